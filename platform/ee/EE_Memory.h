@@ -1,0 +1,30 @@
+// The host's stand-in for the console's 32-bit address space: engine memory is mapped below 4 GiB so that
+// every pointer the engine stores in a 32-bit field (free-block links, DMA tags, file records) fits, and
+// the 16 KiB scratchpad is a fixed region of the program.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::ee {
+
+constexpr std::size_t kScratchpadSize = 16384;
+
+// The scratchpad: 16,384 bytes, 16-byte aligned, below 4 GiB.
+std::uint8_t* Scratchpad();
+
+// Maps `size` bytes of zeroed, read-write memory below 4 GiB (fixed low addresses from 0x20000000 up).
+// Never returns null: a host that cannot map it ends the program with a platform failure.
+void* AllocateLow(std::size_t size);
+
+// Bus address of a pointer; a pointer that does not fit in 32 bits is a platform failure.
+std::uint32_t BusAddress(const void* pointer);
+
+// Pointer for a bus address (0 gives null).
+void* FromBus(std::uint32_t address);
+
+template <typename T>
+T* FromBusAs(std::uint32_t address) {
+  return static_cast<T*>(FromBus(address));
+}
+
+}  // namespace platform::ee

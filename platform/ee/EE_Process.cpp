@@ -1,0 +1,39 @@
+#include "platform/ee/EE_Process.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace platform::ee {
+
+void DebugOutput(const char* text) {
+  if (text == nullptr) return;
+  std::size_t length = std::strlen(text);
+  while (length > 0) {
+    ssize_t written = write(STDERR_FILENO, text, length);
+    if (written <= 0) return;
+    text += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void Exit(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
+void Fail(const char* format, ...) {
+  char buffer[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  DebugOutput("platform: ");
+  DebugOutput(buffer);
+  DebugOutput("\n");
+  Exit(1);
+}
+
+}  // namespace platform::ee

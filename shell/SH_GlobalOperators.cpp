@@ -1,0 +1,1 @@
+// Global allocation operators of the game program.

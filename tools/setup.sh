@@ -1,0 +1,26 @@
+# Sourced by ./run and ./test: installs the Debian packages the build needs, when any is missing.
+robots_packages=(cmake ninja-build g++ clang libclang-rt-14-dev zlib1g-dev libgtest-dev libgmock-dev
+                 libbenchmark-dev zip)
+
+robots_setup() {
+  local missing=()
+  for p in "${robots_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing ${missing[*]}…"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+  fi
+}
+
+# robots_build <preset>: configure and build one preset.
+robots_build() {
+  local preset=$1
+  echo "configuring ($preset)…"
+  cmake --preset "$preset" >/dev/null
+  echo "building ($preset)…"
+  cmake --build --preset "$preset"
+}
