@@ -19,7 +19,16 @@ void DebugOutput(const char* text) {
   }
 }
 
+namespace {
+ExitHandler g_exitHandler = nullptr;
+}
+
+void SetExitHandler(ExitHandler handler) {
+  g_exitHandler = handler;
+}
+
 void Exit(int status) {
+  if (g_exitHandler) g_exitHandler(status);
   std::fflush(nullptr);
   std::_Exit(status);
 }

@@ -10,6 +10,11 @@ void DebugOutput(const char* text);
 // the program may be in any state when it gets here.
 [[noreturn]] void Exit(int status);
 
+// Test tooling (fuzz harnesses): when set, Exit calls `handler` instead of ending the process. The handler
+// must not return (it jumps back into the harness); null restores the normal exit.
+using ExitHandler = void (*)(int status);
+void SetExitHandler(ExitHandler handler);
+
 // A request the platform model cannot honour: prints "platform: <message>" and ends with status 1.
 [[noreturn]] void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
