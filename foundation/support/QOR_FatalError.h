@@ -1,74 +1,47 @@
-// The one way to stop on an unrecoverable error, the message-dialog report that goes with it, the shared
-// debug-format buffer, the trace mask and the stack walker.
+// The one way to stop on an unrecoverable error and the message-dialog report that goes with it. Callers
+// include this header for the whole family: dialog stream and options, debug output and stack traces.
 #pragma once
-#include <cstdarg>
+#include "foundation/support/QOR_DebugEventContext.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "foundation/support/QOR_MessageDialogManager.h"
+#include "foundation/support/QOR_MessageDialogStream.h"
+#include "foundation/support/QOR_MessageDialogType.h"
+#include "foundation/support/QOR_StackTrace.h"
 
-enum qorMessageDialogType {
-  qorMessageDialogType_Message = 0,
-  qorMessageDialogType_Warning = 1,
-  qorMessageDialogType_Error = 2,
-  qorMessageDialogType_FatalError = 3,
-};
-
-// Where a report comes from. `unused` is kept for layout; no report reads it.
-struct qorDebugEventContext {
-  const char* unused;
-  const char* function;
-  const char* file;
-  int line;
-};
-
-// Stops the program: "Generic fatal error" from QOR_PlatformSupport line 639, exit status 1.
+// Stops the program: the report "Generic fatal error" from QOR_PlatformSupport line 639, exit status 1.
 [[noreturn]] void qorFatalErrorMinimal();
 
-// The report path; returns only when the exit-on-fatal-error switch is clear.
+// The standard library's error report (a failed container or string operation): all trace channels on,
+// then qorFatalErrorMinimal.
+[[noreturn]] void qorInternal_StandardLibraryError();
+
+// The report path for the current dialog type and context; returns only when g_qorExitOnFatalError is clear.
 void qorFatalError(const char* text);
 
+// Builds the report in the shared 4,096-byte report buffer and returns it (longer reports are cut).
 char* qorFatalError_CreateMessage(qorMessageDialogType type, const char* text, const char* function, const char* file,
                                   int line);
+// Writes the report framed by rulers to the debug output.
 void qorFatalError_DisplayMessage(const char* report);
+// Warns when a fatal error is already being handled; marks one as being handled.
 void qorFatalError_CheckForNestedErrors();
 void qorFatalError_DisplayStackDump();
 
+// The display callback shows the report (the render device's fatal-error screen); one slot, the last call
+// wins. It is called only while g_qorDisplayFatalError is set.
 using qorDisplayFatalErrorCallback = void (*)(const char* report);
 void qorDisplayFatalErrorSetCallback(qorDisplayFatalErrorCallback callback);
 
-void qorSetTraceMask(unsigned mask);
-unsigned qorGetTraceMask();
+// Switches of the report path: the display switch starts clear, the exit switch starts set.
+extern bool g_qorDisplayFatalError;
+extern bool g_qorExitOnFatalError;
 
-void qorPlatformOutputDebugString(const char* text);
+// Writes "Time: hh:mm:ss   Date: dd.mm.yyyy" from the disc drive's clock into `buffer` (100 bytes).
 void qorInternal_GetTimeStamp(char* buffer);
 [[noreturn]] void qorInternal_ExitApplication();
-void qorTraceStackDump();
 
-// Program short name and version shown in reports (at most 31 characters; the shell writes it).
+// Program short name and version shown in reports (at most 31 characters are kept; the shell writes it).
+extern char g_qorProgramShortNameAndVersion[32];
 void qorSetProgramShortNameAndVersion(const char* text);
-// Memory configuration text shown in reports (the run-time start-up writes it).
+// Memory configuration text shown in reports (the run-time start-up writes it; at most 31 characters).
 void qorSetMemoryConfiguration(const char* text);
-
-class qorMessageDialogManager {
-public:
-  static void SetMessageOptions(qorMessageDialogType type, unsigned options);
-  static unsigned GetMessageOptions(qorMessageDialogType type);
-};
-
-namespace qorInternal {
-
-char* FormatDebugString(const char* format, ...) __attribute__((format(printf, 1, 2)));
-char* FormatDebugStringVarArg(const char* format, va_list args);
-
-class MessageDialogStream {
-public:
-  MessageDialogStream& operator<<(qorMessageDialogType type);
-  MessageDialogStream& operator<<(const qorDebugEventContext& context);
-  MessageDialogStream& operator<<(const char* text);
-  static MessageDialogStream s_instance;
-};
-
-}  // namespace qorInternal
-
-// Walks the console's stack frames by reading its code (see the implementation for the rules).
-class qorStackTrace_PS2 {
-public:
-  static void GetStackTrace(unsigned* out, int maxCount, unsigned* codeAddress, unsigned* stackPointer);
-};
