@@ -1,0 +1,3 @@
+#include "foundation/input/IL_PortCreatorBase.h"
+
+ilPortCreatorBase::~ilPortCreatorBase() = default;
