@@ -1,0 +1,52 @@
+#include "foundation/util/UT_BufferedSerialiser.h"
+
+#include "files/PK_BinaryMemoryInputStream.h"
+#include "files/PK_Directory.h"
+#include "files/PK_File.h"
+#include "files/PK_Serialiser.h"
+#include "files/PK_TextMemoryInputStream.h"
+#include "foundation/support/QOR_MemoryManager.h"
+
+utBufferedSerialiser::utBufferedSerialiser(const qorString& fileName, Mode mode, bool fromRoot)
+    : m_serialiser(nullptr), m_binaryStream(nullptr), m_textStream(nullptr), m_buffer(nullptr), m_size(0), m_good(false) {
+  // The buffer and the streams come from the top of the normal pool, away from longer-lived blocks.
+  qorMemoryManager::SetAllocateHigh(true);
+  pkFile file;
+  if (fromRoot) {
+    pkDirectory::Instance().Push("/");
+    file.Open(fileName.c_str(), "rb");
+    pkDirectory::Instance().Pop();
+  } else {
+    file.Open(fileName.c_str(), "rb");
+  }
+  if (file.LastError() == 0) {
+    const long size = file.Size();
+    if (size > 0 && size <= 0x7FFFFFFF) {
+      m_size = static_cast<int>(size);
+      m_buffer = new char[static_cast<std::size_t>(m_size)];
+      // A short read would leave the tail of the buffer unread: the file counts as unreadable.
+      if (file.Read(m_buffer, 1, m_size) == m_size) {
+        if (mode == Mode_Binary) {
+          m_binaryStream = new pkBinaryMemoryInputStream(m_buffer, m_size);
+          m_serialiser = new pkSerialiser(*m_binaryStream);
+        } else {
+          m_textStream = new pkTextMemoryInputStream(m_buffer, m_size, false);
+          m_serialiser = new pkSerialiser(*m_textStream);
+        }
+        m_good = true;
+      }
+    }
+  }
+  qorMemoryManager::SetAllocateHigh(false);
+  file.Close();
+}
+
+utBufferedSerialiser::~utBufferedSerialiser() {
+  delete m_serialiser;
+  m_serialiser = nullptr;
+  delete m_binaryStream;
+  m_binaryStream = nullptr;
+  delete m_textStream;
+  m_textStream = nullptr;
+  delete[] m_buffer;
+}

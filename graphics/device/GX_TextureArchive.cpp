@@ -1,0 +1,3 @@
+#include "graphics/device/GX_TextureArchive.h"
+
+gxTextureArchive* gxTextureArchive::s_instance = nullptr;
