@@ -1,0 +1,3 @@
+#include "foundation/maths/ML_RandomGenerator.h"
+
+mlRandomGenerator::~mlRandomGenerator() = default;

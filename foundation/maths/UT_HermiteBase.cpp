@@ -1,0 +1,13 @@
+#include "foundation/maths/UT_HermiteBase.h"
+
+mlVector3D utHermiteBase::PositionAtTime(float t) const { return (*this)[t].position; }
+
+float utHermiteBase::Distance(int n) const {
+  float sum = 0.0f;
+  for (int i = 1; i <= n; ++i) {
+    const float stepCount = static_cast<float>(n);
+    sum += mlDistanceBetween(PositionAtTime(static_cast<float>(i) / stepCount),
+                             PositionAtTime(static_cast<float>(i - 1) / stepCount));
+  }
+  return sum;
+}
