@@ -1,0 +1,13 @@
+// Runs part of a test in a forked child process, for code that changes process-wide state for good (the
+// heap start-up can run only once in a program). The child prints its own failures; its exit status says
+// whether there were any.
+#pragma once
+#include <functional>
+
+namespace testsupport {
+
+// Runs `body` in a child and returns its exit status: 0 when the body's checks passed, 1 when one failed
+// (or the body ended in the fatal-error path), 128 + signal when it was killed by a signal.
+int RunInChildProcess(const std::function<void()>& body);
+
+}  // namespace testsupport
