@@ -1,0 +1,191 @@
+#include "files/data/DB_Dictionary.h"
+
+#include <memory>
+
+#include "files/PK_BinaryFileInputStream.h"
+#include "files/PK_Directory.h"
+#include "files/PK_Serialiser.h"
+#include "files/PK_TextFileInputStream.h"
+#include "files/data/DB_Database.h"
+#include "files/data/DB_DictionaryManager.h"
+#include "files/data/DB_Object.h"
+#include "foundation/support/QOR_StringFunctions.h"
+
+const qorString dbDictionary::c_includeHeader = "IncludedFiles";
+const qorString dbDictionary::c_blockHeader = "Dictionary";
+const qorString dbDictionary::c_textFileExtension = ".tmd";
+const qorString dbDictionary::c_binaryFileExtension = ".bmd";
+
+dbDictionary::dbDictionary() : m_binary(true), m_referenceCount(0), m_iteratorValid(false) {}
+
+dbDictionary::~dbDictionary() {
+  dbDictionaryManager::Unregister(this);
+  std::set<dbDictionary*> included;
+  included.swap(m_includedDictionaries);
+  for (dbDictionary* dictionary : included) {
+    dbDictionaryManager::ReleaseDictionary(dictionary);
+  }
+  dbDictionaryManager::FlushUnusedDictionaries(false);
+  // Parents are shared within and between dictionaries: detach before deleting.
+  for (auto& entry : m_types) {
+    entry.second->SetParent(nullptr);
+  }
+  for (dbObject* type : m_displacedTypes) {
+    type->SetParent(nullptr);
+  }
+  for (auto& entry : m_types) {
+    delete entry.second;
+  }
+  for (dbObject* type : m_displacedTypes) {
+    delete type;
+  }
+}
+
+bool dbDictionary::Read(const qorString& path) {
+  qorString simplified = pkDirectory::Simplify(path);
+  if (!simplified.empty() && simplified.back() == '/') {
+    simplified.pop_back();
+  }
+  std::size_t slash = simplified.rfind('/');
+  qorString directory = slash == qorString::npos ? qorString() : simplified.substr(0, slash + 1);
+  qorString file = slash == qorString::npos ? simplified : simplified.substr(slash + 1);
+  pkDirectory& directories = pkDirectory::Instance();
+  directories.Push(directory);
+
+  std::size_t dot = simplified.rfind('.');
+  qorString extension = dot == qorString::npos ? qorString() : simplified.substr(dot);
+  std::unique_ptr<pkInputStream> stream;
+  if (dot != qorString::npos && qorStringCompareNoCase(extension, c_textFileExtension) == 0) {
+    m_binary = false;
+    stream.reset(new pkTextFileInputStream(file));
+  } else if (dot != qorString::npos && qorStringCompareNoCase(extension, c_binaryFileExtension) == 0) {
+    m_binary = true;
+    stream.reset(new pkBinaryFileInputStream(file));
+  } else {
+    g_lastBrindleErrorType = dbLoadError_DictionaryName;
+    directories.Pop();
+    return false;
+  }
+  if (!stream->Good()) {
+    g_lastBrindleErrorType = dbLoadError_DictionaryOpen;
+    directories.Pop();
+    return false;
+  }
+  bool result;
+  {
+    pkSerialiser serialiser(*stream);
+    result = SerialiseData(serialiser);
+    m_directory = directories.Get();
+    std::size_t fileDot = file.rfind('.');
+    m_name = fileDot == qorString::npos ? file : file.substr(0, fileDot);
+  }
+  directories.Pop();
+  return result;
+}
+
+bool dbDictionary::SerialiseData(pkSerialiser& serialiser) {
+  if (!serialiser.Input()) {
+    unsigned int version = c_version;
+    serialiser.Serialise(version);
+    serialiser.TextNewLine();
+    serialiser.BeginBlock(c_includeHeader.c_str(), nullptr);
+    serialiser.EndBlock(c_includeHeader.c_str());
+    serialiser.TextNewLine();
+    serialiser.BeginBlock(c_blockHeader.c_str(), nullptr);
+    serialiser.EndBlock(c_blockHeader.c_str());
+    return true;
+  }
+
+  unsigned int version = 0;
+  serialiser.Serialise(version);
+  serialiser.TextNewLine();
+  if (version == 0 || version > c_version) {
+    g_lastBrindleErrorType = dbLoadError_DictionaryVersion;
+    return false;
+  }
+
+  serialiser.BeginBlock(c_includeHeader.c_str(), nullptr);
+  while (serialiser.Good() && !serialiser.BlockEnded()) {
+    qorString name;
+    serialiser.StringData(name);
+    serialiser.TextNewLine();
+    if (!serialiser.Good()) {
+      break;
+    }
+    // An include that cannot be read is skipped; this dictionary still loads.
+    if (dbDictionary* included = dbDictionaryManager::LoadDictionary(name)) {
+      if (!m_includedDictionaries.insert(included).second) {
+        dbDictionaryManager::ReleaseDictionary(included);
+      }
+    }
+  }
+  if (!serialiser.Good()) {
+    g_lastBrindleErrorType = dbLoadError_Malformed;
+    return false;
+  }
+  serialiser.EndBlock(c_includeHeader.c_str());
+  serialiser.TextNewLine();
+
+  serialiser.BeginBlock(c_blockHeader.c_str(), nullptr);
+  while (serialiser.Good() && !serialiser.BlockEnded()) {
+    dbObject* type = new dbObject;
+    type->SerialiseDictionaryData(serialiser, this);
+    if (!serialiser.Good()) {
+      type->SetParent(nullptr);  // the base belongs to a dictionary
+      delete type;
+      break;
+    }
+    auto [it, inserted] = m_types.emplace(type->GetTypeName(), type);
+    if (!inserted) {
+      m_displacedTypes.push_back(it->second);
+      it->second = type;
+    }
+  }
+  if (!serialiser.Good()) {
+    g_lastBrindleErrorType = dbLoadError_Malformed;
+    return false;
+  }
+  serialiser.EndBlock(c_blockHeader.c_str());
+  if (!serialiser.Good()) {
+    g_lastBrindleErrorType = dbLoadError_Malformed;
+    return false;
+  }
+  return true;
+}
+
+dbObject* dbDictionary::GetObject(const qorString& typeName) const {
+  auto it = m_types.find(typeName);
+  return it != m_types.end() ? it->second : nullptr;
+}
+
+dbObject* dbDictionary::GetFirstObject() {
+  if (m_types.empty()) {
+    m_iteratorValid = false;
+    return nullptr;
+  }
+  m_iteratorName = m_types.begin()->first;
+  m_iteratorValid = true;
+  return m_types.begin()->second;
+}
+
+dbObject* dbDictionary::GetNextObject() {
+  if (!m_iteratorValid) {
+    return nullptr;
+  }
+  auto it = m_types.upper_bound(m_iteratorName);
+  if (it == m_types.end()) {
+    m_iteratorValid = false;
+    return nullptr;
+  }
+  m_iteratorName = it->first;
+  return it->second;
+}
+
+void dbDictionary::ReferenceBaseDictionary(dbDictionary* other) {
+  if (other == nullptr || other == this) {
+    return;
+  }
+  if (m_includedDictionaries.insert(other).second) {
+    dbDictionaryManager::ReferenceDictionary(other);
+  }
+}

@@ -1,0 +1,175 @@
+#include "files/data/DB_DictionaryManager.h"
+
+#include <new>
+#include <vector>
+
+#include "files/PK_Directory.h"
+#include "files/data/DB_Database.h"
+#include "files/data/DB_Dictionary.h"
+#include "files/data/DB_Object.h"
+#include "foundation/support/QOR_FatalError.h"
+#include "foundation/support/QOR_StringFunctions.h"
+
+namespace dbDictionaryManagerState {
+
+// Never destroyed, so that databases and dictionaries that outlive the static destructors still find them.
+template <class T>
+T& Persistent() {
+  alignas(T) static unsigned char storage[sizeof(T)];
+  static T* object = new (storage) T();
+  return *object;
+}
+
+std::set<dbDictionary*>& Dictionaries() { return Persistent<std::set<dbDictionary*>>(); }
+std::set<dbDatabase*>& Databases() { return Persistent<std::set<dbDatabase*>>(); }
+// Bare names of the dictionaries being read, outermost first.
+std::vector<qorString>& Reading() { return Persistent<std::vector<qorString>>(); }
+
+bool s_enableFlush = true;
+bool s_flushing = false;
+
+// The file name without directory and extension.
+qorString BareName(const qorString& path) {
+  qorString simplified = pkDirectory::Simplify(path);
+  if (!simplified.empty() && simplified.back() == '/') {
+    simplified.pop_back();
+  }
+  std::size_t slash = simplified.rfind('/');
+  if (slash != qorString::npos) {
+    simplified.erase(0, slash + 1);
+  }
+  std::size_t dot = simplified.rfind('.');
+  if (dot != qorString::npos) {
+    simplified.erase(dot);
+  }
+  return simplified;
+}
+
+}  // namespace dbDictionaryManagerState
+
+namespace dbdm = dbDictionaryManagerState;
+
+void dbDictionaryManager::Startup(bool enableFlush) { dbdm::s_enableFlush = enableFlush; }
+
+void dbDictionaryManager::Shutdown() {
+  std::set<dbDictionary*>& dictionaries = dbdm::Dictionaries();
+  // Every dictionary goes, referenced or not: nobody may release a reference afterwards.
+  for (dbDatabase* database : dbdm::Databases()) {
+    database->ForgetDictionaries();
+  }
+  for (dbDictionary* dictionary : dictionaries) {
+    dictionary->ForgetIncludedDictionaries();
+  }
+  while (!dictionaries.empty()) {
+    dbDictionary* dictionary = *std::prev(dictionaries.end());
+    dictionaries.erase(std::prev(dictionaries.end()));
+    delete dictionary;
+  }
+  dbdm::Databases().clear();
+  dbdm::Reading().clear();
+  dbdm::s_flushing = false;
+}
+
+dbDictionary* dbDictionaryManager::LoadDictionary(const qorString& path) {
+  if (dbDictionary* loaded = GetDictionary(path)) {
+    ReferenceDictionary(loaded);
+    return loaded;
+  }
+  // A dictionary that includes itself, directly or through others, would be read without end.
+  qorString bareName = dbdm::BareName(path);
+  std::vector<qorString>& reading = dbdm::Reading();
+  if (static_cast<int>(reading.size()) >= c_maxIncludeDepth) {
+    g_lastBrindleErrorType = dbLoadError_Malformed;
+    return nullptr;
+  }
+  for (const qorString& name : reading) {
+    if (qorStringCompareNoCase(name, bareName) == 0) {
+      g_lastBrindleErrorType = dbLoadError_Malformed;
+      return nullptr;
+    }
+  }
+  dbDictionary* dictionary = new dbDictionary;
+  reading.push_back(bareName);
+  bool loaded = dictionary->Read(path);
+  reading.pop_back();
+  if (!loaded) {
+    delete dictionary;
+    return nullptr;
+  }
+  dbdm::Dictionaries().insert(dictionary);
+  ReferenceDictionary(dictionary);
+  return dictionary;
+}
+
+dbDictionary* dbDictionaryManager::GetDictionary(const qorString& path) {
+  qorString bareName = dbdm::BareName(path);
+  for (dbDictionary* dictionary : dbdm::Dictionaries()) {
+    if (qorStringCompareNoCase(dictionary->GetName(), bareName) == 0) {
+      return dictionary;
+    }
+  }
+  return nullptr;
+}
+
+dbObject* dbDictionaryManager::GetObject(const qorString& typeName, dbDictionary** owner) {
+  for (dbDictionary* dictionary : dbdm::Dictionaries()) {
+    if (dbObject* type = dictionary->GetObject(typeName)) {
+      if (owner != nullptr) {
+        *owner = dictionary;
+      }
+      return type;
+    }
+  }
+  if (owner != nullptr) {
+    *owner = nullptr;
+  }
+  return nullptr;
+}
+
+dbDictionary* dbDictionaryManager::FindDictionary(const dbObject* object) {
+  dbDictionary* owner = nullptr;
+  GetObject(object->GetTypeName(), &owner);
+  return owner;
+}
+
+void dbDictionaryManager::ReferenceDictionary(dbDictionary* dictionary) { ++dictionary->m_referenceCount; }
+
+void dbDictionaryManager::ReleaseDictionary(dbDictionary* dictionary) { --dictionary->m_referenceCount; }
+
+void dbDictionaryManager::FlushUnusedDictionaries(bool force) {
+  if (!(dbdm::s_enableFlush || force) || dbdm::s_flushing) {
+    // A flush started by a dictionary that an outer flush is deleting: the outer sweep goes on.
+    return;
+  }
+  dbdm::s_flushing = true;
+  std::set<dbDictionary*>& dictionaries = dbdm::Dictionaries();
+  for (;;) {
+    auto unused = dictionaries.begin();
+    while (unused != dictionaries.end() && (*unused)->m_referenceCount > 0) {
+      ++unused;
+    }
+    if (unused == dictionaries.end()) {
+      break;
+    }
+    dbDictionary* dictionary = *unused;
+    dictionaries.erase(unused);
+    delete dictionary;
+  }
+  dbdm::s_flushing = false;
+}
+
+bool dbDictionaryManager::IsLoaded(const dbDictionary* dictionary) {
+  return dbdm::Dictionaries().count(const_cast<dbDictionary*>(dictionary)) != 0;
+}
+
+void dbDictionaryManager::Unregister(dbDictionary* dictionary) { dbdm::Dictionaries().erase(dictionary); }
+
+void dbDictionaryManager::AddDatabase(dbDatabase* database) { dbdm::Databases().insert(database); }
+
+void dbDictionaryManager::RemoveDatabase(dbDatabase* database) { dbdm::Databases().erase(database); }
+
+const std::set<dbDictionary*>& dbDictionaryManager::GetDictionaries() { return dbdm::Dictionaries(); }
+
+const std::set<dbDatabase*>& dbDictionaryManager::GetDatabases() { return dbdm::Databases(); }
+
+bool dbDictionaryManager::IsFlushEnabled() { return dbdm::s_enableFlush; }

@@ -1,0 +1,24 @@
+// Loads the input as a binary database (".bdb") over the fixed Base and Creature dictionaries, flattened and
+// not.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "files/data/DB_Database.h"
+#include "fuzz/FZ_DatabaseHarness.h"
+#include "tests/support/TS_DataFixture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string base = ts::BaseDictionary(false);
+  static const std::string creature = ts::CreatureDictionary(false);
+  const fz::Files files = {{"Base.tmd", base}, {"Creature.tmd", creature}, {"Fuzz.bdb", fz::Input(data, size)}};
+  for (bool flatten : {false, true}) {
+    fz::RunWithFiles(files, [flatten] {
+      // On the heap: after a fatal error the dictionary manager still lists it.
+      dbDatabase* database = new dbDatabase;
+      database->Open("Fuzz.bdb", flatten);
+      delete database;
+    });
+  }
+  return 0;
+}

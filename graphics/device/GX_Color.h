@@ -1,0 +1,27 @@
+// A colour of four floats kept in the device's order alpha, red, green, blue; the device takes it packed
+// as 0xAARRGGBB.
+#pragma once
+#include <cstdint>
+
+class gxColor {
+public:
+  constexpr gxColor() : a(1.0f), r(0.0f), g(0.0f), b(0.0f) {}
+  constexpr gxColor(float red, float green, float blue, float alpha) : a(alpha), r(red), g(green), b(blue) {}
+
+  bool operator==(const gxColor& other) const {
+    return a == other.a && r == other.r && g == other.g && b == other.b;
+  }
+  bool operator!=(const gxColor& other) const { return !(*this == other); }
+
+  // 0xAARRGGBB, each component clamped to 0..1 and scaled to 0..255 with rounding.
+  std::uint32_t GetPacked() const;
+  static gxColor FromPacked(std::uint32_t packed);
+
+  float a;
+  float r;
+  float g;
+  float b;
+};
+
+extern const gxColor gxColorWhite;
+extern const gxColor gxColorBlack;
