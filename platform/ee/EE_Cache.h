@@ -1,0 +1,10 @@
+// Kernel data-cache maintenance. The host has no cache to keep coherent with DMA, so each call reports
+// success; the engine calls them where the console needs them.
+#pragma once
+
+// mode 0 writes the whole data cache back to memory.
+void FlushCache(int mode);
+// Writes back the cached lines over [start, end].
+void SyncDCache(void* start, void* end);
+// Discards the cached lines over [start, end]; callable from interrupt context.
+void iInvalidDCache(void* start, void* end);

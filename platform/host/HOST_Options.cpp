@@ -1,0 +1,106 @@
+#include "platform/host/HOST_Options.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace platform::host {
+namespace {
+
+constexpr const char kDataRootFlag[] = "--data-root";
+constexpr const char kPadScriptFlag[] = "--pad-script";
+constexpr const char kDiscImageFlag[] = "--disc-image";
+constexpr const char kHostFilesFlag[] = "--host-files";
+
+std::string g_dataRoot;
+bool g_dataRootSet = false;
+std::string g_padScript;
+std::string g_discImage;
+bool g_hostFiles = false;
+
+std::string DefaultDataRoot() {
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "../disc";
+  path[length] = 0;
+  std::string folder(path);
+  std::size_t slash = folder.rfind('/');
+  folder.resize(slash == std::string::npos ? 0 : slash);
+  return folder + "/../disc";
+}
+
+}  // namespace
+
+bool TakeOptions(int& argc, char** argv) {
+  int kept = argc > 0 ? 1 : 0;
+  bool ok = true;
+  const std::size_t flagLength = std::strlen(kDataRootFlag);
+  for (int i = kept; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (std::strcmp(argument, kDataRootFlag) == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "platform: %s needs a folder\n", kDataRootFlag);
+        ok = false;
+        continue;
+      }
+      SetDataRoot(argv[++i]);
+    } else if (std::strncmp(argument, kDataRootFlag, flagLength) == 0 && argument[flagLength] == '=') {
+      SetDataRoot(argument + flagLength + 1);
+    } else if (std::strcmp(argument, kPadScriptFlag) == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "platform: %s needs a file\n", kPadScriptFlag);
+        ok = false;
+        continue;
+      }
+      g_padScript = argv[++i];
+    } else if (std::strncmp(argument, kPadScriptFlag, sizeof kPadScriptFlag - 1) == 0 &&
+               argument[sizeof kPadScriptFlag - 1] == '=') {
+      g_padScript = argument + sizeof kPadScriptFlag;
+    } else if (std::strcmp(argument, kDiscImageFlag) == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "platform: %s needs an ISO-9660 image file\n", kDiscImageFlag);
+        ok = false;
+        continue;
+      }
+      g_discImage = argv[++i];
+    } else if (std::strncmp(argument, kDiscImageFlag, sizeof kDiscImageFlag - 1) == 0 &&
+               argument[sizeof kDiscImageFlag - 1] == '=') {
+      g_discImage = argument + sizeof kDiscImageFlag;
+    } else if (std::strcmp(argument, kHostFilesFlag) == 0) {
+      g_hostFiles = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  if (argc > 0) argv[kept] = nullptr;
+  argc = kept;
+  return ok;
+}
+
+const char* DataRoot() {
+  if (!g_dataRootSet) {
+    g_dataRoot = DefaultDataRoot();
+    g_dataRootSet = true;
+  }
+  return g_dataRoot.c_str();
+}
+
+const char* PadScript() { return g_padScript.empty() ? nullptr : g_padScript.c_str(); }
+
+const char* DiscImage() { return g_discImage.empty() ? nullptr : g_discImage.c_str(); }
+
+bool HostFiles() { return g_hostFiles; }
+
+void SetDataRoot(const char* folder) {
+  if (folder == nullptr) {
+    g_dataRootSet = false;
+    return;
+  }
+  g_dataRoot = folder;
+  g_dataRootSet = true;
+}
+
+}  // namespace platform::host

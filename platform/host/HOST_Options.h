@@ -1,0 +1,28 @@
+// Command-line flags of the host platform layer. They are taken out of the command line before the rest
+// reaches the program's `main`, which sees the remaining arguments unchanged.
+#pragma once
+
+namespace platform::host {
+
+// Removes the platform flags from argv (argv[0] stays) and records them; argc is reduced to match and
+// argv[argc] stays null. Flags: "--data-root DIR" (or "--data-root=DIR"), "--pad-script FILE" (or
+// "--pad-script=FILE"), "--disc-image FILE" (or "--disc-image=FILE"), "--host-files". Returns false, after
+// a line on standard error, when a flag lacks its value.
+bool TakeOptions(int& argc, char** argv);
+
+// The host folder that stands in for the disc and the development host: "--data-root" when given,
+// otherwise "<folder of the executable>/../disc". Never null.
+const char* DataRoot();
+
+// The pad script named by "--pad-script", or null.
+const char* PadScript();
+
+// The ISO-9660 image named by "--disc-image", or null.
+const char* DiscImage();
+// "--host-files": run from the data root folder with no disc in the drive, even when an image is there.
+bool HostFiles();
+
+// Replaces the data root folder (tests; null goes back to the default).
+void SetDataRoot(const char* folder);
+
+}  // namespace platform::host
