@@ -1,0 +1,21 @@
+// A text stream over a file opened with the mode "r" (from the open zip archives or the disk).
+#pragma once
+#include "files/PK_TextInputStream.h"
+#include "files/PK_FileStream.h"
+
+class pkTextFileInputStream : public pkTextInputStream, public pkFileStream {
+public:
+  // Unopened until Open.
+  pkTextFileInputStream() = default;
+  explicit pkTextFileInputStream(const qorString& name) { Open(name); }
+  explicit pkTextFileInputStream(const char* name) { Open(name ? qorString(name) : qorString()); }
+
+  bool Open(const qorString& name) override;
+  bool Eof() const override;
+  pkErrorCode LastError() const override;
+  pkStream& SerialiseData(void* buffer, int size) override;
+  bool Seek(int position) override;
+  int Tell() override;
+  int Size() override;
+  qorString FileName() const override;
+};

@@ -1,0 +1,68 @@
+// Writes the generated seeds of the fuzz targets' corpora (binary serialiser files and zip archives, and
+// the text form of the same serialiser content) into the folder given, one sub-folder per target.
+#include "tests/support/TS_DataFixture.h"
+#include "tests/support/TS_SerialiserWriter.h"
+#include "tests/support/TS_ZipWriter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+void fzMakeSeeds_Write(const std::filesystem::path& folder, const std::string& name, const std::string& bytes) {
+  std::filesystem::create_directories(folder);
+  std::ofstream out(folder / name, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string fzMakeSeeds_Scene(bool binary) {
+  const std::string instance = "lamp";
+  const unsigned char raw[40] = {1, 2, 3, 0xFE, 0x80, 0x7F};
+  ts::SerialiserWriter w(binary);
+  w.Comment("a scene");
+  w.BeginBlock("Scene", &instance);
+  w.Label("Version").Int(3).NewLine();
+  w.Label("Count").UInt(7).NewLine();
+  w.Label("Scale").Float(0.5f).NewLine();
+  w.Label("Visible").Bool(true).NewLine();
+  w.Label("Name").String("a \"quoted\"\tname").NewLine();
+  w.Label("Kind").Word("Mesh").NewLine();
+  w.Label("Big").Long(-9).Short(12).NewLine();
+  w.BeginBlock("Child").Label("Raw").BinaryData(raw, 40).Label("After").Int(1).NewLine().EndBlock();
+  w.BeginBlock("Unknown", &instance).BeginBlock("Deeper").Label("X").Double(2.25).NewLine().EndBlock().EndBlock();
+  w.EndBlock();
+  w.BeginBlock("Second").EndBlock();
+  return w.Bytes();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  const std::filesystem::path root = argv[1];
+
+  fzMakeSeeds_Write(root / "FZ_SerialiserBinary", "scene.bin", fzMakeSeeds_Scene(true));
+  fzMakeSeeds_Write(root / "FZ_SerialiserText", "scene.txt", fzMakeSeeds_Scene(false));
+  ts::SerialiserWriter empty(true);
+  empty.BeginBlock("Empty").EndBlock();
+  fzMakeSeeds_Write(root / "FZ_SerialiserBinary", "empty.bin", empty.Bytes());
+
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+  ts::ZipWriter mixed;
+  mixed.Add("textures/Wall.tga", std::string(300, 'w'), ts::ZipWriter::kStored);
+  mixed.Add("levels/one.txt", text, ts::ZipWriter::kDeflated);
+  mixed.Add("levels/", "");
+  mixed.Add("a", "x", ts::ZipWriter::kDeflated).Add("a/b", "", ts::ZipWriter::kStored);
+  fzMakeSeeds_Write(root / "FZ_ZipArchive", "mixed.zip", mixed.Build());
+  ts::ZipWriter nothing;
+  fzMakeSeeds_Write(root / "FZ_ZipArchive", "empty.zip", nothing.Build());
+  ts::ZipWriter damaged;
+  damaged.Add(ts::ZipWriter::Member{"crc.txt", text, ts::ZipWriter::kDeflated, 1u, {}, {}});
+  fzMakeSeeds_Write(root / "FZ_ZipArchive", "damaged.zip", damaged.Build());
+
+  fzMakeSeeds_Write(root / "FZ_DatabaseBinary", "creature.bdb", ts::CreatureDatabase(true));
+  fzMakeSeeds_Write(root / "FZ_DictionaryBinary", "creature.bmd", ts::CreatureDictionary(true));
+  return 0;
+}

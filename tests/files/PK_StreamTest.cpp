@@ -1,0 +1,252 @@
+#include "files/PK_BinaryFileInputStream.h"
+#include "files/PK_BinaryMemoryInputStream.h"
+#include "files/PK_StreamDecorator.h"
+#include "files/PK_TextFileInputStream.h"
+#include "files/PK_TextMemoryInputStream.h"
+#include "files/PK_TextMemoryStream.h"
+#include "foundation/support/QOR_RunTimeEnvironment.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+pkTextMemoryInputStream TextStream(const std::string& text) {
+  return pkTextMemoryInputStream(text.data(), static_cast<int>(text.size()), false);
+}
+
+TEST(TextStream, IntegerTokensTable) {
+  struct {
+    const char* text;
+    int value;
+  } const cases[] = {
+      {"010 ", 8}, {"0x1F ", 31}, {"-12 ", -12}, {"  \t\n 42 ", 42}, {"4294967295 ", -1}, {"junk ", 0},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    auto stream = TextStream(text);
+    int value = 99;
+    stream.Serialise(value);
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_TRUE(stream.Good()) << c.text;
+  }
+}
+
+TEST(TextStream, TokenLengthLimit) {
+  std::string text(127, '7');
+  text += ' ';
+  auto ok = TextStream(text);
+  double accepted = 0;
+  ok.Serialise(accepted);
+  EXPECT_TRUE(ok.Good());
+  EXPECT_GT(accepted, 7e125);
+
+  std::string tooLong(128, '7');
+  tooLong += ' ';
+  auto bad = TextStream(tooLong);
+  int value = 5;
+  bad.Serialise(value);
+  EXPECT_FALSE(bad.Good());
+  EXPECT_EQ(value, 0);
+}
+
+TEST(TextStream, SixtyFourBitFieldsTakeTheThirtyTwoBitValueWidenedWithItsSign) {
+  std::string text = "4294967295 2147483648 -1 ";
+  auto stream = TextStream(text);
+  unsigned long a = 0;
+  long b = 0;
+  unsigned short c = 0;
+  stream.Serialise(a).Serialise(b).Serialise(c);
+  EXPECT_EQ(a, 0xFFFFFFFFFFFFFFFFul);
+  EXPECT_EQ(b, -2147483648l);
+  EXPECT_EQ(c, 0xFFFF);
+}
+
+TEST(TextStream, NewlineAfterANumberStaysUnreadAndOtherWhitespaceIsConsumed) {
+  std::string text = "1\n2 3\tX";
+  auto stream = TextStream(text);
+  int value = 0;
+  stream.Serialise(value);
+  EXPECT_EQ(stream.Tell(), 1) << "the newline is pushed back";
+  stream.Serialise(value);
+  EXPECT_EQ(stream.Tell(), 4);
+  stream.Serialise(value);
+  EXPECT_EQ(stream.Tell(), 6);
+}
+
+TEST(TextStream, NumberAtTheEndIsReadAndLeavesTheStreamBad) {
+  std::string text = "17";
+  auto stream = TextStream(text);
+  int value = 0;
+  stream.Serialise(value);
+  EXPECT_EQ(value, 17);
+  EXPECT_FALSE(stream.Good());
+}
+
+TEST(TextStream, BoolsAreExactlyTrueOrFalse) {
+  struct {
+    const char* text;
+    bool good;
+    bool value;
+  } const cases[] = {
+      {"true ", true, true}, {"false ", true, false}, {"True ", false, false}, {"yes ", false, false}, {"falsey ", false, false},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.text;
+    auto stream = TextStream(text);
+    bool value = false;
+    stream.Serialise(value);
+    EXPECT_EQ(stream.Good(), c.good) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+  std::string text = "true\nX";
+  auto stream = TextStream(text);
+  bool value = false;
+  stream.Serialise(value);
+  EXPECT_EQ(stream.Tell(), 5) << "a bool consumes the newline that ends it";
+}
+
+TEST(TextStream, WordsAreBoundedToTheWordBuffer) {
+  std::string text = "first\nsecond";
+  auto stream = TextStream(text);
+  char word[pkStream::kWordBufferSize];
+  stream.Serialise(word, 0);
+  EXPECT_STREQ(word, "first");
+  EXPECT_EQ(stream.Tell(), 5);
+
+  std::string longWord(300, 'w');
+  auto tooLong = TextStream(longWord);
+  tooLong.Serialise(word, 0);
+  EXPECT_FALSE(tooLong.Good());
+  EXPECT_EQ(std::strlen(word), static_cast<std::size_t>(pkStream::kWordBufferSize - 1));
+}
+
+TEST(BinaryStream, ValuesAreLittleEndianBytes) {
+  const unsigned char bytes[] = {0x80, 0x01, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 'a', 'b', 0, 'z'};
+  pkBinaryMemoryInputStream stream(bytes, sizeof bytes);
+  bool high = true, one = false;
+  short s = 0;
+  int i = 0;
+  char word[pkStream::kWordBufferSize];
+  stream.Serialise(high).Serialise(one).Serialise(s);
+  EXPECT_FALSE(high) << "0x80 is negative as a signed byte";
+  EXPECT_TRUE(one);
+  EXPECT_EQ(s, 0x1234);
+  stream.Seek(2);
+  stream.Serialise(i);
+  EXPECT_EQ(i, 0x56781234);
+  stream.Seek(8);
+  stream.Serialise(word, 0);
+  EXPECT_STREQ(word, "ab");
+  EXPECT_EQ(stream.Tell(), 11);
+  EXPECT_TRUE(stream.Good());
+  stream.Serialise(i);
+  EXPECT_FALSE(stream.Good()) << "a read past the end";
+}
+
+TEST(BinaryStream, AWordWithoutItsZeroByteInTheBufferIsBad) {
+  std::string bytes(200, 'x');
+  pkBinaryMemoryInputStream stream(bytes.data(), static_cast<int>(bytes.size()));
+  char word[pkStream::kWordBufferSize];
+  stream.Serialise(word, 0);
+  EXPECT_FALSE(stream.Good());
+  EXPECT_EQ(std::strlen(word), static_cast<std::size_t>(pkStream::kWordBufferSize - 1));
+}
+
+TEST(MemoryStream, SeeksAreClampedToTheBlock) {
+  const char bytes[10] = {};
+  pkBinaryMemoryInputStream stream(bytes, 10);
+  stream.Seek(50);
+  EXPECT_EQ(stream.Tell(), 10);
+  EXPECT_TRUE(stream.Eof());
+  stream.Seek(-4);
+  EXPECT_EQ(stream.Tell(), 0);
+  EXPECT_EQ(stream.Size(), 10);
+  EXPECT_EQ(stream.FileName(), "***MEMORY STREAM***");
+  EXPECT_EQ(stream.LastError(), pkErrorCode_None);
+}
+
+TEST(MemoryStream, LineEndTranslation) {
+  struct {
+    const char* bytes;
+    int read;
+    const char* delivered;
+    bool good;
+  } const cases[] = {
+      {"A\r\nB", 3, "A\nB", true},
+      {"A\rB", 3, "A\rB", true},
+      {"AB\r", 3, "AB", false},  // a CR that ends the block is not delivered
+  };
+  for (const auto& c : cases) {
+    std::string bytes = c.bytes;
+    pkTextMemoryInputStream stream(bytes.data(), static_cast<int>(bytes.size()), true);
+    char out[8] = {};
+    stream.SerialiseData(out, c.read);
+    EXPECT_STREQ(out, c.delivered) << c.bytes;
+    EXPECT_EQ(stream.Good(), c.good) << c.bytes;
+  }
+  std::string plain = "A\r\nB";
+  pkTextMemoryInputStream untranslated(plain.data(), 4, false);
+  char out[5] = {};
+  untranslated.SerialiseData(out, 4);
+  EXPECT_STREQ(out, "A\r\nB");
+
+  char block[8] = {};
+  pkTextMemoryStream writer(block, sizeof block, true);
+  EXPECT_TRUE(writer.SetData("a\nb", 3));
+  EXPECT_STREQ(block, "a\r\nb");
+}
+
+TEST(StreamDecorator, ForwardsAllButTheSize) {
+  std::string text = "12 34";
+  auto inner = TextStream(text);
+  pkStreamDecorator decorator(inner);
+  EXPECT_FALSE(decorator.Binary());
+  EXPECT_TRUE(decorator.Input());
+  EXPECT_EQ(decorator.Size(), -1);
+  int a = 0, b = 0;
+  decorator.Serialise(a).Serialise(b);
+  EXPECT_EQ(a, 12);
+  EXPECT_EQ(b, 34);
+  EXPECT_EQ(decorator.FileName(), "***MEMORY STREAM***");
+  int digits = 0, decimals = 0;
+  decorator.GetPrecision(digits, decimals);
+  EXPECT_EQ(digits, -1);
+  EXPECT_EQ(decimals, -1);
+}
+
+TEST(FileStream, OpensFilesAndReportsTheirErrors) {
+  tsTempDataRoot root;
+  bool finalMedia = g_qorUseFinalMedia;
+  g_qorUseFinalMedia = false;
+  root.Write("NUMBERS.TXT", "5\r\n6\r\n");
+  root.Write("RAW.BIN", std::string("\x01\x00\x00\x00", 4));
+
+  pkTextFileInputStream text("numbers.txt");
+  ASSERT_TRUE(text.Good());
+  int a = 0, b = 0;
+  text.Serialise(a).Serialise(b);
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 6);
+  EXPECT_EQ(text.FileName(), "numbers.txt");
+
+  pkBinaryFileInputStream binary("raw.bin");
+  int one = 0;
+  binary.Serialise(one);
+  EXPECT_EQ(one, 1);
+  EXPECT_TRUE(binary.Good());
+  EXPECT_EQ(binary.Size(), 4);
+
+  pkBinaryFileInputStream missing("missing.bin");
+  EXPECT_FALSE(missing.Good());
+  EXPECT_EQ(missing.LastError(), pkErrorCode_NotFound);
+  pkBinaryFileInputStream unnamed;
+  EXPECT_FALSE(unnamed.Open(""));
+  EXPECT_FALSE(unnamed.Good());
+  g_qorUseFinalMedia = finalMedia;
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Builds the sample disc from the text sources in data/.
+#   tools/build_disc.sh [DATA_DIR [DISC_DIR]]     (defaults: data/ and build/disc/ of this checkout)
+# The disc folder is what the game reads as its data root (platform flag --data-root):
+#   gmd.zip     the main archive: every file of data/, by its path below data/
+#   IOP/        the replacement IOP image and the IOP modules: placeholders naming the host modules that
+#               the platform runs in their place
+#   game.iso    the whole folder as an ISO-9660 level-1 image: the game runs from it (final media) unless
+#               started with --host-files
+# Each step is a function; further archives, loose files, the IOP folder and the ISO-9660 image join as
+# steps of their own.
+set -euo pipefail
+
+repository=$(cd "$(dirname "$0")/.." && pwd)
+data_dir=$(cd "${1:-$repository/data}" && pwd)
+disc_dir=${2:-$repository/build/disc}
+
+# Members kept stored: data that is compressed already or read in place, and members so small that inflating
+# them costs more than it saves. Everything else is deflated.
+stored_suffixes='\.(zip|bin|gbin|bdb|bmd|fxb|wpb)$'
+stored_below_bytes=256
+
+# build_main_archive: data/ -> gmd.zip. Members in a fixed (sorted) order, no directory entries, no extra
+# attributes, sizes in the local headers (zip writes to a file, so it needs no data descriptors).
+build_main_archive() {
+  local archive="$disc_dir/gmd.zip"
+  local partial="$archive.partial"
+  local stored=() deflated=() name
+  rm -f "$partial"
+  while IFS= read -r name; do
+    if [[ $name =~ $stored_suffixes ]] || [ "$(stat -c %s "$data_dir/$name")" -lt $stored_below_bytes ]; then
+      stored+=("$name")
+    else
+      deflated+=("$name")
+    fi
+  done < <(cd "$data_dir" && find . -type f ! -name '.*' | sed 's|^\./||' | LC_ALL=C sort)
+  (
+    cd "$data_dir"
+    if [ ${#deflated[@]} -gt 0 ]; then printf '%s\n' "${deflated[@]}" | zip -q -X -D -9 "$partial" -@; fi
+    if [ ${#stored[@]} -gt 0 ]; then printf '%s\n' "${stored[@]}" | zip -q -X -D -0 "$partial" -@; fi
+  )
+  mv "$partial" "$archive"
+  echo "disc: gmd.zip holds $((${#deflated[@]} + ${#stored[@]})) members (${#stored[@]} stored)"
+}
+
+# IOP modules the program loads by name; each placeholder's first line names the host module to start.
+iop_modules=(TwoPakkel.irx sio2man.irx padman.irx)
+
+# build_iop_folder: IOP/ with the replacement IOP image and a placeholder per module.
+build_iop_folder() {
+  local folder="$disc_dir/IOP" module
+  mkdir -p "$folder"
+  printf 'Replacement IOP image placeholder: the host platform reboots its IOP without it.\n' \
+    > "$folder/IOPRP280.IMG"
+  for module in "${iop_modules[@]}"; do
+    printf 'host-irx %s\nPlaceholder: the host platform runs its own module of this name.\n' "$module" \
+      > "$folder/$module"
+  done
+  echo "disc: IOP folder holds IOPRP280.IMG and ${#iop_modules[@]} modules"
+}
+
+# build_disc_image: the disc folder (all but the image itself) -> game.iso, ISO-9660 level 1 without
+# extensions, as the disc reader's directory database expects (names of at most 8 + 3 characters).
+build_disc_image() {
+  local image="$disc_dir/game.iso"
+  local partial="$image.partial"
+  local log="$disc_dir/.xorriso.log"
+  rm -f "$partial"
+  if ! xorriso -as mkisofs -quiet -iso-level 1 --norock -V ROBOTS -m game.iso -m game.iso.partial \
+      -m .xorriso.log -o "$partial" "$disc_dir" > "$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+  fi
+  rm -f "$log"
+  mv "$partial" "$image"
+  echo "disc: game.iso is $(( $(stat -c %s "$image") / 2048 )) sectors"
+}
+
+mkdir -p "$disc_dir"
+build_main_archive
+build_iop_folder
+build_disc_image
