@@ -1,15 +1,23 @@
 // The game program.
 #include "files/PK_ZipArchive.h"
+#include "foundation/input/IL_ButtonInput.h"
+#include "foundation/input/IL_Peripheral.h"
+#include "foundation/input/IL_Port.h"
 #include "files/ST_StringTable.h"
 #include "files/ST_StringTableString.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_PlatformEnvironment.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "platform/host/HOST_Disc.h"
+#include "graphics/device/GX_PerformanceManager.h"
 #include "platform/host/HOST_Options.h"
+#include "platform/pad/PAD_Library.h"
+#include "platform/pad/PAD_Script.h"
 #include "shell/SH_SystemsStartup.h"
 
 #include <cstdio>
+#include <set>
+#include <string>
 
 namespace shMainImpl {
 
@@ -29,6 +37,48 @@ void ShowStringTable() {
   qorPlatformOutputDebugString(line);
 }
 
+// Until the game shell runs the frames, a headless run with a pad script plays the script through both
+// console ports, one frame per display refresh, and reports what arrives there: a line for each controller
+// plugged in or out and for each button pressed or released, with its frame.
+void PlayPadScript(const char* path) {
+  const platform::pad::Script& script = platform::pad::Script::Install(path);
+  ilPort* ports[platform::pad::kPortCount] = {ilPort::Open(0, ilPeripheralType_DualShock2),
+                                              ilPort::Open(1, ilPeripheralType_DualShock2)};
+  ilPeripheral* attached[platform::pad::kPortCount] = {};
+  std::set<std::string> held[platform::pad::kPortCount];
+  char line[256];
+  for (unsigned frame = 0; frame <= script.LastFrame() + 1; ++frame) {
+    gxPerformanceManager::CountDisplayRefresh();
+    platform::pad::SetFrame(frame);
+    ilPort::UpdateAll(false);
+    for (int p = 0; p < platform::pad::kPortCount; ++p) {
+      ilPeripheral* peripheral = ports[p] ? ports[p]->PrimaryPeripheral() : nullptr;
+      if (peripheral != attached[p]) {
+        attached[p] = peripheral;
+        held[p].clear();
+        std::snprintf(line, sizeof line, "Frame %u: port %d: %s\n", frame, p,
+                      peripheral ? ("\"" + std::string(peripheral->Name().c_str()) + "\" plugged in").c_str()
+                                 : "nothing plugged in");
+        qorPlatformOutputDebugString(line);
+      }
+      if (!peripheral) continue;
+      for (int b = 0; b < peripheral->ButtonCount(); ++b) {
+        const ilButtonInput* button = peripheral->Button(b);
+        const std::string name = button->Name().c_str();
+        const bool down = button->IsDown();
+        if (down == (held[p].count(name) != 0)) continue;
+        if (down) held[p].insert(name);
+        else held[p].erase(name);
+        std::snprintf(line, sizeof line, "Frame %u: port %d: \"%s\" %s\n", frame, p, name.c_str(),
+                      down ? "down" : "up");
+        qorPlatformOutputDebugString(line);
+      }
+    }
+  }
+  for (ilPort* port : ports) delete port;
+  platform::pad::SetSource(nullptr);
+}
+
 }  // namespace shMainImpl
 
 int main(int argc, char** argv) {
@@ -37,6 +87,7 @@ int main(int argc, char** argv) {
   SystemsStartup();
 
   shMainImpl::ShowStringTable();
+  if (platform::host::PadScript()) shMainImpl::PlayPadScript(platform::host::PadScript());
 
   delete uberZip;
   uberZip = nullptr;

@@ -22,6 +22,9 @@ public:
 
   void Read(unsigned frame, int port, State& state) override;
 
+  // The frame of the script's last event (0 for an empty script).
+  unsigned LastFrame() const { return m_lastFrame; }
+
 private:
   struct KindEvent {
     unsigned frame;
