@@ -11,6 +11,7 @@
 #include "platform/host/HOST_Disc.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "platform/host/HOST_Options.h"
+#include "platform/host/HOST_PadSources.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_Script.h"
 #include "shell/SH_SystemsStartup.h"
@@ -83,6 +84,8 @@ void PlayPadScript(const char* path) {
 
 int main(int argc, char** argv) {
   if (!platform::host::TakeOptions(argc, argv) || !platform::host::InsertDisc()) return 1;
+  // The pads: a script for headless runs, otherwise the host's game controllers and keyboard.
+  if (!platform::host::PadScript()) platform::host::PadSources::Install();
   qorSetProgramArguments(argc, argv);
   SystemsStartup();
 

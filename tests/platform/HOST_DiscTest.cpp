@@ -6,6 +6,7 @@
 
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_IsoImage.h"
+#include "tests/support/TS_PlatformReset.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ std::vector<std::string> Take(std::vector<std::string> words) {
 class HostDisc : public ::testing::Test {
 protected:
   void SetUp() override {
+    tsResetPlatform();  // the drive as a fresh program finds it, whatever earlier tests left in it
     folder = std::filesystem::temp_directory_path() / ("robots-disc-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     tsIsoImage iso;

@@ -24,6 +24,7 @@ protected:
 
 TEST_F(Sif, DmaCopiesIntoIopMemoryWhenTheTransferEnds) {
   std::uint32_t destination = sceSifAllocSysMemory(kSifAllocLow, 4096, 0);
+  std::memset(platform::iop::IopMemory(destination, 4096), 0, 4096);  // an earlier test may have left bytes
   for (int i = 0; i < 4096; ++i) ee[i] = static_cast<std::uint8_t>(i * 7);
   SifDmaTransfer transfer{platform::ee::BusAddress(ee), destination, 4096, 0};
   unsigned id = sceSifSetDma(&transfer, 1);
@@ -37,6 +38,7 @@ TEST_F(Sif, DmaCopiesIntoIopMemoryWhenTheTransferEnds) {
 
 TEST_F(Sif, TransfersEndOneAfterAnotherInOrder) {
   std::uint32_t destination = sceSifAllocSysMemory(kSifAllocLow, 0x40000, 0);
+  std::memset(platform::iop::IopMemory(destination, 0x40000), 0, 0x40000);
   std::memset(ee, 0x11, 0x20000);
   SifDmaTransfer big{platform::ee::BusAddress(ee), destination, 0x20000, 0};
   SifDmaTransfer small{platform::ee::BusAddress(ee), destination + 0x20000, 16, 0};
