@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <map>
 #include <random>
 #include <string>
@@ -72,12 +73,18 @@ std::size_t SlotCount() {
   return count;
 }
 
+// One region for every run: like the C library's heap, it stays mapped and warm from one run to the next
+// instead of being faulted in afresh each time.
+void* Region() {
+  static void* const region = platform::ee::AllocateLow(kRegionBytes);
+  return region;
+}
+
 void BM_Workload_qorMemoryAllocator(benchmark::State& state) {
   const std::vector<Operation>& operations = Workload();
   std::vector<void*> slots(SlotCount());
   qorMemoryAllocator* saved = qorMemoryAllocator::s_pool;
-  void* region = platform::ee::AllocateLow(kRegionBytes);
-  qorMemoryAllocator* allocator = qorMemoryAllocator::CreateInstance(region, kRegionBytes);
+  qorMemoryAllocator* allocator = qorMemoryAllocator::CreateInstance(Region(), kRegionBytes);
   qorMemoryAllocator::s_pool = saved;
   const unsigned freeAtStart = allocator->GetFreeBytes();
   for (auto _ : state) {
@@ -100,6 +107,10 @@ void BM_Workload_qorMemoryAllocator(benchmark::State& state) {
 void BM_Workload_Malloc(benchmark::State& state) {
   const std::vector<Operation>& operations = Workload();
   std::vector<void*> slots(SlotCount());
+  // Each pass ends with everything freed, and by default the C library then gives the top of its heap back
+  // to the system and faults it in again on the next pass. The region keeps its memory; so must the heap,
+  // or the reference pays for system calls and page faults that the allocator never makes.
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(kRegionBytes));
   for (auto _ : state) {
     for (const Operation& operation : operations) {
       if (operation.allocate) {

@@ -3,10 +3,22 @@
 #include <cstddef>
 #include <new>
 
+// Every node lies at a distinct address and the tree is ordered by address, so a node is its parent's
+// right child exactly when it lies above it. The code below uses that test instead of reading the
+// parent's links: it needs no load and the answer is a plain 0 (left) or 1 (right).
+
 namespace qorFreeNodeImpl {
 
 inline std::uintptr_t Address(const qorFreeNode* node) {
   return reinterpret_cast<std::uintptr_t>(node);
+}
+
+inline int SideOf(const qorFreeNode* node, const qorFreeNode* parent) {
+  return Address(node) > Address(parent) ? qorFreeNode::kRight : qorFreeNode::kLeft;
+}
+
+inline unsigned Larger(unsigned a, unsigned b) {
+  return a > b ? a : b;
 }
 
 inline unsigned SubtreeMaxOf(const qorFreeNode* node) {
@@ -18,12 +30,12 @@ inline bool IsRed(const qorFreeNode* node) {
 }
 
 inline qorFreeNode* Leftmost(qorFreeNode* node) {
-  while (node->GetLeft() != nullptr) node = node->GetLeft();
+  while (qorFreeNode* left = node->GetLeft()) node = left;
   return node;
 }
 
 inline qorFreeNode* Rightmost(qorFreeNode* node) {
-  while (node->GetRight() != nullptr) node = node->GetRight();
+  while (qorFreeNode* right = node->GetRight()) node = right;
   return node;
 }
 
@@ -54,11 +66,13 @@ void qorFreeNode::fixMaxSize() {
   qorFreeNode* node = this;
   unsigned largest = node->GetSubtreeMax();
   for (qorFreeNode* parent = node->GetParent(); parent != nullptr; parent = node->GetParent()) {
-    const int side = parent->m_child[kRight] == ToLink(node) ? kRight : kLeft;
+    const int side = qorFreeNodeImpl::SideOf(node, parent);
     if (parent->GetChildMax(side) == largest) return;
     parent->SetChildMax(side, largest);
+    // The parent's subtree maximum: the side just stored, its own size and the other side.
+    using qorFreeNodeImpl::Larger;
+    largest = Larger(largest, Larger(parent->GetSize(), parent->GetChildMax(side ^ 1)));
     node = parent;
-    largest = node->GetSubtreeMax();
   }
 }
 
@@ -66,7 +80,7 @@ void qorFreeNode::fixMaxSizeInsert() {
   const unsigned size = GetSize();
   qorFreeNode* node = this;
   for (qorFreeNode* parent = node->GetParent(); parent != nullptr; parent = node->GetParent()) {
-    const int side = parent->m_child[kRight] == ToLink(node) ? kRight : kLeft;
+    const int side = qorFreeNodeImpl::SideOf(node, parent);
     if (parent->GetChildMax(side) >= size) return;
     parent->SetChildMax(side, size);
     node = parent;
@@ -78,15 +92,13 @@ void qorFreeNode::fixMaxSizeInsert() {
 qorFreeNode* qorFreeNode::leftRotate(qorFreeNode* root, qorFreeNode* x) {
   qorFreeNode* y = x->GetRight();
   x->m_child[kRight] = y->m_child[kLeft];
-  if (y->GetLeft() != nullptr) y->GetLeft()->SetParent(x);
+  if (qorFreeNode* inner = y->GetLeft()) inner->SetParent(x);
   qorFreeNode* parent = x->GetParent();
-  y->SetParent(parent);
+  y->m_parent = x->m_parent;
   if (parent == nullptr) {
     root = y;
-  } else if (parent->GetLeft() == x) {
-    parent->SetLeft(y);
   } else {
-    parent->SetRight(y);
+    parent->SetChild(qorFreeNodeImpl::SideOf(x, parent), y);
   }
   y->SetLeft(x);
   x->SetParent(y);
@@ -98,15 +110,13 @@ qorFreeNode* qorFreeNode::leftRotate(qorFreeNode* root, qorFreeNode* x) {
 qorFreeNode* qorFreeNode::rightRotate(qorFreeNode* root, qorFreeNode* x) {
   qorFreeNode* y = x->GetLeft();
   x->m_child[kLeft] = y->m_child[kRight];
-  if (y->GetRight() != nullptr) y->GetRight()->SetParent(x);
+  if (qorFreeNode* inner = y->GetRight()) inner->SetParent(x);
   qorFreeNode* parent = x->GetParent();
-  y->SetParent(parent);
+  y->m_parent = x->m_parent;
   if (parent == nullptr) {
     root = y;
-  } else if (parent->GetLeft() == x) {
-    parent->SetLeft(y);
   } else {
-    parent->SetRight(y);
+    parent->SetChild(qorFreeNodeImpl::SideOf(x, parent), y);
   }
   y->SetRight(x);
   x->SetParent(y);
@@ -122,41 +132,25 @@ qorFreeNode* qorFreeNode::rbInsertBalance(qorFreeNode* root, qorFreeNode* node) 
   while (IsRed(node->GetParent())) {
     qorFreeNode* parent = node->GetParent();
     qorFreeNode* grandparent = parent->GetParent();  // a red node is never the root
-    if (grandparent->GetLeft() == parent) {
-      qorFreeNode* uncle = grandparent->GetRight();
-      if (IsRed(uncle)) {
-        parent->m_colour = kBlack;
-        uncle->m_colour = kBlack;
-        grandparent->m_colour = kRed;
-        node = grandparent;
-        continue;
-      }
-      if (parent->GetRight() == node) {
-        node = parent;
-        root = leftRotate(root, node);
-        parent = node->GetParent();
-      }
+    // The mirror cases differ only in which side is which: `inner` is the parent's side of the grandparent.
+    const int inner = qorFreeNodeImpl::SideOf(parent, grandparent);
+    const int outer = inner ^ 1;
+    qorFreeNode* uncle = grandparent->GetChild(outer);
+    if (IsRed(uncle)) {
       parent->m_colour = kBlack;
+      uncle->m_colour = kBlack;
       grandparent->m_colour = kRed;
-      root = rightRotate(root, grandparent);
-    } else {
-      qorFreeNode* uncle = grandparent->GetLeft();
-      if (IsRed(uncle)) {
-        parent->m_colour = kBlack;
-        uncle->m_colour = kBlack;
-        grandparent->m_colour = kRed;
-        node = grandparent;
-        continue;
-      }
-      if (parent->GetLeft() == node) {
-        node = parent;
-        root = rightRotate(root, node);
-        parent = node->GetParent();
-      }
-      parent->m_colour = kBlack;
-      grandparent->m_colour = kRed;
-      root = leftRotate(root, grandparent);
+      node = grandparent;
+      continue;
     }
+    if (qorFreeNodeImpl::SideOf(node, parent) == outer) {
+      node = parent;
+      root = inner == kLeft ? leftRotate(root, node) : rightRotate(root, node);
+      parent = node->GetParent();
+    }
+    parent->m_colour = kBlack;
+    grandparent->m_colour = kRed;
+    root = inner == kLeft ? rightRotate(root, grandparent) : leftRotate(root, grandparent);
   }
   root->m_colour = kBlack;
   return root;
@@ -172,15 +166,17 @@ qorFreeNode* qorFreeNode::insert(qorFreeNode* root, qorFreeNode* node) {
   qorFreeNode* current = root;
   int side;
   for (;;) {
-    current->PrefetchChildren();
     const std::uintptr_t at = qorFreeNodeImpl::Address(current);
-    // A node that ends where the new one starts, or starts where it ends, is its neighbour.
-    if (at + current->GetSize() == start) return MergeIntoPreceding(root, node, current);
-    if (end == at) return MergeWithFollowing(root, node, current);
+    const std::uintptr_t atEnd = at + current->GetSize();
+    // A node that ends where the new one starts, or starts where it ends, is its neighbour. Both tests
+    // fail on almost every step, so they share one branch.
+    if (__builtin_expect((atEnd == start) | (at == end), 0)) {
+      return atEnd == start ? MergeIntoPreceding(root, node, current) : MergeWithFollowing(root, node, current);
+    }
     side = at < start ? kRight : kLeft;
-    qorFreeNode* next = current->GetChild(side);
-    if (next == nullptr) break;
-    current = next;
+    const std::uint32_t next = current->m_child[side];
+    if (next == 0) break;
+    current = FromLink(next);
   }
   current->SetChild(side, node);
   node->SetParent(current);
@@ -223,7 +219,8 @@ qorFreeNode* qorFreeNode::MergeIntoPreceding(qorFreeNode* root, qorFreeNode* nod
   return root;
 }
 
-// `replacement` takes over the place of `old`: parent, children, colour and both subtree maxima.
+// `replacement` takes over the place of `old`: parent, children, colour and both subtree maxima. It lies
+// on the same side of the parent as `old` did (nothing free lies between them).
 qorFreeNode* qorFreeNode::Replace(qorFreeNode* root, qorFreeNode* old, qorFreeNode* replacement) {
   replacement->m_parent = old->m_parent;
   replacement->m_child[kLeft] = old->m_child[kLeft];
@@ -235,11 +232,7 @@ qorFreeNode* qorFreeNode::Replace(qorFreeNode* root, qorFreeNode* old, qorFreeNo
   if (qorFreeNode* right = replacement->GetRight()) right->SetParent(replacement);
   qorFreeNode* parent = replacement->GetParent();
   if (parent == nullptr) return replacement;
-  if (parent->GetLeft() == old) {
-    parent->SetLeft(replacement);
-  } else {
-    parent->SetRight(replacement);
-  }
+  parent->SetChild(qorFreeNodeImpl::SideOf(old, parent), replacement);
   return root;
 }
 
@@ -254,48 +247,49 @@ qorFreeNode* qorFreeNode::split(qorFreeNode* root, qorFreeNode* node, unsigned s
 
 // --- removal ------------------------------------------------------------------------------------------
 
-// Hangs `replacement` (may be null) where `old` hung; old's own links are left as they were.
-qorFreeNode* qorFreeNode::Transplant(qorFreeNode* root, qorFreeNode* old, qorFreeNode* replacement) {
-  qorFreeNode* parent = old->GetParent();
-  if (parent == nullptr) {
-    root = replacement;
-  } else if (parent->GetLeft() == old) {
-    parent->SetLeft(replacement);
-  } else {
-    parent->SetRight(replacement);
-  }
-  if (replacement != nullptr) replacement->SetParent(parent);
-  return root;
-}
-
 qorFreeNode* qorFreeNode::remove(qorFreeNode* root, qorFreeNode* node) {
   qorFreeNode* child;        // what moves into the unlinked position
   qorFreeNode* childParent;  // its parent there
-  bool childIsLeft;
+  int childSide;
   bool unlinkedBlack;
   qorFreeNode* successor = nullptr;
+  qorFreeNode* parent = node->GetParent();
 
-  if (node->GetLeft() == nullptr || node->GetRight() == nullptr) {
-    child = node->GetLeft() != nullptr ? node->GetLeft() : node->GetRight();
-    childParent = node->GetParent();
-    childIsLeft = childParent != nullptr && childParent->GetLeft() == node;
+  if (node->m_child[kLeft] == 0 || node->m_child[kRight] == 0) {
+    // At most one child: it moves up into the node's place.
+    child = FromLink(node->m_child[kLeft] | node->m_child[kRight]);
+    childParent = parent;
+    childSide = parent != nullptr ? qorFreeNodeImpl::SideOf(node, parent) : kLeft;
     unlinkedBlack = node->m_colour == kBlack;
-    root = Transplant(root, node, child);
+    if (parent == nullptr) {
+      root = child;
+    } else {
+      parent->SetChild(childSide, child);
+    }
+    if (child != nullptr) child->m_parent = node->m_parent;
   } else {
+    // Two children: the successor (the leftmost node on the right) is unlinked instead and takes the
+    // node's place, links, colour and subtree maxima.
     successor = qorFreeNodeImpl::Leftmost(node->GetRight());
     unlinkedBlack = successor->m_colour == kBlack;
     child = successor->GetRight();
     if (successor->GetParent() == node) {
       childParent = successor;
-      childIsLeft = false;
+      childSide = kRight;
     } else {
       childParent = successor->GetParent();
-      childIsLeft = true;
-      root = Transplant(root, successor, child);
+      childSide = kLeft;
+      childParent->m_child[kLeft] = successor->m_child[kRight];
+      if (child != nullptr) child->m_parent = successor->m_parent;
       successor->m_child[kRight] = node->m_child[kRight];
       successor->GetRight()->SetParent(successor);
     }
-    root = Transplant(root, node, successor);
+    successor->m_parent = node->m_parent;
+    if (parent == nullptr) {
+      root = successor;
+    } else {
+      parent->SetChild(qorFreeNodeImpl::SideOf(node, parent), successor);
+    }
     successor->m_child[kLeft] = node->m_child[kLeft];
     successor->GetLeft()->SetParent(successor);
     successor->m_colour = node->m_colour;
@@ -306,22 +300,22 @@ qorFreeNode* qorFreeNode::remove(qorFreeNode* root, qorFreeNode* node) {
   // Subtree maxima. The successor inherited the removed node's fields; the one on its right is exact
   // unless the walk below passes through it, so an early stop beneath it resumes at the successor.
   if (childParent != nullptr) {
-    childParent->SetChildMax(childIsLeft ? kLeft : kRight, qorFreeNodeImpl::SubtreeMaxOf(child));
+    childParent->SetChildMax(childSide, qorFreeNodeImpl::SubtreeMaxOf(child));
     qorFreeNode* resume = successor;
     qorFreeNode* current = childParent;
     for (;;) {
       if (current == resume) resume = nullptr;
-      qorFreeNode* parent = current->GetParent();
-      if (parent == nullptr) break;
+      qorFreeNode* above = current->GetParent();
+      if (above == nullptr) break;
       const unsigned largest = current->GetSubtreeMax();
-      const int side = parent->m_child[kRight] == ToLink(current) ? kRight : kLeft;
-      if (parent->GetChildMax(side) == largest) {
+      const int side = qorFreeNodeImpl::SideOf(current, above);
+      if (above->GetChildMax(side) == largest) {
         if (resume == nullptr) break;
         current = resume;
         continue;
       }
-      parent->SetChildMax(side, largest);
-      current = parent;
+      above->SetChildMax(side, largest);
+      current = above;
     }
   }
 
@@ -331,61 +325,37 @@ qorFreeNode* qorFreeNode::remove(qorFreeNode* root, qorFreeNode* node) {
 
 qorFreeNode* qorFreeNode::RemoveFixup(qorFreeNode* root, qorFreeNode* node, qorFreeNode* parent) {
   using qorFreeNodeImpl::IsRed;
-  // A null `node` sits on the side of `parent` whose sibling is not null (the black heights demand one).
+  // A null `node` sits on the side of `parent` whose sibling is not null (the black heights demand one),
+  // so its side is the one whose link matches. The mirror cases differ only in which side is which:
+  // `inner` is the node's side of its parent.
   while (node != root && !IsRed(node)) {
-    if (parent->GetLeft() == node) {
-      qorFreeNode* sibling = parent->GetRight();
-      if (IsRed(sibling)) {
-        sibling->m_colour = kBlack;
-        parent->m_colour = kRed;
-        root = leftRotate(root, parent);
-        sibling = parent->GetRight();
-      }
-      if (!IsRed(sibling->GetLeft()) && !IsRed(sibling->GetRight())) {
-        sibling->m_colour = kRed;
-        node = parent;
-        parent = node->GetParent();
-        continue;
-      }
-      if (!IsRed(sibling->GetRight())) {
-        sibling->GetLeft()->m_colour = kBlack;
-        sibling->m_colour = kRed;
-        root = rightRotate(root, sibling);
-        sibling = parent->GetRight();
-      }
-      sibling->m_colour = parent->m_colour;
-      parent->m_colour = kBlack;
-      sibling->GetRight()->m_colour = kBlack;
-      root = leftRotate(root, parent);
-      node = root;
-      parent = nullptr;
-    } else {
-      qorFreeNode* sibling = parent->GetLeft();
-      if (IsRed(sibling)) {
-        sibling->m_colour = kBlack;
-        parent->m_colour = kRed;
-        root = rightRotate(root, parent);
-        sibling = parent->GetLeft();
-      }
-      if (!IsRed(sibling->GetLeft()) && !IsRed(sibling->GetRight())) {
-        sibling->m_colour = kRed;
-        node = parent;
-        parent = node->GetParent();
-        continue;
-      }
-      if (!IsRed(sibling->GetLeft())) {
-        sibling->GetRight()->m_colour = kBlack;
-        sibling->m_colour = kRed;
-        root = leftRotate(root, sibling);
-        sibling = parent->GetLeft();
-      }
-      sibling->m_colour = parent->m_colour;
-      parent->m_colour = kBlack;
-      sibling->GetLeft()->m_colour = kBlack;
-      root = rightRotate(root, parent);
-      node = root;
-      parent = nullptr;
+    const int inner = parent->m_child[kLeft] == ToLink(node) ? kLeft : kRight;
+    const int outer = inner ^ 1;
+    qorFreeNode* sibling = parent->GetChild(outer);
+    if (IsRed(sibling)) {
+      sibling->m_colour = kBlack;
+      parent->m_colour = kRed;
+      root = inner == kLeft ? leftRotate(root, parent) : rightRotate(root, parent);
+      sibling = parent->GetChild(outer);
     }
+    if (!IsRed(sibling->GetLeft()) && !IsRed(sibling->GetRight())) {
+      sibling->m_colour = kRed;
+      node = parent;
+      parent = node->GetParent();
+      continue;
+    }
+    if (!IsRed(sibling->GetChild(outer))) {
+      sibling->GetChild(inner)->m_colour = kBlack;
+      sibling->m_colour = kRed;
+      root = inner == kLeft ? rightRotate(root, sibling) : leftRotate(root, sibling);
+      sibling = parent->GetChild(outer);
+    }
+    sibling->m_colour = parent->m_colour;
+    parent->m_colour = kBlack;
+    sibling->GetChild(outer)->m_colour = kBlack;
+    root = inner == kLeft ? leftRotate(root, parent) : rightRotate(root, parent);
+    node = root;
+    parent = nullptr;
   }
   if (node != nullptr) node->m_colour = kBlack;
   return root;
