@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -14,6 +16,38 @@ void fzMakeSeeds_Write(const std::filesystem::path& folder, const std::string& n
   std::filesystem::create_directories(folder);
   std::ofstream out(folder / name, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A peripheral configuration file as the fuzz target takes it: a first byte choosing the form ('1' binary,
+// '0' text), then a configuration for another platform, which is skipped, and two of this console's.
+std::string fzMakeSeeds_PeripheralConfig(bool binary) {
+  ts::SerialiserWriter w(binary);
+  struct Config {
+    std::string type, instance;
+    std::vector<std::pair<std::string, std::string>> buttons, axes;
+  };
+  const Config configs[] = {
+      {"PeripheralConfigPC", "Keyboard", {{"Cross", "7"}}, {}},
+      {"PeripheralConfigPlaystation2", "Dual Shock 2(R)", {{"Cross", "0x80"}, {"Start", "START"}},
+       {{"Pressure Cross", "CROSS"}, {"AnalogL X", "LEFTX"}}},
+      {"PeripheralConfigPlaystation2", "Joystick", {{"Trigger", "64"}}, {{"Left X", "256"}}},
+  };
+  for (const Config& c : configs) {
+    w.BeginBlock(c.type, &c.instance);
+    for (const auto* list : {&c.buttons, &c.axes}) {
+      w.Text("\t").Int(static_cast<int>(list->size()));
+      w.Text(" // ").Text(list == &c.buttons ? "Number of button mappings" : "Number of axis mappings").NewLine();
+      for (const auto& entry : *list) {
+        w.Text("\t").String(entry.first);
+        const bool number = entry.second[0] >= '0' && entry.second[0] <= '9';
+        if (binary) w.UInt(number ? static_cast<unsigned>(std::stoul(entry.second, nullptr, 0)) : 0x10u);
+        else w.Word(entry.second);
+        w.NewLine();
+      }
+    }
+    w.EndBlock();
+  }
+  return (binary ? "1" : "0") + w.Bytes();
 }
 
 std::string fzMakeSeeds_Scene(bool binary) {
@@ -64,5 +98,7 @@ int main(int argc, char** argv) {
 
   fzMakeSeeds_Write(root / "FZ_DatabaseBinary", "creature.bdb", ts::CreatureDatabase(true));
   fzMakeSeeds_Write(root / "FZ_DictionaryBinary", "creature.bmd", ts::CreatureDictionary(true));
+  fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "configs.bin", fzMakeSeeds_PeripheralConfig(true));
+  fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "configs.txt", fzMakeSeeds_PeripheralConfig(false));
   return 0;
 }
