@@ -1,6 +1,7 @@
-// Reading every member of a multi-megabyte zip archive through the engine's archive layer beside plain zlib
-// raw inflate of the same members, and the text serialiser's parse rate beside a bare strtol/strtod scan of
-// the same text, measured in the same run; the throughputs and ratios are printed at the end.
+// Reading every member of a multi-megabyte zip archive through the engine's archive layer beside zlib raw
+// inflate of the same members (with and without the CRC-32 check), and the text serialiser's parse rate
+// beside a bare strtol/strtod scan of the same text, measured in the same run; the throughputs and ratios
+// are printed at the end.
 #include "files/PK_EmbeddedZipArchive.h"
 #include "files/PK_File.h"
 #include "files/PK_Serialiser.h"
@@ -13,6 +14,7 @@
 #include <zlib.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -27,6 +29,12 @@ constexpr int kMemberCount = 24;
 constexpr std::size_t kMemberSizes[] = {16 * 1024, 64 * 1024, 256 * 1024, 1024 * 1024};
 constexpr std::size_t kLargestMember = 1024 * 1024;
 constexpr int kTextBlocks = 6000;
+
+// Local file header: its size without the name, and where its CRC-32 and sizes sit.
+constexpr std::size_t kBenchLocalHeaderSize = 30;
+constexpr std::size_t kBenchLocalCrc = 14;
+constexpr std::size_t kBenchLocalCompressedSize = 18;
+constexpr std::size_t kBenchLocalUncompressedSize = 22;
 
 // Game-like text: words, names and numbers, compressible as the disc's data files are.
 std::string BenchFiles_Member(unsigned seed, std::size_t size) {
@@ -47,31 +55,42 @@ std::string BenchFiles_Member(unsigned seed, std::size_t size) {
 struct BenchArchive {
   std::string bytes;
   std::vector<std::string> names;
+  // Each member as its local header describes it: where its compressed data starts, its sizes and CRC-32.
   std::vector<std::size_t> dataOffsets;
-  std::vector<std::size_t> compressedSizes;
+  std::vector<std::uint32_t> compressedSizes;
+  std::vector<std::uint32_t> uncompressedSizes;
+  std::vector<std::uint32_t> crcs;
   std::size_t totalBytes = 0;
   pkxEmbeddedZipArchive* archive = nullptr;
 };
 
+std::uint32_t BenchFiles_Get32(const std::string& bytes, std::size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
 const BenchArchive& BenchFiles_Archive() {
-  static BenchArchive made = [] {
-    BenchArchive a;
-    ts::ZipWriter writer;
-    std::vector<std::string> members;
-    for (int i = 0; i < kMemberCount; ++i) {
-      a.names.push_back("levels/level" + std::to_string(i) + "/data.txt");
-      members.push_back(BenchFiles_Member(static_cast<unsigned>(i), kMemberSizes[i % 4]));
-      writer.Add(a.names.back(), members.back(), ts::ZipWriter::kDeflated);
-      a.totalBytes += members.back().size();
-    }
-    a.bytes = writer.Build();
-    for (int i = 0; i < kMemberCount; ++i) {
-      a.dataOffsets.push_back(writer.DataOffset(static_cast<std::size_t>(i)));
-      a.compressedSizes.push_back(ts::ZipWriter::Deflate(members[static_cast<std::size_t>(i)]).size());
-    }
-    a.archive = new pkxEmbeddedZipArchive(a.bytes.data(), static_cast<int>(a.bytes.size()));
-    return a;
-  }();
+  static BenchArchive made;
+  if (made.archive != nullptr) return made;
+  ts::ZipWriter writer;
+  for (int i = 0; i < kMemberCount; ++i) {
+    made.names.push_back("levels/level" + std::to_string(i) + "/data.txt");
+    const std::string member = BenchFiles_Member(static_cast<unsigned>(i), kMemberSizes[i % 4]);
+    writer.Add(made.names.back(), member, ts::ZipWriter::kDeflated);
+    made.totalBytes += member.size();
+  }
+  made.bytes = writer.Build();
+  // The references decode the very bytes the archive holds, found through the members' local headers.
+  for (int i = 0; i < kMemberCount; ++i) {
+    const std::size_t data = writer.DataOffset(static_cast<std::size_t>(i));
+    const std::size_t header = data - kBenchLocalHeaderSize - made.names[static_cast<std::size_t>(i)].size();
+    made.dataOffsets.push_back(data);
+    made.crcs.push_back(BenchFiles_Get32(made.bytes, header + kBenchLocalCrc));
+    made.compressedSizes.push_back(BenchFiles_Get32(made.bytes, header + kBenchLocalCompressedSize));
+    made.uncompressedSizes.push_back(BenchFiles_Get32(made.bytes, header + kBenchLocalUncompressedSize));
+  }
+  made.archive = new pkxEmbeddedZipArchive(made.bytes.data(), static_cast<int>(made.bytes.size()));
   return made;
 }
 
@@ -81,6 +100,7 @@ void BM_ZipArchive_ReadAllMembers(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& name : archive.names) {
       pkFile file(name.c_str(), "rb");
+      if (!file.IsOpen()) state.SkipWithError("member did not open");
       const int size = static_cast<int>(file.Size());
       if (file.Read(out.data(), 1, size) != size) state.SkipWithError("short read");
       benchmark::DoNotOptimize(out.data());
@@ -89,6 +109,11 @@ void BM_ZipArchive_ReadAllMembers(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(archive.totalBytes));
 }
 
+// The least work the engine's read of a member can do: decode its compressed bytes, in place in the same
+// block the archive reads them from, into the caller's buffer with room for exactly the member's size, and
+// check the result as the engine does (the whole size came out, and, with `checkCrc`, the CRC-32 of the local
+// header). The engine checks every inflated member's CRC-32, so zlib + crc32 is the reference its target
+// ratio is taken against; plain zlib is printed beside it to show what the check costs.
 void BenchFiles_ZlibInflate(benchmark::State& state, bool checkCrc) {
   const BenchArchive& archive = BenchFiles_Archive();
   std::vector<unsigned char> out(kLargestMember);
@@ -97,11 +122,15 @@ void BenchFiles_ZlibInflate(benchmark::State& state, bool checkCrc) {
       z_stream stream{};
       inflateInit2(&stream, -MAX_WBITS);
       stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(archive.bytes.data() + archive.dataOffsets[i]));
-      stream.avail_in = static_cast<uInt>(archive.compressedSizes[i]);
+      stream.avail_in = archive.compressedSizes[i];
       stream.next_out = out.data();
-      stream.avail_out = static_cast<uInt>(out.size());
-      if (inflate(&stream, Z_FINISH) != Z_STREAM_END) state.SkipWithError("inflate failed");
-      if (checkCrc) benchmark::DoNotOptimize(crc32(0, out.data(), static_cast<uInt>(stream.total_out)));
+      stream.avail_out = archive.uncompressedSizes[i];
+      if (inflate(&stream, Z_FINISH) != Z_STREAM_END || stream.total_out != archive.uncompressedSizes[i]) {
+        state.SkipWithError("inflate failed");
+      }
+      if (checkCrc && crc32(0, out.data(), static_cast<uInt>(stream.total_out)) != archive.crcs[i]) {
+        state.SkipWithError("CRC-32 mismatch");
+      }
       inflateEnd(&stream);
       benchmark::DoNotOptimize(out.data());
     }
@@ -180,30 +209,45 @@ void BM_TextSerialiser_StrtolReference(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
-BENCHMARK(BM_ZipArchive_ReadAllMembers)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ZipArchive_ZlibReference)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ZipArchive_ZlibWithCrcReference)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TextSerialiser_Parse)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_TextSerialiser_StrtolReference)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+// Many short repetitions of the archive reads and their references, shuffled together: on a machine whose
+// load comes and goes, each median then samples the same stretch of time.
+BENCHMARK(BM_ZipArchive_ReadAllMembers)->Unit(benchmark::kMillisecond)->Repetitions(45)->MinTime(0.05);
+BENCHMARK(BM_ZipArchive_ZlibReference)->Unit(benchmark::kMillisecond)->Repetitions(45)->MinTime(0.05);
+BENCHMARK(BM_ZipArchive_ZlibWithCrcReference)->Unit(benchmark::kMillisecond)->Repetitions(45)->MinTime(0.05);
+BENCHMARK(BM_TextSerialiser_Parse)->Unit(benchmark::kMillisecond)->Repetitions(9);
+BENCHMARK(BM_TextSerialiser_StrtolReference)->Unit(benchmark::kMillisecond)->Repetitions(9);
 
-// Keeps the median throughput of each benchmark while the console shows the usual table.
+// Keeps the median throughput of each benchmark, and that of its fastest repetition, while the console shows
+// the usual table of aggregates.
 class FilesMedianRecorder : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
+    std::vector<Run> aggregates;
     for (const Run& run : runs) {
-      if (run.aggregate_name != "median") continue;
       const auto bytes = run.counters.find("bytes_per_second");
-      if (bytes != run.counters.end()) m_megabytesPerSecond[run.run_name.function_name] = bytes->second.value / 1e6;
+      if (run.run_type == Run::RT_Aggregate) {
+        aggregates.push_back(run);
+        if (run.aggregate_name == "median" && bytes != run.counters.end()) {
+          m_megabytesPerSecond[run.run_name.function_name] = bytes->second.value / 1e6;
+        }
+      } else if (bytes != run.counters.end() && !run.error_occurred) {
+        double& fastest = m_fastestMegabytesPerSecond[run.run_name.function_name];
+        if (bytes->second.value / 1e6 > fastest) fastest = bytes->second.value / 1e6;
+      }
     }
-    ConsoleReporter::ReportRuns(runs);
+    if (!aggregates.empty()) ConsoleReporter::ReportRuns(aggregates);
   }
-  double MBs(const std::string& name) const {
-    const auto found = m_megabytesPerSecond.find(name);
-    return found != m_megabytesPerSecond.end() ? found->second : 0.0;
-  }
+  double MBs(const std::string& name) const { return Find(m_megabytesPerSecond, name); }
+  double FastestMBs(const std::string& name) const { return Find(m_fastestMegabytesPerSecond, name); }
 
 private:
+  static double Find(const std::map<std::string, double>& figures, const std::string& name) {
+    const auto found = figures.find(name);
+    return found != figures.end() ? found->second : 0.0;
+  }
+
   std::map<std::string, double> m_megabytesPerSecond;
+  std::map<std::string, double> m_fastestMegabytesPerSecond;
 };
 
 }  // namespace
@@ -227,10 +271,17 @@ int main(int argc, char** argv) {
   const double parse = recorder.MBs("BM_TextSerialiser_Parse");
   const double scan = recorder.MBs("BM_TextSerialiser_StrtolReference");
   std::printf("\nthroughput (median, MB/s of uncompressed data or text)\n");
-  if (zip > 0 && zlib > 0) {
+  if (zip > 0 && zlibCrc > 0) {
     std::printf("  zip members through pkFile      %8.1f\n", zip);
-    std::printf("  plain zlib raw inflate          %8.1f   ratio %.3f (target >= 0.9)\n", zlib, zip / zlib);
-    if (zlibCrc > 0) std::printf("  zlib raw inflate + CRC-32       %8.1f   ratio %.3f\n", zlibCrc, zip / zlibCrc);
+    std::printf("  zlib raw inflate + CRC-32       %8.1f   ratio %.3f (target >= 0.9)\n", zlibCrc, zip / zlibCrc);
+    if (zlib > 0) std::printf("  plain zlib raw inflate, no CRC  %8.1f   ratio %.3f\n", zlib, zip / zlib);
+    // Load only ever slows a repetition down, so the fastest ones stay put on a busy machine.
+    const double zipFastest = recorder.FastestMBs("BM_ZipArchive_ReadAllMembers");
+    const double zlibCrcFastest = recorder.FastestMBs("BM_ZipArchive_ZlibWithCrcReference");
+    if (zipFastest > 0 && zlibCrcFastest > 0) {
+      std::printf("  fastest repetitions: pkFile %.1f, zlib + CRC-32 %.1f   ratio %.3f\n", zipFastest, zlibCrcFastest,
+                  zipFastest / zlibCrcFastest);
+    }
   }
   if (parse > 0 && scan > 0) {
     std::printf("  text serialiser parse           %8.1f\n", parse);

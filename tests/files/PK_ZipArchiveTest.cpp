@@ -290,24 +290,29 @@ TEST_F(ZipArchiveTest, CompressedBytesAreFetchedTwoKilobytesAtATime) {
 }
 
 TEST_F(ZipArchiveTest, DamagedMembersAreReportedNotServed) {
-  const std::string data = Prose(4000);
-  ts::ZipWriter::Member badCrc{"badcrc.txt", data, ts::ZipWriter::kDeflated, 0x12345678u, {}, {}};
-  ts::ZipWriter::Member tooLong{"toolong.txt", data, ts::ZipWriter::kDeflated, {}, 4100u, {}};
-  ts::ZipWriter::Member tooShort{"tooshort.txt", data, ts::ZipWriter::kDeflated, {}, 3900u, {}};
-  ts::ZipWriter::Member absurd{"absurd.txt", data, ts::ZipWriter::kDeflated, {}, 0x7FFFFFF0u, {}};
-  ts::ZipWriter writer;
-  writer.Add(badCrc).Add(tooLong).Add(tooShort).Add(absurd).Add("corrupt.txt", data, ts::ZipWriter::kDeflated);
-  std::string bytes = writer.Build();
-  // Garble the middle of the last member's compressed data.
-  for (std::size_t i = writer.DataOffset(4) + 10; i < writer.DataOffset(4) + 40; ++i) bytes[i] = static_cast<char>(0xFF);
-
   tsTempDataRoot root;
   for (const char* name : {"BADCRC.TXT", "TOOLONG.TXT", "TOOSHORT.TXT", "ABSURD.TXT", "CORRUPT.TXT"}) root.Write(name, "disk copy");
-  MemoryArchive archive(bytes);
-  for (const char* name : {"badcrc.txt", "toolong.txt", "tooshort.txt", "absurd.txt", "corrupt.txt"}) {
-    pkFile file;
-    EXPECT_FALSE(file.Open(name, "rb")) << name;
-    EXPECT_EQ(file.LastError(), pkErrorCode_BadArchive) << name;
+  // Decoded in one pass, and random bytes over several passes of the decoder, which decode without a fault
+  // when garbled: only their CRC-32 gives them away.
+  for (const std::string& data : {Prose(4000), Noise(150000, 6)}) {
+    const auto size = static_cast<std::uint32_t>(data.size());
+    ts::ZipWriter::Member badCrc{"badcrc.txt", data, ts::ZipWriter::kDeflated, 0x12345678u, {}, {}};
+    ts::ZipWriter::Member tooLong{"toolong.txt", data, ts::ZipWriter::kDeflated, {}, size + 100, {}};
+    ts::ZipWriter::Member tooShort{"tooshort.txt", data, ts::ZipWriter::kDeflated, {}, size - 100, {}};
+    ts::ZipWriter::Member absurd{"absurd.txt", data, ts::ZipWriter::kDeflated, {}, 0x7FFFFFF0u, {}};
+    ts::ZipWriter writer;
+    writer.Add(badCrc).Add(tooLong).Add(tooShort).Add(absurd).Add("corrupt.txt", data, ts::ZipWriter::kDeflated);
+    std::string bytes = writer.Build();
+    // Garble the last member's compressed data two thirds of the way in.
+    const std::size_t garbleAt = writer.DataOffset(4) + ts::ZipWriter::Deflate(data).size() * 2 / 3;
+    for (std::size_t i = garbleAt; i < garbleAt + 10; ++i) bytes[i] = static_cast<char>(0xFF);
+
+    MemoryArchive archive(bytes);
+    for (const char* name : {"badcrc.txt", "toolong.txt", "tooshort.txt", "absurd.txt", "corrupt.txt"}) {
+      pkFile file;
+      EXPECT_FALSE(file.Open(name, "rb")) << name << ", " << size << " bytes";
+      EXPECT_EQ(file.LastError(), pkErrorCode_BadArchive) << name << ", " << size << " bytes";
+    }
   }
 }
 
