@@ -22,7 +22,8 @@ GameRun RunGameWithPadScript(const std::string& script) {
   tsTempDataRoot folder;
   folder.Write("run.pad", script);
   const std::string path = folder.Folder() + "/run.pad";
-  const std::string command = std::string("'") + ROBOTS_GAME_PROGRAM + "' --pad-script '" + path + "' 2>&1";
+  std::string command = "'";
+  command.append(ROBOTS_GAME_PROGRAM).append("' --pad-script '").append(path).append("' 2>&1");
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
