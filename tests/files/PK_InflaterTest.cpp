@@ -1,6 +1,7 @@
 #include "files/PK_File.h"
 #include "files/PK_FileRepMemory.h"
 #include "files/PK_Inflater.h"
+#include "tests/support/TS_RecordingFileRep.h"
 #include "tests/support/TS_ZipWriter.h"
 
 #include <gtest/gtest.h>
@@ -46,16 +47,6 @@ std::string InflaterTest_NoiseCompressingTo(std::size_t compressedSize, unsigned
   return {};
 }
 
-// The archive's file, recording the size of every read the decoder makes.
-class InflaterTest_Source : public pkFileRep_Memory {
-public:
-  using pkFileRep_Memory::pkFileRep_Memory;
-  int Read(void* buffer, int size, int count) override {
-    reads.push_back(size * count);
-    return pkFileRep_Memory::Read(buffer, size, count);
-  }
-  std::vector<int> reads;
-};
 
 constexpr int kInflaterTestGuard = 16;
 constexpr unsigned char kInflaterTestGuardByte = 0xA5;
@@ -72,7 +63,7 @@ struct InflaterTest_Result {
 // of `outputSize` bytes with a guard behind it.
 InflaterTest_Result InflaterTest_Decode(const std::string& compressed, int compressedSize, int outputSize) {
   const std::string archive = compressed + "PK\x01\x02 the next record of the archive";
-  auto* source = new InflaterTest_Source(archive.data(), static_cast<int>(archive.size()));
+  auto* source = new tsRecordingFileRep(archive.data(), static_cast<int>(archive.size()));
   pkFile file(source);
   std::vector<unsigned char> buffer(static_cast<std::size_t>(outputSize + kInflaterTestGuard), kInflaterTestGuardByte);
   InflaterTest_Result result;

@@ -7,6 +7,7 @@
 #include "files/PK_ZipArchive.h"
 #include "files/PK_ZipFileDirectory.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
+#include "tests/support/TS_RecordingFileRep.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_ZipWriter.h"
 
@@ -260,16 +261,6 @@ TEST_F(ZipArchiveTest, ByteCountingOfStoredAndInflatedMembers) {
   pkByteCountReset();
 }
 
-// Reads of the archive's file as the inflater makes them.
-class RecordingRep : public pkFileRep_Memory {
-public:
-  using pkFileRep_Memory::pkFileRep_Memory;
-  int Read(void* buffer, int size, int count) override {
-    reads.push_back(size * count);
-    return pkFileRep_Memory::Read(buffer, size, count);
-  }
-  std::vector<int> reads;
-};
 
 TEST_F(ZipArchiveTest, CompressedBytesAreFetchedTwoKilobytesAtATime) {
   const std::string data = Noise(5000, 5);
@@ -277,7 +268,7 @@ TEST_F(ZipArchiveTest, CompressedBytesAreFetchedTwoKilobytesAtATime) {
   writer.Add("n.bin", data, ts::ZipWriter::kDeflated);
   const std::string bytes = writer.Build();
   const int compressed = static_cast<int>(ts::ZipWriter::Deflate(data).size());
-  auto* rep = new RecordingRep(bytes.data(), static_cast<int>(bytes.size()));
+  auto* rep = new tsRecordingFileRep(bytes.data(), static_cast<int>(bytes.size()));
   pkZipArchive archive(new pkFile(rep));
   rep->reads.clear();
   EXPECT_EQ(ReadAll("n.bin"), data);

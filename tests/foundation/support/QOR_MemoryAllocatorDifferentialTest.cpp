@@ -4,6 +4,7 @@
 #include "foundation/support/QOR_MemoryAllocator.h"
 #include "platform/ee/EE_Memory.h"
 #include "tests/support/TS_FreeTreeChecker.h"
+#include "tests/support/TS_LiveBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +80,6 @@ private:
   std::map<std::uintptr_t, unsigned> m_ranges;
 };
 
-unsigned SizeWordOf(const void* pointer) {
-  std::uint32_t word;
-  std::memcpy(&word, static_cast<const std::uint8_t*>(pointer) - 4, sizeof word);
-  return word;
-}
-
 // One kind of traffic: how big the region is, which request sizes come, and how often each end is used.
 struct Profile {
   const char* name;
@@ -119,17 +114,12 @@ private:
 
 TEST_P(MemoryAllocatorDifferentialTest, EveryStepMatchesTheModel) {
   const Profile& profile = GetParam();
-  struct Live {
-    std::uint8_t* pointer;
-    unsigned size;
-    std::uint8_t fill;
-  };
   void* region = platform::ee::AllocateLow(profile.regionBytes);
   qorMemoryAllocator* allocator = qorMemoryAllocator::CreateInstance(region, profile.regionBytes);
   const auto start = reinterpret_cast<std::uintptr_t>(allocator);
   FreeRangeModel model(start + 28, allocator->GetFreeBytes());
   std::mt19937 random(profile.seed);
-  std::vector<Live> live;
+  testsupport::LiveBlocks live;
 
   for (unsigned step = 0; step < profile.steps; ++step) {
     SCOPED_TRACE(testing::Message() << "step " << step);
@@ -156,19 +146,13 @@ TEST_P(MemoryAllocatorDifferentialTest, EveryStepMatchesTheModel) {
       } else {
         ASSERT_EQ(reinterpret_cast<std::uintptr_t>(pointer), expected.address + 4)
             << "request " << request << (high ? " from the top" : " from the bottom");
-        ASSERT_EQ(SizeWordOf(pointer), expected.size);
-        const auto fill = static_cast<std::uint8_t>(random());
-        std::memset(pointer, fill, expected.size - 4);
-        live.push_back({static_cast<std::uint8_t*>(pointer), expected.size, fill});
+        ASSERT_EQ(testsupport::SizeWordOf(pointer), expected.size);
+        live.Add(pointer, expected.size, static_cast<std::uint8_t>(random()));
       }
     } else {
-      const std::size_t index = random() % live.size();
-      const Live victim = live[index];
-      live[index] = live.back();
-      live.pop_back();
       // Neither the tree nor a neighbour may have written into a block while it was handed out.
-      ASSERT_EQ(SizeWordOf(victim.pointer), victim.size);
-      for (unsigned i = 0; i < victim.size - 4; ++i) ASSERT_EQ(victim.pointer[i], victim.fill) << "byte " << i;
+      testsupport::LiveBlocks::Block victim;
+      ASSERT_TRUE(live.Take(random(), victim));
       model.Free(reinterpret_cast<std::uintptr_t>(victim.pointer) - 4, victim.size);
       allocator->Deallocate(victim.pointer);
     }
@@ -184,7 +168,7 @@ TEST_P(MemoryAllocatorDifferentialTest, EveryStepMatchesTheModel) {
     }
   }
 
-  for (const Live& block : live) allocator->Deallocate(block.pointer);
+  for (const testsupport::LiveBlocks::Block& block : live.Blocks()) allocator->Deallocate(block.pointer);
   const testsupport::FreeTreeReport report = testsupport::CheckFreeTree(*allocator);
   ASSERT_TRUE(report.ok) << report.problem;
   ASSERT_EQ(report.blocks.size(), 1u);

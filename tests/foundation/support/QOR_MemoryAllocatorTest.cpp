@@ -2,6 +2,7 @@
 #include "foundation/support/QOR_MemoryAllocator.h"
 #include "platform/ee/EE_Memory.h"
 #include "tests/support/TS_FreeTreeChecker.h"
+#include "tests/support/TS_LiveBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,7 @@ std::uintptr_t AddressOf(const void* pointer) {
   return reinterpret_cast<std::uintptr_t>(pointer);
 }
 
-unsigned SizeWordOf(const void* pointer) {
-  std::uint32_t word;
-  std::memcpy(&word, static_cast<const std::uint8_t*>(pointer) - 4, sizeof word);
-  return word;
-}
+using testsupport::SizeWordOf;
 
 // Keeps s_pool as the test found it: these tests make allocators of their own.
 class MemoryAllocatorTest : public ::testing::Test {
@@ -234,15 +231,10 @@ TEST_F(MemoryAllocatorTest, RegionTooSmallForOneBlockIsFatal) {
 TEST_F(MemoryAllocatorTest, RandomMixedOperationsKeepTheTreeExact) {
   constexpr unsigned kRegionSize = 1 << 20;
   constexpr int kSteps = 30000;
-  struct Live {
-    std::uint8_t* pointer;
-    unsigned size;
-    std::uint8_t fill;
-  };
   std::mt19937 random(20240611u);
   qorMemoryAllocator* allocator = Fresh(kRegionSize);
   const unsigned totalFree = allocator->GetFreeBytes();
-  std::vector<Live> live;
+  testsupport::LiveBlocks live;
   unsigned usedBytes = 0;
   testsupport::FreeTreeReport report = testsupport::CheckFreeTree(*allocator);
 
@@ -281,19 +273,13 @@ TEST_F(MemoryAllocatorTest, RandomMixedOperationsKeepTheTreeExact) {
         ASSERT_TRUE(given == block || (given == fit->size && fit->size - block < 32)) << given << " for " << block;
         const std::uintptr_t expected = high ? fit->address + fit->size - given : fit->address;
         ASSERT_EQ(AddressOf(pointer) - 4, expected);
-        const auto fill = static_cast<std::uint8_t>(random());
-        std::memset(pointer, fill, given - 4);
-        live.push_back({static_cast<std::uint8_t*>(pointer), given, fill});
+        live.Add(pointer, given, static_cast<std::uint8_t>(random()));
         usedBytes += given;
       }
     } else {
-      const std::size_t index = random() % live.size();
-      const Live victim = live[index];
-      live[index] = live.back();
-      live.pop_back();
       // Nothing may have written into a block while it was handed out.
-      ASSERT_EQ(SizeWordOf(victim.pointer), victim.size);
-      for (unsigned i = 0; i < victim.size - 4; ++i) ASSERT_EQ(victim.pointer[i], victim.fill) << "byte " << i;
+      testsupport::LiveBlocks::Block victim;
+      ASSERT_TRUE(live.Take(random(), victim));
       allocator->Deallocate(victim.pointer);
       usedBytes -= victim.size;
     }
@@ -301,7 +287,7 @@ TEST_F(MemoryAllocatorTest, RandomMixedOperationsKeepTheTreeExact) {
     ASSERT_TRUE(report.ok) << report.problem;
     ASSERT_EQ(allocator->GetFreeBytes() + usedBytes, totalFree);
   }
-  for (const Live& block : live) allocator->Deallocate(block.pointer);
+  for (const testsupport::LiveBlocks::Block& block : live.Blocks()) allocator->Deallocate(block.pointer);
   EXPECT_EQ(allocator->GetFreeBytes(), totalFree);
   EXPECT_EQ(allocator->GetPoolLargestFree(), totalFree);
 }
