@@ -89,10 +89,12 @@ void qorFreeNode::fixMaxSizeInsert() {
 
 // --- rotations ----------------------------------------------------------------------------------------
 
-qorFreeNode* qorFreeNode::leftRotate(qorFreeNode* root, qorFreeNode* x) {
-  qorFreeNode* y = x->GetRight();
-  x->m_child[kRight] = y->m_child[kLeft];
-  if (qorFreeNode* inner = y->GetLeft()) inner->SetParent(x);
+// A left rotation raises the right child; a right rotation, its mirror, raises the left one.
+qorFreeNode* qorFreeNode::Rotate(qorFreeNode* root, qorFreeNode* x, int rising) {
+  const int sinking = rising ^ 1;
+  qorFreeNode* y = x->GetChild(rising);
+  x->m_child[rising] = y->m_child[sinking];
+  if (qorFreeNode* inner = y->GetChild(sinking)) inner->SetParent(x);
   qorFreeNode* parent = x->GetParent();
   y->m_parent = x->m_parent;
   if (parent == nullptr) {
@@ -100,29 +102,19 @@ qorFreeNode* qorFreeNode::leftRotate(qorFreeNode* root, qorFreeNode* x) {
   } else {
     parent->SetChild(qorFreeNodeImpl::SideOf(x, parent), y);
   }
-  y->SetLeft(x);
+  y->SetChild(sinking, x);
   x->SetParent(y);
-  x->m_childMax[kRight] = y->m_childMax[kLeft];
-  y->SetLeftMax(x->GetSubtreeMax());
+  x->m_childMax[rising] = y->m_childMax[sinking];
+  y->SetChildMax(sinking, x->GetSubtreeMax());
   return root;
 }
 
+qorFreeNode* qorFreeNode::leftRotate(qorFreeNode* root, qorFreeNode* x) {
+  return Rotate(root, x, kRight);
+}
+
 qorFreeNode* qorFreeNode::rightRotate(qorFreeNode* root, qorFreeNode* x) {
-  qorFreeNode* y = x->GetLeft();
-  x->m_child[kLeft] = y->m_child[kRight];
-  if (qorFreeNode* inner = y->GetRight()) inner->SetParent(x);
-  qorFreeNode* parent = x->GetParent();
-  y->m_parent = x->m_parent;
-  if (parent == nullptr) {
-    root = y;
-  } else {
-    parent->SetChild(qorFreeNodeImpl::SideOf(x, parent), y);
-  }
-  y->SetRight(x);
-  x->SetParent(y);
-  x->m_childMax[kLeft] = y->m_childMax[kRight];
-  y->SetRightMax(x->GetSubtreeMax());
-  return root;
+  return Rotate(root, x, kLeft);
 }
 
 // --- insertion ----------------------------------------------------------------------------------------
@@ -145,12 +137,12 @@ qorFreeNode* qorFreeNode::rbInsertBalance(qorFreeNode* root, qorFreeNode* node) 
     }
     if (qorFreeNodeImpl::SideOf(node, parent) == outer) {
       node = parent;
-      root = inner == kLeft ? leftRotate(root, node) : rightRotate(root, node);
+      root = Rotate(root, node, inner ^ 1);
       parent = node->GetParent();
     }
     parent->m_colour = kBlack;
     grandparent->m_colour = kRed;
-    root = inner == kLeft ? rightRotate(root, grandparent) : leftRotate(root, grandparent);
+    root = Rotate(root, grandparent, inner);
   }
   root->m_colour = kBlack;
   return root;
@@ -335,7 +327,7 @@ qorFreeNode* qorFreeNode::RemoveFixup(qorFreeNode* root, qorFreeNode* node, qorF
     if (IsRed(sibling)) {
       sibling->m_colour = kBlack;
       parent->m_colour = kRed;
-      root = inner == kLeft ? leftRotate(root, parent) : rightRotate(root, parent);
+      root = Rotate(root, parent, inner ^ 1);
       sibling = parent->GetChild(outer);
     }
     if (!IsRed(sibling->GetLeft()) && !IsRed(sibling->GetRight())) {
@@ -347,13 +339,13 @@ qorFreeNode* qorFreeNode::RemoveFixup(qorFreeNode* root, qorFreeNode* node, qorF
     if (!IsRed(sibling->GetChild(outer))) {
       sibling->GetChild(inner)->m_colour = kBlack;
       sibling->m_colour = kRed;
-      root = inner == kLeft ? rightRotate(root, sibling) : leftRotate(root, sibling);
+      root = Rotate(root, sibling, inner);
       sibling = parent->GetChild(outer);
     }
     sibling->m_colour = parent->m_colour;
     parent->m_colour = kBlack;
     sibling->GetChild(outer)->m_colour = kBlack;
-    root = inner == kLeft ? leftRotate(root, parent) : rightRotate(root, parent);
+    root = Rotate(root, parent, inner ^ 1);
     node = root;
     parent = nullptr;
   }

@@ -71,6 +71,8 @@ private:
   void SetLeftMax(unsigned size) { SetChildMax(kLeft, size); }
   void SetRightMax(unsigned size) { SetChildMax(kRight, size); }
 
+  // Rotates `x` down to the side opposite `rising`, its child on side `rising` taking its place.
+  static qorFreeNode* Rotate(qorFreeNode* root, qorFreeNode* x, int rising);
   static qorFreeNode* Replace(qorFreeNode* root, qorFreeNode* old, qorFreeNode* replacement);
   static qorFreeNode* Transplant(qorFreeNode* root, qorFreeNode* old, qorFreeNode* replacement);
   static qorFreeNode* MergeWithFollowing(qorFreeNode* root, qorFreeNode* node, qorFreeNode* following);
