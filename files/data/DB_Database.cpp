@@ -8,6 +8,7 @@
 #include "files/PK_TextFileInputStream.h"
 #include "files/data/DB_Dictionary.h"
 #include "files/data/DB_DictionaryManager.h"
+#include "files/data/DB_FileHead.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_StringFunctions.h"
 
@@ -185,48 +186,14 @@ void dbDatabase::ClearFileDictionary() {
 
 bool dbDatabase::SerialiseDictionaryInformation(pkSerialiser& serialiser) {
   if (!serialiser.Input()) {
-    unsigned int version = c_version;
-    serialiser.Serialise(version);
-    serialiser.TextNewLine();
-    serialiser.BeginBlock(c_includeHeader.c_str(), nullptr);
-    serialiser.EndBlock(c_includeHeader.c_str());
-    serialiser.TextNewLine();
-    serialiser.BeginBlock(c_fileDictionaryHeader.c_str(), nullptr);
-    serialiser.EndBlock(c_fileDictionaryHeader.c_str());
+    dbFileHead::WriteEmpty(serialiser, c_version, c_includeHeader, c_fileDictionaryHeader);
     return true;
   }
-
-  unsigned int version = 0;
-  serialiser.Serialise(version);
-  serialiser.TextNewLine();
-  if (version == 0 || version > c_version) {
-    g_lastBrindleErrorType = dbLoadError_DatabaseVersion;
+  // Every included dictionary must load: the database's objects are built from them.
+  if (!dbFileHead::Read(serialiser, c_version, dbLoadError_DatabaseVersion, c_includeHeader,
+                        m_includedDictionaries, true)) {
     return false;
   }
-
-  serialiser.BeginBlock(c_includeHeader.c_str(), nullptr);
-  while (serialiser.Good() && !serialiser.BlockEnded()) {
-    qorString name;
-    serialiser.StringData(name);
-    serialiser.TextNewLine();
-    if (!serialiser.Good()) {
-      break;
-    }
-    dbDictionary* dictionary = dbDictionaryManager::LoadDictionary(name);
-    if (dictionary == nullptr) {
-      // The dictionary's own error kind stays; those included so far keep their references.
-      return false;
-    }
-    if (!m_includedDictionaries.insert(dictionary).second) {
-      dbDictionaryManager::ReleaseDictionary(dictionary);
-    }
-  }
-  if (!serialiser.Good()) {
-    g_lastBrindleErrorType = dbLoadError_Malformed;
-    return false;
-  }
-  serialiser.EndBlock(c_includeHeader.c_str());
-  serialiser.TextNewLine();
 
   ClearFileDictionary();
   serialiser.BeginBlock(c_fileDictionaryHeader.c_str(), nullptr);

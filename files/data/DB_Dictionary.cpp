@@ -8,6 +8,7 @@
 #include "files/PK_TextFileInputStream.h"
 #include "files/data/DB_Database.h"
 #include "files/data/DB_DictionaryManager.h"
+#include "files/data/DB_FileHead.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_StringFunctions.h"
 
@@ -85,46 +86,14 @@ bool dbDictionary::Read(const qorString& path) {
 
 bool dbDictionary::SerialiseData(pkSerialiser& serialiser) {
   if (!serialiser.Input()) {
-    unsigned int version = c_version;
-    serialiser.Serialise(version);
-    serialiser.TextNewLine();
-    serialiser.BeginBlock(c_includeHeader.c_str(), nullptr);
-    serialiser.EndBlock(c_includeHeader.c_str());
-    serialiser.TextNewLine();
-    serialiser.BeginBlock(c_blockHeader.c_str(), nullptr);
-    serialiser.EndBlock(c_blockHeader.c_str());
+    dbFileHead::WriteEmpty(serialiser, c_version, c_includeHeader, c_blockHeader);
     return true;
   }
-
-  unsigned int version = 0;
-  serialiser.Serialise(version);
-  serialiser.TextNewLine();
-  if (version == 0 || version > c_version) {
-    g_lastBrindleErrorType = dbLoadError_DictionaryVersion;
+  // An include that cannot be read is skipped; this dictionary still loads.
+  if (!dbFileHead::Read(serialiser, c_version, dbLoadError_DictionaryVersion, c_includeHeader,
+                        m_includedDictionaries, false)) {
     return false;
   }
-
-  serialiser.BeginBlock(c_includeHeader.c_str(), nullptr);
-  while (serialiser.Good() && !serialiser.BlockEnded()) {
-    qorString name;
-    serialiser.StringData(name);
-    serialiser.TextNewLine();
-    if (!serialiser.Good()) {
-      break;
-    }
-    // An include that cannot be read is skipped; this dictionary still loads.
-    if (dbDictionary* included = dbDictionaryManager::LoadDictionary(name)) {
-      if (!m_includedDictionaries.insert(included).second) {
-        dbDictionaryManager::ReleaseDictionary(included);
-      }
-    }
-  }
-  if (!serialiser.Good()) {
-    g_lastBrindleErrorType = dbLoadError_Malformed;
-    return false;
-  }
-  serialiser.EndBlock(c_includeHeader.c_str());
-  serialiser.TextNewLine();
 
   serialiser.BeginBlock(c_blockHeader.c_str(), nullptr);
   while (serialiser.Good() && !serialiser.BlockEnded()) {
