@@ -1,6 +1,14 @@
 // Loading a generated database of 10,000 objects in its text and its binary form, each beside a plain read
 // of the same file through the file layer (the floor that any parse stands on), measured in the same run.
 // Figures are MB/s of file bytes; the file sizes are printed too.
+#include "files/PK_Directory.h"
+#include "files/PK_File.h"
+#include "files/data/DB_Database.h"
+#include "files/data/DB_Dictionary.h"
+#include "files/data/DB_DictionaryManager.h"
+#include "platform/host/HOST_Options.h"
+#include "tests/support/TS_DataWriter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,14 +17,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "files/PK_Directory.h"
-#include "files/PK_File.h"
-#include "files/data/DB_Database.h"
-#include "files/data/DB_Dictionary.h"
-#include "files/data/DB_DictionaryManager.h"
-#include "platform/host/HOST_Options.h"
-#include "tests/support/TS_DataWriter.h"
 
 namespace {
 
@@ -119,7 +119,8 @@ struct Fixture {
     std::filesystem::remove_all(folder, ignored);
   }
   void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(folder + "/" + name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder + "/" + name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   std::string folder;
   std::size_t textSize = 0;
@@ -133,8 +134,8 @@ Fixture& Files() {
 
 void Report(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
-  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(bytes) / 1e6,
-                                              benchmark::Counter::kIsRate);
+  state.counters["MB/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsRate);
   state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
 }
 
@@ -168,12 +169,24 @@ void ReadFile(benchmark::State& state, bool binary) {
   Report(state, size);
 }
 
-void BM_DatabaseText(benchmark::State& state) { LoadDatabase(state, false, false); }
-void BM_DatabaseTextFlattened(benchmark::State& state) { LoadDatabase(state, false, true); }
-void BM_DatabaseBinary(benchmark::State& state) { LoadDatabase(state, true, false); }
-void BM_DatabaseBinaryFlattened(benchmark::State& state) { LoadDatabase(state, true, true); }
-void BM_ReferenceFileReadText(benchmark::State& state) { ReadFile(state, false); }
-void BM_ReferenceFileReadBinary(benchmark::State& state) { ReadFile(state, true); }
+void BM_DatabaseText(benchmark::State& state) {
+  LoadDatabase(state, false, false);
+}
+void BM_DatabaseTextFlattened(benchmark::State& state) {
+  LoadDatabase(state, false, true);
+}
+void BM_DatabaseBinary(benchmark::State& state) {
+  LoadDatabase(state, true, false);
+}
+void BM_DatabaseBinaryFlattened(benchmark::State& state) {
+  LoadDatabase(state, true, true);
+}
+void BM_ReferenceFileReadText(benchmark::State& state) {
+  ReadFile(state, false);
+}
+void BM_ReferenceFileReadBinary(benchmark::State& state) {
+  ReadFile(state, true);
+}
 
 BENCHMARK(BM_DatabaseText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DatabaseTextFlattened)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "tests/support/TS_IsoImage.h"
 
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -33,8 +34,8 @@ std::uint8_t* g_chunk = nullptr;
 
 // The disc: an image file holding one 32 MB file, in the drive, with the disc reader started on it.
 void SetUpDisc() {
-  std::string folder = std::filesystem::temp_directory_path().string() + "/robots-bench-disc-" +
-                       std::to_string(getpid());
+  std::string folder =
+      std::filesystem::temp_directory_path().string() + "/robots-bench-disc-" + std::to_string(getpid());
   std::filesystem::create_directories(folder + "/IOP");
   std::FILE* module = std::fopen((folder + "/IOP/TwoPakkel.irx").c_str(), "wb");
   std::fputs("host-irx TwoPakkel.irx\n", module);
@@ -107,10 +108,11 @@ BENCHMARK(BM_DiscBackEnd_Unbuffered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Arg(kBufferedChunk)->Arg(kUnbufferedChunk)->Unit(benchmark::kMillisecond);
 
 class DiscRatioReporter : public benchmark::ConsoleReporter {
-public:
+ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        times[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -38,8 +38,8 @@ constexpr std::size_t kBenchLocalUncompressedSize = 22;
 
 // Game-like text: words, names and numbers, compressible as the disc's data files are.
 std::string BenchFiles_Member(unsigned seed, std::size_t size) {
-  static const char* const words[] = {"Actor", "Position", "Rotation", "Scale", "Texture", "wall", "robot",
-                                      "Gizmite", "Health", "Speed", "true", "false", "~Mesh", "{", "}", "\t"};
+  static const char* const words[] = {"Actor",  "Position", "Rotation", "Scale", "Texture", "wall", "robot", "Gizmite",
+                                      "Health", "Speed",    "true",     "false", "~Mesh",   "{",    "}",     "\t"};
   std::mt19937 random(seed);
   std::string data;
   data.reserve(size + 64);
@@ -106,7 +106,8 @@ void BM_ZipArchive_ReadAllMembers(benchmark::State& state) {
       benchmark::DoNotOptimize(out.data());
     }
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(archive.totalBytes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(archive.totalBytes));
 }
 
 // The least work the engine's read of a member can do: decode its compressed bytes, in place in the same
@@ -135,7 +136,8 @@ void BenchFiles_ZlibInflate(benchmark::State& state, bool checkCrc) {
       benchmark::DoNotOptimize(out.data());
     }
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(archive.totalBytes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(archive.totalBytes));
 }
 
 void BM_ZipArchive_ZlibReference(benchmark::State& state) {
@@ -220,7 +222,7 @@ BENCHMARK(BM_TextSerialiser_StrtolReference)->Unit(benchmark::kMillisecond)->Rep
 // Keeps the median throughput of each benchmark, and that of its fastest repetition, while the console shows
 // the usual table of aggregates.
 class FilesMedianRecorder : public benchmark::ConsoleReporter {
-public:
+ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     std::vector<Run> aggregates;
     for (const Run& run : runs) {
@@ -240,7 +242,7 @@ public:
   double MBs(const std::string& name) const { return Find(m_megabytesPerSecond, name); }
   double FastestMBs(const std::string& name) const { return Find(m_fastestMegabytesPerSecond, name); }
 
-private:
+ private:
   static double Find(const std::map<std::string, double>& figures, const std::string& name) {
     const auto found = figures.find(name);
     return found != figures.end() ? found->second : 0.0;

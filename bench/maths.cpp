@@ -1,6 +1,12 @@
 // The maths library's hot paths beside naive scalar references measured in the same run: 3x4 and 4x4
 // matrix products, the transform of 1M points, quaternion interpolation and frustum sphere tests. Each pair
 // works on the same data; the summary at the end prints both medians and the speed-up.
+#include "foundation/maths/ML_Frustum.h"
+#include "foundation/maths/ML_Matrix3x4.h"
+#include "foundation/maths/ML_Matrix4x4.h"
+#include "foundation/maths/ML_Quaternion.h"
+#include "foundation/maths/ML_Transform.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,12 +15,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "foundation/maths/ML_Frustum.h"
-#include "foundation/maths/ML_Matrix3x4.h"
-#include "foundation/maths/ML_Matrix4x4.h"
-#include "foundation/maths/ML_Quaternion.h"
-#include "foundation/maths/ML_Transform.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ std::mt19937& Engine() {
   return engine;
 }
 
-float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(Engine()); }
+float Uniform(float lo, float hi) {
+  return std::uniform_real_distribution<float>(lo, hi)(Engine());
+}
 
 mlVector3D RandomVector(float extent) {
   return mlVector3D(Uniform(-extent, extent), Uniform(-extent, extent), Uniform(-extent, extent));
@@ -404,7 +406,7 @@ BENCHMARK(BM_FrustumSphereTest_NaiveReference)->Repetitions(5)->ReportAggregates
 
 // Keeps the median time per item of each benchmark while the console shows the usual table.
 class MathsMedianRecorder : public benchmark::ConsoleReporter {
-public:
+ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.aggregate_name == "median") {
@@ -421,7 +423,7 @@ public:
     return found != m_nanosecondsPerItem.end() ? found->second : 0.0;
   }
 
-private:
+ private:
   std::map<std::string, double> m_nanosecondsPerItem;
 };
 

@@ -6,11 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <map>
 #include <random>
 #include <string>
@@ -24,9 +25,9 @@ constexpr unsigned kRegionBytes = 64u << 20;
 
 struct Operation {
   bool allocate;
-  bool high;        // from the top of the region (the allocator's allocate-high)
-  unsigned size;    // bytes asked for
-  unsigned slot;    // where the block's pointer is kept until it is freed
+  bool high;      // from the top of the region (the allocator's allocate-high)
+  unsigned size;  // bytes asked for
+  unsigned slot;  // where the block's pointer is kept until it is freed
 };
 
 // One fixed sequence: the live count wanders around the target, and every block is freed by the end.
@@ -130,7 +131,7 @@ BENCHMARK(BM_Workload_Malloc)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 
 // Keeps the median time per iteration of each benchmark while the console shows the usual table.
 class MedianRecorder : public benchmark::ConsoleReporter {
-public:
+ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.aggregate_name == "median") m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
@@ -142,7 +143,7 @@ public:
     return found != m_medians.end() ? found->second : 0.0;
   }
 
-private:
+ private:
   std::map<std::string, double> m_medians;
 };
 

@@ -149,7 +149,7 @@ BENCHMARK(BM_Lookup_UnorderedMap)->Arg(500)->Arg(kNameCount)->Unit(benchmark::kM
 
 // Keeps each run's time per iteration so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && run.iterations > 0) {

@@ -4,7 +4,7 @@
 #include "files/PK_FileStream.h"
 
 class pkBinaryFileInputStream : public pkBinaryInputStream, public pkFileStream {
-public:
+ public:
   // Unopened until Open.
   pkBinaryFileInputStream() = default;
   explicit pkBinaryFileInputStream(const qorString& name) { Open(name); }

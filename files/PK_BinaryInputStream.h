@@ -4,7 +4,7 @@
 #include "files/PK_InputStream.h"
 
 class pkBinaryInputStream : public pkInputStream {
-public:
+ public:
   pkStream& Serialise(char& value) override;
   pkStream& Serialise(signed char& value) override;
   pkStream& Serialise(unsigned char& value) override;
@@ -19,6 +19,6 @@ public:
   pkStream& Serialise(bool& value) override;
   pkStream& Serialise(void* buffer, int size) override;
 
-protected:
+ protected:
   pkBinaryInputStream() : pkInputStream(true) {}
 };

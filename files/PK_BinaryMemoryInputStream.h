@@ -4,7 +4,7 @@
 #include "files/PK_MemoryStream.h"
 
 class pkBinaryMemoryInputStream : public pkBinaryInputStream, public pkMemoryStream {
-public:
+ public:
   pkBinaryMemoryInputStream(const void* data, int size);
 
   bool Eof() const override;

@@ -83,7 +83,7 @@ void CDReadSectors(int first, int count, void* buffer) {
 
 // One walk over the file system: the counting pass and the building pass share it.
 class CDTreeWalker {
-public:
+ public:
   CDTreeWalker(std::uint8_t* cache, std::uint32_t volumeSectors) : m_cache(cache), m_volumeSectors(volumeSectors) {}
 
   void Count(std::uint32_t first, std::uint32_t sectors, int depth, int& directories, int& files) {
@@ -100,8 +100,8 @@ public:
     ForEachRecord(first, sectors, [&](const std::uint8_t* record, bool directory, int) {
       if (!directory) return;
       if (depth + 1 > kCDMaxDepth) qorFatalErrorMinimal();
-      Count(CDLittle32(record + kCDRecordExtent), SectorsOf(CDLittle32(record + kCDRecordSize)), depth + 1,
-            directories, files);
+      Count(CDLittle32(record + kCDRecordExtent), SectorsOf(CDLittle32(record + kCDRecordSize)), depth + 1, directories,
+            files);
     });
   }
 
@@ -144,7 +144,7 @@ public:
     return bytes / pkCDSectorSize + (bytes % pkCDSectorSize != 0 ? 1 : 0);
   }
 
-private:
+ private:
   // Names that do not fit their fields are refused, not cut into another file's name.
   static void CheckName(bool directory, int nameLength) {
     if (directory ? nameLength > kCDMaxDirectoryName
@@ -226,8 +226,8 @@ void pkCDReader_InitialiseSearchFile() {
   std::uint32_t rootFirst = CDLittle32(g_pkCDDescriptor + kCDDescriptorRootExtent);
   std::uint32_t rootSectors = CDTreeWalker::SectorsOf(CDLittle32(g_pkCDDescriptor + kCDDescriptorRootSize));
   int pathTableSize = static_cast<int>(CDLittle32(g_pkCDDescriptor + kCDDescriptorPathTableSize));
-  CDPrint(qorInternal::FormatDebugString("[CDSEARCHFILE] Root directory sectors %d to %d\n", static_cast<int>(rootFirst),
-                                         static_cast<int>(rootFirst + rootSectors) - 1));
+  CDPrint(qorInternal::FormatDebugString("[CDSEARCHFILE] Root directory sectors %d to %d\n",
+                                         static_cast<int>(rootFirst), static_cast<int>(rootFirst + rootSectors) - 1));
   CDPrint(qorInternal::FormatDebugString("[CDSEARCHFILE] Path table is %d bytes\n", pathTableSize));
 
   CDDatabase& db = g_pkCDDatabase;

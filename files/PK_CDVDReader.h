@@ -4,10 +4,10 @@
 
 // One sector read. The completion handler changes `status` in interrupt context.
 struct pkCDReadRequest {
-  int sector;          // first logical sector
+  int sector;  // first logical sector
   int sectorCount;
-  void* buffer;        // destination, aligned to 64 bytes, at least sectorCount * 2,048 bytes
-  int thread;          // woken on completion when not 0; the reader always stores 0 and polls
+  void* buffer;  // destination, aligned to 64 bytes, at least sectorCount * 2,048 bytes
+  int thread;    // woken on completion when not 0; the reader always stores 0 and polls
   volatile int status;
 };
 

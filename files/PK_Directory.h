@@ -6,7 +6,7 @@
 #include <deque>
 
 class pkDirectory {
-public:
+ public:
   static pkDirectory& Instance();
 
   const qorString& GetRoot() const { return m_root; }
@@ -24,7 +24,7 @@ public:
   // Back to the state of a new instance (tests).
   void Reset();
 
-private:
+ private:
   pkDirectory();
 
   qorString m_root;

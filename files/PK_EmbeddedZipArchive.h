@@ -5,7 +5,7 @@
 class pkZipArchive;
 
 class pkxEmbeddedZipArchive {
-public:
+ public:
   pkxEmbeddedZipArchive(const void* data, int size);
   ~pkxEmbeddedZipArchive();
   pkxEmbeddedZipArchive(const pkxEmbeddedZipArchive&) = delete;
@@ -13,6 +13,6 @@ public:
 
   pkZipArchive& GetArchive() { return *m_archive; }
 
-private:
+ private:
   pkZipArchive* m_archive;
 };

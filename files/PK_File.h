@@ -21,7 +21,7 @@ void pkBytesCountReduce(int bytes);
 extern bool g_pkTwoPakkelEnabled;
 
 class pkFile {
-public:
+ public:
   pkFile();
   pkFile(const char* name, const char* mode);
   // Adopts a back end that is already open; the file name stays empty.
@@ -49,7 +49,7 @@ public:
   const qorString& GetName() const { return m_name; }
   bool IsOpen() const { return m_rep != nullptr; }
 
-private:
+ private:
   pkFileRep* m_rep;
   pkErrorCode m_error;
   qorString m_name;

@@ -4,13 +4,13 @@
 
 enum pkErrorCode {
   pkErrorCode_None = 0,
-  pkErrorCode_Seek = 3,          // seek target out of range, or the seek failed
+  pkErrorCode_Seek = 3,  // seek target out of range, or the seek failed
   pkErrorCode_Read = 4,
   pkErrorCode_Write = 5,
-  pkErrorCode_Mode = 6,          // unsupported open mode
+  pkErrorCode_Mode = 6,  // unsupported open mode
   pkErrorCode_NotFound = 8,
-  pkErrorCode_BadArchive = 10,   // malformed zip archive or member, unsupported compression method
-  pkErrorCode_BadPath = 11,      // name could not be mapped to a device path
+  pkErrorCode_BadArchive = 10,  // malformed zip archive or member, unsupported compression method
+  pkErrorCode_BadPath = 11,     // name could not be mapped to a device path
 };
 
 enum pkSeekType {
@@ -20,7 +20,7 @@ enum pkSeekType {
 };
 
 class pkFileRep {
-public:
+ public:
   pkFileRep() = default;
   pkFileRep(const pkFileRep&) = delete;
   pkFileRep& operator=(const pkFileRep&) = delete;
@@ -40,6 +40,6 @@ public:
   virtual pkErrorCode LastError();
   virtual void SetError(pkErrorCode error);
 
-protected:
+ protected:
   pkErrorCode m_error = pkErrorCode_None;
 };

@@ -77,12 +77,22 @@ bool pkFileRepCDVD::Open(const char* name, const char* mode) {
   bool unbuffered = false;
   for (std::size_t i = std::strlen(mode); i-- > 0;) {
     switch (std::tolower(static_cast<unsigned char>(mode[i]))) {
-      case 'p': break;
-      case 'n': unbuffered = true; break;
-      case 'r': break;
-      case 't': binary = false; break;
-      case 'b': binary = true; break;
-      default: m_error = pkErrorCode_Mode; return false;
+      case 'p':
+        break;
+      case 'n':
+        unbuffered = true;
+        break;
+      case 'r':
+        break;
+      case 't':
+        binary = false;
+        break;
+      case 'b':
+        binary = true;
+        break;
+      default:
+        m_error = pkErrorCode_Mode;
+        return false;
     }
   }
   if (unbuffered && !binary) {
@@ -248,8 +258,8 @@ int pkFileRepCDVD::Read(void* buffer, int size, int count) {
 // it goes to the tail buffer, and only the file's bytes of it reach the caller, so nothing past the file's
 // end is written into the caller's buffer.
 bool pkFileRepCDVD::StartBackgroundRead(void* buffer, int length) {
-  if (reinterpret_cast<std::uintptr_t>(buffer) % kBufferAlignment != 0 || length <= 0 ||
-      length % pkCDSectorSize != 0 || m_offset >= m_size)
+  if (reinterpret_cast<std::uintptr_t>(buffer) % kBufferAlignment != 0 || length <= 0 || length % pkCDSectorSize != 0 ||
+      m_offset >= m_size)
     return false;
   int bytes = m_size - m_offset < length ? m_size - m_offset : length;
   int whole = bytes / pkCDSectorSize;

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class pkFileRepCDVD : public pkFileRep {
-public:
+ public:
   static constexpr int kHalfSize = 32768;
   static constexpr int kHalfSectors = kHalfSize / pkCDSectorSize;
   static constexpr int kBufferAlignment = 64;
@@ -45,7 +45,7 @@ public:
   const pkCDReadRequest& GetHalfRequest(int half) const { return m_request[half]; }
   bool IsUnbuffered() const { return m_unbuffered; }
 
-private:
+ private:
   int DoBufferedRead(std::uint8_t* buffer, int bytes);
   void RequestNextHalf();
   void PointHalfAt(int half, int sector);

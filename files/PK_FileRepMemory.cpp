@@ -37,10 +37,18 @@ int pkFileRep_Memory::Read(void* buffer, int size, int count) {
 bool pkFileRep_Memory::Seek(long offset, pkSeekType type) {
   long target;
   switch (type) {
-    case pkSeekType_Start: target = offset; break;
-    case pkSeekType_End: target = m_size + offset; break;
-    case pkSeekType_Current: target = m_position + offset; break;
-    default: target = -1; break;
+    case pkSeekType_Start:
+      target = offset;
+      break;
+    case pkSeekType_End:
+      target = m_size + offset;
+      break;
+    case pkSeekType_Current:
+      target = m_position + offset;
+      break;
+    default:
+      target = -1;
+      break;
   }
   if (target < 0 || target > m_size) {
     m_error = pkErrorCode_Seek;

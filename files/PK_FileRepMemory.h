@@ -3,7 +3,7 @@
 #include "files/PK_FileRep.h"
 
 class pkFileRep_Memory : public pkFileRep {
-public:
+ public:
   pkFileRep_Memory(const void* data, int size);
 
   bool Open(const char* name, const char* mode) override;
@@ -16,7 +16,7 @@ public:
   virtual bool Open(const void* data, int size);
   virtual int Write(const void* data, int size, int count);
 
-private:
+ private:
   const unsigned char* m_data;
   int m_size;
   int m_position;

@@ -4,7 +4,7 @@
 #include "files/PK_FileRep.h"
 
 class pkFileRepMulti : public pkFileRep {
-public:
+ public:
   // Takes the back ends (which must be open) and the array that holds them, allocated with new[].
   pkFileRepMulti(pkFileRep** alternatives, int count);
   ~pkFileRepMulti() override;
@@ -18,7 +18,7 @@ public:
   long Size() override;
   bool Eof() override;
 
-private:
+ private:
   pkFileRep** m_alternatives;
   int m_count;
   int m_current;

@@ -42,13 +42,28 @@ bool pkFileRepPFS::Open(const char* name, const char* mode) {
   for (std::size_t i = std::strlen(mode); i-- > 0;) {
     switch (std::tolower(static_cast<unsigned char>(mode[i]))) {
       case 'p':
-      case 'n': break;
-      case 'a': writing = true; appending = true; break;
-      case 'w': writing = true; appending = false; break;
-      case 'r': writing = false; break;
-      case 't': binary = false; break;
-      case 'b': binary = true; break;
-      default: m_error = pkErrorCode_Mode; return false;
+      case 'n':
+        break;
+      case 'a':
+        writing = true;
+        appending = true;
+        break;
+      case 'w':
+        writing = true;
+        appending = false;
+        break;
+      case 'r':
+        writing = false;
+        break;
+      case 't':
+        binary = false;
+        break;
+      case 'b':
+        binary = true;
+        break;
+      default:
+        m_error = pkErrorCode_Mode;
+        return false;
     }
   }
 
@@ -223,10 +238,18 @@ bool pkFileRepPFS::Seek(long offset, pkSeekType type) {
 
   long target;
   switch (type) {
-    case pkSeekType_Start: target = offset; break;
-    case pkSeekType_End: target = m_size + offset; break;
-    case pkSeekType_Current: target = Tell() + offset; break;
-    default: m_error = pkErrorCode_Seek; return false;
+    case pkSeekType_Start:
+      target = offset;
+      break;
+    case pkSeekType_End:
+      target = m_size + offset;
+      break;
+    case pkSeekType_Current:
+      target = Tell() + offset;
+      break;
+    default:
+      m_error = pkErrorCode_Seek;
+      return false;
   }
   if (target < 0 || target > m_size) {
     m_error = pkErrorCode_Seek;

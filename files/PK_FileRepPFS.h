@@ -8,7 +8,7 @@
 extern int g_PFSbufferSize;
 
 class pkFileRepPFS : public pkFileRep {
-public:
+ public:
   pkFileRepPFS() = default;
   ~pkFileRepPFS() override;
 
@@ -24,7 +24,7 @@ public:
   virtual int Write(const void* data, int size, int count);
   virtual bool Flush();
 
-private:
+ private:
   int BufferedRead(char* out, int bytes);
   int BufferedWrite(const char* data, int bytes);
   void FillBuffer();

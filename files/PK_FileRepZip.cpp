@@ -37,7 +37,8 @@ pkFileRepZip::~pkFileRepZip() {
 bool pkFileRepZip::Open(const char* name, const char* mode) {
   Close();
   *m_state = State();
-  if (mode == nullptr || !(std::strcmp(mode, "r") == 0 || std::strcmp(mode, "rt") == 0 || std::strcmp(mode, "rb") == 0)) {
+  if (mode == nullptr ||
+      !(std::strcmp(mode, "r") == 0 || std::strcmp(mode, "rt") == 0 || std::strcmp(mode, "rb") == 0)) {
     m_error = pkErrorCode_Mode;
     return false;
   }
@@ -155,10 +156,17 @@ bool pkFileRepZip::Seek(long offset, pkSeekType type) {
   if (!s.open) return false;
   long target;
   switch (type) {
-    case pkSeekType_Start: target = s.start + offset; break;
-    case pkSeekType_Current: target = s.current + offset; break;
-    case pkSeekType_End: target = s.end - offset; break;
-    default: return false;
+    case pkSeekType_Start:
+      target = s.start + offset;
+      break;
+    case pkSeekType_Current:
+      target = s.current + offset;
+      break;
+    case pkSeekType_End:
+      target = s.end - offset;
+      break;
+    default:
+      return false;
   }
   if (target < s.start) target = s.start;
   if (target > s.end) target = s.end;

@@ -7,7 +7,7 @@
 class pkFile;
 
 class pkFileRepZip : public pkFileRep {
-public:
+ public:
   pkFileRepZip();
   ~pkFileRepZip() override;
 
@@ -33,7 +33,7 @@ public:
 
   struct State;
 
-private:
+ private:
   int ReadBytes(unsigned char* out, int bytes);
   int ReadText(unsigned char* out, int bytes);
 

@@ -6,12 +6,12 @@
 class pkInputStream;
 
 class pkFileStream {
-public:
+ public:
   virtual bool Open(const qorString& name) = 0;
   virtual ~pkFileStream();
   void Close() { m_file.Close(); }
 
-protected:
+ protected:
   // An empty name, or a file that does not open, makes the stream bad.
   bool OpenFile(pkInputStream& stream, const qorString& name, const char* mode);
   // Any result of pkFile::Read but one whole item makes the stream bad.

@@ -3,7 +3,7 @@
 #include "foundation/support/QOR_String.h"
 
 class pkFilenameParser {
-public:
+ public:
   pkFilenameParser() = default;
   explicit pkFilenameParser(const qorString& name) { SetFilename(name); }
 
@@ -16,7 +16,7 @@ public:
   qorString Filename() const { return m_basename + m_extension; }
   qorString FullFilename() const { return m_device + m_path + m_basename + m_extension; }
 
-private:
+ private:
   qorString m_device;
   qorString m_path;
   qorString m_basename;

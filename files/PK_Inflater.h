@@ -7,7 +7,7 @@
 class pkFile;
 
 class pkInflater {
-public:
+ public:
   // Decodes `compressedSize` bytes read from `source`, which stands at the member's data, into `output`
   // (room for `outputSize` bytes). True when the data decoded without error to exactly `outputSize` bytes.
   // A read of the compressed data that comes up short is a fatal error.

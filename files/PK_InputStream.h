@@ -4,11 +4,11 @@
 #include "files/PK_Stream.h"
 
 class pkInputStream : public pkStream {
-public:
+ public:
   bool Good() const override { return m_good; }
   void SetGood(bool good) override { m_good = good; }
 
-protected:
+ protected:
   explicit pkInputStream(bool binary) : pkStream(binary, true) {}
 
   // One byte through SerialiseData; false when this read fails. A stream that is bad already still reads

@@ -2,7 +2,7 @@
 #pragma once
 
 class pkMemoryStream {
-public:
+ public:
   pkMemoryStream(void* data, int size);
   virtual ~pkMemoryStream();
 
@@ -14,7 +14,7 @@ public:
   // What memory streams give as their file name.
   static constexpr const char kStreamName[] = "***MEMORY STREAM***";
 
-protected:
+ protected:
   // Position clamped to the block.
   void SeekMemory(int position);
   int TellMemory() const { return static_cast<int>(m_current - m_start); }

@@ -22,14 +22,22 @@ bool pkSerialiser_IsSpace(char c) {
 
 char pkSerialiser_Escape(char c) {
   switch (c) {
-    case 'v': return '\v';
-    case 'r': return '\r';
-    case 'f': return '\f';
-    case 'b': return '\b';
-    case 'a': return '\a';
-    case 't': return '\t';
-    case 'n': return '\n';
-    default: return c;
+    case 'v':
+      return '\v';
+    case 'r':
+      return '\r';
+    case 'f':
+      return '\f';
+    case 'b':
+      return '\b';
+    case 'a':
+      return '\a';
+    case 't':
+      return '\t';
+    case 'n':
+      return '\n';
+    default:
+      return c;
   }
 }
 

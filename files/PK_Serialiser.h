@@ -11,7 +11,7 @@
 extern bool g_pkSetStreamBadOnPeekError;
 
 class pkSerialiser : public pkStreamDecorator {
-public:
+ public:
   // A binary stream must be good and begin with "PAKL", or the program stops with a fatal error.
   explicit pkSerialiser(pkStream& stream);
   ~pkSerialiser() override;
@@ -78,7 +78,7 @@ public:
   static constexpr int kMaximumBinaryWord = 135;
   static constexpr int kDefaultLabelWidth = 16;
 
-private:
+ private:
   bool Get(char& c);
   // Skips whitespace; the first other character stays unread. False at the end of the stream.
   bool SkipWhitespace();

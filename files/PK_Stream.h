@@ -7,7 +7,7 @@
 #include "foundation/support/QOR_String.h"
 
 class pkStream : public pkStreamState {
-public:
+ public:
   virtual bool Eof() const = 0;
   virtual bool Good() const = 0;
   virtual void SetGood(bool good) = 0;
@@ -42,6 +42,6 @@ public:
   // The buffer that word reads fill, as every reader of words gives it.
   static constexpr int kWordBufferSize = 128;
 
-protected:
+ protected:
   pkStream(bool binary, bool input) : pkStreamState(binary, input) {}
 };

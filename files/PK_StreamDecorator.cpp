@@ -1,7 +1,6 @@
 #include "files/PK_StreamDecorator.h"
 
-pkStreamDecorator::pkStreamDecorator(pkStream& stream)
-    : pkStream(stream.Binary(), stream.Input()), m_stream(&stream) {}
+pkStreamDecorator::pkStreamDecorator(pkStream& stream) : pkStream(stream.Binary(), stream.Input()), m_stream(&stream) {}
 
 bool pkStreamDecorator::Eof() const {
   return m_stream->Eof();

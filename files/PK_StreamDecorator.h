@@ -4,7 +4,7 @@
 #include "files/PK_Stream.h"
 
 class pkStreamDecorator : public pkStream {
-public:
+ public:
   explicit pkStreamDecorator(pkStream& stream);
 
   bool Eof() const override;
@@ -31,6 +31,6 @@ public:
   void GetPrecision(int& digits, int& decimals) override;
   qorString FileName() const override;
 
-protected:
+ protected:
   pkStream* m_stream;
 };

@@ -2,11 +2,11 @@
 #pragma once
 
 class pkStreamState {
-public:
+ public:
   bool Input() const { return m_input; }
   bool Binary() const { return m_binary; }
 
-protected:
+ protected:
   pkStreamState(bool binary, bool input) : m_binary(binary), m_input(input) {}
 
   bool m_binary;

@@ -1,10 +1,10 @@
 // A text stream over a file opened with the mode "r" (from the open zip archives or the disk).
 #pragma once
-#include "files/PK_TextInputStream.h"
 #include "files/PK_FileStream.h"
+#include "files/PK_TextInputStream.h"
 
 class pkTextFileInputStream : public pkTextInputStream, public pkFileStream {
-public:
+ public:
   // Unopened until Open.
   pkTextFileInputStream() = default;
   explicit pkTextFileInputStream(const qorString& name) { Open(name); }

@@ -4,7 +4,7 @@
 #include "files/PK_InputStream.h"
 
 class pkTextInputStream : public pkInputStream {
-public:
+ public:
   pkStream& Serialise(char& value) override;
   pkStream& Serialise(signed char& value) override;
   pkStream& Serialise(unsigned char& value) override;
@@ -22,10 +22,10 @@ public:
   // A number token holds at most this many characters.
   static constexpr int kMaximumTokenLength = 127;
 
-protected:
+ protected:
   pkTextInputStream() : pkInputStream(false) {}
 
-private:
+ private:
   // Reads a whitespace-delimited token of at most `capacity` - 1 characters into `token`, 0-terminated. A
   // newline that ends it stays unread when `keepNewLine` is set. False (stream bad) when it is longer.
   bool ReadToken(char* token, int capacity, bool keepNewLine);

@@ -4,7 +4,7 @@
 #include "files/PK_TextMemoryStream.h"
 
 class pkTextMemoryInputStream : public pkTextInputStream, public pkTextMemoryStream {
-public:
+ public:
   pkTextMemoryInputStream(const void* data, int size, bool translateLineEnds);
 
   bool Eof() const override;

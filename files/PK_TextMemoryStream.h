@@ -4,7 +4,7 @@
 #include "files/PK_MemoryStream.h"
 
 class pkTextMemoryStream : public pkMemoryStream {
-public:
+ public:
   pkTextMemoryStream(void* data, int size, bool translateLineEnds)
       : pkMemoryStream(data, size), m_translateLineEnds(translateLineEnds) {}
 
@@ -13,6 +13,6 @@ public:
   bool GetData(void* buffer, int size) override;
   bool SetData(const void* data, int size) override;
 
-private:
+ private:
   bool m_translateLineEnds;
 };

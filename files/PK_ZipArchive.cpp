@@ -153,7 +153,8 @@ bool pkZipArchive::Open(pkZipInfo& info, int& size, unsigned char*& buffer, cons
       pkZipArchive_Get32(header) != kZipLocalHeaderSignature) {
     return true;  // not a local header: the member reads as empty
   }
-  long skip = static_cast<long>(pkZipArchive_Get16(header + kLocalNameLength)) + pkZipArchive_Get16(header + kLocalExtraLength);
+  long skip =
+      static_cast<long>(pkZipArchive_Get16(header + kLocalNameLength)) + pkZipArchive_Get16(header + kLocalExtraLength);
   if (!m_file->Seek(skip, pkSeekType_Current)) return true;
 
   const std::uint32_t method = pkZipArchive_Get16(header + kLocalMethod);

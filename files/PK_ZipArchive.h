@@ -7,7 +7,7 @@
 class pkFile;
 
 class pkZipArchive {
-public:
+ public:
   // Opens the archive file by name like any other file (so also from inside another open archive). With a
   // second path both copies are opened and read as one file with two alternatives.
   pkZipArchive(const char* path, const char* secondPath);
@@ -27,7 +27,7 @@ public:
   // its data does not decode to its size or fails its CRC-32.
   bool Open(pkZipInfo& info, int& size, unsigned char*& buffer, const char* name);
 
-private:
+ private:
   void Scan();
 
   pkFile* m_file;

@@ -82,7 +82,8 @@ pkZipInfo pkZipFileDirectory::GetArchive(const char* name) const {
   pkZipDirRec* list = m_first;
   const char* component = name;
   for (const char* slash; (slash = std::strchr(component, '/')) != nullptr; component = slash + 1) {
-    pkZipDirRec* directory = pkZipFileDirectory_Find(list, component, static_cast<std::size_t>(slash - component), true);
+    pkZipDirRec* directory =
+        pkZipFileDirectory_Find(list, component, static_cast<std::size_t>(slash - component), true);
     if (directory == nullptr) return info;
     list = directory->child;
   }

@@ -9,7 +9,7 @@
 struct pkZipDirRec;
 
 class pkZipFileDirectory {
-public:
+ public:
   static pkZipFileDirectory& GetDirectory();
 
   // When set, lookups put the current directory in front of the name (set once "gmd.zip" is open).
@@ -27,7 +27,7 @@ public:
   // Normalises a name for lookups: upper case, "/" separators, no leading "/", no "//".
   static qorString FixSlashes(const qorString& name);
 
-private:
+ private:
   pkZipFileDirectory() = default;
 
   bool m_useCurrentPath = false;

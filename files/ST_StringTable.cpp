@@ -15,7 +15,9 @@ StringTable& GetDefaultStringTable() {
   return s_pUserDefault_StringTable != nullptr ? *s_pUserDefault_StringTable : Default_StringTable;
 }
 
-void SetDefaultStringTable(StringTable& table) { s_pUserDefault_StringTable = &table; }
+void SetDefaultStringTable(StringTable& table) {
+  s_pUserDefault_StringTable = &table;
+}
 
 bool StringTable::SerialiseFromFilename(const char* path) {
   pkTextFileInputStream stream(path != nullptr ? path : "");
@@ -67,4 +69,6 @@ bool StringTable::Insert(const qorString& key, const qorString& text) {
 
 }  // namespace parlix::stringtable
 
-qorString qorStringConvertNarrowToLocale(const qorString& text) { return text; }
+qorString qorStringConvertNarrowToLocale(const qorString& text) {
+  return text;
+}

@@ -1,17 +1,17 @@
 // The localised texts of one language by key, loaded from a "~StringTable" text file; plus the process-wide
 // default table that display strings are built from.
 #pragma once
-#include <map>
-
 #include "files/ST_StringTableEntry.h"
 #include "foundation/support/QOR_String.h"
+
+#include <map>
 
 class pkSerialiser;
 
 namespace parlix::stringtable {
 
 class StringTable {
-public:
+ public:
   // Loads a table file (through the zip archives and the disk); false when it cannot be opened or does not
   // read completely. Keys already held keep their texts.
   bool SerialiseFromFilename(const char* path);
@@ -24,7 +24,7 @@ public:
   bool Insert(const qorString& key, const qorString& text);
   int GetCount() const { return static_cast<int>(m_entries.size()); }
 
-private:
+ private:
   std::map<qorString, StringTable_Entry> m_entries;
 };
 

@@ -7,7 +7,7 @@ namespace parlix::stringtable {
 class StringTable;
 
 class StringTable_String {
-public:
+ public:
   StringTable_String(const qorString& key, const StringTable& table);
 
   const qorString& GetString() const { return m_text; }
@@ -19,7 +19,7 @@ public:
   // A missing key shows as the key; otherwise as "##MISSING STRING##".
   static bool m_bMissingStringsUseKey;
 
-private:
+ private:
   qorString m_text;
 };
 

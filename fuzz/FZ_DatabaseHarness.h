@@ -2,12 +2,6 @@
 // from a zip archive in memory, runs a loader that may end in a fatal error, and puts the dictionary
 // manager and the directory stack back as they were.
 #pragma once
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "files/PK_Directory.h"
 #include "files/PK_EmbeddedZipArchive.h"
 #include "files/PK_File.h"
@@ -15,6 +9,12 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "fuzz/support/FZ_Harness.h"
 #include "tests/support/TS_ZipWriter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fz {
 
@@ -25,7 +25,7 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 template <class Load>
 void RunWithFiles(const Files& files, Load load) {
   static const bool ready = [] {
-    pkSetFileSources(0);  // the archive only: nothing comes from the disk
+    pkSetFileSources(0);                                      // the archive only: nothing comes from the disk
     pkZipFileDirectory::GetDirectory().UseCurrentPath(true);  // as the game's start-up leaves it
     dbDictionaryManager::Startup(true);
     return true;

@@ -1,12 +1,12 @@
 // Loads the input as a text database (".tdb") over the fixed Base and Creature dictionaries, flattened and
 // not.
-#include <cstddef>
-#include <cstdint>
-#include <string>
-
 #include "files/data/DB_Database.h"
 #include "fuzz/FZ_DatabaseHarness.h"
 #include "tests/support/TS_DataFixture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string base = ts::BaseDictionary(false);

@@ -1,12 +1,12 @@
 // Loads the input as a text dictionary (".tmd"); the input is also reachable as "Self.tmd" so that it can
 // include itself, and the fixed "Base.tmd" is there to be included.
-#include <cstddef>
-#include <cstdint>
-#include <string>
-
 #include "files/data/DB_DictionaryManager.h"
 #include "fuzz/FZ_DatabaseHarness.h"
 #include "tests/support/TS_DataFixture.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input = fz::Input(data, size);

@@ -81,8 +81,8 @@ void fzIso9660_MakeImage(const std::uint8_t* data, std::size_t size) {
   g_fzIsoImage = g_fzIsoBases[mode];
   std::size_t at = 1;
   while (at + 4 <= size) {
-    std::size_t offset = (std::size_t{data[at]} << 16 | std::size_t{data[at + 1]} << 8 | data[at + 2]) %
-                         g_fzIsoImage.size();
+    std::size_t offset =
+        (std::size_t{data[at]} << 16 | std::size_t{data[at + 1]} << 8 | data[at + 2]) % g_fzIsoImage.size();
     std::size_t length = data[at + 3];
     at += 4;
     for (std::size_t i = 0; i < length && at < size; ++i, ++at) {

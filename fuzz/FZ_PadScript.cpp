@@ -1,10 +1,10 @@
 // Any bytes as a pad script: parsed, then read on both ports over the frames it covers.
+#include "platform/pad/PAD_Script.h"
+#include "platform/pad/PAD_State.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "platform/pad/PAD_Script.h"
-#include "platform/pad/PAD_State.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -37,8 +37,10 @@ void fzPeripheralConfig_Run(const std::uint8_t* data, std::size_t size) {
   const bool binary = size > 0 && (data[0] & 1);
   const std::uint8_t* body = size > 0 ? data + 1 : data;
   const int length = size > 0 ? static_cast<int>(size - 1) : 0;
-  if (binary) g_fzConfigStream = new (g_fzConfigBinaryStream) pkBinaryMemoryInputStream(body, length);
-  else g_fzConfigStream = new (g_fzConfigTextStream) pkTextMemoryInputStream(body, length, false);
+  if (binary)
+    g_fzConfigStream = new (g_fzConfigBinaryStream) pkBinaryMemoryInputStream(body, length);
+  else
+    g_fzConfigStream = new (g_fzConfigTextStream) pkTextMemoryInputStream(body, length, false);
   g_fzConfigLive = new (g_fzConfigSerialiser) pkSerialiser(*g_fzConfigStream);
   for (int i = 0; i < kFzConfigLimit && g_fzConfigLive->Good(); ++i) {
     g_fzConfigs[i].Serialise(*g_fzConfigLive, &fzPeripheralConfig_Symbols());

@@ -1,15 +1,15 @@
 // The game program.
 #include "files/PK_ZipArchive.h"
+#include "files/ST_StringTable.h"
+#include "files/ST_StringTableString.h"
 #include "foundation/input/IL_ButtonInput.h"
 #include "foundation/input/IL_Peripheral.h"
 #include "foundation/input/IL_Port.h"
-#include "files/ST_StringTable.h"
-#include "files/ST_StringTableString.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_PlatformEnvironment.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
-#include "platform/host/HOST_Disc.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "platform/host/HOST_Disc.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/host/HOST_PadSources.h"
 #include "platform/pad/PAD_Library.h"
@@ -68,8 +68,10 @@ void PlayPadScript(const char* path) {
         const std::string name = button->Name().c_str();
         const bool down = button->IsDown();
         if (down == (held[p].count(name) != 0)) continue;
-        if (down) held[p].insert(name);
-        else held[p].erase(name);
+        if (down)
+          held[p].insert(name);
+        else
+          held[p].erase(name);
         std::snprintf(line, sizeof line, "Frame %u: port %d: \"%s\" %s\n", frame, p, name.c_str(),
                       down ? "down" : "up");
         qorPlatformOutputDebugString(line);

@@ -4,7 +4,9 @@
 
 shRandom* shRandom::s_instance = nullptr;
 
-shRandom::shRandom() : m_generator(new shRandomGenerator) { s_instance = this; }
+shRandom::shRandom() : m_generator(new shRandomGenerator) {
+  s_instance = this;
+}
 
 shRandom::~shRandom() {
   if (s_instance == this) {

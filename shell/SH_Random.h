@@ -5,7 +5,7 @@
 class shRandomGenerator;
 
 class shRandom {
-public:
+ public:
   // 1/65535: scales a 16-bit draw to [0, 1] with both ends reachable.
   static constexpr float s_reciprocalMax = 1.0f / 65535.0f;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class shRandomGenerator {
-public:
+ public:
   static constexpr std::uint32_t kInitialSeed = 1234;
 
   shRandomGenerator() : m_seed(kInitialSeed) {}

@@ -2,16 +2,16 @@
 // clone walk and the dictionary and database lines. Each list class names its typed accessors itself and
 // forwards them here.
 #pragma once
+#include "files/PK_Serialiser.h"
+#include "files/data/DB_Data.h"
+
 #include <cstddef>
 #include <functional>
 #include <vector>
 
-#include "files/PK_Serialiser.h"
-#include "files/data/DB_Data.h"
-
 template <typename T>
 class dbArrayData : public dbData {
-public:
+ public:
   int GetDataCountN() override { return static_cast<int>(m_values.size()); }
 
   void RemoveDataN(int position) override {
@@ -29,7 +29,7 @@ public:
     serialiser.TextNewLine();
   }
 
-protected:
+ protected:
   explicit dbArrayData(int dataType) : dbData(dataType) {}
 
   // A new Derived carrying this element's data; every value goes in through insert(copy, position, value)

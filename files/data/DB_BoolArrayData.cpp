@@ -6,11 +6,17 @@ dbData* dbBoolArrayData::Clone(bool deepInfo) const {
   return CloneValues<dbBoolArrayData>(deepInfo, &dbBoolArrayData::InsertDataBoolN);
 }
 
-void dbBoolArrayData::SetDataBoolN(int position, const bool& value) { SetValue(position, value); }
+void dbBoolArrayData::SetDataBoolN(int position, const bool& value) {
+  SetValue(position, value);
+}
 
-bool dbBoolArrayData::GetDataBoolN(int position) { return GetValue(position); }
+bool dbBoolArrayData::GetDataBoolN(int position) {
+  return GetValue(position);
+}
 
-void dbBoolArrayData::InsertDataBoolN(int position, const bool& value) { InsertValue(position, value); }
+void dbBoolArrayData::InsertDataBoolN(int position, const bool& value) {
+  InsertValue(position, value);
+}
 
 void dbBoolArrayData::SerialiseDatabaseData(pkSerialiser& serialiser) {
   SerialiseValues(serialiser);

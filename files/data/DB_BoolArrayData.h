@@ -3,7 +3,7 @@
 #include "files/data/DB_ArrayData.h"
 
 class dbBoolArrayData : public dbArrayData<bool> {
-public:
+ public:
   dbBoolArrayData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataBoolN(int position, const bool& value) override;

@@ -3,7 +3,7 @@
 #include "files/data/DB_Data.h"
 
 class dbBoolData : public dbData {
-public:
+ public:
   dbBoolData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataBool(const bool& value) override;
@@ -13,6 +13,6 @@ public:
 
   static const qorString s_BoolString;
 
-private:
+ private:
   bool m_value;
 };

@@ -4,7 +4,7 @@
 #include "graphics/device/GX_Color.h"
 
 class dbColorData : public dbData {
-public:
+ public:
   dbColorData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataColor(const gxColor& value) override;
@@ -14,7 +14,7 @@ public:
 
   static const qorString s_ColorString;
 
-private:
+ private:
   void SerialiseValue(pkSerialiser& serialiser);
 
   gxColor m_value;

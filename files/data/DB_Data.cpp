@@ -1,7 +1,5 @@
 #include "files/data/DB_Data.h"
 
-#include <typeinfo>
-
 #include "files/PK_Serialiser.h"
 #include "files/data/DB_BoolArrayData.h"
 #include "files/data/DB_BoolData.h"
@@ -25,6 +23,8 @@
 #include "files/data/DB_VectorData.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "graphics/device/GX_Color.h"
+
+#include <typeinfo>
 
 // The static texts of the data elements and the factories, in the order the library sets them up.
 const qorString dbData::c_defaultTrueString = "Default";
@@ -89,12 +89,15 @@ void dbData::LinkMe() {}
 
 dbData::dbData() : dbData(dbDataType_Base) {}
 
-dbData::dbData(int dataType)
-    : m_used(true), m_default(true), m_dictionaryInfo(nullptr), m_dataType(dataType) {}
+dbData::dbData(int dataType) : m_used(true), m_default(true), m_dictionaryInfo(nullptr), m_dataType(dataType) {}
 
-dbData::~dbData() { delete m_dictionaryInfo; }
+dbData::~dbData() {
+  delete m_dictionaryInfo;
+}
 
-void dbData::SetLabel(qorString label) { m_label.SetString(label); }
+void dbData::SetLabel(qorString label) {
+  m_label.SetString(label);
+}
 
 dbDictionaryInfo* dbData::GetOrCreateDictionaryInfo() {
   if (m_dictionaryInfo == nullptr) {
@@ -103,7 +106,9 @@ dbDictionaryInfo* dbData::GetOrCreateDictionaryInfo() {
   return m_dictionaryInfo;
 }
 
-void dbData::WrongType() { qorFatalErrorMinimal(); }
+void dbData::WrongType() {
+  qorFatalErrorMinimal();
+}
 
 void dbData::CheckPosition(int position, int count) {
   if (position < 0 || position >= count) {
@@ -118,51 +123,135 @@ int dbData::ReadCount(pkSerialiser& serialiser) {
 }
 
 // Every typed operation of the base class is a request for a type the element does not hold.
-void dbData::SetDataEnum(const int&) { WrongType(); }
-void dbData::SetDataLong(const int&) { WrongType(); }
-void dbData::SetDataFlag(const unsigned int&) { WrongType(); }
-void dbData::SetDataFloat(const float&) { WrongType(); }
-void dbData::SetDataBool(const bool&) { WrongType(); }
-void dbData::SetDataString(const qorString&) { WrongType(); }
-void dbData::SetDataVector(const mlVector3D&) { WrongType(); }
-void dbData::SetDataQuaternion(const mlQuaternion&) { WrongType(); }
-void dbData::SetDataLink(const dbObject*) { WrongType(); }
-void dbData::SetDataColor(const gxColor&) { WrongType(); }
-const int& dbData::GetDataEnum() { WrongType(); }
-const int& dbData::GetDataLong() { WrongType(); }
-const unsigned int& dbData::GetDataFlag() { WrongType(); }
-const float& dbData::GetDataFloat() { WrongType(); }
-const bool& dbData::GetDataBool() { WrongType(); }
-const qorString& dbData::GetDataString() { WrongType(); }
-const mlVector3D& dbData::GetDataVector() { WrongType(); }
-const mlQuaternion& dbData::GetDataQuaternion() { WrongType(); }
-dbObject* dbData::GetDataLink() { WrongType(); }
-const gxColor& dbData::GetDataColor() { WrongType(); }
-void dbData::SetDataN(int, dbObject*) { WrongType(); }
-void dbData::GetDataN(int, dbObject**) { WrongType(); }
-void dbData::GetDataCount(int&) { WrongType(); }
-void dbData::SetDataFloatN(int, const float&) { WrongType(); }
-float dbData::GetDataFloatN(int) { WrongType(); }
-void dbData::InsertDataFloatN(int, const float&) { WrongType(); }
-void dbData::SetDataLinkN(int, dbObject*) { WrongType(); }
-dbObject* dbData::GetDataLinkN(int) { WrongType(); }
-void dbData::InsertDataLinkN(int, dbObject*) { WrongType(); }
-void dbData::SetDataBoolN(int, const bool&) { WrongType(); }
-bool dbData::GetDataBoolN(int) { WrongType(); }
-void dbData::InsertDataBoolN(int, const bool&) { WrongType(); }
-void dbData::SetDataVectorN(int, const mlVector3D&) { WrongType(); }
-mlVector3D dbData::GetDataVectorN(int) { WrongType(); }
-void dbData::InsertDataVectorN(int, const mlVector3D&) { WrongType(); }
-void dbData::SetDataStringN(int, const qorString&) { WrongType(); }
-qorString dbData::GetDataStringN(int) { WrongType(); }
-void dbData::InsertDataStringN(int, const qorString&) { WrongType(); }
-void dbData::SetDataLongN(int, int) { WrongType(); }
-int dbData::GetDataLongN(int) { WrongType(); }
-void dbData::InsertDataLongN(int, int) { WrongType(); }
+void dbData::SetDataEnum(const int&) {
+  WrongType();
+}
+void dbData::SetDataLong(const int&) {
+  WrongType();
+}
+void dbData::SetDataFlag(const unsigned int&) {
+  WrongType();
+}
+void dbData::SetDataFloat(const float&) {
+  WrongType();
+}
+void dbData::SetDataBool(const bool&) {
+  WrongType();
+}
+void dbData::SetDataString(const qorString&) {
+  WrongType();
+}
+void dbData::SetDataVector(const mlVector3D&) {
+  WrongType();
+}
+void dbData::SetDataQuaternion(const mlQuaternion&) {
+  WrongType();
+}
+void dbData::SetDataLink(const dbObject*) {
+  WrongType();
+}
+void dbData::SetDataColor(const gxColor&) {
+  WrongType();
+}
+const int& dbData::GetDataEnum() {
+  WrongType();
+}
+const int& dbData::GetDataLong() {
+  WrongType();
+}
+const unsigned int& dbData::GetDataFlag() {
+  WrongType();
+}
+const float& dbData::GetDataFloat() {
+  WrongType();
+}
+const bool& dbData::GetDataBool() {
+  WrongType();
+}
+const qorString& dbData::GetDataString() {
+  WrongType();
+}
+const mlVector3D& dbData::GetDataVector() {
+  WrongType();
+}
+const mlQuaternion& dbData::GetDataQuaternion() {
+  WrongType();
+}
+dbObject* dbData::GetDataLink() {
+  WrongType();
+}
+const gxColor& dbData::GetDataColor() {
+  WrongType();
+}
+void dbData::SetDataN(int, dbObject*) {
+  WrongType();
+}
+void dbData::GetDataN(int, dbObject**) {
+  WrongType();
+}
+void dbData::GetDataCount(int&) {
+  WrongType();
+}
+void dbData::SetDataFloatN(int, const float&) {
+  WrongType();
+}
+float dbData::GetDataFloatN(int) {
+  WrongType();
+}
+void dbData::InsertDataFloatN(int, const float&) {
+  WrongType();
+}
+void dbData::SetDataLinkN(int, dbObject*) {
+  WrongType();
+}
+dbObject* dbData::GetDataLinkN(int) {
+  WrongType();
+}
+void dbData::InsertDataLinkN(int, dbObject*) {
+  WrongType();
+}
+void dbData::SetDataBoolN(int, const bool&) {
+  WrongType();
+}
+bool dbData::GetDataBoolN(int) {
+  WrongType();
+}
+void dbData::InsertDataBoolN(int, const bool&) {
+  WrongType();
+}
+void dbData::SetDataVectorN(int, const mlVector3D&) {
+  WrongType();
+}
+mlVector3D dbData::GetDataVectorN(int) {
+  WrongType();
+}
+void dbData::InsertDataVectorN(int, const mlVector3D&) {
+  WrongType();
+}
+void dbData::SetDataStringN(int, const qorString&) {
+  WrongType();
+}
+qorString dbData::GetDataStringN(int) {
+  WrongType();
+}
+void dbData::InsertDataStringN(int, const qorString&) {
+  WrongType();
+}
+void dbData::SetDataLongN(int, int) {
+  WrongType();
+}
+int dbData::GetDataLongN(int) {
+  WrongType();
+}
+void dbData::InsertDataLongN(int, int) {
+  WrongType();
+}
 int dbData::GetDataCountN() {
   WrongType();
 }
-void dbData::RemoveDataN(int) { WrongType(); }
+void dbData::RemoveDataN(int) {
+  WrongType();
+}
 
 void dbData::Resolve(const dbDatabase&) {}
 

@@ -35,7 +35,7 @@ enum dbDataType {
 };
 
 class dbData {
-public:
+ public:
   dbData();
   virtual ~dbData();
   dbData(const dbData&) = delete;
@@ -115,7 +115,7 @@ public:
   static const qorString c_defaultTrueString;
   static const qorString c_defaultFalseString;
 
-protected:
+ protected:
   explicit dbData(int dataType);
 
   // Dictionary line pieces around the value: the type word (writing), flag and label; then the hint and the
@@ -132,7 +132,7 @@ protected:
   // Reads a list count; a negative count means none.
   static int ReadCount(pkSerialiser& serialiser);
 
-private:
+ private:
   qorStringLexicon m_label;
   bool m_used;
   bool m_default;

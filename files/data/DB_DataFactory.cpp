@@ -1,10 +1,10 @@
 #include "files/data/DB_DataFactory.h"
 
-#include <cstring>
-
 #include "files/data/DB_Data.h"
 #include "files/data/DB_TypeInfoRef.h"
 #include "foundation/support/QOR_FatalError.h"
+
+#include <cstring>
 
 namespace dbDataFactoryStorage {
 

@@ -2,13 +2,13 @@
 // themselves while the program's static initialisers run, so the registry is fixed storage: nothing is
 // allocated before the heap starts.
 #pragma once
-#include <typeinfo>
-
 #include "foundation/support/QOR_String.h"
+
+#include <typeinfo>
 
 template <class T>
 class dbDataFactory {
-public:
+ public:
   dbDataFactory();
   virtual ~dbDataFactory();
   dbDataFactory(const dbDataFactory&) = delete;
@@ -51,7 +51,7 @@ public:
   static Registry* s_pRegistry;
   static NameRegistry* s_pNameRegistry;
 
-protected:
+ protected:
   // Enters (word, this); a word already present keeps its earlier factory.
   void Register(const char* typeWord);
   static void RegisterName(const std::type_info& type, const char* typeWord);

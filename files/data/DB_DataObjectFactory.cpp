@@ -2,4 +2,6 @@
 
 #include "files/data/DB_Data.h"
 
-dbDataObjectFactory::dbDataObjectFactory(const char* typeWord) { Register(typeWord); }
+dbDataObjectFactory::dbDataObjectFactory(const char* typeWord) {
+  Register(typeWord);
+}

@@ -5,7 +5,7 @@
 class dbData;
 
 class dbDataObjectFactory : public dbDataFactory<dbData> {
-public:
+ public:
   explicit dbDataObjectFactory(const char* typeWord);
   dbData* MakeObject() const override { return nullptr; }
 };

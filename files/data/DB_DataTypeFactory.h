@@ -4,8 +4,10 @@
 
 template <class D>
 class dbDataTypeFactory : public dbDataObjectFactory {
-public:
-  explicit dbDataTypeFactory(const char* typeWord) : dbDataObjectFactory(typeWord) { RegisterName(typeid(D), typeWord); }
+ public:
+  explicit dbDataTypeFactory(const char* typeWord) : dbDataObjectFactory(typeWord) {
+    RegisterName(typeid(D), typeWord);
+  }
   dbData* MakeObject() const override { return new D; }
 
   // The program's one instance, defined with the static texts of the data elements.

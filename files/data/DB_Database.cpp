@@ -1,7 +1,5 @@
 #include "files/data/DB_Database.h"
 
-#include <memory>
-
 #include "files/PK_BinaryFileInputStream.h"
 #include "files/PK_Directory.h"
 #include "files/PK_Serialiser.h"
@@ -12,6 +10,8 @@
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_StringFunctions.h"
 
+#include <memory>
+
 int g_lastBrindleErrorType = 0;
 
 const qorString dbDatabase::c_includeHeader = "IncludedFiles";
@@ -20,7 +20,9 @@ const qorString dbDatabase::c_instanceHeader = "Instances";
 const qorString dbDatabase::c_binaryFileExtension = ".bdb";
 const qorString dbDatabase::c_textFileExtension = ".tdb";
 
-dbDatabase::dbDatabase() : m_iteratorId(0), m_iteratorValid(false) { dbDictionaryManager::AddDatabase(this); }
+dbDatabase::dbDatabase() : m_iteratorId(0), m_iteratorValid(false) {
+  dbDictionaryManager::AddDatabase(this);
+}
 
 dbDatabase::~dbDatabase() {
   std::set<dbDictionary*> included;
@@ -119,7 +121,9 @@ dbObject* dbDatabase::GetNextObject() {
   return it->second;
 }
 
-dbObject* dbDatabase::GetFirstObjectNI() const { return m_objects.empty() ? nullptr : m_objects.begin()->second; }
+dbObject* dbDatabase::GetFirstObjectNI() const {
+  return m_objects.empty() ? nullptr : m_objects.begin()->second;
+}
 
 dbObject* dbDatabase::GetNextObjectNI(const dbObject* after) const {
   if (after == nullptr) {
@@ -190,8 +194,8 @@ bool dbDatabase::SerialiseDictionaryInformation(pkSerialiser& serialiser) {
     return true;
   }
   // Every included dictionary must load: the database's objects are built from them.
-  if (!dbFileHead::Read(serialiser, c_version, dbLoadError_DatabaseVersion, c_includeHeader,
-                        m_includedDictionaries, true)) {
+  if (!dbFileHead::Read(serialiser, c_version, dbLoadError_DatabaseVersion, c_includeHeader, m_includedDictionaries,
+                        true)) {
     return false;
   }
 

@@ -1,12 +1,12 @@
 // The loaded form of data-object database files (".tdb" text, ".bdb" binary): objects of dictionary types,
 // identified by 16-bit ids, whose links to one another are resolved once a file has been read.
 #pragma once
+#include "foundation/support/QOR_String.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
-
-#include "foundation/support/QOR_String.h"
 
 class dbDictionary;
 class dbObject;
@@ -30,10 +30,10 @@ enum dbLoadError {
 extern int g_lastBrindleErrorType;
 
 class dbDatabase {
-public:
+ public:
   // One type as the file records it: its field labels in the order each instance stores them.
   class FileDictionaryObject {
-  public:
+   public:
     std::vector<qorString> m_fieldLabels;
     FileDictionaryObject* m_base = nullptr;
   };
@@ -79,7 +79,7 @@ public:
 
   static constexpr unsigned c_version = 3507;
 
-private:
+ private:
   void ClearFileDictionary();
 
   std::map<unsigned int, dbObject*> m_objects;

@@ -1,7 +1,5 @@
 #include "files/data/DB_Dictionary.h"
 
-#include <memory>
-
 #include "files/PK_BinaryFileInputStream.h"
 #include "files/PK_Directory.h"
 #include "files/PK_Serialiser.h"
@@ -11,6 +9,8 @@
 #include "files/data/DB_FileHead.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_StringFunctions.h"
+
+#include <memory>
 
 const qorString dbDictionary::c_includeHeader = "IncludedFiles";
 const qorString dbDictionary::c_blockHeader = "Dictionary";
@@ -90,8 +90,8 @@ bool dbDictionary::SerialiseData(pkSerialiser& serialiser) {
     return true;
   }
   // An include that cannot be read is skipped; this dictionary still loads.
-  if (!dbFileHead::Read(serialiser, c_version, dbLoadError_DictionaryVersion, c_includeHeader,
-                        m_includedDictionaries, false)) {
+  if (!dbFileHead::Read(serialiser, c_version, dbLoadError_DictionaryVersion, c_includeHeader, m_includedDictionaries,
+                        false)) {
     return false;
   }
 

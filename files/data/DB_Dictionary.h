@@ -1,17 +1,17 @@
 // A schema of the data-object library, read from a ".tmd" (text) or ".bmd" (binary) file: one type object
 // per type name, whose elements give each field's type, default and hint. May include other dictionaries.
 #pragma once
+#include "foundation/support/QOR_String.h"
+
 #include <map>
 #include <set>
 #include <vector>
-
-#include "foundation/support/QOR_String.h"
 
 class dbObject;
 class pkSerialiser;
 
 class dbDictionary {
-public:
+ public:
   dbDictionary();
   ~dbDictionary();
   dbDictionary(const dbDictionary&) = delete;
@@ -47,7 +47,7 @@ public:
 
   static constexpr unsigned c_version = 3523;
 
-private:
+ private:
   friend class dbDictionaryManager;
 
   qorString m_directory;

@@ -5,7 +5,9 @@
 
 dbDictionaryInfo::dbDictionaryInfo() : m_flag(false), m_hint(nullptr) {}
 
-dbDictionaryInfo::~dbDictionaryInfo() { delete m_hint; }
+dbDictionaryInfo::~dbDictionaryInfo() {
+  delete m_hint;
+}
 
 dbHint* dbDictionaryInfo::GetHint() {
   if (m_hint == nullptr) {

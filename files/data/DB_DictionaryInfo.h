@@ -6,7 +6,7 @@ class dbHint;
 class pkSerialiser;
 
 class dbDictionaryInfo {
-public:
+ public:
   dbDictionaryInfo();
   ~dbDictionaryInfo();
   dbDictionaryInfo(const dbDictionaryInfo&) = delete;
@@ -23,6 +23,6 @@ public:
 
   bool m_flag;
 
-private:
+ private:
   dbHint* m_hint;
 };

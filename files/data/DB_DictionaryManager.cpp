@@ -1,14 +1,14 @@
 #include "files/data/DB_DictionaryManager.h"
 
-#include <new>
-#include <vector>
-
 #include "files/PK_Directory.h"
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Dictionary.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_StringFunctions.h"
+
+#include <new>
+#include <vector>
 
 namespace dbDictionaryManagerState {
 
@@ -20,10 +20,16 @@ T& Persistent() {
   return *object;
 }
 
-std::set<dbDictionary*>& Dictionaries() { return Persistent<std::set<dbDictionary*>>(); }
-std::set<dbDatabase*>& Databases() { return Persistent<std::set<dbDatabase*>>(); }
+std::set<dbDictionary*>& Dictionaries() {
+  return Persistent<std::set<dbDictionary*>>();
+}
+std::set<dbDatabase*>& Databases() {
+  return Persistent<std::set<dbDatabase*>>();
+}
 // Bare names of the dictionaries being read, outermost first.
-std::vector<qorString>& Reading() { return Persistent<std::vector<qorString>>(); }
+std::vector<qorString>& Reading() {
+  return Persistent<std::vector<qorString>>();
+}
 
 bool s_enableFlush = true;
 bool s_flushing = false;
@@ -49,7 +55,9 @@ qorString BareName(const qorString& path) {
 
 namespace dbdm = dbDictionaryManagerState;
 
-void dbDictionaryManager::Startup(bool enableFlush) { dbdm::s_enableFlush = enableFlush; }
+void dbDictionaryManager::Startup(bool enableFlush) {
+  dbdm::s_enableFlush = enableFlush;
+}
 
 void dbDictionaryManager::Shutdown() {
   std::set<dbDictionary*>& dictionaries = dbdm::Dictionaries();
@@ -132,9 +140,13 @@ dbDictionary* dbDictionaryManager::FindDictionary(const dbObject* object) {
   return owner;
 }
 
-void dbDictionaryManager::ReferenceDictionary(dbDictionary* dictionary) { ++dictionary->m_referenceCount; }
+void dbDictionaryManager::ReferenceDictionary(dbDictionary* dictionary) {
+  ++dictionary->m_referenceCount;
+}
 
-void dbDictionaryManager::ReleaseDictionary(dbDictionary* dictionary) { --dictionary->m_referenceCount; }
+void dbDictionaryManager::ReleaseDictionary(dbDictionary* dictionary) {
+  --dictionary->m_referenceCount;
+}
 
 void dbDictionaryManager::FlushUnusedDictionaries(bool force) {
   if (!(dbdm::s_enableFlush || force) || dbdm::s_flushing) {
@@ -162,14 +174,26 @@ bool dbDictionaryManager::IsLoaded(const dbDictionary* dictionary) {
   return dbdm::Dictionaries().count(const_cast<dbDictionary*>(dictionary)) != 0;
 }
 
-void dbDictionaryManager::Unregister(dbDictionary* dictionary) { dbdm::Dictionaries().erase(dictionary); }
+void dbDictionaryManager::Unregister(dbDictionary* dictionary) {
+  dbdm::Dictionaries().erase(dictionary);
+}
 
-void dbDictionaryManager::AddDatabase(dbDatabase* database) { dbdm::Databases().insert(database); }
+void dbDictionaryManager::AddDatabase(dbDatabase* database) {
+  dbdm::Databases().insert(database);
+}
 
-void dbDictionaryManager::RemoveDatabase(dbDatabase* database) { dbdm::Databases().erase(database); }
+void dbDictionaryManager::RemoveDatabase(dbDatabase* database) {
+  dbdm::Databases().erase(database);
+}
 
-const std::set<dbDictionary*>& dbDictionaryManager::GetDictionaries() { return dbdm::Dictionaries(); }
+const std::set<dbDictionary*>& dbDictionaryManager::GetDictionaries() {
+  return dbdm::Dictionaries();
+}
 
-const std::set<dbDatabase*>& dbDictionaryManager::GetDatabases() { return dbdm::Databases(); }
+const std::set<dbDatabase*>& dbDictionaryManager::GetDatabases() {
+  return dbdm::Databases();
+}
 
-bool dbDictionaryManager::IsFlushEnabled() { return dbdm::s_enableFlush; }
+bool dbDictionaryManager::IsFlushEnabled() {
+  return dbdm::s_enableFlush;
+}

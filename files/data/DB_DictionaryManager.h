@@ -1,16 +1,16 @@
 // Keeps every loaded dictionary once, finds dictionaries by bare file name and types by name across all of
 // them, counts references from databases and including dictionaries, and deletes unreferenced ones.
 #pragma once
-#include <set>
-
 #include "foundation/support/QOR_String.h"
+
+#include <set>
 
 class dbDatabase;
 class dbDictionary;
 class dbObject;
 
 class dbDictionaryManager {
-public:
+ public:
   static void Startup(bool enableFlush);
   // Deletes every loaded dictionary; databases stay but forget their dictionaries.
   static void Shutdown();
@@ -40,7 +40,7 @@ public:
   // Includes nested deeper than this are refused, as are includes of a dictionary still being read.
   static constexpr int c_maxIncludeDepth = 32;
 
-private:
+ private:
   friend class dbDictionary;
   // A deleted dictionary leaves the set first.
   static void Unregister(dbDictionary* dictionary);

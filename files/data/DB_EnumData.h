@@ -4,7 +4,7 @@
 #include "files/data/DB_Data.h"
 
 class dbEnumData : public dbData {
-public:
+ public:
   dbEnumData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataEnum(const int& value) override;
@@ -14,6 +14,6 @@ public:
 
   static const qorString s_EnumString;
 
-private:
+ private:
   int m_value;
 };

@@ -1,15 +1,15 @@
 // The head that dictionary and database files share: a version number, then the "IncludedFiles" block
 // naming the dictionaries the file builds on.
 #pragma once
-#include <set>
-
 #include "foundation/support/QOR_String.h"
+
+#include <set>
 
 class dbDictionary;
 class pkSerialiser;
 
 class dbFileHead {
-public:
+ public:
   // Writes `version` and an empty include block, then the empty block `bodyHeader`: the writer keeps no
   // includes and no contents.
   static void WriteEmpty(pkSerialiser& serialiser, unsigned version, const qorString& includeHeader,

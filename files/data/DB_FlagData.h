@@ -4,7 +4,7 @@
 #include "files/data/DB_Data.h"
 
 class dbFlagData : public dbData {
-public:
+ public:
   dbFlagData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataFlag(const unsigned int& value) override;
@@ -14,6 +14,6 @@ public:
 
   static const qorString s_FlagString;
 
-private:
+ private:
   unsigned int m_value;
 };

@@ -6,11 +6,17 @@ dbData* dbFloatArrayData::Clone(bool deepInfo) const {
   return CloneValues<dbFloatArrayData>(deepInfo, &dbFloatArrayData::InsertDataFloatN);
 }
 
-void dbFloatArrayData::SetDataFloatN(int position, const float& value) { SetValue(position, value); }
+void dbFloatArrayData::SetDataFloatN(int position, const float& value) {
+  SetValue(position, value);
+}
 
-float dbFloatArrayData::GetDataFloatN(int position) { return GetValue(position); }
+float dbFloatArrayData::GetDataFloatN(int position) {
+  return GetValue(position);
+}
 
-void dbFloatArrayData::InsertDataFloatN(int position, const float& value) { InsertValue(position, value); }
+void dbFloatArrayData::InsertDataFloatN(int position, const float& value) {
+  InsertValue(position, value);
+}
 
 void dbFloatArrayData::SerialiseDatabaseData(pkSerialiser& serialiser) {
   SerialiseValues(serialiser);

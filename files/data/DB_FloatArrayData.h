@@ -3,7 +3,7 @@
 #include "files/data/DB_ArrayData.h"
 
 class dbFloatArrayData : public dbArrayData<float> {
-public:
+ public:
   dbFloatArrayData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataFloatN(int position, const float& value) override;

@@ -3,7 +3,7 @@
 #include "files/data/DB_Data.h"
 
 class dbFloatData : public dbData {
-public:
+ public:
   dbFloatData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataFloat(const float& value) override;
@@ -13,6 +13,6 @@ public:
 
   static const qorString s_FloatString;
 
-private:
+ private:
   float m_value;
 };

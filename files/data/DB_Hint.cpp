@@ -1,9 +1,9 @@
 #include "files/data/DB_Hint.h"
 
+#include "foundation/support/QOR_FatalError.h"
+
 #include <cstdio>
 #include <cstdlib>
-
-#include "foundation/support/QOR_FatalError.h"
 
 const qorString dbHint::s_radiusName = "Radius";
 const qorString dbHint::s_sliderName = "Slider";

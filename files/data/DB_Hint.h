@@ -1,13 +1,13 @@
 // How the authoring tools edit one dictionary field (radius, range or slider, not at all) and the names of
 // an enumeration's values or a flag set's bits, kept in the text form of a dictionary line.
 #pragma once
+#include "foundation/support/QOR_String.h"
+
 #include <cstdint>
 #include <map>
 
-#include "foundation/support/QOR_String.h"
-
 class dbHint {
-public:
+ public:
   dbHint();
 
   // Reading sets fields from the text (flags are only ever set); writing appends the text form to it.

@@ -30,7 +30,8 @@ std::uint16_t dbLinkArrayData::GetLinkIdN(int position) const {
 
 void dbLinkArrayData::InsertDataLinkN(int position, dbObject* object) {
   CheckPosition(position, GetDataCountN() + 1);
-  m_values.insert(m_values.begin() + position, LinkEntry{object, object != nullptr ? object->GetId() : std::uint16_t(0)});
+  m_values.insert(m_values.begin() + position,
+                  LinkEntry{object, object != nullptr ? object->GetId() : std::uint16_t(0)});
   SetDefault(false);
 }
 

@@ -1,8 +1,8 @@
 // A list of links to objects of the same database, each stored by its 16-bit id (0 for none).
 #pragma once
-#include <cstdint>
-
 #include "files/data/DB_ArrayData.h"
+
+#include <cstdint>
 
 struct dbLinkArrayEntry {
   dbObject* target;
@@ -10,7 +10,7 @@ struct dbLinkArrayEntry {
 };
 
 class dbLinkArrayData : public dbArrayData<dbLinkArrayEntry> {
-public:
+ public:
   using LinkEntry = dbLinkArrayEntry;
 
   dbLinkArrayData();

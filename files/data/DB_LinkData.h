@@ -1,11 +1,11 @@
 // A link to another object of the same database, stored by its 16-bit id and found again after loading.
 #pragma once
-#include <cstdint>
-
 #include "files/data/DB_Data.h"
 
+#include <cstdint>
+
 class dbLinkData : public dbData {
-public:
+ public:
   dbLinkData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataLink(const dbObject* object) override;
@@ -18,7 +18,7 @@ public:
 
   static const qorString s_LinkString;
 
-private:
+ private:
   dbObject* m_target;
   std::uint16_t m_id;
 };

@@ -3,7 +3,7 @@
 #include "files/data/DB_ArrayData.h"
 
 class dbLongArrayData : public dbArrayData<int> {
-public:
+ public:
   dbLongArrayData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataLongN(int position, int value) override;

@@ -3,7 +3,7 @@
 #include "files/data/DB_Data.h"
 
 class dbLongData : public dbData {
-public:
+ public:
   dbLongData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataLong(const int& value) override;
@@ -13,6 +13,6 @@ public:
 
   static const qorString s_LongString;
 
-private:
+ private:
   int m_value;
 };

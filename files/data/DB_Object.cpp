@@ -1,13 +1,13 @@
 #include "files/data/DB_Object.h"
 
-#include <iterator>
-
 #include "files/PK_Serialiser.h"
 #include "files/data/DB_Data.h"
 #include "files/data/DB_DataFactory.h"
 #include "files/data/DB_Dictionary.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "foundation/support/QOR_FatalError.h"
+
+#include <iterator>
 
 // The label in front of an instance's id.
 static const char* const c_objectIdLabel = "ObjectId:";
@@ -65,7 +65,9 @@ void dbObject::Store(DataMap& map, dbData* data) {
   }
 }
 
-void dbObject::AddData(dbData* data) { Store(m_data, data); }
+void dbObject::AddData(dbData* data) {
+  Store(m_data, data);
+}
 
 dbObject* dbObject::Clone(unsigned int flags) const {
   const bool deepInfo = (flags & c_cloneDeepInfo) != 0;
@@ -98,8 +100,8 @@ dbObject* dbObject::Clone(unsigned int flags) const {
   return clone;
 }
 
-void dbObject::SerialiseDatabaseData(pkSerialiser& serialiser, dbDatabase::FileDictionaryObject* entry,
-                                     bool withBlock, bool flatten) {
+void dbObject::SerialiseDatabaseData(pkSerialiser& serialiser, dbDatabase::FileDictionaryObject* entry, bool withBlock,
+                                     bool flatten) {
   if (withBlock) {
     serialiser.BeginBlock(GetTypeName().c_str(), nullptr);
     serialiser.TextLabel(c_objectIdLabel);

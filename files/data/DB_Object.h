@@ -1,18 +1,18 @@
 // The record of the data-object library: a named type, a 16-bit id, an optional parent from which it
 // inherits values, and typed data elements by label. In a dictionary it is a type, in a database an instance.
 #pragma once
-#include <cstdint>
-#include <map>
-
 #include "files/data/DB_Database.h"
 #include "foundation/support/QOR_StringLexiconAlphabeticSorter.h"
+
+#include <cstdint>
+#include <map>
 
 class dbData;
 class dbDictionary;
 class pkSerialiser;
 
 class dbObject {
-public:
+ public:
   // Clone flags.
   static constexpr unsigned c_cloneFlatten = 1;   // copy every inherited element, no parent
   static constexpr unsigned c_cloneNoParent = 2;  // no parent and no inherited elements
@@ -52,7 +52,7 @@ public:
   // Resolves the links of the object's own elements against the database.
   void Resolve(const dbDatabase& database);
 
-private:
+ private:
   // Label order, also searchable by a plain string so that a lookup interns nothing.
   struct LabelOrder : qorStringLexiconAlphabeticSorter {
     using is_transparent = void;

@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_Quaternion.h"
 
 class dbQuaternionData : public dbData {
-public:
+ public:
   dbQuaternionData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataQuaternion(const mlQuaternion& value) override;
@@ -14,7 +14,7 @@ public:
 
   static const qorString s_QuaternionString;
 
-private:
+ private:
   void SerialiseValue(pkSerialiser& serialiser);
 
   mlQuaternion m_value;

@@ -1,10 +1,10 @@
 #include "files/data/DB_SplineData.h"
 
-#include <algorithm>
-
 #include "files/PK_Serialiser.h"
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Object.h"
+
+#include <algorithm>
 
 dbSplineData::dbSplineData() : dbData(dbDataType_Spline) {}
 
@@ -42,7 +42,9 @@ void dbSplineData::GetDataN(int position, float& time, dbObject** object) {
   *object = m_keys[position].object;
 }
 
-void dbSplineData::GetDataCount(int& count) { count = static_cast<int>(m_keys.size()); }
+void dbSplineData::GetDataCount(int& count) {
+  count = static_cast<int>(m_keys.size());
+}
 
 void dbSplineData::AddData(float time, dbObject* object) {
   m_keys.push_back(SplineData{time, object, object != nullptr ? object->GetId() : std::uint16_t(0)});

@@ -1,13 +1,13 @@
 // A keyed spline field: keys of a time and a linked object of the same database, plus a text and a list of
 // floats that the owner of the curve interprets.
 #pragma once
+#include "files/data/DB_Data.h"
+
 #include <cstdint>
 #include <vector>
 
-#include "files/data/DB_Data.h"
-
 class dbSplineData : public dbData {
-public:
+ public:
   struct SplineData {
     float time;
     dbObject* object;
@@ -36,7 +36,7 @@ public:
 
   static const qorString s_SplineString;
 
-private:
+ private:
   std::vector<SplineData> m_keys;
   qorString m_text;
   std::vector<float> m_floats;

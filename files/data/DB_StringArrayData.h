@@ -3,7 +3,7 @@
 #include "files/data/DB_ArrayData.h"
 
 class dbStringArrayData : public dbArrayData<qorString> {
-public:
+ public:
   dbStringArrayData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataStringN(int position, const qorString& value) override;

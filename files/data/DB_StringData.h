@@ -3,7 +3,7 @@
 #include "files/data/DB_Data.h"
 
 class dbStringData : public dbData {
-public:
+ public:
   dbStringData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataString(const qorString& value) override;
@@ -13,6 +13,6 @@ public:
 
   static const qorString s_StringString;
 
-private:
+ private:
   qorString m_value;
 };

@@ -5,13 +5,13 @@
 #include <typeinfo>
 
 class dbTypeInfoRef {
-public:
+ public:
   explicit dbTypeInfoRef(const std::type_info& info) : m_info(&info) {}
 
   const std::type_info& Get() const { return *m_info; }
   bool operator<(const dbTypeInfoRef& other) const { return std::strcmp(m_info->name(), other.m_info->name()) < 0; }
   bool operator==(const dbTypeInfoRef& other) const { return std::strcmp(m_info->name(), other.m_info->name()) == 0; }
 
-private:
+ private:
   const std::type_info* m_info;
 };

@@ -1,9 +1,9 @@
 // How game code reads data objects: typed getters with a caller's default for missing fields, a transform
 // from three fields, iteration by type, loading a database by base name, and a text splitter.
 #pragma once
-#include <set>
-
 #include "foundation/support/QOR_String.h"
+
+#include <set>
 
 class dbDatabase;
 class dbObject;
@@ -13,7 +13,7 @@ class mlTransform;
 class mlVector3D;
 
 class dbUtil {
-public:
+ public:
   // A field of another type than the default's is a fatal error; a missing field gives the default.
   static int GetEnum(const dbObject* object, const qorString& label, int defaultValue);
   static int Get(const dbObject* object, const qorString& label, int defaultValue);

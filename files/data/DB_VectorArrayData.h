@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 
 class dbVectorArrayData : public dbArrayData<mlVector3D> {
-public:
+ public:
   dbVectorArrayData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataVectorN(int position, const mlVector3D& value) override;

@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 
 class dbVectorData : public dbData {
-public:
+ public:
   dbVectorData();
   dbData* Clone(bool deepInfo) const override;
   void SetDataVector(const mlVector3D& value) override;
@@ -14,7 +14,7 @@ public:
 
   static const qorString s_VectorString;
 
-private:
+ private:
   void SerialiseValue(pkSerialiser& serialiser);
 
   mlVector3D m_value;

@@ -4,9 +4,13 @@ ilAxisInput::ilAxisInput(const qorString& name) : ilNamedObject(name) {}
 
 ilAxisInput::~ilAxisInput() = default;
 
-float ilAxisInput::Value() { return m_offset + m_scale * static_cast<float>(RawValue()); }
+float ilAxisInput::Value() {
+  return m_offset + m_scale * static_cast<float>(RawValue());
+}
 
-int ilAxisInput::UncalibratedRawValue() const { return RawValue(); }
+int ilAxisInput::UncalibratedRawValue() const {
+  return RawValue();
+}
 
 void ilAxisInput::Calibrate(int, int, int) {}
 

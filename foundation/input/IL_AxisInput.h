@@ -4,7 +4,7 @@
 #include "foundation/input/IL_NamedObject.h"
 
 class ilAxisInput : public ilNamedObject {
-public:
+ public:
   explicit ilAxisInput(const qorString& name);
   virtual ~ilAxisInput();
 
@@ -24,7 +24,7 @@ public:
   float Offset() const { return m_offset; }
   float Scale() const { return m_scale; }
 
-protected:
+ protected:
   unsigned m_flag = 0;  // the configured axis id; 0: not mapped
   float m_offset = 0.0f;
   float m_scale = 1.0f;

@@ -4,7 +4,7 @@
 #include "foundation/input/IL_AxisInput.h"
 
 class ilAxisWithDeadZoneInput : public ilAxisInput {
-public:
+ public:
   explicit ilAxisWithDeadZoneInput(const qorString& name);
   ~ilAxisWithDeadZoneInput() override;
 
@@ -15,7 +15,7 @@ public:
   float DeadZone() const { return m_deadZone; }
   float Centre() const { return m_centre; }
 
-private:
+ private:
   float m_deadZone = 0.3f;
   float m_outputMin = -1.0f;
   float m_outputMax = 1.0f;

@@ -4,7 +4,7 @@
 #include "foundation/input/IL_NamedObject.h"
 
 class ilButtonInput : public ilNamedObject {
-public:
+ public:
   explicit ilButtonInput(const qorString& name);
   virtual ~ilButtonInput();
   virtual bool IsDown() const = 0;
@@ -12,6 +12,6 @@ public:
   unsigned Flag() const { return m_flag; }
   void SetFlag(unsigned flag) { m_flag = flag; }
 
-private:
+ private:
   unsigned m_flag = 0;  // 0: not mapped
 };

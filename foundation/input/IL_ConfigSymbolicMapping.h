@@ -4,14 +4,14 @@
 #include "foundation/input/IL_SymbolicMapping.h"
 
 class ilConfigSymbolicMapping {
-public:
+ public:
   void ButtonSymbol(const qorString& name, unsigned value) { m_buttons.insert(name, value); }
   void AxisSymbol(const qorString& name, unsigned value) { m_axes.insert(name, value); }
 
   const ilSymbolicMapping& Buttons() const { return m_buttons; }
   const ilSymbolicMapping& Axes() const { return m_axes; }
 
-private:
+ private:
   ilSymbolicMapping m_buttons;
   ilSymbolicMapping m_axes;
 };

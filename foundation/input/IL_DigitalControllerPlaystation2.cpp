@@ -31,5 +31,6 @@ bool ilDigitalControllerPlaystation2::AcceptsConfig(ilPeripheralConfig* config) 
 }
 
 void ilDigitalControllerPlaystation2::SetAnalogState(bool analog, bool lock) {
-  scePadSetMainMode(m_port, m_slot, analog ? kMainModeAnalog : kMainModeDigital, lock ? kMainModeLocked : kMainModeFree);
+  scePadSetMainMode(m_port, m_slot, analog ? kMainModeAnalog : kMainModeDigital,
+                    lock ? kMainModeLocked : kMainModeFree);
 }

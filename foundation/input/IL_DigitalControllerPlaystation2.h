@@ -4,7 +4,7 @@
 #include "foundation/input/IL_PeripheralPlaystation2.h"
 
 class ilDigitalControllerPlaystation2 : public ilPeripheralPlaystation2 {
-public:
+ public:
   ilDigitalControllerPlaystation2(ilPeripheralType type, const qorString& name, std::uint8_t* report, int port,
                                   int slot);
   ~ilDigitalControllerPlaystation2() override;

@@ -1,9 +1,9 @@
 #include "foundation/input/IL_DualShockPlaystation2.h"
 
-#include <algorithm>
-
 #include "foundation/input/IL_Playstation2PressureButton.h"
 #include "platform/pad/PAD_Library.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -36,8 +36,8 @@ ilDualShockPlaystation2::ilDualShockPlaystation2(ilPeripheralType type, const qo
   AddPlaystation2Button(kDualShockButtons1, 0x04, "R3");
   if (!m_pressureCapable) return;
   static const char* const kPressureNames[12] = {
-      "Pressure Right",  "Pressure Left",  "Pressure Up",    "Pressure Down", "Pressure Triangle", "Pressure Circle",
-      "Pressure Cross",  "Pressure Square", "Pressure L1",   "Pressure R1",   "Pressure L2",       "Pressure R2",
+      "Pressure Right", "Pressure Left",   "Pressure Up", "Pressure Down", "Pressure Triangle", "Pressure Circle",
+      "Pressure Cross", "Pressure Square", "Pressure L1", "Pressure R1",   "Pressure L2",       "Pressure R2",
   };
   Playstation2PressureButton* pressures[12];
   for (int i = 0; i < 12; ++i)
@@ -54,7 +54,9 @@ ilDualShockPlaystation2::~ilDualShockPlaystation2() {
   if (m_actuatorState == ActuatorState_PressureReady) scePadExitPressMode(m_port, m_slot);
 }
 
-void ilDualShockPlaystation2::SendActuatorOutput() { scePadSetActDirect(m_port, m_slot, m_actuatorOutput); }
+void ilDualShockPlaystation2::SendActuatorOutput() {
+  scePadSetActDirect(m_port, m_slot, m_actuatorOutput);
+}
 
 void ilDualShockPlaystation2::VibrateQuickMotor(float speed) {
   m_actuatorOutput[kDualShockFastMotor] = speed > kDualShockQuickMotorOn ? 1 : 0;
@@ -62,7 +64,8 @@ void ilDualShockPlaystation2::VibrateQuickMotor(float speed) {
 }
 
 void ilDualShockPlaystation2::VibrateSlowMotor(float speed) {
-  m_actuatorOutput[kDualShockSlowMotor] = static_cast<std::uint8_t>(static_cast<int>(255.0f * std::clamp(speed, 0.0f, 1.0f)));
+  m_actuatorOutput[kDualShockSlowMotor] =
+      static_cast<std::uint8_t>(static_cast<int>(255.0f * std::clamp(speed, 0.0f, 1.0f)));
   if (m_actuatorState >= ActuatorState_Ready) SendActuatorOutput();
 }
 
@@ -102,8 +105,10 @@ void ilDualShockPlaystation2::UpdateInternal() {
       break;
     case ActuatorState_AlignWait: {
       const int request = scePadGetReqState(m_port, m_slot);
-      if (request == kDualShockRequestFailed) m_actuatorState = ActuatorState_Align;
-      else if (request == kDualShockRequestDone) m_actuatorState = ActuatorState_Ready;
+      if (request == kDualShockRequestFailed)
+        m_actuatorState = ActuatorState_Align;
+      else if (request == kDualShockRequestDone)
+        m_actuatorState = ActuatorState_Ready;
       break;
     }
     case ActuatorState_Ready:
@@ -111,10 +116,13 @@ void ilDualShockPlaystation2::UpdateInternal() {
       break;
     case ActuatorState_PressureWait: {
       const int request = scePadGetReqState(m_port, m_slot);
-      if (request == kDualShockRequestFailed) m_actuatorState = ActuatorState_Ready;
-      else if (request == kDualShockRequestDone) m_actuatorState = ActuatorState_PressureReady;
+      if (request == kDualShockRequestFailed)
+        m_actuatorState = ActuatorState_Ready;
+      else if (request == kDualShockRequestDone)
+        m_actuatorState = ActuatorState_PressureReady;
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }

@@ -4,7 +4,7 @@
 #include "foundation/input/IL_DigitalControllerPlaystation2.h"
 
 class ilDualShockPlaystation2 : public ilDigitalControllerPlaystation2 {
-public:
+ public:
   // Actuator states: 0 ask for actuators, 1 align them, 2 wait for the alignment, 3 motors work (then ask
   // for pressure mode), 4 wait for pressure mode, 5 pressures arrive; -1 no motors.
   enum ActuatorState {
@@ -32,7 +32,7 @@ public:
   int GetActuatorState() const { return m_actuatorState; }
   const std::uint8_t* ActuatorOutput() const { return m_actuatorOutput; }
 
-private:
+ private:
   void SendActuatorOutput();
 
   int m_actuatorState = ActuatorState_Query;

@@ -3,7 +3,7 @@
 #include "foundation/input/IL_GunPositionAxis.h"
 
 class GunPositionXAxis : public GunPositionAxis {
-public:
+ public:
   GunPositionXAxis(const qorString& name, const std::uint8_t* bytes);
   ~GunPositionXAxis() override;
   int RawMaxValue() const override { return 320; }

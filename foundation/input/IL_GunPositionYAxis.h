@@ -3,7 +3,7 @@
 #include "foundation/input/IL_GunPositionAxis.h"
 
 class GunPositionYAxis : public GunPositionAxis {
-public:
+ public:
   GunPositionYAxis(const qorString& name, const std::uint8_t* bytes);
   ~GunPositionYAxis() override;
   int RawMaxValue() const override { return 200; }

@@ -3,7 +3,7 @@
 #include "foundation/input/IL_PeripheralPlaystation2.h"
 
 class ilNamcoGunPlaystation2 : public ilPeripheralPlaystation2 {
-public:
+ public:
   ilNamcoGunPlaystation2(ilPeripheralType type, const qorString& name, std::uint8_t* report, int port, int slot);
   ~ilNamcoGunPlaystation2() override;
 };

@@ -3,13 +3,13 @@
 #include "foundation/support/QOR_String.h"
 
 class ilNamedObject {
-public:
+ public:
   explicit ilNamedObject(const qorString& name) : m_name(name) {}
   qorString Name() const { return m_name; }
 
-protected:
+ protected:
   ~ilNamedObject() = default;
 
-private:
+ private:
   qorString m_name;
 };

@@ -11,8 +11,8 @@ constexpr int kNeGconL = 7;
 
 }  // namespace
 
-ilNeGconPlaystation2::ilNeGconPlaystation2(ilPeripheralType type, const qorString& name, std::uint8_t* report,
-                                           int port, int slot)
+ilNeGconPlaystation2::ilNeGconPlaystation2(ilPeripheralType type, const qorString& name, std::uint8_t* report, int port,
+                                           int slot)
     : ilPeripheralPlaystation2(type, name, report, port, slot) {
   AddDirectionPadButtons();
   AddSymbolButtons();

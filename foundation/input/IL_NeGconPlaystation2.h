@@ -3,7 +3,7 @@
 #include "foundation/input/IL_PeripheralPlaystation2.h"
 
 class ilNeGconPlaystation2 : public ilPeripheralPlaystation2 {
-public:
+ public:
   ilNeGconPlaystation2(ilPeripheralType type, const qorString& name, std::uint8_t* report, int port, int slot);
   ~ilNeGconPlaystation2() override;
 };

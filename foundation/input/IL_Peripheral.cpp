@@ -18,7 +18,9 @@ ilPeripheral::~ilPeripheral() {
   for (auto& axis : m_axesByIndex) delete axis.second;
 }
 
-bool ilPeripheral::AcceptsConfig(ilPeripheralConfig* config) const { return config->Type() == m_type; }
+bool ilPeripheral::AcceptsConfig(ilPeripheralConfig* config) const {
+  return config->Type() == m_type;
+}
 void ilPeripheral::Vibrate(float, float, int) {}
 void ilPeripheral::VibrateSlowMotor(float) {}
 void ilPeripheral::VibrateQuickMotor(float) {}
@@ -26,14 +28,22 @@ void ilPeripheral::StopVibration() {}
 void ilPeripheral::ApplyForceFeedback(int, void*) {}
 void ilPeripheral::StopForceFeedback() {}
 void ilPeripheral::ApplyForceFeedbackNow() {}
-bool ilPeripheral::RenderToDisplay(void*, bool) { return false; }
-bool ilPeripheral::GetAnalogState() const { return true; }
+bool ilPeripheral::RenderToDisplay(void*, bool) {
+  return false;
+}
+bool ilPeripheral::GetAnalogState() const {
+  return true;
+}
 void ilPeripheral::SetAnalogState(bool, bool) {}
-bool ilPeripheral::DebugKeyDownTransit(int) { return false; }
+bool ilPeripheral::DebugKeyDownTransit(int) {
+  return false;
+}
 void ilPeripheral::UpdateInternal() {}
 void ilPeripheral::SerialiseRawData(pkSerialiser&) {}
 
-void ilPeripheral::AddButton(ilButtonInput* button) { m_buttons.push_back(button); }
+void ilPeripheral::AddButton(ilButtonInput* button) {
+  m_buttons.push_back(button);
+}
 
 void ilPeripheral::AddAxis(ilAxisInput* axis) {
   const int index = static_cast<int>(m_axesByIndex.size());

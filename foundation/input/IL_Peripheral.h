@@ -1,13 +1,13 @@
 // A controller as the game sees it: named buttons and axes with configured flags and ids, and per update
 // the masks of buttons held, just pressed and just released.
 #pragma once
+#include "foundation/input/IL_NamedObject.h"
+#include "foundation/input/IL_PeripheralType.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
-
-#include "foundation/input/IL_NamedObject.h"
-#include "foundation/input/IL_PeripheralType.h"
 
 class ilAxisInput;
 class ilButtonInput;
@@ -15,7 +15,7 @@ class ilPeripheralConfig;
 class pkSerialiser;
 
 class ilPeripheral : public ilNamedObject {
-public:
+ public:
   ilPeripheral(ilPeripheralType type, const qorString& name);
   // Deletes the peripheral's inputs.
   virtual ~ilPeripheral();
@@ -59,10 +59,10 @@ public:
   int AxisCount() const { return static_cast<int>(m_axesByIndex.size()); }
   ilAxisInput* Axis(int index) const;
 
-protected:
+ protected:
   std::uint8_t m_reserved[4] = {};  // the Dual Shock types set the first two to 2 and 1
 
-private:
+ private:
   ilPeripheralType m_type;
   bool m_configured = false;
   // Debugging record of presses, kept only by Update(true).

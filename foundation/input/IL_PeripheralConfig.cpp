@@ -1,12 +1,12 @@
 #include "foundation/input/IL_PeripheralConfig.h"
 
-#include <climits>
-#include <cstdlib>
-
 #include "files/PK_Serialiser.h"
 #include "foundation/input/IL_AxisInput.h"
 #include "foundation/input/IL_ButtonInput.h"
 #include "foundation/input/IL_ConfigSymbolicMapping.h"
+
+#include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -91,7 +91,8 @@ pkSerialiser& ilPeripheralConfig::Serialise(pkSerialiser& serialiser, ilConfigSy
   } else {
     m_type = ilPeripheralType_Unknown;
   }
-  SerialiseFlagsIn(serialiser, kPeripheralConfigButtonsComment, m_buttonMapping, symbols ? &symbols->Buttons() : nullptr);
+  SerialiseFlagsIn(serialiser, kPeripheralConfigButtonsComment, m_buttonMapping,
+                   symbols ? &symbols->Buttons() : nullptr);
   SerialiseFlagsIn(serialiser, kPeripheralConfigAxesComment, m_axisMapping, symbols ? &symbols->Axes() : nullptr);
   serialiser.EndBlock(kPeripheralConfigBlock);
   SkipIncorrectOSBlocks(serialiser);

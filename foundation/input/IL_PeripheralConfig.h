@@ -1,11 +1,11 @@
 // Which flag each named button and which id each named axis of one peripheral type gets, as read from a
 // "PeripheralConfigPlaystation2" block of the game's symbol-map files.
 #pragma once
-#include <map>
-
 #include "foundation/input/IL_PeripheralType.h"
 #include "foundation/input/IL_SymbolicMapping.h"
 #include "foundation/support/QOR_String.h"
+
+#include <map>
 
 class ilAxisInput;
 class ilButtonInput;
@@ -13,7 +13,7 @@ class ilConfigSymbolicMapping;
 class pkSerialiser;
 
 class ilPeripheralConfig {
-public:
+ public:
   using ButtonsByName = std::map<qorString, ilButtonInput*>;
   using AxesByName = std::map<qorString, ilAxisInput*>;
   using AxesById = std::map<unsigned, ilAxisInput*>;
@@ -42,7 +42,7 @@ public:
   // The names of the peripheral types in configuration files.
   static const ilSymbolicMapping& NameToType();
 
-private:
+ private:
   ilSymbolicMapping m_buttonMapping;
   ilSymbolicMapping m_axisMapping;
   ilPeripheralType m_type;

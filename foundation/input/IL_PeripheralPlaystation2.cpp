@@ -26,15 +26,15 @@ constexpr int kReportLeftY = 7;
 constexpr int kReportAnalogWords = 2;
 
 // A stick direction counts as a button 64 steps off the centre of 128.
-constexpr int kStickHighThreshold = static_cast<int>(64.0f) + 128;   // 192
-constexpr int kStickLowThreshold = static_cast<int>(-64.0f) + 128;   // 64
+constexpr int kStickHighThreshold = static_cast<int>(64.0f) + 128;  // 192
+constexpr int kStickLowThreshold = static_cast<int>(-64.0f) + 128;  // 64
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kPressureDPadDeadZone = 0.05f;
 
 }  // namespace
 
-ilPeripheralPlaystation2::ilPeripheralPlaystation2(ilPeripheralType type, const qorString& name,
-                                                   std::uint8_t* report, int port, int slot)
+ilPeripheralPlaystation2::ilPeripheralPlaystation2(ilPeripheralType type, const qorString& name, std::uint8_t* report,
+                                                   int port, int slot)
     : ilPeripheral(type, name), m_port(port), m_slot(slot), m_report(report) {}
 
 ilPeripheralPlaystation2::~ilPeripheralPlaystation2() = default;
@@ -76,12 +76,17 @@ void ilPeripheralPlaystation2::AddTriggerButtons() {
   AddReportButton(kReportButtons2, 0x08, "R1");
 }
 
-void ilPeripheralPlaystation2::AddStartButton() { AddReportButton(kReportButtons1, 0x08, "Start"); }
+void ilPeripheralPlaystation2::AddStartButton() {
+  AddReportButton(kReportButtons1, 0x08, "Start");
+}
 
-void ilPeripheralPlaystation2::AddSelectButton() { AddReportButton(kReportButtons1, 0x01, "Select"); }
+void ilPeripheralPlaystation2::AddSelectButton() {
+  AddReportButton(kReportButtons1, 0x01, "Select");
+}
 
 void ilPeripheralPlaystation2::AddLeftRightStickAxes() {
-  AddPlaystation2AxisWithButtons(kReportRightX, -1.0f, 1.0f, kStickDeadZone, "Right X", "AnalogR Right", "AnalogR Left");
+  AddPlaystation2AxisWithButtons(kReportRightX, -1.0f, 1.0f, kStickDeadZone, "Right X", "AnalogR Right",
+                                 "AnalogR Left");
   AddPlaystation2AxisWithButtons(kReportRightY, -1.0f, 1.0f, kStickDeadZone, "Right Y", "AnalogR Down", "AnalogR Up");
   AddPlaystation2AxisWithButtons(kReportLeftX, -1.0f, 1.0f, kStickDeadZone, "Left X", "AnalogL Right", "AnalogL Left");
   AddPlaystation2AxisWithButtons(kReportLeftY, -1.0f, 1.0f, kStickDeadZone, "Left Y", "AnalogL Down", "AnalogL Up");

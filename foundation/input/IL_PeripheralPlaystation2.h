@@ -1,14 +1,14 @@
 // A peripheral on a console pad port: its inputs read the port's 32-byte pad report, and the builders here
 // create the console's standard sets of buttons and axes over that report.
 #pragma once
-#include <cstdint>
-
 #include "foundation/input/IL_Peripheral.h"
+
+#include <cstdint>
 
 class Playstation2PressureButton;
 
 class ilPeripheralPlaystation2 : public ilPeripheral {
-public:
+ public:
   ilPeripheralPlaystation2(ilPeripheralType type, const qorString& name, std::uint8_t* report, int port, int slot);
   ~ilPeripheralPlaystation2() override;
 
@@ -18,7 +18,7 @@ public:
   int PadPort() const { return m_port; }
   int Slot() const { return m_slot; }
 
-protected:
+ protected:
   void AddDirectionPadButtons();
   void AddSymbolButtons();
   void AddTriggerButtons();
@@ -39,6 +39,6 @@ protected:
   int m_slot;
   std::uint8_t* m_report;
 
-private:
+ private:
   ilButtonInput* AddReportButton(int byte, std::uint8_t mask, const char* name);
 };

@@ -11,4 +11,6 @@ Playstation2AnalogButton::Playstation2AnalogButton(const qorString& name, const 
 
 Playstation2AnalogButton::~Playstation2AnalogButton() = default;
 
-bool Playstation2AnalogButton::IsDown() const { return *m_byte >= kAnalogButtonHeldFrom; }
+bool Playstation2AnalogButton::IsDown() const {
+  return *m_byte >= kAnalogButtonHeldFrom;
+}

@@ -1,15 +1,15 @@
 // A button that the pad reports as an analog byte (the NeGcon's I and II): held from half-way on.
 #pragma once
-#include <cstdint>
-
 #include "foundation/input/IL_ButtonInput.h"
 
+#include <cstdint>
+
 class Playstation2AnalogButton : public ilButtonInput {
-public:
+ public:
   Playstation2AnalogButton(const qorString& name, const std::uint8_t* byte);
   ~Playstation2AnalogButton() override;
   bool IsDown() const override;
 
-private:
+ private:
   const std::uint8_t* m_byte;
 };

@@ -5,14 +5,14 @@
 class ilButtonInput;
 
 class Playstation2AxisFromTwoButtons : public ilAxisInput {
-public:
+ public:
   Playstation2AxisFromTwoButtons(const qorString& name, const ilButtonInput* negative, const ilButtonInput* positive);
   ~Playstation2AxisFromTwoButtons() override;
   int RawValue() const override;
   int RawMinValue() const override { return -1; }
   int RawMaxValue() const override { return 1; }
 
-private:
+ private:
   const ilButtonInput* m_negative;
   const ilButtonInput* m_positive;
 };

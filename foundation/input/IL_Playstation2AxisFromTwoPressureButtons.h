@@ -4,14 +4,14 @@
 #include "foundation/input/IL_AxisWithDeadZoneInput.h"
 
 class Playstation2AxisFromTwoPressureButtons : public ilAxisWithDeadZoneInput {
-public:
+ public:
   Playstation2AxisFromTwoPressureButtons(const qorString& name, ilAxisInput* negative, ilAxisInput* positive);
   ~Playstation2AxisFromTwoPressureButtons() override;
   int RawValue() const override;
   int RawMinValue() const override { return -255; }
   int RawMaxValue() const override { return 255; }
 
-private:
+ private:
   ilAxisInput* m_negative;
   ilAxisInput* m_positive;
 };

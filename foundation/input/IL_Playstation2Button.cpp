@@ -5,4 +5,6 @@ Playstation2Button::Playstation2Button(const qorString& name, const std::uint8_t
 
 Playstation2Button::~Playstation2Button() = default;
 
-bool Playstation2Button::IsDown() const { return (*m_byte & m_mask) != 0; }
+bool Playstation2Button::IsDown() const {
+  return (*m_byte & m_mask) != 0;
+}

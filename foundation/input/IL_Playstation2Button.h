@@ -1,16 +1,16 @@
 // A pad button: one bit of a byte of the pad report.
 #pragma once
-#include <cstdint>
-
 #include "foundation/input/IL_ButtonInput.h"
 
+#include <cstdint>
+
 class Playstation2Button : public ilButtonInput {
-public:
+ public:
   Playstation2Button(const qorString& name, const std::uint8_t* byte, std::uint8_t mask);
   ~Playstation2Button() override;
   bool IsDown() const override;
 
-private:
+ private:
   const std::uint8_t* m_byte;
   std::uint8_t m_mask;
 };

@@ -1,8 +1,8 @@
 #include "foundation/input/IL_Playstation2CalibratedAxis.h"
 
-#include <algorithm>
-
 #include "foundation/support/QOR_FatalError.h"
+
+#include <algorithm>
 
 Playstation2CalibratedAxis::Playstation2CalibratedAxis(const qorString& name, const std::uint8_t* byte)
     : ilAxisInput(name), m_byte(byte) {}

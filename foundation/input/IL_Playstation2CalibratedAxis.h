@@ -1,12 +1,12 @@
 // A byte of the pad report mapped piecewise-linearly through a calibration (minimum, centre, maximum)
 // onto the raw range 0 to 255, centre at 127.
 #pragma once
-#include <cstdint>
-
 #include "foundation/input/IL_AxisInput.h"
 
+#include <cstdint>
+
 class Playstation2CalibratedAxis : public ilAxisInput {
-public:
+ public:
   Playstation2CalibratedAxis(const qorString& name, const std::uint8_t* byte);
   ~Playstation2CalibratedAxis() override;
   int RawValue() const override;
@@ -16,7 +16,7 @@ public:
   int RawMinValue() const override { return 0; }
   int RawMaxValue() const override { return 255; }
 
-private:
+ private:
   const std::uint8_t* m_byte;
   std::uint8_t m_min = 0;
   std::uint8_t m_centre = 127;

@@ -1,13 +1,13 @@
 #include "foundation/input/IL_Port.h"
 
-#include <map>
-
 #include "foundation/input/IL_Peripheral.h"
 #include "foundation/input/IL_PeripheralConfig.h"
 #include "foundation/input/IL_PortCreator.h"
 #include "foundation/input/IL_PortPlaystation2.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "graphics/device/GX_PerformanceManager.h"
+
+#include <map>
 
 bool g_gripUpdateCalledThisFrame = false;
 
@@ -42,7 +42,9 @@ ilPort::ilPort(ilPortID id, const qorString& name, ilPeripheralType type)
   m_peripherals.reserve(kPortReservedPeripherals);
 }
 
-bool ilPort::SoftResetIsPressed() { return false; }
+bool ilPort::SoftResetIsPressed() {
+  return false;
+}
 
 ilPort::~ilPort() {
   auto& ports = PortRegistry();
@@ -52,7 +54,9 @@ ilPort::~ilPort() {
 
 void ilPort::UpdateInternal(bool) {}
 
-void ilPort::DeletePeripheralInternal(ilPeripheral* peripheral) { delete peripheral; }
+void ilPort::DeletePeripheralInternal(ilPeripheral* peripheral) {
+  delete peripheral;
+}
 
 ilPort* ilPort::Open(ilPortID id, ilPeripheralType type) {
   if (PortRegistry().count(id) != 0) qorFatalErrorMinimal();
@@ -68,7 +72,9 @@ ilPort* ilPort::Open(ilPortID id, ilPeripheralType type) {
   return port;
 }
 
-void ilPort::RegisterCreator(ilPortID id, ilPortCreatorBase* creator) { PortFactory()[id] = creator; }
+void ilPort::RegisterCreator(ilPortID id, ilPortCreatorBase* creator) {
+  PortFactory()[id] = creator;
+}
 
 void ilPort::RegisterBuiltInPortCreators() {
   static ilPortCreator<ilPortPlaystation2> s_controllerPort1("Controller Port 1");
@@ -77,9 +83,13 @@ void ilPort::RegisterBuiltInPortCreators() {
   RegisterCreator(1, &s_controllerPort2);
 }
 
-void ilPort::SetDefaultConfig(ilPeripheralConfig* config) { PortDefaultConfigs()[config->Type()] = config; }
+void ilPort::SetDefaultConfig(ilPeripheralConfig* config) {
+  PortDefaultConfigs()[config->Type()] = config;
+}
 
-void ilPort::ClearDefaultConfigs() { PortDefaultConfigs().clear(); }
+void ilPort::ClearDefaultConfigs() {
+  PortDefaultConfigs().clear();
+}
 
 void ilPort::UpdateAll(bool trackNewPresses) {
   bool first = true;

@@ -1,10 +1,10 @@
 // A numbered controller port with the peripherals attached to it, and the registry of open ports that the
 // game updates once per frame. Concrete ports (the console's pad ports) poll their hardware in UpdateInternal.
 #pragma once
-#include <vector>
-
 #include "foundation/input/IL_NamedObject.h"
 #include "foundation/input/IL_PeripheralType.h"
+
+#include <vector>
 
 class ilPeripheral;
 class ilPeripheralConfig;
@@ -15,7 +15,7 @@ class ilPortCreatorBase;
 extern bool g_gripUpdateCalledThisFrame;
 
 class ilPort : public ilNamedObject {
-public:
+ public:
   ilPort(ilPortID id, const qorString& name, ilPeripheralType type);
   virtual bool SoftResetIsPressed();
   // Leaves the registry of open ports.
@@ -46,7 +46,7 @@ public:
   ilPortID ID() const { return m_id; }
   ilPeripheralType PrimaryType() const { return m_primaryType; }
 
-private:
+ private:
   ilPortID m_id;
   std::vector<ilPeripheral*> m_peripherals;
   ilPeripheral* m_primary = nullptr;

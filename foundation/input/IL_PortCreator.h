@@ -6,12 +6,12 @@
 
 template <typename PortClass>
 class ilPortCreator : public ilPortCreatorBase {
-public:
+ public:
   explicit ilPortCreator(const char* name) : m_name(name) {}
   ilPort* Create(ilPortID id, ilPeripheralType type) const override {
     return new PortClass(id, qorString(m_name), type);
   }
 
-private:
+ private:
   const char* m_name;
 };

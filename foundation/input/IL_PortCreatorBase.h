@@ -5,7 +5,7 @@
 class ilPort;
 
 class ilPortCreatorBase {
-public:
+ public:
   virtual ilPort* Create(ilPortID id, ilPeripheralType type) const = 0;
   virtual ~ilPortCreatorBase();
 };

@@ -78,13 +78,14 @@ ilPortPlaystation2::ilPortPlaystation2(ilPortID id, const qorString& name, ilPer
   m_slot = 0;
   m_workArea = TakePortWorkArea(m_padPort * kPortSlots + m_slot);
   if (scePadPortOpen(m_padPort, m_slot, m_workArea) != 1) qorFatalErrorMinimal();
-  m_dualShock = new ilDualShockPlaystation2(ilPeripheralType_DualShock, qorString("Dual Shock(R)"), m_report,
-                                            m_padPort, m_slot);
+  m_dualShock =
+      new ilDualShockPlaystation2(ilPeripheralType_DualShock, qorString("Dual Shock(R)"), m_report, m_padPort, m_slot);
   m_dualShock2 = new ilDualShockPlaystation2(ilPeripheralType_DualShock2, qorString("Dual Shock 2(R)"), m_report,
                                              m_padPort, m_slot);
   m_digital = new ilDigitalControllerPlaystation2(ilPeripheralType_DigitalController, qorString("Digital Controller"),
                                                   m_report, m_padPort, m_slot);
-  m_joystick = new ilJoystickPlaystation2(ilPeripheralType_Joystick, qorString("Joystick"), m_report, m_padPort, m_slot);
+  m_joystick =
+      new ilJoystickPlaystation2(ilPeripheralType_Joystick, qorString("Joystick"), m_report, m_padPort, m_slot);
   m_neGcon = new ilNeGconPlaystation2(ilPeripheralType_NeGcon, qorString("NeGcon(R)"), m_report, m_padPort, m_slot);
   m_gun = new ilNamcoGunPlaystation2(ilPeripheralType_Gun, qorString("Namco/Konami GunCON(R)"), m_report, m_padPort,
                                      m_slot);
@@ -116,9 +117,15 @@ ilPeripheral* ilPortPlaystation2::CreatePeripheral(int mode) {
   ilPeripheral* peripheral = nullptr;
   switch (mode) {
     case kPortModeKonamiGun:
-    case kPortModeNamcoGun: peripheral = m_gun; break;
-    case kPortModeNeGcon: peripheral = m_neGcon; break;
-    case kPortModeJoystick: peripheral = m_joystick; break;
+    case kPortModeNamcoGun:
+      peripheral = m_gun;
+      break;
+    case kPortModeNeGcon:
+      peripheral = m_neGcon;
+      break;
+    case kPortModeJoystick:
+      peripheral = m_joystick;
+      break;
     case kPortModeDigital:
       if (scePadInfoAct(m_padPort, m_slot, -1, 0) == 0) {
         peripheral = m_digital;
@@ -131,7 +138,8 @@ ilPeripheral* ilPortPlaystation2::CreatePeripheral(int mode) {
       peripheral = pad;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (peripheral) m_currentMode = mode;
   return peripheral;

@@ -1,10 +1,10 @@
 // One of the console's two controller ports. Each frame it follows the pad's connection and mode, attaches
 // the matching one of its six peripherals, and reads the pad's 32-byte report that their inputs look at.
 #pragma once
-#include <cstdint>
-
 #include "foundation/input/IL_Port.h"
 #include "foundation/support/QOR_MemoryAlignedBlock.h"
+
+#include <cstdint>
 
 class ilDigitalControllerPlaystation2;
 class ilDualShockPlaystation2;
@@ -14,7 +14,7 @@ class ilNeGconPlaystation2;
 class ilPeripheral;
 
 class ilPortPlaystation2 : public ilPort {
-public:
+ public:
   // The first console port loads "padman.irx" and opens the pad library; a failure to open either the
   // library or the port is fatal.
   ilPortPlaystation2(ilPortID id, const qorString& name, ilPeripheralType type);
@@ -39,7 +39,7 @@ public:
   // The pad library's work areas, one per port and multitap slot, freed when the last port closes.
   static qorMemoryAlignedBlock s_AlignedBlock[8];
 
-private:
+ private:
   int m_padPort;
   int m_slot;
   int m_currentMode = 0;

@@ -1,12 +1,12 @@
 // A table from names to unsigned values: button and axis names to flags and ids in a configuration, type
 // names to peripheral types, and the game's readable names for its command flags.
 #pragma once
-#include <map>
-
 #include "foundation/support/QOR_String.h"
 
+#include <map>
+
 class ilSymbolicMapping {
-public:
+ public:
   using Table = std::map<qorString, unsigned>;
 
   // Adds the name, or replaces its value.
@@ -22,6 +22,6 @@ public:
   Table::const_iterator begin() const { return m_table.begin(); }
   Table::const_iterator end() const { return m_table.end(); }
 
-private:
+ private:
   Table m_table;
 };

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class osIOPMemoryServices_PS2 {
-public:
+ public:
   // 0 takes memory from the low end of the IOP heap; 1, and every other value, from the high end.
   using MemoryLocationStrategy = int;
   static constexpr MemoryLocationStrategy MemoryLocationStrategy_Low = 0;
@@ -12,7 +12,7 @@ public:
 
   // One block of IOP memory, aligned as asked; the IOP address the heap returned is kept (0 when empty).
   class MemoryAlignedBlock {
-  public:
+   public:
     MemoryAlignedBlock() = default;
     ~MemoryAlignedBlock();
     MemoryAlignedBlock(const MemoryAlignedBlock&) = delete;
@@ -24,7 +24,7 @@ public:
     void Deallocate();
     bool IsEmpty() const { return m_address == 0; }
 
-  private:
+   private:
     std::uint32_t m_address = 0;
   };
 

@@ -79,8 +79,8 @@ void osIRXManager_PS2::PopSearchPath() {
 }
 
 bool osIRXManager_PS2::OpenFile(const qorString& name, pkFile& file) {
-  bool plain = name.find(':') == qorString::npos && !name.empty() && name[0] != '/' && name[0] != '\\' &&
-               name[0] != '.';
+  bool plain =
+      name.find(':') == qorString::npos && !name.empty() && name[0] != '/' && name[0] != '\\' && name[0] != '.';
   if (!plain || s_data == nullptr) return file.Open(name.c_str(), "rb");
   for (const qorString& directory : s_data->searchPaths) {
     if (file.Open((directory + name).c_str(), "rb")) return true;
@@ -103,17 +103,17 @@ void osIRXManager_PS2::LoadModule(const qorString& name, const qorString& argume
   // The main-memory copy of the image.
   void* raw = qorMallocRelease(static_cast<unsigned>(padded + kIRXBufferAlignment));
   if (raw == nullptr) qorFatalErrorMinimal();
-  auto* buffer = reinterpret_cast<std::uint8_t*>(
-      (reinterpret_cast<std::uintptr_t>(raw) + kIRXBufferAlignment - 1) & ~std::uintptr_t{kIRXBufferAlignment - 1});
+  auto* buffer = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(raw) + kIRXBufferAlignment - 1) &
+                                                 ~std::uintptr_t{kIRXBufferAlignment - 1});
   if (file.Read(buffer, 1, static_cast<int>(size)) != size) qorFatalErrorMinimal();
   std::memset(buffer + size, 0, static_cast<std::size_t>(padded - size));
 
   if (lowReservation == 0 && highReservation == 0) {
     auto settings = s_data->automaticSettings.find(name);
-    lowReservation = settings != s_data->automaticSettings.end() ? settings->second.lowReservation
-                                                                  : kIRXDefaultLowReservation;
-    highReservation = settings != s_data->automaticSettings.end() ? settings->second.highReservation
-                                                                   : kIRXDefaultHighReservation;
+    lowReservation =
+        settings != s_data->automaticSettings.end() ? settings->second.lowReservation : kIRXDefaultLowReservation;
+    highReservation =
+        settings != s_data->automaticSettings.end() ? settings->second.highReservation : kIRXDefaultHighReservation;
   }
 
   using Memory = osIOPMemoryServices_PS2;
@@ -121,8 +121,7 @@ void osIRXManager_PS2::LoadModule(const qorString& name, const qorString& argume
   Memory::MemoryAlignedBlock highBlock;
   Memory::MemoryAlignedBlock staging;
   if (lowReservation != 0) lowBlock.Allocate(lowReservation, Memory::MemoryLocationStrategy_Low, kIRXIopAlignment);
-  if (highReservation != 0)
-    highBlock.Allocate(highReservation, Memory::MemoryLocationStrategy_High, kIRXIopAlignment);
+  if (highReservation != 0) highBlock.Allocate(highReservation, Memory::MemoryLocationStrategy_High, kIRXIopAlignment);
   std::uint32_t stagingAddress = staging.Allocate(padded, Memory::MemoryLocationStrategy_High, kIRXIopAlignment);
   // The reserved space is free again when the module starts, above and below its image.
   if (!lowBlock.IsEmpty()) lowBlock.Deallocate();

@@ -7,7 +7,7 @@
 class pkFile;
 
 class osIRXManager_PS2 {
-public:
+ public:
   // Bytes of IOP memory held free below and above a module's image while it loads.
   struct AutomaticSettings {
     int lowReservation;
@@ -28,8 +28,7 @@ public:
   static bool OpenFile(const qorString& name, pkFile& file);
   // Loads and starts the module unless it is resident already; reservations of 0 and 0 take the module's
   // automatic settings. A module that cannot be opened or read, or that the IOP cannot load, is fatal.
-  static void LoadModule(const qorString& name, const qorString& arguments, int lowReservation,
-                         int highReservation);
+  static void LoadModule(const qorString& name, const qorString& arguments, int lowReservation, int highReservation);
 
   // What the manager holds, for tests.
   static bool IsStarted();
@@ -37,7 +36,7 @@ public:
   static int GetSearchPathCount();
   static qorString GetSearchPath(int index);
 
-private:
+ private:
   struct StaticData;
   static StaticData* s_data;
 };

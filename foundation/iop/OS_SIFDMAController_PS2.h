@@ -9,9 +9,9 @@
 extern volatile std::uint8_t g_magicDelay;
 
 class osSIFDMAController_PS2 {
-public:
+ public:
   class EEToIOPTransfer {
-  public:
+   public:
     // The largest transfer one descriptor can carry.
     static constexpr int kMaximumSize = 0xFFFF0;
 
@@ -32,7 +32,7 @@ public:
 
     unsigned GetTransferId() const { return m_id; }
 
-  private:
+   private:
     SifDmaTransfer m_descriptor;
     unsigned m_id;
   };

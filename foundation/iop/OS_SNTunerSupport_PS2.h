@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class osSNTunerSupport_PS2 {
-public:
+ public:
   // Called by the render device once per frame; does nothing unless a tool has patched it.
   static void EndOfFrameMarker();
   static bool IsRunningUnderSNTuner();

@@ -6,7 +6,7 @@ class mlxPlane;
 class mlxSphere;
 
 class mlxAlignedBox {
-public:
+ public:
   // Leaves the corners uninitialised.
   mlxAlignedBox() = default;
   constexpr mlxAlignedBox(const mlVector3D& lower, const mlVector3D& upper) : m_lower(lower), m_upper(upper) {}
@@ -31,7 +31,7 @@ public:
   // x, y and z come from the upper corner.
   static int GetPositiveAxisCorner(const mlVector3D& direction);
 
-private:
+ private:
   mlVector3D m_lower;
   mlVector3D m_upper;
 };

@@ -5,7 +5,7 @@
 class mlxSphere;
 
 class mlxCone {
-public:
+ public:
   mlxCone() = default;
   mlxCone(const mlVector3D& apex, const mlVector3D& axis, float halfAngle, float sinHalfAngle, float cosHalfAngle)
       : m_apex(apex),
@@ -25,7 +25,7 @@ public:
   // by the sphere's radius.
   bool Contains(const mlxSphere& sphere) const;
 
-private:
+ private:
   mlVector3D m_apex;
   mlVector3D m_axis;
   float m_halfAngle;

@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 
 class mlEulerAngles {
-public:
+ public:
   mlEulerAngles() = default;
   constexpr mlEulerAngles(float px, float py, float pz) : x(px), y(py), z(pz) {}
 

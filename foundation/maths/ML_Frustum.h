@@ -2,11 +2,11 @@
 // planes from the near and far distances, the horizontal tangent (of half the horizontal field of view),
 // the vertical ratio (vertical tangent over horizontal) and the view-to-world transform (looking along +X).
 #pragma once
-#include <cstdint>
-
 #include "foundation/maths/ML_Plane.h"
 #include "foundation/maths/ML_Sphere.h"
 #include "foundation/maths/ML_Transform.h"
+
+#include <cstdint>
 
 class mlxAlignedBox;
 class mlxSemiInfiniteCapsule;
@@ -15,7 +15,7 @@ class mlxSemiInfiniteCapsule;
 extern int g_mlxFrustumUseSphereTest;
 
 class mlxFrustum {
-public:
+ public:
   enum ClipPlane {
     ClipPlane_Right = 0,   // the -Y side: y >= -t*x
     ClipPlane_Left = 1,    // the +Y side: y <= t*x
@@ -73,7 +73,7 @@ public:
   // True when the capsule reaches the inside of each of the six planes.
   bool Intersects(const mlxSemiInfiniteCapsule& capsule) const;
 
-private:
+ private:
   void InvalidateAndReset();
   // mlxSphere::Test's overlap rule, e = |c1 - c2|^2 - (r1 + r2)^2 < 0, without the square root of the depth.
   bool BoundingSphereOverlaps(const mlxSphere& sphere) const {

@@ -2,14 +2,14 @@
 // a curves file: big-endian 16-bit words, version, curve count, then the first curve's point count and its
 // (output, input) pairs, each 0 to 255. The table maps the curve onto the owner's x and y ranges.
 #pragma once
-#include <cstdint>
-
 #include "foundation/support/QOR_String.h"
+
+#include <cstdint>
 
 class pkStream;
 
 class mlFunction {
-public:
+ public:
   static constexpr int kTableSize = 257;
   static constexpr int kMaxInput = 255;
 
@@ -34,7 +34,7 @@ public:
 
   float GetTableEntry(int i) const { return m_table[i]; }
 
-private:
+ private:
   struct CurveInputs;
 
   static void ReadCurve(pkStream& stream, CurveInputs& inputs);

@@ -10,11 +10,15 @@ constexpr float kNoiseDrawHigh = 1.0f;
 
 constinit mlRandomGeneratorRange s_random(mlRandomGeneratorRange::kDefaultSeed);
 
-float InterpolatedRandomDraw() { return s_random.GetFloat(kNoiseDrawLow, kNoiseDrawHigh); }
+float InterpolatedRandomDraw() {
+  return s_random.GetFloat(kNoiseDrawLow, kNoiseDrawHigh);
+}
 
 }  // namespace
 
-mlRandomGeneratorRange& mlxInterpolatedRandom::GetSharedGenerator() { return s_random; }
+mlRandomGeneratorRange& mlxInterpolatedRandom::GetSharedGenerator() {
+  return s_random;
+}
 
 mlxInterpolatedRandom::mlxInterpolatedRandom() : m_time(0.0f), m_period(1.0f), m_amplitude(1.0f) {
   m_r0 = InterpolatedRandomDraw();

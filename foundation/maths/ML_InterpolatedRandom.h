@@ -5,7 +5,7 @@
 #include "foundation/maths/ML_RandomGeneratorRange.h"
 
 class mlxInterpolatedRandom {
-public:
+ public:
   // Draws its first window and four control points; period and amplitude 1.
   mlxInterpolatedRandom();
 
@@ -21,7 +21,7 @@ public:
   // The noise module's shared generator.
   static mlRandomGeneratorRange& GetSharedGenerator();
 
-private:
+ private:
   // The next control point, 0.25*r0 + 0.5*r1 + 0.25*r2, after which the window takes a new draw.
   float NextControlPoint();
 

@@ -8,7 +8,9 @@ void mlMatrix3x3::SetIdentity() {
   row2 = mlVectorZ;
 }
 
-void mlMatrix3x3::SetRotation(const mlQuaternion& q) { mlInternal::RotationRows(q, row0, row1, row2); }
+void mlMatrix3x3::SetRotation(const mlQuaternion& q) {
+  mlInternal::RotationRows(q, row0, row1, row2);
+}
 
 mlVector3D mlMatrix3x3::Transform(const mlVector3D& v) const {
   return mlVector3D(v.x * row0.x + v.y * row1.x + v.z * row2.x, v.x * row0.y + v.y * row1.y + v.z * row2.y,

@@ -6,7 +6,7 @@
 class mlQuaternion;
 
 class mlMatrix3x3 {
-public:
+ public:
   mlMatrix3x3() = default;
   constexpr mlMatrix3x3(const mlVector3D& r0, const mlVector3D& r1, const mlVector3D& r2)
       : row0(r0), row1(r1), row2(r2) {}

@@ -16,7 +16,9 @@ void mlMatrix3x4::SetIdentity() {
   row3.SetZero();
 }
 
-void mlMatrix3x4::SetRotation(const mlQuaternion& q) { mlInternal::RotationRows(q, row0, row1, row2); }
+void mlMatrix3x4::SetRotation(const mlQuaternion& q) {
+  mlInternal::RotationRows(q, row0, row1, row2);
+}
 
 void mlMatrix3x4::SetTranslation(const mlVector3D& v) {
   row3.Set(v.x, v.y, v.z);

@@ -7,7 +7,7 @@
 class mlQuaternion;
 
 class mlMatrix3x4 {
-public:
+ public:
   mlMatrix3x4() = default;
   constexpr mlMatrix3x4(const mlVector3D& r0, const mlVector3D& r1, const mlVector3D& r2, const mlVector3D& r3)
       : row0(r0), row1(r1), row2(r2), row3(r3) {}

@@ -6,7 +6,7 @@
 class mlMatrix3x4;
 
 class mlMatrix4x4 {
-public:
+ public:
   mlMatrix4x4() = default;
   constexpr mlMatrix4x4(const mlVector4D& r0, const mlVector4D& r1, const mlVector4D& r2, const mlVector4D& r3)
       : row0(r0), row1(r1), row2(r2), row3(r3) {}

@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 
 class mlxOrientedBox {
-public:
+ public:
   // Leaves the box uninitialised.
   mlxOrientedBox() = default;
   mlxOrientedBox(const mlMatrix3x3& orientation, const mlVector3D& centre, const mlVector3D& halfExtents)
@@ -24,7 +24,7 @@ public:
   // other) written to `axis`. Edge axes are cross products used without normalising.
   float Test(const mlxOrientedBox& other, mlVector3D& axis) const;
 
-private:
+ private:
   mlMatrix3x3 m_orientation;
   mlVector3D m_centre;
   mlVector3D m_halfExtents;

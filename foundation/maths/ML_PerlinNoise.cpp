@@ -25,7 +25,9 @@ mlxPerlinNoise::mlxPerlinNoise(int octaves, int activeOctaves, float amplitude, 
   SetPeriod(period);
 }
 
-mlxPerlinNoise::~mlxPerlinNoise() { delete[] m_octaves; }
+mlxPerlinNoise::~mlxPerlinNoise() {
+  delete[] m_octaves;
+}
 
 float mlxPerlinNoise::GetValue(float dt) {
   float sum = 0.0f;

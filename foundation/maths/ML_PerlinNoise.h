@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_InterpolatedRandom.h"
 
 class mlxPerlinNoise {
-public:
+ public:
   // A negative octave count is a fatal error; the active count is kept within 0 to the octave count.
   mlxPerlinNoise(int octaves, int activeOctaves, float amplitude, float period);
   ~mlxPerlinNoise();
@@ -24,7 +24,7 @@ public:
   float GetNormalisation() const { return m_normalisation; }
   const mlxInterpolatedRandom& GetOctave(int i) const { return m_octaves[i]; }
 
-private:
+ private:
   int m_octaveCount;
   int m_activeOctaveCount;
   float m_normalisation;

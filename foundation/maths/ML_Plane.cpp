@@ -2,7 +2,9 @@
 
 #include "foundation/maths/ML_Transform.h"
 
-mlxPlane::mlxPlane(const mlVector3D& p0, const mlVector3D& p1, const mlVector3D& p2) { Set(p0, p1, p2); }
+mlxPlane::mlxPlane(const mlVector3D& p0, const mlVector3D& p1, const mlVector3D& p2) {
+  Set(p0, p1, p2);
+}
 
 void mlxPlane::Set(const mlVector3D& p0, const mlVector3D& p1, const mlVector3D& p2) {
   mlVector3D normal = mlVectorCross(p1 - p0, p2 - p0);

@@ -7,7 +7,7 @@
 class mlTransform;
 
 class mlxPlane {
-public:
+ public:
   mlxPlane() = default;
   constexpr mlxPlane(const mlVector3D& normal, float distance) : m_plane(normal.x, normal.y, normal.z, distance) {}
   // The plane through three points, its normal (p1 - p0) x (p2 - p0) normalised (no guard for collinear points).
@@ -26,7 +26,7 @@ public:
   // The point n*d through TransformPoint, the normal through TransformVector (scaled, not renormalised).
   void TransformInSitu(const mlTransform& transform);
 
-private:
+ private:
   mlVector4D m_plane;
 };
 

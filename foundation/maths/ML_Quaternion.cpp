@@ -42,7 +42,9 @@ mlQuaternion::mlQuaternion(mlAxis axis, float angle) : w(1.0f), x(0.0f), y(0.0f)
   }
 }
 
-mlQuaternion::mlQuaternion(const mlVector3D& axis, float angle) { SetRotationAxisAndAngle(axis, angle); }
+mlQuaternion::mlQuaternion(const mlVector3D& axis, float angle) {
+  SetRotationAxisAndAngle(axis, angle);
+}
 
 void mlQuaternion::SetRotationAxisAndAngle(const mlVector3D& axis, float angle) {
   if (angle == 0.0f) {
@@ -60,7 +62,9 @@ mlQuaternion mlQuaternion::operator*(const mlQuaternion& b) const {
                       w * b.y + y * b.w + z * b.x - x * b.z, w * b.z + z * b.w + x * b.y - y * b.x);
 }
 
-float mlQuaternion::Magnitude() const { return std::sqrt(MagnitudeSquared()); }
+float mlQuaternion::Magnitude() const {
+  return std::sqrt(MagnitudeSquared());
+}
 
 void mlQuaternion::Normalise() {
   const float inverse = mlInvSqrt(MagnitudeSquared());

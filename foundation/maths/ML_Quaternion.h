@@ -8,7 +8,7 @@
 class mlMatrix3x3;
 
 class alignas(16) mlQuaternion {
-public:
+ public:
   mlQuaternion() = default;
   constexpr mlQuaternion(float pw, float px, float py, float pz) : w(pw), x(px), y(py), z(pz) {}
   // The turn by `angle` about a principal axis, from the fast sine and cosine of the wrapped half angle.

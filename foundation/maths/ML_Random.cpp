@@ -2,6 +2,10 @@
 
 mlRandom* mlRandom::s_instance = nullptr;
 
-mlRandom::mlRandom() { s_instance = this; }
+mlRandom::mlRandom() {
+  s_instance = this;
+}
 
-mlRandom::~mlRandom() { s_instance = nullptr; }
+mlRandom::~mlRandom() {
+  s_instance = nullptr;
+}

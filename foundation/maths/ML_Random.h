@@ -3,7 +3,7 @@
 #include "foundation/maths/ML_RandomGeneratorRange.h"
 
 class mlRandom : public mlRandomGeneratorRange {
-public:
+ public:
   // Seed 1234; becomes s_instance.
   mlRandom();
   // Clears s_instance.

@@ -2,6 +2,6 @@
 #pragma once
 
 class mlRandomGenerator {
-public:
+ public:
   virtual ~mlRandomGenerator();
 };

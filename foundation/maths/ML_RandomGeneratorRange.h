@@ -1,12 +1,12 @@
 // A repeatable linear-congruential generator of floats in a range: seed = seed*1664525 + 1013904223
 // (32-bit), and a draw is the high 16 bits of the new seed.
 #pragma once
-#include <cstdint>
-
 #include "foundation/maths/ML_RandomGenerator.h"
 
+#include <cstdint>
+
 class mlRandomGeneratorRange : public mlRandomGenerator {
-public:
+ public:
   // 1/65535: scales a 16-bit draw to [0, 1] with both ends reachable.
   static constexpr float s_reciprocalMax = 1.0f / 65535.0f;
   static constexpr std::uint32_t kDefaultSeed = 1234;
@@ -22,6 +22,6 @@ public:
   // The 16-bit draw (0 to 65535) of a stepped seed.
   static constexpr std::uint32_t Draw(std::uint32_t seed) { return seed >> 16; }
 
-private:
+ private:
   std::uint32_t m_seed;
 };

@@ -1,12 +1,12 @@
 // A two-dimensional quasi-random (low-discrepancy) sequence: the Gray-code form of the Sobol sequence with
 // 30-bit direction numbers. The grass and drift shaders scatter with it.
 #pragma once
-#include <cstdint>
-
 #include "foundation/maths/ML_Vector2D.h"
 
+#include <cstdint>
+
 class mlRandomGeneratorSobol {
-public:
+ public:
   static constexpr int kBits = 30;
 
   // Builds the direction numbers; the sequence starts from its first point.
@@ -16,7 +16,7 @@ public:
   // fatal error.
   mlVector2D GetVector();
 
-protected:
+ protected:
   float m_scale;
   std::uint32_t m_count;
   std::uint32_t m_x1;

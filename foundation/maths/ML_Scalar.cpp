@@ -28,4 +28,6 @@ float mlTanFast(float x) {
   return sine / cosine;
 }
 
-float mlLinearMapping(float x, float x0, float x1, float y0, float y1) { return y0 + (y1 - y0) * (x - x0) / (x1 - x0); }
+float mlLinearMapping(float x, float x0, float x1, float y0, float y1) {
+  return y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+}

@@ -45,17 +45,25 @@ inline float TruncateTowardZero(float x) {
 }
 
 // NormaliseSafe's test: the sum of the absolute components must lie above 2e-18 and below 1e18.
-inline bool NormaliseSafeAccepts(float sumOfAbsolutes) { return sumOfAbsolutes > 2.0e-18f && sumOfAbsolutes < 1.0e18f; }
+inline bool NormaliseSafeAccepts(float sumOfAbsolutes) {
+  return sumOfAbsolutes > 2.0e-18f && sumOfAbsolutes < 1.0e18f;
+}
 
 }  // namespace mlInternal
 
 // True when the value is finite (neither NaN nor infinite).
-inline bool mlIsValid(float value) { return std::isfinite(value); }
+inline bool mlIsValid(float value) {
+  return std::isfinite(value);
+}
 
-inline float mlFabs(float value) { return std::fabs(value); }
+inline float mlFabs(float value) {
+  return std::fabs(value);
+}
 
 // 1 / sqrt(x); no guard for 0.
-inline float mlInvSqrt(float value) { return 1.0f / std::sqrt(value); }
+inline float mlInvSqrt(float value) {
+  return 1.0f / std::sqrt(value);
+}
 
 // The angle wrapped into [-pi, pi); defined for angles above -100.5 turns.
 inline float mlAngleNormalise(float angle) {
@@ -67,8 +75,12 @@ inline float mlAngleNormalise(float angle) {
 float mlAngleInterpolate(float t, float a, float b);
 
 // Polynomial sine for x in [-pi, pi] (absolute error below 5e-4); no range reduction.
-inline float mlSinFast(float x) { return mlInternal::SinPolynomial(x); }
-inline float mlCosFast(float x) { return mlInternal::SinPolynomial(mlInternal::CosArgument(x)); }
+inline float mlSinFast(float x) {
+  return mlInternal::SinPolynomial(x);
+}
+inline float mlCosFast(float x) {
+  return mlInternal::SinPolynomial(mlInternal::CosArgument(x));
+}
 inline void mlSinCosFast(float x, float* sine, float* cosine) {
   *sine = mlInternal::SinPolynomial(x);
   *cosine = mlInternal::SinPolynomial(mlInternal::CosArgument(x));
@@ -87,7 +99,9 @@ inline float mlArcCosFast(float x) {
   const float u = 1.0f + x;
   return mlPi - mlInternal::kSqrt2 * std::sqrt(u) - mlInternal::kArcCosK * u * u;
 }
-inline float mlArcSinFast(float x) { return mlHalfPi - mlArcCosFast(x); }
+inline float mlArcSinFast(float x) {
+  return mlHalfPi - mlArcCosFast(x);
+}
 
 // y0 + (y1 - y0) * (x - x0) / (x1 - x0), not clamped.
 float mlLinearMapping(float x, float x0, float x1, float y0, float y1);

@@ -8,7 +8,7 @@ class mlxPlane;
 class mlxSphere;
 
 class mlxSemiInfiniteCapsule {
-public:
+ public:
   mlxSemiInfiniteCapsule() = default;
   mlxSemiInfiniteCapsule(const mlVector3D& start, const mlVector3D& direction, float radius)
       : m_start(start), m_direction(direction), m_radius(radius) {}
@@ -29,7 +29,7 @@ public:
   // True when the sphere comes strictly closer than the sum of the radii to the ray.
   bool Intersects(const mlxSphere& sphere) const;
 
-private:
+ private:
   mlVector3D m_start;
   mlVector3D m_direction;
   float m_radius;

@@ -15,12 +15,22 @@ inline Float4 Load(const void* source) {
   return value;
 }
 
-inline void Store(void* target, Float4 value) { std::memcpy(target, &value, sizeof(value)); }
+inline void Store(void* target, Float4 value) {
+  std::memcpy(target, &value, sizeof(value));
+}
 
-inline Float4 SplatX(Float4 v) { return __builtin_shufflevector(v, v, 0, 0, 0, 0); }
-inline Float4 SplatY(Float4 v) { return __builtin_shufflevector(v, v, 1, 1, 1, 1); }
-inline Float4 SplatZ(Float4 v) { return __builtin_shufflevector(v, v, 2, 2, 2, 2); }
-inline Float4 SplatW(Float4 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3); }
+inline Float4 SplatX(Float4 v) {
+  return __builtin_shufflevector(v, v, 0, 0, 0, 0);
+}
+inline Float4 SplatY(Float4 v) {
+  return __builtin_shufflevector(v, v, 1, 1, 1, 1);
+}
+inline Float4 SplatZ(Float4 v) {
+  return __builtin_shufflevector(v, v, 2, 2, 2, 2);
+}
+inline Float4 SplatW(Float4 v) {
+  return __builtin_shufflevector(v, v, 3, 3, 3, 3);
+}
 
 // Zeroes the spare lane, so that flags or stale values kept there never enter the arithmetic.
 inline Float4 ClearSpare(Float4 v) {

@@ -6,7 +6,7 @@
 inline constexpr float mlxNoIntersection = 3.40282347e37f;
 
 class mlxSphere {
-public:
+ public:
   mlxSphere() = default;
   constexpr mlxSphere(const mlVector3D& centre, float radius) : m_centre(centre), m_radius(radius) {}
 
@@ -22,7 +22,7 @@ public:
   // The depth of overlap sqrt((r1 + r2)^2 - |c1 - c2|^2) when the spheres overlap, else mlxNoIntersection.
   float Test(const mlxSphere& other) const;
 
-private:
+ private:
   mlVector3D m_centre;
   float m_radius;
 };

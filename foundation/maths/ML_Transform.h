@@ -1,16 +1,16 @@
 // The placement of every object: rotation, translation and uniform scale (p goes to rotate(q, s*p) + t), with
 // a cached 3x4 matrix rebuilt only when read after a change.
 #pragma once
-#include <bit>
-#include <cstdint>
-
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Quaternion.h"
+
+#include <bit>
+#include <cstdint>
 
 // The matrix's translation row is the only copy of the translation; the valid flag and the scale live in
 // the spare lanes of rows 0 and 1, so a transform is 80 bytes and goes to matrix code without copying.
 class mlTransform {
-public:
+ public:
   // Identity rotation, zero translation, scale 1, matrix valid.
   constexpr mlTransform() : m_matrix(mlMatrix3x4Identity), m_rotation(mlQuaternionIdentity) {
     m_matrix.row0.spare = FlagLane(true);
@@ -58,7 +58,7 @@ public:
   // This transform followed by `parent`.
   void TransformSelf(const mlTransform& parent);
 
-private:
+ private:
   static constexpr float FlagLane(bool valid) { return std::bit_cast<float>(std::uint32_t{valid ? 1u : 0u}); }
   void SetMatrixValid(bool valid) const { m_matrix.row0.spare = FlagLane(valid); }
   void SetScaleLane(float scale) { m_matrix.row1.spare = scale; }

@@ -2,7 +2,9 @@
 
 #include "foundation/maths/ML_Scalar.h"
 
-float mlVector2D::Magnitude() const { return std::sqrt(MagnitudeSquared()); }
+float mlVector2D::Magnitude() const {
+  return std::sqrt(MagnitudeSquared());
+}
 
 void mlVector2D::Normalise() {
   const float length = Magnitude();

@@ -2,7 +2,9 @@
 
 #include "foundation/maths/ML_Scalar.h"
 
-float mlVector3D::Magnitude() const { return std::sqrt(MagnitudeSquared()); }
+float mlVector3D::Magnitude() const {
+  return std::sqrt(MagnitudeSquared());
+}
 
 void mlVector3D::Normalise() {
   const float inverse = mlInvSqrt(MagnitudeSquared());
@@ -21,4 +23,6 @@ bool mlVector3D::NormaliseSafe() {
   return true;
 }
 
-float mlDistanceBetween(const mlVector3D& a, const mlVector3D& b) { return (a - b).Magnitude(); }
+float mlDistanceBetween(const mlVector3D& a, const mlVector3D& b) {
+  return (a - b).Magnitude();
+}

@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_Vector3DPacked.h"
 
 class alignas(16) mlVector3D {
-public:
+ public:
   mlVector3D() = default;
   constexpr mlVector3D(float px, float py, float pz) : x(px), y(py), z(pz), spare(0.0f) {}
   constexpr mlVector3D(const mlVector3DPacked& packed) : x(packed.x), y(packed.y), z(packed.z), spare(0.0f) {}
@@ -63,10 +63,16 @@ inline mlVector3D operator+(const mlVector3D& a, const mlVector3D& b) {
 inline mlVector3D operator-(const mlVector3D& a, const mlVector3D& b) {
   return mlVector3D(a.x - b.x, a.y - b.y, a.z - b.z);
 }
-inline mlVector3D operator*(const mlVector3D& v, float s) { return mlVector3D(v.x * s, v.y * s, v.z * s); }
-inline mlVector3D operator*(float s, const mlVector3D& v) { return mlVector3D(v.x * s, v.y * s, v.z * s); }
+inline mlVector3D operator*(const mlVector3D& v, float s) {
+  return mlVector3D(v.x * s, v.y * s, v.z * s);
+}
+inline mlVector3D operator*(float s, const mlVector3D& v) {
+  return mlVector3D(v.x * s, v.y * s, v.z * s);
+}
 // Dot product.
-inline float operator*(const mlVector3D& a, const mlVector3D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float operator*(const mlVector3D& a, const mlVector3D& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 inline mlVector3D mlVectorCross(const mlVector3D& a, const mlVector3D& b) {
   return mlVector3D(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);

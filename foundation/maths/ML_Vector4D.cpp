@@ -2,7 +2,9 @@
 
 #include "foundation/maths/ML_Scalar.h"
 
-float mlVector4D::Magnitude() const { return std::sqrt(MagnitudeSquared()); }
+float mlVector4D::Magnitude() const {
+  return std::sqrt(MagnitudeSquared());
+}
 
 void mlVector4D::Normalise() {
   const float inverse = mlInvSqrt(MagnitudeSquared());

@@ -1,9 +1,9 @@
 #include "foundation/maths/UT_AngleSpring.h"
 
-#include <cmath>
-
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/maths/UT_Spring.h"
+
+#include <cmath>
 
 utAngleSpring::utAngleSpring(float angle, float k, float c)
     : m_angle(angle),
@@ -19,7 +19,9 @@ void utAngleSpring::SetMass(float mass) {
   m_inverseMass = 1.0f / mass;
 }
 
-void utAngleSpring::SetCriticalDamping() { m_damping = std::sqrt(4.0f * m_stiffness * m_mass); }
+void utAngleSpring::SetCriticalDamping() {
+  m_damping = std::sqrt(4.0f * m_stiffness * m_mass);
+}
 
 void utAngleSpring::Update(float dt) {
   utInternal::SpringStep(m_angle, m_velocity, mlAngleNormalise(m_angle - m_target), m_stiffness, m_damping,

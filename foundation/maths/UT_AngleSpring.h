@@ -2,7 +2,7 @@
 #pragma once
 
 class utAngleSpring {
-public:
+ public:
   // Target and velocity 0, mass 1.
   utAngleSpring(float angle, float k, float c);
 

@@ -13,4 +13,6 @@ void utCubicBezierData::Set(const mlVector3D& q0, const mlVector3D& q1, const ml
   p0 = start;
 }
 
-mlVector3D utCubicBezierData::GetPoint(float t) const { return a * (t * t * t) + b * (t * t) + c * t + p0; }
+mlVector3D utCubicBezierData::GetPoint(float t) const {
+  return a * (t * t * t) + b * (t * t) + c * t + p0;
+}

@@ -3,7 +3,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 
 class utCubicBezierData {
-public:
+ public:
   utCubicBezierData() = default;
   // From the four control points.
   utCubicBezierData(const mlVector3D& p0, const mlVector3D& p1, const mlVector3D& p2, const mlVector3D& p3);

@@ -23,7 +23,9 @@ float GeometryPlaneDistance(const mlVector4D& plane, const mlVector3D& p) {
   return plane.x * p.x + plane.y * p.y + plane.z * p.z - plane.w;
 }
 
-float GeometryClamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+float GeometryClamp01(float value) {
+  return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "foundation/maths/UT_HermiteBase.h"
 
-mlVector3D utHermiteBase::PositionAtTime(float t) const { return (*this)[t].position; }
+mlVector3D utHermiteBase::PositionAtTime(float t) const {
+  return (*this)[t].position;
+}
 
 float utHermiteBase::Distance(int n) const {
   float sum = 0.0f;

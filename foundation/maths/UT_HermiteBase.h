@@ -3,7 +3,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 
 class utHermiteBase {
-public:
+ public:
   struct Point {
     mlVector3D position;
     mlVector3D tangent;
@@ -16,6 +16,6 @@ public:
   // The length of the polyline through the positions at t = i/n, i = 0 to n.
   virtual float Distance(int n) const;
 
-protected:
+ protected:
   ~utHermiteBase() = default;
 };

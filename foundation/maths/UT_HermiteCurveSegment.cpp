@@ -5,7 +5,9 @@
 
 namespace {
 
-mlVector4D HermiteRow(const mlVector3D& v, float w) { return mlVector4D(v.x, v.y, v.z, w); }
+mlVector4D HermiteRow(const mlVector3D& v, float w) {
+  return mlVector4D(v.x, v.y, v.z, w);
+}
 
 mlVector3D HermitePosition(const mlMatrix4x4& m, const mlVector4D& powers) {
   const mlVector4D p = m.TransformVector(powers);
@@ -16,7 +18,9 @@ mlVector3D HermitePosition(const mlMatrix4x4& m, const mlVector4D& powers) {
 
 utHermiteCurveSegment::utHermiteCurveSegment() : m_coefficients(mlMatrix4x4Identity) {}
 
-utHermiteCurveSegment::utHermiteCurveSegment(const Point& start, const Point& end) { Set(start, end); }
+utHermiteCurveSegment::utHermiteCurveSegment(const Point& start, const Point& end) {
+  Set(start, end);
+}
 
 void utHermiteCurveSegment::Set(const Point& start, const Point& end) {
   const mlVector3D& p0 = start.position;

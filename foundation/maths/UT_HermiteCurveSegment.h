@@ -4,7 +4,7 @@
 #include "foundation/maths/UT_HermiteBase.h"
 
 class utHermiteCurveSegment : public utHermiteBase {
-public:
+ public:
   static constexpr int kMaxSteps = 38;
 
   // Coefficients = identity.
@@ -22,6 +22,6 @@ public:
 
   const mlMatrix4x4& GetCoefficients() const { return m_coefficients; }
 
-private:
+ private:
   mlMatrix4x4 m_coefficients;
 };

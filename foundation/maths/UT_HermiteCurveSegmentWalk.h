@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_Vector4D.h"
 
 class utHermiteCurveSegmentWalk {
-public:
+ public:
   static constexpr int kRows = 40;
 
   // Fills s_inputVectors (entry k of row m: t = k/(m - 1)) and sets s_inputVectorsBuilt.

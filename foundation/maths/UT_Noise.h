@@ -3,7 +3,7 @@
 #pragma once
 
 class utNoise {
-public:
+ public:
   static constexpr int kTableSize = 256;
   static constexpr unsigned kScratchPadBytes = 32;
 
@@ -16,6 +16,6 @@ public:
   static bool m_initialised;
   static void* m_scratchPad;
 
-private:
+ private:
   static utNoise* s_instance;
 };

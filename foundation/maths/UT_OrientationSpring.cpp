@@ -1,9 +1,9 @@
 #include "foundation/maths/UT_OrientationSpring.h"
 
-#include <cmath>
-
 #include "foundation/maths/ML_Vector4D.h"
 #include "foundation/maths/UT_Spring.h"
+
+#include <cmath>
 
 namespace {
 
@@ -17,9 +17,13 @@ void OrientationSpringRenormalise(mlQuaternion& q) {
 
 }  // namespace
 
-utOrientationSpring::utOrientationSpring() { Initialise(mlQuaternionIdentity, 0.0f, 0.0f); }
+utOrientationSpring::utOrientationSpring() {
+  Initialise(mlQuaternionIdentity, 0.0f, 0.0f);
+}
 
-utOrientationSpring::utOrientationSpring(const mlQuaternion& q, float k, float c) { Initialise(q, k, c); }
+utOrientationSpring::utOrientationSpring(const mlQuaternion& q, float k, float c) {
+  Initialise(q, k, c);
+}
 
 void utOrientationSpring::Initialise(const mlQuaternion& q, float k, float c) {
   m_orientation = q;
@@ -31,9 +35,13 @@ void utOrientationSpring::Initialise(const mlQuaternion& q, float k, float c) {
   m_inverseMass = 1.0f;
 }
 
-void utOrientationSpring::SetCriticalDamping() { m_damping = std::sqrt(4.0f * m_stiffness * m_mass); }
+void utOrientationSpring::SetCriticalDamping() {
+  m_damping = std::sqrt(4.0f * m_stiffness * m_mass);
+}
 
-void utOrientationSpring::SetDamping_ViaRatio(float r) { m_damping = r * std::sqrt(4.0f * m_stiffness * m_mass); }
+void utOrientationSpring::SetDamping_ViaRatio(float r) {
+  m_damping = r * std::sqrt(4.0f * m_stiffness * m_mass);
+}
 
 void utOrientationSpring::Update(float dt) {
   float* const orientation[4] = {&m_orientation.x, &m_orientation.y, &m_orientation.z, &m_orientation.w};

@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_Quaternion.h"
 
 class utOrientationSpring {
-public:
+ public:
   // Identity orientation, target and velocity, zero stiffness and damping, mass 1.
   utOrientationSpring();
   // Target and velocity identity, mass 1.

@@ -14,7 +14,7 @@ inline void SpringStep(float& x, float& v, float displacement, float k, float c,
 }  // namespace utInternal
 
 class utSpring {
-public:
+ public:
   // Target and velocity 0, mass 1.
   utSpring(float value, float k, float c);
 

@@ -1,12 +1,16 @@
 #include "foundation/maths/UT_Spring3D.h"
 
-#include <cmath>
-
 #include "foundation/maths/UT_Spring.h"
 
-utSpring3D::utSpring3D() { Initialise(mlVector3DZero, 0.0f, 0.0f); }
+#include <cmath>
 
-utSpring3D::utSpring3D(const mlVector3D& position, float k, float c) { Initialise(position, k, c); }
+utSpring3D::utSpring3D() {
+  Initialise(mlVector3DZero, 0.0f, 0.0f);
+}
+
+utSpring3D::utSpring3D(const mlVector3D& position, float k, float c) {
+  Initialise(position, k, c);
+}
 
 void utSpring3D::Initialise(const mlVector3D& position, float k, float c) {
   m_position = position;
@@ -18,7 +22,9 @@ void utSpring3D::Initialise(const mlVector3D& position, float k, float c) {
   m_inverseMass = 1.0f;
 }
 
-void utSpring3D::SetStiffness(float k) { m_stiffness = mlVector3D(k, k, k); }
+void utSpring3D::SetStiffness(float k) {
+  m_stiffness = mlVector3D(k, k, k);
+}
 
 void utSpring3D::SetDamping_ViaRatio(float r) {
   for (int i = 0; i < 3; ++i) {
@@ -26,7 +32,9 @@ void utSpring3D::SetDamping_ViaRatio(float r) {
   }
 }
 
-void utSpring3D::AddForce(const mlVector3D& f) { m_velocity += f * m_inverseMass; }
+void utSpring3D::AddForce(const mlVector3D& f) {
+  m_velocity += f * m_inverseMass;
+}
 
 void utSpring3D::Update(float dt) {
   for (int i = 0; i < 3; ++i) {

@@ -3,7 +3,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 
 class utSpring3D {
-public:
+ public:
   // Everything zero, mass 1; Initialise sets it up.
   utSpring3D();
   // Target and velocity zero, stiffness (k, k, k), damping (c, c, c), mass 1.

@@ -2,7 +2,7 @@
 #pragma once
 
 class qorCurrentDateAndTime {
-public:
+ public:
   qorCurrentDateAndTime();
 
   int year;  // four digits

@@ -21,8 +21,7 @@ const char* const kQorBuildConfiguration = "Retail";
 
 const char* const kQorNestedFatalErrorWarning = "qorFatalError() -- WARNING: already handling another fatal error!\n";
 // 78 "=" and a newline.
-const char* const kQorReportRuler =
-    "==============================================================================\n";
+const char* const kQorReportRuler = "==============================================================================\n";
 
 constexpr int kQorReportBufferSize = 4096;
 constexpr int kQorTimeStampBufferSize = 100;

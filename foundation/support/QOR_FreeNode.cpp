@@ -182,8 +182,7 @@ qorFreeNode* qorFreeNode::insert(qorFreeNode* root, qorFreeNode* node) {
 
 qorFreeNode* qorFreeNode::MergeWithFollowing(qorFreeNode* root, qorFreeNode* node, qorFreeNode* following) {
   const unsigned size = node->GetSize() + following->GetSize();
-  qorFreeNode* preceding =
-      following->GetLeft() != nullptr ? qorFreeNodeImpl::Rightmost(following->GetLeft()) : nullptr;
+  qorFreeNode* preceding = following->GetLeft() != nullptr ? qorFreeNodeImpl::Rightmost(following->GetLeft()) : nullptr;
   qorFreeNode* survivor = node;
   unsigned survivorSize = size;
   const std::uintptr_t start = qorFreeNodeImpl::Address(node);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class qorFreeNode {
-public:
+ public:
   // Writes a red node without links over `block`, a free block of `size` bytes.
   static qorFreeNode* Create(void* block, unsigned size);
 
@@ -52,7 +52,7 @@ public:
   static constexpr std::uint8_t kBlack = 0;
   static constexpr std::uint8_t kRed = 1;
 
-private:
+ private:
   friend class qorMemoryAllocator;  // shrinks a node in place when it carves from the top
 
   // The allocator checks that its whole region lies below 4 GiB, so these conversions never lose bits.
@@ -82,8 +82,8 @@ private:
   // The block's size word; meaningful again once the block is handed out.
   std::uint32_t m_sizeWord;
   std::uint32_t m_parent;
-  std::uint32_t m_child[2];     // left, right
-  std::int32_t m_childMax[2];   // largest free block on the left, on the right
+  std::uint32_t m_child[2];    // left, right
+  std::int32_t m_childMax[2];  // largest free block on the left, on the right
   std::int32_t m_size;
   std::uint8_t m_colour;
 };

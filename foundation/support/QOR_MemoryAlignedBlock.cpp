@@ -19,7 +19,8 @@ qorMemoryAlignedBlock::~qorMemoryAlignedBlock() {
 void* qorMemoryAlignedBlock::Allocate(int size, int alignment) {
   using qorMemoryAlignedBlockImpl::kPoolAlignment;
   const int padded = alignment <= kPoolAlignment ? size : size + alignment - kPoolAlignment;
-  qorMemoryAllocationContext context(m_allocateHigh ? qorMemoryPool_NormalHigh : qorMemoryManager::GetAllocationPools());
+  qorMemoryAllocationContext context(m_allocateHigh ? qorMemoryPool_NormalHigh
+                                                    : qorMemoryManager::GetAllocationPools());
   m_raw = qorMallocRelease(padded != 0 ? static_cast<unsigned>(padded) : 1u);
   if (m_raw == nullptr) qorInternal_HandleOutOfMemoryError(padded);
   const auto mask = static_cast<std::uintptr_t>(alignment) - 1;

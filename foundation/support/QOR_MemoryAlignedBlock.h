@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class qorMemoryAlignedBlock {
-public:
+ public:
   qorMemoryAlignedBlock();
   ~qorMemoryAlignedBlock();
   qorMemoryAlignedBlock(const qorMemoryAlignedBlock&) = delete;
@@ -20,7 +20,7 @@ public:
   // When set, the block comes from the top of the normal pool (pool set 32).
   void SetAllocateHigh(bool high) { m_allocateHigh = high ? 1 : 0; }
 
-private:
+ private:
   void* m_raw;
   void* m_aligned;
   std::uint8_t m_allocateHigh;

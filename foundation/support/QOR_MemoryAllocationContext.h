@@ -3,12 +3,12 @@
 #pragma once
 
 class qorMemoryAllocationContext {
-public:
+ public:
   explicit qorMemoryAllocationContext(int poolSet);
   ~qorMemoryAllocationContext();
   qorMemoryAllocationContext(const qorMemoryAllocationContext&) = delete;
   qorMemoryAllocationContext& operator=(const qorMemoryAllocationContext&) = delete;
 
-private:
+ private:
   int m_savedPoolSet;
 };

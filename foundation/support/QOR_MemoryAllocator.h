@@ -7,7 +7,7 @@
 class qorFreeNode;
 
 class qorMemoryAllocator {
-public:
+ public:
   // Lays an allocator over `size` bytes at `memory` (which must lie below 4 GiB) and returns it; the
   // record sits at the first 16-byte boundary. The first allocator ever made becomes s_pool.
   static qorMemoryAllocator* CreateInstance(void* memory, unsigned size);
@@ -42,7 +42,7 @@ public:
   // The first allocator created; in the running program, the normal pool.
   static qorMemoryAllocator* s_pool;
 
-private:
+ private:
   void SetRoot(qorFreeNode* root);
 
   // The record is part of the region format: 32-bit fields only.

@@ -16,7 +16,7 @@ enum qorMemoryPool {
 };
 
 class qorMemoryManager {
-public:
+ public:
   // Partitions of the memory layout; type 1 sizes the render device's DMA buffers, the movie player and
   // the zip loader's borrowed buffers.
   enum MemoryType {

@@ -4,7 +4,7 @@
 #include "foundation/support/QOR_MessageDialogType.h"
 
 class qorMessageDialogManager {
-public:
+ public:
   static void SetMessageOptions(qorMessageDialogType type, unsigned options);
   static unsigned GetMessageOptions(qorMessageDialogType type);
 };

@@ -11,7 +11,7 @@ extern qorDebugEventContext g_qorFatalErrorContext;
 namespace qorInternal {
 
 class MessageDialogStream {
-public:
+ public:
   // Size of the stream's message buffer, terminator included: longer texts are cut.
   static constexpr int kBufferSize = 4096;
 
@@ -22,7 +22,7 @@ public:
 
   static MessageDialogStream s_instance;
 
-private:
+ private:
   char m_buffer[kBufferSize];
 };
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class qorPS2TimerInternal {
-public:
+ public:
   // One extended read: adds the cycles since the last read.
   static std::uint64_t Read();
   // Starts the extension from the current counter with the wide count at 0 (the first profiler does this).

@@ -14,7 +14,7 @@ extern int g_counterModeEvent0;
 extern int g_counterModeEvent1;
 
 class qorProcessor {
-public:
+ public:
   static int GetClock();
   static float GetClockFrequency();
   static float GetClockPeriod();

@@ -88,11 +88,16 @@ float qorProfiler::GetTaskProfile(int task, ProfileType type) const {
   if (task < 0 || task >= m_taskCount) return 0.0f;
   const TaskRecord& record = m_tasks[task];
   switch (type) {
-    case ProfileType_Last: return record.last;
-    case ProfileType_Minimum: return record.minimum;
-    case ProfileType_Maximum: return record.maximum;
-    case ProfileType_Average: return record.average;
-    case ProfileType_Smoothed: return record.smoothed;
+    case ProfileType_Last:
+      return record.last;
+    case ProfileType_Minimum:
+      return record.minimum;
+    case ProfileType_Maximum:
+      return record.maximum;
+    case ProfileType_Average:
+      return record.average;
+    case ProfileType_Smoothed:
+      return record.smoothed;
   }
   return 0.0f;
 }

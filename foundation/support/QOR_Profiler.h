@@ -3,7 +3,7 @@
 #pragma once
 
 class qorProfiler {
-public:
+ public:
   enum ProfileType {
     ProfileType_Last = 0,
     ProfileType_Minimum = 1,
@@ -35,7 +35,7 @@ public:
   static float GetCurrentTime();
   static int GetCurrentMicros();
 
-private:
+ private:
   struct TaskRecord {
     float last;
     float minimum;

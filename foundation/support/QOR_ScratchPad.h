@@ -7,7 +7,7 @@
 class qorMemoryAllocator;
 
 class qorScratchPad {
-public:
+ public:
   static constexpr unsigned kSize = 16384;
   // The variables: 16 bytes of initialised data, then the zeroed data.
   static constexpr unsigned kVariableBytes = 3840;

@@ -13,16 +13,16 @@ namespace qorStackTraceInternal {
 
 // Instruction patterns of the console processor that the walk looks for in a function's epilogue.
 // Upper halves of loads of the return address register (ra) relative to the stack pointer (sp):
-constexpr std::uint32_t kLoadWordRa = 0x8FBF;        // lw ra, offset(sp)
-constexpr std::uint32_t kLoadDoubleRa = 0xDFBF;      // ld ra, offset(sp)
-constexpr std::uint32_t kLoadQuadRa = 0x7BBF;        // lq ra, offset(sp)
-constexpr std::uint32_t kAddImmediateSp = 0x27BD;    // addiu sp, sp, immediate
+constexpr std::uint32_t kLoadWordRa = 0x8FBF;            // lw ra, offset(sp)
+constexpr std::uint32_t kLoadDoubleRa = 0xDFBF;          // ld ra, offset(sp)
+constexpr std::uint32_t kLoadQuadRa = 0x7BBF;            // lq ra, offset(sp)
+constexpr std::uint32_t kAddImmediateSp = 0x27BD;        // addiu sp, sp, immediate
 constexpr std::uint32_t kAddTemporaryToSp = 0x03A1E821;  // addu sp, sp, at (whole word)
 // Upper halves of the instructions that build a large frame size in the assembler temporary (at):
-constexpr std::uint32_t kLoadUpperAt = 0x3C01;       // lui at, immediate
-constexpr std::uint32_t kOrImmediateAt = 0x3421;     // ori at, at, immediate
+constexpr std::uint32_t kLoadUpperAt = 0x3C01;        // lui at, immediate
+constexpr std::uint32_t kOrImmediateAt = 0x3421;      // ori at, at, immediate
 constexpr std::uint32_t kOrImmediateZeroAt = 0x3401;  // ori at, zero, immediate
-constexpr std::uint32_t kReturnJump = 0x03E00008;    // jr ra (whole word)
+constexpr std::uint32_t kReturnJump = 0x03E00008;     // jr ra (whole word)
 
 constexpr int kReturnCacheSize = 256;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 class qorStackTrace_PS2 {
-public:
+ public:
   // Fills `out` with up to `maxCount` call-site addresses (32-bit bus addresses), innermost first, ending
   // with 0 when the walk stops before the list is full. `codeAddress` must lie in the function whose stack
   // frame `stackPointer` addresses. Code and stack are read through their bus addresses.

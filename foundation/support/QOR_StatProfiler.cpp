@@ -71,8 +71,8 @@ bool qorStatProfiler::StartProfiler(const char* fileName) {
   profiler->m_file = std::fopen(fileName, "wb");
   if (profiler->m_file == nullptr) return false;
 
-  profiler->m_handlerId = platform::ee::StartSampler(kStatProfilerPeriodNs, kStatProfilerTimerCause,
-                                                     qorStatProfilerIntHandler, profiler);
+  profiler->m_handlerId =
+      platform::ee::StartSampler(kStatProfilerPeriodNs, kStatProfilerTimerCause, qorStatProfilerIntHandler, profiler);
   if (profiler->m_handlerId == -1) {
     std::fclose(profiler->m_file);
     profiler->m_file = nullptr;

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 class qorStatProfiler {
-public:
+ public:
   // Starts profiling into `fileName` (a leading "host0:" names the working folder). False when a profiler
   // runs already, or the file cannot be opened, or the host has no timer to spare.
   static bool StartProfiler(const char* fileName);
@@ -25,7 +25,7 @@ public:
   unsigned GetSampleCount() const { return static_cast<unsigned>(m_writePosition - m_buffer); }
   const std::uint32_t* GetSamples() const { return m_buffer; }
 
-private:
+ private:
   friend int qorStatProfilerIntHandler(int cause, void* state, void* address);
 
   bool m_running;

@@ -5,7 +5,7 @@
 #pragma once
 
 class qorStaticInitialiser {
-public:
+ public:
   using Function = void (*)();
 
   // Room in the record; one more is a fatal error.

@@ -11,7 +11,7 @@ void qorStringManager_Deallocate(void* pointer);
 
 template <typename T>
 class qorCharAllocator {
-public:
+ public:
   using value_type = T;
   using size_type = std::size_t;
   using difference_type = std::ptrdiff_t;
@@ -29,7 +29,9 @@ public:
   size_type max_size() const noexcept { return 0xFFFFFFFFu / sizeof(T); }
 
   template <typename U>
-  bool operator==(const qorCharAllocator<U>&) const noexcept { return true; }
+  bool operator==(const qorCharAllocator<U>&) const noexcept {
+    return true;
+  }
 };
 
 using qorString = std::basic_string<char, std::char_traits<char>, qorCharAllocator<char>>;

@@ -2,9 +2,10 @@
 
 #include "foundation/support/QOR_FatalError.h"
 
+#include <strings.h>
+
 #include <cstdarg>
 #include <cstring>
-#include <strings.h>
 
 namespace qorStringFunctions {
 

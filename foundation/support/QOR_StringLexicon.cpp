@@ -46,7 +46,8 @@ qorString* LexiconTextCreate(const qorString& text, unsigned hash) {
 }
 
 const LexiconText* LexiconTextOf(const qorString* text) {
-  return reinterpret_cast<const LexiconText*>(reinterpret_cast<const unsigned char*>(text) - offsetof(LexiconText, text));
+  return reinterpret_cast<const LexiconText*>(reinterpret_cast<const unsigned char*>(text) -
+                                              offsetof(LexiconText, text));
 }
 
 void LexiconTextDestroy(qorString* text) {

@@ -11,7 +11,7 @@ struct qorStringLexiconItem {
 };
 
 class qorStringLexicon {
-public:
+ public:
   qorStringLexicon() : m_string(nullptr) {}
   qorStringLexicon(const qorString& text);
   qorStringLexicon(const qorStringLexicon& other);
@@ -31,6 +31,6 @@ public:
   static unsigned GetDatabaseCount();
   static const qorStringLexiconItem* GetDatabaseItems();
 
-private:
+ private:
   const qorString* m_string;
 };

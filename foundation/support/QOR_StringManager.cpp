@@ -23,7 +23,7 @@ qorStringManager* g_qorStringManager = nullptr;
 // One array of fixed-size blocks: a free list threaded through the freed blocks (a block's first word
 // points to the next) and a count of the blocks ever handed out. The blocks follow the record.
 class qorStringManager::BlockArray {
-public:
+ public:
   static BlockArray* Create(unsigned blockSize, unsigned blockCount) {
     void* memory = ::operator new(kHeaderSize + static_cast<std::size_t>(blockSize) * blockCount);
     return new (memory) BlockArray(blockSize, blockCount);
@@ -53,7 +53,7 @@ public:
   unsigned GetBlockSize() const { return m_blockSize; }
   unsigned GetHighWater() const { return m_highWater; }
 
-private:
+ private:
   // The blocks start 16-byte aligned after the record.
   static constexpr std::size_t kHeaderSize = 32;
 
@@ -74,7 +74,8 @@ qorStringManager* qorStringManager::GetInstance() {
   return g_qorStringManager;
 }
 
-qorStringManager::qorStringManager() : m_arrays{}, m_generalArea(nullptr), m_generalAllocator(nullptr), m_generalAreaMapped(false), m_ready(false) {
+qorStringManager::qorStringManager()
+    : m_arrays{}, m_generalArea(nullptr), m_generalAllocator(nullptr), m_generalAreaMapped(false), m_ready(false) {
   for (int i = 0; i < 3; ++i) m_arrays[i] = BlockArray::Create(kStringBlockSizes[i], kStringBlockCounts[i]);
 
   void* area = qorInternal_LowLevelMalloc(kStringGeneralAreaSize);
@@ -90,7 +91,8 @@ qorStringManager::qorStringManager() : m_arrays{}, m_generalArea(nullptr), m_gen
   m_generalAllocator = qorMemoryAllocator::CreateInstance(m_generalArea, kStringGeneralAreaSize);
   // When strings are made before the heap starts, this would be the first allocator of the program: it must
   // not stand for the heap in the free-memory statistics.
-  if (statisticsPool == nullptr && qorMemoryAllocator::s_pool == m_generalAllocator) qorMemoryAllocator::s_pool = nullptr;
+  if (statisticsPool == nullptr && qorMemoryAllocator::s_pool == m_generalAllocator)
+    qorMemoryAllocator::s_pool = nullptr;
   m_ready = true;
 }
 

@@ -6,7 +6,7 @@
 class qorMemoryAllocator;
 
 class qorStringManager {
-public:
+ public:
   // Which store a block came from (for tests and statistics).
   enum Source {
     Source_Heap = 0,
@@ -35,7 +35,7 @@ public:
 
   class BlockArray;
 
-private:
+ private:
   BlockArray* m_arrays[3];
   unsigned char* m_generalArea;
   qorMemoryAllocator* m_generalAllocator;

@@ -3,13 +3,13 @@
 #include <cstdint>
 
 class qorTimeMark {
-public:
+ public:
   qorTimeMark();
   void Set();
   // Microseconds since the mark, counting 295 cycles each; good for about 14.6 seconds.
   unsigned MicrosPast() const;
   float SecondsPast() const;
 
-private:
+ private:
   std::uint32_t m_mark;
 };

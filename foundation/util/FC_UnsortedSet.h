@@ -9,7 +9,7 @@
 
 template <typename T, typename Compare = std::less<T>, typename Allocator = std::allocator<T>>
 class fcUnsortedSet {
-public:
+ public:
   T* begin() { return m_values.data(); }
   T* end() { return m_values.data() + m_values.size(); }
   const T* begin() const { return m_values.data(); }
@@ -18,9 +18,7 @@ public:
   bool empty() const { return m_values.empty(); }
   bool IsSorted() const { return m_sorted; }
 
-  T* find(const T& value) {
-    return const_cast<T*>(static_cast<const fcUnsortedSet*>(this)->find(value));
-  }
+  T* find(const T& value) { return const_cast<T*>(static_cast<const fcUnsortedSet*>(this)->find(value)); }
   const T* find(const T& value) const {
     Compare less;
     if (m_sorted) {
@@ -52,7 +50,7 @@ public:
     m_sorted = true;
   }
 
-private:
+ private:
   std::vector<T, Allocator> m_values;
   bool m_sorted = false;
 };

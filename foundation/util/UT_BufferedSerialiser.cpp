@@ -8,7 +8,12 @@
 #include "foundation/support/QOR_MemoryManager.h"
 
 utBufferedSerialiser::utBufferedSerialiser(const qorString& fileName, Mode mode, bool fromRoot)
-    : m_serialiser(nullptr), m_binaryStream(nullptr), m_textStream(nullptr), m_buffer(nullptr), m_size(0), m_good(false) {
+    : m_serialiser(nullptr),
+      m_binaryStream(nullptr),
+      m_textStream(nullptr),
+      m_buffer(nullptr),
+      m_size(0),
+      m_good(false) {
   // The buffer and the streams come from the top of the normal pool, away from longer-lived blocks.
   qorMemoryManager::SetAllocateHigh(true);
   pkFile file;

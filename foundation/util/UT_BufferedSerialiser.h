@@ -7,7 +7,7 @@ class pkBinaryMemoryInputStream;
 class pkTextMemoryInputStream;
 
 class utBufferedSerialiser {
-public:
+ public:
   // 0 reads the buffer as a binary block stream, any other value as a text block stream.
   enum Mode {
     Mode_Binary = 0,
@@ -24,7 +24,7 @@ public:
   // Null when the file could not be read.
   pkSerialiser* GetSerialiser() const { return m_serialiser; }
 
-private:
+ private:
   pkSerialiser* m_serialiser;
   pkBinaryMemoryInputStream* m_binaryStream;
   pkTextMemoryInputStream* m_textStream;

@@ -2,6 +2,6 @@
 #pragma once
 
 class utGraphSource {
-public:
+ public:
   virtual ~utGraphSource() = default;
 };

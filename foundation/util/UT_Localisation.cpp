@@ -90,7 +90,8 @@ mlVector2D utLocalisation::GetBroadcastDisplayOffset(BroadcastStandard standard)
   int videoMode = 0;
   int flag = 0;
   DecodeDisplayMode(c_utLocalisation_GlintorDisplayMode[BroadcastStandard_PAL], width, height, videoMode, flag);
-  return mlVector2D(kLocalisationPalOffsetX, kLocalisationPalOffsetY + 0.5f * (kLocalisationPalLines - static_cast<float>(height)));
+  return mlVector2D(kLocalisationPalOffsetX,
+                    kLocalisationPalOffsetY + 0.5f * (kLocalisationPalLines - static_cast<float>(height)));
 }
 
 int utLocalisation::GetDefaultAspect() {

@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_Vector2D.h"
 
 class utLocalisation {
-public:
+ public:
   // -1 in a query means the current standard.
   enum BroadcastStandard {
     BroadcastStandard_Current = -1,
@@ -30,7 +30,7 @@ public:
   static int GetDefaultAspect();
   static bool NeedToShowFrequencySelectScreen();
 
-private:
+ private:
   static int EffectiveStandard(BroadcastStandard standard);
 
   static int s_region;

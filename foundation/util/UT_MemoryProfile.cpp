@@ -9,7 +9,8 @@
 namespace {
 
 // The pools measured, in the order of the record.
-constexpr qorMemoryPool kMemoryProfilePools[] = {qorMemoryPool_Normal, qorMemoryPool_DmaTransfer, qorMemoryPool_RealTime};
+constexpr qorMemoryPool kMemoryProfilePools[] = {qorMemoryPool_Normal, qorMemoryPool_DmaTransfer,
+                                                 qorMemoryPool_RealTime};
 // Asks the device to finish all its pending work.
 constexpr unsigned kMemoryProfileFlushFlags = 4;
 constexpr float kMemoryProfileBytesPerMegabyte = 1048576.0f;

@@ -3,7 +3,7 @@
 #pragma once
 
 class utMemoryProfile {
-public:
+ public:
   utMemoryProfile();
 
   void BeginProfile(const char* name);
@@ -15,7 +15,7 @@ public:
   static int s_lastMainMemoryUsed;
   static int s_lastTextureMemoryUsed;
 
-private:
+ private:
   struct PoolFigures {
     int freeBytes;
     int largestFree;

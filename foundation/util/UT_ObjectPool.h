@@ -4,7 +4,7 @@
 #include <vector>
 
 class utObjectPool {
-public:
+ public:
   utObjectPool();
   virtual ~utObjectPool();
   utObjectPool(const utObjectPool&) = delete;
@@ -27,7 +27,7 @@ public:
   // The most objects lent at once; never reset.
   int GetHighWaterMark() const { return m_highWaterMark; }
 
-private:
+ private:
   std::vector<void*> m_allObjects;
   std::vector<void*> m_freeObjects;
   int m_objectCount;

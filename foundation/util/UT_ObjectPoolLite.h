@@ -5,7 +5,7 @@
 
 template <typename T>
 class utObjectPoolLite : public utObjectPool {
-public:
+ public:
   utObjectPoolLite() = default;
   ~utObjectPoolLite() override { Destroy(); }
 

@@ -5,7 +5,7 @@
 class utGraphSource;
 
 class utPerformanceCounterManager {
-public:
+ public:
   static constexpr int kCounterCount = 9;
   // Counters 0-7 count render work, counter 8 simulation work.
   static constexpr int kSimulationCounter = 8;

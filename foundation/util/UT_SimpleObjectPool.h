@@ -4,7 +4,7 @@
 
 template <typename T>
 class utSimpleObjectPool : public utObjectPool {
-public:
+ public:
   utSimpleObjectPool() = default;
   ~utSimpleObjectPool() override { Destroy(); }
 

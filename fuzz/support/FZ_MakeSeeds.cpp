@@ -28,7 +28,9 @@ std::string fzMakeSeeds_PeripheralConfig(bool binary) {
   };
   const Config configs[] = {
       {"PeripheralConfigPC", "Keyboard", {{"Cross", "7"}}, {}},
-      {"PeripheralConfigPlaystation2", "Dual Shock 2(R)", {{"Cross", "0x80"}, {"Start", "START"}},
+      {"PeripheralConfigPlaystation2",
+       "Dual Shock 2(R)",
+       {{"Cross", "0x80"}, {"Start", "START"}},
        {{"Pressure Cross", "CROSS"}, {"AnalogL X", "LEFTX"}}},
       {"PeripheralConfigPlaystation2", "Joystick", {{"Trigger", "64"}}, {{"Left X", "256"}}},
   };
@@ -40,8 +42,10 @@ std::string fzMakeSeeds_PeripheralConfig(bool binary) {
       for (const auto& entry : *list) {
         w.Text("\t").String(entry.first);
         const bool number = entry.second[0] >= '0' && entry.second[0] <= '9';
-        if (binary) w.UInt(number ? static_cast<unsigned>(std::stoul(entry.second, nullptr, 0)) : 0x10u);
-        else w.Word(entry.second);
+        if (binary)
+          w.UInt(number ? static_cast<unsigned>(std::stoul(entry.second, nullptr, 0)) : 0x10u);
+        else
+          w.Word(entry.second);
         w.NewLine();
       }
     }

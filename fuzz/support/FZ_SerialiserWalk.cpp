@@ -45,14 +45,47 @@ void fzSerialiserWalk_Content(pkSerialiser& s, int depth, int& budget) {
     }
     s.TextLabel("Label");
     switch (item % 9) {
-      case 0: { int v = 0; s.Serialise(v); break; }
-      case 1: { float v = 0; s.Serialise(v); break; }
-      case 2: { bool v = false; s.Serialise(v); break; }
-      case 3: { qorString v; s.StringData(v); break; }
-      case 4: { qorString v; s.Word(v); break; }
-      case 5: { unsigned char v[40]; s.BinaryData(v, item % 41); break; }
-      case 6: { unsigned long v = 0; short w = 0; s.Serialise(v).Serialise(w); break; }
-      case 7: { char word[pkStream::kWordBufferSize]; s.Serialise(word, 0); break; }
+      case 0: {
+        int v = 0;
+        s.Serialise(v);
+        break;
+      }
+      case 1: {
+        float v = 0;
+        s.Serialise(v);
+        break;
+      }
+      case 2: {
+        bool v = false;
+        s.Serialise(v);
+        break;
+      }
+      case 3: {
+        qorString v;
+        s.StringData(v);
+        break;
+      }
+      case 4: {
+        qorString v;
+        s.Word(v);
+        break;
+      }
+      case 5: {
+        unsigned char v[40];
+        s.BinaryData(v, item % 41);
+        break;
+      }
+      case 6: {
+        unsigned long v = 0;
+        short w = 0;
+        s.Serialise(v).Serialise(w);
+        break;
+      }
+      case 7: {
+        char word[pkStream::kWordBufferSize];
+        s.Serialise(word, 0);
+        break;
+      }
       default: {
         qorString t, i;
         g_pkSetStreamBadOnPeekError = false;

@@ -2,10 +2,10 @@
 #pragma once
 
 class gmDemoDiscSegmentManager {
-public:
+ public:
   // The aspect ratio the launcher asked for: 2 for its aspect 1, else 0; 0 without a launcher.
   static int GetAspectRatio();
 
-private:
+ private:
   static int s_aspectRatio;
 };

@@ -4,13 +4,11 @@
 #include <cstdint>
 
 class gxColor {
-public:
+ public:
   constexpr gxColor() : a(1.0f), r(0.0f), g(0.0f), b(0.0f) {}
   constexpr gxColor(float red, float green, float blue, float alpha) : a(alpha), r(red), g(green), b(blue) {}
 
-  bool operator==(const gxColor& other) const {
-    return a == other.a && r == other.r && g == other.g && b == other.b;
-  }
+  bool operator==(const gxColor& other) const { return a == other.a && r == other.r && g == other.g && b == other.b; }
   bool operator!=(const gxColor& other) const { return !(*this == other); }
 
   // 0xAARRGGBB, each component clamped to 0..1 and scaled to 0..255 with rounding.

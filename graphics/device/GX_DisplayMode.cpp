@@ -15,7 +15,8 @@ void DecodeDisplayMode(int mode, int& width, int& height, int& videoMode, int& f
   const unsigned widthIndex = static_cast<unsigned>(mode) & 7u;
   const unsigned heightIndex = (static_cast<unsigned>(mode) >> 3) & 15u;
   width = widthIndex < sizeof kDisplayModeWidths / sizeof kDisplayModeWidths[0] ? kDisplayModeWidths[widthIndex] : 0;
-  height = heightIndex < sizeof kDisplayModeHeights / sizeof kDisplayModeHeights[0] ? kDisplayModeHeights[heightIndex] : 0;
+  height =
+      heightIndex < sizeof kDisplayModeHeights / sizeof kDisplayModeHeights[0] ? kDisplayModeHeights[heightIndex] : 0;
   videoMode = (mode & 0x80) ? kDisplayModeVideoPAL : kDisplayModeVideoNTSC;
   flag = (mode >> 8) & 1;
 }

@@ -31,6 +31,10 @@ void gxPerformanceManager::Startup() {
 
 void gxPerformanceManager::Shutdown() {}
 
-void gxPerformanceManager::CountDisplayRefresh() { g_gxDisplayRefreshCount = g_gxDisplayRefreshCount + 1; }
+void gxPerformanceManager::CountDisplayRefresh() {
+  g_gxDisplayRefreshCount = g_gxDisplayRefreshCount + 1;
+}
 
-unsigned gxPerformanceManager::GetDisplayRefreshCount() { return g_gxDisplayRefreshCount; }
+unsigned gxPerformanceManager::GetDisplayRefreshCount() {
+  return g_gxDisplayRefreshCount;
+}

@@ -8,7 +8,7 @@ enum gxPerformanceCounter : int {
 };
 
 class gxPerformanceManager {
-public:
+ public:
   // Counter 6: the display refresh count; others: the stored value. An unknown counter is fatal.
   static float GetCounter(gxPerformanceCounter counter);
   static void SetCounter(gxPerformanceCounter counter, float value);

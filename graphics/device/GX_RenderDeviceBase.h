@@ -2,7 +2,7 @@
 #pragma once
 
 class gxRenderDeviceBase {
-public:
+ public:
   virtual ~gxRenderDeviceBase() = default;
 
   // True while the device is started.

@@ -2,7 +2,7 @@
 #pragma once
 
 class gxTextureArchive {
-public:
+ public:
   virtual ~gxTextureArchive() = default;
 
   // Total bytes of texture memory the archive holds.
@@ -11,6 +11,6 @@ public:
   // The archive, or null when none exists.
   static gxTextureArchive* GetInstance() { return s_instance; }
 
-protected:
+ protected:
   static gxTextureArchive* s_instance;
 };

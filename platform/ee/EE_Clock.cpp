@@ -1,10 +1,11 @@
 #include "platform/ee/EE_Clock.h"
 
-#include <csignal>
-#include <ctime>
+#include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
-#include <sys/syscall.h>
+
+#include <csignal>
+#include <ctime>
 
 namespace platform::ee {
 namespace {
@@ -14,7 +15,8 @@ std::uint64_t ClockHostNanoseconds() {
   static std::uint64_t origin = 0;
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const std::uint64_t ns = static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+  const std::uint64_t ns =
+      static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
   if (origin == 0) origin = ns;
   return ns - origin;
 }
@@ -56,7 +58,8 @@ void ClockSamplerSignal(int, siginfo_t*, void* context) {
 
 std::uint32_t ReadCycleCounter() {
   if (g_cycleCountFixed) return static_cast<std::uint32_t>(g_fixedCycleCount);
-  const unsigned __int128 cycles = static_cast<unsigned __int128>(ClockHostNanoseconds()) * kCycleCounterFrequency / 1000000000u;
+  const unsigned __int128 cycles =
+      static_cast<unsigned __int128>(ClockHostNanoseconds()) * kCycleCounterFrequency / 1000000000u;
   return static_cast<std::uint32_t>(cycles);
 }
 

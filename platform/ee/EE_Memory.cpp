@@ -32,8 +32,8 @@ void* AllocateLow(std::size_t size) {
   if (size == 0) size = kPage;
   while (g_nextLowAddress + size <= kLowLimit) {
     void* want = reinterpret_cast<void*>(g_nextLowAddress);
-    void* got = mmap(want, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE,
-                     -1, 0);
+    void* got = mmap(want, size, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE, -1, 0);
     if (got == want) {
       g_nextLowAddress += size;
       return got;
@@ -42,7 +42,8 @@ void* AllocateLow(std::size_t size) {
     // Something lives there already: step past it.
     g_nextLowAddress += 0x01000000u;
   }
-  void* got = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_32BIT, -1, 0);
+  void* got =
+      mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_32BIT, -1, 0);
   if (got == MAP_FAILED) Fail("ee: cannot map %zu bytes below 4 GiB (%s)", size, std::strerror(errno));
   return got;
 }

@@ -1,10 +1,11 @@
 #include "platform/ee/EE_Process.h"
 
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace platform::ee {
 

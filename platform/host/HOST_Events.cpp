@@ -1,8 +1,8 @@
 #include "platform/host/HOST_Events.h"
 
-#include <SDL.h>
-
 #include "platform/ee/EE_Process.h"
+
+#include <SDL.h>
 
 namespace platform::host {
 

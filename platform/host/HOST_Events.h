@@ -7,7 +7,7 @@ union SDL_Event;
 namespace platform::host {
 
 class Events {
-public:
+ public:
   using Handler = void (*)(void* context, const SDL_Event& event);
 
   static constexpr int kMaxHandlers = 8;

@@ -88,11 +88,17 @@ const char* DataRoot() {
   return g_dataRoot.c_str();
 }
 
-const char* PadScript() { return g_padScript.empty() ? nullptr : g_padScript.c_str(); }
+const char* PadScript() {
+  return g_padScript.empty() ? nullptr : g_padScript.c_str();
+}
 
-const char* DiscImage() { return g_discImage.empty() ? nullptr : g_discImage.c_str(); }
+const char* DiscImage() {
+  return g_discImage.empty() ? nullptr : g_discImage.c_str();
+}
 
-bool HostFiles() { return g_hostFiles; }
+bool HostFiles() {
+  return g_hostFiles;
+}
 
 void SetDataRoot(const char* folder) {
   if (folder == nullptr) {

@@ -1,14 +1,14 @@
 #include "platform/host/HOST_PadSources.h"
 
-#include <SDL.h>
-
-#include <cstdio>
-#include <new>
-
 #include "platform/ee/EE_Process.h"
 #include "platform/host/HOST_Events.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_State.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <new>
 
 namespace platform::host {
 
@@ -18,7 +18,9 @@ constexpr Uint32 kPadSourcesSubsystems = SDL_INIT_GAMECONTROLLER | SDL_INIT_EVEN
 
 }  // namespace
 
-PadSources::~PadSources() { Stop(); }
+PadSources::~PadSources() {
+  Stop();
+}
 
 bool PadSources::Start() {
   if (!m_listening) {
@@ -80,6 +82,8 @@ void PadSources::Read(unsigned frame, int port, platform::pad::State& state) {
   }
 }
 
-void PadSources::Rumble(int port, bool fast, std::uint8_t slow) { m_controllers.Rumble(port, fast, slow); }
+void PadSources::Rumble(int port, bool fast, std::uint8_t slow) {
+  m_controllers.Rumble(port, fast, slow);
+}
 
 }  // namespace platform::host

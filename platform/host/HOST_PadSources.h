@@ -1,18 +1,18 @@
 // The pads of a played game: port 0 is the first game controller, or the keyboard while there is none;
 // port 1 is the second game controller. SDL's events are pumped once per game frame, at the first read.
 #pragma once
-#include <cstdint>
-
 #include "platform/pad/PAD_ControllerSource.h"
 #include "platform/pad/PAD_KeyboardSource.h"
 #include "platform/pad/PAD_Source.h"
+
+#include <cstdint>
 
 union SDL_Event;
 
 namespace platform::host {
 
 class PadSources : public platform::pad::Source {
-public:
+ public:
   ~PadSources() override;
 
   // Starts SDL's game-controller and event subsystems (no display needed), opens the controllers present
@@ -27,7 +27,7 @@ public:
   void Read(unsigned frame, int port, platform::pad::State& state) override;
   void Rumble(int port, bool fast, std::uint8_t slow) override;
 
-private:
+ private:
   static void HandleEvent(void* context, const SDL_Event& event);
 
   platform::pad::KeyboardSource m_keyboard;

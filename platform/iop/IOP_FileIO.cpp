@@ -166,10 +166,17 @@ int sceWrite(int descriptor, const void* buffer, int size) {
 int sceLseek(int descriptor, int offset, int origin) {
   int whence;
   switch (origin) {
-    case platform::iop::kSeekStart: whence = SEEK_SET; break;
-    case platform::iop::kSeekCurrent: whence = SEEK_CUR; break;
-    case platform::iop::kSeekEnd: whence = SEEK_END; break;
-    default: return -EINVAL;
+    case platform::iop::kSeekStart:
+      whence = SEEK_SET;
+      break;
+    case platform::iop::kSeekCurrent:
+      whence = SEEK_CUR;
+      break;
+    case platform::iop::kSeekEnd:
+      whence = SEEK_END;
+      break;
+    default:
+      return -EINVAL;
   }
   off_t result = lseek(descriptor, offset, whence);
   if (result < 0) return -errno;

@@ -27,8 +27,7 @@ using TransferEnd = void (*)(void* context, const void* payload, std::size_t siz
 
 // Queues a transfer of `bytes` on the channel and returns its id. `ended` runs, with a copy of the payload,
 // at the poll point where the transfer ends, before the transfer reads as finished.
-unsigned StartSifTransfer(std::uint32_t bytes, TransferEnd ended, void* context, const void* payload,
-                          std::size_t size);
+unsigned StartSifTransfer(std::uint32_t bytes, TransferEnd ended, void* context, const void* payload, std::size_t size);
 
 // Test tooling: sees every transfer sceSifSetDma queues (null removes it).
 using SifDmaObserver = void (*)(const SifDmaTransfer& transfer);

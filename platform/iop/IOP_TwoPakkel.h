@@ -8,9 +8,9 @@ namespace platform::iop {
 
 // Packet words and command ids of the reader's protocol.
 constexpr std::uint32_t kTwoPakkelTag = 0x3C9A3C9A;
-constexpr unsigned kTwoPakkelReadCommand = 0;       // EE to IOP
-constexpr unsigned kTwoPakkelCompleteCommand = 0;   // IOP to EE
-constexpr unsigned kTwoPakkelVersionCommand = 1;    // IOP to EE
+constexpr unsigned kTwoPakkelReadCommand = 0;      // EE to IOP
+constexpr unsigned kTwoPakkelCompleteCommand = 0;  // IOP to EE
+constexpr unsigned kTwoPakkelVersionCommand = 1;   // IOP to EE
 // Completion status for a read the image cannot serve (no disc, past its end, host read error).
 constexpr int kTwoPakkelReadFailed = 0x21;
 

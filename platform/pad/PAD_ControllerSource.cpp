@@ -1,11 +1,11 @@
 #include "platform/pad/PAD_ControllerSource.h"
 
+#include "platform/ee/EE_Process.h"
+#include "platform/pad/PAD_State.h"
+
 #include <SDL.h>
 
 #include <cstdio>
-
-#include "platform/ee/EE_Process.h"
-#include "platform/pad/PAD_State.h"
 
 namespace platform::pad {
 
@@ -18,25 +18,21 @@ struct ControllerButton {
 
 // SDL's buttons by position (A is the bottom face button) on the pad's buttons.
 const ControllerButton kControllerButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, kCross},
-    {SDL_CONTROLLER_BUTTON_B, kCircle},
-    {SDL_CONTROLLER_BUTTON_X, kSquare},
-    {SDL_CONTROLLER_BUTTON_Y, kTriangle},
-    {SDL_CONTROLLER_BUTTON_BACK, kSelect},
-    {SDL_CONTROLLER_BUTTON_START, kStart},
-    {SDL_CONTROLLER_BUTTON_LEFTSTICK, kL3},
-    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, kR3},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kL1},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kR1},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, kUp},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kLeft},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kRight},
+    {SDL_CONTROLLER_BUTTON_A, kCross},         {SDL_CONTROLLER_BUTTON_B, kCircle},
+    {SDL_CONTROLLER_BUTTON_X, kSquare},        {SDL_CONTROLLER_BUTTON_Y, kTriangle},
+    {SDL_CONTROLLER_BUTTON_BACK, kSelect},     {SDL_CONTROLLER_BUTTON_START, kStart},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, kL3},    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, kR3},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kL1}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kR1},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, kUp},      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kLeft},  {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kRight},
 };
 
 // SDL's sticks in report order: right X, right Y, left X, left Y.
 const SDL_GameControllerAxis kControllerSticks[kAxisCount] = {
-    SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY,
+    SDL_CONTROLLER_AXIS_RIGHTX,
+    SDL_CONTROLLER_AXIS_RIGHTY,
+    SDL_CONTROLLER_AXIS_LEFTX,
+    SDL_CONTROLLER_AXIS_LEFTY,
 };
 
 // A trigger holds L2/R2 beyond this pressure: a trigger at rest may read a little above 0.
@@ -70,7 +66,9 @@ SDL_GameController* ControllerOf(std::int32_t instance) {
 
 }  // namespace
 
-ControllerSource::~ControllerSource() { CloseAll(); }
+ControllerSource::~ControllerSource() {
+  CloseAll();
+}
 
 void ControllerSource::ClosePort(Port& port) {
   if (SDL_GameController* controller = ControllerOf(port.instance)) SDL_GameControllerClose(controller);
@@ -98,8 +96,7 @@ void ControllerSource::OpenPresent() {
     SDL_GameController* controller = SDL_GameControllerOpen(device);
     if (!controller) {
       char line[256];
-      std::snprintf(line, sizeof line, "platform: game controller %d cannot be opened: %s\n", device,
-                    SDL_GetError());
+      std::snprintf(line, sizeof line, "platform: game controller %d cannot be opened: %s\n", device, SDL_GetError());
       platform::ee::DebugOutput(line);
       continue;
     }

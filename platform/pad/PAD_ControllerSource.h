@@ -1,17 +1,17 @@
 // SDL2 game controllers as Dual Shock 2 pads: the first on port 0, the second on port 1, plugged in and out
 // while the game runs. The analog triggers give the L2/R2 pressures; the game's motors drive the rumble.
 #pragma once
-#include <cstdint>
-
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_Source.h"
+
+#include <cstdint>
 
 union SDL_Event;
 
 namespace platform::pad {
 
 class ControllerSource : public Source {
-public:
+ public:
   ~ControllerSource() override;
 
   // Opens the game controllers present now for the free ports, in SDL's device order (SDL's game-controller
@@ -27,7 +27,7 @@ public:
   // Sends the motors to the port's controller when they differ from what it was last sent.
   void Rumble(int port, bool fast, std::uint8_t slow) override;
 
-private:
+ private:
   struct Port {
     std::int32_t instance = -1;  // SDL joystick instance id; -1 no controller
     bool fast = false;           // the motors as last sent

@@ -1,12 +1,12 @@
 #include "platform/pad/PAD_Library.h"
 
-#include <cstring>
-
 #include "platform/ee/EE_Process.h"
 #include "platform/iop/IOP_Loader.h"
 #include "platform/pad/PAD_Report.h"
 #include "platform/pad/PAD_Source.h"
 #include "platform/pad/PAD_State.h"
+
+#include <cstring>
 
 namespace {
 
@@ -64,7 +64,9 @@ PadLibrary g_padLibrary;
 // The pad manager's IOP module: the library only opens once it runs.
 constexpr char kPadManagerModule[] = "padman.irx";
 
-int PadManagerStart(int, const char*) { return kIopModuleResident; }
+int PadManagerStart(int, const char*) {
+  return kIopModuleResident;
+}
 
 // Records the module in the IOP's fixed table; allocates nothing.
 struct PadManagerRegistration {
@@ -110,13 +112,18 @@ void PadStartRequest(PadPort& p, PadRequest request) {
 
 void PadFinishRequest(PadPort& p) {
   switch (p.request) {
-    case PadRequest::None: break;
+    case PadRequest::None:
+      break;
     case PadRequest::Align:
       std::memcpy(p.align, p.pendingAlign, kActuatorBytes);
       p.aligned = true;
       break;
-    case PadRequest::EnterPressure: p.pressureMode = true; break;
-    case PadRequest::ExitPressure: p.pressureMode = false; break;
+    case PadRequest::EnterPressure:
+      p.pressureMode = true;
+      break;
+    case PadRequest::ExitPressure:
+      p.pressureMode = false;
+      break;
     case PadRequest::MainMode:
       p.analogMode = p.pendingAnalog;
       p.locked = p.pendingLock;
@@ -227,8 +234,10 @@ int scePadSetActDirect(int port, int slot, const unsigned char* data) {
   bool fast = false;
   std::uint8_t slow = 0;
   for (int i = 0; i < kActuatorBytes; ++i) {
-    if (p->align[i] == kFastMotor) fast = (data[i] & 1) != 0;
-    else if (p->align[i] == kSlowMotor) slow = data[i];
+    if (p->align[i] == kFastMotor)
+      fast = (data[i] & 1) != 0;
+    else if (p->align[i] == kSlowMotor)
+      slow = data[i];
   }
   if (g_padLibrary.source) g_padLibrary.source->Rumble(port, fast, slow);
   return 1;
@@ -270,15 +279,25 @@ int scePadExitPressMode(int port, int slot) {
 
 namespace platform::pad {
 
-void SetSource(Source* source) { g_padLibrary.source = source; }
+void SetSource(Source* source) {
+  g_padLibrary.source = source;
+}
 
-Source* GetSource() { return g_padLibrary.source; }
+Source* GetSource() {
+  return g_padLibrary.source;
+}
 
-void SetFrame(unsigned frame) { g_padLibrary.frame = frame; }
+void SetFrame(unsigned frame) {
+  g_padLibrary.frame = frame;
+}
 
-unsigned Frame() { return g_padLibrary.frame; }
+unsigned Frame() {
+  return g_padLibrary.frame;
+}
 
-void Reset() { g_padLibrary = PadLibrary(); }
+void Reset() {
+  g_padLibrary = PadLibrary();
+}
 
 const std::uint8_t* ActuatorOutput(int port) {
   if (port < 0 || port >= kPortCount) platform::ee::Fail("pad port %d does not exist", port);

@@ -9,7 +9,7 @@ struct State;
 enum class Kind : std::uint8_t;
 
 class Report {
-public:
+ public:
   static constexpr int kSize = 32;
 
   // The current mode id (the report's high nibble of byte 1) of a controller of `kind`; `analogMode`

@@ -1,5 +1,8 @@
 #include "platform/pad/PAD_Script.h"
 
+#include "platform/ee/EE_Process.h"
+#include "platform/pad/PAD_Library.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -7,9 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-
-#include "platform/ee/EE_Process.h"
-#include "platform/pad/PAD_Library.h"
 
 namespace platform::pad {
 
@@ -22,10 +22,22 @@ struct ScriptButtonName {
 
 // Report order: byte 2 from bit 0, then byte 3.
 const ScriptButtonName kScriptButtons[] = {
-    {"Select", kSelect}, {"L3", kL3},         {"R3", kR3},         {"Start", kStart},
-    {"Up", kUp},         {"Right", kRight},   {"Down", kDown},     {"Left", kLeft},
-    {"L2", kL2},         {"R2", kR2},         {"L1", kL1},         {"R1", kR1},
-    {"Triangle", kTriangle}, {"Circle", kCircle}, {"Cross", kCross}, {"Square", kSquare},
+    {"Select", kSelect},
+    {"L3", kL3},
+    {"R3", kR3},
+    {"Start", kStart},
+    {"Up", kUp},
+    {"Right", kRight},
+    {"Down", kDown},
+    {"Left", kLeft},
+    {"L2", kL2},
+    {"R2", kR2},
+    {"L1", kL1},
+    {"R1", kR1},
+    {"Triangle", kTriangle},
+    {"Circle", kCircle},
+    {"Cross", kCross},
+    {"Square", kSquare},
 };
 
 struct ScriptKindName {
@@ -34,8 +46,12 @@ struct ScriptKindName {
 };
 
 const ScriptKindName kScriptKinds[] = {
-    {"none", Kind::None},         {"digital", Kind::Digital}, {"dualshock", Kind::DualShock},
-    {"dualshock2", Kind::DualShock2}, {"joystick", Kind::Joystick}, {"negcon", Kind::NeGcon},
+    {"none", Kind::None},
+    {"digital", Kind::Digital},
+    {"dualshock", Kind::DualShock},
+    {"dualshock2", Kind::DualShock2},
+    {"joystick", Kind::Joystick},
+    {"negcon", Kind::NeGcon},
     {"gun", Kind::Gun},
 };
 

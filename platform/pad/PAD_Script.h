@@ -1,17 +1,17 @@
 // Controllers played from a text script (`--pad-script FILE`), for tests and headless runs: one event per
 // line, each holding from its frame until the next event of the same port. The format is in README.md.
 #pragma once
+#include "platform/pad/PAD_Source.h"
+#include "platform/pad/PAD_State.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/pad/PAD_Source.h"
-#include "platform/pad/PAD_State.h"
-
 namespace platform::pad {
 
 class Script : public Source {
-public:
+ public:
   // Adds the events of `text`. A malformed line stops the parse: false, and `error` reads
   // "<name>:<line>: <what is wrong>".
   bool Parse(const char* text, const char* name, std::string& error);
@@ -25,7 +25,7 @@ public:
   // The frame of the script's last event (0 for an empty script).
   unsigned LastFrame() const { return m_lastFrame; }
 
-private:
+ private:
   struct KindEvent {
     unsigned frame;
     Kind kind;

@@ -7,7 +7,7 @@ namespace platform::pad {
 struct State;
 
 class Source {
-public:
+ public:
   virtual ~Source();
   // The controller on `port` (0 or 1) during game frame `frame`. `state` arrives default-initialised.
   virtual void Read(unsigned frame, int port, State& state) = 0;

@@ -6,7 +6,6 @@
 #include "platform/iop/IOP_Loader.h"
 #include "platform/iop/IOP_SifCommand.h"
 #include "platform/iop/IOP_TwoPakkel.h"
-
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscSystem.h"
 #include "tests/support/TS_IsoImage.h"
@@ -37,28 +36,28 @@ pkCDReadRequest* NewRequest(int sector, int count) {
 
 TEST(CDVDReader, StartsOnFinalMediaWithModuleVersionOnePointThree) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    tsDiscSystem disc;
-    disc.Insert(SmallDisc());
-    disc.StartReader(true);
-    int major = 0, minor = 0;
-    pkCDReader_GetModuleVersion(major, minor);
-    EXPECT_EQ(major, 1);
-    EXPECT_EQ(minor, 3);
-    EXPECT_TRUE(g_pkTwoPakkelEnabled);
-    EXPECT_GT(pkCDReader_GetDirectoryCount(), 0);
-    EXPECT_EQ(platform::iop::ModuleStartCount("TwoPakkel.irx"), 1);
-  }));
+              tsDiscSystem disc;
+              disc.Insert(SmallDisc());
+              disc.StartReader(true);
+              int major = 0, minor = 0;
+              pkCDReader_GetModuleVersion(major, minor);
+              EXPECT_EQ(major, 1);
+              EXPECT_EQ(minor, 3);
+              EXPECT_TRUE(g_pkTwoPakkelEnabled);
+              EXPECT_GT(pkCDReader_GetDirectoryCount(), 0);
+              EXPECT_EQ(platform::iop::ModuleStartCount("TwoPakkel.irx"), 1);
+            }));
 }
 
 TEST(CDVDReader, OffFinalMediaTheReaderStaysDisabled) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    tsDiscSystem disc;
-    disc.StartReader(false);
-    EXPECT_FALSE(g_pkTwoPakkelEnabled);
-    EXPECT_EQ(pkCDReader_GetDirectoryCount(), 0);
-    int sector = 0, size = 0;
-    EXPECT_FALSE(pkCDReader_SearchFile("cdrom0:\\FILE.TXT", &sector, &size));
-  }));
+              tsDiscSystem disc;
+              disc.StartReader(false);
+              EXPECT_FALSE(g_pkTwoPakkelEnabled);
+              EXPECT_EQ(pkCDReader_GetDirectoryCount(), 0);
+              int sector = 0, size = 0;
+              EXPECT_FALSE(pkCDReader_SearchFile("cdrom0:\\FILE.TXT", &sector, &size));
+            }));
 }
 
 TEST(CDVDReaderDeathTest, AnyModuleVersionButOnePointThreeIsFatal) {
@@ -79,43 +78,44 @@ TEST(CDVDReaderDeathTest, AnyModuleVersionButOnePointThreeIsFatal) {
 
 TEST(CDVDReader, ANinthPendingRequestIsNotSent) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    tsDiscSystem disc;
-    std::vector<std::uint8_t> image = SmallDisc();
-    disc.Insert(image);
-    disc.StartReader(true);
-    pkCDReadRequest* requests[9];
-    for (int i = 0; i < 9; ++i) requests[i] = NewRequest(i + 16, 1);
-    for (int i = 0; i < 8; ++i) {
-      EXPECT_TRUE(pkCDReader_PostRequest(requests[i])) << i;
-      EXPECT_EQ(requests[i]->status, pkCDReadStatus_Pending);
-    }
-    EXPECT_EQ(pkCDReader_GetRequestsPending(), 8);
-    EXPECT_FALSE(pkCDReader_PostRequest(requests[8]));
-    EXPECT_EQ(requests[8]->status, pkCDReadStatus_NotSent);
-    EXPECT_TRUE(pkCDReader_IsRequestComplete(requests[8]));
-    for (int i = 0; i < 8; ++i) {
-      EXPECT_TRUE(pkCDReader_WaitUntilRequestIsComplete(requests[i]));
-      EXPECT_EQ(std::memcmp(requests[i]->buffer, image.data() + (i + 16) * pkCDSectorSize, pkCDSectorSize), 0);
-    }
-    EXPECT_EQ(pkCDReader_GetRequestsPending(), 0);
-    EXPECT_TRUE(pkCDReader_PostRequest(requests[8])) << "room again once the others completed";
-    EXPECT_TRUE(pkCDReader_WaitUntilRequestIsComplete(requests[8]));
-  }));
+              tsDiscSystem disc;
+              std::vector<std::uint8_t> image = SmallDisc();
+              disc.Insert(image);
+              disc.StartReader(true);
+              pkCDReadRequest* requests[9];
+              for (int i = 0; i < 9; ++i) requests[i] = NewRequest(i + 16, 1);
+              for (int i = 0; i < 8; ++i) {
+                EXPECT_TRUE(pkCDReader_PostRequest(requests[i])) << i;
+                EXPECT_EQ(requests[i]->status, pkCDReadStatus_Pending);
+              }
+              EXPECT_EQ(pkCDReader_GetRequestsPending(), 8);
+              EXPECT_FALSE(pkCDReader_PostRequest(requests[8]));
+              EXPECT_EQ(requests[8]->status, pkCDReadStatus_NotSent);
+              EXPECT_TRUE(pkCDReader_IsRequestComplete(requests[8]));
+              for (int i = 0; i < 8; ++i) {
+                EXPECT_TRUE(pkCDReader_WaitUntilRequestIsComplete(requests[i]));
+                EXPECT_EQ(std::memcmp(requests[i]->buffer, image.data() + (i + 16) * pkCDSectorSize, pkCDSectorSize),
+                          0);
+              }
+              EXPECT_EQ(pkCDReader_GetRequestsPending(), 0);
+              EXPECT_TRUE(pkCDReader_PostRequest(requests[8])) << "room again once the others completed";
+              EXPECT_TRUE(pkCDReader_WaitUntilRequestIsComplete(requests[8]));
+            }));
 }
 
 TEST(CDVDReader, AFailedSectorReadCompletesWithTheModulesStatus) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    tsDiscSystem disc;
-    std::vector<std::uint8_t> image = SmallDisc();
-    disc.Insert(image);
-    disc.StartReader(true);
-    pkCDReadRequest* request = NewRequest(static_cast<int>(image.size() / pkCDSectorSize), 1);
-    ASSERT_TRUE(pkCDReader_PostRequest(request));
-    EXPECT_FALSE(pkCDReader_IsRequestComplete(request));
-    EXPECT_FALSE(pkCDReader_WaitUntilRequestIsComplete(request));
-    EXPECT_EQ(request->status, platform::iop::kTwoPakkelReadFailed);
-    EXPECT_EQ(pkCDReader_GetRequestsPending(), 0);
-  }));
+              tsDiscSystem disc;
+              std::vector<std::uint8_t> image = SmallDisc();
+              disc.Insert(image);
+              disc.StartReader(true);
+              pkCDReadRequest* request = NewRequest(static_cast<int>(image.size() / pkCDSectorSize), 1);
+              ASSERT_TRUE(pkCDReader_PostRequest(request));
+              EXPECT_FALSE(pkCDReader_IsRequestComplete(request));
+              EXPECT_FALSE(pkCDReader_WaitUntilRequestIsComplete(request));
+              EXPECT_EQ(request->status, platform::iop::kTwoPakkelReadFailed);
+              EXPECT_EQ(pkCDReader_GetRequestsPending(), 0);
+            }));
 }
 
 TEST(CDVDReaderDeathTest, MisuseAndBrokenRepliesAreFatal) {
@@ -151,7 +151,7 @@ TEST(CDVDReaderDeathTest, MisuseAndBrokenRepliesAreFatal) {
         disc.StartReader(true);
         pkCDReadRequest* request = NewRequest(16, 1);
         pkCDReader_PostRequest(request);
-        platform::ee::Idle();  // the packet reaches the module
+        platform::ee::Idle();                             // the packet reaches the module
         sceSifRebootIop("cdrom0:\\IOP\\IOPRP280.IMG;1");  // the module and its queue are gone
         pkCDReader_WaitUntilRequestIsComplete(request);
         std::exit(0);

@@ -1,4 +1,5 @@
 #include "files/PK_Directory.h"
+
 #include "files/PK_FilenameParser.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 
@@ -7,7 +8,7 @@
 namespace {
 
 class DirectoryTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     m_finalMedia = g_qorUseFinalMedia;
     pkDirectory::Instance().Reset();
@@ -60,7 +61,8 @@ TEST(Directory, CombineTable) {
       {"/data", "../x", "/x/"},
       {"rel", "a", "rel/a/"},
   };
-  for (const auto& c : cases) EXPECT_EQ(pkDirectory::Combine(c.base, c.relative), c.out) << c.base << " + " << c.relative;
+  for (const auto& c : cases)
+    EXPECT_EQ(pkDirectory::Combine(c.base, c.relative), c.out) << c.base << " + " << c.relative;
 }
 
 TEST(Directory, BuildRelativePath) {

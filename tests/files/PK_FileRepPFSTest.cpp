@@ -1,6 +1,7 @@
+#include "files/PK_FileRepPFS.h"
+
 #include "files/PK_Directory.h"
 #include "files/PK_File.h"
-#include "files/PK_FileRepPFS.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "platform/iop/IOP_FileIO.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -28,7 +29,7 @@ std::string Pattern(std::size_t size) {
 
 // Host files as they come from the development host (not from the disc).
 class FileRepPFSTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     m_finalMedia = g_qorUseFinalMedia;
     g_qorUseFinalMedia = false;
@@ -176,7 +177,8 @@ TEST_F(FileRepPFSTest, NoNameReachesOutsideTheDataRoot) {
   }
   const std::string leaf = std::filesystem::path(outside).filename().string();
   pkFileRepPFS rep;
-  for (const std::string& name : {"../" + leaf, "host0:../" + leaf, "host0:./a/../../" + leaf, "cdrom0:\\..\\" + leaf}) {
+  for (const std::string& name :
+       {"../" + leaf, "host0:../" + leaf, "host0:./a/../../" + leaf, "cdrom0:\\..\\" + leaf}) {
     EXPECT_FALSE(rep.Open(name.c_str(), "rb")) << name;
   }
   EXPECT_FALSE(rep.Open("host0:../escape.txt", "wb"));

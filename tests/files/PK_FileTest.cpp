@@ -1,4 +1,5 @@
 #include "files/PK_File.h"
+
 #include "files/PK_FileRepMemory.h"
 #include "files/PK_FileRepMulti.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -17,7 +18,7 @@ void RecordByteCount(int bytes) {
 }
 
 class ByteCounterTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     g_byteCounts.clear();
     pkByteCountReset();

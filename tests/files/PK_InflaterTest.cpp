@@ -1,6 +1,7 @@
+#include "files/PK_Inflater.h"
+
 #include "files/PK_File.h"
 #include "files/PK_FileRepMemory.h"
-#include "files/PK_Inflater.h"
 #include "tests/support/TS_RecordingFileRep.h"
 #include "tests/support/TS_ZipWriter.h"
 
@@ -47,16 +48,15 @@ std::string InflaterTest_NoiseCompressingTo(std::size_t compressedSize, unsigned
   return {};
 }
 
-
 constexpr int kInflaterTestGuard = 16;
 constexpr unsigned char kInflaterTestGuardByte = 0xA5;
 
 struct InflaterTest_Result {
   bool whole = false;
-  std::string output;           // the `outputSize` bytes of the buffer
-  bool guardIntact = false;     // nothing was written past the buffer
+  std::string output;        // the `outputSize` bytes of the buffer
+  bool guardIntact = false;  // nothing was written past the buffer
   std::vector<int> reads;
-  long position = 0;            // where the archive's file stands afterwards
+  long position = 0;  // where the archive's file stands afterwards
 };
 
 // Decodes `compressedSize` bytes of `compressed`, which the next record of the archive follows, into a buffer
@@ -123,7 +123,8 @@ TEST(Inflater, DamagedDataIsReportedAndNeverWrittenPastTheBuffer) {
     const int size = static_cast<int>(data.size());
     ASSERT_EQ(compressedSize > kInflaterTestGathered, size > 6000) << "the large text needs several passes";
     std::string garbled = compressed;
-    for (int i = compressedSize * 2 / 3; i < compressedSize * 2 / 3 + 30; ++i) garbled[static_cast<std::size_t>(i)] = '\xFF';
+    for (int i = compressedSize * 2 / 3; i < compressedSize * 2 / 3 + 30; ++i)
+      garbled[static_cast<std::size_t>(i)] = '\xFF';
 
     struct Case {
       const char* what;

@@ -1,5 +1,6 @@
-#include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_Serialiser.h"
+
+#include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_TextMemoryInputStream.h"
 #include "tests/support/TS_SerialiserWriter.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 // A serialiser over bytes that the test keeps alive.
 class Reader {
-public:
+ public:
   Reader(const std::string& bytes, bool binary) : m_bytes(bytes) {
     if (binary) {
       m_stream = std::make_unique<pkBinaryMemoryInputStream>(m_bytes.data(), static_cast<int>(m_bytes.size()));
@@ -26,7 +27,7 @@ public:
   pkSerialiser* operator->() { return m_serialiser.get(); }
   pkStream& Stream() { return *m_stream; }
 
-private:
+ private:
   std::string m_bytes;
   std::unique_ptr<pkStream> m_stream;
   std::unique_ptr<pkSerialiser> m_serialiser;

@@ -92,7 +92,8 @@ TEST(TextStream, BoolsAreExactlyTrueOrFalse) {
     bool good;
     bool value;
   } const cases[] = {
-      {"true ", true, true}, {"false ", true, false}, {"True ", false, false}, {"yes ", false, false}, {"falsey ", false, false},
+      {"true ", true, true},  {"false ", true, false},   {"True ", false, false},
+      {"yes ", false, false}, {"falsey ", false, false},
   };
   for (const auto& c : cases) {
     std::string text = c.text;

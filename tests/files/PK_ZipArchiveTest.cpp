@@ -1,10 +1,11 @@
+#include "files/PK_ZipArchive.h"
+
 #include "files/PK_Directory.h"
 #include "files/PK_EmbeddedZipArchive.h"
 #include "files/PK_File.h"
 #include "files/PK_FileRepMemory.h"
 #include "files/PK_FileRepZip.h"
 #include "files/PK_Inflater.h"
-#include "files/PK_ZipArchive.h"
 #include "files/PK_ZipFileDirectory.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "tests/support/TS_RecordingFileRep.h"
@@ -46,19 +47,19 @@ std::string ReadAll(const char* name, const char* mode = "rb") {
 
 // An archive in memory; the bytes live as long as it does.
 class MemoryArchive {
-public:
+ public:
   explicit MemoryArchive(std::string bytes) : m_bytes(std::move(bytes)) {
     m_archive = std::make_unique<pkxEmbeddedZipArchive>(m_bytes.data(), static_cast<int>(m_bytes.size()));
   }
   explicit MemoryArchive(ts::ZipWriter& writer) : MemoryArchive(writer.Build()) {}
 
-private:
+ private:
   std::string m_bytes;
   std::unique_ptr<pkxEmbeddedZipArchive> m_archive;
 };
 
 class ZipArchiveTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     m_finalMedia = g_qorUseFinalMedia;
     g_qorUseFinalMedia = false;
@@ -261,7 +262,6 @@ TEST_F(ZipArchiveTest, ByteCountingOfStoredAndInflatedMembers) {
   pkByteCountReset();
 }
 
-
 TEST_F(ZipArchiveTest, CompressedBytesAreFetchedTwoKilobytesAtATime) {
   const std::string data = Noise(5000, 5);
   ts::ZipWriter writer;
@@ -282,7 +282,8 @@ TEST_F(ZipArchiveTest, CompressedBytesAreFetchedTwoKilobytesAtATime) {
 
 TEST_F(ZipArchiveTest, DamagedMembersAreReportedNotServed) {
   tsTempDataRoot root;
-  for (const char* name : {"BADCRC.TXT", "TOOLONG.TXT", "TOOSHORT.TXT", "ABSURD.TXT", "CORRUPT.TXT"}) root.Write(name, "disk copy");
+  for (const char* name : {"BADCRC.TXT", "TOOLONG.TXT", "TOOSHORT.TXT", "ABSURD.TXT", "CORRUPT.TXT"})
+    root.Write(name, "disk copy");
   // Decoded in one pass, and random bytes over several passes of the decoder, which decode without a fault
   // when garbled: only their CRC-32 gives them away.
   for (const std::string& data : {Prose(4000), Noise(150000, 6)}) {
@@ -334,7 +335,8 @@ TEST_F(ZipArchiveTest, ArchivesOpenFromTheHostAndFromInsideOtherArchives) {
   inner.Add("inner/x.txt", "from the inner archive");
   std::string innerBytes = inner.Build();
   ts::ZipWriter outer;
-  outer.Add("levels/stored.zip", innerBytes, ts::ZipWriter::kStored).Add("levels/packed.zip", innerBytes, ts::ZipWriter::kDeflated);
+  outer.Add("levels/stored.zip", innerBytes, ts::ZipWriter::kStored)
+      .Add("levels/packed.zip", innerBytes, ts::ZipWriter::kDeflated);
   outer.Add("levels/one.txt", "level one");
   root.Write("gmd.zip", outer.Build());
 
@@ -384,13 +386,13 @@ TEST(ZipArchiveDeathTest, MalformedArchivesAreFatal) {
   std::string junkBetween = good;
   junkBetween.insert(writer.DataOffset(0) + 3, "JUNK");
   std::string offsetTooLarge = good;
-  const std::size_t centralHeader = good.size() - 22 - (46 + 5);  // before the end record: one header, "a.txt"
+  const std::size_t centralHeader = good.size() - 22 - (46 + 5);     // before the end record: one header, "a.txt"
   offsetTooLarge[centralHeader + 42 + 3] = static_cast<char>(0x80);  // the local header offset's top byte
   const std::string cases[] = {
-      "",                           // no signature at all
-      "PK\x05\x07 not a zip",       // an unknown signature
-      good.substr(0, 20),           // a local header cut short
-      junkBetween,                  // bytes between records
+      "",                                // no signature at all
+      "PK\x05\x07 not a zip",            // an unknown signature
+      good.substr(0, 20),                // a local header cut short
+      junkBetween,                       // bytes between records
       good.substr(0, good.size() - 22),  // no end record
       offsetTooLarge,
   };

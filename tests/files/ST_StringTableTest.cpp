@@ -1,13 +1,13 @@
 #include "files/ST_StringTable.h"
 
+#include "files/ST_StringTableString.h"
+#include "tests/support/TS_TempDataRoot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-#include "files/ST_StringTableString.h"
-#include "tests/support/TS_TempDataRoot.h"
 
 using parlix::stringtable::GetDefaultStringTable;
 using parlix::stringtable::SetDefaultStringTable;
@@ -22,7 +22,9 @@ std::string Table(std::initializer_list<std::pair<const char*, const char*>> ent
   return text + "}\n";
 }
 
-qorString Show(const char* key, const StringTable& table) { return StringTable_String(key, table).GetString(); }
+qorString Show(const char* key, const StringTable& table) {
+  return StringTable_String(key, table).GetString();
+}
 
 }  // namespace
 

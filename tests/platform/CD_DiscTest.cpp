@@ -1,7 +1,6 @@
 #include "platform/cdvd/CD_Drive.h"
 #include "platform/cdvd/CD_FileSystem.h"
 #include "platform/cdvd/CD_Image.h"
-
 #include "tests/support/TS_IsoImage.h"
 #include "tests/support/TS_PlatformReset.h"
 
@@ -13,7 +12,7 @@
 namespace {
 
 class CdDisc : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tsResetPlatform();
     iso.AddFile("FILE.TXT", tsIsoImage::Pattern(100, 1));
@@ -79,8 +78,8 @@ TEST_F(CdDisc, FilesAreFoundByTheirDevicePaths) {
       {"\\IOP\\IOPRP280.IMG;1", "IOP/IOPRP280.IMG"},
       {"cdrom0:\\IOP\\TWOPAKKEL.IRX", "IOP/TWOPAKKE.IRX"},  // the level-1 form of a longer name
       {"cdrom0:\\DEEP\\ER\\STILL\\X.BIN;1", "DEEP/ER/STILL/X.BIN"},
-      {"cdrom0:\\IOP", nullptr},            // a directory is no file
-      {"cdrom0:\\FILE.TXT\\X", nullptr},    // a file is no directory
+      {"cdrom0:\\IOP", nullptr},          // a directory is no file
+      {"cdrom0:\\FILE.TXT\\X", nullptr},  // a file is no directory
       {"cdrom0:\\NOPE.TXT", nullptr},
       {"cdrom0:", nullptr},
   };

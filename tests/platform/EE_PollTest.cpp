@@ -20,7 +20,7 @@ void RecordEvent(void* context, const void* payload, std::size_t) {
 }
 
 class EEPoll : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { tsResetPlatform(); }
   void Raise(std::uint64_t delay, int tag) { platform::ee::ScheduleEvent(delay, RecordEvent, &log, &tag, sizeof tag); }
   PollLog log;
@@ -81,8 +81,8 @@ TEST_F(EEPoll, DisabledInterruptsHoldDeliveryUntilEnabled) {
 
 TEST_F(EEPoll, InInterruptOnlyWhileAnEventRuns) {
   static bool sawInterrupt = false;
-  platform::ee::ScheduleEvent(1, [](void*, const void*, std::size_t) { sawInterrupt = platform::ee::InInterrupt(); },
-                              nullptr);
+  platform::ee::ScheduleEvent(
+      1, [](void*, const void*, std::size_t) { sawInterrupt = platform::ee::InInterrupt(); }, nullptr);
   EXPECT_FALSE(platform::ee::InInterrupt());
   platform::ee::Idle();
   EXPECT_TRUE(sawInterrupt);

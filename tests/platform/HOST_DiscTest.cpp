@@ -3,7 +3,6 @@
 #include "platform/cdvd/CD_Drive.h"
 #include "platform/cdvd/CD_Image.h"
 #include "platform/host/HOST_Options.h"
-
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_IsoImage.h"
 #include "tests/support/TS_PlatformReset.h"
@@ -28,7 +27,7 @@ std::vector<std::string> Take(std::vector<std::string> words) {
 }
 
 class HostDisc : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tsResetPlatform();  // the drive as a fresh program finds it, whatever earlier tests left in it
     folder = std::filesystem::temp_directory_path() / ("robots-disc-" + std::to_string(::getpid()));
@@ -48,45 +47,46 @@ protected:
 
 TEST_F(HostDisc, ANamedImageGoesIntoTheDrive) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([&] {
-    EXPECT_EQ(Take({"game", "--disc-image", image, "--level", "2"}),
-              (std::vector<std::string>{"game", "--level", "2"}));
-    ASSERT_TRUE(platform::host::InsertDisc());
-    EXPECT_STREQ(platform::cdvd::ImagePath(), image.c_str());
-    EXPECT_EQ(sceCdGetDiskType(), kCdDiskTypeConsoleDvd);
-  }));
+              EXPECT_EQ(Take({"game", "--disc-image", image, "--level", "2"}),
+                        (std::vector<std::string>{"game", "--level", "2"}));
+              ASSERT_TRUE(platform::host::InsertDisc());
+              EXPECT_STREQ(platform::cdvd::ImagePath(), image.c_str());
+              EXPECT_EQ(sceCdGetDiskType(), kCdDiskTypeConsoleDvd);
+            }));
   EXPECT_EQ(0, testsupport::RunInChildProcess([&] {
-    Take({"game", "--disc-image=" + image});
-    ASSERT_TRUE(platform::host::InsertDisc());
-    EXPECT_STREQ(platform::cdvd::ImagePath(), image.c_str());
-  }));
+              Take({"game", "--disc-image=" + image});
+              ASSERT_TRUE(platform::host::InsertDisc());
+              EXPECT_STREQ(platform::cdvd::ImagePath(), image.c_str());
+            }));
 }
 
 TEST_F(HostDisc, TheDataRootsImageIsFoundUnlessHostFilesAreAskedFor) {
   std::filesystem::copy_file(image, folder / platform::host::kDataRootDiscImage);
   EXPECT_EQ(0, testsupport::RunInChildProcess([&] {
-    Take({"game", "--data-root", folder.string()});
-    ASSERT_TRUE(platform::host::InsertDisc());
-    EXPECT_EQ(platform::cdvd::ImagePath(), (folder / "game.iso").string());
-  }));
-  EXPECT_EQ(0, testsupport::RunInChildProcess([&] {
-    EXPECT_EQ(Take({"game", "--host-files", "--data-root", folder.string()}), (std::vector<std::string>{"game"}));
-    ASSERT_TRUE(platform::host::InsertDisc());
-    EXPECT_FALSE(platform::cdvd::ImageInserted());
-    EXPECT_EQ(sceCdGetDiskType(), kCdDiskTypeNone);
-  }));
+              Take({"game", "--data-root", folder.string()});
+              ASSERT_TRUE(platform::host::InsertDisc());
+              EXPECT_EQ(platform::cdvd::ImagePath(), (folder / "game.iso").string());
+            }));
+  EXPECT_EQ(
+      0, testsupport::RunInChildProcess([&] {
+        EXPECT_EQ(Take({"game", "--host-files", "--data-root", folder.string()}), (std::vector<std::string>{"game"}));
+        ASSERT_TRUE(platform::host::InsertDisc());
+        EXPECT_FALSE(platform::cdvd::ImageInserted());
+        EXPECT_EQ(sceCdGetDiskType(), kCdDiskTypeNone);
+      }));
 }
 
 TEST_F(HostDisc, AFolderWithoutAnImageLeavesTheDriveEmptyAndAMissingNamedImageIsAnError) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([&] {
-    Take({"game", "--data-root", folder.string()});
-    EXPECT_TRUE(platform::host::InsertDisc());
-    EXPECT_FALSE(platform::cdvd::ImageInserted());
-  }));
+              Take({"game", "--data-root", folder.string()});
+              EXPECT_TRUE(platform::host::InsertDisc());
+              EXPECT_FALSE(platform::cdvd::ImageInserted());
+            }));
   EXPECT_EQ(0, testsupport::RunInChildProcess([&] {
-    Take({"game", "--disc-image", (folder / "missing.iso").string()});
-    EXPECT_FALSE(platform::host::InsertDisc());
-    EXPECT_FALSE(platform::cdvd::ImageInserted());
-  }));
+              Take({"game", "--disc-image", (folder / "missing.iso").string()});
+              EXPECT_FALSE(platform::host::InsertDisc());
+              EXPECT_FALSE(platform::cdvd::ImageInserted());
+            }));
 }
 
 }  // namespace

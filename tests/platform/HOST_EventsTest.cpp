@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "platform/host/HOST_Events.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/host/HOST_Events.h"
 
 using platform::host::Events;
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-
-#include <csignal>
-#include <vector>
-
 #include "platform/host/HOST_PadSources.h"
+
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_State.h"
 #include "tests/support/TS_VirtualController.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <vector>
 
 using platform::host::PadSources;
 using platform::pad::Kind;
@@ -19,7 +19,7 @@ using testsupport::VirtualController;
 namespace padsourcestest {
 
 class PadSourcesTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     testsupport::HideMachineControllers();
     ASSERT_TRUE(pads.Start());

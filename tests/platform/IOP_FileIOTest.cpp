@@ -1,5 +1,6 @@
-#include "platform/host/HOST_Options.h"
 #include "platform/iop/IOP_FileIO.h"
+
+#include "platform/host/HOST_Options.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 namespace {
 
 class IopFileIOTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     char pattern[] = "/tmp/robots-iop-XXXXXX";
     m_folder = mkdtemp(pattern);

@@ -2,7 +2,6 @@
 
 #include "platform/iop/IOP_Memory.h"
 #include "platform/iop/IOP_SifCommand.h"
-
 #include "tests/support/TS_PlatformReset.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,7 @@ int RecordingModuleStart(int argLength, const char* args) {
 }
 
 class IopLoader : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tsResetPlatform();
     platform::iop::RegisterModule("testmod.irx", RecordingModuleStart);
@@ -58,7 +57,9 @@ TEST_F(IopLoader, ImagesThatNameNoKnownModuleAreRefused) {
     int expected;
   };
   const Case cases[] = {
-      {"\x7f" "ELF not ours", kIopLoadNotAModule},
+      {"\x7f"
+       "ELF not ours",
+       kIopLoadNotAModule},
       {"host-irx testmod.irx without an end of line", kIopLoadNotAModule},
       {"host-irx nosuch.irx\n", kIopLoadUnknownModule},
       {"host-irx testmod.ir\n", kIopLoadUnknownModule},
@@ -93,7 +94,8 @@ TEST_F(IopLoader, AnIopThatDoesNotAnswerFailsRebootAndSync) {
 TEST_F(IopLoader, BuiltInModulesAreKnownByTheirFileNames) {
   static SifCommandHandlerEntry table[4];
   sceSifSetCmdBuffer(table, 4);
-  sceSifAddCmdHandler(1, [](void*, void*) {}, nullptr);  // the disc reader announces its version
+  sceSifAddCmdHandler(
+      1, [](void*, void*) {}, nullptr);  // the disc reader announces its version
   int result = -1;
   EXPECT_GT(sceSifLoadStartModuleBuffer(PlaceImage("host-irx sio2man.irx\n"), 0, nullptr, &result), 0);
   EXPECT_EQ(result, kIopModuleResident);

@@ -10,7 +10,7 @@ using platform::iop::kIopHeapStart;
 using platform::iop::kIopMemorySize;
 
 class IopHeap : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { tsResetPlatform(); }
 };
 
@@ -21,12 +21,12 @@ TEST_F(IopHeap, LowBlocksAscendAndHighBlocksDescendInWholeUnits) {
     std::uint32_t expected;
   };
   const Case cases[] = {
-      {kSifAllocLow, 1, kIopHeapStart},                          // one unit
-      {kSifAllocLow, 256, kIopHeapStart + 256},                  // exactly one unit
-      {kSifAllocLow, 257, kIopHeapStart + 512},                  // two units
-      {kSifAllocHigh, 100, kIopMemorySize - 256},                // top unit
-      {kSifAllocHigh, 8192, kIopMemorySize - 256 - 8192},        // just below
-      {7, 64, kIopMemorySize - 256 - 8192 - 256},                // every other mode is high
+      {kSifAllocLow, 1, kIopHeapStart},                    // one unit
+      {kSifAllocLow, 256, kIopHeapStart + 256},            // exactly one unit
+      {kSifAllocLow, 257, kIopHeapStart + 512},            // two units
+      {kSifAllocHigh, 100, kIopMemorySize - 256},          // top unit
+      {kSifAllocHigh, 8192, kIopMemorySize - 256 - 8192},  // just below
+      {7, 64, kIopMemorySize - 256 - 8192 - 256},          // every other mode is high
   };
   for (const Case& c : cases) {
     std::uint32_t got = sceSifAllocSysMemory(c.mode, c.size, 0);
@@ -79,8 +79,7 @@ TEST_F(IopHeap, RebootFreesEverything) {
 }
 
 TEST(IopHeapDeathTest, MemoryOutsideTheIopIsAPlatformFailure) {
-  EXPECT_EXIT(platform::iop::IopMemory(kIopMemorySize - 16, 17), ::testing::ExitedWithCode(1),
-              "outside IOP memory");
+  EXPECT_EXIT(platform::iop::IopMemory(kIopMemorySize - 16, 17), ::testing::ExitedWithCode(1), "outside IOP memory");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "platform/iop/IOP_Memory.h"
 #include "platform/iop/IOP_SifCommand.h"
 #include "platform/iop/IOP_SifDma.h"
-
 #include "tests/support/TS_PlatformReset.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +13,7 @@
 namespace {
 
 class Sif : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tsResetPlatform();
     ee = static_cast<std::uint8_t*>(platform::ee::AllocateLow(1 << 20));

@@ -7,7 +7,6 @@
 #include "platform/iop/IOP_Memory.h"
 #include "platform/iop/IOP_SifCommand.h"
 #include "platform/iop/IOP_SifDma.h"
-
 #include "tests/support/TS_IsoImage.h"
 #include "tests/support/TS_PlatformReset.h"
 
@@ -48,7 +47,7 @@ void OnVersion(void* packet, void* data) {
 }
 
 class TwoPakkel : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     tsResetPlatform();
     sceSifSetCmdBuffer(table, 4);

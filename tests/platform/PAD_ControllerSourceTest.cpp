@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "platform/pad/PAD_ControllerSource.h"
+
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_State.h"
 #include "tests/support/TS_PadSource.h"
 #include "tests/support/TS_VirtualController.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 using platform::pad::ControllerSource;
 using platform::pad::Kind;
@@ -22,7 +22,7 @@ using Rumble = testsupport::VirtualController::RumbleCall;
 namespace controllersourcetest {
 
 class ControllerSourceTest : public ::testing::Test {
-protected:
+ protected:
   // SDL's events as the host's pump hands them over; joystick state moves on with the pump too.
   void Pump() {
     SDL_Event event;
@@ -245,10 +245,26 @@ TEST_F(ControllerSourceTest, PadLibraryReadsTheControllerActiveLow) {
   EXPECT_EQ(scePadGetReqState(0, 0), 0);
   ASSERT_EQ(scePadRead(0, 0, report), 32);
   const std::uint8_t expected[20] = {
-      0x00, 0x79,              // status, analog mode with pressures
-      0xFF & ~0x08, 0xFF & ~(0x40 | 0x02),  // Start; Cross and R2, active-low
-      128, 0, 255, 128,        // right X, right Y, left X, left Y
-      0, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255,  // Cross and R2 pressures
+      0x00,
+      0x79,  // status, analog mode with pressures
+      0xFF & ~0x08,
+      0xFF & ~(0x40 | 0x02),  // Start; Cross and R2, active-low
+      128,
+      0,
+      255,
+      128,  // right X, right Y, left X, left Y
+      0,
+      0,
+      0,
+      0,
+      0,
+      0,
+      255,
+      0,
+      0,
+      0,
+      0,
+      255,  // Cross and R2 pressures
   };
   for (int i = 0; i < 20; ++i) EXPECT_EQ(report[i], expected[i]) << "byte " << i;
   EXPECT_EQ(scePadRead(1, 0, report), 0) << "port 1 is not open";

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
+#include "platform/pad/PAD_KeyboardSource.h"
+
+#include "platform/pad/PAD_State.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "platform/pad/PAD_KeyboardSource.h"
-#include "platform/pad/PAD_State.h"
-
-using platform::pad::Kind;
 using platform::pad::KeyboardSource;
+using platform::pad::Kind;
 using platform::pad::State;
 
 namespace keyboardsourcetest {
@@ -65,10 +65,14 @@ TEST(KeyboardSource, EachKeyHoldsItsButtonOrPushesItsStick) {
       {SDL_SCANCODE_H, platform::pad::kR3, kNone, kNone, 0},
       {SDL_SCANCODE_RETURN, platform::pad::kStart, kNone, kNone, 0},
       {SDL_SCANCODE_BACKSPACE, platform::pad::kSelect, kNone, kNone, 0},
-      {SDL_SCANCODE_J, 0, kNone, 0, 0},   {SDL_SCANCODE_L, 0, kNone, 0, 255},
-      {SDL_SCANCODE_I, 0, kNone, 1, 0},   {SDL_SCANCODE_K, 0, kNone, 1, 255},
-      {SDL_SCANCODE_A, 0, kNone, 2, 0},   {SDL_SCANCODE_D, 0, kNone, 2, 255},
-      {SDL_SCANCODE_W, 0, kNone, 3, 0},   {SDL_SCANCODE_S, 0, kNone, 3, 255},
+      {SDL_SCANCODE_J, 0, kNone, 0, 0},
+      {SDL_SCANCODE_L, 0, kNone, 0, 255},
+      {SDL_SCANCODE_I, 0, kNone, 1, 0},
+      {SDL_SCANCODE_K, 0, kNone, 1, 255},
+      {SDL_SCANCODE_A, 0, kNone, 2, 0},
+      {SDL_SCANCODE_D, 0, kNone, 2, 255},
+      {SDL_SCANCODE_W, 0, kNone, 3, 0},
+      {SDL_SCANCODE_S, 0, kNone, 3, 255},
   };
   std::uint16_t everyButton = 0;
   for (const Case& c : cases) {

@@ -1,11 +1,12 @@
+#include "platform/pad/PAD_Library.h"
+
+#include "platform/iop/IOP_Loader.h"
+#include "platform/pad/PAD_State.h"
+#include "tests/support/TS_PadSource.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include "platform/iop/IOP_Loader.h"
-#include "platform/pad/PAD_Library.h"
-#include "platform/pad/PAD_State.h"
-#include "tests/support/TS_PadSource.h"
 
 using platform::pad::Kind;
 
@@ -17,7 +18,7 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 
 class PadLibraryTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_EQ(scePadInit(0), 1);
     ASSERT_EQ(scePadPortOpen(0, 0, workArea), 1);
@@ -69,9 +70,8 @@ TEST_F(PadLibraryTest, EachKindReportsItsModes) {
     Kind kind;
     int mode, extended, actuators, pressure, byte1;
   } cases[] = {
-      {Kind::Digital, 4, 0, 0, 0, 0x41},   {Kind::DualShock, 7, 7, 2, 0, 0x73},
-      {Kind::DualShock2, 7, 7, 2, 1, 0x73}, {Kind::Joystick, 5, 0, 0, 0, 0x53},
-      {Kind::NeGcon, 2, 0, 0, 0, 0x23},    {Kind::Gun, 6, 0, 0, 0, 0x63},
+      {Kind::Digital, 4, 0, 0, 0, 0x41},  {Kind::DualShock, 7, 7, 2, 0, 0x73}, {Kind::DualShock2, 7, 7, 2, 1, 0x73},
+      {Kind::Joystick, 5, 0, 0, 0, 0x53}, {Kind::NeGcon, 2, 0, 0, 0, 0x23},    {Kind::Gun, 6, 0, 0, 0, 0x63},
   };
   for (const Case& c : cases) {
     source.pads[0].kind = c.kind;

@@ -1,12 +1,13 @@
+#include "platform/pad/PAD_Script.h"
+
+#include "platform/host/HOST_Options.h"
+#include "platform/pad/PAD_Library.h"
+#include "platform/pad/PAD_State.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
-
-#include "platform/host/HOST_Options.h"
-#include "platform/pad/PAD_Library.h"
-#include "platform/pad/PAD_Script.h"
-#include "platform/pad/PAD_State.h"
 
 using platform::pad::Kind;
 using platform::pad::Script;
@@ -122,7 +123,8 @@ TEST(PadScriptDeathTest, LoadingAMalformedFileIsAFailureNamingTheLine) {
 }
 
 TEST(PadScriptOption, TakenFromTheCommandLine) {
-  char program[] = "game", flag[] = "--pad-script", file[] = "run.pad", other[] = "--level", inline_[] = "--pad-script=b.pad";
+  char program[] = "game", flag[] = "--pad-script", file[] = "run.pad", other[] = "--level",
+       inline_[] = "--pad-script=b.pad";
   char* argv[] = {program, flag, file, other, nullptr};
   int argc = 4;
   ASSERT_TRUE(platform::host::TakeOptions(argc, argv));

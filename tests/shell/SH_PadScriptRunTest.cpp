@@ -1,5 +1,7 @@
 // The game program run headless with a pad script: what the script presses reaches the console ports in
 // the script's frames.
+#include "tests/support/TS_TempDataRoot.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -7,8 +9,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "tests/support/TS_TempDataRoot.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "tests/support/TS_ChildProcess.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 

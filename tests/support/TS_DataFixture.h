@@ -2,10 +2,10 @@
 // content: "Base.tmd" (type Thing), "Creature.tmd" (Creature on Thing, Boss on Creature, including
 // Base.tmd) and "Creature.tdb"/".bdb" (instances 1 and 3 of Creature, 2 of Boss). Header-only.
 #pragma once
+#include "tests/support/TS_DataWriter.h"
+
 #include <cstdint>
 #include <string>
-
-#include "tests/support/TS_DataWriter.h"
 
 namespace ts {
 
@@ -73,9 +73,9 @@ inline std::string CreatureDictionary(bool binary, std::uint32_t version = 3523)
 
 // The Creature fields in the order the database file stores them.
 inline const char* const* CreatureFieldOrder() {
-  static const char* const order[] = {"Speed",  "Health", "Size", "Abilities", "NameKey", "Offset",   "Facing",
-                                      "Tint",   "Playable", "Target", "Squad", "Weights", "Switches", "Path",
-                                      "Tags",   "Ammo",   "Patrol", nullptr};
+  static const char* const order[] = {"Speed",    "Health", "Size",     "Abilities", "NameKey", "Offset",
+                                      "Facing",   "Tint",   "Playable", "Target",    "Squad",   "Weights",
+                                      "Switches", "Path",   "Tags",     "Ammo",      "Patrol",  nullptr};
   return order;
 }
 
@@ -101,23 +101,23 @@ inline std::string CreatureDatabase(bool binary, std::uint32_t version = 3507) {
   w.Begin("Instances");
   // A creature that sets every field.
   w.Instance("Creature", 1);
-  w.Value().String("grunt").NewLine();                        // Name
-  w.Default();                                                // Speed
-  w.Value().Int(150).NewLine();                               // Health
-  w.Value().Int(2).NewLine();                                 // Size
-  w.Value().UInt(6).NewLine();                                // Abilities
-  w.Value().String("KEY_GRUNT").NewLine();                    // NameKey
-  w.Value().Float(1).Float(2).Float(3).NewLine();             // Offset
-  w.Value().Float(0).Float(0).Float(0).Float(1).NewLine();    // Facing
-  w.Value().Float(1).Float(0).Float(0).Float(0.5f).NewLine(); // Tint
-  w.Value().Bool(true).NewLine();                             // Playable
-  w.Value().Short(2).NewLine();                               // Target
-  w.Value().Int(3).Short(2).Short(0).Short(3).NewLine();      // Squad
-  w.Value().Int(2).Float(0.5f).Float(0.25f).NewLine();        // Weights
-  w.Value().Int(2).Bool(true).Bool(false).NewLine();          // Switches
-  w.Value().Int(1).Float(4).Float(5).Float(6).NewLine();      // Path
-  w.Value().Int(2).String("a").String("b c").NewLine();       // Tags
-  w.Value().Int(3).Int(10).Int(20).Int(30).NewLine();         // Ammo
+  w.Value().String("grunt").NewLine();                                     // Name
+  w.Default();                                                             // Speed
+  w.Value().Int(150).NewLine();                                            // Health
+  w.Value().Int(2).NewLine();                                              // Size
+  w.Value().UInt(6).NewLine();                                             // Abilities
+  w.Value().String("KEY_GRUNT").NewLine();                                 // NameKey
+  w.Value().Float(1).Float(2).Float(3).NewLine();                          // Offset
+  w.Value().Float(0).Float(0).Float(0).Float(1).NewLine();                 // Facing
+  w.Value().Float(1).Float(0).Float(0).Float(0.5f).NewLine();              // Tint
+  w.Value().Bool(true).NewLine();                                          // Playable
+  w.Value().Short(2).NewLine();                                            // Target
+  w.Value().Int(3).Short(2).Short(0).Short(3).NewLine();                   // Squad
+  w.Value().Int(2).Float(0.5f).Float(0.25f).NewLine();                     // Weights
+  w.Value().Int(2).Bool(true).Bool(false).NewLine();                       // Switches
+  w.Value().Int(1).Float(4).Float(5).Float(6).NewLine();                   // Path
+  w.Value().Int(2).String("a").String("b c").NewLine();                    // Tags
+  w.Value().Int(3).Int(10).Int(20).Int(30).NewLine();                      // Ammo
   w.Value().Int(3).Float(2).Short(3).Float(1).Short(2).Float(2).Short(1);  // Patrol keys
   w.Out().String("cubic").Int(2).Float(0.5f).Float(1.5f).NewLine();
   w.End();

@@ -2,15 +2,15 @@
 // serialiser writer: indented item lines, default markers, and the values whose form differs between text
 // and binary (hints, enumeration and flag defaults). Header-only.
 #pragma once
+#include "tests/support/TS_SerialiserWriter.h"
+
 #include <cstdint>
 #include <string>
-
-#include "tests/support/TS_SerialiserWriter.h"
 
 namespace ts {
 
 class DataWriter {
-public:
+ public:
   explicit DataWriter(bool binary) : m_writer(binary), m_binary(binary) {}
 
   bool Binary() const { return m_binary; }
@@ -83,7 +83,7 @@ public:
     return *this;
   }
 
-private:
+ private:
   SerialiserWriter m_writer;
   bool m_binary;
   int m_depth = 0;

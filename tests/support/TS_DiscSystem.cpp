@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,7 +37,7 @@ void tsDiscSystem_SweepStaleFolders(const std::filesystem::path& parent) {
 // The data root of this process, "robots-disc-<pid>" in the temp folder; removed when the process ends
 // normally, otherwise by a later process's sweep.
 class tsDiscFolder {
-public:
+ public:
   const std::string& Get() {
     if (m_owner != getpid()) {
       std::filesystem::path parent = std::filesystem::temp_directory_path();
@@ -54,7 +53,7 @@ public:
     if (m_owner == getpid()) std::filesystem::remove_all(m_folder, ignored);
   }
 
-private:
+ private:
   std::string m_folder;
   pid_t m_owner = 0;
 };

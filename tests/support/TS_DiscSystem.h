@@ -18,7 +18,7 @@ void tsStartEngineHeap();
 void* tsAllocateLow(std::size_t size);
 
 class tsDiscSystem {
-public:
+ public:
   // Resets the platform, starts the heap, and lays out a fresh data root with its IOP folder. The folder
   // belongs to the test process and outlives children that end without cleaning up.
   tsDiscSystem();
@@ -35,6 +35,6 @@ public:
   // Reboots the IOP, starts the module manager and the disc reader; final media builds the database.
   void StartReader(bool finalMedia = true);
 
-private:
+ private:
   std::vector<std::uint8_t> m_image;
 };

@@ -9,7 +9,7 @@ namespace testsupport {
 namespace {
 
 class TreeWalker {
-public:
+ public:
   explicit TreeWalker(FreeTreeReport& report) : m_report(report) {}
 
   // Returns the subtree's largest block; `blackHeight` gets its black height (empty subtrees count 1).
@@ -24,7 +24,8 @@ public:
     if (at <= low || at >= high) Fail(node, "out of address order");
     if (at % 16 != 12) Fail(node, "block does not start 4 bytes before a 16-byte boundary");
     if (node->GetSize() < 32 || node->GetSize() % 16 != 0) Fail(node, "size is not a multiple of 16 of at least 32");
-    const bool redChild = (node->GetLeft() && node->GetLeft()->IsRed()) || (node->GetRight() && node->GetRight()->IsRed());
+    const bool redChild =
+        (node->GetLeft() && node->GetLeft()->IsRed()) || (node->GetRight() && node->GetRight()->IsRed());
     if (node->IsRed() && redChild) Fail(node, "red node with a red child");
     int leftHeight = 0;
     int rightHeight = 0;
@@ -49,7 +50,7 @@ public:
     m_report.problem = text.str();
   }
 
-private:
+ private:
   FreeTreeReport& m_report;
 };
 

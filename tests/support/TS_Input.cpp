@@ -1,16 +1,16 @@
 #include "tests/support/TS_Input.h"
 
-#include <gtest/gtest.h>
-
 #include "foundation/input/IL_AxisInput.h"
 #include "foundation/input/IL_ButtonInput.h"
 #include "foundation/input/IL_Peripheral.h"
 #include "foundation/input/IL_Port.h"
 #include "foundation/iop/OS_IRXManager_PS2.h"
 #include "foundation/support/QOR_MemoryAllocator.h"
-#include "platform/ee/EE_Memory.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "platform/ee/EE_Memory.h"
 #include "platform/pad/PAD_Library.h"
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -40,7 +40,9 @@ qorMemoryAllocator* PadPortLowRegion() {
   return region;
 }
 
-void* PadPortAllocate(unsigned size) { return PadPortLowRegion()->Allocate(size); }
+void* PadPortAllocate(unsigned size) {
+  return PadPortLowRegion()->Allocate(size);
+}
 
 void PadPortDeallocate(void* pointer) {
   if (pointer && PadPortLowRegion()->ContainsBlock(pointer)) PadPortLowRegion()->Deallocate(pointer);

@@ -19,11 +19,11 @@ ilAxisInput* FindAxis(const ilPeripheral& peripheral, const char* name);
 // buffer to the IOP by bus address; the C library's blocks may lie higher, as under the sanitizers).
 // Everything is put back afterwards.
 class PadPortEnvironment {
-public:
+ public:
   PadPortEnvironment();
   ~PadPortEnvironment();
 
-private:
+ private:
   tsTempDataRoot m_disc;
   qorAllocateCallback m_previousAllocate;
   qorDeallocateCallback m_previousDeallocate;

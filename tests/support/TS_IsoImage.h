@@ -15,7 +15,7 @@
 #include <vector>
 
 class tsIsoImage {
-public:
+ public:
   // `path` uses "/" between components; directories on the way are made. File names get ";1" on the disc.
   void AddFile(const std::string& path, std::vector<std::uint8_t> data);
   void AddDirectory(const std::string& path);
@@ -35,7 +35,7 @@ public:
   // Deterministic contents for a file of `size` bytes (seeded by `seed`).
   static std::vector<std::uint8_t> Pattern(std::size_t size, std::uint32_t seed);
 
-private:
+ private:
   struct Node {
     bool directory = false;
     std::vector<std::uint8_t> data;
@@ -179,7 +179,7 @@ inline std::vector<std::uint8_t> tsIsoImage::Build() {
   tsIsoImageDetail::IsoPut16Both(image, pvd + 124, 1);
   tsIsoImageDetail::IsoPut16Both(image, pvd + 128, static_cast<std::uint16_t>(kSectorSize));
   tsIsoImageDetail::IsoPut32Both(image, pvd + 132, 10);  // a one-entry path table
-  image[pvd + 140] = 18;                // its little-endian copy's sector
+  image[pvd + 140] = 18;                                 // its little-endian copy's sector
   tsIsoImageDetail::IsoPutRecord(image, pvd + 156, m_root.sector, m_root.size, true, std::string(1, '\0'));
   std::size_t terminator = 17 * kSectorSize;
   image[terminator] = 255;

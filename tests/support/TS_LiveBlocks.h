@@ -17,7 +17,7 @@ inline unsigned SizeWordOf(const void* pointer) {
 }
 
 class LiveBlocks {
-public:
+ public:
   struct Block {
     std::uint8_t* pointer;
     unsigned size;  // the whole block, size word included
@@ -37,8 +37,8 @@ public:
     m_blocks[index] = m_blocks.back();
     m_blocks.pop_back();
     if (SizeWordOf(taken.pointer) != taken.size)
-      return ::testing::AssertionFailure() << "size word " << SizeWordOf(taken.pointer) << ", handed out as "
-                                           << taken.size;
+      return ::testing::AssertionFailure()
+             << "size word " << SizeWordOf(taken.pointer) << ", handed out as " << taken.size;
     for (unsigned i = 0; i < taken.size - 4; ++i)
       if (taken.pointer[i] != taken.fill) return ::testing::AssertionFailure() << "byte " << i << " overwritten";
     return ::testing::AssertionSuccess();
@@ -47,7 +47,7 @@ public:
   bool empty() const { return m_blocks.empty(); }
   const std::vector<Block>& Blocks() const { return m_blocks; }
 
-private:
+ private:
   std::vector<Block> m_blocks;
 };
 

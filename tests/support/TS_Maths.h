@@ -1,15 +1,15 @@
 // Comparisons and seeded random inputs for the maths tests: vectors, matrices and rotations compared
 // component by component within a tolerance, and repeatable random vectors, rotations and transforms.
 #pragma once
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <random>
-
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/maths/ML_Vector3D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
 
 namespace ts {
 
@@ -54,7 +54,7 @@ inline ::testing::AssertionResult SameRotation(const mlQuaternion& actual, const
 
 // Repeatable random inputs for property tests.
 class MathsRandom {
-public:
+ public:
   explicit MathsRandom(unsigned seed) : m_engine(seed) {}
 
   float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(m_engine); }
@@ -90,7 +90,7 @@ public:
     return mlTransform(Rotation(), Vector(extent), Uniform(minScale, maxScale));
   }
 
-private:
+ private:
   std::mt19937 m_engine;
 };
 

@@ -1,10 +1,10 @@
 #include "tests/support/TS_PadSource.h"
 
-#include <cstring>
-
 #include "platform/iop/IOP_Loader.h"
 #include "platform/iop/IOP_Memory.h"
 #include "platform/pad/PAD_Library.h"
+
+#include <cstring>
 
 namespace testsupport {
 
@@ -29,7 +29,9 @@ PadSource::~PadSource() {
   if (platform::pad::GetSource() == this) platform::pad::SetSource(nullptr);
 }
 
-void PadSource::Read(unsigned, int port, platform::pad::State& state) { state = pads[port]; }
+void PadSource::Read(unsigned, int port, platform::pad::State& state) {
+  state = pads[port];
+}
 
 void PadSource::Rumble(int port, bool isFast, std::uint8_t speed) {
   fast[port] = isFast;

@@ -1,10 +1,10 @@
 // A pad source that tests set by hand: one controller state per port, and the last rumble per port. Making
 // one also resets the pad library and starts the IOP's pad module, so that scePadInit succeeds.
 #pragma once
-#include <cstdint>
-
 #include "platform/pad/PAD_Source.h"
 #include "platform/pad/PAD_State.h"
+
+#include <cstdint>
 
 namespace testsupport {
 
@@ -12,7 +12,7 @@ namespace testsupport {
 void StartPadModule();
 
 class PadSource : public platform::pad::Source {
-public:
+ public:
   PadSource();
   ~PadSource() override;
 

@@ -1,12 +1,12 @@
 // A file over a memory block that records the size of every read made of it, to show how a reader
 // (the zip inflater) takes its input.
 #pragma once
-#include <vector>
-
 #include "files/PK_FileRepMemory.h"
 
+#include <vector>
+
 class tsRecordingFileRep : public pkFileRep_Memory {
-public:
+ public:
   using pkFileRep_Memory::pkFileRep_Memory;
   int Read(void* buffer, int size, int count) override {
     reads.push_back(size * count);

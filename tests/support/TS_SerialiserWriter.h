@@ -11,7 +11,7 @@
 namespace ts {
 
 class SerialiserWriter {
-public:
+ public:
   explicit SerialiserWriter(bool binary) : m_binary(binary) {
     if (m_binary) m_out = "PAKL";
   }
@@ -135,7 +135,7 @@ public:
 
   const std::string& Bytes() const { return m_out; }
 
-private:
+ private:
   template <typename T>
   SerialiserWriter& Raw(T value) {
     m_out.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -166,11 +166,21 @@ private:
     std::string out = "\"";
     for (char c : value) {
       switch (c) {
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c; break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        default:
+          out += c;
+          break;
       }
     }
     return out + "\"";

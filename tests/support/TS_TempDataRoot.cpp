@@ -1,13 +1,13 @@
 #include "tests/support/TS_TempDataRoot.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include "files/PK_Directory.h"
+#include "platform/host/HOST_Options.h"
 
 #include <gtest/gtest.h>
 
-#include "files/PK_Directory.h"
-#include "platform/host/HOST_Options.h"
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 tsTempDataRoot::tsTempDataRoot() {
   char pattern[] = "/tmp/robots-data-XXXXXX";

@@ -4,7 +4,7 @@
 #include <string>
 
 class tsTempDataRoot {
-public:
+ public:
   tsTempDataRoot();
   ~tsTempDataRoot();
   tsTempDataRoot(const tsTempDataRoot&) = delete;
@@ -14,6 +14,6 @@ public:
   void Write(const std::string& name, const std::string& content) const;
   const std::string& Folder() const { return m_folder; }
 
-private:
+ private:
   std::string m_folder;
 };

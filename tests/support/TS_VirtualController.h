@@ -3,10 +3,9 @@
 // Header-only: it needs SDL's headers, which the test programs have and the support library does not.
 #pragma once
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -19,7 +18,7 @@ inline void HideMachineControllers() {
 
 // Runs SDL's game-controller and event subsystems for one test, machine controllers hidden.
 class SdlControllers {
-public:
+ public:
   SdlControllers() {
     HideMachineControllers();
     started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) == 0;
@@ -35,7 +34,7 @@ public:
 };
 
 class VirtualController {
-public:
+ public:
   struct RumbleCall {
     Uint16 low, high;
     bool operator==(const RumbleCall&) const = default;
@@ -98,7 +97,7 @@ public:
 
   std::vector<RumbleCall> rumbles;
 
-private:
+ private:
   static int SDLCALL RecordRumble(void* userdata, Uint16 low, Uint16 high) {
     static_cast<VirtualController*>(userdata)->rumbles.push_back({low, high});
     return 0;

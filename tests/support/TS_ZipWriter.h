@@ -12,7 +12,7 @@
 namespace ts {
 
 class ZipWriter {
-public:
+ public:
   static constexpr int kStored = 0;
   static constexpr int kDeflated = 8;
 
@@ -20,9 +20,9 @@ public:
     std::string name;
     std::string data;
     int method = kStored;
-    std::optional<std::uint32_t> crc;                // written in place of the real CRC-32
-    std::optional<std::uint32_t> uncompressedSize;   // in place of the real size, both headers
-    std::optional<std::uint16_t> localMethod;        // in place of the method in the local header
+    std::optional<std::uint32_t> crc;               // written in place of the real CRC-32
+    std::optional<std::uint32_t> uncompressedSize;  // in place of the real size, both headers
+    std::optional<std::uint16_t> localMethod;       // in place of the method in the local header
   };
 
   ZipWriter& Add(const std::string& name, const std::string& data, int method = kStored) {
@@ -47,7 +47,8 @@ public:
     for (const Member& member : m_members) {
       std::string payload = member.method == kDeflated ? Deflate(member.data) : member.data;
       std::uint32_t crc = member.crc ? *member.crc : Crc(member.data);
-      std::uint32_t size = member.uncompressedSize ? *member.uncompressedSize : static_cast<std::uint32_t>(member.data.size());
+      std::uint32_t size =
+          member.uncompressedSize ? *member.uncompressedSize : static_cast<std::uint32_t>(member.data.size());
       localOffsets.push_back(static_cast<std::uint32_t>(out.size()));
       Put32(out, 0x04034B50);
       Put16(out, 20);
@@ -69,7 +70,8 @@ public:
     for (std::size_t i = 0; i < m_members.size(); ++i) {
       const Member& member = m_members[i];
       std::uint32_t crc = member.crc ? *member.crc : Crc(member.data);
-      std::uint32_t size = member.uncompressedSize ? *member.uncompressedSize : static_cast<std::uint32_t>(member.data.size());
+      std::uint32_t size =
+          member.uncompressedSize ? *member.uncompressedSize : static_cast<std::uint32_t>(member.data.size());
       Put32(out, 0x02014B50);
       Put16(out, 20);
       Put16(out, 20);
@@ -123,7 +125,7 @@ public:
         crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
   }
 
-private:
+ private:
   static void Put16(std::string& out, std::uint32_t value) {
     out += static_cast<char>(value & 0xFF);
     out += static_cast<char>(value >> 8 & 0xFF);

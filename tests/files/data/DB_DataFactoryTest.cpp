@@ -1,12 +1,12 @@
 #include "files/data/DB_DataFactory.h"
 
-#include <gtest/gtest.h>
-
 #include "files/data/DB_Data.h"
 #include "files/data/DB_DataObjectFactory.h"
 #include "files/data/DB_DataTypeFactory.h"
 #include "files/data/DB_LongData.h"
 #include "files/data/DB_VectorData.h"
+
+#include <gtest/gtest.h>
 
 TEST(DataFactory, RegistersEveryTypeWordOnce) {
   EXPECT_GE(dbDataFactory<dbData>::s_refs, 17);

@@ -1,11 +1,5 @@
 #include "files/data/DB_Data.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <functional>
-#include <memory>
-
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
@@ -20,9 +14,17 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "graphics/device/GX_Color.h"
 
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
 namespace {
 
-std::unique_ptr<dbData> Make(const char* word) { return std::unique_ptr<dbData>(dbDataFactory<dbData>::Make(word)); }
+std::unique_ptr<dbData> Make(const char* word) {
+  return std::unique_ptr<dbData>(dbDataFactory<dbData>::Make(word));
+}
 
 // Reads one element line from text with the element's own reader.
 template <class Read>
@@ -234,8 +236,9 @@ TEST(DataValuesDeathTest, UnknownEnumOrFlagNamesAreFatal) {
                        [&](pkSerialiser& s) { size->SerialiseDictionaryData(s); }),
               ::testing::ExitedWithCode(1), "Generic fatal error");
   auto flags = Make("Flag");
-  EXPECT_EXIT(ReadText("\"False\" \"F\" \"X\" \"[A,B]\"\n", [&](pkSerialiser& s) { flags->SerialiseDictionaryData(s); }),
-              ::testing::ExitedWithCode(1), "Generic fatal error");
+  EXPECT_EXIT(
+      ReadText("\"False\" \"F\" \"X\" \"[A,B]\"\n", [&](pkSerialiser& s) { flags->SerialiseDictionaryData(s); }),
+      ::testing::ExitedWithCode(1), "Generic fatal error");
 }
 
 TEST(DataValuesDeathTest, AskingForAnotherTypeIsFatal) {

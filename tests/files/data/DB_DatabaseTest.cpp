@@ -1,11 +1,5 @@
 #include "files/data/DB_Database.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "files/PK_Directory.h"
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Dictionary.h"
@@ -20,6 +14,12 @@
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_TempDataRoot.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 // Every value an object holds or inherits, one line per element, nearest object first.
@@ -32,16 +32,36 @@ std::string Describe(const dbObject& object) {
       dbData& d = *level->GetData(static_cast<unsigned>(i));
       out << "  " << d.GetLabel() << (d.IsDefault() ? " D " : " N ");
       switch (d.GetDataType()) {
-        case dbDataType_Enum: out << d.GetDataEnum(); break;
-        case dbDataType_Long: out << d.GetDataLong(); break;
-        case dbDataType_Flag: out << d.GetDataFlag(); break;
-        case dbDataType_Float: out << d.GetDataFloat(); break;
-        case dbDataType_Bool: out << d.GetDataBool(); break;
-        case dbDataType_String: out << d.GetDataString(); break;
-        case dbDataType_Vector: out << d.GetDataVector().x << "," << d.GetDataVector().y << "," << d.GetDataVector().z; break;
-        case dbDataType_Quaternion: out << d.GetDataQuaternion().w << "," << d.GetDataQuaternion().z; break;
-        case dbDataType_Color: out << d.GetDataColor().r << "," << d.GetDataColor().a; break;
-        case dbDataType_Link: out << (d.GetDataLink() ? int(d.GetDataLink()->GetId()) : -1); break;
+        case dbDataType_Enum:
+          out << d.GetDataEnum();
+          break;
+        case dbDataType_Long:
+          out << d.GetDataLong();
+          break;
+        case dbDataType_Flag:
+          out << d.GetDataFlag();
+          break;
+        case dbDataType_Float:
+          out << d.GetDataFloat();
+          break;
+        case dbDataType_Bool:
+          out << d.GetDataBool();
+          break;
+        case dbDataType_String:
+          out << d.GetDataString();
+          break;
+        case dbDataType_Vector:
+          out << d.GetDataVector().x << "," << d.GetDataVector().y << "," << d.GetDataVector().z;
+          break;
+        case dbDataType_Quaternion:
+          out << d.GetDataQuaternion().w << "," << d.GetDataQuaternion().z;
+          break;
+        case dbDataType_Color:
+          out << d.GetDataColor().r << "," << d.GetDataColor().a;
+          break;
+        case dbDataType_Link:
+          out << (d.GetDataLink() ? int(d.GetDataLink()->GetId()) : -1);
+          break;
         case dbDataType_Spline: {
           auto& spline = static_cast<dbSplineData&>(d);
           int count = 0;
@@ -55,12 +75,24 @@ std::string Describe(const dbObject& object) {
         default:
           for (int k = 0; k < d.GetDataCountN(); ++k) {
             switch (d.GetDataType()) {
-              case dbDataType_FloatArray: out << d.GetDataFloatN(k) << " "; break;
-              case dbDataType_LinkArray: out << (d.GetDataLinkN(k) ? int(d.GetDataLinkN(k)->GetId()) : -1) << " "; break;
-              case dbDataType_BoolArray: out << d.GetDataBoolN(k) << " "; break;
-              case dbDataType_VectorArray: out << d.GetDataVectorN(k).z << " "; break;
-              case dbDataType_StringArray: out << d.GetDataStringN(k) << " "; break;
-              case dbDataType_LongArray: out << d.GetDataLongN(k) << " "; break;
+              case dbDataType_FloatArray:
+                out << d.GetDataFloatN(k) << " ";
+                break;
+              case dbDataType_LinkArray:
+                out << (d.GetDataLinkN(k) ? int(d.GetDataLinkN(k)->GetId()) : -1) << " ";
+                break;
+              case dbDataType_BoolArray:
+                out << d.GetDataBoolN(k) << " ";
+                break;
+              case dbDataType_VectorArray:
+                out << d.GetDataVectorN(k).z << " ";
+                break;
+              case dbDataType_StringArray:
+                out << d.GetDataStringN(k) << " ";
+                break;
+              case dbDataType_LongArray:
+                out << d.GetDataLongN(k) << " ";
+                break;
             }
           }
       }
@@ -87,7 +119,7 @@ std::string EmptyDatabase(std::initializer_list<std::string> includes, std::uint
 }
 
 class DataDatabase : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dbDictionaryManager::Startup(true);
     g_lastBrindleErrorType = -1;
@@ -178,8 +210,8 @@ TEST_F(DataDatabase, VersionsAndNames) {
     int kind;
   };
   const Case cases[] = {
-      {"Data/V3507.tdb", true, 0}, {"Data/V3508.tdb", false, 3}, {"Data/V0.tdb", false, 3},
-      {"Data/Caps.TDB", true, 0},  {"Data/NoDot", false, 1},      {"NoDot", false, 1},
+      {"Data/V3507.tdb", true, 0}, {"Data/V3508.tdb", false, 3},   {"Data/V0.tdb", false, 3},
+      {"Data/Caps.TDB", true, 0},  {"Data/NoDot", false, 1},       {"NoDot", false, 1},
       {"Data/V0.tmd", false, 1},   {"Data/Missing.tdb", false, 2}, {"", false, 1},
   };
   for (const Case& c : cases) {
@@ -244,7 +276,6 @@ TEST_F(DataDatabase, AFieldTheTypeLacksIsSkippedInText) {
   ASSERT_TRUE(database.Open("Data/Old.tdb", false));
   EXPECT_EQ(database.GetObject(4)->GetData("Name")->GetDataString(), "kept");
 }
-
 
 namespace {
 
@@ -315,9 +346,9 @@ TEST_F(DataDatabase, ACutFileFailsInBinaryAndStopsInText) {
 
 TEST_F(DataDatabase, AnEmptyInstancesBlockOpens) {
   m_root.Write("Data/Empty.tdb", Malformed(false, [](ts::DataWriter& w) {
-    ThingEntry(w);
-    w.Begin("Instances").End();
-  }));
+                 ThingEntry(w);
+                 w.Begin("Instances").End();
+               }));
   dbDatabase database;
   EXPECT_TRUE(database.Open("Data/Empty.tdb", false));
   EXPECT_EQ(database.GetNumObjects(), 0);

@@ -1,21 +1,21 @@
 #include "files/data/DB_Dictionary.h"
 
-#include <gtest/gtest.h>
-
 #include "files/PK_Directory.h"
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Database.h"
+#include "files/data/DB_DictionaryInfo.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "files/data/DB_Hint.h"
-#include "files/data/DB_DictionaryInfo.h"
 #include "files/data/DB_Object.h"
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_TempDataRoot.h"
 
+#include <gtest/gtest.h>
+
 namespace {
 
 class DataDictionary : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dbDictionaryManager::Startup(true);
     g_lastBrindleErrorType = 0;
@@ -115,8 +115,8 @@ TEST_F(DataDictionary, ErrorKinds) {
     int kind;
   };
   const Case cases[] = {
-      {"Newest.tmd", true, 0},       {"TooNew.tmd", false, 6}, {"Zero.tmd", false, 6},
-      {"Missing.tmd", false, 5},     {"Newest.txt", false, 4}, {"Newest", false, 4},
+      {"Newest.tmd", true, 0},   {"TooNew.tmd", false, 6}, {"Zero.tmd", false, 6},
+      {"Missing.tmd", false, 5}, {"Newest.txt", false, 4}, {"Newest", false, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

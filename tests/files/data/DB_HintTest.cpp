@@ -131,7 +131,11 @@ TEST(DataHint, FlagNamesOfValue) {
     bool result;
   };
   const Case cases[] = {
-      {3, "A,B", true}, {4, "", false}, {5, "A", false}, {0, "", true}, {2, "B", true},
+      {3, "A,B", true},
+      {4, "", false},
+      {5, "A", false},
+      {0, "", true},
+      {2, "B", true},
       // Only the highest set bit decides the result.
       {0x8000000000000001ul, "A", false},
   };

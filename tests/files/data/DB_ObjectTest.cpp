@@ -1,11 +1,11 @@
 #include "files/data/DB_Object.h"
 
+#include "files/data/DB_Data.h"
+#include "files/data/DB_DataFactory.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "files/data/DB_Data.h"
-#include "files/data/DB_DataFactory.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ TEST(DataObject, SetParentRefusesCyclesAndLongChains) {
     }
     chain.push_back(object);
   }
-  dbObject* hundred = chain[99];   // its chain: itself and 99 ancestors
+  dbObject* hundred = chain[99];      // its chain: itself and 99 ancestors
   dbObject* hundredOne = chain[100];  // 101 objects
   dbObject child;
   child.SetParent(hundredOne);

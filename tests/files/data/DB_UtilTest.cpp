@@ -1,7 +1,5 @@
 #include "files/data/DB_Util.h"
 
-#include <gtest/gtest.h>
-
 #include "files/data/DB_Data.h"
 #include "files/data/DB_DataFactory.h"
 #include "files/data/DB_Database.h"
@@ -13,6 +11,8 @@
 #include "graphics/device/GX_Color.h"
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,4 @@
 // The writing side of the data elements, through a serialiser that writes the binary form into memory.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
-#include <string>
-
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_Serialiser.h"
 #include "files/data/DB_Data.h"
@@ -14,12 +8,18 @@
 #include "files/data/DB_Object.h"
 #include "files/data/DB_SplineData.h"
 
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
 namespace {
 
 // Appends every value as its little-endian bytes. It starts as an input stream so that the serialiser's
 // constructor reads (and writes) the "PAKL" magic.
 class MemoryOutputStream : public pkStream {
-public:
+ public:
   MemoryOutputStream() : pkStream(true, true) {}
   void StartWriting() { m_input = false; }
   const std::string& Bytes() const { return m_out; }
@@ -55,13 +55,13 @@ public:
   }
   void Patch(std::size_t at, std::int32_t value) { std::memcpy(&m_out[at], &value, sizeof value); }
 
-private:
+ private:
   std::string m_out;
 };
 
 // Writes the binary form: block headers with patched sizes, strings and words as length and bytes.
 class WritingSerialiser : public pkSerialiser {
-public:
+ public:
   explicit WritingSerialiser(MemoryOutputStream& out) : pkSerialiser(out), m_out(out) {
     out.StartWriting();
     m_input = false;
@@ -97,7 +97,7 @@ public:
   pkSerialiser& TextLabel(const char*) override { return *this; }
   pkSerialiser& TextNewLine() override { return *this; }
 
-private:
+ private:
   MemoryOutputStream& m_out;
   std::vector<std::size_t> m_sizes;
 };

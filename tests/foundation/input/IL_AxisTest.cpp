@@ -1,20 +1,20 @@
-#include <gtest/gtest.h>
-
 #include "foundation/input/IL_AxisWithDeadZoneInput.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 // An axis whose raw reading the test sets, over a raw range the test chooses.
 template <typename Base>
 class TestAxis : public Base {
-public:
+ public:
   TestAxis(int rawMin, int rawMax) : Base(qorString("Test Axis")), m_min(rawMin), m_max(rawMax) {}
   int RawValue() const override { return raw; }
   int RawMinValue() const override { return m_min; }
   int RawMaxValue() const override { return m_max; }
   int raw = 0;
 
-private:
+ private:
   int m_min, m_max;
 };
 

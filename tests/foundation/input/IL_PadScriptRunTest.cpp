@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-
 #include "foundation/input/IL_AxisInput.h"
 #include "foundation/input/IL_Peripheral.h"
 #include "foundation/input/IL_PeripheralConfig.h"
@@ -11,6 +6,11 @@
 #include "platform/pad/PAD_Script.h"
 #include "tests/support/TS_Input.h"
 #include "tests/support/TS_PadSource.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace {
 

@@ -1,22 +1,25 @@
-#include <gtest/gtest.h>
-
-#include <string>
+#include "foundation/input/IL_PeripheralConfig.h"
 
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
 #include "foundation/input/IL_ConfigSymbolicMapping.h"
-#include "foundation/input/IL_PeripheralConfig.h"
 #include "tests/support/TS_SerialiserWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
 // Reads configurations from one file the way the input manager does: one call per configuration.
 class ConfigFile {
-public:
+ public:
   ConfigFile(const std::string& bytes, bool binary) : m_bytes(bytes) {
-    if (binary) m_stream = new pkBinaryMemoryInputStream(m_bytes.data(), static_cast<int>(m_bytes.size()));
-    else m_stream = new pkTextMemoryInputStream(m_bytes.data(), static_cast<int>(m_bytes.size()), false);
+    if (binary)
+      m_stream = new pkBinaryMemoryInputStream(m_bytes.data(), static_cast<int>(m_bytes.size()));
+    else
+      m_stream = new pkTextMemoryInputStream(m_bytes.data(), static_cast<int>(m_bytes.size()), false);
     m_serialiser = new pkSerialiser(*m_stream);
   }
   ~ConfigFile() {
@@ -30,7 +33,7 @@ public:
   }
   pkSerialiser& serialiser() { return *m_serialiser; }
 
-private:
+ private:
   std::string m_bytes;
   pkStream* m_stream;
   pkSerialiser* m_serialiser;
@@ -52,8 +55,10 @@ void WriteConfig(ts::SerialiserWriter& w, const std::string& type, const std::st
     w.Text(" // ").Text(list == &buttons ? "Number of button mappings" : "Number of axis mappings").NewLine();
     for (const auto& entry : *list) {
       w.Text("\t").String(entry.first);
-      if (binary) w.UInt(static_cast<unsigned>(std::stoul(entry.second, nullptr, 0)));
-      else w.Word(entry.second);
+      if (binary)
+        w.UInt(static_cast<unsigned>(std::stoul(entry.second, nullptr, 0)));
+      else
+        w.Word(entry.second);
       w.NewLine();
     }
   }
@@ -66,9 +71,18 @@ TEST(ilPeripheralConfig, InstanceNamesGiveTheType) {
   struct Case {
     const char* instance;
     int type;
-  } cases[] = {{"3", 3},          {"Joystick", 3},  {"Dual Shock(R)", 0}, {"Dual Shock 2(R)", 1},
-               {"Namco(R) Gun", 5}, {"SteeringWheel", 9}, {"12", 12},      {"", 0},
-               {"joystick", -1},  {"3a", -1},       {"-3", -1},           {"99999999999", 2147483647}};
+  } cases[] = {{"3", 3},
+               {"Joystick", 3},
+               {"Dual Shock(R)", 0},
+               {"Dual Shock 2(R)", 1},
+               {"Namco(R) Gun", 5},
+               {"SteeringWheel", 9},
+               {"12", 12},
+               {"", 0},
+               {"joystick", -1},
+               {"3a", -1},
+               {"-3", -1},
+               {"99999999999", 2147483647}};
   for (const Case& c : cases) {
     ts::SerialiserWriter w(false);
     WriteConfig(w, "PeripheralConfigPlaystation2", c.instance, {}, {}, false);
@@ -82,8 +96,8 @@ TEST(ilPeripheralConfig, OtherPlatformsAreSkippedBetweenConfigurations) {
   for (bool binary : {false, true}) {
     ts::SerialiserWriter w(binary);
     WriteConfig(w, "PeripheralConfigPC", "Keyboard", {{"Cross", "7"}}, {}, binary);
-    WriteConfig(w, "PeripheralConfigPlaystation2", "Joystick", {{"Cross", "64"}, {"Start", "8"}},
-                {{"Left X", "256"}}, binary);
+    WriteConfig(w, "PeripheralConfigPlaystation2", "Joystick", {{"Cross", "64"}, {"Start", "8"}}, {{"Left X", "256"}},
+                binary);
     WriteConfig(w, "PeripheralConfigXbox", "Pad", {{"A", "1"}}, {{"B", "2"}}, binary);
     WriteConfig(w, "PeripheralConfigPlaystation2", "Dual Shock 2(R)", {{"Cross", "128"}}, {}, binary);
     ConfigFile file(w.Bytes(), binary);
@@ -108,8 +122,13 @@ TEST(ilPeripheralConfig, ValuesMayBeSymbols) {
   symbols.AxisSymbol(qorString("Steer"), 0x200);
   ts::SerialiserWriter w(false);
   WriteConfig(w, "PeripheralConfigPlaystation2", "Dual Shock(R)",
-              {{"Cross", "Jump"}, {"Square", "Fire"}, {"Circle", "Steer"}, {"Triangle", "Nothing"}, {"L1", "12"},
-               {"R1", "Jump"}, {"R1", "Fire"}},
+              {{"Cross", "Jump"},
+               {"Square", "Fire"},
+               {"Circle", "Steer"},
+               {"Triangle", "Nothing"},
+               {"L1", "12"},
+               {"R1", "Jump"},
+               {"R1", "Fire"}},
               {{"Left X", "Steer"}, {"Left Y", "Jump"}}, false);
   ConfigFile file(w.Bytes(), false);
   ilPeripheralConfig config = file.Next(&symbols);

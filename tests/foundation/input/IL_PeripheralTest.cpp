@@ -1,22 +1,23 @@
-#include <gtest/gtest.h>
+#include "foundation/input/IL_Peripheral.h"
 
 #include "foundation/input/IL_AxisInput.h"
 #include "foundation/input/IL_ButtonInput.h"
-#include "foundation/input/IL_Peripheral.h"
 #include "foundation/input/IL_PeripheralConfig.h"
+
+#include <gtest/gtest.h>
 
 // Named, not anonymous: the fixture is the base of the test classes gtest declares outside it.
 namespace peripheraltest {
 
 class TestButton : public ilButtonInput {
-public:
+ public:
   explicit TestButton(const char* name) : ilButtonInput(qorString(name)) {}
   bool IsDown() const override { return down; }
   bool down = false;
 };
 
 class TestAxis : public ilAxisInput {
-public:
+ public:
   explicit TestAxis(const char* name) : ilAxisInput(qorString(name)) { SetRange(-1.0f, 1.0f); }
   int RawValue() const override { return raw; }
   int RawMinValue() const override { return -100; }
@@ -25,7 +26,7 @@ public:
 };
 
 class PeripheralTest : public ::testing::Test {
-protected:
+ protected:
   PeripheralTest() : pad(ilPeripheralType_DualShock, qorString("Pad")), config(ilPeripheralType_DualShock) {
     pad.AddButton(cross = new TestButton("Cross"));
     pad.AddButton(start = new TestButton("Start"));

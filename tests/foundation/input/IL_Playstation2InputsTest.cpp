@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cstdint>
-
 #include "foundation/input/IL_AxisInput.h"
 #include "foundation/input/IL_ButtonInput.h"
 #include "foundation/input/IL_DualShockPlaystation2.h"
@@ -12,6 +8,10 @@
 #include "foundation/input/IL_Playstation2CalibratedAxis.h"
 #include "tests/support/TS_Input.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
 using testsupport::FindAxis;
 using testsupport::FindButton;
 
@@ -20,7 +20,7 @@ namespace playstation2inputstest {
 
 // Peripherals read a report the test writes (buttons already active-high, as the port leaves them).
 class Playstation2InputsTest : public ::testing::Test {
-protected:
+ protected:
   std::uint8_t report[32] = {0, 0x79, 0, 0, 128, 128, 128, 128};
   ilDualShockPlaystation2 pad{ilPeripheralType_DualShock2, qorString("Dual Shock 2(R)"), report, 0, 0};
 };
@@ -33,8 +33,8 @@ TEST_F(Playstation2InputsTest, StickDirectionsAreButtonsPastTheThresholds) {
   struct Case {
     std::uint8_t byte;
     bool right, left;
-  } cases[] = {{193, true, false}, {192, false, false}, {128, false, false}, {64, false, false}, {63, false, true},
-               {0, false, true},   {255, true, false}};
+  } cases[] = {{193, true, false}, {192, false, false}, {128, false, false}, {64, false, false},
+               {63, false, true},  {0, false, true},    {255, true, false}};
   ilButtonInput* right = FindButton(pad, "AnalogR Right");
   ilButtonInput* left = FindButton(pad, "AnalogR Left");
   for (const Case& c : cases) {
@@ -52,9 +52,9 @@ TEST_F(Playstation2InputsTest, ButtonsReadTheirBits) {
     const char* name;
     int byte;
     std::uint8_t mask;
-  } cases[] = {{"Select", 2, 0x01}, {"L3", 2, 0x02},    {"R3", 2, 0x04},     {"Start", 2, 0x08},
-               {"Up", 2, 0x10},     {"Right", 2, 0x20}, {"Down", 2, 0x40},   {"Left", 2, 0x80},
-               {"L2", 3, 0x01},     {"R2", 3, 0x02},    {"L1", 3, 0x04},     {"R1", 3, 0x08},
+  } cases[] = {{"Select", 2, 0x01},   {"L3", 2, 0x02},     {"R3", 2, 0x04},    {"Start", 2, 0x08},
+               {"Up", 2, 0x10},       {"Right", 2, 0x20},  {"Down", 2, 0x40},  {"Left", 2, 0x80},
+               {"L2", 3, 0x01},       {"R2", 3, 0x02},     {"L1", 3, 0x04},    {"R1", 3, 0x08},
                {"Triangle", 3, 0x10}, {"Circle", 3, 0x20}, {"Cross", 3, 0x40}, {"Square", 3, 0x80}};
   for (const Case& c : cases) {
     ilButtonInput* button = FindButton(pad, c.name);
@@ -86,8 +86,8 @@ TEST_F(Playstation2InputsTest, PressureDirectionPadIsTheDifferenceOfPressures) {
   report[8] = 10;
   report[9] = 0;
   EXPECT_EQ(x->RawValue(), 0) << "a difference under 0.05 is none";
-  report[10] = 0;   // Up
-  report[11] = 255; // Down
+  report[10] = 0;    // Up
+  report[11] = 255;  // Down
   EXPECT_EQ(FindAxis(pad, "Pressure DPad Y")->RawValue(), 255);
   EXPECT_FLOAT_EQ(FindAxis(pad, "Pressure Down")->Value(), 1.0f);
 }

@@ -1,16 +1,17 @@
-#include <gtest/gtest.h>
+#include "foundation/input/IL_PortPlaystation2.h"
 
 #include "foundation/input/IL_AxisInput.h"
 #include "foundation/input/IL_ButtonInput.h"
 #include "foundation/input/IL_DualShockPlaystation2.h"
 #include "foundation/input/IL_PeripheralConfig.h"
-#include "foundation/input/IL_PortPlaystation2.h"
 #include "foundation/iop/OS_IRXManager_PS2.h"
 #include "platform/iop/IOP_Loader.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_State.h"
 #include "tests/support/TS_Input.h"
 #include "tests/support/TS_PadSource.h"
+
+#include <gtest/gtest.h>
 
 using platform::pad::Kind;
 using testsupport::FindAxis;
@@ -23,7 +24,7 @@ constexpr unsigned kCrossFlag = 0x40;
 constexpr unsigned kRightStickFlag = 0x1000;
 
 class PortPlaystation2Test : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ilPort::RegisterBuiltInPortCreators();
     ilPort::ClearDefaultConfigs();
@@ -159,8 +160,8 @@ TEST_F(PortPlaystation2Test, VibrationIsSentOnlyOnceTheMotorsWork) {
     float amplitude, frequency;
     bool fast;
     int slow;
-  } cases[] = {{1, 20, false, 100}, {1, 55, true, 255}, {1, 100, true, 0}, {1, 600, false, 0},
-               {0, 20, false, 0},   {1, 1, false, 0}};
+  } cases[] = {{1, 20, false, 100}, {1, 55, true, 255}, {1, 100, true, 0},
+               {1, 600, false, 0},  {0, 20, false, 0},  {1, 1, false, 0}};
   for (const Case& c : cases) {
     DualShock()->Vibrate(c.amplitude, c.frequency, 3);
     EXPECT_EQ(source.fast[0], c.fast) << c.frequency;

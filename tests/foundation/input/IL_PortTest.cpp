@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "foundation/input/IL_Port.h"
 
 #include "foundation/input/IL_Peripheral.h"
 #include "foundation/input/IL_PeripheralConfig.h"
-#include "foundation/input/IL_Port.h"
 #include "foundation/input/IL_PortCreator.h"
 #include "graphics/device/GX_PerformanceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 // Named, not anonymous: the fixture is the base of the test classes gtest declares outside it.
 namespace porttest {
@@ -15,22 +16,20 @@ std::vector<int> g_updateOrder;
 
 // A port that records its updates; ids above 10 are free for these tests.
 class TestPort : public ilPort {
-public:
+ public:
   TestPort(ilPortID id, const qorString& name, ilPeripheralType type) : ilPort(id, name, type) {}
   ~TestPort() override { RemoveAllPeripherals(); }
-  void UpdateInternal(bool firstPort) override {
-    g_updateOrder.push_back(firstPort ? -ID() : ID());
-  }
+  void UpdateInternal(bool firstPort) override { g_updateOrder.push_back(firstPort ? -ID() : ID()); }
 };
 
 class AcceptAll : public ilPeripheral {
-public:
+ public:
   AcceptAll(ilPeripheralType type) : ilPeripheral(type, qorString("Any")) {}
   bool AcceptsConfig(ilPeripheralConfig*) const override { return true; }
 };
 
 class PortTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ilPort::RegisterCreator(11, &creator);
     ilPort::RegisterCreator(12, &creator);

@@ -1,11 +1,9 @@
 #include "foundation/iop/OS_IOPMemoryServices_PS2.h"
 #include "foundation/iop/OS_SIFDMAController_PS2.h"
 #include "foundation/iop/OS_SNTunerSupport_PS2.h"
-
 #include "platform/ee/EE_Memory.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/iop/IOP_Memory.h"
-
 #include "tests/support/TS_PlatformReset.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +16,7 @@ using Memory = osIOPMemoryServices_PS2;
 using platform::iop::kIopMemorySize;
 
 class IOPServices : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { tsResetPlatform(); }
 };
 
@@ -32,8 +30,8 @@ TEST_F(IOPServices, AlignedBlocksPadForAlignmentsAboveTheHeapsOwn) {
   const Case cases[] = {
       {100, Memory::MemoryLocationStrategy_Low, 64, 256},
       {1000, Memory::MemoryLocationStrategy_High, 256, 1024},
-      {1000, Memory::MemoryLocationStrategy_Low, 1024, 1792},   // 1000 + 768
-      {4096, 7, 4096, 7936},                                    // any strategy but 0 is high
+      {1000, Memory::MemoryLocationStrategy_Low, 1024, 1792},  // 1000 + 768
+      {4096, 7, 4096, 7936},                                   // any strategy but 0 is high
   };
   for (const Case& c : cases) {
     tsResetPlatform();
@@ -70,10 +68,11 @@ TEST_F(IOPServices, TraceCallbackIsOnlyStored) {
 }
 
 TEST_F(IOPServices, TransfersCopyMainMemoryIntoTheIop) {
-  auto* source = static_cast<std::uint8_t*>(platform::ee::AllocateLow(osSIFDMAController_PS2::EEToIOPTransfer::kMaximumSize));
+  auto* source =
+      static_cast<std::uint8_t*>(platform::ee::AllocateLow(osSIFDMAController_PS2::EEToIOPTransfer::kMaximumSize));
   for (int i = 0; i < 4096; ++i) source[i] = static_cast<std::uint8_t>(i ^ 0x5A);
   std::uint32_t destination = Memory::AllocateUnaligned(osSIFDMAController_PS2::EEToIOPTransfer::kMaximumSize,
-                                                       Memory::MemoryLocationStrategy_Low);
+                                                        Memory::MemoryLocationStrategy_Low);
   osSIFDMAController_PS2::EEToIOPTransfer transfer;
   EXPECT_EQ(transfer.GetTransferId(), 0u);
   EXPECT_TRUE(transfer.IsAsynchronousTransferComplete()) << "nothing started yet";

@@ -1,11 +1,12 @@
+#include "foundation/maths/ML_Frustum.h"
+
+#include "foundation/maths/ML_AlignedBox.h"
+#include "foundation/maths/ML_SemiInfiniteCapsule.h"
+#include "tests/support/TS_Maths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "foundation/maths/ML_AlignedBox.h"
-#include "foundation/maths/ML_Frustum.h"
-#include "foundation/maths/ML_SemiInfiniteCapsule.h"
-#include "tests/support/TS_Maths.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST(MathsFrustum, CapsuleMustReachEveryPlane) {
 // The frustum tests against a brute-force reading of the geometry in the frustum's own space: point and
 // sphere distances to the six local planes, box corners against the world planes.
 class FrustumReference {
-public:
+ public:
   explicit FrustumReference(const mlxFrustum& frustum) : m_frustum(frustum) {
     const float t = frustum.GetHorizontalTangent();
     const float v = t * frustum.GetVerticalRatio();
@@ -272,7 +273,7 @@ public:
     return status != 0 ? 1 : 2;
   }
 
-private:
+ private:
   const mlxFrustum& m_frustum;
   mlVector3D m_normals[6];
   float m_distances[6];

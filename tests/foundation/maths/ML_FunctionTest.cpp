@@ -1,13 +1,14 @@
+#include "foundation/maths/ML_Function.h"
+
+#include "files/PK_BinaryMemoryInputStream.h"
+#include "foundation/support/QOR_RunTimeEnvironment.h"
+#include "tests/support/TS_TempDataRoot.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <limits>
 #include <string>
-
-#include "files/PK_BinaryMemoryInputStream.h"
-#include "foundation/maths/ML_Function.h"
-#include "foundation/support/QOR_RunTimeEnvironment.h"
-#include "tests/support/TS_TempDataRoot.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include "foundation/maths/ML_Matrix3x3.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "foundation/maths/ML_MatrixUtility.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "tests/support/TS_Maths.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

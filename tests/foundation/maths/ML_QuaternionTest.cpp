@@ -1,18 +1,21 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
+#include "foundation/maths/ML_Quaternion.h"
 
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Matrix3x3.h"
-#include "foundation/maths/ML_Quaternion.h"
 #include "tests/support/TS_Maths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
 // The fast sine and cosine behind every constructed rotation are good to 5e-4.
 constexpr float kFastTrigTolerance = 2e-3f;
 
-mlQuaternion Negated(const mlQuaternion& q) { return mlQuaternion(-q.w, -q.x, -q.y, -q.z); }
+mlQuaternion Negated(const mlQuaternion& q) {
+  return mlQuaternion(-q.w, -q.x, -q.y, -q.z);
+}
 
 TEST(MathsQuaternion, DocumentedTurnsOfX) {
   struct Case {

@@ -1,13 +1,14 @@
+#include "foundation/maths/ML_Random.h"
+
+#include "foundation/maths/ML_InterpolatedRandom.h"
+#include "foundation/maths/ML_PerlinNoise.h"
+#include "foundation/maths/ML_RandomGeneratorRange.h"
+#include "foundation/maths/ML_RandomGeneratorSobol.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-
-#include "foundation/maths/ML_InterpolatedRandom.h"
-#include "foundation/maths/ML_PerlinNoise.h"
-#include "foundation/maths/ML_Random.h"
-#include "foundation/maths/ML_RandomGeneratorRange.h"
-#include "foundation/maths/ML_RandomGeneratorSobol.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST(MathsSobol, LowDiscrepancyOverTheSquare) {
 
 // Reaches the end of the sequence without drawing a billion points.
 class SobolNearItsEnd : public mlRandomGeneratorSobol {
-public:
+ public:
   SobolNearItsEnd() { m_count = (1u << kBits) - 2u; }
 };
 
@@ -92,11 +93,11 @@ TEST(MathsSobolDeathTest, DrawingPastTheSequenceIsFatal) {
 
 // The values below follow the shared noise generator, mirrored from a copy of its state.
 class NoiseMirror {
-public:
+ public:
   NoiseMirror() : m_generator(mlxInterpolatedRandom::GetSharedGenerator()) {}
   float Draw() { return m_generator.GetFloat(-1.0f, 1.0f); }
 
-private:
+ private:
   mlRandomGeneratorRange m_generator;
 };
 

@@ -1,10 +1,11 @@
+#include "foundation/maths/ML_Scalar.h"
+
+#include "tests/support/TS_Maths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "foundation/maths/ML_Scalar.h"
-#include "tests/support/TS_Maths.h"
 
 namespace {
 

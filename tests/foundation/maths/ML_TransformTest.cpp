@@ -1,9 +1,10 @@
+#include "foundation/maths/ML_Transform.h"
+
+#include "tests/support/TS_Maths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "foundation/maths/ML_Transform.h"
-#include "tests/support/TS_Maths.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
+#include "foundation/maths/ML_Vector2D.h"
+#include "foundation/maths/ML_Vector3D.h"
+#include "foundation/maths/ML_Vector4D.h"
+#include "tests/support/TS_Maths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstring>
 #include <limits>
-
-#include "foundation/maths/ML_Vector2D.h"
-#include "foundation/maths/ML_Vector3D.h"
-#include "foundation/maths/ML_Vector4D.h"
-#include "tests/support/TS_Maths.h"
 
 namespace {
 

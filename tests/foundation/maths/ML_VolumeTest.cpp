@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "foundation/maths/ML_AlignedBox.h"
 #include "foundation/maths/ML_Cone.h"
 #include "foundation/maths/ML_Matrix3x4.h"
@@ -11,6 +7,10 @@
 #include "foundation/maths/ML_Sphere.h"
 #include "foundation/maths/ML_Transform.h"
 #include "tests/support/TS_Maths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "foundation/maths/UT_CubicBezierData.h"
 #include "foundation/maths/UT_HermiteCurveSegment.h"
 #include "foundation/maths/UT_HermiteCurveSegmentWalk.h"
 #include "tests/support/TS_Maths.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -16,11 +16,11 @@ utHermiteBase::Point HermitePoint(const mlVector3D& position, const mlVector3D& 
 
 // The base class's generic arc length over the same curve.
 class GenericHermite : public utHermiteBase {
-public:
+ public:
   explicit GenericHermite(const utHermiteCurveSegment& segment) : m_segment(segment) {}
   Point operator[](float t) const override { return m_segment[t]; }
 
-private:
+ private:
   const utHermiteCurveSegment& m_segment;
 };
 

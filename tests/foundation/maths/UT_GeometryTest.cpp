@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "foundation/maths/UT_Geometry.h"
+
 #include "foundation/maths/UT_Interpolation.h"
 #include "foundation/maths/UT_Prediction.h"
 #include "tests/support/TS_Maths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 

@@ -1,20 +1,21 @@
-#include <gtest/gtest.h>
-
-#include <cstdint>
+#include "foundation/maths/UT_Noise.h"
 
 #include "foundation/maths/ML_RandomGeneratorRange.h"
-#include "foundation/maths/UT_Noise.h"
 #include "foundation/support/QOR_MemoryAllocator.h"
 #include "foundation/support/QOR_ScratchPad.h"
 #include "platform/ee/EE_Memory.h"
 #include "shell/SH_Random.h"
 #include "shell/SH_RandomGenerator.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
 namespace {
 
 // A shell random source and a scratchpad pool of its own for each test.
 class NoiseFixture : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     m_savedPool = qorScratchPad::s_alloc;
     static void* const region = platform::ee::AllocateLow(qorScratchPad::kPoolBytes);

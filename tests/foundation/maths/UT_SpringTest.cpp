@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
+#include "foundation/maths/UT_Spring.h"
 
 #include "foundation/maths/UT_AngleSpring.h"
 #include "foundation/maths/UT_OrientationSpring.h"
-#include "foundation/maths/UT_Spring.h"
 #include "foundation/maths/UT_Spring3D.h"
 #include "tests/support/TS_Maths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 

@@ -40,7 +40,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 
 // Runs the report path in this process: the exit switch is cleared so that qorFatalError returns.
 class FatalErrorPath : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     g_qorExitOnFatalError = false;
     s_callbackReports.clear();
@@ -109,7 +109,8 @@ TEST_F(FatalErrorPath, CallbackIsCalledOnlyWhileTheDisplaySwitchIsSet) {
   std::string output = Raise(qorMessageDialogType_FatalError, "shown");
   ASSERT_EQ(s_callbackReports.size(), 1u);
   EXPECT_EQ(s_callbackReports[0].rfind("FATAL ERROR #", 0), 0u);
-  EXPECT_NE(output.find(kRuler + s_callbackReports[0] + kRuler), std::string::npos) << "the callback gets the report shown";
+  EXPECT_NE(output.find(kRuler + s_callbackReports[0] + kRuler), std::string::npos)
+      << "the callback gets the report shown";
 }
 
 TEST_F(FatalErrorPath, LastInstalledCallbackWins) {

@@ -28,7 +28,7 @@ int TitleNumber(const std::string& report) {
 
 // A fixed clock reading, 23:59:07 on 31.12.2005, all fields binary-coded decimal.
 class FatalErrorReport : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     CdClock reading{};
     reading.hour = 0x23;

@@ -20,7 +20,7 @@ namespace qorMemoryAllocatorDifferentialTest {
 // Free ranges keyed by the address of their size word, with lowest/highest first fit, the 32-byte
 // remainder rule and merging of touching ranges, written as directly as possible.
 class FreeRangeModel {
-public:
+ public:
   FreeRangeModel(std::uintptr_t start, unsigned length) { m_ranges[start] = length; }
 
   struct Grant {
@@ -76,7 +76,7 @@ public:
 
   const std::map<std::uintptr_t, unsigned>& Ranges() const { return m_ranges; }
 
-private:
+ private:
   std::map<std::uintptr_t, unsigned> m_ranges;
 };
 
@@ -86,10 +86,10 @@ struct Profile {
   unsigned regionBytes;
   unsigned steps;
   unsigned seed;
-  unsigned largestRequest;      // requests are 0..largestRequest, most of them small
-  unsigned highPercent;         // allocations taken from the top
-  unsigned fillingPercent;      // chance of an allocation while the live set grows
-  unsigned drainingPercent;     // ... and while it shrinks
+  unsigned largestRequest;   // requests are 0..largestRequest, most of them small
+  unsigned highPercent;      // allocations taken from the top
+  unsigned fillingPercent;   // chance of an allocation while the live set grows
+  unsigned drainingPercent;  // ... and while it shrinks
 };
 
 const Profile kProfiles[] = {
@@ -104,11 +104,11 @@ const Profile kProfiles[] = {
 };
 
 class MemoryAllocatorDifferentialTest : public ::testing::TestWithParam<Profile> {
-protected:
+ protected:
   void SetUp() override { m_savedPool = qorMemoryAllocator::s_pool; }
   void TearDown() override { qorMemoryAllocator::s_pool = m_savedPool; }
 
-private:
+ private:
   qorMemoryAllocator* m_savedPool = nullptr;
 };
 

@@ -1,5 +1,6 @@
-#include "foundation/support/QOR_FreeNode.h"
 #include "foundation/support/QOR_MemoryAllocator.h"
+
+#include "foundation/support/QOR_FreeNode.h"
 #include "platform/ee/EE_Memory.h"
 #include "tests/support/TS_FreeTreeChecker.h"
 #include "tests/support/TS_LiveBlocks.h"
@@ -26,14 +27,14 @@ using testsupport::SizeWordOf;
 
 // Keeps s_pool as the test found it: these tests make allocators of their own.
 class MemoryAllocatorTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { m_savedPool = qorMemoryAllocator::s_pool; }
   void TearDown() override { qorMemoryAllocator::s_pool = m_savedPool; }
 
   // A fresh allocator over a 16-byte-aligned region of `size` bytes.
   qorMemoryAllocator* Fresh(unsigned size) { return qorMemoryAllocator::CreateInstance(LowRegion(size), size); }
 
-private:
+ private:
   qorMemoryAllocator* m_savedPool = nullptr;
 };
 

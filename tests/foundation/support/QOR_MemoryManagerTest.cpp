@@ -1,7 +1,8 @@
+#include "foundation/support/QOR_MemoryManager.h"
+
 #include "foundation/support/QOR_MemoryAlignedBlock.h"
 #include "foundation/support/QOR_MemoryAllocationContext.h"
 #include "foundation/support/QOR_MemoryAllocator.h"
-#include "foundation/support/QOR_MemoryManager.h"
 #include "foundation/support/QOR_ScratchPad.h"
 #include "foundation/support/QOR_StackChecker.h"
 #include "platform/ee/EE_Memory.h"
@@ -9,6 +10,7 @@
 #include "tests/support/TS_FreeTreeChecker.h"
 
 #include <gtest/gtest.h>
+
 #include <pthread.h>
 
 #include <cstdint>
@@ -69,7 +71,7 @@ void* FailingAllocate(unsigned) {
 }
 
 class RecordingHooks {
-public:
+ public:
   RecordingHooks() {
     g_hookLog = {};
     m_allocate = qorSetAllocateCallback(RecordingAllocate);
@@ -80,53 +82,53 @@ public:
     qorSetDeallocateCallback(m_deallocate);
   }
 
-private:
+ private:
   qorAllocateCallback m_allocate;
   qorDeallocateCallback m_deallocate;
 };
 
 TEST(MemoryManagerStartup, BuildsThePoolsOverTheHeapBlockAndTheScratchPad) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    EXPECT_EQ(g_qorMemoryPool, nullptr);
-    const int probed = StartHeap();
-    qorMemoryAllocator* normal = g_qorMemoryPool;
-    ASSERT_NE(normal, nullptr);
-    EXPECT_EQ(qorMemoryAllocator::s_pool, normal);
-    EXPECT_EQ(qorMemoryManager::GetAllocatorForPool(qorMemoryPool_Normal), normal);
-    EXPECT_EQ(qorMemoryManager::GetAllocatorForPool(qorMemoryPool_NormalHigh), normal);
-    EXPECT_EQ(qorMemoryManager::GetAllocatorForPool(qorMemoryPool_DmaTransfer), nullptr);
-    EXPECT_EQ(qorMemoryManager::GetAllocatorForPool(static_cast<qorMemoryPool>(2)), nullptr);
-    EXPECT_EQ(qorMemoryManager::GetAllocationPools(), qorMemoryPool_Normal);
-    EXPECT_FALSE(g_allocateHigh);
+              EXPECT_EQ(g_qorMemoryPool, nullptr);
+              const int probed = StartHeap();
+              qorMemoryAllocator* normal = g_qorMemoryPool;
+              ASSERT_NE(normal, nullptr);
+              EXPECT_EQ(qorMemoryAllocator::s_pool, normal);
+              EXPECT_EQ(qorMemoryManager::GetAllocatorForPool(qorMemoryPool_Normal), normal);
+              EXPECT_EQ(qorMemoryManager::GetAllocatorForPool(qorMemoryPool_NormalHigh), normal);
+              EXPECT_EQ(qorMemoryManager::GetAllocatorForPool(qorMemoryPool_DmaTransfer), nullptr);
+              EXPECT_EQ(qorMemoryManager::GetAllocatorForPool(static_cast<qorMemoryPool>(2)), nullptr);
+              EXPECT_EQ(qorMemoryManager::GetAllocationPools(), qorMemoryPool_Normal);
+              EXPECT_FALSE(g_allocateHigh);
 
-    // 128 KB stay with the C library; the real-time pool is the top of the block.
-    const unsigned heapBytes = static_cast<unsigned>(probed) - 131072u;
-    EXPECT_EQ(normal->GetFreeBytes(), heapBytes - kRealTimeBytes - 32u);
-    qorMemoryAllocator* realTime = qorMemoryManager::GetAllocatorForPool(qorMemoryPool_RealTime);
-    ASSERT_NE(realTime, nullptr);
-    EXPECT_EQ(realTime->GetFreeBytes(), kRealTimeBytes - 32u);
-    EXPECT_EQ(AddressOf(realTime), AddressOf(normal) + heapBytes - kRealTimeBytes);
+              // 128 KB stay with the C library; the real-time pool is the top of the block.
+              const unsigned heapBytes = static_cast<unsigned>(probed) - 131072u;
+              EXPECT_EQ(normal->GetFreeBytes(), heapBytes - kRealTimeBytes - 32u);
+              qorMemoryAllocator* realTime = qorMemoryManager::GetAllocatorForPool(qorMemoryPool_RealTime);
+              ASSERT_NE(realTime, nullptr);
+              EXPECT_EQ(realTime->GetFreeBytes(), kRealTimeBytes - 32u);
+              EXPECT_EQ(AddressOf(realTime), AddressOf(normal) + heapBytes - kRealTimeBytes);
 
-    qorMemoryAllocator* scratchPad = qorMemoryManager::GetAllocatorForPool(qorMemoryPool_ScratchPad);
-    EXPECT_EQ(scratchPad, qorScratchPad::s_alloc);
-    EXPECT_EQ(AddressOf(scratchPad), AddressOf(platform::ee::Scratchpad()) + 3840u);
-    EXPECT_EQ(scratchPad->GetFreeBytes(), 12512u);
+              qorMemoryAllocator* scratchPad = qorMemoryManager::GetAllocatorForPool(qorMemoryPool_ScratchPad);
+              EXPECT_EQ(scratchPad, qorScratchPad::s_alloc);
+              EXPECT_EQ(AddressOf(scratchPad), AddressOf(platform::ee::Scratchpad()) + 3840u);
+              EXPECT_EQ(scratchPad->GetFreeBytes(), 12512u);
 
-    EXPECT_EQ(qorMemoryManager::GetPartitionSize(qorMemoryManager::MemoryType_None), 0);
-    EXPECT_EQ(qorMemoryManager::GetPartitionSize(qorMemoryManager::MemoryType_Partition1), 3145728);
-    EXPECT_EQ(qorMemoryManager::GetPartitionSize(qorMemoryManager::MemoryType_Partition2), 3145728);
-    EXPECT_EQ(qorMemoryManager::GetCurrentID(), 1);
-  }));
+              EXPECT_EQ(qorMemoryManager::GetPartitionSize(qorMemoryManager::MemoryType_None), 0);
+              EXPECT_EQ(qorMemoryManager::GetPartitionSize(qorMemoryManager::MemoryType_Partition1), 3145728);
+              EXPECT_EQ(qorMemoryManager::GetPartitionSize(qorMemoryManager::MemoryType_Partition2), 3145728);
+              EXPECT_EQ(qorMemoryManager::GetCurrentID(), 1);
+            }));
 }
 
 TEST(MemoryManagerStartup, NoRealTimePoolWhenItsSizeIsZero) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    g_poolsizeRealTime = 0;
-    qorMemoryManager_Startup();
-    EXPECT_EQ(qorMemoryManager::GetAllocatorForPool(qorMemoryPool_RealTime), nullptr);
-    qorMemoryManager::SetAllocationPools(qorMemoryPool_RealTime | qorMemoryPool_Normal);
-    EXPECT_TRUE(InPool(qorMemoryPool_Normal, qorMallocRelease(100)));
-  }));
+              g_poolsizeRealTime = 0;
+              qorMemoryManager_Startup();
+              EXPECT_EQ(qorMemoryManager::GetAllocatorForPool(qorMemoryPool_RealTime), nullptr);
+              qorMemoryManager::SetAllocationPools(qorMemoryPool_RealTime | qorMemoryPool_Normal);
+              EXPECT_TRUE(InPool(qorMemoryPool_Normal, qorMallocRelease(100)));
+            }));
 }
 
 TEST(MemoryManagerStartup, HeapProbeGivesWholeKilobytes) {
@@ -139,63 +141,63 @@ TEST(MemoryManagerStartup, HeapProbeGivesWholeKilobytes) {
 
 TEST(MemoryManagerStartup, BeforeStartUpTheCLibraryServesAndTakesBack) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    void* early = qorInternal_LowLevelMalloc(100);
-    ASSERT_NE(early, nullptr);
-    qorInternal_LowLevelFree(early);  // back to the C library: a double free here would abort
-    void* kept = qorInternal_LowLevelMalloc(64);
-    std::memset(kept, 0x5A, 64);
-    StartHeap();
-    // A block that no pool holds is left alone after start-up (the C library would reuse its bytes).
-    const unsigned normalFree = g_qorMemoryPool->GetFreeBytes();
-    qorInternal_OperatorDelete(kept);
-    for (int i = 0; i < 64; ++i) ASSERT_EQ(static_cast<std::uint8_t*>(kept)[i], 0x5A);
-    EXPECT_EQ(g_qorMemoryPool->GetFreeBytes(), normalFree);
-    // Not even a block that never came from anywhere.
-    alignas(16) std::uint8_t onStack[64] = {};
-    qorInternal_LowLevelFree(onStack + 16);
-  }));
+              void* early = qorInternal_LowLevelMalloc(100);
+              ASSERT_NE(early, nullptr);
+              qorInternal_LowLevelFree(early);  // back to the C library: a double free here would abort
+              void* kept = qorInternal_LowLevelMalloc(64);
+              std::memset(kept, 0x5A, 64);
+              StartHeap();
+              // A block that no pool holds is left alone after start-up (the C library would reuse its bytes).
+              const unsigned normalFree = g_qorMemoryPool->GetFreeBytes();
+              qorInternal_OperatorDelete(kept);
+              for (int i = 0; i < 64; ++i) ASSERT_EQ(static_cast<std::uint8_t*>(kept)[i], 0x5A);
+              EXPECT_EQ(g_qorMemoryPool->GetFreeBytes(), normalFree);
+              // Not even a block that never came from anywhere.
+              alignas(16) std::uint8_t onStack[64] = {};
+              qorInternal_LowLevelFree(onStack + 16);
+            }));
 }
 
 TEST(MemoryManagerPools, PoolSetsChooseThePoolsInTheirFixedOrder) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    StartHeap();
-    struct Case {
-      int poolSet;
-      qorMemoryPool expected;
-    };
-    const Case cases[] = {
-        {qorMemoryPool_ScratchPad, qorMemoryPool_ScratchPad},
-        {qorMemoryPool_RealTime, qorMemoryPool_RealTime},
-        {qorMemoryPool_Normal, qorMemoryPool_Normal},
-        {qorMemoryPool_NormalHigh, qorMemoryPool_Normal},
-        {17, qorMemoryPool_ScratchPad},
-        {21, qorMemoryPool_ScratchPad},
-        {20, qorMemoryPool_RealTime},
-        {24, qorMemoryPool_Normal},  // the DMA-transfer pool does not exist
-    };
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.poolSet);
-      qorMemoryAllocationContext context(c.poolSet);
-      EXPECT_EQ(qorMemoryManager::GetAllocationPools(), c.poolSet);
-      void* block = qorInternal_OperatorNew(40);
-      EXPECT_TRUE(InPool(c.expected, block));
-      qorInternal_OperatorDelete(block);
-    }
-    EXPECT_EQ(qorMemoryManager::GetAllocationPools(), qorMemoryPool_Normal);
-    ExpectTreeIntact(qorMemoryPool_ScratchPad);
-    ExpectTreeIntact(qorMemoryPool_RealTime);
-    ExpectTreeIntact(qorMemoryPool_Normal);
-  }));
+              StartHeap();
+              struct Case {
+                int poolSet;
+                qorMemoryPool expected;
+              };
+              const Case cases[] = {
+                  {qorMemoryPool_ScratchPad, qorMemoryPool_ScratchPad},
+                  {qorMemoryPool_RealTime, qorMemoryPool_RealTime},
+                  {qorMemoryPool_Normal, qorMemoryPool_Normal},
+                  {qorMemoryPool_NormalHigh, qorMemoryPool_Normal},
+                  {17, qorMemoryPool_ScratchPad},
+                  {21, qorMemoryPool_ScratchPad},
+                  {20, qorMemoryPool_RealTime},
+                  {24, qorMemoryPool_Normal},  // the DMA-transfer pool does not exist
+              };
+              for (const Case& c : cases) {
+                SCOPED_TRACE(c.poolSet);
+                qorMemoryAllocationContext context(c.poolSet);
+                EXPECT_EQ(qorMemoryManager::GetAllocationPools(), c.poolSet);
+                void* block = qorInternal_OperatorNew(40);
+                EXPECT_TRUE(InPool(c.expected, block));
+                qorInternal_OperatorDelete(block);
+              }
+              EXPECT_EQ(qorMemoryManager::GetAllocationPools(), qorMemoryPool_Normal);
+              ExpectTreeIntact(qorMemoryPool_ScratchPad);
+              ExpectTreeIntact(qorMemoryPool_RealTime);
+              ExpectTreeIntact(qorMemoryPool_Normal);
+            }));
 }
 
 TEST(MemoryManagerPools, FullScratchPadOverflowsIntoTheNormalPoolUnderSet17) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    StartHeap();
-    FillScratchPadPool();
-    qorMemoryAllocationContext context(17);
-    void* block = qorInternal_OperatorNew(24);
-    EXPECT_TRUE(InPool(qorMemoryPool_Normal, block));
-  }));
+              StartHeap();
+              FillScratchPadPool();
+              qorMemoryAllocationContext context(17);
+              void* block = qorInternal_OperatorNew(24);
+              EXPECT_TRUE(InPool(qorMemoryPool_Normal, block));
+            }));
 }
 
 TEST(MemoryManagerPoolsDeathTest, FullScratchPadUnderSet1RunsOutOfMemory) {
@@ -220,79 +222,79 @@ TEST(MemoryManagerPoolsDeathTest, RequestLargerThanTheHeapRunsOutOfMemory) {
 
 TEST(MemoryManagerPools, IgnoreSwitchTurnsRunningOutIntoNull) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    StartHeap();
-    g_qorMemoryManager_ignoreOutOfMemoryErrors = true;
-    EXPECT_EQ(qorInternal_LowLevelMalloc(512u << 20), nullptr);
-    EXPECT_EQ(qorMallocRelease(512u << 20), nullptr);
-    EXPECT_EQ(qorInternal_OperatorNew(std::size_t{1} << 33), nullptr);
-    g_qorMemoryManager_ignoreOutOfMemoryErrors = false;
-  }));
+              StartHeap();
+              g_qorMemoryManager_ignoreOutOfMemoryErrors = true;
+              EXPECT_EQ(qorInternal_LowLevelMalloc(512u << 20), nullptr);
+              EXPECT_EQ(qorMallocRelease(512u << 20), nullptr);
+              EXPECT_EQ(qorInternal_OperatorNew(std::size_t{1} << 33), nullptr);
+              g_qorMemoryManager_ignoreOutOfMemoryErrors = false;
+            }));
 }
 
 TEST(MemoryManagerPools, Set32AllocatesDownwardsFromTheTopUntilTheContextEnds) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    StartHeap();
-    void* low = qorInternal_OperatorNew(16);
-    std::uintptr_t previous = 0;
-    {
-      qorMemoryAllocationContext context(qorMemoryPool_NormalHigh);
-      EXPECT_TRUE(g_allocateHigh);
-      EXPECT_TRUE(g_qorMemoryPool->GetAllocateHigh());
-      for (int i = 0; i < 4; ++i) {
-        void* block = qorInternal_OperatorNew(100);
-        EXPECT_TRUE(InPool(qorMemoryPool_Normal, block));
-        if (previous != 0) {
-          EXPECT_EQ(AddressOf(block), previous - 112);
-        }
-        previous = AddressOf(block);
-      }
-    }
-    EXPECT_FALSE(g_allocateHigh);
-    EXPECT_FALSE(g_qorMemoryPool->GetAllocateHigh());
-    EXPECT_EQ(AddressOf(qorInternal_OperatorNew(16)), AddressOf(low) + 32);
-    ExpectTreeIntact(qorMemoryPool_Normal);
-  }));
+              StartHeap();
+              void* low = qorInternal_OperatorNew(16);
+              std::uintptr_t previous = 0;
+              {
+                qorMemoryAllocationContext context(qorMemoryPool_NormalHigh);
+                EXPECT_TRUE(g_allocateHigh);
+                EXPECT_TRUE(g_qorMemoryPool->GetAllocateHigh());
+                for (int i = 0; i < 4; ++i) {
+                  void* block = qorInternal_OperatorNew(100);
+                  EXPECT_TRUE(InPool(qorMemoryPool_Normal, block));
+                  if (previous != 0) {
+                    EXPECT_EQ(AddressOf(block), previous - 112);
+                  }
+                  previous = AddressOf(block);
+                }
+              }
+              EXPECT_FALSE(g_allocateHigh);
+              EXPECT_FALSE(g_qorMemoryPool->GetAllocateHigh());
+              EXPECT_EQ(AddressOf(qorInternal_OperatorNew(16)), AddressOf(low) + 32);
+              ExpectTreeIntact(qorMemoryPool_Normal);
+            }));
 }
 
 TEST(MemoryManagerPools, ContextsNestAndRestoreTheSetBeforeThem) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    StartHeap();
-    {
-      qorMemoryAllocationContext outer(qorMemoryPool_NormalHigh);
-      {
-        qorMemoryAllocationContext inner(qorMemoryPool_ScratchPad);
-        EXPECT_EQ(qorMemoryManager::GetAllocationPools(), qorMemoryPool_ScratchPad);
-        EXPECT_FALSE(g_allocateHigh);
-      }
-      EXPECT_EQ(qorMemoryManager::GetAllocationPools(), qorMemoryPool_NormalHigh);
-      EXPECT_TRUE(g_allocateHigh);
-      EXPECT_TRUE(g_qorMemoryPool->GetAllocateHigh());
-    }
-    // Allocate-high turned on by hand does not outlive the context it was turned on in.
-    {
-      qorMemoryAllocationContext context(qorMemoryPool_Normal);
-      qorMemoryManager::SetAllocateHigh(true);
-      EXPECT_TRUE(g_qorMemoryPool->GetAllocateHigh());
-    }
-    EXPECT_FALSE(g_allocateHigh);
-    EXPECT_FALSE(g_qorMemoryPool->GetAllocateHigh());
-  }));
+              StartHeap();
+              {
+                qorMemoryAllocationContext outer(qorMemoryPool_NormalHigh);
+                {
+                  qorMemoryAllocationContext inner(qorMemoryPool_ScratchPad);
+                  EXPECT_EQ(qorMemoryManager::GetAllocationPools(), qorMemoryPool_ScratchPad);
+                  EXPECT_FALSE(g_allocateHigh);
+                }
+                EXPECT_EQ(qorMemoryManager::GetAllocationPools(), qorMemoryPool_NormalHigh);
+                EXPECT_TRUE(g_allocateHigh);
+                EXPECT_TRUE(g_qorMemoryPool->GetAllocateHigh());
+              }
+              // Allocate-high turned on by hand does not outlive the context it was turned on in.
+              {
+                qorMemoryAllocationContext context(qorMemoryPool_Normal);
+                qorMemoryManager::SetAllocateHigh(true);
+                EXPECT_TRUE(g_qorMemoryPool->GetAllocateHigh());
+              }
+              EXPECT_FALSE(g_allocateHigh);
+              EXPECT_FALSE(g_qorMemoryPool->GetAllocateHigh());
+            }));
 }
 
 TEST(MemoryManagerGlobalAllocation, NewOfZeroBytesGivesDistinctSmallestBlocks) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    StartHeap();
-    void* a = qorInternal_OperatorNew(0);
-    void* b = qorInternal_OperatorNew(0);
-    ASSERT_NE(a, nullptr);
-    ASSERT_NE(b, nullptr);
-    EXPECT_NE(a, b);
-    EXPECT_EQ(AddressOf(b) - AddressOf(a), 32u);
-    const unsigned before = g_qorMemoryPool->GetFreeBytes();
-    qorInternal_OperatorDelete(a);
-    qorInternal_OperatorDelete(b);
-    EXPECT_EQ(g_qorMemoryPool->GetFreeBytes(), before + 64);
-  }));
+              StartHeap();
+              void* a = qorInternal_OperatorNew(0);
+              void* b = qorInternal_OperatorNew(0);
+              ASSERT_NE(a, nullptr);
+              ASSERT_NE(b, nullptr);
+              EXPECT_NE(a, b);
+              EXPECT_EQ(AddressOf(b) - AddressOf(a), 32u);
+              const unsigned before = g_qorMemoryPool->GetFreeBytes();
+              qorInternal_OperatorDelete(a);
+              qorInternal_OperatorDelete(b);
+              EXPECT_EQ(g_qorMemoryPool->GetFreeBytes(), before + 64);
+            }));
 }
 
 TEST(MemoryManagerGlobalAllocation, EverythingGoesThroughTheInstalledHooks) {
@@ -321,20 +323,20 @@ TEST(MemoryManagerGlobalAllocationDeathTest, NullFromTheHookStopsOperatorNew) {
 
 TEST(MemoryManagerGlobalAllocation, AlignedOperatorFormsAlignAndFreeTheWholeBlock) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    StartHeap();
-    const unsigned before = g_qorMemoryPool->GetFreeBytes();
-    for (std::size_t alignment : {1u, 16u, 32u, 64u, 128u, 4096u}) {
-      SCOPED_TRACE(alignment);
-      void* block = qorInternal_OperatorNewAligned(100, alignment);
-      ASSERT_NE(block, nullptr);
-      EXPECT_EQ(AddressOf(block) % (alignment < 16 ? 16 : alignment), 0u);
-      std::memset(block, 0xEE, 100);
-      qorInternal_OperatorDeleteAligned(block);
-      EXPECT_EQ(g_qorMemoryPool->GetFreeBytes(), before);
-    }
-    qorInternal_OperatorDeleteAligned(nullptr);
-    ExpectTreeIntact(qorMemoryPool_Normal);
-  }));
+              StartHeap();
+              const unsigned before = g_qorMemoryPool->GetFreeBytes();
+              for (std::size_t alignment : {1u, 16u, 32u, 64u, 128u, 4096u}) {
+                SCOPED_TRACE(alignment);
+                void* block = qorInternal_OperatorNewAligned(100, alignment);
+                ASSERT_NE(block, nullptr);
+                EXPECT_EQ(AddressOf(block) % (alignment < 16 ? 16 : alignment), 0u);
+                std::memset(block, 0xEE, 100);
+                qorInternal_OperatorDeleteAligned(block);
+                EXPECT_EQ(g_qorMemoryPool->GetFreeBytes(), before);
+              }
+              qorInternal_OperatorDeleteAligned(nullptr);
+              ExpectTreeIntact(qorMemoryPool_Normal);
+            }));
 }
 
 TEST(MemoryAlignedBlock, PadsTheRequestAndRoundsTheStartUp) {
@@ -376,58 +378,60 @@ TEST(MemoryAlignedBlock, DestructorFreesWhatIsStillHeld) {
 
 TEST(MemoryAlignedBlock, AllocateHighTakesTheTopOfTheNormalPool) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    StartHeap();
-    qorMemoryAlignedBlock block;
-    block.SetAllocateHigh(true);
-    void* aligned = block.Allocate(1000, 64);
-    EXPECT_TRUE(InPool(qorMemoryPool_Normal, aligned));
-    const std::uintptr_t top = AddressOf(g_qorMemoryPool) + g_qorMemoryPool->GetExtent();
-    EXPECT_GT(AddressOf(aligned), top - 2048);
-    EXPECT_EQ(qorMemoryManager::GetAllocationPools(), qorMemoryPool_Normal);
-    EXPECT_FALSE(g_allocateHigh);
-  }));
+              StartHeap();
+              qorMemoryAlignedBlock block;
+              block.SetAllocateHigh(true);
+              void* aligned = block.Allocate(1000, 64);
+              EXPECT_TRUE(InPool(qorMemoryPool_Normal, aligned));
+              const std::uintptr_t top = AddressOf(g_qorMemoryPool) + g_qorMemoryPool->GetExtent();
+              EXPECT_GT(AddressOf(aligned), top - 2048);
+              EXPECT_EQ(qorMemoryManager::GetAllocationPools(), qorMemoryPool_Normal);
+              EXPECT_FALSE(g_allocateHigh);
+            }));
 }
 
 TEST(ScratchPad, SaveThenRestoreBringsBackVariablesAndPool) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    StartHeap();
-    std::uint8_t* scratchpad = platform::ee::Scratchpad();
-    for (unsigned i = 0; i < qorScratchPad::kVariableBytes; ++i) scratchpad[i] = static_cast<std::uint8_t>(i * 7);
-    qorMemoryAllocator* pool = qorScratchPad::s_alloc;
-    void* kept[3] = {pool->Allocate(100), pool->Allocate(500), pool->Allocate(40)};
-    std::memset(kept[1], 0x33, 500);
-    pool->Deallocate(kept[0]);
-    std::vector<std::uint8_t> before(scratchpad, scratchpad + qorScratchPad::kSize - 4);
+              StartHeap();
+              std::uint8_t* scratchpad = platform::ee::Scratchpad();
+              for (unsigned i = 0; i < qorScratchPad::kVariableBytes; ++i)
+                scratchpad[i] = static_cast<std::uint8_t>(i * 7);
+              qorMemoryAllocator* pool = qorScratchPad::s_alloc;
+              void* kept[3] = {pool->Allocate(100), pool->Allocate(500), pool->Allocate(40)};
+              std::memset(kept[1], 0x33, 500);
+              pool->Deallocate(kept[0]);
+              std::vector<std::uint8_t> before(scratchpad, scratchpad + qorScratchPad::kSize - 4);
 
-    qorScratchPad::SaveToMainMemory();
-    EXPECT_EQ(0, std::memcmp(g_qorScratchPadSaveBuffer, scratchpad, qorScratchPad::kVariableBytes));
-    EXPECT_EQ(0, std::memcmp(g_qorScratchPadSaveBuffer + qorScratchPad::kVariableBytes, pool, pool->GetExtent()));
+              qorScratchPad::SaveToMainMemory();
+              EXPECT_EQ(0, std::memcmp(g_qorScratchPadSaveBuffer, scratchpad, qorScratchPad::kVariableBytes));
+              EXPECT_EQ(
+                  0, std::memcmp(g_qorScratchPadSaveBuffer + qorScratchPad::kVariableBytes, pool, pool->GetExtent()));
 
-    // Someone else uses the whole scratchpad in between.
-    std::memset(scratchpad, 0xA5, qorScratchPad::kSize - 4);
-    qorScratchPad::RestoreFromMainMemory();
+              // Someone else uses the whole scratchpad in between.
+              std::memset(scratchpad, 0xA5, qorScratchPad::kSize - 4);
+              qorScratchPad::RestoreFromMainMemory();
 
-    EXPECT_EQ(0, std::memcmp(before.data(), scratchpad, before.size()));
-    testsupport::FreeTreeReport report = testsupport::CheckFreeTree(*pool);
-    EXPECT_TRUE(report.ok) << report.problem;
-    pool->Deallocate(kept[1]);
-    pool->Deallocate(kept[2]);
-    EXPECT_EQ(pool->GetFreeBytes(), 12512u);
-  }));
+              EXPECT_EQ(0, std::memcmp(before.data(), scratchpad, before.size()));
+              testsupport::FreeTreeReport report = testsupport::CheckFreeTree(*pool);
+              EXPECT_TRUE(report.ok) << report.problem;
+              pool->Deallocate(kept[1]);
+              pool->Deallocate(kept[2]);
+              EXPECT_EQ(pool->GetFreeBytes(), 12512u);
+            }));
 }
 
 TEST(MemoryManagerShutdown, ForgetsTheHeapButBlocksStillGoBackToTheirPools) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    StartHeap();
-    qorMemoryAllocator* normal = g_qorMemoryPool;
-    void* block = qorInternal_OperatorNew(1000);
-    const unsigned before = normal->GetFreeBytes();
-    qorMemoryManager_Shutdown();
-    EXPECT_EQ(g_qorMemoryPool, nullptr);
-    EXPECT_EQ(qorMemoryAllocator::s_pool, nullptr);
-    qorInternal_OperatorDelete(block);
-    EXPECT_EQ(normal->GetFreeBytes(), before + 1008);
-  }));
+              StartHeap();
+              qorMemoryAllocator* normal = g_qorMemoryPool;
+              void* block = qorInternal_OperatorNew(1000);
+              const unsigned before = normal->GetFreeBytes();
+              qorMemoryManager_Shutdown();
+              EXPECT_EQ(g_qorMemoryPool, nullptr);
+              EXPECT_EQ(qorMemoryAllocator::s_pool, nullptr);
+              qorInternal_OperatorDelete(block);
+              EXPECT_EQ(normal->GetFreeBytes(), before + 1008);
+            }));
 }
 
 // Reads stack bytes below the live frames, where no object lives.

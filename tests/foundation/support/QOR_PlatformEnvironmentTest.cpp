@@ -9,7 +9,6 @@
 #include "platform/host/HOST_Disc.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/iop/IOP_Loader.h"
-
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscSystem.h"
 #include "tests/support/TS_IsoImage.h"
@@ -40,37 +39,37 @@ std::vector<std::uint8_t> SampleDisc() {
 
 TEST(PlatformEnvironment, StartsFromTheImageOnFinalMedia) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    tsDiscSystem disc;
-    disc.Insert(SampleDisc());
-    g_qorUseFinalMedia = true;
-    ASSERT_TRUE(qorStartupPlatformEnvironment());
-    EXPECT_TRUE(qorIsPlatformEnvironmentStarted());
-    EXPECT_TRUE(g_qorUseFinalMedia);
-    EXPECT_STREQ(platform::iop::LastRebootImage(), "cdrom0:\\IOP\\IOPRP280.IMG;1");
-    EXPECT_EQ(platform::cdvd::MediaMode(), kCdMediaDvd);
-    EXPECT_EQ(platform::cdvd::FsResetCount(), 1);
-    EXPECT_TRUE(g_pkTwoPakkelEnabled);
-    EXPECT_EQ(pkCDReader_GetFileCount(), 3);
-    EXPECT_TRUE(osIRXManager_PS2::IsModuleLoaded("TwoPakkel.irx"));
-    EXPECT_TRUE(osIRXManager_PS2::IsModuleLoaded("sio2man.irx"));
-    EXPECT_EQ(platform::iop::ModuleStartCount("sio2man.irx"), 1);
-    qorShutdownPlatformEnvironment();
-    EXPECT_FALSE(osIRXManager_PS2::IsStarted());
-    EXPECT_TRUE(qorIsPlatformEnvironmentStarted()) << "the started flag stays set";
-  }));
+              tsDiscSystem disc;
+              disc.Insert(SampleDisc());
+              g_qorUseFinalMedia = true;
+              ASSERT_TRUE(qorStartupPlatformEnvironment());
+              EXPECT_TRUE(qorIsPlatformEnvironmentStarted());
+              EXPECT_TRUE(g_qorUseFinalMedia);
+              EXPECT_STREQ(platform::iop::LastRebootImage(), "cdrom0:\\IOP\\IOPRP280.IMG;1");
+              EXPECT_EQ(platform::cdvd::MediaMode(), kCdMediaDvd);
+              EXPECT_EQ(platform::cdvd::FsResetCount(), 1);
+              EXPECT_TRUE(g_pkTwoPakkelEnabled);
+              EXPECT_EQ(pkCDReader_GetFileCount(), 3);
+              EXPECT_TRUE(osIRXManager_PS2::IsModuleLoaded("TwoPakkel.irx"));
+              EXPECT_TRUE(osIRXManager_PS2::IsModuleLoaded("sio2man.irx"));
+              EXPECT_EQ(platform::iop::ModuleStartCount("sio2man.irx"), 1);
+              qorShutdownPlatformEnvironment();
+              EXPECT_FALSE(osIRXManager_PS2::IsStarted());
+              EXPECT_TRUE(qorIsPlatformEnvironmentStarted()) << "the started flag stays set";
+            }));
 }
 
 TEST(PlatformEnvironment, WithoutADiscFilesComeFromTheHost) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    tsDiscSystem disc;
-    g_qorUseFinalMedia = true;  // as the systems start-up leaves it
-    ASSERT_TRUE(qorStartupPlatformEnvironment());
-    EXPECT_FALSE(g_qorUseFinalMedia);
-    EXPECT_FALSE(g_pkTwoPakkelEnabled);
-    EXPECT_STREQ(platform::iop::LastRebootImage(), "cdrom0:\\IOP\\IOPRP280.IMG;1")
-        << "the reboot comes before the disc is looked at";
-    EXPECT_TRUE(osIRXManager_PS2::IsModuleLoaded("sio2man.irx"));
-  }));
+              tsDiscSystem disc;
+              g_qorUseFinalMedia = true;  // as the systems start-up leaves it
+              ASSERT_TRUE(qorStartupPlatformEnvironment());
+              EXPECT_FALSE(g_qorUseFinalMedia);
+              EXPECT_FALSE(g_pkTwoPakkelEnabled);
+              EXPECT_STREQ(platform::iop::LastRebootImage(), "cdrom0:\\IOP\\IOPRP280.IMG;1")
+                  << "the reboot comes before the disc is looked at";
+              EXPECT_TRUE(osIRXManager_PS2::IsModuleLoaded("sio2man.irx"));
+            }));
 }
 
 TEST(PlatformEnvironment, DiscTypesChooseMediaAndMode) {
@@ -82,24 +81,23 @@ TEST(PlatformEnvironment, DiscTypesChooseMediaAndMode) {
     int mediaMode;
   };
   const Case cases[] = {
-      {kCdDiskTypeConsoleDvd, 3, true, true, kCdMediaDvd},
-      {kCdDiskTypeConsoleCd, 0, true, true, kCdMediaCd},
-      {kCdDiskTypeEarlierConsoleCd, 1, true, true, kCdMediaCd},
-      {kCdDiskTypeNone, 0, true, false, kCdMediaDvd},
+      {kCdDiskTypeConsoleDvd, 3, true, true, kCdMediaDvd},      {kCdDiskTypeConsoleCd, 0, true, true, kCdMediaCd},
+      {kCdDiskTypeEarlierConsoleCd, 1, true, true, kCdMediaCd}, {kCdDiskTypeNone, 0, true, false, kCdMediaDvd},
       {kCdDiskTypeConsoleDvd, 0, false, false, kCdMediaDvd},  // a drive that is not ready
   };
   for (const Case& c : cases) {
     EXPECT_EQ(0, testsupport::RunInChildProcess([&c] {
-      tsDiscSystem disc;
-      disc.Insert(SampleDisc());
-      platform::cdvd::SetDiskTypeOverride(c.type, c.detectingPolls);
-      platform::cdvd::SetDriveReady(c.driveReady);
-      g_qorUseFinalMedia = !c.finalMedia;
-      ASSERT_TRUE(qorStartupPlatformEnvironment());
-      EXPECT_EQ(g_qorUseFinalMedia, c.finalMedia);
-      EXPECT_EQ(platform::cdvd::MediaMode(), c.mediaMode);
-      EXPECT_EQ(g_pkTwoPakkelEnabled, c.finalMedia);
-    })) << "disc type " << c.type;
+                tsDiscSystem disc;
+                disc.Insert(SampleDisc());
+                platform::cdvd::SetDiskTypeOverride(c.type, c.detectingPolls);
+                platform::cdvd::SetDriveReady(c.driveReady);
+                g_qorUseFinalMedia = !c.finalMedia;
+                ASSERT_TRUE(qorStartupPlatformEnvironment());
+                EXPECT_EQ(g_qorUseFinalMedia, c.finalMedia);
+                EXPECT_EQ(platform::cdvd::MediaMode(), c.mediaMode);
+                EXPECT_EQ(g_pkTwoPakkelEnabled, c.finalMedia);
+              }))
+        << "disc type " << c.type;
   }
 }
 
@@ -109,26 +107,26 @@ TEST(PlatformEnvironment, TheSampleDiscStartsFromItsImage) {
   std::string image = folder + "/" + platform::host::kDataRootDiscImage;
   if (!std::filesystem::exists(image)) GTEST_SKIP() << "no sample disc at " << image;
   EXPECT_EQ(0, testsupport::RunInChildProcess([&] {
-    tsResetPlatform();
-    tsStartEngineHeap();
-    ASSERT_TRUE(platform::host::InsertDisc());
-    g_qorUseFinalMedia = true;
-    ASSERT_TRUE(qorStartupPlatformEnvironment());
-    EXPECT_TRUE(g_qorUseFinalMedia);
-    EXPECT_TRUE(g_pkTwoPakkelEnabled);
-    pkFileRepCDVD* archive = new pkFileRepCDVD();
-    ASSERT_TRUE(archive->Open("gmd.zip", "rb"));
-    std::ifstream host(folder + "/gmd.zip", std::ios::binary);
-    std::vector<char> expected((std::istreambuf_iterator<char>(host)), std::istreambuf_iterator<char>());
-    std::vector<char> got(expected.size() + 1);
-    EXPECT_EQ(archive->Read(got.data(), 1, static_cast<int>(got.size())), static_cast<int>(expected.size()));
-    got.pop_back();
-    EXPECT_EQ(got, expected);
-    delete archive;
-    int sector = 0, size = 0;
-    EXPECT_TRUE(pkCDReader_SearchFile("cdrom0:\\IOP\\IOPRP280.IMG;1", &sector, &size));
-    qorShutdownPlatformEnvironment();
-  }));
+              tsResetPlatform();
+              tsStartEngineHeap();
+              ASSERT_TRUE(platform::host::InsertDisc());
+              g_qorUseFinalMedia = true;
+              ASSERT_TRUE(qorStartupPlatformEnvironment());
+              EXPECT_TRUE(g_qorUseFinalMedia);
+              EXPECT_TRUE(g_pkTwoPakkelEnabled);
+              pkFileRepCDVD* archive = new pkFileRepCDVD();
+              ASSERT_TRUE(archive->Open("gmd.zip", "rb"));
+              std::ifstream host(folder + "/gmd.zip", std::ios::binary);
+              std::vector<char> expected((std::istreambuf_iterator<char>(host)), std::istreambuf_iterator<char>());
+              std::vector<char> got(expected.size() + 1);
+              EXPECT_EQ(archive->Read(got.data(), 1, static_cast<int>(got.size())), static_cast<int>(expected.size()));
+              got.pop_back();
+              EXPECT_EQ(got, expected);
+              delete archive;
+              int sector = 0, size = 0;
+              EXPECT_TRUE(pkCDReader_SearchFile("cdrom0:\\IOP\\IOPRP280.IMG;1", &sector, &size));
+              qorShutdownPlatformEnvironment();
+            }));
 }
 
 TEST(PlatformEnvironmentDeathTest, MisuseAndDeadHardwareAreFatal) {

@@ -15,7 +15,7 @@ namespace {
 constexpr float kTenMicros = 2950.0f / 294912000.0f;
 
 class ProfilerTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     platform::ee::SetCycleCount(0);
     qorPS2TimerInternal::Restart();

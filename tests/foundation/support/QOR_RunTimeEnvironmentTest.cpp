@@ -1,7 +1,8 @@
+#include "foundation/support/QOR_RunTimeEnvironment.h"
+
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryAllocator.h"
 #include "foundation/support/QOR_MemoryManager.h"
-#include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "foundation/support/QOR_ScratchPad.h"
 #include "foundation/support/QOR_StaticInitialiser.h"
 #include "platform/ee/EE_Memory.h"
@@ -76,26 +77,26 @@ std::string FormatMegabytes(unsigned bytes) {
 
 TEST(RunTimeEnvironment, ProgramArgumentsAreKeptOnlyWhenThereIsExactlyOne) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    EXPECT_STREQ(g_qorProgramFullFilename, "UnknownProgramRtl.elf");
-    char name[] = "cdrom0:\\GAME\\ROBOTS.ELF;1";
-    char extra[] = "-windowed";
-    char* two[] = {name, extra, nullptr};
-    qorSetProgramArguments(2, two);
-    EXPECT_EQ(g_qorProgramArgumentArgC, 0);
-    EXPECT_EQ(g_qorProgramArgumentArgV, nullptr);
-    EXPECT_STREQ(g_qorProgramFullFilename, "UnknownProgramRtl.elf");
+              EXPECT_STREQ(g_qorProgramFullFilename, "UnknownProgramRtl.elf");
+              char name[] = "cdrom0:\\GAME\\ROBOTS.ELF;1";
+              char extra[] = "-windowed";
+              char* two[] = {name, extra, nullptr};
+              qorSetProgramArguments(2, two);
+              EXPECT_EQ(g_qorProgramArgumentArgC, 0);
+              EXPECT_EQ(g_qorProgramArgumentArgV, nullptr);
+              EXPECT_STREQ(g_qorProgramFullFilename, "UnknownProgramRtl.elf");
 
-    char* one[] = {name, nullptr};
-    qorSetProgramArguments(1, one);
-    EXPECT_EQ(g_qorProgramArgumentArgC, 1);
-    EXPECT_EQ(g_qorProgramArgumentArgV, one);
-    EXPECT_EQ(g_qorProgramFullFilename, name);
+              char* one[] = {name, nullptr};
+              qorSetProgramArguments(1, one);
+              EXPECT_EQ(g_qorProgramArgumentArgC, 1);
+              EXPECT_EQ(g_qorProgramArgumentArgV, one);
+              EXPECT_EQ(g_qorProgramFullFilename, name);
 
-    qorSetProgramArguments(0, nullptr);
-    EXPECT_EQ(g_qorProgramArgumentArgC, 0);
-    EXPECT_EQ(g_qorProgramArgumentArgV, nullptr);
-    EXPECT_EQ(g_qorProgramFullFilename, name);
-  }));
+              qorSetProgramArguments(0, nullptr);
+              EXPECT_EQ(g_qorProgramArgumentArgC, 0);
+              EXPECT_EQ(g_qorProgramArgumentArgV, nullptr);
+              EXPECT_EQ(g_qorProgramFullFilename, name);
+            }));
 }
 
 TEST(RunTimeEnvironment, ProgramFileNameFollowsTheLastBackslash) {
@@ -123,111 +124,113 @@ TEST(RunTimeEnvironment, ProgramFileNameFollowsTheLastBackslash) {
 
 TEST(RunTimeEnvironment, SharedSettingsStartAtTheirDefaults) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    EXPECT_EQ(qorPerformanceManagerGetMode(), 1);
-    EXPECT_TRUE(g_qorUseFinalMedia);
-    EXPECT_EQ(std::string(g_Host0.c_str()), "host0:");
-    EXPECT_STREQ(g_qorProgramFilename, "UnknownProgramRtl.elf");
-    EXPECT_FALSE(g_qorScratchPatcherWasntHere);
-    qorPerformanceManagerSetMode(0);
-    EXPECT_EQ(qorPerformanceManagerGetMode(), 0);
-    qorInternal_SetBorderColor(0x00FF00);
-  }));
+              EXPECT_EQ(qorPerformanceManagerGetMode(), 1);
+              EXPECT_TRUE(g_qorUseFinalMedia);
+              EXPECT_EQ(std::string(g_Host0.c_str()), "host0:");
+              EXPECT_STREQ(g_qorProgramFilename, "UnknownProgramRtl.elf");
+              EXPECT_FALSE(g_qorScratchPatcherWasntHere);
+              qorPerformanceManagerSetMode(0);
+              EXPECT_EQ(qorPerformanceManagerGetMode(), 0);
+              qorInternal_SetBorderColor(0x00FF00);
+            }));
 }
 
 TEST(RunTimeEnvironment, StartUpReadiesMemoryBeforeTheStaticInitialisers) {
-  EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    // The scratchpad's initial image: everything but the pool part must arrive as it is.
-    for (unsigned i = 0; i < qorScratchPad::kSize; ++i) {
-      g_qorScratchPadSaveBuffer[i] = static_cast<std::uint8_t>(i * 13 + 1);
-    }
-    ::testing::internal::CaptureStderr();
-    EXPECT_TRUE(qorStartupRunTimeEnvironment());
-    const std::string output = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(
+      0, testsupport::RunInChildProcess([] {
+        // The scratchpad's initial image: everything but the pool part must arrive as it is.
+        for (unsigned i = 0; i < qorScratchPad::kSize; ++i) {
+          g_qorScratchPadSaveBuffer[i] = static_cast<std::uint8_t>(i * 13 + 1);
+        }
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(qorStartupRunTimeEnvironment());
+        const std::string output = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_TRUE(g_initialiserLog.heapUpAtStartup);
-    EXPECT_EQ(g_initialiserLog.events, (std::vector<std::string>{"first startup", "second startup"}));
-    EXPECT_TRUE(g_qorMemoryPool->ContainsBlock(g_initialiserLog.block));
+        EXPECT_TRUE(g_initialiserLog.heapUpAtStartup);
+        EXPECT_EQ(g_initialiserLog.events, (std::vector<std::string>{"first startup", "second startup"}));
+        EXPECT_TRUE(g_qorMemoryPool->ContainsBlock(g_initialiserLog.block));
 
-    const std::vector<HeapLine> lines = HeapLines(output);
-    ASSERT_EQ(lines.size(), 2u) << output;
-    EXPECT_EQ(lines[0].when, " (after reserving Sony heap area)");
-    EXPECT_EQ(lines[1].when, " (after static initialisers)");
-    const unsigned freeNow = qorMemoryAllocator::GetTotalFree();
-    EXPECT_NE(output.find("Heap memory total free: " + FormatMegabytes(freeNow + kInitialiserBlockBytes + 16) +
-                          "MB  (after reserving Sony heap area)\n"),
-              std::string::npos)
-        << output;
-    EXPECT_NE(output.find("Heap memory total free: " + FormatMegabytes(freeNow) + "MB  (after static initialisers)\n"),
-              std::string::npos)
-        << output;
+        const std::vector<HeapLine> lines = HeapLines(output);
+        ASSERT_EQ(lines.size(), 2u) << output;
+        EXPECT_EQ(lines[0].when, " (after reserving Sony heap area)");
+        EXPECT_EQ(lines[1].when, " (after static initialisers)");
+        const unsigned freeNow = qorMemoryAllocator::GetTotalFree();
+        EXPECT_NE(output.find("Heap memory total free: " + FormatMegabytes(freeNow + kInitialiserBlockBytes + 16) +
+                              "MB  (after reserving Sony heap area)\n"),
+                  std::string::npos)
+            << output;
+        EXPECT_NE(
+            output.find("Heap memory total free: " + FormatMegabytes(freeNow) + "MB  (after static initialisers)\n"),
+            std::string::npos)
+            << output;
 
-    EXPECT_TRUE(g_qorScratchPatcherWasntHere);
-    EXPECT_EQ(0, std::memcmp(platform::ee::Scratchpad(), g_qorScratchPadSaveBuffer, qorScratchPad::kVariableBytes));
-    EXPECT_EQ(std::get_terminate(), qorInternal_StandardLibraryError);
+        EXPECT_TRUE(g_qorScratchPatcherWasntHere);
+        EXPECT_EQ(0, std::memcmp(platform::ee::Scratchpad(), g_qorScratchPadSaveBuffer, qorScratchPad::kVariableBytes));
+        EXPECT_EQ(std::get_terminate(), qorInternal_StandardLibraryError);
 
-    // The memory configuration now stands in fatal-error reports.
-    const std::string report =
-        qorFatalError_CreateMessage(qorMessageDialogType_FatalError, "text", nullptr, "file", 1);
-    EXPECT_NE(report.find("  32MB Retail "), std::string::npos) << report;
-  }));
+        // The memory configuration now stands in fatal-error reports.
+        const std::string report =
+            qorFatalError_CreateMessage(qorMessageDialogType_FatalError, "text", nullptr, "file", 1);
+        EXPECT_NE(report.find("  32MB Retail "), std::string::npos) << report;
+      }));
 }
 
 TEST(RunTimeEnvironment, SecondStartUpTouchesNothing) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    ASSERT_TRUE(qorStartupRunTimeEnvironment());
-    std::uint8_t* scratchpad = platform::ee::Scratchpad();
-    std::memset(scratchpad, 0x77, qorScratchPad::kVariableBytes);
-    qorMemoryAllocator* normal = g_qorMemoryPool;
-    void* block = qorInternal_OperatorNew(500);
-    const unsigned freeBytes = normal->GetFreeBytes();
-    const std::size_t events = g_initialiserLog.events.size();
+              ASSERT_TRUE(qorStartupRunTimeEnvironment());
+              std::uint8_t* scratchpad = platform::ee::Scratchpad();
+              std::memset(scratchpad, 0x77, qorScratchPad::kVariableBytes);
+              qorMemoryAllocator* normal = g_qorMemoryPool;
+              void* block = qorInternal_OperatorNew(500);
+              const unsigned freeBytes = normal->GetFreeBytes();
+              const std::size_t events = g_initialiserLog.events.size();
 
-    EXPECT_TRUE(qorStartupRunTimeEnvironment());
-    EXPECT_EQ(g_qorMemoryPool, normal);
-    EXPECT_EQ(normal->GetFreeBytes(), freeBytes);
-    EXPECT_TRUE(normal->ContainsBlock(block));
-    EXPECT_EQ(g_initialiserLog.events.size(), events);
-    for (unsigned i = 0; i < qorScratchPad::kVariableBytes; ++i) ASSERT_EQ(scratchpad[i], 0x77) << i;
-  }));
+              EXPECT_TRUE(qorStartupRunTimeEnvironment());
+              EXPECT_EQ(g_qorMemoryPool, normal);
+              EXPECT_EQ(normal->GetFreeBytes(), freeBytes);
+              EXPECT_TRUE(normal->ContainsBlock(block));
+              EXPECT_EQ(g_initialiserLog.events.size(), events);
+              for (unsigned i = 0; i < qorScratchPad::kVariableBytes; ++i) ASSERT_EQ(scratchpad[i], 0x77) << i;
+            }));
 }
 
 TEST(RunTimeEnvironment, ShutdownRunsTheStaticDestructorsBeforeTheHeapStops) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    ASSERT_TRUE(qorStartupRunTimeEnvironment());
-    g_initialiserLog.events.clear();
-    ::testing::internal::CaptureStderr();
-    qorShutdownRunTimeEnvironment();
-    const std::string output = ::testing::internal::GetCapturedStderr();
+              ASSERT_TRUE(qorStartupRunTimeEnvironment());
+              g_initialiserLog.events.clear();
+              ::testing::internal::CaptureStderr();
+              qorShutdownRunTimeEnvironment();
+              const std::string output = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(g_initialiserLog.events, (std::vector<std::string>{"second shutdown", "first shutdown"}));
-    EXPECT_TRUE(g_initialiserLog.heapUpAtShutdown);
-    EXPECT_EQ(g_qorMemoryPool, nullptr);
-    const std::vector<HeapLine> lines = HeapLines(output);
-    ASSERT_EQ(lines.size(), 2u) << output;
-    EXPECT_EQ(lines[0].when, " (before calling static destructors)");
-    EXPECT_EQ(lines[1].when, " (after calling static destructors)");
-    // The first initialiser's block went back in between.
-    EXPECT_NEAR(lines[1].megabytes - lines[0].megabytes, (kInitialiserBlockBytes + 16) / 1048576.0, 0.0015);
-  }));
+              EXPECT_EQ(g_initialiserLog.events, (std::vector<std::string>{"second shutdown", "first shutdown"}));
+              EXPECT_TRUE(g_initialiserLog.heapUpAtShutdown);
+              EXPECT_EQ(g_qorMemoryPool, nullptr);
+              const std::vector<HeapLine> lines = HeapLines(output);
+              ASSERT_EQ(lines.size(), 2u) << output;
+              EXPECT_EQ(lines[0].when, " (before calling static destructors)");
+              EXPECT_EQ(lines[1].when, " (after calling static destructors)");
+              // The first initialiser's block went back in between.
+              EXPECT_NEAR(lines[1].megabytes - lines[0].megabytes, (kInitialiserBlockBytes + 16) / 1048576.0, 0.0015);
+            }));
 }
 
 TEST(RunTimeEnvironment, LaterStartClearsTheZeroedScratchPadData) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    ASSERT_TRUE(qorStartupRunTimeEnvironment());
-    std::uint8_t* scratchpad = platform::ee::Scratchpad();
-    std::memset(scratchpad, 0xFF, qorScratchPad::kVariableBytes);
-    qorShutdownRunTimeEnvironment();
-    g_initialiserLog.events.clear();
+              ASSERT_TRUE(qorStartupRunTimeEnvironment());
+              std::uint8_t* scratchpad = platform::ee::Scratchpad();
+              std::memset(scratchpad, 0xFF, qorScratchPad::kVariableBytes);
+              qorShutdownRunTimeEnvironment();
+              g_initialiserLog.events.clear();
 
-    EXPECT_TRUE(qorStartupRunTimeEnvironment());
-    for (unsigned i = 0; i < qorScratchPad::kInitialisedDataBytes; ++i) EXPECT_EQ(scratchpad[i], 0xFF) << i;
-    for (unsigned i = qorScratchPad::kInitialisedDataBytes; i < qorScratchPad::kVariableBytes; ++i) {
-      ASSERT_EQ(scratchpad[i], 0) << i;
-    }
-    EXPECT_NE(g_qorMemoryPool, nullptr);
-    EXPECT_EQ(g_initialiserLog.events, (std::vector<std::string>{"first startup", "second startup"}));
-    qorShutdownRunTimeEnvironment();
-  }));
+              EXPECT_TRUE(qorStartupRunTimeEnvironment());
+              for (unsigned i = 0; i < qorScratchPad::kInitialisedDataBytes; ++i) EXPECT_EQ(scratchpad[i], 0xFF) << i;
+              for (unsigned i = qorScratchPad::kInitialisedDataBytes; i < qorScratchPad::kVariableBytes; ++i) {
+                ASSERT_EQ(scratchpad[i], 0) << i;
+              }
+              EXPECT_NE(g_qorMemoryPool, nullptr);
+              EXPECT_EQ(g_initialiserLog.events, (std::vector<std::string>{"first startup", "second startup"}));
+              qorShutdownRunTimeEnvironment();
+            }));
 }
 
 TEST(RunTimeEnvironmentDeathTest, ShutdownWithoutStartUpIsFatal) {

@@ -1,25 +1,40 @@
 // The console stack walker over a fake code area and a fake stack in low memory, and the host stack dump.
 #include "foundation/support/QOR_StackTrace.h"
+
 #include "platform/ee/EE_Memory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
 
 // Console instruction words the walker recognises.
-constexpr std::uint32_t LwRa(std::uint16_t offset) { return 0x8FBF0000u | offset; }
-constexpr std::uint32_t LdRa(std::uint16_t offset) { return 0xDFBF0000u | offset; }
-constexpr std::uint32_t LqRa(std::uint16_t offset) { return 0x7BBF0000u | offset; }
-constexpr std::uint32_t AddiuSp(std::int16_t size) { return 0x27BD0000u | static_cast<std::uint16_t>(size); }
-constexpr std::uint32_t LuiAt(std::uint16_t value) { return 0x3C010000u | value; }
-constexpr std::uint32_t OriAtAt(std::uint16_t value) { return 0x34210000u | value; }
-constexpr std::uint32_t OriAtZero(std::uint16_t value) { return 0x34010000u | value; }
+constexpr std::uint32_t LwRa(std::uint16_t offset) {
+  return 0x8FBF0000u | offset;
+}
+constexpr std::uint32_t LdRa(std::uint16_t offset) {
+  return 0xDFBF0000u | offset;
+}
+constexpr std::uint32_t LqRa(std::uint16_t offset) {
+  return 0x7BBF0000u | offset;
+}
+constexpr std::uint32_t AddiuSp(std::int16_t size) {
+  return 0x27BD0000u | static_cast<std::uint16_t>(size);
+}
+constexpr std::uint32_t LuiAt(std::uint16_t value) {
+  return 0x3C010000u | value;
+}
+constexpr std::uint32_t OriAtAt(std::uint16_t value) {
+  return 0x34210000u | value;
+}
+constexpr std::uint32_t OriAtZero(std::uint16_t value) {
+  return 0x34010000u | value;
+}
 constexpr std::uint32_t kAdduSpAt = 0x03A1E821u;
 constexpr std::uint32_t kJrRa = 0x03E00008u;
 constexpr std::uint32_t kNop = 0;
@@ -29,7 +44,7 @@ constexpr std::uint32_t kStackSize = 512 * 1024;
 constexpr unsigned kUnwritten = 0xDEADBEEFu;
 
 class StackWalk : public ::testing::Test {
-protected:
+ protected:
   static void SetUpTestSuite() {
     s_code = platform::ee::BusAddress(platform::ee::AllocateLow(kCodeSize));
     s_stack = platform::ee::BusAddress(platform::ee::AllocateLow(kStackSize));
@@ -87,7 +102,7 @@ protected:
   static std::uint32_t s_code;
   static std::uint32_t s_stack;
 
-private:
+ private:
   unsigned m_savedLimit = 0;
   unsigned m_savedMainCallSite = 0;
 };
@@ -207,10 +222,10 @@ TEST_F(StackWalk, CacheKeepsFunctionsThatShareASlotApart) {
   std::uint32_t p = Code(0x400, {LwRa(0x4), kJrRa, AddiuSp(32)});
   std::uint32_t q = Code(0x800, {LwRa(0x8), kJrRa, AddiuSp(64)});
   std::uint32_t sp = Stack(0x100);
-  Store(sp + 0x4, q);                  // p's frame
-  Store(sp + 32 + 0x8, p);             // q's frame
-  Store(sp + 32 + 64 + 0x4, q);        // p's frame
-  Store(sp + 32 + 64 + 32 + 0x8, 0);   // q's frame: the outermost
+  Store(sp + 0x4, q);                 // p's frame
+  Store(sp + 32 + 0x8, p);            // q's frame
+  Store(sp + 32 + 64 + 0x4, q);       // p's frame
+  Store(sp + 32 + 64 + 32 + 0x8, 0);  // q's frame: the outermost
   EXPECT_EQ(Walk(p, sp), Entries({q - 8, p - 8, q - 8, 0}));
 }
 

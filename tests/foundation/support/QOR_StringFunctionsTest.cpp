@@ -42,14 +42,14 @@ TEST(StringFunctions, ComparisonSigns) {
 }
 
 TEST(StringFunctions, PrefixAndSuffix) {
-  ExpectPredicate(qorStringBegins, "Begins",
-                  {{"levels/one", "levels", true}, {"lev", "levels", false}, {"Levels", "levels", false},
-                   {"abc", "", true}});
+  ExpectPredicate(
+      qorStringBegins, "Begins",
+      {{"levels/one", "levels", true}, {"lev", "levels", false}, {"Levels", "levels", false}, {"abc", "", true}});
   ExpectPredicate(qorStringBeginsNoCase, "BeginsNoCase",
                   {{"Levels/One", "levels", true}, {"lev", "LEVELS", false}, {"KEY_Title", "key_", true}});
-  ExpectPredicate(qorStringEnds, "Ends",
-                  {{"scene.gbin", ".gbin", true}, {"scene.gbin", ".GBIN", false}, {"bin", ".gbin", false},
-                   {"x", "", true}});
+  ExpectPredicate(
+      qorStringEnds, "Ends",
+      {{"scene.gbin", ".gbin", true}, {"scene.gbin", ".GBIN", false}, {"bin", ".gbin", false}, {"x", "", true}});
   EXPECT_TRUE(qorStringBeginsNoCase("TEXTURES/wall.tga", "textures/"));
   EXPECT_FALSE(qorStringBeginsNoCase("tex", "textures/"));
 }
@@ -58,8 +58,13 @@ TEST(StringFunctions, Containment) {
   ExpectPredicate(qorStringContains, "Contains",
                   {{"", "", true}, {"a", "ab", false}, {"abcabd", "abd", true}, {"abc", "B", false}});
   ExpectPredicate(qorStringContainsNoCase, "ContainsNoCase",
-                  {{"anything", "", true}, {"", "", true}, {"", "a", false}, {"The Gate", "GATE", true},
-                   {"aab", "AB", true}, {"ab", "abc", false}, {"abc", "abd", false}});
+                  {{"anything", "", true},
+                   {"", "", true},
+                   {"", "a", false},
+                   {"The Gate", "GATE", true},
+                   {"aab", "AB", true},
+                   {"ab", "abc", false},
+                   {"abc", "abd", false}});
 }
 
 TEST(StringFunctions, CaseConversionTouchesOnlyAsciiLetters) {
@@ -75,7 +80,7 @@ TEST(StringFunctions, TrimTrailingCharacters) {
     const char* set;
     const char* expected;
   } const cases[] = {
-      {"name  ", " ", "name"}, {"    ", " ", ""}, {"", " ", ""}, {"a b", " ", "a b"},
+      {"name  ", " ", "name"},           {"    ", " ", ""},  {"", " ", ""}, {"a b", " ", "a b"},
       {"line\r\n\t", "\r\n\t ", "line"}, {"x;1", "1;", "x"},
   };
   for (const auto& c : cases) {
@@ -92,13 +97,8 @@ TEST(StringFunctions, SearchReplaceAllNeverRescansInsertedText) {
     const char* replacement;
     const char* expected;
   } const cases[] = {
-      {"aXa", "a", "aa", "aaXaa"},
-      {"aaa", "a", "", ""},
-      {"a\\b\\c", "\\", "/", "a/b/c"},
-      {"abab", "ab", "b", "bb"},
-      {"none", "x", "y", "none"},
-      {"", "x", "y", ""},
-      {"xx", "x", "xx", "xxxx"},
+      {"aXa", "a", "aa", "aaXaa"}, {"aaa", "a", "", ""}, {"a\\b\\c", "\\", "/", "a/b/c"}, {"abab", "ab", "b", "bb"},
+      {"none", "x", "y", "none"},  {"", "x", "y", ""},   {"xx", "x", "xx", "xxxx"},
   };
   for (const auto& c : cases) {
     qorString s(c.text);

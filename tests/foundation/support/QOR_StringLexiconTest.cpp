@@ -42,8 +42,12 @@ TEST(StringLexicon, HashTakesBytesAsSignedValues) {
     qorString text;
     unsigned hash;
   } const cases[] = {
-      {"", 0u}, {"a", 0x61u}, {"ab", 0x672u}, {"\x80", 0x0FFFFF70u},
-      {"StringTable", 0x0490C225u}, {"PeripheralConfigPlaystation2", 0x07F79EB2u},
+      {"", 0u},
+      {"a", 0x61u},
+      {"ab", 0x672u},
+      {"\x80", 0x0FFFFF70u},
+      {"StringTable", 0x0490C225u},
+      {"PeripheralConfigPlaystation2", 0x07F79EB2u},
       {"caf\xE9", 0x69749u},  // the unsigned-byte hash would give 0x69849
   };
   for (const auto& c : cases) EXPECT_EQ(qorStringLexicon::Hash(c.text), c.hash) << c.text;
@@ -167,13 +171,17 @@ TEST(StringLexiconDeathTest, HashCollisionBetweenTwoTextsIsFatal) {
   EXPECT_EXIT(
       {
         qorStringLexicon a(qorString("collide"));
-        qorStringLexicon b(qorString("\x01\xF0" "collide"));
+        qorStringLexicon b(
+            qorString("\x01\xF0"
+                      "collide"));
       },
       ::testing::ExitedWithCode(1), "Generic fatal error");
   EXPECT_EXIT(
       {
         qorStringLexicon a(qorString("collide"));
-        a.SetString(qorString("\x01\xF0" "collide"));
+        a.SetString(
+            qorString("\x01\xF0"
+                      "collide"));
       },
       ::testing::ExitedWithCode(1), "Generic fatal error");
 }

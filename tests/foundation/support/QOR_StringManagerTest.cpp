@@ -13,7 +13,7 @@ namespace {
 
 // A manager of its own, so every test starts from empty arrays.
 class StringManagerTest : public ::testing::Test {
-protected:
+ protected:
   // Takes every block of the 16-byte array (and nothing else).
   std::vector<void*> Exhaust16() {
     std::vector<void*> taken;
@@ -133,33 +133,33 @@ TEST(EngineString, SharedEmptyStringIsEmpty) {
 // The heap starts once per process: these run in a child process each.
 TEST(StringManagerHeap, OnceTheHeapRunsTheGeneralAreaAndOverflowComeFromTheNormalPool) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    qorMemoryManager_Startup();
-    qorMemoryAllocator* normal = qorMemoryManager::GetAllocatorForPool(qorMemoryPool_Normal);
-    qorStringManager manager;
-    void* area = manager.Allocate(100);
-    void* large = manager.Allocate(30000);
-    EXPECT_EQ(manager.GetSource(area), qorStringManager::Source_GeneralArea);
-    EXPECT_TRUE(normal->ContainsBlock(area));
-    EXPECT_EQ(manager.GetSource(large), qorStringManager::Source_Heap);
-    EXPECT_TRUE(normal->ContainsBlock(large));
-    const unsigned freeBefore = normal->GetFreeBytes();
-    manager.Deallocate(large);
-    EXPECT_EQ(normal->GetFreeBytes(), freeBefore + 30016);
-    manager.Deallocate(area);
-  }));
+              qorMemoryManager_Startup();
+              qorMemoryAllocator* normal = qorMemoryManager::GetAllocatorForPool(qorMemoryPool_Normal);
+              qorStringManager manager;
+              void* area = manager.Allocate(100);
+              void* large = manager.Allocate(30000);
+              EXPECT_EQ(manager.GetSource(area), qorStringManager::Source_GeneralArea);
+              EXPECT_TRUE(normal->ContainsBlock(area));
+              EXPECT_EQ(manager.GetSource(large), qorStringManager::Source_Heap);
+              EXPECT_TRUE(normal->ContainsBlock(large));
+              const unsigned freeBefore = normal->GetFreeBytes();
+              manager.Deallocate(large);
+              EXPECT_EQ(normal->GetFreeBytes(), freeBefore + 30016);
+              manager.Deallocate(area);
+            }));
 }
 
 TEST(StringManagerHeap, ManagerMadeBeforeTheHeapDoesNotStandForIt) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    qorMemoryAllocator::s_pool = nullptr;
-    qorStringManager early;
-    EXPECT_EQ(qorMemoryAllocator::s_pool, nullptr);
-    qorMemoryManager_Startup();
-    EXPECT_EQ(qorMemoryAllocator::s_pool, qorMemoryManager::GetAllocatorForPool(qorMemoryPool_Normal));
-    void* block = early.Allocate(200);
-    EXPECT_EQ(early.GetSource(block), qorStringManager::Source_GeneralArea);
-    early.Deallocate(block);
-  }));
+              qorMemoryAllocator::s_pool = nullptr;
+              qorStringManager early;
+              EXPECT_EQ(qorMemoryAllocator::s_pool, nullptr);
+              qorMemoryManager_Startup();
+              EXPECT_EQ(qorMemoryAllocator::s_pool, qorMemoryManager::GetAllocatorForPool(qorMemoryPool_Normal));
+              void* block = early.Allocate(200);
+              EXPECT_EQ(early.GetSource(block), qorStringManager::Source_GeneralArea);
+              early.Deallocate(block);
+            }));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 // Virtual cycle counter starting at 0 with the extended count at 0.
 class CycleClockTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     platform::ee::SetCycleCount(0);
     qorPS2TimerInternal::Restart();

@@ -8,7 +8,7 @@ namespace {
 
 // Started as the program starts (PAL territory), with both switches off.
 class LocalisationTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     utLocalisation::Startup();
     utLocalisation::SetPAL60Mode(false);
@@ -49,8 +49,8 @@ TEST_F(LocalisationTest, RatesModesAndOffsetFollowTheSwitches) {
        gxPS2DisplayMode_640x480_PAL, 12.0f, 58.0f},
       {true, false, utLocalisation::BroadcastStandard_NTSC, 59.94f, 59.94f, 1.0f / 59.94f,
        gxPS2DisplayMode_512x448_NTSC, gxPS2DisplayMode_640x480_NTSC, 0.0f, 0.0f},
-      {true, true, utLocalisation::BroadcastStandard_NTSC, 59.94f, 29.97f, 2.0f / 59.94f,
-       gxPS2DisplayMode_512x448_NTSC, gxPS2DisplayMode_640x480_NTSC, 0.0f, 0.0f},
+      {true, true, utLocalisation::BroadcastStandard_NTSC, 59.94f, 29.97f, 2.0f / 59.94f, gxPS2DisplayMode_512x448_NTSC,
+       gxPS2DisplayMode_640x480_NTSC, 0.0f, 0.0f},
   };
   for (const RateCase& c : cases) {
     utLocalisation::SetPAL60Mode(c.pal60);
@@ -69,11 +69,13 @@ TEST_F(LocalisationTest, RatesModesAndOffsetFollowTheSwitches) {
 }
 
 TEST_F(LocalisationTest, AskingForAStandardStillHonoursPal60) {
-  EXPECT_EQ(utLocalisation::GetGlintorDisplayMode(utLocalisation::BroadcastStandard_NTSC), gxPS2DisplayMode_512x448_NTSC);
+  EXPECT_EQ(utLocalisation::GetGlintorDisplayMode(utLocalisation::BroadcastStandard_NTSC),
+            gxPS2DisplayMode_512x448_NTSC);
   EXPECT_EQ(utLocalisation::GetUIDisplayMode(utLocalisation::BroadcastStandard_PAL), gxPS2DisplayMode_640x480_PAL);
   EXPECT_FLOAT_EQ(utLocalisation::GetBroadcastDisplayOffset(utLocalisation::BroadcastStandard_NTSC).y, 0.0f);
   utLocalisation::SetPAL60Mode(true);
-  EXPECT_EQ(utLocalisation::GetGlintorDisplayMode(utLocalisation::BroadcastStandard_PAL), gxPS2DisplayMode_512x448_NTSC);
+  EXPECT_EQ(utLocalisation::GetGlintorDisplayMode(utLocalisation::BroadcastStandard_PAL),
+            gxPS2DisplayMode_512x448_NTSC);
   EXPECT_FLOAT_EQ(utLocalisation::GetBroadcastDisplayOffset(utLocalisation::BroadcastStandard_PAL).x, 0.0f);
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 // A device that counts the flushes it is asked for.
 class FlushCountingDevice : public gxRenderDeviceBase {
-public:
+ public:
   bool IsRunning() const override { return running; }
   void Flush(unsigned int flags) override {
     ++flushes;
@@ -48,27 +48,27 @@ TEST(MemoryProfile, FlushesOnlyARunningDevice) {
 
 TEST(MemoryProfile, CountsWhatThePoolsGaveAway) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-    g_poolsizeRealTime = 65536;
-    qorMemoryManager_Startup();
-    utMemoryProfile profile;
-    profile.BeginProfile("level");
-    // 2 MiB from the normal pool and 32 KiB from the real-time pool.
-    void* normal = qorMallocRelease(2 * 1048576);
-    qorMemoryManager::SetAllocationPools(qorMemoryPool_RealTime);
-    void* realTime = qorMallocRelease(32768);
-    qorMemoryManager::SetAllocationPools(qorMemoryPool_Normal);
-    ASSERT_NE(normal, nullptr);
-    ASSERT_NE(realTime, nullptr);
-    const float used = profile.EndProfile(false);
-    // Each block carries its 4-byte size word, rounded up to 16 bytes.
-    const float expected = (2.0f * 1048576 + 16 + 32768 + 16) / 1048576.0f;
-    EXPECT_FLOAT_EQ(used, expected);
-    EXPECT_EQ(utMemoryProfile::s_lastMainMemoryUsed, static_cast<int>(expected * 1000.0f));
-    qorFreeRelease(normal);
-    qorFreeRelease(realTime);
-    profile.BeginProfile("freeing");
-    EXPECT_EQ(profile.EndProfile(false), 0.0f);
-  }));
+              g_poolsizeRealTime = 65536;
+              qorMemoryManager_Startup();
+              utMemoryProfile profile;
+              profile.BeginProfile("level");
+              // 2 MiB from the normal pool and 32 KiB from the real-time pool.
+              void* normal = qorMallocRelease(2 * 1048576);
+              qorMemoryManager::SetAllocationPools(qorMemoryPool_RealTime);
+              void* realTime = qorMallocRelease(32768);
+              qorMemoryManager::SetAllocationPools(qorMemoryPool_Normal);
+              ASSERT_NE(normal, nullptr);
+              ASSERT_NE(realTime, nullptr);
+              const float used = profile.EndProfile(false);
+              // Each block carries its 4-byte size word, rounded up to 16 bytes.
+              const float expected = (2.0f * 1048576 + 16 + 32768 + 16) / 1048576.0f;
+              EXPECT_FLOAT_EQ(used, expected);
+              EXPECT_EQ(utMemoryProfile::s_lastMainMemoryUsed, static_cast<int>(expected * 1000.0f));
+              qorFreeRelease(normal);
+              qorFreeRelease(realTime);
+              profile.BeginProfile("freeing");
+              EXPECT_EQ(profile.EndProfile(false), 0.0f);
+            }));
 }
 
 }  // namespace

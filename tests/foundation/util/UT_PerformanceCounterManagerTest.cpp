@@ -9,7 +9,7 @@ namespace {
 int g_graphSourcesDestroyed = 0;
 
 class CountingGraphSource : public utGraphSource {
-public:
+ public:
   ~CountingGraphSource() override { ++g_graphSourcesDestroyed; }
 };
 

@@ -17,7 +17,7 @@ namespace {
 
 // A serialiser over the writer's bytes in the form the writer made.
 class SerialiserOver {
-public:
+ public:
   explicit SerialiserOver(const ts::SerialiserWriter& writer, bool binary) : m_bytes(writer.Bytes()) {
     if (binary) {
       m_stream = std::make_unique<pkBinaryMemoryInputStream>(m_bytes.data(), static_cast<int>(m_bytes.size()));
@@ -28,7 +28,7 @@ public:
   }
   pkSerialiser& operator*() { return *m_serialiser; }
 
-private:
+ private:
   std::string m_bytes;
   std::unique_ptr<pkStream> m_stream;
   std::unique_ptr<pkSerialiser> m_serialiser;
