@@ -20,6 +20,13 @@ std::uint64_t ReadPrivileged(std::uint32_t address);
 // channel / FIFO). `quadwords` counts 16-byte units; a packet may be split over several calls.
 void Transfer(int path, const void* data, std::uint32_t quadwords);
 
+// Local→host read-back: after TRXDIR 1, copies up to `quadwords` of the pixels the transfer read (packed
+// as a host→local transfer would send them, the last quadword padded) and returns how many it copied.
+std::uint32_t ReadTransfer(void* data, std::uint32_t quadwords);
+
+// The current value of a general register (0x00 PRIM … 0x62 LABEL); 0 for unassigned numbers.
+std::uint64_t ReadRegister(std::uint32_t reg);
+
 // One display refresh: toggles CSR.FIELD and raises the VSync event in CSR.
 void VSync();
 

@@ -1,0 +1,98 @@
+#include "platform/gs/GS_Display.h"
+
+#include "platform/gs/GS_Registers.h"
+#include "platform/gs/GS_State.h"
+#include "platform/gs/GS_Swizzle.h"
+#include "platform/gs/GS_Synthesiser.h"
+
+namespace platform::gs {
+
+namespace {
+
+// One read circuit: where it shows on the picture and where it reads.
+struct Circuit {
+  bool enabled = false;
+  GS_DISPFB fb{};
+  GS_DISPLAY display{};
+  const GS_PsmLayout* layout = nullptr;
+  bool lineDoubled = false;  // frame mode (FFMD = 1) of an interlaced display: each buffer line shows twice
+
+  // The colour (0xAABBGGRR) at picture position (column, row), or false when outside the circuit's area.
+  bool Read(const std::uint32_t* memory, int column, int row, std::uint32_t& colour) const {
+    const int clock = kDisplayOriginX + column * kClocksPerColumn - static_cast<int>(display.DX);
+    const int line = kDisplayOriginY + row - static_cast<int>(display.DY);
+    if (clock < 0 || line < 0 || clock > static_cast<int>(display.DW) || line > static_cast<int>(display.DH)) {
+      return false;
+    }
+    const int x = static_cast<int>(fb.DBX) + clock / static_cast<int>(display.MAGH + 1);
+    const int y =
+        static_cast<int>(fb.DBY) + (lineDoubled ? line / 2 : line) / static_cast<int>(display.MAGV + 1);
+    const std::uint32_t raw = gsReadPixel(memory, *layout, static_cast<std::uint32_t>(fb.FBP) * 32,
+                                          static_cast<std::uint32_t>(fb.FBW), x & 2047, y & 2047);
+    if (layout->bits == 16) {
+      colour = ((raw & 0x1F) << 3) | (((raw >> 5) & 0x1F) << 11) | (((raw >> 10) & 0x1F) << 19) |
+               ((raw & 0x8000) ? 0x80000000u : 0);
+    } else if (layout->valueBits == 24) {
+      colour = raw | 0x80000000u;
+    } else {
+      colour = raw;
+    }
+    return true;
+  }
+};
+
+Circuit MakeCircuit(const GS_State& gs, bool enabled, std::uint64_t dispfb, std::uint64_t display, bool doubled) {
+  Circuit c;
+  c.fb = gsFields<GS_DISPFB>(dispfb);
+  c.display = gsFields<GS_DISPLAY>(display);
+  c.layout = gsLayout(static_cast<std::uint32_t>(c.fb.PSM));
+  c.enabled = enabled && c.layout != nullptr && c.layout->bits >= 16;
+  c.lineDoubled = doubled;
+  (void)gs;
+  return c;
+}
+
+int Mix(std::uint32_t a, std::uint32_t b, int shift, int alpha) {
+  const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+  return (ca * alpha + cb * (255 - alpha)) / 255;
+}
+
+}  // namespace
+
+void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
+  picture.width = 640;
+  picture.height = pal ? 512 : 448;
+  picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0xFF000000u);
+  const GS_PMODE pmode = gsFields<GS_PMODE>(gs.privileged[0]);
+  const GS_SMODE2 smode2 = gsFields<GS_SMODE2>(gs.privileged[2]);
+  const bool doubled = smode2.INT && smode2.FFMD;
+  const Circuit one =
+      MakeCircuit(gs, pmode.EN1, gs.privileged[(DISPFB1_ADDRESS - PMODE_ADDRESS) / 16],
+                  gs.privileged[(DISPLAY1_ADDRESS - PMODE_ADDRESS) / 16], doubled);
+  const Circuit two =
+      MakeCircuit(gs, pmode.EN2, gs.privileged[(DISPFB2_ADDRESS - PMODE_ADDRESS) / 16],
+                  gs.privileged[(DISPLAY2_ADDRESS - PMODE_ADDRESS) / 16], doubled);
+  const GS_BGCOLOR bg = gsFields<GS_BGCOLOR>(gs.privileged[(BGCOLOR_ADDRESS - PMODE_ADDRESS) / 16]);
+  const std::uint32_t background = static_cast<std::uint32_t>(bg.R | (bg.G << 8) | (bg.B << 16));
+  const std::uint32_t* memory = gs.memory.data();
+  for (int row = 0; row < picture.height; ++row) {
+    for (int column = 0; column < picture.width; ++column) {
+      // Circuit 1 is blended over circuit 2 (or the background with SLBG) by ALP (255 = 1.0) or, with
+      // MMOD 0, by its own alpha (128 = 1.0). Outside its area a circuit gives nothing.
+      std::uint32_t c1 = 0, c2 = background;
+      const bool has1 = one.enabled && one.Read(memory, column, row, c1);
+      if (!pmode.SLBG && two.enabled) two.Read(memory, column, row, c2);
+      int alpha = pmode.MMOD ? static_cast<int>(pmode.ALP) : std::min(static_cast<int>(c1 >> 24) * 2, 255);
+      if (!has1) {
+        c1 = 0;
+        if (!pmode.EN1) alpha = 0;  // an unused circuit 1 leaves circuit 2 (or the background) as it is
+      }
+      const std::uint32_t r = static_cast<std::uint32_t>(Mix(c1, c2, 0, alpha));
+      const std::uint32_t g = static_cast<std::uint32_t>(Mix(c1, c2, 8, alpha));
+      const std::uint32_t b = static_cast<std::uint32_t>(Mix(c1, c2, 16, alpha));
+      picture.pixels[static_cast<std::size_t>(row) * picture.width + column] = 0xFF000000u | r | (g << 8) | (b << 16);
+    }
+  }
+}
+
+}  // namespace platform::gs

@@ -1,0 +1,146 @@
+#include "platform/gs/GS_Gif.h"
+
+#include "platform/ee/EE_Process.h"
+#include "platform/gs/GS_Registers.h"
+#include "platform/gs/GS_State.h"
+#include "platform/gs/GS_Transfer.h"
+
+#include <cstring>
+
+namespace platform::gs {
+
+namespace {
+
+std::uint64_t Load64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+std::uint32_t Bits(std::uint64_t v, int shift, int count) {
+  return static_cast<std::uint32_t>((v >> shift) & ((1ull << count) - 1));
+}
+
+// One PACKED quadword for register descriptor `descriptor`.
+void WritePacked(GS_State& gs, std::uint32_t descriptor, std::uint64_t lo, std::uint64_t hi) {
+  switch (descriptor) {
+    case PRIM:
+      gsWriteRegister(gs, PRIM, lo & 0x7FF);
+      break;
+    case RGBAQ: {
+      // Q comes from the last PACKED ST.
+      const std::uint64_t rgba = Bits(lo, 0, 8) | (static_cast<std::uint64_t>(Bits(lo, 32, 8)) << 8) |
+                                 (static_cast<std::uint64_t>(Bits(hi, 0, 8)) << 16) |
+                                 (static_cast<std::uint64_t>(Bits(hi, 32, 8)) << 24);
+      gsWriteRegister(gs, RGBAQ, rgba | (static_cast<std::uint64_t>(gs.packedQ) << 32));
+      break;
+    }
+    case ST:
+      gs.packedQ = static_cast<std::uint32_t>(hi);
+      gsWriteRegister(gs, ST, lo);
+      break;
+    case UV:
+      gsWriteRegister(gs, UV, Bits(lo, 0, 14) | (static_cast<std::uint64_t>(Bits(lo, 32, 14)) << 16));
+      break;
+    case XYZF2: {
+      const bool noKick = (hi >> 47) & 1;  // ADC
+      const std::uint64_t value = Bits(lo, 0, 16) | (static_cast<std::uint64_t>(Bits(lo, 32, 16)) << 16) |
+                                  (static_cast<std::uint64_t>(Bits(hi, 4, 24)) << 32) |
+                                  (static_cast<std::uint64_t>(Bits(hi, 36, 8)) << 56);
+      gsWriteRegister(gs, noKick ? XYZF3 : XYZF2, value);
+      break;
+    }
+    case XYZ2: {
+      const bool noKick = (hi >> 47) & 1;
+      const std::uint64_t value = Bits(lo, 0, 16) | (static_cast<std::uint64_t>(Bits(lo, 32, 16)) << 16) |
+                                  (static_cast<std::uint64_t>(Bits(hi, 0, 32)) << 32);
+      gsWriteRegister(gs, noKick ? XYZ3 : XYZ2, value);
+      break;
+    }
+    case FOG:
+      gsWriteRegister(gs, FOG, static_cast<std::uint64_t>(Bits(hi, 36, 8)) << 56);
+      break;
+    case kPackedAD:
+      gsWriteRegister(gs, static_cast<std::uint32_t>(hi & 0xFF), lo);
+      break;
+    case kPackedNop:
+      break;
+    default:
+      // TEX0_1/2, CLAMP_1/2, XYZF3, XYZ3 and the reserved 0xB: the low double word is the register.
+      if (descriptor == 0xB) break;
+      if (descriptor == XYZF3 || descriptor == XYZ3) {
+        WritePacked(gs, descriptor == XYZF3 ? XYZF2 : XYZ2, lo, hi | (1ull << 47));
+        break;
+      }
+      gsWriteRegister(gs, descriptor, lo);
+      break;
+  }
+}
+
+std::uint32_t Descriptor(const GS_GifPath& path) {
+  return static_cast<std::uint32_t>((path.regs >> (4 * path.regIndex)) & 0xF);
+}
+
+void NextRegister(GS_GifPath& path) {
+  if (++path.regIndex == path.regCount) {
+    path.regIndex = 0;
+    --path.loopsLeft;
+  }
+}
+
+}  // namespace
+
+void gsGifTransfer(GS_State& gs, int pathNumber, const std::uint8_t* data, std::uint32_t quadwords) {
+  if (pathNumber < 1 || pathNumber > 3) platform::ee::Fail("gs: GIF path %d does not exist", pathNumber);
+  if (data == nullptr && quadwords > 0) platform::ee::Fail("gs: PATH%d transfer of %u quadwords from null", pathNumber, quadwords);
+  GS_GifPath& path = gs.paths[pathNumber - 1];
+  std::uint32_t q = 0;
+  while (q < quadwords) {
+    const std::uint8_t* qw = data + static_cast<std::size_t>(q) * 16;
+    if (!path.inPacket || path.loopsLeft == 0) {
+      // A GIF tag.
+      const std::uint64_t lo = Load64(qw), hi = Load64(qw + 8);
+      ++q;
+      ++path.tagCount;
+      path.loopsLeft = Bits(lo, 0, 15);
+      path.eop = (lo >> 15) & 1;
+      path.flg = Bits(lo, 58, 2);
+      path.regCount = Bits(lo, 60, 4);
+      if (path.regCount == 0) path.regCount = 16;
+      path.regs = hi;
+      path.regIndex = 0;
+      path.inPacket = path.loopsLeft > 0;
+      if ((lo >> 46) & 1) gsWriteRegister(gs, PRIM, Bits(lo, 47, 11));  // PRE: PRIM from the tag
+      continue;
+    }
+    switch (path.flg) {
+      case kGifPacked:
+        WritePacked(gs, Descriptor(path), Load64(qw), Load64(qw + 8));
+        NextRegister(path);
+        ++q;
+        break;
+      case kGifReglist:
+        // Two registers per quadword; an odd total leaves the last half unused.
+        for (int half = 0; half < 2 && path.loopsLeft > 0; ++half) {
+          const std::uint32_t descriptor = Descriptor(path);
+          if (descriptor != kPackedAD && descriptor != kPackedNop) {
+            gsWriteRegister(gs, descriptor, Load64(qw + 8 * half));
+          }
+          NextRegister(path);
+        }
+        ++q;
+        break;
+      default: {
+        // IMAGE: NLOOP quadwords of pixel data for the host-to-local transfer.
+        const std::uint32_t count = std::min(path.loopsLeft, quadwords - q);
+        gsTransferData(gs, qw, static_cast<std::size_t>(count) * 16, 16);
+        path.loopsLeft -= count;
+        q += count;
+        break;
+      }
+    }
+    if (path.loopsLeft == 0) path.inPacket = false;
+  }
+}
+
+}  // namespace platform::gs

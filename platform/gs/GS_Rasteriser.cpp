@@ -1,0 +1,579 @@
+#include "platform/gs/GS_Rasteriser.h"
+
+#include "platform/ee/EE_Process.h"
+#include "platform/gs/GS_State.h"
+#include "platform/gs/GS_Swizzle.h"
+#include "platform/gs/GS_Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::gs {
+
+namespace {
+
+// Depth limits of the depth formats.
+constexpr double kMaxDepth32 = 4294967295.0;
+constexpr std::uint32_t kMaxDepth24 = 0xFFFFFF;
+constexpr std::uint32_t kMaxDepth16 = 0xFFFF;
+
+// Interpolated values are truncated as the hardware does; the bias keeps values that are exact in
+// theory from falling below an integer through the rounding of the plane evaluation.
+constexpr double kTruncationBias = 1.0 / 4096;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+  return -FloorDiv(-a, b);
+}
+
+int Channel(double v) {
+  return std::clamp(static_cast<int>(std::floor(v + kTruncationBias)), 0, 255);
+}
+
+struct Fragment {
+  int r, g, b, a, f;
+  double z;
+  int u, v;  // 1/16 texel
+  float q;
+};
+
+std::uint16_t Mask16(std::uint32_t m) {
+  return static_cast<std::uint16_t>(((m >> 3) & 0x1F) | (((m >> 11) & 0x1F) << 5) | (((m >> 19) & 0x1F) << 10) |
+                                    (((m >> 31) & 1) << 15));
+}
+
+// Everything a pixel needs from the registers, read once per primitive.
+class Pipeline {
+ public:
+  Pipeline(GS_State& gs, const GS_PRIM& prim) : gs_(gs), memory_(gs.memory.data()), prim_(prim) {
+    const int c = prim.CTXT ? 1 : 0;
+    const GS_FRAME frame = gsFields<GS_FRAME>(gs.regs[c ? FRAME_2 : FRAME_1]);
+    const GS_ZBUF zbuf = gsFields<GS_ZBUF>(gs.regs[c ? ZBUF_2 : ZBUF_1]);
+    const GS_TEST test = gsFields<GS_TEST>(gs.regs[c ? TEST_2 : TEST_1]);
+    const GS_SCISSOR scissor = gsFields<GS_SCISSOR>(gs.regs[c ? SCISSOR_2 : SCISSOR_1]);
+    const GS_ALPHA alpha = gsFields<GS_ALPHA>(gs.regs[c ? ALPHA_2 : ALPHA_1]);
+    context_ = c;
+    framePsm_ = static_cast<std::uint32_t>(frame.PSM);
+    frameLayout_ = gsLayout(framePsm_);
+    switch (framePsm_) {
+      case PSMCT32:
+      case PSMCT24:
+      case PSMCT16:
+      case PSMCT16S:
+      case PSMZ32:
+      case PSMZ24:
+      case PSMZ16:
+      case PSMZ16S:
+        break;
+      default:
+        platform::ee::Fail("gs: FRAME_%d PSM 0x%02X is not a format the GS draws into", c + 1, framePsm_);
+    }
+    if (frame.FBW == 0) platform::ee::Fail("gs: FRAME_%d FBW is 0", c + 1);
+    fbp_ = static_cast<std::uint32_t>(frame.FBP) * 32;
+    fbw_ = static_cast<std::uint32_t>(frame.FBW);
+    fbmsk_ = static_cast<std::uint32_t>(frame.FBMSK);
+    frame24_ = framePsm_ == PSMCT24 || framePsm_ == PSMZ24;
+    frame16_ = frameLayout_->bits == 16;
+    if (frame24_) fbmsk_ |= 0xFF000000u;
+    fbmsk16_ = Mask16(fbmsk_);
+
+    zte_ = test.ZTE;
+    ztst_ = zte_ ? static_cast<int>(test.ZTST) : 1;
+    zmsk_ = zbuf.ZMSK;
+    zPsm_ = static_cast<std::uint32_t>(zbuf.PSM) | 0x30;
+    useDepth_ = ztst_ >= 2 || ztst_ == 0 || !zmsk_;
+    if (useDepth_) {
+      zLayout_ = gsLayout(zPsm_);
+      if (zLayout_ == nullptr) platform::ee::Fail("gs: ZBUF_%d PSM 0x%02X is not a depth format", c + 1, zPsm_);
+      zbp_ = static_cast<std::uint32_t>(zbuf.ZBP) * 32;
+      zMax_ = zPsm_ == PSMZ32 ? kMaxDepth32 : zLayout_->bits == 16 ? kMaxDepth16 : kMaxDepth24;
+    }
+    ate_ = test.ATE;
+    atst_ = static_cast<int>(test.ATST);
+    aref_ = static_cast<int>(test.AREF);
+    afail_ = static_cast<int>(test.AFAIL);
+
+    abe_ = prim.ABE;
+    blendA_ = static_cast<int>(alpha.A);
+    blendB_ = static_cast<int>(alpha.B);
+    blendC_ = static_cast<int>(alpha.C);
+    blendD_ = static_cast<int>(alpha.D);
+    blendFix_ = static_cast<int>(alpha.FIX);
+    pabe_ = gsFields<GS_PABE>(gs.regs[PABE]).PABE;
+    clamp_ = gsFields<GS_COLCLAMP>(gs.regs[COLCLAMP]).CLAMP;
+    fba_ = gsFields<GS_FBA>(gs.regs[c ? FBA_2 : FBA_1]).FBA;
+    const GS_FOGCOL fog = gsFields<GS_FOGCOL>(gs.regs[FOGCOL]);
+    fogR_ = static_cast<int>(fog.FCR);
+    fogG_ = static_cast<int>(fog.FCG);
+    fogB_ = static_cast<int>(fog.FCB);
+    scanmsk_ = static_cast<int>(gsFields<GS_SCANMSK>(gs.regs[SCANMSK]).MSK);
+    const GS_TEX0 tex0 = gsFields<GS_TEX0>(gs.regs[c ? TEX0_2 : TEX0_1]);
+    tfx_ = static_cast<int>(tex0.TFX);
+    tcc_ = tex0.TCC;
+    if (prim.TME) sampler_.Setup(gs, c);
+
+    scissorX0_ = static_cast<int>(scissor.SCAX0);
+    scissorX1_ = static_cast<int>(scissor.SCAX1);
+    scissorY0_ = static_cast<int>(scissor.SCAY0);
+    scissorY1_ = static_cast<int>(scissor.SCAY1);
+  }
+
+  const GS_Sampler& Sampler() const { return sampler_; }
+  int ScissorX0() const { return scissorX0_; }
+  int ScissorX1() const { return scissorX1_; }
+
+  // Clips a pixel rectangle to the scissor; false when nothing is left. The buffers it reaches are checked
+  // against the end of local memory.
+  bool Clip(int& x0, int& y0, int& x1, int& y1) const {
+    x0 = std::max(x0, scissorX0_);
+    y0 = std::max(y0, scissorY0_);
+    x1 = std::min(x1, scissorX1_);
+    y1 = std::min(y1, scissorY1_);
+    if (x0 > x1 || y0 > y1) return false;
+    if (gsLastBlock(*frameLayout_, fbp_, fbw_, x0, y0, x1, y1) >= kBlockCount) {
+      platform::ee::Fail("gs: drawing (%d,%d)-(%d,%d) into FRAME_%d (FBP %u, FBW %u, PSM 0x%02X) runs past 4 MiB", x0,
+                         y0, x1, y1, context_ + 1, fbp_ / 32, fbw_, framePsm_);
+    }
+    if (useDepth_ && gsLastBlock(*zLayout_, zbp_, fbw_, x0, y0, x1, y1) >= kBlockCount) {
+      platform::ee::Fail("gs: drawing (%d,%d)-(%d,%d) with ZBUF_%d (ZBP %u, PSM 0x%02X) runs past 4 MiB", x0, y0, x1,
+                         y1, context_ + 1, zbp_ / 32, zPsm_);
+    }
+    return true;
+  }
+
+  void Pixel(int x, int y, const Fragment& in) {
+    if (scanmsk_ >= 2 && (y & 1) == (scanmsk_ & 1)) return;
+    int r = in.r, g = in.g, b = in.b, a = in.a;
+    if (prim_.TME) {
+      const GS_Colour t = sampler_.Sample(in.u, in.v, in.q);
+      switch (tfx_) {
+        case 0:  // modulate
+          r = std::min((t.r * r) >> 7, 255);
+          g = std::min((t.g * g) >> 7, 255);
+          b = std::min((t.b * b) >> 7, 255);
+          if (tcc_) a = std::min((t.a * a) >> 7, 255);
+          break;
+        case 1:  // decal
+          r = t.r;
+          g = t.g;
+          b = t.b;
+          if (tcc_) a = t.a;
+          break;
+        default:  // highlight (2) and highlight2 (3)
+          r = std::min(((t.r * r) >> 7) + a, 255);
+          g = std::min(((t.g * g) >> 7) + a, 255);
+          b = std::min(((t.b * b) >> 7) + a, 255);
+          if (tcc_) a = tfx_ == 2 ? std::min(t.a + a, 255) : t.a;
+          break;
+      }
+    }
+    if (prim_.FGE) {
+      const int f = in.f;
+      r = (f * r + (255 - f) * fogR_) >> 8;
+      g = (f * g + (255 - f) * fogG_) >> 8;
+      b = (f * b + (255 - f) * fogB_) >> 8;
+    }
+    bool writeFrame = true, writeDepth = !zmsk_, writeAlpha = true;
+    if (ate_ && !AlphaPasses(a)) {
+      switch (afail_) {
+        case 0:
+          return;
+        case 1:  // frame only
+          writeDepth = false;
+          break;
+        case 2:  // depth only
+          writeFrame = false;
+          break;
+        default:  // colour without alpha
+          writeDepth = false;
+          writeAlpha = false;
+          break;
+      }
+    }
+    std::uint32_t z = 0;
+    std::uint32_t zIndex = 0;
+    if (useDepth_) {
+      const double clamped = std::min(in.z, zMax_);
+      z = clamped <= 0 ? 0u : static_cast<std::uint32_t>(clamped);
+      zIndex = gsPixelIndex(*zLayout_, zbp_, fbw_, x, y);
+      if (ztst_ != 1) {
+        if (ztst_ == 0) return;
+        const std::uint32_t stored = ReadDepth(zIndex);
+        if (ztst_ == 2 ? z < stored : z <= stored) return;
+      }
+    }
+    if (writeFrame) {
+      const std::uint32_t index = gsPixelIndex(*frameLayout_, fbp_, fbw_, x, y);
+      WriteColour(index, r, g, b, a, writeAlpha);
+    }
+    if (writeDepth) WriteDepth(zIndex, z);
+  }
+
+ private:
+  bool AlphaPasses(int a) const {
+    switch (atst_) {
+      case 0:
+        return false;
+      case 1:
+        return true;
+      case 2:
+        return a < aref_;
+      case 3:
+        return a <= aref_;
+      case 4:
+        return a == aref_;
+      case 5:
+        return a >= aref_;
+      case 6:
+        return a > aref_;
+      default:
+        return a != aref_;
+    }
+  }
+
+  std::uint32_t ReadDepth(std::uint32_t index) const {
+    if (zLayout_->bits == 16) {
+      return reinterpret_cast<const std::uint16_t*>(memory_)[index & (kLocalMemoryBytes / 2 - 1)];
+    }
+    const std::uint32_t word = memory_[index & (kLocalMemoryWords - 1)];
+    return zPsm_ == PSMZ24 ? word & 0xFFFFFF : word;
+  }
+
+  void WriteDepth(std::uint32_t index, std::uint32_t z) {
+    if (zLayout_->bits == 16) {
+      reinterpret_cast<std::uint16_t*>(memory_)[index & (kLocalMemoryBytes / 2 - 1)] = static_cast<std::uint16_t>(z);
+      return;
+    }
+    std::uint32_t& word = memory_[index & (kLocalMemoryWords - 1)];
+    word = zPsm_ == PSMZ24 ? (word & 0xFF000000u) | z : z;
+  }
+
+  int Blend(int s, int d, int as, int ad) const {
+    const int values[3] = {s, d, 0};
+    const int factor = blendC_ == 0 ? as : blendC_ == 1 ? ad : blendFix_;
+    const int v = (((values[blendA_ == 3 ? 2 : blendA_] - values[blendB_ == 3 ? 2 : blendB_]) * factor) >> 7) +
+                  values[blendD_ == 3 ? 2 : blendD_];
+    return clamp_ ? std::clamp(v, 0, 255) : v & 0xFF;
+  }
+
+  void WriteColour(std::uint32_t index, int r, int g, int b, int a, bool writeAlpha) {
+    std::uint32_t mask = fbmsk_;
+    if (!writeAlpha) mask |= 0xFF000000u;
+    if (frame16_) {
+      std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(memory_)[index & (kLocalMemoryBytes / 2 - 1)];
+      if (abe_ && (!pabe_ || (a & 0x80))) {
+        const int dr = (pixel & 0x1F) << 3, dg = ((pixel >> 5) & 0x1F) << 3, db = ((pixel >> 10) & 0x1F) << 3;
+        const int da = (pixel & 0x8000) ? 0x80 : 0;
+        r = Blend(r, dr, a, da);
+        g = Blend(g, dg, a, da);
+        b = Blend(b, db, a, da);
+      } else if (!clamp_) {
+        r &= 0xFF, g &= 0xFF, b &= 0xFF;
+      }
+      if (fba_) a |= 0x80;
+      const std::uint16_t value =
+          static_cast<std::uint16_t>((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10) | (((a >> 7) & 1) << 15));
+      const std::uint16_t mask16 = writeAlpha ? fbmsk16_ : static_cast<std::uint16_t>(fbmsk16_ | 0x8000);
+      pixel = static_cast<std::uint16_t>((pixel & mask16) | (value & ~mask16));
+      return;
+    }
+    std::uint32_t& word = memory_[index & (kLocalMemoryWords - 1)];
+    if (abe_ && (!pabe_ || (a & 0x80))) {
+      const std::uint32_t d = word;
+      const int da = frame24_ ? 0x80 : static_cast<int>(d >> 24);
+      r = Blend(r, static_cast<int>(d & 0xFF), a, da);
+      g = Blend(g, static_cast<int>((d >> 8) & 0xFF), a, da);
+      b = Blend(b, static_cast<int>((d >> 16) & 0xFF), a, da);
+    }
+    if (fba_) a |= 0x80;
+    const std::uint32_t value = static_cast<std::uint32_t>(r & 0xFF) | (static_cast<std::uint32_t>(g & 0xFF) << 8) |
+                                (static_cast<std::uint32_t>(b & 0xFF) << 16) |
+                                (static_cast<std::uint32_t>(a & 0xFF) << 24);
+    word = (word & mask) | (value & ~mask);
+  }
+
+  GS_State& gs_;
+  std::uint32_t* memory_;
+  GS_PRIM prim_;
+  int context_ = 0;
+  std::uint32_t framePsm_ = 0, fbp_ = 0, fbw_ = 0, fbmsk_ = 0;
+  std::uint16_t fbmsk16_ = 0;
+  bool frame24_ = false, frame16_ = false;
+  const GS_PsmLayout* frameLayout_ = nullptr;
+  const GS_PsmLayout* zLayout_ = nullptr;
+  std::uint32_t zPsm_ = 0, zbp_ = 0;
+  double zMax_ = 0;
+  bool zte_ = false, zmsk_ = false, useDepth_ = false;
+  int ztst_ = 1;
+  bool ate_ = false;
+  int atst_ = 1, aref_ = 0, afail_ = 0;
+  bool abe_ = false, pabe_ = false, clamp_ = false, fba_ = false;
+  int blendA_ = 0, blendB_ = 0, blendC_ = 0, blendD_ = 0, blendFix_ = 0;
+  int fogR_ = 0, fogG_ = 0, fogB_ = 0;
+  int scanmsk_ = 0;
+  int tfx_ = 0;
+  bool tcc_ = false;
+  GS_Sampler sampler_;
+  int scissorX0_ = 0, scissorX1_ = 0, scissorY0_ = 0, scissorY1_ = 0;
+};
+
+// Texture coordinates of a vertex in 1/16 texels: UV as given, or S/Q and T/Q scaled by the texture size.
+void TexelCoordinates(const GS_Vertex& v, bool fst, const GS_Sampler& sampler, double& u, double& w) {
+  if (fst) {
+    u = v.u;
+    w = v.v;
+  } else {
+    const double q = v.q != 0 ? v.q : 1e-30;
+    u = v.s / q * sampler.Width() * 16.0;
+    w = v.t / q * sampler.Height() * 16.0;
+  }
+}
+
+int TexelFloor(double v) {
+  return static_cast<int>(std::floor(std::clamp(v, -1e9, 1e9)));
+}
+
+// A value over a triangle: value(i, j) = base + di × i + dj × j at pixel centre (i, j).
+struct Plane {
+  double base = 0, di = 0, dj = 0;
+  double At(int i, int j) const { return base + di * i + dj * j; }
+};
+
+void DrawPoint(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v) {
+  int x = (v.x + 7) >> 4, y = (v.y + 7) >> 4;
+  int x1 = x, y1 = y;
+  if (!pipeline.Clip(x, y, x1, y1)) return;
+  Fragment f{v.r, v.g, v.b, v.a, v.f, static_cast<double>(v.z), v.u, v.v, v.q};
+  if (prim.TME && !prim.FST) {
+    double u, w;
+    TexelCoordinates(v, false, pipeline.Sampler(), u, w);
+    f.u = TexelFloor(u);
+    f.v = TexelFloor(w);
+  }
+  pipeline.Pixel(x, y, f);
+}
+
+void DrawSprite(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, const GS_Vertex& b) {
+  int x0 = static_cast<int>(CeilDiv(std::min(a.x, b.x), 16));
+  int x1 = static_cast<int>(CeilDiv(std::max(a.x, b.x), 16)) - 1;
+  int y0 = static_cast<int>(CeilDiv(std::min(a.y, b.y), 16));
+  int y1 = static_cast<int>(CeilDiv(std::max(a.y, b.y), 16)) - 1;
+  if (!pipeline.Clip(x0, y0, x1, y1)) return;
+  Fragment f{b.r, b.g, b.b, b.a, b.f, static_cast<double>(b.z), 0, 0, b.q};
+  double ua = 0, va = 0, ub = 0, vb = 0, du = 0, dv = 0;
+  if (prim.TME) {
+    TexelCoordinates(a, prim.FST, pipeline.Sampler(), ua, va);
+    TexelCoordinates(b, prim.FST, pipeline.Sampler(), ub, vb);
+    du = b.x != a.x ? (ub - ua) / (b.x - a.x) : 0;
+    dv = b.y != a.y ? (vb - va) / (b.y - a.y) : 0;
+  }
+  for (int y = y0; y <= y1; ++y) {
+    if (prim.TME) f.v = TexelFloor(va + dv * (16.0 * y - a.y));
+    for (int x = x0; x <= x1; ++x) {
+      if (prim.TME) f.u = TexelFloor(ua + du * (16.0 * x - a.x));
+      pipeline.Pixel(x, y, f);
+    }
+  }
+}
+
+void DrawLine(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, const GS_Vertex& b) {
+  const std::int64_t dx = b.x - a.x, dy = b.y - a.y;
+  if (dx == 0 && dy == 0) return;
+  const bool majorX = std::llabs(dx) >= std::llabs(dy);
+  const std::int64_t major0 = majorX ? a.x : a.y, dMajor = majorX ? dx : dy;
+  const std::int64_t minor0 = majorX ? a.y : a.x, dMinor = majorX ? dy : dx;
+  // Pixel centres 16i from the first vertex (inclusive) to the last (exclusive), in either direction.
+  std::int64_t first, last;
+  if (dMajor > 0) {
+    first = CeilDiv(major0, 16);
+    last = CeilDiv(major0 + dMajor, 16) - 1;
+  } else {
+    first = FloorDiv(major0 + dMajor, 16) + 1;
+    last = FloorDiv(major0, 16);
+  }
+  int bx0 = static_cast<int>(majorX ? first : 0), bx1 = static_cast<int>(majorX ? last : 0);
+  if (!majorX) {
+    bx0 = static_cast<int>(std::min(FloorDiv(a.x + 7, 16), FloorDiv(b.x + 7, 16)));
+    bx1 = static_cast<int>(std::max(FloorDiv(a.x + 7, 16), FloorDiv(b.x + 7, 16)));
+  }
+  int by0 = static_cast<int>(!majorX ? first : std::min(FloorDiv(a.y + 7, 16), FloorDiv(b.y + 7, 16)));
+  int by1 = static_cast<int>(!majorX ? last : std::max(FloorDiv(a.y + 7, 16), FloorDiv(b.y + 7, 16)));
+  if (!pipeline.Clip(bx0, by0, bx1, by1)) return;
+  double ua = 0, va = 0, ub = 0, vb = 0;
+  if (prim.TME) {
+    TexelCoordinates(a, prim.FST, pipeline.Sampler(), ua, va);
+    TexelCoordinates(b, prim.FST, pipeline.Sampler(), ub, vb);
+  }
+  const std::int64_t sign = dMajor > 0 ? 1 : -1;
+  for (std::int64_t i = first; i <= last; ++i) {
+    // Minor coordinate of this centre, exactly: minor0 + (16i - major0) × dMinor / dMajor; its pixel is the
+    // one whose square holds it.
+    const std::int64_t numerator = (minor0 * dMajor + (16 * i - major0) * dMinor) * sign;
+    const std::int64_t j = CeilDiv(numerator - 8 * dMajor * sign, 16 * dMajor * sign);
+    const int x = static_cast<int>(majorX ? i : j), y = static_cast<int>(majorX ? j : i);
+    if (x < bx0 || x > bx1 || y < by0 || y > by1) continue;
+    const double t = static_cast<double>(16 * i - major0) / static_cast<double>(dMajor);
+    Fragment f{b.r, b.g, b.b, b.a, b.f, a.z + t * (static_cast<double>(b.z) - a.z), 0, 0, b.q};
+    if (prim.IIP) {
+      f.r = Channel(a.r + t * (b.r - a.r));
+      f.g = Channel(a.g + t * (b.g - a.g));
+      f.b = Channel(a.b + t * (b.b - a.b));
+      f.a = Channel(a.a + t * (b.a - a.a));
+      f.f = Channel(a.f + t * (b.f - a.f));
+    }
+    if (prim.TME) {
+      if (prim.FST) {
+        f.u = TexelFloor(ua + t * (ub - ua));
+        f.v = TexelFloor(va + t * (vb - va));
+      } else {
+        const double s = a.s + t * (b.s - a.s), tt = a.t + t * (b.t - a.t);
+        f.q = static_cast<float>(a.q + t * (b.q - a.q));
+        const double q = f.q != 0 ? f.q : 1e-30;
+        f.u = TexelFloor(s / q * pipeline.Sampler().Width() * 16.0);
+        f.v = TexelFloor(tt / q * pipeline.Sampler().Height() * 16.0);
+      }
+    }
+    pipeline.Pixel(x, y, f);
+  }
+}
+
+void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, const GS_Vertex& v1in,
+                  const GS_Vertex& v2in) {
+  const GS_Vertex* p[3] = {&v0, &v1in, &v2in};
+  std::int64_t area = static_cast<std::int64_t>(p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) -
+                      static_cast<std::int64_t>(p[2]->x - p[0]->x) * (p[1]->y - p[0]->y);
+  if (area == 0) return;
+  if (area < 0) {
+    std::swap(p[1], p[2]);
+    area = -area;
+  }
+  int x0 = static_cast<int>(CeilDiv(std::min({v0.x, v1in.x, v2in.x}), 16));
+  int x1 = static_cast<int>(FloorDiv(std::max({v0.x, v1in.x, v2in.x}), 16));
+  int y0 = static_cast<int>(CeilDiv(std::min({v0.y, v1in.y, v2in.y}), 16));
+  int y1 = static_cast<int>(FloorDiv(std::max({v0.y, v1in.y, v2in.y}), 16));
+  if (!pipeline.Clip(x0, y0, x1, y1)) return;
+
+  // Edge k runs from p[k] to p[k+1]; inside is E >= 0, strictly on right and bottom edges.
+  struct Edge {
+    std::int64_t a, b, c;  // E(i, j) = a·i + b·j + c at pixel centre (i, j)
+    std::int64_t threshold;
+  } edges[3];
+  for (int k = 0; k < 3; ++k) {
+    const GS_Vertex& s = *p[k];
+    const GS_Vertex& e = *p[(k + 1) % 3];
+    const std::int64_t ex = e.x - s.x, ey = e.y - s.y;
+    const bool topLeft = ey < 0 || (ey == 0 && ex > 0);
+    edges[k] = {-ey * 16, ex * 16, ey * s.x - ex * s.y, topLeft ? 0 : 1};
+  }
+
+  // Attribute planes from the vertices as kicked.
+  const double ax = p[0]->x, ay = p[0]->y;
+  const double e1x = p[1]->x - ax, e1y = p[1]->y - ay, e2x = p[2]->x - ax, e2y = p[2]->y - ay;
+  const double det = static_cast<double>(area);
+  auto plane = [&](double a0, double a1, double a2) {
+    const double dx = ((a1 - a0) * e2y - (a2 - a0) * e1y) / det;
+    const double dy = ((a2 - a0) * e1x - (a1 - a0) * e2x) / det;
+    return Plane{a0 - dx * ax - dy * ay, dx * 16, dy * 16};
+  };
+  auto attribute = [&](auto member) { return plane(member(*p[0]), member(*p[1]), member(*p[2])); };
+  const Plane z = attribute([](const GS_Vertex& v) { return static_cast<double>(v.z); });
+  Plane r, g, b, a, f;
+  if (prim.IIP) {
+    r = attribute([](const GS_Vertex& v) { return static_cast<double>(v.r); });
+    g = attribute([](const GS_Vertex& v) { return static_cast<double>(v.g); });
+    b = attribute([](const GS_Vertex& v) { return static_cast<double>(v.b); });
+    a = attribute([](const GS_Vertex& v) { return static_cast<double>(v.a); });
+    f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
+  }
+  Plane s, t, q;
+  if (prim.TME) {
+    if (prim.FST) {
+      s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.u); });
+      t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.v); });
+    } else {
+      s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.s); });
+      t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.t); });
+      q = attribute([](const GS_Vertex& v) { return static_cast<double>(v.q); });
+    }
+  }
+  const double width16 = prim.TME ? pipeline.Sampler().Width() * 16.0 : 0;
+  const double height16 = prim.TME ? pipeline.Sampler().Height() * 16.0 : 0;
+
+  // Flat shading takes the colour of the last vertex kicked.
+  Fragment frag{v2in.r, v2in.g, v2in.b, v2in.a, v2in.f, 0, 0, 0, v2in.q};
+  for (int j = y0; j <= y1; ++j) {
+    std::int64_t lo = x0, hi = x1;
+    for (const Edge& e : edges) {
+      const std::int64_t rest = e.b * j + e.c;  // need a·i + rest >= threshold
+      if (e.a > 0) {
+        lo = std::max(lo, CeilDiv(e.threshold - rest, e.a));
+      } else if (e.a < 0) {
+        hi = std::min(hi, FloorDiv(rest - e.threshold, -e.a));
+      } else if (rest < e.threshold) {
+        hi = lo - 1;
+      }
+    }
+    for (int i = static_cast<int>(lo); i <= hi; ++i) {
+      frag.z = z.At(i, j);
+      if (prim.IIP) {
+        frag.r = Channel(r.At(i, j));
+        frag.g = Channel(g.At(i, j));
+        frag.b = Channel(b.At(i, j));
+        frag.a = Channel(a.At(i, j));
+        frag.f = Channel(f.At(i, j));
+      }
+      if (prim.TME) {
+        if (prim.FST) {
+          frag.u = TexelFloor(s.At(i, j) + kTruncationBias);
+          frag.v = TexelFloor(t.At(i, j) + kTruncationBias);
+        } else {
+          const double qq = q.At(i, j);
+          const double inverse = qq != 0 ? 1.0 / qq : 1e30;
+          frag.q = static_cast<float>(qq);
+          frag.u = TexelFloor(s.At(i, j) * inverse * width16 + kTruncationBias);
+          frag.v = TexelFloor(t.At(i, j) * inverse * height16 + kTruncationBias);
+        }
+      }
+      pipeline.Pixel(i, j, frag);
+    }
+  }
+}
+
+}  // namespace
+
+GS_PRIM gsDrawingAttributes(const GS_State& gs) {
+  if (gsFields<GS_PRMODECONT>(gs.regs[PRMODECONT]).AC) return gsFields<GS_PRIM>(gs.regs[PRIM]);
+  GS_PRIM attributes = gsFields<GS_PRIM>(gs.regs[PRMODE]);
+  attributes.PRIM = gsFields<GS_PRIM>(gs.regs[PRIM]).PRIM;
+  return attributes;
+}
+
+void gsDrawPrimitive(GS_State& gs, const GS_Vertex* v, std::uint32_t kind) {
+  const GS_PRIM prim = gsDrawingAttributes(gs);
+  Pipeline pipeline(gs, prim);
+  switch (kind) {
+    case kPoint:
+      DrawPoint(pipeline, prim, v[0]);
+      break;
+    case kLine:
+    case kLineStrip:
+      DrawLine(pipeline, prim, v[0], v[1]);
+      break;
+    case kTriangle:
+    case kTriangleStrip:
+    case kTriangleFan:
+      DrawTriangle(pipeline, prim, v[0], v[1], v[2]);
+      break;
+    case kSprite:
+      DrawSprite(pipeline, prim, v[0], v[1]);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace platform::gs

@@ -1,0 +1,22 @@
+// Turns kicked vertices into pixels. Coverage rules: pixel centres lie on integer window coordinates;
+// a triangle or sprite covers a pixel whose centre is inside it, or on a top or left edge (a sprite
+// (0,0)-(16,16) covers x and y 0 to 15); a line covers, along its longer axis, the pixel centres from its
+// first vertex up to but not including its last, each on the nearest row or column, so the joints of a line
+// strip are drawn once; a point covers the pixel whose square (centre ± ½) holds it, top-left inclusive.
+#pragma once
+#include "platform/gs/GS_Registers.h"
+
+#include <cstdint>
+
+namespace platform::gs {
+
+struct GS_State;
+struct GS_Vertex;
+
+// The attributes that drawing uses now: PRIM's, or PRMODE's when PRMODECONT.AC is 0 (the kind is PRIM's).
+GS_PRIM gsDrawingAttributes(const GS_State& gs);
+
+// Draws one primitive of `kind` from the vertices it needs (1, 2 or 3), in kick order.
+void gsDrawPrimitive(GS_State& gs, const GS_Vertex* vertices, std::uint32_t kind);
+
+}  // namespace platform::gs

@@ -1,0 +1,184 @@
+#include "platform/gs/GS_State.h"
+
+#include "platform/ee/EE_Process.h"
+#include "platform/gs/GS_Rasteriser.h"
+#include "platform/gs/GS_Registers.h"
+#include "platform/gs/GS_Swizzle.h"
+#include "platform/gs/GS_Texture.h"
+#include "platform/gs/GS_Transfer.h"
+
+#include <bit>
+#include <cstring>
+
+namespace platform::gs {
+
+namespace {
+
+// Vertices each primitive kind needs before it draws.
+constexpr int kVerticesPerPrimitive[8] = {1, 2, 2, 3, 3, 3, 2, 1};
+
+int PrivilegedIndex(std::uint32_t address) {
+  if (address % 16 != 0) return -1;
+  if (address >= PMODE_ADDRESS && address <= BGCOLOR_ADDRESS) return static_cast<int>((address - PMODE_ADDRESS) / 16);
+  if (address >= CSR_ADDRESS && address <= SIGLBLID_ADDRESS) return 16 + static_cast<int>((address - CSR_ADDRESS) / 16);
+  return -1;
+}
+
+void Kick(GS_State& gs, std::uint32_t x, std::uint32_t y, std::uint32_t z, bool draw) {
+  const GS_PRIM prim = gsDrawingAttributes(gs);
+  const GS_XYOFFSET offset = gsFields<GS_XYOFFSET>(gs.regs[prim.CTXT ? XYOFFSET_2 : XYOFFSET_1]);
+  GS_Vertex vertex = gs.current;
+  vertex.x = static_cast<int>(x) - static_cast<int>(offset.OFX);
+  vertex.y = static_cast<int>(y) - static_cast<int>(offset.OFY);
+  vertex.z = z;
+  const std::uint32_t kind = gsFields<GS_PRIM>(gs.regs[PRIM]).PRIM;
+  gs.queue[gs.queued++] = vertex;
+  if (gs.queued < kVerticesPerPrimitive[kind]) return;
+  if (draw && kind != 7) gsDrawPrimitive(gs, gs.queue, kind);
+  switch (kind) {
+    case kLineStrip:
+      gs.queue[0] = gs.queue[1];
+      gs.queued = 1;
+      break;
+    case kTriangleStrip:
+      gs.queue[0] = gs.queue[1];
+      gs.queue[1] = gs.queue[2];
+      gs.queued = 2;
+      break;
+    case kTriangleFan:
+      gs.queue[1] = gs.queue[2];
+      gs.queued = 2;
+      break;
+    default:
+      gs.queued = 0;
+  }
+}
+
+void WriteSignal(GS_State& gs, std::uint64_t value, bool label) {
+  const GS_SIGNAL signal = gsFields<GS_SIGNAL>(value);
+  GS_SIGLBLID id = gsFields<GS_SIGLBLID>(gs.Privileged(SIGLBLID_ADDRESS));
+  if (label) {
+    id.LBLID = (id.LBLID & ~signal.IDMSK) | (signal.ID & signal.IDMSK);
+  } else {
+    id.SIGID = (id.SIGID & ~signal.IDMSK) | (signal.ID & signal.IDMSK);
+  }
+  gs.Privileged(SIGLBLID_ADDRESS) = gsValue(id);
+}
+
+}  // namespace
+
+GS_State::GS_State() : memory(kLocalMemoryWords, 0) {}
+
+std::uint64_t& GS_State::Privileged(std::uint32_t address) {
+  const int index = PrivilegedIndex(address);
+  if (index < 0) platform::ee::Fail("gs: no privileged register at 0x%08X", address);
+  return privileged[index];
+}
+
+GS_State& gsState() {
+  static GS_State state;
+  return state;
+}
+
+void gsResetState(GS_State& gs) {
+  std::vector<std::uint32_t> memory = std::move(gs.memory);
+  std::fill(memory.begin(), memory.end(), 0u);
+  gs = GS_State{std::move(memory)};
+}
+
+GS_State::GS_State(std::vector<std::uint32_t>&& cleared) : memory(std::move(cleared)) {}
+
+void gsWriteRegister(GS_State& gs, std::uint32_t reg, std::uint64_t value) {
+  if (reg >= kGeneralRegisterCount) return;  // unassigned addresses are ignored, as on the hardware
+  gs.regs[reg] = value;
+  switch (reg) {
+    case PRIM:
+      gs.queued = 0;
+      break;
+    case RGBAQ: {
+      const GS_RGBAQ c = gsFields<GS_RGBAQ>(value);
+      gs.current.r = static_cast<std::uint8_t>(c.R);
+      gs.current.g = static_cast<std::uint8_t>(c.G);
+      gs.current.b = static_cast<std::uint8_t>(c.B);
+      gs.current.a = static_cast<std::uint8_t>(c.A);
+      gs.current.q = std::bit_cast<float>(static_cast<std::uint32_t>(c.Q));
+      break;
+    }
+    case ST: {
+      const GS_ST st = gsFields<GS_ST>(value);
+      gs.current.s = std::bit_cast<float>(static_cast<std::uint32_t>(st.S));
+      gs.current.t = std::bit_cast<float>(static_cast<std::uint32_t>(st.T));
+      break;
+    }
+    case UV: {
+      const GS_UV uv = gsFields<GS_UV>(value);
+      gs.current.u = static_cast<int>(uv.U);
+      gs.current.v = static_cast<int>(uv.V);
+      break;
+    }
+    case FOG:
+      gs.current.f = static_cast<std::uint8_t>(gsFields<GS_FOG>(value).F);
+      break;
+    case XYZF2:
+    case XYZF3: {
+      const GS_XYZF xyz = gsFields<GS_XYZF>(value);
+      gs.current.f = static_cast<std::uint8_t>(xyz.F);
+      Kick(gs, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y), static_cast<std::uint32_t>(xyz.Z),
+           reg == XYZF2);
+      break;
+    }
+    case XYZ2:
+    case XYZ3: {
+      const GS_XYZ xyz = gsFields<GS_XYZ>(value);
+      Kick(gs, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y), static_cast<std::uint32_t>(xyz.Z),
+           reg == XYZ2);
+      break;
+    }
+    case TEX0_1:
+    case TEX0_2:
+      gsLoadClut(gs, gsFields<GS_TEX0>(value));
+      break;
+    case TEX2_1:
+    case TEX2_2: {
+      // TEX2 changes only the format and CLUT fields of the context's TEX0.
+      const std::uint32_t target = reg == TEX2_1 ? TEX0_1 : TEX0_2;
+      const GS_TEX0 part = gsFields<GS_TEX0>(value);
+      GS_TEX0 tex0 = gsFields<GS_TEX0>(gs.regs[target]);
+      tex0.PSM = part.PSM;
+      tex0.CBP = part.CBP;
+      tex0.CPSM = part.CPSM;
+      tex0.CSM = part.CSM;
+      tex0.CSA = part.CSA;
+      tex0.CLD = part.CLD;
+      gs.regs[target] = gsValue(tex0);
+      gsLoadClut(gs, tex0);
+      break;
+    }
+    case TRXDIR:
+      gsStartTransfer(gs);
+      break;
+    case HWREG:
+      gsTransferData(gs, reinterpret_cast<const std::uint8_t*>(&value), 8);
+      break;
+    case SIGNAL: {
+      WriteSignal(gs, value, false);
+      GS_CSR csr = gsFields<GS_CSR>(gs.Privileged(CSR_ADDRESS));
+      csr.SIGNAL = 1;
+      gs.Privileged(CSR_ADDRESS) = gsValue(csr);
+      break;
+    }
+    case FINISH: {
+      GS_CSR csr = gsFields<GS_CSR>(gs.Privileged(CSR_ADDRESS));
+      csr.FINISH = 1;  // drawing is never behind: everything before FINISH is done
+      gs.Privileged(CSR_ADDRESS) = gsValue(csr);
+      break;
+    }
+    case LABEL:
+      WriteSignal(gs, value, true);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace platform::gs

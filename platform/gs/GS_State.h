@@ -1,0 +1,64 @@
+// Everything the synthesiser holds: local memory, the register files, the vertex queue, the CLUT buffer, the
+// GIF paths and the transfer in progress. One instance; the step functions of the other GS files act on it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace platform::gs {
+
+struct GS_Vertex {
+  int x = 0, y = 0;  // window coordinates, 1/16 pixel (XYOFFSET already taken off)
+  std::uint32_t z = 0;
+  std::uint8_t r = 0, g = 0, b = 0, a = 0, f = 0;
+  float s = 0, t = 0, q = 1;
+  int u = 0, v = 0;  // 1/16 texel
+};
+
+// One GIF path's position inside the packet it is reading.
+struct GS_GifPath {
+  bool inPacket = false;
+  std::uint32_t loopsLeft = 0;  // NLOOP still to come
+  std::uint32_t regCount = 0;   // NREG (16 for 0)
+  std::uint64_t regs = 0;       // REGS
+  std::uint32_t regIndex = 0;   // next register of the current loop
+  std::uint32_t flg = 0;        // 0 PACKED, 1 REGLIST, 2/3 IMAGE
+  bool eop = false;
+  std::uint64_t tagCount = 0;  // tags read, for fault reports
+};
+
+// The host↔local or local→host transfer that TRXDIR started.
+struct GS_TransferState {
+  int direction = 3;  // TRXDIR.XDIR; 3: none
+  std::uint64_t bitbltbuf = 0, trxpos = 0, trxreg = 0;
+  int x = 0, y = 0;  // next pixel, relative to the rectangle
+  std::uint32_t pending = 0;
+  int pendingBits = 0;                  // bits of a pixel carried over between data words
+  std::vector<std::uint8_t> readBack;  // local→host data not yet taken
+  std::size_t readPosition = 0;
+};
+
+struct GS_State {
+  std::vector<std::uint32_t> memory;
+  std::uint64_t privileged[32] = {};
+  std::uint64_t regs[0x63] = {};
+  std::uint32_t packedQ = 0x3F800000;  // Q from the last PACKED ST, used by the next PACKED RGBAQ
+  GS_Vertex queue[3];
+  int queued = 0;
+  GS_Vertex current;  // attributes the next vertex kick takes
+  std::uint16_t clut[512] = {};
+  std::uint32_t cbp0 = 0, cbp1 = 0;
+  GS_GifPath paths[3];
+  GS_TransferState transfer;
+
+  GS_State();
+  explicit GS_State(std::vector<std::uint32_t>&& cleared);
+  std::uint64_t& Privileged(std::uint32_t address);  // fails on an address that names no register
+};
+
+GS_State& gsState();
+void gsResetState(GS_State& gs);
+
+// A general register write (A+D, REGLIST, PACKED and HWREG all end here).
+void gsWriteRegister(GS_State& gs, std::uint32_t reg, std::uint64_t value);
+
+}  // namespace platform::gs

@@ -1,0 +1,222 @@
+#include "platform/gs/GS_Swizzle.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <vector>
+
+namespace platform::gs {
+
+namespace {
+
+// Block numbering inside a page, by block column + block row × blocks per page row.
+// PSMCT32, PSMCT24, PSMT8 and the formats stored in 32-bit words: 8 × 4 blocks.
+constexpr std::uint8_t kBlocksCT32[32] = {0, 1, 4,  5,  16, 17, 20, 21, 2,  3,  6,  7,  18, 19, 22, 23,
+                                          8, 9, 12, 13, 24, 25, 28, 29, 10, 11, 14, 15, 26, 27, 30, 31};
+// PSMCT16 and PSMT4: 4 × 8 blocks.
+constexpr std::uint8_t kBlocksCT16[32] = {0,  2,  8,  10, 1,  3,  9,  11, 4,  6,  12, 14, 5,  7,  13, 15,
+                                          16, 18, 24, 26, 17, 19, 25, 27, 20, 22, 28, 30, 21, 23, 29, 31};
+// PSMCT16S: 4 × 8 blocks.
+constexpr std::uint8_t kBlocksCT16S[32] = {0, 2,  16, 18, 1, 3,  17, 19, 8,  10, 24, 26, 9,  11, 25, 27,
+                                           4, 6,  20, 22, 5, 7,  21, 23, 12, 14, 28, 30, 13, 15, 29, 31};
+// The depth formats number the blocks of a page from the other end: the colour block number XOR 24.
+constexpr int kDepthBlockFlip = 24;
+
+// Offsets inside a block: four columns of two (32- and 16-bit) or four (8- and 4-bit) rows each.
+int ColumnOffset32(int x, int y) {
+  return (y >> 1) * 16 + (x & 1) + ((x >> 1) & 1) * 4 + ((x >> 2) & 1) * 8 + (y & 1) * 2;
+}
+int ColumnOffset16(int x, int y) {
+  return (y >> 1) * 32 + (x & 1) * 2 + ((x >> 1) & 3) * 8 + ((x >> 3) & 1) + (y & 1) * 4;
+}
+int ColumnOffset8(int x, int y) {
+  const int column = y >> 2;
+  const int swap = ((x >> 2) & 1) ^ ((y >> 1) & 1) ^ (column & 1);
+  return column * 64 + (x & 1) * 4 + ((x >> 1) & 1) * 16 + swap * 32 + ((x >> 3) & 1) * 2 + (y & 1) * 8 +
+         ((y >> 1) & 1);
+}
+int ColumnOffset4(int x, int y) {
+  const int column = y >> 2;
+  const int swap = ((x >> 2) & 1) ^ ((y >> 1) & 1) ^ (column & 1);
+  return column * 128 + (x & 1) * 8 + ((x >> 1) & 1) * 32 + swap * 64 + ((x >> 3) & 3) * 2 + (y & 1) * 16 +
+         ((y >> 1) & 1);
+}
+
+struct Shape {
+  int bits, pageWidth, pageHeight, blockWidth, blockHeight;
+  const std::uint8_t* blocks;
+  int flip;
+  int (*column)(int, int);
+};
+
+int BlockNumber(const Shape& shape, int x, int y) {
+  const int perRow = shape.pageWidth / shape.blockWidth;
+  const int bx = (x % shape.pageWidth) / shape.blockWidth;
+  const int by = (y % shape.pageHeight) / shape.blockHeight;
+  return shape.blocks[bx + by * perRow] ^ shape.flip;
+}
+
+struct Table {
+  Shape shape;
+  GS_PsmLayout layout;
+  std::vector<std::uint32_t> offsets;
+};
+
+Table MakeTable(std::uint32_t psm, int valueBits, const Shape& shape) {
+  Table table{shape, {}, {}};
+  table.offsets.resize(static_cast<std::size_t>(shape.pageWidth) * shape.pageHeight);
+  const int perBlock = static_cast<int>(kBlockBytes) * 8 / shape.bits;
+  for (int y = 0; y < shape.pageHeight; ++y) {
+    for (int x = 0; x < shape.pageWidth; ++x) {
+      table.offsets[x + y * shape.pageWidth] = static_cast<std::uint32_t>(
+          BlockNumber(shape, x, y) * perBlock + shape.column(x % shape.blockWidth, y % shape.blockHeight));
+    }
+  }
+  table.layout = {psm,
+                  shape.bits,
+                  valueBits,
+                  shape.pageWidth,
+                  shape.pageHeight,
+                  shape.blockWidth,
+                  shape.blockHeight,
+                  std::countr_zero(static_cast<unsigned>(shape.pageWidth)),
+                  std::countr_zero(static_cast<unsigned>(shape.pageHeight)),
+                  static_cast<std::uint32_t>(perBlock),
+                  table.offsets.data()};
+  return table;
+}
+
+struct Tables {
+  std::array<Table, 13> all;
+  Tables()
+      : all{MakeTable(PSMCT32, 32, {32, 64, 32, 8, 8, kBlocksCT32, 0, ColumnOffset32}),
+            MakeTable(PSMCT24, 24, {32, 64, 32, 8, 8, kBlocksCT32, 0, ColumnOffset32}),
+            MakeTable(PSMCT16, 16, {16, 64, 64, 16, 8, kBlocksCT16, 0, ColumnOffset16}),
+            MakeTable(PSMCT16S, 16, {16, 64, 64, 16, 8, kBlocksCT16S, 0, ColumnOffset16}),
+            MakeTable(PSMT8, 8, {8, 128, 64, 16, 16, kBlocksCT32, 0, ColumnOffset8}),
+            MakeTable(PSMT4, 4, {4, 128, 128, 32, 16, kBlocksCT16, 0, ColumnOffset4}),
+            MakeTable(PSMT8H, 8, {32, 64, 32, 8, 8, kBlocksCT32, 0, ColumnOffset32}),
+            MakeTable(PSMT4HL, 4, {32, 64, 32, 8, 8, kBlocksCT32, 0, ColumnOffset32}),
+            MakeTable(PSMT4HH, 4, {32, 64, 32, 8, 8, kBlocksCT32, 0, ColumnOffset32}),
+            MakeTable(PSMZ32, 32, {32, 64, 32, 8, 8, kBlocksCT32, kDepthBlockFlip, ColumnOffset32}),
+            MakeTable(PSMZ24, 24, {32, 64, 32, 8, 8, kBlocksCT32, kDepthBlockFlip, ColumnOffset32}),
+            MakeTable(PSMZ16, 16, {16, 64, 64, 16, 8, kBlocksCT16, kDepthBlockFlip, ColumnOffset16}),
+            MakeTable(PSMZ16S, 16, {16, 64, 64, 16, 8, kBlocksCT16S, kDepthBlockFlip, ColumnOffset16})} {
+    for (Table& table : all) table.layout.pageOffsets = table.offsets.data();
+  }
+};
+
+const Tables& AllTables() {
+  static const Tables tables;
+  return tables;
+}
+
+const Table* FindTable(std::uint32_t psm) {
+  for (const Table& table : AllTables().all) {
+    if (table.layout.psm == psm) return &table;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const GS_PsmLayout* gsLayout(std::uint32_t psm) {
+  const Table* table = FindTable(psm);
+  return table ? &table->layout : nullptr;
+}
+
+int gsBlockInPage(std::uint32_t psm, int x, int y) {
+  const Table* table = FindTable(psm);
+  return table ? BlockNumber(table->shape, x, y) : -1;
+}
+
+std::uint32_t gsLastBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x0, int y0, int x1,
+                          int y1) {
+  const Table& table = *FindTable(layout.psm);
+  const std::uint32_t pagesPerRow = (bw * 64 + layout.pageWidth - 1) / layout.pageWidth;
+  const std::uint32_t page = static_cast<std::uint32_t>(y1 / layout.pageHeight) * pagesPerRow +
+                             static_cast<std::uint32_t>(x1 / layout.pageWidth);
+  // The last page holds the highest blocks; find the highest one the rectangle reaches inside it.
+  const int left = std::max(x0, x1 / layout.pageWidth * layout.pageWidth);
+  const int top = std::max(y0, y1 / layout.pageHeight * layout.pageHeight);
+  int highest = 0;
+  for (int y = top / layout.blockHeight * layout.blockHeight; y <= y1; y += layout.blockHeight) {
+    for (int x = left / layout.blockWidth * layout.blockWidth; x <= x1; x += layout.blockWidth) {
+      highest = std::max(highest, BlockNumber(table.shape, x, y));
+    }
+  }
+  return bp + page * 32 + static_cast<std::uint32_t>(highest);
+}
+
+std::uint32_t gsReadPixel(const std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp,
+                          std::uint32_t bw, int x, int y) {
+  const std::uint32_t index = gsPixelIndex(layout, bp, bw, x, y);
+  switch (layout.bits) {
+    case 32: {
+      const std::uint32_t word = memory[index & (kLocalMemoryWords - 1)];
+      switch (layout.psm) {
+        case PSMCT24:
+        case PSMZ24:
+          return word & 0xFFFFFF;
+        case PSMT8H:
+          return word >> 24;
+        case PSMT4HL:
+          return (word >> 24) & 0xF;
+        case PSMT4HH:
+          return word >> 28;
+        default:
+          return word;
+      }
+    }
+    case 16:
+      return reinterpret_cast<const std::uint16_t*>(memory)[index & (kLocalMemoryBytes / 2 - 1)];
+    case 8:
+      return reinterpret_cast<const std::uint8_t*>(memory)[index & (kLocalMemoryBytes - 1)];
+    default: {
+      const std::uint8_t byte = reinterpret_cast<const std::uint8_t*>(memory)[(index >> 1) & (kLocalMemoryBytes - 1)];
+      return (index & 1) ? byte >> 4 : byte & 0xF;
+    }
+  }
+}
+
+void gsWritePixel(std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x,
+                  int y, std::uint32_t value) {
+  const std::uint32_t index = gsPixelIndex(layout, bp, bw, x, y);
+  switch (layout.bits) {
+    case 32: {
+      std::uint32_t& word = memory[index & (kLocalMemoryWords - 1)];
+      switch (layout.psm) {
+        case PSMCT24:
+        case PSMZ24:
+          word = (word & 0xFF000000u) | (value & 0xFFFFFF);
+          break;
+        case PSMT8H:
+          word = (word & 0x00FFFFFFu) | (value << 24);
+          break;
+        case PSMT4HL:
+          word = (word & 0xF0FFFFFFu) | ((value & 0xF) << 24);
+          break;
+        case PSMT4HH:
+          word = (word & 0x0FFFFFFFu) | ((value & 0xF) << 28);
+          break;
+        default:
+          word = value;
+      }
+      return;
+    }
+    case 16:
+      reinterpret_cast<std::uint16_t*>(memory)[index & (kLocalMemoryBytes / 2 - 1)] =
+          static_cast<std::uint16_t>(value);
+      return;
+    case 8:
+      reinterpret_cast<std::uint8_t*>(memory)[index & (kLocalMemoryBytes - 1)] = static_cast<std::uint8_t>(value);
+      return;
+    default: {
+      std::uint8_t& byte = reinterpret_cast<std::uint8_t*>(memory)[(index >> 1) & (kLocalMemoryBytes - 1)];
+      byte = (index & 1) ? static_cast<std::uint8_t>((byte & 0x0F) | ((value & 0xF) << 4))
+                         : static_cast<std::uint8_t>((byte & 0xF0) | (value & 0xF));
+    }
+  }
+}
+
+}  // namespace platform::gs

@@ -1,0 +1,14 @@
+// Test and tool access to the synthesiser's local memory, beside the door (GS_Synthesiser.h).
+#pragma once
+#include <cstdint>
+
+namespace platform::gs {
+
+// Raw pixel values through the swizzle of `psm`, in a buffer at block `bp`, `bw` × 64 pixels wide.
+std::uint32_t ReadLocalPixel(std::uint32_t psm, std::uint32_t bp, std::uint32_t bw, int x, int y);
+void WriteLocalPixel(std::uint32_t psm, std::uint32_t bp, std::uint32_t bw, int x, int y, std::uint32_t value);
+
+// The 32-bit word at word address `word` (0 … 1,048,575).
+std::uint32_t ReadLocalWord(std::uint32_t word);
+
+}  // namespace platform::gs

@@ -1,0 +1,97 @@
+#include "platform/gs/GS_Swizzle.h"
+
+#include "platform/gs/GS_Synthesiser.h"
+#include "platform/gs/GS_Testing.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using namespace platform::gs;
+
+// The GS's own block numbering inside a page, as texture code writes it down.
+constexpr int kBlocksCT32[32] = {0, 1, 4,  5,  16, 17, 20, 21, 2,  3,  6,  7,  18, 19, 22, 23,
+                                 8, 9, 12, 13, 24, 25, 28, 29, 10, 11, 14, 15, 26, 27, 30, 31};
+constexpr int kBlocksCT16[32] = {0,  2,  8,  10, 1,  3,  9,  11, 4,  6,  12, 14, 5,  7,  13, 15,
+                                 16, 18, 24, 26, 17, 19, 25, 27, 20, 22, 28, 30, 21, 23, 29, 31};
+
+TEST(GSSwizzle, BlockNumbersFollowTheTextureTables) {
+  EXPECT_EQ(gsBlockInPage(PSMCT32, 0, 8), 2);
+  EXPECT_EQ(gsBlockInPage(PSMCT16, 16, 0), 2);
+  struct Case {
+    std::uint32_t psm;
+    const int* table;
+    int perRow, blockWidth, blockHeight;
+  } cases[] = {{PSMCT32, kBlocksCT32, 8, 8, 8},
+               {PSMCT24, kBlocksCT32, 8, 8, 8},
+               {PSMT8, kBlocksCT32, 8, 16, 16},
+               {PSMCT16, kBlocksCT16, 4, 16, 8},
+               {PSMT4, kBlocksCT16, 4, 32, 16}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < 32; ++i) {
+      const int bx = i % c.perRow, by = i / c.perRow;
+      EXPECT_EQ(gsBlockInPage(c.psm, bx * c.blockWidth + 1, by * c.blockHeight + 1), c.table[i])
+          << "psm " << c.psm << " block position " << i;
+    }
+  }
+}
+
+TEST(GSSwizzle, EveryPixelOfAPageHasItsOwnPlace) {
+  for (std::uint32_t psm : {PSMCT32, PSMCT16, PSMCT16S, PSMT8, PSMT4, PSMZ32, PSMZ16, PSMZ16S}) {
+    const GS_PsmLayout& layout = *gsLayout(psm);
+    const int pixels = layout.pageWidth * layout.pageHeight;
+    std::set<std::uint32_t> seen(layout.pageOffsets, layout.pageOffsets + pixels);
+    EXPECT_EQ(static_cast<int>(seen.size()), pixels) << "psm " << psm;
+    EXPECT_EQ(*seen.rbegin(), static_cast<std::uint32_t>(pixels - 1)) << "psm " << psm;
+  }
+}
+
+TEST(GSSwizzle, DepthPagesAreColourPagesTurnedRound) {
+  Reset();
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) WriteLocalPixel(PSMZ32, 64, 1, x, y, static_cast<std::uint32_t>(x | y << 8));
+  }
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      ASSERT_EQ(ReadLocalPixel(PSMCT32, 64, 1, x ^ 32, y ^ 16), static_cast<std::uint32_t>(x | y << 8))
+          << x << "," << y;
+    }
+  }
+  // The 16-bit depth formats turn their colour pages round the same way, block by block.
+  for (auto [depth, colour] : {std::pair{PSMZ16, PSMCT16}, std::pair{PSMZ16S, PSMCT16S}}) {
+    for (int i = 0; i < 32; ++i) {
+      const int x = (i % 4) * 16, y = (i / 4) * 8;
+      EXPECT_EQ(gsBlockInPage(depth, x, y), gsBlockInPage(colour, x, y) ^ 24);
+    }
+  }
+}
+
+TEST(GSSwizzle, HighBitFormatsLiveInTheTopOfColourWords) {
+  Reset();
+  WriteLocalPixel(PSMCT32, 0, 1, 5, 3, 0x11223344);
+  WriteLocalPixel(PSMT8H, 0, 1, 5, 3, 0xAB);
+  EXPECT_EQ(ReadLocalPixel(PSMCT32, 0, 1, 5, 3), 0xAB223344u);
+  WriteLocalPixel(PSMT4HL, 0, 1, 5, 3, 0x5);
+  EXPECT_EQ(ReadLocalPixel(PSMCT32, 0, 1, 5, 3), 0xA5223344u);
+  WriteLocalPixel(PSMT4HH, 0, 1, 5, 3, 0xC);
+  EXPECT_EQ(ReadLocalPixel(PSMCT32, 0, 1, 5, 3), 0xC5223344u);
+  EXPECT_EQ(ReadLocalPixel(PSMT4HL, 0, 1, 5, 3), 0x5u);
+  EXPECT_EQ(ReadLocalPixel(PSMT4HH, 0, 1, 5, 3), 0xCu);
+  // A 24-bit colour write keeps the top byte that the high-bit formats use.
+  WriteLocalPixel(PSMCT24, 0, 1, 5, 3, 0x998877);
+  EXPECT_EQ(ReadLocalPixel(PSMCT32, 0, 1, 5, 3), 0xC5998877u);
+  EXPECT_EQ(ReadLocalPixel(PSMT8H, 0, 1, 5, 3), 0xC5u);
+}
+
+TEST(GSSwizzle, LastBlockOfARectangle) {
+  const GS_PsmLayout& ct32 = *gsLayout(PSMCT32);
+  EXPECT_EQ(gsLastBlock(ct32, 100, 1, 0, 0, 7, 7), 100u);
+  EXPECT_EQ(gsLastBlock(ct32, 100, 1, 0, 0, 15, 15), 103u);
+  EXPECT_EQ(gsLastBlock(ct32, 0, 10, 0, 0, 639, 447), 14u * 10 * 32 - 1);
+  // The depth arrangement puts block 31 at the top left of a page.
+  EXPECT_EQ(gsLastBlock(*gsLayout(PSMZ32), 0, 1, 0, 0, 7, 7), 24u);
+}
+
+}  // namespace
