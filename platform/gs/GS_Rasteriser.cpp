@@ -344,7 +344,7 @@ struct Plane {
 };
 
 void DrawPoint(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v) {
-  int x = (v.x + 7) >> 4, y = (v.y + 7) >> 4;
+  int x = (v.x + 8) >> 4, y = (v.y + 8) >> 4;
   int x1 = x, y1 = y;
   if (!pipeline.Clip(x, y, x1, y1)) return;
   Fragment f{v.r, v.g, v.b, v.a, v.f, static_cast<double>(v.z), v.u, v.v, v.q};
@@ -397,11 +397,11 @@ void DrawLine(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, const
   }
   int bx0 = static_cast<int>(majorX ? first : 0), bx1 = static_cast<int>(majorX ? last : 0);
   if (!majorX) {
-    bx0 = static_cast<int>(std::min(FloorDiv(a.x + 7, 16), FloorDiv(b.x + 7, 16)));
-    bx1 = static_cast<int>(std::max(FloorDiv(a.x + 7, 16), FloorDiv(b.x + 7, 16)));
+    bx0 = static_cast<int>(std::min(FloorDiv(a.x + 8, 16), FloorDiv(b.x + 8, 16)));
+    bx1 = static_cast<int>(std::max(FloorDiv(a.x + 8, 16), FloorDiv(b.x + 8, 16)));
   }
-  int by0 = static_cast<int>(!majorX ? first : std::min(FloorDiv(a.y + 7, 16), FloorDiv(b.y + 7, 16)));
-  int by1 = static_cast<int>(!majorX ? last : std::max(FloorDiv(a.y + 7, 16), FloorDiv(b.y + 7, 16)));
+  int by0 = static_cast<int>(!majorX ? first : std::min(FloorDiv(a.y + 8, 16), FloorDiv(b.y + 8, 16)));
+  int by1 = static_cast<int>(!majorX ? last : std::max(FloorDiv(a.y + 8, 16), FloorDiv(b.y + 8, 16)));
   if (!pipeline.Clip(bx0, by0, bx1, by1)) return;
   double ua = 0, va = 0, ub = 0, vb = 0;
   if (prim.TME) {
@@ -413,7 +413,7 @@ void DrawLine(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, const
     // Minor coordinate of this centre, exactly: minor0 + (16i - major0) × dMinor / dMajor; its pixel is the
     // one whose square holds it.
     const std::int64_t numerator = (minor0 * dMajor + (16 * i - major0) * dMinor) * sign;
-    const std::int64_t j = CeilDiv(numerator - 8 * dMajor * sign, 16 * dMajor * sign);
+    const std::int64_t j = FloorDiv(numerator + 8 * dMajor * sign, 16 * dMajor * sign);
     const int x = static_cast<int>(majorX ? i : j), y = static_cast<int>(majorX ? j : i);
     if (x < bx0 || x > bx1 || y < by0 || y > by1) continue;
     const double t = static_cast<double>(16 * i - major0) / static_cast<double>(dMajor);
