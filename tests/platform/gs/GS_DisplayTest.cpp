@@ -1,0 +1,123 @@
+#include "platform/gs/GS_Display.h"
+
+#include "platform/gs/GS_Registers.h"
+#include "platform/gs/GS_Swizzle.h"
+#include "platform/gs/GS_Synthesiser.h"
+#include "platform/gs/GS_Testing.h"
+#include "tests/support/TS_GsPackets.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::gs;
+
+std::uint64_t Display(int dx, int dy, int magh, int magv, int dw, int dh) {
+  return static_cast<std::uint64_t>(dx) | static_cast<std::uint64_t>(dy) << 12 |
+         static_cast<std::uint64_t>(magh) << 23 | static_cast<std::uint64_t>(magv) << 27 |
+         static_cast<std::uint64_t>(dw) << 32 | static_cast<std::uint64_t>(dh) << 44;
+}
+std::uint64_t Dispfb(int fbp, int fbw, std::uint32_t psm, int dbx, int dby) {
+  return static_cast<std::uint64_t>(fbp) | static_cast<std::uint64_t>(fbw) << 9 |
+         static_cast<std::uint64_t>(psm) << 15 | static_cast<std::uint64_t>(dbx) << 32 |
+         static_cast<std::uint64_t>(dby) << 43;
+}
+
+// Row y of a 640 × 448 PSMCT32 frame at page 0 has red = y & 0xFF and blue = y >> 8; column x green = x & 0xFF.
+void FillFrame() {
+  for (int y = 0; y < 448; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      WriteLocalPixel(PSMCT32, 0, 10, x, y, static_cast<std::uint32_t>((y & 0xFF) | (x & 0xFF) << 8 | (y >> 8) << 16));
+    }
+  }
+}
+
+TEST(GSDisplay, FieldModeShowsCircuitTwoFromTheDeviceOrigin) {
+  Reset();
+  FillFrame();
+  WritePrivileged(PMODE_ADDRESS, 0x2 | 1 << 5);  // EN2, MMOD
+  WritePrivileged(SMODE2_ADDRESS, 1);           // interlaced, field mode: every buffer line
+  WritePrivileged(DISPFB2_ADDRESS, Dispfb(0, 10, PSMCT32, 0, 0));
+  WritePrivileged(DISPLAY2_ADDRESS, Display(638, 50, 3, 0, 2559, 447));
+  Picture picture;
+  ComposeDisplay(picture, false);
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 448);
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{639, 447}, std::pair{100, 300}}) {
+    EXPECT_EQ(picture.pixels[y * 640 + x],
+              0xFF000000u | static_cast<std::uint32_t>((y & 0xFF) | (x & 0xFF) << 8 | (y >> 8) << 16));
+  }
+}
+
+TEST(GSDisplay, PictureMovesWithDisplayPositionAndShowsTheBackgroundAround) {
+  Reset();
+  FillFrame();
+  WritePrivileged(PMODE_ADDRESS, 0x2 | 1 << 5);
+  WritePrivileged(SMODE2_ADDRESS, 1);
+  WritePrivileged(BGCOLOR_ADDRESS, 0x102030);
+  WritePrivileged(DISPFB2_ADDRESS, Dispfb(0, 10, PSMCT32, 0, 0));
+  // 8 clocks (2 columns) right, 3 lines down, 100 columns by 10 lines.
+  WritePrivileged(DISPLAY2_ADDRESS, Display(646, 53, 3, 0, 399, 9));
+  Picture picture;
+  ComposeDisplay(picture, false);
+  EXPECT_EQ(picture.pixels[0], 0xFF102030u);
+  EXPECT_EQ(picture.pixels[3 * 640 + 2], 0xFF000000u);
+  EXPECT_EQ(picture.pixels[12 * 640 + 101], 0xFF000000u | 9 | 99 << 8);
+  EXPECT_EQ(picture.pixels[13 * 640 + 2], 0xFF102030u);
+}
+
+TEST(GSDisplay, FrameModeBlendsNeighbouringLinesOfTheTwoCircuits) {
+  Reset();
+  FillFrame();
+  // The device's 640 × 448 frame mode: circuit 2 one line lower, both merged at ALP 0x80.
+  WritePrivileged(PMODE_ADDRESS, 0x3 | 1 << 5 | 1 << 6 | 0x80 << 8);
+  WritePrivileged(SMODE2_ADDRESS, 1);
+  WritePrivileged(DISPFB1_ADDRESS, Dispfb(0, 10, PSMCT32, 0, 0));
+  WritePrivileged(DISPLAY1_ADDRESS, Display(638, 50, 3, 0, 2559, 445));
+  WritePrivileged(DISPFB2_ADDRESS, Dispfb(0, 10, PSMCT32, 0, 1));
+  WritePrivileged(DISPLAY2_ADDRESS, Display(638, 50, 3, 0, 2559, 444));
+  Picture picture;
+  ComposeDisplay(picture, false);
+  // Row 10: lines 10 and 11 → red (10 × 128 + 11 × 127) / 255 = 10.
+  EXPECT_EQ(picture.pixels[10 * 640 + 4] & 0xFF, (10u * 128 + 11 * 127) / 255);
+  EXPECT_EQ(picture.pixels[200 * 640 + 4] & 0xFF, (200u * 128 + 201 * 127) / 255);
+}
+
+TEST(GSDisplay, HalfHeightFrameModeShowsEachLineTwiceInPal) {
+  Reset();
+  FillFrame();
+  WritePrivileged(PMODE_ADDRESS, 0x2 | 1 << 5);
+  WritePrivileged(SMODE2_ADDRESS, 3);  // interlaced, frame mode
+  WritePrivileged(DISPFB2_ADDRESS, Dispfb(0, 10, PSMCT32, 0, 0));
+  WritePrivileged(DISPLAY2_ADDRESS, Display(638, 50, 3, 0, 2559, 511));
+  Picture picture;
+  ComposeDisplay(picture, true);
+  ASSERT_EQ(picture.height, 512);
+  EXPECT_EQ(picture.pixels[20 * 640] & 0xFF, 10u);
+  EXPECT_EQ(picture.pixels[21 * 640] & 0xFF, 10u);
+  EXPECT_EQ(picture.pixels[511 * 640] & 0xFF, 255u);
+}
+
+TEST(GSDisplay, BlankEnvironmentShowsOnlyTheBackground) {
+  Reset();
+  FillFrame();
+  WritePrivileged(PMODE_ADDRESS, 0x2 | 1 << 5 | 1 << 7);  // SLBG, ALP 0
+  WritePrivileged(BGCOLOR_ADDRESS, 0x0000FF);
+  WritePrivileged(DISPFB2_ADDRESS, Dispfb(0, 10, PSMCT32, 0, 0));
+  WritePrivileged(DISPLAY2_ADDRESS, Display(638, 50, 3, 0, 2559, 447));
+  Picture picture;
+  ComposeDisplay(picture, false);
+  EXPECT_EQ(picture.pixels[100 * 640 + 100], 0xFF0000FFu);
+}
+
+TEST(GSDisplay, VSyncTogglesTheFieldAndRaisesTheEvent) {
+  Reset();
+  EXPECT_EQ(ReadPrivileged(CSR_ADDRESS) & (1 << 13 | 1 << 3), 0u);
+  VSync();
+  EXPECT_EQ(ReadPrivileged(CSR_ADDRESS) & (1 << 13 | 1 << 3), static_cast<std::uint64_t>(1 << 13 | 1 << 3));
+  WritePrivileged(CSR_ADDRESS, 1 << 3);  // acknowledge
+  VSync();
+  EXPECT_EQ(ReadPrivileged(CSR_ADDRESS) & (1 << 13 | 1 << 3), static_cast<std::uint64_t>(1 << 3));
+}
+
+}  // namespace
