@@ -25,8 +25,7 @@ struct Circuit {
       return false;
     }
     const int x = static_cast<int>(fb.DBX) + clock / static_cast<int>(display.MAGH + 1);
-    const int y =
-        static_cast<int>(fb.DBY) + (lineDoubled ? line / 2 : line) / static_cast<int>(display.MAGV + 1);
+    const int y = static_cast<int>(fb.DBY) + (lineDoubled ? line / 2 : line) / static_cast<int>(display.MAGV + 1);
     const std::uint32_t raw = gsReadPixel(memory, *layout, static_cast<std::uint32_t>(fb.FBP) * 32,
                                           static_cast<std::uint32_t>(fb.FBW), x & 2047, y & 2047);
     if (layout->bits == 16) {
@@ -66,12 +65,10 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
   const GS_PMODE pmode = gsFields<GS_PMODE>(gs.privileged[0]);
   const GS_SMODE2 smode2 = gsFields<GS_SMODE2>(gs.privileged[2]);
   const bool doubled = smode2.INT && smode2.FFMD;
-  const Circuit one =
-      MakeCircuit(gs, pmode.EN1, gs.privileged[(DISPFB1_ADDRESS - PMODE_ADDRESS) / 16],
-                  gs.privileged[(DISPLAY1_ADDRESS - PMODE_ADDRESS) / 16], doubled);
-  const Circuit two =
-      MakeCircuit(gs, pmode.EN2, gs.privileged[(DISPFB2_ADDRESS - PMODE_ADDRESS) / 16],
-                  gs.privileged[(DISPLAY2_ADDRESS - PMODE_ADDRESS) / 16], doubled);
+  const Circuit one = MakeCircuit(gs, pmode.EN1, gs.privileged[(DISPFB1_ADDRESS - PMODE_ADDRESS) / 16],
+                                  gs.privileged[(DISPLAY1_ADDRESS - PMODE_ADDRESS) / 16], doubled);
+  const Circuit two = MakeCircuit(gs, pmode.EN2, gs.privileged[(DISPFB2_ADDRESS - PMODE_ADDRESS) / 16],
+                                  gs.privileged[(DISPLAY2_ADDRESS - PMODE_ADDRESS) / 16], doubled);
   const GS_BGCOLOR bg = gsFields<GS_BGCOLOR>(gs.privileged[(BGCOLOR_ADDRESS - PMODE_ADDRESS) / 16]);
   const std::uint32_t background = static_cast<std::uint32_t>(bg.R | (bg.G << 8) | (bg.B << 16));
   const std::uint32_t* memory = gs.memory.data();

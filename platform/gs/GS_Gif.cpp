@@ -92,7 +92,8 @@ void NextRegister(GS_GifPath& path) {
 
 void gsGifTransfer(GS_State& gs, int pathNumber, const std::uint8_t* data, std::uint32_t quadwords) {
   if (pathNumber < 1 || pathNumber > 3) platform::ee::Fail("gs: GIF path %d does not exist", pathNumber);
-  if (data == nullptr && quadwords > 0) platform::ee::Fail("gs: PATH%d transfer of %u quadwords from null", pathNumber, quadwords);
+  if (data == nullptr && quadwords > 0)
+    platform::ee::Fail("gs: PATH%d transfer of %u quadwords from null", pathNumber, quadwords);
   GS_GifPath& path = gs.paths[pathNumber - 1];
   std::uint32_t q = 0;
   while (q < quadwords) {

@@ -32,7 +32,7 @@ struct GS_TransferState {
   std::uint64_t bitbltbuf = 0, trxpos = 0, trxreg = 0;
   int x = 0, y = 0;  // next pixel, relative to the rectangle
   std::uint32_t pending = 0;
-  int pendingBits = 0;                  // bits of a pixel carried over between data words
+  int pendingBits = 0;                 // bits of a pixel carried over between data words
   std::vector<std::uint8_t> readBack;  // local→host data not yet taken
   std::size_t readPosition = 0;
 };

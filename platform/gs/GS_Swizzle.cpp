@@ -17,8 +17,8 @@ constexpr std::uint8_t kBlocksCT32[32] = {0, 1, 4,  5,  16, 17, 20, 21, 2,  3,  
 constexpr std::uint8_t kBlocksCT16[32] = {0,  2,  8,  10, 1,  3,  9,  11, 4,  6,  12, 14, 5,  7,  13, 15,
                                           16, 18, 24, 26, 17, 19, 25, 27, 20, 22, 28, 30, 21, 23, 29, 31};
 // PSMCT16S: 4 × 8 blocks.
-constexpr std::uint8_t kBlocksCT16S[32] = {0, 2,  16, 18, 1, 3,  17, 19, 8,  10, 24, 26, 9,  11, 25, 27,
-                                           4, 6,  20, 22, 5, 7,  21, 23, 12, 14, 28, 30, 13, 15, 29, 31};
+constexpr std::uint8_t kBlocksCT16S[32] = {0, 2, 16, 18, 1, 3, 17, 19, 8,  10, 24, 26, 9,  11, 25, 27,
+                                           4, 6, 20, 22, 5, 7, 21, 23, 12, 14, 28, 30, 13, 15, 29, 31};
 // The depth formats number the blocks of a page from the other end: the colour block number XOR 24.
 constexpr int kDepthBlockFlip = 24;
 
@@ -148,8 +148,8 @@ std::uint32_t gsLastBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uin
   return bp + page * 32 + static_cast<std::uint32_t>(highest);
 }
 
-std::uint32_t gsReadPixel(const std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp,
-                          std::uint32_t bw, int x, int y) {
+std::uint32_t gsReadPixel(const std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw,
+                          int x, int y) {
   const std::uint32_t index = gsPixelIndex(layout, bp, bw, x, y);
   switch (layout.bits) {
     case 32: {
@@ -179,8 +179,8 @@ std::uint32_t gsReadPixel(const std::uint32_t* memory, const GS_PsmLayout& layou
   }
 }
 
-void gsWritePixel(std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x,
-                  int y, std::uint32_t value) {
+void gsWritePixel(std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x, int y,
+                  std::uint32_t value) {
   const std::uint32_t index = gsPixelIndex(layout, bp, bw, x, y);
   switch (layout.bits) {
     case 32: {
@@ -205,8 +205,7 @@ void gsWritePixel(std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32
       return;
     }
     case 16:
-      reinterpret_cast<std::uint16_t*>(memory)[index & (kLocalMemoryBytes / 2 - 1)] =
-          static_cast<std::uint16_t>(value);
+      reinterpret_cast<std::uint16_t*>(memory)[index & (kLocalMemoryBytes / 2 - 1)] = static_cast<std::uint16_t>(value);
       return;
     case 8:
       reinterpret_cast<std::uint8_t*>(memory)[index & (kLocalMemoryBytes - 1)] = static_cast<std::uint8_t>(value);

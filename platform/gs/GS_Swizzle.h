@@ -65,9 +65,9 @@ std::uint32_t gsLastBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uin
 
 // Raw pixel values as a transfer moves them (PSMCT24: 24 bits, PSMT4HL: 4 bits, …). Addresses wrap at 4 MiB
 // as the hardware's do; callers check bounds where a write must not wrap.
-std::uint32_t gsReadPixel(const std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp,
-                          std::uint32_t bw, int x, int y);
-void gsWritePixel(std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x,
-                  int y, std::uint32_t value);
+std::uint32_t gsReadPixel(const std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw,
+                          int x, int y);
+void gsWritePixel(std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x, int y,
+                  std::uint32_t value);
 
 }  // namespace platform::gs

@@ -26,12 +26,11 @@ Rectangle Checked(const char* side, std::uint32_t psm, std::uint32_t bp, std::ui
   if (layout == nullptr) platform::ee::Fail("gs: %s transfer format 0x%02X is not a GS format", side, psm);
   if (bw == 0) platform::ee::Fail("gs: %s transfer buffer width is 0 (BP %u)", side, bp);
   if (x + width > 2048 || y + height > 2048) {
-    platform::ee::Fail("gs: %s transfer rectangle (%d,%d) %dx%d leaves the 2048x2048 space", side, x, y, width,
-                       height);
+    platform::ee::Fail("gs: %s transfer rectangle (%d,%d) %dx%d leaves the 2048x2048 space", side, x, y, width, height);
   }
   if (gsLastBlock(*layout, bp, bw, x, y, x + width - 1, y + height - 1) >= kBlockCount) {
-    platform::ee::Fail("gs: %s transfer rectangle (%d,%d) %dx%d at BP %u BW %u PSM 0x%02X runs past 4 MiB", side, x,
-                       y, width, height, bp, bw, psm);
+    platform::ee::Fail("gs: %s transfer rectangle (%d,%d) %dx%d at BP %u BW %u PSM 0x%02X runs past 4 MiB", side, x, y,
+                       width, height, bp, bw, psm);
   }
   return {layout, bp, bw, x, y, width, height};
 }
@@ -69,8 +68,8 @@ void ReadToHost(GS_State& gs, const Rectangle& source) {
   const int valueBits = source.layout->valueBits;
   for (int y = 0; y < source.height; ++y) {
     for (int x = 0; x < source.width; ++x) {
-      const std::uint64_t value = gsReadPixel(gs.memory.data(), *source.layout, source.bp, source.bw, source.x + x,
-                                              source.y + y);
+      const std::uint64_t value =
+          gsReadPixel(gs.memory.data(), *source.layout, source.bp, source.bw, source.x + x, source.y + y);
       accumulator |= value << bits;
       bits += valueBits;
       while (bits >= 8) {
@@ -89,8 +88,7 @@ void CopyLocal(GS_State& gs, const Rectangle& source, const Rectangle& destinati
   pixels.reserve(static_cast<std::size_t>(source.width) * source.height);
   for (int y = 0; y < source.height; ++y) {
     for (int x = 0; x < source.width; ++x) {
-      pixels.push_back(
-          gsReadPixel(gs.memory.data(), *source.layout, source.bp, source.bw, source.x + x, source.y + y));
+      pixels.push_back(gsReadPixel(gs.memory.data(), *source.layout, source.bp, source.bw, source.x + x, source.y + y));
     }
   }
   std::size_t i = 0;

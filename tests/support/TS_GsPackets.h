@@ -11,8 +11,8 @@
 #include <vector>
 
 // GIF tag words.
-inline std::uint64_t tsGifTag(std::uint32_t nloop, bool eop, std::uint32_t flg, std::uint32_t nreg,
-                              bool pre = false, std::uint32_t prim = 0) {
+inline std::uint64_t tsGifTag(std::uint32_t nloop, bool eop, std::uint32_t flg, std::uint32_t nreg, bool pre = false,
+                              std::uint32_t prim = 0) {
   return nloop | (static_cast<std::uint64_t>(eop) << 15) | (static_cast<std::uint64_t>(pre) << 46) |
          (static_cast<std::uint64_t>(prim) << 47) | (static_cast<std::uint64_t>(flg) << 58) |
          (static_cast<std::uint64_t>(nreg & 0xF) << 60);
@@ -75,9 +75,8 @@ inline std::uint64_t tsXyz(int x16, int y16, std::uint32_t z) {
          (static_cast<std::uint64_t>(z) << 32);
 }
 inline std::uint64_t tsRgbaq(int r, int g, int b, int a, float q = 1.0f) {
-  return static_cast<std::uint64_t>(r) | (static_cast<std::uint64_t>(g) << 8) |
-         (static_cast<std::uint64_t>(b) << 16) | (static_cast<std::uint64_t>(a) << 24) |
-         (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(q)) << 32);
+  return static_cast<std::uint64_t>(r) | (static_cast<std::uint64_t>(g) << 8) | (static_cast<std::uint64_t>(b) << 16) |
+         (static_cast<std::uint64_t>(a) << 24) | (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(q)) << 32);
 }
 inline std::uint64_t tsUv(int u16, int v16) {
   return static_cast<std::uint64_t>(u16) | (static_cast<std::uint64_t>(v16) << 16);

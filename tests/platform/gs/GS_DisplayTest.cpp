@@ -36,7 +36,7 @@ TEST(GSDisplay, FieldModeShowsCircuitTwoFromTheDeviceOrigin) {
   Reset();
   FillFrame();
   WritePrivileged(PMODE_ADDRESS, 0x2 | 1 << 5);  // EN2, MMOD
-  WritePrivileged(SMODE2_ADDRESS, 1);           // interlaced, field mode: every buffer line
+  WritePrivileged(SMODE2_ADDRESS, 1);            // interlaced, field mode: every buffer line
   WritePrivileged(DISPFB2_ADDRESS, Dispfb(0, 10, PSMCT32, 0, 0));
   WritePrivileged(DISPLAY2_ADDRESS, Display(638, 50, 3, 0, 2559, 447));
   Picture picture;

@@ -38,7 +38,8 @@ class GSRasteriser : public ::testing::Test {
 };
 
 TEST_F(GSRasteriser, SpriteCoversCentresFromTheTopLeftUpToTheBottomRight) {
-  tsGsWrite({{PRIM, tsPrim(kSprite)}, {RGBAQ, tsRgbaq(10, 20, 30, 40)}, {XYZ2, tsXyz(0, 0, 0)}, {XYZ2, tsXyz(256, 256, 0)}});
+  tsGsWrite(
+      {{PRIM, tsPrim(kSprite)}, {RGBAQ, tsRgbaq(10, 20, 30, 40)}, {XYZ2, tsXyz(0, 0, 0)}, {XYZ2, tsXyz(256, 256, 0)}});
   for (int y = 0; y < 18; ++y) {
     for (int x = 0; x < 18; ++x) {
       EXPECT_EQ(FramePixel(x, y), (x < 16 && y < 16) ? 0x281E140Au : 0u) << x << "," << y;
@@ -127,8 +128,8 @@ TEST_F(GSRasteriser, GouraudInterpolatesAndFlatTakesTheLastVertex) {
   };
   draw(kTsIip);
   EXPECT_EQ(FramePixel(0, 0), 0x80006400u);
-  EXPECT_EQ(FramePixel(4, 0), 0x80006410u);   // red 64 × 4/16
-  EXPECT_EQ(FramePixel(2, 4), 0x80326408u);   // red 8, blue 200 × 4/16
+  EXPECT_EQ(FramePixel(4, 0), 0x80006410u);  // red 64 × 4/16
+  EXPECT_EQ(FramePixel(2, 4), 0x80326408u);  // red 8, blue 200 × 4/16
   draw(0);
   EXPECT_EQ(FramePixel(4, 0), 0x80C86400u);  // the third vertex's colour everywhere
 }
@@ -137,7 +138,7 @@ TEST_F(GSRasteriser, XyOffsetScissorMaskAndScanMask) {
   tsGsWrite({{XYOFFSET_1, 100 * 16 | static_cast<std::uint64_t>(200 * 16) << 32},
              {SCISSOR_1, 2 | 13ull << 16 | 1ull << 32 | 60ull << 48},
              {FRAME_1, 1ull << 16 | 0xFF000000ull << 32},  // alpha not written
-             {SCANMSK, 2},                                  // even rows skipped
+             {SCANMSK, 2},                                 // even rows skipped
              {PRIM, tsPrim(kSprite)},
              {RGBAQ, tsRgbaq(9, 9, 9, 9)},
              {XYZ2, tsXyz(100 * 16, 200 * 16, 0)},
@@ -217,8 +218,13 @@ TEST_F(GSRasteriser, DepthTestInEveryFormat) {
 }
 
 TEST_F(GSRasteriser, DepthIsInterpolatedAcrossATriangle) {
-  tsGsWrite({{ZBUF_1, 2}, {TEST_1, 1ull << 16 | 1ull << 17}, {PRIM, tsPrim(kTriangle)}, {RGBAQ, tsRgbaq(1, 1, 1, 1)},
-             {XYZ2, tsXyz(0, 0, 1000)}, {XYZ2, tsXyz(256, 0, 2600)}, {XYZ2, tsXyz(0, 256, 1000)}});
+  tsGsWrite({{ZBUF_1, 2},
+             {TEST_1, 1ull << 16 | 1ull << 17},
+             {PRIM, tsPrim(kTriangle)},
+             {RGBAQ, tsRgbaq(1, 1, 1, 1)},
+             {XYZ2, tsXyz(0, 0, 1000)},
+             {XYZ2, tsXyz(256, 0, 2600)},
+             {XYZ2, tsXyz(0, 256, 1000)}});
   EXPECT_EQ(ReadLocalPixel(PSMZ32, 64, 1, 0, 0), 1000u);
   EXPECT_EQ(ReadLocalPixel(PSMZ32, 64, 1, 5, 3), 1500u);  // 1000 + 1600 × 5/16
 }
@@ -230,8 +236,8 @@ TEST_F(GSRasteriser, FogBlendsTowardsFogColour) {
              {FOG, 64ull << 56},
              {XYZ2, tsXyz(16, 16, 0)}});
   // (F × C + (255 − F) × FOGCOL) / 256 with F 64.
-  EXPECT_EQ(FramePixel(1, 1), 0x80000000u | ((64 * 100 + 191 * 0x40) >> 8) << 16 | ((64 * 200) >> 8) << 8 |
-                                  ((191 * 255) >> 8));
+  EXPECT_EQ(FramePixel(1, 1),
+            0x80000000u | ((64 * 100 + 191 * 0x40) >> 8) << 16 | ((64 * 200) >> 8) << 8 | ((191 * 255) >> 8));
 }
 
 TEST_F(GSRasteriser, FrameBufferAlphaAndSixteenBitFrames) {
@@ -246,7 +252,8 @@ class GSTexturing : public GSRasteriser {
   void SetUp() override {
     GSRasteriser::SetUp();
     std::uint32_t texels[16];
-    for (int i = 0; i < 16; ++i) texels[i] = static_cast<std::uint32_t>((i % 4) * 16 + 10 | ((i / 4) * 16 + 10) << 8) | 0x80000000u;
+    for (int i = 0; i < 16; ++i)
+      texels[i] = static_cast<std::uint32_t>((i % 4) * 16 + 10 | ((i / 4) * 16 + 10) << 8) | 0x80000000u;
     tsGsUpload(PSMCT32, 64, 1, 0, 0, 4, 4, texels, sizeof texels);
   }
   void Bind(std::uint64_t tex1 = 0, std::uint64_t clamp = 1 | 1 << 2) {
@@ -300,8 +307,8 @@ TEST_F(GSTexturing, ClampAndRepeatModes) {
     std::uint64_t clamp;
     int u;  // texel column asked for
     int column;
-  } cases[] = {{0, 5, 1},  // repeat
-               {1, 5, 3},  // clamp
+  } cases[] = {{0, 5, 1},                     // repeat
+               {1, 5, 3},                     // clamp
                {2 | 1 << 4 | 2 << 14, 5, 2},  // region clamp 1..2
                {3 | 1 << 4 | 2 << 14, 5, 3},  // region repeat: (5 & 1) | 2
                {1, -3, 0}};
@@ -332,7 +339,7 @@ TEST_F(GSTexturing, MipLevelFollowsQ) {
                {XYZ2, tsXyz(0, 0, 0)}});
     return FramePixel(0, 0) & 0xFF;
   };
-  EXPECT_EQ(sample(1.0f), 10u);    // LOD 0: level 0
+  EXPECT_EQ(sample(1.0f), 10u);     // LOD 0: level 0
   EXPECT_EQ(sample(0.25f), 0x55u);  // LOD 2, held at MXL 1
 }
 
@@ -344,14 +351,14 @@ TEST_F(GSTexturing, EightBitTextureReadsTheCsm1Palette) {
   tsGsUpload(PSMCT32, 96, 1, 0, 0, 16, 16, palette, sizeof palette);
   const std::uint8_t indices[4] = {8, 16, 3, 255};
   tsGsUpload(PSMT8, 128, 2, 0, 0, 4, 1, indices, 4);
-  tsGsWrite({{TEX0_1, 128 | 2ull << 14 | std::uint64_t{PSMT8} << 20 | 2ull << 26 | 1ull << 35 | 96ull << 37 |
-                          1ull << 61},
-             {CLAMP_1, 1 | 1 << 2},
-             {PRIM, tsPrim(kSprite, kTsTme | kTsFst)},
-             {UV, tsUv(0, 0)},
-             {XYZ2, tsXyz(0, 0, 0)},
-             {UV, tsUv(64, 16)},
-             {XYZ2, tsXyz(64, 16, 0)}});
+  tsGsWrite(
+      {{TEX0_1, 128 | 2ull << 14 | std::uint64_t{PSMT8} << 20 | 2ull << 26 | 1ull << 35 | 96ull << 37 | 1ull << 61},
+       {CLAMP_1, 1 | 1 << 2},
+       {PRIM, tsPrim(kSprite, kTsTme | kTsFst)},
+       {UV, tsUv(0, 0)},
+       {XYZ2, tsXyz(0, 0, 0)},
+       {UV, tsUv(64, 16)},
+       {XYZ2, tsXyz(64, 16, 0)}});
   EXPECT_EQ(FramePixel(0, 0) & 0xFF, 16u);
   EXPECT_EQ(FramePixel(1, 0) & 0xFF, 8u);
   EXPECT_EQ(FramePixel(2, 0) & 0xFF, 3u);
@@ -400,11 +407,10 @@ TEST_F(GSTexturing, TwentyFourBitTexturesTakeAlphaFromTexa) {
 TEST(GSRasteriserDeathTest, DrawingPastTheEndOfMemoryFails) {
   Reset();
   tsGsDrawingContext();
-  EXPECT_EXIT(tsGsWrite({{FRAME_1, 511 | 1ull << 16},
-                         {PRIM, tsPrim(kSprite)},
-                         {XYZ2, tsXyz(0, 0, 0)},
-                         {XYZ2, tsXyz(256, 1024, 0)}}),
-              ::testing::ExitedWithCode(1), "gs: drawing \\(0,0\\)-\\(15,63\\) into FRAME_1 \\(FBP 511");
+  EXPECT_EXIT(
+      tsGsWrite(
+          {{FRAME_1, 511 | 1ull << 16}, {PRIM, tsPrim(kSprite)}, {XYZ2, tsXyz(0, 0, 0)}, {XYZ2, tsXyz(256, 1024, 0)}}),
+      ::testing::ExitedWithCode(1), "gs: drawing \\(0,0\\)-\\(15,63\\) into FRAME_1 \\(FBP 511");
 }
 
 }  // namespace

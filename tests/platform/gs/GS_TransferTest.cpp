@@ -17,8 +17,8 @@ std::size_t PackedBytes(std::uint32_t psm, int w, int h) {
 
 TEST(GSTransfer, EveryFormatRoundTripsHostLocalHost) {
   std::mt19937 random(7);
-  for (std::uint32_t psm : {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8, PSMT4, PSMT8H, PSMT4HL, PSMT4HH, PSMZ32,
-                            PSMZ24, PSMZ16, PSMZ16S}) {
+  for (std::uint32_t psm :
+       {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8, PSMT4, PSMT8H, PSMT4HL, PSMT4HH, PSMZ32, PSMZ24, PSMZ16, PSMZ16S}) {
     Reset();
     // An odd origin and a size that crosses block and page edges.
     const int w = 72, h = 40, x = 24, y = 10;
@@ -65,10 +65,7 @@ TEST(GSTransfer, APacketSplitOverCallsUploadsTheSame) {
   Reset();
   std::vector<std::uint32_t> pixels(64);
   for (int i = 0; i < 64; ++i) pixels[i] = 0x01010101u * static_cast<std::uint32_t>(i);
-  tsGsWrite({{BITBLTBUF, tsBitbltbuf(0, 0, 0, 0, 1, PSMCT32)},
-             {TRXPOS, 0},
-             {TRXREG, tsTrxreg(8, 8)},
-             {TRXDIR, 0}});
+  tsGsWrite({{BITBLTBUF, tsBitbltbuf(0, 0, 0, 0, 1, PSMCT32)}, {TRXPOS, 0}, {TRXREG, tsTrxreg(8, 8)}, {TRXDIR, 0}});
   std::vector<std::uint64_t> q(2 + 32, 0);
   q[0] = tsGifTag(16, true, 2, 0);
   std::memcpy(&q[2], pixels.data(), 256);
@@ -79,11 +76,10 @@ TEST(GSTransfer, APacketSplitOverCallsUploadsTheSame) {
 
 TEST(GSTransferDeathTest, RectanglePastTheEndOfMemoryFails) {
   Reset();
-  EXPECT_EXIT(tsGsWrite({{BITBLTBUF, tsBitbltbuf(0, 0, 0, 16380, 1, PSMCT32)},
-                         {TRXPOS, 0},
-                         {TRXREG, tsTrxreg(16, 24)},
-                         {TRXDIR, 0}}),
-              ::testing::ExitedWithCode(1), "gs: destination transfer rectangle \\(0,0\\) 16x24 at BP 16380");
+  EXPECT_EXIT(
+      tsGsWrite(
+          {{BITBLTBUF, tsBitbltbuf(0, 0, 0, 16380, 1, PSMCT32)}, {TRXPOS, 0}, {TRXREG, tsTrxreg(16, 24)}, {TRXDIR, 0}}),
+      ::testing::ExitedWithCode(1), "gs: destination transfer rectangle \\(0,0\\) 16x24 at BP 16380");
 }
 
 TEST(GSTransferDeathTest, ImageDataPastTheRectangleFails) {
