@@ -2,6 +2,7 @@
 // textured triangles (a 64 × 64 PSMCT32 texture stretched over the screen as two triangles per frame).
 // Each prints Mpixels/s beside memset (for the sprites) or memcpy (for the textured triangles) of the same
 // bytes, measured in the same run.
+#include "bench/BN_MedianRecorder.h"
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Synthesiser.h"
@@ -96,25 +97,7 @@ BENCHMARK(BM_TexturedTriangles_MemcpyReference)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Keeps the median time per iteration of each benchmark while the console shows the usual table.
-class MedianRecorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(const std::string& name) const {
-    auto found = medians_.find(name);
-    return found != medians_.end() ? found->second : 0.0;
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
-
-void PrintPair(const MedianRecorder& recorder, const char* label, const char* ours, const char* reference,
+void PrintPair(const bnMedianRecorder& recorder, const char* label, const char* ours, const char* reference,
                const char* referenceName) {
   const double oursMs = recorder.Median(ours), referenceMs = recorder.Median(reference);
   if (oursMs <= 0.0 || referenceMs <= 0.0) return;
@@ -127,7 +110,7 @@ void PrintPair(const MedianRecorder& recorder, const char* label, const char* ou
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  MedianRecorder recorder;
+  bnMedianRecorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
   std::printf("\n");

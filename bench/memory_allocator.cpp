@@ -1,6 +1,7 @@
 // The block allocator beside the C library's malloc and free on one fixed mixed workload, measured in the
 // same run: allocations of 0 bytes to several kilobytes from the bottom and the top of the region, freed in
 // random order. The ratio (allocator time / malloc time) is printed at the end.
+#include "bench/BN_MedianRecorder.h"
 #include "foundation/support/QOR_MemoryAllocator.h"
 #include "platform/ee/EE_Memory.h"
 
@@ -129,29 +130,11 @@ void BM_Workload_Malloc(benchmark::State& state) {
 BENCHMARK(BM_Workload_qorMemoryAllocator)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Workload_Malloc)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the median time per iteration of each benchmark while the console shows the usual table.
-class MedianRecorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(const std::string& name) const {
-    auto found = m_medians.find(name);
-    return found != m_medians.end() ? found->second : 0.0;
-  }
-
- private:
-  std::map<std::string, double> m_medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  MedianRecorder recorder;
+  bnMedianRecorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
   const double ours = recorder.Median("BM_Workload_qorMemoryAllocator");

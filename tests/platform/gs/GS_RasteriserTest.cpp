@@ -253,7 +253,7 @@ class GSTexturing : public GSRasteriser {
     GSRasteriser::SetUp();
     std::uint32_t texels[16];
     for (int i = 0; i < 16; ++i)
-      texels[i] = static_cast<std::uint32_t>((i % 4) * 16 + 10 | ((i / 4) * 16 + 10) << 8) | 0x80000000u;
+      texels[i] = static_cast<std::uint32_t>(((i % 4) * 16 + 10) | ((i / 4) * 16 + 10) << 8) | 0x80000000u;
     tsGsUpload(PSMCT32, 64, 1, 0, 0, 4, 4, texels, sizeof texels);
   }
   void Bind(std::uint64_t tex1 = 0, std::uint64_t clamp = 1 | 1 << 2) {
