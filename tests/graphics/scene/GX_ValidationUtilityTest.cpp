@@ -76,7 +76,9 @@ TEST_F(Validation, LabelsPastFortyAreNotStoredButCounted) {
   EXPECT_STREQ(gxValidationContext::GetLabel(42), "");
   gxValidationManager::ThrowError("deep\n");
   ASSERT_EQ(handler.reports.size(), 1u);
-  EXPECT_EQ(handler.reports[0], std::string(90, ' ') + "deep\n");
+  const std::string indent(90, ' ');
+  EXPECT_EQ(handler.reports[0].substr(0, 90), indent);
+  EXPECT_EQ(handler.reports[0].substr(90), "deep\n");
   contexts.clear();
   EXPECT_EQ(gxValidationContext::GetDepth(), 0);
 }
