@@ -227,4 +227,10 @@ TEST_F(Culling, DeathTestNestingPastTheMatrixStackIsFatal) {
               "gxSceneTraversalInfo: more than 64 transformed nodes nested in one walk");
 }
 
+TEST_F(Culling, DeathTestMoreThanThirtyTwoDisplayListsIsFatal) {
+  gxDisplayList* many[33] = {};
+  EXPECT_EXIT(gxSceneTraversalInfo(many, 33, viewport, 0u, 0u, camera), ::testing::ExitedWithCode(1),
+              "gxSceneTraversalInfo: 33 display lists, at most 32");
+}
+
 }  // namespace
