@@ -11,12 +11,10 @@ namespace {
 // A device that counts the flushes it is asked for.
 class FlushCountingDevice : public gxRenderDeviceBase {
  public:
-  bool IsRunning() const override { return running; }
   void Flush(unsigned int flags) override {
     ++flushes;
     lastFlags = flags;
   }
-  bool running = false;
   int flushes = 0;
   unsigned lastFlags = 0;
 };
@@ -33,17 +31,15 @@ TEST(MemoryProfile, NothingAllocatedIsZero) {
 
 TEST(MemoryProfile, FlushesOnlyARunningDevice) {
   FlushCountingDevice device;
-  gxRenderDeviceBase::s_instance = &device;
   utMemoryProfile profile;
   profile.BeginProfile("stopped");
   profile.EndProfile(true);
   EXPECT_EQ(device.flushes, 0);
-  device.running = true;
+  device.Startup();
   profile.BeginProfile("running");
   profile.EndProfile(true);
   EXPECT_EQ(device.flushes, 2);
   EXPECT_EQ(device.lastFlags, 4u);
-  gxRenderDeviceBase::s_instance = nullptr;
 }
 
 TEST(MemoryProfile, CountsWhatThePoolsGaveAway) {

@@ -1,0 +1,3 @@
+#include "graphics/scene/GX_HeapObject.h"
+
+gxHeapObject::~gxHeapObject() = default;
