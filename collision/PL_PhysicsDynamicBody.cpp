@@ -118,7 +118,8 @@ void plPhysicsDynamicBody::Tick(float dt) {
 void plPhysicsDynamicBody::CheckData(pkSerialiser& s) const {
   plDataCheck(s, plDataCheck_IsValid(centreOfMassOffset) && plDataCheck_IsValid(angularVelocity), kBodyOwner,
               "motion not finite");
-  plDataCheck(s, plDataCheck_IsValid(inertia) && inertia.x > 0.0f, kBodyOwner, "x moment not above 0");
+  plDataCheck(s, plDataCheck_IsValid(inertia), kBodyOwner, "moments not finite");
+  plDataCheck(s, inertia.x > 0.0f, kBodyOwner, "x moment not above 0");
   plDataCheck(s, mlIsValid(maxAngularSpeed) && mlIsValid(angularDamping) && plDataCheck_IsValid(torque), kBodyOwner,
               "limits not finite");
 }
