@@ -7,22 +7,15 @@
 #include "collision/PL_CollisionModelPath.h"
 #include "collision/PL_CollisionModelSphere.h"
 #include "collision/PL_CollisionSnapshot.h"
-#include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_Serialiser.h"
-#include "files/PK_TextMemoryInputStream.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "fuzz/support/FZ_Harness.h"
+#include "fuzz/support/FZ_SerialiserInPlace.h"
 #include "graphics/scene/GX_Serialise.h"
-
-#include <new>
 
 namespace {
 
-alignas(pkBinaryMemoryInputStream) unsigned char g_fzModelBinaryStream[sizeof(pkBinaryMemoryInputStream)];
-alignas(pkTextMemoryInputStream) unsigned char g_fzModelTextStream[sizeof(pkTextMemoryInputStream)];
-alignas(pkSerialiser) unsigned char g_fzModelSerialiser[sizeof(pkSerialiser)];
-pkStream* g_fzModelStream = nullptr;
-pkSerialiser* g_fzModelLive = nullptr;
+fzSerialiserInPlace g_fzModelInput;
 plCollisionModel* g_fzModel = nullptr;
 plCollisionModelPath* g_fzModelPath = nullptr;
 
@@ -58,33 +51,23 @@ void fzCollModel_Use(const plCollisionModel& model) {
 }
 
 void fzCollModel_Run(const std::uint8_t* data, std::size_t size) {
-  const bool binary = size > 0 && (data[0] & 1);
-  const std::uint8_t* body = size > 0 ? data + 1 : data;
-  const int length = size > 0 ? static_cast<int>(size - 1) : 0;
-  if (binary)
-    g_fzModelStream = new (g_fzModelBinaryStream) pkBinaryMemoryInputStream(body, length);
-  else
-    g_fzModelStream = new (g_fzModelTextStream) pkTextMemoryInputStream(body, length, false);
-  g_fzModelLive = new (g_fzModelSerialiser) pkSerialiser(*g_fzModelStream);
+  pkSerialiser& s = g_fzModelInput.Open(data, size);
   int type = -1;
-  gxSerialise(*g_fzModelLive, type, "modelType");
+  gxSerialise(s, type, "modelType");
   g_fzModel = fzCollModel_Create(type);
   if (g_fzModel == nullptr) return;
-  g_fzModel->Serialise(*g_fzModelLive);
+  g_fzModel->Serialise(s);
   fzCollModel_Use(*g_fzModel);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  g_fzModelStream = nullptr;
-  g_fzModelLive = nullptr;
   g_fzModel = nullptr;
   g_fzModelPath = nullptr;
   fzRunSurvivingFatalErrors(fzCollModel_Run, data, size);
   delete g_fzModelPath;
   delete g_fzModel;
-  if (g_fzModelLive) g_fzModelLive->~pkSerialiser();
-  if (g_fzModelStream) g_fzModelStream->~pkStream();
+  g_fzModelInput.Close();
   return 0;
 }

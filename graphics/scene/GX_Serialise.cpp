@@ -24,6 +24,14 @@ void gxSerialise_Label(pkSerialiser& s, const char* label) {
   if (label != nullptr) s.TextLabel(label);
 }
 
+// The label, one value, a line end.
+template <class T>
+void gxSerialise_Value(pkSerialiser& s, T& value, const char* label) {
+  gxSerialise_Label(s, label);
+  s.Serialise(value);
+  s.TextNewLine();
+}
+
 // Text: "( ", the floats, ")\n"; binary: the floats as raw bytes.
 void gxSerialise_Floats(pkSerialiser& s, float* values, int count) {
   if (s.Binary()) {
@@ -72,21 +80,15 @@ int gxSerialiseVersion(pkSerialiser& s, int current, gxVersionCompatibility mode
 }
 
 void gxSerialise(pkSerialiser& s, float& value, const char* label) {
-  gxSerialise_Label(s, label);
-  s.Serialise(value);
-  s.TextNewLine();
+  gxSerialise_Value(s, value, label);
 }
 
 void gxSerialise(pkSerialiser& s, int& value, const char* label) {
-  gxSerialise_Label(s, label);
-  s.Serialise(value);
-  s.TextNewLine();
+  gxSerialise_Value(s, value, label);
 }
 
 void gxSerialise(pkSerialiser& s, bool& value, const char* label) {
-  gxSerialise_Label(s, label);
-  s.Serialise(value);
-  s.TextNewLine();
+  gxSerialise_Value(s, value, label);
 }
 
 void gxSerialise(pkSerialiser& s, qorString& value, const char* label) {
@@ -96,9 +98,7 @@ void gxSerialise(pkSerialiser& s, qorString& value, const char* label) {
 }
 
 void gxSerialiseUnsignedInt(pkSerialiser& s, unsigned& value, const char* label) {
-  gxSerialise_Label(s, label);
-  s.Serialise(value);
-  s.TextNewLine();
+  gxSerialise_Value(s, value, label);
 }
 
 void gxSerialise(pkSerialiser& s, mlVector3D& value, const char* label) {

@@ -90,6 +90,12 @@ void Place(plPhysicsDynamicBody& body, float mass, const mlVector3D& centre, con
   body.SetAngularVelocity(spin);
 }
 
+// The two bodies of a case; a sign of -1 reverses every motion.
+void PlacePair(plPhysicsDynamicBody& a, plPhysicsDynamicBody& b, const ContactCase& c, float sign = 1.0f) {
+  Place(a, c.massA, c.centreA, c.velocityA * sign, c.spinA * sign);
+  Place(b, c.massB, c.centreB, c.velocityB * sign, c.spinB * sign);
+}
+
 const ContactCase kContacts[] = {
     {"head-on 1:1",
      1,
@@ -142,8 +148,7 @@ TEST(PhysicsDynamicBody, ContactImpulsesKeepMomentumAndReverseTheApproach) {
     for (float e : {0.0f, 0.5f, 1.0f}) {
       SCOPED_TRACE(::testing::Message() << c.name << ", e = " << e);
       plPhysicsDynamicBody a, b;
-      Place(a, c.massA, c.centreA, c.velocityA, c.spinA);
-      Place(b, c.massB, c.centreB, c.velocityB, c.spinB);
+      PlacePair(a, b, c);
       const Motion before = MotionOf(a, b);
       const float approach = (a.GetPointVelocityAtV(c.p) - b.GetPointVelocityAtV(c.p)) * c.n;
       ASSERT_LT(approach, 0.0f);
@@ -172,8 +177,7 @@ TEST(PhysicsDynamicBody, ContactImpulsesKeepMomentumAndReverseTheApproach) {
 TEST(PhysicsDynamicBody, BodiesMovingApartGetNoImpulse) {
   for (const ContactCase& c : kContacts) {
     plPhysicsDynamicBody a, b;
-    Place(a, c.massA, c.centreA, c.velocityA * -1.0f, c.spinA * -1.0f);
-    Place(b, c.massB, c.centreB, c.velocityB * -1.0f, c.spinB * -1.0f);
+    PlacePair(a, b, c, -1.0f);
     EXPECT_EQ(a.GetBaseCollisionImpulse(c.p, c.n, b), 0.0f) << c.name;
   }
 }
@@ -183,8 +187,7 @@ TEST(PhysicsDynamicBody, FrictionStaysWithinMuJAndTheStoppingImpulse) {
     for (float mu : {0.05f, 0.5f, 5.0f}) {
       SCOPED_TRACE(::testing::Message() << c.name << ", mu = " << mu);
       plPhysicsDynamicBody a, b;
-      Place(a, c.massA, c.centreA, c.velocityA, c.spinA);
-      Place(b, c.massB, c.centreB, c.velocityB, c.spinB);
+      PlacePair(a, b, c);
       const float j = a.GetBaseCollisionImpulse(c.p, c.n, b) * 1.5f;
       const mlVector3D friction = a.GetFrictionForce(c.p, c.n, b, j, mu);
       const float size = friction.Magnitude();
