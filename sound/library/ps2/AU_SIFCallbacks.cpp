@@ -44,18 +44,13 @@ void auSIFCallbacks::GetFatalErrorBuffer(void*& address, int& size) {
 void auSIFCallbacks::FatalErrorCallback(void* packet, void*) {
   using namespace auSIFCallbacksImpl;
   // The driver names where in main memory it put the text; only the buffer it was given is read, so a
-  // stray address cannot make the handler read other memory.
+  // stray (or missing) address reads the buffer from its start instead of other memory.
   const auto* start = reinterpret_cast<const char*>(platform::ee::FromBus(HeaderWord(packet, 4)));
   const char* end = s_fatalErrorBuffer + kFatalErrorBufferSize;
-  if (start < s_fatalErrorBuffer || start >= end) start = nullptr;
-  if (start) {
-    std::size_t length = 0;
-    while (start + length < end && length < sizeof s_fatalErrorMessage && start[length] != 0) ++length;
-    std::memcpy(s_fatalErrorMessage, start, length);
-    s_fatalErrorMessage[length < sizeof s_fatalErrorMessage ? length : sizeof s_fatalErrorMessage - 1] = 0;
-  } else {
-    std::strcpy(s_fatalErrorMessage, "<message outside the fatal-error buffer>");
-  }
+  if (start < s_fatalErrorBuffer || start >= end) start = s_fatalErrorBuffer;
+  const std::size_t length = static_cast<std::size_t>(end - start);
+  std::memcpy(s_fatalErrorMessage, start, length);
+  s_fatalErrorMessage[length < sizeof s_fatalErrorMessage ? length : sizeof s_fatalErrorMessage - 1] = 0;
   s_fatalErrorMessage[sizeof s_fatalErrorMessage - 1] = 0;
   s_fatalErrorOccurred = 1;
 }
