@@ -222,13 +222,19 @@ struct PendingRequest {
   int size;
 };
 
-void FinishRequest(void*, const void* payload, std::size_t) {
-  PendingRequest request;
-  std::memcpy(&request, payload, sizeof request);
-  if (tsFakeSoundDriver::Instance().stallRequests) return;
-  std::memcpy(request.destination, platform::iop::IopMemory(request.source, static_cast<std::uint32_t>(request.size)),
-              static_cast<std::size_t>(request.size));
-  request.receive->busy = 0;
+// The request in flight. Its data lands when the EE first sees it complete, so that it carries the
+// status of every packet sent before that poll (the driver answers with its newest status).
+PendingRequest s_request;
+
+void FinishRequest(void*, const void*, std::size_t) {
+  s_request.receive->reserved[0] = 1;
+}
+
+void LandRequest() {
+  std::memcpy(s_request.destination,
+              platform::iop::IopMemory(s_request.source, static_cast<std::uint32_t>(s_request.size)),
+              static_cast<std::size_t>(s_request.size));
+  s_request.receive->busy = 0;
 }
 
 // A finished call answers at once, without a poll point, so that a status request stays pending until
@@ -239,11 +245,15 @@ int StatusPoll(SifRpcClientData* client) {
   tsFakeSoundDriver& d = tsFakeSoundDriver::Instance();
   const bool request = client->command == 0xFFFF;
   if (client->busy && (request ? d.stallRequests : d.stallCommands)) {
-    platform::ee::AdvanceCycleCount(static_cast<std::uint64_t>(d.secondsPerPoll * platform::ee::kCycleCounterFrequency));
+    platform::ee::AdvanceCycleCount(
+        static_cast<std::uint64_t>(d.secondsPerPoll * platform::ee::kCycleCounterFrequency));
     ++d.stalledPolls;
     if (d.onStalledPoll) d.onStalledPoll(d.stalledPolls);
-  } else if (!request && client->reserved[0]) {
-    client->busy = 0;
+  } else if (client->reserved[0]) {
+    if (request)
+      LandRequest();
+    else
+      client->busy = 0;
   }
   return client->busy ? 1 : 0;
 }
@@ -255,7 +265,9 @@ tsFakeSoundDriver& tsFakeSoundDriver::Instance() {
   return driver;
 }
 
-void tsFakeSoundDriver::Reset() { *this = tsFakeSoundDriver(); }
+void tsFakeSoundDriver::Reset() {
+  *this = tsFakeSoundDriver();
+}
 
 int tsFakeSoundDriver::CallCount(int command) const {
   int count = 0;
@@ -297,8 +309,8 @@ int sceSifBindRpc(SifRpcClientData* client, unsigned int id, int) {
   return id == 0x00514E95 ? 0 : -1;
 }
 
-int sceSifCallRpc(SifRpcClientData* client, int function, int, void* send, int sendSize, void* receive,
-                  int receiveSize, void (*)(void*), void*) {
+int sceSifCallRpc(SifRpcClientData* client, int function, int, void* send, int sendSize, void* receive, int receiveSize,
+                  void (*)(void*), void*) {
   tsFakeSoundDriver& d = tsFakeSoundDriver::Instance();
   tsSoundCall call{function, {}, send == nullptr, receive == nullptr, sendSize, receiveSize};
   if (send) call.arguments.assign(static_cast<std::uint8_t*>(send), static_cast<std::uint8_t*>(send) + sendSize);
@@ -311,13 +323,16 @@ int sceSifCallRpc(SifRpcClientData* client, int function, int, void* send, int s
   return 0;
 }
 
-int sceSifCheckStatRpc(SifRpcClientData* client) { return StatusPoll(client); }
+int sceSifCheckStatRpc(SifRpcClientData* client) {
+  return StatusPoll(client);
+}
 
 int sceSifGetOtherData(SifRpcReceiveData* receive, std::uint32_t iopSource, void* destination, int size, int) {
   receive->command = 0xFFFF;
   receive->busy = 1;
-  PendingRequest request{receive, iopSource, destination, size};
-  platform::ee::ScheduleEvent(1000, FinishRequest, nullptr, &request, sizeof request);
+  receive->reserved[0] = 0;
+  s_request = PendingRequest{receive, iopSource, destination, size};
+  platform::ee::ScheduleEvent(1000, FinishRequest, nullptr);
   return 0;
 }
 

@@ -24,7 +24,9 @@ int DriverStart(int length, const char* args) {
   return kIopModuleResident;
 }
 
-int ModuleStart(int, const char*) { return kIopModuleResident; }
+int ModuleStart(int, const char*) {
+  return kIopModuleResident;
+}
 
 }  // namespace
 
@@ -72,4 +74,6 @@ auAudioDevice_PlayStation2* tsSoundSystem::StartDevice() {
   return device;
 }
 
-std::string tsSoundSystem::DriverArguments() { return s_driverArguments; }
+std::string tsSoundSystem::DriverArguments() {
+  return s_driverArguments;
+}

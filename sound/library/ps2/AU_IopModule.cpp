@@ -44,7 +44,7 @@ void auLoadWarblixIRX(const char* name, const char* path) {
 }
 
 void auIopVersionToString(char* out, unsigned int version) {
-  std::snprintf(out, 32, "%d.%02d.%02d.%04d", static_cast<int>(version >> 28), static_cast<int>((version >> 24) & 15),
+  std::snprintf(out, 32, "%d.%d.%02d.%04d", static_cast<int>(version >> 28), static_cast<int>((version >> 24) & 15),
                 static_cast<int>((version >> 16) & 255), static_cast<int>(version & 0xFFFF));
 }
 

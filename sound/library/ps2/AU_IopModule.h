@@ -14,7 +14,8 @@ extern bool g_auUseModHSyn;
 // when one is given. When the program does not load the driver itself, only raises the RPC time-out.
 void auLoadWarblixIRX(const char* name, const char* path);
 
-// Writes the version as "%d.%02d.%02d.%04d" (0x3115009B gives "3.1.21.0155"); `out` holds 32 bytes.
+// Writes the version as major.minor.release.build, "%d.%d.%02d.%04d" (0x3115009B gives "3.1.21.0155");
+// `out` holds 32 bytes.
 void auIopVersionToString(char* out, unsigned int version);
 
 // The argument string auLoadWarblixIRX passes with the current heap size.

@@ -77,6 +77,7 @@ auSIFCommander::auSIFCommander()
     : m_arguments(nullptr),
       m_results(nullptr),
       m_currentCommand(auSIFCommand_Sys_NOP),
+      m_commandInFlight(false),
       m_rpc(new RpcRecords),
       m_requestDestination(nullptr),
       m_requestEnd(nullptr),
@@ -127,6 +128,7 @@ void auSIFCommander::SendAsynchronousCommand(auSIFCommand command, int argumentB
   const int result =
       sceSifCallRpc(&self.m_rpc->client, command, SIF_RPC_M_NOWAIT, sendSize ? self.m_arguments : nullptr, sendSize,
                     receiveSize ? self.m_results : nullptr, receiveSize, nullptr, nullptr);
+  self.m_commandInFlight = true;
   if (result < 0) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString("Sound driver: command %s: call failed (%d)\n",
                                                                 GetCommandName(command), result));
@@ -141,7 +143,7 @@ void auSIFCommander::SendSynchronousCommand(auSIFCommand command, int argumentBy
 }
 
 void auSIFCommander::WaitUntilAsynchronousCommandIsComplete() {
-  if (!s_instance) return;
+  if (!s_instance || !s_instance->m_commandInFlight) return;
   auSIFCommander& self = *s_instance;
   const float begin = qorProfiler::GetCurrentTime();
   float start = begin;
@@ -155,6 +157,7 @@ void auSIFCommander::WaitUntilAsynchronousCommandIsComplete() {
       qorFatalErrorMinimal();
     }
   }
+  self.m_commandInFlight = false;
   CommandWaitProfile& profile = self.m_profile[static_cast<std::size_t>(self.m_currentCommand)];
   profile.callCount += 1;
   profile.totalWait += qorProfiler::GetCurrentTime() - begin;

@@ -63,6 +63,7 @@ class auSIFCommander {
   void* m_arguments;
   void* m_results;
   auSIFCommand m_currentCommand;
+  bool m_commandInFlight;
   std::unique_ptr<RpcRecords> m_rpc;
   std::uint8_t* m_requestDestination;
   std::uint8_t* m_requestEnd;

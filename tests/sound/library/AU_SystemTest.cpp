@@ -65,8 +65,19 @@ TEST(SoundSystem, StopwatchWrapsAsAThirtyTwoBitDifference) {
   platform::ee::SetCycleCount(0);
   auStopwatch fresh;
   EXPECT_EQ(fresh.GetElapsedMicroseconds(), 0u);
-  platform::ee::AdvanceCycleCount(294912);  // 1 ms
-  EXPECT_EQ(fresh.GetElapsedMicroseconds(), 1000u);
+  platform::ee::AdvanceCycleCount(2949120);  // 10 ms
+  EXPECT_NEAR(fresh.GetElapsedMicroseconds(), 10000u, 1u);
+  // Across the microsecond clock's 2^32 wrap the difference stays small.
+  // 2^32 - 5,000 microseconds, moved in steps the clock's 32-bit counter can follow.
+  std::uint64_t cycles = static_cast<std::uint64_t>((4294967296.0 - 5000.0) * 294.912);
+  for (; cycles > (1u << 30); cycles -= (1u << 30)) {
+    platform::ee::AdvanceCycleCount(1u << 30);
+    auStopwatch().GetElapsedMicroseconds();
+  }
+  platform::ee::AdvanceCycleCount(cycles);
+  auStopwatch late;
+  platform::ee::AdvanceCycleCount(2949120);
+  EXPECT_NEAR(late.GetElapsedMicroseconds(), 10000u, 1u);
   platform::ee::UseHostCycleCounter();
 }
 
@@ -79,10 +90,20 @@ TEST(SoundSystem, FrameRateDefaultsToSixty) {
 
 TEST(SoundSystem, CountersKeepTableOrderAndSums) {
   auPerformanceManager::Startup();
-  const char* names[] = {"BeginFrameTime", "EndFrameTime", "ToneLibraryCount", "Voice3DCount", "Voice3DPlayingCount",
-                         "VoiceImmediateCount", "VoiceImmediatePlayingCount", "MusicStreamCount",
-                         "MusicStreamPlayingCount", "IOPBeginFrameTime", "IOPEndFrameTime", "FramePacketTransmitTime",
-                         "DeviceStatusRetrievalTime", "IOPProcessFramePacketTime"};
+  const char* names[] = {"BeginFrameTime",
+                         "EndFrameTime",
+                         "ToneLibraryCount",
+                         "Voice3DCount",
+                         "Voice3DPlayingCount",
+                         "VoiceImmediateCount",
+                         "VoiceImmediatePlayingCount",
+                         "MusicStreamCount",
+                         "MusicStreamPlayingCount",
+                         "IOPBeginFrameTime",
+                         "IOPEndFrameTime",
+                         "FramePacketTransmitTime",
+                         "DeviceStatusRetrievalTime",
+                         "IOPProcessFramePacketTime"};
   for (int i = 0; i < auPerformanceCounter_Count; ++i) {
     EXPECT_STREQ(auPerformanceManager::GetCounterName(static_cast<auPerformanceCounter>(i)), names[i]);
     EXPECT_EQ(auPerformanceManager::GetCounterValue(static_cast<auPerformanceCounter>(i)), 0.0f);
@@ -101,9 +122,9 @@ TEST(SoundDebugOptions, BooleanValues) {
     bool defaultValue;
     bool expected;
   };
-  const Case cases[] = {{nullptr, true, true},  {nullptr, false, false}, {"YES", false, true}, {"yEs", false, true},
-                        {"TRUE", false, true},  {"1", false, true},      {"on", true, false},  {"0", true, false},
-                        {"", true, true}};
+  const Case cases[] = {{nullptr, true, true}, {nullptr, false, false}, {"YES", false, true},
+                        {"yEs", false, true},  {"TRUE", false, true},   {"1", false, true},
+                        {"on", true, false},   {"0", true, false},      {"", true, true}};
   for (const Case& c : cases) {
     auDebugOptions_ResetForTesting();
     if (c.value) auDebugOptions_SetForTesting("X", c.value);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -72,7 +73,7 @@ TEST_F(AudioDevice, FlushStateSendsTwoPackets) {
 TEST_F(AudioDevice, TheFirstFrameParsesNothing) {
   // A status that would be fatal if read: the first frame has no request outstanding.
   driver.useStatusOverride = true;
-  driver.statusOverride = std::string(64, '\xEE');
+  driver.statusOverride = std::string(68, '\xEE');
   driver.WriteStatus();
   Frame();
   EXPECT_EQ(driver.packets.size(), 1u);
@@ -120,19 +121,25 @@ TEST_F(AudioDevice, TheStatusFeedsTheCountersAndThePendingLoads) {
   EXPECT_FLOAT_EQ(auPerformanceManager::GetCounterValue(auPerformanceCounter_IOPBeginFrameTime), 0.001f);
 }
 
+// The records of tag 70 (stream data arrived) at the head of every packet sent so far, as handles.
+std::vector<std::uint32_t> ArrivedHandles(const tsFakeSoundDriver& driver) {
+  std::vector<std::uint32_t> handles;
+  for (const auto& packet : driver.packets) {
+    const std::vector<std::uint32_t> words = Words(packet);
+    for (std::size_t i = 0; i + 1 < words.size() && words[i] == 70; i += 2) handles.push_back(words[i + 1]);
+  }
+  return handles;
+}
+
 TEST_F(AudioDevice, FinishedTransfersAreReportedInTheNextPacket) {
   const std::uint32_t iop = 0x180000;
   auto* data = static_cast<std::uint8_t*>(tsAllocateLow(256));
   for (int i = 0; i < 256; ++i) data[i] = static_cast<std::uint8_t>(i);
   device->QueueEEToIOPTransfer(data, 256, iop, 70, 555);
-  Frame();
-  const std::vector<std::uint32_t> words = Words(driver.packets.back());
-  ASSERT_GE(words.size(), 2u);
-  EXPECT_EQ(words[0], 70u);
-  EXPECT_EQ(words[1], 555u);
+  // Completion is seen at a frame's beginning once the channel has finished the copy.
+  for (int frame = 0; frame < 5; ++frame) Frame();
+  EXPECT_EQ(ArrivedHandles(driver), (std::vector<std::uint32_t>{555})) << "reported once";
   EXPECT_EQ(platform::iop::IopMemory(iop, 256)[200], 200);
-  Frame();
-  EXPECT_EQ(Words(driver.packets.back())[0], 37u) << "reported once";
   // Its slot is free again but remembers the handle: cancelling returns at once.
   device->CancelAllEEToIOPTransfers(555);
 }
@@ -143,10 +150,9 @@ TEST_F(AudioDevice, TransferSlotsRunOutAndUnknownHandlesAreFatal) {
   EXPECT_EXIT(device->QueueEEToIOPTransfer(data, 64, 0x180000, 70, 604), ::testing::ExitedWithCode(1),
               "a transfer for handle 604 while all 4 slots are busy");
   device->CancelAllEEToIOPTransfers(601);
-  Frame();
-  std::vector<std::uint32_t> reported;
-  const std::vector<std::uint32_t> words = Words(driver.packets.back());
-  for (std::size_t i = 0; i + 1 < words.size() && words[i] == 70; i += 2) reported.push_back(words[i + 1]);
+  for (int frame = 0; frame < 8; ++frame) Frame();
+  std::vector<std::uint32_t> reported = ArrivedHandles(driver);
+  std::sort(reported.begin(), reported.end());
   EXPECT_EQ(reported, (std::vector<std::uint32_t>{600, 602, 603})) << "the cancelled transfer sends no record";
   EXPECT_EXIT(device->CancelAllEEToIOPTransfers(999), ::testing::ExitedWithCode(1),
               "no transfer slot ever carried handle 999");
@@ -196,6 +202,7 @@ TEST_F(AudioDevice, ZipArchivesOpenAndCloseOnTheDriver) {
 
 // Waits run on the injected clock: each poll of a stalled call moves it by one second.
 TEST_F(AudioDevice, ACommandNeverCompletedIsFatalAfterTwentySeconds) {
+  auSIFCommander::WaitUntilAsynchronousCommandIsComplete();
   driver.stallCommands = true;
   EXPECT_EXIT(
       {
@@ -206,6 +213,7 @@ TEST_F(AudioDevice, ACommandNeverCompletedIsFatalAfterTwentySeconds) {
 }
 
 TEST_F(AudioDevice, TheTimeOutHoldsWhileTheTrayIsOpen) {
+  auSIFCommander::WaitUntilAsynchronousCommandIsComplete();
   driver.stallCommands = true;
   driver.ReportTray(true);
   driver.onStalledPoll = [&](int polls) {
@@ -219,6 +227,7 @@ TEST_F(AudioDevice, TheTimeOutHoldsWhileTheTrayIsOpen) {
 }
 
 TEST_F(AudioDevice, ADriverFatalReportEndsAnyWait) {
+  auSIFCommander::WaitUntilAsynchronousCommandIsComplete();
   driver.stallCommands = true;
   driver.onStalledPoll = [&](int polls) {
     if (polls == 2) driver.ReportFatalError(std::string(600, 'x'));

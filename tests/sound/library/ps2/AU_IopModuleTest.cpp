@@ -1,8 +1,8 @@
 #include "sound/library/ps2/AU_IopModule.h"
 
+#include "platform/ee/EE_Memory.h"
 #include "platform/iop/IOP_Loader.h"
 #include "sound/library/AU_DebugOptions_Testing.h"
-#include "platform/ee/EE_Memory.h"
 #include "sound/library/ps2/AU_SIFCallbacks.h"
 #include "sound/library/ps2/AU_SIFCommander.h"
 #include "tests/sound/TS_FakeSoundRpc.h"
@@ -19,7 +19,10 @@ TEST(IopModule, VersionsFormatAsFourFields) {
     unsigned int version;
     const char* text;
   };
-  const Case cases[] = {{0x3115009B, "3.1.21.0155"}, {0x3112001C, "3.1.18.0028"}, {0xFFFFFFFF, "15.15.255.65535"}};
+  const Case cases[] = {{0x3115009B, "3.1.21.0155"},
+                        {0x3112001C, "3.1.18.0028"},
+                        {0xFFFFFFFF, "15.15.255.65535"},
+                        {0x3102000A, "3.1.02.0010"}};
   for (const Case& c : cases) {
     char text[32];
     auIopVersionToString(text, c.version);

@@ -55,7 +55,8 @@ TEST_F(SIFTransport, ArgumentsFollowTheEncodingRules) {
       {"bool then short aligns to 2",
        [](auSIFTransport_PS2& t) { t << false << static_cast<unsigned short>(0x1234); },
        {0, 0, 0x34, 0x12}},
-      {"string without terminator or padding", [](auSIFTransport_PS2& t) { t << qorString("abc") << true; },
+      {"string without terminator or padding",
+       [](auSIFTransport_PS2& t) { t << qorString("abc") << true; },
        {3, 0, 'a', 'b', 'c', 1}},
       {"float", [](auSIFTransport_PS2& t) { t << 1.0f; }, {0, 0, 0x80, 0x3F}},
   };
@@ -89,7 +90,7 @@ TEST_F(SIFTransport, ResultStringsTakeTheirLengthAndAFixedField) {
   t << 7 << 3 << 0 << 0;
   t.Require<qorString>();
   t.Require<int>();
-  EXPECT_EQ(t.GetRequiredResultSize(), 2 + 128 + 2) << "the int aligns to 4 after the 130-byte string";
+  EXPECT_EQ(t.GetRequiredResultSize(), 2 + 128 + 4 + 2) << "the int aligns to 4 after the 130-byte string";
   t.ExecuteCommand();
   EXPECT_EQ(LastCall().receiveSize, 192);
   qorString name;
