@@ -63,37 +63,37 @@ std::uint8_t* auSIFTransport_PS2::ReserveArgument(int alignment, int size) {
 }
 
 template <typename T>
-void auSIFTransport_PS2::Write(int alignment, T value) {
+auSIFTransport_PS2& auSIFTransport_PS2::Write(int alignment, T value) {
   std::memcpy(ReserveArgument(alignment, sizeof value), &value, sizeof value);
+  return *this;
+}
+
+template <typename T>
+auSIFTransport_PS2& auSIFTransport_PS2::Read(T& value) {
+  std::memcpy(&value, TakeResult(sizeof value, sizeof value), sizeof value);
+  return *this;
 }
 
 auSIFTransport_PS2& auSIFTransport_PS2::operator<<(bool value) {
-  Write<std::uint8_t>(1, value ? 1 : 0);
-  return *this;
+  return Write<std::uint8_t>(1, value ? 1 : 0);
 }
 auSIFTransport_PS2& auSIFTransport_PS2::operator<<(unsigned short value) {
-  Write(2, value);
-  return *this;
+  return Write(2, value);
 }
 auSIFTransport_PS2& auSIFTransport_PS2::operator<<(int value) {
-  Write(4, value);
-  return *this;
+  return Write(4, value);
 }
 auSIFTransport_PS2& auSIFTransport_PS2::operator<<(unsigned int value) {
-  Write(4, value);
-  return *this;
+  return Write(4, value);
 }
 auSIFTransport_PS2& auSIFTransport_PS2::operator<<(float value) {
-  Write(4, value);
-  return *this;
+  return Write(4, value);
 }
 auSIFTransport_PS2& auSIFTransport_PS2::operator<<(const void* pointer) {
-  Write<std::uint32_t>(4, pointer ? platform::ee::BusAddress(pointer) : 0u);
-  return *this;
+  return Write<std::uint32_t>(4, pointer ? platform::ee::BusAddress(pointer) : 0u);
 }
 auSIFTransport_PS2& auSIFTransport_PS2::operator<<(auSIFCommand command) {
-  Write<std::int32_t>(4, command);
-  return *this;
+  return Write<std::int32_t>(4, command);
 }
 auSIFTransport_PS2& auSIFTransport_PS2::operator<<(const qorString& text) {
   if (text.size() > 0xFFFF) auSIFTransportImpl::Overrun("string", m_command, 0, static_cast<int>(text.size()));
@@ -149,16 +149,13 @@ const std::uint8_t* auSIFTransport_PS2::TakeResult(int alignment, int size) {
 }
 
 auSIFTransport_PS2& auSIFTransport_PS2::operator>>(int& value) {
-  std::memcpy(&value, TakeResult(4, 4), 4);
-  return *this;
+  return Read(value);
 }
 auSIFTransport_PS2& auSIFTransport_PS2::operator>>(unsigned int& value) {
-  std::memcpy(&value, TakeResult(4, 4), 4);
-  return *this;
+  return Read(value);
 }
 auSIFTransport_PS2& auSIFTransport_PS2::operator>>(unsigned short& value) {
-  std::memcpy(&value, TakeResult(2, 2), 2);
-  return *this;
+  return Read(value);
 }
 auSIFTransport_PS2& auSIFTransport_PS2::operator>>(qorString& text) {
   unsigned short length = 0;

@@ -54,7 +54,9 @@ class auSIFTransport_PS2 {
   const std::uint8_t* TakeResult(int alignment, int size);
   void RequireBytes(int alignment, int size);
   template <typename T>
-  void Write(int alignment, T value);
+  auSIFTransport_PS2& Write(int alignment, T value);
+  template <typename T>
+  auSIFTransport_PS2& Read(T& value);
 
   auSIFCommand m_command;
   auSIFTransportMode m_mode;
