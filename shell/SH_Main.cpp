@@ -15,6 +15,7 @@
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_Script.h"
 #include "shell/SH_SystemsStartup.h"
+#include "sound/AU_GameSound.h"
 
 #include <cstdio>
 #include <set>
@@ -49,6 +50,7 @@ void PlayPadScript(const char* path) {
   std::set<std::string> held[platform::pad::kPortCount];
   char line[256];
   for (unsigned frame = 0; frame <= script.LastFrame() + 1; ++frame) {
+    auGameSoundBeginFrame();
     gxPerformanceManager::CountDisplayRefresh();
     platform::pad::SetFrame(frame);
     ilPort::UpdateAll(false);
@@ -77,6 +79,7 @@ void PlayPadScript(const char* path) {
         qorPlatformOutputDebugString(line);
       }
     }
+    auGameSoundEndFrame();
   }
   for (ilPort* port : ports) delete port;
   platform::pad::SetSource(nullptr);
@@ -90,10 +93,12 @@ int main(int argc, char** argv) {
   if (!platform::host::PadScript()) platform::host::PadSources::Install();
   qorSetProgramArguments(argc, argv);
   SystemsStartup();
+  auGameSoundStartup();
 
   shMainImpl::ShowStringTable();
   if (platform::host::PadScript()) shMainImpl::PlayPadScript(platform::host::PadScript());
 
+  auGameSoundShutdown();
   delete uberZip;
   uberZip = nullptr;
   qorShutdownPlatformEnvironment();

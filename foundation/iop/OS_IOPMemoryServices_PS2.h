@@ -31,8 +31,9 @@ class osIOPMemoryServices_PS2 {
   // IOP memory with no padding, never given back. The IOP heap has no room: fatal.
   static std::uint32_t AllocateUnaligned(int size, MemoryLocationStrategy strategy);
 
-  // A tracer for the sound driver's IOP memory; stored, and nothing calls it.
-  using AudioSubsystemMemoryTraceCallback = void (*)(const char* text);
+  // The sound library's tracer of the sound driver's IOP memory; stored, and nothing calls it. Null
+  // unregisters.
+  using AudioSubsystemMemoryTraceCallback = void (*)();
   static void RegisterAudioSubsystemMemoryTraceCallback(AudioSubsystemMemoryTraceCallback callback);
   static AudioSubsystemMemoryTraceCallback GetAudioSubsystemMemoryTraceCallback();
 };

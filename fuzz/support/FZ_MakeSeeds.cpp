@@ -1,6 +1,7 @@
 // Writes the generated seeds of the fuzz targets' corpora (binary serialiser files and zip archives, and
 // the text form of the same serialiser content) into the folder given, one sub-folder per target.
 #include "tests/support/TS_CollisionData.h"
+#include "tests/sound/TS_SoundStatusWriter.h"
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_ZipWriter.h"
@@ -134,5 +135,21 @@ int main(int argc, char** argv) {
                         choice + ts::BodyFile(binary, kind, data));
     }
   }
+  // The sound driver's status buffer: an empty frame, all 48 hardware voices owned, stream pairs (one
+  // dropped), running sequencers and priority records.
+  fzMakeSeeds_Write(root / "FZ_SoundStatus", "empty.bin", tsSoundStatus().Bytes());
+  tsSoundStatus owners;
+  for (std::uint32_t i = 0; i < 48; ++i) owners.owners.push_back(i % 5 == 0 ? 0xFFFFFFFFu : 100 + i);
+  owners.owners[1] = 0x10000;
+  fzMakeSeeds_Write(root / "FZ_SoundStatus", "owners48.bin", owners.Bytes());
+  tsSoundStatus pairs;
+  pairs.pairs = {{7, 2}, {0xFFFFFFFFu, 0}, {9, 5}};
+  pairs.sequencers = {12, 0xFFFFFFFFu};
+  fzMakeSeeds_Write(root / "FZ_SoundStatus", "pairs.bin", pairs.Bytes());
+  tsSoundStatus priority;
+  priority.owners = {101, 102};
+  priority.managed = {{101, 10001, 0}, {102, 10002, 1}};
+  priority.stealable = {{103, 20000, 2}};
+  fzMakeSeeds_Write(root / "FZ_SoundStatus", "priority.bin", priority.Bytes());
   return 0;
 }

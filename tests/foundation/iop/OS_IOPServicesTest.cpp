@@ -62,7 +62,7 @@ TEST_F(IOPServices, BlocksGiveTheirMemoryBackWhenTheyGo) {
 }
 
 TEST_F(IOPServices, TraceCallbackIsOnlyStored) {
-  auto callback = [](const char*) {};
+  auto callback = []() {};
   Memory::RegisterAudioSubsystemMemoryTraceCallback(callback);
   EXPECT_EQ(Memory::GetAudioSubsystemMemoryTraceCallback(), callback);
 }

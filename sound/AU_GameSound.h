@@ -1,0 +1,11 @@
+// The program's sound start-up, frame bracket and shut-down, until the game shell takes them over: the
+// IOP sound modules, the library's six start-up calls, and a report of the driver and the test bank.
+#pragma once
+
+// Loads "libsd.irx", "modmidi.irx" and the driver with a 448 KiB heap, starts the library and its device,
+// opens "sounde.zip" on the driver, and prints the driver's version and the tones of the test bank. On a
+// platform without the IOP's RPC calls (and so without the sound driver) the program runs silent.
+void auGameSoundStartup();
+void auGameSoundBeginFrame();
+void auGameSoundEndFrame();
+void auGameSoundShutdown();

@@ -1,0 +1,341 @@
+// The platform's RPC calls, answered by tsFakeSoundDriver (tests only).
+#include "tests/sound/TS_FakeSoundRpc.h"
+
+#include "platform/ee/EE_Clock.h"
+#include "platform/ee/EE_Memory.h"
+#include "platform/ee/EE_Poll.h"
+#include "platform/iop/IOP_Memory.h"
+#include "platform/iop/IOP_SifCommand.h"
+#include "sound/library/ps2/AU_SifRpcCalls.h"
+
+#include <cstring>
+
+namespace {
+
+// The driver's reader of arguments, by the encoding rules.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
+  std::uint32_t Word() {
+    Align(4);
+    std::uint32_t v = 0;
+    std::memcpy(&v, At(4), 4);
+    return v;
+  }
+  int Int() { return static_cast<int>(Word()); }
+  bool Bool() { return *At(1) != 0; }
+  std::string String() {
+    Align(2);
+    std::uint16_t n;
+    std::memcpy(&n, At(2), 2);
+    return std::string(reinterpret_cast<const char*>(At(n)), n);
+  }
+
+ private:
+  void Align(std::size_t n) { m_at = (m_at + n - 1) / n * n; }
+  const std::uint8_t* At(std::size_t n) {
+    static const std::uint8_t zero[256] = {};
+    if (m_at + n > m_bytes.size()) return zero;
+    const std::uint8_t* p = m_bytes.data() + m_at;
+    m_at += n;
+    return p;
+  }
+  const std::vector<std::uint8_t>& m_bytes;
+  std::size_t m_at = 0;
+};
+
+// The driver's writer of results.
+class ResultWriter {
+ public:
+  ResultWriter(void* buffer, int size) : m_buffer(static_cast<std::uint8_t*>(buffer)), m_size(size) {}
+  void Word(std::uint32_t v) {
+    Align(4);
+    Put(&v, 4);
+  }
+  void String(const std::string& text) {
+    Align(2);
+    const std::uint16_t n = static_cast<std::uint16_t>(text.size());
+    Put(&n, 2);
+    std::uint8_t field[128] = {};
+    std::memcpy(field, text.data(), text.size() < 128 ? text.size() : 128);
+    Put(field, 128);
+  }
+
+ private:
+  void Align(int n) { m_at = (m_at + n - 1) / n * n; }
+  void Put(const void* p, int n) {
+    if (m_buffer && m_at + n <= m_size) std::memcpy(m_buffer + m_at, p, static_cast<std::size_t>(n));
+    m_at += n;
+  }
+  std::uint8_t* m_buffer;
+  int m_size;
+  int m_at = 0;
+};
+
+std::uint32_t PacketWord(const std::vector<std::uint8_t>& p, std::size_t at) {
+  std::uint32_t v = 0;
+  if (at + 4 <= p.size()) std::memcpy(&v, p.data() + at, 4);
+  return v;
+}
+
+// Walks the records of a frame packet; returns its length up to and including the end record.
+std::size_t ProcessPacket(tsFakeSoundDriver& d, const std::vector<std::uint8_t>& p) {
+  std::size_t at = 0;
+  auto skipString = [&] { at += (1 + (at < p.size() ? p[at] : 0) + 3) / 4 * 4; };
+  while (at + 4 <= p.size()) {
+    const std::uint32_t tag = PacketWord(p, at);
+    at += 4;
+    switch (tag) {
+      case 1:
+        return at;
+      case 2:
+        at += 8;
+        break;
+      case 32:
+        d.playing.insert(PacketWord(p, at));
+        at += 4;
+        break;
+      case 33:
+        d.playing.erase(PacketWord(p, at));
+        at += 4;
+        break;
+      case 34:
+        at += 24;
+        break;
+      case 35:
+      case 65:
+        at += 4;
+        skipString();
+        break;
+      case 69:
+        at += 8;
+        skipString();
+        break;
+      case 49:
+        skipString();
+        break;
+      case 37:
+        break;
+      case 73:
+        at += 16;
+        break;
+      case 64:
+      case 72:
+        at += 8;
+        break;
+      default:
+        at += 4;
+        break;
+    }
+  }
+  return p.size();
+}
+
+void Answer(tsFakeSoundDriver& d, const tsSoundCall& call, void* receive, int receiveSize) {
+  ArgumentReader in(call.arguments);
+  ResultWriter out(receive, receiveSize);
+  switch (call.command) {
+    case 1:
+      out.Word(d.version);
+      break;
+    case 2:
+      in.Bool();
+      d.fatalBufferAddress = in.Word();
+      break;
+    case 4: {
+      const std::size_t length = ProcessPacket(d, call.arguments);
+      d.packets.emplace_back(call.arguments.begin(), call.arguments.begin() + static_cast<long>(length));
+      d.WriteStatus();
+      break;
+    }
+    case 6:
+      in.Word();
+      d.root = in.String();
+      break;
+    case 7:
+      out.Word(tsFakeSoundDriver::kStatusAddress);
+      out.Word(static_cast<std::uint32_t>(d.statusSize));
+      d.WriteStatus();
+      break;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+      for (int i = 0; i < 3; ++i) out.Word(static_cast<std::uint32_t>(call.command * 100 + i));
+      break;
+    case 23: {
+      const int handle = d.toneLibraryCreateResult;
+      if (handle != -1) ++d.toneLibraryCreateResult;
+      out.Word(static_cast<std::uint32_t>(handle));
+      break;
+    }
+    case 25: {
+      const int handle = in.Int();
+      const int operation = in.Int();
+      in.Bool();
+      const std::string name = in.String();
+      if (operation == 0)
+        d.loaded[handle] = name;
+      else
+        d.loaded.erase(handle);
+      break;
+    }
+    case 26: {
+      const int handle = in.Int();
+      const int query = in.Int();
+      in.Int();
+      const int index = in.Int();
+      const auto bank = d.banks.find(d.loaded.count(handle) ? d.loaded[handle] : std::string());
+      const std::vector<std::string> none;
+      const std::vector<std::string>& tones = bank == d.banks.end() ? none : bank->second;
+      if (query == 2)
+        out.Word(static_cast<std::uint32_t>(tones.size()));
+      else
+        out.String(index >= 0 && index < static_cast<int>(tones.size()) ? tones[static_cast<std::size_t>(index)] : "");
+      break;
+    }
+    case 40: {
+      const int operation = in.Int();
+      const std::string name = in.String();
+      const std::string second = in.String();
+      d.zipCommands.push_back(std::to_string(operation) + ":" + name + ":" + second);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// A call completes at the poll point after it was issued; a stalled one only once the stall is lifted.
+void ClearBusy(void* context, const void*, std::size_t) {
+  auto* client = static_cast<SifRpcClientData*>(context);
+  if (tsFakeSoundDriver::Instance().stallCommands)
+    client->reserved[0] = 1;
+  else
+    client->busy = 0;
+}
+
+struct PendingRequest {
+  SifRpcReceiveData* receive;
+  std::uint32_t source;
+  void* destination;
+  int size;
+};
+
+// The request in flight. Its data lands when the EE first sees it complete, so that it carries the
+// status of every packet sent before that poll (the driver answers with its newest status).
+PendingRequest s_request;
+
+void FinishRequest(void*, const void*, std::size_t) {
+  s_request.receive->reserved[0] = 1;
+}
+
+void LandRequest() {
+  std::memcpy(s_request.destination,
+              platform::iop::IopMemory(s_request.source, static_cast<std::uint32_t>(s_request.size)),
+              static_cast<std::size_t>(s_request.size));
+  s_request.receive->busy = 0;
+}
+
+// A finished call answers at once, without a poll point, so that a status request stays pending until
+// the frame packet after it has been processed (the driver answers the request with its newest status).
+int StatusPoll(SifRpcClientData* client) {
+  if (!client->busy) return 0;
+  platform::ee::Idle();
+  tsFakeSoundDriver& d = tsFakeSoundDriver::Instance();
+  const bool request = client->command == 0xFFFF;
+  if (client->busy && (request ? d.stallRequests : d.stallCommands)) {
+    platform::ee::AdvanceCycleCount(
+        static_cast<std::uint64_t>(d.secondsPerPoll * platform::ee::kCycleCounterFrequency));
+    ++d.stalledPolls;
+    if (d.onStalledPoll) d.onStalledPoll(d.stalledPolls);
+  } else if (client->reserved[0]) {
+    if (request)
+      LandRequest();
+    else
+      client->busy = 0;
+  }
+  return client->busy ? 1 : 0;
+}
+
+}  // namespace
+
+tsFakeSoundDriver& tsFakeSoundDriver::Instance() {
+  static tsFakeSoundDriver driver;
+  return driver;
+}
+
+void tsFakeSoundDriver::Reset() {
+  *this = tsFakeSoundDriver();
+}
+
+int tsFakeSoundDriver::CallCount(int command) const {
+  int count = 0;
+  for (const tsSoundCall& call : calls) count += call.command == command;
+  return count;
+}
+
+void tsFakeSoundDriver::WriteStatus() {
+  std::string bytes = statusOverride;
+  if (!useStatusOverride) {
+    tsSoundStatus status;
+    status.owners.assign(playing.begin(), playing.end());
+    if (status.owners.size() > 48) status.owners.resize(48);
+    status.pairs = statusPairs;
+    bytes = status.Bytes();
+  }
+  std::uint8_t* memory = platform::iop::IopMemory(kStatusAddress, static_cast<std::uint32_t>(statusSize));
+  std::memset(memory, 0, static_cast<std::size_t>(statusSize));
+  std::memcpy(memory, bytes.data(), bytes.size() < static_cast<std::size_t>(statusSize) ? bytes.size() : statusSize);
+}
+
+void tsFakeSoundDriver::ReportFatalError(const std::string& text) {
+  auto* buffer = static_cast<char*>(platform::ee::FromBus(fatalBufferAddress));
+  std::memcpy(buffer, text.data(), text.size() < 512 ? text.size() : 512);
+  if (text.size() < 512) buffer[text.size()] = 0;
+  std::uint32_t packet[4] = {0, fatalBufferAddress, 0, 0};
+  platform::iop::SendCommandToEE(3, packet, sizeof packet);
+}
+
+void tsFakeSoundDriver::ReportTray(bool open) {
+  std::uint32_t packet[4] = {0, 0, 0, open ? 1u : 0u};
+  platform::iop::SendCommandToEE(2, packet, sizeof packet);
+}
+
+int sceSifBindRpc(SifRpcClientData* client, unsigned int id, int) {
+  client->server = id;
+  client->busy = 0;
+  ++tsFakeSoundDriver::Instance().bindCount;
+  return id == 0x00514E95 ? 0 : -1;
+}
+
+int sceSifCallRpc(SifRpcClientData* client, int function, int, void* send, int sendSize, void* receive, int receiveSize,
+                  void (*)(void*), void*) {
+  tsFakeSoundDriver& d = tsFakeSoundDriver::Instance();
+  tsSoundCall call{function, {}, send == nullptr, receive == nullptr, sendSize, receiveSize};
+  if (send) call.arguments.assign(static_cast<std::uint8_t*>(send), static_cast<std::uint8_t*>(send) + sendSize);
+  d.calls.push_back(call);
+  Answer(d, call, receive, receiveSize);
+  client->command = static_cast<std::uint32_t>(function);
+  client->busy = 1;
+  client->reserved[0] = 0;
+  platform::ee::ScheduleEvent(1000, ClearBusy, client);
+  return 0;
+}
+
+int sceSifCheckStatRpc(SifRpcClientData* client) {
+  return StatusPoll(client);
+}
+
+int sceSifGetOtherData(SifRpcReceiveData* receive, std::uint32_t iopSource, void* destination, int size, int) {
+  receive->command = 0xFFFF;
+  receive->busy = 1;
+  receive->reserved[0] = 0;
+  s_request = PendingRequest{receive, iopSource, destination, size};
+  platform::ee::ScheduleEvent(1000, FinishRequest, nullptr);
+  return 0;
+}
+
+void sceSifRemoveCmdHandler(unsigned int) {}
+
+void InvalidDCache(void*, void*) {}

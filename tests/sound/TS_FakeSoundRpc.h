@@ -1,0 +1,63 @@
+// A small stand-in for the sound driver on the far side of the platform's RPC calls, for the sound
+// library's tests: it decodes each call by the driver's encoding rules, answers it, keeps the frame
+// packets it receives and writes a status buffer after each one.
+#pragma once
+#include "tests/sound/TS_SoundStatusWriter.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct tsSoundCall {
+  int command;
+  std::vector<std::uint8_t> arguments;  // as sent (rounded size), empty when no buffer was passed
+  bool argumentsNull;
+  bool resultsNull;
+  int sendSize;
+  int receiveSize;
+};
+
+class tsFakeSoundDriver {
+ public:
+  static tsFakeSoundDriver& Instance();
+  // Back to a driver that answers everything, with no banks, calls or packets.
+  void Reset();
+
+  // Settings.
+  std::uint32_t version = 0x3115009B;
+  int toneLibraryCreateResult = 1;  // the first handle; later libraries count up; -1 refuses
+  bool stallCommands = false;       // calls stay in flight
+  bool stallRequests = false;       // memory requests stay in flight
+  double secondsPerPoll = 1.0;      // the injected clock moves this far per status poll while stalled
+  std::function<void(int polls)> onStalledPoll;
+  std::map<std::string, std::vector<std::string>> banks;
+  int statusSize = 1024;
+  // When set, the status buffer holds these bytes instead of what the driver tracked.
+  std::string statusOverride;
+  bool useStatusOverride = false;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> statusPairs;
+
+  // What arrived.
+  std::vector<tsSoundCall> calls;
+  std::vector<std::vector<std::uint8_t>> packets;  // frame packets, cut to their end record
+  std::set<std::uint32_t> playing;
+  std::uint32_t fatalBufferAddress = 0;
+  std::string root;
+  std::vector<std::string> zipCommands;
+  std::map<int, std::string> loaded;  // library handle -> bank name
+  int bindCount = 0;
+  int stalledPolls = 0;
+
+  static constexpr std::uint32_t kStatusAddress = 0x100000;
+
+  // The driver reports a fatal error: the text goes into the fatal-error buffer, then SIF command 3.
+  void ReportFatalError(const std::string& text);
+  // SIF command 2: the tray opened (true) or closed.
+  void ReportTray(bool open);
+  // Counts the calls of one command.
+  int CallCount(int command) const;
+  void WriteStatus();
+};
