@@ -192,7 +192,9 @@ TEST_P(BoxTest, LineTests) {
     mlVector3D normal(0, 0, 0);
     EXPECT_EQ(box->TestLine(t, normal, c.p0, c.p1), c.hits);
     EXPECT_NEAR(t, c.t, 1e-5f);
-    if (c.t < 2.0f) EXPECT_TRUE(ts::VectorNear(normal, c.normal, 1e-6f));
+    if (c.t < 2.0f) {
+      EXPECT_TRUE(ts::VectorNear(normal, c.normal, 1e-6f));
+    }
   }
 }
 

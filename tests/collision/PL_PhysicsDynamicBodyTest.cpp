@@ -169,7 +169,9 @@ TEST(PhysicsDynamicBody, ContactImpulsesKeepMomentumAndReverseTheApproach) {
         EXPECT_LE(after.energy, before.energy * (1.0f + 1e-5f));
       }
       // Moving apart now: no further impulse.
-      if (e > 0.0f) EXPECT_EQ(a.GetBaseCollisionImpulse(c.p, c.n, b), 0.0f);
+      if (e > 0.0f) {
+        EXPECT_EQ(a.GetBaseCollisionImpulse(c.p, c.n, b), 0.0f);
+      }
     }
   }
 }
