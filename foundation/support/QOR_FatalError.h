@@ -32,6 +32,11 @@ void qorFatalError_DisplayStackDump();
 using qorDisplayFatalErrorCallback = void (*)(const char* report);
 void qorDisplayFatalErrorSetCallback(qorDisplayFatalErrorCallback callback);
 
+// The shut-down callback runs first on the report path, so that nothing that draws on its own (the render
+// device's VU1 programs) keeps going from data the failure may have left stale. One slot, registered at start-up.
+using qorFatalErrorShutDownCallback = void (*)();
+void qorFatalErrorSetShutDownCallback(qorFatalErrorShutDownCallback callback);
+
 // Switches of the report path: the display switch starts clear, the exit switch starts set.
 extern bool g_qorDisplayFatalError;
 extern bool g_qorExitOnFatalError;
