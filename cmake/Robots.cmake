@@ -25,6 +25,10 @@ function(robots_library name folder)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
   robots_precompiled_headers(${name})
+  # The layer check: every object of the library linked with only what DEPS names, so that a call into
+  # anything else fails the build even while no program uses the code that makes it.
+  add_executable(${name}_layers ${PROJECT_SOURCE_DIR}/cmake/layer_check.cpp $<TARGET_OBJECTS:${name}>)
+  target_link_libraries(${name}_layers PRIVATE ${ARG_DEPS})
 endfunction()
 
 # The standard headers nearly every source file takes, compiled once and shared by all libraries.
