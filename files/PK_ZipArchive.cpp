@@ -25,11 +25,15 @@ constexpr std::uint64_t kZipMaximumDeflateRatio = 1032;
 constexpr std::uint64_t kZipDeflateSlack = 1024;
 
 void pkZipArchive_ReadOrDie(pkFile& file, void* buffer, int bytes) {
-  if (bytes > 0 && file.Read(buffer, bytes, 1) != 1) qorFatalErrorMinimal();
+  if (bytes > 0 && file.Read(buffer, bytes, 1) != 1) {
+    qorFatalBadData(file.GetName().c_str(), file.Tell(), "zip record cut short");
+  }
 }
 
 void pkZipArchive_SkipOrDie(pkFile& file, long bytes) {
-  if (bytes > 0 && !file.Seek(bytes, pkSeekType_Current)) qorFatalErrorMinimal();
+  if (bytes > 0 && !file.Seek(bytes, pkSeekType_Current)) {
+    qorFatalBadData(file.GetName().c_str(), file.Tell(), "zip record runs past the end");
+  }
 }
 
 void pkZipArchive_ReportDamaged(const char* name, const char* what) {
@@ -95,9 +99,13 @@ void pkZipArchive::Scan() {
     } else if (signature == kCentralHeaderSignature) {
       pkZipArchive_ReadOrDie(file, header + kSignatureSize, kCentralHeaderSize - kSignatureSize);
       std::uint32_t offset = fields.U32At(kCentralLocalHeaderOffset);
-      if (offset > static_cast<std::uint32_t>(INT_MAX)) qorFatalErrorMinimal();
+      if (offset > static_cast<std::uint32_t>(INT_MAX)) {
+        qorFatalBadData(file.GetName().c_str(), file.Tell(), "local header offset out of range");
+      }
       const long nameLength = fields.U16At(kCentralNameLength);
-      if (nameLength > file.Size() - file.Tell()) qorFatalErrorMinimal();  // cut short: nothing to read it into
+      if (nameLength > file.Size() - file.Tell()) {  // cut short: nothing to read it into
+        qorFatalBadData(file.GetName().c_str(), file.Tell(), "member name runs past the end");
+      }
       name.resize(static_cast<std::size_t>(nameLength));
       pkZipArchive_ReadOrDie(file, name.data(), static_cast<int>(name.size()));
       for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -108,7 +116,7 @@ void pkZipArchive::Scan() {
       if (!name.empty() && name.back() != '/') ++m_memberCount;
       directory.AddEntry(name.c_str(), this, static_cast<int>(offset));
     } else {
-      qorFatalErrorMinimal();
+      qorFatalBadData(file.GetName().c_str(), file.Tell(), "unknown zip record signature");
     }
   }
 }
@@ -141,10 +149,15 @@ bool pkZipArchive::Open(pkZipInfo& info, int& size, unsigned char*& buffer, cons
     size = static_cast<int>(uncompressed);
     return true;
   }
-  if (method != kMethodDeflated) qorFatalErrorMinimal();
+  if (method != kMethodDeflated) {
+    qorFatalBadData(m_file->GetName().c_str(), info.localHeaderOffset,
+                    "compression method neither stored nor deflated");
+  }
 
   // The compressed bytes must lie in the archive: the inflater's reads of them would come up short.
-  if (compressed > static_cast<std::uint64_t>(available)) qorFatalErrorMinimal();
+  if (compressed > static_cast<std::uint64_t>(available)) {
+    qorFatalBadData(m_file->GetName().c_str(), info.localHeaderOffset, "compressed data runs past the end");
+  }
   if (uncompressed > compressed * kZipMaximumDeflateRatio + kZipDeflateSlack || uncompressed > INT_MAX) {
     pkZipArchive_ReportDamaged(name, "impossible size");
     return false;

@@ -63,6 +63,14 @@ void qorFatalErrorMinimal() {
   qorInternal_ExitApplication();
 }
 
+void qorFatalBadData(const char* file, long offset, const char* check) {
+  char line[512];
+  std::snprintf(line, sizeof line, "Bad data in %s at offset %ld: %s\n",
+                file != nullptr && file[0] != '\0' ? file : "<memory>", offset, check != nullptr ? check : "");
+  qorPlatformOutputDebugString(line);
+  qorFatalErrorMinimal();
+}
+
 void qorInternal_StandardLibraryError() {
   qorSetTraceMask(0xFFFFFFFFu);
   qorFatalErrorMinimal();
