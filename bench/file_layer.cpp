@@ -2,10 +2,12 @@
 // inflate of the same members (with and without the CRC-32 check), and the text serialiser's parse rate
 // beside a bare strtol/strtod scan of the same text, measured in the same run; the throughputs and ratios
 // are printed at the end.
+#include "files/PK_ByteReader.h"
 #include "files/PK_EmbeddedZipArchive.h"
 #include "files/PK_File.h"
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
+#include "files/PK_ZipFormat.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_ZipWriter.h"
@@ -29,12 +31,6 @@ constexpr int kMemberCount = 24;
 constexpr std::size_t kMemberSizes[] = {16 * 1024, 64 * 1024, 256 * 1024, 1024 * 1024};
 constexpr std::size_t kLargestMember = 1024 * 1024;
 constexpr int kTextBlocks = 6000;
-
-// Local file header: its size without the name, and where its CRC-32 and sizes sit.
-constexpr std::size_t kBenchLocalHeaderSize = 30;
-constexpr std::size_t kBenchLocalCrc = 14;
-constexpr std::size_t kBenchLocalCompressedSize = 18;
-constexpr std::size_t kBenchLocalUncompressedSize = 22;
 
 // Game-like text: words, names and numbers, compressible as the disc's data files are.
 std::string BenchFiles_Member(unsigned seed, std::size_t size) {
@@ -64,12 +60,6 @@ struct BenchArchive {
   pkxEmbeddedZipArchive* archive = nullptr;
 };
 
-std::uint32_t BenchFiles_Get32(const std::string& bytes, std::size_t at) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
 const BenchArchive& BenchFiles_Archive() {
   static BenchArchive made;
   if (made.archive != nullptr) return made;
@@ -84,11 +74,12 @@ const BenchArchive& BenchFiles_Archive() {
   // The references decode the very bytes the archive holds, found through the members' local headers.
   for (int i = 0; i < kMemberCount; ++i) {
     const std::size_t data = writer.DataOffset(static_cast<std::size_t>(i));
-    const std::size_t header = data - kBenchLocalHeaderSize - made.names[static_cast<std::size_t>(i)].size();
+    const std::size_t header = data - pkZipFormat::kLocalHeaderSize - made.names[static_cast<std::size_t>(i)].size();
+    pkByteReader fields(made.bytes.data() + header, pkZipFormat::kLocalHeaderSize);
     made.dataOffsets.push_back(data);
-    made.crcs.push_back(BenchFiles_Get32(made.bytes, header + kBenchLocalCrc));
-    made.compressedSizes.push_back(BenchFiles_Get32(made.bytes, header + kBenchLocalCompressedSize));
-    made.uncompressedSizes.push_back(BenchFiles_Get32(made.bytes, header + kBenchLocalUncompressedSize));
+    made.crcs.push_back(fields.U32At(pkZipFormat::kLocalCrc));
+    made.compressedSizes.push_back(fields.U32At(pkZipFormat::kLocalCompressedSize));
+    made.uncompressedSizes.push_back(fields.U32At(pkZipFormat::kLocalUncompressedSize));
   }
   made.archive = new pkxEmbeddedZipArchive(made.bytes.data(), static_cast<int>(made.bytes.size()));
   return made;

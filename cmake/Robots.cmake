@@ -1,9 +1,11 @@
 # Helpers shared by every folder's CMakeLists.
 
-# robots_library(<name> <folder> [FLAT] [DEPS <outside libraries>...])
-# Engine libraries name no engine library as a dependency: executables link them all (robots_engine).
-# One static library per source folder: every .cpp below the folder belongs to it (FLAT: only the
-# folder's own files, when its sub-folders are libraries of their own).
+# robots_library(<name> <folder> [FLAT] [DEPS <libraries>...])
+# One static library per source folder: every .cpp below the folder belongs to it (FLAT: only the folder's own
+# files, when its sub-folders are libraries of their own). DEPS names the libraries its code really calls: engine
+# libraries, platform libraries and outside packages. A program links a library and what it names, nothing
+# more, so a call into a library that is not named (an engine folder reaching into game/ or shell/) fails to link.
+# Where a lower layer must call up, the upper layer registers a callback at start-up.
 function(robots_library name folder)
   cmake_parse_arguments(ARG "FLAT" "" "DEPS" ${ARGN})
   if(ARG_FLAT)
@@ -22,12 +24,27 @@ function(robots_library name folder)
   if(QOR_UNITY AND count GREATER 8)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
-  target_precompile_headers(${name} PRIVATE
-    <cstdint> <cstddef> <cstring> <cstdio> <cstdarg> <cmath> <algorithm> <vector> <string> <memory>)
+  robots_precompiled_headers(${name})
+  # The layer check: every object of the library linked with only what DEPS names, so that a call into
+  # anything else fails the build even while no program uses the code that makes it.
+  add_executable(${name}_layers ${PROJECT_SOURCE_DIR}/cmake/layer_check.cpp $<TARGET_OBJECTS:${name}>)
+  target_link_libraries(${name}_layers PRIVATE ${ARG_DEPS})
 endfunction()
 
-# robots_tests(<name> <folder> [FLAT])
-# One test executable per tested library, from every .cpp under tests/<folder>.
+# The standard headers nearly every source file takes, compiled once and shared by all libraries.
+function(robots_precompiled_headers name)
+  if(TARGET robots_pch)
+    target_precompile_headers(${name} REUSE_FROM robots_pch)
+  else()
+    target_precompile_headers(${name} PRIVATE
+      <cstdint> <cstddef> <cstring> <cstdio> <cstdarg> <cmath> <algorithm> <vector> <string> <memory>)
+  endif()
+endfunction()
+
+# robots_tests(<name> <folder> [FLAT] [DEPS <libraries>...])
+# One test program per tested folder, from every .cpp under tests/<folder> (FLAT: only the folder's own
+# files). It links the folder's own library (the folder's path with "_" for "/", when there is one), the
+# libraries DEPS names, and test_support: not the whole engine.
 function(robots_tests name folder)
   cmake_parse_arguments(ARG "FLAT" "" "DEPS" ${ARGN})
   if(ARG_FLAT)
@@ -38,8 +55,13 @@ function(robots_tests name folder)
   if(NOT sources)
     return()
   endif()
+  string(REPLACE "/" "_" library ${folder})
+  if(NOT TARGET ${library})
+    set(library "")
+  endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE test_support robots_engine GTest::gtest GTest::gmock)
+  # test_support comes first: the helpers a test uses take their engine symbols from the libraries after it.
+  target_link_libraries(${name} PRIVATE test_support ${library} ${ARG_DEPS} GTest::gtest GTest::gmock)
   list(LENGTH sources count)
   if(QOR_UNITY AND count GREATER 8)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
@@ -49,13 +71,10 @@ function(robots_tests name folder)
     PROPERTIES ENVIRONMENT "ROBOTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# robots_engine: every engine library in one rescanned link group. The console program is one image whose
-# parts call each other in both directions (the support library's fatal path calls the render device, the
-# maths calls the shell's random source), so executables link the whole set and let the linker sort it out.
+# robots_engine: every library, for the programs that may take any part of the engine (benchmarks, fuzz
+# targets, tools). Libraries and tests never link it.
 function(robots_engine_target)
   get_property(libraries GLOBAL PROPERTY ROBOTS_LIBRARIES)
-  string(REPLACE ";" "," grouped "${libraries}")
   add_library(robots_engine INTERFACE)
-  target_link_libraries(robots_engine INTERFACE "$<LINK_GROUP:RESCAN,${grouped}>" ZLIB::ZLIB SDL2::SDL2)
-  target_include_directories(robots_engine INTERFACE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(robots_engine INTERFACE ${libraries})
 endfunction()

@@ -1,6 +1,7 @@
 #include "files/PK_CDVDReader.h"
 
 #include "files/PK_CDVDDirectory.h"
+#include "files/PK_CDVDReader_Testing.h"
 #include "files/PK_File.h"
 #include "foundation/iop/OS_IRXManager_PS2.h"
 #include "foundation/iop/OS_SifCommand.h"

@@ -33,6 +33,4 @@ void SIFCMD_RequestComplete(void* packet, void* data);
 void SIFCMD_Version(void* packet, void* data);
 
 int pkCDReader_GetRequestsPending();
-// Test tooling: forgets every request in flight, as after the IOP was reset (none pending, no packet out).
-void pkCDReader_AbandonRequests();
 void pkCDReader_GetModuleVersion(int& major, int& minor);

@@ -42,7 +42,9 @@ bool pkInflater::Inflate(pkFile& source, int compressedSize, unsigned char* outp
       int gathered = 0;
       for (int i = 0; i < kInputReadsGathered && taken < compressedSize; ++i) {
         int bytes = compressedSize - taken < kInputBufferSize ? compressedSize - taken : kInputBufferSize;
-        if (source.Read(input + gathered, bytes, 1) != 1) qorFatalErrorMinimal();
+        if (source.Read(input + gathered, bytes, 1) != 1) {
+          qorFatalBadData(source.GetName().c_str(), source.Tell(), "compressed data cut short");
+        }
         taken += bytes;
         gathered += bytes;
       }

@@ -1,5 +1,6 @@
 #include "files/PK_Serialiser.h"
 
+#include "files/PK_SerialiserFormat.h"
 #include "foundation/support/QOR_FatalError.h"
 
 #include <cctype>
@@ -9,11 +10,8 @@ bool g_pkSetStreamBadOnPeekError = true;
 
 namespace {
 
-constexpr const char kSerialiserMagic[4] = {'P', 'A', 'K', 'L'};
-constexpr char kBlockHeaderMark = '~';
-constexpr int kBinaryDataBytesPerLine = 32;
-// The size field counts itself: a block's content ends at (offset of the size field + size).
-constexpr int kBlockSizeFieldBytes = 4;
+using namespace pkSerialiserFormat;
+
 constexpr int kBlockNameStackBuffer = 128;
 
 bool pkSerialiser_IsSpace(char c) {
@@ -51,10 +49,12 @@ int pkSerialiser_HexDigit(char c) {
 pkSerialiser::pkSerialiser(pkStream& stream)
     : pkStreamDecorator(stream), m_indent(0), m_labelWidth(kDefaultLabelWidth) {
   if (!Binary()) return;
-  if (!m_stream->Good()) qorFatalErrorMinimal();
-  char magic[sizeof kSerialiserMagic] = {};
+  if (!m_stream->Good()) qorFatalBadData(m_stream->FileName().c_str(), 0, "binary stream not readable");
+  char magic[sizeof kMagic] = {};
   m_stream->SerialiseData(magic, sizeof magic);
-  if (!m_stream->Good() || std::memcmp(magic, kSerialiserMagic, sizeof magic) != 0) qorFatalErrorMinimal();
+  if (!m_stream->Good() || std::memcmp(magic, kMagic, sizeof magic) != 0) {
+    qorFatalBadData(m_stream->FileName().c_str(), 0, "no \"PAKL\" signature");
+  }
 }
 
 pkSerialiser::~pkSerialiser() = default;
@@ -247,7 +247,9 @@ pkSerialiser& pkSerialiser::EndBlock(const char*) {
   if (!Binary()) {
     SkipComments();
     char c = 0;
-    if (!SkipWhitespace() || !Get(c) || c != '}') qorFatalErrorMinimal();
+    if (!SkipWhitespace() || !Get(c) || c != '}') {
+      qorFatalBadData(m_stream->FileName().c_str(), m_stream->Tell(), "block not closed by \"}\"");
+    }
   }
   if (m_blocks.empty()) {
     m_stream->SetGood(false);

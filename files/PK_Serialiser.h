@@ -3,6 +3,7 @@
 // both forms of its file with the same calls; the binary form begins with "PAKL" and gives every block its
 // size, the text form is tab-indented with a line "{" and a line "}" around each block's content.
 #pragma once
+#include "files/PK_SerialiserFormat.h"
 #include "files/PK_StreamDecorator.h"
 
 #include <deque>
@@ -76,7 +77,7 @@ class pkSerialiser : public pkStreamDecorator {
   static constexpr int kMaximumTextWord = 127;
   static constexpr int kMaximumBinaryString = 1031;
   static constexpr int kMaximumBinaryWord = 135;
-  static constexpr int kDefaultLabelWidth = 16;
+  static constexpr int kDefaultLabelWidth = pkSerialiserFormat::kDefaultLabelWidth;
 
  private:
   bool Get(char& c);

@@ -1,9 +1,11 @@
 #include "files/PK_ZipArchive.h"
 
+#include "files/PK_ByteReader.h"
 #include "files/PK_File.h"
 #include "files/PK_FileRepMulti.h"
 #include "files/PK_Inflater.h"
 #include "files/PK_ZipFileDirectory.h"
+#include "files/PK_ZipFormat.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
 #include "foundation/support/QOR_String.h"
@@ -16,50 +18,22 @@
 
 namespace {
 
-constexpr std::uint32_t kZipLocalHeaderSignature = 0x04034B50;
-constexpr std::uint32_t kZipCentralHeaderSignature = 0x02014B50;
-constexpr std::uint32_t kZipEndOfDirectorySignature = 0x06054B50;
-constexpr int kZipLocalHeaderSize = 30;
-constexpr int kZipCentralHeaderSize = 46;
-constexpr int kZipSignatureSize = 4;
-constexpr int kZipMethodStored = 0;
-constexpr int kZipMethodDeflated = 8;
-constexpr unsigned kZipFlagDataDescriptor = 0x0008;
-constexpr int kZipDataDescriptorSize = 12;  // CRC-32, compressed and uncompressed size, no signature
-
-// Local file header fields.
-constexpr int kLocalFlags = 6;
-constexpr int kLocalMethod = 8;
-constexpr int kLocalCrc = 14;
-constexpr int kLocalCompressedSize = 18;
-constexpr int kLocalUncompressedSize = 22;
-constexpr int kLocalNameLength = 26;
-constexpr int kLocalExtraLength = 28;
-
-// Central directory header fields.
-constexpr int kCentralNameLength = 28;
-constexpr int kCentralExtraLength = 30;
-constexpr int kCentralCommentLength = 32;
-constexpr int kCentralLocalHeaderOffset = 42;
+using namespace pkZipFormat;
 
 // DEFLATE cannot expand more than this: a whole 258-byte match costs at least two bits.
 constexpr std::uint64_t kZipMaximumDeflateRatio = 1032;
 constexpr std::uint64_t kZipDeflateSlack = 1024;
 
-std::uint32_t pkZipArchive_Get16(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
-}
-
-std::uint32_t pkZipArchive_Get32(const unsigned char* p) {
-  return pkZipArchive_Get16(p) | pkZipArchive_Get16(p + 2) << 16;
-}
-
 void pkZipArchive_ReadOrDie(pkFile& file, void* buffer, int bytes) {
-  if (bytes > 0 && file.Read(buffer, bytes, 1) != 1) qorFatalErrorMinimal();
+  if (bytes > 0 && file.Read(buffer, bytes, 1) != 1) {
+    qorFatalBadData(file.GetName().c_str(), file.Tell(), "zip record cut short");
+  }
 }
 
 void pkZipArchive_SkipOrDie(pkFile& file, long bytes) {
-  if (bytes > 0 && !file.Seek(bytes, pkSeekType_Current)) qorFatalErrorMinimal();
+  if (bytes > 0 && !file.Seek(bytes, pkSeekType_Current)) {
+    qorFatalBadData(file.GetName().c_str(), file.Tell(), "zip record runs past the end");
+  }
 }
 
 void pkZipArchive_ReportDamaged(const char* name, const char* what) {
@@ -110,34 +84,39 @@ void pkZipArchive::Scan() {
   pkZipFileDirectory& directory = pkZipFileDirectory::GetDirectory();
   qorString name;
   for (;;) {
-    unsigned char header[kZipCentralHeaderSize];
+    unsigned char header[kCentralHeaderSize];
+    pkByteReader fields(header, sizeof header);
     std::uint32_t signature = 0;
-    if (file.Read(header, kZipSignatureSize, 1) == 1) signature = pkZipArchive_Get32(header);
+    if (file.Read(header, kSignatureSize, 1) == 1) signature = fields.U32At(0);
 
-    if (signature == kZipEndOfDirectorySignature) break;
-    if (signature == kZipLocalHeaderSignature) {
-      pkZipArchive_ReadOrDie(file, header + kZipSignatureSize, kZipLocalHeaderSize - kZipSignatureSize);
-      long skip = static_cast<long>(pkZipArchive_Get16(header + kLocalNameLength)) +
-                  pkZipArchive_Get16(header + kLocalExtraLength) + pkZipArchive_Get32(header + kLocalCompressedSize);
-      if (pkZipArchive_Get16(header + kLocalFlags) & kZipFlagDataDescriptor) skip += kZipDataDescriptorSize;
+    if (signature == kEndOfDirectorySignature) break;
+    if (signature == kLocalHeaderSignature) {
+      pkZipArchive_ReadOrDie(file, header + kSignatureSize, kLocalHeaderSize - kSignatureSize);
+      long skip = static_cast<long>(fields.U16At(kLocalNameLength)) + fields.U16At(kLocalExtraLength) +
+                  fields.U32At(kLocalCompressedSize);
+      if (fields.U16At(kLocalFlags) & kFlagDataDescriptor) skip += kDataDescriptorSize;
       pkZipArchive_SkipOrDie(file, skip);
-    } else if (signature == kZipCentralHeaderSignature) {
-      pkZipArchive_ReadOrDie(file, header + kZipSignatureSize, kZipCentralHeaderSize - kZipSignatureSize);
-      std::uint32_t offset = pkZipArchive_Get32(header + kCentralLocalHeaderOffset);
-      if (offset > static_cast<std::uint32_t>(INT_MAX)) qorFatalErrorMinimal();
-      const long nameLength = pkZipArchive_Get16(header + kCentralNameLength);
-      if (nameLength > file.Size() - file.Tell()) qorFatalErrorMinimal();  // cut short: nothing to read it into
+    } else if (signature == kCentralHeaderSignature) {
+      pkZipArchive_ReadOrDie(file, header + kSignatureSize, kCentralHeaderSize - kSignatureSize);
+      std::uint32_t offset = fields.U32At(kCentralLocalHeaderOffset);
+      if (offset > static_cast<std::uint32_t>(INT_MAX)) {
+        qorFatalBadData(file.GetName().c_str(), file.Tell(), "local header offset out of range");
+      }
+      const long nameLength = fields.U16At(kCentralNameLength);
+      if (nameLength > file.Size() - file.Tell()) {  // cut short: nothing to read it into
+        qorFatalBadData(file.GetName().c_str(), file.Tell(), "member name runs past the end");
+      }
       name.resize(static_cast<std::size_t>(nameLength));
       pkZipArchive_ReadOrDie(file, name.data(), static_cast<int>(name.size()));
       for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
       // A name is text: anything after a 0 byte is not part of it.
       name.resize(std::char_traits<char>::length(name.c_str()));
-      pkZipArchive_SkipOrDie(file, static_cast<long>(pkZipArchive_Get16(header + kCentralExtraLength)) +
-                                       pkZipArchive_Get16(header + kCentralCommentLength));
+      pkZipArchive_SkipOrDie(
+          file, static_cast<long>(fields.U16At(kCentralExtraLength)) + fields.U16At(kCentralCommentLength));
       if (!name.empty() && name.back() != '/') ++m_memberCount;
       directory.AddEntry(name.c_str(), this, static_cast<int>(offset));
     } else {
-      qorFatalErrorMinimal();
+      qorFatalBadData(file.GetName().c_str(), file.Tell(), "unknown zip record signature");
     }
   }
 }
@@ -148,21 +127,21 @@ bool pkZipArchive::Open(pkZipInfo& info, int& size, unsigned char*& buffer, cons
   info.file = m_file;
   if (m_file == nullptr) return true;
 
-  unsigned char header[kZipLocalHeaderSize];
-  if (!m_file->Seek(info.localHeaderOffset, pkSeekType_Start) || m_file->Read(header, kZipLocalHeaderSize, 1) != 1 ||
-      pkZipArchive_Get32(header) != kZipLocalHeaderSignature) {
+  unsigned char header[kLocalHeaderSize];
+  pkByteReader fields(header, sizeof header);
+  if (!m_file->Seek(info.localHeaderOffset, pkSeekType_Start) || m_file->Read(header, kLocalHeaderSize, 1) != 1 ||
+      fields.U32At(0) != kLocalHeaderSignature) {
     return true;  // not a local header: the member reads as empty
   }
-  long skip =
-      static_cast<long>(pkZipArchive_Get16(header + kLocalNameLength)) + pkZipArchive_Get16(header + kLocalExtraLength);
+  long skip = static_cast<long>(fields.U16At(kLocalNameLength)) + fields.U16At(kLocalExtraLength);
   if (!m_file->Seek(skip, pkSeekType_Current)) return true;
 
-  const std::uint32_t method = pkZipArchive_Get16(header + kLocalMethod);
-  const std::uint32_t compressed = pkZipArchive_Get32(header + kLocalCompressedSize);
-  const std::uint32_t uncompressed = pkZipArchive_Get32(header + kLocalUncompressedSize);
+  const std::uint32_t method = fields.U16At(kLocalMethod);
+  const std::uint32_t compressed = fields.U32At(kLocalCompressedSize);
+  const std::uint32_t uncompressed = fields.U32At(kLocalUncompressedSize);
   const long available = m_file->Size() - m_file->Tell();
 
-  if (method == kZipMethodStored) {
+  if (method == kMethodStored) {
     if (uncompressed > static_cast<std::uint64_t>(available)) {
       pkZipArchive_ReportDamaged(name, "runs past the end of the archive");
       return false;
@@ -170,10 +149,15 @@ bool pkZipArchive::Open(pkZipInfo& info, int& size, unsigned char*& buffer, cons
     size = static_cast<int>(uncompressed);
     return true;
   }
-  if (method != kZipMethodDeflated) qorFatalErrorMinimal();
+  if (method != kMethodDeflated) {
+    qorFatalBadData(m_file->GetName().c_str(), info.localHeaderOffset,
+                    "compression method neither stored nor deflated");
+  }
 
   // The compressed bytes must lie in the archive: the inflater's reads of them would come up short.
-  if (compressed > static_cast<std::uint64_t>(available)) qorFatalErrorMinimal();
+  if (compressed > static_cast<std::uint64_t>(available)) {
+    qorFatalBadData(m_file->GetName().c_str(), info.localHeaderOffset, "compressed data runs past the end");
+  }
   if (uncompressed > compressed * kZipMaximumDeflateRatio + kZipDeflateSlack || uncompressed > INT_MAX) {
     pkZipArchive_ReportDamaged(name, "impossible size");
     return false;
@@ -187,7 +171,7 @@ bool pkZipArchive::Open(pkZipInfo& info, int& size, unsigned char*& buffer, cons
     pkZipArchive_ReportDamaged(name, "inflate error");
     return false;
   }
-  if (crc32(0, inflated, uncompressed) != pkZipArchive_Get32(header + kLocalCrc)) {
+  if (crc32(0, inflated, uncompressed) != fields.U32At(kLocalCrc)) {
     qorFreeRelease(inflated);
     pkZipArchive_ReportDamaged(name, "CRC-32 mismatch");
     return false;

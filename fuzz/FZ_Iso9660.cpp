@@ -5,6 +5,7 @@
 // sector 16 on.
 #include "files/PK_CDVDDirectory.h"
 #include "files/PK_CDVDReader.h"
+#include "files/PK_CDVDReader_Testing.h"
 #include "files/PK_FileRepCDVD.h"
 #include "foundation/iop/OS_IRXManager_PS2.h"
 #include "foundation/support/QOR_MemoryManager.h"
@@ -12,6 +13,7 @@
 #include "fuzz/support/FZ_Harness.h"
 #include "platform/cdvd/CD_Image.h"
 #include "platform/ee/EE_Poll.h"
+#include "platform/ee/EE_Poll_Testing.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/iop/IOP_Loader.h"
 #include "tests/support/TS_IsoImage.h"

@@ -1,11 +1,22 @@
 #include "shell/SH_Random.h"
 
+#include "foundation/maths/UT_Noise.h"
 #include "shell/SH_RandomGenerator.h"
 
 shRandom* shRandom::s_instance = nullptr;
 
+namespace {
+
+// The noise table draws from the shared generator while one lives.
+std::uint32_t* shRandom_Seed() {
+  return shRandom::s_instance != nullptr ? &shRandom::s_instance->m_generator->m_seed : nullptr;
+}
+
+}  // namespace
+
 shRandom::shRandom() : m_generator(new shRandomGenerator) {
   s_instance = this;
+  utNoise::SetSeedSource(&shRandom_Seed);
 }
 
 shRandom::~shRandom() {

@@ -8,6 +8,9 @@
 #include "foundation/support/QOR_MemoryManager.h"
 #include "foundation/support/QOR_PlatformEnvironment.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
+#include "foundation/util/UT_Localisation.h"
+#include "game/flow/GM_DemoDiscSegmentManager.h"
+#include "graphics/device/GX_VU1EmergencyShutDown.h"
 
 #include <cstdio>
 
@@ -25,6 +28,9 @@ const char* const kMainArchiveName = "gmd.zip";
 pkZipArchive* uberZip = nullptr;
 
 void SystemsStartup() {
+  // The engine's calls up into the render device and the game.
+  qorFatalErrorSetShutDownCallback(&VU1EmergencyShutDown);
+  utLocalisation::SetAspectRatioSource(&gmDemoDiscSegmentManager::GetAspectRatio);
   g_poolsizeRealTime = shSystemsStartupImpl::kRealTimePoolBytes;
   qorSetProgramShortNameAndVersion(shSystemsStartupImpl::kProgramShortNameAndVersion);
   g_qorUseFinalMedia = true;

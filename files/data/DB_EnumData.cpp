@@ -61,7 +61,7 @@ void dbEnumData::SerialiseDictionaryData(pkSerialiser& serialiser) {
       ++position;
     }
     if (!found) {
-      qorFatalErrorMinimal();
+      qorFatalBadData(serialiser.FileName().c_str(), serialiser.Tell(), "name not among the hint's names");
     }
     m_value = position;
   }

@@ -45,7 +45,7 @@ void dbFlagData::SerialiseDictionaryData(pkSerialiser& serialiser) {
   SerialiseDictionaryTail(serialiser);
   if (!serialiser.Binary() && serialiser.Input()) {
     if (!GetDictionaryInfo()->FindHint()->GetFlagValue(names, m_value)) {
-      qorFatalErrorMinimal();
+      qorFatalBadData(serialiser.FileName().c_str(), serialiser.Tell(), "flag name not among the hint's names");
     }
   }
   serialiser.TextNewLine();

@@ -87,7 +87,7 @@ void dbHint::ParseHint(qorString& text, bool reading) {
   if (limits != qorString::npos) {
     std::size_t close = text.find(')', limits);
     if (close == qorString::npos) {
-      qorFatalErrorMinimal();
+      qorFatalBadData(("hint \"" + text + "\"").c_str(), static_cast<long>(limits), "limits without \")\"");
     }
     std::size_t comma = text.find(',', limits);
     if (comma == qorString::npos || comma > close) {
@@ -106,7 +106,7 @@ void dbHint::ParseHint(qorString& text, bool reading) {
   }
   std::size_t close = text.find(']', open + 1);
   if (close == qorString::npos) {
-    qorFatalErrorMinimal();
+    qorFatalBadData(("hint \"" + text + "\"").c_str(), static_cast<long>(open), "names without \"]\"");
   }
   std::uint64_t key = 0;
   std::size_t position = open + 1;

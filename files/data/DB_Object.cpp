@@ -122,7 +122,7 @@ void dbObject::SerialiseDatabaseData(pkSerialiser& serialiser, dbDatabase::FileD
         data->SerialiseDatabaseData(serialiser);
       } else if (serialiser.Input()) {
         if (serialiser.Binary()) {
-          qorFatalErrorMinimal();
+          qorFatalBadData(serialiser.FileName().c_str(), serialiser.Tell(), "field the type does not have");
         }
         // A field the type no longer has: its line is skipped.
         char c = 0;

@@ -77,6 +77,9 @@ void mlFunction::ReadCurve(pkStream& stream, CurveInputs& inputs) {
     if (!FunctionReadWord(stream, point.output) || !FunctionReadWord(stream, point.input)) {
       return;
     }
+    if (point.input > kMaxInput) {
+      qorFatalBadData(stream.FileName().c_str(), stream.Tell() - 2, "point input beyond the table");
+    }
     inputs.Add(point);
   }
 }

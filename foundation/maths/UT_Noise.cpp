@@ -4,16 +4,27 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryAllocator.h"
 #include "foundation/support/QOR_ScratchPad.h"
-#include "shell/SH_Random.h"
-#include "shell/SH_RandomGenerator.h"
 
 float utNoise::m_noiseTable[utNoise::kTableSize];
 bool utNoise::m_initialised = false;
 void* utNoise::m_scratchPad = nullptr;
 utNoise* utNoise::s_instance = nullptr;
+utNoise::SeedSource utNoise::s_seedSource = nullptr;
+
+namespace {
+
+// 1/65535: scales a 16-bit draw to [0, 1] with both ends reachable.
+constexpr float kNoiseReciprocalMax = 1.0f / 65535.0f;
+
+}  // namespace
+
+void utNoise::SetSeedSource(SeedSource source) {
+  s_seedSource = source;
+}
 
 void utNoise::Startup() {
-  if (shRandom::s_instance == nullptr || qorScratchPad::s_alloc == nullptr) {
+  std::uint32_t* seed = s_seedSource != nullptr ? s_seedSource() : nullptr;
+  if (seed == nullptr || qorScratchPad::s_alloc == nullptr) {
     qorFatalErrorMinimal();
   }
   // Each level start runs this again: the instance and the scratchpad bytes are taken once and kept.
@@ -22,11 +33,10 @@ void utNoise::Startup() {
   }
   m_initialised = false;
 
-  shRandomGenerator& generator = *shRandom::s_instance->m_generator;
   for (float& entry : m_noiseTable) {
-    generator.m_seed = mlRandomGeneratorRange::NextSeed(generator.m_seed);
-    const float draw = static_cast<float>(2u * mlRandomGeneratorRange::Draw(generator.m_seed));
-    entry = -1.0f + shRandom::s_reciprocalMax * draw;
+    *seed = mlRandomGeneratorRange::NextSeed(*seed);
+    const float draw = static_cast<float>(2u * mlRandomGeneratorRange::Draw(*seed));
+    entry = -1.0f + kNoiseReciprocalMax * draw;
   }
   m_initialised = true;
   if (m_scratchPad == nullptr) {

@@ -1,6 +1,5 @@
 #include "foundation/support/QOR_FatalError.h"
 
-#include "graphics/device/GX_VU1EmergencyShutDown.h"
 #include "platform/cdvd/CD_Clock.h"
 #include "platform/ee/EE_Process.h"
 
@@ -34,6 +33,7 @@ constexpr std::size_t kQorConfigurationTextSize = 32;
 int s_qorMessageCounters[qorMessageDialogType_Count] = {0, 0, 0, 0};
 bool s_qorHandlingFatalError = false;
 qorDisplayFatalErrorCallback s_qorDisplayFatalErrorCallback = nullptr;
+qorFatalErrorShutDownCallback s_qorFatalErrorShutDownCallback = nullptr;
 char s_qorReportBuffer[kQorReportBufferSize];
 char s_qorMemoryConfiguration[kQorConfigurationTextSize] = "";
 
@@ -63,6 +63,14 @@ void qorFatalErrorMinimal() {
   qorInternal_ExitApplication();
 }
 
+void qorFatalBadData(const char* file, long offset, const char* check) {
+  char line[512];
+  std::snprintf(line, sizeof line, "Bad data in %s at offset %ld: %s\n",
+                file != nullptr && file[0] != '\0' ? file : "<memory>", offset, check != nullptr ? check : "");
+  qorPlatformOutputDebugString(line);
+  qorFatalErrorMinimal();
+}
+
 void qorInternal_StandardLibraryError() {
   qorSetTraceMask(0xFFFFFFFFu);
   qorFatalErrorMinimal();
@@ -70,7 +78,7 @@ void qorInternal_StandardLibraryError() {
 
 void qorFatalError(const char* text) {
   // First, so that no microprogram keeps drawing from data the failure may have left stale.
-  VU1EmergencyShutDown();
+  if (s_qorFatalErrorShutDownCallback != nullptr) s_qorFatalErrorShutDownCallback();
   qorSetTraceMask(0xFFFFFFFFu);
   const qorMessageDialogType type = g_qorMessageDialogType;
   if (type == qorMessageDialogType_FatalError) {
@@ -136,6 +144,10 @@ void qorFatalError_DisplayStackDump() {
 
 void qorDisplayFatalErrorSetCallback(qorDisplayFatalErrorCallback callback) {
   s_qorDisplayFatalErrorCallback = callback;
+}
+
+void qorFatalErrorSetShutDownCallback(qorFatalErrorShutDownCallback callback) {
+  s_qorFatalErrorShutDownCallback = callback;
 }
 
 void qorInternal_GetTimeStamp(char* buffer) {

@@ -11,6 +11,11 @@
 // Stops the program: the report "Generic fatal error" from QOR_PlatformSupport line 639, exit status 1.
 [[noreturn]] void qorFatalErrorMinimal();
 
+// Stops on bad data the program cannot go on without: first one debug line that names the file, the offset
+// and the check that failed ("Bad data in FILE at offset N: CHECK"; "<memory>" for data without a file name),
+// then qorFatalErrorMinimal.
+[[noreturn]] void qorFatalBadData(const char* file, long offset, const char* check);
+
 // The standard library's error report (a failed container or string operation): all trace channels on,
 // then qorFatalErrorMinimal.
 [[noreturn]] void qorInternal_StandardLibraryError();
@@ -31,6 +36,11 @@ void qorFatalError_DisplayStackDump();
 // wins. It is called only while g_qorDisplayFatalError is set.
 using qorDisplayFatalErrorCallback = void (*)(const char* report);
 void qorDisplayFatalErrorSetCallback(qorDisplayFatalErrorCallback callback);
+
+// The shut-down callback runs first on the report path, so that nothing that draws on its own (the render
+// device's VU1 programs) keeps going from data the failure may have left stale. One slot, registered at start-up.
+using qorFatalErrorShutDownCallback = void (*)();
+void qorFatalErrorSetShutDownCallback(qorFatalErrorShutDownCallback callback);
 
 // Switches of the report path: the display switch starts clear, the exit switch starts set.
 extern bool g_qorDisplayFatalError;

@@ -1,6 +1,5 @@
 #include "foundation/util/UT_Localisation.h"
 
-#include "game/flow/GM_DemoDiscSegmentManager.h"
 #include "graphics/device/GX_DisplayMode.h"
 
 namespace {
@@ -26,11 +25,16 @@ bool utLocalisation::s_pal60 = false;
 bool utLocalisation::s_halfFrameRate = false;
 int utLocalisation::s_aspect = 0;
 bool utLocalisation::s_startupCalled = false;
+utLocalisation::AspectRatioSource utLocalisation::s_aspectRatioSource = nullptr;
+
+void utLocalisation::SetAspectRatioSource(AspectRatioSource source) {
+  s_aspectRatioSource = source;
+}
 
 void utLocalisation::Startup() {
   s_region = kLocalisationRegion;
   s_broadcastStandard = s_region == 1 ? BroadcastStandard_PAL : BroadcastStandard_NTSC;
-  s_aspect = gmDemoDiscSegmentManager::GetAspectRatio();
+  s_aspect = s_aspectRatioSource != nullptr ? s_aspectRatioSource() : 0;
   s_startupCalled = true;
 }
 

@@ -12,6 +12,11 @@ class utLocalisation {
     BroadcastStandard_PAL = 1,
   };
 
+  // The aspect ratio a demo-disc launcher asked for, offered by the game layer, which registers it at
+  // start-up; without it the default aspect is 0.
+  using AspectRatioSource = int (*)();
+  static void SetAspectRatioSource(AspectRatioSource source);
+
   static void Startup();
   static void Shutdown();
 
@@ -39,4 +44,5 @@ class utLocalisation {
   static bool s_halfFrameRate;
   static int s_aspect;
   static bool s_startupCalled;
+  static AspectRatioSource s_aspectRatioSource;
 };

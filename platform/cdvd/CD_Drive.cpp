@@ -1,5 +1,6 @@
 #include "platform/cdvd/CD_Drive.h"
 
+#include "platform/cdvd/CD_Drive_Testing.h"
 #include "platform/cdvd/CD_Image.h"
 #include "platform/ee/EE_Poll.h"
 

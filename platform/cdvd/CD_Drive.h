@@ -31,9 +31,4 @@ namespace platform::cdvd {
 int MediaMode();
 int FsResetCount();
 
-// Test tooling: report disc type `type` (after answering "detecting" to the first `detectingPolls` calls)
-// whatever the drive holds; a negative type goes back to the drive's own answer.
-void SetDiskTypeOverride(int type, int detectingPolls);
-void SetDriveReady(bool ready);
-
 }  // namespace platform::cdvd

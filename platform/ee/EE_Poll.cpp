@@ -1,5 +1,6 @@
 #include "platform/ee/EE_Poll.h"
 
+#include "platform/ee/EE_Poll_Testing.h"
 #include "platform/ee/EE_Process.h"
 
 #include <cstring>

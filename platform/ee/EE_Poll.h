@@ -30,9 +30,6 @@ std::size_t PendingEvents();
 bool InInterrupt();
 bool InterruptsEnabled();
 
-// Test tooling: drops every queued event, enables interrupts and sets the time back to 0.
-void ResetEvents();
-
 }  // namespace platform::ee
 
 // Kernel interrupt control: DIntr disables delivery, EIntr enables it. Each returns 1 when interrupts were

@@ -1,9 +1,12 @@
 #include "platform/iop/IOP_Loader.h"
 
 #include "platform/ee/EE_Process.h"
+#include "platform/iop/IOP_Loader_Testing.h"
 #include "platform/iop/IOP_Memory.h"
 #include "platform/iop/IOP_SifCommand.h"
+#include "platform/iop/IOP_SifCommand_Testing.h"
 #include "platform/iop/IOP_SifDma.h"
+#include "platform/iop/IOP_SifDma_Testing.h"
 #include "platform/iop/IOP_TwoPakkel.h"
 
 #include <strings.h>

@@ -42,10 +42,4 @@ int ModuleStartCount(const char* name);
 const char* LastRebootImage();
 int RebootCount();
 
-// Test tooling: an IOP that stops answering makes reboot and sync return 0.
-void SetIopResponding(bool responding);
-// Test tooling: reboots without a path and also forgets the EE's handler table, the DMA channel's state and
-// the reboot record. Registrations stay.
-void ResetIop();
-
 }  // namespace platform::iop

@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Memory.h"
 #include "platform/ee/EE_Process.h"
 #include "platform/iop/IOP_Memory.h"
+#include "platform/iop/IOP_SifCommand_Testing.h"
 #include "platform/iop/IOP_SifDma.h"
 
 #include <cstring>

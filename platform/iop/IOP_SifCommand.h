@@ -47,7 +47,5 @@ void SendCommandToEE(unsigned command, const void* packet, int packetSize);
 
 // The IOP reboot: forgets the IOP's handlers.
 void ResetIopCommandHandlers();
-// Test tooling: forgets the EE's table too.
-void ResetSifCommands();
 
 }  // namespace platform::iop

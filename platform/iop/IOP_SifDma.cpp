@@ -4,6 +4,7 @@
 #include "platform/ee/EE_Poll.h"
 #include "platform/ee/EE_Process.h"
 #include "platform/iop/IOP_Memory.h"
+#include "platform/iop/IOP_SifDma_Testing.h"
 
 #include <cstring>
 

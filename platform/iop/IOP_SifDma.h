@@ -29,11 +29,4 @@ using TransferEnd = void (*)(void* context, const void* payload, std::size_t siz
 // at the poll point where the transfer ends, before the transfer reads as finished.
 unsigned StartSifTransfer(std::uint32_t bytes, TransferEnd ended, void* context, const void* payload, std::size_t size);
 
-// Test tooling: sees every transfer sceSifSetDma queues (null removes it).
-using SifDmaObserver = void (*)(const SifDmaTransfer& transfer);
-void SetSifDmaObserver(SifDmaObserver observer);
-
-// Test tooling: forgets every transfer (the channel is idle and ids start again at 1).
-void ResetSifDma();
-
 }  // namespace platform::iop

@@ -156,7 +156,7 @@ TEST(InflaterDeathTest, CompressedDataMissingFromTheArchiveIsFatal) {
         std::vector<unsigned char> output(3000);
         pkInflater::Inflate(file, static_cast<int>(compressed.size()), output.data(), 3000);
       },
-      ::testing::ExitedWithCode(1), "Generic fatal error");
+      ::testing::ExitedWithCode(1), "Bad data in .* compressed data cut short");
 }
 
 }  // namespace

@@ -38,8 +38,10 @@ std::string Text(const char* text) {
 }
 
 TEST(SerialiserDeathTest, BinaryFilesBeginWithPakl) {
-  EXPECT_EXIT(Reader(std::string("PAKX\0\0\0\0", 8), true), ::testing::ExitedWithCode(1), "Generic fatal error");
-  EXPECT_EXIT(Reader(std::string("PA"), true), ::testing::ExitedWithCode(1), "Generic fatal error");
+  EXPECT_EXIT(Reader(std::string("PAKX\0\0\0\0", 8), true), ::testing::ExitedWithCode(1),
+              "Bad data in .* at offset 0: no \"PAKL\" signature");
+  EXPECT_EXIT(Reader(std::string("PA"), true), ::testing::ExitedWithCode(1),
+              "Bad data in .* at offset 0: no \"PAKL\" signature");
 }
 
 TEST(Serialiser, TextFilesHaveNoHeader) {
@@ -321,14 +323,14 @@ TEST(SerialiserDeathTest, TextBlockWithoutItsClosingBraceIsFatal) {
         }
         reader->EndBlock("A");
       },
-      ::testing::ExitedWithCode(1), "Generic fatal error");
+      ::testing::ExitedWithCode(1), "Bad data in .*: block not closed by \"}\"");
   // Content is left unread when the block is ended.
   EXPECT_EXIT(
       {
         Reader reader(Text("~A\n{\n\tX 1\n}\n"), false);
         reader->BeginBlock("A", nullptr).EndBlock("A");
       },
-      ::testing::ExitedWithCode(1), "Generic fatal error");
+      ::testing::ExitedWithCode(1), "Bad data in .*: block not closed by \"}\"");
 }
 
 TEST(Serialiser, BinaryBlockSizesMustStayInsideTheirParent) {

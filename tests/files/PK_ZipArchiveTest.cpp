@@ -388,16 +388,19 @@ TEST(ZipArchiveDeathTest, MalformedArchivesAreFatal) {
   std::string offsetTooLarge = good;
   const std::size_t centralHeader = good.size() - 22 - (46 + 5);     // before the end record: one header, "a.txt"
   offsetTooLarge[centralHeader + 42 + 3] = static_cast<char>(0x80);  // the local header offset's top byte
-  const std::string cases[] = {
-      "",                                // no signature at all
-      "PK\x05\x07 not a zip",            // an unknown signature
-      good.substr(0, 20),                // a local header cut short
-      junkBetween,                       // bytes between records
-      good.substr(0, good.size() - 22),  // no end record
-      offsetTooLarge,
+  const struct {
+    std::string bytes;
+    const char* line;
+  } cases[] = {
+      {"", "at offset 0: unknown zip record signature"},  // no signature at all
+      {"PK\x05\x07 not a zip", "at offset 4: unknown zip record signature"},
+      {good.substr(0, 20), "zip record cut short"},                        // a local header cut short
+      {junkBetween, "unknown zip record signature"},                       // bytes between records
+      {good.substr(0, good.size() - 22), "unknown zip record signature"},  // no end record
+      {offsetTooLarge, "local header offset out of range"},
   };
-  for (const std::string& bytes : cases) {
-    EXPECT_EXIT(MemoryArchive{bytes}, ::testing::ExitedWithCode(1), "Generic fatal error") << bytes.size();
+  for (const auto& c : cases) {
+    EXPECT_EXIT(MemoryArchive{c.bytes}, ::testing::ExitedWithCode(1), c.line) << c.bytes.size();
   }
 }
 
@@ -405,7 +408,8 @@ TEST(ZipArchiveDeathTest, UnsupportedCompressionIsFatalWhenTheMemberOpens) {
   ts::ZipWriter writer;
   writer.Add(ts::ZipWriter::Member{"odd.bin", "data", ts::ZipWriter::kStored, {}, {}, static_cast<std::uint16_t>(12)});
   MemoryArchive archive(writer);
-  EXPECT_EXIT(ReadAll("odd.bin"), ::testing::ExitedWithCode(1), "Generic fatal error");
+  EXPECT_EXIT(ReadAll("odd.bin"), ::testing::ExitedWithCode(1),
+              "at offset 0: compression method neither stored nor deflated");
 }
 
 TEST(ZipFileDirectory, FixSlashes) {

@@ -8,7 +8,7 @@
 #include "platform/cdvd/CD_Image.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/iop/IOP_Loader.h"
-#include "tests/support/TS_PlatformReset.h"
+#include "tests/support/TS_ProcessState.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -81,13 +81,12 @@ void* tsAllocateLow(std::size_t size) {
 }
 
 tsDiscSystem::tsDiscSystem() {
-  tsResetPlatform();
+  tsResetProcessState();
   tsStartEngineHeap();
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(Folder(), ignored))
     std::filesystem::remove_all(entry.path(), ignored);
   platform::host::SetDataRoot(Folder().c_str());
-  pkDirectory::Instance().Reset();
   Write("IOP/TwoPakkel.irx", tsModuleImage("TwoPakkel.irx"));
   Write("IOP/sio2man.irx", tsModuleImage("sio2man.irx"));
   Write("IOP/IOPRP280.IMG", "replacement IOP image placeholder\n");

@@ -1,9 +1,12 @@
 #include "tests/support/TS_PlatformReset.h"
 
 #include "platform/cdvd/CD_Drive.h"
+#include "platform/cdvd/CD_Drive_Testing.h"
 #include "platform/cdvd/CD_Image.h"
 #include "platform/ee/EE_Poll.h"
+#include "platform/ee/EE_Poll_Testing.h"
 #include "platform/iop/IOP_Loader.h"
+#include "platform/iop/IOP_Loader_Testing.h"
 
 void tsResetPlatform() {
   platform::ee::ResetEvents();

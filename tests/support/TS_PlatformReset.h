@@ -1,4 +1,5 @@
-// Puts the platform's IOP, event queue and disc drive back to their power-on state between tests.
+// Puts the platform models back to their power-on state between tests: the event queue and its clock, the IOP,
+// the disc drive. tsResetProcessState (TS_ProcessState.h) resets them with the rest of the process-wide state.
 #pragma once
 
 void tsResetPlatform();

@@ -2,6 +2,8 @@
 // the binary form with "PAKL", block headers and patched sizes, or the tab-indented text form with labels
 // padded to the label width. Header-only, so programs that do not link the test support can use it.
 #pragma once
+#include "files/PK_SerialiserFormat.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,13 +15,13 @@ namespace ts {
 class SerialiserWriter {
  public:
   explicit SerialiserWriter(bool binary) : m_binary(binary) {
-    if (m_binary) m_out = "PAKL";
+    if (m_binary) m_out.assign(pkSerialiserFormat::kMagic, pkSerialiserFormat::kMagicSize);
   }
 
   // "~Type" and, when given, the instance name; then "{" on its own line in text.
   SerialiserWriter& BeginBlock(const std::string& type, const std::string* instance = nullptr) {
     if (m_binary) {
-      m_out += '~';
+      m_out += pkSerialiserFormat::kBlockHeaderMark;
       m_out += type;
       m_out += '\0';
       m_out += static_cast<char>(instance ? 1 : 0);
@@ -28,11 +30,12 @@ class SerialiserWriter {
       Raw<std::int32_t>(0);
     } else {
       Tabs();
-      m_out += "~" + type;
+      m_out += pkSerialiserFormat::kBlockHeaderMark + type;
       if (instance) m_out += " " + Quote(*instance);
       m_out += "\n";
       Tabs();
-      m_out += "{\n";
+      m_out += pkSerialiserFormat::kBlockOpen;
+      m_out += '\n';
       ++m_depth;
     }
     return *this;
@@ -47,7 +50,8 @@ class SerialiserWriter {
     } else {
       --m_depth;
       Tabs();
-      m_out += "}\n";
+      m_out += pkSerialiserFormat::kBlockClose;
+      m_out += '\n';
     }
     return *this;
   }
@@ -105,11 +109,12 @@ class SerialiserWriter {
       m_out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
       return *this;
     }
-    const int lines = (size - 1) / 32 + 1;
+    constexpr int kPerLine = pkSerialiserFormat::kBinaryDataBytesPerLine;
+    const int lines = (size - 1) / kPerLine + 1;
     for (int line = 0; line < lines; ++line) {
       m_out += "\n";
       Tabs();
-      for (int i = line * 32; i < size && i < (line + 1) * 32; ++i) m_out += Format("%02X", bytes[i]);
+      for (int i = line * kPerLine; i < size && i < (line + 1) * kPerLine; ++i) m_out += Format("%02X", bytes[i]);
     }
     m_out += "\n";
     return *this;
@@ -197,7 +202,7 @@ class SerialiserWriter {
   std::string m_out;
   std::vector<std::size_t> m_sizeFields;
   int m_depth = 0;
-  int m_labelWidth = 16;
+  int m_labelWidth = pkSerialiserFormat::kDefaultLabelWidth;
   bool m_lineStarted = false;
 };
 

@@ -2,6 +2,8 @@
 // headers with their sizes, a central directory and the end record. Fields can be overridden to make
 // damaged archives. Header-only, so programs that do not link the test support can use it.
 #pragma once
+#include "files/PK_ZipFormat.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -13,8 +15,8 @@ namespace ts {
 
 class ZipWriter {
  public:
-  static constexpr int kStored = 0;
-  static constexpr int kDeflated = 8;
+  static constexpr int kStored = pkZipFormat::kMethodStored;
+  static constexpr int kDeflated = pkZipFormat::kMethodDeflated;
 
   struct Member {
     std::string name;
@@ -50,8 +52,8 @@ class ZipWriter {
       std::uint32_t size =
           member.uncompressedSize ? *member.uncompressedSize : static_cast<std::uint32_t>(member.data.size());
       localOffsets.push_back(static_cast<std::uint32_t>(out.size()));
-      Put32(out, 0x04034B50);
-      Put16(out, 20);
+      Put32(out, pkZipFormat::kLocalHeaderSignature);
+      Put16(out, pkZipFormat::kVersion);
       Put16(out, 0);
       Put16(out, member.localMethod ? *member.localMethod : static_cast<std::uint16_t>(member.method));
       Put16(out, 0);
@@ -72,9 +74,9 @@ class ZipWriter {
       std::uint32_t crc = member.crc ? *member.crc : Crc(member.data);
       std::uint32_t size =
           member.uncompressedSize ? *member.uncompressedSize : static_cast<std::uint32_t>(member.data.size());
-      Put32(out, 0x02014B50);
-      Put16(out, 20);
-      Put16(out, 20);
+      Put32(out, pkZipFormat::kCentralHeaderSignature);
+      Put16(out, pkZipFormat::kVersion);
+      Put16(out, pkZipFormat::kVersion);
       Put16(out, 0);
       Put16(out, static_cast<std::uint16_t>(member.method));
       Put16(out, 0);
@@ -92,7 +94,7 @@ class ZipWriter {
       out += member.name;
     }
     const std::uint32_t directorySize = static_cast<std::uint32_t>(out.size()) - directoryStart;
-    Put32(out, 0x06054B50);
+    Put32(out, pkZipFormat::kEndOfDirectorySignature);
     Put16(out, 0);
     Put16(out, 0);
     Put16(out, static_cast<std::uint16_t>(m_members.size()));

@@ -341,7 +341,8 @@ TEST_F(DataDatabase, ACutFileFailsInBinaryAndStopsInText) {
   EXPECT_FALSE(database.Open("Data/Cut.bdb", false));
   EXPECT_EQ(g_lastBrindleErrorType, dbLoadError_Malformed);
   // A text block without its closing brace is the serialiser's fatal error.
-  EXPECT_EXIT(database.Open("Data/Cut.tdb", false), ::testing::ExitedWithCode(1), "Generic fatal error");
+  EXPECT_EXIT(database.Open("Data/Cut.tdb", false), ::testing::ExitedWithCode(1),
+              "Bad data in .*Cut.tdb at offset [0-9]+: block not closed by \"}\"");
 }
 
 TEST_F(DataDatabase, AnEmptyInstancesBlockOpens) {
@@ -393,7 +394,8 @@ TEST_F(DataDatabase, AFieldTheTypeLacksIsFatalInBinary) {
   w.End().End();
   m_root.Write("Data/Old.bdb", w.Bytes());
   dbDatabase database;
-  EXPECT_EXIT(database.Open("Data/Old.bdb", false), ::testing::ExitedWithCode(1), "Generic fatal error");
+  EXPECT_EXIT(database.Open("Data/Old.bdb", false), ::testing::ExitedWithCode(1),
+              "Bad data in .*Old.bdb at offset [0-9]+: field the type does not have");
 }
 
 TEST(DataSampleDisc, TheSampleDatabaseLoads) {

@@ -179,6 +179,8 @@ TEST(DataHint, CloneRenumbersNames) {
 }
 
 TEST(DataHintDeathTest, UnclosedRangeOrNamesAreFatal) {
-  EXPECT_EXIT(Parse("Range(1,2"), ::testing::ExitedWithCode(1), "Generic fatal error");
-  EXPECT_EXIT(Parse("[A,B"), ::testing::ExitedWithCode(1), "Generic fatal error");
+  EXPECT_EXIT(Parse("Range(1,2"), ::testing::ExitedWithCode(1),
+              "Bad data in hint \"Range\\(1,2\" at offset 6: limits without \"\\)\"");
+  EXPECT_EXIT(Parse("[A,B"), ::testing::ExitedWithCode(1),
+              "Bad data in hint \"\\[A,B\" at offset 0: names without \"]\"");
 }

@@ -175,7 +175,7 @@ TEST(ilPeripheralConfigDeathTest, TruncatedOrOvercountedBlocksEndInTheFatalError
           ConfigFile file(*text, false);
           file.Next();
         },
-        ::testing::ExitedWithCode(1), "Generic fatal error");
+        ::testing::ExitedWithCode(1), "Bad data in .*: block not closed by \"}\"");
   }
 }
 

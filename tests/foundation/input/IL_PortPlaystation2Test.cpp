@@ -6,6 +6,7 @@
 #include "foundation/input/IL_PeripheralConfig.h"
 #include "foundation/iop/OS_IRXManager_PS2.h"
 #include "platform/iop/IOP_Loader.h"
+#include "platform/iop/IOP_Loader_Testing.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_State.h"
 #include "tests/support/TS_Input.h"

@@ -4,6 +4,7 @@
 #include "platform/iop/IOP_Loader.h"
 #include "platform/iop/IOP_Memory.h"
 #include "platform/iop/IOP_SifDma.h"
+#include "platform/iop/IOP_SifDma_Testing.h"
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscSystem.h"
 

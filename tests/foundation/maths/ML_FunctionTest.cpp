@@ -129,7 +129,7 @@ TEST(MathsFunctionDeathTest, InputBeyondTheTableIsFatal) {
         const mlFunction f(stream, 0.0f, 1.0f, 0.0f, 1.0f);
         (void)f;
       },
-      ::testing::ExitedWithCode(1), "Generic fatal error");
+      ::testing::ExitedWithCode(1), "Bad data in .* at offset 8: point input beyond the table");
 
   const mlFunction::Point points[] = {{0, 0}, {10, 256}};
   EXPECT_EXIT(

@@ -1,5 +1,6 @@
 #include "platform/iop/IOP_Loader.h"
 
+#include "platform/iop/IOP_Loader_Testing.h"
 #include "platform/iop/IOP_Memory.h"
 #include "platform/iop/IOP_SifCommand.h"
 #include "tests/support/TS_PlatformReset.h"

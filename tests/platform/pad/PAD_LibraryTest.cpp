@@ -1,6 +1,7 @@
 #include "platform/pad/PAD_Library.h"
 
 #include "platform/iop/IOP_Loader.h"
+#include "platform/iop/IOP_Loader_Testing.h"
 #include "platform/pad/PAD_State.h"
 #include "tests/support/TS_PadSource.h"
 

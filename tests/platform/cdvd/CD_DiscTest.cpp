@@ -1,4 +1,5 @@
 #include "platform/cdvd/CD_Drive.h"
+#include "platform/cdvd/CD_Drive_Testing.h"
 #include "platform/cdvd/CD_FileSystem.h"
 #include "platform/cdvd/CD_Image.h"
 #include "tests/support/TS_IsoImage.h"
