@@ -954,6 +954,34 @@ bool LoadSoundBankFromBytes(const std::string& name, const std::uint8_t* data, s
   }
 }
 
+std::uint64_t PlaySoundBankTones(int blocks, float pitch) {
+  Driver& driver = TheDriver();
+  auto it = driver.libraries.find(0);
+  if (it == driver.libraries.end() || !driver.memory) return 0;
+  const SoundBank& library = it->second;
+  std::uint64_t sum = 0;
+  static MixBus bus;
+  auto play = [&](SoundVoice& voice) {
+    voice.Update(kVolumeFull, kVolumeFull, pitch, 0, 0.5f, 1.0f);
+    for (int b = 0; b < blocks && !voice.Finished(); ++b) {
+      bus.Clear();
+      voice.Mix(*driver.memory, driver.clocks, false, bus, kBlockFrames);
+      for (int f = 0; f < kBlockFrames; ++f) sum += static_cast<std::uint64_t>(std::abs(bus.dryLeft[f]));
+    }
+  };
+  for (const Tone& tone : library.Tones()) {
+    SoundVoice voice(1);
+    voice.PlayTone(&tone);
+    play(voice);
+  }
+  for (const Sequence& sequence : library.Sequences()) {
+    SoundVoice voice(1);
+    voice.PlaySequence(sequence, library.Tones());
+    play(voice);
+  }
+  return sum;
+}
+
 void MixSoundBlocks(int blocks) {
   Driver& driver = TheDriver();
   if (!driver.memory) driver.memory = std::make_unique<SoundMemory>();

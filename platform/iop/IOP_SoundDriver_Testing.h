@@ -20,6 +20,9 @@ bool SoundDriverRunning();
 int SoundDriverHeapKiB();
 // Reads a tone library from bytes as command 25 would read its file; false when it was a fault.
 bool LoadSoundBankFromBytes(const std::string& name, const std::uint8_t* data, std::size_t size);
+// Plays every tone and sequence of the library LoadSoundBankFromBytes read, for `blocks` blocks each, at
+// `pitch`; returns the sum of the absolute samples mixed (false faults count nothing).
+std::uint64_t PlaySoundBankTones(int blocks, float pitch);
 // Mixes `blocks` 5 ms blocks now, outside the clock.
 void MixSoundBlocks(int blocks);
 

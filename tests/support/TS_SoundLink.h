@@ -91,8 +91,9 @@ class SoundLink {
   bool Pending() { return m_client.header.pending != 0; }
 
   // Sends the packet as command 4, waits for it, and reads the status the driver wrote after it.
-  SoundStatus Frame(const SoundPacket& packet) {
-    const std::vector<std::uint8_t> bytes = packet.Padded();
+  SoundStatus Frame(const SoundPacket& packet) { return Frame(packet.Padded()); }
+  // The same with the packet's bytes as they are (a multiple of 64 bytes, at most 16,128).
+  SoundStatus Frame(const std::vector<std::uint8_t>& bytes) {
     Wait();
     std::memcpy(Arguments(), bytes.data(), bytes.size());
     sceSifCallRpc(&m_client, platform::iop::sound::kSysFramePacket, kSifRpcNoWait, Arguments(),
