@@ -276,6 +276,10 @@ int ParseHeapKiB(int argLength, const char* args) {
 
 void Driver::Start(int heapKiBArgument) {
   Stop();
+  if (heapKiBArgument < 1 || heapKiBArgument > static_cast<int>(kIopMemorySize / 1024)) {
+    DebugLine("HEAPSIZE=%d is not a heap size in KiB", heapKiBArgument);
+    return;
+  }
   heapKiB = heapKiBArgument;
   heap = sceSifAllocSysMemory(kSifAllocLow, heapKiB * 1024, 0);
   if (heap == 0) {
@@ -428,7 +432,6 @@ void Driver::Serve(int function, const std::uint8_t* argumentData, int argumentS
       const int bytes = in.Int();
       if (buffer == 0 || bytes < 1 || bytes > 4096)
         Fault("command 2 (Sys_Startup): fatal-error buffer 0x%08x of %d bytes", buffer, bytes);
-      platform::ee::BusAddress(static_cast<std::uint8_t*>(platform::ee::FromBus(buffer)) + bytes - 1);
       fatalBuffer = buffer;
       fatalBufferBytes = bytes;
       started = true;

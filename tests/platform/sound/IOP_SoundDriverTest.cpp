@@ -102,6 +102,25 @@ TEST_F(SoundDriver, FindsNamesInOpenArchivesFirstThenBelowTheRoot) {
   EXPECT_FALSE(link->fatal);
 }
 
+TEST_F(SoundDriver, NamesResolveBelowTheRootOnTheDiscDeviceFromFinalMedia) {
+  WriteFile("Sounds/Effects.tlb", Bank());
+  ASSERT_TRUE(link->Start("Sounds", true));
+  const int library = LoadLibrary("Effects.tlb");
+  EXPECT_EQ(
+      link->Call(kToneLibraryQuery, ts::SoundArgs().Int(library).Int(kToneLibraryQueryCount).Int(0).Int(0), 4).Int(),
+      2);
+  EXPECT_FALSE(link->fatal);
+}
+
+TEST_F(SoundDriver, AHeapSizeThatIsNoneLeavesTheDriverOut) {
+  ts::SoundLink::LoadModule("libsd.irx", "");
+  ts::SoundLink::LoadModule("modmidi.irx", "");
+  for (const char* arguments : {"RETAIL=1;HEAPSIZE=-4;", "RETAIL=1;HEAPSIZE=99999999;", "HEAPSIZE=4096;"}) {
+    EXPECT_EQ(ts::SoundLink::LoadModule("warblix3.irx", arguments), kIopModuleNoResident) << arguments;
+    EXPECT_FALSE(SoundDriverRunning()) << arguments;
+  }
+}
+
 TEST_F(SoundDriver, BadRequestsAreDriverFatalsThatReachTheEE) {
   const std::vector<std::uint8_t> bank = Bank();
   ts::ZipWriter deflated;

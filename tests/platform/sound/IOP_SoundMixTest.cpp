@@ -70,6 +70,29 @@ TEST_F(SoundMix, MonoSendsTheMeanOfBothVolumesToBothSides) {
   EXPECT_NEAR(Rms(left), 0.25 * 32767 / std::sqrt(2.0), 200.0);
 }
 
+TEST_F(SoundMix, NoiseClocksSetTheNoiseRate) {
+  tools::sound::ToneBankWriter bank;
+  bank.AddNoiseTone("Hiss", 0);
+  WriteFile("Noise.tlb", bank.Build());
+  LoadLibrary("Noise.tlb");
+  int crossings[2];
+  const std::uint32_t clocks[2] = {3, 63};
+  for (int i = 0; i < 2; ++i) {
+    link->audio.clear();
+    // Every packet carries the clocks; this test's packets carry its own.
+    ts::SoundPacket play;
+    play.SetTone(100, "Hiss").Update(100, 16383, 16383, 1.0f, 5).Play(100);
+    for (ts::SoundPacket packet = play; link->audio.size() / 2 < kSkip + kSampleRate / 4; packet = ts::SoundPacket()) {
+      link->Frame(packet.Finish(clocks[i], 0));
+      ts::SoundLink::AdvanceTo(ts::SoundLink::Refreshes(++frames));
+    }
+    crossings[i] = ZeroCrossings(Channel(link->audio, 0, kSkip, kSampleRate / 4));
+    Frame(ts::SoundPacket().Stop(100));
+  }
+  EXPECT_GT(crossings[0], 0);
+  EXPECT_GT(crossings[1], 8 * crossings[0]) << "clock 63 runs the noise 16 times faster than clock 3";
+}
+
 TEST_F(SoundMix, PitchZeroHaltsAndAStopFadesOutWithinABlock) {
   Play("Tone500", 16383, 16383, 1.0f, 0.1);
   link->audio.clear();
