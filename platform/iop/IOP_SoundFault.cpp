@@ -10,9 +10,11 @@ namespace {
 
 FaultReporter g_reporter = nullptr;
 
-void Line(const char* text) {
+// "warblix3: <message>" on the debug output; the message is left in `message`.
+void Line(char (&message)[512], const char* format, va_list args) {
+  std::vsnprintf(message, sizeof message, format, args);
   platform::ee::DebugOutput("warblix3: ");
-  platform::ee::DebugOutput(text);
+  platform::ee::DebugOutput(message);
   platform::ee::DebugOutput("\n");
 }
 
@@ -26,9 +28,8 @@ void Fault(const char* format, ...) {
   char message[512];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(message, sizeof message, format, args);
+  Line(message, format, args);
   va_end(args);
-  Line(message);
   if (g_reporter) g_reporter(message);
   throw SoundFault{};
 }
@@ -37,9 +38,8 @@ void DebugLine(const char* format, ...) {
   char message[512];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(message, sizeof message, format, args);
+  Line(message, format, args);
   va_end(args);
-  Line(message);
 }
 
 }  // namespace platform::iop::sound
