@@ -3,7 +3,9 @@
 #include "fuzz/FZ_SoundHarness.h"
 #include "platform/iop/IOP_SoundProtocol.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+void fzSoundArchive_Run(const std::uint8_t* data, std::size_t size) {
   using namespace platform::iop::sound;
   fz::WriteSoundFile("sounde.zip", data, size);
   ts::SoundLink& link = fz::FreshSoundLink();
@@ -21,5 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  .Finish());
   platform::iop::sound::MixSoundBlocks(20);
   link.Call(kPakkelCommand, ts::SoundArgs().Int(kPakkelClose).String("sounde.zip").String(""));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fzRunSurvivingFatalErrors(fzSoundArchive_Run, data, size);
   return 0;
 }

@@ -3,10 +3,18 @@
 #include "fuzz/FZ_SoundHarness.h"
 #include "platform/iop/IOP_SoundDriver_Testing.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+void fzSoundBank_Run(const std::uint8_t* data, std::size_t size) {
   platform::iop::ResetIop();
   const float pitch = size > 0 ? 0.25f * (data[0] % 17) : 1.0f;
   if (platform::iop::sound::LoadSoundBankFromBytes("fuzz.tlb", data, size))
     platform::iop::sound::PlaySoundBankTones(8, pitch);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fzRunSurvivingFatalErrors(fzSoundBank_Run, data, size);
   return 0;
 }

@@ -29,9 +29,7 @@ void fzSoundPacket_WriteBank() {
   fz::WriteSoundFile("Bank.tlb", bytes.data(), bytes.size());
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void fzSoundPacket_Run(const std::uint8_t* data, std::size_t size) {
   using namespace platform::iop::sound;
   fz::SoundDataRoot();
   fzSoundPacket_WriteBank();
@@ -57,5 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!status.ok || status.owners.size() != static_cast<std::size_t>(kHardwareVoices))
       platform::ee::Fail("fuzz: the status after a packet does not parse");
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fzRunSurvivingFatalErrors(fzSoundPacket_Run, data, size);
   return 0;
 }
