@@ -68,10 +68,6 @@ class SoundReply {
     m_at += platform::iop::sound::kResultStringField;
     return text;
   }
-  // Bytes a result list takes: Int/UInt 4, String 2 + 128, with alignment.
-  static int Size(int ints, int strings = 0) {
-    return strings ? ((ints * 4 + 1) / 2 * 2) + strings * (2 + platform::iop::sound::kResultStringField) : ints * 4;
-  }
 
  private:
   std::uint32_t Read(std::size_t bytes, std::size_t alignment) {

@@ -32,13 +32,10 @@ class SoundScript {
     std::string name;
     std::map<std::string, std::string> values;
   };
-  struct Bank;
-  struct Stream;
   std::vector<Statement> m_banks;  // keyword "bank" heads a run of statements, in order
   std::vector<std::vector<Statement>> m_bankBodies;
   std::vector<Statement> m_streams;
   std::vector<std::vector<Statement>> m_streamBodies;
-  std::vector<std::string> m_origins;
 };
 
 }  // namespace tools::sound
