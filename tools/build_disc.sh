@@ -2,7 +2,9 @@
 # Builds the sample disc from the text sources in data/.
 #   tools/build_disc.sh [DATA_DIR [DISC_DIR]]     (defaults: data/ and build/disc/ of this checkout)
 # The disc folder is what the game reads as its data root (platform flag --data-root):
-#   gmd.zip     the main archive: every file of data/, by its path below data/
+#   gmd.zip     the main archive: every file of data/, by its path below data/ (but data/sounde/)
+#   sounde.zip  the sound archive: the tone libraries and streams that tools/sound makes from the
+#               descriptions in data/sounde/, stored (the sound driver reads members in place)
 #   IOP/        the replacement IOP image and the IOP modules: placeholders naming the host modules that
 #               the platform runs in their place
 #   game.iso    the whole folder as an ISO-9660 level-1 image: the game runs from it (final media) unless
@@ -33,7 +35,7 @@ build_main_archive() {
     else
       deflated+=("$name")
     fi
-  done < <(cd "$data_dir" && find . -type f ! -name '.*' | sed 's|^\./||' | LC_ALL=C sort)
+  done < <(cd "$data_dir" && find . -type f ! -name '.*' ! -path './sounde/*' | sed 's|^\./||' | LC_ALL=C sort)
   (
     cd "$data_dir"
     if [ ${#deflated[@]} -gt 0 ]; then printf '%s\n' "${deflated[@]}" | zip -q -X -D -9 "$partial" -@; fi
@@ -43,8 +45,27 @@ build_main_archive() {
   echo "disc: gmd.zip holds $((${#deflated[@]} + ${#stored[@]})) members (${#stored[@]} stored)"
 }
 
+# build_sound_archive: data/sounde/*.txt -> sounde.zip, every member stored. The generator is the program
+# make_sounde (MAKE_SOUNDE, or the build folder's own).
+build_sound_archive() {
+  local archive="$disc_dir/sounde.zip"
+  local made="$disc_dir/.sounde"
+  local generator=${MAKE_SOUNDE:-$repository/build/bin/make_sounde}
+  if [ ! -d "$data_dir/sounde" ]; then return; fi
+  if [ ! -x "$generator" ]; then
+    echo "disc: the sound generator $generator is not built" >&2
+    exit 1
+  fi
+  rm -rf "$made" "$archive.partial"
+  "$generator" "$data_dir/sounde" "$made"
+  (cd "$made" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | zip -q -X -D -0 "$archive.partial" -@)
+  mv "$archive.partial" "$archive"
+  echo "disc: sounde.zip holds $(cd "$made" && find . -type f | wc -l) members (all stored)"
+  rm -rf "$made"
+}
+
 # IOP modules the program loads by name; each placeholder's first line names the host module to start.
-iop_modules=(TwoPakkel.irx sio2man.irx padman.irx)
+iop_modules=(TwoPakkel.irx sio2man.irx padman.irx libsd.irx modmidi.irx warblix3.irx)
 
 # build_iop_folder: IOP/ with the replacement IOP image and a placeholder per module.
 build_iop_folder() {
@@ -67,7 +88,7 @@ build_disc_image() {
   local log="$disc_dir/.xorriso.log"
   rm -f "$partial"
   if ! xorriso -as mkisofs -quiet -iso-level 1 --norock -V ROBOTS -m game.iso -m game.iso.partial \
-      -m .xorriso.log -o "$partial" "$disc_dir" > "$log" 2>&1; then
+      -m .xorriso.log -m .sounde -o "$partial" "$disc_dir" > "$log" 2>&1; then
     cat "$log" >&2
     exit 1
   fi
@@ -78,5 +99,6 @@ build_disc_image() {
 
 mkdir -p "$disc_dir"
 build_main_archive
+build_sound_archive
 build_iop_folder
 build_disc_image

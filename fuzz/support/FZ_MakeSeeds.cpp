@@ -4,7 +4,10 @@
 #include "tests/sound/TS_SoundStatusWriter.h"
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_SerialiserWriter.h"
+#include "tests/support/TS_SoundWriter.h"
 #include "tests/support/TS_ZipWriter.h"
+#include "tools/sound/TL_MusicStreamWriter.h"
+#include "tools/sound/TL_ToneBankWriter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -74,6 +77,60 @@ std::string fzMakeSeeds_Scene(bool binary) {
   w.EndBlock();
   w.BeginBlock("Second").EndBlock();
   return w.Bytes();
+}
+
+// The sound driver's targets: tone libraries, streams, a sound archive holding both, and frame packets.
+void fzMakeSeeds_Sound(const std::filesystem::path& root) {
+  std::vector<std::int16_t> sine(28 * 30);
+  for (std::size_t i = 0; i < sine.size(); ++i) sine[i] = static_cast<std::int16_t>((i % 40) * 800 - 16000);
+  tools::sound::ToneBankWriter bank;
+  const int beep = bank.AddTone("Beep", sine, 22050);
+  bank.AddTone("Anim/Step.wav", sine, 48000, tools::sound::AdpcmLoop{true, 28 * 10}, 64);
+  bank.AddNoiseTone("Wind", 1);
+  bank.AddSequence("Jingle", {{0.0, 0.01, beep, 72, 100}, {0.005, 0.02, beep, 60, 20}}, 0.03);
+  const std::vector<std::uint8_t> library = bank.Build();
+  tools::sound::ToneBankWriter empty;
+  const std::vector<std::uint8_t> emptyLibrary = empty.Build();
+  fzMakeSeeds_Write(root / "FZ_SoundBank", "library.tlb", std::string(library.begin(), library.end()));
+  fzMakeSeeds_Write(root / "FZ_SoundBank", "empty.tlb", std::string(emptyLibrary.begin(), emptyLibrary.end()));
+
+  tools::sound::MusicStreamWriter music(2, 32000);
+  music.AddPart({sine, sine}, 1);
+  music.AddPart({sine}, -1);
+  music.AddPart({sine, sine}, 2);
+  music.AddTune("Theme", 0);
+  music.AddTune("Loop", 2);
+  const std::vector<std::uint8_t> stream = music.Build();
+  fzMakeSeeds_Write(root / "FZ_SoundStream", "title.ms", std::string(stream.begin(), stream.end()) + '\x1B');
+  tools::sound::MusicStreamWriter mono(1, 8000);
+  mono.AddPart({sine}, -1);
+  const std::vector<std::uint8_t> monoStream = mono.Build();
+  fzMakeSeeds_Write(root / "FZ_SoundStream", "mono.ms", std::string(monoStream.begin(), monoStream.end()));
+
+  ts::ZipWriter archive;
+  archive.Add("Sounds/Effects.tlb", std::string(library.begin(), library.end()));
+  archive.Add("Music/Title.ms", std::string(stream.begin(), stream.end()));
+  archive.Add("Music/", "");
+  fzMakeSeeds_Write(root / "FZ_SoundArchive", "sounde.zip", archive.Build());
+
+  using namespace platform::iop::sound;
+  ts::SoundPacket voices;
+  voices.SetTone(100, "Beep").Update(100, 16383, 0x4001, 1.5f, 20105, 0.5f, 1.0f).Play(100);
+  voices.SetTone(101, "Jingle").Update(101, 8000, 8000, 1.0f, 9).Play(101).Tag(kTagRewindVoice).Int(101);
+  voices.SetTone(102, "Wind").Play(102).Stop(103).Finish(12, 63);
+  ts::SoundPacket effects;
+  effects.Tag(kTagSelectEffect).String("Hall").Tag(kTagEffectsReturnLevel).Float(0.8f);
+  effects.Tag(kTagSelectEffect).String("Echo").Tag(kTagEffectsDelay).Float(0.3f).Tag(kTagEffectsFeedback).Float(0.5f);
+  effects.Update(100, 100, 100, 0.0f, 5).Stop(100).Finish();
+  ts::SoundPacket streams;
+  streams.Tag(kTagOpenStream).Int(0x2000).String("Bank.tlb").Tag(kTagStreamLoudness).Int(0x2000).Int(8191);
+  streams.Tag(kTagPlayStream).Int(0x2001).Tag(kTagStreamDataArrived).Int(0x2001).Tag(kTagStreamDataEnd).Int(0x2001);
+  streams.Tag(kTagStreamChannelLoudness).Int(0x2001).Int(1).Int(16383).Int(0).Tag(kTagStopStream).Int(0x2000).Finish();
+  const std::string split = "\xFE\xFE\xFE\xFE";
+  auto text = [](const ts::SoundPacket& p) { return std::string(p.Bytes().begin(), p.Bytes().end()); };
+  fzMakeSeeds_Write(root / "FZ_SoundPacket", "voices.bin", text(voices) + split + text(voices));
+  fzMakeSeeds_Write(root / "FZ_SoundPacket", "effects.bin", text(effects));
+  fzMakeSeeds_Write(root / "FZ_SoundPacket", "streams.bin", text(streams) + split + text(effects));
 }
 
 }  // namespace
@@ -151,5 +208,6 @@ int main(int argc, char** argv) {
   priority.managed = {{101, 10001, 0}, {102, 10002, 1}};
   priority.stealable = {{103, 20000, 2}};
   fzMakeSeeds_Write(root / "FZ_SoundStatus", "priority.bin", priority.Bytes());
+  fzMakeSeeds_Sound(root);
   return 0;
 }

@@ -5,3 +5,5 @@ void FlushCache(int /*mode*/) {}
 void SyncDCache(void* /*start*/, void* /*end*/) {}
 
 void iInvalidDCache(void* /*start*/, void* /*end*/) {}
+
+void InvalidDCache(void*, void*) {}

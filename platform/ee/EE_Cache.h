@@ -6,5 +6,7 @@
 void FlushCache(int mode);
 // Writes back the cached lines over [start, end].
 void SyncDCache(void* start, void* end);
-// Discards the cached lines over [start, end]; callable from interrupt context.
+// Discards the cached lines over [start, end]: InvalidDCache from the program, iInvalidDCache from interrupt
+// context.
+void InvalidDCache(void* start, void* end);
 void iInvalidDCache(void* start, void* end);

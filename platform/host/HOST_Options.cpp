@@ -1,5 +1,7 @@
 #include "platform/host/HOST_Options.h"
 
+#include "platform/host/HOST_Audio.h"
+
 #include <unistd.h>
 
 #include <climits>
@@ -20,6 +22,29 @@ bool g_dataRootSet = false;
 std::string g_padScript;
 std::string g_discImage;
 bool g_hostFiles = false;
+
+// Sound: "--audio-out FILE.wav" writes the mix to a WAV file.
+constexpr const char kAudioOutFlag[] = "--audio-out";
+std::string g_audioOut;
+
+// Takes the sound flags at argv[i] (advancing i past a value); false when argv[i] is not one of them.
+bool TakeAudioOption(int argc, char** argv, int& i, bool& ok) {
+  const std::size_t length = sizeof kAudioOutFlag - 1;
+  if (std::strcmp(argv[i], kAudioOutFlag) == 0) {
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "platform: %s needs a WAV file\n", kAudioOutFlag);
+      ok = false;
+      return true;
+    }
+    g_audioOut = argv[++i];
+    return true;
+  }
+  if (std::strncmp(argv[i], kAudioOutFlag, length) == 0 && argv[i][length] == '=') {
+    g_audioOut = argv[i] + length + 1;
+    return true;
+  }
+  return false;
+}
 
 std::string DefaultDataRoot() {
   char path[PATH_MAX];
@@ -71,12 +96,14 @@ bool TakeOptions(int& argc, char** argv) {
       g_discImage = argument + sizeof kDiscImageFlag;
     } else if (std::strcmp(argument, kHostFilesFlag) == 0) {
       g_hostFiles = true;
+    } else if (TakeAudioOption(argc, argv, i, ok)) {
     } else {
       argv[kept++] = argv[i];
     }
   }
   if (argc > 0) argv[kept] = nullptr;
   argc = kept;
+  if (!InstallAudioOutput(AudioOut())) ok = false;
   return ok;
 }
 
@@ -98,6 +125,10 @@ const char* DiscImage() {
 
 bool HostFiles() {
   return g_hostFiles;
+}
+
+const char* AudioOut() {
+  return g_audioOut.empty() ? nullptr : g_audioOut.c_str();
 }
 
 void SetDataRoot(const char* folder) {

@@ -6,8 +6,9 @@ namespace platform::host {
 
 // Removes the platform flags from argv (argv[0] stays) and records them; argc is reduced to match and
 // argv[argc] stays null. Flags: "--data-root DIR" (or "--data-root=DIR"), "--pad-script FILE" (or
-// "--pad-script=FILE"), "--disc-image FILE" (or "--disc-image=FILE"), "--host-files". Returns false, after
-// a line on standard error, when a flag lacks its value.
+// "--pad-script=FILE"), "--disc-image FILE" (or "--disc-image=FILE"), "--host-files", "--audio-out FILE.wav"
+// (or "--audio-out=FILE.wav"). Installs the audio output. Returns false, after a line on standard error,
+// when a flag lacks its value or the audio file cannot be created.
 bool TakeOptions(int& argc, char** argv);
 
 // The host folder that stands in for the disc and the development host: "--data-root" when given,
@@ -21,6 +22,9 @@ const char* PadScript();
 const char* DiscImage();
 // "--host-files": run from the data root folder with no disc in the drive, even when an image is there.
 bool HostFiles();
+
+// The WAV file named by "--audio-out", or null.
+const char* AudioOut();
 
 // Replaces the data root folder (tests; null goes back to the default).
 void SetDataRoot(const char* folder);

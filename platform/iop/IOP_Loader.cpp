@@ -7,6 +7,8 @@
 #include "platform/iop/IOP_SifCommand_Testing.h"
 #include "platform/iop/IOP_SifDma.h"
 #include "platform/iop/IOP_SifDma_Testing.h"
+#include "platform/iop/IOP_SifRpc.h"
+#include "platform/iop/IOP_SoundDriver.h"
 #include "platform/iop/IOP_TwoPakkel.h"
 
 #include <strings.h>
@@ -65,12 +67,17 @@ void RegisterBuiltInModules() {
   g_builtInsRegistered = true;
   AddModule("sio2man.irx", Sio2ManagerStart);
   AddModule("TwoPakkel.irx", TwoPakkelModuleStart);
+  AddModule("libsd.irx", SoundLibraryModuleStart);
+  AddModule("modmidi.irx", MidiModuleStart);
+  AddModule("warblix3.irx", SoundDriverModuleStart);
 }
 
 void RebootIop() {
   ResetHeap();
   ResetIopCommandHandlers();
   ResetTwoPakkel();
+  ResetSoundDriver();
+  ResetSifRpc();
   for (int i = 0; i < g_moduleCount; ++i) g_modules[i].starts = 0;
 }
 

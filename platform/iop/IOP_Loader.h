@@ -34,7 +34,8 @@ constexpr int kMaxModules = 32;
 constexpr int kMaxModuleName = 48;
 
 // Registers the host module for file name `name` (compared without regard to case); registering a name again
-// replaces its start function. "TwoPakkel.irx" and "sio2man.irx" are built in.
+// replaces its start function. "TwoPakkel.irx", "sio2man.irx" and the sound modules "libsd.irx", "modmidi.irx"
+// and "warblix3.irx" are built in.
 void RegisterModule(const char* name, IopModuleStart start);
 // How many times the module has been started since the last reboot.
 int ModuleStartCount(const char* name);

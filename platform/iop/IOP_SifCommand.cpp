@@ -60,13 +60,13 @@ void AddIopCommandHandler(unsigned command, IopCommandHandler handler, void* dat
   g_iopCommandSlots[command] = IopCommandSlot{handler, data};
 }
 
-void SendCommandToEE(unsigned command, const void* packet, int packetSize) {
+void SendCommandToEE(unsigned command, const void* packet, int packetSize, std::uint32_t destination) {
   CheckCommandPacketSize(packetSize);
   alignas(16) std::uint8_t copy[kSifCommandMaxPacket];
   std::memcpy(copy, packet, static_cast<std::size_t>(packetSize));
   auto* header = reinterpret_cast<SifCommandHeader*>(copy);
   header->sizes = static_cast<std::uint32_t>(packetSize);
-  header->destination = 0;
+  header->destination = destination;
   header->command = command;
   StartSifTransfer(static_cast<std::uint32_t>(packetSize), DeliverToEE, nullptr, copy,
                    static_cast<std::size_t>(packetSize));
@@ -97,6 +97,12 @@ void sceSifAddCmdHandler(unsigned command, SifCommandHandler handler, void* data
   if (command >= static_cast<unsigned>(platform::iop::g_eeCommandCount))
     platform::ee::Fail("sif: command %u outside the EE's table of %d", command, platform::iop::g_eeCommandCount);
   platform::iop::g_eeCommandTable[command] = SifCommandHandlerEntry{handler, data};
+}
+
+void sceSifRemoveCmdHandler(unsigned command) {
+  if (platform::iop::g_eeCommandTable == nullptr || command >= static_cast<unsigned>(platform::iop::g_eeCommandCount))
+    return;
+  platform::iop::g_eeCommandTable[command] = SifCommandHandlerEntry{nullptr, nullptr};
 }
 
 unsigned sceSifSendCmd(unsigned command, void* packet, int packetSize, const void* sourceExtra,

@@ -26,6 +26,8 @@ SifCommandHandlerEntry* sceSifSetCmdBuffer(SifCommandHandlerEntry* table, int co
 // Installs `handler` for command `command` in the EE's table; a command outside the table is a platform
 // failure.
 void sceSifAddCmdHandler(unsigned command, SifCommandHandler handler, void* data);
+// Removes the handler of `command` from the EE's table (nothing when there is no table or no such entry).
+void sceSifRemoveCmdHandler(unsigned command);
 // Sends an EE packet of `packetSize` bytes (16 to kSifCommandMaxPacket, beginning with a SifCommandHeader
 // whose sizes, destination and command fields this fills in) to the IOP, after `extraSize` bytes from
 // `sourceExtra` to IOP address `destinationExtra` when extraSize is not 0. The packet is read when its
@@ -42,8 +44,9 @@ constexpr unsigned kIopCommandCount = 32;
 void AddIopCommandHandler(unsigned command, IopCommandHandler handler, void* data);
 
 // An IOP module sends a packet (16 to kSifCommandMaxPacket bytes, copied now) to the EE's handler for
-// `command`; the handler runs at the first poll point after the transfer.
-void SendCommandToEE(unsigned command, const void* packet, int packetSize);
+// `command`; the handler runs at the first poll point after the transfer. `destination` goes into the
+// header's second word (the EE address of data the module wrote there before).
+void SendCommandToEE(unsigned command, const void* packet, int packetSize, std::uint32_t destination = 0);
 
 // The IOP reboot: forgets the IOP's handlers.
 void ResetIopCommandHandlers();

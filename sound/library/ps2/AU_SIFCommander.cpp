@@ -126,7 +126,7 @@ void auSIFCommander::SendAsynchronousCommand(auSIFCommand command, int argumentB
   const int sendSize = auDriverFormat::RoundToTransfer(argumentBytes);
   const int receiveSize = auDriverFormat::RoundToTransfer(resultBytes);
   const int result =
-      sceSifCallRpc(&self.m_rpc->client, command, SIF_RPC_M_NOWAIT, sendSize ? self.m_arguments : nullptr, sendSize,
+      sceSifCallRpc(&self.m_rpc->client, command, kSifRpcNoWait, sendSize ? self.m_arguments : nullptr, sendSize,
                     receiveSize ? self.m_results : nullptr, receiveSize, nullptr, nullptr);
   self.m_commandInFlight = true;
   if (result < 0) {
@@ -148,7 +148,7 @@ void auSIFCommander::WaitUntilAsynchronousCommandIsComplete() {
   const float begin = qorProfiler::GetCurrentTime();
   float start = begin;
   bool timedOut = false;
-  while (sceSifCheckStatRpc(&self.m_rpc->client) != 0) {
+  while (sceSifCheckStatRpc(&self.m_rpc->client.header) != 0) {
     Sleep(start, g_auSIFCommandTimeoutTime, timedOut);
     if (timedOut) {
       qorPlatformOutputDebugString(qorInternal::FormatDebugString("Sound driver: command %s timed out after %.1f s\n",
@@ -170,7 +170,7 @@ void auSIFCommander::SendAsynchronousMemoryRequest(void* destination, std::uint3
   self.m_requestDestination = static_cast<std::uint8_t*>(destination);
   self.m_requestEnd = self.m_requestDestination + size;
   SyncDCache(self.m_requestDestination, self.m_requestEnd);
-  while (sceSifGetOtherData(&self.m_rpc->receive, iopSource, destination, size, SIF_RPC_M_NOWAIT) != 0)
+  while (sceSifGetOtherData(&self.m_rpc->receive, iopSource, destination, size, kSifRpcNoWait) != 0)
     platform::ee::Idle();
 }
 
@@ -180,7 +180,7 @@ float auSIFCommander::WaitUntilAsynchronousMemoryRequestIsComplete() {
   if (self.m_requestDestination) {
     float start = qorProfiler::GetCurrentTime();
     bool timedOut = false;
-    while (sceSifCheckStatRpc(&self.m_rpc->receive) != 0) {
+    while (sceSifCheckStatRpc(&self.m_rpc->receive.header) != 0) {
       Sleep(start, g_auSIFCommandTimeoutTime, timedOut);
       if (timedOut) auSIFCommanderImpl::Fatal("Sound driver: the status request timed out\n");
     }
