@@ -1,5 +1,7 @@
 #include "platform/ee/EE_Clock.h"
 
+#include "platform/ee/EE_Poll.h"
+
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -22,6 +24,7 @@ std::uint64_t ClockHostNanoseconds() {
 }
 
 bool g_cycleCountFixed = false;
+bool g_followPlatformTime = false;
 std::uint64_t g_fixedCycleCount = 0;
 
 PerformanceCounterControl g_clockPerformanceControl = {{16, 16}, {false, false}, false};
@@ -58,8 +61,8 @@ void ClockSamplerSignal(int, siginfo_t*, void* context) {
 
 std::uint32_t ReadCycleCounter() {
   if (g_cycleCountFixed) return static_cast<std::uint32_t>(g_fixedCycleCount);
-  const unsigned __int128 cycles =
-      static_cast<unsigned __int128>(ClockHostNanoseconds()) * kCycleCounterFrequency / 1000000000u;
+  const std::uint64_t ns = g_followPlatformTime ? PlatformTime() : ClockHostNanoseconds();
+  const unsigned __int128 cycles = static_cast<unsigned __int128>(ns) * kCycleCounterFrequency / 1000000000u;
   return static_cast<std::uint32_t>(cycles);
 }
 
@@ -75,6 +78,10 @@ void AdvanceCycleCount(std::uint64_t cycles) {
 
 void UseHostCycleCounter() {
   g_cycleCountFixed = false;
+}
+
+void FollowPlatformTime(bool follow) {
+  g_followPlatformTime = follow;
 }
 
 void WritePerformanceCounterControl(const PerformanceCounterControl& control) {

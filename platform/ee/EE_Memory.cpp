@@ -21,7 +21,32 @@ std::uintptr_t g_nextLowAddress = 0x20000000u;
 constexpr std::uintptr_t kLowLimit = 0xF0000000u;
 constexpr std::size_t kPage = 4096;
 
+// The blocks AllocateLow handed out, for the bounds checks of the hardware models.
+struct LowBlock {
+  std::uint64_t start;
+  std::uint64_t end;
+};
+constexpr std::size_t kMaxLowBlocks = 1024;
+LowBlock g_lowBlocks[kMaxLowBlocks];
+std::size_t g_lowBlockCount = 0;
+
+void* RecordLowBlock(void* block, std::size_t size) {
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  if (g_lowBlockCount > 0 && g_lowBlocks[g_lowBlockCount - 1].end == start)
+    g_lowBlocks[g_lowBlockCount - 1].end += size;
+  else if (g_lowBlockCount < kMaxLowBlocks)
+    g_lowBlocks[g_lowBlockCount++] = {start, start + size};
+  return block;
+}
+
 }  // namespace
+}  // namespace platform::ee
+
+// The linker's bounds of the program image (the executable links without position independence).
+extern "C" char __executable_start;
+extern "C" char _end;
+
+namespace platform::ee {
 
 std::uint8_t* Scratchpad() {
   return g_scratchpad;
@@ -36,7 +61,7 @@ void* AllocateLow(std::size_t size) {
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE, -1, 0);
     if (got == want) {
       g_nextLowAddress += size;
-      return got;
+      return RecordLowBlock(got, size);
     }
     if (got != MAP_FAILED) munmap(got, size);  // an old kernel ignored the no-replace flag
     // Something lives there already: step past it.
@@ -45,7 +70,18 @@ void* AllocateLow(std::size_t size) {
   void* got =
       mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_32BIT, -1, 0);
   if (got == MAP_FAILED) Fail("ee: cannot map %zu bytes below 4 GiB (%s)", size, std::strerror(errno));
-  return got;
+  return RecordLowBlock(got, size);
+}
+
+bool IsBusRange(std::uint32_t address, std::uint64_t bytes) {
+  const std::uint64_t start = address;
+  const std::uint64_t end = start + bytes;
+  const auto imageStart = reinterpret_cast<std::uintptr_t>(&__executable_start);
+  const auto imageEnd = reinterpret_cast<std::uintptr_t>(&_end);
+  if (start >= imageStart && end <= imageEnd) return true;
+  for (std::size_t i = 0; i < g_lowBlockCount; ++i)
+    if (start >= g_lowBlocks[i].start && end <= g_lowBlocks[i].end) return true;
+  return false;
 }
 
 std::uint32_t BusAddress(const void* pointer) {

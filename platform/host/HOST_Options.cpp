@@ -1,11 +1,16 @@
 #include "platform/host/HOST_Options.h"
 
+#include "platform/host/HOST_Display.h"
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform::host {
 namespace {
@@ -20,6 +25,61 @@ bool g_dataRootSet = false;
 std::string g_padScript;
 std::string g_discImage;
 bool g_hostFiles = false;
+
+// The display back end's flags.
+constexpr const char kHeadlessFlag[] = "--headless";
+constexpr const char kFramesFlag[] = "--frames";
+constexpr const char kScreenshotFlag[] = "--screenshot";
+constexpr const char kDumpFramesFlag[] = "--dump-frames";
+constexpr const char kFrameHashFlag[] = "--frame-hash";
+bool g_headless = false;
+unsigned g_frameLimit = 0;
+std::vector<unsigned> g_screenshots;
+std::string g_dumpFrames;
+bool g_frameHash = false;
+
+bool ParseFrameNumber(const char* flag, const char* text, unsigned& out) {
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text, &end, 10);
+  if (text[0] < '0' || text[0] > '9' || *end != 0 || value > 0xFFFFFFFFul) {
+    std::fprintf(stderr, "platform: %s needs a frame count, not \"%s\"\n", flag, text);
+    return false;
+  }
+  out = static_cast<unsigned>(value);
+  return true;
+}
+
+// Takes one display flag at argv[i] (and its value); false when argv[i] is not one of them.
+bool TakeDisplayOption(int argc, char** argv, int& i, bool& ok) {
+  const char* argument = argv[i];
+  const bool frames = std::strcmp(argument, kFramesFlag) == 0;
+  const bool screenshot = std::strcmp(argument, kScreenshotFlag) == 0;
+  const bool dump = std::strcmp(argument, kDumpFramesFlag) == 0;
+  if (std::strcmp(argument, kHeadlessFlag) == 0) {
+    g_headless = true;
+  } else if (std::strcmp(argument, kFrameHashFlag) == 0) {
+    g_frameHash = true;
+  } else if (frames || screenshot || dump) {
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "platform: %s needs %s\n", argument, dump ? "a folder" : "a frame count");
+      ok = false;
+      return true;
+    }
+    const char* value = argv[++i];
+    unsigned number = 0;
+    if (dump)
+      g_dumpFrames = value;
+    else if (!ParseFrameNumber(argument, value, number))
+      ok = false;
+    else if (frames)
+      g_frameLimit = number;
+    else
+      g_screenshots.push_back(number);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 std::string DefaultDataRoot() {
   char path[PATH_MAX];
@@ -71,12 +131,15 @@ bool TakeOptions(int& argc, char** argv) {
       g_discImage = argument + sizeof kDiscImageFlag;
     } else if (std::strcmp(argument, kHostFilesFlag) == 0) {
       g_hostFiles = true;
+    } else if (TakeDisplayOption(argc, argv, i, ok)) {
+      continue;
     } else {
       argv[kept++] = argv[i];
     }
   }
   if (argc > 0) argv[kept] = nullptr;
   argc = kept;
+  Display::Install();
   return ok;
 }
 
@@ -98,6 +161,26 @@ const char* DiscImage() {
 
 bool HostFiles() {
   return g_hostFiles;
+}
+
+bool Headless() {
+  return g_headless;
+}
+
+unsigned FrameLimit() {
+  return g_frameLimit;
+}
+
+bool ScreenshotWanted(unsigned frame) {
+  return std::find(g_screenshots.begin(), g_screenshots.end(), frame) != g_screenshots.end();
+}
+
+const char* DumpFramesFolder() {
+  return g_dumpFrames.empty() ? nullptr : g_dumpFrames.c_str();
+}
+
+bool FrameHash() {
+  return g_frameHash;
 }
 
 void SetDataRoot(const char* folder) {
