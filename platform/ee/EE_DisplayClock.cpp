@@ -59,6 +59,7 @@ void StartDisplayClock(bool pal) {
 void StopDisplayClock() {
   ++g_display.generation;
   g_display.running = false;
+  g_display.count = 0;
 }
 
 bool DisplayClockRunning() {

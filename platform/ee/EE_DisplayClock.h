@@ -14,7 +14,7 @@ void StartDisplayClock(bool pal);
 void StopDisplayClock();
 bool DisplayClockRunning();
 bool DisplayIsPal();
-// Refreshes since the clock last started.
+// Refreshes since the clock last started (0 once stopped).
 std::uint64_t RefreshCount();
 
 // Called at every refresh, after the GS field toggled and before the VSync handlers run. The host's
