@@ -79,6 +79,7 @@ void WalkChain(int channel) {
   Channel& c = g_dmac.channels[channel];
   std::uint32_t& chcr = c.reg[kChcr];
   c.paused = false;
+  std::uint64_t moved = 0;
   for (std::uint32_t walked = 0;; ++walked) {
     if (channel == kChannelVif1 && platform::vif::TheVif1().Stalled()) {
       c.paused = true;  // VIF1 holds a stall: the next tag waits for FBRST
@@ -142,6 +143,10 @@ void WalkChain(int channel) {
     }
     chcr = (chcr & ~(3u << kChcrAspShift)) | (asp << kChcrAspShift);
     c.reg[kQwc] = quadwords;
+    moved += quadwords;
+    if (moved > kMaxChainQuadwords)
+      platform::ee::Fail("dma: channel %d chain from 0x%08X moved more than %llu quadwords without ending", channel,
+                         tagAddress, static_cast<unsigned long long>(kMaxChainQuadwords));
     const std::uint8_t* data = DmaMemory(channel, c.reg[kMadr], std::uint64_t{quadwords} * 16, TagName(id));
     if (channel == kChannelVif1 && (chcr & kChcrTte)) platform::vif::TheVif1().FeedTag(tag);
     c.reg[kMadr] += quadwords * 16;

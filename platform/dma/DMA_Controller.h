@@ -1,7 +1,7 @@
 // The DMA controller: channel 1 walks a tag chain (or a normal block) into VIF1, channel 2 into the GIF's
 // PATH3, each started by a write of D_CHCR with STR set and run to its end at once. Every tag, packet and
 // call-stack step is checked: an address outside the program's memory, a third CALL level or a chain
-// longer than kMaxChainTags is a platform failure naming the channel and the tag.
+// longer than kMaxChainTags tags or kMaxChainQuadwords of data is a platform failure naming the channel.
 #pragma once
 #include <cstdint>
 
@@ -37,8 +37,9 @@ enum TagId : std::uint32_t { kRefe = 0, kCnt = 1, kNext = 2, kRef = 3, kRefs = 4
 constexpr std::uint32_t kTagIrq = 1u << 31;
 constexpr std::uint32_t kAddressSpr = 1u << 31;  // in TADR/MADR/ASR and the tag's high word: scratchpad
 
-// Tags one start may walk before the chain counts as never ending.
+// Tags one start may walk, and quadwords it may move (64 MiB), before the chain counts as never ending.
 constexpr std::uint32_t kMaxChainTags = 1u << 20;
+constexpr std::uint64_t kMaxChainQuadwords = 1u << 22;
 
 // The register door: 0x10008000-0x1000EFFF and D_ENABLER/D_ENABLEW.
 bool OwnsRegister(std::uint32_t address);

@@ -2,10 +2,22 @@
 
 #include "platform/ee/EE_Process.h"
 
+#include <link.h>
 #include <sys/mman.h>
 
 #include <cerrno>
 #include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define EE_MEMORY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define EE_MEMORY_ASAN 1
+#endif
+#endif
+#ifdef EE_MEMORY_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 #ifndef MAP_FIXED_NOREPLACE
 #define MAP_FIXED_NOREPLACE 0x100000
@@ -39,14 +51,45 @@ void* RecordLowBlock(void* block, std::size_t size) {
   return block;
 }
 
+// The program image's loaded segments (the executable links without position independence, so they lie
+// where its headers say); the gaps between them are not memory.
+struct ImageSegments {
+  LowBlock segments[16];
+  int count;
+};
+
+int CollectImageSegment(dl_phdr_info* info, std::size_t, void* data) {
+  auto* image = static_cast<ImageSegments*>(data);
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const auto& header = info->dlpi_phdr[i];
+    if (header.p_type != PT_LOAD || image->count == 16) continue;
+    const std::uint64_t start = info->dlpi_addr + header.p_vaddr;
+    image->segments[image->count++] = {start, start + header.p_memsz};
+  }
+  return 1;  // the first object is the program itself
+}
+
+const ImageSegments& ProgramSegments() {
+  static ImageSegments image = [] {
+    ImageSegments found{};
+    dl_iterate_phdr(CollectImageSegment, &found);
+    return found;
+  }();
+  return image;
+}
+
+// Under the address sanitizer, its guard zones between objects are not the program's memory either.
+bool Poisoned(std::uint64_t start, std::uint64_t bytes) {
+#ifdef EE_MEMORY_ASAN
+  return __asan_region_is_poisoned(reinterpret_cast<void*>(start), bytes) != nullptr;
+#else
+  (void)start;
+  (void)bytes;
+  return false;
+#endif
+}
+
 }  // namespace
-}  // namespace platform::ee
-
-// The linker's bounds of the program image (the executable links without position independence).
-extern "C" char __executable_start;
-extern "C" char _end;
-
-namespace platform::ee {
 
 std::uint8_t* Scratchpad() {
   return g_scratchpad;
@@ -76,11 +119,11 @@ void* AllocateLow(std::size_t size) {
 bool IsBusRange(std::uint32_t address, std::uint64_t bytes) {
   const std::uint64_t start = address;
   const std::uint64_t end = start + bytes;
-  const auto imageStart = reinterpret_cast<std::uintptr_t>(&__executable_start);
-  const auto imageEnd = reinterpret_cast<std::uintptr_t>(&_end);
-  if (start >= imageStart && end <= imageEnd) return true;
+  const ImageSegments& image = ProgramSegments();
+  for (int i = 0; i < image.count; ++i)
+    if (start >= image.segments[i].start && end <= image.segments[i].end) return !Poisoned(start, bytes);
   for (std::size_t i = 0; i < g_lowBlockCount; ++i)
-    if (start >= g_lowBlocks[i].start && end <= g_lowBlocks[i].end) return true;
+    if (start >= g_lowBlocks[i].start && end <= g_lowBlocks[i].end) return !Poisoned(start, bytes);
   return false;
 }
 
