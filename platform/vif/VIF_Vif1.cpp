@@ -97,6 +97,11 @@ std::size_t Vif1::SkipTagHalf(std::size_t index) const {
 
 bool Vif1::Gather(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end) {
   auto it = std::lower_bound(m_tagStarts.begin() + static_cast<std::ptrdiff_t>(m_tagCursor), m_tagStarts.end(), from);
+  // Words held from `from` on, less the tag halves among them: a code waiting for a long packet is not
+  // gathered again at every feed.
+  const std::size_t held = from < m_buffer.size() ? m_buffer.size() - from : 0;
+  const std::size_t halves = 2 * static_cast<std::size_t>(m_tagStarts.end() - it);
+  if (held < halves || held - halves < count) return false;
   if (it == m_tagStarts.end() || *it >= from + count) {
     if (from + count > m_buffer.size()) return false;
     data = m_buffer.data() + from;
