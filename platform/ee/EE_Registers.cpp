@@ -81,6 +81,13 @@ std::uint32_t PeripheralRead32(std::uint32_t address) {
   NoRegister(address, "read");
 }
 
+template <typename T>
+T VuRead(std::uint32_t address) {
+  T value = 0;
+  platform::vu::ReadMemory(address, &value, sizeof value);
+  return value;
+}
+
 }  // namespace
 
 void Write32(std::uint32_t address, std::uint32_t value) {
@@ -114,11 +121,7 @@ void Write64(std::uint32_t address, std::uint64_t value) {
 
 std::uint32_t Read32(std::uint32_t address) {
   CheckAligned(address, 4, "32-bit read");
-  if (IsVuMemory(address)) {
-    std::uint32_t value = 0;
-    platform::vu::ReadMemory(address, &value, sizeof value);
-    return value;
-  }
+  if (IsVuMemory(address)) return VuRead<std::uint32_t>(address);
   if (IsGsPrivileged(address)) {
     const std::uint64_t value = platform::gs::ReadPrivileged(address & ~7u);
     return static_cast<std::uint32_t>((address & 4) ? value >> 32 : value);
@@ -128,11 +131,7 @@ std::uint32_t Read32(std::uint32_t address) {
 
 std::uint64_t Read64(std::uint32_t address) {
   CheckAligned(address, 8, "64-bit read");
-  if (IsVuMemory(address)) {
-    std::uint64_t value = 0;
-    platform::vu::ReadMemory(address, &value, sizeof value);
-    return value;
-  }
+  if (IsVuMemory(address)) return VuRead<std::uint64_t>(address);
   if (IsGsPrivileged(address)) return platform::gs::ReadPrivileged(address);
   return PeripheralRead32(address);
 }

@@ -1,12 +1,10 @@
 // The game program run headless with the display flags: frames are hashed the same in every run, and the
 // requested frame becomes a PNG file.
+#include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,21 +20,8 @@ struct FramesRun {
 FramesRun RunGameFrames(const std::string& folder, const std::string& flags) {
   const std::string command = "cd '" + folder + "' && '" + ROBOTS_GAME_PROGRAM + "' " + flags + " 2>/dev/null";
   FramesRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::size_t start = 0;
-  while (start < run.output.size()) {
-    std::size_t end = run.output.find('\n', start);
-    if (end == std::string::npos) end = run.output.size();
-    const std::string line = run.output.substr(start, end - start);
-    if (line.rfind("frame ", 0) == 0) run.hashLines.push_back(line);
-    start = end + 1;
-  }
+  run.status = testsupport::RunCommand(command, run.output);
+  run.hashLines = testsupport::LinesStartingWith(run.output, "frame ");
   return run;
 }
 
