@@ -1,6 +1,8 @@
 #include "tests/support/TS_Microprograms.h"
 
+#include "platform/dma/DMA_Controller.h"
 #include "platform/ee/EE_Memory.h"
+#include "platform/ee/EE_Registers.h"
 #include "platform/vu/VU_Microprogram.h"
 #include "platform/vu/VU_ProgramImage.h"
 
@@ -30,6 +32,13 @@ std::uint8_t* LowArena() {
 
 std::uint32_t LowArenaAddress() {
   return platform::ee::BusAddress(LowArena());
+}
+
+void RunChain(const Packets& chain) {
+  chain.CopyTo(platform::ee::FromBus(chain.Base()));
+  platform::ee::Write32(platform::dma::kD1_QWC, 0);
+  platform::ee::Write32(platform::dma::kD1_TADR, chain.Base());
+  platform::ee::Write32(platform::dma::kD1_CHCR, 0x145);
 }
 
 std::vector<RecorderCall>& RecorderLog() {

@@ -1,9 +1,15 @@
-// Microprograms and low memory shared by the tests of the graphics hardware models.
+// Microprograms, low memory and the channel-1 start shared by the tests of the graphics hardware models.
 #pragma once
+#include "tests/support/TS_GraphicsPackets.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace ts {
+
+// Copies the chain to its base address and starts channel 1 on it as the display list's hand-over does
+// (D1_QWC 0, D1_TADR, D1_CHCR 0x145).
+void RunChain(const Packets& chain);
 
 // 1 MiB of low memory (mapped once per program) for chains and packets the DMA channel may follow.
 std::uint8_t* LowArena();

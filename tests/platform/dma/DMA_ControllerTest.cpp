@@ -44,13 +44,6 @@ class DmaChannel1 : public ::testing::Test {
   }
   void TearDown() override { RemoveIntcHandler(platform::ee::kIntcVif1, handler); }
 
-  // Starts the chain as the display list's hand-over does: QWC 0, TADR, then CHCR 0x145.
-  void Run(const ts::Packets& chain, std::uint32_t tadr) {
-    chain.CopyTo(platform::ee::FromBus(chain.Base()));
-    Write32(platform::dma::kD1_QWC, 0);
-    Write32(platform::dma::kD1_TADR, tadr);
-    Write32(platform::dma::kD1_CHCR, 0x145);
-  }
   // A packet the recorder program sees: a tag carrying UNPACK, then [id, MSCAL 0].
   static void Recorded(ts::Packets& p, std::uint32_t id, std::uint32_t tagId, std::uint32_t address = 0) {
     p.Tag(tagId, 1, address, kStcycl11, kRecordUnpack);
@@ -81,7 +74,7 @@ TEST_F(DmaChannel1, EveryTagKindIsFollowedWithCallsTwoDeep) {
   Recorded(p, 7, platform::dma::kRet);                   // q16-17
   p.Quad(0).Quad(0);                                     // q18-19
   p.Quad(3, kMscal0).Quad(4, kMscal0).Quad(9, kMscal0);  // q20-22
-  Run(p, p.Base());
+  ts::RunChain(p);
   EXPECT_EQ(Seen(), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   const std::uint32_t chcr = Read32(platform::dma::kD1_CHCR);
   EXPECT_EQ(chcr & platform::dma::kChcrStr, 0u) << "REFE ends the chain";
@@ -99,7 +92,7 @@ TEST_F(DmaChannel1, RetWithNothingCalledEndsTheChain) {
   ts::Packets p(ts::LowArenaAddress());
   Recorded(p, 1, platform::dma::kRet);
   Recorded(p, 2, platform::dma::kCnt);
-  Run(p, p.Base());
+  ts::RunChain(p);
   EXPECT_EQ(Seen(), (std::vector<std::uint32_t>{1}));
   EXPECT_EQ(Read32(platform::dma::kD1_CHCR) & platform::dma::kChcrStr, 0u);
 }
@@ -109,7 +102,7 @@ TEST_F(DmaChannel1, SevenQuadwordTerminatorRaisesOneInterruptAtTheMarker) {
   Recorded(p, 1, platform::dma::kCnt);
   const std::uint32_t terminator = p.Next();
   p.Terminator();
-  Run(p, p.Base());
+  ts::RunChain(p);
   EXPECT_TRUE(g_vifInterrupts.empty()) << "the interrupt waits for a poll point";
   EXPECT_EQ(Read32(platform::dma::kD1_CHCR) & platform::dma::kChcrStr, 0u);
   EXPECT_TRUE(Read32(platform::vif::kVif1_STAT) & platform::vif::kStatInterrupt);
@@ -129,7 +122,7 @@ TEST_F(DmaChannel1, SevenQuadwordTerminatorRaisesOneInterruptAtTheMarker) {
 TEST_F(DmaChannel1, OneQuadwordTerminatorLeavesMadrAfterTheTag) {
   ts::Packets p(ts::LowArenaAddress());
   p.Tag(platform::dma::kEnd, 0, 0, 0x93000000, 0);
-  Run(p, p.Base());
+  ts::RunChain(p);
   platform::ee::Idle();
   ASSERT_EQ(g_vifInterrupts.size(), 1u);
   EXPECT_EQ(static_cast<std::uint32_t>(g_vifInterrupts[0]), p.Address(1));
@@ -140,7 +133,7 @@ TEST_F(DmaChannel1, InterruptCodeMidChainHoldsTheChainUntilStallCancel) {
   p.Tag(platform::dma::kCnt, 0, 0, 0, 0x80000000);
   Recorded(p, 1, platform::dma::kCnt);
   Recorded(p, 2, platform::dma::kEnd);
-  Run(p, p.Base());
+  ts::RunChain(p);
   EXPECT_TRUE(Seen().empty());
   EXPECT_TRUE(Read32(platform::dma::kD1_CHCR) & platform::dma::kChcrStr) << "held, not ended";
   EXPECT_EQ(Read32(platform::dma::kD1_TADR), p.Address(1));
@@ -167,12 +160,12 @@ TEST_F(DmaChannel1, FaultSwitchMakesTheChainHangOrLoseItsInterrupt) {
   ts::Packets p(ts::LowArenaAddress());
   p.Terminator();
   platform::dma::SetFault(platform::dma::Fault::kNeverFinishes);
-  Run(p, p.Base());
+  ts::RunChain(p);
   platform::ee::Idle();
   EXPECT_TRUE(Read32(platform::dma::kD1_CHCR) & platform::dma::kChcrStr);
   EXPECT_TRUE(g_vifInterrupts.empty());
   platform::dma::SetFault(platform::dma::Fault::kLosesInterrupt);
-  Run(p, p.Base());
+  ts::RunChain(p);
   platform::ee::Idle();
   EXPECT_EQ(Read32(platform::dma::kD1_CHCR) & platform::dma::kChcrStr, 0u);
   EXPECT_TRUE(g_vifInterrupts.empty());
@@ -185,20 +178,20 @@ TEST_F(DmaChannel1, AThirdCallLevelFails) {
   p.Tag(platform::dma::kCall, 0, p.Address(2));
   p.Tag(platform::dma::kCall, 0, p.Address(3));
   p.Tag(platform::dma::kEnd, 0);
-  EXPECT_EXIT(Run(p, p.Base()), ::testing::ExitedWithCode(1), "CALL tag at 0x[0-9A-F]+: a third call level");
+  EXPECT_EXIT(ts::RunChain(p), ::testing::ExitedWithCode(1), "CALL tag at 0x[0-9A-F]+: a third call level");
 }
 
 TEST_F(DmaChannel1, AddressesOutsideTheProgramsMemoryFail) {
   ts::Packets p(ts::LowArenaAddress());
   p.Tag(platform::dma::kRef, 2, 0x00001000);
-  EXPECT_EXIT(Run(p, p.Base()), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(ts::RunChain(p), ::testing::ExitedWithCode(1),
               "dma: channel 1 REF of 32 bytes at 0x00001000 is outside the program's memory");
 }
 
 TEST_F(DmaChannel1, AChainThatNeverEndsFails) {
   ts::Packets p(ts::LowArenaAddress());
   p.Tag(platform::dma::kNext, 0, p.Address(0));
-  EXPECT_EXIT(Run(p, p.Base()), ::testing::ExitedWithCode(1), "did not end within 1048576 tags");
+  EXPECT_EXIT(ts::RunChain(p), ::testing::ExitedWithCode(1), "did not end within 1048576 tags");
 }
 
 }  // namespace

@@ -50,12 +50,6 @@ class VuUnit : public ::testing::Test {
                 0x4A000000 | ((chunk * 2) & 0xFF) << 16 | (address + done * 2));
     }
   }
-  static void Run(ts::Packets& chain) {
-    chain.CopyTo(platform::ee::FromBus(chain.Base()));
-    Write32(platform::dma::kD1_QWC, 0);
-    Write32(platform::dma::kD1_TADR, chain.Base());
-    Write32(platform::dma::kD1_CHCR, 0x145);
-  }
 };
 
 TEST_F(VuUnit, ImageSentByTwoMpgsRunsOnMscalUntilHalfOfItIsOverwritten) {
@@ -68,7 +62,7 @@ TEST_F(VuUnit, ImageSentByTwoMpgsRunsOnMscalUntilHalfOfItIsOverwritten) {
   chain.Tag(platform::dma::kCnt, 0, 0, 0x14000000, 0x11000000);  // MSCAL 0, FLUSH
   chain.Tag(platform::dma::kCnt, 0, 0, 0x14000000, 0x11000000);
   chain.Tag(platform::dma::kEnd, 0);
-  Run(chain);
+  ts::RunChain(chain);
   EXPECT_EQ(g_largeRuns, 2);
 
   // Another program over the second half: the first image is no longer intact.
@@ -77,7 +71,7 @@ TEST_F(VuUnit, ImageSentByTwoMpgsRunsOnMscalUntilHalfOfItIsOverwritten) {
   Upload(again, zeros, 122, 242);
   again.Tag(platform::dma::kCnt, 0, 0, 0x14000000, 0x11000000);
   again.Tag(platform::dma::kEnd, 0);
-  EXPECT_EXIT(Run(again), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(ts::RunChain(again), ::testing::ExitedWithCode(1),
               "vif1 MSCAL: no intact microprogram image at VU1 micro address 0x0");
 }
 

@@ -73,10 +73,7 @@ TEST_F(VuXgkick, KickedSpriteLandsInTheFrameBuffer) {
   chain.Tag(platform::dma::kCnt, sprite.Quadwords(), 0, 0x01000101, ts::Unpack(3, 0, sprite.Quadwords(), 100));
   chain.Append(sprite.Words().data(), sprite.Words().size());
   chain.Tag(platform::dma::kEnd, 0, 0, ts::VifCode(0x04, 0, 100), 0x14000000);  // ITOP 100, MSCAL 0
-  chain.CopyTo(platform::ee::FromBus(chain.Base()));
-  platform::ee::Write32(platform::dma::kD1_QWC, 0);
-  platform::ee::Write32(platform::dma::kD1_TADR, chain.Base());
-  platform::ee::Write32(platform::dma::kD1_CHCR, 0x145);
+  ts::RunChain(chain);
   platform::gs::Picture picture;
   platform::gs::ComposeDisplay(picture, false);
   ASSERT_EQ(picture.width, 640);
@@ -92,10 +89,7 @@ TEST_F(VuXgkick, DirectSendsTheSamePacketOverPath2) {
   ts::Packets chain(ts::LowArenaAddress());
   chain.Tag(platform::dma::kEnd, sprite.Quadwords(), 0, 0x13000000, 0x50000000 | sprite.Quadwords());
   chain.Append(sprite.Words().data(), sprite.Words().size());
-  chain.CopyTo(platform::ee::FromBus(chain.Base()));
-  platform::ee::Write32(platform::dma::kD1_QWC, 0);
-  platform::ee::Write32(platform::dma::kD1_TADR, chain.Base());
-  platform::ee::Write32(platform::dma::kD1_CHCR, 0x145);
+  ts::RunChain(chain);
   platform::gs::Picture picture;
   platform::gs::ComposeDisplay(picture, false);
   EXPECT_EQ(Pixel(picture, 8, 8), 0x4080FFu);
