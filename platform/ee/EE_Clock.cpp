@@ -25,6 +25,14 @@ std::uint64_t ClockHostNanoseconds() {
 
 bool g_cycleCountFixed = false;
 bool g_followPlatformTime = false;
+// The counter where it stood when it began to follow platform time, and platform time then: it goes on
+// from there without a jump.
+std::uint64_t g_followBaseCycles = 0;
+std::uint64_t g_followBaseTime = 0;
+
+std::uint64_t CyclesIn(std::uint64_t ns) {
+  return static_cast<std::uint64_t>(static_cast<unsigned __int128>(ns) * kCycleCounterFrequency / 1000000000u);
+}
 std::uint64_t g_fixedCycleCount = 0;
 
 PerformanceCounterControl g_clockPerformanceControl = {{16, 16}, {false, false}, false};
@@ -61,9 +69,9 @@ void ClockSamplerSignal(int, siginfo_t*, void* context) {
 
 std::uint32_t ReadCycleCounter() {
   if (g_cycleCountFixed) return static_cast<std::uint32_t>(g_fixedCycleCount);
-  const std::uint64_t ns = g_followPlatformTime ? PlatformTime() : ClockHostNanoseconds();
-  const unsigned __int128 cycles = static_cast<unsigned __int128>(ns) * kCycleCounterFrequency / 1000000000u;
-  return static_cast<std::uint32_t>(cycles);
+  if (g_followPlatformTime)
+    return static_cast<std::uint32_t>(g_followBaseCycles + CyclesIn(PlatformTime() - g_followBaseTime));
+  return static_cast<std::uint32_t>(CyclesIn(ClockHostNanoseconds()));
 }
 
 void SetCycleCount(std::uint64_t cycles) {
@@ -81,6 +89,10 @@ void UseHostCycleCounter() {
 }
 
 void FollowPlatformTime(bool follow) {
+  if (follow && !g_followPlatformTime) {
+    g_followBaseCycles = g_cycleCountFixed ? g_fixedCycleCount : CyclesIn(ClockHostNanoseconds());
+    g_followBaseTime = PlatformTime();
+  }
   g_followPlatformTime = follow;
 }
 

@@ -50,13 +50,15 @@ TEST_F(EEDisplayClock, SixHundredRefreshesTakeTenPointZeroOneSecondsNtscAndTwelv
     platform::ee::SetRefreshHook(RecordRefresh);
     handler = AddIntcHandler(platform::ee::kIntcVBlankStart, CountVSync, 0);
     EnableIntc(platform::ee::kIntcVBlankStart);
+    platform::ee::SetCycleCount(1000);
     platform::ee::FollowPlatformTime(true);
+    platform::ee::UseHostCycleCounter();
     platform::ee::StartDisplayClock(c.pal);
     Refreshes(600);
     EXPECT_EQ(platform::ee::PlatformTime(), c.nanoseconds) << (c.pal ? "PAL" : "NTSC");
     EXPECT_EQ(g_vsyncs, 600);
     EXPECT_EQ(platform::ee::ReadCycleCounter(),
-              static_cast<std::uint32_t>(c.nanoseconds * platform::ee::kCycleCounterFrequency / 1000000000ull))
+              static_cast<std::uint32_t>(1000 + c.nanoseconds * platform::ee::kCycleCounterFrequency / 1000000000ull))
         << "headless, the cycle counter follows platform time";
   }
 }
