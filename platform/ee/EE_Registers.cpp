@@ -23,6 +23,10 @@ struct GifPort {
 };
 GifPort g_gif;
 
+// What the program last wrote to each GS privileged register: a 32-bit write completes the other half
+// from here, not from a read (reading CSR and writing it back would acknowledge its events).
+std::uint64_t g_gsWritten[(platform::gs::kPrivilegedEnd - platform::gs::kPrivilegedBase) / 8];
+
 bool IsGifRegister(std::uint32_t address) {
   return address >= kGIF_CTRL && address < kGifRegistersEnd;
 }
@@ -54,6 +58,7 @@ void GifFifoWrite(const void* data, unsigned bytes) {
 }
 
 void GsWrite(std::uint32_t address, std::uint64_t value) {
+  g_gsWritten[(address - platform::gs::kPrivilegedBase) / 8] = value;
   platform::gs::WritePrivileged(address, value);
   if (address != kGS_SMODE1) return;
   const std::uint64_t cmod = (value >> kSmode1CmodShift) & 3;
@@ -96,7 +101,7 @@ void Write32(std::uint32_t address, std::uint32_t value) {
     platform::vu::WriteMemory(address, &value, sizeof value);
   } else if (IsGsPrivileged(address)) {
     const std::uint32_t base = address & ~7u;
-    const std::uint64_t old = platform::gs::ReadPrivileged(base);
+    const std::uint64_t old = g_gsWritten[(base - platform::gs::kPrivilegedBase) / 8];
     GsWrite(base, address == base ? (old & 0xFFFFFFFF00000000ull) | value
                                   : (old & 0xFFFFFFFFull) | (std::uint64_t{value} << 32));
   } else if (IsGifFifo(address)) {
@@ -138,6 +143,7 @@ std::uint64_t Read64(std::uint32_t address) {
 
 void ResetRegisters() {
   g_gif = GifPort{};
+  for (std::uint64_t& value : g_gsWritten) value = 0;
 }
 
 }  // namespace platform::ee
