@@ -24,6 +24,7 @@ struct IntcCause {
 
 IntcCause g_intc[kIntcCauseCount];
 int g_intcNextId = 1;
+bool g_intcHandling = false;  // a handler runs: what it raises waits, as the kernel keeps interrupts off
 
 bool ValidCause(int cause) {
   return cause >= 0 && cause < kIntcCauseCount;
@@ -39,7 +40,9 @@ void IntcDeliver(void*, const void* payload, std::size_t) {
   IntcHandler handlers[kHandlersPerCause];
   const int count = c.count;
   for (int i = 0; i < count; ++i) handlers[i] = c.handlers[i];
+  g_intcHandling = true;
   for (int i = 0; i < count; ++i) handlers[i].function(cause);
+  g_intcHandling = false;
 }
 
 void IntcQueueDelivery(int cause) {
@@ -55,8 +58,8 @@ void RaiseIntc(int cause) {
   if (!ValidCause(cause)) return;
   g_intc[cause].latched = true;
   if (!g_intc[cause].enabled) return;
-  // Raised by another interrupt (a refresh): delivered in the same poll point.
-  if (InInterrupt())
+  // Raised by another platform event (a refresh): delivered in the same poll point.
+  if (InInterrupt() && !g_intcHandling)
     IntcDeliver(nullptr, &cause, sizeof cause);
   else
     IntcQueueDelivery(cause);
@@ -64,6 +67,7 @@ void RaiseIntc(int cause) {
 
 void ResetIntc() {
   for (IntcCause& c : g_intc) c = IntcCause{};
+  g_intcHandling = false;
   g_intcNextId = 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -64,6 +65,33 @@ TEST_F(EEInterrupts, CausesOutOfRangeAreRefused) {
   EXPECT_EQ(AddIntcHandler(-1, First, 0), -1);
   EXPECT_EQ(AddIntcHandler(platform::ee::kIntcCauseCount, First, 0), -1);
   EXPECT_EQ(EnableIntc(99), -1);
+}
+
+}  // namespace
+
+namespace {
+
+int g_depth = 0;
+int g_maxDepth = 0;
+int g_raisesLeft = 0;
+int Reraise(int cause) {
+  g_maxDepth = std::max(g_maxDepth, ++g_depth);
+  if (g_raisesLeft-- > 0) platform::ee::RaiseIntc(cause);
+  --g_depth;
+  return 0;
+}
+
+TEST_F(EEInterrupts, AHandlerRaisingItsOwnCauseRunsAgainAfterItReturns) {
+  AddIntcHandler(platform::ee::kIntcVif1, Reraise, 0);
+  EnableIntc(platform::ee::kIntcVif1);
+  g_raisesLeft = 2;
+  platform::ee::RaiseIntc(platform::ee::kIntcVif1);
+  platform::ee::Idle();
+  EXPECT_EQ(g_raisesLeft, 1);
+  platform::ee::Idle();
+  platform::ee::Idle();
+  EXPECT_EQ(g_raisesLeft, -1);
+  EXPECT_EQ(g_maxDepth, 1) << "never nested";
 }
 
 }  // namespace
