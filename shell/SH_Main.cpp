@@ -10,6 +10,7 @@
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "platform/host/HOST_Disc.h"
+#include "platform/host/HOST_Display.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/host/HOST_PadSources.h"
 #include "platform/pad/PAD_Library.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
 
   shMainImpl::ShowStringTable();
   if (platform::host::PadScript()) shMainImpl::PlayPadScript(platform::host::PadScript());
+  // "--frames N": the display shows its N frames before the program ends.
+  platform::host::Display::RunFrames();
 
   auGameSoundShutdown();
   delete uberZip;

@@ -2,7 +2,10 @@
 // the text form of the same serialiser content) into the folder given, one sub-folder per target.
 #include "tests/support/TS_CollisionData.h"
 #include "tests/sound/TS_SoundStatusWriter.h"
+#include "fuzz/FZ_GraphicsChain.h"
+#include "platform/vu/VU_ProgramImage.h"
 #include "tests/support/TS_DataFixture.h"
+#include "tests/support/TS_GraphicsPackets.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_SoundWriter.h"
 #include "tests/support/TS_ZipWriter.h"
@@ -131,6 +134,58 @@ void fzMakeSeeds_Sound(const std::filesystem::path& root) {
   fzMakeSeeds_Write(root / "FZ_SoundPacket", "voices.bin", text(voices) + split + text(voices));
   fzMakeSeeds_Write(root / "FZ_SoundPacket", "effects.bin", text(effects));
   fzMakeSeeds_Write(root / "FZ_SoundPacket", "streams.bin", text(streams) + split + text(effects));
+// Graphics chains in the scratchpad (FZ_GraphicsChain): the display list's 7-quadword terminator, a
+// microprogram upload with UNPACK and MSCAL, an IMAGE upload over PATH2 and CALL/RET two deep.
+std::string fzMakeSeeds_Chain(const ts::Packets& p) {
+  return std::string(reinterpret_cast<const char*>(p.Words().data()), p.Words().size() * 4);
+}
+
+void fzMakeSeeds_Sprite(ts::Packets& p) {
+  p.Quad64(ts::GifTag(4, true, 0, 1), 0xE);
+  p.Quad64(6, 0x00).Quad64(0x80FF00FF, 0x01).Quad64(0, 0x05).Quad64((16 << 4) | (16ull << 4) << 16, 0x05);
+}
+
+std::string fzMakeSeeds_Terminator() {
+  ts::Packets p(kFzChainStart);
+  p.Tag(1, 1, 0, 0x01000101, ts::Unpack(3, 0, 1, 10)).Quad(1, 2, 3, 4);
+  p.Terminator();
+  return fzMakeSeeds_Chain(p);
+}
+
+std::string fzMakeSeeds_Microprogram() {
+  ts::Packets sprite;
+  fzMakeSeeds_Sprite(sprite);
+  std::uint32_t image[kFzKickerSize * 4];
+  platform::vu::MakeProgramImage(image, kFzKickerProgram, kFzKickerSize);
+  ts::Packets p(kFzChainStart);
+  p.Tag(1, kFzKickerSize, 0, 0x10000000, ts::VifCode(0x4A, kFzKickerSize * 2, 0)).Append(image, kFzKickerSize * 4);
+  p.Tag(1, sprite.Quadwords(), 0, 0x01000101, ts::Unpack(3, 0, sprite.Quadwords(), 100));
+  p.Append(sprite.Words().data(), sprite.Words().size());
+  p.Tag(7, 0, 0, ts::VifCode(0x04, 0, 100), 0x14000000 | 0x80000000);
+  return fzMakeSeeds_Chain(p);
+}
+
+std::string fzMakeSeeds_Image() {
+  ts::Packets p(kFzChainStart);
+  p.Tag(7, 7, 0, 0x13000000, 0x50000007);
+  p.Quad64(ts::GifTag(4, false, 0, 1), 0xE);
+  p.Quad64(std::uint64_t{10} << 48, 0x50);     // BITBLTBUF: PSMCT32 at 0, 640 wide
+  p.Quad64(0, 0x51);                           // TRXPOS
+  p.Quad64(4 | std::uint64_t{2} << 32, 0x52);  // TRXREG: 4 x 2
+  p.Quad64(0, 0x53);                           // TRXDIR: host to local
+  p.Quad64(ts::GifTag(2, true, 2, 0), 0);      // IMAGE, 2 quadwords
+  p.Quad(0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF).Quad(1, 2, 3, 4);
+  return fzMakeSeeds_Chain(p);
+}
+
+std::string fzMakeSeeds_CallRet() {
+  ts::Packets p(kFzChainStart);
+  p.Tag(5, 0, p.Address(2));                                         // q0: CALL q2, returns to q1
+  p.Tag(7, 0, 0, ts::VifCode(0x07, 0, 3));                           // q1: END with MARK 3
+  p.Tag(5, 1, p.Address(5), 0, ts::VifCode(0x20)).Quad(0x10101010);  // q2-3: CALL q5 with STMASK
+  p.Tag(6, 0, 0, ts::VifCode(0x07, 0, 2));                           // q4: RET to q1
+  p.Tag(6, 0, 0, ts::VifCode(0x07, 0, 1));                           // q5: RET to q4
+  return fzMakeSeeds_Chain(p);
 }
 
 }  // namespace
@@ -209,5 +264,10 @@ int main(int argc, char** argv) {
   priority.stealable = {{103, 20000, 2}};
   fzMakeSeeds_Write(root / "FZ_SoundStatus", "priority.bin", priority.Bytes());
   fzMakeSeeds_Sound(root);
+  const std::filesystem::path chains = root / "FZ_GraphicsChain";
+  fzMakeSeeds_Write(chains, "terminator.bin", fzMakeSeeds_Terminator());
+  fzMakeSeeds_Write(chains, "microprogram.bin", fzMakeSeeds_Microprogram());
+  fzMakeSeeds_Write(chains, "image.bin", fzMakeSeeds_Image());
+  fzMakeSeeds_Write(chains, "callret.bin", fzMakeSeeds_CallRet());
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/ee/EE_Clock.h"
 
+#include "platform/ee/EE_Poll.h"
+
 #include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -22,6 +24,15 @@ std::uint64_t ClockHostNanoseconds() {
 }
 
 bool g_cycleCountFixed = false;
+bool g_followPlatformTime = false;
+// The counter where it stood when it began to follow platform time, and platform time then: it goes on
+// from there without a jump.
+std::uint64_t g_followBaseCycles = 0;
+std::uint64_t g_followBaseTime = 0;
+
+std::uint64_t CyclesIn(std::uint64_t ns) {
+  return static_cast<std::uint64_t>(static_cast<unsigned __int128>(ns) * kCycleCounterFrequency / 1000000000u);
+}
 std::uint64_t g_fixedCycleCount = 0;
 
 PerformanceCounterControl g_clockPerformanceControl = {{16, 16}, {false, false}, false};
@@ -58,9 +69,9 @@ void ClockSamplerSignal(int, siginfo_t*, void* context) {
 
 std::uint32_t ReadCycleCounter() {
   if (g_cycleCountFixed) return static_cast<std::uint32_t>(g_fixedCycleCount);
-  const unsigned __int128 cycles =
-      static_cast<unsigned __int128>(ClockHostNanoseconds()) * kCycleCounterFrequency / 1000000000u;
-  return static_cast<std::uint32_t>(cycles);
+  if (g_followPlatformTime)
+    return static_cast<std::uint32_t>(g_followBaseCycles + CyclesIn(PlatformTime() - g_followBaseTime));
+  return static_cast<std::uint32_t>(CyclesIn(ClockHostNanoseconds()));
 }
 
 void SetCycleCount(std::uint64_t cycles) {
@@ -75,6 +86,14 @@ void AdvanceCycleCount(std::uint64_t cycles) {
 
 void UseHostCycleCounter() {
   g_cycleCountFixed = false;
+}
+
+void FollowPlatformTime(bool follow) {
+  if (follow && !g_followPlatformTime) {
+    g_followBaseCycles = g_cycleCountFixed ? g_fixedCycleCount : CyclesIn(ClockHostNanoseconds());
+    g_followBaseTime = PlatformTime();
+  }
+  g_followPlatformTime = follow;
 }
 
 void WritePerformanceCounterControl(const PerformanceCounterControl& control) {

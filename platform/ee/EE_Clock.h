@@ -16,6 +16,9 @@ std::uint32_t ReadCycleCounter();
 void SetCycleCount(std::uint64_t cycles);
 void AdvanceCycleCount(std::uint64_t cycles);
 void UseHostCycleCounter();
+// Headless runs: the counter follows platform time (the virtual clock) from where it stands, so waits
+// measured with it end after the same events in every run. False goes back to the host clock.
+void FollowPlatformTime(bool follow);
 
 // Performance-counter control: the event each counter counts (16 = off), user-mode counting, and the
 // enable bit. Writing it clears both counts. The host counts no events, so the counts stay 0.

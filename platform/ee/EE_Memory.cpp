@@ -2,10 +2,22 @@
 
 #include "platform/ee/EE_Process.h"
 
+#include <link.h>
 #include <sys/mman.h>
 
 #include <cerrno>
 #include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define EE_MEMORY_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define EE_MEMORY_ASAN 1
+#endif
+#endif
+#ifdef EE_MEMORY_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 #ifndef MAP_FIXED_NOREPLACE
 #define MAP_FIXED_NOREPLACE 0x100000
@@ -20,6 +32,62 @@ alignas(64) std::uint8_t g_scratchpad[kScratchpadSize];
 std::uintptr_t g_nextLowAddress = 0x20000000u;
 constexpr std::uintptr_t kLowLimit = 0xF0000000u;
 constexpr std::size_t kPage = 4096;
+
+// The blocks AllocateLow handed out, for the bounds checks of the hardware models.
+struct LowBlock {
+  std::uint64_t start;
+  std::uint64_t end;
+};
+constexpr std::size_t kMaxLowBlocks = 1024;
+LowBlock g_lowBlocks[kMaxLowBlocks];
+std::size_t g_lowBlockCount = 0;
+
+void* RecordLowBlock(void* block, std::size_t size) {
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  if (g_lowBlockCount > 0 && g_lowBlocks[g_lowBlockCount - 1].end == start)
+    g_lowBlocks[g_lowBlockCount - 1].end += size;
+  else if (g_lowBlockCount < kMaxLowBlocks)
+    g_lowBlocks[g_lowBlockCount++] = {start, start + size};
+  return block;
+}
+
+// The program image's loaded segments (the executable links without position independence, so they lie
+// where its headers say); the gaps between them are not memory.
+struct ImageSegments {
+  LowBlock segments[16];
+  int count;
+};
+
+int CollectImageSegment(dl_phdr_info* info, std::size_t, void* data) {
+  auto* image = static_cast<ImageSegments*>(data);
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const auto& header = info->dlpi_phdr[i];
+    if (header.p_type != PT_LOAD || image->count == 16) continue;
+    const std::uint64_t start = info->dlpi_addr + header.p_vaddr;
+    image->segments[image->count++] = {start, start + header.p_memsz};
+  }
+  return 1;  // the first object is the program itself
+}
+
+const ImageSegments& ProgramSegments() {
+  static ImageSegments image = [] {
+    ImageSegments found{};
+    dl_iterate_phdr(CollectImageSegment, &found);
+    return found;
+  }();
+  return image;
+}
+
+// Under the address sanitizer, its guard zones between objects are not the program's memory either.
+bool Poisoned(std::uint64_t start, std::uint64_t bytes) {
+#ifdef EE_MEMORY_ASAN
+  return __asan_region_is_poisoned(reinterpret_cast<void*>(start), bytes) != nullptr;
+#else
+  (void)start;
+  (void)bytes;
+  return false;
+#endif
+}
 
 }  // namespace
 
@@ -36,7 +104,7 @@ void* AllocateLow(std::size_t size) {
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE, -1, 0);
     if (got == want) {
       g_nextLowAddress += size;
-      return got;
+      return RecordLowBlock(got, size);
     }
     if (got != MAP_FAILED) munmap(got, size);  // an old kernel ignored the no-replace flag
     // Something lives there already: step past it.
@@ -45,7 +113,18 @@ void* AllocateLow(std::size_t size) {
   void* got =
       mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_32BIT, -1, 0);
   if (got == MAP_FAILED) Fail("ee: cannot map %zu bytes below 4 GiB (%s)", size, std::strerror(errno));
-  return got;
+  return RecordLowBlock(got, size);
+}
+
+bool IsBusRange(std::uint32_t address, std::uint64_t bytes) {
+  const std::uint64_t start = address;
+  const std::uint64_t end = start + bytes;
+  const ImageSegments& image = ProgramSegments();
+  for (int i = 0; i < image.count; ++i)
+    if (start >= image.segments[i].start && end <= image.segments[i].end) return !Poisoned(start, bytes);
+  for (std::size_t i = 0; i < g_lowBlockCount; ++i)
+    if (start >= g_lowBlocks[i].start && end <= g_lowBlocks[i].end) return !Poisoned(start, bytes);
+  return false;
 }
 
 std::uint32_t BusAddress(const void* pointer) {

@@ -16,6 +16,10 @@ std::uint8_t* Scratchpad();
 // Never returns null: a host that cannot map it ends the program with a platform failure.
 void* AllocateLow(std::size_t size);
 
+// True when [address, address + bytes) lies inside memory the hardware models may read and write: one
+// block mapped by AllocateLow, or the program's own image (its code, data and the scratchpad).
+bool IsBusRange(std::uint32_t address, std::uint64_t bytes);
+
 // Bus address of a pointer; a pointer that does not fit in 32 bits is a platform failure.
 std::uint32_t BusAddress(const void* pointer);
 

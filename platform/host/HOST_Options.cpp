@@ -1,13 +1,17 @@
 #include "platform/host/HOST_Options.h"
 
 #include "platform/host/HOST_Audio.h"
+#include "platform/host/HOST_Display.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform::host {
 namespace {
@@ -44,6 +48,61 @@ bool TakeAudioOption(int argc, char** argv, int& i, bool& ok) {
     return true;
   }
   return false;
+}
+
+// The display back end's flags.
+constexpr const char kHeadlessFlag[] = "--headless";
+constexpr const char kFramesFlag[] = "--frames";
+constexpr const char kScreenshotFlag[] = "--screenshot";
+constexpr const char kDumpFramesFlag[] = "--dump-frames";
+constexpr const char kFrameHashFlag[] = "--frame-hash";
+bool g_headless = false;
+unsigned g_frameLimit = 0;
+std::vector<unsigned> g_screenshots;
+std::string g_dumpFrames;
+bool g_frameHash = false;
+
+bool ParseFrameNumber(const char* flag, const char* text, unsigned& out) {
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text, &end, 10);
+  if (text[0] < '0' || text[0] > '9' || *end != 0 || value > 0xFFFFFFFFul) {
+    std::fprintf(stderr, "platform: %s needs a frame count, not \"%s\"\n", flag, text);
+    return false;
+  }
+  out = static_cast<unsigned>(value);
+  return true;
+}
+
+// Takes one display flag at argv[i] (and its value); false when argv[i] is not one of them.
+bool TakeDisplayOption(int argc, char** argv, int& i, bool& ok) {
+  const char* argument = argv[i];
+  const bool frames = std::strcmp(argument, kFramesFlag) == 0;
+  const bool screenshot = std::strcmp(argument, kScreenshotFlag) == 0;
+  const bool dump = std::strcmp(argument, kDumpFramesFlag) == 0;
+  if (std::strcmp(argument, kHeadlessFlag) == 0) {
+    g_headless = true;
+  } else if (std::strcmp(argument, kFrameHashFlag) == 0) {
+    g_frameHash = true;
+  } else if (frames || screenshot || dump) {
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "platform: %s needs %s\n", argument, dump ? "a folder" : "a frame count");
+      ok = false;
+      return true;
+    }
+    const char* value = argv[++i];
+    unsigned number = 0;
+    if (dump)
+      g_dumpFrames = value;
+    else if (!ParseFrameNumber(argument, value, number))
+      ok = false;
+    else if (frames)
+      g_frameLimit = number;
+    else
+      g_screenshots.push_back(number);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 std::string DefaultDataRoot() {
@@ -97,6 +156,9 @@ bool TakeOptions(int& argc, char** argv) {
     } else if (std::strcmp(argument, kHostFilesFlag) == 0) {
       g_hostFiles = true;
     } else if (TakeAudioOption(argc, argv, i, ok)) {
+      continue;
+    } else if (TakeDisplayOption(argc, argv, i, ok)) {
+      continue;
     } else {
       argv[kept++] = argv[i];
     }
@@ -104,6 +166,7 @@ bool TakeOptions(int& argc, char** argv) {
   if (argc > 0) argv[kept] = nullptr;
   argc = kept;
   if (!InstallAudioOutput(AudioOut())) ok = false;
+  Display::Install();
   return ok;
 }
 
@@ -129,6 +192,26 @@ bool HostFiles() {
 
 const char* AudioOut() {
   return g_audioOut.empty() ? nullptr : g_audioOut.c_str();
+}
+
+bool Headless() {
+  return g_headless;
+}
+
+unsigned FrameLimit() {
+  return g_frameLimit;
+}
+
+bool ScreenshotWanted(unsigned frame) {
+  return std::find(g_screenshots.begin(), g_screenshots.end(), frame) != g_screenshots.end();
+}
+
+const char* DumpFramesFolder() {
+  return g_dumpFrames.empty() ? nullptr : g_dumpFrames.c_str();
+}
+
+bool FrameHash() {
+  return g_frameHash;
 }
 
 void SetDataRoot(const char* folder) {

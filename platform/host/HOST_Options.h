@@ -25,6 +25,17 @@ bool HostFiles();
 
 // The WAV file named by "--audio-out", or null.
 const char* AudioOut();
+// The display back end's flags:
+// "--headless": no window even where a display exists.
+// "--frames N": the program ends with status 0 once N host frames (display refreshes) have been shown.
+// "--screenshot N" (repeatable): frame N (counted from 0) goes to "screenshot-N.png" in the working folder.
+// "--dump-frames DIR": every frame goes to DIR/frame-NNNNNN.png.
+// "--frame-hash": a line "frame N hash H" (H: 16 hex digits) on standard output per frame.
+bool Headless();
+unsigned FrameLimit();  // 0: none
+bool ScreenshotWanted(unsigned frame);
+const char* DumpFramesFolder();  // or null
+bool FrameHash();
 
 // Replaces the data root folder (tests; null goes back to the default).
 void SetDataRoot(const char* folder);

@@ -1,12 +1,10 @@
 // The game program run headless with a pad script: what the script presses reaches the console ports in
 // the script's frames.
+#include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,21 +23,8 @@ GameRun RunGameWithPadScript(const std::string& script) {
   std::string command = "'";
   command.append(ROBOTS_GAME_PROGRAM).append("' --pad-script '").append(path).append("' 2>&1");
   GameRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::size_t start = 0;
-  while (start < run.output.size()) {
-    std::size_t end = run.output.find('\n', start);
-    if (end == std::string::npos) end = run.output.size();
-    const std::string line = run.output.substr(start, end - start);
-    if (line.rfind("Frame ", 0) == 0) run.frameLines.push_back(line);
-    start = end + 1;
-  }
+  run.status = testsupport::RunCommand(command, run.output);
+  run.frameLines = testsupport::LinesStartingWith(run.output, "Frame ");
   return run;
 }
 

@@ -3,11 +3,19 @@
 // whether there were any.
 #pragma once
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 
 // Runs `body` in a child and returns its exit status: 0 when the body's checks passed, 1 when one failed
 // (or the body ended in the fatal-error path), 128 + signal when it was killed by a signal.
 int RunInChildProcess(const std::function<void()>& body);
+
+// Runs a shell command, collecting its standard output in `output`; returns its exit status (-1 when it
+// did not exit normally or could not start).
+int RunCommand(const std::string& command, std::string& output);
+// The lines of `text` that begin with `prefix`.
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix);
 
 }  // namespace testsupport

@@ -1,0 +1,28 @@
+// The host's television: at every display refresh the picture the GS shows becomes the next host frame.
+// Headless (the "--headless" flag, or no display), frames go to PNG files and hash lines on request and
+// time is virtual; otherwise they go to the window, paced by the host clock.
+#pragma once
+#include <cstdint>
+
+namespace platform::gs {
+struct Picture;
+}
+
+namespace platform::host {
+
+class Display {
+ public:
+  // Becomes the display clock's refresh hook (the flags are taken first; TakeOptions calls it).
+  static void Install();
+  // The picture's shape: 16:9 when the game runs widescreen, else 4:3.
+  static void SetWidescreen(bool widescreen);
+  // Host frames shown so far.
+  static unsigned FramesShown();
+  // Until the game runs frames itself: with "--frames N", starts the refreshes (NTSC) when no GS reset
+  // has, and waits at poll points until the N-th frame ends the program. Returns at once without it.
+  static void RunFrames();
+  // The hash of a picture printed by "--frame-hash" (64-bit FNV-1a over its size and pixels).
+  static std::uint64_t PictureHash(const platform::gs::Picture& picture);
+};
+
+}  // namespace platform::host
