@@ -1,8 +1,10 @@
 // The sound driver's mix: 48 voices playing for one second of audio (200 blocks of 5 ms), beside real
 // time and beside a plain loop that only sums 48 buffers of already decoded samples.
 #include "platform/ee/EE_Poll.h"
+#include "platform/ee/EE_Poll_Testing.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/iop/IOP_Loader.h"
+#include "platform/iop/IOP_Loader_Testing.h"
 #include "platform/iop/IOP_SoundDriver_Testing.h"
 #include "platform/iop/IOP_SoundProtocol.h"
 #include "tests/support/TS_SoundLink.h"

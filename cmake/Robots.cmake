@@ -75,6 +75,8 @@ endfunction()
 # targets, tools). Libraries and tests never link it.
 function(robots_engine_target)
   get_property(libraries GLOBAL PROPERTY ROBOTS_LIBRARIES)
+  string(REPLACE ";" "," grouped "${libraries}")
   add_library(robots_engine INTERFACE)
-  target_link_libraries(robots_engine INTERFACE ${libraries})
+  # One rescanned group: the platform models and the support library's start-up call one another.
+  target_link_libraries(robots_engine INTERFACE "$<LINK_GROUP:RESCAN,${grouped}>")
 endfunction()

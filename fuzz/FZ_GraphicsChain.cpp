@@ -9,6 +9,7 @@
 #include "platform/ee/EE_Interrupts.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/ee/EE_Poll.h"
+#include "platform/ee/EE_Poll_Testing.h"
 #include "platform/ee/EE_Registers.h"
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/vif/VIF_Vif1.h"

@@ -4,8 +4,10 @@
 #pragma once
 #include "fuzz/support/FZ_Harness.h"
 #include "platform/ee/EE_Poll.h"
+#include "platform/ee/EE_Poll_Testing.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/iop/IOP_Loader.h"
+#include "platform/iop/IOP_Loader_Testing.h"
 #include "platform/iop/IOP_SoundDriver_Testing.h"
 #include "tests/support/TS_SoundLink.h"
 

@@ -134,6 +134,8 @@ void fzMakeSeeds_Sound(const std::filesystem::path& root) {
   fzMakeSeeds_Write(root / "FZ_SoundPacket", "voices.bin", text(voices) + split + text(voices));
   fzMakeSeeds_Write(root / "FZ_SoundPacket", "effects.bin", text(effects));
   fzMakeSeeds_Write(root / "FZ_SoundPacket", "streams.bin", text(streams) + split + text(effects));
+}
+
 // Graphics chains in the scratchpad (FZ_GraphicsChain): the display list's 7-quadword terminator, a
 // microprogram upload with UNPACK and MSCAL, an IMAGE upload over PATH2 and CALL/RET two deep.
 std::string fzMakeSeeds_Chain(const ts::Packets& p) {

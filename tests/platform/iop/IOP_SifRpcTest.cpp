@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Cache.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/ee/EE_Poll.h"
+#include "platform/iop/IOP_Loader.h"
 #include "platform/iop/IOP_Memory.h"
 #include "platform/iop/IOP_SifCommand.h"
 #include "tests/support/TS_PlatformReset.h"
