@@ -24,6 +24,7 @@ std::uint64_t g_now = 0;
 std::uint64_t g_nextSequence = 0;
 bool g_enabled = true;
 bool g_delivering = false;
+void (*g_idleObserver)() = nullptr;
 
 bool EarlierThan(const Event& a, const Event& b) {
   return a.due != b.due ? a.due < b.due : a.sequence < b.sequence;
@@ -73,7 +74,12 @@ void ScheduleEvent(std::uint64_t delay, EventHandler handler, void* context, con
   SiftUp(g_count++);
 }
 
+void SetIdleObserver(void (*observer)()) {
+  g_idleObserver = observer;
+}
+
 void Idle() {
+  if (g_idleObserver && !g_delivering) g_idleObserver();
   if (!g_enabled || g_delivering || g_count == 0) return;
   if (g_events[0].due > g_now) g_now = g_events[0].due;
   g_delivering = true;

@@ -1,5 +1,7 @@
 #include "platform/iop/IOP_SifRpc.h"
 
+#include "platform/iop/IOP_SifRpc_Testing.h"
+
 #include "platform/ee/EE_Poll.h"
 #include "platform/ee/EE_Process.h"
 #include "platform/iop/IOP_Memory.h"
@@ -43,6 +45,8 @@ ServerSlot g_servers[kMaxServers];
 std::deque<Transfer> g_transfers;
 std::uint64_t g_nextSequence = 1;
 std::uint32_t g_nextPendingId = 1;
+const RpcObserver* g_observer = nullptr;
+bool g_readsHeld = false;
 
 ServerSlot* FindServer(unsigned id) {
   for (ServerSlot& slot : g_servers)
@@ -74,6 +78,10 @@ void Complete(std::uint64_t sequence) {
   Transfer* transfer = FindTransfer(sequence);
   if (transfer == nullptr) return;
   if (transfer->read) {
+    if (g_readsHeld) {
+      platform::ee::ScheduleEvent(kHeldCallRetryNs, Retry, nullptr, &sequence, sizeof sequence);
+      return;
+    }
     std::memcpy(transfer->destination, IopMemory(transfer->source, static_cast<std::uint32_t>(transfer->size)),
                 static_cast<std::size_t>(transfer->size));
   } else {
@@ -143,7 +151,16 @@ void HoldRpcServer(unsigned id, bool held) {
   if (ServerSlot* slot = FindServer(id)) slot->held = held;
 }
 
+void SetRpcObserver(const RpcObserver* observer) {
+  g_observer = observer;
+}
+
+void HoldRpcReads(bool held) {
+  g_readsHeld = held;
+}
+
 void ResetSifRpc() {
+  g_readsHeld = false;
   for (ServerSlot& slot : g_servers) slot = ServerSlot{};
   for (Transfer& t : g_transfers) t.record->pending = 0;
   g_transfers.clear();
@@ -157,6 +174,7 @@ int sceSifBindRpc(SifRpcClientData* client, unsigned server, int /*mode*/) {
   client->server = 0;
   if (!platform::iop::HasRpcServer(server)) return kSifRpcNoServer;
   client->server = server;
+  if (platform::iop::g_observer && platform::iop::g_observer->bound) platform::iop::g_observer->bound(client, server);
   return 0;
 }
 
@@ -178,6 +196,7 @@ int sceSifCallRpc(SifRpcClientData* client, int function, unsigned mode, const v
   call.end = end;
   call.endParameter = endParameter;
   Start(std::move(call), static_cast<std::uint32_t>(sendSize + receiveSize));
+  if (g_observer && g_observer->called) g_observer->called(client, function, send, sendSize, receive, receiveSize);
   if ((mode & kSifRpcNoWait) == 0) WaitFor(&client->header);
   return 0;
 }

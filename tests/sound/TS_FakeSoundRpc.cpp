@@ -4,8 +4,10 @@
 #include "platform/ee/EE_Clock.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/ee/EE_Poll.h"
+#include "platform/ee/EE_Poll_Testing.h"
 #include "platform/iop/IOP_Memory.h"
 #include "platform/iop/IOP_SifCommand.h"
+#include "platform/iop/IOP_SifRpc_Testing.h"
 #include "sound/library/ps2/AU_SifRpcCalls.h"
 
 #include <cstring>
@@ -206,56 +208,42 @@ void Answer(tsFakeSoundDriver& d, const tsSoundCall& call, void* receive, int re
   }
 }
 
-// A call completes at the poll point after it was issued; a stalled one only once the stall is lifted.
-void ClearBusy(void* context, const void*, std::size_t) {
-  auto* client = static_cast<SifRpcClientData*>(context);
-  if (tsFakeSoundDriver::Instance().stallCommands)
-    client->reserved[0] = 1;
-  else
-    client->busy = 0;
+constexpr unsigned kServerId = 0x00514E95;
+
+// The platform carries the calls; the stand-in answers each as it is issued (the results are in place by the
+// time the call completes) and serves nothing at completion.
+void Serve(void*, int, const std::uint8_t*, int, std::uint8_t*, int) {}
+
+// The record of the last call issued, to tell a stalled command from an idle one.
+SifRpcHeader* s_command = nullptr;
+
+void Bound(SifRpcClientData*, unsigned) {
+  ++tsFakeSoundDriver::Instance().bindCount;
 }
 
-struct PendingRequest {
-  SifRpcReceiveData* receive;
-  std::uint32_t source;
-  void* destination;
-  int size;
-};
-
-// The request in flight. Its data lands when the EE first sees it complete, so that it carries the
-// status of every packet sent before that poll (the driver answers with its newest status).
-PendingRequest s_request;
-
-void FinishRequest(void*, const void*, std::size_t) {
-  s_request.receive->reserved[0] = 1;
-}
-
-void LandRequest() {
-  std::memcpy(s_request.destination,
-              platform::iop::IopMemory(s_request.source, static_cast<std::uint32_t>(s_request.size)),
-              static_cast<std::size_t>(s_request.size));
-  s_request.receive->busy = 0;
-}
-
-// A finished call answers at once, without a poll point, so that a status request stays pending until
-// the frame packet after it has been processed (the driver answers the request with its newest status).
-int StatusPoll(SifRpcClientData* client) {
-  if (!client->busy) return 0;
-  platform::ee::Idle();
+void Called(SifRpcClientData* client, int function, const void* send, int sendSize, void* receive, int receiveSize) {
   tsFakeSoundDriver& d = tsFakeSoundDriver::Instance();
-  const bool request = client->command == 0xFFFF;
-  if (client->busy && (request ? d.stallRequests : d.stallCommands)) {
-    platform::ee::AdvanceCycleCount(
-        static_cast<std::uint64_t>(d.secondsPerPoll * platform::ee::kCycleCounterFrequency));
-    ++d.stalledPolls;
-    if (d.onStalledPoll) d.onStalledPoll(d.stalledPolls);
-  } else if (client->reserved[0]) {
-    if (request)
-      LandRequest();
-    else
-      client->busy = 0;
-  }
-  return client->busy ? 1 : 0;
+  tsSoundCall call{function, {}, send == nullptr, receive == nullptr, sendSize, receiveSize};
+  if (send) call.arguments.assign(static_cast<const std::uint8_t*>(send), static_cast<const std::uint8_t*>(send) + sendSize);
+  d.calls.push_back(call);
+  Answer(d, call, receive, receiveSize);
+  s_command = &client->header;
+}
+
+const platform::iop::RpcObserver s_observer = {Bound, Called};
+
+// Each poll point while a stalled call or read is in flight moves the injected clock.
+void OnPoll() {
+  tsFakeSoundDriver& d = tsFakeSoundDriver::Instance();
+  platform::iop::HoldRpcServer(kServerId, d.stallCommands);
+  platform::iop::HoldRpcReads(d.stallRequests);
+  const bool stalledCommand = d.stallCommands && s_command != nullptr && s_command->pending != 0;
+  const bool stalledRequest = d.stallRequests;
+  if (!stalledCommand && !stalledRequest) return;
+  platform::ee::AdvanceCycleCount(static_cast<std::uint64_t>(d.secondsPerPoll * platform::ee::kCycleCounterFrequency));
+  ++d.stalledPolls;
+  if (d.onStalledPoll) d.onStalledPoll(d.stalledPolls);
+  platform::iop::HoldRpcServer(kServerId, d.stallCommands);
 }
 
 }  // namespace
@@ -267,6 +255,7 @@ tsFakeSoundDriver& tsFakeSoundDriver::Instance() {
 
 void tsFakeSoundDriver::Reset() {
   *this = tsFakeSoundDriver();
+  Install();
 }
 
 int tsFakeSoundDriver::CallCount(int command) const {
@@ -302,40 +291,10 @@ void tsFakeSoundDriver::ReportTray(bool open) {
   platform::iop::SendCommandToEE(2, packet, sizeof packet);
 }
 
-int sceSifBindRpc(SifRpcClientData* client, unsigned int id, int) {
-  client->server = id;
-  client->busy = 0;
-  ++tsFakeSoundDriver::Instance().bindCount;
-  return id == 0x00514E95 ? 0 : -1;
+void tsFakeSoundDriver::Install() {
+  platform::iop::RegisterRpcServer(kServerId, Serve, nullptr);
+  platform::iop::SetRpcObserver(&s_observer);
+  platform::ee::SetIdleObserver(OnPoll);
+  s_command = nullptr;
 }
 
-int sceSifCallRpc(SifRpcClientData* client, int function, int, void* send, int sendSize, void* receive, int receiveSize,
-                  void (*)(void*), void*) {
-  tsFakeSoundDriver& d = tsFakeSoundDriver::Instance();
-  tsSoundCall call{function, {}, send == nullptr, receive == nullptr, sendSize, receiveSize};
-  if (send) call.arguments.assign(static_cast<std::uint8_t*>(send), static_cast<std::uint8_t*>(send) + sendSize);
-  d.calls.push_back(call);
-  Answer(d, call, receive, receiveSize);
-  client->command = static_cast<std::uint32_t>(function);
-  client->busy = 1;
-  client->reserved[0] = 0;
-  platform::ee::ScheduleEvent(1000, ClearBusy, client);
-  return 0;
-}
-
-int sceSifCheckStatRpc(SifRpcClientData* client) {
-  return StatusPoll(client);
-}
-
-int sceSifGetOtherData(SifRpcReceiveData* receive, std::uint32_t iopSource, void* destination, int size, int) {
-  receive->command = 0xFFFF;
-  receive->busy = 1;
-  receive->reserved[0] = 0;
-  s_request = PendingRequest{receive, iopSource, destination, size};
-  platform::ee::ScheduleEvent(1000, FinishRequest, nullptr);
-  return 0;
-}
-
-void sceSifRemoveCmdHandler(unsigned int) {}
-
-void InvalidDCache(void*, void*) {}

@@ -60,4 +60,6 @@ class tsFakeSoundDriver {
   // Counts the calls of one command.
   int CallCount(int command) const;
   void WriteStatus();
+  // Registers the stand-in with the platform's RPC (again after an IOP reboot forgot it).
+  void Install();
 };

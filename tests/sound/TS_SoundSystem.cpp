@@ -21,6 +21,7 @@ std::string s_driverArguments;
 int DriverStart(int length, const char* args) {
   s_driverArguments.assign(args ? args : "", static_cast<std::size_t>(length));
   while (!s_driverArguments.empty() && s_driverArguments.back() == '\0') s_driverArguments.pop_back();
+  tsFakeSoundDriver::Instance().Install();
   return kIopModuleResident;
 }
 
@@ -54,6 +55,8 @@ tsSoundSystem::tsSoundSystem() {
 }
 
 tsSoundSystem::~tsSoundSystem() {
+  tsFakeSoundDriver::Instance().stallCommands = false;
+  tsFakeSoundDriver::Instance().stallRequests = false;
   auSIFCommander::Shutdown();
   auPerformanceManager::Shutdown();
   osIRXManager_PS2_Shutdown();

@@ -96,6 +96,10 @@ void auSIFCommander::Startup() {
 }
 
 void auSIFCommander::Shutdown() {
+  // The IOP still writes into the records, the results buffer and the request's destination while a call or
+  // a request is in flight: they are released only once nothing is.
+  WaitUntilAsynchronousCommandIsComplete();
+  WaitUntilAsynchronousMemoryRequestIsComplete();
   s_instance.reset();
 }
 

@@ -31,6 +31,11 @@ struct AudioDevice : ::testing::Test {
   tsFakeSoundDriver& driver = tsFakeSoundDriver::Instance();
   std::unique_ptr<auAudioDevice_PlayStation2> device;
   void SetUp() override { device.reset(sound.StartDevice()); }
+  // The device waits for what is in flight when it goes: nothing stays stalled past the test.
+  void TearDown() override {
+    driver.stallCommands = false;
+    driver.stallRequests = false;
+  }
   void Frame() {
     device->BeginFrame();
     device->EndFrame();
