@@ -17,10 +17,6 @@ constexpr int kBinaryDataBytesPerLine = 32;
 constexpr int kBlockSizeFieldBytes = 4;
 constexpr int kBlockNameStackBuffer = 128;
 
-bool pkSerialiser_IsSpace(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
 char pkSerialiser_Escape(char c) {
   switch (c) {
     case 'v':
@@ -129,7 +125,7 @@ pkSerialiser& pkSerialiser::Serialise(void* buffer, int size) {
 }
 
 // One character; false when this read fails. A bad stream still reads and stays bad.
-bool pkSerialiser::Get(char& c) {
+inline bool pkSerialiser::Get(char& c) {
   if (m_text) return m_text->GetByte(c);
   const bool wasGood = m_stream->Good();
   if (!wasGood) m_stream->SetGood(true);
@@ -139,11 +135,11 @@ bool pkSerialiser::Get(char& c) {
   return read;
 }
 
-int pkSerialiser::Position() {
+inline int pkSerialiser::Position() {
   return m_text ? m_text->Position() : m_stream->Tell();
 }
 
-void pkSerialiser::SetPosition(int position) {
+inline void pkSerialiser::SetPosition(int position) {
   if (m_text) {
     m_text->SetPosition(position);
   } else {
@@ -156,7 +152,7 @@ bool pkSerialiser::SkipWhitespace() {
     int before = Position();
     char c;
     if (!Get(c)) return false;
-    if (!pkSerialiser_IsSpace(c)) {
+    if (!pkIsTextSpace(c)) {
       SetPosition(before);
       return true;
     }
@@ -395,7 +391,7 @@ pkSerialiser& pkSerialiser::TextFormatting(const char* text) {
     for (int i = 0; i < m_indent; ++i) {
       int before = Position();
       if (!Get(c)) break;
-      if (!pkSerialiser_IsSpace(c)) {
+      if (!pkIsTextSpace(c)) {
         SetPosition(before);
         break;
       }
@@ -515,7 +511,7 @@ pkSerialiser& pkSerialiser::Word(qorString& word) {
     int before = Position();
     char c;
     if (!Get(c)) break;
-    if (pkSerialiser_IsSpace(c)) {
+    if (pkIsTextSpace(c)) {
       if (c == '\n') SetPosition(before);
       break;
     }
@@ -552,7 +548,7 @@ pkSerialiser& pkSerialiser::SkipComments() {
         m_stream->SetGood(true);
         return *this;
       }
-    } while (pkSerialiser_IsSpace(c));
+    } while (pkIsTextSpace(c));
     if (c != '/') {
       SetPosition(start);
       return *this;

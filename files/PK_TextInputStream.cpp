@@ -12,10 +12,6 @@ constexpr int kTextBoolBuffer = 6;  // "false" and its 0 byte
 constexpr const char kTextTrue[] = "true";
 constexpr const char kTextFalse[] = "false";
 
-bool pkTextInputStream_IsSpace(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
 }  // namespace
 
 bool pkTextInputStream::Eof() const {
@@ -99,7 +95,7 @@ bool pkTextInputStream::ReadToken(char* token, int capacity, bool keepNewLine) {
       token[0] = 0;
       return true;
     }
-  } while (pkTextInputStream_IsSpace(c));
+  } while (pkIsTextSpace(c));
 
   int length = 0;
   for (;;) {
@@ -111,7 +107,7 @@ bool pkTextInputStream::ReadToken(char* token, int capacity, bool keepNewLine) {
     token[length++] = c;
     const int before = keepNewLine ? Position() : 0;
     if (!GetByte(c)) break;
-    if (pkTextInputStream_IsSpace(c)) {
+    if (pkIsTextSpace(c)) {
       if (c == '\n' && keepNewLine) SetPosition(before);
       break;
     }

@@ -4,6 +4,12 @@
 #pragma once
 #include "files/PK_InputStream.h"
 
+// The whitespace that separates tokens: space, tab, newline, vertical tab, form feed and carriage return (the C
+// library's isspace in the program's locale, without its call).
+inline bool pkIsTextSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 class pkTextInputStream : public pkInputStream {
  public:
   pkStream& Serialise(char& value) override;
