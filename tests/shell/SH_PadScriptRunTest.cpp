@@ -1,46 +1,21 @@
 // The game program run headless with a pad script: what the script presses reaches the console ports in
 // the script's frames.
+#include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct GameRun {
-  int status = -1;
-  std::string output;
-  std::vector<std::string> frameLines;  // the lines that begin with "Frame "
-};
+using GameRun = tsGameRun;
 
 GameRun RunGameWithPadScript(const std::string& script) {
   tsTempDataRoot folder;
   folder.Write("run.pad", script);
-  const std::string path = folder.Folder() + "/run.pad";
-  std::string command = "'";
-  command.append(ROBOTS_GAME_PROGRAM).append("' --pad-script '").append(path).append("' 2>&1");
-  GameRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::size_t start = 0;
-  while (start < run.output.size()) {
-    std::size_t end = run.output.find('\n', start);
-    if (end == std::string::npos) end = run.output.size();
-    const std::string line = run.output.substr(start, end - start);
-    if (line.rfind("Frame ", 0) == 0) run.frameLines.push_back(line);
-    start = end + 1;
-  }
-  return run;
+  return tsRunGame(ROBOTS_GAME_PROGRAM, {"--pad-script", folder.Folder() + "/run.pad"});
 }
 
 }  // namespace
@@ -71,6 +46,25 @@ TEST(GamePadScriptRun, PressesArriveAtThePortsInTheirFrames) {
   EXPECT_EQ(run.frameLines, expected) << run.output;
   EXPECT_NE(run.output.find("(after calling static destructors)"), std::string::npos)
       << "the run ends through the normal shutdown";
+}
+
+TEST(GamePadScriptRun, AControllerPluggedInAfterAnUnplugHoldsNothing) {
+  const GameRun run = RunGameWithPadScript(
+      "0  1 Circle 128 128 128 0\n"
+      "10 1 kind none\n"
+      "20 1 kind digital\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> expected = {
+      "Frame 0: port 1: \"Dual Shock 2(R)\" plugged in",
+      "Frame 0: port 1: \"Circle\" down",
+      "Frame 0: port 1: \"AnalogL Up\" down",
+      "Frame 10: port 1: nothing plugged in",
+      "Frame 20: port 1: \"Digital Controller\" plugged in",
+  };
+  std::vector<std::string> port1;
+  for (const std::string& line : run.frameLines)
+    if (line.find(": port 1: ") != std::string::npos) port1.push_back(line);
+  EXPECT_EQ(port1, expected) << run.output;
 }
 
 TEST(GamePadScriptRun, AMalformedLineStopsTheProgramNamingIt) {
