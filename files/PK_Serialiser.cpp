@@ -492,7 +492,8 @@ pkSerialiser& pkSerialiser::StringData(qorString& string) {
     }
     collected[length++] = c;
   }
-  string.assign(collected, static_cast<std::size_t>(length));
+  // Text, as in the binary form: nothing after a 0 byte belongs to the string.
+  string.assign(collected, strnlen(collected, static_cast<std::size_t>(length)));
   return *this;
 }
 
@@ -521,7 +522,7 @@ pkSerialiser& pkSerialiser::Word(qorString& word) {
     }
     collected[length++] = c;
   }
-  word.assign(collected, static_cast<std::size_t>(length));
+  word.assign(collected, strnlen(collected, static_cast<std::size_t>(length)));
   return *this;
 }
 
