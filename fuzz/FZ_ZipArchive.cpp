@@ -16,24 +16,33 @@ namespace {
 
 constexpr std::size_t kFzMaximumMembers = 64;
 
-// The archive is built in place so that a scan cut short by a fatal error can still be unregistered.
-alignas(pkZipArchive) unsigned char g_fzArchiveStorage[sizeof(pkZipArchive)];
-pkZipArchive* g_fzArchive = nullptr;
-pkFile* g_fzArchiveFile = nullptr;
-bool g_fzArchiveConstructed = false;
-std::vector<std::string> g_fzNames;
-
 // Member names found the way a zip reader would, independently of the archive's own scan.
-void fzZipArchive_FindNames(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string>& names = g_fzNames;
-  names.clear();
+std::vector<std::string> fzZipArchive_FindNames(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> names;
   for (std::size_t at = 0; at + 46 <= size && names.size() < kFzMaximumMembers; ++at) {
     if (std::memcmp(data + at, "PK\x01\x02", 4) != 0) continue;
     std::size_t length = data[at + 28] | data[at + 29] << 8;
     if (at + 46 + length > size) break;
     names.emplace_back(reinterpret_cast<const char*>(data + at + 46), length);
   }
+  return names;
 }
+
+// The archive, built in place: a scan cut short by a fatal error leaves no archive to destroy, but its
+// members must not outlive the input.
+struct fzArchiveInPlace {
+  ~fzArchiveInPlace() {
+    if (constructed) {
+      reinterpret_cast<pkZipArchive*>(storage)->~pkZipArchive();
+    } else if (file) {
+      pkZipFileDirectory::GetDirectory().DeleteArchive(reinterpret_cast<pkZipArchive*>(storage));
+      delete file;
+    }
+  }
+  alignas(pkZipArchive) unsigned char storage[sizeof(pkZipArchive)];
+  pkFile* file = nullptr;
+  bool constructed = false;
+};
 
 void fzZipArchive_ReadMember(const std::string& name, const char* mode) {
   pkFile file;
@@ -50,12 +59,12 @@ void fzZipArchive_ReadMember(const std::string& name, const char* mode) {
 
 void fzZipArchive_Run(const std::uint8_t* data, std::size_t size) {
   pkSetFileSources(0);  // names come from the archive only, never from the disk
-  fzZipArchive_FindNames(data, size);
-  g_fzArchiveFile = new pkFile(new pkFileRep_Memory(data, static_cast<int>(size)));
-  g_fzArchive = reinterpret_cast<pkZipArchive*>(g_fzArchiveStorage);
-  new (g_fzArchiveStorage) pkZipArchive(g_fzArchiveFile);
-  g_fzArchiveConstructed = true;
-  for (const std::string& name : g_fzNames) {
+  const std::vector<std::string> names = fzZipArchive_FindNames(data, size);
+  fzArchiveInPlace archive;
+  archive.file = new pkFile(new pkFileRep_Memory(data, static_cast<int>(size)));
+  new (archive.storage) pkZipArchive(archive.file);
+  archive.constructed = true;
+  for (const std::string& name : names) {
     fzZipArchive_ReadMember(name, "rb");
     fzZipArchive_ReadMember(name, "r");
     pkFileRepZip rep;
@@ -71,16 +80,6 @@ void fzZipArchive_Run(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  g_fzArchive = nullptr;
-  g_fzArchiveFile = nullptr;
-  g_fzArchiveConstructed = false;
   fzRunSurvivingFatalErrors(fzZipArchive_Run, data, size);
-  if (g_fzArchiveConstructed) {
-    g_fzArchive->~pkZipArchive();
-  } else if (g_fzArchive) {
-    // The scan ended in a fatal error: its members must not outlive this input.
-    pkZipFileDirectory::GetDirectory().DeleteArchive(g_fzArchive);
-    delete g_fzArchiveFile;
-  }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_StringFunctions.h"
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -102,14 +103,20 @@ dbDictionary* dbDictionaryManager::LoadDictionary(const qorString& path) {
       return nullptr;
     }
   }
-  dbDictionary* dictionary = new dbDictionary;
+  // Owned here until it has loaded; the reading list gives its name back however the read ends.
+  std::unique_ptr<dbDictionary> reader(new dbDictionary);
+  struct ReadingGuard {
+    std::vector<qorString>& list;
+    ~ReadingGuard() { list.pop_back(); }
+  };
   reading.push_back(bareName);
-  bool loaded = dictionary->Read(path);
-  reading.pop_back();
-  if (!loaded) {
-    delete dictionary;
-    return nullptr;
+  bool loaded;
+  {
+    ReadingGuard guard{reading};
+    loaded = reader->Read(path);
   }
+  if (!loaded) return nullptr;
+  dbDictionary* dictionary = reader.release();
   dbdm::Dictionaries().insert(dictionary);
   ReferenceDictionary(dictionary);
   return dictionary;

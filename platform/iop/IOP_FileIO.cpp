@@ -3,6 +3,7 @@
 #include "platform/cdvd/CD_FileSystem.h"
 #include "platform/cdvd/CD_Image.h"
 #include "platform/host/HOST_Options.h"
+#include "platform/iop/IOP_FileIO_Testing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -258,6 +259,10 @@ int sceLseek(int descriptor, int offset, int origin) {
 }
 
 namespace platform::iop {
+
+int MapFileName(const char* name, bool creating, std::string& hostPath) {
+  return IOP_FileIO_HostPath(name, creating, hostPath);
+}
 
 void SetFileReadObserver(FileReadObserver observer) {
   g_readObserver = observer;
