@@ -140,6 +140,8 @@ int IOP_FileIO_HostPath(const char* name, bool creating, std::string& hostPath) 
     if (semicolon != std::string::npos && semicolon + 1 < last.size() &&
         last.find_first_not_of("0123456789", semicolon + 1) == std::string::npos) {
       last.resize(semicolon);
+      // Without its version the name may be one the walk above would have taken as a step ("..;1").
+      if (last == ".." || last == "." || last.empty()) return -EACCES;
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include "platform/cdvd/CD_Image.h"
 #include "platform/host/HOST_Options.h"
+#include "platform/iop/IOP_FileIO_Testing.h"
 #include "tests/support/TS_IsoImage.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,11 @@ TEST_F(IopFileIOTest, NothingOutsideTheDataRootOrOnOtherDevices) {
   EXPECT_EQ(Read("/etc/passwd"), "<" + std::to_string(-ENODEV) + ">");
   EXPECT_EQ(Read("host0:levels"), "<" + std::to_string(-EISDIR) + ">");
   EXPECT_EQ(Read("host0:missing.txt"), "<" + std::to_string(-ENOENT) + ">");
+  // A disc name's version comes off before the walk could see a step up in it.
+  for (const char* name : {"cdrom0:..;1", "cdrom0:\\LEVELS\\..;1", "cdrom0:.;1", "cdrom0:;1"}) {
+    std::string hostPath;
+    EXPECT_EQ(platform::iop::MapFileName(name, false, hostPath), -EACCES) << name << " -> " << hostPath;
+  }
 }
 
 TEST_F(IopFileIOTest, WritesCreateFilesWithTheNameGiven) {
