@@ -96,11 +96,12 @@ void Report(benchmark::State& state, std::size_t bytes) {
       static_cast<double>(state.iterations()) * static_cast<double>(bytes) / 1e6, benchmark::Counter::kIsRate);
 }
 
-void BM_SerialiserTextMemory(benchmark::State& state) {
-  const std::string& text = Files().text;
+// Walks the text through a fresh stream from `open` on every iteration.
+template <class Open>
+void WalkEach(benchmark::State& state, Open open) {
   for (auto _ : state) {
-    pkTextMemoryInputStream stream(text.data(), static_cast<int>(text.size()), true);
-    const long tokens = Walk(stream);
+    auto stream = open();
+    const long tokens = Walk(*stream);
     if (tokens < kInstanceCount) {
       state.SkipWithError("the text did not read to its end");
       break;
@@ -110,18 +111,15 @@ void BM_SerialiserTextMemory(benchmark::State& state) {
   Report(state, Files().text.size());
 }
 
+void BM_SerialiserTextMemory(benchmark::State& state) {
+  const std::string& text = Files().text;
+  WalkEach(state,
+           [&] { return std::make_unique<pkTextMemoryInputStream>(text.data(), static_cast<int>(text.size()), true); });
+}
+
 void BM_SerialiserTextZipMember(benchmark::State& state) {
   Files();
-  for (auto _ : state) {
-    pkTextFileInputStream stream("Bench.tdb");
-    const long tokens = Walk(stream);
-    if (tokens < kInstanceCount) {
-      state.SkipWithError("the member did not read to its end");
-      break;
-    }
-    benchmark::DoNotOptimize(tokens);
-  }
-  Report(state, Files().text.size());
+  WalkEach(state, [] { return std::make_unique<pkTextFileInputStream>("Bench.tdb"); });
 }
 
 void BM_ReferenceMemcpy(benchmark::State& state) {
