@@ -5,28 +5,11 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
 #include "platform/cdvd/CD_Drive.h"
+#include "platform/cdvd/CD_Iso9660.h"
 
 #include <cstring>
 
 namespace {
-
-// The primary volume descriptor: its sector and the fields read from it.
-constexpr int kCDDescriptorSector = 16;
-constexpr int kCDDescriptorType = 0;
-constexpr int kCDDescriptorIdentifier = 1;
-constexpr int kCDDescriptorVolumeSectors = 80;
-constexpr int kCDDescriptorPathTableSize = 132;
-constexpr int kCDDescriptorRootExtent = 158;
-constexpr int kCDDescriptorRootSize = 166;
-constexpr std::uint8_t kCDPrimaryDescriptor = 1;
-
-// Directory records.
-constexpr int kCDRecordExtent = 2;
-constexpr int kCDRecordSize = 10;
-constexpr int kCDRecordFlags = 25;
-constexpr int kCDRecordNameLength = 32;
-constexpr int kCDRecordName = 33;
-constexpr std::uint8_t kCDRecordIsDirectory = 0x02;
 
 // The sector cache: 64 consecutive sectors, 128 KB.
 constexpr int kCDCacheSectors = 64;
@@ -39,10 +22,8 @@ constexpr int kCDVersionSuffix = 2;  // ";1"
 // Limits of the tables: 8-bit counts per directory, 16-bit indices.
 constexpr int kCDMaxPerDirectory = 255;
 constexpr int kCDMaxEntries = 0xFFFF;
-// A file system deeper than this, or with a directory larger than this, is taken for a damaged one; the
-// largest legal directory (510 records of at most 255 bytes) needs 64 sectors.
+// A file system deeper than this is taken for a damaged one.
 constexpr int kCDMaxDepth = 32;
-constexpr int kCDMaxDirectorySectors = 128;
 
 struct CDDatabase {
   int directoryCount = 0;
@@ -61,11 +42,6 @@ CDDatabase g_pkCDDatabase;
 pkCDReadRequest g_pkCDBuildRequest;
 alignas(kCDCacheAlignment) std::uint8_t g_pkCDDescriptor[pkCDSectorSize];
 
-std::uint32_t CDLittle32(const std::uint8_t* bytes) {
-  return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-         std::uint32_t{bytes[3]} << 24;
-}
-
 void CDPrint(const char* text) {
   qorPlatformOutputDebugString(text);
 }
@@ -81,116 +57,125 @@ void CDReadSectors(int first, int count, void* buffer) {
   if (!pkCDReader_WaitUntilRequestIsComplete(&g_pkCDBuildRequest)) qorFatalErrorMinimal();
 }
 
-// One walk over the file system: the counting pass and the building pass share it.
+using platform::cdvd::Iso9660;
+using platform::cdvd::IsoRecord;
+
+// One walk over the file system: the counting pass and the building pass share it. The disc's records are
+// read by the file system reader, its sectors come from the cache.
 class CDTreeWalker {
  public:
-  CDTreeWalker(std::uint8_t* cache, std::uint32_t volumeSectors) : m_cache(cache), m_volumeSectors(volumeSectors) {}
+  CDTreeWalker() : m_disc(FetchSector, this) {}
 
-  void Count(std::uint32_t first, std::uint32_t sectors, int depth, int& directories, int& files) {
+  // Reads the volume descriptor, a sector on its own; a disc without one is fatal.
+  void Mount() {
+    if (!m_disc.Mount()) Damaged();
+  }
+  // Directory sectors go through the cache from here on.
+  void SetCache(std::uint8_t* cache) { m_cache = cache; }
+  const Iso9660& Disc() const { return m_disc; }
+
+  void Count(std::uint32_t first, std::uint32_t size, int depth, int& directories, int& files) {
     int localDirectories = 0;
     int localFiles = 0;
-    ForEachRecord(first, sectors, [&](const std::uint8_t*, bool directory, int nameLength) {
-      CheckName(directory, nameLength);
-      if (directory) {
+    auto count = [&](const IsoRecord& record) {
+      CheckName(record);
+      if (record.directory) {
         if (++localDirectories > kCDMaxPerDirectory || ++directories > kCDMaxEntries) qorFatalErrorMinimal();
       } else if (++localFiles > kCDMaxPerDirectory || ++files > kCDMaxEntries) {
         qorFatalErrorMinimal();
       }
-    });
-    ForEachRecord(first, sectors, [&](const std::uint8_t* record, bool directory, int) {
-      if (!directory) return;
+      return true;
+    };
+    Walk(first, size, count);
+    auto descend = [&](const IsoRecord& record) {
+      if (!record.directory) return true;
       if (depth + 1 > kCDMaxDepth) qorFatalErrorMinimal();
-      Count(CDLittle32(record + kCDRecordExtent), SectorsOf(CDLittle32(record + kCDRecordSize)), depth + 1, directories,
-            files);
-    });
+      Count(record.sector, record.size, depth + 1, directories, files);
+      return true;
+    };
+    Walk(first, size, descend);
   }
 
-  void Build(int index, std::uint32_t first, std::uint32_t sectors, int depth) {
+  void Build(int index, std::uint32_t first, std::uint32_t size, int depth) {
     CDDatabase& db = g_pkCDDatabase;
     pkCDDirectoryEntry& entry = db.directories[index];
     entry.firstFile = db.nextFile;
     entry.firstSubdirectory = db.nextDirectory;
     entry.fileCount = 0;
     entry.subdirectoryCount = 0;
-    ForEachRecord(first, sectors, [&](const std::uint8_t* record, bool directory, int nameLength) {
-      CheckName(directory, nameLength);
-      const char* name = reinterpret_cast<const char*>(record + kCDRecordName);
-      if (directory) {
+    auto add = [&](const IsoRecord& record) {
+      CheckName(record);
+      if (record.directory) {
         if (db.nextDirectory >= db.directoryCount || entry.subdirectoryCount == kCDMaxPerDirectory)
           qorFatalErrorMinimal();
         pkCDDirectoryEntry& child = db.directories[db.nextDirectory++];
         std::memset(&child, 0, sizeof child);
-        std::memcpy(child.name, name, static_cast<std::size_t>(nameLength));
+        std::memcpy(child.name, record.name, record.nameLength);
         ++entry.subdirectoryCount;
       } else {
         if (db.nextFile >= db.fileCount || entry.fileCount == kCDMaxPerDirectory) qorFatalErrorMinimal();
         pkCDFileEntry& file = db.files[db.nextFile++];
         std::memset(&file, 0, sizeof file);
-        file.sector = CDLittle32(record + kCDRecordExtent);
-        file.size = CDLittle32(record + kCDRecordSize);
-        std::memcpy(file.name, name, static_cast<std::size_t>(nameLength - kCDVersionSuffix));
+        file.sector = record.sector;
+        file.size = record.size;
+        std::memcpy(file.name, record.name, record.nameLength - kCDVersionSuffix);
         ++entry.fileCount;
       }
-    });
+      return true;
+    };
+    Walk(first, size, add);
     int child = entry.firstSubdirectory;
-    ForEachRecord(first, sectors, [&](const std::uint8_t* record, bool directory, int) {
-      if (!directory) return;
+    auto descend = [&](const IsoRecord& record) {
+      if (!record.directory) return true;
       if (depth + 1 > kCDMaxDepth) qorFatalErrorMinimal();
-      Build(child++, CDLittle32(record + kCDRecordExtent), SectorsOf(CDLittle32(record + kCDRecordSize)), depth + 1);
-    });
-  }
-
-  static std::uint32_t SectorsOf(std::uint32_t bytes) {
-    return bytes / pkCDSectorSize + (bytes % pkCDSectorSize != 0 ? 1 : 0);
+      Build(child++, record.sector, record.size, depth + 1);
+      return true;
+    };
+    Walk(first, size, descend);
   }
 
  private:
+  template <typename Visit>
+  void Walk(std::uint32_t first, std::uint32_t size, Visit& visit) {
+    if (!m_disc.ForEach(first, size, visit)) Damaged();
+  }
+
+  [[noreturn]] void Damaged() {
+    CDPrint(qorInternal::FormatDebugString("[CDSEARCHFILE] Damaged file system at sector %u offset %u: %s\n",
+                                           m_disc.FailureSector(), m_disc.FailureOffset(), m_disc.Failure()));
+    qorFatalErrorMinimal();
+  }
+
   // Names that do not fit their fields are refused, not cut into another file's name.
-  static void CheckName(bool directory, int nameLength) {
-    if (directory ? nameLength > kCDMaxDirectoryName
-                  : nameLength < kCDVersionSuffix || nameLength - kCDVersionSuffix > kCDMaxFileName)
+  static void CheckName(const IsoRecord& record) {
+    const int nameLength = static_cast<int>(record.nameLength);
+    if (record.directory ? nameLength > kCDMaxDirectoryName
+                         : nameLength < kCDVersionSuffix || nameLength - kCDVersionSuffix > kCDMaxFileName)
       qorFatalErrorMinimal();
   }
 
   // The sector's bytes, from the cache; a sector outside it refills the cache from that sector on.
-  const std::uint8_t* Fetch(std::uint32_t sector) {
-    if (m_cacheCount > 0 && sector >= m_cacheFirst && sector - m_cacheFirst < m_cacheCount)
-      return m_cache + std::size_t{sector - m_cacheFirst} * pkCDSectorSize;
-    if (sector >= m_volumeSectors) qorFatalErrorMinimal();
-    std::uint32_t count = m_volumeSectors - sector < kCDCacheSectors ? m_volumeSectors - sector : kCDCacheSectors;
-    m_cacheCount = 0;
-    CDReadSectors(static_cast<int>(sector), static_cast<int>(count), m_cache);
-    m_cacheFirst = sector;
-    m_cacheCount = count;
-    return m_cache;
-  }
-
-  // Calls `visit(record, isDirectory, nameLength)` for each record but "." and "..". The sector is fetched
-  // again for every record, since a visit may have pushed it out of the cache.
-  template <typename Visit>
-  void ForEachRecord(std::uint32_t first, std::uint32_t sectors, Visit visit) {
-    if (sectors > kCDMaxDirectorySectors || first >= m_volumeSectors || sectors > m_volumeSectors - first)
-      qorFatalErrorMinimal();
-    alignas(8) std::uint8_t record[256];
-    for (std::uint32_t s = 0; s < sectors; ++s) {
-      int offset = 0;
-      while (offset < pkCDSectorSize) {
-        const std::uint8_t* at = Fetch(first + s) + offset;
-        int length = at[0];
-        if (length == 0) break;
-        int nameLength = offset + kCDRecordName <= pkCDSectorSize ? at[kCDRecordNameLength] : 0;
-        if (offset + length > pkCDSectorSize || length < kCDRecordName + nameLength || nameLength == 0)
-          qorFatalErrorMinimal();
-        std::memcpy(record, at, static_cast<std::size_t>(length));
-        offset += length;
-        if (nameLength == 1 && (record[kCDRecordName] == 0 || record[kCDRecordName] == 1)) continue;
-        visit(record, (record[kCDRecordFlags] & kCDRecordIsDirectory) != 0, nameLength);
-      }
+  static const std::uint8_t* FetchSector(void* context, std::uint32_t sector) {
+    auto& self = *static_cast<CDTreeWalker*>(context);
+    if (self.m_cache == nullptr) {
+      if (sector != Iso9660::kVolumeDescriptorSector) return nullptr;
+      CDReadSectors(static_cast<int>(sector), 1, g_pkCDDescriptor);
+      return g_pkCDDescriptor;
     }
+    if (self.m_cacheCount > 0 && sector >= self.m_cacheFirst && sector - self.m_cacheFirst < self.m_cacheCount)
+      return self.m_cache + std::size_t{sector - self.m_cacheFirst} * pkCDSectorSize;
+    const std::uint32_t volume = self.m_disc.VolumeSectors();
+    if (sector >= volume) return nullptr;
+    std::uint32_t count = volume - sector < kCDCacheSectors ? volume - sector : kCDCacheSectors;
+    self.m_cacheCount = 0;
+    CDReadSectors(static_cast<int>(sector), static_cast<int>(count), self.m_cache);
+    self.m_cacheFirst = sector;
+    self.m_cacheCount = count;
+    return self.m_cache;
   }
 
-  std::uint8_t* m_cache;
-  std::uint32_t m_volumeSectors;
+  std::uint8_t* m_cache = nullptr;
+  Iso9660 m_disc;
   std::uint32_t m_cacheFirst = 0;
   std::uint32_t m_cacheCount = 0;
 };
@@ -218,28 +203,25 @@ void pkCDReader_InitialiseSearchFile() {
   if (sceCdGetDiskType() == kCdDiskTypeNone) return;
   CDPrint("[CDSEARCHFILE] Building directory database.\n");
 
-  CDReadSectors(kCDDescriptorSector, 1, g_pkCDDescriptor);
-  if (g_pkCDDescriptor[kCDDescriptorType] != kCDPrimaryDescriptor ||
-      std::memcmp(g_pkCDDescriptor + kCDDescriptorIdentifier, "CD001", 5) != 0)
-    qorFatalErrorMinimal();
-  std::uint32_t volumeSectors = CDLittle32(g_pkCDDescriptor + kCDDescriptorVolumeSectors);
-  std::uint32_t rootFirst = CDLittle32(g_pkCDDescriptor + kCDDescriptorRootExtent);
-  std::uint32_t rootSectors = CDTreeWalker::SectorsOf(CDLittle32(g_pkCDDescriptor + kCDDescriptorRootSize));
-  int pathTableSize = static_cast<int>(CDLittle32(g_pkCDDescriptor + kCDDescriptorPathTableSize));
+  CDTreeWalker walker;
+  walker.Mount();
+  const std::uint32_t rootFirst = walker.Disc().RootSector();
+  const std::uint32_t rootSize = walker.Disc().RootSize();
+  const std::uint32_t rootSectors = Iso9660::SectorsOf(rootSize);
   CDPrint(qorInternal::FormatDebugString("[CDSEARCHFILE] Root directory sectors %d to %d\n",
                                          static_cast<int>(rootFirst), static_cast<int>(rootFirst + rootSectors) - 1));
-  CDPrint(qorInternal::FormatDebugString("[CDSEARCHFILE] Path table is %d bytes\n", pathTableSize));
+  CDPrint(qorInternal::FormatDebugString("[CDSEARCHFILE] Path table is %d bytes\n",
+                                         static_cast<int>(walker.Disc().PathTableSize())));
 
   CDDatabase& db = g_pkCDDatabase;
   db.cache = qorMallocRelease(kCDCacheSectors * pkCDSectorSize + kCDCacheAlignment);
   if (db.cache == nullptr) qorFatalErrorMinimal();
-  auto* cache = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(db.cache) + kCDCacheAlignment - 1) &
-                                                ~std::uintptr_t{kCDCacheAlignment - 1});
-  CDTreeWalker walker(cache, volumeSectors);
+  walker.SetCache(reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(db.cache) + kCDCacheAlignment - 1) &
+                                                  ~std::uintptr_t{kCDCacheAlignment - 1}));
 
   int directories = 1;
   int files = 0;
-  walker.Count(rootFirst, rootSectors, 0, directories, files);
+  walker.Count(rootFirst, rootSize, 0, directories, files);
   CDPrint(qorInternal::FormatDebugString("[CDSEARCHFILE] Disk has %d files in %d directories.\n", files, directories));
 
   int directoryBytes = directories * static_cast<int>(sizeof(pkCDDirectoryEntry));
@@ -258,7 +240,7 @@ void pkCDReader_InitialiseSearchFile() {
   std::memcpy(db.directories[0].name, kCDRootName, sizeof kCDRootName);
   db.nextDirectory = 1;
   db.nextFile = 0;
-  walker.Build(0, rootFirst, rootSectors, 0);
+  walker.Build(0, rootFirst, rootSize, 0);
 
   CDPrint("[CDSEARCHFILE] Directory database complete.\n");
   qorFreeRelease(db.cache);

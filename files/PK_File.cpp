@@ -6,6 +6,7 @@
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 
 #include <cstring>
+#include <memory>
 
 bool g_pkTwoPakkelEnabled = false;
 
@@ -93,24 +94,24 @@ bool pkFile::Open(const char* name, const char* mode) {
     return false;
   }
 
-  auto* zip = new pkFileRepZip();
+  // Owned here until open: a fatal error on a damaged member must not leave them behind.
+  std::unique_ptr<pkFileRepZip> zip(new pkFileRepZip());
   if (zip->Open(name, mode)) {
-    m_rep = zip;
+    m_rep = zip.release();
     return true;
   }
   m_error = zip->LastError();
-  delete zip;
+  zip.reset();
   // An archive holds the name but its member is damaged: the disk copy, if any, is not the one meant.
   if (m_error == pkErrorCode_BadArchive) return false;
   if (g_pkFileSources == 0) return false;
 
-  pkFileRep* disk = pkFile_CreateDiskRep(name ? name : "");
+  std::unique_ptr<pkFileRep> disk(pkFile_CreateDiskRep(name ? name : ""));
   if (disk->Open(name, mode)) {
-    m_rep = disk;
+    m_rep = disk.release();
     return true;
   }
   m_error = disk->LastError();
-  delete disk;
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "files/PK_Serialiser.h"
 
 #include "files/PK_SerialiserFormat.h"
+#include "files/PK_TextInputStream.h"
 #include "foundation/support/QOR_FatalError.h"
 
 #include <cctype>
@@ -13,10 +14,6 @@ namespace {
 using namespace pkSerialiserFormat;
 
 constexpr int kBlockNameStackBuffer = 128;
-
-bool pkSerialiser_IsSpace(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
 
 char pkSerialiser_Escape(char c) {
   switch (c) {
@@ -47,7 +44,10 @@ int pkSerialiser_HexDigit(char c) {
 }  // namespace
 
 pkSerialiser::pkSerialiser(pkStream& stream)
-    : pkStreamDecorator(stream), m_indent(0), m_labelWidth(kDefaultLabelWidth) {
+    : pkStreamDecorator(stream),
+      m_indent(0),
+      m_labelWidth(kDefaultLabelWidth),
+      m_text(dynamic_cast<pkTextInputStream*>(&stream)) {
   if (!Binary()) return;
   if (!m_stream->Good()) qorFatalBadData(m_stream->FileName().c_str(), 0, "binary stream not readable");
   char magic[sizeof kMagic] = {};
@@ -125,7 +125,8 @@ pkSerialiser& pkSerialiser::Serialise(void* buffer, int size) {
 }
 
 // One character; false when this read fails. A bad stream still reads and stays bad.
-bool pkSerialiser::Get(char& c) {
+inline bool pkSerialiser::Get(char& c) {
+  if (m_text) return m_text->GetByte(c);
   const bool wasGood = m_stream->Good();
   if (!wasGood) m_stream->SetGood(true);
   m_stream->SerialiseData(&c, 1);
@@ -134,24 +135,36 @@ bool pkSerialiser::Get(char& c) {
   return read;
 }
 
+inline int pkSerialiser::Position() {
+  return m_text ? m_text->Position() : m_stream->Tell();
+}
+
+inline void pkSerialiser::SetPosition(int position) {
+  if (m_text) {
+    m_text->SetPosition(position);
+  } else {
+    m_stream->Seek(position);
+  }
+}
+
 bool pkSerialiser::SkipWhitespace() {
   for (;;) {
-    int before = m_stream->Tell();
+    int before = Position();
     char c;
     if (!Get(c)) return false;
-    if (!pkSerialiser_IsSpace(c)) {
-      m_stream->Seek(before);
+    if (!pkIsTextSpace(c)) {
+      SetPosition(before);
       return true;
     }
   }
 }
 
 bool pkSerialiser::InstanceFollows() {
-  int start = m_stream->Tell();
+  int start = Position();
   char c = 0;
   while (Get(c) && c != '"' && c != '\n') {
   }
-  m_stream->Seek(start);
+  SetPosition(start);
   return c == '"';
 }
 
@@ -220,7 +233,7 @@ pkSerialiser& pkSerialiser::BeginBlock(const char* name, qorString* instance) {
   } else {
     int size = 0;
     m_stream->Serialise(size);
-    int afterSize = m_stream->Tell();
+    int afterSize = Position();
     long end = static_cast<long>(afterSize) - kBlockSizeFieldBytes + size;
     // A block lies after its size field and inside the block that holds it (and the stream): a size that
     // says otherwise would send the reader backwards or out of the data.
@@ -258,18 +271,18 @@ pkSerialiser& pkSerialiser::EndBlock(const char*) {
   const int blockEnd = m_blocks.back().blockEnd;
   m_blocks.pop_back();
   if (Binary()) {
-    if (m_stream->Tell() != blockEnd) m_stream->SetGood(false);
+    if (Position() != blockEnd) m_stream->SetGood(false);
     return *this;
   }
   // The indentation of the next line, when it is all tabs; the end of the file after the last "}" is fine.
   SkipComments();
   if (m_stream->Good()) {
-    int start = m_stream->Tell();
+    int start = Position();
     for (int i = 0; i < m_indent; ++i) {
       char c;
       if (!Get(c) || c != '\t') {
         m_stream->SetGood(true);
-        m_stream->Seek(start);
+        SetPosition(start);
         break;
       }
     }
@@ -279,11 +292,11 @@ pkSerialiser& pkSerialiser::EndBlock(const char*) {
 
 qorString pkSerialiser::PeekBlockType() {
   SkipComments();
-  int start = m_stream->Tell();
+  int start = Position();
   char word[kWordBufferSize];
   m_stream->Serialise(word, 0);
   if (word[0] != kBlockHeaderMark && g_pkSetStreamBadOnPeekError) m_stream->SetGood(false);
-  m_stream->Seek(start);
+  SetPosition(start);
   return word[0] ? qorString(word + 1) : qorString();
 }
 
@@ -293,17 +306,17 @@ bool pkSerialiser::PeekBlockTypeMatch(const char* name) {
 
 pkSerialiser& pkSerialiser::PeekBlockInfo(qorString& type, qorString& instance) {
   SkipComments();
-  int start = m_stream->Tell();
+  int start = Position();
   char word[kWordBufferSize];
   m_stream->Serialise(word, 0);
   if (word[0] != kBlockHeaderMark && g_pkSetStreamBadOnPeekError) {
     m_stream->SetGood(false);
-    m_stream->Seek(start);
+    SetPosition(start);
     return *this;
   }
   type = word[0] ? qorString(word + 1) : qorString();
   ReadInstance(&instance);
-  m_stream->Seek(start);
+  SetPosition(start);
   return *this;
 }
 
@@ -320,14 +333,14 @@ pkSerialiser& pkSerialiser::ExitBlock() {
 
 pkSerialiser& pkSerialiser::SeekBlockEnd() {
   if (Binary()) {
-    if (!m_blocks.empty()) m_stream->Seek(m_blocks.back().blockEnd);
+    if (!m_blocks.empty()) SetPosition(m_blocks.back().blockEnd);
     return *this;
   }
   // Line by line to the first line indented like the block's closing "}".
   char c;
   int newline;
   for (;;) {
-    int at = m_stream->Tell();
+    int at = Position();
     if (!Get(c)) return *this;
     if (c == '\n') {
       newline = at;
@@ -338,17 +351,17 @@ pkSerialiser& pkSerialiser::SeekBlockEnd() {
     int tabs = 0;
     int at;
     for (;;) {
-      at = m_stream->Tell();
+      at = Position();
       if (!Get(c)) return *this;
       if (c != '\t') break;
       ++tabs;
     }
     if (m_indent <= 0 || tabs == m_indent - 1) {
-      m_stream->Seek(newline);
+      SetPosition(newline);
       return *this;
     }
     while (c != '\n') {
-      at = m_stream->Tell();
+      at = Position();
       if (!Get(c)) return *this;
     }
     newline = at;
@@ -359,13 +372,13 @@ bool pkSerialiser::BlockEnded() {
   // The end of the data ends every block, so that a reader's loop stops on a file cut short.
   if (Binary()) {
     if (m_blocks.empty() || m_stream->Eof()) return m_stream->Eof();
-    return m_stream->Tell() >= m_blocks.back().blockEnd;
+    return Position() >= m_blocks.back().blockEnd;
   }
   const bool wasGood = m_stream->Good();
-  int start = m_stream->Tell();
+  int start = Position();
   char word[kWordBufferSize];
   m_stream->Serialise(word, 0);
-  m_stream->Seek(start);
+  SetPosition(start);
   // Only a "}" matters here: a word too long for the buffer is simply not one.
   if (wasGood && std::strlen(word) == kWordBufferSize - 1) m_stream->SetGood(true);
   return word[0] == 0 || std::strcmp(word, "}") == 0;
@@ -378,10 +391,10 @@ pkSerialiser& pkSerialiser::TextFormatting(const char* text) {
     Get(c);
     if (*p != '\n') continue;
     for (int i = 0; i < m_indent; ++i) {
-      int before = m_stream->Tell();
+      int before = Position();
       if (!Get(c)) break;
-      if (!pkSerialiser_IsSpace(c)) {
-        m_stream->Seek(before);
+      if (!pkIsTextSpace(c)) {
+        SetPosition(before);
         break;
       }
     }
@@ -442,7 +455,7 @@ void pkSerialiser::ReadBinaryString(qorString& string, int limit) {
   m_stream->Serialise(length);
   if (!m_stream->Good()) return;
   int size = m_stream->Size();
-  if (length < 0 || length > limit || (size >= 0 && length > size - m_stream->Tell())) {
+  if (length < 0 || length > limit || (size >= 0 && length > size - Position())) {
     m_stream->SetGood(false);
     return;
   }
@@ -481,7 +494,8 @@ pkSerialiser& pkSerialiser::StringData(qorString& string) {
     }
     collected[length++] = c;
   }
-  string.assign(collected, static_cast<std::size_t>(length));
+  // Text, as in the binary form: nothing after a 0 byte belongs to the string.
+  string.assign(collected, strnlen(collected, static_cast<std::size_t>(length)));
   return *this;
 }
 
@@ -497,11 +511,11 @@ pkSerialiser& pkSerialiser::Word(qorString& word) {
   char collected[kMaximumTextWord];
   int length = 0;
   for (;;) {
-    int before = m_stream->Tell();
+    int before = Position();
     char c;
     if (!Get(c)) break;
-    if (pkSerialiser_IsSpace(c)) {
-      if (c == '\n') m_stream->Seek(before);
+    if (pkIsTextSpace(c)) {
+      if (c == '\n') SetPosition(before);
       break;
     }
     if (length == kMaximumTextWord) {
@@ -510,7 +524,7 @@ pkSerialiser& pkSerialiser::Word(qorString& word) {
     }
     collected[length++] = c;
   }
-  word.assign(collected, static_cast<std::size_t>(length));
+  word.assign(collected, strnlen(collected, static_cast<std::size_t>(length)));
   return *this;
 }
 
@@ -530,16 +544,16 @@ pkSerialiser& pkSerialiser::Indent(int delta) {
 pkSerialiser& pkSerialiser::SkipComments() {
   if (Binary() || !m_stream->Good()) return *this;
   for (;;) {
-    int start = m_stream->Tell();
+    int start = Position();
     char c;
     do {
       if (!Get(c)) {
         m_stream->SetGood(true);
         return *this;
       }
-    } while (pkSerialiser_IsSpace(c));
+    } while (pkIsTextSpace(c));
     if (c != '/') {
-      m_stream->Seek(start);
+      SetPosition(start);
       return *this;
     }
     if (!Get(c)) {
@@ -547,7 +561,7 @@ pkSerialiser& pkSerialiser::SkipComments() {
       return *this;
     }
     if (c != '/') {
-      m_stream->Seek(start);
+      SetPosition(start);
       return *this;
     }
     do {

@@ -8,6 +8,8 @@
 
 #include <deque>
 
+class pkTextInputStream;
+
 // When set, peeking at something that is not a block header makes the stream bad.
 extern bool g_pkSetStreamBadOnPeekError;
 
@@ -81,6 +83,9 @@ class pkSerialiser : public pkStreamDecorator {
 
  private:
   bool Get(char& c);
+  // The wrapped stream's position, without a call per byte when it is a text input stream.
+  int Position();
+  void SetPosition(int position);
   // Skips whitespace; the first other character stays unread. False at the end of the stream.
   bool SkipWhitespace();
   // Text: characters up to the next double quote or newline; true when a quote comes first. Nothing is
@@ -92,4 +97,5 @@ class pkSerialiser : public pkStreamDecorator {
   int m_indent;
   int m_labelWidth;
   std::deque<info> m_blocks;
+  pkTextInputStream* m_text;  // the wrapped stream when it is one: bytes come from its read-ahead
 };

@@ -1,10 +1,11 @@
 #include "files/PK_TextFileInputStream.h"
 
 bool pkTextFileInputStream::Open(const qorString& name) {
+  ResetReadAhead();
   return OpenFile(*this, name, "r");
 }
 
-bool pkTextFileInputStream::Eof() const {
+bool pkTextFileInputStream::EofRaw() const {
   return m_file.Eof();
 }
 
@@ -12,17 +13,16 @@ pkErrorCode pkTextFileInputStream::LastError() const {
   return m_file.LastError();
 }
 
-pkStream& pkTextFileInputStream::SerialiseData(void* buffer, int size) {
+void pkTextFileInputStream::ReadRaw(void* buffer, int size) {
   ReadFile(*this, buffer, size);
-  return *this;
 }
 
-bool pkTextFileInputStream::Seek(int position) {
+bool pkTextFileInputStream::SeekRaw(int position) {
   SeekFile(*this, position);
   return Good();
 }
 
-int pkTextFileInputStream::Tell() {
+int pkTextFileInputStream::TellRaw() {
   return static_cast<int>(m_file.Tell());
 }
 

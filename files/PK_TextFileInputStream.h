@@ -11,11 +11,13 @@ class pkTextFileInputStream : public pkTextInputStream, public pkFileStream {
   explicit pkTextFileInputStream(const char* name) { Open(name ? qorString(name) : qorString()); }
 
   bool Open(const qorString& name) override;
-  bool Eof() const override;
   pkErrorCode LastError() const override;
-  pkStream& SerialiseData(void* buffer, int size) override;
-  bool Seek(int position) override;
-  int Tell() override;
   int Size() override;
   qorString FileName() const override;
+
+ protected:
+  bool EofRaw() const override;
+  void ReadRaw(void* buffer, int size) override;
+  bool SeekRaw(int position) override;
+  int TellRaw() override;
 };

@@ -12,20 +12,90 @@ constexpr int kTextBoolBuffer = 6;  // "false" and its 0 byte
 constexpr const char kTextTrue[] = "true";
 constexpr const char kTextFalse[] = "false";
 
-bool pkTextInputStream_IsSpace(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}  // namespace
+
+bool pkTextInputStream::Eof() const {
+  return m_aheadNext < m_aheadFill ? false : EofRaw();
 }
 
-}  // namespace
+void pkTextInputStream::DropReadAhead() {
+  if (m_aheadFill == 0) return;
+  const int position = m_aheadStart + m_aheadNext;
+  const bool partlyRead = m_aheadNext < m_aheadFill;
+  m_aheadFill = 0;
+  m_aheadNext = 0;
+  if (partlyRead) SeekRaw(position);
+}
+
+bool pkTextInputStream::GetByteRefilling(char& c) {
+  DropReadAhead();
+  const bool wasGood = m_good;
+  m_good = true;
+  const int start = TellRaw();
+  const int size = Size();
+  int chunk = size - start < kReadAheadBytes ? size - start : kReadAheadBytes;
+  if (start >= m_slowUntil && chunk > 1) {
+    ReadRaw(m_ahead, chunk);
+    if (m_good && TellRaw() == start + chunk) {
+      m_good = wasGood;
+      m_aheadStart = start;
+      m_aheadFill = chunk;
+      m_aheadNext = 1;
+      c = m_ahead[0];
+      return true;
+    }
+    // Line ends were translated (or the data ended early): byte by byte over this stretch.
+    m_good = true;
+    SeekRaw(start);
+    m_slowUntil = start + chunk;
+  }
+  ReadRaw(&c, 1);
+  const bool read = m_good;
+  m_good = wasGood && read;
+  return read;
+}
+
+pkStream& pkTextInputStream::SerialiseData(void* buffer, int size) {
+  if (size <= 0 || m_aheadFill == 0) {
+    ReadRaw(buffer, size);
+    return *this;
+  }
+  const int held = m_aheadFill - m_aheadNext;
+  if (size <= held) {
+    std::memcpy(buffer, m_ahead + m_aheadNext, static_cast<std::size_t>(size));
+    m_aheadNext += size;
+    return *this;
+  }
+  // The stream below stands at the end of the read-ahead: the rest comes straight from it.
+  std::memcpy(buffer, m_ahead + m_aheadNext, static_cast<std::size_t>(held));
+  m_aheadFill = 0;
+  m_aheadNext = 0;
+  ReadRaw(static_cast<char*>(buffer) + held, size - held);
+  return *this;
+}
+
+bool pkTextInputStream::Seek(int position) {
+  if (m_aheadFill > 0 && position >= m_aheadStart && position - m_aheadStart <= m_aheadFill) {
+    m_aheadNext = position - m_aheadStart;
+    return true;
+  }
+  m_aheadFill = 0;
+  m_aheadNext = 0;
+  return SeekRaw(position);
+}
+
+int pkTextInputStream::Tell() {
+  return m_aheadFill > 0 ? m_aheadStart + m_aheadNext : TellRaw();
+}
 
 bool pkTextInputStream::ReadToken(char* token, int capacity, bool keepNewLine) {
   char c;
   do {
-    if (!ReadByte(c)) {
+    if (!GetByte(c)) {
       token[0] = 0;
       return true;
     }
-  } while (pkTextInputStream_IsSpace(c));
+  } while (pkIsTextSpace(c));
 
   int length = 0;
   for (;;) {
@@ -35,10 +105,10 @@ bool pkTextInputStream::ReadToken(char* token, int capacity, bool keepNewLine) {
       return false;
     }
     token[length++] = c;
-    int before = keepNewLine ? Tell() : 0;
-    if (!ReadByte(c)) break;
-    if (pkTextInputStream_IsSpace(c)) {
-      if (c == '\n' && keepNewLine) Seek(before);
+    const int before = keepNewLine ? Position() : 0;
+    if (!GetByte(c)) break;
+    if (pkIsTextSpace(c)) {
+      if (c == '\n' && keepNewLine) SetPosition(before);
       break;
     }
   }

@@ -1,7 +1,14 @@
-// Text decoding of values: whitespace-separated tokens read one byte at a time. Numbers go through the C
-// library's conversions (base 0: "0x1F" is hexadecimal, "010" octal), bools are "true" or "false".
+// Text decoding of values: whitespace-separated tokens. Numbers go through the C library's conversions
+// (base 0: "0x1F" is hexadecimal, "010" octal), bools are "true" or "false". Bytes come through a read-ahead
+// of a few kilobytes, refilled by one read of the stream below, so that a token costs no call per byte.
 #pragma once
 #include "files/PK_InputStream.h"
+
+// The whitespace that separates tokens: space, tab, newline, vertical tab, form feed and carriage return (the C
+// library's isspace in the program's locale, without its call).
+inline bool pkIsTextSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 class pkTextInputStream : public pkInputStream {
  public:
@@ -19,16 +26,64 @@ class pkTextInputStream : public pkInputStream {
   pkStream& Serialise(bool& value) override;
   pkStream& Serialise(void* buffer, int size) override;
 
+  // Positions are those of the stream below, read-ahead or not.
+  bool Eof() const final;
+  pkStream& SerialiseData(void* buffer, int size) final;
+  bool Seek(int position) final;
+  int Tell() final;
+
+  // One byte, as SerialiseData(&c, 1) gives it but without its call: false when the read fails. A stream that
+  // is bad already still reads and stays bad.
+  bool GetByte(char& c) {
+    if (m_aheadNext < m_aheadFill) {
+      c = m_ahead[m_aheadNext++];
+      return true;
+    }
+    return GetByteRefilling(c);
+  }
+  // Tell and Seek without their calls while the position lies in the read-ahead.
+  int Position() { return m_aheadFill > 0 ? m_aheadStart + m_aheadNext : Tell(); }
+  void SetPosition(int position) {
+    if (m_aheadFill > 0 && position >= m_aheadStart && position - m_aheadStart <= m_aheadFill) {
+      m_aheadNext = position - m_aheadStart;
+    } else {
+      Seek(position);
+    }
+  }
+
   // A number token holds at most this many characters.
   static constexpr int kMaximumTokenLength = 127;
+  static constexpr int kReadAheadBytes = 8192;
 
  protected:
   pkTextInputStream() : pkInputStream(false) {}
 
+  // The stream below: bytes as the text reader delivers them (line ends translated), at positions of the
+  // underlying data. ReadRaw makes the stream bad when it comes up short.
+  virtual bool EofRaw() const = 0;
+  virtual void ReadRaw(void* buffer, int size) = 0;
+  virtual bool SeekRaw(int position) = 0;
+  virtual int TellRaw() = 0;
+  // For a stream that starts over on other data.
+  void ResetReadAhead() { m_aheadFill = m_aheadNext = m_slowUntil = 0; }
+
  private:
+  bool GetByteRefilling(char& c);
+  // Forgets the read-ahead, leaving the stream below at the read-ahead's logical position.
+  void DropReadAhead();
+
   // Reads a whitespace-delimited token of at most `capacity` - 1 characters into `token`, 0-terminated. A
   // newline that ends it stays unread when `keepNewLine` is set. False (stream bad) when it is longer.
   bool ReadToken(char* token, int capacity, bool keepNewLine);
   std::int32_t ReadSigned();
   std::uint32_t ReadUnsigned();
+
+  // m_ahead[0] lies at position m_aheadStart; m_aheadFill bytes are held (0: no read-ahead, the stream below
+  // is where reading goes on) and m_aheadNext is the next to deliver. Translated line ends make a chunk's
+  // positions uneven: such data is read byte by byte up to m_slowUntil.
+  char m_ahead[kReadAheadBytes];
+  int m_aheadStart = 0;
+  int m_aheadFill = 0;
+  int m_aheadNext = 0;
+  int m_slowUntil = 0;
 };

@@ -4,21 +4,20 @@
 pkTextMemoryInputStream::pkTextMemoryInputStream(const void* data, int size, bool translateLineEnds)
     : pkTextMemoryStream(const_cast<void*>(data), size, translateLineEnds) {}
 
-bool pkTextMemoryInputStream::Eof() const {
+bool pkTextMemoryInputStream::EofRaw() const {
   return EofMemory();
 }
 
-pkStream& pkTextMemoryInputStream::SerialiseData(void* buffer, int size) {
+void pkTextMemoryInputStream::ReadRaw(void* buffer, int size) {
   if (!GetData(buffer, size)) SetGood(false);
-  return *this;
 }
 
-bool pkTextMemoryInputStream::Seek(int position) {
+bool pkTextMemoryInputStream::SeekRaw(int position) {
   SeekMemory(position);
   return true;
 }
 
-int pkTextMemoryInputStream::Tell() {
+int pkTextMemoryInputStream::TellRaw() {
   return TellMemory();
 }
 

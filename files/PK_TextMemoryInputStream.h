@@ -7,10 +7,12 @@ class pkTextMemoryInputStream : public pkTextInputStream, public pkTextMemoryStr
  public:
   pkTextMemoryInputStream(const void* data, int size, bool translateLineEnds);
 
-  bool Eof() const override;
-  pkStream& SerialiseData(void* buffer, int size) override;
-  bool Seek(int position) override;
-  int Tell() override;
   int Size() override;
   qorString FileName() const override;
+
+ protected:
+  bool EofRaw() const override;
+  void ReadRaw(void* buffer, int size) override;
+  bool SeekRaw(int position) override;
+  int TellRaw() override;
 };

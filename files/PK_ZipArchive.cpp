@@ -146,6 +146,26 @@ bool pkZipArchive::Open(pkZipInfo& info, int& size, unsigned char*& buffer, cons
       pkZipArchive_ReportDamaged(name, "runs past the end of the archive");
       return false;
     }
+    // The member is served from the archive as it stands, so its bytes are checked here, once.
+    const long start = m_file->Tell();
+    unsigned char chunk[4096];
+    uLong crc = crc32(0, nullptr, 0);
+    for (std::uint32_t left = uncompressed; left > 0;) {
+      const int part = left < sizeof chunk ? static_cast<int>(left) : static_cast<int>(sizeof chunk);
+      if (m_file->Read(chunk, 1, part) != part) {
+        pkZipArchive_ReportDamaged(name, "runs past the end of the archive");
+        return false;
+      }
+      crc = crc32(crc, chunk, static_cast<uInt>(part));
+      left -= static_cast<std::uint32_t>(part);
+    }
+    if (crc != pkZipArchive_Get32(header + kLocalCrc)) {
+      pkZipArchive_ReportDamaged(name, "CRC-32 mismatch");
+      return false;
+    }
+    // The check's read is not progress: the member's bytes are counted when the caller reads them.
+    pkBytesCountReduce(static_cast<int>(uncompressed));
+    if (!m_file->Seek(start, pkSeekType_Start)) return false;
     size = static_cast<int>(uncompressed);
     return true;
   }

@@ -20,8 +20,8 @@ namespace fz {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-// Runs `load` with the files readable by name, surviving a fatal error. Leaks what a fatal error leaves
-// behind (run with -detect_leaks=0); everything the next run relies on is reset.
+// Runs `load` with the files readable by name, surviving a fatal error (which unwinds the load, so what it
+// holds is freed); everything the next run relies on is reset.
 template <class Load>
 void RunWithFiles(const Files& files, Load load) {
   static const bool ready = [] {

@@ -14,10 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fz::Files files = {{"Base.tmd", base}, {"Creature.tmd", creature}, {"Fuzz.tdb", fz::Input(data, size)}};
   for (bool flatten : {false, true}) {
     fz::RunWithFiles(files, [flatten] {
-      // On the heap: after a fatal error the dictionary manager still lists it.
-      dbDatabase* database = new dbDatabase;
-      database->Open("Fuzz.tdb", flatten);
-      delete database;
+      dbDatabase database;
+      database.Open("Fuzz.tdb", flatten);
     });
   }
   return 0;

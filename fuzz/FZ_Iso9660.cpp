@@ -11,6 +11,7 @@
 #include "foundation/support/QOR_MemoryManager.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "fuzz/support/FZ_Harness.h"
+#include "platform/cdvd/CD_FileSystem.h"
 #include "platform/cdvd/CD_Image.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/ee/EE_Poll_Testing.h"
@@ -107,29 +108,24 @@ void fzIso9660_Paths(int directory, const std::string& prefix, std::vector<std::
   }
 }
 
-// Kept outside the run: a fatal error jumps out of it past every destructor.
-std::vector<std::string> g_fzIsoPaths;
-
 void fzIso9660_Run(const std::uint8_t*, std::size_t) {
   pkCDReader_InitialiseSearchFile();
-  std::vector<std::string>& paths = g_fzIsoPaths;
-  paths.clear();
+  std::vector<std::string> paths;
   fzIso9660_Paths(0, "cdrom0:\\", paths, 0);
   static std::uint8_t buffer[kFzIsoReadBytes];
   alignas(64) static std::uint8_t direct[8192];
   for (const std::string& path : paths) {
     int sector = 0, size = 0;
     pkCDReader_SearchFile(path.c_str(), &sector, &size);
-    pkFileRepCDVD* file = new pkFileRepCDVD();
-    if (file->Open(path.c_str(), "rb")) {
-      file->Read(buffer, 1, kFzIsoReadBytes);
-      file->Seek(-100, pkSeekType_Current);
-      file->Read(buffer, 3, 50);
+    pkFileRepCDVD file;
+    if (file.Open(path.c_str(), "rb")) {
+      file.Read(buffer, 1, kFzIsoReadBytes);
+      file.Seek(-100, pkSeekType_Current);
+      file.Read(buffer, 3, 50);
     }
-    if (file->Open(path.c_str(), "rbn")) {
-      file->Read(direct, 2048, 4);
+    if (file.Open(path.c_str(), "rbn")) {
+      file.Read(direct, 2048, 4);
     }
-    delete file;
   }
 }
 
@@ -144,6 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fzIso9660_MakeImage(data, size);
   platform::cdvd::InsertImageFromMemory(g_fzIsoImage.data(), g_fzIsoImage.size());
   fzRunSurvivingFatalErrors(fzIso9660_Run, data, size);
+  // The drive's own search of the same image, as the IOP's file I/O uses it.
+  std::uint32_t sector = 0, bytes = 0;
+  platform::cdvd::SearchImageFile("cdrom0:\\IOP\\TWOPAKKEL.IRX;1", &sector, &bytes);
+  platform::cdvd::SearchImageFile("cdrom0:\\DEEP\\ER\\STILL\\X.BIN", &sector, &bytes);
   platform::cdvd::EjectImage();
   return 0;
 }

@@ -8,11 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fz::RunWithFiles({{"Strings/English.txt", fz::Input(data, size)}}, [] {
-    parlix::stringtable::StringTable* table = new parlix::stringtable::StringTable;
-    table->SerialiseFromFilename("Strings/English.txt");
-    parlix::stringtable::StringTable_String shown("KEY_PRESS_START", *table);
+    parlix::stringtable::StringTable table;
+    table.SerialiseFromFilename("Strings/English.txt");
+    parlix::stringtable::StringTable_String shown("KEY_PRESS_START", table);
     (void)shown;
-    delete table;
   });
   return 0;
 }

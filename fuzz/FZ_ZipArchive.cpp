@@ -7,6 +7,7 @@
 #include "files/PK_ZipFileDirectory.h"
 #include "fuzz/support/FZ_Harness.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -16,24 +17,47 @@ namespace {
 
 constexpr std::size_t kFzMaximumMembers = 64;
 
-// The archive is built in place so that a scan cut short by a fatal error can still be unregistered.
-alignas(pkZipArchive) unsigned char g_fzArchiveStorage[sizeof(pkZipArchive)];
-pkZipArchive* g_fzArchive = nullptr;
-pkFile* g_fzArchiveFile = nullptr;
-bool g_fzArchiveConstructed = false;
-std::vector<std::string> g_fzNames;
+constexpr int kFzMethodDeflated = 8;
+
+struct fzMember {
+  std::string name;
+  bool deflated;
+};
+
+// Members opened over the whole run, and how many of them went through the inflater: the corpus replay
+// reports them, so that a corpus that never reaches the inflater shows.
+int g_fzOpened = 0;
+int g_fzInflated = 0;
 
 // Member names found the way a zip reader would, independently of the archive's own scan.
-void fzZipArchive_FindNames(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string>& names = g_fzNames;
-  names.clear();
-  for (std::size_t at = 0; at + 46 <= size && names.size() < kFzMaximumMembers; ++at) {
+std::vector<fzMember> fzZipArchive_FindMembers(const std::uint8_t* data, std::size_t size) {
+  std::vector<fzMember> members;
+  for (std::size_t at = 0; at + 46 <= size && members.size() < kFzMaximumMembers; ++at) {
     if (std::memcmp(data + at, "PK\x01\x02", 4) != 0) continue;
     std::size_t length = data[at + 28] | data[at + 29] << 8;
     if (at + 46 + length > size) break;
-    names.emplace_back(reinterpret_cast<const char*>(data + at + 46), length);
+    const int method = data[at + 10] | data[at + 11] << 8;
+    members.push_back(
+        {std::string(reinterpret_cast<const char*>(data + at + 46), length), method == kFzMethodDeflated});
   }
+  return members;
 }
+
+// The archive, built in place: a scan cut short by a fatal error leaves no archive to destroy, but its
+// members must not outlive the input.
+struct fzArchiveInPlace {
+  ~fzArchiveInPlace() {
+    if (constructed) {
+      reinterpret_cast<pkZipArchive*>(storage)->~pkZipArchive();
+    } else if (file) {
+      pkZipFileDirectory::GetDirectory().DeleteArchive(reinterpret_cast<pkZipArchive*>(storage));
+      delete file;
+    }
+  }
+  alignas(pkZipArchive) unsigned char storage[sizeof(pkZipArchive)];
+  pkFile* file = nullptr;
+  bool constructed = false;
+};
 
 void fzZipArchive_ReadMember(const std::string& name, const char* mode) {
   pkFile file;
@@ -50,16 +74,19 @@ void fzZipArchive_ReadMember(const std::string& name, const char* mode) {
 
 void fzZipArchive_Run(const std::uint8_t* data, std::size_t size) {
   pkSetFileSources(0);  // names come from the archive only, never from the disk
-  fzZipArchive_FindNames(data, size);
-  g_fzArchiveFile = new pkFile(new pkFileRep_Memory(data, static_cast<int>(size)));
-  g_fzArchive = reinterpret_cast<pkZipArchive*>(g_fzArchiveStorage);
-  new (g_fzArchiveStorage) pkZipArchive(g_fzArchiveFile);
-  g_fzArchiveConstructed = true;
-  for (const std::string& name : g_fzNames) {
+  const std::vector<fzMember> members = fzZipArchive_FindMembers(data, size);
+  fzArchiveInPlace archive;
+  archive.file = new pkFile(new pkFileRep_Memory(data, static_cast<int>(size)));
+  new (archive.storage) pkZipArchive(archive.file);
+  archive.constructed = true;
+  for (const fzMember& member : members) {
+    const std::string& name = member.name;
     fzZipArchive_ReadMember(name, "rb");
     fzZipArchive_ReadMember(name, "r");
     pkFileRepZip rep;
     if (rep.Open(name.c_str(), "rb")) {
+      ++g_fzOpened;
+      if (member.deflated) ++g_fzInflated;
       for (int i = 0; i < 64 && rep.Getc() >= 0; ++i) {
       }
       rep.Gets();
@@ -70,17 +97,11 @@ void fzZipArchive_Run(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
+extern "C" void fzReplaySummary() {
+  std::printf("zip members opened: %d, inflated: %d\n", g_fzOpened, g_fzInflated);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  g_fzArchive = nullptr;
-  g_fzArchiveFile = nullptr;
-  g_fzArchiveConstructed = false;
   fzRunSurvivingFatalErrors(fzZipArchive_Run, data, size);
-  if (g_fzArchiveConstructed) {
-    g_fzArchive->~pkZipArchive();
-  } else if (g_fzArchive) {
-    // The scan ended in a fatal error: its members must not outlive this input.
-    pkZipFileDirectory::GetDirectory().DeleteArchive(g_fzArchive);
-    delete g_fzArchiveFile;
-  }
   return 0;
 }

@@ -266,13 +266,10 @@ bool dbDatabase::SerialiseData(pkSerialiser& serialiser, bool flatten) {
       wellFormed = false;
       break;
     }
-    dbObject* object = type->Clone(flatten ? dbObject::c_cloneFlatten : 0);
+    std::unique_ptr<dbObject> object(type->Clone(flatten ? dbObject::c_cloneFlatten : 0));
     object->SerialiseDatabaseData(serialiser, entry->second, true, flatten);
-    if (!serialiser.Good()) {
-      delete object;
-      break;
-    }
-    AddObject(object);
+    if (!serialiser.Good()) break;
+    AddObject(object.release());
   }
   if (wellFormed && serialiser.Good()) {
     for (auto& object : m_objects) {

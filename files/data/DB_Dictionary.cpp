@@ -97,13 +97,15 @@ bool dbDictionary::SerialiseData(pkSerialiser& serialiser) {
 
   serialiser.BeginBlock(c_blockHeader.c_str(), nullptr);
   while (serialiser.Good() && !serialiser.BlockEnded()) {
-    dbObject* type = new dbObject;
-    type->SerialiseDictionaryData(serialiser, this);
-    if (!serialiser.Good()) {
-      type->SetParent(nullptr);  // the base belongs to a dictionary
-      delete type;
-      break;
-    }
+    // Owned here until it is kept; its base belongs to a dictionary and goes with it.
+    auto dropType = [](dbObject* object) {
+      object->SetParent(nullptr);
+      delete object;
+    };
+    std::unique_ptr<dbObject, decltype(dropType)> reading(new dbObject, dropType);
+    reading->SerialiseDictionaryData(serialiser, this);
+    if (!serialiser.Good()) break;
+    dbObject* type = reading.release();
     auto [it, inserted] = m_types.emplace(type->GetTypeName(), type);
     if (!inserted) {
       m_displacedTypes.push_back(it->second);

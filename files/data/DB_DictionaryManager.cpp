@@ -7,6 +7,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_StringFunctions.h"
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -33,10 +34,13 @@ std::vector<qorString>& Reading() {
 
 bool s_enableFlush = true;
 bool s_flushing = false;
+// Dictionaries read so far for the outermost load in progress.
+int s_includesFollowed = 0;
 
-// The file name without directory and extension.
+// The file name without directory and extension. A name is text: whatever follows a 0 byte is not part of
+// it, as the file layer that opens it sees it.
 qorString BareName(const qorString& path) {
-  qorString simplified = pkDirectory::Simplify(path);
+  qorString simplified = pkDirectory::Simplify(qorString(path.c_str()));
   if (!simplified.empty() && simplified.back() == '/') {
     simplified.pop_back();
   }
@@ -86,7 +90,10 @@ dbDictionary* dbDictionaryManager::LoadDictionary(const qorString& path) {
   // A dictionary that includes itself, directly or through others, would be read without end.
   qorString bareName = dbdm::BareName(path);
   std::vector<qorString>& reading = dbdm::Reading();
-  if (static_cast<int>(reading.size()) >= c_maxIncludeDepth) {
+  if (reading.empty()) dbdm::s_includesFollowed = 0;
+  // Includes that fan out (a dictionary naming others that each name many more) are bounded in all, not
+  // only in depth.
+  if (static_cast<int>(reading.size()) >= c_maxIncludeDepth || ++dbdm::s_includesFollowed > c_maxIncludesPerLoad) {
     g_lastBrindleErrorType = dbLoadError_Malformed;
     return nullptr;
   }
@@ -96,14 +103,20 @@ dbDictionary* dbDictionaryManager::LoadDictionary(const qorString& path) {
       return nullptr;
     }
   }
-  dbDictionary* dictionary = new dbDictionary;
+  // Owned here until it has loaded; the reading list gives its name back however the read ends.
+  std::unique_ptr<dbDictionary> reader(new dbDictionary);
+  struct ReadingGuard {
+    std::vector<qorString>& list;
+    ~ReadingGuard() { list.pop_back(); }
+  };
   reading.push_back(bareName);
-  bool loaded = dictionary->Read(path);
-  reading.pop_back();
-  if (!loaded) {
-    delete dictionary;
-    return nullptr;
+  bool loaded;
+  {
+    ReadingGuard guard{reading};
+    loaded = reader->Read(path);
   }
+  if (!loaded) return nullptr;
+  dbDictionary* dictionary = reader.release();
   dbdm::Dictionaries().insert(dictionary);
   ReferenceDictionary(dictionary);
   return dictionary;

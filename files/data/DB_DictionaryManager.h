@@ -39,6 +39,8 @@ class dbDictionaryManager {
 
   // Includes nested deeper than this are refused, as are includes of a dictionary still being read.
   static constexpr int c_maxIncludeDepth = 32;
+  // One load reads at most this many dictionaries, itself and all it includes, however nested.
+  static constexpr int c_maxIncludesPerLoad = 1024;
 
  private:
   friend class dbDictionary;

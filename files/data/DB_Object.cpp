@@ -8,6 +8,7 @@
 #include "foundation/support/QOR_FatalError.h"
 
 #include <iterator>
+#include <memory>
 
 // The label in front of an instance's id.
 static const char* const c_objectIdLabel = "ObjectId:";
@@ -166,12 +167,13 @@ void dbObject::SerialiseDictionaryData(pkSerialiser& serialiser, dbDictionary* d
     while (serialiser.Good() && !serialiser.BlockEnded()) {
       qorString typeWord;
       serialiser.Word(typeWord);
-      dbData* data = dbDataFactory<dbData>::Make(typeWord);
+      // Owned here until stored: a fatal error in its data must not leave it behind.
+      std::unique_ptr<dbData> data(dbDataFactory<dbData>::Make(typeWord));
       if (data == nullptr) {
         continue;
       }
       data->SerialiseDictionaryData(serialiser);
-      Store(m_data, data);
+      Store(m_data, data.release());
     }
     serialiser.EndBlock(typeName.c_str());
     return;

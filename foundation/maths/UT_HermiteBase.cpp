@@ -1,5 +1,7 @@
 #include "foundation/maths/UT_HermiteBase.h"
 
+const utKnotVector c_catmullRomLinear = {4, {-1.0f, 0.0f, 1.0f, 2.0f}};
+
 mlVector3D utHermiteBase::PositionAtTime(float t) const {
   return (*this)[t].position;
 }

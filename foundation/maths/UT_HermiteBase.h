@@ -2,6 +2,15 @@
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 
+// A knot vector: the parameter values at which a spline's control points sit.
+struct utKnotVector {
+  int count;
+  float knots[4];
+};
+
+// The uniform Catmull-Rom knots: the segment runs from knot 0 to knot 1, with one neighbour on each side.
+extern const utKnotVector c_catmullRomLinear;
+
 class utHermiteBase {
  public:
   struct Point {

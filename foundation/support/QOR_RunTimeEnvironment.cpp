@@ -7,6 +7,7 @@
 #include "foundation/support/QOR_StackChecker.h"
 #include "foundation/support/QOR_StaticInitialiser.h"
 #include "platform/ee/EE_Memory.h"
+#include "platform/gs/GS_Synthesiser.h"
 
 #include <cstring>
 #include <exception>
@@ -23,6 +24,9 @@ constexpr double kMegabyte = 1048576.0;
 // The console's main memory, as the fatal-error report names it.
 constexpr double kMainMemoryBytes = 33554432.0;
 const char* const kMemoryConfigurationFormat = "%3.0fMB";
+// The graphics synthesiser's BGCOLOR register and the value the border takes: opaque black.
+constexpr std::uint32_t kBorderColourRegister = 0x120000E0;
+constexpr std::uint64_t kBorderColour = 0xFF000000;
 
 bool s_started = false;
 qorPerformanceMode s_performanceMode = 1;
@@ -115,5 +119,7 @@ void qorPerformanceManagerSetMode(qorPerformanceMode mode) {
 }
 
 void qorInternal_SetBorderColor(int) {
-  // The display's background-colour register takes opaque black; this host has no such register yet.
+  // The display's background-colour register takes opaque black, whatever colour is asked for.
+  platform::gs::WritePrivileged(qorRunTimeEnvironmentImpl::kBorderColourRegister,
+                                qorRunTimeEnvironmentImpl::kBorderColour);
 }

@@ -3,6 +3,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "platform/ee/EE_Memory.h"
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -144,6 +145,19 @@ void qorTraceStackDump() {
   char line[64];
   std::snprintf(line, sizeof line, "Stack trace (%d entries):\n", count);
   qorPlatformOutputDebugString(line);
-  // Straight to the descriptor: no allocation on a path that may have been reached by a broken heap.
-  backtrace_symbols_fd(trace, count, STDERR_FILENO);
+  // Through the debug output like the rest of the report, formatted on the stack: no allocation on a path
+  // that may have been reached by a broken heap.
+  for (int i = 0; i < count; ++i) {
+    Dl_info info{};
+    char entry[512];
+    if (dladdr(trace[i], &info) != 0 && info.dli_fname != nullptr) {
+      const char* symbol = info.dli_sname != nullptr ? info.dli_sname : "";
+      const auto base = reinterpret_cast<std::uintptr_t>(info.dli_sname ? info.dli_saddr : info.dli_fbase);
+      std::snprintf(entry, sizeof entry, "%s(%s+0x%lx)[%p]\n", info.dli_fname, symbol,
+                    static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(trace[i]) - base), trace[i]);
+    } else {
+      std::snprintf(entry, sizeof entry, "[%p]\n", trace[i]);
+    }
+    qorPlatformOutputDebugString(entry);
+  }
 }

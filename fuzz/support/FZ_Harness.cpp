@@ -2,18 +2,17 @@
 
 #include "platform/ee/EE_Process.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <csetjmp>
 #include <cstdlib>
 
 namespace {
 
-std::jmp_buf g_fzFatalReturn;
+// Thrown by the fatal path in a harness; nothing but the harness catches it.
+struct fzFatalExit {
+  int status;
+};
 
-[[noreturn]] void fzHarness_ReturnFromFatal(int) {
-  std::longjmp(g_fzFatalReturn, 1);
+[[noreturn]] void fzHarness_UnwindFromFatal(int status) {
+  throw fzFatalExit{status};
 }
 
 bool fzHarness_Quiet() {
@@ -21,29 +20,20 @@ bool fzHarness_Quiet() {
   return quiet;
 }
 
-// Nothing lives in this frame across the jump but its arguments.
-bool fzHarness_Guarded(void (*body)(const std::uint8_t*, std::size_t), const std::uint8_t* data, std::size_t size) {
-  if (setjmp(g_fzFatalReturn) != 0) return false;
-  body(data, size);
-  return true;
-}
-
 }  // namespace
 
 bool fzRunSurvivingFatalErrors(void (*body)(const std::uint8_t*, std::size_t), const std::uint8_t* data,
                                std::size_t size) {
-  int savedError = -1;
-  if (fzHarness_Quiet()) {
-    static const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    savedError = dup(STDERR_FILENO);
-    dup2(nothing, STDERR_FILENO);
+  const bool quiet = fzHarness_Quiet();
+  if (quiet) platform::ee::SetDebugOutputSilenced(true);
+  platform::ee::SetExitHandler(fzHarness_UnwindFromFatal);
+  bool completed = true;
+  try {
+    body(data, size);
+  } catch (const fzFatalExit&) {
+    completed = false;
   }
-  platform::ee::SetExitHandler(fzHarness_ReturnFromFatal);
-  const bool completed = fzHarness_Guarded(body, data, size);
   platform::ee::SetExitHandler(nullptr);
-  if (savedError >= 0) {
-    dup2(savedError, STDERR_FILENO);
-    close(savedError);
-  }
+  if (quiet) platform::ee::SetDebugOutputSilenced(false);
   return completed;
 }

@@ -11,6 +11,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// A target may report what its corpus reached (members opened, ...) once every input has run.
+extern "C" void fzReplaySummary() __attribute__((weak));
 
 int main(int argc, char** argv) {
   int replayed = 0;
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
       ++replayed;
     }
   }
+  if (fzReplaySummary) fzReplaySummary();
   std::printf("%d inputs replayed without a crash\n", replayed);
   return 0;
 }

@@ -9,8 +9,16 @@
 
 namespace platform::ee {
 
+namespace {
+bool g_debugOutputSilenced = false;
+}
+
+void SetDebugOutputSilenced(bool silenced) {
+  g_debugOutputSilenced = silenced;
+}
+
 void DebugOutput(const char* text) {
-  if (text == nullptr) return;
+  if (text == nullptr || g_debugOutputSilenced) return;
   std::size_t length = std::strlen(text);
   while (length > 0) {
     ssize_t written = write(STDERR_FILENO, text, length);

@@ -5,13 +5,16 @@ namespace platform::ee {
 
 // The console's debug output (here: standard error, unbuffered, so nothing is lost when the program ends).
 void DebugOutput(const char* text);
+// Test tooling (fuzz harnesses): drops the debug output while set; the rest of standard error is untouched.
+void SetDebugOutputSilenced(bool silenced);
 
 // Ends the process with `status` after flushing the C library's streams. Static destructors do not run:
 // the program may be in any state when it gets here.
 [[noreturn]] void Exit(int status);
 
 // Test tooling (fuzz harnesses): when set, Exit calls `handler` instead of ending the process. The handler
-// must not return (it jumps back into the harness); null restores the normal exit.
+// must not return (it throws a type of the harness's own, so that the run unwinds into the harness); null
+// restores the normal exit.
 using ExitHandler = void (*)(int status);
 void SetExitHandler(ExitHandler handler);
 

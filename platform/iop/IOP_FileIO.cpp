@@ -1,6 +1,9 @@
 #include "platform/iop/IOP_FileIO.h"
 
+#include "platform/cdvd/CD_FileSystem.h"
+#include "platform/cdvd/CD_Image.h"
 #include "platform/host/HOST_Options.h"
+#include "platform/iop/IOP_FileIO_Testing.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +23,58 @@ constexpr const char kHostDevice[] = "host0:";
 constexpr const char kDiscDevice[] = "cdrom0:";
 
 platform::iop::FileReadObserver g_readObserver = nullptr;
+
+// Files of the disc image, open through "cdrom0:" while an image is in the drive. Their descriptors lie
+// above any the host gives out.
+constexpr int kImageDescriptorBase = 0x40000000;
+constexpr int kMaxImageFiles = 32;
+
+struct ImageFile {
+  bool open = false;
+  std::uint32_t sector = 0;
+  std::uint32_t size = 0;
+  std::int64_t offset = 0;
+};
+
+ImageFile g_imageFiles[kMaxImageFiles];
+
+ImageFile* IOP_FileIO_ImageFile(int descriptor) {
+  if (descriptor < kImageDescriptorBase || descriptor >= kImageDescriptorBase + kMaxImageFiles) return nullptr;
+  ImageFile& file = g_imageFiles[descriptor - kImageDescriptorBase];
+  return file.open ? &file : nullptr;
+}
+
+// A disc name opened from the image in the drive: read-only.
+int IOP_FileIO_OpenImageFile(const char* path, bool writing) {
+  if (writing) return -EROFS;
+  std::uint32_t sector = 0, size = 0;
+  if (!platform::cdvd::SearchImageFile(path, &sector, &size)) return -ENOENT;
+  for (int i = 0; i < kMaxImageFiles; ++i) {
+    if (g_imageFiles[i].open) continue;
+    g_imageFiles[i] = ImageFile{true, sector, size, 0};
+    return kImageDescriptorBase + i;
+  }
+  return -EMFILE;
+}
+
+int IOP_FileIO_ReadImageFile(ImageFile& file, char* out, int size) {
+  int total = 0;
+  std::uint8_t sector[platform::cdvd::kSectorSize];
+  while (total < size && file.offset < file.size) {
+    const std::uint64_t at = static_cast<std::uint64_t>(file.offset);
+    const std::uint32_t within = static_cast<std::uint32_t>(at % platform::cdvd::kSectorSize);
+    const std::uint64_t index = file.sector + at / platform::cdvd::kSectorSize;
+    if (index > 0xFFFFFFFFu || !platform::cdvd::ReadImageSectors(static_cast<std::uint32_t>(index), 1, sector))
+      return total > 0 ? total : -EIO;
+    std::uint64_t part = platform::cdvd::kSectorSize - within;
+    if (part > static_cast<std::uint64_t>(size - total)) part = static_cast<std::uint64_t>(size - total);
+    if (part > file.size - at) part = file.size - at;
+    std::memcpy(out + total, sector + within, static_cast<std::size_t>(part));
+    total += static_cast<int>(part);
+    file.offset += static_cast<std::int64_t>(part);
+  }
+  return total;
+}
 
 bool IOP_FileIO_StartsWith(const char* text, const char* prefix) {
   return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -84,6 +140,8 @@ int IOP_FileIO_HostPath(const char* name, bool creating, std::string& hostPath) 
     if (semicolon != std::string::npos && semicolon + 1 < last.size() &&
         last.find_first_not_of("0123456789", semicolon + 1) == std::string::npos) {
       last.resize(semicolon);
+      // Without its version the name may be one the walk above would have taken as a step ("..;1").
+      if (last == ".." || last == "." || last.empty()) return -EACCES;
     }
   }
 
@@ -104,6 +162,9 @@ int IOP_FileIO_HostPath(const char* name, bool creating, std::string& hostPath) 
 
 int sceOpen(const char* name, int flags, int mode) {
   const bool writing = (flags & platform::iop::kOpenWrite) != 0;
+  // With a disc in the drive, the disc device reads it, as the console's file system does.
+  if (name != nullptr && platform::cdvd::ImageInserted() && IOP_FileIO_StartsWith(name, kDiscDevice))
+    return IOP_FileIO_OpenImageFile(name, writing);
   std::string hostPath;
   int result = IOP_FileIO_HostPath(name, writing && (flags & platform::iop::kOpenCreate) != 0, hostPath);
   if (result < 0) return result;
@@ -128,12 +189,18 @@ int sceOpen(const char* name, int flags, int mode) {
 }
 
 int sceClose(int descriptor) {
+  if (ImageFile* file = IOP_FileIO_ImageFile(descriptor)) {
+    file->open = false;
+    return 0;
+  }
   return close(descriptor) == 0 ? 0 : -errno;
 }
 
 int sceRead(int descriptor, void* buffer, int size) {
   if (g_readObserver) g_readObserver(descriptor, size);
   if (size < 0) return -EINVAL;
+  if (ImageFile* file = IOP_FileIO_ImageFile(descriptor))
+    return IOP_FileIO_ReadImageFile(*file, static_cast<char*>(buffer), size);
   int total = 0;
   auto* bytes = static_cast<char*>(buffer);
   while (total < size) {
@@ -150,6 +217,7 @@ int sceRead(int descriptor, void* buffer, int size) {
 
 int sceWrite(int descriptor, const void* buffer, int size) {
   if (size < 0) return -EINVAL;
+  if (IOP_FileIO_ImageFile(descriptor)) return -EBADF;
   int total = 0;
   const auto* bytes = static_cast<const char*>(buffer);
   while (total < size) {
@@ -178,6 +246,14 @@ int sceLseek(int descriptor, int offset, int origin) {
     default:
       return -EINVAL;
   }
+  if (ImageFile* file = IOP_FileIO_ImageFile(descriptor)) {
+    const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file->offset : file->size;
+    const std::int64_t target = base + offset;
+    if (target < 0) return -EINVAL;
+    if (target > 0x7FFFFFFF) return -EOVERFLOW;
+    file->offset = target;
+    return static_cast<int>(target);
+  }
   off_t result = lseek(descriptor, offset, whence);
   if (result < 0) return -errno;
   if (result > 0x7FFFFFFF) return -EOVERFLOW;
@@ -185,6 +261,10 @@ int sceLseek(int descriptor, int offset, int origin) {
 }
 
 namespace platform::iop {
+
+int MapFileName(const char* name, bool creating, std::string& hostPath) {
+  return IOP_FileIO_HostPath(name, creating, hostPath);
+}
 
 void SetFileReadObserver(FileReadObserver observer) {
   g_readObserver = observer;

@@ -1,4 +1,5 @@
-// The IOP's file-I/O calls. Both file devices are served from the host folder that stands in for the disc
+// The IOP's file-I/O calls. With a disc image in the drive, "cdrom0:" paths name files of its ISO-9660 file
+// system (read-only). Otherwise both file devices are served from the host folder that stands in for the disc
 // and the development host (platform/host DataRoot): "host0:" and "cdrom0:" paths name files below it, with
 // "/" or "\" as separators, upper-case names matched to the folder's files without regard to case, and a
 // disc name's version suffix (";1") ignored. No path leaves the folder.

@@ -132,8 +132,10 @@ bool Script::ParseLine(const std::string& line, std::string& what) {
     }
     for (const ScriptKindName& k : kScriptKinds) {
       if (strcasecmp(tokens[3].c_str(), k.name) == 0) {
+        Event event{static_cast<unsigned>(frame), State()};
+        event.state.kind = k.kind;
         events.named = true;
-        events.kinds.push_back({static_cast<unsigned>(frame), k.kind});
+        events.events.push_back(event);
         m_lastFrame = static_cast<unsigned>(frame);
         return true;
       }
@@ -141,8 +143,10 @@ bool Script::ParseLine(const std::string& line, std::string& what) {
     what = "unknown controller kind '" + tokens[3] + "'";
     return false;
   }
-  InputEvent event{static_cast<unsigned>(frame), State()};
-  if (!ScriptButtons(tokens[2], event.input.buttons, what)) return false;
+  Event event{static_cast<unsigned>(frame), State()};
+  // A button line keeps the controller the port has at that point.
+  event.state.kind = events.events.empty() ? kScriptDefaultKind : events.events.back().state.kind;
+  if (!ScriptButtons(tokens[2], event.state.buttons, what)) return false;
   const std::size_t values = tokens.size() - 3;
   if (values != 0 && values != kAxisCount && values != kAxisCount + kPressureCount) {
     what = "expected 4 axis values, optionally followed by 12 pressures, not " + std::to_string(values) + " values";
@@ -158,15 +162,15 @@ bool Script::ParseLine(const std::string& line, std::string& what) {
     bytes[i] = static_cast<std::uint8_t>(v);
   }
   if (values >= kAxisCount) {
-    for (int i = 0; i < kAxisCount; ++i) event.input.axes[i] = bytes[i];
+    for (int i = 0; i < kAxisCount; ++i) event.state.axes[i] = bytes[i];
   }
   if (values == kAxisCount + kPressureCount) {
-    for (int i = 0; i < kPressureCount; ++i) event.input.pressures[i] = bytes[kAxisCount + i];
+    for (int i = 0; i < kPressureCount; ++i) event.state.pressures[i] = bytes[kAxisCount + i];
   } else {
-    event.input.PressuresFromButtons();
+    event.state.PressuresFromButtons();
   }
   events.named = true;
-  events.inputs.push_back(event);
+  events.events.push_back(event);
   m_lastFrame = static_cast<unsigned>(frame);
   return true;
 }
@@ -212,13 +216,16 @@ void Script::Read(unsigned frame, int port, State& state) {
   if (port < 0 || port >= kPortCount) return;
   const PortEvents& events = m_ports[port];
   if (!events.named) return;
-  // Events are in frame order: the last one at or before the frame holds.
-  auto kind = std::upper_bound(events.kinds.begin(), events.kinds.end(), frame,
-                               [](unsigned f, const KindEvent& k) { return f < k.frame; });
-  auto input = std::upper_bound(events.inputs.begin(), events.inputs.end(), frame,
-                                [](unsigned f, const InputEvent& e) { return f < e.frame; });
-  if (input != events.inputs.begin()) state = std::prev(input)->input;
-  state.kind = kind != events.kinds.begin() ? std::prev(kind)->kind : kScriptDefaultKind;
+  // Events are in frame order: the last one at or before the frame holds. Before the port's first event
+  // its controller is plugged in with nothing held.
+  auto event = std::upper_bound(events.events.begin(), events.events.end(), frame,
+                                [](unsigned f, const Event& e) { return f < e.frame; });
+  if (event != events.events.begin()) {
+    state = std::prev(event)->state;
+  } else {
+    state = State();
+    state.kind = kScriptDefaultKind;
+  }
 }
 
 }  // namespace platform::pad

@@ -26,18 +26,14 @@ class Script : public Source {
   unsigned LastFrame() const { return m_lastFrame; }
 
  private:
-  struct KindEvent {
+  // One timeline per port: a kind line is an event too, and plugs in a controller with nothing held.
+  struct Event {
     unsigned frame;
-    Kind kind;
-  };
-  struct InputEvent {
-    unsigned frame;
-    State input;  // kind unused
+    State state;
   };
   struct PortEvents {
     bool named = false;
-    std::vector<KindEvent> kinds;
-    std::vector<InputEvent> inputs;
+    std::vector<Event> events;
   };
 
   bool ParseLine(const std::string& line, std::string& what);

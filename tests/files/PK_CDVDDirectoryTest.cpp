@@ -129,6 +129,8 @@ TEST(CDVDDirectoryDeathTest, UnfitOrDamagedFileSystemsAreFatal) {
   struct Case {
     const char* what;
     std::vector<std::uint8_t> image;
+    // A damaged file system is named, with the sector and offset, before the report.
+    const char* report = "Generic fatal error";
   };
   std::vector<Case> cases;
   {
@@ -163,14 +165,17 @@ TEST(CDVDDirectoryDeathTest, UnfitOrDamagedFileSystemsAreFatal) {
     iso.AddFile("A.BIN", {1});
     std::vector<std::uint8_t> image = iso.Build();
     image[16 * 2048 + 1] = 'X';
-    cases.push_back({"no volume descriptor", image});
+    cases.push_back(
+        {"no volume descriptor", image, "Damaged file system at sector 16 offset 0: no primary volume descriptor"});
   }
   {
     tsIsoImage iso;
     iso.AddFile("A.BIN", {1});
     std::vector<std::uint8_t> image = iso.Build();
     image[tsIsoImage::kRootExtentOffset + 2] = 0x40;  // root far outside the volume
-    cases.push_back({"root outside the volume", image});
+    cases.push_back({"root outside the volume", image,
+                     "Damaged file system at sector [0-9]+ offset 0: a directory "
+                     "outside the volume"});
   }
   {
     tsIsoImage iso;
@@ -178,7 +183,8 @@ TEST(CDVDDirectoryDeathTest, UnfitOrDamagedFileSystemsAreFatal) {
     std::vector<std::uint8_t> image = iso.Build();
     std::size_t record = tsIsoImage::kRootSector * 2048 + 68;  // the first record after "." and ".."
     image[record + 32] = 60;                                   // a name longer than its record
-    cases.push_back({"record shorter than its name", image});
+    cases.push_back({"record shorter than its name", image,
+                     "Damaged file system at sector 20 offset 68: a directory record shorter than its name"});
   }
   {
     tsIsoImage iso;
@@ -195,7 +201,7 @@ TEST(CDVDDirectoryDeathTest, UnfitOrDamagedFileSystemsAreFatal) {
           Build(c.image);
           std::exit(0);
         },
-        ::testing::ExitedWithCode(1), "Generic fatal error")
+        ::testing::ExitedWithCode(1), c.report)
         << c.what;
   }
 }

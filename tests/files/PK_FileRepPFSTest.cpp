@@ -99,6 +99,32 @@ TEST_F(FileRepPFSTest, LargeReadsBypassTheBufferInWholeMultiples) {
   EXPECT_TRUE(rep.Eof());
 }
 
+TEST_F(FileRepPFSTest, ARequestedReadIsDoneAtOnceAndReportsItsBytes) {
+  // The host's requests complete at once: the completion gives items x size of that read, the last one's.
+  m_root.Write("DATA.BIN", Pattern(1000));
+  m_root.Write("NOTE.TXT", "a\r\nb\r\n");
+  pkFileRepPFS rep;
+  ASSERT_TRUE(rep.Open("data.bin", "rb"));
+  struct Case {
+    int size, count, bytes;
+  } cases[] = {{1, 100, 100}, {8, 10, 80}, {300, 2, 600}, {7, 10, 70}, {1, 500, 150}, {1, 10, 0}};
+  char buffer[1000];
+  long offset = 0;
+  for (const Case& c : cases) {
+    EXPECT_TRUE(rep.ReadReq(buffer, c.size, c.count));
+    int bytes = -1;
+    EXPECT_TRUE(rep.ReadReqComplete(bytes));
+    EXPECT_EQ(bytes, c.bytes) << c.size << " x " << c.count;
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(bytes)), Pattern(1000).substr(offset, bytes));
+    offset += bytes;
+  }
+  ASSERT_TRUE(rep.Open("note.txt", "r"));
+  EXPECT_TRUE(rep.ReadReq(buffer, 1, 10));
+  int bytes = -1;
+  EXPECT_TRUE(rep.ReadReqComplete(bytes));
+  EXPECT_EQ(bytes, 4) << "text mode: the bytes delivered, carriage returns dropped";
+}
+
 TEST_F(FileRepPFSTest, SeeksStayInsideTheFile) {
   const std::string data = Pattern(70000);
   m_root.Write("S.BIN", data);

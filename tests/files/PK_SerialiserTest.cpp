@@ -125,6 +125,28 @@ TEST(Serialiser, LabelsConsumeTheirWidth) {
   EXPECT_EQ(reader->GetLabelWidth(), 16) << "a negative width is ignored";
 }
 
+TEST(Serialiser, KeyFormattingConsumesTheKeyAndOneSeparator) {
+  // Key-value readers pass the key with one blank: exactly as many characters go as the text has, whatever
+  // they are, so a value after a tab or right after the key is read the same way.
+  struct Case {
+    const char* text;
+    int value;
+  } cases[] = {
+      {"version 7\n", 7},
+      {"version\t7\n", 7},
+      {"version 12 13\n", 12},
+      {"versionX7\n", 7},
+  };
+  for (const Case& c : cases) {
+    Reader reader(Text(c.text), false);
+    int value = 0;
+    reader->TextFormatting("version ");
+    EXPECT_EQ(reader.Stream().Tell(), 8) << c.text;
+    reader->Serialise(value);
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
 TEST(Serialiser, PeekBeforeTheClosingBrace) {
   Reader reader(Text("~A\n{\n}\n"), false);
   reader->BeginBlock("A", nullptr);

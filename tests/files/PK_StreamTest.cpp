@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +33,43 @@ TEST(TextStream, IntegerTokensTable) {
     stream.Serialise(value);
     EXPECT_EQ(value, c.value) << c.text;
     EXPECT_TRUE(stream.Good()) << c.text;
+  }
+}
+
+TEST(TextStream, ReadAheadKeepsThePositionsOfTheDataBelow) {
+  // Tokens over several read-ahead chunks, with translated line ends (CR LF) in some of them and a CR LF
+  // across a chunk's edge: every token reads as it was written, and a position told before a token brings
+  // that token back after a seek from anywhere.
+  std::string text;
+  std::vector<int> starts;
+  int n = 0;
+  while (text.size() < 3 * pkTextInputStream::kReadAheadBytes) {
+    starts.push_back(static_cast<int>(text.size()));
+    text += std::to_string(n);
+    const bool crlf = (text.size() / pkTextInputStream::kReadAheadBytes) % 2 == 1 || n % 97 == 0;
+    text += crlf ? "\r\n" : (n % 5 ? " " : "\n");
+    ++n;
+  }
+  for (bool translate : {true, false}) {
+    pkTextMemoryInputStream stream(text.data(), static_cast<int>(text.size()), translate);
+    std::vector<int> told;
+    for (int i = 0; i < n; ++i) {
+      int value = -1;
+      stream.Serialise(value);
+      ASSERT_EQ(value, i) << "translate " << translate;
+      told.push_back(stream.Tell());
+    }
+    for (int i : {n - 1, 0, n / 2, 1, n - 2}) {
+      ASSERT_TRUE(stream.Seek(starts[static_cast<std::size_t>(i)]));
+      int value = -1;
+      stream.Serialise(value);
+      EXPECT_EQ(value, i) << "translate " << translate;
+      EXPECT_EQ(stream.Tell(), told[static_cast<std::size_t>(i)]) << "translate " << translate;
+    }
+    char raw[5] = {};
+    ASSERT_TRUE(stream.Seek(starts[10]));
+    stream.SerialiseData(raw, 2);
+    EXPECT_STREQ(raw, "10");
   }
 }
 

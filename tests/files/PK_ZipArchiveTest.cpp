@@ -308,6 +308,25 @@ TEST_F(ZipArchiveTest, DamagedMembersAreReportedNotServed) {
   }
 }
 
+TEST_F(ZipArchiveTest, AStoredMemberWithAChangedByteIsRefusedAndTheOthersStillRead) {
+  tsTempDataRoot root;
+  root.Write("CHANGED.BIN", "disk copy");
+  const std::string data = Noise(9000, 7);  // past the check's 4 KB chunks
+  ts::ZipWriter writer;
+  writer.Add("before.bin", data, ts::ZipWriter::kStored)
+      .Add("changed.bin", data, ts::ZipWriter::kStored)
+      .Add("after.txt", Prose(300), ts::ZipWriter::kDeflated);
+  std::string bytes = writer.Build();
+  bytes[writer.DataOffset(1) + 5000] ^= 0x01;
+  MemoryArchive archive(bytes);
+  pkFile changed;
+  EXPECT_FALSE(changed.Open("changed.bin", "rb"));
+  EXPECT_EQ(changed.LastError(), pkErrorCode_BadArchive);
+  EXPECT_EQ(ReadAll("before.bin"), data);
+  EXPECT_EQ(ReadAll("after.txt"), Prose(300));
+  EXPECT_EQ(ReadAll("changed.bin"), "<not found>") << "a refused member is not served from the disk either";
+}
+
 TEST_F(ZipArchiveTest, AZeroByteDeflatedMemberIsEmpty) {
   ts::ZipWriter writer;
   writer.Add("zero.bin", "", ts::ZipWriter::kDeflated);

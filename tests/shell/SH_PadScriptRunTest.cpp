@@ -1,6 +1,6 @@
 // The game program run headless with a pad script: what the script presses reaches the console ports in
 // the script's frames.
-#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -10,22 +10,12 @@
 
 namespace {
 
-struct GameRun {
-  int status = -1;
-  std::string output;
-  std::vector<std::string> frameLines;  // the lines that begin with "Frame "
-};
+using GameRun = tsGameRun;
 
 GameRun RunGameWithPadScript(const std::string& script) {
   tsTempDataRoot folder;
   folder.Write("run.pad", script);
-  const std::string path = folder.Folder() + "/run.pad";
-  std::string command = "'";
-  command.append(ROBOTS_GAME_PROGRAM).append("' --pad-script '").append(path).append("' 2>&1");
-  GameRun run;
-  run.status = testsupport::RunCommand(command, run.output);
-  run.frameLines = testsupport::LinesStartingWith(run.output, "Frame ");
-  return run;
+  return tsRunGame(ROBOTS_GAME_PROGRAM, {"--pad-script", folder.Folder() + "/run.pad"});
 }
 
 }  // namespace
@@ -56,6 +46,25 @@ TEST(GamePadScriptRun, PressesArriveAtThePortsInTheirFrames) {
   EXPECT_EQ(run.frameLines, expected) << run.output;
   EXPECT_NE(run.output.find("(after calling static destructors)"), std::string::npos)
       << "the run ends through the normal shutdown";
+}
+
+TEST(GamePadScriptRun, AControllerPluggedInAfterAnUnplugHoldsNothing) {
+  const GameRun run = RunGameWithPadScript(
+      "0  1 Circle 128 128 128 0\n"
+      "10 1 kind none\n"
+      "20 1 kind digital\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> expected = {
+      "Frame 0: port 1: \"Dual Shock 2(R)\" plugged in",
+      "Frame 0: port 1: \"Circle\" down",
+      "Frame 0: port 1: \"AnalogL Up\" down",
+      "Frame 10: port 1: nothing plugged in",
+      "Frame 20: port 1: \"Digital Controller\" plugged in",
+  };
+  std::vector<std::string> port1;
+  for (const std::string& line : run.frameLines)
+    if (line.find(": port 1: ") != std::string::npos) port1.push_back(line);
+  EXPECT_EQ(port1, expected) << run.output;
 }
 
 TEST(GamePadScriptRun, AMalformedLineStopsTheProgramNamingIt) {

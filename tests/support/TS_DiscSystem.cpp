@@ -90,6 +90,10 @@ tsDiscSystem::tsDiscSystem() {
   Write("IOP/TwoPakkel.irx", tsModuleImage("TwoPakkel.irx"));
   Write("IOP/sio2man.irx", tsModuleImage("sio2man.irx"));
   Write("IOP/IOPRP280.IMG", "replacement IOP image placeholder\n");
+  // The development host's module folder: the module manager's last search path, where the modules come
+  // from when the test's disc image does not hold them.
+  Write("usr/local/sce/iop/modules/TwoPakkel.irx", tsModuleImage("TwoPakkel.irx"));
+  Write("usr/local/sce/iop/modules/sio2man.irx", tsModuleImage("sio2man.irx"));
 }
 
 tsDiscSystem::~tsDiscSystem() {

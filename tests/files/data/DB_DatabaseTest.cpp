@@ -345,6 +345,18 @@ TEST_F(DataDatabase, ACutFileFailsInBinaryAndStopsInText) {
               "Bad data in .*Cut.tdb at offset [0-9]+: block not closed by \"}\"");
 }
 
+TEST_F(DataDatabase, IncludeNamesEndAtTheirZeroByte) {
+  // Aliases of one dictionary behind a 0 byte are that dictionary, once.
+  m_root.Write("Data/Aliases.tdb", EmptyDatabase({std::string("Base.tmd\0/a", 11), std::string("Base.tmd\0/b", 11),
+                                                  std::string("BASE.tmd\0", 9)}));
+  dbDatabase database;
+  ASSERT_TRUE(database.Open("Data/Aliases.tdb", false));
+  EXPECT_EQ(dbDictionaryManager::GetDictionaries().size(), 1u);
+  dbDictionary* base = dbDictionaryManager::GetDictionary("Base");
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(base->GetReferenceCount(), 1) << "the database holds it once";
+}
+
 TEST_F(DataDatabase, AnEmptyInstancesBlockOpens) {
   m_root.Write("Data/Empty.tdb", Malformed(false, [](ts::DataWriter& w) {
                  ThingEntry(w);

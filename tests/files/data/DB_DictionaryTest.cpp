@@ -7,6 +7,7 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "files/data/DB_Hint.h"
 #include "files/data/DB_Object.h"
+#include "platform/iop/IOP_FileIO.h"
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -194,6 +195,50 @@ TEST_F(DataDictionary, IncludeCyclesAreRefused) {
   // B was read before A was registered: its base names nothing loaded.
   EXPECT_EQ(dbDictionaryManager::GetObject("B")->GetParent(), nullptr);
   EXPECT_EQ(dbDictionaryManager::GetDictionaries().size(), 4u);
+}
+
+int g_dictionaryReads = 0;
+
+TEST_F(DataDictionary, ANameIsCutAtItsZeroByteSoAliasesAreTheSameDictionary) {
+  // "Self.tmd", then a 0 byte and something else: the file layer opens "Self.tmd", so the cycle check must
+  // see that name too. Nine such aliases once made hundreds of thousands of loads.
+  std::initializer_list<std::string> aliases = {
+      std::string("Self.tmd\0/a", 11), std::string("Self.tmd\0/b", 11), std::string("Self.tmd\0/c", 11),
+      std::string("Self.tmd\0/d", 11), std::string("Self.tmd\0/e", 11), std::string("Self.tmd\0/f", 11),
+      std::string("Self.tmd\0/g", 11), std::string("Self.tmd\0/h", 11), std::string("Self.tmd\0/i", 11)};
+  m_root.Write("Self.tmd", Small("Self", aliases));
+  g_dictionaryReads = 0;
+  platform::iop::SetFileReadObserver([](int, int) { ++g_dictionaryReads; });
+  dbDictionary* self = dbDictionaryManager::LoadDictionary("Self.tmd");
+  platform::iop::SetFileReadObserver(nullptr);
+  ASSERT_NE(self, nullptr);
+  EXPECT_TRUE(self->GetIncludedDictionaries().empty()) << "every alias is the dictionary being read";
+  EXPECT_LE(g_dictionaryReads, 4) << "the file is read once";
+  EXPECT_EQ(dbDictionaryManager::GetDictionaries().size(), 1u);
+}
+
+TEST_F(DataDictionary, IncludesThatFanOutAreBoundedInAll) {
+  // Twelve dictionaries that each include all the others and then fail to load, so that none is ever kept:
+  // without a bound on the whole load, every order of them would be read.
+  constexpr int kCount = 12;
+  std::vector<std::string> names;
+  for (int i = 0; i < kCount; ++i) names.push_back("F" + std::to_string(i));
+  for (const std::string& name : names) {
+    ts::DataWriter w(false);
+    w.Version(3523);
+    w.Begin("IncludedFiles");
+    for (const std::string& other : names) w.Line().String(other + ".tmd").NewLine();
+    w.End();
+    w.Out().NewLine();
+    m_root.Write(name + ".tmd", w.Bytes() + "~NotADictionary\n{\n}\n");
+  }
+  g_dictionaryReads = 0;
+  platform::iop::SetFileReadObserver([](int, int) { ++g_dictionaryReads; });
+  dbDictionary* first = dbDictionaryManager::LoadDictionary("F0.tmd");
+  platform::iop::SetFileReadObserver(nullptr);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_LE(g_dictionaryReads, 4 * dbDictionaryManager::c_maxIncludesPerLoad);
+  EXPECT_GT(g_dictionaryReads, kCount) << "the includes were followed";
 }
 
 TEST_F(DataDictionary, DeepIncludeChainsStop) {

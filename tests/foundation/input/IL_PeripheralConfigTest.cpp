@@ -143,6 +143,22 @@ TEST(ilPeripheralConfig, ValuesMayBeSymbols) {
   EXPECT_TRUE(file.serialiser().Good());
 }
 
+TEST(ilPeripheralConfig, AButtonNamedTwiceKeepsItsLastValueInBothForms) {
+  for (bool binary : {false, true}) {
+    ts::SerialiserWriter w(binary);
+    WriteConfig(w, "PeripheralConfigPlaystation2", "Dual Shock(R)", {{"R1", "5"}, {"Cross", "1"}, {"R1", "9"}},
+                {{"Left X", "0x100"}, {"Left X", "0x300"}}, binary);
+    ConfigFile file(w.Bytes(), binary);
+    ilPeripheralConfig config = file.Next();
+    EXPECT_EQ(config.ButtonMapping().size(), 2u) << "binary " << binary;
+    EXPECT_EQ(Value(config.ButtonMapping(), "R1"), 9u) << "binary " << binary;
+    EXPECT_EQ(Value(config.ButtonMapping(), "Cross"), 1u) << "binary " << binary;
+    EXPECT_EQ(config.AxisMapping().size(), 1u) << "binary " << binary;
+    EXPECT_EQ(Value(config.AxisMapping(), "Left X"), 0x300u) << "binary " << binary;
+    EXPECT_TRUE(file.serialiser().Good()) << "binary " << binary;
+  }
+}
+
 TEST(ilPeripheralConfig, AFileWithoutThisPlatformGivesTypeMinusOne) {
   ts::SerialiserWriter w(false);
   WriteConfig(w, "PeripheralConfigPC", "Joystick", {{"Cross", "1"}}, {}, false);

@@ -61,10 +61,20 @@ TEST_F(IOPServices, BlocksGiveTheirMemoryBackWhenTheyGo) {
   EXPECT_EQ(platform::iop::HeapBlockSize(kept), 512u);
 }
 
-TEST_F(IOPServices, TraceCallbackIsOnlyStored) {
-  auto callback = []() {};
+int g_traceCalls = 0;
+
+TEST_F(IOPServices, TheTraceCallbackIsKeptButNeverCalled) {
+  g_traceCalls = 0;
+  auto callback = []() { ++g_traceCalls; };
   Memory::RegisterAudioSubsystemMemoryTraceCallback(callback);
+  {
+    Memory::MemoryAlignedBlock block;
+    block.Allocate(1000, Memory::MemoryLocationStrategy_High, 256);
+    Memory::AllocateUnaligned(300, Memory::MemoryLocationStrategy_Low);
+  }
+  EXPECT_EQ(g_traceCalls, 0) << "allocations and frees do not trace";
   EXPECT_EQ(Memory::GetAudioSubsystemMemoryTraceCallback(), callback);
+  Memory::RegisterAudioSubsystemMemoryTraceCallback(nullptr);
 }
 
 TEST_F(IOPServices, TransfersCopyMainMemoryIntoTheIop) {
@@ -119,10 +129,16 @@ TEST_F(IOPServicesDeathTest, IopFailuresAreFatal) {
 }
 
 TEST(SNTunerSupport, ATunerIsThereOnceTheMarkersFirstInstructionIsPatched) {
-  osSNTunerSupport_PS2::EndOfFrameMarker();
-  EXPECT_FALSE(osSNTunerSupport_PS2::IsRunningUnderSNTuner());
-  osSNTunerSupport_PS2::s_endOfFrameMarkerInstruction = 0x0000000D;
-  EXPECT_TRUE(osSNTunerSupport_PS2::IsRunningUnderSNTuner());
+  // Any bit of the patched instruction counts, the top one included; the marker itself changes nothing.
+  const struct {
+    std::uint32_t instruction;
+    bool tuner;
+  } cases[] = {{0, false}, {0x0000000D, true}, {0x80000000u, true}, {0x00010000, true}};
+  for (const auto& c : cases) {
+    osSNTunerSupport_PS2::s_endOfFrameMarkerInstruction = c.instruction;
+    osSNTunerSupport_PS2::EndOfFrameMarker();
+    EXPECT_EQ(osSNTunerSupport_PS2::IsRunningUnderSNTuner(), c.tuner) << c.instruction;
+  }
   osSNTunerSupport_PS2::s_endOfFrameMarkerInstruction = 0;
 }
 

@@ -24,6 +24,12 @@ class GenericHermite : public utHermiteBase {
   const utHermiteCurveSegment& m_segment;
 };
 
+TEST(UtilityCurveTables, CatmullRomKnotsAreUniformAroundTheSegment) {
+  ASSERT_EQ(c_catmullRomLinear.count, 4);
+  const float knots[] = {-1.0f, 0.0f, 1.0f, 2.0f};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(c_catmullRomLinear.knots[i], knots[i]) << i;
+}
+
 TEST(UtilityBezier, PassesThroughItsEnds) {
   const mlVector3D p0(0.0f, 0.0f, 0.0f);
   const mlVector3D p1(1.0f, 2.0f, 0.0f);

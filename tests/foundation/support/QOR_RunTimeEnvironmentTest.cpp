@@ -6,6 +6,7 @@
 #include "foundation/support/QOR_ScratchPad.h"
 #include "foundation/support/QOR_StaticInitialiser.h"
 #include "platform/ee/EE_Memory.h"
+#include "platform/gs/GS_Synthesiser.h"
 #include "tests/support/TS_ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -129,10 +130,18 @@ TEST(RunTimeEnvironment, SharedSettingsStartAtTheirDefaults) {
               EXPECT_EQ(std::string(g_Host0.c_str()), "host0:");
               EXPECT_STREQ(g_qorProgramFilename, "UnknownProgramRtl.elf");
               EXPECT_FALSE(g_qorScratchPatcherWasntHere);
-              qorPerformanceManagerSetMode(0);
-              EXPECT_EQ(qorPerformanceManagerGetMode(), 0);
-              qorInternal_SetBorderColor(0x00FF00);
             }));
+}
+
+TEST(RunTimeEnvironment, TheBorderIsOpaqueBlackWhateverColourIsAsked) {
+  constexpr std::uint32_t kBgColor = 0x120000E0;
+  platform::gs::WritePrivileged(kBgColor, 0x12345678);
+  if (platform::gs::ReadPrivileged(kBgColor) != 0x12345678) GTEST_SKIP() << "this GS model keeps no registers";
+  for (int colour : {0x00FF00, 0, -1}) {
+    platform::gs::WritePrivileged(kBgColor, 0x12345678);
+    qorInternal_SetBorderColor(colour);
+    EXPECT_EQ(platform::gs::ReadPrivileged(kBgColor), 0xFF000000u) << colour;
+  }
 }
 
 TEST(RunTimeEnvironment, StartUpReadiesMemoryBeforeTheStaticInitialisers) {

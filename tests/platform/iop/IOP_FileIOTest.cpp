@@ -1,14 +1,19 @@
 #include "platform/iop/IOP_FileIO.h"
 
+#include "platform/cdvd/CD_Image.h"
 #include "platform/host/HOST_Options.h"
+#include "platform/iop/IOP_FileIO_Testing.h"
+#include "tests/support/TS_IsoImage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,6 +58,11 @@ TEST_F(IopFileIOTest, NothingOutsideTheDataRootOrOnOtherDevices) {
   EXPECT_EQ(Read("/etc/passwd"), "<" + std::to_string(-ENODEV) + ">");
   EXPECT_EQ(Read("host0:levels"), "<" + std::to_string(-EISDIR) + ">");
   EXPECT_EQ(Read("host0:missing.txt"), "<" + std::to_string(-ENOENT) + ">");
+  // A disc name's version comes off before the walk could see a step up in it.
+  for (const char* name : {"cdrom0:..;1", "cdrom0:\\LEVELS\\..;1", "cdrom0:.;1", "cdrom0:;1"}) {
+    std::string hostPath;
+    EXPECT_EQ(platform::iop::MapFileName(name, false, hostPath), -EACCES) << name << " -> " << hostPath;
+  }
 }
 
 TEST_F(IopFileIOTest, WritesCreateFilesWithTheNameGiven) {
@@ -64,6 +74,38 @@ TEST_F(IopFileIOTest, WritesCreateFilesWithTheNameGiven) {
   EXPECT_EQ(sceClose(descriptor), 0);
   EXPECT_TRUE(std::filesystem::exists(m_folder + "/Levels/New.bin"));
   EXPECT_EQ(Read("host0:LEVELS/NEW.BIN"), "abcdef");
+}
+
+TEST_F(IopFileIOTest, WithADiscInTheDriveDiscNamesReadTheImage) {
+  tsIsoImage iso;
+  const std::vector<std::uint8_t> module = tsIsoImage::Pattern(5000, 9);
+  iso.AddFile("IOP/PADMAN.IRX", module);
+  iso.AddFile("LEVELS/ONE.TXT", {'d', 'i', 's', 'c'});
+  std::vector<std::uint8_t> image = iso.Build();
+  platform::cdvd::InsertImageFromMemory(image.data(), image.size());
+
+  EXPECT_EQ(Read("cdrom0:\\LEVELS\\ONE.TXT;1"), "disc") << "the disc's copy, not the folder's";
+  EXPECT_EQ(Read("host0:levels/one.txt"), "one") << "the host stays the folder";
+  EXPECT_EQ(Read("cdrom0:\\ROOT.BIN"), "<" + std::to_string(-ENOENT) + ">") << "only on the folder";
+  EXPECT_EQ(sceOpen("cdrom0:\\LEVELS\\ONE.TXT", platform::iop::kOpenWrite, 0), -EROFS);
+
+  // Reads across sector edges, seeks from each origin, the end of the file.
+  int descriptor = sceOpen("cdrom0:\\IOP\\PADMAN.IRX;1", platform::iop::kOpenRead, 0);
+  ASSERT_GE(descriptor, 0);
+  EXPECT_EQ(sceLseek(descriptor, 0, platform::iop::kSeekEnd), 5000);
+  EXPECT_EQ(sceLseek(descriptor, 2000, platform::iop::kSeekStart), 2000);
+  std::vector<std::uint8_t> got(3000);
+  EXPECT_EQ(sceRead(descriptor, got.data(), 3000), 3000);
+  EXPECT_TRUE(std::equal(got.begin(), got.end(), module.begin() + 2000));
+  EXPECT_EQ(sceRead(descriptor, got.data(), 3000), 0) << "at the end";
+  EXPECT_EQ(sceLseek(descriptor, -10, platform::iop::kSeekCurrent), 4990);
+  EXPECT_EQ(sceRead(descriptor, got.data(), 3000), 10);
+  EXPECT_EQ(sceLseek(descriptor, -1, platform::iop::kSeekStart), -EINVAL);
+  EXPECT_EQ(sceWrite(descriptor, "x", 1), -EBADF);
+  EXPECT_EQ(sceClose(descriptor), 0);
+  EXPECT_EQ(sceRead(descriptor, got.data(), 1), -EBADF) << "closed";
+  platform::cdvd::EjectImage();
+  EXPECT_EQ(Read("cdrom0:\\LEVELS\\ONE.TXT;1"), "one") << "an empty drive: the folder again";
 }
 
 std::string g_observed;

@@ -63,6 +63,38 @@ TEST(PadScript, NamedPortsAreDualShock2UntilAKindLine) {
   EXPECT_EQ(ReadAt(script, 0, 1).kind, Kind::None) << "a port the script never names has nothing plugged in";
 }
 
+TEST(PadScript, AKindLinePlugsInAControllerWithNothingHeld) {
+  // Unplugging, or changing the kind, starts the new controller released and centred: the buttons and
+  // sticks of the line before do not come back on it.
+  Script script = Parsed(
+      "0 1 Circle 128 128 128 0\n"
+      "10 1 kind none\n"
+      "20 1 kind digital\n"
+      "30 1 Cross 1 2 3 4\n"
+      "40 1 kind gun\n");
+  struct Case {
+    unsigned frame;
+    Kind kind;
+    std::uint16_t buttons;
+    std::uint8_t leftY;
+  } cases[] = {
+      {0, Kind::DualShock2, platform::pad::kCircle, 0},
+      {9, Kind::DualShock2, platform::pad::kCircle, 0},
+      {10, Kind::None, 0, 128},
+      {20, Kind::Digital, 0, 128},
+      {29, Kind::Digital, 0, 128},
+      {30, Kind::Digital, platform::pad::kCross, 4},
+      {40, Kind::Gun, 0, 128},
+  };
+  for (const Case& c : cases) {
+    State state = ReadAt(script, c.frame, 1);
+    EXPECT_EQ(state.kind, c.kind) << "frame " << c.frame;
+    EXPECT_EQ(state.buttons, c.buttons) << "frame " << c.frame;
+    EXPECT_EQ(state.axes[3], c.leftY) << "frame " << c.frame;
+    EXPECT_EQ(state.pressures[5], c.buttons & platform::pad::kCircle ? 255 : 0) << "frame " << c.frame;
+  }
+}
+
 TEST(PadScript, PressuresFollowTheButtonsUnlessGiven) {
   Script script = Parsed(
       "0 0 Right+Cross\n"
