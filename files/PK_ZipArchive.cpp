@@ -159,7 +159,7 @@ bool pkZipArchive::Open(pkZipInfo& info, int& size, unsigned char*& buffer, cons
       crc = crc32(crc, chunk, static_cast<uInt>(part));
       left -= static_cast<std::uint32_t>(part);
     }
-    if (crc != pkZipArchive_Get32(header + kLocalCrc)) {
+    if (crc != fields.U32At(kLocalCrc)) {
       pkZipArchive_ReportDamaged(name, "CRC-32 mismatch");
       return false;
     }

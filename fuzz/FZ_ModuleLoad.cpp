@@ -7,6 +7,7 @@
 #include "fuzz/support/FZ_Harness.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/iop/IOP_Loader.h"
+#include "platform/iop/IOP_Loader_Testing.h"
 
 #include <unistd.h>
 
