@@ -32,6 +32,24 @@ mlVector3D ClosestPointOnLineSegmentToPoint(const mlVector3D& a, const mlVector3
   return a + d * u;
 }
 
+mlVector3D plCollUtil_GetClosestPointOnLineToLine(const mlVector3D& p, const mlVector3D& d, const mlVector3D& q,
+                                                  const mlVector3D& e) {
+  const mlVector3D y = mlVectorCross(d, e);
+  const float ySquared = y.MagnitudeSquared();
+  if (ySquared < kSmallest) return p;
+  float s = -(y * mlVectorCross(p - q, e)) / ySquared;
+  const float dSquared = d.MagnitudeSquared();
+  const float u0 = ((q - p) * d) / dSquared;
+  const float u1 = u0 + (e * d) / dSquared;
+  const float low = u0 < u1 ? u0 : u1;
+  const float high = u0 < u1 ? u1 : u0;
+  if (s < low) s = low;
+  if (s > high) s = high;
+  if (s < 0.0f) return p;
+  if (s > 1.0f) return p + d;
+  return p + d * s;
+}
+
 bool plCollUtil_LineSphereIntersection(float& t, mlVector3D& normal, const mlVector3D& a, const mlVector3D& b,
                                        mlVector3D centre, float radius) {
   const mlVector3D d = b - a;

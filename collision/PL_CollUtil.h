@@ -9,6 +9,10 @@ class CollisionTriangle;
 bool plCollUtil_IsPointInTriangle(const mlVector3D& p, const CollisionTriangle& triangle);
 // The point of segment a-b nearest p (a for a segment shorter than 0.001).
 mlVector3D ClosestPointOnLineSegmentToPoint(const mlVector3D& a, const mlVector3D& b, const mlVector3D& p);
+// The point p + s d of segment [p, p + d] nearest to segment [q, q + e]: s is clamped between the
+// projections of the second segment's ends, then to [0, 1]; p when the segments are (nearly) parallel.
+mlVector3D plCollUtil_GetClosestPointOnLineToLine(const mlVector3D& p, const mlVector3D& d, const mlVector3D& q,
+                                                  const mlVector3D& e);
 // Segment a-b against a sphere: true when it enters the sphere no later than b, with t the entry fraction
 // (negative when a lies inside) and the unit normal at the entry point.
 bool plCollUtil_LineSphereIntersection(float& t, mlVector3D& normal, const mlVector3D& a, const mlVector3D& b,

@@ -1,0 +1,131 @@
+// One moving collider of the collision manager: a model path swept from where it stood at the start of the
+// tick to where it stands now, a material, the place it follows (a physics body, else a transform), its
+// sub-entities, and the contacts it collected during the tick.
+#pragma once
+#include "collision/PL_xSPAABB.h"
+#include "foundation/maths/ML_Quaternion.h"
+#include "foundation/maths/ML_Vector3D.h"
+
+#include <vector>
+
+class mlMatrix3x4;
+class mlTransform;
+class plCollisionEntity_EventHandler;
+class plCollisionEvent;
+class plCollisionMaterial;
+class plCollisionModel;
+class plCollisionModelPath;
+class plCollisionResult;
+class plCollisionSubEntity;
+class plPhysicsKinematicParticle;
+
+class plCollisionEntity {
+ public:
+  // Bits of the flags word.
+  enum Flags {
+    kFlagHiddenFromScene = 1,
+    kFlagHiddenFromPairs = 2,
+    kFlagPushedOut = 8,
+    kFlagOwnsModelPath = 16,
+    kFlagImmovable = 32,
+  };
+
+  using NormalisationCallback = void (*)(void* data);
+  // The test against the static scene; the scene library installs it.
+  using SceneTestFunction = void (*)(plCollisionEntity& entity);
+
+  // No links, no path; the broad-phase box tied to the entity, disabled.
+  plCollisionEntity();
+  // Clears the user data; deletes the path when the entity owns it.
+  ~plCollisionEntity();
+  plCollisionEntity(const plCollisionEntity&) = delete;
+  plCollisionEntity& operator=(const plCollisionEntity&) = delete;
+
+  // Takes the place, body, path and material; both copies of the path at the current place; everything
+  // else cleared; the broad-phase box enabled.
+  void Initialise(mlTransform* transform, plPhysicsKinematicParticle* body, plCollisionModelPath* path,
+                  plCollisionMaterial* material);
+  // Takes the box out of the broad phase, deletes an owned path, forgets the body.
+  void Deinitialise();
+
+  // Pushes at the head of a list, or unlinks from it.
+  void AddToList(plCollisionEntity*& head);
+  void RemoveFromList(plCollisionEntity*& head);
+
+  // Stores the material and re-enters the broad phase with its masks.
+  void SetMaterial(plCollisionMaterial* value);
+  const plCollisionMaterial* GetMaterial() const { return material; }
+  const plCollisionModel* GetCollisionModel() const;
+  // The body's place, else the transform's.
+  mlVector3D GetPosition() const;
+  mlQuaternion GetOrientation() const;
+  const mlMatrix3x4& GetMatrix() const;
+  // The body's mass, else the material's suggested mass.
+  float GetMass() const;
+
+  // Setting teleports; clearing only clears the flag.
+  void SetImmovable(bool immovable);
+  bool IsImmovable() const { return (flags & kFlagImmovable) != 0; }
+  // Sets or clears both hidden flags together.
+  void SetVisible(bool visible);
+  void SetSubEntityArray(std::vector<plCollisionSubEntity*>& subEntityArray);
+  void SetTorqueAttenuation(float value) { torqueAttenuation = value; }
+
+  // The earliest event of this tick whose material's type attributes meet the mask, or null.
+  const plCollisionEvent* GetFirstEvent(int typeMask) const;
+  const plCollisionEvent* GetEvents() const { return events; }
+
+  // To the current place without a sweep: both copies there, resting place there, accurate box.
+  void Teleport();
+  // Moves the place and the sweep's end by the offset; outside a pair pass the box and the sub-entities'
+  // paths follow at once.
+  void Translate(const mlVector3D& offset);
+
+  // The steps of the collision tick.
+  void TickSetup();
+  void SceneTest();
+  void TickUpdate();
+  void TickCallbacks();
+
+  // Contact records; each takes an event from the manager's pool and records nothing when it is empty.
+  void AddEventPair(const plCollisionResult& result, bool reverse, float impulse, const mlVector3D& impulseVector,
+                    plCollisionEntity* other);
+  void AddEventPairSub(const plCollisionResult& result, bool reverse, plCollisionSubEntity* subThis,
+                       plCollisionEntity* other, plCollisionSubEntity* subThat);
+  void AddEventScene(const plCollisionResult& result, float impulse, const mlVector3D& impulseVector,
+                     const mlVector3D& contactOffset);
+  void AddEventSceneSub(const plCollisionResult& result, plCollisionSubEntity* subThis);
+  // A new event from the result, linked in time order (after others of the same time); null when none is free.
+  plCollisionEvent* GetEventObject(const plCollisionResult& result);
+
+  static void SetSceneTestFunction(SceneTestFunction function);
+
+  int flags;
+  plCollisionEntity* next;
+  plCollisionEntity* prev;
+  plCollisionMaterial* material;
+  plCollisionModelPath* modelPath;
+  plPhysicsKinematicParticle* body;
+  mlTransform* transform;
+  plCollisionEntity_EventHandler* eventHandler;
+  NormalisationCallback normalisationCallback;
+  void* normalisationCallbackData;
+  void* userData;
+  plCollisionEvent* events;
+  mlVector3D pendingNormalisation;
+  mlVector3D tickTranslation;
+  plxSPAABB broadPhaseBox;
+  mlVector3D restPosition;
+  mlQuaternion restOrientation;
+  float torqueAttenuation;
+  std::vector<plCollisionSubEntity*>* subEntities;
+  int subEntityTypeUnion;
+  int subEntityTestUnion;
+  mlVector3D centreOfMass;
+
+ private:
+  // The path's end copy at the current place, the start copy where it ended before.
+  void AdvancePath();
+
+  static SceneTestFunction s_sceneTestFunction;
+};

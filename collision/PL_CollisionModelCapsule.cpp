@@ -1,0 +1,67 @@
+#include "collision/PL_CollisionModelCapsule.h"
+
+#include "collision/PL_CollUtil.h"
+
+#include <cmath>
+
+plCollisionModelCapsule::plCollisionModelCapsule(float length, float radius)
+    : plCollisionModelCylinderGeneric(radius, length * 0.5f, mlVectorZ) {
+  m_radius = BoundingRadius();
+}
+
+float plCollisionModelCapsule::BoundingRadius() const {
+  return m_halfLength + m_cylinderRadius;
+}
+
+plCollisionModel* plCollisionModelCapsule::CreateCopy() const {
+  auto* copy = new plCollisionModelCapsule(m_halfLength * 2.0f, m_cylinderRadius);
+  copy->m_axis = m_axis;
+  copy->SetCenter(m_centre);
+  return copy;
+}
+
+bool plCollisionModelCapsule::IsPointInModel(const mlVector3D& p) const {
+  const float rr = m_cylinderRadius * m_cylinderRadius;
+  if ((p - GetTop()).MagnitudeSquared() < rr || (p - GetBottom()).MagnitudeSquared() < rr) return true;
+  const mlVector3D w = p - m_centre;
+  const float s = w * m_axis;
+  const mlVector3D q = w - m_axis * s;
+  return std::fabs(s) <= kContainmentTolerance * (m_halfLength + m_cylinderRadius) &&
+         q.MagnitudeSquared() <= kContainmentTolerance * rr;
+}
+
+bool plCollisionModelCapsule::IsSphereInModel(const mlVector3D& centre, float radius) const {
+  const float reach = m_cylinderRadius + radius;
+  const float reachSquared = reach * reach;
+  if ((centre - GetTop()).MagnitudeSquared() < reachSquared || (centre - GetBottom()).MagnitudeSquared() < reachSquared)
+    return true;
+  const mlVector3D w = centre - m_centre;
+  const float s = w * m_axis;
+  const mlVector3D q = w - m_axis * s;
+  return std::fabs(s) <= kContainmentTolerance * (m_halfLength + m_cylinderRadius + radius) &&
+         q.MagnitudeSquared() <= kContainmentTolerance * reachSquared;
+}
+
+bool plCollisionModelCapsule::FirstHitCapsule(float& t, mlVector3D& normal, const mlVector3D& a, const mlVector3D& b,
+                                              float radius) const {
+  switch (SideHit(t, normal, a, b, radius, m_halfLength)) {
+    case kSideHit:
+      return true;
+    case kMissedAll:
+      return false;
+    case kSideMissed:
+      break;
+  }
+  if (plCollUtil_LineSphereIntersection(t, normal, a, b, GetTop(), radius)) return true;
+  return plCollUtil_LineSphereIntersection(t, normal, a, b, GetBottom(), radius);
+}
+
+bool plCollisionModelCapsule::TestLine(float& t, mlVector3D& normal, const mlVector3D& p0, const mlVector3D& p1) const {
+  return FirstHitCapsule(t, normal, p0, p1, m_cylinderRadius);
+}
+
+bool plCollisionModelCapsule::TestSweptSphere(float& t, mlVector3D& normal, const mlVector3D& from,
+                                              const mlVector3D& to, float radius) const {
+  if (from.x == to.x && from.y == to.y && from.z == to.z) return false;
+  return FirstHitCapsule(t, normal, from, to, m_cylinderRadius + radius);
+}

@@ -1,0 +1,135 @@
+#include "collision/PL_CollisionModelCylinderGeneric.h"
+
+#include "foundation/maths/ML_Matrix3x4.h"
+
+#include <cmath>
+
+namespace {
+
+// Below this axial speed a segment runs parallel to the caps.
+constexpr float kParallelToCaps = 0.0001f;
+// Below this radial speed squared a segment runs along the axis.
+constexpr float kAlongAxis = 0.000001f;
+// Below this share of n along a direction, the lowest point does not move that way.
+constexpr float kLowestPointTolerance = 0.01f;
+
+}  // namespace
+
+plCollisionModelCylinderGeneric::plCollisionModelCylinderGeneric(float radius, float halfLength, const mlVector3D& axis)
+    : m_cylinderRadius(radius), m_halfLength(halfLength), m_axis(axis) {}
+
+void plCollisionModelCylinderGeneric::TransformFrom(const mlMatrix3x4& matrix, float scale,
+                                                    const plCollisionModel& source) {
+  const auto& from = static_cast<const plCollisionModelCylinderGeneric&>(source);
+  m_centre = matrix.TransformPoint(from.m_centre);
+  m_axis = matrix.TransformVector(from.m_axis);
+  if (scale != 1.0f) m_axis *= 1.0f / scale;
+  const float radius = scale * from.m_radius;
+  if (m_radius != radius) {
+    m_radius = radius;
+    m_halfLength = from.m_halfLength * scale;
+    m_cylinderRadius = from.m_cylinderRadius * scale;
+  }
+}
+
+void plCollisionModelCylinderGeneric::GetExtents(float& xMin, float& xMax, float& yMin, float& yMax) const {
+  const float ax = std::fabs(m_axis.x);
+  const float ay = std::fabs(m_axis.y);
+  const float ex = ax * m_halfLength + m_cylinderRadius * (1.0f - ax);
+  const float ey = ay * m_halfLength + m_cylinderRadius * (1.0f - ay);
+  xMin = m_centre.x - ex;
+  xMax = m_centre.x + ex;
+  yMin = m_centre.y - ey;
+  yMax = m_centre.y + ey;
+}
+
+bool plCollisionModelCylinderGeneric::IsPointInModel(const mlVector3D& p) const {
+  const mlVector3D w = p - m_centre;
+  const float s = w * m_axis;
+  const mlVector3D q = w - m_axis * s;
+  return std::fabs(s) <= kContainmentTolerance * m_halfLength &&
+         q.MagnitudeSquared() <= kContainmentTolerance * m_cylinderRadius * m_cylinderRadius;
+}
+
+bool plCollisionModelCylinderGeneric::IsSphereInModel(const mlVector3D& centre, float radius) const {
+  const mlVector3D w = centre - m_centre;
+  const float s = w * m_axis;
+  const mlVector3D q = w - m_axis * s;
+  const float reach = m_cylinderRadius + radius;
+  return std::fabs(s) <= kContainmentTolerance * (m_halfLength + radius) &&
+         q.MagnitudeSquared() <= kContainmentTolerance * reach * reach;
+}
+
+plCollisionModelCylinderGeneric::SideAnswer plCollisionModelCylinderGeneric::SideHit(float& t, mlVector3D& normal,
+                                                                                     const mlVector3D& a,
+                                                                                     const mlVector3D& b, float radius,
+                                                                                     float half) const {
+  const mlVector3D d = b - a;
+  const mlVector3D w = a - m_centre;
+  const mlVector3D W = mlVectorCross(w, m_axis);
+  const mlVector3D D = mlVectorCross(d, m_axis);
+  const float a2 = D * D;
+  const float b2 = 2.0f * (D * W);
+  const float c2 = W * W - radius * radius;
+  if (a2 <= kAlongAxis) return kSideMissed;
+  const float discriminant = b2 * b2 - 4.0f * a2 * c2;
+  if (discriminant < 0.0f) return kMissedAll;
+  const float s = (-b2 - std::sqrt(discriminant)) / (2.0f * a2);
+  if (s < 0.0f || s > 1.0f) return kSideMissed;
+  const mlVector3D P = w + d * s;
+  const float along = P * m_axis;
+  if (std::fabs(along) > half) return kSideMissed;
+  mlVector3D radial = P - m_axis * along;
+  radial.NormaliseSafe();
+  t = s;
+  normal = radial;
+  return kSideHit;
+}
+
+bool plCollisionModelCylinderGeneric::FirstHit(float& t, mlVector3D& normal, const mlVector3D& a, const mlVector3D& b,
+                                               float radius, float capHalf, float sideHalf) const {
+  const mlVector3D d = b - a;
+  const mlVector3D w = a - m_centre;
+  const float dd = d * m_axis;
+  const float wa = w * m_axis;
+  if (std::fabs(dd) > kParallelToCaps) {
+    const float s = std::fmin((capHalf - wa) / dd, -(capHalf + wa) / dd);
+    if (s >= 0.0f && s <= 1.0f) {
+      const mlVector3D P = w + d * s;
+      if (mlVectorCross(P, m_axis).MagnitudeSquared() <= radius * radius) {
+        t = s;
+        normal = P * m_axis < 0.0f ? m_axis * -1.0f : m_axis;
+        return true;
+      }
+    }
+  }
+  return SideHit(t, normal, a, b, radius, sideHalf) == kSideHit;
+}
+
+bool plCollisionModelCylinderGeneric::TestLine(float& t, mlVector3D& normal, const mlVector3D& p0,
+                                               const mlVector3D& p1) const {
+  return FirstHit(t, normal, p0, p1, m_cylinderRadius, m_halfLength, m_halfLength);
+}
+
+bool plCollisionModelCylinderGeneric::TestSweptSphere(float& t, mlVector3D& normal, const mlVector3D& from,
+                                                      const mlVector3D& to, float radius) const {
+  return FirstHit(t, normal, from, to, m_cylinderRadius + radius, m_halfLength + radius, m_halfLength + radius);
+}
+
+mlVector3D plCollisionModelCylinderGeneric::GetLowestPoint(const mlVector3D& n) const {
+  mlVector3D p = m_centre;
+  const float k = m_axis * n;
+  if (std::fabs(k) > kLowestPointTolerance) p += m_axis * (k > 0.0f ? -m_halfLength : m_halfLength);
+  mlVector3D v = mlVectorCross(m_axis, mlVectorCross(m_axis, n));
+  if (!v.NormaliseSafe()) v.SetZero();
+  v *= m_cylinderRadius;
+  const float k2 = v * n;
+  if (std::fabs(k2) > kLowestPointTolerance) {
+    if (k2 > 0.0f) {
+      p -= v;
+    } else {
+      p += v;
+    }
+  }
+  return p;
+}

@@ -1,0 +1,19 @@
+#include "collision/PL_CollisionProfilerRecordTimer.h"
+
+plCollisionProfilerRecordTimer::plCollisionProfilerRecordTimer(const char* recordName) : name(recordName) {
+  Reset();
+}
+
+void plCollisionProfilerRecordTimer::Reset() {
+  for (Statistics& s : sets) s = Statistics{};
+}
+
+void plCollisionProfilerRecordTimer::EndFrame() {
+  for (Statistics& s : sets) {
+    ++s.frames;
+    s.total += s.current;
+    if (s.current < s.minimum) s.minimum = s.current;
+    if (s.current > s.maximum) s.maximum = s.current;
+    s.average = s.total / static_cast<float>(s.frames);
+  }
+}

@@ -1,0 +1,124 @@
+#include "collision/PL_CollisionEntity.h"
+
+#include "collision/PL_CollisionEntity_EventHandler.h"
+#include "collision/PL_CollisionEvent.h"
+#include "collision/PL_CollisionResult.h"
+#include "tests/support/TS_CollisionWorld.h"
+#include "tests/support/TS_Maths.h"
+
+#include <gtest/gtest.h>
+
+namespace plCollisionEntityTest {
+
+// A body that records the pushes it is given.
+class RecordingBody : public plPhysicsKinematicParticle {
+ public:
+  void ApplyForceAt(const mlVector3D& f, const mlVector3D& p) override {
+    applied = f;
+    at = p;
+    ++pushes;
+  }
+  void Integrate(float dt) override {
+    step = dt;
+    ++integrations;
+  }
+  mlVector3D applied = mlVector3DZero;
+  mlVector3D at = mlVector3DZero;
+  float step = 0.0f;
+  int pushes = 0;
+  int integrations = 0;
+};
+
+plCollisionResult At(float time) {
+  plCollisionResult r;
+  r.time = time;
+  r.normal = mlVectorZ;
+  return r;
+}
+
+TEST(CollisionEntity, EventsListInTimeOrderEqualTimesInArrival) {
+  ts::CollisionWorld world;
+  plCollisionMaterial* m = world.Material("Robot", 1);
+  plCollisionEntity* e = world.Sphere(mlVector3DZero, 1.0f, m);
+  plCollisionEntity* other = world.Sphere(mlVector3D(10, 0, 0), 1.0f, m);
+  plCollisionEvent* first = e->GetEventObject(At(0.5f));
+  plCollisionEvent* second = e->GetEventObject(At(0.2f));
+  plCollisionEvent* third = e->GetEventObject(At(0.2f));
+  const plCollisionEvent* order[] = {second, third, first};
+  const plCollisionEvent* event = e->GetEvents();
+  for (const plCollisionEvent* expected : order) {
+    ASSERT_EQ(event, expected);
+    event = event->GetNext();
+  }
+  EXPECT_EQ(event, nullptr);
+  e->AddEventPair(At(0.1f), true, 1.0f, mlVectorX, other);
+  EXPECT_EQ(e->GetEvents()->GetOtherEntity(), other);
+  EXPECT_TRUE(ts::VectorNear(e->GetEvents()->GetNormal(), mlVector3D(0, 0, -1), 0.0f));
+}
+
+TEST(CollisionEntity, PairImpulsesAreAveragedThroughTheCentreOfMass) {
+  ts::CollisionWorld world;
+  plCollisionMaterial* m = world.Material("Robot", 1);
+  plCollisionEntity* other = world.Sphere(mlVector3D(10, 0, 0), 1.0f, m);
+  RecordingBody body;
+  body.SetPosition(mlVector3D(1, 2, 3));
+  plCollisionModelPath* path = world.Path(std::make_unique<plCollisionModelSphere>(mlVector3DZero, 1.0f));
+  plCollisionEntity* e = plCollisionManager::CreateCollisionEntity(&body, path, m);
+  e->AddEventPair(At(0.5f), false, 2.0f, mlVector3D(2, 0, 0), other);
+  e->AddEventPair(At(0.6f), false, 2.0f, mlVector3D(0, 2, 0), other);
+  e->AddEventPairSub(At(0.7f), false, nullptr, other, nullptr);
+  e->TickUpdate();
+  EXPECT_EQ(body.pushes, 1);
+  EXPECT_TRUE(ts::VectorNear(body.applied, mlVector3D(1, 1, 0), 0.0f));
+  EXPECT_TRUE(ts::VectorNear(body.at, mlVector3D(1, 2, 3), 0.0f));
+  EXPECT_EQ(body.integrations, 1);
+  EXPECT_EQ(body.step, 1.0f);
+}
+
+TEST(CollisionEntity, ABodyPushedOutNearItsRestIsPutBack) {
+  ts::CollisionWorld world;
+  plCollisionMaterial* m = world.Material("Robot", 1);
+  m->restPositionTolerance = 0.1f;
+  plPhysicsKinematicParticle body;
+  plCollisionModelPath* path = world.Path(std::make_unique<plCollisionModelSphere>(mlVector3DZero, 1.0f));
+  plCollisionEntity* e = plCollisionManager::CreateCollisionEntity(&body, path, m);
+  body.SetPosition(mlVector3D(0.05f, 0, 0));
+  e->TickUpdate();
+  EXPECT_EQ(body.GetPosition().x, 0.05f);
+  EXPECT_NEAR(e->restPosition.x, 0.005f * 0.90909088f, 1e-7f);
+  const float rest = e->restPosition.x;
+  e->Translate(mlVector3DZero);
+  e->TickUpdate();
+  EXPECT_EQ(body.GetPosition().x, rest);
+}
+
+TEST(CollisionEntity, VisibilityImmovabilityAndSubEntityUpdates) {
+  ts::CollisionWorld world;
+  plCollisionEntity* e = world.Sphere(mlVector3DZero, 1.0f, world.Material("Robot", 1));
+  e->SetVisible(false);
+  EXPECT_EQ(e->flags & 3, 3);
+  e->SetVisible(true);
+  EXPECT_EQ(e->flags & 3, 0);
+  e->transform->SetTranslation(mlVector3D(4, 0, 0));
+  e->SetImmovable(true);
+  EXPECT_EQ(e->modelPath->GetModelT0()->GetCenter().x, 4.0f);
+  e->transform->SetTranslation(mlVector3D(8, 0, 0));
+  e->SetImmovable(true);
+  EXPECT_EQ(e->modelPath->GetModelT1()->GetCenter().x, 4.0f);
+  plCollisionManager::Tick(1.0f);
+  EXPECT_EQ(e->modelPath->GetModelT1()->GetCenter().x, 4.0f);
+
+  struct Handler : plCollisionEntity_EventHandler {
+    virtual ~Handler() = default;
+    void DoUpdateSubEntities() override { ++updates; }
+    int updates = 0;
+  } handler;
+  handler.UpdateSubEntities();
+  handler.UpdateSubEntities();
+  EXPECT_EQ(handler.updates, 1);
+  plCollisionManager::Tick(1.0f);
+  handler.UpdateSubEntities();
+  EXPECT_EQ(handler.updates, 2);
+}
+
+}  // namespace plCollisionEntityTest
