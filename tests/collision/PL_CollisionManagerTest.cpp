@@ -317,7 +317,9 @@ TEST(CollisionManager, BodiesExchangeMomentumWithoutMakingEnergy) {
     // while the push goes through the centres of mass where they end it: a grazing contact keeps a little
     // less than all of its energy.
     const float kept = c.offsetY > 1.5f ? 2e-2f : 1e-3f;
-    if (c.rebound == 1.0f) EXPECT_NEAR(energy(), e0, kept * e0) << c.name;
+    if (c.rebound == 1.0f) {
+      EXPECT_NEAR(energy(), e0, kept * e0) << c.name;
+    }
     if (c.rebound == 1.0f && c.massB == 1.0f && c.offsetY == 0.0f) {
       EXPECT_TRUE(ts::VectorNear(a.GetVelocity(), vb, 1e-5f)) << c.name;
       EXPECT_TRUE(ts::VectorNear(b.GetVelocity(), va, 1e-5f)) << c.name;

@@ -33,7 +33,9 @@ TEST_F(CollisionProfiler, FramesFoldIntoTotalsMaximaAndAverages) {
     P::s_entityCount.current = 5;
     P::s_tickTimer.sets[1].current = frame == 0 ? 2.0f : 4.0f;
     P::EndFrame();
-    if (frame == 1) EXPECT_EQ(P::s_tickTimer.sets[1].average, 3.0f);
+    if (frame == 1) {
+      EXPECT_EQ(P::s_tickTimer.sets[1].average, 3.0f);
+    }
   }
   EXPECT_EQ(P::s_entityCount.total, 15);
   EXPECT_EQ(P::s_entityCount.maximum, 5);
