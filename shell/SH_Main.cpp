@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
   auGameSoundStartup();
 
   shMainImpl::ShowStringTable();
+  auGameSoundDemo();
   if (platform::host::PadScript()) shMainImpl::PlayPadScript(platform::host::PadScript());
 
   auGameSoundShutdown();
