@@ -29,10 +29,20 @@ constexpr int kFirstRank = 100;
 constexpr float kMinimumDistance = 0.0001f;
 constexpr float kMaximumPanInverse = 1000.0f;
 
+// Listed objects: appended at creation; at deletion taken out of the list (when there) and deleted.
+template <typename Object, typename List>
+Object* CreateListed(auAudioDevice_PlayStation2& device, List& list, unsigned int attributes) {
+  auto* object = new Object(device, attributes);
+  list.push_back(object);
+  return object;
+}
+
 template <typename List, typename Object>
-void RemoveFromList(List& list, Object* object) {
+void DeleteListed(List& list, Object* object) {
+  if (!object) return;
   const auto at = std::find(list.begin(), list.end(), object);
   if (at != list.end()) list.erase(at);
+  delete object;
 }
 
 int s_nextHandle = kFirstHandle;
@@ -298,39 +308,27 @@ void auAudioDevice_PlayStation2::DoSetMono(bool mono) {
 }
 
 auMicrophone3D* auAudioDevice_PlayStation2::DoCreateMicrophone3D(unsigned int attributes) {
-  auto* microphone = new auMicrophone3D_PlayStation2(*this, attributes);
-  m_microphones.push_back(microphone);
-  return microphone;
+  return auAudioDevicePS2Impl::CreateListed<auMicrophone3D_PlayStation2>(*this, m_microphones, attributes);
 }
 
 void auAudioDevice_PlayStation2::DoDeleteMicrophone3D(auMicrophone3D* microphone) {
-  if (!microphone) return;
-  auAudioDevicePS2Impl::RemoveFromList(m_microphones, microphone);
-  delete microphone;
+  auAudioDevicePS2Impl::DeleteListed(m_microphones, microphone);
 }
 
 auVoice3D* auAudioDevice_PlayStation2::DoCreateVoice3D(unsigned int attributes) {
-  auto* voice = new auVoice3D_PlayStation2(*this, attributes);
-  m_voices3D.push_back(voice);
-  return voice;
+  return auAudioDevicePS2Impl::CreateListed<auVoice3D_PlayStation2>(*this, m_voices3D, attributes);
 }
 
 void auAudioDevice_PlayStation2::DoDeleteVoice3D(auVoice3D* voice) {
-  if (!voice) return;
-  auAudioDevicePS2Impl::RemoveFromList(m_voices3D, voice);
-  delete voice;
+  auAudioDevicePS2Impl::DeleteListed(m_voices3D, voice);
 }
 
 auVoiceImmediate* auAudioDevice_PlayStation2::DoCreateVoiceImmediate(unsigned int attributes) {
-  auto* voice = new auVoiceImmediate_PlayStation2(*this, attributes);
-  m_voicesImmediate.push_back(voice);
-  return voice;
+  return auAudioDevicePS2Impl::CreateListed<auVoiceImmediate_PlayStation2>(*this, m_voicesImmediate, attributes);
 }
 
 void auAudioDevice_PlayStation2::DoDeleteVoiceImmediate(auVoiceImmediate* voice) {
-  if (!voice) return;
-  auAudioDevicePS2Impl::RemoveFromList(m_voicesImmediate, voice);
-  delete voice;
+  auAudioDevicePS2Impl::DeleteListed(m_voicesImmediate, voice);
 }
 
 auDigitalFx* auAudioDevice_PlayStation2::DoCreateDigitalFx(unsigned int attributes) {

@@ -153,26 +153,18 @@ TEST_F(Listeners, BalancesFromPansAndAngles) {
       {false, -1.0f, 1.0f, 0.0f},     {false, 0.25f, 0.75f, 1.0f},     {true, 0.0f, 0.7071f, 0.7071f},
       {true, 1.5707964f, 0.0f, 1.0f}, {true, -1.5707964f, 1.0f, 0.0f}, {true, 3.14159265f, -0.7071f, 0.7071f},
   };
-  for (const auto& c : cases) {
-    float left = 0.0f;
-    float right = 0.0f;
-    if (c.angle)
-      auVolumeCalculator_PS2::AngleToBalance(c.value, left, right);
-    else
-      auVolumeCalculator_PS2::PanToBalance(c.value, left, right);
-    EXPECT_NEAR(left, c.left, 0.001f) << c.value;
-    EXPECT_NEAR(right, c.right, 0.001f) << c.value;
-  }
-  g_auForceMonoPan = true;
-  for (const auto& c : cases) {
-    float left = 0.0f;
-    float right = 0.0f;
-    if (c.angle)
-      auVolumeCalculator_PS2::AngleToBalance(c.value, left, right);
-    else
-      auVolumeCalculator_PS2::PanToBalance(c.value, left, right);
-    EXPECT_EQ(left, 1.0f);
-    EXPECT_EQ(right, 1.0f);
+  for (const bool mono : {false, true}) {
+    g_auForceMonoPan = mono;
+    for (const auto& c : cases) {
+      float left = 0.0f;
+      float right = 0.0f;
+      if (c.angle)
+        auVolumeCalculator_PS2::AngleToBalance(c.value, left, right);
+      else
+        auVolumeCalculator_PS2::PanToBalance(c.value, left, right);
+      EXPECT_NEAR(left, mono ? 1.0f : c.left, 0.001f) << c.value << (mono ? " forced mono" : "");
+      EXPECT_NEAR(right, mono ? 1.0f : c.right, 0.001f) << c.value << (mono ? " forced mono" : "");
+    }
   }
 }
 
