@@ -446,12 +446,15 @@ void gmSoundSystem3::Update(float dt) {
 void gmSoundSystem3_ResetForTesting() {
   delete gmSoundSystem3::s_soundSystemInstance;
   gmSoundSystem3::s_soundSystemInstance = nullptr;
+  auAudioDeviceBase* device = gmSoundSystem3::s_audioDevice;
   for (int i = 0; i < gmSoundSystem3::kMicrophoneCount; ++i) {
     delete gmSoundSystem3::s_micProperties[i];
     gmSoundSystem3::s_micProperties[i] = nullptr;
+    if (device) device->DeleteMicrophone3D(gmSoundSystem3::s_microphone[i]);
     gmSoundSystem3::s_microphone[i] = nullptr;
   }
-  delete gmSoundSystem3::s_audioDevice;
+  if (device) device->DeleteDigitalFx(gmSoundSystem3::s_digitalEffects);
+  delete device;
   gmSoundSystem3::s_audioDevice = nullptr;
   gmSoundSystem3::s_digitalEffects = nullptr;
   gmSoundSystem3::s_DolbyPL2 = nullptr;
