@@ -1,10 +1,12 @@
 #include "sound/library/ps2/AU_Voice3D_PlayStation2.h"
 
+#include "sound/library/AU_DebugManager.h"
 #include "sound/library/AU_PerformanceManager.h"
 #include "tests/sound/TS_SoundDeviceFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -220,6 +222,36 @@ TEST_F(Voices, RankingPutsGroupThenLoudnessThenAge) {
   EXPECT_EQ(idle->GetRank(), 105) << "voices that do not play come last";
   EXPECT_TRUE(auVoice3D_PlayStation2::IsHigherPriority(quietSameGroup, largerGroup));
   EXPECT_FALSE(auVoice3D_PlayStation2::IsHigherPriority(idle, largerGroup));
+}
+
+// The debug display lists the 3-D voices, then the immediate ones, and names a hardware voice by the tone
+// of the voice that owns it.
+TEST_F(Voices, TheDebugSnapshotListsVoicesAndNamesChannelsByTone) {
+  AddListener();
+  auto* positional = Voice3D(mlVector3D(8.0f, 0.0f, 0.0f));
+  auto* immediate = VoiceImmediate();
+  positional->SetTone("Engine");
+  immediate->SetTone("Click");
+  positional->SetPriorityGroup(3);
+  positional->Play();
+  immediate->Play();
+  Frame();
+  Frame();  // the driver's status now lists both handles as owners
+  device->RefreshDebugManager();
+  const auDebugManager& manager = auDebugManager::GetInstance();
+  ASSERT_EQ(manager.GetVoices().size(), 2u);
+  const auDebugVoiceInformation& first = manager.GetVoices()[0];
+  EXPECT_EQ(first.handle, positional->GetHandle());
+  EXPECT_EQ(first.toneName, "Engine");
+  EXPECT_EQ(first.priorityGroup, 3);
+  EXPECT_EQ(first.loudnessSum, 2 * 8191);
+  EXPECT_FLOAT_EQ(first.minimumDistance, 4.0f);
+  EXPECT_EQ(manager.GetVoices()[1].handle, immediate->GetHandle());
+  EXPECT_EQ(manager.GetVoices()[1].priorityGroup, 0);
+  std::vector<std::string> names;
+  for (const auDebugChannelInformation& channel : manager.GetChannels())
+    if (!channel.name.empty()) names.push_back(channel.name.c_str());
+  EXPECT_EQ(names, (std::vector<std::string>{"Engine", "Click"}));
 }
 
 }  // namespace
