@@ -51,6 +51,22 @@ float Seconds(std::uint32_t micros) {
   return static_cast<float>(micros) * kSecondsPerMicrosecond;
 }
 
+// What the debug record shows alike for both kinds of voice.
+template <typename Voice>
+auDebugVoiceInformation DebugRecordOf(const auAudioDevice_PlayStation2& device, const Voice& voice) {
+  auDebugVoiceInformation record;
+  record.pitchBend = voice.GetPitchBend();
+  record.loudness = voice.GetLoudness();
+  record.toneName = voice.GetToneName();
+  record.clientPlaying = voice.IsClientPlaying();
+  record.devicePlaying = device.IsDevicePlaying(voice.GetHandle());
+  record.handle = voice.GetHandle();
+  record.leftVolume = voice.GetLeftVolume();
+  record.rightVolume = voice.GetRightVolume();
+  record.effectivePitch = voice.GetPitchBend();
+  return record;
+}
+
 }  // namespace auAudioDevicePS2Impl
 
 unsigned int g_auNoiseClock0Frequency = 50;
@@ -374,19 +390,11 @@ void auAudioDevice_PlayStation2::DoRefreshDebugManager() const {
   auDebugManager& manager = auDebugManager::GetInstance();
   int index = 0;
   for (const auVoice3D_PlayStation2* voice : m_voices3D) {
-    auDebugVoiceInformation record;
+    auDebugVoiceInformation record = auAudioDevicePS2Impl::DebugRecordOf(*this, *voice);
     record.position = voice->GetPosition();
     record.velocity = voice->GetVelocity();
-    record.pitchBend = voice->GetPitchBend();
-    record.loudness = voice->GetLoudness();
     float maximum = 0.0f;
     voice->GetMinMaxDistance(record.minimumDistance, maximum);
-    record.toneName = voice->GetToneName();
-    record.clientPlaying = voice->IsClientPlaying();
-    record.devicePlaying = IsDevicePlaying(voice->GetHandle());
-    record.handle = voice->GetHandle();
-    record.leftVolume = voice->GetLeftVolume();
-    record.rightVolume = voice->GetRightVolume();
     record.effectivePitch = voice->GetEffectivePitch();
     record.loudnessSum = voice->GetLoudnessSum();
     record.priorityGroup = voice->GetPriorityGroup();
@@ -394,16 +402,7 @@ void auAudioDevice_PlayStation2::DoRefreshDebugManager() const {
     manager.SetVoiceInformation(index++, record);
   }
   for (const auVoiceImmediate_PlayStation2* voice : m_voicesImmediate) {
-    auDebugVoiceInformation record;
-    record.toneName = voice->GetToneName();
-    record.clientPlaying = voice->IsClientPlaying();
-    record.devicePlaying = IsDevicePlaying(voice->GetHandle());
-    record.handle = voice->GetHandle();
-    record.leftVolume = voice->GetLeftVolume();
-    record.rightVolume = voice->GetRightVolume();
-    record.effectivePitch = voice->GetPitchBend();
-    record.pitchBend = voice->GetPitchBend();
-    record.loudness = voice->GetLoudness();
+    auDebugVoiceInformation record = auAudioDevicePS2Impl::DebugRecordOf(*this, *voice);
     record.panOrAngle = voice->GetPanOrAngle();
     manager.SetVoiceInformation(index++, record);
   }
