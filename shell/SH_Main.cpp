@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
   auGameSoundStartup();
 
   shMainImpl::ShowStringTable();
+  auGameSoundDemo();
   if (platform::host::PadScript()) shMainImpl::PlayPadScript(platform::host::PadScript());
   // "--frames N": the display shows its N frames before the program ends.
   platform::host::Display::RunFrames();

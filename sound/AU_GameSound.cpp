@@ -8,6 +8,11 @@
 void auGameSoundStartup() {
   auGameSoundDriver_Startup();
 }
+void auGameSoundDemo() {
+  // Ten seconds at 60 frames per second.
+  constexpr int kDemoFrames = 600;
+  auGameSoundDriver_Demo(kDemoFrames);
+}
 void auGameSoundBeginFrame() {
   auGameSoundDriver_BeginFrame();
 }
@@ -21,6 +26,7 @@ void auGameSoundShutdown() {
 #else
 
 void auGameSoundStartup() {}
+void auGameSoundDemo() {}
 void auGameSoundBeginFrame() {}
 void auGameSoundEndFrame() {}
 void auGameSoundShutdown() {}

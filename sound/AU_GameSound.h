@@ -6,6 +6,9 @@
 // opens "sounde.zip" on the driver, and prints the driver's version and the tones of the test bank. On a
 // platform without the IOP's RPC calls (and so without the sound driver) the program runs silent.
 void auGameSoundStartup();
+// The sound demo of the start-up: a tone of the test bank circling listener 0, then swept from side to
+// side (600 frames).
+void auGameSoundDemo();
 void auGameSoundBeginFrame();
 void auGameSoundEndFrame();
 void auGameSoundShutdown();

@@ -1,43 +1,75 @@
 #include "sound/AU_GameSoundDriver.h"
 
 #include "foundation/iop/OS_IRXManager_PS2.h"
+#include "foundation/maths/ML_Scalar.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
+#include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/AUX_Utility.h"
 #include "sound/library/AU_AudioDeviceBase.h"
-#include "sound/library/AU_AudioDeviceManager.h"
-#include "sound/library/AU_System.h"
 #include "sound/library/AU_ToneLibrary.h"
-#include "sound/library/ps2/AU_DriverFormat_PS2.h"
+#include "sound/library/AU_Voice3D.h"
+#include "sound/library/AU_VoiceImmediate.h"
 #include "sound/library/ps2/AU_IopModule.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace auGameSoundDriverImpl {
 
 constexpr int kDriverHeapSize = 448;
 const char kTestBank[] = "sound/english/Test.tlb";
+// Attribute words the game creates its voices with.
+constexpr unsigned int kVoice3DAttributes = 188;
+constexpr unsigned int kVoiceImmediateAttributes = 0;
+// The demo's circle: radius in units and seconds per turn.
+constexpr float kCircleRadius = 6.0f;
+constexpr float kCirclePeriod = 4.0f;
+// A voice is played again once the driver has reported it silent, checked this many frames after a play
+// (the driver's report lags a frame).
+constexpr int kReplayDelayFrames = 3;
 
-auAudioDeviceBase* s_device = nullptr;
+bool s_started = false;
+
+// Loads the test bank through the driver and returns it with its tone names.
+auToneLibrary* LoadTestBank(auToneLibrary::NameList& tones) {
+  auAudioDeviceBase* device = gmSoundSystem3::GetAudioDevice();
+  device->BeginFrame();
+  auToneLibrary* bank = device->CreateToneLibrary(0);
+  bank->Load(kTestBank);
+  device->EndFrame();
+  device->FlushState();
+  tones = bank->GetToneNames();
+  return bank;
+}
+
+void UnloadTestBank(auToneLibrary* bank) {
+  auAudioDeviceBase* device = gmSoundSystem3::GetAudioDevice();
+  device->BeginFrame();
+  bank->Unload();
+  device->DeleteToneLibrary(bank);
+  device->EndFrame();
+}
 
 void ReportTestBank() {
   char line[160];
-  s_device->BeginFrame();
-  auToneLibrary* bank = s_device->CreateToneLibrary(0);
-  bank->Load(kTestBank);
-  s_device->EndFrame();
-  s_device->FlushState();
-  const auToneLibrary::NameList tones = bank->GetToneNames();
+  auToneLibrary::NameList tones;
+  auToneLibrary* bank = LoadTestBank(tones);
   std::snprintf(line, sizeof line, "Tone library \"%s\": %d tones\n", kTestBank, static_cast<int>(tones.size()));
   qorPlatformOutputDebugString(line);
   for (const qorString& tone : tones) {
     std::snprintf(line, sizeof line, "  %s\n", tone.c_str());
     qorPlatformOutputDebugString(line);
   }
-  s_device->BeginFrame();
-  bank->Unload();
-  s_device->DeleteToneLibrary(bank);
-  s_device->EndFrame();
+  UnloadTestBank(bank);
+}
+
+// Plays the voice again when the driver reports that its tone has ended.
+template <typename Voice>
+void KeepPlaying(Voice* voice, int& framesSincePlay) {
+  if (++framesSincePlay < kReplayDelayFrames || voice->IsDevicePlaying()) return;
+  voice->Play();
+  framesSincePlay = 0;
 }
 
 }  // namespace auGameSoundDriverImpl
@@ -49,12 +81,12 @@ void auGameSoundDriver_Startup() {
   g_au3IopHeapSize = kDriverHeapSize;
   auLoadWarblixIRX("warblix3.irx", nullptr);
 
-  auSystem::CheckVersion(auDriverFormat::kLibraryVersion, auDriverFormat::kLibraryRevision);
-  auSystem::StartupInternal();
-  auxUtility::SetFrameRate(utLocalisation::GetTargetFrameRate());
-  s_device = auAudioDeviceManager::CreateDevice();
-  s_device->Startup();
-  s_device->OpenZipArchive("sounde.zip", "");
+  gmSoundSystem3::Startup(utLocalisation::GetTargetFrameRate());
+  gmSoundSystem3::PostStartup();
+  gmSoundSystem3::BeginFrame();
+  gmSoundSystem3::CreateMicrophone(0);
+  gmSoundSystem3::EndFrame();
+  s_started = true;
 
   char version[32];
   auIopVersionToString(version, auIopModule::GetDriverVersion());
@@ -65,18 +97,85 @@ void auGameSoundDriver_Startup() {
 }
 
 void auGameSoundDriver_BeginFrame() {
-  if (auGameSoundDriverImpl::s_device) auGameSoundDriverImpl::s_device->BeginFrame();
+  if (auGameSoundDriverImpl::s_started) gmSoundSystem3::BeginFrame();
 }
 
 void auGameSoundDriver_EndFrame() {
-  if (auGameSoundDriverImpl::s_device) auGameSoundDriverImpl::s_device->EndFrame();
+  if (!auGameSoundDriverImpl::s_started) return;
+  gmSoundSystem3::Instance()->Update(1.0f / auxUtility::GetFrameRate());
+  gmSoundSystem3::EndFrame();
+}
+
+void auGameSoundDriver_Demo(int frames) {
+  using namespace auGameSoundDriverImpl;
+  if (!s_started || frames <= 0 || !gmSoundSystem3::IsWarblixEnabled()) return;
+  auToneLibrary::NameList tones;
+  auToneLibrary* bank = LoadTestBank(tones);
+  if (tones.empty()) {
+    qorPlatformOutputDebugString("Sound demo: the test bank holds no tone\n");
+    UnloadTestBank(bank);
+    return;
+  }
+  const qorString& tone = tones.front();
+  const float frameRate = auxUtility::GetFrameRate();
+  const int circlingFrames = frames * 3 / 5;
+  char line[160];
+  std::snprintf(line, sizeof line, "Sound demo: \"%s\" on a 3-D voice circling listener 0 every %g s\n", tone.c_str(),
+                static_cast<double>(kCirclePeriod));
+  qorPlatformOutputDebugString(line);
+
+  auGameSoundDriver_BeginFrame();
+  auVoice3D* circling = gmSoundSystem3::CreateVoice3D(kVoice3DAttributes);
+  circling->SetTone(tone);
+  circling->Play();
+  auGameSoundDriver_EndFrame();
+  int framesSincePlay = 0;
+  const float turnsPerFrame = 1.0f / (kCirclePeriod * frameRate);
+  const float speed = mlTwoPi * kCircleRadius / kCirclePeriod;
+  for (int frame = 0; frame < circlingFrames; ++frame) {
+    auGameSoundDriver_BeginFrame();
+    const float angle = mlTwoPi * turnsPerFrame * static_cast<float>(frame);
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    circling->SetPosition(mlVector3D(kCircleRadius * c, kCircleRadius * s, 0.0f));
+    circling->SetVelocity(mlVector3D(-speed * s, speed * c, 0.0f));
+    KeepPlaying(circling, framesSincePlay);
+    auGameSoundDriver_EndFrame();
+  }
+
+  qorPlatformOutputDebugString("Sound demo: an immediate voice swept through its angles\n");
+  auGameSoundDriver_BeginFrame();
+  circling->Stop();
+  auVoiceImmediate* swept = gmSoundSystem3::CreateVoiceImmediate(kVoiceImmediateAttributes);
+  swept->SetTone(tone);
+  swept->SetAngle(-mlPi);
+  swept->Play();
+  auGameSoundDriver_EndFrame();
+  framesSincePlay = 0;
+  const int sweepFrames = frames - circlingFrames;
+  for (int frame = 0; frame < sweepFrames; ++frame) {
+    auGameSoundDriver_BeginFrame();
+    swept->SetAngle(-mlPi + mlTwoPi * static_cast<float>(frame) / static_cast<float>(sweepFrames));
+    KeepPlaying(swept, framesSincePlay);
+    auGameSoundDriver_EndFrame();
+  }
+
+  auGameSoundDriver_BeginFrame();
+  swept->Stop();
+  auGameSoundDriver_EndFrame();
+  // Deleted once their stop records have gone out.
+  auGameSoundDriver_BeginFrame();
+  gmSoundSystem3::DeleteVoice3D(circling);
+  gmSoundSystem3::DeleteVoiceImmediate(swept);
+  auGameSoundDriver_EndFrame();
+  UnloadTestBank(bank);
 }
 
 void auGameSoundDriver_Shutdown() {
-  if (!auGameSoundDriverImpl::s_device) return;
-  auGameSoundDriverImpl::s_device->BeginFrame();
-  auGameSoundDriverImpl::s_device->CloseZipArchive("sounde.zip", "");
-  auGameSoundDriverImpl::s_device->EndFrame();
-  auSystem::Shutdown();
-  auGameSoundDriverImpl::s_device = nullptr;
+  if (!auGameSoundDriverImpl::s_started) return;
+  gmSoundSystem3::BeginFrame();
+  gmSoundSystem3::DestroyMicrophone(0);
+  gmSoundSystem3::EndFrame();
+  gmSoundSystem3::Shutdown();
+  auGameSoundDriverImpl::s_started = false;
 }

@@ -1,12 +1,18 @@
-// The program's sound start-up over the sound driver, frame bracket and shut-down (AU_GameSound.h calls
-// them where the platform has the driver).
+// The program's sound start-up over the sound driver, frame bracket, demo and shut-down (AU_GameSound.h
+// calls them where the platform has the driver).
 #pragma once
 
-// Loads "libsd.irx", "modmidi.irx" and "warblix3.irx" with a 448 KiB heap, makes the library's six
-// start-up calls, and prints the driver's version and the tones of "sound/english/Test.tlb".
+// Loads "libsd.irx", "modmidi.irx" and "warblix3.irx" with a 448 KiB heap, starts the game sound system at
+// the target frame rate with listener 0, and prints the driver's version and the tones of
+// "sound/english/Test.tlb".
 void auGameSoundDriver_Startup();
-// Bracket a frame of the device once it has started; nothing before.
+// The sound system's frame bracket once it has started, with its update at the end; nothing before.
 void auGameSoundDriver_BeginFrame();
 void auGameSoundDriver_EndFrame();
-// Closes "sounde.zip" on the driver and shuts the library down; the device stays, as in the game.
+// The first tone of the test bank on a 3-D voice circling listener 0 once every 4 seconds for the first
+// three fifths of `frames`, then on an immediate voice swept from behind on the left round to behind on
+// the right.
+void auGameSoundDriver_Demo(int frames);
+// Destroys listener 0 and shuts the sound system down, closing "sounde.zip"; the device stays, as in the
+// game.
 void auGameSoundDriver_Shutdown();

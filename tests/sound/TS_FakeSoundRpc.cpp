@@ -80,41 +80,77 @@ std::uint32_t PacketWord(const std::vector<std::uint8_t>& p, std::size_t at) {
   return v;
 }
 
-// Walks the records of a frame packet; returns its length up to and including the end record.
-std::size_t ProcessPacket(tsFakeSoundDriver& d, const std::vector<std::uint8_t>& p) {
+float PacketFloat(const std::vector<std::uint8_t>& p, std::size_t at) {
+  float v = 0.0f;
+  if (at + 4 <= p.size()) std::memcpy(&v, p.data() + at, 4);
+  return v;
+}
+
+// Walks the records of a frame packet into `out`; returns its length up to and including the end record.
+std::size_t ProcessPacket(tsFakeSoundDriver& d, const std::vector<std::uint8_t>& p, std::vector<tsSoundRecord>& out) {
   std::size_t at = 0;
-  auto skipString = [&] { at += (1 + (at < p.size() ? p[at] : 0) + 3) / 4 * 4; };
+  auto readString = [&] {
+    const std::size_t length = at < p.size() ? p[at] : 0;
+    std::string text;
+    if (at + 1 + length <= p.size()) text.assign(reinterpret_cast<const char*>(p.data() + at + 1), length);
+    at += (1 + length + 3) / 4 * 4;
+    return text;
+  };
   while (at + 4 <= p.size()) {
-    const std::uint32_t tag = PacketWord(p, at);
+    tsSoundRecord record;
+    record.tag = static_cast<int>(PacketWord(p, at));
     at += 4;
-    switch (tag) {
+    switch (record.tag) {
       case 1:
+        out.push_back(record);
         return at;
       case 2:
         at += 8;
         break;
       case 32:
-        d.playing.insert(PacketWord(p, at));
-        at += 4;
-        break;
       case 33:
-        d.playing.erase(PacketWord(p, at));
+      case 36:
+        record.handle = static_cast<int>(PacketWord(p, at));
+        if (record.tag == 32) d.playing.insert(PacketWord(p, at));
+        if (record.tag == 33) d.playing.erase(PacketWord(p, at));
         at += 4;
         break;
-      case 34:
+      case 34: {
+        record.handle = static_cast<int>(PacketWord(p, at));
+        const std::uint32_t volumes = PacketWord(p, at + 4);
+        record.left = static_cast<unsigned short>(volumes & 0xFFFF);
+        record.right = static_cast<unsigned short>(volumes >> 16);
+        record.pitch = PacketFloat(p, at + 8);
+        record.key = static_cast<int>(PacketWord(p, at + 12));
+        record.mix1 = PacketFloat(p, at + 16);
+        record.mix2 = PacketFloat(p, at + 20);
         at += 24;
         break;
+      }
       case 35:
-      case 65:
+        record.handle = static_cast<int>(PacketWord(p, at));
         at += 4;
-        skipString();
+        record.text = readString();
+        d.tones[record.handle] = record.text;
+        break;
+      case 65:
+        record.handle = static_cast<int>(PacketWord(p, at));
+        at += 4;
+        record.text = readString();
         break;
       case 69:
+        record.handle = static_cast<int>(PacketWord(p, at));
         at += 8;
-        skipString();
+        record.text = readString();
         break;
       case 49:
-        skipString();
+        record.text = readString();
+        break;
+      case 48:
+      case 50:
+      case 51:
+        record.value = PacketFloat(p, at);
+        at += 4;
         break;
       case 37:
         break;
@@ -126,9 +162,11 @@ std::size_t ProcessPacket(tsFakeSoundDriver& d, const std::vector<std::uint8_t>&
         at += 8;
         break;
       default:
+        record.handle = static_cast<int>(PacketWord(p, at));
         at += 4;
         break;
     }
+    out.push_back(record);
   }
   return p.size();
 }
@@ -145,8 +183,10 @@ void Answer(tsFakeSoundDriver& d, const tsSoundCall& call, void* receive, int re
       d.fatalBufferAddress = in.Word();
       break;
     case 4: {
-      const std::size_t length = ProcessPacket(d, call.arguments);
+      std::vector<tsSoundRecord> records;
+      const std::size_t length = ProcessPacket(d, call.arguments, records);
       d.packets.emplace_back(call.arguments.begin(), call.arguments.begin() + static_cast<long>(length));
+      d.records.push_back(std::move(records));
       d.WriteStatus();
       break;
     }
@@ -165,6 +205,30 @@ void Answer(tsFakeSoundDriver& d, const tsSoundCall& call, void* receive, int re
     case 11:
       for (int i = 0; i < 3; ++i) out.Word(static_cast<std::uint32_t>(call.command * 100 + i));
       break;
+    case 14: {
+      const int handle = in.Int();
+      d.voices[handle] = in.Bool();
+      break;
+    }
+    case 15:
+      d.voices.erase(in.Int());
+      break;
+    case 17: {
+      const int handle = in.Int();
+      d.tones[handle] = in.String();
+      break;
+    }
+    case 21: {
+      const int master = in.Int();
+      const int channel = in.Int();
+      d.slaves.push_back({master, channel, in.Int()});
+      break;
+    }
+    case 28: {
+      const int operation = in.Int();
+      d.effectsCommands.push_back(std::to_string(operation) + ":" + in.String());
+      break;
+    }
     case 23: {
       const int handle = d.toneLibraryCreateResult;
       if (handle != -1) ++d.toneLibraryCreateResult;
@@ -262,6 +326,20 @@ int tsFakeSoundDriver::CallCount(int command) const {
   int count = 0;
   for (const tsSoundCall& call : calls) count += call.command == command;
   return count;
+}
+
+std::vector<tsSoundRecord> tsFakeSoundDriver::LastRecords(int tag) const {
+  std::vector<tsSoundRecord> found;
+  if (records.empty()) return found;
+  for (const tsSoundRecord& record : records.back())
+    if (tag == 0 || record.tag == tag) found.push_back(record);
+  return found;
+}
+
+std::vector<int> tsFakeSoundDriver::LastTags() const {
+  std::vector<int> tags;
+  for (const tsSoundRecord& record : LastRecords()) tags.push_back(record.tag);
+  return tags;
 }
 
 void tsFakeSoundDriver::WriteStatus() {

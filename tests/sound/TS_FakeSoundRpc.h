@@ -11,6 +11,20 @@
 #include <string>
 #include <vector>
 
+// One record of a frame packet as the driver read it (the fields its tag carries).
+struct tsSoundRecord {
+  int tag = 0;
+  int handle = 0;  // voice and stream records
+  unsigned short left = 0;
+  unsigned short right = 0;
+  float pitch = 0.0f;
+  int key = 0;
+  float mix1 = 0.0f;
+  float mix2 = 0.0f;
+  float value = 0.0f;  // effects return level, delay, feedback
+  std::string text;    // tone and effect names
+};
+
 struct tsSoundCall {
   int command;
   std::vector<std::uint8_t> arguments;  // as sent (rounded size), empty when no buffer was passed
@@ -42,7 +56,12 @@ class tsFakeSoundDriver {
 
   // What arrived.
   std::vector<tsSoundCall> calls;
-  std::vector<std::vector<std::uint8_t>> packets;  // frame packets, cut to their end record
+  std::vector<std::vector<std::uint8_t>> packets;   // frame packets, cut to their end record
+  std::vector<std::vector<tsSoundRecord>> records;  // the records of each packet
+  std::map<int, bool> voices;                       // created voice handle -> its flag
+  std::map<int, std::string> tones;                 // voice handle -> tone set by RPC or record
+  std::vector<std::vector<int>> slaves;             // master, channel, slave
+  std::vector<std::string> effectsCommands;         // "operation:text"
   std::set<std::uint32_t> playing;
   std::uint32_t fatalBufferAddress = 0;
   std::string root;
@@ -59,6 +78,10 @@ class tsFakeSoundDriver {
   void ReportTray(bool open);
   // Counts the calls of one command.
   int CallCount(int command) const;
+  // The records of the last packet with one tag (all of them with tag 0).
+  std::vector<tsSoundRecord> LastRecords(int tag = 0) const;
+  // The tags of the last packet, in order.
+  std::vector<int> LastTags() const;
   void WriteStatus();
   // Registers the stand-in with the platform's RPC (again after an IOP reboot forgot it).
   void Install();

@@ -2,14 +2,19 @@
 
 #include "foundation/iop/OS_IOPMemoryServices_PS2.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "sound/library/AU_AudioDeviceExtension.h"
+#include "sound/library/AU_AudioDeviceExtension_DolbySurroundController.h"
 #include "sound/library/AU_DebugManager.h"
 #include "sound/library/AU_PerformanceManager.h"
 #include "sound/library/AU_Stopwatch.h"
+#include "sound/library/ps2/AU_DigitalFx_PlayStation2.h"
+#include "sound/library/ps2/AU_Microphone3D_PlayStation2.h"
 #include "sound/library/ps2/AU_SIFCommander.h"
 #include "sound/library/ps2/AU_SIFTransport_PS2.h"
 #include "sound/library/ps2/AU_ToneLibrary_PlayStation2.h"
+#include "sound/library/ps2/AU_Voice3D_PlayStation2.h"
+#include "sound/library/ps2/AU_VoiceImmediate_PlayStation2.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace auAudioDevicePS2Impl {
@@ -17,12 +22,49 @@ namespace auAudioDevicePS2Impl {
 constexpr float kSecondsPerMicrosecond = 0.000001f;
 constexpr int kFirstHandle = 100;
 constexpr int kPriorityListReserve = 2048;
-const char kSurroundControllerId[] = "DolbySurroundController";
+// Room kept in the voice and listener lists so that creating them during play does not reallocate.
+constexpr std::size_t kObjectListReserve = 2000;
+constexpr int kFirstRank = 100;
+// Distances below this count as this; pans are not worked out for voices nearer than 1 / kMaximumPanInverse.
+constexpr float kMinimumDistance = 0.0001f;
+constexpr float kMaximumPanInverse = 1000.0f;
+
+// Listed objects: appended at creation; at deletion taken out of the list (when there) and deleted.
+template <typename Object, typename List>
+Object* CreateListed(auAudioDevice_PlayStation2& device, List& list, unsigned int attributes) {
+  auto* object = new Object(device, attributes);
+  list.push_back(object);
+  return object;
+}
+
+template <typename List, typename Object>
+void DeleteListed(List& list, Object* object) {
+  if (!object) return;
+  const auto at = std::find(list.begin(), list.end(), object);
+  if (at != list.end()) list.erase(at);
+  delete object;
+}
 
 int s_nextHandle = kFirstHandle;
 
 float Seconds(std::uint32_t micros) {
   return static_cast<float>(micros) * kSecondsPerMicrosecond;
+}
+
+// What the debug record shows alike for both kinds of voice.
+template <typename Voice>
+auDebugVoiceInformation DebugRecordOf(const auAudioDevice_PlayStation2& device, const Voice& voice) {
+  auDebugVoiceInformation record;
+  record.pitchBend = voice.GetPitchBend();
+  record.loudness = voice.GetLoudness();
+  record.toneName = voice.GetToneName();
+  record.clientPlaying = voice.IsClientPlaying();
+  record.devicePlaying = device.IsDevicePlaying(voice.GetHandle());
+  record.handle = voice.GetHandle();
+  record.leftVolume = voice.GetLeftVolume();
+  record.rightVolume = voice.GetRightVolume();
+  record.effectivePitch = voice.GetPitchBend();
+  return record;
 }
 
 }  // namespace auAudioDevicePS2Impl
@@ -31,6 +73,9 @@ unsigned int g_auNoiseClock0Frequency = 50;
 unsigned int g_auNoiseClock1Frequency = 50;
 bool g_auForceMonoPan = false;
 bool g_auUseNewPitchFormula = true;
+bool g_auUsePanningAttenuation = false;
+float g_auPanningAttenuationCoefficient = 1.0f;
+bool g_auStrictFraming = false;
 float g_IOPRenderTime = 0.0f;
 
 // The memory tracer the IOP services call: the figures are fetched and dropped.
@@ -44,7 +89,8 @@ void auAudioSubsystem_TraceMemory() {
 }
 
 auAudioDevice_PlayStation2::auAudioDevice_PlayStation2()
-    : m_surroundController(nullptr),
+    : m_surroundController(new auAudioDeviceExtension_DolbySurroundController()),
+      m_voices3DPlayingEnd(0),
       m_statusData(nullptr),
       m_statusSize(0),
       m_statusIopAddress(0),
@@ -58,6 +104,8 @@ auAudioDevice_PlayStation2::auAudioDevice_PlayStation2()
       m_lastFramePacketLength(0),
       m_pendingToneLibraryLoads(0) {
   auPerformanceManagerWarning("auAudioDevice_PlayStation2::auAudioDevice_PlayStation2");
+  m_microphones.reserve(auAudioDevicePS2Impl::kObjectListReserve);
+  m_voices3D.reserve(auAudioDevicePS2Impl::kObjectListReserve);
 }
 
 auAudioDevice_PlayStation2::~auAudioDevice_PlayStation2() {
@@ -167,6 +215,13 @@ void auAudioDevice_PlayStation2::DoBeginFrame() {
   auPerformanceManager::SetCounterValue(auPerformanceCounter_DeviceStatusRetrievalTime,
                                         Seconds(retrieval.GetElapsedMicroseconds()));
 
+  for (auMicrophone3D_PlayStation2* microphone : m_microphones) microphone->Update();
+  for (auVoice3D_PlayStation2* voice : m_voices3D) {
+    voice->RecalcPosition();
+    voice->EnqueuePosition();
+    voice->EnqueuePlayingState();
+  }
+  for (auVoiceImmediate_PlayStation2* voice : m_voicesImmediate) voice->EnqueuePlayingState();
   for (auEEToIOPTransferSlot& slot : m_transferSlots) slot.CheckCompleteAndEnqueueNotify();
 
   auStopwatch transmit;
@@ -191,9 +246,59 @@ void auAudioDevice_PlayStation2::DoBeginFrame() {
 
 void auAudioDevice_PlayStation2::DoEndFrame() {
   auStopwatch whole;
-  // The 3-D voices' priority order is recalculated here once they exist.
+  RecalcVoice3DPositions();
   m_endFrameTime = auAudioDevicePS2Impl::Seconds(whole.GetElapsedMicroseconds());
   auPerformanceManager::SetCounterValue(auPerformanceCounter_EndFrameTime, m_endFrameTime);
+}
+
+void auAudioDevice_PlayStation2::RecalcVoice3DPositions() {
+  const auto playingEnd = std::partition(m_voices3D.begin(), m_voices3D.end(),
+                                         [](const auVoice3D_PlayStation2* voice) { return voice->IsClientPlaying(); });
+  m_voices3DPlayingEnd = static_cast<std::size_t>(playingEnd - m_voices3D.begin());
+  std::sort(m_voices3D.begin(), playingEnd, auVoice3D_PlayStation2::IsHigherPriority);
+  int rank = auAudioDevicePS2Impl::kFirstRank;
+  for (auVoice3D_PlayStation2* voice : m_voices3D) voice->SetRank(rank++);
+}
+
+const auMicrophone3D_PlayStation2* auAudioDevice_PlayStation2::FindLoudestMicrophone(
+    const auVoice3D_PlayStation2& voice, mlVector3D& perceived, float& inverseDistance, float& gain, float& pan,
+    const auMicrophone3D* preferred) const {
+  using namespace auAudioDevicePS2Impl;
+  float minimum = 0.0f;
+  float maximum = 0.0f;
+  voice.GetMinMaxDistance(minimum, maximum);
+  const auMicrophone3D_PlayStation2* taken = nullptr;
+  for (const auMicrophone3D_PlayStation2* microphone : m_microphones) {
+    if (!microphone || (preferred && microphone != preferred)) continue;
+    const mlVector3D& position = microphone->GetPosition();
+    mlVector3D heard;
+    voice.GetPerceivedPosition(position, microphone->GetForward(), microphone->GetUp(), heard);
+    float distance = mlDistanceBetween(position, heard);
+    if (distance < kMinimumDistance) distance = kMinimumDistance;
+    const float inverse = 1.0f / distance;
+
+    float thisPan = 0.0f;
+    if (inverse <= kMaximumPanInverse) {
+      const mlVector3D direction = (heard - position) * inverse;
+      thisPan = direction * mlVectorCross(microphone->GetForward(), microphone->GetUp());
+      if (g_auUsePanningAttenuation) thisPan = thisPan * thisPan * thisPan;
+      thisPan = std::clamp(thisPan, -1.0f, 1.0f);
+    }
+    if (g_auUsePanningAttenuation)
+      thisPan = std::clamp(thisPan * distance / (minimum * g_auPanningAttenuationCoefficient), -1.0f, 1.0f);
+
+    const float effectiveMinimum = minimum * microphone->GetMinDistanceCoefficient();
+    const float thisGain = std::clamp(effectiveMinimum * inverse, 0.0f, 1.0f);
+
+    if (!taken || inverse > inverseDistance) {
+      taken = microphone;
+      perceived = heard;
+      inverseDistance = inverse;
+      gain = thisGain;
+      pan = thisPan;
+    }
+  }
+  return taken;
 }
 
 void auAudioDevice_PlayStation2::DoFlushState() {
@@ -204,8 +309,7 @@ void auAudioDevice_PlayStation2::DoFlushState() {
 }
 
 auAudioDeviceExtension* auAudioDevice_PlayStation2::DoCreateExtension(qorString id) {
-  if (m_surroundController &&
-      auAudioDeviceExtension::IsEqualExtensionID(id, auAudioDevicePS2Impl::kSurroundControllerId))
+  if (auAudioDeviceExtension::IsEqualExtensionID(id, auAudioDeviceExtension_DolbySurroundController::ExtensionID))
     return m_surroundController;
   return nullptr;
 }
@@ -217,6 +321,38 @@ void auAudioDevice_PlayStation2::DoDeleteExtension(auAudioDeviceExtension* exten
 void auAudioDevice_PlayStation2::DoSetMono(bool mono) {
   g_auForceMonoPan = mono;
   SendMasterOptions();
+}
+
+auMicrophone3D* auAudioDevice_PlayStation2::DoCreateMicrophone3D(unsigned int attributes) {
+  return auAudioDevicePS2Impl::CreateListed<auMicrophone3D_PlayStation2>(*this, m_microphones, attributes);
+}
+
+void auAudioDevice_PlayStation2::DoDeleteMicrophone3D(auMicrophone3D* microphone) {
+  auAudioDevicePS2Impl::DeleteListed(m_microphones, microphone);
+}
+
+auVoice3D* auAudioDevice_PlayStation2::DoCreateVoice3D(unsigned int attributes) {
+  return auAudioDevicePS2Impl::CreateListed<auVoice3D_PlayStation2>(*this, m_voices3D, attributes);
+}
+
+void auAudioDevice_PlayStation2::DoDeleteVoice3D(auVoice3D* voice) {
+  auAudioDevicePS2Impl::DeleteListed(m_voices3D, voice);
+}
+
+auVoiceImmediate* auAudioDevice_PlayStation2::DoCreateVoiceImmediate(unsigned int attributes) {
+  return auAudioDevicePS2Impl::CreateListed<auVoiceImmediate_PlayStation2>(*this, m_voicesImmediate, attributes);
+}
+
+void auAudioDevice_PlayStation2::DoDeleteVoiceImmediate(auVoiceImmediate* voice) {
+  auAudioDevicePS2Impl::DeleteListed(m_voicesImmediate, voice);
+}
+
+auDigitalFx* auAudioDevice_PlayStation2::DoCreateDigitalFx(unsigned int attributes) {
+  return new auDigitalFx_PlayStation2(*this, attributes);
+}
+
+void auAudioDevice_PlayStation2::DoDeleteDigitalFx(auDigitalFx* fx) {
+  delete fx;
 }
 
 auToneLibrary* auAudioDevice_PlayStation2::DoCreateToneLibrary(unsigned int attributes) {
@@ -242,8 +378,34 @@ void auAudioDevice_PlayStation2::DoCloseZipArchive(const qorString& name, const 
   SendZipCommand(1, name, second);
 }
 
+qorString auAudioDevice_PlayStation2::ToneNameOfHandle(int handle) const {
+  for (const auVoice3D_PlayStation2* voice : m_voices3D)
+    if (voice->GetHandle() == handle) return voice->GetToneName();
+  for (const auVoiceImmediate_PlayStation2* voice : m_voicesImmediate)
+    if (voice->GetHandle() == handle) return voice->GetToneName();
+  return qorInternal::FormatDebugString("<%d>", handle);
+}
+
 void auAudioDevice_PlayStation2::DoRefreshDebugManager() const {
   auDebugManager& manager = auDebugManager::GetInstance();
+  int index = 0;
+  for (const auVoice3D_PlayStation2* voice : m_voices3D) {
+    auDebugVoiceInformation record = auAudioDevicePS2Impl::DebugRecordOf(*this, *voice);
+    record.position = voice->GetPosition();
+    record.velocity = voice->GetVelocity();
+    float maximum = 0.0f;
+    voice->GetMinMaxDistance(record.minimumDistance, maximum);
+    record.effectivePitch = voice->GetEffectivePitch();
+    record.loudnessSum = voice->GetLoudnessSum();
+    record.priorityGroup = voice->GetPriorityGroup();
+    record.rank = voice->GetRank();
+    manager.SetVoiceInformation(index++, record);
+  }
+  for (const auVoiceImmediate_PlayStation2* voice : m_voicesImmediate) {
+    auDebugVoiceInformation record = auAudioDevicePS2Impl::DebugRecordOf(*this, *voice);
+    record.panOrAngle = voice->GetPanOrAngle();
+    manager.SetVoiceInformation(index++, record);
+  }
   for (int i = 0; i < auDriverFormat::kHardwareVoiceCount; ++i) {
     const std::uint32_t owner = m_status.owners[i];
     auDebugChannelInformation channel;
@@ -251,7 +413,7 @@ void auAudioDevice_PlayStation2::DoRefreshDebugManager() const {
     if (owner == auDriverFormat::kOwnerReserved)
       channel.name = "<reserved>";
     else if (owner != auDriverFormat::kHandleEmpty)
-      channel.name = qorInternal::FormatDebugString("<%d>", static_cast<int>(owner));
+      channel.name = ToneNameOfHandle(static_cast<int>(owner));
     manager.SetChannelInformation(i, channel);
   }
 
