@@ -1,5 +1,6 @@
 // Writes the generated seeds of the fuzz targets' corpora (binary serialiser files and zip archives, and
 // the text form of the same serialiser content) into the folder given, one sub-folder per target.
+#include "tests/support/TS_CollisionData.h"
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_ZipWriter.h"
@@ -104,5 +105,34 @@ int main(int argc, char** argv) {
   fzMakeSeeds_Write(root / "FZ_DictionaryBinary", "creature.bmd", ts::CreatureDictionary(true));
   fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "configs.bin", fzMakeSeeds_PeripheralConfig(true));
   fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "configs.txt", fzMakeSeeds_PeripheralConfig(false));
+
+  // Collision models as collision nodes store them and the bodies' data: the first byte chooses the form
+  // (low bit: binary) and, for bodies, the class (next two bits).
+  for (bool binary : {false, true}) {
+    const std::string form = binary ? "1" : "0";
+    const std::string suffix = binary ? ".bin" : ".txt";
+    ts::CollModelData box;
+    box.centre[0] = 1.0f;
+    box.radius = 2.0f;
+    box.radii[1] = 0.5f;
+    fzMakeSeeds_Write(root / "FZ_CollModel", "box" + suffix, form + ts::CollModelFile(binary, 2, box));
+    fzMakeSeeds_Write(root / "FZ_CollModel", "aligned" + suffix, form + ts::CollModelFile(binary, 4, box));
+    ts::CollModelData sphere;
+    sphere.hasRadii = false;
+    sphere.radius = 0.75f;
+    fzMakeSeeds_Write(root / "FZ_CollModel", "sphere" + suffix, form + ts::CollModelFile(binary, 0, sphere));
+    box.version = 2;
+    fzMakeSeeds_Write(root / "FZ_CollModel", "skipped" + suffix, form + ts::CollModelFile(binary, 2, box));
+    ts::BodyData data;
+    data.mass = 3.0f;
+    data.velocity[2] = -2.0f;
+    data.centreOfMassOffset[0] = 0.5f;
+    data.angularMomentum[1] = 1.0f;
+    for (ts::BodyKind kind : {ts::kParticle, ts::kDynamicBody, ts::kFullBody}) {
+      const std::string choice(1, static_cast<char>('0' + (kind << 1) + (binary ? 1 : 0)));
+      fzMakeSeeds_Write(root / "FZ_PhysicsBody", "body" + std::to_string(kind) + suffix,
+                        choice + ts::BodyFile(binary, kind, data));
+    }
+  }
   return 0;
 }

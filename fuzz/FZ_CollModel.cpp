@@ -1,0 +1,73 @@
+// Any bytes as a collision model the way collision nodes store one, text or binary (the first byte's low
+// bit chooses): the model type labelled "modelType", then the model's "CollModel" block. The model read
+// is then placed, swept and asked for its triangles.
+#include "collision/PL_CollisionModel.h"
+#include "collision/PL_CollisionModelBox.h"
+#include "collision/PL_CollisionModelBoxAA.h"
+#include "collision/PL_CollisionModelPath.h"
+#include "collision/PL_CollisionModelSphere.h"
+#include "collision/PL_CollisionSnapshot.h"
+#include "files/PK_Serialiser.h"
+#include "foundation/maths/ML_Matrix3x4.h"
+#include "fuzz/support/FZ_Harness.h"
+#include "fuzz/support/FZ_SerialiserInPlace.h"
+#include "graphics/scene/GX_Serialise.h"
+
+namespace {
+
+fzSerialiserInPlace g_fzModelInput;
+plCollisionModel* g_fzModel = nullptr;
+plCollisionModelPath* g_fzModelPath = nullptr;
+
+plCollisionModel* fzCollModel_Create(int type) {
+  switch (type) {
+    case plCollisionModel::kTypeSphere:
+      return new plCollisionModelSphere;
+    case plCollisionModel::kTypeBox:
+      return new plCollisionModelBox;
+    case plCollisionModel::kTypeBoxAA:
+      return new plCollisionModelBoxAA;
+    default:
+      return nullptr;
+  }
+}
+
+void fzCollModel_Use(const plCollisionModel& model) {
+  g_fzModelPath = new plCollisionModelPath(&model);
+  mlMatrix3x4 m = mlMatrix3x4Identity;
+  m.SetTranslation(mlVector3D(1.0f, 2.0f, 3.0f));
+  g_fzModelPath->SetCurrentTransform(m, 1.5f);
+  g_fzModelPath->SetCurrentTransform(m, 1.5f);
+  const plCollisionModel& placed = *g_fzModelPath->GetModelT1();
+  float xMin, xMax, yMin, yMax, tEnter, tExit, t;
+  placed.GetExtents(xMin, xMax, yMin, yMax);
+  mlVector3D normal;
+  const mlVector3D p0(-10.0f, 1.0f, 2.5f), p1(10.0f, 2.5f, 3.5f);
+  placed.TestLine(tEnter, tExit, p0, p1);
+  placed.TestLine(t, normal, p0, p1);
+  placed.IsPointInModel(mlVector3D(1.0f, 2.0f, 3.0f));
+  plCollisionSnapshot snapshot(16, 0);
+  placed.GetCollisionSnapshotSweptSphere(snapshot, p0, p1, 2.0f);
+}
+
+void fzCollModel_Run(const std::uint8_t* data, std::size_t size) {
+  pkSerialiser& s = g_fzModelInput.Open(data, size);
+  int type = -1;
+  gxSerialise(s, type, "modelType");
+  g_fzModel = fzCollModel_Create(type);
+  if (g_fzModel == nullptr) return;
+  g_fzModel->Serialise(s);
+  fzCollModel_Use(*g_fzModel);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  g_fzModel = nullptr;
+  g_fzModelPath = nullptr;
+  fzRunSurvivingFatalErrors(fzCollModel_Run, data, size);
+  delete g_fzModelPath;
+  delete g_fzModel;
+  g_fzModelInput.Close();
+  return 0;
+}
