@@ -336,7 +336,7 @@ void tsRecordingDevice::SetRenderScheme(gxRenderScheme* scheme) {
 }
 gxRenderScheme* tsRecordingDevice::GetRenderScheme() const {
   Record("GetRenderScheme()");
-  return nullptr;
+  return renderSchemeAnswer;
 }
 void tsRecordingDevice::SetVideoPartition(gxVideoMemoryPartition* partition) {
   Record("SetVideoPartition(%s)", P(partition).c_str());

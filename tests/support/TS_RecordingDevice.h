@@ -30,6 +30,7 @@ class tsRecordingDevice : public gxRenderDeviceBase {
   unsigned int shaderBlockAnswer = 0;
   gxShader* shaderAnswer = nullptr;
   gxRenderSurface* renderSurfaceAnswer = nullptr;
+  gxRenderScheme* renderSchemeAnswer = nullptr;
   gxRenderDeviceExtension* extensionAnswer = nullptr;
   gxDeviceViewport viewportAnswer = {};
 
