@@ -7,6 +7,8 @@
 #include "graphics/scene/GX_SceneNodeSerialisationState.h"
 #include "graphics/scene/GX_SceneNodeSerialise.h"
 
+#include <limits>
+
 namespace {
 
 constexpr int kStreamTaskCount = 4;
@@ -15,6 +17,7 @@ constexpr int kTaskReading = 1;
 constexpr int kTaskNodeCreation = 2;
 constexpr int kTaskIdle = 3;
 constexpr const char* kUnsupportedSuffix = " [unsupported]";
+constexpr float kLargestRate = 2147483520.0f;  // the largest float below 2^31
 
 // Creation of the next node with the node-by-node flag raised. The flag is lowered whatever came back: a
 // skipped block must not leave later reads believing a connection drives them.
@@ -152,7 +155,9 @@ int gxSceneStreamConnection::GetCounter(Counter counter) const {
       const float elapsed = qorProfiler::GetCurrentTime() - m_state->startTime;
       // No time gone by yet gives no rate rather than a division by zero.
       if (!(elapsed > 0.0f)) return 0;
-      return static_cast<int>(static_cast<float>(GetCounter(kCounterBytesRead)) / elapsed);
+      const float rate = static_cast<float>(GetCounter(kCounterBytesRead)) / elapsed;
+      // A rate past what an int holds (bytes over a few cycles) is held at the largest one.
+      return rate < kLargestRate ? static_cast<int>(rate) : std::numeric_limits<int>::max();
     }
     case kCounterTotalBytes:
       return m_state->totalBytes;
