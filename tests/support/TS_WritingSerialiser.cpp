@@ -55,10 +55,6 @@ struct tsWritingSerialiser::Output : public pkStream {
   }
   template <typename T>
   void Number(T value, const char* format) {
-    if (Binary()) {
-      Raw(value);
-      return;
-    }
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     Token(text);
@@ -98,69 +94,49 @@ void tsWritingSerialiser::GetPrecision(int& digits, int& decimals) {
   decimals = m_output->decimals;
 }
 
-pkSerialiser& tsWritingSerialiser::Serialise(char& value) {
-  m_output->Number(static_cast<int>(value), "%d");
+// Raw bytes in binary; in text, the value as `format` prints `asText`.
+template <typename T, typename Text>
+pkSerialiser& tsWritingSerialiser::WriteNumber(T value, Text asText, const char* format) {
+  if (Binary()) {
+    m_output->Raw(value);
+  } else {
+    m_output->Number(asText, format);
+  }
   return *this;
+}
+
+pkSerialiser& tsWritingSerialiser::Serialise(char& value) {
+  return WriteNumber(value, static_cast<int>(value), "%d");
 }
 pkSerialiser& tsWritingSerialiser::Serialise(signed char& value) {
-  if (Binary()) {
-    m_output->Raw(value);
-  } else {
-    m_output->Number(static_cast<int>(value), "%d");
-  }
-  return *this;
+  return WriteNumber(value, static_cast<int>(value), "%d");
 }
 pkSerialiser& tsWritingSerialiser::Serialise(unsigned char& value) {
-  if (Binary()) {
-    m_output->Raw(value);
-  } else {
-    m_output->Number(static_cast<unsigned>(value), "%u");
-  }
-  return *this;
+  return WriteNumber(value, static_cast<unsigned>(value), "%u");
 }
 pkSerialiser& tsWritingSerialiser::Serialise(short& value) {
-  if (Binary()) {
-    m_output->Raw(value);
-  } else {
-    m_output->Number(static_cast<int>(value), "%d");
-  }
-  return *this;
+  return WriteNumber(value, static_cast<int>(value), "%d");
 }
 pkSerialiser& tsWritingSerialiser::Serialise(unsigned short& value) {
-  if (Binary()) {
-    m_output->Raw(value);
-  } else {
-    m_output->Number(static_cast<unsigned>(value), "%u");
-  }
-  return *this;
+  return WriteNumber(value, static_cast<unsigned>(value), "%u");
 }
 pkSerialiser& tsWritingSerialiser::Serialise(int& value) {
-  m_output->Number(value, "%d");
-  return *this;
+  return WriteNumber(value, value, "%d");
 }
 pkSerialiser& tsWritingSerialiser::Serialise(unsigned int& value) {
-  m_output->Number(value, "%u");
-  return *this;
+  return WriteNumber(value, value, "%u");
 }
 pkSerialiser& tsWritingSerialiser::Serialise(long& value) {
-  m_output->Number(value, "%ld");
-  return *this;
+  return WriteNumber(value, value, "%ld");
 }
 pkSerialiser& tsWritingSerialiser::Serialise(unsigned long& value) {
-  m_output->Number(value, "%lu");
-  return *this;
+  return WriteNumber(value, value, "%lu");
 }
 pkSerialiser& tsWritingSerialiser::Serialise(float& value) {
-  if (Binary()) {
-    m_output->Raw(value);
-  } else {
-    m_output->Number(static_cast<double>(value), "%.9g");
-  }
-  return *this;
+  return WriteNumber(value, static_cast<double>(value), "%.9g");
 }
 pkSerialiser& tsWritingSerialiser::Serialise(double& value) {
-  m_output->Number(value, "%.17g");
-  return *this;
+  return WriteNumber(value, value, "%.17g");
 }
 pkSerialiser& tsWritingSerialiser::Serialise(bool& value) {
   if (Binary()) {

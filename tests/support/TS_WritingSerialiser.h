@@ -47,6 +47,8 @@ class tsWritingSerialiser : public pkSerialiser {
  private:
   struct Output;
   tsWritingSerialiser(bool binary, std::unique_ptr<Output> output);
+  template <typename T, typename Text>
+  pkSerialiser& WriteNumber(T value, Text asText, const char* format);
 
   std::unique_ptr<Output> m_output;
 };
