@@ -27,7 +27,7 @@ void fzSceneBinary_Run(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   g_fzSceneBinaryStreamLive = nullptr;
   g_fzSceneBinaryLive = nullptr;
-  fzRunSurvivingFatalErrors(fzSceneBinary_Run, data, size);
+  fzRunSceneBody(fzSceneBinary_Run, data, size);
   if (g_fzSceneBinaryLive) g_fzSceneBinaryLive->~pkSerialiser();
   if (g_fzSceneBinaryStreamLive) g_fzSceneBinaryStreamLive->~pkBinaryMemoryInputStream();
   return 0;

@@ -22,7 +22,7 @@ void fzSceneText_Run(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   g_fzSceneTextLive = nullptr;
-  fzRunSurvivingFatalErrors(fzSceneText_Run, data, size);
+  fzRunSceneBody(fzSceneText_Run, data, size);
   if (g_fzSceneTextLive) {
     g_fzSceneTextLive->~pkSerialiser();
     reinterpret_cast<pkTextMemoryInputStream*>(g_fzSceneTextStream)->~pkTextMemoryInputStream();

@@ -2,9 +2,13 @@
 // through the scene manager from a serialiser over the input, then destroyed.
 #pragma once
 #include "files/PK_Serialiser.h"
+#include "fuzz/support/FZ_Harness.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_System.h"
+
+#include <cstddef>
+#include <cstdint>
 
 inline void fzLoadSceneTree(pkSerialiser& serialiser) {
   static const bool started = [] {
@@ -14,4 +18,11 @@ inline void fzLoadSceneTree(pkSerialiser& serialiser) {
   }();
   (void)started;
   delete gxSceneManager::LoadSceneNode(&serialiser);
+}
+
+// Runs the body; a run that ended in the fatal error leaves the scenes read so far registered with the
+// scene manager, and they are taken down here so that runs do not pile them up.
+inline void fzRunSceneBody(void (*body)(const std::uint8_t* data, std::size_t size), const std::uint8_t* data,
+                           std::size_t size) {
+  if (!fzRunSurvivingFatalErrors(body, data, size)) gxSceneManager::Shutdown();
 }
