@@ -5,6 +5,7 @@
 #include "fuzz/support/FZ_Harness.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_SceneNodeSerialisationState.h"
 #include "graphics/scene/GX_System.h"
 
 #include <cstddef>
@@ -20,9 +21,11 @@ inline void fzLoadSceneTree(pkSerialiser& serialiser) {
   delete gxSceneManager::LoadSceneNode(&serialiser);
 }
 
-// Runs the body; a run that ended in the fatal error leaves the scenes read so far registered with the
-// scene manager, and they are taken down here so that runs do not pile them up.
+// Runs the body. A run that ended in the fatal error leaves the scenes read so far registered with the
+// scene manager and may leave the node-by-node flag raised: both are put right before the next run.
 inline void fzRunSceneBody(void (*body)(const std::uint8_t* data, std::size_t size), const std::uint8_t* data,
                            std::size_t size) {
-  if (!fzRunSurvivingFatalErrors(body, data, size)) gxSceneManager::Shutdown();
+  if (fzRunSurvivingFatalErrors(body, data, size)) return;
+  gxSceneNodeSerialisationState::isSceneStreamConnectionInProgress = false;
+  gxSceneManager::Shutdown();
 }
