@@ -46,6 +46,51 @@ enum Command : int {
   kCommandCount = 41,
 };
 
+// Command names, by id, for debug lines on both sides of the wire.
+inline constexpr const char* kCommandNames[kCommandCount] = {
+    "Sys_NOP",
+    "Sys_VersionQuery",
+    "Sys_Startup",
+    "Sys_Shutdown",
+    "Sys_FramePacket",
+    "Sys_CommandBatch",
+    "Sys_SetOptions",
+    "Sys_QueryStatus",
+    "Sys_QueryIOPMemory",
+    "Sys_QuerySPUMemory",
+    "Sys_QueryIOPLocalMemory",
+    "Sys_QueryIOPStartupMemory",
+    "Master_SilenceVoices",
+    "Master_SetOptions",
+    "VoiceImmediate_Create",
+    "VoiceImmediate_Destroy",
+    "VoiceImmediate_Update",
+    "VoiceImmediate_SetTone",
+    "VoiceImmediate_Play",
+    "VoiceImmediate_Stop",
+    "VoiceImmediate_Rewind",
+    "VoiceImmediate_ConnectMIDIChannelSlave",
+    "VoiceImmediate_Sort",
+    "ToneLibrary_Create",
+    "ToneLibrary_Destroy",
+    "ToneLibrary_StringCommand",
+    "ToneLibrary_Query",
+    "DigitalFX_Command",
+    "DigitalFX_StringCommand",
+    "SoundStream_Create",
+    "SoundStream_Destroy",
+    "SoundStream_AllocateDMABuffer",
+    "SoundStream_Command",
+    "SoundStream_Query",
+    "SoundStream_StringCommand",
+    "SoundStream_SetChannelBalance",
+    "SoundStream_ReserveBufferSpace",
+    "SoundStream_ReserveChannels",
+    "Debug_ShowSPUFragmentationReport",
+    "QOR_Core_Command",
+    "QOR_Pakkel_Command",
+};
+
 // Operations of kToneLibraryStringCommand, kToneLibraryQuery and kStreamCommand.
 constexpr int kToneLibraryLoad = 0;
 constexpr int kToneLibraryUnload = 1;

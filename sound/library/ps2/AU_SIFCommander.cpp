@@ -5,54 +5,11 @@
 #include "foundation/support/QOR_Profiler.h"
 #include "platform/ee/EE_Cache.h"
 #include "platform/ee/EE_Poll.h"
+#include "platform/iop/IOP_SoundProtocol.h"
 #include "sound/library/ps2/AU_SIFCallbacks.h"
 #include "sound/library/ps2/AU_SifRpcCalls.h"
 
 namespace auSIFCommanderImpl {
-
-const char* const kCommandNames[auSIFCommand_Count] = {
-    "Sys_NOP",
-    "Sys_VersionQuery",
-    "Sys_Startup",
-    "Sys_Shutdown",
-    "Sys_FramePacket",
-    "Sys_CommandBatch",
-    "Sys_SetOptions",
-    "Sys_QueryStatus",
-    "Sys_QueryIOPMemory",
-    "Sys_QuerySPUMemory",
-    "Sys_QueryIOPLocalMemory",
-    "Sys_QueryIOPStartupMemory",
-    "Master_SilenceVoices",
-    "Master_SetOptions",
-    "VoiceImmediate_Create",
-    "VoiceImmediate_Destroy",
-    "VoiceImmediate_Update",
-    "VoiceImmediate_SetTone",
-    "VoiceImmediate_Play",
-    "VoiceImmediate_Stop",
-    "VoiceImmediate_Rewind",
-    "VoiceImmediate_ConnectMIDIChannelSlave",
-    "VoiceImmediate_Sort",
-    "ToneLibrary_Create",
-    "ToneLibrary_Destroy",
-    "ToneLibrary_StringCommand",
-    "ToneLibrary_Query",
-    "DigitalFX_Command",
-    "DigitalFX_StringCommand",
-    "SoundStream_Create",
-    "SoundStream_Destroy",
-    "SoundStream_AllocateDMABuffer",
-    "SoundStream_Command",
-    "SoundStream_Query",
-    "SoundStream_StringCommand",
-    "SoundStream_SetChannelBalance",
-    "SoundStream_ReserveBufferSpace",
-    "SoundStream_ReserveChannels",
-    "Debug_ShowSPUFragmentationReport",
-    "QOR_Core_Command",
-    "QOR_Pakkel_Command",
-};
 
 constexpr int kSleepSpin = 10000;
 volatile std::uint8_t s_sleepToggle = 0;
@@ -213,7 +170,7 @@ void auSIFCommander::Sleep(float& startTime, float timeout, bool& timedOut) {
 
 const char* auSIFCommander::GetCommandName(auSIFCommand command) {
   if (command < 0 || command >= auSIFCommand_Count) return "<unknown>";
-  return auSIFCommanderImpl::kCommandNames[command];
+  return platform::iop::sound::kCommandNames[command];
 }
 
 void auSIFCommander::ResetCommandProfile() {
