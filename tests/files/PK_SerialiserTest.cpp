@@ -2,6 +2,7 @@
 
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_TextMemoryInputStream.h"
+#include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_SerialiserWriter.h"
 
 #include <gtest/gtest.h>
@@ -12,26 +13,7 @@
 
 namespace {
 
-// A serialiser over bytes that the test keeps alive.
-class Reader {
- public:
-  Reader(const std::string& bytes, bool binary) : m_bytes(bytes) {
-    if (binary) {
-      m_stream = std::make_unique<pkBinaryMemoryInputStream>(m_bytes.data(), static_cast<int>(m_bytes.size()));
-    } else {
-      m_stream = std::make_unique<pkTextMemoryInputStream>(m_bytes.data(), static_cast<int>(m_bytes.size()), false);
-    }
-    m_serialiser = std::make_unique<pkSerialiser>(*m_stream);
-  }
-  pkSerialiser& operator*() { return *m_serialiser; }
-  pkSerialiser* operator->() { return m_serialiser.get(); }
-  pkStream& Stream() { return *m_stream; }
-
- private:
-  std::string m_bytes;
-  std::unique_ptr<pkStream> m_stream;
-  std::unique_ptr<pkSerialiser> m_serialiser;
-};
+using Reader = ts::SerialiserReader;
 
 std::string Text(const char* text) {
   return text;

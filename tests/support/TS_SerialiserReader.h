@@ -22,6 +22,7 @@ class SerialiserReader {
   }
   pkSerialiser& operator*() { return *m_serialiser; }
   pkSerialiser* operator->() { return m_serialiser.get(); }
+  pkStream& Stream() { return *m_stream; }
 
  private:
   std::string m_bytes;
