@@ -3,8 +3,11 @@
 #include "files/PK_File.h"
 #include "foundation/iop/OS_IRXManager_PS2.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
+#include "graphics/device/GX_PerformanceManager.h"
 #include "platform/ee/EE_Clock.h"
+#include "platform/ee/EE_Poll.h"
 #include "platform/iop/IOP_SoundMixer.h"
+#include "sound/AU_GameSound.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundSystem3_Testing.h"
 #include "sound/library/AU_DebugManager.h"
@@ -44,11 +47,9 @@ std::string SampleTestBank() {
   return std::string(bank.begin(), bank.end());
 }
 
-// The game's sound start-up over the real driver: the shell's modules ("warblix3.irx" with a 448 KiB heap),
-// the sound system at 60 frames per second with listener 0 at the origin facing +X (its right is -Y), and
-// the test bank below the data root. Every frame ends by running the platform clock to the next display
-// refresh, so the driver mixes a frame's worth of audio between two packets.
-class DriverLink : public ::testing::Test {
+// A data root with the shell's sound modules and the sample disc's test bank, the library's process-wide
+// settings at their program-start values, and every mixed frame of the driver recorded.
+class DriverData : public ::testing::Test {
  protected:
   void SetUp() override {
     g_qorUseFinalMedia = false;
@@ -68,8 +69,37 @@ class DriverLink : public ::testing::Test {
           audio->insert(audio->end(), frames, frames + 2 * count);
         },
         &audio);
-
     osIRXManager_PS2_Startup();
+  }
+  void TearDown() override {
+    platform::iop::sound::SetSoundOutput(nullptr, nullptr);
+    gmSoundSystem3_ResetForTesting();
+    auSIFCommander::Shutdown();
+    auPerformanceManager::Shutdown();
+    osIRXManager_PS2_Shutdown();
+    platform::ee::UseHostCycleCounter();
+  }
+
+  // RMS of one channel (0 left, 1 right) over `count` frames from `from`.
+  double Rms(int channel, std::size_t from, std::size_t count) const {
+    double sum = 0.0;
+    for (std::size_t f = from; f < from + count; ++f) sum += double(audio[2 * f + channel]) * audio[2 * f + channel];
+    return std::sqrt(sum / double(count));
+  }
+  std::size_t MixedFrames() const { return audio.size() / 2; }
+
+  tsDiscSystem disc;
+  std::vector<std::int16_t> audio;  // interleaved left, right
+};
+
+// The game's sound start-up over the real driver: the shell's modules ("warblix3.irx" with a 448 KiB heap),
+// the sound system at 60 frames per second with listener 0 at the origin facing +X (its right is -Y). Every
+// frame ends by running the platform clock to the next display refresh, so the driver mixes a frame's
+// worth of audio between two packets.
+class DriverLink : public DriverData {
+ protected:
+  void SetUp() override {
+    DriverData::SetUp();
     osIRXManager_PS2::LoadModule("libsd.irx", "", 0, 0);
     osIRXManager_PS2::LoadModule("modmidi.irx", "", 0, 0);
     g_au3IopHeapSize = 448;
@@ -80,14 +110,6 @@ class DriverLink : public ::testing::Test {
     gmSoundSystem3::CreateMicrophone(0);
     End();
     device = static_cast<auAudioDevice_PlayStation2*>(gmSoundSystem3::GetAudioDevice());
-  }
-  void TearDown() override {
-    platform::iop::sound::SetSoundOutput(nullptr, nullptr);
-    gmSoundSystem3_ResetForTesting();
-    auSIFCommander::Shutdown();
-    auPerformanceManager::Shutdown();
-    osIRXManager_PS2_Shutdown();
-    platform::ee::UseHostCycleCounter();
   }
 
   void Begin() { gmSoundSystem3::BeginFrame(); }
@@ -102,15 +124,9 @@ class DriverLink : public ::testing::Test {
   }
   // Frames until the audio holds `count` more stereo frames than now; returns where they start.
   std::size_t MixFrames(std::size_t count) {
-    const std::size_t from = audio.size() / 2;
-    while (audio.size() / 2 < from + count) Frame();
+    const std::size_t from = MixedFrames();
+    while (MixedFrames() < from + count) Frame();
     return from;
-  }
-  // RMS of one channel (0 left, 1 right) over `count` frames from `from`.
-  double Rms(int channel, std::size_t from, std::size_t count) const {
-    double sum = 0.0;
-    for (std::size_t f = from; f < from + count; ++f) sum += double(audio[2 * f + channel]) * audio[2 * f + channel];
-    return std::sqrt(sum / double(count));
   }
 
   auToneLibrary* LoadTestBank() {
@@ -122,10 +138,8 @@ class DriverLink : public ::testing::Test {
     return bank;
   }
 
-  tsDiscSystem disc;
   auAudioDevice_PlayStation2* device = nullptr;
   std::uint64_t refreshes = 0;
-  std::vector<std::int16_t> audio;  // interleaved left, right
 };
 
 TEST_F(DriverLink, StartsTheDriverAndReadsItsVersion) {
@@ -199,6 +213,28 @@ TEST_F(DriverLink, AVoiceEightUnitsToTheRightIsHeardOnTheRightAtHalfItsAmplitude
   EXPECT_NEAR(onLeft, onRight, onLeft * 0.02) << "a voice on the listener is centred";
   EXPECT_LT(rightLeft, onLeft * 0.01) << "nothing on the left";
   EXPECT_NEAR(rightRight / onRight, 0.5, 0.02);
+}
+
+// The program's demo: ten seconds of frames, two display refreshes each, with the voice circling listener 0
+// once every 4 s: on its left (+Y) a quarter turn in, on its right three quarters in.
+TEST_F(DriverData, TheProgramsDemoRunsTenSecondsOfRefreshesAndCirclesTheListener) {
+  auGameSoundStartup();
+  const unsigned refreshesBefore = gxPerformanceManager::GetDisplayRefreshCount();
+  const std::uint64_t timeBefore = platform::ee::PlatformTime();
+  const std::size_t start = MixedFrames();
+  auGameSoundDemo();
+  const double seconds = double(platform::ee::PlatformTime() - timeBefore) / 1e9;
+  // Ten seconds of frames and the few that start and stop the voices.
+  const unsigned refreshes = gxPerformanceManager::GetDisplayRefreshCount() - refreshesBefore;
+  EXPECT_GE(refreshes, 600u);
+  EXPECT_LE(refreshes, 610u);
+  EXPECT_NEAR(seconds, refreshes * 1001.0 / 60000.0, 0.02) << "each refresh waited for on the display clock";
+  EXPECT_GE(MixedFrames() - start, std::size_t(48000 * 99 / 10));
+  constexpr std::size_t kWindow = 48000 / 5;
+  auto around = [&](double at) { return start + std::size_t(at * 48000) - kWindow / 2; };
+  EXPECT_GT(Rms(0, around(1.0), kWindow), 2.0 * Rms(1, around(1.0), kWindow)) << "a quarter turn: on the left";
+  EXPECT_GT(Rms(1, around(3.0), kWindow), 2.0 * Rms(0, around(3.0), kWindow)) << "three quarters: on the right";
+  auGameSoundShutdown();
 }
 
 }  // namespace
