@@ -9,9 +9,8 @@ void auGameSoundStartup() {
   auGameSoundDriver_Startup();
 }
 void auGameSoundDemo() {
-  // Ten seconds at 60 frames per second.
-  constexpr int kDemoFrames = 600;
-  auGameSoundDriver_Demo(kDemoFrames);
+  constexpr float kDemoSeconds = 10.0f;
+  auGameSoundDriver_Demo(kDemoSeconds);
 }
 void auGameSoundBeginFrame() {
   auGameSoundDriver_BeginFrame();

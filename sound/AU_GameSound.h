@@ -7,7 +7,7 @@
 // platform without the IOP's RPC calls (and so without the sound driver) the program runs silent.
 void auGameSoundStartup();
 // The sound demo of the start-up: a tone of the test bank circling listener 0, then swept from side to
-// side (600 frames).
+// side, for ten seconds at two display refreshes a frame.
 void auGameSoundDemo();
 void auGameSoundBeginFrame();
 void auGameSoundEndFrame();

@@ -4,6 +4,10 @@
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
+#include "graphics/device/GX_PerformanceManager.h"
+#include "platform/ee/EE_DisplayClock.h"
+#include "platform/ee/EE_Interrupts.h"
+#include "platform/ee/EE_Poll.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/AUX_Utility.h"
 #include "sound/library/AU_AudioDeviceBase.h"
@@ -28,6 +32,8 @@ constexpr float kCirclePeriod = 4.0f;
 // A voice is played again once the driver has reported it silent, checked this many frames after a play
 // (the driver's report lags a frame).
 constexpr int kReplayDelayFrames = 3;
+// The demo's frames last two display refreshes each, as the game's frames will.
+constexpr unsigned kRefreshesPerFrame = 2;
 
 bool s_started = false;
 
@@ -62,6 +68,51 @@ void ReportTestBank() {
     qorPlatformOutputDebugString(line);
   }
   UnloadTestBank(bank);
+}
+
+int CountDisplayRefresh(int) {
+  gxPerformanceManager::CountDisplayRefresh();
+  return 0;
+}
+
+// Paces the demo on the engine's display refresh count, kept by a VSync handler for as long as the pacer
+// lives; the display clock starts here when nothing started it before.
+class RefreshPacer {
+ public:
+  RefreshPacer() {
+    if (!platform::ee::DisplayClockRunning())
+      platform::ee::StartDisplayClock(utLocalisation::GetDisplayUpdateRate() < 55.0f);
+    m_handler = AddIntcHandler(platform::ee::kIntcVBlankStart, CountDisplayRefresh, 0);
+    m_wasEnabled = EnableIntc(platform::ee::kIntcVBlankStart) == 1;
+    m_frameStart = gxPerformanceManager::GetDisplayRefreshCount();
+  }
+  ~RefreshPacer() {
+    if (m_handler > 0) RemoveIntcHandler(platform::ee::kIntcVBlankStart, m_handler);
+    if (!m_wasEnabled) DisableIntc(platform::ee::kIntcVBlankStart);
+  }
+  RefreshPacer(const RefreshPacer&) = delete;
+  RefreshPacer& operator=(const RefreshPacer&) = delete;
+
+  // Seconds per demo frame.
+  static float FrameTime() { return static_cast<float>(kRefreshesPerFrame) / utLocalisation::GetDisplayUpdateRate(); }
+
+  // Waits at poll points until the frame's refreshes have come; a frame that ran late starts the next at once.
+  void WaitForFrameEnd() {
+    while (gxPerformanceManager::GetDisplayRefreshCount() - m_frameStart < kRefreshesPerFrame) platform::ee::Idle();
+    m_frameStart = gxPerformanceManager::GetDisplayRefreshCount();
+  }
+
+ private:
+  int m_handler = -1;
+  bool m_wasEnabled = false;
+  unsigned m_frameStart = 0;
+};
+
+// One demo frame's end: the sound system's update for the frame's time, its bracket, the wait.
+void EndDemoFrame(RefreshPacer& pacer) {
+  gmSoundSystem3::Instance()->Update(RefreshPacer::FrameTime());
+  gmSoundSystem3::EndFrame();
+  pacer.WaitForFrameEnd();
 }
 
 // Plays the voice again when the driver reports that its tone has ended.
@@ -106,8 +157,9 @@ void auGameSoundDriver_EndFrame() {
   gmSoundSystem3::EndFrame();
 }
 
-void auGameSoundDriver_Demo(int frames) {
+void auGameSoundDriver_Demo(float seconds) {
   using namespace auGameSoundDriverImpl;
+  const int frames = static_cast<int>(std::lround(seconds / RefreshPacer::FrameTime()));
   if (!s_started || frames <= 0 || !gmSoundSystem3::IsWarblixEnabled()) return;
   auToneLibrary::NameList tones;
   auToneLibrary* bank = LoadTestBank(tones);
@@ -117,57 +169,58 @@ void auGameSoundDriver_Demo(int frames) {
     return;
   }
   const qorString& tone = tones.front();
-  const float frameRate = auxUtility::GetFrameRate();
+  RefreshPacer pacer;
+  const float frameRate = 1.0f / RefreshPacer::FrameTime();
   const int circlingFrames = frames * 3 / 5;
   char line[160];
   std::snprintf(line, sizeof line, "Sound demo: \"%s\" on a 3-D voice circling listener 0 every %g s\n", tone.c_str(),
                 static_cast<double>(kCirclePeriod));
   qorPlatformOutputDebugString(line);
 
-  auGameSoundDriver_BeginFrame();
+  gmSoundSystem3::BeginFrame();
   auVoice3D* circling = gmSoundSystem3::CreateVoice3D(kVoice3DAttributes);
   circling->SetTone(tone);
   circling->Play();
-  auGameSoundDriver_EndFrame();
+  EndDemoFrame(pacer);
   int framesSincePlay = 0;
   const float turnsPerFrame = 1.0f / (kCirclePeriod * frameRate);
   const float speed = mlTwoPi * kCircleRadius / kCirclePeriod;
   for (int frame = 0; frame < circlingFrames; ++frame) {
-    auGameSoundDriver_BeginFrame();
+    gmSoundSystem3::BeginFrame();
     const float angle = mlTwoPi * turnsPerFrame * static_cast<float>(frame);
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     circling->SetPosition(mlVector3D(kCircleRadius * c, kCircleRadius * s, 0.0f));
     circling->SetVelocity(mlVector3D(-speed * s, speed * c, 0.0f));
     KeepPlaying(circling, framesSincePlay);
-    auGameSoundDriver_EndFrame();
+    EndDemoFrame(pacer);
   }
 
   qorPlatformOutputDebugString("Sound demo: an immediate voice swept through its angles\n");
-  auGameSoundDriver_BeginFrame();
+  gmSoundSystem3::BeginFrame();
   circling->Stop();
   auVoiceImmediate* swept = gmSoundSystem3::CreateVoiceImmediate(kVoiceImmediateAttributes);
   swept->SetTone(tone);
   swept->SetAngle(-mlPi);
   swept->Play();
-  auGameSoundDriver_EndFrame();
+  EndDemoFrame(pacer);
   framesSincePlay = 0;
   const int sweepFrames = frames - circlingFrames;
   for (int frame = 0; frame < sweepFrames; ++frame) {
-    auGameSoundDriver_BeginFrame();
+    gmSoundSystem3::BeginFrame();
     swept->SetAngle(-mlPi + mlTwoPi * static_cast<float>(frame) / static_cast<float>(sweepFrames));
     KeepPlaying(swept, framesSincePlay);
-    auGameSoundDriver_EndFrame();
+    EndDemoFrame(pacer);
   }
 
-  auGameSoundDriver_BeginFrame();
+  gmSoundSystem3::BeginFrame();
   swept->Stop();
-  auGameSoundDriver_EndFrame();
+  EndDemoFrame(pacer);
   // Deleted once their stop records have gone out.
-  auGameSoundDriver_BeginFrame();
+  gmSoundSystem3::BeginFrame();
   gmSoundSystem3::DeleteVoice3D(circling);
   gmSoundSystem3::DeleteVoiceImmediate(swept);
-  auGameSoundDriver_EndFrame();
+  EndDemoFrame(pacer);
   UnloadTestBank(bank);
 }
 

@@ -10,9 +10,9 @@ void auGameSoundDriver_Startup();
 void auGameSoundDriver_BeginFrame();
 void auGameSoundDriver_EndFrame();
 // The first tone of the test bank on a 3-D voice circling listener 0 once every 4 seconds for the first
-// three fifths of `frames`, then on an immediate voice swept from behind on the left round to behind on
-// the right.
-void auGameSoundDriver_Demo(int frames);
+// three fifths of `seconds`, then on an immediate voice swept from behind on the left round to behind on
+// the right. Each frame lasts two display refreshes: the demo waits for them at poll points.
+void auGameSoundDriver_Demo(float seconds);
 // Destroys listener 0 and shuts the sound system down, closing "sounde.zip"; the device stays, as in the
 // game.
 void auGameSoundDriver_Shutdown();
