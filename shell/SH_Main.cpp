@@ -8,7 +8,15 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_PlatformEnvironment.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
+#include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/scene/GX_Scene.h"
+#include "graphics/scene/GX_SceneEnvironment.h"
+#include "graphics/scene/GX_SceneFogPS2.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_System.h"
 #include "platform/host/HOST_Disc.h"
 #include "platform/host/HOST_Display.h"
 #include "platform/host/HOST_Options.h"
@@ -86,6 +94,60 @@ void PlayPadScript(const char* path) {
   platform::pad::SetSource(nullptr);
 }
 
+// One line per node, indented by depth: the registered class name and the node's name.
+void PrintSceneTree(const gxSceneNode& node, std::string& out) {
+  out += std::string(static_cast<std::size_t>(2 * node.GetDepth() + 2), ' ');
+  out += gxSceneNodeFactory::FindTypeClassName(typeid(node)).c_str();
+  out += " \"";
+  out += node.GetName();
+  out += "\"\n";
+  for (const gxSceneNode* child = node.GetFirstChild(); child; child = node.GetNextChild(child)) {
+    PrintSceneTree(*child, out);
+  }
+}
+
+// Until the game shell loads levels, the start-up ends by showing the scene road: the graphics library
+// starts with a base device, the sample scene loads in both forms, and its fog gets a linear table.
+void ShowSampleScene() {
+  gxSystem::Startup();
+  auto* device = new gxRenderDeviceBase;
+  device->Startup();
+  std::string trees[2];
+  gxSceneNode* scene = nullptr;
+  for (const gxSceneFileFormat format : {gxSceneFileFormat_Text, gxSceneFileFormat_Binary}) {
+    gxSceneNode* root = gxSceneManager::LoadSceneNode("Scenes/Sample", format);
+    std::string& tree = trees[format == gxSceneFileFormat_Binary];
+    if (root) PrintSceneTree(*root, tree);
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("Scene \"Scenes/Sample%s\": %s\n%s",
+                                                                gxInternal_GetGlintorExtensionForFileFormat(format),
+                                                                root ? "loaded" : "did not load", tree.c_str()));
+    if (scene == nullptr) {
+      scene = root;
+    } else {
+      delete root;
+    }
+  }
+  qorPlatformOutputDebugString(trees[0] == trees[1] ? "The text and binary scenes hold the same tree\n"
+                                                    : "The text and binary scenes differ\n");
+  if (auto* sample = dynamic_cast<gxScene*>(scene)) {
+    // A projection from 1 to 1000 units over the 24-bit depth range, until the console device sets its own.
+    const float depthRange = 16777215.0f;
+    const float scale = depthRange / (1.0f - 1.0f / 1000.0f);
+    g_ps2TransformState = {scale, -scale / 1000.0f};
+    gxSceneFog* fog = sample->GetEnvironment()->GetFog();
+    fog->SetType(gxFogType_Linear);
+    fog->SetColor(gxColor(0.5f, 0.6f, 0.7f, 1.0f));
+    fog->SetFogNearRatio(0.25f);
+    fog->SetVisibility(400.0f);
+    fog->UpdateFogTableIfNecessary();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "Fog: linear from %g to %g, edge colour 0x%08X\n", fog->GetFogNearRatio() * fog->GetVisibility(),
+        fog->GetVisibility(), fog->GetPlatformFog()->GetEdgeColor()));
+  }
+  delete scene;
+  gxSystem::Shutdown();
+}
+
 }  // namespace shMainImpl
 
 int main(int argc, char** argv) {
@@ -97,6 +159,7 @@ int main(int argc, char** argv) {
   auGameSoundStartup();
 
   shMainImpl::ShowStringTable();
+  shMainImpl::ShowSampleScene();
   if (platform::host::PadScript()) shMainImpl::PlayPadScript(platform::host::PadScript());
   // "--frames N": the display shows its N frames before the program ends.
   platform::host::Display::RunFrames();

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the sample disc from the text sources in data/.
-#   tools/build_disc.sh [DATA_DIR [DISC_DIR]]     (defaults: data/ and build/disc/ of this checkout)
+#   tools/build_disc.sh [DATA_DIR [DISC_DIR [SCENE_GENERATOR]]]
+#       (defaults: data/ and build/disc/ of this checkout, build/bin/tl_scene_generator)
 # The disc folder is what the game reads as its data root (platform flag --data-root):
-#   gmd.zip     the main archive: every file of data/, by its path below data/ (but data/sounde/)
+#   gmd.zip     the main archive: every file of data/, by its path below data/ (but data/sounde/), and the
+#               scene stream files generated from data/'s scene descriptions (NAME.scene -> NAME.gtxt and
+#               NAME.gbin)
 #   sounde.zip  the sound archive: the tone libraries and streams that tools/sound makes from the
 #               descriptions in data/sounde/, stored (the sound driver reads members in place)
 #   IOP/        the replacement IOP image and the IOP modules: placeholders naming the host modules that
@@ -16,33 +19,65 @@ set -euo pipefail
 repository=$(cd "$(dirname "$0")/.." && pwd)
 data_dir=$(cd "${1:-$repository/data}" && pwd)
 disc_dir=${2:-$repository/build/disc}
+scene_generator=${3:-$repository/build/bin/tl_scene_generator}
+# Files made from data/'s sources; they join the main archive beside data/'s own files.
+generated_dir="$disc_dir/.generated"
 
 # Members kept stored: data that is compressed already or read in place, and members so small that inflating
 # them costs more than it saves. Everything else is deflated.
 stored_suffixes='\.(zip|bin|gbin|bdb|bmd|fxb|wpb)$'
 stored_below_bytes=256
 
-# build_main_archive: data/ -> gmd.zip. Members in a fixed (sorted) order, no directory entries, no extra
-# attributes, sizes in the local headers (zip writes to a file, so it needs no data descriptors).
-build_main_archive() {
-  local archive="$disc_dir/gmd.zip"
-  local partial="$archive.partial"
-  local stored=() deflated=() name
-  rm -f "$partial"
+# Sources that are turned into other files rather than stored themselves.
+source_suffixes='\.scene$'
+
+# generate_scenes: each scene description NAME.scene of data/ -> NAME.gtxt and NAME.gbin (the same scene
+# in the text and the binary form) below the generated folder.
+generate_scenes() {
+  local name count=0
+  rm -rf "$generated_dir"
+  mkdir -p "$generated_dir"
   while IFS= read -r name; do
-    if [[ $name =~ $stored_suffixes ]] || [ "$(stat -c %s "$data_dir/$name")" -lt $stored_below_bytes ]; then
+    mkdir -p "$generated_dir/$(dirname "$name")"
+    "$scene_generator" "$data_dir/$name" "$generated_dir/${name%.scene}"
+    count=$((count + 1))
+  done < <(cd "$data_dir" && find . -type f -name '*.scene' | sed 's|^\./||' | LC_ALL=C sort)
+  echo "disc: $count scene descriptions written as scene stream files"
+}
+
+# add_members ROOT ARCHIVE: every file below ROOT, by its path below it, in a fixed (sorted) order.
+add_members() {
+  local root=$1 archive=$2
+  local stored=() deflated=() name
+  while IFS= read -r name; do
+    if [[ $name =~ $source_suffixes ]]; then continue; fi
+    if [[ $name =~ $stored_suffixes ]] || [ "$(stat -c %s "$root/$name")" -lt $stored_below_bytes ]; then
       stored+=("$name")
     else
       deflated+=("$name")
     fi
-  done < <(cd "$data_dir" && find . -type f ! -name '.*' ! -path './sounde/*' | sed 's|^\./||' | LC_ALL=C sort)
+  done < <(cd "$root" && find . -type f ! -name '.*' ! -path './sounde/*' | sed 's|^\./||' | LC_ALL=C sort)
   (
-    cd "$data_dir"
-    if [ ${#deflated[@]} -gt 0 ]; then printf '%s\n' "${deflated[@]}" | zip -q -X -D -9 "$partial" -@; fi
-    if [ ${#stored[@]} -gt 0 ]; then printf '%s\n' "${stored[@]}" | zip -q -X -D -0 "$partial" -@; fi
+    cd "$root"
+    if [ ${#deflated[@]} -gt 0 ]; then printf '%s\n' "${deflated[@]}" | zip -q -X -D -9 "$archive" -@; fi
+    if [ ${#stored[@]} -gt 0 ]; then printf '%s\n' "${stored[@]}" | zip -q -X -D -0 "$archive" -@; fi
   )
+  member_count=$((member_count + ${#deflated[@]} + ${#stored[@]}))
+  stored_count=$((stored_count + ${#stored[@]}))
+}
+
+# build_main_archive: data/ and the generated files -> gmd.zip. No directory entries, no extra attributes,
+# sizes in the local headers (zip writes to a file, so it needs no data descriptors).
+build_main_archive() {
+  local archive="$disc_dir/gmd.zip"
+  local partial="$archive.partial"
+  member_count=0
+  stored_count=0
+  rm -f "$partial"
+  add_members "$data_dir" "$partial"
+  add_members "$generated_dir" "$partial"
   mv "$partial" "$archive"
-  echo "disc: gmd.zip holds $((${#deflated[@]} + ${#stored[@]})) members (${#stored[@]} stored)"
+  echo "disc: gmd.zip holds $member_count members ($stored_count stored)"
 }
 
 # build_sound_archive: data/sounde/*.txt -> sounde.zip, every member stored. The generator is the program
@@ -88,7 +123,7 @@ build_disc_image() {
   local log="$disc_dir/.xorriso.log"
   rm -f "$partial"
   if ! xorriso -as mkisofs -quiet -iso-level 1 --norock -V ROBOTS -m game.iso -m game.iso.partial \
-      -m .xorriso.log -m .sounde -o "$partial" "$disc_dir" > "$log" 2>&1; then
+      -m .xorriso.log -m .sounde -m .generated -o "$partial" "$disc_dir" > "$log" 2>&1; then
     cat "$log" >&2
     exit 1
   fi
@@ -98,6 +133,7 @@ build_disc_image() {
 }
 
 mkdir -p "$disc_dir"
+generate_scenes
 build_main_archive
 build_sound_archive
 build_iop_folder

@@ -1,19 +1,21 @@
 // Writes the generated seeds of the fuzz targets' corpora (binary serialiser files and zip archives, and
 // the text form of the same serialiser content) into the folder given, one sub-folder per target.
-#include "tests/support/TS_CollisionData.h"
-#include "tests/sound/TS_SoundStatusWriter.h"
 #include "fuzz/FZ_GraphicsChain.h"
 #include "platform/vu/VU_ProgramImage.h"
+#include "tests/sound/TS_SoundStatusWriter.h"
+#include "tests/support/TS_CollisionData.h"
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_GraphicsPackets.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_SoundWriter.h"
 #include "tests/support/TS_ZipWriter.h"
+#include "tools/TL_SceneDescription.h"
 #include "tools/sound/TL_MusicStreamWriter.h"
 #include "tools/sound/TL_ToneBankWriter.h"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -271,5 +273,20 @@ int main(int argc, char** argv) {
   fzMakeSeeds_Write(chains, "microprogram.bin", fzMakeSeeds_Microprogram());
   fzMakeSeeds_Write(chains, "image.bin", fzMakeSeeds_Image());
   fzMakeSeeds_Write(chains, "callret.bin", fzMakeSeeds_CallRet());
+
+  // Scene stream files: the sample disc's scene and a deep chain of plain nodes.
+  std::ifstream sampleIn(ROBOTS_SAMPLE_SCENE, std::ios::binary);
+  const std::string sample((std::istreambuf_iterator<char>(sampleIn)), std::istreambuf_iterator<char>());
+  std::string chain = "Scene Chain - 0 0 0 0 1\n";
+  for (int i = 0; i < 12; ++i) {
+    chain += "SceneNode N" + std::to_string(i) + " " + (i ? "N" + std::to_string(i - 1) : std::string("Chain")) +
+             " 1 0 0 15 1.5 box 0.5\n";
+  }
+  for (const auto& [name, description] : {std::pair<std::string, std::string>{"sample", sample}, {"chain", chain}}) {
+    std::string error;
+    const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(description, error);
+    fzMakeSeeds_Write(root / "FZ_SceneText", name + ".gtxt", tl::SceneWriter(nodes, false).Write());
+    fzMakeSeeds_Write(root / "FZ_SceneBinary", name + ".gbin", tl::SceneWriter(nodes, true).Write());
+  }
   return 0;
 }

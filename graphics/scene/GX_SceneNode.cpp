@@ -1,16 +1,24 @@
 #include "graphics/scene/GX_SceneNode.h"
 
+#include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "graphics/scene/GX_CameraSpaceFrustum.h"
 #include "graphics/scene/GX_DisplayList.h"
+#include "graphics/scene/GX_NameRegistry.h"
+#include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeCullBehaviour.h"
+#include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_SceneNodeRenderBehaviour.h"
+#include "graphics/scene/GX_SceneNodeSerialisationState.h"
+#include "graphics/scene/GX_SceneNodeSerialise.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"
 #include "graphics/scene/GX_SceneUtil.h"
 #include "graphics/scene/GX_SceneValidationInfo.h"
+#include "graphics/scene/GX_Serialise.h"
 #include "graphics/scene/GX_ValidationContext.h"
 #include "graphics/scene/GX_ValidationManager.h"
 #include "graphics/scene/GX_ValidationUtility.h"
@@ -30,11 +38,16 @@ constexpr float kSceneNodeOpenDistance = gxBoundingVolumeInfiniteRadius;
 constexpr int kSceneNodeStatCount = 6;
 
 bool IsIdentityTransform(const mlTransform& t) {
-  const mlVector3D& p = t.GetTranslation();
-  const mlQuaternion& q = t.GetRotation();
-  return p.x == 0.0f && p.y == 0.0f && p.z == 0.0f && t.GetScale() == 1.0f && q.w == 1.0f && q.x == 0.0f &&
-         q.y == 0.0f && q.z == 0.0f;
+  return gxInternal_GetTransformIdentityMask(t) == gxTransformMask_Identity;
 }
+
+// Attribute flags are the only flags a node block stores.
+constexpr unsigned int kStoredAttributes = 0xFFFF0800;
+constexpr unsigned int kUnstoredFlags = 0x0000F7FF;
+// Defaults of loaded scenes that a node runs on itself as it is read, children not yet attached: the
+// recursion, the tree bounds and their reset are left to whole-tree passes.
+constexpr unsigned int kReadTimeOptimisations = 0xFFEFBFFE;
+constexpr float kTreeVolumeMargin = 1.01f;
 
 bool IsZeroVector(const mlVector3D& v) {
   return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
@@ -514,4 +527,190 @@ void gxSceneNode::Cull() {
     g_allInView = saved;
   }
   if (pushed) walk->PopMatrix();
+}
+
+// Serialisation.
+
+void gxSceneNode::Serialise(pkSerialiser& s) {
+  const qorString className = gxSceneNodeFactory::FindTypeClassName(typeid(*this));
+  if (s.Input()) {
+    qorString instance;
+    s.BeginBlock(className, &instance);
+    if (!s.Good()) return;
+    SetName(instance.c_str());
+  } else {
+    if (className.empty()) {
+      qorPlatformOutputDebugString(
+          qorInternal::FormatDebugString("gxSceneNode::Serialise: class %s has no registered class name\n",
+                                         gxInternal_GetSceneNodeTypeString(this).c_str()));
+      qorFatalErrorMinimal();
+    }
+    qorString instance = GetName();
+    s.BeginBlock(className, &instance);
+  }
+  SerialiseData(s);
+  if (!gxSceneNodeSerialisationState::isSceneStreamConnectionInProgress) {
+    s.EndBlock(pkSerialiser::c_defaultComment);
+    if (s.Input()) PostSerialiseTree();
+  }
+}
+
+void gxSceneNode::SerialiseData(pkSerialiser& s) {
+  const int version = gxSerialiseVersion(s, kNodeVersion, kVersionAtMost);
+  mlTransform transform = TransformOrIdentity(m_transform);
+  gxSerialiseTransform(s, transform);
+  if (version >= 4) {
+    gxSerialise(s, m_detailLevel, "detailLevel");
+    if (s.Input() && (m_detailLevel < 0 || m_detailLevel >= kDetailLevelCount)) {
+      gxInternal_SceneDataFault(s, "detailLevel is outside 0..5");
+    }
+    gxSerialise(s, m_visibilityFactorNear, "visibilityFactorNear");
+    gxSerialise(s, m_visibilityFactorFar, "visibilityFactorFar");
+  }
+  if (version >= 3) {
+    unsigned attributes = m_flags & kStoredAttributes;
+    gxSerialiseUnsignedInt(s, attributes, "attributes");
+    if (s.Input()) m_flags = (m_flags & kUnstoredFlags) | (attributes & kStoredAttributes);
+  }
+  const unsigned int defaults = gxSceneManager::GetDefaultOptimisations();
+  if (defaults & gxOptimise_DropUnregisteredNames) DropUnregisteredName();
+  if (s.Input()) SetLocalToParentTransform(transform);
+  gxSerialiseBoundingVolume(s, m_nodeVolume);
+  if (version >= 2) gxSerialiseBoundingVolume(s, m_treeVolume);
+  if (s.Input() && (defaults & kReadTimeOptimisations) != 0) {
+    gxSceneOptimiser::Optimise(this, defaults & kReadTimeOptimisations, nullptr);
+  }
+  if (gxSceneNodeSerialisationState::isSceneStreamConnectionInProgress) return;
+  if (s.Input()) {
+    while (!s.BlockEnded()) {
+      if (!s.Good()) gxInternal_SceneDataFault(s, "the stream went bad among a node's children");
+      s.TextNewLine();
+      gxSceneNode* child = gxInternal_CreateSceneNodeFromSerialiser(s);
+      if (child) child->SetParent(this, kLastChild);
+    }
+  } else {
+    for (gxSceneNode* child = m_firstChild; child; child = child->m_nextSibling) {
+      s.TextNewLine();
+      child->Serialise(s);
+    }
+  }
+}
+
+void gxSceneNode::DropUnregisteredName() {
+  if (!(m_flags & kNodeKeepName) && !gxNameRegistry::IsRegisteredName(gxNameRegistry::kCategorySceneNode, GetName())) {
+    SetName(nullptr);
+  }
+}
+
+// Cloning.
+
+gxSceneNode* gxSceneNode::Clone() const {
+  qorString className = gxSceneNodeFactory::FindTypeClassName(typeid(*this));
+  if (className.empty()) className = "SceneNode";
+  gxSceneNode* copy = gxSceneNodeFactory::CreateInstance(className.c_str());
+  if (copy) CloneData(*copy);
+  return copy;
+}
+
+gxSceneNode* gxSceneNode::CloneTree() const {
+  gxSceneNode* copy = Clone();
+  if (copy == nullptr) return nullptr;
+  for (const gxSceneNode* child = m_firstChild; child; child = child->m_nextSibling) {
+    gxSceneNode* childCopy = child->CloneTree();
+    if (childCopy) childCopy->SetParent(copy, kLastChild);
+  }
+  return copy;
+}
+
+void gxSceneNode::CloneData(gxSceneNode& target) const {
+  // The copy owns its transform: one held by reference belongs to whoever set it on this node.
+  target.m_flags = m_flags & ~kNodeTransformByReference;
+  target.SetParent(m_parent, 0);
+  target.SetLocalToParentTransform(TransformOrIdentity(m_transform));
+  target.SetName(m_name);
+  target.m_displayListIndex = m_displayListIndex;
+  target.m_detailLevel = m_detailLevel;
+  target.m_visibilityFactorNear = m_visibilityFactorNear;
+  target.m_visibilityFactorFar = m_visibilityFactorFar;
+  target.m_nodeVolume = m_nodeVolume;
+  target.m_treeVolume = m_treeVolume;
+  if (m_cullBehaviour) {
+    if (m_cullBehaviour->GetOwner()) {
+      target.SetCullBehaviour(static_cast<gxSceneNodeCullBehaviour*>(m_cullBehaviour->Clone()), kBehaviourBound);
+    } else {
+      target.SetCullBehaviour(m_cullBehaviour, kBehaviourShared);
+    }
+  }
+  if (m_renderBehaviour) {
+    if (m_renderBehaviour->GetOwner()) {
+      target.SetRenderBehaviour(static_cast<gxSceneNodeRenderBehaviour*>(m_renderBehaviour->Clone()), kBehaviourBound);
+    } else {
+      target.SetRenderBehaviour(m_renderBehaviour, kBehaviourShared);
+    }
+  }
+}
+
+// Optimisation.
+
+void gxSceneNode::Optimise(gxSceneOptimiserInfo& info) {
+  const unsigned int flags = info.flags;
+  if (flags & gxOptimise_ResetTreeBounds) {
+    m_treeVolume = gxSharedBoundingVolumeInfinite;
+    if (!(flags & gxOptimise_TreeBounds)) {
+      qorPlatformOutputDebugString("gxSceneNode::Optimise: tree bounds reset (0x100000) without 0x4000\n");
+      qorFatalErrorMinimal();
+    }
+  }
+  if (flags & gxOptimise_DropUnregisteredNames) DropUnregisteredName();
+  if (flags & gxOptimise_FlattenTransform) {
+    if (m_flags & kNodeKeepSubtreeTransforms) {
+      for (gxSceneNode* node = this; node; node = gxSceneUtil::GetNextInTreeTraversal(this, node, false)) {
+        node->m_flags |= kNodeTransformPinned;
+      }
+    }
+    if (!(m_flags & kNodeTransformPinned)) {
+      const mlTransform local = TransformOrIdentity(m_transform);
+      TransformCoordinates(local);
+      SetLocalToParentTransform(mlTransformIdentity);
+    }
+  }
+  if (flags & gxOptimise_FlattenRotation) {
+    const mlTransform rotation(TransformOrIdentity(m_transform).GetRotation(), mlVector3D(0.0f, 0.0f, 0.0f), 1.0f);
+    TransformCoordinates(rotation);
+    SetOrientation(mlQuaternionIdentity);
+  }
+  if (flags & gxOptimise_FlattenScale) {
+    const mlTransform scale(mlQuaternionIdentity, mlVector3D(0.0f, 0.0f, 0.0f),
+                            TransformOrIdentity(m_transform).GetScale());
+    TransformCoordinates(scale);
+    if (m_transform) SetScale(1.0f);
+  }
+  if (flags & gxOptimise_Recurse) {
+    for (gxSceneNode* child = m_firstChild; child; child = child->m_nextSibling) child->Optimise(info);
+  }
+  if (flags & gxOptimise_TreeBounds) ComputeTreeBoundingVolume();
+  if (flags & gxOptimise_KeepTransform) {
+    KeepTransformAllocated();
+  } else if (m_transform && !(m_flags & (kNodeTransformByReference | kNodeKeepTransform)) &&
+             IsIdentityTransform(*m_transform)) {
+    FreeOwnedTransform();
+  }
+}
+
+void gxSceneNode::ComputeTreeBoundingVolume() {
+  gxBoundingVolume tree(gxBoundingVolumeType_Zero);
+  for (const gxSceneNode* node = this; node; node = gxSceneUtil::GetNextInTreeTraversal(this, node, false)) {
+    mlTransform toThis;
+    gxSceneUtil::BuildTransform(toThis, node, this);
+    gxBoundingVolume volume = node->m_nodeVolume;
+    volume.Transform(toThis);
+    tree.Merge(volume);
+    if (node != this) {
+      gxBoundingVolume subtree = node->m_treeVolume;
+      subtree.Transform(toThis);
+      tree.Merge(subtree);
+    }
+  }
+  tree.Scale(kTreeVolumeMargin);
+  m_treeVolume = tree;
 }

@@ -10,6 +10,8 @@
 
 class mlQuaternion;
 class mlTransform;
+class pkSerialiser;
+class gxSceneOptimiserInfo;
 class gxSceneNodeCullBehaviour;
 class gxSceneNodeRenderBehaviour;
 class gxSceneValidationInfo;
@@ -30,6 +32,8 @@ class gxSceneNode : public gxHeapObject {
   // AddChild's position that appends.
   static constexpr int kLastChild = 0x7FFFFFFF;
   static constexpr int kDetailLevelCount = 6;
+  // The node data's version in scene files.
+  static constexpr int kNodeVersion = 4;
 
   enum TranslationType : int {
     kTranslateLocal = 0,
@@ -58,9 +62,24 @@ class gxSceneNode : public gxHeapObject {
   virtual void GenerateStats(int* a, int* b, int* c, int* d, int* e, int* f);
   // `transform` maps the node's old coordinates to its new ones.
   virtual void TransformCoordinates(const mlTransform& transform);
+  // Flattens transforms, recomputes bounds and drops names as the option flags say.
+  virtual void Optimise(gxSceneOptimiserInfo& info);
   virtual void Validate(gxSceneValidationInfo& info);
+  // The node's data in its block: each class its own first, then its base class's; the node data last,
+  // then the children's blocks.
+  virtual void SerialiseData(pkSerialiser& s);
+  // Copies the node's data into a node made by the same class name; subclasses call it first.
+  virtual void CloneData(gxSceneNode& target) const;
   // Called once the node's block has been read.
   virtual void PostSerialiseTree();
+
+  // Reads or writes the node's block, named by its registered class name. A class with no name is fatal to
+  // write.
+  void Serialise(pkSerialiser& s);
+  // A node of the same registered class ("SceneNode" when the class has no name) with the node's data, or
+  // null when none could be made. CloneTree copies the children too, in order.
+  gxSceneNode* Clone() const;
+  gxSceneNode* CloneTree() const;
 
   // Tree.
   gxSceneNode* GetParent() const { return m_parent; }
@@ -146,6 +165,9 @@ class gxSceneNode : public gxHeapObject {
   static int s_defaultCloneOptions;
 
  private:
+  // A name nobody looks up (not registered, not kept) is dropped.
+  void DropUnregisteredName();
+  void ComputeTreeBoundingVolume();
   // The owned transform, allocated as the identity when missing (fatal for a by-reference node without one).
   mlTransform& EnsureTransform();
   void FreeOwnedTransform();

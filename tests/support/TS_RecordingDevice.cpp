@@ -1,6 +1,7 @@
 #include "tests/support/TS_RecordingDevice.h"
 
 #include "foundation/maths/ML_Matrix3x4.h"
+#include "graphics/device/GX_PS2GSRegisters.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -26,9 +27,37 @@ std::string Matrix(const mlMatrix3x4& m) {
 
 }  // namespace
 
-tsRecordingDevice::tsRecordingDevice() : displayModeInfo(gxRenderDeviceBase::GetDisplayModeInfo(-1)) {}
+// Register packets land in the log of the recording device that exists, as "SetGSRegister(reg, value)".
+tsRecordingDevice* tsRecordingDevice::s_packetLog = nullptr;
 
-tsRecordingDevice::~tsRecordingDevice() = default;
+void tsRecordingDevice::RecordGSPacket(const gxPS2_GSPacketQuadword* packet, int quadwords) {
+  if (s_packetLog == nullptr) {
+    return;
+  }
+  const bool wellFormed = quadwords == gxPS2_GSRegisterPacketQuadwords &&
+                          packet[0].low == gxPS2_GSRegisterPacketDmaTag &&
+                          packet[0].high == gxPS2_GSRegisterPacketVifCodes &&
+                          packet[1].low == gxPS2_GSRegisterPacketGifTag && packet[1].high == gxPS2_GSRegisterPacketAD;
+  if (!wellFormed) {
+    s_packetLog->Record("GSPacket(malformed, %d)", quadwords);
+    return;
+  }
+  s_packetLog->Record("SetGSRegister(0x%llx, 0x%llx)", static_cast<unsigned long long>(packet[2].high),
+                      static_cast<unsigned long long>(packet[2].low));
+}
+
+tsRecordingDevice::tsRecordingDevice()
+    : displayModeInfo(gxRenderDeviceBase::GetDisplayModeInfo(-1)), m_previousPacketWriter(gxPS2_GetGSPacketWriter()) {
+  s_packetLog = this;
+  gxPS2_SetGSPacketWriter(&RecordGSPacket);
+}
+
+tsRecordingDevice::~tsRecordingDevice() {
+  if (s_packetLog == this) {
+    s_packetLog = nullptr;
+    gxPS2_SetGSPacketWriter(m_previousPacketWriter);
+  }
+}
 
 std::string tsRecordingDevice::Pointer(const void* pointer) {
   char text[32];
@@ -307,7 +336,7 @@ void tsRecordingDevice::SetRenderScheme(gxRenderScheme* scheme) {
 }
 gxRenderScheme* tsRecordingDevice::GetRenderScheme() const {
   Record("GetRenderScheme()");
-  return nullptr;
+  return renderSchemeAnswer;
 }
 void tsRecordingDevice::SetVideoPartition(gxVideoMemoryPartition* partition) {
   Record("SetVideoPartition(%s)", P(partition).c_str());

@@ -1,7 +1,8 @@
 // A render device for tests: records every virtual call with its arguments, in order, as text such as
-// "CreateRenderSurface(640, 448, 24, 1, 0x0)", answers queries from settable values, and keeps the base
-// device's own behaviour (frames, stored targets and textures, surface creation by format).
+// "CreateRenderSurface(640, 448, 24, 1, 0x0)", and every GS register packet as "SetGSRegister(0x4a, 0x1)";
+// answers queries from settable values, and keeps the base device's own behaviour.
 #pragma once
+#include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 #include <string>
@@ -29,6 +30,7 @@ class tsRecordingDevice : public gxRenderDeviceBase {
   unsigned int shaderBlockAnswer = 0;
   gxShader* shaderAnswer = nullptr;
   gxRenderSurface* renderSurfaceAnswer = nullptr;
+  gxRenderScheme* renderSchemeAnswer = nullptr;
   gxRenderDeviceExtension* extensionAnswer = nullptr;
   gxDeviceViewport viewportAnswer = {};
 
@@ -124,6 +126,10 @@ class tsRecordingDevice : public gxRenderDeviceBase {
 
  private:
   void Record(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+  static void RecordGSPacket(const gxPS2_GSPacketQuadword* packet, int quadwords);
+
+  static tsRecordingDevice* s_packetLog;
+  gxPS2_GSPacketWriter m_previousPacketWriter;
 
   mutable std::vector<std::string> m_calls;
 };

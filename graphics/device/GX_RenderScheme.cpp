@@ -1,0 +1,3 @@
+#include "graphics/device/GX_RenderScheme.h"
+
+gxRenderScheme::~gxRenderScheme() = default;

@@ -1,0 +1,3 @@
+#include "graphics/device/GX_Texture.h"
+
+gxTexture::~gxTexture() = default;

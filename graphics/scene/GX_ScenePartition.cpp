@@ -1,0 +1,7 @@
+#include "graphics/scene/GX_ScenePartition.h"
+
+gxScenePartition::~gxScenePartition() = default;
+
+void gxScenePartition::Optimise(gxSceneOptimiserInfo& info) {
+  gxSceneNode::Optimise(info);
+}

@@ -1,0 +1,236 @@
+#include "graphics/scene/GX_SceneFog.h"
+
+#include "graphics/device/GX_PS2TransformState.h"
+#include "graphics/device/GX_RenderScheme.h"
+#include "graphics/device/GX_RenderSurface.h"
+#include "graphics/device/GX_TexturePS2.h"
+#include "graphics/scene/GX_SceneEnvironment.h"
+#include "graphics/scene/GX_SceneFogPS2.h"
+#include "tests/support/TS_RecordingDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+unsigned Amount(unsigned entry) {
+  return entry >> 24;
+}
+
+// Entry i stands for the distance 600 / i.
+class FogTables : public ::testing::Test {
+ protected:
+  FogTables() : saved(g_ps2TransformState) { g_ps2TransformState = {256.0f * 600.0f, 0.0f}; }
+  ~FogTables() override {
+    g_ps2TransformState = saved;
+    gxxSceneFog_PS2::s_smoothFogTable = true;
+    gxxSceneFog_PS2::s_smoothEntryCount = 50;
+  }
+
+  gxPS2TransformState saved;
+  unsigned int table[gxxSceneFog_PS2::kTableSize] = {};
+};
+
+TEST_F(FogTables, LinearFogRisesFromStartToEnd) {
+  gxxSceneFog_PS2::GenerateLinearFog(table, 0xAA102030, 10.0f, 110.0f);
+  EXPECT_EQ(Amount(table[10]), 127u);  // distance 60
+  EXPECT_EQ(Amount(table[60]), 0u);    // distance 10
+  EXPECT_EQ(Amount(table[255]), 0u);   // nearer still
+  EXPECT_EQ(Amount(table[5]), 255u);   // distance 120
+  EXPECT_EQ(Amount(table[0]), 255u);   // infinitely far
+  EXPECT_EQ(table[10] & 0xFFFFFF, 0x102030u);
+}
+
+TEST_F(FogTables, ExponentialFogHonoursFirstEntryMaximumAndSmoothing) {
+  gxxSceneFog_PS2::s_smoothFogTable = false;
+  gxxSceneFog_PS2::GenerateExponentialFog(table, 0x00FFFFFF, 100.0f, 1, 0.0f, 1.0f);
+  EXPECT_EQ(table[0], 0u);
+  EXPECT_GT(Amount(table[1]), 250u);  // 600 units at a visibility of 100
+  EXPECT_LT(Amount(table[200]), Amount(table[20]));
+
+  gxxSceneFog_PS2::GenerateExponentialFog(table, 0x00FFFFFF, 100.0f, 0, 0.0f, 0.5f);
+  for (unsigned entry : table) EXPECT_LE(Amount(entry), 128u);
+
+  gxxSceneFog_PS2::s_smoothFogTable = true;
+  unsigned int unsmoothed[gxxSceneFog_PS2::kTableSize];
+  gxxSceneFog_PS2::s_smoothFogTable = false;
+  gxxSceneFog_PS2::GenerateExponentialFog(unsmoothed, 0, 10.0f, 0, 0.0f, 1.0f);
+  gxxSceneFog_PS2::s_smoothFogTable = true;
+  gxxSceneFog_PS2::GenerateExponentialFog(table, 0, 10.0f, 0, 0.0f, 1.0f);
+  EXPECT_EQ(Amount(table[255]), 0u);
+  EXPECT_EQ(table[205], unsmoothed[205]);
+  EXPECT_LT(Amount(table[230]), Amount(unsmoothed[230]));
+}
+
+TEST_F(FogTables, ExponentialSquaredFogSmoothsPastTheZeroCount) {
+  gxxSceneFog_PS2::GenerateExponential2Fog(table, 0, 100.0f, 0, 0.0f, 1.0f);
+  // 255 - i - 50 <= 0 from entry 205 on.
+  EXPECT_EQ(Amount(table[205]), 0u);
+  EXPECT_GT(Amount(table[1]), 250u);
+}
+
+TEST_F(FogTables, FastExponentialStaysInsideTheFloats) {
+  EXPECT_NEAR(gxxSceneFog_PS2::FastExpNegative(0.0f), 1.0f, 1e-6f);
+  EXPECT_NEAR(gxxSceneFog_PS2::FastExpNegative(1.0f), std::exp(-1.0f), 0.03f);
+  EXPECT_EQ(gxxSceneFog_PS2::FastExpNegative(1e30f), 0.0f);
+  EXPECT_EQ(gxxSceneFog_PS2::FastExpNegative(INFINITY), 0.0f);
+  EXPECT_TRUE(std::isfinite(gxxSceneFog_PS2::FastExpNegative(-1e30f)));
+}
+
+TEST(ConsoleFog, InstallingATableInvertsTheAmountAndKeepsTheEdgeColour) {
+  gxxSceneFog_PS2 fog;
+  EXPECT_EQ(fog.GetEdgeColor(), 0xFFFFFFFFu);
+  ASSERT_EQ(fog.GetFogTexture()->GetPaletteCount(), 2);
+  EXPECT_EQ(fog.GetFogTexture()->GetPaletteEntryArray(0)[3], 3u << 24);
+  unsigned int table[gxxSceneFog_PS2::kTableSize] = {};
+  table[255] = 0x40102030;
+  table[0] = 0xFF000000;
+  fog.SetFogTable(table);
+  EXPECT_EQ(fog.GetEdgeColor(), 0xBF102030u);
+  EXPECT_EQ(fog.GetFogTexture()->GetPaletteEntryArray(0)[0], 0u);
+  EXPECT_EQ(fog.GetFogTexture()->GetPaletteEntryArray(0)[1], 0xFF000000u);
+}
+
+TEST(ConsoleFog, TextureBufferTakesTheFogImage) {
+  gxxSceneFog_PS2 fog;
+  gxRenderSurface depth(gxDeviceRect(0, 0, 640, 448), 0x00100000, 0x00200000);
+  fog.SetTextureBuffer(&depth);
+  const gxGSMemSlot& slot = fog.GetGSMemSlot(2);
+  EXPECT_EQ(slot.blockAddress, 0x1000u);
+  EXPECT_EQ(slot.format, 27u);
+  EXPECT_EQ(slot.image, fog.GetFogTexture()->ImageData(2));
+  EXPECT_EQ(slot.image->GetGSMemSlot(), &slot);
+}
+
+TEST(SceneFog, SettingsChangeOnlyPastTheirTolerance) {
+  gxSceneFog fog;
+  EXPECT_EQ(fog.GetVisibility(), 1000.0f);
+  EXPECT_EQ(gxSceneFog::ConvertVisibilityToDensity(100.0f), -gxLogFogVisibilityThreshold / 100.0f);
+  EXPECT_NEAR(gxSceneFog::ConvertVisibilityToDensity(100.0f), 0.03912f, 1e-5f);
+  const struct {
+    void (gxSceneFog::*set)(float);
+    float (gxSceneFog::*get)() const;
+    float first;
+    float ignored;
+    float taken;
+  } cases[] = {
+      {&gxSceneFog::SetVisibility, &gxSceneFog::GetVisibility, 1000.0f, 1009.0f, 1011.0f},
+      {&gxSceneFog::SetFogNearRatio, &gxSceneFog::GetFogNearRatio, 0.1f, 0.1009f, 0.102f},
+      {&gxSceneFog::SetMaxTransparency, &gxSceneFog::GetMaxTransparency, 0.5f, 0.504f, 0.51f},
+      {&gxSceneFog::SetMinTransparency, &gxSceneFog::GetMinTransparency, 0.5f, 0.5f, 0.5001f},
+  };
+  for (const auto& c : cases) {
+    (fog.*c.set)(c.first);
+    fog.UpdateFogTableIfNecessary();
+    fog.SetType(gxFogType_Linear);
+    fog.SetType(gxFogType_None);
+    // Back to type 0 leaves a table to build; mark it built through a real update.
+    fog.SetType(gxFogType_Linear);
+    fog.UpdateFogTableIfNecessary();
+    ASSERT_TRUE(fog.IsTableValid());
+    (fog.*c.set)(c.ignored);
+    EXPECT_EQ((fog.*c.get)(), c.first);
+    EXPECT_TRUE(fog.IsTableValid());
+    (fog.*c.set)(c.taken);
+    EXPECT_EQ((fog.*c.get)(), c.taken);
+    EXPECT_FALSE(fog.IsTableValid());
+    fog.SetType(gxFogType_None);
+  }
+}
+
+class FogPasses : public ::testing::Test {
+ protected:
+  FogPasses() {
+    target.SetDepthBuffer(&depth);
+    device.SetRenderTarget(&target);
+    g_ps2TransformState = {256.0f * 600.0f, 0.0f};
+  }
+  ~FogPasses() override { g_ps2TransformState = {0.0f, 0.0f}; }
+
+  std::vector<std::string> Pass(gxSceneFog& fog, int list) {
+    device.ClearCalls();
+    fog.BeginFogPass(list);
+    fog.EndFogPass(list);
+    std::vector<std::string> calls;
+    for (const std::string& call : device.Calls()) {
+      if (call.rfind("Get", 0) != 0) calls.push_back(call);
+    }
+    return calls;
+  }
+
+  tsRecordingDevice device;
+  gxRenderSurface depth{gxDeviceRect(0, 0, 640, 448), 0x00100000, 0x00200000};
+  gxRenderSurface target{gxDeviceRect(0, 0, 640, 448), 0, 0x00100000};
+  gxRenderScheme scheme{&depth};
+};
+
+TEST_F(FogPasses, OnlyListsInAFogModeGetAPass) {
+  device.renderSchemeAnswer = &scheme;
+  gxSceneFog fog;
+  fog.SetType(gxFogType_Linear);
+  EXPECT_TRUE(Pass(fog, 0).empty());
+  EXPECT_FALSE(fog.IsTableValid());
+
+  fog.SetFogRenderMode(1, gxFogRenderMode_Fog);
+  const std::vector<std::string> calls = Pass(fog, 1);
+  EXPECT_TRUE(fog.IsTableValid());
+  EXPECT_EQ(fog.GetPlatformFog()->GetTextureBuffer(), &depth);
+  ASSERT_EQ(device.CallsNamed("RenderRect").size(), 2u);
+  // Touch-all-pixels: the second draw is untextured in the edge colour, the nearest entry's.
+  char edge[16];
+  std::snprintf(edge, sizeof edge, "0x%08x", fog.GetPlatformFog()->GetEdgeColor());
+  EXPECT_EQ(fog.GetPlatformFog()->GetEdgeColor(), 0xFF7F7F7Fu);
+  EXPECT_NE(device.CallsNamed("RenderRect")[1].find(edge), std::string::npos);
+  // The pass's registers, and each restored afterwards in reverse order.
+  EXPECT_EQ(device.CallsNamed("SetGSRegister"),
+            (std::vector<std::string>{
+                "SetGSRegister(0x46, 0x1)", "SetGSRegister(0x49, 0x0)", "SetGSRegister(0x3b, 0x8000000000)",
+                "SetGSRegister(0x4a, 0x0)", "SetGSRegister(0x42, 0x1)", "SetGSRegister(0x47, 0x0)",
+                "SetGSRegister(0x4a, 0x1)", "SetGSRegister(0x3f, 0x0)", "SetGSRegister(0x44, 0x5342170642530617)",
+                "SetGSRegister(0x4a, 0x0)", "SetGSRegister(0x47, 0x4000)", "SetGSRegister(0x44, 0x0)",
+                "SetGSRegister(0x47, 0x0)", "SetGSRegister(0x42, 0x0)", "SetGSRegister(0x4a, 0x0)",
+                "SetGSRegister(0x3b, 0x0)", "SetGSRegister(0x49, 0x0)", "SetGSRegister(0x46, 0x0)"}));
+  EXPECT_EQ(calls.back(), "SetRenderState(4, 0)");
+}
+
+TEST_F(FogPasses, AlphaModeRaisesTheAlphaRegisterEvenWithoutFog) {
+  device.renderSchemeAnswer = &scheme;
+  gxSceneFog fog;
+  fog.SetFogRenderMode(2, gxFogRenderMode_FogWithAlpha);
+  EXPECT_EQ(Pass(fog, 2), (std::vector<std::string>{"SetGSRegister(0x4a, 0x1)", "SetRenderState(15, -1)",
+                                                    "SetGSRegister(0x4a, 0x0)", "SetRenderState(15, 16777215)"}));
+}
+
+TEST_F(FogPasses, NoDepthBufferNoPass) {
+  gxSceneFog fog;
+  fog.SetType(gxFogType_Exponential);
+  fog.SetFogRenderMode(0, gxFogRenderMode_Fog);
+  EXPECT_TRUE(Pass(fog, 0).empty());
+}
+
+TEST_F(FogPasses, ExponentialFogOfTheSceneFogsTheDistance) {
+  device.renderSchemeAnswer = &scheme;
+  gxSceneFog fog;
+  fog.SetType(gxFogType_Exponential);
+  fog.SetVisibility(100.0f);
+  fog.SetFogRenderMode(0, gxFogRenderMode_Fog);
+  Pass(fog, 0);
+  // Entry 1 is 600 units away: the palette keeps almost none of the pixel there.
+  EXPECT_LT(Amount(fog.GetPlatformFog()->GetFogTexture()->GetPaletteEntryArray(0)[1]), 5u);
+  EXPECT_EQ(Amount(fog.GetPlatformFog()->GetFogTexture()->GetPaletteEntryArray(0)[255]), 255u);
+}
+
+TEST(SceneEnvironment, AppliesTheLightAsRenderState) {
+  tsRecordingDevice device;
+  gxSceneEnvironment environment;
+  environment.GetLighting()->SetLightState(mlVector3D(1, 0, 0), gxColor(1.0f, 0.5f, 0.0f, 1.0f), 0.5f, 0.75f);
+  environment.ApplyRenderState();
+  // 0x7F7F3F00: every component times the ambient scale, then truncated.
+  EXPECT_EQ(device.Calls(),
+            (std::vector<std::string>{"SetRenderState(9, 2139045632)", "SetRenderValue(5, 0.5)",
+                                      "SetRenderValue(6, 0.75)", "SetLight(0, 2)", "SetLightEnabled(0, 1)"}));
+}
+
+}  // namespace

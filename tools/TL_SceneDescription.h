@@ -1,0 +1,186 @@
+// A scene written from a short description, in the text and the binary serialiser form of the same content:
+// what the sample disc's scene files and the scene tests and fuzz seeds are made from. One node a line:
+// class, name, parent ("-" for the root), position, heading about +Z in degrees, scale and class data.
+// Header-only, so that the generator program needs no engine library.
+#pragma once
+#include "tests/support/TS_SerialiserWriter.h"
+
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tl {
+
+struct SceneDescriptionNode {
+  std::string className;
+  std::string name;
+  std::string parent;
+  float position[3] = {0.0f, 0.0f, 0.0f};
+  float headingDegrees = 0.0f;
+  float scale = 1.0f;
+  std::string shape;  // "grid", "box", "light" or empty
+  std::vector<float> shapeValues;
+};
+
+// Lines that are empty or start with "#" are skipped; a line that does not parse gives `error`.
+inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string& text, std::string& error) {
+  std::vector<SceneDescriptionNode> nodes;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    std::istringstream fields(line);
+    SceneDescriptionNode node;
+    if (!(fields >> node.className) || node.className[0] == '#') continue;
+    if (!(fields >> node.name >> node.parent >> node.position[0] >> node.position[1] >> node.position[2] >>
+          node.headingDegrees >> node.scale)) {
+      error = "line " + std::to_string(number) + ": expected class, name, parent, x y z, heading and scale";
+      return {};
+    }
+    fields >> node.shape;
+    float value = 0.0f;
+    while (fields >> value) node.shapeValues.push_back(value);
+    nodes.push_back(node);
+  }
+  if (nodes.empty()) error = "no nodes";
+  return nodes;
+}
+
+class SceneWriter {
+ public:
+  SceneWriter(const std::vector<SceneDescriptionNode>& nodes, bool binary)
+      : m_nodes(nodes), m_w(binary), m_binary(binary) {}
+
+  // The root (the first node) and, nested, every node naming it as parent, in the description's order.
+  std::string Write() {
+    if (!m_nodes.empty()) WriteNode(0);
+    return m_w.Bytes();
+  }
+
+ private:
+  // A line that starts with text rather than a label: indented like the block's labels.
+  ts::SerialiserWriter& Line() { return m_w.Text(std::string(static_cast<std::size_t>(m_depth), '\t')); }
+
+  void Vector(const float* values, int count) {
+    m_w.Text("( ");
+    for (int i = 0; i < count; ++i) m_w.Float(values[i]);
+    m_w.Text(" )").NewLine();
+  }
+
+  void Version(int version) { Line().Text("Version\t").Int(version).NewLine(); }
+
+  void WriteNode(std::size_t index) {
+    const SceneDescriptionNode& node = m_nodes[index];
+    m_w.BeginBlock(node.className, &node.name);
+    ++m_depth;
+    WriteClassData(node);
+    WriteNodeData(node);
+    for (std::size_t child = 0; child < m_nodes.size(); ++child) {
+      if (child != index && m_nodes[child].parent == node.name) {
+        m_w.NewLine();
+        WriteNode(child);
+      }
+    }
+    --m_depth;
+    m_w.EndBlock();
+  }
+
+  void WriteClassData(const SceneDescriptionNode& node) {
+    if (node.className == "Scene") {
+      // The colour a scene block carries and nobody reads: alpha 1, red 0.2, green 0.3, blue 0.4.
+      const float fog[4] = {0.2f, 0.3f, 0.4f, 1.0f};
+      m_w.Label("fogColor");
+      Vector(fog, 4);
+    } else if (node.className == "Light") {
+      const float intensity = Value(node, 0, 1.0f);
+      const float colour[4] = {Value(node, 1, 1.0f), Value(node, 2, 1.0f), Value(node, 3, 1.0f), 1.0f};
+      m_w.Label("intensity").Float(intensity).NewLine();
+      m_w.Label("color");
+      Vector(colour, 4);
+    } else if (node.className == "Mesh") {
+      // An empty element array: the geometry of a mesh joins when mesh surfaces read their elements.
+      m_w.Label("elementCount").Int(0).NewLine();
+      m_w.BeginBlock("ExtendedInfo");
+      ++m_depth;
+      Version(2);
+      m_w.Label("attributes").UInt(0).NewLine();
+      --m_depth;
+      m_w.EndBlock();
+      m_w.NewLine();
+      m_w.BeginBlock("ElementArray");
+      ++m_depth;
+      m_w.Label("hasLevelOfDetailData").Bool(false).NewLine();
+      --m_depth;
+      m_w.EndBlock();
+      m_w.NewLine();
+    }
+  }
+
+  void WriteNodeData(const SceneDescriptionNode& node) {
+    Version(4);
+    const float half = node.headingDegrees * 3.14159265358979f / 360.0f;
+    const float rotation[4] = {0.0f, 0.0f, std::sin(half), std::cos(half)};
+    const bool noTranslation = node.position[0] == 0.0f && node.position[1] == 0.0f && node.position[2] == 0.0f;
+    const bool noRotation = rotation[2] == 0.0f && rotation[3] == 1.0f;
+    const bool noScale = node.scale == 1.0f;
+    if (m_binary) {
+      const std::uint8_t mask = (noTranslation ? 1 : 0) | (noRotation ? 2 : 0) | (noScale ? 4 : 0);
+      m_w.Char(static_cast<std::int8_t>(mask));
+      if (!noTranslation) Vector(node.position, 3);
+      if (!noRotation) Vector(rotation, 4);
+      if (!noScale) m_w.Float(node.scale);
+    } else {
+      m_w.Label("position");
+      Vector(node.position, 3);
+      m_w.Label("rotation");
+      Vector(rotation, 4);
+      m_w.Label("scale").Float(node.scale).NewLine();
+    }
+    m_w.Label("detailLevel").Int(0).NewLine();
+    m_w.Label("visibilityFactorNear").Float(-3.4028235e37f).NewLine();
+    m_w.Label("visibilityFactorFar").Float(3.4028235e37f).NewLine();
+    m_w.Label("attributes").UInt(0).NewLine();
+    const float centre[3] = {0.0f, 0.0f, 0.0f};
+    BoundingVolume(centre, ShapeRadius(node));
+    BoundingVolume(centre, 3.4028235e37f);
+  }
+
+  void BoundingVolume(const float* centre, float radius) {
+    m_w.BeginBlock("BoundingVolume");
+    ++m_depth;
+    Version(1);
+    Line().Text("HasBoundingVolume\t").Bool(true).NewLine();
+    Line().Text("Type\t").Int(1).NewLine();
+    Line().Text("Sphere Centre\t");
+    Vector(centre, 3);
+    m_w.NewLine();
+    Line().Text("Sphere Radius\t").Float(radius).NewLine();
+    --m_depth;
+    m_w.EndBlock();
+  }
+
+  // A sphere around the node's own geometry; -1 (the zero volume) for nodes without any.
+  static float ShapeRadius(const SceneDescriptionNode& node) {
+    if (node.shape == "box") return std::sqrt(3.0f) * Value(node, 0, 0.5f);
+    if (node.shape == "grid") {
+      const float width = Value(node, 0, 1.0f) * Value(node, 2, 1.0f);
+      const float depth = Value(node, 1, 1.0f) * Value(node, 2, 1.0f);
+      return 0.5f * std::sqrt(width * width + depth * depth);
+    }
+    return -1.0f;
+  }
+
+  static float Value(const SceneDescriptionNode& node, std::size_t index, float fallback) {
+    return index < node.shapeValues.size() ? node.shapeValues[index] : fallback;
+  }
+
+  const std::vector<SceneDescriptionNode>& m_nodes;
+  ts::SerialiserWriter m_w;
+  bool m_binary;
+  int m_depth = 0;
+};
+
+}  // namespace tl
