@@ -86,6 +86,8 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void* AllocDMAMemWords(int words, int alignType);
   void FreeDMAMem(void* pointer, int alignType);
   void FreeAllDeferred();
+  // Blocks waiting in the deferred-free list of a list parity.
+  int GetDeferredFreeCount(int parity) const { return static_cast<int>(m_deferredDMA[parity & 1].size()); }
 
   // PAL exactly when "PAL.TXT" opens (with the test switch on), else the GS reset's output mode.
   static bool DetectPal();
