@@ -9,6 +9,8 @@
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PacketMakerPath2Big.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_VideoMemoryLayoutHandler.h"
+#include "graphics/device/GX_VideoMemoryPartition.h"
 #include "platform/dma/DMA_Packet.h"
 #include "platform/ee/EE_Registers.h"
 #include "platform/gs/GS_Graph.h"
@@ -83,7 +85,23 @@ constexpr float kScreenOrigin = 2047.4375f;
 // Cycles per unit of the test frame-drop duration.
 constexpr std::uint32_t kDropCyclesPerUnit = 100000;
 
+// The palette area: 63 GS blocks at the top of the system partition.
+constexpr int kPaletteAreaBytes = 16128;
+constexpr unsigned kPaletteAreaFlags = 8;
+
 gxRenderDevicePS2* s_device = nullptr;
+
+// The user partition's layout handler: every change goes to the device.
+class gxPS2Internal_VideoMemoryLayoutHandler : public gxVideoMemoryLayoutHandler {
+ public:
+  void HandleAllocation(gxVideoMemoryObject* object) override {
+    if (s_device) s_device->HandleVideoMemoryLayoutChange(object);
+  }
+  void HandleResize(gxVideoMemoryObject* object) override {
+    if (s_device) s_device->HandleVideoMemoryLayoutChange(object);
+  }
+};
+gxPS2Internal_VideoMemoryLayoutHandler g_videoMemoryLayoutHandler;
 
 std::uint64_t GifTag(std::uint64_t nloop, bool eop, std::uint64_t flg, std::uint64_t nreg) {
   return nloop | (eop ? 1ull << 15 : 0) | (flg << 58) | (nreg << 60);
@@ -152,6 +170,15 @@ void UploadZeroBlock(int block) {
 }  // namespace
 
 int g_newFrameCount = 0;
+gxVideoMemoryPartition* g_videoMemoryRoot = nullptr;
+gxVideoMemoryPartition* g_videoMemoryUserPartition = nullptr;
+gxVideoMemoryPartition* g_videoMemorySystemPartition = nullptr;
+int g_gxPS2_DefaultTextureRegionSizeOverride = -1;
+int g_high8PaletteAreaBase = 0;
+int g_high8PaletteAreaPtr = 0;
+int g_high8PaletteAreaTop = 0;
+int g_gxPS2_defaultTextureRegionStart = 0;
+int g_gxPS2_defaultTextureRegionEnd = 0;
 int g_displayMode = gxPS2DisplayMode_Default;
 int g_defaultPALDisplayMode = gxPS2DisplayMode_640x448_PAL;
 int g_forceDisplayMode = -1;
@@ -220,7 +247,8 @@ gxRenderDevicePS2::gxRenderDevicePS2()
       m_backgroundColour(0xFF000000),
       m_writeMask(0xFFFFFFFF),
       m_refreshHistory{},
-      m_refreshHistoryIndex(0) {
+      m_refreshHistoryIndex(0),
+      m_systemPalettes(nullptr) {
   s_device = this;
   SetDisplayMode(gxPS2DisplayMode_Default);
 }
@@ -320,6 +348,7 @@ void gxRenderDevicePS2::Startup() {
   DecodeDisplayMode(g_displayMode, width, height, signal, halfHeight);
   InitialiseGraphicsHardware(signal);
   SetupScreenToDeviceCoordinateOffsets();
+  CreateVideoMemory();
   InitialiseInterruptCallbacks();
   m_backgroundColour = 0xFF000000;
   m_currentDeferred = &m_deferredDMA[0];
@@ -333,8 +362,57 @@ void gxRenderDevicePS2::Startup() {
   m_viewport.maxDepth = 1.0f;
   RunEmptyFrames(g_ps2StartupSequenceFrameCount);
   m_backgroundColour = 0xFF000000;
+  CreateHigh8PaletteArea();
   ConnectDevice();
   g_waitForEvenVsync = g_gxPS2_easyDualFieldEnabled;
+}
+
+gxVideoMemoryPartition* gxRenderDevicePS2::GetVideoPartition() const {
+  return g_videoMemoryUserPartition;
+}
+
+void gxRenderDevicePS2::CreateVideoMemory() {
+  g_videoMemoryRoot = new gxVideoMemoryPartition(nullptr);
+  g_videoMemoryRoot->SetName("Video Memory (4MB)");
+  g_videoMemoryUserPartition = new gxVideoMemoryPartition(g_videoMemoryRoot);
+  g_videoMemoryUserPartition->SetName("User");
+  g_videoMemorySystemPartition = new gxVideoMemoryPartition(g_videoMemoryRoot);
+  g_videoMemorySystemPartition->SetName("System");
+  g_videoMemoryUserPartition->SetLayoutHandler(&g_videoMemoryLayoutHandler);
+  HandleVideoMemoryLayoutChange(nullptr);
+}
+
+void gxRenderDevicePS2::CreateHigh8PaletteArea() {
+  // At the top of GS memory, in the system partition.
+  m_systemPalettes = new gxVideoMemoryObject(g_videoMemorySystemPartition);
+  m_systemPalettes->Allocate(kPaletteAreaBytes,
+                             {g_videoMemorySystemPartition, gxVideoObjectPlacement_PlaceAtEnd, kPaletteAreaFlags});
+  m_systemPalettes->SetName("SystemPalettes");
+  m_systemPalettes->SetFixed(true);
+  const gxVideoMemoryRange& range = m_systemPalettes->GetMemoryRange();
+  g_high8PaletteAreaBase = g_high8PaletteAreaPtr = range.start / kBlockBytes;
+  g_high8PaletteAreaTop = range.end / kBlockBytes;
+  HandleVideoMemoryLayoutChange(m_systemPalettes);
+}
+
+void gxRenderDevicePS2::DeleteVideoMemory() {
+  delete m_systemPalettes;
+  m_systemPalettes = nullptr;
+  delete g_videoMemoryRoot;
+  g_videoMemoryRoot = g_videoMemoryUserPartition = g_videoMemorySystemPartition = nullptr;
+}
+
+void gxRenderDevicePS2::HandleVideoMemoryLayoutChange(gxVideoMemoryObject*) {
+  if (g_videoMemoryUserPartition == nullptr || g_videoMemorySystemPartition == nullptr) return;
+  const gxVideoMemoryRange user = g_videoMemoryUserPartition->GetMemoryRangeUsed();
+  const gxVideoMemoryRange system = g_videoMemorySystemPartition->GetMemoryRangeUsed();
+  const int end = system.start > system.end || system.start == system.end
+                      ? g_videoMemorySystemPartition->GetMemoryRange().end
+                      : system.start;
+  int start = user.end;
+  if (g_gxPS2_DefaultTextureRegionSizeOverride >= 0) start = user.end - g_gxPS2_DefaultTextureRegionSizeOverride;
+  g_gxPS2_defaultTextureRegionStart = std::min(start, end);
+  g_gxPS2_defaultTextureRegionEnd = end;
 }
 
 void gxRenderDevicePS2::RunEmptyFrames(int count) {
@@ -354,6 +432,7 @@ void gxRenderDevicePS2::Shutdown() {
   gxPS2Internal_WaitForGPU();
   gxPS2Internal_WaitForGPU();
   DisconnectDevice();
+  DeleteVideoMemory();
   FreeAllDeferred();
   RemoveInterruptCallbacks();
   gxPS2Internal_WaitForGPU();

@@ -55,6 +55,23 @@ struct gxGSDisplayEnvironment {
 // DISPFB1); null turns the display off.
 void gxPS2Internal_SetHardwareDisplayEnvironment(const gxGSDisplayEnvironment* environment);
 
+class gxVideoMemoryObject;
+class gxVideoMemoryPartition;
+struct gxVideoMemoryRange;
+
+// Video memory: the root ("Video Memory (4MB)") with its "User" and "System" partitions while the device
+// runs, the palette area in 256-byte blocks, and the free range between the user and system partitions'
+// used ranges that the default texture region takes.
+extern gxVideoMemoryPartition* g_videoMemoryRoot;
+extern gxVideoMemoryPartition* g_videoMemoryUserPartition;
+extern gxVideoMemoryPartition* g_videoMemorySystemPartition;
+extern int g_gxPS2_DefaultTextureRegionSizeOverride;  // -1: none
+extern int g_high8PaletteAreaBase;
+extern int g_high8PaletteAreaPtr;
+extern int g_high8PaletteAreaTop;
+extern int g_gxPS2_defaultTextureRegionStart;
+extern int g_gxPS2_defaultTextureRegionEnd;
+
 class gxRenderDevicePS2 : public gxRenderDeviceBase {
  public:
   // Allocation kinds of AllocDMAMemWords.
@@ -93,6 +110,10 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   static bool DetectPal();
   static void SetupScreenToDeviceCoordinateOffsets();
   static void InitialiseGraphicsHardware(int signal);
+  gxVideoMemoryPartition* GetVideoPartition() const override;
+  // Any allocation or resize in the user partition: the default texture region takes the space between
+  // the user partition's used range (less the size override) and the system partition's.
+  void HandleVideoMemoryLayoutChange(gxVideoMemoryObject* object);
 
  private:
   struct Stage {
@@ -110,6 +131,9 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void InitialiseTimingGlobals();
   void FreeDeferred(std::vector<void*>& blocks);
   void RunEmptyFrames(int count);
+  void CreateVideoMemory();
+  void CreateHigh8PaletteArea();
+  void DeleteVideoMemory();
 
   Stage m_stages[kStageCount];
   std::vector<void*> m_deferredDMA[2];
@@ -120,4 +144,5 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   std::uint32_t m_writeMask;
   int m_refreshHistory[20];
   int m_refreshHistoryIndex;
+  gxVideoMemoryObject* m_systemPalettes;
 };

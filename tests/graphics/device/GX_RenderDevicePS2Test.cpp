@@ -5,6 +5,7 @@
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_VideoMemoryPartition.h"
 #include "platform/dma/DMA_Controller.h"
 #include "platform/dma/DMA_Testing.h"
 #include "platform/ee/EE_Memory.h"
@@ -277,6 +278,22 @@ TEST_F(RenderDevicePS2, ModesMapScreenToGSAndAForcedModeWins) {
   EXPECT_EQ(g_displayMode, gxPS2DisplayMode_512x448_NTSC);
   EXPECT_EQ(device->GetDisplayMode(), gxPS2DisplayMode_512x448_NTSC);
   g_forceDisplayMode = -1;
+}
+
+TEST_F(RenderDevicePS2, VideoMemoryKeepsThePalettesAtTheTopAndTheRestForTextures) {
+  Start();
+  ASSERT_NE(g_videoMemoryRoot, nullptr);
+  EXPECT_EQ(g_videoMemoryRoot->GetName(), "Video Memory (4MB)");
+  EXPECT_EQ(device->GetVideoPartition(), g_videoMemoryUserPartition);
+  EXPECT_EQ(g_high8PaletteAreaBase, 16321);
+  EXPECT_EQ(g_high8PaletteAreaTop, 16384);
+  EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 0);
+  EXPECT_EQ(g_gxPS2_defaultTextureRegionEnd, 16321 * 256);
+  auto* surface = new gxVideoMemoryObject(g_videoMemoryUserPartition);
+  surface->Allocate(640 * 448 * 4, {nullptr, gxVideoObjectPlacement_PlaceAfter, 1});
+  EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 1146880);
+  device->Shutdown();
+  EXPECT_EQ(g_videoMemoryRoot, nullptr);
 }
 
 TEST_F(RenderDevicePS2, HandlersInstalledTwiceAreFatal) {
