@@ -4,8 +4,22 @@
 #include "graphics/device/GX_RenderDeviceManager.h"
 #include "platform/host/HOST_Options.h"
 
+#include <cstdlib>
+
+namespace {
+
+// A window can end the run only where one can open.
+bool WindowPossible() {
+  if (platform::host::Headless()) return false;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace
+
 void shRunRenderDevice() {
-  if (platform::host::Headless() && platform::host::FrameLimit() == 0) return;
+  if (platform::host::FrameLimit() == 0 && !WindowPossible()) return;
   gxRenderDeviceBase* device = gxRenderDeviceManager::CreateDevice();
   device->Startup();
   for (;;) {

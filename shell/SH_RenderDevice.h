@@ -2,6 +2,6 @@
 #pragma once
 
 // Starts the console device and runs its frames until the host ends the program (the window closes, or
-// "--frames N" has shown its N frames). Returns at once in a headless run without a frame limit, which
-// nothing would end.
+// "--frames N" has shown its N frames). Returns at once without a frame limit where no window can open
+// (headless, or no display), since nothing would end the run.
 void shRunRenderDevice();

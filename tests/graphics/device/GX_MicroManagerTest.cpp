@@ -129,3 +129,27 @@ TEST(MicrocodeImages, ImagesOfTheDocumentedSizesReachMicroMemoryWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MicroManager, ASplitWithNoSegmentNodeLeftIsFatal) {
+  // Every resident program of one quadword takes a node of the shared pool (the free rest after it keeps
+  // the one it split); two managers with all their ids resident use it up.
+  gxMicroManager second;
+  int left = gxMicroManager::c_segmentPoolSize - gxMicroManager::GetSegmentNodesInUse();
+  ASSERT_LT(left, 2 * gxMicroManager::c_idCount);
+  gxMicroManager* managers[2] = {&manager, &second};
+  for (int id = 0; left > 0; ++id) {
+    for (gxMicroManager* m : managers) {
+      if (left == 0) break;
+      ASSERT_TRUE(m->Register(kSource, 1, id, 0, "one"));
+      m->Upload(id);
+      --left;
+    }
+  }
+  ASSERT_TRUE(second.Register(kSource, 1, 143, 0, "last"));
+  EXPECT_EXIT(second.Upload(143), ::testing::ExitedWithCode(1),
+              "Micro manager: no segment node left to split micro memory");
+}
+
+}  // namespace
