@@ -23,6 +23,7 @@
 #include "platform/host/HOST_PadSources.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_Script.h"
+#include "shell/SH_RenderDevice.h"
 #include "shell/SH_SystemsStartup.h"
 #include "sound/AU_GameSound.h"
 
@@ -162,8 +163,8 @@ int main(int argc, char** argv) {
   shMainImpl::ShowSampleScene();
   auGameSoundDemo();
   if (platform::host::PadScript()) shMainImpl::PlayPadScript(platform::host::PadScript());
-  // "--frames N": the display shows its N frames before the program ends.
-  platform::host::Display::RunFrames();
+  // The device shows its frames until the host ends the program ("--frames N", or the window closing).
+  shRunRenderDevice();
 
   auGameSoundShutdown();
   delete uberZip;

@@ -16,6 +16,11 @@ void CheckRegister(unsigned long reg) {
   }
 }
 
+// The pair packet: DMA tag CNT QWC 3, FLUSHA, DIRECT 3, GIF tag NLOOP 2 A+D, then both writes.
+constexpr std::uint64_t kPairDmaTag = 0x10000003;
+constexpr std::uint64_t kPairVifCodes = 0x5000000313000000ull;
+constexpr std::uint64_t kPairGifTag = 0x1000000000008002ull;
+
 void AppendRegisterPacket(std::uint64_t reg, std::uint64_t value) {
   if (s_packetWriter == nullptr) {
     return;
@@ -42,6 +47,25 @@ void SetGSRegister(unsigned long reg, unsigned long value) {
   CheckRegister(reg);
   g_ps2GSRegisterArray[reg] = value;
   AppendRegisterPacket(reg, value);
+}
+
+void SetGSRegisterPair(unsigned long reg, unsigned long value) {
+  CheckRegister(reg + 1);
+  g_ps2GSRegisterArray[reg] = value;
+  g_ps2GSRegisterArray[reg + 1] = value;
+  if (s_packetWriter == nullptr) return;
+  const gxPS2_GSPacketQuadword packet[4] = {
+      {kPairDmaTag, kPairVifCodes},
+      {kPairGifTag, gxPS2_GSRegisterPacketAD},
+      {value, reg},
+      {value, reg + 1},
+  };
+  s_packetWriter(packet, 4);
+}
+
+void ReportGSRegisterChange(unsigned long reg, unsigned long& value) {
+  CheckRegister(reg);
+  g_ps2GSRegisterArray[reg] = value;
 }
 
 gxPS2_GSRegisterContext::gxPS2_GSRegisterContext(unsigned long reg, unsigned long value) : m_register(reg) {

@@ -29,6 +29,11 @@ gxPS2_GSPacketWriter gxPS2_GetGSPacketWriter();
 // shadow[reg] = value, then the register packet. A register number outside the shadow is fatal.
 void SetGSRegister(unsigned long reg, unsigned long value);
 
+// shadow[reg] and shadow[reg + 1] = value, then one packet writing both (the two drawing contexts' copies).
+void SetGSRegisterPair(unsigned long reg, unsigned long value);
+// shadow[reg] = value with no packet, for code that wrote the register by a packet of its own.
+void ReportGSRegisterChange(unsigned long reg, unsigned long& value);
+
 // A scoped override: remembers the register's shadow value, writes `value`, and writes the remembered value
 // back when destroyed.
 class gxPS2_GSRegisterContext {

@@ -5,6 +5,7 @@
 #include "foundation/support/QOR_Processor.h"
 #include "foundation/support/QOR_Profiler.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
+#include "graphics/device/GX_PS2Interrupts.h"
 
 namespace {
 
@@ -42,8 +43,6 @@ float g_performanceTargets[gxPerformanceTarget_Count];
 const char* g_performanceSwitchNames[gxPerformanceSwitch_Count];
 int g_performanceProcessorCounter = 0;
 int (*g_performanceCounterFunction)() = nullptr;
-// Written from the VSync interrupt.
-volatile unsigned g_displayRefreshCount = 0;
 
 void CheckPerformanceIndex(int value, int count, const char* what) {
   if (value >= 0 && value < count) return;
@@ -79,7 +78,8 @@ int gxPerformanceManager::GetMode() {
 
 float gxPerformanceManager::GetCounter(gxPerformanceCounter counter) {
   CheckPerformanceIndex(counter, gxPerformanceCounter_Count, "counter");
-  if (counter == gxPerformanceCounter_DisplayRefreshCount) return static_cast<float>(g_displayRefreshCount);
+  if (counter == gxPerformanceCounter_DisplayRefreshCount)
+    return static_cast<float>(static_cast<unsigned>(g_displayRefreshCount));
   return g_performanceCounters[counter];
 }
 
@@ -119,5 +119,5 @@ void gxPerformanceManager::CountDisplayRefresh() {
 }
 
 unsigned gxPerformanceManager::GetDisplayRefreshCount() {
-  return g_displayRefreshCount;
+  return static_cast<unsigned>(g_displayRefreshCount);
 }

@@ -9,6 +9,8 @@ enum gxRenderState : int {
   gxRenderState_TextureBlend = 4,
   gxRenderState_PixelBlend = 8,
   gxRenderState_AmbientColor = 9,
+  gxRenderState_BackgroundColor = 14,
+  gxRenderState_FrameBufferWriteMask = 15,
 };
 enum gxRenderOption : int {};
 enum gxRenderValue : int {};

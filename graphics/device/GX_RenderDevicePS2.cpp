@@ -1,0 +1,692 @@
+#include "graphics/device/GX_RenderDevicePS2.h"
+
+#include "files/PK_File.h"
+#include "foundation/support/QOR_FatalError.h"
+#include "foundation/support/QOR_MemoryManager.h"
+#include "graphics/device/GX_DisplayMode.h"
+#include "graphics/device/GX_PS2DisplayList.h"
+#include "graphics/device/GX_PS2GSRegisters.h"
+#include "graphics/device/GX_PS2Interrupts.h"
+#include "graphics/device/GX_PacketMakerPath2Big.h"
+#include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_VideoMemoryLayoutHandler.h"
+#include "graphics/device/GX_VideoMemoryPartition.h"
+#include "platform/dma/DMA_Packet.h"
+#include "platform/ee/EE_Registers.h"
+#include "platform/gs/GS_Graph.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// GS general registers the device writes.
+constexpr unsigned long kGS_PRMODECONT = 0x1A;
+constexpr unsigned long kGS_XYOFFSET_1 = 0x18;
+constexpr unsigned long kGS_TEXA = 0x3B;
+constexpr unsigned long kGS_SCISSOR_1 = 0x40;
+constexpr unsigned long kGS_ALPHA_1 = 0x42;
+constexpr unsigned long kGS_ALPHA_2 = 0x43;
+constexpr unsigned long kGS_DTHE = 0x45;
+constexpr unsigned long kGS_COLCLAMP = 0x46;
+constexpr unsigned long kGS_TEST_1 = 0x47;
+constexpr unsigned long kGS_PABE = 0x49;
+constexpr unsigned long kGS_FBA_1 = 0x4A;
+constexpr unsigned long kGS_FBA_2 = 0x4B;
+constexpr unsigned long kGS_FRAME_1 = 0x4C;
+constexpr unsigned long kGS_ZBUF_1 = 0x4E;
+constexpr unsigned long kGS_BITBLTBUF = 0x50;
+constexpr unsigned long kGS_TRXPOS = 0x51;
+constexpr unsigned long kGS_TRXREG = 0x52;
+constexpr unsigned long kGS_TRXDIR = 0x53;
+
+// GS privileged registers.
+constexpr std::uint32_t kGS_PMODE = 0x12000000;
+constexpr std::uint32_t kGS_SMODE2 = 0x12000020;
+constexpr std::uint32_t kGS_DISPFB1 = 0x12000070;
+constexpr std::uint32_t kGS_DISPLAY1 = 0x12000080;
+constexpr std::uint32_t kGS_DISPFB2 = 0x12000090;
+constexpr std::uint32_t kGS_DISPLAY2 = 0x120000A0;
+constexpr std::uint32_t kGS_BGCOLOR_Register = 0x120000E0;
+constexpr std::uint32_t kGIF_FIFO = 0x10006000;
+constexpr std::uint32_t kVIF0_ERR = 0x10003820;
+constexpr std::uint32_t kVIF1_ERR = 0x10003C20;
+constexpr std::uint32_t kVifErrMaskTagMismatch = 2;
+// The procedural-shader vertex counter: x of VU1 data quadword 11.
+constexpr std::uint32_t kVU1VertexCounter = 0x1100C0B0;
+
+// ALPHA = (Cs - Cd) x As + Cd: A 0, B 1, C 0, D 1.
+constexpr std::uint64_t kAlphaBlend = (0ull << 0) | (1ull << 2) | (0ull << 4) | (1ull << 6);
+constexpr std::uint64_t kTexaTa1 = 0x80ull << 32;
+constexpr std::uint64_t kGifAD = 0xE;
+constexpr std::uint32_t kDmaTagCnt = 0x10000000;
+constexpr std::uint32_t kDeviceVifFlushA = 0x13000000;
+constexpr std::uint32_t kVifDirect = 0x50000000;
+constexpr std::uint32_t kVifMark = 0x07000000;
+constexpr std::uint32_t kDeviceNoMark = 0xFFFF;
+constexpr unsigned int kPrimSprite = 6;
+
+// The stand-in display target until render surfaces exist: a 32-bit buffer at GS block 0.
+constexpr std::uint64_t kPsmct32 = 0;
+constexpr std::uint64_t kZbufMaskWrites = 1ull << 32;
+constexpr std::uint64_t kTestDepthAlways = (1ull << 16) | (1ull << 17);  // ZTE on, ZTST ALWAYS
+constexpr int kDisplayX = 638;
+constexpr int kDisplayY = 50;
+constexpr int kDisplayClocks = 2560;
+
+constexpr int kVideoMemoryBlocks = 16384;
+constexpr int kBlockBytes = 256;
+constexpr int kSignalNTSC = 2;
+constexpr int kSignalPAL = 3;
+constexpr int kDepthSafety = 256;
+constexpr float kSnapBias = 786432.0f;
+constexpr float kScreenOrigin = 2047.4375f;
+// Cycles per unit of the test frame-drop duration.
+constexpr std::uint32_t kDropCyclesPerUnit = 100000;
+
+// The palette area: 63 GS blocks at the top of the system partition.
+constexpr int kPaletteAreaBytes = 16128;
+constexpr unsigned kPaletteAreaFlags = 8;
+
+gxRenderDevicePS2* s_device = nullptr;
+
+// The user partition's layout handler: every change goes to the device.
+class gxPS2Internal_VideoMemoryLayoutHandler : public gxVideoMemoryLayoutHandler {
+ public:
+  void HandleAllocation(gxVideoMemoryObject* object) override {
+    if (s_device) s_device->HandleVideoMemoryLayoutChange(object);
+  }
+  void HandleResize(gxVideoMemoryObject* object) override {
+    if (s_device) s_device->HandleVideoMemoryLayoutChange(object);
+  }
+};
+gxPS2Internal_VideoMemoryLayoutHandler g_videoMemoryLayoutHandler;
+
+std::uint64_t GifTag(std::uint64_t nloop, bool eop, std::uint64_t flg, std::uint64_t nreg) {
+  return nloop | (eop ? 1ull << 15 : 0) | (flg << 58) | (nreg << 60);
+}
+
+// The display-list end of SetGSRegister: every register packet goes through the list's space check.
+void AppendGSPacket(const gxPS2_GSPacketQuadword* packet, int quadwords) {
+  std::uint32_t* at = gxPS2Internal_ReserveQuadwords(quadwords);
+  std::memcpy(at, packet, static_cast<std::size_t>(quadwords) * sizeof *packet);
+}
+
+gxGSDisplayEnvironment StandInDisplayEnvironment(int mode) {
+  int width = 0;
+  int height = 0;
+  int signal = 0;
+  int halfHeight = 0;
+  DecodeDisplayMode(mode, width, height, signal, halfHeight);
+  gxGSDisplayEnvironment env{};
+  const std::uint64_t magH = width > 0 ? static_cast<std::uint64_t>(kDisplayClocks / width) : 4;
+  const std::uint64_t fbw = static_cast<std::uint64_t>((width + 63) / 64);
+  const std::uint64_t dw = static_cast<std::uint64_t>(width) * magH - 1;
+  const std::uint64_t display = kDisplayX | (std::uint64_t{kDisplayY} << 12) | ((magH - 1) << 23) | (dw << 32);
+  const std::uint64_t dispfb = (fbw << 9) | (kPsmct32 << 15);
+  const std::uint64_t pmodeBase = (1ull << 2) | (1ull << 5) | (1ull << 6);  // CRTMD 1, MMOD, AMOD
+  if (halfHeight == 0) {
+    // Full-height frame in field mode: the two circuits read neighbouring lines and blend them 50%.
+    env.pmode = pmodeBase | 1 | 2 | (0x80ull << 8);
+    env.smode2 = 1;
+    env.dispfb = dispfb | (1ull << 43);
+    env.dispfb1 = dispfb;
+    env.display = display | (static_cast<std::uint64_t>(height - 2 - 2) << 44);
+    env.display1 = display | (static_cast<std::uint64_t>(height - 1 - 2) << 44);
+  } else {
+    env.pmode = pmodeBase | 2;
+    env.smode2 = 1 | 2;
+    env.dispfb = dispfb;
+    env.dispfb1 = dispfb;
+    env.display = display | (static_cast<std::uint64_t>(2 * height - 1 - 2) << 44);
+    env.display1 = display;
+  }
+  return env;
+}
+
+void UploadZeroBlock(int block) {
+  // BITBLTBUF (DBP, DBW 1, PSMCT32), TRXPOS 0, TRXREG 8 x 8, TRXDIR host to local; then 16 quadwords.
+  const std::uint64_t packet[] = {
+      GifTag(4, false, 0, 1),
+      kGifAD,
+      (static_cast<std::uint64_t>(block) << 32) | (1ull << 48),
+      kGS_BITBLTBUF,
+      0,
+      kGS_TRXPOS,
+      8 | (8ull << 32),
+      kGS_TRXREG,
+      0,
+      kGS_TRXDIR,
+      GifTag(16, true, 2, 0),
+      0,
+  };
+  for (std::size_t i = 0; i < sizeof packet / sizeof packet[0]; ++i) {
+    platform::ee::Write64(kGIF_FIFO + static_cast<std::uint32_t>(i % 2) * 8, packet[i]);
+  }
+  for (int i = 0; i < 32; ++i) platform::ee::Write64(kGIF_FIFO + static_cast<std::uint32_t>(i % 2) * 8, 0);
+}
+
+}  // namespace
+
+int g_newFrameCount = 0;
+gxVideoMemoryPartition* g_videoMemoryRoot = nullptr;
+gxVideoMemoryPartition* g_videoMemoryUserPartition = nullptr;
+gxVideoMemoryPartition* g_videoMemorySystemPartition = nullptr;
+int g_gxPS2_DefaultTextureRegionSizeOverride = -1;
+int g_high8PaletteAreaBase = 0;
+int g_high8PaletteAreaPtr = 0;
+int g_high8PaletteAreaTop = 0;
+int g_gxPS2_defaultTextureRegionStart = 0;
+int g_gxPS2_defaultTextureRegionEnd = 0;
+int g_displayMode = gxPS2DisplayMode_Default;
+int g_defaultPALDisplayMode = gxPS2DisplayMode_640x448_PAL;
+int g_forceDisplayMode = -1;
+float g_ps2RefreshRate = 60.0f;
+float g_ps2RefreshPeriod = 1.0f / 60.0f;
+int g_frameOfLastDisplayModeChange = 0;
+int g_ps2PreviousDisplaySignal = -1;
+bool g_ps2GraphicsHardwareStateUnknown = true;
+bool g_clearVideoMemoryOnStartup = true;
+bool g_clearVideoMemoryFirstTimeOnly = false;
+bool g_gxPS2_easyDualFieldEnabled = true;
+bool g_enablePALTest = true;
+bool g_ps2ResetHardwareEachStartup = false;
+int g_ps2StartupSequenceFrameCount = 4;
+bool g_hackDisableClear = false;
+bool g_enableSetHardwareDisplayEnvironment = true;
+float g_testFrameDropDuration = 0.0f;
+int g_testFrameDropPeriod = 30;
+int g_testFrameDropCount = 1;
+
+int g_ps2ScreenToDevice_OffsetX = 0;
+int g_ps2ScreenToDevice_OffsetY = 0;
+float g_renderPrimitiveScaleX = 16.0f;
+float g_renderPrimitiveScaleY = 16.0f;
+float g_renderPrimitiveOffsetX = 0.0f;
+float g_renderPrimitiveOffsetY = 0.0f;
+float g_renderPrimitiveOffsetX_snap = 0.0f;
+float g_renderPrimitiveOffsetY_snap = 0.0f;
+int c_hardwareDepthMin = 1 + kDepthSafety;
+int c_hardwareDepthMax = (1 << 24) - 1 - kDepthSafety;
+
+int gxPS2_ConvertScreenXToNative(float x) {
+  return static_cast<int>(g_renderPrimitiveOffsetX + x * g_renderPrimitiveScaleX);
+}
+
+int gxPS2_ConvertScreenYToNative(float y) {
+  return static_cast<int>(g_renderPrimitiveOffsetY + y * g_renderPrimitiveScaleY);
+}
+
+void gxPS2Internal_ClearVideoMemory(int firstBlock, int endBlock) {
+  for (int block = std::max(firstBlock, 0); block < std::min(endBlock, kVideoMemoryBlocks); ++block) {
+    UploadZeroBlock(block);
+  }
+  sceGsSyncPath(0, 0);
+}
+
+void gxPS2Internal_SetHardwareDisplayEnvironment(const gxGSDisplayEnvironment* environment) {
+  if (environment == nullptr) {
+    platform::ee::Write64(kGS_PMODE, 0);
+    return;
+  }
+  platform::ee::Write64(kGS_PMODE, environment->pmode);
+  platform::ee::Write64(kGS_SMODE2, environment->smode2);
+  platform::ee::Write64(kGS_DISPFB2, environment->dispfb);
+  platform::ee::Write64(kGS_DISPLAY2, environment->display);
+  platform::ee::Write64(kGS_BGCOLOR_Register, environment->bgcolor);
+  platform::ee::Write64(kGS_DISPLAY1, environment->display1);
+  platform::ee::Write64(kGS_DISPFB1, environment->dispfb1);
+}
+
+gxRenderDevicePS2::gxRenderDevicePS2()
+    : m_stages{},
+      m_currentDeferred(&m_deferredDMA[0]),
+      m_displayModeInfo{},
+      m_viewport{},
+      m_backgroundColour(0xFF000000),
+      m_writeMask(0xFFFFFFFF),
+      m_refreshHistory{},
+      m_refreshHistoryIndex(0),
+      m_systemPalettes(nullptr) {
+  s_device = this;
+  SetDisplayMode(gxPS2DisplayMode_Default);
+}
+
+gxRenderDevicePS2::~gxRenderDevicePS2() {
+  if (IsRunning()) Shutdown();
+  FreeAllDeferred();
+  if (s_device == this) s_device = nullptr;
+}
+
+bool gxRenderDevicePS2::DetectPal() {
+  if (g_enablePALTest) {
+    pkFile file;
+    return file.Open("PAL.TXT", "rb");
+  }
+  return sceGsGetOutputMode() == kSignalPAL;
+}
+
+void gxRenderDevicePS2::SetupScreenToDeviceCoordinateOffsets() {
+  int width = 0;
+  int height = 0;
+  int signal = 0;
+  int halfHeight = 0;
+  DecodeDisplayMode(g_displayMode, width, height, signal, halfHeight);
+  const int halfW = width / 2;
+  const int halfH = height / 2;
+  g_ps2ScreenToDevice_OffsetX = 2048 - halfW;
+  g_ps2ScreenToDevice_OffsetY = 2048 - halfH;
+  g_renderPrimitiveScaleX = 16.0f;
+  g_renderPrimitiveScaleY = 16.0f;
+  // 32759 is 2047.4375 x 16: screen (0, 0) lands 9/16 pixel before the window origin.
+  g_renderPrimitiveOffsetX = static_cast<float>(32759 - 16 * halfW);
+  g_renderPrimitiveOffsetY = static_cast<float>(32759 - 16 * halfH);
+  g_renderPrimitiveOffsetX_snap = kSnapBias + (kScreenOrigin - static_cast<float>(halfW));
+  g_renderPrimitiveOffsetY_snap = kSnapBias + (kScreenOrigin - static_cast<float>(halfH));
+}
+
+void gxRenderDevicePS2::InitialiseGraphicsHardware(int signal) {
+  sceGsResetPath();
+  if (g_ps2ResetHardwareEachStartup) g_ps2GraphicsHardwareStateUnknown = true;
+  if (g_ps2GraphicsHardwareStateUnknown || signal != g_ps2PreviousDisplaySignal) {
+    sceGsResetGraph(0, 1, static_cast<short>(signal), 0);
+    g_ps2GraphicsHardwareStateUnknown = false;
+  }
+  g_ps2PreviousDisplaySignal = signal;
+  platform::ee::Write32(kVIF0_ERR, kVifErrMaskTagMismatch);
+  platform::ee::Write32(kVIF1_ERR, kVifErrMaskTagMismatch);
+}
+
+void gxRenderDevicePS2::SetDisplayMode(int mode) {
+  if (g_forceDisplayMode != -1) mode = g_forceDisplayMode;
+  g_displayMode = mode;
+  g_frameOfLastDisplayModeChange = g_newFrameCount;
+  m_displayModeInfo = ConvertDisplayModeIndexToInfo(mode);
+  g_ps2RefreshRate = m_displayModeInfo.refreshRate;
+  g_ps2RefreshPeriod = 1.0f / g_ps2RefreshRate;
+  SetupScreenToDeviceCoordinateOffsets();
+  gxRenderDeviceBase::SetDisplayMode(mode);
+}
+
+int gxRenderDevicePS2::GetDisplayModeCount() const {
+  return gxPS2DisplayModeCount;
+}
+
+gxDisplayModeInfo gxRenderDevicePS2::GetDisplayModeInfo(int mode) const {
+  if (mode == -1 || mode == g_displayMode) return m_displayModeInfo;
+  return ConvertDisplayModeIndexToInfo(mode);
+}
+
+gxFramePipelineStatus gxRenderDevicePS2::GetFramePipelineStatus() const {
+  gxFramePipelineStatus status{};
+  status.idle = false;
+  for (int i = 0; i < kStageCount; ++i) status.frameIndex[i] = m_stages[i].frameIndex;
+  status.displayRefreshCount = g_displayRefreshCount;
+  status.fieldType = g_displayFieldType;
+  return status;
+}
+
+void gxRenderDevicePS2::InitialiseTimingGlobals() {
+  FrameCount &= 1;
+}
+
+void gxRenderDevicePS2::Startup() {
+  gxRenderDeviceBase::Startup();
+  if (g_clearVideoMemoryOnStartup) {
+    gxPS2Internal_ClearVideoMemory(0, kVideoMemoryBlocks);
+    if (g_clearVideoMemoryFirstTimeOnly) g_clearVideoMemoryOnStartup = false;
+  }
+  g_newFrameCount = 0;
+  gxPS2Internal_InitialiseDMABuffers();
+  InitialiseTimingGlobals();
+  SetDisplayMode(DetectPal() ? g_defaultPALDisplayMode : g_displayMode);
+  int width = 0;
+  int height = 0;
+  int signal = 0;
+  int halfHeight = 0;
+  DecodeDisplayMode(g_displayMode, width, height, signal, halfHeight);
+  InitialiseGraphicsHardware(signal);
+  SetupScreenToDeviceCoordinateOffsets();
+  CreateVideoMemory();
+  InitialiseInterruptCallbacks();
+  m_backgroundColour = 0xFF000000;
+  m_currentDeferred = &m_deferredDMA[0];
+  gxPS2_SetGSPacketWriter(AppendGSPacket);
+  for (Stage& stage : m_stages) stage = Stage{};
+  m_stages[0].frameIndex = g_newFrameCount;
+  for (Stage& stage : m_stages) stage.displayMode = g_displayMode;
+  m_viewport = gxDeviceViewport{};
+  m_viewport.width = width;
+  m_viewport.height = height;
+  m_viewport.maxDepth = 1.0f;
+  RunEmptyFrames(g_ps2StartupSequenceFrameCount);
+  m_backgroundColour = 0xFF000000;
+  CreateHigh8PaletteArea();
+  ConnectDevice();
+  g_waitForEvenVsync = g_gxPS2_easyDualFieldEnabled;
+}
+
+gxVideoMemoryPartition* gxRenderDevicePS2::GetVideoPartition() const {
+  return g_videoMemoryUserPartition;
+}
+
+void gxRenderDevicePS2::CreateVideoMemory() {
+  g_videoMemoryRoot = new gxVideoMemoryPartition(nullptr);
+  g_videoMemoryRoot->SetName("Video Memory (4MB)");
+  g_videoMemoryUserPartition = new gxVideoMemoryPartition(g_videoMemoryRoot);
+  g_videoMemoryUserPartition->SetName("User");
+  g_videoMemorySystemPartition = new gxVideoMemoryPartition(g_videoMemoryRoot);
+  g_videoMemorySystemPartition->SetName("System");
+  g_videoMemoryUserPartition->SetLayoutHandler(&g_videoMemoryLayoutHandler);
+  HandleVideoMemoryLayoutChange(nullptr);
+}
+
+void gxRenderDevicePS2::CreateHigh8PaletteArea() {
+  // At the top of GS memory, in the system partition.
+  m_systemPalettes = new gxVideoMemoryObject(g_videoMemorySystemPartition);
+  m_systemPalettes->Allocate(kPaletteAreaBytes,
+                             {g_videoMemorySystemPartition, gxVideoObjectPlacement_PlaceAtEnd, kPaletteAreaFlags});
+  m_systemPalettes->SetName("SystemPalettes");
+  m_systemPalettes->SetFixed(true);
+  const gxVideoMemoryRange& range = m_systemPalettes->GetMemoryRange();
+  g_high8PaletteAreaBase = g_high8PaletteAreaPtr = range.start / kBlockBytes;
+  g_high8PaletteAreaTop = range.end / kBlockBytes;
+  HandleVideoMemoryLayoutChange(m_systemPalettes);
+}
+
+void gxRenderDevicePS2::DeleteVideoMemory() {
+  delete m_systemPalettes;
+  m_systemPalettes = nullptr;
+  delete g_videoMemoryRoot;
+  g_videoMemoryRoot = g_videoMemoryUserPartition = g_videoMemorySystemPartition = nullptr;
+}
+
+void gxRenderDevicePS2::HandleVideoMemoryLayoutChange(gxVideoMemoryObject*) {
+  if (g_videoMemoryUserPartition == nullptr || g_videoMemorySystemPartition == nullptr) return;
+  const gxVideoMemoryRange user = g_videoMemoryUserPartition->GetMemoryRangeUsed();
+  const gxVideoMemoryRange system = g_videoMemorySystemPartition->GetMemoryRangeUsed();
+  const int end = system.start > system.end || system.start == system.end
+                      ? g_videoMemorySystemPartition->GetMemoryRange().end
+                      : system.start;
+  int start = user.end;
+  if (g_gxPS2_DefaultTextureRegionSizeOverride >= 0) start = user.end - g_gxPS2_DefaultTextureRegionSizeOverride;
+  g_gxPS2_defaultTextureRegionStart = std::min(start, end);
+  g_gxPS2_defaultTextureRegionEnd = end;
+}
+
+void gxRenderDevicePS2::RunEmptyFrames(int count) {
+  for (int i = 0; i < count; ++i) {
+    BeginFrame();
+    EndFrame();
+  }
+}
+
+void gxRenderDevicePS2::Shutdown() {
+  m_backgroundColour = 0xFF000000;
+  RunEmptyFrames(2);
+  const bool clear = g_hackDisableClear;
+  g_hackDisableClear = true;
+  RunEmptyFrames(2);
+  g_hackDisableClear = clear;
+  gxPS2Internal_WaitForGPU();
+  gxPS2Internal_WaitForGPU();
+  DisconnectDevice();
+  DeleteVideoMemory();
+  FreeAllDeferred();
+  RemoveInterruptCallbacks();
+  gxPS2Internal_WaitForGPU();
+  gxPS2_SetGSPacketWriter(nullptr);
+  gxPS2Internal_FreeDMABuffers();
+  gxRenderDeviceBase::Shutdown();
+}
+
+void gxRenderDevicePS2::SwitchDisplayTarget() {
+  Stage& next = m_stages[4];
+  const int signal = (next.displayMode & 0x80) ? kSignalPAL : kSignalNTSC;
+  if (g_ps2GraphicsHardwareStateUnknown || signal != g_ps2PreviousDisplaySignal) {
+    sceGsResetGraph(0, 1, static_cast<short>(signal), 0);
+    g_ps2GraphicsHardwareStateUnknown = false;
+  }
+  g_ps2PreviousDisplaySignal = signal;
+  platform::ee::Write32(kVIF0_ERR, kVifErrMaskTagMismatch);
+  platform::ee::Write32(kVIF1_ERR, kVifErrMaskTagMismatch);
+  if (g_enableSetHardwareDisplayEnvironment && next.change) {
+    gxPS2Internal_SetHardwareDisplayEnvironment(next.set ? &next.environment : nullptr);
+  }
+  ++FrameCount;
+  m_stages[5] = next;
+  next.frameIndex = 0;
+}
+
+void gxRenderDevicePS2::SetAlphaEnv() {
+  std::uint32_t* at = gxPS2Internal_ReserveQuadwords(8);
+  const std::uint64_t packet[16] = {
+      kDmaTagCnt | 7,
+      kDeviceVifFlushA | (std::uint64_t{kVifDirect | 7} << 32),
+      GifTag(6, true, 0, 1),
+      kGifAD,
+      kAlphaBlend,
+      kGS_ALPHA_1,
+      0,
+      kGS_FBA_1,
+      kAlphaBlend,
+      kGS_ALPHA_2,
+      0,
+      kGS_FBA_2,
+      0,
+      kGS_PABE,
+      kTexaTa1,
+      kGS_TEXA,
+  };
+  std::memcpy(at, packet, sizeof packet);
+  g_ps2GSRegisterArray[kGS_ALPHA_1] = g_ps2GSRegisterArray[kGS_ALPHA_2] = kAlphaBlend;
+  g_ps2GSRegisterArray[kGS_FBA_1] = g_ps2GSRegisterArray[kGS_FBA_2] = g_ps2GSRegisterArray[kGS_PABE] = 0;
+  g_ps2GSRegisterArray[kGS_TEXA] = kTexaTa1;
+}
+
+void gxRenderDevicePS2::SetRenderEnvironment() {
+  const std::uint64_t width = static_cast<std::uint64_t>(m_displayModeInfo.width);
+  const std::uint64_t height = static_cast<std::uint64_t>(m_displayModeInfo.height);
+  SetGSRegister(kGS_FRAME_1, ((width + 63) / 64) << 16 | (kPsmct32 << 24));
+  SetGSRegister(kGS_ZBUF_1, kZbufMaskWrites);
+  const auto ofx = static_cast<std::uint64_t>(static_cast<int>(g_renderPrimitiveOffsetX + 8.0f));
+  const auto ofy = static_cast<std::uint64_t>(static_cast<int>(g_renderPrimitiveOffsetY + 8.0f));
+  SetGSRegister(kGS_XYOFFSET_1, ofx | (ofy << 32));
+  SetGSRegister(kGS_SCISSOR_1, ((width - 1) << 16) | ((height - 1) << 48));
+  SetGSRegister(kGS_TEST_1, kTestDepthAlways);
+  SetGSRegister(kGS_PRMODECONT, 1);
+  SetGSRegister(kGS_COLCLAMP, 0);
+  SetGSRegister(kGS_COLCLAMP, 1);
+  SetGSRegister(kGS_DTHE, 0);
+}
+
+void gxRenderDevicePS2::BeginFrame() {
+  gxRenderDeviceBase::BeginFrame();
+  if (gxPS2Internal_WaitForGPU()) {
+    m_stages[4] = m_stages[3];
+    m_stages[3] = Stage{};
+  }
+  platform::ee::Write32(kVU1VertexCounter, 0);
+  const int refresh = gxPS2Internal_WaitForVSync();
+  SwitchDisplayTarget();
+  // Refresh history, filled from the highest index downwards.
+  g_previousRefreshFrame = m_refreshHistory[m_refreshHistoryIndex];
+  m_refreshHistoryIndex = (m_refreshHistoryIndex + 19) % 20;
+  m_refreshHistory[m_refreshHistoryIndex] = refresh;
+  // Memory freed while the list of this parity was built may be read no longer.
+  m_currentDeferred = &m_deferredDMA[FrameCount & 1];
+  FreeDeferred(*m_currentDeferred);
+  m_stages[1].frameIndex = m_stages[0].frameIndex;
+  // Until render surfaces exist the frame shows the stand-in target.
+  m_stages[1].environment = StandInDisplayEnvironment(g_displayMode);
+  m_stages[1].set = true;
+  m_stages[1].change = true;
+  m_stages[1].displayMode = g_displayMode;
+  BeginDisplayListDmaTransfer(g_newFrameCount >= 2);
+  m_stages[3] = m_stages[2];
+  m_stages[2] = Stage{};
+  m_stages[2].displayMode = g_displayMode;
+  SetAlphaEnv();
+  SetRenderEnvironment();
+  m_writeMask = 0xFFFFFFFF;
+  if (g_newFrameCount >= g_ps2StartupSequenceFrameCount) ClearViewport(3, m_backgroundColour, 1.0f, 0);
+  if (g_testFrameDropDuration > 0.0f && g_testFrameDropPeriod > 0 &&
+      g_newFrameCount % g_testFrameDropPeriod < g_testFrameDropCount) {
+    gxPS2Internal_BusyWait(static_cast<std::uint32_t>(kDropCyclesPerUnit * g_testFrameDropDuration));
+  }
+  std::uint32_t* mark = gxPS2Internal_ReserveQuadwords(1);
+  mark[0] = kDmaTagCnt;
+  mark[1] = 0;
+  mark[2] = kVifMark | kDeviceNoMark;
+  mark[3] = 0;
+  g_dmaMarkCount = 0;
+}
+
+void gxRenderDevicePS2::EndFrame() {
+  m_stages[2] = m_stages[1];
+  m_stages[0].frameIndex = g_newFrameCount;
+  m_stages[1].frameIndex = 0;
+  gxRenderDeviceBase::EndFrame();
+  ++g_newFrameCount;
+}
+
+void gxRenderDevicePS2::Flush(unsigned int flags) {
+  if (flags & 4) {
+    FreeAllDeferred();
+    return;
+  }
+  const bool clear = g_hackDisableClear;
+  const bool vsync = gxPerformanceManager::GetSwitch(gxPerformanceSwitch_WaitForVerticalBlank);
+  if (flags & 1) gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, false);
+  if (!(flags & 2)) g_hackDisableClear = true;
+  BeginFrame();
+  EndFrame();
+  m_stages[2].change = false;
+  BeginFrame();
+  EndFrame();
+  g_hackDisableClear = clear;
+  gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, vsync);
+}
+
+void gxRenderDevicePS2::SetViewport(const gxDeviceViewport& viewport) {
+  m_viewport = viewport;
+}
+
+void gxRenderDevicePS2::GetViewport(gxDeviceViewport& out) const {
+  out = m_viewport;
+}
+
+void gxRenderDevicePS2::SetRenderState(gxRenderState state, int value) {
+  if (state == gxRenderState_BackgroundColor) m_backgroundColour = static_cast<std::uint32_t>(value);
+  if (state == gxRenderState_FrameBufferWriteMask) m_writeMask = static_cast<std::uint32_t>(value);
+}
+
+int gxRenderDevicePS2::GetRenderState(gxRenderState state) const {
+  if (state == gxRenderState_BackgroundColor) return static_cast<int>(m_backgroundColour);
+  if (state == gxRenderState_FrameBufferWriteMask) return static_cast<int>(m_writeMask);
+  return 0;
+}
+
+void gxRenderDevicePS2::ClearViewport(unsigned int flags, unsigned int colour, float, int) {
+  if (g_hackDisableClear) return;
+  const gxScreenVertex a{static_cast<float>(m_viewport.x), static_cast<float>(m_viewport.y), colour, 0.0f, 0.0f};
+  const gxScreenVertex b{static_cast<float>(m_viewport.x + m_viewport.width),
+                         static_cast<float>(m_viewport.y + m_viewport.height), colour, 0.0f, 0.0f};
+  // 32-bit target: FBA off. The write mask: all channels, only alpha for a colour of alpha 0, none when the
+  // colour is not cleared.
+  SetGSRegister(kGS_FBA_1, 0);
+  std::uint32_t mask = m_writeMask;
+  if ((colour >> 24) == 0) mask &= 0xFF000000;
+  if (!(flags & 1)) mask = 0;
+  const std::uint64_t frame = g_ps2GSRegisterArray[kGS_FRAME_1];
+  SetGSRegister(kGS_FRAME_1, (frame & 0xFFFFFFFFull) | (std::uint64_t{~mask} << 32));
+  const std::uint64_t test = g_ps2GSRegisterArray[kGS_TEST_1];
+  SetGSRegister(kGS_TEST_1, test & ~1ull);
+  RenderRect(a, b);
+  SetGSRegister(kGS_FBA_1, 0);
+  SetGSRegister(kGS_TEST_1, test);
+  SetGSRegister(kGS_FRAME_1, frame);
+}
+
+void gxRenderDevicePS2::RenderRect(const gxScreenVertex& a, const gxScreenVertex& b) {
+  // DMA tag, PRIM tag and value, vertex tag and two vertices of RGBAQ and XYZ2.
+  constexpr int kQuadwords = 6;
+  std::uint32_t* at = gxPS2Internal_ReserveQuadwords(kQuadwords);
+  sceVif1Packet packet;
+  sceVif1PkInit(&packet, at, kQuadwords);
+  gxPacketMakerPath2Big maker(&packet, kPrimSprite, false);
+  maker.StartPrimitive();
+  for (const gxScreenVertex* v : {&a, &b}) {
+    const std::uint32_t c = v->colour;
+    const std::uint64_t alpha = ((c >> 24) + 1) / 2;
+    const std::uint64_t rgbaq = ((c >> 16) & 0xFF) | (((c >> 8) & 0xFF) << 8) | ((c & 0xFF) << 16) | (alpha << 24) |
+                                (std::uint64_t{0x3F800000} << 32);
+    const auto x = static_cast<std::uint64_t>(gxPS2_ConvertScreenXToNative(v->x)) & 0xFFFF;
+    const auto y = static_cast<std::uint64_t>(gxPS2_ConvertScreenYToNative(v->y)) & 0xFFFF;
+    maker.AddGsData(rgbaq);
+    maker.AddGsData(x | (y << 16));
+  }
+  maker.EndPacketCnt();
+}
+
+void* gxRenderDevicePS2::AllocDMAMemWords(int words, int alignType) {
+  const std::size_t wanted = static_cast<std::size_t>(words) * 4;
+  if (alignType == DMAAlign_64 && g_stolenDMABufferMemory != nullptr &&
+      wanted <= static_cast<std::size_t>(g_stolenDMABufferMemorySize)) {
+    return g_stolenDMABufferMemory;
+  }
+  const int previous = qorMemoryManager::GetAllocationPools();
+  if (g_qorMemoryPool != nullptr) {
+    qorMemoryManager::SetAllocationPools(qorMemoryPool_DmaTransfer | qorMemoryPool_Normal);
+  }
+  std::uint32_t* result = nullptr;
+  if (alignType == DMAAlign_None) {
+    result = static_cast<std::uint32_t*>(::operator new(wanted));
+  } else {
+    const bool q128 = alignType == DMAAlign_Quadword128;
+    const std::size_t extraWords = q128 ? 32 : 16;
+    auto* block = static_cast<std::uint32_t*>(::operator new(wanted + extraWords * 4));
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    std::uintptr_t aligned = 0;
+    if (q128) {
+      // The first address after the block start that lies 16 bytes past a 128-byte boundary.
+      aligned = (start & ~std::uintptr_t{127}) + 16;
+      if (aligned <= start) aligned += 128;
+    } else {
+      aligned = (start + 64) & ~std::uintptr_t{63};
+    }
+    result = reinterpret_cast<std::uint32_t*>(aligned);
+    result[-1] = static_cast<std::uint32_t>((aligned - start) / 4);
+  }
+  if (g_qorMemoryPool != nullptr) qorMemoryManager::SetAllocationPools(previous);
+  return result;
+}
+
+void gxRenderDevicePS2::FreeDMAMem(void* pointer, int alignType) {
+  if (pointer == nullptr) return;
+  if (alignType != DMAAlign_None && pointer == g_stolenDMABufferMemory) {
+    g_dmaBufferMemoryToSteal = 1;
+    return;
+  }
+  void* block = pointer;
+  if (alignType != DMAAlign_None) {
+    auto* words = static_cast<std::uint32_t*>(pointer);
+    block = words - words[-1];
+  }
+  if (IsRunning()) {
+    m_currentDeferred->push_back(block);
+  } else {
+    ::operator delete(block);
+  }
+}
+
+void gxRenderDevicePS2::FreeDeferred(std::vector<void*>& blocks) {
+  for (void* block : blocks) ::operator delete(block);
+  blocks.clear();
+}
+
+void gxRenderDevicePS2::FreeAllDeferred() {
+  FreeDeferred(m_deferredDMA[0]);
+  FreeDeferred(m_deferredDMA[1]);
+}

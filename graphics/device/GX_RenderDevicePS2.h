@@ -1,0 +1,148 @@
+// The console's render device: builds each frame into one of two display lists, hands the finished list to
+// DMA channel 1 at the next frame's start while it fills the other, and puts the frame drawn by the previous
+// list on the display at the vertical blank. Owns the start-up and shutdown of the video hardware.
+#pragma once
+#include "graphics/device/GX_RenderDeviceBase.h"
+
+#include <cstdint>
+#include <vector>
+
+extern int g_newFrameCount;
+extern int g_displayMode;
+extern int g_defaultPALDisplayMode;
+extern int g_forceDisplayMode;  // -1: none
+extern float g_ps2RefreshRate;
+extern float g_ps2RefreshPeriod;
+extern int g_frameOfLastDisplayModeChange;
+extern int g_ps2PreviousDisplaySignal;
+extern bool g_ps2GraphicsHardwareStateUnknown;
+extern bool g_clearVideoMemoryOnStartup;
+extern bool g_clearVideoMemoryFirstTimeOnly;
+extern bool g_gxPS2_easyDualFieldEnabled;
+extern bool g_enablePALTest;
+extern bool g_ps2ResetHardwareEachStartup;
+extern int g_ps2StartupSequenceFrameCount;
+extern bool g_hackDisableClear;
+extern bool g_enableSetHardwareDisplayEnvironment;
+
+// Screen to GS coordinates (1/16 pixel), from the current display mode.
+extern int g_ps2ScreenToDevice_OffsetX;
+extern int g_ps2ScreenToDevice_OffsetY;
+extern float g_renderPrimitiveScaleX;
+extern float g_renderPrimitiveScaleY;
+extern float g_renderPrimitiveOffsetX;
+extern float g_renderPrimitiveOffsetY;
+extern float g_renderPrimitiveOffsetX_snap;
+extern float g_renderPrimitiveOffsetY_snap;
+int gxPS2_ConvertScreenXToNative(float x);
+int gxPS2_ConvertScreenYToNative(float y);
+
+// Zeroes GS memory from block `firstBlock` up to (not including) `endBlock`, 256-byte blocks.
+void gxPS2Internal_ClearVideoMemory(int firstBlock, int endBlock);
+
+// The GS display registers of one frame: PMODE, SMODE2, DISPFB (main circuit), DISPLAY (main circuit),
+// BGCOLOR, DISPFB1, DISPLAY1.
+struct gxGSDisplayEnvironment {
+  std::uint64_t pmode;
+  std::uint64_t smode2;
+  std::uint64_t dispfb;
+  std::uint64_t display;
+  std::uint64_t bgcolor;
+  std::uint64_t dispfb1;
+  std::uint64_t display1;
+};
+// Writes the environment to the GS privileged registers (PMODE, SMODE2, DISPFB2, DISPLAY2, BGCOLOR, DISPLAY1,
+// DISPFB1); null turns the display off.
+void gxPS2Internal_SetHardwareDisplayEnvironment(const gxGSDisplayEnvironment* environment);
+
+class gxVideoMemoryObject;
+class gxVideoMemoryPartition;
+struct gxVideoMemoryRange;
+
+// Video memory: the root ("Video Memory (4MB)") with its "User" and "System" partitions while the device
+// runs, the palette area in 256-byte blocks, and the free range between the user and system partitions'
+// used ranges that the default texture region takes.
+extern gxVideoMemoryPartition* g_videoMemoryRoot;
+extern gxVideoMemoryPartition* g_videoMemoryUserPartition;
+extern gxVideoMemoryPartition* g_videoMemorySystemPartition;
+extern int g_gxPS2_DefaultTextureRegionSizeOverride;  // -1: none
+extern int g_high8PaletteAreaBase;
+extern int g_high8PaletteAreaPtr;
+extern int g_high8PaletteAreaTop;
+extern int g_gxPS2_defaultTextureRegionStart;
+extern int g_gxPS2_defaultTextureRegionEnd;
+
+class gxRenderDevicePS2 : public gxRenderDeviceBase {
+ public:
+  // Allocation kinds of AllocDMAMemWords.
+  enum DMAAlignType { DMAAlign_None = 0, DMAAlign_Quadword128 = 1, DMAAlign_64 = 2 };
+
+  gxRenderDevicePS2();
+  ~gxRenderDevicePS2() override;
+
+  void Startup() override;
+  void Shutdown() override;
+  void BeginFrame() override;
+  void EndFrame() override;
+  // Bit 2 (4): free the deferred memory now. Else two frames without clearing (bit 1 keeps clearing on) and,
+  // with bit 0, without waiting for the vertical blank.
+  void Flush(unsigned int flags) override;
+  // Bit 0 clears the colour, bit 1 the depth (to 0).
+  void ClearViewport(unsigned int flags, unsigned int colour, float depth, int stencil) override;
+  void RenderRect(const gxScreenVertex& a, const gxScreenVertex& b) override;
+  void SetViewport(const gxDeviceViewport& viewport) override;
+  void GetViewport(gxDeviceViewport& out) const override;
+  void SetRenderState(gxRenderState state, int value) override;
+  int GetRenderState(gxRenderState state) const override;
+  void SetDisplayMode(int mode) override;
+  int GetDisplayModeCount() const override;
+  gxDisplayModeInfo GetDisplayModeInfo(int mode) const override;
+  gxFramePipelineStatus GetFramePipelineStatus() const override;
+
+  // Memory a display list may reference by address, freed only once no list in flight can read it.
+  void* AllocDMAMemWords(int words, int alignType);
+  void FreeDMAMem(void* pointer, int alignType);
+  void FreeAllDeferred();
+  // Blocks waiting in the deferred-free list of a list parity.
+  int GetDeferredFreeCount(int parity) const { return static_cast<int>(m_deferredDMA[parity & 1].size()); }
+
+  // PAL exactly when "PAL.TXT" opens (with the test switch on), else the GS reset's output mode.
+  static bool DetectPal();
+  static void SetupScreenToDeviceCoordinateOffsets();
+  static void InitialiseGraphicsHardware(int signal);
+  gxVideoMemoryPartition* GetVideoPartition() const override;
+  // Any allocation or resize in the user partition: the default texture region takes the space between
+  // the user partition's used range (less the size override) and the system partition's.
+  void HandleVideoMemoryLayoutChange(gxVideoMemoryObject* object);
+
+ private:
+  struct Stage {
+    int frameIndex;
+    bool set;
+    bool change;
+    int displayMode;
+    gxGSDisplayEnvironment environment;
+  };
+  static constexpr int kStageCount = 6;
+
+  void SwitchDisplayTarget();
+  void SetAlphaEnv();
+  void SetRenderEnvironment();
+  void InitialiseTimingGlobals();
+  void FreeDeferred(std::vector<void*>& blocks);
+  void RunEmptyFrames(int count);
+  void CreateVideoMemory();
+  void CreateHigh8PaletteArea();
+  void DeleteVideoMemory();
+
+  Stage m_stages[kStageCount];
+  std::vector<void*> m_deferredDMA[2];
+  std::vector<void*>* m_currentDeferred;
+  gxDisplayModeInfo m_displayModeInfo;
+  gxDeviceViewport m_viewport;
+  std::uint32_t m_backgroundColour;
+  std::uint32_t m_writeMask;
+  int m_refreshHistory[20];
+  int m_refreshHistoryIndex;
+  gxVideoMemoryObject* m_systemPalettes;
+};

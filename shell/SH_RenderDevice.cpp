@@ -1,0 +1,29 @@
+#include "shell/SH_RenderDevice.h"
+
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_RenderDeviceManager.h"
+#include "platform/host/HOST_Options.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A window can end the run only where one can open.
+bool WindowPossible() {
+  if (platform::host::Headless()) return false;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace
+
+void shRunRenderDevice() {
+  if (platform::host::FrameLimit() == 0 && !WindowPossible()) return;
+  gxRenderDeviceBase* device = gxRenderDeviceManager::CreateDevice();
+  device->Startup();
+  for (;;) {
+    device->BeginFrame();
+    device->EndFrame();
+  }
+}

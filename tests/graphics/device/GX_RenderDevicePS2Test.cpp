@@ -1,0 +1,306 @@
+#include "graphics/device/GX_RenderDevicePS2.h"
+
+#include "graphics/device/GX_DisplayMode.h"
+#include "graphics/device/GX_PS2DisplayList.h"
+#include "graphics/device/GX_PS2GSRegisters.h"
+#include "graphics/device/GX_PS2Interrupts.h"
+#include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_VideoMemoryPartition.h"
+#include "platform/dma/DMA_Controller.h"
+#include "platform/dma/DMA_Testing.h"
+#include "platform/ee/EE_Memory.h"
+#include "platform/ee/EE_Registers.h"
+#include "platform/gs/GS_Synthesiser.h"
+#include "platform/gs/GS_Testing.h"
+#include "tests/support/TS_PlatformReset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFFC02010;
+constexpr unsigned long kFogColour = 0x3D;
+
+// The injected cycle counter: every read moves it on by the step.
+std::uint32_t s_clock = 0;
+std::uint32_t s_clockStep = 0;
+std::uint32_t SteppingClock() {
+  s_clock += s_clockStep;
+  return s_clock;
+}
+
+std::uint32_t PixelAt(int x, int y) {
+  return platform::gs::ReadLocalPixel(0, 0, 10, x, y);
+}
+
+class RenderDevicePS2 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tsResetPlatform();
+    RemoveInterruptCallbacks();
+    gxPerformanceManager::SetSwitch(gxPerformanceSwitch_PushBufferExecute, true);
+    gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, true);
+    gxPS2Internal_SetClockSource(nullptr);
+    g_clearVideoMemoryOnStartup = false;
+    g_ps2GraphicsHardwareStateUnknown = true;
+    g_ps2PreviousDisplaySignal = -1;
+    g_ps2StartupSequenceFrameCount = 4;
+    g_forceDisplayMode = -1;
+    g_displayMode = gxPS2DisplayMode_Default;
+    g_previousDMAListStart = g_previousDMAListEnd = nullptr;
+    g_gxPS2_avoidedLockupCount = g_gxPS2_ignoredLockupCount = g_gxPS2_handledLockupCount = 0;
+    g_gxPS2_interruptsIgnored = 0;
+    g_maxRetryCount = 0;
+    g_gxPS2_ignoreLockups = false;
+    FrameCount = 0;
+  }
+  void TearDown() override {
+    platform::dma::SetFault(platform::dma::Fault::kNone);
+    device.reset();
+    gxPS2Internal_SetClockSource(nullptr);
+    tsResetPlatform();
+  }
+
+  void Start(int startupFrames = 4) {
+    g_ps2StartupSequenceFrameCount = startupFrames;
+    device = std::make_unique<gxRenderDevicePS2>();
+    device->Startup();
+  }
+  void Frame() {
+    device->BeginFrame();
+    device->EndFrame();
+  }
+
+  std::unique_ptr<gxRenderDevicePS2> device;
+};
+
+TEST_F(RenderDevicePS2, StartupHandsOverFromTheThirdFrameAndClearsFromTheFifth) {
+  // The start-up frames, one by one.
+  Start(0);
+  g_ps2StartupSequenceFrameCount = 4;
+  for (int frame = 0; frame < 6; ++frame) {
+    device->BeginFrame();
+    EXPECT_EQ(g_previousDMAListStart != nullptr, frame >= 2) << "frame " << frame;
+    // Frame 4's clear (opaque black) runs when its list is handed over at frame 5.
+    EXPECT_EQ(PixelAt(0, 0), frame >= 5 ? 0x80000000u : 0u) << "frame " << frame;
+    device->EndFrame();
+  }
+}
+
+TEST_F(RenderDevicePS2, EveryListEndsWithTheTerminatorTheHandlerFinds) {
+  Start();
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame();
+    ASSERT_NE(g_previousDMAListEnd, nullptr);
+    const std::uint32_t expected[28] = {
+        0x70000004, 0,          0,          0,          0,          0,          0,          0,          0x13000000, 0,
+        0,          0,          0x80000000, 0,          0,          0,          0,          0,          0,          0,
+        0xAAAAAAAA, 0x11111111, 0x11111111, 0x11111111, 0x11111111, 0x11111111, 0x11111111, 0x11111111,
+    };
+    const std::uint32_t* terminator = g_previousDMAListEnd - 28;
+    for (int i = 0; i < 28; ++i) EXPECT_EQ(terminator[i], expected[i]) << "word " << i;
+    EXPECT_TRUE(gxPS2Internal_WaitForGPU());
+    EXPECT_TRUE(g_VIF1Finished);
+    EXPECT_EQ(platform::ee::Read32(platform::dma::kD1_MADR), platform::ee::BusAddress(terminator + 20));
+  }
+  EXPECT_EQ(g_gxPS2_interruptsIgnored, 0);
+  EXPECT_EQ(g_gxPS2_avoidedLockupCount + g_gxPS2_handledLockupCount, 0);
+}
+
+TEST_F(RenderDevicePS2, TheClearedFrameIsOnTheDisplay) {
+  Start();
+  device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kRed));
+  for (int frame = 0; frame < 4; ++frame) Frame();
+  platform::gs::Picture picture;
+  platform::gs::ComposeDisplay(picture, false);
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 448);
+  struct {
+    int x;
+    int y;
+    std::uint32_t pixel;
+  } const cases[] = {
+      {0, 0, 0xFF1020C0},   {639, 0, 0xFF1020C0},   {320, 224, 0xFF1020C0},
+      {0, 440, 0xFF1020C0}, {639, 447, 0xFF000000},  // below the display area the background shows
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(picture.pixels[static_cast<std::size_t>(c.y * picture.width + c.x)] | 0xFF000000u, c.pixel)
+        << c.x << "," << c.y;
+  }
+}
+
+TEST_F(RenderDevicePS2, WithoutHandOverListsCloseAndNothingWaits) {
+  Start();
+  gxPerformanceManager::SetSwitch(gxPerformanceSwitch_PushBufferExecute, false);
+  Frame();  // waits for the last list the start-up handed over
+  g_previousDMAListStart = nullptr;
+  g_maxRetryCount = 0;
+  for (int frame = 0; frame < 3; ++frame) Frame();
+  EXPECT_EQ(g_previousDMAListStart, nullptr);
+  EXPECT_TRUE(g_VIF1Finished);
+  EXPECT_GT(g_lastDMABufferUsed, 0);
+  EXPECT_EQ(g_maxRetryCount, 0);
+}
+
+TEST_F(RenderDevicePS2, ReservationsStopBeforeTheTerminatorsRoom) {
+  Start();
+  device->BeginFrame();
+  const std::ptrdiff_t room = (currentVU1TaskEnd - currentVU1Task) / 4 - gxPS2_newTerminatorQuadwords - 1;
+  std::uint32_t* first = gxPS2Internal_ReserveQuadwords(static_cast<int>(room));
+  EXPECT_EQ(first + room * 4, currentVU1Task);
+  for (const std::uint32_t* w = currentVU1Task; w < currentVU1TaskEnd; ++w) ASSERT_EQ(*w, gxPS2_listFillWord);
+  EXPECT_EXIT(gxPS2Internal_ReserveQuadwords(1), ::testing::ExitedWithCode(1),
+              "Display list overrun: 1 quadwords at offset [0-9]+ of a 1572864-byte list");
+  // The reservation was never written: give it back before the list is handed over.
+  currentVU1Task = first;
+  device->EndFrame();
+}
+
+struct LockupCase {
+  platform::dma::Fault fault;
+  bool ignore;
+  int* counter;
+};
+
+TEST_F(RenderDevicePS2, LockupsEndTheWaitAfterTheirPollsAndTime) {
+  const LockupCase cases[] = {
+      {platform::dma::Fault::kLosesInterrupt, false, &g_gxPS2_avoidedLockupCount},
+      {platform::dma::Fault::kNeverFinishes, true, &g_gxPS2_ignoredLockupCount},
+      {platform::dma::Fault::kNeverFinishes, false, &g_gxPS2_handledLockupCount},
+  };
+  Start();
+  s_clockStep = 10000;
+  gxPS2Internal_SetClockSource(SteppingClock);
+  for (const LockupCase& c : cases) {
+    *c.counter = 0;
+    g_maxRetryCount = 0;
+    g_gxPS2_ignoreLockups = c.ignore;
+    platform::dma::SetFault(c.fault);
+    Frame();  // hands the list over to the faulty channel
+    platform::dma::SetFault(platform::dma::Fault::kNone);
+    device->BeginFrame();
+    EXPECT_EQ(*c.counter, 1);
+    EXPECT_GE(g_maxRetryCount, 100000);
+    EXPECT_GE(g_gxPS2_lastGPUWaitTime, 3.0f);
+    EXPECT_EQ(platform::ee::Read32(platform::dma::kD1_CHCR) & platform::dma::kChcrStr, 0u);
+    device->EndFrame();
+    // The next frame goes on as usual.
+    g_maxRetryCount = 0;
+    Frame();
+    device->BeginFrame();
+    EXPECT_EQ(*c.counter, 1);
+    EXPECT_LT(g_maxRetryCount, 10);
+    device->EndFrame();
+  }
+}
+
+TEST_F(RenderDevicePS2, RegisterWritesReachTheGSAndContextsRestoreThem) {
+  Start();
+  device->BeginFrame();
+  SetGSRegister(kFogColour, 0x123456);
+  const std::uint32_t* packet = currentVU1Task - 12;
+  const std::uint32_t expected[12] = {0x10000002, 0, 0x13000000, 0x50000002, 0x8001,     0x10000000,
+                                      0xE,        0, 0x123456,   0,          kFogColour, 0};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(packet[i], expected[i]) << "word " << i;
+  device->EndFrame();
+  device->BeginFrame();
+  EXPECT_EQ(platform::gs::ReadRegister(kFogColour), g_ps2GSRegisterArray[kFogColour]);
+  {
+    gxPS2_GSRegisterContext context(kFogColour, 0x654321);
+    EXPECT_EQ(g_ps2GSRegisterArray[kFogColour], 0x654321u);
+  }
+  EXPECT_EQ(g_ps2GSRegisterArray[kFogColour], 0x123456u);
+  device->EndFrame();
+  Frame();
+  EXPECT_EQ(platform::gs::ReadRegister(kFogColour), 0x123456u);
+}
+
+TEST_F(RenderDevicePS2, DeferredFreesWaitForTheirParity) {
+  Start();
+  device->BeginFrame();
+  const int parity = FrameCount & 1;
+  void* block = device->AllocDMAMemWords(100, gxRenderDevicePS2::DMAAlign_Quadword128);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % 128, 16u);
+  void* aligned = device->AllocDMAMemWords(100, gxRenderDevicePS2::DMAAlign_64);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(aligned) % 64, 0u);
+  device->FreeDMAMem(block, gxRenderDevicePS2::DMAAlign_Quadword128);
+  device->FreeDMAMem(aligned, gxRenderDevicePS2::DMAAlign_64);
+  EXPECT_EQ(device->GetDeferredFreeCount(parity), 2);
+  device->EndFrame();
+  device->BeginFrame();
+  EXPECT_EQ(device->GetDeferredFreeCount(parity), 2);
+  device->FreeDMAMem(device->AllocDMAMemWords(10, gxRenderDevicePS2::DMAAlign_None), 0);
+  device->EndFrame();
+  Frame();
+  EXPECT_EQ(device->GetDeferredFreeCount(parity), 0);
+  EXPECT_EQ(device->GetDeferredFreeCount(parity ^ 1), 1);
+  device->Flush(4);
+  EXPECT_EQ(device->GetDeferredFreeCount(parity ^ 1), 0);
+}
+
+TEST_F(RenderDevicePS2, ALentBlockServesOnlyRequestsThatFitAndComesBack) {
+  Start();
+  const int startupWords = g_drawListSizeInWords;
+  g_dmaBufferMemoryToSteal = 100000;
+  g_dmaBuffer2MemoryToSteal = 100000;
+  Frame();
+  device->BeginFrame();
+  ASSERT_NE(g_stolenDMABufferMemory, nullptr);
+  EXPECT_LT(g_drawListSizeInWords, startupWords);
+  void* lent = device->AllocDMAMemWords(1000, gxRenderDevicePS2::DMAAlign_64);
+  EXPECT_EQ(lent, g_stolenDMABufferMemory);
+  void* tooLarge = device->AllocDMAMemWords(g_stolenDMABufferMemorySize / 4 + 1, gxRenderDevicePS2::DMAAlign_64);
+  EXPECT_NE(tooLarge, g_stolenDMABufferMemory);
+  device->FreeDMAMem(tooLarge, gxRenderDevicePS2::DMAAlign_64);
+  device->FreeDMAMem(lent, gxRenderDevicePS2::DMAAlign_64);
+  device->EndFrame();
+  Frame();
+  EXPECT_NE(g_stolenDMABufferMemory, nullptr);
+  Frame();
+  EXPECT_EQ(g_stolenDMABufferMemory, nullptr);
+  EXPECT_EQ(g_drawListSizeInWords, startupWords);
+}
+
+TEST_F(RenderDevicePS2, ModesMapScreenToGSAndAForcedModeWins) {
+  device = std::make_unique<gxRenderDevicePS2>();
+  EXPECT_EQ(g_displayMode, 0x3C);
+  EXPECT_EQ(device->GetDisplayModeCount(), 512);
+  EXPECT_EQ(gxPS2_ConvertScreenXToNative(0.0f), 27639);
+  EXPECT_EQ(gxPS2_ConvertScreenYToNative(0.0f), 29175);
+  EXPECT_FLOAT_EQ(device->GetDisplayModeInfo(-1).refreshRate, 59.94006f);
+  EXPECT_EQ(device->GetDisplayModeInfo(gxPS2DisplayMode_512x448_PAL).width, 512);
+  EXPECT_EQ(g_displayMode, 0x3C);
+  g_forceDisplayMode = gxPS2DisplayMode_512x448_NTSC;
+  device->SetDisplayMode(gxPS2DisplayMode_640x480_PAL);
+  EXPECT_EQ(g_displayMode, gxPS2DisplayMode_512x448_NTSC);
+  EXPECT_EQ(device->GetDisplayMode(), gxPS2DisplayMode_512x448_NTSC);
+  g_forceDisplayMode = -1;
+}
+
+TEST_F(RenderDevicePS2, VideoMemoryKeepsThePalettesAtTheTopAndTheRestForTextures) {
+  Start();
+  ASSERT_NE(g_videoMemoryRoot, nullptr);
+  EXPECT_EQ(g_videoMemoryRoot->GetName(), "Video Memory (4MB)");
+  EXPECT_EQ(device->GetVideoPartition(), g_videoMemoryUserPartition);
+  EXPECT_EQ(g_high8PaletteAreaBase, 16321);
+  EXPECT_EQ(g_high8PaletteAreaTop, 16384);
+  EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 0);
+  EXPECT_EQ(g_gxPS2_defaultTextureRegionEnd, 16321 * 256);
+  auto* surface = new gxVideoMemoryObject(g_videoMemoryUserPartition);
+  surface->Allocate(640 * 448 * 4, {nullptr, gxVideoObjectPlacement_PlaceAfter, 1});
+  EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 1146880);
+  device->Shutdown();
+  EXPECT_EQ(g_videoMemoryRoot, nullptr);
+}
+
+TEST_F(RenderDevicePS2, HandlersInstalledTwiceAreFatal) {
+  InitialiseInterruptCallbacks();
+  EXPECT_EXIT(InitialiseInterruptCallbacks(), ::testing::ExitedWithCode(1),
+              "Interrupts: the device's handlers are installed already");
+  RemoveInterruptCallbacks();
+}
+
+}  // namespace
