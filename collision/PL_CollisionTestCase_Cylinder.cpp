@@ -49,12 +49,7 @@ bool CylinderEdgeVolumeTestDynamic(plCollisionResult& result, const plCollisionM
   if (tIn < 0.0f || tIn > result.time) return false;
   const float f = (1.0f - tIn) * (perp * motion);
   if (f <= 0.0f) return false;
-  result.normal = perp * -1.0f;
-  result.depth = f;
-  result.time = tIn;
-  result.point = m;
-  result.material = nullptr;
-  result.userData = nullptr;
+  result.SetContact(tIn, f, m, perp * -1.0f);
   return true;
 }
 
@@ -74,10 +69,7 @@ bool plCollisionTestCase::CylinderCylinderTests() {
   CylinderEdgeVolumeTest(depth, point, A1, B1, m_normaliseDirection);
   CylinderEdgeVolumeTest(depth, point, B1, A1, m_normaliseDirection * -1.0f);
   if (depth <= 0.0f) return false;
-  m_result.depth = depth;
-  m_result.normal = m_normaliseDirection;
-  m_result.time = 0.0f;
-  m_result.point = point;
+  m_result.SetContact(0.0f, depth, point, m_normaliseDirection);
   return true;
 }
 
@@ -101,10 +93,7 @@ bool plCollisionTestCase::BoxCylinderTests() {
   }
   if (chosen >= 0) {
     const plCollisionPlane plane = A1.GetPlane(chosen);
-    m_result.depth = plane.distance - plane.normal * point;
-    m_result.normal = plane.normal * -1.0f;
-    m_result.time = best;
-    m_result.point = point;
+    m_result.SetContact(best, plane.distance - plane.normal * point, point, plane.normal * -1.0f);
     return true;
   }
   // Resting overlap: the cylinder's lowest points inside the box, pushed out along the normalise direction.
@@ -141,10 +130,7 @@ bool plCollisionTestCase::BoxCylinderTests() {
     }
   }
   if (best <= 0.0f) return false;
-  m_result.depth = best;
-  m_result.normal = normal;
-  m_result.time = 0.0f;
-  m_result.point = point;
+  m_result.SetContact(0.0f, best, point, normal);
   return true;
 }
 

@@ -143,12 +143,7 @@ bool SphereBoxExtract(plCollisionResult& result, const plCollisionModel& sphere,
     default:
       return false;
   }
-  result.time = 0.0f;
-  result.depth = depth;
-  result.point = point;
-  result.normal = normal;
-  result.material = nullptr;
-  result.userData = nullptr;
+  result.SetContact(0.0f, depth, point, normal);
   return true;
 }
 
@@ -180,10 +175,9 @@ bool RayIntersectOuterBox(plCollisionResult& result, const plCollisionModel& a0,
   const mlVector3D& n = zone.normals[0];
   const mlVector3D nW = b1.GetAxes().Transform(n);
   const float r = a1.GetRadius();
-  result.depth = r + kSphereBoxMargin - (nW * (a1.GetCenter() - b1.GetCenter()) - plCollisionTestCase_AbsDot(R, n));
-  result.point = mlInterpolate(t, a0.GetCenter(), a1.GetCenter()) - nW * r;
-  result.normal = nW;
-  result.time = t;
+  const float depth =
+      r + kSphereBoxMargin - (nW * (a1.GetCenter() - b1.GetCenter()) - plCollisionTestCase_AbsDot(R, n));
+  result.SetContact(t, depth, mlInterpolate(t, a0.GetCenter(), a1.GetCenter()) - nW * r, nW);
   return true;
 }
 
@@ -234,10 +228,7 @@ bool RayIntersectBevel(plCollisionResult& result, const plCollisionModel& a0, co
   const float depth =
       kBevelDepthMargin + ((alpha - alpha1) * alpha + (beta - beta1) * beta + (gamma - gamma1) * gamma) / r;
   if (depth < 0.0f) return false;
-  result.time = t;
-  result.depth = depth;
-  result.point = mlInterpolate(t, a0.GetCenter(), a1.GetCenter()) - nW * r;
-  result.normal = nW;
+  result.SetContact(t, depth, mlInterpolate(t, a0.GetCenter(), a1.GetCenter()) - nW * r, nW);
   return true;
 }
 
