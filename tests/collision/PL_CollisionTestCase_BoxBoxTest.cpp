@@ -63,6 +63,16 @@ TEST(BoxBox, AKeptFaceThatNoLongerSeparatesIsDropped) {
   EXPECT_EQ(lastOutcode, 0);
 }
 
+TEST(BoxBox, CornersWithinTheLimitOfAFaceCountAsBeyondIt) {
+  // B's -x corners lie at x = 0.99995 in A: beyond by the cache limit, so the touching pair has no contact.
+  const mlVector3D half(0.5f, 0.5f, 0.5f);
+  T touching;
+  EXPECT_FALSE(ts::RunPair(touching, Resting(mlVector3DZero, kUnit), Resting(mlVector3D(1.49995f, 0, 0), half)));
+  EXPECT_EQ(T::s_boxBinSpaceAT1.points[1].outcode, kOutcodePlusX);
+  T overlapping;
+  EXPECT_TRUE(ts::RunPair(overlapping, Resting(mlVector3DZero, kUnit), Resting(mlVector3D(1.45f, 0, 0), half)));
+}
+
 TEST(BoxBox, ACornerFirstFallIsPushedUpOffTheFloor) {
   // A box of half size 0.5 stood on a corner; that corner goes from 0.134 above the floor's top to 0.066 below.
   const float reach = 0.5f * std::sqrt(3.0f);
@@ -158,6 +168,23 @@ TEST(BoxBoxPieces, GetMidPointMiddlesThePartInsideTheCube) {
   EXPECT_FLOAT_EQ(mid, 0.5f);
   EXPECT_FALSE(GetMidPoint(mid, point(0.0f, 0), point(0.5f, 0)));
   EXPECT_FALSE(GetMidPoint(mid, point(2.0f, kOutcodePlusX), point(3.0f, kOutcodePlusX)));
+}
+
+TEST(BoxBoxPieces, TheDeepestInsideCornerAlongTheDirectionWins) {
+  plCollisionBoxCache cache{};
+  for (plCollisionBoxPointCache& p : cache.points) p = {mlVector3D(0, 0, 2), kOutcodePlusZ};
+  cache.points[2] = {mlVector3D(0, 0, 0.5f), 0};
+  cache.points[5] = {mlVector3D(0.2f, 0, -0.5f), 0};
+  cache.direction = mlVector3D(0, 0, 1);
+  float depth = 0.0f;
+  int corner = -1, face = -1;
+  ASSERT_TRUE(GetIntersectionBoxPointPlane(depth, corner, face, cache));
+  EXPECT_EQ(corner, 5);
+  EXPECT_EQ(face, 2);
+  EXPECT_FLOAT_EQ(depth, 1.5f);
+  // Only a deeper corner replaces the incoming depth.
+  depth = 2.0f;
+  EXPECT_FALSE(GetIntersectionBoxPointPlane(depth, corner, face, cache));
 }
 
 }  // namespace plCollisionTestCaseBoxBoxTest
