@@ -4,6 +4,15 @@
 
 #include <cmath>
 
+namespace {
+
+// An interval no crossing has opened yet.
+constexpr float kEmptyInterval = 3.4e37f;
+// Below this squared length a segment has no direction to meet the end spheres along.
+constexpr float kShortSegment = 0.000001f;
+
+}  // namespace
+
 plCollisionModelCapsule::plCollisionModelCapsule(float length, float radius)
     : plCollisionModelCylinderGeneric(radius, length * 0.5f, mlVectorZ) {
   m_radius = BoundingRadius();
@@ -64,4 +73,26 @@ bool plCollisionModelCapsule::TestSweptSphere(float& t, mlVector3D& normal, cons
                                               const mlVector3D& to, float radius) const {
   if (from.x == to.x && from.y == to.y && from.z == to.z) return false;
   return FirstHitCapsule(t, normal, from, to, m_cylinderRadius + radius);
+}
+
+bool plCollisionModelCapsule::TestLine(float& tIn, float& tOut, const mlVector3D& p0, const mlVector3D& p1) const {
+  if (!plCollisionModelCylinderGeneric::TestLine(tIn, tOut, p0, p1)) {
+    tIn = kEmptyInterval;
+    tOut = -kEmptyInterval;
+  }
+  const mlVector3D d = p1 - p0;
+  const float a = d * d;
+  if (a < kShortSegment) return tIn <= 1.0f && tOut >= 0.0f;
+  const mlVector3D ends[2] = {GetTop(), GetBottom()};
+  for (const mlVector3D& end : ends) {
+    const mlVector3D w = p0 - end;
+    const float b = 2.0f * (d * w);
+    const float c = w * w - m_cylinderRadius * m_cylinderRadius;
+    const float discriminant = b * b - 4.0f * a * c;
+    if (discriminant < 0.0f) continue;
+    const float root = std::sqrt(discriminant);
+    tIn = std::fmin(tIn, (-b - root) / (2.0f * a));
+    tOut = std::fmax(tOut, (-b + root) / (2.0f * a));
+  }
+  return tIn <= 1.0f && tOut >= 0.0f;
 }

@@ -14,7 +14,8 @@ class plCollisionModelCapsule : public plCollisionModelCylinderGeneric {
   bool IsPointInModel(const mlVector3D& p) const override;
   // The side, then the end sphere at the top, then the one at the bottom: the first that answers wins.
   bool TestLine(float& t, mlVector3D& normal, const mlVector3D& p0, const mlVector3D& p1) const override;
-  using plCollisionModel::TestLine;
+  // The body's interval widened to hold both end spheres' crossings.
+  bool TestLine(float& tIn, float& tOut, const mlVector3D& p0, const mlVector3D& p1) const override;
 
   bool IsSphereInModel(const mlVector3D& centre, float radius) const;
   // Fails at once for a sphere that does not move.

@@ -12,6 +12,8 @@ constexpr float kParallelToCaps = 0.0001f;
 constexpr float kAlongAxis = 0.000001f;
 // Below this share of n along a direction, the lowest point does not move that way.
 constexpr float kLowestPointTolerance = 0.01f;
+// The open end of an interval that a parallel segment leaves unbounded.
+constexpr float kUnbounded = 3.4e37f;
 
 }  // namespace
 
@@ -132,4 +134,44 @@ mlVector3D plCollisionModelCylinderGeneric::GetLowestPoint(const mlVector3D& n) 
     }
   }
   return p;
+}
+
+bool plCollisionModelCylinderGeneric::TestLine(float& tIn, float& tOut, const mlVector3D& p0,
+                                               const mlVector3D& p1) const {
+  const mlVector3D d = p1 - p0;
+  const mlVector3D w = p0 - m_centre;
+  const float dd = d * m_axis;
+  const float wa = w * m_axis;
+  float slabLow = -kUnbounded;
+  float slabHigh = kUnbounded;
+  if (std::fabs(dd) < kParallelToCaps) {
+    if (std::fabs(wa) > m_halfLength) return false;
+  } else {
+    const float t1 = -(wa + m_halfLength) / dd;
+    const float t2 = -(wa - m_halfLength) / dd;
+    slabLow = std::fmin(t1, t2);
+    slabHigh = std::fmax(t1, t2);
+    if (slabLow > 1.0f || slabHigh < 0.0f) return false;
+  }
+  const mlVector3D W = mlVectorCross(w, m_axis);
+  const mlVector3D D = mlVectorCross(d, m_axis);
+  const float a2 = D * D;
+  const float b2 = 2.0f * (D * W);
+  const float c2 = W * W - m_cylinderRadius * m_cylinderRadius;
+  float r0 = -kUnbounded;
+  float r1 = kUnbounded;
+  if (a2 < kAlongAxis) {
+    if (c2 > 0.0f) return false;
+  } else {
+    const float discriminant = b2 * b2 - 4.0f * a2 * c2;
+    if (discriminant < 0.0f) return false;
+    const float root = std::sqrt(discriminant);
+    r0 = (-b2 - root) / (2.0f * a2);
+    r1 = (-b2 + root) / (2.0f * a2);
+    if (r0 > 1.0f || r1 < 0.0f) return false;
+  }
+  if (r1 < slabLow || r0 > slabHigh) return false;
+  tIn = std::fmax(r0, slabLow);
+  tOut = std::fmin(r1, slabHigh);
+  return true;
 }

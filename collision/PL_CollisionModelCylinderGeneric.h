@@ -13,7 +13,9 @@ class plCollisionModelCylinderGeneric : public plCollisionModel {
   bool IsPointInModel(const mlVector3D& p) const override;
   // The first hit: the nearer cap, else the side; a segment starting inside finds nothing.
   bool TestLine(float& t, mlVector3D& normal, const mlVector3D& p0, const mlVector3D& p1) const override;
-  using plCollisionModel::TestLine;
+  // The fractions where the line through p0 and p1 enters and leaves the solid cylinder (either may lie
+  // outside 0 to 1); false when the segment misses it.
+  bool TestLine(float& tIn, float& tOut, const mlVector3D& p0, const mlVector3D& p1) const override;
 
   // Whether a sphere at `centre` overlaps the model (a tolerance of 0.1 % on the limits).
   bool IsSphereInModel(const mlVector3D& centre, float radius) const;

@@ -11,6 +11,16 @@ void plCollisionResult::Reset() {
   userData = nullptr;
 }
 
+void plCollisionResult::SetContact(float contactTime, float contactDepth, const mlVector3D& contactPoint,
+                                   const mlVector3D& contactNormal) {
+  time = contactTime;
+  depth = contactDepth;
+  point = contactPoint;
+  normal = contactNormal;
+  material = nullptr;
+  userData = nullptr;
+}
+
 bool BuildResult(plCollisionResult& result, const mlVector3D& point, const mlVector3D& push) {
   const float lengthSquared = push.MagnitudeSquared();
   if (lengthSquared <= 0.0f) return false;

@@ -11,6 +11,9 @@ class plCollisionResult {
 
   // No contact: time 2.0, depth 0, point and normal zero, no material or user data.
   void Reset();
+  // A contact found by a pair test: no material or user data.
+  void SetContact(float contactTime, float contactDepth, const mlVector3D& contactPoint,
+                  const mlVector3D& contactNormal);
 
   float time;
   float depth;

@@ -331,27 +331,6 @@ bool plCollisionTestCase::XXXMeshTests() {
   return true;
 }
 
-// The box and cylinder pairs find no contact until their own tests are built.
-bool plCollisionTestCase::CylinderCylinderTests() {
-  return false;
-}
-
-bool plCollisionTestCase::BoxCylinderTests() {
-  return false;
-}
-
-bool plCollisionTestCase::CylinderBoxTests() {
-  return false;
-}
-
-bool plCollisionTestCase::SphereBoxTests() {
-  return false;
-}
-
-bool plCollisionTestCase::BoxBoxTest() {
-  return false;
-}
-
 bool plCollisionTestCase::DummyFunction() {
   return false;
 }

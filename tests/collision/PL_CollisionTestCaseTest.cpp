@@ -1,11 +1,13 @@
 #include "collision/PL_CollisionTestCase.h"
 
 #include "collision/PL_CollisionModelBox.h"
+#include "collision/PL_CollisionModelBoxAA.h"
 #include "collision/PL_CollisionModelCapsule.h"
 #include "collision/PL_CollisionModelCylinder.h"
 #include "collision/PL_CollisionModelMeshGeneric.h"
 #include "collision/PL_CollisionModelSphere.h"
 #include "foundation/maths/ML_Matrix3x4.h"
+#include "tests/support/TS_CollisionMotion.h"
 #include "tests/support/TS_Maths.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,10 @@
 namespace plCollisionTestCaseTest {
 
 using T = plCollisionTestCase;
+using ts::Motion;
+using ts::Move;
+using ts::RunPair;
+using ts::Sphere;
 
 // A mesh stand-in whose TestModel reports a fixed contact, its normal from the other model towards it.
 class FakeMesh : public plCollisionModelMeshGeneric {
@@ -40,35 +46,8 @@ class FakeMesh : public plCollisionModelMeshGeneric {
   int m_type;
 };
 
-// One model at the start and at the end of the step.
-struct Motion {
-  std::shared_ptr<plCollisionModel> start;
-  std::shared_ptr<plCollisionModel> end;
-};
-
-template <class Model, class... Args>
-Motion Move(const mlVector3D& from, const mlVector3D& to, Args... args) {
-  auto start = std::make_shared<Model>(args...);
-  auto end = std::make_shared<Model>(args...);
-  mlMatrix3x4 m = mlMatrix3x4Identity;
-  m.SetTranslation(from);
-  start->TransformFrom(m, 1.0f, *start);
-  m.SetTranslation(to);
-  end->TransformFrom(m, 1.0f, *end);
-  return {start, end};
-}
-
-Motion Sphere(const mlVector3D& from, const mlVector3D& to, float radius) {
-  return {std::make_shared<plCollisionModelSphere>(from, radius), std::make_shared<plCollisionModelSphere>(to, radius)};
-}
-
 Motion Mesh(const mlVector3D& at, int type) {
   return {std::make_shared<FakeMesh>(at, 1.0f, type), std::make_shared<FakeMesh>(at, 1.0f, type)};
-}
-
-bool RunPair(T& test, const Motion& a, const Motion& b) {
-  int lastOutcode = 0;
-  return test.Test(a.start.get(), a.end.get(), b.start.get(), b.end.get(), lastOutcode);
 }
 
 TEST(CollisionTestCase, TheTableOrdersTypesAndFillsTheSpareCell) {
@@ -113,6 +92,13 @@ TEST(CollisionTestCase, SwappingTheModelsKeepsTheContactAndTurnsTheNormal) {
       {"capsule and axis-aligned mesh",
        Move<plCollisionModelCapsule>(mlVector3D(1, 0, 0), mlVector3D(1, 0, 0), 2.0f, 0.5f),
        Mesh(mlVector3D(0, 0, 1), 7)},
+      {"sphere resting on a box", Sphere(mlVector3D(0, 0, 1.3f), mlVector3D(0, 0, 1.3f), 0.5f),
+       Move<plCollisionModelBox>(mlVector3DZero, mlVector3DZero)},
+      {"box into a resting cylinder", Move<plCollisionModelBox>(mlVector3D(-5, 0, 0), mlVector3D(-1.5f, 0, 0)),
+       Move<plCollisionModelCylinder>(mlVector3DZero, mlVector3DZero, 4.0f, 1.0f, mlVectorZ)},
+      {"axis-aligned box resting on a capsule",
+       Move<plCollisionModelBoxAA>(mlVector3D(0, 0, 2.8f), mlVector3D(0, 0, 2.8f)),
+       Move<plCollisionModelCapsule>(mlVector3DZero, mlVector3DZero, 4.0f, 0.5f)},
   };
   for (const Case& c : cases) {
     T forward, backward;
@@ -226,14 +212,6 @@ TEST(CollisionTestCase, CapsulePairs) {
     EXPECT_NEAR(r.depth, c.depth, 1e-4f) << c.name;
     EXPECT_TRUE(ts::VectorNear(r.normal, c.normal, 1e-4f)) << c.name;
   }
-}
-
-TEST(CollisionTestCase, BoxPairsFindNoContactYet) {
-  T test;
-  const Motion box = Move<plCollisionModelBox>(mlVector3DZero, mlVector3DZero);
-  EXPECT_FALSE(RunPair(test, box, Move<plCollisionModelCapsule>(mlVector3DZero, mlVector3DZero, 4.0f, 0.5f)));
-  EXPECT_FALSE(RunPair(test, box, box));
-  EXPECT_EQ(test.GetResult().time, plCollisionResult::kNoContact);
 }
 
 TEST(CollisionTestCase, BoundingSpheresThatNeverMeetAreRejected) {

@@ -51,18 +51,23 @@ class CollisionWorld {
     return Entity(std::make_unique<plCollisionModelSphere>(mlVector3DZero, radius), position, material);
   }
 
-  // A sphere that follows a dynamic body of the given mass and velocity (per tick).
-  plCollisionEntity* BodySphere(const mlVector3D& position, float radius, float mass, const mlVector3D& velocity,
-                                plCollisionMaterial* material) {
-    plCollisionModelPath* path = Path(std::make_unique<plCollisionModelSphere>(mlVector3DZero, radius));
+  // A model that follows a dynamic body of the given mass, moments of inertia and velocity (per tick).
+  plCollisionEntity* Body(std::unique_ptr<plCollisionModel> model, const mlVector3D& position, float mass,
+                          const mlVector3D& inertia, const mlVector3D& velocity, plCollisionMaterial* material) {
+    plCollisionModelPath* path = Path(std::move(model));
     bodies.push_back(std::make_unique<plPhysicsDynamicBody>());
     plPhysicsDynamicBody& body = *bodies.back();
     body.SetMass(mass);
-    body.SetInertia(
-        mlVector3D(0.4f * mass * radius * radius, 0.4f * mass * radius * radius, 0.4f * mass * radius * radius));
+    body.SetInertia(inertia);
     body.SetPosition(position);
     body.SetVelocity(velocity);
     return plCollisionManager::CreateCollisionEntity(&body, path, material);
+  }
+  plCollisionEntity* BodySphere(const mlVector3D& position, float radius, float mass, const mlVector3D& velocity,
+                                plCollisionMaterial* material) {
+    const float moment = 0.4f * mass * radius * radius;
+    return Body(std::make_unique<plCollisionModelSphere>(mlVector3DZero, radius), position, mass,
+                mlVector3D(moment, moment, moment), velocity, material);
   }
 
   std::vector<std::unique_ptr<plCollisionModel>> models;
