@@ -82,6 +82,9 @@ class anAnimationSplineKeyed : public anAnimationSpline<T> {
   void SetKeyData(int index, const T& value) { keys[index].data = value; }
 
  protected:
+  template <class Spline>
+  friend class anSplineFitter;
+
   float Tween(int i, float time) const {
     this->keyIndexCache = i;
     return (time - keys[i].time) / (keys[i + 1].time - keys[i].time);
