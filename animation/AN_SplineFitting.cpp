@@ -179,8 +179,7 @@ anAnimationSplineCubic<T>::anAnimationSplineCubic(const anAnimationSpline<T>* so
 }
 
 template <class T>
-anAnimationSplineCubicC2<T>::anAnimationSplineCubicC2(const anAnimationSpline<T>* source, float tolerance,
-                                                      float step) {
+anAnimationSplineCubicC2<T>::anAnimationSplineCubicC2(const anAnimationSpline<T>* source, float tolerance, float step) {
   anSplineFitter<anAnimationSplineCubicC2<T>>(*this, source, tolerance, step).Fit();
 }
 
@@ -255,9 +254,9 @@ void anAnimationSplineCubicC2<T>::Jiggle(int first, const T* samples, float tole
       for (int c = 0; c < anSplineValue::Components(key.data); ++c) {
         float& data = anSplineValue::Component(key.data, c);
         float& velocity = anSplineValue::Component(key.velocity, c);
-        for (auto [value, low, high] : {std::tuple<float*, float, float>{&data, data - delta, data + delta},
-                                        {&velocity, velocity * (1.0f + g_jiggleResolution),
-                                         velocity * (1.0f - g_jiggleResolution)}}) {
+        for (auto [value, low, high] :
+             {std::tuple<float*, float, float>{&data, data - delta, data + delta},
+              {&velocity, velocity * (1.0f + g_jiggleResolution), velocity * (1.0f - g_jiggleResolution)}}) {
           float choice = *value;
           for (float trial : {low, high}) {
             *value = trial;
@@ -276,8 +275,7 @@ void anAnimationSplineCubicC2<T>::Jiggle(int first, const T* samples, float tole
 }
 
 template <class T>
-anAnimationSplineScalar<T>::anAnimationSplineScalar(const anAnimationSpline<T>* source, float tolerance,
-                                                    float step) {
+anAnimationSplineScalar<T>::anAnimationSplineScalar(const anAnimationSpline<T>* source, float tolerance, float step) {
   const int n = source->GetKeyFrameCount();
   T sum{};
   for (int i = 0; i < n; ++i) sum = anSplineValue::Mix(sum, 1.0f, source->GetDataSlow(source->GetKeyTime(i)), 1.0f);
@@ -324,10 +322,9 @@ float GetMaximumDifference(const anAnimationSpline<T>* a, const anAnimationSplin
 template <class T>
 void ReduceSpline(anAnimationSpline<T>** spline, float tolerance, float step) {
   anAnimationSpline<T>* source = *spline;
-  anAnimationSpline<T>* candidates[] = {new anAnimationSplineLinear<T>(source, tolerance, step),
-                                        new anAnimationSplineCubicC2<T>(source, tolerance, step),
-                                        new anAnimationSplineCubic<T>(source, tolerance, step),
-                                        new anAnimationSplineScalar<T>(source, tolerance, step)};
+  anAnimationSpline<T>* candidates[] = {
+      new anAnimationSplineLinear<T>(source, tolerance, step), new anAnimationSplineCubicC2<T>(source, tolerance, step),
+      new anAnimationSplineCubic<T>(source, tolerance, step), new anAnimationSplineScalar<T>(source, tolerance, step)};
   const float cost0 = static_cast<float>(source->GetMemorySize().GetTotalCost());
   float bestSaving = 0.0f;
   anAnimationSpline<T>* best = nullptr;
@@ -365,14 +362,14 @@ bool anAnimationSpline<T>::IsIdentity(const T& value, float tolerance) const {
   return true;
 }
 
-#define AN_FITTING_INSTANCES(T)                                                                            \
-  template anAnimationSplineLinear<T>::anAnimationSplineLinear(const anAnimationSpline<T>*, float, float); \
-  template anAnimationSplineCubic<T>::anAnimationSplineCubic(const anAnimationSpline<T>*, float, float);   \
+#define AN_FITTING_INSTANCES(T)                                                                              \
+  template anAnimationSplineLinear<T>::anAnimationSplineLinear(const anAnimationSpline<T>*, float, float);   \
+  template anAnimationSplineCubic<T>::anAnimationSplineCubic(const anAnimationSpline<T>*, float, float);     \
   template anAnimationSplineCubicC2<T>::anAnimationSplineCubicC2(const anAnimationSpline<T>*, float, float); \
-  template anAnimationSplineScalar<T>::anAnimationSplineScalar(const anAnimationSpline<T>*, float, float); \
-  template bool anAnimationSpline<T>::IsIdentity(const T&, float) const;                                   \
-  template float GetMaximumDifference<T>(const anAnimationSpline<T>*, const anAnimationSpline<T>*, float); \
-  template void ReduceSpline<T>(anAnimationSpline<T>**, float, float);                                     \
+  template anAnimationSplineScalar<T>::anAnimationSplineScalar(const anAnimationSpline<T>*, float, float);   \
+  template bool anAnimationSpline<T>::IsIdentity(const T&, float) const;                                     \
+  template float GetMaximumDifference<T>(const anAnimationSpline<T>*, const anAnimationSpline<T>*, float);   \
+  template void ReduceSpline<T>(anAnimationSpline<T>**, float, float);                                       \
   template void ReduceToLinear<T>(anAnimationSpline<T>**, float, float);
 
 AN_FITTING_INSTANCES(float)
