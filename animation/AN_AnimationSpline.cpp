@@ -11,6 +11,8 @@
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_StringFunctions.h"
 
+#include <memory>
+
 const qorString anAnimationSpline_TypeName = "Keyframe";
 const qorString anAnimationSplineLinear_TypeName = "Linear";
 const qorString anAnimationSplineCubic_TypeName = "Cubic";
@@ -99,10 +101,11 @@ template <class T>
 anAnimationSpline<T>* anAnimationSpline<T>::LoadSpline(pkSerialiser& s) {
   anSplineNesting nesting(s);
   const qorString name = s.PeekBlockType();
-  anAnimationSpline<T>* spline = GetNewSpline(name);
+  // Held until read, so that a read that stops on bad data does not leave it behind.
+  std::unique_ptr<anAnimationSpline<T>> spline(GetNewSpline(name));
   if (spline != nullptr) {
     spline->Serialise(s);
-    return spline;
+    return spline.release();
   }
   anAnimationManager::FileLoadError(qorFormatString("Unrecognised splineType: %s", name.c_str()).c_str());
   s.SkipBlock();

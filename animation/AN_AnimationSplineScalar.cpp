@@ -107,6 +107,7 @@ void anAnimationSplineScalar<T>::SerialiseData(pkSerialiser& s) {
   anSplineValue::Serialise(s, direction);
   if (s.Input()) {
     delete scalarSpline;
+    scalarSpline = nullptr;
     scalarSpline = anAnimationSpline<float>::LoadSpline(s);
   } else if (scalarSpline != nullptr) {
     scalarSpline->Serialise(s);

@@ -17,7 +17,7 @@ void anSplineCheckKeyItem(pkSerialiser& s) {
 
 anSplineNesting::anSplineNesting(pkSerialiser& s) {
   if (++s_nestingDepth > kMaximumDepth) {
-    s_nestingDepth = 0;
+    --s_nestingDepth;
     qorFatalBadData(s.FileName().c_str(), s.Tell(), "spline blocks nested too deep");
   }
 }

@@ -3,7 +3,7 @@
 #include "animation/AN_PackedSplines.h"
 #include "files/PK_Serialiser.h"
 #include "tests/animation/AN_SplineTestSupport.h"
-#include "tests/support/TS_SplineWriter.h"
+#include "tests/support/TS_SplineObjectWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,9 @@ TEST_P(AnimationSplineFile, UnknownTypesAndVersionsAreReportedAndSkipped) {
     std::unique_ptr<anAnimationSpline<float>> spline(anAnimationSpline<float>::LoadSpline(*s));
     EXPECT_EQ(spline->GetKeyFrameCount(), 0);
     EXPECT_EQ(spline->GetDataSlow(1.0f), 0.0f);
-    if (i < 2) EXPECT_NE(dynamic_cast<anAnimationSplineCubicC2<float>*>(spline.get()), nullptr);
+    if (i < 2) {
+      EXPECT_NE(dynamic_cast<anAnimationSplineCubicC2<float>*>(spline.get()), nullptr);
+    }
   }
   std::unique_ptr<anAnimationSpline<float>> after(anAnimationSpline<float>::LoadSpline(*s));
   EXPECT_EQ(after->GetDataSlow(0.0f), 4.0f);

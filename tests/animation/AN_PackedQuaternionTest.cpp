@@ -4,7 +4,7 @@
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/maths/ML_Vector4D.h"
 #include "tests/animation/AN_SplineTestSupport.h"
-#include "tests/support/TS_SplineWriter.h"
+#include "tests/support/TS_SplineObjectWriter.h"
 
 #include <gtest/gtest.h>
 
