@@ -102,16 +102,7 @@ class anAnimationSplineKeyed : public anAnimationSpline<T> {
       for (int i = 0; i < this->keyFrameCount; ++i) serialiseKey(s, keys[i]);
       return subVersion;
     }
-    anSplineCheckKeyCount(s, this->keyFrameCount);
-    std::vector<Key> read;
-    read.reserve(static_cast<std::size_t>(std::min(this->keyFrameCount, 4096)));
-    for (int i = 0; i < this->keyFrameCount; ++i) {
-      anSplineCheckKeyItem(s);
-      Key key{};
-      serialiseKey(s, key);
-      read.push_back(key);
-    }
-    ReplaceKeys(read);
+    ReadKeys(s, serialiseKey);
     return subVersion;
   }
 
@@ -123,16 +114,7 @@ class anAnimationSplineKeyed : public anAnimationSpline<T> {
     s.TextNewLine();
     s.BeginBlock("keyTimeArray", nullptr);
     if (s.Input()) {
-      anSplineCheckKeyCount(s, this->keyFrameCount);
-      std::vector<Key> read;
-      read.reserve(static_cast<std::size_t>(std::min(this->keyFrameCount, 4096)));
-      for (int i = 0; i < this->keyFrameCount; ++i) {
-        anSplineCheckKeyItem(s);
-        Key key{};
-        anSplineValue::Serialise(s, key.time);
-        read.push_back(key);
-      }
-      ReplaceKeys(read);
+      ReadKeys(s, [](pkSerialiser& ser, Key& key) { anSplineValue::Serialise(ser, key.time); });
     } else {
       for (int i = 0; i < this->keyFrameCount; ++i) anSplineValue::Serialise(s, keys[i].time);
     }
@@ -153,6 +135,22 @@ class anAnimationSplineKeyed : public anAnimationSpline<T> {
   Key* keys = nullptr;
 
  private:
+  // Reads `keyFrameCount` keys item by item, so that a count the data does not hold stops before any array
+  // of that size is made; then makes the key array.
+  template <class ReadKey>
+  void ReadKeys(pkSerialiser& s, ReadKey readKey) {
+    anSplineCheckKeyCount(s, this->keyFrameCount);
+    std::vector<Key> read;
+    read.reserve(static_cast<std::size_t>(std::min(this->keyFrameCount, 4096)));
+    for (int i = 0; i < this->keyFrameCount; ++i) {
+      anSplineCheckKeyItem(s);
+      Key key{};
+      readKey(s, key);
+      read.push_back(key);
+    }
+    ReplaceKeys(read);
+  }
+
   static Key* CopyKeys(const Key* source, int count) {
     if (count <= 0 || source == nullptr) return nullptr;
     Key* copy = new Key[static_cast<std::size_t>(count)];

@@ -39,6 +39,16 @@ Packed EncodeGlobal() {
   return Packed(mlVector4D(anGlobalQuaternion.w, anGlobalQuaternion.x, anGlobalQuaternion.y, anGlobalQuaternion.z));
 }
 
+// The packed value of the spline at `time`, times the weight; the shared quaternion keeps what it held.
+Packed WeightedThroughGlobal(const anAnimationSpline<Packed>& spline, float time, float weight) {
+  const mlQuaternion saved = anGlobalQuaternion;
+  Packed unused;
+  spline.GetData(unused, time);
+  const Packed result = EncodeGlobal() * weight;
+  anGlobalQuaternion = saved;
+  return result;
+}
+
 }  // namespace
 
 template <>
@@ -125,10 +135,7 @@ void anAnimationSplineCubic<Packed>::GetData(Packed&, float time) const {
 
 template <>
 void anAnimationSplineCubic<Packed>::GetData(Packed& out, float time, float weight) const {
-  const mlQuaternion saved = anGlobalQuaternion;
-  GetData(out, time);
-  out = EncodeGlobal() * weight;
-  anGlobalQuaternion = saved;
+  out = WeightedThroughGlobal(*this, time, weight);
 }
 
 template <>
@@ -204,10 +211,7 @@ void anAnimationSplineCubicC2<Packed>::GetData(Packed&, float time) const {
 
 template <>
 void anAnimationSplineCubicC2<Packed>::GetData(Packed& out, float time, float weight) const {
-  const mlQuaternion saved = anGlobalQuaternion;
-  GetData(out, time);
-  out = EncodeGlobal() * weight;
-  anGlobalQuaternion = saved;
+  out = WeightedThroughGlobal(*this, time, weight);
 }
 
 template <>
