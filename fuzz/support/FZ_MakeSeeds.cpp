@@ -1,13 +1,14 @@
 // Writes the generated seeds of the fuzz targets' corpora (binary serialiser files and zip archives, and
 // the text form of the same serialiser content) into the folder given, one sub-folder per target.
-#include "tests/support/TS_CollisionData.h"
-#include "tests/sound/TS_SoundStatusWriter.h"
 #include "fuzz/FZ_GraphicsChain.h"
 #include "platform/vu/VU_ProgramImage.h"
+#include "tests/sound/TS_SoundStatusWriter.h"
+#include "tests/support/TS_CollisionData.h"
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_GraphicsPackets.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_SoundWriter.h"
+#include "tests/support/TS_SplineWriter.h"
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/sound/TL_MusicStreamWriter.h"
 #include "tools/sound/TL_ToneBankWriter.h"
@@ -267,6 +268,59 @@ int main(int argc, char** argv) {
   priority.managed = {{101, 10001, 0}, {102, 10002, 1}};
   priority.stealable = {{103, 20000, 2}};
   fzMakeSeeds_Write(root / "FZ_SoundStatus", "priority.bin", priority.Bytes());
+  // Animation splines: every key type over float, 3-D, 4-D and packed values in both forms (first byte: form
+  // in bit 0, value type in bits 1-2), a Cubic of the first form with tangents, a Scalar, a packed binary Cubic.
+  for (bool binary : {false, true}) {
+    const std::string suffix = binary ? ".bin" : ".txt";
+    auto choice = [binary](int type) {
+      return std::string(1, static_cast<char>('0' + (type << 1) + (binary ? 1 : 0)));
+    };
+    auto write = [&](const std::string& name, int type, const ts::SerialiserWriter& w) {
+      fzMakeSeeds_Write(root / "FZ_AnimationSpline", name + suffix, choice(type) + w.Bytes());
+    };
+    const std::vector<ts::SplineKey<float>> f = {
+        {0.0f, {0.0f, 0.5f, 1.0f}}, {1.0f, {2.0f, 1.0f, 3.0f}}, {2.5f, {1.0f, 0.0f, -1.0f}}};
+    for (const auto& [type, count] :
+         std::vector<std::pair<std::string, int>>{{"Constant", 1}, {"Linear", 1}, {"Cubic", 3}, {"CubicC2", 2}}) {
+      std::vector<ts::SplineKey<float>> keys = f;
+      for (auto& key : keys) key.values.resize(static_cast<std::size_t>(count));
+      ts::SerialiserWriter w(binary);
+      ts::WriteKeyedSpline<float>(w, type, keys, type == "Cubic" ? 2 : 1);
+      write("float" + type, 0, w);
+      std::vector<ts::SplineKey<mlVector3D>> v3;
+      std::vector<ts::SplineKey<mlVector4D>> v4;
+      std::vector<ts::SplineKey<ts::PackedValue>> packed;
+      for (const auto& key : keys) {
+        v3.push_back({key.time, {}});
+        v4.push_back({key.time, {}});
+        packed.push_back({key.time, {}});
+        for (float x : key.values) {
+          v3.back().values.push_back(mlVector3D(x, 0.5f * x, 0.1f));
+          v4.back().values.push_back(mlVector4D(-0.5f, x, 0.25f, 0.1f));
+          packed.back().values.push_back({static_cast<std::int16_t>(30000 - 1000 * x), 21213, -5, 700});
+        }
+      }
+      ts::SerialiserWriter w3(binary), w4(binary), wp(binary);
+      ts::WriteKeyedSpline<mlVector3D>(w3, type, v3, type == "Cubic" ? 2 : 1);
+      ts::WriteKeyedSpline<mlVector4D>(w4, type, v4, type == "Cubic" ? 2 : 1);
+      ts::WriteKeyedSpline<ts::PackedValue>(wp, type, packed, type == "Cubic" ? 2 : 1);
+      write("vector3" + type, 1, w3);
+      write("vector4" + type, 2, w4);
+      write("packed" + type, 3, wp);
+    }
+    ts::SerialiserWriter old(binary);
+    ts::WriteKeyedSpline1<float>(old, "Cubic", f, {"keyDataArray:", "keyVelocityStartArray:", "keyVelocityEndArray:"});
+    write("floatCubicVersion1", 0, old);
+    ts::SerialiserWriter scalar(binary);
+    ts::SplineHeader(scalar, "Scalar", 2);
+    scalar.Text("keyFrameCount:\t").Int(3).NewLine().Text("SubVersion\t").Int(1).NewLine();
+    ts::SplineValue(scalar, mlVector3D(0.0f, 1.0f, 0.0f));
+    std::vector<ts::SplineKey<float>> linear = f;
+    for (auto& key : linear) key.values.resize(1);
+    ts::WriteKeyedSpline<float>(scalar, "Linear", linear, 1);
+    scalar.EndBlock();
+    write("vector3Scalar", 1, scalar);
+  }
   fzMakeSeeds_Sound(root);
   const std::filesystem::path chains = root / "FZ_GraphicsChain";
   fzMakeSeeds_Write(chains, "terminator.bin", fzMakeSeeds_Terminator());
