@@ -89,6 +89,14 @@ int pkTextInputStream::Tell() {
 }
 
 bool pkTextInputStream::ReadToken(char* token, int capacity, bool keepNewLine) {
+  const char* held;
+  int heldLength;
+  if (PeekHeldToken(held, heldLength, capacity - 1)) {
+    std::memcpy(token, held, static_cast<std::size_t>(heldLength));
+    token[heldLength] = 0;
+    SkipHeldToken(held, heldLength, keepNewLine);
+    return true;
+  }
   char c;
   do {
     if (!GetByte(c)) {

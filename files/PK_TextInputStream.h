@@ -41,6 +41,26 @@ class pkTextInputStream : public pkInputStream {
     }
     return GetByteRefilling(c);
   }
+  // The next token, when the whitespace before it, the token itself (at most `maximum` characters) and the
+  // whitespace character that ends it all lie in the read-ahead: `length` characters at `token`, nothing
+  // consumed. False otherwise; the byte-by-byte reads then take over.
+  bool PeekHeldToken(const char*& token, int& length, int maximum) const {
+    const char* p = m_ahead + m_aheadNext;
+    const char* const end = m_ahead + m_aheadFill;
+    while (p < end && pkIsTextSpace(*p)) ++p;
+    const char* const start = p;
+    const char* const limit = end - start > maximum ? start + maximum + 1 : end;
+    while (p < limit && !pkIsTextSpace(*p)) ++p;
+    if (p == limit) return false;
+    token = start;
+    length = static_cast<int>(p - start);
+    return true;
+  }
+  // Passes over a token PeekHeldToken gave and the character that ends it, but a newline when `keepNewLine`.
+  void SkipHeldToken(const char* token, int length, bool keepNewLine) {
+    const char* after = token + length;
+    m_aheadNext = static_cast<int>(after - m_ahead) + (keepNewLine && *after == '\n' ? 0 : 1);
+  }
   // Tell and Seek without their calls while the position lies in the read-ahead.
   int Position() { return m_aheadFill > 0 ? m_aheadStart + m_aheadNext : Tell(); }
   void SetPosition(int position) {
