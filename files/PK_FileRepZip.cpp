@@ -121,6 +121,17 @@ int pkFileRepZip::ReadText(unsigned char* out, int bytes) {
     }
     int used = 0;
     while (used < available && delivered < bytes) {
+      // A run without a CR goes across as it is.
+      int run = available - used < bytes - delivered ? available - used : bytes - delivered;
+      if (const void* cr = std::memchr(source + used, '\r', static_cast<std::size_t>(run))) {
+        run = static_cast<int>(static_cast<const unsigned char*>(cr) - (source + used));
+      }
+      if (run > 0) {
+        std::memcpy(out + delivered, source + used, static_cast<std::size_t>(run));
+        delivered += run;
+        used += run;
+        continue;
+      }
       unsigned char c = source[used];
       if (c == '\r' && s.current + used + 1 < s.end) {
         if (used + 1 >= available) break;  // the byte after the CR is in the next chunk

@@ -374,6 +374,12 @@ bool pkSerialiser::BlockEnded() {
     if (m_blocks.empty() || m_stream->Eof()) return m_stream->Eof();
     return Position() >= m_blocks.back().blockEnd;
   }
+  const char* held;
+  int heldLength;
+  if (m_text && m_text->PeekHeldToken(held, heldLength, kWordBufferSize - 1)) {
+    // As the word would read: it ends at a 0 byte.
+    return held[0] == 0 || (held[0] == '}' && (heldLength == 1 || held[1] == 0));
+  }
   const bool wasGood = m_stream->Good();
   int start = Position();
   char word[kWordBufferSize];
@@ -502,6 +508,13 @@ pkSerialiser& pkSerialiser::StringData(qorString& string) {
 pkSerialiser& pkSerialiser::Word(qorString& word) {
   if (Binary()) {
     ReadBinaryString(word, kMaximumBinaryWord);
+    return *this;
+  }
+  const char* held;
+  int heldLength;
+  if (m_text && m_text->PeekHeldToken(held, heldLength, kMaximumTextWord)) {
+    word.assign(held, strnlen(held, static_cast<std::size_t>(heldLength)));
+    m_text->SkipHeldToken(held, heldLength, true);
     return *this;
   }
   if (!SkipWhitespace()) {

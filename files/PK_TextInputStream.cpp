@@ -35,7 +35,11 @@ bool pkTextInputStream::GetByteRefilling(char& c) {
   const int size = Size();
   int chunk = size - start < kReadAheadBytes ? size - start : kReadAheadBytes;
   if (start >= m_slowUntil && chunk > 1) {
-    ReadRaw(m_ahead, chunk);
+    if (chunk > m_aheadCapacity) {
+      m_ahead.reset(new char[static_cast<std::size_t>(chunk)]);
+      m_aheadCapacity = chunk;
+    }
+    ReadRaw(m_ahead.get(), chunk);
     if (m_good && TellRaw() == start + chunk) {
       m_good = wasGood;
       m_aheadStart = start;
@@ -62,12 +66,12 @@ pkStream& pkTextInputStream::SerialiseData(void* buffer, int size) {
   }
   const int held = m_aheadFill - m_aheadNext;
   if (size <= held) {
-    std::memcpy(buffer, m_ahead + m_aheadNext, static_cast<std::size_t>(size));
+    std::memcpy(buffer, m_ahead.get() + m_aheadNext, static_cast<std::size_t>(size));
     m_aheadNext += size;
     return *this;
   }
   // The stream below stands at the end of the read-ahead: the rest comes straight from it.
-  std::memcpy(buffer, m_ahead + m_aheadNext, static_cast<std::size_t>(held));
+  std::memcpy(buffer, m_ahead.get() + m_aheadNext, static_cast<std::size_t>(held));
   m_aheadFill = 0;
   m_aheadNext = 0;
   ReadRaw(static_cast<char*>(buffer) + held, size - held);
@@ -89,6 +93,14 @@ int pkTextInputStream::Tell() {
 }
 
 bool pkTextInputStream::ReadToken(char* token, int capacity, bool keepNewLine) {
+  const char* held;
+  int heldLength;
+  if (PeekHeldToken(held, heldLength, capacity - 1)) {
+    std::memcpy(token, held, static_cast<std::size_t>(heldLength));
+    token[heldLength] = 0;
+    SkipHeldToken(held, heldLength, keepNewLine);
+    return true;
+  }
   char c;
   do {
     if (!GetByte(c)) {

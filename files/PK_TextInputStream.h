@@ -4,6 +4,8 @@
 #pragma once
 #include "files/PK_InputStream.h"
 
+#include <memory>
+
 // The whitespace that separates tokens: space, tab, newline, vertical tab, form feed and carriage return (the C
 // library's isspace in the program's locale, without its call).
 inline bool pkIsTextSpace(char c) {
@@ -40,6 +42,26 @@ class pkTextInputStream : public pkInputStream {
       return true;
     }
     return GetByteRefilling(c);
+  }
+  // The next token, when the whitespace before it, the token itself (at most `maximum` characters) and the
+  // whitespace character that ends it all lie in the read-ahead: `length` characters at `token`, nothing
+  // consumed. False otherwise; the byte-by-byte reads then take over.
+  bool PeekHeldToken(const char*& token, int& length, int maximum) const {
+    const char* p = m_ahead.get() + m_aheadNext;
+    const char* const end = m_ahead.get() + m_aheadFill;
+    while (p < end && pkIsTextSpace(*p)) ++p;
+    const char* const start = p;
+    const char* const limit = end - start > maximum ? start + maximum + 1 : end;
+    while (p < limit && !pkIsTextSpace(*p)) ++p;
+    if (p == limit) return false;
+    token = start;
+    length = static_cast<int>(p - start);
+    return true;
+  }
+  // Passes over a token PeekHeldToken gave and the character that ends it, but a newline when `keepNewLine`.
+  void SkipHeldToken(const char* token, int length, bool keepNewLine) {
+    const char* after = token + length;
+    m_aheadNext = static_cast<int>(after - m_ahead.get()) + (keepNewLine && *after == '\n' ? 0 : 1);
   }
   // Tell and Seek without their calls while the position lies in the read-ahead.
   int Position() { return m_aheadFill > 0 ? m_aheadStart + m_aheadNext : Tell(); }
@@ -80,8 +102,10 @@ class pkTextInputStream : public pkInputStream {
 
   // m_ahead[0] lies at position m_aheadStart; m_aheadFill bytes are held (0: no read-ahead, the stream below
   // is where reading goes on) and m_aheadNext is the next to deliver. Translated line ends make a chunk's
-  // positions uneven: such data is read byte by byte up to m_slowUntil.
-  char m_ahead[kReadAheadBytes];
+  // positions uneven: such data is read byte by byte up to m_slowUntil. The buffer is no larger than the
+  // longest chunk read so far, so that a small file does not cost a full read-ahead.
+  std::unique_ptr<char[]> m_ahead;
+  int m_aheadCapacity = 0;
   int m_aheadStart = 0;
   int m_aheadFill = 0;
   int m_aheadNext = 0;

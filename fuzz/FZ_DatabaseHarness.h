@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,10 +21,34 @@ namespace fz {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
 
-// Runs `load` with the files readable by name, surviving a fatal error (which unwinds the load, so what it
-// holds is freed); everything the next run relies on is reset.
-template <class Load>
-void RunWithFiles(const Files& files, Load load) {
+namespace detail {
+
+// Serves `files` from one archive in memory; while they stay the same the archive stays open, so that the
+// loads of one input (and companion files that never change) do not build it again.
+class ServedFiles {
+ public:
+  void Serve(const Files& files) {
+    if (m_archive && files == m_files) return;
+    m_archive.reset();
+    m_files = files;
+    ts::ZipWriter writer;
+    for (const auto& [name, bytes] : files) writer.Add(name, bytes);
+    m_zip = writer.Build();
+    m_archive = std::make_unique<pkxEmbeddedZipArchive>(m_zip.data(), static_cast<int>(m_zip.size()));
+  }
+
+ private:
+  Files m_files;
+  std::string m_zip;
+  std::unique_ptr<pkxEmbeddedZipArchive> m_archive;
+};
+
+inline ServedFiles& InputFiles() {
+  static ServedFiles served;
+  return served;
+}
+
+inline void Prepare() {
   static const bool ready = [] {
     pkSetFileSources(0);                                      // the archive only: nothing comes from the disk
     pkZipFileDirectory::GetDirectory().UseCurrentPath(true);  // as the game's start-up leaves it
@@ -31,20 +56,30 @@ void RunWithFiles(const Files& files, Load load) {
     return true;
   }();
   (void)ready;
-  static std::string zip;
-  static pkxEmbeddedZipArchive* archive = nullptr;
+}
+
+}  // namespace detail
+
+// Companion files that are the same for every input (fixed dictionaries), readable by name from the first
+// call on; their archive is built once. Names must differ from those RunWithFiles serves.
+inline void ServeFixedFiles(const Files& files) {
+  detail::Prepare();
+  static detail::ServedFiles fixed;
+  fixed.Serve(files);
+}
+
+// Runs `load` with the files readable by name, surviving a fatal error (which unwinds the load, so what it
+// holds is freed); everything the next run relies on is reset: every dictionary the load left goes.
+template <class Load>
+void RunWithFiles(const Files& files, Load load) {
+  detail::Prepare();
   static Load* current = nullptr;
-  ts::ZipWriter writer;
-  for (const auto& [name, bytes] : files) writer.Add(name, bytes);
-  zip = writer.Build();
-  archive = new pkxEmbeddedZipArchive(zip.data(), static_cast<int>(zip.size()));
+  detail::InputFiles().Serve(files);
   current = &load;
   fzRunSurvivingFatalErrors([](const std::uint8_t*, std::size_t) { (*current)(); }, nullptr, 0);
   dbDictionaryManager::Shutdown();
   dbDictionaryManager::Startup(true);
   pkDirectory::Instance().Reset();
-  delete archive;
-  archive = nullptr;
 }
 
 inline std::string Input(const std::uint8_t* data, std::size_t size) {

@@ -11,7 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string base = ts::BaseDictionary(false);
   static const std::string creature = ts::CreatureDictionary(false);
-  const fz::Files files = {{"Base.tmd", base}, {"Creature.tmd", creature}, {"Fuzz.tdb", fz::Input(data, size)}};
+  static const bool fixedServed = (fz::ServeFixedFiles({{"Base.tmd", base}, {"Creature.tmd", creature}}), true);
+  (void)fixedServed;
+  const fz::Files files = {{"Fuzz.tdb", fz::Input(data, size)}};
   for (bool flatten : {false, true}) {
     fz::RunWithFiles(files, [flatten] {
       dbDatabase database;

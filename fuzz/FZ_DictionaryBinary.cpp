@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input = fz::Input(data, size);
   static const std::string baseText = ts::BaseDictionary(false);
   static const std::string baseBinary = ts::BaseDictionary(true);
-  const fz::Files files = {{"Base.tmd", baseText}, {"Base.bmd", baseBinary}, {"Fuzz.bmd", input}, {"Self.bmd", input}};
+  static const bool fixedServed = (fz::ServeFixedFiles({{"Base.tmd", baseText}, {"Base.bmd", baseBinary}}), true);
+  (void)fixedServed;
+  const fz::Files files = {{"Fuzz.bmd", input}, {"Self.bmd", input}};
   fz::RunWithFiles(files, [] {
     if (dbDictionary* dictionary = dbDictionaryManager::LoadDictionary("Fuzz.bmd")) {
       dbDictionaryManager::ReleaseDictionary(dictionary);

@@ -11,7 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input = fz::Input(data, size);
   static const std::string base = ts::BaseDictionary(false);
-  const fz::Files files = {{"Base.tmd", base}, {"Fuzz.tmd", input}, {"Self.tmd", input}};
+  static const bool fixedServed = (fz::ServeFixedFiles({{"Base.tmd", base}}), true);
+  (void)fixedServed;
+  const fz::Files files = {{"Fuzz.tmd", input}, {"Self.tmd", input}};
   fz::RunWithFiles(files, [] {
     if (dbDictionary* dictionary = dbDictionaryManager::LoadDictionary("Fuzz.tmd")) {
       dbDictionaryManager::ReleaseDictionary(dictionary);

@@ -1,6 +1,7 @@
 #include "files/PK_Serialiser.h"
 
 #include "files/PK_BinaryMemoryInputStream.h"
+#include "files/PK_TextInputStream.h"
 #include "files/PK_TextMemoryInputStream.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_SerialiserWriter.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -386,6 +388,38 @@ TEST(Serialiser, TruncatedTextEndsAReadersLoop) {
     reader->TextLabel("X").Serialise(value).TextNewLine();
   }
   EXPECT_LT(guard, 100);
+}
+
+TEST(Serialiser, WordsAndBlockEndsReadAlikeOnBothSidesOfTheReadAheadEdge) {
+  // Words of every length from 1 to the longest, shifted so that each kind of token (a word, a "}", a word
+  // holding a 0 byte, a "}" followed by one) meets the read-ahead's edge somewhere.
+  std::string body;
+  std::vector<std::string> expected;
+  for (int i = 0; body.size() < 3 * pkTextInputStream::kReadAheadBytes; ++i) {
+    std::string word(static_cast<std::size_t>(i % pkSerialiser::kMaximumTextWord + 1), static_cast<char>('a' + i % 26));
+    if (i % 11 == 5) word[word.size() / 2] = '\0';
+    body += (i % 3 ? "\t" : "\n\t") + word;
+    expected.push_back(word.substr(0, std::strlen(word.c_str())));
+  }
+  for (int shift = 0; shift < 9; ++shift) {
+    const std::string text = std::string(static_cast<std::size_t>(shift), ' ') + "~B\n{\n" + body + "\n}\n" +
+                             "~C\n{\n\tx\n}" + std::string("\0y\n", 3) + "}";
+    Reader reader(text, false);
+    reader->BeginBlock("B", nullptr);
+    std::vector<std::string> words;
+    qorString word;
+    while (!reader->BlockEnded() && words.size() <= expected.size()) {
+      reader->Word(word);
+      words.emplace_back(word.c_str());
+    }
+    EXPECT_EQ(words, expected) << "shift " << shift;
+    reader->EndBlock("B");
+    reader->BeginBlock("C", nullptr);
+    reader->Word(word);
+    EXPECT_STREQ(word.c_str(), "x");
+    EXPECT_TRUE(reader->BlockEnded()) << "a \"}\" with a 0 byte after it still closes the block";
+    EXPECT_TRUE(reader.Stream().Good()) << "shift " << shift;
+  }
 }
 
 }  // namespace

@@ -175,13 +175,15 @@ TEST_F(ZipArchiveTest, TextModeLineEnds) {
   std::string expected;
   for (int i = 0; i < 400; ++i) expected += "line " + std::to_string(i) + "\n";
   ts::ZipWriter writer;
-  writer.Add("lines.txt", lines);
+  writer.Add("lines.txt", lines).Add("inflated.txt", lines, ts::ZipWriter::kDeflated);
   MemoryArchive archive(writer);
-  pkFile file("lines.txt", "r");
-  std::string got;
-  char piece[7];
-  for (int n; (n = file.Read(piece, 1, sizeof piece)) > 0;) got.append(piece, static_cast<std::size_t>(n));
-  EXPECT_EQ(got, expected);
+  for (const char* name : {"lines.txt", "inflated.txt"}) {
+    pkFile file(name, "r");
+    std::string got;
+    char piece[7];
+    for (int n; (n = file.Read(piece, 1, sizeof piece)) > 0;) got.append(piece, static_cast<std::size_t>(n));
+    EXPECT_EQ(got, expected) << name;
+  }
 }
 
 TEST_F(ZipArchiveTest, ReadsMoveWholeItemsAndSeeksClampToTheMember) {
