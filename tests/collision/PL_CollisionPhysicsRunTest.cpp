@@ -51,7 +51,9 @@ TEST(PhysicsRun, ADroppedBoxComesToRestOnTheFloor) {
     Tick(box, true);
     const float height = box.GetPosition().z;
     ASSERT_GE(height, floorTop + 0.48f) << "tick " << tick;
-    if (tick >= 3 * kTicksPerSecond) ASSERT_NEAR(height, floorTop + 0.5f, 0.05f) << "tick " << tick;
+    if (tick >= 3 * kTicksPerSecond) {
+      ASSERT_NEAR(height, floorTop + 0.5f, 0.05f) << "tick " << tick;
+    }
   }
 }
 
