@@ -2,9 +2,27 @@
 // start-up by the sub-systems (sound list, players, zones, music, level sound, engine sound, ambience) and by
 // the game layer (options, meta game, players' cameras). A hook left empty is skipped.
 #pragma once
+#include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_String.h"
 
+#include <cstdint>
+
+class gmSoundNode;
 class gmSoundSystem3;
+
+// One active creature as the one-shot player's sound alert sees it (filled by the creature system's hook).
+struct gmSoundHearer {
+  void* creature = nullptr;
+  std::uint64_t creatureType = 0;
+  unsigned int status = 0;
+  std::uint64_t aiStateFlags = 0;
+  mlVector3D position = mlVector3DZero;
+  // Its knowledge model: null when it has none.
+  void* knowledgeModel = nullptr;
+  unsigned int knowledgeStateFlags = 0;
+  float opponentDistanceSquared = 0.0f;
+  float hearingRangeSquared = 0.0f;
+};
 
 // What the sound system calls for one sub-system bit.
 struct gmSoundSubSystemCalls {
@@ -42,4 +60,29 @@ struct gmSoundSystemHooks {
   void (*musicRestoreTemporaryVolumeChanges)() = nullptr;
   void (*musicPause)(bool pause, int fade, int direction) = nullptr;
   void (*musicUninitialise)() = nullptr;
+
+  // The game's shared random generator: its state word, stepped in place by the sound list's draws. Without
+  // it the sound layer steps a word of its own (seeded 1234).
+  std::uint32_t* (*randomSeed)() = nullptr;
+  // The volume options 0 dialogue, 1 effects, 2 music; 1.0 without it.
+  float (*getVolumeOption)(int option) = nullptr;
+  // The meta game: the current episode (-1 none; -1 without it), whether an episode has been completed,
+  // the current character's tone library, and the tone library of the companion robot attached at slot 0..3
+  // in the current episode (false when none is attached there).
+  int (*getCurrentEpisode)() = nullptr;
+  bool (*isEpisodeCompleted)(int episode) = nullptr;
+  qorString (*getCharacterToneLibrary)() = nullptr;
+  bool (*getAttachedGizmiteToneLibrary)(int slot, qorString& toneLibrary) = nullptr;
+
+  // The sound zones: set the node's effects mix and volume for its zone and start it. Without it the node
+  // plays with the mix (0, 1) at its emitter volume (0 while effects are muted).
+  void (*calculateEffectAndPlay)(gmSoundNode& node, int zone, bool play, const mlVector3D& offset) = nullptr;
+  // The sound zones: the occlusion factor between the listener's zone and the zone of `position`; 1.0
+  // without it.
+  float (*occlusionFromListener)(const mlVector3D& position) = nullptr;
+  // The creature system: the active creatures one by one (cursor null at the start; false at the end), and
+  // a knowledge model's AlertToSound.
+  bool (*nextSoundHearer)(void*& cursor, gmSoundHearer& hearer) = nullptr;
+  void (*alertToSound)(void* knowledgeModel, const mlVector3D& position, bool flag, float loudness,
+                       float squaredDistance) = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "sound/library/AU_Stopwatch.h"
 #include "sound/library/ps2/AU_DigitalFx_PlayStation2.h"
 #include "sound/library/ps2/AU_Microphone3D_PlayStation2.h"
+#include "sound/library/ps2/AU_MusicStream_PlayStation2.h"
 #include "sound/library/ps2/AU_SIFCommander.h"
 #include "sound/library/ps2/AU_SIFTransport_PS2.h"
 #include "sound/library/ps2/AU_ToneLibrary_PlayStation2.h"
@@ -361,6 +362,14 @@ auToneLibrary* auAudioDevice_PlayStation2::DoCreateToneLibrary(unsigned int attr
 
 void auAudioDevice_PlayStation2::DoDeleteToneLibrary(auToneLibrary* library) {
   delete library;
+}
+
+auMusicStream* auAudioDevice_PlayStation2::DoCreateMusicStream(unsigned int attributes) {
+  return new auMusicStream_PlayStation2(*this, attributes);
+}
+
+void auAudioDevice_PlayStation2::DoDeleteMusicStream(auMusicStream* stream) {
+  delete stream;
 }
 
 void auAudioDevice_PlayStation2::SendZipCommand(int operation, const qorString& name, const qorString& second) {

@@ -102,6 +102,9 @@ class auAudioDevice_PlayStation2 : public auAudioDeviceBase {
   void DoDeleteDigitalFx(auDigitalFx* fx) override;
   auToneLibrary* DoCreateToneLibrary(unsigned int attributes) override;
   void DoDeleteToneLibrary(auToneLibrary* library) override;
+  // The device keeps no list of streams: their owner deletes them.
+  auMusicStream* DoCreateMusicStream(unsigned int attributes) override;
+  void DoDeleteMusicStream(auMusicStream* stream) override;
   void DoOpenZipArchive(const qorString& name, const qorString& second) override;
   void DoCloseZipArchive(const qorString& name, const qorString& second) override;
   void DoRefreshDebugManager() const override;
