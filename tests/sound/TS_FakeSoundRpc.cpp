@@ -140,6 +140,7 @@ std::size_t ProcessPacket(tsFakeSoundDriver& d, const std::vector<std::uint8_t>&
         break;
       case 69:
         record.handle = static_cast<int>(PacketWord(p, at));
+        record.values = {static_cast<int>(PacketWord(p, at + 4))};
         at += 8;
         record.text = readString();
         break;
@@ -155,10 +156,14 @@ std::size_t ProcessPacket(tsFakeSoundDriver& d, const std::vector<std::uint8_t>&
       case 37:
         break;
       case 73:
+        record.handle = static_cast<int>(PacketWord(p, at));
+        for (int i = 1; i <= 3; ++i) record.values.push_back(static_cast<int>(PacketWord(p, at + 4 * i)));
         at += 16;
         break;
       case 64:
       case 72:
+        record.handle = static_cast<int>(PacketWord(p, at));
+        record.values = {static_cast<int>(PacketWord(p, at + 4))};
         at += 8;
         break;
       default:
@@ -260,6 +265,15 @@ void Answer(tsFakeSoundDriver& d, const tsSoundCall& call, void* receive, int re
         out.String(index >= 0 && index < static_cast<int>(tones.size()) ? tones[static_cast<std::size_t>(index)] : "");
       break;
     }
+    case 29: {
+      const int handle = d.streamCreateResult;
+      if (handle != -1) ++d.streamCreateResult;
+      out.Word(static_cast<std::uint32_t>(handle));
+      break;
+    }
+    case 31:
+      out.Word(d.streamBufferAddress);
+      break;
     case 40: {
       const int operation = in.Int();
       const std::string name = in.String();
