@@ -302,7 +302,8 @@ void Bound(SifRpcClientData*, unsigned) {
 void Called(SifRpcClientData* client, int function, const void* send, int sendSize, void* receive, int receiveSize) {
   tsFakeSoundDriver& d = tsFakeSoundDriver::Instance();
   tsSoundCall call{function, {}, send == nullptr, receive == nullptr, sendSize, receiveSize};
-  if (send) call.arguments.assign(static_cast<const std::uint8_t*>(send), static_cast<const std::uint8_t*>(send) + sendSize);
+  if (send)
+    call.arguments.assign(static_cast<const std::uint8_t*>(send), static_cast<const std::uint8_t*>(send) + sendSize);
   d.calls.push_back(call);
   Answer(d, call, receive, receiveSize);
   s_command = &client->header;
@@ -389,4 +390,3 @@ void tsFakeSoundDriver::Install() {
   platform::ee::SetIdleObserver(OnPoll);
   s_command = nullptr;
 }
-

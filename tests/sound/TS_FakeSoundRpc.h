@@ -21,8 +21,8 @@ struct tsSoundRecord {
   int key = 0;
   float mix1 = 0.0f;
   float mix2 = 0.0f;
-  float value = 0.0f;  // effects return level, delay, feedback
-  std::string text;    // tone and effect names, stream file and tune names
+  float value = 0.0f;       // effects return level, delay, feedback
+  std::string text;         // tone and effect names, stream file and tune names
   std::vector<int> values;  // stream records: loudness; flag; part index; channel, left, right
 };
 
@@ -43,12 +43,12 @@ class tsFakeSoundDriver {
 
   // Settings.
   std::uint32_t version = 0x3115009B;
-  int toneLibraryCreateResult = 1;  // the first handle; later libraries count up; -1 refuses
-  int streamCreateResult = 0x2000;  // the first stream handle; later streams count up; -1 refuses
+  int toneLibraryCreateResult = 1;             // the first handle; later libraries count up; -1 refuses
+  int streamCreateResult = 0x2000;             // the first stream handle; later streams count up; -1 refuses
   std::uint32_t streamBufferAddress = 0x8000;  // what command 31 answers
-  bool stallCommands = false;       // calls stay in flight
-  bool stallRequests = false;       // memory requests stay in flight
-  double secondsPerPoll = 1.0;      // the injected clock moves this far per status poll while stalled
+  bool stallCommands = false;                  // calls stay in flight
+  bool stallRequests = false;                  // memory requests stay in flight
+  double secondsPerPoll = 1.0;                 // the injected clock moves this far per status poll while stalled
   std::function<void(int polls)> onStalledPoll;
   std::map<std::string, std::vector<std::string>> banks;
   int statusSize = 1024;
