@@ -15,7 +15,7 @@
 namespace {
 
 // Sounds by stem: 3 dialogue and effects, 4 music, 8 looping only.
-std::string Sounds() {
+std::string NodeSounds() {
   return tsSoundListFile({
       {"Boom_Near", 3.0f, 0.8f, 1.0f, 1.0f, 3, {"Boom"}},
       {"UI_Scroll", 1.0f, 0.5f, 1.0f, 1.0f, 4, {"Click"}},
@@ -27,7 +27,7 @@ class SoundNodes : public ::testing::Test {
  protected:
   void SetUp() override {
     tsSoundGame::volumeOptions = {0.25f, 0.5f, 0.75f};
-    game.Start(Sounds());
+    game.Start(NodeSounds());
   }
   tsSoundGame game;
 };
@@ -139,7 +139,7 @@ TEST_F(SoundNodes, ASoundStartedInTheGamePauseIsHeard) {
 
 TEST(SoundNodesLibraryOff, NodesKeepTheirStateAndStreamsAreFinished) {
   tsSoundGame game;
-  game.Start(Sounds(), false);
+  game.Start(NodeSounds(), false);
   gmSoundSystem3::BeginFrame();
   gmSoundNode node;
   EXPECT_EQ(node.GetVoice(), nullptr);
