@@ -8,6 +8,8 @@
 #include "platform/ee/EE_Poll.h"
 #include "platform/iop/IOP_SoundMixer.h"
 #include "sound/AU_GameSound.h"
+#include "sound/game/GM_OneShotSoundPlayer.h"
+#include "sound/game/GM_SoundSubSystems.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundSystem3_Testing.h"
 #include "sound/library/AU_DebugManager.h"
@@ -20,6 +22,7 @@
 #include "sound/library/ps2/AU_SIFCommander.h"
 #include "sound/library/ps2/AU_ToneLibrary_PlayStation2.h"
 #include "sound/library/ps2/AU_Voice3D_PlayStation2.h"
+#include "tests/sound/TS_SoundDataWriter.h"
 #include "tests/support/TS_DiscSystem.h"
 #include "tests/support/TS_SoundLink.h"
 #include "tools/sound/TL_SoundScript.h"
@@ -213,6 +216,34 @@ TEST_F(DriverLink, AVoiceEightUnitsToTheRightIsHeardOnTheRightAtHalfItsAmplitude
   EXPECT_NEAR(onLeft, onRight, onLeft * 0.02) << "a voice on the listener is centred";
   EXPECT_LT(rightLeft, onLeft * 0.01) << "nothing on the left";
   EXPECT_NEAR(rightRight / onRight, 0.5, 0.02);
+}
+
+// The sound layer's one-shot player over the real driver: a positional sound of the test bank's "Ping"
+// (half a second) keeps its node while it sounds and for 20 updates after the driver reports it silent.
+TEST_F(DriverLink, AOneShotsNodeIsFreedOnceItsToneHasEnded) {
+  disc.Write("soundlst.txt", tsSoundListFile({{"Boom_Near", 4.0f, 1.0f, 1.0f, 1.0f, 2, {"Ping"}}}));
+  LoadTestBank();
+  gmSoundSystem3::DeactivateSubSystems(gmSoundSubSystem_SoundProperties | gmSoundSubSystem_OneShotPlayer);
+  gmSoundSubSystems_Register();
+  gmSoundSystem3::ActivateSubSystems(gmSoundSubSystem_SoundProperties | gmSoundSubSystem_OneShotPlayer);
+  gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
+  ASSERT_NE(player, nullptr);
+  Begin();
+  const unsigned int id = player->PlayVoice(gmSoundID_Boom_Near, mlVector3D(2.0f, 0.0f, 0.0f), false, 5, true, false);
+  End();
+  ASSERT_EQ(id, 1u);
+  const std::size_t from = MixedFrames();
+  int frames = 0;
+  while (player->IsVoicePlaying(id, false) && frames < 200) {
+    Frame();
+    ++frames;
+  }
+  // Half a second of tone (30 frames, the status lagging two), then 21 silent updates.
+  EXPECT_GE(frames, 30 + 21);
+  EXPECT_LE(frames, 30 + 21 + 8);
+  EXPECT_GT(Rms(0, from + 4800, 4800), 100.0) << "it was heard";
+  EXPECT_LT(Rms(0, MixedFrames() - 4800, 4800), 1.0) << "and has ended";
+  gmSoundSystem3::DeactivateSubSystems(gmSoundSubSystem_SoundProperties | gmSoundSubSystem_OneShotPlayer);
 }
 
 // The program's demo: ten seconds of frames, two display refreshes each, with the voice circling listener 0
