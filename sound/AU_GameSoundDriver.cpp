@@ -8,12 +8,14 @@
 #include "platform/ee/EE_DisplayClock.h"
 #include "platform/ee/EE_Interrupts.h"
 #include "platform/ee/EE_Poll.h"
+#include "sound/game/GM_OneShotSoundPlayer.h"
+#include "sound/game/GM_SoundList.h"
+#include "sound/game/GM_SoundSubSystems.h"
 #include "sound/game/GM_SoundSystem3.h"
+#include "sound/game/GM_Stream.h"
 #include "sound/library/AUX_Utility.h"
 #include "sound/library/AU_AudioDeviceBase.h"
 #include "sound/library/AU_ToneLibrary.h"
-#include "sound/library/AU_Voice3D.h"
-#include "sound/library/AU_VoiceImmediate.h"
 #include "sound/library/ps2/AU_IopModule.h"
 
 #include <cmath>
@@ -23,15 +25,18 @@ namespace auGameSoundDriverImpl {
 
 constexpr int kDriverHeapSize = 448;
 const char kTestBank[] = "sound/english/Test.tlb";
-// Attribute words the game creates its voices with.
-constexpr unsigned int kVoice3DAttributes = 188;
-constexpr unsigned int kVoiceImmediateAttributes = 0;
-// The demo's circle: radius in units and seconds per turn.
+// The demo's sounds: the front end's sound level, a menu click every half second, an explosion near the
+// listener every second, a quarter turn further round it each time, and the music stream once.
+const char kFrontEndDirectory[] = "userinterface/";
+constexpr float kScrollPeriod = 0.5f;
+constexpr float kBoomPeriod = 1.0f;
 constexpr float kCircleRadius = 6.0f;
 constexpr float kCirclePeriod = 4.0f;
-// A voice is played again once the driver has reported it silent, checked this many frames after a play
-// (the driver's report lags a frame).
-constexpr int kReplayDelayFrames = 3;
+constexpr int kDemoPriority = 5;
+const char kDemoStream[] = "Title";
+// The music manager's first stream: 16384 bytes of buffer, 2 channels.
+constexpr int kStreamBufferSize = 16384;
+constexpr int kStreamChannels = 2;
 // The demo's frames last two display refreshes each, as the game's frames will.
 constexpr unsigned kRefreshesPerFrame = 2;
 
@@ -115,14 +120,6 @@ void EndDemoFrame(RefreshPacer& pacer) {
   pacer.WaitForFrameEnd();
 }
 
-// Plays the voice again when the driver reports that its tone has ended.
-template <typename Voice>
-void KeepPlaying(Voice* voice, int& framesSincePlay) {
-  if (++framesSincePlay < kReplayDelayFrames || voice->IsDevicePlaying()) return;
-  voice->Play();
-  framesSincePlay = 0;
-}
-
 }  // namespace auGameSoundDriverImpl
 
 void auGameSoundDriver_Startup() {
@@ -132,6 +129,7 @@ void auGameSoundDriver_Startup() {
   g_au3IopHeapSize = kDriverHeapSize;
   auLoadWarblixIRX("warblix3.irx", nullptr);
 
+  gmSoundSubSystems_Register();
   gmSoundSystem3::Startup(utLocalisation::GetTargetFrameRate());
   gmSoundSystem3::PostStartup();
   gmSoundSystem3::BeginFrame();
@@ -161,67 +159,57 @@ void auGameSoundDriver_Demo(float seconds) {
   using namespace auGameSoundDriverImpl;
   const int frames = static_cast<int>(std::lround(seconds / RefreshPacer::FrameTime()));
   if (!s_started || frames <= 0 || !gmSoundSystem3::IsWarblixEnabled()) return;
-  auToneLibrary::NameList tones;
-  auToneLibrary* bank = LoadTestBank(tones);
-  if (tones.empty()) {
-    qorPlatformOutputDebugString("Sound demo: the test bank holds no tone\n");
-    UnloadTestBank(bank);
+  gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
+  if (!player || !gmSoundList::GetPlaybackParameters(gmSoundID_UI_Scroll) ||
+      !gmSoundList::GetPlaybackParameters(gmSoundID_Boom_Near)) {
+    qorPlatformOutputDebugString("Sound demo: \"soundlst.txt\" defines neither \"UI_Scroll\" nor \"Boom_Near\"\n");
     return;
   }
-  const qorString& tone = tones.front();
-  RefreshPacer pacer;
-  const float frameRate = 1.0f / RefreshPacer::FrameTime();
-  const int circlingFrames = frames * 3 / 5;
-  char line[160];
-  std::snprintf(line, sizeof line, "Sound demo: \"%s\" on a 3-D voice circling listener 0 every %g s\n", tone.c_str(),
-                static_cast<double>(kCirclePeriod));
+  // The front end's sound start: its sound level and the first batch.
+  gmSoundSystem3::BeginFrame();
+  gmSoundList::LoadSoundLevel(kFrontEndDirectory, false);
+  gmSoundList::LoadBatch(0, false, false);
+  gmSoundSystem3::EndFrame();
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "Sound demo: %d tone libraries of \"%s\"; \"UI_Scroll\" every %g s, \"Boom_Near\" circling "
+                "listener 0 every %g s, the stream \"%s\" once\n",
+                gmSoundList::GetNumLoadedToneLibs(), kFrontEndDirectory, static_cast<double>(kScrollPeriod),
+                static_cast<double>(kBoomPeriod), kDemoStream);
   qorPlatformOutputDebugString(line);
 
+  RefreshPacer pacer;
   gmSoundSystem3::BeginFrame();
-  auVoice3D* circling = gmSoundSystem3::CreateVoice3D(kVoice3DAttributes);
-  circling->SetTone(tone);
-  circling->Play();
+  auto* stream = new gmStream(kStreamBufferSize, kStreamChannels);
+  stream->SetStem(gmSoundList::Stem_Music);
+  stream->Open(kDemoStream, false);
+  stream->SetListenerVolume(1.0f);
+  stream->Play();
   EndDemoFrame(pacer);
-  int framesSincePlay = 0;
-  const float turnsPerFrame = 1.0f / (kCirclePeriod * frameRate);
-  const float speed = mlTwoPi * kCircleRadius / kCirclePeriod;
-  for (int frame = 0; frame < circlingFrames; ++frame) {
+  const float frameTime = RefreshPacer::FrameTime();
+  for (int frame = 0; frame < frames; ++frame) {
     gmSoundSystem3::BeginFrame();
-    const float angle = mlTwoPi * turnsPerFrame * static_cast<float>(frame);
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
-    circling->SetPosition(mlVector3D(kCircleRadius * c, kCircleRadius * s, 0.0f));
-    circling->SetVelocity(mlVector3D(-speed * s, speed * c, 0.0f));
-    KeepPlaying(circling, framesSincePlay);
+    const float start = frameTime * static_cast<float>(frame);
+    const float end = start + frameTime;
+    // A sound for every period that begins within this frame.
+    if (std::floor(end / kScrollPeriod) > std::floor(start / kScrollPeriod) || frame == 0)
+      player->PlayVoiceImmediate(gmSoundID_UI_Scroll, 0.0f, false);
+    if (std::floor(end / kBoomPeriod) > std::floor(start / kBoomPeriod)) {
+      const float angle = mlTwoPi * std::floor(end / kBoomPeriod) * kBoomPeriod / kCirclePeriod;
+      const mlVector3D position(kCircleRadius * std::cos(angle), kCircleRadius * std::sin(angle), 0.0f);
+      player->PlayVoice(gmSoundID_Boom_Near, position, false, kDemoPriority, false, false);
+    }
     EndDemoFrame(pacer);
   }
-
-  qorPlatformOutputDebugString("Sound demo: an immediate voice swept through its angles\n");
   gmSoundSystem3::BeginFrame();
-  circling->Stop();
-  auVoiceImmediate* swept = gmSoundSystem3::CreateVoiceImmediate(kVoiceImmediateAttributes);
-  swept->SetTone(tone);
-  swept->SetAngle(-mlPi);
-  swept->Play();
+  player->Suspend();
+  stream->Stop();
+  stream->Close();
   EndDemoFrame(pacer);
-  framesSincePlay = 0;
-  const int sweepFrames = frames - circlingFrames;
-  for (int frame = 0; frame < sweepFrames; ++frame) {
-    gmSoundSystem3::BeginFrame();
-    swept->SetAngle(-mlPi + mlTwoPi * static_cast<float>(frame) / static_cast<float>(sweepFrames));
-    KeepPlaying(swept, framesSincePlay);
-    EndDemoFrame(pacer);
-  }
-
   gmSoundSystem3::BeginFrame();
-  swept->Stop();
+  delete stream;
+  gmSoundList::UnloadAllBatches();
   EndDemoFrame(pacer);
-  // Deleted once their stop records have gone out.
-  gmSoundSystem3::BeginFrame();
-  gmSoundSystem3::DeleteVoice3D(circling);
-  gmSoundSystem3::DeleteVoiceImmediate(swept);
-  EndDemoFrame(pacer);
-  UnloadTestBank(bank);
 }
 
 void auGameSoundDriver_Shutdown() {

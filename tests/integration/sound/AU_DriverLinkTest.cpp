@@ -9,6 +9,7 @@
 #include "platform/iop/IOP_SoundMixer.h"
 #include "sound/AU_GameSound.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
+#include "sound/game/GM_SoundList.h"
 #include "sound/game/GM_SoundSubSystems.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundSystem3_Testing.h"
@@ -32,21 +33,32 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
 
 const char kTestBank[] = "sound/english/Test.tlb";
 
-// The sample disc's test bank, made from its description as the disc builder makes it.
-std::string SampleTestBank() {
+// A file of the sample disc's sources (below data/).
+std::string SampleFile(const std::string& name) {
   const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  std::ifstream in(std::string(source ? source : ".") + "/data/sounde/Test.txt");
+  std::ifstream in(std::string(source ? source : ".") + "/data/" + name);
   std::stringstream text;
   text << in.rdbuf();
+  return text.str();
+}
+
+// The banks and streams of one sound description of the sample disc, made as the disc builder makes them.
+std::map<std::string, std::vector<std::uint8_t>> SampleSoundFiles(const std::string& description) {
   tools::sound::SoundScript script;
-  script.Read(text.str(), "Test.txt");
-  const std::vector<std::uint8_t> bank = script.Build().at(kTestBank);
+  script.Read(SampleFile("sounde/" + description), description);
+  const auto built = script.Build();
+  return std::map<std::string, std::vector<std::uint8_t>>(built.begin(), built.end());
+}
+
+std::string SampleTestBank() {
+  const std::vector<std::uint8_t> bank = SampleSoundFiles("Test.txt").at(kTestBank);
   return std::string(bank.begin(), bank.end());
 }
 
@@ -246,16 +258,21 @@ TEST_F(DriverLink, AOneShotsNodeIsFreedOnceItsToneHasEnded) {
   gmSoundSystem3::DeactivateSubSystems(gmSoundSubSystem_SoundProperties | gmSoundSubSystem_OneShotPlayer);
 }
 
-// The program's demo: ten seconds of frames, two display refreshes each, with the voice circling listener 0
-// once every 4 s: on its left (+Y) a quarter turn in, on its right three quarters in.
-TEST_F(DriverData, TheProgramsDemoRunsTenSecondsOfRefreshesAndCirclesTheListener) {
+// The program's demo over the sample disc's sound files: ten seconds of frames, two display refreshes each,
+// "Boom_Near" a quarter turn further round the listener each second (right at 3 s, left (+Y) at 5 s), over
+// the clicks and the stream.
+TEST_F(DriverData, TheProgramsDemoPlaysTheFrontEndsSoundsForTenSeconds) {
+  for (const char* file : {"soundlst.txt", "userinterface/soundlvl.txt"}) disc.Write(file, SampleFile(file));
+  for (const char* description : {"FrontEnd.txt", "Music.txt"})
+    for (const auto& [name, bytes] : SampleSoundFiles(description))
+      disc.Write(name, std::string(bytes.begin(), bytes.end()));
   auGameSoundStartup();
   const unsigned refreshesBefore = gxPerformanceManager::GetDisplayRefreshCount();
   const std::uint64_t timeBefore = platform::ee::PlatformTime();
   const std::size_t start = MixedFrames();
   auGameSoundDemo();
   const double seconds = double(platform::ee::PlatformTime() - timeBefore) / 1e9;
-  // Ten seconds of frames and the few that start and stop the voices.
+  // Ten seconds of frames and the few that start and stop the sounds.
   const unsigned refreshes = gxPerformanceManager::GetDisplayRefreshCount() - refreshesBefore;
   EXPECT_GE(refreshes, 600u);
   EXPECT_LE(refreshes, 610u);
@@ -263,8 +280,11 @@ TEST_F(DriverData, TheProgramsDemoRunsTenSecondsOfRefreshesAndCirclesTheListener
   EXPECT_GE(MixedFrames() - start, std::size_t(48000 * 99 / 10));
   constexpr std::size_t kWindow = 48000 / 5;
   auto around = [&](double at) { return start + std::size_t(at * 48000) - kWindow / 2; };
-  EXPECT_GT(Rms(0, around(1.0), kWindow), 2.0 * Rms(1, around(1.0), kWindow)) << "a quarter turn: on the left";
-  EXPECT_GT(Rms(1, around(3.0), kWindow), 2.0 * Rms(0, around(3.0), kWindow)) << "three quarters: on the right";
+  EXPECT_GT(Rms(0, around(0.25), kWindow), 100.0) << "the stream";
+  // The explosions' tones are drawn from the generator's fixed seed: those of 3 s and 5 s ring longest.
+  EXPECT_GT(Rms(1, around(3.25), kWindow), 1.2 * Rms(0, around(3.25), kWindow)) << "the explosion on the right";
+  EXPECT_GT(Rms(0, around(5.25), kWindow), 1.2 * Rms(1, around(5.25), kWindow)) << "the explosion on the left";
+  EXPECT_EQ(gmSoundList::GetNumLoadedToneLibs(), 0) << "the demo unloads its batch";
   auGameSoundShutdown();
 }
 
