@@ -2,6 +2,7 @@
 // the text form of the same serialiser content) into the folder given, one sub-folder per target.
 #include "fuzz/FZ_GraphicsChain.h"
 #include "platform/vu/VU_ProgramImage.h"
+#include "tests/sound/TS_SoundDataWriter.h"
 #include "tests/sound/TS_SoundStatusWriter.h"
 #include "tests/support/TS_CollisionData.h"
 #include "tests/support/TS_DataFixture.h"
@@ -10,9 +11,9 @@
 #include "tests/support/TS_SoundWriter.h"
 #include "tests/support/TS_SplineWriter.h"
 #include "tests/support/TS_ZipWriter.h"
+#include "tools/TL_SceneDescription.h"
 #include "tools/sound/TL_MusicStreamWriter.h"
 #include "tools/sound/TL_ToneBankWriter.h"
-#include "tools/TL_SceneDescription.h"
 
 #include <filesystem>
 #include <fstream>
@@ -193,6 +194,27 @@ std::string fzMakeSeeds_CallRet() {
   return fzMakeSeeds_Chain(p);
 }
 
+// The game's sound definitions: the sample disc's "soundlst.txt" and front-end sound level (data/ lies two
+// folders above the sample scene), and levels of three batches in both forms (first byte: '1' binary).
+void fzMakeSeeds_SoundDefinitions(const std::filesystem::path& root) {
+  const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
+  auto read = [&](const char* name) {
+    std::ifstream in(data / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  fzMakeSeeds_Write(root / "FZ_SoundList", "sample.txt", read("soundlst.txt"));
+  fzMakeSeeds_Write(root / "FZ_SoundList", "twice.txt",
+                    tsSoundListFile({{"Boom_Near", 4.0f, 0.8f, 0.9f, 1.1f, 66, {"A", "B", "C"}},
+                                     {"Unknown", 1.0f, 1.0f, 1.0f, 1.0f, 2, {"X"}},
+                                     {"Fusebond", 1.0f, 1.0f, 1.0f, 1.0f, 2, {"F"}, -1, {"extra"}},
+                                     {"Boom_Near", 1.0f, 1.0f, 1.0f, 1.0f, 2, {"Second"}}}));
+  fzMakeSeeds_Write(root / "FZ_SoundLevel", "frontend.txt", "0" + read("userinterface/soundlvl.txt"));
+  const std::vector<tsSoundBatch> level = {
+      {0, -1, "start", {"a", "b.VB", "c"}}, {1, -1, "cave", {"d", "e"}}, {2, -1, "out", {"f"}}};
+  fzMakeSeeds_Write(root / "FZ_SoundLevel", "batches.txt", "0" + tsSoundLevelFile(level, false));
+  fzMakeSeeds_Write(root / "FZ_SoundLevel", "batches.bt", "1" + tsSoundLevelFile(level, true));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -322,6 +344,7 @@ int main(int argc, char** argv) {
     write("vector3Scalar", 1, scalar);
   }
   fzMakeSeeds_Sound(root);
+  fzMakeSeeds_SoundDefinitions(root);
   const std::filesystem::path chains = root / "FZ_GraphicsChain";
   fzMakeSeeds_Write(chains, "terminator.bin", fzMakeSeeds_Terminator());
   fzMakeSeeds_Write(chains, "microprogram.bin", fzMakeSeeds_Microprogram());

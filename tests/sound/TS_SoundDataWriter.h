@@ -4,9 +4,23 @@
 #include "tests/support/TS_SerialiserWriter.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct tsSoundDefinition {
+  tsSoundDefinition(std::string soundName, float minDistance, float soundVolume, float minimumPitch,
+                    float maximumPitch, int soundStem, std::vector<std::string> toneNames, int count = -1,
+                    std::vector<std::string> more = {})
+      : name(std::move(soundName)),
+        minDist(minDistance),
+        volume(soundVolume),
+        minPitch(minimumPitch),
+        maxPitch(maximumPitch),
+        stem(soundStem),
+        tones(std::move(toneNames)),
+        toneCount(count),
+        extra(std::move(more)) {}
+
   std::string name;
   float minDist = 1.0f;
   float volume = 1.0f;
@@ -40,6 +54,9 @@ inline std::string tsSoundListFile(const std::vector<tsSoundDefinition>& sounds,
 }
 
 struct tsSoundBatch {
+  tsSoundBatch(int unloadCount, int loadCount, std::string batchName, std::vector<std::string> libraryNames)
+      : unload(unloadCount), load(loadCount), name(std::move(batchName)), libraries(std::move(libraryNames)) {}
+
   int unload = 0;
   int load = -1;  // -1: as many as `libraries`
   std::string name;
