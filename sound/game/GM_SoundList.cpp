@@ -139,13 +139,18 @@ void gmSoundList::LoadSoundList(pkSerialiser& serialiser, const char* fileName) 
   using gmSoundListImpl::BadData;
   if (!s_soundProperties || !serialiser.PeekBlockTypeMatch(gmSoundListImpl::kSoundListBlock)) return;
   serialiser.BeginBlock(gmSoundListImpl::kSoundListBlock, nullptr);
+  bool damaged = false;
   while (serialiser.Good() && !serialiser.BlockEnded()) {
     int toneCount = 0;
     int unused = 0;
     serialiser.Serialise(toneCount);
     serialiser.Serialise(unused);
     const qorString type = serialiser.PeekBlockType();
-    if (!serialiser.Good()) break;
+    // No block follows (or one without a type): the rest of the list is damaged.
+    if (!serialiser.Good() || type.empty()) {
+      damaged = true;
+      break;
+    }
     const gmSoundID id = GetSoundIDFromStringNoFatalError(type);
     if (id == gmSoundID_None || s_soundProperties[id].parameters) {
       serialiser.SkipBlock();
@@ -179,7 +184,7 @@ void gmSoundList::LoadSoundList(pkSerialiser& serialiser, const char* fileName) 
     serialiser.SeekBlockEnd();
     serialiser.EndBlock(type);
   }
-  if (!serialiser.Good()) {
+  if (damaged || !serialiser.Good()) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
         "gmSoundList: \"%s\" stops at offset %d: the rest is not read\n", fileName, serialiser.Tell()));
     return;

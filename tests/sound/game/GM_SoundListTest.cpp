@@ -93,6 +93,17 @@ TEST_F(SoundList, BadDefinitionsStopTheProgramNamingFileAndSound) {
   for (const Case& c : cases) EXPECT_EXIT(Start({c.sound}), ::testing::ExitedWithCode(1), c.line) << c.line;
 }
 
+TEST_F(SoundList, AListStopsAtABlockWithoutAType) {
+  std::string list = tsSoundListFile({{"UI_Scroll", 1.0f, 0.5f, 1.0f, 1.0f, 2, {"Click"}}});
+  list.insert(list.rfind('}'), "\t3 0\n\t~\n\t{\n\t}\n\t1 0\n\t~Boom\n\t{\n\t}\n");
+  Start({});
+  game.sound.disc.Write("soundlst.txt", list);
+  gmSoundList::DestroyAllSoundProperties();
+  gmSoundList::SetAllSoundProperties();
+  EXPECT_EQ(gmSoundList::GetSoundStem(gmSoundID_UI_Scroll), 2) << "what came before is kept";
+  EXPECT_EQ(gmSoundList::GetPlaybackParameters(gmSoundID_Boom), nullptr) << "the rest is not read";
+}
+
 TEST_F(SoundList, AskingAboutAnUndefinedSoundStopsTheProgramNamingIt) {
   Start();
   EXPECT_EXIT(gmSoundList::GetSoundStem(gmSoundID_Boom), ::testing::ExitedWithCode(1),
