@@ -6,10 +6,13 @@
 #include "sound/library/AU_AudioDeviceBase.h"
 #include "sound/library/AU_System.h"
 #include "tests/sound/TS_FakeSoundRpc.h"
+#include "tests/sound/TS_SoundDataWriter.h"
 #include "tests/sound/TS_SoundSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,51 +47,61 @@ TEST(GameSound, StartupReportsTheDriverAndTheTestBank) {
   gmSoundSystem3_ResetForTesting();
 }
 
-// The demo through the driver: the tone circles listener 0 (heard on each side in turn), then an immediate
-// voice sweeps from behind on the left (right channel inverted) through straight ahead to behind on the right.
-TEST(GameSound, TheDemoCirclesTheListenerThenSweepsAnImmediateVoice) {
+// The demo through the driver: the front end's sound level loaded (a batch of two banks), clicks on immediate
+// voices every half second, explosions on positional voices heard on each side in turn, the stream played
+// once; everything stopped and unloaded at its end.
+TEST(GameSound, TheDemoPlaysTheFrontEndsSoundsAndTheStream) {
   tsSoundSystem sound;
+  sound.disc.Write("soundlst.txt", tsSoundListFile({{"UI_Scroll", 1.0f, 0.6f, 1.0f, 1.0f, 2, {"Scroll"}},
+                                                    {"Boom_Near", 4.0f, 0.9f, 1.0f, 1.0f, 2, {"BoomA", "BoomB"}}}));
+  sound.disc.Write("userinterface/soundlvl.txt", tsSoundLevelFile({{0, -1, "FrontEnd", {"FrontEnd", "Test"}}}, false));
   tsFakeSoundDriver& driver = tsFakeSoundDriver::Instance();
   driver.banks["sound/english/Test.tlb"] = {"Sine440"};
   ::testing::internal::CaptureStderr();
   auGameSoundDriver_Startup();
   ASSERT_NE(gmSoundSystem3::GetMicrophone(0), nullptr) << "listener 0 exists after start-up";
   const std::size_t first = driver.records.size();
-  auGameSoundDriver_Demo(400);  // one whole turn, then a sweep of 160 frames
+  const int calls = driver.CallCount(25);
+  auGameSoundDriver_Demo(4.2f);
   const std::string output = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(output.find("Sound demo: \"Sine440\" on a 3-D voice circling listener 0 every 4 s\n"), std::string::npos)
+  EXPECT_NE(output.find("Sound demo: 2 tone libraries of \"userinterface/\"; \"UI_Scroll\" every 0.5 s, "
+                        "\"Boom_Near\" circling listener 0 every 1 s, the stream \"Title\" once\n"),
+            std::string::npos)
       << output;
+  EXPECT_EQ(driver.CallCount(25) - calls, 2 + 4 + 1 + 2)
+      << "two banks loaded; at the end the companions', the player's and the two banks unloaded";
+  EXPECT_TRUE(driver.loaded.empty());
 
-  std::vector<int> toned;
-  std::vector<std::vector<tsSoundRecord>> updates(2);
+  std::map<int, std::string> tones;
+  std::map<int, std::vector<tsSoundRecord>> updates;
+  int clicks = 0;
+  std::vector<std::string> stream;
   for (std::size_t p = first; p < driver.records.size(); ++p) {
     for (const tsSoundRecord& record : driver.records[p]) {
-      if (record.tag == 35) {
-        EXPECT_EQ(record.text, "Sine440");
-        toned.push_back(record.handle);
-      }
-      for (std::size_t v = 0; v < toned.size() && v < 2; ++v)
-        if (record.tag == 34 && record.handle == toned[v]) updates[v].push_back(record);
+      if (record.tag == 35) tones[record.handle] = record.text;
+      if (record.tag == 32 && tones[record.handle] == "Scroll") ++clicks;
+      if (record.tag == 34) updates[record.handle].push_back(record);
+      if (record.tag == 65) stream.push_back("open " + record.text);
+      if (record.tag == 67) stream.push_back("play");
+      if (record.tag == 68) stream.push_back("stop");
     }
   }
-  ASSERT_EQ(toned.size(), 2u);
-  ASSERT_GE(updates[0].size(), 240u);
+  EXPECT_EQ(clicks, 9) << "at 0, 0.5, ... 4 s";
+  EXPECT_EQ(stream, (std::vector<std::string>{"open Title.ms", "play", "stop"}));
   bool heardLeft = false;
   bool heardRight = false;
-  for (const tsSoundRecord& update : updates[0]) {
-    heardLeft |= update.left > 2 * update.right;
-    heardRight |= update.right > 2 * update.left;
+  int booms = 0;
+  for (const auto& [handle, tone] : tones) {
+    if (tone != "BoomA" && tone != "BoomB") continue;
+    ++booms;
+    for (const tsSoundRecord& update : updates[handle]) {
+      heardLeft |= update.left > 2 * update.right;
+      heardRight |= update.right > 2 * update.left;
+    }
   }
-  EXPECT_TRUE(heardLeft);
-  EXPECT_TRUE(heardRight);
-
-  ASSERT_GE(updates[1].size(), 150u);
-  EXPECT_NE(updates[1].front().right & 0x4000, 0) << "behind on the left: the right channel is inverted";
-  const tsSoundRecord& middle = updates[1][updates[1].size() / 2];
-  EXPECT_EQ((middle.left | middle.right) & 0x4000, 0) << "ahead: both channels in phase";
-  EXPECT_NEAR(middle.left, middle.right, 1200) << "ahead: about equal";
-  EXPECT_NE(updates[1].back().left & 0x4000, 0) << "behind on the right: the left channel is inverted";
-  EXPECT_TRUE(driver.voices.empty()) << "both voices destroyed";
+  EXPECT_GE(booms, 1);
+  EXPECT_TRUE(heardLeft) << "at 1 s";
+  EXPECT_TRUE(heardRight) << "at 3 s";
 
   auGameSoundDriver_Shutdown();
   gmSoundSystem3_ResetForTesting();
