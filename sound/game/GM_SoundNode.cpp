@@ -1,5 +1,6 @@
 #include "sound/game/GM_SoundNode.h"
 
+#include "sound/game/GM_SoundNodeVoice.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundVolume.h"
 #include "sound/library/AU_PositionBehaviour.h"
@@ -8,9 +9,6 @@
 #include <algorithm>
 
 namespace gmSoundNodeImpl {
-
-// States in which a node counts as playing without asking its voice.
-constexpr SoundNodeState kLastSettlingState = 3;
 
 std::vector<gmSoundNode*>& AllSoundNodes() {
   static std::vector<gmSoundNode*> nodes;
@@ -64,15 +62,11 @@ void gmSoundNode::Stop() {
 }
 
 bool gmSoundNode::IsSoundPlaying(bool askVoice) const {
-  if (!askVoice && m_state <= gmSoundNodeImpl::kLastSettlingState) return m_state != 0;
-  if (!LibraryOn() || !g_playSounds) return false;
-  return m_voice->IsDevicePlaying();
+  return gmSoundNodeIsPlaying(m_state, askVoice, m_voice, false);
 }
 
 bool gmSoundNode::IsSequencePlaying(bool askVoice) const {
-  if (!askVoice && m_state <= gmSoundNodeImpl::kLastSettlingState) return m_state != 0;
-  if (!LibraryOn() || !g_playSounds) return false;
-  return m_voice->IsSequencerRunning();
+  return gmSoundNodeIsPlaying(m_state, askVoice, m_voice, true);
 }
 
 void gmSoundNode::SetPosition(const mlVector3D& position) {
@@ -130,14 +124,7 @@ void gmSoundNode::ResetAll() {
 }
 
 void gmSoundNode::PauseAllSounds(bool pause) {
-  if (!gmSoundSystem3::IsWarblixEnabled()) return;
-  for (gmSoundNode* node : gmSoundNodeImpl::AllSoundNodes()) {
-    if (!node->m_voice) continue;
-    if (!pause)
-      node->m_voice->Unpause();
-    else if (node->m_state != 0)
-      node->m_voice->Pause();
-  }
+  gmSoundNodesPause(gmSoundNodeImpl::AllSoundNodes(), pause);
 }
 
 const std::vector<gmSoundNode*>& gmSoundNode::GetAllSoundNodes() {

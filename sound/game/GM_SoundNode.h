@@ -5,14 +5,12 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "sound/game/GM_SoundID.h"
 #include "sound/game/GM_SoundList.h"
+#include "sound/game/GM_SoundNodeState.h"
 
 #include <vector>
 
 class auPositionBehaviour;
 class auVoice3D;
-
-// 0 free; 1 started by Play; the one-shot player moves it on through its settling and finishing values.
-using SoundNodeState = int;
 
 class gmSoundNode {
  public:

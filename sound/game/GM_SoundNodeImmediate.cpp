@@ -1,6 +1,7 @@
 #include "sound/game/GM_SoundNodeImmediate.h"
 
 #include "sound/game/GM_SoundList.h"
+#include "sound/game/GM_SoundNodeVoice.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundVolume.h"
 #include "sound/library/AU_VoiceImmediate.h"
@@ -8,8 +9,6 @@
 #include <algorithm>
 
 namespace gmSoundNodeImmediateImpl {
-
-constexpr SoundNodeState kLastSettlingState = 3;
 
 std::vector<gmSoundNodeImmediate*>& AllSoundNodeImmediates() {
   static std::vector<gmSoundNodeImmediate*> nodes;
@@ -57,15 +56,11 @@ void gmSoundNodeImmediate::Stop() {
 }
 
 bool gmSoundNodeImmediate::IsSoundPlaying(bool askVoice) const {
-  if (!askVoice && m_state <= gmSoundNodeImmediateImpl::kLastSettlingState) return m_state != 0;
-  if (!LibraryOn() || !g_playSounds) return false;
-  return m_voice->IsDevicePlaying();
+  return gmSoundNodeIsPlaying(m_state, askVoice, m_voice, false);
 }
 
 bool gmSoundNodeImmediate::IsSequencePlaying(bool askVoice) const {
-  if (!askVoice && m_state <= gmSoundNodeImmediateImpl::kLastSettlingState) return m_state != 0;
-  if (!LibraryOn() || !g_playSounds) return false;
-  return m_voice->IsSequencerRunning();
+  return gmSoundNodeIsPlaying(m_state, askVoice, m_voice, true);
 }
 
 void gmSoundNodeImmediate::SetPitchBend(float pitch) {
@@ -89,14 +84,7 @@ void gmSoundNodeImmediate::SetAngle(float angle) {
 }
 
 void gmSoundNodeImmediate::PauseAllSounds(bool pause) {
-  if (!gmSoundSystem3::IsWarblixEnabled()) return;
-  for (gmSoundNodeImmediate* node : gmSoundNodeImmediateImpl::AllSoundNodeImmediates()) {
-    if (!node->m_voice) continue;
-    if (!pause)
-      node->m_voice->Unpause();
-    else if (node->m_state != 0)
-      node->m_voice->Pause();
-  }
+  gmSoundNodesPause(gmSoundNodeImmediateImpl::AllSoundNodeImmediates(), pause);
 }
 
 const std::vector<gmSoundNodeImmediate*>& gmSoundNodeImmediate::GetAllSoundNodeImmediates() {
