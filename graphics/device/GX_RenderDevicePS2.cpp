@@ -9,6 +9,7 @@
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PacketMakerPath2Big.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_VideoMemoryLayoutHandler.h"
 #include "graphics/device/GX_VideoMemoryPartition.h"
 #include "platform/dma/DMA_Packet.h"
@@ -102,6 +103,22 @@ class gxPS2Internal_VideoMemoryLayoutHandler : public gxVideoMemoryLayoutHandler
   }
 };
 gxPS2Internal_VideoMemoryLayoutHandler g_videoMemoryLayoutHandler;
+
+// What textures ask of the device: DMA memory, word of their end (no stage keeps them bound), no statistics.
+class gxPS2Internal_TextureNotify : public gxTextureNative_Playstation2_Notify {
+ public:
+  std::uint32_t* AllocDMAMemWords(int words, gxPS2_DMAMemAlignType type) override {
+    return static_cast<std::uint32_t*>(s_device->AllocDMAMemWords(words, type));
+  }
+  void FreeDMAMem(std::uint32_t* words, gxPS2_DMAMemAlignType type) override { s_device->FreeDMAMem(words, type); }
+  void TextureDeleted(gxTexturePS2* texture) override {
+    for (int stage = 0; stage < 2; ++stage) {
+      if (s_device->GetTexture(stage) == texture) s_device->SetTexture(stage, nullptr);
+    }
+  }
+  gxTextureNative_Playstation2_Stats* CreateTextureStats() override { return nullptr; }
+};
+gxPS2Internal_TextureNotify g_textureNotify;
 
 std::uint64_t GifTag(std::uint64_t nloop, bool eop, std::uint64_t flg, std::uint64_t nreg) {
   return nloop | (eop ? 1ull << 15 : 0) | (flg << 58) | (nreg << 60);
@@ -250,13 +267,17 @@ gxRenderDevicePS2::gxRenderDevicePS2()
       m_refreshHistoryIndex(0),
       m_systemPalettes(nullptr) {
   s_device = this;
+  gxTexturePS2::ms_notify = &g_textureNotify;
   SetDisplayMode(gxPS2DisplayMode_Default);
 }
 
 gxRenderDevicePS2::~gxRenderDevicePS2() {
   if (IsRunning()) Shutdown();
   FreeAllDeferred();
-  if (s_device == this) s_device = nullptr;
+  if (s_device == this) {
+    s_device = nullptr;
+    gxTexturePS2::ms_notify = nullptr;
+  }
 }
 
 bool gxRenderDevicePS2::DetectPal() {

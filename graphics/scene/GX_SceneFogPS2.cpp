@@ -1,6 +1,7 @@
 #include "graphics/scene/GX_SceneFogPS2.h"
 
 #include "foundation/support/QOR_FatalError.h"
+#include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -18,7 +19,7 @@ namespace {
 // The fog texture and where its image goes in the texture buffer's memory.
 constexpr int kFogTextureSize = 1024;
 constexpr int kFogTextureBits = 8;
-constexpr unsigned int kFogTextureOption = 4096;
+constexpr gxTexture::Option kFogTextureOption = gxTexture::TextureOptionSurface;
 constexpr int kFogTexturePalettes = 2;
 constexpr int kTextureBufferSlot = 2;
 constexpr int kTextureBufferImage = 2;
