@@ -380,7 +380,10 @@ std::uint32_t* gxTexturePS2::QueueTextureDMA(std::uint32_t* dma, gxTextureNative
                                (static_cast<std::uint64_t>(level->transferFormat) & 0x3F) << 56;
   for (int y = 0; y < level->height; y += rowsPerPacket) {
     const int rows = std::min(level->height - y, rowsPerPacket);
-    const std::uint32_t qwords = static_cast<std::uint32_t>(rows * qwordsPerRow);
+    // A row narrower than a quadword shares quadwords with the next: the image is the band's bits rounded
+    // up once, not each row.
+    const std::uint32_t qwords = static_cast<std::uint32_t>(
+        (static_cast<long long>(rows) * level->columnWidth * level->bitsPerPixel + 127) / 128);
     for (int x = 0; x < level->width; x += level->columnWidth) {
       PutQuadword(dma, kUploadDmaCnt6, static_cast<std::uint64_t>(kUploadVifDirect | 6) << 32 | kUploadVifNop);
       PutQuadword(dma, kGifPackedAD4, kUploadGifAD);
