@@ -5,6 +5,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "graphics/device/GX_QuillmarkTextureFormatLayout.h"
 #include "graphics/device/GX_TextureFormatPS2.h"
+#include "graphics/device/GX_TextureNative_Playstation2_Stats.h"
 #include "graphics/device/GX_TexturePS2.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@ class gxTextureArchiveSimple : public gxTextureArchive {
 
   // The mapped texture, else CreateTexture's result stored under the name asked for (null stores nothing).
   gxTexture* GetTexture(const char* name) override;
-  void SetOption(gxTexture::Option option, bool value) override { m_option = value; }
+  void SetOption(gxTexture::Option, bool value) override { m_option = value; }
   bool GetOption(gxTexture::Option) const override { return m_option; }
   void LoadTextures(int category) override;
   void UnloadTextures(int category) override;

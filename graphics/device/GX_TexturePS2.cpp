@@ -7,6 +7,7 @@
 #include "graphics/device/GX_QuillmarkTextureFormatPS2.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_TextureFormatPS2.h"
+#include "graphics/device/GX_TextureNative_Playstation2_Stats.h"
 #include "platform/ee/EE_Memory.h"
 
 #include <algorithm>

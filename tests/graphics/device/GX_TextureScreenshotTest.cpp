@@ -100,6 +100,7 @@ class TextureScreenshot : public ::testing::Test {
   }
   void TearDown() override {
     archive.reset();
+    if (gxTexturePS2::ms_notify == &lowMemory) gxTexturePS2::ms_notify = deviceNotify;
     device.reset();
     g_forceDisplayMode = -1;
     g_displayMode = gxPS2DisplayMode_Default;
@@ -109,6 +110,8 @@ class TextureScreenshot : public ::testing::Test {
   tsTempDataRoot root;
   std::unique_ptr<gxRenderDevicePS2> device;
   std::unique_ptr<gxTextureArchiveSimple> archive;
+  LowMemoryTextureNotify lowMemory;
+  gxTextureNative_Playstation2_Notify* deviceNotify = nullptr;
 };
 
 TEST_F(TextureScreenshot, EveryConvertedTextureShowsEachPixelInPlace) {
@@ -123,7 +126,7 @@ TEST_F(TextureScreenshot, EveryConvertedTextureShowsEachPixelInPlace) {
 
   device = std::make_unique<gxRenderDevicePS2>();
   device->Startup();
-  LowMemoryTextureNotify lowMemory;
+  deviceNotify = gxTexturePS2::ms_notify;
   gxTexturePS2::ms_notify = &lowMemory;
   archive = std::make_unique<gxTextureArchiveSimple>();
   device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(0xFF404040u));
@@ -174,7 +177,6 @@ TEST_F(TextureScreenshot, EveryConvertedTextureShowsEachPixelInPlace) {
   platform::gs::ComposeDisplay(picture, false);
   if (const char* out = std::getenv("ROBOTS_TEXTURE_SCREENSHOT")) platform::host::PngWriter::Write(out, picture);
   device->EndFrame();
-  archive.reset();
 
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 448);

@@ -1,5 +1,7 @@
 #include "graphics/scene/GX_SceneFog.h"
 
+#include "graphics/device/GX_DepthBuffer.h"
+#include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_RenderScheme.h"
@@ -16,6 +18,17 @@
 #include <cstdio>
 
 namespace {
+
+// Surfaces at fixed places of GS memory, outside any partition.
+class TestFrameBuffer : public gxFrameBuffer {
+ public:
+  TestFrameBuffer(int start, int end) : gxFrameBuffer(640, 448, 32) { SetMemoryRange({start, end}); }
+  gxTexture* GetTexture() const override { return nullptr; }
+};
+class TestDepthBuffer : public gxDepthBuffer {
+ public:
+  TestDepthBuffer(int start, int end) : gxDepthBuffer(640, 448, 32) { SetMemoryRange({start, end}); }
+};
 
 unsigned Amount(unsigned entry) {
   return entry >> 24;
@@ -104,7 +117,7 @@ TEST(ConsoleFog, InstallingATableInvertsTheAmountAndKeepsTheEdgeColour) {
 
 TEST(ConsoleFog, TextureBufferTakesTheFogImage) {
   gxxSceneFog_PS2 fog;
-  gxRenderSurface depth(gxDeviceRect(0, 0, 640, 448), 0x00100000, 0x00200000);
+  TestDepthBuffer depth(0x00100000, 0x00200000);
   fog.SetTextureBuffer(&depth);
   const gxGSMemSlot& slot = fog.GetGSMemSlot(2);
   EXPECT_EQ(slot.blockAddress, 0x1000u);
@@ -170,8 +183,8 @@ class FogPasses : public ::testing::Test {
   }
 
   tsRecordingDevice device;
-  gxRenderSurface depth{gxDeviceRect(0, 0, 640, 448), 0x00100000, 0x00200000};
-  gxRenderSurface target{gxDeviceRect(0, 0, 640, 448), 0, 0x00100000};
+  TestDepthBuffer depth{0x00100000, 0x00200000};
+  TestFrameBuffer target{0, 0x00100000};
   gxRenderScheme scheme{&depth};
 };
 
