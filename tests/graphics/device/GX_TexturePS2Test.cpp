@@ -3,6 +3,7 @@
 #include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_TextureFormatPS2.h"
 #include "platform/ee/EE_Memory.h"
+#include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_QtfWriter.h"
 #include "tools/texture/TL_TextureImages.h"
@@ -146,7 +147,14 @@ std::vector<UploadEntry> Entries(const std::uint32_t* list, const std::uint32_t*
   return entries;
 }
 
-TEST(TextureUpload, LargeLevelsGoInBandsOfAtMost32767Quadwords) {
+// Upload lists refer to the levels by bus address: the levels come from low memory.
+class TextureUpload : public ::testing::Test {
+ protected:
+  TextureUpload() { lowMemory.Install(); }
+  tsLowMemoryTextureNotify lowMemory;
+};
+
+TEST_F(TextureUpload, LargeLevelsGoInBandsOfAtMost32767Quadwords) {
   gxTexturePS2 big(512, 512, 32);
   std::vector<std::uint32_t> list(4 * 8 * 4);
   const std::uint32_t* end = big.QueueTextureDMA(list.data(), big.ImageData(0), 0x1234);
@@ -172,7 +180,7 @@ TEST(TextureUpload, LargeLevelsGoInBandsOfAtMost32767Quadwords) {
   EXPECT_EQ(one.GetDMASize(), 128);
 }
 
-TEST(TextureUpload, StripsReadConsecutiveColumnsOfTheData) {
+TEST_F(TextureUpload, StripsReadConsecutiveColumnsOfTheData) {
   gxTexturePS2 texture(128, 128, 32);
   texture.SetColumnWidth(16);
   std::vector<std::uint32_t> list(8 * 8 * 4);
@@ -185,7 +193,7 @@ TEST(TextureUpload, StripsReadConsecutiveColumnsOfTheData) {
   EXPECT_EQ(texture.GetDMASize(), 8 * 128);
 }
 
-TEST(TextureUpload, IndexedLevelsUseDoubleBufferWidthAndFlushEndsTheList) {
+TEST_F(TextureUpload, IndexedLevelsUseDoubleBufferWidthAndFlushEndsTheList) {
   gxTexturePS2 texture(64, 64, 4);
   std::vector<std::uint32_t> list(8 * 4 + 12);
   std::uint32_t* end = texture.QueueTextureDMA(list.data(), texture.ImageData(1), 0x40);
@@ -201,7 +209,7 @@ TEST(TextureUpload, IndexedLevelsUseDoubleBufferWidthAndFlushEndsTheList) {
   EXPECT_EQ(end[0], 0x10000002u);
 }
 
-TEST(TextureUpload, NarrowIndexedLevelsSendOnlyTheirOwnQuadwords) {
+TEST_F(TextureUpload, NarrowIndexedLevelsSendOnlyTheirOwnQuadwords) {
   // 8 pixels of 4 bits are a quarter of a quadword: the eight rows are two quadwords, not eight.
   gxTexturePS2 texture(8, 8, 4);
   std::vector<std::uint32_t> list(8 * 4);

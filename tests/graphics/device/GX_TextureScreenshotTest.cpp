@@ -14,6 +14,7 @@
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
 #include "platform/host/HOST_PngWriter.h"
+#include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_PlatformReset.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_TextureImages.h"
@@ -63,27 +64,6 @@ void DrawSprite(int x, int y, int width, int height) {
   }
 }
 
-// DMA memory for the texture levels and the upload list: low memory the DMA model may read (this program
-// runs without the engine heap), handed out in quadwords and never given back.
-class LowMemoryTextureNotify : public gxTextureNative_Playstation2_Notify {
- public:
-  std::uint32_t* AllocDMAMemWords(int words, gxPS2_DMAMemAlignType) override {
-    static constexpr std::size_t kArenaBytes = 8u << 20;
-    static auto* arena = static_cast<std::uint8_t*>(platform::ee::AllocateLow(kArenaBytes));
-    const std::size_t bytes = (static_cast<std::size_t>(words) * 4 + 15) / 16 * 16;
-    EXPECT_LE(m_used + bytes, kArenaBytes);
-    std::uint32_t* at = reinterpret_cast<std::uint32_t*>(arena + m_used);
-    m_used += bytes;
-    return at;
-  }
-  void FreeDMAMem(std::uint32_t*, gxPS2_DMAMemAlignType) override {}
-  void TextureDeleted(gxTexturePS2*) override {}
-  gxTextureNative_Playstation2_Stats* CreateTextureStats() override { return nullptr; }
-
- private:
-  std::size_t m_used = 0;
-};
-
 class TextureScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -100,7 +80,7 @@ class TextureScreenshot : public ::testing::Test {
   }
   void TearDown() override {
     archive.reset();
-    if (gxTexturePS2::ms_notify == &lowMemory) gxTexturePS2::ms_notify = deviceNotify;
+    lowMemory.reset();
     device.reset();
     g_forceDisplayMode = -1;
     g_displayMode = gxPS2DisplayMode_Default;
@@ -110,8 +90,7 @@ class TextureScreenshot : public ::testing::Test {
   tsTempDataRoot root;
   std::unique_ptr<gxRenderDevicePS2> device;
   std::unique_ptr<gxTextureArchiveSimple> archive;
-  LowMemoryTextureNotify lowMemory;
-  gxTextureNative_Playstation2_Notify* deviceNotify = nullptr;
+  std::unique_ptr<tsLowMemoryTextureNotify> lowMemory = std::make_unique<tsLowMemoryTextureNotify>();
 };
 
 TEST_F(TextureScreenshot, EveryConvertedTextureShowsEachPixelInPlace) {
@@ -126,8 +105,7 @@ TEST_F(TextureScreenshot, EveryConvertedTextureShowsEachPixelInPlace) {
 
   device = std::make_unique<gxRenderDevicePS2>();
   device->Startup();
-  deviceNotify = gxTexturePS2::ms_notify;
-  gxTexturePS2::ms_notify = &lowMemory;
+  lowMemory->Install();
   archive = std::make_unique<gxTextureArchiveSimple>();
   device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(0xFF404040u));
   device->BeginFrame();
@@ -143,7 +121,7 @@ TEST_F(TextureScreenshot, EveryConvertedTextureShowsEachPixelInPlace) {
     loaded.push_back(texture);
     dmaBytes += texture->GetDMASize() + gxTexturePS2::GetTextureFlushSize();
   }
-  std::uint32_t* list = lowMemory.AllocDMAMemWords(dmaBytes / 4, gxPS2_DMAMemAlign_Quadword128);
+  std::uint32_t* list = lowMemory->AllocDMAMemWords(dmaBytes / 4, gxPS2_DMAMemAlign_Quadword128);
   std::uint32_t* at = list;
   int block = kFirstTextureBlock;
   std::size_t slot = 0;
