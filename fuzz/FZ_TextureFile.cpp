@@ -3,6 +3,7 @@
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "fuzz/support/FZ_Harness.h"
 #include "graphics/device/GX_QuillmarkTextureFormatPS2.h"
+#include "graphics/device/GX_TextureFormatPS2.h"
 #include "graphics/device/GX_TexturePS2.h"
 
 #include <cstddef>
@@ -31,8 +32,7 @@ void fzTextureFile_Run(const std::uint8_t* bytes, std::size_t size) {
   std::uint32_t sum = 0;
   for (int i = 0; i < levels.data.levelCount; ++i) {
     const gxTextureNative_Playstation2_ImageData& level = *levels.data.levels[i];
-    const long long bits = static_cast<long long>(level.width) * level.height * level.bitsPerPixel;
-    const long long words = (bits + 127) / 128 * 4;
+    const long long words = gxImageTransferQuadwords(level.width, level.height, level.bitsPerPixel) * 4;
     for (long long w = 0; w < words; ++w) sum += level.data[w];
   }
   g_fzTextureFile_sum = sum;

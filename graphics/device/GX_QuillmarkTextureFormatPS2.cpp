@@ -41,8 +41,7 @@ int Halvings(std::uint32_t v) {
 
 // Words of DMA memory for a level: its bytes, rounded up to the whole quadwords its upload reads.
 int LevelWords(long long bytes, int width, int height, int bitsPerPixel) {
-  const long long uploadBits = static_cast<long long>(width) * height * bitsPerPixel;
-  const long long qwords = std::max((uploadBits + 127) / 128, (bytes + 15) / 16);
+  const long long qwords = std::max(gxImageTransferQuadwords(width, height, bitsPerPixel), (bytes + 15) / 16);
   return static_cast<int>(std::max(qwords, 1LL) * 4);
 }
 

@@ -60,6 +60,10 @@ int GetGSMemBlocks(const gxFormat* format, int width, int height) {
   return blocks;
 }
 
+long long gxImageTransferQuadwords(long long width, long long height, int bitsPerPixel) {
+  return (width * height * bitsPerPixel + 127) / 128;
+}
+
 void ConvertPixelFormat(int psm, gxPixelFormat& pixelFormat) {
   switch (psm) {
     case gxPSMCT32:

@@ -42,5 +42,8 @@ extern const gxFormat format4;
 const gxFormat* gxFormatFromPSM(int psm);
 // Blocks from the first to the last pixel's block, whole pages once 24 or more. Sizes are positive.
 int GetGSMemBlocks(const gxFormat* format, int width, int height);
+// Quadwords an image transfer of width × height pixels carries: the rows' bits together, rounded up once
+// (a row narrower than a quadword shares quadwords with the next).
+long long gxImageTransferQuadwords(long long width, long long height, int bitsPerPixel);
 // Formats 0, 19 and 20 the 32-bit layout, 1 the 24-bit and 2 the 16-bit; others leave the record as it is.
 void ConvertPixelFormat(int psm, gxPixelFormat& pixelFormat);

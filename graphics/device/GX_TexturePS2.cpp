@@ -227,8 +227,7 @@ void gxTexturePS2::CreateBitmap(int width, int height, int depth) {
   std::uint32_t* pixels = nullptr;
   if (g_gxPS2_enableTextureSystemMemoryAllocation) {
     // Whole quadwords: the upload reads the last one in full.
-    const long long bits = static_cast<long long>(depth) * width * height;
-    const int words = static_cast<int>(std::max((bits + 127) / 128, 1LL) * 4);
+    const int words = static_cast<int>(std::max(gxImageTransferQuadwords(width, height, depth), 1LL) * 4);
     pixels = AllocLevelWords(words);
     std::fill_n(pixels, words, 0u);
   }
@@ -383,8 +382,8 @@ std::uint32_t* gxTexturePS2::QueueTextureDMA(std::uint32_t* dma, gxTextureNative
     const int rows = std::min(level->height - y, rowsPerPacket);
     // A row narrower than a quadword shares quadwords with the next: the image is the band's bits rounded
     // up once, not each row.
-    const std::uint32_t qwords = static_cast<std::uint32_t>(
-        (static_cast<long long>(rows) * level->columnWidth * level->bitsPerPixel + 127) / 128);
+    const auto qwords =
+        static_cast<std::uint32_t>(gxImageTransferQuadwords(rows, level->columnWidth, level->bitsPerPixel));
     for (int x = 0; x < level->width; x += level->columnWidth) {
       PutQuadword(dma, kUploadDmaCnt6, static_cast<std::uint64_t>(kUploadVifDirect | 6) << 32 | kUploadVifNop);
       PutQuadword(dma, kGifPackedAD4, kUploadGifAD);

@@ -8,6 +8,7 @@
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "tests/support/TS_PlatformReset.h"
+#include "tests/support/TS_RenderDeviceState.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +42,7 @@ std::vector<std::pair<std::uint64_t, std::uint64_t>> LastPacket(const std::uint3
 class RenderEnvironmentPackets : public ::testing::Test {
  protected:
   void SetUp() override {
-    tsResetPlatform();
-    RemoveInterruptCallbacks();
-    gxPerformanceManager::SetSwitch(gxPerformanceSwitch_PushBufferExecute, true);
-    gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, true);
-    g_clearVideoMemoryOnStartup = false;
-    g_ps2GraphicsHardwareStateUnknown = true;
-    g_ps2PreviousDisplaySignal = -1;
-    g_forceDisplayMode = -1;
-    g_displayMode = gxPS2DisplayMode_Default;
-    FrameCount = 0;
+    tsResetRenderDeviceState();
     device = std::make_unique<gxRenderDevicePS2>();
     device->Startup();
     device->BeginFrame();

@@ -16,6 +16,7 @@
 #include "platform/host/HOST_PngWriter.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_PlatformReset.h"
+#include "tests/support/TS_RenderDeviceState.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_TextureImages.h"
 
@@ -67,16 +68,8 @@ void DrawSprite(int x, int y, int width, int height) {
 class TextureScreenshot : public ::testing::Test {
  protected:
   void SetUp() override {
-    tsResetPlatform();
-    RemoveInterruptCallbacks();
-    gxPerformanceManager::SetSwitch(gxPerformanceSwitch_PushBufferExecute, true);
-    gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, true);
-    g_clearVideoMemoryOnStartup = true;
-    g_ps2GraphicsHardwareStateUnknown = true;
-    g_ps2PreviousDisplaySignal = -1;
-    g_ps2StartupSequenceFrameCount = 4;
+    tsResetRenderDeviceState(true);
     g_forceDisplayMode = gxPS2DisplayMode_640x224_NTSC;
-    FrameCount = 0;
   }
   void TearDown() override {
     archive.reset();
