@@ -1,6 +1,8 @@
 #include "graphics/device/GX_TexturePS2.h"
 
 #include "files/PK_BinaryFileInputStream.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_StringFunctions.h"
 #include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
@@ -324,16 +326,25 @@ int gxTexturePS2::GetGSFormat() const {
   return level->resident && level->slot ? level->slot->format : -1;
 }
 
+const gxGSMemSlot& gxTexturePS2::ResidentSlot(int level, const char* caller) const {
+  const gxTextureNative_Playstation2_ImageData* image = ImageData(level);
+  if (image == nullptr || image->slot == nullptr) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: texture \"%s\" has no level %d in GS memory\n",
+                                                                caller, m_name.c_str(), level));
+    qorFatalErrorMinimal();
+  }
+  return *image->slot;
+}
+
 int gxTexturePS2::MipMapGSMemAddr(int mip) const {
-  const gxTextureNative_Playstation2_ImageData* level =
-      m_data.levels[std::min(m_data.paletteCount + mip, m_data.levelCount - 1)];
-  return level->slot->blockAddress + m_data.mipOffsets[mip];
+  const int level = std::min(m_data.paletteCount + mip, m_data.levelCount - 1);
+  return ResidentSlot(level, "gxTexturePS2::MipMapGSMemAddr").blockAddress + m_data.mipOffsets[mip];
 }
 
 std::uint64_t gxTexturePS2::GetTEX0RegisterValue(int textureFunction) const {
-  const gxTextureNative_Playstation2_ImageData* bitmap =
-      m_data.levels[std::min(m_data.paletteCount, m_data.levelCount - 1)];
-  const gxGSMemSlot* slot = bitmap->slot;
+  // The bitmap level must have been placed by a texture region.
+  const gxGSMemSlot* slot =
+      &ResidentSlot(std::min(m_data.paletteCount, m_data.levelCount - 1), "gxTexturePS2::GetTEX0RegisterValue");
   const std::uint64_t psm = slot->format;
   const int bufferWidth = m_data.levels[m_data.paletteCount]->bufferWidth;
   std::uint64_t tex0 = (static_cast<std::uint64_t>(slot->blockAddress + m_data.mipOffsets[0]) & 0x3FFF) << kTex0TBP0;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class gxGSMemSlot;
 struct gxFormat;
 
 // The image description the file reader or CreateBitmap fills.
@@ -137,6 +138,8 @@ class gxTexturePS2 : public gxTexture {
  private:
   void RebindStages();
   void InitialiseFields();
+  // The slot of a level, fatal when the level is not in GS memory.
+  const gxGSMemSlot& ResidentSlot(int level, const char* caller) const;
 
   gxPS2ConverterData m_data;
   bool m_isDetailTexture;

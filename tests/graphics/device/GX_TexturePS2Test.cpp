@@ -71,6 +71,11 @@ TEST(TexturePS2, Tex0OfAPlacedIndexedBitmap) {
   EXPECT_EQ(texture.GetGSFormat(), -1);
 }
 
+TEST(TexturePS2Death, Tex0OfATextureNotInGSMemoryIsFatal) {
+  gxTexturePS2 texture(64, 64, 32);
+  EXPECT_EXIT(texture.GetTEX0RegisterValue(0), ::testing::ExitedWithCode(1), "has no level 0 in GS memory");
+}
+
 TEST(TexturePS2, MadeBitmapsRoundSizesUpToPowersOfTwoForTex0) {
   gxTexturePS2 texture(640, 448, 32);
   EXPECT_EQ(texture.GetWidth(), 640);
