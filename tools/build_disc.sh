@@ -3,9 +3,9 @@
 #   tools/build_disc.sh [DATA_DIR [DISC_DIR [SCENE_GENERATOR]]]
 #       (defaults: data/ and build/disc/ of this checkout, build/bin/tl_scene_generator)
 # The disc folder is what the game reads as its data root (platform flag --data-root):
-#   gmd.zip     the main archive: every file of data/, by its path below data/ (but data/sounde/), and the
+#   gmd.zip     the main archive: every file of data/, by its path below data/ (but data/sounde/), the
 #               scene stream files generated from data/'s scene descriptions (NAME.scene -> NAME.gtxt and
-#               NAME.gbin)
+#               NAME.gbin) and the sample textures Textures/NAME.qtf that the texture converter draws
 #   sounde.zip  the sound archive: the tone libraries and streams that tools/sound makes from the
 #               descriptions in data/sounde/, stored (the sound driver reads members in place)
 #   IOP/        the replacement IOP image and the IOP modules: placeholders naming the host modules that
@@ -25,7 +25,7 @@ generated_dir="$disc_dir/.generated"
 
 # Members kept stored: data that is compressed already or read in place, and members so small that inflating
 # them costs more than it saves. Everything else is deflated.
-stored_suffixes='\.(zip|bin|gbin|bdb|bmd|fxb|wpb)$'
+stored_suffixes='\.(zip|bin|gbin|bdb|bmd|fxb|wpb|qtf)$'
 stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves.
@@ -43,6 +43,23 @@ generate_scenes() {
     count=$((count + 1))
   done < <(cd "$data_dir" && find . -type f -name '*.scene' | sed 's|^\./||' | LC_ALL=C sort)
   echo "disc: $count scene descriptions written as scene stream files"
+}
+
+# generate_textures: the texture converter (TEXTURE_CONVERTER, or the build folder's own) draws the sample
+# images and converts them into Textures/*.qtf below the generated folder (its PNG sources stay out).
+generate_textures() {
+  local converter=${TEXTURE_CONVERTER:-$repository/build/bin/tl_make_textures}
+  local made="$disc_dir/.textures"
+  if [ ! -x "$converter" ]; then
+    echo "disc: the texture converter $converter is not built" >&2
+    exit 1
+  fi
+  rm -rf "$made"
+  "$converter" "$made" > /dev/null
+  mkdir -p "$generated_dir/Textures"
+  cp "$made"/Textures/*.qtf "$generated_dir/Textures/"
+  echo "disc: $(ls "$generated_dir/Textures" | wc -l) textures written as .qtf files"
+  rm -rf "$made"
 }
 
 # add_members ROOT ARCHIVE: every file below ROOT, by its path below it, in a fixed (sorted) order.
@@ -134,6 +151,7 @@ build_disc_image() {
 
 mkdir -p "$disc_dir"
 generate_scenes
+generate_textures
 build_main_archive
 build_sound_archive
 build_iop_folder

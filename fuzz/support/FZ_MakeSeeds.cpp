@@ -14,6 +14,8 @@
 #include "tools/TL_SceneDescription.h"
 #include "tools/sound/TL_MusicStreamWriter.h"
 #include "tools/sound/TL_ToneBankWriter.h"
+#include "tools/texture/TL_QtfWriter.h"
+#include "tools/texture/TL_TextureImages.h"
 
 #include <filesystem>
 #include <fstream>
@@ -215,12 +217,32 @@ void fzMakeSeeds_SoundDefinitions(const std::filesystem::path& root) {
   fzMakeSeeds_Write(root / "FZ_SoundLevel", "batches.bt", "1" + tsSoundLevelFile(level, true));
 }
 
+// The texture converter's files: every sample texture (each code, mip-map levels, several palettes, the
+// byte-reversed form) and a console-font style image.
+void fzMakeSeeds_Textures(const std::filesystem::path& root) {
+  const std::vector<tlNamedImage> images = tlSampleImages();
+  for (const tlSampleTexture& t : tlSampleTextures()) {
+    const std::vector<std::uint8_t> file =
+        tlWriteQtf(tlEncodeQtf(images[t.image].image, t.options), t.options.byteReversed);
+    fzMakeSeeds_Write(root / "FZ_TextureFile", t.name + ".qtf", std::string(file.begin(), file.end()));
+  }
+  tlQtfTexture font = tlEncodeQtf(tlDrawChecker(128, 128, 8), {0x8A, 1, 1, false});
+  font.flags = 2;
+  font.mipMapsField = 0;
+  for (bool reversed : {false, true}) {
+    const std::vector<std::uint8_t> file = tlWriteQtf(font, reversed);
+    fzMakeSeeds_Write(root / "FZ_TextureFile", reversed ? "font_reversed.qtf" : "font.qtf",
+                      std::string(file.begin(), file.end()));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
 
+  fzMakeSeeds_Textures(root);
   fzMakeSeeds_Write(root / "FZ_SerialiserBinary", "scene.bin", fzMakeSeeds_Scene(true));
   fzMakeSeeds_Write(root / "FZ_SerialiserText", "scene.txt", fzMakeSeeds_Scene(false));
   ts::SerialiserWriter empty(true);

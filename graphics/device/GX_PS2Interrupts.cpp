@@ -1,6 +1,7 @@
 #include "graphics/device/GX_PS2Interrupts.h"
 
 #include "foundation/support/QOR_FatalError.h"
+#include "graphics/device/GX_GSDisplayEnvironment.h"
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "platform/ee/EE_Interrupts.h"
@@ -53,6 +54,7 @@ gxPS2_RenderInterruptHandler gxPS2Internal_InstallVSyncInterruptHandler(gxPS2_Re
 int gxPS2Internal_VSyncHandler(int) {
   g_displayRefreshCount = g_displayRefreshCount + 1;
   g_displayFieldType = (platform::ee::Read64(kGS_CSR) & kCsrField) ? 1 : 0;
+  gxPS2Internal_ApplyQueuedDisplayEnvironment();
   if (s_renderInterruptHandler != nullptr) s_renderInterruptHandler();
   return 0;
 }

@@ -4,11 +4,13 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
 #include "graphics/device/GX_DisplayMode.h"
+#include "graphics/device/GX_FrameBufferPS2.h"
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PacketMakerPath2Big.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_VideoMemoryLayoutHandler.h"
 #include "graphics/device/GX_VideoMemoryPartition.h"
 #include "platform/dma/DMA_Packet.h"
@@ -71,9 +73,6 @@ constexpr unsigned int kPrimSprite = 6;
 constexpr std::uint64_t kPsmct32 = 0;
 constexpr std::uint64_t kZbufMaskWrites = 1ull << 32;
 constexpr std::uint64_t kTestDepthAlways = (1ull << 16) | (1ull << 17);  // ZTE on, ZTST ALWAYS
-constexpr int kDisplayX = 638;
-constexpr int kDisplayY = 50;
-constexpr int kDisplayClocks = 2560;
 
 constexpr int kVideoMemoryBlocks = 16384;
 constexpr int kBlockBytes = 256;
@@ -103,6 +102,22 @@ class gxPS2Internal_VideoMemoryLayoutHandler : public gxVideoMemoryLayoutHandler
 };
 gxPS2Internal_VideoMemoryLayoutHandler g_videoMemoryLayoutHandler;
 
+// What textures ask of the device: DMA memory, word of their end (no stage keeps them bound), no statistics.
+class gxPS2Internal_TextureNotify : public gxTextureNative_Playstation2_Notify {
+ public:
+  std::uint32_t* AllocDMAMemWords(int words, gxPS2_DMAMemAlignType type) override {
+    return static_cast<std::uint32_t*>(s_device->AllocDMAMemWords(words, type));
+  }
+  void FreeDMAMem(std::uint32_t* words, gxPS2_DMAMemAlignType type) override { s_device->FreeDMAMem(words, type); }
+  void TextureDeleted(gxTexturePS2* texture) override {
+    for (int stage = 0; stage < 2; ++stage) {
+      if (s_device->GetTexture(stage) == texture) s_device->SetTexture(stage, nullptr);
+    }
+  }
+  gxTextureNative_Playstation2_Stats* CreateTextureStats() override { return nullptr; }
+};
+gxPS2Internal_TextureNotify g_textureNotify;
+
 std::uint64_t GifTag(std::uint64_t nloop, bool eop, std::uint64_t flg, std::uint64_t nreg) {
   return nloop | (eop ? 1ull << 15 : 0) | (flg << 58) | (nreg << 60);
 }
@@ -111,38 +126,6 @@ std::uint64_t GifTag(std::uint64_t nloop, bool eop, std::uint64_t flg, std::uint
 void AppendGSPacket(const gxPS2_GSPacketQuadword* packet, int quadwords) {
   std::uint32_t* at = gxPS2Internal_ReserveQuadwords(quadwords);
   std::memcpy(at, packet, static_cast<std::size_t>(quadwords) * sizeof *packet);
-}
-
-gxGSDisplayEnvironment StandInDisplayEnvironment(int mode) {
-  int width = 0;
-  int height = 0;
-  int signal = 0;
-  int halfHeight = 0;
-  DecodeDisplayMode(mode, width, height, signal, halfHeight);
-  gxGSDisplayEnvironment env{};
-  const std::uint64_t magH = width > 0 ? static_cast<std::uint64_t>(kDisplayClocks / width) : 4;
-  const std::uint64_t fbw = static_cast<std::uint64_t>((width + 63) / 64);
-  const std::uint64_t dw = static_cast<std::uint64_t>(width) * magH - 1;
-  const std::uint64_t display = kDisplayX | (std::uint64_t{kDisplayY} << 12) | ((magH - 1) << 23) | (dw << 32);
-  const std::uint64_t dispfb = (fbw << 9) | (kPsmct32 << 15);
-  const std::uint64_t pmodeBase = (1ull << 2) | (1ull << 5) | (1ull << 6);  // CRTMD 1, MMOD, AMOD
-  if (halfHeight == 0) {
-    // Full-height frame in field mode: the two circuits read neighbouring lines and blend them 50%.
-    env.pmode = pmodeBase | 1 | 2 | (0x80ull << 8);
-    env.smode2 = 1;
-    env.dispfb = dispfb | (1ull << 43);
-    env.dispfb1 = dispfb;
-    env.display = display | (static_cast<std::uint64_t>(height - 2 - 2) << 44);
-    env.display1 = display | (static_cast<std::uint64_t>(height - 1 - 2) << 44);
-  } else {
-    env.pmode = pmodeBase | 2;
-    env.smode2 = 1 | 2;
-    env.dispfb = dispfb;
-    env.dispfb1 = dispfb;
-    env.display = display | (static_cast<std::uint64_t>(2 * height - 1 - 2) << 44);
-    env.display1 = display;
-  }
-  return env;
 }
 
 void UploadZeroBlock(int block) {
@@ -225,20 +208,6 @@ void gxPS2Internal_ClearVideoMemory(int firstBlock, int endBlock) {
   sceGsSyncPath(0, 0);
 }
 
-void gxPS2Internal_SetHardwareDisplayEnvironment(const gxGSDisplayEnvironment* environment) {
-  if (environment == nullptr) {
-    platform::ee::Write64(kGS_PMODE, 0);
-    return;
-  }
-  platform::ee::Write64(kGS_PMODE, environment->pmode);
-  platform::ee::Write64(kGS_SMODE2, environment->smode2);
-  platform::ee::Write64(kGS_DISPFB2, environment->dispfb);
-  platform::ee::Write64(kGS_DISPLAY2, environment->display);
-  platform::ee::Write64(kGS_BGCOLOR_Register, environment->bgcolor);
-  platform::ee::Write64(kGS_DISPLAY1, environment->display1);
-  platform::ee::Write64(kGS_DISPFB1, environment->dispfb1);
-}
-
 gxRenderDevicePS2::gxRenderDevicePS2()
     : m_stages{},
       m_currentDeferred(&m_deferredDMA[0]),
@@ -248,15 +217,20 @@ gxRenderDevicePS2::gxRenderDevicePS2()
       m_writeMask(0xFFFFFFFF),
       m_refreshHistory{},
       m_refreshHistoryIndex(0),
-      m_systemPalettes(nullptr) {
+      m_systemPalettes(nullptr),
+      m_displayFrameBuffer(nullptr) {
   s_device = this;
+  gxTexturePS2::ms_notify = &g_textureNotify;
   SetDisplayMode(gxPS2DisplayMode_Default);
 }
 
 gxRenderDevicePS2::~gxRenderDevicePS2() {
   if (IsRunning()) Shutdown();
   FreeAllDeferred();
-  if (s_device == this) s_device = nullptr;
+  if (s_device == this) {
+    s_device = nullptr;
+    gxTexturePS2::ms_notify = nullptr;
+  }
 }
 
 bool gxRenderDevicePS2::DetectPal() {
@@ -349,6 +323,9 @@ void gxRenderDevicePS2::Startup() {
   InitialiseGraphicsHardware(signal);
   SetupScreenToDeviceCoordinateOffsets();
   CreateVideoMemory();
+  // Until render schemes exist the display shows one frame buffer of the mode's size.
+  m_displayFrameBuffer = new gxFrameBufferPS2(width, height, 32);
+  SetDisplayTarget(m_displayFrameBuffer);
   InitialiseInterruptCallbacks();
   m_backgroundColour = 0xFF000000;
   m_currentDeferred = &m_deferredDMA[0];
@@ -432,6 +409,9 @@ void gxRenderDevicePS2::Shutdown() {
   gxPS2Internal_WaitForGPU();
   gxPS2Internal_WaitForGPU();
   DisconnectDevice();
+  SetDisplayTarget(nullptr);
+  delete m_displayFrameBuffer;
+  m_displayFrameBuffer = nullptr;
   DeleteVideoMemory();
   FreeAllDeferred();
   RemoveInterruptCallbacks();
@@ -518,8 +498,7 @@ void gxRenderDevicePS2::BeginFrame() {
   m_currentDeferred = &m_deferredDMA[FrameCount & 1];
   FreeDeferred(*m_currentDeferred);
   m_stages[1].frameIndex = m_stages[0].frameIndex;
-  // Until render surfaces exist the frame shows the stand-in target.
-  m_stages[1].environment = StandInDisplayEnvironment(g_displayMode);
+  m_stages[1].environment = *m_displayFrameBuffer->GetHardwareDisplayEnvironment();
   m_stages[1].set = true;
   m_stages[1].change = true;
   m_stages[1].displayMode = g_displayMode;

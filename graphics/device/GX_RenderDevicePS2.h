@@ -2,6 +2,7 @@
 // DMA channel 1 at the next frame's start while it fills the other, and puts the frame drawn by the previous
 // list on the display at the vertical blank. Owns the start-up and shutdown of the video hardware.
 #pragma once
+#include "graphics/device/GX_GSDisplayEnvironment.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 #include <cstdint>
@@ -40,21 +41,7 @@ int gxPS2_ConvertScreenYToNative(float y);
 // Zeroes GS memory from block `firstBlock` up to (not including) `endBlock`, 256-byte blocks.
 void gxPS2Internal_ClearVideoMemory(int firstBlock, int endBlock);
 
-// The GS display registers of one frame: PMODE, SMODE2, DISPFB (main circuit), DISPLAY (main circuit),
-// BGCOLOR, DISPFB1, DISPLAY1.
-struct gxGSDisplayEnvironment {
-  std::uint64_t pmode;
-  std::uint64_t smode2;
-  std::uint64_t dispfb;
-  std::uint64_t display;
-  std::uint64_t bgcolor;
-  std::uint64_t dispfb1;
-  std::uint64_t display1;
-};
-// Writes the environment to the GS privileged registers (PMODE, SMODE2, DISPFB2, DISPLAY2, BGCOLOR, DISPLAY1,
-// DISPFB1); null turns the display off.
-void gxPS2Internal_SetHardwareDisplayEnvironment(const gxGSDisplayEnvironment* environment);
-
+class gxFrameBufferPS2;
 class gxVideoMemoryObject;
 class gxVideoMemoryPartition;
 struct gxVideoMemoryRange;
@@ -145,4 +132,5 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   int m_refreshHistory[20];
   int m_refreshHistoryIndex;
   gxVideoMemoryObject* m_systemPalettes;
+  gxFrameBufferPS2* m_displayFrameBuffer;
 };

@@ -1,5 +1,6 @@
 #include "graphics/scene/GX_SceneFog.h"
 
+#include "graphics/device/GX_DepthBuffer.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderScheme.h"

@@ -1,6 +1,8 @@
 #include "graphics/scene/GX_SceneFogPS2.h"
 
 #include "foundation/support/QOR_FatalError.h"
+#include "graphics/device/GX_DepthBuffer.h"
+#include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -18,7 +20,7 @@ namespace {
 // The fog texture and where its image goes in the texture buffer's memory.
 constexpr int kFogTextureSize = 1024;
 constexpr int kFogTextureBits = 8;
-constexpr unsigned int kFogTextureOption = 4096;
+constexpr gxTexture::Option kFogTextureOption = gxTexture::TextureOptionSurface;
 constexpr int kFogTexturePalettes = 2;
 constexpr int kTextureBufferSlot = 2;
 constexpr int kTextureBufferImage = 2;
@@ -117,7 +119,7 @@ void gxxSceneFog_PS2::SetTextureBuffer(gxRenderSurface* surface) {
   m_textureBuffer = surface;
   if (surface == nullptr) return;
   gxGSMemSlot& slot = m_slots[kTextureBufferSlot];
-  slot.blockAddress = surface->GetMemoryStart() / kBytesPerBlock;
+  slot.blockAddress = surface->GetMemoryRange().start / kBytesPerBlock;
   slot.format = kTextureBufferFormat;
   slot.image = m_fogTexture->ImageData(kTextureBufferImage);
   slot.image->AddedToGSMem(&slot);
@@ -206,8 +208,8 @@ void gxxSceneFog_PS2::Render(bool alphaTest) {
     if (kTouchAllPixels) SetGSRegister(FBA_1, 1);
     SetGSRegister(TEXFLUSH, 0);
 
-    const float pixelScale = target->GetPixelScale();
-    const float textureScale = m_textureBuffer->GetPixelTextureScale();
+    const float pixelScale = target->GetPixelScale().x;
+    const float textureScale = m_textureBuffer->GetPixelTextureScale().x;
     gxScreenVertex a = {targetRect.left / pixelScale, targetRect.top / pixelScale, kNeutralVertexColour,
                         bufferRect.left * textureScale, bufferRect.top * textureScale};
     gxScreenVertex b = {targetRect.right / pixelScale, targetRect.bottom / pixelScale, kNeutralVertexColour,

@@ -287,11 +287,12 @@ TEST_F(RenderDevicePS2, VideoMemoryKeepsThePalettesAtTheTopAndTheRestForTextures
   EXPECT_EQ(device->GetVideoPartition(), g_videoMemoryUserPartition);
   EXPECT_EQ(g_high8PaletteAreaBase, 16321);
   EXPECT_EQ(g_high8PaletteAreaTop, 16384);
-  EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 0);
+  // The displayed 640 x 448 frame buffer takes the first 140 pages of the user partition.
+  EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 1146880);
   EXPECT_EQ(g_gxPS2_defaultTextureRegionEnd, 16321 * 256);
   auto* surface = new gxVideoMemoryObject(g_videoMemoryUserPartition);
   surface->Allocate(640 * 448 * 4, {nullptr, gxVideoObjectPlacement_PlaceAfter, 1});
-  EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 1146880);
+  EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 2 * 1146880);
   device->Shutdown();
   EXPECT_EQ(g_videoMemoryRoot, nullptr);
 }

@@ -1,5 +1,8 @@
 #include "graphics/scene/GX_SceneFog.h"
 
+#include "graphics/device/GX_DepthBuffer.h"
+#include "graphics/device/GX_FrameBuffer.h"
+#include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_RenderScheme.h"
 #include "graphics/device/GX_RenderSurface.h"
@@ -10,13 +13,32 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
+// Surfaces at fixed places of GS memory, outside any partition.
+class TestFrameBuffer : public gxFrameBuffer {
+ public:
+  TestFrameBuffer(int start, int end) : gxFrameBuffer(640, 448, 32) { SetMemoryRange({start, end}); }
+  gxTexture* GetTexture() const override { return nullptr; }
+};
+class TestDepthBuffer : public gxDepthBuffer {
+ public:
+  TestDepthBuffer(int start, int end) : gxDepthBuffer(640, 448, 32) { SetMemoryRange({start, end}); }
+};
+
 unsigned Amount(unsigned entry) {
   return entry >> 24;
+}
+
+// The fog texture's active palette as 0xAARRGGBB entries (alpha kept at half precision by the texture).
+std::array<unsigned int, 256> Palette(const gxTexturePS2* texture) {
+  std::array<unsigned int, 256> entries{};
+  texture->GetPaletteEntryArray(entries.data());
+  return entries;
 }
 
 // Entry i stands for the distance 600 / i.
@@ -83,19 +105,19 @@ TEST(ConsoleFog, InstallingATableInvertsTheAmountAndKeepsTheEdgeColour) {
   gxxSceneFog_PS2 fog;
   EXPECT_EQ(fog.GetEdgeColor(), 0xFFFFFFFFu);
   ASSERT_EQ(fog.GetFogTexture()->GetPaletteCount(), 2);
-  EXPECT_EQ(fog.GetFogTexture()->GetPaletteEntryArray(0)[3], 3u << 24);
+  EXPECT_EQ(Palette(fog.GetFogTexture())[3], 2u << 24);
   unsigned int table[gxxSceneFog_PS2::kTableSize] = {};
   table[255] = 0x40102030;
   table[0] = 0xFF000000;
   fog.SetFogTable(table);
   EXPECT_EQ(fog.GetEdgeColor(), 0xBF102030u);
-  EXPECT_EQ(fog.GetFogTexture()->GetPaletteEntryArray(0)[0], 0u);
-  EXPECT_EQ(fog.GetFogTexture()->GetPaletteEntryArray(0)[1], 0xFF000000u);
+  EXPECT_EQ(Palette(fog.GetFogTexture())[0], 0u);
+  EXPECT_EQ(Palette(fog.GetFogTexture())[1], 0xFE000000u);
 }
 
 TEST(ConsoleFog, TextureBufferTakesTheFogImage) {
   gxxSceneFog_PS2 fog;
-  gxRenderSurface depth(gxDeviceRect(0, 0, 640, 448), 0x00100000, 0x00200000);
+  TestDepthBuffer depth(0x00100000, 0x00200000);
   fog.SetTextureBuffer(&depth);
   const gxGSMemSlot& slot = fog.GetGSMemSlot(2);
   EXPECT_EQ(slot.blockAddress, 0x1000u);
@@ -161,8 +183,8 @@ class FogPasses : public ::testing::Test {
   }
 
   tsRecordingDevice device;
-  gxRenderSurface depth{gxDeviceRect(0, 0, 640, 448), 0x00100000, 0x00200000};
-  gxRenderSurface target{gxDeviceRect(0, 0, 640, 448), 0, 0x00100000};
+  TestDepthBuffer depth{0x00100000, 0x00200000};
+  TestFrameBuffer target{0, 0x00100000};
   gxRenderScheme scheme{&depth};
 };
 
@@ -218,14 +240,16 @@ TEST_F(FogPasses, ExponentialFogOfTheSceneFogsTheDistance) {
   fog.SetFogRenderMode(0, gxFogRenderMode_Fog);
   Pass(fog, 0);
   // Entry 1 is 600 units away: the palette keeps almost none of the pixel there.
-  EXPECT_LT(Amount(fog.GetPlatformFog()->GetFogTexture()->GetPaletteEntryArray(0)[1]), 5u);
-  EXPECT_EQ(Amount(fog.GetPlatformFog()->GetFogTexture()->GetPaletteEntryArray(0)[255]), 255u);
+  EXPECT_LT(Amount(Palette(fog.GetPlatformFog()->GetFogTexture())[1]), 5u);
+  EXPECT_EQ(Amount(Palette(fog.GetPlatformFog()->GetFogTexture())[255]), 254u);
 }
 
 TEST(SceneEnvironment, AppliesTheLightAsRenderState) {
   tsRecordingDevice device;
   gxSceneEnvironment environment;
   environment.GetLighting()->SetLightState(mlVector3D(1, 0, 0), gxColor(1.0f, 0.5f, 0.0f, 1.0f), 0.5f, 0.75f);
+  // Making the fog texture asks which stages hold it.
+  device.ClearCalls();
   environment.ApplyRenderState();
   // 0x7F7F3F00: every component times the ambient scale, then truncated.
   EXPECT_EQ(device.Calls(),

@@ -1,0 +1,24 @@
+// The console render device's process-wide switches as a test that starts a device wants them: the platform
+// at power-on, no interrupt handlers, list hand-over and vertical-blank waits on, the GS state unknown, the
+// default display mode and frame count 0. Video memory is cleared at start-up only when asked.
+#pragma once
+#include "graphics/device/GX_DisplayMode.h"
+#include "graphics/device/GX_PS2DisplayList.h"
+#include "graphics/device/GX_PS2Interrupts.h"
+#include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
+#include "tests/support/TS_PlatformReset.h"
+
+inline void tsResetRenderDeviceState(bool clearVideoMemory = false) {
+  tsResetPlatform();
+  RemoveInterruptCallbacks();
+  gxPerformanceManager::SetSwitch(gxPerformanceSwitch_PushBufferExecute, true);
+  gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, true);
+  g_clearVideoMemoryOnStartup = clearVideoMemory;
+  g_ps2GraphicsHardwareStateUnknown = true;
+  g_ps2PreviousDisplaySignal = -1;
+  g_ps2StartupSequenceFrameCount = 4;
+  g_forceDisplayMode = -1;
+  g_displayMode = gxPS2DisplayMode_Default;
+  FrameCount = 0;
+}

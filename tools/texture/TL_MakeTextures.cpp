@@ -1,0 +1,89 @@
+// The texture converter of the sample disc.
+//   tl_make_textures OUT_DIR
+//       draws the sample images as OUT_DIR/Sources/NAME.png, then converts them into every texture of the
+//       sample list as OUT_DIR/Textures/NAME.qtf
+//   tl_make_textures --convert IN.png OUT.qtf CODE [MIPMAPS [PALETTES [reversed]]]
+//       one PNG into one ".qtf" file (CODE in hexadecimal: 02, 0C, 07, 0B, 8B, 0A or 8A)
+#include "tools/texture/TL_PngFile.h"
+#include "tools/texture/TL_QtfWriter.h"
+#include "tools/texture/TL_TextureImages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) std::fprintf(stderr, "%s: cannot be written\n", path.c_str());
+  return static_cast<bool>(out);
+}
+
+bool IsPowerOfTwo(int v) {
+  return v > 0 && (v & (v - 1)) == 0;
+}
+
+bool KnownCode(std::uint32_t code) {
+  for (std::uint32_t known : {0x02u, 0x0Cu, 0x07u, 0x0Bu, 0x8Bu, 0x0Au, 0x8Au}) {
+    if (code == known) return true;
+  }
+  return false;
+}
+
+bool Convert(const std::string& from, const std::string& to, const tlQtfOptions& options) {
+  tlImage image;
+  if (!tlReadPng(from, image)) return false;
+  if (!IsPowerOfTwo(image.width) || !IsPowerOfTwo(image.height)) {
+    std::fprintf(stderr, "%s: %d x %d is not a power of two on both sides\n", from.c_str(), image.width, image.height);
+    return false;
+  }
+  return WriteFile(to, tlWriteQtf(tlEncodeQtf(image, options), options.byteReversed));
+}
+
+int MakeSampleTextures(const std::string& outDir) {
+  namespace fs = std::filesystem;
+  const fs::path sources = fs::path(outDir) / "Sources";
+  const fs::path textures = fs::path(outDir) / "Textures";
+  fs::create_directories(sources);
+  fs::create_directories(textures);
+  const std::vector<tlNamedImage> images = tlSampleImages();
+  for (const tlNamedImage& image : images) {
+    if (!tlWritePng((sources / (image.name + ".png")).string(), image.image)) return 1;
+  }
+  int count = 0;
+  for (const tlSampleTexture& texture : tlSampleTextures()) {
+    const std::string png = (sources / (images[texture.image].name + ".png")).string();
+    if (!Convert(png, (textures / (texture.name + ".qtf")).string(), texture.options)) return 1;
+    ++count;
+  }
+  std::printf("textures: %zu images drawn, %d textures written\n", images.size(), count);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2) return MakeSampleTextures(argv[1]);
+  if (argc >= 5 && std::strcmp(argv[1], "--convert") == 0) {
+    tlQtfOptions options;
+    options.code = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 16));
+    if (argc >= 6) options.mipMaps = std::atoi(argv[5]);
+    if (argc >= 7) options.palettes = std::atoi(argv[6]);
+    options.byteReversed = argc >= 8 && std::strcmp(argv[7], "reversed") == 0;
+    if (!KnownCode(options.code) || options.mipMaps < 1 || options.mipMaps > 7 || options.palettes < 1 ||
+        options.palettes > 15) {
+      std::fprintf(stderr, "tl_make_textures: bad format code, mip-map or palette count\n");
+      return 2;
+    }
+    return Convert(argv[2], argv[3], options) ? 0 : 1;
+  }
+  std::fprintf(stderr,
+               "usage: tl_make_textures OUT_DIR\n"
+               "       tl_make_textures --convert IN.png OUT.qtf CODE [MIPMAPS [PALETTES [reversed]]]\n");
+  return 2;
+}

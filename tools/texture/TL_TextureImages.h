@@ -1,0 +1,27 @@
+// The sample disc's own texture images, drawn by program: a checker board, a colour gradient and a small
+// logo with a transparent surround.
+#pragma once
+#include "tools/texture/TL_QtfWriter.h"
+
+#include <string>
+#include <vector>
+
+struct tlNamedImage {
+  std::string name;
+  tlImage image;
+};
+
+tlImage tlDrawChecker(int width, int height, int square);
+tlImage tlDrawGradient(int width, int height);
+tlImage tlDrawLogo(int width, int height);
+// The three, 64 × 64.
+std::vector<tlNamedImage> tlSampleImages();
+
+// A texture of the sample disc: its file name (without ".qtf"), the sample image it shows and how.
+struct tlSampleTexture {
+  std::string name;
+  std::size_t image;
+  tlQtfOptions options;
+};
+// Every image in every format code, and a few with mip-map levels, several palettes or reversed bytes.
+std::vector<tlSampleTexture> tlSampleTextures();
