@@ -145,7 +145,7 @@ void anAnimationPrototype::SerialiseData(pkSerialiser& s) {
   } else {
     for (int i = 0; i < m_nodeCount; ++i) gxSerialise(s, m_neutralData[i].renderThreshold, "minimumRenderLOD");
   }
-  s.EndBlock("NeutralData");
+  anEndBlockBeforeValues(s, "NeutralData");
   gxSceneNode::SerialiseData(s);
 }
 

@@ -104,7 +104,7 @@ void anAnimationSourceSet::SerialiseData(pkSerialiser& s) {
     SortSourceArray();
     for (anAnimationSource* source : m_sources) source->Serialise(s);
   }
-  s.EndBlock("StreamArray");
+  anEndBlockBeforeValues(s, "StreamArray");
   if (s.Input()) SortSourceArray();
   gxSceneNode::SerialiseData(s);
 }

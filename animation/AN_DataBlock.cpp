@@ -17,3 +17,8 @@ void anCheckCount(pkSerialiser& s, int count, const char* check) {
 void anCheckItem(pkSerialiser& s, const char* check) {
   if (s.BlockEnded()) qorFatalBadData(s.FileName().c_str(), s.Tell(), check);
 }
+
+void anEndBlockBeforeValues(pkSerialiser& s, const char* name) {
+  s.EndBlock(name);
+  if (s.Input()) s.TextNewLine();
+}

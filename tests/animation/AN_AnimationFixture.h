@@ -4,10 +4,14 @@
 #include "animation/AN_AnimationManager.h"
 #include "animation/AN_AnimationPrototype.h"
 #include "foundation/maths/ML_Vector3D.h"
+#include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_SceneNodeSerialise.h"
 #include "tests/animation/AN_SplineTestSupport.h"
 #include "tests/animation/AN_TestSource.h"
 #include "tests/support/TS_GraphicsLibrary.h"
+#include "tests/support/TS_SerialiserReader.h"
+#include "tests/support/TS_WritingSerialiser.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +45,28 @@ class AnimationTest : public ::testing::Test {
     node->SetPosition(position);
     node->SetParent(parent, gxSceneNode::kLastChild);
     return node;
+  }
+
+  // The node's block as the engine writes it.
+  static std::string Write(gxSceneNode& node, bool binary) {
+    tsWritingSerialiser s(binary);
+    node.Serialise(s);
+    return s.Bytes();
+  }
+  // One node block read on its own, children and all.
+  static std::unique_ptr<gxSceneNode> Read(const std::string& bytes, bool binary) {
+    ts::SerialiserReader s(bytes, binary);
+    return std::unique_ptr<gxSceneNode>(gxInternal_CreateSceneNodeFromSerialiser(*s));
+  }
+  // A whole scene stream read node by node, as levels load.
+  static std::unique_ptr<gxSceneNode> Load(const std::string& bytes, bool binary) {
+    ts::SerialiserReader s(bytes, binary);
+    return std::unique_ptr<gxSceneNode>(gxSceneManager::LoadSceneNode(&*s));
+  }
+  template <class T>
+  static T* Find(gxSceneNode* root, const char* name) {
+    gxSceneNode* node = root->FindNode(name, [](const qorString& a, const char* b) { return a == b; });
+    return dynamic_cast<T*>(node);
   }
 
   ts::GraphicsLibrary m_library;

@@ -22,6 +22,9 @@ struct AnimationSourceBlock {
 
 class AnimationSceneWriter {
  public:
+  // The count written when none is given: the number of entries.
+  static constexpr int kEntryCount = -0x7FFFFFFF - 1;
+
   explicit AnimationSceneWriter(bool binary) : m_w(binary), m_binary(binary) {}
 
   const std::string& Bytes() const { return m_w.Bytes(); }
@@ -29,18 +32,21 @@ class AnimationSceneWriter {
   // A node block of the class: its class data, then NodeData, then its children (each after Child()), then
   // EndNode.
   AnimationSceneWriter& BeginNode(const std::string& className, const std::string& name) {
+    m_keepsName.push_back(className == "anAnimationPrototype" || className == "anAnimationSourceSet");
     m_w.BeginBlock(className, &name);
     ++m_depth;
     return *this;
   }
   AnimationSceneWriter& EndNode() {
+    m_keepsName.pop_back();
     --m_depth;
     m_w.EndBlock();
     return *this;
   }
-  // The blank line a node's reader takes before each child block.
+  // The line a node's reader takes before each child block: blank but for the indentation, as the engine
+  // writes it (a line that is empty would look like the end of the block to a reader seeking it).
   AnimationSceneWriter& Child() {
-    m_w.NewLine();
+    Line("").NewLine();
     return *this;
   }
 
@@ -60,7 +66,8 @@ class AnimationSceneWriter {
     m_w.Label("detailLevel").Int(0).NewLine();
     m_w.Label("visibilityFactorNear").Float(-3.4028235e37f).NewLine();
     m_w.Label("visibilityFactorFar").Float(3.4028235e37f).NewLine();
-    m_w.Label("attributes").UInt(0).NewLine();
+    // Prototypes and source sets keep their names through optimisation (0x800), a stored attribute.
+    m_w.Label("attributes").UInt(m_keepsName.back() ? 0x800 : 0).NewLine();
     BoundingVolume(radius);
     BoundingVolume(3.4028235e37f);
     return *this;
@@ -69,10 +76,10 @@ class AnimationSceneWriter {
   // Prototype class data: the version marker and version, "m_neutralDataCount" and the entries; version 0
   // entries carry "nodeSwitchLOD" and "hasSwitchMesh", and a plain node block for each switch mesh.
   AnimationSceneWriter& PrototypeData(int version, const std::vector<float>& thresholds,
-                                      const std::vector<bool>& switchMeshes = {}, int count = -1) {
+                                      const std::vector<bool>& switchMeshes = {}, int count = kEntryCount) {
     Line("Version\t").Int(0x7FFFFFFF).NewLine();
     Line("Version\t").Int(version).NewLine();
-    m_w.Label("m_neutralDataCount").Int(count >= 0 ? count : static_cast<int>(thresholds.size())).NewLine();
+    m_w.Label("m_neutralDataCount").Int(count != kEntryCount ? count : static_cast<int>(thresholds.size())).NewLine();
     Block("NeutralData");
     for (std::size_t i = 0; i < thresholds.size(); ++i) {
       m_w.Label("minimumRenderLOD").Float(thresholds[i]).NewLine();
@@ -87,10 +94,11 @@ class AnimationSceneWriter {
   }
 
   // Source-set class data: version, "sourceCount" and the source blocks inside "StreamArray".
-  AnimationSceneWriter& SourceSetData(int version, const std::vector<AnimationSourceBlock>& sources, int count = -1) {
+  AnimationSceneWriter& SourceSetData(int version, const std::vector<AnimationSourceBlock>& sources,
+                                      int count = kEntryCount) {
     Line("Version\t").Int(version).NewLine();
     if (version != 1) return *this;
-    Line("sourceCount\t").Int(count >= 0 ? count : static_cast<int>(sources.size())).NewLine();
+    Line("sourceCount\t").Int(count != kEntryCount ? count : static_cast<int>(sources.size())).NewLine();
     Block("StreamArray");
     for (const AnimationSourceBlock& source : sources) {
       m_w.BeginBlock(source.type, &source.name);
@@ -144,7 +152,8 @@ class AnimationSceneWriter {
     Line("Version\t").Int(1).NewLine();
     Line("HasBoundingVolume\t").Bool(true).NewLine();
     Line("Type\t").Int(1).NewLine();
-    Line("Sphere Centre\t( ").Float(0).Float(0).Float(0).Text(" )").NewLine().NewLine();
+    Line("Sphere Centre\t( ").Float(0).Float(0).Float(0).Text(" )").NewLine();
+    Line("").NewLine();
     Line("Sphere Radius\t").Float(radius).NewLine();
     EndBlock();
   }
@@ -152,6 +161,7 @@ class AnimationSceneWriter {
   SerialiserWriter m_w;
   bool m_binary;
   int m_depth = 0;
+  std::vector<bool> m_keepsName;
 };
 
 // The walker scene: a root holding the prototype "AnimProto_Walker" (the skeleton, render thresholds 0,
