@@ -90,7 +90,7 @@ anAnimationActor::anAnimationActor(anAnimationActor_Template* actorTemplate) : a
   char* state = m_templateState;
   const char* data = layout->data.data();
   for (const anAnimationActor_Template2::Entry& entry : layout->entries) {
-    m_controllers.push_back(entry.source->GetController(this, state, data));
+    if (entry.source) m_controllers.push_back(entry.source->GetController(this, state, data));
     state += entry.stateSize;
     data += entry.dataSize;
   }
@@ -147,7 +147,9 @@ void anAnimationActor::DestroyControllers() {
 
 void anAnimationActor::CreateFromPrototype(anAnimationPrototype* prototype, bool instanced,
                                            anAnimationActor_Template2* actorTemplate) {
-  if (prototype == nullptr || m_prototype != nullptr) return;
+  // An actor that lies inside its own prototype's tree would copy itself without end: a copy made while the
+  // prototype is being copied stays empty.
+  if (prototype == nullptr || m_prototype != nullptr || prototype->IsBeingCopied()) return;
   prototype->EnsureNeutralData();
   m_prototype = prototype;
   prototype->AddUse(1);
@@ -161,6 +163,7 @@ void anAnimationActor::CreateFromPrototype(anAnimationPrototype* prototype, bool
     for (gxSceneNode* child = prototype->GetFirstChild(); child; child = prototype->GetNextChild(child)) {
       children.push_back(child);
     }
+    prototype->SetBeingCopied(true);
     for (gxSceneNode* child : children) {
       gxSceneNode* copy = child->CloneTree();
       if (copy == nullptr) continue;
@@ -168,6 +171,7 @@ void anAnimationActor::CreateFromPrototype(anAnimationPrototype* prototype, bool
       copy->SetParent(this, kLastChild);
       if (firstCopy == nullptr) firstCopy = copy;
     }
+    prototype->SetBeingCopied(false);
   }
 
   anAnimationPrototype::NeutralData* const neutralBase = prototype->GetNeutralData(0);
@@ -330,6 +334,17 @@ anAnimationActor_Template2* anAnimationActor::CreateTemplate() const {
   }
   for (int i = 0; i < m_nodeCount; ++i) layout->parentIndex.push_back(GetNodeIndex(m_nodes[i].parent));
   return layout;
+}
+
+void anAnimationActor::DetachPrototype() {
+  m_prototype = nullptr;
+  for (int i = 0; i < m_nodeCount; ++i) m_nodes[i].neutral = nullptr;
+}
+
+void anAnimationActor::DetachSource(const anAnimationSource* source) {
+  for (anAnimationController* controller : m_controllers) {
+    if (controller->GetSource() == source) controller->DetachSource();
+  }
 }
 
 void anAnimationActor::SetEmbedData(EmbedData* data) {

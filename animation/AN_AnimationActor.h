@@ -126,6 +126,11 @@ class anAnimationActor : public gxSceneNode {
   const EmbedData* GetEmbedData() const { return m_embedData; }
   // Takes ownership of the record (null frees it).
   void SetEmbedData(EmbedData* data);
+  // The prototype is being destroyed while the actor exists: the records keep their poses but lose their rest
+  // pose entries.
+  void DetachPrototype();
+  // A source is being destroyed while the actor exists: its controllers play nothing from then on.
+  void DetachSource(const anAnimationSource* source);
 
  private:
   void ReserveControllerLists(std::size_t size);

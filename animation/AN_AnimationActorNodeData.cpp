@@ -14,6 +14,11 @@ void anNodeData_SetSceneFlag(gxSceneNode* node, unsigned int flag, bool on) {
 
 }  // namespace
 
+const anNodeName& anAnimationActorNodeData::GetName() const {
+  static const anNodeName unset;
+  return neutral ? neutral->name : unset;
+}
+
 void anAnimationActorNodeData::Setup(anAnimationPrototype::NeutralData* neutralEntry, gxSceneNode* node,
                                      anAnimationActorNodeData* parentRecord, int recordDepth) {
   flags = 0;

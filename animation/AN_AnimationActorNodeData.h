@@ -25,7 +25,8 @@ class anAnimationActorNodeData {
   void SetVisible(bool visible);
   // Flag 0x2000 and the scene node's flag 2.
   void SetVisibleTree(bool visible);
-  const anNodeName& GetName() const { return neutral->name; }
+  // Unset once the prototype is gone.
+  const anNodeName& GetName() const;
 
   mlTransform transform;
   std::uint16_t flags = 0;

@@ -6,11 +6,16 @@
 
 namespace {
 
+// The record's rest pose; its current pose once the prototype is gone.
+const mlTransform& anActorTransforms_Rest(const anAnimationActorNodeData* r) {
+  return r->neutral ? r->neutral->transform : r->transform;
+}
+
 // r's transform (or rest pose) composed up its parent records.
 void anActorTransforms_Chain(mlTransform& out, const anAnimationActorNodeData* r, bool neutral) {
-  out = neutral ? r->neutral->transform : r->transform;
+  out = neutral ? anActorTransforms_Rest(r) : r->transform;
   for (const anAnimationActorNodeData* p = r->parent; p; p = p->parent) {
-    out.TransformSelf(neutral ? p->neutral->transform : p->transform);
+    out.TransformSelf(neutral ? anActorTransforms_Rest(p) : p->transform);
   }
 }
 
@@ -104,7 +109,7 @@ void anAnimationActor::RebuildHierarchy(const anAnimationActor_HierarchyData* da
   for (int i = 0; i < m_nodeCount; ++i) {
     anAnimationActorNodeData& record = m_nodes[i];
     record.parent = data[i].parent;
-    record.transform = record.neutral->transform;
+    record.transform = anActorTransforms_Rest(&record);
     record.depth = static_cast<std::int16_t>(data[i].depth);
     // Nodes still under their saved parent stay where they are among their siblings.
     if (record.sceneNode && record.sceneNode->GetParent() != data[i].parentSceneNode) {

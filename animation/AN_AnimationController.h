@@ -97,6 +97,8 @@ class anAnimationController {
   bool IsEnabled() const { return (m_flags & kFlagEnabled) != 0; }
   bool IsBackwards() const { return (m_flags & kFlagBackwards) != 0; }
   anAnimationSource* GetSource() const { return m_source; }
+  // The source is being destroyed while the controller exists: the controller plays nothing from then on.
+  void DetachSource() { m_source = nullptr; }
   anAnimationActor* GetActor() const { return m_actor; }
 
  protected:

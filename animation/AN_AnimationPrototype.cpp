@@ -1,5 +1,6 @@
 #include "animation/AN_AnimationPrototype.h"
 
+#include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationManager.h"
 #include "animation/AN_DataBlock.h"
 #include "animation/AN_SceneNodeCopy.h"
@@ -74,6 +75,11 @@ anAnimationPrototype::anAnimationPrototype() {
 
 anAnimationPrototype::~anAnimationPrototype() {
   anAnimationManager::RemovePrototype(this);
+  // A scene may hold actors that outlive the prototype they were built from (it comes first in the tree).
+  for (int i = 0; m_useCount > 0 && i < anAnimationManager::GetActorCount(); ++i) {
+    anAnimationActor* actor = anAnimationManager::GetActor(i);
+    if (actor->GetPrototype() == this) actor->DetachPrototype();
+  }
   delete[] m_neutralData;
 }
 

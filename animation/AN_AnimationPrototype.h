@@ -55,6 +55,9 @@ class anAnimationPrototype : public gxSceneNode {
   // last of them deletes it.
   bool IsSubstitute() const { return m_substitute; }
   void SetSubstitute(bool substitute) { m_substitute = substitute; }
+  // Set while an actor copies the prototype's tree: an actor inside that tree copies none again.
+  bool IsBeingCopied() const { return m_beingCopied; }
+  void SetBeingCopied(bool copying) { m_beingCopied = copying; }
 
  private:
   void ReadNeutralEntries(pkSerialiser& s, int version, int count);
@@ -63,4 +66,5 @@ class anAnimationPrototype : public gxSceneNode {
   NeutralData* m_neutralData = nullptr;
   int m_useCount = 0;
   bool m_substitute = false;
+  bool m_beingCopied = false;
 };

@@ -1,5 +1,6 @@
 #include "animation/AN_AnimationSourceSet.h"
 
+#include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationManager.h"
 #include "animation/AN_AnimationSource.h"
 #include "animation/AN_AnimationSourceFactory.h"
@@ -30,7 +31,13 @@ anAnimationSourceSet::~anAnimationSourceSet() {
 }
 
 void anAnimationSourceSet::DeleteSources() {
-  for (anAnimationSource* source : m_sources) delete source;
+  for (anAnimationSource* source : m_sources) {
+    // Actors later in the scene than the set still hold controllers of its sources.
+    for (int i = 0; source->GetUseCount() > 0 && i < anAnimationManager::GetActorCount(); ++i) {
+      anAnimationManager::GetActor(i)->DetachSource(source);
+    }
+    delete source;
+  }
   m_sources.clear();
 }
 
