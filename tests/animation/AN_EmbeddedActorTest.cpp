@@ -155,3 +155,55 @@ TEST_F(EmbeddedActorCopies, CopiedNamesTakeTheSuffixAndOptimisingTakesThePrototy
 }
 
 }  // namespace
+
+namespace {
+
+using SceneTeardown = an_test::AnimationTest;
+
+TEST_F(SceneTeardown, ActorsOutliveThePrototypesAndSetsBeforeThemInTheScene) {
+  auto prototype = MakeWalkerPrototype();
+  auto set = std::make_unique<anAnimationSourceSet>();
+  set->AddAnimationSource(new an_test::TestSource("walk", 2.0f));
+  anAnimationActor actor(prototype.get(), false);
+  actor.RegisterAnimation(set.get());
+  actor.GetController(0)->SetPlaying(true);
+  set.reset();
+  prototype.reset();
+  EXPECT_EQ(actor.GetPrototype(), nullptr);
+  EXPECT_EQ(actor.GetController(0)->GetSource(), nullptr);
+  EXPECT_EQ(actor.GetController(0)->GetName(), "");
+  EXPECT_EQ(actor.GetNodeData(qorString("Hips")), nullptr);
+  actor.UpdateAnimation(0.5f);
+  mlTransform rest;
+  actor.BuildLocalToWorldTransformNeutral(rest, actor.GetNodeData(1));
+  EXPECT_FLOAT_EQ(rest.GetTranslation().y, 1.5f);
+}
+
+TEST_F(SceneTeardown, ActorInsideItsOwnPrototypeIsBuiltOnce) {
+  CapturedLoadErrors errors;
+  ts::AnimationSceneWriter w(false);
+  w.BeginNode("anAnimationPrototype", "AnimProto_Nest").PrototypeData(1, {0.0f, 0.0f, 0.0f, 0.0f}).NodeData();
+  w.Skeleton();
+  w.Child().BeginNode("anAnimationActor", "Inside").ActorData(1, "AnimProto_Nest", "", "", 0.0f);
+  w.NodeData().EndNode();
+  w.EndNode();
+  auto node = Load(w.Bytes(), false);
+  auto* prototype = dynamic_cast<anAnimationPrototype*>(node.get());
+  ASSERT_NE(prototype, nullptr);
+  auto* inside = Find<anAnimationActor>(prototype, "Inside");
+  ASSERT_NE(inside, nullptr);
+  anAnimationManager::BuildEmbeddedActors();
+  ASSERT_EQ(inside->GetNodeCount(), 4);
+  // Its copy of itself among the node copies was made empty, with the names, and so was built in turn; the
+  // copy inside that one holds nothing and no names: the copying ends there.
+  auto* copyOfItself = dynamic_cast<anAnimationActor*>(inside->GetNode(3));
+  ASSERT_NE(copyOfItself, nullptr);
+  ASSERT_EQ(copyOfItself->GetNodeCount(), 4);
+  auto* innermost = dynamic_cast<anAnimationActor*>(copyOfItself->GetNode(3));
+  ASSERT_NE(innermost, nullptr);
+  EXPECT_EQ(innermost->GetNodeCount(), 0);
+  EXPECT_EQ(innermost->GetEmbedData(), nullptr);
+  EXPECT_EQ(innermost->GetFirstChild(), nullptr);
+}
+
+}  // namespace
