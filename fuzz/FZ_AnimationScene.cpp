@@ -8,6 +8,7 @@
 #include "fuzz/support/FZ_Harness.h"
 #include "fuzz/support/FZ_SceneHarness.h"
 #include "fuzz/support/FZ_SerialiserInPlace.h"
+#include "graphics/scene/GX_SceneStreamConnection.h"
 #include "graphics/scene/GX_SceneUtil.h"
 #include "tests/animation/AN_TestSource.h"
 
@@ -47,9 +48,31 @@ void fzAnimationScene_DeleteAll() {
   }
 }
 
+// The scene read node by node, as levels load it; the connection and what it read so far go when a run ends
+// in the fatal error.
+class fzAnimationScene_Loading {
+ public:
+  explicit fzAnimationScene_Loading(pkSerialiser& s) : m_connection(gxSceneManager::CreateStreamConnection(&s)) {}
+  ~fzAnimationScene_Loading() {
+    if (m_connection == nullptr) return;
+    if (!m_done) delete m_connection->GetSceneNode();
+    gxSceneManager::DeleteStreamConnection(m_connection);
+  }
+  gxSceneNode* Read() {
+    if (m_connection == nullptr) return nullptr;
+    while (!m_connection->IsFinished()) m_connection->Update();
+    m_done = true;
+    return m_connection->GetSceneNode();
+  }
+
+ private:
+  gxSceneStreamConnection* m_connection;
+  bool m_done = false;
+};
+
 void fzAnimationScene_Run(const std::uint8_t* data, std::size_t size) {
   pkSerialiser& s = g_fzAnimationSceneInput.Open(data, size);
-  gxSceneNode* root = gxSceneManager::LoadSceneNode(&s);
+  gxSceneNode* root = fzAnimationScene_Loading(s).Read();
   anAnimationManager::BuildEmbeddedActors();
   for (int i = 0; i < anAnimationManager::GetActorCount(); ++i) {
     anAnimationActor* actor = anAnimationManager::GetActor(i);
