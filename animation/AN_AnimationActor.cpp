@@ -33,8 +33,11 @@ constexpr const char* kNoEmbedData = "No embed Data";
 constexpr float kSubstituteCubeSize = 1.0f;
 constexpr unsigned int kSubstituteCubeOptions = 0x45;
 
+// The scene-node factory makes the class by its name.
+using anAnimationActorMaker = gxSceneNodeMakerTemplate<anAnimationActor>;
+
 gxSceneNodeClassRegistration s_actorRegistration("anAnimationActor", typeid(anAnimationActor),
-                                                 &gxSceneNodeMakerTemplate<anAnimationActor>::CreateInstance);
+                                                 &anAnimationActorMaker::CreateInstance);
 
 // AnimProto_Walker names its actors Walker; any other name is kept whole.
 qorString anActor_NameFromPrototype(const char* prototypeName) {

@@ -20,8 +20,11 @@ constexpr unsigned int kSubtreeVisible = 0x2;
 // The entry form of version 0 carries switch meshes.
 constexpr int kVersionWithSwitchMeshes = 0;
 
+// The scene-node factory makes the class by its name.
+using anAnimationPrototypeMaker = gxSceneNodeMakerTemplate<anAnimationPrototype>;
+
 gxSceneNodeClassRegistration s_prototypeRegistration("anAnimationPrototype", typeid(anAnimationPrototype),
-                                                     &gxSceneNodeMakerTemplate<anAnimationPrototype>::CreateInstance);
+                                                     &anAnimationPrototypeMaker::CreateInstance);
 
 gxSceneNode* anPrototype_FirstNode(const anAnimationPrototype* prototype) {
   return prototype->GetFirstChild();

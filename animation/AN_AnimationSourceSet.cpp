@@ -15,8 +15,11 @@
 
 namespace {
 
+// The scene-node factory makes the class by its name.
+using anAnimationSourceSetMaker = gxSceneNodeMakerTemplate<anAnimationSourceSet>;
+
 gxSceneNodeClassRegistration s_sourceSetRegistration("anAnimationSourceSet", typeid(anAnimationSourceSet),
-                                                     &gxSceneNodeMakerTemplate<anAnimationSourceSet>::CreateInstance);
+                                                     &anAnimationSourceSetMaker::CreateInstance);
 
 }  // namespace
 
