@@ -2,6 +2,7 @@
 // the text form of the same serialiser content) into the folder given, one sub-folder per target.
 #include "fuzz/FZ_GraphicsChain.h"
 #include "platform/vu/VU_ProgramImage.h"
+#include "tests/animation/TS_AnimationScene.h"
 #include "tests/sound/TS_SoundDataWriter.h"
 #include "tests/sound/TS_SoundStatusWriter.h"
 #include "tests/support/TS_CollisionData.h"
@@ -364,6 +365,35 @@ int main(int argc, char** argv) {
     ts::WriteKeyedSpline<float>(scalar, "Linear", linear, 1);
     scalar.EndBlock();
     write("vector3Scalar", 1, scalar);
+  }
+  // Animation scenes (first byte: '1' binary, '0' text): the walker scene with prototype versions 1 and 0
+  // (a switch mesh), and one of names that cannot all be found, newer blocks and unknown source types.
+  for (bool binary : {false, true}) {
+    const std::string form = binary ? "1" : "0";
+    const std::string suffix = binary ? ".bin" : ".txt";
+    const std::filesystem::path folder = root / "FZ_AnimationScene";
+    fzMakeSeeds_Write(folder, "walker" + suffix, form + ts::AnimationWalkerScene(binary));
+    fzMakeSeeds_Write(folder, "walker0" + suffix, form + ts::AnimationWalkerScene(binary, 0));
+    ts::AnimationSceneWriter w(binary);
+    w.BeginNode("SceneNode", "Root").NodeData();
+    w.Child().BeginNode("anAnimationActor", "Early").ActorData(1, "AnimProto_Late", "Moves", "walk", 3.0f);
+    w.NodeData().EndNode();
+    w.Child().BeginNode("anAnimationSourceSet", "Moves");
+    w.SourceSetData(1, {{"anTestSource", "walk", 5, 0.0f, 2.0f},
+                        {"anMystery", "fly", 4, 0.0f, 1.0f},
+                        {"anTestSource", "Idle", 2, 0.0f, 1.0f}});
+    w.NodeData().EndNode();
+    w.Child().BeginNode("anAnimationActor", "Newer").ActorData(2, "AnimProto_Late", "Moves", "walk", 0.0f);
+    w.NodeData().EndNode();
+    w.Child().BeginNode("anAnimationActor", "Lost").ActorData(1, "AnimProto_Nowhere", "Nothing", "none", 0.0f);
+    w.NodeData().EndNode();
+    w.Child().BeginNode("anAnimationPrototype", "AnimProto_Late").PrototypeData(1, {0.0f, 1.0f, 2.0f});
+    w.NodeData().Skeleton();
+    w.Child().BeginNode("anAnimationActor", "Inside").ActorData(1, "AnimProto_Late", "Moves", "Idle", 0.5f);
+    w.NodeData().EndNode();
+    w.EndNode();
+    w.EndNode();
+    fzMakeSeeds_Write(folder, "names" + suffix, form + w.Bytes());
   }
   fzMakeSeeds_Sound(root);
   fzMakeSeeds_SoundDefinitions(root);

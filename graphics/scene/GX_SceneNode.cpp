@@ -614,7 +614,7 @@ gxSceneNode* gxSceneNode::Clone() const {
 
 gxSceneNode* gxSceneNode::CloneTree() const {
   gxSceneNode* copy = Clone();
-  if (copy == nullptr) return nullptr;
+  if (copy == nullptr || !CloneTreeCopiesChildren()) return copy;
   for (const gxSceneNode* child = m_firstChild; child; child = child->m_nextSibling) {
     gxSceneNode* childCopy = child->CloneTree();
     if (childCopy) childCopy->SetParent(copy, kLastChild);

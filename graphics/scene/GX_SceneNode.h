@@ -72,6 +72,8 @@ class gxSceneNode : public gxHeapObject {
   virtual void CloneData(gxSceneNode& target) const;
   // Called once the node's block has been read.
   virtual void PostSerialiseTree();
+  // False for a class whose CloneData makes the copy's children itself: CloneTree then copies none.
+  virtual bool CloneTreeCopiesChildren() const { return true; }
 
   // Reads or writes the node's block, named by its registered class name. A class with no name is fatal to
   // write.

@@ -10,6 +10,8 @@
 #include "graphics/scene/GX_SceneNodeSerialisationState.h"
 #include "graphics/scene/GX_Serialise.h"
 
+#include <memory>
+
 namespace {
 
 constexpr int kTransformDigits = 10;
@@ -106,8 +108,11 @@ gxSceneNode* gxInternal_CreateSceneNodeFromSerialiser(pkSerialiser& s) {
     delete node;
     gxInternal_SceneDataFault(s, "scene node blocks are nested too deeply");
   }
+  // Freed with what it holds when its reading ends in the fatal error's unwinding (as fuzzing harnesses
+  // unwind it): a node is nobody's until it is read.
+  std::unique_ptr<gxSceneNode> reading(node);
   node->Serialise(s);
-  return node;
+  return reading.release();
 }
 
 void gxInternal_SceneDataFault(pkSerialiser& s, const char* check) {

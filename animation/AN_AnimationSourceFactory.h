@@ -1,0 +1,36 @@
+// Makes an empty source of one class by the class's type name: each source class has one factory, a
+// program-wide object that puts itself at the head of the registry when it is made.
+#pragma once
+#include "foundation/support/QOR_String.h"
+
+class anAnimationSource;
+
+class anAnimationSourceFactory {
+ public:
+  anAnimationSourceFactory();
+  anAnimationSourceFactory(const anAnimationSourceFactory&) = delete;
+  anAnimationSourceFactory& operator=(const anAnimationSourceFactory&) = delete;
+  // Leaves the registry (factories made for a while, as tests make them).
+  virtual ~anAnimationSourceFactory();
+
+  virtual anAnimationSource* GetInstance() const = 0;
+  // The same text as the class's GetSourceType().
+  virtual const qorString& GetSourceName() const = 0;
+
+  // The first factory from the head (the one made last) whose name equals the type exactly; null when none.
+  static const anAnimationSourceFactory* Find(const qorString& type);
+  static const anAnimationSourceFactory* GetFirst() { return s_firstFactory; }
+  const anAnimationSourceFactory* GetNext() const { return m_next; }
+
+ private:
+  anAnimationSourceFactory* m_next;
+  static anAnimationSourceFactory* s_firstFactory;
+};
+
+// The factory of source class T, whose type name is T::TypeName().
+template <class T>
+class anAnimationSourceFactoryTemplate : public anAnimationSourceFactory {
+ public:
+  anAnimationSource* GetInstance() const override { return new T; }
+  const qorString& GetSourceName() const override { return T::TypeName(); }
+};
