@@ -351,7 +351,7 @@ void gxSceneDisplay::SetDeviceViewport() {
   record.y = static_cast<int>(rect.top);
   record.width = static_cast<int>(rect.right) - record.x;
   record.height = static_cast<int>(rect.bottom) - record.y;
-  record.background = m_data->backgroundColor.GetPacked();
+  record.background = gxInternal_PackScaledColor(m_data->backgroundColor, 1.0f);
   record.passThrough = 0;
   record.minDepth = 0.0f;
   record.maxDepth = 1.0f;
@@ -361,7 +361,7 @@ void gxSceneDisplay::SetDeviceViewport() {
 void gxSceneDisplay::ClearViewport(bool clearDepth, bool depthOnly) {
   SetDeviceViewport();
   const unsigned int flags = (depthOnly ? 0u : kClearColour) | (clearDepth ? kClearDepth : 0u);
-  const unsigned int colour = depthOnly ? 0u : m_data->backgroundColor.GetPacked();
+  const unsigned int colour = depthOnly ? 0u : gxInternal_PackScaledColor(m_data->backgroundColor, 1.0f);
   const float depth = depthOnly ? 0.0f : 1.0f;
   if (flags != 0) DisplayDevice().ClearViewport(flags, colour, depth, 0);
 }
