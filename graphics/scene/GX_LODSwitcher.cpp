@@ -109,5 +109,7 @@ void gxLODSwitcher::SerialiseData(pkSerialiser& s) {
   }
   s.EndBlock(pkSerialiser::c_defaultComment);
   s.EndBlock(pkSerialiser::c_defaultComment);
+  // A block's end takes its closing line when written; read, the line break before the node data is left.
+  if (s.Input()) s.TextNewLine();
   gxSceneNode::SerialiseData(s);
 }

@@ -1,7 +1,5 @@
 // Motion interpolation between the two fields of a frame: what the second field sees of still and moving
 // objects, skipped frames, camera cuts, teleports and frozen interpolation.
-#include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
-
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
 #include "graphics/device/GX_PS2DualTransform.h"
@@ -12,6 +10,7 @@
 #include "graphics/scene/GX_MotionInterpolation.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
 #include "graphics/scene/GX_SceneUtil.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_RecordingDevice.h"

@@ -213,8 +213,8 @@ TEST_F(SceneDisplay, ANestedRenderLeavesTheOuterViewAsItWas) {
     mlMatrix4x4 projection, worldToCamera;
   } before{}, after{};
   auto take = [&](Seen& s) {
-    s = {g_currentSceneDisplay, g_ps2CurrentTanHalfFOV, g_ps2CurrentNearClip, g_ps2CurrentFarClip,
-         g_ps2CurrentAspectRatio, device.transforms[2], device.transforms[1]};
+    s = {g_currentSceneDisplay,   g_ps2CurrentTanHalfFOV, g_ps2CurrentNearClip, g_ps2CurrentFarClip,
+         g_ps2CurrentAspectRatio, device.transforms[2],   device.transforms[1]};
   };
   (new CallbackNode([&] {
     take(before);
@@ -280,8 +280,8 @@ TEST_F(SceneDisplay, DualFieldRegistersSplitTheViewportIntoTwoFields) {
   EXPECT_EQ(g_secondFieldRegisterSetup[1].low, 639ull << 16 | 448ull << 32 | 671ull << 48);
   EXPECT_EQ(g_firstFieldRegisterSetup[2].high, 0x18u);
   EXPECT_EQ(g_firstFieldRegisterSetup[2].low, offset);
-  EXPECT_EQ(g_secondFieldRegisterSetup[2].low,
-            (2048u << 4) | static_cast<std::uint64_t>((2048u << 4) - 448u * 16u - 8u) << 32);
+  EXPECT_EQ(g_secondFieldRegisterSetup[2].low, (2048u << 4) | static_cast<std::uint64_t>((2048u << 4) - 448u * 16u - 8u)
+                                                                  << 32);
 
   g_ps2GSRegisterArray[0x40] = 0xABCDEF;
   gxSceneDisplay::SetDualTransformRenderMode(false, false, true, true);
