@@ -8,10 +8,12 @@
 #include "graphics/scene/GX_SceneNodeInstanceCullNotify.h"
 #include "graphics/scene/GX_SceneNodePrototype.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
+#include "graphics/scene/GX_Shader_InstanceGroup.h"
 #include "tests/support/TS_CullWalk.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_SceneNodeIO.h"
+#include "tests/support/TS_TaskBuffer.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/TL_SceneDescription.h"
 
@@ -262,6 +264,37 @@ TEST(PrototypesDeathTest, ADeferredPrototypeWithoutItsFileIsFatal) {
         archive.LoadDeferredPrototypes();
       },
       ::testing::ExitedWithCode(1), "deferred prototype \"Missing\" did not load");
+}
+
+TEST(InstanceGroupShader, UploadsTheCachedEntriesToItsSlot) {
+  using namespace gxShader_InstanceGroup_Internal;
+  gxShader_InstanceGroup shader;
+  EXPECT_EQ(shader.GetType(), 30);
+  ASSERT_EQ(shader.GetContextSourceCount(), 1);
+  EXPECT_EQ(shader.GetContextSource(0), &g_contextSource);
+  EXPECT_EQ(g_contextCache.count, 0u);
+  shader.SetContextSlot(12);
+  const struct {
+    std::uint32_t count;
+    int copied;
+  } cases[] = {{2, 2}, {25, 20}};
+  for (const auto& c : cases) {
+    g_contextCache.count = c.count;
+    for (int e = 0; e < 20; ++e) std::memset(g_contextCache.entries[e], 0x40 + e, 16);
+    ts::TaskBuffer buffer;
+    shader.LoadContext();
+    EXPECT_EQ(buffer.Used(), 1 + 26);
+    EXPECT_EQ(buffer.words[3] & 0x3FF, 12u);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(buffer.words + 4);
+    std::uint32_t count = 0;
+    std::memcpy(&count, data, sizeof count);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(data[96], 0x40);
+    EXPECT_EQ(data[96 + 16 * (c.copied - 1)], 0x40 + c.copied - 1);
+    // Past the entries sent the list is as it was.
+    if (c.copied < 20) EXPECT_EQ(data[96 + 16 * c.copied], 0x0D);
+  }
+  g_contextCache.count = 0;
 }
 
 }  // namespace
