@@ -142,6 +142,7 @@ gxSceneNodePrototype* gxPrototypeArchive::CreatePrototype(gxSceneNode* root) {
   RemoveEntry(prototype->GetName(), prototype);
   const qorString name = root ? root->GetName() : "";
   EnterPrototype(name, prototype);
+  if (s_instance && s_instance != this) s_instance->EnterPrototype(name, prototype);
   prototype->SetName(name);
   prototype->AddReference();
   return prototype;

@@ -125,19 +125,22 @@ TEST_P(LODSwitcherBlocks, MasksReadBackForEachChild) {
 
 INSTANTIATE_TEST_SUITE_P(Forms, LODSwitcherBlocks, ::testing::Values(false, true));
 
-TEST(LODSwitcherDeathTest, ANegativeChildCountIsRefused) {
+TEST(LODSwitcherDeathTest, ANegativeOrOversizedChildCountIsRefused) {
   std::string error;
   const auto nodes = tl::ParseSceneDescription("gxLODSwitcher Lod - 0 0 0 0 1 lod\n", error);
-  std::string bytes = tl::SceneWriter(nodes, false).Write();
+  const std::string bytes = tl::SceneWriter(nodes, false).Write();
   const std::size_t at = bytes.find("childCount");
   ASSERT_NE(at, std::string::npos);
-  bytes.replace(bytes.find('0', at), 1, "-3");
-  EXPECT_EXIT(
-      {
-        ts::GraphicsLibrary library;
-        ts::ReadNode(bytes, false);
-      },
-      ::testing::ExitedWithCode(1), "childCount is negative or too large");
+  for (const char* count : {"-3", "2000000000"}) {
+    std::string bad = bytes;
+    bad.replace(bad.find('0', at), 1, count);
+    EXPECT_EXIT(
+        {
+          ts::GraphicsLibrary library;
+          ts::ReadNode(bad, false);
+        },
+        ::testing::ExitedWithCode(1), "childCount is negative or too large");
+  }
 }
 
 TEST(LODSwitcherClass, RegisteredUnderItsClassName) {

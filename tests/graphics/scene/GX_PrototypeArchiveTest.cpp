@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -123,6 +125,21 @@ TEST_P(Prototypes, AWrittenInstanceStoresAnEmptyPrototypeName) {
   } else {
     EXPECT_NE(bytes.find("Prototype\t\"\""), std::string::npos) << bytes;
   }
+}
+
+TEST_P(Prototypes, NamesDoNotReachAboveTheDataRoot) {
+  // A file beside the data root, where "../" from the root would find it.
+  const std::filesystem::path outside = root.Folder() + "-outside";
+  std::filesystem::create_directories(outside);
+  {
+    std::ofstream file(outside / (GetParam() ? "Crate.gbin" : "Crate.gtxt"), std::ios::binary);
+    file << Scene(kCrate, GetParam());
+  }
+  const std::string climb = "../" + outside.filename().string() + "/Crate";
+  EXPECT_EQ(archive.LoadPrototype(climb.c_str()), nullptr);
+  std::filesystem::remove_all(outside);
+  Write("Inside/Crate", kCrate);
+  EXPECT_NE(archive.LoadPrototype("Inside/Crate"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, Prototypes, ::testing::Values(false, true));
