@@ -47,7 +47,7 @@ class LODSwitcher : public ::testing::Test {
   }
 
   tsRecordingDevice device;
-  ts::CullWalk walk;
+  ts::CullWalk walk{device};
   gxLODSwitcher switcher;
   float saved[6];
 };

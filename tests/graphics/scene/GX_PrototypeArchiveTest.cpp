@@ -182,7 +182,7 @@ TEST_F(InstanceCulling, AVisibleInstanceQueuesThePrototypeUnderItsTransform) {
     void CullEnd(gxSceneNodeInstance*) override { calls += "end"; }
   } notify;
   g_gxSceneNodeInstanceCullNotify = &notify;
-  ts::CullWalk walk;
+  ts::CullWalk walk(device);
   instance->SetPosition(0, 0, 50);
   instance->Cull();
   g_gxSceneNodeInstanceCullNotify = nullptr;
@@ -203,7 +203,7 @@ TEST_F(InstanceCulling, ACloneSharesThePrototype) {
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(clone->GetPrototype(), crate);
   EXPECT_EQ(crate->GetReferenceCount(), 3);
-  ts::CullWalk walk;
+  ts::CullWalk walk(device);
   clone->SetPosition(0, 0, 30);
   clone->Cull();
   EXPECT_EQ(walk.Queued().size(), 2u);
@@ -263,7 +263,7 @@ TEST(PrototypesDeathTest, PrototypesInstancingEachOtherStopTheCull) {
         archive.SetLoadingMode(kPrototypeLoadDeferred);
         gxSceneNode* room = gxSceneManager::LoadSceneNode("Room", gxSceneFileFormat_Text);
         archive.LoadDeferredPrototypes();
-        ts::CullWalk walk;
+        ts::CullWalk walk(device);
         room->GetFirstChild()->Cull();
       },
       ::testing::ExitedWithCode(1), "prototype \"A\" instances itself");
