@@ -196,7 +196,8 @@ std::string fzMakeSeeds_CallRet() {
 }  // namespace
 
 // Scene files with cameras, a level-of-detail switcher and instances (last: with no prototype archive in
-// the harness, an instance ends the run).
+// the harness, an instance ends the run). Each root is a scene, which the harness takes down after a fatal
+// error.
 std::vector<std::pair<std::string, std::string>> fzMakeSeeds_SceneViews() {
   return {
       {"views",
@@ -208,8 +209,8 @@ std::vector<std::pair<std::string, std::string>> fzMakeSeeds_SceneViews() {
        "SceneNode Far Lod 0 0 0 0 1 box 2\n"
        "Camera Wide Lod 0 0 5 90 1 camera 0.5 50 180\n"
        "Instance Placed Views 3 0 0 0 1 Props/Crate\n"},
-      {"instance", "Instance Alone - 0 0 0 0 1 Crate\n"},
-      {"lod", "gxLODSwitcher Root - 0 0 0 0 1 lod 63\nSceneNode Only Root 0 0 0 0 1\n"},
+      {"instance", "Scene Alone - 0 0 0 0 1\nInstance Placed Alone 0 0 0 0 1 Crate\n"},
+      {"lod", "Scene Levels - 0 0 0 0 1\ngxLODSwitcher Root Levels 0 0 0 0 1 lod 63\nSceneNode Only Root 0 0 0 0 1\n"},
   };
 }
 

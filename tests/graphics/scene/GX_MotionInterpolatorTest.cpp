@@ -150,10 +150,13 @@ TEST_F(MotionInterpolation, FrozenInterpolationReappliesTheLastTransforms) {
 TEST_F(MotionInterpolation, ACameraTurnOfHalfACircleIsACut) {
   Frame();
   camera->Rotate(mlAxis::Z, mlPi);
+  camera->SetFieldOfView(60.0f);
   display->Render();
   EXPECT_TRUE(g_gxInternal_motionInterpolationEnabledForCurrentRender);
   const gxCameraMotionInterpolator::Context& c = display->GetCameraMotionInterpolator()->GetContext();
   EXPECT_NEAR(std::fabs(c.interpolated.GetRotation().z), 1.0f, 1e-5f);
+  // The field of view of the second field is the new one too.
+  EXPECT_EQ(c.interpolatedFov, 60.0f);
   EXPECT_TRUE(IsIdentity(device.transforms[gxRenderTransformState_Camera1ToCamera2]));
   // A quarter turn is interpolated: the second field's camera is half-way round.
   camera->Rotate(mlAxis::Z, 0.5f * mlPi);

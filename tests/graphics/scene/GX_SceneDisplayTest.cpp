@@ -134,6 +134,10 @@ TEST_F(SceneDisplay, RenderQueuesDrawsAndCountsAFrame) {
   EXPECT_FALSE(g_parallelProjection);
   EXPECT_FLOAT_EQ(g_ps2CurrentAspectRatio, 0.7f);
   EXPECT_FALSE(camera->GetFlags() & gxSceneNode::kNodeTransformPinned);
+  // A pin the camera had before the render stays.
+  camera->SetFlags(camera->GetFlags() | gxSceneNode::kNodeTransformPinned);
+  display.Render();
+  EXPECT_TRUE(camera->GetFlags() & gxSceneNode::kNodeTransformPinned);
 }
 
 TEST_F(SceneDisplay, AParallelCameraCullsNothingByFrustum) {
@@ -233,6 +237,9 @@ TEST_F(SceneDisplay, ANestedRenderLeavesTheOuterViewAsItWas) {
   EXPECT_EQ(std::memcmp(&after.worldToCamera, &before.worldToCamera, sizeof(mlMatrix4x4)), 0);
   EXPECT_NE(std::memcmp(&after.projection, &inner.GetProjection(), sizeof(mlMatrix4x4)), 0);
   EXPECT_EQ(g_currentSceneDisplay, nullptr);
+  // The outer view's own world-to-camera is what its end of drawing leaves as the model transform.
+  EXPECT_EQ(std::memcmp(&g_worldToCameraSpace, &outer.GetWorldToCamera(), sizeof(mlMatrix3x4)), 0);
+  EXPECT_EQ(std::memcmp(&device.transforms[5], &before.worldToCamera, sizeof(mlMatrix4x4)), 0);
 }
 
 TEST_F(SceneDisplay, PointsProjectToThePixelsOfTheViewport) {
@@ -242,7 +249,10 @@ TEST_F(SceneDisplay, PointsProjectToThePixelsOfTheViewport) {
   display.SetCamera(camera);
   camera->SetPosition(5, 0, 0);
   mlVector2D screen(-1, -1);
+  // A query leaves the published view alone.
+  g_ps2CurrentTanHalfFOV = 0.125f;
   ASSERT_TRUE(display.TransformPointToScreen(mlVector3D(25, 0, 0), screen));
+  EXPECT_EQ(g_ps2CurrentTanHalfFOV, 0.125f);
   EXPECT_FLOAT_EQ(screen.x, 420.0f);
   EXPECT_FLOAT_EQ(screen.y, 274.0f);
   // Up and to the left (+y is the camera's left) land above and left of the centre.
