@@ -5,17 +5,23 @@
 #include "foundation/input/IL_ButtonInput.h"
 #include "foundation/input/IL_Peripheral.h"
 #include "foundation/input/IL_Port.h"
+#include "foundation/maths/ML_Vector2D.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_PlatformEnvironment.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_Viewport.h"
+#include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_DisplayList.h"
 #include "graphics/scene/GX_Scene.h"
+#include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
 #include "graphics/scene/GX_SceneFogPS2.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_SceneUtil.h"
 #include "graphics/scene/GX_System.h"
 #include "platform/host/HOST_Disc.h"
 #include "platform/host/HOST_Display.h"
@@ -107,6 +113,40 @@ void PrintSceneTree(const gxSceneNode& node, std::string& out) {
   }
 }
 
+// The sample seen once from its camera "View" through the render device in use: where the boxes land on a
+// 640 x 448 screen, and how many nodes each display list of the view received.
+void ShowSampleView(gxScene& scene) {
+  const auto sameName = [](const qorString& nodeName, const char* name) { return nodeName == name; };
+  auto* camera = dynamic_cast<gxCamera*>(scene.FindNode("View", sameName));
+  if (camera == nullptr) {
+    qorPlatformOutputDebugString("The sample scene has no camera \"View\"\n");
+    return;
+  }
+  gxViewport viewport(gxDeviceRect(0.0f, 0.0f, 640.0f, 448.0f));
+  gxSceneDisplay display;
+  display.SetViewport(&viewport);
+  display.SetCamera(camera);
+  display.Render();
+  for (const char* name : {"BoxA", "BoxB", "BoxC"}) {
+    const gxSceneNode* box = scene.FindNode(name, sameName);
+    mlVector2D screen(0.0f, 0.0f);
+    if (box == nullptr) {
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString("View: \"%s\" is not in the scene\n", name));
+    } else if (display.TransformPointToScreen(gxSceneUtil::GetWorldSpacePosition(box), screen)) {
+      qorPlatformOutputDebugString(
+          qorInternal::FormatDebugString("View: \"%s\" at (%.1f, %.1f)\n", name, screen.x, screen.y));
+    } else {
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString("View: \"%s\" is off screen\n", name));
+    }
+  }
+  for (int i = 0; i < gxSceneDisplay::kDisplayListCount; ++i) {
+    if (const gxDisplayList* list = display.GetDisplayList(i)) {
+      qorPlatformOutputDebugString(
+          qorInternal::FormatDebugString("View: display list %d holds %d nodes\n", i, list->GetNodeCount()));
+    }
+  }
+}
+
 // Until the game shell loads levels, the start-up ends by showing the scene road: the graphics library
 // starts with a base device, the sample scene loads in both forms, and its fog gets a linear table.
 void ShowSampleScene() {
@@ -130,6 +170,7 @@ void ShowSampleScene() {
   }
   qorPlatformOutputDebugString(trees[0] == trees[1] ? "The text and binary scenes hold the same tree\n"
                                                     : "The text and binary scenes differ\n");
+  if (auto* sample = dynamic_cast<gxScene*>(scene)) ShowSampleView(*sample);
   if (auto* sample = dynamic_cast<gxScene*>(scene)) {
     // A projection from 1 to 1000 units over the 24-bit depth range, until the console device sets its own.
     const float depthRange = 16777215.0f;
@@ -156,6 +197,8 @@ int main(int argc, char** argv) {
   // The pads: a script for headless runs, otherwise the host's game controllers and keyboard.
   if (!platform::host::PadScript()) platform::host::PadSources::Install();
   qorSetProgramArguments(argc, argv);
+  // The shared default display list of the scene displays has room for 100 nodes.
+  g_defaultDisplayListSize = 100;
   SystemsStartup();
   auGameSoundStartup();
 

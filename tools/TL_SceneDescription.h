@@ -20,7 +20,7 @@ struct SceneDescriptionNode {
   float position[3] = {0.0f, 0.0f, 0.0f};
   float headingDegrees = 0.0f;
   float scale = 1.0f;
-  std::string shape;  // "grid", "box", "light" or empty
+  std::string shape;  // "grid", "box", "light", "camera", "lod", an instance's prototype name, or empty
   std::vector<float> shapeValues;
 };
 
@@ -89,6 +89,7 @@ class SceneWriter {
   }
 
   void WriteClassData(const SceneDescriptionNode& node) {
+    if (WriteViewAndInstanceData(node)) return;
     if (node.className == "Scene") {
       // The colour a scene block carries and nobody reads: alpha 1, red 0.2, green 0.3, blue 0.4.
       const float fog[4] = {0.2f, 0.3f, 0.4f, 1.0f};
@@ -117,6 +118,35 @@ class SceneWriter {
       m_w.EndBlock();
       m_w.NewLine();
     }
+  }
+
+  // Cameras ("camera <near> <far> <field of view>"), instances (the prototype's name in place of a shape)
+  // and LOD switchers ("lod <mask of each child>...").
+  bool WriteViewAndInstanceData(const SceneDescriptionNode& node) {
+    if (node.className == "Camera") {
+      Line().Float(Value(node, 0, 1.0f)).Float(Value(node, 1, 10000.0f)).Float(Value(node, 2, 90.0f)).NewLine();
+      return true;
+    }
+    if (node.className == "Instance") {
+      Version(1);
+      Line().Text("Prototype\t").String(node.shape).NewLine();
+      return true;
+    }
+    if (node.className == "gxLODSwitcher") {
+      m_w.BeginBlock("LODSwitcher");
+      ++m_depth;
+      Version(0);
+      m_w.BeginBlock("LevelMasks");
+      ++m_depth;
+      m_w.Label("childCount").Int(static_cast<std::int32_t>(node.shapeValues.size())).NewLine();
+      for (const float mask : node.shapeValues) m_w.Label("levelMask").Int(static_cast<std::int32_t>(mask)).NewLine();
+      --m_depth;
+      m_w.EndBlock();
+      --m_depth;
+      m_w.EndBlock();
+      return true;
+    }
+    return false;
   }
 
   void WriteNodeData(const SceneDescriptionNode& node) {

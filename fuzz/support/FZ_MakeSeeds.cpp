@@ -239,6 +239,25 @@ void fzMakeSeeds_Textures(const std::filesystem::path& root) {
 
 }  // namespace
 
+// Scene files with cameras, a level-of-detail switcher and instances (last: with no prototype archive in
+// the harness, an instance ends the run). Each root is a scene, which the harness takes down after a fatal
+// error.
+std::vector<std::pair<std::string, std::string>> fzMakeSeeds_SceneViews() {
+  return {
+      {"views",
+       "Scene Views - 0 0 0 0 1\n"
+       "Camera Eye Views -10 0 2 0 1 camera 1 500 75\n"
+       "gxLODSwitcher Lod Views 0 0 0 0 1 lod 1 6 56\n"
+       "SceneNode Near Lod 0 0 0 0 1 box 0.5\n"
+       "SceneNode Mid Lod 0 0 0 0 1 box 1\n"
+       "SceneNode Far Lod 0 0 0 0 1 box 2\n"
+       "Camera Wide Lod 0 0 5 90 1 camera 0.5 50 180\n"
+       "Instance Placed Views 3 0 0 0 1 Props/Crate\n"},
+      {"instance", "Scene Alone - 0 0 0 0 1\nInstance Placed Alone 0 0 0 0 1 Crate\n"},
+      {"lod", "Scene Levels - 0 0 0 0 1\ngxLODSwitcher Root Levels 0 0 0 0 1 lod 63\nSceneNode Only Root 0 0 0 0 1\n"},
+  };
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
@@ -411,7 +430,9 @@ int main(int argc, char** argv) {
     chain += "SceneNode N" + std::to_string(i) + " " + (i ? "N" + std::to_string(i - 1) : std::string("Chain")) +
              " 1 0 0 15 1.5 box 0.5\n";
   }
-  for (const auto& [name, description] : {std::pair<std::string, std::string>{"sample", sample}, {"chain", chain}}) {
+  std::vector<std::pair<std::string, std::string>> scenes = {{"sample", sample}, {"chain", chain}};
+  for (const auto& seed : fzMakeSeeds_SceneViews()) scenes.push_back(seed);
+  for (const auto& [name, description] : scenes) {
     std::string error;
     const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(description, error);
     fzMakeSeeds_Write(root / "FZ_SceneText", name + ".gtxt", tl::SceneWriter(nodes, false).Write());

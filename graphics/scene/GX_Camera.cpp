@@ -1,6 +1,8 @@
 #include "graphics/scene/GX_Camera.h"
 
+#include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Scalar.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ gxCamera::gxCamera() : m_data(new Data) {
   SetFieldOfView(kCameraDefaultFieldOfView);
   SetName(kCameraDefaultName);
   // A dynamic node: the transform stays allocated so the camera can always be moved.
-  KeepTransformAllocated();
+  gxSceneOptimiser::Optimise(this, gxOptimise_KeepTransform, nullptr);
 }
 
 gxCamera::~gxCamera() {
@@ -74,4 +76,20 @@ gxCamera::ProjectionType gxCamera::GetProjectionType() const {
 
 void gxCamera::SetProjectionType(ProjectionType type) {
   m_data->projectionType = type;
+}
+
+void gxCamera::SerialiseData(pkSerialiser& s) {
+  s.Serialise(m_data->nearDistance);
+  s.Serialise(m_data->farDistance);
+  s.Serialise(m_data->fieldOfView);
+  s.TextNewLine();
+  if (s.Input()) SetFieldOfView(m_data->fieldOfView);
+  gxSceneNode::SerialiseData(s);
+}
+
+void gxCamera::CloneData(gxSceneNode& target) const {
+  gxSceneNode::CloneData(target);
+  auto* camera = dynamic_cast<gxCamera*>(&target);
+  if (camera == nullptr) return;
+  *camera->m_data = *m_data;
 }

@@ -26,6 +26,14 @@ class gxCamera : public gxSceneNode {
   ProjectionType GetProjectionType() const;
   void SetProjectionType(ProjectionType type);
 
+  // Near, far and the field of view (clamped as it is read) on one line, then the node data. The projection
+  // type and the parallel width are not stored: a camera read back is perspective with width 100.
+  void SerialiseData(pkSerialiser& s) override;
+  // The node data, then every projection parameter.
+  void CloneData(gxSceneNode& target) const override;
+
+  void LinkMe() {}
+
  private:
   struct Data;
   Data* m_data;

@@ -11,6 +11,8 @@
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeCullBehaviour.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_SceneNodeInstance.h"
+#include "graphics/scene/GX_SceneNodePrototype.h"
 #include "graphics/scene/GX_SceneNodeRenderBehaviour.h"
 #include "graphics/scene/GX_SceneNodeSerialisationState.h"
 #include "graphics/scene/GX_SceneNodeSerialise.h"
@@ -68,6 +70,12 @@ mlTransform WorldToNode(const gxSceneNode* node) {
   mlTransform out;
   gxSceneUtil::BuildTransform(out, world, node);
   return out;
+}
+
+// The root of the prototype an instance node stands for, or null.
+gxSceneNode* InstancePrototypeRoot(gxSceneNode* node) {
+  const auto* instance = dynamic_cast<const gxSceneNodeInstance*>(node);
+  return instance && instance->GetPrototype() ? instance->GetPrototype()->GetRoot() : nullptr;
 }
 
 }  // namespace
@@ -686,6 +694,10 @@ void gxSceneNode::Optimise(gxSceneOptimiserInfo& info) {
     if (m_transform) SetScale(1.0f);
   }
   if (flags & gxOptimise_Recurse) {
+    if (gxSceneNode* root = InstancePrototypeRoot(this)) {
+      gxSceneNodePrototype::Visit visit(*static_cast<gxSceneNodeInstance*>(this)->GetPrototype());
+      root->Optimise(info);
+    }
     for (gxSceneNode* child = m_firstChild; child; child = child->m_nextSibling) child->Optimise(info);
   }
   if (flags & gxOptimise_TreeBounds) ComputeTreeBoundingVolume();
@@ -711,6 +723,8 @@ void gxSceneNode::ComputeTreeBoundingVolume() {
       tree.Merge(subtree);
     }
   }
+  // An instance's prototype lies in the instance's own space.
+  if (const gxSceneNode* root = InstancePrototypeRoot(this)) tree.Merge(root->m_treeVolume);
   tree.Scale(kTreeVolumeMargin);
   m_treeVolume = tree;
 }

@@ -7,11 +7,14 @@
 #include "graphics/device/GX_RenderDeviceManager.h"
 #include "graphics/device/GX_ResourceManager.h"
 #include "graphics/device/GX_ShaderManager.h"
+#include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_EffectGroup.h"
 #include "graphics/scene/GX_NameRegistry.h"
+#include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_SceneNodeInstance.h"
 #include "graphics/scene/GX_SplineNode.h"
 #include "graphics/scene/GX_WireframeGrid.h"
 
@@ -44,7 +47,9 @@ struct gxSystemStaticInitialiser {
 
 void RegisterSceneNodeTypes() {
   RegisterNodeClass<gxSceneNode>("SceneNode");
+  RegisterNodeClass<gxCamera>("Camera");
   RegisterNodeClass<gxScene>("Scene");
+  RegisterNodeClass<gxSceneNodeInstance>("Instance");
   RegisterNodeClass<gxxWireframeGrid>("WireframeGrid");
   RegisterNodeClass<gxxSplineNode>("SplineNode");
   RegisterNodeClass<gxxEffectGroup>("EffectGroup");
@@ -107,11 +112,13 @@ bool gxSystem::IsRunning() {
 }
 
 void gxSystem::ConnectRenderDevice(gxRenderDeviceBase*) {
+  if (gxPrototypeArchive::GetInstance() == nullptr) new gxPrototypeArchive;
   gxSceneManager::Startup();
 }
 
 void gxSystem::DisconnectRenderDevice(gxRenderDeviceBase*) {
   gxSceneManager::Shutdown();
+  delete gxPrototypeArchive::GetInstance();
   gxInternal_TraceNodeLeaks();
 }
 

@@ -48,6 +48,7 @@ void tsRecordingDevice::RecordGSPacket(const gxPS2_GSPacketQuadword* packet, int
 
 tsRecordingDevice::tsRecordingDevice()
     : displayModeInfo(gxRenderDeviceBase::GetDisplayModeInfo(-1)), m_previousPacketWriter(gxPS2_GetGSPacketWriter()) {
+  for (mlMatrix4x4& m : transforms) m = mlMatrix4x4Identity;
   s_packetLog = this;
   gxPS2_SetGSPacketWriter(&RecordGSPacket);
 }
@@ -213,6 +214,7 @@ void tsRecordingDevice::SetLightEnabled(int index, bool enabled) {
 }
 void tsRecordingDevice::SetViewport(const gxDeviceViewport& viewport) {
   Record("SetViewport(%d, %d, %d, %d)", viewport.x, viewport.y, viewport.width, viewport.height);
+  viewportAnswer = viewport;
 }
 void tsRecordingDevice::ClearViewport(unsigned int flags, unsigned int colour, float depth, int stencil) {
   Record("ClearViewport(%u, 0x%08x, %g, %d)", flags, colour, depth, stencil);
@@ -273,6 +275,7 @@ void tsRecordingDevice::SetDepthLayer(int index, const gxDeviceDepthLayer& layer
 }
 void tsRecordingDevice::SetTransform(gxRenderTransformState state, const mlMatrix4x4& matrix) {
   Record("SetTransform(%d, %s)", static_cast<int>(state), P(&matrix).c_str());
+  if (static_cast<unsigned>(state) < static_cast<unsigned>(kTransformStates)) transforms[state] = matrix;
 }
 void tsRecordingDevice::SetTransformModelToCamera(const mlMatrix3x4& matrix, unsigned int flags) {
   Record("SetTransformModelToCamera(%s, 0x%x)", Matrix(matrix).c_str(), flags);
@@ -283,6 +286,7 @@ gxPlaneEquation tsRecordingDevice::GetClipPlane(int index) const {
 }
 void tsRecordingDevice::GetTransform(gxRenderTransformState state, mlMatrix4x4* out) const {
   Record("GetTransform(%d, %s)", static_cast<int>(state), P(out).c_str());
+  if (out && static_cast<unsigned>(state) < static_cast<unsigned>(kTransformStates)) *out = transforms[state];
 }
 void tsRecordingDevice::GetViewport(gxDeviceViewport& out) const {
   Record("GetViewport()");

@@ -2,6 +2,7 @@
 // "CreateRenderSurface(640, 448, 24, 1, 0x0)", and every GS register packet as "SetGSRegister(0x4a, 0x1)";
 // answers queries from settable values, and keeps the base device's own behaviour.
 #pragma once
+#include "foundation/maths/ML_Matrix4x4.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
@@ -32,7 +33,11 @@ class tsRecordingDevice : public gxRenderDeviceBase {
   gxRenderSurface* renderSurfaceAnswer = nullptr;
   gxRenderScheme* renderSchemeAnswer = nullptr;
   gxRenderDeviceExtension* extensionAnswer = nullptr;
+  // The last viewport set (SetViewport keeps it), answered by GetViewport.
   gxDeviceViewport viewportAnswer = {};
+  // Each transform state as last set (the identity before), answered by GetTransform.
+  static constexpr int kTransformStates = 16;
+  mlMatrix4x4 transforms[kTransformStates];
 
   void Startup() override;
   void Shutdown() override;

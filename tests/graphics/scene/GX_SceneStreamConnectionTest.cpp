@@ -1,6 +1,7 @@
 #include "graphics/scene/GX_SceneStreamConnection.h"
 
 #include "files/PK_Serialiser.h"
+#include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
 #include "graphics/scene/GX_SceneManager.h"
@@ -222,6 +223,11 @@ std::string SampleDescription() {
 
 TEST(SampleScene, TextAndBinaryFormsLoadToEqualTrees) {
   ts::GraphicsLibrary library;
+  // The crate the sample's instance names, already in the archive.
+  gxPrototypeArchive archive;
+  auto* crate = new gxSceneNode;
+  crate->SetName("Props/Crate");
+  archive.CreatePrototype(crate);
   std::string error;
   const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(SampleDescription(), error);
   ASSERT_EQ(error, "");
@@ -233,7 +239,7 @@ TEST(SampleScene, TextAndBinaryFormsLoadToEqualTrees) {
   }
   EXPECT_EQ(Shape(*trees[0]),
             "Sample[Ground[Mesh [unsupported]] Mesh [unsupported] Mesh [unsupported] Mesh [unsupported] "
-            "Light [unsupported]]");
+            "Light [unsupported] View ]");
   EXPECT_EQ(Shape(*trees[0]), Shape(*trees[1]));
   const gxSceneNode* a = trees[0].get();
   const gxSceneNode* b = trees[1].get();

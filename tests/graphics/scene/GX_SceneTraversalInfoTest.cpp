@@ -7,6 +7,7 @@
 #include "graphics/scene/GX_DisplayListPerNode.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneNodeCullBehaviour.h"
+#include "tests/support/TS_CullWalk.h"
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,9 @@ constexpr unsigned kRenderable = gxSceneNode::kNodeRenderable;
 // clip 1..10000, with display lists 0 and 1.
 class Culling : public ::testing::Test {
  protected:
-  Culling() {
-    device.displayModeInfo.width = 640;
-    device.displayModeInfo.height = 448;
-    device.displayModeInfo.pixelAspectRatio = 1.0f;
-    walk = std::make_unique<gxSceneTraversalInfo>(lists, 2, viewport, 0u, 0u, camera);
-    *walk->PushMatrix() = mlMatrix3x4Identity;
-    gxSceneTraversalInfo::SetTraversalInfo(walk.get());
-    gxCullTraversalInternal::g_allInView = false;
-  }
   ~Culling() override {
     walk.reset();
     EXPECT_EQ(gxSceneTraversalInfo::s_current_traversal_info, nullptr);
-    gxCullTraversalInternal::g_allInView = false;
     delete root;
   }
 
@@ -41,21 +32,17 @@ class Culling : public ::testing::Test {
     if (parent) node->SetParent(parent, gxSceneNode::kLastChild);
     return node;
   }
-  std::vector<const gxSceneNode*> Queued(int list = 0) const {
-    std::vector<const gxSceneNode*> nodes;
-    const gxDisplayListPerNode& l = list == 0 ? list0 : list1;
-    for (int i = 0; i < l.GetNodeCount(); ++i) nodes.push_back(l.GetEntry(i).node);
-    return nodes;
-  }
+  std::vector<const gxSceneNode*> Queued(int list = 0) const { return cull.Queued(list); }
   static gxBoundingVolume At(float z, float r) { return gxBoundingVolume(mlVector3D(0, 0, z), r); }
 
   tsRecordingDevice device;
-  gxCamera camera;
-  gxViewport viewport{gxDeviceRect(0, 0, 640, 448)};
-  gxDisplayListPerNode list0{16};
-  gxDisplayListPerNode list1{16};
-  gxDisplayList* lists[2] = {&list0, &list1};
-  std::unique_ptr<gxSceneTraversalInfo> walk;
+  ts::CullWalk cull{device};
+  gxCamera& camera = cull.camera;
+  gxViewport& viewport = cull.viewport;
+  gxDisplayListPerNode& list0 = cull.list0;
+  gxDisplayListPerNode& list1 = cull.list1;
+  gxDisplayList* const* lists = cull.lists;
+  std::unique_ptr<gxSceneTraversalInfo>& walk = cull.walk;
   gxSceneNode* root = nullptr;
 };
 

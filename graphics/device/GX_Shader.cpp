@@ -1,0 +1,19 @@
+#include "graphics/device/GX_Shader.h"
+
+namespace {
+
+const char* const kShaderDefaultName = "<unnamed shader>";
+
+}  // namespace
+
+gxShaderContextSourceBase::~gxShaderContextSourceBase() = default;
+
+gxShader::gxShader() : m_name(kShaderDefaultName) {}
+
+gxShader::~gxShader() = default;
+
+void gxShader::AddContextSource(gxShaderContextSourceBase* source) {
+  m_contextSources.push_back(source);
+}
+
+void gxShader::LoadContext() {}

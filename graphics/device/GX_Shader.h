@@ -1,0 +1,60 @@
+// A shader of the console device: a shared object with a type, a name, the context slot the shader manager
+// gives it, and the context sources whose data it uploads to VU1 before it draws.
+#pragma once
+#include "foundation/support/QOR_String.h"
+#include "graphics/device/GX_SharedObject.h"
+
+#include <vector>
+
+// A block of shader context data that shaders upload: shared, not owned by the shaders that list it.
+class gxShaderContextSourceBase : public gxSharedObject {
+ public:
+  explicit gxShaderContextSourceBase(void* data = nullptr) : m_data(data) {}
+  ~gxShaderContextSourceBase() override;
+
+  void* GetDataPointer() const { return m_data; }
+  void SetDataPointer(void* data) { m_data = data; }
+
+ private:
+  void* m_data;
+};
+
+// The typed source over one context record.
+template <class T>
+class gxShaderContextSource : public gxShaderContextSourceBase {
+ public:
+  explicit gxShaderContextSource(T* data) : gxShaderContextSourceBase(data) {}
+  T* GetData() const { return static_cast<T*>(GetDataPointer()); }
+};
+
+class gxShader : public gxSharedObject {
+ public:
+  static constexpr int kNoContextSlot = -1;
+
+  // No context sources, context slot -1, named "<unnamed shader>".
+  gxShader();
+  ~gxShader() override;
+
+  // Appends the source to the list the shader uploads from; the source is not owned.
+  void AddContextSource(gxShaderContextSourceBase* source);
+  int GetContextSourceCount() const { return static_cast<int>(m_contextSources.size()); }
+  gxShaderContextSourceBase* GetContextSource(int index) const {
+    return m_contextSources[static_cast<std::size_t>(index)];
+  }
+
+  // Uploads the shader's context to VU1 in the current display list; the base has none.
+  virtual void LoadContext();
+
+  int GetType() const { return m_type; }
+  void SetType(int type) { m_type = type; }
+  int GetContextSlot() const { return m_contextSlot; }
+  void SetContextSlot(int slot) { m_contextSlot = slot; }
+  const qorString& GetName() const { return m_name; }
+  void SetName(const char* name) { m_name = name ? name : ""; }
+
+ private:
+  int m_type = 0;
+  int m_contextSlot = kNoContextSlot;
+  std::vector<gxShaderContextSourceBase*> m_contextSources;
+  qorString m_name;
+};

@@ -1,0 +1,21 @@
+// The reference-counted base of objects that several owners share (prototypes, shaders, context sources):
+// each holder adds a reference and removes it when done; the last one to go destroys the object.
+#pragma once
+
+class gxSharedObject {
+ public:
+  gxSharedObject() = default;
+  virtual ~gxSharedObject();
+  gxSharedObject(const gxSharedObject&) = delete;
+  gxSharedObject& operator=(const gxSharedObject&) = delete;
+
+  int GetReferenceCount() const { return m_referenceCount; }
+  void AddReference() { ++m_referenceCount; }
+  // The count after removing one.
+  int RemoveReference() { return --m_referenceCount; }
+  // Removes one reference and destroys the object when none is left.
+  void Release();
+
+ private:
+  int m_referenceCount = 0;
+};

@@ -1,0 +1,66 @@
+#include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
+
+#include "graphics/device/GX_PS2DualTransform.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/scene/GX_CameraMotionInterpolator.h"
+#include "graphics/scene/GX_MotionInterpolation.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneDisplayView.h"
+#include "graphics/scene/GX_SceneUtil.h"
+
+bool gxSceneNodeMotionInterpolator::s_freezeInterpolation = false;
+
+namespace {
+
+int CurrentDisplayFrame() {
+  const gxSceneDisplay* display = gxGetSceneDisplay();
+  return display ? display->GetCurrentFrame() : 0;
+}
+
+}  // namespace
+
+gxSceneNodeMotionInterpolator::gxSceneNodeMotionInterpolator(gxSceneNode* target) : m_target(target) {
+  while (gxSceneNode* child = target->GetFirstChild()) child->SetParent(this, kLastChild);
+  SetParent(target, 0);
+}
+
+gxSceneNodeMotionInterpolator::~gxSceneNodeMotionInterpolator() = default;
+
+void gxSceneNodeMotionInterpolator::BuildWorldTransformForTarget(mlTransform& out) const {
+  gxSceneUtil::BuildLocalToWorldTransform(out, m_target);
+}
+
+void gxSceneNodeMotionInterpolator::Teleport(const mlTransform& worldTransform) {
+  m_context.previous = worldTransform;
+  m_context.previousFrame = m_context.lastFrame;
+}
+
+void gxSceneNodeMotionInterpolator::PreRenderTree() {
+  if (g_lastCameraMotionInterpolator == nullptr) return;
+  Context& c = m_context;
+  const int frame = CurrentDisplayFrame();
+  if (!s_freezeInterpolation && c.lastFrame != frame) {
+    c.lastFrame = frame;
+    BuildWorldTransformForTarget(c.current);
+    float r = g_gxInternal_motionInterpolationEnabledForCurrentRender ? 1.0f : g_cameraInterpolationRatio;
+    // No update in the frame before: nothing to interpolate over the gap.
+    if (static_cast<unsigned>(c.previousFrame) != static_cast<unsigned>(c.lastFrame) - 1u) r = 1.0f;
+    c.interpolated.Interpolate(r, c.previous, c.current);
+    c.interpolated.SetRotation(gxQuaternionInterpolateFast(r, c.previous.GetRotation(), c.current.GetRotation()));
+    const gxCameraMotionInterpolator::Context& camera = g_lastCameraMotionInterpolator->GetContext();
+    c.combined = CombineDualFieldTransforms(camera.current, camera.interpolated, c.current, c.interpolated);
+  }
+  gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gxSceneNodeMotionInterpolator::PreRenderTree");
+  device.GetTransform(gxRenderTransformState_Camera1ToCamera2, &c.savedCamera1ToCamera2);
+  ApplyDualFieldTransform(c.combined);
+}
+
+void gxSceneNodeMotionInterpolator::PostRenderTree() {
+  Context& c = m_context;
+  if (c.lastFrame == CurrentDisplayFrame()) {
+    c.previous = c.current;
+    c.previousFrame = c.lastFrame;
+  }
+  gxInternal_GetRenderDevice("gxSceneNodeMotionInterpolator::PostRenderTree")
+      .SetTransform(gxRenderTransformState_Camera1ToCamera2, c.savedCamera1ToCamera2);
+}
