@@ -13,7 +13,6 @@ constexpr gxPS2_GSPacketQuadword c_secondFieldRegisterSetup3 = {2, 0x22};
 
 bool g_gxInternal_requestDualFieldRendering = false;
 bool g_gxInternal_dualFieldRenderingEnabled = false;
-bool g_ps2Internal_disableDisplayBlending = false;
 float g_cameraInterpolationRatio = 0.5f;
 mlMatrix4x4 g_camera1ToCamera2 = mlMatrix4x4Identity;
 int g_gxBetwixtFieldOffset = 448;

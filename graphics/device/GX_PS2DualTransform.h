@@ -9,8 +9,6 @@
 extern bool g_gxInternal_requestDualFieldRendering;
 // The latched value for the render in progress.
 extern bool g_gxInternal_dualFieldRenderingEnabled;
-// The device stops blending the two displayed fields while a dual-field render is in progress.
-extern bool g_ps2Internal_disableDisplayBlending;
 // Share of the way from the previous update to the current one that the second field shows: 0.5 while the
 // frame rate keeps up with the display, else 1.0.
 extern float g_cameraInterpolationRatio;

@@ -6,6 +6,7 @@
 #include "foundation/support/QOR_MemoryAllocationContext.h"
 #include "foundation/support/QOR_Profiler.h"
 #include "graphics/device/GX_Color.h"
+#include "graphics/device/GX_GSDisplayEnvironment.h"
 #include "graphics/device/GX_PS2DualTransform.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PerformanceManager.h"

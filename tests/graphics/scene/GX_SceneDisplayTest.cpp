@@ -4,6 +4,7 @@
 
 #include "foundation/maths/ML_Frustum.h"
 #include "foundation/maths/ML_Vector2D.h"
+#include "graphics/device/GX_GSDisplayEnvironment.h"
 #include "graphics/device/GX_PS2DualTransform.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
