@@ -1,0 +1,14 @@
+#include "graphics/scene/GX_GeometrySet.h"
+
+#include "graphics/device/GX_RenderDeviceBase.h"
+
+gxGeometrySet::~gxGeometrySet() = default;
+
+void gxGeometrySet::Release() {
+  const int left = DropReference();
+  if (left == 0) {
+    delete this;
+  } else if (left == 1) {
+    gxInternal_GetRenderDevice("gxGeometrySet::Release").DeleteGeometrySet(this);
+  }
+}
