@@ -5,6 +5,7 @@
 #include "graphics/device/GX_Texture.h"
 
 gxRenderStatePackedGroup gxRenderStateManager::s_defaultRenderState;
+bool g_gxPS2_simpleStateBlockModeEnabled = false;
 
 gxPixelBlendMode gxRenderStateManager::GetDefaultPixelBlend(const gxTexture* texture, const gxMaterial* material) {
   gxPixelBlendMode blend = gxPixelBlend_Opaque;

@@ -25,3 +25,7 @@ class gxRenderStateManager {
   // Every field 0.
   static gxRenderStatePackedGroup s_defaultRenderState;
 };
+
+// The device's simple state-block mode: recording a mesh element's blocks then leaves the VU1 task word as
+// recording left it.
+extern bool g_gxPS2_simpleStateBlockModeEnabled;

@@ -12,3 +12,7 @@ void gxGeometrySet::Release() {
     gxInternal_GetRenderDevice("gxGeometrySet::Release").DeleteGeometrySet(this);
   }
 }
+
+gxGeometrySet* gxInternal_CreateGeometrySetFromSerialiser(pkSerialiser& s) {
+  return gxInternal_GetRenderDevice("gxInternal_CreateGeometrySetFromSerialiser").CreateGeometrySetFromSerialiser(s);
+}

@@ -45,3 +45,7 @@ class gxGeometrySet : public gxSharedResource<7> {
   int m_vertexFormat = 0;
   unsigned int m_vertexAttributeGroup = 0;
 };
+
+// The device's geometry set from the "GeometrySet" block at the serialiser's position (reference count 1),
+// or null, the block skipped, from a device that keeps none.
+gxGeometrySet* gxInternal_CreateGeometrySetFromSerialiser(pkSerialiser& s);

@@ -8,6 +8,8 @@
 #include "graphics/device/GX_ResourceManager.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/scene/GX_EffectGroup.h"
+#include "graphics/scene/GX_MeshElementBehaviour.h"
+#include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_NameRegistry.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneManager.h"
@@ -44,6 +46,7 @@ struct gxSystemStaticInitialiser {
 
 void RegisterSceneNodeTypes() {
   RegisterNodeClass<gxSceneNode>("SceneNode");
+  RegisterNodeClass<gxMeshSurface>("Mesh");
   RegisterNodeClass<gxScene>("Scene");
   RegisterNodeClass<gxxWireframeGrid>("WireframeGrid");
   RegisterNodeClass<gxxSplineNode>("SplineNode");
@@ -89,6 +92,7 @@ bool gxSystem::StartupInternal() {
   RegisterSceneNodeTypes();
   gxPerformanceManager::Startup();
   s_isRunning = true;
+  gxMeshElementBehaviour::s_defaultBehaviour = nullptr;
   return true;
 }
 

@@ -1,0 +1,194 @@
+#include "tests/support/TS_RecordingMeshDevice.h"
+
+#include "foundation/maths/ML_Vector2D.h"
+#include "foundation/maths/ML_Vector3D.h"
+#include "graphics/device/GX_Color.h"
+#include "graphics/scene/GX_FaceSet.h"
+#include "graphics/scene/GX_GeometryDescription.h"
+
+#include <cstring>
+
+namespace {
+
+// The console device's strides.
+constexpr int kVectorStride = 16;
+constexpr int kIntensityStride = 4;
+constexpr int kStageStride = 8;
+constexpr int kTextureStageState = 16;
+
+}  // namespace
+
+tsTexture::tsTexture(const char* name, int palettes, int alphaBits) : m_palettes(palettes), m_alphaBits(alphaBits) {
+  SetName(name);
+}
+
+void tsTexture::SetActivePalette(int palette) {
+  m_active = palette;
+  paletteHistory.push_back(palette);
+}
+
+tsTextureArchive::tsTextureArchive() {
+  s_instance = this;
+}
+
+tsTextureArchive::~tsTextureArchive() {
+  if (s_instance == this) s_instance = nullptr;
+}
+
+void tsTextureArchive::Add(gxTexture* texture) {
+  m_textures[texture->GetName().c_str()] = texture;
+}
+
+gxTexture* tsTextureArchive::GetTexture(const char* name) {
+  auto found = m_textures.find(name);
+  return found == m_textures.end() ? nullptr : found->second;
+}
+
+tsVertexSet::tsVertexSet(int count, unsigned int attributes, gxRenderDeviceBase& device)
+    : gxVertexSet(count, attributes, device), m_count(count) {
+  const auto size = [count](bool present, int stride) {
+    return present ? static_cast<std::size_t>(count) * static_cast<std::size_t>(stride) : 0u;
+  };
+  m_positions.resize(size(attributes & kPosition, kVectorStride));
+  m_normals.resize(size(attributes & (kNormal | kDirectNormals), kVectorStride));
+  m_colours.resize(size(attributes & kColor, kVectorStride));
+  m_intensities.resize(size(attributes & kIntensity, kIntensityStride));
+  m_coords.resize(size(attributes & kTextureCoords, kStageStride * GetTextureStageCount()));
+}
+
+template <typename T>
+void tsVertexSet::Lock(std::vector<unsigned char>& storage, int stride, gxVertexIterator<T>& it) {
+  ++lockCount;
+  m_locked = true;
+  if (storage.empty()) return;
+  it.pointer = reinterpret_cast<T*>(storage.data());
+  it.stride = stride;
+}
+
+void tsVertexSet::LockPosition(AccessMode, int, int, gxVertexIterator<mlVector3D>& it) {
+  Lock(m_positions, kVectorStride, it);
+}
+void tsVertexSet::LockNormal(AccessMode, int, int, gxVertexIterator<mlVector3D>& it) {
+  Lock(m_normals, kVectorStride, it);
+}
+void tsVertexSet::LockColor(AccessMode, int, int, gxVertexIterator<gxColor>& it) {
+  Lock(m_colours, kVectorStride, it);
+}
+void tsVertexSet::LockIntensity(AccessMode, int, int, gxVertexIterator<float>& it) {
+  Lock(m_intensities, kIntensityStride, it);
+}
+void tsVertexSet::LockTextureCoords(AccessMode, int, int, gxVertexIterator<TextureCoords>& it) {
+  Lock(m_coords, kStageStride * GetTextureStageCount(), it);
+}
+void tsVertexSet::LockWeights(AccessMode, int, int, gxVertexIterator<Weights>&) {
+  ++lockCount;
+  m_locked = true;
+}
+
+gxVertexSet* tsVertexSet::Clone() const {
+  auto* copy = new tsVertexSet(m_count, GetAttributes(), GetRenderDevice());
+  copy->m_positions = m_positions;
+  copy->m_normals = m_normals;
+  copy->m_colours = m_colours;
+  copy->m_intensities = m_intensities;
+  copy->m_coords = m_coords;
+  copy->AddReference();
+  return copy;
+}
+
+void tsGeometrySet::GetDescription(gxGeometryDescription& description) {
+  description.words[0] = 1;
+}
+
+gxVertexSet* tsRecordingMeshDevice::CreateVertexSet(int vertexCount, unsigned int componentFlags) {
+  tsRecordingDevice::CreateVertexSet(vertexCount, componentFlags);
+  if (!vertexSetsEnabled) return nullptr;
+  auto* set = new tsVertexSet(vertexCount, componentFlags, *this);
+  set->InitialiseDefaultAttributes();
+  set->lockCount = 0;
+  set->AddReference();
+  return set;
+}
+
+void tsRecordingMeshDevice::DeleteVertexSet(gxVertexSet* vertexSet) {
+  tsRecordingDevice::DeleteVertexSet(vertexSet);
+  if (vertexSet && vertexSet->DropReference() == 0) delete vertexSet;
+}
+
+gxGeometrySet* tsRecordingMeshDevice::CreateGeometrySet(gxVertexSet& vertexSet, gxFaceSet& faceSet,
+                                                        const gxGeometrySetInfo& info) {
+  tsRecordingDevice::CreateGeometrySet(vertexSet, faceSet, info);
+  auto* set = new tsGeometrySet;
+  set->vertexSet = &vertexSet;
+  set->info = info;
+  set->triangles.resize(static_cast<std::size_t>(3 * faceSet.GetTriangleCount()));
+  faceSet.GetTriangleIndexArray(set->triangles.data());
+  set->vertexCount = faceSet.GetVertexReferenceCount();
+  set->AddReference();
+  return set;
+}
+
+void tsRecordingMeshDevice::DeleteGeometrySet(gxGeometrySet* geometrySet) {
+  tsRecordingDevice::DeleteGeometrySet(geometrySet);
+  if (geometrySet && geometrySet->DropReference() == 0) delete geometrySet;
+}
+
+void* tsRecordingMeshDevice::CreateStateBlock() {
+  tsRecordingDevice::CreateStateBlock();
+  if (!stateBlocksEnabled) return nullptr;
+  ++liveStateBlocks;
+  return new tsStateBlock;
+}
+
+void tsRecordingMeshDevice::DeleteStateBlock(void* stateBlock) {
+  tsRecordingDevice::DeleteStateBlock(stateBlock);
+  if (stateBlock == nullptr) return;
+  --liveStateBlocks;
+  delete static_cast<tsStateBlock*>(stateBlock);
+}
+
+void* tsRecordingMeshDevice::CloneStateBlock(void* stateBlock) {
+  tsRecordingDevice::CloneStateBlock(stateBlock);
+  if (stateBlock == nullptr) return nullptr;
+  ++liveStateBlocks;
+  return new tsStateBlock(*static_cast<tsStateBlock*>(stateBlock));
+}
+
+void tsRecordingMeshDevice::GetStateBlock(void* stateBlock) {
+  tsRecordingDevice::GetStateBlock(stateBlock);
+  auto& block = *static_cast<tsStateBlock*>(stateBlock);
+  for (int stage = 0; stage < 2; ++stage) {
+    block.texture[stage] = gxRenderDeviceBase::GetTexture(stage);
+    const auto* texture = dynamic_cast<const tsTexture*>(block.texture[stage]);
+    block.palette[stage] = texture ? texture->GetActivePalette() : 0;
+    block.pixelBlend[stage] = m_states[stage][gxRenderState_PixelBlend];
+    block.textureBlend[stage] = m_states[stage][gxRenderState_TextureBlend];
+    block.textureClamp[stage] = m_states[stage][gxRenderState_TextureClamp];
+  }
+  block.material = m_material;
+  block.recorded = true;
+}
+
+void tsRecordingMeshDevice::ApplyGeometrySetToStateBlock(void* stateBlock, gxGeometrySet* geometrySet) {
+  tsRecordingDevice::ApplyGeometrySetToStateBlock(stateBlock, geometrySet);
+  static_cast<tsStateBlock*>(stateBlock)->geometrySet = geometrySet;
+}
+
+int tsRecordingMeshDevice::OptimiseStateBlock(void* previous, void* next) {
+  tsRecordingDevice::OptimiseStateBlock(previous, next);
+  return optimiseStateBlockAnswer ? 1 : 0;
+}
+
+void tsRecordingMeshDevice::SetMaterial(const gxMaterial& material) {
+  tsRecordingDevice::SetMaterial(material);
+  m_material = material;
+}
+
+void tsRecordingMeshDevice::SetRenderState(gxRenderState state, int value) {
+  tsRecordingDevice::SetRenderState(state, value);
+  if (state == kTextureStageState) {
+    m_stage = value == 1 ? 1 : 0;
+    return;
+  }
+  m_states[m_stage][state] = value;
+}
