@@ -1,5 +1,6 @@
 #include "graphics/scene/GX_GeometrySet.h"
 
+#include "files/PK_Serialiser.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 gxGeometrySet::~gxGeometrySet() = default;
@@ -14,5 +15,7 @@ void gxGeometrySet::Release() {
 }
 
 gxGeometrySet* gxInternal_CreateGeometrySetFromSerialiser(pkSerialiser& s) {
-  return gxInternal_GetRenderDevice("gxInternal_CreateGeometrySetFromSerialiser").CreateGeometrySetFromSerialiser(s);
+  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) return device->CreateGeometrySetFromSerialiser(s);
+  s.SkipBlock();
+  return nullptr;
 }

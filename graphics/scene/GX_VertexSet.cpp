@@ -296,9 +296,10 @@ void gxVertexSetSerialise(gxVertexSet** set, pkSerialiser& s) {
   }
   if (g_gxVertexSetUseDirectNormals && (attributes & gxVertexSet::kNormal)) attributes |= gxVertexSet::kDirectNormals;
   if (reading) {
-    *set = gxInternal_GetRenderDevice("gxVertexSetSerialise").CreateVertexSet(count, attributes);
+    gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+    *set = device ? device->CreateVertexSet(count, attributes) : nullptr;
     if (*set == nullptr) {
-      // The device keeps no vertex sets: the block's arrays are left unread.
+      // No device, or one that keeps no vertex sets: the block's arrays are left unread.
       s.ExitBlock();
       return;
     }

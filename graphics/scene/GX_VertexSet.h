@@ -95,8 +95,8 @@ inline int gxVertexSet_StageCountOf(unsigned int attributes) {
 }
 
 // Reads or writes the "VertexSet" block. Reading: another block next leaves *set null and the stream
-// untouched; otherwise the device makes the set (its own single reference) and the block fills it. A
-// device that makes no vertex sets leaves *set null and the block skipped. Writing: nothing for null.
+// untouched; otherwise the device makes the set (its own single reference) and the block fills it. No
+// device, or one that makes no vertex sets, leaves *set null and the block skipped. Writing: nothing for null.
 void gxVertexSetSerialise(gxVertexSet** set, pkSerialiser& s);
 
 // Loaded sets with normals also get direct normals (0x20000) while this is on.

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr unsigned int kBuildGeometry = 0x2;
-constexpr unsigned int kBuildStateBlocks = 0x200;
+constexpr unsigned int kElementPassGeometry = 0x2;
+constexpr unsigned int kElementPassStateBlocks = 0x200;
 
 class MeshElementTest : public ::testing::Test {
  protected:
@@ -75,7 +75,7 @@ TEST_F(MeshElementTest, ElementWithoutSurfaceGetsGeometryWithNoFlagsAndNoStateBl
   gxMeshElement element(gxMaterialDefault, nullptr);
   element.SetFaceSet(Triangle());
   element.DeleteSurfaceProperties();
-  Optimise(element, kBuildGeometry | kBuildStateBlocks, vertices);
+  Optimise(element, kElementPassGeometry | kElementPassStateBlocks, vertices);
   auto* geometry = static_cast<tsGeometrySet*>(element.GetGeometrySet());
   ASSERT_NE(geometry, nullptr);
   EXPECT_EQ(geometry->info.flags, 0u);
@@ -102,7 +102,7 @@ TEST_F(MeshElementTest, GeometryFlagsComeFromTheSurfaceAttributes) {
     element.SetFaceSet(Triangle());
     element.GetSurfaceProperties()->SetAttribute(c.surface, true);
     if (c.secondTexture) element.GetSurfaceProperties()->SetTexture(1, &stone);
-    Optimise(element, kBuildGeometry, vertices);
+    Optimise(element, kElementPassGeometry, vertices);
     EXPECT_EQ(static_cast<tsGeometrySet*>(element.GetGeometrySet())->info.flags, c.geometry) << c.surface;
   }
   vertices->Release();
@@ -112,7 +112,7 @@ TEST_F(MeshElementTest, PalettedTextureGetsOneBlockPerPaletteAndEndsOnPaletteZer
   tsTexture paletted("paletted", 4);
   gxMeshElement element(gxMaterialDefault, &paletted);
   element.GetSurfaceProperties()->GetRenderStateGroup(0).SetTextureClamp(2);
-  Optimise(element, kBuildStateBlocks);
+  Optimise(element, kElementPassStateBlocks);
   ASSERT_EQ(element.GetRenderStateBlockCount(), 4);
   for (int i = 0; i < 4; ++i) {
     gxMeshElement::s_activeRenderStateBlockIndex = i;
@@ -129,7 +129,7 @@ TEST_F(MeshElementTest, PalettedTextureGetsOneBlockPerPaletteAndEndsOnPaletteZer
 TEST_F(MeshElementTest, DeviceWithoutStateBlocksLeavesTheSlotsEmpty) {
   device.stateBlocksEnabled = false;
   gxMeshElement element(gxMaterialDefault, &stone);
-  Optimise(element, kBuildStateBlocks);
+  Optimise(element, kElementPassStateBlocks);
   EXPECT_EQ(element.GetCurrentRenderStateBlock(), nullptr);
 }
 
@@ -137,7 +137,7 @@ TEST_F(MeshElementTest, CopyHasItsOwnFaceSetAndSurfaceSharesGeometryAndHasNoBloc
   tsVertexSet* vertices = static_cast<tsVertexSet*>(device.CreateVertexSet(3, gxVertexSet::kPosition));
   gxMeshElement element(gxMaterialDefault, &stone);
   element.SetFaceSet(Triangle());
-  Optimise(element, kBuildGeometry | kBuildStateBlocks, vertices);
+  Optimise(element, kElementPassGeometry | kElementPassStateBlocks, vertices);
   ASSERT_NE(element.GetCurrentRenderStateBlock(), nullptr);
   {
     gxMeshElement copy(element);
