@@ -10,10 +10,6 @@
 
 namespace {
 
-// The console device's strides.
-constexpr int kVectorStride = 16;
-constexpr int kIntensityStride = 4;
-constexpr int kStageStride = 8;
 constexpr int kTextureStageState = 16;
 
 }  // namespace
@@ -44,58 +40,6 @@ gxTexture* tsTextureArchive::GetTexture(const char* name) {
   return found == m_textures.end() ? nullptr : found->second;
 }
 
-tsVertexSet::tsVertexSet(int count, unsigned int attributes, gxRenderDeviceBase& device)
-    : gxVertexSet(count, attributes, device), m_count(count) {
-  const auto size = [count](bool present, int stride) {
-    return present ? static_cast<std::size_t>(count) * static_cast<std::size_t>(stride) : 0u;
-  };
-  m_positions.resize(size(attributes & kPosition, kVectorStride));
-  m_normals.resize(size(attributes & (kNormal | kDirectNormals), kVectorStride));
-  m_colours.resize(size(attributes & kColor, kVectorStride));
-  m_intensities.resize(size(attributes & kIntensity, kIntensityStride));
-  m_coords.resize(size(attributes & kTextureCoords, kStageStride * GetTextureStageCount()));
-}
-
-template <typename T>
-void tsVertexSet::Lock(std::vector<unsigned char>& storage, int stride, gxVertexIterator<T>& it) {
-  ++lockCount;
-  m_locked = true;
-  if (storage.empty()) return;
-  it.pointer = reinterpret_cast<T*>(storage.data());
-  it.stride = stride;
-}
-
-void tsVertexSet::LockPosition(AccessMode, int, int, gxVertexIterator<mlVector3D>& it) {
-  Lock(m_positions, kVectorStride, it);
-}
-void tsVertexSet::LockNormal(AccessMode, int, int, gxVertexIterator<mlVector3D>& it) {
-  Lock(m_normals, kVectorStride, it);
-}
-void tsVertexSet::LockColor(AccessMode, int, int, gxVertexIterator<gxColor>& it) {
-  Lock(m_colours, kVectorStride, it);
-}
-void tsVertexSet::LockIntensity(AccessMode, int, int, gxVertexIterator<float>& it) {
-  Lock(m_intensities, kIntensityStride, it);
-}
-void tsVertexSet::LockTextureCoords(AccessMode, int, int, gxVertexIterator<TextureCoords>& it) {
-  Lock(m_coords, kStageStride * GetTextureStageCount(), it);
-}
-void tsVertexSet::LockWeights(AccessMode, int, int, gxVertexIterator<Weights>&) {
-  ++lockCount;
-  m_locked = true;
-}
-
-gxVertexSet* tsVertexSet::Clone() const {
-  auto* copy = new tsVertexSet(m_count, GetAttributes(), GetRenderDevice());
-  copy->m_positions = m_positions;
-  copy->m_normals = m_normals;
-  copy->m_colours = m_colours;
-  copy->m_intensities = m_intensities;
-  copy->m_coords = m_coords;
-  copy->AddReference();
-  return copy;
-}
-
 void tsGeometrySet::GetDescription(gxGeometryDescription& description) {
   description.words[0] = 1;
 }
@@ -103,11 +47,7 @@ void tsGeometrySet::GetDescription(gxGeometryDescription& description) {
 gxVertexSet* tsRecordingMeshDevice::CreateVertexSet(int vertexCount, unsigned int componentFlags) {
   tsRecordingDevice::CreateVertexSet(vertexCount, componentFlags);
   if (!vertexSetsEnabled) return nullptr;
-  auto* set = new tsVertexSet(vertexCount, componentFlags, *this);
-  set->InitialiseDefaultAttributes();
-  set->lockCount = 0;
-  set->AddReference();
-  return set;
+  return tsMakeVertexSet(vertexCount, componentFlags, *this);
 }
 
 void tsRecordingMeshDevice::DeleteVertexSet(gxVertexSet* vertexSet) {

@@ -7,8 +7,8 @@
 #include "graphics/device/GX_Texture.h"
 #include "graphics/device/GX_TextureArchive.h"
 #include "graphics/scene/GX_GeometrySet.h"
-#include "graphics/scene/GX_VertexSet.h"
 #include "tests/support/TS_RecordingDevice.h"
+#include "tests/support/TS_VertexSet.h"
 
 #include <map>
 #include <string>
@@ -41,35 +41,6 @@ class tsTextureArchive : public gxTextureArchive {
 
  private:
   std::map<std::string, gxTexture*> m_textures;
-};
-
-class tsVertexSet : public gxVertexSet {
- public:
-  tsVertexSet(int count, unsigned int attributes, gxRenderDeviceBase& device);
-  bool IsAttributeSupported(Attribute attribute) const override { return (GetAttributes() & attribute) != 0; }
-  bool IsLocked() const override { return m_locked; }
-  int GetVertexCount() const override { return m_count; }
-  int GetWeightCount() const override { return 0; }
-  int GetTextureStageCount() const override { return gxVertexSet_StageCountOf(GetAttributes()); }
-  void LockPosition(AccessMode mode, int first, int last, gxVertexIterator<mlVector3D>& it) override;
-  void LockNormal(AccessMode mode, int first, int last, gxVertexIterator<mlVector3D>& it) override;
-  void LockColor(AccessMode mode, int first, int last, gxVertexIterator<gxColor>& it) override;
-  void LockIntensity(AccessMode mode, int first, int last, gxVertexIterator<float>& it) override;
-  void LockTextureCoords(AccessMode mode, int first, int last, gxVertexIterator<TextureCoords>& it) override;
-  void LockWeights(AccessMode mode, int first, int last, gxVertexIterator<Weights>& it) override;
-  void Unlock() override { m_locked = false; }
-  gxVertexSet* Clone() const override;
-
-  // How many locks were taken since the set was made.
-  int lockCount = 0;
-
- private:
-  template <typename T>
-  void Lock(std::vector<unsigned char>& storage, int stride, gxVertexIterator<T>& it);
-
-  int m_count;
-  bool m_locked = false;
-  std::vector<unsigned char> m_positions, m_normals, m_colours, m_intensities, m_coords;
 };
 
 class tsGeometrySet : public gxGeometrySet {
