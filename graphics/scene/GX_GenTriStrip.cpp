@@ -3,9 +3,11 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryAllocationContext.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,6 +38,9 @@ struct GTS_Triangle {
   int neighbours[kGtsNeighbourSlots];
   int shareCount;
   int used;
+  // The triangle's own number: neighbour slots hold these, and the generator keeps where each one lies, so
+  // that moving triangles does not rewrite the slots.
+  int id;
 };
 
 bool ignoreWinding = false;
@@ -71,34 +76,59 @@ class GTS_Generator {
   // The triangles that traverse the edge a to b the other way, other than `self`, times the share unit.
   int countMyShares(int self, unsigned a, unsigned b) const {
     const std::uint64_t key = GTS_EdgeKey(b, a);
-    int shares = 0;
-    for (int t = 0; t < m_n; ++t) {
-      if (t != self && GTS_HasKey(m_tris[t], key)) shares += GTS_ShareUnit();
-    }
-    return shares;
+    auto found = m_keyOwners.find(key);
+    if (found == m_keyOwners.end()) return 0;
+    int owners = static_cast<int>(found->second.size());
+    if (GTS_HasKey(m_tris[self], key)) --owners;
+    return owners * GTS_ShareUnit();
   }
 
+  // Takes the shares of the edge a to b from the triangles at positions `from` on that still have some.
   void updateShares(unsigned a, unsigned b, int from) {
-    const std::uint64_t key = GTS_EdgeKey(b, a);
-    for (int t = from; t < m_n; ++t) {
-      if (m_tris[t].shareCount > 0 && GTS_HasKey(m_tris[t], key)) m_tris[t].shareCount -= GTS_ShareUnit();
+    auto found = m_keyOwners.find(GTS_EdgeKey(b, a));
+    if (found == m_keyOwners.end()) return;
+    for (int id : found->second) {
+      GTS_Triangle& t = m_tris[m_position[id]];
+      if (m_position[id] >= from && t.shareCount > 0) t.shareCount -= GTS_ShareUnit();
     }
   }
 
   void ResetTriBuffer() {
-    for (GTS_Triangle& t : m_tris) {
+    m_position.resize(static_cast<std::size_t>(m_n));
+    std::unordered_map<unsigned, std::vector<int>> byVertex;
+    for (int i = 0; i < m_n; ++i) {
+      GTS_Triangle& t = m_tris[i];
       GTS_SetEdgeKeys(t);
       for (int& slot : t.neighbours) slot = kGtsNoTriangle;
       t.used = 0;
+      t.id = i;
+      m_position[static_cast<std::size_t>(i)] = i;
+      // Each key once per triangle: the set of a triangle's keys stays the same however it is turned.
+      for (int k = 0; k < 3; ++k) {
+        if (k > 0 && t.edgeKey[k] == t.edgeKey[0]) continue;
+        if (k > 1 && t.edgeKey[k] == t.edgeKey[1]) continue;
+        m_keyOwners[t.edgeKey[k]].push_back(i);
+      }
+      for (unsigned v : {t.idx0, t.idx1, t.idx2}) byVertex[v].push_back(i);
     }
     for (int i = 0; i < m_n; ++i) {
       GTS_Triangle& t = m_tris[i];
       t.shareCount =
           countMyShares(i, t.idx0, t.idx1) + countMyShares(i, t.idx1, t.idx2) + countMyShares(i, t.idx2, t.idx0);
     }
+    // Pairs i < j sharing two vertices, in the order of a pass over all pairs.
+    std::vector<int> later;
     for (int i = 0; i < m_n; ++i) {
       const unsigned short vi[3] = {m_tris[i].idx0, m_tris[i].idx1, m_tris[i].idx2};
-      for (int j = i + 1; j < m_n; ++j) {
+      later.clear();
+      for (unsigned short v : vi) {
+        for (int j : byVertex[v]) {
+          if (j > i) later.push_back(j);
+        }
+      }
+      std::sort(later.begin(), later.end());
+      later.erase(std::unique(later.begin(), later.end()), later.end());
+      for (int j : later) {
         const unsigned short vj[3] = {m_tris[j].idx0, m_tris[j].idx1, m_tris[j].idx2};
         int equal = 0;
         for (unsigned short a : vi)
@@ -148,8 +178,9 @@ class GTS_Generator {
     int bestShare = -1;
     int bestIndex = kGtsBestIndexStart;
     int best = kGtsNoTriangle;
-    for (int slot : m_tris[from].neighbours) {
-      if (slot == kGtsNoTriangle) break;
+    for (int id : m_tris[from].neighbours) {
+      if (id == kGtsNoTriangle) break;
+      const int slot = m_position[static_cast<std::size_t>(id)];
       GTS_Triangle& t = m_tris[slot];
       if (t.used || t.shareCount < 1 || !HasEdgeFor(t, a, b)) continue;
       const bool enters = (t.shareCount >= 2 && t.shareCount <= bestShare) || bestShare < 2;
@@ -166,9 +197,9 @@ class GTS_Generator {
 
   int giveMeThisTriangle(unsigned a, unsigned b, int from, int wanted) {
     bool listed = false;
-    for (int slot : m_tris[from].neighbours) {
-      if (slot == kGtsNoTriangle) break;
-      if (slot == wanted) listed = true;
+    for (int id : m_tris[from].neighbours) {
+      if (id == kGtsNoTriangle) break;
+      if (id == m_tris[wanted].id) listed = true;
     }
     if (!listed) return kGtsNoTriangle;
     GTS_Triangle& t = m_tris[wanted];
@@ -231,18 +262,12 @@ class GTS_Generator {
     return bestLength;
   }
 
+  // The two records change places; the neighbour slots, which name triangles by number, follow them.
   void swapTriangles(int i, int j) {
     if (i == j) return;
     std::swap(m_tris[i], m_tris[j]);
-    for (GTS_Triangle& t : m_tris) {
-      for (int& slot : t.neighbours) {
-        if (slot == i) {
-          slot = j;
-        } else if (slot == j) {
-          slot = i;
-        }
-      }
-    }
+    m_position[static_cast<std::size_t>(m_tris[i].id)] = i;
+    m_position[static_cast<std::size_t>(m_tris[j].id)] = j;
   }
 
   void AddSingleTriangleToBuffer(GTS_Triangle& t) {
@@ -415,6 +440,9 @@ class GTS_Generator {
 
   std::vector<GTS_Triangle>& m_tris;
   int m_n;
+  // Where each triangle lies, by number; the triangles that have each edge key, by number.
+  std::vector<int> m_position;
+  std::unordered_map<std::uint64_t, std::vector<int>> m_keyOwners;
   unsigned short* m_out = nullptr;
   int m_p = 0;
   int m_stripCount = 0;
@@ -472,7 +500,13 @@ std::vector<GTS_Triangle> UnpackTriangles(bool isStrips, int count, const unsign
   } else {
     for (int i = 0; i + 2 < count; i += 3) GTS_AddTriangle(tris, indices[i], indices[i + 1], indices[i + 2], map);
   }
-  // An exchange sort: the order it leaves equal keys in is part of the result.
+  // An exchange sort: the order it leaves equal keys in is part of the result. Without equal keys any sort
+  // gives the same order.
+  std::vector<GTS_Triangle> sorted = tris;
+  std::sort(sorted.begin(), sorted.end(), GTS_KeyLess);
+  bool distinct = true;
+  for (std::size_t i = 1; i < sorted.size() && distinct; ++i) distinct = GTS_KeyLess(sorted[i - 1], sorted[i]);
+  if (distinct) return sorted;
   const std::size_t n = tris.size();
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
