@@ -6,11 +6,15 @@
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshElementBehaviour.h"
 #include "graphics/scene/GX_MeshSurfaceUtil.h"
+#include "graphics/scene/GX_SceneValidationInfo.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
+#include "graphics/scene/GX_ValidationContext.h"
 #include "graphics/scene/GX_VertexIteratorGroup.h"
+#include "platform/ee/EE_Memory.h"
 #include "tests/support/TS_RecordingMeshDevice.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_SerialiserWriter.h"
+#include "tests/support/TS_ValidationReports.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +306,59 @@ TEST_F(MeshSurfaceTest, UnsoundCountsAndLevelRangesAreFatalWhenRead) {
         },
         ::testing::ExitedWithCode(1), c.line);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeshSurfaceTest, ValidationNamesTheSetAndReportsLongNormalsAndVerticesOutsideTheSphere) {
+  gxMeshSurface mesh;
+  Build(mesh, 1);
+  gxVertexSet* set = mesh.GetVertexSet();
+  {
+    gxVertexIterator<mlVector3D> positions;
+    set->LockPosition(gxVertexSet::kAccessWrite, 0, 5, positions);
+    positions[5] = mlVector3D(50.0f, 0.0f, 0.0f);
+    set->Unlock();
+  }
+  gxVertexSet* normals = device.CreateVertexSet(2, gxVertexSet::kPosition | gxVertexSet::kNormal);
+  {
+    gxVertexIterator<mlVector3D> n;
+    normals->LockNormal(gxVertexSet::kAccessWrite, 0, 1, n);
+    n[1] = mlVector3D(0.0f, 0.0f, 2.0f);
+    normals->Unlock();
+  }
+  mesh.SetBoundingVolume(gxBoundingVolume(mlVector3D(0, 0, 0), 10.0f));
+  // Each report with the outermost label of the validation path at the time.
+  struct Labelled : ts::ValidationReports {
+    void HandleSceneError(const qorString& report) override {
+      ts::ValidationReports::HandleSceneError(report);
+      labels.emplace_back(gxValidationContext::GetLabel(0));
+    }
+    std::vector<std::string> labels;
+  } reports;
+  gxSceneValidationInfo info(0x1 | 0x4);
+  mesh.Validate(info);
+  ASSERT_EQ(reports.text.size(), 1u);
+  EXPECT_NE(
+      reports.text[0].find("vertex position #5 ( 50.000000   0.000000   0.000000) exceeds node's bounding sphere by  "
+                           "40.000000 units"),
+      std::string::npos)
+      << reports.text[0];
+  normals->Validate();
+  ASSERT_EQ(reports.text.size(), 2u);
+  EXPECT_NE(reports.text[1].find("invalid vertex normal (non-normalised)\n(  0.000000,  0.000000,  2.000000) magnitude "
+                                 "squared=  4.000000"),
+            std::string::npos)
+      << reports.text[1];
+  // The set is named by its bus address.
+  char label[80];
+  std::snprintf(label, sizeof label, "vertex set 0x%08x, vertex count=2, attributes=00000005",
+                platform::ee::BusAddress(normals));
+  EXPECT_EQ(reports.labels[1], label);
+  EXPECT_EQ(gxValidationContext::GetDepth(), 0);
+  normals->Release();
 }
 
 }  // namespace

@@ -239,3 +239,22 @@ TEST_F(VertexSetTest, MergeTakesTheLargerStageCountAndFillsMissingStagesWithZero
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VertexSetDeathTest, VertexCountOutsideWhatIndicesReachIsFatal) {
+  for (const int count : {-1, 65537}) {
+    ts::SerialiserWriter w(true);
+    w.BeginBlock("VertexSet").Int(count).UInt(gxVertexSet::kPosition).EndBlock();
+    EXPECT_EXIT(
+        {
+          tsRecordingMeshDevice device;
+          ts::SerialiserReader s(w.Bytes(), true);
+          gxVertexSet* set = nullptr;
+          gxVertexSetSerialise(&set, *s);
+        },
+        ::testing::ExitedWithCode(1), "VertexCount " + std::to_string(count) + " outside 0..65536");
+  }
+}
+
+}  // namespace
