@@ -2,13 +2,13 @@
 // plain expansion of the same triangle lists into a vertex stream (three vertices per triangle) in the same
 // run. The summary prints microseconds per triangle for both, the ratio, and the strip vertices the strips
 // need against the three per triangle of the list.
+#include "bench/BN_MedianRecorder.h"
 #include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_GenTriStrip.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,28 +94,11 @@ BENCHMARK(BM_GenTriStrip)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_TriangleListExpansion)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Medians by benchmark and argument.
-class StripMedianRecorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median")
-        medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(const std::string& name) const {
-    auto found = medians.find(name);
-    return found != medians.end() ? found->second : 0.0;
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  StripMedianRecorder recorder;
+  bnMedianRecorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
   const char* names[2] = {"grid", "sphere"};

@@ -252,16 +252,21 @@ void gxMeshSurface::TransformCoordinates(const mlTransform& transform) {
   gxSceneNode::TransformCoordinates(transform);
 }
 
-void gxMeshSurface::UpdateBoundingVolume() {
-  if (m_vertexSet == nullptr) return;
+std::vector<mlVector3D> gxMeshSurface::CopyPositions(int mode) const {
   const int count = m_vertexSet->GetVertexCount();
   std::vector<mlVector3D> positions(static_cast<std::size_t>(count));
   gxVertexIterator<mlVector3D> it;
-  m_vertexSet->LockPosition(gxVertexSet::kAccessRead, 0, count - 1, it);
+  m_vertexSet->LockPosition(static_cast<gxVertexSet::AccessMode>(mode), 0, count - 1, it);
   for (int i = 0; i < count && it.IsValid(); ++i) positions[static_cast<std::size_t>(i)] = it[i];
   m_vertexSet->Unlock();
+  return positions;
+}
+
+void gxMeshSurface::UpdateBoundingVolume() {
+  if (m_vertexSet == nullptr) return;
+  const std::vector<mlVector3D> positions = CopyPositions(gxVertexSet::kAccessRead);
   gxBoundingVolume volume;
-  volume.GenerateVolumeSlow(count, positions.data());
+  volume.GenerateVolumeSlow(static_cast<int>(positions.size()), positions.data());
   SetBoundingVolume(volume);
 }
 

@@ -15,6 +15,7 @@ class gxMeshElementBehaviour;
 class gxTexture;
 class gxVertexSet;
 class gxVertexTolerances;
+class mlVector3D;
 
 class gxMeshSurface : public gxSceneNode {
  public:
@@ -113,6 +114,8 @@ class gxMeshSurface : public gxSceneNode {
 
  private:
   void DrawElement(gxRenderDeviceBase& device, gxMeshElement& element);
+  // The vertex set's positions, locked with `mode` (a gxVertexSet::AccessMode).
+  std::vector<mlVector3D> CopyPositions(int mode) const;
   void ReadLevelsOfDetail(pkSerialiser& s);
   // Draws level `level` (nothing changes for -1).
   void SelectLevel(int level);

@@ -219,11 +219,7 @@ void gxMeshSurface::OptimiseTextureCoords() {
 void gxMeshSurface::BuildVertexPositionMap(int* map) {
   if (map == nullptr || m_vertexSet == nullptr || m_vertexSet->GetVertexCount() == 0) return;
   const int count = m_vertexSet->GetVertexCount();
-  std::vector<mlVector3D> positions(static_cast<std::size_t>(count));
-  gxVertexIterator<mlVector3D> it;
-  m_vertexSet->LockPosition(gxVertexSet::kAccessReadWrite, 0, count - 1, it);
-  for (int i = 0; i < count && it.IsValid(); ++i) positions[static_cast<std::size_t>(i)] = it[i];
-  m_vertexSet->Unlock();
+  const std::vector<mlVector3D> positions = CopyPositions(gxVertexSet::kAccessReadWrite);
   gxVertexTolerances tolerances;
   const float position = tolerances.position;
   tolerances.SetAllToMaximum();

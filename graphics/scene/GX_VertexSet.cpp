@@ -11,6 +11,7 @@
 #include "graphics/scene/GX_ValidationContext.h"
 #include "graphics/scene/GX_ValidationManager.h"
 #include "graphics/scene/GX_ValidationUtility.h"
+#include "graphics/scene/GX_VertexIteratorGroup.h"
 #include "platform/ee/EE_Memory.h"
 
 #include <vector>
@@ -232,13 +233,10 @@ void gxVertexSet::Validate() {
   gxValidationContext setContext("vertex set 0x%08x, vertex count=%d, attributes=%08x", platform::ee::BusAddress(this),
                                  count, m_attributes);
   Unlock();
-  gxVertexIterator<mlVector3D> positions, normals;
-  gxVertexIterator<gxColor> colours;
-  gxVertexIterator<TextureCoords> coords;
-  LockPosition(kAccessReadWrite, 0, count - 1, positions);
-  LockColor(kAccessReadWrite, 0, count - 1, colours);
-  LockNormal(kAccessReadWrite, 0, count - 1, normals);
-  LockTextureCoords(kAccessReadWrite, 0, count - 1, coords);
+  const gxVertexIteratorGroup group(*this, kAccessReadWrite);
+  const gxVertexIterator<mlVector3D>& positions = group.position;
+  const gxVertexIterator<mlVector3D>& normals = group.normal;
+  const gxVertexIterator<gxColor>& colours = group.color;
   for (int i = 0; i < count; ++i) {
     gxValidationContext vertexContext("vertex %d", i);
     if (positions.IsValid()) gxValidationUtility::ValidateVector(positions[i], "position");
