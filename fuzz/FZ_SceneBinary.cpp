@@ -16,9 +16,9 @@ pkSerialiser* g_fzSceneBinaryLive = nullptr;
 
 void fzSceneBinary_Run(const std::uint8_t* data, std::size_t size) {
   g_fzSceneBinaryStreamLive = new (g_fzSceneBinaryStream) pkBinaryMemoryInputStream(data, static_cast<int>(size));
-  // Its members are whole before the constructor checks "PAKL", so even that fatal error leaves it to destroy.
-  g_fzSceneBinaryLive = reinterpret_cast<pkSerialiser*>(g_fzSceneBinarySerialiser);
-  new (g_fzSceneBinarySerialiser) pkSerialiser(*g_fzSceneBinaryStreamLive);
+  // A fatal error in the constructor ("PAKL" missing) unwinds its members itself: only a serialiser that was
+  // made is left to destroy.
+  g_fzSceneBinaryLive = new (g_fzSceneBinarySerialiser) pkSerialiser(*g_fzSceneBinaryStreamLive);
   fzLoadSceneTree(*g_fzSceneBinaryLive);
 }
 

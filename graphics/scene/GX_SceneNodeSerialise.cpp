@@ -10,6 +10,8 @@
 #include "graphics/scene/GX_SceneNodeSerialisationState.h"
 #include "graphics/scene/GX_Serialise.h"
 
+#include <memory>
+
 namespace {
 
 constexpr int kTransformDigits = 10;
@@ -101,13 +103,13 @@ gxSceneNode* gxInternal_CreateSceneNodeFromSerialiser(pkSerialiser& s) {
     s.SkipBlock();
     return nullptr;
   }
+  // Held here until its data is read: a fatal stop on the way unwinds through this frame and frees it.
+  std::unique_ptr<gxSceneNode> held(node);
   // Every open block of the serialiser is an ancestor's, whether the tree is read recursively or node by node.
-  if (s.GetIndent() >= gxSceneNodeReadDepthLimit) {
-    delete node;
+  if (s.GetIndent() >= gxSceneNodeReadDepthLimit)
     gxInternal_SceneDataFault(s, "scene node blocks are nested too deeply");
-  }
   node->Serialise(s);
-  return node;
+  return held.release();
 }
 
 void gxInternal_SceneDataFault(pkSerialiser& s, const char* check) {

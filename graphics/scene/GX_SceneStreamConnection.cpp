@@ -8,6 +8,7 @@
 #include "graphics/scene/GX_SceneNodeSerialise.h"
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -46,11 +47,14 @@ struct gxSceneStreamConnection::State {
 };
 
 gxSceneStreamConnection::gxSceneStreamConnection(pkSerialiser* serialiser) : m_state(new State) {
+  // A fatal stop while the root is read unwinds a connection never made: its state is freed here.
+  std::unique_ptr<State> state(m_state);
   gxSceneStreamPerformance::s_profiler.SwitchToTask(kTaskConstruction);
   m_state->serialiser = serialiser;
   m_state->totalBytes = serialiser->Size();
   m_state->startTime = qorProfiler::GetCurrentTime();
   ReadRoot();
+  state.release();
   gxSceneStreamPerformance::s_profiler.SwitchToTask(kTaskIdle);
 }
 

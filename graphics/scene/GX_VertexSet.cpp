@@ -302,6 +302,14 @@ void gxVertexSetSerialise(gxVertexSet** set, pkSerialiser& s) {
       return;
     }
   }
+  // A set being read belongs to the device alone: a fatal stop while its arrays are read gives it back.
+  struct DeviceReference {
+    gxVertexSet* set;
+    ~DeviceReference() {
+      if (set) set->GetRenderDevice().DeleteVertexSet(set);
+    }
+  } held{reading ? *set : nullptr};
   (*set)->Serialise(s);
   s.EndBlock(pkSerialiser::c_defaultComment);
+  held.set = nullptr;
 }
