@@ -126,6 +126,30 @@ TEST_F(MeshElementTest, PalettedTextureGetsOneBlockPerPaletteAndEndsOnPaletteZer
   EXPECT_EQ(gxMeshElement::s_activeRenderStateBlockIndex, 3);
 }
 
+TEST_F(MeshElementTest, TextureReportingNoPalettesStillGetsItsBlock) {
+  tsTexture plain("plain", 0);
+  gxMeshElement element(gxMaterialDefault, &plain);
+  Optimise(element, kElementPassStateBlocks);
+  EXPECT_EQ(element.GetRenderStateBlockCount(), 1);
+  ASSERT_NE(element.GetCurrentRenderStateBlock(), nullptr);
+  EXPECT_EQ(static_cast<const tsStateBlock*>(element.GetCurrentRenderStateBlock())->texture[0], &plain);
+}
+
+TEST_F(MeshElementTest, AssigningToAnElementWithABlockListKeepsItsList) {
+  gxMeshElement element(gxMaterialDefault, nullptr);
+  element.SetRenderStateBlockCount(3);
+  gxMeshElement::s_activeRenderStateBlockIndex = 2;
+  element.SetRenderStateBlock(device.CreateStateBlock());
+  const gxMeshElement other(gxMaterialDefault, &stone);
+  element = other;
+  // The active slot's block went; the list is still a list of three.
+  EXPECT_EQ(element.GetRenderStateBlockCount(), 3);
+  EXPECT_TRUE(element.GetAttributes() & gxMeshElement::kBlockList);
+  EXPECT_EQ(element.GetCurrentRenderStateBlock(), nullptr);
+  EXPECT_EQ(device.liveStateBlocks, 0);
+  EXPECT_EQ(element.GetSurfaceProperties()->GetTexture(0), &stone);
+}
+
 TEST_F(MeshElementTest, DeviceWithoutStateBlocksLeavesTheSlotsEmpty) {
   device.stateBlocksEnabled = false;
   gxMeshElement element(gxMaterialDefault, &stone);
