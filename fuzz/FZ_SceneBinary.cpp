@@ -16,10 +16,9 @@ pkSerialiser* g_fzSceneBinaryLive = nullptr;
 
 void fzSceneBinary_Run(const std::uint8_t* data, std::size_t size) {
   g_fzSceneBinaryStreamLive = new (g_fzSceneBinaryStream) pkBinaryMemoryInputStream(data, static_cast<int>(size));
-  // A fatal error in the constructor (no "PAKL") unwinds the members it built: only a whole serialiser is
-  // left for the caller to destroy.
-  new (g_fzSceneBinarySerialiser) pkSerialiser(*g_fzSceneBinaryStreamLive);
-  g_fzSceneBinaryLive = reinterpret_cast<pkSerialiser*>(g_fzSceneBinarySerialiser);
+  // A fatal error in the constructor ("PAKL" missing) unwinds its members itself: only a serialiser that was
+  // made is left to destroy.
+  g_fzSceneBinaryLive = new (g_fzSceneBinarySerialiser) pkSerialiser(*g_fzSceneBinaryStreamLive);
   fzLoadSceneTree(*g_fzSceneBinaryLive);
 }
 

@@ -15,12 +15,15 @@
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_DisplayList.h"
+#include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_MeshSurfaceUtil.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
 #include "graphics/scene/GX_SceneFogPS2.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_SceneUtil.h"
 #include "graphics/scene/GX_System.h"
 #include "platform/host/HOST_Disc.h"
@@ -38,6 +41,9 @@
 #include <string>
 
 namespace shMainImpl {
+
+// Strips (0x20 with 0x2000) and the device's geometry (0x2), through the whole tree (0x1).
+constexpr unsigned int kSampleMeshOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
 
 // Until the game shell exists, the start-up ends by showing that the data road works: the string table
 // comes out of the main archive through the serialiser.
@@ -147,6 +153,21 @@ void ShowSampleView(gxScene& scene) {
   }
 }
 
+// The sample's meshes after their optimisation into strips: one line each with the triangles, strips, strip
+// vertices and the stripper's version.
+void ShowSampleMeshes(gxSceneNode* scene) {
+  gxSceneOptimiser::OptimiseTree(scene, kSampleMeshOptimisations);
+  for (gxSceneNode* node = scene; node; node = gxSceneUtil::GetNextInTreeTraversal(scene, node, false)) {
+    gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(node);
+    if (mesh == nullptr) continue;
+    int triangles = 0, strips = 0, vertices = 0, elements = 0, single = 0, version = 0;
+    mesh->GenerateStats(&triangles, &strips, &vertices, &elements, &single, &version);
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("Mesh \"%s\": %d triangles in %d strips of %d vertices, stripper version %d\n",
+                                       mesh->GetName(), triangles, strips, vertices, version));
+  }
+}
+
 // Until the game shell loads levels, the start-up ends by showing the scene road: the graphics library
 // starts with a base device, the sample scene loads in both forms, and its fog gets a linear table.
 void ShowSampleScene() {
@@ -171,6 +192,7 @@ void ShowSampleScene() {
   qorPlatformOutputDebugString(trees[0] == trees[1] ? "The text and binary scenes hold the same tree\n"
                                                     : "The text and binary scenes differ\n");
   if (auto* sample = dynamic_cast<gxScene*>(scene)) ShowSampleView(*sample);
+  if (scene) ShowSampleMeshes(scene);
   if (auto* sample = dynamic_cast<gxScene*>(scene)) {
     // A projection from 1 to 1000 units over the 24-bit depth range, until the console device sets its own.
     const float depthRange = 16777215.0f;

@@ -102,21 +102,7 @@ class SceneWriter {
       m_w.Label("color");
       Vector(colour, 4);
     } else if (node.className == "Mesh") {
-      // An empty element array: the geometry of a mesh joins when mesh surfaces read their elements.
-      m_w.Label("elementCount").Int(0).NewLine();
-      m_w.BeginBlock("ExtendedInfo");
-      ++m_depth;
-      Version(2);
-      m_w.Label("attributes").UInt(0).NewLine();
-      --m_depth;
-      m_w.EndBlock();
-      m_w.NewLine();
-      m_w.BeginBlock("ElementArray");
-      ++m_depth;
-      m_w.Label("hasLevelOfDetailData").Bool(false).NewLine();
-      --m_depth;
-      m_w.EndBlock();
-      m_w.NewLine();
+      WriteMeshData(node);
     }
   }
 
@@ -176,6 +162,169 @@ class SceneWriter {
     const float centre[3] = {0.0f, 0.0f, 0.0f};
     BoundingVolume(centre, ShapeRadius(node));
     BoundingVolume(centre, 3.4028235e37f);
+  }
+
+  // A mesh's geometry: one vertex set (positions, normals, one stage of texture coordinates) and one element
+  // whose face set is a triangle list, with a default white surface.
+  struct MeshGeometry {
+    std::vector<float> positions, normals, coords;
+    std::vector<std::uint16_t> indices;
+    void Vertex(float x, float y, float z, float nx, float ny, float nz, float u, float v) {
+      positions.insert(positions.end(), {x, y, z});
+      normals.insert(normals.end(), {nx, ny, nz});
+      coords.insert(coords.end(), {u, v});
+    }
+    void Quad(int a, int b, int c, int d) {
+      for (int i : {a, b, c, a, c, d}) indices.push_back(static_cast<std::uint16_t>(i));
+    }
+    int Count() const { return static_cast<int>(positions.size() / 3); }
+  };
+
+  static MeshGeometry MeshShape(const SceneDescriptionNode& node) {
+    MeshGeometry g;
+    if (node.shape == "grid") {
+      const int columns = static_cast<int>(Value(node, 0, 1.0f));
+      const int rows = static_cast<int>(Value(node, 1, 1.0f));
+      const float cell = Value(node, 2, 1.0f);
+      for (int y = 0; y <= rows; ++y)
+        for (int x = 0; x <= columns; ++x)
+          g.Vertex((x - 0.5f * columns) * cell, (y - 0.5f * rows) * cell, 0.0f, 0, 0, 1, static_cast<float>(x),
+                   static_cast<float>(y));
+      for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+          const int at = y * (columns + 1) + x;
+          g.Quad(at, at + 1, at + columns + 2, at + columns + 1);
+        }
+    } else if (node.shape == "box") {
+      const float h = Value(node, 0, 0.5f);
+      // Each face: its normal axis and sign; its four corners wound anticlockwise seen from outside.
+      for (int axis = 0; axis < 3; ++axis) {
+        for (const float sign : {1.0f, -1.0f}) {
+          const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+          const int first = g.Count();
+          const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+          for (int k = 0; k < 4; ++k) {
+            float p[3], n[3] = {0, 0, 0};
+            p[axis] = sign * h;
+            p[u] = corners[k][0] * h * sign;
+            p[v] = corners[k][1] * h;
+            n[axis] = sign;
+            g.Vertex(p[0], p[1], p[2], n[0], n[1], n[2], corners[k][0] > 0 ? 1.0f : 0.0f,
+                     corners[k][1] > 0 ? 1.0f : 0.0f);
+          }
+          g.Quad(first, first + 1, first + 2, first + 3);
+        }
+      }
+    }
+    return g;
+  }
+
+  void ArrayBlock(const char* name, const std::vector<float>& values, int perLine) {
+    m_w.BeginBlock(name);
+    ++m_depth;
+    for (std::size_t i = 0; i < values.size(); i += static_cast<std::size_t>(perLine)) {
+      Line();
+      for (int k = 0; k < perLine; ++k) m_w.Float(values[i + static_cast<std::size_t>(k)]);
+      m_w.NewLine();
+    }
+    --m_depth;
+    m_w.EndBlock();
+  }
+
+  void Colour(const char* label, float r, float g, float b, float a) {
+    const float values[4] = {r, g, b, a};
+    m_w.Label(label);
+    Vector(values, 4);
+  }
+
+  void RenderStateGroup() {
+    m_w.BeginBlock("RenderStateGroup");
+    ++m_depth;
+    Version(2);
+    for (const char* label : {"PixelBlend", "TextureBlend", "TextureClamp", "TextureFlip", "TextureFilter", "CullMode"})
+      m_w.Label(label).Int(0).NewLine();
+    --m_depth;
+    m_w.EndBlock();
+  }
+
+  void WriteMeshData(const SceneDescriptionNode& node) {
+    const MeshGeometry g = MeshShape(node);
+    // Position 0x1, normal 0x4, texture coordinates 0x40.
+    constexpr std::uint32_t kAttributes = 0x1 | 0x4 | 0x40;
+    m_w.Label("elementCount").Int(1).NewLine();
+    m_w.BeginBlock("ExtendedInfo");
+    ++m_depth;
+    Version(2);
+    m_w.Label("attributes").UInt(0).NewLine();
+    --m_depth;
+    m_w.EndBlock();
+    m_w.NewLine();
+
+    m_w.BeginBlock("VertexSet");
+    ++m_depth;
+    m_w.Label("VertexCount").Int(g.Count()).NewLine();
+    m_w.Label("attributes").UInt(kAttributes).NewLine();
+    // The names of the arrays, in the text form only.
+    if (!m_binary) Line().Text("(").String("Position").String("Normal").String("TextureCoords").Text(")").NewLine();
+    Version(1);
+    m_w.NewLine();
+    ArrayBlock("PositionArray", g.positions, 3);
+    ArrayBlock("NormalArray", g.normals, 3);
+    ArrayBlock("TextureCoords", g.coords, 2);
+    --m_depth;
+    m_w.EndBlock();
+    m_w.NewLine();
+
+    m_w.BeginBlock("ElementArray");
+    ++m_depth;
+    m_w.BeginBlock("Element0");
+    ++m_depth;
+    Version(4);
+    m_w.BeginBlock("MeshFaceSet");
+    ++m_depth;
+    Version(1);
+    m_w.Label("indexCount").Int(static_cast<std::int32_t>(g.indices.size())).NewLine();
+    m_w.Label("primitiveType").Int(0).NewLine();
+    m_w.BeginBlock("IndexArray");
+    if (m_binary) {
+      m_w.BinaryData(g.indices.data(), static_cast<int>(g.indices.size() * sizeof(std::uint16_t)));
+    } else {
+      ++m_depth;
+      Line();
+      for (std::uint16_t index : g.indices) m_w.Int(index);
+      m_w.NewLine();
+      --m_depth;
+    }
+    m_w.EndBlock();
+    --m_depth;
+    m_w.EndBlock();
+    m_w.BeginBlock("SurfaceProperties");
+    ++m_depth;
+    Version(5);
+    Line().Text("Texture\t").String("").NewLine();
+    Line().Text("Texture1\t").String("").NewLine();
+    m_w.BeginBlock("Material");
+    ++m_depth;
+    Version(1);
+    Line().Text("name\t\t").String(node.name).NewLine();
+    Colour("diffuse", 1.0f, 1.0f, 1.0f, 1.0f);
+    Colour("specular", 0.0f, 0.0f, 0.0f, 1.0f);
+    Colour("ambient", 0.0f, 0.0f, 0.0f, 1.0f);
+    m_w.Label("specularPower").Float(0.0f).NewLine();
+    --m_depth;
+    m_w.EndBlock();
+    RenderStateGroup();
+    RenderStateGroup();
+    m_w.Label("attributes").UInt(0).NewLine();
+    --m_depth;
+    m_w.EndBlock();
+    m_w.Label("attributes").UInt(0).NewLine();
+    --m_depth;
+    m_w.EndBlock();
+    m_w.Label("hasLevelOfDetailData").Bool(false).NewLine();
+    --m_depth;
+    m_w.EndBlock();
+    m_w.NewLine();
   }
 
   void BoundingVolume(const float* centre, float radius) {

@@ -69,6 +69,19 @@ std::string fzMakeSeeds_PeripheralConfig(bool binary) {
   return (binary ? "1" : "0") + w.Bytes();
 }
 
+// Scene stream files of meshes: a grid and boxes, each mesh with its vertex set and face set.
+void fzMakeSeeds_MeshScenes(const std::filesystem::path& root) {
+  const std::string meshes =
+      "Scene Meshes - 0 0 0 0 1\n"
+      "Mesh Grid Meshes 0 0 0 0 1 grid 2 3 1.5\n"
+      "Mesh Box Meshes 2 0 0 30 1 box 0.5\n"
+      "Mesh Small Box 0 1 0 0 0.5 box 0.25\n";
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(meshes, error);
+  fzMakeSeeds_Write(root / "FZ_SceneText", "meshes.gtxt", tl::SceneWriter(nodes, false).Write());
+  fzMakeSeeds_Write(root / "FZ_SceneBinary", "meshes.gbin", tl::SceneWriter(nodes, true).Write());
+}
+
 std::string fzMakeSeeds_Scene(bool binary) {
   const std::string instance = "lamp";
   const unsigned char raw[40] = {1, 2, 3, 0xFE, 0x80, 0x7F};
@@ -438,5 +451,6 @@ int main(int argc, char** argv) {
     fzMakeSeeds_Write(root / "FZ_SceneText", name + ".gtxt", tl::SceneWriter(nodes, false).Write());
     fzMakeSeeds_Write(root / "FZ_SceneBinary", name + ".gbin", tl::SceneWriter(nodes, true).Write());
   }
+  fzMakeSeeds_MeshScenes(root);
   return 0;
 }

@@ -1,20 +1,34 @@
 // What the two scene-file targets share: the graphics library started once, and a whole scene tree read
-// through the scene manager from a serialiser over the input, then destroyed.
+// through the scene manager from a serialiser over the input, then destroyed; a device that keeps vertex sets.
 #pragma once
 #include "files/PK_Serialiser.h"
 #include "fuzz/support/FZ_Harness.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneNodeSerialisationState.h"
 #include "graphics/scene/GX_System.h"
+#include "tests/support/TS_VertexSet.h"
 
 #include <cstddef>
 #include <cstdint>
+
+// A device that keeps vertex sets in memory, so that the files' vertex arrays are read too.
+class fzSceneDevice : public gxRenderDeviceBase {
+ public:
+  gxVertexSet* CreateVertexSet(int count, unsigned int attributes) override {
+    return tsMakeVertexSet(count, attributes, *this);
+  }
+  void DeleteVertexSet(gxVertexSet* set) override {
+    if (set != nullptr && set->RemoveReference() == 0) delete set;
+  }
+};
 
 inline void fzLoadSceneTree(pkSerialiser& serialiser) {
   static const bool started = [] {
     gxSystem::Startup();
     gxSceneManager::Startup();
+    new fzSceneDevice;
     return true;
   }();
   (void)started;

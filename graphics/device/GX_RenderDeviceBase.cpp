@@ -1,5 +1,6 @@
 #include "graphics/device/GX_RenderDeviceBase.h"
 
+#include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_Profiler.h"
@@ -140,6 +141,10 @@ gxGeometrySet* gxRenderDeviceBase::CreateGeometrySet(gxVertexSet&, gxFaceSet&, c
   return nullptr;
 }
 void gxRenderDeviceBase::DeleteGeometrySet(gxGeometrySet*) {}
+gxGeometrySet* gxRenderDeviceBase::CreateGeometrySetFromSerialiser(pkSerialiser& s) {
+  s.SkipBlock();
+  return nullptr;
+}
 void* gxRenderDeviceBase::CreateStateBlock() {
   return nullptr;
 }

@@ -24,6 +24,7 @@ class gxTextureRegion;
 class gxVertexSet;
 class gxVideoMemoryPartition;
 class gxVideoObjectAllocationContext;
+class pkSerialiser;
 
 class gxRenderDeviceBase {
  public:
@@ -44,6 +45,9 @@ class gxRenderDeviceBase {
   virtual void DeleteVertexSet(gxVertexSet* vertexSet);
   virtual gxGeometrySet* CreateGeometrySet(gxVertexSet& vertexSet, gxFaceSet& faceSet, const gxGeometrySetInfo& info);
   virtual void DeleteGeometrySet(gxGeometrySet* geometrySet);
+  // A geometry set read from the "GeometrySet" block at the serialiser's position, reference count 1. The
+  // base keeps no geometry sets: it skips the block and gives null.
+  virtual gxGeometrySet* CreateGeometrySetFromSerialiser(pkSerialiser& s);
   virtual void* CreateStateBlock();
   virtual void DeleteStateBlock(void* stateBlock);
   virtual void* CloneStateBlock(void* stateBlock);

@@ -7,10 +7,12 @@
 
 enum gxRenderState : int {
   gxRenderState_TextureBlend = 4,
+  gxRenderState_TextureClamp = 6,
   gxRenderState_PixelBlend = 8,
   gxRenderState_AmbientColor = 9,
   gxRenderState_BackgroundColor = 14,
   gxRenderState_FrameBufferWriteMask = 15,
+  gxRenderState_TextureStage = 16,
 };
 enum gxRenderOption : int {};
 enum gxRenderValue : int {};

@@ -1,5 +1,6 @@
-// The reference-counted base of objects that several owners share (prototypes, shaders, context sources):
-// each holder adds a reference and removes it when done; the last one to go destroys the object.
+// The reference-counted base of objects that several owners share (prototypes, shaders, context sources,
+// vertex and geometry sets): each holder adds a reference and removes it when done; the last one to go
+// destroys the object, or the class says what giving the last reference back does.
 #pragma once
 
 class gxSharedObject {
@@ -18,4 +19,11 @@ class gxSharedObject {
 
  private:
   int m_referenceCount = 0;
+};
+
+// A shared object that the resource statistics count under `Kind`.
+template <int Kind>
+class gxSharedResource : public gxSharedObject {
+ public:
+  static constexpr int kResourceKind = Kind;
 };

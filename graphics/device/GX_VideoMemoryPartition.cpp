@@ -5,7 +5,7 @@
 namespace {
 
 constexpr int kVideoMemoryBytes = 4194304;
-constexpr int kBlockBytes = 256;
+constexpr int kPartitionBlockBytes = 256;
 constexpr int kPageBytes = 8192;
 constexpr unsigned kPageAlignedFlags = 1 | 2;
 constexpr std::size_t kReservedChildren = 32;
@@ -54,7 +54,7 @@ gxVideoMemoryRange gxVideoMemoryPartition::AllocateRange(int size, const gxVideo
       }
     }
   }
-  const int a = (context.flags & kPageAlignedFlags) ? kPageBytes : kBlockBytes;
+  const int a = (context.flags & kPageAlignedFlags) ? kPageBytes : kPartitionBlockBytes;
   const int alignedSize = AlignUp(size, a);
   const gxVideoMemoryRange& own = GetMemoryRange();
   const gxVideoMemoryRange r = reference ? reference->GetMemoryRange() : own;

@@ -10,3 +10,8 @@ inline void gxGeometryDescriptionReset(gxGeometryDescription& description) {
   description.words[0] = 0;
   description.words[1] = 0;
 }
+
+// Adds b's count to a's.
+inline void gxGeometryDescriptionAccumulate(gxGeometryDescription& a, const gxGeometryDescription& b) {
+  a.words[0] += b.words[0];
+}

@@ -9,6 +9,8 @@
 #include "graphics/scene/GX_SceneUtil.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -30,16 +32,25 @@ std::vector<gxSceneNode*>& NodeLeakRegistry() {
 
 unsigned int s_defaultOptimisations = 0;
 
-// Drives a connection to the end and hands its tree over.
-gxSceneNode* LoadThroughConnection(gxSceneStreamConnection* connection) {
-  if (connection->GetStatus() == gxSceneStreamConnection::kStatusFailed) {
-    delete connection;
-    return nullptr;
+// A tree read in part: freed when a fatal stop unwinds the load, unless its root is a scene, which the scene
+// manager holds.
+struct gxSceneManagerPartialTree {
+  explicit gxSceneManagerPartialTree(const gxSceneStreamConnection& connection) : connection(connection) {}
+  ~gxSceneManagerPartialTree() {
+    if (!std::uncaught_exceptions()) return;
+    gxSceneNode* root = connection.GetSceneNode();
+    if (root && !(root->GetFlags() & gxSceneNode::kNodeIsScene)) delete root;
   }
+  const gxSceneStreamConnection& connection;
+};
+
+// Drives a connection to the end and hands its tree over.
+gxSceneNode* LoadThroughConnection(gxSceneStreamConnection* created) {
+  const std::unique_ptr<gxSceneStreamConnection> connection(created);
+  if (connection->GetStatus() == gxSceneStreamConnection::kStatusFailed) return nullptr;
+  const gxSceneManagerPartialTree partial(*connection);
   while (!connection->IsFinished()) connection->Update();
-  gxSceneNode* root = connection->GetSceneNode();
-  delete connection;
-  return root;
+  return connection->GetSceneNode();
 }
 
 }  // namespace

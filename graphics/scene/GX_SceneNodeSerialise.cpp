@@ -103,16 +103,13 @@ gxSceneNode* gxInternal_CreateSceneNodeFromSerialiser(pkSerialiser& s) {
     s.SkipBlock();
     return nullptr;
   }
+  // Held here until its data is read: a fatal stop on the way unwinds through this frame and frees it.
+  std::unique_ptr<gxSceneNode> held(node);
   // Every open block of the serialiser is an ancestor's, whether the tree is read recursively or node by node.
-  if (s.GetIndent() >= gxSceneNodeReadDepthLimit) {
-    delete node;
+  if (s.GetIndent() >= gxSceneNodeReadDepthLimit)
     gxInternal_SceneDataFault(s, "scene node blocks are nested too deeply");
-  }
-  // Freed with what it holds when its reading ends in the fatal error's unwinding (as fuzzing harnesses
-  // unwind it): a node is nobody's until it is read.
-  std::unique_ptr<gxSceneNode> reading(node);
   node->Serialise(s);
-  return reading.release();
+  return held.release();
 }
 
 void gxInternal_SceneDataFault(pkSerialiser& s, const char* check) {

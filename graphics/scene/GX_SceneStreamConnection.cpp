@@ -47,15 +47,15 @@ struct gxSceneStreamConnection::State {
 };
 
 gxSceneStreamConnection::gxSceneStreamConnection(pkSerialiser* serialiser) : m_state(new State) {
-  // Freed when reading the root ends in the fatal error's unwinding (as fuzzing harnesses unwind it).
+  // A fatal stop while the root is read unwinds a connection never made: its state is freed here.
   std::unique_ptr<State> state(m_state);
   gxSceneStreamPerformance::s_profiler.SwitchToTask(kTaskConstruction);
   m_state->serialiser = serialiser;
   m_state->totalBytes = serialiser->Size();
   m_state->startTime = qorProfiler::GetCurrentTime();
   ReadRoot();
-  gxSceneStreamPerformance::s_profiler.SwitchToTask(kTaskIdle);
   state.release();
+  gxSceneStreamPerformance::s_profiler.SwitchToTask(kTaskIdle);
 }
 
 gxSceneStreamConnection::gxSceneStreamConnection(const char* name, gxSceneFileFormat format) : m_state(new State) {

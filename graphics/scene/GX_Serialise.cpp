@@ -7,6 +7,8 @@
 #include "foundation/maths/ML_Vector4D.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "graphics/device/GX_Color.h"
+#include "graphics/device/GX_Material.h"
+#include "graphics/scene/GX_SurfaceProperties.h"
 
 namespace {
 
@@ -142,4 +144,33 @@ void gxSerialiseNamedType(pkSerialiser& s, const char* name, mlQuaternion& value
 void gxSerialiseNamedType(pkSerialiser& s, const char* name, mlVector3D& value) {
   gxSerialise_Label(s, name);
   gxSerialise(s, value);
+}
+
+bool g_materialHasVersion = false;
+
+void gxSerialise(pkSerialiser& s, gxMaterial& material) {
+  constexpr int kMaterialVersion = 1;
+  s.BeginBlock("Material", nullptr);
+  const int version = g_materialHasVersion ? gxSerialiseVersion(s, kMaterialVersion, kVersionAtMost) : 0;
+  if (version > 0) {
+    s.TextFormatting("name\t\t");
+    s.StringData(material.name);
+    s.TextNewLine();
+  }
+  gxSerialise(s, material.diffuse, "diffuse");
+  gxSerialise(s, material.specular, "specular");
+  gxSerialise(s, material.ambient, "ambient");
+  gxSerialise(s, material.specularPower, "specularPower");
+  s.EndBlock(pkSerialiser::c_defaultComment);
+}
+
+bool operator==(const gxSurfaceProperties& a, const gxSurfaceProperties& b) {
+  for (int stage = 0; stage < 2; ++stage) {
+    if (a.GetTexture(stage) != b.GetTexture(stage)) return false;
+    if (a.GetRenderStateGroup(stage) != b.GetRenderStateGroup(stage)) return false;
+  }
+  const gxMaterial& m = a.GetMaterial();
+  const gxMaterial& n = b.GetMaterial();
+  return m.ambient == n.ambient && m.diffuse == n.diffuse && m.specular == n.specular &&
+         m.specularPower == n.specularPower;
 }

@@ -42,3 +42,11 @@ void gxSerialise(pkSerialiser& s, mlVector2D& value);
 void gxSerialiseNamedType(pkSerialiser& s, const char* name, float& value);
 void gxSerialiseNamedType(pkSerialiser& s, const char* name, mlQuaternion& value);
 void gxSerialiseNamedType(pkSerialiser& s, const char* name, mlVector3D& value);
+
+class gxMaterial;
+
+// The "Material" block: a version (only while g_materialHasVersion is on) and from version 1 the name; the
+// diffuse, specular and ambient colours and the specular power.
+void gxSerialise(pkSerialiser& s, gxMaterial& material);
+// Surface blocks of version 5 and later switch it on around their material.
+extern bool g_materialHasVersion;

@@ -9,6 +9,8 @@
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_EffectGroup.h"
+#include "graphics/scene/GX_MeshElementBehaviour.h"
+#include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_NameRegistry.h"
 #include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_Scene.h"
@@ -48,6 +50,7 @@ struct gxSystemStaticInitialiser {
 void RegisterSceneNodeTypes() {
   RegisterNodeClass<gxSceneNode>("SceneNode");
   RegisterNodeClass<gxCamera>("Camera");
+  RegisterNodeClass<gxMeshSurface>("Mesh");
   RegisterNodeClass<gxScene>("Scene");
   RegisterNodeClass<gxSceneNodeInstance>("Instance");
   RegisterNodeClass<gxxWireframeGrid>("WireframeGrid");
@@ -94,6 +97,7 @@ bool gxSystem::StartupInternal() {
   RegisterSceneNodeTypes();
   gxPerformanceManager::Startup();
   s_isRunning = true;
+  gxMeshElementBehaviour::s_defaultBehaviour = nullptr;
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "graphics/scene/GX_VisitorAccumulateBoundingBox.h"
 #include "platform/ee/EE_Memory.h"
 #include "tests/support/TS_Maths.h"
+#include "tests/support/TS_ValidationReports.h"
 
 #include <gtest/gtest.h>
 
@@ -109,15 +110,8 @@ TEST_F(SceneTree, DescriptionsNameClassNameAndBusAddress) {
   delete camera;
 }
 
-class Reports : public gxValidationErrorHandler {
- public:
-  void HandleSceneError(const qorString& report) override { text.emplace_back(report.c_str()); }
-  std::vector<std::string> text;
-};
-
 TEST_F(SceneTree, ValidationReportsVolumesOutsideTheirAncestors) {
-  Reports reports;
-  gxValidationManager::SetErrorHandler(&reports);
+  ts::ValidationReports reports;
   root->SetBoundingVolumeTree(gxBoundingVolume(mlVector3D(0, 0, 0), 4));
   a->SetFlags(a->GetFlags() | gxSceneNode::kNodeRenderable);
   // a's own sphere lies outside its tree sphere, and at (1, 2, 3) + (0, 0, 10) outside the root's.
@@ -138,7 +132,6 @@ TEST_F(SceneTree, ValidationReportsVolumesOutsideTheirAncestors) {
   for (const std::string& r : reports.text)
     treeReport |= r.find("descendent's tree bounding volume") != std::string::npos;
   EXPECT_TRUE(treeReport);
-  gxValidationManager::SetErrorHandler(nullptr);
   EXPECT_EQ(std::string(gxSceneNode::GetBoundingVolumeDescription(gxBoundingVolume()).c_str()), "<zero>");
   EXPECT_EQ(
       std::string(gxSceneNode::GetBoundingVolumeDescription(gxBoundingVolume(gxBoundingVolumeType_Infinite)).c_str()),

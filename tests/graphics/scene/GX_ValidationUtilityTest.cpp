@@ -5,6 +5,7 @@
 #include "graphics/scene/GX_ValidationContext.h"
 #include "graphics/scene/GX_ValidationErrorHandler.h"
 #include "graphics/scene/GX_ValidationManager.h"
+#include "tests/support/TS_ValidationReports.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,12 @@
 
 namespace {
 
-class CollectingHandler : public gxValidationErrorHandler {
- public:
-  void HandleSceneError(const qorString& report) override { reports.emplace_back(report.c_str()); }
-  std::vector<std::string> reports;
-};
-
 class Validation : public ::testing::Test {
  protected:
-  Validation() { gxValidationManager::SetErrorHandler(&handler); }
-  ~Validation() override { gxValidationManager::SetErrorHandler(nullptr); }
-  CollectingHandler handler;
+  struct {
+    ts::ValidationReports collected;
+    std::vector<std::string>& reports = collected.text;
+  } handler;
 };
 
 TEST_F(Validation, QuaternionNormalisationTolerance) {

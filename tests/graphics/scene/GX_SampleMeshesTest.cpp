@@ -1,0 +1,108 @@
+#include "graphics/scene/GX_FaceSet.h"
+#include "graphics/scene/GX_MeshElement.h"
+#include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_MeshSurfaceUtil.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
+#include "graphics/scene/GX_SceneUtil.h"
+#include "graphics/scene/GX_VertexIteratorGroup.h"
+#include "tests/support/TS_GraphicsLibrary.h"
+#include "tests/support/TS_RecordingMeshDevice.h"
+#include "tests/support/TS_SampleScene.h"
+#include "tests/support/TS_SerialiserReader.h"
+#include "tools/TL_SceneDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What each of the sample's meshes holds: its vertices and triangles.
+struct SampleMesh {
+  std::string name;
+  int vertices;
+  int triangles;
+  std::vector<float> positions;
+};
+
+std::vector<SampleMesh> Meshes(gxSceneNode* root) {
+  std::vector<SampleMesh> meshes;
+  for (gxSceneNode* node = root; node; node = gxSceneUtil::GetNextInTreeTraversal(root, node, false)) {
+    gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(node);
+    if (mesh == nullptr) continue;
+    SampleMesh m{mesh->GetName(), 0, 0, {}};
+    if (gxVertexSet* set = mesh->GetVertexSet()) {
+      m.vertices = set->GetVertexCount();
+      gxVertexIteratorGroup g(*set, gxVertexSet::kAccessRead);
+      for (int i = 0; i < m.vertices; ++i) m.positions.insert(m.positions.end(), {g.position[i].x, g.position[i].y});
+      set->Unlock();
+    }
+    for (int i = 0; i < mesh->GetElementCount(); ++i)
+      m.triangles += mesh->GetElement(i).GetFaceSet()->GetTriangleCount();
+    meshes.push_back(m);
+  }
+  return meshes;
+}
+
+TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
+  ts::GraphicsLibrary library;
+  ts::SampleSceneArchive archive;
+  tsRecordingMeshDevice device;
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(ts::SampleSceneDescription(), error);
+  ASSERT_EQ(error, "");
+  std::vector<SampleMesh> forms[2];
+  for (const bool binary : {false, true}) {
+    ts::SerialiserReader s(tl::SceneWriter(nodes, binary).Write(), binary);
+    std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
+    ASSERT_NE(root, nullptr);
+    forms[binary] = Meshes(root.get());
+
+    // Strips of the same triangles, from fewer strip vertices than three per triangle.
+    gxSceneOptimiser::OptimiseTree(root.get(), 0x20 | 0x2000 | 0x40 | 0x2);
+    for (gxSceneNode* node = root.get(); node; node = gxSceneUtil::GetNextInTreeTraversal(root.get(), node, false)) {
+      gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(node);
+      if (mesh == nullptr) continue;
+      int o[6];
+      mesh->GenerateStats(&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]);
+      SCOPED_TRACE(mesh->GetName());
+      EXPECT_EQ(o[0], std::string(mesh->GetName()) == "GroundGrid" ? 128 : 12);
+      EXPECT_LT(o[2], 3 * o[0]);
+      EXPECT_EQ(o[5], 73);
+      EXPECT_NE(mesh->GetElement(0).GetGeometrySet(), nullptr);
+    }
+  }
+  ASSERT_EQ(forms[0].size(), 4u);
+  EXPECT_EQ(forms[0][0].name, "GroundGrid");
+  EXPECT_EQ(forms[0][0].vertices, 81);
+  EXPECT_EQ(forms[0][0].triangles, 128);
+  EXPECT_EQ(forms[0][1].vertices, 24);
+  EXPECT_EQ(forms[0][1].triangles, 12);
+  for (std::size_t i = 0; i < forms[0].size(); ++i) {
+    EXPECT_EQ(forms[0][i].name, forms[1][i].name);
+    EXPECT_EQ(forms[0][i].positions, forms[1][i].positions) << forms[0][i].name;
+  }
+}
+
+TEST(SampleMeshes, WithoutVertexSetsFromTheDeviceTheMeshesKeepTheirFaceSets) {
+  ts::GraphicsLibrary library;
+  ts::SampleSceneArchive archive;
+  tsRecordingMeshDevice device;
+  device.vertexSetsEnabled = false;
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(ts::SampleSceneDescription(), error);
+  for (const bool binary : {false, true}) {
+    ts::SerialiserReader s(tl::SceneWriter(nodes, binary).Write(), binary);
+    std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
+    ASSERT_NE(root, nullptr);
+    const std::vector<SampleMesh> meshes = Meshes(root.get());
+    ASSERT_EQ(meshes.size(), 4u);
+    EXPECT_EQ(meshes[0].vertices, 0);
+    EXPECT_EQ(meshes[0].triangles, 128);
+  }
+}
+
+}  // namespace
