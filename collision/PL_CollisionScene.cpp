@@ -5,7 +5,7 @@
 #include "collision/PL_CollisionSceneDatabase.h"
 #include "collision/PL_CollisionSceneFormat.h"
 #include "collision/PL_CollisionSceneHeightGrid.h"
-// STRIPS #include "collision/PL_CollisionSceneStrips.h"
+#include "collision/PL_CollisionSceneStrips.h"
 #include "collision/PL_DataCheck.h"
 #include "collision/PL_HeightMapResult.h"
 #include "files/PK_Serialiser.h"
@@ -356,7 +356,7 @@ void plCollisionScene::Read(pkSerialiser& s) {
 }
 
 plCollisionSceneDatabase* plCollisionScene::CreateDatabaseForBlock(pkSerialiser& s, const qorString& name) {
-  // STRIPS if (name == sceneFormat::kStripsBlock) return new plCollisionSceneStrips;
+  if (name == sceneFormat::kStripsBlock) return new plCollisionSceneStrips;
   if (name == sceneFormat::kHeightGridBlock) return new plCollisionSceneHeightGrid;
   qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: block \"%s\" holds no collision scene database\n",
                                                               kSceneOwner, name.c_str()));
