@@ -313,24 +313,28 @@ TEST(CollisionScene, StartupTwiceKeepsTheStateAndShutdownDeletesEveryDatabase) {
   plCollisionScene::Startup();
 }
 
-TEST(CollisionSceneDeathTest, OldFilesAndUnknownBlocksAreFatal) {
+TEST(CollisionSceneDeathTest, OldFilesUnknownBlocksAndMaterialsOutsideTheTableAreFatal) {
+  // The sample world with its first strip naming material 9 of a table of 5.
+  std::string outside = SampleWorldFile(false);
+  const std::string firstStrip = "strip count:    30\n\t\t{\n\t\t\t";
+  const std::size_t at = outside.find(firstStrip);
+  ASSERT_NE(at, std::string::npos);
+  outside[at + firstStrip.size()] = '9';
   const struct {
-    int version;
-    const char* block;
+    std::string bytes;
+    bool binary;
     const char* check;
   } cases[] = {
-      {110, nullptr, "scene file version below 111"},
-      {112, "CollSceneEdges", "unknown database block"},
-      {112, "CollSceneHeightMap", "unknown database block"},
+      {HandMadeFile(true, 110, {}, {}), true, "scene file version below 111"},
+      {HandMadeFile(true, 112, {}, {"CollSceneEdges"}), true, "unknown database block"},
+      {HandMadeFile(false, 112, {{"Grass", 1}}, {"CollSceneHeightMap"}), false, "unknown database block"},
+      {outside, false, "material index outside the material table"},
   };
   for (const auto& c : cases) {
-    std::vector<const char*> blocks;
-    if (c.block) blocks.push_back(c.block);
-    const std::string bytes = HandMadeFile(true, c.version, {}, blocks);
     EXPECT_EXIT(
         {
           ts::CollisionSceneRun run;
-          ReadScene(bytes, true);
+          ReadScene(c.bytes, c.binary);
         },
         ::testing::ExitedWithCode(1), c.check);
   }
