@@ -18,8 +18,6 @@ constexpr float kRestRenormalise = 0.90909088f;
 
 }  // namespace
 
-plCollisionEntity::SceneTestFunction plCollisionEntity::s_sceneTestFunction = nullptr;
-
 plCollisionEntity::plCollisionEntity()
     : flags(0),
       next(nullptr),
@@ -48,10 +46,6 @@ plCollisionEntity::plCollisionEntity()
 plCollisionEntity::~plCollisionEntity() {
   userData = nullptr;
   if ((flags & kFlagOwnsModelPath) != 0) delete modelPath;
-}
-
-void plCollisionEntity::SetSceneTestFunction(SceneTestFunction function) {
-  s_sceneTestFunction = function;
 }
 
 void plCollisionEntity::AddToList(plCollisionEntity*& head) {
@@ -203,10 +197,6 @@ void plCollisionEntity::TickSetup() {
   if (IsImmovable()) return;
   AdvancePath();
   broadPhaseBox.Update();
-}
-
-void plCollisionEntity::SceneTest() {
-  if (s_sceneTestFunction != nullptr) s_sceneTestFunction(*this);
 }
 
 void plCollisionEntity::TickUpdate() {

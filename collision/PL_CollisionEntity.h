@@ -31,8 +31,6 @@ class plCollisionEntity {
   };
 
   using NormalisationCallback = void (*)(void* data);
-  // The test against the static scene; the scene library installs it.
-  using SceneTestFunction = void (*)(plCollisionEntity& entity);
 
   // No links, no path; the broad-phase box tied to the entity, disabled.
   plCollisionEntity();
@@ -83,6 +81,8 @@ class plCollisionEntity {
 
   // The steps of the collision tick.
   void TickSetup();
+  // The swept path against the static collision scene: hits become scene events with their impulses, and
+  // push the entity out where the materials say so, up to the manager's pass limit.
   void SceneTest();
   void TickUpdate();
   void TickCallbacks();
@@ -95,10 +95,11 @@ class plCollisionEntity {
   void AddEventScene(const plCollisionResult& result, float impulse, const mlVector3D& impulseVector,
                      const mlVector3D& contactOffset);
   void AddEventSceneSub(const plCollisionResult& result, plCollisionSubEntity* subThis);
+  // One scene hit: the sub-entities' events, the impulse (without this frame's gravity), the push-out and
+  // the entity's scene event.
+  void SceneProcessCollision(const plCollisionResult& hit);
   // A new event from the result, linked in time order (after others of the same time); null when none is free.
   plCollisionEvent* GetEventObject(const plCollisionResult& result);
-
-  static void SetSceneTestFunction(SceneTestFunction function);
 
   int flags;
   plCollisionEntity* next;
@@ -126,6 +127,4 @@ class plCollisionEntity {
  private:
   // The path's end copy at the current place, the start copy where it ended before.
   void AdvancePath();
-
-  static SceneTestFunction s_sceneTestFunction;
 };

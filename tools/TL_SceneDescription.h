@@ -177,6 +177,9 @@ class SceneWriter {
     void Quad(int a, int b, int c, int d) {
       for (int i : {a, b, c, a, c, d}) indices.push_back(static_cast<std::uint16_t>(i));
     }
+    void Triangle(int a, int b, int c) {
+      for (int i : {a, b, c}) indices.push_back(static_cast<std::uint16_t>(i));
+    }
     int Count() const { return static_cast<int>(positions.size() / 3); }
   };
 
@@ -215,6 +218,34 @@ class SceneWriter {
           g.Quad(first, first + 1, first + 2, first + 3);
         }
       }
+    } else if (node.shape == "ramp") {
+      // A wedge standing on the node's origin ("ramp <width> <length> <height>"): the slope rises along +x,
+      // a back face stands at the high end, a triangle closes each side; wound anticlockwise from outside.
+      const float hw = 0.5f * Value(node, 0, 2.0f), hl = 0.5f * Value(node, 1, 4.0f), h = Value(node, 2, 1.0f);
+      const float slope = std::sqrt(h * h + 4.0f * hl * hl);
+      const float nx = -h / slope, nz = 2.0f * hl / slope;
+      int first = g.Count();
+      g.Vertex(-hl, -hw, 0, nx, 0, nz, 0, 0);
+      g.Vertex(hl, -hw, h, nx, 0, nz, 1, 0);
+      g.Vertex(hl, hw, h, nx, 0, nz, 1, 1);
+      g.Vertex(-hl, hw, 0, nx, 0, nz, 0, 1);
+      g.Quad(first, first + 1, first + 2, first + 3);
+      first = g.Count();
+      g.Vertex(hl, -hw, 0, 1, 0, 0, 0, 0);
+      g.Vertex(hl, hw, 0, 1, 0, 0, 1, 0);
+      g.Vertex(hl, hw, h, 1, 0, 0, 1, 1);
+      g.Vertex(hl, -hw, h, 1, 0, 0, 0, 1);
+      g.Quad(first, first + 1, first + 2, first + 3);
+      first = g.Count();
+      g.Vertex(-hl, -hw, 0, 0, -1, 0, 0, 0);
+      g.Vertex(hl, -hw, 0, 0, -1, 0, 1, 0);
+      g.Vertex(hl, -hw, h, 0, -1, 0, 1, 1);
+      g.Triangle(first, first + 1, first + 2);
+      first = g.Count();
+      g.Vertex(-hl, hw, 0, 0, 1, 0, 0, 0);
+      g.Vertex(hl, hw, h, 0, 1, 0, 1, 1);
+      g.Vertex(hl, hw, 0, 0, 1, 0, 1, 0);
+      g.Triangle(first, first + 1, first + 2);
     }
     return g;
   }
@@ -344,6 +375,10 @@ class SceneWriter {
   // A sphere around the node's own geometry; -1 (the zero volume) for nodes without any.
   static float ShapeRadius(const SceneDescriptionNode& node) {
     if (node.shape == "box") return std::sqrt(3.0f) * Value(node, 0, 0.5f);
+    if (node.shape == "ramp") {
+      const float hw = 0.5f * Value(node, 0, 2.0f), hl = 0.5f * Value(node, 1, 4.0f), h = Value(node, 2, 1.0f);
+      return std::sqrt(hw * hw + hl * hl + h * h);
+    }
     if (node.shape == "grid") {
       const float width = Value(node, 0, 1.0f) * Value(node, 2, 1.0f);
       const float depth = Value(node, 1, 1.0f) * Value(node, 2, 1.0f);

@@ -154,7 +154,18 @@ pkStream& tsWritingSerialiser::SerialiseData(void* buffer, int size) {
 
 pkSerialiser& tsWritingSerialiser::BeginBlock(const char* name, qorString* instance) {
   const bool named = instance != nullptr && !instance->empty();
-  if (Binary()) {
+  // An unnamed block has no header, as the reader expects: only its size, or its opening brace.
+  if (name == nullptr || *name == 0) {
+    if (Binary()) {
+      m_output->sizeFields.push_back(m_output->bytes.size());
+      m_output->Raw(std::int32_t{0});
+    } else {
+      m_output->separatorDue = false;
+      m_output->Text("{");
+      ++m_output->indent;
+      m_output->Text("\n");
+    }
+  } else if (Binary()) {
     m_output->bytes += '~';
     m_output->bytes += name;
     m_output->bytes += '\0';

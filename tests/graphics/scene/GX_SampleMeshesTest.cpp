@@ -69,18 +69,22 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
       int o[6];
       mesh->GenerateStats(&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]);
       SCOPED_TRACE(mesh->GetName());
-      EXPECT_EQ(o[0], std::string(mesh->GetName()) == "GroundGrid" ? 128 : 12);
+      const std::string name = mesh->GetName();
+      EXPECT_EQ(o[0], name == "GroundGrid" ? 128 : name == "Ramp" ? 6 : 12);
       EXPECT_LT(o[2], 3 * o[0]);
       EXPECT_EQ(o[5], 73);
       EXPECT_NE(mesh->GetElement(0).GetGeometrySet(), nullptr);
     }
   }
-  ASSERT_EQ(forms[0].size(), 4u);
+  ASSERT_EQ(forms[0].size(), 5u);
   EXPECT_EQ(forms[0][0].name, "GroundGrid");
   EXPECT_EQ(forms[0][0].vertices, 81);
   EXPECT_EQ(forms[0][0].triangles, 128);
   EXPECT_EQ(forms[0][1].vertices, 24);
   EXPECT_EQ(forms[0][1].triangles, 12);
+  EXPECT_EQ(forms[0][4].name, "Ramp");
+  EXPECT_EQ(forms[0][4].vertices, 14);
+  EXPECT_EQ(forms[0][4].triangles, 6);
   for (std::size_t i = 0; i < forms[0].size(); ++i) {
     EXPECT_EQ(forms[0][i].name, forms[1][i].name);
     EXPECT_EQ(forms[0][i].positions, forms[1][i].positions) << forms[0][i].name;
@@ -99,7 +103,7 @@ TEST(SampleMeshes, WithoutVertexSetsFromTheDeviceTheMeshesKeepTheirFaceSets) {
     std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
     ASSERT_NE(root, nullptr);
     const std::vector<SampleMesh> meshes = Meshes(root.get());
-    ASSERT_EQ(meshes.size(), 4u);
+    ASSERT_EQ(meshes.size(), 5u);
     EXPECT_EQ(meshes[0].vertices, 0);
     EXPECT_EQ(meshes[0].triangles, 128);
   }

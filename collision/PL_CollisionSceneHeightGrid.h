@@ -1,0 +1,36 @@
+// Terrain as a regular grid of heights over the x-y plane, each patch two triangles. It answers no query
+// of the collision scene: the game finds it by name ("CollSceneHeightGrid") and asks it for ground heights.
+#pragma once
+#include "collision/PL_CollisionSceneDatabase.h"
+#include "foundation/maths/ML_Vector2D.h"
+
+class plCollisionSceneHeightGrid : public plCollisionSceneDatabase {
+ public:
+  // Empty: no points, corners (0, 0), patch size (1, 1). Its scene material is found or made by name.
+  plCollisionSceneHeightGrid();
+  ~plCollisionSceneHeightGrid() override;
+
+  static const char* GetClassName();
+
+  // The height of point (i, j), unchecked.
+  float GetPoint(int i, int j) const { return m_heights[i + j * m_pointCountX]; }
+  // The ground height at (x, y), clamped to the grid, with the unit normal of the triangle used.
+  float GetHeightAndNormal(mlVector3D& normal, float x, float y) const;
+
+  // Always true: the height of the point above the ground under it.
+  bool GetHeightAboveGround(plHeightMapResult& result, const mlVector3D& point, void* userData) override;
+  // Reads or writes the "CollSceneHeightGrid" block's body; bad data is fatal.
+  void Serialise(pkSerialiser& s) override;
+
+  int m_pointCountX;
+  int m_pointCountY;
+  float* m_heights;
+  mlVector2D m_minCorner;
+  mlVector2D m_maxCorner;
+  mlVector2D m_patchSize;
+  mlVector2D m_inversePatchSize;
+
+ private:
+  // Point (i, j) in world space.
+  mlVector3D GetWorldPoint(int i, int j) const;
+};
