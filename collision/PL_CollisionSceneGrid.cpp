@@ -120,7 +120,9 @@ void plCollisionSceneGrid::Serialise(pkSerialiser& s) {
 }
 
 void plCollisionSceneGrid::SerialiseHeader(pkSerialiser& s) {
-  s.TextFormatting(gridText::kIndexGridSizeText);
+  // The grid follows the strips' block, whose end leaves the reader before the line break: taken as a
+  // label, the first text skips the break and the indentation wherever the grid stands.
+  s.TextLabel(gridText::kIndexGridSizeText);
   s.Serialise(indexGridSizeX).Serialise(indexGridSizeY);
   s.TextFormatting(gridText::kIndexGridSizeEnd);
   s.TextFormatting(gridText::kSubGridCountText);

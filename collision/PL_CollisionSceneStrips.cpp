@@ -93,6 +93,12 @@ void plCollisionSceneStrips::Free() {
   grid.Free();
 }
 
+void plCollisionSceneStrips::TakeStrips(plCollisionStrip* builtStrips, int count) {
+  Free();
+  strips = builtStrips;
+  stripCount = count;
+}
+
 const plCollisionStrip& plCollisionSceneStrips::GetStrip(int i) const {
   return strips[i];
 }

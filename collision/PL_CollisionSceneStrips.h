@@ -48,6 +48,11 @@ class plCollisionSceneStrips : public plCollisionSceneDatabase {
   int GetStripCount() const { return stripCount; }
   const plCollisionStrip& GetStrip(int i) const;
   const plCollisionSceneGrid& GetGrid() const { return grid; }
+  // For tools that make scenes: takes `count` strips built in memory (an array from new[], each strip
+  // owning its positions), releasing what the scene held; the traversal grid is then filled through
+  // GetGrid.
+  void TakeStrips(plCollisionStrip* builtStrips, int count);
+  plCollisionSceneGrid& GetGrid() { return grid; }
 
   // The scratch triangles of ray, cylinder, first-collision and intersection-point queries.
   static CollisionTriangle s_triangleArray[plCollisionStripFormat::kSceneTriangleArraySize];

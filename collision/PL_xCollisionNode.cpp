@@ -156,8 +156,7 @@ void plxCollisionNode::TransformCoordinates(const mlTransform& transform) {
 qorString plxCollisionNode::GetBoundingVolumeDescription(const gxBoundingVolume* volume) {
   if (volume == nullptr) return qorString("<infinite>");
   const mlVector3D& c = volume->GetSphereCentre();
-  return qorString(
-      qorInternal::FormatDebugString("[(%f,%f,%f) r=%f]", c.x, c.y, c.z, volume->GetSphereRadius()));
+  return qorString(qorInternal::FormatDebugString("[(%f,%f,%f) r=%f]", c.x, c.y, c.z, volume->GetSphereRadius()));
 }
 
 void plxCollisionNode::Validate(gxSceneValidationInfo& info) {
@@ -167,8 +166,8 @@ void plxCollisionNode::Validate(gxSceneValidationInfo& info) {
     if (!GetBoundingVolume().Contains(modelSphere)) {
       const qorString modelText = GetBoundingVolumeDescription(&modelSphere);
       const qorString nodeText = GetBoundingVolumeDescription(&GetBoundingVolume());
-      gxValidationManager::ThrowError("collision model: %s \n exceeds node's bounding sphere: %s \n",
-                                      modelText.c_str(), nodeText.c_str());
+      gxValidationManager::ThrowError("collision model: %s \n exceeds node's bounding sphere: %s \n", modelText.c_str(),
+                                      nodeText.c_str());
     }
   }
   gxSceneNode::Validate(info);
@@ -177,8 +176,8 @@ void plxCollisionNode::Validate(gxSceneValidationInfo& info) {
 void plxCollisionNode::Optimise(gxSceneOptimiserInfo& info) {
   const float radius = GetBoundingVolume().GetSphereRadius();
   const bool noBounds = radius >= kInfiniteRadius || radius < 0.0f;
-  const bool fromModel = (info.flags & kOptimiseBoundsFromModel) != 0 ||
-                         ((info.flags & kOptimiseMissingBoundsFromModel) != 0 && noBounds);
+  const bool fromModel =
+      (info.flags & kOptimiseBoundsFromModel) != 0 || ((info.flags & kOptimiseMissingBoundsFromModel) != 0 && noBounds);
   if (fromModel && collider.model != nullptr) {
     SetBoundingVolume(gxBoundingVolume(collider.model->GetCenter(), collider.model->GetRadius()));
   }
@@ -215,7 +214,7 @@ void plxCollisionNode::SerialiseData(pkSerialiser& s) {
     collider.SetCollisionModel(*model);
   } else {
     const std::unique_ptr<plCollisionModel> copy(collider.model != nullptr ? collider.model->CreateCopy()
-                                                                            : new plCollisionModelSphere);
+                                                                           : new plCollisionModelSphere);
     copy->Serialise(s);
   }
   UpdatePositionOnly();

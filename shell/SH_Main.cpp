@@ -1,4 +1,11 @@
 // The game program.
+#include "collision/PL_CollisionMaterial.h"
+#include "collision/PL_CollisionScene.h"
+#include "collision/PL_CollisionSceneDatabase.h"
+#include "collision/PL_CollisionSceneFormat.h"
+#include "files/PK_BinaryFileInputStream.h"
+#include "files/PK_Serialiser.h"
+#include "files/PK_TextFileInputStream.h"
 #include "files/PK_ZipArchive.h"
 #include "files/ST_StringTable.h"
 #include "files/ST_StringTableString.h"
@@ -28,6 +35,7 @@
 #include "sound/AU_GameSound.h"
 
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -149,6 +157,44 @@ void ShowSampleScene() {
   gxSystem::Shutdown();
 }
 
+// Until the level manager loads levels, the start-up ends by showing the static collision world: the sample
+// level's collision scene is read in both forms, and its databases and materials listed.
+void ShowSampleCollisionWorld() {
+  const qorString path = qorString("Scenes/Collision/") + plCollisionSceneFormat::kFileName;
+  for (const bool binary : {true, false}) {
+    const qorString name = binary ? path : path + ".txt";
+    std::unique_ptr<pkStream> stream;
+    if (binary) {
+      stream = std::make_unique<pkBinaryFileInputStream>(name);
+    } else {
+      stream = std::make_unique<pkTextFileInputStream>(name);
+    }
+    if (!stream->Good()) {
+      qorPlatformOutputDebugString(
+          qorInternal::FormatDebugString("Collision scene \"%s\" did not open\n", name.c_str()));
+      continue;
+    }
+    plCollisionScene::Startup();
+    {
+      pkSerialiser s(*stream);
+      plCollisionScene::Serialise(s);
+    }
+    std::string text;
+    for (int i = 0; i < plCollisionScene::GetDatabaseCount(); ++i) {
+      plCollisionSceneDatabase* database = plCollisionScene::GetDatabase(i);
+      text += qorInternal::FormatDebugString("  database \"%s\": %d bytes\n", database->material->name.c_str(),
+                                             database->GetMemorySize());
+    }
+    for (plCollisionMaterial* m = plCollisionScene::GetFirstSceneMaterial(); m;
+         m = plCollisionScene::GetNextSceneMaterial(m)) {
+      text += qorInternal::FormatDebugString("  material \"%s\": surface type %d\n", m->name.c_str(), m->surfaceType);
+    }
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("Collision scene \"%s\", version %d:\n%s", name.c_str(),
+                                                                g_plCollisionSceneVersion, text.c_str()));
+    plCollisionScene::Shutdown();
+  }
+}
+
 }  // namespace shMainImpl
 
 int main(int argc, char** argv) {
@@ -161,6 +207,7 @@ int main(int argc, char** argv) {
 
   shMainImpl::ShowStringTable();
   shMainImpl::ShowSampleScene();
+  shMainImpl::ShowSampleCollisionWorld();
   auGameSoundDemo();
   if (platform::host::PadScript()) shMainImpl::PlayPadScript(platform::host::PadScript());
   // The device shows its frames until the host ends the program ("--frames N", or the window closing).

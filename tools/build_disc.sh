@@ -5,7 +5,7 @@
 # The disc folder is what the game reads as its data root (platform flag --data-root):
 #   gmd.zip     the main archive: every file of data/, by its path below data/ (but data/sounde/), and the
 #               scene stream files generated from data/'s scene descriptions (NAME.scene -> NAME.gtxt and
-#               NAME.gbin)
+#               NAME.gbin), and the sample level's collision world (Scenes/Collision/)
 #   sounde.zip  the sound archive: the tone libraries and streams that tools/sound makes from the
 #               descriptions in data/sounde/, stored (the sound driver reads members in place)
 #   IOP/        the replacement IOP image and the IOP modules: placeholders naming the host modules that
@@ -43,6 +43,21 @@ generate_scenes() {
     count=$((count + 1))
   done < <(cd "$data_dir" && find . -type f -name '*.scene' | sed 's|^\./||' | LC_ALL=C sort)
   echo "disc: $count scene descriptions written as scene stream files"
+}
+
+# generate_collision_world: the sample level's static collision world, made from the sample scene's description
+# by tl_collision_world (TL_COLLISION_WORLD, or the build folder's own): Scenes/Collision/CollisionScene.CollisionScene
+# (binary, what the game reads) and its text form beside it.
+generate_collision_world() {
+  local generator=${TL_COLLISION_WORLD:-$repository/build/bin/tl_collision_world}
+  local folder="$generated_dir/Scenes/Collision"
+  if [ ! -x "$generator" ]; then
+    echo "disc: the collision world generator $generator is not built" >&2
+    exit 1
+  fi
+  mkdir -p "$folder"
+  "$generator" "$data_dir/Scenes/Sample.scene" "$folder"
+  echo "disc: the sample collision world written to Scenes/Collision/"
 }
 
 # add_members ROOT ARCHIVE: every file below ROOT, by its path below it, in a fixed (sorted) order.
@@ -134,6 +149,7 @@ build_disc_image() {
 
 mkdir -p "$disc_dir"
 generate_scenes
+generate_collision_world
 build_main_archive
 build_sound_archive
 build_iop_folder

@@ -79,9 +79,7 @@ TEST(CollisionSceneGrid, CellsReadTheirCoarseEntryAndSubCell) {
 }
 
 TEST(CollisionSceneGrid, ShiftAndMaskFollowTheSubGridSize) {
-  const struct {
-    int size, shift, mask;
-  } cases[] = {{1, 1, 1}, {2, 1, 1}, {4, 2, 3}, {8, 3, 7}, {16, 4, 15}};
+  const struct { int size, shift, mask; } cases[] = {{1, 1, 1}, {2, 1, 1}, {4, 2, 3}, {8, 3, 7}, {16, 4, 15}};
   for (const auto& c : cases) {
     plCollisionSceneGrid grid;
     grid.subGridSize = c.size;
@@ -132,7 +130,7 @@ TEST(CollisionSceneGrid, TextFormLaysOutTheArraysByRows) {
   PointAt(grid, a);
   const std::string text = Write(grid, false);
   grid.Clear();
-  EXPECT_NE(text.find("Index grid size: ( 2 3 )\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Index grid size: (  2 3 )\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Index Grid: \n\n1 0\n0 0\n0 2\n\nSub Grids: "), std::string::npos) << text;
   EXPECT_NE(text.find("Sub Grid Offsets: \n\n0\n2\n"), std::string::npos) << text;
 }

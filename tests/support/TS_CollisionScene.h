@@ -29,8 +29,7 @@ class CollisionSceneRun {
 // copy reaches in. With `alwaysHit` every path meets it at time 0, 0.1 deep (a collider wedged for good).
 class PlaneDatabase : public plCollisionSceneDatabase {
  public:
-  PlaneDatabase(const char* name, int typeAttributes, float groundHeight = 0.0f)
-      : height(groundHeight) {
+  PlaneDatabase(const char* name, int typeAttributes, float groundHeight = 0.0f) : height(groundHeight) {
     material = plCollisionScene::CreateSceneMaterial(name);
     material->SetTypeAttributes(typeAttributes);
   }

@@ -10,6 +10,7 @@
 #include "graphics/scene/GX_SceneUtil.h"
 #include "platform/ee/EE_Clock.h"
 #include "tests/support/TS_GraphicsLibrary.h"
+#include "tests/support/TS_SampleScene.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_WritingSerialiser.h"
@@ -211,19 +212,10 @@ TEST(SceneManager, RegistryKeepsOrderAndShutdownDeletesTheScenes) {
 
 // The sample disc's scene.
 
-std::string SampleDescription() {
-  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  // Run by hand, the checkout is the one this file is in.
-  const std::string here = __FILE__;
-  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  std::ifstream in(root + "/data/Scenes/Sample.scene");
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST(SampleScene, TextAndBinaryFormsLoadToEqualTrees) {
   ts::GraphicsLibrary library;
   std::string error;
-  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(SampleDescription(), error);
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(ts::SampleSceneDescription(), error);
   ASSERT_EQ(error, "");
   std::unique_ptr<gxSceneNode> trees[2];
   for (const bool binary : {false, true}) {
@@ -233,7 +225,7 @@ TEST(SampleScene, TextAndBinaryFormsLoadToEqualTrees) {
   }
   EXPECT_EQ(Shape(*trees[0]),
             "Sample[Ground[Mesh [unsupported]] Mesh [unsupported] Mesh [unsupported] Mesh [unsupported] "
-            "Light [unsupported]]");
+            "Mesh [unsupported] Light [unsupported]]");
   EXPECT_EQ(Shape(*trees[0]), Shape(*trees[1]));
   const gxSceneNode* a = trees[0].get();
   const gxSceneNode* b = trees[1].get();
