@@ -190,7 +190,8 @@ void plCollisionSceneStrips::SetQuery(const mlVector3D& a, const mlVector3D& b, 
 }
 
 void plCollisionSceneStrips::GenerateTraversalData(const mlVector3D& a, const mlVector3D& b) {
-  SetQuery(a, b, kRayClipRadius, 0.0f);
+  // The query box must hold what the ray test's margin lets in, or the clipper drops it first.
+  SetQuery(a, b, std::max(kRayClipRadius, g_CollisionStrip_RayTestTriangleEmbiggen), 0.0f);
 }
 
 void plCollisionSceneStrips::GenerateTraversalData(const mlVector3D& a, const mlVector3D& b, float radius) {
@@ -367,7 +368,8 @@ bool plCollisionSceneStrips::GetHeightAboveGround(plHeightMapResult& height, con
   result.Reset();
   TestRay(result, p + mlVector3D(0, 0, kHeightProbeAbove), p - mlVector3D(0, 0, kHeightProbeBelow));
   if (result.time < 1.0f && result.normal.z > kGroundNormalZ) {
-    height.height = (p.z + kHeightProbeAbove) - result.point.z;
+    // The probe's length times the hit time is the drop from its top; the height is from the point.
+    height.height = (kHeightProbeAbove + kHeightProbeBelow) * result.time - kHeightProbeAbove;
     height.normal = result.normal;
     // Strip materials are the scene's own, which the height result hands on for changing.
     height.material = const_cast<plCollisionMaterial*>(result.material);

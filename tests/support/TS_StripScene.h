@@ -50,6 +50,15 @@ inline StripData FlatStrip(float x0, float y0, float x1, float y1, float z, plCo
   return strip;
 }
 
+// Four positions in strip order: triangles (p0, p1, p2) and (p1, p3, p2), facing along (p2 - p0) x (p1 - p0).
+inline StripData Quad(const mlVector3D& p0, const mlVector3D& p1, const mlVector3D& p2, const mlVector3D& p3,
+                      plCollisionMaterial* material = nullptr) {
+  StripData strip;
+  strip.positions = {p0, p1, p2, p3};
+  strip.material = material;
+  return strip;
+}
+
 // Lists each strip in every cell its x-y box overlaps (edges included) and fills the grid's arrays.
 inline void BuildGrid(plCollisionSceneGrid& grid, const std::vector<std::unique_ptr<plCollisionStrip>>& strips,
                       const GridSpec& spec) {
