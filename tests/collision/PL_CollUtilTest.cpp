@@ -285,6 +285,25 @@ TEST(CollUtil, MovingBoxAgainstATriangle) {
                                                   floor, contact, normal);
   EXPECT_FLOAT_EQ(t, 0.375f);
   EXPECT_TRUE(ts::VectorNear(normal, mlVectorZ, 1e-6f));
+  // Landing flat, the whole bottom face touches: the contact is its middle, not one of its corners (which
+  // would spin the box as it lands).
+  EXPECT_TRUE(ts::VectorNear(contact, mlVector3DZero, 1e-5f));
+  // The same turned about z: the box's own z axis is the floor's normal and must not move the contact to
+  // the floor triangle's far corner.
+  const float c = std::cos(0.7f);
+  const float s = std::sin(0.7f);
+  const mlMatrix3x3 turned(mlVector3D(c, s, 0), mlVector3D(-s, c, 0), mlVectorZ);
+  EXPECT_FLOAT_EQ(
+      plCollUtil_BoxTriangleCollision(mlVector3D(1, 2, 2), half, turned, mlVector3D(0, 0, -4), floor, contact, normal),
+      0.375f);
+  EXPECT_TRUE(ts::VectorNear(contact, mlVector3D(1, 2, 0), 1e-5f));
+  EXPECT_TRUE(ts::VectorNear(normal, mlVectorZ, 1e-6f));
+  // Tilted about x, one bottom edge leads: the contact is that edge's middle.
+  const mlMatrix3x3 tilted(mlVectorX, mlVector3D(0, c, s), mlVector3D(0, -s, c));
+  EXPECT_LT(
+      plCollUtil_BoxTriangleCollision(mlVector3D(1, 2, 2), half, tilted, mlVector3D(0, 0, -4), floor, contact, normal),
+      1.0f);
+  EXPECT_NEAR(contact.x, 1.0f, 1e-5f);
   EXPECT_NEAR(contact.z, 0.0f, 1e-5f);
 
   struct Miss {

@@ -4,6 +4,7 @@
 #pragma once
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_CollisionSceneStrips.h"
+#include "tests/support/TS_SampleScene.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_WritingSerialiser.h"
 #include "tools/collision/TL_CollisionWorld.h"
@@ -45,13 +46,29 @@ inline plCollisionSceneStrips* ReadStripSceneFile(const std::string& bytes, bool
   return static_cast<plCollisionSceneStrips*>(plCollisionScene::FindDatabase(plCollisionSceneStrips::GetClassName()));
 }
 
+// A fresh running collision scene holding the world, read from its file as the game reads it.
+inline plCollisionSceneStrips* LoadCollisionWorld(const tl::CollisionWorld& world, bool binary = true) {
+  plCollisionScene::Shutdown();
+  tsWritingSerialiser writer(binary);
+  tl::WriteCollisionWorld(world, writer);
+  plCollisionScene::Startup();
+  return ReadStripSceneFile(writer.Bytes(), binary);
+}
+
 // A fresh running collision scene holding only these strips.
 inline plCollisionSceneStrips* LoadStripScene(const std::vector<StripData>& strips,
                                               const std::vector<std::string>& materials = {}, bool binary = true) {
-  plCollisionScene::Shutdown();
-  const std::string bytes = WriteStripSceneFile(strips, materials, binary);
-  plCollisionScene::Startup();
-  return ReadStripSceneFile(bytes, binary);
+  tl::CollisionWorld world;
+  world.materials = materials;
+  world.strips = strips;
+  return LoadCollisionWorld(world, binary);
+}
+
+// The sample disc's collision world, from the sample scene description.
+inline tl::CollisionWorld SampleCollisionWorld() {
+  std::string error;
+  const auto nodes = tl::ParseSceneDescription(SampleSceneDescription(), error);
+  return tl::CollisionWorldFromScene(nodes);
 }
 
 }  // namespace ts
