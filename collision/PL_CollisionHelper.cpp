@@ -29,9 +29,12 @@ void plCollisionHelper::SetCollisionModel(const plCollisionModel& source) {
     model->TransformFrom(mlMatrix3x4Identity, 1.0f, source);
     return;
   }
-  if (ownsModel) delete model;
+  // The path compares the new source with the old one, so the old model goes only after the path has
+  // taken the new one.
+  plCollisionModel* old = model;
   model = source.CreateCopy();
   modelPath.SetSourceModel(model);
+  if (ownsModel) delete old;
 }
 
 void plCollisionHelper::SetupDontClone(plCollisionModel* shared, plCollisionMaterial* newMaterial) {
