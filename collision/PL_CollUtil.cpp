@@ -619,7 +619,6 @@ int plCollUtil_CapsuleTriangleArrayCollision(plCollisionResult& result, const pl
   if (move.MagnitudeSquared() > 0.0f) {
     float t = kPenetrationOnlyTime;
     int chosen = -1;
-    mlVector3D chosenMove = mlVector3DZero;
     mlVector3D contact = mlVector3DZero;
     mlVector3D normal = mlVector3DZero;
     for (int i = 0; i < count; ++i) {
@@ -627,7 +626,6 @@ int plCollUtil_CapsuleTriangleArrayCollision(plCollisionResult& result, const pl
         const mlVector3D sphereMove = endEnds[s] - startEnds[s];
         if (plCollUtil_SphereTriangleCollision(t, contact, normal, startEnds[s], radius, sphereMove, triangles[i])) {
           chosen = i;
-          chosenMove = sphereMove;
           outcome.position = contact;
           outcome.total = normal * ((t - 1.0f) * (sphereMove * normal) + kSweptPushOut);
         }

@@ -144,7 +144,9 @@ TEST_F(SampleWorldPhysics, FiftyBodiesNeverGainEnergyOverTenMinutes) {
     // Nothing ends up under the ground while over it.
     for (const auto& body : world.bodies) {
       const mlVector3D& p = body->GetPosition();
-      if (std::fabs(p.x) < kGroundHalf && std::fabs(p.y) < kGroundHalf) ASSERT_GT(p.z, 0.0f) << "tick " << tick;
+      if (std::fabs(p.x) < kGroundHalf && std::fabs(p.y) < kGroundHalf) {
+        ASSERT_GT(p.z, 0.0f) << "tick " << tick;
+      }
     }
   }
 }

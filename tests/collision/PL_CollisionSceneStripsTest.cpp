@@ -36,6 +36,15 @@ plCollisionResult Fresh() {
   return result;
 }
 
+// The path's model moved from one place to another over the tick.
+void MoveAlong(plCollisionModelPath& path, const mlVector3D& from, const mlVector3D& to) {
+  mlMatrix3x4 m = mlMatrix3x4Identity;
+  m.SetTranslation(from);
+  path.SetCurrentTransform(m, 1.0f);
+  m.SetTranslation(to);
+  path.SetCurrentTransform(m, 1.0f);
+}
+
 class StripScene : public ::testing::Test {
  protected:
   static plCollisionMaterial* Material(const char* name) { return plCollisionScene::FindSceneMaterial(name); }
@@ -248,11 +257,7 @@ TEST_F(StripScene, FirstCollisionOfABoxDroppedOntoTheFloor) {
   plCollisionSceneStrips* scene = ts::LoadStripScene({FlatStrip(0, 0, 8, 8, 0, "Ground")}, {"Ground"});
   plCollisionModelBox box(mlVector3D(-0.5f, -0.5f, -0.5f), mlVector3D(0.5f, 0.5f, 0.5f));
   plCollisionModelPath path(&box);
-  mlMatrix3x4 m = mlMatrix3x4Identity;
-  m.SetTranslation(mlVector3D(4, 4, 2));
-  path.SetCurrentTransform(m, 1.0f);
-  m.SetTranslation(mlVector3D(4, 4, -1));
-  path.SetCurrentTransform(m, 1.0f);
+  MoveAlong(path, mlVector3D(4, 4, 2), mlVector3D(4, 4, -1));
   plCollisionResult result = Fresh();
   scene->GetFirstCollision(result, path);
   EXPECT_NEAR(result.time, 0.5f, 1e-5f);
@@ -270,11 +275,7 @@ TEST_F(StripScene, StripThatDidNotFitIsTestedInTheNextBatch) {
   plCollisionSceneStrips* scene = ts::LoadStripScene(floors);
   plCollisionModelSphere sphere(mlVector3DZero, 0.5f);
   plCollisionModelPath path(&sphere);
-  mlMatrix3x4 m = mlMatrix3x4Identity;
-  m.SetTranslation(mlVector3D(4, 4, 5));
-  path.SetCurrentTransform(m, 1.0f);
-  m.SetTranslation(mlVector3D(4, 4, -5));
-  path.SetCurrentTransform(m, 1.0f);
+  MoveAlong(path, mlVector3D(4, 4, 5), mlVector3D(4, 4, -5));
   plCollisionResult result = Fresh();
   scene->GetFirstCollision(result, path);
   EXPECT_NEAR(result.time, 0.15f, 1e-5f);
