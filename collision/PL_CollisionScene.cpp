@@ -10,6 +10,7 @@
 #include "collision/PL_HeightMapResult.h"
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_DebugOutput.h"
+#include "graphics/scene/GX_Serialise.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,6 +56,12 @@ void plCollisionScene_Remove(std::vector<plCollisionSceneDatabase*>& list, plCol
 bool plCollisionScene_HasFileForm(const plCollisionSceneDatabase* database) {
   const qorString& name = database->material->name;
   return name == sceneFormat::kStripsBlock || name == sceneFormat::kHeightGridBlock;
+}
+
+// One entry of the material table: the name and the surface type.
+void plCollisionScene_MaterialEntry(pkSerialiser& s, qorString& name, int& surfaceType) {
+  gxSerialise(s, name, sceneFormat::kMaterialNameLabel);
+  gxSerialise(s, surfaceType, sceneFormat::kMaterialSurfaceTypeLabel);
 }
 
 void plCollisionScene_FreeTable() {
@@ -279,21 +286,14 @@ void plCollisionScene::Write(pkSerialiser& s) {
   s.BeginBlock(pkSerialiser::c_emptyString, nullptr);
   int count = 0;
   for (plCollisionMaterial* m = s_data.sceneMaterials; m != nullptr; m = m->next) ++count;
-  s.TextLabel(sceneFormat::kMaterialCountLabel);
-  s.Serialise(count);
-  s.TextNewLine();
+  gxSerialise(s, count, sceneFormat::kMaterialCountLabel);
   s_data.serialisedMaterialCount = count;
   s_data.serialisedMaterials = new plCollisionMaterial*[static_cast<std::size_t>(count)];
   int index = 0;
   for (plCollisionMaterial* m = s_data.sceneMaterials; m != nullptr; m = m->next) {
     qorString name = m->name;
     int surfaceType = m->surfaceType;
-    s.TextLabel(sceneFormat::kMaterialNameLabel);
-    s.StringData(name);
-    s.TextNewLine();
-    s.TextLabel(sceneFormat::kMaterialSurfaceTypeLabel);
-    s.Serialise(surfaceType);
-    s.TextNewLine();
+    plCollisionScene_MaterialEntry(s, name, surfaceType);
     s_data.serialisedMaterials[index++] = m;
   }
   s.TextNewLine();
@@ -316,9 +316,7 @@ void plCollisionScene::Read(pkSerialiser& s) {
   plDataCheck(s, g_plCollisionSceneVersion >= sceneFormat::kOldestVersion, kSceneOwner, "scene file version below 111");
   s.BeginBlock(pkSerialiser::c_emptyString, nullptr);
   int count = 0;
-  s.TextLabel(sceneFormat::kMaterialCountLabel);
-  s.Serialise(count);
-  s.TextNewLine();
+  gxSerialise(s, count, sceneFormat::kMaterialCountLabel);
   plDataCheck(s, s.Good(), kSceneOwner, "material count unreadable");
   plDataCheck(s, count >= 0 && count <= kMaximumMaterials, kSceneOwner, "material count negative or beyond the file");
   plCollisionScene_ReadingGuard guard(s);
@@ -327,12 +325,7 @@ void plCollisionScene::Read(pkSerialiser& s) {
   for (int i = 0; i < count; ++i) {
     qorString name;
     int surfaceType = 0;
-    s.TextLabel(sceneFormat::kMaterialNameLabel);
-    s.StringData(name);
-    s.TextNewLine();
-    s.TextLabel(sceneFormat::kMaterialSurfaceTypeLabel);
-    s.Serialise(surfaceType);
-    s.TextNewLine();
+    plCollisionScene_MaterialEntry(s, name, surfaceType);
     plDataCheck(s, s.Good(), kSceneOwner, "material table beyond the file");
     plCollisionMaterial* material = FindSceneMaterial(name);
     if (material == nullptr) {

@@ -7,6 +7,7 @@
 #include "collision/PL_HeightMapResult.h"
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Scalar.h"
+#include "graphics/scene/GX_Serialise.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -87,15 +88,9 @@ bool plCollisionSceneHeightGrid::GetHeightAboveGround(plHeightMapResult& result,
 
 void plCollisionSceneHeightGrid::Serialise(pkSerialiser& s) {
   int version = heightGridText::kVersion;
-  s.TextLabel(heightGridText::kVersionLabel);
-  s.Serialise(version);
-  s.TextNewLine();
-  s.TextLabel(heightGridText::kPointCountXLabel);
-  s.Serialise(m_pointCountX);
-  s.TextNewLine();
-  s.TextLabel(heightGridText::kPointCountYLabel);
-  s.Serialise(m_pointCountY);
-  s.TextNewLine();
+  gxSerialise(s, version, heightGridText::kVersionLabel);
+  gxSerialise(s, m_pointCountX, heightGridText::kPointCountXLabel);
+  gxSerialise(s, m_pointCountY, heightGridText::kPointCountYLabel);
   plCollisionSceneHeightGrid_Pair(s, heightGridText::kMinCornerLabel, m_minCorner);
   plCollisionSceneHeightGrid_Pair(s, heightGridText::kMaxCornerLabel, m_maxCorner);
   plCollisionSceneHeightGrid_Pair(s, heightGridText::kPatchSizeLabel, m_patchSize);

@@ -211,6 +211,8 @@ void plxCollisionNode::SerialiseData(pkSerialiser& s) {
     const std::unique_ptr<plCollisionModel> model = plxCollisionNode_CreateModel(modelType);
     if (model == nullptr) gxInternal_SceneDataFault(s, "collision node model type is neither a sphere nor a box");
     model->Serialise(s);
+    // The model block's end leaves the reader before its line break, which the writer put after the brace.
+    s.TextNewLine();
     collider.SetCollisionModel(*model);
   } else {
     const std::unique_ptr<plCollisionModel> copy(collider.model != nullptr ? collider.model->CreateCopy()

@@ -1,6 +1,10 @@
 // Writes the generated seeds of the fuzz targets' corpora (binary serialiser files and zip archives, and
 // the text form of the same serialiser content) into the folder given, one sub-folder per target.
+#include "collision/PL_CollisionModelBox.h"
+#include "collision/PL_CollisionModelSphere.h"
+#include "collision/PL_xCollisionNode.h"
 #include "fuzz/FZ_GraphicsChain.h"
+#include "graphics/scene/GX_SceneNodeFactory.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/sound/TS_SoundStatusWriter.h"
 #include "tests/support/TS_CollisionData.h"
@@ -9,10 +13,12 @@
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_SoundWriter.h"
 #include "tests/support/TS_SplineWriter.h"
+#include "tests/support/TS_WritingSerialiser.h"
 #include "tests/support/TS_ZipWriter.h"
+#include "tools/TL_SceneDescription.h"
+#include "tools/collision/TL_CollisionWorld.h"
 #include "tools/sound/TL_MusicStreamWriter.h"
 #include "tools/sound/TL_ToneBankWriter.h"
-#include "tools/TL_SceneDescription.h"
 
 #include <filesystem>
 #include <fstream>
@@ -342,5 +348,32 @@ int main(int argc, char** argv) {
     fzMakeSeeds_Write(root / "FZ_SceneText", name + ".gtxt", tl::SceneWriter(nodes, false).Write());
     fzMakeSeeds_Write(root / "FZ_SceneBinary", name + ".gbin", tl::SceneWriter(nodes, true).Write());
   }
+
+  // The sample level's collision world in both forms; scene files whose root is a collision node holding a
+  // sphere at its origin or a box.
+  std::string error;
+  const tl::CollisionWorld world = tl::CollisionWorldFromScene(tl::ParseSceneDescription(sample, error));
+  gxSceneNodeFactory::Startup();
+  for (const bool binary : {false, true}) {
+    const std::string suffix = binary ? ".bin" : ".txt";
+    tsWritingSerialiser file(binary);
+    tl::WriteCollisionWorld(world, file);
+    fzMakeSeeds_Write(root / "FZ_CollisionScene", "sample" + suffix, (binary ? "1" : "0") + file.Bytes());
+    for (const int type : {plCollisionModel::kTypeSphere, plCollisionModel::kTypeBox}) {
+      plxCollisionNode node;
+      node.typeName = "Seed";
+      if (type == plCollisionModel::kTypeSphere) {
+        node.collider.SetCollisionModel(plCollisionModelSphere(mlVector3DZero, 0.5f));
+      } else {
+        node.collider.SetCollisionModel(plCollisionModelBox());
+      }
+      tsWritingSerialiser w(binary);
+      node.Serialise(w);
+      const std::string name = type == plCollisionModel::kTypeSphere ? "collisionSphere" : "collisionBox";
+      fzMakeSeeds_Write(root / (binary ? "FZ_SceneBinary" : "FZ_SceneText"), name + (binary ? ".gbin" : ".gtxt"),
+                        w.Bytes());
+    }
+  }
+  gxSceneNodeFactory::Shutdown();
   return 0;
 }

@@ -1,10 +1,12 @@
 // What the two scene-file targets share: the graphics library started once, and a whole scene tree read
 // through the scene manager from a serialiser over the input, then destroyed.
 #pragma once
+#include "collision/PL_xCollisionNode.h"
 #include "files/PK_Serialiser.h"
 #include "fuzz/support/FZ_Harness.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_SceneNodeSerialisationState.h"
 #include "graphics/scene/GX_System.h"
 
@@ -12,6 +14,9 @@
 #include <cstdint>
 
 inline void fzLoadSceneTree(pkSerialiser& serialiser) {
+  // Collision nodes register with the factory from their own file, which this keeps in the program.
+  static const gxSceneNodeCreator collisionNodes = &plxCollisionNodeMaker::CreateInstance;
+  (void)collisionNodes;
   static const bool started = [] {
     gxSystem::Startup();
     gxSceneManager::Startup();

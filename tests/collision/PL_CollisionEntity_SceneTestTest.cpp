@@ -1,5 +1,4 @@
 #include "collision/PL_CollisionEntity.h"
-
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionSceneFormat.h"
 #include "collision/PL_CollisionSubEntity.h"
@@ -58,7 +57,8 @@ TEST(CollisionEntitySceneTest, EntitiesThatTestNoSceneKindMakeNoQuery) {
     const char* what;
     void (*setup)(plCollisionEntity&, plCollisionMaterial&);
   } cases[] = {
-      {"no scene kind in the test mask", [](plCollisionEntity&, plCollisionMaterial& m) { m.SetTestTypeMask(0x00FFFFFF); }},
+      {"no scene kind in the test mask",
+       [](plCollisionEntity&, plCollisionMaterial& m) { m.SetTestTypeMask(0x00FFFFFF); }},
       {"hidden", [](plCollisionEntity& e, plCollisionMaterial&) { e.SetVisible(false); }},
       {"immovable", [](plCollisionEntity& e, plCollisionMaterial&) { e.SetImmovable(true); }},
   };

@@ -45,13 +45,13 @@ TEST(CollisionSceneHeightGrid, HeightsInterpolateOverTheTwoTrianglesOfAPatch) {
   const struct {
     float x, y, height;
   } cases[] = {
-      {10.0f, 20.0f, 0.0f},   // P00 of patch (0, 0)
-      {12.0f, 21.0f, 11.0f},  // P00 of patch (1, 1)
-      {11.0f, 20.5f, 5.5f},   // fx + fy = 1: the upper triangle, on the diagonal
-      {11.5f, 20.75f, 8.25f}, // upper triangle
-      {10.5f, 20.25f, 2.75f}, // lower triangle
-      {99.0f, 99.0f, 21.89f}, // beyond the far corner: clamped 1.01 patches before the last point
-      {0.0f, 0.0f, 0.0f},     // before the first corner: clamped to it
+      {10.0f, 20.0f, 0.0f},    // P00 of patch (0, 0)
+      {12.0f, 21.0f, 11.0f},   // P00 of patch (1, 1)
+      {11.0f, 20.5f, 5.5f},    // fx + fy = 1: the upper triangle, on the diagonal
+      {11.5f, 20.75f, 8.25f},  // upper triangle
+      {10.5f, 20.25f, 2.75f},  // lower triangle
+      {99.0f, 99.0f, 21.89f},  // beyond the far corner: clamped 1.01 patches before the last point
+      {0.0f, 0.0f, 0.0f},      // before the first corner: clamped to it
   };
   for (const auto& c : cases) {
     mlVector3D normal;
@@ -104,7 +104,8 @@ TEST(CollisionSceneHeightGridDeathTest, UnusableGridsAreFatal) {
   } cases[] = {
       {"point count below 2", [](plCollisionSceneHeightGrid& g) { g.m_pointCountX = 1; }},
       {"patch size not above 0", [](plCollisionSceneHeightGrid& g) { g.m_patchSize.y = 0.0f; }},
-      {"height not finite", [](plCollisionSceneHeightGrid& g) { g.m_heights[4] = std::numeric_limits<float>::infinity(); }},
+      {"height not finite",
+       [](plCollisionSceneHeightGrid& g) { g.m_heights[4] = std::numeric_limits<float>::infinity(); }},
   };
   for (const auto& c : cases) {
     std::string bytes;
