@@ -29,6 +29,10 @@ constexpr float kNoContact = 2.0f;
 constexpr int kResolvePasses = 10;
 // Most push-out passes of the box array test's second resolve phase.
 constexpr int kBoxResolvePasses = 20;
+// Below this cosine a box axis counts as square to the triangle's normal (a face or edge lying flat on it).
+constexpr float kSquareTolerance = 0.001f;
+// Above this cosine a box or edge axis counts as the triangle's normal itself.
+constexpr float kParallelCosine = 0.999f;
 // How far the cylinder test's probe runs from an edge chord outward to find the push depth.
 constexpr float kChordProbeLength = 10.0f;
 
@@ -340,13 +344,17 @@ float plCollUtil_BoxTriangleCollision(const mlVector3D& centre, const mlVector3D
   mlVector3D bestContact = mlVector3DZero;
   mlVector3D bestNormal = mlVector3DZero;
 
-  // The point of the box, at time `first`, that reaches furthest against `direction`.
-  const auto deepestCorner = [&](const mlVector3D& direction, int skipAxis) {
+  // The point of the box, at time `first`, that reaches furthest against `direction`. With `middleOfFlat`,
+  // an axis square to the direction takes the middle of its range: a box meeting the plane with a whole
+  // face or edge touches at that face's or edge's middle, not at one of its corners.
+  const auto deepestCorner = [&](const mlVector3D& direction, int skipAxis, bool middleOfFlat) {
     mlVector3D p = centre + move * first;
     for (int k = 0; k < 3; ++k) {
       if (k == skipAxis) continue;
+      const float along = *boxAxes[k] * direction;
+      if (middleOfFlat && std::fabs(along) < kSquareTolerance) continue;
       const mlVector3D arm = *boxAxes[k] * halfExtents[k];
-      p += (*boxAxes[k] * direction <= 0.0f) ? arm : mlVector3DZero - arm;
+      p += (along <= 0.0f) ? arm : mlVector3DZero - arm;
     }
     return p;
   };
@@ -355,7 +363,7 @@ float plCollUtil_BoxTriangleCollision(const mlVector3D& centre, const mlVector3D
   const float plane = n * triangle.corner0;
   plCollUtil_ProjectBox(n, centre, halfExtents, axes, boxLow, boxHigh);
   if (plCollUtil_NoIntersect(n * move, plane, plane, boxLow, boxHigh, first, last)) return kNoContact;
-  bestContact = deepestCorner(n, -1);
+  bestContact = deepestCorner(n, -1, true);
   bestNormal = n;
 
   // The box's face axes: a triangle corner meets a box face.
@@ -371,7 +379,8 @@ float plCollUtil_BoxTriangleCollision(const mlVector3D& centre, const mlVector3D
                                first, last)) {
       return kNoContact;
     }
-    if (first > before) {
+    // A face axis along the triangle's normal is the plane's own axis again: it decides nothing new.
+    if (first > before && std::fabs(axis * n) < kParallelCosine) {
       int nearest = 0;
       float nearestDistance = kHuge;
       for (int j = 0; j < 3; ++j) {
@@ -401,12 +410,12 @@ float plCollUtil_BoxTriangleCollision(const mlVector3D& centre, const mlVector3D
       if (plCollUtil_NoIntersect(axis * move, triangleLow, triangleHigh, boxLow, boxHigh, first, last)) {
         return kNoContact;
       }
-      if (first > before) {
-        mlVector3D axisNormal = axis;
-        axisNormal.NormaliseSafe();
+      mlVector3D axisNormal = axis;
+      // Nor does an edge axis that is (nearly) the triangle's normal, or none at all for parallel edges.
+      if (first > before && axisNormal.NormaliseSafe() && std::fabs(axisNormal * n) < kParallelCosine) {
         if (axisNormal * n < 0.0f) axisNormal = mlVector3DZero - axisNormal;
         const mlVector3D arm = *boxAxes[k] * halfExtents[k];
-        const mlVector3D edgeStart = deepestCorner(axisNormal, k) - arm;
+        const mlVector3D edgeStart = deepestCorner(axisNormal, k, false) - arm;
         const mlVector3D& through = j == 2 ? triangle.corner2 : triangle.corner0;
         bestContact = plCollUtil_GetClosestPointOnLineToRay(edgeStart, arm * 2.0f, through, edges[j]);
         bestNormal = axisNormal;
@@ -610,7 +619,6 @@ int plCollUtil_CapsuleTriangleArrayCollision(plCollisionResult& result, const pl
   if (move.MagnitudeSquared() > 0.0f) {
     float t = kPenetrationOnlyTime;
     int chosen = -1;
-    mlVector3D chosenMove = mlVector3DZero;
     mlVector3D contact = mlVector3DZero;
     mlVector3D normal = mlVector3DZero;
     for (int i = 0; i < count; ++i) {
@@ -618,7 +626,6 @@ int plCollUtil_CapsuleTriangleArrayCollision(plCollisionResult& result, const pl
         const mlVector3D sphereMove = endEnds[s] - startEnds[s];
         if (plCollUtil_SphereTriangleCollision(t, contact, normal, startEnds[s], radius, sphereMove, triangles[i])) {
           chosen = i;
-          chosenMove = sphereMove;
           outcome.position = contact;
           outcome.total = normal * ((t - 1.0f) * (sphereMove * normal) + kSweptPushOut);
         }

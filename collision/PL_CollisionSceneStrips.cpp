@@ -121,8 +121,8 @@ void plCollisionSceneStrips::Serialise(pkSerialiser& s) {
   if (reading) {
     plDataCheck(s, s.Good(), kStripSceneOwner, "block header unreadable");
     plDataCheck(s, mlIsValid(radius) && radius > 0.0f, kStripSceneOwner, "fixedPointRadius not above 0");
-    plDataCheck(s, radius == plCollisionStrip::s_fixedPointRadius || plCollisionStrip::GetLoadedCount() == 0, kStripSceneOwner,
-                "fixedPointRadius differs from that of the strips loaded");
+    plDataCheck(s, radius == plCollisionStrip::s_fixedPointRadius || plCollisionStrip::GetLoadedCount() == 0,
+                kStripSceneOwner, "fixedPointRadius differs from that of the strips loaded");
     plDataCheck(s, count >= 0 && count <= kMaximumStrips, kStripSceneOwner, "strip count negative or beyond 65535");
     plCollisionStrip::s_fixedPointRadius = radius;
     stripCount = count;
@@ -155,13 +155,18 @@ void plCollisionSceneStrips::Serialise(pkSerialiser& s) {
   }
 
   grid.Serialise(s);
-  if (reading) plDataCheck(s, grid.GetLargestIndex() <= stripCount, kStripSceneOwner, "cell list names a strip beyond the count");
+  if (reading)
+    plDataCheck(s, grid.GetLargestIndex() <= stripCount, kStripSceneOwner, "cell list names a strip beyond the count");
 }
 
 int plCollisionSceneStrips::GetMemorySize() {
   int size = grid.GetMemorySize() + kSceneBytes;
   for (int i = 0; i < stripCount; ++i) size += kStripBytes + kVertexBytes * strips[i].GetStripLength();
   return size;
+}
+
+plCollisionSceneStrips::CellPoint plCollisionSceneStrips::CellCoordinates(const mlVector3D& p) const {
+  return {(p.x - grid.minCorner.x) * grid.inverseGridSize.x, (p.y - grid.minCorner.y) * grid.inverseGridSize.y};
 }
 
 int plCollisionSceneStrips::Cell(float v, int axis) const {
@@ -190,7 +195,8 @@ void plCollisionSceneStrips::SetQuery(const mlVector3D& a, const mlVector3D& b, 
 }
 
 void plCollisionSceneStrips::GenerateTraversalData(const mlVector3D& a, const mlVector3D& b) {
-  SetQuery(a, b, kRayClipRadius, 0.0f);
+  // The query box must hold what the ray test's margin lets in, or the clipper drops it first.
+  SetQuery(a, b, std::max(kRayClipRadius, g_CollisionStrip_RayTestTriangleEmbiggen), 0.0f);
 }
 
 void plCollisionSceneStrips::GenerateTraversalData(const mlVector3D& a, const mlVector3D& b, float radius) {
@@ -255,40 +261,27 @@ void plCollisionSceneStrips::TestRay(plCollisionResult& result, const mlVector3D
     RayVisitCell(firstColumn, firstRow, result, a, d);
     return;
   }
-  const float ax = (a.x - grid.minCorner.x) * grid.inverseGridSize.x;
-  const float ay = (a.y - grid.minCorner.y) * grid.inverseGridSize.y;
-  const float bx = (b.x - grid.minCorner.x) * grid.inverseGridSize.x;
-  const float by = (b.y - grid.minCorner.y) * grid.inverseGridSize.y;
-  const float dx = bx - ax;
-  const float dy = by - ay;
-  if (std::fabs(dx) > std::fabs(dy)) {
-    // Along the columns: each column is entered in one row and left in the same or the next.
-    const float slope = dy / dx;
-    const float vx = d.x <= 0.0f ? bx : ax;
-    const float vy = d.x <= 0.0f ? by : ay;
-    int row = Truncate(vy);
-    float y = vy + (static_cast<float>(firstColumn) - vx) * slope;
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-      RayVisitCell(column, row, result, a, d);
-      y += slope;
-      if (Truncate(y) != row) {
-        row = Truncate(y);
-        RayVisitCell(column, row, result, a, d);
-      }
-    }
-  } else {
-    const float slope = dx / dy;
-    const float vx = d.y <= 0.0f ? bx : ax;
-    const float vy = d.y <= 0.0f ? by : ay;
-    int column = Truncate(vx);
-    float x = vx + (static_cast<float>(firstRow) - vy) * slope;
-    for (int row = firstRow; row <= lastRow; ++row) {
-      RayVisitCell(column, row, result, a, d);
-      x += slope;
-      if (Truncate(x) != column) {
-        column = Truncate(x);
-        RayVisitCell(column, row, result, a, d);
-      }
+  // Walk along the axis the segment runs further on (u); in each of its cells the other axis (v) is entered
+  // in one cell and left in the same or the next.
+  const CellPoint from = CellCoordinates(a);
+  const CellPoint to = CellCoordinates(b);
+  const int u = std::fabs(to[0] - from[0]) > std::fabs(to[1] - from[1]) ? 0 : 1;
+  const int v = 1 - u;
+  const float slope = (to[v] - from[v]) / (to[u] - from[u]);
+  const CellPoint& low = d[u] <= 0.0f ? to : from;
+  const int first[2] = {firstColumn, firstRow};
+  const int last[2] = {lastColumn, lastRow};
+  int across = Truncate(low[v]);
+  float position = low[v] + (static_cast<float>(first[u]) - low[u]) * slope;
+  const auto visit = [&](int along, int other) {
+    RayVisitCell(u == 0 ? along : other, u == 0 ? other : along, result, a, d);
+  };
+  for (int along = first[u]; along <= last[u]; ++along) {
+    visit(along, across);
+    position += slope;
+    if (Truncate(position) != across) {
+      across = Truncate(position);
+      visit(along, across);
     }
   }
 }
@@ -320,45 +313,27 @@ void plCollisionSceneStrips::TestCylinder(plCollisionResult& result, const mlVec
     }
     return;
   }
-  const float ax = (a.x - grid.minCorner.x) * grid.inverseGridSize.x;
-  const float ay = (a.y - grid.minCorner.y) * grid.inverseGridSize.y;
-  const float bx = (b.x - grid.minCorner.x) * grid.inverseGridSize.x;
-  const float by = (b.y - grid.minCorner.y) * grid.inverseGridSize.y;
-  const float dx = bx - ax;
-  const float dy = by - ay;
-  if (std::fabs(dx) > std::fabs(dy)) {
-    // A band of rows around the swept centre, the radius wide on each side.
-    const float slope = dy / dx;
-    const float vx = ax < bx ? ax : bx;
-    const float vy = ax < bx ? ay : by;
-    const float reach = radius / grid.gridSize.y;
-    const float y0 = vy + (static_cast<float>(firstColumn) - vx) * slope;
-    float low = std::min(y0, y0 + slope);
-    float high = std::max(y0, y0 + slope);
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-      const int top = std::min(Truncate(high + reach), lastRow);
-      for (int row = std::max(Truncate(low - reach), firstRow); row <= top; ++row) {
-        Cylinder_CheckPatch(column, row, result, a, d, radius);
-      }
-      low += slope;
-      high += slope;
+  // A band of cells around the swept centre, the radius wide on each side, walked along the axis the
+  // segment runs further on (u).
+  const CellPoint from = CellCoordinates(a);
+  const CellPoint to = CellCoordinates(b);
+  const int u = std::fabs(to[0] - from[0]) > std::fabs(to[1] - from[1]) ? 0 : 1;
+  const int v = 1 - u;
+  const float slope = (to[v] - from[v]) / (to[u] - from[u]);
+  const CellPoint& start = from[u] < to[u] ? from : to;
+  const float reach = radius / (v == 0 ? grid.gridSize.x : grid.gridSize.y);
+  const int first[2] = {firstColumn, firstRow};
+  const int last[2] = {lastColumn, lastRow};
+  const float entry = start[v] + (static_cast<float>(first[u]) - start[u]) * slope;
+  float low = std::min(entry, entry + slope);
+  float high = std::max(entry, entry + slope);
+  for (int along = first[u]; along <= last[u]; ++along) {
+    const int top = std::min(Truncate(high + reach), last[v]);
+    for (int other = std::max(Truncate(low - reach), first[v]); other <= top; ++other) {
+      Cylinder_CheckPatch(u == 0 ? along : other, u == 0 ? other : along, result, a, d, radius);
     }
-  } else {
-    const float slope = dx / dy;
-    const float vx = ay < by ? ax : bx;
-    const float vy = ay < by ? ay : by;
-    const float reach = radius / grid.gridSize.x;
-    const float x0 = vx + (static_cast<float>(firstRow) - vy) * slope;
-    float low = std::min(x0, x0 + slope);
-    float high = std::max(x0, x0 + slope);
-    for (int row = firstRow; row <= lastRow; ++row) {
-      const int right = std::min(Truncate(high + reach), lastColumn);
-      for (int column = std::max(Truncate(low - reach), firstColumn); column <= right; ++column) {
-        Cylinder_CheckPatch(column, row, result, a, d, radius);
-      }
-      low += slope;
-      high += slope;
-    }
+    low += slope;
+    high += slope;
   }
 }
 
@@ -367,7 +342,8 @@ bool plCollisionSceneStrips::GetHeightAboveGround(plHeightMapResult& height, con
   result.Reset();
   TestRay(result, p + mlVector3D(0, 0, kHeightProbeAbove), p - mlVector3D(0, 0, kHeightProbeBelow));
   if (result.time < 1.0f && result.normal.z > kGroundNormalZ) {
-    height.height = (p.z + kHeightProbeAbove) - result.point.z;
+    // The probe's length times the hit time is the drop from its top; the height is from the point.
+    height.height = (kHeightProbeAbove + kHeightProbeBelow) * result.time - kHeightProbeAbove;
     height.normal = result.normal;
     // Strip materials are the scene's own, which the height result hands on for changing.
     height.material = const_cast<plCollisionMaterial*>(result.material);

@@ -8,6 +8,7 @@
 #include "collision/PL_CollisionTriangle.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 
+#include <array>
 #include <cstdint>
 
 class plCollisionStrip;
@@ -82,6 +83,9 @@ class plCollisionSceneStrips : public plCollisionSceneDatabase {
   void Compact(CollisionTriangle* triangles, int& count, int from) const;
   // Cell of a coordinate along x (axis 0) or y (axis 1), limited to the grid.
   int Cell(float v, int axis) const;
+  // A point's x and y in cells from the grid's lower corner, not limited.
+  using CellPoint = std::array<float, 2>;
+  CellPoint CellCoordinates(const mlVector3D& p) const;
   void Free();
 
   int stripCount;

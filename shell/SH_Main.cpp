@@ -3,6 +3,7 @@
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_CollisionSceneDatabase.h"
 #include "collision/PL_CollisionSceneFormat.h"
+#include "collision/PL_HeightMapResult.h"
 #include "files/PK_BinaryFileInputStream.h"
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextFileInputStream.h"
@@ -220,6 +221,29 @@ void ShowSampleScene() {
   gxSystem::Shutdown();
 }
 
+// The ground under a few places of the sample world, as the height query of the static collision world
+// answers it: open ground, the three boxes and the ramp.
+void ShowSampleGroundHeights() {
+  struct Place {
+    const char* name;
+    float x, y;
+  };
+  // Off the triangles' shared edges, which the plain ray test counts as outside.
+  const Place places[] = {{"ground", -5.3f, -5.1f}, {"box A", 3.2f, 0.1f}, {"box B", -3.1f, 2.2f},
+                          {"box C", 0.1f, -4.2f},   {"ramp", 5.3f, 5.1f},  {"ramp", 5.3f, 4.6f}};
+  constexpr float kProbeHeight = 10.0f;
+  std::string text;
+  for (const Place& place : places) {
+    plHeightMapResult result;
+    const bool found = plCollisionScene::GetHeightMapData(result, mlVector3D(place.x, place.y, kProbeHeight), nullptr);
+    const char* material = result.material != nullptr ? result.material->name.c_str() : "";
+    text += found ? qorInternal::FormatDebugString("  %-7s (%5.1f, %5.1f): ground at %.3f, \"%s\"\n", place.name,
+                                                   place.x, place.y, kProbeHeight - result.height, material)
+                  : qorInternal::FormatDebugString("  %-7s (%5.1f, %5.1f): no ground\n", place.name, place.x, place.y);
+  }
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("Ground heights:\n%s", text.c_str()));
+}
+
 // Until the level manager loads levels, the start-up ends by showing the static collision world: the sample
 // level's collision scene is read in both forms, and its databases and materials listed.
 void ShowSampleCollisionWorld() {
@@ -254,6 +278,7 @@ void ShowSampleCollisionWorld() {
     }
     qorPlatformOutputDebugString(qorInternal::FormatDebugString("Collision scene \"%s\", version %d:\n%s", name.c_str(),
                                                                 g_plCollisionSceneVersion, text.c_str()));
+    if (binary) ShowSampleGroundHeights();
     plCollisionScene::Shutdown();
   }
 }

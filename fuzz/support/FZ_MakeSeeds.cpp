@@ -2,6 +2,7 @@
 // the text form of the same serialiser content) into the folder given, one sub-folder per target.
 #include "collision/PL_CollisionModelBox.h"
 #include "collision/PL_CollisionModelSphere.h"
+#include "collision/PL_CollisionStrip.h"
 #include "collision/PL_xCollisionNode.h"
 #include "fuzz/FZ_GraphicsChain.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
@@ -485,5 +486,39 @@ int main(int argc, char** argv) {
     }
   }
   gxSceneNodeFactory::Shutdown();
+
+  // Strip worlds at the edges of what the strip block holds: the longest strip a scene takes (202 positions)
+  // and one longer, repeated and collinear corners, a strip too short for a triangle, positions far beyond
+  // the fixed-point range; and the same world with another fixed-point radius.
+  tl::CollisionWorld edges;
+  edges.materials = {"Ground", "Wall"};
+  tl::CollisionWorld tooLong;
+  for (const int count : {202, 203}) {
+    tl::CollisionWorldStrip zigzag{"Ground", {}};
+    for (int i = 0; i < count; ++i) {
+      zigzag.positions.push_back(mlVector3D(0.05f * static_cast<float>(i / 2), (i & 1) ? 1.0f : 0.0f, 0.0f));
+    }
+    (count == 202 ? edges : tooLong).strips.push_back(zigzag);
+  }
+  edges.strips.push_back({"Wall", {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {2, 2, 0}}});
+  edges.strips.push_back({"", {{3, 3, 0}, {4, 3, 0}}});
+  edges.strips.push_back({"Wall", {{-1000, 0, 0}, {1000, 0, 0}, {0, 5000, -300}, {0, -5000, 300}}});
+  for (const float radius : {256.0f, 64.0f}) {
+    plCollisionStrip::s_fixedPointRadius = radius;
+    for (const bool binary : {false, true}) {
+      tsWritingSerialiser file(binary);
+      tl::WriteCollisionWorld(edges, file);
+      fzMakeSeeds_Write(root / "FZ_CollisionScene",
+                        "stripEdges" + std::to_string(static_cast<int>(radius)) + (binary ? ".bin" : ".txt"),
+                        (binary ? "1" : "0") + file.Bytes());
+    }
+  }
+  plCollisionStrip::s_fixedPointRadius = 256.0f;
+  for (const bool binary : {false, true}) {
+    tsWritingSerialiser file(binary);
+    tl::WriteCollisionWorld(tooLong, file);
+    fzMakeSeeds_Write(root / "FZ_CollisionScene", std::string("stripTooLong") + (binary ? ".bin" : ".txt"),
+                      (binary ? "1" : "0") + file.Bytes());
+  }
   return 0;
 }
