@@ -17,6 +17,10 @@ void SetDebugOutputSilenced(bool silenced) {
   g_debugOutputSilenced = silenced;
 }
 
+bool DebugOutputSilenced() {
+  return g_debugOutputSilenced;
+}
+
 void DebugOutput(const char* text) {
   if (text == nullptr || g_debugOutputSilenced) return;
   std::size_t length = std::strlen(text);

@@ -5,6 +5,8 @@ namespace platform::ee {
 
 // The console's debug output (here: standard error, unbuffered, so nothing is lost when the program ends).
 void DebugOutput(const char* text);
+// True while the debug output is dropped, so that a writer can spare itself work nobody will see.
+bool DebugOutputSilenced();
 // Test tooling (fuzz harnesses): drops the debug output while set; the rest of standard error is untouched.
 void SetDebugOutputSilenced(bool silenced);
 
