@@ -1,5 +1,7 @@
 #include "platform/ee/EE_Process.h"
 
+#include "platform/ee/EE_Process_Testing.h"
+
 #include <unistd.h>
 
 #include <cstdarg>

@@ -2,6 +2,7 @@
 #include "tests/sound/TS_FakeSoundRpc.h"
 
 #include "platform/ee/EE_Clock.h"
+#include "platform/ee/EE_Clock_Testing.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/ee/EE_Poll_Testing.h"
@@ -288,7 +289,8 @@ void Bound(SifRpcClientData*, unsigned) {
 void Called(SifRpcClientData* client, int function, const void* send, int sendSize, void* receive, int receiveSize) {
   tsFakeSoundDriver& d = tsFakeSoundDriver::Instance();
   tsSoundCall call{function, {}, send == nullptr, receive == nullptr, sendSize, receiveSize};
-  if (send) call.arguments.assign(static_cast<const std::uint8_t*>(send), static_cast<const std::uint8_t*>(send) + sendSize);
+  if (send)
+    call.arguments.assign(static_cast<const std::uint8_t*>(send), static_cast<const std::uint8_t*>(send) + sendSize);
   d.calls.push_back(call);
   Answer(d, call, receive, receiveSize);
   s_command = &client->header;
@@ -375,4 +377,3 @@ void tsFakeSoundDriver::Install() {
   platform::ee::SetIdleObserver(OnPoll);
   s_command = nullptr;
 }
-
