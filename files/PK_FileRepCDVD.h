@@ -40,12 +40,9 @@ class pkFileRepCDVD : public pkFileRep {
   // The disc is read-only: fatal.
   virtual int Write(const void* data, int size, int count);
 
-  // The read-ahead's state, for tests.
-  int GetCurrentHalf() const { return m_currentHalf; }
-  const pkCDReadRequest& GetHalfRequest(int half) const { return m_request[half]; }
-  bool IsUnbuffered() const { return m_unbuffered; }
-
  private:
+  friend struct pkFileRepCDVDTesting;
+
   int DoBufferedRead(std::uint8_t* buffer, int bytes);
   void RequestNextHalf();
   void PointHalfAt(int half, int sector);

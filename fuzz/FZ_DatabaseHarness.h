@@ -6,6 +6,7 @@
 #include "files/PK_EmbeddedZipArchive.h"
 #include "files/PK_File.h"
 #include "files/PK_ZipFileDirectory.h"
+#include "files/data/DB_Dictionary.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "fuzz/support/FZ_Harness.h"
 #include "tests/support/TS_ZipWriter.h"
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,8 +70,64 @@ inline void ServeFixedFiles(const Files& files) {
   fixed.Serve(files);
 }
 
+namespace detail {
+
+// Dictionaries loaded once and kept loaded for every run, as the game keeps the dictionaries its data needs
+// while databases come and go; with each, the references it holds when nothing else runs.
+class ResidentDictionaries {
+ public:
+  void Load(const std::vector<std::string>& names) {
+    m_names = names;
+    Reload();
+  }
+  // Back to the state every run starts from. Cheap when the run left nothing behind; otherwise (a fatal
+  // error mid-load can leave references held) everything goes and the resident dictionaries are read again.
+  void Restore() {
+    dbDictionaryManager::FlushUnusedDictionaries(true);
+    if (AtRest()) return;
+    dbDictionaryManager::Shutdown();
+    dbDictionaryManager::Startup(true);
+    Reload();
+  }
+
+ private:
+  void Reload() {
+    // The reference each load takes is never given back.
+    for (const std::string& name : m_names) dbDictionaryManager::LoadDictionary(name.c_str());
+    m_counts.clear();
+    for (dbDictionary* dictionary : dbDictionaryManager::GetDictionaries()) {
+      m_counts.emplace_back(dictionary, dictionary->GetReferenceCount());
+    }
+  }
+  bool AtRest() const {
+    const std::set<dbDictionary*>& loaded = dbDictionaryManager::GetDictionaries();
+    if (!dbDictionaryManager::GetDatabases().empty() || loaded.size() != m_counts.size()) return false;
+    for (const auto& [dictionary, count] : m_counts) {
+      if (loaded.count(dictionary) == 0 || dictionary->GetReferenceCount() != count) return false;
+    }
+    return true;
+  }
+
+  std::vector<std::string> m_names;
+  std::vector<std::pair<dbDictionary*, int>> m_counts;
+};
+
+inline ResidentDictionaries& Resident() {
+  static ResidentDictionaries resident;
+  return resident;
+}
+
+}  // namespace detail
+
+// Loads the named dictionaries (served by ServeFixedFiles) once; they stay loaded across runs. Call once.
+inline void KeepDictionariesLoaded(const std::vector<std::string>& names) {
+  detail::Prepare();
+  detail::Resident().Load(names);
+}
+
 // Runs `load` with the files readable by name, surviving a fatal error (which unwinds the load, so what it
-// holds is freed); everything the next run relies on is reset: every dictionary the load left goes.
+// holds is freed); everything the next run relies on is reset: every dictionary the load left goes, but
+// those kept loaded.
 template <class Load>
 void RunWithFiles(const Files& files, Load load) {
   detail::Prepare();
@@ -77,8 +135,7 @@ void RunWithFiles(const Files& files, Load load) {
   detail::InputFiles().Serve(files);
   current = &load;
   fzRunSurvivingFatalErrors([](const std::uint8_t*, std::size_t) { (*current)(); }, nullptr, 0);
-  dbDictionaryManager::Shutdown();
-  dbDictionaryManager::Startup(true);
+  detail::Resident().Restore();
   pkDirectory::Instance().Reset();
 }
 

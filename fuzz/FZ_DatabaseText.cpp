@@ -1,5 +1,5 @@
 // Loads the input as a text database (".tdb") over the fixed Base and Creature dictionaries, flattened and
-// not.
+// not. The dictionaries are read once and stay loaded, as in the game.
 #include "files/data/DB_Database.h"
 #include "fuzz/FZ_DatabaseHarness.h"
 #include "tests/support/TS_DataFixture.h"
@@ -11,8 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string base = ts::BaseDictionary(false);
   static const std::string creature = ts::CreatureDictionary(false);
-  static const bool fixedServed = (fz::ServeFixedFiles({{"Base.tmd", base}, {"Creature.tmd", creature}}), true);
-  (void)fixedServed;
+  static const bool fixedLoaded = (fz::ServeFixedFiles({{"Base.tmd", base}, {"Creature.tmd", creature}}),
+                                   fz::KeepDictionariesLoaded({"Base.tmd", "Creature.tmd"}), true);
+  (void)fixedLoaded;
   const fz::Files files = {{"Fuzz.tdb", fz::Input(data, size)}};
   for (bool flatten : {false, true}) {
     fz::RunWithFiles(files, [flatten] {

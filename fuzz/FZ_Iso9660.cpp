@@ -13,6 +13,7 @@
 #include "fuzz/support/FZ_Harness.h"
 #include "platform/cdvd/CD_FileSystem.h"
 #include "platform/cdvd/CD_Image.h"
+#include "platform/cdvd/CD_Image_Testing.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/ee/EE_Poll_Testing.h"
 #include "platform/host/HOST_Options.h"

@@ -45,7 +45,9 @@ for folder in "$here/fuzz/corpus/$target" "$build/fuzz/corpus/$target"; do
   [ -d "$folder" ] && seeds+=("$folder")
 done
 if [ ${#seeds[@]} -gt 0 ]; then
-  FZ_QUIET=1 "$program" -merge=1 -detect_leaks=1 "$run/corpus" "${seeds[@]}" >"$run/merge.txt" 2>&1 || true
+  # A seed that crashes is kept in findings/ like any other finding, never in the current folder.
+  FZ_QUIET=1 "$program" -merge=1 -detect_leaks=1 -artifact_prefix="$run/findings/" "$run/corpus" "${seeds[@]}" \
+    >"$run/merge.txt" 2>&1 || true
 fi
 
 echo "$target: fuzzing for $seconds s…"

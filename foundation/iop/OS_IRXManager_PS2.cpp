@@ -2,6 +2,7 @@
 
 #include "files/PK_File.h"
 #include "foundation/iop/OS_IOPMemoryServices_PS2.h"
+#include "foundation/iop/OS_IRXManager_PS2_Testing.h"
 #include "foundation/iop/OS_SIFDMAController_PS2.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
@@ -149,21 +150,22 @@ void osIRXManager_PS2::LoadModule(const qorString& name, const qorString& argume
   file.Close();
 }
 
-bool osIRXManager_PS2::IsStarted() {
-  return s_data != nullptr;
+bool osIRXManager_PS2Testing::IsStarted() {
+  return osIRXManager_PS2::s_data != nullptr;
 }
 
-bool osIRXManager_PS2::IsModuleLoaded(const qorString& name) {
-  return s_data != nullptr && s_data->loadedModules.count(qorStringToLowercase(name)) != 0;
+bool osIRXManager_PS2Testing::IsModuleLoaded(const qorString& name) {
+  return osIRXManager_PS2::s_data != nullptr &&
+         osIRXManager_PS2::s_data->loadedModules.count(qorStringToLowercase(name)) != 0;
 }
 
-int osIRXManager_PS2::GetSearchPathCount() {
-  return s_data ? static_cast<int>(s_data->searchPaths.size()) : 0;
+int osIRXManager_PS2Testing::GetSearchPathCount() {
+  return osIRXManager_PS2::s_data ? static_cast<int>(osIRXManager_PS2::s_data->searchPaths.size()) : 0;
 }
 
-qorString osIRXManager_PS2::GetSearchPath(int index) {
-  if (s_data == nullptr || index < 0) return qorString();
-  for (const qorString& path : s_data->searchPaths)
+qorString osIRXManager_PS2Testing::GetSearchPath(int index) {
+  if (osIRXManager_PS2::s_data == nullptr || index < 0) return qorString();
+  for (const qorString& path : osIRXManager_PS2::s_data->searchPaths)
     if (index-- == 0) return path;
   return qorString();
 }

@@ -30,13 +30,8 @@ class osIRXManager_PS2 {
   // automatic settings. A module that cannot be opened or read, or that the IOP cannot load, is fatal.
   static void LoadModule(const qorString& name, const qorString& arguments, int lowReservation, int highReservation);
 
-  // What the manager holds, for tests.
-  static bool IsStarted();
-  static bool IsModuleLoaded(const qorString& name);
-  static int GetSearchPathCount();
-  static qorString GetSearchPath(int index);
-
  private:
+  friend struct osIRXManager_PS2Testing;
   struct StaticData;
   static StaticData* s_data;
 };

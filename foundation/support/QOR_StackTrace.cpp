@@ -2,6 +2,7 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "platform/ee/EE_Memory.h"
+#include "platform/ee/EE_Process.h"
 
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -136,6 +137,8 @@ void qorStackTrace_PS2::GetStackTrace(unsigned* out, int maxCount, unsigned* cod
 }
 
 void qorTraceStackDump() {
+  // Naming each frame looks it up in the symbol table: not worth it for output that is dropped.
+  if (platform::ee::DebugOutputSilenced()) return;
   constexpr int kEntries = 16;
   void* trace[kEntries] = {};
   const int captured = backtrace(trace, kEntries);

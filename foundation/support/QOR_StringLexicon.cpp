@@ -1,6 +1,7 @@
 #include "foundation/support/QOR_StringLexicon.h"
 
 #include "foundation/support/QOR_FatalError.h"
+#include "foundation/support/QOR_StringLexicon_Testing.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -139,10 +140,10 @@ void qorStringLexicon::RemoveString(unsigned hash, const qorString* text) {
   LexiconTextDestroy(owned);
 }
 
-unsigned qorStringLexicon::GetDatabaseCount() {
+unsigned qorStringLexicon_GetDatabaseCount() {
   return s_qorStringLexiconDatabase ? static_cast<unsigned>(s_qorStringLexiconDatabase->size()) : 0;
 }
 
-const qorStringLexiconItem* qorStringLexicon::GetDatabaseItems() {
+const qorStringLexiconItem* qorStringLexicon_GetDatabaseItems() {
   return s_qorStringLexiconDatabase ? s_qorStringLexiconDatabase->data() : nullptr;
 }

@@ -27,10 +27,6 @@ class qorStringLexicon {
   // The table's hash of a text (bytes taken as signed values).
   static unsigned Hash(const qorString& text);
 
-  // The interned table, in ascending hash order (for tests and statistics).
-  static unsigned GetDatabaseCount();
-  static const qorStringLexiconItem* GetDatabaseItems();
-
  private:
   const qorString* m_string;
 };

@@ -3,6 +3,7 @@
 #include "foundation/support/QOR_MemoryAllocator.h"
 #include "foundation/support/QOR_MemoryManager.h"
 #include "foundation/support/QOR_String.h"
+#include "foundation/support/QOR_StringManager_Testing.h"
 #include "platform/ee/EE_Memory.h"
 
 #include <cstdint>
@@ -136,18 +137,21 @@ void qorStringManager::Deallocate(void* pointer) {
   qorInternal_LowLevelFree(pointer);
 }
 
-qorStringManager::Source qorStringManager::GetSource(const void* pointer) const {
+qorStringManagerTesting::Source qorStringManagerTesting::GetSource(const qorStringManager& manager,
+                                                                   const void* pointer) {
   static constexpr Source kArraySources[3] = {Source_Array16, Source_Array32, Source_Array64};
   for (int i = 0; i < 3; ++i) {
-    if (m_arrays[i] && m_arrays[i]->Contains(pointer)) return kArraySources[i];
+    if (manager.m_arrays[i] && manager.m_arrays[i]->Contains(pointer)) return kArraySources[i];
   }
   auto* p = static_cast<const unsigned char*>(pointer);
-  if (m_generalArea && p >= m_generalArea && p < m_generalArea + kStringGeneralAreaSize) return Source_GeneralArea;
+  if (manager.m_generalArea && p >= manager.m_generalArea && p < manager.m_generalArea + kStringGeneralAreaSize) {
+    return Source_GeneralArea;
+  }
   return Source_Heap;
 }
 
-unsigned qorStringManager::GetHighWaterCount(unsigned blockSize) const {
-  for (BlockArray* array : m_arrays) {
+unsigned qorStringManagerTesting::GetHighWaterCount(const qorStringManager& manager, unsigned blockSize) {
+  for (qorStringManager::BlockArray* array : manager.m_arrays) {
     if (array->GetBlockSize() == blockSize) return array->GetHighWater();
   }
   return 0;

@@ -7,15 +7,6 @@ class qorMemoryAllocator;
 
 class qorStringManager {
  public:
-  // Which store a block came from (for tests and statistics).
-  enum Source {
-    Source_Heap = 0,
-    Source_Array16 = 1,
-    Source_Array32 = 2,
-    Source_Array64 = 3,
-    Source_GeneralArea = 4,
-  };
-
   // The program's manager, created on first use and never destroyed.
   static qorStringManager* GetInstance();
 
@@ -28,14 +19,13 @@ class qorStringManager {
   void* Allocate(unsigned size);
   void Deallocate(void* pointer);
 
-  Source GetSource(const void* pointer) const;
-  // Blocks ever handed out from one of the arrays (`blockSize` 16, 32 or 64; 0 for any other size).
-  unsigned GetHighWaterCount(unsigned blockSize) const;
   bool IsReady() const { return m_ready; }
 
   class BlockArray;
 
  private:
+  friend struct qorStringManagerTesting;
+
   BlockArray* m_arrays[3];
   unsigned char* m_generalArea;
   qorMemoryAllocator* m_generalAllocator;

@@ -1,6 +1,6 @@
 #include "fuzz/support/FZ_Harness.h"
 
-#include "platform/ee/EE_Process.h"
+#include "platform/ee/EE_Process_Testing.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,7 @@
 #include "platform/cdvd/CD_Clock.h"
 
+#include "platform/cdvd/CD_Clock_Testing.h"
+
 #include <ctime>
 
 namespace {

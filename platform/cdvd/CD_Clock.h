@@ -14,12 +14,5 @@ struct CdClock {
   std::uint8_t year;  // years after 2000
 };
 
-// Fills `clock` from the host's local time (or the fixed reading set for tests); returns 1 on success.
+// Fills `clock` from the host's local time; returns 1 on success.
 int sceCdReadClock(CdClock* clock);
-
-namespace platform::cdvd {
-
-// Makes every later sceCdReadClock return `reading` (null goes back to the host clock). For tests.
-void SetClockReading(const CdClock* reading);
-
-}  // namespace platform::cdvd

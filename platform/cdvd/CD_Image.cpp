@@ -1,5 +1,7 @@
 #include "platform/cdvd/CD_Image.h"
 
+#include "platform/cdvd/CD_Image_Testing.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
-// The disc in the drive: an ISO-9660 image file named on the command line or found in the data root (or a
-// block of memory, for tests), read in whole 2,048-byte sectors.
+// The disc in the drive: an ISO-9660 image file named on the command line or found in the data root, read in
+// whole 2,048-byte sectors.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,8 +10,6 @@ constexpr std::uint32_t kSectorSize = 2048;
 
 // Puts the image file at `path` in the drive, taking out any other; false when it cannot be opened.
 bool InsertImage(const char* path);
-// Puts `size` bytes at `data` in the drive as the image; the caller keeps them alive until it is taken out.
-void InsertImageFromMemory(const void* data, std::size_t size);
 void EjectImage();
 
 bool ImageInserted();

@@ -1,5 +1,6 @@
 #include "platform/ee/EE_Clock.h"
 
+#include "platform/ee/EE_Clock_Testing.h"
 #include "platform/ee/EE_Poll.h"
 
 #include <sys/syscall.h>

@@ -1,6 +1,6 @@
-// The processor's clocks: the 32-bit cycle counter (294,912,000 Hz, from the host's monotonic clock or a
-// cycle count fixed by tests), the two performance counters, and a periodic sampler of the interrupted
-// program address that stands in for a hardware timer interrupt.
+// The processor's clocks: the 32-bit cycle counter (294,912,000 Hz, from the host's monotonic clock), the two
+// performance counters, and a periodic sampler of the interrupted program address that stands in for a hardware timer
+// interrupt.
 #pragma once
 #include <cstdint>
 
@@ -11,11 +11,6 @@ constexpr std::uint32_t kCycleCounterFrequency = 294912000;
 // The free-running cycle counter (the processor's Count register); wraps every 2^32 cycles.
 std::uint32_t ReadCycleCounter();
 
-// Test tooling: the counter reads `cycles` (low 32 bits) until it is set again, advanced, or handed back
-// to the host clock.
-void SetCycleCount(std::uint64_t cycles);
-void AdvanceCycleCount(std::uint64_t cycles);
-void UseHostCycleCounter();
 // Headless runs: the counter follows platform time (the virtual clock) from where it stands, so waits
 // measured with it end after the same events in every run. False goes back to the host clock.
 void FollowPlatformTime(bool follow);

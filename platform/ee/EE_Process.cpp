@@ -1,5 +1,7 @@
 #include "platform/ee/EE_Process.h"
 
+#include "platform/ee/EE_Process_Testing.h"
+
 #include <unistd.h>
 
 #include <cstdarg>
@@ -15,6 +17,10 @@ bool g_debugOutputSilenced = false;
 
 void SetDebugOutputSilenced(bool silenced) {
   g_debugOutputSilenced = silenced;
+}
+
+bool DebugOutputSilenced() {
+  return g_debugOutputSilenced;
 }
 
 void DebugOutput(const char* text) {

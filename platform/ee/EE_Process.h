@@ -5,18 +5,12 @@ namespace platform::ee {
 
 // The console's debug output (here: standard error, unbuffered, so nothing is lost when the program ends).
 void DebugOutput(const char* text);
-// Test tooling (fuzz harnesses): drops the debug output while set; the rest of standard error is untouched.
-void SetDebugOutputSilenced(bool silenced);
+// True while the debug output is dropped, so that a writer can spare itself work nobody will see.
+bool DebugOutputSilenced();
 
 // Ends the process with `status` after flushing the C library's streams. Static destructors do not run:
 // the program may be in any state when it gets here.
 [[noreturn]] void Exit(int status);
-
-// Test tooling (fuzz harnesses): when set, Exit calls `handler` instead of ending the process. The handler
-// must not return (it throws a type of the harness's own, so that the run unwinds into the harness); null
-// restores the normal exit.
-using ExitHandler = void (*)(int status);
-void SetExitHandler(ExitHandler handler);
 
 // A request the platform model cannot honour: prints "platform: <message>" and ends with status 1.
 [[noreturn]] void Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -10,6 +10,7 @@
 #include "platform/iop/IOP_SifRpc.h"
 #include "platform/iop/IOP_SoundDriver.h"
 #include "platform/iop/IOP_TwoPakkel.h"
+#include "platform/iop/IOP_TwoPakkel_Testing.h"
 
 #include <strings.h>
 

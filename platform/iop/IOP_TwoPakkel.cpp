@@ -6,6 +6,7 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/iop/IOP_Loader.h"
 #include "platform/iop/IOP_SifCommand.h"
+#include "platform/iop/IOP_TwoPakkel_Testing.h"
 
 #include <cstring>
 

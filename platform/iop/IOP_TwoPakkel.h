@@ -18,17 +18,4 @@ int TwoPakkelModuleStart(int argLength, const char* args);
 // The IOP reboot: the module is gone, with its queue.
 void ResetTwoPakkel();
 
-// Test tooling: the version the module announces (1.3 unless set).
-void SetTwoPakkelVersion(int major, int minor);
-
-struct TwoPakkelRead {
-  std::uint32_t sector;
-  std::uint32_t count;
-  std::uint32_t buffer;  // EE bus address
-  int status;
-};
-// Reads served since the last reboot, and the `back`-th most recent one (0 = the last) of the 64 it keeps.
-int TwoPakkelReadCount();
-bool TwoPakkelRecentRead(int back, TwoPakkelRead* read);
-
 }  // namespace platform::iop

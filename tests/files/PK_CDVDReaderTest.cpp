@@ -6,6 +6,7 @@
 #include "platform/iop/IOP_Loader.h"
 #include "platform/iop/IOP_SifCommand.h"
 #include "platform/iop/IOP_TwoPakkel.h"
+#include "platform/iop/IOP_TwoPakkel_Testing.h"
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscSystem.h"
 #include "tests/support/TS_IsoImage.h"

@@ -2,9 +2,12 @@
 
 #include "files/PK_CDVDDirectory.h"
 #include "files/PK_File.h"
+#include "files/PK_FileRepCDVD_Testing.h"
 #include "platform/cdvd/CD_Image.h"
+#include "platform/cdvd/CD_Image_Testing.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/iop/IOP_TwoPakkel.h"
+#include "platform/iop/IOP_TwoPakkel_Testing.h"
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscSystem.h"
 #include "tests/support/TS_IsoImage.h"
@@ -96,30 +99,31 @@ TEST(FileRepCDVD, EveryFileReadsBackByteIdenticalBufferedAndUnbuffered) {
 }
 
 TEST(FileRepCDVD, FortyKilobytesTakeHalfZeroThenHalfOneAndAskForTheNextIntoHalfZero) {
-  EXPECT_EQ(0, testsupport::RunInChildProcess([] {
-              Disc disc;
-              int first = disc.FirstSector("BIG.BIN");
-              pkFileRepCDVD* file = new pkFileRepCDVD();
-              ASSERT_TRUE(file->Open("/BIG.BIN", "rb"));
-              EXPECT_EQ(file->GetHalfRequest(0).sector, first) << "the first 32 KB is read ahead at open";
-              std::vector<std::uint8_t> got(40960);
-              ASSERT_EQ(file->Read(got.data(), 1, 40960), 40960);
-              EXPECT_TRUE(std::equal(got.begin(), got.end(), disc.files["BIG.BIN"].begin()));
-              EXPECT_EQ(file->GetCurrentHalf(), 1);
-              EXPECT_EQ(file->GetHalfRequest(1).sector, first + 16);
-              EXPECT_EQ(file->GetHalfRequest(0).sector, first + 32) << "the next 32 KB goes into half 0";
-              EXPECT_EQ(file->Tell(), 40960);
-              // The reads the module served, oldest first: half 0, half 1, half 0 again.
-              while (file->GetHalfRequest(0).status == pkCDReadStatus_Pending) platform::ee::Idle();
-              std::vector<int> sectors;
-              for (int back = 2; back >= 0; --back) {
-                platform::iop::TwoPakkelRead read{};
-                ASSERT_TRUE(platform::iop::TwoPakkelRecentRead(back, &read));
-                sectors.push_back(static_cast<int>(read.sector));
-              }
-              delete file;
-              EXPECT_EQ(sectors, (std::vector<int>{first, first + 16, first + 32}));
-            }));
+  EXPECT_EQ(
+      0, testsupport::RunInChildProcess([] {
+        Disc disc;
+        int first = disc.FirstSector("BIG.BIN");
+        pkFileRepCDVD* file = new pkFileRepCDVD();
+        ASSERT_TRUE(file->Open("/BIG.BIN", "rb"));
+        EXPECT_EQ(pkFileRepCDVDTesting::HalfRequest(*file, 0).sector, first) << "the first 32 KB is read ahead at open";
+        std::vector<std::uint8_t> got(40960);
+        ASSERT_EQ(file->Read(got.data(), 1, 40960), 40960);
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), disc.files["BIG.BIN"].begin()));
+        EXPECT_EQ(pkFileRepCDVDTesting::CurrentHalf(*file), 1);
+        EXPECT_EQ(pkFileRepCDVDTesting::HalfRequest(*file, 1).sector, first + 16);
+        EXPECT_EQ(pkFileRepCDVDTesting::HalfRequest(*file, 0).sector, first + 32) << "the next 32 KB goes into half 0";
+        EXPECT_EQ(file->Tell(), 40960);
+        // The reads the module served, oldest first: half 0, half 1, half 0 again.
+        while (pkFileRepCDVDTesting::HalfRequest(*file, 0).status == pkCDReadStatus_Pending) platform::ee::Idle();
+        std::vector<int> sectors;
+        for (int back = 2; back >= 0; --back) {
+          platform::iop::TwoPakkelRead read{};
+          ASSERT_TRUE(platform::iop::TwoPakkelRecentRead(back, &read));
+          sectors.push_back(static_cast<int>(read.sector));
+        }
+        delete file;
+        EXPECT_EQ(sectors, (std::vector<int>{first, first + 16, first + 32}));
+      }));
 }
 
 TEST(FileRepCDVD, SeekingInsideTheHalfMovesNoData) {
@@ -185,7 +189,7 @@ TEST(FileRepCDVD, ModesAndNames) {
                 pkFileRepCDVD* file = new pkFileRepCDVD();
                 EXPECT_EQ(file->Open(c.name, c.mode), c.error == pkErrorCode_None) << c.name << " " << c.mode;
                 EXPECT_EQ(file->LastError(), c.error) << c.name << " " << c.mode;
-                EXPECT_EQ(file->IsUnbuffered(), c.unbuffered && c.error == pkErrorCode_None);
+                EXPECT_EQ(pkFileRepCDVDTesting::IsUnbuffered(*file), c.unbuffered && c.error == pkErrorCode_None);
                 delete file;
               }
             }));

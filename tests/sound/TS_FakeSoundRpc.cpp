@@ -2,6 +2,7 @@
 #include "tests/sound/TS_FakeSoundRpc.h"
 
 #include "platform/ee/EE_Clock.h"
+#include "platform/ee/EE_Clock_Testing.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/ee/EE_Poll_Testing.h"

@@ -4,6 +4,7 @@
 #include "foundation/iop/OS_IRXManager_PS2.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "platform/ee/EE_Clock.h"
+#include "platform/ee/EE_Clock_Testing.h"
 #include "platform/iop/IOP_Loader.h"
 #include "sound/library/AU_DebugManager.h"
 #include "sound/library/AU_DebugOptions_Testing.h"

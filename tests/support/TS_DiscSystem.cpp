@@ -6,6 +6,7 @@
 #include "foundation/support/QOR_MemoryManager.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "platform/cdvd/CD_Image.h"
+#include "platform/cdvd/CD_Image_Testing.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/iop/IOP_Loader.h"
 #include "tests/support/TS_ProcessState.h"

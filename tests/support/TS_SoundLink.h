@@ -78,7 +78,8 @@ class SoundLink {
   // A call without waiting (0 or the negative RPC failure).
   int Send(int command, const SoundArgs& args, int resultBytes = 0) {
     Wait();
-    std::memcpy(Arguments(), args.Bytes().data(), args.Bytes().size());
+    // An empty argument block has no data to copy (and its pointer may be null).
+    if (!args.Bytes().empty()) std::memcpy(Arguments(), args.Bytes().data(), args.Bytes().size());
     const int sendSize = static_cast<int>((args.Bytes().size() + 63) / 64 * 64);
     const int receiveSize = (resultBytes + 63) / 64 * 64;
     return sceSifCallRpc(&m_client, command, kSifRpcNoWait, sendSize ? Arguments() : nullptr, sendSize,

@@ -234,11 +234,11 @@ TEST(DataValuesDeathTest, UnknownEnumOrFlagNamesAreFatal) {
   auto size = Make("Enum");
   EXPECT_EXIT(ReadText("\"False\" \"Size\" \"Huge\" \"[Low,High]\"\n",
                        [&](pkSerialiser& s) { size->SerialiseDictionaryData(s); }),
-              ::testing::ExitedWithCode(1), "Generic fatal error");
+              ::testing::ExitedWithCode(1), "Bad data in .* at offset [0-9]+: name not among the hint's names");
   auto flags = Make("Flag");
   EXPECT_EXIT(
       ReadText("\"False\" \"F\" \"X\" \"[A,B]\"\n", [&](pkSerialiser& s) { flags->SerialiseDictionaryData(s); }),
-      ::testing::ExitedWithCode(1), "Generic fatal error");
+      ::testing::ExitedWithCode(1), "Bad data in .* at offset [0-9]+: flag name not among the hint's names");
 }
 
 TEST(DataValuesDeathTest, AskingForAnotherTypeIsFatal) {

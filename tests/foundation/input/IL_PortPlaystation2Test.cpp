@@ -5,6 +5,7 @@
 #include "foundation/input/IL_DualShockPlaystation2.h"
 #include "foundation/input/IL_PeripheralConfig.h"
 #include "foundation/iop/OS_IRXManager_PS2.h"
+#include "foundation/iop/OS_IRXManager_PS2_Testing.h"
 #include "platform/iop/IOP_Loader.h"
 #include "platform/iop/IOP_Loader_Testing.h"
 #include "platform/pad/PAD_Library.h"
@@ -289,7 +290,7 @@ TEST(PortPlaystation2Module, TheFirstPortLoadsThePadModule) {
   ilPort::RegisterBuiltInPortCreators();
   ilPort* first = ilPort::Open(0, ilPeripheralType_DualShock2);
   EXPECT_EQ(platform::iop::ModuleStartCount("padman.irx"), 1);
-  EXPECT_TRUE(osIRXManager_PS2::IsModuleLoaded(qorString("padman.irx")));
+  EXPECT_TRUE(osIRXManager_PS2Testing::IsModuleLoaded(qorString("padman.irx")));
   ilPort* second = ilPort::Open(1, ilPeripheralType_DualShock2);
   EXPECT_EQ(platform::iop::ModuleStartCount("padman.irx"), 1);
   delete second;

@@ -1,5 +1,6 @@
 #include "files/PK_File.h"
 #include "foundation/iop/OS_IRXManager_PS2.h"
+#include "foundation/iop/OS_IRXManager_PS2_Testing.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "platform/iop/IOP_Loader.h"
 #include "platform/iop/IOP_Memory.h"
@@ -58,10 +59,10 @@ std::string Opened(const char* name) {
 TEST(IRXManager, SearchesIopThenRootThenTheHostDirectory) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
               Manager manager;
-              ASSERT_EQ(osIRXManager_PS2::GetSearchPathCount(), 3);
-              EXPECT_EQ(osIRXManager_PS2::GetSearchPath(0), "/iop/");
-              EXPECT_EQ(osIRXManager_PS2::GetSearchPath(1), "/");
-              EXPECT_EQ(osIRXManager_PS2::GetSearchPath(2), "host0:/usr/local/sce/iop/modules/");
+              ASSERT_EQ(osIRXManager_PS2Testing::GetSearchPathCount(), 3);
+              EXPECT_EQ(osIRXManager_PS2Testing::GetSearchPath(0), "/iop/");
+              EXPECT_EQ(osIRXManager_PS2Testing::GetSearchPath(1), "/");
+              EXPECT_EQ(osIRXManager_PS2Testing::GetSearchPath(2), "host0:/usr/local/sce/iop/modules/");
 
               manager.Write("usr/local/sce/iop/modules/ORDER.IRX", "host");
               EXPECT_EQ(Opened("order.irx"), "host0:/usr/local/sce/iop/modules/order.irx=host");
@@ -84,8 +85,8 @@ TEST(IRXManager, PushedDirectoriesEndInASeparatorAndComeFirst) {
               Manager manager;
               osIRXManager_PS2::PushSearchPath("/modules");
               osIRXManager_PS2::PushSearchPath("\\other\\");
-              EXPECT_EQ(osIRXManager_PS2::GetSearchPath(0), "\\other\\");
-              EXPECT_EQ(osIRXManager_PS2::GetSearchPath(1), "/modules/");
+              EXPECT_EQ(osIRXManager_PS2Testing::GetSearchPath(0), "\\other\\");
+              EXPECT_EQ(osIRXManager_PS2Testing::GetSearchPath(1), "/modules/");
               manager.Write("MODULES/ORDER.IRX", "modules");
               manager.Write("IOP/ORDER.IRX", "iop");
               EXPECT_EQ(Opened("order.irx"), "/modules/order.irx=modules");
@@ -107,7 +108,7 @@ TEST(IRXManager, AMillionByteModuleGoesOverInTwoChunks) {
               // The staging copy sits just below the default high reservation of 8,192 bytes, and is gone afterwards.
               EXPECT_EQ(g_chunkDestinations[0], platform::iop::kIopMemorySize - 8192 - 1000192);
               EXPECT_EQ(platform::iop::HeapBlockCount(), 0);
-              EXPECT_TRUE(osIRXManager_PS2::IsModuleLoaded("TEST.IRX"));
+              EXPECT_TRUE(osIRXManager_PS2Testing::IsModuleLoaded("TEST.IRX"));
             }));
 }
 
@@ -147,14 +148,14 @@ TEST(IRXManager, ResidentModulesLoadOnceUnderAnyCase) {
               osIRXManager_PS2::LoadModule("test.irx", "", 0, 0);
               EXPECT_EQ(platform::iop::ModuleStartCount("test.irx"), 2) << "a start result of 1 loads again";
               EXPECT_EQ(g_arguments, "");
-              EXPECT_FALSE(osIRXManager_PS2::IsModuleLoaded("test.irx"));
+              EXPECT_FALSE(osIRXManager_PS2Testing::IsModuleLoaded("test.irx"));
 
               g_startResult = kIopModuleRemovableResident;
               osIRXManager_PS2::LoadModule("test.irx", "", 0, 0);
               osIRXManager_PS2::LoadModule("TEST.IRX", "", 0, 0);
               osIRXManager_PS2::LoadModule("Test.Irx", "", 0, 0);
               EXPECT_EQ(platform::iop::ModuleStartCount("test.irx"), 3);
-              EXPECT_TRUE(osIRXManager_PS2::IsModuleLoaded("test.irx"));
+              EXPECT_TRUE(osIRXManager_PS2Testing::IsModuleLoaded("test.irx"));
             }));
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/support/QOR_CurrentDateAndTime.h"
 
 #include "platform/cdvd/CD_Clock.h"
+#include "platform/cdvd/CD_Clock_Testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // The report text: title and numbering, time stamp, configuration line, text, location block.
 #include "foundation/support/QOR_FatalError.h"
 #include "platform/cdvd/CD_Clock.h"
+#include "platform/cdvd/CD_Clock_Testing.h"
 
 #include <gtest/gtest.h>
 

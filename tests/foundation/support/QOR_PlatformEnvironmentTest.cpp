@@ -4,6 +4,7 @@
 #include "files/PK_File.h"
 #include "files/PK_FileRepCDVD.h"
 #include "foundation/iop/OS_IRXManager_PS2.h"
+#include "foundation/iop/OS_IRXManager_PS2_Testing.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "platform/cdvd/CD_Drive.h"
 #include "platform/cdvd/CD_Drive_Testing.h"
@@ -52,11 +53,11 @@ TEST(PlatformEnvironment, StartsFromTheImageOnFinalMedia) {
               EXPECT_EQ(platform::cdvd::FsResetCount(), 1);
               EXPECT_TRUE(g_pkTwoPakkelEnabled);
               EXPECT_EQ(pkCDReader_GetFileCount(), 3);
-              EXPECT_TRUE(osIRXManager_PS2::IsModuleLoaded("TwoPakkel.irx"));
-              EXPECT_TRUE(osIRXManager_PS2::IsModuleLoaded("sio2man.irx"));
+              EXPECT_TRUE(osIRXManager_PS2Testing::IsModuleLoaded("TwoPakkel.irx"));
+              EXPECT_TRUE(osIRXManager_PS2Testing::IsModuleLoaded("sio2man.irx"));
               EXPECT_EQ(platform::iop::ModuleStartCount("sio2man.irx"), 1);
               qorShutdownPlatformEnvironment();
-              EXPECT_FALSE(osIRXManager_PS2::IsStarted());
+              EXPECT_FALSE(osIRXManager_PS2Testing::IsStarted());
               EXPECT_TRUE(qorIsPlatformEnvironmentStarted()) << "the started flag stays set";
             }));
 }
@@ -70,7 +71,7 @@ TEST(PlatformEnvironment, WithoutADiscFilesComeFromTheHost) {
               EXPECT_FALSE(g_pkTwoPakkelEnabled);
               EXPECT_STREQ(platform::iop::LastRebootImage(), "cdrom0:\\IOP\\IOPRP280.IMG;1")
                   << "the reboot comes before the disc is looked at";
-              EXPECT_TRUE(osIRXManager_PS2::IsModuleLoaded("sio2man.irx"));
+              EXPECT_TRUE(osIRXManager_PS2Testing::IsModuleLoaded("sio2man.irx"));
             }));
 }
 

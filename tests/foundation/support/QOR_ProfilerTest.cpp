@@ -2,6 +2,7 @@
 
 #include "foundation/support/QOR_PS2TimerInternal.h"
 #include "platform/ee/EE_Clock.h"
+#include "platform/ee/EE_Clock_Testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "foundation/support/QOR_StringLexicon.h"
 
 #include "foundation/support/QOR_StringLexiconAlphabeticSorter.h"
+#include "foundation/support/QOR_StringLexicon_Testing.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ namespace {
 
 // The table entry holding `text`, or null.
 const qorStringLexiconItem* FindItem(const qorString& text) {
-  const qorStringLexiconItem* items = qorStringLexicon::GetDatabaseItems();
-  for (unsigned i = 0; i < qorStringLexicon::GetDatabaseCount(); ++i) {
+  const qorStringLexiconItem* items = qorStringLexicon_GetDatabaseItems();
+  for (unsigned i = 0; i < qorStringLexicon_GetDatabaseCount(); ++i) {
     if (*items[i].text == text) return &items[i];
   }
   return nullptr;
@@ -26,11 +27,11 @@ unsigned CountOf(const qorString& text) {
 }
 
 void ExpectTableSortedAndUnique() {
-  const qorStringLexiconItem* items = qorStringLexicon::GetDatabaseItems();
-  for (unsigned i = 1; i < qorStringLexicon::GetDatabaseCount(); ++i) {
+  const qorStringLexiconItem* items = qorStringLexicon_GetDatabaseItems();
+  for (unsigned i = 1; i < qorStringLexicon_GetDatabaseCount(); ++i) {
     ASSERT_LT(items[i - 1].hash, items[i].hash) << "at " << i;
   }
-  for (unsigned i = 0; i < qorStringLexicon::GetDatabaseCount(); ++i) {
+  for (unsigned i = 0; i < qorStringLexicon_GetDatabaseCount(); ++i) {
     ASSERT_EQ(items[i].hash, qorStringLexicon::Hash(*items[i].text));
     ASSERT_FALSE(items[i].text->empty());
     ASSERT_GT(items[i].referenceCount, 0u);
@@ -55,12 +56,12 @@ TEST(StringLexicon, HashTakesBytesAsSignedValues) {
 
 TEST(StringLexicon, EqualTextsShareOneEntry) {
   const qorString text("lexicon-shared");
-  const unsigned before = qorStringLexicon::GetDatabaseCount();
+  const unsigned before = qorStringLexicon_GetDatabaseCount();
   {
     qorStringLexicon a(text);
     qorStringLexicon b(qorString("lexicon-shared"));
     EXPECT_EQ(&a.GetString(), &b.GetString());
-    EXPECT_EQ(qorStringLexicon::GetDatabaseCount(), before + 1);
+    EXPECT_EQ(qorStringLexicon_GetDatabaseCount(), before + 1);
     EXPECT_EQ(CountOf(text), 2u);
     {
       qorStringLexicon c(a);
@@ -69,18 +70,18 @@ TEST(StringLexicon, EqualTextsShareOneEntry) {
     EXPECT_EQ(CountOf(text), 2u);
   }
   EXPECT_EQ(FindItem(text), nullptr);
-  EXPECT_EQ(qorStringLexicon::GetDatabaseCount(), before);
+  EXPECT_EQ(qorStringLexicon_GetDatabaseCount(), before);
 }
 
 TEST(StringLexicon, EmptyTextIsNeverEntered) {
-  const unsigned before = qorStringLexicon::GetDatabaseCount();
+  const unsigned before = qorStringLexicon_GetDatabaseCount();
   qorStringLexicon empty((qorString()));
   qorStringLexicon none;
   EXPECT_EQ(&empty.GetString(), &qorEmptyString);
   EXPECT_EQ(&none.GetString(), &qorEmptyString);
   qorStringLexicon copy(empty);
   EXPECT_EQ(&copy.GetString(), &qorEmptyString);
-  EXPECT_EQ(qorStringLexicon::GetDatabaseCount(), before);
+  EXPECT_EQ(qorStringLexicon_GetDatabaseCount(), before);
 }
 
 TEST(StringLexicon, EmptyTextDoesNotCollideWithATextHashingToZero) {
@@ -119,10 +120,10 @@ TEST(StringLexicon, ReassignmentMovesTheReference) {
 }
 
 TEST(StringLexicon, ReleasingAnUnknownHashDoesNothing) {
-  const unsigned before = qorStringLexicon::GetDatabaseCount();
+  const unsigned before = qorStringLexicon_GetDatabaseCount();
   const qorString text("lexicon-never-entered");
   qorStringLexicon::RemoveString(qorStringLexicon::Hash(text), &text);
-  EXPECT_EQ(qorStringLexicon::GetDatabaseCount(), before);
+  EXPECT_EQ(qorStringLexicon_GetDatabaseCount(), before);
 }
 
 // Random sequence of makes, copies, sets and drops checked against a model of the live handles.

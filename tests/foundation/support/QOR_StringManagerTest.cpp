@@ -3,6 +3,7 @@
 #include "foundation/support/QOR_MemoryAllocator.h"
 #include "foundation/support/QOR_MemoryManager.h"
 #include "foundation/support/QOR_String.h"
+#include "foundation/support/QOR_StringManager_Testing.h"
 #include "tests/support/TS_ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -29,21 +30,21 @@ class StringManagerTest : public ::testing::Test {
 
 struct SourceCase {
   unsigned size;
-  qorStringManager::Source source;
+  qorStringManagerTesting::Source source;
 };
 
 TEST_F(StringManagerTest, RequestSizeChoosesTheSmallestFittingStore) {
   const SourceCase cases[] = {
-      {0, qorStringManager::Source_Array16},        {1, qorStringManager::Source_Array16},
-      {16, qorStringManager::Source_Array16},       {17, qorStringManager::Source_Array32},
-      {32, qorStringManager::Source_Array32},       {33, qorStringManager::Source_Array64},
-      {64, qorStringManager::Source_Array64},       {65, qorStringManager::Source_GeneralArea},
-      {4000, qorStringManager::Source_GeneralArea}, {30000, qorStringManager::Source_Heap},
+      {0, qorStringManagerTesting::Source_Array16},        {1, qorStringManagerTesting::Source_Array16},
+      {16, qorStringManagerTesting::Source_Array16},       {17, qorStringManagerTesting::Source_Array32},
+      {32, qorStringManagerTesting::Source_Array32},       {33, qorStringManagerTesting::Source_Array64},
+      {64, qorStringManagerTesting::Source_Array64},       {65, qorStringManagerTesting::Source_GeneralArea},
+      {4000, qorStringManagerTesting::Source_GeneralArea}, {30000, qorStringManagerTesting::Source_Heap},
   };
   for (const SourceCase& c : cases) {
     void* block = manager.Allocate(c.size);
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(manager.GetSource(block), c.source) << "size " << c.size;
+    EXPECT_EQ(qorStringManagerTesting::GetSource(manager, block), c.source) << "size " << c.size;
     manager.Deallocate(block);
   }
 }
@@ -52,7 +53,7 @@ TEST_F(StringManagerTest, ArrayBlocksAreHandedOutInOrderWithoutHeaders) {
   auto* first = static_cast<unsigned char*>(manager.Allocate(10));
   auto* second = static_cast<unsigned char*>(manager.Allocate(10));
   EXPECT_EQ(second - first, 16);
-  EXPECT_EQ(manager.GetHighWaterCount(16), 2u);
+  EXPECT_EQ(qorStringManagerTesting::GetHighWaterCount(manager, 16), 2u);
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 16, 0u);
 }
 
@@ -64,18 +65,18 @@ TEST_F(StringManagerTest, FreedBlocksAreReusedLastInFirstOut) {
   EXPECT_EQ(manager.Allocate(8), b);
   EXPECT_EQ(manager.Allocate(8), a);
   // Reuse does not raise the count of blocks ever handed out.
-  EXPECT_EQ(manager.GetHighWaterCount(16), 2u);
+  EXPECT_EQ(qorStringManagerTesting::GetHighWaterCount(manager, 16), 2u);
 }
 
 TEST_F(StringManagerTest, ExhaustedArrayOverflowsIntoTheNextAndFreesBackToIt) {
   std::vector<void*> taken = Exhaust16();
-  EXPECT_EQ(manager.GetHighWaterCount(16), 4300u);
+  EXPECT_EQ(qorStringManagerTesting::GetHighWaterCount(manager, 16), 4300u);
   void* overflow = manager.Allocate(16);  // the 4,301st live 16-byte request
-  EXPECT_EQ(manager.GetSource(overflow), qorStringManager::Source_Array32);
+  EXPECT_EQ(qorStringManagerTesting::GetSource(manager, overflow), qorStringManagerTesting::Source_Array32);
   manager.Deallocate(overflow);
   // It went back to the 32-byte free list, not to the 16-byte one.
   EXPECT_EQ(manager.Allocate(17), overflow);
-  EXPECT_EQ(manager.GetHighWaterCount(32), 1u);
+  EXPECT_EQ(qorStringManagerTesting::GetHighWaterCount(manager, 32), 1u);
   FreeAll(taken);
 }
 
@@ -83,29 +84,29 @@ TEST_F(StringManagerTest, AllArraysExhaustedGoesToTheGeneralAreaThenTheHeap) {
   std::vector<void*> taken = Exhaust16();
   for (int i = 0; i < 2800 + 600; ++i) {
     void* block = manager.Allocate(1);
-    ASSERT_NE(manager.GetSource(block), qorStringManager::Source_Heap);
+    ASSERT_NE(qorStringManagerTesting::GetSource(manager, block), qorStringManagerTesting::Source_Heap);
     taken.push_back(block);
   }
   void* small = manager.Allocate(1);
-  EXPECT_EQ(manager.GetSource(small), qorStringManager::Source_GeneralArea);
+  EXPECT_EQ(qorStringManagerTesting::GetSource(manager, small), qorStringManagerTesting::Source_GeneralArea);
   taken.push_back(small);
   // 20,480 bytes hold at most 640 blocks of 32 bytes; past that the heap serves.
   int fromArea = 0;
   void* block = nullptr;
   for (;;) {
     block = manager.Allocate(60);
-    if (manager.GetSource(block) != qorStringManager::Source_GeneralArea) break;
+    if (qorStringManagerTesting::GetSource(manager, block) != qorStringManagerTesting::Source_GeneralArea) break;
     taken.push_back(block);
     ++fromArea;
   }
   EXPECT_GT(fromArea, 200);
   EXPECT_LT(fromArea, 640);
-  EXPECT_EQ(manager.GetSource(block), qorStringManager::Source_Heap);
+  EXPECT_EQ(qorStringManagerTesting::GetSource(manager, block), qorStringManagerTesting::Source_Heap);
   manager.Deallocate(block);
   FreeAll(taken);
   // Everything freed: the general area serves again from its start.
   void* again = manager.Allocate(100);
-  EXPECT_EQ(manager.GetSource(again), qorStringManager::Source_GeneralArea);
+  EXPECT_EQ(qorStringManagerTesting::GetSource(manager, again), qorStringManagerTesting::Source_GeneralArea);
   manager.Deallocate(again);
 }
 
@@ -118,9 +119,11 @@ TEST_F(StringManagerTest, GeneralAreaBlocksAreReusedAfterTheyAreFreed) {
 TEST(EngineString, BuffersComeFromTheProgramsManager) {
   qorString text("twenty characters...");
   ASSERT_EQ(text.size(), 20u);
-  EXPECT_EQ(qorStringManager::GetInstance()->GetSource(text.data()), qorStringManager::Source_Array32);
+  EXPECT_EQ(qorStringManagerTesting::GetSource(*qorStringManager::GetInstance(), text.data()),
+            qorStringManagerTesting::Source_Array32);
   text.append(100, 'x');
-  EXPECT_EQ(qorStringManager::GetInstance()->GetSource(text.data()), qorStringManager::Source_GeneralArea);
+  EXPECT_EQ(qorStringManagerTesting::GetSource(*qorStringManager::GetInstance(), text.data()),
+            qorStringManagerTesting::Source_GeneralArea);
   EXPECT_TRUE(qorStringManager::GetInstance()->IsReady());
 }
 
@@ -138,9 +141,9 @@ TEST(StringManagerHeap, OnceTheHeapRunsTheGeneralAreaAndOverflowComeFromTheNorma
               qorStringManager manager;
               void* area = manager.Allocate(100);
               void* large = manager.Allocate(30000);
-              EXPECT_EQ(manager.GetSource(area), qorStringManager::Source_GeneralArea);
+              EXPECT_EQ(qorStringManagerTesting::GetSource(manager, area), qorStringManagerTesting::Source_GeneralArea);
               EXPECT_TRUE(normal->ContainsBlock(area));
-              EXPECT_EQ(manager.GetSource(large), qorStringManager::Source_Heap);
+              EXPECT_EQ(qorStringManagerTesting::GetSource(manager, large), qorStringManagerTesting::Source_Heap);
               EXPECT_TRUE(normal->ContainsBlock(large));
               const unsigned freeBefore = normal->GetFreeBytes();
               manager.Deallocate(large);
@@ -157,7 +160,7 @@ TEST(StringManagerHeap, ManagerMadeBeforeTheHeapDoesNotStandForIt) {
               qorMemoryManager_Startup();
               EXPECT_EQ(qorMemoryAllocator::s_pool, qorMemoryManager::GetAllocatorForPool(qorMemoryPool_Normal));
               void* block = early.Allocate(200);
-              EXPECT_EQ(early.GetSource(block), qorStringManager::Source_GeneralArea);
+              EXPECT_EQ(qorStringManagerTesting::GetSource(early, block), qorStringManagerTesting::Source_GeneralArea);
               early.Deallocate(block);
             }));
 }

@@ -4,6 +4,7 @@
 #include "foundation/support/QOR_Processor.h"
 #include "foundation/support/QOR_Profiler.h"
 #include "platform/ee/EE_Clock.h"
+#include "platform/ee/EE_Clock_Testing.h"
 
 #include <gtest/gtest.h>
 

@@ -243,7 +243,7 @@ TEST_P(NodeBlocksDeathTest, BadDataStopsWithItsCheck) {
         std::string bytes = NodeBlock(binary, 5, 1.0f);
         Read(bytes, binary);
       },
-      ::testing::ExitedWithCode(1), "Generic fatal error");
+      ::testing::ExitedWithCode(1), "gxSerialiseVersion: .* version 5 where at most 4 is read");
   gxSceneNode node;
   node.SetDetailLevel(6);
   const std::string bytes = Write(node, binary);

@@ -10,6 +10,7 @@
 #include "graphics/scene/GX_SceneNodeSerialisationState.h"
 #include "graphics/scene/GX_SceneUtil.h"
 #include "platform/ee/EE_Clock.h"
+#include "platform/ee/EE_Clock_Testing.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SampleScene.h"
 #include "tests/support/TS_SerialiserReader.h"

@@ -5,6 +5,7 @@
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "platform/ee/EE_Clock.h"
+#include "platform/ee/EE_Clock_Testing.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/iop/IOP_SoundMixer.h"
 #include "sound/AU_GameSound.h"

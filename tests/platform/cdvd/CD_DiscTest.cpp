@@ -2,6 +2,7 @@
 #include "platform/cdvd/CD_Drive_Testing.h"
 #include "platform/cdvd/CD_FileSystem.h"
 #include "platform/cdvd/CD_Image.h"
+#include "platform/cdvd/CD_Image_Testing.h"
 #include "tests/support/TS_IsoImage.h"
 #include "tests/support/TS_PlatformReset.h"
 

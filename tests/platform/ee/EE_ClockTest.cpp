@@ -1,5 +1,7 @@
 #include "platform/ee/EE_Clock.h"
 
+#include "platform/ee/EE_Clock_Testing.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>

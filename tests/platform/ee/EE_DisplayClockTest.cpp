@@ -1,6 +1,7 @@
 #include "platform/ee/EE_DisplayClock.h"
 
 #include "platform/ee/EE_Clock.h"
+#include "platform/ee/EE_Clock_Testing.h"
 #include "platform/ee/EE_Interrupts.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/ee/EE_Registers.h"

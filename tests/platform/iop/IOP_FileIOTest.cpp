@@ -1,6 +1,7 @@
 #include "platform/iop/IOP_FileIO.h"
 
 #include "platform/cdvd/CD_Image.h"
+#include "platform/cdvd/CD_Image_Testing.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/iop/IOP_FileIO_Testing.h"
 #include "tests/support/TS_IsoImage.h"

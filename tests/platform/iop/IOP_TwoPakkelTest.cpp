@@ -1,12 +1,14 @@
 #include "platform/iop/IOP_TwoPakkel.h"
 
 #include "platform/cdvd/CD_Image.h"
+#include "platform/cdvd/CD_Image_Testing.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/iop/IOP_Loader.h"
 #include "platform/iop/IOP_Memory.h"
 #include "platform/iop/IOP_SifCommand.h"
 #include "platform/iop/IOP_SifDma.h"
+#include "platform/iop/IOP_TwoPakkel_Testing.h"
 #include "tests/support/TS_IsoImage.h"
 #include "tests/support/TS_PlatformReset.h"
 

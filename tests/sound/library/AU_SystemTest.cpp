@@ -1,6 +1,7 @@
 #include "sound/library/AU_System.h"
 
 #include "platform/ee/EE_Clock.h"
+#include "platform/ee/EE_Clock_Testing.h"
 #include "sound/library/AUX_Utility.h"
 #include "sound/library/AU_AudioDeviceBase.h"
 #include "sound/library/AU_DebugManager.h"
