@@ -86,7 +86,8 @@ bool plCollisionTestCase::Test(const plCollisionModel* a0, const plCollisionMode
   m_modelB0 = b0;
   m_modelB1 = b1;
   m_lastOutcode = &lastOutcode;
-  const bool contact = (this->*s_testFunctionArray[typeA * kTypeCount + typeB])();
+  const TestFunction test = s_testFunctionArray[typeA * kTypeCount + typeB];
+  const bool contact = (this->*test)();
   if (contact && swapped) m_result.normal *= -1.0f;
   return contact;
 }

@@ -144,7 +144,9 @@ float gxxSceneFog_PS2::FastExpNegative(float x) {
 void gxxSceneFog_PS2::GenerateLinearFog(unsigned int (&table)[kTableSize], unsigned int colour, float start,
                                         float end) {
   for (int i = 0; i < kTableSize; ++i) {
-    const float f = Clamp((EntryDistance(i) - start) / (end - start), 0.0f, 1.0f);
+    float f = Clamp((EntryDistance(i) - start) / (end - start), 0.0f, 1.0f);
+    // A fog without depth (start equal to end) is whole from its start on; so is fog at an infinite distance.
+    if (std::isnan(f)) f = 1.0f;
     const int k = static_cast<int>(Clamp(std::trunc(256.0f * (1.0f - f)), 0.0f, 255.0f));
     table[i] = FogEntry(255 - k, colour);
   }

@@ -65,6 +65,14 @@ TEST_F(FogTables, LinearFogRisesFromStartToEnd) {
   EXPECT_EQ(table[10] & 0xFFFFFF, 0x102030u);
 }
 
+TEST_F(FogTables, LinearFogWithoutDepthIsWholeFromItsStartOn) {
+  gxxSceneFog_PS2::GenerateLinearFog(table, 0xAA102030, 60.0f, 60.0f);
+  EXPECT_EQ(Amount(table[10]), 255u);  // distance 60, where the fog starts and ends
+  EXPECT_EQ(Amount(table[5]), 255u);   // distance 120
+  EXPECT_EQ(Amount(table[60]), 0u);    // distance 10
+  EXPECT_EQ(Amount(table[0]), 255u);   // infinitely far
+}
+
 TEST_F(FogTables, ExponentialFogHonoursFirstEntryMaximumAndSmoothing) {
   gxxSceneFog_PS2::s_smoothFogTable = false;
   gxxSceneFog_PS2::GenerateExponentialFog(table, 0x00FFFFFF, 100.0f, 1, 0.0f, 1.0f);
