@@ -6,6 +6,7 @@
 #include "graphics/scene/GX_GenTriStrip.h"
 #include "graphics/scene/GX_Serialise.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -23,12 +24,14 @@ unsigned short* AllocateFaceSetIndices(int count) {
   return new unsigned short[static_cast<std::size_t>(count)];
 }
 
-// Calls visit(stripStart, length) for each strip of a well-formed strip array.
+// Calls visit(stripStart, length) for each strip of a strip array. Arrays read from files are checked
+// before any walk; one built in memory is walked only as far as it goes (a last strip running past the
+// end is cut there).
 template <typename Visit>
 void ForEachFaceSetStrip(const unsigned short* indices, int indexCount, Visit visit) {
   int at = 0;
   while (at < indexCount) {
-    const int length = indices[at];
+    const int length = std::min<int>(indices[at], indexCount - at - 1);
     visit(at + 1, length);
     at += length + 1;
   }
