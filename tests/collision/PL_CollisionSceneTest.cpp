@@ -11,6 +11,7 @@
 #include "tests/support/TS_CollisionScene.h"
 #include "tests/support/TS_SampleScene.h"
 #include "tests/support/TS_SerialiserReader.h"
+#include "tests/support/TS_StripScene.h"
 #include "tests/support/TS_WritingSerialiser.h"
 #include "tools/collision/TL_CollisionWorld.h"
 
@@ -37,16 +38,9 @@ void ReadScene(const std::string& bytes, bool binary) {
   EXPECT_TRUE(reader->Good());
 }
 
-tl::CollisionWorld SampleWorld() {
-  std::string error;
-  const auto nodes = tl::ParseSceneDescription(ts::SampleSceneDescription(), error);
-  EXPECT_EQ(error, "");
-  return tl::CollisionWorldFromScene(nodes);
-}
-
 std::string SampleWorldFile(bool binary) {
   tsWritingSerialiser w(binary);
-  tl::WriteCollisionWorld(SampleWorld(), w);
+  tl::WriteCollisionWorld(ts::SampleCollisionWorld(), w);
   return w.Bytes();
 }
 

@@ -9,6 +9,8 @@
 #include "tests/support/TS_WritingSerialiser.h"
 #include "tools/collision/TL_CollisionWorld.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -64,10 +66,11 @@ inline plCollisionSceneStrips* LoadStripScene(const std::vector<StripData>& stri
   return LoadCollisionWorld(world, binary);
 }
 
-// The sample disc's collision world, from the sample scene description.
+// The sample disc's collision world, from the sample scene description (which must parse).
 inline tl::CollisionWorld SampleCollisionWorld() {
   std::string error;
   const auto nodes = tl::ParseSceneDescription(SampleSceneDescription(), error);
+  EXPECT_EQ(error, "");
   return tl::CollisionWorldFromScene(nodes);
 }
 
