@@ -54,6 +54,21 @@ struct plCollisionTestCase_TableFiller {
 
 const plCollisionTestCase_TableFiller s_tableFiller;
 
+// The times t1 <= t2 at which two centres whose difference moves from d0 by v over the step are R apart;
+// false when they never are. A still pair divides by the least motion instead of zero.
+bool SweptContactTimes(const mlVector3D& d0, const mlVector3D& v, float R, float& t1, float& t2) {
+  const float a = v * v;
+  const float b = 2.0f * (v * d0);
+  const float c = d0 * d0 - R * R;
+  const float disc = b * b - 4.0f * a * c;
+  if (disc < 0.0f) return false;
+  const float aSafe = a > kStill ? a : kStill;
+  const float root = std::sqrt(disc);
+  t1 = (-b - root) / (2.0f * aSafe);
+  t2 = (-b + root) / (2.0f * aSafe);
+  return true;
+}
+
 }  // namespace
 
 plCollisionTestCase::TestFunction plCollisionTestCase::s_testFunctionArray[kCellCount];
@@ -125,15 +140,8 @@ bool plCollisionTestCase::SphereSphereTests() {
   const mlVector3D v = d1 - d0;
   const float a = v * v;
   if (a < kStill && d1 * d1 > R * R) return false;
-  const float b = 2.0f * (v * d0);
-  const float c = d0 * d0 - R * R;
-  const float disc = b * b - 4.0f * a * c;
-  if (disc < 0.0f) return false;
-  const float aSafe = a > kStill ? a : kStill;
-  const float root = std::sqrt(disc);
-  const float t1 = (-b - root) / (2.0f * aSafe);
-  const float t2 = (-b + root) / (2.0f * aSafe);
-  if (!(t1 <= 1.0f)) return false;
+  float t1 = 0.0f, t2 = 0.0f;
+  if (!SweptContactTimes(d0, v, R, t1, t2) || !(t1 <= 1.0f)) return false;
   if (t1 < 0.0f) {
     if (t2 < 0.0f) return false;
     const float D = std::sqrt(d1 * d1);
@@ -176,15 +184,8 @@ bool SphereSphereTest(mlVector3D& point, mlVector3D& normal, float& depth, float
     time = 0.0f;
     return true;
   }
-  const float b = 2.0f * (v * d0);
-  const float c = d0 * d0 - R * R;
-  const float disc = b * b - 4.0f * a * c;
-  if (disc < 0.0f) return false;
-  const float aSafe = a > kStill ? a : kStill;
-  const float root = std::sqrt(disc);
-  const float t1 = (-b - root) / (2.0f * aSafe);
-  const float t2 = (-b + root) / (2.0f * aSafe);
-  if (!(t1 <= 1.0f)) return false;
+  float t1 = 0.0f, t2 = 0.0f;
+  if (!SweptContactTimes(d0, v, R, t1, t2) || !(t1 <= 1.0f)) return false;
   if (t1 < 0.0f) {
     if (t2 < 0.0f) return false;
     atEnd();
