@@ -188,7 +188,10 @@ void qorInternal_LowLevelFree(void* pointer) {
     }
   }
   // Only the C library can have given it; once the heap has started, such blocks are left alone.
-  if (g_qorMemoryPool == nullptr) std::free(pointer);
+  if (g_qorMemoryPool == nullptr)
+    std::free(pointer);
+  else
+    platform::ee::KeepForever(pointer);
 }
 
 void qorInternal_HandleOutOfMemoryError(int) {

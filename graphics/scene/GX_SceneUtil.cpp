@@ -136,7 +136,7 @@ qorString gxSceneUtil::GetSceneNodeDescription(const gxSceneNode* node) {
     description += node->GetName();
     description += "\")";
   }
-  description += qorInternal::FormatDebugString(" 0x%08x", platform::ee::BusAddress(node));
+  description += qorInternal::FormatDebugString(" 0x%08x", platform::ee::DebugAddress(node));
   return description;
 }
 

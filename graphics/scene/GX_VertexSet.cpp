@@ -230,8 +230,8 @@ void gxVertexSet::Serialise(pkSerialiser& s) {
 
 void gxVertexSet::Validate() {
   const int count = GetVertexCount();
-  gxValidationContext setContext("vertex set 0x%08x, vertex count=%d, attributes=%08x", platform::ee::BusAddress(this),
-                                 count, m_attributes);
+  gxValidationContext setContext("vertex set 0x%08x, vertex count=%d, attributes=%08x",
+                                 platform::ee::DebugAddress(this), count, m_attributes);
   Unlock();
   const gxVertexIteratorGroup group(*this, kAccessReadWrite);
   const gxVertexIterator<mlVector3D>& positions = group.position;

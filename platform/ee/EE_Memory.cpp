@@ -17,6 +17,7 @@
 #endif
 #ifdef EE_MEMORY_ASAN
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 #ifndef MAP_FIXED_NOREPLACE
@@ -43,6 +44,10 @@ LowBlock g_lowBlocks[kMaxLowBlocks];
 std::size_t g_lowBlockCount = 0;
 
 void* RecordLowBlock(void* block, std::size_t size) {
+#ifdef EE_MEMORY_ASAN
+  // Engine objects live here and hold the C library's blocks too: the leak checker must look inside.
+  __lsan_register_root_region(block, size);
+#endif
   const auto start = reinterpret_cast<std::uintptr_t>(block);
   if (g_lowBlockCount > 0 && g_lowBlocks[g_lowBlockCount - 1].end == start)
     g_lowBlocks[g_lowBlockCount - 1].end += size;
@@ -131,6 +136,18 @@ std::uint32_t BusAddress(const void* pointer) {
   auto value = reinterpret_cast<std::uintptr_t>(pointer);
   if (value > 0xFFFFFFFFu) Fail("ee: pointer %p does not fit in a 32-bit bus address", pointer);
   return static_cast<std::uint32_t>(value);
+}
+
+void KeepForever(const void* block) {
+#ifdef EE_MEMORY_ASAN
+  if (block != nullptr) __lsan_ignore_object(block);
+#else
+  (void)block;
+#endif
+}
+
+std::uint32_t DebugAddress(const void* pointer) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
 void* FromBus(std::uint32_t address) {

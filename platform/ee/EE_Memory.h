@@ -23,6 +23,14 @@ bool IsBusRange(std::uint32_t address, std::uint64_t bytes);
 // Bus address of a pointer; a pointer that does not fit in 32 bits is a platform failure.
 std::uint32_t BusAddress(const void* pointer);
 
+// Marks a C-library block the program lets go of without freeing (it lives as long as the process), so a
+// leak checker does not report it.
+void KeepForever(const void* block);
+
+// The address debug text shows for an object: its bus address where it has one, else the pointer's low 32
+// bits (an object a sanitizer's allocator placed above 4 GiB). Never a failure: text is only for reading.
+std::uint32_t DebugAddress(const void* pointer);
+
 // Pointer for a bus address (0 gives null).
 void* FromBus(std::uint32_t address);
 

@@ -352,10 +352,10 @@ TEST_F(MeshSurfaceTest, ValidationNamesTheSetAndReportsLongNormalsAndVerticesOut
                                  "squared=  4.000000"),
             std::string::npos)
       << reports.text[1];
-  // The set is named by its bus address.
+  // The set is named by its address.
   char label[80];
   std::snprintf(label, sizeof label, "vertex set 0x%08x, vertex count=2, attributes=00000005",
-                platform::ee::BusAddress(normals));
+                platform::ee::DebugAddress(normals));
   EXPECT_EQ(reports.labels[1], label);
   EXPECT_EQ(gxValidationContext::GetDepth(), 0);
   normals->Release();

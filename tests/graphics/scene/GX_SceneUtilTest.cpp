@@ -95,14 +95,14 @@ TEST_F(SceneTree, WorldSpaceIgnoresTheRootsOwnTransform) {
   EXPECT_TRUE(ts::VectorNear(toWorld.TransformPoint(mlVector3D(0, 0, 0)), mlVector3D(0, 7, 0), kFastTrig));
 }
 
-TEST_F(SceneTree, DescriptionsNameClassNameAndBusAddress) {
+TEST_F(SceneTree, DescriptionsNameClassNameAndAddress) {
   char address[16];
-  std::snprintf(address, sizeof address, " 0x%08x", platform::ee::BusAddress(a));
+  std::snprintf(address, sizeof address, " 0x%08x", platform::ee::DebugAddress(a));
   EXPECT_EQ(std::string(gxSceneUtil::GetSceneNodeDescription(a).c_str()), std::string("gxSceneNode") + address);
   a->SetName("Door");
   EXPECT_EQ(std::string(gxSceneUtil::GetSceneNodeDescription(a).c_str()),
             std::string("gxSceneNode(\"Door\")") + address);
-  // Nodes live in the engine's low memory, where every address has a bus address.
+  // A node anywhere in memory (the engine keeps them low, a sanitizer's allocator may not) is described.
   auto* camera = new gxCamera;
   EXPECT_EQ(
       std::string(gxSceneUtil::GetSceneNodeDescription(camera).c_str()).rfind("gxCamera(\"(unnamed camera)\") 0x", 0),

@@ -147,14 +147,24 @@ class DriverLink : public DriverData {
 
   auToneLibrary* LoadTestBank() {
     Begin();
-    auToneLibrary* bank = device->CreateToneLibrary(0);
+    bank = device->CreateToneLibrary(0);
     bank->Load(kTestBank);
     End();
     device->FlushState();
     return bank;
   }
 
+  void TearDown() override {
+    if (bank != nullptr) {
+      Begin();
+      device->DeleteToneLibrary(bank);
+      End();
+    }
+    DriverData::TearDown();
+  }
+
   auAudioDevice_PlayStation2* device = nullptr;
+  auToneLibrary* bank = nullptr;  // the test bank, once loaded
   std::uint64_t refreshes = 0;
 };
 
@@ -168,7 +178,7 @@ TEST_F(DriverLink, StartsTheDriverAndReadsItsVersion) {
 }
 
 TEST_F(DriverLink, ListsTheTonesOfTheSampleTestBankInOrder) {
-  auToneLibrary* bank = LoadTestBank();
+  LoadTestBank();
   EXPECT_TRUE(bank->IsAvailable());
   const auToneLibrary::NameList tones = bank->GetToneNames();
   std::vector<std::string> names;
@@ -197,6 +207,9 @@ TEST_F(DriverLink, AHandlePlayedThroughThePacketIsPlayingInTheStatusReadAfterIt)
     EXPECT_EQ(device->IsDevicePlaying(handle), playing);
     End();
   }
+  Begin();
+  gmSoundSystem3::DeleteVoice3D(voice);
+  End();
 }
 
 TEST_F(DriverLink, AVoiceEightUnitsToTheRightIsHeardOnTheRightAtHalfItsAmplitude) {

@@ -1,5 +1,6 @@
 #include "sound/library/ps2/AU_MusicStream_PlayStation2.h"
 
+#include "platform/ee/EE_Memory.h"
 #include "sound/library/AU_PerformanceManager.h"
 #include "sound/library/ps2/AU_AudioDevice_PlayStation2.h"
 #include "tests/sound/TS_FakeSoundRpc.h"
@@ -150,8 +151,10 @@ TEST_F(MusicStream, AFedStreamSendsBlocksThroughTheTransferSlots) {
   stream->OpenForStreamData(8192);
   EXPECT_EQ(LastArguments(31, 2), (std::vector<std::uint32_t>{h, 8192}));
   EXPECT_EQ(stream->GetIopBufferAddress(), 0x8000u);
-  std::vector<std::uint8_t> block(8192, 7);
-  stream->SendStreamData(block.data(), static_cast<int>(block.size()));
+  // Stream data leaves by SIF DMA, so it lies in the engine's low memory.
+  static auto* const block = static_cast<std::uint8_t*>(platform::ee::AllocateLow(8192));
+  std::memset(block, 7, 8192);
+  stream->SendStreamData(block, 8192);
   stream->FlushStreamData();
   const std::vector<tsSoundRecord> arrived = Sent(70);
   ASSERT_EQ(arrived.size(), 1u);
