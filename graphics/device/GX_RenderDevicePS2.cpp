@@ -3,6 +3,8 @@
 #include "files/PK_File.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
+#include "graphics/device/GX_DefaultTextureRegion.h"
+#include "graphics/device/GX_DepthBufferPS2.h"
 #include "graphics/device/GX_DisplayMode.h"
 #include "graphics/device/GX_FrameBufferPS2.h"
 #include "graphics/device/GX_PS2DisplayList.h"
@@ -10,7 +12,9 @@
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PacketMakerPath2Big.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TexturePS2.h"
+#include "graphics/device/GX_TextureRenderSurfacePS2.h"
 #include "graphics/device/GX_VideoMemoryLayoutHandler.h"
 #include "graphics/device/GX_VideoMemoryPartition.h"
 #include "platform/dma/DMA_Packet.h"
@@ -218,6 +222,8 @@ gxRenderDevicePS2::gxRenderDevicePS2()
       m_refreshHistory{},
       m_refreshHistoryIndex(0),
       m_systemPalettes(nullptr),
+      m_defaultTextureRegion(nullptr),
+      m_textureRegion(nullptr),
       m_displayFrameBuffer(nullptr) {
   s_device = this;
   gxTexturePS2::ms_notify = &g_textureNotify;
@@ -345,7 +351,65 @@ void gxRenderDevicePS2::Startup() {
 }
 
 gxVideoMemoryPartition* gxRenderDevicePS2::GetVideoPartition() const {
-  return g_videoMemoryUserPartition;
+  gxVideoMemoryPartition* partition = gxRenderDeviceBase::GetVideoPartition();
+  return partition ? partition : g_videoMemoryUserPartition;
+}
+
+gxRenderSurface* gxRenderDevicePS2::CreateRenderSurface(int width, int height, int bitsPerPixel,
+                                                        gxRenderSurfaceType type,
+                                                        gxVideoObjectAllocationContext* context) {
+  gxRenderSurface::SetAllocationContext(context);
+  gxRenderSurface* surface = nullptr;
+  switch (type) {
+    case gxRenderSurfaceType_Texture:
+      surface = new gxTextureRenderSurfacePS2(width, height, bitsPerPixel);
+      break;
+    case gxRenderSurfaceType_FrameBuffer:
+      surface = new gxFrameBufferPS2(width, height, bitsPerPixel);
+      break;
+    case gxRenderSurfaceType_DepthBuffer:
+      surface = new gxDepthBufferPS2(width, height, bitsPerPixel);
+      break;
+    default:
+      gxRenderSurface::SetAllocationContext(nullptr);
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "gxRenderDevicePS2::CreateRenderSurface: surface type %d is not supported\n", static_cast<int>(type)));
+      qorFatalErrorMinimal();
+  }
+  gxRenderSurface::SetAllocationContext(nullptr);
+  return surface;
+}
+
+void gxRenderDevicePS2::DeleteRenderSurface(gxRenderSurface* surface) {
+  if (GetRenderTarget() == surface) SetRenderTarget(nullptr);
+  delete surface;
+}
+
+gxTextureGroupRegion* gxRenderDevicePS2::CreateTextureGroupRegion(int size, gxVideoObjectAllocationContext* context) {
+  const gxVideoObjectAllocationContext standard{nullptr, gxVideoObjectPlacement_PlaceAfter, 0};
+  return new gxTextureGroupRegion(size, context ? *context : standard);
+}
+
+void gxRenderDevicePS2::DeleteTextureGroupRegion(gxTextureGroupRegion* region) {
+  if (m_textureRegion == region) m_textureRegion = nullptr;
+  delete region;
+}
+
+void gxRenderDevicePS2::SetTextureRegion(gxTextureRegion* region) {
+  m_textureRegion = region ? region : m_defaultTextureRegion;
+}
+
+gxTextureRegion* gxRenderDevicePS2::GetTextureRegion() const {
+  return m_textureRegion == m_defaultTextureRegion ? nullptr : m_textureRegion;
+}
+
+void gxRenderDevicePS2::FlushTextureMemory() {
+  SetTexture(0, nullptr);
+  SetTexture(1, nullptr);
+  if (m_defaultTextureRegion) m_defaultTextureRegion->Flush();
+  if (g_videoMemoryUserPartition && g_videoMemoryUserPartition->GetLayoutHandler()) {
+    g_videoMemoryUserPartition->GetLayoutHandler()->HandleAllocation(GetVideoPartition());
+  }
 }
 
 void gxRenderDevicePS2::CreateVideoMemory() {
@@ -373,6 +437,9 @@ void gxRenderDevicePS2::CreateHigh8PaletteArea() {
 }
 
 void gxRenderDevicePS2::DeleteVideoMemory() {
+  delete m_defaultTextureRegion;
+  m_defaultTextureRegion = nullptr;
+  m_textureRegion = nullptr;
   delete m_systemPalettes;
   m_systemPalettes = nullptr;
   delete g_videoMemoryRoot;
@@ -381,6 +448,10 @@ void gxRenderDevicePS2::DeleteVideoMemory() {
 
 void gxRenderDevicePS2::HandleVideoMemoryLayoutChange(gxVideoMemoryObject*) {
   if (g_videoMemoryUserPartition == nullptr || g_videoMemorySystemPartition == nullptr) return;
+  // The region is rebuilt over the new range, in the system partition; everything resident in it is evicted.
+  const bool current = m_textureRegion == m_defaultTextureRegion;
+  delete m_defaultTextureRegion;
+  m_defaultTextureRegion = nullptr;
   const gxVideoMemoryRange user = g_videoMemoryUserPartition->GetMemoryRangeUsed();
   const gxVideoMemoryRange system = g_videoMemorySystemPartition->GetMemoryRangeUsed();
   const int end = system.start > system.end || system.start == system.end
@@ -390,6 +461,12 @@ void gxRenderDevicePS2::HandleVideoMemoryLayoutChange(gxVideoMemoryObject*) {
   if (g_gxPS2_DefaultTextureRegionSizeOverride >= 0) start = user.end - g_gxPS2_DefaultTextureRegionSizeOverride;
   g_gxPS2_defaultTextureRegionStart = std::min(start, end);
   g_gxPS2_defaultTextureRegionEnd = end;
+  gxVideoMemoryPartition* previous = gxRenderDeviceBase::GetVideoPartition();
+  gxRenderDeviceBase::SetVideoPartition(g_videoMemorySystemPartition);
+  m_defaultTextureRegion =
+      new gxDefaultTextureRegion({g_gxPS2_defaultTextureRegionStart, g_gxPS2_defaultTextureRegionEnd});
+  gxRenderDeviceBase::SetVideoPartition(previous);
+  if (current) m_textureRegion = m_defaultTextureRegion;
 }
 
 void gxRenderDevicePS2::RunEmptyFrames(int count) {

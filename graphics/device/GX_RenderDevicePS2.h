@@ -41,6 +41,7 @@ int gxPS2_ConvertScreenYToNative(float y);
 // Zeroes GS memory from block `firstBlock` up to (not including) `endBlock`, 256-byte blocks.
 void gxPS2Internal_ClearVideoMemory(int firstBlock, int endBlock);
 
+class gxDefaultTextureRegion;
 class gxFrameBufferPS2;
 class gxVideoMemoryObject;
 class gxVideoMemoryPartition;
@@ -98,6 +99,18 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   static void SetupScreenToDeviceCoordinateOffsets();
   static void InitialiseGraphicsHardware(int signal);
   gxVideoMemoryPartition* GetVideoPartition() const override;
+  gxRenderSurface* CreateRenderSurface(int width, int height, int bitsPerPixel, gxRenderSurfaceType type,
+                                       gxVideoObjectAllocationContext* context) override;
+  void DeleteRenderSurface(gxRenderSurface* surface) override;
+  // Null context: after the last object of the current partition.
+  gxTextureGroupRegion* CreateTextureGroupRegion(int size, gxVideoObjectAllocationContext* context) override;
+  void DeleteTextureGroupRegion(gxTextureGroupRegion* region) override;
+  // Null selects the default region; GetTextureRegion gives null while the default one is current.
+  void SetTextureRegion(gxTextureRegion* region) override;
+  gxTextureRegion* GetTextureRegion() const override;
+  // Both texture stages unbound, the default region evicted and the layout handler told.
+  void FlushTextureMemory() override;
+  gxDefaultTextureRegion* DefaultTextureRegion() const { return m_defaultTextureRegion; }
   // Any allocation or resize in the user partition: the default texture region takes the space between
   // the user partition's used range (less the size override) and the system partition's.
   void HandleVideoMemoryLayoutChange(gxVideoMemoryObject* object);
@@ -132,5 +145,7 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   int m_refreshHistory[20];
   int m_refreshHistoryIndex;
   gxVideoMemoryObject* m_systemPalettes;
+  gxDefaultTextureRegion* m_defaultTextureRegion;
+  gxTextureRegion* m_textureRegion;
   gxFrameBufferPS2* m_displayFrameBuffer;
 };
