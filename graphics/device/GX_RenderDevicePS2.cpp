@@ -10,14 +10,12 @@
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2Interrupts.h"
-#include "graphics/device/GX_PacketMakerPath2Big.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_TextureRenderSurfacePS2.h"
 #include "graphics/device/GX_VideoMemoryLayoutHandler.h"
 #include "graphics/device/GX_VideoMemoryPartition.h"
-#include "platform/dma/DMA_Packet.h"
 #include "platform/ee/EE_Registers.h"
 #include "platform/gs/GS_Graph.h"
 
@@ -71,7 +69,6 @@ constexpr std::uint32_t kDeviceVifFlushA = 0x13000000;
 constexpr std::uint32_t kVifDirect = 0x50000000;
 constexpr std::uint32_t kVifMark = 0x07000000;
 constexpr std::uint32_t kDeviceNoMark = 0xFFFF;
-constexpr unsigned int kPrimSprite = 6;
 
 // The stand-in display target until render surfaces exist: a 32-bit buffer at GS block 0.
 constexpr std::uint64_t kPsmct32 = 0;
@@ -659,31 +656,12 @@ void gxRenderDevicePS2::ClearViewport(unsigned int flags, unsigned int colour, f
   SetGSRegister(kGS_FRAME_1, (frame & 0xFFFFFFFFull) | (std::uint64_t{~mask} << 32));
   const std::uint64_t test = g_ps2GSRegisterArray[kGS_TEST_1];
   SetGSRegister(kGS_TEST_1, test & ~1ull);
+  SetTexture(0, nullptr);
+  SetTexture(1, nullptr);
   RenderRect(a, b);
   SetGSRegister(kGS_FBA_1, 0);
   SetGSRegister(kGS_TEST_1, test);
   SetGSRegister(kGS_FRAME_1, frame);
-}
-
-void gxRenderDevicePS2::RenderRect(const gxScreenVertex& a, const gxScreenVertex& b) {
-  // DMA tag, PRIM tag and value, vertex tag and two vertices of RGBAQ and XYZ2.
-  constexpr int kQuadwords = 6;
-  std::uint32_t* at = gxPS2Internal_ReserveQuadwords(kQuadwords);
-  sceVif1Packet packet;
-  sceVif1PkInit(&packet, at, kQuadwords);
-  gxPacketMakerPath2Big maker(&packet, kPrimSprite, false);
-  maker.StartPrimitive();
-  for (const gxScreenVertex* v : {&a, &b}) {
-    const std::uint32_t c = v->colour;
-    const std::uint64_t alpha = ((c >> 24) + 1) / 2;
-    const std::uint64_t rgbaq = ((c >> 16) & 0xFF) | (((c >> 8) & 0xFF) << 8) | ((c & 0xFF) << 16) | (alpha << 24) |
-                                (std::uint64_t{0x3F800000} << 32);
-    const auto x = static_cast<std::uint64_t>(gxPS2_ConvertScreenXToNative(v->x)) & 0xFFFF;
-    const auto y = static_cast<std::uint64_t>(gxPS2_ConvertScreenYToNative(v->y)) & 0xFFFF;
-    maker.AddGsData(rgbaq);
-    maker.AddGsData(x | (y << 16));
-  }
-  maker.EndPacketCnt();
 }
 
 void* gxRenderDevicePS2::AllocDMAMemWords(int words, int alignType) {

@@ -77,7 +77,10 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void Flush(unsigned int flags) override;
   // Bit 0 clears the colour, bit 1 the depth (to 0).
   void ClearViewport(unsigned int flags, unsigned int colour, float depth, int stencil) override;
+  // 2-D drawing straight to the GS as GIF packets: a sprite, or a strip of 32-pixel columns when wide.
   void RenderRect(const gxScreenVertex& a, const gxScreenVertex& b) override;
+  // Type 10 (a 2-D triangle strip in screen pixels); other types draw nothing yet.
+  void RenderPrimitive(gxRenderPrimitiveType type, const gxPrimitiveVertex* vertices, int count) override;
   void SetViewport(const gxDeviceViewport& viewport) override;
   void GetViewport(gxDeviceViewport& out) const override;
   void SetRenderState(gxRenderState state, int value) override;
