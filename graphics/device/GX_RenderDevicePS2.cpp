@@ -10,7 +10,10 @@
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2Interrupts.h"
+#include "graphics/device/GX_PS2RenderStates.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_RenderStateManager.h"
+#include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_TextureRenderSurfacePS2.h"
@@ -212,10 +215,10 @@ void gxPS2Internal_ClearVideoMemory(int firstBlock, int endBlock) {
 gxRenderDevicePS2::gxRenderDevicePS2()
     : m_stages{},
       m_currentDeferred(&m_deferredDMA[0]),
+      m_currentDeferredStateBlocks(&m_deferredStateBlocks[0]),
+      m_paletteStage(-1),
       m_displayModeInfo{},
       m_viewport{},
-      m_backgroundColour(0xFF000000),
-      m_writeMask(0xFFFFFFFF),
       m_refreshHistory{},
       m_refreshHistoryIndex(0),
       m_systemPalettes(nullptr),
@@ -224,12 +227,15 @@ gxRenderDevicePS2::gxRenderDevicePS2()
       m_displayFrameBuffer(nullptr) {
   s_device = this;
   gxTexturePS2::ms_notify = &g_textureNotify;
+  gxPS2Internal_ResetRenderStateStorage();
   SetDisplayMode(gxPS2DisplayMode_Default);
 }
 
 gxRenderDevicePS2::~gxRenderDevicePS2() {
   if (IsRunning()) Shutdown();
   FreeAllDeferred();
+  DeleteStateBlockMemoryInList(m_deferredStateBlocks[0]);
+  DeleteStateBlockMemoryInList(m_deferredStateBlocks[1]);
   if (s_device == this) {
     s_device = nullptr;
     gxTexturePS2::ms_notify = nullptr;
@@ -330,8 +336,8 @@ void gxRenderDevicePS2::Startup() {
   m_displayFrameBuffer = new gxFrameBufferPS2(width, height, 32);
   SetDisplayTarget(m_displayFrameBuffer);
   InitialiseInterruptCallbacks();
-  m_backgroundColour = 0xFF000000;
   m_currentDeferred = &m_deferredDMA[0];
+  m_currentDeferredStateBlocks = &m_deferredStateBlocks[0];
   gxPS2_SetGSPacketWriter(AppendGSPacket);
   for (Stage& stage : m_stages) stage = Stage{};
   m_stages[0].frameIndex = g_newFrameCount;
@@ -341,7 +347,7 @@ void gxRenderDevicePS2::Startup() {
   m_viewport.height = height;
   m_viewport.maxDepth = 1.0f;
   RunEmptyFrames(g_ps2StartupSequenceFrameCount);
-  m_backgroundColour = 0xFF000000;
+  SetStartupRenderStates();
   CreateHigh8PaletteArea();
   ConnectDevice();
   g_waitForEvenVsync = g_gxPS2_easyDualFieldEnabled;
@@ -474,7 +480,7 @@ void gxRenderDevicePS2::RunEmptyFrames(int count) {
 }
 
 void gxRenderDevicePS2::Shutdown() {
-  m_backgroundColour = 0xFF000000;
+  SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(0xFF000000));
   RunEmptyFrames(2);
   const bool clear = g_hackDisableClear;
   g_hackDisableClear = true;
@@ -488,6 +494,8 @@ void gxRenderDevicePS2::Shutdown() {
   m_displayFrameBuffer = nullptr;
   DeleteVideoMemory();
   FreeAllDeferred();
+  DeleteStateBlockMemoryInList(m_deferredStateBlocks[0]);
+  DeleteStateBlockMemoryInList(m_deferredStateBlocks[1]);
   RemoveInterruptCallbacks();
   gxPS2Internal_WaitForGPU();
   gxPS2_SetGSPacketWriter(nullptr);
@@ -570,7 +578,9 @@ void gxRenderDevicePS2::BeginFrame() {
   m_refreshHistory[m_refreshHistoryIndex] = refresh;
   // Memory freed while the list of this parity was built may be read no longer.
   m_currentDeferred = &m_deferredDMA[FrameCount & 1];
+  m_currentDeferredStateBlocks = &m_deferredStateBlocks[FrameCount & 1];
   FreeDeferred(*m_currentDeferred);
+  DeleteStateBlockMemoryInList(*m_currentDeferredStateBlocks);
   m_stages[1].frameIndex = m_stages[0].frameIndex;
   m_stages[1].environment = *m_displayFrameBuffer->GetHardwareDisplayEnvironment();
   m_stages[1].set = true;
@@ -582,8 +592,9 @@ void gxRenderDevicePS2::BeginFrame() {
   m_stages[2].displayMode = g_displayMode;
   SetAlphaEnv();
   SetRenderEnvironment();
-  m_writeMask = 0xFFFFFFFF;
-  if (g_newFrameCount >= g_ps2StartupSequenceFrameCount) ClearViewport(3, m_backgroundColour, 1.0f, 0);
+  InitialiseRenderStateArray();
+  SetDefaultRenderStates();
+  if (g_newFrameCount >= g_ps2StartupSequenceFrameCount) ClearViewport(3, g_ps2ScreenBackgroundColor, 1.0f, 0);
   if (g_testFrameDropDuration > 0.0f && g_testFrameDropPeriod > 0 &&
       g_newFrameCount % g_testFrameDropPeriod < g_testFrameDropCount) {
     gxPS2Internal_BusyWait(static_cast<std::uint32_t>(kDropCyclesPerUnit * g_testFrameDropDuration));
@@ -597,6 +608,7 @@ void gxRenderDevicePS2::BeginFrame() {
 }
 
 void gxRenderDevicePS2::EndFrame() {
+  CarryOverRenderStates();
   m_stages[2] = m_stages[1];
   m_stages[0].frameIndex = g_newFrameCount;
   m_stages[1].frameIndex = 0;
@@ -607,6 +619,8 @@ void gxRenderDevicePS2::EndFrame() {
 void gxRenderDevicePS2::Flush(unsigned int flags) {
   if (flags & 4) {
     FreeAllDeferred();
+    DeleteStateBlockMemoryInList(m_deferredStateBlocks[0]);
+    DeleteStateBlockMemoryInList(m_deferredStateBlocks[1]);
     return;
   }
   const bool clear = g_hackDisableClear;
@@ -630,38 +644,35 @@ void gxRenderDevicePS2::GetViewport(gxDeviceViewport& out) const {
   out = m_viewport;
 }
 
-void gxRenderDevicePS2::SetRenderState(gxRenderState state, int value) {
-  if (state == gxRenderState_BackgroundColor) m_backgroundColour = static_cast<std::uint32_t>(value);
-  if (state == gxRenderState_FrameBufferWriteMask) m_writeMask = static_cast<std::uint32_t>(value);
-}
-
-int gxRenderDevicePS2::GetRenderState(gxRenderState state) const {
-  if (state == gxRenderState_BackgroundColor) return static_cast<int>(m_backgroundColour);
-  if (state == gxRenderState_FrameBufferWriteMask) return static_cast<int>(m_writeMask);
-  return 0;
-}
-
 void gxRenderDevicePS2::ClearViewport(unsigned int flags, unsigned int colour, float, int) {
   if (g_hackDisableClear) return;
+  const int writeMask = GetRenderState(gxRenderState_FrameBufferWriteMask);
   const gxScreenVertex a{static_cast<float>(m_viewport.x), static_cast<float>(m_viewport.y), colour, 0.0f, 0.0f};
   const gxScreenVertex b{static_cast<float>(m_viewport.x + m_viewport.width),
                          static_cast<float>(m_viewport.y + m_viewport.height), colour, 0.0f, 0.0f};
-  // 32-bit target: FBA off. The write mask: all channels, only alpha for a colour of alpha 0, none when the
-  // colour is not cleared.
-  SetGSRegister(kGS_FBA_1, 0);
-  std::uint32_t mask = m_writeMask;
+  SetRenderState(gxRenderState_TextureStage, 0);
+  // A 16-bit target keeps alpha in one bit: FBA sets it for colours at least half opaque.
+  const gxRenderSurface* target = GetRenderTarget();
+  SetGSRegister(kGS_FBA_1, target != nullptr && target->GetBitsPerPixel() == 16 && (colour >> 24) >= 0x80 ? 1 : 0);
+  // All channels, only alpha for a colour of alpha 0, none when the colour is not cleared.
+  std::uint32_t mask = static_cast<std::uint32_t>(writeMask);
   if ((colour >> 24) == 0) mask &= 0xFF000000;
   if (!(flags & 1)) mask = 0;
-  const std::uint64_t frame = g_ps2GSRegisterArray[kGS_FRAME_1];
-  SetGSRegister(kGS_FRAME_1, (frame & 0xFFFFFFFFull) | (std::uint64_t{~mask} << 32));
-  const std::uint64_t test = g_ps2GSRegisterArray[kGS_TEST_1];
-  SetGSRegister(kGS_TEST_1, test & ~1ull);
+  SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Opaque);
+  SetRenderState(gxRenderState_FrameBufferWriteMask, static_cast<int>(mask));
   SetTexture(0, nullptr);
   SetTexture(1, nullptr);
+  SetRenderOption(gxRenderOption_DepthTestEnable, false);
+  SetRenderOption(gxRenderOption_DepthWriteEnable, (flags & 2) != 0);
+  const std::uint64_t test = g_ps2TestAlphaPart[0] | g_ps2TestDepthPart[0];
+  SetGSRegister(kGS_TEST_1, test & ~1ull);
   RenderRect(a, b);
   SetGSRegister(kGS_FBA_1, 0);
   SetGSRegister(kGS_TEST_1, test);
-  SetGSRegister(kGS_FRAME_1, frame);
+  SetRenderOption(gxRenderOption_DepthTestEnable, true);
+  SetRenderState(gxRenderState_FrameBufferWriteMask, writeMask);
+  SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Alpha);
+  SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Opaque);
 }
 
 void* gxRenderDevicePS2::AllocDMAMemWords(int words, int alignType) {

@@ -43,6 +43,16 @@ void gxPS2Internal_ClearVideoMemory(int firstBlock, int endBlock);
 
 class gxDefaultTextureRegion;
 class gxFrameBufferPS2;
+class gxGeometrySet;
+
+// State blocks are made while either is set (a texture group's compilation sets the first around it).
+extern bool g_ps2StateBlocksEnabled;
+// Forces every state block to carry its material colour.
+extern bool g_glintorInternal_forceMaterialEnabled;
+// The flags word of a geometry set (bit 2: colour from the material, bit 3: vertex colours), from the
+// library that makes the device's geometry sets; none registered reads 0.
+using gxPS2_GeometrySetFlagsReader = unsigned int (*)(const gxGeometrySet* geometrySet);
+void gxPS2Internal_SetGeometrySetFlagsReader(gxPS2_GeometrySetFlagsReader reader);
 class gxVideoMemoryObject;
 class gxVideoMemoryPartition;
 struct gxVideoMemoryRange;
@@ -85,6 +95,27 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void GetViewport(gxDeviceViewport& out) const override;
   void SetRenderState(gxRenderState state, int value) override;
   int GetRenderState(gxRenderState state) const override;
+  void SetRenderStateClipStatus(int clipStatus) override;
+  void SetRenderOption(gxRenderOption option, bool value) override;
+  bool GetRenderOption(gxRenderOption option) const override;
+  void SetRenderValue(gxRenderValue value, float number) override;
+  float GetRenderValue(gxRenderValue value) const override;
+  // Null unless state blocks are enabled (g_ps2StateBlocksEnabled or the simple mode).
+  void* CreateStateBlock() override;
+  void* CloneStateBlock(void* stateBlock) override;
+  // While running: freed when the list of this parity comes back; else at once.
+  void DeleteStateBlock(void* stateBlock) override;
+  void GetStateBlock(void* stateBlock) override;
+  void SetStateBlock(void* stateBlock) override;
+  int OptimiseStateBlock(void* previous, void* next) override;
+  void ApplyGeometrySetToStateBlock(void* stateBlock, gxGeometrySet* geometrySet) override;
+  // The less frequent states, after SetRenderState stored the value.
+  void SetRenderStateUncommon(gxRenderState state, int value);
+  // Start of every frame: the non-persistent states to 0xDEADBEEF (the old values kept as previous), the
+  // alpha references to their defaults.
+  void InitialiseRenderStateArray();
+  void InitialiseRenderStateMultistageInfo();
+  void DeleteStateBlockMemoryInList(std::vector<void*>& list);
   void SetDisplayMode(int mode) override;
   int GetDisplayModeCount() const override;
   gxDisplayModeInfo GetDisplayModeInfo(int mode) const override;
@@ -137,14 +168,19 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void CreateVideoMemory();
   void CreateHigh8PaletteArea();
   void DeleteVideoMemory();
+  void WriteTestRegister(int stage);
+  void SetDefaultRenderStates();
+  void SetStartupRenderStates();
+  void CarryOverRenderStates();
 
   Stage m_stages[kStageCount];
   std::vector<void*> m_deferredDMA[2];
   std::vector<void*>* m_currentDeferred;
+  std::vector<void*> m_deferredStateBlocks[2];
+  std::vector<void*>* m_currentDeferredStateBlocks;
+  int m_paletteStage;
   gxDisplayModeInfo m_displayModeInfo;
   gxDeviceViewport m_viewport;
-  std::uint32_t m_backgroundColour;
-  std::uint32_t m_writeMask;
   int m_refreshHistory[20];
   int m_refreshHistoryIndex;
   gxVideoMemoryObject* m_systemPalettes;

@@ -293,6 +293,10 @@ void gxRenderSurfaceUtility::BlendSurfaceRect(gxRenderSurface* src, gxRenderSurf
     qorFatalErrorMinimal();
   }
   auto* texture = static_cast<gxTexturePS2*>(src->GetTexture());
+  if (texture == nullptr) {
+    qorPlatformOutputDebugString("gxRenderSurfaceUtility::BlendSurfaceRect: the source has no texture view\n");
+    return;
+  }
   const std::uint64_t srcFormat = SourceFormat(src, texture);
   std::uint64_t tex0 = texture->GetTEX0RegisterValue(0);
   if (IsDepth(src)) tex0 = (tex0 & ~Field(0x3F, 20, 6)) | Field(srcFormat, 20, 6);
@@ -527,6 +531,11 @@ gxTexturePS2* gxRenderSurfaceUtility::CreateHi8Texture(gxRenderSurface* surface,
 
 void gxCopyGreenToAlpha_PS2(gxRenderSurface* src, gxRenderSurface* dst, const gxDeviceRect& rect) {
   gxRenderDeviceBase& device = Device("gxCopyGreenToAlpha_PS2");
+  auto* texture = static_cast<gxTexturePS2*>(src->GetTexture());
+  if (texture == nullptr) {
+    qorPlatformOutputDebugString("gxCopyGreenToAlpha_PS2: the source has no texture view over GS memory\n");
+    return;
+  }
   gxRenderSurface* previousTarget = device.GetRenderTarget();
   const bool began = !dst->IsRendering();
   if (began) dst->BeginFrame();
@@ -551,7 +560,6 @@ void gxCopyGreenToAlpha_PS2(gxRenderSurface* src, gxRenderSurface* dst, const gx
     device.SetRenderState(s.state, 0);
   }
 
-  auto* texture = static_cast<gxTexturePS2*>(src->GetTexture());
   gxTextureNative_Playstation2_ImageData* level = texture->ImageData(texture->GetConverterData().paletteCount);
   gxGSMemSlot* slot = level->GetGSMemSlot();
   const std::uint16_t ownBlock = slot ? slot->blockAddress : 0;

@@ -6,7 +6,9 @@
 
 #include <vector>
 
-// A block of shader context data that shaders upload: shared, not owned by the shaders that list it.
+// A block of shader context data that shaders upload: shared, not owned by the shaders that list it. Its
+// change bit (0 until a shader group that uses it is loaded) goes into the shader manager's change word
+// whenever whoever owns the data changes it.
 class gxShaderContextSourceBase : public gxSharedObject {
  public:
   explicit gxShaderContextSourceBase(void* data = nullptr) : m_data(data) {}
@@ -14,9 +16,14 @@ class gxShaderContextSourceBase : public gxSharedObject {
 
   void* GetDataPointer() const { return m_data; }
   void SetDataPointer(void* data) { m_data = data; }
+  unsigned int GetChangeBit() const { return m_changeBit; }
+  void SetChangeBit(unsigned int bit) { m_changeBit = bit; }
+  // g_shaderSourceChanges |= the change bit.
+  void MarkChanged() const;
 
  private:
   void* m_data;
+  unsigned int m_changeBit = 0;
 };
 
 // The typed source over one context record.

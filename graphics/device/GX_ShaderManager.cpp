@@ -5,6 +5,8 @@
 
 class gxShader;
 
+unsigned int g_shaderSourceChanges = 0;
+
 namespace {
 
 std::map<std::string, gxShader*>* s_registry = nullptr;

@@ -59,8 +59,6 @@ void ForEachGroupLevel(const gxTextureGroup& group, Visit visit) {
 
 }  // namespace
 
-// MERGE: the render states define this.
-bool g_ps2StateBlocksEnabled = false;
 gxTextureGroup* g_gxTextureGroupBeingCompiled = nullptr;
 bool g_gxTextureGroupCompileSetsRenderTarget = true;
 

@@ -43,6 +43,22 @@ std::vector<Write> PacketWrites(const std::uint32_t* at) {
   return writes;
 }
 
+// The writes of the first A+D packet after `at` that draws (writes PRIM): the blend packet among the
+// register writes of render states around it.
+std::vector<Write> BlendPacket(const std::uint32_t* at) {
+  for (; at < currentVU1Task; at += 4 * ((at[0] & 0xFFFF) + 1)) {
+    std::uint64_t regs = 0;
+    std::memcpy(&regs, at + 6, 8);
+    if (regs != 0xE) continue;
+    const std::vector<Write> writes = PacketWrites(at);
+    for (const Write& w : writes) {
+      if (w.reg == 0x00) return writes;
+    }
+  }
+  ADD_FAILURE() << "no blend packet";
+  return {};
+}
+
 std::vector<Write> Named(const std::vector<Write>& writes, std::uint64_t reg) {
   std::vector<Write> named;
   for (const Write& w : writes) {
@@ -141,7 +157,7 @@ TEST_F(SurfaceUtility, BlendPacketCutsColumnsAndScalesTheWeight) {
   for (const Case c : {Case{1.0f, 0x80}, Case{0.5f, 0x3F}, Case{0.0f, 0}}) {
     const std::uint32_t* at = currentVU1Task;
     gxRenderSurfaceUtility::BlendSurfaceRect(src, dst, src->GetDeviceRect(), dst->GetDeviceRect(), kAlpha, c.weight);
-    const std::vector<Write> writes = PacketWrites(at);
+    const std::vector<Write> writes = BlendPacket(at);
     ASSERT_EQ(Named(writes, 0x01).size(), 1u);
     EXPECT_EQ((Named(writes, 0x01)[0].value >> 24) & 0xFF, c.alpha) << "weight " << c.weight;
     EXPECT_EQ(Named(writes, 0x05).size(), 42u);
@@ -152,7 +168,7 @@ TEST_F(SurfaceUtility, BlendPacketCutsColumnsAndScalesTheWeight) {
   const std::uint32_t* at = currentVU1Task;
   gxRenderSurfaceUtility::CopySurface(src, dst);
   g_gxHackEnableBlendSurfaceRectVerticalStripOptimisation = true;
-  EXPECT_EQ(Named(PacketWrites(at), 0x05).size(), 4u);
+  EXPECT_EQ(Named(BlendPacket(at), 0x05).size(), 4u);
 }
 
 TEST_F(SurfaceUtility, BlendModesTakeTheirAlphaAndBlendingBit) {
@@ -170,7 +186,7 @@ TEST_F(SurfaceUtility, BlendModesTakeTheirAlphaAndBlendingBit) {
     const std::uint32_t* at = currentVU1Task;
     gxRenderSurfaceUtility::BlendSurfaceRect(src, dst, src->GetDeviceRect(), dst->GetDeviceRect(),
                                              static_cast<gxPixelBlendMode>(c.mode), 1.0f);
-    const std::vector<Write> writes = PacketWrites(at);
+    const std::vector<Write> writes = BlendPacket(at);
     EXPECT_EQ(Named(writes, 0x42).front().value, c.alpha) << "mode " << c.mode;
     EXPECT_EQ(Named(writes, 0x00).front().value, c.abe ? 0x54u : 0x14u) << "mode " << c.mode;
     // No depth buffer: depth writes masked and the test always passes.
@@ -203,9 +219,7 @@ TEST_F(SurfaceUtility, ResampleShiftsScalesAndFilters) {
     const std::uint32_t* at = currentVU1Task;
     gxRenderSurfaceUtility::ResampleSurfaceRect(src, dst, c.filterX, c.filterY, c.scaleX, c.scaleY, rect,
                                                 mlVector2D(0.0f, 0.0f));
-    // CLAMP_1 and the blend packet: find the packet after the register write.
-    const std::uint32_t* packet = at + 3 * 4;
-    const std::vector<Write> writes = PacketWrites(packet);
+    const std::vector<Write> writes = BlendPacket(at);
     const std::vector<Write> st = Named(writes, 0x02);
     const std::vector<Write> xyz = Named(writes, 0x05);
     ASSERT_FALSE(st.empty());
@@ -234,7 +248,7 @@ TEST_F(SurfaceUtility, ConvolveIsOneWeightedShiftedResampleOntoItself) {
   const float kernel[] = {0.5f, 0.0f, 0.5f};
   const std::uint32_t* at = currentVU1Task;
   gxRenderSurfaceUtility::ConvolveSurface(surface, surface, 1, 3, kernel, surface->GetDeviceRect());
-  const std::vector<Write> writes = PacketWrites(at + 3 * 4);
+  const std::vector<Write> writes = BlendPacket(at);
   EXPECT_EQ((Named(writes, 0x01).front().value >> 24) & 0xFF, 0x3Fu);  // weight 0.5
   EXPECT_EQ(Named(writes, 0x42).front().value, 0x44u);                 // Alpha
   const std::vector<Write> st = Named(writes, 0x02);

@@ -17,8 +17,6 @@
 #include <memory>
 #include <vector>
 
-extern bool g_ps2StateBlocksEnabled;
-
 namespace {
 
 constexpr int C0 = 1000;
