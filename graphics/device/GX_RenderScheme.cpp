@@ -16,9 +16,6 @@ gxRenderDeviceBase* Device() {
 
 }  // namespace
 
-gxVisibilityTest* g_preDownsampleVisibilityTest = nullptr;
-bool g_preDownsampleVisibilityTestDo = false;
-
 gxRenderScheme::gxRenderScheme()
     : m_rendering(false),
       m_partition(nullptr),

@@ -15,16 +15,6 @@ enum gxFrameBufferStatus : int {
   gxFrameBufferStatus_Back = 1,   // the buffer being rendered
 };
 
-// A test the game runs on the finished, not yet downsampled frame (the sun's screen-space visibility).
-class gxVisibilityTest {
- public:
-  virtual ~gxVisibilityTest() = default;
-  virtual void ApplyVisibilityTest() = 0;
-};
-extern gxVisibilityTest* g_preDownsampleVisibilityTest;
-// Set by the game's view rendering every frame; whoever runs the test clears it.
-extern bool g_preDownsampleVisibilityTestDo;
-
 class gxRenderScheme {
  public:
   // The partition inside the device's current one, both named "RenderScheme #n".

@@ -9,6 +9,7 @@
 #include "graphics/device/GX_TexturePS2.h"
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
+#include "tests/support/TS_RegisterPackets.h"
 #include "tests/support/TS_RenderDeviceState.h"
 
 #include <gtest/gtest.h>
@@ -23,48 +24,19 @@ namespace {
 constexpr gxPixelBlendMode kOpaque = static_cast<gxPixelBlendMode>(0);
 constexpr gxPixelBlendMode kAlpha = static_cast<gxPixelBlendMode>(2);
 
-struct Write {
-  std::uint64_t reg;
-  std::uint64_t value;
-};
+using Write = tsRegisterWrite;
 
-// The A+D writes of the packet that starts at `at`: DMA tag, VIF codes, GIF tag, then register writes.
-std::vector<Write> PacketWrites(const std::uint32_t* at) {
-  std::uint64_t gif = 0;
-  std::memcpy(&gif, at + 4, 8);
-  const auto count = static_cast<int>(gif & 0x7FFF);
-  std::vector<Write> writes;
-  for (int i = 0; i < count; ++i) {
-    Write w{};
-    std::memcpy(&w.value, at + 8 + 4 * i, 8);
-    std::memcpy(&w.reg, at + 10 + 4 * i, 8);
-    writes.push_back(w);
-  }
-  return writes;
-}
-
-// The writes of the first A+D packet after `at` that draws (writes PRIM): the blend packet among the
-// register writes of render states around it.
 std::vector<Write> BlendPacket(const std::uint32_t* at) {
-  for (; at < currentVU1Task; at += 4 * ((at[0] & 0xFFFF) + 1)) {
-    std::uint64_t regs = 0;
-    std::memcpy(&regs, at + 6, 8);
-    if (regs != 0xE) continue;
-    const std::vector<Write> writes = PacketWrites(at);
-    for (const Write& w : writes) {
-      if (w.reg == 0x00) return writes;
-    }
+  const auto packets = tsDrawingPackets(at);
+  if (packets.empty()) {
+    ADD_FAILURE() << "no blend packet";
+    return {};
   }
-  ADD_FAILURE() << "no blend packet";
-  return {};
+  return packets.front();
 }
 
 std::vector<Write> Named(const std::vector<Write>& writes, std::uint64_t reg) {
-  std::vector<Write> named;
-  for (const Write& w : writes) {
-    if (w.reg == reg) named.push_back(w);
-  }
-  return named;
+  return tsNamedWrites(writes, reg);
 }
 
 float FloatOf(std::uint32_t bits) {
@@ -288,13 +260,43 @@ TEST_F(SurfaceUtility, GreenToAlphaCopiesGreenIntoAlphaInsideTheRectangleOnly) {
   }
 }
 
-TEST_F(SurfaceUtility, WarpsTakeAtMostTwentyStepsPerAxis) {
-  struct Identity : gxRenderSurfaceTransform {
-    void Transform(float x, float y, float& outX, float& outY, unsigned int&) override {
-      outX = x;
-      outY = y;
+struct Identity : gxRenderSurfaceTransform {
+  void Transform(float x, float y, float& outX, float& outY, unsigned int&) override {
+    outX = x;
+    outY = y;
+  }
+};
+
+TEST_F(SurfaceUtility, AnIdentityWarpReproducesTheSourceRectangleInTheDestinationRectangle) {
+  gxRenderSurface* src = Surface(64, 64);
+  gxRenderSurface* dst = Surface(64, 64);
+  Fill(src, Pattern);
+  Fill(dst, Other);
+  Identity identity;
+  Draw([&] {
+    dst->BeginFrame();
+    // The device binds textures by their TEX0 later in the frame's life; here the test binds the source.
+    SetGSRegister(0x06, static_cast<gxTexturePS2*>(src->GetTexture())->GetTEX0RegisterValue(1));
+    SetGSRegister(0x14, 0);  // TEX1: nearest
+    gxRenderSurfaceUtility::TransformSurfaceInverseRect(src, dst, identity, 4, 3, kOpaque, gxDeviceRect(16, 8, 48, 40),
+                                                        gxDeviceRect(0, 16, 32, 48));
+    dst->EndFrame();
+  });
+  int wrong = 0;
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const bool inside = x < 32 && y >= 16 && y < 48;
+      const std::uint32_t expected = inside ? Pattern(x + 16, y - 8) : Other(x, y);
+      if ((Pixel(dst, x, y) & 0xFFFFFF) != (expected & 0xFFFFFF) && wrong++ < 4) {
+        ADD_FAILURE() << "(" << x << ", " << y << "): " << std::hex << Pixel(dst, x, y) << " not " << expected;
+      }
     }
-  } identity;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(SurfaceUtility, WarpsTakeAtMostTwentyStepsPerAxis) {
+  Identity identity;
   gxRenderSurface* src = Surface(64, 64);
   gxRenderSurface* dst = Surface(64, 64);
   EXPECT_EXIT(gxRenderSurfaceUtility::TransformSurface(src, dst, identity, 21, 4, kOpaque),

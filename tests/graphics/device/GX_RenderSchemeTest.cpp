@@ -1,0 +1,212 @@
+#include "graphics/device/GX_RenderScheme.h"
+
+#include "graphics/device/GX_DefaultRenderScheme.h"
+#include "graphics/device/GX_DepthBuffer.h"
+#include "graphics/device/GX_FrameBuffer.h"
+#include "graphics/device/GX_PS2DualTransform.h"
+#include "graphics/device/GX_SupersamplingRenderScheme.h"
+#include "graphics/device/GX_TextureRenderSurface.h"
+#include "graphics/device/GX_VideoMemoryPartition.h"
+#include "graphics/device/GX_VisibilityTest.h"
+#include "tests/support/TS_RegisterPackets.h"
+#include "tests/support/TS_RenderDeviceState.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class RenderSchemes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tsResetRenderDeviceState();
+    device = std::make_unique<gxRenderDevicePS2>();
+    device->Startup();
+    g_displayFieldType = 0;
+  }
+  void TearDown() override {
+    device.reset();
+    tsResetPlatform();
+  }
+  // One device frame around the scheme's, with the list written in between kept for inspection.
+  const std::uint32_t* Frame(gxRenderScheme& scheme, bool early = false) {
+    device->BeginFrame();
+    scheme.BeginFrame();
+    const std::uint32_t* from = currentVU1Task;
+    if (early) scheme.DownsampleToFrontBuffer();
+    scheme.EndFrame();
+    return from;
+  }
+  // Vertex alphas of the drawing packets from `at` on.
+  static std::vector<std::uint64_t> BlendAlphas(const std::uint32_t* at) {
+    std::vector<std::uint64_t> alphas;
+    for (const auto& packet : tsDrawingPackets(at)) {
+      alphas.push_back((tsNamedWrites(packet, 0x01).front().value >> 24) & 0xFF);
+    }
+    return alphas;
+  }
+
+  std::unique_ptr<gxRenderDevicePS2> device;
+};
+
+TEST_F(RenderSchemes, DefaultSchemeAlternatesItsBuffersAndSharesItsDepthBuffer) {
+  gxDefaultRenderScheme none(320, 224, 16, 0);
+  EXPECT_EQ(none.GetDepthBuffer(), nullptr);
+  EXPECT_EQ(none.GetName(), "DefaultScheme");
+  EXPECT_EQ(none.GetVideoPartition()->GetName(), "DefaultScheme");
+
+  gxDefaultRenderScheme scheme(320, 224, 16, 24);
+  ASSERT_NE(scheme.GetDepthBuffer(), nullptr);
+  gxFrameBuffer* back = scheme.GetFrameBuffer(gxFrameBufferStatus_Back);
+  gxFrameBuffer* front = scheme.GetFrameBuffer(gxFrameBufferStatus_Front);
+  EXPECT_EQ(back->GetName(), "FrameBuffer1");
+  EXPECT_EQ(front->GetName(), "FrameBuffer0");
+  EXPECT_EQ(back->GetDepthBuffer(), scheme.GetDepthBuffer());
+  EXPECT_EQ(front->GetDepthBuffer(), scheme.GetDepthBuffer());
+  EXPECT_EQ(scheme.GetFrameBuffer(static_cast<gxFrameBufferStatus>(2)), nullptr);
+  // The partition shrank to the three surfaces.
+  const gxVideoMemoryRange used = scheme.GetVideoPartition()->GetMemoryRangeUsed();
+  EXPECT_EQ(scheme.GetVideoPartition()->GetMemoryRange().start, used.start);
+  EXPECT_EQ(scheme.GetVideoPartition()->GetMemoryRange().end, used.end);
+
+  Frame(scheme);
+  EXPECT_EQ(scheme.GetFrameBuffer(gxFrameBufferStatus_Back), front);
+  EXPECT_EQ(device->GetDisplayTarget(), front);
+  EXPECT_EQ(front->GetDepthBuffer(), scheme.GetDepthBuffer());  // reattached after the filters
+  EXPECT_FALSE(scheme.IsRendering());
+  EXPECT_EQ(scheme.GetFrameCount(), 1);
+  Frame(scheme);
+  EXPECT_EQ(scheme.GetFrameBuffer(gxFrameBufferStatus_Back), back);
+}
+
+TEST_F(RenderSchemes, DefaultSchemeJittersOddFieldsAndFiltersTheOtherField) {
+  gxDefaultRenderScheme scheme(320, 224, 32, 0);
+  struct Case {
+    int jitter;
+    int field;
+    float x, y;
+    std::size_t convolutions;
+  };
+  const Case cases[] = {
+      {0, 1, 0.0f, 0.0f, 0},
+      {1, 1, 0.25f, 0.25f, 0},
+      {2, 1, 0.0f, 0.25f, 0},
+      {2, 0, 0.0f, 0.0f, 1},  // the even field's frame gets the interlace filter
+  };
+  for (const Case& c : cases) {
+    device->BeginFrame();
+    device->SetRenderState(gxRenderState_AntialiasJitterType, c.jitter);
+    g_displayFieldType = c.field;
+    scheme.BeginFrame();
+    EXPECT_FLOAT_EQ(device->GetRenderValue(gxRenderValue_ScreenSpaceOffsetX), c.x) << c.jitter << c.field;
+    EXPECT_FLOAT_EQ(device->GetRenderValue(gxRenderValue_ScreenSpaceOffsetY), c.y) << c.jitter << c.field;
+    const std::uint32_t* from = currentVU1Task;
+    scheme.EndFrame();
+    EXPECT_EQ(tsDrawingPackets(from).size(), c.convolutions) << c.jitter << c.field;
+    device->EndFrame();
+  }
+  EXPECT_EQ(g_ps2GSRegisterArray[0x22], 0u);  // SCANMSK back to all lines
+}
+
+TEST_F(RenderSchemes, SupersamplingSchemeLaysOutItsBuffersOverEachOther) {
+  {
+    gxSupersamplingRenderScheme scheme(320, 112, 32, 32, 32, 1.0f, 2.0f);
+    EXPECT_EQ(scheme.GetName(), "SupersamplingScheme\n200%");
+    gxFrameBuffer* back = scheme.GetFrameBuffer(gxFrameBufferStatus_Back);
+    EXPECT_EQ(back->GetWidth(), 320);
+    EXPECT_EQ(back->GetHeight(), 224);
+    EXPECT_EQ(g_gxBetwixtFieldHeight, 112);
+    EXPECT_EQ(g_gxBetwixtFieldOffset, 112);
+    gxFrameBuffer* front0 = scheme.GetFrameBufferForArrangement(gxFrameBufferStatus_Front, 0);
+    gxFrameBuffer* front1 = scheme.GetFrameBufferForArrangement(gxFrameBufferStatus_Front, 1);
+    EXPECT_EQ(front0->GetName(), "FrontBuffer0");
+    EXPECT_EQ(front1->GetName(), "FrontBuffer1");
+    EXPECT_EQ(front0->GetHeight(), 112);
+    // HiResDepthBuffer1 over FrontBuffer0, BlurBuffer1 inside the back buffer.
+    gxDepthBuffer* depth1 = scheme.GetDepthBufferForArrangement(0);
+    EXPECT_EQ(depth1->GetName(), "HiResDepthBuffer1");
+    EXPECT_EQ(depth1->GetMemoryRange().start, front0->GetMemoryRange().start);
+    ASSERT_NE(g_blurBuffer1, nullptr);
+    EXPECT_EQ(g_blurBuffer1->GetMemoryRange().start, back->GetMemoryRange().start);
+    EXPECT_EQ(g_blurBuffer1->GetWidth(), 128);
+    EXPECT_EQ(g_blurBuffer2->GetName(), "BlurBuffer2");
+    EXPECT_EQ(scheme.GetDepthBuffer(), depth1);
+    // Each arrangement renders with the other depth buffer and shows the other front buffer.
+    Frame(scheme);
+    device->EndFrame();
+    EXPECT_EQ(device->GetDisplayTarget(), front0);
+    EXPECT_EQ(scheme.GetCurrentBufferArrangementIndex(), 1);
+    device->BeginFrame();
+    scheme.BeginFrame();
+    EXPECT_EQ(scheme.GetDepthBuffer(), scheme.GetDepthBufferForArrangement(1));
+    EXPECT_EQ(scheme.GetFrameBuffer(gxFrameBufferStatus_Front), front1);
+    EXPECT_TRUE(g_gxBetwixtIsEnabled);
+    scheme.EndFrame();
+    device->EndFrame();
+  }
+  // The blur buffers went with the scheme's memory.
+  EXPECT_EQ(g_blurBuffer1, nullptr);
+  EXPECT_EQ(g_blurBuffer2, nullptr);
+}
+
+TEST_F(RenderSchemes, SupersamplingMotionBlurHalvesAndClampsItsWeight) {
+  gxSupersamplingRenderScheme scheme(128, 64, 32, 32, 32, 1.0f, 1.0f);
+  struct Case {
+    float weight;
+    std::vector<std::uint64_t> alphas;  // the two blends, then the downsample's copy
+  };
+  const Case cases[] = {{0.0f, {0x80}}, {3.0f, {0x80, 0x80, 0x80}}, {0.5f, {0x1F, 0x1F, 0x80}}};
+  for (const Case& c : cases) {
+    device->BeginFrame();
+    device->SetRenderValue(gxRenderValue_MotionBlurWeight, c.weight);
+    scheme.BeginFrame();
+    const std::uint32_t* from = currentVU1Task;
+    scheme.EndFrame();
+    EXPECT_EQ(BlendAlphas(from), c.alphas) << c.weight;
+    device->EndFrame();
+  }
+}
+
+TEST_F(RenderSchemes, AnEarlyDownsampleRunsTheVisibilityTestAndIsNotRepeated) {
+  struct Test : gxVisibilityTest {
+    void ApplyVisibilityTest() override { ++runs; }
+    int runs = 0;
+  } test;
+  g_preDownsampleVisibilityTest = &test;
+  g_preDownsampleVisibilityTestDo = true;
+  gxSupersamplingRenderScheme scheme(128, 64, 32, 32, 32, 1.0f, 1.0f);
+  device->BeginFrame();
+  scheme.BeginFrame();
+  scheme.DownsampleToFrontBuffer();
+  EXPECT_TRUE(scheme.IsDownsampled());
+  EXPECT_EQ(test.runs, 1);
+  EXPECT_FALSE(g_preDownsampleVisibilityTestDo);
+  const std::uint32_t* from = currentVU1Task;
+  scheme.EndFrame();
+  EXPECT_TRUE(tsDrawingPackets(from).empty());
+  device->EndFrame();
+  // Without the early call, EndFrame downsamples (once).
+  const std::uint32_t* plain = Frame(scheme);
+  EXPECT_EQ(tsDrawingPackets(plain).size(), 1u);
+  EXPECT_EQ(test.runs, 1);
+  device->EndFrame();
+  g_preDownsampleVisibilityTest = nullptr;
+}
+
+TEST_F(RenderSchemes, DualFieldDownsampleFillsEvenAndOddLinesFromTheTwoHalves) {
+  gxSupersamplingRenderScheme scheme(128, 64, 32, 32, 32, 1.0f, 2.0f);
+  scheme.SetSupersamplingMode(gxSupersamplingRenderScheme::SupersamplingMode_DualField);
+  device->BeginFrame();
+  scheme.BeginFrame();
+  EXPECT_FLOAT_EQ(scheme.GetFrameBuffer(gxFrameBufferStatus_Back)->GetPixelScale().y, 1.0f);
+  const std::uint32_t* from = currentVU1Task;
+  scheme.EndFrame();
+  // The top field blurred onto itself, then the two copies.
+  const auto packets = tsDrawingPackets(from);
+  ASSERT_EQ(packets.size(), 3u);
+  device->EndFrame();
+  EXPECT_EQ(g_ps2GSRegisterArray[0x22], 0u);
+}
+
+}  // namespace
