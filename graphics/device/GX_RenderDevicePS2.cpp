@@ -3,6 +3,7 @@
 #include "files/PK_File.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
+#include "graphics/device/GX_DefaultRenderScheme.h"
 #include "graphics/device/GX_DefaultTextureRegion.h"
 #include "graphics/device/GX_DepthBufferPS2.h"
 #include "graphics/device/GX_DisplayMode.h"
@@ -14,6 +15,7 @@
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderStateManager.h"
 #include "graphics/device/GX_RenderSurface.h"
+#include "graphics/device/GX_SupersamplingRenderScheme.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_TextureRenderSurfacePS2.h"
@@ -157,6 +159,8 @@ void UploadZeroBlock(int block) {
 }  // namespace
 
 int g_newFrameCount = 0;
+bool g_invalidatePipelines = true;
+float g_gxPS2_dualFieldAntialiasSampleRatioY = 2.0f;
 gxVideoMemoryPartition* g_videoMemoryRoot = nullptr;
 gxVideoMemoryPartition* g_videoMemoryUserPartition = nullptr;
 gxVideoMemoryPartition* g_videoMemorySystemPartition = nullptr;
@@ -224,7 +228,8 @@ gxRenderDevicePS2::gxRenderDevicePS2()
       m_systemPalettes(nullptr),
       m_defaultTextureRegion(nullptr),
       m_textureRegion(nullptr),
-      m_displayFrameBuffer(nullptr) {
+      m_renderScheme(nullptr),
+      m_defaultRenderScheme(nullptr) {
   s_device = this;
   gxTexturePS2::ms_notify = &g_textureNotify;
   gxPS2Internal_ResetRenderStateStorage();
@@ -321,6 +326,8 @@ void gxRenderDevicePS2::Startup() {
     if (g_clearVideoMemoryFirstTimeOnly) g_clearVideoMemoryOnStartup = false;
   }
   g_newFrameCount = 0;
+  if (g_gxPS2_easyDualFieldEnabled)
+    SetRenderValue(gxRenderValue_AntialiasSampleRatioY, g_gxPS2_dualFieldAntialiasSampleRatioY);
   gxPS2Internal_InitialiseDMABuffers();
   InitialiseTimingGlobals();
   SetDisplayMode(DetectPal() ? g_defaultPALDisplayMode : g_displayMode);
@@ -332,9 +339,8 @@ void gxRenderDevicePS2::Startup() {
   InitialiseGraphicsHardware(signal);
   SetupScreenToDeviceCoordinateOffsets();
   CreateVideoMemory();
-  // Until render schemes exist the display shows one frame buffer of the mode's size.
-  m_displayFrameBuffer = new gxFrameBufferPS2(width, height, 32);
-  SetDisplayTarget(m_displayFrameBuffer);
+  m_renderScheme = m_defaultRenderScheme = nullptr;
+  SetDisplayTarget(nullptr);
   InitialiseInterruptCallbacks();
   m_currentDeferred = &m_deferredDMA[0];
   m_currentDeferredStateBlocks = &m_deferredStateBlocks[0];
@@ -349,8 +355,64 @@ void gxRenderDevicePS2::Startup() {
   RunEmptyFrames(g_ps2StartupSequenceFrameCount);
   SetStartupRenderStates();
   CreateHigh8PaletteArea();
+  InitialiseDisplay(width, height);
   ConnectDevice();
+  if (auto* supersampling = dynamic_cast<gxSupersamplingRenderScheme*>(m_renderScheme)) {
+    supersampling->SetSupersamplingMode(g_gxPS2_easyDualFieldEnabled
+                                            ? gxSupersamplingRenderScheme::SupersamplingMode_DualField
+                                            : gxSupersamplingRenderScheme::SupersamplingMode_Plain);
+  }
   g_waitForEvenVsync = g_gxPS2_easyDualFieldEnabled;
+}
+
+void gxRenderDevicePS2::InitialiseDisplay(int width, int height) {
+  auto colourBits = [this](gxRenderState state) {
+    switch (GetRenderState(state)) {
+      case 0:
+      case 1:
+      case 3:
+        return 16;
+      case 2:
+        return 24;
+      case 4:
+      case 5:
+        return 32;
+      default:
+        return 16;
+    }
+  };
+  const int front = colourBits(gxRenderState_FrontBufferFormat);
+  const int back = colourBits(gxRenderState_BackBufferFormat);
+  const int depthFormat = GetRenderState(gxRenderState_DepthBufferFormat);
+  const int depth = depthFormat == 2 ? 32 : depthFormat == 0 ? 16 : 24;
+  const float ratioX = GetRenderValue(gxRenderValue_AntialiasSampleRatioX);
+  const float ratioY = GetRenderValue(gxRenderValue_AntialiasSampleRatioY);
+  if (ratioX > 1.0f || ratioY > 1.0f || g_gxPS2_easyDualFieldEnabled) {
+    m_defaultRenderScheme = new gxSupersamplingRenderScheme(width, height, back, front, depth, ratioX, ratioY);
+  } else {
+    m_defaultRenderScheme = new gxDefaultRenderScheme(width, height, front, depth);
+  }
+  SetRenderScheme(m_defaultRenderScheme);
+  g_frameOfLastDisplayModeChange = 0;
+  if (gxFrameBuffer* target = m_defaultRenderScheme->GetFrameBuffer(gxFrameBufferStatus_Back)) {
+    SetViewport(target->GetDeviceViewport());
+  }
+  if (g_gxPS2_simpleStateBlockModeEnabled && m_defaultTextureRegion) {
+    m_defaultTextureRegion->SetAttribute(TextureRegionFatalOnOverflow, true);
+  }
+}
+
+void gxRenderDevicePS2::SetRenderScheme(gxRenderScheme* scheme) {
+  if (scheme == nullptr) scheme = m_defaultRenderScheme;
+  if (g_invalidatePipelines) {
+    for (int stage = 2; stage <= 4; ++stage) m_stages[stage].set = false;
+  }
+  m_renderScheme = scheme;
+  if (scheme) SetDisplayMode(scheme->GetDisplayMode());
+}
+
+gxRenderScheme* gxRenderDevicePS2::GetRenderScheme() const {
+  return m_renderScheme;
 }
 
 gxVideoMemoryPartition* gxRenderDevicePS2::GetVideoPartition() const {
@@ -385,6 +447,7 @@ gxRenderSurface* gxRenderDevicePS2::CreateRenderSurface(int width, int height, i
 
 void gxRenderDevicePS2::DeleteRenderSurface(gxRenderSurface* surface) {
   if (GetRenderTarget() == surface) SetRenderTarget(nullptr);
+  if (GetDisplayTarget() == surface) SetDisplayTarget(nullptr);
   delete surface;
 }
 
@@ -490,8 +553,9 @@ void gxRenderDevicePS2::Shutdown() {
   gxPS2Internal_WaitForGPU();
   DisconnectDevice();
   SetDisplayTarget(nullptr);
-  delete m_displayFrameBuffer;
-  m_displayFrameBuffer = nullptr;
+  m_renderScheme = nullptr;
+  delete m_defaultRenderScheme;
+  m_defaultRenderScheme = nullptr;
   DeleteVideoMemory();
   FreeAllDeferred();
   DeleteStateBlockMemoryInList(m_deferredStateBlocks[0]);
@@ -582,8 +646,10 @@ void gxRenderDevicePS2::BeginFrame() {
   FreeDeferred(*m_currentDeferred);
   DeleteStateBlockMemoryInList(*m_currentDeferredStateBlocks);
   m_stages[1].frameIndex = m_stages[0].frameIndex;
-  m_stages[1].environment = *m_displayFrameBuffer->GetHardwareDisplayEnvironment();
-  m_stages[1].set = true;
+  // The frame drawn last goes to the display: the display target the scheme left.
+  auto* shown = dynamic_cast<gxFrameBufferPS2*>(GetDisplayTarget());
+  if (shown) m_stages[1].environment = *shown->GetHardwareDisplayEnvironment();
+  m_stages[1].set = shown != nullptr;
   m_stages[1].change = true;
   m_stages[1].displayMode = g_displayMode;
   BeginDisplayListDmaTransfer(g_newFrameCount >= 2);
@@ -594,6 +660,7 @@ void gxRenderDevicePS2::BeginFrame() {
   SetRenderEnvironment();
   InitialiseRenderStateArray();
   SetDefaultRenderStates();
+  if (m_renderScheme) m_renderScheme->BeginFrame();
   if (g_newFrameCount >= g_ps2StartupSequenceFrameCount) ClearViewport(3, g_ps2ScreenBackgroundColor, 1.0f, 0);
   if (g_testFrameDropDuration > 0.0f && g_testFrameDropPeriod > 0 &&
       g_newFrameCount % g_testFrameDropPeriod < g_testFrameDropCount) {
@@ -608,6 +675,7 @@ void gxRenderDevicePS2::BeginFrame() {
 }
 
 void gxRenderDevicePS2::EndFrame() {
+  if (m_renderScheme) m_renderScheme->EndFrame();
   CarryOverRenderStates();
   m_stages[2] = m_stages[1];
   m_stages[0].frameIndex = g_newFrameCount;

@@ -9,6 +9,10 @@
 #include <vector>
 
 extern int g_newFrameCount;
+// Setting a render scheme stops the frames in flight from changing the display.
+extern bool g_invalidatePipelines;
+// Render value 18 at start-up while dual-field rendering is on.
+extern float g_gxPS2_dualFieldAntialiasSampleRatioY;
 extern int g_displayMode;
 extern int g_defaultPALDisplayMode;
 extern int g_forceDisplayMode;  // -1: none
@@ -144,6 +148,12 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   gxTextureRegion* GetTextureRegion() const override;
   // Both texture stages unbound, the default region evicted and the layout handler told.
   void FlushTextureMemory() override;
+  // Null selects the device's own scheme; the display mode follows the scheme's.
+  void SetRenderScheme(gxRenderScheme* scheme) override;
+  gxRenderScheme* GetRenderScheme() const override;
+  // The device's own scheme for the display size: supersampling when a sample ratio exceeds 1 or dual-field
+  // rendering is on, else the default scheme; bit depths from the buffer-format render states.
+  void InitialiseDisplay(int width, int height);
   gxDefaultTextureRegion* DefaultTextureRegion() const { return m_defaultTextureRegion; }
   // Any allocation or resize in the user partition: the default texture region takes the space between
   // the user partition's used range (less the size override) and the system partition's.
@@ -186,5 +196,6 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   gxVideoMemoryObject* m_systemPalettes;
   gxDefaultTextureRegion* m_defaultTextureRegion;
   gxTextureRegion* m_textureRegion;
-  gxFrameBufferPS2* m_displayFrameBuffer;
+  gxRenderScheme* m_renderScheme;
+  gxRenderScheme* m_defaultRenderScheme;
 };

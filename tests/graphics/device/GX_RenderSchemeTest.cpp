@@ -21,21 +21,23 @@ class RenderSchemes : public ::testing::Test {
  protected:
   void SetUp() override {
     tsResetRenderDeviceState();
+    // The device's own scheme without dual field: room in GS memory for the test's surfaces.
+    g_gxPS2_easyDualFieldEnabled = false;
     device = std::make_unique<gxRenderDevicePS2>();
     device->Startup();
     g_displayFieldType = 0;
   }
   void TearDown() override {
+    g_gxPS2_easyDualFieldEnabled = true;
     device.reset();
     tsResetPlatform();
   }
-  // One device frame around the scheme's, with the list written in between kept for inspection.
-  const std::uint32_t* Frame(gxRenderScheme& scheme, bool early = false) {
+  // One device frame through the scheme; the list it wrote after the frame began is kept for inspection.
+  const std::uint32_t* Frame(gxRenderScheme& scheme) {
+    device->SetRenderScheme(&scheme);
     device->BeginFrame();
-    scheme.BeginFrame();
     const std::uint32_t* from = currentVU1Task;
-    if (early) scheme.DownsampleToFrontBuffer();
-    scheme.EndFrame();
+    device->EndFrame();
     return from;
   }
   // Vertex alphas of the drawing packets from `at` on.
@@ -82,29 +84,22 @@ TEST_F(RenderSchemes, DefaultSchemeAlternatesItsBuffersAndSharesItsDepthBuffer) 
 
 TEST_F(RenderSchemes, DefaultSchemeJittersOddFieldsAndFiltersTheOtherField) {
   gxDefaultRenderScheme scheme(320, 224, 32, 0);
-  struct Case {
-    int jitter;
-    int field;
-    float x, y;
-    std::size_t convolutions;
-  };
-  const Case cases[] = {
-      {0, 1, 0.0f, 0.0f, 0},
-      {1, 1, 0.25f, 0.25f, 0},
-      {2, 1, 0.0f, 0.25f, 0},
-      {2, 0, 0.0f, 0.0f, 1},  // the even field's frame gets the interlace filter
-  };
-  for (const Case& c : cases) {
-    device->BeginFrame();
-    device->SetRenderState(gxRenderState_AntialiasJitterType, c.jitter);
-    g_displayFieldType = c.field;
-    scheme.BeginFrame();
-    EXPECT_FLOAT_EQ(device->GetRenderValue(gxRenderValue_ScreenSpaceOffsetX), c.x) << c.jitter << c.field;
-    EXPECT_FLOAT_EQ(device->GetRenderValue(gxRenderValue_ScreenSpaceOffsetY), c.y) << c.jitter << c.field;
-    const std::uint32_t* from = currentVU1Task;
-    scheme.EndFrame();
-    EXPECT_EQ(tsDrawingPackets(from).size(), c.convolutions) << c.jitter << c.field;
-    device->EndFrame();
+  device->SetRenderScheme(&scheme);
+  // The field type comes from the display refreshes: frames of both kinds come round.
+  for (int jitter : {0, 1, 2}) {
+    device->SetRenderState(gxRenderState_AntialiasJitterType, jitter);
+    for (int frame = 0; frame < 3; ++frame) {
+      device->BeginFrame();
+      const bool odd = scheme.GetDisplayFieldType() == 1;
+      const float y = jitter != 0 && odd ? 0.25f : 0.0f;
+      const float x = jitter == 1 ? y : 0.0f;
+      EXPECT_FLOAT_EQ(device->GetRenderValue(gxRenderValue_ScreenSpaceOffsetX), x) << jitter << odd;
+      EXPECT_FLOAT_EQ(device->GetRenderValue(gxRenderValue_ScreenSpaceOffsetY), y) << jitter << odd;
+      const std::uint32_t* from = currentVU1Task;
+      device->EndFrame();
+      // The interlace filter: one convolution for frames of the even field.
+      EXPECT_EQ(tsDrawingPackets(from).size(), jitter != 0 && !odd ? 1u : 0u) << jitter << odd;
+    }
   }
   EXPECT_EQ(g_ps2GSRegisterArray[0x22], 0u);  // SCANMSK back to all lines
 }
@@ -134,15 +129,12 @@ TEST_F(RenderSchemes, SupersamplingSchemeLaysOutItsBuffersOverEachOther) {
     EXPECT_EQ(scheme.GetDepthBuffer(), depth1);
     // Each arrangement renders with the other depth buffer and shows the other front buffer.
     Frame(scheme);
-    device->EndFrame();
     EXPECT_EQ(device->GetDisplayTarget(), front0);
     EXPECT_EQ(scheme.GetCurrentBufferArrangementIndex(), 1);
     device->BeginFrame();
-    scheme.BeginFrame();
     EXPECT_EQ(scheme.GetDepthBuffer(), scheme.GetDepthBufferForArrangement(1));
     EXPECT_EQ(scheme.GetFrameBuffer(gxFrameBufferStatus_Front), front1);
     EXPECT_TRUE(g_gxBetwixtIsEnabled);
-    scheme.EndFrame();
     device->EndFrame();
   }
   // The blur buffers went with the scheme's memory.
@@ -158,14 +150,10 @@ TEST_F(RenderSchemes, SupersamplingMotionBlurHalvesAndClampsItsWeight) {
   };
   const Case cases[] = {{0.0f, {0x80}}, {3.0f, {0x80, 0x80, 0x80}}, {0.5f, {0x1F, 0x1F, 0x80}}};
   for (const Case& c : cases) {
-    device->BeginFrame();
     device->SetRenderValue(gxRenderValue_MotionBlurWeight, c.weight);
-    scheme.BeginFrame();
-    const std::uint32_t* from = currentVU1Task;
-    scheme.EndFrame();
-    EXPECT_EQ(BlendAlphas(from), c.alphas) << c.weight;
-    device->EndFrame();
+    EXPECT_EQ(BlendAlphas(Frame(scheme)), c.alphas) << c.weight;
   }
+  device->SetRenderValue(gxRenderValue_MotionBlurWeight, 0.0f);
 }
 
 TEST_F(RenderSchemes, AnEarlyDownsampleRunsTheVisibilityTestAndIsNotRepeated) {
@@ -176,36 +164,31 @@ TEST_F(RenderSchemes, AnEarlyDownsampleRunsTheVisibilityTestAndIsNotRepeated) {
   g_preDownsampleVisibilityTest = &test;
   g_preDownsampleVisibilityTestDo = true;
   gxSupersamplingRenderScheme scheme(128, 64, 32, 32, 32, 1.0f, 1.0f);
+  device->SetRenderScheme(&scheme);
   device->BeginFrame();
-  scheme.BeginFrame();
   scheme.DownsampleToFrontBuffer();
   EXPECT_TRUE(scheme.IsDownsampled());
   EXPECT_EQ(test.runs, 1);
   EXPECT_FALSE(g_preDownsampleVisibilityTestDo);
   const std::uint32_t* from = currentVU1Task;
-  scheme.EndFrame();
+  device->EndFrame();
   EXPECT_TRUE(tsDrawingPackets(from).empty());
-  device->EndFrame();
   // Without the early call, EndFrame downsamples (once).
-  const std::uint32_t* plain = Frame(scheme);
-  EXPECT_EQ(tsDrawingPackets(plain).size(), 1u);
+  EXPECT_EQ(tsDrawingPackets(Frame(scheme)).size(), 1u);
   EXPECT_EQ(test.runs, 1);
-  device->EndFrame();
   g_preDownsampleVisibilityTest = nullptr;
 }
 
 TEST_F(RenderSchemes, DualFieldDownsampleFillsEvenAndOddLinesFromTheTwoHalves) {
   gxSupersamplingRenderScheme scheme(128, 64, 32, 32, 32, 1.0f, 2.0f);
   scheme.SetSupersamplingMode(gxSupersamplingRenderScheme::SupersamplingMode_DualField);
+  device->SetRenderScheme(&scheme);
   device->BeginFrame();
-  scheme.BeginFrame();
   EXPECT_FLOAT_EQ(scheme.GetFrameBuffer(gxFrameBufferStatus_Back)->GetPixelScale().y, 1.0f);
   const std::uint32_t* from = currentVU1Task;
-  scheme.EndFrame();
-  // The top field blurred onto itself, then the two copies.
-  const auto packets = tsDrawingPackets(from);
-  ASSERT_EQ(packets.size(), 3u);
   device->EndFrame();
+  // The top field blurred onto itself, then the two copies.
+  EXPECT_EQ(tsDrawingPackets(from).size(), 3u);
   EXPECT_EQ(g_ps2GSRegisterArray[0x22], 0u);
 }
 

@@ -59,12 +59,15 @@ class SurfaceUtility : public ::testing::Test {
  protected:
   void SetUp() override {
     tsResetRenderDeviceState();
+    // The device's own scheme without dual field: room in GS memory for the test's surfaces.
+    g_gxPS2_easyDualFieldEnabled = false;
     g_hackDisableClear = true;
     gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);  // primitives' own PRIM
     device = std::make_unique<StateDevice>();
     device->Startup();
   }
   void TearDown() override {
+    g_gxPS2_easyDualFieldEnabled = true;
     for (gxRenderSurface* s : surfaces) device->DeleteRenderSurface(s);
     device.reset();
     g_hackDisableClear = false;
@@ -108,14 +111,20 @@ TEST_F(SurfaceUtility, CopyReproducesTheSourceAndRestoresEveryRegisterItTouched)
   gxRenderSurface* src = Surface(64, 64);
   gxRenderSurface* dst = Surface(64, 64);
   Fill(src, Pattern);
-  Draw([&] { gxRenderSurfaceUtility::CopySurface(src, dst); });
+  device->BeginFrame();
+  gxRenderSurfaceUtility::CopySurface(src, dst);
+  device->EndFrame();
+  // The shadow as the list leaves it; the next frame start runs the list.
+  std::vector<std::uint64_t> shadow(g_ps2GSRegisterArray, g_ps2GSRegisterArray + gxPS2_GSRegisterCount);
+  device->BeginFrame();
+  device->EndFrame();
   int wrong = 0;
   for (int y = 0; y < 64; ++y) {
     for (int x = 0; x < 64; ++x) wrong += Pixel(dst, x, y) != Pattern(x, y);
   }
   EXPECT_EQ(wrong, 0);
   for (std::uint32_t reg : {0x06u, 0x3Bu, 0x42u, 0x4Cu, 0x18u, 0x40u, 0x4Eu, 0x47u, 0x44u, 0x45u}) {
-    EXPECT_EQ(platform::gs::ReadRegister(reg), g_ps2GSRegisterArray[reg]) << "register 0x" << std::hex << reg;
+    EXPECT_EQ(platform::gs::ReadRegister(reg), shadow[reg]) << "register 0x" << std::hex << reg;
   }
 }
 

@@ -21,11 +21,14 @@ class RoundRobinRegion : public ::testing::Test {
  protected:
   void SetUp() override {
     tsResetRenderDeviceState();
+    // The device's own scheme without dual field: room in GS memory for the test's surfaces.
+    g_gxPS2_easyDualFieldEnabled = false;
     device = std::make_unique<gxRenderDevicePS2>();
     device->Startup();
     lowMemory.Install();
   }
   void TearDown() override {
+    g_gxPS2_easyDualFieldEnabled = true;
     textures.clear();
     device.reset();
     tsResetPlatform();

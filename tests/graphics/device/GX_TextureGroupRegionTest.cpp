@@ -212,6 +212,8 @@ class TextureGroupOnDevice : public ::testing::Test {
  protected:
   void SetUp() override {
     tsResetRenderDeviceState();
+    // The device's own scheme without dual field: room in GS memory for the test's surfaces.
+    g_gxPS2_easyDualFieldEnabled = false;
     device = std::make_unique<gxRenderDevicePS2>();
     device->Startup();
     gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(11), true);
@@ -220,6 +222,7 @@ class TextureGroupOnDevice : public ::testing::Test {
     lowMemory->Install();
   }
   void TearDown() override {
+    g_gxPS2_easyDualFieldEnabled = true;
     device.reset();
     tsResetPlatform();
   }
