@@ -8,8 +8,8 @@
 #include "graphics/device/GX_TextureRenderSurface.h"
 #include "graphics/device/GX_VideoMemoryPartition.h"
 #include "graphics/device/GX_VisibilityTest.h"
+#include "tests/support/TS_DeviceTest.h"
 #include "tests/support/TS_RegisterPackets.h"
-#include "tests/support/TS_RenderDeviceState.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +17,8 @@
 
 namespace {
 
-class RenderSchemes : public ::testing::Test {
+class RenderSchemes : public tsDeviceTest<> {
  protected:
-  void SetUp() override {
-    tsResetRenderDeviceState();
-    // The device's own scheme without dual field: room in GS memory for the test's surfaces.
-    g_gxPS2_easyDualFieldEnabled = false;
-    device = std::make_unique<gxRenderDevicePS2>();
-    device->Startup();
-    g_displayFieldType = 0;
-  }
-  void TearDown() override {
-    g_gxPS2_easyDualFieldEnabled = true;
-    device.reset();
-    tsResetPlatform();
-  }
   // One device frame through the scheme; the list it wrote after the frame began is kept for inspection.
   const std::uint32_t* Frame(gxRenderScheme& scheme) {
     device->SetRenderScheme(&scheme);
@@ -48,8 +35,6 @@ class RenderSchemes : public ::testing::Test {
     }
     return alphas;
   }
-
-  std::unique_ptr<gxRenderDevicePS2> device;
 };
 
 TEST_F(RenderSchemes, DefaultSchemeAlternatesItsBuffersAndSharesItsDepthBuffer) {

@@ -8,8 +8,8 @@
 #include "graphics/device/GX_SupersamplingRenderScheme.h"
 #include "graphics/device/GX_TrapezoidalToRectangular.h"
 #include "platform/gs/GS_Testing.h"
+#include "tests/support/TS_DeviceTest.h"
 #include "tests/support/TS_RegisterPackets.h"
-#include "tests/support/TS_RenderDeviceState.h"
 
 #include <gtest/gtest.h>
 
@@ -99,16 +99,11 @@ class RectDevice : public gxRenderDevicePS2 {
   std::vector<Rect> rects;
 };
 
-class LightShaft : public ::testing::Test {
+class LightShaft : public tsDeviceTest<RectDevice> {
  protected:
   void SetUp() override {
-    tsResetRenderDeviceState();
-    // The device's own scheme without dual field: room in GS memory for the test's surfaces.
-    g_gxPS2_easyDualFieldEnabled = false;
+    tsDeviceTest::SetUp();
     g_hackDisableClear = true;
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
-    device = std::make_unique<RectDevice>();
-    device->Startup();
     scheme = std::make_unique<gxSupersamplingRenderScheme>(512, 64, 32, 32, 32, 1.0f, 1.0f);
     device->SetRenderScheme(scheme.get());
     saved = {g_effectStage, g_feedbackEffectWeight, g_trapezoidalWarp, g_blurPassCount};
@@ -116,7 +111,6 @@ class LightShaft : public ::testing::Test {
     g_automaticTreeEffectDirection = false;
   }
   void TearDown() override {
-    g_gxPS2_easyDualFieldEnabled = true;
     g_effectStage = saved.stage;
     g_feedbackEffectWeight = saved.weight;
     g_trapezoidalWarp = saved.warp;
@@ -124,8 +118,7 @@ class LightShaft : public ::testing::Test {
     g_automaticTreeEffectWeighting = g_automaticTreeEffectDirection = true;
     g_hackDisableClear = false;
     scheme.reset();
-    device.reset();
-    tsResetPlatform();
+    tsDeviceTest::TearDown();
   }
   struct Saved {
     int stage;
@@ -133,7 +126,6 @@ class LightShaft : public ::testing::Test {
     float warp;
     int passes;
   } saved{};
-  std::unique_ptr<RectDevice> device;
   std::unique_ptr<gxSupersamplingRenderScheme> scheme;
 };
 

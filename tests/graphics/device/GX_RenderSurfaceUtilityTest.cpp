@@ -9,8 +9,8 @@
 #include "graphics/device/GX_TexturePS2.h"
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
+#include "tests/support/TS_DeviceTest.h"
 #include "tests/support/TS_RegisterPackets.h"
-#include "tests/support/TS_RenderDeviceState.h"
 
 #include <gtest/gtest.h>
 
@@ -55,23 +55,16 @@ class StateDevice : public gxRenderDevicePS2 {
   std::vector<std::pair<int, int>> states;
 };
 
-class SurfaceUtility : public ::testing::Test {
+class SurfaceUtility : public tsDeviceTest<StateDevice> {
  protected:
   void SetUp() override {
-    tsResetRenderDeviceState();
-    // The device's own scheme without dual field: room in GS memory for the test's surfaces.
-    g_gxPS2_easyDualFieldEnabled = false;
+    tsDeviceTest::SetUp();
     g_hackDisableClear = true;
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);  // primitives' own PRIM
-    device = std::make_unique<StateDevice>();
-    device->Startup();
   }
   void TearDown() override {
-    g_gxPS2_easyDualFieldEnabled = true;
     for (gxRenderSurface* s : surfaces) device->DeleteRenderSurface(s);
-    device.reset();
     g_hackDisableClear = false;
-    tsResetPlatform();
+    tsDeviceTest::TearDown();
   }
   gxRenderSurface* Surface(int width, int height, gxRenderSurfaceType type = gxRenderSurfaceType_Texture) {
     surfaces.push_back(device->CreateRenderSurface(width, height, 32, type, nullptr));
@@ -98,7 +91,6 @@ class SurfaceUtility : public ::testing::Test {
     device->EndFrame();
   }
 
-  std::unique_ptr<StateDevice> device;
   std::vector<gxRenderSurface*> surfaces;
 };
 

@@ -5,8 +5,8 @@
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_VideoMemoryPartition.h"
+#include "tests/support/TS_DeviceTest.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
-#include "tests/support/TS_RenderDeviceState.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +17,15 @@ namespace {
 
 constexpr int kBase = 2000;
 
-class RoundRobinRegion : public ::testing::Test {
+class RoundRobinRegion : public tsDeviceTest<> {
  protected:
   void SetUp() override {
-    tsResetRenderDeviceState();
-    // The device's own scheme without dual field: room in GS memory for the test's surfaces.
-    g_gxPS2_easyDualFieldEnabled = false;
-    device = std::make_unique<gxRenderDevicePS2>();
-    device->Startup();
+    tsDeviceTest::SetUp();
     lowMemory.Install();
   }
   void TearDown() override {
-    g_gxPS2_easyDualFieldEnabled = true;
     textures.clear();
-    device.reset();
-    tsResetPlatform();
+    tsDeviceTest::TearDown();
   }
   std::unique_ptr<gxRoundRobinTextureRegion> Region(int blocks) {
     return std::make_unique<gxRoundRobinTextureRegion>(gxVideoMemoryRange{kBase * 256, (kBase + blocks) * 256});
@@ -47,7 +41,6 @@ class RoundRobinRegion : public ::testing::Test {
     return level->resident && level->slot ? level->slot->blockAddress : -1;
   }
 
-  std::unique_ptr<gxRenderDevicePS2> device;
   tsLowMemoryTextureNotify lowMemory;
   std::vector<std::unique_ptr<gxTexturePS2>> textures;
 };

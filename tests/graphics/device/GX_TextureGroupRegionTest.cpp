@@ -8,8 +8,8 @@
 #include "graphics/device/GX_TextureGroupCapture.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "platform/ee/EE_Memory.h"
+#include "tests/support/TS_DeviceTest.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
-#include "tests/support/TS_RenderDeviceState.h"
 
 #include <gtest/gtest.h>
 
@@ -208,23 +208,14 @@ TEST(TextureGroup, AddingATextureReleasesTheCaptureAndDuplicatesAreIgnored) {
   EXPECT_EQ(surfaces.GetMemorySize(), 4 * 256);
 }
 
-class TextureGroupOnDevice : public ::testing::Test {
+class TextureGroupOnDevice : public tsDeviceTest<> {
  protected:
   void SetUp() override {
-    tsResetRenderDeviceState();
-    // The device's own scheme without dual field: room in GS memory for the test's surfaces.
-    g_gxPS2_easyDualFieldEnabled = false;
-    device = std::make_unique<gxRenderDevicePS2>();
-    device->Startup();
+    tsDeviceTest::SetUp();
     gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(11), true);
     // Levels and upload lists in memory the DMA model can walk.
     lowMemory = std::make_unique<tsLowMemoryTextureNotify>();
     lowMemory->Install();
-  }
-  void TearDown() override {
-    g_gxPS2_easyDualFieldEnabled = true;
-    device.reset();
-    tsResetPlatform();
   }
   // CALLs of the group's upload list in the open display list.
   int Calls(const gxTextureGroup& group) const {
@@ -235,7 +226,6 @@ class TextureGroupOnDevice : public ::testing::Test {
     }
     return calls;
   }
-  std::unique_ptr<gxRenderDevicePS2> device;
   std::unique_ptr<tsLowMemoryTextureNotify> lowMemory;
 };
 
