@@ -66,13 +66,17 @@ float PlaneDistance(const Vertex& v, int k) {
   return (k % 2 == 0) ? w + x : w - x;
 }
 
-// Row vector times the matrix at `address` (four quadwords).
-void Transform(MicroprogramContext& c, std::uint32_t address, const float in[4], float out[4]) {
-  for (int j = 0; j < 4; ++j) {
-    out[j] = 0.0f;
-    for (int i = 0; i < 4; ++i) out[j] += in[i] * Vec(c, address + static_cast<std::uint32_t>(i))[j];
+// The matrix at `address` (four quadwords, one row each).
+struct Matrix {
+  float m[4][4];
+  Matrix(MicroprogramContext& c, std::uint32_t address) {
+    for (std::uint32_t i = 0; i < 4; ++i) std::memcpy(m[i], Vec(c, address + i), sizeof m[i]);
   }
-}
+  // Row vector times the matrix.
+  void Transform(const float in[4], float out[4]) const {
+    for (int j = 0; j < 4; ++j) out[j] = in[0] * m[0][j] + in[1] * m[1][j] + in[2] * m[2][j] + in[3] * m[3][j];
+  }
+};
 
 // One GIF vertex (ST, RGBAQ, XYZF2) from a screen-space position, perspective-correct texture coordinates.
 void WriteGifVertex(MicroprogramContext& c, std::uint32_t slot, const float screen[4], const float st[2],
@@ -119,6 +123,7 @@ void TransformClip(MicroprogramContext& c) {
   const std::uint32_t maskWords[2] = {mask[0] & 0xFFFF, mask[1] & 0xFFFF};
   const bool clip = c.Quadword(vp::kClipFlag)[0] != 0;
 
+  const Matrix toClipOrScreen(c, clip ? vp::kClipContext : vp::kContextLoadMatrix);
   Vertex vertices[vp::kMaximumBatch];
   bool noKick[vp::kMaximumBatch];
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -129,7 +134,7 @@ void TransformClip(MicroprogramContext& c) {
       for (int k = 0; k < 3; ++k) model[k] = vp::DecodeFraction(p[k], row);
     }
     Vertex& v = vertices[i];
-    Transform(c, clip ? vp::kClipContext : vp::kContextLoadMatrix, model, v.clip);
+    toClipOrScreen.Transform(model, v.clip);
     const float* st = Vec(c, slot);
     v.st[0] = vp::DecodeFraction(st[0], textureRow);
     v.st[1] = vp::DecodeFraction(st[1], textureRow);
@@ -149,6 +154,7 @@ void TransformClip(MicroprogramContext& c) {
   // Clipped: each drawing vertex closes a triangle with the two before it (strips) or every third vertex
   // closes one (lists, no mask bits).
   const std::uint32_t out = h + vp::kSlotQuadwords * n + 5;
+  const Matrix clipToScreen(c, vp::kClipToScreen);
   const bool strip = (c.Quadword(vp::kStripTag)[1] >> 15 & 7) == 4 || (c.Quadword(vp::kStripTag)[1] >> 15 & 7) == 5;
   for (std::uint32_t i = 2; i < n; ++i) {
     if (strip ? noKick[i] : (i % 3) != 2) continue;
@@ -174,7 +180,7 @@ void TransformClip(MicroprogramContext& c) {
     if (count < 3) continue;
     for (int k = 0; k < count; ++k) {
       float screen[4];
-      Transform(c, vp::kClipToScreen, polygon[k].clip, screen);
+      clipToScreen.Transform(polygon[k].clip, screen);
       WriteGifVertex(c, out + 1 + vp::kSlotQuadwords * static_cast<std::uint32_t>(k), screen, polygon[k].st,
                      polygon[k].colour, false);
     }
