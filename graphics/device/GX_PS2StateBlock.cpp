@@ -3,6 +3,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryAllocationContext.h"
 #include "foundation/support/QOR_MemoryManager.h"
+#include "platform/ee/EE_Memory.h"
 
 #include <new>
 
@@ -19,9 +20,13 @@ constexpr std::uintptr_t kStateBlockPoolAlignment = 64;
 gxPS2StateBlock* gxPS2Internal_StateBlockAllocator::Allocate() {
   if (m_slots == nullptr) {
     m_capacity = g_stateBlockMax > 0 ? g_stateBlockMax : 0;
-    // Plain new keeps the pool inside the heap the bus addresses cover; the slots start 64-byte aligned.
-    m_memory =
-        ::operator new(sizeof(gxPS2StateBlock) * static_cast<std::size_t>(m_capacity) + kStateBlockPoolAlignment);
+    // The GS reads blocks by DMA: the pool lies in bus-addressable memory, mapped once and kept (a later,
+    // larger pool maps anew).
+    if (m_capacity > m_mappedCapacity) {
+      m_memory = platform::ee::AllocateLow(sizeof(gxPS2StateBlock) * static_cast<std::size_t>(m_capacity) +
+                                           kStateBlockPoolAlignment);
+      m_mappedCapacity = m_capacity;
+    }
     const auto start = reinterpret_cast<std::uintptr_t>(m_memory);
     m_slots =
         reinterpret_cast<gxPS2StateBlock*>((start + kStateBlockPoolAlignment - 1) & ~(kStateBlockPoolAlignment - 1));
@@ -52,8 +57,6 @@ void gxPS2Internal_StateBlockAllocator::Free(gxPS2StateBlock* block) {
 }
 
 void gxPS2Internal_StateBlockAllocator::Reset() {
-  ::operator delete(m_memory);
-  m_memory = nullptr;
   m_slots = nullptr;
   m_capacity = m_handedOut = 0;
   m_freeHead = 0;

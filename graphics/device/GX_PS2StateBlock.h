@@ -61,11 +61,12 @@ class gxPS2Internal_StateBlockAllocator {
   void Free(gxPS2StateBlock* block);
   int GetHandedOutCount() const { return m_handedOut; }
   int GetCapacity() const { return m_capacity; }
-  // Gives the slot array back (tests; the next Allocate makes a new one of g_stateBlockMax slots).
+  // Forgets every slot (tests; the next Allocate starts a pool of g_stateBlockMax slots).
   void Reset();
 
  private:
   void* m_memory = nullptr;
+  int m_mappedCapacity = 0;
   gxPS2StateBlock* m_slots = nullptr;
   int m_capacity = 0;
   int m_handedOut = 0;

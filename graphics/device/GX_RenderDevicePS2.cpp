@@ -8,6 +8,8 @@
 #include "graphics/device/GX_DepthBufferPS2.h"
 #include "graphics/device/GX_DisplayMode.h"
 #include "graphics/device/GX_FrameBufferPS2.h"
+#include "graphics/device/GX_MicroManager.h"
+#include "graphics/device/GX_MicrocodeShaderManager.h"
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2Interrupts.h"
@@ -353,6 +355,8 @@ void gxRenderDevicePS2::Startup() {
   m_viewport.height = height;
   m_viewport.maxDepth = 1.0f;
   RunEmptyFrames(g_ps2StartupSequenceFrameCount);
+  // The programs go up in the list the start-up frames leave open (a start-up without frames has none).
+  if (currentVU1Task != nullptr) InitialiseShaderManagement();
   SetStartupRenderStates();
   CreateHigh8PaletteArea();
   InitialiseDisplay(width, height);
@@ -551,6 +555,10 @@ void gxRenderDevicePS2::Shutdown() {
   g_hackDisableClear = clear;
   gxPS2Internal_WaitForGPU();
   gxPS2Internal_WaitForGPU();
+  DeleteShaders();
+  gxxMicrocodeShaderManager::Shutdown();
+  delete vu1MicroManager;
+  vu1MicroManager = nullptr;
   DisconnectDevice();
   SetDisplayTarget(nullptr);
   m_renderScheme = nullptr;
@@ -732,7 +740,7 @@ void gxRenderDevicePS2::ClearViewport(unsigned int flags, unsigned int colour, f
   SetTexture(1, nullptr);
   SetRenderOption(gxRenderOption_DepthTestEnable, false);
   SetRenderOption(gxRenderOption_DepthWriteEnable, (flags & 2) != 0);
-  const std::uint64_t test = g_ps2TestAlphaPart[0] | g_ps2TestDepthPart[0];
+  const std::uint64_t test = g_ps2GSRegisterArray[kGS_TEST_1];
   SetGSRegister(kGS_TEST_1, test & ~1ull);
   RenderRect(a, b);
   SetGSRegister(kGS_FBA_1, 0);

@@ -6,6 +6,7 @@
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 extern int g_newFrameCount;
@@ -48,6 +49,18 @@ void gxPS2Internal_ClearVideoMemory(int firstBlock, int endBlock);
 class gxDefaultTextureRegion;
 class gxFrameBufferPS2;
 class gxGeometrySet;
+
+// The default shader group and the device's named shader blocks (see InitialiseShaderManagement).
+extern gxShaderGroup* g_defaultShaderGroup;
+extern unsigned int g_shadersForPNT;
+extern unsigned int g_shadersForPCT;
+extern unsigned int g_shadersForRenderPrimitiveSprite;
+extern unsigned int g_shadersForDualPCT;
+extern unsigned int g_shadersForDualPNT;
+extern unsigned int g_shadersForMeshEnvelopePNT;
+extern unsigned int g_shadersForMeshVertexTweenPNT;
+extern unsigned int g_shadersForTrackDualPCTT;
+extern unsigned int g_shadersForTrackDualPNTT;
 
 // State blocks are made while either is set (a texture group's compilation sets the first around it).
 extern bool g_ps2StateBlocksEnabled;
@@ -120,6 +133,21 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void InitialiseRenderStateArray();
   void InitialiseRenderStateMultistageInfo();
   void DeleteStateBlockMemoryInList(std::vector<void*>& list);
+  // A registered shader by standard name with one more reference, or null.
+  gxShader* CreateShader(const char* standardName) override;
+  void DeleteShader(gxShader* shader) override;
+  void SetShader(int slot, gxShader* shader) override;
+  gxShader* GetShader(int slot) const override;
+  // Only when the block differs from the current one.
+  void SetShaderBlock(unsigned int block) override;
+  unsigned int GetShaderBlock() const override;
+  // Null loads the empty group.
+  void LoadShaderGroup(gxShaderGroup* group) override;
+  gxShaderGroup* GetShaderGroup() const override;
+  // The micro manager and the registry, the default shaders and the default group with its blocks.
+  void InitialiseShaderManagement();
+  void CreateShaders();
+  void DeleteShaders();
   void SetDisplayMode(int mode) override;
   int GetDisplayModeCount() const override;
   gxDisplayModeInfo GetDisplayModeInfo(int mode) const override;
@@ -182,6 +210,7 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void SetDefaultRenderStates();
   void SetStartupRenderStates();
   void CarryOverRenderStates();
+  unsigned int MakeShaderBlock(std::initializer_list<int> shaders);
 
   Stage m_stages[kStageCount];
   std::vector<void*> m_deferredDMA[2];

@@ -89,7 +89,11 @@ void gxPS2Internal_SetGeometrySetFlagsReader(gxPS2_GeometrySetFlagsReader reader
 }
 
 void gxRenderDevicePS2::WriteTestRegister(int stage) {
-  SetGSRegister(gs::TEST_1 + static_cast<unsigned long>(stage), g_ps2TestAlphaPart[stage] | g_ps2TestDepthPart[stage]);
+  // No depth buffer to test against: every pixel passes the depth test.
+  const std::uint64_t depth = gxPS2Internal_RenderStateRegisterTable::depthBufferEnabled
+                                  ? g_ps2TestDepthPart[stage]
+                                  : gxPS2Internal_RenderStateRegisterTable::depthTestArray[0];
+  SetGSRegister(gs::TEST_1 + static_cast<unsigned long>(stage), g_ps2TestAlphaPart[stage] | depth);
 }
 
 void gxRenderDevicePS2::SetRenderState(gxRenderState state, int value) {

@@ -58,9 +58,11 @@ class RenderStates : public ::testing::Test {
     }
     device->InitialiseRenderStateMultistageInfo();
     device->InitialiseRenderStateArray();
+    gxPS2Internal_RenderStateRegisterTable::depthBufferEnabled = true;
     gxPS2_SetGSPacketWriter(RecordWrites);
   }
   void TearDown() override {
+    gxPS2Internal_RenderStateRegisterTable::depthBufferEnabled = false;
     gxPS2_SetGSPacketWriter(nullptr);
     device.reset();
     g_stateBlockAllocator.Reset();
@@ -194,11 +196,21 @@ TEST_F(RenderStates, UnsetStatesReadDeadbeefAndLeavingCompilationResendsTheShado
 
 TEST_F(RenderStates, OptionsWriteDepthRegistersAndValuesMarkTheLightState) {
   device->SetRenderOption(gxRenderOption_DepthTestEnable, false);
-  EXPECT_EQ(Taken(), (Writes{{kTEST_1, 0x30000 | gxPS2_alphaTestAlwaysPass}}));
+  device->SetRenderOption(gxRenderOption_DepthTestEnable, true);
+  EXPECT_EQ(Taken(),
+            (Writes{{kTEST_1, 0x30000 | gxPS2_alphaTestAlwaysPass}, {kTEST_1, kDepthOn | gxPS2_alphaTestAlwaysPass}}));
   g_ps2GSRegisterArray[kZBUF_1] = 0x77;
+  gxPS2Internal_RenderStateRegisterTable::depthBufferEnabled = true;
   device->SetRenderOption(gxRenderOption_DepthWriteEnable, false);
   device->SetRenderOption(gxRenderOption_DepthWriteEnable, true);
-  EXPECT_EQ(Taken(), (Writes{{kZBUF_1, 0x77 | (1ull << 32)}, {kZBUF_1, 0x77}}));
+  // Without a depth buffer writes stay masked and the depth test passes everything.
+  gxPS2Internal_RenderStateRegisterTable::depthBufferEnabled = false;
+  device->SetRenderOption(gxRenderOption_DepthWriteEnable, true);
+  device->SetRenderOption(gxRenderOption_DepthTestEnable, true);
+  EXPECT_EQ(Taken(), (Writes{{kZBUF_1, 0x77 | (1ull << 32)},
+                             {kZBUF_1, 0x77},
+                             {kZBUF_1, 0x77 | (1ull << 32)},
+                             {kTEST_1, 0x30000 | gxPS2_alphaTestAlwaysPass}}));
   EXPECT_TRUE(device->GetRenderOption(gxRenderOption_DepthWriteEnable));
 
   g_materialStateSource_lightState.SetChangeBit(4);
