@@ -4,6 +4,7 @@
 // 33.4 ms (two display refreshes) as a ratio.
 #include "bench/BN_MedianRecorder.h"
 #include "graphics/device/GX_DisplayMode.h"
+#include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"

@@ -5,6 +5,7 @@
 #include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
+#include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_ShaderGroup.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "platform/gs/GS_Testing.h"
@@ -67,7 +68,11 @@ class CubeScreenshot : public ::testing::Test {
   void SetUp() override {
     tsResetRenderDeviceState();
     gxShaderManager::Startup();
+    // The device's own scheme: 32-bit 640 x 448 frame buffers drawn in turn.
+    g_gxPS2_easyDualFieldEnabled = false;
     device = std::make_unique<gxRenderDevicePS2>();
+    device->SetRenderState(gxRenderState_FrontBufferFormat, 4);
+    device->SetRenderState(gxRenderState_BackBufferFormat, 4);
     device->Startup();
     lowMemory.Install();
     device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kBackground));
@@ -77,6 +82,7 @@ class CubeScreenshot : public ::testing::Test {
   void TearDown() override {
     device->Shutdown();
     device.reset();
+    g_gxPS2_easyDualFieldEnabled = true;
     gxShaderManager::Shutdown();
     tsResetPlatform();
   }
@@ -84,6 +90,7 @@ class CubeScreenshot : public ::testing::Test {
   // One frame drawing the client under a 90-degree camera with square pixels, then the frame that shows it.
   void Draw(gxMicrocodeClient& client, int vertexFormat, bool clip) {
     device->BeginFrame();
+    s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
     g_ps2CurrentTanHalfFOV = 1.0f;
     g_ps2CurrentAspectRatio = 448.0f / 640.0f;
     g_ps2CurrentNearClip = 1.0f;
@@ -109,8 +116,10 @@ class CubeScreenshot : public ::testing::Test {
             static_cast<int>(std::lround(224.0f - 320.0f * y / z))};
   }
   static std::uint32_t At(std::array<int, 2> p) {
-    return platform::gs::ReadLocalPixel(0, 0, 10, p[0], p[1]) & 0xFFFFFF;
+    return platform::gs::ReadLocalPixel(0, static_cast<std::uint32_t>(s_target), 10, p[0], p[1]) & 0xFFFFFF;
   }
+  // The first block of the frame buffer the last Draw drew into.
+  static inline int s_target = 0;
 
   std::unique_ptr<gxRenderDevicePS2> device;
   tsLowMemoryTextureNotify lowMemory;

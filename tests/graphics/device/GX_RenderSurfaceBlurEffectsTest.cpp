@@ -6,6 +6,7 @@
 #include "graphics/device/GX_RectangularToTrapezoidal.h"
 #include "graphics/device/GX_RotateRightAngle.h"
 #include "graphics/device/GX_SupersamplingRenderScheme.h"
+#include "graphics/device/GX_TextureRenderSurface.h"
 #include "graphics/device/GX_TrapezoidalToRectangular.h"
 #include "platform/gs/GS_Testing.h"
 #include "tests/support/TS_DeviceTest.h"
