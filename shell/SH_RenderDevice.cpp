@@ -2,6 +2,7 @@
 
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDeviceManager.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
 #include "platform/host/HOST_Options.h"
 
 #include <cstdlib>
@@ -20,6 +21,8 @@ bool WindowPossible() {
 
 void shRunRenderDevice() {
   if (platform::host::FrameLimit() == 0 && !WindowPossible()) return;
+  // Dual-field frames are supersampled at the display's own height.
+  g_gxPS2_dualFieldAntialiasSampleRatioY = 1.0f;
   gxRenderDeviceBase* device = gxRenderDeviceManager::CreateDevice();
   device->Startup();
   for (;;) {

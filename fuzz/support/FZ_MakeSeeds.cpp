@@ -278,11 +278,30 @@ std::vector<std::pair<std::string, std::string>> fzMakeSeeds_SceneViews() {
   };
 }
 
+// Render-state groups of both versions in both forms, each after the byte that chooses the form.
+void fzMakeSeeds_RenderStateGroups(const std::filesystem::path& root) {
+  for (const bool binary : {false, true}) {
+    for (const int version : {1, 2}) {
+      ts::SerialiserWriter group(binary);
+      group.BeginBlock("RenderStateGroup");
+      group.Text("Version\t").Int(version).NewLine();
+      for (const char* label : {"PixelBlend", "TextureBlend", "TextureClamp", "TextureFlip"})
+        group.Label(label).Int(3).NewLine();
+      if (version >= 2) group.Label("TextureFilter").Int(1).NewLine();
+      group.Label("CullMode").Int(2).NewLine();
+      group.EndBlock();
+      fzMakeSeeds_Write(root / "FZ_RenderStateGroup", "v" + std::to_string(version) + (binary ? ".bin" : ".txt"),
+                        std::string(1, binary ? '\x01' : '\x00') + group.Bytes());
+    }
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
 
   fzMakeSeeds_Textures(root);
+  fzMakeSeeds_RenderStateGroups(root);
   fzMakeSeeds_Write(root / "FZ_SerialiserBinary", "scene.bin", fzMakeSeeds_Scene(true));
   fzMakeSeeds_Write(root / "FZ_SerialiserText", "scene.txt", fzMakeSeeds_Scene(false));
   ts::SerialiserWriter empty(true);

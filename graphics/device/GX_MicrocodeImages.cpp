@@ -1,6 +1,6 @@
 #include "graphics/device/GX_MicrocodeImages.h"
 
-#include "platform/vu/VU_Microprogram.h"
+#include "platform/vu/VU_EnginePrograms.h"
 #include "platform/vu/VU_ProgramImage.h"
 
 #include <cstring>
@@ -46,14 +46,9 @@ constexpr int TotalQuadwords() {
   return total;
 }
 
-// Until the shaders' own programs exist, each program only checks that it was started on its data: it does
-// no work and leaves VU1 memory as it found it.
-void ValidatingProgram(platform::vu::MicroprogramContext&) {}
-
+// The programs' host functions, registered by name with the images that name them.
 struct Registrations {
-  Registrations() {
-    for (const ProgramSize& p : kPrograms) platform::vu::RegisterMicroprogram(p.name, ValidatingProgram);
-  }
+  Registrations() { platform::vu::RegisterEnginePrograms(); }
 };
 const Registrations s_registrations;
 

@@ -3,17 +3,26 @@
 #include "files/PK_File.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
+#include "graphics/device/GX_DefaultRenderScheme.h"
+#include "graphics/device/GX_DefaultTextureRegion.h"
+#include "graphics/device/GX_DepthBufferPS2.h"
 #include "graphics/device/GX_DisplayMode.h"
 #include "graphics/device/GX_FrameBufferPS2.h"
+#include "graphics/device/GX_MicroManager.h"
+#include "graphics/device/GX_MicrocodeShaderManager.h"
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2Interrupts.h"
-#include "graphics/device/GX_PacketMakerPath2Big.h"
+#include "graphics/device/GX_PS2RenderStates.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_RenderStateManager.h"
+#include "graphics/device/GX_RenderSurface.h"
+#include "graphics/device/GX_SupersamplingRenderScheme.h"
+#include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TexturePS2.h"
+#include "graphics/device/GX_TextureRenderSurfacePS2.h"
 #include "graphics/device/GX_VideoMemoryLayoutHandler.h"
 #include "graphics/device/GX_VideoMemoryPartition.h"
-#include "platform/dma/DMA_Packet.h"
 #include "platform/ee/EE_Registers.h"
 #include "platform/gs/GS_Graph.h"
 
@@ -67,7 +76,6 @@ constexpr std::uint32_t kDeviceVifFlushA = 0x13000000;
 constexpr std::uint32_t kVifDirect = 0x50000000;
 constexpr std::uint32_t kVifMark = 0x07000000;
 constexpr std::uint32_t kDeviceNoMark = 0xFFFF;
-constexpr unsigned int kPrimSprite = 6;
 
 // The stand-in display target until render surfaces exist: a 32-bit buffer at GS block 0.
 constexpr std::uint64_t kPsmct32 = 0;
@@ -153,6 +161,8 @@ void UploadZeroBlock(int block) {
 }  // namespace
 
 int g_newFrameCount = 0;
+bool g_invalidatePipelines = true;
+float g_gxPS2_dualFieldAntialiasSampleRatioY = 2.0f;
 gxVideoMemoryPartition* g_videoMemoryRoot = nullptr;
 gxVideoMemoryPartition* g_videoMemoryUserPartition = nullptr;
 gxVideoMemoryPartition* g_videoMemorySystemPartition = nullptr;
@@ -211,22 +221,28 @@ void gxPS2Internal_ClearVideoMemory(int firstBlock, int endBlock) {
 gxRenderDevicePS2::gxRenderDevicePS2()
     : m_stages{},
       m_currentDeferred(&m_deferredDMA[0]),
+      m_currentDeferredStateBlocks(&m_deferredStateBlocks[0]),
+      m_paletteStage(-1),
       m_displayModeInfo{},
       m_viewport{},
-      m_backgroundColour(0xFF000000),
-      m_writeMask(0xFFFFFFFF),
       m_refreshHistory{},
       m_refreshHistoryIndex(0),
       m_systemPalettes(nullptr),
-      m_displayFrameBuffer(nullptr) {
+      m_defaultTextureRegion(nullptr),
+      m_textureRegion(nullptr),
+      m_renderScheme(nullptr),
+      m_defaultRenderScheme(nullptr) {
   s_device = this;
   gxTexturePS2::ms_notify = &g_textureNotify;
+  gxPS2Internal_ResetRenderStateStorage();
   SetDisplayMode(gxPS2DisplayMode_Default);
 }
 
 gxRenderDevicePS2::~gxRenderDevicePS2() {
   if (IsRunning()) Shutdown();
   FreeAllDeferred();
+  DeleteStateBlockMemoryInList(m_deferredStateBlocks[0]);
+  DeleteStateBlockMemoryInList(m_deferredStateBlocks[1]);
   if (s_device == this) {
     s_device = nullptr;
     gxTexturePS2::ms_notify = nullptr;
@@ -312,6 +328,8 @@ void gxRenderDevicePS2::Startup() {
     if (g_clearVideoMemoryFirstTimeOnly) g_clearVideoMemoryOnStartup = false;
   }
   g_newFrameCount = 0;
+  if (g_gxPS2_easyDualFieldEnabled)
+    SetRenderValue(gxRenderValue_AntialiasSampleRatioY, g_gxPS2_dualFieldAntialiasSampleRatioY);
   gxPS2Internal_InitialiseDMABuffers();
   InitialiseTimingGlobals();
   SetDisplayMode(DetectPal() ? g_defaultPALDisplayMode : g_displayMode);
@@ -323,12 +341,11 @@ void gxRenderDevicePS2::Startup() {
   InitialiseGraphicsHardware(signal);
   SetupScreenToDeviceCoordinateOffsets();
   CreateVideoMemory();
-  // Until render schemes exist the display shows one frame buffer of the mode's size.
-  m_displayFrameBuffer = new gxFrameBufferPS2(width, height, 32);
-  SetDisplayTarget(m_displayFrameBuffer);
+  m_renderScheme = m_defaultRenderScheme = nullptr;
+  SetDisplayTarget(nullptr);
   InitialiseInterruptCallbacks();
-  m_backgroundColour = 0xFF000000;
   m_currentDeferred = &m_deferredDMA[0];
+  m_currentDeferredStateBlocks = &m_deferredStateBlocks[0];
   gxPS2_SetGSPacketWriter(AppendGSPacket);
   for (Stage& stage : m_stages) stage = Stage{};
   m_stages[0].frameIndex = g_newFrameCount;
@@ -338,14 +355,131 @@ void gxRenderDevicePS2::Startup() {
   m_viewport.height = height;
   m_viewport.maxDepth = 1.0f;
   RunEmptyFrames(g_ps2StartupSequenceFrameCount);
-  m_backgroundColour = 0xFF000000;
+  // The programs go up in the list the start-up frames leave open (a start-up without frames has none).
+  if (currentVU1Task != nullptr) InitialiseShaderManagement();
+  SetStartupRenderStates();
   CreateHigh8PaletteArea();
+  InitialiseDisplay(width, height);
   ConnectDevice();
+  if (auto* supersampling = dynamic_cast<gxSupersamplingRenderScheme*>(m_renderScheme)) {
+    supersampling->SetSupersamplingMode(g_gxPS2_easyDualFieldEnabled
+                                            ? gxSupersamplingRenderScheme::SupersamplingMode_DualField
+                                            : gxSupersamplingRenderScheme::SupersamplingMode_Plain);
+  }
   g_waitForEvenVsync = g_gxPS2_easyDualFieldEnabled;
 }
 
+void gxRenderDevicePS2::InitialiseDisplay(int width, int height) {
+  auto colourBits = [this](gxRenderState state) {
+    switch (GetRenderState(state)) {
+      case 0:
+      case 1:
+      case 3:
+        return 16;
+      case 2:
+        return 24;
+      case 4:
+      case 5:
+        return 32;
+      default:
+        return 16;
+    }
+  };
+  const int front = colourBits(gxRenderState_FrontBufferFormat);
+  const int back = colourBits(gxRenderState_BackBufferFormat);
+  const int depthFormat = GetRenderState(gxRenderState_DepthBufferFormat);
+  const int depth = depthFormat == 2 ? 32 : depthFormat == 0 ? 16 : 24;
+  const float ratioX = GetRenderValue(gxRenderValue_AntialiasSampleRatioX);
+  const float ratioY = GetRenderValue(gxRenderValue_AntialiasSampleRatioY);
+  if (ratioX > 1.0f || ratioY > 1.0f || g_gxPS2_easyDualFieldEnabled) {
+    m_defaultRenderScheme = new gxSupersamplingRenderScheme(width, height, back, front, depth, ratioX, ratioY);
+  } else {
+    m_defaultRenderScheme = new gxDefaultRenderScheme(width, height, front, depth);
+  }
+  SetRenderScheme(m_defaultRenderScheme);
+  g_frameOfLastDisplayModeChange = 0;
+  if (gxFrameBuffer* target = m_defaultRenderScheme->GetFrameBuffer(gxFrameBufferStatus_Back)) {
+    SetViewport(target->GetDeviceViewport());
+  }
+  if (g_gxPS2_simpleStateBlockModeEnabled && m_defaultTextureRegion) {
+    m_defaultTextureRegion->SetAttribute(TextureRegionFatalOnOverflow, true);
+  }
+}
+
+void gxRenderDevicePS2::SetRenderScheme(gxRenderScheme* scheme) {
+  if (scheme == nullptr) scheme = m_defaultRenderScheme;
+  if (g_invalidatePipelines) {
+    for (int stage = 2; stage <= 4; ++stage) m_stages[stage].set = false;
+  }
+  m_renderScheme = scheme;
+  if (scheme) SetDisplayMode(scheme->GetDisplayMode());
+}
+
+gxRenderScheme* gxRenderDevicePS2::GetRenderScheme() const {
+  return m_renderScheme;
+}
+
 gxVideoMemoryPartition* gxRenderDevicePS2::GetVideoPartition() const {
-  return g_videoMemoryUserPartition;
+  gxVideoMemoryPartition* partition = gxRenderDeviceBase::GetVideoPartition();
+  return partition ? partition : g_videoMemoryUserPartition;
+}
+
+gxRenderSurface* gxRenderDevicePS2::CreateRenderSurface(int width, int height, int bitsPerPixel,
+                                                        gxRenderSurfaceType type,
+                                                        gxVideoObjectAllocationContext* context) {
+  gxRenderSurface::SetAllocationContext(context);
+  gxRenderSurface* surface = nullptr;
+  switch (type) {
+    case gxRenderSurfaceType_Texture:
+      surface = new gxTextureRenderSurfacePS2(width, height, bitsPerPixel);
+      break;
+    case gxRenderSurfaceType_FrameBuffer:
+      surface = new gxFrameBufferPS2(width, height, bitsPerPixel);
+      break;
+    case gxRenderSurfaceType_DepthBuffer:
+      surface = new gxDepthBufferPS2(width, height, bitsPerPixel);
+      break;
+    default:
+      gxRenderSurface::SetAllocationContext(nullptr);
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "gxRenderDevicePS2::CreateRenderSurface: surface type %d is not supported\n", static_cast<int>(type)));
+      qorFatalErrorMinimal();
+  }
+  gxRenderSurface::SetAllocationContext(nullptr);
+  return surface;
+}
+
+void gxRenderDevicePS2::DeleteRenderSurface(gxRenderSurface* surface) {
+  if (GetRenderTarget() == surface) SetRenderTarget(nullptr);
+  if (GetDisplayTarget() == surface) SetDisplayTarget(nullptr);
+  delete surface;
+}
+
+gxTextureGroupRegion* gxRenderDevicePS2::CreateTextureGroupRegion(int size, gxVideoObjectAllocationContext* context) {
+  const gxVideoObjectAllocationContext standard{nullptr, gxVideoObjectPlacement_PlaceAfter, 0};
+  return new gxTextureGroupRegion(size, context ? *context : standard);
+}
+
+void gxRenderDevicePS2::DeleteTextureGroupRegion(gxTextureGroupRegion* region) {
+  if (m_textureRegion == region) m_textureRegion = nullptr;
+  delete region;
+}
+
+void gxRenderDevicePS2::SetTextureRegion(gxTextureRegion* region) {
+  m_textureRegion = region ? region : m_defaultTextureRegion;
+}
+
+gxTextureRegion* gxRenderDevicePS2::GetTextureRegion() const {
+  return m_textureRegion == m_defaultTextureRegion ? nullptr : m_textureRegion;
+}
+
+void gxRenderDevicePS2::FlushTextureMemory() {
+  SetTexture(0, nullptr);
+  SetTexture(1, nullptr);
+  if (m_defaultTextureRegion) m_defaultTextureRegion->Flush();
+  if (g_videoMemoryUserPartition && g_videoMemoryUserPartition->GetLayoutHandler()) {
+    g_videoMemoryUserPartition->GetLayoutHandler()->HandleAllocation(GetVideoPartition());
+  }
 }
 
 void gxRenderDevicePS2::CreateVideoMemory() {
@@ -373,6 +507,9 @@ void gxRenderDevicePS2::CreateHigh8PaletteArea() {
 }
 
 void gxRenderDevicePS2::DeleteVideoMemory() {
+  delete m_defaultTextureRegion;
+  m_defaultTextureRegion = nullptr;
+  m_textureRegion = nullptr;
   delete m_systemPalettes;
   m_systemPalettes = nullptr;
   delete g_videoMemoryRoot;
@@ -381,6 +518,10 @@ void gxRenderDevicePS2::DeleteVideoMemory() {
 
 void gxRenderDevicePS2::HandleVideoMemoryLayoutChange(gxVideoMemoryObject*) {
   if (g_videoMemoryUserPartition == nullptr || g_videoMemorySystemPartition == nullptr) return;
+  // The region is rebuilt over the new range, in the system partition; everything resident in it is evicted.
+  const bool current = m_textureRegion == m_defaultTextureRegion;
+  delete m_defaultTextureRegion;
+  m_defaultTextureRegion = nullptr;
   const gxVideoMemoryRange user = g_videoMemoryUserPartition->GetMemoryRangeUsed();
   const gxVideoMemoryRange system = g_videoMemorySystemPartition->GetMemoryRangeUsed();
   const int end = system.start > system.end || system.start == system.end
@@ -390,6 +531,12 @@ void gxRenderDevicePS2::HandleVideoMemoryLayoutChange(gxVideoMemoryObject*) {
   if (g_gxPS2_DefaultTextureRegionSizeOverride >= 0) start = user.end - g_gxPS2_DefaultTextureRegionSizeOverride;
   g_gxPS2_defaultTextureRegionStart = std::min(start, end);
   g_gxPS2_defaultTextureRegionEnd = end;
+  gxVideoMemoryPartition* previous = gxRenderDeviceBase::GetVideoPartition();
+  gxRenderDeviceBase::SetVideoPartition(g_videoMemorySystemPartition);
+  m_defaultTextureRegion =
+      new gxDefaultTextureRegion({g_gxPS2_defaultTextureRegionStart, g_gxPS2_defaultTextureRegionEnd});
+  gxRenderDeviceBase::SetVideoPartition(previous);
+  if (current) m_textureRegion = m_defaultTextureRegion;
 }
 
 void gxRenderDevicePS2::RunEmptyFrames(int count) {
@@ -400,7 +547,7 @@ void gxRenderDevicePS2::RunEmptyFrames(int count) {
 }
 
 void gxRenderDevicePS2::Shutdown() {
-  m_backgroundColour = 0xFF000000;
+  SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(0xFF000000));
   RunEmptyFrames(2);
   const bool clear = g_hackDisableClear;
   g_hackDisableClear = true;
@@ -408,12 +555,19 @@ void gxRenderDevicePS2::Shutdown() {
   g_hackDisableClear = clear;
   gxPS2Internal_WaitForGPU();
   gxPS2Internal_WaitForGPU();
+  DeleteShaders();
+  gxxMicrocodeShaderManager::Shutdown();
+  delete vu1MicroManager;
+  vu1MicroManager = nullptr;
   DisconnectDevice();
   SetDisplayTarget(nullptr);
-  delete m_displayFrameBuffer;
-  m_displayFrameBuffer = nullptr;
+  m_renderScheme = nullptr;
+  delete m_defaultRenderScheme;
+  m_defaultRenderScheme = nullptr;
   DeleteVideoMemory();
   FreeAllDeferred();
+  DeleteStateBlockMemoryInList(m_deferredStateBlocks[0]);
+  DeleteStateBlockMemoryInList(m_deferredStateBlocks[1]);
   RemoveInterruptCallbacks();
   gxPS2Internal_WaitForGPU();
   gxPS2_SetGSPacketWriter(nullptr);
@@ -496,10 +650,14 @@ void gxRenderDevicePS2::BeginFrame() {
   m_refreshHistory[m_refreshHistoryIndex] = refresh;
   // Memory freed while the list of this parity was built may be read no longer.
   m_currentDeferred = &m_deferredDMA[FrameCount & 1];
+  m_currentDeferredStateBlocks = &m_deferredStateBlocks[FrameCount & 1];
   FreeDeferred(*m_currentDeferred);
+  DeleteStateBlockMemoryInList(*m_currentDeferredStateBlocks);
   m_stages[1].frameIndex = m_stages[0].frameIndex;
-  m_stages[1].environment = *m_displayFrameBuffer->GetHardwareDisplayEnvironment();
-  m_stages[1].set = true;
+  // The frame drawn last goes to the display: the display target the scheme left.
+  auto* shown = dynamic_cast<gxFrameBufferPS2*>(GetDisplayTarget());
+  if (shown) m_stages[1].environment = *shown->GetHardwareDisplayEnvironment();
+  m_stages[1].set = shown != nullptr;
   m_stages[1].change = true;
   m_stages[1].displayMode = g_displayMode;
   BeginDisplayListDmaTransfer(g_newFrameCount >= 2);
@@ -508,8 +666,10 @@ void gxRenderDevicePS2::BeginFrame() {
   m_stages[2].displayMode = g_displayMode;
   SetAlphaEnv();
   SetRenderEnvironment();
-  m_writeMask = 0xFFFFFFFF;
-  if (g_newFrameCount >= g_ps2StartupSequenceFrameCount) ClearViewport(3, m_backgroundColour, 1.0f, 0);
+  InitialiseRenderStateArray();
+  SetDefaultRenderStates();
+  if (m_renderScheme) m_renderScheme->BeginFrame();
+  if (g_newFrameCount >= g_ps2StartupSequenceFrameCount) ClearViewport(3, g_ps2ScreenBackgroundColor, 1.0f, 0);
   if (g_testFrameDropDuration > 0.0f && g_testFrameDropPeriod > 0 &&
       g_newFrameCount % g_testFrameDropPeriod < g_testFrameDropCount) {
     gxPS2Internal_BusyWait(static_cast<std::uint32_t>(kDropCyclesPerUnit * g_testFrameDropDuration));
@@ -523,6 +683,8 @@ void gxRenderDevicePS2::BeginFrame() {
 }
 
 void gxRenderDevicePS2::EndFrame() {
+  if (m_renderScheme) m_renderScheme->EndFrame();
+  CarryOverRenderStates();
   m_stages[2] = m_stages[1];
   m_stages[0].frameIndex = g_newFrameCount;
   m_stages[1].frameIndex = 0;
@@ -533,6 +695,8 @@ void gxRenderDevicePS2::EndFrame() {
 void gxRenderDevicePS2::Flush(unsigned int flags) {
   if (flags & 4) {
     FreeAllDeferred();
+    DeleteStateBlockMemoryInList(m_deferredStateBlocks[0]);
+    DeleteStateBlockMemoryInList(m_deferredStateBlocks[1]);
     return;
   }
   const bool clear = g_hackDisableClear;
@@ -556,57 +720,35 @@ void gxRenderDevicePS2::GetViewport(gxDeviceViewport& out) const {
   out = m_viewport;
 }
 
-void gxRenderDevicePS2::SetRenderState(gxRenderState state, int value) {
-  if (state == gxRenderState_BackgroundColor) m_backgroundColour = static_cast<std::uint32_t>(value);
-  if (state == gxRenderState_FrameBufferWriteMask) m_writeMask = static_cast<std::uint32_t>(value);
-}
-
-int gxRenderDevicePS2::GetRenderState(gxRenderState state) const {
-  if (state == gxRenderState_BackgroundColor) return static_cast<int>(m_backgroundColour);
-  if (state == gxRenderState_FrameBufferWriteMask) return static_cast<int>(m_writeMask);
-  return 0;
-}
-
 void gxRenderDevicePS2::ClearViewport(unsigned int flags, unsigned int colour, float, int) {
   if (g_hackDisableClear) return;
+  const int writeMask = GetRenderState(gxRenderState_FrameBufferWriteMask);
   const gxScreenVertex a{static_cast<float>(m_viewport.x), static_cast<float>(m_viewport.y), colour, 0.0f, 0.0f};
   const gxScreenVertex b{static_cast<float>(m_viewport.x + m_viewport.width),
                          static_cast<float>(m_viewport.y + m_viewport.height), colour, 0.0f, 0.0f};
-  // 32-bit target: FBA off. The write mask: all channels, only alpha for a colour of alpha 0, none when the
-  // colour is not cleared.
-  SetGSRegister(kGS_FBA_1, 0);
-  std::uint32_t mask = m_writeMask;
+  SetRenderState(gxRenderState_TextureStage, 0);
+  // A 16-bit target keeps alpha in one bit: FBA sets it for colours at least half opaque.
+  const gxRenderSurface* target = GetRenderTarget();
+  SetGSRegister(kGS_FBA_1, target != nullptr && target->GetBitsPerPixel() == 16 && (colour >> 24) >= 0x80 ? 1 : 0);
+  // All channels, only alpha for a colour of alpha 0, none when the colour is not cleared.
+  std::uint32_t mask = static_cast<std::uint32_t>(writeMask);
   if ((colour >> 24) == 0) mask &= 0xFF000000;
   if (!(flags & 1)) mask = 0;
-  const std::uint64_t frame = g_ps2GSRegisterArray[kGS_FRAME_1];
-  SetGSRegister(kGS_FRAME_1, (frame & 0xFFFFFFFFull) | (std::uint64_t{~mask} << 32));
+  SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Opaque);
+  SetRenderState(gxRenderState_FrameBufferWriteMask, static_cast<int>(mask));
+  SetTexture(0, nullptr);
+  SetTexture(1, nullptr);
+  SetRenderOption(gxRenderOption_DepthTestEnable, false);
+  SetRenderOption(gxRenderOption_DepthWriteEnable, (flags & 2) != 0);
   const std::uint64_t test = g_ps2GSRegisterArray[kGS_TEST_1];
   SetGSRegister(kGS_TEST_1, test & ~1ull);
   RenderRect(a, b);
   SetGSRegister(kGS_FBA_1, 0);
   SetGSRegister(kGS_TEST_1, test);
-  SetGSRegister(kGS_FRAME_1, frame);
-}
-
-void gxRenderDevicePS2::RenderRect(const gxScreenVertex& a, const gxScreenVertex& b) {
-  // DMA tag, PRIM tag and value, vertex tag and two vertices of RGBAQ and XYZ2.
-  constexpr int kQuadwords = 6;
-  std::uint32_t* at = gxPS2Internal_ReserveQuadwords(kQuadwords);
-  sceVif1Packet packet;
-  sceVif1PkInit(&packet, at, kQuadwords);
-  gxPacketMakerPath2Big maker(&packet, kPrimSprite, false);
-  maker.StartPrimitive();
-  for (const gxScreenVertex* v : {&a, &b}) {
-    const std::uint32_t c = v->colour;
-    const std::uint64_t alpha = ((c >> 24) + 1) / 2;
-    const std::uint64_t rgbaq = ((c >> 16) & 0xFF) | (((c >> 8) & 0xFF) << 8) | ((c & 0xFF) << 16) | (alpha << 24) |
-                                (std::uint64_t{0x3F800000} << 32);
-    const auto x = static_cast<std::uint64_t>(gxPS2_ConvertScreenXToNative(v->x)) & 0xFFFF;
-    const auto y = static_cast<std::uint64_t>(gxPS2_ConvertScreenYToNative(v->y)) & 0xFFFF;
-    maker.AddGsData(rgbaq);
-    maker.AddGsData(x | (y << 16));
-  }
-  maker.EndPacketCnt();
+  SetRenderOption(gxRenderOption_DepthTestEnable, true);
+  SetRenderState(gxRenderState_FrameBufferWriteMask, writeMask);
+  SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Alpha);
+  SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Opaque);
 }
 
 void* gxRenderDevicePS2::AllocDMAMemWords(int words, int alignType) {

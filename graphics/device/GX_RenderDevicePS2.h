@@ -6,9 +6,14 @@
 #include "graphics/device/GX_RenderDeviceBase.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 extern int g_newFrameCount;
+// Setting a render scheme stops the frames in flight from changing the display.
+extern bool g_invalidatePipelines;
+// Render value 18 at start-up while dual-field rendering is on.
+extern float g_gxPS2_dualFieldAntialiasSampleRatioY;
 extern int g_displayMode;
 extern int g_defaultPALDisplayMode;
 extern int g_forceDisplayMode;  // -1: none
@@ -41,7 +46,30 @@ int gxPS2_ConvertScreenYToNative(float y);
 // Zeroes GS memory from block `firstBlock` up to (not including) `endBlock`, 256-byte blocks.
 void gxPS2Internal_ClearVideoMemory(int firstBlock, int endBlock);
 
+class gxDefaultTextureRegion;
 class gxFrameBufferPS2;
+class gxGeometrySet;
+
+// The default shader group and the device's named shader blocks (see InitialiseShaderManagement).
+extern gxShaderGroup* g_defaultShaderGroup;
+extern unsigned int g_shadersForPNT;
+extern unsigned int g_shadersForPCT;
+extern unsigned int g_shadersForRenderPrimitiveSprite;
+extern unsigned int g_shadersForDualPCT;
+extern unsigned int g_shadersForDualPNT;
+extern unsigned int g_shadersForMeshEnvelopePNT;
+extern unsigned int g_shadersForMeshVertexTweenPNT;
+extern unsigned int g_shadersForTrackDualPCTT;
+extern unsigned int g_shadersForTrackDualPNTT;
+
+// State blocks are made while either is set (a texture group's compilation sets the first around it).
+extern bool g_ps2StateBlocksEnabled;
+// Forces every state block to carry its material colour.
+extern bool g_glintorInternal_forceMaterialEnabled;
+// The flags word of a geometry set (bit 2: colour from the material, bit 3: vertex colours), from the
+// library that makes the device's geometry sets; none registered reads 0.
+using gxPS2_GeometrySetFlagsReader = unsigned int (*)(const gxGeometrySet* geometrySet);
+void gxPS2Internal_SetGeometrySetFlagsReader(gxPS2_GeometrySetFlagsReader reader);
 class gxVideoMemoryObject;
 class gxVideoMemoryPartition;
 struct gxVideoMemoryRange;
@@ -76,11 +104,50 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void Flush(unsigned int flags) override;
   // Bit 0 clears the colour, bit 1 the depth (to 0).
   void ClearViewport(unsigned int flags, unsigned int colour, float depth, int stencil) override;
+  // 2-D drawing straight to the GS as GIF packets: a sprite, or a strip of 32-pixel columns when wide.
   void RenderRect(const gxScreenVertex& a, const gxScreenVertex& b) override;
+  // Type 10 (a 2-D triangle strip in screen pixels); other types draw nothing yet.
+  void RenderPrimitive(gxRenderPrimitiveType type, const gxPrimitiveVertex* vertices, int count) override;
   void SetViewport(const gxDeviceViewport& viewport) override;
   void GetViewport(gxDeviceViewport& out) const override;
   void SetRenderState(gxRenderState state, int value) override;
   int GetRenderState(gxRenderState state) const override;
+  void SetRenderStateClipStatus(int clipStatus) override;
+  void SetRenderOption(gxRenderOption option, bool value) override;
+  bool GetRenderOption(gxRenderOption option) const override;
+  void SetRenderValue(gxRenderValue value, float number) override;
+  float GetRenderValue(gxRenderValue value) const override;
+  // Null unless state blocks are enabled (g_ps2StateBlocksEnabled or the simple mode).
+  void* CreateStateBlock() override;
+  void* CloneStateBlock(void* stateBlock) override;
+  // While running: freed when the list of this parity comes back; else at once.
+  void DeleteStateBlock(void* stateBlock) override;
+  void GetStateBlock(void* stateBlock) override;
+  void SetStateBlock(void* stateBlock) override;
+  int OptimiseStateBlock(void* previous, void* next) override;
+  void ApplyGeometrySetToStateBlock(void* stateBlock, gxGeometrySet* geometrySet) override;
+  // The less frequent states, after SetRenderState stored the value.
+  void SetRenderStateUncommon(gxRenderState state, int value);
+  // Start of every frame: the non-persistent states to 0xDEADBEEF (the old values kept as previous), the
+  // alpha references to their defaults.
+  void InitialiseRenderStateArray();
+  void InitialiseRenderStateMultistageInfo();
+  void DeleteStateBlockMemoryInList(std::vector<void*>& list);
+  // A registered shader by standard name with one more reference, or null.
+  gxShader* CreateShader(const char* standardName) override;
+  void DeleteShader(gxShader* shader) override;
+  void SetShader(int slot, gxShader* shader) override;
+  gxShader* GetShader(int slot) const override;
+  // Only when the block differs from the current one.
+  void SetShaderBlock(unsigned int block) override;
+  unsigned int GetShaderBlock() const override;
+  // Null loads the empty group.
+  void LoadShaderGroup(gxShaderGroup* group) override;
+  gxShaderGroup* GetShaderGroup() const override;
+  // The micro manager and the registry, the default shaders and the default group with its blocks.
+  void InitialiseShaderManagement();
+  void CreateShaders();
+  void DeleteShaders();
   void SetDisplayMode(int mode) override;
   int GetDisplayModeCount() const override;
   gxDisplayModeInfo GetDisplayModeInfo(int mode) const override;
@@ -98,6 +165,24 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   static void SetupScreenToDeviceCoordinateOffsets();
   static void InitialiseGraphicsHardware(int signal);
   gxVideoMemoryPartition* GetVideoPartition() const override;
+  gxRenderSurface* CreateRenderSurface(int width, int height, int bitsPerPixel, gxRenderSurfaceType type,
+                                       gxVideoObjectAllocationContext* context) override;
+  void DeleteRenderSurface(gxRenderSurface* surface) override;
+  // Null context: after the last object of the current partition.
+  gxTextureGroupRegion* CreateTextureGroupRegion(int size, gxVideoObjectAllocationContext* context) override;
+  void DeleteTextureGroupRegion(gxTextureGroupRegion* region) override;
+  // Null selects the default region; GetTextureRegion gives null while the default one is current.
+  void SetTextureRegion(gxTextureRegion* region) override;
+  gxTextureRegion* GetTextureRegion() const override;
+  // Both texture stages unbound, the default region evicted and the layout handler told.
+  void FlushTextureMemory() override;
+  // Null selects the device's own scheme; the display mode follows the scheme's.
+  void SetRenderScheme(gxRenderScheme* scheme) override;
+  gxRenderScheme* GetRenderScheme() const override;
+  // The device's own scheme for the display size: supersampling when a sample ratio exceeds 1 or dual-field
+  // rendering is on, else the default scheme; bit depths from the buffer-format render states.
+  void InitialiseDisplay(int width, int height);
+  gxDefaultTextureRegion* DefaultTextureRegion() const { return m_defaultTextureRegion; }
   // Any allocation or resize in the user partition: the default texture region takes the space between
   // the user partition's used range (less the size override) and the system partition's.
   void HandleVideoMemoryLayoutChange(gxVideoMemoryObject* object);
@@ -121,16 +206,25 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void CreateVideoMemory();
   void CreateHigh8PaletteArea();
   void DeleteVideoMemory();
+  void WriteTestRegister(int stage);
+  void SetDefaultRenderStates();
+  void SetStartupRenderStates();
+  void CarryOverRenderStates();
+  unsigned int MakeShaderBlock(std::initializer_list<int> shaders);
 
   Stage m_stages[kStageCount];
   std::vector<void*> m_deferredDMA[2];
   std::vector<void*>* m_currentDeferred;
+  std::vector<void*> m_deferredStateBlocks[2];
+  std::vector<void*>* m_currentDeferredStateBlocks;
+  int m_paletteStage;
   gxDisplayModeInfo m_displayModeInfo;
   gxDeviceViewport m_viewport;
-  std::uint32_t m_backgroundColour;
-  std::uint32_t m_writeMask;
   int m_refreshHistory[20];
   int m_refreshHistoryIndex;
   gxVideoMemoryObject* m_systemPalettes;
-  gxFrameBufferPS2* m_displayFrameBuffer;
+  gxDefaultTextureRegion* m_defaultTextureRegion;
+  gxTextureRegion* m_textureRegion;
+  gxRenderScheme* m_renderScheme;
+  gxRenderScheme* m_defaultRenderScheme;
 };

@@ -5,17 +5,90 @@
 
 #include <cstdint>
 
+// The device's 31 integer render states; most exist once per texture stage (see the device's state table).
 enum gxRenderState : int {
+  gxRenderState_ClipStatus = 0,
+  gxRenderState_CullMode = 1,
+  gxRenderState_FogColor = 2,
+  gxRenderState_VertexBlendMode = 3,
   gxRenderState_TextureBlend = 4,
+  gxRenderState_TextureFlip = 5,
   gxRenderState_TextureClamp = 6,
+  gxRenderState_TextureFilter = 7,
   gxRenderState_PixelBlend = 8,
   gxRenderState_AmbientColor = 9,
+  gxRenderState_SpecularMode = 10,
+  gxRenderState_SpecularConstant = 11,
+  gxRenderState_PrimitiveStateBlock = 12,
+  gxRenderState_PrimitiveShaderBlock = 13,
   gxRenderState_BackgroundColor = 14,
   gxRenderState_FrameBufferWriteMask = 15,
   gxRenderState_TextureStage = 16,
+  gxRenderState_PixelBlend_StraightAlphaMin = 17,
+  gxRenderState_PixelBlend_AddMin = 18,
+  gxRenderState_PixelBlend_MultiplyAlpha2XMin = 19,
+  gxRenderState_PixelBlend_AddSmoothAlpha2XMin = 20,
+  gxRenderState_PixelBlend_AlphaMultiplyDestinationMin = 21,
+  gxRenderState_PixelBlend_OtherMin = 22,
+  gxRenderState_DitherMatrixType = 23,
+  gxRenderState_StateBlockMode = 24,
+  gxRenderState_FrontBufferFormat = 25,
+  gxRenderState_BackBufferFormat = 26,
+  gxRenderState_DepthBufferFormat = 27,
+  gxRenderState_AntialiasSampleType = 28,
+  gxRenderState_AntialiasFilterType = 29,
+  gxRenderState_AntialiasJitterType = 30,
+  gxRenderState_Count = 31,
 };
-enum gxRenderOption : int {};
-enum gxRenderValue : int {};
+// 16 boolean render options; those not named are only stored.
+enum gxRenderOption : int {
+  gxRenderOption_FogEnable = 3,
+  gxRenderOption_DepthTestEnable = 6,
+  gxRenderOption_DepthWriteEnable = 7,
+  gxRenderOption_AlphaFadeEnable = 13,
+  gxRenderOption_ScreenSpaceTransformEnable = 14,
+  gxRenderOption_VertexColour32Bit = 15,
+  gxRenderOption_Count = 16,
+};
+// 22 float render values; those not named are only stored.
+enum gxRenderValue : int {
+  gxRenderValue_FogStart = 1,
+  gxRenderValue_FogEnd = 2,
+  gxRenderValue_FogNearOpacity = 3,
+  gxRenderValue_FogFarOpacity = 4,
+  gxRenderValue_AmbientScale = 5,
+  gxRenderValue_LightScale = 6,
+  gxRenderValue_AlphaFadeStart = 11,
+  gxRenderValue_AlphaFadeEnd = 12,
+  gxRenderValue_ScreenSpaceScaleX = 13,
+  gxRenderValue_ScreenSpaceScaleY = 14,
+  gxRenderValue_ScreenSpaceOffsetX = 15,
+  gxRenderValue_ScreenSpaceOffsetY = 16,
+  gxRenderValue_AntialiasSampleRatioX = 17,
+  gxRenderValue_AntialiasSampleRatioY = 18,
+  gxRenderValue_MotionBlurWeight = 19,
+  gxRenderValue_Count = 22,
+};
+// The 16 pixel-blend modes: how a drawn colour meets the frame buffer (GS ALPHA) and which alpha passes.
+enum gxPixelBlendMode : int {
+  gxPixelBlend_Opaque = 0,
+  gxPixelBlend_AlphaPremultiplied = 1,
+  gxPixelBlend_Alpha = 2,
+  gxPixelBlend_Multiply = 3,
+  gxPixelBlend_Add = 4,
+  gxPixelBlend_AddSmooth = 5,
+  gxPixelBlend_AlphaThreshold = 6,
+  gxPixelBlend_Multiply2X = 7,
+  gxPixelBlend_MultiplyAlpha2X = 8,
+  gxPixelBlend_AddSmoothAlpha2X = 9,
+  gxPixelBlend_AddAlpha = 10,
+  gxPixelBlend_AlphaMultiplyDestination = 11,
+  gxPixelBlend_Subtract = 12,
+  gxPixelBlend_AlphaInverse = 13,
+  gxPixelBlend_SubtractAlpha = 14,
+  gxPixelBlend_DestinationAlpha = 15,
+  gxPixelBlend_Count = 16,
+};
 enum gxRenderTransformState : int {
   gxRenderTransformState_Identity = 0,
   gxRenderTransformState_WorldToCamera = 1,

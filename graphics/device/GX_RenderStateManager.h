@@ -1,17 +1,11 @@
 // Applies packed render-state groups to the render device and chooses the pixel blend a texture and a
 // material need by default.
 #pragma once
+#include "graphics/device/GX_RenderDeviceTypes.h"
 #include "graphics/device/GX_RenderStatePackedGroup.h"
 
 class gxMaterial;
 class gxTexture;
-
-enum gxPixelBlendMode : int {
-  gxPixelBlend_Opaque = 0,
-  gxPixelBlend_AlphaPremultiplied = 1,
-  gxPixelBlend_Alpha = 2,
-  gxPixelBlend_AlphaThreshold = 6,
-};
 
 class gxRenderStateManager {
  public:

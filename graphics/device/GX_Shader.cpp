@@ -1,5 +1,7 @@
 #include "graphics/device/GX_Shader.h"
 
+#include "graphics/device/GX_ShaderManager.h"
+
 namespace {
 
 const char* const kShaderDefaultName = "<unnamed shader>";
@@ -7,6 +9,10 @@ const char* const kShaderDefaultName = "<unnamed shader>";
 }  // namespace
 
 gxShaderContextSourceBase::~gxShaderContextSourceBase() = default;
+
+void gxShaderContextSourceBase::MarkChanged() const {
+  g_shaderSourceChanges |= m_changeBit;
+}
 
 gxShader::gxShader() : m_name(kShaderDefaultName) {}
 

@@ -21,6 +21,13 @@ int gxShaderGroup::AddShader(gxShader* shader) {
   return m_shaderCount;
 }
 
+int gxShaderGroup::FindShader(const gxShader* shader) const {
+  for (int i = 0; i < m_shaderCount; ++i) {
+    if (m_shaders[i] == shader) return i;
+  }
+  return m_shaderCount;
+}
+
 void gxShaderGroup::SetVertexFormatShaderBlock(gxVertexFormat format, unsigned int block) {
   if (static_cast<unsigned>(format) >= static_cast<unsigned>(kVertexFormatCount)) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(

@@ -21,6 +21,9 @@ class gxShaderGroup {
   // The new count. Adding past kMaximumShaders is fatal.
   int AddShader(gxShader* shader);
   int GetShaderCount() const { return m_shaderCount; }
+  gxShader* GetShader(int index) const { return m_shaders[index]; }
+  // Index of the shader in the group, or the shader count when absent.
+  int FindShader(const gxShader* shader) const;
   // A format outside 0..31 is fatal.
   void SetVertexFormatShaderBlock(gxVertexFormat format, unsigned int block);
   unsigned int GetVertexFormatShaderBlock(gxVertexFormat format) const;

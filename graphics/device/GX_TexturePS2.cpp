@@ -271,6 +271,7 @@ void gxTexturePS2::Load() {
 void gxTexturePS2::Unload() {
   m_memorySize = 0;
   if (ms_notify) ms_notify->TextureDeleted(this);
+  Delete();
   for (int i = 0; i < m_data.levelCount; ++i) {
     gxTextureNative_Playstation2_ImageData* level = m_data.levels[i];
     if (m_loaded && level->data) FreeLevelWords(level->data);
@@ -302,12 +303,12 @@ void gxTexturePS2::SetColumnWidth(int width) {
 }
 
 void gxTexturePS2::Delete() {
+  // A slot still naming a level (resident or flushed) is freed, so that no region touches the level later.
   for (int i = 0; i < m_data.levelCount; ++i) {
     gxTextureNative_Playstation2_ImageData* level = m_data.levels[i];
-    if (!level->resident) continue;
     gxGSMemSlot* slot = level->slot;
+    if (slot && slot->image == level) slot->image = nullptr;
     level->RemovedFromGSMem();
-    if (slot) slot->image = nullptr;
   }
 }
 

@@ -16,6 +16,9 @@ struct MicroprogramContext {
   int resume;
   std::uint32_t itop;  // VIF1's ITOP, TOP at the start (quadword addresses)
   std::uint32_t top;
+  // Set by a program that runs another as a stage of its own (the renderer's shaders): the stage's context
+  // address in data memory.
+  std::uint32_t context = 0;
 
   // Quadword `address` of data memory as four words; an address outside the memory is a platform failure.
   std::uint32_t* Quadword(std::uint32_t address) const;

@@ -20,5 +20,7 @@ inline void tsResetRenderDeviceState(bool clearVideoMemory = false) {
   g_ps2StartupSequenceFrameCount = 4;
   g_forceDisplayMode = -1;
   g_displayMode = gxPS2DisplayMode_Default;
+  // As the shell sets it before the device starts: the device's own scheme at the display's size.
+  g_gxPS2_dualFieldAntialiasSampleRatioY = 1.0f;
   FrameCount = 0;
 }

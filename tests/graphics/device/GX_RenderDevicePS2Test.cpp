@@ -56,10 +56,13 @@ class RenderDevicePS2 : public ::testing::Test {
     g_maxRetryCount = 0;
     g_gxPS2_ignoreLockups = false;
     FrameCount = 0;
+    // The device's own scheme: two 32-bit frame buffers of the display's size, the first at block 0.
+    g_gxPS2_easyDualFieldEnabled = false;
   }
   void TearDown() override {
     platform::dma::SetFault(platform::dma::Fault::kNone);
     device.reset();
+    g_gxPS2_easyDualFieldEnabled = true;
     gxPS2Internal_SetClockSource(nullptr);
     tsResetPlatform();
   }
@@ -67,6 +70,8 @@ class RenderDevicePS2 : public ::testing::Test {
   void Start(int startupFrames = 4) {
     g_ps2StartupSequenceFrameCount = startupFrames;
     device = std::make_unique<gxRenderDevicePS2>();
+    device->SetRenderState(gxRenderState_FrontBufferFormat, 4);
+    device->SetRenderState(gxRenderState_BackBufferFormat, 4);
     device->Startup();
   }
   void Frame() {
@@ -287,12 +292,12 @@ TEST_F(RenderDevicePS2, VideoMemoryKeepsThePalettesAtTheTopAndTheRestForTextures
   EXPECT_EQ(device->GetVideoPartition(), g_videoMemoryUserPartition);
   EXPECT_EQ(g_high8PaletteAreaBase, 16321);
   EXPECT_EQ(g_high8PaletteAreaTop, 16384);
-  // The displayed 640 x 448 frame buffer takes the first 140 pages of the user partition.
-  EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 1146880);
+  // The device's scheme: two 640 x 448 frame buffers and their depth buffer, 140 pages each.
+  EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 3 * 1146880);
   EXPECT_EQ(g_gxPS2_defaultTextureRegionEnd, 16321 * 256);
   auto* surface = new gxVideoMemoryObject(g_videoMemoryUserPartition);
-  surface->Allocate(640 * 448 * 4, {nullptr, gxVideoObjectPlacement_PlaceAfter, 1});
-  EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 2 * 1146880);
+  surface->Allocate(64 * 8192, {nullptr, gxVideoObjectPlacement_PlaceAfter, 1});
+  EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 3 * 1146880 + 64 * 8192);
   device->Shutdown();
   EXPECT_EQ(g_videoMemoryRoot, nullptr);
 }

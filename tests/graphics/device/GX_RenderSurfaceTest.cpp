@@ -2,9 +2,9 @@
 #include "graphics/device/GX_FrameBufferPS2.h"
 #include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_GSSurfaceInfo.h"
-#include "graphics/device/GX_RenderScheme.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_TextureRenderSurfacePS2.h"
+#include "tests/support/TS_DepthScheme.h"
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +117,7 @@ TEST(RenderSurface, TextureSurfaceDrawsInsideAnotherFrameAndResumesIt) {
   struct Depth : gxDepthBuffer {
     Depth() : gxDepthBuffer(64, 64, 16) {}
   } own, schemes;
-  gxRenderScheme scheme(&schemes);
+  tsDepthScheme scheme(&schemes);
   inner.SetDepthBuffer(&own);
   EXPECT_EQ(inner.GetDepthBuffer(), &own);
   inner.SetRenderScheme(&scheme);

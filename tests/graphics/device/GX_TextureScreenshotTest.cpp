@@ -17,6 +17,7 @@
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_PlatformReset.h"
 #include "tests/support/TS_RenderDeviceState.h"
+#include "tests/support/TS_SingleBufferScheme.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_TextureImages.h"
 
@@ -74,6 +75,7 @@ class TextureScreenshot : public ::testing::Test {
   void TearDown() override {
     archive.reset();
     lowMemory.reset();
+    scheme.reset();
     device.reset();
     g_forceDisplayMode = -1;
     g_displayMode = gxPS2DisplayMode_Default;
@@ -82,6 +84,7 @@ class TextureScreenshot : public ::testing::Test {
 
   tsTempDataRoot root;
   std::unique_ptr<gxRenderDevicePS2> device;
+  std::unique_ptr<tsSingleBufferScheme> scheme;
   std::unique_ptr<gxTextureArchiveSimple> archive;
   std::unique_ptr<tsLowMemoryTextureNotify> lowMemory = std::make_unique<tsLowMemoryTextureNotify>();
 };
@@ -98,6 +101,10 @@ TEST_F(TextureScreenshot, EveryConvertedTextureShowsEachPixelInPlace) {
 
   device = std::make_unique<gxRenderDevicePS2>();
   device->Startup();
+  // Frames draw into and show one 32-bit buffer; primitives keep their own PRIM attributes.
+  gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
+  scheme = std::make_unique<tsSingleBufferScheme>(640, 224);
+  device->SetRenderScheme(scheme.get());
   lowMemory->Install();
   archive = std::make_unique<gxTextureArchiveSimple>();
   device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(0xFF404040u));
@@ -142,7 +149,14 @@ TEST_F(TextureScreenshot, EveryConvertedTextureShowsEachPixelInPlace) {
                kMargin + static_cast<int>(i / kColumns) * kSpacingY, loaded[i]->GetWidth(), loaded[i]->GetHeight());
   }
   device->EndFrame();
-  // The next frame start hands the list over; the frame it drew is then the one displayed.
+  // The next frame start hands the list over; a few frames later (drawing nothing, clearing nothing) the
+  // display pipeline shows the buffer.
+  g_hackDisableClear = true;
+  for (int frame = 0; frame < 3; ++frame) {
+    device->BeginFrame();
+    device->EndFrame();
+  }
+  g_hackDisableClear = false;
   device->BeginFrame();
   platform::gs::Picture picture;
   platform::gs::ComposeDisplay(picture, false);
@@ -160,7 +174,7 @@ TEST_F(TextureScreenshot, EveryConvertedTextureShowsEachPixelInPlace) {
     for (int y = 0; y < source.height; ++y) {
       for (int x = 0; x < source.width; ++x) {
         const std::uint32_t shown = encoded[i].shown[static_cast<std::size_t>(y) * source.width + x];
-        const std::uint32_t memory = platform::gs::ReadLocalPixel(0, 0, kFrameWidthUnits, x0 + x, y0 + y);
+        const std::uint32_t memory = platform::gs::ReadLocalPixel(0, scheme->Block(), kFrameWidthUnits, x0 + x, y0 + y);
         // Each frame row is on two lines of the picture; the picture is 0xAABBGGRR.
         const std::uint32_t seen = picture.pixels[static_cast<std::size_t>(2 * (y0 + y)) * 640 + (x0 + x)];
         const std::uint32_t seenRgb = (seen & 0xFF) << 16 | (seen & 0xFF00) | ((seen >> 16) & 0xFF);

@@ -4,11 +4,11 @@
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_PS2TransformState.h"
-#include "graphics/device/GX_RenderScheme.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
 #include "graphics/scene/GX_SceneFogPS2.h"
+#include "tests/support/TS_DepthScheme.h"
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -193,7 +193,7 @@ class FogPasses : public ::testing::Test {
   tsRecordingDevice device;
   TestDepthBuffer depth{0x00100000, 0x00200000};
   TestFrameBuffer target{0, 0x00100000};
-  gxRenderScheme scheme{&depth};
+  tsDepthScheme scheme{&depth};
 };
 
 TEST_F(FogPasses, OnlyListsInAFogModeGetAPass) {

@@ -1,0 +1,513 @@
+#include "graphics/device/GX_MicrocodeClient.h"
+
+#include "foundation/maths/ML_Vector2D.h"
+#include "foundation/maths/ML_Vector4D.h"
+#include "foundation/support/QOR_FatalError.h"
+#include "graphics/device/GX_Color.h"
+#include "graphics/device/GX_MicrocodeShaderManager.h"
+#include "graphics/device/GX_PS2DisplayList.h"
+#include "graphics/device/GX_PS2RenderStates.h"
+#include "graphics/device/GX_RenderDeviceTypes.h"
+#include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
+#include "graphics/device/GX_TexturePS2.h"
+#include "platform/ee/EE_Memory.h"
+#include "platform/vu/VU_VertexPacketFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace vp = platform::vu::packet;
+
+gxPS2VertexDescriptor* s_geoSetDescriptor = nullptr;
+int g_lastMicrocodeClientStripVertCount = 0;
+int g_lastMicrocodeClientStripCount = 0;
+int g_lastMicrocodeClientPermanentMemorySize = 0;
+bool g_ps2VertexColorNukesNormals = false;
+int g_gxVertexCompressionPowerOfTwo = 4;
+float g_gxVertexDecompressionScale = 16.0f / 32767.0f;
+float g_gxVertexDecompressionScaleRadius = 1.0f / 64.0f / 32767.0f;
+gxTextureNative_Playstation2_Notify* gxMicrocodeClient::ms_DMAMemAllocator = nullptr;
+
+const gxMicrocodeClient::PrimitiveType gxMicrocodeClient::m_primitiveTypeList[7] = {
+    {0, 1, 0, 0}, {1, 2, 0, 0}, {2, 1, 1, 1}, {3, 3, 0, 0}, {4, 1, 2, 1}, {5, 1, 2, 1}, {6, 2, 0, 0},
+};
+
+namespace {
+
+constexpr int kDefaultBatch = 28;
+constexpr int kLineBatch = 14;
+constexpr int kSpriteBatch = 9;
+constexpr int kTexturePower = 4;
+// GS PRIM bits of the templates.
+constexpr std::uint64_t kPrimIip = 0x8;
+constexpr std::uint64_t kPrimTme = 0x10;
+constexpr std::uint64_t kPrimAbe = 0x40;
+// ST, RGBAQ, XYZF2 and RGBAQ, XYZF2.
+constexpr std::uint64_t kRegsTextured = 0x412;
+constexpr std::uint64_t kRegsLines = 0x41;
+
+void SetCompressionPower(int p) {
+  g_gxVertexCompressionPowerOfTwo = p;
+  g_gxVertexDecompressionScale = std::ldexp(1.0f, p) / 32767.0f;
+  g_gxVertexDecompressionScaleRadius = std::ldexp(1.0f, p - 10) / 32767.0f;
+}
+
+std::uint64_t TemplateTag(std::uint64_t nloop, std::uint64_t prim, std::uint64_t nreg) {
+  return nloop | (1ull << 15) | (1ull << 46) | (prim << 47) | (nreg << 60);
+}
+
+float FloatOfBits(std::uint32_t bits) {
+  float f = 0.0f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+std::uint32_t BitsOfFloat(float f) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+// 5:5:5:1 from a colour of floats (1.0 is 128 on the GS).
+std::uint16_t Pack5551(const gxColor& c) {
+  auto channel = [](float v) {
+    return static_cast<std::uint16_t>(std::clamp(static_cast<int>(v * 128.0f), 0, 255) >> 3);
+  };
+  return static_cast<std::uint16_t>(channel(c.r) | (channel(c.g) << 5) | (channel(c.b) << 10) |
+                                    ((c.a * 255.0f > 127.0f ? 1 : 0) << 15));
+}
+
+// 5:5:5:1 from a record's 0xAARRGGBB (GS intensities are halved).
+std::uint16_t Pack5551(std::uint32_t argb) {
+  const std::uint32_t r = ((argb >> 16) & 0xFF) >> 1;
+  const std::uint32_t g = ((argb >> 8) & 0xFF) >> 1;
+  const std::uint32_t b = (argb & 0xFF) >> 1;
+  return static_cast<std::uint16_t>((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10) | ((argb >> 31) << 15));
+}
+
+std::uint32_t Pack8888(const gxColor& c) {
+  auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(static_cast<int>(v * 128.0f), 0, 255)); };
+  return channel(c.r) | (channel(c.g) << 8) | (channel(c.b) << 16) | (channel(c.a) << 24);
+}
+
+std::uint32_t Pack8888(std::uint32_t argb) {
+  return (((argb >> 16) & 0xFF) >> 1) | ((((argb >> 8) & 0xFF) >> 1) << 8) | (((argb & 0xFF) >> 1) << 16) |
+         (((argb >> 24) & 0xFF) >> 1) << 24;
+}
+
+// One vertex of a batch: its index and whether it draws nothing.
+struct BatchVertex {
+  int index;
+  bool noKick;
+};
+
+// The packet writer: words at a growing pointer, with the offset of each word from the packet start.
+class PacketWriter {
+ public:
+  explicit PacketWriter(std::uint32_t* out) : m_start(out), m_at(out) {}
+  void Word(std::uint32_t w) { *m_at++ = w; }
+  void Float(float f) { Word(BitsOfFloat(f)); }
+  void Halves(const std::vector<std::uint16_t>& halves) {
+    for (std::size_t i = 0; i < halves.size(); i += 2) {
+      const std::uint32_t high = i + 1 < halves.size() ? halves[i + 1] : 0;
+      Word(halves[i] | (high << 16));
+    }
+  }
+  void PadToQuadword() {
+    while ((m_at - m_start) % 4 != 0) Word(vp::kNop);
+  }
+  std::uint32_t* At() const { return m_at; }
+  std::uint32_t Offset() const { return static_cast<std::uint32_t>(m_at - m_start); }
+  int Words() const { return static_cast<int>(m_at - m_start); }
+
+ private:
+  std::uint32_t* m_start;
+  std::uint32_t* m_at;
+};
+
+// The descriptor's bookkeeping of one batch whose position data starts at word `o`.
+void DescribeBatch(gxPS2VertexDescriptor& d, std::uint32_t o, int n) {
+  using W = gxPS2VertexDescriptor;
+  std::uint32_t* w = d.words;
+  if (w[W::kHeaderWords] == 0) {
+    w[W::kHeaderWords] = o;
+    w[W::kBatchesPerGroup] += 1;
+  } else if (w[W::kWordsPerBatch] == 0) {
+    w[W::kWordsPerBatch] = o - w[W::kHeaderWords];
+    w[W::kBatchesPerGroup] += 1;
+  } else if (w[W::kExtraWordsPerGroup] == 0 || w[W::kExtraWordsPerChunk] == 0) {
+    if (w[W::kExtraWordsPerGroup] == 0) w[W::kBatchesPerGroup] += 1;
+    const std::uint32_t k = w[W::kBatchCount];
+    const std::uint32_t expected = w[W::kHeaderWords] + k * w[W::kWordsPerBatch] +
+                                   (k / w[W::kBatchesPerGroup]) * w[W::kExtraWordsPerGroup] +
+                                   (k / vp::kMaximumChunkBatches) * w[W::kExtraWordsPerChunk];
+    if (o != expected) {
+      const std::uint32_t delta = o - expected;
+      if (w[W::kExtraWordsPerGroup] == 0) {
+        w[W::kBatchesPerGroup] -= 1;
+        w[W::kExtraWordsPerGroup] = delta;
+        w[W::kVerticesPerGroup] = w[W::kVertexCount];
+      } else {
+        w[W::kExtraWordsPerChunk] = delta;
+      }
+    }
+  }
+  w[W::kVertexCount] += static_cast<std::uint32_t>(n);
+  w[W::kBatchCount] += 1;
+  if (w[W::kVerticesPerBatch] == 0) w[W::kVerticesPerBatch] = static_cast<std::uint32_t>(n);
+}
+
+}  // namespace
+
+void gxPS2Internal_SetPositionCompressionRange(float range) {
+  SetCompressionPower(std::ilogb(range) + 1);
+}
+
+namespace {
+
+std::int16_t SignedFraction16(float scaled) {
+  return static_cast<std::int16_t>(std::floor(0.5f + 32767.0f * std::clamp(scaled, -1.0f, 1.0f)));
+}
+
+}  // namespace
+
+std::int16_t gxPS2Internal_FloatToSignedFraction16(float x) {
+  return SignedFraction16(x * std::ldexp(1.0f, -g_gxVertexCompressionPowerOfTwo));
+}
+
+std::int16_t gxPS2Internal_FloatToSignedFraction16ForRadius(float r) {
+  return SignedFraction16(r * std::ldexp(1.0f, 10 - g_gxVertexCompressionPowerOfTwo));
+}
+
+gxMicrocodeClient::gxMicrocodeClient(unsigned int primType, bool texCoords, bool normals, bool colours,
+                                     bool intensities)
+    : m_primType(static_cast<int>(primType)),
+      m_hasTexCoords(texCoords),
+      m_hasNormals(normals),
+      m_hasColours(colours),
+      m_coloursAreIntensities(intensities),
+      m_batchSize(kDefaultBatch) {
+  if (primType > 6) {
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("gxMicrocodeClient: primitive type %u is outside 0..6\n", primType));
+    qorFatalErrorMinimal();
+  }
+  if (primType == 6) m_batchSize = kSpriteBatch;
+  if (primType == 1) m_batchSize = kLineBatch;
+}
+
+gxMicrocodeClient::~gxMicrocodeClient() = default;
+
+void gxMicrocodeClient::SetBatchSize(int n) {
+  if (n < 3 || n > static_cast<int>(vp::kMaximumBatch)) {
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("gxMicrocodeClient: batch size %d is outside 3..%u\n", n, vp::kMaximumBatch));
+    qorFatalErrorMinimal();
+  }
+  m_batchSize = n;
+}
+
+int gxMicrocodeClient::GetDataPacketSizeEstimateWords(int vertexCount, int stripWords,
+                                                      const unsigned short* strips) const {
+  const int n = m_batchSize;
+  long v = vertexCount;
+  long b = (vertexCount + n - 1) / n;
+  for (int i = 0; i < stripWords;) {
+    const int length = strips[i];
+    const int c = (length + n - 1) / n;
+    v += length;
+    b += c + 1 + (2 * c) / n;
+    i += 1 + length;
+  }
+  const long bytes = (64 * v + 144 * b + 16 + 15) / 16 * 16;
+  return static_cast<int>(bytes / 4);
+}
+
+int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* strips, int stripWords, int texCoordSets,
+                                     const gxPrimitiveVertex* vertices, const mlVector4D* positions,
+                                     const gxColor* colours, const mlVector4D* normals, const mlVector2D* texCoords,
+                                     const float*, bool centreTexCoords) {
+  g_lastMicrocodeClientStripVertCount = 0;
+  g_lastMicrocodeClientStripCount = 0;
+  const PrimitiveType& row = m_primitiveTypeList[m_primType];
+  const bool lines = m_primType == 1 || m_primType == 2;
+  bool useNormals = m_hasNormals && normals != nullptr;
+  bool useColours = m_hasColours && (colours != nullptr || vertices != nullptr);
+  if (useNormals && useColours) {
+    if (g_ps2VertexColorNukesNormals) {
+      useNormals = false;
+    } else {
+      useColours = false;
+    }
+  }
+  const bool useTexCoords = m_hasTexCoords && texCoordSets > 0 && (texCoords != nullptr || vertices != nullptr);
+  const int savedPower = g_gxVertexCompressionPowerOfTwo;
+  const bool compressed = m_compressPositions;
+  if (useTexCoords || useNormals) SetCompressionPower(kTexturePower);
+  const int p = g_gxVertexCompressionPowerOfTwo;
+
+  // Batches: indices with their no-draw flags, strips cut at N and continued with their last vertices.
+  std::vector<std::vector<BatchVertex>> batches(1);
+  const int n = m_batchSize;
+  for (int i = 0; i < stripWords;) {
+    const int length = strips[i];
+    const unsigned short* indices = strips + i + 1;
+    i += 1 + length;
+    if (length <= 0) continue;
+    int taken = 0;
+    bool continuation = false;
+    while (taken < length) {
+      std::vector<BatchVertex>* batch = &batches.back();
+      int pieceStart = static_cast<int>(batch->size());
+      if (continuation) {
+        batches.emplace_back();
+        batch = &batches.back();
+        for (int r = row.repeated; r > 0; --r) batch->push_back({indices[taken - r], true});
+        pieceStart = 0;
+      } else if (n - static_cast<int>(batch->size()) < std::min(3, length)) {
+        batches.emplace_back();
+        batch = &batches.back();
+        pieceStart = 0;
+      }
+      int room = n - static_cast<int>(batch->size());
+      if (!row.continuous) room -= room % row.verticesPerPrimitive;
+      const int take = std::min(room, length - taken);
+      for (int k = 0; k < take; ++k) {
+        const int position = static_cast<int>(batch->size()) - pieceStart;
+        batch->push_back({indices[taken + k], row.continuous != 0 && !continuation && position < row.repeated});
+      }
+      taken += take;
+      continuation = taken < length && row.continuous != 0;
+      if (taken < length && !row.continuous) batches.emplace_back();
+    }
+  }
+  if (batches.back().empty()) batches.pop_back();
+
+  // Texture offsets per strip run (centring) or none.
+  auto texCoordOf = [&](int index) {
+    return vertices != nullptr ? mlVector2D(vertices[index].u, vertices[index].v) : texCoords[index];
+  };
+  (void)centreTexCoords;
+
+  PacketWriter w(out);
+  std::uint32_t* chunkTag = nullptr;
+  int chunkBatches = 0;
+  int buffer = 0;
+  auto openChunk = [&]() {
+    chunkTag = w.At();
+    chunkBatches = 0;
+    w.Word(0);
+    w.Word(0);
+    w.Word(vp::kStcycl | 0x0101);
+    w.Word(vp::UnpackCode(vp::kV4_32, 2, vp::kPolygonTag));
+    const std::uint64_t gsPrim = static_cast<std::uint64_t>(row.prim);
+    const std::uint64_t prim = gsPrim | kPrimIip | (useTexCoords ? kPrimTme : 0) | kPrimAbe;
+    const std::uint64_t regs = lines ? kRegsLines : kRegsTextured;
+    const std::uint64_t nreg = lines ? 2 : 3;
+    // Clipped polygons go out as fans: PRIM bit 0 turns a strip (4) into a fan (5).
+    const std::uint64_t tags[4] = {TemplateTag(5, prim | 1, nreg), regs, TemplateTag(0, prim, nreg), regs};
+    for (std::uint64_t t : tags) {
+      w.Word(static_cast<std::uint32_t>(t));
+      w.Word(static_cast<std::uint32_t>(t >> 32));
+    }
+    if (compressed || useTexCoords || useNormals) {
+      w.Word(vp::kStrow);
+      for (int k = 0; k < 4; ++k) w.Word(vp::RowBits(p));
+    }
+    w.Word(vp::kStcycl | 0x0100 | (lines ? 2u : 3u));
+  };
+  auto closeChunk = [&](bool last) {
+    w.Word(vp::kFlush);
+    w.PadToQuadword();
+    const auto quadwords = static_cast<std::uint32_t>((w.At() - chunkTag) / 4 - 1);
+    chunkTag[0] = (last && RenderCallDataPacket() ? vp::kDmaRet : vp::kDmaCnt) | quadwords;
+  };
+
+  bool firstColour = true;
+  bool firstTexCoords = true;
+  for (std::size_t bi = 0; bi < batches.size(); ++bi) {
+    if (chunkTag == nullptr || chunkBatches == static_cast<int>(vp::kMaximumChunkBatches)) {
+      if (chunkTag != nullptr) closeChunk(false);
+      openChunk();
+    }
+    const std::vector<BatchVertex>& batch = batches[bi];
+    const auto count = static_cast<std::uint32_t>(batch.size());
+    const std::uint32_t h = vp::BufferAddress(static_cast<std::uint32_t>(buffer));
+    const std::uint32_t layout = compressed     ? vp::kLayoutCompressed
+                                 : useNormals   ? vp::kLayoutNormals
+                                 : useTexCoords ? vp::kLayoutTextured
+                                                : vp::kLayoutPlain;
+    w.Word(vp::kItop | h);
+    w.Word(vp::UnpackCode(vp::kV3_32, 1, h));
+    w.Word(count | vp::kHeaderFlag);
+    w.Word(layout);
+    w.Word(vp::RowBits(p));
+    const std::uint32_t positionAddress = h + (lines ? 2 : 3);
+    std::uint32_t positionEnd = 0;
+    auto positionOf = [&](int index) {
+      return vertices != nullptr ? mlVector4D(vertices[index].x, vertices[index].y, vertices[index].z, 1.0f)
+                                 : positions[index];
+    };
+    if (compressed) {
+      w.Word(vp::kStmod | 1);
+      w.Word(vp::UnpackCode(vp::kV3_16, count, positionAddress));
+      if (s_geoSetDescriptor != nullptr) DescribeBatch(*s_geoSetDescriptor, w.Offset(), static_cast<int>(count));
+      std::vector<std::uint16_t> halves;
+      for (const BatchVertex& v : batch) {
+        const mlVector4D q = positionOf(v.index);
+        for (float c : {q.x, q.y, q.z})
+          halves.push_back(static_cast<std::uint16_t>(gxPS2Internal_FloatToSignedFraction16(c)));
+      }
+      w.Halves(halves);
+      w.Word(vp::kStmod);
+    } else {
+      w.Word(vp::UnpackCode(vp::kV3_32, count, positionAddress));
+      if (s_geoSetDescriptor != nullptr) DescribeBatch(*s_geoSetDescriptor, w.Offset(), static_cast<int>(count));
+      for (const BatchVertex& v : batch) {
+        const mlVector4D q = positionOf(v.index);
+        w.Float(q.x);
+        w.Float(q.y);
+        w.Float(q.z);
+      }
+    }
+    positionEnd = w.Offset();
+    if (useNormals) {
+      w.Word(vp::kStmod | 1);
+      w.Word(vp::UnpackCode(vp::kV3_16, count, h + 2));
+      std::vector<std::uint16_t> halves;
+      for (const BatchVertex& v : batch) {
+        const mlVector4D& q = normals[v.index];
+        for (float c : {q.x, q.y, q.z})
+          halves.push_back(static_cast<std::uint16_t>(gxPS2Internal_FloatToSignedFraction16(c)));
+      }
+      w.Halves(halves);
+      w.Word(vp::kStmod);
+    }
+    if (useColours) {
+      const std::uint32_t address = h + (lines ? 1 : 2);
+      if (g_ps2Use32BitVertexColour) {
+        w.Word(vp::UnpackCode(vp::kV4_8, count, address, true));
+        if (firstColour && s_geoSetDescriptor != nullptr &&
+            s_geoSetDescriptor->words[gxPS2VertexDescriptor::kColourOffset] == 0) {
+          s_geoSetDescriptor->words[gxPS2VertexDescriptor::kColourOffset] = w.Offset() - positionEnd;
+        }
+        for (const BatchVertex& v : batch) {
+          w.Word(vertices != nullptr ? Pack8888(vertices[v.index].colour) : Pack8888(colours[v.index]));
+        }
+      } else {
+        w.Word(vp::UnpackCode(vp::kV4_5, count, address, true));
+        if (firstColour && s_geoSetDescriptor != nullptr &&
+            s_geoSetDescriptor->words[gxPS2VertexDescriptor::kColourOffset] == 0) {
+          s_geoSetDescriptor->words[gxPS2VertexDescriptor::kColourOffset] = w.Offset() - positionEnd;
+        }
+        std::vector<std::uint16_t> halves;
+        for (const BatchVertex& v : batch) {
+          halves.push_back(vertices != nullptr ? Pack5551(vertices[v.index].colour) : Pack5551(colours[v.index]));
+        }
+        w.Halves(halves);
+      }
+      firstColour = false;
+    }
+    if (useTexCoords) {
+      w.Word(vp::kStmod | 1);
+      w.Word(vp::UnpackCode(vp::kMaskedV2_16, count, h + 1));
+      if (firstTexCoords && s_geoSetDescriptor != nullptr &&
+          s_geoSetDescriptor->words[gxPS2VertexDescriptor::kTexCoordOffset] == 0) {
+        s_geoSetDescriptor->words[gxPS2VertexDescriptor::kTexCoordOffset] = w.Offset() - positionEnd;
+      }
+      std::vector<std::uint16_t> halves;
+      for (const BatchVertex& v : batch) {
+        const mlVector2D t = texCoordOf(v.index);
+        halves.push_back(static_cast<std::uint16_t>(gxPS2Internal_FloatToSignedFraction16(t.x)));
+        halves.push_back(static_cast<std::uint16_t>(gxPS2Internal_FloatToSignedFraction16(t.y)));
+      }
+      w.Halves(halves);
+      w.Word(vp::kStmod);
+      firstTexCoords = false;
+    }
+    if (!lines && m_primType != 6) {
+      std::uint32_t mask = 0;
+      for (std::uint32_t k = 0; k < count && k < 32; ++k) {
+        if (batch[k].noKick) mask |= 0x80000000u >> k;
+      }
+      w.Word(vp::UnpackCode(vp::kV2_16, 1, vp::KickMaskAddress(h, count)));
+      // x holds vertices 0-15 (vertex 0 in bit 15), y vertices 16-31.
+      w.Word((mask >> 16) | ((mask & 0xFFFF) << 16));
+    }
+    w.Word(vp::kMscnt);
+    buffer = (buffer + 1) % static_cast<int>(vp::kBufferCount);
+    ++chunkBatches;
+    g_lastMicrocodeClientStripVertCount += static_cast<int>(count);
+    g_lastMicrocodeClientStripCount += 1;
+  }
+  if (chunkTag != nullptr) closeChunk(true);
+  for (int i = 0; i < stripWords;) {
+    m_verticesAdded += strips[i];
+    i += 1 + strips[i];
+  }
+  if (s_geoSetDescriptor != nullptr) {
+    std::uint32_t* d = s_geoSetDescriptor->words;
+    if (d[gxPS2VertexDescriptor::kVerticesPerGroup] == 0) {
+      d[gxPS2VertexDescriptor::kVerticesPerGroup] = d[gxPS2VertexDescriptor::kVertexCount];
+    }
+    if (d[gxPS2VertexDescriptor::kBatchesPerGroup] == 0) {
+      d[gxPS2VertexDescriptor::kBatchesPerGroup] = d[gxPS2VertexDescriptor::kBatchCount];
+    }
+  }
+  SetCompressionPower(savedPower);
+  m_packetBytes = w.Words() * 4;
+  (void)FloatOfBits;
+  return w.Words();
+}
+
+void gxMicrocodeClient::Render() {
+  std::uint32_t* at = gxPS2Internal_ReserveQuadwords(1);
+  at[0] = vp::kDmaCall;
+  at[1] = platform::ee::BusAddress(GetDataPacket());
+  at[2] = vp::kMscal | static_cast<std::uint32_t>(rendererMicrocode);
+  at[3] = vp::kFlush;
+}
+
+void gxMicrocodeClient::RenderPrimitive() {
+  std::uint32_t* at = gxPS2Internal_ReserveQuadwords(1);
+  at[0] = vp::kDmaCnt;
+  at[1] = 0;
+  at[2] = vp::kMscal | static_cast<std::uint32_t>(rendererMicrocode);
+  at[3] = vp::kFlush;
+  PostRender();
+}
+
+gxMicrocodeClientPermanent::gxMicrocodeClientPermanent(unsigned int primType, bool texCoords, bool normals,
+                                                       bool colours, bool intensities, const unsigned short* strips,
+                                                       int stripWords, int texCoordSets, const mlVector4D* positions,
+                                                       const gxColor* colourArray, const mlVector4D* normalArray,
+                                                       const mlVector2D* texCoordArray, const float* intensityArray,
+                                                       bool compressPositions)
+    : gxMicrocodeClient(primType, texCoords, normals, colours, intensities) {
+  SetCompressPositions(compressPositions);
+  const int estimate = GetDataPacketSizeEstimateWords(0, stripWords, strips);
+  std::vector<std::uint32_t> scratch(static_cast<std::size_t>(estimate) + 4);
+  const int words = AddStripVerts(scratch.data(), strips, stripWords, texCoordSets, nullptr, positions, colourArray,
+                                  normalArray, texCoordArray, intensityArray, false);
+  if (words > estimate) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gxMicrocodeClientPermanent: the packet of %d words outgrew its estimate of %d\n", words, estimate));
+    qorFatalErrorMinimal();
+  }
+  gxTextureNative_Playstation2_Notify* allocator = ms_DMAMemAllocator ? ms_DMAMemAllocator : gxTexturePS2::ms_notify;
+  if (allocator == nullptr) {
+    qorPlatformOutputDebugString("gxMicrocodeClientPermanent: no DMA memory without a render device\n");
+    qorFatalErrorMinimal();
+  }
+  m_packet = allocator->AllocDMAMemWords(words, gxPS2_DMAMemAlign_None);
+  std::memcpy(m_packet, scratch.data(), static_cast<std::size_t>(words) * 4);
+  m_packetWords = words;
+  g_lastMicrocodeClientPermanentMemorySize = words * 4;
+}
+
+gxMicrocodeClientPermanent::~gxMicrocodeClientPermanent() {
+  gxTextureNative_Playstation2_Notify* allocator = ms_DMAMemAllocator ? ms_DMAMemAllocator : gxTexturePS2::ms_notify;
+  if (allocator != nullptr && m_packet != nullptr) allocator->FreeDMAMem(m_packet, gxPS2_DMAMemAlign_None);
+}

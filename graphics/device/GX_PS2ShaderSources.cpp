@@ -1,0 +1,9 @@
+#include "graphics/device/GX_PS2ShaderSources.h"
+
+int g_clipStatus = 0;
+gxColor g_materialState;
+gxPS2Internal_LightState g_lightState;
+
+gxShaderContextSource<int> g_transformStateSource_clipStatus(&g_clipStatus);
+gxShaderContextSource<gxColor> g_materialStateSource_materialDiffuse(&g_materialState);
+gxShaderContextSource<gxPS2Internal_LightState> g_materialStateSource_lightState(&g_lightState);

@@ -1,0 +1,34 @@
+// The device's texture binder for the GS's two drawing contexts: which texture each stage holds, with what
+// texture function and filtering, and whether TEXA currently expands 24-bit textures to opaque.
+#pragma once
+
+class gxTexturePS2;
+
+class gxTextureChange {
+ public:
+  // Alpha mode 0, no textures, function 0 (modulate), bilinear on.
+  gxTextureChange();
+
+  // TEX0 of the stage again from the register shadow.
+  void ContextChange(int stage);
+  // The TEX0 TFX field (0 modulate, 1 decal, 2 highlight, 3 highlight2), when it differs.
+  void SetTextureBlend(int function, int stage);
+  // TEX1 of the stage: MMAG 1 and MMIN 2 when on, both 0 when off.
+  void SetBilinear(bool on, int stage);
+
+  int GetAlphaMode() const { return m_alphaMode; }
+  const gxTexturePS2* GetTexture(int stage) const { return m_textures[Checked(stage)]; }
+  int GetTextureFunction(int stage) const { return m_functions[Checked(stage)]; }
+  bool GetBilinear(int stage) const { return m_bilinear[Checked(stage)]; }
+
+ protected:
+  // A stage other than 0 or 1 is fatal.
+  static int Checked(int stage);
+
+  int m_alphaMode;
+  const gxTexturePS2* m_textures[2];
+  int m_functions[2];
+  bool m_bilinear[2];
+};
+
+extern gxTextureChange g_textureChange;

@@ -1,0 +1,304 @@
+#include "platform/vu/VU_EnginePrograms.h"
+
+#include "platform/ee/EE_Process.h"
+#include "platform/vu/VU_Microprogram.h"
+#include "platform/vu/VU_ProgramImage.h"
+#include "platform/vu/VU_Unit.h"
+#include "platform/vu/VU_VertexPacketFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::vu {
+namespace {
+
+namespace vp = packet;
+
+constexpr int kBatchEntry = 1;
+
+float* Vec(MicroprogramContext& c, std::uint32_t address) {
+  return c.Vector(address);
+}
+
+// The renderer: MSCAL makes it ready; each MSCNT runs the active shaders on the batch at ITOP.
+void Renderer(MicroprogramContext& c) {
+  c.resume = kBatchEntry;
+  if (c.entry == 0) return;
+  const std::uint32_t count = c.Quadword(vp::kActiveList)[0];
+  if (count > vp::kMaximumActive) platform::ee::Fail("vu renderer: %u active shaders", count);
+  for (std::uint32_t k = 0; k < count; ++k) {
+    // UNPACK V2-32 put each (program, context) pair in a quadword of its own.
+    const std::uint32_t* entry = c.Quadword(vp::kActiveList + 1 + k);
+    const std::uint32_t program = entry[0];
+    std::uint32_t head[4];
+    c.unit.ReadMicro(program * 8, head, sizeof head, "vu renderer: shader program");
+    const char* name = nullptr;
+    const Microprogram stage =
+        head[kImageSignatureWord] == kImageSignature ? FindMicroprogram(head[kImageNameWord], &name) : nullptr;
+    if (stage == nullptr || stage == Renderer) {
+      platform::ee::Fail("vu renderer: no shader program at micro address 0x%X", program);
+    }
+    MicroprogramContext sub{c.unit, vp::kStageEntry, 0, c.itop, c.top};
+    sub.context = entry[1];
+    stage(sub);
+  }
+}
+
+struct Vertex {
+  float clip[4];
+  float st[2];
+  float colour[4];
+};
+
+Vertex Lerp(const Vertex& a, const Vertex& b, float t) {
+  Vertex r{};
+  for (int i = 0; i < 4; ++i) r.clip[i] = a.clip[i] + (b.clip[i] - a.clip[i]) * t;
+  for (int i = 0; i < 2; ++i) r.st[i] = a.st[i] + (b.st[i] - a.st[i]) * t;
+  for (int i = 0; i < 4; ++i) r.colour[i] = a.colour[i] + (b.colour[i] - a.colour[i]) * t;
+  return r;
+}
+
+// Distance to clip plane k (inside when >= 0): -W <= X, Y, Z <= W.
+float PlaneDistance(const Vertex& v, int k) {
+  const float w = v.clip[3];
+  const float x = v.clip[k / 2];
+  return (k % 2 == 0) ? w + x : w - x;
+}
+
+// The matrix at `address` (four quadwords, one row each).
+struct Matrix {
+  float m[4][4];
+  Matrix(MicroprogramContext& c, std::uint32_t address) {
+    for (std::uint32_t i = 0; i < 4; ++i) std::memcpy(m[i], Vec(c, address + i), sizeof m[i]);
+  }
+  // Row vector times the matrix.
+  void Transform(const float in[4], float out[4]) const {
+    for (int j = 0; j < 4; ++j) out[j] = in[0] * m[0][j] + in[1] * m[1][j] + in[2] * m[2][j] + in[3] * m[3][j];
+  }
+};
+
+// One GIF vertex (ST, RGBAQ, XYZF2) from a screen-space position, perspective-correct texture coordinates.
+void WriteGifVertex(MicroprogramContext& c, std::uint32_t slot, const float screen[4], const float st[2],
+                    const float colour[4], bool noKick) {
+  const float q = screen[3] != 0.0f ? 1.0f / screen[3] : 1.0f;
+  float* stq = Vec(c, slot);
+  stq[0] = st[0] * q;
+  stq[1] = st[1] * q;
+  stq[2] = q;
+  stq[3] = 0.0f;
+  std::uint32_t* rgba = c.Quadword(slot + 1);
+  for (int i = 0; i < 4; ++i) rgba[i] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(colour[i]), 0, 255));
+  std::uint32_t* xyz = c.Quadword(slot + 2);
+  const float x = screen[0] * q;
+  const float y = screen[1] * q;
+  const float z = std::clamp(screen[2] * q, 0.0f, 16777215.0f);
+  xyz[0] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(x * 16.0f), 0, 0xFFFF));
+  xyz[1] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(y * 16.0f), 0, 0xFFFF));
+  xyz[2] = static_cast<std::uint32_t>(z) << 4;
+  xyz[3] = noKick ? 0x8000u : 0u;
+}
+
+void SetTagLoop(std::uint32_t* tag, const std::uint32_t* templateTag, std::uint32_t nloop) {
+  std::memcpy(tag, templateTag, 16);
+  tag[0] = (tag[0] & ~0x7FFFu) | (nloop & 0x7FFF);
+}
+
+// Transform and clip: positions (and ST) decoded, transformed to the screen and kicked in place as one
+// strip; with the clip flag set each triangle is clipped in clip space and sent as a fan.
+void TransformClip(MicroprogramContext& c) {
+  if (c.entry != vp::kStageEntry) {
+    c.resume = c.entry;
+    return;
+  }
+  const std::uint32_t h = c.itop;
+  const std::uint32_t* header = c.Quadword(h);
+  const std::uint32_t n = std::min<std::uint32_t>(header[0] & 0x7FFF, vp::kMaximumBatch);
+  const std::uint32_t layout = header[1];
+  float row = 0.0f;
+  std::memcpy(&row, &header[2], sizeof row);
+  const float textureRow = vp::RowFloat(4);
+  const bool compressed = layout == vp::kLayoutCompressed || layout == vp::kLayoutCompressedRadius;
+  const std::uint32_t* mask = c.Quadword(vp::KickMaskAddress(h, n));
+  const std::uint32_t maskWords[2] = {mask[0] & 0xFFFF, mask[1] & 0xFFFF};
+  const bool clip = c.Quadword(vp::kClipFlag)[0] != 0;
+
+  const Matrix toClipOrScreen(c, clip ? vp::kClipContext : vp::kContextLoadMatrix);
+  Vertex vertices[vp::kMaximumBatch];
+  bool noKick[vp::kMaximumBatch];
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t slot = h + 1 + vp::kSlotQuadwords * i;
+    const float* p = Vec(c, slot + 2);
+    float model[4] = {p[0], p[1], p[2], 1.0f};
+    if (compressed) {
+      for (int k = 0; k < 3; ++k) model[k] = vp::DecodeFraction(p[k], row);
+    }
+    Vertex& v = vertices[i];
+    toClipOrScreen.Transform(model, v.clip);
+    const float* st = Vec(c, slot);
+    v.st[0] = vp::DecodeFraction(st[0], textureRow);
+    v.st[1] = vp::DecodeFraction(st[1], textureRow);
+    const std::uint32_t* rgba = c.Quadword(slot + 1);
+    for (int k = 0; k < 4; ++k) v.colour[k] = static_cast<float>(rgba[k]);
+    noKick[i] = vp::NoKick(maskWords, i);
+  }
+  if (!clip) {
+    for (std::uint32_t i = 0; i < n; ++i) {
+      WriteGifVertex(c, h + 1 + vp::kSlotQuadwords * i, vertices[i].clip, vertices[i].st, vertices[i].colour,
+                     noKick[i]);
+    }
+    SetTagLoop(c.Quadword(h), c.Quadword(vp::kStripTag), n);
+    c.Xgkick(h);
+    return;
+  }
+  // Clipped: each drawing vertex closes a triangle with the two before it (strips) or every third vertex
+  // closes one (lists, no mask bits).
+  const std::uint32_t out = h + vp::kSlotQuadwords * n + 5;
+  const Matrix clipToScreen(c, vp::kClipToScreen);
+  const bool strip = (c.Quadword(vp::kStripTag)[1] >> 15 & 7) == 4 || (c.Quadword(vp::kStripTag)[1] >> 15 & 7) == 5;
+  for (std::uint32_t i = 2; i < n; ++i) {
+    if (strip ? noKick[i] : (i % 3) != 2) continue;
+    Vertex polygon[12];
+    int count = 3;
+    polygon[0] = vertices[i - 2];
+    polygon[1] = vertices[i - 1];
+    polygon[2] = vertices[i];
+    for (int plane = 0; plane < 6 && count > 0; ++plane) {
+      Vertex next[12];
+      int kept = 0;
+      for (int k = 0; k < count; ++k) {
+        const Vertex& a = polygon[k];
+        const Vertex& b = polygon[(k + 1) % count];
+        const float da = PlaneDistance(a, plane);
+        const float db = PlaneDistance(b, plane);
+        if (da >= 0.0f) next[kept++] = a;
+        if ((da >= 0.0f) != (db >= 0.0f) && kept < 12) next[kept++] = Lerp(a, b, da / (da - db));
+      }
+      std::copy(next, next + kept, polygon);
+      count = kept;
+    }
+    if (count < 3) continue;
+    for (int k = 0; k < count; ++k) {
+      float screen[4];
+      clipToScreen.Transform(polygon[k].clip, screen);
+      WriteGifVertex(c, out + 1 + vp::kSlotQuadwords * static_cast<std::uint32_t>(k), screen, polygon[k].st,
+                     polygon[k].colour, false);
+    }
+    SetTagLoop(c.Quadword(out), c.Quadword(vp::kPolygonTag), static_cast<std::uint32_t>(count));
+    c.Xgkick(out);
+  }
+}
+
+// The context-load program: the model-to-screen matrix already sits at 0-3 where the transform reads it.
+void TransformClipLoadContext(MicroprogramContext& c) {
+  c.resume = c.entry;
+}
+
+// Diffuse lighting: the normal at the colour slot becomes the lit colour.
+// Context: (direction x light scale, ambient scale); 128 x light colour; material colour.
+void LightDiffuse(MicroprogramContext& c) {
+  if (c.entry != vp::kStageEntry) return;
+  const std::uint32_t h = c.itop;
+  const std::uint32_t n = std::min<std::uint32_t>(c.Quadword(h)[0] & 0x7FFF, vp::kMaximumBatch);
+  const float row = vp::RowFloat(4);
+  const float* light = Vec(c, c.context);
+  const float* colour = Vec(c, c.context + 1);
+  const float* material = Vec(c, c.context + 2);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t slot = h + 2 + vp::kSlotQuadwords * i;
+    const float* normal = Vec(c, slot);
+    float d = 0.0f;
+    for (int k = 0; k < 3; ++k) d += vp::DecodeFraction(normal[k], row) * light[k];
+    d = std::max(d, 0.0f);
+    std::uint32_t* rgba = c.Quadword(slot);
+    for (int k = 0; k < 3; ++k) {
+      const float lit = material[k] * (128.0f * light[3] + d * colour[k]);
+      rgba[k] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(lit), 0, 255));
+    }
+    rgba[3] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(material[3] * 128.0f), 0, 255));
+  }
+}
+
+// One colour for every vertex: context 128 x (r, g, b, a).
+void ConstantMaterial(MicroprogramContext& c) {
+  if (c.entry != vp::kStageEntry) return;
+  const std::uint32_t h = c.itop;
+  const std::uint32_t n = std::min<std::uint32_t>(c.Quadword(h)[0] & 0x7FFF, vp::kMaximumBatch);
+  const float* colour = Vec(c, c.context);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::uint32_t* rgba = c.Quadword(h + 2 + vp::kSlotQuadwords * i);
+    for (int k = 0; k < 4; ++k) rgba[k] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(colour[k]), 0, 255));
+  }
+}
+
+// Vertex colours times the context colour (r, g, b, a).
+void MaterialAndVertex(MicroprogramContext& c) {
+  if (c.entry != vp::kStageEntry) return;
+  const std::uint32_t h = c.itop;
+  const std::uint32_t n = std::min<std::uint32_t>(c.Quadword(h)[0] & 0x7FFF, vp::kMaximumBatch);
+  const float* scale = Vec(c, c.context);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::uint32_t* rgba = c.Quadword(h + 2 + vp::kSlotQuadwords * i);
+    for (int k = 0; k < 4; ++k) {
+      rgba[k] =
+          static_cast<std::uint32_t>(std::clamp(static_cast<int>(static_cast<float>(rgba[k]) * scale[k]), 0, 255));
+    }
+  }
+}
+
+// Programs whose work is not written yet stop by name when run.
+template <const char* Name>
+void NotWritten(MicroprogramContext&) {
+  platform::ee::Fail("vu: the program %s is not written yet", Name);
+}
+
+constexpr char kLightQuadric[] = "gxShaderAssembly_LightQuadric";
+constexpr char kInstanceGroup[] = "gxShaderAssembly_InstanceGroup";
+constexpr char kTransformSprite[] = "gxShaderAssembly_TransformSprite";
+constexpr char kDualTransformSprite[] = "gxShaderAssembly_DualTransformSprite";
+constexpr char kParticlePhysics[] = "gxShaderAssembly_ParticlePhysics";
+constexpr char kMeshEnvelope[] = "gxShaderAssembly_MeshEnvelope";
+constexpr char kMeshVertexTween[] = "gxShaderAssembly_MeshVertexTween";
+constexpr char kTextureTransform[] = "gxShaderAssembly_TextureTransform";
+constexpr char kAlphaFog[] = "gxShaderAssembly_AlphaFog";
+constexpr char kDualTexture[] = "gxShaderAssembly_DualTexture";
+constexpr char kLineClip[] = "gxShaderAssembly_LineClip";
+constexpr char kDualTransform[] = "gxShaderAssembly_DualTransform";
+constexpr char kDualTextureDualTransform[] = "gxShaderAssembly_DualTextureDualTransform";
+constexpr char kGrass[] = "gxShaderAssembly_Grass";
+constexpr char kDrift[] = "gxShaderAssembly_Drift";
+constexpr char kDualTextureSplitTransform[] = "gxShaderAssembly_DualTextureSplitTransform";
+constexpr char kRectPrism[] = "gxShaderAssembly_RectPrism";
+
+}  // namespace
+
+void RegisterEnginePrograms() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterMicroprogram("gxShaderAssembly_ShaderManager", Renderer);
+  RegisterMicroprogram("gxShaderAssembly_TransformClip_PCT", TransformClip);
+  RegisterMicroprogram("gxShaderAssembly_TransformClip_PCT_LoadContext", TransformClipLoadContext);
+  RegisterMicroprogram("gxShaderAssembly_LightDiffuse", LightDiffuse);
+  RegisterMicroprogram("gxShaderAssembly_ConstantMaterial", ConstantMaterial);
+  RegisterMicroprogram("gxShaderAssembly_MaterialAndVertex", MaterialAndVertex);
+  RegisterMicroprogram(kLightQuadric, NotWritten<kLightQuadric>);
+  RegisterMicroprogram(kInstanceGroup, NotWritten<kInstanceGroup>);
+  RegisterMicroprogram(kTransformSprite, NotWritten<kTransformSprite>);
+  RegisterMicroprogram(kDualTransformSprite, NotWritten<kDualTransformSprite>);
+  RegisterMicroprogram(kParticlePhysics, NotWritten<kParticlePhysics>);
+  RegisterMicroprogram(kMeshEnvelope, NotWritten<kMeshEnvelope>);
+  RegisterMicroprogram(kMeshVertexTween, NotWritten<kMeshVertexTween>);
+  RegisterMicroprogram(kTextureTransform, NotWritten<kTextureTransform>);
+  RegisterMicroprogram(kAlphaFog, NotWritten<kAlphaFog>);
+  RegisterMicroprogram(kDualTexture, NotWritten<kDualTexture>);
+  RegisterMicroprogram(kLineClip, NotWritten<kLineClip>);
+  RegisterMicroprogram(kDualTransform, NotWritten<kDualTransform>);
+  RegisterMicroprogram(kDualTextureDualTransform, NotWritten<kDualTextureDualTransform>);
+  RegisterMicroprogram(kGrass, NotWritten<kGrass>);
+  RegisterMicroprogram(kDrift, NotWritten<kDrift>);
+  RegisterMicroprogram(kDualTextureSplitTransform, NotWritten<kDualTextureSplitTransform>);
+  RegisterMicroprogram(kRectPrism, NotWritten<kRectPrism>);
+}
+
+}  // namespace platform::vu

@@ -1,0 +1,207 @@
+// Vertex packets of the microcode clients: batches, chunks, the kick mask, what a packet carries, the
+// descriptor and the camera's depth range.
+#include "graphics/device/GX_MicrocodeClient.h"
+
+#include "foundation/maths/ML_Vector2D.h"
+#include "foundation/maths/ML_Vector4D.h"
+#include "graphics/device/GX_Color.h"
+#include "graphics/device/GX_PS2CameraContext.h"
+#include "platform/vu/VU_VertexPacketFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+namespace vp = platform::vu::packet;
+
+// The batches of a packet as the VU1 side reads it: per batch its vertex count and kick-mask words.
+struct Batch {
+  std::uint32_t count;
+  std::uint32_t maskX;
+};
+struct Walk {
+  std::vector<Batch> batches;
+  std::vector<std::uint32_t> chunkTags;
+  std::vector<std::uint32_t> unpacks;  // every UNPACK format seen
+};
+
+// Follows the VIF codes the clients write (a test-side reading of the packet, not the device's).
+Walk WalkPacket(const std::vector<std::uint32_t>& words, int used) {
+  Walk walk;
+  int i = 0;
+  while (i < used) {
+    const std::uint32_t tag = words[static_cast<std::size_t>(i)];
+    walk.chunkTags.push_back(tag & 0xF0000000);
+    const int end = i + 4 + 4 * static_cast<int>(tag & 0xFFFF);
+    int w = i + 2;
+    std::uint32_t count = 0;
+    while (w < end) {
+      const std::uint32_t code = words[static_cast<std::size_t>(w++)];
+      const std::uint32_t cmd = code >> 24;
+      const std::uint32_t num = (code >> 16) & 0xFF;
+      if (cmd == 0x30) {
+        w += 4;
+      } else if (cmd >= 0x60) {
+        walk.unpacks.push_back(cmd);
+        const std::uint32_t vn = (cmd >> 2) & 3;
+        const std::uint32_t vl = cmd & 3;
+        const std::uint32_t bits = (32u >> vl) * (vn + 1) * num;
+        const std::uint32_t address = code & 0x3FF;
+        if (cmd == vp::kV3_32 && num == 1 && (address - vp::kBufferBase) % vp::kBufferSize == 0) {
+          count = words[static_cast<std::size_t>(w)] & 0x7FFF;
+        }
+        if (cmd == vp::kV2_16 && num == 1) walk.batches.push_back({count, words[static_cast<std::size_t>(w)] & 0xFFFF});
+        w += static_cast<int>((bits + 31) / 32);
+      }
+    }
+    i = end;
+  }
+  return walk;
+}
+
+std::vector<unsigned short> OneStrip(int length, int first = 0) {
+  std::vector<unsigned short> strip{static_cast<unsigned short>(length)};
+  for (int k = 0; k < length; ++k) strip.push_back(static_cast<unsigned short>(first + k));
+  return strip;
+}
+
+struct Arrays {
+  explicit Arrays(int n)
+      : positions(static_cast<std::size_t>(n)),
+        colours(static_cast<std::size_t>(n)),
+        normals(static_cast<std::size_t>(n), mlVector4D(0.0f, 0.0f, 1.0f, 0.0f)) {
+    for (int i = 0; i < n; ++i) positions[static_cast<std::size_t>(i)] = mlVector4D(float(i), 1.0f, 2.0f, 1.0f);
+  }
+  std::vector<mlVector4D> positions;
+  std::vector<gxColor> colours;
+  std::vector<mlVector4D> normals;
+};
+
+TEST(MicrocodeClient, LongStripsContinueWithTheirLastTwoVerticesMuted) {
+  gxMicrocodeClient client(4, false, false, true, false);
+  ASSERT_EQ(client.GetBatchSize(), 28);
+  Arrays a(29);
+  const std::vector<unsigned short> strip = OneStrip(29);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(client.GetDataPacketSizeEstimateWords(0, 30, strip.data())));
+  const int words = client.AddStripVerts(out.data(), strip.data(), 30, 0, nullptr, a.positions.data(), a.colours.data(),
+                                         nullptr, nullptr, nullptr, false);
+  ASSERT_LE(words, static_cast<int>(out.size()));
+  const Walk walk = WalkPacket(out, words);
+  ASSERT_EQ(walk.batches.size(), 2u);
+  EXPECT_EQ(walk.batches[0].count, 28u);
+  EXPECT_EQ(walk.batches[1].count, 3u);
+  // The first two of the strip and the two repeated ones draw nothing.
+  EXPECT_EQ(walk.batches[0].maskX, 0xC000u);
+  EXPECT_EQ(walk.batches[1].maskX, 0xC000u);
+  EXPECT_EQ(g_lastMicrocodeClientStripVertCount, 31);
+  EXPECT_EQ(g_lastMicrocodeClientStripCount, 2);
+  EXPECT_EQ(client.GetVerticesAdded(), 29);
+  EXPECT_EQ(walk.chunkTags, std::vector<std::uint32_t>{vp::kDmaCnt});
+}
+
+TEST(MicrocodeClient, ManyBatchesTakeChunksAndOnlyAPermanentPacketEndsWithRet) {
+  Arrays a(3);
+  std::vector<unsigned short> strips;
+  for (int s = 0; s < 300; ++s) {
+    const std::vector<unsigned short> one = OneStrip(3);
+    strips.insert(strips.end(), one.begin(), one.end());
+  }
+  gxMicrocodeClient client(4, false, false, true, false);
+  client.SetBatchSize(3);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(
+      client.GetDataPacketSizeEstimateWords(0, static_cast<int>(strips.size()), strips.data())));
+  const int words = client.AddStripVerts(out.data(), strips.data(), static_cast<int>(strips.size()), 0, nullptr,
+                                         a.positions.data(), a.colours.data(), nullptr, nullptr, nullptr, false);
+  const Walk walk = WalkPacket(out, words);
+  EXPECT_EQ(walk.batches.size(), 300u);
+  EXPECT_EQ(walk.chunkTags, (std::vector<std::uint32_t>{vp::kDmaCnt, vp::kDmaCnt, vp::kDmaCnt}));
+
+  class Returning : public gxMicrocodeClient {
+   public:
+    Returning() : gxMicrocodeClient(4, false, false, true, false) {}
+    bool RenderCallDataPacket() const override { return true; }
+  } permanent;
+  permanent.SetBatchSize(3);
+  const int again = permanent.AddStripVerts(out.data(), strips.data(), static_cast<int>(strips.size()), 0, nullptr,
+                                            a.positions.data(), a.colours.data(), nullptr, nullptr, nullptr, false);
+  EXPECT_EQ(WalkPacket(out, again).chunkTags, (std::vector<std::uint32_t>{vp::kDmaCnt, vp::kDmaCnt, vp::kDmaRet}));
+}
+
+TEST(MicrocodeClient, NormalsWinOverColoursAndCompressionFollowsThem) {
+  Arrays a(4);
+  const std::vector<unsigned short> strip = OneStrip(4);
+  gxMicrocodeClient client(4, false, true, true, false);
+  std::vector<std::uint32_t> out(1024);
+  const int words = client.AddStripVerts(out.data(), strip.data(), 5, 0, nullptr, a.positions.data(), a.colours.data(),
+                                         a.normals.data(), nullptr, nullptr, false);
+  const Walk walk = WalkPacket(out, words);
+  // GIF templates, header, positions, normals, kick mask: no colours.
+  const std::vector<std::uint32_t> expected = {vp::kV4_32, vp::kV3_32, vp::kV3_32, vp::kV3_16, vp::kV2_16};
+  EXPECT_EQ(walk.unpacks, expected);
+  EXPECT_EQ(g_gxVertexCompressionPowerOfTwo, 4);
+  g_ps2VertexColorNukesNormals = true;
+  const int second = client.AddStripVerts(out.data(), strip.data(), 5, 0, nullptr, a.positions.data(), a.colours.data(),
+                                          a.normals.data(), nullptr, nullptr, false);
+  g_ps2VertexColorNukesNormals = false;
+  EXPECT_EQ(WalkPacket(out, second).unpacks[3], vp::kV4_5);
+}
+
+TEST(MicrocodeClient, FractionsAndTheDescriptorOfEvenlySpacedBatches) {
+  const struct {
+    float value;
+    std::int16_t fraction;
+  } cases[] = {{1.0f, 2048}, {-2.0f, -4096}, {16.0f, 32767}, {100.0f, 32767}, {0.0f, 0}};
+  for (const auto& c : cases) EXPECT_EQ(gxPS2Internal_FloatToSignedFraction16(c.value), c.fraction) << c.value;
+  EXPECT_EQ(gxPS2Internal_FloatToSignedFraction16ForRadius(0.01f), 20971);
+
+  gxPS2VertexDescriptor descriptor{};
+  s_geoSetDescriptor = &descriptor;
+  Arrays a(28 * 4);
+  std::vector<unsigned short> strips;
+  for (int s = 0; s < 4; ++s) {
+    const std::vector<unsigned short> one = OneStrip(28, 28 * s);
+    strips.insert(strips.end(), one.begin(), one.end());
+  }
+  gxMicrocodeClient client(4, false, false, true, false);
+  std::vector<std::uint32_t> out(8192);
+  client.AddStripVerts(out.data(), strips.data(), static_cast<int>(strips.size()), 0, nullptr, a.positions.data(),
+                       a.colours.data(), nullptr, nullptr, nullptr, false);
+  s_geoSetDescriptor = nullptr;
+  using D = gxPS2VertexDescriptor;
+  EXPECT_EQ(descriptor.words[D::kExtraWordsPerGroup], 0u);
+  EXPECT_EQ(descriptor.words[D::kExtraWordsPerChunk], 0u);
+  EXPECT_EQ(descriptor.words[D::kBatchesPerGroup], 4u);
+  EXPECT_EQ(descriptor.words[D::kVertexCount], 112u);
+  EXPECT_EQ(descriptor.words[D::kVerticesPerBatch], 28u);
+  // Position data of batch k at header words + k x words per batch: vertex 0 of batch 2 is vertex 56.
+  const std::uint32_t at = descriptor.words[D::kHeaderWords] + 2 * descriptor.words[D::kWordsPerBatch];
+  float x = 0.0f;
+  std::memcpy(&x, &out[at], sizeof x);
+  EXPECT_EQ(x, 56.0f);
+}
+
+TEST(CameraContext, NearAndFarPlanesMapToTheEndsOfTheDepthRange) {
+  g_ps2CurrentTanHalfFOV = 1.0f;
+  g_ps2CurrentAspectRatio = 0.75f;
+  g_ps2CurrentNearClip = 1.0f;
+  g_ps2CurrentFarClip = 100.0f;
+  g_parallelProjection = false;
+  SetupSonyCameraContext();
+  for (const auto& [z, depth] : {std::pair{1.0f, 16776959.0f}, std::pair{100.0f, 257.0f}}) {
+    const mlVector4D screen =
+        g_ps2ProjectionMatrices.camera1ViewToScreen.TransformVector(mlVector4D(0.5f, 0.25f, z, 1.0f));
+    EXPECT_NEAR(screen.z / screen.w, depth, 2.0f) << z;
+    // The same point through clip space.
+    const mlVector4D clip = g_ps2ProjectionMatrices.camera1ViewToClip.TransformVector(mlVector4D(0.5f, 0.25f, z, 1.0f));
+    const mlVector4D viaClip = g_ps2ProjectionMatrices.clipToScreen.TransformVector(clip);
+    EXPECT_NEAR(viaClip.x / viaClip.w, screen.x / screen.w, 0.01f);
+    EXPECT_NEAR(viaClip.y / viaClip.w, screen.y / screen.w, 0.01f);
+    EXPECT_NEAR(viaClip.z / viaClip.w, depth, 2.0f);
+  }
+}
+
+}  // namespace
