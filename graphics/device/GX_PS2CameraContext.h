@@ -4,14 +4,17 @@
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "graphics/device/GX_Shader.h"
 
-// The projection as the device was last told it.
+// The projection as the device was last told it (the scene display sets it while it draws).
 extern float g_ps2CurrentTanHalfFOV;
+// Radians.
 extern float g_ps2CurrentFieldOfView;
 extern float g_ps2CurrentNearClip;
 extern float g_ps2CurrentFarClip;
+// Viewport height over width, times the display mode's pixel aspect.
 extern float g_ps2CurrentAspectRatio;
 extern bool g_parallelProjection;
 extern float g_halfParallelFrustumWidth;
+// Tangent of half the field of view over that of the second field's camera; 1.0 outside a dual-field render.
 extern float g_ps2CurrentTanHalfFOV_camera1camera2ratio;
 // Projection space to GS screen coordinates (pixels, window origin included).
 extern float g_ps2ProjectionToDevice_ScaleX;

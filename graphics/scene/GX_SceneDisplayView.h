@@ -2,6 +2,9 @@
 // by the scene display being culled or drawn (and restored when a nested display ends).
 #pragma once
 #include "foundation/maths/ML_Matrix3x4.h"
+// The projection state (tangent of half the field of view, clip distances, aspect, parallel projection) is
+// the render device's.
+#include "graphics/device/GX_PS2CameraContext.h"
 
 class gxSceneDisplay;
 
@@ -9,17 +12,6 @@ extern gxSceneDisplay* g_currentSceneDisplay;
 extern mlMatrix3x4 g_worldToCameraSpace;
 // The camera node's axes (+x view direction, +y left, +z up) to camera space (x right, y up, z depth).
 extern mlMatrix3x4 g_cameraLocalToCameraSpace;
-extern float g_ps2CurrentTanHalfFOV;
-// Radians.
-extern float g_ps2CurrentFieldOfView;
-extern float g_ps2CurrentNearClip;
-extern float g_ps2CurrentFarClip;
-// Viewport height over width, times the display mode's pixel aspect.
-extern float g_ps2CurrentAspectRatio;
-extern bool g_parallelProjection;
-extern float g_halfParallelFrustumWidth;
-// Tangent of half the field of view over that of the second field's camera; 1.0 outside a dual-field render.
-extern float g_ps2CurrentTanHalfFOV_camera1camera2ratio;
 
 // The display being culled or drawn, null outside.
 gxSceneDisplay* gxGetSceneDisplay();
