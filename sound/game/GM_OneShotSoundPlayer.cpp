@@ -22,12 +22,6 @@ constexpr float kReturnSnapTolerance = 0.04f;
 constexpr int kRejectedPositional =
     gmSoundList::Stem_Dialogue | gmSoundList::Stem_Looping | gmSoundList::Stem_NotPositional;
 constexpr int kRejectedImmediate = gmSoundList::Stem_Looping;
-// Creatures that hear non-positional sounds: the creature types, the status bits and the AI state bit that
-// keep one out, and the knowledge model's flag that makes it ignore sounds.
-constexpr std::uint64_t kHearingCreatureTypes = 0x79D0FFC00ull;
-constexpr unsigned int kDeafStatus = 8 | 16;
-constexpr std::uint64_t kDeafAIState = 0x2000;
-constexpr unsigned int kIgnoresSounds = 4;
 
 [[noreturn]] void Fatal(const char* line) {
   qorPlatformOutputDebugString(line);
@@ -370,12 +364,7 @@ void gmOneShotSoundPlayer::InformAIOfImmediateSound(gmSoundID id) {
   void* cursor = nullptr;
   gmSoundHearer hearer;
   while (hooks.nextSoundHearer(cursor, hearer)) {
-    if ((hearer.creatureType & kHearingCreatureTypes) == 0 || (hearer.status & kDeafStatus) != 0 ||
-        (hearer.aiStateFlags & kDeafAIState) != 0 || !hearer.knowledgeModel)
-      continue;
-    if ((hearer.knowledgeStateFlags & kIgnoresSounds) != 0 ||
-        hearer.opponentDistanceSquared > hearer.hearingRangeSquared)
-      continue;
+    if (!hearer.Listens() || hearer.opponentDistanceSquared > hearer.hearingRangeSquared) continue;
     const float occlusion = hooks.occlusionFromListener ? hooks.occlusionFromListener(hearer.position) : 1.0f;
     const float squaredDistance = hearer.opponentDistanceSquared;
     const float reach = std::clamp(parameters->MinDist / std::sqrt(squaredDistance), 0.0f, 1.0f);

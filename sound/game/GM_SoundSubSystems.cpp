@@ -1,5 +1,6 @@
 #include "sound/game/GM_SoundSubSystems.h"
 
+#include "sound/game/GM_EngineSoundDatabase.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundList.h"
 #include "sound/game/GM_SoundNode.h"
@@ -43,6 +44,10 @@ void gmSoundSubSystems_Register() {
   oneShots.suspend = &SuspendOneShots;
   oneShots.update = &UpdateOneShots;
   gmSoundSystem3::SetSubSystemCalls(gmSoundSubSystem_OneShotPlayer, oneShots);
+  gmSoundSubSystemCalls engineData;
+  engineData.startup = &gmEngineSoundDatabase::Startup;
+  engineData.shutdown = &gmEngineSoundDatabase::Shutdown;
+  gmSoundSystem3::SetSubSystemCalls(gmSoundSubSystem_EngineSoundData, engineData);
   gmSoundSystemHooks& hooks = gmSoundSystem3::Hooks();
   hooks.pauseAllVoices = &PauseAllVoices;
   hooks.loadSoundLevel = &LoadSoundLevel;
