@@ -8,6 +8,7 @@
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
+#include "tests/sound/TS_EngineSoundWriter.h"
 #include "tests/sound/TS_SoundDataWriter.h"
 #include "tests/sound/TS_SoundStatusWriter.h"
 #include "tests/support/TS_CollisionData.h"
@@ -20,6 +21,7 @@
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/TL_SceneDescription.h"
 #include "tools/collision/TL_CollisionWorld.h"
+#include "tools/sound/TL_CurveWriter.h"
 #include "tools/sound/TL_MusicStreamWriter.h"
 #include "tools/sound/TL_ToneBankWriter.h"
 #include "tools/texture/TL_QtfWriter.h"
@@ -436,6 +438,23 @@ int main(int argc, char** argv) {
   }
   fzMakeSeeds_Sound(root);
   fzMakeSeeds_SoundDefinitions(root);
+  // The engine sound: the disc's three tuning files and a written one; curves files as the disc's tool
+  // writes them.
+  {
+    const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
+    for (const char* character : {"Brisko", "Valcor", "Medrix"}) {
+      const std::string name = std::string(character) + "Engine.txt";
+      std::ifstream in(data / "sound" / name, std::ios::binary);
+      fzMakeSeeds_Write(root / "FZ_EngineSound", name,
+                        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+    fzMakeSeeds_Write(root / "FZ_EngineSound", "written.txt", tsEngineSoundFile().Bytes());
+    using tools::sound::CurveFile;
+    fzMakeSeeds_Write(root / "FZ_Curve", "ramp.acv", CurveFile({{0, 0}, {255, 255}}));
+    fzMakeSeeds_Write(root / "FZ_Curve", "single.acv", CurveFile({{128, 77}}));
+    fzMakeSeeds_Write(root / "FZ_Curve", "shape.acv", CurveFile({{200, 10}, {0, 255}, {64, 192}, {64, 30}}, 2));
+    fzMakeSeeds_Write(root / "FZ_Curve", "empty.acv", CurveFile({}));
+  }
   const std::filesystem::path chains = root / "FZ_GraphicsChain";
   fzMakeSeeds_Write(chains, "terminator.bin", fzMakeSeeds_Terminator());
   fzMakeSeeds_Write(chains, "microprogram.bin", fzMakeSeeds_Microprogram());
