@@ -164,6 +164,12 @@ void gmSoundSystem3::EndFrame() {
   if (self && self->m_libraryDisableCounter > 0) s_isWarblixEnabled = false;
 }
 
+bool gmSoundSystem3::BeginFrameIfOutside() {
+  if (s_audioDevice && s_audioDevice->IsInFrame()) return false;
+  BeginFrame();
+  return true;
+}
+
 void gmSoundSystem3::ActivateSubSystems(unsigned int mask) {
   for (unsigned int bit : gmSoundSystem3Impl::kStartupOrder) {
     if (!(mask & bit) || gmSoundSystem3Impl::Runs(bit, s_startedSubSystems)) continue;

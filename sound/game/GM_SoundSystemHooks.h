@@ -22,6 +22,8 @@ struct gmSoundHearer {
   unsigned int knowledgeStateFlags = 0;
   float opponentDistanceSquared = 0.0f;
   float hearingRangeSquared = 0.0f;
+  // Whether its knowledge model says it can see the player.
+  bool seesPlayer = false;
 
   // Creatures that hear sounds at all: the creature types that do, none of the status bits 8 and 16 nor
   // the AI state bit 0x2000 that keep one out, and a knowledge model without the flag (4) that ignores them.
@@ -114,4 +116,22 @@ struct gmSoundSystemHooks {
   // The ecosystem's collision system: false when the level has none; else its count of active tree
   // instances and its promotion radius.
   bool (*getEcosystemTrees)(int& activeTrees, float& promotionRadius) = nullptr;
+
+  // The music's threat scan: the first player's creature (its position; the car's speed while it drives in
+  // vehicle form and neither jumps nor double-jumps, else 0; the range scale it holds); false without one.
+  bool (*getMusicPlayer)(mlVector3D& position, float& vehicleSpeed, float& rangeScale) = nullptr;
+  // View 0's camera: the first row of its matrix and its field of view in degrees; false without a camera.
+  bool (*getViewCamera)(mlVector3D& firstRow, float& fieldOfView) = nullptr;
+  // Where a creature the creature system handed out is now; false when it is gone.
+  bool (*getCreaturePosition)(void* creature, mlVector3D& position) = nullptr;
+  // A clear physical line between two points.
+  bool (*lineOfSight)(const mlVector3D& from, const mlVector3D& to) = nullptr;
+  // The meta game: whether an episode uses its alternative directory, the music track of the last warp gate
+  // used in the current episode (0 without it), and setting a volume option (0 dialogue, 1 effects, 2 music).
+  bool (*usesAlternativeDirectory)(int episode) = nullptr;
+  int (*getWarpGateMusicTrack)() = nullptr;
+  void (*setVolumeOption)(int option, float value) = nullptr;
+
+  // The ambience: the target of its master volume, set when the listener crosses into or out of a zone.
+  void (*ambienceSetMasterTarget)(float target) = nullptr;
 };
