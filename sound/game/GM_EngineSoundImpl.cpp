@@ -25,11 +25,11 @@ namespace gmEngineSoundImplImpl {
 
 const char kCurveArchive[] = "sound/curves.zip";
 const char kLooseCurvePrefix[] = "sound/";
-const char* const kCurveNames[gmEngineSoundImpl::kCurveCount] = {
-    "Brisko_Idle.acv",         "Brisko_Mid.acv",         "Brisko_High.acv",
-    "idleScreamVolumePerRevs.acv", "humVolumePerRevs.acv", "idleHumVolumePerRevs.acv",
-    "function7.acv",           "function8.acv",          "function9.acv",
-    "function10.acv"};
+const char* const kCurveNames[gmEngineSoundImpl::kCurveCount] = {"Brisko_Idle.acv",      "Brisko_Mid.acv",
+                                                                 "Brisko_High.acv",      "idleScreamVolumePerRevs.acv",
+                                                                 "humVolumePerRevs.acv", "idleHumVolumePerRevs.acv",
+                                                                 "function7.acv",        "function8.acv",
+                                                                 "function9.acv",        "function10.acv"};
 // The curve whose value the tick takes (and does not use).
 constexpr int kTickedCurve = 2;
 
@@ -176,7 +176,8 @@ float gmEngineSoundImpl::ChannelVolume(int channel) const {
 void gmEngineSoundImpl::UpdateVolumes() {
   using namespace gmEngineSoundImplImpl;
   float volumes[gmEngineSoundData::Channel_Count];
-  for (int channel = 0; channel < gmEngineSoundData::Channel_Count; ++channel) volumes[channel] = ChannelVolume(channel);
+  for (int channel = 0; channel < gmEngineSoundData::Channel_Count; ++channel)
+    volumes[channel] = ChannelVolume(channel);
   if (m_gearChanging) volumes[gmEngineSoundData::Channel_OnThrottle] *= kGearChangeVolume;
 
   const gmSoundSystemHooks& hooks = gmSoundSystem3::Hooks();

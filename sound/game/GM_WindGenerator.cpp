@@ -81,7 +81,8 @@ void gmWindGenerator::ChangeWind() {
   if (m_pitch >= kMaximumPitch) m_pitchRate = -std::fabs(m_pitchRate);
   if (m_pitch <= kMinimumPitch) m_pitchRate = std::fabs(m_pitchRate);
   m_framesUntilChange =
-      m_minimumFrames + static_cast<int>((gmSoundRandom::Draw() * static_cast<unsigned int>(m_maximumFrames - m_minimumFrames)) / 65536u);
+      m_minimumFrames +
+      static_cast<int>((gmSoundRandom::Draw() * static_cast<unsigned int>(m_maximumFrames - m_minimumFrames)) / 65536u);
 }
 
 void gmWindGenerator::Update(float) {
