@@ -24,7 +24,7 @@ struct Waypoint {
   mlVector3D position;
 };
 const Waypoint kPath[] = {
-    {0.0f, {-75.0f, 6.0f, 2.0f}},   {4.0f, {-25.0f, 6.0f, 2.0f}},  {8.0f, {-5.0f, 0.0f, 2.0f}},
+    {0.0f, {-75.0f, 12.0f, 2.0f}},  {4.0f, {-25.0f, 10.0f, 2.0f}}, {8.0f, {-5.0f, 0.0f, 2.0f}},
     {12.0f, {14.0f, 0.0f, 2.0f}},   {15.0f, {14.0f, 2.0f, 2.0f}},  {19.0f, {-10.0f, 10.0f, 2.0f}},
     {22.0f, {-30.0f, 20.0f, 2.0f}}, {25.0f, {-40.0f, 0.0f, 2.0f}}, {28.0f, {-40.0f, -20.0f, 2.0f}},
 };
@@ -116,9 +116,10 @@ void auSoundLevelWalk(float seconds) {
     pacer.EndSoundFrame();
     if (zones->GetListenerZone() != zone) {
       zone = zones->GetListenerZone();
-      qorPlatformOutputDebugString(
-          qorInternal::FormatDebugString("Sound walk: at %.1f s listener 0 is in %s\n", static_cast<double>(time),
-                                         zone >= 0 && zone < 3 ? kZoneNames[zone] : "no zone"));
+      const mlVector3D at = gmSoundSystem3::GetMicrophonePosition(0);
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "Sound walk: at %.1f s listener 0 (%.1f, %.1f) is in %s\n", static_cast<double>(time),
+          static_cast<double>(at.x), static_cast<double>(at.y), zone >= 0 && zone < 3 ? kZoneNames[zone] : "no zone"));
     }
   }
   EndLevel();
