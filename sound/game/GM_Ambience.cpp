@@ -6,6 +6,8 @@
 #include "sound/game/GM_SoundRandom.h"
 #include "sound/game/GM_SoundSystem3.h"
 
+#include <cmath>
+
 gmAmbience::gmAmbience() : m_position(mlVector3DZero), m_kind(-1), m_soundID(gmSoundID_None) {}
 
 gmAmbience::~gmAmbience() = default;
@@ -13,6 +15,14 @@ gmAmbience::~gmAmbience() = default;
 void gmAmbience::Initialise(const dbObject* object, void*) {
   m_position = dbUtil::Get(object, "Position", mlVector3DZero);
   m_soundID = gmSoundList::GetSoundIDFromStringNoFatalError(dbUtil::Get(object, "SoundName", qorString()));
+}
+
+float gmAmbience::StepTowards(float current, float target, float step, float settled) {
+  const float difference = target - current;
+  if (std::fabs(difference) <= settled) return current;
+  // Within a step, or within `settled` of the target after it: the step ends on the target.
+  if (std::fabs(difference) <= step + settled) return target;
+  return current + (difference > 0.0f ? step : -step);
 }
 
 float gmAmbience::Random() {

@@ -30,6 +30,9 @@ class gmAmbience {
   const mlVector3D& GetPosition() const { return m_position; }
   gmSoundID GetSoundID() const { return m_soundID; }
 
+  // `current` moved `step` towards `target`; it lands on the target when that is at most a step away (and
+  // within `settled` of it, it stays where it is).
+  static float StepTowards(float current, float target, float step, float settled);
   // One draw in 0..1 from the game's shared generator, and one between two values.
   static float Random();
   static float RandomBetween(float low, float high);

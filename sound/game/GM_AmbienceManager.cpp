@@ -177,12 +177,10 @@ void gmAmbienceManager::Update(float dt) {
   }
   for (gmAmbience* ambience : m_ambiences) ambience->Update(dt);
 
-  const float difference = m_targetMasterVolume - m_currentMasterVolume;
-  if (std::fabs(difference) <= kMasterRampThreshold) return;
-  // The last step lands on the target, so that the master settles there.
-  m_currentMasterVolume = std::fabs(difference) <= kMasterRampStep
-                              ? m_targetMasterVolume
-                              : m_currentMasterVolume + (difference > 0.0f ? kMasterRampStep : -kMasterRampStep);
+  const float master =
+      gmAmbience::StepTowards(m_currentMasterVolume, m_targetMasterVolume, kMasterRampStep, kMasterRampThreshold);
+  if (master == m_currentMasterVolume) return;
+  m_currentMasterVolume = master;
   for (gmAmbience* ambience : m_ambiences) ambience->UpdateMasterVolume(m_currentMasterVolume);
 }
 

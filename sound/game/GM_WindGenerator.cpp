@@ -49,7 +49,7 @@ float gmWindGenerator::VolumeForWind(float windSpeed) const {
     volume *= kCalmFactor;
   else if (windSpeed < kLightWind)
     volume *= kLightFactor;
-  else if (windSpeed >= kStrongWind)
+  else if (windSpeed > kStrongWind)
     volume *= kStrongFactor;
   return std::clamp(volume, 0.0f, 1.0f);
 }
@@ -101,11 +101,9 @@ void gmWindGenerator::Update(float) {
     if (voice != 0) player->SetVoicePitch(voice, m_pitch, false);
   ++m_frameCounter;
 
-  const float difference = m_targetVolume - m_currentVolume;
-  if (std::fabs(difference) <= kRampThreshold) return;
-  // The last step lands on the target, so that the volume settles there.
-  m_currentVolume = std::fabs(difference) <= kRampStep ? m_targetVolume
-                                                       : m_currentVolume + (difference > 0.0f ? kRampStep : -kRampStep);
+  const float volume = StepTowards(m_currentVolume, m_targetVolume, kRampStep, kRampThreshold);
+  if (volume == m_currentVolume) return;
+  m_currentVolume = volume;
   for (unsigned int voice : m_voices) SetLoopingVolume(voice, m_currentVolume);
 }
 

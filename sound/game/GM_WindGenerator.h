@@ -21,7 +21,7 @@ class gmWindGenerator : public gmAmbience {
 
   // Factors 0 to 3 choose the pitch-rate range and the frames between changes; others change nothing.
   void SetBlusterFactor(int factor);
-  // The target volume for a wind speed: "Volume" times 0.3 below 10, 0.6 below 15, 1.3 from 25, within 0..1.
+  // The target volume for a wind speed: "Volume" times 0.3 below 10, 0.6 below 15, 1.3 above 25, within 0..1.
   float VolumeForWind(float windSpeed) const;
   // How gusty the weather makes the wind: one for each of a direction period below 2 s, an amplitude above
   // 150 degrees, and a speed above 25.
