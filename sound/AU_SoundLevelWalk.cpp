@@ -5,6 +5,8 @@
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "sound/AU_RefreshPacer.h"
+#include "sound/AU_SoundWalkWorld.h"
+#include "sound/game/GM_AmbienceManager.h"
 #include "sound/game/GM_EventSystem.h"
 #include "sound/game/GM_LoopingSoundPlayer.h"
 #include "sound/game/GM_MusicManager.h"
@@ -68,6 +70,7 @@ void StartLevel() {
   gmSoundLevelInfo::Instance()->LoadSoundLevelInfo(kSoundLevelWalkDirectory);
   gmSoundZoneManager_PS2::Instance()->Initialise();
   gmLoopingSoundPlayer::Instance()->Initialise();
+  gmAmbienceManager::Instance()->Initialise();
   gmSoundSystem3::EndFrame();
   gmMusicManager::Instance()->Initialise(kEpisodeState);
 }
@@ -91,6 +94,10 @@ void auSoundLevelWalk(float seconds) {
   gmSoundSystem3* system = gmSoundSystem3::Instance();
   if (!system || frames <= 0 || !gmSoundSystem3::IsWarblixEnabled()) return;
   StartLevel();
+  auSoundWalkWorld world;
+  gmSoundSystem3::BeginFrame();
+  world.Start();
+  gmSoundSystem3::EndFrame();
   gmSoundZoneManager_PS2* zones = gmSoundZoneManager_PS2::Instance();
   gmMusicManager* music = gmMusicManager::Instance();
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
@@ -107,6 +114,7 @@ void auSoundLevelWalk(float seconds) {
     float heading = 0.0f;
     const mlVector3D position = PositionAt(time, heading);
     system->PositionMicrophone(mlTransform(mlQuaternion(mlAxis::Z, heading), position, 1.0f), 0);
+    world.Frame(time, frameTime);
     for (; cue < sizeof kMusicCues / sizeof kMusicCues[0] && kMusicCues[cue].time <= time; ++cue) {
       if (kMusicCues[cue].level == kNextTrack)
         music->SwitchToTrack(music->GetCurrentTrack() + 1);
@@ -122,5 +130,8 @@ void auSoundLevelWalk(float seconds) {
           static_cast<double>(at.x), static_cast<double>(at.y), zone >= 0 && zone < 3 ? kZoneNames[zone] : "no zone"));
     }
   }
+  gmSoundSystem3::BeginFrame();
+  world.End();
+  gmSoundSystem3::EndFrame();
   EndLevel();
 }
