@@ -49,24 +49,10 @@ bool gmAmbience::Playable() const {
   return gmSoundList::GetPlaybackParameters(m_soundID) != nullptr;
 }
 
-float gmAmbience::Volume() const {
+const gmSoundList::playbackParameters& gmAmbience::Parameters() const {
+  static const gmSoundList::playbackParameters kSilent = {0.0f, 0.0f, 0.0f, 0.0f, 0};
   const gmSoundList::playbackParameters* parameters = gmSoundList::GetPlaybackParameters(m_soundID);
-  return parameters ? parameters->Volume : 0.0f;
-}
-
-float gmAmbience::MinDist() const {
-  const gmSoundList::playbackParameters* parameters = gmSoundList::GetPlaybackParameters(m_soundID);
-  return parameters ? parameters->MinDist : 0.0f;
-}
-
-float gmAmbience::MinPitchBend() const {
-  const gmSoundList::playbackParameters* parameters = gmSoundList::GetPlaybackParameters(m_soundID);
-  return parameters ? parameters->MinPitchBend : 0.0f;
-}
-
-float gmAmbience::MaxPitchBend() const {
-  const gmSoundList::playbackParameters* parameters = gmSoundList::GetPlaybackParameters(m_soundID);
-  return parameters ? parameters->MaxPitchBend : 0.0f;
+  return parameters ? *parameters : kSilent;
 }
 
 unsigned int gmAmbience::PlayLooping(const mlVector3D& position, bool doppler) const {

@@ -43,12 +43,13 @@ class gmAmbience {
   static mlVector3D AroundListener(const mlVector3D& offset);
 
  protected:
-  // The sound's playback parameters; false (and zeros) when the sound is not defined.
+  // The sound's playback parameters: false, and zeros, when the sound is not defined.
   bool Playable() const;
-  float Volume() const;
-  float MinDist() const;
-  float MinPitchBend() const;
-  float MaxPitchBend() const;
+  const gmSoundList::playbackParameters& Parameters() const;
+  float Volume() const { return Parameters().Volume; }
+  float MinDist() const { return Parameters().MinDist; }
+  float MinPitchBend() const { return Parameters().MinPitchBend; }
+  float MaxPitchBend() const { return Parameters().MaxPitchBend; }
 
   // Positional looping voices: started (0 when the sound cannot play), given a volume, stopped and forgotten.
   unsigned int PlayLooping(const mlVector3D& position, bool doppler) const;

@@ -138,7 +138,7 @@ void gmAmbienceManager::Initialise() {
   if (!database) return;
   for (dbObject* object = database->GetFirstObjectNI(); object; object = database->GetNextObjectNI(object)) {
     if (!gmAmbienceManagerImpl::IsAmbienceObject(*object)) continue;
-    const int kind = dbUtil::GetEnum(object, "Ambience", -1);
+    const int kind = dbUtil::Get(object, "Ambience", -1);
     if (kind == -1) continue;
     if (gmAmbience* ambience = InitialiseAmbienceType(kind, object)) m_ambiences.push_back(ambience);
   }

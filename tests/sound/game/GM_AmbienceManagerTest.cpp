@@ -1,7 +1,7 @@
 #include "sound/game/GM_AmbienceManager.h"
 
 #include "files/data/DB_Database.h"
-#include "files/data/DB_EnumData.h"
+#include "files/data/DB_LongData.h"
 #include "files/data/DB_Object.h"
 #include "files/data/DB_StringData.h"
 #include "files/data/DB_VectorArrayData.h"
@@ -75,9 +75,9 @@ class Ambience : public ::testing::Test {
     name->SetLabel("SoundName");
     name->SetDataString(sound);
     object->AddData(name);
-    auto* ambience = new dbEnumData();
+    auto* ambience = new dbLongData();
     ambience->SetLabel("Ambience");
-    ambience->SetDataEnum(kind);
+    ambience->SetDataLong(kind);
     object->AddData(ambience);
     gmSoundLevelInfo::Instance()->GetSoundLevelDB()->AddObject(object);
     return object;
