@@ -10,6 +10,7 @@
 #include "sound/game/GM_AmbienceNoise.h"
 #include "sound/game/GM_AmbienceSpline.h"
 #include "sound/game/GM_AmbienceUnPhasePL2.h"
+#include "sound/game/GM_AmbienceUnPhasePL2Box.h"
 #include "sound/game/GM_AreaRandomSequence.h"
 #include "sound/game/GM_AreaRandomSound.h"
 #include "sound/game/GM_LoopingSoundPlayer.h"
@@ -294,6 +295,67 @@ TEST_F(Ambience, SuspendStopsEverythingAndTheNextUpdateStartsItAgain) {
   Frames(1);
   EXPECT_NE(rain->GetVoice(), 0u);
   EXPECT_TRUE(manager->IsStarted());
+}
+
+TEST_F(Ambience, BoxVoicesAreDetunedAgainstEachOther) {
+  // Kind 5 lowers the first voice below "MinPitchBend" (0.9); kind 11 plays the pair at the two bends.
+  const struct {
+    int kind;
+    float first;
+    float second;  // 0: the sound's own pitch bend, left alone
+  } cases[] = {{5, 0.85f, 0.0f}, {11, 0.9f, 1.2f}};
+  for (const auto& c : cases) {
+    gmAmbience* ambience = gmAmbienceManager::InitialiseAmbienceType(c.kind, Add("SoundBox", "Bird", c.kind));
+    auto* box = dynamic_cast<gmAmbienceUnPhasePL2Box*>(ambience);
+    ASSERT_NE(box, nullptr);
+    box->Start();
+    ASSERT_NE(Looping(box->GetVoice(0)), nullptr);
+    EXPECT_EQ(box->GetVoice(1), 0u);
+    EXPECT_FLOAT_EQ(Looping(box->GetVoice(0))->GetPitchBend(), c.first) << c.kind;
+    box->Update(0.0f);
+    ASSERT_NE(Looping(box->GetVoice(1)), nullptr);
+    if (c.second > 0.0f) EXPECT_FLOAT_EQ(Looping(box->GetVoice(1))->GetPitchBend(), c.second) << c.kind;
+    box->Stop();
+    EXPECT_EQ(box->GetVoice(0), 0u);
+    delete ambience;
+  }
+}
+
+TEST_F(Ambience, SplinesAndSurfFollowTheListener) {
+  dbObject* object = Add("SoundSpline", "Ambience_Jungle", 7);
+  auto* points = new dbVectorArrayData();
+  points->SetLabel("SplinePoints");
+  points->InsertDataVectorN(0, mlVector3D(0.0f, 0.0f, 0.0f));
+  points->InsertDataVectorN(1, mlVector3D(100.0f, 0.0f, 0.0f));
+  object->AddData(points);
+  Add("SoundPoint", "Ambience_Sea", 13, mlVector3D(0.0f, 50.0f, 0.0f));
+  manager->Initialise();
+  auto* spline = dynamic_cast<gmAmbienceSpline*>(manager->GetAmbiences()[0]);
+  auto* surf = dynamic_cast<gmAmbienceNoise*>(manager->GetAmbiences()[1]);
+  ASSERT_NE(spline, nullptr);
+  ASSERT_EQ(spline->GetPoints().size(), 2u);
+  EXPECT_FLOAT_EQ(spline->GetPoints()[1].x, 100.0f);
+
+  // The listener at (30, 55): 30.4 from the surf's place, beyond 1.5 "MinDist" (6).
+  gmSoundSystem3::BeginFrame();
+  gmSoundSystem3::Instance()->PositionMicrophone(mlTransform(mlQuaternionIdentity, mlVector3D(30, 55, 0), 1.0f), 0);
+  gmSoundSystem3::EndFrame();
+  Frames(2);
+  ASSERT_NE(Looping(spline->GetVoice(0)), nullptr);
+  ASSERT_NE(Looping(spline->GetVoice(1)), nullptr) << "the right voice joins at the first update";
+  EXPECT_NEAR(Looping(surf->GetVoice())->GetPosition().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(Looping(surf->GetVoice())->GetPosition().y, 50.0f, 1e-4f);
+  gmSoundSystem3::BeginFrame();
+  gmSoundSystem3::Instance()->PositionMicrophone(mlTransform(mlQuaternionIdentity, mlVector3D(0, 52, 0), 1.0f), 0);
+  gmSoundSystem3::EndFrame();
+  Frames(1);
+  EXPECT_NEAR(Looping(surf->GetVoice())->GetPosition().x, 2.0f, 1e-4f) << "near: slides beside the listener";
+  EXPECT_NEAR(Looping(surf->GetVoice())->GetPosition().y, 52.0f, 1e-4f);
+  gmSoundSystem3::BeginFrame();
+  gmSoundSystem3::Instance()->PositionMicrophone(mlTransform(mlQuaternionIdentity, mlVector3D(0, 10, 0), 1.0f), 0);
+  gmSoundSystem3::EndFrame();
+  Frames(1);
+  EXPECT_NEAR(Looping(surf->GetVoice())->GetPosition().y, 50.0f, 1e-4f) << "far: back at its own place";
 }
 
 using AmbienceDeathTest = Ambience;
