@@ -167,3 +167,30 @@ inline std::string tsSoundLevelDatabase(const std::vector<tsSoundZoneData>& zone
   w.End();
   return w.Bytes();
 }
+
+struct tsMusicTrackData {
+  std::string name;
+  float crossfade = 1.0f;
+  bool interactive = true;
+  float volume = 1.0f;
+};
+
+// A music style file ("musicstyle.txt" or ".bt").
+inline std::string tsMusicStyleFile(int mode, int startIntensity, int minIntensity,
+                                    const std::vector<tsMusicTrackData>& tracks, bool binary = false) {
+  ts::SerialiserWriter w(binary);
+  w.BeginBlock("Music");
+  w.Label("Mode:").Int(mode).NewLine();
+  w.Label("StartIntensity:").Int(startIntensity).NewLine();
+  w.Label("MinIntensity:").Int(minIntensity).NewLine();
+  for (const tsMusicTrackData& track : tracks) {
+    w.BeginBlock("MusicFile");
+    w.Label("Name:").String(track.name).NewLine();
+    w.Label("CrossfadeTime:").Float(track.crossfade).NewLine();
+    w.Label("Interactive:").Bool(track.interactive).NewLine();
+    w.Label("Volume:").Float(track.volume).NewLine();
+    w.EndBlock();
+  }
+  w.EndBlock();
+  return w.Bytes();
+}
