@@ -104,8 +104,7 @@ TEST_F(Music, AManualRequestDuringAFadeWaitsAndAnAutomaticOneIsDropped) {
   music->Switch(gmMusicManager::Level_4, -1.0f);
   EXPECT_EQ(music->GetQueuedLevel(), gmMusicManager::Level_4) << "the last request wins";
   Update(0.5f, 2);
-  EXPECT_EQ(music->GetCurrentLevel(),
-            gmMusicManager::Level_4 == music->GetTargetLevel() ? gmMusicManager::Level_2 : music->GetCurrentLevel());
+  EXPECT_EQ(music->GetCurrentLevel(), gmMusicManager::Level_2);
   EXPECT_EQ(music->GetTargetLevel(), gmMusicManager::Level_4) << "started when the first fade ended";
   EXPECT_FLOAT_EQ(music->GetFadeDuration(), 2.0f) << "the track's crossfade time";
   EXPECT_EQ(music->GetQueuedLevel(), gmMusicManager::kNoQueuedLevel);
