@@ -1,6 +1,6 @@
 #include "sound/game/GM_SoundZone_PS2.h"
 
-#include "foundation/maths/ML_Transform.h"
+#include "foundation/maths/ML_Matrix3x4.h"
 
 #include <cmath>
 
@@ -27,12 +27,12 @@ void gmSoundZone_PS2::Initialise(const mlVector3D& position, const mlVector3D& r
   m_orientation = orientation;
   m_boundingRadius = radii.Magnitude();
   m_boundingRadiusSquared = m_boundingRadius * m_boundingRadius;
-  const mlTransform transform(orientation, position, 1.0f);
-  const mlMatrix3x4& matrix = transform.GetMatrix();
-  const mlVector3D corner = matrix.TransformPoint(radii);
-  const mlVector3D axes[3] = {matrix.row0, matrix.row1, matrix.row2};
+  // Rows 0 to 2 are the box's axes in world space.
+  const mlMatrix3x4 axes(orientation);
+  const mlVector3D rows[3] = {axes.row0, axes.row1, axes.row2};
+  const mlVector3D corner = position + rows[0] * radii.x + rows[1] * radii.y + rows[2] * radii.z;
   for (int i = 0; i < 3; ++i) {
-    const mlVector3D normal(axes[i].x, axes[i].y, axes[i].z);
+    const mlVector3D normal(rows[i].x, rows[i].y, rows[i].z);
     const float distance = normal * corner;
     m_planes[i] = Plane{normal, distance};
     // The opposite face, through the corner at -radii.
