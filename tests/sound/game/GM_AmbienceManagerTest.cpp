@@ -314,7 +314,9 @@ TEST_F(Ambience, BoxVoicesAreDetunedAgainstEachOther) {
     EXPECT_FLOAT_EQ(Looping(box->GetVoice(0))->GetPitchBend(), c.first) << c.kind;
     box->Update(0.0f);
     ASSERT_NE(Looping(box->GetVoice(1)), nullptr);
-    if (c.second > 0.0f) EXPECT_FLOAT_EQ(Looping(box->GetVoice(1))->GetPitchBend(), c.second) << c.kind;
+    if (c.second > 0.0f) {
+      EXPECT_FLOAT_EQ(Looping(box->GetVoice(1))->GetPitchBend(), c.second) << c.kind;
+    }
     box->Stop();
     EXPECT_EQ(box->GetVoice(0), 0u);
     delete ambience;
