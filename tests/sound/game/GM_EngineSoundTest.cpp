@@ -8,9 +8,13 @@
 #include "sound/game/GM_MorphonEngineSound.h"
 #include "sound/game/GM_SoundNodeImmediate.h"
 #include "sound/game/GM_SoundSystem3.h"
+#include "sound/game/GM_SoundZoneManager_PS2.h"
+#include "sound/library/ps2/AU_DriverFormat_PS2.h"
+#include "sound/library/ps2/AU_VoiceImmediate_PlayStation2.h"
 #include "tests/sound/TS_EngineSoundWriter.h"
 #include "tests/sound/TS_SoundGame.h"
 #include "tests/sound/TS_SoundHearers.h"
+#include "tests/sound/TS_SoundLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +273,69 @@ TEST_F(EngineSound, AChannelWithoutASoundStaysSilent) {
   unbound.PlayEngineSound();
   unbound.Tick(0.03f);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(unbound.GetVoice(i), 0u) << "no record: nothing to play";
+}
+
+TEST(EngineSoundZones, TheEffectsMixFollowsTheListenersReverbZone) {
+  tsSoundLevel level;
+  level.Start(tsSoundListFile({{"eng_Brisko_Idle_L", 10.0f, 1.0f, 1.0f, 1.0f, 10, {"Idle"}},
+                               {"Truck_ThrottleOff", 10.0f, 1.0f, 1.0f, 1.0f, 10, {"Off"}},
+                               {"Truck_ThrottleOn", 10.0f, 1.0f, 1.0f, 1.0f, 10, {"On"}}}));
+  tsSoundZoneData hall;
+  hall.position = {20.0f, 0.0f, 0.0f};
+  hall.radii = {5.0f, 5.0f, 5.0f};
+  hall.type = gmSoundZone_PS2::ZoneType_Reverb;
+  hall.wet = 0.4f;
+  hall.preset = 5;
+  tsSoundZoneData bunker = hall;
+  bunker.position = {-20.0f, 0.0f, 0.0f};
+  bunker.type = gmSoundZone_PS2::ZoneType_Occlusion;
+  level.Load({hall, bunker}, {});
+  level.game.sound.disc.Write("engine.txt", tsEngineSoundFile().Bytes());
+  gmEngineSoundData data;
+  ASSERT_TRUE(data.Load("engine.txt"));
+  gmEngineSoundImpl impl;
+  impl.SetEngineSoundData(&data);
+  // The first effects level each engine voice's last update carried to the driver.
+  auto levels = [&] {
+    std::vector<float> found;
+    for (int voice = 0; voice < gmEngineSoundImpl::kVoiceCount; ++voice) {
+      int handle = -1;
+      for (int i = 0; i < gmLoopingSoundPlayer::kImmediateNodeCount; ++i) {
+        const gmSoundNodeImmediate& node = gmLoopingSoundPlayer::GetImmediateNode(i);
+        if (impl.GetVoice(voice) != 0 && node.GetUniqueID() == impl.GetVoice(voice))
+          handle = static_cast<const auVoiceImmediate_PlayStation2*>(node.GetVoice())->GetHandle();
+      }
+      float mix = -1.0f;
+      for (const std::vector<tsSoundRecord>& packet : level.game.driver.records)
+        for (const tsSoundRecord& record : packet)
+          if (record.tag == auDriverFormat::Tag_VoiceUpdate && record.handle == handle) mix = record.mix1;
+      found.push_back(mix);
+    }
+    return found;
+  };
+  auto tick = [&](const tsVector& listener) {
+    level.PlaceListener(listener);
+    level.Frames(1);
+    gmSoundSystem3::BeginFrame();
+    impl.Tick(1.0f / 30.0f);
+    gmSoundSystem3::EndFrame();
+  };
+  gmSoundSystem3::BeginFrame();
+  impl.PlayEngineSound();
+  gmSoundSystem3::EndFrame();
+  tick({0.0f, 0.0f, 0.0f});
+  tick({0.0f, 0.0f, 0.0f});
+  EXPECT_EQ(impl.GetEffectsZone(), -1);
+  tick({20.0f, 0.0f, 0.0f});
+  EXPECT_EQ(impl.GetEffectsZone(), 0);
+  level.Frames(1);
+  EXPECT_EQ(levels(), std::vector<float>(6, 1.0f)) << "all six voices, at 1.0 whatever the zone's wet mix";
+  tick({-20.0f, 0.0f, 0.0f});
+  EXPECT_EQ(impl.GetEffectsZone(), 1);
+  level.Frames(1);
+  EXPECT_EQ(levels(), std::vector<float>(6, 0.0f)) << "a zone without reverb: dry";
+  impl.StopSound();
+  EXPECT_EQ(impl.GetEffectsZone(), -1);
 }
 
 class ReleasedEngineSound : public gmEngineSound {
