@@ -310,7 +310,7 @@ unsigned int gmLoopingSoundPlayer::SetVoicePitch(unsigned int id, float pitch, b
   // While the bend takes the pitch down it owns the pitch.
   if (m_bendyState == BendyState_Bending) return id;
   const float chosen =
-      m_bendyState == BendyState_Held ? std::clamp(pitch * c_bendyTargetPitchDown, 0.4f, c_maxPitch) : pitch;
+      m_bendyState == BendyState_Held ? std::clamp(pitch * c_bendyTargetPitchDown, c_bendyTargetPitchDown, c_maxPitch) : pitch;
   if (slot)
     slot->node->SetPitchBend(chosen);
   else
