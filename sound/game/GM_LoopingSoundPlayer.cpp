@@ -309,8 +309,9 @@ unsigned int gmLoopingSoundPlayer::SetVoicePitch(unsigned int id, float pitch, b
   if (!slot && !node) return 0;
   // While the bend takes the pitch down it owns the pitch.
   if (m_bendyState == BendyState_Bending) return id;
-  const float chosen =
-      m_bendyState == BendyState_Held ? std::clamp(pitch * c_bendyTargetPitchDown, c_bendyTargetPitchDown, c_maxPitch) : pitch;
+  const float chosen = m_bendyState == BendyState_Held
+                           ? std::clamp(pitch * c_bendyTargetPitchDown, c_bendyTargetPitchDown, c_maxPitch)
+                           : pitch;
   if (slot)
     slot->node->SetPitchBend(chosen);
   else
