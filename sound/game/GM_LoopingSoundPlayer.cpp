@@ -6,6 +6,7 @@
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
+#include "sound/game/GM_SoundBend.h"
 #include "sound/game/GM_SoundLevelInfo.h"
 #include "sound/game/GM_SoundNode.h"
 #include "sound/game/GM_SoundNodeImmediate.h"
@@ -22,7 +23,6 @@ const char kSoundPointType[] = "SoundPoint";
 const char kSoundBoxType[] = "SoundBox";
 // "Ambience" -1: the looping player's; 0 or more: the ambience manager's.
 constexpr int kNotAmbience = -1;
-constexpr float kReturnSnapTolerance = 0.04f;
 constexpr int kRejectedStems = gmSoundList::Stem_Dialogue | gmSoundList::Stem_NotPositional;
 
 [[noreturn]] void Fatal(const char* line) {
@@ -309,8 +309,9 @@ unsigned int gmLoopingSoundPlayer::SetVoicePitch(unsigned int id, float pitch, b
   if (!slot && !node) return 0;
   // While the bend takes the pitch down it owns the pitch.
   if (m_bendyState == BendyState_Bending) return id;
-  const float chosen =
-      m_bendyState == BendyState_Held ? std::clamp(pitch * c_bendyTargetPitchDown, 0.4f, c_maxPitch) : pitch;
+  const float chosen = m_bendyState == BendyState_Held
+                           ? std::clamp(pitch * c_bendyTargetPitchDown, c_bendyTargetPitchDown, c_maxPitch)
+                           : pitch;
   if (slot)
     slot->node->SetPitchBend(chosen);
   else
@@ -364,13 +365,7 @@ void gmLoopingSoundPlayer::MuteSounds(bool mute, int frames) {
   }
   for (int i = 0; i < kImmediateNodeCount; ++i) {
     gmSoundNodeImmediate& node = s_immediateSoundList[i];
-    if (node.GetSoundNodeState() == 0) continue;
-    if (mute) {
-      node.SetSavedVolume(node.GetVolume());
-      node.SetVolume(0.0f);
-    } else {
-      node.SetVolume(node.GetSavedVolume());
-    }
+    if (node.GetSoundNodeState() != 0) node.Mute(mute);
   }
   m_muteCounter = mute ? frames : 0;
 }
@@ -479,7 +474,7 @@ void gmLoopingSoundPlayer::UpdateBendy(float dt) {
   if (m_bendyState == BendyState_Bending) {
     m_bendyTime += dt;
     if (m_bendyTime > c_bendyPitchDownTime) m_bendyState = BendyState_Held;
-    auto bend = [dt](float pitch) { return std::clamp(pitch * (1.0f - dt), c_bendyTargetPitchDown, c_maxPitch); };
+    auto bend = [dt](float pitch) { return gmSoundBend::Down(pitch, dt); };
     for (int i = 0; i < kSlotCount; ++i) {
       loopingSoundParams& slot = s_loopingSoundList[i];
       if (slot.flags & Flag_InUse) slot.node->SetPitchBend(bend(slot.node->GetPitchBend()));
@@ -491,10 +486,7 @@ void gmLoopingSoundPlayer::UpdateBendy(float dt) {
   } else if (m_bendyState == BendyState_Returning) {
     m_bendyTime += dt;
     if (m_bendyTime > c_bendyPitchUpTime) m_bendyState = BendyState_Idle;
-    auto back = [dt](float pitch, float target) {
-      const float moved = pitch + dt;
-      return std::fabs(moved - target) <= gmLoopingSoundPlayerImpl::kReturnSnapTolerance ? target : moved;
-    };
+    auto back = [dt](float pitch, float target) { return gmSoundBend::Back(pitch, dt, target); };
     for (int i = 0; i < kSlotCount; ++i) {
       loopingSoundParams& slot = s_loopingSoundList[i];
       if (slot.flags & Flag_InUse)

@@ -1,6 +1,7 @@
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
 #include "foundation/support/QOR_FatalError.h"
+#include "sound/game/GM_SoundBend.h"
 #include "sound/game/GM_SoundNode.h"
 #include "sound/game/GM_SoundNodeImmediate.h"
 #include "sound/game/GM_SoundSystem3.h"
@@ -17,7 +18,6 @@ constexpr SoundNodeState kFirstSilentState = 5;
 constexpr SoundNodeState kFreedState = 25;
 // Zone -2: the zones find the node's zone from its own position.
 constexpr int kZoneFromPosition = -2;
-constexpr float kReturnSnapTolerance = 0.04f;
 // Stems that the plays reject.
 constexpr int kRejectedPositional =
     gmSoundList::Stem_Dialogue | gmSoundList::Stem_Looping | gmSoundList::Stem_NotPositional;
@@ -288,7 +288,7 @@ void gmOneShotSoundPlayer::UpdateBendy(float dt) {
   if (m_bendyState == BendyState_Bending) {
     m_bendyTime += dt;
     if (m_bendyTime > c_bendyPitchDownTime) m_bendyState = BendyState_Held;
-    auto bend = [dt](float pitch) { return std::clamp(pitch * (1.0f - dt), c_bendyTargetPitchDown, c_maxPitch); };
+    auto bend = [dt](float pitch) { return gmSoundBend::Down(pitch, dt); };
     for (int i = 0; i < kPositionalNodeCount; ++i) {
       gmSoundNode& node = s_oneShotNodeList[i];
       if (node.GetSoundNodeState() != 0) node.SetPitchBend(bend(node.GetPitchBend()));
@@ -301,10 +301,7 @@ void gmOneShotSoundPlayer::UpdateBendy(float dt) {
   } else if (m_bendyState == BendyState_Returning) {
     m_bendyTime += dt;
     if (m_bendyTime > c_bendyPitchUpTime) m_bendyState = BendyState_Idle;
-    auto back = [dt](float pitch, float target) {
-      const float moved = pitch + dt;
-      return std::fabs(moved - target) <= gmOneShotSoundPlayerImpl::kReturnSnapTolerance ? target : moved;
-    };
+    auto back = [dt](float pitch, float target) { return gmSoundBend::Back(pitch, dt, target); };
     for (int i = 0; i < kPositionalNodeCount; ++i) {
       gmSoundNode& node = s_oneShotNodeList[i];
       if (node.GetSoundNodeState() != 0)
@@ -332,13 +329,7 @@ void gmOneShotSoundPlayer::MuteSounds(bool mute) {
   }
   for (int i = 0; i < kImmediateNodeCount; ++i) {
     gmSoundNodeImmediate& node = s_immediateNodeList[i];
-    if (node.GetSoundNodeState() == 0) continue;
-    if (mute) {
-      node.SetSavedVolume(node.GetVolume());
-      node.SetVolume(0.0f);
-    } else {
-      node.SetVolume(node.GetSavedVolume());
-    }
+    if (node.GetSoundNodeState() != 0) node.Mute(mute);
   }
   if (mute) m_delayQueue.clear();
 }

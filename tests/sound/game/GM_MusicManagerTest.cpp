@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,93 @@ TEST_F(Music, ASilenceZoneSilencesTheMusicUntilTheListenerLeaves) {
   level.Frames(1);
   EXPECT_EQ(music->GetMusicMode(), gmMusicManager::Auto);
   EXPECT_EQ(music->GetTargetLevel(), gmMusicManager::Level_1);
+}
+
+// The automatic control over the threat scan: the creatures the game hands out, the player and view 0.
+struct Threat {
+  mlVector3D position;
+  unsigned int status = 4;
+  std::uint64_t aiStateFlags = 0;
+  bool seesPlayer = false;
+  bool visibleThreat = false;
+};
+std::vector<Threat> s_threats;
+int s_lineOfSightTests = 0;
+
+bool NextThreat(void*& cursor, gmSoundHearer& hearer) {
+  const std::size_t index = reinterpret_cast<std::size_t>(cursor);
+  if (index >= s_threats.size()) return false;
+  const Threat& threat = s_threats[index];
+  hearer = gmSoundHearer();
+  hearer.creature = &s_threats[index];
+  hearer.status = threat.status;
+  hearer.aiStateFlags = threat.aiStateFlags;
+  hearer.position = threat.position;
+  hearer.knowledgeModel = &s_threats[index];
+  hearer.knowledgeStateFlags = threat.visibleThreat ? 1u : 0u;
+  hearer.opponentDistanceSquared = threat.position.MagnitudeSquared();
+  hearer.seesPlayer = threat.seesPlayer;
+  cursor = reinterpret_cast<void*>(index + 1);
+  return true;
+}
+
+void HookThreatScan() {
+  s_threats.clear();
+  s_lineOfSightTests = 0;
+  gmSoundSystemHooks& hooks = gmSoundSystem3::Hooks();
+  hooks.nextSoundHearer = &NextThreat;
+  hooks.getMusicPlayer = [](mlVector3D& position, float& speed, float& rangeScale) {
+    position = mlVector3DZero;
+    speed = 0.0f;
+    rangeScale = 1.0f;
+    return true;
+  };
+  // View 0 looks along +X with a 60 degree field: a creature east of the player is behind the camera.
+  hooks.getViewCamera = [](mlVector3D& row, float& fieldOfView) {
+    row = mlVectorX;
+    fieldOfView = 60.0f;
+    return true;
+  };
+}
+
+TEST_F(Music, ThreatsAroundThePlayerRaiseTheLayers) {
+  HookThreatScan();
+  Start(tsMusicStyleFile(kAuto, 0, 0, {{"Layers", 0.5f, true, 0.8f}}));
+  s_threats.push_back({mlVector3D(-50, 0, 0), 4, 0, true, false});  // sees the player
+  Update(0.5f, 2);
+  EXPECT_EQ(music->GetCurrentLevel(), gmMusicManager::Level_2);
+  s_threats.push_back({mlVector3D(-5, 0, 0), 4, 0, false, true});  // close by: a visible threat
+  Update(0.5f, 2);
+  EXPECT_EQ(music->GetCurrentLevel(), gmMusicManager::Level_3);
+  s_threats.push_back({mlVector3D(0, 300, 0), 4, 0x20, false, false});  // far off, but alarmed
+  Update(0.5f, 2);
+  EXPECT_EQ(music->GetCurrentLevel(), gmMusicManager::Level_4);
+  s_threats = {{mlVector3D(0, 60, 0), 4 | 8, 0x20, false, false}, {mlVector3D(0, 60, 0), 4, 0x2000, true, false}};
+  Update(0.5f, 5);
+  EXPECT_EQ(music->GetCurrentLevel(), gmMusicManager::Level_4) << "dropping waits 3 s";
+  Update(0.5f, 1);
+  EXPECT_EQ(music->GetTargetLevel(), gmMusicManager::Level_1) << "inactive and ignored creatures count for nothing";
+}
+
+// A known threat out of view is found by one line-of-sight test every 21 updates.
+TEST_F(Music, AThreatOutOfViewIsFoundByALineOfSightTest) {
+  HookThreatScan();
+  gmSoundSystem3::Hooks().getCreaturePosition = [](void* creature, mlVector3D& position) {
+    position = static_cast<Threat*>(creature)->position;
+    return true;
+  };
+  gmSoundSystem3::Hooks().lineOfSight = [](const mlVector3D& from, const mlVector3D& to) {
+    ++s_lineOfSightTests;
+    return from.z == 3.0f && to.z == 6.0f;
+  };
+  Start(tsMusicStyleFile(kAuto, 0, 0, {{"Layers", 0.5f, true, 0.8f}}));
+  s_threats.push_back({mlVector3D(0, 60, 0), 4, 0, false, true});
+  Update(0.5f, 19);
+  EXPECT_EQ(s_lineOfSightTests, 0);
+  EXPECT_EQ(music->GetTargetLevel(), gmMusicManager::Level_1);
+  Update(0.5f, 1);
+  EXPECT_EQ(s_lineOfSightTests, 1);
+  EXPECT_EQ(music->GetTargetLevel(), gmMusicManager::Level_2);
 }
 
 TEST(MusicDeath, AStyleWithALayerPastTheFourthStopsTheProgramNamingTheFile) {
