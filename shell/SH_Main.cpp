@@ -17,6 +17,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_PlatformEnvironment.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
+#include "game/flow/GM_Options.h"
 #include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -43,6 +44,8 @@
 #include "shell/SH_RenderDevice.h"
 #include "shell/SH_SystemsStartup.h"
 #include "sound/AU_GameSound.h"
+#include "sound/game/GM_MusicManager.h"
+#include "sound/game/GM_SoundSystem3.h"
 
 #include <cstdio>
 #include <memory>
@@ -283,6 +286,21 @@ void ShowSampleCollisionWorld() {
   }
 }
 
+// The sound layer reads and writes the player's volume options, and a new music volume reaches the music's
+// streams at once.
+void ConnectSoundToOptions() {
+  gmOptions::SetApplyAction(gmOptions::NameFloat_MusicVolume, [] {
+    if (gmMusicManager* music = gmMusicManager::Instance()) music->ApplyMasterVolumeChanges();
+  });
+  gmSoundSystemHooks& hooks = gmSoundSystem3::Hooks();
+  hooks.getVolumeOption = [](int option) {
+    return gmOptions::IsStarted() ? gmOptions::GetOptionFloat(static_cast<gmOptions::NameFloat>(option)) : 1.0f;
+  };
+  hooks.setVolumeOption = [](int option, float value) {
+    if (gmOptions::IsStarted()) gmOptions::SetOptionFloat(static_cast<gmOptions::NameFloat>(option), value);
+  };
+}
+
 }  // namespace shMainImpl
 
 int main(int argc, char** argv) {
@@ -293,12 +311,14 @@ int main(int argc, char** argv) {
   // The shared default display list of the scene displays has room for 100 nodes.
   g_defaultDisplayListSize = 100;
   SystemsStartup();
+  shMainImpl::ConnectSoundToOptions();
   auGameSoundStartup();
 
   shMainImpl::ShowStringTable();
   shMainImpl::ShowSampleScene();
   shMainImpl::ShowSampleCollisionWorld();
   auGameSoundDemo();
+  auGameSoundLevelWalk();
   if (platform::host::PadScript()) shMainImpl::PlayPadScript(platform::host::PadScript());
   // The device shows its frames until the host ends the program ("--frames N", or the window closing).
   shRunRenderDevice();

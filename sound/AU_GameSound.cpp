@@ -4,6 +4,7 @@
 #if __has_include("platform/iop/IOP_SifRpc.h")
 
 #include "sound/AU_GameSoundDriver.h"
+#include "sound/AU_SoundLevelWalk.h"
 
 void auGameSoundStartup() {
   auGameSoundDriver_Startup();
@@ -11,6 +12,10 @@ void auGameSoundStartup() {
 void auGameSoundDemo() {
   constexpr float kDemoSeconds = 10.0f;
   auGameSoundDriver_Demo(kDemoSeconds);
+}
+void auGameSoundLevelWalk() {
+  constexpr float kWalkSeconds = 30.0f;
+  auSoundLevelWalk(kWalkSeconds);
 }
 void auGameSoundBeginFrame() {
   auGameSoundDriver_BeginFrame();
@@ -26,6 +31,7 @@ void auGameSoundShutdown() {
 
 void auGameSoundStartup() {}
 void auGameSoundDemo() {}
+void auGameSoundLevelWalk() {}
 void auGameSoundBeginFrame() {}
 void auGameSoundEndFrame() {}
 void auGameSoundShutdown() {}

@@ -9,6 +9,9 @@ void auGameSoundStartup();
 // The sound demo of the start-up: a tone of the test bank circling listener 0, then swept from side to
 // side, for ten seconds at two display refreshes a frame.
 void auGameSoundDemo();
+// The walk through the sample level: listener 0 through its sound zones for thirty seconds, with its looping
+// sounds, ambience and music.
+void auGameSoundLevelWalk();
 void auGameSoundBeginFrame();
 void auGameSoundEndFrame();
 void auGameSoundShutdown();

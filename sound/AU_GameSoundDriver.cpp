@@ -4,10 +4,7 @@
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
-#include "graphics/device/GX_PerformanceManager.h"
-#include "platform/ee/EE_DisplayClock.h"
-#include "platform/ee/EE_Interrupts.h"
-#include "platform/ee/EE_Poll.h"
+#include "sound/AU_RefreshPacer.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundList.h"
 #include "sound/game/GM_SoundSubSystems.h"
@@ -37,8 +34,6 @@ const char kDemoStream[] = "Title";
 // The music manager's first stream: 16384 bytes of buffer, 2 channels.
 constexpr int kStreamBufferSize = 16384;
 constexpr int kStreamChannels = 2;
-// The demo's frames last two display refreshes each, as the game's frames will.
-constexpr unsigned kRefreshesPerFrame = 2;
 
 bool s_started = false;
 
@@ -73,51 +68,6 @@ void ReportTestBank() {
     qorPlatformOutputDebugString(line);
   }
   UnloadTestBank(bank);
-}
-
-int CountDisplayRefresh(int) {
-  gxPerformanceManager::CountDisplayRefresh();
-  return 0;
-}
-
-// Paces the demo on the engine's display refresh count, kept by a VSync handler for as long as the pacer
-// lives; the display clock starts here when nothing started it before.
-class RefreshPacer {
- public:
-  RefreshPacer() {
-    if (!platform::ee::DisplayClockRunning())
-      platform::ee::StartDisplayClock(utLocalisation::GetDisplayUpdateRate() < 55.0f);
-    m_handler = AddIntcHandler(platform::ee::kIntcVBlankStart, CountDisplayRefresh, 0);
-    m_wasEnabled = EnableIntc(platform::ee::kIntcVBlankStart) == 1;
-    m_frameStart = gxPerformanceManager::GetDisplayRefreshCount();
-  }
-  ~RefreshPacer() {
-    if (m_handler > 0) RemoveIntcHandler(platform::ee::kIntcVBlankStart, m_handler);
-    if (!m_wasEnabled) DisableIntc(platform::ee::kIntcVBlankStart);
-  }
-  RefreshPacer(const RefreshPacer&) = delete;
-  RefreshPacer& operator=(const RefreshPacer&) = delete;
-
-  // Seconds per demo frame.
-  static float FrameTime() { return static_cast<float>(kRefreshesPerFrame) / utLocalisation::GetDisplayUpdateRate(); }
-
-  // Waits at poll points until the frame's refreshes have come; a frame that ran late starts the next at once.
-  void WaitForFrameEnd() {
-    while (gxPerformanceManager::GetDisplayRefreshCount() - m_frameStart < kRefreshesPerFrame) platform::ee::Idle();
-    m_frameStart = gxPerformanceManager::GetDisplayRefreshCount();
-  }
-
- private:
-  int m_handler = -1;
-  bool m_wasEnabled = false;
-  unsigned m_frameStart = 0;
-};
-
-// One demo frame's end: the sound system's update for the frame's time, its bracket, the wait.
-void EndDemoFrame(RefreshPacer& pacer) {
-  gmSoundSystem3::Instance()->Update(RefreshPacer::FrameTime());
-  gmSoundSystem3::EndFrame();
-  pacer.WaitForFrameEnd();
 }
 
 }  // namespace auGameSoundDriverImpl
@@ -157,7 +107,7 @@ void auGameSoundDriver_EndFrame() {
 
 void auGameSoundDriver_Demo(float seconds) {
   using namespace auGameSoundDriverImpl;
-  const int frames = static_cast<int>(std::lround(seconds / RefreshPacer::FrameTime()));
+  const int frames = static_cast<int>(std::lround(seconds / auRefreshPacer::FrameTime()));
   if (!s_started || frames <= 0 || !gmSoundSystem3::IsWarblixEnabled()) return;
   gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
   if (!player || !gmSoundList::GetPlaybackParameters(gmSoundID_UI_Scroll) ||
@@ -178,15 +128,15 @@ void auGameSoundDriver_Demo(float seconds) {
                 static_cast<double>(kBoomPeriod), kDemoStream);
   qorPlatformOutputDebugString(line);
 
-  RefreshPacer pacer;
+  auRefreshPacer pacer;
   gmSoundSystem3::BeginFrame();
   auto* stream = new gmStream(kStreamBufferSize, kStreamChannels);
   stream->SetStem(gmSoundList::Stem_Music);
   stream->Open(kDemoStream, false);
   stream->SetListenerVolume(1.0f);
   stream->Play();
-  EndDemoFrame(pacer);
-  const float frameTime = RefreshPacer::FrameTime();
+  pacer.EndSoundFrame();
+  const float frameTime = auRefreshPacer::FrameTime();
   for (int frame = 0; frame < frames; ++frame) {
     gmSoundSystem3::BeginFrame();
     const float start = frameTime * static_cast<float>(frame);
@@ -199,17 +149,17 @@ void auGameSoundDriver_Demo(float seconds) {
       const mlVector3D position(kCircleRadius * std::cos(angle), kCircleRadius * std::sin(angle), 0.0f);
       player->PlayVoice(gmSoundID_Boom_Near, position, false, kDemoPriority, false, false);
     }
-    EndDemoFrame(pacer);
+    pacer.EndSoundFrame();
   }
   gmSoundSystem3::BeginFrame();
   player->Suspend();
   stream->Stop();
   stream->Close();
-  EndDemoFrame(pacer);
+  pacer.EndSoundFrame();
   gmSoundSystem3::BeginFrame();
   delete stream;
   gmSoundList::UnloadAllBatches();
-  EndDemoFrame(pacer);
+  pacer.EndSoundFrame();
 }
 
 void auGameSoundDriver_Shutdown() {

@@ -6,7 +6,8 @@
 #   gmd.zip     the main archive: every file of data/, by its path below data/ (but data/sounde/), the
 #               scene stream files generated from data/'s scene descriptions (NAME.scene -> NAME.gtxt and
 #               NAME.gbin), the sample textures Textures/NAME.qtf that the texture converter draws and the
-#               sample level's collision world (Scenes/Collision/)
+#               sample level's collision world (Scenes/Collision/), and the engine sound's curves
+#               archive sound/curves.zip (made from data/sound/curves.txt, every member stored)
 #   sounde.zip  the sound archive: the tone libraries and streams that tools/sound makes from the
 #               descriptions in data/sounde/, stored (the sound driver reads members in place)
 #   IOP/        the replacement IOP image and the IOP modules: placeholders naming the host modules that
@@ -30,7 +31,7 @@ stored_suffixes='\.(zip|bin|gbin|bdb|bmd|fxb|wpb|qtf)$'
 stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves.
-source_suffixes='\.scene$'
+source_suffixes='\.scene$|^sound/curves\.txt$'
 
 # generate_scenes: each scene description NAME.scene of data/ -> NAME.gtxt and NAME.gbin (the same scene
 # in the text and the binary form) below the generated folder.
@@ -76,6 +77,24 @@ generate_collision_world() {
   mkdir -p "$folder"
   "$generator" "$data_dir/Scenes/Sample.scene" "$folder"
   echo "disc: the sample collision world written to Scenes/Collision/"
+}
+
+# generate_curves: data/sound/curves.txt -> the curves files it describes, stored in sound/curves.zip below
+# the generated folder. The generator is tl_make_curves (TL_MAKE_CURVES, or the build folder's own).
+generate_curves() {
+  local generator=${TL_MAKE_CURVES:-$repository/build/bin/tl_make_curves}
+  local made="$disc_dir/.curves"
+  if [ ! -f "$data_dir/sound/curves.txt" ]; then return; fi
+  if [ ! -x "$generator" ]; then
+    echo "disc: the curve generator $generator is not built" >&2
+    exit 1
+  fi
+  rm -rf "$made"
+  "$generator" "$data_dir/sound/curves.txt" "$made" > /dev/null
+  mkdir -p "$generated_dir/sound"
+  (cd "$made" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | zip -q -X -D -0 "$generated_dir/sound/curves.zip" -@)
+  echo "disc: sound/curves.zip holds $(cd "$made" && find . -type f | wc -l) curves"
+  rm -rf "$made"
 }
 
 # add_members ROOT ARCHIVE: every file below ROOT, by its path below it, in a fixed (sorted) order.
@@ -156,7 +175,7 @@ build_disc_image() {
   local log="$disc_dir/.xorriso.log"
   rm -f "$partial"
   if ! xorriso -as mkisofs -quiet -iso-level 1 --norock -V ROBOTS -m game.iso -m game.iso.partial \
-      -m .xorriso.log -m .sounde -m .generated -o "$partial" "$disc_dir" > "$log" 2>&1; then
+      -m .xorriso.log -m .sounde -m .generated -m .curves -o "$partial" "$disc_dir" > "$log" 2>&1; then
     cat "$log" >&2
     exit 1
   fi
@@ -169,6 +188,7 @@ mkdir -p "$disc_dir"
 generate_scenes
 generate_textures
 generate_collision_world
+generate_curves
 build_main_archive
 build_sound_archive
 build_iop_folder

@@ -8,7 +8,9 @@
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
+#include "tests/sound/TS_EngineSoundWriter.h"
 #include "tests/sound/TS_SoundDataWriter.h"
+#include "tests/sound/TS_SoundLevelWriter.h"
 #include "tests/sound/TS_SoundStatusWriter.h"
 #include "tests/support/TS_CollisionData.h"
 #include "tests/support/TS_DataFixture.h"
@@ -20,6 +22,7 @@
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/TL_SceneDescription.h"
 #include "tools/collision/TL_CollisionWorld.h"
+#include "tools/sound/TL_CurveWriter.h"
 #include "tools/sound/TL_MusicStreamWriter.h"
 #include "tools/sound/TL_ToneBankWriter.h"
 #include "tools/texture/TL_QtfWriter.h"
@@ -236,6 +239,51 @@ void fzMakeSeeds_SoundDefinitions(const std::filesystem::path& root) {
       {0, -1, "start", {"a", "b.VB", "c"}}, {1, -1, "cave", {"d", "e"}}, {2, -1, "out", {"f"}}};
   fzMakeSeeds_Write(root / "FZ_SoundLevel", "batches.txt", "0" + tsSoundLevelFile(level, false));
   fzMakeSeeds_Write(root / "FZ_SoundLevel", "batches.bt", "1" + tsSoundLevelFile(level, true));
+}
+
+// The level sound database and music style of the sample level (first byte '1': the binary form), and
+// small ones the writers make: nested, merged and banded zones, every kind of place, a style of both tracks.
+void fzMakeSeeds_LevelSound(const std::filesystem::path& root) {
+  const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
+  auto read = [&](const char* name) {
+    std::ifstream in(data / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  fzMakeSeeds_Write(root / "FZ_SoundLevelInfo", "sample.tdb", "0" + read("Levels/Sample/soundinf.tdb"));
+  tsSoundZoneData hall;
+  hall.radii = {20, 20, 10};
+  hall.type = 1;
+  hall.preset = 5;
+  hall.returnLevel = 0.6f;
+  tsSoundZoneData bunker;
+  bunker.position = {3, 0, 0};
+  bunker.radii = {4, 4, 4};
+  bunker.orientation = {0.7071068f, 0, 0, 0.7071068f};
+  bunker.thickness = 1.0f;
+  bunker.type = 2;
+  bunker.occlusion = 0.3f;
+  tsSoundZoneData second = bunker;
+  second.position = {6, 0, 0};
+  tsSoundPlaceData point;
+  point.sound = "Lava";
+  point.delay = 0.5f;
+  tsSoundPlaceData box = point;
+  box.type = "SoundBox";
+  box.sound = "Waterfall";
+  box.pan = false;
+  tsSoundPlaceData spline = point;
+  spline.type = "SoundSpline";
+  spline.ambience = 6;
+  spline.spline = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+  const std::vector<tsSoundZoneData> zones = {hall, bunker, second};
+  const std::vector<tsSoundPlaceData> places = {point, box, spline};
+  fzMakeSeeds_Write(root / "FZ_SoundLevelInfo", "zones.tdb", "0" + tsSoundLevelDatabase(zones, places, false));
+  fzMakeSeeds_Write(root / "FZ_SoundLevelInfo", "zones.bdb", "1" + tsSoundLevelDatabase(zones, places, true));
+
+  fzMakeSeeds_Write(root / "FZ_MusicStyle", "sample.txt", "0" + read("Levels/Sample/musicstyle.txt"));
+  const std::vector<tsMusicTrackData> tracks = {{"Layers", 2.0f, true, 0.9f}, {"Plain", 0.0f, false, 0.7f}};
+  fzMakeSeeds_Write(root / "FZ_MusicStyle", "auto.txt", "0" + tsMusicStyleFile(1, 3, 1, tracks, false));
+  fzMakeSeeds_Write(root / "FZ_MusicStyle", "auto.bt", "1" + tsMusicStyleFile(1, 3, 1, tracks, true));
 }
 
 // The texture converter's files: every sample texture (each code, mip-map levels, several palettes, the
@@ -455,6 +503,24 @@ int main(int argc, char** argv) {
   }
   fzMakeSeeds_Sound(root);
   fzMakeSeeds_SoundDefinitions(root);
+  fzMakeSeeds_LevelSound(root);
+  // The engine sound: the disc's three tuning files and a written one; curves files as the disc's tool
+  // writes them.
+  {
+    const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
+    for (const char* character : {"Brisko", "Valcor", "Medrix"}) {
+      const std::string name = std::string(character) + "Engine.txt";
+      std::ifstream in(data / "sound" / name, std::ios::binary);
+      fzMakeSeeds_Write(root / "FZ_EngineSound", name,
+                        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+    fzMakeSeeds_Write(root / "FZ_EngineSound", "written.txt", tsEngineSoundFile().Bytes());
+    using tools::sound::CurveFile;
+    fzMakeSeeds_Write(root / "FZ_Curve", "ramp.acv", CurveFile({{0, 0}, {255, 255}}));
+    fzMakeSeeds_Write(root / "FZ_Curve", "single.acv", CurveFile({{128, 77}}));
+    fzMakeSeeds_Write(root / "FZ_Curve", "shape.acv", CurveFile({{200, 10}, {0, 255}, {64, 192}, {64, 30}}, 2));
+    fzMakeSeeds_Write(root / "FZ_Curve", "empty.acv", CurveFile({}));
+  }
   const std::filesystem::path chains = root / "FZ_GraphicsChain";
   fzMakeSeeds_Write(chains, "terminator.bin", fzMakeSeeds_Terminator());
   fzMakeSeeds_Write(chains, "microprogram.bin", fzMakeSeeds_Microprogram());

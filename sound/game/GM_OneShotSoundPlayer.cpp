@@ -1,6 +1,7 @@
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
 #include "foundation/support/QOR_FatalError.h"
+#include "sound/game/GM_SoundBend.h"
 #include "sound/game/GM_SoundNode.h"
 #include "sound/game/GM_SoundNodeImmediate.h"
 #include "sound/game/GM_SoundSystem3.h"
@@ -17,17 +18,10 @@ constexpr SoundNodeState kFirstSilentState = 5;
 constexpr SoundNodeState kFreedState = 25;
 // Zone -2: the zones find the node's zone from its own position.
 constexpr int kZoneFromPosition = -2;
-constexpr float kReturnSnapTolerance = 0.04f;
 // Stems that the plays reject.
 constexpr int kRejectedPositional =
     gmSoundList::Stem_Dialogue | gmSoundList::Stem_Looping | gmSoundList::Stem_NotPositional;
 constexpr int kRejectedImmediate = gmSoundList::Stem_Looping;
-// Creatures that hear non-positional sounds: the creature types, the status bits and the AI state bit that
-// keep one out, and the knowledge model's flag that makes it ignore sounds.
-constexpr std::uint64_t kHearingCreatureTypes = 0x79D0FFC00ull;
-constexpr unsigned int kDeafStatus = 8 | 16;
-constexpr std::uint64_t kDeafAIState = 0x2000;
-constexpr unsigned int kIgnoresSounds = 4;
 
 [[noreturn]] void Fatal(const char* line) {
   qorPlatformOutputDebugString(line);
@@ -294,7 +288,7 @@ void gmOneShotSoundPlayer::UpdateBendy(float dt) {
   if (m_bendyState == BendyState_Bending) {
     m_bendyTime += dt;
     if (m_bendyTime > c_bendyPitchDownTime) m_bendyState = BendyState_Held;
-    auto bend = [dt](float pitch) { return std::clamp(pitch * (1.0f - dt), c_bendyTargetPitchDown, c_maxPitch); };
+    auto bend = [dt](float pitch) { return gmSoundBend::Down(pitch, dt); };
     for (int i = 0; i < kPositionalNodeCount; ++i) {
       gmSoundNode& node = s_oneShotNodeList[i];
       if (node.GetSoundNodeState() != 0) node.SetPitchBend(bend(node.GetPitchBend()));
@@ -307,10 +301,7 @@ void gmOneShotSoundPlayer::UpdateBendy(float dt) {
   } else if (m_bendyState == BendyState_Returning) {
     m_bendyTime += dt;
     if (m_bendyTime > c_bendyPitchUpTime) m_bendyState = BendyState_Idle;
-    auto back = [dt](float pitch, float target) {
-      const float moved = pitch + dt;
-      return std::fabs(moved - target) <= gmOneShotSoundPlayerImpl::kReturnSnapTolerance ? target : moved;
-    };
+    auto back = [dt](float pitch, float target) { return gmSoundBend::Back(pitch, dt, target); };
     for (int i = 0; i < kPositionalNodeCount; ++i) {
       gmSoundNode& node = s_oneShotNodeList[i];
       if (node.GetSoundNodeState() != 0)
@@ -338,13 +329,7 @@ void gmOneShotSoundPlayer::MuteSounds(bool mute) {
   }
   for (int i = 0; i < kImmediateNodeCount; ++i) {
     gmSoundNodeImmediate& node = s_immediateNodeList[i];
-    if (node.GetSoundNodeState() == 0) continue;
-    if (mute) {
-      node.SetSavedVolume(node.GetVolume());
-      node.SetVolume(0.0f);
-    } else {
-      node.SetVolume(node.GetSavedVolume());
-    }
+    if (node.GetSoundNodeState() != 0) node.Mute(mute);
   }
   if (mute) m_delayQueue.clear();
 }
@@ -370,12 +355,7 @@ void gmOneShotSoundPlayer::InformAIOfImmediateSound(gmSoundID id) {
   void* cursor = nullptr;
   gmSoundHearer hearer;
   while (hooks.nextSoundHearer(cursor, hearer)) {
-    if ((hearer.creatureType & kHearingCreatureTypes) == 0 || (hearer.status & kDeafStatus) != 0 ||
-        (hearer.aiStateFlags & kDeafAIState) != 0 || !hearer.knowledgeModel)
-      continue;
-    if ((hearer.knowledgeStateFlags & kIgnoresSounds) != 0 ||
-        hearer.opponentDistanceSquared > hearer.hearingRangeSquared)
-      continue;
+    if (!hearer.Listens() || hearer.opponentDistanceSquared > hearer.hearingRangeSquared) continue;
     const float occlusion = hooks.occlusionFromListener ? hooks.occlusionFromListener(hearer.position) : 1.0f;
     const float squaredDistance = hearer.opponentDistanceSquared;
     const float reach = std::clamp(parameters->MinDist / std::sqrt(squaredDistance), 0.0f, 1.0f);

@@ -90,3 +90,12 @@ void gmSoundNodeImmediate::PauseAllSounds(bool pause) {
 const std::vector<gmSoundNodeImmediate*>& gmSoundNodeImmediate::GetAllSoundNodeImmediates() {
   return gmSoundNodeImmediateImpl::AllSoundNodeImmediates();
 }
+
+void gmSoundNodeImmediate::Mute(bool mute) {
+  if (mute) {
+    m_savedVolume = m_volume;
+    SetVolume(0.0f);
+  } else {
+    SetVolume(m_savedVolume);
+  }
+}

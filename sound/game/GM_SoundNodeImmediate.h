@@ -30,6 +30,8 @@ class gmSoundNodeImmediate {
   float GetVolume() const { return m_volume; }
   void SetSavedVolume(float volume) { m_savedVolume = volume; }
   float GetSavedVolume() const { return m_savedVolume; }
+  // Muting keeps the volume aside and silences the node; unmuting gives it back.
+  void Mute(bool mute);
   void SetAngle(float angle);
   float GetAngle() const { return m_angle; }
 

@@ -164,6 +164,12 @@ void gmSoundSystem3::EndFrame() {
   if (self && self->m_libraryDisableCounter > 0) s_isWarblixEnabled = false;
 }
 
+bool gmSoundSystem3::BeginFrameIfOutside() {
+  if (s_audioDevice && s_audioDevice->IsInFrame()) return false;
+  BeginFrame();
+  return true;
+}
+
 void gmSoundSystem3::ActivateSubSystems(unsigned int mask) {
   for (unsigned int bit : gmSoundSystem3Impl::kStartupOrder) {
     if (!(mask & bit) || gmSoundSystem3Impl::Runs(bit, s_startedSubSystems)) continue;
@@ -306,29 +312,29 @@ mlVector3D gmSoundSystem3::GetNoPanSoundOffsetPosition(const mlVector3D& positio
 }
 
 auVoice3D* gmSoundSystem3::CreateVoice3D(unsigned int attributes) {
-  return s_isWarblixEnabled ? s_audioDevice->CreateVoice3D(attributes) : nullptr;
+  return s_isWarblixEnabled && s_audioDevice ? s_audioDevice->CreateVoice3D(attributes) : nullptr;
 }
 
 void gmSoundSystem3::DeleteVoice3D(auVoice3D* voice) {
-  if (s_isWarblixEnabled) s_audioDevice->DeleteVoice3D(voice);
+  if (s_isWarblixEnabled && s_audioDevice) s_audioDevice->DeleteVoice3D(voice);
 }
 
 auVoiceImmediate* gmSoundSystem3::CreateVoiceImmediate(unsigned int attributes) {
-  return s_isWarblixEnabled ? s_audioDevice->CreateVoiceImmediate(attributes) : nullptr;
+  return s_isWarblixEnabled && s_audioDevice ? s_audioDevice->CreateVoiceImmediate(attributes) : nullptr;
 }
 
 void gmSoundSystem3::DeleteVoiceImmediate(auVoiceImmediate* voice) {
-  if (s_isWarblixEnabled) s_audioDevice->DeleteVoiceImmediate(voice);
+  if (s_isWarblixEnabled && s_audioDevice) s_audioDevice->DeleteVoiceImmediate(voice);
 }
 
 void gmSoundSystem3::CreateDigitalEffects(const char* name) {
-  if (!s_isWarblixEnabled) return;
+  if (!s_isWarblixEnabled || !s_audioDevice) return;
   s_digitalEffects = s_audioDevice->CreateDigitalFx(gmSoundSystem3Impl::kDigitalEffectsAttributes);
   if (s_digitalEffects) s_digitalEffects->SelectEffect(name);
 }
 
 void gmSoundSystem3::DestroyDigitalEffects() {
-  if (!s_isWarblixEnabled) return;
+  if (!s_isWarblixEnabled || !s_audioDevice) return;
   s_audioDevice->DeleteDigitalFx(s_digitalEffects);
   s_digitalEffects = nullptr;
 }

@@ -56,6 +56,8 @@ class gmSoundSystem3 {
   // The frame bracket: the library's enable switch follows the disable counter only here.
   static void BeginFrame();
   static void EndFrame();
+  // Opens a frame bracket unless the device is inside one already; true when it did (EndFrame closes it).
+  static bool BeginFrameIfOutside();
   static bool IsWarblixEnabled() { return s_isWarblixEnabled; }
   static auAudioDeviceBase* GetAudioDevice() { return s_audioDevice; }
 

@@ -22,6 +22,25 @@ struct gmSoundHearer {
   unsigned int knowledgeStateFlags = 0;
   float opponentDistanceSquared = 0.0f;
   float hearingRangeSquared = 0.0f;
+  // Whether its knowledge model says it can see the player.
+  bool seesPlayer = false;
+
+  // Creatures that hear sounds at all: the creature types that do, none of the status bits 8 and 16 nor
+  // the AI state bit 0x2000 that keep one out, and a knowledge model without the flag (4) that ignores them.
+  bool Listens() const {
+    return (creatureType & 0x79D0FFC00ull) != 0 && (status & (8u | 16u)) == 0 && (aiStateFlags & 0x2000u) == 0 &&
+           knowledgeModel != nullptr && (knowledgeStateFlags & 4u) == 0;
+  }
+};
+
+// The weather as the ambience hears it; the defaults stand for a level without weather.
+struct gmSoundWeather {
+  // The current rain type's "ParticleCount".
+  int rainParticleCount = 0;
+  float windSpeed = 0.0f;
+  // The wind-direction noise's period (seconds) and amplitude (radians).
+  float windVariationPeriod = 3.4e37f;
+  float windVariationAmplitude = 0.0f;
 };
 
 // What the sound system calls for one sub-system bit.
@@ -85,4 +104,34 @@ struct gmSoundSystemHooks {
   bool (*nextSoundHearer)(void*& cursor, gmSoundHearer& hearer) = nullptr;
   void (*alertToSound)(void* knowledgeModel, const mlVector3D& position, bool flag, float loudness,
                        float squaredDistance) = nullptr;
+
+  // The meta game's playable character as the engine sound numbers it (0 Brisko, 1 Valcor, 2 Medrix); -1
+  // without it.
+  int (*getEngineCharacter)() = nullptr;
+  // The player robot: true when the companion ability linked at `slot` (0..3) has the 64-bit ability type
+  // `type` and is activated; false without it.
+  bool (*isGizmiteAbilityActive)(int slot, std::uint64_t type) = nullptr;
+  // The weather manager's wind and rain; the defaults of gmSoundWeather without it.
+  void (*getWeather)(gmSoundWeather& weather) = nullptr;
+  // The ecosystem's collision system: false when the level has none; else its count of active tree
+  // instances and its promotion radius.
+  bool (*getEcosystemTrees)(int& activeTrees, float& promotionRadius) = nullptr;
+
+  // The music's threat scan: the first player's creature (its position; the car's speed while it drives in
+  // vehicle form and neither jumps nor double-jumps, else 0; the range scale it holds); false without one.
+  bool (*getMusicPlayer)(mlVector3D& position, float& vehicleSpeed, float& rangeScale) = nullptr;
+  // View 0's camera: the first row of its matrix and its field of view in degrees; false without a camera.
+  bool (*getViewCamera)(mlVector3D& firstRow, float& fieldOfView) = nullptr;
+  // Where a creature the creature system handed out is now; false when it is gone.
+  bool (*getCreaturePosition)(void* creature, mlVector3D& position) = nullptr;
+  // A clear physical line between two points.
+  bool (*lineOfSight)(const mlVector3D& from, const mlVector3D& to) = nullptr;
+  // The meta game: whether an episode uses its alternative directory, the music track of the last warp gate
+  // used in the current episode (0 without it), and setting a volume option (0 dialogue, 1 effects, 2 music).
+  bool (*usesAlternativeDirectory)(int episode) = nullptr;
+  int (*getWarpGateMusicTrack)() = nullptr;
+  void (*setVolumeOption)(int option, float value) = nullptr;
+
+  // The ambience: the target of its master volume, set when the listener crosses into or out of a zone.
+  void (*ambienceSetMasterTarget)(float target) = nullptr;
 };

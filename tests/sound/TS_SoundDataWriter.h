@@ -8,8 +8,8 @@
 #include <vector>
 
 struct tsSoundDefinition {
-  tsSoundDefinition(std::string soundName, float minDistance, float soundVolume, float minimumPitch,
-                    float maximumPitch, int soundStem, std::vector<std::string> toneNames, int count = -1,
+  tsSoundDefinition(std::string soundName, float minDistance, float soundVolume, float minimumPitch, float maximumPitch,
+                    int soundStem, std::vector<std::string> toneNames, int count = -1,
                     std::vector<std::string> more = {})
       : name(std::move(soundName)),
         minDist(minDistance),

@@ -187,9 +187,24 @@ std::map<std::string, std::vector<std::uint8_t>> SoundScript::Build() const {
       if (s.keyword == "part") {
         Synthesis synthesis = SynthesisOf(s.values, at);
         synthesis.sampleRate = rate;
+        // layers=WAVE,WAVE,...: stereo pair k plays the k-th wave, k octaves up (an interactive track's
+        // layers of rising intensity).
+        std::vector<std::string> layers;
+        if (auto it = s.values.find("layers"); it != s.values.end()) layers = Split(it->second, ',');
+        if (layers.size() > static_cast<std::size_t>((channels + 1) / 2))
+          throw std::runtime_error(at + ": more layers than stereo pairs");
         std::vector<std::vector<std::int16_t>> samples;
         for (int c = 0; c < channels; ++c) {
-          samples.push_back(Synthesize(synthesis));
+          Synthesis channel = synthesis;
+          const std::size_t layer = static_cast<std::size_t>(c / 2);
+          if (layer < layers.size()) {
+            channel.wave = layers[layer];
+            if (channel.wave != "sine" && channel.wave != "square" && channel.wave != "saw" &&
+                channel.wave != "triangle")
+              throw std::runtime_error(at + ": layer wave " + channel.wave + " is not a tone");
+            for (double& f : channel.frequencies) f *= std::ldexp(1.0, static_cast<int>(layer));
+          }
+          samples.push_back(Synthesize(channel));
           for (double& f : synthesis.frequencies) f *= kStereoDetune;
         }
         stream.AddPart(samples, static_cast<int>(Number(s.values, "next", -1, at)));

@@ -7,7 +7,8 @@
 //   noise NAME clock=0|1             a noise tone on a noise clock
 //   sequence NAME length=SECONDS notes=TONE@START+LENGTH:NOTE:VELOCITY,...
 //   stream FILE.ms channels=N rate=HZ
-//   part key=value... next=INDEX     a part of the stream, synthesised like a tone
+//   part key=value... next=INDEX     a part of the stream, synthesised like a tone; layers=WAVE,... gives
+//                                    stereo pair k its own wave, k octaves up
 //   tune NAME first=INDEX
 // Names with spaces go in double quotes. A mistake stops the run with "SOURCE:LINE: message".
 #pragma once

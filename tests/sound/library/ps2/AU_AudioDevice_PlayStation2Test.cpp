@@ -7,6 +7,7 @@
 #include "sound/library/AU_DebugManager.h"
 #include "sound/library/AU_PerformanceManager.h"
 #include "sound/library/ps2/AU_SIFCommander.h"
+#include "sound/library/ps2/AU_ToneLibrary_PlayStation2.h"
 #include "tests/sound/TS_FakeSoundRpc.h"
 #include "tests/sound/TS_SoundSystem.h"
 

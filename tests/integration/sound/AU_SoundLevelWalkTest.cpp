@@ -1,0 +1,58 @@
+// The game program's walk through the sample level, run headless: the mix it writes is the same in every
+// run, and the walk crosses the level's zones in order.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WalkRun {
+  int status = -1;
+  std::string output;
+  std::string wav;
+};
+
+WalkRun RunWalk(const std::string& folder, const std::string& wavName) {
+  WalkRun run;
+  const std::string command =
+      "cd '" + folder + "' && '" + ROBOTS_GAME_PROGRAM + "' --headless --audio-out=" + wavName + " 2>&1";
+  run.status = testsupport::RunCommand(command, run.output);
+  std::ifstream in(folder + "/" + wavName, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  run.wav = bytes.str();
+  return run;
+}
+
+TEST(SoundLevelWalk, TwoHeadlessWalksWriteTheSameMix) {
+  tsTempDataRoot folder;
+  const WalkRun first = RunWalk(folder.Folder(), "first.wav");
+  const WalkRun second = RunWalk(folder.Folder(), "second.wav");
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_EQ(second.status, 0) << second.output;
+  const std::vector<std::string> zones = testsupport::LinesStartingWith(first.output, "Sound walk: at ");
+  EXPECT_EQ(zones, testsupport::LinesStartingWith(second.output, "Sound walk: at "));
+  ASSERT_EQ(zones.size(), 6u) << first.output;
+  EXPECT_NE(zones[0].find("is in the Hall"), std::string::npos) << zones[0];
+  EXPECT_NE(zones[1].find("is in the Room"), std::string::npos) << zones[1];
+  EXPECT_NE(zones[4].find("is in the bunker"), std::string::npos) << zones[4];
+  // At least the walk's thirty seconds of 48 kHz stereo, and not silence.
+  ASSERT_GT(first.wav.size(), 30u * 48000u * 4u);
+  EXPECT_TRUE(first.wav == second.wav) << "the two mixes differ";
+  std::size_t loud = 0;
+  for (std::size_t i = 44; i + 1 < first.wav.size(); i += 2) {
+    const int sample = static_cast<std::int16_t>(static_cast<unsigned char>(first.wav[i]) |
+                                                 (static_cast<unsigned char>(first.wav[i + 1]) << 8));
+    if (sample > 1000 || sample < -1000) ++loud;
+  }
+  EXPECT_GT(loud, first.wav.size() / 20) << "the walk is heard";
+}
+
+}  // namespace
