@@ -1,5 +1,6 @@
 #include "animation/AN_AnimationEvent.h"
 
+#include "animation/AN_DataBlock.h"
 #include "files/PK_Serialiser.h"
 #include "graphics/scene/GX_Serialise.h"
 
@@ -99,6 +100,7 @@ void anAnimationEvent::DeleteExtraInstanceData(anStreamChannelInstance& instance
 void anAnimationEvent::SerialiseData(pkSerialiser& s, int) {
   gxSerialiseVersion(s, kEventDataVersion, kVersionAtMost);
   SerialiseSpline(s, spline);
+  anValuesFollowBlock(s);
   anEvent_SerialiseString(s, "eventType:  ", eventType);
   anEvent_SerialiseString(s, "eventValue: ", eventValue);
   anEvent_SerialiseString(s, "parentName: ", parentName);

@@ -25,7 +25,7 @@ anAnimationSourceFactoryTemplate<anAnimationStream> anAnimationStreamFactoryInst
 anAnimationSourceFactoryTemplate<anAnimationStreamAbsolute> anAnimationStreamAbsoluteFactoryInstance;
 
 void anStream_DummyValue(pkSerialiser& s, const char* label, auto value) {
-  s.TextFormatting(label);
+  s.TextLabel(label);
   s.Serialise(value);
   s.TextNewLine();
 }
