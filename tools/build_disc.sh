@@ -5,8 +5,9 @@
 # The disc folder is what the game reads as its data root (platform flag --data-root):
 #   gmd.zip     the main archive: every file of data/, by its path below data/ (but data/sounde/), the
 #               scene stream files generated from data/'s scene descriptions (NAME.scene -> NAME.gtxt and
-#               NAME.gbin), the sample textures Textures/NAME.qtf that the texture converter draws and the
-#               sample level's collision world (Scenes/Collision/)
+#               NAME.gbin) and from its animated figure descriptions (NAME.figure, the same way), the sample
+#               textures Textures/NAME.qtf that the texture converter draws and the sample level's collision
+#               world (Scenes/Collision/)
 #   sounde.zip  the sound archive: the tone libraries and streams that tools/sound makes from the
 #               descriptions in data/sounde/, stored (the sound driver reads members in place)
 #   IOP/        the replacement IOP image and the IOP modules: placeholders naming the host modules that
@@ -30,7 +31,7 @@ stored_suffixes='\.(zip|bin|gbin|bdb|bmd|fxb|wpb|qtf)$'
 stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves.
-source_suffixes='\.scene$'
+source_suffixes='\.(scene|figure)$'
 
 # generate_scenes: each scene description NAME.scene of data/ -> NAME.gtxt and NAME.gbin (the same scene
 # in the text and the binary form) below the generated folder.
@@ -76,6 +77,24 @@ generate_collision_world() {
   mkdir -p "$folder"
   "$generator" "$data_dir/Scenes/Sample.scene" "$folder"
   echo "disc: the sample collision world written to Scenes/Collision/"
+}
+
+# generate_figures: each animated figure description Anim/NAME.figure of data/ -> Anim/NAME.gtxt and
+# Anim/NAME.gbin below the generated folder, by tl_walker_generator (TL_WALKER_GENERATOR, or the build
+# folder's own).
+generate_figures() {
+  local generator=${TL_WALKER_GENERATOR:-$repository/build/bin/tl_walker_generator}
+  local name count=0
+  if [ ! -x "$generator" ]; then
+    echo "disc: the figure generator $generator is not built" >&2
+    exit 1
+  fi
+  while IFS= read -r name; do
+    mkdir -p "$generated_dir/$(dirname "$name")"
+    "$generator" "$data_dir/$name" "$generated_dir/${name%.figure}"
+    count=$((count + 1))
+  done < <(cd "$data_dir" && find . -type f -name '*.figure' | sed 's|^\./||' | LC_ALL=C sort)
+  echo "disc: $count animated figures written as scene stream files"
 }
 
 # add_members ROOT ARCHIVE: every file below ROOT, by its path below it, in a fixed (sorted) order.
@@ -167,6 +186,7 @@ build_disc_image() {
 
 mkdir -p "$disc_dir"
 generate_scenes
+generate_figures
 generate_textures
 generate_collision_world
 build_main_archive
