@@ -140,6 +140,8 @@ anAnimationChannel* anAnimationChannel::GetNewChannel(const qorString& typeName)
   return factory != nullptr ? factory->GetInstance() : nullptr;
 }
 
+void anAnimationChannel::Startup() {}
+
 void anAnimationChannel::Shutdown() {
   s_lastActor = nullptr;
   s_lastIndex = 0;

@@ -77,7 +77,7 @@ class anAnimationChannel {
   // A new channel of the named type (exact match); null when none.
   static anAnimationChannel* GetNewChannel(const qorString& typeName);
   // The registry is complete from static initialisation: nothing to do.
-  static void Startup() {}
+  static void Startup();
   static void Shutdown();
   // The actor is going away: a binding search never resumes on it.
   static void ForgetActor(const anAnimationActor* actor);

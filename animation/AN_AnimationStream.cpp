@@ -53,6 +53,8 @@ void anAnimationControllerSetup_DummySerialiseData(pkSerialiser& s) {
 
 bool g_anAnimationStreamPackChannels = false;
 
+void anAnimationStream::Startup() {}
+
 const qorString& anAnimationStream::TypeName() {
   static const qorString name = "anAnimationStream";
   return name;

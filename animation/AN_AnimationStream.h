@@ -48,7 +48,8 @@ class anAnimationStream : public anAnimationSource {
     m_defaultPlaybackSpeed = speed;
   }
 
-  static void Startup() {}
+  // Makes nothing: the factories of both stream classes are made by static initialisation beside it.
+  static void Startup();
 
  protected:
   // A new empty stream of this class.
