@@ -1,4 +1,5 @@
 #include "animation/AN_AnimationActor_Template2.h"
+#include "animation/AN_AnimationSourceSet.h"
 #include "animation/AN_AnimationStreamAbsolute.h"
 #include "animation/AN_AnimationTranslation.h"
 #include "animation/AN_StreamChannelInstance.h"
@@ -253,6 +254,38 @@ TEST_F(StreamTest, TheNodeSearchForgetsADestroyedActor) {
   ASSERT_TRUE(stream->GetChannel(0)->CreateInstance(instance, second));
   EXPECT_EQ(instance.nodeData, second->GetNodeData(0));
   second->~anAnimationActor();
+}
+
+}  // namespace
+}  // namespace an_test
+
+namespace an_test {
+namespace {
+
+// A set destroyed while an actor still plays its stream: the controller lets go of its bindings while the
+// channels still exist, and plays nothing afterwards.
+TEST_F(StreamTest, ASetDestroyedBeforeItsActorTakesTheBindingsWithIt) {
+  for (const bool packing : {false, true}) {
+    PackingScope scope(packing);
+    auto set = std::make_unique<anAnimationSourceSet>();
+    set->AddAnimationSource(ReadStream(StreamBytes(false, 2,
+                                                   [](ts::AnimationStreamWriter& w) {
+                                                     w.Event("Step", {0, 1}, {1, 1}, "sound", "footstep", "Leg");
+                                                     Offset(w, "Hips", 0.0f);
+                                                   }),
+                                       false)
+                                .release());
+    anAnimationActor actor(Actor().GetPrototype(), false);
+    actor.RegisterAnimation(set.get());
+    auto* controller = static_cast<anAnimationControllerStream*>(actor.GetController(0));
+    controller->SetPlaying(true);
+    EXPECT_EQ(controller->GetInstanceCount(), 2);
+    actor.UpdateAnimation(0.1f);
+    set.reset();
+    EXPECT_EQ(controller->GetSource(), nullptr);
+    EXPECT_EQ(controller->GetInstanceCount(), 0);
+    actor.UpdateAnimation(0.1f);
+  }
 }
 
 }  // namespace
