@@ -23,19 +23,6 @@ const qorString& anAnimationBoundingSphere::TypeName() {
   return name;
 }
 
-anAnimationBoundingSphere::~anAnimationBoundingSphere() {
-  DestroySpline(spline);
-}
-
-void anAnimationBoundingSphere::SetSpline(anAnimationSpline<mlVector4D>* newSpline) {
-  DestroySpline(spline);
-  spline = newSpline;
-}
-
-float anAnimationBoundingSphere::GetLength() const {
-  return spline != nullptr ? spline->GetLength() : 0.0f;
-}
-
 void anAnimationBoundingSphere::ApplyToNode(anStreamChannelInstance* instance, float time, float) {
   anAnimationActor* actor = g_currentUpdatingActor;
   if (spline == nullptr || actor == nullptr || actor->GetPrototype() == nullptr) return;
@@ -55,14 +42,7 @@ void anAnimationBoundingSphere::ResetNode(anStreamChannelInstance*) {
 }
 
 anMemoryCost anAnimationBoundingSphere::GetMemorySize() const {
-  anMemoryCost cost = GetBaseMemorySize(static_cast<int>(sizeof(*this)));
-  if (spline != nullptr) cost += spline->GetMemorySize();
-  return cost;
-}
-
-void anAnimationBoundingSphere::CloneData(anAnimationChannel* target) const {
-  anAnimationChannel::CloneData(target);
-  static_cast<anAnimationBoundingSphere*>(target)->SetSpline(spline != nullptr ? spline->Clone() : nullptr);
+  return GetSplineMemorySize(static_cast<int>(sizeof(*this)));
 }
 
 bool anAnimationBoundingSphere::TestAndBuildInstance(anStreamChannelInstance& instance,

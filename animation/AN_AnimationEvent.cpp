@@ -24,23 +24,10 @@ const qorString& anAnimationEvent::TypeName() {
   return name;
 }
 
-anAnimationEvent::~anAnimationEvent() {
-  DestroySpline(spline);
-}
-
-void anAnimationEvent::SetSpline(anAnimationSpline<float>* newSpline) {
-  DestroySpline(spline);
-  spline = newSpline;
-}
-
 void anAnimationEvent::SetStrings(const qorString& parent, const qorString& type, const qorString& value) {
   parentName = parent;
   eventType = type;
   eventValue = value;
-}
-
-float anAnimationEvent::GetLength() const {
-  return spline != nullptr ? spline->GetLength() : 0.0f;
 }
 
 void anAnimationEvent::ApplyToNode(anStreamChannelInstance* instance, float time, float) {
@@ -56,19 +43,16 @@ void anAnimationEvent::ApplyToNode(anStreamChannelInstance* instance, float time
 }
 
 anMemoryCost anAnimationEvent::GetMemorySize() const {
-  anMemoryCost cost = GetBaseMemorySize(static_cast<int>(sizeof(*this)));
+  anMemoryCost cost = GetSplineMemorySize(static_cast<int>(sizeof(*this)));
   for (const qorString* text : {&parentName, &eventType, &eventValue}) {
     cost.AddStringCost(kEventStringMemoryType, static_cast<int>(text->size()), static_cast<int>(text->capacity()));
   }
-  if (spline != nullptr) cost += spline->GetMemorySize();
   return cost;
 }
 
 void anAnimationEvent::CloneData(anAnimationChannel* target) const {
-  anAnimationChannel::CloneData(target);
-  auto* copy = static_cast<anAnimationEvent*>(target);
-  copy->SetSpline(spline != nullptr ? spline->Clone() : nullptr);
-  copy->SetStrings(parentName, eventType, eventValue);
+  anAnimationSplineChannel::CloneData(target);
+  static_cast<anAnimationEvent*>(target)->SetStrings(parentName, eventType, eventValue);
 }
 
 anAnimationChannel* anAnimationEvent::CopyIntoBlock(char* block) {

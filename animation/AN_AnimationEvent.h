@@ -2,7 +2,7 @@
 // or more between two applications of one binding, the channel's handler and the binding's handler are
 // called. It belongs to the actor as a whole; its event happens at the node named `parentName`.
 #pragma once
-#include "animation/AN_AnimationChannel.h"
+#include "animation/AN_AnimationSplineChannel.h"
 
 class anAnimationEvent;
 struct anAnimationEvent_InstanceData;
@@ -22,14 +22,12 @@ struct anAnimationEvent_InstanceData {
   anAnimationEvent_EventHandler* handler = nullptr;
 };
 
-class anAnimationEvent : public anAnimationChannel {
+class anAnimationEvent : public anAnimationSplineChannel<float> {
  public:
   static const qorString& TypeName();
 
   anAnimationEvent() = default;
-  ~anAnimationEvent() override;
 
-  float GetLength() const override;
   // The weight is not used.
   void ApplyToNode(anStreamChannelInstance* instance, float time, float weight) override;
   void TransformCoordinates(const mlTransform&) override {}
@@ -47,12 +45,6 @@ class anAnimationEvent : public anAnimationChannel {
   void DeleteExtraInstanceData(anStreamChannelInstance& instance) override;
   void SerialiseData(pkSerialiser& s, int version) override;
 
-  template <class F>
-  void VisitSplines(F&& f) {
-    f(spline);
-  }
-  // Takes ownership.
-  void SetSpline(anAnimationSpline<float>* newSpline);
   const qorString& GetParentName() const { return parentName; }
   const qorString& GetEventType() const { return eventType; }
   const qorString& GetEventValue() const { return eventValue; }
@@ -62,7 +54,6 @@ class anAnimationEvent : public anAnimationChannel {
   void SetHandler(anAnimationEvent_EventHandler* eventHandler) { handler = eventHandler; }
 
  private:
-  anAnimationSpline<float>* spline = nullptr;
   qorString parentName;
   qorString eventType;
   qorString eventValue;

@@ -16,19 +16,6 @@ const qorString& anAnimationScale::TypeName() {
   return name;
 }
 
-anAnimationScale::~anAnimationScale() {
-  DestroySpline(spline);
-}
-
-void anAnimationScale::SetSpline(anAnimationSpline<float>* newSpline) {
-  DestroySpline(spline);
-  spline = newSpline;
-}
-
-float anAnimationScale::GetLength() const {
-  return spline != nullptr ? spline->GetLength() : 0.0f;
-}
-
 void anAnimationScale::ApplyToNode(anStreamChannelInstance* instance, float time, float weight) {
   if (spline == nullptr || instance->nodeData == nullptr) return;
   float factor = 1.0f;
@@ -45,14 +32,7 @@ void anAnimationScale::ResetNode(anStreamChannelInstance* instance) {
 }
 
 anMemoryCost anAnimationScale::GetMemorySize() const {
-  anMemoryCost cost = GetBaseMemorySize(static_cast<int>(sizeof(*this)));
-  if (spline != nullptr) cost += spline->GetMemorySize();
-  return cost;
-}
-
-void anAnimationScale::CloneData(anAnimationChannel* target) const {
-  anAnimationChannel::CloneData(target);
-  static_cast<anAnimationScale*>(target)->SetSpline(spline != nullptr ? spline->Clone() : nullptr);
+  return GetSplineMemorySize(static_cast<int>(sizeof(*this)));
 }
 
 bool anAnimationScale::Reduce(const anAnimationStream_ReductionParameters& parameters) {

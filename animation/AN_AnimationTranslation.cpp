@@ -20,19 +20,6 @@ const qorString& anAnimationTranslation::TypeName() {
   return name;
 }
 
-anAnimationTranslation::~anAnimationTranslation() {
-  DestroySpline(spline);
-}
-
-void anAnimationTranslation::SetSpline(anAnimationSpline<mlVector3D>* newSpline) {
-  DestroySpline(spline);
-  spline = newSpline;
-}
-
-float anAnimationTranslation::GetLength() const {
-  return spline != nullptr ? spline->GetLength() : 0.0f;
-}
-
 void anAnimationTranslation::ApplyToNode(anStreamChannelInstance* instance, float time, float weight) {
   if (spline == nullptr || instance->nodeData == nullptr) return;
   mlVector3D offset(0.0f, 0.0f, 0.0f);
@@ -52,15 +39,7 @@ void anAnimationTranslation::TransformCoordinates(const mlTransform& transform) 
 }
 
 anMemoryCost anAnimationTranslation::GetMemorySize() const {
-  anMemoryCost cost = GetBaseMemorySize(static_cast<int>(sizeof(*this)));
-  if (spline != nullptr) cost += spline->GetMemorySize();
-  return cost;
-}
-
-void anAnimationTranslation::CloneData(anAnimationChannel* target) const {
-  anAnimationChannel::CloneData(target);
-  auto* copy = static_cast<anAnimationTranslation*>(target);
-  copy->SetSpline(spline != nullptr ? spline->Clone() : nullptr);
+  return GetSplineMemorySize(static_cast<int>(sizeof(*this)));
 }
 
 bool anAnimationTranslation::Reduce(const anAnimationStream_ReductionParameters& parameters) {

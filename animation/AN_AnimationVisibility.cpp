@@ -17,19 +17,6 @@ const qorString& anAnimationVisibility::TypeName() {
   return name;
 }
 
-anAnimationVisibility::~anAnimationVisibility() {
-  DestroySpline(spline);
-}
-
-void anAnimationVisibility::SetSpline(anAnimationSpline<float>* newSpline) {
-  DestroySpline(spline);
-  spline = newSpline;
-}
-
-float anAnimationVisibility::GetLength() const {
-  return spline != nullptr ? spline->GetLength() : 0.0f;
-}
-
 void anAnimationVisibility::ApplyToNode(anStreamChannelInstance* instance, float time, float) {
   if (spline == nullptr || instance->nodeData == nullptr) return;
   float value = 0.0f;
@@ -53,16 +40,12 @@ void anAnimationVisibility::ResetNode(anStreamChannelInstance* instance) {
 }
 
 anMemoryCost anAnimationVisibility::GetMemorySize() const {
-  anMemoryCost cost = GetBaseMemorySize(static_cast<int>(sizeof(*this)));
-  if (spline != nullptr) cost += spline->GetMemorySize();
-  return cost;
+  return GetSplineMemorySize(static_cast<int>(sizeof(*this)));
 }
 
 void anAnimationVisibility::CloneData(anAnimationChannel* target) const {
-  anAnimationChannel::CloneData(target);
-  auto* copy = static_cast<anAnimationVisibility*>(target);
-  copy->hideTree = hideTree;
-  copy->SetSpline(spline != nullptr ? spline->Clone() : nullptr);
+  anAnimationSplineChannel::CloneData(target);
+  static_cast<anAnimationVisibility*>(target)->hideTree = hideTree;
 }
 
 void anAnimationVisibility::SerialiseData(pkSerialiser& s, int version) {

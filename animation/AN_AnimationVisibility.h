@@ -1,16 +1,14 @@
 // The channel that shows and hides a node, or its whole subtree: visible while the spline's value is above
 // 0.5; the reset puts the neutral visibility back.
 #pragma once
-#include "animation/AN_AnimationChannel.h"
+#include "animation/AN_AnimationSplineChannel.h"
 
-class anAnimationVisibility : public anAnimationChannel {
+class anAnimationVisibility : public anAnimationSplineChannel<float> {
  public:
   static const qorString& TypeName();
 
   anAnimationVisibility() = default;
-  ~anAnimationVisibility() override;
 
-  float GetLength() const override;
   // The weight is not used.
   void ApplyToNode(anStreamChannelInstance* instance, float time, float weight) override;
   void ResetNode(anStreamChannelInstance* instance) override;
@@ -21,16 +19,9 @@ class anAnimationVisibility : public anAnimationChannel {
   AN_CHANNEL_BLOCK_OPERATIONS(anAnimationVisibility)
   void SerialiseData(pkSerialiser& s, int version) override;
 
-  template <class F>
-  void VisitSplines(F&& f) {
-    f(spline);
-  }
   bool GetHideTree() const { return hideTree; }
   void SetHideTree(bool tree) { hideTree = tree; }
-  // Takes ownership.
-  void SetSpline(anAnimationSpline<float>* newSpline);
 
  private:
   bool hideTree = false;
-  anAnimationSpline<float>* spline = nullptr;
 };
