@@ -1,17 +1,15 @@
 // Makes an empty channel of one type by the type's name: one program-wide factory per channel type, linked
 // at the head of the registry when it is made.
 #pragma once
-#include "foundation/support/QOR_String.h"
+#include "animation/AN_FactoryRegistry.h"
 
 class anAnimationChannel;
 
-class anAnimationChannelFactory {
+class anAnimationChannelFactory : public anFactoryRegistry<anAnimationChannelFactory> {
  public:
-  anAnimationChannelFactory();
-  anAnimationChannelFactory(const anAnimationChannelFactory&) = delete;
-  anAnimationChannelFactory& operator=(const anAnimationChannelFactory&) = delete;
+  anAnimationChannelFactory() = default;
   // Leaves the registry (factories made for a while, as tests make them).
-  virtual ~anAnimationChannelFactory();
+  virtual ~anAnimationChannelFactory() = default;
 
   // A new channel with default fields.
   virtual anAnimationChannel* GetInstance() const = 0;
@@ -19,13 +17,9 @@ class anAnimationChannelFactory {
   virtual const qorString& GetChannelName() const = 0;
 
   // The first factory from the head whose name equals the type exactly; null when none.
-  static const anAnimationChannelFactory* Find(const qorString& type);
-  static const anAnimationChannelFactory* GetFirst() { return s_firstFactory; }
-  const anAnimationChannelFactory* GetNext() const { return next; }
-
- private:
-  anAnimationChannelFactory* next;
-  static anAnimationChannelFactory* s_firstFactory;
+  static const anAnimationChannelFactory* Find(const qorString& type) {
+    return FindByName(type, &anAnimationChannelFactory::GetChannelName);
+  }
 };
 
 // The factory of channel class T, whose type name is T::TypeName().
