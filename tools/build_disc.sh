@@ -33,17 +33,24 @@ stored_below_bytes=256
 # Sources that are turned into other files rather than stored themselves.
 source_suffixes='\.(scene|figure)$'
 
-# generate_scenes: each scene description NAME.scene of data/ -> NAME.gtxt and NAME.gbin (the same scene
-# in the text and the binary form) below the generated folder.
-generate_scenes() {
-  local name count=0
-  rm -rf "$generated_dir"
-  mkdir -p "$generated_dir"
+# generate_from_descriptions SUFFIX GENERATOR: each description NAME.SUFFIX of data/ -> NAME.gtxt and
+# NAME.gbin (the same scene in the text and the binary form) below the generated folder, by GENERATOR;
+# sets `count`.
+generate_from_descriptions() {
+  local suffix=$1 generator=$2 name
+  count=0
   while IFS= read -r name; do
     mkdir -p "$generated_dir/$(dirname "$name")"
-    "$scene_generator" "$data_dir/$name" "$generated_dir/${name%.scene}"
+    "$generator" "$data_dir/$name" "$generated_dir/${name%."$suffix"}"
     count=$((count + 1))
-  done < <(cd "$data_dir" && find . -type f -name '*.scene' | sed 's|^\./||' | LC_ALL=C sort)
+  done < <(cd "$data_dir" && find . -type f -name "*.$suffix" | sed 's|^\./||' | LC_ALL=C sort)
+}
+
+# generate_scenes: each scene description NAME.scene of data/, by the scene generator.
+generate_scenes() {
+  rm -rf "$generated_dir"
+  mkdir -p "$generated_dir"
+  generate_from_descriptions scene "$scene_generator"
   echo "disc: $count scene descriptions written as scene stream files"
 }
 
@@ -79,21 +86,15 @@ generate_collision_world() {
   echo "disc: the sample collision world written to Scenes/Collision/"
 }
 
-# generate_figures: each animated figure description Anim/NAME.figure of data/ -> Anim/NAME.gtxt and
-# Anim/NAME.gbin below the generated folder, by tl_walker_generator (TL_WALKER_GENERATOR, or the build
-# folder's own).
+# generate_figures: each animated figure description NAME.figure of data/ (Anim/Walker.figure), by
+# tl_walker_generator (TL_WALKER_GENERATOR, or the build folder's own).
 generate_figures() {
   local generator=${TL_WALKER_GENERATOR:-$repository/build/bin/tl_walker_generator}
-  local name count=0
   if [ ! -x "$generator" ]; then
     echo "disc: the figure generator $generator is not built" >&2
     exit 1
   fi
-  while IFS= read -r name; do
-    mkdir -p "$generated_dir/$(dirname "$name")"
-    "$generator" "$data_dir/$name" "$generated_dir/${name%.figure}"
-    count=$((count + 1))
-  done < <(cd "$data_dir" && find . -type f -name '*.figure' | sed 's|^\./||' | LC_ALL=C sort)
+  generate_from_descriptions figure "$generator"
   echo "disc: $count animated figures written as scene stream files"
 }
 
