@@ -1,6 +1,7 @@
 #include "animation/AN_AnimationActor.h"
 
 #include "animation/AN_AnimationActor_Template2.h"
+#include "animation/AN_AnimationChannel.h"
 #include "animation/AN_AnimationController.h"
 #include "animation/AN_AnimationManager.h"
 #include "animation/AN_AnimationPrototype.h"
@@ -102,6 +103,8 @@ anAnimationActor::anAnimationActor(anAnimationActor_Template* actorTemplate) : a
 
 anAnimationActor::~anAnimationActor() {
   anAnimationManager::RemoveActor(this);
+  // A channel's node search must not resume on whatever is made at this address next.
+  anAnimationChannel::ForgetActor(this);
   SetEmbedData(nullptr);
   DestroyControllers();
   if (m_instanced) {

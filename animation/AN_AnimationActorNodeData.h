@@ -13,6 +13,9 @@ class anAnimationActorNodeData {
  public:
   enum : std::uint16_t {
     kFlagBound = 0x0020,  // bound by at least one channel instance
+    kFlagTranslationAnimated = 0x0040,
+    kFlagRotationAnimated = 0x0080,
+    kFlagScaleAnimated = 0x0100,
     kFlagVisible = 0x1000,
     kFlagVisibleTree = 0x2000,
   };

@@ -98,7 +98,7 @@ class anAnimationController {
   bool IsBackwards() const { return (m_flags & kFlagBackwards) != 0; }
   anAnimationSource* GetSource() const { return m_source; }
   // The source is being destroyed while the controller exists: the controller plays nothing from then on.
-  void DetachSource() { m_source = nullptr; }
+  virtual void DetachSource() { m_source = nullptr; }
   anAnimationActor* GetActor() const { return m_actor; }
 
  protected:

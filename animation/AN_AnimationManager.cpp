@@ -1,9 +1,11 @@
 #include "animation/AN_AnimationManager.h"
 
 #include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationChannel.h"
 #include "animation/AN_AnimationPrototype.h"
 #include "animation/AN_AnimationSource.h"
 #include "animation/AN_AnimationSourceSet.h"
+#include "animation/AN_AnimationStream.h"
 #include "animation/AN_EraseFromVector.h"
 
 namespace {
@@ -53,6 +55,9 @@ void anAnimationManager::Startup(int actors, int prototypes, int sourceSets) {
   s_data = new Data{actors, prototypes, sourceSets};
   s_profilerCountdown = kProfilerResetCountdown;
   anAnimationSource::Startup();
+  // The stream classes and the channel registry: a program that starts the library reads both.
+  anAnimationStream::Startup();
+  anAnimationChannel::Startup();
   if (actors > 0) s_actorList.reserve(static_cast<std::size_t>(actors));
   if (prototypes > 0) s_prototypeList.reserve(static_cast<std::size_t>(prototypes));
   if (sourceSets > 0) s_sourceSetList.reserve(static_cast<std::size_t>(sourceSets));

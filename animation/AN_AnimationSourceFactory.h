@@ -1,30 +1,24 @@
 // Makes an empty source of one class by the class's type name: each source class has one factory, a
 // program-wide object that puts itself at the head of the registry when it is made.
 #pragma once
-#include "foundation/support/QOR_String.h"
+#include "animation/AN_FactoryRegistry.h"
 
 class anAnimationSource;
 
-class anAnimationSourceFactory {
+class anAnimationSourceFactory : public anFactoryRegistry<anAnimationSourceFactory> {
  public:
-  anAnimationSourceFactory();
-  anAnimationSourceFactory(const anAnimationSourceFactory&) = delete;
-  anAnimationSourceFactory& operator=(const anAnimationSourceFactory&) = delete;
+  anAnimationSourceFactory() = default;
   // Leaves the registry (factories made for a while, as tests make them).
-  virtual ~anAnimationSourceFactory();
+  virtual ~anAnimationSourceFactory() = default;
 
   virtual anAnimationSource* GetInstance() const = 0;
   // The same text as the class's GetSourceType().
   virtual const qorString& GetSourceName() const = 0;
 
   // The first factory from the head (the one made last) whose name equals the type exactly; null when none.
-  static const anAnimationSourceFactory* Find(const qorString& type);
-  static const anAnimationSourceFactory* GetFirst() { return s_firstFactory; }
-  const anAnimationSourceFactory* GetNext() const { return m_next; }
-
- private:
-  anAnimationSourceFactory* m_next;
-  static anAnimationSourceFactory* s_firstFactory;
+  static const anAnimationSourceFactory* Find(const qorString& type) {
+    return FindByName(type, &anAnimationSourceFactory::GetSourceName);
+  }
 };
 
 // The factory of source class T, whose type name is T::TypeName().

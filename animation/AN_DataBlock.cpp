@@ -20,5 +20,9 @@ void anCheckItem(pkSerialiser& s, const char* check) {
 
 void anEndBlockBeforeValues(pkSerialiser& s, const char* name) {
   s.EndBlock(name);
+  anValuesFollowBlock(s);
+}
+
+void anValuesFollowBlock(pkSerialiser& s) {
   if (s.Input()) s.TextNewLine();
 }

@@ -9,6 +9,8 @@ int anSerialiseLabelledInt(pkSerialiser& s, const char* label, int value);
 // Ends a block that more values follow: in text, the reader is brought to the next line's first value (the
 // text reader stops right after the "}").
 void anEndBlockBeforeValues(pkSerialiser& s, const char* name);
+// The same for a block that its own reader has ended (a spline's): the next line's first value is reached.
+void anValuesFollowBlock(pkSerialiser& s);
 // Stops with the bad-data report naming `check` on a negative count.
 void anCheckCount(pkSerialiser& s, int count, const char* check);
 // Called before each announced item is read: stops with the bad-data report naming `check` when the block

@@ -2,6 +2,8 @@
 
 #include "foundation/maths/ML_Vector4D.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 mlQuaternion anGlobalQuaternion(0.0f, 0.0f, 0.0f, 0.0f);
@@ -264,4 +266,24 @@ anAnimationSpline<Packed>* packSpline(anAnimationSpline<mlVector4D>* source) {
     return new anAnimationSplineCubicC2<Packed>(n, times.data(), values.data(), velocities.data());
   }
   return nullptr;
+}
+
+mlQuaternion anEvaluatePackedRotation(const anAnimationSpline<Packed>& spline, float dilatedTime) {
+  Packed value = Zero();
+  spline.GetData(value, dilatedTime);
+  if (&spline.GetSplineType() != &anAnimationSplineScalar_TypeName) return anGlobalQuaternion;
+  const mlVector4D decoded = value.Decode();
+  return mlQuaternion(decoded.x, decoded.y, decoded.z, decoded.w);
+}
+
+float GetMaximumDifference(const anAnimationSpline<mlVector4D>* a, const anAnimationSpline<Packed>* b, float step) {
+  const float length = std::max(a->GetLength(), b->GetLength() * 0.1f);
+  float largest = 0.0f;
+  for (float t = 0.0f; t < length; t += step) {
+    const mlVector4D va = a->GetDataSlow(t);
+    const mlQuaternion vb = anEvaluatePackedRotation(*b, c_anAnimationTimeDilation * t);
+    const float dw = va.x - vb.w, dx = va.y - vb.x, dy = va.z - vb.y, dz = va.w - vb.z;
+    largest = std::max(largest, dw * dw + dx * dx + dy * dy + dz * dz);
+  }
+  return std::sqrt(largest);
 }

@@ -47,3 +47,12 @@ template <>
 void anAnimationSplineCubicC2<anPackedQuaternion>::GetData(anPackedQuaternion& out, float time, float weight) const;
 template <>
 void anAnimationSplineCubicC2<anPackedQuaternion>::GetVelocity(anPackedQuaternion& out, float time) const;
+
+// The rotation a packed spline gives at a dilated time, not normalised: what the keyed types leave in
+// anGlobalQuaternion, or the value a Scalar spline returns itself.
+mlQuaternion anEvaluatePackedRotation(const anAnimationSpline<anPackedQuaternion>& spline, float dilatedTime);
+
+// Largest 4-D distance between a 4-D rotation spline and a packed one (evaluated at 10 × t), sampled every
+// `step` seconds up to the longer of the two on the channel's time axis (0 when there is no sample).
+float GetMaximumDifference(const anAnimationSpline<mlVector4D>* a, const anAnimationSpline<anPackedQuaternion>* b,
+                           float step);

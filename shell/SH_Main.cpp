@@ -1,4 +1,9 @@
 // The game program.
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationChannel.h"
+#include "animation/AN_AnimationEvent.h"
+#include "animation/AN_AnimationManager.h"
+#include "animation/AN_AnimationStream.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_CollisionSceneDatabase.h"
@@ -301,6 +306,47 @@ void ConnectSoundToOptions() {
   };
 }
 
+// Until the game's animation manager runs the frames, the start-up ends by showing the animation road: the
+// sample walker loads from the main archive, its embedded actor plays "walk", and each of 30 frames prints the
+// left foot's world position and the footsteps that fired.
+void ShowSampleWalker() {
+  class Footsteps : public anAnimationEvent_EventHandler {
+   public:
+    void HandleEvent(anAnimationEvent_InstanceData* data) override {
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString("Walker: frame %d: \"%s\" at \"%s\"\n", frame,
+                                                                  data->channel->GetEventValue().c_str(),
+                                                                  data->channel->GetParentName().c_str()));
+    }
+    int frame = 0;
+  } footsteps;
+  gxSystem::Startup();
+  anAnimationManager::Startup(500, 50, 50);
+  g_anAnimationStreamPackChannels = true;
+  gxSceneNode* root = gxSceneManager::LoadSceneNode("Anim/Walker", gxSceneFileFormat_Binary);
+  anAnimationManager::BuildEmbeddedActors();
+  anAnimationActor* actor = anAnimationManager::GetActorCount() > 0 ? anAnimationManager::GetActor(0) : nullptr;
+  anAnimationController* walk = actor != nullptr ? actor->GetController(qorString("walk")) : nullptr;
+  const anAnimationActorNodeData* foot = actor != nullptr ? actor->GetNodeData(qorString("LeftFoot")) : nullptr;
+  if (root == nullptr || walk == nullptr || foot == nullptr) {
+    qorPlatformOutputDebugString("The walker \"Anim/Walker\" did not load with \"walk\" and \"LeftFoot\"\n");
+  } else {
+    const auto* stream = static_cast<const anAnimationStream*>(walk->GetSource());
+    for (int i = 0; i < stream->GetChannelCount(); ++i) {
+      if (auto* event = dynamic_cast<anAnimationEvent*>(stream->GetChannel(i))) event->SetHandler(&footsteps);
+    }
+    for (footsteps.frame = 1; footsteps.frame <= 30; ++footsteps.frame) {
+      anAnimationManager::Update(1.0f / 30.0f);
+      const mlVector3D p = actor->GetWorldSpacePosition(foot);
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString("Walker: frame %d: left foot at (%.3f, %.3f, %.3f)\n",
+                                                                  footsteps.frame, p.x, p.y, p.z));
+    }
+  }
+  delete root;
+  anAnimationManager::Shutdown();
+  anAnimationChannel::Shutdown();
+  gxSystem::Shutdown();
+}
+
 }  // namespace shMainImpl
 
 int main(int argc, char** argv) {
@@ -317,6 +363,7 @@ int main(int argc, char** argv) {
   shMainImpl::ShowStringTable();
   shMainImpl::ShowSampleScene();
   shMainImpl::ShowSampleCollisionWorld();
+  shMainImpl::ShowSampleWalker();
   auGameSoundDemo();
   auGameSoundLevelWalk();
   if (platform::host::PadScript()) shMainImpl::PlayPadScript(platform::host::PadScript());

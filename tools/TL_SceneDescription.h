@@ -49,10 +49,20 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
   return nodes;
 }
 
+// Class data of node classes the scene writer does not know, supplied by the writer of a particular scene.
+class SceneClassWriter {
+ public:
+  virtual ~SceneClassWriter() = default;
+  // `depth`: the number of blocks the data is written inside. False when the class has no data.
+  virtual bool WriteClassData(ts::SerialiserWriter& w, const SceneDescriptionNode& node, int depth) = 0;
+  // The node's stored attributes.
+  virtual std::uint32_t Attributes(const SceneDescriptionNode&) { return 0; }
+};
+
 class SceneWriter {
  public:
-  SceneWriter(const std::vector<SceneDescriptionNode>& nodes, bool binary)
-      : m_nodes(nodes), m_w(binary), m_binary(binary) {}
+  SceneWriter(const std::vector<SceneDescriptionNode>& nodes, bool binary, SceneClassWriter* classes = nullptr)
+      : m_nodes(nodes), m_w(binary), m_binary(binary), m_classes(classes) {}
 
   // The root (the first node) and, nested, every node naming it as parent, in the description's order.
   std::string Write() {
@@ -103,6 +113,8 @@ class SceneWriter {
       Vector(colour, 4);
     } else if (node.className == "Mesh") {
       WriteMeshData(node);
+    } else if (m_classes != nullptr) {
+      m_classes->WriteClassData(m_w, node, m_depth);
     }
   }
 
@@ -158,7 +170,7 @@ class SceneWriter {
     m_w.Label("detailLevel").Int(0).NewLine();
     m_w.Label("visibilityFactorNear").Float(-3.4028235e37f).NewLine();
     m_w.Label("visibilityFactorFar").Float(3.4028235e37f).NewLine();
-    m_w.Label("attributes").UInt(0).NewLine();
+    m_w.Label("attributes").UInt(m_classes != nullptr ? m_classes->Attributes(node) : 0).NewLine();
     const float centre[3] = {0.0f, 0.0f, 0.0f};
     BoundingVolume(centre, ShapeRadius(node));
     BoundingVolume(centre, 3.4028235e37f);
@@ -394,6 +406,7 @@ class SceneWriter {
   const std::vector<SceneDescriptionNode>& m_nodes;
   ts::SerialiserWriter m_w;
   bool m_binary;
+  SceneClassWriter* m_classes;
   int m_depth = 0;
 };
 

@@ -5,9 +5,10 @@
 # The disc folder is what the game reads as its data root (platform flag --data-root):
 #   gmd.zip     the main archive: every file of data/, by its path below data/ (but data/sounde/), the
 #               scene stream files generated from data/'s scene descriptions (NAME.scene -> NAME.gtxt and
-#               NAME.gbin), the sample textures Textures/NAME.qtf that the texture converter draws and the
-#               sample level's collision world (Scenes/Collision/), and the engine sound's curves
-#               archive sound/curves.zip (made from data/sound/curves.txt, every member stored)
+#               NAME.gbin) and from its animated figure descriptions (NAME.figure, the same way), the sample
+#               textures Textures/NAME.qtf that the texture converter draws, the sample level's collision
+#               world (Scenes/Collision/), and the engine sound's curves archive sound/curves.zip (made from
+#               data/sound/curves.txt, every member stored)
 #   sounde.zip  the sound archive: the tone libraries and streams that tools/sound makes from the
 #               descriptions in data/sounde/, stored (the sound driver reads members in place)
 #   IOP/        the replacement IOP image and the IOP modules: placeholders naming the host modules that
@@ -31,19 +32,26 @@ stored_suffixes='\.(zip|bin|gbin|bdb|bmd|fxb|wpb|qtf)$'
 stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves.
-source_suffixes='\.scene$|^sound/curves\.txt$'
+source_suffixes='\.(scene|figure)$|^sound/curves\.txt$'
 
-# generate_scenes: each scene description NAME.scene of data/ -> NAME.gtxt and NAME.gbin (the same scene
-# in the text and the binary form) below the generated folder.
-generate_scenes() {
-  local name count=0
-  rm -rf "$generated_dir"
-  mkdir -p "$generated_dir"
+# generate_from_descriptions SUFFIX GENERATOR: each description NAME.SUFFIX of data/ -> NAME.gtxt and
+# NAME.gbin (the same scene in the text and the binary form) below the generated folder, by GENERATOR;
+# sets `count`.
+generate_from_descriptions() {
+  local suffix=$1 generator=$2 name
+  count=0
   while IFS= read -r name; do
     mkdir -p "$generated_dir/$(dirname "$name")"
-    "$scene_generator" "$data_dir/$name" "$generated_dir/${name%.scene}"
+    "$generator" "$data_dir/$name" "$generated_dir/${name%."$suffix"}"
     count=$((count + 1))
-  done < <(cd "$data_dir" && find . -type f -name '*.scene' | sed 's|^\./||' | LC_ALL=C sort)
+  done < <(cd "$data_dir" && find . -type f -name "*.$suffix" | sed 's|^\./||' | LC_ALL=C sort)
+}
+
+# generate_scenes: each scene description NAME.scene of data/, by the scene generator.
+generate_scenes() {
+  rm -rf "$generated_dir"
+  mkdir -p "$generated_dir"
+  generate_from_descriptions scene "$scene_generator"
   echo "disc: $count scene descriptions written as scene stream files"
 }
 
@@ -95,6 +103,18 @@ generate_curves() {
   (cd "$made" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | zip -q -X -D -0 "$generated_dir/sound/curves.zip" -@)
   echo "disc: sound/curves.zip holds $(cd "$made" && find . -type f | wc -l) curves"
   rm -rf "$made"
+}
+
+# generate_figures: each animated figure description NAME.figure of data/ (Anim/Walker.figure), by
+# tl_walker_generator (TL_WALKER_GENERATOR, or the build folder's own).
+generate_figures() {
+  local generator=${TL_WALKER_GENERATOR:-$repository/build/bin/tl_walker_generator}
+  if [ ! -x "$generator" ]; then
+    echo "disc: the figure generator $generator is not built" >&2
+    exit 1
+  fi
+  generate_from_descriptions figure "$generator"
+  echo "disc: $count animated figures written as scene stream files"
 }
 
 # add_members ROOT ARCHIVE: every file below ROOT, by its path below it, in a fixed (sorted) order.
@@ -186,6 +206,7 @@ build_disc_image() {
 
 mkdir -p "$disc_dir"
 generate_scenes
+generate_figures
 generate_textures
 generate_collision_world
 generate_curves

@@ -9,6 +9,7 @@
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
 #include "tests/sound/TS_EngineSoundWriter.h"
+#include "tests/animation/TS_AnimationStream.h"
 #include "tests/sound/TS_SoundDataWriter.h"
 #include "tests/sound/TS_SoundLevelWriter.h"
 #include "tests/sound/TS_SoundStatusWriter.h"
@@ -21,6 +22,7 @@
 #include "tests/support/TS_WritingSerialiser.h"
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/TL_SceneDescription.h"
+#include "tools/animation/TL_WalkerScene.h"
 #include "tools/collision/TL_CollisionWorld.h"
 #include "tools/sound/TL_CurveWriter.h"
 #include "tools/sound/TL_MusicStreamWriter.h"
@@ -500,6 +502,57 @@ int main(int argc, char** argv) {
     w.EndNode();
     w.EndNode();
     fzMakeSeeds_Write(folder, "names" + suffix, form + w.Bytes());
+  }
+  // Keyframe streams (first byte: bit 0 binary, bit 1 channel packing): the walker's source set, and a set of
+  // streams of versions 1 and 3, rotation layouts 1 to 4 and channel blocks of versions 4 and 6. The whole
+  // walker joins the animation scenes.
+  {
+    const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
+    std::ifstream figureIn(data / "Anim" / "Walker.figure", std::ios::binary);
+    const std::string figure((std::istreambuf_iterator<char>(figureIn)), std::istreambuf_iterator<char>());
+    std::string error;
+    const std::vector<tl::SceneDescriptionNode> walkerNodes = tl::ParseSceneDescription(figure, error);
+    const std::vector<tl::SceneDescriptionNode> setNodes =
+        tl::ParseSceneDescription("anAnimationSourceSet WalkerMoves - 0 0 0 0 1\n", error);
+    tl::WalkerScene walker(walkerNodes), moves(setNodes);
+    const auto versions = [](ts::SerialiserWriter& w, int depth) {
+      ts::AnimationStreamWriter s(w, depth);
+      const std::vector<float> times = {0.0f, 0.5f, 1.0f};
+      const std::vector<mlVector3D> offsets = {{0, 0, 0}, {0, 0, 0.5f}, {0, 0, 0}};
+      const std::vector<ts::RotationKey> turn = {
+          {0.0f, 1, 0, 0, 0}, {0.5f, 0.7071f, 0, 0.7071f, 0}, {1.0f, 1, 0, 0, 0}};
+      s.BeginStream("anAnimationStream", "old", 1, 1).Translation("Hips", "Linear", times, offsets).EndStream();
+      s.BeginStream("anAnimationStream", "defaults", 1, 4, 3).Scale("Spine", times, {1.0f, 2.0f, 1.0f}).EndStream();
+      s.BeginStream("anAnimationStream", "layouts", 8);
+      s.BeginChannel("anAnimationOrientation", "LeftThigh", 1).RotationSpline("CubicC2", turn).EndChannel();
+      s.BeginChannel("anAnimationOrientation", "LeftShin", 2);
+      s.Spline<mlVector3D>("Linear", times, {{0, 0, 0}, {0, -0.7071f, 0}, {0, 0, 0}}).EndChannel();
+      s.BeginChannel("anAnimationOrientation", "RightThigh", 3).Flag("Has 3D spline:\t", true);
+      s.Flag("Has 4D spline:\t", true).Spline<mlVector3D>("Cubic", times, {{0, 0, 0}, {0, -0.5f, 0}, {0, 0, 0}});
+      s.RotationSpline("Constant", turn).EndChannel();
+      s.Rotation("RightShin", "Linear", turn).PackedRotation("Head", "Cubic", turn);
+      s.BeginChannel("anAnimationTranslation", "LeftFoot", 4).Spline<mlVector3D>("Constant", times, offsets);
+      s.EndChannel().BeginChannel("anAnimationScale", "RightFoot", 6).TypeVersion(1);
+      s.Spline<float>("Linear", times, {1.0f, 0.5f, 1.0f}).EndChannel();
+      s.Event("Step", times, {0.0f, 1.0f, 0.0f}, "sound", "footstep", "LeftFoot").EndStream();
+      s.BeginStream("anAnimationStreamAbsolute", "absolute", 3)
+          .PackedRotation("Spine", "Linear", turn, "anAnimationAbsoluteOrientation");
+      s.Translation("Hips", "Cubic", times, offsets, 0.5f, "anAnimationAbsoluteTranslation");
+      s.BoundingSphere("Bounds", times, {mlVector4D(0, 0, 1, 1), mlVector4D(0, 0, 1, 2), mlVector4D(0, 0, 1, 1)});
+      s.EndStream();
+    };
+    for (const bool binary : {false, true}) {
+      const std::string suffix = binary ? ".bin" : ".txt";
+      for (const bool packing : {false, true}) {
+        const std::string form(1, static_cast<char>('0' + (binary ? 1 : 0) + (packing ? 2 : 0)));
+        const std::string name = packing ? "packed" : "separate";
+        fzMakeSeeds_Write(root / "FZ_AnimationStream", "walker_" + name + suffix, form + moves.Write(binary));
+        ts::AnimationSceneWriter w(binary);
+        w.BeginNode("anAnimationSourceSet", "Versions").SourceSetBlocks(4, versions).NodeData().EndNode();
+        fzMakeSeeds_Write(root / "FZ_AnimationStream", "versions_" + name + suffix, form + w.Bytes());
+      }
+      fzMakeSeeds_Write(root / "FZ_AnimationScene", "figure" + suffix, (binary ? "1" : "0") + walker.Write(binary));
+    }
   }
   fzMakeSeeds_Sound(root);
   fzMakeSeeds_SoundDefinitions(root);

@@ -112,6 +112,17 @@ class AnimationSceneWriter {
     return *this;
   }
 
+  // Source-set class data (version 1) of `count` sources whose blocks `write(writer, depth)` writes.
+  template <class WriteSources>
+  AnimationSceneWriter& SourceSetBlocks(int count, WriteSources write) {
+    Line("Version\t").Int(1).NewLine();
+    Line("sourceCount\t").Int(count).NewLine();
+    Block("StreamArray");
+    write(m_w, m_depth);
+    EndBlock();
+    return *this;
+  }
+
   // Actor class data: version, the three names and the start time (labelled as the source name).
   AnimationSceneWriter& ActorData(int version, const std::string& prototype, const std::string& sourceSet,
                                   const std::string& source, float startTime) {

@@ -1,0 +1,6 @@
+#include "animation/AN_AnimationControllerStreamAbsolute.h"
+
+void anAnimationControllerStreamAbsolute::Reset() {
+  if (IsPlaying()) return;
+  anAnimationControllerStream::Reset();
+}

@@ -1,0 +1,105 @@
+#include "animation/AN_AnimationEvent.h"
+#include "graphics/scene/GX_SceneNodeFactory.h"
+#include "tests/animation/AN_StreamFixture.h"
+#include "tools/animation/TL_WalkerScene.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace an_test {
+namespace {
+
+class FootstepCounter : public anAnimationEvent_EventHandler {
+ public:
+  void HandleEvent(anAnimationEvent_InstanceData* data) override {
+    ++(data->channel->GetParentName() == "LeftFoot" ? left : right);
+  }
+  int left = 0, right = 0;
+};
+
+// What one form of the sample shows: its tree, and each joint's pose and visibility over 60 frames.
+struct WalkerRun {
+  std::string tree;
+  std::vector<float> poses;
+  int leftSteps = 0, rightSteps = 0;
+};
+
+void PrintTree(const gxSceneNode& node, std::string& out) {
+  out += std::string(static_cast<std::size_t>(2 * node.GetDepth()), ' ');
+  out += gxSceneNodeFactory::FindTypeClassName(typeid(node)).c_str();
+  out += std::string(" \"") + node.GetName() + "\"\n";
+  for (const gxSceneNode* child = node.GetFirstChild(); child; child = node.GetNextChild(child)) PrintTree(*child, out);
+}
+
+class WalkerScene : public StreamTest {
+ protected:
+  static std::string Figure() {
+    const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+    if (source == nullptr) return {};
+    std::ifstream in(std::string(source) + "/data/Anim/Walker.figure", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  WalkerRun Run(const std::string& bytes, bool binary) {
+    WalkerRun run;
+    std::unique_ptr<gxSceneNode> root = Load(bytes, binary);
+    EXPECT_NE(root, nullptr);
+    if (!root) return run;
+    anAnimationManager::BuildEmbeddedActors();
+    PrintTree(*root, run.tree);
+    EXPECT_EQ(anAnimationManager::GetActorCount(), 1);
+    anAnimationActor* actor = anAnimationManager::GetActor(0);
+    EXPECT_EQ(actor->GetNodeCount(), 13);
+    FootstepCounter steps;
+    for (int c = 0; c < actor->GetControllerCount(); ++c) {
+      auto* controller = dynamic_cast<anAnimationControllerStream*>(actor->GetController(c));
+      for (int i = 0; controller != nullptr && i < controller->GetInstanceCount(); ++i) {
+        if (auto* data = static_cast<anAnimationEvent_InstanceData*>(controller->GetInstance(i)->extraData);
+            data != nullptr && controller->GetInstance(i)->channel->GetChannelType() == "anAnimationEvent") {
+          data->handler = &steps;
+        }
+      }
+    }
+    for (int frame = 0; frame < 60; ++frame) {
+      anAnimationManager::Update(1.0f / 30.0f);
+      for (int i = 0; i < actor->GetNodeCount(); ++i) {
+        const mlTransform& t = actor->GetNodeData(i)->transform;
+        for (const float v :
+             {t.GetTranslation().x, t.GetTranslation().y, t.GetTranslation().z, t.GetRotation().w, t.GetRotation().x,
+              t.GetRotation().y, t.GetRotation().z, t.GetScale(), static_cast<float>(actor->GetNodeData(i)->flags)}) {
+          run.poses.push_back(v);
+        }
+      }
+    }
+    run.leftSteps = steps.left;
+    run.rightSteps = steps.right;
+    return run;
+  }
+};
+
+TEST_F(WalkerScene, BothFormsLoadToTheSameTreeAndPoses) {
+  const std::string figure = Figure();
+  if (figure.empty()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(figure, error);
+  ASSERT_EQ(error, "");
+  PackingScope packing(true);
+  tl::WalkerScene walker(nodes);
+  const WalkerRun text = Run(walker.Write(false), false);
+  const WalkerRun binary = Run(walker.Write(true), true);
+  // The built actor takes its name from the prototype.
+  EXPECT_NE(text.tree.find("  anAnimationActor \"Walker\"\n    Mesh \"Hips\""), std::string::npos) << text.tree;
+  EXPECT_EQ(text.tree, binary.tree);
+  ASSERT_EQ(text.poses.size(), 60u * 13u * 9u);
+  ASSERT_EQ(binary.poses.size(), text.poses.size());
+  for (std::size_t i = 0; i < text.poses.size(); ++i) ASSERT_FLOAT_EQ(text.poses[i], binary.poses[i]) << i;
+  // Two seconds of the loop: the left foot comes down at 0.5 s and 1.5 s.
+  EXPECT_EQ(text.leftSteps, 2);
+  EXPECT_GE(text.rightSteps, 2);
+  EXPECT_EQ(binary.leftSteps, text.leftSteps);
+  EXPECT_EQ(binary.rightSteps, text.rightSteps);
+}
+
+}  // namespace
+}  // namespace an_test

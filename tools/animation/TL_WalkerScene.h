@@ -1,0 +1,157 @@
+// The sample walker's scene: the figure description (data/Anim/Walker.figure) written through the scene
+// writer, with the prototype's rest-pose table, the source set "WalkerMoves" and the embedded actor that
+// plays "walk". The moves are made here from the joint names:
+//   walk  a 1 s loop: legs and arms swing (4-D Cubic rotations; the left leg packed Linear), the hips bob,
+//         and a "footstep" event fires as each foot comes down
+//   wave  an absolute stream that raises the right arm
+//   duck  the hips sink (scale) and the head disappears for a moment (visibility)
+// Header-only, so that the generator program needs no engine library.
+#pragma once
+#include "tests/animation/TS_AnimationStream.h"
+#include "tools/TL_SceneDescription.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace tl {
+
+class WalkerScene : public SceneClassWriter {
+ public:
+  // Keys per second of the walk's curves.
+  static constexpr int kKeysPerSecond = 8;
+
+  explicit WalkerScene(const std::vector<SceneDescriptionNode>& nodes) : m_nodes(nodes) {}
+
+  std::string Write(bool binary) { return SceneWriter(m_nodes, binary, this).Write(); }
+
+  bool WriteClassData(ts::SerialiserWriter& w, const SceneDescriptionNode& node, int depth) override {
+    if (node.className == "anAnimationPrototype") {
+      WritePrototype(w, node, depth);
+    } else if (node.className == "anAnimationSourceSet") {
+      WriteMoves(w, depth);
+    } else if (node.className == "anAnimationActor") {
+      Line(w, depth, "Version\t").Int(1).NewLine();
+      Line(w, depth, "Prototype Name\t").String("AnimProto_Walker").NewLine();
+      Line(w, depth, "SourceSet Name\t").String("WalkerMoves").NewLine();
+      Line(w, depth, "Source Name\t").String("walk").NewLine();
+      Line(w, depth, "Source Name\t").Float(0.0f).NewLine();
+    } else {
+      return false;
+    }
+    return true;
+  }
+
+  // Prototypes and source sets keep their names through optimisation.
+  std::uint32_t Attributes(const SceneDescriptionNode& node) override {
+    return node.className == "anAnimationPrototype" || node.className == "anAnimationSourceSet" ? 0x800u : 0u;
+  }
+
+ private:
+  static ts::SerialiserWriter& Line(ts::SerialiserWriter& w, int depth, const std::string& text) {
+    return w.Text(std::string(static_cast<std::size_t>(depth), '\t') + text);
+  }
+
+  // The version marker and version, then one render threshold (0) per joint below the prototype.
+  void WritePrototype(ts::SerialiserWriter& w, const SceneDescriptionNode& prototype, int depth) {
+    int joints = 0;
+    for (const SceneDescriptionNode& node : m_nodes) joints += Below(node, prototype.name) ? 1 : 0;
+    Line(w, depth, "Version\t").Int(0x7FFFFFFF).NewLine();
+    Line(w, depth, "Version\t").Int(1).NewLine();
+    w.Label("m_neutralDataCount").Int(joints).NewLine();
+    w.BeginBlock("NeutralData");
+    for (int i = 0; i < joints; ++i) w.Label("minimumRenderLOD").Float(0.0f).NewLine();
+    w.EndBlock();
+  }
+
+  bool Below(const SceneDescriptionNode& node, const std::string& ancestor) const {
+    for (std::string parent = node.parent; parent != "-";) {
+      if (parent == ancestor) return true;
+      const SceneDescriptionNode* up = Find(parent);
+      if (up == nullptr) return false;
+      parent = up->parent;
+    }
+    return false;
+  }
+  const SceneDescriptionNode* Find(const std::string& name) const {
+    for (const SceneDescriptionNode& node : m_nodes) {
+      if (node.name == name) return &node;
+    }
+    return nullptr;
+  }
+
+  // A turn of `degrees` about the joint's Y axis (the legs and arms swing in the X-Z plane), w first.
+  static ts::RotationKey Pitch(float time, float degrees) {
+    const float half = 0.5f * degrees * 3.14159265f / 180.0f;
+    return {time, std::cos(half), 0.0f, std::sin(half), 0.0f};
+  }
+  // A turn about X (the arm is raised sideways).
+  static ts::RotationKey Roll(float time, float degrees) {
+    const float half = 0.5f * degrees * 3.14159265f / 180.0f;
+    return {time, std::cos(half), std::sin(half), 0.0f, 0.0f};
+  }
+
+  // One second of swing: `amplitude` degrees, shifted by `phase` of the cycle; a knee bends one way only.
+  static std::vector<ts::RotationKey> Swing(float amplitude, float phase, bool knee) {
+    std::vector<ts::RotationKey> keys;
+    for (int i = 0; i <= kKeysPerSecond; ++i) {
+      const float t = static_cast<float>(i) / kKeysPerSecond;
+      const float s = std::sin(2.0f * 3.14159265f * (t + phase));
+      keys.push_back(Pitch(t, knee ? amplitude * (s > 0.0f ? s : 0.0f) : amplitude * s));
+    }
+    return keys;
+  }
+
+  void WriteMoves(ts::SerialiserWriter& w, int depth) {
+    Line(w, depth, "Version\t").Int(1).NewLine();
+    Line(w, depth, "sourceCount\t").Int(3).NewLine();
+    w.BeginBlock("StreamArray");
+    ts::AnimationStreamWriter streams(w, depth + 1);
+    WriteWalk(streams);
+    WriteWave(streams);
+    WriteDuck(streams);
+    w.EndBlock();
+  }
+
+  static void WriteWalk(ts::AnimationStreamWriter& s) {
+    // Looping (playback type 2) at normal speed.
+    s.BeginStream("anAnimationStream", "walk", 9, 4, 4, 2, 1.0f);
+    s.PackedRotation("LeftThigh", "Linear", Swing(30.0f, 0.0f, false));
+    s.PackedRotation("LeftShin", "Linear", Swing(40.0f, 0.5f, true));
+    s.Rotation("RightThigh", "Cubic", Swing(30.0f, 0.5f, false));
+    s.Rotation("RightShin", "Cubic", Swing(40.0f, 0.0f, true));
+    s.Rotation("LeftUpperArm", "Cubic", Swing(20.0f, 0.5f, false));
+    s.Rotation("RightUpperArm", "Cubic", Swing(20.0f, 0.0f, false));
+    std::vector<float> times;
+    std::vector<mlVector3D> bob;
+    for (int i = 0; i <= kKeysPerSecond; ++i) {
+      const float t = static_cast<float>(i) / kKeysPerSecond;
+      times.push_back(t);
+      bob.push_back(mlVector3D(0.0f, 0.0f, 0.03f * std::cos(4.0f * 3.14159265f * t)));
+    }
+    s.Translation("Hips", "Linear", times, bob);
+    // Each foot comes down as its leg passes the vertical forwards: the left at 0.5 s, the right at 0 s.
+    s.Event("LeftFootstep", {0.0f, 0.5f, 0.75f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, "sound", "footstep", "LeftFoot");
+    s.Event("RightFootstep", {0.0f, 0.25f, 1.0f}, {1.0f, 0.0f, 0.0f}, "sound", "footstep", "RightFoot");
+    s.EndStream();
+  }
+
+  static void WriteWave(ts::AnimationStreamWriter& s) {
+    s.BeginStream("anAnimationStreamAbsolute", "wave", 1, 4, 4, 0, 1.0f);
+    s.Rotation("RightUpperArm", "Linear",
+               {Roll(0.0f, 0.0f), Roll(0.25f, -150.0f), Roll(0.5f, -120.0f), Roll(0.75f, -150.0f), Roll(1.0f, 0.0f)},
+               "anAnimationAbsoluteOrientation");
+    s.EndStream();
+  }
+
+  static void WriteDuck(ts::AnimationStreamWriter& s) {
+    s.BeginStream("anAnimationStream", "duck", 2, 4, 4, 0, 1.0f);
+    s.Scale("Hips", {0.0f, 0.5f, 1.0f}, {1.0f, 0.7f, 1.0f});
+    s.Visibility("Head", true, {0.0f, 0.3f, 0.7f, 1.0f}, {1.0f, 0.0f, 1.0f, 1.0f});
+    s.EndStream();
+  }
+
+  const std::vector<SceneDescriptionNode>& m_nodes;
+};
+
+}  // namespace tl
