@@ -264,12 +264,13 @@ void plCollisionModelCylinderGeneric::SerialiseData(pkSerialiser& s) {
   int version = kCylinderDataVersion;
   s.TextFormatting(kCylinderVersionText);
   s.Serialise(version);
-  s.TextNewLine();
   if (s.Input() && version != kCylinderDataVersion) {
-    // Data of another version is skipped whole: nothing after the block's end belongs to this model.
+    // Data of another version is skipped whole, from inside the version's line: nothing after the block's
+    // end belongs to this model.
     s.SeekBlockEnd();
     return;
   }
+  s.TextNewLine();
   mlVector3D axis = m_axis;
   float radius = m_cylinderRadius;
   float halfLength = m_halfLength;

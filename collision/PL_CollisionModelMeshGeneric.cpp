@@ -326,10 +326,10 @@ void plCollisionModelMeshGeneric::SerialiseData(pkSerialiser& s) {
   int version = kMeshDataVersion;
   s.TextFormatting(kMeshVersionText);
   s.Serialise(version);
-  s.TextNewLine();
   if (s.Input()) {
     plDataCheck(s, version != kMeshRetiredVersion, kMeshOwner, "mesh data of version 1");
     if (version != kMeshDataVersion || !s.Good()) {
+      // From inside the version's line, so that a text block ending after it is not passed.
       s.SeekBlockEnd();
       RecalculateBoundingData();
       ReserveOutput();
@@ -338,6 +338,7 @@ void plCollisionModelMeshGeneric::SerialiseData(pkSerialiser& s) {
     SetStripArray(new plStripArray);
     m_position = mlVector3DZero;
   }
+  s.TextNewLine();
   int count = GetStripCount();
   s.TextLabel(kMeshStripCountLabel);
   s.Serialise(count);
