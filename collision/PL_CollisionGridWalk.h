@@ -22,6 +22,13 @@ class plCollisionGridWalk {
     return std::fabs(to[0] - from[0]) > std::fabs(to[1] - from[1]) ? 0 : 1;
   }
 
+  // Cells of the other axis per cell of the main axis; 0 for a segment that does not move across the grid
+  // (a vertical sweep), whose band is then the cells around its start.
+  static float Slope(const Point& from, const Point& to, int u) {
+    const float along = to[u] - from[u];
+    return along != 0.0f ? (to[1 - u] - from[1 - u]) / along : 0.0f;
+  }
+
   // Along the main axis from cell first to cell last of it (first[u] and last[u]; the other axis's entries
   // are not read), from the lower end: in each cell the other axis is entered in one cell and left in the
   // same or the next, and both are visited.
@@ -29,7 +36,7 @@ class plCollisionGridWalk {
   static void Line(const Point& from, const Point& to, const int first[2], const int last[2], Visit&& visit) {
     const int u = MainAxis(from, to);
     const int v = 1 - u;
-    const float slope = (to[v] - from[v]) / (to[u] - from[u]);
+    const float slope = Slope(from, to, u);
     const Point& low = to[u] <= from[u] ? to : from;
     float position = low[v] + (static_cast<float>(first[u]) - low[u]) * slope;
     // A walk that starts inside the segment (the lower end lies outside the grid) enters where the segment
@@ -53,7 +60,7 @@ class plCollisionGridWalk {
                    Visit&& visit) {
     const int u = MainAxis(from, to);
     const int v = 1 - u;
-    const float slope = (to[v] - from[v]) / (to[u] - from[u]);
+    const float slope = Slope(from, to, u);
     const Point& start = from[u] < to[u] ? from : to;
     const float entry = start[v] + (static_cast<float>(first[u]) - start[u]) * slope;
     float low = std::min(entry, entry + slope);
