@@ -6,6 +6,7 @@
 #include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionSnapshot.h"
 #include "collision/PL_CollisionStrip.h"
+#include "collision/PL_CollisionTestCase.h"
 #include "collision/PL_StripArray.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Quaternion.h"
@@ -186,6 +187,24 @@ TEST(CollisionModelMesh, SnapshotsTakeTheTrianglesNearTheSweepInWorldSpace) {
   plCollisionSnapshot tight(4, 0);
   placed->GetCollisionSnapshotSweptSphere(tight, mlVector3D(0, 0, 15), mlVector3D(0, 0, 9), 3.0f);
   EXPECT_EQ(tight.triangleCount, 0);
+}
+
+TEST(CollisionModelMesh, PairTestsReachMeshesInEitherOrder) {
+  const auto floor = Floors(1);
+  std::unique_ptr<plCollisionModel> placed(floor->CreateCopy());
+  placed->TransformFrom(Placement(mlQuaternionIdentity, 1.0f, mlVector3D(0, 0, 0)), 1.0f, *floor);
+  const plCollisionModelSphere above(mlVector3D(0.2f, 0.1f, 1), 0.5f);
+  const plCollisionModelSphere through(mlVector3D(0.2f, 0.1f, 0.2f), 0.5f);
+  for (const bool meshFirst : {false, true}) {
+    plCollisionTestCase test;
+    int lastOutcode = 0;
+    const bool contact = meshFirst ? test.Test(placed.get(), placed.get(), &above, &through, lastOutcode)
+                                   : test.Test(&above, &through, placed.get(), placed.get(), lastOutcode);
+    ASSERT_TRUE(contact) << meshFirst;
+    // From the second model towards the first.
+    EXPECT_TRUE(ts::VectorNear(test.GetResult().normal, meshFirst ? mlVector3D(0, 0, -1) : mlVectorZ, 1e-4f))
+        << meshFirst;
+  }
 }
 
 class MeshData : public ::testing::TestWithParam<bool> {};
