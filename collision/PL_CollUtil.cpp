@@ -174,6 +174,21 @@ bool LineSphereEntry(float& entry, float& twoA, const mlVector3D& a, const mlVec
 
 }  // namespace
 
+bool plCollUtil_LineSphereRoots(float& t0, float& t1, const mlVector3D& a, const mlVector3D& d,
+                                const mlVector3D& centre, float radius) {
+  const mlVector3D f = a - centre;
+  float qa = d * d;
+  const float qb = 2.0f * (d * f);
+  const float qc = f * f - radius * radius;
+  const float discriminant = qb * qb - 4.0f * qa * qc;
+  if (discriminant < 0.0f) return false;
+  if (qa < kSmallest) qa = kSmallest;
+  const float root = std::sqrt(discriminant);
+  t0 = (-qb - root) / (2.0f * qa);
+  t1 = (-qb + root) / (2.0f * qa);
+  return true;
+}
+
 bool plCollUtil_LineSphereIntersection(const mlVector3D& a, const mlVector3D& b, mlVector3D centre, float radius) {
   float entry;
   float twoA;

@@ -95,14 +95,10 @@ bool plCollisionModelCapsule::TestLine(float& tIn, float& tOut, const mlVector3D
   if (a < kShortSegment) return tIn <= 1.0f && tOut >= 0.0f;
   const mlVector3D ends[2] = {GetTop(), GetBottom()};
   for (const mlVector3D& end : ends) {
-    const mlVector3D w = p0 - end;
-    const float b = 2.0f * (d * w);
-    const float c = w * w - m_cylinderRadius * m_cylinderRadius;
-    const float discriminant = b * b - 4.0f * a * c;
-    if (discriminant < 0.0f) continue;
-    const float root = std::sqrt(discriminant);
-    tIn = std::fmin(tIn, (-b - root) / (2.0f * a));
-    tOut = std::fmax(tOut, (-b + root) / (2.0f * a));
+    float t0, t1;
+    if (!plCollUtil_LineSphereRoots(t0, t1, p0, d, end, m_cylinderRadius)) continue;
+    tIn = std::fmin(tIn, t0);
+    tOut = std::fmax(tOut, t1);
   }
   return tIn <= 1.0f && tOut >= 0.0f;
 }

@@ -38,12 +38,6 @@ plCollisionModelCylinderGeneric::AngleIncrement plCollisionModelCylinderGeneric_
   return {sine, cosine};
 }
 
-void plCollisionModelCylinderGeneric_Item(pkSerialiser& s, const char* text, float& value) {
-  s.TextFormatting(text);
-  s.Serialise(value);
-  s.TextNewLine();
-}
-
 }  // namespace
 
 int plCollisionModelCylinderGeneric::s_triangleResolution = kCylinderSnapshotSegments;
@@ -278,8 +272,8 @@ void plCollisionModelCylinderGeneric::SerialiseData(pkSerialiser& s) {
   s.Serialise(axis.x).Serialise(axis.y).Serialise(axis.z);
   s.TextFormatting(kAxisCloseText);
   s.TextNewLine();
-  plCollisionModelCylinderGeneric_Item(s, kCylinderRadiusText, radius);
-  plCollisionModelCylinderGeneric_Item(s, kCylinderHalfLengthText, halfLength);
+  SerialiseItem(s, kCylinderRadiusText, radius);
+  SerialiseItem(s, kCylinderHalfLengthText, halfLength);
   // A damaged stream ends the read with the model as it was.
   if (!s.Input() || !s.Good()) return;
   plDataCheck(s, plDataCheck_IsValid(axis) && axis.MagnitudeSquared() > 0.0f, kCylinderOwner,

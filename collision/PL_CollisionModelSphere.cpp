@@ -4,14 +4,10 @@
 #include "collision/PL_CollisionSnapshot.h"
 #include "collision/PL_CollisionUnitMesh.h"
 
-#include <cmath>
-
 namespace {
 
 // Tolerance factor of the containment test.
 constexpr float kSphereContainmentTolerance = 1.001f;
-// The least squared length the interval test divides by.
-constexpr float kSphereShortestSquared = 0.000001f;
 // The unit mesh: segments around, vertical resolution.
 constexpr int kSphereSegments = 6;
 constexpr int kSphereVerticalResolution = 6;
@@ -37,17 +33,7 @@ bool plCollisionModelSphere::IsPointInModel(const mlVector3D& p) const {
 }
 
 bool plCollisionModelSphere::TestLine(float& tIn, float& tOut, const mlVector3D& p0, const mlVector3D& p1) const {
-  const mlVector3D d = p1 - p0;
-  const mlVector3D f = p0 - m_centre;
-  float A = d * d;
-  const float B = 2.0f * (d * f);
-  const float C = f * f - m_radius * m_radius;
-  const float discriminant = B * B - 4.0f * A * C;
-  if (discriminant < 0.0f) return false;
-  if (A < kSphereShortestSquared) A = kSphereShortestSquared;
-  const float root = std::sqrt(discriminant);
-  tIn = (-B - root) / (2.0f * A);
-  tOut = (-B + root) / (2.0f * A);
+  if (!plCollUtil_LineSphereRoots(tIn, tOut, p0, p1 - p0, m_centre, m_radius)) return false;
   if (tIn < 0.0f && tOut < 0.0f) return false;
   return tIn <= 1.0f;
 }
