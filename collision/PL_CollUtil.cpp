@@ -150,42 +150,43 @@ bool plCollUtil_NoIntersect(float speed, float fixedLow, float fixedHigh, float 
   return first > last;
 }
 
-namespace {
-
-// The entry of segment a-b into the sphere as the two quadratic terms; false when the segment misses it or
-// enters beyond b.
-bool LineSphereEntry(float& entry, float& twoA, const mlVector3D& a, const mlVector3D& b, const mlVector3D& centre,
-                     float radius) {
-  const mlVector3D d = b - a;
+bool plCollUtil_LineSphereRoots(float& t0, float& t1, const mlVector3D& a, const mlVector3D& d,
+                                const mlVector3D& centre, float radius) {
   const mlVector3D f = a - centre;
   float qa = d * d;
   const float qb = 2.0f * (d * f);
   const float qc = f * f - radius * radius;
   const float discriminant = qb * qb - 4.0f * qa * qc;
   if (discriminant < 0.0f) return false;
-  const float root = std::sqrt(discriminant);
-  if (-qb + root < 0.0f) return false;
   if (qa < kSmallest) qa = kSmallest;
-  if (-qb - root > 2.0f * qa) return false;
-  entry = -qb - root;
-  twoA = 2.0f * qa;
+  const float root = std::sqrt(discriminant);
+  t0 = (-qb - root) / (2.0f * qa);
+  t1 = (-qb + root) / (2.0f * qa);
   return true;
+}
+
+namespace {
+
+// The fraction where segment a-b enters the sphere; false when it misses it, lies wholly behind a or enters
+// beyond b.
+bool LineSphereEntry(float& entry, const mlVector3D& a, const mlVector3D& b, const mlVector3D& centre, float radius) {
+  float exit;
+  if (!plCollUtil_LineSphereRoots(entry, exit, a, b - a, centre, radius)) return false;
+  return !(exit < 0.0f) && !(entry > 1.0f);
 }
 
 }  // namespace
 
 bool plCollUtil_LineSphereIntersection(const mlVector3D& a, const mlVector3D& b, mlVector3D centre, float radius) {
   float entry;
-  float twoA;
-  return LineSphereEntry(entry, twoA, a, b, centre, radius);
+  return LineSphereEntry(entry, a, b, centre, radius);
 }
 
 bool plCollUtil_LineSphereIntersection(float& t, mlVector3D& normal, const mlVector3D& a, const mlVector3D& b,
                                        mlVector3D centre, float radius) {
   float entry;
-  float twoA;
-  if (!LineSphereEntry(entry, twoA, a, b, centre, radius)) return false;
-  t = entry / twoA;
+  if (!LineSphereEntry(entry, a, b, centre, radius)) return false;
+  t = entry;
   normal = (a + (b - a) * t) - centre;
   normal.NormaliseSafe();
   return true;

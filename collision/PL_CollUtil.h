@@ -37,6 +37,10 @@ void plCollUtil_ProjectTriangle(const mlVector3D& axis, const CollisionTriangle&
 bool plCollUtil_NoIntersect(float speed, float fixedLow, float fixedHigh, float movingLow, float movingHigh,
                             float& first, float& last);
 
+// The fractions t0 <= t1 where the line a + t d meets the sphere (d's squared length taken as at least
+// 0.000001); false, both untouched, when it passes by.
+bool plCollUtil_LineSphereRoots(float& t0, float& t1, const mlVector3D& a, const mlVector3D& d,
+                                const mlVector3D& centre, float radius);
 // Whether segment a-b enters the sphere no later than b.
 bool plCollUtil_LineSphereIntersection(const mlVector3D& a, const mlVector3D& b, mlVector3D centre, float radius);
 // Segment a-b against a sphere: true when it enters the sphere no later than b, with t the entry fraction

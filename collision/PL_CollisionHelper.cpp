@@ -4,6 +4,18 @@
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionModel.h"
 #include "foundation/maths/ML_Matrix3x4.h"
+#include "foundation/support/QOR_FatalError.h"
+
+namespace {
+
+// A helper used against its set-up: one debug line naming the misuse, then the fatal error.
+void plCollisionHelper_Check(bool ok, const char* misuse) {
+  if (ok) return;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("plCollisionHelper: %s\n", misuse));
+  qorFatalErrorMinimal();
+}
+
+}  // namespace
 
 plCollisionHelper::plCollisionHelper()
     : entity(nullptr), material(nullptr), model(nullptr), eventHandler(nullptr), userData(nullptr), ownsModel(true) {}
@@ -19,6 +31,8 @@ void plCollisionHelper::Setup(const plCollisionModel& source, plCollisionMateria
 }
 
 void plCollisionHelper::SetCollisionModel(const plCollisionModel& source) {
+  // Re-fitting or replacing a shared model would change or delete what other helpers use.
+  plCollisionHelper_Check(model == nullptr || ownsModel, "set up again while sharing its model");
   if (model == nullptr) {
     ownsModel = true;
     model = source.CreateCopy();
@@ -46,6 +60,7 @@ void plCollisionHelper::SetupDontClone(plCollisionModel* shared, plCollisionMate
 
 void plCollisionHelper::Enable() {
   if (entity != nullptr) return;
+  plCollisionHelper_Check(model != nullptr, "enabled without a model");
   entity = plCollisionManager::CreateCollisionEntity(&transform, &modelPath, material);
   entity->eventHandler = eventHandler;
   entity->userData = userData;

@@ -22,10 +22,12 @@ class plCollisionHelper {
   // The shape (copied or re-fitted; the given model is only read) and the material.
   void Setup(const plCollisionModel& model, plCollisionMaterial* material);
   // The shape alone: a copy the first time, a re-fit for a model of the same type, a new copy for another.
+  // Fatal on a helper that shares its model.
   void SetCollisionModel(const plCollisionModel& model);
-  // Shares a model that outlives the helper instead of copying it; the helper never deletes it.
+  // Shares a model that outlives the helper instead of copying it; the helper never deletes it. Called on a
+  // helper that holds no model yet.
   void SetupDontClone(plCollisionModel* model, plCollisionMaterial* material);
-  // Creates the entity over the transform, path and material when there is none.
+  // Creates the entity over the transform, path and material when there is none; fatal without a model.
   void Enable();
   // Destroys the entity when there is one; everything else stays.
   void Disable();

@@ -16,14 +16,13 @@ constexpr const char* kRadiusText = "Radius: ";
 constexpr const char* kReboundText = "Rebound: ";
 constexpr const char* kFrictionText = "Friction: ";
 
-// One float after its formatting text, ended by a line break.
-void plCollisionModel_Item(pkSerialiser& s, const char* text, float& value) {
+}  // namespace
+
+void plCollisionModel::SerialiseItem(pkSerialiser& s, const char* text, float& value) {
   s.TextFormatting(text);
   s.Serialise(value);
   s.TextNewLine();
 }
-
-}  // namespace
 
 plCollisionModel::plCollisionModel() : m_radius(0.0f), m_centre(mlVector3DZero) {}
 
@@ -80,9 +79,9 @@ void plCollisionModel::SerialiseData(pkSerialiser& s) {
   s.Serialise(centre.x).Serialise(centre.y).Serialise(centre.z);
   s.TextFormatting(kCloseText);
   s.TextNewLine();
-  plCollisionModel_Item(s, kRadiusText, radius);
-  plCollisionModel_Item(s, kReboundText, rebound);
-  plCollisionModel_Item(s, kFrictionText, friction);
+  SerialiseItem(s, kRadiusText, radius);
+  SerialiseItem(s, kReboundText, rebound);
+  SerialiseItem(s, kFrictionText, friction);
   if (!s.Input() || !s.Good()) return;
   plDataCheck(s, plDataCheck_IsValid(centre), "plCollisionModel", "centre not finite");
   plDataCheck(s, mlIsValid(radius), "plCollisionModel", "radius not finite");

@@ -70,6 +70,9 @@ class plCollisionModel {
   plCollisionModel(const plCollisionModel&) = default;
   plCollisionModel& operator=(const plCollisionModel&) = default;
 
+  // One float of the block data after its formatting text, ended by a line break.
+  static void SerialiseItem(pkSerialiser& s, const char* text, float& value);
+
   float m_radius;
   mlVector3D m_centre;
 };

@@ -1,6 +1,10 @@
 #include "collision/PL_CollisionModelCylinderGeneric.h"
 
+#include "collision/PL_CollisionSnapshot.h"
+#include "collision/PL_DataCheck.h"
+#include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Matrix3x4.h"
+#include "foundation/maths/ML_Scalar.h"
 
 #include <cmath>
 
@@ -14,8 +18,34 @@ constexpr float kAlongAxis = 0.000001f;
 constexpr float kLowestPointTolerance = 0.01f;
 // The open end of an interval that a parallel segment leaves unbounded.
 constexpr float kUnbounded = 3.4e37f;
+// The snapshot cylinder's segments and the full turn they share.
+constexpr int kCylinderSnapshotSegments = 10;
+constexpr float kCylinderFullTurn = 6.2832f;
+// Below this share of z the axis lies flat enough to take z as the snapshot frame's reference.
+constexpr float kCylinderFlatAxis = 0.5f;
+// The data of the "CollModel" block after the base model's.
+constexpr int kCylinderDataVersion = 1;
+constexpr const char* kCylinderVersionText = "Version\t";
+constexpr const char* kCylinderAxisText = "axis: (";
+constexpr const char* kAxisCloseText = ")";
+constexpr const char* kCylinderRadiusText = "cylinderRadius: ";
+constexpr const char* kCylinderHalfLengthText = "cylinderHalfLength: ";
+constexpr const char* kCylinderOwner = "plCollisionModelCylinderGeneric";
+
+plCollisionModelCylinderGeneric::AngleIncrement plCollisionModelCylinderGeneric_Increment() {
+  float sine, cosine;
+  mlSinCosFast(mlAngleNormalise(kCylinderFullTurn / kCylinderSnapshotSegments), &sine, &cosine);
+  return {sine, cosine};
+}
 
 }  // namespace
+
+int plCollisionModelCylinderGeneric::s_triangleResolution = kCylinderSnapshotSegments;
+const plCollisionModelCylinderGeneric::AngleIncrement plCollisionModelCylinderGeneric::s_triangleAngleIncrement =
+    plCollisionModelCylinderGeneric_Increment();
+
+plCollisionModelCylinderGeneric::plCollisionModelCylinderGeneric()
+    : m_cylinderRadius(0.0f), m_halfLength(0.0f), m_axis(mlVector3DZero) {}
 
 plCollisionModelCylinderGeneric::plCollisionModelCylinderGeneric(float radius, float halfLength, const mlVector3D& axis)
     : m_cylinderRadius(radius), m_halfLength(halfLength), m_axis(axis) {}
@@ -174,4 +204,83 @@ bool plCollisionModelCylinderGeneric::TestLine(float& tIn, float& tOut, const ml
   tIn = std::fmax(r0, slabLow);
   tOut = std::fmin(r1, slabHigh);
   return true;
+}
+
+void plCollisionModelCylinderGeneric::GetSnapshotFrame(mlVector3D& u, mlVector3D& v) const {
+  const mlVector3D reference = std::fabs(m_axis.z) < kCylinderFlatAxis ? mlVectorZ : mlVectorX;
+  u = mlVectorCross(m_axis, reference);
+  u.NormaliseSafe();
+  v = mlVectorCross(m_axis, u);
+}
+
+void plCollisionModelCylinderGeneric::GetFilterSphere(mlVector3D& centre, float& radius, const mlVector3D& p0,
+                                                      const mlVector3D& p1, float r) {
+  centre = (p0 + p1) * 0.5f;
+  radius = r + (p1 - p0).Magnitude() * 0.5f;
+}
+
+void plCollisionModelCylinderGeneric::GetCollisionSnapshotSweptSphere(plCollisionSnapshot& snapshot,
+                                                                      const mlVector3D& p0, const mlVector3D& p1,
+                                                                      float radius) const {
+  float t;
+  if (!plCollisionModel::TestSweptSphere(t, p0, p1, radius)) return;
+  mlVector3D filterCentre;
+  float filterRadius;
+  GetFilterSphere(filterCentre, filterRadius, p0, p1, radius);
+  mlVector3D u, v;
+  GetSnapshotFrame(u, v);
+  const mlVector3D top = GetTop();
+  const mlVector3D bottom = GetBottom();
+  const mlVector3D down = m_axis * -1.0f;
+  float cosine = s_triangleAngleIncrement.cosine;
+  float sine = s_triangleAngleIncrement.sine;
+  mlVector3D r0 = u * m_cylinderRadius;
+  mlVector3D r1 = (u * cosine + v * sine) * m_cylinderRadius;
+  for (int segment = 0; segment < s_triangleResolution; ++segment) {
+    mlVector3D side = r0 + r1;
+    side.NormaliseSafe();
+    if (!snapshot.AddTriangleNearSphere(top, top + r1, top + r0, m_axis, filterCentre, filterRadius) ||
+        !snapshot.AddTriangleNearSphere(top + r0, top + r1, bottom + r0, side, filterCentre, filterRadius) ||
+        !snapshot.AddTriangleNearSphere(top + r1, bottom + r1, bottom + r0, side, filterCentre, filterRadius) ||
+        !snapshot.AddTriangleNearSphere(bottom + r0, bottom + r1, bottom, down, filterCentre, filterRadius))
+      return;
+    // The next segment's edge, turned on by the increment through the angle-sum rule.
+    r0 = r1;
+    const float nextCosine = cosine * s_triangleAngleIncrement.cosine - sine * s_triangleAngleIncrement.sine;
+    sine = sine * s_triangleAngleIncrement.cosine + cosine * s_triangleAngleIncrement.sine;
+    cosine = nextCosine;
+    r1 = (u * cosine + v * sine) * m_cylinderRadius;
+  }
+}
+
+void plCollisionModelCylinderGeneric::SerialiseData(pkSerialiser& s) {
+  plCollisionModel::SerialiseData(s);
+  int version = kCylinderDataVersion;
+  s.TextFormatting(kCylinderVersionText);
+  s.Serialise(version);
+  if (s.Input() && version != kCylinderDataVersion) {
+    // Data of another version is skipped whole, from inside the version's line: nothing after the block's
+    // end belongs to this model.
+    s.SeekBlockEnd();
+    return;
+  }
+  s.TextNewLine();
+  mlVector3D axis = m_axis;
+  float radius = m_cylinderRadius;
+  float halfLength = m_halfLength;
+  s.TextFormatting(kCylinderAxisText);
+  s.Serialise(axis.x).Serialise(axis.y).Serialise(axis.z);
+  s.TextFormatting(kAxisCloseText);
+  s.TextNewLine();
+  SerialiseItem(s, kCylinderRadiusText, radius);
+  SerialiseItem(s, kCylinderHalfLengthText, halfLength);
+  // A damaged stream ends the read with the model as it was.
+  if (!s.Input() || !s.Good()) return;
+  plDataCheck(s, plDataCheck_IsValid(axis) && axis.MagnitudeSquared() > 0.0f, kCylinderOwner,
+              "axis zero or not finite");
+  plDataCheck(s, radius > 0.0f && mlIsValid(radius), kCylinderOwner, "cylinder radius not above 0");
+  plDataCheck(s, halfLength > 0.0f && mlIsValid(halfLength), kCylinderOwner, "half length not above 0");
+  m_axis = axis;
+  m_cylinderRadius = radius;
+  m_halfLength = halfLength;
 }

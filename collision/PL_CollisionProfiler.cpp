@@ -49,6 +49,12 @@ void ForEachCounter(Action action) {
 
 }  // namespace
 
+// Colours in the device's order alpha, red, green, blue; the constructor takes red, green, blue, alpha.
+const mlVector2D plCollisionProfiler::s_guardMargin(30.0f, 20.0f);
+const gxColor plCollisionProfiler::s_standardTextColor(0.5f, 1.0f, 0.0f, 1.0f);
+const gxColor plCollisionProfiler::s_standardTextColorTwo(1.0f, 0.5f, 0.0f, 1.0f);
+const gxColor plCollisionProfiler::s_maximumTextColor(1.0f, 1.0f, 0.0f, 1.0f);
+
 plCollisionProfilerRecordTimer plCollisionProfiler::s_setupTimer("Setup");
 plCollisionProfilerRecordTimer plCollisionProfiler::s_entitySceneTestTimer("EntitySceneTest");
 plCollisionProfilerRecordTimer plCollisionProfiler::s_pairSetupTimer("PairSetup");

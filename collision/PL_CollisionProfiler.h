@@ -3,6 +3,8 @@
 #pragma once
 #include "collision/PL_CollisionProfilerRecordCounter.h"
 #include "collision/PL_CollisionProfilerRecordTimer.h"
+#include "foundation/maths/ML_Vector2D.h"
+#include "graphics/device/GX_Color.h"
 
 class plCollisionEventDescription;
 
@@ -81,6 +83,11 @@ class plCollisionProfiler {
   static int s_collisionEventDescriptionCount;
   static int s_collisionEventDescriptionGetCounter;
   static float s_eventColourIntensity;
+  // The on-screen table: its margin from the screen edge and its text colours.
+  static const mlVector2D s_guardMargin;
+  static const gxColor s_standardTextColor;
+  static const gxColor s_standardTextColorTwo;
+  static const gxColor s_maximumTextColor;
   static bool s_trace;
   static int s_traceCount;
 };

@@ -1,5 +1,7 @@
 #include "collision/PL_CollisionProfilerRecordTimer.h"
 
+std::vector<plCollisionProfilerRecordTimer*> plCollisionProfilerRecordTimer::s_timerStack;
+
 plCollisionProfilerRecordTimer::plCollisionProfilerRecordTimer(const char* recordName) : name(recordName) {
   Reset();
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include "foundation/support/QOR_String.h"
 
+#include <vector>
+
 class plCollisionProfilerRecordTimer {
  public:
   // The value of this frame and its totals, extremes and average over the frames since the last reset.
@@ -25,4 +27,7 @@ class plCollisionProfilerRecordTimer {
 
   qorString name;
   Statistics sets[2];
+
+  // The timers running now, innermost last; empty at start.
+  static std::vector<plCollisionProfilerRecordTimer*> s_timerStack;
 };

@@ -1,8 +1,12 @@
 #include "collision/PL_CollisionSceneHeightGrid.h"
 
+#include "collision/PL_CollUtil.h"
+#include "collision/PL_CollisionGridWalk.h"
 #include "collision/PL_CollisionMaterial.h"
+#include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_CollisionSceneFormat.h"
+#include "collision/PL_CollisionTriangle.h"
 #include "collision/PL_DataCheck.h"
 #include "collision/PL_HeightMapResult.h"
 #include "files/PK_Serialiser.h"
@@ -114,4 +118,101 @@ void plCollisionSceneHeightGrid::Serialise(pkSerialiser& s) {
   plDataCheck(s, s.Good(), kHeightGridOwner, "heights beyond the data");
   for (std::int64_t i = 0; i < count; ++i)
     plDataCheck(s, mlIsValid(m_heights[i]), kHeightGridOwner, "height not finite");
+}
+
+std::array<float, 2> plCollisionSceneHeightGrid::PatchCoordinates(const mlVector3D& p) const {
+  return {(p.x - m_minCorner.x) * m_inversePatchSize.x, (p.y - m_minCorner.y) * m_inversePatchSize.y};
+}
+
+int plCollisionSceneHeightGrid::Patch(float v, int axis) const {
+  const float lowest = axis == 0 ? m_minCorner.x : m_minCorner.y;
+  const float inverse = axis == 0 ? m_inversePatchSize.x : m_inversePatchSize.y;
+  const int count = axis == 0 ? m_pointCountX : m_pointCountY;
+  return plCollisionGridWalk::Truncate(
+      std::clamp((v - lowest) * inverse, 0.0f, std::max(static_cast<float>(count) - kEdgeMargin, 0.0f)));
+}
+
+void plCollisionSceneHeightGrid::Ray_CheckPatch(int i, int j, plCollisionResult& result, const mlVector3D& start,
+                                                const mlVector3D& d) {
+  if (i < 0 || j < 0 || i >= m_pointCountX - 1 || j >= m_pointCountY - 1) return;
+  const mlVector3D p00 = GetWorldPoint(i, j), p10 = GetWorldPoint(i + 1, j);
+  const mlVector3D p01 = GetWorldPoint(i, j + 1), p11 = GetWorldPoint(i + 1, j + 1);
+  CollisionTriangle triangle;
+  if (triangle.Set(p00, p01, p10) && plCollUtil_TestTriangleLine(result, triangle, start, d))
+    result.material = material;
+  if (triangle.Set(p10, p01, p11) && plCollUtil_TestTriangleLine(result, triangle, start, d))
+    result.material = material;
+}
+
+void plCollisionSceneHeightGrid::TestRay(plCollisionResult& result, const mlVector3D& a, const mlVector3D& b) {
+  const mlVector3D d = b - a;
+  if (d.MagnitudeSquared() == 0.0f || m_heights == nullptr) return;
+  const std::array<float, 2> from = PatchCoordinates(a);
+  const std::array<float, 2> to = PatchCoordinates(b);
+  const int ia = plCollisionGridWalk::Truncate(from[0]), ja = plCollisionGridWalk::Truncate(from[1]);
+  const int ib = plCollisionGridWalk::Truncate(to[0]), jb = plCollisionGridWalk::Truncate(to[1]);
+  if (ia == ib && ja == jb) {
+    Ray_CheckPatch(ia, ja, result, a, d);
+    return;
+  }
+  // Along the main axis only the patches of the grid are walked: a segment reaching far beyond it costs
+  // no more than one across it.
+  const int u = plCollisionGridWalk::MainAxis(from, to);
+  const int limit = (u == 0 ? m_pointCountX : m_pointCountY) - 2;
+  const int lowEnd = std::min(u == 0 ? ia : ja, u == 0 ? ib : jb);
+  const int highEnd = std::max(u == 0 ? ia : ja, u == 0 ? ib : jb);
+  int first[2] = {0, 0};
+  int last[2] = {0, 0};
+  first[u] = std::max(lowEnd, 0);
+  last[u] = std::min(highEnd, limit);
+  plCollisionGridWalk::Line(from, to, first, last, [&](int i, int j) { Ray_CheckPatch(i, j, result, a, d); });
+}
+
+void plCollisionSceneHeightGrid::TestCylinder(plCollisionResult& result, const mlVector3D& a, const mlVector3D& b,
+                                              float radius) {
+  if (m_heights == nullptr) return;
+  const int first[2] = {Patch(std::min(a.x, b.x) - radius, 0), Patch(std::min(a.y, b.y) - radius, 1)};
+  const int last[2] = {Patch(std::max(a.x, b.x) + radius, 0), Patch(std::max(a.y, b.y) + radius, 1)};
+  const mlVector3D d = b - a;
+  if (last[0] - first[0] < 2 || last[1] - first[1] < 2) {
+    for (int i = first[0]; i <= last[0]; ++i) {
+      for (int j = first[1]; j <= last[1]; ++j) Cylinder_CheckPatch(i, j, result, a, d, radius);
+    }
+    return;
+  }
+  const float reach[2] = {radius * m_inversePatchSize.x, radius * m_inversePatchSize.y};
+  plCollisionGridWalk::Band(PatchCoordinates(a), PatchCoordinates(b), first, last, reach,
+                            [&](int i, int j) { Cylinder_CheckPatch(i, j, result, a, d, radius); });
+}
+
+void plCollisionSceneHeightGrid::Cylinder_CheckPatch(int i, int j, plCollisionResult& result, const mlVector3D& a,
+                                                     const mlVector3D& d, float radius) {
+  const float pX = m_patchSize.x;
+  const float pY = m_patchSize.y;
+  const float originX = m_minCorner.x + pX * static_cast<float>(i);
+  const float originY = m_minCorner.y + pY * static_cast<float>(j);
+  const mlVector3D L(a.x - originX, a.y - originY, a.z);
+  const float h00 = GetPoint(i, j), h10 = GetPoint(i + 1, j);
+  const float h01 = GetPoint(i, j + 1), h11 = GetPoint(i + 1, j + 1);
+  // One face: the plane through `corner` with normal n, its contact region told by `inside`.
+  const auto face = [&](mlVector3D n, const mlVector3D& corner, auto inside) {
+    n.Normalise();
+    const float s = n * (L - corner);
+    const float v = d * n;
+    if (!(s > 0.0f && v <= 0.0f && s + v <= radius)) return;
+    const float t = (radius - s) / v;
+    if (!(t >= 0.0f && t <= result.time)) return;
+    const mlVector3D c = L - n * radius + d * t;
+    if (!inside(c)) return;
+    result.time = t;
+    result.depth = 0.0f;
+    result.normal = n;
+    result.point = mlVector3D(c.x + originX, c.y + originY, c.z);
+    result.material = material;
+    result.userData = nullptr;
+  };
+  face(mlVector3D(pY * (h00 - h10), pX * (h00 - h01), pX * pY), mlVector3D(0.0f, 0.0f, h00),
+       [&](const mlVector3D& c) { return c.x >= 0.0f && c.y >= 0.0f && c.x / pX + c.y / pY <= 1.0f; });
+  face(mlVector3D(pY * (h01 - h11), pX * (h10 - h11), pX * pY), mlVector3D(pX, 0.0f, h10),
+       [&](const mlVector3D& c) { return c.x <= pX && c.y <= pY && c.x / pX + c.y / pY >= 1.0f; });
 }

@@ -4,6 +4,8 @@
 #include "collision/PL_CollisionSceneDatabase.h"
 #include "foundation/maths/ML_Vector2D.h"
 
+#include <array>
+
 class plCollisionSceneHeightGrid : public plCollisionSceneDatabase {
  public:
   // Empty: no points, corners (0, 0), patch size (1, 1). Its scene material is found or made by name.
@@ -17,6 +19,14 @@ class plCollisionSceneHeightGrid : public plCollisionSceneDatabase {
   // The ground height at (x, y), clamped to the grid, with the unit normal of the triangle used.
   float GetHeightAndNormal(mlVector3D& normal, float x, float y) const;
 
+  // The nearest upward face the segment meets, when earlier than the result's time.
+  void TestRay(plCollisionResult& result, const mlVector3D& start, const mlVector3D& end) override;
+  // The first contact of a sphere swept from start to end with a patch face (edges and corners are not
+  // tested), when no later than the result's time.
+  void TestCylinder(plCollisionResult& result, const mlVector3D& start, const mlVector3D& end, float radius) override;
+  // One patch of the swept-sphere test; d is the sweep.
+  void Cylinder_CheckPatch(int i, int j, plCollisionResult& result, const mlVector3D& start, const mlVector3D& d,
+                           float radius);
   // Always true: the height of the point above the ground under it.
   bool GetHeightAboveGround(plHeightMapResult& result, const mlVector3D& point, void* userData) override;
   // Reads or writes the "CollSceneHeightGrid" block's body; bad data is fatal.
@@ -33,4 +43,10 @@ class plCollisionSceneHeightGrid : public plCollisionSceneDatabase {
  private:
   // Point (i, j) in world space.
   mlVector3D GetWorldPoint(int i, int j) const;
+  // A point's x and y in patches from the lower corner, not limited.
+  std::array<float, 2> PatchCoordinates(const mlVector3D& p) const;
+  // Both triangles of patch (i, j) against the segment; patches outside the grid are skipped.
+  void Ray_CheckPatch(int i, int j, plCollisionResult& result, const mlVector3D& start, const mlVector3D& d);
+  // The patch of a coordinate along x (axis 0) or y (axis 1), limited to the grid.
+  int Patch(float v, int axis) const;
 };

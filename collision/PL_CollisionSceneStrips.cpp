@@ -1,6 +1,7 @@
 #include "collision/PL_CollisionSceneStrips.h"
 
 #include "collision/PL_CollUtil.h"
+#include "collision/PL_CollisionGridWalk.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionModelBoxGeneric.h"
 #include "collision/PL_CollisionModelCapsule.h"
@@ -45,13 +46,6 @@ constexpr int kVertexBytes = 6;
 constexpr int kMaximumStrips = 65535;
 
 constexpr const char* kStripSceneOwner = "plCollisionSceneStrips";
-
-// Truncation toward zero that stays defined for any float (values far outside the grid stay outside it).
-int Truncate(float v) {
-  if (!(v > -1e9f)) return -1000000000;
-  if (v > 1e9f) return 1000000000;
-  return static_cast<int>(v);
-}
 
 }  // namespace
 
@@ -172,7 +166,7 @@ plCollisionSceneStrips::CellPoint plCollisionSceneStrips::CellCoordinates(const 
 int plCollisionSceneStrips::Cell(float v, int axis) const {
   const float cell = (v - grid.minCorner[axis]) * grid.inverseGridSize[axis];
   const int limit = axis == 0 ? grid.cellCountX : grid.cellCountY;
-  return std::clamp(Truncate(cell), 0, std::max(limit - 1, 0));
+  return std::clamp(plCollisionGridWalk::Truncate(cell), 0, std::max(limit - 1, 0));
 }
 
 void plCollisionSceneStrips::SetQuery(const mlVector3D& a, const mlVector3D& b, float clipRadius, float radius) {
@@ -261,29 +255,10 @@ void plCollisionSceneStrips::TestRay(plCollisionResult& result, const mlVector3D
     RayVisitCell(firstColumn, firstRow, result, a, d);
     return;
   }
-  // Walk along the axis the segment runs further on (u); in each of its cells the other axis (v) is entered
-  // in one cell and left in the same or the next.
-  const CellPoint from = CellCoordinates(a);
-  const CellPoint to = CellCoordinates(b);
-  const int u = std::fabs(to[0] - from[0]) > std::fabs(to[1] - from[1]) ? 0 : 1;
-  const int v = 1 - u;
-  const float slope = (to[v] - from[v]) / (to[u] - from[u]);
-  const CellPoint& low = d[u] <= 0.0f ? to : from;
   const int first[2] = {firstColumn, firstRow};
   const int last[2] = {lastColumn, lastRow};
-  int across = Truncate(low[v]);
-  float position = low[v] + (static_cast<float>(first[u]) - low[u]) * slope;
-  const auto visit = [&](int along, int other) {
-    RayVisitCell(u == 0 ? along : other, u == 0 ? other : along, result, a, d);
-  };
-  for (int along = first[u]; along <= last[u]; ++along) {
-    visit(along, across);
-    position += slope;
-    if (Truncate(position) != across) {
-      across = Truncate(position);
-      visit(along, across);
-    }
-  }
+  plCollisionGridWalk::Line(CellCoordinates(a), CellCoordinates(b), first, last,
+                            [&](int column, int row) { RayVisitCell(column, row, result, a, d); });
 }
 
 void plCollisionSceneStrips::Cylinder_CheckPatch(int x, int y, plCollisionResult& result, const mlVector3D& a,
@@ -313,28 +288,12 @@ void plCollisionSceneStrips::TestCylinder(plCollisionResult& result, const mlVec
     }
     return;
   }
-  // A band of cells around the swept centre, the radius wide on each side, walked along the axis the
-  // segment runs further on (u).
-  const CellPoint from = CellCoordinates(a);
-  const CellPoint to = CellCoordinates(b);
-  const int u = std::fabs(to[0] - from[0]) > std::fabs(to[1] - from[1]) ? 0 : 1;
-  const int v = 1 - u;
-  const float slope = (to[v] - from[v]) / (to[u] - from[u]);
-  const CellPoint& start = from[u] < to[u] ? from : to;
-  const float reach = radius / (v == 0 ? grid.gridSize.x : grid.gridSize.y);
+  // A band of cells around the swept centre, the radius wide on each side.
   const int first[2] = {firstColumn, firstRow};
   const int last[2] = {lastColumn, lastRow};
-  const float entry = start[v] + (static_cast<float>(first[u]) - start[u]) * slope;
-  float low = std::min(entry, entry + slope);
-  float high = std::max(entry, entry + slope);
-  for (int along = first[u]; along <= last[u]; ++along) {
-    const int top = std::min(Truncate(high + reach), last[v]);
-    for (int other = std::max(Truncate(low - reach), first[v]); other <= top; ++other) {
-      Cylinder_CheckPatch(u == 0 ? along : other, u == 0 ? other : along, result, a, d, radius);
-    }
-    low += slope;
-    high += slope;
-  }
+  const float reach[2] = {radius / grid.gridSize.x, radius / grid.gridSize.y};
+  plCollisionGridWalk::Band(CellCoordinates(a), CellCoordinates(b), first, last, reach,
+                            [&](int column, int row) { Cylinder_CheckPatch(column, row, result, a, d, radius); });
 }
 
 bool plCollisionSceneStrips::GetHeightAboveGround(plHeightMapResult& height, const mlVector3D& p, void*) {

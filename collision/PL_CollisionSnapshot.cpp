@@ -69,6 +69,20 @@ bool plCollisionSnapshot::AddModel(const plCollisionModel* model, const plCollis
   return true;
 }
 
+bool plCollisionSnapshot::AddTriangleNearSphere(const mlVector3D& c0, const mlVector3D& c1, const mlVector3D& c2,
+                                                const mlVector3D& normal, const mlVector3D& centre, float radius) {
+  if (triangleCount >= triangleCapacity) return false;
+  CollisionTriangle& record = triangles[triangleCount];
+  record.corner0 = c0;
+  record.corner1 = c1;
+  record.corner2 = c2;
+  record.normal = normal;
+  record.material = nullptr;
+  record.userData = nullptr;
+  if (plCollUtil_SphereTriangleIntersection(centre, radius, record)) ++triangleCount;
+  return true;
+}
+
 void plCollisionSnapshot::SetFromOther(const plCollisionSnapshot& other, const mlVector3D& centre, float radius) {
   for (int i = 0; i < other.triangleCount && triangleCount < triangleCapacity; ++i) {
     if (plCollUtil_SphereTriangleIntersection(centre, radius, other.triangles[i])) {

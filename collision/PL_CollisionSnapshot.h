@@ -40,6 +40,10 @@ class plCollisionSnapshot {
 
   // Appends a model record; false, and nothing added, when the model array is full.
   bool AddModel(const plCollisionModel* model, const plCollisionMaterial* material, void* userData);
+  // Writes the triangle (no material or user data) into the next free record and keeps it when it touches
+  // the sphere; false, and nothing written, when the triangle array is full.
+  bool AddTriangleNearSphere(const mlVector3D& c0, const mlVector3D& c1, const mlVector3D& c2, const mlVector3D& normal,
+                             const mlVector3D& centre, float radius);
 
   // Appends the other snapshot's triangles and models that touch the sphere, while there is room.
   void SetFromOther(const plCollisionSnapshot& other, const mlVector3D& centre, float radius);

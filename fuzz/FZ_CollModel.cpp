@@ -1,12 +1,18 @@
-// Any bytes as a collision model the way collision nodes store one, text or binary (the first byte's low
-// bit chooses): the model type labelled "modelType", then the model's "CollModel" block. The model read
-// is then placed, swept and asked for its triangles.
+// Any bytes as a collision model, text or binary (the first byte's low bit chooses): the model type labelled
+// "modelType" (any of the model classes), then the model's "CollModel" block. The model read is then
+// placed, swept, asked for its triangles and met by a falling sphere.
 #include "collision/PL_CollisionModel.h"
 #include "collision/PL_CollisionModelBox.h"
 #include "collision/PL_CollisionModelBoxAA.h"
+#include "collision/PL_CollisionModelCapsule.h"
+#include "collision/PL_CollisionModelCylinder.h"
+#include "collision/PL_CollisionModelMesh.h"
+#include "collision/PL_CollisionModelMeshAxisAligned.h"
 #include "collision/PL_CollisionModelPath.h"
 #include "collision/PL_CollisionModelSphere.h"
+#include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionSnapshot.h"
+#include "collision/PL_CollisionTestCase.h"
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "fuzz/support/FZ_Harness.h"
@@ -27,6 +33,14 @@ plCollisionModel* fzCollModel_Create(int type) {
       return new plCollisionModelBox;
     case plCollisionModel::kTypeBoxAA:
       return new plCollisionModelBoxAA;
+    case plCollisionModel::kTypeCylinder:
+      return new plCollisionModelCylinder;
+    case plCollisionModel::kTypeCapsule:
+      return new plCollisionModelCapsule;
+    case plCollisionModel::kTypeMesh:
+      return new plCollisionModelMesh;
+    case plCollisionModel::kTypeMeshAxisAligned:
+      return new plCollisionModelMeshAxisAligned;
     default:
       return nullptr;
   }
@@ -48,6 +62,19 @@ void fzCollModel_Use(const plCollisionModel& model) {
   placed.IsPointInModel(mlVector3D(1.0f, 2.0f, 3.0f));
   plCollisionSnapshot snapshot(16, 0);
   placed.GetCollisionSnapshotSweptSphere(snapshot, p0, p1, 2.0f);
+  // Against a falling sphere through the pair table, and the mesh's own queries.
+  const plCollisionModelSphere above(mlVector3D(1.0f, 2.0f, 6.0f), 0.75f);
+  const plCollisionModelSphere below(mlVector3D(1.5f, 2.0f, 0.0f), 0.75f);
+  plCollisionTestCase test;
+  int lastOutcode = 0;
+  test.Test(&above, &below, &placed, g_fzModelPath->GetModelT0(), lastOutcode);
+  const int type = placed.GetType();
+  if (type == plCollisionModel::kTypeMesh || type == plCollisionModel::kTypeMeshAxisAligned) {
+    plCollisionResult points[4];
+    int count = 0;
+    static_cast<const plCollisionModelMeshGeneric&>(placed).GetIntersectionPoints(points, count, 4, mlVector3D(1, 2, 3),
+                                                                                  1.5f);
+  }
 }
 
 void fzCollModel_Run(const std::uint8_t* data, std::size_t size) {

@@ -36,7 +36,16 @@ void fzCollisionScene_Query() {
   path.SetCurrentTransform(place, 1.0f);
   plCollisionScene::GetFirstCollision(result, path, kAll);
   auto* ground = static_cast<plCollisionSceneHeightGrid*>(plCollisionScene::FindDatabase("CollSceneHeightGrid"));
-  if (ground != nullptr) ground->GetHeightAboveGround(height, mlVector3D(2.0f, -7.0f, 1.0f), nullptr);
+  if (ground == nullptr) return;
+  ground->GetHeightAboveGround(height, mlVector3D(2.0f, -7.0f, 1.0f), nullptr);
+  // The height grid answers its own queries when asked directly: across it, from far outside it, and
+  // straight down.
+  plCollisionResult ray;
+  ground->TestRay(ray, high, low);
+  ground->TestRay(ray, mlVector3D(-5000.0f, 3.0f, 50.0f), mlVector3D(5000.0f, 7.0f, -50.0f));
+  plCollisionResult sweep;
+  ground->TestCylinder(sweep, high, low, 1.5f);
+  ground->TestCylinder(sweep, mlVector3D(0.5f, 0.5f, 30.0f), mlVector3D(0.5f, 0.5f, -30.0f), 4.0f);
 }
 
 void fzCollisionScene_Run(const std::uint8_t* data, std::size_t size) {

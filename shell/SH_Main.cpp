@@ -230,7 +230,7 @@ void ShowSampleScene() {
 }
 
 // The ground under a few places of the sample world, as the height query of the static collision world
-// answers it: open ground, the three boxes and the ramp.
+// answers it (open ground, the three boxes and the ramp), beside the height grid's ground there.
 void ShowSampleGroundHeights() {
   struct Place {
     const char* name;
@@ -240,14 +240,21 @@ void ShowSampleGroundHeights() {
   const Place places[] = {{"ground", -5.3f, -5.1f}, {"box A", 3.2f, 0.1f}, {"box B", -3.1f, 2.2f},
                           {"box C", 0.1f, -4.2f},   {"ramp", 5.3f, 5.1f},  {"ramp", 5.3f, 4.6f}};
   constexpr float kProbeHeight = 10.0f;
+  plCollisionSceneDatabase* grid = plCollisionScene::FindDatabase(plCollisionSceneFormat::kHeightGridBlock);
   std::string text;
   for (const Place& place : places) {
+    const mlVector3D probe(place.x, place.y, kProbeHeight);
     plHeightMapResult result;
-    const bool found = plCollisionScene::GetHeightMapData(result, mlVector3D(place.x, place.y, kProbeHeight), nullptr);
+    const bool found = plCollisionScene::GetHeightMapData(result, probe, nullptr);
     const char* material = result.material != nullptr ? result.material->name.c_str() : "";
-    text += found ? qorInternal::FormatDebugString("  %-7s (%5.1f, %5.1f): ground at %.3f, \"%s\"\n", place.name,
-                                                   place.x, place.y, kProbeHeight - result.height, material)
-                  : qorInternal::FormatDebugString("  %-7s (%5.1f, %5.1f): no ground\n", place.name, place.x, place.y);
+    text += found ? qorInternal::FormatDebugString("  %-7s (%5.1f, %5.1f): ground at %.3f, \"%s\"", place.name, place.x,
+                                                   place.y, kProbeHeight - result.height, material)
+                  : qorInternal::FormatDebugString("  %-7s (%5.1f, %5.1f): no ground", place.name, place.x, place.y);
+    plHeightMapResult gridResult;
+    if (grid != nullptr && grid->GetHeightAboveGround(gridResult, probe, nullptr)) {
+      text += qorInternal::FormatDebugString("; height grid %.3f", kProbeHeight - gridResult.height);
+    }
+    text += "\n";
   }
   qorPlatformOutputDebugString(qorInternal::FormatDebugString("Ground heights:\n%s", text.c_str()));
 }

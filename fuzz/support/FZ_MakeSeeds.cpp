@@ -1,11 +1,13 @@
 // Writes the generated seeds of the fuzz targets' corpora (binary serialiser files and zip archives, and
 // the text form of the same serialiser content) into the folder given, one sub-folder per target.
 #include "collision/PL_CollisionModelBox.h"
+#include "collision/PL_CollisionModelMeshAxisAligned.h"
 #include "collision/PL_CollisionModelSphere.h"
 #include "collision/PL_CollisionStrip.h"
 #include "collision/PL_xCollisionNode.h"
 #include "fuzz/FZ_GraphicsChain.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_Serialise.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
 #include "tests/sound/TS_EngineSoundWriter.h"
@@ -30,6 +32,7 @@
 #include "tools/texture/TL_QtfWriter.h"
 #include "tools/texture/TL_TextureImages.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -304,6 +307,87 @@ void fzMakeSeeds_Textures(const std::filesystem::path& root) {
     const std::vector<std::uint8_t> file = tlWriteQtf(font, reversed);
     fzMakeSeeds_Write(root / "FZ_TextureFile", reversed ? "font_reversed.qtf" : "font.qtf",
                       std::string(file.begin(), file.end()));
+  }
+}
+
+// Every model type's data, and the odd height grids of collision scene files: cylinders and capsules
+// (another data version, a flat radius), meshes written by the model itself (tilted, a strip too short
+// for a triangle, another version, the retired version 1, strips claimed but missing); ground of the
+// fewest points, one long row, cliffs, huge and tiny patches, a patch size of 0, one row of points and a
+// height that is not a number.
+void fzMakeSeeds_CollisionModelsAndGround(const std::filesystem::path& root) {
+  for (const bool binary : {false, true}) {
+    const std::string form = binary ? "1" : "0";
+    const std::string suffix = binary ? ".bin" : ".txt";
+    const auto model = [&](const std::string& name, int type, const ts::CollModelData& data) {
+      fzMakeSeeds_Write(root / "FZ_CollModel", name + suffix, form + ts::CollModelFile(binary, type, data));
+    };
+    ts::CollModelData cylinder = ts::CylinderData(0.5f, 2.0f);
+    cylinder.axis[0] = 0.6f;
+    cylinder.axis[2] = 0.8f;
+    model("cylinder", plCollisionModel::kTypeCylinder, cylinder);
+    model("capsule", plCollisionModel::kTypeCapsule, ts::CylinderData(1.0f, 0.25f));
+    ts::CollModelData later = cylinder;
+    later.cylinderVersion = 2;
+    model("cylinderLater", plCollisionModel::kTypeCylinder, later);
+    model("capsuleFlat", plCollisionModel::kTypeCapsule, ts::CylinderData(0.0f, 1.0f));
+    ts::CollModelData mesh;
+    mesh.hasRadii = false;
+    mesh.hasMesh = true;
+    for (const int version : {1, 3}) {
+      mesh.meshVersion = version;
+      model("meshVersion" + std::to_string(version), plCollisionModel::kTypeMesh, mesh);
+    }
+    mesh.meshVersion = 2;
+    mesh.stripCount = 3;
+    model("meshStripsMissing", plCollisionModel::kTypeMeshAxisAligned, mesh);
+
+    int lengths[3] = {5, 2, 4};
+    const mlVector3D points[11] = {{-2, -1, 0}, {-2, 1, 0.5f}, {0, -1, 0}, {0, 1, 1}, {2, -1, 0}, {9, 9, 9},
+                                   {9, 9, 8},   {1, 1, 3},     {1, 2, 3},  {2, 1, 4}, {2, 2, 4}};
+    plCollisionModelMeshAxisAligned built(3, lengths, points);
+    for (const int type : {plCollisionModel::kTypeMesh, plCollisionModel::kTypeMeshAxisAligned}) {
+      tsWritingSerialiser w(binary);
+      int written = type;
+      gxSerialise(w, written, "modelType");
+      built.Serialise(w);
+      fzMakeSeeds_Write(root / "FZ_CollModel", "mesh" + std::to_string(type) + suffix, form + w.Bytes());
+    }
+  }
+
+  struct OddGround {
+    const char* name;
+    int countX, countY;
+    float patchX, patchY;
+  };
+  const OddGround grounds[] = {
+      {"groundFewest", 2, 2, 1.0f, 1.0f},   {"groundRow", 300, 2, 0.5f, 3.0f},   {"groundHuge", 3, 3, 1e30f, 1e30f},
+      {"groundTiny", 4, 4, 1e-20f, 1e-20f}, {"groundNoPatch", 3, 3, 0.0f, 1.0f}, {"groundOneRow", 1, 5, 1.0f, 1.0f},
+      {"groundCliffs", 8, 6, 2.0f, 0.25f},  {"groundNaN", 3, 3, 1.0f, 1.0f},
+  };
+  for (const OddGround& g : grounds) {
+    const std::string name = g.name;
+    tl::CollisionWorld world;
+    world.materials = {"Ground"};
+    world.strips.push_back({"Ground", {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}});
+    world.ground.pointCountX = g.countX;
+    world.ground.pointCountY = g.countY;
+    world.ground.minCorner[0] = -1.0f;
+    world.ground.minCorner[1] = -2.0f;
+    world.ground.patchSize[0] = g.patchX;
+    world.ground.patchSize[1] = g.patchY;
+    for (int i = 0; i < g.countX * g.countY; ++i) {
+      // Cliffs alternate between deep and high; the others rise gently.
+      world.ground.heights.push_back(name == "groundCliffs" ? static_cast<float>((i * 7) % 3 - 1) * 1e4f
+                                                            : 0.1f * static_cast<float>(i));
+    }
+    if (name == "groundNaN") world.ground.heights[4] = std::nanf("");
+    for (const bool binary : {false, true}) {
+      tsWritingSerialiser file(binary);
+      tl::WriteCollisionWorld(world, file);
+      fzMakeSeeds_Write(root / "FZ_CollisionScene", name + (binary ? ".bin" : ".txt"),
+                        (binary ? "1" : "0") + file.Bytes());
+    }
   }
 }
 
@@ -652,6 +736,7 @@ int main(int argc, char** argv) {
     }
   }
   plCollisionStrip::s_fixedPointRadius = 256.0f;
+  fzMakeSeeds_CollisionModelsAndGround(root);
   for (const bool binary : {false, true}) {
     tsWritingSerialiser file(binary);
     tl::WriteCollisionWorld(tooLong, file);

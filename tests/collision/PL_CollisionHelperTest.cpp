@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace plCollisionHelperTest {
 
@@ -83,6 +84,70 @@ TEST(CollisionHelper, DestroyingTheHelperDestroysItsEntityButNeverASharedModel) 
   }
   EXPECT_FALSE(IsActive(entity));
   EXPECT_EQ(shared.GetRadius(), 0.25f);
+}
+
+// A sphere that notes, when it goes, whether the watched entity was still alive.
+class WatchedSphere : public plCollisionModelSphere {
+ public:
+  explicit WatchedSphere(std::vector<bool>* notes) : plCollisionModelSphere(mlVector3DZero, 1.0f), m_notes(notes) {}
+  ~WatchedSphere() override {
+    if (s_watched != nullptr) m_notes->push_back(IsActive(s_watched));
+  }
+  plCollisionModel* CreateCopy() const override { return new WatchedSphere(m_notes); }
+  static plCollisionEntity* s_watched;
+
+ private:
+  std::vector<bool>* m_notes;
+};
+plCollisionEntity* WatchedSphere::s_watched = nullptr;
+
+TEST(CollisionHelper, TheEntityGoesBeforeTheModelAndThePath) {
+  ts::CollisionWorld world;
+  std::vector<bool> aliveAtDeletion;
+  {
+    const WatchedSphere shape(&aliveAtDeletion);
+    plCollisionHelper helper;
+    helper.Setup(shape, world.Material("Crate", 1));
+    helper.Enable();
+    WatchedSphere::s_watched = helper.entity;
+  }
+  WatchedSphere::s_watched = nullptr;
+  // The helper's model and the path's two copies.
+  ASSERT_GE(aliveAtDeletion.size(), 3u);
+  for (bool alive : aliveAtDeletion) EXPECT_FALSE(alive);
+}
+
+TEST(CollisionHelper, SettingUpTheSameTypeAgainKeepsEveryObject) {
+  ts::CollisionWorld world;
+  plCollisionHelper helper;
+  helper.Setup(plCollisionModelBox(), world.Material("Crate", 1));
+  const plCollisionModel* model = helper.model;
+  const plCollisionModel* start = helper.modelPath.GetModelT0();
+  const plCollisionModel* end = helper.modelPath.GetModelT1();
+  plCollisionMaterial* other = world.Material("Steel", 1);
+  helper.Setup(plCollisionModelBox(), other);
+  EXPECT_EQ(helper.model, model);
+  EXPECT_EQ(helper.modelPath.GetModelT0(), start);
+  EXPECT_EQ(helper.modelPath.GetModelT1(), end);
+  EXPECT_EQ(helper.material, other);
+}
+
+TEST(CollisionHelperDeathTest, UsesOutsideItsSetUpAreFatal) {
+  EXPECT_EXIT(
+      {
+        ts::CollisionWorld world;
+        plCollisionHelper helper;
+        helper.Enable();
+      },
+      ::testing::ExitedWithCode(1), "plCollisionHelper: enabled without a model");
+  EXPECT_EXIT(
+      {
+        plCollisionModelSphere shared(mlVector3DZero, 1.0f);
+        plCollisionHelper helper;
+        helper.SetupDontClone(&shared, nullptr);
+        helper.Setup(plCollisionModelSphere(mlVector3DZero, 2.0f), nullptr);
+      },
+      ::testing::ExitedWithCode(1), "plCollisionHelper: set up again while sharing its model");
 }
 
 }  // namespace plCollisionHelperTest

@@ -6,6 +6,7 @@
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Quaternion.h"
+#include "tests/support/TS_CollModelRead.h"
 #include "tests/support/TS_CollisionData.h"
 #include "tests/support/TS_Maths.h"
 #include "tests/support/TS_SerialiserReader.h"
@@ -18,26 +19,8 @@
 
 namespace {
 
-// A "CollModel" block followed by a block "Next", so that a test sees where reading stopped.
-std::string ModelThenNext(bool binary, const ts::CollModelData& data) {
-  ts::SerialiserWriter w(binary);
-  ts::WriteCollModel(w, data);
-  w.BeginBlock("Next").Label("value").Int(42).NewLine().EndBlock();
-  return w.Bytes();
-}
-
-void ReadModelThenNext(const std::string& bytes, bool binary, plCollisionModel& model) {
-  ts::SerialiserReader s(bytes, binary);
-  model.Serialise(*s);
-  s->BeginBlock("Next", nullptr);
-  int value = 0;
-  s->TextLabel("value");
-  s->Serialise(value);
-  s->TextNewLine();
-  s->EndBlock("Next");
-  EXPECT_TRUE(s->Good());
-  EXPECT_EQ(value, 42);
-}
+using ts::ModelThenNext;
+using ts::ReadModelThenNext;
 
 class CollModelFile : public ::testing::TestWithParam<bool> {};
 

@@ -251,6 +251,11 @@ TEST_F(StripScene, SweptSphereMeetsTheNearerWallAcrossManyCells) {
   result = Fresh();
   scene->TestCylinder(result, mlVector3D(8, 8, 5), mlVector3D(8, 8, -5), 0.5f);
   EXPECT_EQ(result.time, 2.0f);
+  // Falling straight down with a radius wider than the cells: the band around the start reaches the floor.
+  result = Fresh();
+  scene->TestCylinder(result, mlVector3D(8, 8, 0), mlVector3D(8, 8, -30), 3.0f);
+  EXPECT_NEAR(result.time, 17.0f / 30.0f, 1e-5f);
+  EXPECT_TRUE(ts::VectorNear(result.normal, mlVectorZ, 1e-5f));
 }
 
 TEST_F(StripScene, FirstCollisionOfABoxDroppedOntoTheFloor) {

@@ -220,4 +220,19 @@ TEST(CollisionTestCase, BoundingSpheresThatNeverMeetAreRejected) {
   EXPECT_FALSE(RunPair(test, Mesh(mlVector3D(10, 0, 0), 1), Mesh(mlVector3DZero, 7)));
 }
 
+TEST(CollisionTestCase, BoxesOfBothClassesMeetInTheBoxTestWithTheOrientedBoxFirst) {
+  // The oriented box lies beyond the aligned one's +x face: the separating face kept is the oriented
+  // box's -x face when it is the first box, whichever order the pair comes in.
+  const plCollisionModelBox oriented(mlVector3D(1.5f, -1, -1), mlVector3D(3.5f, 1, 1));
+  const plCollisionModelBoxAA aligned;
+  for (const bool orientedFirst : {true, false}) {
+    T test;
+    int lastOutcode = 0;
+    const bool contact = orientedFirst ? test.Test(&oriented, &oriented, &aligned, &aligned, lastOutcode)
+                                       : test.Test(&aligned, &aligned, &oriented, &oriented, lastOutcode);
+    EXPECT_FALSE(contact);
+    EXPECT_EQ(lastOutcode, 2) << "bit of the first box's -x face; orientedFirst " << orientedFirst;
+  }
+}
+
 }  // namespace plCollisionTestCaseTest

@@ -17,7 +17,29 @@ struct CollModelData {
   float friction = 0.0f;
   bool hasRadii = true;  // boxes append their radii
   float radii[3] = {1.0f, 1.0f, 1.0f};
+  // Cylinders and capsules append their own version, axis, radius and half length.
+  bool hasCylinder = false;
+  int cylinderVersion = 1;
+  float axis[3] = {0.0f, 0.0f, 1.0f};
+  float cylinderRadius = 1.0f;
+  float cylinderHalfLength = 1.0f;
+  // Meshes append their own version and, for version 2, a strip count (strips written by the caller's
+  // data are not made here: a count above 0 claims strips the block does not hold).
+  bool hasMesh = false;
+  int meshVersion = 2;
+  int stripCount = 0;
 };
+
+// A cylinder's or capsule's block data.
+inline CollModelData CylinderData(float radius, float halfLength) {
+  CollModelData m;
+  m.hasRadii = false;
+  m.hasCylinder = true;
+  m.cylinderRadius = radius;
+  m.cylinderHalfLength = halfLength;
+  m.radius = radius + halfLength;
+  return m;
+}
 
 inline void WriteFloats(SerialiserWriter& w, const float* values, int count) {
   for (int i = 0; i < count; ++i) w.Float(values[i]);
@@ -51,6 +73,18 @@ inline void WriteCollModel(SerialiserWriter& w, const CollModelData& m, int dept
     Line(w, in).Text("radii: (");
     WriteFloats(w, m.radii, 3);
     w.Text(" )").NewLine();
+  }
+  if (m.hasCylinder) {
+    Line(w, in).Text("Version\t").Int(m.cylinderVersion).NewLine();
+    Line(w, in).Text("axis: (");
+    WriteFloats(w, m.axis, 3);
+    w.Text(" )").NewLine();
+    Line(w, in).Text("cylinderRadius: ").Float(m.cylinderRadius).NewLine();
+    Line(w, in).Text("cylinderHalfLength: ").Float(m.cylinderHalfLength).NewLine();
+  }
+  if (m.hasMesh) {
+    Line(w, in).Text("Version\t").Int(m.meshVersion).NewLine();
+    if (m.meshVersion == 2) w.Label("stripCount: ").Int(m.stripCount).NewLine();
   }
   w.EndBlock();
 }

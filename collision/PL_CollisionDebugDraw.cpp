@@ -1,0 +1,5 @@
+#include "collision/PL_CollisionDebugDraw.h"
+
+plCollisionDebugDraw* plCollisionDebugDraw::s_instance = nullptr;
+
+plCollisionDebugDraw::~plCollisionDebugDraw() = default;
