@@ -3,6 +3,7 @@
 namespace {
 
 gxRenderSurfaceUtility::CopyGreenToAlphaFunction s_copyGreenToAlpha = nullptr;
+gxRenderSurfaceUtility::CopySurfaceRectFunction s_copySurfaceRect = nullptr;
 
 }  // namespace
 
@@ -12,4 +13,13 @@ void gxRenderSurfaceUtility::CopyGreenToAlpha(gxRenderSurface* from, gxRenderSur
 
 void gxRenderSurfaceUtility::SetCopyGreenToAlpha(CopyGreenToAlphaFunction function) {
   s_copyGreenToAlpha = function;
+}
+
+void gxRenderSurfaceUtility::CopySurfaceRect(gxRenderSurface* from, gxRenderSurface* to, const gxDeviceRect& fromRect,
+                                             const gxDeviceRect& toRect) {
+  if (s_copySurfaceRect) s_copySurfaceRect(from, to, fromRect, toRect);
+}
+
+void gxRenderSurfaceUtility::SetCopySurfaceRect(CopySurfaceRectFunction function) {
+  s_copySurfaceRect = function;
 }
