@@ -101,6 +101,7 @@ void gxCellManager::Cull(const mlxFrustum& frustum, const mlVector3D& position, 
   gxCell* cameraCells[kMaximumCameraCells];
   const int count = GetCells(position, cameraCells, kMaximumCameraCells);
   for (int i = 0; i < count; ++i) cameraCells[i]->PortalCull(info);
+  m_lastWalkSteps = gxPortalCullInfo::kStepBudget - info.stepsLeft;
   if (!m_cameraCellsOnly) {
     for (gxCell* cell : m_visibleCells) cell->GeometryCull();
   } else {
@@ -114,17 +115,31 @@ int gxCellManager::GetCells(const mlVector3D& point, gxCell** result, int maximu
     if (found >= maximum) break;
     if (cell && cell->ContainsPoint(point)) result[found++] = cell;
   }
-  // Cells a found cell excludes drop out; the first pass only marks them, so that every found cell's
-  // exclusions count.
+  // Cells that any found cell excludes drop out, the excluded ones' own exclusions counting too: marks
+  // first, removal after.
+  constexpr int kMarksOnStack = 64;
+  bool marksOnStack[kMarksOnStack];
+  std::vector<bool> marksOnHeap;
+  if (found > kMarksOnStack) marksOnHeap.assign(static_cast<std::size_t>(found), false);
+  const auto mark = [&](int j) {
+    if (found > kMarksOnStack) {
+      marksOnHeap[static_cast<std::size_t>(j)] = true;
+    } else {
+      marksOnStack[j] = true;
+    }
+  };
+  std::fill(marksOnStack, marksOnStack + kMarksOnStack, false);
   for (int i = 0; i < found; ++i) {
-    const gxCell* cell = result[i];
-    if (cell == nullptr) continue;
-    for (const std::uint16_t excluded : cell->GetExcludedCells()) {
+    for (const std::uint16_t excluded : result[i]->GetExcludedCells()) {
       for (int j = 0; j < found; ++j) {
-        if (result[j] && result[j]->GetIndex() == excluded) result[j] = nullptr;
+        if (result[j]->GetIndex() == excluded) mark(j);
       }
     }
   }
+  for (int j = 0; j < found; ++j) {
+    if (found > kMarksOnStack ? marksOnHeap[static_cast<std::size_t>(j)] : marksOnStack[j]) result[j] = nullptr;
+  }
+  // A removed entry's place is taken by the last one, which is examined in turn.
   int i = 0;
   while (i < found) {
     if (result[i] == nullptr) {

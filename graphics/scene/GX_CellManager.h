@@ -57,6 +57,8 @@ class gxCellManager : public gxSceneNode {
   void SetPortalOpen(int index, bool open);
   std::vector<gxPortal>& GetPortals() { return m_portals; }
   const std::vector<gxCell*>& GetVisibleCells() const { return m_visibleCells; }
+  // How many cell steps the last walk took (at most the walk's budget).
+  int GetLastWalkStepCount() const { return m_lastWalkSteps; }
   // Appends while there is room; false when the list is full.
   bool AddVisibleCell(gxCell* cell);
 
@@ -83,6 +85,7 @@ class gxCellManager : public gxSceneNode {
   bool m_cameraUpdate = true;
   bool m_cameraCellsOnly = false;
   gxCellManager* m_nextInstance = nullptr;
+  int m_lastWalkSteps = 0;
 
   static gxCellManager* s_firstInstance;
   static gxCellManager* s_currentInstance;
