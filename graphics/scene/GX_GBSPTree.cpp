@@ -39,8 +39,33 @@ bool gxxGBSPTree_IsCulled(const gxBoundingVolume& volume, const gxCameraSpaceFru
   return (frustum.TestBoundingSphere(volume, matrix) & gxCameraSpaceFrustum::kOutsideMask) != 0;
 }
 
-void gxxGBSPTree_CheckCount(pkSerialiser& s, int count, int maximum, const char* check) {
+// The sphere's centre and radius, unlabelled, then a line end.
+void gxxGBSPTree_SerialiseSphere(pkSerialiser& s, gxBoundingVolume& volume) {
+  mlVector3D centre = volume.GetSphereCentre();
+  float radius = volume.GetSphereRadius();
+  s.Serialise(centre.x);
+  s.Serialise(centre.y);
+  s.Serialise(centre.z);
+  s.Serialise(radius);
+  s.TextNewLine();
+  if (s.Input()) volume = gxBoundingVolume(centre, radius);
+}
+
+// The labelled count, then each record. Reading, a count outside 0..maximum is fatal, and the array grows
+// as records come, so that a count the data does not back allocates nothing ahead.
+template <class Record, class SerialiseRecord>
+void gxxGBSPTree_SerialiseArray(pkSerialiser& s, std::vector<Record>& records, const char* label, int maximum,
+                                const char* check, SerialiseRecord serialiseRecord) {
+  int count = static_cast<int>(records.size());
+  gxSerialise(s, count, label);
+  if (!s.Input()) {
+    for (Record& record : records) serialiseRecord(s, record);
+    return;
+  }
   if (count < 0 || count > maximum) gxInternal_SceneDataFault(s, check);
+  records.clear();
+  records.reserve(static_cast<std::size_t>(std::min(count, kReadReserve)));
+  for (int i = 0; i < count && s.Good(); ++i) serialiseRecord(s, records.emplace_back());
 }
 
 }  // namespace
@@ -245,14 +270,7 @@ void gxxGBSPTree::SerialiseLeaf(pkSerialiser& s, gxxGBSPLeaf& leaf) {
   }
   gxSerialise(s, leaf.chain, "Chain");
   gxSerialise(s, leaf.elementIndex, "ElementIndex");
-  mlVector3D centre = leaf.boundingVolume.GetSphereCentre();
-  float radius = leaf.boundingVolume.GetSphereRadius();
-  s.Serialise(centre.x);
-  s.Serialise(centre.y);
-  s.Serialise(centre.z);
-  s.Serialise(radius);
-  s.TextNewLine();
-  if (s.Input()) leaf.boundingVolume = gxBoundingVolume(centre, radius);
+  gxxGBSPTree_SerialiseSphere(s, leaf.boundingVolume);
 }
 
 void gxxGBSPTree::SerialiseNode(pkSerialiser& s, gxxGBSPNode& node) {
@@ -266,14 +284,7 @@ void gxxGBSPTree::SerialiseNode(pkSerialiser& s, gxxGBSPNode& node) {
   s.TextNewLine();
   gxSerialise(s, node.inside, "Inside");
   gxSerialise(s, node.outside, "Outside");
-  mlVector3D centre = node.boundingVolume.GetSphereCentre();
-  float radius = node.boundingVolume.GetSphereRadius();
-  s.Serialise(centre.x);
-  s.Serialise(centre.y);
-  s.Serialise(centre.z);
-  s.Serialise(radius);
-  s.TextNewLine();
-  if (s.Input()) node.boundingVolume = gxBoundingVolume(centre, radius);
+  gxxGBSPTree_SerialiseSphere(s, node.boundingVolume);
   SerialiseLeaf(s, node.polygon);
 }
 
@@ -296,43 +307,21 @@ void gxxGBSPTree::SerialiseData(pkSerialiser& s) {
   gxSerialise(s, m_farClipScale, "FarClipScale");
   gxSerialise(s, m_rootReference, "RootNodeIndex");
 
-  int nodeCount = GetNodeCount();
-  gxSerialise(s, nodeCount, "NodeCount");
+  gxxGBSPTree_SerialiseArray(s, m_nodes, "NodeCount", kMaximumNodeCount,
+                             "a GBSP tree's NodeCount is negative or too large",
+                             [this](pkSerialiser& io, gxxGBSPNode& node) { SerialiseNode(io, node); });
+  gxxGBSPTree_SerialiseArray(s, m_leaves, "LeafCount", kMaximumLeafCount,
+                             "a GBSP tree's LeafCount is negative or too large",
+                             [this](pkSerialiser& io, gxxGBSPLeaf& leaf) { SerialiseLeaf(io, leaf); });
+  gxxGBSPTree_SerialiseArray(s, m_elements, "ElementCount", kMaximumElementCount,
+                             "a GBSP tree's ElementCount is negative or too large",
+                             [](pkSerialiser& io, gxxGBSPElement& element) { element.Serialise(io); });
   if (reading) {
-    gxxGBSPTree_CheckCount(s, nodeCount, kMaximumNodeCount, "a GBSP tree's NodeCount is negative or too large");
-    m_nodes.clear();
-    m_nodes.reserve(static_cast<std::size_t>(std::min(nodeCount, kReadReserve)));
-    for (int i = 0; i < nodeCount && s.Good(); ++i) SerialiseNode(s, m_nodes.emplace_back());
-  } else {
-    for (gxxGBSPNode& node : m_nodes) SerialiseNode(s, node);
-  }
-
-  int leafCount = GetLeafCount();
-  gxSerialise(s, leafCount, "LeafCount");
-  if (reading) {
-    gxxGBSPTree_CheckCount(s, leafCount, kMaximumLeafCount, "a GBSP tree's LeafCount is negative or too large");
-    m_leaves.clear();
-    m_leaves.reserve(static_cast<std::size_t>(std::min(leafCount, kReadReserve)));
-    for (int i = 0; i < leafCount && s.Good(); ++i) SerialiseLeaf(s, m_leaves.emplace_back());
-  } else {
-    for (gxxGBSPLeaf& leaf : m_leaves) SerialiseLeaf(s, leaf);
-  }
-
-  int elementCount = GetElementCount();
-  gxSerialise(s, elementCount, "ElementCount");
-  if (reading) {
-    gxxGBSPTree_CheckCount(s, elementCount, kMaximumElementCount,
-                           "a GBSP tree's ElementCount is negative or too large");
-    m_elements.clear();
-    m_elements.reserve(static_cast<std::size_t>(std::min(elementCount, kReadReserve)));
-    for (int i = 0; i < elementCount && s.Good(); ++i) m_elements.emplace_back().Serialise(s);
     // A block's end takes its closing line when written; read, the line break before the node data is left.
-    if (elementCount > 0) s.TextNewLine();
+    if (!m_elements.empty()) s.TextNewLine();
     for (const gxxGBSPNode& node : m_nodes) CheckElementIndex(s, node.polygon);
     for (const gxxGBSPLeaf& leaf : m_leaves) CheckElementIndex(s, leaf);
     ResetFrameMarks();
-  } else {
-    for (gxxGBSPElement& element : m_elements) element.Serialise(s);
   }
   gxSceneNode::SerialiseData(s);
 }
