@@ -150,6 +150,17 @@ TEST_F(GBSPTree, ReferencesThatLoopAreCut) {
   }
 }
 
+TEST_F(GBSPTree, TheWalkStopsAtItsDepthLimit) {
+  // A chain of nodes, each the Inside of the one before: a subtree deeper than the limit is walked only to
+  // the limit, one polygon per node.
+  const int depth = gxxGBSPTree::kMaximumWalkDepth + 200;
+  std::vector<gxxGBSPNode> nodes;
+  for (int i = 0; i < depth; ++i) nodes.push_back(Splitter(-1, i + 1 < depth ? NodeRef(i + 1) : 0, 0, Polygon(20)));
+  tree.SetGeometry(nodes, {}, Elements(1), NodeRef(0));
+  tree.Cull();
+  EXPECT_EQ(tree.GetDisplayList().GetCount(), gxxGBSPTree::kMaximumWalkDepth);
+}
+
 TEST_F(GBSPTree, TheListHoldsOneFewerThanItsCapacity) {
   const int capacity = gxxGBSPDisplayList::kDefaultCapacity;
   std::vector<gxxGBSPLeaf> leaves;
