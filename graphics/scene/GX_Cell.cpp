@@ -61,7 +61,8 @@ void gxCell::PortalCull(gxPortalCullInfo& info) {
   gxCellManager& manager = *info.manager;
   if (info.stepsLeft <= 0) return;
   --info.stepsLeft;
-  if (!manager.IsVisible(this) && !manager.AddVisibleCell(this)) return;
+  // A cell already listed is walked again with the current frustums; one the full list cannot take is not.
+  if (!manager.ListVisibleCell(this)) return;
 
   for (gxPortal* portal : m_portals) {
     if (!portal->open) continue;

@@ -48,7 +48,8 @@ void gxCellManager::SetPortalOpen(int index, bool open) {
   if (portal.oppositeIndex < m_portals.size()) m_portals[portal.oppositeIndex].open = open;
 }
 
-bool gxCellManager::AddVisibleCell(gxCell* cell) {
+bool gxCellManager::ListVisibleCell(gxCell* cell) {
+  if (std::find(m_visibleCells.begin(), m_visibleCells.end(), cell) != m_visibleCells.end()) return true;
   if (static_cast<int>(m_visibleCells.size()) >= kMaximumVisibleCells) return false;
   m_visibleCells.push_back(cell);
   return true;

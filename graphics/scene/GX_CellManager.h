@@ -59,8 +59,8 @@ class gxCellManager : public gxSceneNode {
   const std::vector<gxCell*>& GetVisibleCells() const { return m_visibleCells; }
   // How many cell steps the last walk took (at most the walk's budget).
   int GetLastWalkStepCount() const { return m_lastWalkSteps; }
-  // Appends while there is room; false when the list is full.
-  bool AddVisibleCell(gxCell* cell);
+  // True when the cell is in the visible list or was appended now; false when it is not and the list is full.
+  bool ListVisibleCell(gxCell* cell);
 
   static gxCellManager* GetFirstInstance() { return s_firstInstance; }
   static gxCellManager* GetCurrentInstance() { return s_currentInstance; }

@@ -137,6 +137,19 @@ TEST_F(CellManager, AWalkOverACraftedPortalGraphStopsAtItsBudget) {
   EXPECT_EQ(Visible().size(), static_cast<std::size_t>(count));
 }
 
+TEST_F(CellManager, TheVisibleListHoldsSixtyFourCells) {
+  // One cell with a portal into each of 69 others, all through one opening in view; the cells without
+  // geometry, more than the walk's display lists could take.
+  const int count = 70;
+  for (int i = 0; i < count; ++i) delete world.AddSpan(("K" + std::to_string(i)).c_str(), i, -10, 10)->GetFirstChild();
+  for (int to = 1; to < count; ++to) world.AddPortal(0, to, 5, 1, 0xFFFF);
+  world.Link();
+  CullFrom(mlVector3D(0, 0, 0));
+  ASSERT_EQ(Visible().size(), 64u);
+  EXPECT_EQ(Visible().back(), "K63");
+  EXPECT_FALSE(world.manager.IsVisible(world.manager.GetCell(64)));
+}
+
 TEST_F(CellManager, NoCellHoldingTheCameraCullsNothing) {
   world.Corridor();
   CullFrom(mlVector3D(-100, 0, 0));
