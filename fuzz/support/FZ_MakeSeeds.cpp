@@ -8,6 +8,7 @@
 #include "fuzz/FZ_GraphicsChain.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_Serialise.h"
+#include "graphics/scene/GX_System.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
 #include "tests/sound/TS_EngineSoundWriter.h"
@@ -15,8 +16,10 @@
 #include "tests/sound/TS_SoundDataWriter.h"
 #include "tests/sound/TS_SoundLevelWriter.h"
 #include "tests/sound/TS_SoundStatusWriter.h"
+#include "tests/support/TS_CellWorld.h"
 #include "tests/support/TS_CollisionData.h"
 #include "tests/support/TS_DataFixture.h"
+#include "tests/support/TS_GBSPTree.h"
 #include "tests/support/TS_GraphicsPackets.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_SoundWriter.h"
@@ -706,6 +709,25 @@ int main(int argc, char** argv) {
       fzMakeSeeds_Write(root / (binary ? "FZ_SceneBinary" : "FZ_SceneText"), name + (binary ? ".gbin" : ".gtxt"),
                         w.Bytes());
     }
+  }
+  gxSceneNodeFactory::Shutdown();
+
+  // Scene files whose root is a GBSP tree with every kind of record, or a cell manager with its portals and
+  // cells (one excluding another), in both forms.
+  gxSceneNodeFactory::Startup();
+  RegisterSceneNodeTypes();
+  for (const bool binary : {false, true}) {
+    const std::filesystem::path folder = root / (binary ? "FZ_SceneBinary" : "FZ_SceneText");
+    const std::string suffix = binary ? ".gbin" : ".gtxt";
+    tsWritingSerialiser tree(binary);
+    ts::SampleTree()->Serialise(tree);
+    fzMakeSeeds_Write(folder, "gbspTree" + suffix, tree.Bytes());
+    ts::CellWorld level;
+    level.Corridor();
+    level.manager.GetCell(1)->AddExcludedCell(2);
+    tsWritingSerialiser cells(binary);
+    level.manager.Serialise(cells);
+    fzMakeSeeds_Write(folder, "cells" + suffix, cells.Bytes());
   }
   gxSceneNodeFactory::Shutdown();
 

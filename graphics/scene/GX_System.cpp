@@ -8,7 +8,10 @@
 #include "graphics/device/GX_ResourceManager.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_Cell.h"
+#include "graphics/scene/GX_CellManager.h"
 #include "graphics/scene/GX_EffectGroup.h"
+#include "graphics/scene/GX_GBSPTree.h"
 #include "graphics/scene/GX_MeshElementBehaviour.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_NameRegistry.h"
@@ -56,6 +59,9 @@ void RegisterSceneNodeTypes() {
   RegisterNodeClass<gxxWireframeGrid>("WireframeGrid");
   RegisterNodeClass<gxxSplineNode>("SplineNode");
   RegisterNodeClass<gxxEffectGroup>("EffectGroup");
+  gxSceneNodeFactory::RegisterClass("GBSPTree", typeid(gxxGBSPTree), &gxxGBSPTreeMaker::CreateInstance);
+  gxSceneNodeFactory::RegisterClass("gxCellManager", typeid(gxCellManager), &gxCellManagerMaker::CreateInstance);
+  gxSceneNodeFactory::RegisterClass("gxCell", typeid(gxCell), &gxCellMaker::CreateInstance);
 }
 
 qorString gxSystem::FormatVersion(unsigned int version) {

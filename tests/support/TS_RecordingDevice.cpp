@@ -199,7 +199,7 @@ void tsRecordingDevice::RenderPrimitive(gxRenderPrimitiveType type, const gxPrim
 }
 gxRenderDevicePrimitive* tsRecordingDevice::GetPrimitiveRenderer() {
   Record("GetPrimitiveRenderer()");
-  return nullptr;
+  return primitiveRendererAnswer;
 }
 void tsRecordingDevice::RenderPrimitiveIndexed(gxRenderPrimitiveType type, const gxPrimitiveVertex* vertices,
                                                int vertexCount, const unsigned short* indices, int indexCount) {

@@ -33,6 +33,7 @@ class tsRecordingDevice : public gxRenderDeviceBase {
   gxRenderSurface* renderSurfaceAnswer = nullptr;
   gxRenderScheme* renderSchemeAnswer = nullptr;
   gxRenderDeviceExtension* extensionAnswer = nullptr;
+  gxRenderDevicePrimitive* primitiveRendererAnswer = nullptr;
   // The last viewport set (SetViewport keeps it), answered by GetViewport.
   gxDeviceViewport viewportAnswer = {};
   // Each transform state as last set (the identity before), answered by GetTransform.

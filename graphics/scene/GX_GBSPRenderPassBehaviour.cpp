@@ -1,0 +1,3 @@
+#include "graphics/scene/GX_GBSPRenderPassBehaviour.h"
+
+gxxGBSPRenderPassBehaviour::~gxxGBSPRenderPassBehaviour() = default;
