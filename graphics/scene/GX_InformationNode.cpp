@@ -60,6 +60,8 @@ void gxInformationNode::SerialiseData(pkSerialiser& s) {
     gxSerialiseDictionary(s, "StringDictionary", m_strings);
   }
   if (version == 2) gxSerialiseDictionary(s, "BooleanDictionary", m_booleans);
+  // A block's end takes its closing line when written; read, the line break before the node data is left.
+  if ((version == 1 || version == 2) && s.Input()) s.TextNewLine();
   gxSceneNode::SerialiseData(s);
 }
 

@@ -308,7 +308,10 @@ void gxMeshVertexTween::SerialiseData(pkSerialiser& s) {
     SerialiseMeshData(s);
   }
   SerialiseKeys(s);
-  if (version == kVersion) gxSceneNode::SerialiseData(s);
+  if (version != kVersion) return;
+  // The key block's end leaves the line break before the node data when read.
+  if (reading) s.TextNewLine();
+  gxSceneNode::SerialiseData(s);
 }
 
 void gxMeshVertexTween::SerialiseKeys(pkSerialiser& s) {

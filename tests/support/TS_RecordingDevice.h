@@ -21,6 +21,8 @@ class tsRecordingDevice : public gxRenderDeviceBase {
   std::vector<std::string> CallsNamed(const std::string& name) const;
   // How a pointer argument appears in a record.
   static std::string Pointer(const void* pointer);
+  // Adds a record made elsewhere (an extension's call).
+  void RecordCall(const std::string& text) { m_calls.push_back(text); }
 
   // Answers.
   gxDisplayModeInfo displayModeInfo;
@@ -33,6 +35,8 @@ class tsRecordingDevice : public gxRenderDeviceBase {
   gxRenderSurface* renderSurfaceAnswer = nullptr;
   gxRenderScheme* renderSchemeAnswer = nullptr;
   gxRenderDeviceExtension* extensionAnswer = nullptr;
+  // When set, "AnimationExtension" gives a new recording animation extension (tsRecordingExtension).
+  bool animationExtension = false;
   // The last viewport set (SetViewport keeps it), answered by GetViewport.
   gxDeviceViewport viewportAnswer = {};
   // Each transform state as last set (the identity before), answered by GetTransform.
