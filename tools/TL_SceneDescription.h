@@ -81,7 +81,7 @@ class SceneWriter {
     m_w.BeginBlock(node.className, &node.name);
     ++m_depth;
     WriteClassData(node);
-    WriteNodeData(node);
+    if (!HoldsItsNodeData(node)) WriteNodeData(node);
     for (std::size_t child = 0; child < m_nodes.size(); ++child) {
       if (child != index && m_nodes[child].parent == node.name) {
         m_w.NewLine();
@@ -167,12 +167,28 @@ class SceneWriter {
     m_w.EndBlock();
   }
 
+  // A tween of version 2 keeps its mesh surface, node data included, in a block before the keys.
+  static bool HoldsItsNodeData(const SceneDescriptionNode& node) {
+    return node.className == "MeshVertexTween" && TweenVersion(node) == 2;
+  }
+  static int TweenVersion(const SceneDescriptionNode& node) { return static_cast<int>(Value(node, 3, 3.0f)); }
+
   // A mesh (box, grid or ramp) whose 3 keys are its shape at scales 1, 2 and 3 about the node's origin, with
-  // the shape's normals.
+  // the shape's normals. The fourth shape value chooses version 2 (3 unless given).
   void WriteTweenData(const SceneDescriptionNode& node) {
     constexpr int kKeyCount = 3;
-    Line().Text("VertexTween Version\t").Int(3).NewLine();
-    WriteMeshData(node);
+    const int version = TweenVersion(node);
+    Line().Text("VertexTween Version\t").Int(version).NewLine();
+    if (version == 2) {
+      m_w.BeginBlock("meshSurface");
+      ++m_depth;
+      WriteMeshData(node);
+      WriteNodeData(node);
+      --m_depth;
+      m_w.EndBlock();
+    } else {
+      WriteMeshData(node);
+    }
     const MeshGeometry g = MeshShape(node);
     m_w.Label("keyCount").Int(kKeyCount).NewLine();
     m_w.BeginBlock("keyArray");

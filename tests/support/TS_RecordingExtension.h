@@ -9,10 +9,14 @@ class tsRecordingDevice;
 
 class tsTweenGeometrySet : public gxGeometrySet {
  public:
+  tsTweenGeometrySet() { ++s_liveCount; }
+  ~tsTweenGeometrySet() override { --s_liveCount; }
   void GetDescription(gxGeometryDescription& description) override;
   int GetVertexCount() const override { return tween.vertexCount; }
 
   gxMeshVertexTweenDeviceInfo tween = {};
+  // Sets alive.
+  static inline int s_liveCount = 0;
 };
 
 class tsRecordingExtension : public gxAnimationDeviceExtension {
