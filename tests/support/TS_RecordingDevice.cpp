@@ -2,8 +2,6 @@
 
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
-#include "graphics/device/GX_RenderDeviceExtension.h"
-#include "tests/support/TS_RecordingExtension.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -139,8 +137,8 @@ void tsRecordingDevice::DeleteShader(gxShader* shader) {
 }
 gxRenderDeviceExtension* tsRecordingDevice::CreateExtension(const char* id) {
   Record("CreateExtension(\"%s\")", id ? id : "");
-  if (animationExtension && gxRenderDeviceExtension::CompareExtensionID(id, "AnimationExtension")) {
-    return new tsRecordingExtension(*this);
+  if (extensionMaker) {
+    if (gxRenderDeviceExtension* made = extensionMaker(*this, id)) return made;
   }
   return extensionAnswer;
 }

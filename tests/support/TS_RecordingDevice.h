@@ -35,8 +35,9 @@ class tsRecordingDevice : public gxRenderDeviceBase {
   gxRenderSurface* renderSurfaceAnswer = nullptr;
   gxRenderScheme* renderSchemeAnswer = nullptr;
   gxRenderDeviceExtension* extensionAnswer = nullptr;
-  // When set, "AnimationExtension" gives a new recording animation extension (tsRecordingExtension).
-  bool animationExtension = false;
+  // When set, asked first for the extension an id names (null: extensionAnswer instead);
+  // tsRecordingExtension::Make gives the recording animation extension.
+  gxRenderDeviceExtension* (*extensionMaker)(tsRecordingDevice& device, const char* id) = nullptr;
   // The last viewport set (SetViewport keeps it), answered by GetViewport.
   gxDeviceViewport viewportAnswer = {};
   // Each transform state as last set (the identity before), answered by GetTransform.

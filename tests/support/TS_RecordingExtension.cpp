@@ -20,6 +20,11 @@ tsRecordingExtension::~tsRecordingExtension() {
   --s_liveCount;
 }
 
+gxRenderDeviceExtension* tsRecordingExtension::Make(tsRecordingDevice& device, const char* id) {
+  if (!gxRenderDeviceExtension::CompareExtensionID(id, "AnimationExtension")) return nullptr;
+  return new tsRecordingExtension(device);
+}
+
 gxGeometrySet* tsRecordingExtension::CreateVertexTweenGeometry(gxVertexSet& vertexSet, gxFaceSet& faceSet,
                                                                const gxGeometrySetInfo& info,
                                                                const gxMeshVertexTweenDeviceInfo& tween) {

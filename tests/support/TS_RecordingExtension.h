@@ -23,6 +23,8 @@ class tsRecordingExtension : public gxAnimationDeviceExtension {
  public:
   explicit tsRecordingExtension(tsRecordingDevice& device);
   ~tsRecordingExtension() override;
+  // The recording device's extension maker: a new extension for "AnimationExtension", else null.
+  static gxRenderDeviceExtension* Make(tsRecordingDevice& device, const char* id);
 
   // A new set holding one reference, the device's.
   gxGeometrySet* CreateVertexTweenGeometry(gxVertexSet& vertexSet, gxFaceSet& faceSet, const gxGeometrySetInfo& info,

@@ -45,7 +45,7 @@ mlVector3D Position(gxVertexSet& set, int vertex) {
 
 class TweenTest : public ::testing::Test {
  protected:
-  TweenTest() { device.animationExtension = true; }
+  TweenTest() { device.extensionMaker = &tsRecordingExtension::Make; }
   ~TweenTest() override { gxMeshVertexTween::s_hardwareAccelerationEnabled = true; }
 
   // A tween of `keys` keys over the square, two one-triangle elements.
@@ -165,7 +165,7 @@ TEST_F(TweenTest, HardwarePathDrawsEachElementsSetOfTheCurrentKey) {
 }
 
 TEST_F(TweenTest, WithoutTheExtensionTheHardwarePathDrawsNothing) {
-  device.animationExtension = false;
+  device.extensionMaker = nullptr;
   std::unique_ptr<gxMeshVertexTween> tween = MakeTween(3);
   tween->CreateTweenGeometrySets();
   EXPECT_EQ(tween->GetTweenGeometrySet(0, 0), nullptr);
