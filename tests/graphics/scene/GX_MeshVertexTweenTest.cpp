@@ -313,7 +313,7 @@ std::string DescribedTweenWith(const std::string& from, const std::string& to) {
   return text.replace(at, from.size(), to);
 }
 
-TEST(TweenFilesDeathTest, TooFewKeysAKeyOutsideTheKeysAndUnknownVersionsAreRefused) {
+TEST(TweenFilesDeathTest, BadKeyCountsAKeyOutsideTheKeysAndUnknownVersionsAreRefused) {
   struct Case {
     const char* from;
     const char* to;
@@ -321,6 +321,9 @@ TEST(TweenFilesDeathTest, TooFewKeysAKeyOutsideTheKeysAndUnknownVersionsAreRefus
   };
   const Case cases[] = {
       {"keyCount        3", "keyCount        1", "keyCount is outside 2..65536"},
+      {"keyCount        3", "keyCount        65537", "keyCount is outside 2..65536"},
+      // 24 vertices in 65,536 keys.
+      {"keyCount        3", "keyCount        65536", "the keys hold more than 1048576 vertices"},
       {"key             2", "key             3", "a key index is outside 1..keyCount - 1"},
       {"VertexTween Version\t3", "VertexTween Version\t4", "VertexTween Version is outside 1..3"},
   };
