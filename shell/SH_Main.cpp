@@ -29,6 +29,8 @@
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_DisplayList.h"
+#include "graphics/scene/GX_InformationNode.h"
+#include "graphics/scene/GX_Light.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_MeshSurfaceUtil.h"
 #include "graphics/scene/GX_Scene.h"
@@ -185,6 +187,29 @@ void ShowSampleMeshes(gxSceneNode* scene) {
   }
 }
 
+// What the sample carries beside its geometry: each light's intensity and colour, and the keys of each
+// information node's dictionaries.
+void ShowSampleLightsAndInformation(gxSceneNode* scene) {
+  for (gxSceneNode* node = scene; node; node = gxSceneUtil::GetNextInTreeTraversal(scene, node, false)) {
+    if (const auto* light = dynamic_cast<const gxLight*>(node)) {
+      const gxColor& c = light->GetColor();
+      qorPlatformOutputDebugString(
+          qorInternal::FormatDebugString("Light \"%s\": intensity %g, colour (%g, %g, %g, %g)\n", light->GetName(),
+                                         light->GetIntensity(), c.r, c.g, c.b, c.a));
+    } else if (const auto* information = dynamic_cast<const gxInformationNode*>(node)) {
+      std::string keys;
+      const auto list = [&keys](const auto& dictionary) {
+        for (const auto& entry : dictionary) keys += std::string(keys.empty() ? "" : ", ") + entry.first.c_str();
+      };
+      list(information->GetIntegerDictionary());
+      list(information->GetStringDictionary());
+      list(information->GetBooleanDictionary());
+      qorPlatformOutputDebugString(
+          qorInternal::FormatDebugString("Information node \"%s\": %s\n", information->GetName(), keys.c_str()));
+    }
+  }
+}
+
 // Until the game shell loads levels, the start-up ends by showing the scene road: the graphics library
 // starts with a base device, the sample scene loads in both forms, and its fog gets a linear table.
 void ShowSampleScene() {
@@ -208,6 +233,7 @@ void ShowSampleScene() {
   }
   qorPlatformOutputDebugString(trees[0] == trees[1] ? "The text and binary scenes hold the same tree\n"
                                                     : "The text and binary scenes differ\n");
+  if (scene) ShowSampleLightsAndInformation(scene);
   if (auto* sample = dynamic_cast<gxScene*>(scene)) ShowSampleView(*sample);
   if (scene) ShowSampleMeshes(scene);
   if (auto* sample = dynamic_cast<gxScene*>(scene)) {

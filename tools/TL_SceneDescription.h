@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tl {
@@ -20,7 +22,9 @@ struct SceneDescriptionNode {
   float position[3] = {0.0f, 0.0f, 0.0f};
   float headingDegrees = 0.0f;
   float scale = 1.0f;
-  std::string shape;  // "grid", "box", "light", "camera", "lod", an instance's prototype name, or empty
+  // "grid", "box", "ramp", "light", "softlight", "camera", "lod", "exporter", an instance's prototype name, or
+  // empty.
+  std::string shape;
   std::vector<float> shapeValues;
 };
 
@@ -87,7 +91,7 @@ class SceneWriter {
     m_w.BeginBlock(node.className, &node.name);
     ++m_depth;
     WriteClassData(node);
-    WriteNodeData(node);
+    if (!HoldsItsNodeData(node)) WriteNodeData(node);
     for (std::size_t child = 0; child < m_nodes.size(); ++child) {
       if (child != index && m_nodes[child].parent == node.name) {
         m_w.NewLine();
@@ -106,16 +110,117 @@ class SceneWriter {
       m_w.Label("fogColor");
       Vector(fog, 4);
     } else if (node.className == "Light") {
-      const float intensity = Value(node, 0, 1.0f);
-      const float colour[4] = {Value(node, 1, 1.0f), Value(node, 2, 1.0f), Value(node, 3, 1.0f), 1.0f};
-      m_w.Label("intensity").Float(intensity).NewLine();
-      m_w.Label("color");
-      Vector(colour, 4);
-    } else if (node.className == "Mesh") {
+      WriteLightData(node);
+    } else if (node.className == "LightSoftImage") {
+      WriteSoftImageLightData(node);
+    } else if (node.className == "InformationNode") {
+      WriteInformationData(node);
+    } else if (node.className == "Mesh" || node.className == "MeshVertexBlend") {
+      WriteMeshData(node);
+    } else if (node.className == "MeshVertexTween") {
+      WriteTweenData(node);
+    }
+  }
+
+  // "light <intensity> <red> <green> <blue>".
+  void WriteLightData(const SceneDescriptionNode& node) {
+    const float colour[4] = {Value(node, 1, 1.0f), Value(node, 2, 1.0f), Value(node, 3, 1.0f), 1.0f};
+    m_w.Label("intensity").Float(Value(node, 0, 1.0f)).NewLine();
+    m_w.Label("color");
+    Vector(colour, 4);
+  }
+
+  // "softlight <intensity> <red> <green> <blue> <version>": a spot light of the authoring tool looking at the
+  // point 10 units along the node's parent's +X; version 1 unless given.
+  void WriteSoftImageLightData(const SceneDescriptionNode& node) {
+    Line().Text("Version\t").Int(static_cast<std::int32_t>(Value(node, 4, 1.0f))).NewLine();
+    const float interest[3] = {10.0f, 0.0f, 0.0f};
+    m_w.Label("softImageType").Int(2).NewLine();
+    m_w.Label("active").Bool(true).NewLine();
+    // A labelled vector ends with an empty line.
+    m_w.Label("interestPosition");
+    Vector(interest, 3);
+    m_w.NewLine();
+    m_w.Label("cone").Float(30.0f).NewLine();
+    m_w.Label("spread").Float(5.0f).NewLine();
+    m_w.Label("startFalloff").Float(1.0f).NewLine();
+    m_w.Label("endFalloff").Float(20.0f).NewLine();
+    WriteLightData(node);
+  }
+
+  // "exporter <version>": the facts the exporter writes about itself, version 2 unless given (version 1 has no
+  // boolean dictionary). Keys in ascending byte order, as the engine writes them.
+  void WriteInformationData(const SceneDescriptionNode& node) {
+    const int version = static_cast<int>(Value(node, 0, 2.0f));
+    Version(version);
+    Dictionary("IntegerDictionary",
+               {{"CoordinateSystemUpAxis", [this] { m_w.Int(2); }}, {"ExporterVersionNumber", [this] { m_w.Int(1); }}});
+    Dictionary("StringDictionary", {{"CoordinateSystemString", [this] { m_w.String("right-handed, +Z up"); }},
+                                    {"DocumentFilename", [this] { m_w.String("Sample.scene"); }},
+                                    {"ExporterName", [this] { m_w.String("tl_scene_generator"); }},
+                                    {"ExporterVersionString", [this] { m_w.String("1.0"); }}});
+    if (version >= 2) {
+      Dictionary("BooleanDictionary", {{"CoordinateSystemIsNative", [this] { m_w.Bool(true); }},
+                                       {"ExporterIgnoreWindingOrder", [this] { m_w.Bool(false); }}});
+    }
+  }
+
+  void Dictionary(const char* name, const std::vector<std::pair<std::string, std::function<void()>>>& entries) {
+    m_w.BeginBlock(name);
+    ++m_depth;
+    for (const auto& [key, value] : entries) {
+      Line().String(key);
+      value();
+      m_w.NewLine();
+    }
+    --m_depth;
+    m_w.EndBlock();
+  }
+
+  // A tween of version 2 keeps its mesh surface, node data included, in a block before the keys.
+  static bool HoldsItsNodeData(const SceneDescriptionNode& node) {
+    return node.className == "MeshVertexTween" && TweenVersion(node) == 2;
+  }
+  static int TweenVersion(const SceneDescriptionNode& node) { return static_cast<int>(Value(node, 3, 3.0f)); }
+
+  // A mesh (box, grid or ramp) whose 3 keys are its shape at scales 1, 2 and 3 about the node's origin, with
+  // the shape's normals. The fourth shape value chooses version 2 (3 unless given).
+  void WriteTweenData(const SceneDescriptionNode& node) {
+    constexpr int kKeyCount = 3;
+    const int version = TweenVersion(node);
+    Line().Text("VertexTween Version\t").Int(version).NewLine();
+    if (version == 2) {
+      m_w.BeginBlock("meshSurface");
+      ++m_depth;
+      WriteMeshData(node);
+      WriteNodeData(node);
+      --m_depth;
+      m_w.EndBlock();
+    } else {
       WriteMeshData(node);
     } else if (m_classes != nullptr) {
       m_classes->WriteClassData(m_w, node, m_depth);
     }
+    const MeshGeometry g = MeshShape(node);
+    m_w.Label("keyCount").Int(kKeyCount).NewLine();
+    m_w.BeginBlock("keyArray");
+    ++m_depth;
+    for (int key = 1; key < kKeyCount; ++key) {
+      m_w.Label("key").Int(key).NewLine();
+      for (int i = 0; i < g.Count(); ++i) {
+        float position[3];
+        for (int axis = 0; axis < 3; ++axis)
+          position[axis] = g.positions[static_cast<std::size_t>(3 * i + axis)] * (key + 1);
+        Line();
+        Vector(position, 3);
+      }
+      for (int i = 0; i < g.Count(); ++i) {
+        Line();
+        Vector(&g.normals[static_cast<std::size_t>(3 * i)], 3);
+      }
+    }
+    --m_depth;
+    m_w.EndBlock();
   }
 
   // Cameras ("camera <near> <far> <field of view>"), instances (the prototype's name in place of a shape)

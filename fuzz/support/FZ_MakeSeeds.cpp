@@ -431,6 +431,27 @@ void fzMakeSeeds_RenderStateGroups(const std::filesystem::path& root) {
                         std::string(1, binary ? '\x01' : '\x00') + group.Bytes());
     }
   }
+// Scene files with the nodes that carry data beside the geometry and with the animated meshes: lights of
+// both kinds (an authoring-tool light of another version skips its block, child included), information nodes
+// of both versions, tween meshes of versions 3 and 2 and a blend mesh.
+std::vector<std::pair<std::string, std::string>> fzMakeSeeds_SceneData() {
+  return {
+      {"lights",
+       "Scene Lit - 0 0 0 0 1\n"
+       "Light Sun Lit 0 0 20 0 1 light 0.8 1 0.9 0.8\n"
+       "LightSoftImage Spot Lit 1 2 3 45 1 softlight 0.5 0 1 0\n"
+       "LightSoftImage Old Lit 0 0 0 0 1 softlight 1 1 1 1 2\n"
+       "SceneNode Hidden Old 0 0 0 0 1\n"},
+      {"information",
+       "Scene Facts - 0 0 0 0 1\n"
+       "InformationNode ExporterInfo Facts 0 0 0 0 1 exporter\n"
+       "InformationNode Older Facts 0 0 0 0 1 exporter 1\n"},
+      {"tween",
+       "Scene Moving - 0 0 0 0 1\n"
+       "MeshVertexTween Pulse Moving 0 0 0 0 1 box 0.5\n"
+       "MeshVertexTween Wave Moving 0 0 0 0 1 grid 2 2 1 2\n"
+       "MeshVertexBlend Face Moving 0 0 1 0 1 box 0.25\n"},
+  };
 }
 
 int main(int argc, char** argv) {
@@ -677,6 +698,7 @@ int main(int argc, char** argv) {
   }
   std::vector<std::pair<std::string, std::string>> scenes = {{"sample", sample}, {"chain", chain}};
   for (const auto& seed : fzMakeSeeds_SceneViews()) scenes.push_back(seed);
+  for (const auto& seed : fzMakeSeeds_SceneData()) scenes.push_back(seed);
   for (const auto& [name, description] : scenes) {
     std::string error;
     const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(description, error);

@@ -4,6 +4,13 @@
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
+#include "graphics/scene/GX_VisitorAccumulateBoundingBox.h"
+#include "graphics/scene/GX_VisitorAliases.h"
+#include "graphics/scene/GX_VisitorForEachMeshSurface.h"
+#include "graphics/scene/GX_VisitorForEachNodeInTree.h"
+#include "graphics/scene/GX_VisitorForEachVertex.h"
+#include "graphics/scene/GX_VisitorForEachVertexSet.h"
 #include "platform/ee/EE_Memory.h"
 
 namespace {
@@ -143,3 +150,18 @@ qorString gxSceneUtil::GetSceneNodeDescription(const gxSceneNode* node) {
 void gxSceneUtil::TraceSceneNode(const gxSceneNode*) {}
 
 void gxSceneUtil::TraceSceneNodeAncestors(const gxSceneNode*) {}
+
+gxBoundingBox gxSceneUtil::GetTreeBoundingBox(const gxSceneNode* node, bool inPlace) {
+  gxSceneNode* tree = inPlace ? const_cast<gxSceneNode*>(node) : node->CloneTree();
+  gxBoundingBox box = {mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, 0.0f)};
+  if (tree == nullptr) return box;
+  gxSceneOptimiser::OptimiseTree(tree, gxOptimise_FlattenTransform);
+  int counter = 0;
+  const gxVisitor_AccumulateBoundingBox accumulate(&box, &counter);
+  const gxVisitor_ForEachVertex vertices(accumulate);
+  const gxVisitor_ForEachVertexSet vertexSets(vertices);
+  const gxVisitor_ForEachMeshSurface meshSurfaces(vertexSets);
+  gxVisitorAliases::ForSceneNode(tree, gxVisitor_ForEachNodeInTree(meshSurfaces));
+  if (!inPlace) delete tree;
+  return box;
+}

@@ -2,6 +2,7 @@
 // nodes. "World" is the space of the tree's root.
 #pragma once
 #include "foundation/support/QOR_String.h"
+#include "graphics/scene/GX_BoundingBox.h"
 
 class mlQuaternion;
 class mlTransform;
@@ -28,6 +29,10 @@ class gxSceneUtil {
   static void SetNodesLocalToParentTransformByReference(gxSceneNode* node, mlTransform* transform);
   // The class name, the quoted name in parentheses when there is one, and the node's bus address.
   static qorString GetSceneNodeDescription(const gxSceneNode* node);
+  // The box around every vertex of the subtree's mesh surfaces in the node's space, all transforms below it
+  // folded in. Worked out on a copy of the subtree unless `inPlace`, when the subtree itself is optimised.
+  // A subtree without vertices gives the zero box.
+  static gxBoundingBox GetTreeBoundingBox(const gxSceneNode* node, bool inPlace);
   // Debug trace entry points; they write nothing.
   static void TraceSceneNode(const gxSceneNode* node);
   static void TraceSceneNodeAncestors(const gxSceneNode* node);

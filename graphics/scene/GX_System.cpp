@@ -12,8 +12,13 @@
 #include "graphics/scene/GX_CellManager.h"
 #include "graphics/scene/GX_EffectGroup.h"
 #include "graphics/scene/GX_GBSPTree.h"
+#include "graphics/scene/GX_InformationNode.h"
+#include "graphics/scene/GX_Light.h"
+#include "graphics/scene/GX_LightSoftImage.h"
 #include "graphics/scene/GX_MeshElementBehaviour.h"
 #include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_MeshVertexBlend.h"
+#include "graphics/scene/GX_MeshVertexTween.h"
 #include "graphics/scene/GX_NameRegistry.h"
 #include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_Scene.h"
@@ -54,8 +59,13 @@ void RegisterSceneNodeTypes() {
   RegisterNodeClass<gxSceneNode>("SceneNode");
   RegisterNodeClass<gxCamera>("Camera");
   RegisterNodeClass<gxMeshSurface>("Mesh");
+  RegisterNodeClass<gxLight>("Light");
   RegisterNodeClass<gxScene>("Scene");
   RegisterNodeClass<gxSceneNodeInstance>("Instance");
+  RegisterNodeClass<gxInformationNode>("InformationNode");
+  RegisterNodeClass<gxMeshVertexBlend>("MeshVertexBlend");
+  RegisterNodeClass<gxMeshVertexTween>("MeshVertexTween");
+  RegisterNodeClass<gxLightSoftImage>("LightSoftImage");
   RegisterNodeClass<gxxWireframeGrid>("WireframeGrid");
   RegisterNodeClass<gxxSplineNode>("SplineNode");
   RegisterNodeClass<gxxEffectGroup>("EffectGroup");

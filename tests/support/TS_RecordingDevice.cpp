@@ -137,6 +137,9 @@ void tsRecordingDevice::DeleteShader(gxShader* shader) {
 }
 gxRenderDeviceExtension* tsRecordingDevice::CreateExtension(const char* id) {
   Record("CreateExtension(\"%s\")", id ? id : "");
+  if (extensionMaker) {
+    if (gxRenderDeviceExtension* made = extensionMaker(*this, id)) return made;
+  }
   return extensionAnswer;
 }
 void tsRecordingDevice::DeleteExtension(gxRenderDeviceExtension* extension) {

@@ -21,6 +21,8 @@ class tsRecordingDevice : public gxRenderDeviceBase {
   std::vector<std::string> CallsNamed(const std::string& name) const;
   // How a pointer argument appears in a record.
   static std::string Pointer(const void* pointer);
+  // Adds a record made elsewhere (an extension's call).
+  void RecordCall(const std::string& text) { m_calls.push_back(text); }
 
   // Answers.
   gxDisplayModeInfo displayModeInfo;
@@ -34,6 +36,9 @@ class tsRecordingDevice : public gxRenderDeviceBase {
   gxRenderScheme* renderSchemeAnswer = nullptr;
   gxRenderDeviceExtension* extensionAnswer = nullptr;
   gxRenderDevicePrimitive* primitiveRendererAnswer = nullptr;
+  // When set, asked first for the extension an id names (null: extensionAnswer instead);
+  // tsRecordingExtension::Make gives the recording animation extension.
+  gxRenderDeviceExtension* (*extensionMaker)(tsRecordingDevice& device, const char* id) = nullptr;
   // The last viewport set (SetViewport keeps it), answered by GetViewport.
   gxDeviceViewport viewportAnswer = {};
   // Each transform state as last set (the identity before), answered by GetTransform.

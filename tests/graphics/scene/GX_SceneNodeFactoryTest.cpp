@@ -33,14 +33,13 @@ TEST(SceneNodeFactory, UnregisteringKeepsTheTypesName) {
 
 TEST(SceneNodeFactory, LibraryTypesAreCreatedByName) {
   ts::GraphicsLibrary library;
-  for (const char* name : {"SceneNode", "Mesh", "Scene", "WireframeGrid", "SplineNode", "EffectGroup"}) {
+  for (const char* name : {"SceneNode", "Mesh", "Light", "Scene", "InformationNode", "MeshVertexBlend",
+                           "MeshVertexTween", "LightSoftImage", "WireframeGrid", "SplineNode", "EffectGroup"}) {
     SCOPED_TRACE(name);
     std::unique_ptr<gxSceneNode> node(gxSceneNodeFactory::CreateInstance(name));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(gxSceneNodeFactory::FindTypeClassName(typeid(*node)), name);
   }
-  // Lights come with their own classes.
-  EXPECT_EQ(gxSceneNodeFactory::CreateInstance("Light"), nullptr);
 }
 
 TEST(SceneNodeFactory, RegisteringAgainReplacesTheCreator) {

@@ -1,6 +1,9 @@
 #include "graphics/scene/GX_SceneStreamConnection.h"
 
 #include "files/PK_Serialiser.h"
+#include "graphics/scene/GX_ExporterInformation.h"
+#include "graphics/scene/GX_InformationNode.h"
+#include "graphics/scene/GX_Light.h"
 #include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
@@ -214,6 +217,30 @@ TEST(SceneManager, RegistryKeepsOrderAndShutdownDeletesTheScenes) {
 
 // The sample disc's scene.
 
+TEST(SampleScene, SunAndExporterInformationLoadInBothForms) {
+  ts::GraphicsLibrary library;
+  ts::SampleSceneArchive archive;
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(ts::SampleSceneDescription(), error);
+  const auto sameName = [](const qorString& nodeName, const char* name) { return nodeName == name; };
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary);
+    ts::SerialiserReader s(tl::SceneWriter(nodes, binary).Write(), binary);
+    std::unique_ptr<gxSceneNode> scene(gxSceneManager::LoadSceneNode(&*s));
+    ASSERT_NE(scene, nullptr);
+    auto* sun = dynamic_cast<gxLight*>(scene->FindNode("Sun", sameName));
+    ASSERT_NE(sun, nullptr);
+    EXPECT_FLOAT_EQ(sun->GetIntensity(), 0.8f);
+    EXPECT_EQ(sun->GetColor(), gxColor(1.0f, 0.95f, 0.9f, 1.0f));
+    auto* information =
+        dynamic_cast<gxInformationNode*>(scene->FindNode(gxExporterInformation::ExporterInfo_NodeName, sameName));
+    ASSERT_NE(information, nullptr);
+    EXPECT_EQ(information->GetIntegerDictionary().size(), 2u);
+    EXPECT_EQ(information->GetStringDictionary().at(gxExporterInformation::DocumentFilename), "Sample.scene");
+    EXPECT_TRUE(information->GetBooleanDictionary().at(gxExporterInformation::CoordinateSystemIsNative));
+  }
+}
+
 TEST(SampleScene, TextAndBinaryFormsLoadToEqualTrees) {
   ts::GraphicsLibrary library;
   ts::SampleSceneArchive archive;
@@ -226,7 +253,7 @@ TEST(SampleScene, TextAndBinaryFormsLoadToEqualTrees) {
     trees[binary].reset(gxSceneManager::LoadSceneNode(&*s));
     ASSERT_NE(trees[binary], nullptr);
   }
-  EXPECT_EQ(Shape(*trees[0]), "Sample[Ground[GroundGrid] BoxA BoxB BoxC Ramp Light [unsupported] View ]");
+  EXPECT_EQ(Shape(*trees[0]), "Sample[ExporterInfo Ground[GroundGrid] BoxA BoxB BoxC Ramp Sun View ]");
   EXPECT_EQ(Shape(*trees[0]), Shape(*trees[1]));
   const gxSceneNode* a = trees[0].get();
   const gxSceneNode* b = trees[1].get();

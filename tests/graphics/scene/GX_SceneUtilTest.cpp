@@ -6,6 +6,7 @@
 #include "graphics/device/GX_Color.h"
 #include "graphics/scene/GX_BoundingBox.h"
 #include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneValidationInfo.h"
 #include "graphics/scene/GX_ValidationContext.h"
@@ -13,7 +14,10 @@
 #include "graphics/scene/GX_ValidationManager.h"
 #include "graphics/scene/GX_VisitorAccumulateBoundingBox.h"
 #include "platform/ee/EE_Memory.h"
+#include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_Maths.h"
+#include "tests/support/TS_RecordingMeshDevice.h"
+#include "tests/support/TS_SmallMesh.h"
 #include "tests/support/TS_ValidationReports.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +155,60 @@ TEST(VisitorAccumulateBoundingBox, FirstVertexSetsBothCorners) {
   EXPECT_EQ(counter, 3);
   EXPECT_TRUE(ts::VectorNear(box.lower, mlVector3D(-3, 2, -2), 0));
   EXPECT_TRUE(ts::VectorNear(box.upper, mlVector3D(1, 7, 4), 0));
+}
+
+// Root{Moved (at x = 10, turned a quarter about Z){Mesh of corners (-1, 0, 0) and (1, 2, 3)}, Plain mesh of
+// corners (0, -5, 0) and (1, 0, 0)}.
+class TreeBoundingBox : public ::testing::Test {
+ protected:
+  TreeBoundingBox() {
+    moved->SetPosition(10, 0, 0);
+    moved->SetOrientation(mlQuaternion(mlAxis::Z, ts::kPi / 2));
+    moved->SetParent(&root, gxSceneNode::kLastChild);
+    ts::BuildMesh(*inner, device, {{-1, 0, 0}, {1, 2, 3}, {0, 0, 0}}, {{0, 1, 2}});
+    inner->SetParent(moved, 0);
+    ts::BuildMesh(*plain, device, {{0, -5, 0}, {1, 0, 0}, {0, 0, 0}}, {{0, 1, 2}});
+    plain->SetParent(&root, gxSceneNode::kLastChild);
+  }
+  static mlVector3D FirstPosition(const gxMeshSurface& mesh) {
+    gxVertexIteratorGroup g(*mesh.GetVertexSet(), gxVertexSet::kAccessRead);
+    const mlVector3D first = g.position[0];
+    mesh.GetVertexSet()->Unlock();
+    return first;
+  }
+
+  ts::GraphicsLibrary library;
+  tsRecordingMeshDevice device;
+  gxSceneNode root;
+  gxSceneNode* moved = new gxSceneNode;
+  gxMeshSurface* inner = new gxMeshSurface;
+  gxMeshSurface* plain = new gxMeshSurface;
+};
+
+TEST_F(TreeBoundingBox, BoxHoldsEveryVertexInTheRootsSpaceAndLeavesTheTreeAsItWas) {
+  const gxBoundingBox box = gxSceneUtil::GetTreeBoundingBox(&root, false);
+  // The inner mesh turned: x from -2 to 0 (its y), y from -1 to 1; then 10 along x.
+  EXPECT_TRUE(ts::VectorNear(box.lower, mlVector3D(0, -5, 0), kFastTrig));
+  EXPECT_TRUE(ts::VectorNear(box.upper, mlVector3D(10, 1, 3), kFastTrig));
+  ASSERT_NE(moved->GetLocalToParentTransform(), nullptr);
+  EXPECT_TRUE(ts::VectorNear(moved->GetLocalToParentTransform()->GetTranslation(), mlVector3D(10, 0, 0), 0));
+  EXPECT_TRUE(ts::VectorNear(FirstPosition(*inner), mlVector3D(-1, 0, 0), 0));
+  EXPECT_EQ(root.GetChildCount(), 2);
+  EXPECT_EQ(moved->GetFirstChild(), inner);
+
+  // In place, the same box, and the transforms are folded into the geometry.
+  const gxBoundingBox inPlace = gxSceneUtil::GetTreeBoundingBox(&root, true);
+  EXPECT_TRUE(ts::VectorNear(inPlace.lower, box.lower, kFastTrig));
+  EXPECT_TRUE(ts::VectorNear(inPlace.upper, box.upper, kFastTrig));
+  EXPECT_TRUE(ts::VectorNear(FirstPosition(*inner), mlVector3D(10, -1, 0), kFastTrig));
+}
+
+TEST_F(TreeBoundingBox, SubtreeWithoutVerticesGivesTheZeroBox) {
+  gxSceneNode lonely;
+  lonely.SetPosition(4, 4, 4);
+  const gxBoundingBox box = gxSceneUtil::GetTreeBoundingBox(&lonely, false);
+  EXPECT_TRUE(ts::VectorNear(box.lower, mlVector3D(0, 0, 0), 0));
+  EXPECT_TRUE(ts::VectorNear(box.upper, mlVector3D(0, 0, 0), 0));
 }
 
 }  // namespace
