@@ -119,6 +119,8 @@ class SceneWriter {
       WriteMeshData(node);
     } else if (node.className == "MeshVertexTween") {
       WriteTweenData(node);
+    } else if (m_classes != nullptr) {
+      m_classes->WriteClassData(m_w, node, m_depth);
     }
   }
 
@@ -198,8 +200,6 @@ class SceneWriter {
       m_w.EndBlock();
     } else {
       WriteMeshData(node);
-    } else if (m_classes != nullptr) {
-      m_classes->WriteClassData(m_w, node, m_depth);
     }
     const MeshGeometry g = MeshShape(node);
     m_w.Label("keyCount").Int(kKeyCount).NewLine();

@@ -11,8 +11,8 @@
 #include "graphics/scene/GX_System.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
-#include "tests/sound/TS_EngineSoundWriter.h"
 #include "tests/animation/TS_AnimationStream.h"
+#include "tests/sound/TS_EngineSoundWriter.h"
 #include "tests/sound/TS_SoundDataWriter.h"
 #include "tests/sound/TS_SoundLevelWriter.h"
 #include "tests/sound/TS_SoundStatusWriter.h"
@@ -431,6 +431,8 @@ void fzMakeSeeds_RenderStateGroups(const std::filesystem::path& root) {
                         std::string(1, binary ? '\x01' : '\x00') + group.Bytes());
     }
   }
+}
+
 // Scene files with the nodes that carry data beside the geometry and with the animated meshes: lights of
 // both kinds (an authoring-tool light of another version skips its block, child included), information nodes
 // of both versions, tween meshes of versions 3 and 2 and a blend mesh.

@@ -47,8 +47,9 @@ gxTextureGroup::~gxTextureGroup() {
 
 void gxTextureGroup::AddTexture(gxTexture* texture) {
   if (std::find(m_textures.begin(), m_textures.end(), texture) != m_textures.end()) return;
-  auto* ps2 = static_cast<gxTexturePS2*>(texture);
-  if (texture->GetOptions() & gxTexture::TextureOptionSurface) {
+  // Only the console's own textures take GS memory and upload packets; another kind joins with no size.
+  auto* ps2 = dynamic_cast<gxTexturePS2*>(texture);
+  if (ps2 != nullptr && (texture->GetOptions() & gxTexture::TextureOptionSurface)) {
     if (!(texture->GetOptions() & gxTexture::TextureOptionIndexed)) return;
     const gxTextureNative_Playstation2_ImageData* level = ps2->ImageData(ps2->GetActivePalette());
     if (level == nullptr) return;
@@ -56,7 +57,7 @@ void gxTextureGroup::AddTexture(gxTexture* texture) {
     const int column = level->columnWidth > 0 ? level->columnWidth : level->width;
     m_dmaSize += ps2->CalculatePacketCount(level->width, level->height, level->bitsPerPixel) * kGroupPacketBytes *
                  (level->width / column);
-  } else {
+  } else if (ps2 != nullptr) {
     m_memorySize += ps2->GetMemorySize();
     m_dmaSize += ps2->GetDMASize();
   }

@@ -1,6 +1,7 @@
 // Motion interpolation between the two fields of a frame: what the second field sees of still and moving
 // objects, skipped frames, camera cuts, teleports and frozen interpolation.
 #include "foundation/maths/ML_Quaternion.h"
+#include "foundation/maths/ML_Scalar.h"
 #include "foundation/maths/ML_Transform.h"
 #include "graphics/device/GX_PS2DualTransform.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
@@ -16,6 +17,8 @@
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_VisibilityManager.h"
+#include "tests/support/TS_DepthScheme.h"
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ class VisibilityTest : public ::testing::Test {
   tsRecordingDevice device;
   gxDepthBuffer occlusionBuffer{64, 64, 24};
   gxDepthBuffer depthBuffer{640, 448, 24};
-  gxRenderScheme scheme{&depthBuffer};
+  tsDepthScheme scheme{&depthBuffer};
   gxScene scene;
   gxCamera* camera;
   gxViewport viewport{gxDeviceRect(0, 0, 640, 448)};
