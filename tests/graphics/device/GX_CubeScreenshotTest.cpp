@@ -8,7 +8,9 @@
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_ShaderGroup.h"
 #include "graphics/device/GX_ShaderManager.h"
+#include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
+#include "platform/host/HOST_PngWriter.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_RenderDeviceState.h"
 
@@ -17,7 +19,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,6 +122,17 @@ class CubeScreenshot : public ::testing::Test {
   static std::uint32_t At(std::array<int, 2> p) {
     return platform::gs::ReadLocalPixel(0, static_cast<std::uint32_t>(s_target), 10, p[0], p[1]) & 0xFFFFFF;
   }
+  // With ROBOTS_CUBE_SCREENSHOT set, the last frame drawn is written as PNG to <that prefix><name>.png.
+  static void Save(const char* name) {
+    const char* prefix = std::getenv("ROBOTS_CUBE_SCREENSHOT");
+    if (prefix == nullptr) return;
+    platform::gs::Picture picture;
+    picture.width = 640;
+    picture.height = 448;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) picture.pixels.push_back(At({x, y}));
+    platform::host::PngWriter::Write((std::string(prefix) + name + ".png").c_str(), picture);
+  }
   // The first block of the frame buffer the last Draw drew into.
   static inline int s_target = 0;
 
@@ -131,6 +146,7 @@ TEST_F(CubeScreenshot, EachVisibleFaceShowsItsColour) {
                                     static_cast<int>(cube.strips.size()), 0, cube.positions.data(), cube.colours.data(),
                                     nullptr, nullptr, nullptr);
   Draw(client, 3, false);
+  Save("coloured");
   EXPECT_EQ(At(Pixel(1.5f, 1.0f, 4.5f)), 0x000080u);  // front: red
   EXPECT_EQ(At(Pixel(1.0f, 1.0f, 5.0f)), 0x008000u);  // left: green
   EXPECT_EQ(At(Pixel(1.5f, 0.5f, 5.0f)), 0x800000u);  // bottom: blue
@@ -148,6 +164,7 @@ TEST_F(CubeScreenshot, LitFacesFollowTheLight) {
   g_lightState.lightScale = 1.0f;
   g_lightState.ambientScale = 0.25f;
   Draw(client, 6, false);
+  Save("lit");
   // Facing the light: ambient and diffuse; sideways: ambient only.
   EXPECT_EQ(At(Pixel(1.5f, 1.0f, 4.5f)), 0xA0A0A0u);
   EXPECT_EQ(At(Pixel(1.0f, 1.0f, 5.0f)), 0x202020u);
@@ -160,6 +177,7 @@ TEST_F(CubeScreenshot, ACubeThroughTheNearPlaneIsClippedNotWrapped) {
                                     static_cast<int>(cube.strips.size()), 0, cube.positions.data(), cube.colours.data(),
                                     nullptr, nullptr, nullptr);
   Draw(client, 3, true);
+  Save("clipped");
   // The part beyond the near plane fills the right; nothing reaches the left.
   EXPECT_NE(At({600, 224}), kBackground & 0xFFFFFF);
   for (int x : {20, 150, 300}) EXPECT_EQ(At({x, 224}), kBackground & 0xFFFFFF) << x;
