@@ -267,11 +267,7 @@ gmLoopingSoundPlayer::loopingSoundParams* gmLoopingSoundPlayer::FindSlot(unsigne
 }
 
 gmSoundNodeImmediate* gmLoopingSoundPlayer::FindImmediateNode(unsigned int id) const {
-  for (int i = 0; i < kImmediateNodeCount; ++i) {
-    gmSoundNodeImmediate& node = s_immediateSoundList[i];
-    if (node.GetSoundNodeState() != 0 && node.GetUniqueID() == id) return &node;
-  }
-  return nullptr;
+  return gmSoundNodeImmediate::FindInUse(s_immediateSoundList, kImmediateNodeCount, id);
 }
 
 void gmLoopingSoundPlayer::StopVoice(unsigned int id, bool immediate) {

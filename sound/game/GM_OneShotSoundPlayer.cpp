@@ -205,11 +205,7 @@ gmSoundNode* gmOneShotSoundPlayer::FindNode(unsigned int id) const {
 }
 
 gmSoundNodeImmediate* gmOneShotSoundPlayer::FindImmediateNode(unsigned int id) const {
-  for (int i = 0; i < kImmediateNodeCount; ++i) {
-    gmSoundNodeImmediate& node = s_immediateNodeList[i];
-    if (node.GetSoundNodeState() != 0 && node.GetUniqueID() == id) return &node;
-  }
-  return nullptr;
+  return gmSoundNodeImmediate::FindInUse(s_immediateNodeList, kImmediateNodeCount, id);
 }
 
 bool gmOneShotSoundPlayer::IsVoicePlaying(unsigned int id, bool immediate) {

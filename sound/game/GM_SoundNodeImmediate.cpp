@@ -99,3 +99,10 @@ void gmSoundNodeImmediate::Mute(bool mute) {
     SetVolume(m_savedVolume);
   }
 }
+
+gmSoundNodeImmediate* gmSoundNodeImmediate::FindInUse(gmSoundNodeImmediate* nodes, int count, unsigned int id) {
+  for (int i = 0; i < count; ++i) {
+    if (nodes[i].GetSoundNodeState() != 0 && nodes[i].GetUniqueID() == id) return &nodes[i];
+  }
+  return nullptr;
+}

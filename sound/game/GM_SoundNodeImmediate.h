@@ -17,6 +17,9 @@ class gmSoundNodeImmediate {
   gmSoundNodeImmediate(const gmSoundNodeImmediate&) = delete;
   gmSoundNodeImmediate& operator=(const gmSoundNodeImmediate&) = delete;
 
+  // The node of `nodes[0..count)` in use with the unique ID `id`, or null.
+  static gmSoundNodeImmediate* FindInUse(gmSoundNodeImmediate* nodes, int count, unsigned int id);
+
   // Sounds started during the game's pause (menu sounds) are heard: the voice is unpaused first.
   void Play();
   void Stop();
