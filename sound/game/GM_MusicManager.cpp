@@ -309,7 +309,8 @@ void gmMusicManager::ReadStyle(pkSerialiser& serialiser, const char* fileName) {
   serialiser.TextLabel("MinIntensity:").Serialise(minIntensity);
   if (!serialiser.Good()) bad("the \"Music\" block is damaged");
   if (mode != Manual && mode != Auto) bad("Mode " + std::to_string(mode) + " is neither 0 nor 1");
-  if (startIntensity >= kLayerCount) bad("StartIntensity " + std::to_string(startIntensity) + " above layer 3");
+  if (startIntensity < 0 || startIntensity >= kLayerCount)
+    bad("StartIntensity " + std::to_string(startIntensity) + " outside layers 0..3");
   if (minIntensity < -kIntensityLimit || minIntensity > kIntensityLimit)
     bad("MinIntensity " + std::to_string(minIntensity) + " outside -8..8");
   m_mode = static_cast<MusicMode>(mode);

@@ -347,18 +347,22 @@ TEST_F(Music, AThreatOutOfViewIsFoundByALineOfSightTest) {
   EXPECT_EQ(music->GetTargetLevel(), gmMusicManager::Level_2);
 }
 
-TEST(MusicDeath, AStyleWithALayerPastTheFourthStopsTheProgramNamingTheFile) {
-  EXPECT_EXIT(
-      {
-        tsSoundLevel level;
-        level.Start(MusicSounds());
-        level.game.sound.disc.Write("Level/musicstyle.txt", tsMusicStyleFile(kManual, 4, 0, {kLayers}));
-        gmSoundSystem3::Hooks().getEpisodeDirectoryName = &LevelDirectory;
-        gmEventSystem::Startup();
-        gmMusicManager::Instance()->Initialise(kEpisode);
-      },
-      ::testing::ExitedWithCode(1),
-      "Bad data in Level/musicstyle.txt at offset [0-9]+: StartIntensity 4 above layer 3");
+TEST(MusicDeath, AStartLayerOutsideTheFourStopsTheProgramNamingTheFile) {
+  for (const int start : {4, -1}) {
+    EXPECT_EXIT(
+        {
+          tsSoundLevel level;
+          level.Start(MusicSounds());
+          level.game.sound.disc.Write("Level/musicstyle.txt", tsMusicStyleFile(kManual, start, 0, {kLayers}));
+          gmSoundSystem3::Hooks().getEpisodeDirectoryName = &LevelDirectory;
+          gmEventSystem::Startup();
+          gmMusicManager::Instance()->Initialise(kEpisode);
+        },
+        ::testing::ExitedWithCode(1),
+        "Bad data in Level/musicstyle.txt at offset [0-9]+: StartIntensity " + std::to_string(start) +
+            " outside layers 0..3")
+        << start;
+  }
 }
 
 }  // namespace
