@@ -54,6 +54,8 @@ std::vector<Placed> Uploads(const std::uint32_t* list) {
 }
 
 TEST(TextureGroupCapture, PacksPlainLevelsThenOverlaysIntoTheHighBitsOf24BitImages) {
+  tsLowMemoryTextureNotify lowMemory;  // upload lists in bus memory
+  lowMemory.Install();
   struct Case {
     const char* name;
     std::vector<std::vector<int>> textures;  // width, height, depth
@@ -111,6 +113,8 @@ TEST(TextureGroupCapture, PacksPlainLevelsThenOverlaysIntoTheHighBitsOf24BitImag
 }
 
 TEST(TextureGroupCapture, RegionsThatCannotHoldAGroup) {
+  tsLowMemoryTextureNotify lowMemory;  // upload lists in bus memory
+  lowMemory.Install();
   gxTexturePS2 texture(64, 64, 32);  // 64 blocks
   {
     // Fixed size: restarting at the bottom does not help, so the capture fails.
@@ -146,6 +150,8 @@ TEST(TextureGroupCapture, RegionsThatCannotHoldAGroup) {
 }
 
 TEST(TextureGroupCapture, High8RegionsTakeOnlyOverlaysAndSendPalettesToThePaletteArea) {
+  tsLowMemoryTextureNotify lowMemory;  // upload lists in bus memory
+  lowMemory.Install();
   g_high8PaletteAreaBase = g_high8PaletteAreaPtr = 16000;
   g_high8PaletteAreaTop = 16006;
   auto region = MakeRegion(32, 1u << 16);
@@ -181,6 +187,8 @@ TEST(TextureGroupCaptureDeath, High8RegionRejectsAnIndexedImageStoredAsColour) {
 }
 
 TEST(TextureGroup, AddingATextureReleasesTheCaptureAndDuplicatesAreIgnored) {
+  tsLowMemoryTextureNotify lowMemory;  // upload lists in bus memory
+  lowMemory.Install();
   auto region = MakeRegion(200);
   gxTexturePS2 a(64, 64, 32);
   gxTexturePS2 b(32, 32, 32);
@@ -297,6 +305,9 @@ TEST_F(TextureGroupOnDevice, TheSystemStyleRegionGrowsAsItsGroupIsCaptured) {
 TEST_F(TextureGroupOnDevice, ACaptureReleasedWhileItsListIsInFlightIsFreedOnlyWhenTheListIsDone) {
   // The device's own DMA memory (which the DMA model cannot walk in a test program): lists are built but not
   // handed over.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the device's DMA memory comes from the C library here, above 4 GiB under the sanitizer";
+#endif
   lowMemory.reset();
   gxPerformanceManager::SetSwitch(gxPerformanceSwitch_PushBufferExecute, false);
   auto region = MakeRegion(200);

@@ -86,6 +86,8 @@ class TextureScreenshot : public ::testing::Test {
   std::unique_ptr<gxRenderDevicePS2> device;
   std::unique_ptr<tsSingleBufferScheme> scheme;
   std::unique_ptr<gxTextureArchiveSimple> archive;
+  // The places the test gives the levels: they outlive the archive's textures, which forget them when deleted.
+  std::vector<gxGSMemSlot> slots;
   std::unique_ptr<tsLowMemoryTextureNotify> lowMemory = std::make_unique<tsLowMemoryTextureNotify>();
 };
 
@@ -111,7 +113,7 @@ TEST_F(TextureScreenshot, EveryConvertedTextureShowsEachPixelInPlace) {
   device->BeginFrame();
 
   // Every level of every texture placed page by page, uploaded by one call into the upload list.
-  std::vector<gxGSMemSlot> slots(textures.size() * gxPS2ConverterData::kMaxLevels);
+  slots.assign(textures.size() * gxPS2ConverterData::kMaxLevels, gxGSMemSlot());
   std::vector<gxTexturePS2*> loaded;
   int dmaBytes = 16;
   for (const tlSampleTexture& t : textures) {

@@ -142,6 +142,7 @@ TEST_F(VisitorTree, MeshSurfaceFilterPassesOnlyMeshes) {
   const MeshNames collect(names);
   gxVisitorAliases::ForSceneNode(root, gxVisitor_ForEachNodeInTree(gxVisitor_ForEachMeshSurface(collect)));
   EXPECT_EQ(names, (std::vector<std::string>{"Mesh"}));
+  delete mesh;  // its sets go back to the device, which ends with this test
 }
 
 // A prototype's nodes come before the instance node, once per instance.
