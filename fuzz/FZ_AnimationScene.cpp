@@ -87,12 +87,7 @@ void fzAnimationScene_Run(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool started = [] {
-    gxSystem::Startup();
-    gxSceneManager::Startup();
-    return true;
-  }();
-  (void)started;
+  fzStartSceneLibraryOnce();
   anAnimationManager::Startup(0, 0, 0);
   fzRunSceneBody(fzAnimationScene_Run, data, size);
   g_fzAnimationSceneInput.Close();

@@ -10,6 +10,7 @@
 #include "animation/AN_AnimationSourceSet.h"
 #include "animation/AN_AnimationStream.h"
 #include "fuzz/support/FZ_Harness.h"
+#include "fuzz/support/FZ_SceneHarness.h"
 #include "fuzz/support/FZ_SerialiserInPlace.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeSerialise.h"
@@ -91,12 +92,7 @@ void fzAnimationStream_Run(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool started = [] {
-    gxSystem::Startup();
-    gxSceneManager::Startup();
-    return true;
-  }();
-  (void)started;
+  fzStartSceneLibraryOnce();
   anAnimationManager::Startup(0, 0, 0);
   fzRunSurvivingFatalErrors(fzAnimationStream_Run, data, size);
   g_fzAnimationStreamInput.Close();

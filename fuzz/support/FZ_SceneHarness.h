@@ -26,17 +26,23 @@ class fzSceneDevice : public gxRenderDeviceBase {
   }
 };
 
+// The graphics library and the scene manager, started once per program.
+inline void fzStartSceneLibraryOnce() {
+  static const bool started = [] {
+    gxSystem::Startup();
+    gxSceneManager::Startup();
+    return true;
+  }();
+  (void)started;
+}
+
 inline void fzLoadSceneTree(pkSerialiser& serialiser) {
   // Collision nodes register with the factory from their own file, which this keeps in the program.
   static const gxSceneNodeCreator collisionNodes = &plxCollisionNodeMaker::CreateInstance;
   (void)collisionNodes;
-  static const bool started = [] {
-    gxSystem::Startup();
-    gxSceneManager::Startup();
-    new fzSceneDevice;
-    return true;
-  }();
-  (void)started;
+  fzStartSceneLibraryOnce();
+  static const fzSceneDevice* const device = new fzSceneDevice;
+  (void)device;
   delete gxSceneManager::LoadSceneNode(&serialiser);
 }
 
