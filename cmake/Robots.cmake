@@ -29,6 +29,8 @@ function(robots_library name folder)
   # anything else fails the build even while no program uses the code that makes it.
   add_executable(${name}_layers ${PROJECT_SOURCE_DIR}/cmake/layer_check.cpp $<TARGET_OBJECTS:${name}>)
   target_link_libraries(${name}_layers PRIVATE ${ARG_DEPS})
+  # Only the symbols matter here: leaving the debug sections out keeps the extra link cheap.
+  target_link_options(${name}_layers PRIVATE -Wl,--strip-debug)
 endfunction()
 
 # The standard headers nearly every source file takes, compiled once and shared by all libraries.
@@ -41,12 +43,15 @@ function(robots_precompiled_headers name)
   endif()
 endfunction()
 
-# robots_tests(<name> <folder> [FLAT] [DEPS <libraries>...])
+# robots_tests(<name> <folder> [FLAT] [SUPPORT <test support library>] [DEPS <libraries>...])
 # One test program per tested folder, from every .cpp under tests/<folder> (FLAT: only the folder's own
 # files). It links the folder's own library (the folder's path with "_" for "/", when there is one), the
-# libraries DEPS names, and test_support: not the whole engine.
+# libraries DEPS names, and the test support (SUPPORT names it; test_support by default): not the whole engine.
 function(robots_tests name folder)
-  cmake_parse_arguments(ARG "FLAT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT" "SUPPORT" "DEPS" ${ARGN})
+  if(NOT ARG_SUPPORT)
+    set(ARG_SUPPORT test_support)
+  endif()
   if(ARG_FLAT)
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
   else()
@@ -60,8 +65,8 @@ function(robots_tests name folder)
     set(library "")
   endif()
   add_executable(${name} ${sources})
-  # test_support comes first: the helpers a test uses take their engine symbols from the libraries after it.
-  target_link_libraries(${name} PRIVATE test_support ${library} ${ARG_DEPS} GTest::gtest GTest::gmock)
+  # The test support comes first: the helpers a test uses take their engine symbols from the libraries after it.
+  target_link_libraries(${name} PRIVATE ${ARG_SUPPORT} ${library} ${ARG_DEPS} GTest::gtest GTest::gmock)
   list(LENGTH sources count)
   if(QOR_UNITY AND count GREATER 8)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
