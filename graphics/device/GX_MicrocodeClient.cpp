@@ -21,6 +21,11 @@
 namespace vp = platform::vu::packet;
 
 gxPS2VertexDescriptor* s_geoSetDescriptor = nullptr;
+gxVertexSet* g_glintorInternal_currentOptimisationVertexSet = nullptr;
+bool g_normaliseTextureU = false;
+bool g_normaliseTextureV = false;
+const gxMeshVertexTweenDeviceInfo* g_glintorInternal_currentMeshVertexTweenBeingCompiled = nullptr;
+float g_ps2TweenAlpha = 0.0f;
 int g_lastMicrocodeClientStripVertCount = 0;
 int g_lastMicrocodeClientStripCount = 0;
 int g_lastMicrocodeClientPermanentMemorySize = 0;
@@ -326,6 +331,7 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
   };
 
   bool firstColour = true;
+  std::uint32_t colourEnd = 0;
   bool firstTexCoords = true;
   for (std::size_t bi = 0; bi < batches.size(); ++bi) {
     if (chunkTag == nullptr || chunkBatches == static_cast<int>(vp::kMaximumChunkBatches)) {
@@ -409,13 +415,16 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
         w.Halves(halves);
       }
       firstColour = false;
+      colourEnd = w.Offset();
     }
     if (useTexCoords) {
       w.Word(vp::kStmod | 1);
       w.Word(vp::UnpackCode(vp::kMaskedV2_16, count, h + 1));
       if (firstTexCoords && s_geoSetDescriptor != nullptr &&
           s_geoSetDescriptor->words[gxPS2VertexDescriptor::kTexCoordOffset] == 0) {
-        s_geoSetDescriptor->words[gxPS2VertexDescriptor::kTexCoordOffset] = w.Offset() - positionEnd;
+        // Counted from the end of the colours when there are any, so that it holds for batches of any size.
+        s_geoSetDescriptor->words[gxPS2VertexDescriptor::kTexCoordOffset] =
+            w.Offset() - (useColours ? colourEnd : positionEnd);
       }
       std::vector<std::uint16_t> halves;
       for (const BatchVertex& v : batch) {
@@ -496,18 +505,76 @@ gxMicrocodeClientPermanent::gxMicrocodeClientPermanent(unsigned int primType, bo
         "gxMicrocodeClientPermanent: the packet of %d words outgrew its estimate of %d\n", words, estimate));
     qorFatalErrorMinimal();
   }
-  gxTextureNative_Playstation2_Notify* allocator = ms_DMAMemAllocator ? ms_DMAMemAllocator : gxTexturePS2::ms_notify;
-  if (allocator == nullptr) {
-    qorPlatformOutputDebugString("gxMicrocodeClientPermanent: no DMA memory without a render device\n");
-    qorFatalErrorMinimal();
-  }
-  m_packet = allocator->AllocDMAMemWords(words, gxPS2_DMAMemAlign_None);
+  m_packet = AllocatePacketMemory(words);
   std::memcpy(m_packet, scratch.data(), static_cast<std::size_t>(words) * 4);
   m_packetWords = words;
   g_lastMicrocodeClientPermanentMemorySize = words * 4;
 }
 
+gxMicrocodeClientPermanent::gxMicrocodeClientPermanent() : gxMicrocodeClient(4, false, false, false, false) {}
+
 gxMicrocodeClientPermanent::~gxMicrocodeClientPermanent() {
   gxTextureNative_Playstation2_Notify* allocator = ms_DMAMemAllocator ? ms_DMAMemAllocator : gxTexturePS2::ms_notify;
   if (allocator != nullptr && m_packet != nullptr) allocator->FreeDMAMem(m_packet, gxPS2_DMAMemAlign_None);
+}
+
+std::uint32_t* gxMicrocodeClientPermanent::AllocatePacketMemory(int words) {
+  gxTextureNative_Playstation2_Notify* allocator = ms_DMAMemAllocator ? ms_DMAMemAllocator : gxTexturePS2::ms_notify;
+  if (allocator == nullptr) {
+    qorPlatformOutputDebugString("gxMicrocodeClientPermanent: no DMA memory without a render device\n");
+    qorFatalErrorMinimal();
+  }
+  return allocator->AllocDMAMemWords(words, gxPS2_DMAMemAlign_None);
+}
+
+void gxMicrocodeClientPermanent::AdoptPacket(std::uint32_t* packet, int words) {
+  m_packet = packet;
+  m_packetWords = words;
+}
+
+namespace {
+
+// Word offsets of the client record.
+enum RecordWord : int {
+  kRecordRow = 0,
+  kRecordFlags = 1,
+  kRecordBatch = 2,
+  kRecordBatchTwin = 3,
+  kRecordVerticesAdded = 4,
+  kRecordVertexCount = 5,
+  kRecordPacketBytes = 6,
+  kRecordPacket = 7,
+};
+
+}  // namespace
+
+void gxMicrocodeClient::WriteRecord(std::uint8_t* out) const {
+  std::uint32_t w[kRecordBytes / 4] = {};
+  w[kRecordRow] = static_cast<std::uint32_t>(m_primType);
+  w[kRecordFlags] = static_cast<std::uint32_t>(m_hasTexCoords) | static_cast<std::uint32_t>(m_hasNormals) << 8 |
+                    static_cast<std::uint32_t>(m_hasColours) << 16 |
+                    static_cast<std::uint32_t>(m_coloursAreIntensities) << 24;
+  w[kRecordBatch] = static_cast<std::uint32_t>(m_batchSize);
+  w[kRecordBatchTwin] = static_cast<std::uint32_t>(m_batchSize);
+  w[kRecordVerticesAdded] = static_cast<std::uint32_t>(m_verticesAdded);
+  w[kRecordVertexCount] = static_cast<std::uint32_t>(m_verticesAdded);
+  w[kRecordPacketBytes] = static_cast<std::uint32_t>(m_packetBytes);
+  w[kRecordPacket] = 0;
+  std::memcpy(out, w, sizeof w);
+}
+
+bool gxMicrocodeClient::ReadRecord(const std::uint8_t* in) {
+  std::uint32_t w[kRecordBytes / 4];
+  std::memcpy(w, in, sizeof w);
+  const auto batch = static_cast<std::int32_t>(w[kRecordBatch]);
+  if (w[kRecordRow] > 6 || batch < 3 || batch > static_cast<std::int32_t>(vp::kMaximumBatch)) return false;
+  m_primType = static_cast<int>(w[kRecordRow]);
+  m_hasTexCoords = (w[kRecordFlags] & 0xFF) != 0;
+  m_hasNormals = (w[kRecordFlags] >> 8 & 0xFF) != 0;
+  m_hasColours = (w[kRecordFlags] >> 16 & 0xFF) != 0;
+  m_coloursAreIntensities = (w[kRecordFlags] >> 24 & 0xFF) != 0;
+  m_batchSize = batch;
+  m_verticesAdded = static_cast<int>(w[kRecordVerticesAdded]);
+  m_packetBytes = static_cast<int>(w[kRecordPacketBytes]);
+  return true;
 }
