@@ -15,6 +15,8 @@ using D = gxPS2VertexDescriptor;
 constexpr std::uint32_t kColourAttribute = 0x8;
 constexpr std::uint32_t kIntensityAttribute = 0x4000;
 constexpr std::uint32_t kPositionAttribute = 0x1;
+constexpr std::uint32_t kTextureAttribute = 0x40;
+constexpr std::uint32_t kSecondStageAttributes = 0xC0000;
 // Batches in one DMA chunk.
 constexpr int kChunkBatches = 127;
 
@@ -27,8 +29,14 @@ gxColor gxPS2_UnpackColor5551(std::uint16_t colour) {
   return gxColor(channel(0), channel(5), channel(10), (colour & 0x8000) != 0 ? 1.0f : 0.0f);
 }
 
-int gxGeometryVertexIterator::PositionBlockWords(bool compressed, int n) {
-  const int dataWords = (n * PositionBytes(compressed) + 3) / 4;
+int gxGeometryVertexIterator::PositionBytes(bool compressed, unsigned int attributeGroup) {
+  if (compressed) return 6;
+  const bool twoSets = (attributeGroup & kTextureAttribute) != 0 && (attributeGroup & kSecondStageAttributes) != 0;
+  return twoSets ? 16 : 12;
+}
+
+int gxGeometryVertexIterator::PositionBlockWords(bool compressed, unsigned int attributeGroup, int n) {
+  const int dataWords = (n * PositionBytes(compressed, attributeGroup) + 3) / 4;
   return compressed ? dataWords + 1 : dataWords;
 }
 
@@ -72,7 +80,7 @@ void gxGeometryVertexIterator::SetVertexIndex(int index) {
     return;
   }
   auto* data = static_cast<unsigned char*>(platform::ee::FromBus(w[D::kPacket]));
-  m_positionStride = PositionBytes(m_compressed);
+  m_positionStride = PositionBytes(m_compressed, m_attributeGroup);
   m_position = data + place.position;
   m_colour = data + place.colour;
   m_third = data + place.third;
@@ -97,9 +105,9 @@ bool gxGeometryVertexIterator::Place(const gxPS2VertexDescriptor& descriptor, un
                          group * w[D::kExtraWordsPerGroup] + g * w[D::kWordsPerBatch];
   const long long inPacket = std::min(perBatch, count - group * perGroup - perBatch * batch);
   const long long packet = 4 * word;
-  const long long blockBytes = 4LL * PositionBlockWords(compressed, static_cast<int>(inPacket));
+  const long long blockBytes = 4LL * PositionBlockWords(compressed, attributeGroup, static_cast<int>(inPacket));
   const bool colours = (attributeGroup & (kColourAttribute | kIntensityAttribute)) != 0;
-  out.position = packet + PositionBytes(compressed) * k;
+  out.position = packet + PositionBytes(compressed, attributeGroup) * k;
   out.colour = packet + blockBytes + 4LL * w[D::kColourOffset] + 2 * k;
   out.third = packet + blockBytes + 4LL * w[D::kTexCoordOffset] + 4 * k;
   if (colours) out.third += 4 * (w[D::kColourOffset] + (inPacket + 1) / 2);

@@ -42,11 +42,12 @@ class gxGeometryVertexIterator {
   void SetPosition(const mlVector3D& position);
   gxColor GetColor() const;
 
-  // Bytes of one stored position: 6 as three 16-bit fractions, 12 as three floats.
-  static int PositionBytes(bool compressed) { return compressed ? 6 : 12; }
+  // Bytes of one stored position: 6 as three 16-bit fractions, 12 as three floats, 16 as four floats when
+  // a second texture set's u rides in w.
+  static int PositionBytes(bool compressed, unsigned int attributeGroup);
   // Words the position block of a batch of n vertices takes from its first data word to the colours'
   // UNPACK code: the data padded to a word, and the STMOD that closes compressed positions.
-  static int PositionBlockWords(bool compressed, int n);
+  static int PositionBlockWords(bool compressed, unsigned int attributeGroup, int n);
   // False for an index outside the set or a descriptor with a zero divisor. The descriptor's words must not
   // exceed 2^24 (a reader checks them first), so no product overflows.
   static bool Place(const gxPS2VertexDescriptor& descriptor, unsigned int attributeGroup, bool compressed, int index,

@@ -44,6 +44,10 @@ extern bool g_normaliseTextureV;
 extern const gxMeshVertexTweenDeviceInfo* g_glintorInternal_currentMeshVertexTweenBeingCompiled;
 // The tween fraction the next tweened draw blends with (0 base, 1 target).
 extern float g_ps2TweenAlpha;
+// The attribute word of a vertex set, from the library that makes them (the builder sits below it).
+extern unsigned int (*g_ps2VertexSetAttributesReader)(const gxVertexSet* set);
+// Vertex colours whose channels all lie this close together go as one luminance byte (32-bit colour).
+extern float g_monoConversionTintThreshold;
 
 // The packet builder fills the descriptor made current here (null: none).
 extern gxPS2VertexDescriptor* s_geoSetDescriptor;

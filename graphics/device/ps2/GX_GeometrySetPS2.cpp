@@ -43,6 +43,12 @@ void CheckFailed(pkSerialiser& s, int offset, const char* check) {
   qorFatalErrorMinimal();
 }
 
+// Texture sets the packets carry: none, one, or two for two or more stages.
+int TextureSetsOf(unsigned int attributes) {
+  if ((attributes & gxVertexSet::kTextureCoords) == 0) return 0;
+  return gxVertexSet_StageCountOf(attributes) > 1 ? 2 : 1;
+}
+
 template <typename T>
 void SerialiseLine(pkSerialiser& s, T& value) {
   s.Serialise(value);
@@ -114,7 +120,9 @@ gxGeometrySetPS2::gxGeometrySetPS2(gxVertexSet& vertexSet, gxFaceSet& faceSet, c
     if (it.IsValid()) {
       if ((attributes & gxVertexSet::kTextureCoords) == 0)
         Fatal("gxGeometrySetPS2: the vertex set has texture coordinates without their attribute\n");
-      for (int i = 0; i < count; ++i) texCoords.push_back(it[i][0]);
+      const int sets = TextureSetsOf(attributes);
+      for (int i = 0; i < count; ++i)
+        for (int set = 0; set < sets; ++set) texCoords.push_back(it[i][set]);
     }
     vertexSet.Unlock();
   }
@@ -298,7 +306,7 @@ void gxGeometrySetPS2::CheckRead(pkSerialiser& s, int offset) {
   if (w[gxPS2VertexDescriptor::kVerticesPerBatch] == 0 || w[gxPS2VertexDescriptor::kVerticesPerGroup] == 0)
     CheckFailed(s, offset, "the descriptor divides by zero");
   // Every stored vertex takes at least a 16-bit fraction per coordinate.
-  if (count * gxGeometryVertexIterator::PositionBytes(true) > packetBytes)
+  if (count * gxGeometryVertexIterator::PositionBytes(true, 0) > packetBytes)
     CheckFailed(s, offset, "the descriptor counts more vertices than the packet holds");
   const bool compressed = IsCompressed();
   const unsigned int group = GetVertexAttributeGroup();
@@ -308,7 +316,7 @@ void gxGeometrySetPS2::CheckRead(pkSerialiser& s, int offset) {
     gxGeometryVertexPlace place{};
     gxGeometryVertexIterator::Place(*m_descriptor, group, compressed, i, place);
     const auto inside = [packetBytes](long long at, int bytes) { return at >= 0 && at + bytes <= packetBytes; };
-    if (!inside(place.position, gxGeometryVertexIterator::PositionBytes(compressed)) ||
+    if (!inside(place.position, gxGeometryVertexIterator::PositionBytes(compressed, group)) ||
         (colours && !inside(place.colour, 2)) || (coords && !inside(place.third, 4)))
       CheckFailed(s, offset, "the descriptor reaches a vertex outside the packet");
   }

@@ -126,6 +126,10 @@ gxRenderDeviceExtension* CreateExtension(const char* id) {
   return nullptr;
 }
 
+unsigned int AttributesOf(const gxVertexSet* set) {
+  return set->GetAttributes();
+}
+
 const gxPS2GeometryOperations kOperations = {
     CreateVertexSet,   DeleteVertexSet, CreateGeometrySet, DeleteGeometrySet, CreateGeometrySetFromSerialiser,
     RenderGeometrySet, CreateExtension,
@@ -135,6 +139,7 @@ const gxPS2GeometryOperations kOperations = {
 
 void gxPS2_RegisterGeometryOperations() {
   gxPS2Internal_SetGeometryOperations(&kOperations);
+  g_ps2VertexSetAttributesReader = AttributesOf;
 }
 
 gxFaceSet* ConvertFaceSetToTriangleStripFormat(gxFaceSet& faceSet) {
