@@ -3,6 +3,7 @@
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_MicrocodeClient.h"
 #include "graphics/device/GX_PS2CameraContext.h"
+#include "graphics/device/GX_PS2RenderStates.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderSurface.h"
@@ -151,6 +152,20 @@ TEST_F(CubeScreenshot, EachVisibleFaceShowsItsColour) {
   EXPECT_EQ(At(Pixel(1.0f, 1.0f, 5.0f)), 0x008000u);  // left: green
   EXPECT_EQ(At(Pixel(1.5f, 0.5f, 5.0f)), 0x800000u);  // bottom: blue
   EXPECT_EQ(At({100, 100}), kBackground & 0xFFFFFF);
+}
+
+// Grey faces under 32-bit vertex colour travel as one alpha and one luminance byte; the VIF's write mask
+// spreads the luminance over red, green and blue.
+TEST_F(CubeScreenshot, GreyFacesArriveFromTheirLuminanceByte) {
+  Cube cube = MakeCube(1.5f, 1.0f, 5.0f, 0.5f);
+  for (gxColor& c : cube.colours) c = gxColor(0.5f, 0.5f, 0.5f, 1.0f);
+  g_ps2Use32BitVertexColour = true;
+  gxMicrocodeClientPermanent client(4, false, false, true, false, cube.strips.data(),
+                                    static_cast<int>(cube.strips.size()), 0, cube.positions.data(), cube.colours.data(),
+                                    nullptr, nullptr, nullptr);
+  g_ps2Use32BitVertexColour = false;
+  Draw(client, 3, false);
+  EXPECT_EQ(At(Pixel(1.5f, 1.0f, 4.5f)), 0x404040u);
 }
 
 TEST_F(CubeScreenshot, LitFacesFollowTheLight) {
