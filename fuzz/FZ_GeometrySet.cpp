@@ -30,12 +30,21 @@ void fzGeometrySet_Read(const std::uint8_t* data, std::size_t size) {
   g_fzGeometrySet->Serialise(s);
 }
 
-// Drawn under a camera looking down +z from the origin, with the shaders the default group gives its format.
+// Drawn under a 90-degree camera looking down +z from the origin, with the shaders the default group gives its format.
 void fzGeometrySet_Draw(const std::uint8_t*, std::size_t) {
   gxGeometrySetPS2& set = *g_fzGeometrySet;
   set.SetShaderBlock(gxGeometrySet::kNoShaderBlock);
   g_fzDevice->BeginFrame();
+  g_ps2CurrentTanHalfFOV = 1.0f;
+  g_ps2CurrentAspectRatio = 448.0f / 640.0f;
+  g_ps2CurrentNearClip = 1.0f;
+  g_ps2CurrentFarClip = 100.0f;
+  g_ps2ProjectionToDevice_ScaleX = 320.0f;
+  g_ps2ProjectionToDevice_ScaleY = 224.0f;
+  g_ps2ProjectionToDevice_OffsetX = 2048.0f;
+  g_ps2ProjectionToDevice_OffsetY = 2048.0f;
   SetupSonyCameraContext();
+  gxPS2Internal_SetModelToCamera(mlMatrix4x4Identity, mlMatrix4x4Identity);
   LoadMicrocodeContext();
   g_fzDevice->RenderGeometrySet(set, nullptr);
   g_fzDevice->EndFrame();
