@@ -3,10 +3,10 @@
 // VU1 renderer to the GS, headless, in the frame after the one that called it.
 #include "fuzz/support/FZ_Harness.h"
 #include "fuzz/support/FZ_SerialiserInPlace.h"
-#include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/ps2/GX_GeometrySetPS2.h"
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
+#include "tests/support/TS_SquareCamera.h"
 
 #include <memory>
 
@@ -35,17 +35,7 @@ void fzGeometrySet_Draw(const std::uint8_t*, std::size_t) {
   gxGeometrySetPS2& set = *g_fzGeometrySet;
   set.SetShaderBlock(gxGeometrySet::kNoShaderBlock);
   g_fzDevice->BeginFrame();
-  g_ps2CurrentTanHalfFOV = 1.0f;
-  g_ps2CurrentAspectRatio = 448.0f / 640.0f;
-  g_ps2CurrentNearClip = 1.0f;
-  g_ps2CurrentFarClip = 100.0f;
-  g_ps2ProjectionToDevice_ScaleX = 320.0f;
-  g_ps2ProjectionToDevice_ScaleY = 224.0f;
-  g_ps2ProjectionToDevice_OffsetX = 2048.0f;
-  g_ps2ProjectionToDevice_OffsetY = 2048.0f;
-  SetupSonyCameraContext();
-  gxPS2Internal_SetModelToCamera(mlMatrix4x4Identity, mlMatrix4x4Identity);
-  LoadMicrocodeContext();
+  tsLoadSquareCamera();
   g_fzDevice->RenderGeometrySet(set, nullptr);
   g_fzDevice->EndFrame();
   g_fzDevice->BeginFrame();

@@ -456,25 +456,16 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
       }
       w.Halves(halves);
       w.Word(vp::kStmod);
-    } else if (twoSets) {
-      // The second set's u rides in w.
-      w.Word(vp::UnpackCode(vp::kV4_32, count, positionAddress));
-      if (s_geoSetDescriptor != nullptr) DescribeBatch(*s_geoSetDescriptor, w.Offset(), static_cast<int>(count));
-      for (const BatchVertex& v : batch) {
-        const mlVector4D q = positionOf(v.index);
-        w.Float(q.x);
-        w.Float(q.y);
-        w.Float(q.z);
-        w.Float(texCoordOf(v.index, 1).x);
-      }
     } else {
-      w.Word(vp::UnpackCode(vp::kV3_32, count, positionAddress));
+      // Floats; with a second texture set its u rides in w.
+      w.Word(vp::UnpackCode(twoSets ? vp::kV4_32 : vp::kV3_32, count, positionAddress));
       if (s_geoSetDescriptor != nullptr) DescribeBatch(*s_geoSetDescriptor, w.Offset(), static_cast<int>(count));
       for (const BatchVertex& v : batch) {
         const mlVector4D q = positionOf(v.index);
         w.Float(q.x);
         w.Float(q.y);
         w.Float(q.z);
+        if (twoSets) w.Float(texCoordOf(v.index, 1).x);
       }
       if (tween != nullptr) OutputMeshVertexTweenPositionPacket(w, batch, h + 1, *tween);
     }

@@ -17,6 +17,7 @@
 #include "platform/host/HOST_PngWriter.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_RenderDeviceState.h"
+#include "tests/support/TS_SquareCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -102,17 +103,7 @@ class CubeScreenshot : public ::testing::Test {
   void DrawWith(int vertexFormat, bool clip, const std::function<void()>& draw) {
     device->BeginFrame();
     s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
-    g_ps2CurrentTanHalfFOV = 1.0f;
-    g_ps2CurrentAspectRatio = 448.0f / 640.0f;
-    g_ps2CurrentNearClip = 1.0f;
-    g_ps2CurrentFarClip = 100.0f;
-    g_ps2ProjectionToDevice_ScaleX = 320.0f;
-    g_ps2ProjectionToDevice_ScaleY = 224.0f;
-    g_ps2ProjectionToDevice_OffsetX = 2048.0f;
-    g_ps2ProjectionToDevice_OffsetY = 2048.0f;
-    SetupSonyCameraContext();
-    gxPS2Internal_SetModelToCamera(mlMatrix4x4Identity, mlMatrix4x4Identity);
-    LoadMicrocodeContext();
+    tsLoadSquareCamera();
     device->SetRenderStateClipStatus(clip ? 0x20 : 0);
     gxShaderManager::PrepareDraw(
         g_defaultShaderGroup->GetVertexFormatShaderBlock(static_cast<gxVertexFormat>(vertexFormat)));
