@@ -2,6 +2,7 @@
 // called from the display list, DMA, VIF1, the renderer with its lighting and transform stages on VU1, GIF
 // and the GS with a one-pixel scissor (so that nearly nothing is filled). Beside it, a plain C++ loop doing
 // the same transform, perspective divide and lighting of the same vertices; prints both and the ratio.
+#include "bench/BN_LowMemory.h"
 #include "bench/BN_MedianRecorder.h"
 #include "foundation/maths/ML_Vector4D.h"
 #include "graphics/device/GX_Color.h"
@@ -13,8 +14,6 @@
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_ShaderGroup.h"
 #include "graphics/device/GX_ShaderManager.h"
-#include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
-#include "platform/ee/EE_Memory.h"
 #include "platform/gs/GS_Registers.h"
 
 #include <benchmark/benchmark.h>
@@ -29,24 +28,6 @@ namespace {
 
 constexpr int kStrips = 100;
 constexpr int kStripLength = 102;
-
-// Packet memory the DMA channel can follow: one low block, handed out in order.
-class bnLowMemory : public gxTextureNative_Playstation2_Notify {
- public:
-  std::uint32_t* AllocDMAMemWords(int words, gxPS2_DMAMemAlignType) override {
-    static auto* arena = static_cast<std::uint8_t*>(platform::ee::AllocateLow(kBytes));
-    auto* at = reinterpret_cast<std::uint32_t*>(arena + m_used);
-    m_used += (static_cast<std::size_t>(words) * 4 + 15) / 16 * 16;
-    return m_used <= kBytes ? at : nullptr;
-  }
-  void FreeDMAMem(std::uint32_t*, gxPS2_DMAMemAlignType) override {}
-  void TextureDeleted(gxTexturePS2*) override {}
-  gxTextureNative_Playstation2_Stats* CreateTextureStats() override { return nullptr; }
-
- private:
-  static constexpr std::size_t kBytes = 16u << 20;
-  std::size_t m_used = 0;
-};
 
 struct Mesh {
   std::vector<mlVector4D> positions;

@@ -6,9 +6,15 @@
 #include "collision/PL_CollisionStrip.h"
 #include "collision/PL_xCollisionNode.h"
 #include "fuzz/FZ_GraphicsChain.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
+#include "graphics/device/ps2/GX_GeometrySetPS2.h"
+#include "graphics/device/ps2/GX_VertexSetPS2.h"
+#include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_Serialise.h"
 #include "graphics/scene/GX_System.h"
+#include "platform/ee/EE_Memory.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
 #include "tests/animation/TS_AnimationStream.h"
@@ -456,12 +462,62 @@ std::vector<std::pair<std::string, std::string>> fzMakeSeeds_SceneData() {
   };
 }
 
+// A coloured cube's geometry set (compressed positions, with its vertex descriptor) in both forms, each after
+// the byte that chooses the form: six faces of four vertices, one strip each.
+class fzMakeSeeds_LowMemory : public gxTextureNative_Playstation2_Notify {
+ public:
+  std::uint32_t* AllocDMAMemWords(int words, gxPS2_DMAMemAlignType) override {
+    return static_cast<std::uint32_t*>(platform::ee::AllocateLow(static_cast<std::size_t>(words) * 4 + 16));
+  }
+  void FreeDMAMem(std::uint32_t*, gxPS2_DMAMemAlignType) override {}
+  void TextureDeleted(gxTexturePS2*) override {}
+  gxTextureNative_Playstation2_Stats* CreateTextureStats() override { return nullptr; }
+};
+
+void fzMakeSeeds_GeometrySets(const std::filesystem::path& root) {
+  fzMakeSeeds_LowMemory memory;
+  gxMicrocodeClient::ms_DMAMemAllocator = &memory;
+  gxRenderDeviceBase device;
+  gxVertexSetPS2 vertices(24, gxVertexSet::kPosition | gxVertexSet::kColor, device);
+  gxVertexIterator<mlVector3D> p;
+  gxVertexIterator<gxColor> c;
+  vertices.LockPosition(gxVertexSet::kAccessWrite, 0, 23, p);
+  vertices.LockColor(gxVertexSet::kAccessWrite, 0, 23, c);
+  std::vector<unsigned short> strips;
+  for (int face = 0; face < 6; ++face) {
+    const int axis = face % 3;
+    const float side = face < 3 ? 1.0f : -1.0f;
+    strips.push_back(4);
+    for (int corner = 0; corner < 4; ++corner) {
+      const int i = 4 * face + corner;
+      float xyz[3];
+      xyz[axis] = side;
+      xyz[(axis + 1) % 3] = (corner & 1) ? 1.0f : -1.0f;
+      xyz[(axis + 2) % 3] = (corner & 2) ? 1.0f : -1.0f;
+      p[i] = mlVector3D(xyz[0], xyz[1], xyz[2] + 5.0f);
+      c[i] = gxColor(axis == 0 ? 1.0f : 0.0f, axis == 1 ? 1.0f : 0.0f, axis == 2 ? 1.0f : 0.0f, 1.0f);
+      strips.push_back(static_cast<unsigned short>(i));
+    }
+  }
+  vertices.Unlock();
+  gxFaceSet faces(gxFaceSet::kTriangleStrips, strips.data(), static_cast<int>(strips.size()));
+  gxGeometrySetPS2 cube(vertices, faces, {gxGeometrySetInfo_vertexDescriptor | gxGeometrySetInfo_compressPositions, 0});
+  for (const bool binary : {false, true}) {
+    tsWritingSerialiser writer(binary);
+    cube.Serialise(writer);
+    fzMakeSeeds_Write(root / "FZ_GeometrySet", std::string("cube") + (binary ? ".bin" : ".txt"),
+                      std::string(1, binary ? '\x01' : '\x00') + writer.Bytes());
+  }
+  gxMicrocodeClient::ms_DMAMemAllocator = nullptr;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
 
   fzMakeSeeds_Textures(root);
   fzMakeSeeds_RenderStateGroups(root);
+  fzMakeSeeds_GeometrySets(root);
   fzMakeSeeds_Write(root / "FZ_SerialiserBinary", "scene.bin", fzMakeSeeds_Scene(true));
   fzMakeSeeds_Write(root / "FZ_SerialiserText", "scene.txt", fzMakeSeeds_Scene(false));
   ts::SerialiserWriter empty(true);

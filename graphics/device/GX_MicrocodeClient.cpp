@@ -1,8 +1,10 @@
 #include "graphics/device/GX_MicrocodeClient.h"
 
 #include "foundation/maths/ML_Vector2D.h"
+#include "foundation/maths/ML_Vector3D.h"
 #include "foundation/maths/ML_Vector4D.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "graphics/device/GX_AnimationDeviceExtension.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_MicrocodeShaderManager.h"
 #include "graphics/device/GX_PS2DisplayList.h"
@@ -21,6 +23,12 @@
 namespace vp = platform::vu::packet;
 
 gxPS2VertexDescriptor* s_geoSetDescriptor = nullptr;
+gxVertexSet* g_glintorInternal_currentOptimisationVertexSet = nullptr;
+bool g_normaliseTextureU = false;
+bool g_normaliseTextureV = false;
+const gxMeshVertexTweenDeviceInfo* g_glintorInternal_currentMeshVertexTweenBeingCompiled = nullptr;
+float g_ps2TweenAlpha = 0.0f;
+float g_monoConversionTintThreshold = 0.16f;
 int g_lastMicrocodeClientStripVertCount = 0;
 int g_lastMicrocodeClientStripCount = 0;
 int g_lastMicrocodeClientPermanentMemorySize = 0;
@@ -36,9 +44,19 @@ const gxMicrocodeClient::PrimitiveType gxMicrocodeClient::m_primitiveTypeList[7]
 
 namespace {
 
+constexpr unsigned int kSpriteRadiusAttribute = 0x10000;
+
+unsigned int VertexSetAttributes(const gxVertexSet* set) {
+  return g_ps2VertexSetAttributesReader != nullptr ? g_ps2VertexSetAttributesReader(set) : 0;
+}
+
 constexpr int kDefaultBatch = 28;
 constexpr int kLineBatch = 14;
 constexpr int kSpriteBatch = 9;
+constexpr int kTweenBatch = 20;
+constexpr int kDualTextureBatch = 21;
+// The GS PRIM bit that draws the second texture pass with the second context.
+constexpr std::uint64_t kPrimCtxt = 0x200;
 constexpr int kTexturePower = 4;
 // GS PRIM bits of the templates.
 constexpr std::uint64_t kPrimIip = 0x8;
@@ -97,6 +115,15 @@ std::uint32_t Pack8888(std::uint32_t argb) {
          (((argb >> 24) & 0xFF) >> 1) << 24;
 }
 
+// Within the tint threshold of grey: the largest channel less the smallest.
+bool NearGrey(const gxColor& c) {
+  return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) <= g_monoConversionTintThreshold;
+}
+
+std::uint8_t GsByte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(static_cast<int>(v * 128.0f), 0, 255));
+}
+
 // One vertex of a batch: its index and whether it draws nothing.
 struct BatchVertex {
   int index;
@@ -115,6 +142,15 @@ class PacketWriter {
       Word(halves[i] | (high << 16));
     }
   }
+  // Bytes packed four to a word, the last word padded with zeros.
+  void Bytes(const std::vector<std::uint8_t>& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+      std::uint32_t word = 0;
+      for (std::size_t k = 0; k < 4 && i + k < bytes.size(); ++k)
+        word |= static_cast<std::uint32_t>(bytes[i + k]) << (8 * k);
+      Word(word);
+    }
+  }
   void PadToQuadword() {
     while ((m_at - m_start) % 4 != 0) Word(vp::kNop);
   }
@@ -126,6 +162,26 @@ class PacketWriter {
   std::uint32_t* m_start;
   std::uint32_t* m_at;
 };
+
+// The descriptor's colour offset, taken at the first colour block.
+void NoteColourOffset(bool first, std::uint32_t offset) {
+  if (first && s_geoSetDescriptor != nullptr && s_geoSetDescriptor->words[gxPS2VertexDescriptor::kColourOffset] == 0)
+    s_geoSetDescriptor->words[gxPS2VertexDescriptor::kColourOffset] = offset;
+}
+
+// After the batch's float base positions: the target-minus-base deltas at vuAddress + 62.
+void OutputMeshVertexTweenPositionPacket(PacketWriter& w, const std::vector<BatchVertex>& batch,
+                                         std::uint32_t vuAddress, const gxMeshVertexTweenDeviceInfo& tween) {
+  w.Word(vp::UnpackCode(vp::kV3_32, static_cast<std::uint32_t>(batch.size()), vuAddress + vp::kTweenDeltas - 1));
+  for (const BatchVertex& v : batch) {
+    const bool known = v.index < tween.vertexCount && tween.fromPositions != nullptr && tween.toPositions != nullptr;
+    const mlVector3D from = known ? tween.fromPositions[v.index] : mlVector3D(0.0f, 0.0f, 0.0f);
+    const mlVector3D to = known ? tween.toPositions[v.index] : from;
+    w.Float(to.x - from.x);
+    w.Float(to.y - from.y);
+    w.Float(to.z - from.z);
+  }
+}
 
 // The descriptor's bookkeeping of one batch whose position data starts at word `o`.
 void DescribeBatch(gxPS2VertexDescriptor& d, std::uint32_t o, int n) {
@@ -161,6 +217,8 @@ void DescribeBatch(gxPS2VertexDescriptor& d, std::uint32_t o, int n) {
 
 }  // namespace
 
+unsigned int (*g_ps2VertexSetAttributesReader)(const gxVertexSet*) = nullptr;
+
 void gxPS2Internal_SetPositionCompressionRange(float range) {
   SetCompressionPower(std::ilogb(range) + 1);
 }
@@ -194,8 +252,16 @@ gxMicrocodeClient::gxMicrocodeClient(unsigned int primType, bool texCoords, bool
         qorInternal::FormatDebugString("gxMicrocodeClient: primitive type %u is outside 0..6\n", primType));
     qorFatalErrorMinimal();
   }
-  if (primType == 6) m_batchSize = kSpriteBatch;
-  if (primType == 1) m_batchSize = kLineBatch;
+  const unsigned int attributes = g_glintorInternal_currentOptimisationVertexSet != nullptr
+                                      ? VertexSetAttributes(g_glintorInternal_currentOptimisationVertexSet)
+                                      : 0;
+  if (g_glintorInternal_currentMeshVertexTweenBeingCompiled != nullptr) {
+    m_batchSize = kTweenBatch;
+  } else if ((attributes & kSpriteRadiusAttribute) != 0 || primType == 6) {
+    m_batchSize = kSpriteBatch;
+  } else if (primType == 1) {
+    m_batchSize = kLineBatch;
+  }
 }
 
 gxMicrocodeClient::~gxMicrocodeClient() = default;
@@ -228,13 +294,16 @@ int gxMicrocodeClient::GetDataPacketSizeEstimateWords(int vertexCount, int strip
 int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* strips, int stripWords, int texCoordSets,
                                      const gxPrimitiveVertex* vertices, const mlVector4D* positions,
                                      const gxColor* colours, const mlVector4D* normals, const mlVector2D* texCoords,
-                                     const float*, bool centreTexCoords) {
+                                     const float* intensities, bool centreTexCoords) {
   g_lastMicrocodeClientStripVertCount = 0;
   g_lastMicrocodeClientStripCount = 0;
   const PrimitiveType& row = m_primitiveTypeList[m_primType];
   const bool lines = m_primType == 1 || m_primType == 2;
+  const gxMeshVertexTweenDeviceInfo* tween = g_glintorInternal_currentMeshVertexTweenBeingCompiled;
   bool useNormals = m_hasNormals && normals != nullptr;
-  bool useColours = m_hasColours && (colours != nullptr || vertices != nullptr);
+  const bool useIntensities =
+      m_hasColours && m_coloursAreIntensities && intensities != nullptr && colours == nullptr && vertices == nullptr;
+  bool useColours = m_hasColours && (colours != nullptr || vertices != nullptr || useIntensities);
   if (useNormals && useColours) {
     if (g_ps2VertexColorNukesNormals) {
       useNormals = false;
@@ -242,9 +311,20 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
       useColours = false;
     }
   }
+  if (useNormals && tween != nullptr) {
+    qorPlatformOutputDebugString("gxMicrocodeClient: normals cannot go with a vertex tween\n");
+    qorFatalErrorMinimal();
+  }
   const bool useTexCoords = m_hasTexCoords && texCoordSets > 0 && (texCoords != nullptr || vertices != nullptr);
+  // Texture sets as stored per vertex, and as sent: the second only from the arrays.
+  const int storedSets = std::max(texCoordSets, 1);
+  const bool twoSets = useTexCoords && vertices == nullptr && texCoordSets >= 2;
+  if (twoSets) m_batchSize = kDualTextureBatch;
   const int savedPower = g_gxVertexCompressionPowerOfTwo;
-  const bool compressed = m_compressPositions;
+  // Tween deltas are added to float base positions.
+  const bool compressed = m_compressPositions && tween == nullptr;
+  // Grey vertex colours go as one luminance byte beside the alpha byte (32-bit colour only).
+  bool mono = useColours && !useIntensities && g_ps2Use32BitVertexColour && colours != nullptr && !lines;
   if (useTexCoords || useNormals) SetCompressionPower(kTexturePower);
   const int p = g_gxVertexCompressionPowerOfTwo;
 
@@ -286,9 +366,14 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
   if (batches.back().empty()) batches.pop_back();
 
   // Texture offsets per strip run (centring) or none.
-  auto texCoordOf = [&](int index) {
-    return vertices != nullptr ? mlVector2D(vertices[index].u, vertices[index].v) : texCoords[index];
+  auto texCoordOf = [&](int index, int set = 0) {
+    return vertices != nullptr ? mlVector2D(vertices[index].u, vertices[index].v)
+                               : texCoords[static_cast<std::size_t>(index) * storedSets + set];
   };
+  if (mono) {
+    for (const auto& batch : batches)
+      for (const BatchVertex& v : batch) mono = mono && NearGrey(colours[v.index]);
+  }
   (void)centreTexCoords;
 
   PacketWriter w(out);
@@ -301,13 +386,20 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
     w.Word(0);
     w.Word(0);
     w.Word(vp::kStcycl | 0x0101);
-    w.Word(vp::UnpackCode(vp::kV4_32, 2, vp::kPolygonTag));
+    w.Word(vp::UnpackCode(vp::kV4_32, twoSets ? 4 : 2, twoSets ? vp::kSecondPassPolygonTag : vp::kPolygonTag));
     const std::uint64_t gsPrim = static_cast<std::uint64_t>(row.prim);
     const std::uint64_t prim = gsPrim | kPrimIip | (useTexCoords ? kPrimTme : 0) | kPrimAbe;
     const std::uint64_t regs = lines ? kRegsLines : kRegsTextured;
     const std::uint64_t nreg = lines ? 2 : 3;
     // Clipped polygons go out as fans: PRIM bit 0 turns a strip (4) into a fan (5).
     const std::uint64_t tags[4] = {TemplateTag(5, prim | 1, nreg), regs, TemplateTag(0, prim, nreg), regs};
+    if (twoSets) {
+      for (std::uint64_t t :
+           {TemplateTag(5, prim | 1 | kPrimCtxt, nreg), regs, TemplateTag(0, prim | kPrimCtxt, nreg), regs}) {
+        w.Word(static_cast<std::uint32_t>(t));
+        w.Word(static_cast<std::uint32_t>(t >> 32));
+      }
+    }
     for (std::uint64_t t : tags) {
       w.Word(static_cast<std::uint32_t>(t));
       w.Word(static_cast<std::uint32_t>(t >> 32));
@@ -326,6 +418,7 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
   };
 
   bool firstColour = true;
+  std::uint32_t colourEnd = 0;
   bool firstTexCoords = true;
   for (std::size_t bi = 0; bi < batches.size(); ++bi) {
     if (chunkTag == nullptr || chunkBatches == static_cast<int>(vp::kMaximumChunkBatches)) {
@@ -335,10 +428,11 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
     const std::vector<BatchVertex>& batch = batches[bi];
     const auto count = static_cast<std::uint32_t>(batch.size());
     const std::uint32_t h = vp::BufferAddress(static_cast<std::uint32_t>(buffer));
-    const std::uint32_t layout = compressed     ? vp::kLayoutCompressed
-                                 : useNormals   ? vp::kLayoutNormals
-                                 : useTexCoords ? vp::kLayoutTextured
-                                                : vp::kLayoutPlain;
+    const std::uint32_t layout = tween != nullptr ? vp::kLayoutTween
+                                 : compressed     ? vp::kLayoutCompressed
+                                 : useNormals     ? vp::kLayoutNormals
+                                 : useTexCoords   ? vp::kLayoutTextured
+                                                  : vp::kLayoutPlain;
     w.Word(vp::kItop | h);
     w.Word(vp::UnpackCode(vp::kV3_32, 1, h));
     w.Word(count | vp::kHeaderFlag);
@@ -363,14 +457,17 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
       w.Halves(halves);
       w.Word(vp::kStmod);
     } else {
-      w.Word(vp::UnpackCode(vp::kV3_32, count, positionAddress));
+      // Floats; with a second texture set its u rides in w.
+      w.Word(vp::UnpackCode(twoSets ? vp::kV4_32 : vp::kV3_32, count, positionAddress));
       if (s_geoSetDescriptor != nullptr) DescribeBatch(*s_geoSetDescriptor, w.Offset(), static_cast<int>(count));
       for (const BatchVertex& v : batch) {
         const mlVector4D q = positionOf(v.index);
         w.Float(q.x);
         w.Float(q.y);
         w.Float(q.z);
+        if (twoSets) w.Float(texCoordOf(v.index, 1).x);
       }
+      if (tween != nullptr) OutputMeshVertexTweenPositionPacket(w, batch, h + 1, *tween);
     }
     positionEnd = w.Offset();
     if (useNormals) {
@@ -387,21 +484,43 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
     }
     if (useColours) {
       const std::uint32_t address = h + (lines ? 1 : 2);
-      if (g_ps2Use32BitVertexColour) {
-        w.Word(vp::UnpackCode(vp::kV4_8, count, address, true));
-        if (firstColour && s_geoSetDescriptor != nullptr &&
-            s_geoSetDescriptor->words[gxPS2VertexDescriptor::kColourOffset] == 0) {
-          s_geoSetDescriptor->words[gxPS2VertexDescriptor::kColourOffset] = w.Offset() - positionEnd;
+      if (useIntensities) {
+        w.Word(vp::UnpackCode(vp::kV4_5, count, address, true));
+        NoteColourOffset(firstColour, w.Offset() - positionEnd);
+        std::vector<std::uint16_t> halves;
+        for (const BatchVertex& v : batch) {
+          const float i = intensities[v.index];
+          halves.push_back(Pack5551(gxColor(i, i, i, 1.0f)));
         }
+        w.Halves(halves);
+      } else if (mono) {
+        // Alpha (first in every channel) from one byte, then red, green and blue from the luminance byte
+        // with w write-protected.
+        w.Word(vp::UnpackCode(vp::kS8, count, address, true));
+        NoteColourOffset(firstColour, w.Offset() - positionEnd);
+        std::vector<std::uint8_t> bytes;
+        for (const BatchVertex& v : batch) bytes.push_back(GsByte(colours[v.index].a));
+        w.Bytes(bytes);
+        w.Word(vp::kStmask);
+        w.Word(0xC0C0C0C0u);
+        w.Word(vp::UnpackCode(vp::kMaskedS8, count, address, true));
+        bytes.clear();
+        for (const BatchVertex& v : batch) {
+          const gxColor& c = colours[v.index];
+          bytes.push_back(GsByte(0.299f * c.r + 0.587f * c.g + 0.114f * c.b));
+        }
+        w.Bytes(bytes);
+        w.Word(vp::kStmask);
+        w.Word(0x20202020u);
+      } else if (g_ps2Use32BitVertexColour) {
+        w.Word(vp::UnpackCode(vp::kV4_8, count, address, true));
+        NoteColourOffset(firstColour, w.Offset() - positionEnd);
         for (const BatchVertex& v : batch) {
           w.Word(vertices != nullptr ? Pack8888(vertices[v.index].colour) : Pack8888(colours[v.index]));
         }
       } else {
         w.Word(vp::UnpackCode(vp::kV4_5, count, address, true));
-        if (firstColour && s_geoSetDescriptor != nullptr &&
-            s_geoSetDescriptor->words[gxPS2VertexDescriptor::kColourOffset] == 0) {
-          s_geoSetDescriptor->words[gxPS2VertexDescriptor::kColourOffset] = w.Offset() - positionEnd;
-        }
+        NoteColourOffset(firstColour, w.Offset() - positionEnd);
         std::vector<std::uint16_t> halves;
         for (const BatchVertex& v : batch) {
           halves.push_back(vertices != nullptr ? Pack5551(vertices[v.index].colour) : Pack5551(colours[v.index]));
@@ -409,19 +528,24 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
         w.Halves(halves);
       }
       firstColour = false;
+      colourEnd = w.Offset();
     }
     if (useTexCoords) {
       w.Word(vp::kStmod | 1);
-      w.Word(vp::UnpackCode(vp::kMaskedV2_16, count, h + 1));
+      w.Word(vp::UnpackCode(twoSets ? vp::kV4_16 : vp::kMaskedV2_16, count, h + 1));
       if (firstTexCoords && s_geoSetDescriptor != nullptr &&
           s_geoSetDescriptor->words[gxPS2VertexDescriptor::kTexCoordOffset] == 0) {
-        s_geoSetDescriptor->words[gxPS2VertexDescriptor::kTexCoordOffset] = w.Offset() - positionEnd;
+        // Counted from the end of the colours when there are any, so that it holds for batches of any size.
+        s_geoSetDescriptor->words[gxPS2VertexDescriptor::kTexCoordOffset] =
+            w.Offset() - (useColours ? colourEnd : positionEnd);
       }
       std::vector<std::uint16_t> halves;
       for (const BatchVertex& v : batch) {
-        const mlVector2D t = texCoordOf(v.index);
-        halves.push_back(static_cast<std::uint16_t>(gxPS2Internal_FloatToSignedFraction16(t.x)));
-        halves.push_back(static_cast<std::uint16_t>(gxPS2Internal_FloatToSignedFraction16(t.y)));
+        for (int set = 0; set < (twoSets ? 2 : 1); ++set) {
+          const mlVector2D t = texCoordOf(v.index, set);
+          halves.push_back(static_cast<std::uint16_t>(gxPS2Internal_FloatToSignedFraction16(t.x)));
+          halves.push_back(static_cast<std::uint16_t>(gxPS2Internal_FloatToSignedFraction16(t.y)));
+        }
       }
       w.Halves(halves);
       w.Word(vp::kStmod);
@@ -432,7 +556,7 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
       for (std::uint32_t k = 0; k < count && k < 32; ++k) {
         if (batch[k].noKick) mask |= 0x80000000u >> k;
       }
-      w.Word(vp::UnpackCode(vp::kV2_16, 1, vp::KickMaskAddress(h, count)));
+      w.Word(vp::UnpackCode(vp::kV2_16, 1, vp::KickMaskAddress(h, count, layout)));
       // x holds vertices 0-15 (vertex 0 in bit 15), y vertices 16-31.
       w.Word((mask >> 16) | ((mask & 0xFFFF) << 16));
     }
@@ -496,18 +620,76 @@ gxMicrocodeClientPermanent::gxMicrocodeClientPermanent(unsigned int primType, bo
         "gxMicrocodeClientPermanent: the packet of %d words outgrew its estimate of %d\n", words, estimate));
     qorFatalErrorMinimal();
   }
-  gxTextureNative_Playstation2_Notify* allocator = ms_DMAMemAllocator ? ms_DMAMemAllocator : gxTexturePS2::ms_notify;
-  if (allocator == nullptr) {
-    qorPlatformOutputDebugString("gxMicrocodeClientPermanent: no DMA memory without a render device\n");
-    qorFatalErrorMinimal();
-  }
-  m_packet = allocator->AllocDMAMemWords(words, gxPS2_DMAMemAlign_None);
+  m_packet = AllocatePacketMemory(words);
   std::memcpy(m_packet, scratch.data(), static_cast<std::size_t>(words) * 4);
   m_packetWords = words;
   g_lastMicrocodeClientPermanentMemorySize = words * 4;
 }
 
+gxMicrocodeClientPermanent::gxMicrocodeClientPermanent() : gxMicrocodeClient(4, false, false, false, false) {}
+
 gxMicrocodeClientPermanent::~gxMicrocodeClientPermanent() {
   gxTextureNative_Playstation2_Notify* allocator = ms_DMAMemAllocator ? ms_DMAMemAllocator : gxTexturePS2::ms_notify;
   if (allocator != nullptr && m_packet != nullptr) allocator->FreeDMAMem(m_packet, gxPS2_DMAMemAlign_None);
+}
+
+std::uint32_t* gxMicrocodeClientPermanent::AllocatePacketMemory(int words) {
+  gxTextureNative_Playstation2_Notify* allocator = ms_DMAMemAllocator ? ms_DMAMemAllocator : gxTexturePS2::ms_notify;
+  if (allocator == nullptr) {
+    qorPlatformOutputDebugString("gxMicrocodeClientPermanent: no DMA memory without a render device\n");
+    qorFatalErrorMinimal();
+  }
+  return allocator->AllocDMAMemWords(words, gxPS2_DMAMemAlign_None);
+}
+
+void gxMicrocodeClientPermanent::AdoptPacket(std::uint32_t* packet, int words) {
+  m_packet = packet;
+  m_packetWords = words;
+}
+
+namespace {
+
+// Word offsets of the client record.
+enum RecordWord : int {
+  kRecordRow = 0,
+  kRecordFlags = 1,
+  kRecordBatch = 2,
+  kRecordBatchTwin = 3,
+  kRecordVerticesAdded = 4,
+  kRecordVertexCount = 5,
+  kRecordPacketBytes = 6,
+  kRecordPacket = 7,
+};
+
+}  // namespace
+
+void gxMicrocodeClient::WriteRecord(std::uint8_t* out) const {
+  std::uint32_t w[kRecordBytes / 4] = {};
+  w[kRecordRow] = static_cast<std::uint32_t>(m_primType);
+  w[kRecordFlags] = static_cast<std::uint32_t>(m_hasTexCoords) | static_cast<std::uint32_t>(m_hasNormals) << 8 |
+                    static_cast<std::uint32_t>(m_hasColours) << 16 |
+                    static_cast<std::uint32_t>(m_coloursAreIntensities) << 24;
+  w[kRecordBatch] = static_cast<std::uint32_t>(m_batchSize);
+  w[kRecordBatchTwin] = static_cast<std::uint32_t>(m_batchSize);
+  w[kRecordVerticesAdded] = static_cast<std::uint32_t>(m_verticesAdded);
+  w[kRecordVertexCount] = static_cast<std::uint32_t>(m_verticesAdded);
+  w[kRecordPacketBytes] = static_cast<std::uint32_t>(m_packetBytes);
+  w[kRecordPacket] = 0;
+  std::memcpy(out, w, sizeof w);
+}
+
+bool gxMicrocodeClient::ReadRecord(const std::uint8_t* in) {
+  std::uint32_t w[kRecordBytes / 4];
+  std::memcpy(w, in, sizeof w);
+  const auto batch = static_cast<std::int32_t>(w[kRecordBatch]);
+  if (w[kRecordRow] > 6 || batch < 3 || batch > static_cast<std::int32_t>(vp::kMaximumBatch)) return false;
+  m_primType = static_cast<int>(w[kRecordRow]);
+  m_hasTexCoords = (w[kRecordFlags] & 0xFF) != 0;
+  m_hasNormals = (w[kRecordFlags] >> 8 & 0xFF) != 0;
+  m_hasColours = (w[kRecordFlags] >> 16 & 0xFF) != 0;
+  m_coloursAreIntensities = (w[kRecordFlags] >> 24 & 0xFF) != 0;
+  m_batchSize = batch;
+  m_verticesAdded = static_cast<int>(w[kRecordVerticesAdded]);
+  m_packetBytes = static_cast<int>(w[kRecordPacketBytes]);
+  return true;
 }

@@ -32,6 +32,23 @@ struct gxPS2VertexDescriptor {
   std::uint32_t words[kWordCount];
 };
 
+struct gxMeshVertexTweenDeviceInfo;
+class gxVertexSet;
+
+// Compile state set around one geometry set's construction and read by the packet builder: the vertex set
+// being compiled, whether texture coordinates may be shifted by whole repeats in U and V, the tween being
+// compiled (its target positions go beside the base ones).
+extern gxVertexSet* g_glintorInternal_currentOptimisationVertexSet;
+extern bool g_normaliseTextureU;
+extern bool g_normaliseTextureV;
+extern const gxMeshVertexTweenDeviceInfo* g_glintorInternal_currentMeshVertexTweenBeingCompiled;
+// The tween fraction the next tweened draw blends with (0 base, 1 target).
+extern float g_ps2TweenAlpha;
+// The attribute word of a vertex set, from the library that makes them (the builder sits below it).
+extern unsigned int (*g_ps2VertexSetAttributesReader)(const gxVertexSet* set);
+// Vertex colours whose channels all lie this close together go as one luminance byte (32-bit colour).
+extern float g_monoConversionTintThreshold;
+
 // The packet builder fills the descriptor made current here (null: none).
 extern gxPS2VertexDescriptor* s_geoSetDescriptor;
 // Vertices (repeated ones included) and batches of the last AddStripVerts.
@@ -85,6 +102,15 @@ class gxMicrocodeClient {
   // DMA CNT with MSCAL and FLUSH, then the packet built inline by PostRender.
   void RenderPrimitive();
 
+  // The 32-byte record a geometry set stores beside its packet: the primitive type row, the four flags, N
+  // and its twin word, the two vertex counts, the last packet's bytes and (permanent clients) the packet's
+  // address, stored as 0.
+  static constexpr int kRecordBytes = 32;
+  void WriteRecord(std::uint8_t* out) const;
+  // False, the client unchanged, when the row is outside the table or N outside the renderer's batches.
+  bool ReadRecord(const std::uint8_t* in);
+
+  int GetPrimitiveType() const { return m_primType; }
   int GetBatchSize() const { return m_batchSize; }
   void SetBatchSize(int n);
   int GetVerticesAdded() const { return m_verticesAdded; }
@@ -111,7 +137,13 @@ class gxMicrocodeClientPermanent : public gxMicrocodeClient {
                              bool hasIntensities, const unsigned short* strips, int stripWords, int texCoordSets,
                              const mlVector4D* positions, const gxColor* colours, const mlVector4D* normals,
                              const mlVector2D* texCoords, const float* intensities, bool compressPositions = false);
+  // A client without a packet, for a geometry set being read: AdoptPacket gives it one.
+  gxMicrocodeClientPermanent();
   ~gxMicrocodeClientPermanent() override;
+
+  // Takes DMA memory of the clients' allocator holding `words` words of packet.
+  void AdoptPacket(std::uint32_t* packet, int words);
+  static std::uint32_t* AllocatePacketMemory(int words);
 
   bool RenderCallDataPacket() const override { return true; }
   const std::uint32_t* GetDataPacket() const override { return m_packet; }

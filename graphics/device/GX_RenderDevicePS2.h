@@ -126,6 +126,15 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void SetStateBlock(void* stateBlock) override;
   int OptimiseStateBlock(void* previous, void* next) override;
   void ApplyGeometrySetToStateBlock(void* stateBlock, gxGeometrySet* geometrySet) override;
+  // Vertex and geometry sets, their drawing and the animation extension, through the operations the
+  // geometry library registered (gxPS2Internal_SetGeometryOperations); without them, as the base device.
+  gxVertexSet* CreateVertexSet(int vertexCount, unsigned int componentFlags) override;
+  void DeleteVertexSet(gxVertexSet* vertexSet) override;
+  gxGeometrySet* CreateGeometrySet(gxVertexSet& vertexSet, gxFaceSet& faceSet, const gxGeometrySetInfo& info) override;
+  void DeleteGeometrySet(gxGeometrySet* geometrySet) override;
+  gxGeometrySet* CreateGeometrySetFromSerialiser(pkSerialiser& s) override;
+  void RenderGeometrySet(gxGeometrySet& geometrySet, void* unused) override;
+  gxRenderDeviceExtension* CreateExtension(const char* id) override;
   // The less frequent states, after SetRenderState stored the value.
   void SetRenderStateUncommon(gxRenderState state, int value);
   // Start of every frame: the non-persistent states to 0xDEADBEEF (the old values kept as previous), the

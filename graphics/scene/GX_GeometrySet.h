@@ -1,8 +1,8 @@
 // The render device's compiled, shareable form of a vertex set drawn through a face set. This base holds
 // the shader block and vertex format the device fills in; the device's own class does the rest.
 #pragma once
+#include "graphics/device/GX_GeometryVertexIterator.h"
 #include "graphics/device/GX_SharedObject.h"
-#include "graphics/scene/GX_VertexIterator.h"
 
 struct gxGeometryDescription;
 class pkSerialiser;
@@ -18,7 +18,7 @@ class gxGeometrySet : public gxSharedResource<7> {
   // No shader block chosen yet.
   static constexpr unsigned int kNoShaderBlock = 0x80000001;
 
-  using VertexIterator = gxVertexIterator<unsigned char>;
+  using VertexIterator = gxGeometryVertexIterator;
 
   gxGeometrySet() = default;
   ~gxGeometrySet() override;

@@ -119,7 +119,7 @@ void TransformClip(MicroprogramContext& c) {
   std::memcpy(&row, &header[2], sizeof row);
   const float textureRow = vp::RowFloat(4);
   const bool compressed = layout == vp::kLayoutCompressed || layout == vp::kLayoutCompressedRadius;
-  const std::uint32_t* mask = c.Quadword(vp::KickMaskAddress(h, n));
+  const std::uint32_t* mask = c.Quadword(vp::KickMaskAddress(h, n, layout));
   const std::uint32_t maskWords[2] = {mask[0] & 0xFFFF, mask[1] & 0xFFFF};
   const bool clip = c.Quadword(vp::kClipFlag)[0] != 0;
 

@@ -34,12 +34,19 @@ enum LayoutCode : std::uint32_t {
   kLayoutCompressed = 2,
   kLayoutTextured = 3,
   kLayoutNormals = 4,
+  // Float base positions, and the tween's target-minus-base deltas from H + kTweenDeltas, one per vertex.
+  kLayoutTween = 5,
 };
+constexpr std::uint32_t kTweenDeltas = 63;
 // Vertex i of a batch: ST (or normal) at H + 1 + 3i, RGBAQ (or normal) at H + 2 + 3i, XYZ at H + 3 + 3i.
 constexpr std::uint32_t kSlotQuadwords = 3;
 // Kick mask: one V2-16 element at H + 3n + 4, bit 15 of x for vertex 0 down to vertex 15, then y.
 constexpr std::uint32_t KickMaskAddress(std::uint32_t header, std::uint32_t count) {
   return header + kSlotQuadwords * count + 4;
+}
+// A tween batch keeps its mask after the deltas (a full batch of 20 would put it on the first delta).
+constexpr std::uint32_t KickMaskAddress(std::uint32_t header, std::uint32_t count, std::uint32_t layout) {
+  return layout == kLayoutTween ? header + kTweenDeltas + count : KickMaskAddress(header, count);
 }
 constexpr std::uint32_t kMaximumBatch = 29;
 
@@ -64,6 +71,8 @@ constexpr std::uint32_t kUnpack = 0x60000000;
 constexpr std::uint32_t kUnpackUsn = 0x4000;
 // UNPACK formats (bits 24-29 of the code with the unpack bits).
 constexpr std::uint32_t kS32 = 0x60;
+constexpr std::uint32_t kS8 = 0x62;
+constexpr std::uint32_t kMaskedS8 = 0x72;
 constexpr std::uint32_t kV2_16 = 0x65;
 constexpr std::uint32_t kV3_32 = 0x68;
 constexpr std::uint32_t kV3_16 = 0x69;

@@ -4,14 +4,18 @@
 
 #include "foundation/maths/ML_Vector2D.h"
 #include "foundation/maths/ML_Vector4D.h"
+#include "graphics/device/GX_AnimationDeviceExtension.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_PS2CameraContext.h"
+#include "graphics/device/GX_PS2RenderStates.h"
 #include "platform/vu/VU_VertexPacketFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +31,8 @@ struct Walk {
   std::vector<Batch> batches;
   std::vector<std::uint32_t> chunkTags;
   std::vector<std::uint32_t> unpacks;  // every UNPACK format seen
+  // Every UNPACK code and STMASK value with the word offset of its data.
+  std::vector<std::pair<std::uint32_t, int>> codes;
 };
 
 // Follows the VIF codes the clients write (a test-side reading of the packet, not the device's).
@@ -45,11 +51,15 @@ Walk WalkPacket(const std::vector<std::uint32_t>& words, int used) {
       const std::uint32_t num = (code >> 16) & 0xFF;
       if (cmd == 0x30) {
         w += 4;
+      } else if (cmd == 0x20) {
+        walk.codes.push_back({code, w});
+        w += 1;
       } else if (cmd >= 0x60) {
         walk.unpacks.push_back(cmd);
+        walk.codes.push_back({code, w});
         const std::uint32_t vn = (cmd >> 2) & 3;
         const std::uint32_t vl = cmd & 3;
-        const std::uint32_t bits = (32u >> vl) * (vn + 1) * num;
+        const std::uint32_t bits = vl == 3 ? 16u * num : (32u >> vl) * (vn + 1) * num;
         const std::uint32_t address = code & 0x3FF;
         if (cmd == vp::kV3_32 && num == 1 && (address - vp::kBufferBase) % vp::kBufferSize == 0) {
           count = words[static_cast<std::size_t>(w)] & 0x7FFF;
@@ -182,6 +192,133 @@ TEST(MicrocodeClient, FractionsAndTheDescriptorOfEvenlySpacedBatches) {
   float x = 0.0f;
   std::memcpy(&x, &out[at], sizeof x);
   EXPECT_EQ(x, 56.0f);
+}
+
+// The first UNPACK (or STMASK) whose code matches `code` in its top byte and `address` in its low ten bits
+// (any address when -1), with its data offset; {0, -1} when there is none.
+std::pair<std::uint32_t, int> FindCode(const Walk& walk, std::uint32_t format, int address = -1) {
+  for (const auto& [code, at] : walk.codes)
+    if (code >> 24 == format && (address < 0 || (code & 0x3FF) == static_cast<std::uint32_t>(address)))
+      return {code, at};
+  return {0, -1};
+}
+
+float FloatAt(const std::vector<std::uint32_t>& words, int at) {
+  float f = 0.0f;
+  std::memcpy(&f, &words[static_cast<std::size_t>(at)], sizeof f);
+  return f;
+}
+
+constexpr std::uint32_t kH = vp::kBufferBase;
+
+TEST(MicrocodeClientData, IntensitiesGoAsGrey5551) {
+  Arrays a(3);
+  const std::vector<float> intensities = {0.5f, 1.0f, 0.0f};
+  const std::vector<unsigned short> strip = OneStrip(3);
+  gxMicrocodeClient client(4, false, false, true, true);
+  std::vector<std::uint32_t> out(1024);
+  const int words = client.AddStripVerts(out.data(), strip.data(), 4, 0, nullptr, a.positions.data(), nullptr, nullptr,
+                                         nullptr, intensities.data(), false);
+  const auto [code, at] = FindCode(WalkPacket(out, words), vp::kV4_5, kH + 2);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(code & vp::kUnpackUsn, vp::kUnpackUsn);
+  // 0.5 is 64 on the GS, 8 in five bits; 1.0 is 128, 16.
+  EXPECT_EQ(out[static_cast<std::size_t>(at)], 0xA108u | (0xC210u << 16));
+  EXPECT_EQ(out[static_cast<std::size_t>(at) + 1] & 0xFFFF, 0x8000u);
+}
+
+TEST(MicrocodeClientData, ASecondTextureSetRidesInWAndBesideTheFirst) {
+  Arrays a(4);
+  // Two sets per vertex: (i, 0.5) then (i + 8, 0.25).
+  std::vector<mlVector2D> coords;
+  for (int i = 0; i < 4; ++i) {
+    coords.emplace_back(static_cast<float>(i), 0.5f);
+    coords.emplace_back(static_cast<float>(i + 8), 0.25f);
+  }
+  const std::vector<unsigned short> strip = OneStrip(4);
+  gxMicrocodeClient client(4, true, false, false, false);
+  std::vector<std::uint32_t> out(1024);
+  const int words = client.AddStripVerts(out.data(), strip.data(), 5, 2, nullptr, a.positions.data(), nullptr, nullptr,
+                                         coords.data(), nullptr, false);
+  EXPECT_EQ(client.GetBatchSize(), 21);
+  const Walk walk = WalkPacket(out, words);
+  // Both passes' templates: four quadwords from 1020, the second pass with CTXT.
+  const auto [templates, t] = FindCode(walk, vp::kV4_32, vp::kSecondPassPolygonTag);
+  ASSERT_GE(t, 0);
+  EXPECT_EQ((templates >> 16) & 0xFF, 4u);
+  EXPECT_NE(out[static_cast<std::size_t>(t) + 1] & (0x200u << 15), 0u);
+  EXPECT_EQ(out[static_cast<std::size_t>(t) + 9] & (0x200u << 15), 0u);
+  const auto [positions, p] = FindCode(walk, vp::kV4_32, kH + 3);
+  ASSERT_GE(p, 0);
+  EXPECT_EQ(FloatAt(out, p + 4 * 3 + 3), 11.0f);  // vertex 3's second u
+  const auto [texture, q] = FindCode(walk, vp::kV4_16, kH + 1);
+  ASSERT_GE(q, 0);
+  // Vertex 1: u0 1, v0 0.5, u1 9, v1 0.25 as fractions of 16.
+  EXPECT_EQ(out[static_cast<std::size_t>(q) + 2], 2048u | (1024u << 16));
+  EXPECT_EQ(out[static_cast<std::size_t>(q) + 3], 18431u | (512u << 16));
+}
+
+TEST(MicrocodeClientData, TweenDeltasFollowTheBasePositionsAndTheMaskComesAfterThem) {
+  Arrays a(20);
+  std::vector<mlVector3D> from, to;
+  for (int i = 0; i < 20; ++i) {
+    from.emplace_back(static_cast<float>(i), 1.0f, 2.0f);
+    to.emplace_back(static_cast<float>(i), 1.0f + static_cast<float>(i), 2.0f);
+  }
+  const gxMeshVertexTweenDeviceInfo tween{from.data(), nullptr, to.data(), nullptr, 20};
+  g_glintorInternal_currentMeshVertexTweenBeingCompiled = &tween;
+  const std::vector<unsigned short> strip = OneStrip(20);
+  gxMicrocodeClient client(4, false, false, true, false);
+  client.SetCompressPositions(true);
+  std::vector<std::uint32_t> out(2048);
+  const int words = client.AddStripVerts(out.data(), strip.data(), 21, 0, nullptr, a.positions.data(), a.colours.data(),
+                                         nullptr, nullptr, nullptr, false);
+  g_glintorInternal_currentMeshVertexTweenBeingCompiled = nullptr;
+  EXPECT_EQ(client.GetBatchSize(), 20);
+  const Walk walk = WalkPacket(out, words);
+  ASSERT_EQ(walk.batches.size(), 1u);
+  const auto [header, h] = FindCode(walk, vp::kV3_32, kH);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(out[static_cast<std::size_t>(h) + 1], static_cast<std::uint32_t>(vp::kLayoutTween));
+  // Float base positions (no compression under a tween), then the deltas from H + 63.
+  EXPECT_GE(FindCode(walk, vp::kV3_32, kH + 3).second, 0);
+  const auto [deltas, d] = FindCode(walk, vp::kV3_32, kH + vp::kTweenDeltas);
+  ASSERT_GE(d, 0);
+  EXPECT_EQ((deltas >> 16) & 0xFF, 20u);
+  EXPECT_EQ(FloatAt(out, d + 3 * 19 + 1), 19.0f);
+  // A full batch of 20: the mask lands after the last delta (H + 82), not on a delta.
+  EXPECT_GE(FindCode(walk, vp::kV2_16, kH + vp::kTweenDeltas + 20).second, 0);
+  EXPECT_EQ(gxMicrocodeClient(4, false, false, true, false).GetBatchSize(), 28);
+}
+
+TEST(MicrocodeClientData, GreyColoursGoAsALuminanceByteUnderTheMask) {
+  Arrays a(4);
+  for (int i = 0; i < 4; ++i) a.colours[static_cast<std::size_t>(i)] = gxColor(0.5f, 0.55f, 0.45f, 1.0f);
+  const std::vector<unsigned short> strip = OneStrip(4);
+  gxMicrocodeClient client(4, false, false, true, false);
+  std::vector<std::uint32_t> out(1024);
+  g_ps2Use32BitVertexColour = true;
+  int words = client.AddStripVerts(out.data(), strip.data(), 5, 0, nullptr, a.positions.data(), a.colours.data(),
+                                   nullptr, nullptr, nullptr, false);
+  Walk walk = WalkPacket(out, words);
+  const auto [alpha, at] = FindCode(walk, vp::kS8, kH + 2);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(out[static_cast<std::size_t>(at)], 0x80808080u);  // alpha 1.0 is 128 for all four vertices
+  const auto [mask, m] = FindCode(walk, 0x20);
+  ASSERT_GE(m, 0);
+  EXPECT_EQ(out[static_cast<std::size_t>(m)], 0xC0C0C0C0u);
+  const auto [luminance, l] = FindCode(walk, vp::kMaskedS8, kH + 2);
+  ASSERT_GE(l, 0);
+  // 0.299 r + 0.587 g + 0.114 b = 0.524, 67 on the GS.
+  EXPECT_EQ(out[static_cast<std::size_t>(l)] & 0xFF, 67u);
+  // One colour off grey sends every colour in full.
+  a.colours[2] = gxColor(1.0f, 0.0f, 0.0f, 1.0f);
+  words = client.AddStripVerts(out.data(), strip.data(), 5, 0, nullptr, a.positions.data(), a.colours.data(), nullptr,
+                               nullptr, nullptr, false);
+  g_ps2Use32BitVertexColour = false;
+  walk = WalkPacket(out, words);
+  EXPECT_LT(FindCode(walk, vp::kS8).second, 0);
+  EXPECT_GE(FindCode(walk, vp::kV4_8, kH + 2).second, 0);
 }
 
 TEST(CameraContext, NearAndFarPlanesMapToTheEndsOfTheDepthRange) {
