@@ -108,8 +108,28 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void RenderRect(const gxScreenVertex& a, const gxScreenVertex& b) override;
   // Type 10 (a 2-D triangle strip in screen pixels); other types draw nothing yet.
   void RenderPrimitive(gxRenderPrimitiveType type, const gxPrimitiveVertex* vertices, int count) override;
+  // Transforms 1, 2, 5 and 11; others only mark the model-to-camera context stale.
+  void SetTransform(gxRenderTransformState state, const mlMatrix4x4& matrix) override;
+  // CameraToProjection gives the camera-to-screen product; kinds not kept leave `out` untouched.
+  void GetTransform(gxRenderTransformState state, mlMatrix4x4* out) const override;
+  // The per-draw path: compares before it copies.
+  void SetTransformModelToCamera(const mlMatrix3x4& matrix, unsigned int clipStatus) override;
+  // Clip planes are not supported: fatal.
+  gxPlaneEquation GetClipPlane(int index) const override;
+  // The projection-to-screen mapping, guard band, scissor and depth constant of the viewport.
   void SetViewport(const gxDeviceViewport& viewport) override;
   void GetViewport(gxDeviceViewport& out) const override;
+  // Layers share the depth range by weight, stacked down from the top in index order.
+  void SetDepthLayer(int index, const gxDeviceDepthLayer& layer) override;
+  // Depth test and dithering follow the surface; its device viewport becomes the viewport.
+  void SetRenderTarget(gxRenderSurface* target) override;
+  // One directional light: the index is ignored.
+  void SetLight(int index, const gxDeviceLight& light) override;
+  void SetLightEnabled(int index, bool enabled) override;
+  // Takes the diffuse colour; its alpha is the opacity.
+  void SetMaterial(const gxMaterial& material) override;
+  // The projection-to-device mapping of the rectangle (x0, y0)-(x1, y1) into `out` and the guard band.
+  static void SetViewportMatrix(mlMatrix4x4& out, float x0, float y0, float x1, float y1, float w);
   void SetRenderState(gxRenderState state, int value) override;
   int GetRenderState(gxRenderState state) const override;
   void SetRenderStateClipStatus(int clipStatus) override;
@@ -198,6 +218,10 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   static constexpr int kStageCount = 6;
 
   void SwitchDisplayTarget();
+  // Start-up: the model-to-clip transform stale, the null viewport, the depth layers with layer 0 alone on.
+  void InitialiseTransformState();
+  // Start-up: the light's defaults, marked changed for the shaders.
+  void ResetLightState();
   void SetAlphaEnv();
   void SetRenderEnvironment();
   void InitialiseTimingGlobals();
