@@ -241,6 +241,7 @@ gxRenderDevicePS2::gxRenderDevicePS2()
 
 gxRenderDevicePS2::~gxRenderDevicePS2() {
   if (IsRunning()) Shutdown();
+  DeleteSystemTextures();
   FreeAllDeferred();
   DeleteStateBlockMemoryInList(m_deferredStateBlocks[0]);
   DeleteStateBlockMemoryInList(m_deferredStateBlocks[1]);
@@ -564,6 +565,7 @@ void gxRenderDevicePS2::Shutdown() {
   delete m_defaultRenderScheme;
   m_defaultRenderScheme = nullptr;
   DeleteVideoMemory();
+  DeleteSystemTextures();
   FreeAllDeferred();
   DeleteStateBlockMemoryInList(m_deferredStateBlocks[0]);
   DeleteStateBlockMemoryInList(m_deferredStateBlocks[1]);
