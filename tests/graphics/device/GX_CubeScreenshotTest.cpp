@@ -95,11 +95,7 @@ class CubeScreenshot : public ::testing::Test {
   // One frame drawing the client under a 90-degree camera with square pixels, then the frame that shows it.
   void Draw(gxMicrocodeClient& client, int vertexFormat, bool clip) {
     device->BeginFrame();
-    s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
-    g_ps2CurrentTanHalfFOV = 1.0f;
-    g_ps2CurrentAspectRatio = 448.0f / 640.0f;
-    g_ps2CurrentNearClip = 1.0f;
-    g_ps2CurrentFarClip = 100.0f;
+    SetCamera();
     g_ps2ProjectionToDevice_ScaleX = 320.0f;
     g_ps2ProjectionToDevice_ScaleY = 224.0f;
     g_ps2ProjectionToDevice_OffsetX = 2048.0f;
@@ -114,6 +110,14 @@ class CubeScreenshot : public ::testing::Test {
     device->EndFrame();
     device->BeginFrame();
     device->EndFrame();
+  }
+  // In a frame: its frame buffer noted, a 90-degree camera with square pixels seeing from 1 to 100.
+  void SetCamera() {
+    s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
+    g_ps2CurrentTanHalfFOV = 1.0f;
+    g_ps2CurrentAspectRatio = 448.0f / 640.0f;
+    g_ps2CurrentNearClip = 1.0f;
+    g_ps2CurrentFarClip = 100.0f;
   }
   // Where a camera-space point lands on the 640 x 448 frame.
   static std::array<int, 2> Pixel(float x, float y, float z) {
@@ -185,11 +189,7 @@ TEST_F(CubeScreenshot, ATurnedCubeLitThroughTheDeviceTransforms) {
   const mlMatrix4x4 perspective(mlVector4D(1.0f, 0.0f, 0.0f, 0.0f), mlVector4D(0.0f, 1.0f / 0.7f, 0.0f, 0.0f),
                                 mlVector4D(0.0f, 0.0f, 1.0f, 1.0f), mlVector4D(0.0f, 0.0f, 0.0f, 0.0f));
   device->BeginFrame();
-  s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
-  g_ps2CurrentTanHalfFOV = 1.0f;
-  g_ps2CurrentAspectRatio = 448.0f / 640.0f;
-  g_ps2CurrentNearClip = 1.0f;
-  g_ps2CurrentFarClip = 100.0f;
+  SetCamera();
   device->SetViewport(gxDeviceViewport{0, 0, 640, 448, kBackground, 0, 0.0f, 1.0f});
   device->SetTransform(gxRenderTransformState_CameraToProjection, perspective);
   device->SetLight(0, gxDeviceLight{2, mlVector3D(0.0f, 0.0f, 1.0f), gxColor(1.0f, 1.0f, 1.0f, 1.0f)});

@@ -239,8 +239,10 @@ TEST_F(DeviceTransforms, TheLightTurnsWithTheCamera) {
   EXPECT_EQ(g_materialState, gxColor(0.5f, 0.5f, 0.5f, 0.25f));
 }
 
-TEST_F(DeviceTransforms, ClipPlanesAreFatal) {
+TEST_F(DeviceTransforms, ClipPlanesAndLayersPastTheEightAreFatal) {
   EXPECT_EXIT(device->GetClipPlane(0), ::testing::ExitedWithCode(1), "clip plane 0: clip planes are not supported");
+  EXPECT_EXIT(device->SetDepthLayer(8, gxDeviceDepthLayer{true, 1.0f}), ::testing::ExitedWithCode(1),
+              "SetDepthLayer: layer 8 is outside 0..7");
 }
 
 // The response of a direction-like light: brightest where the normal is (0, 0, 1) in world space.
