@@ -16,6 +16,9 @@ class plCollisionDebugDraw {
   virtual void RenderSphere(const mlVector3D& centre, float radius, int rings, int segments, int subdivisions) = 0;
   // One solid four-vertex strip in one packed colour (0xAARRGGBB).
   virtual void RenderQuad(const mlVector3D* corners, std::uint32_t packedColour) = 0;
+  // Around the quads of one solid model: the drawer sets up and restores its solid drawing state.
+  virtual void BeginSolid() {}
+  virtual void EndSolid() {}
 
   // The registered drawer, or null.
   static plCollisionDebugDraw* s_instance;

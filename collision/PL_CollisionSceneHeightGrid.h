@@ -29,6 +29,10 @@ class plCollisionSceneHeightGrid : public plCollisionSceneDatabase {
                            float radius);
   // Always true: the height of the point above the ground under it.
   bool GetHeightAboveGround(plHeightMapResult& result, const mlVector3D& point, void* userData) override;
+  // A new tree (a gxSceneNode the caller owns): each column of patches one white surface.
+  void* CreateDisplay() override;
+  // Draws nothing: the grid shows through its display tree.
+  void Render() override;
   // Reads or writes the "CollSceneHeightGrid" block's body; bad data is fatal.
   void Serialise(pkSerialiser& s) override;
 

@@ -1,13 +1,30 @@
 #include "collision/PL_CollisionSceneRender.h"
 
 #include "collision/PL_CollisionDebugDraw.h"
+#include "collision/PL_CollisionDisplayBuilder.h"
+#include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionModelBoxGeneric.h"
 #include "collision/PL_CollisionModelCylinderGeneric.h"
+#include "collision/PL_CollisionModelMeshAxisAligned.h"
 #include "collision/PL_CollisionModelMeshGeneric.h"
+#include "collision/PL_CollisionSceneHeightGrid.h"
+#include "collision/PL_CollisionSceneStrips.h"
+#include "collision/PL_CollisionStrip.h"
 #include "foundation/maths/ML_Scalar.h"
+#include "foundation/maths/ML_Transform.h"
+#include "foundation/maths/ML_Vector2D.h"
+#include "foundation/support/QOR_MemoryAllocationContext.h"
+#include "graphics/scene/GX_FaceSet.h"
+#include "graphics/scene/GX_GenTriStrip.h"
+#include "graphics/scene/GX_MeshElement.h"
+#include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
+#include "graphics/scene/GX_SceneUtil.h"
+#include "graphics/scene/GX_VertexIteratorGroup.h"
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 // Colours in the device's order alpha, red, green, blue; the constructor takes red, green, blue, alpha.
 const gxColor c_heightMapColor(0.8f, 0.8f, 0.4f, 1.0f);
@@ -28,6 +45,17 @@ constexpr float kShortSide = 1e-4f;
 constexpr float kCapRing = 0.7f;
 // A mesh triangle's normal line, as a share of its first edge.
 constexpr float kNormalLength = 0.1f;
+// Optimiser flags of the finished display trees: surfaces, normal flags, then tree bounds.
+constexpr unsigned int kDisplayOptimiseFlags = 0x2018A;
+constexpr unsigned int kNormalsOptimiseFlags = 0x2038A;
+// Re-stripping a node's geometry for a mesh model: strips of at most this many vertices.
+constexpr unsigned int kRestripOptimiseFlags = 0x12020;
+constexpr int kRestripLength = 20;
+// A triangle is kept for a mesh model when twice its area, in the starting node's scale, exceeds this.
+constexpr float kSliverArea = 0.01f;
+// Face sets of a re-stripped node come from the top end of the normal pool.
+constexpr int kPoolTopEnd = 32;
+const gxColor kNormalFlagColour(1.0f, 1.0f, 0.0f, 1.0f);
 // The six box faces as corner indices, each one four-vertex strip.
 constexpr int kBoxFaces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {1, 5, 3, 7}, {4, 0, 6, 2}, {2, 3, 6, 7}, {4, 5, 0, 1}};
 
@@ -161,14 +189,160 @@ void plRenderCollisionModel_AsSolidGeo(const plCollisionModel& model, const gxCo
   if (type == plCollisionModel::kTypeBox || type == plCollisionModel::kTypeBoxAA) {
     const auto& box = static_cast<const plCollisionModelBoxGeneric&>(model);
     const std::uint32_t packed = plCollisionSceneRender_Pack(colour);
+    draw->BeginSolid();
     for (const auto& face : kBoxFaces) {
       const mlVector3D corners[4] = {box.GetPoint(face[0]), box.GetPoint(face[1]), box.GetPoint(face[2]),
                                      box.GetPoint(face[3])};
       draw->RenderQuad(corners, packed);
     }
+    draw->EndSolid();
     return;
   }
   const bool ownColour = type == plCollisionModel::kTypeMesh || type == plCollisionModel::kTypeMeshAxisAligned ||
                          type == plCollisionModel::kTypeCylinder || type == plCollisionModel::kTypeCapsule;
   plRenderCollisionModel_AsWireFrame(model, ownColour ? colour : plColor_DefaultWireFrame);
+}
+
+void* plCollisionSceneStrips::CreateDisplay() {
+  auto* root = new gxSceneNode;
+  root->SetName("plCollisionSceneStrips");
+  plCollisionDisplayBuilder builder(root, plCollisionDisplayBuilder::kShadeTrianglesOpaque);
+  std::vector<mlVector3D> positions;
+  for (int s = 0; s < GetStripCount(); ++s) {
+    const plCollisionStrip& strip = GetStrip(s);
+    const plCollisionMaterial* material = strip.GetMaterial();
+    const mlVector3D shade = material != nullptr ? material->displayColour : mlVector3D(1.0f, 1.0f, 1.0f);
+    positions.clear();
+    for (int i = 0; i < strip.GetStripLength(); ++i) positions.push_back(strip.GetPosition(i));
+    builder.AddStrip(positions.data(), gxColor(shade.x, shade.y, shade.z, 1.0f), strip.GetStripLength());
+  }
+  return builder.Finish(kDisplayOptimiseFlags);
+}
+
+void* plCollisionSceneStrips::CreateDisplayNormals() {
+  auto* root = new gxSceneNode;
+  plCollisionDisplayBuilder builder(root, plCollisionDisplayBuilder::kShadePlain);
+  for (int s = 0; s < GetStripCount(); ++s) {
+    const plCollisionStrip& strip = GetStrip(s);
+    for (int k = 0; k + 2 < strip.GetStripLength(); ++k) {
+      const mlVector3D a = strip.GetPosition(k), b = strip.GetPosition(k + 1), c = strip.GetPosition(k + 2);
+      const mlVector3D m = (a + b + c) * (1.0f / 3.0f);
+      const mlVector3D e = (b - a) * kNormalLength;
+      mlVector3D n = mlVectorCross(c - a, b - a);
+      n.NormaliseSafe();
+      n *= e.Magnitude();
+      // Odd triangles of a strip wind the other way.
+      if (k & 1) n *= -1.0f;
+      const mlVector3D flag[3] = {m + e, m, m + n};
+      builder.AddStrip(flag, kNormalFlagColour, 3);
+    }
+  }
+  return builder.Finish(kNormalsOptimiseFlags);
+}
+
+void* plCollisionSceneHeightGrid::CreateDisplay() {
+  auto* root = new gxSceneNode;
+  root->SetName("plCollisionSceneHeightGrid");
+  plCollisionDisplayBuilder builder(root, plCollisionDisplayBuilder::kShadeTriangles);
+  std::vector<mlVector3D> column;
+  for (int i = 0; i + 1 < m_pointCountX; ++i) {
+    const float x0 = m_minCorner.x + m_patchSize.x * static_cast<float>(i);
+    const float x1 = m_minCorner.x + m_patchSize.x * static_cast<float>(i + 1);
+    column.clear();
+    for (int j = 0; j < m_pointCountY; ++j) {
+      const float y = m_minCorner.y + m_patchSize.y * static_cast<float>(j);
+      column.emplace_back(x0, y, GetPoint(i, j));
+      column.emplace_back(x1, y, GetPoint(i + 1, j));
+    }
+    builder.AddStrip(column.data(), gxColorWhite, static_cast<int>(column.size()));
+    builder.Close();
+  }
+  return builder.Finish(kDisplayOptimiseFlags);
+}
+
+void plCollisionSceneHeightGrid::Render() {}
+
+namespace {
+
+// Every mesh surface of the tree below `node`, the node included, in depth-first order.
+template <typename Visit>
+void plCollisionSceneRender_ForEachMesh(gxSceneNode* node, Visit&& visit) {
+  for (gxSceneNode* at = node; at != nullptr; at = gxSceneUtil::GetNextInTreeTraversal(node, at, false)) {
+    if (auto* mesh = dynamic_cast<gxMeshSurface*>(at)) visit(*mesh);
+  }
+}
+
+// Drops the slivers of every mesh under the node and leaves its elements as triangle lists.
+void DeStripScene(gxSceneNode* node) {
+  plCollisionSceneRender_ForEachMesh(node, [node](gxMeshSurface& mesh) {
+    gxVertexSet* set = mesh.GetVertexSet();
+    if (set == nullptr) return;
+    mlTransform toNode;
+    gxSceneUtil::BuildTransform(toNode, &mesh, node);
+    const float scale = toNode.GetScale();
+    gxVertexIteratorGroup g(*set, gxVertexSet::kAccessRead);
+    for (int e = mesh.GetElementCount() - 1; e >= 0; --e) {
+      gxMeshElement& element = mesh.GetElement(e);
+      gxFaceSet* faces = element.GetFaceSet();
+      if (faces == nullptr) continue;
+      std::vector<int> triangles(static_cast<std::size_t>(faces->GetTriangleCount()) * 3);
+      faces->GetTriangleIndexArray(triangles.data());
+      std::vector<unsigned short> kept;
+      for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const mlVector3D& a = g.position[triangles[t]];
+        const mlVector3D& b = g.position[triangles[t + 1]];
+        const mlVector3D& c = g.position[triangles[t + 2]];
+        if (mlVectorCross(c - a, b - a).Magnitude() * scale <= kSliverArea) continue;
+        for (std::size_t k = 0; k < 3; ++k) kept.push_back(static_cast<unsigned short>(triangles[t + k]));
+      }
+      gxFaceSet* list = nullptr;
+      {
+        qorMemoryAllocationContext topEnd(kPoolTopEnd);
+        list = new gxFaceSet(gxFaceSet::kTriangleList, kept.data(), static_cast<int>(kept.size()));
+      }
+      element.SetFaceSet(list);
+      delete faces;
+    }
+    set->Unlock();
+  });
+}
+
+// The strips of every mesh under the node, re-stripped short, as lengths and positions in the node's space.
+void GetStrips(std::vector<int>& lengths, std::vector<mlVector3D>& points, gxSceneNode* node) {
+  DeStripScene(node);
+  // The strip length limit is the whole scene library's: put back what was there.
+  const int savedStripLength = g_maxStripLen;
+  g_maxStripLen = kRestripLength;
+  gxSceneOptimiser::OptimiseTree(node, kRestripOptimiseFlags);
+  g_maxStripLen = savedStripLength;
+  plCollisionSceneRender_ForEachMesh(node, [&](gxMeshSurface& mesh) {
+    gxVertexSet* set = mesh.GetVertexSet();
+    if (set == nullptr) return;
+    gxVertexIteratorGroup g(*set, gxVertexSet::kAccessReadWrite);
+    mlTransform toNode;
+    gxSceneUtil::BuildTransform(toNode, &mesh, node);
+    const mlMatrix3x4& matrix = toNode.GetMatrix();
+    for (int e = 0; e < mesh.GetElementCount(); ++e) {
+      const gxFaceSet* faces = mesh.GetElement(e).GetFaceSet();
+      if (faces == nullptr || faces->GetPrimitiveType() != gxFaceSet::kTriangleStrips) continue;
+      const unsigned short* run = faces->GetIndices();
+      const unsigned short* end = run + faces->GetIndexCount();
+      while (run < end) {
+        const int count = *run++;
+        lengths.push_back(count);
+        for (int k = 0; k < count && run < end; ++k) points.push_back(matrix.TransformPoint(g.position[*run++]));
+      }
+    }
+    set->Unlock();
+  });
+}
+
+}  // namespace
+
+plCollisionModelMeshAxisAligned* plCreateCollisionModelMeshAxisAligned(gxSceneNode* node) {
+  std::vector<int> lengths;
+  std::vector<mlVector3D> points;
+  GetStrips(lengths, points, node);
+  if (lengths.empty()) return nullptr;
+  return new plCollisionModelMeshAxisAligned(static_cast<int>(lengths.size()), lengths.data(), points.data());
 }

@@ -3,7 +3,9 @@
 #pragma once
 #include "graphics/device/GX_Color.h"
 
+class gxSceneNode;
 class plCollisionModel;
+class plCollisionModelMeshAxisAligned;
 
 extern const gxColor c_heightMapColor;
 extern const gxColor c_faceColor;
@@ -19,3 +21,7 @@ void plRenderCollisionModel_AsWireFrame(const plCollisionModel& model, const gxC
 // Boxes as six solid faces; meshes, cylinders and capsules as wireframe in the colour; anything else as
 // wireframe in the default wireframe colour.
 void plRenderCollisionModel_AsSolidGeo(const plCollisionModel& model, const gxColor& colour);
+
+// An axis-aligned mesh model of the triangles under the node, in the node's space, or null when there are
+// none. The node's geometry stays changed: slivers dropped, re-stripped in strips of at most 20 vertices.
+plCollisionModelMeshAxisAligned* plCreateCollisionModelMeshAxisAligned(gxSceneNode* node);

@@ -42,6 +42,10 @@ class plCollisionSceneStrips : public plCollisionSceneDatabase {
   bool HasCylinderTest() override { return true; }
   bool HasCollisionTest() override { return true; }
   bool HasHeightTest() override { return true; }
+  // A new tree (a gxSceneNode the caller owns) of the strips' triangles in their materials' display colours.
+  void* CreateDisplay() override;
+  // A new tree of a small flag along each strip triangle's normal.
+  void* CreateDisplayNormals() override;
   // The "CollSceneStrips" block body. Bad data is fatal.
   void Serialise(pkSerialiser& s) override;
   int GetMemorySize() override;

@@ -4,6 +4,7 @@
 #include "animation/AN_AnimationEvent.h"
 #include "animation/AN_AnimationManager.h"
 #include "animation/AN_AnimationStream.h"
+#include "collision/PL_CollisionDebugDrawDevice.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_CollisionSceneDatabase.h"
@@ -216,6 +217,8 @@ void ShowSampleScene() {
   gxSystem::Startup();
   auto* device = new gxRenderDeviceBase;
   device->Startup();
+  // Collision debug drawing goes to the device.
+  plCollisionDebugDrawDevice::Install();
   std::string trees[2];
   gxSceneNode* scene = nullptr;
   for (const gxSceneFileFormat format : {gxSceneFileFormat_Text, gxSceneFileFormat_Binary}) {

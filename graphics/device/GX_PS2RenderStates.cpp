@@ -79,6 +79,18 @@ int g_ditherDefault = 0;
 std::uint64_t gxPS2Internal_RenderStateRegisterTable::depthTestArray[2] = {0x30000, 0x50000};
 std::uint64_t gxPS2Internal_RenderStateRegisterTable::ditherRegisterArray[15] = {};
 bool gxPS2Internal_RenderStateRegisterTable::depthBufferEnabled = false;
+bool g_gxPS2Hack_useHorizontalDitherByDefault = false;
+
+void gxPS2Internal_RenderStateRegisterTable::SetDitherByDefault(bool dither) {
+  constexpr std::uint64_t kStandard = 0x2435607135247160;
+  constexpr std::uint64_t kHorizontal = 0x2424242460606060;
+  constexpr std::uint64_t kMatrices[7] = {0x1212303012123030, 0,           kStandard, 0x6071716060717160,
+                                          0x2435352424353524, kHorizontal, 0};
+  ditherRegisterArray[0] = !dither ? 0 : g_gxPS2Hack_useHorizontalDitherByDefault ? kHorizontal : kStandard;
+  for (int i = 0; i < 7; ++i) ditherRegisterArray[1 + i] = kMatrices[i];
+  // Entries 8 to 14: every element 1, 2, ... 7.
+  for (int i = 1; i <= 7; ++i) ditherRegisterArray[7 + i] = 0x1111111111111111ull * static_cast<std::uint64_t>(i);
+}
 
 std::uint64_t g_ps2TestDepthPart[2] = {0x50000, 0x50000};
 std::uint64_t g_ps2TestAlphaPart[2] = {kAlphaTestAlways, kAlphaTestAlways};

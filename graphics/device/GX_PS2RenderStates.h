@@ -27,7 +27,12 @@ struct gxPS2Internal_RenderStateRegisterTable {
   static std::uint64_t ditherRegisterArray[15];
   // Whether the render target has a depth buffer to write (none until one is set).
   static bool depthBufferEnabled;
+  // The DIMX values of the dither matrices; entry 0, the default, dithers only when asked (16-bit targets).
+  static void SetDitherByDefault(bool dither);
 };
+
+// Entry 0 takes the horizontal matrix instead of the standard one when dithering by default.
+extern bool g_gxPS2Hack_useHorizontalDitherByDefault;
 
 // The alpha part of TEST that passes every pixel (ATE, ALWAYS).
 inline constexpr std::uint64_t gxPS2_alphaTestAlwaysPass = 0x3;

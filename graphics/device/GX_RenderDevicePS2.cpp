@@ -14,6 +14,7 @@
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PS2RenderStates.h"
+#include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderStateManager.h"
 #include "graphics/device/GX_RenderSurface.h"
@@ -240,6 +241,7 @@ gxRenderDevicePS2::gxRenderDevicePS2()
 
 gxRenderDevicePS2::~gxRenderDevicePS2() {
   if (IsRunning()) Shutdown();
+  DeleteSystemTextures();
   FreeAllDeferred();
   DeleteStateBlockMemoryInList(m_deferredStateBlocks[0]);
   DeleteStateBlockMemoryInList(m_deferredStateBlocks[1]);
@@ -350,13 +352,11 @@ void gxRenderDevicePS2::Startup() {
   for (Stage& stage : m_stages) stage = Stage{};
   m_stages[0].frameIndex = g_newFrameCount;
   for (Stage& stage : m_stages) stage.displayMode = g_displayMode;
-  m_viewport = gxDeviceViewport{};
-  m_viewport.width = width;
-  m_viewport.height = height;
-  m_viewport.maxDepth = 1.0f;
+  InitialiseTransformState();
   RunEmptyFrames(g_ps2StartupSequenceFrameCount);
   // The programs go up in the list the start-up frames leave open (a start-up without frames has none).
   if (currentVU1Task != nullptr) InitialiseShaderManagement();
+  ResetLightState();
   SetStartupRenderStates();
   CreateHigh8PaletteArea();
   InitialiseDisplay(width, height);
@@ -565,6 +565,7 @@ void gxRenderDevicePS2::Shutdown() {
   delete m_defaultRenderScheme;
   m_defaultRenderScheme = nullptr;
   DeleteVideoMemory();
+  DeleteSystemTextures();
   FreeAllDeferred();
   DeleteStateBlockMemoryInList(m_deferredStateBlocks[0]);
   DeleteStateBlockMemoryInList(m_deferredStateBlocks[1]);
@@ -712,17 +713,12 @@ void gxRenderDevicePS2::Flush(unsigned int flags) {
   gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, vsync);
 }
 
-void gxRenderDevicePS2::SetViewport(const gxDeviceViewport& viewport) {
-  m_viewport = viewport;
-}
-
-void gxRenderDevicePS2::GetViewport(gxDeviceViewport& out) const {
-  out = m_viewport;
-}
-
 void gxRenderDevicePS2::ClearViewport(unsigned int flags, unsigned int colour, float, int) {
   if (g_hackDisableClear) return;
   const int writeMask = GetRenderState(gxRenderState_FrameBufferWriteMask);
+  // Cleared depth is 0, whatever layer the viewport draws its 2-D primitives in.
+  const std::uint32_t depthConstant = g_depthConstant;
+  g_depthConstant = 0;
   const gxScreenVertex a{static_cast<float>(m_viewport.x), static_cast<float>(m_viewport.y), colour, 0.0f, 0.0f};
   const gxScreenVertex b{static_cast<float>(m_viewport.x + m_viewport.width),
                          static_cast<float>(m_viewport.y + m_viewport.height), colour, 0.0f, 0.0f};
@@ -746,6 +742,7 @@ void gxRenderDevicePS2::ClearViewport(unsigned int flags, unsigned int colour, f
   SetGSRegister(kGS_FBA_1, 0);
   SetGSRegister(kGS_TEST_1, test);
   SetRenderOption(gxRenderOption_DepthTestEnable, true);
+  g_depthConstant = depthConstant;
   SetRenderState(gxRenderState_FrameBufferWriteMask, writeMask);
   SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Alpha);
   SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Opaque);

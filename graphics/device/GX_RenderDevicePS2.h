@@ -47,6 +47,8 @@ int gxPS2_ConvertScreenYToNative(float y);
 void gxPS2Internal_ClearVideoMemory(int firstBlock, int endBlock);
 
 class gxDefaultTextureRegion;
+class gxDeviceMicrocodePrimitive;
+class gxTexturePS2;
 class gxFrameBufferPS2;
 class gxGeometrySet;
 
@@ -106,10 +108,48 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void ClearViewport(unsigned int flags, unsigned int colour, float depth, int stencil) override;
   // 2-D drawing straight to the GS as GIF packets: a sprite, or a strip of 32-pixel columns when wide.
   void RenderRect(const gxScreenVertex& a, const gxScreenVertex& b) override;
-  // Type 10 (a 2-D triangle strip in screen pixels); other types draw nothing yet.
+  void RenderLine2D(const gxScreenVertex& a, const gxScreenVertex& b) override;
+  void RenderTriangle2D(const gxScreenVertex& a, const gxScreenVertex& b, const gxScreenVertex& c) override;
+  // Screen types (7, 10, 11) go straight to the GS, lines are clipped and projected here, the others through
+  // a temporary VU1 client; a whole-array draw of more than 1,024 records is fatal.
   void RenderPrimitive(gxRenderPrimitiveType type, const gxPrimitiveVertex* vertices, int count) override;
+  gxRenderDevicePrimitive* GetPrimitiveRenderer() override;
+  // Null binds the "<NULL>" system texture (white), an unloaded or unplaceable one the "<INVALID>" texture
+  // (magenta).
+  void SetTexture(int stage, const gxTexture* texture) override;
+  // Null for an empty stage (the "<NULL>" texture).
+  const gxTexture* GetTexture(int stage) const override;
+  // The texture the stage really holds, the "<NULL>" texture for an empty stage.
+  const gxTexture* GetBoundTexture(int stage);
+  // Before a draw that samples an empty stage: the "<NULL>" texture placed and bound on the GS.
+  void BindNullTextureIfEmpty(int stage);
+  const gxTexture* GetNullTexture();
+  const gxTexture* GetInvalidTexture();
+  // Whether the stage holds an indexed texture, and the stage whose palette is loaded.
+  bool IsStageIndexed(int stage) const;
+  int GetPaletteStage() const { return m_paletteStage; }
+  // Transforms 1, 2, 5 and 11; others only mark the model-to-camera context stale.
+  void SetTransform(gxRenderTransformState state, const mlMatrix4x4& matrix) override;
+  // CameraToProjection gives the camera-to-screen product; kinds not kept leave `out` untouched.
+  void GetTransform(gxRenderTransformState state, mlMatrix4x4* out) const override;
+  // The per-draw path: compares before it copies.
+  void SetTransformModelToCamera(const mlMatrix3x4& matrix, unsigned int clipStatus) override;
+  // Clip planes are not supported: fatal.
+  gxPlaneEquation GetClipPlane(int index) const override;
+  // The projection-to-screen mapping, guard band, scissor and depth constant of the viewport.
   void SetViewport(const gxDeviceViewport& viewport) override;
   void GetViewport(gxDeviceViewport& out) const override;
+  // Layers share the depth range by weight, stacked down from the top in index order.
+  void SetDepthLayer(int index, const gxDeviceDepthLayer& layer) override;
+  // Depth test and dithering follow the surface; its device viewport becomes the viewport.
+  void SetRenderTarget(gxRenderSurface* target) override;
+  // One directional light: the index is ignored.
+  void SetLight(int index, const gxDeviceLight& light) override;
+  void SetLightEnabled(int index, bool enabled) override;
+  // Takes the diffuse colour; its alpha is the opacity.
+  void SetMaterial(const gxMaterial& material) override;
+  // The projection-to-device mapping of the rectangle (x0, y0)-(x1, y1) into `out` and the guard band.
+  static void SetViewportMatrix(mlMatrix4x4& out, float x0, float y0, float x1, float y1, float w);
   void SetRenderState(gxRenderState state, int value) override;
   int GetRenderState(gxRenderState state) const override;
   void SetRenderStateClipStatus(int clipStatus) override;
@@ -207,6 +247,10 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   static constexpr int kStageCount = 6;
 
   void SwitchDisplayTarget();
+  // Start-up: the model-to-clip transform stale, the null viewport, the depth layers with layer 0 alone on.
+  void InitialiseTransformState();
+  // Start-up: the light's defaults, marked changed for the shaders.
+  void ResetLightState();
   void SetAlphaEnv();
   void SetRenderEnvironment();
   void InitialiseTimingGlobals();
@@ -220,6 +264,16 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void SetStartupRenderStates();
   void CarryOverRenderStates();
   unsigned int MakeShaderBlock(std::initializer_list<int> shaders);
+  // 2-D primitives of already projected vertices.
+  void RenderScreenSprites(const gxPrimitiveVertex* vertices, int count);
+  void RenderScreenPrimitive(unsigned int gsPrim, const gxPrimitiveVertex* vertices, int count);
+  // 3-D lines: clipped against the view volume on the CPU and drawn as screen lines.
+  void RenderLinePrimitives(gxRenderPrimitiveType type, const gxPrimitiveVertex* vertices, int count);
+  void RenderLineProjectionSpace(const float p0[4], const float p1[4], unsigned int c0, unsigned int c1);
+  void RenderLine(const float p0[4], const float p1[4], unsigned int c0, unsigned int c1);
+  void RenderThroughClient(gxRenderPrimitiveType type, const gxPrimitiveVertex* vertices, int count);
+  void DeleteSystemTextures();
+  const gxTexture* Placed(const gxTexture* texture);
 
   Stage m_stages[kStageCount];
   std::vector<void*> m_deferredDMA[2];
@@ -236,4 +290,20 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   gxTextureRegion* m_textureRegion;
   gxRenderScheme* m_renderScheme;
   gxRenderScheme* m_defaultRenderScheme;
+  const gxTexture* m_stageTexture[2] = {nullptr, nullptr};
+  bool m_stageIndexed[2] = {false, false};
+  gxTexturePS2* m_nullTexture = nullptr;
+  gxTexturePS2* m_invalidTexture = nullptr;
+  gxDeviceMicrocodePrimitive* m_primitive = nullptr;
 };
+
+// Draws the device's triangle strips through its microcode primitive (the water sets it).
+extern bool g_gxPS2Internal_useFastRenderPrimitiveTriangleStrip;
+// Pulls 3-D lines in front of coplanar surfaces (depth times this).
+extern float g_gxPS2Internal_wireframeBias;
+// Line clipping of one inequality t·p ≥ q on [t0, t1]; false rejects the segment.
+bool ClipSegment(float& t0, float& t1, float p, float q);
+// The default texture region's size in blocks, kept at the end of its range; Unset gives the region back
+// the standard layout.
+void gxPS2Internal_SetDefaultTextureRegionSize(int blocks);
+void gxPS2Internal_UnsetDefaultTextureRegionSize();

@@ -96,7 +96,20 @@ enum gxRenderTransformState : int {
   gxRenderTransformState_ModelToCamera = 5,
   gxRenderTransformState_Camera1ToCamera2 = 11,
 };
-enum gxRenderPrimitiveType : int {};
+// What RenderPrimitive draws from its vertex array; 5 and 12 and above draw nothing.
+enum gxRenderPrimitiveType : int {
+  gxRenderPrimitiveType_PointList = 0,
+  gxRenderPrimitiveType_LineList = 1,
+  gxRenderPrimitiveType_LineStrip = 2,
+  gxRenderPrimitiveType_TriangleList = 3,
+  gxRenderPrimitiveType_TriangleStrip = 4,
+  gxRenderPrimitiveType_TriangleFan = 6,
+  gxRenderPrimitiveType_ScreenSpriteList = 7,
+  gxRenderPrimitiveType_SpriteList = 8,
+  gxRenderPrimitiveType_QuadList = 9,
+  gxRenderPrimitiveType_ScreenTriangleStrip = 10,
+  gxRenderPrimitiveType_ScreenLine = 11,
+};
 enum gxTextureFormat : int {};
 enum gxFrameBufferFormat : int {};
 enum gxDepthBufferFormat : int {};

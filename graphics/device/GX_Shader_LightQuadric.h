@@ -1,5 +1,5 @@
-// Lighting by a quadric response of the normal: ten colour coefficients rotated into model space.
-// The shader's name, context size and sources; its context upload comes with the program that reads it.
+// Lighting by a quadric response of the normal: ten colour coefficients rotated from world into model space
+// for each draw, tinted by the material colour.
 #pragma once
 #include "graphics/device/GX_Shader.h"
 
@@ -9,4 +9,6 @@ class gxShader_LightQuadric : public gxShader {
 
   gxShader_LightQuadric();
   ~gxShader_LightQuadric() override;
+
+  void LoadContext() override;
 };

@@ -2,8 +2,11 @@
 
 #include "foundation/support/QOR_FatalError.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
+#include "graphics/device/GX_TextureNative_Playstation2_ImageData.h"
+#include "graphics/device/GX_TexturePS2.h"
 #include "platform/gs/GS_Registers.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -14,6 +17,12 @@ constexpr std::uint64_t kTex1Mmag = 1ull << 5;
 constexpr std::uint64_t kTex1MminShift = 6;
 constexpr std::uint64_t kTex1FilterMask = kTex1Mmag | (7ull << kTex1MminShift);
 constexpr std::uint64_t kTex1Bilinear = kTex1Mmag | (2ull << kTex1MminShift);
+// GS formats whose alpha comes from TEXA: 16-bit (PSMCT16, PSMCT16S) and 24-bit (PSMCT24).
+constexpr int kPsmct24 = 1;
+constexpr int kPsmct16 = 2;
+constexpr int kPsmct16s = 10;
+constexpr std::uint64_t kTexaOpaque24 = 0x80ull | (0x80ull << 32);  // TA0 and TA1 0x80
+constexpr std::uint64_t kTexa16 = 0x80ull << 32;                    // TA0 0, TA1 0x80
 
 }  // namespace
 
@@ -47,4 +56,31 @@ void gxTextureChange::SetBilinear(bool on, int stage) {
   const unsigned long reg = platform::gs::TEX1_1 + static_cast<unsigned long>(Checked(stage));
   SetGSRegister(reg, (g_ps2GSRegisterArray[reg] & ~kTex1FilterMask) | (on ? kTex1Bilinear : 0));
   m_bilinear[stage] = on;
+}
+
+void gxTextureChange::UseTexture(const gxTexturePS2* texture, int stage) {
+  m_textures[Checked(stage)] = texture;
+  if (texture == nullptr) return;
+  const int format = texture->GetGSFormat();
+  bool texaChanged = false;
+  if ((format == kPsmct16 || format == kPsmct16s) && m_alphaMode == 1) {
+    m_alphaMode = 0;
+    texaChanged = true;
+  } else if (format == kPsmct24 && m_alphaMode == 0) {
+    m_alphaMode = 1;
+    texaChanged = true;
+  }
+  const unsigned long s = static_cast<unsigned long>(stage);
+  SetGSRegister(platform::gs::TEX0_1 + s, texture->GetTEX0RegisterValue(m_functions[stage]));
+  std::uint64_t miptbp1 = 0;
+  const int mips = texture->ImageDataCount() - texture->GetPaletteCount();
+  for (int level = 1; level <= std::min(3, mips - 1); ++level) {
+    const gxTextureNative_Playstation2_ImageData* image = texture->ImageData(texture->GetPaletteCount() + level);
+    const std::uint64_t width = static_cast<std::uint64_t>(std::max(1, image ? image->bufferWidth / 64 : 1));
+    const std::uint64_t entry = (static_cast<std::uint64_t>(texture->MipMapGSMemAddr(level)) & 0x3FFF) | (width & 0x3F)
+                                                                                                             << 14;
+    miptbp1 |= entry << (20 * (level - 1));
+  }
+  SetGSRegister(platform::gs::MIPTBP1_1 + s, miptbp1);
+  if (texaChanged) SetGSRegister(platform::gs::TEXA, m_alphaMode == 1 ? kTexaOpaque24 : kTexa16);
 }

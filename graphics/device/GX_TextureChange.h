@@ -15,6 +15,9 @@ class gxTextureChange {
   void SetTextureBlend(int function, int stage);
   // TEX1 of the stage: MMAG 1 and MMIN 2 when on, both 0 when off.
   void SetBilinear(bool on, int stage);
+  // Binds a resident texture to the stage: TEX0 with the stage's function, MIPTBP1 of its mip levels and,
+  // when the texture's depth asks for the other alpha expansion, TEXA.
+  void UseTexture(const gxTexturePS2* texture, int stage);
 
   int GetAlphaMode() const { return m_alphaMode; }
   const gxTexturePS2* GetTexture(int stage) const { return m_textures[Checked(stage)]; }

@@ -1,6 +1,7 @@
 #include "platform/vu/VU_EnginePrograms.h"
 
 #include "platform/ee/EE_Process.h"
+#include "platform/vu/VU_LightPrograms.h"
 #include "platform/vu/VU_Microprogram.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "platform/vu/VU_Unit.h"
@@ -252,7 +253,6 @@ void NotWritten(MicroprogramContext&) {
   platform::ee::Fail("vu: the program %s is not written yet", Name);
 }
 
-constexpr char kLightQuadric[] = "gxShaderAssembly_LightQuadric";
 constexpr char kInstanceGroup[] = "gxShaderAssembly_InstanceGroup";
 constexpr char kTransformSprite[] = "gxShaderAssembly_TransformSprite";
 constexpr char kDualTransformSprite[] = "gxShaderAssembly_DualTransformSprite";
@@ -282,7 +282,7 @@ void RegisterEnginePrograms() {
   RegisterMicroprogram("gxShaderAssembly_LightDiffuse", LightDiffuse);
   RegisterMicroprogram("gxShaderAssembly_ConstantMaterial", ConstantMaterial);
   RegisterMicroprogram("gxShaderAssembly_MaterialAndVertex", MaterialAndVertex);
-  RegisterMicroprogram(kLightQuadric, NotWritten<kLightQuadric>);
+  RegisterLightPrograms();
   RegisterMicroprogram(kInstanceGroup, NotWritten<kInstanceGroup>);
   RegisterMicroprogram(kTransformSprite, NotWritten<kTransformSprite>);
   RegisterMicroprogram(kDualTransformSprite, NotWritten<kDualTransformSprite>);

@@ -4,6 +4,7 @@
 #pragma once
 #include "foundation/maths/ML_Vector4D.h"
 #include "graphics/device/GX_Color.h"
+#include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_MicrocodeClient.h"
 #include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_PS2RenderStates.h"
@@ -111,6 +112,15 @@ class CubeScreenshot : public ::testing::Test {
     device->EndFrame();
     device->BeginFrame();
     device->EndFrame();
+  }
+  // In a frame: its frame buffer noted, a 90-degree camera with square pixels seeing from 1 to 100, for
+  // tests that then set the device's own transforms.
+  void SetCamera() {
+    s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
+    g_ps2CurrentTanHalfFOV = 1.0f;
+    g_ps2CurrentAspectRatio = 448.0f / 640.0f;
+    g_ps2CurrentNearClip = 1.0f;
+    g_ps2CurrentFarClip = 100.0f;
   }
   // Where a camera-space point lands on the 640 x 448 frame.
   static std::array<int, 2> Pixel(float x, float y, float z) {

@@ -59,6 +59,7 @@ class RenderStates : public ::testing::Test {
     device->InitialiseRenderStateMultistageInfo();
     device->InitialiseRenderStateArray();
     gxPS2Internal_RenderStateRegisterTable::depthBufferEnabled = true;
+    gxPS2Internal_RenderStateRegisterTable::depthTestArray[1] = kDepthOn;
     gxPS2_SetGSPacketWriter(RecordWrites);
   }
   void TearDown() override {
@@ -178,6 +179,7 @@ TEST_F(RenderStates, WriteMaskGoesToFbmskInGsOrderAndDropsAlphaOn24Bit) {
     gxTexture* GetTexture() const override { return nullptr; }
   } target;
   device->SetRenderTarget(&target);
+  Taken();
   device->SetRenderState(gxRenderState_FrameBufferWriteMask, -1);
   EXPECT_EQ(Taken(), (Writes{{kFRAME_1, (0xFF000000ull << 32) | 0x1234}}));
   device->SetRenderTarget(nullptr);

@@ -1,0 +1,37 @@
+#include "graphics/device/GX_DeviceMicrocodePrimitive.h"
+
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_ShaderGroup.h"
+#include "graphics/device/GX_ShaderManager.h"
+
+bool g_gxHackSetRenderDevicePrimitiveShaders = true;
+
+namespace {
+
+constexpr int kTexturedFormat = 7;
+constexpr int kSpriteFormat = 13;
+
+}  // namespace
+
+void gxPS2Internal_PreparePrimitiveDraw(int vertexFormat, bool selectBlock) {
+  unsigned int block = g_currentShaderBlock;
+  if (selectBlock && g_currentShaderGroup != nullptr) {
+    block = g_currentShaderGroup->GetVertexFormatShaderBlock(static_cast<gxVertexFormat>(vertexFormat));
+  }
+  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
+    device->SetRenderState(gxRenderState_ClipStatus, gxPS2_primitiveClipStatus);
+  }
+  if (block != gxShaderBlockNone) gxShaderManager::PrepareDraw(block);
+}
+
+void gxDeviceMicrocodePrimitive::PrimitiveStartTriStripSet() {
+  gxPS2Internal_PreparePrimitiveDraw(kTexturedFormat, g_gxHackSetRenderDevicePrimitiveShaders);
+  SetSpriteSet(false);
+  PrimitiveStart();
+}
+
+void gxDeviceMicrocodePrimitive::PrimitiveStartSpriteSet() {
+  gxPS2Internal_PreparePrimitiveDraw(kSpriteFormat, true);
+  SetSpriteSet(true);
+  PrimitiveStart();
+}

@@ -1,0 +1,19 @@
+// The render device's own primitive builder: opens its strip and sprite sets with the current shader group's
+// blocks for those vertices and with every clip bit on, so that streamed primitives are always clipped.
+#pragma once
+#include "graphics/device/GX_MicrocodePrimitive.h"
+
+// Shader blocks by vertex format for the device's primitives (on by default).
+extern bool g_gxHackSetRenderDevicePrimitiveShaders;
+// Clip status of immediate primitives: every clip bit.
+inline constexpr int gxPS2_primitiveClipStatus = 0x1B00003F;
+
+// Before a primitive draw: the current group's block of `vertexFormat` when `selectBlock` is set (and the
+// group has one), the clip status of primitives, then the shader list and contexts as they need.
+void gxPS2Internal_PreparePrimitiveDraw(int vertexFormat, bool selectBlock);
+
+class gxDeviceMicrocodePrimitive : public gxMicrocodePrimitive {
+ public:
+  void PrimitiveStartTriStripSet() override;
+  void PrimitiveStartSpriteSet() override;
+};
