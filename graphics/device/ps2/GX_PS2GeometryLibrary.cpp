@@ -8,6 +8,7 @@
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PS2GeometryOperations.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
+#include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_ShaderGroup.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/ps2/GX_AnimationDeviceExtensionPS2.h"
@@ -23,7 +24,6 @@
 #include <cstring>
 #include <vector>
 
-float g_clipSpaceToGuardbandClipSpaceScale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 namespace {
 
@@ -153,8 +153,9 @@ gxFaceSet* ConvertFaceSetToTriangleStripFormat(gxFaceSet& faceSet) {
 
 void gxPS2Internal_BoundingBoxVsGuardbandFrustumTest(const mlVector3D* box, bool& clip, bool& cull,
                                                      const mlMatrix4x4& m) {
-  const float* s = g_clipSpaceToGuardbandClipSpaceScale;
-  auto scaled = [s](const mlVector4D& r) { return mlVector4D(r.x * s[0], r.y * s[1], r.z * s[2], r.w * s[3]); };
+  // Scale from clip space to guard-band clip space, per component (the viewport sets it).
+  const mlVector4D s = g_clipSpaceToGuardbandClipSpaceScale;
+  auto scaled = [s](const mlVector4D& r) { return mlVector4D(r.x * s.x, r.y * s.y, r.z * s.z, r.w * s.w); };
   const mlMatrix4x4 g(scaled(m.row0), scaled(m.row1), scaled(m.row2), scaled(m.row3));
   const mlVector3D& lo = box[0];
   const mlVector3D& e = box[1];

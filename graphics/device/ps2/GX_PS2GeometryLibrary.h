@@ -14,8 +14,6 @@ void gxPS2_RegisterGeometryOperations();
 // A new strip face set: every whole triangle of the list a strip of three; trailing indices dropped.
 gxFaceSet* ConvertFaceSetToTriangleStripFormat(gxFaceSet& faceSet);
 
-// Scale from clip space to guard-band clip space, per component (the viewport sets it; 1 by default).
-extern float g_clipSpaceToGuardbandClipSpaceScale[4];
 
 // box[0] the lowest corner, box[1] the extent. clip: some corner lies outside the guard band; cull: all
 // eight corners lie beyond one plane.

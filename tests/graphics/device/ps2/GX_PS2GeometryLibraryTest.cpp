@@ -2,6 +2,8 @@
 // the box test against the guard band of both cameras, and the CALL a drawn geometry set appends.
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 
+#include "graphics/device/GX_PS2TransformState.h"
+
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "graphics/device/GX_MicrocodeShaderManager.h"
 #include "graphics/device/GX_PS2CameraContext.h"
@@ -58,9 +60,7 @@ TEST(BoundingBoxVsGuardband, ClipsWhatCrossesAPlaneAndCullsWhatLiesBeyondOne) {
       {"inside the guard band", {0.5f, -0.5f, -0.5f}, {1.0f, 1.0f, 1.0f}, 0.5f, false, false},
   };
   for (const auto& c : cases) {
-    for (float& s : g_clipSpaceToGuardbandClipSpaceScale) s = 1.0f;
-    g_clipSpaceToGuardbandClipSpaceScale[0] = c.scale;
-    g_clipSpaceToGuardbandClipSpaceScale[1] = c.scale;
+    g_clipSpaceToGuardbandClipSpaceScale = mlVector4D(c.scale, c.scale, 1.0f, 1.0f);
     const mlVector3D box[2] = {c.lowest, c.extent};
     bool clip = !c.clip;
     bool cull = !c.cull;
@@ -68,7 +68,7 @@ TEST(BoundingBoxVsGuardband, ClipsWhatCrossesAPlaneAndCullsWhatLiesBeyondOne) {
     EXPECT_EQ(clip, c.clip) << c.name;
     EXPECT_EQ(cull, c.cull) << c.name;
   }
-  for (float& s : g_clipSpaceToGuardbandClipSpaceScale) s = 1.0f;
+  g_clipSpaceToGuardbandClipSpaceScale = mlVector4D(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 using DeviceGeometry = tsGeometrySetTest;
@@ -116,6 +116,9 @@ class DeviceGeometryDrawing : public tsGeometrySetTest {
     g_modelToDeviceClipSpace = mlMatrix4x4Identity;
     g_modelToDeviceClipSpaceViaCamera2 = mlMatrix4x4Identity;
     g_modelToDeviceClipSpaceValid = true;
+    // The guard band as wide as the view (the start-up viewport widens it), so that the shifts below
+    // leave it.
+    g_clipSpaceToGuardbandClipSpaceScale = mlVector4D(1.0f, 1.0f, 1.0f, 1.0f);
     g_shaderSourceChanges = 0;
     // A quad from (0, 0) to (0.4, 0.4) at depth 0.5.
     vertices = device->CreateVertexSet(4, 0x1);
