@@ -7,11 +7,14 @@
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/effects/GX_ParticleEffectContext.h"
 #include "graphics/effects/GX_ParticleEffect_DataDriven.h"
+#include "graphics/effects/GX_ParticleEffect_VertexBuffer.h"
+#include "graphics/scene/GX_VertexIterator.h"
 #include "platform/gs/GS_Testing.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_Microprograms.h"
 #include "tests/support/TS_ParticleSystem.h"
 #include "tests/support/TS_RenderDeviceState.h"
+#include "tests/support/TS_VertexSet.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +30,7 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 448;
 constexpr float kDistance = 8.0f;
 
-class ParticlesHeadless : public ::testing::TestWithParam<const char*> {
+class HeadlessDevice : public ::testing::Test {
  protected:
   void SetUp() override {
     tsResetRenderDeviceState();
@@ -91,6 +94,8 @@ class ParticlesHeadless : public ::testing::TestWithParam<const char*> {
   int m_target = 0;
 };
 
+class ParticlesHeadless : public HeadlessDevice, public ::testing::WithParamInterface<const char*> {};
+
 TEST_P(ParticlesHeadless, DrawsInsideTheViewport) {
   gxxParticleEffect_DataDriven effect(GetParam());
   ASSERT_GE(effect.GetPipelineIndex(), 0);
@@ -125,5 +130,48 @@ INSTANTIATE_TEST_SUITE_P(EveryPipeline, ParticlesHeadless, ::testing::ValuesIn(t
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param).substr(7);
                          });
+
+}  // namespace
+
+namespace {
+
+using VertexBufferEffect = HeadlessDevice;
+
+TEST_F(VertexBufferEffect, PointsComeFromTheVertexSetAndMovePointByPoint) {
+  tsVertexSet vertices(40, gxVertexSet::kPosition | gxVertexSet::kNormal, *device);
+  gxVertexIterator<mlVector3D> positions;
+  vertices.LockPosition(gxVertexSet::kAccessWrite, 0, 39, positions);
+  for (int i = 0; i < 40; ++i)
+    positions[i] = mlVector3D(0.1f * static_cast<float>(i) - 2.0f, 0.05f * static_cast<float>(i % 7), 0.0f);
+  vertices.Unlock();
+  auto effect = std::make_unique<gxxParticleEffect_VertexBuffer>("gxxPPP_BufferColorTableQuad", &vertices);
+  ASSERT_EQ(effect->GetPointCount(), 40);
+  EXPECT_EQ(effect->GetEffectContext()->activeParticleCount, 40);
+  const mlVector4D* points = effect->GetPoints();
+  EXPECT_FLOAT_EQ(points[2 * 5].x, -1.5f);
+  EXPECT_EQ(points[2 * 5].w, 1.0f);
+  const mlVector3D velocity(1.0f, 2.0f, 3.0f);
+  effect->SetPoint(3, mlVector3D(7.0f, 8.0f, 9.0f), 0.5f, &velocity);
+  EXPECT_EQ(points[6].x, 7.0f);
+  EXPECT_EQ(points[7].w, 0.5f);
+  EXPECT_EQ(points[7].y, 2.0f);
+  // Outside the points: nothing written (the two spare points past the end stay zero).
+  effect->SetPoint(40, mlVector3D(1.0f, 1.0f, 1.0f), 1.0f, nullptr);
+  effect->SetPoint(-1, mlVector3D(1.0f, 1.0f, 1.0f), 1.0f, nullptr);
+  EXPECT_EQ(points[80].x, 0.0f);
+  // A list in flight may still read the points: they wait for the deferred frees. (Test programs run without
+  // the engine heap, so these points are not memory the DMA model lets a list read: the drawing of buffered
+  // points is shown above from low memory.)
+  const int waiting = device->GetDeferredFreeCount(0) + device->GetDeferredFreeCount(1);
+  effect.reset();
+  EXPECT_EQ(device->GetDeferredFreeCount(0) + device->GetDeferredFreeCount(1), waiting + 1);
+}
+
+TEST_F(VertexBufferEffect, WithoutAVertexSetThereIsNoBufferToWrite) {
+  gxxParticleEffect_VertexBuffer effect("gxxPPP_BufferColorTableQuad", nullptr);
+  EXPECT_EQ(effect.GetPoints(), nullptr);
+  effect.SetPoint(0, mlVector3D(1.0f, 1.0f, 1.0f), 1.0f, nullptr);
+  EXPECT_EQ(effect.GetPointCount(), 0);
+}
 
 }  // namespace
