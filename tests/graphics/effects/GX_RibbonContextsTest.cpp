@@ -111,6 +111,13 @@ TEST_F(RibbonBlocks, TrailStartsAPointPerTenthOfItsLifeAndFadesIt) {
   drawn.Settings().lifetime = 2.0f;
   drawn.effect->SetPosition(1.0f, 2.0f, 3.0f);
   drawn.PlayFor(0.1f);
+  {
+    // Seen the moment it starts (no time passed), a new point's opacity is 1 less 5%.
+    drawn.effect->SetTimeStep(0.0f);
+    const ts::Block fresh(*trail);
+    EXPECT_FLOAT_EQ(fresh.F(14, 3), 0.95f);
+    drawn.effect->SetTimeStep(0.1f);
+  }
   const ts::Block restart(*trail);
   EXPECT_EQ(trail->GetHead(), 1);
   EXPECT_FLOAT_EQ(trail->GetAge(1), 1.9f);
