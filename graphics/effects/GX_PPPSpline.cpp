@@ -10,6 +10,9 @@ namespace {
 
 const mlVector3D kInitialWind(20.0f, 5.0f, 3.0f);
 
+// Trail points fade out 5% of their life early.
+constexpr float kFadeOffset = 0.05f;
+
 }  // namespace
 
 gxxPPP_Spline::gxxPPP_Spline() : m_count(0) {
@@ -69,14 +72,21 @@ void gxxPPP_SplineTrail::Update(const gxxParticleDrawState& effect) {
   }
   const float life = lifetime > gxxMinimumLifetime ? lifetime : gxxMinimumLifetime;
   SetPoint(m_head, effect.translation);
-  mlRandomGeneratorRange random(m_seed);
   const mlVector3D wind = m_windVelocity + g_gmWeatherManager_windVelocity * effect.weatherVelocity;
-  for (int i = 0; i < c_maxPoints; ++i) {
-    m_remaining[i] -= effect.timeStep;
-    m_colours[i].w = std::clamp(m_remaining[i] / life - 0.05f, 0.0f, 1.0f);
-    const float share = m_windTurbulence * random.GetFloat(0.0f, 1.0f) * effect.timeStep;
-    m_points[i].x += share * wind.x;
-    m_points[i].y += share * wind.y;
-    m_points[i].z += share * wind.z;
+  float opacity[c_maxPoints];
+  gxxAgeTrailPoints(m_seed, wind, m_windTurbulence, effect.timeStep, life, m_remaining, m_points, opacity);
+  for (int i = 0; i < c_maxPoints; ++i) m_colours[i].w = opacity[i];
+}
+
+void gxxAgeTrailPoints(std::uint32_t seed, const mlVector3D& wind, float turbulence, float dt, float life,
+                       float* remaining, mlVector4D* points, float* opacity) {
+  mlRandomGeneratorRange random(seed);
+  for (int i = 0; i < gxxPPP_Spline::c_maxPoints; ++i) {
+    remaining[i] -= dt;
+    opacity[i] = std::clamp(remaining[i] / life - kFadeOffset, 0.0f, 1.0f);
+    const float share = turbulence * random.GetFloat(0.0f, 1.0f) * dt;
+    points[i].x += share * wind.x;
+    points[i].y += share * wind.y;
+    points[i].z += share * wind.z;
   }
 }

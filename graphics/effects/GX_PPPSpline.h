@@ -12,6 +12,12 @@ struct gxxParticleDrawState;
 inline constexpr mlVector3D gxxDefaultSplinePoints[4] = {
     {0.0f, 0.0f, 0.0f}, {0.2f, -0.25f, 2.0f}, {-0.3f, 0.5f, 3.0f}, {0.1f, 0.0f, 6.0f}};
 
+// One update of ten aging trail points: each loses `dt` of its remaining time, takes the opacity
+// clamp(remaining / life - 0.05, 0, 1) (written to `opacity`), and drifts by a share of the wind that a
+// sequence started from `seed` draws, so a point's share is the same at every update until the seed changes.
+void gxxAgeTrailPoints(std::uint32_t seed, const mlVector3D& wind, float turbulence, float dt, float life,
+                       float* remaining, mlVector4D* points, float* opacity);
+
 class gxxPPP_Spline {
  public:
   static constexpr int c_maxPoints = 10;

@@ -1,6 +1,5 @@
 #include "graphics/effects/GX_RibbonContexts.h"
 
-#include "foundation/maths/ML_RandomGeneratorRange.h"
 #include "foundation/support/QOR_Profiler.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/effects/GX_PPPSpline.h"
@@ -28,8 +27,6 @@ constexpr float kDepthScale = 2.384186e-07f;
 constexpr float kViewportMargin = 1.25f;
 constexpr std::uint32_t kFractalWord = 32;
 constexpr int kFractalLevels = 5;
-// Trail points fade out 5% of their life early.
-constexpr float kFadeOffset = 0.05f;
 
 void Viewport(float& width, float& height) {
   gxDeviceViewport viewport{};
@@ -237,17 +234,12 @@ void gxxParticleContext_RibbonTrail::UploadContext(void* destination) {
       v -= std::trunc(v / r) * r;
     }
     SetControlPoint(m_head, e.translation);
-    mlRandomGeneratorRange random(m_seed);
     const mlVector3D wind = m_windVelocity + g_gmWeatherManager_windVelocity * e.weatherVelocity;
+    float opacity[c_maxPoints];
+    gxxAgeTrailPoints(m_seed, wind, m_windTurbulence, dt, life, m_ages, m_points, opacity);
     for (int i = 0; i < c_maxPoints; ++i) {
-      m_ages[i] -= dt;
-      const float opacity = std::clamp(m_ages[i] / life - kFadeOffset, 0.0f, 1.0f);
-      m_parameters[i].w = opacity;
-      const float share = m_windTurbulence * random.GetFloat(0.0f, 1.0f) * dt;
-      m_points[i].x += share * wind.x;
-      m_points[i].y += share * wind.y;
-      m_points[i].z += share * wind.z;
-      m_parameters[i].x = m_widthMin + (1.0f - opacity) * (m_widthMax - m_widthMin);
+      m_parameters[i].w = opacity[i];
+      m_parameters[i].x = m_widthMin + (1.0f - opacity[i]) * (m_widthMax - m_widthMin);
     }
   }
   int sequence[c_maxPoints];
