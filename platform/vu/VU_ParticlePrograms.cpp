@@ -397,7 +397,7 @@ void RunPipeline(MicroprogramContext& c, const Pipeline& pipeline) {
   const bool textured = perVertex == 3;
   const std::uint32_t output = plan.outputBase;
   const std::uint32_t room = 2 * plan.batchOutput;
-  const float total = pipeline.emitter == Emitter::Buffer ? static_cast<float>(count) : static_cast<float>(count);
+  const float total = static_cast<float>(count);
   for (std::uint32_t first = 0; first < count; first += plan.batch) {
     const std::uint32_t n = std::min(plan.batch, count - first);
     std::uint32_t at = output;

@@ -85,6 +85,46 @@ TEST_F(StageBlocks, MotionTransformFollowsTheEffectAndSamplesItsPath) {
   gxPerformanceManager::SetTarget(gxPerformanceTarget_FrameRate, 60.0f);
 }
 
+TEST_F(StageBlocks, SplineMotionTransformGivesTheCurveBasisAndTheLatestPoints) {
+  gxPerformanceManager::SetTarget(gxPerformanceTarget_FrameRate, 30.0f);
+  auto spline =
+      Make<gxxParticleContext_SplineMotionCompensatedTransform>("gxxParticleContext_SplineMotionCompensatedTransform");
+  gxPerformanceManager::SetTarget(gxPerformanceTarget_FrameRate, 60.0f);
+  drawn.effect->SetPosition(1.0f, 2.0f, 3.0f);
+  drawn.PlayFor(0.1f);
+  const ts::Block first(*spline);  // restarted: one entry
+  EXPECT_EQ(spline->GetHistoryCount(), 1);
+  const float basis[4][4] = {{-0.5f, 1.5f, -1.5f, 0.5f}, {1, -2.5f, 2, -0.5f}, {-0.5f, 0, 0.5f, 0}, {0, 1, 0, 0}};
+  for (int r = 0; r < 4; ++r)
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(first.F(11 + r, k), basis[r][k]);
+  // With one entry the point ahead is the entry itself.
+  EXPECT_EQ(first.F(15, 0), 1.0f);
+  EXPECT_EQ(first.F(15, 2), 3.0f);
+  EXPECT_FLOAT_EQ(first.F(15, 3), 5.0f);  // the rate over six
+  EXPECT_EQ(first.F(16, 3), 7.0f);
+  EXPECT_EQ(first.F(24, 1), 2.0f);  // every sample limited to the one entry
+  drawn.Draw();
+  drawn.effect->SetPosition(2.0f, 2.0f, 3.0f);
+  const ts::Block second(*spline);
+  EXPECT_EQ(spline->GetHistoryCount(), 2);
+  EXPECT_EQ(second.F(15, 0), 2.0f + 6.0f * (2.0f - 1.0f));
+  EXPECT_EQ(second.F(16, 0), 2.0f);
+  EXPECT_EQ(second.F(22, 0), 1.0f);
+}
+
+TEST_F(StageBlocks, LitColourGivesLightDiffuseCameraAndReductions) {
+  auto lit = Make<gxxParticleContext_ColorLit>("gxxParticleContext_ColorLit");
+  const ts::Block block(*lit);
+  EXPECT_EQ(block.F(0, 3), 1.0f);
+  EXPECT_EQ(block.F(1, 0), 1.0f);
+  EXPECT_FLOAT_EQ(block.F(1, 3), 0.1f);
+  EXPECT_EQ(block.F(2, 0), 0.0f);  // no scene display: the camera counts as the origin
+  EXPECT_EQ(block.F(2, 3), 0.25f);
+  EXPECT_EQ(block.F(3, 0), 0.5f);
+  EXPECT_EQ(block.F(3, 1), 0.5f);
+  EXPECT_EQ(block.W(3, 2), ts::Block::kUntouched);
+}
+
 TEST_F(StageBlocks, SimpleGraphColourGivesCurveAndBaseColour) {
   auto colour = Make<gxxParticleContext_ColorSimpleGraph>("gxxParticleContext_ColorSimpleGraph");
   const ts::Block block(*colour);
