@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/vu/VU_LightPrograms.h"
 #include "platform/vu/VU_Microprogram.h"
+#include "platform/vu/VU_ParticlePrograms.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "platform/vu/VU_Unit.h"
 #include "platform/vu/VU_VertexPacketFormat.h"
@@ -298,6 +299,7 @@ void RegisterEnginePrograms() {
   RegisterMicroprogram(kGrass, NotWritten<kGrass>);
   RegisterMicroprogram(kDrift, NotWritten<kDrift>);
   RegisterMicroprogram(kDualTextureSplitTransform, NotWritten<kDualTextureSplitTransform>);
+  RegisterParticlePrograms();
   RegisterMicroprogram(kRectPrism, NotWritten<kRectPrism>);
 }
 

@@ -1,0 +1,177 @@
+// Every pipeline drawn the whole way: context packet and batches through DMA and VIF1, its program on VU1,
+// GIF, GS.
+#include "foundation/maths/ML_Matrix4x4.h"
+#include "graphics/device/GX_PS2CameraContext.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
+#include "graphics/device/GX_RenderSurface.h"
+#include "graphics/device/GX_ShaderManager.h"
+#include "graphics/effects/GX_ParticleEffectContext.h"
+#include "graphics/effects/GX_ParticleEffect_DataDriven.h"
+#include "graphics/effects/GX_ParticleEffect_VertexBuffer.h"
+#include "graphics/scene/GX_VertexIterator.h"
+#include "platform/gs/GS_Testing.h"
+#include "tests/support/TS_LowMemoryTextureNotify.h"
+#include "tests/support/TS_Microprograms.h"
+#include "tests/support/TS_ParticleSystem.h"
+#include "tests/support/TS_RenderDeviceState.h"
+#include "tests/support/TS_VertexSet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kBackground = 0xFF404040;
+constexpr int kWidth = 640;
+constexpr int kHeight = 448;
+constexpr float kDistance = 8.0f;
+
+class HeadlessDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tsResetRenderDeviceState();
+    gxShaderManager::Startup();
+    g_gxPS2_easyDualFieldEnabled = false;
+    device = std::make_unique<gxRenderDevicePS2>();
+    device->SetRenderState(gxRenderState_FrontBufferFormat, 4);
+    device->SetRenderState(gxRenderState_BackBufferFormat, 4);
+    device->Startup();
+    lowMemory.Install();
+    device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kBackground));
+    device->BeginFrame();
+    device->EndFrame();
+    system = std::make_unique<ts::ParticleSystem>();
+  }
+  void TearDown() override {
+    system.reset();
+    device->Shutdown();
+    device.reset();
+    g_gxPS2_easyDualFieldEnabled = true;
+    gxShaderManager::Shutdown();
+    tsResetPlatform();
+  }
+
+  // One frame drawing the effect 8 units in front of a 90-degree camera, then the frame that shows it.
+  void Draw(gxxParticleEffect& effect) {
+    device->BeginFrame();
+    m_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
+    g_ps2CurrentTanHalfFOV = 1.0f;
+    g_ps2CurrentAspectRatio = static_cast<float>(kHeight) / kWidth;
+    g_ps2CurrentNearClip = 1.0f;
+    g_ps2CurrentFarClip = 100.0f;
+    g_ps2ProjectionToDevice_ScaleX = 320.0f;
+    g_ps2ProjectionToDevice_ScaleY = 224.0f;
+    g_ps2ProjectionToDevice_OffsetX = 2048.0f;
+    g_ps2ProjectionToDevice_OffsetY = 2048.0f;
+    SetupSonyCameraContext();
+    mlMatrix4x4 modelToCamera = mlMatrix4x4Identity;
+    modelToCamera.row3 = mlVector4D(0.0f, 0.0f, kDistance, 1.0f);
+    gxPS2Internal_SetModelToCamera(modelToCamera, modelToCamera);
+    effect.Render();
+    device->EndFrame();
+    device->BeginFrame();
+    device->EndFrame();
+  }
+  int DrawnPixels() const {
+    int drawn = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if ((platform::gs::ReadLocalPixel(0, static_cast<std::uint32_t>(m_target), 10, x, y) & 0xFFFFFF) !=
+            (kBackground & 0xFFFFFF))
+          ++drawn;
+    return drawn;
+  }
+
+  std::unique_ptr<gxRenderDevicePS2> device;
+  tsLowMemoryTextureNotify lowMemory;
+  std::unique_ptr<ts::ParticleSystem> system;
+
+ private:
+  int m_target = 0;
+};
+
+class ParticlesHeadless : public HeadlessDevice, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ParticlesHeadless, DrawsInsideTheViewport) {
+  gxxParticleEffect_DataDriven effect(GetParam());
+  ASSERT_GE(effect.GetPipelineIndex(), 0);
+  effect.SetSelfTimed(false);
+  effect.SetPosition(0.0f, 0.0f, kDistance);  // where a world-space trail starts
+  effect.GetEffectContext()->activeParticleCount = 200;
+  // The buffer pipeline's particles: points on a ring, two quadwords each.
+  auto* points = reinterpret_cast<float*>(ts::LowArena());
+  for (int i = 0; i < 200; ++i) {
+    float* p = points + 8 * i;
+    p[0] = 2.0f * std::cos(0.0314f * static_cast<float>(i));
+    p[1] = 2.0f * std::sin(0.0314f * static_cast<float>(i));
+    p[2] = 0.0f;
+    p[3] = 1.0f;
+    p[4] = p[5] = p[6] = 0.0f;
+    p[7] = 1.0f;
+  }
+  effect.SetInputBuffer(points, 2 * 200);
+  effect.Play();
+  effect.SetTimeStep(0.3f);
+  effect.Update();
+  effect.Update();
+  effect.GetEffectContext()->activeParticleCount = 9;  // too few: the frame stays empty
+  Draw(effect);
+  EXPECT_EQ(DrawnPixels(), 0);
+  effect.GetEffectContext()->activeParticleCount = 200;
+  Draw(effect);
+  EXPECT_GT(DrawnPixels(), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPipeline, ParticlesHeadless, ::testing::ValuesIn(ts::kParticlePipelines),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(7);
+                         });
+
+}  // namespace
+
+namespace {
+
+using VertexBufferEffect = HeadlessDevice;
+
+TEST_F(VertexBufferEffect, PointsComeFromTheVertexSetAndMovePointByPoint) {
+  tsVertexSet vertices(40, gxVertexSet::kPosition | gxVertexSet::kNormal, *device);
+  gxVertexIterator<mlVector3D> positions;
+  vertices.LockPosition(gxVertexSet::kAccessWrite, 0, 39, positions);
+  for (int i = 0; i < 40; ++i)
+    positions[i] = mlVector3D(0.1f * static_cast<float>(i) - 2.0f, 0.05f * static_cast<float>(i % 7), 0.0f);
+  vertices.Unlock();
+  auto effect = std::make_unique<gxxParticleEffect_VertexBuffer>("gxxPPP_BufferColorTableQuad", &vertices);
+  ASSERT_EQ(effect->GetPointCount(), 40);
+  EXPECT_EQ(effect->GetEffectContext()->activeParticleCount, 40);
+  const mlVector4D* points = effect->GetPoints();
+  EXPECT_FLOAT_EQ(points[2 * 5].x, -1.5f);
+  EXPECT_EQ(points[2 * 5].w, 1.0f);
+  const mlVector3D velocity(1.0f, 2.0f, 3.0f);
+  effect->SetPoint(3, mlVector3D(7.0f, 8.0f, 9.0f), 0.5f, &velocity);
+  EXPECT_EQ(points[6].x, 7.0f);
+  EXPECT_EQ(points[7].w, 0.5f);
+  EXPECT_EQ(points[7].y, 2.0f);
+  // Outside the points: nothing written (the two spare points past the end stay zero).
+  effect->SetPoint(40, mlVector3D(1.0f, 1.0f, 1.0f), 1.0f, nullptr);
+  effect->SetPoint(-1, mlVector3D(1.0f, 1.0f, 1.0f), 1.0f, nullptr);
+  EXPECT_EQ(points[80].x, 0.0f);
+  // A list in flight may still read the points: they wait for the deferred frees. (Test programs run without
+  // the engine heap, so these points are not memory the DMA model lets a list read: the drawing of buffered
+  // points is shown above from low memory.)
+  const int waiting = device->GetDeferredFreeCount(0) + device->GetDeferredFreeCount(1);
+  effect.reset();
+  EXPECT_EQ(device->GetDeferredFreeCount(0) + device->GetDeferredFreeCount(1), waiting + 1);
+}
+
+TEST_F(VertexBufferEffect, WithoutAVertexSetThereIsNoBufferToWrite) {
+  gxxParticleEffect_VertexBuffer effect("gxxPPP_BufferColorTableQuad", nullptr);
+  EXPECT_EQ(effect.GetPoints(), nullptr);
+  effect.SetPoint(0, mlVector3D(1.0f, 1.0f, 1.0f), 1.0f, nullptr);
+  EXPECT_EQ(effect.GetPointCount(), 0);
+}
+
+}  // namespace
