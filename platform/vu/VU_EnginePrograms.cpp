@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/vu/VU_Microprogram.h"
 #include "platform/vu/VU_ProgramImage.h"
+#include "platform/vu/VU_ShaderPrograms.h"
 #include "platform/vu/VU_Unit.h"
 #include "platform/vu/VU_VertexPacketFormat.h"
 
@@ -254,8 +255,6 @@ void NotWritten(MicroprogramContext&) {
 
 constexpr char kLightQuadric[] = "gxShaderAssembly_LightQuadric";
 constexpr char kInstanceGroup[] = "gxShaderAssembly_InstanceGroup";
-constexpr char kTransformSprite[] = "gxShaderAssembly_TransformSprite";
-constexpr char kDualTransformSprite[] = "gxShaderAssembly_DualTransformSprite";
 constexpr char kParticlePhysics[] = "gxShaderAssembly_ParticlePhysics";
 constexpr char kMeshEnvelope[] = "gxShaderAssembly_MeshEnvelope";
 constexpr char kMeshVertexTween[] = "gxShaderAssembly_MeshVertexTween";
@@ -284,8 +283,7 @@ void RegisterEnginePrograms() {
   RegisterMicroprogram("gxShaderAssembly_MaterialAndVertex", MaterialAndVertex);
   RegisterMicroprogram(kLightQuadric, NotWritten<kLightQuadric>);
   RegisterMicroprogram(kInstanceGroup, NotWritten<kInstanceGroup>);
-  RegisterMicroprogram(kTransformSprite, NotWritten<kTransformSprite>);
-  RegisterMicroprogram(kDualTransformSprite, NotWritten<kDualTransformSprite>);
+  RegisterSpritePrograms();
   RegisterMicroprogram(kParticlePhysics, NotWritten<kParticlePhysics>);
   RegisterMicroprogram(kMeshEnvelope, NotWritten<kMeshEnvelope>);
   RegisterMicroprogram(kMeshVertexTween, NotWritten<kMeshVertexTween>);
