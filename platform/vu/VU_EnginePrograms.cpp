@@ -255,18 +255,8 @@ void NotWritten(MicroprogramContext&) {
 
 constexpr char kLightQuadric[] = "gxShaderAssembly_LightQuadric";
 constexpr char kInstanceGroup[] = "gxShaderAssembly_InstanceGroup";
-constexpr char kParticlePhysics[] = "gxShaderAssembly_ParticlePhysics";
-constexpr char kMeshEnvelope[] = "gxShaderAssembly_MeshEnvelope";
-constexpr char kMeshVertexTween[] = "gxShaderAssembly_MeshVertexTween";
-constexpr char kTextureTransform[] = "gxShaderAssembly_TextureTransform";
-constexpr char kAlphaFog[] = "gxShaderAssembly_AlphaFog";
-constexpr char kDualTexture[] = "gxShaderAssembly_DualTexture";
-constexpr char kLineClip[] = "gxShaderAssembly_LineClip";
-constexpr char kDualTransform[] = "gxShaderAssembly_DualTransform";
-constexpr char kDualTextureDualTransform[] = "gxShaderAssembly_DualTextureDualTransform";
 constexpr char kGrass[] = "gxShaderAssembly_Grass";
 constexpr char kDrift[] = "gxShaderAssembly_Drift";
-constexpr char kDualTextureSplitTransform[] = "gxShaderAssembly_DualTextureSplitTransform";
 constexpr char kRectPrism[] = "gxShaderAssembly_RectPrism";
 
 }  // namespace
@@ -284,18 +274,10 @@ void RegisterEnginePrograms() {
   RegisterMicroprogram(kLightQuadric, NotWritten<kLightQuadric>);
   RegisterMicroprogram(kInstanceGroup, NotWritten<kInstanceGroup>);
   RegisterSpritePrograms();
-  RegisterMicroprogram(kParticlePhysics, NotWritten<kParticlePhysics>);
-  RegisterMicroprogram(kMeshEnvelope, NotWritten<kMeshEnvelope>);
-  RegisterMicroprogram(kMeshVertexTween, NotWritten<kMeshVertexTween>);
-  RegisterMicroprogram(kTextureTransform, NotWritten<kTextureTransform>);
-  RegisterMicroprogram(kAlphaFog, NotWritten<kAlphaFog>);
-  RegisterMicroprogram(kDualTexture, NotWritten<kDualTexture>);
-  RegisterMicroprogram(kLineClip, NotWritten<kLineClip>);
-  RegisterMicroprogram(kDualTransform, NotWritten<kDualTransform>);
-  RegisterMicroprogram(kDualTextureDualTransform, NotWritten<kDualTextureDualTransform>);
+  RegisterDualPrograms();
+  RegisterVertexStagePrograms();
   RegisterMicroprogram(kGrass, NotWritten<kGrass>);
   RegisterMicroprogram(kDrift, NotWritten<kDrift>);
-  RegisterMicroprogram(kDualTextureSplitTransform, NotWritten<kDualTextureSplitTransform>);
   RegisterMicroprogram(kRectPrism, NotWritten<kRectPrism>);
 }
 

@@ -1,5 +1,8 @@
 #include "platform/vu/VU_ProgramSupport.h"
 
+#include "platform/ee/EE_Process.h"
+#include "platform/vu/VU_ProgramImage.h"
+#include "platform/vu/VU_Unit.h"
 #include "platform/vu/VU_VertexPacketFormat.h"
 
 #include <algorithm>
@@ -110,6 +113,32 @@ std::uint32_t ReadSpriteBatch(const MicroprogramContext& c, std::uint32_t h, Spr
     v.size = compressed ? packet::DecodeFraction(p[3], radiusRow) : p[3];
   }
   return header.count;
+}
+
+Saved::Saved(const MicroprogramContext& c, std::uint32_t address, std::uint32_t count) : m_c(c), m_address(address) {
+  const std::uint32_t end = static_cast<std::uint32_t>(c.unit.MemoryQuadwords());
+  m_count = std::min({count, kMaximumQuadwords, address < end ? end - address : 0u});
+  for (std::uint32_t i = 0; i < m_count; ++i) std::memcpy(m_words + 4 * i, c.Quadword(address + i), 16);
+}
+
+void Saved::Restore() const {
+  for (std::uint32_t i = 0; i < m_count; ++i) std::memcpy(m_c.Quadword(m_address + i), m_words + 4 * i, 16);
+}
+
+void CopyQuadwords(const MicroprogramContext& c, std::uint32_t to, std::uint32_t from, std::uint32_t count) {
+  for (std::uint32_t i = 0; i < count; ++i) std::memcpy(c.Quadword(to + i), c.Quadword(from + i), 16);
+}
+
+void RunStage(const MicroprogramContext& c, const char* program, std::uint32_t context) {
+  const Microprogram stage = FindMicroprogram(ImageNameHash(program));
+  if (stage == nullptr) platform::ee::Fail("vu: no program named %s", program);
+  MicroprogramContext sub{c.unit, packet::kStageEntry, 0, c.itop, c.top};
+  sub.context = context;
+  stage(sub);
+}
+
+float EncodeFraction(float value, float row) {
+  return row + value * (32767.0f / 32768.0f);
 }
 
 }  // namespace platform::vu::support

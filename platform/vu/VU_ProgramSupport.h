@@ -82,4 +82,29 @@ constexpr std::uint32_t kSpriteSlotQuadwords = 2;
 constexpr std::uint32_t kMaximumSpriteBatch = 9;
 std::uint32_t ReadSpriteBatch(const MicroprogramContext& c, std::uint32_t h, SpriteVertex* out);
 
+// Quadwords of data memory kept aside and put back (a batch another stage draws in place, matrices a pass
+// replaces).
+class Saved {
+ public:
+  static constexpr std::uint32_t kMaximumQuadwords = 272;
+  // From `address`, `count` quadwords (at most kMaximumQuadwords, and no further than the memory's end).
+  Saved(const MicroprogramContext& c, std::uint32_t address, std::uint32_t count);
+  void Restore() const;
+
+ private:
+  const MicroprogramContext& m_c;
+  std::uint32_t m_address;
+  std::uint32_t m_count;
+  std::uint32_t m_words[kMaximumQuadwords * 4];
+};
+
+// Copies `count` quadwords within data memory.
+void CopyQuadwords(const MicroprogramContext& c, std::uint32_t to, std::uint32_t from, std::uint32_t count);
+
+// Runs the program named `program` as a stage over the same batch, with its context at `context`.
+void RunStage(const MicroprogramContext& c, const char* program, std::uint32_t context);
+
+// The stored form of `value` under the VIF row `row` (the inverse of packet::DecodeFraction).
+float EncodeFraction(float value, float row);
+
 }  // namespace platform::vu::support
