@@ -5,8 +5,8 @@
 
 namespace {
 
-using ts::kBackground;
 using ts::Cube;
+using ts::kBackground;
 using ts::MakeCube;
 
 using CubeScreenshot = ts::CubeFrameTest;

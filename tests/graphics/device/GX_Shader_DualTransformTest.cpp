@@ -34,7 +34,6 @@ TEST(DualTransformContext, MatricesThenBothFieldBlocksEachEndedByTheEmptyTag) {
   gxShader_DualTransform::SetTransformModelToScreen(second);
   g_ps2ProjectionMatrices.camera2ViewToClip = mlMatrix4x4Identity;
   g_ps2ProjectionMatrices.camera2ViewToClip.row0.x = 2.0f;
-  const mlMatrix4x4 model2ToCamera2 = g_model2ToCamera2;
   g_model2ToCamera2 = mlMatrix4x4Identity;
   g_model2ToCamera2.row3 = mlVector4D(1.0f, 0.0f, 0.0f, 1.0f);
   g_dualTextureColorMultiplier = gxColor(0.25f, 0.5f, 0.75f, 1.0f);
@@ -73,8 +72,6 @@ TEST(DualTransformContext, MatricesThenBothFieldBlocksEachEndedByTheEmptyTag) {
       EXPECT_FLOAT_EQ(multiplier[3], 1.0f);
     }
   }
-  g_model2ToCamera2 = model2ToCamera2;
-  g_dualTextureColorMultiplier = gxColor(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 class DualTransformScreenshot : public ts::CubeFrameTest {
