@@ -255,9 +255,6 @@ void NotWritten(MicroprogramContext&) {
 
 constexpr char kLightQuadric[] = "gxShaderAssembly_LightQuadric";
 constexpr char kInstanceGroup[] = "gxShaderAssembly_InstanceGroup";
-constexpr char kGrass[] = "gxShaderAssembly_Grass";
-constexpr char kDrift[] = "gxShaderAssembly_Drift";
-constexpr char kRectPrism[] = "gxShaderAssembly_RectPrism";
 
 }  // namespace
 
@@ -276,9 +273,7 @@ void RegisterEnginePrograms() {
   RegisterSpritePrograms();
   RegisterDualPrograms();
   RegisterVertexStagePrograms();
-  RegisterMicroprogram(kGrass, NotWritten<kGrass>);
-  RegisterMicroprogram(kDrift, NotWritten<kDrift>);
-  RegisterMicroprogram(kRectPrism, NotWritten<kRectPrism>);
+  RegisterScatterPrograms();
 }
 
 }  // namespace platform::vu

@@ -12,8 +12,8 @@
 #include "graphics/device/GX_Shader_MeshVertexTween.h"
 #include "graphics/device/GX_Shader_ParticlePhysics.h"
 #include "graphics/device/GX_Shader_TextureTransform.h"
+#include "tests/support/TS_ShaderContext.h"
 #include "tests/support/TS_ShaderFamilyState.h"
-#include "tests/support/TS_TaskBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +24,9 @@
 
 namespace {
 
-// Loads the shader's context into a list of its own; the floats it sent (empty when it sent nothing).
-std::vector<float> Load(gxShader& shader) {
-  ts::TaskBuffer buffer;
-  shader.SetContextSlot(60);
-  shader.LoadContext();
-  if (buffer.Used() == 0) return {};
-  const auto* data = reinterpret_cast<const float*>(buffer.words + 4);
-  return std::vector<float>(data, data + 4 * (buffer.Used() - 1));
+// The floats the shader sent (empty when it sent nothing).
+std::vector<float> Floats(gxShader& shader) {
+  return ts::LoadShaderContext(shader).floats;
 }
 
 void ExpectFloats(const std::vector<float>& actual, const std::vector<float>& expected, const char* what) {
@@ -49,12 +44,12 @@ class ShaderFamilyContext : public ::testing::Test {
 TEST_F(ShaderFamilyContext, ColourContextsAreRedFirst) {
   g_materialState = gxColor(0.5f, 0.25f, 1.0f, 0.5f);
   gxShader_ConstantMaterialWithVertexColor withVertexColour;
-  ExpectFloats(Load(withVertexColour), {0.5f, 0.25f, 1.0f, 0.5f}, "white multiplier after construction");
+  ExpectFloats(Floats(withVertexColour), {0.5f, 0.25f, 1.0f, 0.5f}, "white multiplier after construction");
   gxShader_ConstantMaterialWithVertexColor::SetColorMultiplier(gxColor(0.5f, 2.0f, 1.0f, 0.25f));
-  ExpectFloats(Load(withVertexColour), {0.25f, 0.5f, 1.0f, 0.125f}, "material times multiplier");
+  ExpectFloats(Floats(withVertexColour), {0.25f, 0.5f, 1.0f, 0.125f}, "material times multiplier");
   g_dualTextureColorMultiplier = gxColor(0.1f, 0.2f, 0.3f, 0.4f);
   gxShader_DualTexture dualTexture;
-  ExpectFloats(Load(dualTexture), {0.1f, 0.2f, 0.3f, 0.4f}, "dual texture");
+  ExpectFloats(Floats(dualTexture), {0.1f, 0.2f, 0.3f, 0.4f}, "dual texture");
 }
 
 TEST_F(ShaderFamilyContext, AnUnchangedColourMultiplierLeavesTheSourceUnmarked) {
@@ -72,9 +67,9 @@ TEST_F(ShaderFamilyContext, TextureTransformGoesOnlyWhenItChanged) {
   g_transformStateSource_texture.SetChangeBit(1u << 3);
   gxShader_TextureTransform shader;
   g_shaderSourceChanges = 1u << 2;
-  EXPECT_TRUE(Load(shader).empty());
+  EXPECT_TRUE(Floats(shader).empty());
   g_shaderSourceChanges = 1u << 3;
-  ExpectFloats(Load(shader), {2, 3, 4, 0, 5, 6, 7, 0, 0.5f, 0.25f, 0.125f, 1.0f}, "texture transform");
+  ExpectFloats(Floats(shader), {2, 3, 4, 0, 5, 6, 7, 0, 0.5f, 0.25f, 0.125f, 1.0f}, "texture transform");
   g_transformStateSource_texture.SetChangeBit(0);
 }
 
@@ -84,18 +79,18 @@ TEST_F(ShaderFamilyContext, LineClipSendsCameraOneModelToClip) {
   g_modelToCamera = mlMatrix4x4Identity;
   g_modelToCamera.row3 = mlVector4D(1.0f, 2.0f, 3.0f, 1.0f);
   gxShader_LineClip shader;
-  ExpectFloats(Load(shader), {3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 2, 3, 1}, "model to clip");
+  ExpectFloats(Floats(shader), {3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 2, 3, 1}, "model to clip");
 }
 
 TEST_F(ShaderFamilyContext, TweenAndParticlePhysics) {
   gxShader_MeshVertexTween tween;
   gxShader_MeshVertexTween::SetTweenAlpha(0.3f);
-  ExpectFloats(Load(tween), {0.3f}, "tween alpha");
+  ExpectFloats(Floats(tween), {0.3f}, "tween alpha");
 
   g_particlePhysicsContext = {{0.5f, 2.0f, 0, 0, 1, 2, 3, 4, 9}};
   gxShader_ParticlePhysics physics;
   const float exponent = -8388608.0f / (std::log(2.0f) * 2.0f);
-  ExpectFloats(Load(physics),
+  ExpectFloats(Floats(physics),
                {128, 128, 128, 128, 1, 2, 3, 4, 0.5f, 12582912.0f, exponent, 1065353216.0f, 2.0f, 0.5f, 9.0f},
                "physics");
 }
@@ -109,7 +104,7 @@ TEST_F(ShaderFamilyContext, EnvelopeSendsThirteenMatricesTheLoadedOnesWidenedFir
   gxShader_MeshEnvelope::LoadMatrixArray(matrices, 2);
   EXPECT_EQ(g_meshEnvelopeMatrixCount, 2);
   gxShader_MeshEnvelope shader;
-  const std::vector<float> sent = Load(shader);
+  const std::vector<float> sent = Floats(shader);
   EXPECT_EQ(sent.size(), 52u * 4);
   ExpectFloats(sent, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1, 2, 0, 0, 0}, "matrices");
 }
@@ -123,14 +118,14 @@ TEST_F(ShaderFamilyContext, FogPlaneGivesTheFactorOfTheCameraDepth) {
   g_fogTypeLinear = true;
   g_alphaShaderFogNear = 10.0f;
   g_alphaShaderFogFar = 110.0f;
-  std::vector<float> plane = Load(shader);
+  std::vector<float> plane = Floats(shader);
   EXPECT_NEAR(at(plane, 0.0f), 1.0f, 1e-5f);
   EXPECT_NEAR(at(plane, -50.0f), 0.5f, 1e-5f);
   EXPECT_NEAR(at(plane, -100.0f), 0.0f, 1e-5f);
   EXPECT_EQ(std::bit_cast<std::uint32_t>(plane[4]), 1u);
   g_fogTypeLinear = false;
   g_alphaShaderFogFar = 100.0f;
-  plane = Load(shader);
+  plane = Floats(shader);
   const auto factor = [&](float x) { return std::bit_cast<float>(static_cast<std::int32_t>(at(plane, x))); };
   EXPECT_NEAR(factor(10.0f), 1.0f, 1e-3f);         // depth 0
   EXPECT_NEAR(factor(-90.0f), 1.0f / 128, 1e-4f);  // depth 100: the far distance
