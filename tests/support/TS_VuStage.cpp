@@ -59,6 +59,16 @@ void WriteVu1Matrix(std::uint32_t address, const float* rows) {
   WriteVu1(address, rows, 4);
 }
 
+void WriteVu1ScreenMatrix(std::uint32_t address, float shiftX) {
+  const float rows[16] = {1, 0, 0, 0, 0, 1, 0, 0, shiftX, 0, 0, 1, 0, 0, 1000, 0};
+  WriteVu1Matrix(address, rows);
+}
+
+void WriteVu1FieldBlock(std::uint32_t address, std::uint64_t scanmsk) {
+  const std::uint64_t block[6] = {0x1000000000000002ull, 0xE, scanmsk, 0x22, scanmsk, 0x22};
+  WriteVu1(address, block, 3);
+}
+
 std::uint32_t* Vu1Quadword(std::uint32_t address) {
   return platform::vu::Vu1().DataQuadword(address, "test");
 }

@@ -16,6 +16,10 @@ void WriteVu1Floats(std::uint32_t address, float x, float y, float z, float w);
 // A matrix of four rows (16 floats).
 void WriteVu1Matrix(std::uint32_t address, const float* rows);
 std::uint32_t* Vu1Quadword(std::uint32_t address);
+// A matrix giving screen (x / z + shiftX, y / z, 1000 / z): W is the depth z.
+void WriteVu1ScreenMatrix(std::uint32_t address, float shiftX = 0.0f);
+// A field register block: GIF tag (A+D, two writes) and SCANMSK = `scanmsk` twice.
+void WriteVu1FieldBlock(std::uint32_t address, std::uint64_t scanmsk);
 // Runs the program as a stage on the batch at `itop` with its context at `context`.
 void RunVuStage(const char* program, std::uint32_t itop, std::uint32_t context);
 // The frame buffer's pixel (0x00BBGGRR).

@@ -23,13 +23,6 @@ struct Sprite {
   float x, y, z, size;
 };
 
-// screen = (x / z, y / z, 1000 / z) plus `shiftX` pixels: W is the camera depth z.
-void WriteScreenMatrix(std::uint32_t address, float shiftX = 0.0f) {
-  const float rows[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 1000, 0};
-  ts::WriteVu1Matrix(address, rows);
-  ts::WriteVu1Floats(address + 2, shiftX, 0, 0, 1);
-}
-
 void WriteBatch(const std::vector<Sprite>& sprites) {
   std::uint32_t header[4] = {static_cast<std::uint32_t>(sprites.size()) | vp::kHeaderFlag, vp::kLayoutPlain, 0, 0};
   ts::WriteVu1(kBatch, header, 1);
@@ -58,16 +51,11 @@ void WriteQuadBlock(std::uint32_t block, float half) {
   }
 }
 
-void WriteFieldBlock(std::uint32_t address, std::uint64_t scanmsk) {
-  const std::uint64_t block[6] = {0x1000000000000002ull, 0xE, scanmsk, 0x22, scanmsk, 0x22};
-  ts::WriteVu1(address, block, 3);
-}
-
 class SpritePrograms : public ::testing::Test {
  protected:
   void SetUp() override {
     ts::PrepareVuStage();
-    WriteScreenMatrix(vp::kContextLoadMatrix);
+    ts::WriteVu1ScreenMatrix(vp::kContextLoadMatrix);
   }
   void TearDown() override { tsResetPlatform(); }
 };
@@ -106,9 +94,9 @@ TEST_F(SpritePrograms, QuadModeDrawsModelSpaceCornersScaledBySize) {
 }
 
 TEST_F(SpritePrograms, DualFieldDrawsEachCameraOnItsOwnLines) {
-  WriteScreenMatrix(kContext + ctx::kDualSpriteSecondFieldMatrix, 200.0f);
-  WriteFieldBlock(kContext + ctx::kDualSpriteFirstFieldBlock, 3);
-  WriteFieldBlock(kContext + ctx::kDualSpriteSecondFieldBlock, 2);
+  ts::WriteVu1ScreenMatrix(kContext + ctx::kDualSpriteSecondFieldMatrix, 200.0f);
+  ts::WriteVu1FieldBlock(kContext + ctx::kDualSpriteFirstFieldBlock, 3);
+  ts::WriteVu1FieldBlock(kContext + ctx::kDualSpriteSecondFieldBlock, 2);
   WriteSpriteBlock(kContext + ctx::kDualSpriteBlock, 10.0f, 128.0f);
   WriteBatch({{100, 100, 1, 1}});
   ts::RunVuStage("gxShaderAssembly_DualTransformSprite", kBatch, kContext);
