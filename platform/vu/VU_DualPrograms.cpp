@@ -29,12 +29,6 @@ constexpr char kTransformClip[] = "gxShaderAssembly_TransformClip_PCT";
 constexpr std::uint32_t kMatrixQuadwords = 4;
 constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
-bool AtStage(MicroprogramContext& c) {
-  if (c.entry == vp::kStageEntry) return true;
-  c.resume = c.entry;
-  return false;
-}
-
 // The transform stage over the batch, which is put back afterwards.
 void DrawPass(const MicroprogramContext& c) {
   const Saved batch(c, c.itop, vp::kBufferSize);
@@ -84,12 +78,12 @@ void EmptyBatch(const MicroprogramContext& c) {
 }
 
 void DualTransform(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   SecondFieldThenFirst(c, [&] { DrawPass(c); });
 }
 
 void DualTexture(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   DrawTexturePasses(c, c.Vector(c.context));
   EmptyBatch(c);
 }
@@ -101,14 +95,14 @@ void DualTextureBothFields(const MicroprogramContext& c, const float* multiplier
 }
 
 void DualTextureDualTransform(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   float multiplier[4];
   std::memcpy(multiplier, c.Vector(c.context + ctx::kDualTextureMultiplier), sizeof multiplier);
   DualTextureBothFields(c, multiplier);
 }
 
 void DualTextureSplitTransform(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   DualTextureBothFields(c, kWhite);
 }
 

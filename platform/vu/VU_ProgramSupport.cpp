@@ -129,6 +129,12 @@ void CopyQuadwords(const MicroprogramContext& c, std::uint32_t to, std::uint32_t
   for (std::uint32_t i = 0; i < count; ++i) std::memcpy(c.Quadword(to + i), c.Quadword(from + i), 16);
 }
 
+bool AtStage(MicroprogramContext& c) {
+  if (c.entry == packet::kStageEntry) return true;
+  c.resume = c.entry;
+  return false;
+}
+
 void RunStage(const MicroprogramContext& c, const char* program, std::uint32_t context) {
   const Microprogram stage = FindMicroprogram(ImageNameHash(program));
   if (stage == nullptr) platform::ee::Fail("vu: no program named %s", program);

@@ -101,6 +101,10 @@ class Saved {
 // Copies `count` quadwords within data memory.
 void CopyQuadwords(const MicroprogramContext& c, std::uint32_t to, std::uint32_t from, std::uint32_t count);
 
+// Whether the program runs as the renderer's stage; otherwise (a start of its own) it only leaves its
+// entry as the resume point.
+bool AtStage(MicroprogramContext& c);
+
 // Runs the program named `program` as a stage over the same batch, with its context at `context`.
 void RunStage(const MicroprogramContext& c, const char* program, std::uint32_t context);
 

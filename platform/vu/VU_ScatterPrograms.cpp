@@ -47,12 +47,6 @@ constexpr std::uint64_t kStripRegisters = 0x41;  // RGBAQ XYZF2
 constexpr std::uint32_t kMaximumPoints = 64;
 constexpr std::uint32_t kMaximumPrisms = 8;
 
-bool AtStage(MicroprogramContext& c) {
-  if (c.entry == vp::kStageEntry) return true;
-  c.resume = c.entry;
-  return false;
-}
-
 struct MeshVertex {
   float p[3];
   std::uint32_t rgba[4];
@@ -149,19 +143,11 @@ void DrawBladesBothFields(const MicroprogramContext& c, std::uint32_t n, const B
                  blades, count);
 }
 
-// Runs `place(a, b, c, first vertex, blades)` for every closed triangle of the batch, which fills the blades
-// and returns their number, and draws them.
-template <class Place>
-void ScatterOverTriangles(MicroprogramContext& c, Place place) {
-  MeshVertex vertices[vp::kMaximumBatch];
-  const std::uint32_t n = ReadMesh(c, vertices, vp::kMaximumBatch);
-  Blade blades[kMaximumPoints];
-  for (std::uint32_t i = 2; i < n; ++i) {
-    if (!vertices[i].draws) continue;
-    const std::uint32_t count = place(vertices[i - 2], vertices[i - 1], vertices[i], blades);
-    if (count > 0) DrawBladesBothFields(c, n, blades, count);
-  }
-}
+// How many sprites a triangle gets and their alpha.
+struct Plan {
+  std::uint32_t count;
+  float alpha;
+};
 
 // Camera-1 depth of the triangle's centre and its model-space area.
 void Measure(const MicroprogramContext& c, const MeshVertex& a, const MeshVertex& b, const MeshVertex& d, float& depth,
@@ -188,43 +174,60 @@ float ScreenArea(const MicroprogramContext& c, const MeshVertex& a, const MeshVe
   return 0.5f * std::fabs((s[1][0] - s[0][0]) * (s[2][1] - s[0][1]) - (s[2][0] - s[0][0]) * (s[1][1] - s[0][1]));
 }
 
-void Place(const MicroprogramContext& c, std::uint32_t points, std::uint32_t k, const MeshVertex& a,
-           const MeshVertex& b, const MeshVertex& d, Blade& blade) {
-  float u = 0.0f;
-  float v = 0.0f;
-  ScatterPoint(c, points, k, u, v);
-  for (int j = 0; j < 3; ++j) blade.p[j] = a.p[j] + u * (b.p[j] - a.p[j]) + v * (d.p[j] - a.p[j]);
-  blade.p[3] = 1.0f;
-  std::memcpy(blade.rgba, a.rgba, sizeof blade.rgba);
+// For every closed triangle of the batch in front of the camera: `plan(depth, area, a, b, d)` says how many
+// sprites, placed at the scatter points from `points` and then moved by `move(u, v, position)`, and draws
+// them.
+template <class PlanOf, class Move>
+void ScatterOverTriangles(MicroprogramContext& c, std::uint32_t points, PlanOf plan, Move move) {
+  MeshVertex vertices[vp::kMaximumBatch];
+  const std::uint32_t n = ReadMesh(c, vertices, vp::kMaximumBatch);
+  Blade blades[kMaximumPoints];
+  for (std::uint32_t i = 2; i < n; ++i) {
+    if (!vertices[i].draws) continue;
+    const MeshVertex& a = vertices[i - 2];
+    const MeshVertex& b = vertices[i - 1];
+    const MeshVertex& d = vertices[i];
+    float depth = 0.0f;
+    float area = 0.0f;
+    Measure(c, a, b, d, depth, area);
+    if (!(depth > 0.0f)) continue;
+    const Plan p = plan(depth, area, a, b, d);
+    const std::uint32_t count = std::min(p.count, kMaximumPoints);
+    for (std::uint32_t k = 0; k < count; ++k) {
+      float u = 0.0f;
+      float v = 0.0f;
+      ScatterPoint(c, points, k, u, v);
+      Blade& blade = blades[k];
+      for (int j = 0; j < 3; ++j) blade.p[j] = a.p[j] + u * (b.p[j] - a.p[j]) + v * (d.p[j] - a.p[j]);
+      blade.p[3] = 1.0f;
+      move(u, v, blade.p);
+      std::memcpy(blade.rgba, a.rgba, sizeof blade.rgba);
+      blade.rgba[3] = static_cast<std::uint32_t>(std::clamp(p.alpha, 0.0f, 255.0f));
+    }
+    if (count > 0) DrawBladesBothFields(c, n, blades, count);
+  }
+}
+
+std::uint32_t Count(float wanted) {
+  return static_cast<std::uint32_t>(std::clamp(wanted, 0.0f, static_cast<float>(kMaximumPoints)));
 }
 
 void Grass(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   const float* parameters = c.Vector(c.context + ctx::kScatterParameters);
   const float minRadius = parameters[0];
   const float maxDensity = parameters[1];
   const float density = parameters[2];
-  const float fallOff = parameters[3];
-  ScatterOverTriangles(c, [&](const MeshVertex& a, const MeshVertex& b, const MeshVertex& d, Blade* blades) {
-    float depth = 0.0f;
-    float area = 0.0f;
-    Measure(c, a, b, d, depth, area);
-    if (!(depth > 0.0f)) return 0u;
-    const float fade =
-        depth <= minRadius ? 1.0f : std::max(0.0f, 1.0f - (depth - minRadius) / std::max(fallOff, 1e-6f));
-    const float wanted =
-        std::min({static_cast<float>(kMaximumPoints), density * area * fade, maxDensity * ScreenArea(c, a, b, d)});
-    const std::uint32_t count = static_cast<std::uint32_t>(std::max(wanted, 0.0f));
-    for (std::uint32_t k = 0; k < count; ++k) {
-      Place(c, c.context + ctx::kGrassPoints, k, a, b, d, blades[k]);
-      blades[k].rgba[3] = static_cast<std::uint32_t>(128.0f * fade);
-    }
-    return count;
-  });
+  const float fallOff = std::max(parameters[3], 1e-6f);
+  const auto plan = [&](float depth, float area, const MeshVertex& a, const MeshVertex& b, const MeshVertex& d) {
+    const float fade = depth <= minRadius ? 1.0f : std::max(0.0f, 1.0f - (depth - minRadius) / fallOff);
+    return Plan{Count(std::min(density * area * fade, maxDensity * ScreenArea(c, a, b, d))), 128.0f * fade};
+  };
+  ScatterOverTriangles(c, c.context + ctx::kGrassPoints, plan, [](float, float, float*) {});
 }
 
 void Drift(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   const float* parameters = c.Vector(c.context + ctx::kScatterParameters);
   const float phase = parameters[0];
   const float density = parameters[1];
@@ -232,26 +235,16 @@ void Drift(MicroprogramContext& c) {
   const float rolloff = parameters[3];
   const float* travel = c.Vector(c.context + ctx::kDriftTravel);
   const float minDistance = travel[3];
-  ScatterOverTriangles(c, [&](const MeshVertex& a, const MeshVertex& b, const MeshVertex& d, Blade* blades) {
-    float depth = 0.0f;
-    float area = 0.0f;
-    Measure(c, a, b, d, depth, area);
-    if (!(depth > 0.0f)) return 0u;
-    const float wanted = std::min(static_cast<float>(kMaximumPoints), density * area * kMaximumPoints);
-    const std::uint32_t count = static_cast<std::uint32_t>(std::max(wanted, 0.0f));
-    const float alpha = maxAlpha * std::clamp((depth - minDistance) * rolloff, 0.0f, 1.0f);
-    for (std::uint32_t k = 0; k < count; ++k) {
-      Place(c, c.context + ctx::kDriftPoints, k, a, b, d, blades[k]);
-      float u = 0.0f;
-      float v = 0.0f;
-      ScatterPoint(c, c.context + ctx::kDriftPoints, k, u, v);
-      const float along = phase + u + v;
-      const float offset = along - std::floor(along) - 0.5f;
-      for (int j = 0; j < 3; ++j) blades[k].p[j] += offset * travel[j];
-      blades[k].rgba[3] = static_cast<std::uint32_t>(std::clamp(alpha, 0.0f, 255.0f));
-    }
-    return count;
-  });
+  const auto plan = [&](float depth, float area, const MeshVertex&, const MeshVertex&, const MeshVertex&) {
+    return Plan{Count(density * area * static_cast<float>(kMaximumPoints)),
+                maxAlpha * std::clamp((depth - minDistance) * rolloff, 0.0f, 1.0f)};
+  };
+  const auto move = [&](float u, float v, float* p) {
+    const float along = phase + u + v;
+    const float offset = along - std::floor(along) - 0.5f;
+    for (int j = 0; j < 3; ++j) p[j] += offset * travel[j];
+  };
+  ScatterOverTriangles(c, c.context + ctx::kDriftPoints, plan, move);
 }
 
 // One field of prisms: its block, then each visible face as a strip of four.
@@ -310,7 +303,7 @@ void DrawPrismField(const MicroprogramContext& c, std::uint32_t start, std::uint
 }
 
 void RectPrism(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   MeshVertex prisms[kMaximumPrisms];
   const std::uint32_t n = ReadMesh(c, prisms, kMaximumPrisms);
   const std::uint32_t start = OutputAddress(c, n);

@@ -95,33 +95,28 @@ std::uint32_t OutputAddress(std::uint32_t h, std::uint32_t n) {
   return h + 1 + support::kSpriteSlotQuadwords * n;
 }
 
-void TransformSprite(MicroprogramContext& c) {
-  if (c.entry != vp::kStageEntry) {
-    c.resume = c.entry;
-    return;
-  }
+// The batch's sprites once through 0-3, or (dual) each field's block and sprites through its matrix.
+void DrawBatch(MicroprogramContext& c, std::uint32_t block, bool dual) {
+  if (!support::AtStage(c)) return;
   SpriteVertex vertices[support::kMaximumSpriteBatch];
   const std::uint32_t n = support::ReadSpriteBatch(c, c.itop, vertices);
-  const float* block = c.Vector(c.context + ctx::kTransformSpriteBlock);
+  const float* sprite = c.Vector(c.context + block);
   GifWriter out(c, OutputAddress(c.itop, n));
-  DrawSprites(out, c, Matrix(c, vp::kContextLoadMatrix), block, vertices, n);
+  if (dual) out.Copy(c.context + ctx::kDualSpriteFirstFieldBlock, ctx::kFieldBlockQuadwords);
+  DrawSprites(out, c, Matrix(c, vp::kContextLoadMatrix), sprite, vertices, n);
+  if (dual) {
+    out.Copy(c.context + ctx::kDualSpriteSecondFieldBlock, ctx::kFieldBlockQuadwords);
+    DrawSprites(out, c, Matrix(c, c.context + ctx::kDualSpriteSecondFieldMatrix), sprite, vertices, n);
+  }
   out.Kick();
 }
 
+void TransformSprite(MicroprogramContext& c) {
+  DrawBatch(c, ctx::kTransformSpriteBlock, false);
+}
+
 void DualTransformSprite(MicroprogramContext& c) {
-  if (c.entry != vp::kStageEntry) {
-    c.resume = c.entry;
-    return;
-  }
-  SpriteVertex vertices[support::kMaximumSpriteBatch];
-  const std::uint32_t n = support::ReadSpriteBatch(c, c.itop, vertices);
-  const float* block = c.Vector(c.context + ctx::kDualSpriteBlock);
-  GifWriter out(c, OutputAddress(c.itop, n));
-  out.Copy(c.context + ctx::kDualSpriteFirstFieldBlock, ctx::kFieldBlockQuadwords);
-  DrawSprites(out, c, Matrix(c, vp::kContextLoadMatrix), block, vertices, n);
-  out.Copy(c.context + ctx::kDualSpriteSecondFieldBlock, ctx::kFieldBlockQuadwords);
-  DrawSprites(out, c, Matrix(c, c.context + ctx::kDualSpriteSecondFieldMatrix), block, vertices, n);
-  out.Kick();
+  DrawBatch(c, ctx::kDualSpriteBlock, true);
 }
 
 }  // namespace

@@ -42,12 +42,6 @@ constexpr std::uint32_t kEnvelopeVertexQuadwords = 2;
 constexpr std::uint32_t kEnvelopeMaximumBones = 7;
 constexpr std::uint64_t kLineRegisters = 0x41;  // RGBAQ XYZF2
 
-bool AtStage(MicroprogramContext& c) {
-  if (c.entry == vp::kStageEntry) return true;
-  c.resume = c.entry;
-  return false;
-}
-
 bool Compressed(std::uint32_t layout) {
   return layout == vp::kLayoutCompressed || layout == vp::kLayoutCompressedRadius;
 }
@@ -100,7 +94,7 @@ bool ClipLine(LineVertex& a, LineVertex& b) {
 }
 
 void LineClip(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   const support::BatchHeader header = support::ReadHeader(c, c.itop, kMaximumLineBatch);
   const Matrix toClip(c, c.context);
   const Matrix toScreen(c, vp::kClipToScreen);
@@ -140,7 +134,7 @@ void LineClip(MicroprogramContext& c) {
 }
 
 void TextureTransform(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   const support::BatchHeader header = support::ReadHeader(c, c.itop, vp::kMaximumBatch);
   const float row = vp::RowFloat(4);
   const float* r0 = c.Vector(c.context);
@@ -156,7 +150,7 @@ void TextureTransform(MicroprogramContext& c) {
 }
 
 void AlphaFog(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   const support::BatchHeader header = support::ReadHeader(c, c.itop, vp::kMaximumBatch);
   const float* plane = c.Vector(c.context);
   const bool linear = c.Quadword(c.context + 1)[0] != 0;
@@ -176,7 +170,7 @@ void AlphaFog(MicroprogramContext& c) {
 }
 
 void MeshVertexTween(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   const support::BatchHeader header = support::ReadHeader(c, c.itop, vp::kMaximumBatch);
   const float alpha = c.Vector(c.context)[0];
   for (std::uint32_t i = 0; i < header.count; ++i) {
@@ -187,7 +181,7 @@ void MeshVertexTween(MicroprogramContext& c) {
 }
 
 void MeshEnvelope(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   const support::BatchHeader header = support::ReadHeader(c, c.itop, vp::kMaximumBatch);
   const std::uint32_t envelope = c.itop + vp::kSlotQuadwords * header.count + kEnvelopeOffset;
   std::uint32_t words[kEnvelopeHeaderQuadwords * 4];
@@ -229,7 +223,7 @@ void MeshEnvelope(MicroprogramContext& c) {
 }
 
 void ParticlePhysics(MicroprogramContext& c) {
-  if (!AtStage(c)) return;
+  if (!support::AtStage(c)) return;
   const support::BatchHeader header = support::ReadHeader(c, c.itop, support::kMaximumSpriteBatch);
   const float* force = c.Vector(c.context + ctx::kParticleForces);
   const float* exponent = c.Vector(c.context + ctx::kParticleExponent);
