@@ -7,6 +7,7 @@
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_MicrocodeClient.h"
 #include "graphics/device/GX_PS2CameraContext.h"
+#include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2RenderStates.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
@@ -32,6 +33,7 @@
 #include <vector>
 
 inline constexpr std::uint32_t kBackground = 0xFF404040;
+inline constexpr unsigned long kScanmskRegister = 0x22;
 
 // A unit cube's six faces as strips of four, the hidden ones first (there is no depth buffer): back, right,
 // top, then left, bottom, front as seen from the origin by a cube up and to the right.
@@ -102,13 +104,23 @@ class CubeScreenshot : public ::testing::Test {
   }
   // The same frame with `draw` in place of the client's call.
   void DrawWith(int vertexFormat, bool clip, const std::function<void()>& draw) {
+    DrawBlockWith(g_defaultShaderGroup->GetVertexFormatShaderBlock(static_cast<gxVertexFormat>(vertexFormat)), clip,
+                  mlMatrix4x4Identity, draw);
+  }
+  // The client through the shader block, camera 2 being camera 1 times `camera2`.
+  void DrawBlock(gxMicrocodeClient& client, unsigned int block, bool clip,
+                 const mlMatrix4x4& camera2 = mlMatrix4x4Identity) {
+    DrawBlockWith(block, clip, camera2, [&client] { client.Render(); });
+  }
+  void DrawBlockWith(unsigned int block, bool clip, const mlMatrix4x4& camera2, const std::function<void()>& draw) {
     device->BeginFrame();
     s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
-    tsLoadSquareCamera();
+    tsLoadSquareCamera(camera2);
     device->SetRenderStateClipStatus(clip ? 0x20 : 0);
-    gxShaderManager::PrepareDraw(
-        g_defaultShaderGroup->GetVertexFormatShaderBlock(static_cast<gxVertexFormat>(vertexFormat)));
+    gxShaderManager::PrepareDraw(block);
     draw();
+    // Every line drawn again, as the device's 2-D drawing leaves it.
+    SetGSRegister(kScanmskRegister, 0);
     device->EndFrame();
     device->BeginFrame();
     device->EndFrame();

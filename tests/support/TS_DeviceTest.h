@@ -21,7 +21,7 @@ class tsDeviceTest : public ::testing::Test {
   void TearDown() override {
     g_gxPS2_easyDualFieldEnabled = true;
     device.reset();
-    tsResetPlatform();
+    tsResetRenderDeviceState();
   }
 
   std::unique_ptr<Device> device;

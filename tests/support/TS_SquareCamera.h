@@ -5,7 +5,8 @@
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "graphics/device/GX_PS2CameraContext.h"
 
-inline void tsLoadSquareCamera() {
+// Camera 2 is camera 1 times `camera2`.
+inline void tsLoadSquareCamera(const mlMatrix4x4& camera2 = mlMatrix4x4Identity) {
   g_ps2CurrentTanHalfFOV = 1.0f;
   g_ps2CurrentAspectRatio = 448.0f / 640.0f;
   g_ps2CurrentNearClip = 1.0f;
@@ -15,6 +16,6 @@ inline void tsLoadSquareCamera() {
   g_ps2ProjectionToDevice_OffsetX = 2048.0f;
   g_ps2ProjectionToDevice_OffsetY = 2048.0f;
   SetupSonyCameraContext();
-  gxPS2Internal_SetModelToCamera(mlMatrix4x4Identity, mlMatrix4x4Identity);
+  gxPS2Internal_SetModelToCamera(mlMatrix4x4Identity, camera2);
   LoadMicrocodeContext();
 }

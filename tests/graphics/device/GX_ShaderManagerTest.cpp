@@ -226,7 +226,7 @@ TEST(DeviceShaders, DefaultGroupGivesEachVertexFormatItsBlock) {
   EXPECT_EQ(gxxMicrocodeShaderManager::GetShaderCount(), 0);
   device.reset();
   gxShaderManager::Shutdown();
-  tsResetPlatform();
+  tsResetRenderDeviceState();
 }
 
 }  // namespace
