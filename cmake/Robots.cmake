@@ -1,13 +1,14 @@
 # Helpers shared by every folder's CMakeLists.
 
-# robots_library(<name> <folder> [FLAT] [DEPS <libraries>...])
+# robots_library(<name> <folder> [FLAT] [NO_UNITY] [DEPS <libraries>...])
 # One static library per source folder: every .cpp below the folder belongs to it (FLAT: only the folder's own
-# files, when its sub-folders are libraries of their own). DEPS names the libraries its code really calls: engine
-# libraries, platform libraries and outside packages. A program links a library and what it names, nothing
+# files, when its sub-folders are libraries of their own; NO_UNITY: compiled file by file, for sources that each
+# keep file-local names of their own). DEPS names the libraries its code really calls: engine libraries,
+# platform libraries and outside packages. A program links a library and what it names, nothing
 # more, so a call into a library that is not named (an engine folder reaching into game/ or shell/) fails to link.
 # Where a lower layer must call up, the upper layer registers a callback at start-up.
 function(robots_library name folder)
-  cmake_parse_arguments(ARG "FLAT" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT;NO_UNITY" "" "DEPS" ${ARGN})
   if(ARG_FLAT)
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   else()
@@ -21,7 +22,7 @@ function(robots_library name folder)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   list(LENGTH sources count)
-  if(QOR_UNITY AND count GREATER 1)
+  if(QOR_UNITY AND NOT ARG_NO_UNITY AND count GREATER 1)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
   robots_precompiled_headers(${name})
@@ -43,12 +44,12 @@ function(robots_precompiled_headers name)
   endif()
 endfunction()
 
-# robots_tests(<name> <folder> [FLAT] [SUPPORT <test support library>] [DEPS <libraries>...])
+# robots_tests(<name> <folder> [FLAT] [NO_UNITY] [SUPPORT <test support library>] [DEPS <libraries>...])
 # One test program per tested folder, from every .cpp under tests/<folder> (FLAT: only the folder's own
 # files). It links the folder's own library (the folder's path with "_" for "/", when there is one), the
 # libraries DEPS names, and the test support (SUPPORT names it; test_support by default): not the whole engine.
 function(robots_tests name folder)
-  cmake_parse_arguments(ARG "FLAT" "SUPPORT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT;NO_UNITY" "SUPPORT" "DEPS" ${ARGN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT test_support)
   endif()
@@ -68,7 +69,7 @@ function(robots_tests name folder)
   # The test support comes first: the helpers a test uses take their engine symbols from the libraries after it.
   target_link_libraries(${name} PRIVATE ${ARG_SUPPORT} ${library} ${ARG_DEPS} GTest::gtest GTest::gmock)
   list(LENGTH sources count)
-  if(QOR_UNITY AND count GREATER 1)
+  if(QOR_UNITY AND NOT ARG_NO_UNITY AND count GREATER 1)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
   if(TARGET robots_test_pch)

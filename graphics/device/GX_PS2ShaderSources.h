@@ -22,8 +22,6 @@ struct gxPS2Internal_LightState {
 extern int g_clipStatus;
 extern gxColor g_materialState;
 extern gxPS2Internal_LightState g_lightState;
-// World to camera space as the device was last given it.
-extern mlMatrix4x4 g_worldToCamera;
 // Texture coordinates (u, v, 0, 1) times this: rows 0 and 1 scale and turn, row 3 translates.
 extern mlMatrix4x4 g_textureTransform;
 

@@ -5,6 +5,7 @@
 #include "graphics/device/GX_PS2ContextTransfer.h"
 #include "graphics/device/GX_PS2DualFieldBlocks.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
+#include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_ScatterContext.h"
 #include "graphics/device/GX_Shader_DualTransform.h"
 #include "platform/vu/VU_ShaderContextFormat.h"

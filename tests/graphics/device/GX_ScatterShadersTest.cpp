@@ -2,6 +2,7 @@
 // prisms' lit face colours.
 #include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
+#include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_ScatterContext.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/GX_Shader_Drift.h"
