@@ -1,0 +1,164 @@
+// Immediate drawing the whole way to the picture: rectangles and lines as GIF packets, 3-D lines clipped and
+// projected on the EE, a wireframe sphere, and an unloaded texture drawn as magenta.
+#include "foundation/maths/ML_Vector3D.h"
+#include "graphics/device/GX_Immediate.h"
+#include "graphics/device/GX_PS2CameraContext.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
+#include "graphics/device/GX_RenderSurface.h"
+#include "graphics/device/GX_ShaderManager.h"
+#include "graphics/device/GX_TexturePS2.h"
+#include "graphics/device/GX_Wireframe.h"
+#include "platform/gs/GS_Synthesiser.h"
+#include "tests/support/TS_LowMemoryTextureNotify.h"
+#include "tests/support/TS_RenderDeviceState.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace drawingScreenshot {
+
+constexpr std::uint32_t kBackground = 0xFF404040;
+constexpr std::uint32_t kGrey = kBackground & 0xFFFFFF;
+// Pixels read back in the GS's byte order, red lowest. Untextured 2-D primitives keep their colour bytes;
+// screen lines of 3-D points carry the GS's halved colour.
+
+class DrawingScreenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tsResetRenderDeviceState();
+    gxShaderManager::Startup();
+    g_gxPS2_easyDualFieldEnabled = false;
+    // Primitives take their attributes (texturing) from PRIM.
+    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
+    device = std::make_unique<gxRenderDevicePS2>();
+    device->SetRenderState(gxRenderState_FrontBufferFormat, 4);
+    device->SetRenderState(gxRenderState_BackBufferFormat, 4);
+    device->Startup();
+    lowMemory.Install();
+    device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kBackground));
+    gxImmediate::SetDevice(device.get());
+    device->BeginFrame();
+    device->EndFrame();
+  }
+  void TearDown() override {
+    gxImmediate::SetDevice(nullptr);
+    device->Shutdown();
+    device.reset();
+    g_gxPS2_easyDualFieldEnabled = true;
+    gxShaderManager::Shutdown();
+    tsResetPlatform();
+  }
+
+  // One frame of `draw` under a 90-degree camera at the origin with square pixels, then the frame that
+  // shows it.
+  void Draw(const std::function<void()>& draw) {
+    device->BeginFrame();
+    target = device->GetRenderTarget()->GetMemoryRange().start / 256;
+    g_ps2CurrentTanHalfFOV = 1.0f;
+    g_ps2CurrentAspectRatio = 448.0f / 640.0f;
+    g_ps2CurrentNearClip = 1.0f;
+    g_ps2CurrentFarClip = 100.0f;
+    g_ps2ProjectionToDevice_ScaleX = 320.0f;
+    g_ps2ProjectionToDevice_ScaleY = 224.0f;
+    g_ps2ProjectionToDevice_OffsetX = 2048.0f;
+    g_ps2ProjectionToDevice_OffsetY = 2048.0f;
+    SetupSonyCameraContext();
+    gxPS2Internal_SetModelToCamera(mlMatrix4x4Identity, mlMatrix4x4Identity);
+    draw();
+    device->EndFrame();
+    device->BeginFrame();
+    device->EndFrame();
+  }
+  std::uint32_t At(int x, int y) const {
+    return platform::gs::ReadLocalPixel(0, static_cast<std::uint32_t>(target), 10, x, y) & 0xFFFFFF;
+  }
+
+  std::unique_ptr<gxRenderDevicePS2> device;
+  tsLowMemoryTextureNotify lowMemory;
+  int target = 0;
+};
+
+gxScreenVertex Corner(float x, float y, std::uint32_t colour, float u = 0.0f, float v = 0.0f) {
+  return {x, y, colour, u, v};
+}
+
+TEST_F(DrawingScreenshot, RectanglesFillExactlyTheirPixels) {
+  Draw([&] {
+    // A narrow one (one sprite) and a wide one (a strip of 32-pixel columns).
+    device->RenderRect(Corner(10, 20, 0xFFFF0000), Corner(30, 40, 0xFFFF0000));
+    device->RenderRect(Corner(100, 200, 0xFF00FF00), Corner(300, 260, 0xFF00FF00));
+  });
+  const struct {
+    int x, y;
+    std::uint32_t colour;
+  } cases[] = {
+      {10, 20, 0x0000FF},   {29, 39, 0x0000FF},   {30, 39, kGrey},      {29, 40, kGrey},   {9, 20, kGrey},
+      {100, 200, 0x00FF00}, {299, 259, 0x00FF00}, {160, 230, 0x00FF00}, {300, 230, kGrey}, {200, 260, kGrey},
+  };
+  for (const auto& c : cases) EXPECT_EQ(At(c.x, c.y), c.colour) << c.x << ", " << c.y;
+}
+
+TEST_F(DrawingScreenshot, ScreenLinesRunBetweenTheirEnds) {
+  Draw([&] {
+    device->RenderLine2D(Corner(50, 100, 0xFFFFFF00), Corner(150, 100, 0xFFFFFF00));
+    gxImmediate::SetCoordinateRange(gxImmediate::Unit, gxImmediate::Display);
+    gxImmediate::SetLineColor(gxColor(0.0f, 1.0f, 1.0f, 1.0f));
+    // A vertical line at x = 0.5 from the bottom edge to the middle.
+    gxImmediate::RenderLine(0.5f, 0.0f, 0.5f, 0.5f);
+  });
+  for (int x : {50, 100, 149}) EXPECT_EQ(At(x, 100), 0x00FFFFu) << x;
+  EXPECT_EQ(At(100, 101), kGrey);
+  EXPECT_EQ(At(160, 100), kGrey);
+  for (int y : {230, 300, 440}) EXPECT_EQ(At(320, y), 0xFFFF00u) << y;
+  EXPECT_EQ(At(320, 200), kGrey);
+}
+
+TEST_F(DrawingScreenshot, AWireframeSphereOutlinesItsCircles) {
+  Draw([&] {
+    gxWireframe::SetColor(gxColor(1.0f, 0.0f, 1.0f, 1.0f));
+    // Five units ahead, radius one: 64 pixels on the screen.
+    gxWireframe::RenderSphere(mlVector3D(0.0f, 0.0f, 5.0f), 1.0f, 4, 4, 32);
+  });
+  // The equator passes (±1, 0, 5); the meridian circles cross the centre; nothing beyond the outline.
+  EXPECT_EQ(At(384, 224), 0x800080u);
+  EXPECT_EQ(At(256, 224), 0x800080u);
+  EXPECT_EQ(At(320, 224), 0x800080u);
+  for (const auto& [x, y] : {std::pair{420, 224}, {320, 120}, {200, 300}, {350, 240}}) {
+    EXPECT_EQ(At(x, y), kGrey) << x << ", " << y;
+  }
+}
+
+TEST_F(DrawingScreenshot, ALineFromBehindTheCameraIsClippedAtTheNearPlane) {
+  Draw([&] {
+    gxWireframe::SetColor(gxColor(1.0f, 1.0f, 1.0f, 1.0f));
+    // From behind the camera to a point ahead on the right: unclipped, the end behind the camera would
+    // project to pixel 240 and the line would cross the middle.
+    gxWireframe::RenderLine(mlVector3D(0.5f, 0.0f, -2.0f), mlVector3D(2.0f, 0.0f, 4.0f));
+  });
+  // At the near plane (z = 1) the line is already past the right edge (x = 1.25); at z = 4 it ends at
+  // pixel 480.
+  EXPECT_EQ(At(560, 224), 0x808080u);
+  EXPECT_EQ(At(500, 224), 0x808080u);
+  for (int x : {20, 150, 300, 460}) EXPECT_EQ(At(x, 224), kGrey) << x;
+}
+
+TEST_F(DrawingScreenshot, AnUnloadedTextureDrawsMagenta) {
+  gxTexturePS2 texture(8, 8, 32);
+  texture.Unload();
+  Draw([&] {
+    gxImmediate::SetTexture(&texture);
+    gxImmediate::SetBlendMode(gxImmediate::Opaque);
+    gxImmediate::SetCoordinateRange(gxImmediate::PixelsYDown, gxImmediate::Display);
+    gxImmediate::RenderRect(Corner(40, 40, 0xFFFFFFFF, 0.0f, 0.0f), Corner(60, 60, 0xFFFFFFFF, 1.0f, 1.0f));
+    gxImmediate::SetTexture(nullptr);
+  });
+  EXPECT_EQ(At(50, 50), 0xFF00FFu);
+  EXPECT_EQ(At(65, 50), kGrey);
+}
+
+}  // namespace drawingScreenshot
