@@ -2,7 +2,6 @@
 // projected on the EE, a wireframe sphere, and an unloaded texture drawn as magenta.
 #include "foundation/maths/ML_Vector3D.h"
 #include "graphics/device/GX_Immediate.h"
-#include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_ShaderManager.h"
@@ -11,6 +10,7 @@
 #include "platform/gs/GS_Synthesiser.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_RenderDeviceState.h"
+#include "tests/support/TS_SquareCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -59,16 +59,7 @@ class DrawingScreenshot : public ::testing::Test {
   void Draw(const std::function<void()>& draw) {
     device->BeginFrame();
     target = device->GetRenderTarget()->GetMemoryRange().start / 256;
-    g_ps2CurrentTanHalfFOV = 1.0f;
-    g_ps2CurrentAspectRatio = 448.0f / 640.0f;
-    g_ps2CurrentNearClip = 1.0f;
-    g_ps2CurrentFarClip = 100.0f;
-    g_ps2ProjectionToDevice_ScaleX = 320.0f;
-    g_ps2ProjectionToDevice_ScaleY = 224.0f;
-    g_ps2ProjectionToDevice_OffsetX = 2048.0f;
-    g_ps2ProjectionToDevice_OffsetY = 2048.0f;
-    SetupSonyCameraContext();
-    gxPS2Internal_SetModelToCamera(mlMatrix4x4Identity, mlMatrix4x4Identity);
+    tsSetSquareCamera();
     draw();
     device->EndFrame();
     device->BeginFrame();
