@@ -1,9 +1,11 @@
 // The console device's immediate drawing as packets: rectangles in 32-pixel columns, screen sprites, typed
 // primitive arrays through temporary clients, CPU line clipping and the per-stage texture binding.
+#include "graphics/device/GX_DefaultTextureRegion.h"
 #include "graphics/device/GX_MicrocodeClientTemp.h"
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_TexturePS2.h"
+#include "graphics/device/GX_VideoMemoryPartition.h"
 #include "tests/support/TS_DeviceTest.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_SquareCamera.h"
@@ -208,6 +210,26 @@ TEST_F(DevicePrimitive, IndexedTexturesMarkTheirStageAsThePaletteStage) {
   EXPECT_EQ(device->GetPaletteStage(), 1);
   device->SetTexture(1, &direct);
   EXPECT_FALSE(device->IsStageIndexed(1));
+}
+
+}  // namespace devicePrimitive
+
+namespace devicePrimitive {
+
+TEST_F(DevicePrimitive, TheRegionSizeOverrideKeepsTheRegionsEndUntilUnset) {
+  gxDefaultTextureRegion* region = device->DefaultTextureRegion();
+  ASSERT_NE(region, nullptr);
+  const gxVideoMemoryRange standard = region->GetMemoryRange();
+  gxPS2Internal_SetDefaultTextureRegionSize(64);
+  EXPECT_EQ(g_gxPS2_DefaultTextureRegionSizeOverride, 64);
+  EXPECT_EQ(device->DefaultTextureRegion()->GetMemoryRange().end, standard.end);
+  EXPECT_EQ(device->DefaultTextureRegion()->GetMemoryRange().start, standard.end - 64 * 256);
+  EXPECT_EQ(g_videoMemoryUserPartition->GetLayoutHandler(), nullptr);
+  gxPS2Internal_UnsetDefaultTextureRegionSize();
+  EXPECT_EQ(g_gxPS2_DefaultTextureRegionSizeOverride, -1);
+  EXPECT_NE(g_videoMemoryUserPartition->GetLayoutHandler(), nullptr);
+  EXPECT_EQ(device->DefaultTextureRegion()->GetMemoryRange().start, standard.start);
+  EXPECT_EQ(device->DefaultTextureRegion()->GetMemoryRange().end, standard.end);
 }
 
 }  // namespace devicePrimitive
