@@ -4,7 +4,7 @@
 
 #include "foundation/maths/ML_Scalar.h"
 #include "graphics/device/GX_Immediate3D.h"
-#include "tests/support/TS_RecordingDevice.h"
+#include "tests/support/TS_LineRecordingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -14,28 +14,12 @@
 
 namespace wireframe {
 
-struct Line {
-  mlVector3D a, b;
-  std::uint32_t colourA, colourB;
-};
-
-// Keeps the vertices of every 3-D line.
-class LineDevice : public tsRecordingDevice {
- public:
-  void RenderPrimitive(gxRenderPrimitiveType type, const gxPrimitiveVertex* v, int count) override {
-    tsRecordingDevice::RenderPrimitive(type, v, count);
-    if (type == gxRenderPrimitiveType_LineList && count == 2) {
-      lines.push_back(
-          {mlVector3D(v[0].x, v[0].y, v[0].z), mlVector3D(v[1].x, v[1].y, v[1].z), v[0].colour, v[1].colour});
-    }
-  }
-  std::vector<Line> lines;
-};
+using Line = tsRecordedLine;
 
 class Wireframe : public ::testing::Test {
  protected:
   void TearDown() override { gxWireframe::SetColor(gxColor(1.0f, 1.0f, 1.0f, 1.0f)); }
-  LineDevice device;
+  tsLineRecordingDevice device;
 };
 
 void ExpectNear(const mlVector3D& v, float x, float y, float z) {
