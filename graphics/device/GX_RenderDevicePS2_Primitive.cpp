@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::uint32_t kNullTextureColour = 0xFFFFFFFF;
 constexpr std::uint32_t kInvalidTextureColour = 0xFFFF00FF;
+constexpr std::uint32_t kTextureMemoryStatusWord = 0x40000000;
 // Vertex formats whose shader blocks the primitives use.
 constexpr int kFormatTextured = 7;
 constexpr int kFormatSprite = 13;
@@ -305,6 +306,13 @@ const gxTexture* gxRenderDevicePS2::GetTexture(int stage) const {
 const gxTexture* gxRenderDevicePS2::GetBoundTexture(int stage) {
   if (stage != 0 && stage != 1) return nullptr;
   return m_stageTexture[stage] != nullptr ? m_stageTexture[stage] : GetNullTexture();
+}
+
+gxTextureMemoryStatus gxRenderDevicePS2::GetTextureMemoryStatus() const {
+  gxTextureMemoryStatus status = {};
+  status.words[1] = kTextureMemoryStatusWord;
+  status.words[6] = kTextureMemoryStatusWord;
+  return status;
 }
 
 bool gxRenderDevicePS2::IsStageIndexed(int stage) const {

@@ -83,6 +83,11 @@ TEST_F(DrawingScreenshot, RectanglesFillExactlyTheirPixels) {
     // A narrow one (one sprite) and a wide one (a strip of 32-pixel columns).
     device->RenderRect(Corner(10, 20, 0xFFFF0000), Corner(30, 40, 0xFFFF0000));
     device->RenderRect(Corner(100, 200, 0xFF00FF00), Corner(300, 260, 0xFF00FF00));
+    // A triangle samples the white "<NULL>" texture: the halved colour comes back whole.
+    gxImmediate::SetCoordinateRange(gxImmediate::PixelsYDown, gxImmediate::Display);
+    const gxScreenVertex triangle[3] = {Corner(400, 100, 0xFF0000FF), Corner(500, 100, 0xFF0000FF),
+                                        Corner(400, 200, 0xFF0000FF)};
+    gxImmediate::RenderPolygon(triangle, 3);
   });
   const struct {
     int x, y;
@@ -90,6 +95,7 @@ TEST_F(DrawingScreenshot, RectanglesFillExactlyTheirPixels) {
   } cases[] = {
       {10, 20, 0x0000FF},   {29, 39, 0x0000FF},   {30, 39, kGrey},      {29, 40, kGrey},   {9, 20, kGrey},
       {100, 200, 0x00FF00}, {299, 259, 0x00FF00}, {160, 230, 0x00FF00}, {300, 230, kGrey}, {200, 260, kGrey},
+      {410, 110, 0xFF0000}, {420, 170, 0xFF0000}, {480, 180, kGrey},
   };
   for (const auto& c : cases) EXPECT_EQ(At(c.x, c.y), c.colour) << c.x << ", " << c.y;
 }

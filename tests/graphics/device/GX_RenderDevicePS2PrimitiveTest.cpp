@@ -200,6 +200,10 @@ TEST_F(DevicePrimitive, StagesBindTheSystemTexturesForEmptyAndUnloadedTextures) 
   device->FlushTextureMemory();
   EXPECT_EQ(device->GetTexture(0), nullptr);
   EXPECT_EQ(device->GetTexture(1), nullptr);
+  const gxTextureMemoryStatus status = device->GetTextureMemoryStatus();
+  EXPECT_EQ(status.words[1], 0x40000000u);
+  EXPECT_EQ(status.words[6], 0x40000000u);
+  EXPECT_EQ(status.words[0], 0u);
 }
 
 TEST_F(DevicePrimitive, IndexedTexturesMarkTheirStageAsThePaletteStage) {
