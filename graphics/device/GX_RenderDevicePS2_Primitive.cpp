@@ -95,6 +95,7 @@ void gxRenderDevicePS2::RenderPrimitive(gxRenderPrimitiveType type, const gxPrim
   if (type == gxRenderPrimitiveType_LineList || type == gxRenderPrimitiveType_LineStrip) {
     RenderLinePrimitives(type, vertices, count);
   } else if (type == gxRenderPrimitiveType_TriangleStrip && g_gxPS2Internal_useFastRenderPrimitiveTriangleStrip) {
+    BindNullTextureIfEmpty(0);
     gxDeviceMicrocodePrimitive& primitive = *static_cast<gxDeviceMicrocodePrimitive*>(GetPrimitiveRenderer());
     primitive.PrimitiveStartTriStripSet();
     primitive.PrimitiveStartTriStrip();
@@ -104,6 +105,8 @@ void gxRenderDevicePS2::RenderPrimitive(gxRenderPrimitiveType type, const gxPrim
     }
     primitive.PrimitiveEndTriStripSet();
   } else {
+    // The clients' vertices are textured: an empty stage samples the white "<NULL>" texture.
+    BindNullTextureIfEmpty(0);
     RenderThroughClient(type, vertices, count);
   }
 }

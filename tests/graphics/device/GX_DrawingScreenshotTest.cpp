@@ -158,4 +158,35 @@ TEST_F(DrawingScreenshot, AnUnloadedTextureDrawsMagenta) {
   EXPECT_EQ(At(65, 50), kGrey);
 }
 
+TEST_F(DrawingScreenshot, PrimitiveArraysDrawThroughTheirTemporaryClients) {
+  Draw([&] {
+    // A quad as a strip and as a list of two triangles, and a fan, five units ahead.
+    const gxPrimitiveVertex strip[4] = {{-2, 0, 5, 0xFFFF0000, 0, 0},
+                                        {-1, 0, 5, 0xFFFF0000, 0, 0},
+                                        {-2, 1, 5, 0xFFFF0000, 0, 0},
+                                        {-1, 1, 5, 0xFFFF0000, 0, 0}};
+    device->RenderPrimitive(gxRenderPrimitiveType_TriangleStrip, strip, 4);
+    const gxPrimitiveVertex list[6] = {{0, 0, 5, 0xFF00FF00, 0, 0}, {1, 0, 5, 0xFF00FF00, 0, 0},
+                                       {0, 1, 5, 0xFF00FF00, 0, 0}, {1, 0, 5, 0xFF00FF00, 0, 0},
+                                       {1, 1, 5, 0xFF00FF00, 0, 0}, {0, 1, 5, 0xFF00FF00, 0, 0}};
+    device->RenderPrimitive(gxRenderPrimitiveType_TriangleList, list, 6);
+    const gxPrimitiveVertex fan[4] = {{0, -2, 5, 0xFF0000FF, 0, 0},
+                                      {1, -2, 5, 0xFF0000FF, 0, 0},
+                                      {1, -1, 5, 0xFF0000FF, 0, 0},
+                                      {0, -1, 5, 0xFF0000FF, 0, 0}};
+    device->RenderPrimitive(gxRenderPrimitiveType_TriangleFan, fan, 4);
+  });
+  const auto at = [&](float x, float y) {
+    const auto p = tsSquareCameraPixel(x, y, 5.0f);
+    return At(p[0], p[1]);
+  };
+  // The white "<NULL>" texture doubles back the halved colours; a whole array's colours keep five bits of
+  // the halved bytes (255 → 120 → 239), the collected vertices' colours the halved value itself.
+  EXPECT_EQ(at(-1.5f, 0.5f), 0x0000EFu);
+  EXPECT_EQ(at(0.25f, 0.25f), 0x00FF00u);
+  EXPECT_EQ(at(0.75f, 0.75f), 0x00FF00u);
+  EXPECT_EQ(at(0.5f, -1.5f), 0xFF0000u);
+  EXPECT_EQ(at(-0.5f, 0.5f), kGrey);
+}
+
 }  // namespace drawingScreenshot
