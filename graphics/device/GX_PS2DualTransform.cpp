@@ -1,5 +1,7 @@
 #include "graphics/device/GX_PS2DualTransform.h"
 
+#include "graphics/device/GX_Shader_DualTransform.h"
+
 namespace {
 
 constexpr gxPS2_GSPacketQuadword c_firstFieldRegisterSetup1 = {0x1000000000000002ull, 0xE};
@@ -29,6 +31,8 @@ void SetDualTranformRegisters(int slot, unsigned long reg, unsigned long first, 
   g_firstFieldRegisterSetup[write] = {first, reg};
   g_secondFieldRegisterSetup[write] = {second, reg};
   g_secondFieldSourceChanged = true;
+  // The dual-field shaders carry both blocks in their contexts: they must send them again.
+  g_transformStateSource_secondFieldModelToScreen.MarkChanged();
 }
 
 void gxPS2Internal_ResetDualTransformRegisters() {

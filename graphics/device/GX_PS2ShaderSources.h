@@ -1,6 +1,8 @@
 // The console device's drawing state that VU1 shaders read, each behind the context source that tells the
-// shader manager when it changed: clip status, material diffuse colour and the light state.
+// shader manager when it changed: clip status, material diffuse colour, the light state and the texture
+// transform.
 #pragma once
+#include "foundation/maths/ML_Matrix4x4.h"
 #include "foundation/maths/ML_Vector4D.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_Shader.h"
@@ -20,7 +22,12 @@ struct gxPS2Internal_LightState {
 extern int g_clipStatus;
 extern gxColor g_materialState;
 extern gxPS2Internal_LightState g_lightState;
+// World to camera space as the device was last given it.
+extern mlMatrix4x4 g_worldToCamera;
+// Texture coordinates (u, v, 0, 1) times this: rows 0 and 1 scale and turn, row 3 translates.
+extern mlMatrix4x4 g_textureTransform;
 
 extern gxShaderContextSource<int> g_transformStateSource_clipStatus;
 extern gxShaderContextSource<gxColor> g_materialStateSource_materialDiffuse;
 extern gxShaderContextSource<gxPS2Internal_LightState> g_materialStateSource_lightState;
+extern gxShaderContextSource<mlMatrix4x4> g_transformStateSource_texture;

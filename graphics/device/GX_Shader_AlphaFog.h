@@ -1,7 +1,12 @@
-// Fog as vertex alpha from the camera depth.
-// The shader's name, context size and sources; its context upload comes with the program that reads it.
+// Fog as vertex alpha from the camera depth: linear between two distances, or exponential to 1/128 at the
+// far distance.
 #pragma once
 #include "graphics/device/GX_Shader.h"
+
+// Set by the scene fog.
+extern bool g_fogTypeLinear;
+extern float g_alphaShaderFogNear;
+extern float g_alphaShaderFogFar;
 
 class gxShader_AlphaFog : public gxShader {
  public:
@@ -9,4 +14,7 @@ class gxShader_AlphaFog : public gxShader {
 
   gxShader_AlphaFog();
   ~gxShader_AlphaFog() override;
+
+  // qw 0 the model-space plane giving 128 (a depth + b), qw 1 x the linear-fog flag.
+  void LoadContext() override;
 };

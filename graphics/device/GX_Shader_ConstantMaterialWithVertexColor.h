@@ -1,7 +1,11 @@
 // Vertex colours scaled by the material colour and a multiplier.
-// The shader's name, context size and sources; its context upload comes with the program that reads it.
 #pragma once
+#include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_Shader.h"
+
+// White after the shader is constructed.
+extern gxColor g_constantMaterialMultiplier;
+extern gxShaderContextSource<gxColor> g_constantMaterialMultiplierSource;
 
 class gxShader_ConstantMaterialWithVertexColor : public gxShader {
  public:
@@ -9,4 +13,10 @@ class gxShader_ConstantMaterialWithVertexColor : public gxShader {
 
   gxShader_ConstantMaterialWithVertexColor();
   ~gxShader_ConstantMaterialWithVertexColor() override;
+
+  // Material colour times the multiplier per component (r, g, b, a).
+  void LoadContext() override;
+
+  // Stores the colour and marks the source changed, only when a component differs.
+  static void SetColorMultiplier(const gxColor& colour);
 };

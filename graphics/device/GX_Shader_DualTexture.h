@@ -1,7 +1,11 @@
 // The second texture pass, scaled by the dual-texture colour multiplier.
-// The shader's name, context size and sources; its context upload comes with the program that reads it.
 #pragma once
+#include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_Shader.h"
+
+// Colour of the second pass; (1, 1, 1, 1) at start.
+extern gxColor g_dualTextureColorMultiplier;
+extern gxShaderContextSource<gxColor> g_materialStateSource_dualTextureColorMultiplier;
 
 class gxShader_DualTexture : public gxShader {
  public:
@@ -9,4 +13,10 @@ class gxShader_DualTexture : public gxShader {
 
   gxShader_DualTexture();
   ~gxShader_DualTexture() override;
+
+  // The multiplier (r, g, b, a).
+  void LoadContext() override;
+
+  // The multiplier as a context sends it: (r, g, b, a) at `destination`.
+  static void WriteMultiplier(float* destination);
 };

@@ -1,5 +1,5 @@
-// Dual-field drawing of geometry with two texture sets.
-// The shader's name, context size and sources; its context upload comes with the program that reads it.
+// Dual-field drawing of geometry with two texture sets: the dual-transform context plus the second pass's
+// colour multiplier.
 #pragma once
 #include "graphics/device/GX_Shader.h"
 
@@ -9,4 +9,6 @@ class gxShader_DualTextureDualTransform : public gxShader {
 
   gxShader_DualTextureDualTransform();
   ~gxShader_DualTextureDualTransform() override;
+
+  void LoadContext() override;
 };

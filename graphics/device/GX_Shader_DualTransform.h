@@ -15,6 +15,12 @@ class gxShader_DualTransform : public gxShader {
   gxShader_DualTransform();
   ~gxShader_DualTransform() override;
 
+  // 0-3 second-field model-to-screen, 4-7 camera 2's model-to-clip, 8-11 and 12-15 the field blocks each
+  // ended by the empty tag.
+  void LoadContext() override;
+
   // Copies the matrix into the second-field source and marks it changed.
   static void SetTransformModelToScreen(const mlMatrix4x4& modelToScreen);
+  // The 16 quadwords of the context at `context` (shared by the dual-field stages that extend it).
+  static void WriteContext(void* context);
 };

@@ -1,6 +1,9 @@
 #include "graphics/device/GX_Shader_LineClip.h"
 
 #include "graphics/device/GX_PS2CameraContext.h"
+#include "graphics/device/GX_PS2ContextTransfer.h"
+
+#include <cstring>
 
 gxShader_LineClip::gxShader_LineClip() {
   SetName("LineClip");
@@ -10,3 +13,9 @@ gxShader_LineClip::gxShader_LineClip() {
 }
 
 gxShader_LineClip::~gxShader_LineClip() = default;
+
+void gxShader_LineClip::LoadContext() {
+  UpdateModelToClip();
+  void* context = gxPS2Internal_SetupContextTransferPacket(kContextSize * 16, GetContextSlot());
+  std::memcpy(context, &g_ps2ProjectionMatrices.modelToClip, sizeof(mlMatrix4x4));
+}

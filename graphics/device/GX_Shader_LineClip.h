@@ -1,5 +1,4 @@
 // Lines transformed and clipped through model to clip space.
-// The shader's name, context size and sources; its context upload comes with the program that reads it.
 #pragma once
 #include "graphics/device/GX_Shader.h"
 
@@ -9,4 +8,7 @@ class gxShader_LineClip : public gxShader {
 
   gxShader_LineClip();
   ~gxShader_LineClip() override;
+
+  // Camera 1's view-to-clip times model-to-camera.
+  void LoadContext() override;
 };

@@ -1,7 +1,13 @@
 // Blends base and target positions by the tween alpha.
-// The shader's name, context size and sources; its context upload comes with the program that reads it.
 #pragma once
 #include "graphics/device/GX_Shader.h"
+
+struct gxShader_MeshVertexTween_Context {
+  float tweenAlpha;
+};
+
+extern gxShader_MeshVertexTween_Context g_meshVertexTweenShaderContext;
+extern gxShaderContextSource<gxShader_MeshVertexTween_Context> g_meshVertexTweenShaderSource;
 
 class gxShader_MeshVertexTween : public gxShader {
  public:
@@ -9,4 +15,9 @@ class gxShader_MeshVertexTween : public gxShader {
 
   gxShader_MeshVertexTween();
   ~gxShader_MeshVertexTween() override;
+
+  // x = the tween alpha.
+  void LoadContext() override;
+
+  static void SetTweenAlpha(float alpha);
 };

@@ -1,5 +1,4 @@
 // Transforms texture coordinates by the texture matrix.
-// The shader's name, context size and sources; its context upload comes with the program that reads it.
 #pragma once
 #include "graphics/device/GX_Shader.h"
 
@@ -9,4 +8,8 @@ class gxShader_TextureTransform : public gxShader {
 
   gxShader_TextureTransform();
   ~gxShader_TextureTransform() override;
+
+  // Only when the texture transform changed (always after a list change): its rows 0 and 1 with w = 0,
+  // then its translation row with w = 1.
+  void LoadContext() override;
 };

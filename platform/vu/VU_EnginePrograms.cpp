@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/vu/VU_Microprogram.h"
 #include "platform/vu/VU_ProgramImage.h"
+#include "platform/vu/VU_ShaderPrograms.h"
 #include "platform/vu/VU_Unit.h"
 #include "platform/vu/VU_VertexPacketFormat.h"
 
@@ -254,21 +255,6 @@ void NotWritten(MicroprogramContext&) {
 
 constexpr char kLightQuadric[] = "gxShaderAssembly_LightQuadric";
 constexpr char kInstanceGroup[] = "gxShaderAssembly_InstanceGroup";
-constexpr char kTransformSprite[] = "gxShaderAssembly_TransformSprite";
-constexpr char kDualTransformSprite[] = "gxShaderAssembly_DualTransformSprite";
-constexpr char kParticlePhysics[] = "gxShaderAssembly_ParticlePhysics";
-constexpr char kMeshEnvelope[] = "gxShaderAssembly_MeshEnvelope";
-constexpr char kMeshVertexTween[] = "gxShaderAssembly_MeshVertexTween";
-constexpr char kTextureTransform[] = "gxShaderAssembly_TextureTransform";
-constexpr char kAlphaFog[] = "gxShaderAssembly_AlphaFog";
-constexpr char kDualTexture[] = "gxShaderAssembly_DualTexture";
-constexpr char kLineClip[] = "gxShaderAssembly_LineClip";
-constexpr char kDualTransform[] = "gxShaderAssembly_DualTransform";
-constexpr char kDualTextureDualTransform[] = "gxShaderAssembly_DualTextureDualTransform";
-constexpr char kGrass[] = "gxShaderAssembly_Grass";
-constexpr char kDrift[] = "gxShaderAssembly_Drift";
-constexpr char kDualTextureSplitTransform[] = "gxShaderAssembly_DualTextureSplitTransform";
-constexpr char kRectPrism[] = "gxShaderAssembly_RectPrism";
 
 }  // namespace
 
@@ -284,21 +270,10 @@ void RegisterEnginePrograms() {
   RegisterMicroprogram("gxShaderAssembly_MaterialAndVertex", MaterialAndVertex);
   RegisterMicroprogram(kLightQuadric, NotWritten<kLightQuadric>);
   RegisterMicroprogram(kInstanceGroup, NotWritten<kInstanceGroup>);
-  RegisterMicroprogram(kTransformSprite, NotWritten<kTransformSprite>);
-  RegisterMicroprogram(kDualTransformSprite, NotWritten<kDualTransformSprite>);
-  RegisterMicroprogram(kParticlePhysics, NotWritten<kParticlePhysics>);
-  RegisterMicroprogram(kMeshEnvelope, NotWritten<kMeshEnvelope>);
-  RegisterMicroprogram(kMeshVertexTween, NotWritten<kMeshVertexTween>);
-  RegisterMicroprogram(kTextureTransform, NotWritten<kTextureTransform>);
-  RegisterMicroprogram(kAlphaFog, NotWritten<kAlphaFog>);
-  RegisterMicroprogram(kDualTexture, NotWritten<kDualTexture>);
-  RegisterMicroprogram(kLineClip, NotWritten<kLineClip>);
-  RegisterMicroprogram(kDualTransform, NotWritten<kDualTransform>);
-  RegisterMicroprogram(kDualTextureDualTransform, NotWritten<kDualTextureDualTransform>);
-  RegisterMicroprogram(kGrass, NotWritten<kGrass>);
-  RegisterMicroprogram(kDrift, NotWritten<kDrift>);
-  RegisterMicroprogram(kDualTextureSplitTransform, NotWritten<kDualTextureSplitTransform>);
-  RegisterMicroprogram(kRectPrism, NotWritten<kRectPrism>);
+  RegisterSpritePrograms();
+  RegisterDualPrograms();
+  RegisterVertexStagePrograms();
+  RegisterScatterPrograms();
 }
 
 }  // namespace platform::vu
