@@ -95,7 +95,6 @@ void gxRenderDevicePS2::RenderPrimitive(gxRenderPrimitiveType type, const gxPrim
   if (type == gxRenderPrimitiveType_LineList || type == gxRenderPrimitiveType_LineStrip) {
     RenderLinePrimitives(type, vertices, count);
   } else if (type == gxRenderPrimitiveType_TriangleStrip && g_gxPS2Internal_useFastRenderPrimitiveTriangleStrip) {
-    BindNullTextureIfEmpty(0);
     gxDeviceMicrocodePrimitive& primitive = *static_cast<gxDeviceMicrocodePrimitive*>(GetPrimitiveRenderer());
     primitive.PrimitiveStartTriStripSet();
     primitive.PrimitiveStartTriStrip();
@@ -226,7 +225,7 @@ void gxRenderDevicePS2::RenderLine(const float p0[4], const float p1[4], unsigne
 }
 
 gxRenderDevicePrimitive* gxRenderDevicePS2::GetPrimitiveRenderer() {
-  if (m_primitive == nullptr) m_primitive = new gxDeviceMicrocodePrimitive();
+  if (m_primitive == nullptr) m_primitive = new gxDeviceMicrocodePrimitive(this);
   return m_primitive;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/host/HOST_PngWriter.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_RenderDeviceState.h"
+#include "tests/support/TS_SquareCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -107,15 +108,7 @@ class CubeFrameTest : public ::testing::Test {
                  const mlMatrix4x4& camera2 = mlMatrix4x4Identity) {
     device->BeginFrame();
     s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
-    g_ps2CurrentTanHalfFOV = 1.0f;
-    g_ps2CurrentAspectRatio = 448.0f / 640.0f;
-    g_ps2CurrentNearClip = 1.0f;
-    g_ps2CurrentFarClip = 100.0f;
-    g_ps2ProjectionToDevice_ScaleX = 320.0f;
-    g_ps2ProjectionToDevice_ScaleY = 224.0f;
-    g_ps2ProjectionToDevice_OffsetX = 2048.0f;
-    g_ps2ProjectionToDevice_OffsetY = 2048.0f;
-    SetupSonyCameraContext();
+    tsSetSquareCamera();
     gxPS2Internal_SetModelToCamera(mlMatrix4x4Identity, camera2);
     LoadMicrocodeContext();
     device->SetRenderStateClipStatus(clip ? 0x20 : 0);
@@ -128,10 +121,7 @@ class CubeFrameTest : public ::testing::Test {
     device->EndFrame();
   }
   // Where a camera-space point lands on the 640 x 448 frame.
-  static std::array<int, 2> Pixel(float x, float y, float z) {
-    return {static_cast<int>(std::lround(320.0f + 320.0f * x / z)),
-            static_cast<int>(std::lround(224.0f - 320.0f * y / z))};
-  }
+  static std::array<int, 2> Pixel(float x, float y, float z) { return tsSquareCameraPixel(x, y, z); }
   static std::uint32_t At(std::array<int, 2> p) {
     return platform::gs::ReadLocalPixel(0, static_cast<std::uint32_t>(s_target), 10, p[0], p[1]) & 0xFFFFFF;
   }

@@ -2,76 +2,47 @@
 // projected on the EE, a wireframe sphere, and an unloaded texture drawn as magenta.
 #include "foundation/maths/ML_Vector3D.h"
 #include "graphics/device/GX_Immediate.h"
-#include "graphics/device/GX_RenderDevicePS2.h"
-#include "graphics/device/GX_RenderSurface.h"
-#include "graphics/device/GX_ShaderManager.h"
+#include "graphics/device/GX_MicrocodePrimitive.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_Wireframe.h"
-#include "platform/gs/GS_Synthesiser.h"
-#include "tests/support/TS_LowMemoryTextureNotify.h"
-#include "tests/support/TS_RenderDeviceState.h"
+#include "tests/support/TS_CubeFrame.h"
 #include "tests/support/TS_SquareCamera.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
 namespace drawingScreenshot {
 
-constexpr std::uint32_t kBackground = 0xFF404040;
-constexpr std::uint32_t kGrey = kBackground & 0xFFFFFF;
+constexpr std::uint32_t kGrey = ts::kBackground & 0xFFFFFF;
 // Pixels read back in the GS's byte order, red lowest. Untextured 2-D primitives keep their colour bytes;
 // screen lines of 3-D points carry the GS's halved colour.
 
-class DrawingScreenshot : public ::testing::Test {
+class DrawingScreenshot : public ts::CubeFrameTest {
  protected:
   void SetUp() override {
-    tsResetRenderDeviceState();
-    gxShaderManager::Startup();
-    g_gxPS2_easyDualFieldEnabled = false;
     // Primitives take their attributes (texturing) from PRIM.
     gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
-    device = std::make_unique<gxRenderDevicePS2>();
-    device->SetRenderState(gxRenderState_FrontBufferFormat, 4);
-    device->SetRenderState(gxRenderState_BackBufferFormat, 4);
-    device->Startup();
-    lowMemory.Install();
-    device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kBackground));
+    CubeFrameTest::SetUp();
     gxImmediate::SetDevice(device.get());
-    device->BeginFrame();
-    device->EndFrame();
   }
   void TearDown() override {
     gxImmediate::SetDevice(nullptr);
-    device->Shutdown();
-    device.reset();
-    g_gxPS2_easyDualFieldEnabled = true;
-    gxShaderManager::Shutdown();
-    tsResetPlatform();
+    CubeFrameTest::TearDown();
   }
 
-  // One frame of `draw` under a 90-degree camera at the origin with square pixels, then the frame that
-  // shows it.
+  // One frame of `draw` under the square camera, then the frame that shows it.
   void Draw(const std::function<void()>& draw) {
     device->BeginFrame();
-    target = device->GetRenderTarget()->GetMemoryRange().start / 256;
+    s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
     tsSetSquareCamera();
     draw();
     device->EndFrame();
     device->BeginFrame();
     device->EndFrame();
   }
-  std::uint32_t At(int x, int y) const {
-    return platform::gs::ReadLocalPixel(0, static_cast<std::uint32_t>(target), 10, x, y) & 0xFFFFFF;
-  }
-
-  std::unique_ptr<gxRenderDevicePS2> device;
-  tsLowMemoryTextureNotify lowMemory;
-  int target = 0;
+  static std::uint32_t At(int x, int y) { return CubeFrameTest::At({x, y}); }
 };
 
 gxScreenVertex Corner(float x, float y, std::uint32_t colour, float u = 0.0f, float v = 0.0f) {
@@ -187,6 +158,22 @@ TEST_F(DrawingScreenshot, PrimitiveArraysDrawThroughTheirTemporaryClients) {
   EXPECT_EQ(at(0.75f, 0.75f), 0x00FF00u);
   EXPECT_EQ(at(0.5f, -1.5f), 0xFF0000u);
   EXPECT_EQ(at(-0.5f, 0.5f), kGrey);
+}
+
+TEST_F(DrawingScreenshot, StreamedSpritesDrawAroundTheirPoints) {
+  Draw([&] {
+    LoadMicrocodeContext();
+    auto& sprites = *static_cast<gxMicrocodePrimitive*>(device->GetPrimitiveRenderer());
+    sprites.PrimitiveStartSpriteSet();
+    sprites.PrimitiveAddSpriteVertex(-1.0f, 0.0f, 5.0f, 0xFFFF0000, 0.25f);
+    sprites.PrimitiveAddSpriteVertex(1.0f, 0.0f, 5.0f, 0xFF00FF00, 0.25f);
+    sprites.PrimitiveEndSpriteSet();
+  });
+  // Each point's projection, five units ahead, in the halved colour (127) doubled back by the white "<NULL>"
+  // texture (253); nothing between or around them.
+  EXPECT_EQ(At(256, 224), 0x0000FDu);
+  EXPECT_EQ(At(384, 224), 0x00FD00u);
+  for (const auto& [x, y] : {std::pair{266, 224}, {320, 224}, {384, 234}}) EXPECT_EQ(At(x, y), kGrey) << x << ", " << y;
 }
 
 }  // namespace drawingScreenshot
