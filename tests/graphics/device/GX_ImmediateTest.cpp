@@ -18,7 +18,10 @@ class Immediate : public ::testing::Test {
   void SetUp() override {
     device.displayModeInfo.width = 640;
     device.displayModeInfo.height = 448;
-    device.viewportAnswer = {100, 50, 200, 100};
+    device.viewportAnswer.x = 100;
+    device.viewportAnswer.y = 50;
+    device.viewportAnswer.width = 200;
+    device.viewportAnswer.height = 100;
     gxImmediate::SetDevice(&device);
     device.ClearCalls();
   }
