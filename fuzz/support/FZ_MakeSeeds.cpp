@@ -14,6 +14,7 @@
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_Serialise.h"
 #include "graphics/scene/GX_System.h"
+#include "graphics/scene/GX_WireframeGrid.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
@@ -808,6 +809,34 @@ int main(int argc, char** argv) {
     tsWritingSerialiser cells(binary);
     level.manager.Serialise(cells);
     fzMakeSeeds_Write(folder, "cells" + suffix, cells.Bytes());
+  }
+  gxSceneNodeFactory::Shutdown();
+
+  // Scene files whose root is a wireframe grid: an ordinary one, one with a step of 0 and one with more lines
+  // than a grid draws, in both forms.
+  gxSceneNodeFactory::Startup();
+  RegisterSceneNodeTypes();
+  for (const bool binary : {false, true}) {
+    struct GridSeed {
+      const char* name;
+      float minX, minY, maxX, maxY, stepX, stepY;
+    };
+    for (const GridSeed& g : {GridSeed{"grid", -2, 0, 2, 1, 1, 0.5f}, GridSeed{"gridZeroStep", 0, 0, 4, 4, 0, 1},
+                              GridSeed{"gridTooMany", -1e6f, 0, 1e6f, 1, 0.001f, 1}}) {
+      gxxWireframeGrid grid;
+      grid.SetName(g.name);
+      grid.minX = g.minX;
+      grid.minY = g.minY;
+      grid.maxX = g.maxX;
+      grid.maxY = g.maxY;
+      grid.stepX = g.stepX;
+      grid.stepY = g.stepY;
+      grid.color = gxColor(0.25f, 0.5f, 0.75f, 1.0f);
+      tsWritingSerialiser file(binary);
+      grid.Serialise(file);
+      fzMakeSeeds_Write(root / (binary ? "FZ_SceneBinary" : "FZ_SceneText"),
+                        std::string(g.name) + (binary ? ".gbin" : ".gtxt"), file.Bytes());
+    }
   }
   gxSceneNodeFactory::Shutdown();
 

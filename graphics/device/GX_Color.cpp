@@ -1,7 +1,28 @@
 #include "graphics/device/GX_Color.h"
 
-constinit const gxColor gxColorWhite(1.0f, 1.0f, 1.0f, 1.0f);
+#include <algorithm>
+
+// (red, green, blue, alpha).
 constinit const gxColor gxColorBlack(0.0f, 0.0f, 0.0f, 1.0f);
+constinit const gxColor gxColorWhite(1.0f, 1.0f, 1.0f, 1.0f);
+constinit const gxColor gxColorGrey(0.5f, 0.5f, 0.5f, 1.0f);
+constinit const gxColor gxColorRed(1.0f, 0.0f, 0.0f, 1.0f);
+constinit const gxColor gxColorGreen(0.0f, 1.0f, 0.0f, 1.0f);
+constinit const gxColor gxColorBlue(0.0f, 0.0f, 1.0f, 1.0f);
+constinit const gxColor gxColorCyan(0.0f, 1.0f, 1.0f, 1.0f);
+constinit const gxColor gxColorMagenta(1.0f, 0.0f, 1.0f, 1.0f);
+constinit const gxColor gxColorYellow(1.0f, 1.0f, 0.0f, 1.0f);
+constinit const gxColor gxColorMidGrey(0.5f, 0.5f, 0.5f, 1.0f);
+constinit const gxColor gxColorTransparent(0.0f, 0.0f, 0.0f, 0.0f);
+constinit const gxColor gxColorBlackRGB(0.0f, 0.0f, 0.0f, 0.0f);
+constinit const gxColor gxColorWhiteRGB(1.0f, 1.0f, 1.0f, 0.0f);
+constinit const gxColor gxColorRedRGB(1.0f, 0.0f, 0.0f, 0.0f);
+constinit const gxColor gxColorGreenRGB(0.0f, 1.0f, 0.0f, 0.0f);
+constinit const gxColor gxColorBlueRGB(0.0f, 0.0f, 1.0f, 0.0f);
+
+void gxColorClampToValidRange(gxColor& c) {
+  for (float* component : {&c.a, &c.r, &c.g, &c.b}) *component = std::clamp(*component, 0.0f, 1.0f);
+}
 
 namespace gxColorPacking {
 

@@ -21,5 +21,30 @@ class gxColor {
   float b;
 };
 
-extern const gxColor gxColorWhite;
+// Hue in degrees, saturation and brightness 0..1.
+struct gxColorHSB {
+  float hue;
+  float saturation;
+  float brightness;
+};
+
+// Clamps all four components to [0, 1] in place.
+void gxColorClampToValidRange(gxColor& colour);
+
+// Opaque named colours, then the colour-only forms with alpha 0 (where only the channels matter).
 extern const gxColor gxColorBlack;
+extern const gxColor gxColorWhite;
+extern const gxColor gxColorGrey;
+extern const gxColor gxColorRed;
+extern const gxColor gxColorGreen;
+extern const gxColor gxColorBlue;
+extern const gxColor gxColorCyan;
+extern const gxColor gxColorMagenta;
+extern const gxColor gxColorYellow;
+extern const gxColor gxColorMidGrey;
+extern const gxColor gxColorTransparent;
+extern const gxColor gxColorBlackRGB;
+extern const gxColor gxColorWhiteRGB;
+extern const gxColor gxColorRedRGB;
+extern const gxColor gxColorGreenRGB;
+extern const gxColor gxColorBlueRGB;

@@ -1,6 +1,6 @@
 #include "graphics/device/GX_DeviceMicrocodePrimitive.h"
 
-#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_ShaderGroup.h"
 #include "graphics/device/GX_ShaderManager.h"
 
@@ -26,12 +26,14 @@ void gxPS2Internal_PreparePrimitiveDraw(int vertexFormat, bool selectBlock) {
 
 void gxDeviceMicrocodePrimitive::PrimitiveStartTriStripSet() {
   gxPS2Internal_PreparePrimitiveDraw(kTexturedFormat, g_gxHackSetRenderDevicePrimitiveShaders);
+  if (m_device != nullptr) m_device->BindNullTextureIfEmpty(0);
   SetSpriteSet(false);
   PrimitiveStart();
 }
 
 void gxDeviceMicrocodePrimitive::PrimitiveStartSpriteSet() {
   gxPS2Internal_PreparePrimitiveDraw(kSpriteFormat, true);
+  if (m_device != nullptr) m_device->BindNullTextureIfEmpty(0);
   SetSpriteSet(true);
   PrimitiveStart();
 }

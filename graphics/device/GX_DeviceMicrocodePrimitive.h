@@ -12,8 +12,16 @@ inline constexpr int gxPS2_primitiveClipStatus = 0x1B00003F;
 // group has one), the clip status of primitives, then the shader list and contexts as they need.
 void gxPS2Internal_PreparePrimitiveDraw(int vertexFormat, bool selectBlock);
 
+class gxRenderDevicePS2;
+
 class gxDeviceMicrocodePrimitive : public gxMicrocodePrimitive {
  public:
+  // Sets open with the device's "<NULL>" texture on an empty stage 0 (null: no device to ask).
+  explicit gxDeviceMicrocodePrimitive(gxRenderDevicePS2* device = nullptr) : m_device(device) {}
+
   void PrimitiveStartTriStripSet() override;
   void PrimitiveStartSpriteSet() override;
+
+ private:
+  gxRenderDevicePS2* m_device;
 };

@@ -33,7 +33,7 @@ StaticStorage& Storage() {
 
 [[noreturn]] void TooManyVertices(const char* what, int count) {
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "gxMicrocodeClientTemp: %s of %d words is more than the %d one draw holds\n", what, count, kMaximum));
+      "gxMicrocodeClientTemp: %d %s, more than the %d one draw holds\n", count, what, kMaximum));
   qorFatalErrorMinimal();
 }
 
@@ -48,7 +48,7 @@ gxMicrocodeClientTemp::gxMicrocodeClientTemp(unsigned int primType, bool texCoor
 
 // Every run, continuous or not, carries its length word: the packet builder reads the list as runs.
 void gxMicrocodeClientTemp::StartPrimitive() {
-  if (m_indexWords >= kMaximum) TooManyVertices("an index list", m_indexWords + 1);
+  if (m_indexWords >= kMaximum) TooManyVertices("index words", m_indexWords + 1);
   m_lengthWord = m_indexWords;
   Storage().index[m_indexWords++] = 0;
   m_stripLength = 0;
@@ -56,7 +56,7 @@ void gxMicrocodeClientTemp::StartPrimitive() {
 }
 
 void gxMicrocodeClientTemp::AddVertex(const gxPrimitiveVertex* v) {
-  if (m_indexWords >= kMaximum) TooManyVertices("an index list", m_indexWords + 1);
+  if (m_indexWords >= kMaximum) TooManyVertices("index words", m_indexWords + 1);
   StaticStorage& s = Storage();
   const int i = m_vertexCount;
   s.vertex[static_cast<std::size_t>(i)] = mlVector4D(v->x, v->y, v->z, 1.0f);
@@ -75,7 +75,7 @@ void gxMicrocodeClientTemp::EndPrimitive() {
 }
 
 void gxMicrocodeClientTemp::SetVertexArray(const gxPrimitiveVertex* vertices, int count) {
-  if (count > kMaximum) TooManyVertices("a whole-array draw", count);
+  if (count > kMaximum) TooManyVertices("records in a whole-array draw", count);
   m_vertices = vertices;
   m_vertexCount = count;
   m_stripLength = count;

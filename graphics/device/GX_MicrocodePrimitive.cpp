@@ -62,7 +62,7 @@ void gxMicrocodePrimitive::Reserve(int words) {
   if (missing > 0) gxPS2Internal_ReserveQuadwords(static_cast<int>((missing + 3) / 4));
 }
 
-void gxMicrocodePrimitive::PrimitiveStart() {
+void gxMicrocodePrimitive::OpenChunk() {
   m_at = gxPS2Internal_ReserveQuadwords(1);
   m_chunk = m_at;
   Word(0);  // DMA tag, closed with the chunk
@@ -70,6 +70,10 @@ void gxMicrocodePrimitive::PrimitiveStart() {
   Word(vp::kMscal | static_cast<std::uint32_t>(rendererMicrocode));
   Word(vp::kFlush);
   m_chunkBatches = 0;
+}
+
+void gxMicrocodePrimitive::PrimitiveStart() {
+  OpenChunk();
   m_batch = nullptr;
   m_batchVertices = 0;
   m_buffer = 0;
@@ -81,46 +85,35 @@ void gxMicrocodePrimitive::PrimitiveStart() {
   }
 }
 
-void gxMicrocodePrimitive::StartTriStripVIFPacket() {
-  Reserve(4 + 8 + 6);
+void gxMicrocodePrimitive::StartVIFPacket(const std::uint64_t templates[4], std::uint32_t writeCycle) {
+  Reserve(2 + 8 + 8);
   Word(kStcycl11);
   Word(vp::UnpackCode(vp::kV4_32, 2, vp::kPolygonTag));
-  const std::uint64_t tags[4] = {BuilderTemplateTag(5, (kPrimStrip | kPrimAttributes) | 1, 3), kBuilderRegsTextured,
-                                 BuilderTemplateTag(0, kPrimStrip | kPrimAttributes, 3), kBuilderRegsTextured};
-  std::memcpy(m_at, tags, sizeof tags);
+  std::memcpy(m_at, templates, 4 * sizeof templates[0]);
   m_at += 8;
-  Word(kStcyclStrip);
+  Word(writeCycle);
   Word(kStcol);
   for (int i = 0; i < 4; ++i) Word(Bits(1.0f));
   Word(kStmask);
   Word(kQFromColumn);
 }
 
+void gxMicrocodePrimitive::StartTriStripVIFPacket() {
+  const std::uint64_t tags[4] = {BuilderTemplateTag(5, (kPrimStrip | kPrimAttributes) | 1, 3), kBuilderRegsTextured,
+                                 BuilderTemplateTag(0, kPrimStrip | kPrimAttributes, 3), kBuilderRegsTextured};
+  StartVIFPacket(tags, kStcyclStrip);
+}
+
 void gxMicrocodePrimitive::StartSpriteVIFPacket() {
-  Reserve(2 + 8 + 6);
-  Word(kStcycl11);
-  Word(vp::UnpackCode(vp::kV4_32, 2, vp::kPolygonTag));
   const std::uint64_t tags[4] = {BuilderTemplateTag(0, kPrimStrip | kPrimAttributes, 12), kRegsQuad,
                                  BuilderTemplateTag(0, 6 | kPrimAttributes, 5), kRegsSpritePair};
-  std::memcpy(m_at, tags, sizeof tags);
-  m_at += 8;
-  Word(kStcyclSprite);
-  Word(kStcol);
-  for (int i = 0; i < 4; ++i) Word(Bits(1.0f));
-  Word(kStmask);
-  Word(kQFromColumn);
+  StartVIFPacket(tags, kStcyclSprite);
 }
 
 void gxMicrocodePrimitive::OpenBatch() {
   if (m_chunkBatches == kMaximumChunkBatches) {
     CloseChunk();
-    m_at = gxPS2Internal_ReserveQuadwords(1);
-    m_chunk = m_at;
-    Word(0);
-    Word(0);
-    Word(vp::kMscal | static_cast<std::uint32_t>(rendererMicrocode));
-    Word(vp::kFlush);
-    m_chunkBatches = 0;
+    OpenChunk();
   }
   Reserve(3);
   m_batch = m_at;

@@ -40,6 +40,9 @@ class gxMicrocodePrimitive : public gxRenderDevicePrimitive {
     unsigned int colour;
     float u, v;
   };
+  void OpenChunk();
+  // The chunk's set-up: the two GIF tag templates, the write cycle of one vertex, Q from the column.
+  void StartVIFPacket(const std::uint64_t templates[4], std::uint32_t writeCycle);
   void StartTriStripVIFPacket();
   void StartTriStripUnpack();
   void StartSpriteVIFPacket();

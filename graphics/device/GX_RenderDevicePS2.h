@@ -125,6 +125,8 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void BindNullTextureIfEmpty(int stage);
   const gxTexture* GetNullTexture();
   const gxTexture* GetInvalidTexture();
+  // The console's constant record: 0x40000000 in the second and seventh words.
+  gxTextureMemoryStatus GetTextureMemoryStatus() const override;
   // Whether the stage holds an indexed texture, and the stage whose palette is loaded.
   bool IsStageIndexed(int stage) const;
   int GetPaletteStage() const { return m_paletteStage; }

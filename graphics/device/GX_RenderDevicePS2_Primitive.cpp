@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::uint32_t kNullTextureColour = 0xFFFFFFFF;
 constexpr std::uint32_t kInvalidTextureColour = 0xFFFF00FF;
+constexpr std::uint32_t kTextureMemoryStatusWord = 0x40000000;
 // Vertex formats whose shader blocks the primitives use.
 constexpr int kFormatTextured = 7;
 constexpr int kFormatSprite = 13;
@@ -103,6 +104,8 @@ void gxRenderDevicePS2::RenderPrimitive(gxRenderPrimitiveType type, const gxPrim
     }
     primitive.PrimitiveEndTriStripSet();
   } else {
+    // The clients' vertices are textured: an empty stage samples the white "<NULL>" texture.
+    BindNullTextureIfEmpty(0);
     RenderThroughClient(type, vertices, count);
   }
 }
@@ -222,7 +225,7 @@ void gxRenderDevicePS2::RenderLine(const float p0[4], const float p1[4], unsigne
 }
 
 gxRenderDevicePrimitive* gxRenderDevicePS2::GetPrimitiveRenderer() {
-  if (m_primitive == nullptr) m_primitive = new gxDeviceMicrocodePrimitive();
+  if (m_primitive == nullptr) m_primitive = new gxDeviceMicrocodePrimitive(this);
   return m_primitive;
 }
 
@@ -305,6 +308,13 @@ const gxTexture* gxRenderDevicePS2::GetTexture(int stage) const {
 const gxTexture* gxRenderDevicePS2::GetBoundTexture(int stage) {
   if (stage != 0 && stage != 1) return nullptr;
   return m_stageTexture[stage] != nullptr ? m_stageTexture[stage] : GetNullTexture();
+}
+
+gxTextureMemoryStatus gxRenderDevicePS2::GetTextureMemoryStatus() const {
+  gxTextureMemoryStatus status = {};
+  status.words[1] = kTextureMemoryStatusWord;
+  status.words[6] = kTextureMemoryStatusWord;
+  return status;
 }
 
 bool gxRenderDevicePS2::IsStageIndexed(int stage) const {

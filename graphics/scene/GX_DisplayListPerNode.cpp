@@ -20,10 +20,9 @@ void gxDisplayListPerNode::Clear() {
 }
 
 void gxDisplayListPerNode::Add(gxSceneNode& node, const mlMatrix3x4& modelToCamera, unsigned int clipFlags) {
-  if (m_entries.size() == m_entries.capacity()) {
-    qorPlatformOutputDebugString(
-        qorInternal::FormatDebugString("gxDisplayListPerNode: no room for entry %d (reserved %d)\n", GetNodeCount(),
-                                       static_cast<int>(m_entries.capacity())));
+  if (GetNodeCount() >= m_reserved) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gxDisplayListPerNode: no room for entry %d (reserved %d)\n", GetNodeCount(), m_reserved));
     qorFatalErrorMinimal();
   }
   m_entries.push_back(gxSceneNodeBinEntry{&node, clipFlags, modelToCamera});
@@ -46,9 +45,12 @@ void gxDisplayListPerNode::Render() {
 
 void gxDisplayListPerNode::Reserve(int count) {
   m_entries.clear();
-  if (count > 0) m_entries.reserve(static_cast<std::size_t>(count));
+  // The vector may keep more room than asked; the list holds no more than this.
+  m_reserved = count > 0 ? count : 0;
+  m_entries.reserve(static_cast<std::size_t>(m_reserved));
 }
 
 void gxDisplayListPerNode::Release() {
   std::vector<gxSceneNodeBinEntry>().swap(m_entries);
+  m_reserved = 0;
 }

@@ -32,4 +32,5 @@ class gxDisplayListPerNode : public gxDisplayList {
 
  private:
   std::vector<gxSceneNodeBinEntry> m_entries;
+  int m_reserved = 0;
 };

@@ -135,10 +135,7 @@ class CubeScreenshot : public ::testing::Test {
     g_ps2CurrentFarClip = 100.0f;
   }
   // Where a camera-space point lands on the 640 x 448 frame.
-  static std::array<int, 2> Pixel(float x, float y, float z) {
-    return {static_cast<int>(std::lround(320.0f + 320.0f * x / z)),
-            static_cast<int>(std::lround(224.0f - 320.0f * y / z))};
-  }
+  static std::array<int, 2> Pixel(float x, float y, float z) { return tsSquareCameraPixel(x, y, z); }
   static std::uint32_t At(std::array<int, 2> p) {
     return platform::gs::ReadLocalPixel(0, static_cast<std::uint32_t>(s_target), 10, p[0], p[1]) & 0xFFFFFF;
   }

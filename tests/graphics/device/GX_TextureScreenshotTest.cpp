@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace textureScreenshot {
 
 constexpr unsigned long kTEX0_1 = 0x06;
 constexpr unsigned long kTEX1_1 = 0x14;
@@ -193,4 +193,4 @@ TEST_F(TextureScreenshot, EveryConvertedTextureShowsEachPixelInPlace) {
   }
 }
 
-}  // namespace
+}  // namespace textureScreenshot

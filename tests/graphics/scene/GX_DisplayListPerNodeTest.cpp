@@ -99,6 +99,12 @@ TEST(DisplayListPerNodeDeathTest, AddingPastTheReservedRoomIsFatal) {
   list.Release();
   EXPECT_EXIT(list.Add(a, mlMatrix3x4Identity, 0), ::testing::ExitedWithCode(1),
               "gxDisplayListPerNode: no room for entry 0 \\(reserved 0\\)");
+  // A smaller reserve after a larger one holds no more than asked, even where the storage would.
+  list.Reserve(4);
+  list.Reserve(1);
+  list.Add(a, mlMatrix3x4Identity, 0);
+  EXPECT_EXIT(list.Add(a, mlMatrix3x4Identity, 0), ::testing::ExitedWithCode(1),
+              "gxDisplayListPerNode: no room for entry 1 \\(reserved 1\\)");
 }
 
 }  // namespace
