@@ -5,7 +5,7 @@
 #include "graphics/device/GX_MicrocodePrimitive.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_Wireframe.h"
-#include "tests/support/TS_CubeFrame.h"
+#include "tests/support/TS_CubeScreenshot.h"
 #include "tests/support/TS_SquareCamera.h"
 
 #include <gtest/gtest.h>
@@ -15,21 +15,21 @@
 
 namespace drawingScreenshot {
 
-constexpr std::uint32_t kGrey = ts::kBackground & 0xFFFFFF;
+constexpr std::uint32_t kGrey = kBackground & 0xFFFFFF;
 // Pixels read back in the GS's byte order, red lowest. Untextured 2-D primitives keep their colour bytes;
 // screen lines of 3-D points carry the GS's halved colour.
 
-class DrawingScreenshot : public ts::CubeFrameTest {
+class DrawingScreenshot : public CubeScreenshot {
  protected:
   void SetUp() override {
     // Primitives take their attributes (texturing) from PRIM.
     gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
-    CubeFrameTest::SetUp();
+    CubeScreenshot::SetUp();
     gxImmediate::SetDevice(device.get());
   }
   void TearDown() override {
     gxImmediate::SetDevice(nullptr);
-    CubeFrameTest::TearDown();
+    CubeScreenshot::TearDown();
   }
 
   // One frame of `draw` under the square camera, then the frame that shows it.
@@ -42,7 +42,7 @@ class DrawingScreenshot : public ts::CubeFrameTest {
     device->BeginFrame();
     device->EndFrame();
   }
-  static std::uint32_t At(int x, int y) { return CubeFrameTest::At({x, y}); }
+  static std::uint32_t At(int x, int y) { return CubeScreenshot::At({x, y}); }
 };
 
 gxScreenVertex Corner(float x, float y, std::uint32_t colour, float u = 0.0f, float v = 0.0f) {
