@@ -114,7 +114,11 @@ class Pipeline {
     const GS_TEX0 tex0 = gsFields<GS_TEX0>(gs.regs[c ? TEX0_2 : TEX0_1]);
     tfx_ = static_cast<int>(tex0.TFX);
     tcc_ = tex0.TCC;
-    if (prim.TME) sampler_.Setup(gs, c);
+    if (prim.TME) {
+      sampler_.Setup(gs, c);
+      mode_ = sampler_.ModeFor(1.0f);
+      modePerPixel_ = sampler_.LodVaries();
+    }
 
     scissorX0_ = static_cast<int>(scissor.SCAX0);
     scissorX1_ = static_cast<int>(scissor.SCAX1);
@@ -125,6 +129,23 @@ class Pipeline {
   const GS_Sampler& Sampler() const { return sampler_; }
   int ScissorX0() const { return scissorX0_; }
   int ScissorX1() const { return scissorX1_; }
+
+  // Rows SCANMSK keeps from being drawn.
+  bool RowMasked(int y) const { return scanmsk_ >= 2 && (y & 1) == (scanmsk_ & 1); }
+
+  // True when no pixel of the primitive can change memory: the depth test never passes, or every pixel has
+  // alpha `a` (flat colour, texture alpha unused) and fails an alpha test that keeps nothing.
+  bool DrawsNothing(bool flatAlpha, int a) const {
+    if (ztst_ == 0) return true;
+    return flatAlpha && (!prim_.TME || !tcc_) && ate_ && afail_ == 0 && !AlphaPasses(a);
+  }
+
+  // Every pixel of the primitive has this Q: the level of detail is chosen once.
+  void FixQ(float q) {
+    if (!modePerPixel_) return;
+    mode_ = sampler_.ModeFor(q);
+    modePerPixel_ = false;
+  }
 
   // Clips a pixel rectangle to the scissor; false when nothing is left. The buffers it reaches are checked
   // against the end of local memory.
@@ -146,10 +167,10 @@ class Pipeline {
   }
 
   void Pixel(int x, int y, const Fragment& in) {
-    if (scanmsk_ >= 2 && (y & 1) == (scanmsk_ & 1)) return;
+    if (RowMasked(y)) return;
     int r = in.r, g = in.g, b = in.b, a = in.a;
     if (prim_.TME) {
-      const GS_Colour t = sampler_.Sample(in.u, in.v, in.q);
+      const GS_Colour t = sampler_.Sample(in.u, in.v, modePerPixel_ ? sampler_.ModeFor(in.q) : mode_);
       switch (tfx_) {
         case 0:  // modulate
           r = std::min((t.r * r) >> 7, 255);
@@ -318,6 +339,8 @@ class Pipeline {
   int tfx_ = 0;
   bool tcc_ = false;
   GS_Sampler sampler_;
+  GS_Sampler::Mode mode_;
+  bool modePerPixel_ = false;
   int scissorX0_ = 0, scissorX1_ = 0, scissorY0_ = 0, scissorY1_ = 0;
 };
 
@@ -362,7 +385,7 @@ void DrawSprite(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, con
   int x1 = static_cast<int>(CeilDiv(std::max(a.x, b.x), 16)) - 1;
   int y0 = static_cast<int>(CeilDiv(std::min(a.y, b.y), 16));
   int y1 = static_cast<int>(CeilDiv(std::max(a.y, b.y), 16)) - 1;
-  if (!pipeline.Clip(x0, y0, x1, y1)) return;
+  if (!pipeline.Clip(x0, y0, x1, y1) || pipeline.DrawsNothing(true, b.a)) return;
   Fragment f{b.r, b.g, b.b, b.a, b.f, static_cast<double>(b.z), 0, 0, b.q};
   double ua = 0, va = 0, ub = 0, vb = 0, du = 0, dv = 0;
   if (prim.TME) {
@@ -371,7 +394,9 @@ void DrawSprite(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, con
     du = b.x != a.x ? (ub - ua) / (b.x - a.x) : 0;
     dv = b.y != a.y ? (vb - va) / (b.y - a.y) : 0;
   }
+  pipeline.FixQ(b.q);
   for (int y = y0; y <= y1; ++y) {
+    if (pipeline.RowMasked(y)) continue;
     if (prim.TME) f.v = TexelFloor(va + dv * (16.0 * y - a.y));
     for (int x = x0; x <= x1; ++x) {
       if (prim.TME) f.u = TexelFloor(ua + du * (16.0 * x - a.x));
@@ -455,7 +480,7 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
   int x1 = static_cast<int>(FloorDiv(std::max({v0.x, v1in.x, v2in.x}), 16));
   int y0 = static_cast<int>(CeilDiv(std::min({v0.y, v1in.y, v2in.y}), 16));
   int y1 = static_cast<int>(FloorDiv(std::max({v0.y, v1in.y, v2in.y}), 16));
-  if (!pipeline.Clip(x0, y0, x1, y1)) return;
+  if (!pipeline.Clip(x0, y0, x1, y1) || pipeline.DrawsNothing(!prim.IIP, v2in.a)) return;
 
   // Edge k runs from p[k] to p[k+1]; inside is E >= 0, strictly on right and bottom edges.
   struct Edge {
@@ -505,7 +530,14 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
 
   // Flat shading takes the colour of the last vertex kicked.
   Fragment frag{v2in.r, v2in.g, v2in.b, v2in.a, v2in.f, 0, 0, 0, v2in.q};
+  // Q that does not change over the triangle: one level of detail (a plane with no slope is its base at
+  // every pixel; a zero's sign does not matter to the sampler).
+  const bool perspective = prim.TME && !prim.FST;
+  const bool constantQ = perspective && q.di == 0 && q.dj == 0;
+  if (prim.TME && !perspective) pipeline.FixQ(frag.q);
+  if (constantQ) pipeline.FixQ(static_cast<float>(q.base));
   for (int j = y0; j <= y1; ++j) {
+    if (pipeline.RowMasked(j)) continue;
     std::int64_t lo = x0, hi = x1;
     for (const Edge& e : edges) {
       const std::int64_t rest = e.b * j + e.c;  // need a·i + rest >= threshold
