@@ -166,32 +166,51 @@ class Pipeline {
     return true;
   }
 
+  // The texture function: texel `t` with the fragment's colour.
+  void Combine(const GS_Colour& t, int& r, int& g, int& b, int& a) const {
+    switch (tfx_) {
+      case 0:  // modulate
+        r = std::min((t.r * r) >> 7, 255);
+        g = std::min((t.g * g) >> 7, 255);
+        b = std::min((t.b * b) >> 7, 255);
+        if (tcc_) a = std::min((t.a * a) >> 7, 255);
+        break;
+      case 1:  // decal
+        r = t.r;
+        g = t.g;
+        b = t.b;
+        if (tcc_) a = t.a;
+        break;
+      default:  // highlight (2) and highlight2 (3)
+        r = std::min(((t.r * r) >> 7) + a, 255);
+        g = std::min(((t.g * g) >> 7) + a, 255);
+        b = std::min(((t.b * b) >> 7) + a, 255);
+        if (tcc_) a = tfx_ == 2 ? std::min(t.a + a, 255) : t.a;
+        break;
+    }
+  }
+
+  // Picks the short pixel path for a primitive whose pixels all have alpha `a` when `flatAlpha`: no fog, no
+  // depth buffer, an alpha test that cannot fail, and one level of texture (or none). The texel kind decides
+  // which instance of FastPixel draws it; false leaves every pixel to Pixel.
+  bool UsesFastPath(bool flatAlpha, int a) const {
+    if (prim_.FGE || useDepth_) return false;
+    if (ate_ && !(flatAlpha && (!prim_.TME || !tcc_) && AlphaPasses(a))) return false;
+    return !prim_.TME || (!modePerPixel_ && mode_.level == 0 && mode_.nextWeight < 0);
+  }
+  GS_Sampler::Kind TexelKind() const { return sampler_.TexelKind(); }
+
+  // Pixel for the primitives UsesFastPath accepts, with the texel kind `K` fixed (kAny: read per texel).
+  template <bool kTexture, GS_Sampler::Kind K>
+  void FastPixel(int x, int y, int r, int g, int b, int a, int u, int v) {
+    if constexpr (kTexture) Combine(sampler_.SampleLevel0<K>(u, v, mode_.linear), r, g, b, a);
+    WriteColour(gsPixelIndex(*frameLayout_, fbp_, fbw_, x, y), r, g, b, a, true);
+  }
+
   void Pixel(int x, int y, const Fragment& in) {
     if (RowMasked(y)) return;
     int r = in.r, g = in.g, b = in.b, a = in.a;
-    if (prim_.TME) {
-      const GS_Colour t = sampler_.Sample(in.u, in.v, modePerPixel_ ? sampler_.ModeFor(in.q) : mode_);
-      switch (tfx_) {
-        case 0:  // modulate
-          r = std::min((t.r * r) >> 7, 255);
-          g = std::min((t.g * g) >> 7, 255);
-          b = std::min((t.b * b) >> 7, 255);
-          if (tcc_) a = std::min((t.a * a) >> 7, 255);
-          break;
-        case 1:  // decal
-          r = t.r;
-          g = t.g;
-          b = t.b;
-          if (tcc_) a = t.a;
-          break;
-        default:  // highlight (2) and highlight2 (3)
-          r = std::min(((t.r * r) >> 7) + a, 255);
-          g = std::min(((t.g * g) >> 7) + a, 255);
-          b = std::min(((t.b * b) >> 7) + a, 255);
-          if (tcc_) a = tfx_ == 2 ? std::min(t.a + a, 255) : t.a;
-          break;
-      }
-    }
+    if (prim_.TME) Combine(sampler_.Sample(in.u, in.v, modePerPixel_ ? sampler_.ModeFor(in.q) : mode_), r, g, b, a);
     if (prim_.FGE) {
       const int f = in.f;
       r = (f * r + (255 - f) * fogR_) >> 8;
@@ -466,6 +485,85 @@ void DrawLine(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, const
   }
 }
 
+// A triangle set up for drawing: its edges and the planes of the values it interpolates.
+struct Triangle {
+  // Edge k runs from p[k] to p[k+1]; inside is E >= 0, strictly on right and bottom edges.
+  struct Edge {
+    std::int64_t a, b, c;  // E(i, j) = a·i + b·j + c at pixel centre (i, j)
+    std::int64_t threshold;
+  } edges[3];
+  Plane z, r, g, b, a, f, s, t, q;
+  bool iip = false, tme = false, fst = false, fog = false;
+  // Q that does not change over the triangle: its reciprocal is the same at every pixel (a plane with no
+  // slope is its base everywhere; a zero's sign does not matter).
+  bool constantQ = false;
+  double inverseQ = 0;
+  double width16 = 0, height16 = 0;
+
+  // Pixels [lo, hi] of row j inside all three edges.
+  void Span(int j, std::int64_t& lo, std::int64_t& hi) const {
+    for (const Edge& e : edges) {
+      const std::int64_t rest = e.b * j + e.c;  // need a·i + rest >= threshold
+      if (e.a > 0) {
+        lo = std::max(lo, CeilDiv(e.threshold - rest, e.a));
+      } else if (e.a < 0) {
+        hi = std::min(hi, FloorDiv(rest - e.threshold, -e.a));
+      } else if (rest < e.threshold) {
+        hi = lo - 1;
+      }
+    }
+  }
+
+  // The interpolated values of pixel (i, j); depth only when `kDepth`.
+  template <bool kDepth>
+  void Interpolate(int i, int j, Fragment& frag) const {
+    if constexpr (kDepth) frag.z = z.At(i, j);
+    if (iip) {
+      frag.r = Channel(r.At(i, j));
+      frag.g = Channel(g.At(i, j));
+      frag.b = Channel(b.At(i, j));
+      frag.a = Channel(a.At(i, j));
+      if (fog) frag.f = Channel(f.At(i, j));
+    }
+    if (tme) {
+      if (fst) {
+        frag.u = TexelFloor(s.At(i, j) + kTruncationBias);
+        frag.v = TexelFloor(t.At(i, j) + kTruncationBias);
+      } else {
+        double inverse = inverseQ;
+        if (!constantQ) {
+          const double qq = q.At(i, j);
+          inverse = qq != 0 ? 1.0 / qq : 1e30;
+          frag.q = static_cast<float>(qq);
+        }
+        frag.u = TexelFloor(s.At(i, j) * inverse * width16 + kTruncationBias);
+        frag.v = TexelFloor(t.At(i, j) * inverse * height16 + kTruncationBias);
+      }
+    }
+  }
+};
+
+template <bool kDepth, class DrawPixel>
+void TriangleRows(const Pipeline& pipeline, const Triangle& tri, Fragment frag, int x0, int y0, int x1, int y1,
+                  DrawPixel&& draw) {
+  for (int j = y0; j <= y1; ++j) {
+    if (pipeline.RowMasked(j)) continue;
+    std::int64_t lo = x0, hi = x1;
+    tri.Span(j, lo, hi);
+    for (int i = static_cast<int>(lo); i <= hi; ++i) {
+      tri.Interpolate<kDepth>(i, j, frag);
+      draw(i, j, frag);
+    }
+  }
+}
+
+template <bool kTexture, GS_Sampler::Kind K>
+void FastTriangleRows(Pipeline& pipeline, const Triangle& tri, const Fragment& frag, int x0, int y0, int x1, int y1) {
+  TriangleRows<false>(pipeline, tri, frag, x0, y0, x1, y1, [&pipeline](int i, int j, const Fragment& f) {
+    pipeline.FastPixel<kTexture, K>(i, j, f.r, f.g, f.b, f.a, f.u, f.v);
+  });
+}
+
 void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, const GS_Vertex& v1in,
                   const GS_Vertex& v2in) {
   const GS_Vertex* p[3] = {&v0, &v1in, &v2in};
@@ -482,17 +580,13 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
   int y1 = static_cast<int>(FloorDiv(std::max({v0.y, v1in.y, v2in.y}), 16));
   if (!pipeline.Clip(x0, y0, x1, y1) || pipeline.DrawsNothing(!prim.IIP, v2in.a)) return;
 
-  // Edge k runs from p[k] to p[k+1]; inside is E >= 0, strictly on right and bottom edges.
-  struct Edge {
-    std::int64_t a, b, c;  // E(i, j) = a·i + b·j + c at pixel centre (i, j)
-    std::int64_t threshold;
-  } edges[3];
+  Triangle tri;
   for (int k = 0; k < 3; ++k) {
     const GS_Vertex& s = *p[k];
     const GS_Vertex& e = *p[(k + 1) % 3];
     const std::int64_t ex = e.x - s.x, ey = e.y - s.y;
     const bool topLeft = ey < 0 || (ey == 0 && ex > 0);
-    edges[k] = {-ey * 16, ex * 16, ey * s.x - ex * s.y, topLeft ? 0 : 1};
+    tri.edges[k] = {-ey * 16, ex * 16, ey * s.x - ex * s.y, topLeft ? 0 : 1};
   }
 
   // Attribute planes from the vertices as kicked.
@@ -505,73 +599,50 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
     return Plane{a0 - dx * ax - dy * ay, dx * 16, dy * 16};
   };
   auto attribute = [&](auto member) { return plane(member(*p[0]), member(*p[1]), member(*p[2])); };
-  const Plane z = attribute([](const GS_Vertex& v) { return static_cast<double>(v.z); });
-  Plane r, g, b, a, f;
+  tri.z = attribute([](const GS_Vertex& v) { return static_cast<double>(v.z); });
+  tri.iip = prim.IIP;
+  tri.fog = prim.FGE;
   if (prim.IIP) {
-    r = attribute([](const GS_Vertex& v) { return static_cast<double>(v.r); });
-    g = attribute([](const GS_Vertex& v) { return static_cast<double>(v.g); });
-    b = attribute([](const GS_Vertex& v) { return static_cast<double>(v.b); });
-    a = attribute([](const GS_Vertex& v) { return static_cast<double>(v.a); });
-    f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
+    tri.r = attribute([](const GS_Vertex& v) { return static_cast<double>(v.r); });
+    tri.g = attribute([](const GS_Vertex& v) { return static_cast<double>(v.g); });
+    tri.b = attribute([](const GS_Vertex& v) { return static_cast<double>(v.b); });
+    tri.a = attribute([](const GS_Vertex& v) { return static_cast<double>(v.a); });
+    tri.f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
   }
-  Plane s, t, q;
-  if (prim.TME) {
-    if (prim.FST) {
-      s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.u); });
-      t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.v); });
-    } else {
-      s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.s); });
-      t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.t); });
-      q = attribute([](const GS_Vertex& v) { return static_cast<double>(v.q); });
-    }
-  }
-  const double width16 = prim.TME ? pipeline.Sampler().Width() * 16.0 : 0;
-  const double height16 = prim.TME ? pipeline.Sampler().Height() * 16.0 : 0;
-
   // Flat shading takes the colour of the last vertex kicked.
   Fragment frag{v2in.r, v2in.g, v2in.b, v2in.a, v2in.f, 0, 0, 0, v2in.q};
-  // Q that does not change over the triangle: one level of detail (a plane with no slope is its base at
-  // every pixel; a zero's sign does not matter to the sampler).
-  const bool perspective = prim.TME && !prim.FST;
-  const bool constantQ = perspective && q.di == 0 && q.dj == 0;
-  if (prim.TME && !perspective) pipeline.FixQ(frag.q);
-  if (constantQ) pipeline.FixQ(static_cast<float>(q.base));
-  for (int j = y0; j <= y1; ++j) {
-    if (pipeline.RowMasked(j)) continue;
-    std::int64_t lo = x0, hi = x1;
-    for (const Edge& e : edges) {
-      const std::int64_t rest = e.b * j + e.c;  // need a·i + rest >= threshold
-      if (e.a > 0) {
-        lo = std::max(lo, CeilDiv(e.threshold - rest, e.a));
-      } else if (e.a < 0) {
-        hi = std::min(hi, FloorDiv(rest - e.threshold, -e.a));
-      } else if (rest < e.threshold) {
-        hi = lo - 1;
+  tri.tme = prim.TME;
+  tri.fst = prim.FST;
+  if (prim.TME) {
+    if (prim.FST) {
+      tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.u); });
+      tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.v); });
+      pipeline.FixQ(frag.q);
+    } else {
+      tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.s); });
+      tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.t); });
+      tri.q = attribute([](const GS_Vertex& v) { return static_cast<double>(v.q); });
+      tri.constantQ = tri.q.di == 0 && tri.q.dj == 0;
+      if (tri.constantQ) {
+        tri.inverseQ = tri.q.base != 0 ? 1.0 / tri.q.base : 1e30;
+        pipeline.FixQ(static_cast<float>(tri.q.base));
       }
     }
-    for (int i = static_cast<int>(lo); i <= hi; ++i) {
-      frag.z = z.At(i, j);
-      if (prim.IIP) {
-        frag.r = Channel(r.At(i, j));
-        frag.g = Channel(g.At(i, j));
-        frag.b = Channel(b.At(i, j));
-        frag.a = Channel(a.At(i, j));
-        frag.f = Channel(f.At(i, j));
-      }
-      if (prim.TME) {
-        if (prim.FST) {
-          frag.u = TexelFloor(s.At(i, j) + kTruncationBias);
-          frag.v = TexelFloor(t.At(i, j) + kTruncationBias);
-        } else {
-          const double qq = q.At(i, j);
-          const double inverse = qq != 0 ? 1.0 / qq : 1e30;
-          frag.q = static_cast<float>(qq);
-          frag.u = TexelFloor(s.At(i, j) * inverse * width16 + kTruncationBias);
-          frag.v = TexelFloor(t.At(i, j) * inverse * height16 + kTruncationBias);
-        }
-      }
-      pipeline.Pixel(i, j, frag);
-    }
+    tri.width16 = pipeline.Sampler().Width() * 16.0;
+    tri.height16 = pipeline.Sampler().Height() * 16.0;
+  }
+
+  if (!pipeline.UsesFastPath(!prim.IIP, v2in.a)) {
+    TriangleRows<true>(pipeline, tri, frag, x0, y0, x1, y1,
+                       [&pipeline](int i, int j, const Fragment& f) { pipeline.Pixel(i, j, f); });
+  } else if (!prim.TME) {
+    FastTriangleRows<false, GS_Sampler::Kind::kAny>(pipeline, tri, frag, x0, y0, x1, y1);
+  } else if (pipeline.TexelKind() == GS_Sampler::Kind::k32) {
+    FastTriangleRows<true, GS_Sampler::Kind::k32>(pipeline, tri, frag, x0, y0, x1, y1);
+  } else if (pipeline.TexelKind() == GS_Sampler::Kind::k16) {
+    FastTriangleRows<true, GS_Sampler::Kind::k16>(pipeline, tri, frag, x0, y0, x1, y1);
+  } else {
+    FastTriangleRows<true, GS_Sampler::Kind::kAny>(pipeline, tri, frag, x0, y0, x1, y1);
   }
 }
 
