@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
+#include "platform/gs/GS_Testing.h"
 #include "platform/gs/GS_Texture.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ constexpr std::uint32_t kMaxDepth16 = 0xFFFF;
 // theory from falling below an integer through the rounding of the plane evaluation.
 constexpr double kTruncationBias = 1.0 / 4096;
 
+bool g_fastPixelPaths = true;
+
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -30,8 +33,14 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
   return -FloorDiv(-a, b);
 }
 
-int Channel(double v) {
-  return std::clamp(static_cast<int>(std::floor(v + kTruncationBias)), 0, 255);
+// floor() of a value inside the int range, without a call or a rounding-mode change.
+[[gnu::always_inline]] inline int Floor(double v) {
+  const int truncated = static_cast<int>(v);
+  return truncated - (v < truncated);
+}
+
+[[gnu::always_inline]] inline int Channel(double v) {
+  return std::clamp(Floor(v + kTruncationBias), 0, 255);
 }
 
 struct Fragment {
@@ -167,7 +176,7 @@ class Pipeline {
   }
 
   // The texture function: texel `t` with the fragment's colour.
-  void Combine(const GS_Colour& t, int& r, int& g, int& b, int& a) const {
+  [[gnu::always_inline]] void Combine(const GS_Colour& t, int& r, int& g, int& b, int& a) const {
     switch (tfx_) {
       case 0:  // modulate
         r = std::min((t.r * r) >> 7, 255);
@@ -194,6 +203,7 @@ class Pipeline {
   // depth buffer, an alpha test that cannot fail, and one level of texture (or none). The texel kind decides
   // which instance of FastPixel draws it; false leaves every pixel to Pixel.
   bool UsesFastPath(bool flatAlpha, int a) const {
+    if (!g_fastPixelPaths) return false;
     if (prim_.FGE || useDepth_) return false;
     if (ate_ && !(flatAlpha && (!prim_.TME || !tcc_) && AlphaPasses(a))) return false;
     return !prim_.TME || (!modePerPixel_ && mode_.level == 0 && mode_.nextWeight < 0);
@@ -202,7 +212,7 @@ class Pipeline {
 
   // Pixel for the primitives UsesFastPath accepts, with the texel kind `K` fixed (kAny: read per texel).
   template <bool kTexture, GS_Sampler::Kind K>
-  void FastPixel(int x, int y, int r, int g, int b, int a, int u, int v) {
+  [[gnu::always_inline]] void FastPixel(int x, int y, int r, int g, int b, int a, int u, int v) {
     if constexpr (kTexture) Combine(sampler_.SampleLevel0<K>(u, v, mode_.linear), r, g, b, a);
     WriteColour(gsPixelIndex(*frameLayout_, fbp_, fbw_, x, y), r, g, b, a, true);
   }
@@ -254,7 +264,7 @@ class Pipeline {
   }
 
  private:
-  bool AlphaPasses(int a) const {
+  [[gnu::always_inline]] bool AlphaPasses(int a) const {
     switch (atst_) {
       case 0:
         return false;
@@ -292,7 +302,7 @@ class Pipeline {
     word = zPsm_ == PSMZ24 ? (word & 0xFF000000u) | z : z;
   }
 
-  int Blend(int s, int d, int as, int ad) const {
+  [[gnu::always_inline]] int Blend(int s, int d, int as, int ad) const {
     const int values[3] = {s, d, 0};
     const int factor = blendC_ == 0 ? as : blendC_ == 1 ? ad : blendFix_;
     const int v = (((values[blendA_ == 3 ? 2 : blendA_] - values[blendB_ == 3 ? 2 : blendB_]) * factor) >> 7) +
@@ -300,7 +310,7 @@ class Pipeline {
     return clamp_ ? std::clamp(v, 0, 255) : v & 0xFF;
   }
 
-  void WriteColour(std::uint32_t index, int r, int g, int b, int a, bool writeAlpha) {
+  [[gnu::always_inline]] void WriteColour(std::uint32_t index, int r, int g, int b, int a, bool writeAlpha) {
     std::uint32_t mask = fbmsk_;
     if (!writeAlpha) mask |= 0xFF000000u;
     if (frame16_) {
@@ -375,8 +385,8 @@ void TexelCoordinates(const GS_Vertex& v, bool fst, const GS_Sampler& sampler, d
   }
 }
 
-int TexelFloor(double v) {
-  return static_cast<int>(std::floor(std::clamp(v, -1e9, 1e9)));
+[[gnu::always_inline]] inline int TexelFloor(double v) {
+  return Floor(std::clamp(v, -1e9, 1e9));
 }
 
 // A value over a triangle: value(i, j) = base + di × i + dj × j at pixel centre (i, j).
@@ -501,7 +511,7 @@ struct Triangle {
   double width16 = 0, height16 = 0;
 
   // Pixels [lo, hi] of row j inside all three edges.
-  void Span(int j, std::int64_t& lo, std::int64_t& hi) const {
+  [[gnu::always_inline]] void Span(int j, std::int64_t& lo, std::int64_t& hi) const {
     for (const Edge& e : edges) {
       const std::int64_t rest = e.b * j + e.c;  // need a·i + rest >= threshold
       if (e.a > 0) {
@@ -516,7 +526,7 @@ struct Triangle {
 
   // The interpolated values of pixel (i, j); depth only when `kDepth`.
   template <bool kDepth>
-  void Interpolate(int i, int j, Fragment& frag) const {
+  [[gnu::always_inline]] void Interpolate(int i, int j, Fragment& frag) const {
     if constexpr (kDepth) frag.z = z.At(i, j);
     if (iip) {
       frag.r = Channel(r.At(i, j));
@@ -647,6 +657,10 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
 }
 
 }  // namespace
+
+void UseFastPixelPaths(bool enabled) {
+  g_fastPixelPaths = enabled;
+}
 
 GS_PRIM gsDrawingAttributes(const GS_State& gs) {
   if (gsFields<GS_PRMODECONT>(gs.regs[PRMODECONT]).AC) return gsFields<GS_PRIM>(gs.regs[PRIM]);

@@ -53,7 +53,7 @@ class GS_Sampler {
   // The format's kind, and the filtered texel of level 0 read as kind `K` (K must be this sampler's kind).
   Kind TexelKind() const { return kind_; }
   template <Kind K>
-  GS_Colour SampleLevel0(int u, int v, bool linear) const {
+  [[gnu::always_inline]] GS_Colour SampleLevel0(int u, int v, bool linear) const {
     return Filtered<K>(0, u, v, linear);
   }
 
@@ -67,7 +67,7 @@ class GS_Sampler {
     int minU, maxU, minV, maxV;  // the CLAMP region at this level
   };
 
-  static int Wrap(int c, int mode, int size, int minimum, int maximum) {
+  [[gnu::always_inline]] static int Wrap(int c, int mode, int size, int minimum, int maximum) {
     switch (mode) {
       case 0:
         return c & (size - 1);
@@ -79,12 +79,16 @@ class GS_Sampler {
         return (c & minimum) | maximum;
     }
   }
-  int WrapU(const Level& level, int x) const { return Wrap(x, wms_, 1 << level.widthShift, level.minU, level.maxU); }
-  int WrapV(const Level& level, int y) const { return Wrap(y, wmt_, 1 << level.heightShift, level.minV, level.maxV); }
+  [[gnu::always_inline]] int WrapU(const Level& level, int x) const {
+    return Wrap(x, wms_, 1 << level.widthShift, level.minU, level.maxU);
+  }
+  [[gnu::always_inline]] int WrapV(const Level& level, int y) const {
+    return Wrap(y, wmt_, 1 << level.heightShift, level.minV, level.maxV);
+  }
 
   // Region modes can name texels outside the texture; memory wraps like the hardware's.
   template <Kind K>
-  std::uint32_t Read(const Level& level, int x, int y) const {
+  [[gnu::always_inline]] std::uint32_t Read(const Level& level, int x, int y) const {
     if constexpr (K == Kind::k32) {
       return memory_[gsPixelIndex(*layout_, level.bp, level.bw, x & 2047, y & 2047) & (kLocalMemoryWords - 1)];
     } else if constexpr (K == Kind::k16) {
@@ -95,11 +99,11 @@ class GS_Sampler {
     }
   }
 
-  static GS_Colour Expand32(std::uint32_t v) {
+  [[gnu::always_inline]] static GS_Colour Expand32(std::uint32_t v) {
     return {static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF),
             static_cast<int>(v >> 24)};
   }
-  GS_Colour Expand16(std::uint32_t v) const {
+  [[gnu::always_inline]] GS_Colour Expand16(std::uint32_t v) const {
     GS_Colour c;
     c.r = static_cast<int>((v & 0x1F) << 3);
     c.g = static_cast<int>(((v >> 5) & 0x1F) << 3);
@@ -112,7 +116,7 @@ class GS_Sampler {
     return c;
   }
   template <Kind K>
-  GS_Colour Expand(std::uint32_t raw) const {
+  [[gnu::always_inline]] GS_Colour Expand(std::uint32_t raw) const {
     if constexpr (K == Kind::k32) {
       return Expand32(raw);
     } else if constexpr (K == Kind::k24) {
@@ -143,7 +147,7 @@ class GS_Sampler {
   }
 
   template <Kind K>
-  GS_Colour Filtered(int levelIndex, int u, int v, bool linear) const {
+  [[gnu::always_inline]] GS_Colour Filtered(int levelIndex, int u, int v, bool linear) const {
     const Level& level = levels_[levelIndex];
     u >>= levelIndex;
     v >>= levelIndex;
