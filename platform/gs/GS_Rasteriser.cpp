@@ -145,13 +145,14 @@ class Pipeline {
   // True when no pixel of the primitive can change memory: the depth test never passes, or every pixel has
   // alpha `a` (flat colour, texture alpha unused) and fails an alpha test that keeps nothing.
   bool DrawsNothing(bool flatAlpha, int a) const {
+    if (!g_fastPixelPaths) return false;
     if (ztst_ == 0) return true;
     return flatAlpha && (!prim_.TME || !tcc_) && ate_ && afail_ == 0 && !AlphaPasses(a);
   }
 
   // Every pixel of the primitive has this Q: the level of detail is chosen once.
   void FixQ(float q) {
-    if (!modePerPixel_) return;
+    if (!modePerPixel_ || !g_fastPixelPaths) return;
     mode_ = sampler_.ModeFor(q);
     modePerPixel_ = false;
   }
@@ -632,7 +633,7 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
       tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.s); });
       tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.t); });
       tri.q = attribute([](const GS_Vertex& v) { return static_cast<double>(v.q); });
-      tri.constantQ = tri.q.di == 0 && tri.q.dj == 0;
+      tri.constantQ = g_fastPixelPaths && tri.q.di == 0 && tri.q.dj == 0;
       if (tri.constantQ) {
         tri.inverseQ = tri.q.base != 0 ? 1.0 / tri.q.base : 1e30;
         pipeline.FixQ(static_cast<float>(tri.q.base));
