@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
+#include "platform/gs/GS_Testing.h"
 #include "platform/gs/GS_Texture.h"
 
 #include <algorithm>
@@ -21,6 +22,8 @@ constexpr std::uint32_t kMaxDepth16 = 0xFFFF;
 // theory from falling below an integer through the rounding of the plane evaluation.
 constexpr double kTruncationBias = 1.0 / 4096;
 
+bool g_fastPixelPaths = true;
+
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -30,8 +33,14 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
   return -FloorDiv(-a, b);
 }
 
-int Channel(double v) {
-  return std::clamp(static_cast<int>(std::floor(v + kTruncationBias)), 0, 255);
+// floor() of a value inside the int range, without a call or a rounding-mode change.
+[[gnu::always_inline]] inline int Floor(double v) {
+  const int truncated = static_cast<int>(v);
+  return truncated - (v < truncated);
+}
+
+[[gnu::always_inline]] inline int Channel(double v) {
+  return std::clamp(Floor(v + kTruncationBias), 0, 255);
 }
 
 struct Fragment {
@@ -114,7 +123,11 @@ class Pipeline {
     const GS_TEX0 tex0 = gsFields<GS_TEX0>(gs.regs[c ? TEX0_2 : TEX0_1]);
     tfx_ = static_cast<int>(tex0.TFX);
     tcc_ = tex0.TCC;
-    if (prim.TME) sampler_.Setup(gs, c);
+    if (prim.TME) {
+      sampler_.Setup(gs, c);
+      mode_ = sampler_.ModeFor(1.0f);
+      modePerPixel_ = sampler_.LodVaries();
+    }
 
     scissorX0_ = static_cast<int>(scissor.SCAX0);
     scissorX1_ = static_cast<int>(scissor.SCAX1);
@@ -125,6 +138,24 @@ class Pipeline {
   const GS_Sampler& Sampler() const { return sampler_; }
   int ScissorX0() const { return scissorX0_; }
   int ScissorX1() const { return scissorX1_; }
+
+  // Rows SCANMSK keeps from being drawn.
+  bool RowMasked(int y) const { return scanmsk_ >= 2 && (y & 1) == (scanmsk_ & 1); }
+
+  // True when no pixel of the primitive can change memory: the depth test never passes, or every pixel has
+  // alpha `a` (flat colour, texture alpha unused) and fails an alpha test that keeps nothing.
+  bool DrawsNothing(bool flatAlpha, int a) const {
+    if (!g_fastPixelPaths) return false;
+    if (ztst_ == 0) return true;
+    return flatAlpha && (!prim_.TME || !tcc_) && ate_ && afail_ == 0 && !AlphaPasses(a);
+  }
+
+  // Every pixel of the primitive has this Q: the level of detail is chosen once.
+  void FixQ(float q) {
+    if (!modePerPixel_ || !g_fastPixelPaths) return;
+    mode_ = sampler_.ModeFor(q);
+    modePerPixel_ = false;
+  }
 
   // Clips a pixel rectangle to the scissor; false when nothing is left. The buffers it reaches are checked
   // against the end of local memory.
@@ -145,32 +176,52 @@ class Pipeline {
     return true;
   }
 
-  void Pixel(int x, int y, const Fragment& in) {
-    if (scanmsk_ >= 2 && (y & 1) == (scanmsk_ & 1)) return;
-    int r = in.r, g = in.g, b = in.b, a = in.a;
-    if (prim_.TME) {
-      const GS_Colour t = sampler_.Sample(in.u, in.v, in.q);
-      switch (tfx_) {
-        case 0:  // modulate
-          r = std::min((t.r * r) >> 7, 255);
-          g = std::min((t.g * g) >> 7, 255);
-          b = std::min((t.b * b) >> 7, 255);
-          if (tcc_) a = std::min((t.a * a) >> 7, 255);
-          break;
-        case 1:  // decal
-          r = t.r;
-          g = t.g;
-          b = t.b;
-          if (tcc_) a = t.a;
-          break;
-        default:  // highlight (2) and highlight2 (3)
-          r = std::min(((t.r * r) >> 7) + a, 255);
-          g = std::min(((t.g * g) >> 7) + a, 255);
-          b = std::min(((t.b * b) >> 7) + a, 255);
-          if (tcc_) a = tfx_ == 2 ? std::min(t.a + a, 255) : t.a;
-          break;
-      }
+  // The texture function: texel `t` with the fragment's colour.
+  [[gnu::always_inline]] void Combine(const GS_Colour& t, int& r, int& g, int& b, int& a) const {
+    switch (tfx_) {
+      case 0:  // modulate
+        r = std::min((t.r * r) >> 7, 255);
+        g = std::min((t.g * g) >> 7, 255);
+        b = std::min((t.b * b) >> 7, 255);
+        if (tcc_) a = std::min((t.a * a) >> 7, 255);
+        break;
+      case 1:  // decal
+        r = t.r;
+        g = t.g;
+        b = t.b;
+        if (tcc_) a = t.a;
+        break;
+      default:  // highlight (2) and highlight2 (3)
+        r = std::min(((t.r * r) >> 7) + a, 255);
+        g = std::min(((t.g * g) >> 7) + a, 255);
+        b = std::min(((t.b * b) >> 7) + a, 255);
+        if (tcc_) a = tfx_ == 2 ? std::min(t.a + a, 255) : t.a;
+        break;
     }
+  }
+
+  // Picks the short pixel path for a primitive whose pixels all have alpha `a` when `flatAlpha`: no fog, no
+  // depth buffer, an alpha test that cannot fail, and one level of texture (or none). The texel kind decides
+  // which instance of FastPixel draws it; false leaves every pixel to Pixel.
+  bool UsesFastPath(bool flatAlpha, int a) const {
+    if (!g_fastPixelPaths) return false;
+    if (prim_.FGE || useDepth_) return false;
+    if (ate_ && !(flatAlpha && (!prim_.TME || !tcc_) && AlphaPasses(a))) return false;
+    return !prim_.TME || (!modePerPixel_ && mode_.level == 0 && mode_.nextWeight < 0);
+  }
+  GS_Sampler::Kind TexelKind() const { return sampler_.TexelKind(); }
+
+  // Pixel for the primitives UsesFastPath accepts, with the texel kind `K` fixed (kAny: read per texel).
+  template <bool kTexture, GS_Sampler::Kind K>
+  [[gnu::always_inline]] void FastPixel(int x, int y, int r, int g, int b, int a, int u, int v) {
+    if constexpr (kTexture) Combine(sampler_.SampleLevel0<K>(u, v, mode_.linear), r, g, b, a);
+    WriteColour(gsPixelIndex(*frameLayout_, fbp_, fbw_, x, y), r, g, b, a, true);
+  }
+
+  void Pixel(int x, int y, const Fragment& in) {
+    if (RowMasked(y)) return;
+    int r = in.r, g = in.g, b = in.b, a = in.a;
+    if (prim_.TME) Combine(sampler_.Sample(in.u, in.v, modePerPixel_ ? sampler_.ModeFor(in.q) : mode_), r, g, b, a);
     if (prim_.FGE) {
       const int f = in.f;
       r = (f * r + (255 - f) * fogR_) >> 8;
@@ -214,7 +265,7 @@ class Pipeline {
   }
 
  private:
-  bool AlphaPasses(int a) const {
+  [[gnu::always_inline]] bool AlphaPasses(int a) const {
     switch (atst_) {
       case 0:
         return false;
@@ -252,7 +303,7 @@ class Pipeline {
     word = zPsm_ == PSMZ24 ? (word & 0xFF000000u) | z : z;
   }
 
-  int Blend(int s, int d, int as, int ad) const {
+  [[gnu::always_inline]] int Blend(int s, int d, int as, int ad) const {
     const int values[3] = {s, d, 0};
     const int factor = blendC_ == 0 ? as : blendC_ == 1 ? ad : blendFix_;
     const int v = (((values[blendA_ == 3 ? 2 : blendA_] - values[blendB_ == 3 ? 2 : blendB_]) * factor) >> 7) +
@@ -260,7 +311,7 @@ class Pipeline {
     return clamp_ ? std::clamp(v, 0, 255) : v & 0xFF;
   }
 
-  void WriteColour(std::uint32_t index, int r, int g, int b, int a, bool writeAlpha) {
+  [[gnu::always_inline]] void WriteColour(std::uint32_t index, int r, int g, int b, int a, bool writeAlpha) {
     std::uint32_t mask = fbmsk_;
     if (!writeAlpha) mask |= 0xFF000000u;
     if (frame16_) {
@@ -318,6 +369,8 @@ class Pipeline {
   int tfx_ = 0;
   bool tcc_ = false;
   GS_Sampler sampler_;
+  GS_Sampler::Mode mode_;
+  bool modePerPixel_ = false;
   int scissorX0_ = 0, scissorX1_ = 0, scissorY0_ = 0, scissorY1_ = 0;
 };
 
@@ -333,8 +386,8 @@ void TexelCoordinates(const GS_Vertex& v, bool fst, const GS_Sampler& sampler, d
   }
 }
 
-int TexelFloor(double v) {
-  return static_cast<int>(std::floor(std::clamp(v, -1e9, 1e9)));
+[[gnu::always_inline]] inline int TexelFloor(double v) {
+  return Floor(std::clamp(v, -1e9, 1e9));
 }
 
 // A value over a triangle: value(i, j) = base + di × i + dj × j at pixel centre (i, j).
@@ -362,7 +415,7 @@ void DrawSprite(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, con
   int x1 = static_cast<int>(CeilDiv(std::max(a.x, b.x), 16)) - 1;
   int y0 = static_cast<int>(CeilDiv(std::min(a.y, b.y), 16));
   int y1 = static_cast<int>(CeilDiv(std::max(a.y, b.y), 16)) - 1;
-  if (!pipeline.Clip(x0, y0, x1, y1)) return;
+  if (!pipeline.Clip(x0, y0, x1, y1) || pipeline.DrawsNothing(true, b.a)) return;
   Fragment f{b.r, b.g, b.b, b.a, b.f, static_cast<double>(b.z), 0, 0, b.q};
   double ua = 0, va = 0, ub = 0, vb = 0, du = 0, dv = 0;
   if (prim.TME) {
@@ -371,7 +424,9 @@ void DrawSprite(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, con
     du = b.x != a.x ? (ub - ua) / (b.x - a.x) : 0;
     dv = b.y != a.y ? (vb - va) / (b.y - a.y) : 0;
   }
+  pipeline.FixQ(b.q);
   for (int y = y0; y <= y1; ++y) {
+    if (pipeline.RowMasked(y)) continue;
     if (prim.TME) f.v = TexelFloor(va + dv * (16.0 * y - a.y));
     for (int x = x0; x <= x1; ++x) {
       if (prim.TME) f.u = TexelFloor(ua + du * (16.0 * x - a.x));
@@ -441,6 +496,85 @@ void DrawLine(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, const
   }
 }
 
+// A triangle set up for drawing: its edges and the planes of the values it interpolates.
+struct Triangle {
+  // Edge k runs from p[k] to p[k+1]; inside is E >= 0, strictly on right and bottom edges.
+  struct Edge {
+    std::int64_t a, b, c;  // E(i, j) = a·i + b·j + c at pixel centre (i, j)
+    std::int64_t threshold;
+  } edges[3];
+  Plane z, r, g, b, a, f, s, t, q;
+  bool iip = false, tme = false, fst = false, fog = false;
+  // Q that does not change over the triangle: its reciprocal is the same at every pixel (a plane with no
+  // slope is its base everywhere; a zero's sign does not matter).
+  bool constantQ = false;
+  double inverseQ = 0;
+  double width16 = 0, height16 = 0;
+
+  // Pixels [lo, hi] of row j inside all three edges.
+  [[gnu::always_inline]] void Span(int j, std::int64_t& lo, std::int64_t& hi) const {
+    for (const Edge& e : edges) {
+      const std::int64_t rest = e.b * j + e.c;  // need a·i + rest >= threshold
+      if (e.a > 0) {
+        lo = std::max(lo, CeilDiv(e.threshold - rest, e.a));
+      } else if (e.a < 0) {
+        hi = std::min(hi, FloorDiv(rest - e.threshold, -e.a));
+      } else if (rest < e.threshold) {
+        hi = lo - 1;
+      }
+    }
+  }
+
+  // The interpolated values of pixel (i, j); depth only when `kDepth`.
+  template <bool kDepth>
+  [[gnu::always_inline]] void Interpolate(int i, int j, Fragment& frag) const {
+    if constexpr (kDepth) frag.z = z.At(i, j);
+    if (iip) {
+      frag.r = Channel(r.At(i, j));
+      frag.g = Channel(g.At(i, j));
+      frag.b = Channel(b.At(i, j));
+      frag.a = Channel(a.At(i, j));
+      if (fog) frag.f = Channel(f.At(i, j));
+    }
+    if (tme) {
+      if (fst) {
+        frag.u = TexelFloor(s.At(i, j) + kTruncationBias);
+        frag.v = TexelFloor(t.At(i, j) + kTruncationBias);
+      } else {
+        double inverse = inverseQ;
+        if (!constantQ) {
+          const double qq = q.At(i, j);
+          inverse = qq != 0 ? 1.0 / qq : 1e30;
+          frag.q = static_cast<float>(qq);
+        }
+        frag.u = TexelFloor(s.At(i, j) * inverse * width16 + kTruncationBias);
+        frag.v = TexelFloor(t.At(i, j) * inverse * height16 + kTruncationBias);
+      }
+    }
+  }
+};
+
+template <bool kDepth, class DrawPixel>
+void TriangleRows(const Pipeline& pipeline, const Triangle& tri, Fragment frag, int x0, int y0, int x1, int y1,
+                  DrawPixel&& draw) {
+  for (int j = y0; j <= y1; ++j) {
+    if (pipeline.RowMasked(j)) continue;
+    std::int64_t lo = x0, hi = x1;
+    tri.Span(j, lo, hi);
+    for (int i = static_cast<int>(lo); i <= hi; ++i) {
+      tri.Interpolate<kDepth>(i, j, frag);
+      draw(i, j, frag);
+    }
+  }
+}
+
+template <bool kTexture, GS_Sampler::Kind K>
+void FastTriangleRows(Pipeline& pipeline, const Triangle& tri, const Fragment& frag, int x0, int y0, int x1, int y1) {
+  TriangleRows<false>(pipeline, tri, frag, x0, y0, x1, y1, [&pipeline](int i, int j, const Fragment& f) {
+    pipeline.FastPixel<kTexture, K>(i, j, f.r, f.g, f.b, f.a, f.u, f.v);
+  });
+}
+
 void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, const GS_Vertex& v1in,
                   const GS_Vertex& v2in) {
   const GS_Vertex* p[3] = {&v0, &v1in, &v2in};
@@ -455,19 +589,15 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
   int x1 = static_cast<int>(FloorDiv(std::max({v0.x, v1in.x, v2in.x}), 16));
   int y0 = static_cast<int>(CeilDiv(std::min({v0.y, v1in.y, v2in.y}), 16));
   int y1 = static_cast<int>(FloorDiv(std::max({v0.y, v1in.y, v2in.y}), 16));
-  if (!pipeline.Clip(x0, y0, x1, y1)) return;
+  if (!pipeline.Clip(x0, y0, x1, y1) || pipeline.DrawsNothing(!prim.IIP, v2in.a)) return;
 
-  // Edge k runs from p[k] to p[k+1]; inside is E >= 0, strictly on right and bottom edges.
-  struct Edge {
-    std::int64_t a, b, c;  // E(i, j) = a·i + b·j + c at pixel centre (i, j)
-    std::int64_t threshold;
-  } edges[3];
+  Triangle tri;
   for (int k = 0; k < 3; ++k) {
     const GS_Vertex& s = *p[k];
     const GS_Vertex& e = *p[(k + 1) % 3];
     const std::int64_t ex = e.x - s.x, ey = e.y - s.y;
     const bool topLeft = ey < 0 || (ey == 0 && ex > 0);
-    edges[k] = {-ey * 16, ex * 16, ey * s.x - ex * s.y, topLeft ? 0 : 1};
+    tri.edges[k] = {-ey * 16, ex * 16, ey * s.x - ex * s.y, topLeft ? 0 : 1};
   }
 
   // Attribute planes from the vertices as kicked.
@@ -480,70 +610,58 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
     return Plane{a0 - dx * ax - dy * ay, dx * 16, dy * 16};
   };
   auto attribute = [&](auto member) { return plane(member(*p[0]), member(*p[1]), member(*p[2])); };
-  const Plane z = attribute([](const GS_Vertex& v) { return static_cast<double>(v.z); });
-  Plane r, g, b, a, f;
+  tri.z = attribute([](const GS_Vertex& v) { return static_cast<double>(v.z); });
+  tri.iip = prim.IIP;
+  tri.fog = prim.FGE;
   if (prim.IIP) {
-    r = attribute([](const GS_Vertex& v) { return static_cast<double>(v.r); });
-    g = attribute([](const GS_Vertex& v) { return static_cast<double>(v.g); });
-    b = attribute([](const GS_Vertex& v) { return static_cast<double>(v.b); });
-    a = attribute([](const GS_Vertex& v) { return static_cast<double>(v.a); });
-    f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
+    tri.r = attribute([](const GS_Vertex& v) { return static_cast<double>(v.r); });
+    tri.g = attribute([](const GS_Vertex& v) { return static_cast<double>(v.g); });
+    tri.b = attribute([](const GS_Vertex& v) { return static_cast<double>(v.b); });
+    tri.a = attribute([](const GS_Vertex& v) { return static_cast<double>(v.a); });
+    tri.f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
   }
-  Plane s, t, q;
-  if (prim.TME) {
-    if (prim.FST) {
-      s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.u); });
-      t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.v); });
-    } else {
-      s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.s); });
-      t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.t); });
-      q = attribute([](const GS_Vertex& v) { return static_cast<double>(v.q); });
-    }
-  }
-  const double width16 = prim.TME ? pipeline.Sampler().Width() * 16.0 : 0;
-  const double height16 = prim.TME ? pipeline.Sampler().Height() * 16.0 : 0;
-
   // Flat shading takes the colour of the last vertex kicked.
   Fragment frag{v2in.r, v2in.g, v2in.b, v2in.a, v2in.f, 0, 0, 0, v2in.q};
-  for (int j = y0; j <= y1; ++j) {
-    std::int64_t lo = x0, hi = x1;
-    for (const Edge& e : edges) {
-      const std::int64_t rest = e.b * j + e.c;  // need a·i + rest >= threshold
-      if (e.a > 0) {
-        lo = std::max(lo, CeilDiv(e.threshold - rest, e.a));
-      } else if (e.a < 0) {
-        hi = std::min(hi, FloorDiv(rest - e.threshold, -e.a));
-      } else if (rest < e.threshold) {
-        hi = lo - 1;
+  tri.tme = prim.TME;
+  tri.fst = prim.FST;
+  if (prim.TME) {
+    if (prim.FST) {
+      tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.u); });
+      tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.v); });
+      pipeline.FixQ(frag.q);
+    } else {
+      tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.s); });
+      tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.t); });
+      tri.q = attribute([](const GS_Vertex& v) { return static_cast<double>(v.q); });
+      tri.constantQ = g_fastPixelPaths && tri.q.di == 0 && tri.q.dj == 0;
+      if (tri.constantQ) {
+        tri.inverseQ = tri.q.base != 0 ? 1.0 / tri.q.base : 1e30;
+        pipeline.FixQ(static_cast<float>(tri.q.base));
       }
     }
-    for (int i = static_cast<int>(lo); i <= hi; ++i) {
-      frag.z = z.At(i, j);
-      if (prim.IIP) {
-        frag.r = Channel(r.At(i, j));
-        frag.g = Channel(g.At(i, j));
-        frag.b = Channel(b.At(i, j));
-        frag.a = Channel(a.At(i, j));
-        frag.f = Channel(f.At(i, j));
-      }
-      if (prim.TME) {
-        if (prim.FST) {
-          frag.u = TexelFloor(s.At(i, j) + kTruncationBias);
-          frag.v = TexelFloor(t.At(i, j) + kTruncationBias);
-        } else {
-          const double qq = q.At(i, j);
-          const double inverse = qq != 0 ? 1.0 / qq : 1e30;
-          frag.q = static_cast<float>(qq);
-          frag.u = TexelFloor(s.At(i, j) * inverse * width16 + kTruncationBias);
-          frag.v = TexelFloor(t.At(i, j) * inverse * height16 + kTruncationBias);
-        }
-      }
-      pipeline.Pixel(i, j, frag);
-    }
+    tri.width16 = pipeline.Sampler().Width() * 16.0;
+    tri.height16 = pipeline.Sampler().Height() * 16.0;
+  }
+
+  if (!pipeline.UsesFastPath(!prim.IIP, v2in.a)) {
+    TriangleRows<true>(pipeline, tri, frag, x0, y0, x1, y1,
+                       [&pipeline](int i, int j, const Fragment& f) { pipeline.Pixel(i, j, f); });
+  } else if (!prim.TME) {
+    FastTriangleRows<false, GS_Sampler::Kind::kAny>(pipeline, tri, frag, x0, y0, x1, y1);
+  } else if (pipeline.TexelKind() == GS_Sampler::Kind::k32) {
+    FastTriangleRows<true, GS_Sampler::Kind::k32>(pipeline, tri, frag, x0, y0, x1, y1);
+  } else if (pipeline.TexelKind() == GS_Sampler::Kind::k16) {
+    FastTriangleRows<true, GS_Sampler::Kind::k16>(pipeline, tri, frag, x0, y0, x1, y1);
+  } else {
+    FastTriangleRows<true, GS_Sampler::Kind::kAny>(pipeline, tri, frag, x0, y0, x1, y1);
   }
 }
 
 }  // namespace
+
+void UseFastPixelPaths(bool enabled) {
+  g_fastPixelPaths = enabled;
+}
 
 GS_PRIM gsDrawingAttributes(const GS_State& gs) {
   if (gsFields<GS_PRMODECONT>(gs.regs[PRMODECONT]).AC) return gsFields<GS_PRIM>(gs.regs[PRIM]);

@@ -64,10 +64,76 @@ std::uint32_t gsLastBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uin
                           int y1);
 
 // Raw pixel values as a transfer moves them (PSMCT24: 24 bits, PSMT4HL: 4 bits, …). Addresses wrap at 4 MiB
-// as the hardware's do; callers check bounds where a write must not wrap.
-std::uint32_t gsReadPixel(const std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw,
-                          int x, int y);
-void gsWritePixel(std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x, int y,
-                  std::uint32_t value);
+// as the hardware's do; callers check bounds where a write must not wrap. Inline: the sampler reads every
+// texel through here.
+inline std::uint32_t gsReadPixel(const std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp,
+                                 std::uint32_t bw, int x, int y) {
+  const std::uint32_t index = gsPixelIndex(layout, bp, bw, x, y);
+  switch (layout.bits) {
+    case 32: {
+      const std::uint32_t word = memory[index & (kLocalMemoryWords - 1)];
+      switch (layout.psm) {
+        case PSMCT24:
+        case PSMZ24:
+          return word & 0xFFFFFF;
+        case PSMT8H:
+          return word >> 24;
+        case PSMT4HL:
+          return (word >> 24) & 0xF;
+        case PSMT4HH:
+          return word >> 28;
+        default:
+          return word;
+      }
+    }
+    case 16:
+      return reinterpret_cast<const std::uint16_t*>(memory)[index & (kLocalMemoryBytes / 2 - 1)];
+    case 8:
+      return reinterpret_cast<const std::uint8_t*>(memory)[index & (kLocalMemoryBytes - 1)];
+    default: {
+      const std::uint8_t byte = reinterpret_cast<const std::uint8_t*>(memory)[(index >> 1) & (kLocalMemoryBytes - 1)];
+      return (index & 1) ? byte >> 4 : byte & 0xF;
+    }
+  }
+}
+
+inline void gsWritePixel(std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x,
+                         int y, std::uint32_t value) {
+  const std::uint32_t index = gsPixelIndex(layout, bp, bw, x, y);
+  switch (layout.bits) {
+    case 32: {
+      std::uint32_t& word = memory[index & (kLocalMemoryWords - 1)];
+      switch (layout.psm) {
+        case PSMCT24:
+        case PSMZ24:
+          word = (word & 0xFF000000u) | (value & 0xFFFFFF);
+          break;
+        case PSMT8H:
+          word = (word & 0x00FFFFFFu) | (value << 24);
+          break;
+        case PSMT4HL:
+          word = (word & 0xF0FFFFFFu) | ((value & 0xF) << 24);
+          break;
+        case PSMT4HH:
+          word = (word & 0x0FFFFFFFu) | ((value & 0xF) << 28);
+          break;
+        default:
+          word = value;
+      }
+      return;
+    }
+    case 16:
+      reinterpret_cast<std::uint16_t*>(memory)[index & (kLocalMemoryBytes / 2 - 1)] = static_cast<std::uint16_t>(value);
+      return;
+    case 8:
+      reinterpret_cast<std::uint8_t*>(memory)[index & (kLocalMemoryBytes - 1)] = static_cast<std::uint8_t>(value);
+      return;
+    default: {
+      std::uint8_t& byte = reinterpret_cast<std::uint8_t*>(memory)[(index >> 1) & (kLocalMemoryBytes - 1)];
+      byte = (index & 1) ? static_cast<std::uint8_t>((byte & 0x0F) | ((value & 0xF) << 4))
+                         : static_cast<std::uint8_t>((byte & 0xF0) | (value & 0xF));
+    }
+  }
+}
 
 }  // namespace platform::gs

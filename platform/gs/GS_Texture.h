@@ -20,12 +20,42 @@ struct GS_Colour {
 
 class GS_Sampler {
  public:
+  // Which level(s) a texel comes from and how it is filtered: one level, or `level` and `level` + 1 mixed by
+  // `nextWeight` sixteenths (-1: one level only).
+  struct Mode {
+    int level = 0;
+    bool linear = false;
+    int nextWeight = -1;
+  };
+
+  // How raw texels become colours. kAny: decided per texel from the format.
+  enum class Kind { k32, k24, k16, kIndexed32, kIndexed16, kAny };
+
   // Reads the texture state of context `context` (0 or 1).
   void Setup(const GS_State& gs, int context);
 
-  // The filtered texel at texture coordinates (u, v) in 1/16 texel units of level 0, `q` for the level of
-  // detail (only read when the filters differ between magnification and minification).
-  GS_Colour Sample(int u, int v, float q) const;
+  // The mode for a pixel whose Q is `q` (Q is only read when the filters differ between magnification and
+  // minification; then `LodVaries` is true).
+  Mode ModeFor(float q) const;
+  bool LodVaries() const { return needsLod_; }
+
+  // The filtered texel at texture coordinates (u, v) in 1/16 texel units of level 0.
+  GS_Colour Sample(int u, int v, float q) const { return Sample(u, v, ModeFor(q)); }
+  GS_Colour Sample(int u, int v, const Mode& mode) const {
+    const GS_Colour a = Filtered<Kind::kAny>(mode.level, u, v, mode.linear);
+    if (mode.nextWeight < 0) return a;
+    const GS_Colour b = Filtered<Kind::kAny>(mode.level + 1, u, v, mode.linear);
+    const int f = mode.nextWeight;
+    return {(a.r * (16 - f) + b.r * f) >> 4, (a.g * (16 - f) + b.g * f) >> 4, (a.b * (16 - f) + b.b * f) >> 4,
+            (a.a * (16 - f) + b.a * f) >> 4};
+  }
+
+  // The format's kind, and the filtered texel of level 0 read as kind `K` (K must be this sampler's kind).
+  Kind TexelKind() const { return kind_; }
+  template <Kind K>
+  [[gnu::always_inline]] GS_Colour SampleLevel0(int u, int v, bool linear) const {
+    return Filtered<K>(0, u, v, linear);
+  }
 
   int Width() const { return 1 << levels_[0].widthShift; }
   int Height() const { return 1 << levels_[0].heightShift; }
@@ -34,20 +64,120 @@ class GS_Sampler {
   struct Level {
     std::uint32_t bp, bw;
     int widthShift, heightShift;
+    int minU, maxU, minV, maxV;  // the CLAMP region at this level
   };
-  std::uint32_t Texel(const Level& level, int level_index, int x, int y) const;
-  GS_Colour Expand(std::uint32_t raw) const;
-  GS_Colour Filtered(int levelIndex, int u, int v, bool linear) const;
-  int Wrap(int c, int mode, int size, int minimum, int maximum) const;
+
+  [[gnu::always_inline]] static int Wrap(int c, int mode, int size, int minimum, int maximum) {
+    switch (mode) {
+      case 0:
+        return c & (size - 1);
+      case 1:
+        return c < 0 ? 0 : c > size - 1 ? size - 1 : c;
+      case 2:
+        return c < minimum ? minimum : c > maximum ? maximum : c;
+      default:
+        return (c & minimum) | maximum;
+    }
+  }
+  [[gnu::always_inline]] int WrapU(const Level& level, int x) const {
+    return Wrap(x, wms_, 1 << level.widthShift, level.minU, level.maxU);
+  }
+  [[gnu::always_inline]] int WrapV(const Level& level, int y) const {
+    return Wrap(y, wmt_, 1 << level.heightShift, level.minV, level.maxV);
+  }
+
+  // Region modes can name texels outside the texture; memory wraps like the hardware's.
+  template <Kind K>
+  [[gnu::always_inline]] std::uint32_t Read(const Level& level, int x, int y) const {
+    if constexpr (K == Kind::k32) {
+      return memory_[gsPixelIndex(*layout_, level.bp, level.bw, x & 2047, y & 2047) & (kLocalMemoryWords - 1)];
+    } else if constexpr (K == Kind::k16) {
+      return reinterpret_cast<const std::uint16_t*>(
+          memory_)[gsPixelIndex(*layout_, level.bp, level.bw, x & 2047, y & 2047) & (kLocalMemoryBytes / 2 - 1)];
+    } else {
+      return gsReadPixel(memory_, *layout_, level.bp, level.bw, x & 2047, y & 2047);
+    }
+  }
+
+  [[gnu::always_inline]] static GS_Colour Expand32(std::uint32_t v) {
+    return {static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF),
+            static_cast<int>(v >> 24)};
+  }
+  [[gnu::always_inline]] GS_Colour Expand16(std::uint32_t v) const {
+    GS_Colour c;
+    c.r = static_cast<int>((v & 0x1F) << 3);
+    c.g = static_cast<int>(((v >> 5) & 0x1F) << 3);
+    c.b = static_cast<int>(((v >> 10) & 0x1F) << 3);
+    if (v & 0x8000) {
+      c.a = ta1_;
+    } else {
+      c.a = (aem_ && (v & 0x7FFF) == 0) ? 0 : ta0_;
+    }
+    return c;
+  }
+  template <Kind K>
+  [[gnu::always_inline]] GS_Colour Expand(std::uint32_t raw) const {
+    if constexpr (K == Kind::k32) {
+      return Expand32(raw);
+    } else if constexpr (K == Kind::k24) {
+      GS_Colour c = Expand32(raw);
+      c.a = (aem_ && (raw & 0xFFFFFF) == 0) ? 0 : ta0_;
+      return c;
+    } else if constexpr (K == Kind::k16) {
+      return Expand16(raw);
+    } else if constexpr (K == Kind::kIndexed32) {
+      const int index = (clutOffset_ + static_cast<int>(raw)) & 255;
+      return Expand32(clut_[index] | (static_cast<std::uint32_t>(clut_[index + 256]) << 16));
+    } else if constexpr (K == Kind::kIndexed16) {
+      return Expand16(clut_[(clutOffset_ + static_cast<int>(raw)) & 511]);
+    } else {
+      switch (kind_) {
+        case Kind::k32:
+          return Expand<Kind::k32>(raw);
+        case Kind::k24:
+          return Expand<Kind::k24>(raw);
+        case Kind::k16:
+          return Expand<Kind::k16>(raw);
+        case Kind::kIndexed32:
+          return Expand<Kind::kIndexed32>(raw);
+        default:
+          return Expand<Kind::kIndexed16>(raw);
+      }
+    }
+  }
+
+  template <Kind K>
+  [[gnu::always_inline]] GS_Colour Filtered(int levelIndex, int u, int v, bool linear) const {
+    const Level& level = levels_[levelIndex];
+    u >>= levelIndex;
+    v >>= levelIndex;
+    if (!linear) return Expand<K>(Read<K>(level, WrapU(level, u >> 4), WrapV(level, v >> 4)));
+    // Bilinear: texel centres sit at half-texel positions; weights in sixteenths.
+    u -= 8;
+    v -= 8;
+    const int x = u >> 4, y = v >> 4, fu = u & 15, fv = v & 15;
+    const int x0 = WrapU(level, x), x1 = WrapU(level, x + 1);
+    const int y0 = WrapV(level, y), y1 = WrapV(level, y + 1);
+    const GS_Colour c00 = Expand<K>(Read<K>(level, x0, y0));
+    const GS_Colour c10 = Expand<K>(Read<K>(level, x1, y0));
+    const GS_Colour c01 = Expand<K>(Read<K>(level, x0, y1));
+    const GS_Colour c11 = Expand<K>(Read<K>(level, x1, y1));
+    const int w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
+    return {(c00.r * w00 + c10.r * w10 + c01.r * w01 + c11.r * w11) >> 8,
+            (c00.g * w00 + c10.g * w10 + c01.g * w01 + c11.g * w11) >> 8,
+            (c00.b * w00 + c10.b * w10 + c01.b * w01 + c11.b * w11) >> 8,
+            (c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11) >> 8};
+  }
 
   const std::uint32_t* memory_ = nullptr;
   const std::uint16_t* clut_ = nullptr;
   const GS_PsmLayout* layout_ = nullptr;
   Level levels_[7] = {};
-  GS_TEX0 tex0_{};
+  Kind kind_ = Kind::k32;
+  int wms_ = 0, wmt_ = 0;
+  int ta0_ = 0, ta1_ = 0;
+  bool aem_ = false;
   GS_TEX1 tex1_{};
-  GS_CLAMP clamp_{};
-  GS_TEXA texa_{};
   int clutOffset_ = 0;
   bool needsLod_ = false;
 };

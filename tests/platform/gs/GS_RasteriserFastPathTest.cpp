@@ -1,0 +1,170 @@
+// The short pixel path must draw exactly what the general one draws: random register states and primitives
+// over random memory, drawn both ways, must leave every word of memory the same.
+#include "platform/gs/GS_Rasteriser.h"
+#include "platform/gs/GS_Registers.h"
+#include "platform/gs/GS_Swizzle.h"
+#include "platform/gs/GS_Synthesiser.h"
+#include "platform/gs/GS_Testing.h"
+#include "tests/support/TS_GsPackets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace platform::gs;
+
+// Frame at block 0, depth at 128, textures at 256 (levels at 320, 336, 352), CLUT at 512: 1,024 blocks used.
+constexpr std::uint32_t kUsedWords = 1024 * 64;
+
+class Case {
+ public:
+  explicit Case(std::uint32_t seed) : random_(seed) {}
+
+  std::uint32_t Next(std::uint32_t n) { return random_() % n; }
+  bool Chance(int percent) { return Next(100) < static_cast<std::uint32_t>(percent); }
+
+  std::mt19937& random() { return random_; }
+
+ private:
+  std::mt19937 random_;
+};
+
+// One draw: random memory, a random state and a few primitives, from `seed`. Returns the memory afterwards.
+std::vector<std::uint32_t> Draw(std::uint32_t seed, bool fast) {
+  Case c(seed);
+  Reset();
+  UseFastPixelPaths(fast);
+  std::vector<std::uint32_t> noise(kUsedWords);
+  for (std::uint32_t& word : noise) word = c.random()();
+  tsGsUpload(PSMCT32, 0, 16, 0, 0, 1024, 64, noise.data(), noise.size() * 4);
+
+  static constexpr std::uint32_t kFramePsms[] = {PSMCT32, PSMCT24, PSMCT16, PSMCT16S};
+  static constexpr std::uint32_t kTexturePsms[] = {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8,
+                                                   PSMT4,   PSMT8H,  PSMT4HL, PSMT4HH,  PSMZ32};
+  GS_FRAME frame{};
+  frame.FBW = 1;
+  frame.PSM = kFramePsms[c.Next(4)];
+  frame.FBMSK = c.Chance(20) ? c.random()() : 0;
+  GS_ZBUF zbuf{};
+  zbuf.ZBP = 4;
+  zbuf.PSM = c.Next(3);
+  zbuf.ZMSK = c.Chance(70);
+  GS_TEST test{};
+  test.ATE = c.Chance(50);
+  test.ATST = c.Next(8);
+  test.AREF = c.Next(256);
+  test.AFAIL = c.Next(4);
+  test.ZTE = 1;
+  test.ZTST = c.Chance(70) ? 1 : c.Next(4);
+  GS_ALPHA alpha{};
+  alpha.A = c.Next(4);
+  alpha.B = c.Next(4);
+  alpha.C = c.Next(4);
+  alpha.D = c.Next(4);
+  alpha.FIX = c.Next(256);
+  GS_TEX0 tex0{};
+  tex0.TBP0 = 256;
+  tex0.TBW = 1;
+  tex0.PSM = kTexturePsms[c.Next(10)];
+  tex0.TW = 3 + c.Next(4);
+  tex0.TH = 3 + c.Next(4);
+  tex0.TCC = c.Chance(50);
+  tex0.TFX = c.Next(4);
+  tex0.CBP = 512;
+  tex0.CPSM = c.Chance(50) ? PSMCT32 : PSMCT16;
+  tex0.CSA = c.Next(32);
+  tex0.CLD = 1;
+  GS_TEX1 tex1{};
+  tex1.MMAG = c.Next(2);
+  tex1.MMIN = c.Chance(60) ? tex1.MMAG : c.Next(6);
+  tex1.MXL = c.Next(4);
+  tex1.LCM = c.Chance(30);
+  tex1.K = c.Next(4096);
+  tex1.L = c.Next(4);
+  GS_MIPTBP mip{};
+  mip.TBP1 = 320;
+  mip.TBW1 = 1;
+  mip.TBP2 = 336;
+  mip.TBW2 = 1;
+  mip.TBP3 = 352;
+  mip.TBW3 = 1;
+  GS_CLAMP clamp{};
+  clamp.WMS = c.Next(4);
+  clamp.WMT = c.Next(4);
+  clamp.MINU = c.Next(64);
+  clamp.MAXU = c.Next(64);
+  clamp.MINV = c.Next(64);
+  clamp.MAXV = c.Next(64);
+  GS_TEXA texa{};
+  texa.TA0 = c.Next(256);
+  texa.TA1 = c.Next(256);
+  texa.AEM = c.Chance(50);
+  GS_SCISSOR scissor{};
+  scissor.SCAX0 = c.Next(8);
+  scissor.SCAX1 = 56 + c.Next(8);
+  scissor.SCAY0 = c.Next(8);
+  scissor.SCAY1 = 56 + c.Next(8);
+  tsGsWrite({{FRAME_1, gsValue(frame)},
+             {ZBUF_1, gsValue(zbuf)},
+             {XYOFFSET_1, 0},
+             {SCISSOR_1, gsValue(scissor)},
+             {TEST_1, gsValue(test)},
+             {ALPHA_1, gsValue(alpha)},
+             {TEX0_1, gsValue(tex0)},
+             {TEX1_1, gsValue(tex1)},
+             {CLAMP_1, gsValue(clamp)},
+             {MIPTBP1_1, gsValue(mip)},
+             {MIPTBP2_1, gsValue(mip)},
+             {TEXA, gsValue(texa)},
+             {FOGCOL, c.random()()},
+             {PABE, c.Next(2)},
+             {FBA_1, c.Next(2)},
+             {COLCLAMP, c.Next(2)},
+             {SCANMSK, c.Next(4)},
+             {PRMODECONT, 1}});
+
+  const std::uint32_t kind = c.Chance(75) ? kTriangleStrip : kSprite;
+  std::uint32_t flags = (c.Chance(50) ? kTsIip : 0) | (c.Chance(75) ? kTsTme : 0) | (c.Chance(15) ? kTsFge : 0) |
+                        (c.Chance(60) ? kTsAbe : 0) | (c.Chance(40) ? kTsFst : 0);
+  tsGsWrite({{PRIM, tsPrim(kind, flags)}});
+  const bool flatQ = c.Chance(60);
+  const float q0 = 0.25f + static_cast<float>(c.Next(64)) / 16.0f;
+  for (int vertex = 0; vertex < 5; ++vertex) {
+    const float q = flatQ ? q0 : 0.25f + static_cast<float>(c.Next(64)) / 16.0f;
+    // Alpha near the usual 0x80 reference half the time, so flat alpha tests pass and fail.
+    const int a = c.Chance(50) ? 0x7F + static_cast<int>(c.Next(3)) : static_cast<int>(c.Next(256));
+    tsGsWrite(
+        {{RGBAQ, tsRgbaq(c.Next(256), c.Next(256), c.Next(256), a, q)},
+         {ST,
+          tsSt(q * static_cast<float>(c.Next(4096)) / 1024.0f - q, q * static_cast<float>(c.Next(4096)) / 1024.0f - q)},
+         {UV, tsUv(c.Next(2048), c.Next(2048))},
+         {FOG, static_cast<std::uint64_t>(c.Next(256)) << 56},
+         {XYZ2, tsXyz(static_cast<int>(c.Next(72 * 16)) - 64, static_cast<int>(c.Next(72 * 16)) - 64, c.random()())}});
+  }
+  UseFastPixelPaths(true);
+  std::vector<std::uint32_t> memory(kUsedWords);
+  for (std::uint32_t w = 0; w < kUsedWords; ++w) memory[w] = ReadLocalWord(w);
+  return memory;
+}
+
+TEST(GSRasteriserFastPath, DrawsEveryWordAsTheGeneralPath) {
+  int differing = 0;
+  for (std::uint32_t seed = 1; seed <= 400 && differing < 5; ++seed) {
+    const std::vector<std::uint32_t> general = Draw(seed, false);
+    const std::vector<std::uint32_t> fast = Draw(seed, true);
+    for (std::uint32_t w = 0; w < kUsedWords; ++w) {
+      if (general[w] != fast[w]) {
+        ADD_FAILURE() << "seed " << seed << ": word " << w << " is 0x" << std::hex << fast[w] << ", not 0x"
+                      << general[w];
+        ++differing;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
