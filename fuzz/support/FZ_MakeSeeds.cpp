@@ -29,6 +29,7 @@
 #include "tools/TL_SceneDescription.h"
 #include "tools/animation/TL_WalkerScene.h"
 #include "tools/collision/TL_CollisionWorld.h"
+#include "tools/font/TL_FontImages.h"
 #include "tools/sound/TL_CurveWriter.h"
 #include "tools/sound/TL_MusicStreamWriter.h"
 #include "tools/sound/TL_ToneBankWriter.h"
@@ -456,12 +457,31 @@ std::vector<std::pair<std::string, std::string>> fzMakeSeeds_SceneData() {
   };
 }
 
+// Font files as the font tool writes them, versions 1.0 and 2.0 in both forms: the sample font drawn from a
+// small glyph table (an ink square for every character).
+void fzMakeSeeds_FontSets(const std::filesystem::path& root) {
+  tlGlyphTable table;
+  for (auto& glyph : table.glyphs) glyph.fill("..###..");
+  const tlSampleFont font = tlDrawSampleFont(table, "fonts/Seed");
+  tlFontSet small = font.set;
+  small.glyphs.resize(3);
+  for (const bool binary : {false, true}) {
+    for (const float version : {1.0f, 2.0f}) {
+      const std::string prefix(1, binary ? '\x01' : '\x00');
+      const std::string suffix = (version == 1.0f ? "v1" : "v2") + std::string(binary ? ".vbn" : ".vtx");
+      fzMakeSeeds_Write(root / "FZ_FontSet", "sample-" + suffix, prefix + tlWriteFontSet(font.set, binary, version));
+      fzMakeSeeds_Write(root / "FZ_FontSet", "small-" + suffix, prefix + tlWriteFontSet(small, binary, version));
+    }
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
 
   fzMakeSeeds_Textures(root);
   fzMakeSeeds_RenderStateGroups(root);
+  fzMakeSeeds_FontSets(root);
   fzMakeSeeds_Write(root / "FZ_SerialiserBinary", "scene.bin", fzMakeSeeds_Scene(true));
   fzMakeSeeds_Write(root / "FZ_SerialiserText", "scene.txt", fzMakeSeeds_Scene(false));
   ts::SerialiserWriter empty(true);
