@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr float kVirtualWidth = 640.0f;
-constexpr float kVirtualHeight = 448.0f;
+constexpr float kConsoleVirtualWidth = 640.0f;
+constexpr float kConsoleVirtualHeight = 448.0f;
 // Print's cell positions start this far in from the top-left corner.
-constexpr int kPrintMargin = 20;
-constexpr char kFirstCell = ' ';
-constexpr int kCellCount = 95;
+constexpr int kConsolePrintMargin = 20;
+constexpr char kConsoleFirstCell = ' ';
+constexpr int kConsoleCellCount = 95;
 
 }  // namespace
 
@@ -26,8 +26,8 @@ gxxConsoleText_Generic::gxxConsoleText_Generic(gxRenderDeviceBase* device)
       m_colour(0xFFFFFFFFu),
       m_font(new gxxConsoleFont_SGI()),
       m_usable(false),
-      m_virtualWidth(kVirtualWidth),
-      m_virtualHeight(kVirtualHeight),
+      m_virtualWidth(kConsoleVirtualWidth),
+      m_virtualHeight(kConsoleVirtualHeight),
       m_glyphsPerRow(0),
       m_glyphWidth(0.0f),
       m_glyphHeight(0.0f) {
@@ -93,7 +93,7 @@ void gxxConsoleText_Generic::Print(int column, int row, const char* format, ...)
   const FontInfo cell = GetFontInfo();
   va_list args;
   va_start(args, format);
-  PrintAtPixelVarArg(column * cell.width + kPrintMargin, row * cell.height + kPrintMargin, format, args);
+  PrintAtPixelVarArg(column * cell.width + kConsolePrintMargin, row * cell.height + kConsolePrintMargin, format, args);
   va_end(args);
 }
 
@@ -122,9 +122,9 @@ void gxxConsoleText_Generic::PrintAtPixelVarArg(int x, int y, const char* format
       py += lineHeight;
       continue;
     }
-    const int index = static_cast<signed char>(*p - kFirstCell);
+    const int index = static_cast<signed char>(*p - kConsoleFirstCell);
     // Outside the font's cells (control characters, codes above 126): a blank.
-    if (*p != ' ' && index >= 0 && index < kCellCount) {
+    if (*p != ' ' && index >= 0 && index < kConsoleCellCount) {
       const float u = static_cast<float>(index % m_glyphsPerRow) * m_glyphWidth;
       const float v = 1.0f - static_cast<float>(index / m_glyphsPerRow) * m_glyphHeight;
       m_vertices.push_back({px, py + lineHeight, 0.0f, m_colour, u, v});

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kTextureBlendForText = 2;
+constexpr int kTextTextureBlendForText = 2;
 
 // The immediate renderer's default 2-D mapping: pixels of the whole display with y growing upward from its
 // bottom edge; and its blend modes 0-4 (pixel blend, texture blend).
@@ -17,7 +17,7 @@ struct ImmediateBlend {
   gxPixelBlendMode pixelBlend;
   int textureBlend;
 };
-constexpr ImmediateBlend kImmediateBlends[] = {
+constexpr ImmediateBlend kTextImmediateBlends[] = {
     {gxPixelBlend_Opaque, 0},    {gxPixelBlend_Alpha, 2},    {gxPixelBlend_Add, 0},
     {gxPixelBlend_AddSmooth, 0}, {gxPixelBlend_Multiply, 0},
 };
@@ -32,8 +32,8 @@ void ImmediateSetTexture(const gxTexture* texture) {
 void ImmediateSetBlendMode(int mode) {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr || mode < 0 || mode > 4) return;
-  device->SetRenderState(gxRenderState_PixelBlend, kImmediateBlends[mode].pixelBlend);
-  device->SetRenderState(gxRenderState_TextureBlend, kImmediateBlends[mode].textureBlend);
+  device->SetRenderState(gxRenderState_PixelBlend, kTextImmediateBlends[mode].pixelBlend);
+  device->SetRenderState(gxRenderState_TextureBlend, kTextImmediateBlends[mode].textureBlend);
 }
 
 void ImmediateRenderRect(gxScreenVertex a, gxScreenVertex b) {
@@ -114,7 +114,7 @@ void gxxText2D_template<Char>::RenderImmediate(const Char* text, const mlVector2
   m_context.cursorX = position.x;
   m_context.cursorY = position.y;
   if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
-    device->SetRenderState(gxRenderState_TextureBlend, kTextureBlendForText);
+    device->SetRenderState(gxRenderState_TextureBlend, kTextTextureBlendForText);
   }
   s_colour = PackTruncated(m_style.colour);
   if (m_style.type == gxxText2DStyle::TextTypeSingleLine) {
