@@ -80,6 +80,12 @@ void gxPS2Internal_ResetFrameRateControl() {
   g_gxPS2Internal_40HzEnabled = false;
   g_control20Hz = false;
   g_gxPS2_frameDropBorderColor = kRateBlack;
+  g_cameraInterpolationRatio = 0.5f;
+  g_dualFieldBlurEven = true;
+  g_gxPS2Internal_enableDisplayChangeOnVSync = false;
+  g_force20Hz = false;
+  g_fieldToWaitFor = 0;
+  g_tearOnDropFrames = false;
 }
 
 void RenderFrameRateIndicatorIfNecessary() {

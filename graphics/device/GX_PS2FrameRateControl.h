@@ -38,5 +38,5 @@ extern int g_displayRefreshStart;
 
 // Once per frame, from the overlays.
 void RenderFrameRateIndicatorIfNecessary();
-// Back to the start values (tests, and a device start).
+// Back to the start values: the modes, counters and detail, and the outputs the control writes.
 void gxPS2Internal_ResetFrameRateControl();

@@ -22,6 +22,8 @@ class tsDeviceTest : public ::testing::Test {
     g_gxPS2_easyDualFieldEnabled = true;
     device.reset();
     tsResetPlatform();
+    // The frame-rate control ran with every frame the test drew.
+    gxPS2Internal_ResetFrameRateControl();
   }
 
   std::unique_ptr<Device> device;

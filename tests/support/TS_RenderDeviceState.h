@@ -4,6 +4,7 @@
 #pragma once
 #include "graphics/device/GX_DisplayMode.h"
 #include "graphics/device/GX_PS2DisplayList.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
@@ -23,4 +24,5 @@ inline void tsResetRenderDeviceState(bool clearVideoMemory = false) {
   // As the shell sets it before the device starts: the device's own scheme at the display's size.
   g_gxPS2_dualFieldAntialiasSampleRatioY = 1.0f;
   FrameCount = 0;
+  gxPS2Internal_ResetFrameRateControl();
 }

@@ -29,6 +29,7 @@ class FatalErrorScreenTest : public ::testing::Test {
     gxPerformanceManager::Startup();
     device.Startup();
     g_consoleText = &console;
+    g_qorMessageDialogType = qorMessageDialogType_FatalError;
     gxPS2Internal_SetFatalScreenButtonReader(ScriptedButtons);
   }
   void TearDown() override {
