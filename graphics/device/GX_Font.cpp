@@ -25,6 +25,17 @@ class FontPrecision {
   int m_decimals = 0;
 };
 
+// The six floats and the extra value of a glyph entry, read or written.
+void SerialiseGlyphValues(pkSerialiser& s, gxxFontGlyph& glyph) {
+  s.Serialise(glyph.texLeft);
+  s.Serialise(glyph.texTop);
+  s.Serialise(glyph.texRight);
+  s.Serialise(glyph.texBottom);
+  s.Serialise(glyph.xOffset);
+  s.Serialise(glyph.yOffset);
+  s.Serialise(glyph.extra);
+}
+
 bool Finite(const gxxFontGlyph& g) {
   return std::isfinite(g.texLeft) && std::isfinite(g.texTop) && std::isfinite(g.texRight) &&
          std::isfinite(g.texBottom) && std::isfinite(g.xOffset) && std::isfinite(g.yOffset);
@@ -63,13 +74,7 @@ void gxxFont::AddGlyph(const gxxFontGlyph* glyph, unsigned short code) {
 
 void gxxFont::LoadGlyph(unsigned short code, pkSerialiser& s) {
   gxxFontGlyph glyph;
-  s.Serialise(glyph.texLeft);
-  s.Serialise(glyph.texTop);
-  s.Serialise(glyph.texRight);
-  s.Serialise(glyph.texBottom);
-  s.Serialise(glyph.xOffset);
-  s.Serialise(glyph.yOffset);
-  s.Serialise(glyph.extra);
+  SerialiseGlyphValues(s, glyph);
   if (!s.Good()) return;
   if (!Finite(glyph)) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
@@ -163,13 +168,7 @@ void gxxFont::Write(pkSerialiser& s) {
     gxxFontGlyph glyph = m_glyphs[code];
     if (!glyph.valid) continue;
     s.Serialise(code);
-    s.Serialise(glyph.texLeft);
-    s.Serialise(glyph.texTop);
-    s.Serialise(glyph.texRight);
-    s.Serialise(glyph.texBottom);
-    s.Serialise(glyph.xOffset);
-    s.Serialise(glyph.yOffset);
-    s.Serialise(glyph.extra);
+    SerialiseGlyphValues(s, glyph);
     s.TextNewLine();
   }
   s.EndBlock(gxFontSetFormat::kGlyphSet);
