@@ -117,6 +117,18 @@ generate_figures() {
   echo "disc: $count animated figures written as scene stream files"
 }
 
+# generate_fonts: the sample font fonts/Sample.vbn and .vtx ("FontSet") and its texture fonts/Sample.qtf,
+# drawn by tl_make_fonts (TL_MAKE_FONTS, or the build folder's own) from the glyph table in tools/font/.
+generate_fonts() {
+  local generator=${TL_MAKE_FONTS:-$repository/build/bin/tl_make_fonts}
+  if [ ! -x "$generator" ]; then
+    echo "disc: the font tool $generator is not built" >&2
+    exit 1
+  fi
+  "$generator" "$repository/tools/font/misc-fixed-7x14.txt" --disc "$generated_dir"
+  echo "disc: the sample font written to fonts/"
+}
+
 # add_members ROOT ARCHIVE: every file below ROOT, by its path below it, in a fixed (sorted) order.
 add_members() {
   local root=$1 archive=$2
@@ -208,6 +220,7 @@ mkdir -p "$disc_dir"
 generate_scenes
 generate_figures
 generate_textures
+generate_fonts
 generate_collision_world
 generate_curves
 build_main_archive

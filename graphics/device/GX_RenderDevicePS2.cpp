@@ -3,16 +3,20 @@
 #include "files/PK_File.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
+#include "graphics/device/GX_ConsoleText_Generic.h"
 #include "graphics/device/GX_DefaultRenderScheme.h"
 #include "graphics/device/GX_DefaultTextureRegion.h"
 #include "graphics/device/GX_DepthBufferPS2.h"
 #include "graphics/device/GX_DisplayMode.h"
+#include "graphics/device/GX_FatalErrorScreen.h"
 #include "graphics/device/GX_FrameBufferPS2.h"
 #include "graphics/device/GX_MicroManager.h"
 #include "graphics/device/GX_MicrocodeShaderManager.h"
 #include "graphics/device/GX_PS2DisplayList.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2Interrupts.h"
+#include "graphics/device/GX_PS2Overlays.h"
 #include "graphics/device/GX_PS2RenderStates.h"
 #include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_PerformanceManager.h"
@@ -24,6 +28,7 @@
 #include "graphics/device/GX_TextureRenderSurfacePS2.h"
 #include "graphics/device/GX_VideoMemoryLayoutHandler.h"
 #include "graphics/device/GX_VideoMemoryPartition.h"
+#include "platform/ee/EE_Clock.h"
 #include "platform/ee/EE_Registers.h"
 #include "platform/gs/GS_Graph.h"
 
@@ -189,6 +194,7 @@ bool g_ps2ResetHardwareEachStartup = false;
 int g_ps2StartupSequenceFrameCount = 4;
 bool g_hackDisableClear = false;
 bool g_enableSetHardwareDisplayEnvironment = true;
+bool g_useLargeConsoleFont = true;
 float g_testFrameDropDuration = 0.0f;
 int g_testFrameDropPeriod = 30;
 int g_testFrameDropCount = 1;
@@ -361,6 +367,10 @@ void gxRenderDevicePS2::Startup() {
   CreateHigh8PaletteArea();
   InitialiseDisplay(width, height);
   ConnectDevice();
+  m_consoleText = new gxxConsoleText_Generic(this);
+  g_consoleText = static_cast<gxxConsoleText*>(m_consoleText);
+  // The fatal report shows on the television once the display switch is on.
+  qorDisplayFatalErrorSetCallback(gxInternal_RenderFatalErrorScreen);
   if (auto* supersampling = dynamic_cast<gxSupersamplingRenderScheme*>(m_renderScheme)) {
     supersampling->SetSupersamplingMode(g_gxPS2_easyDualFieldEnabled
                                             ? gxSupersamplingRenderScheme::SupersamplingMode_DualField
@@ -555,6 +565,9 @@ void gxRenderDevicePS2::Shutdown() {
   g_hackDisableClear = clear;
   gxPS2Internal_WaitForGPU();
   gxPS2Internal_WaitForGPU();
+  if (g_consoleText == m_consoleText) g_consoleText = nullptr;
+  delete m_consoleText;
+  m_consoleText = nullptr;
   DeleteShaders();
   gxxMicrocodeShaderManager::Shutdown();
   delete vu1MicroManager;
@@ -638,17 +651,26 @@ void gxRenderDevicePS2::SetRenderEnvironment() {
 
 void gxRenderDevicePS2::BeginFrame() {
   gxRenderDeviceBase::BeginFrame();
+  g_gameTimeCPU = static_cast<float>(platform::ee::ReadCycleCounter() - m_frameEndCycles) /
+                  static_cast<float>(platform::ee::kCycleCounterFrequency);
+  gxPS2Internal_UpdateStatisticalProfiler();
   if (gxPS2Internal_WaitForGPU()) {
     m_stages[4] = m_stages[3];
     m_stages[3] = Stage{};
   }
   platform::ee::Write32(kVU1VertexCounter, 0);
   const int refresh = gxPS2Internal_WaitForVSync();
+  gxPS2Internal_ScreenCaptureStep();
   SwitchDisplayTarget();
   // Refresh history, filled from the highest index downwards.
   g_previousRefreshFrame = m_refreshHistory[m_refreshHistoryIndex];
   m_refreshHistoryIndex = (m_refreshHistoryIndex + 19) % 20;
   m_refreshHistory[m_refreshHistoryIndex] = refresh;
+  g_displayRefreshStart = refresh;
+  if (refresh > g_previousRefreshFrame && g_previousRefreshFrame > 0) {
+    g_renderTotalTime = static_cast<float>(refresh - g_previousRefreshFrame) * g_ps2RefreshPeriod;
+  }
+  UpdatePerformanceCounters(g_DMARenderTime);
   // Memory freed while the list of this parity was built may be read no longer.
   m_currentDeferred = &m_deferredDMA[FrameCount & 1];
   m_currentDeferredStateBlocks = &m_deferredStateBlocks[FrameCount & 1];
@@ -681,16 +703,32 @@ void gxRenderDevicePS2::BeginFrame() {
   mark[2] = kVifMark | kDeviceNoMark;
   mark[3] = 0;
   g_dmaMarkCount = 0;
+  m_frameBeginCycles = platform::ee::ReadCycleCounter();
 }
 
 void gxRenderDevicePS2::EndFrame() {
   if (m_renderScheme) m_renderScheme->EndFrame();
+  g_consoleText = static_cast<gxxConsoleText*>(m_consoleText);
+  RenderDeviceInformation();
   CarryOverRenderStates();
   m_stages[2] = m_stages[1];
   m_stages[0].frameIndex = g_newFrameCount;
   m_stages[1].frameIndex = 0;
   gxRenderDeviceBase::EndFrame();
+  m_frameEndCycles = platform::ee::ReadCycleCounter();
+  g_renderTimeCPU = static_cast<float>(m_frameEndCycles - m_frameBeginCycles) /
+                    static_cast<float>(platform::ee::kCycleCounterFrequency);
   ++g_newFrameCount;
+}
+
+gxRenderDeviceExtension* gxRenderDevicePS2::CreateExtension(const char* id) {
+  if (gxRenderDeviceExtension::CompareExtensionID(id, "ConsoleText")) return m_consoleText;
+  return gxRenderDeviceBase::CreateExtension(id);
+}
+
+void gxRenderDevicePS2::DeleteExtension(gxRenderDeviceExtension* extension) {
+  if (extension != nullptr && extension == m_consoleText) return;
+  gxRenderDeviceBase::DeleteExtension(extension);
 }
 
 void gxRenderDevicePS2::Flush(unsigned int flags) {

@@ -30,6 +30,8 @@ extern bool g_ps2ResetHardwareEachStartup;
 extern int g_ps2StartupSequenceFrameCount;
 extern bool g_hackDisableClear;
 extern bool g_enableSetHardwareDisplayEnvironment;
+// The device's console text draws the built-in font through the device (the only console text here).
+extern bool g_useLargeConsoleFont;
 
 // Screen to GS coordinates (1/16 pixel), from the current display mode.
 extern int g_ps2ScreenToDevice_OffsetX;
@@ -203,6 +205,9 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   int GetDisplayModeCount() const override;
   gxDisplayModeInfo GetDisplayModeInfo(int mode) const override;
   gxFramePipelineStatus GetFramePipelineStatus() const override;
+  // "ConsoleText": the device's own console text (never deleted through DeleteExtension).
+  gxRenderDeviceExtension* CreateExtension(const char* id) override;
+  void DeleteExtension(gxRenderDeviceExtension* extension) override;
 
   // Memory a display list may reference by address, freed only once no list in flight can read it.
   void* AllocDMAMemWords(int words, int alignType);
@@ -297,6 +302,10 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   gxTexturePS2* m_nullTexture = nullptr;
   gxTexturePS2* m_invalidTexture = nullptr;
   gxDeviceMicrocodePrimitive* m_primitive = nullptr;
+  gxRenderDeviceExtension* m_consoleText = nullptr;
+  // Cycle counter at the end of the last frame and at the end of the last BeginFrame.
+  std::uint32_t m_frameEndCycles = 0;
+  std::uint32_t m_frameBeginCycles = 0;
 };
 
 // Draws the device's triangle strips through its microcode primitive (the water sets it).

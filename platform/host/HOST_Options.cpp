@@ -56,11 +56,13 @@ constexpr const char kFramesFlag[] = "--frames";
 constexpr const char kScreenshotFlag[] = "--screenshot";
 constexpr const char kDumpFramesFlag[] = "--dump-frames";
 constexpr const char kFrameHashFlag[] = "--frame-hash";
+constexpr const char kFatalScreenFlag[] = "--fatal-screen";
 bool g_headless = false;
 unsigned g_frameLimit = 0;
 std::vector<unsigned> g_screenshots;
 std::string g_dumpFrames;
 bool g_frameHash = false;
+bool g_fatalScreen = false;
 
 bool ParseFrameNumber(const char* flag, const char* text, unsigned& out) {
   char* end = nullptr;
@@ -83,6 +85,8 @@ bool TakeDisplayOption(int argc, char** argv, int& i, bool& ok) {
     g_headless = true;
   } else if (std::strcmp(argument, kFrameHashFlag) == 0) {
     g_frameHash = true;
+  } else if (std::strcmp(argument, kFatalScreenFlag) == 0) {
+    g_fatalScreen = true;
   } else if (frames || screenshot || dump) {
     if (i + 1 >= argc) {
       std::fprintf(stderr, "platform: %s needs %s\n", argument, dump ? "a folder" : "a frame count");
@@ -208,6 +212,10 @@ bool ScreenshotWanted(unsigned frame) {
 
 const char* DumpFramesFolder() {
   return g_dumpFrames.empty() ? nullptr : g_dumpFrames.c_str();
+}
+
+bool FatalScreen() {
+  return g_fatalScreen;
 }
 
 bool FrameHash() {

@@ -36,6 +36,8 @@ unsigned FrameLimit();  // 0: none
 bool ScreenshotWanted(unsigned frame);
 const char* DumpFramesFolder();  // or null
 bool FrameHash();
+// "--fatal-screen": fatal reports are shown on the render device's screen (until the game shell decides).
+bool FatalScreen();
 
 // Replaces the data root folder (tests; null goes back to the default).
 void SetDataRoot(const char* folder);

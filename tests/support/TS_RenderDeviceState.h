@@ -5,6 +5,7 @@
 #include "graphics/device/GX_DisplayMode.h"
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PS2DualTransform.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
@@ -26,4 +27,5 @@ inline void tsResetRenderDeviceState(bool clearVideoMemory = false) {
   FrameCount = 0;
   // The supersampling scheme halves the field offset for its buffer.
   g_gxBetwixtFieldOffset = 448;
+  gxPS2Internal_ResetFrameRateControl();
 }
