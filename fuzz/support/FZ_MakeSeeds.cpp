@@ -511,387 +511,388 @@ void fzMakeSeeds_GeometrySets(const std::filesystem::path& root) {
                       std::string(1, binary ? '\x01' : '\x00') + writer.Bytes());
   }
   gxMicrocodeClient::ms_DMAMemAllocator = nullptr;
-  // Font files as the font tool writes them, versions 1.0 and 2.0 in both forms: the sample font drawn from a
-  // small glyph table (an ink square for every character).
-  void fzMakeSeeds_FontSets(const std::filesystem::path& root) {
-    tlGlyphTable table;
-    for (auto& glyph : table.glyphs) glyph.fill("..###..");
-    const tlSampleFont font = tlDrawSampleFont(table, "fonts/Seed");
-    tlFontSet small = font.set;
-    small.glyphs.resize(3);
-    for (const bool binary : {false, true}) {
-      for (const float version : {1.0f, 2.0f}) {
-        const std::string prefix(1, binary ? '\x01' : '\x00');
-        const std::string suffix = (version == 1.0f ? "v1" : "v2") + std::string(binary ? ".vbn" : ".vtx");
-        fzMakeSeeds_Write(root / "FZ_FontSet", "sample-" + suffix, prefix + tlWriteFontSet(font.set, binary, version));
-        fzMakeSeeds_Write(root / "FZ_FontSet", "small-" + suffix, prefix + tlWriteFontSet(small, binary, version));
-      }
+}
+
+// Font files as the font tool writes them, versions 1.0 and 2.0 in both forms: the sample font drawn from a
+// small glyph table (an ink square for every character).
+void fzMakeSeeds_FontSets(const std::filesystem::path& root) {
+  tlGlyphTable table;
+  for (auto& glyph : table.glyphs) glyph.fill("..###..");
+  const tlSampleFont font = tlDrawSampleFont(table, "fonts/Seed");
+  tlFontSet small = font.set;
+  small.glyphs.resize(3);
+  for (const bool binary : {false, true}) {
+    for (const float version : {1.0f, 2.0f}) {
+      const std::string prefix(1, binary ? '\x01' : '\x00');
+      const std::string suffix = (version == 1.0f ? "v1" : "v2") + std::string(binary ? ".vbn" : ".vtx");
+      fzMakeSeeds_Write(root / "FZ_FontSet", "sample-" + suffix, prefix + tlWriteFontSet(font.set, binary, version));
+      fzMakeSeeds_Write(root / "FZ_FontSet", "small-" + suffix, prefix + tlWriteFontSet(small, binary, version));
     }
   }
+}
 
-  int main(int argc, char** argv) {
-    if (argc != 2) return 2;
-    const std::filesystem::path root = argv[1];
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  const std::filesystem::path root = argv[1];
 
-    fzMakeSeeds_Textures(root);
-    fzMakeSeeds_RenderStateGroups(root);
-    fzMakeSeeds_GeometrySets(root);
-    fzMakeSeeds_FontSets(root);
-    fzMakeSeeds_Write(root / "FZ_SerialiserBinary", "scene.bin", fzMakeSeeds_Scene(true));
-    fzMakeSeeds_Write(root / "FZ_SerialiserText", "scene.txt", fzMakeSeeds_Scene(false));
-    ts::SerialiserWriter empty(true);
-    empty.BeginBlock("Empty").EndBlock();
-    fzMakeSeeds_Write(root / "FZ_SerialiserBinary", "empty.bin", empty.Bytes());
+  fzMakeSeeds_Textures(root);
+  fzMakeSeeds_RenderStateGroups(root);
+  fzMakeSeeds_GeometrySets(root);
+  fzMakeSeeds_FontSets(root);
+  fzMakeSeeds_Write(root / "FZ_SerialiserBinary", "scene.bin", fzMakeSeeds_Scene(true));
+  fzMakeSeeds_Write(root / "FZ_SerialiserText", "scene.txt", fzMakeSeeds_Scene(false));
+  ts::SerialiserWriter empty(true);
+  empty.BeginBlock("Empty").EndBlock();
+  fzMakeSeeds_Write(root / "FZ_SerialiserBinary", "empty.bin", empty.Bytes());
 
-    std::string text;
-    for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\r\n";
-    ts::ZipWriter mixed;
-    mixed.Add("textures/Wall.tga", std::string(300, 'w'), ts::ZipWriter::kStored);
-    mixed.Add("levels/one.txt", text, ts::ZipWriter::kDeflated);
-    mixed.Add("levels/", "");
-    mixed.Add("a", "x", ts::ZipWriter::kDeflated).Add("a/b", "", ts::ZipWriter::kStored);
-    fzMakeSeeds_Write(root / "FZ_ZipArchive", "mixed.zip", mixed.Build());
-    ts::ZipWriter nothing;
-    fzMakeSeeds_Write(root / "FZ_ZipArchive", "empty.zip", nothing.Build());
-    ts::ZipWriter damaged;
-    damaged.Add(ts::ZipWriter::Member{"crc.txt", text, ts::ZipWriter::kDeflated, 1u, {}, {}});
-    fzMakeSeeds_Write(root / "FZ_ZipArchive", "damaged.zip", damaged.Build());
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+  ts::ZipWriter mixed;
+  mixed.Add("textures/Wall.tga", std::string(300, 'w'), ts::ZipWriter::kStored);
+  mixed.Add("levels/one.txt", text, ts::ZipWriter::kDeflated);
+  mixed.Add("levels/", "");
+  mixed.Add("a", "x", ts::ZipWriter::kDeflated).Add("a/b", "", ts::ZipWriter::kStored);
+  fzMakeSeeds_Write(root / "FZ_ZipArchive", "mixed.zip", mixed.Build());
+  ts::ZipWriter nothing;
+  fzMakeSeeds_Write(root / "FZ_ZipArchive", "empty.zip", nothing.Build());
+  ts::ZipWriter damaged;
+  damaged.Add(ts::ZipWriter::Member{"crc.txt", text, ts::ZipWriter::kDeflated, 1u, {}, {}});
+  fzMakeSeeds_Write(root / "FZ_ZipArchive", "damaged.zip", damaged.Build());
 
-    fzMakeSeeds_Write(root / "FZ_DatabaseBinary", "creature.bdb", ts::CreatureDatabase(true));
-    fzMakeSeeds_Write(root / "FZ_DictionaryBinary", "creature.bmd", ts::CreatureDictionary(true));
-    fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "configs.bin", fzMakeSeeds_PeripheralConfig(true));
-    fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "configs.txt", fzMakeSeeds_PeripheralConfig(false));
+  fzMakeSeeds_Write(root / "FZ_DatabaseBinary", "creature.bdb", ts::CreatureDatabase(true));
+  fzMakeSeeds_Write(root / "FZ_DictionaryBinary", "creature.bmd", ts::CreatureDictionary(true));
+  fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "configs.bin", fzMakeSeeds_PeripheralConfig(true));
+  fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "configs.txt", fzMakeSeeds_PeripheralConfig(false));
 
-    // Collision models as collision nodes store them and the bodies' data: the first byte chooses the form
-    // (low bit: binary) and, for bodies, the class (next two bits).
-    for (bool binary : {false, true}) {
-      const std::string form = binary ? "1" : "0";
-      const std::string suffix = binary ? ".bin" : ".txt";
-      ts::CollModelData box;
-      box.centre[0] = 1.0f;
-      box.radius = 2.0f;
-      box.radii[1] = 0.5f;
-      fzMakeSeeds_Write(root / "FZ_CollModel", "box" + suffix, form + ts::CollModelFile(binary, 2, box));
-      fzMakeSeeds_Write(root / "FZ_CollModel", "aligned" + suffix, form + ts::CollModelFile(binary, 4, box));
-      ts::CollModelData sphere;
-      sphere.hasRadii = false;
-      sphere.radius = 0.75f;
-      fzMakeSeeds_Write(root / "FZ_CollModel", "sphere" + suffix, form + ts::CollModelFile(binary, 0, sphere));
-      box.version = 2;
-      fzMakeSeeds_Write(root / "FZ_CollModel", "skipped" + suffix, form + ts::CollModelFile(binary, 2, box));
-      ts::BodyData data;
-      data.mass = 3.0f;
-      data.velocity[2] = -2.0f;
-      data.centreOfMassOffset[0] = 0.5f;
-      data.angularMomentum[1] = 1.0f;
-      for (ts::BodyKind kind : {ts::kParticle, ts::kDynamicBody, ts::kFullBody}) {
-        const std::string choice(1, static_cast<char>('0' + (kind << 1) + (binary ? 1 : 0)));
-        fzMakeSeeds_Write(root / "FZ_PhysicsBody", "body" + std::to_string(kind) + suffix,
-                          choice + ts::BodyFile(binary, kind, data));
-      }
+  // Collision models as collision nodes store them and the bodies' data: the first byte chooses the form
+  // (low bit: binary) and, for bodies, the class (next two bits).
+  for (bool binary : {false, true}) {
+    const std::string form = binary ? "1" : "0";
+    const std::string suffix = binary ? ".bin" : ".txt";
+    ts::CollModelData box;
+    box.centre[0] = 1.0f;
+    box.radius = 2.0f;
+    box.radii[1] = 0.5f;
+    fzMakeSeeds_Write(root / "FZ_CollModel", "box" + suffix, form + ts::CollModelFile(binary, 2, box));
+    fzMakeSeeds_Write(root / "FZ_CollModel", "aligned" + suffix, form + ts::CollModelFile(binary, 4, box));
+    ts::CollModelData sphere;
+    sphere.hasRadii = false;
+    sphere.radius = 0.75f;
+    fzMakeSeeds_Write(root / "FZ_CollModel", "sphere" + suffix, form + ts::CollModelFile(binary, 0, sphere));
+    box.version = 2;
+    fzMakeSeeds_Write(root / "FZ_CollModel", "skipped" + suffix, form + ts::CollModelFile(binary, 2, box));
+    ts::BodyData data;
+    data.mass = 3.0f;
+    data.velocity[2] = -2.0f;
+    data.centreOfMassOffset[0] = 0.5f;
+    data.angularMomentum[1] = 1.0f;
+    for (ts::BodyKind kind : {ts::kParticle, ts::kDynamicBody, ts::kFullBody}) {
+      const std::string choice(1, static_cast<char>('0' + (kind << 1) + (binary ? 1 : 0)));
+      fzMakeSeeds_Write(root / "FZ_PhysicsBody", "body" + std::to_string(kind) + suffix,
+                        choice + ts::BodyFile(binary, kind, data));
     }
-    // The sound driver's status buffer: an empty frame, all 48 hardware voices owned, stream pairs (one
-    // dropped), running sequencers and priority records.
-    fzMakeSeeds_Write(root / "FZ_SoundStatus", "empty.bin", tsSoundStatus().Bytes());
-    tsSoundStatus owners;
-    for (std::uint32_t i = 0; i < 48; ++i) owners.owners.push_back(i % 5 == 0 ? 0xFFFFFFFFu : 100 + i);
-    owners.owners[1] = 0x10000;
-    fzMakeSeeds_Write(root / "FZ_SoundStatus", "owners48.bin", owners.Bytes());
-    tsSoundStatus pairs;
-    pairs.pairs = {{7, 2}, {0xFFFFFFFFu, 0}, {9, 5}};
-    pairs.sequencers = {12, 0xFFFFFFFFu};
-    fzMakeSeeds_Write(root / "FZ_SoundStatus", "pairs.bin", pairs.Bytes());
-    tsSoundStatus priority;
-    priority.owners = {101, 102};
-    priority.managed = {{101, 10001, 0}, {102, 10002, 1}};
-    priority.stealable = {{103, 20000, 2}};
-    fzMakeSeeds_Write(root / "FZ_SoundStatus", "priority.bin", priority.Bytes());
-    // Animation splines: every key type over float, 3-D, 4-D and packed values in both forms (first byte: form
-    // in bit 0, value type in bits 1-2), a Cubic of the first form with tangents, a Scalar, a packed binary Cubic.
-    for (bool binary : {false, true}) {
-      const std::string suffix = binary ? ".bin" : ".txt";
-      auto choice = [binary](int type) {
-        return std::string(1, static_cast<char>('0' + (type << 1) + (binary ? 1 : 0)));
-      };
-      auto write = [&](const std::string& name, int type, const ts::SerialiserWriter& w) {
-        fzMakeSeeds_Write(root / "FZ_AnimationSpline", name + suffix, choice(type) + w.Bytes());
-      };
-      const std::vector<ts::SplineKey<float>> f = {
-          {0.0f, {0.0f, 0.5f, 1.0f}}, {1.0f, {2.0f, 1.0f, 3.0f}}, {2.5f, {1.0f, 0.0f, -1.0f}}};
-      for (const auto& [type, count] :
-           std::vector<std::pair<std::string, int>>{{"Constant", 1}, {"Linear", 1}, {"Cubic", 3}, {"CubicC2", 2}}) {
-        std::vector<ts::SplineKey<float>> keys = f;
-        for (auto& key : keys) key.values.resize(static_cast<std::size_t>(count));
-        ts::SerialiserWriter w(binary);
-        ts::WriteKeyedSpline<float>(w, type, keys, type == "Cubic" ? 2 : 1);
-        write("float" + type, 0, w);
-        std::vector<ts::SplineKey<mlVector3D>> v3;
-        std::vector<ts::SplineKey<mlVector4D>> v4;
-        std::vector<ts::SplineKey<ts::PackedValue>> packed;
-        for (const auto& key : keys) {
-          v3.push_back({key.time, {}});
-          v4.push_back({key.time, {}});
-          packed.push_back({key.time, {}});
-          for (float x : key.values) {
-            v3.back().values.push_back(mlVector3D(x, 0.5f * x, 0.1f));
-            v4.back().values.push_back(mlVector4D(-0.5f, x, 0.25f, 0.1f));
-            packed.back().values.push_back({static_cast<std::int16_t>(30000 - 1000 * x), 21213, -5, 700});
-          }
+  }
+  // The sound driver's status buffer: an empty frame, all 48 hardware voices owned, stream pairs (one
+  // dropped), running sequencers and priority records.
+  fzMakeSeeds_Write(root / "FZ_SoundStatus", "empty.bin", tsSoundStatus().Bytes());
+  tsSoundStatus owners;
+  for (std::uint32_t i = 0; i < 48; ++i) owners.owners.push_back(i % 5 == 0 ? 0xFFFFFFFFu : 100 + i);
+  owners.owners[1] = 0x10000;
+  fzMakeSeeds_Write(root / "FZ_SoundStatus", "owners48.bin", owners.Bytes());
+  tsSoundStatus pairs;
+  pairs.pairs = {{7, 2}, {0xFFFFFFFFu, 0}, {9, 5}};
+  pairs.sequencers = {12, 0xFFFFFFFFu};
+  fzMakeSeeds_Write(root / "FZ_SoundStatus", "pairs.bin", pairs.Bytes());
+  tsSoundStatus priority;
+  priority.owners = {101, 102};
+  priority.managed = {{101, 10001, 0}, {102, 10002, 1}};
+  priority.stealable = {{103, 20000, 2}};
+  fzMakeSeeds_Write(root / "FZ_SoundStatus", "priority.bin", priority.Bytes());
+  // Animation splines: every key type over float, 3-D, 4-D and packed values in both forms (first byte: form
+  // in bit 0, value type in bits 1-2), a Cubic of the first form with tangents, a Scalar, a packed binary Cubic.
+  for (bool binary : {false, true}) {
+    const std::string suffix = binary ? ".bin" : ".txt";
+    auto choice = [binary](int type) {
+      return std::string(1, static_cast<char>('0' + (type << 1) + (binary ? 1 : 0)));
+    };
+    auto write = [&](const std::string& name, int type, const ts::SerialiserWriter& w) {
+      fzMakeSeeds_Write(root / "FZ_AnimationSpline", name + suffix, choice(type) + w.Bytes());
+    };
+    const std::vector<ts::SplineKey<float>> f = {
+        {0.0f, {0.0f, 0.5f, 1.0f}}, {1.0f, {2.0f, 1.0f, 3.0f}}, {2.5f, {1.0f, 0.0f, -1.0f}}};
+    for (const auto& [type, count] :
+         std::vector<std::pair<std::string, int>>{{"Constant", 1}, {"Linear", 1}, {"Cubic", 3}, {"CubicC2", 2}}) {
+      std::vector<ts::SplineKey<float>> keys = f;
+      for (auto& key : keys) key.values.resize(static_cast<std::size_t>(count));
+      ts::SerialiserWriter w(binary);
+      ts::WriteKeyedSpline<float>(w, type, keys, type == "Cubic" ? 2 : 1);
+      write("float" + type, 0, w);
+      std::vector<ts::SplineKey<mlVector3D>> v3;
+      std::vector<ts::SplineKey<mlVector4D>> v4;
+      std::vector<ts::SplineKey<ts::PackedValue>> packed;
+      for (const auto& key : keys) {
+        v3.push_back({key.time, {}});
+        v4.push_back({key.time, {}});
+        packed.push_back({key.time, {}});
+        for (float x : key.values) {
+          v3.back().values.push_back(mlVector3D(x, 0.5f * x, 0.1f));
+          v4.back().values.push_back(mlVector4D(-0.5f, x, 0.25f, 0.1f));
+          packed.back().values.push_back({static_cast<std::int16_t>(30000 - 1000 * x), 21213, -5, 700});
         }
-        ts::SerialiserWriter w3(binary), w4(binary), wp(binary);
-        ts::WriteKeyedSpline<mlVector3D>(w3, type, v3, type == "Cubic" ? 2 : 1);
-        ts::WriteKeyedSpline<mlVector4D>(w4, type, v4, type == "Cubic" ? 2 : 1);
-        ts::WriteKeyedSpline<ts::PackedValue>(wp, type, packed, type == "Cubic" ? 2 : 1);
-        write("vector3" + type, 1, w3);
-        write("vector4" + type, 2, w4);
-        write("packed" + type, 3, wp);
       }
-      ts::SerialiserWriter old(binary);
-      ts::WriteKeyedSpline1<float>(old, "Cubic", f,
-                                   {"keyDataArray:", "keyVelocityStartArray:", "keyVelocityEndArray:"});
-      write("floatCubicVersion1", 0, old);
-      ts::SerialiserWriter scalar(binary);
-      ts::SplineHeader(scalar, "Scalar", 2);
-      scalar.Text("keyFrameCount:\t").Int(3).NewLine().Text("SubVersion\t").Int(1).NewLine();
-      ts::SplineValue(scalar, mlVector3D(0.0f, 1.0f, 0.0f));
-      std::vector<ts::SplineKey<float>> linear = f;
-      for (auto& key : linear) key.values.resize(1);
-      ts::WriteKeyedSpline<float>(scalar, "Linear", linear, 1);
-      scalar.EndBlock();
-      write("vector3Scalar", 1, scalar);
+      ts::SerialiserWriter w3(binary), w4(binary), wp(binary);
+      ts::WriteKeyedSpline<mlVector3D>(w3, type, v3, type == "Cubic" ? 2 : 1);
+      ts::WriteKeyedSpline<mlVector4D>(w4, type, v4, type == "Cubic" ? 2 : 1);
+      ts::WriteKeyedSpline<ts::PackedValue>(wp, type, packed, type == "Cubic" ? 2 : 1);
+      write("vector3" + type, 1, w3);
+      write("vector4" + type, 2, w4);
+      write("packed" + type, 3, wp);
     }
-    // Animation scenes (first byte: '1' binary, '0' text): the walker scene with prototype versions 1 and 0
-    // (a switch mesh), and one of names that cannot all be found, newer blocks and unknown source types.
-    for (bool binary : {false, true}) {
-      const std::string form = binary ? "1" : "0";
-      const std::string suffix = binary ? ".bin" : ".txt";
-      const std::filesystem::path folder = root / "FZ_AnimationScene";
-      fzMakeSeeds_Write(folder, "walker" + suffix, form + ts::AnimationWalkerScene(binary));
-      fzMakeSeeds_Write(folder, "walker0" + suffix, form + ts::AnimationWalkerScene(binary, 0));
-      ts::AnimationSceneWriter w(binary);
-      w.BeginNode("SceneNode", "Root").NodeData();
-      w.Child().BeginNode("anAnimationActor", "Early").ActorData(1, "AnimProto_Late", "Moves", "walk", 3.0f);
-      w.NodeData().EndNode();
-      w.Child().BeginNode("anAnimationSourceSet", "Moves");
-      w.SourceSetData(1, {{"anTestSource", "walk", 5, 0.0f, 2.0f},
-                          {"anMystery", "fly", 4, 0.0f, 1.0f},
-                          {"anTestSource", "Idle", 2, 0.0f, 1.0f}});
-      w.NodeData().EndNode();
-      w.Child().BeginNode("anAnimationActor", "Newer").ActorData(2, "AnimProto_Late", "Moves", "walk", 0.0f);
-      w.NodeData().EndNode();
-      w.Child().BeginNode("anAnimationActor", "Lost").ActorData(1, "AnimProto_Nowhere", "Nothing", "none", 0.0f);
-      w.NodeData().EndNode();
-      w.Child().BeginNode("anAnimationPrototype", "AnimProto_Late").PrototypeData(1, {0.0f, 1.0f, 2.0f});
-      w.NodeData().Skeleton();
-      w.Child().BeginNode("anAnimationActor", "Inside").ActorData(1, "AnimProto_Late", "Moves", "Idle", 0.5f);
-      w.NodeData().EndNode();
-      w.EndNode();
-      w.EndNode();
-      fzMakeSeeds_Write(folder, "names" + suffix, form + w.Bytes());
-    }
-    // Keyframe streams (first byte: bit 0 binary, bit 1 channel packing): the walker's source set, and a set of
-    // streams of versions 1 and 3, rotation layouts 1 to 4 and channel blocks of versions 4 and 6. The whole
-    // walker joins the animation scenes.
-    {
-      const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
-      std::ifstream figureIn(data / "Anim" / "Walker.figure", std::ios::binary);
-      const std::string figure((std::istreambuf_iterator<char>(figureIn)), std::istreambuf_iterator<char>());
-      std::string error;
-      const std::vector<tl::SceneDescriptionNode> walkerNodes = tl::ParseSceneDescription(figure, error);
-      const std::vector<tl::SceneDescriptionNode> setNodes =
-          tl::ParseSceneDescription("anAnimationSourceSet WalkerMoves - 0 0 0 0 1\n", error);
-      tl::WalkerScene walker(walkerNodes), moves(setNodes);
-      const auto versions = [](ts::SerialiserWriter& w, int depth) {
-        ts::AnimationStreamWriter s(w, depth);
-        const std::vector<float> times = {0.0f, 0.5f, 1.0f};
-        const std::vector<mlVector3D> offsets = {{0, 0, 0}, {0, 0, 0.5f}, {0, 0, 0}};
-        const std::vector<ts::RotationKey> turn = {
-            {0.0f, 1, 0, 0, 0}, {0.5f, 0.7071f, 0, 0.7071f, 0}, {1.0f, 1, 0, 0, 0}};
-        s.BeginStream("anAnimationStream", "old", 1, 1).Translation("Hips", "Linear", times, offsets).EndStream();
-        s.BeginStream("anAnimationStream", "defaults", 1, 4, 3).Scale("Spine", times, {1.0f, 2.0f, 1.0f}).EndStream();
-        s.BeginStream("anAnimationStream", "layouts", 8);
-        s.BeginChannel("anAnimationOrientation", "LeftThigh", 1).RotationSpline("CubicC2", turn).EndChannel();
-        s.BeginChannel("anAnimationOrientation", "LeftShin", 2);
-        s.Spline<mlVector3D>("Linear", times, {{0, 0, 0}, {0, -0.7071f, 0}, {0, 0, 0}}).EndChannel();
-        s.BeginChannel("anAnimationOrientation", "RightThigh", 3).Flag("Has 3D spline:\t", true);
-        s.Flag("Has 4D spline:\t", true).Spline<mlVector3D>("Cubic", times, {{0, 0, 0}, {0, -0.5f, 0}, {0, 0, 0}});
-        s.RotationSpline("Constant", turn).EndChannel();
-        s.Rotation("RightShin", "Linear", turn).PackedRotation("Head", "Cubic", turn);
-        s.BeginChannel("anAnimationTranslation", "LeftFoot", 4).Spline<mlVector3D>("Constant", times, offsets);
-        s.EndChannel().BeginChannel("anAnimationScale", "RightFoot", 6).TypeVersion(1);
-        s.Spline<float>("Linear", times, {1.0f, 0.5f, 1.0f}).EndChannel();
-        s.Event("Step", times, {0.0f, 1.0f, 0.0f}, "sound", "footstep", "LeftFoot").EndStream();
-        s.BeginStream("anAnimationStreamAbsolute", "absolute", 3)
-            .PackedRotation("Spine", "Linear", turn, "anAnimationAbsoluteOrientation");
-        s.Translation("Hips", "Cubic", times, offsets, 0.5f, "anAnimationAbsoluteTranslation");
-        s.BoundingSphere("Bounds", times, {mlVector4D(0, 0, 1, 1), mlVector4D(0, 0, 1, 2), mlVector4D(0, 0, 1, 1)});
-        s.EndStream();
-      };
-      for (const bool binary : {false, true}) {
-        const std::string suffix = binary ? ".bin" : ".txt";
-        for (const bool packing : {false, true}) {
-          const std::string form(1, static_cast<char>('0' + (binary ? 1 : 0) + (packing ? 2 : 0)));
-          const std::string name = packing ? "packed" : "separate";
-          fzMakeSeeds_Write(root / "FZ_AnimationStream", "walker_" + name + suffix, form + moves.Write(binary));
-          ts::AnimationSceneWriter w(binary);
-          w.BeginNode("anAnimationSourceSet", "Versions").SourceSetBlocks(4, versions).NodeData().EndNode();
-          fzMakeSeeds_Write(root / "FZ_AnimationStream", "versions_" + name + suffix, form + w.Bytes());
-        }
-        fzMakeSeeds_Write(root / "FZ_AnimationScene", "figure" + suffix, (binary ? "1" : "0") + walker.Write(binary));
-      }
-    }
-    fzMakeSeeds_Sound(root);
-    fzMakeSeeds_SoundDefinitions(root);
-    fzMakeSeeds_LevelSound(root);
-    // The engine sound: the disc's three tuning files and a written one; curves files as the disc's tool
-    // writes them.
-    {
-      const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
-      for (const char* character : {"Brisko", "Valcor", "Medrix"}) {
-        const std::string name = std::string(character) + "Engine.txt";
-        std::ifstream in(data / "sound" / name, std::ios::binary);
-        fzMakeSeeds_Write(root / "FZ_EngineSound", name,
-                          std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-      }
-      fzMakeSeeds_Write(root / "FZ_EngineSound", "written.txt", tsEngineSoundFile().Bytes());
-      using tools::sound::CurveFile;
-      fzMakeSeeds_Write(root / "FZ_Curve", "ramp.acv", CurveFile({{0, 0}, {255, 255}}));
-      fzMakeSeeds_Write(root / "FZ_Curve", "single.acv", CurveFile({{128, 77}}));
-      fzMakeSeeds_Write(root / "FZ_Curve", "shape.acv", CurveFile({{200, 10}, {0, 255}, {64, 192}, {64, 30}}, 2));
-      fzMakeSeeds_Write(root / "FZ_Curve", "empty.acv", CurveFile({}));
-    }
-    const std::filesystem::path chains = root / "FZ_GraphicsChain";
-    fzMakeSeeds_Write(chains, "terminator.bin", fzMakeSeeds_Terminator());
-    fzMakeSeeds_Write(chains, "microprogram.bin", fzMakeSeeds_Microprogram());
-    fzMakeSeeds_Write(chains, "image.bin", fzMakeSeeds_Image());
-    fzMakeSeeds_Write(chains, "callret.bin", fzMakeSeeds_CallRet());
-
-    // Scene stream files: the sample disc's scene and a deep chain of plain nodes.
-    std::ifstream sampleIn(ROBOTS_SAMPLE_SCENE, std::ios::binary);
-    const std::string sample((std::istreambuf_iterator<char>(sampleIn)), std::istreambuf_iterator<char>());
-    std::string chain = "Scene Chain - 0 0 0 0 1\n";
-    for (int i = 0; i < 12; ++i) {
-      chain += "SceneNode N" + std::to_string(i) + " " + (i ? "N" + std::to_string(i - 1) : std::string("Chain")) +
-               " 1 0 0 15 1.5 box 0.5\n";
-    }
-    std::vector<std::pair<std::string, std::string>> scenes = {{"sample", sample}, {"chain", chain}};
-    for (const auto& seed : fzMakeSeeds_SceneViews()) scenes.push_back(seed);
-    for (const auto& seed : fzMakeSeeds_SceneData()) scenes.push_back(seed);
-    for (const auto& [name, description] : scenes) {
-      std::string error;
-      const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(description, error);
-      fzMakeSeeds_Write(root / "FZ_SceneText", name + ".gtxt", tl::SceneWriter(nodes, false).Write());
-      fzMakeSeeds_Write(root / "FZ_SceneBinary", name + ".gbin", tl::SceneWriter(nodes, true).Write());
-    }
-    fzMakeSeeds_MeshScenes(root);
-
-    // The sample level's collision world in both forms; scene files whose root is a collision node holding a
-    // sphere at its origin or a box.
+    ts::SerialiserWriter old(binary);
+    ts::WriteKeyedSpline1<float>(old, "Cubic", f, {"keyDataArray:", "keyVelocityStartArray:", "keyVelocityEndArray:"});
+    write("floatCubicVersion1", 0, old);
+    ts::SerialiserWriter scalar(binary);
+    ts::SplineHeader(scalar, "Scalar", 2);
+    scalar.Text("keyFrameCount:\t").Int(3).NewLine().Text("SubVersion\t").Int(1).NewLine();
+    ts::SplineValue(scalar, mlVector3D(0.0f, 1.0f, 0.0f));
+    std::vector<ts::SplineKey<float>> linear = f;
+    for (auto& key : linear) key.values.resize(1);
+    ts::WriteKeyedSpline<float>(scalar, "Linear", linear, 1);
+    scalar.EndBlock();
+    write("vector3Scalar", 1, scalar);
+  }
+  // Animation scenes (first byte: '1' binary, '0' text): the walker scene with prototype versions 1 and 0
+  // (a switch mesh), and one of names that cannot all be found, newer blocks and unknown source types.
+  for (bool binary : {false, true}) {
+    const std::string form = binary ? "1" : "0";
+    const std::string suffix = binary ? ".bin" : ".txt";
+    const std::filesystem::path folder = root / "FZ_AnimationScene";
+    fzMakeSeeds_Write(folder, "walker" + suffix, form + ts::AnimationWalkerScene(binary));
+    fzMakeSeeds_Write(folder, "walker0" + suffix, form + ts::AnimationWalkerScene(binary, 0));
+    ts::AnimationSceneWriter w(binary);
+    w.BeginNode("SceneNode", "Root").NodeData();
+    w.Child().BeginNode("anAnimationActor", "Early").ActorData(1, "AnimProto_Late", "Moves", "walk", 3.0f);
+    w.NodeData().EndNode();
+    w.Child().BeginNode("anAnimationSourceSet", "Moves");
+    w.SourceSetData(1, {{"anTestSource", "walk", 5, 0.0f, 2.0f},
+                        {"anMystery", "fly", 4, 0.0f, 1.0f},
+                        {"anTestSource", "Idle", 2, 0.0f, 1.0f}});
+    w.NodeData().EndNode();
+    w.Child().BeginNode("anAnimationActor", "Newer").ActorData(2, "AnimProto_Late", "Moves", "walk", 0.0f);
+    w.NodeData().EndNode();
+    w.Child().BeginNode("anAnimationActor", "Lost").ActorData(1, "AnimProto_Nowhere", "Nothing", "none", 0.0f);
+    w.NodeData().EndNode();
+    w.Child().BeginNode("anAnimationPrototype", "AnimProto_Late").PrototypeData(1, {0.0f, 1.0f, 2.0f});
+    w.NodeData().Skeleton();
+    w.Child().BeginNode("anAnimationActor", "Inside").ActorData(1, "AnimProto_Late", "Moves", "Idle", 0.5f);
+    w.NodeData().EndNode();
+    w.EndNode();
+    w.EndNode();
+    fzMakeSeeds_Write(folder, "names" + suffix, form + w.Bytes());
+  }
+  // Keyframe streams (first byte: bit 0 binary, bit 1 channel packing): the walker's source set, and a set of
+  // streams of versions 1 and 3, rotation layouts 1 to 4 and channel blocks of versions 4 and 6. The whole
+  // walker joins the animation scenes.
+  {
+    const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
+    std::ifstream figureIn(data / "Anim" / "Walker.figure", std::ios::binary);
+    const std::string figure((std::istreambuf_iterator<char>(figureIn)), std::istreambuf_iterator<char>());
     std::string error;
-    const tl::CollisionWorld world = tl::CollisionWorldFromScene(tl::ParseSceneDescription(sample, error));
-    gxSceneNodeFactory::Startup();
+    const std::vector<tl::SceneDescriptionNode> walkerNodes = tl::ParseSceneDescription(figure, error);
+    const std::vector<tl::SceneDescriptionNode> setNodes =
+        tl::ParseSceneDescription("anAnimationSourceSet WalkerMoves - 0 0 0 0 1\n", error);
+    tl::WalkerScene walker(walkerNodes), moves(setNodes);
+    const auto versions = [](ts::SerialiserWriter& w, int depth) {
+      ts::AnimationStreamWriter s(w, depth);
+      const std::vector<float> times = {0.0f, 0.5f, 1.0f};
+      const std::vector<mlVector3D> offsets = {{0, 0, 0}, {0, 0, 0.5f}, {0, 0, 0}};
+      const std::vector<ts::RotationKey> turn = {
+          {0.0f, 1, 0, 0, 0}, {0.5f, 0.7071f, 0, 0.7071f, 0}, {1.0f, 1, 0, 0, 0}};
+      s.BeginStream("anAnimationStream", "old", 1, 1).Translation("Hips", "Linear", times, offsets).EndStream();
+      s.BeginStream("anAnimationStream", "defaults", 1, 4, 3).Scale("Spine", times, {1.0f, 2.0f, 1.0f}).EndStream();
+      s.BeginStream("anAnimationStream", "layouts", 8);
+      s.BeginChannel("anAnimationOrientation", "LeftThigh", 1).RotationSpline("CubicC2", turn).EndChannel();
+      s.BeginChannel("anAnimationOrientation", "LeftShin", 2);
+      s.Spline<mlVector3D>("Linear", times, {{0, 0, 0}, {0, -0.7071f, 0}, {0, 0, 0}}).EndChannel();
+      s.BeginChannel("anAnimationOrientation", "RightThigh", 3).Flag("Has 3D spline:\t", true);
+      s.Flag("Has 4D spline:\t", true).Spline<mlVector3D>("Cubic", times, {{0, 0, 0}, {0, -0.5f, 0}, {0, 0, 0}});
+      s.RotationSpline("Constant", turn).EndChannel();
+      s.Rotation("RightShin", "Linear", turn).PackedRotation("Head", "Cubic", turn);
+      s.BeginChannel("anAnimationTranslation", "LeftFoot", 4).Spline<mlVector3D>("Constant", times, offsets);
+      s.EndChannel().BeginChannel("anAnimationScale", "RightFoot", 6).TypeVersion(1);
+      s.Spline<float>("Linear", times, {1.0f, 0.5f, 1.0f}).EndChannel();
+      s.Event("Step", times, {0.0f, 1.0f, 0.0f}, "sound", "footstep", "LeftFoot").EndStream();
+      s.BeginStream("anAnimationStreamAbsolute", "absolute", 3)
+          .PackedRotation("Spine", "Linear", turn, "anAnimationAbsoluteOrientation");
+      s.Translation("Hips", "Cubic", times, offsets, 0.5f, "anAnimationAbsoluteTranslation");
+      s.BoundingSphere("Bounds", times, {mlVector4D(0, 0, 1, 1), mlVector4D(0, 0, 1, 2), mlVector4D(0, 0, 1, 1)});
+      s.EndStream();
+    };
     for (const bool binary : {false, true}) {
       const std::string suffix = binary ? ".bin" : ".txt";
+      for (const bool packing : {false, true}) {
+        const std::string form(1, static_cast<char>('0' + (binary ? 1 : 0) + (packing ? 2 : 0)));
+        const std::string name = packing ? "packed" : "separate";
+        fzMakeSeeds_Write(root / "FZ_AnimationStream", "walker_" + name + suffix, form + moves.Write(binary));
+        ts::AnimationSceneWriter w(binary);
+        w.BeginNode("anAnimationSourceSet", "Versions").SourceSetBlocks(4, versions).NodeData().EndNode();
+        fzMakeSeeds_Write(root / "FZ_AnimationStream", "versions_" + name + suffix, form + w.Bytes());
+      }
+      fzMakeSeeds_Write(root / "FZ_AnimationScene", "figure" + suffix, (binary ? "1" : "0") + walker.Write(binary));
+    }
+  }
+  fzMakeSeeds_Sound(root);
+  fzMakeSeeds_SoundDefinitions(root);
+  fzMakeSeeds_LevelSound(root);
+  // The engine sound: the disc's three tuning files and a written one; curves files as the disc's tool
+  // writes them.
+  {
+    const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
+    for (const char* character : {"Brisko", "Valcor", "Medrix"}) {
+      const std::string name = std::string(character) + "Engine.txt";
+      std::ifstream in(data / "sound" / name, std::ios::binary);
+      fzMakeSeeds_Write(root / "FZ_EngineSound", name,
+                        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+    fzMakeSeeds_Write(root / "FZ_EngineSound", "written.txt", tsEngineSoundFile().Bytes());
+    using tools::sound::CurveFile;
+    fzMakeSeeds_Write(root / "FZ_Curve", "ramp.acv", CurveFile({{0, 0}, {255, 255}}));
+    fzMakeSeeds_Write(root / "FZ_Curve", "single.acv", CurveFile({{128, 77}}));
+    fzMakeSeeds_Write(root / "FZ_Curve", "shape.acv", CurveFile({{200, 10}, {0, 255}, {64, 192}, {64, 30}}, 2));
+    fzMakeSeeds_Write(root / "FZ_Curve", "empty.acv", CurveFile({}));
+  }
+  const std::filesystem::path chains = root / "FZ_GraphicsChain";
+  fzMakeSeeds_Write(chains, "terminator.bin", fzMakeSeeds_Terminator());
+  fzMakeSeeds_Write(chains, "microprogram.bin", fzMakeSeeds_Microprogram());
+  fzMakeSeeds_Write(chains, "image.bin", fzMakeSeeds_Image());
+  fzMakeSeeds_Write(chains, "callret.bin", fzMakeSeeds_CallRet());
+
+  // Scene stream files: the sample disc's scene and a deep chain of plain nodes.
+  std::ifstream sampleIn(ROBOTS_SAMPLE_SCENE, std::ios::binary);
+  const std::string sample((std::istreambuf_iterator<char>(sampleIn)), std::istreambuf_iterator<char>());
+  std::string chain = "Scene Chain - 0 0 0 0 1\n";
+  for (int i = 0; i < 12; ++i) {
+    chain += "SceneNode N" + std::to_string(i) + " " + (i ? "N" + std::to_string(i - 1) : std::string("Chain")) +
+             " 1 0 0 15 1.5 box 0.5\n";
+  }
+  std::vector<std::pair<std::string, std::string>> scenes = {{"sample", sample}, {"chain", chain}};
+  for (const auto& seed : fzMakeSeeds_SceneViews()) scenes.push_back(seed);
+  for (const auto& seed : fzMakeSeeds_SceneData()) scenes.push_back(seed);
+  for (const auto& [name, description] : scenes) {
+    std::string error;
+    const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(description, error);
+    fzMakeSeeds_Write(root / "FZ_SceneText", name + ".gtxt", tl::SceneWriter(nodes, false).Write());
+    fzMakeSeeds_Write(root / "FZ_SceneBinary", name + ".gbin", tl::SceneWriter(nodes, true).Write());
+  }
+  fzMakeSeeds_MeshScenes(root);
+
+  // The sample level's collision world in both forms; scene files whose root is a collision node holding a
+  // sphere at its origin or a box.
+  std::string error;
+  const tl::CollisionWorld world = tl::CollisionWorldFromScene(tl::ParseSceneDescription(sample, error));
+  gxSceneNodeFactory::Startup();
+  for (const bool binary : {false, true}) {
+    const std::string suffix = binary ? ".bin" : ".txt";
+    tsWritingSerialiser file(binary);
+    tl::WriteCollisionWorld(world, file);
+    fzMakeSeeds_Write(root / "FZ_CollisionScene", "sample" + suffix, (binary ? "1" : "0") + file.Bytes());
+    for (const int type : {plCollisionModel::kTypeSphere, plCollisionModel::kTypeBox}) {
+      plxCollisionNode node;
+      node.typeName = "Seed";
+      if (type == plCollisionModel::kTypeSphere) {
+        node.collider.SetCollisionModel(plCollisionModelSphere(mlVector3DZero, 0.5f));
+      } else {
+        node.collider.SetCollisionModel(plCollisionModelBox());
+      }
+      tsWritingSerialiser w(binary);
+      node.Serialise(w);
+      const std::string name = type == plCollisionModel::kTypeSphere ? "collisionSphere" : "collisionBox";
+      fzMakeSeeds_Write(root / (binary ? "FZ_SceneBinary" : "FZ_SceneText"), name + (binary ? ".gbin" : ".gtxt"),
+                        w.Bytes());
+    }
+  }
+  gxSceneNodeFactory::Shutdown();
+
+  // Scene files whose root is a GBSP tree with every kind of record, or a cell manager with its portals and
+  // cells (one excluding another), in both forms.
+  gxSceneNodeFactory::Startup();
+  RegisterSceneNodeTypes();
+  for (const bool binary : {false, true}) {
+    const std::filesystem::path folder = root / (binary ? "FZ_SceneBinary" : "FZ_SceneText");
+    const std::string suffix = binary ? ".gbin" : ".gtxt";
+    tsWritingSerialiser tree(binary);
+    ts::SampleTree()->Serialise(tree);
+    fzMakeSeeds_Write(folder, "gbspTree" + suffix, tree.Bytes());
+    ts::CellWorld level;
+    level.Corridor();
+    level.manager.GetCell(1)->AddExcludedCell(2);
+    tsWritingSerialiser cells(binary);
+    level.manager.Serialise(cells);
+    fzMakeSeeds_Write(folder, "cells" + suffix, cells.Bytes());
+  }
+  gxSceneNodeFactory::Shutdown();
+
+  // Scene files whose root is a wireframe grid: an ordinary one, one with a step of 0 and one with more lines
+  // than a grid draws, in both forms.
+  gxSceneNodeFactory::Startup();
+  RegisterSceneNodeTypes();
+  for (const bool binary : {false, true}) {
+    struct GridSeed {
+      const char* name;
+      float minX, minY, maxX, maxY, stepX, stepY;
+    };
+    for (const GridSeed& g : {GridSeed{"grid", -2, 0, 2, 1, 1, 0.5f}, GridSeed{"gridZeroStep", 0, 0, 4, 4, 0, 1},
+                              GridSeed{"gridTooMany", -1e6f, 0, 1e6f, 1, 0.001f, 1}}) {
+      gxxWireframeGrid grid;
+      grid.SetName(g.name);
+      grid.minX = g.minX;
+      grid.minY = g.minY;
+      grid.maxX = g.maxX;
+      grid.maxY = g.maxY;
+      grid.stepX = g.stepX;
+      grid.stepY = g.stepY;
+      grid.color = gxColor(0.25f, 0.5f, 0.75f, 1.0f);
       tsWritingSerialiser file(binary);
-      tl::WriteCollisionWorld(world, file);
-      fzMakeSeeds_Write(root / "FZ_CollisionScene", "sample" + suffix, (binary ? "1" : "0") + file.Bytes());
-      for (const int type : {plCollisionModel::kTypeSphere, plCollisionModel::kTypeBox}) {
-        plxCollisionNode node;
-        node.typeName = "Seed";
-        if (type == plCollisionModel::kTypeSphere) {
-          node.collider.SetCollisionModel(plCollisionModelSphere(mlVector3DZero, 0.5f));
-        } else {
-          node.collider.SetCollisionModel(plCollisionModelBox());
-        }
-        tsWritingSerialiser w(binary);
-        node.Serialise(w);
-        const std::string name = type == plCollisionModel::kTypeSphere ? "collisionSphere" : "collisionBox";
-        fzMakeSeeds_Write(root / (binary ? "FZ_SceneBinary" : "FZ_SceneText"), name + (binary ? ".gbin" : ".gtxt"),
-                          w.Bytes());
-      }
+      grid.Serialise(file);
+      fzMakeSeeds_Write(root / (binary ? "FZ_SceneBinary" : "FZ_SceneText"),
+                        std::string(g.name) + (binary ? ".gbin" : ".gtxt"), file.Bytes());
     }
-    gxSceneNodeFactory::Shutdown();
+  }
+  gxSceneNodeFactory::Shutdown();
 
-    // Scene files whose root is a GBSP tree with every kind of record, or a cell manager with its portals and
-    // cells (one excluding another), in both forms.
-    gxSceneNodeFactory::Startup();
-    RegisterSceneNodeTypes();
-    for (const bool binary : {false, true}) {
-      const std::filesystem::path folder = root / (binary ? "FZ_SceneBinary" : "FZ_SceneText");
-      const std::string suffix = binary ? ".gbin" : ".gtxt";
-      tsWritingSerialiser tree(binary);
-      ts::SampleTree()->Serialise(tree);
-      fzMakeSeeds_Write(folder, "gbspTree" + suffix, tree.Bytes());
-      ts::CellWorld level;
-      level.Corridor();
-      level.manager.GetCell(1)->AddExcludedCell(2);
-      tsWritingSerialiser cells(binary);
-      level.manager.Serialise(cells);
-      fzMakeSeeds_Write(folder, "cells" + suffix, cells.Bytes());
+  // Strip worlds at the edges of what the strip block holds: the longest strip a scene takes (202 positions)
+  // and one longer, repeated and collinear corners, a strip too short for a triangle, positions far beyond
+  // the fixed-point range; and the same world with another fixed-point radius.
+  tl::CollisionWorld edges;
+  edges.materials = {"Ground", "Wall"};
+  tl::CollisionWorld tooLong;
+  for (const int count : {202, 203}) {
+    tl::CollisionWorldStrip zigzag{"Ground", {}};
+    for (int i = 0; i < count; ++i) {
+      zigzag.positions.push_back(mlVector3D(0.05f * static_cast<float>(i / 2), (i & 1) ? 1.0f : 0.0f, 0.0f));
     }
-    gxSceneNodeFactory::Shutdown();
-
-    // Scene files whose root is a wireframe grid: an ordinary one, one with a step of 0 and one with more lines
-    // than a grid draws, in both forms.
-    gxSceneNodeFactory::Startup();
-    RegisterSceneNodeTypes();
-    for (const bool binary : {false, true}) {
-      struct GridSeed {
-        const char* name;
-        float minX, minY, maxX, maxY, stepX, stepY;
-      };
-      for (const GridSeed& g : {GridSeed{"grid", -2, 0, 2, 1, 1, 0.5f}, GridSeed{"gridZeroStep", 0, 0, 4, 4, 0, 1},
-                                GridSeed{"gridTooMany", -1e6f, 0, 1e6f, 1, 0.001f, 1}}) {
-        gxxWireframeGrid grid;
-        grid.SetName(g.name);
-        grid.minX = g.minX;
-        grid.minY = g.minY;
-        grid.maxX = g.maxX;
-        grid.maxY = g.maxY;
-        grid.stepX = g.stepX;
-        grid.stepY = g.stepY;
-        grid.color = gxColor(0.25f, 0.5f, 0.75f, 1.0f);
-        tsWritingSerialiser file(binary);
-        grid.Serialise(file);
-        fzMakeSeeds_Write(root / (binary ? "FZ_SceneBinary" : "FZ_SceneText"),
-                          std::string(g.name) + (binary ? ".gbin" : ".gtxt"), file.Bytes());
-      }
-    }
-    gxSceneNodeFactory::Shutdown();
-
-    // Strip worlds at the edges of what the strip block holds: the longest strip a scene takes (202 positions)
-    // and one longer, repeated and collinear corners, a strip too short for a triangle, positions far beyond
-    // the fixed-point range; and the same world with another fixed-point radius.
-    tl::CollisionWorld edges;
-    edges.materials = {"Ground", "Wall"};
-    tl::CollisionWorld tooLong;
-    for (const int count : {202, 203}) {
-      tl::CollisionWorldStrip zigzag{"Ground", {}};
-      for (int i = 0; i < count; ++i) {
-        zigzag.positions.push_back(mlVector3D(0.05f * static_cast<float>(i / 2), (i & 1) ? 1.0f : 0.0f, 0.0f));
-      }
-      (count == 202 ? edges : tooLong).strips.push_back(zigzag);
-    }
-    edges.strips.push_back({"Wall", {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {2, 2, 0}}});
-    edges.strips.push_back({"", {{3, 3, 0}, {4, 3, 0}}});
-    edges.strips.push_back({"Wall", {{-1000, 0, 0}, {1000, 0, 0}, {0, 5000, -300}, {0, -5000, 300}}});
-    for (const float radius : {256.0f, 64.0f}) {
-      plCollisionStrip::s_fixedPointRadius = radius;
-      for (const bool binary : {false, true}) {
-        tsWritingSerialiser file(binary);
-        tl::WriteCollisionWorld(edges, file);
-        fzMakeSeeds_Write(root / "FZ_CollisionScene",
-                          "stripEdges" + std::to_string(static_cast<int>(radius)) + (binary ? ".bin" : ".txt"),
-                          (binary ? "1" : "0") + file.Bytes());
-      }
-    }
-    plCollisionStrip::s_fixedPointRadius = 256.0f;
-    fzMakeSeeds_CollisionModelsAndGround(root);
+    (count == 202 ? edges : tooLong).strips.push_back(zigzag);
+  }
+  edges.strips.push_back({"Wall", {{0, 0, 0}, {0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {2, 2, 0}}});
+  edges.strips.push_back({"", {{3, 3, 0}, {4, 3, 0}}});
+  edges.strips.push_back({"Wall", {{-1000, 0, 0}, {1000, 0, 0}, {0, 5000, -300}, {0, -5000, 300}}});
+  for (const float radius : {256.0f, 64.0f}) {
+    plCollisionStrip::s_fixedPointRadius = radius;
     for (const bool binary : {false, true}) {
       tsWritingSerialiser file(binary);
-      tl::WriteCollisionWorld(tooLong, file);
-      fzMakeSeeds_Write(root / "FZ_CollisionScene", std::string("stripTooLong") + (binary ? ".bin" : ".txt"),
+      tl::WriteCollisionWorld(edges, file);
+      fzMakeSeeds_Write(root / "FZ_CollisionScene",
+                        "stripEdges" + std::to_string(static_cast<int>(radius)) + (binary ? ".bin" : ".txt"),
                         (binary ? "1" : "0") + file.Bytes());
     }
-    return 0;
   }
+  plCollisionStrip::s_fixedPointRadius = 256.0f;
+  fzMakeSeeds_CollisionModelsAndGround(root);
+  for (const bool binary : {false, true}) {
+    tsWritingSerialiser file(binary);
+    tl::WriteCollisionWorld(tooLong, file);
+    fzMakeSeeds_Write(root / "FZ_CollisionScene", std::string("stripTooLong") + (binary ? ".bin" : ".txt"),
+                      (binary ? "1" : "0") + file.Bytes());
+  }
+  return 0;
+}

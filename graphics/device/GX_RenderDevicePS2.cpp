@@ -15,6 +15,7 @@
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PS2FrameRateControl.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
+#include "graphics/device/GX_PS2GeometryOperations.h"
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PS2Overlays.h"
 #include "graphics/device/GX_PS2RenderStates.h"
@@ -723,6 +724,9 @@ void gxRenderDevicePS2::EndFrame() {
 
 gxRenderDeviceExtension* gxRenderDevicePS2::CreateExtension(const char* id) {
   if (gxRenderDeviceExtension::CompareExtensionID(id, "ConsoleText")) return m_consoleText;
+  if (const gxPS2GeometryOperations* ops = gxPS2Internal_GetGeometryOperations()) {
+    if (gxRenderDeviceExtension* extension = ops->createExtension(id)) return extension;
+  }
   return gxRenderDeviceBase::CreateExtension(id);
 }
 

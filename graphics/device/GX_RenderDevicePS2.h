@@ -178,7 +178,6 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void DeleteGeometrySet(gxGeometrySet* geometrySet) override;
   gxGeometrySet* CreateGeometrySetFromSerialiser(pkSerialiser& s) override;
   void RenderGeometrySet(gxGeometrySet& geometrySet, void* unused) override;
-  gxRenderDeviceExtension* CreateExtension(const char* id) override;
   // The less frequent states, after SetRenderState stored the value.
   void SetRenderStateUncommon(gxRenderState state, int value);
   // Start of every frame: the non-persistent states to 0xDEADBEEF (the old values kept as previous), the
@@ -205,7 +204,8 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   int GetDisplayModeCount() const override;
   gxDisplayModeInfo GetDisplayModeInfo(int mode) const override;
   gxFramePipelineStatus GetFramePipelineStatus() const override;
-  // "ConsoleText": the device's own console text (never deleted through DeleteExtension).
+  // "ConsoleText": the device's own console text (never deleted through DeleteExtension); the geometry
+  // library's extensions (the animation extension) while it is registered.
   gxRenderDeviceExtension* CreateExtension(const char* id) override;
   void DeleteExtension(gxRenderDeviceExtension* extension) override;
 

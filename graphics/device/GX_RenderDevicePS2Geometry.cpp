@@ -35,7 +35,3 @@ void gxRenderDevicePS2::RenderGeometrySet(gxGeometrySet& geometrySet, void*) {
   if (ops != nullptr) ops->renderGeometrySet(geometrySet);
 }
 
-gxRenderDeviceExtension* gxRenderDevicePS2::CreateExtension(const char* id) {
-  const gxPS2GeometryOperations* ops = gxPS2Internal_GetGeometryOperations();
-  return ops != nullptr ? ops->createExtension(id) : nullptr;
-}
