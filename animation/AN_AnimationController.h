@@ -75,6 +75,8 @@ class anAnimationController {
   void SetPlaybackType(anAnimationPlaybackType type) { m_playbackType = type; }
   void SetTime(float time);
   void SetSpeed(float speed) { m_speed = speed; }
+  // The direction flag (0x10): the time runs towards 0.
+  void SetBackwards(bool backwards) { SetFlag(kFlagBackwards, backwards); }
   // Fades the weight to the target over the duration; a duration too short to be held (under about
   // 0.0305 s, 0 included) ends at the next step.
   void StartTween(anAnimationTweenType type, float targetWeight, float duration);
