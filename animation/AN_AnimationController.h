@@ -104,6 +104,8 @@ class anAnimationController {
   anAnimationActor* GetActor() const { return m_actor; }
 
  protected:
+  // The time as it stands, without the playback type's rules: for controllers that keep time their own way.
+  void SetRawTime(float time) { m_time = time; }
   void SetFlag(std::uint8_t flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
 
  private:

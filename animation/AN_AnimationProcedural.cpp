@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr anMemoryType kSourceMemoryType = 6;
+constexpr anMemoryType kProceduralMemoryType = 6;
 // The two modes and the reference name after the base source.
 constexpr int kProceduralFieldBytes = 12;
 
@@ -29,7 +29,7 @@ anAnimationProcedural::anAnimationProcedural(const qorString& nodeName) {
 
 anMemoryCost anAnimationProcedural::GetMemorySize() const {
   anMemoryCost cost = anAnimationSource::GetMemorySize();
-  cost.AddCost(kSourceMemoryType, kProceduralFieldBytes);
+  cost.AddCost(kProceduralMemoryType, kProceduralFieldBytes);
   return cost;
 }
 

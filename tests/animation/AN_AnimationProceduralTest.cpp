@@ -22,7 +22,7 @@ class ProceduralSource : public RuleSourceTest {
   // The node's procedural controller, playing at the weight, with the modes.
   anAnimationControllerProcedural* Drive(const char* node, int translationMode, int rotationMode, float weight,
                                          const char* reference = nullptr) {
-    auto* source = m_sources.emplace_back(std::make_unique<anAnimationProcedural>(qorString(node))).get();
+    anAnimationProcedural* source = &Keep(anAnimationProcedural(qorString(node)));
     source->translationMode = translationMode;
     source->rotationMode = rotationMode;
     if (reference != nullptr) source->referenceNode.SetString(reference);
@@ -31,9 +31,6 @@ class ProceduralSource : public RuleSourceTest {
     controller->SetPlaying(true);
     return controller;
   }
-  ~ProceduralSource() override { m_actor.reset(); }
-
-  std::vector<std::unique_ptr<anAnimationProcedural>> m_sources;
 };
 
 TEST_F(ProceduralSource, TranslationModesAddOrSetInTheirFrames) {

@@ -37,6 +37,7 @@ class RuleSourceTest : public AnimationTest {
   ~RuleSourceTest() override {
     m_actor.reset();
     m_world.reset();
+    m_sources.clear();
     m_prototype.reset();
   }
 
@@ -89,7 +90,15 @@ class RuleSourceTest : public AnimationTest {
     return source;
   }
 
+  // A source kept until the actors that play it are gone.
+  template <class T>
+  T& Keep(T source) {
+    m_sources.push_back(std::make_unique<T>(source));
+    return static_cast<T&>(*m_sources.back());
+  }
+
   std::unique_ptr<anAnimationPrototype> m_prototype;
+  std::vector<std::unique_ptr<anAnimationSource>> m_sources;
   // The actor goes first: it leaves the world node, which would otherwise delete it with its children.
   std::unique_ptr<anAnimationActor> m_actor;
   std::unique_ptr<gxSceneNode> m_world;
