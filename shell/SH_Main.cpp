@@ -3,7 +3,11 @@
 #include "animation/AN_AnimationChannel.h"
 #include "animation/AN_AnimationEvent.h"
 #include "animation/AN_AnimationManager.h"
+#include "animation/AN_AnimationSourceSet.h"
 #include "animation/AN_AnimationStream.h"
+#include "animation/instruments/HI_Actor.h"
+#include "animation/instruments/HI_Instrument.h"
+#include "animation/instruments/HI_State.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_CollisionSceneDatabase.h"
@@ -339,6 +343,40 @@ void ConnectSoundToOptions() {
   };
 }
 
+// The instrument layer drives the walker in place of its embedded actor (whose streams the split changes):
+// the upper body is split off, "walk" plays on both parts with the rules, and "wave" fades in on the upper
+// body after a second. Each second prints every state's tween weights.
+void ShowInstrumentWalker(anAnimationActor* embedded) {
+  anAnimationPrototype* prototype = embedded->GetPrototype();
+  std::vector<anAnimationSourceSet*> sets = {anAnimationManager::FindSourceSet("WalkerMoves"),
+                                             anAnimationManager::FindSourceSet("WalkerRules")};
+  if (prototype == nullptr || sets[0] == nullptr || sets[1] == nullptr) return;
+  delete embedded;
+  anAnimationActor walker(prototype, false);
+  auto performer = std::make_unique<hiActor>(&walker, sets);
+  hiInstrument* body = performer->GetInstrument("GOD");
+  body->AddHierarchyToSplit("Spine");
+  body->SplitInstrument("UpperBody");
+  body->FinaliseSplits();
+  hiState* walk = performer->AddState("walk");
+  walk->AddComponent("GOD", "walk");
+  walk->AddComponent("UpperBody", "walk");
+  walk->SetPlaybackType(anAnimationPlaybackType_Loop);
+  walk->SetPlaybackSpeed(1.0f);
+  walk->FadeIn(0.0f);
+  hiState* wave = performer->AddState("wave");
+  wave->AddComponent("UpperBody", "wave");
+  wave->SetPlaybackSpeed(1.0f);
+  for (int frame = 1; frame <= 90; ++frame) {
+    if (frame == 31) wave->FadeIn(0.5f);
+    performer->UpdateAnimation(1.0f / 30.0f);
+    if (frame % 30 != 0) continue;
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "Walker: %d s: walk %.2f (upper body %.2f), wave %.2f\n", frame / 30, walk->GetComponent(0)->GetTweenWeight(),
+        walk->GetComponent(1)->GetTweenWeight(), wave->GetTweenWeight()));
+  }
+}
+
 // Until the game's animation manager runs the frames, the start-up ends by showing the animation road: the
 // sample walker loads from the main archive, its embedded actor plays "walk", and each of 30 frames prints the
 // left foot's world position and the footsteps that fired.
@@ -374,6 +412,7 @@ void ShowSampleWalker() {
                                                                   footsteps.frame, p.x, p.y, p.z));
     }
   }
+  if (actor != nullptr) ShowInstrumentWalker(actor);
   delete root;
   anAnimationManager::Shutdown();
   anAnimationChannel::Shutdown();
