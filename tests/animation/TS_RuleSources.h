@@ -2,7 +2,7 @@
 // script, IK (versions 1 and 2), node constraint, aim-at and sound cue. What the walker generator writes the
 // sample's rules with and what the fuzz seeds are made from. Header-only and free of the animation library.
 #pragma once
-#include "tests/support/TS_SerialiserWriter.h"
+#include "tests/animation/TS_BlockLineWriter.h"
 
 #include <string>
 #include <vector>
@@ -24,10 +24,10 @@ struct IKNames {
   std::vector<std::string> overrides;
 };
 
-class RuleSourceWriter {
+class RuleSourceWriter : public BlockLineWriter {
  public:
   // `depth`: the number of blocks the source's block is written inside.
-  explicit RuleSourceWriter(SerialiserWriter& w, int depth = 0) : m_w(w), m_depth(depth) {}
+  explicit RuleSourceWriter(SerialiserWriter& w, int depth = 0) : BlockLineWriter(w, depth) {}
 
   RuleSourceWriter& Procedural(const std::string& node, int translationMode, int rotationMode,
                                const std::string& reference) {
@@ -132,20 +132,6 @@ class RuleSourceWriter {
     return *this;
   }
   void Version(int version) { Line("Version\t").Int(version).NewLine(); }
-  SerialiserWriter& Line(const std::string& text) {
-    return m_w.Text(std::string(static_cast<std::size_t>(m_depth), '\t') + text);
-  }
-  void Open(const std::string& type, const std::string* name = nullptr) {
-    m_w.BeginBlock(type, name);
-    ++m_depth;
-  }
-  void Close() {
-    --m_depth;
-    m_w.EndBlock();
-  }
-
-  SerialiserWriter& m_w;
-  int m_depth;
 };
 
 }  // namespace ts
