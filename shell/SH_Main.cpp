@@ -345,7 +345,7 @@ void ConnectSoundToOptions() {
 
 // The instrument layer drives the walker in place of its embedded actor (whose streams the split changes):
 // the upper body is split off, "walk" plays on both parts with the rules, and "wave" fades in on the upper
-// body after a second. Each second prints every state's tween weights.
+// body over 1.5 s from the first second on. Each second prints the states' tween weights.
 void ShowInstrumentWalker(anAnimationActor* embedded) {
   anAnimationPrototype* prototype = embedded->GetPrototype();
   std::vector<anAnimationSourceSet*> sets = {anAnimationManager::FindSourceSet("WalkerMoves"),
@@ -368,7 +368,7 @@ void ShowInstrumentWalker(anAnimationActor* embedded) {
   wave->AddComponent("UpperBody", "wave");
   wave->SetPlaybackSpeed(1.0f);
   for (int frame = 1; frame <= 90; ++frame) {
-    if (frame == 31) wave->FadeIn(0.5f);
+    if (frame == 31) wave->FadeIn(1.5f);
     performer->UpdateAnimation(1.0f / 30.0f);
     if (frame % 30 != 0) continue;
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
@@ -402,17 +402,21 @@ void ShowSampleWalker() {
     qorPlatformOutputDebugString("The walker \"Anim/Walker\" did not load with \"walk\" and \"LeftFoot\"\n");
   } else {
     const auto* stream = static_cast<const anAnimationStream*>(walk->GetSource());
-    for (int i = 0; i < stream->GetChannelCount(); ++i) {
-      if (auto* event = dynamic_cast<anAnimationEvent*>(stream->GetChannel(i))) event->SetHandler(&footsteps);
-    }
+    const auto hear = [stream](anAnimationEvent_EventHandler* handler) {
+      for (int i = 0; i < stream->GetChannelCount(); ++i) {
+        if (auto* event = dynamic_cast<anAnimationEvent*>(stream->GetChannel(i))) event->SetHandler(handler);
+      }
+    };
+    hear(&footsteps);
     for (footsteps.frame = 1; footsteps.frame <= 30; ++footsteps.frame) {
       anAnimationManager::Update(1.0f / 30.0f);
       const mlVector3D p = actor->GetWorldSpacePosition(foot);
       qorPlatformOutputDebugString(qorInternal::FormatDebugString("Walker: frame %d: left foot at (%.3f, %.3f, %.3f)\n",
                                                                   footsteps.frame, p.x, p.y, p.z));
     }
+    hear(nullptr);
+    ShowInstrumentWalker(actor);
   }
-  if (actor != nullptr) ShowInstrumentWalker(actor);
   delete root;
   anAnimationManager::Shutdown();
   anAnimationChannel::Shutdown();
