@@ -75,6 +75,8 @@ class anAnimationController {
   void SetPlaybackType(anAnimationPlaybackType type) { m_playbackType = type; }
   void SetTime(float time);
   void SetSpeed(float speed) { m_speed = speed; }
+  // The direction flag (0x10): the time runs towards 0.
+  void SetBackwards(bool backwards) { SetFlag(kFlagBackwards, backwards); }
   // Fades the weight to the target over the duration; a duration too short to be held (under about
   // 0.0305 s, 0 included) ends at the next step.
   void StartTween(anAnimationTweenType type, float targetWeight, float duration);
@@ -102,6 +104,8 @@ class anAnimationController {
   anAnimationActor* GetActor() const { return m_actor; }
 
  protected:
+  // The time as it stands, without the playback type's rules: for controllers that keep time their own way.
+  void SetRawTime(float time) { m_time = time; }
   void SetFlag(std::uint8_t flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
 
  private:

@@ -3,9 +3,9 @@
 // before the next apply. Channels below the actor's level of detail are skipped.
 #pragma once
 #include "animation/AN_AnimationController.h"
+#include "animation/AN_StreamChannelInstance.h"
 
 class anAnimationStream;
-class anStreamChannelInstance;
 
 class anAnimationControllerStream : public anAnimationController {
  public:

@@ -1,8 +1,14 @@
 #include "animation/AN_AnimationManager.h"
 
+#include "animation/ANX_AnimationSound.h"
 #include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationAimAtNode.h"
 #include "animation/AN_AnimationChannel.h"
+#include "animation/AN_AnimationIK.h"
+#include "animation/AN_AnimationNodeConstraint.h"
+#include "animation/AN_AnimationProcedural.h"
 #include "animation/AN_AnimationPrototype.h"
+#include "animation/AN_AnimationScript.h"
 #include "animation/AN_AnimationSource.h"
 #include "animation/AN_AnimationSourceSet.h"
 #include "animation/AN_AnimationStream.h"
@@ -58,6 +64,13 @@ void anAnimationManager::Startup(int actors, int prototypes, int sourceSets) {
   // The stream classes and the channel registry: a program that starts the library reads both.
   anAnimationStream::Startup();
   anAnimationChannel::Startup();
+  // The rule-driven source classes.
+  anAnimationProcedural::Startup();
+  anAnimationScript::Startup();
+  anAnimationIK::Startup();
+  anAnimationNodeConstraint::Startup();
+  anAnimationAimAtNode::Startup();
+  anxAnimationSoundSource::Startup();
   if (actors > 0) s_actorList.reserve(static_cast<std::size_t>(actors));
   if (prototypes > 0) s_prototypeList.reserve(static_cast<std::size_t>(prototypes));
   if (sourceSets > 0) s_sourceSetList.reserve(static_cast<std::size_t>(sourceSets));

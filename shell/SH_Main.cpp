@@ -3,7 +3,11 @@
 #include "animation/AN_AnimationChannel.h"
 #include "animation/AN_AnimationEvent.h"
 #include "animation/AN_AnimationManager.h"
+#include "animation/AN_AnimationSourceSet.h"
 #include "animation/AN_AnimationStream.h"
+#include "animation/instruments/HI_Actor.h"
+#include "animation/instruments/HI_Instrument.h"
+#include "animation/instruments/HI_State.h"
 #include "collision/PL_CollisionDebugDrawDevice.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionScene.h"
@@ -342,6 +346,40 @@ void ConnectSoundToOptions() {
   };
 }
 
+// The instrument layer drives the walker in place of its embedded actor (whose streams the split changes):
+// the upper body is split off, "walk" plays on both parts with the rules, and "wave" fades in on the upper
+// body over 1.5 s from the first second on. Each second prints the states' tween weights.
+void ShowInstrumentWalker(anAnimationActor* embedded) {
+  anAnimationPrototype* prototype = embedded->GetPrototype();
+  std::vector<anAnimationSourceSet*> sets = {anAnimationManager::FindSourceSet("WalkerMoves"),
+                                             anAnimationManager::FindSourceSet("WalkerRules")};
+  if (prototype == nullptr || sets[0] == nullptr || sets[1] == nullptr) return;
+  delete embedded;
+  anAnimationActor walker(prototype, false);
+  auto performer = std::make_unique<hiActor>(&walker, sets);
+  hiInstrument* body = performer->GetInstrument("GOD");
+  body->AddHierarchyToSplit("Spine");
+  body->SplitInstrument("UpperBody");
+  body->FinaliseSplits();
+  hiState* walk = performer->AddState("walk");
+  walk->AddComponent("GOD", "walk");
+  walk->AddComponent("UpperBody", "walk");
+  walk->SetPlaybackType(anAnimationPlaybackType_Loop);
+  walk->SetPlaybackSpeed(1.0f);
+  walk->FadeIn(0.0f);
+  hiState* wave = performer->AddState("wave");
+  wave->AddComponent("UpperBody", "wave");
+  wave->SetPlaybackSpeed(1.0f);
+  for (int frame = 1; frame <= 90; ++frame) {
+    if (frame == 31) wave->FadeIn(1.5f);
+    performer->UpdateAnimation(1.0f / 30.0f);
+    if (frame % 30 != 0) continue;
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "Walker: %d s: walk %.2f (upper body %.2f), wave %.2f\n", frame / 30, walk->GetComponent(0)->GetTweenWeight(),
+        walk->GetComponent(1)->GetTweenWeight(), wave->GetTweenWeight()));
+  }
+}
+
 // Until the game's animation manager runs the frames, the start-up ends by showing the animation road: the
 // sample walker loads from the main archive, its embedded actor plays "walk", and each of 30 frames prints the
 // left foot's world position and the footsteps that fired.
@@ -367,15 +405,20 @@ void ShowSampleWalker() {
     qorPlatformOutputDebugString("The walker \"Anim/Walker\" did not load with \"walk\" and \"LeftFoot\"\n");
   } else {
     const auto* stream = static_cast<const anAnimationStream*>(walk->GetSource());
-    for (int i = 0; i < stream->GetChannelCount(); ++i) {
-      if (auto* event = dynamic_cast<anAnimationEvent*>(stream->GetChannel(i))) event->SetHandler(&footsteps);
-    }
+    const auto hear = [stream](anAnimationEvent_EventHandler* handler) {
+      for (int i = 0; i < stream->GetChannelCount(); ++i) {
+        if (auto* event = dynamic_cast<anAnimationEvent*>(stream->GetChannel(i))) event->SetHandler(handler);
+      }
+    };
+    hear(&footsteps);
     for (footsteps.frame = 1; footsteps.frame <= 30; ++footsteps.frame) {
       anAnimationManager::Update(1.0f / 30.0f);
       const mlVector3D p = actor->GetWorldSpacePosition(foot);
       qorPlatformOutputDebugString(qorInternal::FormatDebugString("Walker: frame %d: left foot at (%.3f, %.3f, %.3f)\n",
                                                                   footsteps.frame, p.x, p.y, p.z));
     }
+    hear(nullptr);
+    ShowInstrumentWalker(actor);
   }
   delete root;
   anAnimationManager::Shutdown();

@@ -19,6 +19,7 @@
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
 #include "tests/animation/TS_AnimationStream.h"
+#include "tests/animation/TS_RuleSources.h"
 #include "tests/sound/TS_EngineSoundWriter.h"
 #include "tests/sound/TS_SoundDataWriter.h"
 #include "tests/sound/TS_SoundLevelWriter.h"
@@ -34,6 +35,7 @@
 #include "tests/support/TS_WritingSerialiser.h"
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/TL_SceneDescription.h"
+#include "tools/animation/TL_StepTone.h"
 #include "tools/animation/TL_WalkerScene.h"
 #include "tools/collision/TL_CollisionWorld.h"
 #include "tools/font/TL_FontImages.h"
@@ -740,6 +742,49 @@ int main(int argc, char** argv) {
       }
       fzMakeSeeds_Write(root / "FZ_AnimationScene", "figure" + suffix, (binary ? "1" : "0") + walker.Write(binary));
     }
+  }
+  // Rule-driven sources (first byte: bit 0 binary): the walker's rules, and IK blocks of versions 1 and 2
+  // (with overrides, and without an end-bone constraint) beside a script of every event type. Sound cue
+  // files: the footstep tone, a "data" tag in the last 8 bytes and one off the 4-byte steps.
+  {
+    std::string error;
+    const std::vector<tl::SceneDescriptionNode> ruleNodes =
+        tl::ParseSceneDescription("anAnimationSourceSet WalkerRules - 0 0 0 0 1\n", error);
+    tl::WalkerScene rules(ruleNodes);
+    const auto limbs = [](ts::SerialiserWriter& w, int depth) {
+      ts::RuleSourceWriter r(w, depth);
+      r.IK("one", {"LeftThigh", "LeftShin", "LeftFoot", "LeftFootTarget", "LeftKneePole", "Hips", "Normal", {}}, 1);
+      r.IK("two", {"RightThigh",
+                   "RightShin",
+                   "RightFoot",
+                   "RightFootTarget",
+                   "RightKneePole",
+                   "Hips",
+                   "Straight",
+                   {"LeftFootTarget", "LeftKneePole", "Head"}});
+      r.IK("ignore", {"LeftThigh", "LeftShin", "LeftFoot", "LookTarget", "Head", "", "Ignore", {"Hips", "Spine", ""}});
+      r.Script("events", 2.0f,
+               {{1, "one", 0.0f, 1.0f, 0.25f, 0.75f},
+                {2, "two", 0.5f, 1.5f, 1.0f, 0.0f},
+                {3, "one", 1.0f, 1.0f, 2.0f, 0.0f},
+                {0, "none", 0.0f, 0.0f, 0.0f, 0.0f}});
+      r.Procedural("Spine", 16, 128, "Head");
+    };
+    for (const bool binary : {false, true}) {
+      const std::string suffix = binary ? ".bin" : ".txt";
+      const std::string form = binary ? "1" : "0";
+      fzMakeSeeds_Write(root / "FZ_AnimationSources", "walker_rules" + suffix, form + rules.Write(binary));
+      ts::AnimationSceneWriter w(binary);
+      w.BeginNode("anAnimationSourceSet", "Limbs").SourceSetBlocks(5, limbs).NodeData().EndNode();
+      fzMakeSeeds_Write(root / "FZ_AnimationSources", "limbs" + suffix, form + w.Bytes());
+    }
+    fzMakeSeeds_Write(root / "FZ_SoundSample", "step.wav", tl::StepTone());
+    std::string last(100, '\0');
+    last.replace(96, 4, "data");
+    fzMakeSeeds_Write(root / "FZ_SoundSample", "tag_at_end.wav", last);
+    std::string misaligned(200, '\x01');
+    misaligned.replace(38, 8, std::string("data\x20\0\0\0", 8));
+    fzMakeSeeds_Write(root / "FZ_SoundSample", "misaligned.wav", misaligned);
   }
   fzMakeSeeds_Sound(root);
   fzMakeSeeds_SoundDefinitions(root);

@@ -1,8 +1,13 @@
+#include "animation/AN_AnimationAimAtNodeController.h"
 #include "animation/AN_AnimationEvent.h"
+#include "animation/AN_AnimationIKController.h"
+#include "animation/AN_AnimationScript.h"
+#include "animation/AN_AnimationSourceSet.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "tests/animation/AN_StreamFixture.h"
 #include "tools/animation/TL_WalkerScene.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -50,7 +55,7 @@ class WalkerScene : public StreamTest {
     PrintTree(*root, run.tree);
     EXPECT_EQ(anAnimationManager::GetActorCount(), 1);
     anAnimationActor* actor = anAnimationManager::GetActor(0);
-    EXPECT_EQ(actor->GetNodeCount(), 13);
+    EXPECT_EQ(actor->GetNodeCount(), 18);
     FootstepCounter steps;
     for (int c = 0; c < actor->GetControllerCount(); ++c) {
       auto* controller = dynamic_cast<anAnimationControllerStream*>(actor->GetController(c));
@@ -91,7 +96,7 @@ TEST_F(WalkerScene, BothFormsLoadToTheSameTreeAndPoses) {
   // The built actor takes its name from the prototype.
   EXPECT_NE(text.tree.find("  anAnimationActor \"Walker\"\n    Mesh \"Hips\""), std::string::npos) << text.tree;
   EXPECT_EQ(text.tree, binary.tree);
-  ASSERT_EQ(text.poses.size(), 60u * 13u * 9u);
+  ASSERT_EQ(text.poses.size(), 60u * 18u * 9u);
   ASSERT_EQ(binary.poses.size(), text.poses.size());
   for (std::size_t i = 0; i < text.poses.size(); ++i) ASSERT_FLOAT_EQ(text.poses[i], binary.poses[i]) << i;
   // Two seconds of the loop: the left foot comes down at 0.5 s and 1.5 s.
@@ -99,6 +104,60 @@ TEST_F(WalkerScene, BothFormsLoadToTheSameTreeAndPoses) {
   EXPECT_GE(text.rightSteps, 2);
   EXPECT_EQ(binary.leftSteps, text.leftSteps);
   EXPECT_EQ(binary.rightSteps, text.rightSteps);
+}
+
+TEST_F(WalkerScene, TheRulesLoadInBothFormsAndDriveTheWalker) {
+  const std::string figure = Figure();
+  if (figure.empty()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(figure, error);
+  tl::WalkerScene walker(nodes);
+  for (const bool binary : {false, true}) {
+    std::unique_ptr<gxSceneNode> root = Load(walker.Write(binary), binary);
+    ASSERT_NE(root, nullptr);
+    anAnimationManager::BuildEmbeddedActors();
+    anAnimationSourceSet* rules = anAnimationManager::FindSourceSet("WalkerRules");
+    ASSERT_NE(rules, nullptr);
+    std::vector<std::string> types;
+    for (int i = 0; i < rules->GetAnimationSourceCount(); ++i) {
+      types.push_back(rules->GetAnimationSource(i)->GetSourceType().c_str());
+    }
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"anNodeConstraint", "anAnimationAimAtNode", "anAnimationIK", "anAnimationIK",
+                                        "anAnimationProcedural", "anxAnimationSoundSource", "anAnimationScript"}))
+        << binary;
+    const auto* script = dynamic_cast<const anAnimationScript*>(rules->FindAnimationSource("WalkerScript"));
+    ASSERT_NE(script, nullptr);
+    ASSERT_EQ(script->GetEventCount(), 2);
+    EXPECT_EQ(script->GetEvent(1)->controllerName, "wave");
+    EXPECT_FLOAT_EQ(script->GetEvent(1)->secondValue, 0.5f);
+    const auto* right = dynamic_cast<const anAnimationIK*>(rules->FindAnimationSource("RightLegIK"));
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->subchildMode, anAnimationIK::kSubchildIgnore);
+    EXPECT_EQ(right->upVectorConstraint, "RightKneePole");
+
+    anAnimationActor* actor = anAnimationManager::GetActor(0);
+    actor->RegisterAnimation(rules);
+    for (const char* name : {"LeftLegIK", "RightLegIK"}) {
+      const auto* ik = dynamic_cast<const anAnimationIKController*>(actor->GetController(qorString(name)));
+      ASSERT_NE(ik, nullptr);
+      EXPECT_TRUE(ik->IsDataOkay()) << name;
+    }
+    const auto* aim = dynamic_cast<const anAnimationAimAtNodeController*>(actor->GetController(qorString("HeadAim")));
+    ASSERT_NE(aim, nullptr);
+    EXPECT_NE(aim->GetTargetNode(), nullptr);
+    actor->GetController(qorString("WalkerScript"))->SetPlaying(true);
+    for (int frame = 0; frame < 60; ++frame) {
+      anAnimationManager::Update(1.0f / 30.0f);
+      for (int i = 0; i < actor->GetNodeCount(); ++i) {
+        const mlQuaternion& q = actor->GetNodeData(i)->transform.GetRotation();
+        ASSERT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << i;
+      }
+    }
+    // The script ramped the walk in over its first second.
+    EXPECT_FLOAT_EQ(actor->GetController(qorString("walk"))->GetWeight(), 1.0f);
+    root.reset();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // splines. What the stream and channel tests read, what the walker generator writes the sample with and what
 // the stream fuzz target's seeds are made from. Header-only and free of the animation library.
 #pragma once
+#include "tests/animation/TS_BlockLineWriter.h"
 #include "tests/support/TS_SplineWriter.h"
 
 #include <string>
@@ -16,10 +17,10 @@ struct RotationKey {
   float w, x, y, z;
 };
 
-class AnimationStreamWriter {
+class AnimationStreamWriter : public BlockLineWriter {
  public:
   // `depth`: the number of blocks the stream's block is written inside.
-  explicit AnimationStreamWriter(SerialiserWriter& w, int depth = 0) : m_w(w), m_depth(depth) {}
+  explicit AnimationStreamWriter(SerialiserWriter& w, int depth = 0) : BlockLineWriter(w, depth) {}
 
   // A stream's source block up to its channel array: the source version (4 writes "minimumLOD"), the stream
   // version (from source version 4 on; the source version stands for it before), then version 3's controller
@@ -174,27 +175,10 @@ class AnimationStreamWriter {
   SerialiserWriter& Writer() { return m_w; }
 
  private:
-  // A line that starts with text: indented like the block's labels (a bool's reader takes the line end with
-  // it, and the next line's reader then takes one indenting tab as that line end).
-  SerialiserWriter& Line(const std::string& text) {
-    return m_w.Text(std::string(static_cast<std::size_t>(m_depth), '\t') + text);
-  }
-  void Open(const std::string& type, const std::string* name = nullptr) {
-    m_w.BeginBlock(type, name);
-    ++m_depth;
-  }
-  void Close() {
-    --m_depth;
-    m_w.EndBlock();
-  }
-
   static std::int16_t Pack(float v) {
     const float scaled = v * 30000.0f;
     return static_cast<std::int16_t>(scaled > 32700.0f ? 32700.0f : (scaled < -32700.0f ? -32700.0f : scaled));
   }
-
-  SerialiserWriter& m_w;
-  int m_depth;
 };
 
 }  // namespace ts

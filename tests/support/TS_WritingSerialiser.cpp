@@ -245,6 +245,12 @@ pkSerialiser& tsWritingSerialiser::BinaryData(void* buffer, int size) {
   return *this;
 }
 
+pkSerialiser& tsWritingSerialiser::Word(qorString& word) {
+  if (Binary()) return StringData(word);
+  m_output->Text(word.c_str());
+  return *this;
+}
+
 pkSerialiser& tsWritingSerialiser::StringData(qorString& string) {
   if (Binary()) {
     m_output->Raw(static_cast<std::int32_t>(string.size()));

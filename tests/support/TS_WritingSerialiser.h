@@ -43,6 +43,8 @@ class tsWritingSerialiser : public pkSerialiser {
   pkSerialiser& TextNewLine() override;
   pkSerialiser& BinaryData(void* buffer, int size) override;
   pkSerialiser& StringData(qorString& string) override;
+  // Unquoted in text; as a string in binary.
+  pkSerialiser& Word(qorString& word) override;
 
  private:
   struct Output;

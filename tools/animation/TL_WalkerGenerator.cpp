@@ -1,11 +1,14 @@
-// Writes the sample walker (see data/Anim/Walker.figure) as the scene stream files the game reads:
-//   tl_walker_generator FIGURE OUTPUT_BASE     writes OUTPUT_BASE.gtxt and OUTPUT_BASE.gbin
+// Writes the sample walker (see data/Anim/Walker.figure) as the scene stream files the game reads, and the
+// footstep sound its rules name:
+//   tl_walker_generator FIGURE OUTPUT_BASE     writes OUTPUT_BASE.gtxt, OUTPUT_BASE.gbin and Step.wav beside them
+#include "tools/animation/TL_StepTone.h"
 #include "tools/animation/TL_WalkerScene.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -25,10 +28,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   tl::WalkerScene walker(nodes);
-  for (const bool binary : {false, true}) {
-    const std::string path = std::string(argv[2]) + (binary ? ".gbin" : ".gtxt");
+  const std::string base = argv[2];
+  const std::string::size_type slash = base.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : base.substr(0, slash + 1);
+  const std::pair<std::string, std::string> files[] = {{base + ".gtxt", walker.Write(false)},
+                                                       {base + ".gbin", walker.Write(true)},
+                                                       {folder + "Step.wav", tl::StepTone()}};
+  for (const auto& [path, bytes] : files) {
     std::ofstream out(path, std::ios::binary);
-    const std::string bytes = walker.Write(binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::fprintf(stderr, "tl_walker_generator: cannot write %s\n", path.c_str());

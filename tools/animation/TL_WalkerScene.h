@@ -1,13 +1,18 @@
 // The sample walker's scene: the figure description (data/Anim/Walker.figure) written through the scene
-// writer, with the prototype's rest-pose table, the source set "WalkerMoves" and the embedded actor that
-// plays "walk". The moves are made here from the joint names:
+// writer, with the prototype's rest-pose table, the source sets "WalkerMoves" and "WalkerRules" and the
+// embedded actor that plays "walk". The moves are made here from the joint names:
 //   walk  a 1 s loop: legs and arms swing (4-D Cubic rotations; the left leg packed Linear), the hips bob,
 //         and a "footstep" event fires as each foot comes down
 //   wave  an absolute stream that raises the right arm
 //   duck  the hips sink (scale) and the head disappears for a moment (visibility)
+// and so are the rules: each leg reaches for its foot target with its knee towards its pole (the left foot
+// also takes the target's orientation), the head looks at its target, the right foot keeps the hips'
+// orientation, the spine turns as game code asks, a script ramps "walk" in over a second and plays the first
+// half of "wave" in the next, and "step" plays the footstep sound "Anim/Step.wav".
 // Header-only, so that the generator program needs no engine library.
 #pragma once
 #include "tests/animation/TS_AnimationStream.h"
+#include "tests/animation/TS_RuleSources.h"
 #include "tools/TL_SceneDescription.h"
 
 #include <cmath>
@@ -28,6 +33,8 @@ class WalkerScene : public SceneClassWriter {
   bool WriteClassData(ts::SerialiserWriter& w, const SceneDescriptionNode& node, int depth) override {
     if (node.className == "anAnimationPrototype") {
       WritePrototype(w, node, depth);
+    } else if (node.className == "anAnimationSourceSet" && node.name == "WalkerRules") {
+      WriteRules(w, depth);
     } else if (node.className == "anAnimationSourceSet") {
       WriteMoves(w, depth);
     } else if (node.className == "anAnimationActor") {
@@ -110,6 +117,23 @@ class WalkerScene : public SceneClassWriter {
     WriteWalk(streams);
     WriteWave(streams);
     WriteDuck(streams);
+    w.EndBlock();
+  }
+
+  static void WriteRules(ts::SerialiserWriter& w, int depth) {
+    Line(w, depth, "Version\t").Int(1).NewLine();
+    Line(w, depth, "sourceCount\t").Int(7).NewLine();
+    w.BeginBlock("StreamArray");
+    ts::RuleSourceWriter rules(w, depth + 1);
+    rules.IK("LeftLegIK",
+             {"LeftThigh", "LeftShin", "LeftFoot", "LeftFootTarget", "LeftKneePole", "LeftFootTarget", "Normal", {}});
+    rules.IK("RightLegIK",
+             {"RightThigh", "RightShin", "RightFoot", "RightFootTarget", "RightKneePole", "", "Ignore", {}});
+    rules.AimAt("HeadAim", "Head", "LookTarget");
+    rules.NodeConstraint("FootLevel", "Hips", "RightFoot");
+    rules.Procedural("Spine", 1, 2, "");
+    rules.Script("WalkerScript", 3.0f, {{2, "walk", 0.0f, 1.0f, 0.0f, 1.0f}, {1, "wave", 1.0f, 2.0f, 0.0f, 0.5f}});
+    rules.Sound("step", "Anim/Step.wav");
     w.EndBlock();
   }
 
