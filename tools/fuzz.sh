@@ -35,6 +35,10 @@ if [ "$target" = all ]; then
   exit $status
 fi
 
+# Each input allocates a few dozen small blocks: the default 256 MB quarantine hands every one fresh pages,
+# and page faults then take most of a run. 16 MB still holds everything freed while many inputs run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}"
+
 program=$build/bin/$target
 [ -x "$program" ] || { echo "no fuzz target $target (see fuzz/FZ_*.cpp)" >&2; exit 2; }
 run=$build/runs/$target

@@ -10,10 +10,12 @@
 #include "graphics/effects/GX_ParticleEffect_VertexBuffer.h"
 #include "graphics/scene/GX_VertexIterator.h"
 #include "platform/gs/GS_Testing.h"
+#include "tests/support/TS_CubeScreenshot.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_Microprograms.h"
 #include "tests/support/TS_ParticleSystem.h"
 #include "tests/support/TS_RenderDeviceState.h"
+#include "tests/support/TS_SquareCamera.h"
 #include "tests/support/TS_VertexSet.h"
 
 #include <gtest/gtest.h>
@@ -25,49 +27,27 @@
 
 namespace {
 
-constexpr std::uint32_t kBackground = 0xFF404040;
 constexpr int kWidth = 640;
 constexpr int kHeight = 448;
 constexpr float kDistance = 8.0f;
 
-class HeadlessDevice : public ::testing::Test {
+// The cube frame's started device, with a particle system.
+class HeadlessDevice : public CubeScreenshot {
  protected:
   void SetUp() override {
-    tsResetRenderDeviceState();
-    gxShaderManager::Startup();
-    g_gxPS2_easyDualFieldEnabled = false;
-    device = std::make_unique<gxRenderDevicePS2>();
-    device->SetRenderState(gxRenderState_FrontBufferFormat, 4);
-    device->SetRenderState(gxRenderState_BackBufferFormat, 4);
-    device->Startup();
-    lowMemory.Install();
-    device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kBackground));
-    device->BeginFrame();
-    device->EndFrame();
+    CubeScreenshot::SetUp();
     system = std::make_unique<ts::ParticleSystem>();
   }
   void TearDown() override {
     system.reset();
-    device->Shutdown();
-    device.reset();
-    g_gxPS2_easyDualFieldEnabled = true;
-    gxShaderManager::Shutdown();
-    tsResetPlatform();
+    CubeScreenshot::TearDown();
   }
 
   // One frame drawing the effect 8 units in front of a 90-degree camera, then the frame that shows it.
   void Draw(gxxParticleEffect& effect) {
     device->BeginFrame();
-    m_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
-    g_ps2CurrentTanHalfFOV = 1.0f;
-    g_ps2CurrentAspectRatio = static_cast<float>(kHeight) / kWidth;
-    g_ps2CurrentNearClip = 1.0f;
-    g_ps2CurrentFarClip = 100.0f;
-    g_ps2ProjectionToDevice_ScaleX = 320.0f;
-    g_ps2ProjectionToDevice_ScaleY = 224.0f;
-    g_ps2ProjectionToDevice_OffsetX = 2048.0f;
-    g_ps2ProjectionToDevice_OffsetY = 2048.0f;
-    SetupSonyCameraContext();
+    s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
+    tsSetSquareCamera();
     mlMatrix4x4 modelToCamera = mlMatrix4x4Identity;
     modelToCamera.row3 = mlVector4D(0.0f, 0.0f, kDistance, 1.0f);
     gxPS2Internal_SetModelToCamera(modelToCamera, modelToCamera);
@@ -80,18 +60,11 @@ class HeadlessDevice : public ::testing::Test {
     int drawn = 0;
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x)
-        if ((platform::gs::ReadLocalPixel(0, static_cast<std::uint32_t>(m_target), 10, x, y) & 0xFFFFFF) !=
-            (kBackground & 0xFFFFFF))
-          ++drawn;
+        if (At({x, y}) != (kBackground & 0xFFFFFF)) ++drawn;
     return drawn;
   }
 
-  std::unique_ptr<gxRenderDevicePS2> device;
-  tsLowMemoryTextureNotify lowMemory;
   std::unique_ptr<ts::ParticleSystem> system;
-
- private:
-  int m_target = 0;
 };
 
 class ParticlesHeadless : public HeadlessDevice, public ::testing::WithParamInterface<const char*> {};
