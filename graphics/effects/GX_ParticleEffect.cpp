@@ -9,10 +9,10 @@
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/effects/GX_DmaListWriter.h"
-#include "graphics/effects/GX_EmitterContexts.h"
+#include "graphics/effects/GX_ParticleContext_Emitter.h"
+#include "graphics/effects/GX_ParticleContext_Primitive.h"
 #include "graphics/effects/GX_ParticleDrawState.h"
 #include "graphics/effects/GX_ParticleEffectContext.h"
-#include "graphics/effects/GX_PrimitiveContexts.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 #include "platform/ee/EE_Memory.h"
 

@@ -3,7 +3,9 @@
 #include "foundation/maths/ML_Vector4D.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/effects/GX_ParticleContext.h"
-#include "graphics/effects/GX_ParticleGraphControl.h"
+#include "graphics/effects/GX_Particle_GraphControlBase.h"
+#include "graphics/effects/GX_Particle_SimpleSquaredGraphControl.h"
+#include "graphics/effects/GX_Particle_SimpleSquaredTMaxGraphControl.h"
 
 #include <gtest/gtest.h>
 

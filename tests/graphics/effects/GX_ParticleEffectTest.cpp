@@ -1,9 +1,9 @@
 #include "graphics/effects/GX_ParticleEffect.h"
 
+#include "graphics/effects/GX_ParticleContext_Primitive.h"
 #include "graphics/effects/GX_ParticleEffectContext.h"
 #include "graphics/effects/GX_ParticleEffect_DataDriven.h"
 #include "graphics/effects/GX_ParticlePrograms.h"
-#include "graphics/effects/GX_PrimitiveContexts.h"
 #include "tests/support/TS_Microprograms.h"
 #include "tests/support/TS_ParticleBlocks.h"
 

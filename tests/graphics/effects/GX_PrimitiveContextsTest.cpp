@@ -1,7 +1,6 @@
-#include "graphics/effects/GX_PrimitiveContexts.h"
-
 #include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/effects/GX_ContextManager.h"
+#include "graphics/effects/GX_ParticleContext_Primitive.h"
 #include "tests/support/TS_ParticleBlocks.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
-#include "graphics/effects/GX_RibbonContexts.h"
-
 #include "graphics/effects/GX_ContextManager.h"
+#include "graphics/effects/GX_ParticleContext_FractalRibbon.h"
+#include "graphics/effects/GX_ParticleContext_Ribbon.h"
+#include "graphics/effects/GX_ParticleContext_RibbonTrail.h"
 #include "tests/support/TS_ParticleBlocks.h"
 
 #include <gtest/gtest.h>

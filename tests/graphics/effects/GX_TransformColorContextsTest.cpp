@@ -1,7 +1,11 @@
 #include "graphics/device/GX_PerformanceManager.h"
-#include "graphics/effects/GX_ColorContexts.h"
 #include "graphics/effects/GX_ContextManager.h"
-#include "graphics/effects/GX_TransformContexts.h"
+#include "graphics/effects/GX_ParticleContext_ColorLit.h"
+#include "graphics/effects/GX_ParticleContext_ColorSimpleGraph.h"
+#include "graphics/effects/GX_ParticleContext_ColorTable.h"
+#include "graphics/effects/GX_ParticleContext_MotionCompensatedTransform.h"
+#include "graphics/effects/GX_ParticleContext_SplineMotionCompensatedTransform.h"
+#include "graphics/effects/GX_ParticleContext_Transform.h"
 #include "tests/support/TS_ParticleBlocks.h"
 
 #include <gtest/gtest.h>

@@ -1,22 +1,11 @@
-// The colour stage of a particle pipeline: a base colour with an alpha curve, a table of colours resampled
-// at the ten ninths of a particle's life, or a colour lit by the scene's first light.
+// The colour stage of a particle pipeline: a table of colours resampled at the ten ninths of a particle's
+// life.
 #pragma once
 #include "graphics/device/GX_Color.h"
 #include "graphics/effects/GX_ParticleContext.h"
-#include "graphics/effects/GX_ParticleGraphControl.h"
 
+#include <cstddef>
 #include <vector>
-
-class gxxParticleContext_ColorSimpleGraph : public gxxParticleContext {
- public:
-  gxxParticleContext_ColorSimpleGraph();
-  void DoRegisterMemberVariables() override;
-  void UploadContext(void* destination) override;
-
- private:
-  gxColor m_base;
-  gxxParticle_SimpleSquaredGraphControl m_alphaCurve;
-};
 
 class gxxParticleContext_ColorTable : public gxxParticleContext {
  public:
@@ -49,18 +38,4 @@ class gxxParticleContext_ColorTable : public gxxParticleContext {
   std::vector<Entry> m_entries;
   // The first three entries' colours, as reflected variables.
   gxColor m_reflected[3];
-};
-
-class gxxParticleContext_ColorLit : public gxxParticleContext {
- public:
-  gxxParticleContext_ColorLit();
-  void DoRegisterMemberVariables() override;
-  void UploadContext(void* destination) override;
-
- private:
-  gxColor m_diffuse;
-  float m_ambientIntensity;
-  float m_diffuseIntensityScale;
-  float m_sizeReduction;
-  float m_alphaReduction;
 };

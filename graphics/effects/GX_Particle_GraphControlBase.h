@@ -24,17 +24,3 @@ class gxxParticle_GraphControlBase {
  private:
   mlVector4D m_coefficients;
 };
-
-// y = b + a (t + c)^2, raised to at least 0, then lowered to at most d.
-class gxxParticle_SimpleSquaredGraphControl : public gxxParticle_GraphControlBase {
- public:
-  using gxxParticle_GraphControlBase::gxxParticle_GraphControlBase;
-  float GraphFormula(float t) const override;
-};
-
-// b + a (min(t, d) + c)^2, not clamped.
-class gxxParticle_SimpleSquaredTMaxGraphControl : public gxxParticle_GraphControlBase {
- public:
-  using gxxParticle_GraphControlBase::gxxParticle_GraphControlBase;
-  float GraphFormula(float t) const override;
-};

@@ -1,17 +1,15 @@
-#include "graphics/effects/GX_RibbonContexts.h"
+#include "graphics/effects/GX_ParticleContext_Ribbon.h"
 
-#include "foundation/support/QOR_Profiler.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/effects/GX_PPPSpline.h"
-#include "graphics/effects/GX_ParticleDrawState.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 float g_gxxRibbon_ribbonWidth = 20.0f;
-float g_gxxRibbon_fractalVariance = 10.0f;
-float g_gxxRibbon_fractalDimension = 0.05f;
 
 namespace {
 
@@ -20,13 +18,10 @@ constexpr float kShapeConstants[8] = {1.5056714f, 1.9873233f, 1.311231f, 1.53143
 constexpr std::uint32_t kRibbonWord0 = 5;
 constexpr std::uint32_t kFlagWord = 0x8000;
 constexpr int kRibbonSubdivisions = 5;
-constexpr int kFractalSubdivisions = 3;
 constexpr std::uint32_t kRegisterCount = 3;
 constexpr float kDepthOffset = -4194303.5f;
 constexpr float kDepthScale = 2.384186e-07f;
 constexpr float kViewportMargin = 1.25f;
-constexpr std::uint32_t kFractalWord = 32;
-constexpr int kFractalLevels = 5;
 
 void Viewport(float& width, float& height) {
   gxDeviceViewport viewport{};
@@ -142,108 +137,4 @@ void gxxParticleContext_Ribbon::UploadContext(void* destination) {
   WriteHeader(destination);
   WritePoints(destination, sequence);
   for (int i = 0; i < c_maxPoints; ++i) m_parameters[i].z = static_cast<float>(i) * m_textureRepeats / 10.0f;
-}
-
-gxxParticleContext_FractalRibbon::gxxParticleContext_FractalRibbon()
-    : m_start(0.0f, 0.0f, 0.0f),
-      m_end(14.0f, 4.0f, 1.0f),
-      m_variance(g_gxxRibbon_fractalVariance),
-      m_dimension(g_gxxRibbon_fractalDimension) {
-  m_subdivisions = kFractalSubdivisions;
-}
-
-void gxxParticleContext_FractalRibbon::DoRegisterMemberVariables() {
-  const mlVector3D zero(0.0f, 0.0f, 0.0f);
-  RegisterMemberVariable("Fractal Ribbon Start Point", m_start, m_start, zero, zero);
-  RegisterMemberVariable("Fractal Ribbon End Point", m_end, m_end, zero, zero);
-  RegisterMemberVariable("Fractal Ribbon Variance", m_variance, m_variance, 0.0f, 100.0f);
-  RegisterMemberVariable("Fractal Dimension", m_dimension, m_dimension, -5.0f, 10.0f);
-}
-
-void gxxParticleContext_FractalRibbon::UploadContext(void* destination) {
-  gxxParticleContext_Ribbon::UploadContext(destination);
-  float* q26 = gxxBlockFloats(destination, 26);
-  float* q27 = gxxBlockFloats(destination, 27);
-  for (int k = 0; k < 3; ++k) {
-    q26[k] = m_start[k];
-    q27[k] = m_end[k];
-  }
-  gxxSetBlockWord(destination, 28, 1, kFractalWord);
-  for (int level = 0; level < kFractalLevels; ++level)
-    gxxBlockFloats(destination, 28 + level)[0] = m_variance * std::pow(std::ldexp(1.0f, -level), m_dimension);
-}
-
-gxxParticleContext_RibbonTrail::gxxParticleContext_RibbonTrail()
-    : m_windVelocity(20.0f, 5.0f, 3.0f),
-      m_windTurbulence(1.0f),
-      m_segmentTimer(0.0f),
-      m_widthMin(0.5f),
-      m_widthMax(10.0f),
-      m_head(0),
-      m_seed(0) {
-  SetProperty(gxxParticleProperty_Trail, true);
-  std::fill(std::begin(m_ages), std::end(m_ages), 0.0f);
-  Reset(mlVector3D(0.0f, 0.0f, 0.0f));
-}
-
-void gxxParticleContext_RibbonTrail::DoRegisterMemberVariables() {
-  gxxParticleContext_Ribbon::DoRegisterMemberVariables();
-  const mlVector3D low(-100.0f, -100.0f, -100.0f);
-  const mlVector3D high(100.0f, 100.0f, 100.0f);
-  RegisterMemberVariable("Trail Width Min", m_widthMin, m_widthMin, 0.0f, 10.0f);
-  RegisterMemberVariable("Trail Width Max", m_widthMax, m_widthMax, 0.0f, 10.0f);
-  RegisterMemberVariable("Wind Velocity", m_windVelocity, m_windVelocity, low, high);
-  RegisterMemberVariable("Wind Turbulence", m_windTurbulence, m_windTurbulence, 0.0f, 1.0f);
-}
-
-void gxxParticleContext_RibbonTrail::Reset(const mlVector3D& position) {
-  m_segmentTimer = 0.0f;
-  m_seed = static_cast<std::uint32_t>(qorProfiler::GetCurrentMicros());
-  for (int i = 0; i < c_maxPoints; ++i) {
-    SetControlPoint(i, position);
-    m_parameters[i] = mlVector4D(1.0f, 0.0f, 0.0f, 0.0f);
-    m_ages[i] = 0.0f;
-  }
-  m_head = 0;
-}
-
-void gxxParticleContext_RibbonTrail::UploadContext(void* destination) {
-  WriteHeader(destination);
-  const gxxParticleDrawState e = gxxGetParticleDrawState();
-  if (e.hasEffect && e.Playing()) {
-    const float lifetime = e.lifetime;
-    const float dt = e.timeStep;
-    bool reset = false;
-    if (e.restarted) {
-      Reset(e.translation);
-      reset = true;
-    }
-    m_segmentTimer += dt;
-    if (m_segmentTimer > lifetime / 10.0f || reset) {
-      m_segmentTimer = 0.0f;
-      const float previousV = m_parameters[m_head].z;
-      m_head = (m_head + 1) % c_maxPoints;
-      m_parameters[m_head] = mlVector4D(m_widthMin, m_parameters[m_head].y, previousV, 1.0f);
-      m_ages[m_head] = e.stopping ? 0.0f : lifetime;
-    }
-    const float life = std::max(lifetime, gxxMinimumLifetime);
-    float& v = m_parameters[m_head].z;
-    v += dt / life * m_textureRepeats;
-    if (v > m_textureRepeats) {
-      const float r = std::max(gxxMinimumLifetime, m_textureRepeats);
-      v -= std::trunc(v / r) * r;
-    }
-    SetControlPoint(m_head, e.translation);
-    const mlVector3D wind = m_windVelocity + g_gmWeatherManager_windVelocity * e.weatherVelocity;
-    float opacity[c_maxPoints];
-    gxxAgeTrailPoints(m_seed, wind, m_windTurbulence, dt, life, m_ages, m_points, opacity);
-    for (int i = 0; i < c_maxPoints; ++i) {
-      m_parameters[i].w = opacity[i];
-      m_parameters[i].x = m_widthMin + (1.0f - opacity[i]) * (m_widthMax - m_widthMin);
-    }
-  }
-  int sequence[c_maxPoints];
-  for (int j = 0; j < c_maxPoints; ++j)
-    sequence[j] = m_renderForward ? (m_head - j + c_maxPoints) % c_maxPoints : (m_head + j) % c_maxPoints;
-  WritePoints(destination, sequence);
 }

@@ -5,13 +5,9 @@
 #include "foundation/maths/ML_Vector2D.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/maths/ML_Vector4D.h"
-#include "graphics/effects/GX_PrimitiveContexts.h"
-
-#include <cstdint>
+#include "graphics/effects/GX_ParticleContext_Primitive.h"
 
 extern float g_gxxRibbon_ribbonWidth;
-extern float g_gxxRibbon_fractalVariance;
-extern float g_gxxRibbon_fractalDimension;
 
 class gxxParticleContext_Ribbon : public gxxParticleContext_Primitive {
  public:
@@ -47,40 +43,4 @@ class gxxParticleContext_Ribbon : public gxxParticleContext_Primitive {
   float m_maximumSplineTime;
   float m_width;
   float m_textureRepeats;
-};
-
-class gxxParticleContext_FractalRibbon : public gxxParticleContext_Ribbon {
- public:
-  gxxParticleContext_FractalRibbon();
-  void DoRegisterMemberVariables() override;
-  void UploadContext(void* destination) override;
-
- private:
-  mlVector3D m_start;
-  mlVector3D m_end;
-  float m_variance;
-  float m_dimension;
-};
-
-class gxxParticleContext_RibbonTrail : public gxxParticleContext_Ribbon {
- public:
-  gxxParticleContext_RibbonTrail();
-  void DoRegisterMemberVariables() override;
-  // Advances the trail while its effect plays, then writes the ring newest first (or oldest last).
-  void UploadContext(void* destination) override;
-
-  // All ten points at `position`, parameters (1, 0, 0, 0), ages 0, head 0, a new seed.
-  void Reset(const mlVector3D& position);
-  int GetHead() const { return m_head; }
-  float GetAge(int index) const { return m_ages[index]; }
-
- private:
-  mlVector3D m_windVelocity;
-  float m_windTurbulence;
-  float m_ages[c_maxPoints];
-  float m_segmentTimer;
-  float m_widthMin;
-  float m_widthMax;
-  int m_head;
-  std::uint32_t m_seed;
 };

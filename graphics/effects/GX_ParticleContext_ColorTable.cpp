@@ -1,15 +1,9 @@
-#include "graphics/effects/GX_ColorContexts.h"
+#include "graphics/effects/GX_ParticleContext_ColorTable.h"
 
-#include "foundation/maths/ML_Transform.h"
-#include "foundation/maths/ML_Vector4D.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "graphics/device/GX_ShaderUtility.h"
-#include "graphics/effects/GX_ParticleDrawState.h"
-#include "graphics/scene/GX_Camera.h"
-#include "graphics/scene/GX_SceneDisplay.h"
-#include "graphics/scene/GX_SceneDisplayView.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -20,27 +14,7 @@ const gxColor kNewEntryColour(0.0f, 1.0f, 1.0f, 1.0f);
 // Slot colours are uploaded at half their value.
 constexpr float kSlotScale = 0.5f;
 
-void WriteColour(void* destination, int qw, const gxColor& c) {
-  gxxSetBlockQuadword(destination, qw, c.r, c.g, c.b, c.a);
-}
-
 }  // namespace
-
-gxxParticleContext_ColorSimpleGraph::gxxParticleContext_ColorSimpleGraph()
-    : m_base(0.5f, 0.5f, 0.5f, 1.0f), m_alphaCurve(-1.0f, 1.0f, 0.0f, 0.5f) {
-  SetContextSizeInBytes(2 * 16);
-}
-
-void gxxParticleContext_ColorSimpleGraph::DoRegisterMemberVariables() {
-  RegisterMemberVariable("Color Base", m_base, m_base);
-  RegisterMemberVariable("Alpha Square Graph", m_alphaCurve);
-}
-
-void gxxParticleContext_ColorSimpleGraph::UploadContext(void* destination) {
-  const mlVector4D k = m_alphaCurve.UploadOrder();
-  gxxSetBlockQuadword(destination, 0, k.x, k.y, k.z, k.w);
-  WriteColour(destination, 1, m_base);
-}
 
 gxxParticleContext_ColorTable::gxxParticleContext_ColorTable()
     : m_count(3), m_reflected{kTableColours[0], kTableColours[1], kTableColours[2]} {
@@ -105,36 +79,4 @@ void gxxParticleContext_ColorTable::UploadContext(void* destination) {
   gxxSetBlockQuadword(destination, 0, 9.0f, 0.0f, 0.0f, 0.0f);
   for (int k = 0; k < c_slotCount; ++k)
     gxxSetBlockQuadword(destination, 1 + k, m_slots[k][0], m_slots[k][1], m_slots[k][2], m_slots[k][3]);
-}
-
-gxxParticleContext_ColorLit::gxxParticleContext_ColorLit()
-    : m_diffuse(1.0f, 1.0f, 1.0f, 0.1f),
-      m_ambientIntensity(0.25f),
-      m_diffuseIntensityScale(1.0f),
-      m_sizeReduction(0.5f),
-      m_alphaReduction(0.5f) {
-  SetContextSizeInBytes(4 * 16);
-}
-
-void gxxParticleContext_ColorLit::DoRegisterMemberVariables() {
-  RegisterMemberVariable("Diffuse Intensity Scale", m_diffuseIntensityScale, m_diffuseIntensityScale, 0.0f, 6.0f);
-  RegisterMemberVariable("Diffuse Color", m_diffuse, m_diffuse);
-  RegisterMemberVariable("Ambient Intensity", m_ambientIntensity, m_ambientIntensity, 0.0f, 1.0f);
-  RegisterMemberVariable("Size Reduction", m_sizeReduction, m_sizeReduction, 0.0f, 1.0f);
-  RegisterMemberVariable("Alpha Reduction", m_alphaReduction, m_alphaReduction, 0.0f, 1.0f);
-}
-
-void gxxParticleContext_ColorLit::UploadContext(void* destination) {
-  const mlVector4D& light = gxShaderUtility::GetModelSpaceLightDirection(0);
-  gxxSetBlockQuadword(destination, 0, light.x, light.y, light.z, m_diffuseIntensityScale);
-  WriteColour(destination, 1, m_diffuse);
-  mlVector3D camera(0.0f, 0.0f, 0.0f);
-  if (gxSceneDisplay* display = gxGetSceneDisplay()) {
-    if (const gxCamera* c = display->GetCamera(); c && c->GetLocalToParentTransform())
-      camera = c->GetLocalToParentTransform()->GetTranslation();
-  }
-  gxxSetBlockQuadword(destination, 2, camera.x, camera.y, camera.z, m_ambientIntensity);
-  float* q3 = gxxBlockFloats(destination, 3);
-  q3[0] = m_sizeReduction;
-  q3[1] = m_alphaReduction;
 }

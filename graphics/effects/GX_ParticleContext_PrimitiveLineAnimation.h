@@ -1,0 +1,8 @@
+// The line stage that draws a textured, animated line per particle.
+#pragma once
+#include "graphics/effects/GX_ParticleContext_PrimitiveLine_Common.h"
+
+class gxxParticleContext_PrimitiveLineAnimation : public gxxParticleContext_PrimitiveLine_Common {
+ public:
+  gxxParticleContext_PrimitiveLineAnimation();
+};
