@@ -29,9 +29,9 @@ bool g_oceanCallUpdateFunction = true;
 namespace {
 
 constexpr unsigned int kSkyPlaneNodeFlag = 0x1;
-constexpr int kClampRepeatThenReset = 3;
+constexpr int kSkyClampRepeatThenReset = 3;
 
-std::uint32_t Byte(float component) {
+std::uint32_t SkyColourByte(float component) {
   return static_cast<std::uint32_t>(static_cast<int>(255.0f * component)) & 0xFF;
 }
 
@@ -45,7 +45,7 @@ gxxWaterEffectSkyPlane::~gxxWaterEffectSkyPlane() = default;
 
 void gxxWaterEffectSkyPlane::Render() {
   gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gxxWaterEffectSkyPlane::Render");
-  device.SetRenderState(gxRenderState_TextureClamp, kClampRepeatThenReset);
+  device.SetRenderState(gxRenderState_TextureClamp, kSkyClampRepeatThenReset);
   device.SetRenderState(gxRenderState_TextureClamp, 0);
   device.SetRenderState(gxRenderState_StateBlockMode, 1);
   device.SetRenderState(gxRenderState_StateBlockMode, 0);
@@ -126,5 +126,6 @@ unsigned int gxxWaterInternal_SaturateColour(unsigned int colour) {
   // bit and so one step of the byte) and a saturation of 0 gives exactly the intensity.
   const float s = g_waterColorSaturation;
   const auto saturate = [intensity, s](float component) { return (1.0f - s) * intensity + s * component; };
-  return Byte(alpha) << 24 | Byte(saturate(c.r)) << 16 | Byte(saturate(c.g)) << 8 | Byte(saturate(c.b));
+  return SkyColourByte(alpha) << 24 | SkyColourByte(saturate(c.r)) << 16 | SkyColourByte(saturate(c.g)) << 8 |
+         SkyColourByte(saturate(c.b));
 }

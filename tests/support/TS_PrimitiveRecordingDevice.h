@@ -1,6 +1,6 @@
 // A recording device that also keeps every RenderPrimitive call whole: its type, a copy of its vertices, the
 // stage-0 texture and pixel blend set before it, the model-to-camera transform and the device's fast
-// triangle-strip switch at the time of the call. Header-only.
+// triangle-strip switch at the time of the call; answers GetShaderGroup with a settable group. Header-only.
 #pragma once
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
@@ -34,7 +34,13 @@ class tsPrimitiveRecordingDevice : public tsRecordingDevice {
     if (state == gxRenderState_PixelBlend) m_pixelBlend = value;
   }
 
+  gxShaderGroup* GetShaderGroup() const override {
+    tsRecordingDevice::GetShaderGroup();
+    return shaderGroupAnswer;
+  }
+
   std::vector<tsRecordedPrimitive> primitives;
+  gxShaderGroup* shaderGroupAnswer = nullptr;
 
  private:
   const gxTexture* m_texture = nullptr;
