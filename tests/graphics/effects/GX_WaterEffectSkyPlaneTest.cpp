@@ -14,6 +14,7 @@
 #include "graphics/scene/GX_SceneDisplayView.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_PrimitiveRecordingDevice.h"
+#include "tests/support/TS_WaterState.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ class CountingNode : public gxSceneNode {
 class SkyPlane : public ::testing::Test {
  protected:
   SkyPlane() {
+    tsResetWaterState();
     camera = new gxCamera;
     camera->SetParent(&scene, gxSceneNode::kLastChild);
     sky = new gxxWaterEffectSkyPlane;
@@ -45,10 +47,7 @@ class SkyPlane : public ::testing::Test {
   }
   ~SkyPlane() override {
     g_currentSceneDisplay = nullptr;
-    g_waterColorSaturation = 0.375f;
-    g_waterRingBackgroundEnabled = true;
-    g_waterPatternOffsetX = 0;
-    g_waterPatternOffsetY = 0;
+    tsResetWaterState();
   }
   // The camera where the sky plane's space has `local`.
   void PlaceCamera(const mlVector3D& local) {

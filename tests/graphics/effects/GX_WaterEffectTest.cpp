@@ -26,6 +26,7 @@
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_PrimitiveRecordingDevice.h"
 #include "tests/support/TS_TaskBuffer.h"
+#include "tests/support/TS_WaterState.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ class WaterEffect : public ::testing::Test {
     g_isShaderJumpTableValid = true;
     g_forceContextLoadForAnyShaders = false;
     g_activeShaderSources = 0;
+    tsResetWaterState();
     g_waterPosition = mlVector3D(0.0f, 0.0f, 0.0f);
     g_waterAngle = 0.0f;
     g_waterScale = 1.0f;
@@ -81,16 +83,7 @@ class WaterEffect : public ::testing::Test {
     g_currentSceneDisplay = nullptr;
     water.reset();
     gxMicrocodeClient::ms_DMAMemAllocator = m_previousAllocator;
-    g_waterPosition = mlVector3D(70.0f, 0.0f, 0.0f);
-    g_waterAngle = 40.0f;
-    g_waterScale = 3.5f;
-    g_waterRandomise = 12;
-    g_waterDrawDistance = 700.0f;
-    g_waterMostDetailedLODToUse = 1;
-    g_oceanHack_isLevelAircraftCarrier = false;
-    g_oceanAlphaFadeShaderBlock = 0;
-    g_waterTransparencyEnabled = true;
-    g_waterNewBackground = true;
+    tsResetWaterState();
     g_isShaderJumpTableValid = false;
   }
 
