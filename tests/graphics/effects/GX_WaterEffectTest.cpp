@@ -447,6 +447,9 @@ TEST_F(WaterEffect, UpdatePlacesTheNodeAndTheAverageLevelIgnoresTheWaves) {
   EXPECT_NEAR(axis.x, 3.5f * std::cos(40.0f * 3.14159265f / 180.0f), 2e-3f);
   EXPECT_NEAR(axis.y, 3.5f * std::sin(40.0f * 3.14159265f / 180.0f), 2e-3f);
   EXPECT_FLOAT_EQ(water->GetAverageLevelInWorldSpace(), 2.5f);
+  // The frame's time step goes to the ocean: its phase steps, once for the same step.
+  water->SetTimeStep(0.05f);
+  EXPECT_FLOAT_EQ(g_waterCurrentTimeStep, 0.075f);
   auto* raised = new gxSceneNode;
   raised->SetPosition(0.0f, 0.0f, 1.0f);
   raised->SetParent(&scene, gxSceneNode::kLastChild);
