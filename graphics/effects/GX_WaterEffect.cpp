@@ -111,6 +111,7 @@ constexpr float kTestWaveAmplitude = 30.0f;
 constexpr float kWindRange = 60.0f;
 
 // Drawing.
+// "TextureClampMode" goes to 3 and back to 0, so that the stage's clamp is written again this frame.
 constexpr int kWaterClampRepeatThenReset = 3;
 constexpr int kCellsPerTile = 64;
 constexpr int kClipStatusClipped = 0x1B00003F;

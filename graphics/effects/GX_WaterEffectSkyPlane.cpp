@@ -29,6 +29,7 @@ bool g_oceanCallUpdateFunction = true;
 namespace {
 
 constexpr unsigned int kSkyPlaneNodeFlag = 0x1;
+// "TextureClampMode" goes to 3 and back to 0, so that the stage's clamp is written again this frame.
 constexpr int kSkyClampRepeatThenReset = 3;
 
 std::uint32_t SkyColourByte(float component) {
