@@ -1,11 +1,12 @@
 #include "platform/gs/GS_BandWorkers.h"
 
-#include <unistd.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>  // DBG
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -17,7 +18,10 @@ namespace {
 // Threads that draw at once, the caller included: the host's cores are shared with everything else.
 constexpr int kMaxThreads = 4;
 // Rounds a helper polls for the next job before it sleeps: primitives come in quick succession.
-constexpr int kSpinRounds = 4000;
+constexpr int kSpinRounds = 256;
+
+// Set in a forked child, which has none of the helper threads.
+bool g_forked = false;
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -43,7 +47,6 @@ struct GS_BandWorkers::Shared {
   void* context = nullptr;
   int limit = 1;
   int helpers = 0;
-  pid_t owner = 0;  // a forked child has none of the helper threads
 
   // Takes and draws bands of job `number` until none is left.
   void Draw(std::uint64_t number) {
@@ -83,8 +86,8 @@ struct GS_BandWorkers::Shared {
 GS_BandWorkers::GS_BandWorkers() : shared_(new Shared) {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   shared_->helpers = std::clamp(cores, 1, kMaxThreads) - 1;
-  shared_->limit = shared_->helpers + 1;
-  shared_->owner = getpid();
+  shared_->limit = getenv("GSBANDS") ? atoi(getenv("GSBANDS")) : shared_->helpers + 1;  // DBG
+  pthread_atfork(nullptr, nullptr, [] { g_forked = true; });
   for (int helper = 0; helper < shared_->helpers; ++helper) {
     std::thread([shared = shared_] { shared->Work(); }).detach();
   }
@@ -97,7 +100,7 @@ GS_BandWorkers& GS_BandWorkers::Instance() {
 }
 
 int GS_BandWorkers::Threads() const {
-  return getpid() == shared_->owner ? shared_->limit : 1;
+  return g_forked ? 1 : shared_->limit;
 }
 
 void GS_BandWorkers::Limit(int threads) {

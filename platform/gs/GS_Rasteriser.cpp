@@ -23,14 +23,15 @@ constexpr std::uint32_t kMaxDepth16 = 0xFFFF;
 // theory from falling below an integer through the rounding of the plane evaluation.
 constexpr double kTruncationBias = 1.0 / 4096;
 
-// Primitives that reach this many pixels (bounding box) are drawn in bands on the worker threads, a few
-// bands a thread so that a thread the host keeps waiting holds up little; bands are at least
-// kMinRowsPerBand rows high.
-constexpr std::int64_t kBandedPixels = 8192;
+// Primitives whose bounding box holds two bands' worth of pixels are drawn in bands on the worker threads:
+// a few bands a thread, so that a thread the host keeps waiting holds up little, each with enough pixels
+// to be worth handing over and at least kMinRowsPerBand rows.
+constexpr std::int64_t kPixelsPerBand = 16384;
 constexpr int kBandsPerThread = 4;
 constexpr int kMinRowsPerBand = 8;
 
 bool g_fastPixelPaths = true;
+bool g_drawing = true;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
@@ -471,10 +472,10 @@ template <class Band>
 void DrawBands(const Pipeline& pipeline, int x0, int y0, int x1, int y1, const Band& band) {
   const int rows = y1 - y0 + 1;
   const std::int64_t pixels = static_cast<std::int64_t>(x1 - x0 + 1) * rows;
-  GS_BandWorkers& workers = GS_BandWorkers::Instance();
-  const int threads = workers.Threads();
-  const int bands =
-      pixels < kBandedPixels || threads == 1 ? 1 : std::min(threads * kBandsPerThread, rows / kMinRowsPerBand);
+  GS_BandWorkers* workers = pixels < 2 * kPixelsPerBand ? nullptr : &GS_BandWorkers::Instance();
+  const int bands = workers == nullptr ? 1
+                                       : std::min({workers->Threads() * kBandsPerThread, rows / kMinRowsPerBand,
+                                                   static_cast<int>(pixels / kPixelsPerBand)});
   if (bands <= 1 || !pipeline.RowsIndependent(x0, y0, x1, y1)) {
     band(y0, y1);
     return;
@@ -485,7 +486,7 @@ void DrawBands(const Pipeline& pipeline, int x0, int y0, int x1, int y1, const B
     int y0, y1, rows, bands;
     int Edge(int k) const { return k == 0 ? y0 : k == bands ? y1 + 1 : (y0 + rows * k / bands) & ~1; }
   } split{&band, y0, y1, rows, bands};
-  workers.Run(
+  workers->Run(
       bands,
       [](void* context, int k) {
         const Split& s = *static_cast<const Split*>(context);
@@ -841,6 +842,10 @@ void UseFastPixelPaths(bool enabled) {
   g_fastPixelPaths = enabled;
 }
 
+void UseDrawing(bool enabled) {
+  g_drawing = enabled;
+}
+
 GS_PRIM gsDrawingAttributes(const GS_State& gs) {
   if (gsFields<GS_PRMODECONT>(gs.regs[PRMODECONT]).AC) return gsFields<GS_PRIM>(gs.regs[PRIM]);
   GS_PRIM attributes = gsFields<GS_PRIM>(gs.regs[PRMODE]);
@@ -849,6 +854,7 @@ GS_PRIM gsDrawingAttributes(const GS_State& gs) {
 }
 
 void gsDrawPrimitive(GS_State& gs, const GS_Vertex* v, std::uint32_t kind) {
+  if (!g_drawing) return;
   const GS_PRIM prim = gsDrawingAttributes(gs);
   Pipeline pipeline(gs, prim);
   switch (kind) {
