@@ -6,8 +6,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdlib>  // DBG
-#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -86,7 +84,7 @@ struct GS_BandWorkers::Shared {
 GS_BandWorkers::GS_BandWorkers() : shared_(new Shared) {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   shared_->helpers = std::clamp(cores, 1, kMaxThreads) - 1;
-  shared_->limit = getenv("GSBANDS") ? atoi(getenv("GSBANDS")) : shared_->helpers + 1;  // DBG
+  shared_->limit = shared_->helpers + 1;
   pthread_atfork(nullptr, nullptr, [] { g_forked = true; });
   for (int helper = 0; helper < shared_->helpers; ++helper) {
     std::thread([shared = shared_] { shared->Work(); }).detach();

@@ -251,13 +251,17 @@ class Pipeline {
     if (ate_ && !AlphaPasses(a)) {
       if (!AlphaFailWrites(writeFrame, writeDepth, writeAlpha)) return;
     }
+    if (y != rowY_) {
+      rowY_ = y;
+      frameRow_ = GS_RowIndex(*frameLayout_, fbp_, fbw_, y);
+      if constexpr (kDepth) depthRow_ = GS_RowIndex(*zLayout_, zbp_, fbw_, y);
+    }
     std::uint32_t z = 0, zIndex = 0;
     if constexpr (kDepth) {
-      if (!DepthPasses(x, y, in.z, z, zIndex)) return;
+      zIndex = depthRow_.Index(x);
+      if (!DepthPasses(in.z, zIndex, z)) return;
     }
-    if (writeFrame) {
-      WriteColourAs<kFrame16, kBlend>(gsPixelIndex(*frameLayout_, fbp_, fbw_, x, y), r, g, b, a, writeAlpha);
-    }
+    if (writeFrame) WriteColourAs<kFrame16, kBlend>(frameRow_.Index(x), r, g, b, a, writeAlpha);
     if constexpr (kDepth) {
       if (writeDepth) WriteDepth(zIndex, z);
     }
@@ -277,7 +281,10 @@ class Pipeline {
     }
     std::uint32_t z = 0;
     std::uint32_t zIndex = 0;
-    if (useDepth_ && !DepthPasses(x, y, in.z, z, zIndex)) return;
+    if (useDepth_) {
+      zIndex = gsPixelIndex(*zLayout_, zbp_, fbw_, x, y);
+      if (!DepthPasses(in.z, zIndex, z)) return;
+    }
     if (writeFrame) {
       const std::uint32_t index = gsPixelIndex(*frameLayout_, fbp_, fbw_, x, y);
       WriteColour(index, r, g, b, a, writeAlpha);
@@ -311,11 +318,11 @@ class Pipeline {
     return true;
   }
 
-  // The depth of a fragment at `depth` and its place in the depth buffer; false when the test fails.
-  [[gnu::always_inline]] bool DepthPasses(int x, int y, double depth, std::uint32_t& z, std::uint32_t& zIndex) const {
+  // The depth `z` of a fragment at `depth` whose place in the depth buffer is `zIndex`; false when the test
+  // fails.
+  [[gnu::always_inline]] bool DepthPasses(double depth, std::uint32_t zIndex, std::uint32_t& z) const {
     const double clamped = std::min(depth, zMax_);
     z = clamped <= 0 ? 0u : static_cast<std::uint32_t>(clamped);
-    zIndex = gsPixelIndex(*zLayout_, zbp_, fbw_, x, y);
     if (ztst_ == 1) return true;
     if (ztst_ == 0) return false;
     const std::uint32_t stored = ReadDepth(zIndex);
@@ -440,6 +447,9 @@ class Pipeline {
   GS_Sampler::Mode mode_;
   bool modePerPixel_ = false;
   bool level0Only_ = false;
+  // The row FastPixel drew last, and where its pixels live.
+  int rowY_ = -1;
+  GS_RowIndex frameRow_, depthRow_;
   int scissorX0_ = 0, scissorX1_ = 0, scissorY0_ = 0, scissorY1_ = 0;
 };
 
