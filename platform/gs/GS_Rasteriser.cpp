@@ -149,7 +149,7 @@ class Pipeline {
   int ScissorX1() const { return scissorX1_; }
 
   // Rows SCANMSK keeps from being drawn.
-  bool RowMasked(int y) const { return scanmsk_ >= 2 && (y & 1) == (scanmsk_ & 1); }
+  [[gnu::always_inline]] bool RowMasked(int y) const { return scanmsk_ >= 2 && (y & 1) == (scanmsk_ & 1); }
 
   // True when no pixel of the primitive can change memory: the depth test never passes, or every pixel has
   // alpha `a` (flat colour, texture alpha unused) and fails an alpha test that keeps nothing.
@@ -240,7 +240,9 @@ class Pipeline {
   [[gnu::always_inline]] void FastPixel(int x, int y, const Fragment& in) {
     int r = in.r, g = in.g, b = in.b, a = in.a;
     if constexpr (kTexture) {
-      if (level0Only_) {
+      // The texel kinds other than kAny are picked only for level 0 alone: that path calls nothing out of
+      // line, so the compiler can keep the pipeline's fields in registers across pixel writes.
+      if (K != GS_Sampler::Kind::kAny || level0Only_) {
         Combine(sampler_.SampleLevel0<K>(in.u, in.v, mode_.linear), r, g, b, a);
       } else {
         Combine(sampler_.Sample(in.u, in.v, modePerPixel_ ? sampler_.ModeFor(in.q) : mode_), r, g, b, a);
@@ -350,7 +352,7 @@ class Pipeline {
     }
   }
 
-  std::uint32_t ReadDepth(std::uint32_t index) const {
+  [[gnu::always_inline]] std::uint32_t ReadDepth(std::uint32_t index) const {
     if (zLayout_->bits == 16) {
       return reinterpret_cast<const std::uint16_t*>(memory_)[index & (kLocalMemoryBytes / 2 - 1)];
     }
@@ -358,7 +360,7 @@ class Pipeline {
     return zPsm_ == PSMZ24 ? word & 0xFFFFFF : word;
   }
 
-  void WriteDepth(std::uint32_t index, std::uint32_t z) {
+  [[gnu::always_inline]] void WriteDepth(std::uint32_t index, std::uint32_t z) {
     if (zLayout_->bits == 16) {
       reinterpret_cast<std::uint16_t*>(memory_)[index & (kLocalMemoryBytes / 2 - 1)] = static_cast<std::uint16_t>(z);
       return;
