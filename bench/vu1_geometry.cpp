@@ -106,7 +106,6 @@ void BM_Vu1Pipeline(benchmark::State& state) {
   const int before = g_lastMicrocodeClientStripVertCount;
   for (auto _ : state) p.Frame();
   state.counters["vertices"] = before;
-  p.Frame();
   platform::gs::UseDrawing(true);
 }
 

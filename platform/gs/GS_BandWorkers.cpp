@@ -35,6 +35,7 @@ constexpr std::uint64_t Ticket(std::uint64_t job, std::uint64_t bands, std::uint
 }  // namespace
 
 struct GS_BandWorkers::Shared {
+  std::mutex running;  // one job at a time, whoever calls
   std::mutex mutex;
   std::condition_variable wake;
   std::atomic<std::uint64_t> ticket{0};
@@ -113,6 +114,7 @@ void GS_BandWorkers::Run(int bands, Job job, void* context) {
     return;
   }
   Shared& s = *shared_;
+  std::lock_guard<std::mutex> one(s.running);
   // Every band of the last job is done, so no helper reads these now.
   s.job = job;
   s.context = context;

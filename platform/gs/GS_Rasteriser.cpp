@@ -496,7 +496,9 @@ void DrawBands(const Pipeline& pipeline, int x0, int y0, int x1, int y1, const B
   struct Split {
     const Band* band;
     int y0, y1, rows, bands;
-    int Edge(int k) const { return k == 0 ? y0 : k == bands ? y1 + 1 : (y0 + rows * k / bands) & ~1; }
+    int Edge(int k) const {
+      return k == 0 ? y0 : k == bands ? y1 + 1 : std::clamp((y0 + rows * k / bands) & ~1, y0, y1 + 1);
+    }
   } split{&band, y0, y1, rows, bands};
   workers->Run(
       bands,
