@@ -1,7 +1,9 @@
 // 10,000 lit triangles (100 strips of 102 vertices) through the whole drawing path: a permanent packet
 // called from the display list, DMA, VIF1, the renderer with its lighting and transform stages on VU1, GIF
-// and the GS with a one-pixel scissor (so that nearly nothing is filled). Beside it, a plain C++ loop doing
-// the same transform, perspective divide and lighting of the same vertices; prints both and the ratio.
+// and the GS, whose drawing is off (primitives assembled, no pixel touched). Beside it, a plain C++ loop doing
+// the same transform, perspective divide and lighting of the same vertices; prints both and the ratio. The
+// same frame with the GS drawing (a one-pixel scissor for the triangles, and the device's own frame start and
+// end: the clear and the full-screen passes of its render scheme) prints after them.
 #include "bench/BN_LowMemory.h"
 #include "bench/BN_MedianRecorder.h"
 #include "foundation/maths/ML_Vector4D.h"
@@ -15,6 +17,7 @@
 #include "graphics/device/GX_ShaderGroup.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "platform/gs/GS_Registers.h"
+#include "platform/gs/GS_Testing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,11 +100,19 @@ Pipeline& ThePipeline() {
 
 void BM_Vu1Pipeline(benchmark::State& state) {
   Pipeline& p = ThePipeline();
+  platform::gs::UseDrawing(false);
   p.Frame();
   // Each frame start runs the list the previous frame built.
   const int before = g_lastMicrocodeClientStripVertCount;
   for (auto _ : state) p.Frame();
   state.counters["vertices"] = before;
+  platform::gs::UseDrawing(true);
+}
+
+void BM_Vu1Pipeline_GsDrawing(benchmark::State& state) {
+  Pipeline& p = ThePipeline();
+  p.Frame();
+  for (auto _ : state) p.Frame();
 }
 
 // The same work per vertex in plain C++: model to screen, divide, lighting, packed output.
@@ -134,6 +145,7 @@ void BM_Vu1Pipeline_CppReference(benchmark::State& state) {
 
 BENCHMARK(BM_Vu1Pipeline)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Vu1Pipeline_CppReference)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Vu1Pipeline_GsDrawing)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -143,10 +155,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&recorder);
   const double ours = recorder.Median("BM_Vu1Pipeline");
   const double reference = recorder.Median("BM_Vu1Pipeline_CppReference");
+  const double drawing = recorder.Median("BM_Vu1Pipeline_GsDrawing");
   std::printf(
-      "\n10,000 lit triangles through DMA, VIF1, VU1 and GIF: %.3f ms; the same transform and lighting in a "
-      "plain C++ loop: %.3f ms; ratio %.2f (goal: at most 3)\n",
-      ours, reference, reference > 0.0 ? ours / reference : 0.0);
+      "\n10,000 lit triangles through DMA, VIF1, VU1 and GIF (GS drawing off): %.3f ms; the same transform and "
+      "lighting in a plain C++ loop: %.3f ms; ratio %.2f (goal: at most 3)\n"
+      "The same frame with the GS drawing (one-pixel scissor; the device's clear and full-screen passes): %.3f ms\n",
+      ours, reference, reference > 0.0 ? ours / reference : 0.0, drawing);
   benchmark::Shutdown();
   return 0;
 }

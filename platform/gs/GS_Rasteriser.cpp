@@ -1,6 +1,7 @@
 #include "platform/gs/GS_Rasteriser.h"
 
 #include "platform/ee/EE_Process.h"
+#include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Testing.h"
@@ -22,7 +23,15 @@ constexpr std::uint32_t kMaxDepth16 = 0xFFFF;
 // theory from falling below an integer through the rounding of the plane evaluation.
 constexpr double kTruncationBias = 1.0 / 4096;
 
+// Primitives whose bounding box holds two bands' worth of pixels are drawn in bands on the worker threads:
+// a few bands a thread, so that a thread the host keeps waiting holds up little, each with enough pixels
+// to be worth handing over and at least kMinRowsPerBand rows.
+constexpr std::int64_t kPixelsPerBand = 16384;
+constexpr int kBandsPerThread = 4;
+constexpr int kMinRowsPerBand = 8;
+
 bool g_fastPixelPaths = true;
+bool g_drawing = true;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
@@ -140,7 +149,7 @@ class Pipeline {
   int ScissorX1() const { return scissorX1_; }
 
   // Rows SCANMSK keeps from being drawn.
-  bool RowMasked(int y) const { return scanmsk_ >= 2 && (y & 1) == (scanmsk_ & 1); }
+  [[gnu::always_inline]] bool RowMasked(int y) const { return scanmsk_ >= 2 && (y & 1) == (scanmsk_ & 1); }
 
   // True when no pixel of the primitive can change memory: the depth test never passes, or every pixel has
   // alpha `a` (flat colour, texture alpha unused) and fails an alpha test that keeps nothing.
@@ -200,62 +209,83 @@ class Pipeline {
     }
   }
 
-  // Picks the short pixel path for a primitive whose pixels all have alpha `a` when `flatAlpha`: no fog, no
-  // depth buffer, an alpha test that cannot fail, and one level of texture (or none). The texel kind decides
-  // which instance of FastPixel draws it; false leaves every pixel to Pixel.
-  bool UsesFastPath(bool flatAlpha, int a) const {
-    if (!g_fastPixelPaths) return false;
-    if (prim_.FGE || useDepth_) return false;
-    if (ate_ && !(flatAlpha && (!prim_.TME || !tcc_) && AlphaPasses(a))) return false;
-    return !prim_.TME || (!modePerPixel_ && mode_.level == 0 && mode_.nextWeight < 0);
-  }
   GS_Sampler::Kind TexelKind() const { return sampler_.TexelKind(); }
+  bool UsesDepth() const { return useDepth_; }
+  bool Frame16() const { return frame16_; }
+  bool Blends() const { return abe_; }
+  // True when the texture is read from level 0 alone, with the level chosen once (FixQ comes first).
+  bool Level0Only() const { return !modePerPixel_ && mode_.level == 0 && mode_.nextWeight < 0; }
 
-  // Pixel for the primitives UsesFastPath accepts, with the texel kind `K` fixed (kAny: read per texel).
-  template <bool kTexture, GS_Sampler::Kind K>
-  [[gnu::always_inline]] void FastPixel(int x, int y, int r, int g, int b, int a, int u, int v) {
-    if constexpr (kTexture) Combine(sampler_.SampleLevel0<K>(u, v, mode_.linear), r, g, b, a);
-    WriteColour(gsPixelIndex(*frameLayout_, fbp_, fbw_, x, y), r, g, b, a, true);
+  // True when the rows of rectangle (x0, y0)-(x1, y1) may be drawn in any order, or at once: no pixel
+  // reads what another pixel of the primitive writes (the texture lies apart from the frame and depth
+  // buffers, and those apart from each other).
+  bool RowsIndependent(int x0, int y0, int x1, int y1) const {
+    const std::uint32_t frameLast = gsLastBlock(*frameLayout_, fbp_, fbw_, x0, y0, x1, y1);
+    std::uint32_t depthLast = 0;
+    if (useDepth_) {
+      depthLast = gsLastBlock(*zLayout_, zbp_, fbw_, x0, y0, x1, y1);
+      if (zbp_ <= frameLast && fbp_ <= depthLast) return false;
+    }
+    if (!prim_.TME) return true;
+    std::uint32_t first, last;
+    if (!sampler_.Level0Blocks(first, last)) return false;
+    if (first <= frameLast && fbp_ <= last) return false;
+    return !useDepth_ || last < zbp_ || depthLast < first;
   }
+
+  // Pixel for every primitive while the fast paths are on, with the decisions a primitive cannot change
+  // made at compile time: texturing and the texel kind `K` (kAny: read per texel), a depth buffer, a 16-bit
+  // frame, blending. Draws exactly what Pixel draws (rows SCANMSK hides are skipped by the caller).
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::always_inline]] void FastPixel(int x, int y, const Fragment& in) {
+    int r = in.r, g = in.g, b = in.b, a = in.a;
+    if constexpr (kTexture) {
+      // The texel kinds other than kAny are picked only for level 0 alone: that path calls nothing out of
+      // line, so the compiler can keep the pipeline's fields in registers across pixel writes.
+      if (K != GS_Sampler::Kind::kAny || level0Only_) {
+        Combine(sampler_.SampleLevel0<K>(in.u, in.v, mode_.linear), r, g, b, a);
+      } else {
+        Combine(sampler_.Sample(in.u, in.v, modePerPixel_ ? sampler_.ModeFor(in.q) : mode_), r, g, b, a);
+      }
+    }
+    if (prim_.FGE) Fog(in.f, r, g, b);
+    bool writeFrame = true, writeDepth = kDepth && !zmsk_, writeAlpha = true;
+    if (ate_ && !AlphaPasses(a)) {
+      if (!AlphaFailWrites(writeFrame, writeDepth, writeAlpha)) return;
+    }
+    if (y != rowY_) {
+      rowY_ = y;
+      frameRow_ = GS_RowIndex(*frameLayout_, fbp_, fbw_, y);
+      if constexpr (kDepth) depthRow_ = GS_RowIndex(*zLayout_, zbp_, fbw_, y);
+    }
+    std::uint32_t z = 0, zIndex = 0;
+    if constexpr (kDepth) {
+      zIndex = depthRow_.Index(x);
+      if (!DepthPasses(in.z, zIndex, z)) return;
+    }
+    if (writeFrame) WriteColourAs<kFrame16, kBlend>(frameRow_.Index(x), r, g, b, a, writeAlpha);
+    if constexpr (kDepth) {
+      if (writeDepth) WriteDepth(zIndex, z);
+    }
+  }
+
+  // Settles what FastPixel reads once per primitive.
+  void PrepareFastPixels() { level0Only_ = Level0Only(); }
 
   void Pixel(int x, int y, const Fragment& in) {
     if (RowMasked(y)) return;
     int r = in.r, g = in.g, b = in.b, a = in.a;
     if (prim_.TME) Combine(sampler_.Sample(in.u, in.v, modePerPixel_ ? sampler_.ModeFor(in.q) : mode_), r, g, b, a);
-    if (prim_.FGE) {
-      const int f = in.f;
-      r = (f * r + (255 - f) * fogR_) >> 8;
-      g = (f * g + (255 - f) * fogG_) >> 8;
-      b = (f * b + (255 - f) * fogB_) >> 8;
-    }
+    if (prim_.FGE) Fog(in.f, r, g, b);
     bool writeFrame = true, writeDepth = !zmsk_, writeAlpha = true;
     if (ate_ && !AlphaPasses(a)) {
-      switch (afail_) {
-        case 0:
-          return;
-        case 1:  // frame only
-          writeDepth = false;
-          break;
-        case 2:  // depth only
-          writeFrame = false;
-          break;
-        default:  // colour without alpha
-          writeDepth = false;
-          writeAlpha = false;
-          break;
-      }
+      if (!AlphaFailWrites(writeFrame, writeDepth, writeAlpha)) return;
     }
     std::uint32_t z = 0;
     std::uint32_t zIndex = 0;
     if (useDepth_) {
-      const double clamped = std::min(in.z, zMax_);
-      z = clamped <= 0 ? 0u : static_cast<std::uint32_t>(clamped);
       zIndex = gsPixelIndex(*zLayout_, zbp_, fbw_, x, y);
-      if (ztst_ != 1) {
-        if (ztst_ == 0) return;
-        const std::uint32_t stored = ReadDepth(zIndex);
-        if (ztst_ == 2 ? z < stored : z <= stored) return;
-      }
+      if (!DepthPasses(in.z, zIndex, z)) return;
     }
     if (writeFrame) {
       const std::uint32_t index = gsPixelIndex(*frameLayout_, fbp_, fbw_, x, y);
@@ -265,6 +295,42 @@ class Pipeline {
   }
 
  private:
+  [[gnu::always_inline]] void Fog(int f, int& r, int& g, int& b) const {
+    r = (f * r + (255 - f) * fogR_) >> 8;
+    g = (f * g + (255 - f) * fogG_) >> 8;
+    b = (f * b + (255 - f) * fogB_) >> 8;
+  }
+
+  // What a pixel that failed the alpha test still writes; false when nothing.
+  [[gnu::always_inline]] bool AlphaFailWrites(bool& writeFrame, bool& writeDepth, bool& writeAlpha) const {
+    switch (afail_) {
+      case 0:
+        return false;
+      case 1:  // frame only
+        writeDepth = false;
+        break;
+      case 2:  // depth only
+        writeFrame = false;
+        break;
+      default:  // colour without alpha
+        writeDepth = false;
+        writeAlpha = false;
+        break;
+    }
+    return true;
+  }
+
+  // The depth `z` of a fragment at `depth` whose place in the depth buffer is `zIndex`; false when the test
+  // fails.
+  [[gnu::always_inline]] bool DepthPasses(double depth, std::uint32_t zIndex, std::uint32_t& z) const {
+    const double clamped = std::min(depth, zMax_);
+    z = clamped <= 0 ? 0u : static_cast<std::uint32_t>(clamped);
+    if (ztst_ == 1) return true;
+    if (ztst_ == 0) return false;
+    const std::uint32_t stored = ReadDepth(zIndex);
+    return ztst_ == 2 ? z >= stored : z > stored;
+  }
+
   [[gnu::always_inline]] bool AlphaPasses(int a) const {
     switch (atst_) {
       case 0:
@@ -286,7 +352,7 @@ class Pipeline {
     }
   }
 
-  std::uint32_t ReadDepth(std::uint32_t index) const {
+  [[gnu::always_inline]] std::uint32_t ReadDepth(std::uint32_t index) const {
     if (zLayout_->bits == 16) {
       return reinterpret_cast<const std::uint16_t*>(memory_)[index & (kLocalMemoryBytes / 2 - 1)];
     }
@@ -294,7 +360,7 @@ class Pipeline {
     return zPsm_ == PSMZ24 ? word & 0xFFFFFF : word;
   }
 
-  void WriteDepth(std::uint32_t index, std::uint32_t z) {
+  [[gnu::always_inline]] void WriteDepth(std::uint32_t index, std::uint32_t z) {
     if (zLayout_->bits == 16) {
       reinterpret_cast<std::uint16_t*>(memory_)[index & (kLocalMemoryBytes / 2 - 1)] = static_cast<std::uint16_t>(z);
       return;
@@ -311,12 +377,21 @@ class Pipeline {
     return clamp_ ? std::clamp(v, 0, 255) : v & 0xFF;
   }
 
-  [[gnu::always_inline]] void WriteColour(std::uint32_t index, int r, int g, int b, int a, bool writeAlpha) {
-    std::uint32_t mask = fbmsk_;
-    if (!writeAlpha) mask |= 0xFF000000u;
+  void WriteColour(std::uint32_t index, int r, int g, int b, int a, bool writeAlpha) {
     if (frame16_) {
+      abe_ ? WriteColourAs<true, true>(index, r, g, b, a, writeAlpha)
+           : WriteColourAs<true, false>(index, r, g, b, a, writeAlpha);
+    } else {
+      abe_ ? WriteColourAs<false, true>(index, r, g, b, a, writeAlpha)
+           : WriteColourAs<false, false>(index, r, g, b, a, writeAlpha);
+    }
+  }
+
+  template <bool kFrame16, bool kBlend>
+  [[gnu::always_inline]] void WriteColourAs(std::uint32_t index, int r, int g, int b, int a, bool writeAlpha) {
+    if constexpr (kFrame16) {
       std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(memory_)[index & (kLocalMemoryBytes / 2 - 1)];
-      if (abe_ && (!pabe_ || (a & 0x80))) {
+      if (kBlend && (!pabe_ || (a & 0x80))) {
         const int dr = (pixel & 0x1F) << 3, dg = ((pixel >> 5) & 0x1F) << 3, db = ((pixel >> 10) & 0x1F) << 3;
         const int da = (pixel & 0x8000) ? 0x80 : 0;
         r = Blend(r, dr, a, da);
@@ -332,8 +407,10 @@ class Pipeline {
       pixel = static_cast<std::uint16_t>((pixel & mask16) | (value & ~mask16));
       return;
     }
+    std::uint32_t mask = fbmsk_;
+    if (!writeAlpha) mask |= 0xFF000000u;
     std::uint32_t& word = memory_[index & (kLocalMemoryWords - 1)];
-    if (abe_ && (!pabe_ || (a & 0x80))) {
+    if (kBlend && (!pabe_ || (a & 0x80))) {
       const std::uint32_t d = word;
       const int da = frame24_ ? 0x80 : static_cast<int>(d >> 24);
       r = Blend(r, static_cast<int>(d & 0xFF), a, da);
@@ -371,6 +448,10 @@ class Pipeline {
   GS_Sampler sampler_;
   GS_Sampler::Mode mode_;
   bool modePerPixel_ = false;
+  bool level0Only_ = false;
+  // The row FastPixel drew last, and where its pixels live.
+  int rowY_ = -1;
+  GS_RowIndex frameRow_, depthRow_;
   int scissorX0_ = 0, scissorX1_ = 0, scissorY0_ = 0, scissorY1_ = 0;
 };
 
@@ -396,6 +477,65 @@ struct Plane {
   double At(int i, int j) const { return base + di * i + dj * j; }
 };
 
+// Draws rows y0 … y1 of the rectangle (x0, y0)-(x1, y1) through band(first, last): all at once on this
+// thread, or, for a big primitive whose rows do not depend on one another, in horizontal bands on the
+// worker threads. Either way every row is drawn once and the call returns when all are done.
+template <class Band>
+void DrawBands(const Pipeline& pipeline, int x0, int y0, int x1, int y1, const Band& band) {
+  const int rows = y1 - y0 + 1;
+  const std::int64_t pixels = static_cast<std::int64_t>(x1 - x0 + 1) * rows;
+  GS_BandWorkers* workers = pixels < 2 * kPixelsPerBand ? nullptr : &GS_BandWorkers::Instance();
+  const int bands = workers == nullptr ? 1
+                                       : std::min({workers->Threads() * kBandsPerThread, rows / kMinRowsPerBand,
+                                                   static_cast<int>(pixels / kPixelsPerBand)});
+  if (bands <= 1 || !pipeline.RowsIndependent(x0, y0, x1, y1)) {
+    band(y0, y1);
+    return;
+  }
+  // Band edges fall on even rows, so no two bands share a line of the cache.
+  struct Split {
+    const Band* band;
+    int y0, y1, rows, bands;
+    int Edge(int k) const {
+      return k == 0 ? y0 : k == bands ? y1 + 1 : std::clamp((y0 + rows * k / bands) & ~1, y0, y1 + 1);
+    }
+  } split{&band, y0, y1, rows, bands};
+  workers->Run(
+      bands,
+      [](void* context, int k) {
+        const Split& s = *static_cast<const Split*>(context);
+        const int first = s.Edge(k), last = s.Edge(k + 1) - 1;
+        if (first <= last) (*s.band)(first, last);
+      },
+      &split);
+}
+
+// The instance of `Drawer::Rows` for the primitive's texturing, texel kind, depth buffer, frame size and
+// blending.
+template <class Drawer, bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16>
+typename Drawer::Function PickBlend(const Pipeline& p) {
+  return p.Blends() ? &Drawer::template Rows<kTexture, K, kDepth, kFrame16, true>
+                    : &Drawer::template Rows<kTexture, K, kDepth, kFrame16, false>;
+}
+template <class Drawer, bool kTexture, GS_Sampler::Kind K>
+typename Drawer::Function PickTarget(const Pipeline& p) {
+  if (p.UsesDepth()) {
+    return p.Frame16() ? PickBlend<Drawer, kTexture, K, true, true>(p) : PickBlend<Drawer, kTexture, K, true, false>(p);
+  }
+  return p.Frame16() ? PickBlend<Drawer, kTexture, K, false, true>(p) : PickBlend<Drawer, kTexture, K, false, false>(p);
+}
+template <class Drawer>
+typename Drawer::Function PickRows(const GS_PRIM& prim, const Pipeline& p) {
+  if (!prim.TME) return PickTarget<Drawer, false, GS_Sampler::Kind::kAny>(p);
+  if (p.Level0Only() && p.TexelKind() == GS_Sampler::Kind::k32) {
+    return PickTarget<Drawer, true, GS_Sampler::Kind::k32>(p);
+  }
+  if (p.Level0Only() && p.TexelKind() == GS_Sampler::Kind::k16) {
+    return PickTarget<Drawer, true, GS_Sampler::Kind::k16>(p);
+  }
+  return PickTarget<Drawer, true, GS_Sampler::Kind::kAny>(p);
+}
+
 void DrawPoint(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v) {
   int x = (v.x + 8) >> 4, y = (v.y + 8) >> 4;
   int x1 = x, y1 = y;
@@ -409,6 +549,37 @@ void DrawPoint(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v) {
   }
   pipeline.Pixel(x, y, f);
 }
+
+// A sprite's texture coordinates: linear in x and y from the first vertex.
+struct Sprite {
+  double ua, va, du, dv, ax, ay;
+
+  template <class DrawPixel>
+  [[gnu::always_inline]] void Walk(const Pipeline& pipeline, Fragment f, int x0, int y0, int x1, int y1, bool tme,
+                                   DrawPixel&& draw) const {
+    for (int y = y0; y <= y1; ++y) {
+      if (pipeline.RowMasked(y)) continue;
+      if (tme) f.v = TexelFloor(va + dv * (16.0 * y - ay));
+      for (int x = x0; x <= x1; ++x) {
+        if (tme) f.u = TexelFloor(ua + du * (16.0 * x - ax));
+        draw(x, y, f);
+      }
+    }
+  }
+
+  using Function = void (*)(const Pipeline&, const Sprite&, const Fragment&, int, int, int, int);
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  static void Rows(const Pipeline& shared, const Sprite& sprite, const Fragment& f, int x0, int y0, int x1, int y1) {
+    DrawBands(shared, x0, y0, x1, y1, [&](int first, int last) {
+      // Copies of their own: the compiler then knows that pixel writes leave them alone.
+      Pipeline pipeline = shared;
+      const Sprite local = sprite;
+      local.Walk(pipeline, f, x0, first, x1, last, kTexture, [&pipeline](int x, int y, const Fragment& fragment) {
+        pipeline.FastPixel<kTexture, K, kDepth, kFrame16, kBlend>(x, y, fragment);
+      });
+    });
+  }
+};
 
 void DrawSprite(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, const GS_Vertex& b) {
   int x0 = static_cast<int>(CeilDiv(std::min(a.x, b.x), 16));
@@ -425,14 +596,14 @@ void DrawSprite(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, con
     dv = b.y != a.y ? (vb - va) / (b.y - a.y) : 0;
   }
   pipeline.FixQ(b.q);
-  for (int y = y0; y <= y1; ++y) {
-    if (pipeline.RowMasked(y)) continue;
-    if (prim.TME) f.v = TexelFloor(va + dv * (16.0 * y - a.y));
-    for (int x = x0; x <= x1; ++x) {
-      if (prim.TME) f.u = TexelFloor(ua + du * (16.0 * x - a.x));
-      pipeline.Pixel(x, y, f);
-    }
+  const Sprite sprite{ua, va, du, dv, static_cast<double>(a.x), static_cast<double>(a.y)};
+  if (!g_fastPixelPaths) {
+    sprite.Walk(pipeline, f, x0, y0, x1, y1, prim.TME,
+                [&pipeline](int x, int y, const Fragment& fragment) { pipeline.Pixel(x, y, fragment); });
+    return;
   }
+  pipeline.PrepareFastPixels();
+  PickRows<Sprite>(prim, pipeline)(pipeline, sprite, f, x0, y0, x1, y1);
 }
 
 void DrawLine(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, const GS_Vertex& b) {
@@ -509,6 +680,8 @@ struct Triangle {
   // slope is its base everywhere; a zero's sign does not matter).
   bool constantQ = false;
   double inverseQ = 0;
+  // Depth that does not change over the triangle: the fragment carries it from the start.
+  bool constantZ = false;
   double width16 = 0, height16 = 0;
 
   // Pixels [lo, hi] of row j inside all three edges.
@@ -528,7 +701,9 @@ struct Triangle {
   // The interpolated values of pixel (i, j); depth only when `kDepth`.
   template <bool kDepth>
   [[gnu::always_inline]] void Interpolate(int i, int j, Fragment& frag) const {
-    if constexpr (kDepth) frag.z = z.At(i, j);
+    if constexpr (kDepth) {
+      if (!constantZ) frag.z = z.At(i, j);
+    }
     if (iip) {
       frag.r = Channel(r.At(i, j));
       frag.g = Channel(g.At(i, j));
@@ -555,8 +730,8 @@ struct Triangle {
 };
 
 template <bool kDepth, class DrawPixel>
-void TriangleRows(const Pipeline& pipeline, const Triangle& tri, Fragment frag, int x0, int y0, int x1, int y1,
-                  DrawPixel&& draw) {
+[[gnu::always_inline]] inline void TriangleRows(const Pipeline& pipeline, const Triangle& tri, Fragment frag, int x0,
+                                                int y0, int x1, int y1, DrawPixel&& draw) {
   for (int j = y0; j <= y1; ++j) {
     if (pipeline.RowMasked(j)) continue;
     std::int64_t lo = x0, hi = x1;
@@ -568,12 +743,21 @@ void TriangleRows(const Pipeline& pipeline, const Triangle& tri, Fragment frag, 
   }
 }
 
-template <bool kTexture, GS_Sampler::Kind K>
-void FastTriangleRows(Pipeline& pipeline, const Triangle& tri, const Fragment& frag, int x0, int y0, int x1, int y1) {
-  TriangleRows<false>(pipeline, tri, frag, x0, y0, x1, y1, [&pipeline](int i, int j, const Fragment& f) {
-    pipeline.FastPixel<kTexture, K>(i, j, f.r, f.g, f.b, f.a, f.u, f.v);
-  });
-}
+struct TriangleDrawer {
+  using Function = void (*)(const Pipeline&, const Triangle&, const Fragment&, int, int, int, int);
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  static void Rows(const Pipeline& shared, const Triangle& triangle, const Fragment& frag, int x0, int y0, int x1,
+                   int y1) {
+    DrawBands(shared, x0, y0, x1, y1, [&](int first, int last) {
+      // Copies of their own: the compiler then knows that pixel writes leave them alone.
+      Pipeline pipeline = shared;
+      const Triangle tri = triangle;
+      TriangleRows<kDepth>(pipeline, tri, frag, x0, first, x1, last, [&pipeline](int i, int j, const Fragment& f) {
+        pipeline.FastPixel<kTexture, K, kDepth, kFrame16, kBlend>(i, j, f);
+      });
+    });
+  }
+};
 
 void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, const GS_Vertex& v1in,
                   const GS_Vertex& v2in) {
@@ -643,24 +827,37 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
     tri.height16 = pipeline.Sampler().Height() * 16.0;
   }
 
-  if (!pipeline.UsesFastPath(!prim.IIP, v2in.a)) {
+  if (!g_fastPixelPaths) {
     TriangleRows<true>(pipeline, tri, frag, x0, y0, x1, y1,
                        [&pipeline](int i, int j, const Fragment& f) { pipeline.Pixel(i, j, f); });
-  } else if (!prim.TME) {
-    FastTriangleRows<false, GS_Sampler::Kind::kAny>(pipeline, tri, frag, x0, y0, x1, y1);
-  } else if (pipeline.TexelKind() == GS_Sampler::Kind::k32) {
-    FastTriangleRows<true, GS_Sampler::Kind::k32>(pipeline, tri, frag, x0, y0, x1, y1);
-  } else if (pipeline.TexelKind() == GS_Sampler::Kind::k16) {
-    FastTriangleRows<true, GS_Sampler::Kind::k16>(pipeline, tri, frag, x0, y0, x1, y1);
-  } else {
-    FastTriangleRows<true, GS_Sampler::Kind::kAny>(pipeline, tri, frag, x0, y0, x1, y1);
+    return;
   }
+  // Values with no slope are the same at every pixel (the plane's base): the fragment carries them.
+  auto flat = [](const Plane& plane) { return plane.di == 0 && plane.dj == 0; };
+  if (flat(tri.z)) {
+    tri.constantZ = true;
+    frag.z = tri.z.base;
+  }
+  if (tri.iip && flat(tri.r) && flat(tri.g) && flat(tri.b) && flat(tri.a) && (!tri.fog || flat(tri.f))) {
+    tri.iip = false;
+    frag.r = Channel(tri.r.base);
+    frag.g = Channel(tri.g.base);
+    frag.b = Channel(tri.b.base);
+    frag.a = Channel(tri.a.base);
+    if (tri.fog) frag.f = Channel(tri.f.base);
+  }
+  pipeline.PrepareFastPixels();
+  PickRows<TriangleDrawer>(prim, pipeline)(pipeline, tri, frag, x0, y0, x1, y1);
 }
 
 }  // namespace
 
 void UseFastPixelPaths(bool enabled) {
   g_fastPixelPaths = enabled;
+}
+
+void UseDrawing(bool enabled) {
+  g_drawing = enabled;
 }
 
 GS_PRIM gsDrawingAttributes(const GS_State& gs) {
@@ -671,6 +868,7 @@ GS_PRIM gsDrawingAttributes(const GS_State& gs) {
 }
 
 void gsDrawPrimitive(GS_State& gs, const GS_Vertex* v, std::uint32_t kind) {
+  if (!g_drawing) return;
   const GS_PRIM prim = gsDrawingAttributes(gs);
   Pipeline pipeline(gs, prim);
   switch (kind) {

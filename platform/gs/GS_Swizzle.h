@@ -59,6 +59,30 @@ inline std::uint32_t gsPixelIndex(const GS_PsmLayout& layout, std::uint32_t bp, 
   return (bp + page * 32) * layout.elementsPerBlock + layout.pageOffsets[inPage];
 }
 
+// gsPixelIndex along one row: the row's part worked out once, then Index(x) == gsPixelIndex(…, x, y).
+struct GS_RowIndex {
+  std::uint32_t base = 0;  // element index of the row's first page, less its offsets
+  std::uint32_t pageStep = 0;
+  std::uint32_t pageMask = 0;
+  int pageWidthShift = 0;
+  const std::uint32_t* offsets = nullptr;  // the row's offsets inside a page
+
+  GS_RowIndex() = default;
+  GS_RowIndex(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int y) {
+    const std::uint32_t uy = static_cast<std::uint32_t>(y);
+    const std::uint32_t pagesPerRow = (bw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift;
+    base = (bp + (uy >> layout.pageHeightShift) * pagesPerRow * 32) * layout.elementsPerBlock;
+    pageStep = 32 * layout.elementsPerBlock;
+    pageMask = static_cast<std::uint32_t>(layout.pageWidth - 1);
+    pageWidthShift = layout.pageWidthShift;
+    offsets = layout.pageOffsets + ((uy & (layout.pageHeight - 1)) << layout.pageWidthShift);
+  }
+  std::uint32_t Index(int x) const {
+    const std::uint32_t ux = static_cast<std::uint32_t>(x);
+    return base + (ux >> pageWidthShift) * pageStep + offsets[ux & pageMask];
+  }
+};
+
 // The highest block a rectangle of a buffer touches (for bounds checks before writing).
 std::uint32_t gsLastBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x0, int y0, int x1,
                           int y1);

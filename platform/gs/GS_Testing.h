@@ -16,4 +16,8 @@ std::uint32_t ReadLocalWord(std::uint32_t word);
 // pixel takes the general path: tests compare the two.
 void UseFastPixelPaths(bool enabled);
 
+// Drawing on (the default) or off: off, primitives are assembled from their vertices and dropped without
+// touching a pixel, so that benches can time the path that feeds the synthesiser by itself.
+void UseDrawing(bool enabled);
+
 }  // namespace platform::gs

@@ -134,6 +134,16 @@ void GS_Sampler::Setup(const GS_State& gs, int context) {
   needsLod_ = tex1_.MMIN > 1 || (tex1_.MMIN & 1) != static_cast<std::uint64_t>(magLinear);
 }
 
+bool GS_Sampler::Level0Blocks(std::uint32_t& first, std::uint32_t& last) const {
+  // Repeat and clamp stay inside the texture; the region modes reach up to texel 1,023.
+  const Level& level = levels_[0];
+  const int width = wms_ < 2 ? 1 << level.widthShift : std::max(1 << level.widthShift, 1024);
+  const int height = wmt_ < 2 ? 1 << level.heightShift : std::max(1 << level.heightShift, 1024);
+  first = level.bp;
+  last = gsLastBlock(*layout_, level.bp, level.bw, 0, 0, width - 1, height - 1);
+  return last < kBlockCount;
+}
+
 GS_Sampler::Mode GS_Sampler::ModeFor(float q) const {
   const bool magLinear = tex1_.MMAG & 1;
   if (!needsLod_) return {0, magLinear, -1};

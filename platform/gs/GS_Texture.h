@@ -57,6 +57,10 @@ class GS_Sampler {
     return Filtered<K>(0, u, v, linear);
   }
 
+  // The blocks level 0 can be read from, at most: first … last. False when they wrap past the end of local
+  // memory.
+  bool Level0Blocks(std::uint32_t& first, std::uint32_t& last) const;
+
   int Width() const { return 1 << levels_[0].widthShift; }
   int Height() const { return 1 << levels_[0].heightShift; }
 

@@ -1,5 +1,7 @@
-// The short pixel path must draw exactly what the general one draws: random register states and primitives
-// over random memory, drawn both ways, must leave every word of memory the same.
+// The short pixel path must draw exactly what the general one draws, and primitives drawn in bands on the
+// worker threads exactly what one thread draws: random register states and primitives over random memory,
+// drawn both ways, must leave every word of memory the same.
+#include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_Swizzle.h"
@@ -17,8 +19,15 @@ namespace {
 
 using namespace platform::gs;
 
-// Frame at block 0, depth at 128, textures at 256 (levels at 320, 336, 352), CLUT at 512: 1,024 blocks used.
-constexpr std::uint32_t kUsedWords = 1024 * 64;
+// A 64 × 64 frame at block 0, depth at 128, textures at 256 (levels at 320, 336, 352), CLUT at 512: 1,024
+// blocks used. A frame `scale` times as wide and high moves everything but the frame `scale` × `scale` / 2
+// times further up.
+struct Layout {
+  int scale = 1;
+  std::uint32_t Spread() const { return static_cast<std::uint32_t>(scale * scale / 2 > 1 ? scale * scale / 2 : 1); }
+  std::uint32_t UsedWords() const { return 1024 * 64 * Spread(); }
+  int Size() const { return 64 * scale; }
+};
 
 class Case {
  public:
@@ -34,23 +43,30 @@ class Case {
 };
 
 // One draw: random memory, a random state and a few primitives, from `seed`. Returns the memory afterwards.
-std::vector<std::uint32_t> Draw(std::uint32_t seed, bool fast) {
+// Larger layouts also read the texture from the frame now and then.
+std::vector<std::uint32_t> Draw(std::uint32_t seed, bool fast, const Layout& layout = {}) {
   Case c(seed);
   Reset();
   UseFastPixelPaths(fast);
-  std::vector<std::uint32_t> noise(kUsedWords);
+  const std::uint32_t spread = layout.Spread();
+  const int size = layout.Size();
+  std::vector<std::uint32_t> noise(layout.UsedWords());
   for (std::uint32_t& word : noise) word = c.random()();
-  tsGsUpload(PSMCT32, 0, 16, 0, 0, 1024, 64, noise.data(), noise.size() * 4);
+  // 1,024 × 64 words at a time: a GIF tag carries at most 32,767 quadwords.
+  const std::size_t strip = 1024 * 64;
+  for (std::uint32_t k = 0; k < spread; ++k) {
+    tsGsUpload(PSMCT32, 0, 16, 0, static_cast<int>(64 * k), 1024, 64, noise.data() + k * strip, strip * 4);
+  }
 
   static constexpr std::uint32_t kFramePsms[] = {PSMCT32, PSMCT24, PSMCT16, PSMCT16S};
   static constexpr std::uint32_t kTexturePsms[] = {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8,
                                                    PSMT4,   PSMT8H,  PSMT4HL, PSMT4HH,  PSMZ32};
   GS_FRAME frame{};
-  frame.FBW = 1;
+  frame.FBW = static_cast<std::uint32_t>(layout.scale);
   frame.PSM = kFramePsms[c.Next(4)];
   frame.FBMSK = c.Chance(20) ? c.random()() : 0;
   GS_ZBUF zbuf{};
-  zbuf.ZBP = 4;
+  zbuf.ZBP = 4 * spread;
   zbuf.PSM = c.Next(3);
   zbuf.ZMSK = c.Chance(70);
   GS_TEST test{};
@@ -67,14 +83,17 @@ std::vector<std::uint32_t> Draw(std::uint32_t seed, bool fast) {
   alpha.D = c.Next(4);
   alpha.FIX = c.Next(256);
   GS_TEX0 tex0{};
-  tex0.TBP0 = 256;
-  tex0.TBW = 1;
+  // The texture is the frame: pixels read what other pixels of the primitive write.
+  const bool feedback = layout.scale > 1 && c.Chance(20);
+  tex0.TBP0 = feedback ? 0 : 256 * spread;
+  tex0.TBW = feedback ? frame.FBW : 1;
   tex0.PSM = kTexturePsms[c.Next(10)];
   tex0.TW = 3 + c.Next(4);
   tex0.TH = 3 + c.Next(4);
+  if (feedback) tex0.TW = tex0.TH = 8;
   tex0.TCC = c.Chance(50);
   tex0.TFX = c.Next(4);
-  tex0.CBP = 512;
+  tex0.CBP = 512 * spread;
   tex0.CPSM = c.Chance(50) ? PSMCT32 : PSMCT16;
   tex0.CSA = c.Next(32);
   tex0.CLD = 1;
@@ -86,11 +105,11 @@ std::vector<std::uint32_t> Draw(std::uint32_t seed, bool fast) {
   tex1.K = c.Next(4096);
   tex1.L = c.Next(4);
   GS_MIPTBP mip{};
-  mip.TBP1 = 320;
+  mip.TBP1 = 320 * spread;
   mip.TBW1 = 1;
-  mip.TBP2 = 336;
+  mip.TBP2 = 336 * spread;
   mip.TBW2 = 1;
-  mip.TBP3 = 352;
+  mip.TBP3 = 352 * spread;
   mip.TBW3 = 1;
   GS_CLAMP clamp{};
   clamp.WMS = c.Next(4);
@@ -105,9 +124,9 @@ std::vector<std::uint32_t> Draw(std::uint32_t seed, bool fast) {
   texa.AEM = c.Chance(50);
   GS_SCISSOR scissor{};
   scissor.SCAX0 = c.Next(8);
-  scissor.SCAX1 = 56 + c.Next(8);
+  scissor.SCAX1 = size - 8 + c.Next(8);
   scissor.SCAY0 = c.Next(8);
-  scissor.SCAY1 = 56 + c.Next(8);
+  scissor.SCAY1 = size - 8 + c.Next(8);
   tsGsWrite({{FRAME_1, gsValue(frame)},
              {ZBUF_1, gsValue(zbuf)},
              {XYOFFSET_1, 0},
@@ -137,18 +156,30 @@ std::vector<std::uint32_t> Draw(std::uint32_t seed, bool fast) {
     const float q = flatQ ? q0 : 0.25f + static_cast<float>(c.Next(64)) / 16.0f;
     // Alpha near the usual 0x80 reference half the time, so flat alpha tests pass and fail.
     const int a = c.Chance(50) ? 0x7F + static_cast<int>(c.Next(3)) : static_cast<int>(c.Next(256));
-    tsGsWrite(
-        {{RGBAQ, tsRgbaq(c.Next(256), c.Next(256), c.Next(256), a, q)},
-         {ST,
-          tsSt(q * static_cast<float>(c.Next(4096)) / 1024.0f - q, q * static_cast<float>(c.Next(4096)) / 1024.0f - q)},
-         {UV, tsUv(c.Next(2048), c.Next(2048))},
-         {FOG, static_cast<std::uint64_t>(c.Next(256)) << 56},
-         {XYZ2, tsXyz(static_cast<int>(c.Next(72 * 16)) - 64, static_cast<int>(c.Next(72 * 16)) - 64, c.random()())}});
+    tsGsWrite({{RGBAQ, tsRgbaq(c.Next(256), c.Next(256), c.Next(256), a, q)},
+               {ST, tsSt(q * static_cast<float>(c.Next(4096)) / 1024.0f - q,
+                         q * static_cast<float>(c.Next(4096)) / 1024.0f - q)},
+               {UV, tsUv(c.Next(2048), c.Next(2048))},
+               {FOG, static_cast<std::uint64_t>(c.Next(256)) << 56},
+               {XYZ2, tsXyz(static_cast<int>(c.Next(size * 18)) - 64, static_cast<int>(c.Next(size * 18)) - 64,
+                            c.random()())}});
   }
   UseFastPixelPaths(true);
-  std::vector<std::uint32_t> memory(kUsedWords);
-  for (std::uint32_t w = 0; w < kUsedWords; ++w) memory[w] = ReadLocalWord(w);
+  std::vector<std::uint32_t> memory(layout.UsedWords());
+  for (std::uint32_t w = 0; w < memory.size(); ++w) memory[w] = ReadLocalWord(w);
   return memory;
+}
+
+// The first word where two pictures differ, as a failure; true when they are the same.
+bool Same(std::uint32_t seed, const std::vector<std::uint32_t>& expected, const std::vector<std::uint32_t>& actual) {
+  for (std::uint32_t w = 0; w < expected.size(); ++w) {
+    if (expected[w] != actual[w]) {
+      ADD_FAILURE() << "seed " << seed << ": word " << w << " is 0x" << std::hex << actual[w] << ", not 0x"
+                    << expected[w];
+      return false;
+    }
+  }
+  return true;
 }
 
 TEST(GSRasteriserFastPath, DrawsEveryWordAsTheGeneralPath) {
@@ -156,14 +187,26 @@ TEST(GSRasteriserFastPath, DrawsEveryWordAsTheGeneralPath) {
   for (std::uint32_t seed = 1; seed <= 400 && differing < 5; ++seed) {
     const std::vector<std::uint32_t> general = Draw(seed, false);
     const std::vector<std::uint32_t> fast = Draw(seed, true);
-    for (std::uint32_t w = 0; w < kUsedWords; ++w) {
-      if (general[w] != fast[w]) {
-        ADD_FAILURE() << "seed " << seed << ": word " << w << " is 0x" << std::hex << fast[w] << ", not 0x"
-                      << general[w];
-        ++differing;
-        break;
-      }
-    }
+    differing += !Same(seed, general, fast);
+  }
+}
+
+// 256 × 256 frames: big primitives go to the worker threads in bands, unless the texture is the frame.
+TEST(GSRasteriserFastPath, BandsOnTheWorkerThreadsDrawWhatOneThreadDraws) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  const Layout large{4};
+  int differing = 0;
+  for (std::uint32_t seed = 1; seed <= 60 && differing < 5; ++seed) {
+    workers.Limit(1);
+    const std::vector<std::uint32_t> alone = Draw(seed, true, large);
+    workers.Limit(threads);
+    const std::vector<std::uint32_t> banded = Draw(seed, true, large);
+    differing += !Same(seed, alone, banded);
+  }
+  // The general path is the reference for the large frames too.
+  for (std::uint32_t seed = 61; seed <= 70 && differing < 5; ++seed) {
+    differing += !Same(seed, Draw(seed, false, large), Draw(seed, true, large));
   }
 }
 

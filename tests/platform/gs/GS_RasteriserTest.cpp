@@ -88,6 +88,23 @@ TEST_F(GSRasteriser, TriangleStripAndFanCoverLikeTheirTriangles) {
   }
 }
 
+TEST_F(GSRasteriser, WithDrawingOffAStripStillTakesItsVertices) {
+  // The first triangle of the strip is dropped; the second, drawn after drawing is back on, still starts
+  // from the vertices kicked while it was off.
+  UseDrawing(false);
+  tsGsWrite({{PRIM, tsPrim(kTriangleStrip)},
+             {RGBAQ, tsRgbaq(1, 0, 0, 0x80)},
+             {XYZ2, tsXyz(0, 0, 0)},
+             {XYZ2, tsXyz(128, 0, 0)},
+             {XYZ2, tsXyz(0, 128, 0)}});
+  UseDrawing(true);
+  EXPECT_EQ(CoveredPixels(), 0);
+  tsGsWrite({{XYZ2, tsXyz(128, 128, 0)}});
+  EXPECT_EQ(FramePixel(7, 7), 0x80000001u);
+  EXPECT_EQ(FramePixel(0, 0), 0u);
+  EXPECT_EQ(CoveredPixels(), 28);  // the square less the first triangle, diagonal included
+}
+
 TEST_F(GSRasteriser, LineStripDrawsEachJointOnce) {
   AdditiveBlending();
   // (2,2) → (10,2) → (10,8) → (4,5): the joints (10,2) and (10,8) once each, the last vertex not at all.
