@@ -15,6 +15,7 @@
 #include "platform/ee/EE_Clock.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/ee/EE_Process.h"
+#include "platform/host/HOST_Options.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_Script.h"
 
@@ -40,12 +41,14 @@ constexpr int kFatalPadStable = 6;
 bool s_fatalLoopActive = false;
 gxPS2_FatalScreenButtonReader s_fatalButtonReader = nullptr;
 
-// True while the controllers have nothing more to give: no source, or a pad script past its last event.
+// True while the controllers have nothing more to give: no source, a pad script past its last event, or a
+// headless run without a script (no window takes keys, and nobody watches for the dialog).
 bool NoPadInputLeft() {
   const platform::pad::Source* source = platform::pad::GetSource();
   if (source == nullptr) return true;
   const auto* script = dynamic_cast<const platform::pad::Script*>(source);
-  return script != nullptr && platform::pad::Frame() > script->LastFrame();
+  if (script == nullptr) return platform::host::Headless();
+  return platform::pad::Frame() > script->LastFrame();
 }
 
 // Controller port 0: the inverted 16-bit value of report bytes 2 (high) and 3; a failed read is no buttons.

@@ -10,6 +10,7 @@
 #include "graphics/device/GX_DisplayMode.h"
 #include "graphics/device/GX_FatalErrorScreen.h"
 #include "graphics/device/GX_FrameBufferPS2.h"
+#include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_MicroManager.h"
 #include "graphics/device/GX_MicrocodeShaderManager.h"
 #include "graphics/device/GX_PS2DisplayList.h"
@@ -368,6 +369,7 @@ void gxRenderDevicePS2::Startup() {
   CreateHigh8PaletteArea();
   InitialiseDisplay(width, height);
   ConnectDevice();
+  gxImmediate::SetDevice(this);
   m_consoleText = new gxxConsoleText_Generic(this);
   g_consoleText = static_cast<gxxConsoleText*>(m_consoleText);
   // The fatal report shows on the television once the display switch is on.
@@ -567,6 +569,7 @@ void gxRenderDevicePS2::Shutdown() {
   gxPS2Internal_WaitForGPU();
   gxPS2Internal_WaitForGPU();
   if (g_consoleText == m_consoleText) g_consoleText = nullptr;
+  if (gxImmediate::GetDevice() == this) gxImmediate::SetDevice(nullptr);
   delete m_consoleText;
   m_consoleText = nullptr;
   DeleteShaders();

@@ -1,8 +1,8 @@
 #include "graphics/device/GX_Text2D.h"
 
 #include "graphics/device/GX_Font.h"
+#include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
-#include "graphics/device/GX_RenderStateManager.h"
 #include "graphics/device/GX_Texture.h"
 
 #include <algorithm>
@@ -10,46 +10,6 @@
 namespace {
 
 constexpr int kTextTextureBlendForText = 2;
-
-// The immediate renderer's default 2-D mapping: pixels of the whole display with y growing upward from its
-// bottom edge; and its blend modes 0-4 (pixel blend, texture blend).
-struct ImmediateBlend {
-  gxPixelBlendMode pixelBlend;
-  int textureBlend;
-};
-constexpr ImmediateBlend kTextImmediateBlends[] = {
-    {gxPixelBlend_Opaque, 0},    {gxPixelBlend_Alpha, 2},    {gxPixelBlend_Add, 0},
-    {gxPixelBlend_AddSmooth, 0}, {gxPixelBlend_Multiply, 0},
-};
-
-void ImmediateSetTexture(const gxTexture* texture) {
-  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
-  if (device == nullptr) return;
-  device->SetTexture(0, texture);
-  device->SetRenderState(gxRenderState_PixelBlend, gxRenderStateManager::GetDefaultPixelBlend(texture, nullptr));
-}
-
-void ImmediateSetBlendMode(int mode) {
-  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
-  if (device == nullptr || mode < 0 || mode > 4) return;
-  device->SetRenderState(gxRenderState_PixelBlend, kTextImmediateBlends[mode].pixelBlend);
-  device->SetRenderState(gxRenderState_TextureBlend, kTextImmediateBlends[mode].textureBlend);
-}
-
-void ImmediateRenderRect(gxScreenVertex a, gxScreenVertex b) {
-  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
-  if (device == nullptr) return;
-  const float bottom = static_cast<float>(device->GetDisplayModeInfo(-1).height);
-  a.y = bottom - a.y;
-  b.y = bottom - b.y;
-  device->RenderRect(a, b);
-}
-
-// 0xAARRGGBB, each channel x 255 truncated.
-unsigned int PackTruncated(const gxColor& c) {
-  auto channel = [](float v) { return static_cast<unsigned int>(static_cast<int>(v * 255.0f)) & 0xFFu; };
-  return channel(c.a) << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
-}
 
 template <typename Char>
 bool IsBlank(Char c) {
@@ -101,7 +61,7 @@ void gxxText2D_template<Char>::UseFontTexture() {
   if (s_texture != nullptr) {
     s_textureScale.Set(static_cast<float>(s_texture->GetWidth()), static_cast<float>(s_texture->GetHeight()));
   }
-  ImmediateSetTexture(s_texture);
+  gxImmediate::SetTexture(s_texture);
 }
 
 template <typename Char>
@@ -109,14 +69,14 @@ void gxxText2D_template<Char>::RenderImmediate(const Char* text, const mlVector2
   const Char* s = FindFirstPrintableCharacter(text, m_font);
   if (s == nullptr) return;
   UseFontTexture();
-  if (m_style.blendMode >= 0 && m_style.blendMode <= 4) ImmediateSetBlendMode(m_style.blendMode);
+  if (m_style.blendMode >= 0 && m_style.blendMode <= 4) gxImmediate::SetBlendMode(m_style.blendMode);
   if (size != 0.0f) m_style.sizeScale = size;
   m_context.cursorX = position.x;
   m_context.cursorY = position.y;
-  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
+  if (gxRenderDeviceBase* device = gxImmediate::GetDevice()) {
     device->SetRenderState(gxRenderState_TextureBlend, kTextTextureBlendForText);
   }
-  s_colour = PackTruncated(m_style.colour);
+  s_colour = gxImmediate_PackColour(m_style.colour);
   if (m_style.type == gxxText2DStyle::TextTypeSingleLine) {
     PrintTextLine(s, 0.0f);
   } else if (m_style.type == gxxText2DStyle::TextTypeWrapped) {
@@ -151,7 +111,7 @@ void gxxText2D_template<Char>::RenderGlyph(mlVector2D& cursor, const gxxFontGlyp
 template <typename Char>
 void gxxText2D_template<Char>::DefaultGlyphRenderCallback(float x0, float y0, float x1, float y1, float texLeft,
                                                           float texTop, float texRight, float texBottom) {
-  ImmediateRenderRect({x0, y0, s_colour, texLeft, 1.0f - texBottom}, {x1, y1, s_colour, texRight, 1.0f - texTop});
+  gxImmediate::RenderRect({x0, y0, s_colour, texLeft, 1.0f - texBottom}, {x1, y1, s_colour, texRight, 1.0f - texTop});
 }
 
 template <typename Char>

@@ -9,6 +9,7 @@
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
+#include "graphics/device/GX_TextureChange.h"
 #include "tests/support/TS_PlatformReset.h"
 
 inline void tsResetRenderDeviceState(bool clearVideoMemory = false) {
@@ -28,4 +29,6 @@ inline void tsResetRenderDeviceState(bool clearVideoMemory = false) {
   // The supersampling scheme halves the field offset for its buffer.
   g_gxBetwixtFieldOffset = 448;
   gxPS2Internal_ResetFrameRateControl();
+  // A texture of an earlier device may have had the address of one this device binds.
+  g_textureChange = gxTextureChange();
 }

@@ -47,9 +47,13 @@ bool tlReadGlyphTable(const std::string& path, tlGlyphTable& table, std::string&
   std::string line;
   int code = -1;
   int row = 0;
+  std::array<int, tlGlyphTable::kCount> rows{};
   while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    if (line.rfind("char ", 0) == 0) {
+    // Inside a character's block every line is a glyph row, even one whose first pixel is ink ('#');
+    // elsewhere '#' starts a comment.
+    const bool inBlock = code >= 0 && row < tlGlyphTable::kGlyphRows;
+    if (line.empty() || (!inBlock && line[0] == '#')) continue;
+    if (!inBlock && line.rfind("char ", 0) == 0) {
       code = std::atoi(line.c_str() + 5);
       row = 0;
       if (code < tlGlyphTable::kFirst || code >= tlGlyphTable::kFirst + tlGlyphTable::kCount) {
@@ -65,10 +69,16 @@ bool tlReadGlyphTable(const std::string& path, tlGlyphTable& table, std::string&
       return false;
     }
     table.glyphs[static_cast<std::size_t>(code - tlGlyphTable::kFirst)][static_cast<std::size_t>(row++)] = line;
+    rows[static_cast<std::size_t>(code - tlGlyphTable::kFirst)] = row;
   }
   for (int i = 0; i < tlGlyphTable::kCount; ++i) {
     if (!seen[static_cast<std::size_t>(i)]) {
       error = path + ": character " + std::to_string(i + tlGlyphTable::kFirst) + " is missing";
+      return false;
+    }
+    if (rows[static_cast<std::size_t>(i)] != tlGlyphTable::kGlyphRows) {
+      error = path + ": character " + std::to_string(i + tlGlyphTable::kFirst) + " has " +
+              std::to_string(rows[static_cast<std::size_t>(i)]) + " rows";
       return false;
     }
   }

@@ -1,6 +1,7 @@
 #include "graphics/device/GX_Text2D.h"
 
 #include "graphics/device/GX_Font.h"
+#include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Texture.h"
 #include "tests/support/TS_RecordingDevice.h"
 
@@ -27,7 +28,10 @@ class GlyphSheetTexture : public gxTexture {
 // Keeps the corners of every rectangle drawn.
 class TextRectDevice : public tsRecordingDevice {
  public:
-  TextRectDevice() { displayModeInfo.height = 448; }
+  TextRectDevice() {
+    displayModeInfo.width = 640;
+    displayModeInfo.height = 448;
+  }
   void RenderRect(const gxScreenVertex& a, const gxScreenVertex& b) override {
     rects.push_back({a, b});
     tsRecordingDevice::RenderRect(a, b);
@@ -49,7 +53,9 @@ class Text2DTest : public ::testing::Test {
     AddGlyph('W', 0.30f, 0.80f);
     AddGlyph(' ', 0.80f, 0.85f);
     font.SetTexture(&texture);
+    gxImmediate::SetDevice(&device);
   }
+  void TearDown() override { gxImmediate::SetDevice(nullptr); }
   void AddGlyph(char c, float left, float right) {
     gxxFontGlyph g;
     g.texLeft = left;
