@@ -24,11 +24,13 @@ constexpr std::uint32_t kGlyphRows[kBootScreenGlyphCount][kBootScreenGlyphRows] 
     {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0E},  // G
 };
 
-// Ring: centre 24 pixels above the screen's centre, radius 36, dots of 8. Text: 4-pixel glyph pixels, 24
-// pixels from one glyph to the next, starting 84 left of and 28 below the centre.
-constexpr std::int32_t kRing[4] = {0, -24, 36, 8};
-constexpr std::int32_t kText[4] = {-84, 28, 4, 24};
+// Ring: centre 12 buffer lines above the screen's centre, radius 36, dots of 8. Text: 4-pixel glyph pixels,
+// 24 pixels from one glyph to the next, starting 84 left of and 14 lines below the centre.
+constexpr std::int32_t kRing[4] = {0, -12, 36, 8};
+constexpr std::int32_t kText[4] = {-84, 14, 4, 24};
 constexpr std::uint32_t kColours[4] = {0xFF40D0FF, 0xFFE0E0E0, 0xFF2080FF, 0};
+// Buffer lines show twice on an interlaced frame-mode display: heights are halved to keep shapes round.
+constexpr std::uint32_t kLineShift = 1;
 
 alignas(16) constexpr std::array<std::uint32_t, kCodeWords> kCode = [] {
   std::array<std::uint32_t, kCodeWords> words{};
@@ -47,6 +49,7 @@ alignas(16) constexpr std::array<std::uint32_t, kDataWords> kData = [] {
     words[4 * kBootScreenText + i] = static_cast<std::uint32_t>(kText[i]);
     words[4 * kBootScreenColours + i] = kColours[i];
   }
+  words[4 * kBootScreenShape] = kLineShift;
   for (std::uint32_t g = 0; g < kBootScreenGlyphCount; ++g)
     for (std::uint32_t r = 0; r < kBootScreenGlyphRows; ++r)
       words[4 * (kBootScreenGlyphs + 2 * g) + r] = kGlyphRows[g][r];
@@ -175,13 +178,15 @@ void BootScreen(MicroprogramContext& c) {
   const std::int32_t cx = Word(c, kBootScreenRing, 0, -1024, 1024), cy = Word(c, kBootScreenRing, 1, -1024, 1024);
   const std::int32_t radius = Word(c, kBootScreenRing, 2, 0, 512), size = Word(c, kBootScreenRing, 3, 1, 64);
   const std::uint32_t* colours = c.Quadword(kBootScreenColours);
+  const std::int32_t shift = Word(c, kBootScreenShape, 0, 0, 3);
   for (std::int32_t k = 0; k < dots; ++k) {
     const float angle = start + static_cast<float>(frame % 60) * (2.0f * kPi / 60.0f) +
                         static_cast<float>(k) * (2.0f * kPi / static_cast<float>(dots));
     const std::int32_t x = cx + static_cast<std::int32_t>(std::lround(radius * std::cos(angle)));
-    const std::int32_t y = cy + static_cast<std::int32_t>(std::lround(radius * std::sin(angle)));
+    const std::int32_t y = cy + (static_cast<std::int32_t>(std::lround(radius * std::sin(angle))) >> shift);
     const float level = static_cast<float>(k + 1) / static_cast<float>(dots) * brightness;
-    sprites.Add(x - size / 2, y - size / 2, x - size / 2 + size, y - size / 2 + size, Scale(colours[0], level));
+    const std::int32_t height = std::max(size >> shift, 1);
+    sprites.Add(x - size / 2, y - height / 2, x - size / 2 + size, y - height / 2 + height, Scale(colours[0], level));
   }
 
   // The word: each glyph bobs and pulses a little behind the one before it.
@@ -197,8 +202,9 @@ void BootScreen(MicroprogramContext& c) {
       for (std::int32_t col = 0; col < 5; ++col) {
         if (((rows[r] >> (4 - col)) & 1) == 0) continue;
         const std::int32_t x = left + static_cast<std::int32_t>(g) * advance + col * pixel;
-        const std::int32_t y = top + lift + static_cast<std::int32_t>(r) * pixel;
-        sprites.Add(x, y, x + pixel, y + pixel, colour);
+        const std::int32_t height = std::max(pixel >> shift, 1);
+        const std::int32_t y = top + lift + static_cast<std::int32_t>(r) * height;
+        sprites.Add(x, y, x + pixel, y + height, colour);
       }
     }
   }

@@ -24,14 +24,15 @@ constexpr std::uint32_t kBootScreenFadeFields = 32;
 
 // The data block. Quadword 0: signature, version, glyph count, text length. 1: ring centre x, y (pixels from
 // the screen's centre, signed), radius, dot size. 2: text left, top (from the centre), glyph pixel size, glyph
-// advance. 3: colours (0xAABBGGRR) of the ring's head, the text and the text's pulse, 4: unused. 4 onwards:
-// glyphs, two quadwords each, one word per row of 5 bits (bit 4 the left column), 7 rows. Then the area where
-// the program builds its GIF packets.
+// advance. 3: colours (0xAABBGGRR) of the ring's head, the text and the text's pulse. 4: x = the shift that
+// scales heights (1: each buffer line shows twice). 5 onwards: glyphs, two quadwords each, one word per row of 5 bits
+// (bit 4 the left column), 7 rows. Then the area where the program builds its GIF packets.
 constexpr std::uint32_t kBootScreenSignature = 0x544F4F42;  // "BOOT"
 constexpr std::uint32_t kBootScreenRing = 1;
 constexpr std::uint32_t kBootScreenText = 2;
 constexpr std::uint32_t kBootScreenColours = 3;
-constexpr std::uint32_t kBootScreenGlyphs = 4;
+constexpr std::uint32_t kBootScreenShape = 4;
+constexpr std::uint32_t kBootScreenGlyphs = 5;
 constexpr std::uint32_t kBootScreenGlyphCount = 7;
 constexpr std::uint32_t kBootScreenGlyphRows = 7;
 constexpr std::uint32_t kBootScreenPacketArea = kBootScreenGlyphs + 2 * kBootScreenGlyphCount;
