@@ -289,7 +289,7 @@ void VU1Module::Start() {
   const float random = static_cast<float>(std::rand()) / kRandomDivisor;
   std::memcpy(&m.m_frameParameters[2], &random, sizeof random);
   m.m_frameParameters[3] = static_cast<std::uint32_t>(m.m_parameter);
-  platform::vu::WriteMemory(platform::vu::kVu1DataAddress + kFrameParameterQuadword * 16, m.m_frameParameters, 16);
+  m.WriteFrameParameters();
   FlushCache(0);
   SendToGifFifo(s_doubleBuffer.startup);
   m.m_running = true;

@@ -25,7 +25,8 @@ class VU1Module {
   bool LoadCodeFile(const std::uint32_t* words, int size);
   bool LoadDataFile(const void* data, int size);
 
-  // Saves VU1's memories, sets up the display, loads code and data and clears the screen once.
+  // Saves VU1's memories, sets up the display, loads code and data, and clears the area after the two
+  // buffers that the first read circuit shows.
   static void Start();
   // One display field: swap buffers, write the frame parameters, run the program at micro address 0. Meant
   // for the VSync interrupt; does nothing while the module is not started.

@@ -7,6 +7,7 @@
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/vu/VU_Unit.h"
 #include "tests/support/TS_ProcessState.h"
+#include "tests/support/TS_Vu1Memories.h"
 
 #include <gtest/gtest.h>
 
@@ -14,32 +15,18 @@
 
 namespace {
 
-namespace vu = platform::vu;
-
-std::vector<std::uint8_t> Vu1Memories() {
-  std::vector<std::uint8_t> bytes(2 * vu::kVu1MemoryBytes);
-  vu::ReadMemory(vu::kVu1MicroAddress, bytes.data(), vu::kVu1MemoryBytes);
-  vu::ReadMemory(vu::kVu1DataAddress, bytes.data() + vu::kVu1MemoryBytes, vu::kVu1MemoryBytes);
-  return bytes;
-}
-
 std::vector<std::uint64_t> g_pictureLight;
 void KeepLight(bool pal) {
   platform::gs::Picture picture;
   platform::gs::ComposeDisplay(picture, pal);
-  std::uint64_t sum = 0;
-  for (std::uint32_t pixel : picture.pixels) sum += (pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF);
-  g_pictureLight.push_back(sum);
+  g_pictureLight.push_back(ts::PictureLight(picture));
 }
 
 // The start-up's loading screen from its start to the hand-over: it shows while loading goes on, ends black,
 // gives VU1 back as it found it and leaves the interrupts free for the render device.
 TEST(BootScreen, ShowsWhileLoadingThenHandsTheHardwareBack) {
   tsResetProcessState();
-  std::vector<std::uint8_t> before(2 * vu::kVu1MemoryBytes);
-  for (std::size_t i = 0; i < before.size(); ++i) before[i] = static_cast<std::uint8_t>(i * 13 + 5);
-  vu::WriteMemory(vu::kVu1MicroAddress, before.data(), vu::kVu1MemoryBytes);
-  vu::WriteMemory(vu::kVu1DataAddress, before.data() + vu::kVu1MemoryBytes, vu::kVu1MemoryBytes);
+  const std::vector<std::uint8_t> before = ts::FillVu1();
   platform::ee::SetRefreshHook(KeepLight);
 
   shBeginBootScreen();
@@ -51,7 +38,7 @@ TEST(BootScreen, ShowsWhileLoadingThenHandsTheHardwareBack) {
   EXPECT_FALSE(VU1Module::Exists());
   EXPECT_LT(g_VSyncHandlerID, 0);
   EXPECT_LT(g_VIF1HandlerID, 0);
-  EXPECT_EQ(Vu1Memories(), before);
+  EXPECT_EQ(ts::Vu1Memories(), before);
   ASSERT_GT(g_pictureLight.size(), 20u + 32u);
   EXPECT_GT(g_pictureLight[10], 0u);
   EXPECT_EQ(g_pictureLight.back(), 0u) << "faded out";

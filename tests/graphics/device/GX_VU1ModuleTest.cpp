@@ -1,6 +1,7 @@
 #include "graphics/device/GX_VU1Module.h"
 
 #include "graphics/device/GX_PS2Interrupts.h"
+#include "graphics/device/GX_VU1EmergencyShutDown.h"
 #include "platform/ee/EE_DisplayClock.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/gs/GS_Synthesiser.h"
@@ -9,6 +10,7 @@
 #include "tests/support/TS_Microprograms.h"
 #include "tests/support/TS_ProcessState.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_Vu1Memories.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +21,8 @@ namespace {
 
 namespace vu = platform::vu;
 
-// Both VU1 memories, micro then data.
-std::vector<std::uint8_t> Vu1Memories() {
-  std::vector<std::uint8_t> bytes(2 * vu::kVu1MemoryBytes);
-  vu::ReadMemory(vu::kVu1MicroAddress, bytes.data(), vu::kVu1MemoryBytes);
-  vu::ReadMemory(vu::kVu1DataAddress, bytes.data() + vu::kVu1MemoryBytes, vu::kVu1MemoryBytes);
-  return bytes;
-}
-
-// Fills both memories with a pattern that no program image or data block repeats.
-std::vector<std::uint8_t> FillVu1() {
-  std::vector<std::uint8_t> bytes(2 * vu::kVu1MemoryBytes);
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + (i >> 9));
-  vu::WriteMemory(vu::kVu1MicroAddress, bytes.data(), vu::kVu1MemoryBytes);
-  vu::WriteMemory(vu::kVu1DataAddress, bytes.data() + vu::kVu1MemoryBytes, vu::kVu1MemoryBytes);
-  return bytes;
-}
+using ts::FillVu1;
+using ts::Vu1Memories;
 
 std::uint32_t DataWord(std::uint32_t quadword, int word) {
   std::uint32_t value = 0;
@@ -140,6 +128,20 @@ TEST_F(VU1ModuleTest, CodeNamingNoRegisteredProgramStopsAtTheFirstField) {
               "CMSAR1: no intact microprogram image at VU1 micro address 0x0");
 }
 
+// The fatal path's first step: the VSync function goes, VU1 comes back and the module is gone.
+TEST_F(VU1ModuleTest, EmergencyShutDownStopsAndDeletesTheModule) {
+  VU1EmergencyShutDown();  // nothing to stop
+  EXPECT_FALSE(VU1Module::Exists());
+  const std::vector<std::uint8_t> before = FillVu1();
+  BootModule();
+  VU1Module::Start();
+  gxPS2Internal_InstallVSyncInterruptHandler(DoFrameFromVSync);
+  VU1EmergencyShutDown();
+  EXPECT_FALSE(VU1Module::Exists());
+  EXPECT_EQ(gxPS2Internal_InstallVSyncInterruptHandler(nullptr), nullptr);
+  EXPECT_EQ(Vu1Memories(), before);
+}
+
 // The boot program run field by field from the VSync interrupt: the frame parameters name the buffer that is
 // not shown, the pictures move, the fade ends in black, and Stop gives VU1 back as it was.
 TEST_F(VU1ModuleTest, BootProgramAnimatesFadesAndVU1IsRestored) {
@@ -167,15 +169,11 @@ TEST_F(VU1ModuleTest, BootProgramAnimatesFadesAndVU1IsRestored) {
   gxPS2Internal_InstallVSyncInterruptHandler(nullptr);
 
   ASSERT_GE(g_pictures.size(), 40u);
-  const auto light = [](const platform::gs::Picture& p) {
-    long long sum = 0;
-    for (std::uint32_t pixel : p.pixels) sum += (pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF);
-    return sum;
-  };
+  const auto light = ts::PictureLight;
   // Picture k shows what field k - 1 drew; the first has nothing yet.
   for (std::size_t k = 2; k < 7; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_GT(light(g_pictures[k]), 100000);
+    EXPECT_GT(light(g_pictures[k]), 100000u);
     EXPECT_NE(g_pictures[k].pixels, g_pictures[k - 1].pixels) << "successive frames differ";
   }
   EXPECT_LT(light(g_pictures[g_pictures.size() - 12]), light(g_pictures[3]) / 2) << "fading";
