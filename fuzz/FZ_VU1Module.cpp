@@ -1,5 +1,5 @@
-// Any code and data through the VU1 module as the warp transition loads them: Start, a few display fields
-// with the program run on VU1 (its GIF packets drawn by the GS), Stop, the screen cleared. Code that names no
+// Any code and data through the VU1 module as the warp transition loads them: Start, two display fields
+// with the program run on VU1 (its GIF packets drawn by the GS), Stop. Code that names no
 // registered program stops at the first field; code or data larger than VU1's memories stops at the load.
 #include "fuzz/FZ_VU1Module.h"
 
@@ -49,7 +49,6 @@ void fzVU1Module_Run(const std::uint8_t* data, std::size_t size) {
     platform::ee::Idle();  // the next refresh turns the field
   }
   VU1Module::Stop();
-  module->ClearScreen();
 }
 
 }  // namespace

@@ -10,5 +10,5 @@ constexpr std::size_t kFzVu1HeaderBytes = 3;
 constexpr std::uint8_t kFzVu1LinkedCode = 1;
 constexpr std::uint8_t kFzVu1Ending = 2;
 constexpr std::uint8_t kFzVu1Pal = 4;
-// Fields run between Start and Stop.
-constexpr int kFzVu1Fields = 4;
+// Fields run between Start and Stop: one of each parity (each clears a whole buffer, the GS's costliest work).
+constexpr int kFzVu1Fields = 2;
