@@ -53,6 +53,7 @@
 #include "platform/host/HOST_PadSources.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_Script.h"
+#include "shell/SH_BootScreen.h"
 #include "shell/SH_RenderDevice.h"
 #include "shell/SH_SystemsStartup.h"
 #include "sound/AU_GameSound.h"
@@ -446,6 +447,7 @@ int main(int argc, char** argv) {
   auGameSoundDemo();
   auGameSoundLevelWalk();
   if (platform::host::PadScript()) shMainImpl::PlayPadScript(platform::host::PadScript());
+  shEndBootScreen();
   // The device shows its frames until the host ends the program ("--frames N", or the window closing).
   shRunRenderDevice();
 

@@ -11,6 +11,7 @@
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/GM_DemoDiscSegmentManager.h"
 #include "graphics/device/GX_VU1EmergencyShutDown.h"
+#include "shell/SH_BootScreen.h"
 
 #include <cstdio>
 
@@ -36,6 +37,8 @@ void SystemsStartup() {
   g_qorUseFinalMedia = true;
   g_qorUseExceptionSupportIfLinked = true;
   qorStartupRunTimeEnvironment();
+  // The loading screen moves from here until the render device starts.
+  shBeginBootScreen();
 
   // The disc's top level is the data root, on the image and in the host folder alike.
   pkDirectory::Instance().SetRoot("");

@@ -6,6 +6,7 @@
 #include "collision/PL_CollisionStrip.h"
 #include "collision/PL_xCollisionNode.h"
 #include "fuzz/FZ_GraphicsChain.h"
+#include "fuzz/FZ_VU1Module.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
 #include "graphics/device/ps2/GX_GeometrySetPS2.h"
@@ -16,6 +17,7 @@
 #include "graphics/scene/GX_System.h"
 #include "graphics/scene/GX_WireframeGrid.h"
 #include "platform/ee/EE_Memory.h"
+#include "platform/vu/VU_BootScreenProgram.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
 #include "tests/animation/TS_AnimationStream.h"
@@ -533,11 +535,34 @@ void fzMakeSeeds_FontSets(const std::filesystem::path& root) {
   }
 }
 
+// Code and data for the VU1 module (FZ_VU1Module): the boot program linked and as input code, with its data,
+// fading, on a PAL display, and an image that names no registered program.
+void fzMakeSeeds_VU1Module(const std::filesystem::path& root) {
+  const auto input = [](std::uint8_t mode, const std::string& code, const std::string& data) {
+    const std::size_t size = code.size();
+    return std::string{static_cast<char>(mode), static_cast<char>(size & 0xFF), static_cast<char>(size >> 8)} + code +
+           data;
+  };
+  const auto bytes = [](const std::uint32_t* words, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(words), size);
+  };
+  const std::string code = bytes(platform::vu::BootScreenCode(), platform::vu::kBootScreenCodeBytes);
+  const std::string data = bytes(platform::vu::BootScreenData(), platform::vu::kBootScreenDataBytes);
+  const std::filesystem::path folder = root / "FZ_VU1Module";
+  fzMakeSeeds_Write(folder, "linked.bin", input(kFzVu1LinkedCode, "", data));
+  fzMakeSeeds_Write(folder, "code.bin", input(0, code, data));
+  fzMakeSeeds_Write(folder, "ending_pal.bin", input(kFzVu1LinkedCode | kFzVu1Ending | kFzVu1Pal, "", data));
+  std::vector<std::uint32_t> other(8);
+  platform::vu::MakeProgramImage(other.data(), "fzNoSuchProgram", 2);
+  fzMakeSeeds_Write(folder, "unknown.bin", input(0, bytes(other.data(), other.size() * 4), data.substr(0, 64)));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
 
   fzMakeSeeds_Textures(root);
+  fzMakeSeeds_VU1Module(root);
   fzMakeSeeds_RenderStateGroups(root);
   fzMakeSeeds_GeometrySets(root);
   fzMakeSeeds_FontSets(root);

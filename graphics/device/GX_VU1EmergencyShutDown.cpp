@@ -1,14 +1,11 @@
 #include "graphics/device/GX_VU1EmergencyShutDown.h"
 
-namespace {
-
-// The module that drives the boot loading screen from the VSync interrupt; null while none runs, and none
-// runs until the render device starts one.
-void* s_gxBootScreenVU1Module = nullptr;
-
-}  // namespace
+#include "graphics/device/GX_PS2Interrupts.h"
+#include "graphics/device/GX_VU1Module.h"
 
 void VU1EmergencyShutDown() {
-  if (s_gxBootScreenVU1Module == nullptr) return;
-  s_gxBootScreenVU1Module = nullptr;
+  if (!VU1Module::Exists()) return;
+  gxPS2Internal_InstallVSyncInterruptHandler(nullptr);
+  VU1Module::Stop();
+  VU1Module::Shutdown();
 }

@@ -66,8 +66,11 @@ void DisplayPace() {
 void DisplayRefresh(bool pal) {
   if (!g_display.chosen) DisplayChoose();
   platform::gs::Picture& picture = g_display.picture;
-  platform::gs::ComposeDisplay(picture, pal);
   const unsigned frame = g_display.frames++;
+  // Composing the picture costs as much as drawing it: only when a file, a hash or the window takes it.
+  if (FrameHash() || ScreenshotWanted(frame) || DumpFramesFolder() != nullptr || g_display.windowed) {
+    platform::gs::ComposeDisplay(picture, pal);
+  }
   if (FrameHash()) {
     std::printf("frame %u hash %016" PRIx64 "\n", frame, Display::PictureHash(picture));
     std::fflush(stdout);
