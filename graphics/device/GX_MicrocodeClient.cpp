@@ -27,6 +27,9 @@ gxVertexSet* g_glintorInternal_currentOptimisationVertexSet = nullptr;
 bool g_normaliseTextureU = false;
 bool g_normaliseTextureV = false;
 const gxMeshVertexTweenDeviceInfo* g_glintorInternal_currentMeshVertexTweenBeingCompiled = nullptr;
+const gxMeshEnvelopePatchInfo* g_glintorInternal_currentMeshEnvelopeBeingCompiled = nullptr;
+const int* g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneMapping = nullptr;
+int g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneCount = 0;
 float g_ps2TweenAlpha = 0.0f;
 float g_monoConversionTintThreshold = 0.16f;
 int g_lastMicrocodeClientStripVertCount = 0;
@@ -54,6 +57,10 @@ constexpr int kDefaultBatch = 28;
 constexpr int kLineBatch = 14;
 constexpr int kSpriteBatch = 9;
 constexpr int kTweenBatch = 20;
+constexpr int kEnvelopeBatch = 29;
+// Words an envelope adds: per vertex its two quadwords, per batch the bone list, its UNPACK and two STCYCLs.
+constexpr long kEnvelopeVertexBytes = 32;
+constexpr long kEnvelopeBatchBytes = 48;
 constexpr int kDualTextureBatch = 21;
 // The GS PRIM bit that draws the second texture pass with the second context.
 constexpr std::uint64_t kPrimCtxt = 0x200;
@@ -183,6 +190,34 @@ void OutputMeshVertexTweenPositionPacket(PacketWriter& w, const std::vector<Batc
   }
 }
 
+// After the kick mask: the patch's bone list and each vertex's envelope record, one quadword per element.
+void OutputMeshEnvelopePacket(PacketWriter& w, const std::vector<BatchVertex>& batch, std::uint32_t header,
+                              const gxMeshEnvelopePatchInfo& patch, bool lines) {
+  const auto count = static_cast<std::uint32_t>(batch.size());
+  w.Word(vp::kStcycl | 0x0101);
+  w.Word(vp::UnpackCode(vp::kV4_32, vp::kEnvelopeHeaderQuadwords + vp::kEnvelopeVertexQuadwords * count,
+                        vp::EnvelopeAddress(header, count)));
+  const int* mapping = g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneMapping;
+  const int bones = mapping != nullptr ? std::clamp(g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneCount, 0,
+                                                    static_cast<int>(vp::kEnvelopeMaximumBones))
+                                       : 0;
+  w.Word(static_cast<std::uint32_t>(bones));
+  for (int b = 0; b < static_cast<int>(vp::kEnvelopeMaximumBones); ++b) {
+    const int global = b < bones ? mapping[b] : 0;
+    w.Word(static_cast<std::uint32_t>(global * 4));
+  }
+  for (const BatchVertex& v : batch) {
+    // A vertex the patch has no record for follows its first bone alone.
+    const gxMeshEnvelopeVertex record = v.index < patch.vertexCount && patch.vertices != nullptr
+                                            ? patch.vertices[v.index]
+                                            : gxMeshEnvelopeVertex{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f}};
+    for (float value : {record.bones[0], record.bones[1], record.bones[2], record.weights[0], record.weights[1]})
+      w.Float(value);
+    for (int k = 0; k < 3; ++k) w.Word(0);
+  }
+  w.Word(vp::kStcycl | 0x0100 | (lines ? 2u : 3u));
+}
+
 // The descriptor's bookkeeping of one batch whose position data starts at word `o`.
 void DescribeBatch(gxPS2VertexDescriptor& d, std::uint32_t o, int n) {
   using W = gxPS2VertexDescriptor;
@@ -255,7 +290,9 @@ gxMicrocodeClient::gxMicrocodeClient(unsigned int primType, bool texCoords, bool
   const unsigned int attributes = g_glintorInternal_currentOptimisationVertexSet != nullptr
                                       ? VertexSetAttributes(g_glintorInternal_currentOptimisationVertexSet)
                                       : 0;
-  if (g_glintorInternal_currentMeshVertexTweenBeingCompiled != nullptr) {
+  if (g_glintorInternal_currentMeshEnvelopeBeingCompiled != nullptr) {
+    m_batchSize = kEnvelopeBatch;
+  } else if (g_glintorInternal_currentMeshVertexTweenBeingCompiled != nullptr) {
     m_batchSize = kTweenBatch;
   } else if ((attributes & kSpriteRadiusAttribute) != 0 || primType == 6) {
     m_batchSize = kSpriteBatch;
@@ -287,7 +324,10 @@ int gxMicrocodeClient::GetDataPacketSizeEstimateWords(int vertexCount, int strip
     b += c + 1 + (2 * c) / n;
     i += 1 + length;
   }
-  const long bytes = (64 * v + 144 * b + 16 + 15) / 16 * 16;
+  long bytes = 64 * v + 144 * b + 16;
+  if (g_glintorInternal_currentMeshEnvelopeBeingCompiled != nullptr)
+    bytes += kEnvelopeVertexBytes * v + kEnvelopeBatchBytes * b;
+  bytes = (bytes + 15) / 16 * 16;
   return static_cast<int>(bytes / 4);
 }
 
@@ -300,6 +340,7 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
   const PrimitiveType& row = m_primitiveTypeList[m_primType];
   const bool lines = m_primType == 1 || m_primType == 2;
   const gxMeshVertexTweenDeviceInfo* tween = g_glintorInternal_currentMeshVertexTweenBeingCompiled;
+  const gxMeshEnvelopePatchInfo* envelope = g_glintorInternal_currentMeshEnvelopeBeingCompiled;
   bool useNormals = m_hasNormals && normals != nullptr;
   const bool useIntensities =
       m_hasColours && m_coloursAreIntensities && intensities != nullptr && colours == nullptr && vertices == nullptr;
@@ -321,8 +362,8 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
   const bool twoSets = useTexCoords && vertices == nullptr && texCoordSets >= 2;
   if (twoSets) m_batchSize = kDualTextureBatch;
   const int savedPower = g_gxVertexCompressionPowerOfTwo;
-  // Tween deltas are added to float base positions.
-  const bool compressed = m_compressPositions && tween == nullptr;
+  // Tween deltas are added to float base positions, and bones move positions beyond any compression range.
+  const bool compressed = m_compressPositions && tween == nullptr && envelope == nullptr;
   // Grey vertex colours go as one luminance byte beside the alpha byte (32-bit colour only).
   bool mono = useColours && !useIntensities && g_ps2Use32BitVertexColour && colours != nullptr && !lines;
   if (useTexCoords || useNormals) SetCompressionPower(kTexturePower);
@@ -560,6 +601,7 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
       // x holds vertices 0-15 (vertex 0 in bit 15), y vertices 16-31.
       w.Word((mask >> 16) | ((mask & 0xFFFF) << 16));
     }
+    if (envelope != nullptr) OutputMeshEnvelopePacket(w, batch, h, *envelope, lines);
     w.Word(vp::kMscnt);
     buffer = (buffer + 1) % static_cast<int>(vp::kBufferCount);
     ++chunkBatches;

@@ -49,6 +49,16 @@ constexpr std::uint32_t KickMaskAddress(std::uint32_t header, std::uint32_t coun
   return layout == kLayoutTween ? header + kTweenDeltas + count : KickMaskAddress(header, count);
 }
 constexpr std::uint32_t kMaximumBatch = 29;
+// A skinned batch's envelope block at H + 3n + 10 (after the kick mask): two quadwords of the patch's bone
+// count and its bones' matrix offsets in the envelope context (global index x 4), then two quadwords per
+// vertex: three bone slots, two weights (the third is 1 less both) and three unused words.
+constexpr std::uint32_t kEnvelopeOffset = 10;
+constexpr std::uint32_t kEnvelopeHeaderQuadwords = 2;
+constexpr std::uint32_t kEnvelopeVertexQuadwords = 2;
+constexpr std::uint32_t kEnvelopeMaximumBones = 7;
+constexpr std::uint32_t EnvelopeAddress(std::uint32_t header, std::uint32_t count) {
+  return header + kSlotQuadwords * count + kEnvelopeOffset;
+}
 
 // R(p): the row value 258 x 2^p whose float bits the VIF adds to 16-bit fractions.
 constexpr std::uint32_t RowBits(int p) {
