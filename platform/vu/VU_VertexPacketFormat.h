@@ -96,6 +96,20 @@ constexpr std::uint32_t UnpackCode(std::uint32_t format, std::uint32_t count, st
   return (format << 24) | ((count & 0xFF) << 16) | (usn ? kUnpackUsn : 0) | (address & 0x3FF);
 }
 
+// GIF tag templates at 1022 and 1023 (EOP, PRE, PRIM, PACKED with NREG registers). Sprite batches carry a
+// quad tag (four corners of ST, RGBAQ, XYZF2 as a strip) at 1022 and a sprite tag (ST RGBAQ XYZF2 ST XYZF2)
+// at 1023, both with Gouraud shading, texturing and blending.
+constexpr std::uint64_t TemplateTag(std::uint64_t nloop, std::uint64_t prim, std::uint64_t nreg) {
+  return nloop | (1ull << 15) | (1ull << 46) | (prim << 47) | (nreg << 60);
+}
+constexpr std::uint64_t kTemplatePrimAttributes = 0x58;  // IIP, TME, ABE
+constexpr std::uint64_t kQuadTagRegisters = 0x412412412412;
+constexpr std::uint64_t kQuadTagRegisterCount = 12;
+constexpr std::uint64_t kSpriteTagRegisters = 0x42412;
+constexpr std::uint64_t kSpriteTagRegisterCount = 5;
+constexpr std::uint64_t kGsPrimTriangleStrip = 4;
+constexpr std::uint64_t kGsPrimSprite = 6;
+
 // DMA tags of the packet's chunks.
 constexpr std::uint32_t kDmaCnt = 0x10000000;
 constexpr std::uint32_t kDmaRet = 0x60000000;
