@@ -1,9 +1,11 @@
 #include "graphics/device/GX_PS2LowDMAHeap.h"
 
 #include "foundation/support/QOR_FatalError.h"
+#include "foundation/support/QOR_MemoryManager.h"
 #include "platform/ee/EE_Memory.h"
 
 #include <cstdint>
+#include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define GX_LOW_DMA_HEAP_ASAN 1
@@ -124,4 +126,17 @@ bool gxPS2LowDMAHeap::Owns(const void* block) const {
     if (at > range.start && at < range.end) return true;
   }
   return false;
+}
+
+void* gxPS2Internal_AllocateDMABlock(std::size_t bytes) {
+  if (g_qorMemoryPool != nullptr) return ::operator new(bytes);
+  return gxPS2LowDMAHeap::Instance().Allocate(bytes);
+}
+
+void gxPS2Internal_FreeDMABlock(void* block) {
+  if (gxPS2LowDMAHeap::Instance().Owns(block)) {
+    gxPS2LowDMAHeap::Instance().Free(block);
+  } else {
+    ::operator delete(block);
+  }
 }

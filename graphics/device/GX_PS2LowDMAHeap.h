@@ -34,3 +34,9 @@ class gxPS2LowDMAHeap {
   std::size_t m_chunkLeft = 0;
   int m_live = 0;
 };
+
+// Display-list memory as the device and its clients take it: from the memory manager's pools while they run
+// (their heap lies below 4 GiB), else from the low heap, never from the C library, whose blocks the DMA model
+// cannot address. Either kind goes back through gxPS2Internal_FreeDMABlock, whoever took it.
+void* gxPS2Internal_AllocateDMABlock(std::size_t bytes);
+void gxPS2Internal_FreeDMABlock(void* block);

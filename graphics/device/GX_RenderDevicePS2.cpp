@@ -107,21 +107,6 @@ constexpr unsigned kPaletteAreaFlags = 8;
 
 gxRenderDevicePS2* s_device = nullptr;
 
-// DMA memory comes from the memory manager's pools while they run (their heap lies below 4 GiB); without
-// them, from the low heap, never from the C library, whose blocks the DMA model cannot address.
-void* TakeDMABlock(std::size_t bytes) {
-  if (g_qorMemoryPool != nullptr) return ::operator new(bytes);
-  return gxPS2LowDMAHeap::Instance().Allocate(bytes);
-}
-
-void GiveBackDMABlock(void* block) {
-  if (gxPS2LowDMAHeap::Instance().Owns(block)) {
-    gxPS2LowDMAHeap::Instance().Free(block);
-  } else {
-    ::operator delete(block);
-  }
-}
-
 // The user partition's layout handler: every change goes to the device.
 class gxPS2Internal_VideoMemoryLayoutHandler : public gxVideoMemoryLayoutHandler {
  public:
@@ -826,11 +811,11 @@ void* gxRenderDevicePS2::AllocDMAMemWords(int words, int alignType) {
   }
   std::uint32_t* result = nullptr;
   if (alignType == DMAAlign_None) {
-    result = static_cast<std::uint32_t*>(TakeDMABlock(wanted));
+    result = static_cast<std::uint32_t*>(gxPS2Internal_AllocateDMABlock(wanted));
   } else {
     const bool q128 = alignType == DMAAlign_Quadword128;
     const std::size_t extraWords = q128 ? 32 : 16;
-    auto* block = static_cast<std::uint32_t*>(TakeDMABlock(wanted + extraWords * 4));
+    auto* block = static_cast<std::uint32_t*>(gxPS2Internal_AllocateDMABlock(wanted + extraWords * 4));
     const auto start = reinterpret_cast<std::uintptr_t>(block);
     std::uintptr_t aligned = 0;
     if (q128) {
@@ -861,12 +846,12 @@ void gxRenderDevicePS2::FreeDMAMem(void* pointer, int alignType) {
   if (IsRunning()) {
     m_currentDeferred->push_back(block);
   } else {
-    GiveBackDMABlock(block);
+    gxPS2Internal_FreeDMABlock(block);
   }
 }
 
 void gxRenderDevicePS2::FreeDeferred(std::vector<void*>& blocks) {
-  for (void* block : blocks) GiveBackDMABlock(block);
+  for (void* block : blocks) gxPS2Internal_FreeDMABlock(block);
   blocks.clear();
 }
 

@@ -277,6 +277,20 @@ TEST_F(RenderDevicePS2, DMAMemoryIsMemoryTheDMAModelCanAddress) {
   EXPECT_EQ(gxPS2LowDMAHeap::Instance().GetLiveCount(), live);
 }
 
+TEST_F(RenderDevicePS2, ATextureOutlivingItsDeviceGivesItsLevelsBackToTheLowHeap) {
+  const int live = gxPS2LowDMAHeap::Instance().GetLiveCount();
+  {
+    device = std::make_unique<gxRenderDevicePS2>();
+    gxTexturePS2 early(8, 8, 32);  // levels from the device
+    device.reset();
+    gxTexturePS2 late(8, 8, 32);  // levels without a device
+    EXPECT_GT(gxPS2LowDMAHeap::Instance().GetLiveCount(), live);
+    const std::uint32_t bus = platform::ee::BusAddress(late.ImageData(0)->data);
+    EXPECT_TRUE(platform::ee::IsBusRange(bus, 256));
+  }
+  EXPECT_EQ(gxPS2LowDMAHeap::Instance().GetLiveCount(), live);
+}
+
 TEST(PS2LowDMAHeapDeath, ABlockGivenBackTwiceIsFatal) {
   gxPS2LowDMAHeap& heap = gxPS2LowDMAHeap::Instance();
   void* block = heap.Allocate(64);
