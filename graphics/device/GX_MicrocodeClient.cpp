@@ -27,6 +27,9 @@ gxVertexSet* g_glintorInternal_currentOptimisationVertexSet = nullptr;
 bool g_normaliseTextureU = false;
 bool g_normaliseTextureV = false;
 const gxMeshVertexTweenDeviceInfo* g_glintorInternal_currentMeshVertexTweenBeingCompiled = nullptr;
+const gxMeshEnvelopePatchInfo* g_glintorInternal_currentMeshEnvelopeBeingCompiled = nullptr;
+const int* g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneMapping = nullptr;
+int g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneCount = 0;
 float g_ps2TweenAlpha = 0.0f;
 float g_monoConversionTintThreshold = 0.16f;
 int g_lastMicrocodeClientStripVertCount = 0;
@@ -54,6 +57,10 @@ constexpr int kDefaultBatch = 28;
 constexpr int kLineBatch = 14;
 constexpr int kSpriteBatch = 9;
 constexpr int kTweenBatch = 20;
+constexpr int kEnvelopeBatch = 29;
+// Words an envelope adds: per vertex its two quadwords, per batch the bone list, its UNPACK and two STCYCLs.
+constexpr long kEnvelopeVertexBytes = 32;
+constexpr long kEnvelopeBatchBytes = 48;
 constexpr int kDualTextureBatch = 21;
 // The GS PRIM bit that draws the second texture pass with the second context.
 constexpr std::uint64_t kPrimCtxt = 0x200;
@@ -65,6 +72,7 @@ constexpr std::uint64_t kPrimAbe = 0x40;
 // ST, RGBAQ, XYZF2 and RGBAQ, XYZF2.
 constexpr std::uint64_t kRegsTextured = 0x412;
 constexpr std::uint64_t kRegsLines = 0x41;
+constexpr int kRadiusExtraPower = 10;
 
 void SetCompressionPower(int p) {
   g_gxVertexCompressionPowerOfTwo = p;
@@ -72,9 +80,7 @@ void SetCompressionPower(int p) {
   g_gxVertexDecompressionScaleRadius = std::ldexp(1.0f, p - 10) / 32767.0f;
 }
 
-std::uint64_t TemplateTag(std::uint64_t nloop, std::uint64_t prim, std::uint64_t nreg) {
-  return nloop | (1ull << 15) | (1ull << 46) | (prim << 47) | (nreg << 60);
-}
+using vp::TemplateTag;
 
 float FloatOfBits(std::uint32_t bits) {
   float f = 0.0f;
@@ -183,6 +189,34 @@ void OutputMeshVertexTweenPositionPacket(PacketWriter& w, const std::vector<Batc
   }
 }
 
+// After the kick mask: the patch's bone list and each vertex's envelope record, one quadword per element.
+void OutputMeshEnvelopePacket(PacketWriter& w, const std::vector<BatchVertex>& batch, std::uint32_t header,
+                              const gxMeshEnvelopePatchInfo& patch, bool lines) {
+  const auto count = static_cast<std::uint32_t>(batch.size());
+  w.Word(vp::kStcycl | 0x0101);
+  w.Word(vp::UnpackCode(vp::kV4_32, vp::kEnvelopeHeaderQuadwords + vp::kEnvelopeVertexQuadwords * count,
+                        vp::EnvelopeAddress(header, count)));
+  const int* mapping = g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneMapping;
+  const int bones = mapping != nullptr ? std::clamp(g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneCount, 0,
+                                                    static_cast<int>(vp::kEnvelopeMaximumBones))
+                                       : 0;
+  w.Word(static_cast<std::uint32_t>(bones));
+  for (int b = 0; b < static_cast<int>(vp::kEnvelopeMaximumBones); ++b) {
+    const int global = b < bones ? mapping[b] : 0;
+    w.Word(static_cast<std::uint32_t>(global * 4));
+  }
+  for (const BatchVertex& v : batch) {
+    // A vertex the patch has no record for follows its first bone alone.
+    const gxMeshEnvelopeVertex record = v.index < patch.vertexCount && patch.vertices != nullptr
+                                            ? patch.vertices[v.index]
+                                            : gxMeshEnvelopeVertex{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f}};
+    for (float value : {record.bones[0], record.bones[1], record.bones[2], record.weights[0], record.weights[1]})
+      w.Float(value);
+    for (int k = 0; k < 3; ++k) w.Word(0);
+  }
+  w.Word(vp::kStcycl | 0x0100 | (lines ? 2u : 3u));
+}
+
 // The descriptor's bookkeeping of one batch whose position data starts at word `o`.
 void DescribeBatch(gxPS2VertexDescriptor& d, std::uint32_t o, int n) {
   using W = gxPS2VertexDescriptor;
@@ -255,7 +289,9 @@ gxMicrocodeClient::gxMicrocodeClient(unsigned int primType, bool texCoords, bool
   const unsigned int attributes = g_glintorInternal_currentOptimisationVertexSet != nullptr
                                       ? VertexSetAttributes(g_glintorInternal_currentOptimisationVertexSet)
                                       : 0;
-  if (g_glintorInternal_currentMeshVertexTweenBeingCompiled != nullptr) {
+  if (g_glintorInternal_currentMeshEnvelopeBeingCompiled != nullptr) {
+    m_batchSize = kEnvelopeBatch;
+  } else if (g_glintorInternal_currentMeshVertexTweenBeingCompiled != nullptr) {
     m_batchSize = kTweenBatch;
   } else if ((attributes & kSpriteRadiusAttribute) != 0 || primType == 6) {
     m_batchSize = kSpriteBatch;
@@ -287,7 +323,10 @@ int gxMicrocodeClient::GetDataPacketSizeEstimateWords(int vertexCount, int strip
     b += c + 1 + (2 * c) / n;
     i += 1 + length;
   }
-  const long bytes = (64 * v + 144 * b + 16 + 15) / 16 * 16;
+  long bytes = 64 * v + 144 * b + 16;
+  if (g_glintorInternal_currentMeshEnvelopeBeingCompiled != nullptr)
+    bytes += kEnvelopeVertexBytes * v + kEnvelopeBatchBytes * b;
+  bytes = (bytes + 15) / 16 * 16;
   return static_cast<int>(bytes / 4);
 }
 
@@ -299,8 +338,15 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
   g_lastMicrocodeClientStripCount = 0;
   const PrimitiveType& row = m_primitiveTypeList[m_primType];
   const bool lines = m_primType == 1 || m_primType == 2;
+  // Sprites: one per vertex, its size from the first texture coordinate, two quadwords a vertex (colour,
+  // then position and size) for the sprite programs.
+  const bool radius = m_primType == 6 ||
+                      (g_glintorInternal_currentOptimisationVertexSet != nullptr &&
+                       (VertexSetAttributes(g_glintorInternal_currentOptimisationVertexSet) & kSpriteRadiusAttribute));
+  const bool twoSlots = lines || radius;
   const gxMeshVertexTweenDeviceInfo* tween = g_glintorInternal_currentMeshVertexTweenBeingCompiled;
-  bool useNormals = m_hasNormals && normals != nullptr;
+  const gxMeshEnvelopePatchInfo* envelope = g_glintorInternal_currentMeshEnvelopeBeingCompiled;
+  bool useNormals = m_hasNormals && normals != nullptr && !radius;
   const bool useIntensities =
       m_hasColours && m_coloursAreIntensities && intensities != nullptr && colours == nullptr && vertices == nullptr;
   bool useColours = m_hasColours && (colours != nullptr || vertices != nullptr || useIntensities);
@@ -315,14 +361,15 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
     qorPlatformOutputDebugString("gxMicrocodeClient: normals cannot go with a vertex tween\n");
     qorFatalErrorMinimal();
   }
-  const bool useTexCoords = m_hasTexCoords && texCoordSets > 0 && (texCoords != nullptr || vertices != nullptr);
+  const bool haveTexCoords = texCoordSets > 0 && (texCoords != nullptr || vertices != nullptr);
+  const bool useTexCoords = m_hasTexCoords && haveTexCoords && !radius;
   // Texture sets as stored per vertex, and as sent: the second only from the arrays.
   const int storedSets = std::max(texCoordSets, 1);
   const bool twoSets = useTexCoords && vertices == nullptr && texCoordSets >= 2;
   if (twoSets) m_batchSize = kDualTextureBatch;
   const int savedPower = g_gxVertexCompressionPowerOfTwo;
-  // Tween deltas are added to float base positions.
-  const bool compressed = m_compressPositions && tween == nullptr;
+  // Tween deltas are added to float base positions, and bones move positions beyond any compression range.
+  const bool compressed = m_compressPositions && tween == nullptr && envelope == nullptr;
   // Grey vertex colours go as one luminance byte beside the alpha byte (32-bit colour only).
   bool mono = useColours && !useIntensities && g_ps2Use32BitVertexColour && colours != nullptr && !lines;
   if (useTexCoords || useNormals) SetCompressionPower(kTexturePower);
@@ -391,8 +438,15 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
     const std::uint64_t prim = gsPrim | kPrimIip | (useTexCoords ? kPrimTme : 0) | kPrimAbe;
     const std::uint64_t regs = lines ? kRegsLines : kRegsTextured;
     const std::uint64_t nreg = lines ? 2 : 3;
-    // Clipped polygons go out as fans: PRIM bit 0 turns a strip (4) into a fan (5).
-    const std::uint64_t tags[4] = {TemplateTag(5, prim | 1, nreg), regs, TemplateTag(0, prim, nreg), regs};
+    // Clipped polygons go out as fans: PRIM bit 0 turns a strip (4) into a fan (5). Sprites: a quad tag and
+    // a sprite tag.
+    const std::uint64_t tags[4] = {
+        radius ? TemplateTag(0, vp::kGsPrimTriangleStrip | vp::kTemplatePrimAttributes, vp::kQuadTagRegisterCount)
+               : TemplateTag(5, prim | 1, nreg),
+        radius ? vp::kQuadTagRegisters : regs,
+        radius ? TemplateTag(0, vp::kGsPrimSprite | vp::kTemplatePrimAttributes, vp::kSpriteTagRegisterCount)
+               : TemplateTag(0, prim, nreg),
+        radius ? vp::kSpriteTagRegisters : regs};
     if (twoSets) {
       for (std::uint64_t t :
            {TemplateTag(5, prim | 1 | kPrimCtxt, nreg), regs, TemplateTag(0, prim | kPrimCtxt, nreg), regs}) {
@@ -406,9 +460,11 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
     }
     if (compressed || useTexCoords || useNormals) {
       w.Word(vp::kStrow);
-      for (int k = 0; k < 4; ++k) w.Word(vp::RowBits(p));
+      for (int k = 0; k < 3; ++k) w.Word(vp::RowBits(p));
+      // A sprite's size travels in w with ten more bits of fraction.
+      w.Word(vp::RowBits(radius ? p - kRadiusExtraPower : p));
     }
-    w.Word(vp::kStcycl | 0x0100 | (lines ? 2u : 3u));
+    w.Word(vp::kStcycl | 0x0100 | (twoSlots ? 2u : 3u));
   };
   auto closeChunk = [&](bool last) {
     w.Word(vp::kFlush);
@@ -428,17 +484,19 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
     const std::vector<BatchVertex>& batch = batches[bi];
     const auto count = static_cast<std::uint32_t>(batch.size());
     const std::uint32_t h = vp::BufferAddress(static_cast<std::uint32_t>(buffer));
-    const std::uint32_t layout = tween != nullptr ? vp::kLayoutTween
-                                 : compressed     ? vp::kLayoutCompressed
-                                 : useNormals     ? vp::kLayoutNormals
-                                 : useTexCoords   ? vp::kLayoutTextured
-                                                  : vp::kLayoutPlain;
+    const std::uint32_t layout = radius             ? (compressed ? vp::kLayoutCompressedRadius : vp::kLayoutPlain)
+                                 : tween != nullptr ? vp::kLayoutTween
+                                 : compressed       ? vp::kLayoutCompressed
+                                 : useNormals       ? vp::kLayoutNormals
+                                 : useTexCoords     ? vp::kLayoutTextured
+                                                    : vp::kLayoutPlain;
     w.Word(vp::kItop | h);
     w.Word(vp::UnpackCode(vp::kV3_32, 1, h));
     w.Word(count | vp::kHeaderFlag);
     w.Word(layout);
     w.Word(vp::RowBits(p));
-    const std::uint32_t positionAddress = h + (lines ? 2 : 3);
+    const std::uint32_t positionAddress = h + (twoSlots ? 2 : 3);
+    auto radiusOf = [&](int index) { return haveTexCoords ? texCoordOf(index).x : 1.0f; };
     std::uint32_t positionEnd = 0;
     auto positionOf = [&](int index) {
       return vertices != nullptr ? mlVector4D(vertices[index].x, vertices[index].y, vertices[index].z, 1.0f)
@@ -446,19 +504,22 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
     };
     if (compressed) {
       w.Word(vp::kStmod | 1);
-      w.Word(vp::UnpackCode(vp::kV3_16, count, positionAddress));
+      w.Word(vp::UnpackCode(radius ? vp::kV4_16 : vp::kV3_16, count, positionAddress));
       if (s_geoSetDescriptor != nullptr) DescribeBatch(*s_geoSetDescriptor, w.Offset(), static_cast<int>(count));
       std::vector<std::uint16_t> halves;
       for (const BatchVertex& v : batch) {
         const mlVector4D q = positionOf(v.index);
         for (float c : {q.x, q.y, q.z})
           halves.push_back(static_cast<std::uint16_t>(gxPS2Internal_FloatToSignedFraction16(c)));
+        if (radius)
+          halves.push_back(
+              static_cast<std::uint16_t>(gxPS2Internal_FloatToSignedFraction16ForRadius(radiusOf(v.index))));
       }
       w.Halves(halves);
       w.Word(vp::kStmod);
     } else {
-      // Floats; with a second texture set its u rides in w.
-      w.Word(vp::UnpackCode(twoSets ? vp::kV4_32 : vp::kV3_32, count, positionAddress));
+      // Floats; with a second texture set its u rides in w, for a sprite its size.
+      w.Word(vp::UnpackCode(twoSets || radius ? vp::kV4_32 : vp::kV3_32, count, positionAddress));
       if (s_geoSetDescriptor != nullptr) DescribeBatch(*s_geoSetDescriptor, w.Offset(), static_cast<int>(count));
       for (const BatchVertex& v : batch) {
         const mlVector4D q = positionOf(v.index);
@@ -466,6 +527,7 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
         w.Float(q.y);
         w.Float(q.z);
         if (twoSets) w.Float(texCoordOf(v.index, 1).x);
+        if (radius) w.Float(radiusOf(v.index));
       }
       if (tween != nullptr) OutputMeshVertexTweenPositionPacket(w, batch, h + 1, *tween);
     }
@@ -483,7 +545,7 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
       w.Word(vp::kStmod);
     }
     if (useColours) {
-      const std::uint32_t address = h + (lines ? 1 : 2);
+      const std::uint32_t address = h + (twoSlots ? 1 : 2);
       if (useIntensities) {
         w.Word(vp::UnpackCode(vp::kV4_5, count, address, true));
         NoteColourOffset(firstColour, w.Offset() - positionEnd);
@@ -551,7 +613,7 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
       w.Word(vp::kStmod);
       firstTexCoords = false;
     }
-    if (!lines && m_primType != 6) {
+    if (!twoSlots) {
       std::uint32_t mask = 0;
       for (std::uint32_t k = 0; k < count && k < 32; ++k) {
         if (batch[k].noKick) mask |= 0x80000000u >> k;
@@ -560,6 +622,7 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
       // x holds vertices 0-15 (vertex 0 in bit 15), y vertices 16-31.
       w.Word((mask >> 16) | ((mask & 0xFFFF) << 16));
     }
+    if (envelope != nullptr) OutputMeshEnvelopePacket(w, batch, h, *envelope, lines);
     w.Word(vp::kMscnt);
     buffer = (buffer + 1) % static_cast<int>(vp::kBufferCount);
     ++chunkBatches;

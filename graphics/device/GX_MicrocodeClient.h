@@ -33,6 +33,7 @@ struct gxPS2VertexDescriptor {
 };
 
 struct gxMeshVertexTweenDeviceInfo;
+struct gxMeshEnvelopePatchInfo;
 class gxVertexSet;
 
 // Compile state set around one geometry set's construction and read by the packet builder: the vertex set
@@ -42,6 +43,11 @@ extern gxVertexSet* g_glintorInternal_currentOptimisationVertexSet;
 extern bool g_normaliseTextureU;
 extern bool g_normaliseTextureV;
 extern const gxMeshVertexTweenDeviceInfo* g_glintorInternal_currentMeshVertexTweenBeingCompiled;
+// The skinned patch being compiled (null otherwise), its bone slots' matrices and their count (which keeps
+// its last value).
+extern const gxMeshEnvelopePatchInfo* g_glintorInternal_currentMeshEnvelopeBeingCompiled;
+extern const int* g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneMapping;
+extern int g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneCount;
 // The tween fraction the next tweened draw blends with (0 base, 1 target).
 extern float g_ps2TweenAlpha;
 // The attribute word of a vertex set, from the library that makes them (the builder sits below it).

@@ -27,16 +27,12 @@ constexpr std::uint32_t kQFromColumn = 0x20202020;
 constexpr std::uint32_t kMaskedV2_32 = 0x74;
 constexpr std::uint32_t kStripKickMask = 0xC000;       // the first two vertices of a batch draw nothing
 constexpr std::uint64_t kBuilderRegsTextured = 0x412;  // ST, RGBAQ, XYZF2
-constexpr std::uint64_t kRegsQuad = 0x412412412412;
-constexpr std::uint64_t kRegsSpritePair = 0x42412;
 constexpr std::uint64_t kPrimStrip = 4;
-constexpr std::uint64_t kPrimAttributes = 0x58;  // IIP, TME, ABE
+constexpr std::uint64_t kPrimAttributes = vp::kTemplatePrimAttributes;
 constexpr std::uint32_t kDmaRef = 0x30000000;
 constexpr unsigned long kGS_SCANMSK = 0x22;
 
-std::uint64_t BuilderTemplateTag(std::uint64_t nloop, std::uint64_t prim, std::uint64_t nreg) {
-  return nloop | (1ull << 15) | (1ull << 46) | (prim << 47) | (nreg << 60);
-}
+constexpr auto BuilderTemplateTag = vp::TemplateTag;
 
 // 0xAARRGGBB to the bytes R, G, B, A, each halved (255 becomes the GS's 1.0 almost).
 std::uint32_t HalvedRgba(unsigned int argb) {
@@ -105,8 +101,10 @@ void gxMicrocodePrimitive::StartTriStripVIFPacket() {
 }
 
 void gxMicrocodePrimitive::StartSpriteVIFPacket() {
-  const std::uint64_t tags[4] = {BuilderTemplateTag(0, kPrimStrip | kPrimAttributes, 12), kRegsQuad,
-                                 BuilderTemplateTag(0, 6 | kPrimAttributes, 5), kRegsSpritePair};
+  const std::uint64_t tags[4] = {
+      BuilderTemplateTag(0, vp::kGsPrimTriangleStrip | kPrimAttributes, vp::kQuadTagRegisterCount),
+      vp::kQuadTagRegisters, BuilderTemplateTag(0, vp::kGsPrimSprite | kPrimAttributes, vp::kSpriteTagRegisterCount),
+      vp::kSpriteTagRegisters};
   StartVIFPacket(tags, kStcyclSprite);
 }
 

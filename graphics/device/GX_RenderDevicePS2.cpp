@@ -18,6 +18,7 @@
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2GeometryOperations.h"
 #include "graphics/device/GX_PS2Interrupts.h"
+#include "graphics/device/GX_PS2LowDMAHeap.h"
 #include "graphics/device/GX_PS2Overlays.h"
 #include "graphics/device/GX_PS2RenderStates.h"
 #include "graphics/device/GX_PS2TransformState.h"
@@ -25,6 +26,7 @@
 #include "graphics/device/GX_RenderStateManager.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_SupersamplingRenderScheme.h"
+#include "graphics/device/GX_TextureChange.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_TextureRenderSurfacePS2.h"
@@ -352,6 +354,8 @@ void gxRenderDevicePS2::Startup() {
   SetupScreenToDeviceCoordinateOffsets();
   CreateVideoMemory();
   m_renderScheme = m_defaultRenderScheme = nullptr;
+  // A fresh texture binder: one left by an earlier start-up may name textures deleted since.
+  g_textureChange = gxTextureChange();
   SetDisplayTarget(nullptr);
   InitialiseInterruptCallbacks();
   m_currentDeferred = &m_deferredDMA[0];
@@ -366,6 +370,7 @@ void gxRenderDevicePS2::Startup() {
   if (currentVU1Task != nullptr) InitialiseShaderManagement();
   ResetLightState();
   SetStartupRenderStates();
+  CreateSystemTextures();
   CreateHigh8PaletteArea();
   InitialiseDisplay(width, height);
   ConnectDevice();
@@ -507,10 +512,14 @@ void gxRenderDevicePS2::CreateVideoMemory() {
 }
 
 void gxRenderDevicePS2::CreateHigh8PaletteArea() {
-  // At the top of GS memory, in the system partition.
+  // In the system partition, just below the system textures (at the top of GS memory without them).
   m_systemPalettes = new gxVideoMemoryObject(g_videoMemorySystemPartition);
-  m_systemPalettes->Allocate(kPaletteAreaBytes,
-                             {g_videoMemorySystemPartition, gxVideoObjectPlacement_PlaceAtEnd, kPaletteAreaFlags});
+  const gxVideoObjectAllocationContext belowSystemTextures =
+      m_systemTextureRegion != nullptr
+          ? gxVideoObjectAllocationContext{m_systemTextureRegion, gxVideoObjectPlacement_PlaceBefore, kPaletteAreaFlags}
+          : gxVideoObjectAllocationContext{g_videoMemorySystemPartition, gxVideoObjectPlacement_PlaceAtEnd,
+                                           kPaletteAreaFlags};
+  m_systemPalettes->Allocate(kPaletteAreaBytes, belowSystemTextures);
   m_systemPalettes->SetName("SystemPalettes");
   m_systemPalettes->SetFixed(true);
   const gxVideoMemoryRange& range = m_systemPalettes->GetMemoryRange();
@@ -581,8 +590,8 @@ void gxRenderDevicePS2::Shutdown() {
   m_renderScheme = nullptr;
   delete m_defaultRenderScheme;
   m_defaultRenderScheme = nullptr;
-  DeleteVideoMemory();
   DeleteSystemTextures();
+  DeleteVideoMemory();
   FreeAllDeferred();
   DeleteStateBlockMemoryInList(m_deferredStateBlocks[0]);
   DeleteStateBlockMemoryInList(m_deferredStateBlocks[1]);
@@ -805,11 +814,11 @@ void* gxRenderDevicePS2::AllocDMAMemWords(int words, int alignType) {
   }
   std::uint32_t* result = nullptr;
   if (alignType == DMAAlign_None) {
-    result = static_cast<std::uint32_t*>(::operator new(wanted));
+    result = static_cast<std::uint32_t*>(gxPS2Internal_AllocateDMABlock(wanted));
   } else {
     const bool q128 = alignType == DMAAlign_Quadword128;
     const std::size_t extraWords = q128 ? 32 : 16;
-    auto* block = static_cast<std::uint32_t*>(::operator new(wanted + extraWords * 4));
+    auto* block = static_cast<std::uint32_t*>(gxPS2Internal_AllocateDMABlock(wanted + extraWords * 4));
     const auto start = reinterpret_cast<std::uintptr_t>(block);
     std::uintptr_t aligned = 0;
     if (q128) {
@@ -840,12 +849,12 @@ void gxRenderDevicePS2::FreeDMAMem(void* pointer, int alignType) {
   if (IsRunning()) {
     m_currentDeferred->push_back(block);
   } else {
-    ::operator delete(block);
+    gxPS2Internal_FreeDMABlock(block);
   }
 }
 
 void gxRenderDevicePS2::FreeDeferred(std::vector<void*>& blocks) {
-  for (void* block : blocks) ::operator delete(block);
+  for (void* block : blocks) gxPS2Internal_FreeDMABlock(block);
   blocks.clear();
 }
 

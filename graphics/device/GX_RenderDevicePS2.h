@@ -239,6 +239,7 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   // rendering is on, else the default scheme; bit depths from the buffer-format render states.
   void InitialiseDisplay(int width, int height);
   gxDefaultTextureRegion* DefaultTextureRegion() const { return m_defaultTextureRegion; }
+  gxTextureGroupRegion* SystemTextureRegion() const { return m_systemTextureRegion; }
   // Any allocation or resize in the user partition: the default texture region takes the space between
   // the user partition's used range (less the size override) and the system partition's.
   void HandleVideoMemoryLayoutChange(gxVideoMemoryObject* object);
@@ -279,7 +280,12 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void RenderLineProjectionSpace(const float p0[4], const float p1[4], unsigned int c0, unsigned int c1);
   void RenderLine(const float p0[4], const float p1[4], unsigned int c0, unsigned int c1);
   void RenderThroughClient(gxRenderPrimitiveType type, const gxPrimitiveVertex* vertices, int count);
+  // The "<NULL>" and "<INVALID>" textures, resident in the "SystemTextures" region for the device's life.
+  void CreateSystemTextures();
   void DeleteSystemTextures();
+  void DeleteSystemTextureObjects();
+  // The system textures' group into the open list unless it is loaded there already.
+  void LoadSystemTextures();
   const gxTexture* Placed(const gxTexture* texture);
 
   Stage m_stages[kStageCount];
@@ -301,6 +307,7 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   bool m_stageIndexed[2] = {false, false};
   gxTexturePS2* m_nullTexture = nullptr;
   gxTexturePS2* m_invalidTexture = nullptr;
+  gxTextureGroupRegion* m_systemTextureRegion = nullptr;
   gxDeviceMicrocodePrimitive* m_primitive = nullptr;
   gxRenderDeviceExtension* m_consoleText = nullptr;
   // Cycle counter at the end of the last frame and at the end of the last BeginFrame.

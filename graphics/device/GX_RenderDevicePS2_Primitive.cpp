@@ -6,8 +6,11 @@
 #include "graphics/device/GX_DeviceMicrocodePrimitive.h"
 #include "graphics/device/GX_MicrocodeClientTemp.h"
 #include "graphics/device/GX_PS2CameraContext.h"
+#include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_TextureChange.h"
+#include "graphics/device/GX_TextureGroup.h"
+#include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_TextureRegion.h"
 #include "graphics/device/GX_VideoMemoryPartition.h"
@@ -22,6 +25,8 @@ namespace {
 constexpr std::uint32_t kNullTextureColour = 0xFFFFFFFF;
 constexpr std::uint32_t kInvalidTextureColour = 0xFFFF00FF;
 constexpr std::uint32_t kTextureMemoryStatusWord = 0x40000000;
+// Allocation flags of the system textures' region (texture memory).
+constexpr unsigned int kSystemTextureFlags = 4;
 // Vertex formats whose shader blocks the primitives use.
 constexpr int kFormatTextured = 7;
 constexpr int kFormatSprite = 13;
@@ -245,13 +250,68 @@ const gxTexture* gxRenderDevicePS2::GetInvalidTexture() {
   return m_invalidTexture;
 }
 
-void gxRenderDevicePS2::DeleteSystemTextures() {
+void gxRenderDevicePS2::CreateSystemTextures() {
+  // Both textures in one locked group of their own region at the top of the system partition: uploaded once,
+  // never evicted by the default region.
+  gxVideoMemoryPartition* previous = gxRenderDeviceBase::GetVideoPartition();
+  gxRenderDeviceBase::SetVideoPartition(g_videoMemorySystemPartition);
+  m_systemTextureRegion = new gxTextureGroupRegion();
+  m_systemTextureRegion->SetName("SystemTextures");
+  DeleteSystemTextureObjects();
+  m_nullTexture = new gxTexturePS2(kNullTextureColour);
+  m_invalidTexture = new gxTexturePS2(kInvalidTextureColour);
+  m_nullTexture->SetOption(gxTexture::TextureOptionSystemResident, true);
+  m_invalidTexture->SetOption(gxTexture::TextureOptionSystemResident, true);
+  m_nullTexture->SetName("<NULL>");
+  m_invalidTexture->SetName("<INVALID>");
+  m_systemTextureRegion->Allocate(
+      m_nullTexture->GetMemorySize() + m_invalidTexture->GetMemorySize(),
+      {g_videoMemorySystemPartition, gxVideoObjectPlacement_PlaceAtEnd, kSystemTextureFlags});
+  auto* group = new gxTextureGroup();
+  group->AddTexture(m_nullTexture);
+  group->AddTexture(m_invalidTexture);
+  m_systemTextureRegion->AddTextureGroup(group);
+  m_systemTextureRegion->CaptureTextureGroup(group);
+  m_systemTextureRegion->SetFixed(true);
+  LoadSystemTextures();
+  group->Lock();
+  gxRenderDeviceBase::SetVideoPartition(previous);
+}
+
+void gxRenderDevicePS2::LoadSystemTextures() {
+  // Into the open list; a start-up without frames has none, and the first draw that binds one loads them.
+  if (m_systemTextureRegion == nullptr || currentVU1Task == nullptr) return;
+  for (int i = 0; i < m_systemTextureRegion->GetTextureGroupCount(); ++i) {
+    m_systemTextureRegion->GetTextureGroup(i)->Load(m_systemTextureRegion);
+  }
+}
+
+void gxRenderDevicePS2::DeleteSystemTextureObjects() {
   for (const gxTexture*& bound : m_stageTexture) {
-    if (bound == m_invalidTexture) bound = nullptr;
+    if (bound == m_invalidTexture || bound == m_nullTexture) bound = nullptr;
   }
   gxTexturePS2* textures[2] = {m_nullTexture, m_invalidTexture};
   m_nullTexture = m_invalidTexture = nullptr;
   for (gxTexturePS2* t : textures) delete t;
+}
+
+void gxRenderDevicePS2::DeleteSystemTextures() {
+  if (m_systemTextureRegion != nullptr) {
+    for (int i = 0; i < m_systemTextureRegion->GetTextureGroupCount(); ++i) {
+      gxTextureGroup* group = m_systemTextureRegion->GetTextureGroup(i);
+      group->Unlock();
+      for (int t = 0; t < group->GetTextureCount(); ++t) {
+        group->GetTexture(t)->SetOption(gxTexture::TextureOptionSystemResident, false);
+      }
+      group->ReleaseCapture();
+      DeleteSystemTextureObjects();
+      delete group;
+    }
+    if (m_textureRegion == m_systemTextureRegion) m_textureRegion = m_defaultTextureRegion;
+    delete m_systemTextureRegion;
+    m_systemTextureRegion = nullptr;
+  }
+  DeleteSystemTextureObjects();
   delete m_primitive;
   m_primitive = nullptr;
 }
@@ -261,6 +321,7 @@ void gxRenderDevicePS2::DeleteSystemTextures() {
 const gxTexture* gxRenderDevicePS2::Placed(const gxTexture* texture) {
   auto* ps2 = const_cast<gxTexturePS2*>(static_cast<const gxTexturePS2*>(texture));
   if (m_textureRegion == nullptr) return texture;
+  if (texture == m_nullTexture || texture == m_invalidTexture) LoadSystemTextures();
   const bool inGroup = (texture->GetOptions() & kGroupTextureOptions) != 0;
   if (inGroup && m_textureRegion != m_defaultTextureRegion) {
     if (ps2->GetGSFormat() >= 0) return texture;

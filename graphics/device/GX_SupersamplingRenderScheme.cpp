@@ -3,8 +3,12 @@
 #include "graphics/device/GX_DepthBuffer.h"
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_PS2DualTransform.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
+#include "graphics/device/GX_PS2Overlays.h"
+#include "graphics/device/GX_PS2ScreenCaptureSupersampling.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_RenderDeviceUtility.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "graphics/device/GX_RenderSurfaceUtility.h"
 #include "graphics/device/GX_TextureRenderSurface.h"
@@ -20,6 +24,10 @@ constexpr std::uint64_t kScanOddOnly = 2;
 constexpr std::uint64_t kScanEvenOnly = 3;
 constexpr int kBlurBufferSize = 128;
 constexpr unsigned int kSharedMemoryFlags = 2;
+// The test pattern's line.
+constexpr float kTestLineFrom[2] = {100.0f, 100.0f};
+constexpr float kTestLineTo[2] = {300.0f, 140.0f};
+constexpr std::uint32_t kTestLineColour = 0xFF888888;
 
 gxRenderDeviceBase* SupersamplingDevice() {
   return gxRenderDeviceBase::GetInstance();
@@ -178,9 +186,23 @@ void gxSupersamplingRenderScheme::BeginFrame() {
 
 void gxSupersamplingRenderScheme::EndFrame() {
   gxRenderDeviceBase* device = SupersamplingDevice();
+  if (g_gxPS2_showResolutionTestPattern) {
+    // A slanted line across the supersampled frame shows how its edges come out after the filters.
+    device->SetRenderOption(gxRenderOption_ScreenSpaceTransformEnable, false);
+    device->SetTexture(0, nullptr);
+    gxRenderDeviceUtility::SetTransparencyEnabled(false);
+    device->RenderLine2D({kTestLineFrom[0], kTestLineFrom[1], kTestLineColour, 0.0f, 0.0f},
+                         {kTestLineTo[0], kTestLineTo[1], kTestLineColour, 1.0f, 1.0f});
+  }
   if (m_hiResBackBuffer->IsRendering()) m_hiResBackBuffer->EndFrame();
   float weight = device->GetRenderValue(gxRenderValue_MotionBlurWeight);
   if (g_gxMotionBlurDebugWeight > 0.0f) weight = g_gxMotionBlurDebugWeight;
+  // Torn frames at the lower rate judder less with a blur over them.
+  if (g_gxPS2_loadBalancingAndFrameTearingEnabled && !g_gxPS2_loadBalancing_isRunning60Hz) {
+    weight = std::max(weight, g_gxHack_motionBlurMinimumForTearStrategy);
+  }
+  // The jittered frames of a supersample capture must each stand alone.
+  if (gxPS2Internal_IsSupersampleCaptureInProgress()) weight = 0.0f;
   if (weight > 0.0f) {
     gxFrameBuffer* front = GetFrameBuffer(gxFrameBufferStatus_Front);
     gxFrameBuffer* other = front == m_frontBuffer0 ? m_frontBuffer1 : m_frontBuffer0;

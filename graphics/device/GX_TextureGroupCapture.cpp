@@ -1,6 +1,7 @@
 #include "graphics/device/GX_TextureGroupCapture.h"
 
 #include "graphics/device/GX_GSMemSlot.h"
+#include "graphics/device/GX_PS2LowDMAHeap.h"
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TexturePS2.h"
 
@@ -10,18 +11,18 @@ namespace {
 
 constexpr int kCaptureSpareSlots = 2;
 
-// Type-0 DMA memory: the device's, which defers the free while it runs; plain heap memory without a device
-// (both sides take and give back the block as it is).
+// Type-0 DMA memory: the device's, which defers the free while it runs; DMA memory of the same kind without
+// a device (both sides take and give back the block as it is).
 std::uint32_t* AllocCaptureWords(int words) {
   if (gxTexturePS2::ms_notify) return gxTexturePS2::ms_notify->AllocDMAMemWords(words, gxPS2_DMAMemAlign_None);
-  return static_cast<std::uint32_t*>(::operator new(static_cast<std::size_t>(words) * 4));
+  return static_cast<std::uint32_t*>(gxPS2Internal_AllocateDMABlock(static_cast<std::size_t>(words) * 4));
 }
 
 void FreeCaptureWords(std::uint32_t* words) {
   if (gxTexturePS2::ms_notify) {
     gxTexturePS2::ms_notify->FreeDMAMem(words, gxPS2_DMAMemAlign_None);
   } else {
-    ::operator delete(words);
+    gxPS2Internal_FreeDMABlock(words);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/support/QOR_StringFunctions.h"
 #include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
+#include "graphics/device/GX_PS2LowDMAHeap.h"
 #include "graphics/device/GX_QuillmarkTextureFormatPS2.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_TextureFormatPS2.h"
@@ -122,7 +123,8 @@ std::uint32_t* gxTexturePS2::AllocLevelWords(int words) {
   // Without a device: the device's own quadword layout (16 bytes past a 128-byte boundary, the offset in
   // words stored before the start), so that either side can free the block.
   constexpr std::size_t kExtraWords = 32;
-  auto* block = static_cast<std::uint32_t*>(::operator new(static_cast<std::size_t>(words) * 4 + kExtraWords * 4));
+  auto* block = static_cast<std::uint32_t*>(
+      gxPS2Internal_AllocateDMABlock(static_cast<std::size_t>(words) * 4 + kExtraWords * 4));
   const auto start = reinterpret_cast<std::uintptr_t>(block);
   std::uintptr_t aligned = (start & ~std::uintptr_t{127}) + 16;
   if (aligned <= start) aligned += 128;
@@ -137,7 +139,7 @@ void gxTexturePS2::FreeLevelWords(std::uint32_t* words) {
     ms_notify->FreeDMAMem(words, g_gxPS2_textureAllocationType);
     return;
   }
-  ::operator delete(words - words[-1]);
+  gxPS2Internal_FreeDMABlock(words - words[-1]);
 }
 
 gxTextureNative_Playstation2_ImageData* CreatePaletteImageData(int entries, int depth) {

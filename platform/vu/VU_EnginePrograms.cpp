@@ -5,6 +5,8 @@
 #include "platform/vu/VU_Microprogram.h"
 #include "platform/vu/VU_ParticlePrograms.h"
 #include "platform/vu/VU_ProgramImage.h"
+#include "platform/vu/VU_ProgramSupport.h"
+#include "platform/vu/VU_ShaderContextFormat.h"
 #include "platform/vu/VU_ShaderPrograms.h"
 #include "platform/vu/VU_Unit.h"
 #include "platform/vu/VU_VertexPacketFormat.h"
@@ -17,6 +19,7 @@ namespace platform::vu {
 namespace {
 
 namespace vp = packet;
+namespace ctx = context;
 
 constexpr int kBatchEntry = 1;
 
@@ -24,28 +27,77 @@ float* Vec(MicroprogramContext& c, std::uint32_t address) {
   return c.Vector(address);
 }
 
+void Renderer(MicroprogramContext& c);
+
+std::uint32_t ActiveCount(const MicroprogramContext& c) {
+  const std::uint32_t count = c.Quadword(vp::kActiveList)[0];
+  if (count > vp::kMaximumActive) platform::ee::Fail("vu renderer: %u active shaders", count);
+  return count;
+}
+
+// Active shader k on the batch at ITOP.
+void RunActiveStage(const MicroprogramContext& c, std::uint32_t k) {
+  // UNPACK V2-32 put each (program, context) pair in a quadword of its own.
+  const std::uint32_t* entry = c.Quadword(vp::kActiveList + 1 + k);
+  const std::uint32_t program = entry[0];
+  std::uint32_t head[4];
+  c.unit.ReadMicro(program * 8, head, sizeof head, "vu renderer: shader program");
+  const char* name = nullptr;
+  const Microprogram stage =
+      head[kImageSignatureWord] == kImageSignature ? FindMicroprogram(head[kImageNameWord], &name) : nullptr;
+  if (stage == nullptr || stage == Renderer) {
+    platform::ee::Fail("vu renderer: no shader program at micro address 0x%X", program);
+  }
+  MicroprogramContext sub{c.unit, vp::kStageEntry, 0, c.itop, c.top};
+  sub.context = entry[1];
+  stage(sub);
+}
+
 // The renderer: MSCAL makes it ready; each MSCNT runs the active shaders on the batch at ITOP.
 void Renderer(MicroprogramContext& c) {
   c.resume = kBatchEntry;
   if (c.entry == 0) return;
-  const std::uint32_t count = c.Quadword(vp::kActiveList)[0];
-  if (count > vp::kMaximumActive) platform::ee::Fail("vu renderer: %u active shaders", count);
-  for (std::uint32_t k = 0; k < count; ++k) {
-    // UNPACK V2-32 put each (program, context) pair in a quadword of its own.
-    const std::uint32_t* entry = c.Quadword(vp::kActiveList + 1 + k);
-    const std::uint32_t program = entry[0];
-    std::uint32_t head[4];
-    c.unit.ReadMicro(program * 8, head, sizeof head, "vu renderer: shader program");
-    const char* name = nullptr;
-    const Microprogram stage =
-        head[kImageSignatureWord] == kImageSignature ? FindMicroprogram(head[kImageNameWord], &name) : nullptr;
-    if (stage == nullptr || stage == Renderer) {
-      platform::ee::Fail("vu renderer: no shader program at micro address 0x%X", program);
-    }
-    MicroprogramContext sub{c.unit, vp::kStageEntry, 0, c.itop, c.top};
-    sub.context = entry[1];
-    stage(sub);
+  const std::uint32_t count = ActiveCount(c);
+  for (std::uint32_t k = 0; k < count; ++k) RunActiveStage(c, k);
+}
+
+// Instance groups: one batch drawn once per entry of the context (see VU_ShaderContextFormat.h). For each
+// entry the batch's positions are placed by it and the active shaders after this one run on the placed
+// batch, which is then put back; afterwards the batch is emptied, so those shaders find nothing more to
+// draw when the renderer reaches them. With no entries the batch is left as it came: drawn once, in place.
+// Shaders before this one (lighting) act once for all instances.
+void InstanceGroup(MicroprogramContext& c) {
+  if (c.entry != vp::kStageEntry) {
+    c.resume = c.entry;
+    return;
   }
+  const std::uint32_t entries = std::min(c.Quadword(c.context)[0], ctx::kInstanceGroupMaximumEntries);
+  if (entries == 0) return;
+  const std::uint32_t active = ActiveCount(c);
+  std::uint32_t self = 0;
+  while (self < active && c.Quadword(vp::kActiveList + 1 + self)[1] != c.context) ++self;
+  const std::uint32_t h = c.itop;
+  const std::uint32_t* header = c.Quadword(h);
+  const std::uint32_t n = std::min<std::uint32_t>(header[0] & 0x7FFF, vp::kMaximumBatch);
+  const bool compressed = header[1] == vp::kLayoutCompressed;
+  float row = 0.0f;
+  std::memcpy(&row, &header[2], sizeof row);
+  for (std::uint32_t e = 0; e < entries; ++e) {
+    float placement[4];
+    std::memcpy(placement, c.Vector(c.context + ctx::kInstanceGroupEntries + e), sizeof placement);
+    const support::Saved batch(c, h, vp::kBufferSize);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      float* p = Vec(c, h + 3 + vp::kSlotQuadwords * i);
+      for (int k = 0; k < 3; ++k) {
+        const float model = compressed ? vp::DecodeFraction(p[k], row) : p[k];
+        const float placed = model * placement[3] + placement[k];
+        p[k] = compressed ? support::EncodeFraction(placed, row) : placed;
+      }
+    }
+    for (std::uint32_t k = self + 1; k < active; ++k) RunActiveStage(c, k);
+    batch.Restore();
+  }
+  c.Quadword(h)[0] = vp::kHeaderFlag;
 }
 
 struct Vertex {
@@ -249,14 +301,6 @@ void MaterialAndVertex(MicroprogramContext& c) {
   }
 }
 
-// Programs whose work is not written yet stop by name when run.
-template <const char* Name>
-void NotWritten(MicroprogramContext&) {
-  platform::ee::Fail("vu: the program %s is not written yet", Name);
-}
-
-constexpr char kInstanceGroup[] = "gxShaderAssembly_InstanceGroup";
-
 }  // namespace
 
 void RegisterEnginePrograms() {
@@ -270,7 +314,7 @@ void RegisterEnginePrograms() {
   RegisterMicroprogram("gxShaderAssembly_ConstantMaterial", ConstantMaterial);
   RegisterMicroprogram("gxShaderAssembly_MaterialAndVertex", MaterialAndVertex);
   RegisterLightPrograms();
-  RegisterMicroprogram(kInstanceGroup, NotWritten<kInstanceGroup>);
+  RegisterMicroprogram("gxShaderAssembly_InstanceGroup", InstanceGroup);
   RegisterSpritePrograms();
   RegisterDualPrograms();
   RegisterVertexStagePrograms();

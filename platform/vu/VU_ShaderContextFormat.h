@@ -99,4 +99,9 @@ constexpr std::uint32_t kPrismClipOffset = 15;
 constexpr std::uint32_t kPrismWords = 16;
 constexpr std::uint32_t kRectPrismQuadwords = 17;
 
+// gxShader_InstanceGroup: the entry count in the first word, then from qw 6 one 16-byte entry per instance,
+// at most 20: (x, y, z, s), the instance's model-space placement p x s + (x, y, z).
+constexpr std::uint32_t kInstanceGroupEntries = 6;
+constexpr std::uint32_t kInstanceGroupMaximumEntries = 20;
+
 }  // namespace platform::vu::context

@@ -49,6 +49,16 @@ constexpr std::uint32_t KickMaskAddress(std::uint32_t header, std::uint32_t coun
   return layout == kLayoutTween ? header + kTweenDeltas + count : KickMaskAddress(header, count);
 }
 constexpr std::uint32_t kMaximumBatch = 29;
+// A skinned batch's envelope block at H + 3n + 10 (after the kick mask): two quadwords of the patch's bone
+// count and its bones' matrix offsets in the envelope context (global index x 4), then two quadwords per
+// vertex: three bone slots, two weights (the third is 1 less both) and three unused words.
+constexpr std::uint32_t kEnvelopeOffset = 10;
+constexpr std::uint32_t kEnvelopeHeaderQuadwords = 2;
+constexpr std::uint32_t kEnvelopeVertexQuadwords = 2;
+constexpr std::uint32_t kEnvelopeMaximumBones = 7;
+constexpr std::uint32_t EnvelopeAddress(std::uint32_t header, std::uint32_t count) {
+  return header + kSlotQuadwords * count + kEnvelopeOffset;
+}
 
 // R(p): the row value 258 x 2^p whose float bits the VIF adds to 16-bit fractions.
 constexpr std::uint32_t RowBits(int p) {
@@ -85,6 +95,20 @@ constexpr std::uint32_t kMaskedV2_16 = 0x75;
 constexpr std::uint32_t UnpackCode(std::uint32_t format, std::uint32_t count, std::uint32_t address, bool usn = false) {
   return (format << 24) | ((count & 0xFF) << 16) | (usn ? kUnpackUsn : 0) | (address & 0x3FF);
 }
+
+// GIF tag templates at 1022 and 1023 (EOP, PRE, PRIM, PACKED with NREG registers). Sprite batches carry a
+// quad tag (four corners of ST, RGBAQ, XYZF2 as a strip) at 1022 and a sprite tag (ST RGBAQ XYZF2 ST XYZF2)
+// at 1023, both with Gouraud shading, texturing and blending.
+constexpr std::uint64_t TemplateTag(std::uint64_t nloop, std::uint64_t prim, std::uint64_t nreg) {
+  return nloop | (1ull << 15) | (1ull << 46) | (prim << 47) | (nreg << 60);
+}
+constexpr std::uint64_t kTemplatePrimAttributes = 0x58;  // IIP, TME, ABE
+constexpr std::uint64_t kQuadTagRegisters = 0x412412412412;
+constexpr std::uint64_t kQuadTagRegisterCount = 12;
+constexpr std::uint64_t kSpriteTagRegisters = 0x42412;
+constexpr std::uint64_t kSpriteTagRegisterCount = 5;
+constexpr std::uint64_t kGsPrimTriangleStrip = 4;
+constexpr std::uint64_t kGsPrimSprite = 6;
 
 // DMA tags of the packet's chunks.
 constexpr std::uint32_t kDmaCnt = 0x10000000;

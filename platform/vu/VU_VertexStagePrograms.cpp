@@ -36,10 +36,9 @@ using support::Matrix;
 constexpr std::uint32_t kLineSlotQuadwords = 2;
 constexpr std::uint32_t kMaximumLineBatch = 14;
 constexpr std::uint32_t kTweenDeltaOffset = 63;
-constexpr std::uint32_t kEnvelopeOffset = 10;
-constexpr std::uint32_t kEnvelopeHeaderQuadwords = 2;
-constexpr std::uint32_t kEnvelopeVertexQuadwords = 2;
-constexpr std::uint32_t kEnvelopeMaximumBones = 7;
+using vp::kEnvelopeHeaderQuadwords;
+using vp::kEnvelopeMaximumBones;
+using vp::kEnvelopeVertexQuadwords;
 constexpr std::uint64_t kLineRegisters = 0x41;  // RGBAQ XYZF2
 
 bool Compressed(std::uint32_t layout) {
@@ -183,7 +182,7 @@ void MeshVertexTween(MicroprogramContext& c) {
 void MeshEnvelope(MicroprogramContext& c) {
   if (!support::AtStage(c)) return;
   const support::BatchHeader header = support::ReadHeader(c, c.itop, vp::kMaximumBatch);
-  const std::uint32_t envelope = c.itop + vp::kSlotQuadwords * header.count + kEnvelopeOffset;
+  const std::uint32_t envelope = vp::EnvelopeAddress(c.itop, header.count);
   std::uint32_t words[kEnvelopeHeaderQuadwords * 4];
   std::memcpy(words, c.Quadword(envelope), 16);
   std::memcpy(words + 4, c.Quadword(envelope + 1), 16);

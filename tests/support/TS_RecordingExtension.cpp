@@ -4,6 +4,7 @@
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <cstdio>
+#include <string>
 
 int tsRecordingExtension::s_liveCount = 0;
 
@@ -23,6 +24,26 @@ tsRecordingExtension::~tsRecordingExtension() {
 gxRenderDeviceExtension* tsRecordingExtension::Make(tsRecordingDevice& device, const char* id) {
   if (!gxRenderDeviceExtension::CompareExtensionID(id, "AnimationExtension")) return nullptr;
   return new tsRecordingExtension(device);
+}
+
+gxGeometrySet* tsRecordingExtension::CreateEnvelopeGeometry(gxVertexSet& vertexSet, gxFaceSet& faceSet,
+                                                            const gxGeometrySetInfo&, const gxMeshEnvelopePatchInfo&,
+                                                            const int*, int boneCount) {
+  m_device.RecordCall("CreateEnvelopeGeometry(" + tsRecordingDevice::Pointer(&vertexSet) + ", " +
+                      tsRecordingDevice::Pointer(&faceSet) + ", " + std::to_string(boneCount) + ")");
+  return nullptr;
+}
+
+void tsRecordingExtension::DeleteEnvelopeGeometry(gxGeometrySet* geometrySet) {
+  m_device.RecordCall("DeleteEnvelopeGeometry(" + tsRecordingDevice::Pointer(geometrySet) + ")");
+}
+
+void tsRecordingExtension::RenderEnvelopeGeometry(gxGeometrySet* geometrySet) {
+  m_device.RecordCall("RenderEnvelopeGeometry(" + tsRecordingDevice::Pointer(geometrySet) + ")");
+}
+
+void tsRecordingExtension::LoadMatrixArray(const mlMatrix3x4**, int count) {
+  m_device.RecordCall("LoadMatrixArray(" + std::to_string(count) + ")");
 }
 
 gxGeometrySet* tsRecordingExtension::CreateVertexTweenGeometry(gxVertexSet& vertexSet, gxFaceSet& faceSet,

@@ -26,6 +26,14 @@ class tsRecordingExtension : public gxAnimationDeviceExtension {
   // The recording device's extension maker: a new extension for "AnimationExtension", else null.
   static gxRenderDeviceExtension* Make(tsRecordingDevice& device, const char* id);
 
+  // Envelope calls are recorded by name ("CreateEnvelopeGeometry(vertexSet, faceSet, bones)") and make
+  // nothing.
+  gxGeometrySet* CreateEnvelopeGeometry(gxVertexSet& vertexSet, gxFaceSet& faceSet, const gxGeometrySetInfo& info,
+                                        const gxMeshEnvelopePatchInfo& patchInfo, const int* localToGlobalBones,
+                                        int boneCount) override;
+  void DeleteEnvelopeGeometry(gxGeometrySet* geometrySet) override;
+  void RenderEnvelopeGeometry(gxGeometrySet* geometrySet) override;
+  void LoadMatrixArray(const mlMatrix3x4** matrices, int count) override;
   // A new set holding one reference, the device's.
   gxGeometrySet* CreateVertexTweenGeometry(gxVertexSet& vertexSet, gxFaceSet& faceSet, const gxGeometrySetInfo& info,
                                            const gxMeshVertexTweenDeviceInfo& tween) override;

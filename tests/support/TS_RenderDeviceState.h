@@ -1,6 +1,6 @@
 // The console render device's process-wide switches as a test that starts a device wants them: the platform
-// at power-on, no interrupt handlers, list hand-over and vertical-blank waits on, the GS state unknown, the
-// default display mode and frame count 0. Video memory is cleared at start-up only when asked.
+// at power-on, no interrupt handlers, list hand-over, vertical-blank waits and texture-group loading on, the GS state
+// unknown, the default display mode and frame count 0. Video memory is cleared at start-up only when asked.
 #pragma once
 #include "graphics/device/GX_DisplayMode.h"
 #include "graphics/device/GX_PS2DisplayList.h"
@@ -17,6 +17,8 @@ inline void tsResetRenderDeviceState(bool clearVideoMemory = false) {
   RemoveInterruptCallbacks();
   gxPerformanceManager::SetSwitch(gxPerformanceSwitch_PushBufferExecute, true);
   gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, true);
+  // Texture groups load, as in the game: the device's "<NULL>" and "<INVALID>" textures are one.
+  gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(11), true);
   g_clearVideoMemoryOnStartup = clearVideoMemory;
   g_ps2GraphicsHardwareStateUnknown = true;
   g_ps2PreviousDisplaySignal = -1;

@@ -176,4 +176,48 @@ TEST_F(DrawingScreenshot, StreamedSpritesDrawAroundTheirPoints) {
   for (const auto& [x, y] : {std::pair{266, 224}, {320, 224}, {384, 234}}) EXPECT_EQ(At(x, y), kGrey) << x << ", " << y;
 }
 
+TEST_F(DrawingScreenshot, ASpriteListDrawsASpriteAroundEachVertex) {
+  Draw([&] {
+    LoadMicrocodeContext();
+    // Nine sprites five units ahead (a batch of eight, then one), each its u in size; the last one green.
+    gxPrimitiveVertex sprites[9];
+    for (int i = 0; i < 9; ++i) {
+      sprites[i] = {-1.0f + 0.25f * static_cast<float>(i), 0.0f, 5.0f, i == 8 ? 0xFF00FF00 : 0xFFFF0000, 0.05f, 0.0f};
+    }
+    device->RenderPrimitive(gxRenderPrimitiveType_SpriteList, sprites, 9);
+  });
+  // Each point's projection, in the array's five-bit colour doubled back by the white "<NULL>" texture;
+  // nothing between them.
+  EXPECT_EQ(At(256, 224), 0x0000EFu);
+  EXPECT_EQ(At(320, 224), 0x0000EFu);
+  EXPECT_EQ(At(384, 224), 0x00EF00u);
+  for (const auto& [x, y] : {std::pair{248, 224}, {312, 224}, {384, 234}}) EXPECT_EQ(At(x, y), kGrey) << x << ", " << y;
+}
+
+TEST_F(DrawingScreenshot, FastStripsSampleTheBoundTexture) {
+  // A blue texture under white vertices: the strip shows the texture, through the streaming builder (eight
+  // bits of vertex colour) as through the temporary client (five).
+  gxTexturePS2 texture(0xFF0000FF);
+  const gxPrimitiveVertex strip[4] = {{-1.0f, 0.0f, 5.0f, 0xFFFFFFFF, 0.0f, 0.0f},
+                                      {-0.5f, 0.0f, 5.0f, 0xFFFFFFFF, 1.0f, 0.0f},
+                                      {-1.0f, 0.5f, 5.0f, 0xFFFFFFFF, 0.0f, 1.0f},
+                                      {-0.5f, 0.5f, 5.0f, 0xFFFFFFFF, 1.0f, 1.0f}};
+  const auto at = [&](float x, float y) {
+    const auto p = tsSquareCameraPixel(x, y, 5.0f);
+    return At(p[0], p[1]);
+  };
+  for (const auto& [fast, blue] : {std::pair{false, 0xEF0000u}, {true, 0xFD0000u}}) {
+    SCOPED_TRACE(fast);
+    g_gxPS2Internal_useFastRenderPrimitiveTriangleStrip = fast;
+    Draw([&] {
+      device->SetTexture(0, &texture);
+      device->RenderPrimitive(gxRenderPrimitiveType_TriangleStrip, strip, 4);
+      device->SetTexture(0, nullptr);
+    });
+    g_gxPS2Internal_useFastRenderPrimitiveTriangleStrip = false;
+    EXPECT_EQ(at(-0.75f, 0.25f), blue);
+    EXPECT_EQ(at(-0.25f, 0.25f), kGrey);
+  }
+}
+
 }  // namespace drawingScreenshot

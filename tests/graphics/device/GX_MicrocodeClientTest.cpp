@@ -291,6 +291,109 @@ TEST(MicrocodeClientData, TweenDeltasFollowTheBasePositionsAndTheMaskComesAfterT
   EXPECT_EQ(gxMicrocodeClient(4, false, false, true, false).GetBatchSize(), 28);
 }
 
+TEST(MicrocodeClientData, AnEnvelopeFollowsTheMaskWithItsBonesAndEachVertexsRecord) {
+  Arrays a(31);
+  std::vector<gxMeshEnvelopeVertex> records;
+  for (int i = 0; i < 31; ++i) records.push_back({{float(i % 2), 1.0f, 0.0f}, {0.75f, 0.25f}});
+  const gxMeshEnvelopePatchInfo patch{records.data(), 31};
+  const int bones[2] = {5, 2};
+  g_glintorInternal_currentMeshEnvelopeBeingCompiled = &patch;
+  g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneMapping = bones;
+  g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneCount = 2;
+  const std::vector<unsigned short> strip = OneStrip(31);
+  gxMicrocodeClient client(4, false, true, false, false);
+  client.SetCompressPositions(true);
+  const int estimate = client.GetDataPacketSizeEstimateWords(31, 32, strip.data());
+  std::vector<std::uint32_t> out(4096);
+  const int words = client.AddStripVerts(out.data(), strip.data(), 32, 0, nullptr, a.positions.data(), nullptr,
+                                         a.normals.data(), nullptr, nullptr, false);
+  g_glintorInternal_currentMeshEnvelopeBeingCompiled = nullptr;
+  g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneMapping = nullptr;
+  EXPECT_EQ(client.GetBatchSize(), 29);
+  EXPECT_LE(words, estimate);
+  const Walk walk = WalkPacket(out, words);
+  ASSERT_EQ(walk.batches.size(), 2u);
+  EXPECT_EQ(walk.batches[0].count, 29u);
+  EXPECT_EQ(walk.batches[1].count, 4u);  // the last two again, then two more
+  // Float positions whatever compression asked for: bones carry them beyond its range.
+  const auto [header, h] = FindCode(walk, vp::kV3_32, kH);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(out[static_cast<std::size_t>(h) + 1], static_cast<std::uint32_t>(vp::kLayoutNormals));
+  struct Case {
+    std::uint32_t buffer;
+    std::uint32_t count;
+    int vertex;       // in the batch
+    float firstBone;  // its record's first slot
+  };
+  const Case cases[] = {{0, 29, 3, 1.0f}, {1, 4, 0, 1.0f}, {1, 4, 3, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buffer * 100 + static_cast<std::uint32_t>(c.vertex));
+    const std::uint32_t address = vp::EnvelopeAddress(vp::BufferAddress(c.buffer), c.count);
+    const auto [code, e] = FindCode(walk, vp::kV4_32, static_cast<int>(address));
+    ASSERT_GE(e, 0);
+    EXPECT_EQ((code >> 16) & 0xFF, 2 * c.count + 2);
+    EXPECT_EQ(out[static_cast<std::size_t>(e)], 2u);  // the bone count, then each bone's matrix offset
+    EXPECT_EQ(out[static_cast<std::size_t>(e) + 1], 20u);
+    EXPECT_EQ(out[static_cast<std::size_t>(e) + 2], 8u);
+    const int record = e + 8 + 8 * c.vertex;
+    EXPECT_EQ(FloatAt(out, record), c.firstBone);
+    EXPECT_EQ(FloatAt(out, record + 1), 1.0f);
+    EXPECT_EQ(FloatAt(out, record + 3), 0.75f);
+    EXPECT_EQ(FloatAt(out, record + 4), 0.25f);
+    // After the kick mask, clear of it.
+    EXPECT_GT(address, vp::KickMaskAddress(vp::BufferAddress(c.buffer), c.count));
+    EXPECT_LE(address + 2 * c.count + 2, vp::BufferAddress(c.buffer) + vp::kBufferSize);
+  }
+}
+
+TEST(MicrocodeClientData, SpritesTakeTwoQuadwordsAVertexWithTheirSizeInW) {
+  std::vector<gxPrimitiveVertex> sprites;
+  for (int i = 0; i < 9; ++i) sprites.push_back({float(i), 1.0f, 2.0f, 0xFF204080, 0.5f + float(i), 0.0f});
+  const std::vector<unsigned short> strip = OneStrip(9);
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress);
+    gxMicrocodeClient client(6, true, false, true, false);
+    client.SetCompressPositions(compress);
+    std::vector<std::uint32_t> out(1024);
+    const int words = client.AddStripVerts(out.data(), strip.data(), 10, 1, sprites.data(), nullptr, nullptr, nullptr,
+                                           nullptr, nullptr, false);
+    const Walk walk = WalkPacket(out, words);
+    // Templates: the quad tag at 1022, the sprite tag at 1023.
+    const auto [templates, t] = FindCode(walk, vp::kV4_32, vp::kPolygonTag);
+    ASSERT_GE(t, 0);
+    EXPECT_EQ(out[static_cast<std::size_t>(t) + 1] >> 28, vp::kQuadTagRegisterCount);
+    EXPECT_EQ(out[static_cast<std::size_t>(t) + 2] | std::uint64_t{out[static_cast<std::size_t>(t) + 3]} << 32,
+              vp::kQuadTagRegisters);
+    EXPECT_EQ(out[static_cast<std::size_t>(t) + 5] >> 28, vp::kSpriteTagRegisterCount);
+    // Eight sprites, then one; colour at H + 1, position and size at H + 2; no kick mask.
+    std::vector<std::uint32_t> counts;
+    for (std::uint32_t b = 0; b < 2; ++b) {
+      const std::uint32_t h = vp::BufferAddress(b);
+      const auto [header, at] = FindCode(walk, vp::kV3_32, static_cast<int>(h));
+      ASSERT_GE(at, 0);
+      counts.push_back(out[static_cast<std::size_t>(at)] & 0x7FFF);
+      EXPECT_EQ(out[static_cast<std::size_t>(at) + 1],
+                static_cast<std::uint32_t>(compress ? vp::kLayoutCompressedRadius : vp::kLayoutPlain));
+      EXPECT_GE(FindCode(walk, vp::kV4_5, static_cast<int>(h + 1)).second, 0);
+    }
+    EXPECT_EQ(counts, (std::vector<std::uint32_t>{8, 1}));
+    EXPECT_TRUE(walk.batches.empty());
+    if (compress) {
+      const auto [positions, p] = FindCode(walk, vp::kV4_16, static_cast<int>(kH + 2));
+      ASSERT_GE(p, 0);
+      // Sprite 1: x 1.0 as a fraction of 16, size 1.5 with ten more bits.
+      EXPECT_EQ(out[static_cast<std::size_t>(p) + 2], 2048u | (2048u << 16));
+      EXPECT_EQ(out[static_cast<std::size_t>(p) + 3] >> 16,
+                static_cast<std::uint32_t>(gxPS2Internal_FloatToSignedFraction16ForRadius(1.5f)));
+    } else {
+      const auto [positions, p] = FindCode(walk, vp::kV4_32, static_cast<int>(kH + 2));
+      ASSERT_GE(p, 0);
+      EXPECT_EQ(FloatAt(out, p + 4 + 0), 1.0f);
+      EXPECT_EQ(FloatAt(out, p + 4 + 3), 1.5f);
+    }
+  }
+}
+
 TEST(MicrocodeClientData, GreyColoursGoAsALuminanceByteUnderTheMask) {
   Arrays a(4);
   for (int i = 0; i < 4; ++i) a.colours[static_cast<std::size_t>(i)] = gxColor(0.5f, 0.55f, 0.45f, 1.0f);

@@ -1,10 +1,17 @@
 #include "graphics/device/GX_RenderDevicePS2.h"
 
+#include "graphics/device/GX_DefaultTextureRegion.h"
 #include "graphics/device/GX_DisplayMode.h"
+#include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2Interrupts.h"
+#include "graphics/device/GX_PS2LowDMAHeap.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_TextureChange.h"
+#include "graphics/device/GX_TextureGroup.h"
+#include "graphics/device/GX_TextureGroupRegion.h"
+#include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_VideoMemoryPartition.h"
 #include "platform/dma/DMA_Controller.h"
 #include "platform/dma/DMA_Testing.h"
@@ -43,6 +50,7 @@ class RenderDevicePS2 : public ::testing::Test {
     RemoveInterruptCallbacks();
     gxPerformanceManager::SetSwitch(gxPerformanceSwitch_PushBufferExecute, true);
     gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, true);
+    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(11), true);  // texture groups load
     gxPS2Internal_SetClockSource(nullptr);
     g_clearVideoMemoryOnStartup = false;
     g_ps2GraphicsHardwareStateUnknown = true;
@@ -246,6 +254,50 @@ TEST_F(RenderDevicePS2, DeferredFreesWaitForTheirParity) {
   EXPECT_EQ(device->GetDeferredFreeCount(parity ^ 1), 0);
 }
 
+TEST_F(RenderDevicePS2, DMAMemoryIsMemoryTheDMAModelCanAddress) {
+  // Without the engine heap (as here) the blocks must still lie below 4 GiB, in memory the models check.
+  device = std::make_unique<gxRenderDevicePS2>();
+  const int live = gxPS2LowDMAHeap::Instance().GetLiveCount();
+  struct Case {
+    int words;
+    int kind;
+  };
+  const Case cases[] = {{1, gxRenderDevicePS2::DMAAlign_None},
+                        {100, gxRenderDevicePS2::DMAAlign_Quadword128},
+                        {100, gxRenderDevicePS2::DMAAlign_64},
+                        {3 << 20, gxRenderDevicePS2::DMAAlign_None}};  // 12 MiB: beyond any small-block pool
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    void* block = device->AllocDMAMemWords(c.words, c.kind);
+    const std::uint32_t bus = platform::ee::BusAddress(block);
+    EXPECT_TRUE(platform::ee::IsBusRange(bus, static_cast<std::uint64_t>(c.words) * 4));
+    static_cast<std::uint32_t*>(block)[c.words - 1] = 0x5A5A5A5A;
+    device->FreeDMAMem(block, c.kind);  // not running: given back at once
+  }
+  EXPECT_EQ(gxPS2LowDMAHeap::Instance().GetLiveCount(), live);
+}
+
+TEST_F(RenderDevicePS2, ATextureOutlivingItsDeviceGivesItsLevelsBackToTheLowHeap) {
+  const int live = gxPS2LowDMAHeap::Instance().GetLiveCount();
+  {
+    device = std::make_unique<gxRenderDevicePS2>();
+    gxTexturePS2 early(8, 8, 32);  // levels from the device
+    device.reset();
+    gxTexturePS2 late(8, 8, 32);  // levels without a device
+    EXPECT_GT(gxPS2LowDMAHeap::Instance().GetLiveCount(), live);
+    const std::uint32_t bus = platform::ee::BusAddress(late.ImageData(0)->data);
+    EXPECT_TRUE(platform::ee::IsBusRange(bus, 256));
+  }
+  EXPECT_EQ(gxPS2LowDMAHeap::Instance().GetLiveCount(), live);
+}
+
+TEST(PS2LowDMAHeapDeath, ABlockGivenBackTwiceIsFatal) {
+  gxPS2LowDMAHeap& heap = gxPS2LowDMAHeap::Instance();
+  void* block = heap.Allocate(64);
+  heap.Free(block);
+  EXPECT_EXIT(heap.Free(block), ::testing::ExitedWithCode(1), "gxPS2LowDMAHeap: block [0-9a-f]+ given back twice");
+}
+
 TEST_F(RenderDevicePS2, ALentBlockServesOnlyRequestsThatFitAndComesBack) {
   Start();
   const int startupWords = g_drawListSizeInWords;
@@ -285,21 +337,77 @@ TEST_F(RenderDevicePS2, ModesMapScreenToGSAndAForcedModeWins) {
   g_forceDisplayMode = -1;
 }
 
-TEST_F(RenderDevicePS2, VideoMemoryKeepsThePalettesAtTheTopAndTheRestForTextures) {
+TEST_F(RenderDevicePS2, VideoMemoryKeepsTheSystemTexturesAndPalettesAtTheTopAndTheRestForTextures) {
   Start();
   ASSERT_NE(g_videoMemoryRoot, nullptr);
   EXPECT_EQ(g_videoMemoryRoot->GetName(), "Video Memory (4MB)");
   EXPECT_EQ(device->GetVideoPartition(), g_videoMemoryUserPartition);
-  EXPECT_EQ(g_high8PaletteAreaBase, 16321);
-  EXPECT_EQ(g_high8PaletteAreaTop, 16384);
+  // The two 8 x 8 system textures take the last two blocks, the palette area the 63 below them.
+  gxTextureGroupRegion* system = device->SystemTextureRegion();
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->GetName(), "SystemTextures");
+  EXPECT_EQ(system->GetPartition(), g_videoMemorySystemPartition);
+  EXPECT_EQ(system->GetMemoryRange().start, 16382 * 256);
+  EXPECT_EQ(system->GetMemoryRange().end, 16384 * 256);
+  EXPECT_EQ(g_high8PaletteAreaBase, 16319);
+  EXPECT_EQ(g_high8PaletteAreaTop, 16382);
   // The device's scheme: two 640 x 448 frame buffers and their depth buffer, 140 pages each.
   EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 3 * 1146880);
-  EXPECT_EQ(g_gxPS2_defaultTextureRegionEnd, 16321 * 256);
+  EXPECT_EQ(g_gxPS2_defaultTextureRegionEnd, 16319 * 256);
   auto* surface = new gxVideoMemoryObject(g_videoMemoryUserPartition);
   surface->Allocate(64 * 8192, {nullptr, gxVideoObjectPlacement_PlaceAfter, 1});
   EXPECT_EQ(g_gxPS2_defaultTextureRegionStart, 3 * 1146880 + 64 * 8192);
   device->Shutdown();
   EXPECT_EQ(g_videoMemoryRoot, nullptr);
+  EXPECT_EQ(device->SystemTextureRegion(), nullptr);
+}
+
+TEST_F(RenderDevicePS2, SystemTexturesStayResidentThroughTheDefaultRegionsEvictions) {
+  Start();
+  gxTextureGroupRegion* system = device->SystemTextureRegion();
+  ASSERT_EQ(system->GetTextureGroupCount(), 1);
+  gxTextureGroup* group = system->GetTextureGroup(0);
+  EXPECT_TRUE(group->IsLocked());
+  EXPECT_TRUE(group->IsLoaded());
+  struct Case {
+    const gxTexture* texture;
+    const char* name;
+    int block;
+    std::uint32_t pixel;  // as stored: red first, alpha halved
+  };
+  const Case cases[] = {{device->GetNullTexture(), "<NULL>", 16382, 0x7FFFFFFF},
+                        {device->GetInvalidTexture(), "<INVALID>", 16383, 0x7FFF00FF}};
+  // The frame after start-up hands over the list with the group's upload.
+  Frame();
+  Frame();
+  device->FlushTextureMemory();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto* texture = static_cast<const gxTexturePS2*>(c.texture);
+    EXPECT_EQ(texture->GetName(), c.name);
+    EXPECT_NE(texture->GetOptions() & gxTexture::TextureOptionSystemResident, 0u);
+    const gxTextureNative_Playstation2_ImageData* level = const_cast<gxTexturePS2*>(texture)->ImageData(0);
+    ASSERT_TRUE(level->resident);
+    EXPECT_EQ(level->slot->blockAddress, c.block);
+    EXPECT_EQ(platform::gs::ReadLocalPixel(0, static_cast<std::uint32_t>(c.block), 1, 7, 7), c.pixel);
+    // The default region takes it as loaded where it is.
+    EXPECT_TRUE(device->DefaultTextureRegion()->LoadTexture(const_cast<gxTexturePS2*>(texture)));
+    EXPECT_EQ(level->slot->blockAddress, c.block);
+  }
+}
+
+TEST_F(RenderDevicePS2, ARestartedDeviceBindsItsTexturesAfresh) {
+  // The binder is process-wide: a texture bound by the last device must not pass for one of the next (a new
+  // texture may take the deleted one's address).
+  Start();
+  device->BeginFrame();
+  device->BindNullTextureIfEmpty(0);
+  EXPECT_EQ(g_textureChange.GetTexture(0), device->GetNullTexture());
+  device->EndFrame();
+  device.reset();
+  RemoveInterruptCallbacks();
+  Start();
+  EXPECT_EQ(g_textureChange.GetTexture(0), nullptr);
 }
 
 TEST_F(RenderDevicePS2, HandlersInstalledTwiceAreFatal) {

@@ -3,11 +3,16 @@
 #include "graphics/device/GX_DefaultRenderScheme.h"
 #include "graphics/device/GX_DepthBuffer.h"
 #include "graphics/device/GX_FrameBuffer.h"
+#include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PS2DualTransform.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
+#include "graphics/device/GX_PS2Overlays.h"
+#include "graphics/device/GX_PS2ScreenCaptureSupersampling.h"
 #include "graphics/device/GX_SupersamplingRenderScheme.h"
 #include "graphics/device/GX_TextureRenderSurface.h"
 #include "graphics/device/GX_VideoMemoryPartition.h"
 #include "graphics/device/GX_VisibilityTest.h"
+#include "platform/gs/GS_Testing.h"
 #include "tests/support/TS_DeviceTest.h"
 #include "tests/support/TS_RegisterPackets.h"
 
@@ -130,15 +135,64 @@ TEST_F(RenderSchemes, SupersamplingSchemeLaysOutItsBuffersOverEachOther) {
 TEST_F(RenderSchemes, SupersamplingMotionBlurHalvesAndClampsItsWeight) {
   gxSupersamplingRenderScheme scheme(128, 64, 32, 32, 32, 1.0f, 1.0f);
   struct Case {
+    const char* name;
     float weight;
+    float debugWeight;
+    bool tearingAtTheLowerRate;
+    bool capturing;
     std::vector<std::uint64_t> alphas;  // the two blends, then the downsample's copy
   };
-  const Case cases[] = {{0.0f, {0x80}}, {3.0f, {0x80, 0x80, 0x80}}, {0.5f, {0x1F, 0x1F, 0x80}}};
+  const Case cases[] = {
+      {"no weight", 0.0f, 0.0f, false, false, {0x80}},
+      {"clamped after halving", 3.0f, 0.0f, false, false, {0x80, 0x80, 0x80}},
+      {"halved", 0.5f, 0.0f, false, false, {0x1F, 0x1F, 0x80}},
+      {"the debug weight wins", 0.5f, 1.0f, false, false, {0x3F, 0x3F, 0x80}},
+      {"tearing at the lower rate: at least 1.1", 0.0f, 0.0f, true, false, {0x47, 0x47, 0x80}},
+      {"tearing keeps a larger weight", 1.6f, 0.0f, true, false, {0x67, 0x67, 0x80}},
+      {"none while a supersample capture runs", 3.0f, 0.0f, true, true, {0x80}},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     device->SetRenderValue(gxRenderValue_MotionBlurWeight, c.weight);
-    EXPECT_EQ(BlendAlphas(Frame(scheme)), c.alphas) << c.weight;
+    g_gxMotionBlurDebugWeight = c.debugWeight;
+    g_gxPS2_loadBalancing_isRunning60Hz = !c.tearingAtTheLowerRate;
+    gxPS2ScreenCaptureSupersampling::g_captureEnabled = c.capturing;
+    const std::vector<std::uint64_t> alphas = BlendAlphas(Frame(scheme));
+    gxPS2ScreenCaptureSupersampling::g_captureEnabled = false;
+    EXPECT_EQ(alphas, c.alphas);
   }
+  // Only while load balancing with tearing is on.
+  g_gxPS2_loadBalancingAndFrameTearingEnabled = false;
+  g_gxPS2_loadBalancing_isRunning60Hz = false;
   device->SetRenderValue(gxRenderValue_MotionBlurWeight, 0.0f);
+  EXPECT_EQ(BlendAlphas(Frame(scheme)), std::vector<std::uint64_t>{0x80});
+  g_gxPS2_loadBalancingAndFrameTearingEnabled = true;
+  g_gxPS2_loadBalancing_isRunning60Hz = true;
+  g_gxMotionBlurDebugWeight = 0.0f;
+}
+
+TEST_F(RenderSchemes, TheTestPatternDrawsItsLineIntoTheSupersampledFrame) {
+  gxSupersamplingRenderScheme scheme(320, 224, 32, 32, 32, 1.0f, 1.0f);
+  // The line from (100, 100) to (300, 140) crosses x = 200 at y = 120: grey there in the shown frame.
+  const auto greyAtTheLine = [&](bool pattern) {
+    g_gxPS2_showResolutionTestPattern = pattern;
+    Frame(scheme);
+    g_gxPS2_showResolutionTestPattern = false;
+    auto* shown = static_cast<gxFrameBuffer*>(device->GetDisplayTarget());
+    device->BeginFrame();  // the list of the frame is drawn
+    int grey = 0;
+    for (int y = 116; y <= 124; ++y) {
+      const std::uint32_t pixel =
+          platform::gs::ReadLocalPixel(0, static_cast<std::uint32_t>(shown->GetMemoryRange().start / 256), 5, 200, y);
+      const std::uint32_t r = pixel & 0xFF;
+      if (r != 0 && r == ((pixel >> 8) & 0xFF) && r == ((pixel >> 16) & 0xFF)) ++grey;
+    }
+    device->EndFrame();
+    return grey;
+  };
+  EXPECT_EQ(greyAtTheLine(false), 0);
+  EXPECT_GE(greyAtTheLine(true), 1);
+  device->SetRenderScheme(nullptr);
 }
 
 TEST_F(RenderSchemes, AnEarlyDownsampleRunsTheVisibilityTestAndIsNotRepeated) {

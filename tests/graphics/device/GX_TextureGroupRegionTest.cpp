@@ -303,13 +303,11 @@ TEST_F(TextureGroupOnDevice, TheSystemStyleRegionGrowsAsItsGroupIsCaptured) {
 }
 
 TEST_F(TextureGroupOnDevice, ACaptureReleasedWhileItsListIsInFlightIsFreedOnlyWhenTheListIsDone) {
-  // The device's own DMA memory (which the DMA model cannot walk in a test program): lists are built but not
-  // handed over.
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the device's DMA memory comes from the C library here, above 4 GiB under the sanitizer";
-#endif
+  // The device's own DMA memory, and lists handed over: the DMA model follows the CALL into the upload list
+  // while the capture is already released (under the address sanitizer a block given back is poisoned, and
+  // the model's bounds check refuses it).
   lowMemory.reset();
-  gxPerformanceManager::SetSwitch(gxPerformanceSwitch_PushBufferExecute, false);
+  gxPerformanceManager::SetSwitch(gxPerformanceSwitch_PushBufferExecute, true);
   auto region = MakeRegion(200);
   gxTexturePS2 texture(64, 64, 32);
   gxTexturePS2 other(8, 8, 32);

@@ -1,6 +1,8 @@
 // Geometry sets drawn the way the scene draws them: made by the device from a vertex set and a face set,
 // drawn with RenderGeometrySet, which tests their box and clips them when they cross the guard band.
+#include "foundation/maths/ML_Matrix3x4.h"
 #include "graphics/device/GX_PS2GeometryOperations.h"
+#include "graphics/device/ps2/GX_AnimationDeviceExtensionPS2.h"
 #include "graphics/device/ps2/GX_GeometrySetPS2.h"
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 #include "graphics/scene/GX_FaceSet.h"
@@ -76,6 +78,50 @@ TEST_F(GeometrySetScreenshot, ACubeBehindTheCameraIsCulled) {
     after = currentVU1Task;
   });
   EXPECT_EQ(after, before);
+}
+
+// A skinned quad drawn through the envelope, light and transform programs: where it shows follows the bone
+// matrix its vertices are bound to.
+TEST_F(GeometrySetScreenshot, AnEnvelopeQuadFollowsItsBoneMatrix) {
+  vertices = device->CreateVertexSet(4, gxVertexSet::kPosition | gxVertexSet::kNormal);
+  gxVertexIterator<mlVector3D> p;
+  gxVertexIterator<mlVector3D> n;
+  vertices->LockPosition(gxVertexSet::kAccessWrite, 0, 3, p);
+  vertices->LockNormal(gxVertexSet::kAccessWrite, 0, 3, n);
+  for (int i = 0; i < 4; ++i) {
+    p[i] = mlVector3D((i & 1) != 0 ? -0.5f : -1.0f, (i & 2) != 0 ? 0.5f : 0.0f, 5.0f);
+    n[i] = mlVector3D(0.0f, 0.0f, -1.0f);
+  }
+  vertices->Unlock();
+  const unsigned short strip[5] = {4, 0, 1, 2, 3};
+  gxFaceSet faces(gxFaceSet::kTriangleStrips, strip, 5);
+  // Every vertex wholly on the patch's one bone, global matrix 3.
+  const gxMeshEnvelopeVertex records[4] = {
+      {{0, 0, 0}, {1, 0}}, {{0, 0, 0}, {1, 0}}, {{0, 0, 0}, {1, 0}}, {{0, 0, 0}, {1, 0}}};
+  const gxMeshEnvelopePatchInfo patch{records, 4};
+  const int bones[1] = {3};
+  gxAnimationDeviceExtension_PlayStation2 animation;
+  set = animation.CreateEnvelopeGeometry(*vertices, faces, {0, 0}, patch, bones, 1);
+  ASSERT_NE(set, nullptr);
+  mlMatrix3x4 matrices[4];
+  const mlMatrix3x4* pointers[4];
+  for (int i = 0; i < 4; ++i) {
+    matrices[i].SetIdentity();
+    pointers[i] = &matrices[i];
+  }
+  struct Case {
+    float shift;
+    bool atHome;
+    bool moved;
+  };
+  for (const Case& c : {Case{0.0f, true, false}, Case{2.0f, false, true}}) {
+    SCOPED_TRACE(c.shift);
+    matrices[3].SetTranslation(mlVector3D(c.shift, 0.0f, 0.0f));
+    animation.LoadMatrixArray(pointers, 4);
+    DrawWith(3, false, [&] { animation.RenderEnvelopeGeometry(set); });
+    EXPECT_EQ(At(Pixel(-0.75f, 0.25f, 5.0f)) != (kBackground & 0xFFFFFF), c.atHome);
+    EXPECT_EQ(At(Pixel(1.25f, 0.25f, 5.0f)) != (kBackground & 0xFFFFFF), c.moved);
+  }
 }
 
 }  // namespace

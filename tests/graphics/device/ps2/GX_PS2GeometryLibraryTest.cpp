@@ -2,13 +2,12 @@
 // the box test against the guard band of both cameras, and the CALL a drawn geometry set appends.
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 
-#include "graphics/device/GX_PS2TransformState.h"
-
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "graphics/device/GX_MicrocodeShaderManager.h"
 #include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
+#include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/ps2/GX_AnimationDeviceExtensionPS2.h"
 #include "platform/ee/EE_Memory.h"
@@ -102,6 +101,40 @@ TEST_F(DeviceGeometry, TheAnimationExtensionMakesTweenGeometryWithTheTweenShader
   animation->DeleteVertexTweenGeometry(set);
   device->DeleteVertexSet(vertices);
   device->DeleteExtension(extension);
+}
+
+TEST_F(DeviceGeometry, TheAnimationExtensionMakesEnvelopeGeometryWithTheEnvelopeShaders) {
+  gxRenderDeviceExtension* extension = device->CreateExtension("AnimationExtension");
+  auto* animation = dynamic_cast<gxAnimationDeviceExtension_PlayStation2*>(extension);
+  ASSERT_NE(animation, nullptr);
+  g_shadersForMeshEnvelopePNT = 0x31;
+  gxVertexSet* vertices = MakeVertices(4, 0x1);
+  gxFaceSet strip = OneStrip(4);
+  const gxMeshEnvelopeVertex records[4] = {};
+  const gxMeshEnvelopePatchInfo patch{records, 4};
+  const int bones[3] = {0, 4, 12};
+  gxGeometrySet* set = animation->CreateEnvelopeGeometry(*vertices, strip, {0, 0}, patch, bones, 3);
+  EXPECT_EQ(set->GetShaderBlock(), 0x31u);
+  EXPECT_EQ(g_glintorInternal_currentMeshEnvelopeBeingCompiled, nullptr);
+  EXPECT_EQ(g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneMapping, nullptr);
+  EXPECT_EQ(g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneCount, 3);  // keeps its value
+  animation->DeleteEnvelopeGeometry(set);
+  device->DeleteVertexSet(vertices);
+  device->DeleteExtension(extension);
+}
+
+TEST_F(DeviceGeometry, AnEnvelopeBeyondItsBoneListIsFatal) {
+  gxAnimationDeviceExtension_PlayStation2 animation;
+  gxVertexSet* vertices = MakeVertices(4, 0x1);
+  gxFaceSet strip = OneStrip(4);
+  const gxMeshEnvelopePatchInfo patch{nullptr, 0};
+  const int eight[8] = {};
+  EXPECT_EXIT(animation.CreateEnvelopeGeometry(*vertices, strip, {0, 0}, patch, eight, 8), ::testing::ExitedWithCode(1),
+              "CreateEnvelopeGeometry: 8 bones, at most 7, each below 13");
+  const int beyond[1] = {13};
+  EXPECT_EXIT(animation.CreateEnvelopeGeometry(*vertices, strip, {0, 0}, patch, beyond, 1),
+              ::testing::ExitedWithCode(1), "CreateEnvelopeGeometry: 1 bones, at most 7, each below 13");
+  device->DeleteVertexSet(vertices);
 }
 
 // With the device running and a list open: what RenderGeometrySet leaves in it.
