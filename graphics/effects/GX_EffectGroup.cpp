@@ -157,9 +157,10 @@ void gxxEffectGroup::SerialiseData(pkSerialiser& s) {
   if (s.Input()) {
     if (count < 0 || count > kMaximumEffectCount) gxInternal_SceneDataFault(s, "the effect count is outside 0..65536");
     for (int i = 0; i < count; ++i) {
-      if (!s.Good() || s.BlockEnded())
+      // The peek makes the stream bad when no block header comes next.
+      const qorString type = s.Good() && !s.BlockEnded() ? s.PeekBlockType() : qorString();
+      if (!s.Good() || type.empty())
         gxInternal_SceneDataFault(s, "the effect count runs past the group's effect blocks");
-      const qorString type = s.PeekBlockType();
       gxxEffectBase* effect = gxxEffectFactory::Create(type.c_str());
       if (effect == nullptr) {
         s.SkipBlock();
@@ -169,6 +170,8 @@ void gxxEffectGroup::SerialiseData(pkSerialiser& s) {
       s.BeginBlock(effect->GetEffectType(), nullptr);
       effect->SerialiseData(s);
       s.EndBlock(pkSerialiser::c_defaultComment);
+      // Text: the reader stops at the line end written after "}"; the next line's text starts past it.
+      s.TextNewLine();
     }
     gxSceneNode::SerialiseData(s);
     return;

@@ -40,6 +40,8 @@ void gxxSplinePath::Serialise(pkSerialiser& s) {
     for (mlVector3D& point : m_points) gxSerialise(s, point);
   }
   s.EndBlock(pkSerialiser::c_defaultComment);
+  // Text: the reader stops at the line end written after "}"; what follows starts on the next line.
+  if (s.Input()) s.TextNewLine();
 }
 
 void gxxSplinePath::Locate(float t, int offset, int& index, float& fraction) const {
