@@ -19,6 +19,7 @@ class EffectTypesInGroups : public ::testing::TestWithParam<bool> {};
 
 TEST_P(EffectTypesInGroups, GroupOfEveryTypeReadsBackInOrder) {
   const bool binary = GetParam();
+  ts::EffectScene world;
   gxxEffectGroup group;
   auto* emitter = new gxxParticleEmitterBase;
   emitter->SetParticleCapacity(5);
@@ -34,7 +35,6 @@ TEST_P(EffectTypesInGroups, GroupOfEveryTypeReadsBackInOrder) {
   ellipse->SetScale(mlVector3D(1.0f, 2.0f, 3.0f));
   group.AddEffect(ellipse);
 
-  gxxEffectManager::Startup();
   {
     const std::unique_ptr<gxSceneNode> read = ts::ReadNode(ts::WriteNode(group, binary), binary);
     auto* readGroup = dynamic_cast<gxxEffectGroup*>(read.get());
@@ -50,7 +50,6 @@ TEST_P(EffectTypesInGroups, GroupOfEveryTypeReadsBackInOrder) {
     EXPECT_EQ(gxxEffectManager::GetUpdateList().size(), 4u);
   }
   EXPECT_EQ(gxxEffectManager::GetUpdateList().size(), 2u);
-  gxxEffectManager::Shutdown();
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, EffectTypesInGroups, ::testing::Values(false, true),
