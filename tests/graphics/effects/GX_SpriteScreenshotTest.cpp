@@ -16,8 +16,13 @@ class SpriteScreenshot : public CubeScreenshot {
  protected:
   void SetUp() override {
     // Primitives take their attributes (texturing) from PRIM.
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
+    m_primAttributes = gxPerformanceManager::GetSwitch(kPrimAttributes);
+    gxPerformanceManager::SetSwitch(kPrimAttributes, true);
     CubeScreenshot::SetUp();
+  }
+  void TearDown() override {
+    CubeScreenshot::TearDown();
+    gxPerformanceManager::SetSwitch(kPrimAttributes, m_primAttributes);
   }
 
   // One frame drawing the sprite for a camera at the origin looking down +z (x to the right, y up), then the
@@ -31,6 +36,10 @@ class SpriteScreenshot : public CubeScreenshot {
     device->BeginFrame();
     device->EndFrame();
   }
+
+ private:
+  static constexpr auto kPrimAttributes = static_cast<gxPerformanceSwitch>(12);
+  bool m_primAttributes = false;
 };
 
 TEST_F(SpriteScreenshot, SpriteCoversItsSquareAroundThePosition) {
