@@ -10,7 +10,6 @@ namespace {
 constexpr const char* kSpreadText = "Release velocity spread: ";
 constexpr const char* kAccelerationText = "Acceleration: (";
 constexpr const char* kDampingText = "Damping: ";
-constexpr const char* kBallisticCloseText = ")";
 
 constexpr const char* kBallisticClassLevel = "gxxParticleEmitterBallistic";
 // A random draw of -128..127 moves a component by spread * draw / 128.
@@ -51,18 +50,9 @@ void gxxParticleEmitterBallistic::CloneData(gxxEffectBase& target) const {
 void gxxParticleEmitterBallistic::SerialiseData(pkSerialiser& s) {
   gxxParticleEmitterBase::SerialiseData(s);
   if (!SerialiseClassVersion(s, kBallisticClassLevel)) return;
-  s.TextFormatting(kSpreadText);
-  s.Serialise(m_releaseVelocitySpread);
-  s.TextNewLine();
-  s.TextFormatting(kAccelerationText);
-  s.Serialise(m_acceleration.x);
-  s.Serialise(m_acceleration.y);
-  s.Serialise(m_acceleration.z);
-  s.TextFormatting(kBallisticCloseText);
-  s.TextNewLine();
-  s.TextFormatting(kDampingText);
-  s.Serialise(m_damping);
-  s.TextNewLine();
+  SerialiseLine(s, kSpreadText, m_releaseVelocitySpread);
+  SerialiseVector(s, kAccelerationText, m_acceleration);
+  SerialiseLine(s, kDampingText, m_damping);
 }
 
 gxBoundingVolume gxxParticleEmitterBallistic::GetBoundingVolume() const {

@@ -204,6 +204,38 @@ void gxxParticleEmitterBase::SetFunctions(int radiusIndex, int colorIndex, int v
   m_vertexFunction = s_vertexFunctions[vertexIndex];
 }
 
+namespace {
+
+template <typename T>
+void SerialiseTextAndValue(pkSerialiser& s, const char* text, T& value) {
+  s.TextFormatting(text);
+  s.Serialise(value);
+  s.TextNewLine();
+}
+
+}  // namespace
+
+void gxxParticleEmitterBase::SerialiseLine(pkSerialiser& s, const char* text, float& value) {
+  SerialiseTextAndValue(s, text, value);
+}
+
+void gxxParticleEmitterBase::SerialiseLine(pkSerialiser& s, const char* text, int& value) {
+  SerialiseTextAndValue(s, text, value);
+}
+
+void gxxParticleEmitterBase::SerialiseLine(pkSerialiser& s, const char* text, bool& value) {
+  SerialiseTextAndValue(s, text, value);
+}
+
+void gxxParticleEmitterBase::SerialiseVector(pkSerialiser& s, const char* text, mlVector3D& v) {
+  s.TextFormatting(text);
+  s.Serialise(v.x);
+  s.Serialise(v.y);
+  s.Serialise(v.z);
+  s.TextFormatting(kEmitterCloseText);
+  s.TextNewLine();
+}
+
 void gxxParticleEmitterBase::SerialiseData(pkSerialiser& s) {
   gxxEffectBase::SerialiseData(s);
   SerialiseEmitterData(s);
@@ -214,30 +246,13 @@ bool gxxParticleEmitterBase::SerialiseEmitterData(pkSerialiser& s) {
   int capacity = m_particleCapacity;
   float rate = 1.0f / m_releasePeriod;
   float life = 1.0f / m_lifeRate;
-  s.TextFormatting(kParticleCountText);
-  s.Serialise(capacity);
-  s.TextNewLine();
-  s.TextFormatting(kReleaseRateText);
-  s.Serialise(rate);
-  s.TextNewLine();
-  s.TextFormatting(kParticleLifeText);
-  s.Serialise(life);
-  s.TextNewLine();
-  s.TextFormatting(kReleaseVelocityText);
-  s.Serialise(m_releaseVelocity.x);
-  s.Serialise(m_releaseVelocity.y);
-  s.Serialise(m_releaseVelocity.z);
-  s.TextFormatting(kEmitterCloseText);
-  s.TextNewLine();
-  s.TextFormatting(kRadiusDeltaText);
-  s.Serialise(m_radiusDelta);
-  s.TextNewLine();
-  s.TextFormatting(kReleaseEnabledText);
-  s.Serialise(m_releaseEnabled);
-  s.TextNewLine();
-  s.TextFormatting(kUpdateInWorldSpaceText);
-  s.Serialise(m_updateInWorldSpace);
-  s.TextNewLine();
+  SerialiseLine(s, kParticleCountText, capacity);
+  SerialiseLine(s, kReleaseRateText, rate);
+  SerialiseLine(s, kParticleLifeText, life);
+  SerialiseVector(s, kReleaseVelocityText, m_releaseVelocity);
+  SerialiseLine(s, kRadiusDeltaText, m_radiusDelta);
+  SerialiseLine(s, kReleaseEnabledText, m_releaseEnabled);
+  SerialiseLine(s, kUpdateInWorldSpaceText, m_updateInWorldSpace);
   int radiusIndex = m_radiusFunctionIndex;
   int colorIndex = m_colorFunctionIndex;
   int vertexIndex = m_vertexFunctionIndex;

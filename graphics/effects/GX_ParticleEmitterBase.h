@@ -139,6 +139,12 @@ class gxxParticleEmitterBase : public gxxEffectBase {
   // The emitter part of a block, for the ballistic emitter to read before its own.
   bool SerialiseEmitterData(pkSerialiser& s);
   void CloneEmitterData(gxxParticleEmitterBase& target) const;
+  // One line of the block: `text`, the value, a line end.
+  static void SerialiseLine(pkSerialiser& s, const char* text, float& value);
+  static void SerialiseLine(pkSerialiser& s, const char* text, int& value);
+  static void SerialiseLine(pkSerialiser& s, const char* text, bool& value);
+  // `text`, the three components, ")", a line end.
+  static void SerialiseVector(pkSerialiser& s, const char* text, mlVector3D& v);
   // The emitter's life in seconds, for the bounding spheres.
   float GetLife() const { return 1.0f / m_lifeRate; }
 
