@@ -3,7 +3,9 @@
 #include "foundation/maths/ML_Transform.h"
 #include "graphics/effects/GX_EffectBase.h"
 #include "graphics/effects/GX_EffectGroup.h"
+#include "graphics/effects/GX_ParticleEmitterBallistic.h"
 #include "graphics/effects/GX_SplineNode.h"
+#include "graphics/effects/GX_Sprite.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 
@@ -46,6 +48,9 @@ int gxxEffectManager::s_displayListMode = 0;
 void gxxEffectManager::Startup() {
   gxxEffectGroupMaker::LinkMe();
   gxxSplineNodeMaker::LinkMe();
+  gxxParticleEmitterBase::LinkMe();
+  gxxParticleEmitterBallistic::LinkMe();
+  gxxSprite::LinkMe();
   s_effectGroupUpdateList.clear();
   s_effectGroupsPendingAdditionToUpdateList.clear();
   s_effectGroupsPendingRemovalFromUpdateList.clear();
