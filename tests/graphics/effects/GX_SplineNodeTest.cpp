@@ -10,6 +10,7 @@
 #include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_SceneNodeIO.h"
 #include "tests/support/TS_ValidationReports.h"
+#include "tests/support/TS_VertexCaptureDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,6 @@
 #include <vector>
 
 namespace {
-
-// Keeps the vertices of every primitive drawn.
-class VertexRecordingDevice : public tsRecordingDevice {
- public:
-  void RenderPrimitive(gxRenderPrimitiveType type, const gxPrimitiveVertex* vertices, int count) override {
-    tsRecordingDevice::RenderPrimitive(type, vertices, count);
-    drawn.emplace_back(vertices, vertices + count);
-  }
-  std::vector<std::vector<gxPrimitiveVertex>> drawn;
-};
 
 std::unique_ptr<gxxSplinePath> Path(const std::vector<mlVector3D>& points, int mode = gxxSplinePath::kCubic) {
   auto path = std::make_unique<gxxSplinePath>();
@@ -83,21 +74,21 @@ TEST(SplinePath, PositionFollowsTheMode) {
 }
 
 TEST(SplineNode, DrawsOneHundredGreenVerticesPerSegment) {
-  VertexRecordingDevice device;
+  ts::VertexCaptureDevice device;
   for (const auto& [points, vertices] : std::vector<std::pair<int, int>>{{4, 100}, {5, 200}, {3, 0}, {0, 0}}) {
     SCOPED_TRACE(points);
-    device.drawn.clear();
+    device.primitives.clear();
     gxxSplineNode node;
     node.SetPath(Path(Line(points), gxxSplinePath::kLinear));
     node.Render();
     EXPECT_EQ(node.GetPath()->GetInterpolationMode(), gxxSplinePath::kCubic);
     if (vertices == 0) {
-      EXPECT_TRUE(device.drawn.empty());
+      EXPECT_TRUE(device.primitives.empty());
       continue;
     }
-    ASSERT_EQ(device.drawn.size(), 1u);
-    EXPECT_EQ(device.CallsNamed("RenderPrimitive").back().substr(0, 18), "RenderPrimitive(2,");
-    const std::vector<gxPrimitiveVertex>& drawn = device.drawn[0];
+    ASSERT_EQ(device.primitives.size(), 1u);
+    EXPECT_EQ(device.primitives[0].type, gxRenderPrimitiveType_LineStrip);
+    const std::vector<gxPrimitiveVertex>& drawn = device.primitives[0].vertices;
     ASSERT_EQ(drawn.size(), static_cast<std::size_t>(vertices));
     EXPECT_FLOAT_EQ(drawn[0].x, 6.0f);
     EXPECT_EQ(drawn[0].colour, 0xFF00FF00u);
@@ -107,7 +98,7 @@ TEST(SplineNode, DrawsOneHundredGreenVerticesPerSegment) {
   }
   gxxSplineNode pathless;
   pathless.Render();
-  EXPECT_TRUE(device.drawn.empty());
+  EXPECT_TRUE(device.primitives.empty());
 }
 
 class SplineNodeBlocks : public ::testing::TestWithParam<bool> {
