@@ -4,7 +4,9 @@
 #include "files/PK_Serialiser.h"
 #include "fuzz/support/FZ_Harness.h"
 #include "fuzz/support/FZ_SerialiserInPlace.h"
+#include "graphics/effects/GX_EffectGroup.h"
 #include "graphics/effects/GX_EffectManager.h"
+#include "graphics/effects/GX_ParticleEmitterBase.h"
 #include "graphics/scene/GX_SceneDisplayView.h"
 #include "graphics/scene/GX_SceneNodeSerialise.h"
 #include "tests/support/TS_EffectScene.h"
@@ -32,6 +34,22 @@ ts::EffectScene& fzEffectGroup_World() {
   return *world;
 }
 
+// Emitters may hold millions of particles (a legal count): such an input is read and destroyed, but one update
+// and draw of it take seconds, so only groups of smaller emitters go on to be drawn.
+constexpr int kFzEffectGroupParticleLimit = 65536;
+
+bool fzEffectGroup_Small(const gxSceneNode& node) {
+  const auto* group = dynamic_cast<const gxxEffectGroup*>(&node);
+  for (int i = 0; group != nullptr && i < group->GetEffectCount(); ++i) {
+    const auto* emitter = dynamic_cast<const gxxParticleEmitterBase*>(group->GetEffect(i));
+    if (emitter != nullptr && emitter->GetParticleCapacity() > kFzEffectGroupParticleLimit) return false;
+  }
+  for (const gxSceneNode* child = node.GetFirstChild(); child; child = node.GetNextChild(child)) {
+    if (!fzEffectGroup_Small(*child)) return false;
+  }
+  return true;
+}
+
 void fzEffectGroup_Run(const std::uint8_t* data, std::size_t size) {
   ts::EffectScene& world = fzEffectGroup_World();
   world.device.ClearCalls();
@@ -40,7 +58,7 @@ void fzEffectGroup_Run(const std::uint8_t* data, std::size_t size) {
   const qorString type = s.PeekBlockType();
   if (!s.Good() || (type != "EffectGroup" && type != "SplineNode")) return;
   std::unique_ptr<gxSceneNode> node(gxInternal_CreateSceneNodeFromSerialiser(s));
-  if (!node) return;
+  if (!node || !fzEffectGroup_Small(*node)) return;
   node->SetParent(&world.scene, gxSceneNode::kLastChild);
   gxxEffectManager::Update(1.0f / 30.0f);
   world.scene.Update();
