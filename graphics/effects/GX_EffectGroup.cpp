@@ -22,9 +22,6 @@ namespace {
 // Flag-word bits: the node draws itself; the cull takes the effects only with both set.
 constexpr unsigned int kGroupRenderableFlag = 0x1;
 constexpr unsigned int kGroupCullFlags = 0x3;
-// Optimiser options: rebuild every volume; rebuild volumes that are not finite spheres.
-constexpr unsigned int kOptimiseRebuildBounds = 0x8;
-constexpr unsigned int kOptimiseRebuildUnboundedBounds = 0x80000;
 // Render states the group's drawing sets: the modulating texture function, bilinear filtering.
 constexpr int kTextureBlendModulate = 2;
 constexpr int kTextureFilterBilinear = 1;
@@ -139,9 +136,7 @@ void gxxEffectGroup::TransformCoordinates(const mlTransform& transform) {
 }
 
 void gxxEffectGroup::Optimise(gxSceneOptimiserInfo& info) {
-  const bool rebuild = (info.flags & kOptimiseRebuildBounds) != 0 ||
-                       ((info.flags & kOptimiseRebuildUnboundedBounds) != 0 && !GetBoundingVolume().IsSphere());
-  if (rebuild && !m_effects.empty()) {
+  if (info.RebuildsNodeBounds(GetBoundingVolume()) && !m_effects.empty()) {
     gxBoundingVolume volume;
     for (const gxxEffectBase* effect : m_effects) volume.Merge(effect->GetBoundingVolume());
     SetBoundingVolume(volume);

@@ -16,8 +16,6 @@ namespace {
 
 constexpr unsigned int kSplineRenderableFlag = 0x1;
 constexpr unsigned int kValidateBounds = 0x1;
-constexpr unsigned int kOptimiseRebuildBounds = 0x8;
-constexpr unsigned int kOptimiseRebuildUnboundedBounds = 0x80000;
 // The sampling step along a segment, and the bounding sphere's margin past the farthest point.
 constexpr float kSampleStep = 0.01f;
 constexpr float kBoundsMargin = 1.01f;
@@ -68,9 +66,7 @@ void gxxSplineNode::TransformCoordinates(const mlTransform& transform) {
 }
 
 void gxxSplineNode::Optimise(gxSceneOptimiserInfo& info) {
-  const bool rebuild = (info.flags & kOptimiseRebuildBounds) != 0 ||
-                       ((info.flags & kOptimiseRebuildUnboundedBounds) != 0 && !GetBoundingVolume().IsSphere());
-  if (rebuild && m_path) {
+  if (info.RebuildsNodeBounds(GetBoundingVolume()) && m_path) {
     const std::vector<mlVector3D>& points = m_path->GetPoints();
     mlVector3D centre(0.0f, 0.0f, 0.0f);
     for (const mlVector3D& point : points) centre = centre + point;

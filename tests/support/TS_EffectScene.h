@@ -1,6 +1,7 @@
 // A scene seen by one display for the effect-node tests and the effect fuzz target: the graphics library
-// and the effect manager started, the recording device at 640 x 448 single-field, a camera at the scene's
-// origin looking along +x, and a display through a full-frame viewport. Header-only.
+// and the effect manager started, the recording device (keeping the vertices drawn) at 640 x 448 in one
+// field, a camera at the scene's origin looking along +x, and a display through a full-frame viewport.
+// Header-only.
 #pragma once
 #include "graphics/device/GX_PS2DualTransform.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
@@ -10,7 +11,7 @@
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "tests/support/TS_GraphicsLibrary.h"
-#include "tests/support/TS_RecordingDevice.h"
+#include "tests/support/TS_VertexCaptureDevice.h"
 
 namespace ts {
 
@@ -44,7 +45,7 @@ class EffectScene {
   }
 
   ts::GraphicsLibrary library;
-  tsRecordingDevice device;
+  ts::VertexCaptureDevice device;
   gxScene scene;
   gxCamera* camera;
   gxViewport viewport{gxDeviceRect(0, 0, 640, 448)};

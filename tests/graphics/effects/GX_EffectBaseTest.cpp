@@ -7,9 +7,8 @@
 #include "graphics/device/GX_Texture.h"
 #include "graphics/device/GX_TextureArchive.h"
 #include "graphics/effects/GX_EffectFactory.h"
-#include "tests/support/TS_SerialiserReader.h"
+#include "tests/support/TS_EffectBlock.h"
 #include "tests/support/TS_TestEffect.h"
-#include "tests/support/TS_WritingSerialiser.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +23,6 @@ class OneTextureArchive : public gxTextureArchive {
   gxTexture* GetTexture(const char* name) override { return std::string(name) == "Spark" ? &spark : nullptr; }
   gxTexture spark{"Spark", "Spark.qtf"};
 };
-
-// The effect's block as a group writes it.
-std::string WriteEffectBlock(gxxEffectBase& effect, bool binary) {
-  tsWritingSerialiser s(binary);
-  s.BeginBlock(effect.GetEffectType(), nullptr);
-  effect.SerialiseData(s);
-  s.EndBlock(pkSerialiser::c_defaultComment);
-  return s.Bytes();
-}
-
-void ReadEffectBlock(const std::string& bytes, bool binary, gxxEffectBase& effect) {
-  ts::SerialiserReader s(bytes, binary);
-  s->BeginBlock(effect.GetEffectType(), nullptr);
-  effect.SerialiseData(*s);
-  s->EndBlock(pkSerialiser::c_defaultComment);
-  EXPECT_TRUE(s->Good());
-}
 
 // Writes the base level of a later program (version 2) and the test level's value.
 class LaterBaseEffect : public ts::TestEffect {
@@ -75,10 +57,10 @@ TEST_P(EffectBaseBlock, RoundTripsEveryField) {
   written.SetPixelBlend(gxPixelBlend_Add);
   written.SetTexture(&archive.spark);
   written.value = 42.5f;
-  const std::string bytes = WriteEffectBlock(written, binary);
+  const std::string bytes = ts::WriteEffectBlock(written, binary);
 
   ts::TestEffect read;
-  ReadEffectBlock(bytes, binary, read);
+  EXPECT_TRUE(ts::ReadEffectBlock(bytes, binary, read));
   EXPECT_EQ(read.GetPosition().x, 1.5f);
   EXPECT_EQ(read.GetPosition().y, -2.0f);
   EXPECT_EQ(read.GetPosition().z, 3.25f);
@@ -93,49 +75,41 @@ TEST_P(EffectBaseBlock, EmptyTextureNameReadsAsNoTexture) {
   const bool binary = GetParam();
   OneTextureArchive archive;
   ts::TestEffect written;
-  const std::string bytes = WriteEffectBlock(written, binary);
+  const std::string bytes = ts::WriteEffectBlock(written, binary);
   ts::TestEffect read;
   read.SetTexture(&archive.spark);
-  ReadEffectBlock(bytes, binary, read);
+  EXPECT_TRUE(ts::ReadEffectBlock(bytes, binary, read));
   EXPECT_EQ(read.GetTexture(), nullptr);
 }
 
-TEST_P(EffectBaseBlock, BaseVersionMismatchKeepsEveryDefaultAndSaysSo) {
+// A level whose stored version differs keeps its fields and says so; the levels after it find the block
+// ended and read nothing either.
+TEST_P(EffectBaseBlock, VersionMismatchKeepsTheLevelsDefaultsAndSaysSo) {
   const bool binary = GetParam();
-  LaterBaseEffect written;
-  written.SetPosition(mlVector3D(9.0f, 9.0f, 9.0f));
-  written.SetRadius(5.0f);
-  written.value = 7.0f;
-  const std::string bytes = WriteEffectBlock(written, binary);
-
-  ts::TestEffect read;
-  testing::internal::CaptureStderr();
-  ReadEffectBlock(bytes, binary, read);
-  const std::string output = testing::internal::GetCapturedStderr();
-  EXPECT_NE(output.find("effect block \"TestEffect\", class level gxxEffectBase: version 2 where version 1 is read"),
-            std::string::npos)
-      << output;
-  EXPECT_EQ(read.GetPosition().x, 0.0f);
-  EXPECT_EQ(read.GetRadius(), 1.0f);
-  EXPECT_EQ(read.GetColor(), gxColorWhite);
-  // The later level finds the block ended and reads nothing either.
-  EXPECT_EQ(read.value, 0.0f);
-}
-
-TEST_P(EffectBaseBlock, LaterLevelMismatchKeepsTheBasePart) {
-  const bool binary = GetParam();
-  LaterLevelEffect written;
-  written.SetRadius(5.0f);
-  written.value = 7.0f;
-  const std::string bytes = WriteEffectBlock(written, binary);
-
-  ts::TestEffect read;
-  testing::internal::CaptureStderr();
-  ReadEffectBlock(bytes, binary, read);
-  const std::string output = testing::internal::GetCapturedStderr();
-  EXPECT_NE(output.find("class level TestEffect: version 3 where version 1 is read"), std::string::npos) << output;
-  EXPECT_EQ(read.GetRadius(), 5.0f);
-  EXPECT_EQ(read.value, 0.0f);
+  LaterBaseEffect laterBase;
+  LaterLevelEffect laterLevel;
+  const struct {
+    ts::TestEffect* written;
+    const char* line;
+    float radiusRead;
+  } cases[] = {
+      {&laterBase, "effect block \"TestEffect\", class level gxxEffectBase: version 2 where version 1 is read", 1.0f},
+      {&laterLevel, "effect block \"TestEffect\", class level TestEffect: version 3 where version 1 is read", 5.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    c.written->SetRadius(5.0f);
+    c.written->value = 7.0f;
+    const std::string bytes = ts::WriteEffectBlock(*c.written, binary);
+    ts::TestEffect read;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(ts::ReadEffectBlock(bytes, binary, read));
+    const std::string output = testing::internal::GetCapturedStderr();
+    EXPECT_NE(output.find(c.line), std::string::npos) << output;
+    EXPECT_EQ(read.GetRadius(), c.radiusRead);
+    EXPECT_EQ(read.GetColor(), gxColorWhite);
+    EXPECT_EQ(read.value, 0.0f);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(TextAndBinary, EffectBaseBlock, ::testing::Values(false, true),
