@@ -12,6 +12,7 @@
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_StringFunctions.h"
 #include "graphics/effects/GX_MeshPrimitives.h"
+#include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_SceneUtil.h"

@@ -7,7 +7,8 @@
 #               scene stream files generated from data/'s scene descriptions (NAME.scene -> NAME.gtxt and
 #               NAME.gbin) and from its animated figure descriptions (NAME.figure, the same way), the sample
 #               textures Textures/NAME.qtf that the texture converter draws, the sample level's collision
-#               world (Scenes/Collision/), and the engine sound's curves archive sound/curves.zip (made from
+#               world (Scenes/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
+#               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
 #               data/sound/curves.txt, every member stored)
 #   sounde.zip  the sound archive: the tone libraries and streams that tools/sound makes from the
 #               descriptions in data/sounde/, stored (the sound driver reads members in place)
@@ -53,6 +54,25 @@ generate_scenes() {
   mkdir -p "$generated_dir"
   generate_from_descriptions scene "$scene_generator"
   echo "disc: $count scene descriptions written as scene stream files"
+}
+
+# generate_scene_streams: each scene stream data/ keeps in its text form (NAME.gtxt) gets its binary form
+# NAME.gbin below the generated folder, by tl_scene_binary (TL_SCENE_BINARY, or the build folder's own); the
+# text form stays in the archive as it is.
+generate_scene_streams() {
+  local converter=${TL_SCENE_BINARY:-$repository/build/bin/tl_scene_binary}
+  local name
+  count=0
+  if [ ! -x "$converter" ]; then
+    echo "disc: the scene stream converter $converter is not built" >&2
+    exit 1
+  fi
+  while IFS= read -r name; do
+    mkdir -p "$generated_dir/$(dirname "$name")"
+    "$converter" "$data_dir/$name" "$generated_dir/${name%.gtxt}.gbin"
+    count=$((count + 1))
+  done < <(cd "$data_dir" && find . -type f -name '*.gtxt' | sed 's|^\./||' | LC_ALL=C sort)
+  echo "disc: $count text scene streams written in the binary form too"
 }
 
 # generate_textures: the texture converter (TEXTURE_CONVERTER, or the build folder's own) draws the sample
@@ -218,6 +238,7 @@ build_disc_image() {
 
 mkdir -p "$disc_dir"
 generate_scenes
+generate_scene_streams
 generate_figures
 generate_textures
 generate_fonts

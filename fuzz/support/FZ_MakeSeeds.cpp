@@ -11,8 +11,11 @@
 #include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
 #include "graphics/device/ps2/GX_GeometrySetPS2.h"
 #include "graphics/device/ps2/GX_VertexSetPS2.h"
+#include "graphics/effects/GX_EffectManager.h"
 #include "graphics/scene/GX_FaceSet.h"
+#include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
+#include "graphics/scene/GX_SceneNodeSerialise.h"
 #include "graphics/scene/GX_Serialise.h"
 #include "graphics/scene/GX_System.h"
 #include "graphics/scene/GX_WireframeGrid.h"
@@ -37,6 +40,7 @@
 #include "tests/support/TS_WritingSerialiser.h"
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/TL_SceneDescription.h"
+#include "tools/TL_SceneStreamBinary.h"
 #include "tools/animation/TL_StepTone.h"
 #include "tools/animation/TL_WalkerScene.h"
 #include "tools/collision/TL_CollisionWorld.h"
@@ -51,6 +55,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -557,6 +562,32 @@ void fzMakeSeeds_VU1Module(const std::filesystem::path& root) {
   fzMakeSeeds_Write(folder, "unknown.bin", input(0, bytes(other.data(), other.size() * 4), data.substr(0, 64)));
 }
 
+// The effect group and the spline node of the sample disc's effects scene (data/Scenes/Effects.gtxt), each
+// as a block of its own in both forms (first byte: 1 binary), written again by the engine's node classes.
+void fzMakeSeeds_EffectNodes(const std::filesystem::path& root) {
+  const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
+  std::ifstream in(data / "Scenes/Effects.gtxt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  gxSystem::StartupInternal();
+  gxSceneManager::SetDefaultOptimisations(0);
+  gxxEffectManager::Startup();
+  {
+    tl::NamedTextureArchive textures;
+    ts::SerialiserReader reader(text, false);
+    const std::unique_ptr<gxSceneNode> sample(gxInternal_CreateSceneNodeFromSerialiser(*reader));
+    for (gxSceneNode* node = sample ? sample->GetFirstChild() : nullptr; node; node = sample->GetNextChild(node)) {
+      for (const bool binary : {false, true}) {
+        tsWritingSerialiser writer(binary);
+        node->Serialise(writer);
+        fzMakeSeeds_Write(root / "FZ_EffectGroup", node->GetName() + std::string(binary ? ".bin" : ".txt"),
+                          std::string(1, binary ? '\x01' : '\x00') + writer.Bytes());
+      }
+    }
+  }
+  gxxEffectManager::Shutdown();
+  gxSystem::Shutdown();
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
@@ -855,6 +886,7 @@ int main(int argc, char** argv) {
     fzMakeSeeds_Write(root / "FZ_SceneBinary", name + ".gbin", tl::SceneWriter(nodes, true).Write());
   }
   fzMakeSeeds_MeshScenes(root);
+  fzMakeSeeds_EffectNodes(root);
 
   // The sample level's collision world in both forms; scene files whose root is a collision node holding a
   // sphere at its origin or a box.

@@ -30,7 +30,12 @@ float gxImmediate::s_scale[2] = {1.0f, 1.0f};
 float gxImmediate::s_offset[2] = {0.0f, 0.0f};
 
 std::uint32_t gxImmediate_PackColour(const gxColor& c) {
-  auto byte = [](float v) { return static_cast<std::uint32_t>(static_cast<int>(v * 255.0f)) & 0xFF; };
+  auto byte = [](float v) {
+    const float scaled = v * 255.0f;
+    // Beyond an int's range (or NaN) the truncation has no low bits to keep: such a channel packs as 0.
+    if (!(scaled > -2147483648.0f && scaled < 2147483648.0f)) return 0u;
+    return static_cast<std::uint32_t>(static_cast<int>(scaled)) & 0xFF;
+  };
   return byte(c.a) << 24 | byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 

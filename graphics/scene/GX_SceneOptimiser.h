@@ -1,6 +1,7 @@
 // The entry point of the optimisation that follows loading: each node class does its part in its virtual
 // Optimise, driven by a word of option flags (flattening transforms, tree bounds, dropping names).
 #pragma once
+#include "graphics/scene/GX_BoundingVolume.h"
 #include "graphics/scene/GX_GeometryDescription.h"
 
 class gxSceneNode;
@@ -9,6 +10,10 @@ class gxSceneNode;
 enum : unsigned {
   gxOptimise_Recurse = 0x1,
   gxOptimise_FlattenTransform = 0x4,
+  // Nodes that bound their own content rebuild their volume; with the second flag only a volume that is
+  // not a finite sphere.
+  gxOptimise_NodeBounds = 0x8,
+  gxOptimise_NodeBoundsWhenNotSphere = 0x80000,
   gxOptimise_TreeBounds = 0x4000,
   gxOptimise_ResetTreeBounds = 0x100000,
   gxOptimise_DropUnregisteredNames = 0x200000,
@@ -19,6 +24,12 @@ enum : unsigned {
 
 class gxSceneOptimiserInfo {
  public:
+  // Whether a node whose volume is `volume` rebuilds it from its content.
+  bool RebuildsNodeBounds(const gxBoundingVolume& volume) const {
+    return (flags & gxOptimise_NodeBounds) != 0 ||
+           ((flags & gxOptimise_NodeBoundsWhenNotSphere) != 0 && !volume.IsSphere());
+  }
+
   unsigned int flags;
   gxGeometryDescription description;
 };

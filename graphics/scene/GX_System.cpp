@@ -10,7 +10,6 @@
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_Cell.h"
 #include "graphics/scene/GX_CellManager.h"
-#include "graphics/scene/GX_EffectGroup.h"
 #include "graphics/scene/GX_GBSPTree.h"
 #include "graphics/scene/GX_InformationNode.h"
 #include "graphics/scene/GX_Light.h"
@@ -25,7 +24,6 @@
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_SceneNodeInstance.h"
-#include "graphics/scene/GX_SplineNode.h"
 #include "graphics/scene/GX_WireframeGrid.h"
 
 #include <cstdio>
@@ -67,8 +65,6 @@ void RegisterSceneNodeTypes() {
   RegisterNodeClass<gxMeshVertexTween>("MeshVertexTween");
   RegisterNodeClass<gxLightSoftImage>("LightSoftImage");
   RegisterNodeClass<gxxWireframeGrid>("WireframeGrid");
-  RegisterNodeClass<gxxSplineNode>("SplineNode");
-  RegisterNodeClass<gxxEffectGroup>("EffectGroup");
   gxSceneNodeFactory::RegisterClass("GBSPTree", typeid(gxxGBSPTree), &gxxGBSPTreeMaker::CreateInstance);
   gxSceneNodeFactory::RegisterClass("gxCellManager", typeid(gxCellManager), &gxCellManagerMaker::CreateInstance);
   gxSceneNodeFactory::RegisterClass("gxCell", typeid(gxCell), &gxCellMaker::CreateInstance);

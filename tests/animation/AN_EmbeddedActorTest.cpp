@@ -1,6 +1,7 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
 #include "animation/AN_AnimationSourceSet.h"
+#include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 #include "tests/animation/AN_AnimationFixture.h"
 #include "tests/animation/TS_AnimationScene.h"
@@ -70,8 +71,8 @@ TEST_P(EmbeddedActor, ActorWrittenWithoutNamesReloadsWithTheSubstituteCube) {
   EXPECT_EQ(actor->GetNodeCount(), 3);
   EXPECT_EQ(actor->GetChildCount(), 1);
   ASSERT_EQ(reloaded->GetNodeCount(), 1);
-  EXPECT_STREQ(reloaded->GetNode(0)->GetName(), "Cube");
-  EXPECT_FLOAT_EQ(reloaded->GetNode(0)->GetBoundingVolume().GetSphereRadius(), 0.8660254f);
+  EXPECT_STREQ(reloaded->GetNode(0)->GetName(), "cube");
+  EXPECT_NE(dynamic_cast<gxMeshSurface*>(reloaded->GetNode(0)), nullptr);
   EXPECT_NE(anAnimationManager::FindPrototype("No embed Data"), nullptr);
   node.reset();
   EXPECT_EQ(anAnimationManager::FindPrototype("No embed Data"), nullptr);

@@ -1,5 +1,5 @@
-// The sample disc's scene description (data/Scenes/Sample.scene), read from the checkout the tests run in.
-// Header-only.
+// The sample disc's scene description (data/Scenes/Sample.scene) and its other sources, read from the checkout
+// the tests run in. Header-only.
 #pragma once
 #include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_SceneNode.h"
@@ -11,13 +11,18 @@
 
 namespace ts {
 
-inline std::string SampleSceneDescription() {
+// A file of the sample disc's sources by its path below data/ ("" when it cannot be read).
+inline std::string SampleDataFile(const std::string& path) {
   const char* source = std::getenv("ROBOTS_SOURCE_DIR");
   // Run by hand, the checkout is the one this file is in.
   const std::string here = __FILE__;
   const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  std::ifstream in(root + "/data/Scenes/Sample.scene");
+  std::ifstream in(root + "/data/" + path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline std::string SampleSceneDescription() {
+  return SampleDataFile("Scenes/Sample.scene");
 }
 
 // A prototype archive holding the crate the sample's instance names, as a bare node.

@@ -1,12 +1,12 @@
 #include "graphics/scene/GX_SceneNodeFactory.h"
 
 #include "foundation/maths/ML_Transform.h"
-#include "graphics/scene/GX_EffectGroup.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneNodeBehaviourUtility.h"
 #include "graphics/scene/GX_SceneNodeCullBehaviour.h"
 #include "graphics/scene/GX_System.h"
+#include "graphics/scene/GX_WireframeGrid.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
@@ -25,16 +25,16 @@ class NumberedNode : public gxSceneNode {};
 
 TEST(SceneNodeFactory, UnregisteringKeepsTheTypesName) {
   ts::GraphicsLibrary library;
-  gxSceneNodeFactory::UnregisterClass("EffectGroup");
-  EXPECT_EQ(gxSceneNodeFactory::CreateInstance("EffectGroup"), nullptr);
-  EXPECT_EQ(gxSceneNodeFactory::FindTypeClassName(typeid(gxxEffectGroup)), "EffectGroup");
+  gxSceneNodeFactory::UnregisterClass("WireframeGrid");
+  EXPECT_EQ(gxSceneNodeFactory::CreateInstance("WireframeGrid"), nullptr);
+  EXPECT_EQ(gxSceneNodeFactory::FindTypeClassName(typeid(gxxWireframeGrid)), "WireframeGrid");
   EXPECT_EQ(gxSceneNodeFactory::CreateInstance("NoSuchClass"), nullptr);
 }
 
 TEST(SceneNodeFactory, LibraryTypesAreCreatedByName) {
   ts::GraphicsLibrary library;
   for (const char* name : {"SceneNode", "Mesh", "Light", "Scene", "InformationNode", "MeshVertexBlend",
-                           "MeshVertexTween", "LightSoftImage", "WireframeGrid", "SplineNode", "EffectGroup"}) {
+                           "MeshVertexTween", "LightSoftImage", "WireframeGrid"}) {
     SCOPED_TRACE(name);
     std::unique_ptr<gxSceneNode> node(gxSceneNodeFactory::CreateInstance(name));
     ASSERT_NE(node, nullptr);

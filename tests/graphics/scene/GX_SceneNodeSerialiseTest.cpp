@@ -3,12 +3,10 @@
 #include "files/PK_Serialiser.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
-#include "graphics/scene/GX_EffectGroup.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneNodeBehaviourUtility.h"
 #include "graphics/scene/GX_SceneNodeCullBehaviour.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
-#include "graphics/scene/GX_SplineNode.h"
 #include "graphics/scene/GX_WireframeGrid.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SerialiserReader.h"
@@ -175,13 +173,13 @@ TEST_P(NodeBlocks, StoredRadiusChoosesTheVolumeKind) {
 TEST_P(NodeBlocks, UnregisteredClassIsSkippedWithItsBlock) {
   const bool binary = GetParam();
   gxSceneNode root;
-  auto* effects = new gxxEffectGroup;
-  effects->SetParent(&root, gxSceneNode::kLastChild);
+  auto* grid = new gxxWireframeGrid;
+  grid->SetParent(&root, gxSceneNode::kLastChild);
   auto* after = new gxSceneNode;
   after->SetName("After");
   after->SetParent(&root, gxSceneNode::kLastChild);
   const std::string bytes = Write(root, binary);
-  gxSceneNodeFactory::UnregisterClass("EffectGroup");
+  gxSceneNodeFactory::UnregisterClass("WireframeGrid");
   const std::unique_ptr<gxSceneNode> read = Read(bytes, binary);
   ASSERT_EQ(read->GetChildCount(), 1);
   EXPECT_STREQ(read->GetChild(0)->GetName(), "After");
@@ -214,24 +212,6 @@ TEST(NodeBlocksBinary, PartlyIdentityTransformStoresOnlyTheRest) {
   ASSERT_NE(read->GetLocalToParentTransform(), nullptr);
   EXPECT_EQ(read->GetLocalToParentTransform()->GetScale(), 3.0f);
   EXPECT_EQ(read->GetLocalToParentTransform()->GetTranslation().x, 0.0f);
-}
-
-TEST(NodeBlocksBinary, SplinePathReadsBeforeTheNodeData) {
-  ts::GraphicsLibrary library;
-  const std::string bytes = NodeBlock(true, 4, 1.0f, "SplineNode", [](ts::SerialiserWriter& w) {
-    w.Int(2).Int(2);
-    w.BeginBlock("pointArray");
-    w.Float(1).Float(2).Float(3).Float(4).Float(5).Float(6);
-    w.EndBlock();
-  });
-  const std::unique_ptr<gxSceneNode> read = Read(bytes, true);
-  auto* spline = dynamic_cast<gxxSplineNode*>(read.get());
-  ASSERT_NE(spline, nullptr);
-  EXPECT_EQ(spline->GetInterpolationMode(), 2);
-  ASSERT_EQ(spline->GetPoints().size(), 2u);
-  EXPECT_EQ(spline->GetPoints()[1].z, 6.0f);
-  EXPECT_TRUE(spline->GetFlags() & gxSceneNode::kNodeRenderable);
-  EXPECT_EQ(spline->GetDetailLevel(), 3);
 }
 
 using NodeBlocksDeathTest = NodeBlocks;

@@ -1,0 +1,3 @@
+#include "graphics/effects/GX_SortableEffect.h"
+
+gxxSortableEffect::~gxxSortableEffect() = default;
