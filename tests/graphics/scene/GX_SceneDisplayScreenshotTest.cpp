@@ -1,0 +1,144 @@
+// A scene drawn by the scene display on the console device: a mesh surface compiled into a geometry set by
+// the optimiser, culled into the default display list with its node's transform and drawn through the
+// device's programs and the GS. The pixels of the frame buffer are checked.
+#include "foundation/maths/ML_Vector2D.h"
+#include "graphics/device/GX_PS2GeometryOperations.h"
+#include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_Viewport.h"
+#include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
+#include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_FaceSet.h"
+#include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_Scene.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
+#include "graphics/scene/GX_VertexSet.h"
+#include "tests/support/TS_CubeScreenshot.h"
+
+#include <cmath>
+
+namespace {
+
+// The device's geometry (0x2), through the whole tree (0x1).
+constexpr unsigned int kBuildGeometry = 0x2 | 0x1;
+// The display's background, 0.25 of full in every channel, as the frame buffer holds it.
+constexpr std::uint32_t kSceneBackground = 0x3F3F3F;
+constexpr std::uint32_t kGreen = 0x008000;
+constexpr gxPerformanceSwitch kDrawingSwitches[] = {gxPerformanceSwitch_SceneDisplayRender,
+                                                    gxPerformanceSwitch_DisplayListRender};
+
+class SceneDisplayScreenshot : public CubeScreenshot {
+ protected:
+  void SetUp() override {
+    CubeScreenshot::SetUp();
+    gxPS2_RegisterGeometryOperations();
+    // The display draws its view and the lists their nodes, as after the graphics library's start-up.
+    for (const gxPerformanceSwitch s : kDrawingSwitches) {
+      saved.push_back(gxPerformanceManager::GetSwitch(s));
+      gxPerformanceManager::SetSwitch(s, true);
+    }
+    // Made after the fixture chose single-field drawing.
+    scene = std::make_unique<gxScene>();
+    display = std::make_unique<gxSceneDisplay>();
+    // A 90-degree camera at the origin looking along +x (the camera node's view direction).
+    camera = new gxCamera;
+    camera->SetFieldOfView(90.0f);
+    camera->SetClipRange(1.0f, 100.0f);
+    camera->SetParent(scene.get(), gxSceneNode::kLastChild);
+    display->SetViewport(&viewport);
+    display->SetCamera(camera);
+    display->SetBackgroundColor(gxColor(0.25f, 0.25f, 0.25f, 1.0f));
+  }
+  void TearDown() override {
+    display.reset();
+    scene.reset();
+    for (std::size_t i = 0; i < saved.size(); ++i) gxPerformanceManager::SetSwitch(kDrawingSwitches[i], saved[i]);
+    gxPS2Internal_SetGeometryOperations(nullptr);
+    CubeScreenshot::TearDown();
+  }
+
+  // A coloured cube of half size 0.5 around the node's own origin, as a mesh surface under the scene at
+  // `position`. Seen from the camera, its -x face is green, its +z face yellow and its -y face blue.
+  gxMeshSurface* AddCube(const mlVector3D& position) {
+    const Cube cube = MakeCube(0.0f, 0.0f, 0.0f, 0.5f);
+    const int count = static_cast<int>(cube.positions.size());
+    gxVertexSet* vertices = device->CreateVertexSet(count, gxVertexSet::kPosition | gxVertexSet::kColor);
+    gxVertexIterator<mlVector3D> p;
+    gxVertexIterator<gxColor> c;
+    vertices->LockPosition(gxVertexSet::kAccessWrite, 0, count - 1, p);
+    vertices->LockColor(gxVertexSet::kAccessWrite, 0, count - 1, c);
+    for (int i = 0; i < count; ++i) {
+      const mlVector4D& q = cube.positions[static_cast<std::size_t>(i)];
+      p[i] = mlVector3D(q.x, q.y, q.z);
+      c[i] = cube.colours[static_cast<std::size_t>(i)];
+    }
+    vertices->Unlock();
+    auto* faces = new gxFaceSet(gxFaceSet::kTriangleStrips, cube.strips.data(), static_cast<int>(cube.strips.size()));
+    auto* mesh = new gxMeshSurface(vertices, faces);
+    // The mesh holds the vertex set now.
+    device->DeleteVertexSet(vertices);
+    mesh->SetPosition(position);
+    mesh->SetParent(scene.get(), gxSceneNode::kLastChild);
+    return mesh;
+  }
+
+  // One frame with the view drawn, then the frame that shows it.
+  void Render() {
+    gxSceneOptimiser::OptimiseTree(scene.get(), kBuildGeometry);
+    device->BeginFrame();
+    s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
+    display->Render();
+    device->EndFrame();
+    device->BeginFrame();
+    device->EndFrame();
+  }
+
+  // The pixel a world point lands on.
+  std::array<int, 2> Screen(float x, float y, float z) const {
+    mlVector2D screen(-1.0f, -1.0f);
+    EXPECT_TRUE(display->TransformPointToScreen(mlVector3D(x, y, z), screen)) << x << " " << y << " " << z;
+    return {static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y))};
+  }
+
+  std::vector<bool> saved;
+  std::unique_ptr<gxScene> scene;
+  gxCamera* camera = nullptr;
+  gxViewport viewport{gxDeviceRect(0.0f, 0.0f, 640.0f, 448.0f)};
+  std::unique_ptr<gxSceneDisplay> display;
+};
+
+TEST_F(SceneDisplayScreenshot, ABoxAheadShowsItsNearFaceOverTheClearedViewport) {
+  AddCube(mlVector3D(5.0f, 0.0f, 0.0f));
+  Render();
+  Save("scene-display-box");
+  EXPECT_EQ(At({320, 224}), kGreen);
+  // The blue -y face lies behind the green one there: the depth test keeps the nearer face.
+  EXPECT_EQ(At(Screen(4.5f, -0.45f, 0.0f)), kGreen);
+  // Just outside the near face's edges.
+  EXPECT_EQ(At(Screen(4.5f, 0.0f, 0.56f)), kSceneBackground);
+  EXPECT_EQ(At(Screen(4.5f, 0.56f, 0.0f)), kSceneBackground);
+  EXPECT_EQ(At({5, 5}), kSceneBackground);
+  EXPECT_EQ(At({634, 442}), kSceneBackground);
+}
+
+// Each node draws with its own transform: the same cube at two places lands on two places of the screen,
+// and the top face of the lower one shows.
+TEST_F(SceneDisplayScreenshot, EachMeshDrawsWithItsNodesTransform) {
+  AddCube(mlVector3D(6.0f, 2.0f, 0.0f));
+  AddCube(mlVector3D(4.0f, -1.5f, -1.5f));
+  Render();
+  Save("scene-display-two-boxes");
+  EXPECT_EQ(At(Screen(5.5f, 2.0f, 0.0f)), kGreen);
+  EXPECT_EQ(At(Screen(3.5f, -1.5f, -1.5f)), kGreen);
+  EXPECT_EQ(At(Screen(4.0f, -1.5f, -1.0f)), 0x008080u);  // the lower cube's top: yellow
+  EXPECT_EQ(At({320, 224}), kSceneBackground);
+}
+
+TEST_F(SceneDisplayScreenshot, ABoxBehindTheCameraLeavesTheViewClear) {
+  AddCube(mlVector3D(-5.0f, 0.0f, 0.0f));
+  Render();
+  for (const std::array<int, 2>& p : {std::array<int, 2>{320, 224}, {5, 5}, {634, 442}})
+    EXPECT_EQ(At(p), kSceneBackground) << p[0] << "," << p[1];
+}
+
+}  // namespace
