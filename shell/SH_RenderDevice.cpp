@@ -1,9 +1,7 @@
 #include "shell/SH_RenderDevice.h"
 
-#include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_String.h"
-#include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_ConsoleText.h"
 #include "graphics/device/GX_Font.h"
 #include "graphics/device/GX_FontManager.h"
@@ -15,12 +13,10 @@
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 #include "graphics/scene/GX_Camera.h"
-#include "graphics/scene/GX_Light.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
-#include "graphics/scene/GX_SceneUtil.h"
 #include "graphics/scene/GX_System.h"
 #include "platform/host/HOST_Options.h"
 
@@ -31,12 +27,9 @@ namespace {
 
 // Strips (0x20 with 0x2000) and the device's geometry (0x2), through the whole tree (0x1).
 constexpr unsigned int kSampleSceneOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
-// The sky behind the sample scene, cleared by the device at the start of every frame (both fields), and the
-// light every surface gets whatever its facing.
+// The sky behind the sample scene. The device clears the whole frame to it (both fields of a dual-field
+// frame); the view's own clear keeps the colour and resets depth and alpha, as its background is transparent.
 constexpr unsigned int kSampleSkyColour = 0xFF4D7399;
-constexpr unsigned int kSampleAmbientColour = 0xFF595959;
-// The directional light's type.
-constexpr int kDirectionalLight = 2;
 
 // A window can end the run only where one can open.
 bool WindowPossible() {
@@ -59,8 +52,8 @@ bool SameName(const qorString& nodeName, const char* name) {
   return nodeName == name;
 }
 
-// Until the game's levels draw their own: the sample scene, compiled for the device, seen from its camera
-// "View" and lit by its light "Sun" shining at the scene's origin.
+// Until the game's levels draw their own: the sample scene, compiled for the device and seen from its camera
+// "View" through a 640 x 448 viewport (one field of a dual-field frame).
 class SampleView {
  public:
   explicit SampleView(gxRenderDeviceBase& device)
@@ -71,14 +64,6 @@ class SampleView {
     m_display.SetViewport(&m_viewport);
     m_display.SetCamera(dynamic_cast<gxCamera*>(m_root->FindNode("View", SameName)));
     device.SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kSampleSkyColour));
-    device.SetRenderState(gxRenderState_AmbientColor, static_cast<int>(kSampleAmbientColour));
-    if (const auto* sun = dynamic_cast<const gxLight*>(m_root->FindNode("Sun", SameName))) {
-      mlVector3D direction = mlVector3D(0.0f, 0.0f, 0.0f) - gxSceneUtil::GetWorldSpacePosition(sun);
-      direction.Normalise();
-      const gxColor& c = sun->GetColor();
-      const float i = sun->GetIntensity();
-      device.SetLight(0, gxDeviceLight{kDirectionalLight, direction, gxColor(c.r * i, c.g * i, c.b * i, 1.0f)});
-    }
   }
   // Culls and draws the view; a scene without its camera draws nothing.
   void Render() { m_display.Render(); }

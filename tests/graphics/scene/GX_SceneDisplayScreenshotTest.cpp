@@ -4,6 +4,8 @@
 #include "foundation/maths/ML_Vector2D.h"
 #include "graphics/device/GX_PS2GeometryOperations.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_TextureChange.h"
+#include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 #include "graphics/scene/GX_Camera.h"
@@ -12,6 +14,7 @@
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
+#include "graphics/scene/GX_VertexIteratorGroup.h"
 #include "graphics/scene/GX_VertexSet.h"
 #include "tests/support/TS_CubeScreenshot.h"
 
@@ -57,20 +60,24 @@ class SceneDisplayScreenshot : public CubeScreenshot {
     CubeScreenshot::TearDown();
   }
 
-  // A coloured cube of half size 0.5 around the node's own origin, as a mesh surface under the scene at
-  // `position`. Seen from the camera, its -x face is green, its +z face yellow and its -y face blue.
-  gxMeshSurface* AddCube(const mlVector3D& position) {
+  // A cube of half size 0.5 around the node's own origin, as a mesh surface under the scene at `position`.
+  // Coloured, seen from the camera its -x face is green, its +z face yellow and its -y face blue; lit, its
+  // vertices carry normals and texture coordinates instead, and the scene's light colours it.
+  gxMeshSurface* AddCube(const mlVector3D& position, bool lit = false) {
     const Cube cube = MakeCube(0.0f, 0.0f, 0.0f, 0.5f);
     const int count = static_cast<int>(cube.positions.size());
-    gxVertexSet* vertices = device->CreateVertexSet(count, gxVertexSet::kPosition | gxVertexSet::kColor);
-    gxVertexIterator<mlVector3D> p;
-    gxVertexIterator<gxColor> c;
-    vertices->LockPosition(gxVertexSet::kAccessWrite, 0, count - 1, p);
-    vertices->LockColor(gxVertexSet::kAccessWrite, 0, count - 1, c);
+    const unsigned int attributes =
+        gxVertexSet::kPosition | (lit ? gxVertexSet::kNormal | gxVertexSet::kTextureCoords : gxVertexSet::kColor);
+    gxVertexSet* vertices = device->CreateVertexSet(count, attributes);
+    gxVertexIteratorGroup g(*vertices, gxVertexSet::kAccessWrite);
     for (int i = 0; i < count; ++i) {
-      const mlVector4D& q = cube.positions[static_cast<std::size_t>(i)];
-      p[i] = mlVector3D(q.x, q.y, q.z);
-      c[i] = cube.colours[static_cast<std::size_t>(i)];
+      const std::size_t k = static_cast<std::size_t>(i);
+      g.position[i] = mlVector3D(cube.positions[k].x, cube.positions[k].y, cube.positions[k].z);
+      if (lit) {
+        g.normal[i] = mlVector3D(cube.normals[k].x, cube.normals[k].y, cube.normals[k].z);
+      } else {
+        g.color[i] = cube.colours[k];
+      }
     }
     vertices->Unlock();
     auto* faces = new gxFaceSet(gxFaceSet::kTriangleStrips, cube.strips.data(), static_cast<int>(cube.strips.size()));
@@ -82,12 +89,15 @@ class SceneDisplayScreenshot : public CubeScreenshot {
     return mesh;
   }
 
-  // One frame with the view drawn, then the frame that shows it.
-  void Render() {
+  // One frame with the view drawn between `before` and `after`, then the frame that shows it.
+  void Render(
+      const std::function<void()>& before = [] {}, const std::function<void()>& after = [] {}) {
     gxSceneOptimiser::OptimiseTree(scene.get(), kBuildGeometry);
     device->BeginFrame();
     s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
+    before();
     display->Render();
+    after();
     device->EndFrame();
     device->BeginFrame();
     device->EndFrame();
@@ -139,6 +149,38 @@ TEST_F(SceneDisplayScreenshot, ABoxBehindTheCameraLeavesTheViewClear) {
   Render();
   for (const std::array<int, 2>& p : {std::array<int, 2>{320, 224}, {5, 5}, {634, 442}})
     EXPECT_EQ(At(p), kSceneBackground) << p[0] << "," << p[1];
+}
+
+// A node queued before the mesh that draws with a red texture and empties the texture stage again.
+class RedTextureNode : public gxSceneNode {
+ public:
+  RedTextureNode() {
+    SetFlags(GetFlags() | kNodeRenderable);
+    SetBoundingVolume(gxBoundingVolume(mlVector3D(0.0f, 0.0f, 0.0f), 1.0f));
+  }
+  void Render() override {
+    gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+    device->SetTexture(0, &red);
+    device->RenderRect({600.0f, 400.0f, 0xFFFFFFFFu, 0.0f, 0.0f}, {640.0f, 448.0f, 0xFFFFFFFFu, 1.0f, 1.0f});
+    device->SetTexture(0, nullptr);
+  }
+
+  gxTexturePS2 red{0xFFFF0000u};
+};
+
+// A lit mesh has texture coordinates but no texture: the GS samples the white texture for it, not the one
+// the node drawn before it left there. Its top faces the scene's light from above.
+TEST_F(SceneDisplayScreenshot, AMeshWithoutTextureSamplesWhiteNotTheTextureLeftBound) {
+  auto* before = new RedTextureNode;
+  before->SetPosition(4.0f, 0.0f, 0.0f);
+  before->SetParent(scene.get(), gxSceneNode::kLastChild);
+  AddCube(mlVector3D(4.0f, 0.0f, -1.5f), true);
+  const gxTexturePS2* sampled = nullptr;
+  Render([] {}, [&] { sampled = g_textureChange.GetTexture(0); });
+  Save("scene-display-lit");
+  EXPECT_EQ(sampled, static_cast<gxRenderDevicePS2*>(device.get())->GetNullTexture());
+  EXPECT_EQ(At(Screen(4.0f, 0.0f, -1.0f)), 0x808080u);  // lit from above
+  EXPECT_EQ(At(Screen(3.5f, 0.0f, -1.5f)), 0x404040u);  // ambient only
 }
 
 }  // namespace
