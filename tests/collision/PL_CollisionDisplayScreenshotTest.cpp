@@ -3,42 +3,30 @@
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_CollisionSceneDatabase.h"
 #include "collision/PL_CollisionSceneFormat.h"
-#include "foundation/maths/ML_Vector2D.h"
-#include "graphics/device/GX_PS2GeometryOperations.h"
-#include "graphics/device/GX_PerformanceManager.h"
-#include "graphics/device/GX_Viewport.h"
-#include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 #include "graphics/scene/GX_Camera.h"
-#include "graphics/scene/GX_Scene.h"
-#include "graphics/scene/GX_SceneDisplay.h"
 #include "tests/support/TS_CollisionScene.h"
-#include "tests/support/TS_CubeScreenshot.h"
+#include "tests/support/TS_SceneScreenshot.h"
 #include "tests/support/TS_StripScene.h"
 #include "tools/collision/TL_CollisionWorld.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
 namespace {
 
-class CollisionDisplayScreenshot : public CubeScreenshot {
+class CollisionDisplayScreenshot : public SceneScreenshot {
  protected:
   void SetUp() override {
-    CubeScreenshot::SetUp();
-    gxPS2_RegisterGeometryOperations();
-    gxPerformanceManager::SetSwitch(gxPerformanceSwitch_SceneDisplayRender, true);
-    gxPerformanceManager::SetSwitch(gxPerformanceSwitch_DisplayListRender, true);
+    SceneScreenshot::SetUp();
     run = std::make_unique<ts::CollisionSceneRun>();
+    // Materials draw their display colours from the C library's generator: seeded as at program start,
+    // they are the same whatever ran before.
+    std::srand(1);
     tl::AddCollisionWorldToScene(ts::SampleCollisionWorld());
-    scene = std::make_unique<gxScene>();
-    display = std::make_unique<gxSceneDisplay>();
   }
   void TearDown() override {
-    display.reset();
-    scene.reset();
     run.reset();
-    gxPS2Internal_SetGeometryOperations(nullptr);
-    CubeScreenshot::TearDown();
+    SceneScreenshot::TearDown();
   }
 
   // The database's display tree under the scene.
@@ -50,34 +38,18 @@ class CollisionDisplayScreenshot : public CubeScreenshot {
     tree->SetParent(scene.get(), gxSceneNode::kLastChild);
   }
 
-  // One frame seen from (x, y, z) along +x with a 60-degree camera, then the frame that shows it.
+  // The view from (x, y, z) along +x with a 60-degree camera.
   void Render(float x, float y, float z) {
     auto* camera = new gxCamera;
     camera->SetFieldOfView(60.0f);
     camera->SetClipRange(1.0f, 1000.0f);
     camera->SetPosition(x, y, z);
     camera->SetParent(scene.get(), gxSceneNode::kLastChild);
-    display->SetViewport(&viewport);
     display->SetCamera(camera);
-    display->SetBackgroundColor(gxColor(0.25f, 0.25f, 0.25f, 1.0f));
-    device->BeginFrame();
-    s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
-    display->Render();
-    device->EndFrame();
-    device->BeginFrame();
-    device->EndFrame();
-  }
-
-  std::array<int, 2> Screen(float x, float y, float z) const {
-    mlVector2D screen(-1.0f, -1.0f);
-    EXPECT_TRUE(display->TransformPointToScreen(mlVector3D(x, y, z), screen)) << x << " " << y << " " << z;
-    return {static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y))};
+    RenderView();
   }
 
   std::unique_ptr<ts::CollisionSceneRun> run;
-  std::unique_ptr<gxScene> scene;
-  std::unique_ptr<gxSceneDisplay> display;
-  gxViewport viewport{gxDeviceRect(0.0f, 0.0f, 640.0f, 448.0f)};
 };
 
 // Frame-buffer pixels are 0xBBGGRR. Every third display vertex is black, so the surfaces shade from their
@@ -101,10 +73,10 @@ TEST_F(CollisionDisplayScreenshot, TheStripSceneShowsGroundBoxesAndRampInTheirMa
     std::uint32_t pixel;
   };
   const Place places[] = {
-      {"box A's near face", mlVector3D(2.5f, 0.0f, 0.5f), 0x0F6E27},
-      {"the ramp's slope", mlVector3D(5.0f, 6.0f, 0.5f), 0x535A2D},
-      {"the ground", mlVector3D(1.0f, -1.5f, 0.0f), 0x4F4F49},
-      {"the sky", mlVector3D(0.0f, 0.0f, 5.0f), 0x3F3F3F},
+      {"box A's near face", mlVector3D(2.5f, 0.0f, 0.5f), 0x1DDB4D},
+      {"the ramp's slope", mlVector3D(5.0f, 6.0f, 0.5f), 0xA5B359},
+      {"the ground", mlVector3D(1.0f, -1.5f, 0.0f), 0x9D9D91},
+      {"the sky", mlVector3D(0.0f, 0.0f, 5.0f), kSceneScreenshotBackground},
   };
   for (const Place& place : places) {
     EXPECT_EQ(At(Screen(place.point.x, place.point.y, place.point.z)), place.pixel) << place.what;
@@ -122,9 +94,9 @@ TEST_F(CollisionDisplayScreenshot, TheHeightGridShowsTheGroundAloneInGrey) {
   Show(plCollisionSceneFormat::kHeightGridBlock);
   Render(-12.0f, 0.0f, 4.0f);
   Save("collision-height-grid");
-  EXPECT_EQ(At(Screen(2.5f, 0.0f, 0.5f)), 0x505050u);
-  EXPECT_EQ(At(Screen(1.0f, -1.5f, 0.0f)), 0x696969u);
-  EXPECT_EQ(At(Screen(0.0f, 0.0f, 5.0f)), 0x3F3F3Fu);
+  EXPECT_EQ(At(Screen(2.5f, 0.0f, 0.5f)), 0x9F9F9Fu);
+  EXPECT_EQ(At(Screen(1.0f, -1.5f, 0.0f)), 0xD1D1D1u);
+  EXPECT_EQ(At(Screen(0.0f, 0.0f, 5.0f)), kSceneScreenshotBackground);
 }
 
 }  // namespace

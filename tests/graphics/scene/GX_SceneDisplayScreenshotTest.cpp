@@ -1,63 +1,33 @@
 // A scene drawn by the scene display on the console device: a mesh surface compiled into a geometry set by
 // the optimiser, culled into the default display list with its node's transform and drawn through the
 // device's programs and the GS. The pixels of the frame buffer are checked.
-#include "foundation/maths/ML_Vector2D.h"
-#include "graphics/device/GX_PS2GeometryOperations.h"
-#include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_TextureChange.h"
 #include "graphics/device/GX_TexturePS2.h"
-#include "graphics/device/GX_Viewport.h"
-#include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_MeshSurface.h"
-#include "graphics/scene/GX_Scene.h"
-#include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_VertexIteratorGroup.h"
 #include "graphics/scene/GX_VertexSet.h"
-#include "tests/support/TS_CubeScreenshot.h"
-
-#include <cmath>
+#include "tests/support/TS_SceneScreenshot.h"
 
 namespace {
 
 // The device's geometry (0x2), through the whole tree (0x1).
 constexpr unsigned int kBuildGeometry = 0x2 | 0x1;
-// The display's background, 0.25 of full in every channel, as the frame buffer holds it.
-constexpr std::uint32_t kSceneBackground = 0x3F3F3F;
+constexpr std::uint32_t kSceneBackground = kSceneScreenshotBackground;
 constexpr std::uint32_t kGreen = 0x008000;
-constexpr gxPerformanceSwitch kDrawingSwitches[] = {gxPerformanceSwitch_SceneDisplayRender,
-                                                    gxPerformanceSwitch_DisplayListRender};
 
-class SceneDisplayScreenshot : public CubeScreenshot {
+class SceneDisplayScreenshot : public SceneScreenshot {
  protected:
   void SetUp() override {
-    CubeScreenshot::SetUp();
-    gxPS2_RegisterGeometryOperations();
-    // The display draws its view and the lists their nodes, as after the graphics library's start-up.
-    for (const gxPerformanceSwitch s : kDrawingSwitches) {
-      saved.push_back(gxPerformanceManager::GetSwitch(s));
-      gxPerformanceManager::SetSwitch(s, true);
-    }
-    // Made after the fixture chose single-field drawing.
-    scene = std::make_unique<gxScene>();
-    display = std::make_unique<gxSceneDisplay>();
+    SceneScreenshot::SetUp();
     // A 90-degree camera at the origin looking along +x (the camera node's view direction).
-    camera = new gxCamera;
+    auto* camera = new gxCamera;
     camera->SetFieldOfView(90.0f);
     camera->SetClipRange(1.0f, 100.0f);
     camera->SetParent(scene.get(), gxSceneNode::kLastChild);
-    display->SetViewport(&viewport);
     display->SetCamera(camera);
-    display->SetBackgroundColor(gxColor(0.25f, 0.25f, 0.25f, 1.0f));
-  }
-  void TearDown() override {
-    display.reset();
-    scene.reset();
-    for (std::size_t i = 0; i < saved.size(); ++i) gxPerformanceManager::SetSwitch(kDrawingSwitches[i], saved[i]);
-    gxPS2Internal_SetGeometryOperations(nullptr);
-    CubeScreenshot::TearDown();
   }
 
   // A cube of half size 0.5 around the node's own origin, as a mesh surface under the scene at `position`.
@@ -89,32 +59,11 @@ class SceneDisplayScreenshot : public CubeScreenshot {
     return mesh;
   }
 
-  // One frame with the view drawn between `before` and `after`, then the frame that shows it.
-  void Render(
-      const std::function<void()>& before = [] {}, const std::function<void()>& after = [] {}) {
+  // The meshes compiled for the device, then the view drawn, then `after`.
+  void Render(const std::function<void()>& after = [] {}) {
     gxSceneOptimiser::OptimiseTree(scene.get(), kBuildGeometry);
-    device->BeginFrame();
-    s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
-    before();
-    display->Render();
-    after();
-    device->EndFrame();
-    device->BeginFrame();
-    device->EndFrame();
+    RenderView(after);
   }
-
-  // The pixel a world point lands on.
-  std::array<int, 2> Screen(float x, float y, float z) const {
-    mlVector2D screen(-1.0f, -1.0f);
-    EXPECT_TRUE(display->TransformPointToScreen(mlVector3D(x, y, z), screen)) << x << " " << y << " " << z;
-    return {static_cast<int>(std::floor(screen.x)), static_cast<int>(std::floor(screen.y))};
-  }
-
-  std::vector<bool> saved;
-  std::unique_ptr<gxScene> scene;
-  gxCamera* camera = nullptr;
-  gxViewport viewport{gxDeviceRect(0.0f, 0.0f, 640.0f, 448.0f)};
-  std::unique_ptr<gxSceneDisplay> display;
 };
 
 TEST_F(SceneDisplayScreenshot, ABoxAheadShowsItsNearFaceOverTheClearedViewport) {
@@ -176,11 +125,11 @@ TEST_F(SceneDisplayScreenshot, AMeshWithoutTextureSamplesWhiteNotTheTextureLeftB
   before->SetParent(scene.get(), gxSceneNode::kLastChild);
   AddCube(mlVector3D(4.0f, 0.0f, -1.5f), true);
   const gxTexturePS2* sampled = nullptr;
-  Render([] {}, [&] { sampled = g_textureChange.GetTexture(0); });
+  Render([&] { sampled = g_textureChange.GetTexture(0); });
   Save("scene-display-lit");
   EXPECT_EQ(sampled, static_cast<gxRenderDevicePS2*>(device.get())->GetNullTexture());
-  EXPECT_EQ(At(Screen(4.0f, 0.0f, -1.0f)), 0x808080u);  // lit from above
-  EXPECT_EQ(At(Screen(3.5f, 0.0f, -1.5f)), 0x404040u);  // ambient only
+  EXPECT_EQ(At(Screen(4.0f, 0.0f, -1.0f)), 0xFFFFFFu);  // lit from above
+  EXPECT_EQ(At(Screen(3.5f, 0.0f, -1.5f)), 0x7F7F7Fu);  // ambient only
 }
 
 }  // namespace
