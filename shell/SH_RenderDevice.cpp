@@ -1,6 +1,7 @@
 #include "shell/SH_RenderDevice.h"
 
 #include "foundation/support/QOR_FatalError.h"
+#include "foundation/support/QOR_String.h"
 #include "graphics/device/GX_ConsoleText.h"
 #include "graphics/device/GX_Font.h"
 #include "graphics/device/GX_FontManager.h"
@@ -9,12 +10,26 @@
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_Text2D.h"
 #include "graphics/device/GX_TextureArchiveSimple.h"
+#include "graphics/device/GX_Viewport.h"
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
+#include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_Scene.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
+#include "graphics/scene/GX_System.h"
 #include "platform/host/HOST_Options.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
+
+// Strips (0x20 with 0x2000) and the device's geometry (0x2), through the whole tree (0x1).
+constexpr unsigned int kSampleSceneOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
+// The sky behind the sample scene. The device clears the whole frame to it (both fields of a dual-field
+// frame); the view's own clear keeps the colour and resets depth and alpha, as its background is transparent.
+constexpr unsigned int kSampleSkyColour = 0xFF4D7399;
 
 // A window can end the run only where one can open.
 bool WindowPossible() {
@@ -33,12 +48,39 @@ void DrawSampleText(gxxText2D& text) {
   text.RenderImmediate("Sample font: The quick brown fox", mlVector2D(40.0f, 120.0f), 0.0f);
 }
 
+bool SameName(const qorString& nodeName, const char* name) {
+  return nodeName == name;
+}
+
+// Until the game's levels draw their own: the sample scene, compiled for the device and seen from its camera
+// "View" through a 640 x 448 viewport (one field of a dual-field frame).
+class SampleView {
+ public:
+  explicit SampleView(gxRenderDeviceBase& device)
+      : m_root(gxSceneManager::LoadSceneNode("Scenes/Sample", gxSceneFileFormat_Binary)),
+        m_viewport(gxDeviceRect(0.0f, 0.0f, 640.0f, 448.0f)) {
+    if (m_root == nullptr) return;
+    gxSceneOptimiser::OptimiseTree(m_root.get(), kSampleSceneOptimisations);
+    m_display.SetViewport(&m_viewport);
+    m_display.SetCamera(dynamic_cast<gxCamera*>(m_root->FindNode("View", SameName)));
+    device.SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kSampleSkyColour));
+  }
+  // Culls and draws the view; a scene without its camera draws nothing.
+  void Render() { m_display.Render(); }
+
+ private:
+  std::unique_ptr<gxSceneNode> m_root;
+  gxViewport m_viewport;
+  gxSceneDisplay m_display;
+};
+
 }  // namespace
 
 void shRunRenderDevice() {
   if (platform::host::FrameLimit() == 0 && !WindowPossible()) return;
   // Dual-field frames are supersampled at the display's own height.
   g_gxPS2_dualFieldAntialiasSampleRatioY = 1.0f;
+  gxSystem::Startup();
   // The console device makes its vertex and geometry sets through the geometry library.
   gxPS2_RegisterGeometryOperations();
   gxRenderDeviceBase* device = gxRenderDeviceManager::CreateDevice();
@@ -47,8 +89,10 @@ void shRunRenderDevice() {
   static gxTextureArchiveSimple s_textures;
   gxxFontManager::Startup("/fonts", true);
   gxxText2D text(gxxFontManager::LoadFont("Sample"));
+  SampleView view(*device);
   for (;;) {
     device->BeginFrame();
+    view.Render();
     DrawSampleText(text);
     device->EndFrame();
   }

@@ -9,6 +9,7 @@
 #include "graphics/device/GX_PS2GeometryOperations.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_PS2TransformState.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_ShaderGroup.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/ps2/GX_AnimationDeviceExtensionPS2.h"
@@ -17,13 +18,13 @@
 #include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
+#include "graphics/scene/GX_VertexSet.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/vu/VU_VertexPacketFormat.h"
 
 #include <cmath>
 #include <cstring>
 #include <vector>
-
 
 namespace {
 
@@ -85,6 +86,17 @@ void SetClipStatus(int clip) {
   *g_transformStateSource_clipStatus.GetData() = clip;
 }
 
+// A set whose vertices carry texture coordinates samples its stages: an empty one gets the white "<NULL>"
+// texture, not whatever the last draw left on the GS.
+void BindSampledEmptyStages(const gxGeometrySetPS2& set) {
+  const unsigned int attributes = set.GetVertexAttributeGroup();
+  if ((attributes & gxVertexSet::kTextureCoords) == 0) return;
+  auto* device = dynamic_cast<gxRenderDevicePS2*>(gxRenderDeviceBase::GetInstance());
+  if (device == nullptr) return;
+  device->BindNullTextureIfEmpty(0);
+  if (gxVertexSet_StageCountOf(attributes) > 1) device->BindNullTextureIfEmpty(1);
+}
+
 void RenderGeometrySet(gxGeometrySet& geometrySet) {
   auto& set = static_cast<gxGeometrySetPS2&>(geometrySet);
   const int entryClip = g_clipStatus;
@@ -100,6 +112,7 @@ void RenderGeometrySet(gxGeometrySet& geometrySet) {
     cull = cull && cull2;
   }
   if (cull) return;
+  BindSampledEmptyStages(set);
   if ((clip ? 1 : 0) != g_clipStatus) SetClipStatus(clip ? 1 : 0);
 
   unsigned int block = set.GetShaderBlock();
