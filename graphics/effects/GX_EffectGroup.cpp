@@ -150,7 +150,7 @@ void gxxEffectGroup::SerialiseData(pkSerialiser& s) {
   s.Serialise(count);
   s.TextNewLine();
   if (s.Input()) {
-    if (count < 0 || count > kMaximumEffectCount) gxInternal_SceneDataFault(s, "the effect count is outside 0..65536");
+    if (count < 0) gxInternal_SceneDataFault(s, "the effect count is negative");
     for (int i = 0; i < count; ++i) {
       // The peek makes the stream bad when no block header comes next.
       const qorString type = s.Good() && !s.BlockEnded() ? s.PeekBlockType() : qorString();

@@ -48,8 +48,6 @@ class gxxEffectGroup : public gxSceneNode {
 
   // The camera matrix of groups that are not at root level.
   static mlMatrix3x4 s_gxxEffectGroupCameraMatrix;
-  // A count past this is bad data: no group holds that many effects.
-  static constexpr int kMaximumEffectCount = 65536;
 
  private:
   std::vector<gxxEffectBase*> m_effects;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,26 +271,28 @@ TEST_P(EffectGroupBlocks, BlockOfAnUnknownEffectTypeIsSkipped) {
   EXPECT_EQ(static_cast<ts::TestEffect*>(readGroup->GetEffect(1))->value, 3.0f);
 }
 
-// The count of a written group raised past its blocks.
-std::string OverCountedGroup(bool binary) {
+// A written group of one effect whose count is changed to `count`.
+std::string RecountedGroup(bool binary, int count) {
   gxxEffectGroup group;
   AddTestEffect(group, "a");
   std::string bytes = ts::WriteNode(group, binary);
   if (binary) {
     // The count follows the group's block header: "~EffectGroup", its 0 byte, the instance flag, the size.
     const std::size_t at = 4 + 13 + 1 + 4;
-    bytes[at] = 2;
+    std::memcpy(&bytes[at], &count, sizeof count);
   } else {
-    const std::size_t at = bytes.find("effect count: 1");
-    bytes[at + 14] = '2';
+    const std::size_t at = bytes.find("effect count: 1") + 14;
+    bytes.replace(at, 1, std::to_string(count));
   }
   return bytes;
 }
 
-TEST_P(EffectGroupBlocks, CountPastTheEffectBlocksIsFatal) {
+TEST_P(EffectGroupBlocks, CountThatTheBlocksDoNotBackIsFatal) {
   const bool binary = GetParam();
-  EXPECT_EXIT(ts::ReadNode(OverCountedGroup(binary), binary), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(ts::ReadNode(RecountedGroup(binary, 2), binary), ::testing::ExitedWithCode(1),
               "the effect count runs past the group's effect blocks");
+  EXPECT_EXIT(ts::ReadNode(RecountedGroup(binary, -1), binary), ::testing::ExitedWithCode(1),
+              "the effect count is negative");
 }
 
 INSTANTIATE_TEST_SUITE_P(TextAndBinary, EffectGroupBlocks, ::testing::Values(false, true),
