@@ -65,8 +65,9 @@ constexpr std::uint32_t kPreviousAlive = 2;
 // Below this the streak has no sideways length of its own.
 constexpr float kShortestStreak = 0.001f;
 
-// More particles than this would not fit a 32-bit array size.
-constexpr int kLargestParticleCount = static_cast<int>(0x7FFFFFFFu / sizeof(gxxParticleEmitterBase::ParticleBase));
+// A ring larger than the console's 32 MB of main memory can only come from bad data (it would also
+// overflow a 32-bit array size long before that).
+constexpr int kLargestParticleCount = static_cast<int>((32u << 20) / sizeof(gxxParticleEmitterBase::ParticleBase));
 
 // Used only before the memory manager has made the scratchpad pool, or when the pool is full.
 gxPrimitiveVertex s_mainMemoryVertexBuffer[gxxParticleEmitterBase::kVertexBufferSize];

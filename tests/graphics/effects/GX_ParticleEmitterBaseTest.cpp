@@ -746,6 +746,9 @@ TEST_F(EmitterBadBlock, NegativeOrOversizedParticleCountIsFatal) {
               "Emitter block: Particle count -1");
   EXPECT_EXIT(Read(Block([](OpenEmitter& e) { e.m_particleCapacity = 0x7FFFFFFF; })), ::testing::ExitedWithCode(1),
               "Emitter block: Particle count 2147483647");
+  // More than the console's whole main memory could hold: a ring this big is never real data.
+  EXPECT_EXIT(Read(Block([](OpenEmitter& e) { e.m_particleCapacity = 11900000; })), ::testing::ExitedWithCode(1),
+              "Emitter block: Particle count 11900000");
 }
 
 TEST_F(ParticleEmitter, ZeroParticleCountReadsAsAnEmitterThatDrawsNothing) {
