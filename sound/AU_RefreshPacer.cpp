@@ -1,6 +1,7 @@
 #include "sound/AU_RefreshPacer.h"
 
 #include "foundation/util/UT_Localisation.h"
+#include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "platform/ee/EE_DisplayClock.h"
 #include "platform/ee/EE_Interrupts.h"
@@ -9,8 +10,10 @@
 
 namespace auRefreshPacerImpl {
 
+// While the device's own VSync handler is installed (the boot screen, the render device) it counts the
+// refreshes; counting them here as well would make every frame two refreshes short.
 int CountDisplayRefresh(int) {
-  gxPerformanceManager::CountDisplayRefresh();
+  if (g_VSyncHandlerID < 0) gxPerformanceManager::CountDisplayRefresh();
   return 0;
 }
 
