@@ -52,9 +52,11 @@ struct gxPS2LowDMAHeap::Header {
   Header* next;
 };
 
+// Never destroyed: devices and textures that are themselves statics give their blocks back during exit,
+// after a function-local heap would already be gone.
 gxPS2LowDMAHeap& gxPS2LowDMAHeap::Instance() {
-  static gxPS2LowDMAHeap heap;
-  return heap;
+  static gxPS2LowDMAHeap* const heap = new gxPS2LowDMAHeap;
+  return *heap;
 }
 
 unsigned char* gxPS2LowDMAHeap::Carve(std::size_t bytes) {

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -296,6 +297,23 @@ TEST(PS2LowDMAHeapDeath, ABlockGivenBackTwiceIsFatal) {
   void* block = heap.Allocate(64);
   heap.Free(block);
   EXPECT_EXIT(heap.Free(block), ::testing::ExitedWithCode(1), "gxPS2LowDMAHeap: block [0-9a-f]+ given back twice");
+}
+
+// A static that lives longer than the heap's first use (a device or texture held by a static) gives its
+// blocks back while the program exits: the heap must still be there.
+TEST(PS2LowDMAHeapDeath, ABlockGivenBackWhileTheProgramExitsGoesBackToTheHeap) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, where the heap is first used below
+  EXPECT_EXIT(
+      {
+        struct Holder {
+          void* block = nullptr;
+          ~Holder() { gxPS2Internal_FreeDMABlock(block); }
+        };
+        static Holder holder;
+        holder.block = gxPS2Internal_AllocateDMABlock(64);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RenderDevicePS2, ALentBlockServesOnlyRequestsThatFitAndComesBack) {
