@@ -5,7 +5,6 @@
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_Text2D.h"
-#include "graphics/scene/GX_Camera.h"
 #include "tests/support/TS_ConsoleGlyphs.h"
 #include "tests/support/TS_SceneScreenshot.h"
 
@@ -17,11 +16,7 @@ class SceneTextScreenshot : public SceneScreenshot {
  protected:
   void SetUp() override {
     SceneScreenshot::SetUp();
-    auto* camera = new gxCamera;
-    camera->SetFieldOfView(90.0f);
-    camera->SetClipRange(1.0f, 100.0f);
-    camera->SetParent(scene.get(), gxSceneNode::kLastChild);
-    display->SetCamera(camera);
+    AddCamera();
   }
   static std::uint32_t Pixel(std::array<int, 2> p) { return At(p); }
 };
