@@ -122,6 +122,10 @@ void gxPS2Internal_ResetRenderStateStorage() {
   }
   g_currentRenderValueArray[gxRenderValue_AntialiasSampleRatioX] = 1.0f;
   g_currentRenderValueArray[gxRenderValue_AntialiasSampleRatioY] = 1.0f;
+  // The screen-space transform's copies start as its option and values do: off and 0.
+  g_ps2Internal_screenSpaceTransformEnabled = false;
+  g_ps2Internal_screenSpaceScaleX = g_ps2Internal_screenSpaceScaleY = 0.0f;
+  g_ps2Internal_screenSpaceOffsetX = g_ps2Internal_screenSpaceOffsetY = 0.0f;
   g_currentTextureStage = 0;
   g_stateBlockMode = 0;
 }

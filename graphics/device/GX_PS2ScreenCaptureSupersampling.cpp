@@ -57,6 +57,8 @@ void Capture::Abandon() {
   }
   g_imageCount = 0;
   g_captureEnabled = false;
+  // No jitter outlives the capture: later frames draw at whole pixels again.
+  g_screenSpaceOffsetX = g_screenSpaceOffsetY = 0.0f;
 }
 
 void gxPS2Internal_SetupSupersampleFrame() {

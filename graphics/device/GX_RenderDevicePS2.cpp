@@ -21,6 +21,7 @@
 #include "graphics/device/GX_PS2LowDMAHeap.h"
 #include "graphics/device/GX_PS2Overlays.h"
 #include "graphics/device/GX_PS2RenderStates.h"
+#include "graphics/device/GX_PS2ScreenCaptureSupersampling.h"
 #include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderStateManager.h"
@@ -279,11 +280,25 @@ void gxRenderDevicePS2::SetupScreenToDeviceCoordinateOffsets() {
   const int halfH = height / 2;
   g_ps2ScreenToDevice_OffsetX = 2048 - halfW;
   g_ps2ScreenToDevice_OffsetY = 2048 - halfH;
-  g_renderPrimitiveScaleX = 16.0f;
-  g_renderPrimitiveScaleY = 16.0f;
+  // 2-D primitives are given in screen pixels: a target drawn at another resolution (a dual-field frame renders
+  // each field into half the height) scales them as it scales the viewport.
+  float offsetX = 0.0f;
+  float offsetY = 0.0f;
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  if (g_ps2Internal_screenSpaceTransformEnabled) {
+    offsetX = g_ps2Internal_screenSpaceOffsetX;
+    offsetY = g_ps2Internal_screenSpaceOffsetY;
+    scaleX = g_ps2Internal_screenSpaceScaleX;
+    scaleY = g_ps2Internal_screenSpaceScaleY;
+  }
+  offsetX += gxPS2ScreenCaptureSupersampling::g_screenSpaceOffsetX;
+  offsetY += gxPS2ScreenCaptureSupersampling::g_screenSpaceOffsetY;
+  g_renderPrimitiveScaleX = 16.0f * scaleX;
+  g_renderPrimitiveScaleY = 16.0f * scaleY;
   // 32759 is 2047.4375 x 16: screen (0, 0) lands 9/16 pixel before the window origin.
-  g_renderPrimitiveOffsetX = static_cast<float>(32759 - 16 * halfW);
-  g_renderPrimitiveOffsetY = static_cast<float>(32759 - 16 * halfH);
+  g_renderPrimitiveOffsetX = offsetX + static_cast<float>(32759 - 16 * halfW);
+  g_renderPrimitiveOffsetY = offsetY + static_cast<float>(32759 - 16 * halfH);
   g_renderPrimitiveOffsetX_snap = kSnapBias + (kScreenOrigin - static_cast<float>(halfW));
   g_renderPrimitiveOffsetY_snap = kSnapBias + (kScreenOrigin - static_cast<float>(halfH));
 }

@@ -288,17 +288,23 @@ void gxRenderDevicePS2::SetRenderValue(gxRenderValue value, float number) {
     case gxRenderValue_AlphaFadeEnd:
       g_fogState.SetAlphaFadeEnd(number);
       break;
+    // The 2-D mapping follows the screen-space transform while it is on: a target switching it on before
+    // setting its scale must not leave 2-D drawing at the scale it had before (0 at start).
     case gxRenderValue_ScreenSpaceScaleX:
       g_ps2Internal_screenSpaceScaleX = number;
+      if (g_ps2Internal_screenSpaceTransformEnabled) SetupScreenToDeviceCoordinateOffsets();
       break;
     case gxRenderValue_ScreenSpaceScaleY:
       g_ps2Internal_screenSpaceScaleY = number;
+      if (g_ps2Internal_screenSpaceTransformEnabled) SetupScreenToDeviceCoordinateOffsets();
       break;
     case gxRenderValue_ScreenSpaceOffsetX:
       g_ps2Internal_screenSpaceOffsetX = number;
+      if (g_ps2Internal_screenSpaceTransformEnabled) SetupScreenToDeviceCoordinateOffsets();
       break;
     case gxRenderValue_ScreenSpaceOffsetY:
       g_ps2Internal_screenSpaceOffsetY = number;
+      if (g_ps2Internal_screenSpaceTransformEnabled) SetupScreenToDeviceCoordinateOffsets();
       break;
     default:
       break;

@@ -9,6 +9,7 @@
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
+#include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "tests/support/TS_CubeScreenshot.h"
@@ -48,6 +49,15 @@ class SceneScreenshot : public CubeScreenshot {
     gxPS2Internal_SetGeometryOperations(nullptr);
     m_shaderState.reset();
     CubeScreenshot::TearDown();
+  }
+
+  // The display's camera: 90 degrees, at the origin, looking along +x (the camera node's view direction).
+  void AddCamera() {
+    auto* camera = new gxCamera;
+    camera->SetFieldOfView(90.0f);
+    camera->SetClipRange(1.0f, 100.0f);
+    camera->SetParent(scene.get(), gxSceneNode::kLastChild);
+    display->SetCamera(camera);
   }
 
   // One frame with the view drawn, then `after`, then the frame that shows it.

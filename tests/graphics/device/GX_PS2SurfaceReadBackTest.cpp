@@ -161,6 +161,9 @@ TEST(SupersampleJitter, FramesStepThroughTheSubPixelPositions) {
   }
   Capture::Abandon();
   EXPECT_FALSE(gxPS2Internal_IsSupersampleCaptureInProgress());
+  // The last frame's jitter goes with the capture: 2-D drawing afterwards lands on whole pixels.
+  EXPECT_EQ(Capture::g_screenSpaceOffsetX, 0.0f);
+  EXPECT_EQ(Capture::g_screenSpaceOffsetY, 0.0f);
 }
 
 }  // namespace

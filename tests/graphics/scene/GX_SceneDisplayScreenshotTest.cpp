@@ -22,12 +22,7 @@ class SceneDisplayScreenshot : public SceneScreenshot {
  protected:
   void SetUp() override {
     SceneScreenshot::SetUp();
-    // A 90-degree camera at the origin looking along +x (the camera node's view direction).
-    auto* camera = new gxCamera;
-    camera->SetFieldOfView(90.0f);
-    camera->SetClipRange(1.0f, 100.0f);
-    camera->SetParent(scene.get(), gxSceneNode::kLastChild);
-    display->SetCamera(camera);
+    AddCamera();
   }
 
   // A cube of half size 0.5 around the node's own origin, as a mesh surface under the scene at `position`.
