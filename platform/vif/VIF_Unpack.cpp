@@ -30,6 +30,19 @@ std::uint32_t UnpackElements(std::uint32_t code, const UnpackState& state) {
 
 // One element of format (VL, C) into `out`: S fills all four fields, V2/V3 leave the rest 0; narrower
 // elements are sign-extended unless USN is set. Bits never straddle a word: sizes divide 32.
+template <std::uint32_t VL, bool Unsigned>
+inline std::uint32_t Component(const std::uint32_t* data, std::uint32_t index) {
+  constexpr std::uint32_t bits = 32u >> VL;
+  if constexpr (bits == 32) {
+    return data[index];
+  } else {
+    constexpr std::uint32_t perWord = 32 / bits;
+    const std::uint32_t v = (data[index / perWord] >> (bits * (index % perWord))) & ((1u << bits) - 1);
+    if constexpr (Unsigned) return v;
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(v << (32 - bits)) >> (32 - bits));
+  }
+}
+
 template <std::uint32_t VL, std::uint32_t C, bool Unsigned>
 inline void DecodeElement(const std::uint32_t* data, std::uint32_t element, std::uint32_t out[4]) {
   if constexpr (VL == 3) {  // V4-5: 5:5:5:1 into 8-bit channels
@@ -38,20 +51,15 @@ inline void DecodeElement(const std::uint32_t* data, std::uint32_t element, std:
     out[1] = ((v >> 5) & 0x1F) << 3;
     out[2] = ((v >> 10) & 0x1F) << 3;
     out[3] = ((v >> 15) & 1) << 7;
+  } else if constexpr (C == 1) {
+    const std::uint32_t v = Component<VL, Unsigned>(data, element);
+    out[0] = out[1] = out[2] = out[3] = v;
   } else {
-    constexpr std::uint32_t bits = 32u >> VL;
-    std::uint32_t values[4] = {0, 0, 0, 0};
-    for (std::uint32_t c = 0; c < C; ++c) {
-      const std::uint32_t offset = (element * C + c) * bits;
-      std::uint32_t v = data[offset / 32];
-      if constexpr (bits < 32) {
-        v = (v >> (offset % 32)) & ((1u << bits) - 1);
-        if constexpr (!Unsigned)
-          v = static_cast<std::uint32_t>(static_cast<std::int32_t>(v << (32 - bits)) >> (32 - bits));
-      }
-      values[c] = v;
-    }
-    for (int f = 0; f < 4; ++f) out[f] = C == 1 ? values[0] : values[f];
+    const std::uint32_t first = element * C;
+    out[0] = Component<VL, Unsigned>(data, first);
+    out[1] = Component<VL, Unsigned>(data, first + 1);
+    out[2] = C > 2 ? Component<VL, Unsigned>(data, first + 2) : 0;
+    out[3] = C > 3 ? Component<VL, Unsigned>(data, first + C - 1) : 0;
   }
 }
 
