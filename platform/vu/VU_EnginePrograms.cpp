@@ -182,7 +182,7 @@ void TransformClip(MicroprogramContext& c) {
   Vertex vertices[vp::kMaximumBatch];
   bool noKick[vp::kMaximumBatch];
   for (std::uint32_t i = 0; i < n; ++i) {
-    const std::uint32_t* slot = batch + 4 * (1 + vp::kSlotQuadwords * i);
+    std::uint32_t* slot = batch + 4 * (1 + vp::kSlotQuadwords * i);
     const float* p = reinterpret_cast<const float*>(slot + 8);
     float model[4] = {p[0], p[1], p[2], 1.0f};
     if (compressed) {
@@ -196,12 +196,10 @@ void TransformClip(MicroprogramContext& c) {
     const std::uint32_t* rgba = slot + 4;
     for (int k = 0; k < 4; ++k) v.colour[k] = static_cast<float>(rgba[k]);
     noKick[i] = vp::NoKick(maskWords, i);
+    // Unclipped, each vertex goes out in its own slot as soon as it is read.
+    if (!clip) WriteGifVertex(slot, v.clip, v.st, v.colour, noKick[i]);
   }
   if (!clip) {
-    for (std::uint32_t i = 0; i < n; ++i) {
-      WriteGifVertex(batch + 4 * (1 + vp::kSlotQuadwords * i), vertices[i].clip, vertices[i].st, vertices[i].colour,
-                     noKick[i]);
-    }
     SetTagLoop(c.Quadword(h), c.Quadword(vp::kStripTag), n);
     c.Xgkick(h);
     return;
@@ -264,7 +262,9 @@ void LightDiffuse(MicroprogramContext& c) {
     std::uint32_t* rgba = batch + 4 * (2 + vp::kSlotQuadwords * i);
     const float* normal = reinterpret_cast<const float*>(rgba);
     float d = 0.0f;
-    for (int k = 0; k < 3; ++k) d += vp::DecodeFraction(normal[k], row) * light[k];
+    d += vp::DecodeFraction(normal[0], row) * light[0];
+    d += vp::DecodeFraction(normal[1], row) * light[1];
+    d += vp::DecodeFraction(normal[2], row) * light[2];
     d = std::max(d, 0.0f);
     for (int k = 0; k < 3; ++k) {
       const float lit = material[k] * (128.0f * light[3] + d * colour[k]);
