@@ -280,8 +280,9 @@ void ConstantMaterial(MicroprogramContext& c) {
   const std::uint32_t h = c.itop;
   const std::uint32_t n = std::min<std::uint32_t>(c.Quadword(h)[0] & 0x7FFF, vp::kMaximumBatch);
   const float* colour = Vec(c, c.context);
+  std::uint32_t* const batch = c.Span(h, 1 + vp::kSlotQuadwords * n);
   for (std::uint32_t i = 0; i < n; ++i) {
-    std::uint32_t* rgba = c.Quadword(h + 2 + vp::kSlotQuadwords * i);
+    std::uint32_t* rgba = batch + 4 * (2 + vp::kSlotQuadwords * i);
     for (int k = 0; k < 4; ++k) rgba[k] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(colour[k]), 0, 255));
   }
 }
@@ -292,8 +293,9 @@ void MaterialAndVertex(MicroprogramContext& c) {
   const std::uint32_t h = c.itop;
   const std::uint32_t n = std::min<std::uint32_t>(c.Quadword(h)[0] & 0x7FFF, vp::kMaximumBatch);
   const float* scale = Vec(c, c.context);
+  std::uint32_t* const batch = c.Span(h, 1 + vp::kSlotQuadwords * n);
   for (std::uint32_t i = 0; i < n; ++i) {
-    std::uint32_t* rgba = c.Quadword(h + 2 + vp::kSlotQuadwords * i);
+    std::uint32_t* rgba = batch + 4 * (2 + vp::kSlotQuadwords * i);
     for (int k = 0; k < 4; ++k) {
       rgba[k] =
           static_cast<std::uint32_t>(std::clamp(static_cast<int>(static_cast<float>(rgba[k]) * scale[k]), 0, 255));
