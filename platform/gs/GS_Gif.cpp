@@ -88,6 +88,30 @@ void NextRegister(GS_GifPath& path) {
   }
 }
 
+// As many PACKED quadwords of the current packet as `available` holds, the tag's descriptors read once;
+// returns the quadwords taken.
+std::uint32_t WritePackedRun(GS_State& gs, GS_GifPath& path, const std::uint8_t* qw, std::uint32_t available) {
+  std::uint32_t descriptors[16];
+  for (std::uint32_t r = 0; r < path.regCount; ++r)
+    descriptors[r] = static_cast<std::uint32_t>((path.regs >> (4 * r)) & 0xF);
+  const std::uint32_t regCount = path.regCount;
+  std::uint32_t regIndex = path.regIndex;
+  std::uint32_t loopsLeft = path.loopsLeft;
+  std::uint32_t taken = 0;
+  while (taken < available && loopsLeft > 0) {
+    WritePacked(gs, descriptors[regIndex], Load64(qw), Load64(qw + 8));
+    qw += 16;
+    ++taken;
+    if (++regIndex == regCount) {
+      regIndex = 0;
+      --loopsLeft;
+    }
+  }
+  path.regIndex = regIndex;
+  path.loopsLeft = loopsLeft;
+  return taken;
+}
+
 }  // namespace
 
 void gsGifTransfer(GS_State& gs, int pathNumber, const std::uint8_t* data, std::uint32_t quadwords) {
@@ -116,9 +140,7 @@ void gsGifTransfer(GS_State& gs, int pathNumber, const std::uint8_t* data, std::
     }
     switch (path.flg) {
       case kGifPacked:
-        WritePacked(gs, Descriptor(path), Load64(qw), Load64(qw + 8));
-        NextRegister(path);
-        ++q;
+        q += WritePackedRun(gs, path, qw, quadwords - q);
         break;
       case kGifReglist:
         // Two registers per quadword; an odd total leaves the last half unused.

@@ -3,6 +3,9 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/vu/VU_Unit.h"
 
+#include <array>
+#include <utility>
+
 namespace platform::vif {
 namespace {
 
@@ -12,9 +15,6 @@ std::uint32_t VectorLength(std::uint32_t code) {
 }
 std::uint32_t Components(std::uint32_t code) {
   return ((code >> 26) & 3) + 1;
-}
-bool Masked(std::uint32_t code) {
-  return (code >> 28) & 1;
 }
 
 std::uint32_t UnpackElementBits(std::uint32_t code) {
@@ -28,34 +28,161 @@ std::uint32_t UnpackElements(std::uint32_t code, const UnpackState& state) {
   return (num / state.wl) * state.cl + (num % state.wl < state.cl ? num % state.wl : state.cl);
 }
 
-// `bits` bits of the packed stream starting at bit `offset` (bits never straddle a word: sizes divide 32).
-std::uint32_t UnpackBits(const std::uint32_t* data, std::uint32_t offset, std::uint32_t bits) {
-  const std::uint32_t word = data[offset / 32];
-  if (bits == 32) return word;
-  return (word >> (offset % 32)) & ((1u << bits) - 1);
+// One element of format (VL, C) into `out`: S fills all four fields, V2/V3 leave the rest 0; narrower
+// elements are sign-extended unless USN is set. Bits never straddle a word: sizes divide 32.
+template <std::uint32_t VL, bool Unsigned>
+inline std::uint32_t Component(const std::uint32_t* data, std::uint32_t index) {
+  constexpr std::uint32_t bits = 32u >> VL;
+  if constexpr (bits == 32) {
+    return data[index];
+  } else {
+    constexpr std::uint32_t perWord = 32 / bits;
+    const std::uint32_t v = (data[index / perWord] >> (bits * (index % perWord))) & ((1u << bits) - 1);
+    if constexpr (Unsigned) return v;
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(v << (32 - bits)) >> (32 - bits));
+  }
 }
 
-void UnpackElement(std::uint32_t code, const std::uint32_t* data, std::uint32_t element, std::uint32_t out[4]) {
-  const std::uint32_t vl = VectorLength(code);
-  const std::uint32_t immediate = code & 0xFFFF;
-  if (vl == 3) {  // V4-5: 5:5:5:1 into 8-bit channels
-    const std::uint32_t v = UnpackBits(data, element * 16, 16);
+template <std::uint32_t VL, std::uint32_t C, bool Unsigned>
+inline void DecodeElement(const std::uint32_t* data, std::uint32_t element, std::uint32_t out[4]) {
+  if constexpr (VL == 3) {  // V4-5: 5:5:5:1 into 8-bit channels
+    const std::uint32_t v = (data[element / 2] >> (16 * (element % 2))) & 0xFFFF;
     out[0] = (v & 0x1F) << 3;
     out[1] = ((v >> 5) & 0x1F) << 3;
     out[2] = ((v >> 10) & 0x1F) << 3;
     out[3] = ((v >> 15) & 1) << 7;
-    return;
+  } else if constexpr (C == 1) {
+    const std::uint32_t v = Component<VL, Unsigned>(data, element);
+    out[0] = out[1] = out[2] = out[3] = v;
+  } else {
+    const std::uint32_t first = element * C;
+    out[0] = Component<VL, Unsigned>(data, first);
+    out[1] = Component<VL, Unsigned>(data, first + 1);
+    out[2] = C > 2 ? Component<VL, Unsigned>(data, first + 2) : 0;
+    out[3] = C > 3 ? Component<VL, Unsigned>(data, first + C - 1) : 0;
   }
-  const std::uint32_t bits = 32u >> vl;
-  const std::uint32_t components = Components(code);
-  std::uint32_t values[4] = {0, 0, 0, 0};
-  for (std::uint32_t c = 0; c < components; ++c) {
-    std::uint32_t v = UnpackBits(data, (element * components + c) * bits, bits);
-    if (bits < 32 && !(immediate & kUnpackUsn) && (v >> (bits - 1)) & 1) v |= ~((1u << bits) - 1);
-    values[c] = v;
-  }
-  for (int f = 0; f < 4; ++f) out[f] = components == 1 ? values[0] : values[f];
 }
+
+struct UnpackJob {
+  std::uint32_t code;
+  const std::uint32_t* data;
+  UnpackState* state;
+  std::uint32_t* base;  // data memory at the first target, whose whole span was checked
+  std::uint32_t num;
+  bool skipping;
+};
+
+// Every quadword from data with no mask: the common case, one loop per addition mode.
+template <std::uint32_t VL, std::uint32_t C, bool Unsigned, std::uint32_t Mode>
+void UnpackPlain(const UnpackJob& job) {
+  UnpackState& state = *job.state;
+  const std::uint32_t wl = state.wl, cl = state.cl;
+  std::uint32_t* out = job.base;
+  std::uint32_t row[4] = {state.row[0], state.row[1], state.row[2], state.row[3]};
+  std::uint32_t cycle = 0;
+  for (std::uint32_t i = 0; i < job.num; ++i) {
+    std::uint32_t value[4];
+    DecodeElement<VL, C, Unsigned>(job.data, i, value);
+    for (int f = 0; f < 4; ++f) {
+      if constexpr (Mode == 1) {
+        out[f] = value[f] + row[f];
+      } else if constexpr (Mode == 2) {
+        row[f] += value[f];
+        out[f] = row[f];
+      } else {
+        out[f] = value[f];
+      }
+    }
+    out += 4;
+    if (++cycle == wl) {
+      cycle = 0;
+      out += 4 * (cl - wl);
+    }
+  }
+  if constexpr (Mode == 2) {
+    for (int f = 0; f < 4; ++f) state.row[f] = row[f];
+  }
+}
+
+// Masked writes or filling cycles (WL > CL): the fields' sources are fixed per write-cycle row.
+template <std::uint32_t VL, std::uint32_t C, bool Unsigned>
+void UnpackGeneral(const UnpackJob& job) {
+  UnpackState& state = *job.state;
+  const bool masked = (job.code >> 28) & 1;
+  std::uint32_t selects[2][4][4];  // [from data][mask row][field]
+  for (int fromData = 0; fromData < 2; ++fromData) {
+    for (std::uint32_t r = 0; r < 4; ++r) {
+      for (std::uint32_t f = 0; f < 4; ++f) {
+        std::uint32_t select = masked ? (state.mask >> (2 * (r * 4 + f))) & 3 : 0;
+        if (select == 0 && !fromData) select = 1;
+        selects[fromData][r][f] = select;
+      }
+    }
+  }
+  std::uint32_t element = 0;
+  for (std::uint32_t i = 0; i < job.num; ++i) {
+    const std::uint32_t cycle = i % state.wl;
+    const std::uint32_t offset = job.skipping ? (i / state.wl) * state.cl + cycle : i;
+    const bool fromData = job.skipping || cycle < state.cl;
+    const std::uint32_t maskRow = cycle < 3 ? cycle : 3;
+    std::uint32_t value[4] = {0, 0, 0, 0};
+    if (fromData) DecodeElement<VL, C, Unsigned>(job.data, element++, value);
+    std::uint32_t* out = job.base + std::size_t{offset} * 4;
+    const std::uint32_t* select = selects[fromData][maskRow];
+    for (std::uint32_t f = 0; f < 4; ++f) {
+      switch (select[f]) {
+        case 0:
+          if (state.mode == 1) {
+            out[f] = value[f] + state.row[f];
+          } else if (state.mode == 2) {
+            state.row[f] += value[f];
+            out[f] = state.row[f];
+          } else {
+            out[f] = value[f];
+          }
+          break;
+        case 1:
+          out[f] = state.row[f];
+          break;
+        case 2:
+          out[f] = state.col[maskRow];
+          break;
+        default:
+          break;  // write-protected
+      }
+    }
+  }
+}
+
+template <std::uint32_t VL, std::uint32_t C, bool Unsigned>
+void UnpackFormat(const UnpackJob& job) {
+  const UnpackState& state = *job.state;
+  if (((job.code >> 28) & 1) == 0 && job.skipping) {
+    switch (state.mode) {
+      case 1:
+        return UnpackPlain<VL, C, Unsigned, 1>(job);
+      case 2:
+        return UnpackPlain<VL, C, Unsigned, 2>(job);
+      default:
+        return UnpackPlain<VL, C, Unsigned, 0>(job);
+    }
+  }
+  UnpackGeneral<VL, C, Unsigned>(job);
+}
+
+using UnpackFunction = void (*)(const UnpackJob&);
+
+// Indexed by code bits 24-27 (components - 1 in the high two, element size in the low two), then USN.
+template <std::uint32_t Index, bool Unsigned>
+constexpr UnpackFunction Entry() {
+  return &UnpackFormat<Index & 3, ((Index >> 2) & 3) + 1, Unsigned>;
+}
+template <bool Unsigned, std::size_t... I>
+constexpr std::array<UnpackFunction, 16> Table(std::index_sequence<I...>) {
+  return {Entry<static_cast<std::uint32_t>(I), Unsigned>()...};
+}
+constexpr std::array<UnpackFunction, 16> kSigned = Table<false>(std::make_index_sequence<16>{});
+constexpr std::array<UnpackFunction, 16> kUnsigned = Table<true>(std::make_index_sequence<16>{});
 
 }  // namespace
 
@@ -83,41 +210,9 @@ void Unpack(std::uint32_t code, const std::uint32_t* data, UnpackState& state, p
   if (last >= unit.MemoryQuadwords())
     platform::ee::Fail("vif1: UNPACK 0x%08X writes VU1 data quadword 0x%llX, past the end of data memory", code,
                        static_cast<unsigned long long>(last));
-  const bool masked = Masked(code);
-  std::uint32_t element = 0;
-  for (std::uint32_t i = 0; i < num; ++i) {
-    const std::uint32_t cycle = i % state.wl;
-    const std::uint32_t target = skipping ? address + (i / state.wl) * state.cl + cycle : address + i;
-    const bool fromData = skipping || cycle < state.cl;
-    const std::uint32_t maskRow = cycle < 3 ? cycle : 3;
-    std::uint32_t value[4] = {0, 0, 0, 0};
-    if (fromData) UnpackElement(code, data, element++, value);
-    std::uint32_t* out = unit.DataQuadword(target, "vif1 UNPACK");
-    for (std::uint32_t f = 0; f < 4; ++f) {
-      std::uint32_t select = masked ? (state.mask >> (2 * (maskRow * 4 + f))) & 3 : 0;
-      if (select == 0 && !fromData) select = 1;
-      switch (select) {
-        case 0:
-          if (state.mode == 1) {
-            out[f] = value[f] + state.row[f];
-          } else if (state.mode == 2) {
-            state.row[f] += value[f];
-            out[f] = state.row[f];
-          } else {
-            out[f] = value[f];
-          }
-          break;
-        case 1:
-          out[f] = state.row[f];
-          break;
-        case 2:
-          out[f] = state.col[maskRow];
-          break;
-        default:
-          break;  // write-protected
-      }
-    }
-  }
+  const UnpackJob job{code, data, &state, unit.DataQuadword(address, "vif1 UNPACK"), num, skipping};
+  const std::uint32_t format = (code >> 24) & 0xF;
+  ((code & kUnpackUsn) ? kUnsigned : kSigned)[format](job);
 }
 
 }  // namespace platform::vif

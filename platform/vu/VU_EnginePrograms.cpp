@@ -134,17 +134,16 @@ struct Matrix {
 };
 
 // One GIF vertex (ST, RGBAQ, XYZF2) from a screen-space position, perspective-correct texture coordinates.
-void WriteGifVertex(MicroprogramContext& c, std::uint32_t slot, const float screen[4], const float st[2],
-                    const float colour[4], bool noKick) {
+void WriteGifVertex(std::uint32_t* slot, const float screen[4], const float st[2], const float colour[4], bool noKick) {
   const float q = screen[3] != 0.0f ? 1.0f / screen[3] : 1.0f;
-  float* stq = Vec(c, slot);
+  float* stq = reinterpret_cast<float*>(slot);
   stq[0] = st[0] * q;
   stq[1] = st[1] * q;
   stq[2] = q;
   stq[3] = 0.0f;
-  std::uint32_t* rgba = c.Quadword(slot + 1);
+  std::uint32_t* rgba = slot + 4;
   for (int i = 0; i < 4; ++i) rgba[i] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(colour[i]), 0, 255));
-  std::uint32_t* xyz = c.Quadword(slot + 2);
+  std::uint32_t* xyz = slot + 8;
   const float x = screen[0] * q;
   const float y = screen[1] * q;
   const float z = std::clamp(screen[2] * q, 0.0f, 16777215.0f);
@@ -167,8 +166,9 @@ void TransformClip(MicroprogramContext& c) {
     return;
   }
   const std::uint32_t h = c.itop;
-  const std::uint32_t* header = c.Quadword(h);
-  const std::uint32_t n = std::min<std::uint32_t>(header[0] & 0x7FFF, vp::kMaximumBatch);
+  const std::uint32_t n = std::min<std::uint32_t>(c.Quadword(h)[0] & 0x7FFF, vp::kMaximumBatch);
+  std::uint32_t* const batch = c.Span(h, 1 + vp::kSlotQuadwords * n);
+  const std::uint32_t* header = batch;
   const std::uint32_t layout = header[1];
   float row = 0.0f;
   std::memcpy(&row, &header[2], sizeof row);
@@ -182,26 +182,24 @@ void TransformClip(MicroprogramContext& c) {
   Vertex vertices[vp::kMaximumBatch];
   bool noKick[vp::kMaximumBatch];
   for (std::uint32_t i = 0; i < n; ++i) {
-    const std::uint32_t slot = h + 1 + vp::kSlotQuadwords * i;
-    const float* p = Vec(c, slot + 2);
+    std::uint32_t* slot = batch + 4 * (1 + vp::kSlotQuadwords * i);
+    const float* p = reinterpret_cast<const float*>(slot + 8);
     float model[4] = {p[0], p[1], p[2], 1.0f};
     if (compressed) {
       for (int k = 0; k < 3; ++k) model[k] = vp::DecodeFraction(p[k], row);
     }
     Vertex& v = vertices[i];
     toClipOrScreen.Transform(model, v.clip);
-    const float* st = Vec(c, slot);
+    const float* st = reinterpret_cast<const float*>(slot);
     v.st[0] = vp::DecodeFraction(st[0], textureRow);
     v.st[1] = vp::DecodeFraction(st[1], textureRow);
-    const std::uint32_t* rgba = c.Quadword(slot + 1);
+    const std::uint32_t* rgba = slot + 4;
     for (int k = 0; k < 4; ++k) v.colour[k] = static_cast<float>(rgba[k]);
     noKick[i] = vp::NoKick(maskWords, i);
+    // Unclipped, each vertex goes out in its own slot as soon as it is read.
+    if (!clip) WriteGifVertex(slot, v.clip, v.st, v.colour, noKick[i]);
   }
   if (!clip) {
-    for (std::uint32_t i = 0; i < n; ++i) {
-      WriteGifVertex(c, h + 1 + vp::kSlotQuadwords * i, vertices[i].clip, vertices[i].st, vertices[i].colour,
-                     noKick[i]);
-    }
     SetTagLoop(c.Quadword(h), c.Quadword(vp::kStripTag), n);
     c.Xgkick(h);
     return;
@@ -233,11 +231,11 @@ void TransformClip(MicroprogramContext& c) {
       count = kept;
     }
     if (count < 3) continue;
+    std::uint32_t* const polygonOut = c.Span(out, 1 + vp::kSlotQuadwords * static_cast<std::uint32_t>(count));
     for (int k = 0; k < count; ++k) {
       float screen[4];
       clipToScreen.Transform(polygon[k].clip, screen);
-      WriteGifVertex(c, out + 1 + vp::kSlotQuadwords * static_cast<std::uint32_t>(k), screen, polygon[k].st,
-                     polygon[k].colour, false);
+      WriteGifVertex(polygonOut + 4 * (1 + vp::kSlotQuadwords * k), screen, polygon[k].st, polygon[k].colour, false);
     }
     SetTagLoop(c.Quadword(out), c.Quadword(vp::kPolygonTag), static_cast<std::uint32_t>(count));
     c.Xgkick(out);
@@ -259,13 +257,15 @@ void LightDiffuse(MicroprogramContext& c) {
   const float* light = Vec(c, c.context);
   const float* colour = Vec(c, c.context + 1);
   const float* material = Vec(c, c.context + 2);
+  std::uint32_t* const batch = c.Span(h, 1 + vp::kSlotQuadwords * n);
   for (std::uint32_t i = 0; i < n; ++i) {
-    const std::uint32_t slot = h + 2 + vp::kSlotQuadwords * i;
-    const float* normal = Vec(c, slot);
+    std::uint32_t* rgba = batch + 4 * (2 + vp::kSlotQuadwords * i);
+    const float* normal = reinterpret_cast<const float*>(rgba);
     float d = 0.0f;
-    for (int k = 0; k < 3; ++k) d += vp::DecodeFraction(normal[k], row) * light[k];
+    d += vp::DecodeFraction(normal[0], row) * light[0];
+    d += vp::DecodeFraction(normal[1], row) * light[1];
+    d += vp::DecodeFraction(normal[2], row) * light[2];
     d = std::max(d, 0.0f);
-    std::uint32_t* rgba = c.Quadword(slot);
     for (int k = 0; k < 3; ++k) {
       const float lit = material[k] * (128.0f * light[3] + d * colour[k]);
       rgba[k] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(lit), 0, 255));
@@ -280,8 +280,9 @@ void ConstantMaterial(MicroprogramContext& c) {
   const std::uint32_t h = c.itop;
   const std::uint32_t n = std::min<std::uint32_t>(c.Quadword(h)[0] & 0x7FFF, vp::kMaximumBatch);
   const float* colour = Vec(c, c.context);
+  std::uint32_t* const batch = c.Span(h, 1 + vp::kSlotQuadwords * n);
   for (std::uint32_t i = 0; i < n; ++i) {
-    std::uint32_t* rgba = c.Quadword(h + 2 + vp::kSlotQuadwords * i);
+    std::uint32_t* rgba = batch + 4 * (2 + vp::kSlotQuadwords * i);
     for (int k = 0; k < 4; ++k) rgba[k] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(colour[k]), 0, 255));
   }
 }
@@ -292,8 +293,9 @@ void MaterialAndVertex(MicroprogramContext& c) {
   const std::uint32_t h = c.itop;
   const std::uint32_t n = std::min<std::uint32_t>(c.Quadword(h)[0] & 0x7FFF, vp::kMaximumBatch);
   const float* scale = Vec(c, c.context);
+  std::uint32_t* const batch = c.Span(h, 1 + vp::kSlotQuadwords * n);
   for (std::uint32_t i = 0; i < n; ++i) {
-    std::uint32_t* rgba = c.Quadword(h + 2 + vp::kSlotQuadwords * i);
+    std::uint32_t* rgba = batch + 4 * (2 + vp::kSlotQuadwords * i);
     for (int k = 0; k < 4; ++k) {
       rgba[k] =
           static_cast<std::uint32_t>(std::clamp(static_cast<int>(static_cast<float>(rgba[k]) * scale[k]), 0, 255));

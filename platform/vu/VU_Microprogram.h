@@ -23,6 +23,8 @@ struct MicroprogramContext {
   // Quadword `address` of data memory as four words; an address outside the memory is a platform failure.
   std::uint32_t* Quadword(std::uint32_t address) const;
   float* Vector(std::uint32_t address) const { return reinterpret_cast<float*>(Quadword(address)); }
+  // `quadwords` quadwords from `address`, checked once: a loop over a batch indexes them freely.
+  std::uint32_t* Span(std::uint32_t address, std::uint32_t quadwords) const;
   // Sends the GIF packet at data-memory quadword `address` (tags up to the one with EOP) to PATH1.
   void Xgkick(std::uint32_t address) const;
 };

@@ -71,6 +71,11 @@ std::uint32_t* Unit::DataQuadword(std::uint32_t address, const char* what) {
   return reinterpret_cast<std::uint32_t*>(m_data + std::size_t{address} * 16);
 }
 
+std::uint32_t* Unit::DataSpan(std::uint32_t address, std::uint32_t quadwords, const char* what) {
+  CheckRange(*this, "data", std::uint64_t{address} * 16, std::uint64_t{quadwords} * 16, what);
+  return reinterpret_cast<std::uint32_t*>(m_data + std::size_t{address} * 16);
+}
+
 void Unit::Start(std::uint32_t address, std::uint32_t itop, std::uint32_t top, const char* what) {
   const std::uint64_t offset = std::uint64_t{address} * 8;
   Microprogram program = nullptr;
@@ -117,6 +122,10 @@ void Unit::Reset() {
 
 std::uint32_t* MicroprogramContext::Quadword(std::uint32_t address) const {
   return unit.DataQuadword(address, "microprogram");
+}
+
+std::uint32_t* MicroprogramContext::Span(std::uint32_t address, std::uint32_t quadwords) const {
+  return unit.DataSpan(address, quadwords, "microprogram");
 }
 
 void MicroprogramContext::Xgkick(std::uint32_t address) const {

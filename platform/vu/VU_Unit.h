@@ -35,6 +35,8 @@ class Unit {
   void ReadData(std::uint32_t offset, void* data, std::size_t bytes, const char* what) const;
   // Quadword `address` of data memory (checked).
   std::uint32_t* DataQuadword(std::uint32_t address, const char* what);
+  // Quadwords `address` to `address + quadwords - 1` of data memory, checked once as a whole.
+  std::uint32_t* DataSpan(std::uint32_t address, std::uint32_t quadwords, const char* what);
 
   // MSCAL, MSCALF, CMSAR1, VCALLMS: runs the program whose intact image starts at micro-memory address
   // `address` (in doublewords); no intact image there is a platform failure naming `what`.

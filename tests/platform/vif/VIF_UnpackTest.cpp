@@ -153,6 +153,32 @@ TEST_F(VifUnpack, WriteCycleSkipsWhenShorterAndFillsWhenLonger) {
   EXPECT_EQ(VuQuad(104), (Quad{0, 0, 0, 0})) << "NUM 4 writes four quadwords";
 }
 
+TEST_F(VifUnpack, LongerWriteCyclesKeepTheirStrideAndLaterElementsTheirSign) {
+  // CL 3, WL 2: quadwords 0, 1, then 3, 4; 2 and 5 untouched. V4-8 signed with the row added.
+  platform::vif::UnpackState state = Plain();
+  state.cl = 3;
+  state.wl = 2;
+  state.mode = 1;
+  state.row[0] = 100;
+  state.row[1] = 200;
+  state.row[2] = 300;
+  state.row[3] = 400;
+  const std::uint32_t data[] = {0x8002FF01, 0xFE7F0403, 0x00000000, 0xFFFFFFFF};
+  platform::vif::Unpack(ts::Unpack(3, 2, 4, 0), data, state, platform::vu::Vu1());
+  EXPECT_EQ(VuQuad(0), (Quad{101, 199, 302, 272}));
+  EXPECT_EQ(VuQuad(1), (Quad{103, 204, 427, 398}));
+  EXPECT_EQ(VuQuad(2), (Quad{0, 0, 0, 0})) << "skipped";
+  EXPECT_EQ(VuQuad(3), (Quad{100, 200, 300, 400}));
+  EXPECT_EQ(VuQuad(4), (Quad{99, 199, 299, 399}));
+  EXPECT_EQ(VuQuad(5), (Quad{0, 0, 0, 0})) << "skipped";
+  // S-16: the second element comes from the high half of the word and is sign-extended to every field.
+  platform::vif::UnpackState plain = Plain();
+  const std::uint32_t scalars[] = {0x80000001};
+  platform::vif::Unpack(ts::Unpack(0, 1, 2, 10), scalars, plain, platform::vu::Vu1());
+  EXPECT_EQ(VuQuad(10), (Quad{1, 1, 1, 1}));
+  EXPECT_EQ(VuQuad(11), (Quad{0xFFFF8000, 0xFFFF8000, 0xFFFF8000, 0xFFFF8000}));
+}
+
 TEST_F(VifUnpack, FlgAddsTops) {
   platform::vif::UnpackState state = Plain();
   state.tops = 200;
