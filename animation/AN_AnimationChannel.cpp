@@ -7,6 +7,7 @@
 #include "animation/AN_AnimationChannelFactory.h"
 #include "animation/AN_AnimationEvent.h"
 #include "animation/AN_AnimationManager.h"
+#include "animation/AN_AnimationMaterial.h"
 #include "animation/AN_AnimationRotation.h"
 #include "animation/AN_AnimationRotationConstraint.h"
 #include "animation/AN_AnimationScale.h"
@@ -38,6 +39,7 @@ anAnimationChannelFactoryTemplate<anAnimationRotationConstraint> anAnimationRota
 anAnimationChannelFactoryTemplate<anAnimationAbsoluteRotation> anAnimationAbsoluteRotationFactoryInstance;
 anAnimationChannelFactoryTemplate<anAnimationAbsoluteTranslation> anAnimationAbsoluteTranslationFactoryInstance;
 anAnimationChannelFactoryTemplate<anAnimationShape> anAnimationShapeFactoryInstance;
+anAnimationChannelFactoryTemplate<anAnimationMaterial> anAnimationMaterialFactoryInstance;
 anAnimationChannelFactoryTemplate<anAnimationShape2> anAnimationShape2FactoryInstance;
 
 // Where the last successful node search on an actor stopped; valid only while that actor lives.
