@@ -40,6 +40,27 @@ struct MaterialTarget {
     block = element.GetCurrentRenderStateBlock();
     properties = element.GetSurfaceProperties();
   }
+  // Red, green and blue, with the colour's alpha as the opacity through a block.
+  void SetColour(const gxColor& colour) const {
+    if (block != nullptr) {
+      gxRenderStateBlockUtility::SetDiffuseAndOpacity(block, colour);
+    } else if (properties != nullptr) {
+      gxMaterial material = properties->GetMaterial();
+      material.diffuse.r = colour.r;
+      material.diffuse.g = colour.g;
+      material.diffuse.b = colour.b;
+      properties->SetMaterial(material);
+    }
+  }
+  void SetOpacity(float opacity) const {
+    if (block != nullptr) {
+      gxRenderStateBlockUtility::SetOpacity(block, opacity);
+    } else if (properties != nullptr) {
+      gxMaterial material = properties->GetMaterial();
+      material.diffuse.a = opacity;
+      properties->SetMaterial(material);
+    }
+  }
   void* block = nullptr;
   gxSurfaceProperties* properties = nullptr;
 };
@@ -79,15 +100,7 @@ void anAnimationMaterial_RenderBehaviour::PreRender(gxSceneNode* node) {
       }
       s_diffuseColorApplied = true;
     }
-    if (target.block != nullptr) {
-      gxRenderStateBlockUtility::SetDiffuseAndOpacity(target.block, colour);
-    } else if (target.properties != nullptr) {
-      gxMaterial material = target.properties->GetMaterial();
-      material.diffuse.r = colour.r;
-      material.diffuse.g = colour.g;
-      material.diffuse.b = colour.b;
-      target.properties->SetMaterial(material);
-    }
+    target.SetColour(colour);
   }
   if (c.transparencySpline != nullptr) {
     float value = 0.0f;
@@ -98,13 +111,7 @@ void anAnimationMaterial_RenderBehaviour::PreRender(gxSceneNode* node) {
           target.properties != nullptr ? 1.0f - target.properties->GetMaterial().GetOpacity() : 0.0f;
       s_transparencyApplied = true;
     }
-    if (target.block != nullptr) {
-      gxRenderStateBlockUtility::SetOpacity(target.block, 1.0f - transparency);
-    } else if (target.properties != nullptr) {
-      gxMaterial material = target.properties->GetMaterial();
-      material.diffuse.a = 1.0f - transparency;
-      target.properties->SetMaterial(material);
-    }
+    target.SetOpacity(1.0f - transparency);
   }
 }
 
@@ -112,26 +119,12 @@ void anAnimationMaterial_RenderBehaviour::PostRender(gxSceneNode* node) {
   if (!s_diffuseColorApplied && !s_transparencyApplied) return;
   MaterialTarget target(node);
   if (s_diffuseColorApplied) {
-    if (target.block != nullptr) {
-      gxRenderStateBlockUtility::SetDiffuseAndOpacity(target.block, s_originalDiffuseColor);
-    } else if (target.properties != nullptr) {
-      gxMaterial material = target.properties->GetMaterial();
-      material.diffuse.r = s_originalDiffuseColor.r;
-      material.diffuse.g = s_originalDiffuseColor.g;
-      material.diffuse.b = s_originalDiffuseColor.b;
-      target.properties->SetMaterial(material);
-    }
+    target.SetColour(s_originalDiffuseColor);
     s_diffuseColorApplied = false;
   }
   // The opacity only when it was changed: the saved transparency belongs to this pre-render alone.
   if (s_transparencyApplied) {
-    if (target.block != nullptr) {
-      gxRenderStateBlockUtility::SetOpacity(target.block, 1.0f - s_originalTransparency);
-    } else if (target.properties != nullptr) {
-      gxMaterial material = target.properties->GetMaterial();
-      material.diffuse.a = 1.0f - s_originalTransparency;
-      target.properties->SetMaterial(material);
-    }
+    target.SetOpacity(1.0f - s_originalTransparency);
     s_transparencyApplied = false;
   }
 }
