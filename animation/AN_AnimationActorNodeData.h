@@ -12,10 +12,13 @@ class gxSceneNode;
 class anAnimationActorNodeData {
  public:
   enum : std::uint16_t {
+    kFlagVertexBlendsThisFrame = 0x0008,  // a shape channel added vertex blends since the last reset
+    kFlagVertexBlendsLastFrame = 0x0010,
     kFlagBound = 0x0020,  // bound by at least one channel instance
     kFlagTranslationAnimated = 0x0040,
     kFlagRotationAnimated = 0x0080,
     kFlagScaleAnimated = 0x0100,
+    kFlagShapeAnimated = 0x0200,
     kFlagVisible = 0x1000,
     kFlagVisibleTree = 0x2000,
   };

@@ -7,9 +7,12 @@
 #include "animation/AN_AnimationChannelFactory.h"
 #include "animation/AN_AnimationEvent.h"
 #include "animation/AN_AnimationManager.h"
+#include "animation/AN_AnimationMaterial.h"
 #include "animation/AN_AnimationRotation.h"
 #include "animation/AN_AnimationRotationConstraint.h"
 #include "animation/AN_AnimationScale.h"
+#include "animation/AN_AnimationShape.h"
+#include "animation/AN_AnimationShape2.h"
 #include "animation/AN_AnimationTranslation.h"
 #include "animation/AN_AnimationVisibility.h"
 #include "animation/AN_DataBlock.h"
@@ -35,6 +38,9 @@ anAnimationChannelFactoryTemplate<anAnimationBoundingSphere> anAnimationBounding
 anAnimationChannelFactoryTemplate<anAnimationRotationConstraint> anAnimationRotationConstraintFactoryInstance;
 anAnimationChannelFactoryTemplate<anAnimationAbsoluteRotation> anAnimationAbsoluteRotationFactoryInstance;
 anAnimationChannelFactoryTemplate<anAnimationAbsoluteTranslation> anAnimationAbsoluteTranslationFactoryInstance;
+anAnimationChannelFactoryTemplate<anAnimationShape> anAnimationShapeFactoryInstance;
+anAnimationChannelFactoryTemplate<anAnimationMaterial> anAnimationMaterialFactoryInstance;
+anAnimationChannelFactoryTemplate<anAnimationShape2> anAnimationShape2FactoryInstance;
 
 // Where the last successful node search on an actor stopped; valid only while that actor lives.
 const anAnimationActor* s_lastActor = nullptr;

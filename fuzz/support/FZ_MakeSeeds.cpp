@@ -780,6 +780,22 @@ int main(int argc, char** argv) {
       s.EndChannel().BeginChannel("anAnimationScale", "RightFoot", 6).TypeVersion(1);
       s.Spline<float>("Linear", times, {1.0f, 0.5f, 1.0f}).EndChannel();
       s.Event("Step", times, {0.0f, 1.0f, 0.0f}, "sound", "footstep", "LeftFoot").EndStream();
+      const std::vector<mlVector3D> colours = {{1, 1, 1}, {2, 0.5f, -1}, {1, 1, 1}};
+      s.BeginStream("anAnimationStream", "looks", 5);
+      s.BeginChannel("anAnimationMaterial", "Head").TypeVersion(4).Flag("hasDiffuseColorSpline\t", true);
+      s.Spline<mlVector3D>("Linear", times, colours).Flag("hasTransparencySpline\t", true);
+      s.Spline<float>("Linear", times, {0.0f, 0.25f, 0.0f}).Flag("hasTextureOffestUSpline\t", true);
+      s.Spline<float>("Linear", times, {0.0f, 2.25f, 0.0f}).Flag("hasTextureOffestVSpline\t", false);
+      s.Flag("hasTextureScaleUSpline\t", false).Flag("hasTextureScaleVSpline\t", true);
+      s.Spline<float>("Linear", times, {1.0f, 2.0f, 1.0f}).EndChannel();
+      s.BeginChannel("anAnimationMaterial", "Spine", 1).Spline<mlVector3D>("Linear", times, colours).EndChannel();
+      s.BeginChannel("anAnimationShape", "Head").LabelledInt("vertexCount\t", 24).LabelledInt("vertexSetCount\t", 0);
+      s.LabelledInt("shapeCount\t", 3).LabelledInts("shapeMappingArray\t", {-1, -1, -1});
+      s.Spline<float>("Linear", times, {0.0f, 1.25f, 2.0f}).EndChannel();
+      s.BeginChannel("anAnimationShape", "Hips", 2).Spline<float>("Linear", times, {0.0f, 1.0f, 2.0f});
+      s.LabelledInt("shapeVertexCount\t", 24).EndChannel();
+      s.BeginChannel("anAnimationShape2", "Head").Spline<float>("Linear", times, {0.0f, 1.5f, 0.0f}).EndChannel();
+      s.EndStream();
       s.BeginStream("anAnimationStreamAbsolute", "absolute", 3)
           .PackedRotation("Spine", "Linear", turn, "anAnimationAbsoluteOrientation");
       s.Translation("Hips", "Cubic", times, offsets, 0.5f, "anAnimationAbsoluteTranslation");
@@ -793,7 +809,7 @@ int main(int argc, char** argv) {
         const std::string name = packing ? "packed" : "separate";
         fzMakeSeeds_Write(root / "FZ_AnimationStream", "walker_" + name + suffix, form + moves.Write(binary));
         ts::AnimationSceneWriter w(binary);
-        w.BeginNode("anAnimationSourceSet", "Versions").SourceSetBlocks(4, versions).NodeData().EndNode();
+        w.BeginNode("anAnimationSourceSet", "Versions").SourceSetBlocks(5, versions).NodeData().EndNode();
         fzMakeSeeds_Write(root / "FZ_AnimationStream", "versions_" + name + suffix, form + w.Bytes());
       }
       fzMakeSeeds_Write(root / "FZ_AnimationScene", "figure" + suffix, (binary ? "1" : "0") + walker.Write(binary));

@@ -82,6 +82,17 @@ class AnimationStreamWriter : public BlockLineWriter {
     Line(label).Bool(value).NewLine();
     return *this;
   }
+  AnimationStreamWriter& LabelledInt(const std::string& label, int value) {
+    Line(label).Int(value).NewLine();
+    return *this;
+  }
+  // A label, then the ints on one line.
+  AnimationStreamWriter& LabelledInts(const std::string& label, const std::vector<int>& values) {
+    Line(label);
+    for (int v : values) m_w.Int(v);
+    m_w.NewLine();
+    return *this;
+  }
   // Labelled event strings.
   AnimationStreamWriter& EventStrings(const std::string& type, const std::string& value, const std::string& parent) {
     Line("eventType:  ").String(type).NewLine();

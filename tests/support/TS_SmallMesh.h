@@ -1,6 +1,7 @@
 // A small mesh made in memory on a device that makes vertex sets (the recording mesh device): the given
 // vertex positions with normals +Z and texture coordinates (x, y) of each position, and one triangle-list
-// element per index list. The vertex set then has two holders, the device and the mesh. Header-only.
+// element per index list, with the given materials (one per element) or none. The vertex set then has two holders, the
+// device and the mesh. Header-only.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -17,7 +18,7 @@ inline constexpr unsigned int kSmallMeshAttributes =
 
 inline void BuildMesh(gxMeshSurface& mesh, gxRenderDeviceBase& device, const std::vector<mlVector3D>& positions,
                       const std::vector<std::vector<unsigned short>>& elements,
-                      unsigned int attributes = kSmallMeshAttributes) {
+                      unsigned int attributes = kSmallMeshAttributes, const gxMaterial* materials = nullptr) {
   gxVertexSet* set = device.CreateVertexSet(static_cast<int>(positions.size()), attributes);
   gxVertexIteratorGroup g(*set, gxVertexSet::kAccessWrite);
   for (int i = 0; i < static_cast<int>(positions.size()); ++i) {
@@ -31,7 +32,7 @@ inline void BuildMesh(gxMeshSurface& mesh, gxRenderDeviceBase& device, const std
   for (const std::vector<unsigned short>& indices : elements) {
     faceSets.push_back(new gxFaceSet(gxFaceSet::kTriangleList, indices.data(), static_cast<int>(indices.size())));
   }
-  mesh.Initialise(set, faceSets.data(), nullptr, nullptr, static_cast<int>(faceSets.size()));
+  mesh.Initialise(set, faceSets.data(), materials, nullptr, static_cast<int>(faceSets.size()));
 }
 
 }  // namespace ts
