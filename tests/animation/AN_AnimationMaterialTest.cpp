@@ -7,7 +7,7 @@
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
-#include "tests/animation/TS_ChannelNode.h"
+#include "tests/support/TS_ChannelNode.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_Maths.h"
 #include "tests/support/TS_RecordingMeshDevice.h"

@@ -3,7 +3,7 @@
 #include "animation/AN_AnimationShape2.h"
 #include "graphics/scene/GX_MeshVertexBlend.h"
 #include "graphics/scene/GX_MeshVertexTween.h"
-#include "tests/animation/TS_ChannelNode.h"
+#include "tests/support/TS_ChannelNode.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_Maths.h"
 #include "tests/support/TS_RecordingMeshDevice.h"
