@@ -1,19 +1,14 @@
 // A source that turns one node of an actor every frame so that its local x axis points at another node of
 // the same actor: a head that follows a target, a turret that tracks.
 #pragma once
-#include "animation/AN_AnimationSource.h"
+#include "animation/AN_AnimationNodeSource.h"
 
-class anAnimationAimAtNode : public anAnimationSource {
+class anAnimationAimAtNode : public anAnimationNodeSource<anAnimationAimAtNode> {
  public:
   static const qorString& TypeName();
   // Links the factory into programs that start the library.
   static void Startup();
 
-  void TransformCoordinates(const mlTransform&) override {}
-  float GetLength() const override { return 0.0f; }
-  const qorString& GetSourceType() const override { return TypeName(); }
-  anMemoryCost GetMemorySize() const override { return anMemoryCostZero; }
-  anAnimationSource* Clone() const override { return new anAnimationAimAtNode(*this); }
   int GetAnimatedNodeNameCount() const override { return 2; }
   // 0: the aiming node; 1: the target; otherwise empty.
   qorString GetAnimatedNodeName(int index) const override;

@@ -2,11 +2,11 @@
 // an effector node, the bend plane turning towards a pole node (the up-vector constraint), and the end bone
 // optionally copies the orientation of a further node.
 #pragma once
-#include "animation/AN_AnimationSource.h"
+#include "animation/AN_AnimationNodeSource.h"
 
 class anAnimationActorNodeData;
 
-class anAnimationIK : public anAnimationSource {
+class anAnimationIK : public anAnimationNodeSource<anAnimationIK> {
  public:
   // The data's own version, written from source version 4 on: 1 holds six unlabelled names, 2 labelled ones.
   static constexpr int kVersion = 2;
@@ -40,11 +40,6 @@ class anAnimationIK : public anAnimationSource {
   // Links the factory into programs that start the library.
   static void Startup();
 
-  void TransformCoordinates(const mlTransform&) override {}
-  float GetLength() const override { return 0.0f; }
-  const qorString& GetSourceType() const override { return TypeName(); }
-  anMemoryCost GetMemorySize() const override { return anMemoryCostZero; }
-  anAnimationSource* Clone() const override { return new anAnimationIK(*this); }
   // Root, child, subchild, effector, up-vector constraint, subchild constraint.
   int GetAnimatedNodeNameCount() const override { return 6; }
   qorString GetAnimatedNodeName(int index) const override;

@@ -1,9 +1,9 @@
 // A source that makes one node of an actor take the orientation of another (its master) every frame.
 #pragma once
-#include "animation/AN_AnimationSource.h"
+#include "animation/AN_AnimationNodeSource.h"
 #include "animation/AN_NodeName.h"
 
-class anAnimationNodeConstraint : public anAnimationSource {
+class anAnimationNodeConstraint : public anAnimationNodeSource<anAnimationNodeConstraint> {
  public:
   static constexpr int kVersion = 0;
 
@@ -11,11 +11,6 @@ class anAnimationNodeConstraint : public anAnimationSource {
   // Links the factory into programs that start the library.
   static void Startup();
 
-  void TransformCoordinates(const mlTransform&) override {}
-  float GetLength() const override { return 0.0f; }
-  const qorString& GetSourceType() const override { return TypeName(); }
-  anMemoryCost GetMemorySize() const override { return anMemoryCostZero; }
-  anAnimationSource* Clone() const override { return new anAnimationNodeConstraint(*this); }
   int GetAnimatedNodeNameCount() const override { return 2; }
   // 0: the master; any other index: the constrained node.
   qorString GetAnimatedNodeName(int index) const override;
