@@ -75,8 +75,9 @@ std::uint64_t& GS_State::Privileged(std::uint32_t address) {
   return privileged[index];
 }
 
+// Lives as long as the process, like the VU units: statics destroyed at exit may still talk to the GS.
 GS_State& gsState() {
-  static GS_State state;
+  static GS_State& state = *new GS_State;
   return state;
 }
 

@@ -149,13 +149,15 @@ void MicroprogramContext::Xgkick(std::uint32_t address) const {
   platform::gs::Transfer(kGifPath1, unit.DataQuadword(address, "XGKICK"), at - address);
 }
 
+// The units live as long as the process: engine objects with static lifetime (a device kept by a fuzz
+// harness, say) still write to them while the program's statics are destroyed at exit.
 Unit& Vu0() {
-  static Unit unit(0, kVu0MemoryBytes);
+  static Unit& unit = *new Unit(0, kVu0MemoryBytes);
   return unit;
 }
 
 Unit& Vu1() {
-  static Unit unit(1, kVu1MemoryBytes);
+  static Unit& unit = *new Unit(1, kVu1MemoryBytes);
   return unit;
 }
 
