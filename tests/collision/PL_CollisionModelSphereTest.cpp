@@ -51,6 +51,7 @@ TEST(CollisionModelSphere, IntervalLineTest) {
 }
 
 TEST(CollisionModelSphere, TheFirstSnapshotBuildsSixtyUnitTrianglesAndLaterOnesReuseThem) {
+  plCollisionModelSphere::s_triangleCount = 0;  // as at program start, whatever ran before in this process
   const mlVector3D centre(10, 0, 5);
   const plCollisionModelSphere sphere(centre, 2.0f);
   plCollisionSnapshot missed(100, 0);
