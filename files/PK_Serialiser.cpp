@@ -448,8 +448,9 @@ pkSerialiser& pkSerialiser::BinaryData(void* buffer, int size) {
     const int inLine = size - done < kBinaryDataBytesPerLine ? size - done : kBinaryDataBytesPerLine;
     for (int i = 0; i < inLine; ++i) {
       char high = 0, low = 0;
-      Get(high);
-      Get(low);
+      // A count larger than the text holds stops at the end of the text rather than reading it dry byte
+      // by byte (a damaged 16-bit quadword count asks for a megabyte).
+      if (!Get(high) || !Get(low)) return *this;
       bytes[done++] = static_cast<unsigned char>(pkSerialiser_HexDigit(high) << 4 | pkSerialiser_HexDigit(low));
     }
   }

@@ -208,6 +208,21 @@ TEST(Serialiser, BinaryDataInText) {
   EXPECT_EQ(after, 5);
 }
 
+TEST(Serialiser, BinaryDataLongerThanTheTextStopsAtItsEnd) {
+  ts::SerialiserWriter writer(false);
+  const unsigned char bytes[4] = {1, 2, 3, 4};
+  writer.BeginBlock("D").Label("Data").BinaryData(bytes, 4).EndBlock();
+  Reader reader(writer.Bytes(), false);
+  std::vector<unsigned char> read(1 << 20, 0xEE);
+  reader->BeginBlock("D", nullptr).TextLabel("Data").BinaryData(read.data(), static_cast<int>(read.size()));
+  EXPECT_FALSE(reader->Good());
+  EXPECT_EQ(read[0], 1);
+  EXPECT_EQ(read[3], 4);
+  // The read ends with the text: the bytes past it are left as they were, not each read and failed.
+  EXPECT_EQ(read[1000], 0xEE);
+  EXPECT_EQ(read.back(), 0xEE);
+}
+
 TEST(Serialiser, IndentBelowZeroIsBad) {
   Reader reader(Text(""), false);
   reader->Indent(-1);
