@@ -210,7 +210,7 @@ class WalkerScene : public SceneClassWriter {
     for (int i = 0; i <= kKeysPerSecond; ++i) {
       const float t = static_cast<float>(i) / kKeysPerSecond;
       times.push_back(t);
-      bob.push_back(mlVector3D(0.0f, 0.0f, -0.2f * std::sin(2.0f * 3.14159265f * t)));
+      bob.push_back(mlVector3D(0.0f, 0.0f, -0.1f * std::sin(2.0f * 3.14159265f * t)));
     }
     s.Translation("Body", "Linear", times, bob);
     s.EndStream();
