@@ -5,14 +5,11 @@
 #include "animation/AN_AnimationManager.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
+#include "tests/animation/TS_SampleFigure.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SceneScreenshot.h"
 #include "tests/support/TS_SerialiserReader.h"
-#include "tools/animation/TL_WalkerScene.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -42,15 +39,10 @@ class BirdScreenshot : public SceneScreenshot {
   // The bird of the sample disc, read from its binary scene stream and compiled for the device; false when
   // the source folder is unknown.
   bool LoadBird() {
-    const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-    if (source == nullptr) return false;
-    std::ifstream in(std::string(source) + "/data/Anim/Bird.figure", std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(text, error);
-    EXPECT_EQ(error, "");
-    tl::WalkerScene scene(nodes);
-    ts::SerialiserReader s(scene.Write(true), true);
+    const ts::SampleFigure bird("Bird");
+    if (!bird.Found()) return false;
+    EXPECT_EQ(bird.error, "");
+    ts::SerialiserReader s(bird.Write(true), true);
     m_bird.reset(gxSceneManager::LoadSceneNode(&*s));
     EXPECT_NE(m_bird, nullptr);
     if (m_bird) gxSceneOptimiser::OptimiseTree(m_bird.get(), kBuildGeometry);

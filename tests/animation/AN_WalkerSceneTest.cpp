@@ -6,12 +6,9 @@
 #include "animation/AN_AnimationSourceSet.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "tests/animation/AN_StreamFixture.h"
-#include "tools/animation/TL_WalkerScene.h"
+#include "tests/animation/TS_SampleFigure.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace an_test {
 namespace {
@@ -40,13 +37,6 @@ void PrintTree(const gxSceneNode& node, std::string& out) {
 
 class WalkerScene : public StreamTest {
  protected:
-  static std::string Figure(const std::string& name = "Walker") {
-    const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-    if (source == nullptr) return {};
-    std::ifstream in(std::string(source) + "/data/Anim/" + name + ".figure", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-
   WalkerRun Run(const std::string& bytes, bool binary) {
     WalkerRun run;
     std::unique_ptr<gxSceneNode> root = Load(bytes, binary);
@@ -85,13 +75,10 @@ class WalkerScene : public StreamTest {
 };
 
 TEST_F(WalkerScene, BothFormsLoadToTheSameTreeAndPoses) {
-  const std::string figure = Figure();
-  if (figure.empty()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
-  std::string error;
-  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(figure, error);
-  ASSERT_EQ(error, "");
+  const ts::SampleFigure walker("Walker");
+  if (!walker.Found()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
+  ASSERT_EQ(walker.error, "");
   PackingScope packing(true);
-  tl::WalkerScene walker(nodes);
   const WalkerRun text = Run(walker.Write(false), false);
   const WalkerRun binary = Run(walker.Write(true), true);
   // The built actor takes its name from the prototype.
@@ -108,11 +95,8 @@ TEST_F(WalkerScene, BothFormsLoadToTheSameTreeAndPoses) {
 }
 
 TEST_F(WalkerScene, TheRulesLoadInBothFormsAndDriveTheWalker) {
-  const std::string figure = Figure();
-  if (figure.empty()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
-  std::string error;
-  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(figure, error);
-  tl::WalkerScene walker(nodes);
+  const ts::SampleFigure walker("Walker");
+  if (!walker.Found()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
   for (const bool binary : {false, true}) {
     std::unique_ptr<gxSceneNode> root = Load(walker.Write(binary), binary);
     ASSERT_NE(root, nullptr);
@@ -162,11 +146,8 @@ TEST_F(WalkerScene, TheRulesLoadInBothFormsAndDriveTheWalker) {
 }
 
 TEST_F(WalkerScene, TheWalksMaterialChannelScrollsAndFadesTheHead) {
-  const std::string figure = Figure();
-  if (figure.empty()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
-  std::string error;
-  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(figure, error);
-  tl::WalkerScene walker(nodes);
+  const ts::SampleFigure walker("Walker");
+  if (!walker.Found()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
   for (const bool binary : {false, true}) {
     std::unique_ptr<gxSceneNode> root = Load(walker.Write(binary), binary);
     ASSERT_NE(root, nullptr);
@@ -192,12 +173,9 @@ TEST_F(WalkerScene, TheWalksMaterialChannelScrollsAndFadesTheHead) {
 // Birds are made as instanced actors of the bird's prototype with its set: each plays "flap" from its own
 // start, and two birds started apart hold their wings differently.
 TEST_F(WalkerScene, TheBirdFlapsAsInstancedActors) {
-  const std::string figure = Figure("Bird");
-  if (figure.empty()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
-  std::string error;
-  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(figure, error);
-  tl::WalkerScene bird(nodes);
-  ASSERT_EQ(error, "");
+  const ts::SampleFigure bird("Bird");
+  if (!bird.Found()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
+  ASSERT_EQ(bird.error, "");
   for (const bool binary : {false, true}) {
     std::unique_ptr<gxSceneNode> root = Load(bird.Write(binary), binary);
     ASSERT_NE(root, nullptr);
