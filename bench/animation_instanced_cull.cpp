@@ -3,16 +3,14 @@
 // whose copies are culled as ordinary trees. The summary prints the median time per frame of each beside the
 // 33.4 ms frame budget, and the instanced/copied ratio.
 #include "animation/AN_AnimationActor.h"
-#include "animation/AN_AnimationManager.h"
 #include "animation/AN_AnimationPrototype.h"
+#include "bench/BN_AnimationLibrary.h"
 #include "bench/BN_MedianRecorder.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_DisplayListPerNode.h"
-#include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneTraversalInfo.h"
-#include "graphics/scene/GX_System.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,8 +24,6 @@ namespace {
 
 constexpr int kFigures = 200;
 constexpr int kJoints = 30;
-// The frame budget at 29.97 frames a second, in milliseconds.
-constexpr double kBudgetMilliseconds = 33.4;
 
 // Joint i hangs below joint (i - 1) / 2: a tree five levels deep, every joint drawn with a small sphere.
 anAnimationPrototype* MakeFigure() {
@@ -98,10 +94,8 @@ BENCHMARK(BM_FlockCull)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetiti
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  gxSystem::StartupInternal();
-  gxSceneManager::SetDefaultOptimisations(0);
-  anAnimationManager::Startup(500, 50, 50);
   {
+    bnAnimationLibrary library;
     gxRenderDeviceBase device;
     bnMedianRecorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
@@ -110,15 +104,11 @@ int main(int argc, char** argv) {
     const double instanced = recorder.Median("BM_FlockCull/1");
     if (copied > 0.0 && instanced > 0.0) {
       std::printf("\n%d figures x %d joints, cull per frame (median):\n", kFigures, kJoints);
-      std::printf("  %-10s %8.3f ms   budget %.1f ms (%.1f %% of it)\n", "copied", copied, kBudgetMilliseconds,
-                  100.0 * copied / kBudgetMilliseconds);
-      std::printf("  %-10s %8.3f ms   budget %.1f ms (%.1f %% of it)\n", "instanced", instanced, kBudgetMilliseconds,
-                  100.0 * instanced / kBudgetMilliseconds);
+      bnPrintFrameTime("copied", 10, copied);
+      bnPrintFrameTime("instanced", 10, instanced);
       std::printf("instanced against copied: %.2fx\n", instanced / copied);
     }
   }
-  anAnimationManager::Shutdown();
-  gxSystem::Shutdown();
   benchmark::Shutdown();
   return 0;
 }
