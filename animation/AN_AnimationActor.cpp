@@ -12,12 +12,16 @@
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_StringFunctions.h"
 #include "graphics/effects/GX_MeshPrimitives.h"
+#include "graphics/scene/GX_CameraSpaceFrustum.h"
+#include "graphics/scene/GX_DisplayList.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
+#include "graphics/scene/GX_SceneTraversalInfo.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 namespace {
@@ -34,6 +38,12 @@ constexpr const char* kNoEmbedData = "No embed Data";
 // The substitute for a missing prototype: a unit cube.
 constexpr float kSubstituteCubeSize = 1.0f;
 constexpr unsigned int kSubstituteCubeOptions = 0x45;
+// Instanced culling: one matrix for the actor and one per record depth, 0 to 18.
+constexpr int kCullMatrixStackSize = 20;
+// The actor's scene-node flags that must both be set for its instanced nodes to be queued.
+constexpr unsigned int kInstancedCullFlags = 0x2 | 0x1;
+// Clip flags every instanced node is queued with: all six frustum planes.
+constexpr unsigned int kInstancedClipFlags = 0x3F;
 
 // The scene-node factory makes the class by its name.
 using anAnimationActorMaker = gxSceneNodeMakerTemplate<anAnimationActor>;
@@ -72,6 +82,13 @@ void anActor_SerialiseString(pkSerialiser& s, const char* label, qorString& valu
 
 int g_quillon_animationControllerArraySize = 128;
 anAnimationActor* g_currentUpdatingActor = nullptr;
+float g_anMeshLevelOfDetail = 1.0f;
+
+namespace {
+// Shared by every actor whose skeleton fits it; valid during one actor's cull only. Entry 0 holds the actor's
+// matrix, entry d + 1 the matrix of the record being drawn at depth d.
+mlMatrix3x4 matrixStack[kCullMatrixStackSize];
+}  // namespace
 
 anAnimationActor::anAnimationActor() {
   anAnimationManager::AddActor(this);
@@ -197,11 +214,86 @@ void anAnimationActor::CreateFromPrototype(anAnimationPrototype* prototype, bool
     if (node) node = gxSceneUtil::GetNextInTreeTraversal(this, node, false);
   }
 
+  SizeCullMatrixStack();
+
   const qorString name =
       actorTemplate ? qorString(actorTemplate->name.GetString()) : anActor_NameFromPrototype(prototype->GetName());
   SetName(name.c_str());
   SetBoundingVolumeTree(prototype->GetBoundingVolumeTree());
   SetDisplayListIndex(prototype->GetDisplayListIndex());
+}
+
+// Culling and drawing.
+
+int anAnimationActor::GetCullMatrixCount() const {
+  return m_deepCullStack.empty() ? kCullMatrixStackSize : static_cast<int>(m_deepCullStack.size());
+}
+
+void anAnimationActor::SizeCullMatrixStack() {
+  int deepest = -1;
+  for (int i = 0; i < m_nodeCount; ++i) deepest = std::max(deepest, static_cast<int>(m_nodes[i].depth));
+  const int needed = deepest + 2;
+  if (needed <= kCullMatrixStackSize) {
+    m_deepCullStack.clear();
+    m_deepCullStack.shrink_to_fit();
+  } else if (static_cast<int>(m_deepCullStack.size()) != needed) {
+    m_deepCullStack.assign(static_cast<std::size_t>(needed), mlMatrix3x4Identity);
+  }
+}
+
+void anAnimationActor::Cull() {
+  g_anMeshLevelOfDetail = m_levelOfDetail;
+  gxSceneNode::Cull();
+  if (m_instanced && (GetFlags() & kInstancedCullFlags) == kInstancedCullFlags) CullInstanced();
+  g_anMeshLevelOfDetail = 1.0f;
+}
+
+void anAnimationActor::CullInstanced() {
+  gxSceneTraversalInfo* walk = gxSceneTraversalInfo::s_current_traversal_info;
+  const mlTransform* local = GetLocalToParentTransform();
+  if (local != nullptr) {
+    mlMatrix3x4* slot = walk->PushMatrix();
+    mlMatrixMultiply(*slot, slot[-1], local->GetMatrix());
+  }
+  const mlMatrix3x4& top = walk->GetTopMatrix();
+  if (walk->GetFrustum().TestBoundingSphereInternal(GetBoundingVolumeTree(), top) &
+      gxCameraSpaceFrustum::kOutsideMask) {
+    if (local != nullptr) walk->PopMatrix();
+    return;
+  }
+
+  mlMatrix3x4* stack = m_deepCullStack.empty() ? matrixStack : m_deepCullStack.data();
+  const int deepest = GetCullMatrixCount() - 2;
+  stack[0] = top;
+  // Records deeper than this follow a skipped record: they belong to its subtree.
+  int skipBelow = INT_MAX;
+  for (int i = 0; i < m_nodeCount; ++i) {
+    const anAnimationActorNodeData& record = m_nodes[i];
+    const int depth = record.depth;
+    if (depth > skipBelow) continue;
+    skipBelow = INT_MAX;
+    const float threshold = record.neutral != nullptr ? record.neutral->renderThreshold : 0.0f;
+    // A depth the stack was not sized for (a hierarchy rebuilt from foreign data) is never written.
+    if (!(record.flags & anAnimationActorNodeData::kFlagVisibleTree) || threshold >= m_levelOfDetail || depth < 0 ||
+        depth > deepest) {
+      skipBelow = depth;
+      continue;
+    }
+    mlMatrix3x4& matrix = stack[depth + 1];
+    mlMatrixMultiply(matrix, record.parent != nullptr ? stack[depth] : stack[0], record.transform.GetMatrix());
+    if (!(record.flags & anAnimationActorNodeData::kFlagVisible)) continue;
+    gxSceneNode* node = record.sceneNode != nullptr ? record.sceneNode
+                                                    : (record.neutral != nullptr ? record.neutral->sceneNode : nullptr);
+    if (node == nullptr) continue;
+    if (gxDisplayList* list = walk->GetDisplayList(node->GetDisplayListIndex())) {
+      list->Add(*node, matrix, kInstancedClipFlags);
+    }
+  }
+  if (local != nullptr) walk->PopMatrix();
+}
+
+void anAnimationActor::Render() {
+  if (!m_instanced) gxSceneNode::Render();
 }
 
 // Animation.

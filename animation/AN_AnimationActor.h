@@ -5,6 +5,7 @@
 // copies nothing.
 #pragma once
 #include "animation/AN_AnimationActorNodeData.h"
+#include "foundation/maths/ML_Matrix3x4.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 #include <vector>
@@ -24,6 +25,9 @@ class mlVector3D;
 extern int g_quillon_animationControllerArraySize;
 // The actor whose animation is being updated; null outside an update.
 extern class anAnimationActor* g_currentUpdatingActor;
+// 1.0 outside culling; the culled actor's level of detail while an actor is culled, for the display lists
+// that record it with each node queued.
+extern float g_anMeshLevelOfDetail;
 
 // A saved node hierarchy of an actor, one entry per record.
 struct anAnimationActor_HierarchyData {
@@ -108,6 +112,14 @@ class anAnimationActor : public gxSceneNode {
   // Completes an actor read from a scene stream by names; nothing without an embed record.
   void BuildEmbedded();
 
+  // An instanced actor queues the prototype's nodes itself, each with the matrix of its own record, so that
+  // every instance shows its own pose; a copied actor culls its copies as any tree.
+  void Cull() override;
+  // Instanced nodes were queued at cull time: only a copied actor draws here.
+  void Render() override;
+  // Matrices one instanced cull needs: one for the actor and one per record depth.
+  int GetCullMatrixCount() const;
+
   void Optimise(gxSceneOptimiserInfo& info) override;
   void SerialiseData(pkSerialiser& s) override;
   // The copy is built from the same prototype in copied mode; controllers are not copied.
@@ -136,6 +148,9 @@ class anAnimationActor : public gxSceneNode {
   void ReserveControllerLists(std::size_t size);
   void DestroyControllers();
   bool IsInTemplateState(const anAnimationController* controller) const;
+  void CullInstanced();
+  // A skeleton too deep for the shared cull stack gets a stack of its own, sized for its deepest record.
+  void SizeCullMatrixStack();
 
   anAnimationPrototype* m_prototype = nullptr;
   std::vector<anAnimationController*> m_controllers;
@@ -151,4 +166,5 @@ class anAnimationActor : public gxSceneNode {
   gxSceneNode* m_flattenParent = nullptr;
   char* m_templateState = nullptr;
   int m_templateStateSize = 0;
+  std::vector<mlMatrix3x4> m_deepCullStack;
 };

@@ -116,6 +116,7 @@ void anAnimationActor::RebuildHierarchy(const anAnimationActor_HierarchyData* da
       record.sceneNode->SetParent(data[i].parentSceneNode, 0);
     }
   }
+  SizeCullMatrixStack();
 }
 
 void anAnimationActor::FreeHierarchy(anAnimationActor_HierarchyData* data) {

@@ -8,9 +8,8 @@
 #include "animation/AN_AnimationPrototype.h"
 #include "animation/AN_AnimationSourceFactory.h"
 #include "animation/AN_AnimationStream.h"
+#include "bench/BN_AnimationLibrary.h"
 #include "bench/BN_MedianRecorder.h"
-#include "graphics/scene/GX_SceneManager.h"
-#include "graphics/scene/GX_System.h"
 #include "tests/animation/TS_AnimationStream.h"
 #include "tests/support/TS_SerialiserReader.h"
 
@@ -28,8 +27,6 @@ constexpr int kFigures = 100;
 constexpr int kJoints = 30;
 constexpr int kKeys = 31;
 constexpr float kFrame = 1.0f / 30.0f;
-// The frame budget at 29.97 frames a second, in milliseconds.
-constexpr double kBudgetMilliseconds = 33.4;
 
 std::string JointName(int i) {
   return "Joint" + std::to_string(i);
@@ -117,9 +114,7 @@ BENCHMARK(BM_Update)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Repetitio
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  gxSystem::StartupInternal();
-  gxSceneManager::SetDefaultOptimisations(0);
-  anAnimationManager::Startup(500, 50, 50);
+  bnAnimationLibrary library;
   bnMedianRecorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   const char* const names[] = {"4-D rotations, separate channels", "packed rotations, separate channels",
@@ -130,15 +125,12 @@ int main(int argc, char** argv) {
   for (int v = 0; v < 4; ++v) {
     // The recorder keeps seconds for millisecond benchmarks too: adjusted real time is in the unit.
     ms[v] = recorder.Median("BM_Update/" + std::to_string(v));
-    std::printf("  %-38s %8.3f ms   budget %.1f ms (%.1f %% of it)\n", names[v], ms[v], kBudgetMilliseconds,
-                100.0 * ms[v] / kBudgetMilliseconds);
+    bnPrintFrameTime(names[v], 38, ms[v]);
   }
   std::printf("packed against 4-D rotations:   %.2fx (separate channels), %.2fx (packed channels)\n", ms[1] / ms[0],
               ms[3] / ms[2]);
   std::printf("packed against separate channels: %.2fx (4-D rotations), %.2fx (packed rotations)\n", ms[2] / ms[0],
               ms[3] / ms[1]);
-  anAnimationManager::Shutdown();
-  gxSystem::Shutdown();
   benchmark::Shutdown();
   return 0;
 }

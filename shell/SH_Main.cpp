@@ -434,8 +434,9 @@ int main(int argc, char** argv) {
   // The pads: a script for headless runs, otherwise the host's game controllers and keyboard.
   if (!platform::host::PadScript()) platform::host::PadSources::Install();
   qorSetProgramArguments(argc, argv);
-  // The shared default display list of the scene displays has room for 100 nodes.
-  g_defaultDisplayListSize = 100;
+  // The shared default display list of the scene displays has room for 1000 nodes: the sample view's scene and
+  // the nodes of its birds.
+  g_defaultDisplayListSize = 1000;
   SystemsStartup();
   shMainImpl::ConnectSoundToOptions();
   auGameSoundStartup();

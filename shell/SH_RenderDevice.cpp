@@ -1,5 +1,7 @@
 #include "shell/SH_RenderDevice.h"
 
+#include "animation/AN_AnimationManager.h"
+#include "animation/AN_AnimationStream.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_String.h"
 #include "graphics/device/GX_ConsoleText.h"
@@ -19,6 +21,7 @@
 #include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_System.h"
 #include "platform/host/HOST_Options.h"
+#include "shell/SH_SampleBirds.h"
 
 #include <cstdlib>
 #include <memory>
@@ -30,6 +33,8 @@ constexpr unsigned int kSampleSceneOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
 // The sky behind the sample scene. The device clears the whole frame to it (both fields of a dual-field
 // frame); the view's own clear keeps the colour and resets depth and alpha, as its background is transparent.
 constexpr unsigned int kSampleSkyColour = 0xFF4D7399;
+// The time step of the sample's animation, one frame at 30 frames a second.
+constexpr float kSampleAnimationStep = 1.0f / 30.0f;
 
 // A window can end the run only where one can open.
 bool WindowPossible() {
@@ -52,8 +57,8 @@ bool SameName(const qorString& nodeName, const char* name) {
   return nodeName == name;
 }
 
-// Until the game's levels draw their own: the sample scene, compiled for the device and seen from its camera
-// "View" through a 640 x 448 viewport (one field of a dual-field frame).
+// Until the game's levels draw their own: the sample scene with the sample birds flying over it, compiled for
+// the device and seen from its camera "View" through a 640 x 448 viewport (one field of a dual-field frame).
 class SampleView {
  public:
   explicit SampleView(gxRenderDeviceBase& device)
@@ -64,14 +69,19 @@ class SampleView {
     m_display.SetViewport(&m_viewport);
     m_display.SetCamera(dynamic_cast<gxCamera*>(m_root->FindNode("View", SameName)));
     device.SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kSampleSkyColour));
+    m_birds = std::make_unique<shSampleBirds>(*m_root, kSampleSceneOptimisations);
   }
-  // Culls and draws the view; a scene without its camera draws nothing.
-  void Render() { m_display.Render(); }
+  // Animates, culls and draws the view; a scene without its camera draws nothing.
+  void Render() {
+    shSampleBirds::Update(kSampleAnimationStep);
+    m_display.Render();
+  }
 
  private:
   std::unique_ptr<gxSceneNode> m_root;
   gxViewport m_viewport;
   gxSceneDisplay m_display;
+  std::unique_ptr<shSampleBirds> m_birds;
 };
 
 }  // namespace
@@ -81,6 +91,8 @@ void shRunRenderDevice() {
   // Dual-field frames are supersampled at the display's own height.
   g_gxPS2_dualFieldAntialiasSampleRatioY = 1.0f;
   gxSystem::Startup();
+  anAnimationManager::Startup(500, 50, 50);
+  g_anAnimationStreamPackChannels = true;
   // The console device makes its vertex and geometry sets through the geometry library.
   gxPS2_RegisterGeometryOperations();
   gxRenderDeviceBase* device = gxRenderDeviceManager::CreateDevice();

@@ -1,16 +1,14 @@
 #include "animation/AN_AnimationAimAtNodeController.h"
 #include "animation/AN_AnimationEvent.h"
 #include "animation/AN_AnimationIKController.h"
+#include "animation/AN_AnimationMaterial.h"
 #include "animation/AN_AnimationScript.h"
 #include "animation/AN_AnimationSourceSet.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "tests/animation/AN_StreamFixture.h"
-#include "tools/animation/TL_WalkerScene.h"
+#include "tests/animation/TS_SampleFigure.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace an_test {
 namespace {
@@ -39,13 +37,6 @@ void PrintTree(const gxSceneNode& node, std::string& out) {
 
 class WalkerScene : public StreamTest {
  protected:
-  static std::string Figure() {
-    const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-    if (source == nullptr) return {};
-    std::ifstream in(std::string(source) + "/data/Anim/Walker.figure", std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
-
   WalkerRun Run(const std::string& bytes, bool binary) {
     WalkerRun run;
     std::unique_ptr<gxSceneNode> root = Load(bytes, binary);
@@ -84,13 +75,10 @@ class WalkerScene : public StreamTest {
 };
 
 TEST_F(WalkerScene, BothFormsLoadToTheSameTreeAndPoses) {
-  const std::string figure = Figure();
-  if (figure.empty()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
-  std::string error;
-  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(figure, error);
-  ASSERT_EQ(error, "");
+  const ts::SampleFigure walker("Walker");
+  if (!walker.Found()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
+  ASSERT_EQ(walker.error, "");
   PackingScope packing(true);
-  tl::WalkerScene walker(nodes);
   const WalkerRun text = Run(walker.Write(false), false);
   const WalkerRun binary = Run(walker.Write(true), true);
   // The built actor takes its name from the prototype.
@@ -107,11 +95,8 @@ TEST_F(WalkerScene, BothFormsLoadToTheSameTreeAndPoses) {
 }
 
 TEST_F(WalkerScene, TheRulesLoadInBothFormsAndDriveTheWalker) {
-  const std::string figure = Figure();
-  if (figure.empty()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
-  std::string error;
-  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(figure, error);
-  tl::WalkerScene walker(nodes);
+  const ts::SampleFigure walker("Walker");
+  if (!walker.Found()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
   for (const bool binary : {false, true}) {
     std::unique_ptr<gxSceneNode> root = Load(walker.Write(binary), binary);
     ASSERT_NE(root, nullptr);
@@ -156,6 +141,61 @@ TEST_F(WalkerScene, TheRulesLoadInBothFormsAndDriveTheWalker) {
     }
     // The script ramped the walk in over its first second.
     EXPECT_FLOAT_EQ(actor->GetController(qorString("walk"))->GetWeight(), 1.0f);
+    root.reset();
+  }
+}
+
+TEST_F(WalkerScene, TheWalksMaterialChannelScrollsAndFadesTheHead) {
+  const ts::SampleFigure walker("Walker");
+  if (!walker.Found()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
+  for (const bool binary : {false, true}) {
+    std::unique_ptr<gxSceneNode> root = Load(walker.Write(binary), binary);
+    ASSERT_NE(root, nullptr);
+    anAnimationSourceSet* moves = anAnimationManager::FindSourceSet("WalkerMoves");
+    ASSERT_NE(moves, nullptr);
+    const auto* walk = dynamic_cast<const anAnimationStream*>(moves->FindAnimationSource("walk"));
+    ASSERT_NE(walk, nullptr);
+    const anAnimationMaterial* material = nullptr;
+    for (int i = 0; i < walk->GetChannelCount(); ++i) {
+      if (auto* m = dynamic_cast<const anAnimationMaterial*>(walk->GetChannel(i))) material = m;
+    }
+    ASSERT_NE(material, nullptr) << binary;
+    EXPECT_EQ(material->GetName().GetString(), "Head");
+    ASSERT_NE(material->transparencySpline, nullptr);
+    ASSERT_NE(material->textureOffsetUSpline, nullptr);
+    EXPECT_EQ(material->diffuseColorSpline, nullptr);
+    EXPECT_FLOAT_EQ(material->transparencySpline->GetDataSlow(0.5f), 0.6f);
+    EXPECT_FLOAT_EQ(material->textureOffsetUSpline->GetDataSlow(0.25f), 0.25f);
+    root.reset();
+  }
+}
+
+// Birds are made as instanced actors of the bird's prototype with its set: each plays "flap" from its own
+// start, and two birds started apart hold their wings differently.
+TEST_F(WalkerScene, TheBirdFlapsAsInstancedActors) {
+  const ts::SampleFigure bird("Bird");
+  if (!bird.Found()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
+  ASSERT_EQ(bird.error, "");
+  for (const bool binary : {false, true}) {
+    std::unique_ptr<gxSceneNode> root = Load(bird.Write(binary), binary);
+    ASSERT_NE(root, nullptr);
+    std::unique_ptr<anAnimationActor> birds[2];
+    for (int b = 0; b < 2; ++b) {
+      birds[b].reset(anAnimationManager::CreateActorInstance("AnimProto_Bird", "BirdMoves"));
+      ASSERT_NE(birds[b], nullptr);
+      EXPECT_TRUE(birds[b]->IsInstanced());
+      anAnimationController* flap = birds[b]->GetController(qorString("flap"));
+      ASSERT_NE(flap, nullptr);
+      flap->SetPlaying(true);
+      flap->SetTime(0.25f * b);
+    }
+    anAnimationManager::Update(1.0f / 30.0f);
+    const short wing = birds[0]->GetNodeIndex(qorString("LeftWing"));
+    ASSERT_GE(wing, 0);
+    const mlQuaternion first = birds[0]->GetNodeData(wing)->transform.GetRotation();
+    const mlQuaternion second = birds[1]->GetNodeData(wing)->transform.GetRotation();
+    EXPECT_GT(std::fabs(first.x - second.x), 0.1f) << first.x << " " << second.x;
+    for (auto& b : birds) b.reset();
     root.reset();
   }
 }

@@ -10,6 +10,10 @@
 // orientation, the spine turns as game code asks, a script ramps "walk" in over a second and plays the first
 // half of "wave" in the next, and "step" plays the footstep sound "Anim/Step.wav".
 // Header-only, so that the generator program needs no engine library.
+//
+// "walk" also holds a material channel that scrolls the head's texture along U and fades the head half out
+// and in again each second. The sample bird (data/Anim/Bird.figure) is written by the same class: its set
+// "BirdMoves" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body bobs.
 #pragma once
 #include "tests/animation/TS_AnimationStream.h"
 #include "tests/animation/TS_RuleSources.h"
@@ -33,6 +37,8 @@ class WalkerScene : public SceneClassWriter {
   bool WriteClassData(ts::SerialiserWriter& w, const SceneDescriptionNode& node, int depth) override {
     if (node.className == "anAnimationPrototype") {
       WritePrototype(w, node, depth);
+    } else if (node.className == "anAnimationSourceSet" && node.name == "BirdMoves") {
+      WriteBirdMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name == "WalkerRules") {
       WriteRules(w, depth);
     } else if (node.className == "anAnimationSourceSet") {
@@ -139,7 +145,7 @@ class WalkerScene : public SceneClassWriter {
 
   static void WriteWalk(ts::AnimationStreamWriter& s) {
     // Looping (playback type 2) at normal speed.
-    s.BeginStream("anAnimationStream", "walk", 9, 4, 4, 2, 1.0f);
+    s.BeginStream("anAnimationStream", "walk", 10, 4, 4, 2, 1.0f);
     s.PackedRotation("LeftThigh", "Linear", Swing(30.0f, 0.0f, false));
     s.PackedRotation("LeftShin", "Linear", Swing(40.0f, 0.5f, true));
     s.Rotation("RightThigh", "Cubic", Swing(30.0f, 0.5f, false));
@@ -157,6 +163,56 @@ class WalkerScene : public SceneClassWriter {
     // Each foot comes down as its leg passes the vertical forwards: the left at 0.5 s, the right at 0 s.
     s.Event("LeftFootstep", {0.0f, 0.5f, 0.75f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, "sound", "footstep", "LeftFoot");
     s.Event("RightFootstep", {0.0f, 0.25f, 1.0f}, {1.0f, 0.0f, 0.0f}, "sound", "footstep", "RightFoot");
+    WriteHeadMaterial(s);
+    s.EndStream();
+  }
+
+  // Material version 4: the texture scrolls one whole width along U each second, and the head fades to
+  // transparency 0.6 at half a second and back.
+  static void WriteHeadMaterial(ts::AnimationStreamWriter& s) {
+    s.BeginChannel("anAnimationMaterial", "Head").TypeVersion(4).Flag("hasDiffuseColorSpline\t", false);
+    s.Flag("hasTransparencySpline\t", true).Spline<float>("Linear", {0.0f, 0.5f, 1.0f}, {0.0f, 0.6f, 0.0f});
+    s.Flag("hasTextureOffestUSpline\t", true).Spline<float>("Linear", {0.0f, 1.0f}, {0.0f, 1.0f});
+    s.Flag("hasTextureOffestVSpline\t", false).Flag("hasTextureScaleUSpline\t", false);
+    s.Flag("hasTextureScaleVSpline\t", false).EndChannel();
+  }
+
+  static void WriteBirdMoves(ts::SerialiserWriter& w, int depth) {
+    Line(w, depth, "Version\t").Int(1).NewLine();
+    Line(w, depth, "sourceCount\t").Int(1).NewLine();
+    w.BeginBlock("StreamArray");
+    ts::AnimationStreamWriter streams(w, depth + 1);
+    WriteFlap(streams);
+    w.EndBlock();
+  }
+
+  // One wing beat a second: `amplitude` degrees about the bird's length, shifted by `phase` of the beat. A
+  // positive turn raises the left wing and lowers the right one.
+  static std::vector<ts::RotationKey> Beat(float amplitude, float phase) {
+    std::vector<ts::RotationKey> keys;
+    for (int i = 0; i <= kKeysPerSecond; ++i) {
+      const float t = static_cast<float>(i) / kKeysPerSecond;
+      keys.push_back(Roll(t, amplitude * std::sin(2.0f * 3.14159265f * (t - phase))));
+    }
+    return keys;
+  }
+
+  static void WriteFlap(ts::AnimationStreamWriter& s) {
+    // Looping (playback type 2) at normal speed.
+    s.BeginStream("anAnimationStream", "flap", 5, 4, 4, 2, 1.0f);
+    s.Rotation("LeftWing", "Cubic", Beat(50.0f, 0.0f));
+    s.Rotation("RightWing", "Cubic", Beat(-50.0f, 0.0f));
+    s.Rotation("LeftWingTip", "Cubic", Beat(35.0f, 0.15f));
+    s.Rotation("RightWingTip", "Cubic", Beat(-35.0f, 0.15f));
+    // The body rises as the wings come down.
+    std::vector<float> times;
+    std::vector<mlVector3D> bob;
+    for (int i = 0; i <= kKeysPerSecond; ++i) {
+      const float t = static_cast<float>(i) / kKeysPerSecond;
+      times.push_back(t);
+      bob.push_back(mlVector3D(0.0f, 0.0f, -0.1f * std::sin(2.0f * 3.14159265f * t)));
+    }
+    s.Translation("Body", "Linear", times, bob);
     s.EndStream();
   }
 

@@ -1,0 +1,34 @@
+// A figure of the sample disc (data/Anim/NAME.figure), read from the source folder the tests are given
+// (ROBOTS_SOURCE_DIR) and written as scene streams by the class the figure generator uses. Header-only.
+#pragma once
+#include "tools/animation/TL_WalkerScene.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace ts {
+
+class SampleFigure {
+ public:
+  explicit SampleFigure(const std::string& name) {
+    const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+    if (source == nullptr) return;
+    std::ifstream in(std::string(source) + "/data/Anim/" + name + ".figure", std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!text.empty()) nodes = tl::ParseSceneDescription(text, error);
+  }
+
+  // False without the source folder.
+  bool Found() const { return !text.empty(); }
+  // The figure's scene stream in the text or the binary form.
+  std::string Write(bool binary) const { return tl::WalkerScene(nodes).Write(binary); }
+
+  std::string text;
+  std::string error;
+  std::vector<tl::SceneDescriptionNode> nodes;
+};
+
+}  // namespace ts
