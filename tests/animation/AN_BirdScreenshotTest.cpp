@@ -5,7 +5,7 @@
 #include "animation/AN_AnimationManager.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
-#include "tests/animation/TS_SampleFigure.h"
+#include "tests/support/TS_SampleFigure.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SceneScreenshot.h"
 #include "tests/support/TS_SerialiserReader.h"

@@ -6,7 +6,7 @@
 #include "animation/AN_AnimationSourceSet.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "tests/animation/AN_StreamFixture.h"
-#include "tests/animation/TS_SampleFigure.h"
+#include "tests/support/TS_SampleFigure.h"
 
 #include <cmath>
 
