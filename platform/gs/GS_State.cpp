@@ -8,11 +8,20 @@
 #include "platform/gs/GS_Transfer.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace platform::gs {
 
 namespace {
+
+// The register writes store attribute groups whole; the vertex keeps each group together in register order.
+static_assert(offsetof(GS_Vertex, g) == offsetof(GS_Vertex, r) + 1 &&
+              offsetof(GS_Vertex, b) == offsetof(GS_Vertex, r) + 2 &&
+              offsetof(GS_Vertex, a) == offsetof(GS_Vertex, r) + 3);
+static_assert(offsetof(GS_Vertex, t) == offsetof(GS_Vertex, s) + 4 &&
+              offsetof(GS_Vertex, v) == offsetof(GS_Vertex, u) + 4);
+static_assert(std::endian::native == std::endian::little);
 
 // Vertices each primitive kind needs before it draws.
 constexpr int kVerticesPerPrimitive[8] = {1, 2, 2, 3, 3, 3, 2, 1};
@@ -24,34 +33,62 @@ int PrivilegedIndex(std::uint32_t address) {
   return -1;
 }
 
-void Kick(GS_State& gs, std::uint32_t x, std::uint32_t y, std::uint32_t z, bool draw) {
-  const GS_PRIM prim = gsDrawingAttributes(gs);
-  const GS_XYOFFSET offset = gsFields<GS_XYOFFSET>(gs.regs[prim.CTXT ? XYOFFSET_2 : XYOFFSET_1]);
-  GS_Vertex vertex = gs.current;
-  vertex.x = static_cast<int>(x) - static_cast<int>(offset.OFX);
-  vertex.y = static_cast<int>(y) - static_cast<int>(offset.OFY);
-  vertex.z = z;
-  const std::uint32_t kind = gsFields<GS_PRIM>(gs.regs[PRIM]).PRIM;
-  gs.queue[gs.queued++] = vertex;
-  if (gs.queued < kVerticesPerPrimitive[kind]) return;
-  if (draw && kind != 7) gsDrawPrimitive(gs, gs.queue, kind);
+// Moves the queue up after a strip or fan primitive: the vertices the next primitive keeps.
+void Advance(GS_State& gs, std::uint32_t kind) {
   switch (kind) {
     case kLineStrip:
       gs.queue[0] = gs.queue[1];
-      gs.queued = 1;
       break;
     case kTriangleStrip:
       gs.queue[0] = gs.queue[1];
       gs.queue[1] = gs.queue[2];
-      gs.queued = 2;
       break;
     case kTriangleFan:
       gs.queue[1] = gs.queue[2];
+      break;
+    default:
+      break;
+  }
+}
+
+// The current attributes into a queued vertex, each group copied at the width the register write stored it,
+// so that the loads take the stores still on their way to memory.
+void TakeAttributes(GS_Vertex& to, const GS_Vertex& from) {
+  std::memcpy(&to.r, &from.r, 4);
+  to.f = from.f;
+  std::memcpy(&to.s, &from.s, 8);
+  std::memcpy(&to.q, &from.q, 4);
+  std::memcpy(&to.u, &from.u, 8);
+}
+
+void Kick(GS_State& gs, std::uint32_t x, std::uint32_t y, std::uint32_t z, bool draw) {
+  if (gs.pendingAdvance != 0) {
+    Advance(gs, gs.pendingAdvance);
+    gs.pendingAdvance = 0;
+  }
+  const GS_PRIM prim = gsDrawingAttributes(gs);
+  const GS_XYOFFSET offset = gsFields<GS_XYOFFSET>(gs.regs[prim.CTXT ? XYOFFSET_2 : XYOFFSET_1]);
+  GS_Vertex& vertex = gs.queue[gs.queued++];
+  TakeAttributes(vertex, gs.current);
+  vertex.x = static_cast<int>(x) - static_cast<int>(offset.OFX);
+  vertex.y = static_cast<int>(y) - static_cast<int>(offset.OFY);
+  vertex.z = z;
+  const std::uint32_t kind = gsFields<GS_PRIM>(gs.regs[PRIM]).PRIM;
+  if (gs.queued < kVerticesPerPrimitive[kind]) return;
+  if (draw && kind != 7) gsDrawPrimitive(gs, gs.queue, kind);
+  switch (kind) {
+    case kLineStrip:
+      gs.queued = 1;
+      break;
+    case kTriangleStrip:
+    case kTriangleFan:
       gs.queued = 2;
       break;
     default:
       gs.queued = 0;
+      return;
   }
+  gs.pendingAdvance = kind;
 }
 
 void WriteSignal(GS_State& gs, std::uint64_t value, bool label) {
@@ -94,26 +131,25 @@ void gsWriteRegister(GS_State& gs, std::uint32_t reg, std::uint64_t value) {
   switch (reg) {
     case PRIM:
       gs.queued = 0;
+      gs.pendingAdvance = 0;
       break;
     case RGBAQ: {
-      const GS_RGBAQ c = gsFields<GS_RGBAQ>(value);
-      gs.current.r = static_cast<std::uint8_t>(c.R);
-      gs.current.g = static_cast<std::uint8_t>(c.G);
-      gs.current.b = static_cast<std::uint8_t>(c.B);
-      gs.current.a = static_cast<std::uint8_t>(c.A);
-      gs.current.q = std::bit_cast<float>(static_cast<std::uint32_t>(c.Q));
+      // R, G, B, A are the register's low bytes in the vertex's own order: one store each for them and Q.
+      const std::uint32_t rgba = static_cast<std::uint32_t>(value);
+      const std::uint32_t q = static_cast<std::uint32_t>(value >> 32);
+      std::memcpy(&gs.current.r, &rgba, 4);
+      std::memcpy(&gs.current.q, &q, 4);
       break;
     }
     case ST: {
-      const GS_ST st = gsFields<GS_ST>(value);
-      gs.current.s = std::bit_cast<float>(static_cast<std::uint32_t>(st.S));
-      gs.current.t = std::bit_cast<float>(static_cast<std::uint32_t>(st.T));
+      const std::uint32_t st[2] = {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
+      std::memcpy(&gs.current.s, st, 8);
       break;
     }
     case UV: {
       const GS_UV uv = gsFields<GS_UV>(value);
-      gs.current.u = static_cast<int>(uv.U);
-      gs.current.v = static_cast<int>(uv.V);
+      const int coordinates[2] = {static_cast<int>(uv.U), static_cast<int>(uv.V)};
+      std::memcpy(&gs.current.u, coordinates, 8);
       break;
     }
     case FOG:

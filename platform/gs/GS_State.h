@@ -44,6 +44,9 @@ struct GS_State {
   std::uint32_t packedQ = 0x3F800000;  // Q from the last PACKED ST, used by the next PACKED RGBAQ
   GS_Vertex queue[3];
   int queued = 0;
+  // The strip or fan whose primitive the last kick completed: its queue moves up when the next vertex
+  // arrives, when the vertices to copy are long stored (0: nothing to move).
+  std::uint32_t pendingAdvance = 0;
   GS_Vertex current;  // attributes the next vertex kick takes
   std::uint16_t clut[512] = {};
   std::uint32_t cbp0 = 0, cbp1 = 0;

@@ -4,6 +4,7 @@
 #include "platform/vu/VU_Unit.h"
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace platform::vif {
@@ -72,26 +73,36 @@ struct UnpackJob {
   bool skipping;
 };
 
+// A quadword's four fields held in one vector register: the element is assembled there, never through a
+// stack array that a wide load would read back before its narrow stores land.
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+
+template <std::uint32_t VL, std::uint32_t C, bool Unsigned>
+inline Lanes DecodeLanes(const std::uint32_t* data, std::uint32_t element) {
+  std::uint32_t value[4];
+  DecodeElement<VL, C, Unsigned>(data, element, value);
+  return Lanes{value[0], value[1], value[2], value[3]};
+}
+
 // Every quadword from data with no mask: the common case, one loop per addition mode.
 template <std::uint32_t VL, std::uint32_t C, bool Unsigned, std::uint32_t Mode>
 void UnpackPlain(const UnpackJob& job) {
   UnpackState& state = *job.state;
   const std::uint32_t wl = state.wl, cl = state.cl;
   std::uint32_t* out = job.base;
-  std::uint32_t row[4] = {state.row[0], state.row[1], state.row[2], state.row[3]};
+  Lanes row;
+  std::memcpy(&row, state.row, sizeof row);
   std::uint32_t cycle = 0;
   for (std::uint32_t i = 0; i < job.num; ++i) {
-    std::uint32_t value[4];
-    DecodeElement<VL, C, Unsigned>(job.data, i, value);
-    for (int f = 0; f < 4; ++f) {
-      if constexpr (Mode == 1) {
-        out[f] = value[f] + row[f];
-      } else if constexpr (Mode == 2) {
-        row[f] += value[f];
-        out[f] = row[f];
-      } else {
-        out[f] = value[f];
-      }
+    const Lanes value = DecodeLanes<VL, C, Unsigned>(job.data, i);
+    if constexpr (Mode == 1) {
+      const Lanes sum = value + row;
+      std::memcpy(out, &sum, sizeof sum);
+    } else if constexpr (Mode == 2) {
+      row += value;
+      std::memcpy(out, &row, sizeof row);
+    } else {
+      std::memcpy(out, &value, sizeof value);
     }
     out += 4;
     if (++cycle == wl) {
@@ -99,9 +110,7 @@ void UnpackPlain(const UnpackJob& job) {
       out += 4 * (cl - wl);
     }
   }
-  if constexpr (Mode == 2) {
-    for (int f = 0; f < 4; ++f) state.row[f] = row[f];
-  }
+  if constexpr (Mode == 2) std::memcpy(state.row, &row, sizeof row);
 }
 
 // Masked writes or filling cycles (WL > CL): the fields' sources are fixed per write-cycle row.
