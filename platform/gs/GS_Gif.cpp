@@ -32,12 +32,12 @@ void WritePacked(GS_State& gs, std::uint32_t descriptor, std::uint64_t lo, std::
       const std::uint64_t rgba = Bits(lo, 0, 8) | (static_cast<std::uint64_t>(Bits(lo, 32, 8)) << 8) |
                                  (static_cast<std::uint64_t>(Bits(hi, 0, 8)) << 16) |
                                  (static_cast<std::uint64_t>(Bits(hi, 32, 8)) << 24);
-      gsWriteRegister(gs, RGBAQ, rgba | (static_cast<std::uint64_t>(gs.packedQ) << 32));
+      gsWriteRgbaq(gs, rgba | (static_cast<std::uint64_t>(gs.packedQ) << 32));
       break;
     }
     case ST:
       gs.packedQ = static_cast<std::uint32_t>(hi);
-      gsWriteRegister(gs, ST, lo);
+      gsWriteSt(gs, lo);
       break;
     case UV:
       gsWriteRegister(gs, UV, Bits(lo, 0, 14) | (static_cast<std::uint64_t>(Bits(lo, 32, 14)) << 16));
@@ -47,14 +47,14 @@ void WritePacked(GS_State& gs, std::uint32_t descriptor, std::uint64_t lo, std::
       const std::uint64_t value = Bits(lo, 0, 16) | (static_cast<std::uint64_t>(Bits(lo, 32, 16)) << 16) |
                                   (static_cast<std::uint64_t>(Bits(hi, 4, 24)) << 32) |
                                   (static_cast<std::uint64_t>(Bits(hi, 36, 8)) << 56);
-      gsWriteRegister(gs, noKick ? XYZF3 : XYZF2, value);
+      gsWriteVertex(gs, noKick ? XYZF3 : XYZF2, value);
       break;
     }
     case XYZ2: {
       const bool noKick = (hi >> 47) & 1;
       const std::uint64_t value = Bits(lo, 0, 16) | (static_cast<std::uint64_t>(Bits(lo, 32, 16)) << 16) |
                                   (static_cast<std::uint64_t>(Bits(hi, 0, 32)) << 32);
-      gsWriteRegister(gs, noKick ? XYZ3 : XYZ2, value);
+      gsWriteVertex(gs, noKick ? XYZ3 : XYZ2, value);
       break;
     }
     case FOG:

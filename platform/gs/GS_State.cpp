@@ -7,6 +7,7 @@
 #include "platform/gs/GS_Texture.h"
 #include "platform/gs/GS_Transfer.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -33,24 +34,6 @@ int PrivilegedIndex(std::uint32_t address) {
   return -1;
 }
 
-// Moves the queue up after a strip or fan primitive: the vertices the next primitive keeps.
-void Advance(GS_State& gs, std::uint32_t kind) {
-  switch (kind) {
-    case kLineStrip:
-      gs.queue[0] = gs.queue[1];
-      break;
-    case kTriangleStrip:
-      gs.queue[0] = gs.queue[1];
-      gs.queue[1] = gs.queue[2];
-      break;
-    case kTriangleFan:
-      gs.queue[1] = gs.queue[2];
-      break;
-    default:
-      break;
-  }
-}
-
 // The current attributes into a queued vertex, each group copied at the width the register write stored it,
 // so that the loads take the stores still on their way to memory.
 void TakeAttributes(GS_Vertex& to, const GS_Vertex& from) {
@@ -61,34 +44,40 @@ void TakeAttributes(GS_Vertex& to, const GS_Vertex& from) {
   std::memcpy(&to.u, &from.u, 8);
 }
 
-void Kick(GS_State& gs, std::uint32_t x, std::uint32_t y, std::uint32_t z, bool draw) {
-  if (gs.pendingAdvance != 0) {
-    Advance(gs, gs.pendingAdvance);
-    gs.pendingAdvance = 0;
-  }
+[[gnu::always_inline]] inline void Kick(GS_State& gs, std::uint32_t x, std::uint32_t y, std::uint32_t z, bool draw) {
   const GS_PRIM prim = gsDrawingAttributes(gs);
   const GS_XYOFFSET offset = gsFields<GS_XYOFFSET>(gs.regs[prim.CTXT ? XYOFFSET_2 : XYOFFSET_1]);
-  GS_Vertex& vertex = gs.queue[gs.queued++];
+  if (gs.queueStart + gs.queued == GS_State::kQueueSlots) {
+    std::copy(gs.queue + gs.queueStart, gs.queue + gs.queueStart + gs.queued, gs.queue);
+    gs.queueStart = 0;
+  }
+  GS_Vertex* const queue = gs.queue + gs.queueStart;
+  GS_Vertex& vertex = queue[gs.queued++];
   TakeAttributes(vertex, gs.current);
   vertex.x = static_cast<int>(x) - static_cast<int>(offset.OFX);
   vertex.y = static_cast<int>(y) - static_cast<int>(offset.OFY);
   vertex.z = z;
   const std::uint32_t kind = gsFields<GS_PRIM>(gs.regs[PRIM]).PRIM;
   if (gs.queued < kVerticesPerPrimitive[kind]) return;
-  if (draw && kind != 7) gsDrawPrimitive(gs, gs.queue, kind);
+  if (draw && kind != 7) gsDrawPrimitive(gs, queue, kind);
   switch (kind) {
     case kLineStrip:
+      ++gs.queueStart;
       gs.queued = 1;
       break;
     case kTriangleStrip:
+      ++gs.queueStart;
+      gs.queued = 2;
+      break;
     case kTriangleFan:
+      queue[1] = queue[2];
       gs.queued = 2;
       break;
     default:
+      gs.queueStart = 0;
       gs.queued = 0;
-      return;
+      break;
   }
-  gs.pendingAdvance = kind;
 }
 
 void WriteSignal(GS_State& gs, std::uint64_t value, bool label) {
@@ -130,22 +119,15 @@ void gsWriteRegister(GS_State& gs, std::uint32_t reg, std::uint64_t value) {
   gs.regs[reg] = value;
   switch (reg) {
     case PRIM:
+      gs.queueStart = 0;
       gs.queued = 0;
-      gs.pendingAdvance = 0;
       break;
-    case RGBAQ: {
-      // R, G, B, A are the register's low bytes in the vertex's own order: one store each for them and Q.
-      const std::uint32_t rgba = static_cast<std::uint32_t>(value);
-      const std::uint32_t q = static_cast<std::uint32_t>(value >> 32);
-      std::memcpy(&gs.current.r, &rgba, 4);
-      std::memcpy(&gs.current.q, &q, 4);
-      break;
-    }
-    case ST: {
-      const std::uint32_t st[2] = {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
-      std::memcpy(&gs.current.s, st, 8);
-      break;
-    }
+    case RGBAQ:
+      gsWriteRgbaq(gs, value);
+      return;
+    case ST:
+      gsWriteSt(gs, value);
+      return;
     case UV: {
       const GS_UV uv = gsFields<GS_UV>(value);
       const int coordinates[2] = {static_cast<int>(uv.U), static_cast<int>(uv.V)};
@@ -156,20 +138,11 @@ void gsWriteRegister(GS_State& gs, std::uint32_t reg, std::uint64_t value) {
       gs.current.f = static_cast<std::uint8_t>(gsFields<GS_FOG>(value).F);
       break;
     case XYZF2:
-    case XYZF3: {
-      const GS_XYZF xyz = gsFields<GS_XYZF>(value);
-      gs.current.f = static_cast<std::uint8_t>(xyz.F);
-      Kick(gs, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y), static_cast<std::uint32_t>(xyz.Z),
-           reg == XYZF2);
-      break;
-    }
+    case XYZF3:
     case XYZ2:
-    case XYZ3: {
-      const GS_XYZ xyz = gsFields<GS_XYZ>(value);
-      Kick(gs, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y), static_cast<std::uint32_t>(xyz.Z),
-           reg == XYZ2);
-      break;
-    }
+    case XYZ3:
+      gsWriteVertex(gs, reg, value);
+      return;
     case TEX0_1:
     case TEX0_2:
       gsLoadClut(gs, gsFields<GS_TEX0>(value));
@@ -214,6 +187,35 @@ void gsWriteRegister(GS_State& gs, std::uint32_t reg, std::uint64_t value) {
       break;
     default:
       break;
+  }
+}
+
+void gsWriteRgbaq(GS_State& gs, std::uint64_t value) {
+  gs.regs[RGBAQ] = value;
+  // R, G, B, A are the register's low bytes in the vertex's own order: one store for them, one for Q.
+  const std::uint32_t rgba = static_cast<std::uint32_t>(value);
+  const std::uint32_t q = static_cast<std::uint32_t>(value >> 32);
+  std::memcpy(&gs.current.r, &rgba, 4);
+  std::memcpy(&gs.current.q, &q, 4);
+}
+
+void gsWriteSt(GS_State& gs, std::uint64_t value) {
+  gs.regs[ST] = value;
+  const std::uint32_t st[2] = {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
+  std::memcpy(&gs.current.s, st, 8);
+}
+
+void gsWriteVertex(GS_State& gs, std::uint32_t reg, std::uint64_t value) {
+  gs.regs[reg] = value;
+  if (reg == XYZF2 || reg == XYZF3) {
+    const GS_XYZF xyz = gsFields<GS_XYZF>(value);
+    gs.current.f = static_cast<std::uint8_t>(xyz.F);
+    Kick(gs, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y), static_cast<std::uint32_t>(xyz.Z),
+         reg == XYZF2);
+  } else {
+    const GS_XYZ xyz = gsFields<GS_XYZ>(value);
+    Kick(gs, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y), static_cast<std::uint32_t>(xyz.Z),
+         reg == XYZ2);
   }
 }
 

@@ -87,14 +87,17 @@ inline Lanes DecodeLanes(const std::uint32_t* data, std::uint32_t element) {
 // Every quadword from data with no mask: the common case, one loop per addition mode.
 template <std::uint32_t VL, std::uint32_t C, bool Unsigned, std::uint32_t Mode>
 void UnpackPlain(const UnpackJob& job) {
+  // Everything the loop reads is held locally: its stores into data memory cannot then be taken for
+  // writes to the job or the state.
   UnpackState& state = *job.state;
-  const std::uint32_t wl = state.wl, cl = state.cl;
+  const std::uint32_t wl = state.wl, cl = state.cl, num = job.num;
+  const std::uint32_t* const data = job.data;
   std::uint32_t* out = job.base;
   Lanes row;
   std::memcpy(&row, state.row, sizeof row);
   std::uint32_t cycle = 0;
-  for (std::uint32_t i = 0; i < job.num; ++i) {
-    const Lanes value = DecodeLanes<VL, C, Unsigned>(job.data, i);
+  for (std::uint32_t i = 0; i < num; ++i) {
+    const Lanes value = DecodeLanes<VL, C, Unsigned>(data, i);
     if constexpr (Mode == 1) {
       const Lanes sum = value + row;
       std::memcpy(out, &sum, sizeof sum);

@@ -76,21 +76,24 @@ bool CodeData(std::uint32_t code, const UnpackState& unpack, std::uint32_t& word
 }  // namespace
 
 void Vif1::Feed(const void* data, std::uint32_t quadwords) {
-  const std::size_t at = m_buffer.size();
-  m_buffer.resize(at + std::size_t{quadwords} * 4);
-  std::memcpy(m_buffer.data() + at, data, std::size_t{quadwords} * 16);
+  Append(data, std::size_t{quadwords} * 4);
   Process();
 }
 
 void Vif1::FeedTag(const void* tag) {
   m_tagStarts.push_back(m_buffer.size());
-  const std::size_t at = m_buffer.size();
-  m_buffer.resize(at + 4);
-  std::memcpy(m_buffer.data() + at, tag, 16);
+  Append(tag, 4);
   Process();
 }
 
+void Vif1::Append(const void* data, std::size_t words) {
+  // Copied straight in: growing the buffer first would clear what the copy then overwrites.
+  const auto* first = static_cast<const std::uint32_t*>(data);
+  m_buffer.insert(m_buffer.end(), first, first + words);
+}
+
 std::size_t Vif1::SkipTagHalf(std::size_t index) const {
+  if (m_tagCursor == m_tagStarts.size()) return index;  // no tag ahead: nothing to skip
   auto it = std::lower_bound(m_tagStarts.begin() + static_cast<std::ptrdiff_t>(m_tagCursor), m_tagStarts.end(), index);
   return it != m_tagStarts.end() && *it == index ? index + 2 : index;
 }

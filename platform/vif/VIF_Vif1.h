@@ -104,6 +104,7 @@ class Vif1 {
   void Reset();
 
  private:
+  void Append(const void* data, std::size_t words);
   void Process();
   // Collects `count` data words starting at buffer index `from`, stepping over the DMA-tag halves; false
   // when the stream does not hold them yet.
