@@ -36,12 +36,11 @@ void WritePackedRgbaq(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
   gsWriteRgbaq(gs, rgba | (static_cast<std::uint64_t>(gs.packedQ) << 32));
 }
 
-void WritePackedXyzf(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
-  const bool noKick = (hi >> 47) & 1;  // ADC
-  const std::uint64_t value = Bits(lo, 0, 16) | (static_cast<std::uint64_t>(Bits(lo, 32, 16)) << 16) |
-                              (static_cast<std::uint64_t>(Bits(hi, 4, 24)) << 32) |
-                              (static_cast<std::uint64_t>(Bits(hi, 36, 8)) << 56);
-  gsWriteVertex(gs, noKick ? XYZF3 : XYZF2, value);
+// XYZF2 (or XYZF3 when ADC is set) and the register value.
+std::uint32_t PackedXyzf(std::uint64_t lo, std::uint64_t hi, std::uint64_t& value) {
+  value = Bits(lo, 0, 16) | (static_cast<std::uint64_t>(Bits(lo, 32, 16)) << 16) |
+          (static_cast<std::uint64_t>(Bits(hi, 4, 24)) << 32) | (static_cast<std::uint64_t>(Bits(hi, 36, 8)) << 56);
+  return (hi >> 47) & 1 ? XYZF3 : XYZF2;
 }
 
 // One PACKED quadword for register descriptor `descriptor`.
@@ -59,9 +58,12 @@ void WritePacked(GS_State& gs, std::uint32_t descriptor, std::uint64_t lo, std::
     case UV:
       gsWriteRegister(gs, UV, Bits(lo, 0, 14) | (static_cast<std::uint64_t>(Bits(lo, 32, 14)) << 16));
       break;
-    case XYZF2:
-      WritePackedXyzf(gs, lo, hi);
+    case XYZF2: {
+      std::uint64_t value;
+      const std::uint32_t reg = PackedXyzf(lo, hi, value);
+      gsWriteVertex(gs, reg, value);
       break;
+    }
     case XYZ2: {
       const bool noKick = (hi >> 47) & 1;
       const std::uint64_t value = Bits(lo, 0, 16) | (static_cast<std::uint64_t>(Bits(lo, 32, 16)) << 16) |
@@ -113,10 +115,13 @@ bool VertexTriples(const GS_GifPath& path) {
 // each quadword's descriptor. Returns the quadwords taken (whole vertices only).
 std::uint32_t WriteVertexTriples(GS_State& gs, const std::uint8_t* qw, std::uint32_t quadwords) {
   const std::uint32_t vertices = quadwords / 3;
+  const GS_KickContext context = gsKickContext(gs);
   for (std::uint32_t i = 0; i < vertices; ++i, qw += 48) {
     WritePackedSt(gs, Load64(qw), Load64(qw + 8));
     WritePackedRgbaq(gs, Load64(qw + 16), Load64(qw + 24));
-    WritePackedXyzf(gs, Load64(qw + 32), Load64(qw + 40));
+    std::uint64_t value;
+    const std::uint32_t reg = PackedXyzf(Load64(qw + 32), Load64(qw + 40), value);
+    gsWriteVertex(gs, context, reg, value);
   }
   return vertices * 3;
 }

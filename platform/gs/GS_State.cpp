@@ -44,9 +44,8 @@ void TakeAttributes(GS_Vertex& to, const GS_Vertex& from) {
   std::memcpy(&to.u, &from.u, 8);
 }
 
-[[gnu::always_inline]] inline void Kick(GS_State& gs, std::uint32_t x, std::uint32_t y, std::uint32_t z, bool draw) {
-  const GS_PRIM prim = gsDrawingAttributes(gs);
-  const GS_XYOFFSET offset = gsFields<GS_XYOFFSET>(gs.regs[prim.CTXT ? XYOFFSET_2 : XYOFFSET_1]);
+[[gnu::always_inline]] inline void Kick(GS_State& gs, const GS_KickContext& context, std::uint32_t x, std::uint32_t y,
+                                        std::uint32_t z, bool draw) {
   if (gs.queueStart + gs.queued == GS_State::kQueueSlots) {
     std::copy(gs.queue + gs.queueStart, gs.queue + gs.queueStart + gs.queued, gs.queue);
     gs.queueStart = 0;
@@ -54,13 +53,12 @@ void TakeAttributes(GS_Vertex& to, const GS_Vertex& from) {
   GS_Vertex* const queue = gs.queue + gs.queueStart;
   GS_Vertex& vertex = queue[gs.queued++];
   TakeAttributes(vertex, gs.current);
-  vertex.x = static_cast<int>(x) - static_cast<int>(offset.OFX);
-  vertex.y = static_cast<int>(y) - static_cast<int>(offset.OFY);
+  vertex.x = static_cast<int>(x) - context.offsetX;
+  vertex.y = static_cast<int>(y) - context.offsetY;
   vertex.z = z;
-  const std::uint32_t kind = gsFields<GS_PRIM>(gs.regs[PRIM]).PRIM;
-  if (gs.queued < kVerticesPerPrimitive[kind]) return;
-  if (draw && kind != 7) gsDrawPrimitive(gs, queue, kind);
-  switch (kind) {
+  if (gs.queued < context.vertices) return;
+  if (draw && context.kind != 7) gsDrawPrimitive(gs, queue, context.kind);
+  switch (context.kind) {
     case kLineStrip:
       ++gs.queueStart;
       gs.queued = 1;
@@ -205,17 +203,28 @@ void gsWriteSt(GS_State& gs, std::uint64_t value) {
   std::memcpy(&gs.current.s, st, 8);
 }
 
+GS_KickContext gsKickContext(const GS_State& gs) {
+  const GS_PRIM prim = gsDrawingAttributes(gs);
+  const GS_XYOFFSET offset = gsFields<GS_XYOFFSET>(gs.regs[prim.CTXT ? XYOFFSET_2 : XYOFFSET_1]);
+  const std::uint32_t kind = gsFields<GS_PRIM>(gs.regs[PRIM]).PRIM;
+  return {kind, kVerticesPerPrimitive[kind], static_cast<int>(offset.OFX), static_cast<int>(offset.OFY)};
+}
+
 void gsWriteVertex(GS_State& gs, std::uint32_t reg, std::uint64_t value) {
+  gsWriteVertex(gs, gsKickContext(gs), reg, value);
+}
+
+void gsWriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t reg, std::uint64_t value) {
   gs.regs[reg] = value;
   if (reg == XYZF2 || reg == XYZF3) {
     const GS_XYZF xyz = gsFields<GS_XYZF>(value);
     gs.current.f = static_cast<std::uint8_t>(xyz.F);
-    Kick(gs, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y), static_cast<std::uint32_t>(xyz.Z),
-         reg == XYZF2);
+    Kick(gs, context, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y),
+         static_cast<std::uint32_t>(xyz.Z), reg == XYZF2);
   } else {
     const GS_XYZ xyz = gsFields<GS_XYZ>(value);
-    Kick(gs, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y), static_cast<std::uint32_t>(xyz.Z),
-         reg == XYZ2);
+    Kick(gs, context, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y),
+         static_cast<std::uint32_t>(xyz.Z), reg == XYZ2);
   }
 }
 

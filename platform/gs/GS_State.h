@@ -71,4 +71,14 @@ void gsWriteRgbaq(GS_State& gs, std::uint64_t value);
 void gsWriteSt(GS_State& gs, std::uint64_t value);
 void gsWriteVertex(GS_State& gs, std::uint32_t reg, std::uint64_t value);
 
+// What a vertex kick reads of the drawing context (primitive kind, window offset). Writes of the vertex
+// registers change none of it, so a run of them may read it once and pass it to each kick.
+struct GS_KickContext {
+  std::uint32_t kind;
+  int vertices;  // that the kind needs before it draws
+  int offsetX, offsetY;
+};
+GS_KickContext gsKickContext(const GS_State& gs);
+void gsWriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t reg, std::uint64_t value);
+
 }  // namespace platform::gs
