@@ -112,13 +112,19 @@ void Vif1::Append(const void* data, std::size_t words) {
   m_buffer.insert(m_buffer.end(), first, first + words);
 }
 
-std::size_t Vif1::SkipTagHalf(std::size_t index) const {
-  if (m_tagCursor == m_tagStarts.size()) return index;  // no tag ahead: nothing to skip
+std::size_t Vif1::SkipHeldTagHalf(std::size_t index) const {
   auto it = std::lower_bound(m_tagStarts.begin() + static_cast<std::ptrdiff_t>(m_tagCursor), m_tagStarts.end(), index);
   return it != m_tagStarts.end() && *it == index ? index + 2 : index;
 }
 
 bool Vif1::Gather(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end) {
+  if (m_tagCursor == m_tagStarts.size()) {
+    // No tag ahead: the words are the stream's own, in one piece.
+    if (from + count > Size()) return false;
+    data = Words() + from;
+    end = from + count;
+    return true;
+  }
   auto it = std::lower_bound(m_tagStarts.begin() + static_cast<std::ptrdiff_t>(m_tagCursor), m_tagStarts.end(), from);
   // Words held from `from` on, less the tag halves among them: a code waiting for a long packet is not
   // gathered again at every feed.

@@ -114,7 +114,10 @@ class Vif1 {
   // Collects `count` data words starting at buffer index `from`, stepping over the DMA-tag halves; false
   // when the stream does not hold them yet.
   bool Gather(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end);
-  std::size_t SkipTagHalf(std::size_t index) const;
+  std::size_t SkipTagHalf(std::size_t index) const {
+    return m_tagCursor == m_tagStarts.size() ? index : SkipHeldTagHalf(index);  // no tag ahead: nothing to skip
+  }
+  std::size_t SkipHeldTagHalf(std::size_t index) const;
   void Execute(std::uint32_t code, const std::uint32_t* data, std::uint32_t words);
   void RaiseInterrupt();
   void Compact();

@@ -35,6 +35,19 @@ std::uint32_t ActiveCount(const MicroprogramContext& c) {
   return count;
 }
 
+// The registered program whose image carries `hash`. Programs never leave the registry, so the last few
+// found are kept by hash rather than searched for at every batch.
+Microprogram StageProgram(std::uint32_t hash) {
+  struct Found {
+    std::uint32_t hash;
+    Microprogram program;
+  };
+  static thread_local Found found[8] = {};
+  Found& slot = found[hash % 8];
+  if (slot.program == nullptr || slot.hash != hash) slot = {hash, FindMicroprogram(hash)};
+  return slot.program;
+}
+
 // Active shader k on the batch at ITOP.
 void RunActiveStage(const MicroprogramContext& c, std::uint32_t k) {
   // UNPACK V2-32 put each (program, context) pair in a quadword of its own.
@@ -42,9 +55,8 @@ void RunActiveStage(const MicroprogramContext& c, std::uint32_t k) {
   const std::uint32_t program = entry[0];
   std::uint32_t head[4];
   c.unit.ReadMicro(program * 8, head, sizeof head, "vu renderer: shader program");
-  const char* name = nullptr;
   const Microprogram stage =
-      head[kImageSignatureWord] == kImageSignature ? FindMicroprogram(head[kImageNameWord], &name) : nullptr;
+      head[kImageSignatureWord] == kImageSignature ? StageProgram(head[kImageNameWord]) : nullptr;
   if (stage == nullptr || stage == Renderer) {
     platform::ee::Fail("vu renderer: no shader program at micro address 0x%X", program);
   }
