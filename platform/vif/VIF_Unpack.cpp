@@ -4,7 +4,9 @@
 #include "platform/vu/VU_Unit.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace platform::vif {
@@ -31,16 +33,21 @@ std::uint32_t UnpackElements(std::uint32_t code, const UnpackState& state) {
 
 // One element of format (VL, C) into `out`: S fills all four fields, V2/V3 leave the rest 0; narrower
 // elements are sign-extended unless USN is set. Bits never straddle a word: sizes divide 32.
+// Elements fill each word from its low bits up: on this little-endian host, element `index` of a narrow
+// format is the `index`-th 16- or 8-bit unit in memory, read as one.
+static_assert(std::endian::native == std::endian::little);
+
 template <std::uint32_t VL, bool Unsigned>
 inline std::uint32_t Component(const std::uint32_t* data, std::uint32_t index) {
   constexpr std::uint32_t bits = 32u >> VL;
   if constexpr (bits == 32) {
     return data[index];
   } else {
-    constexpr std::uint32_t perWord = 32 / bits;
-    const std::uint32_t v = (data[index / perWord] >> (bits * (index % perWord))) & ((1u << bits) - 1);
-    if constexpr (Unsigned) return v;
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(v << (32 - bits)) >> (32 - bits));
+    using Narrow = std::conditional_t<bits == 16, std::conditional_t<Unsigned, std::uint16_t, std::int16_t>,
+                                      std::conditional_t<Unsigned, std::uint8_t, std::int8_t>>;
+    Narrow v;
+    std::memcpy(&v, reinterpret_cast<const std::uint8_t*>(data) + std::size_t{index} * sizeof v, sizeof v);
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(v));
   }
 }
 
