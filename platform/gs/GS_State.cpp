@@ -7,12 +7,22 @@
 #include "platform/gs/GS_Texture.h"
 #include "platform/gs/GS_Transfer.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace platform::gs {
 
 namespace {
+
+// The register writes store attribute groups whole; the vertex keeps each group together in register order.
+static_assert(offsetof(GS_Vertex, g) == offsetof(GS_Vertex, r) + 1 &&
+              offsetof(GS_Vertex, b) == offsetof(GS_Vertex, r) + 2 &&
+              offsetof(GS_Vertex, a) == offsetof(GS_Vertex, r) + 3);
+static_assert(offsetof(GS_Vertex, t) == offsetof(GS_Vertex, s) + 4 &&
+              offsetof(GS_Vertex, v) == offsetof(GS_Vertex, u) + 4);
+static_assert(std::endian::native == std::endian::little);
 
 // Vertices each primitive kind needs before it draws.
 constexpr int kVerticesPerPrimitive[8] = {1, 2, 2, 3, 3, 3, 2, 1};
@@ -24,33 +34,47 @@ int PrivilegedIndex(std::uint32_t address) {
   return -1;
 }
 
-void Kick(GS_State& gs, std::uint32_t x, std::uint32_t y, std::uint32_t z, bool draw) {
-  const GS_PRIM prim = gsDrawingAttributes(gs);
-  const GS_XYOFFSET offset = gsFields<GS_XYOFFSET>(gs.regs[prim.CTXT ? XYOFFSET_2 : XYOFFSET_1]);
-  GS_Vertex vertex = gs.current;
-  vertex.x = static_cast<int>(x) - static_cast<int>(offset.OFX);
-  vertex.y = static_cast<int>(y) - static_cast<int>(offset.OFY);
+// The current attributes into a queued vertex, each group copied at the width the register write stored it,
+// so that the loads take the stores still on their way to memory.
+void TakeAttributes(GS_Vertex& to, const GS_Vertex& from) {
+  std::memcpy(&to.r, &from.r, 4);
+  to.f = from.f;
+  std::memcpy(&to.s, &from.s, 8);
+  std::memcpy(&to.q, &from.q, 4);
+  std::memcpy(&to.u, &from.u, 8);
+}
+
+[[gnu::always_inline]] inline void Kick(GS_State& gs, const GS_KickContext& context, std::uint32_t x, std::uint32_t y,
+                                        std::uint32_t z, bool draw) {
+  if (gs.queueStart + gs.queued == GS_State::kQueueSlots) {
+    std::copy(gs.queue + gs.queueStart, gs.queue + gs.queueStart + gs.queued, gs.queue);
+    gs.queueStart = 0;
+  }
+  GS_Vertex* const queue = gs.queue + gs.queueStart;
+  GS_Vertex& vertex = queue[gs.queued++];
+  TakeAttributes(vertex, gs.current);
+  vertex.x = static_cast<int>(x) - context.offsetX;
+  vertex.y = static_cast<int>(y) - context.offsetY;
   vertex.z = z;
-  const std::uint32_t kind = gsFields<GS_PRIM>(gs.regs[PRIM]).PRIM;
-  gs.queue[gs.queued++] = vertex;
-  if (gs.queued < kVerticesPerPrimitive[kind]) return;
-  if (draw && kind != 7) gsDrawPrimitive(gs, gs.queue, kind);
-  switch (kind) {
+  if (gs.queued < context.vertices) return;
+  if (draw && context.kind != 7) gsDrawPrimitive(gs, queue, context.kind);
+  switch (context.kind) {
     case kLineStrip:
-      gs.queue[0] = gs.queue[1];
+      ++gs.queueStart;
       gs.queued = 1;
       break;
     case kTriangleStrip:
-      gs.queue[0] = gs.queue[1];
-      gs.queue[1] = gs.queue[2];
+      ++gs.queueStart;
       gs.queued = 2;
       break;
     case kTriangleFan:
-      gs.queue[1] = gs.queue[2];
+      queue[1] = queue[2];
       gs.queued = 2;
       break;
     default:
+      gs.queueStart = 0;
       gs.queued = 0;
+      break;
   }
 }
 
@@ -94,47 +118,30 @@ void gsWriteRegister(GS_State& gs, std::uint32_t reg, std::uint64_t value) {
   gs.regs[reg] = value;
   switch (reg) {
     case PRIM:
+      gs.queueStart = 0;
       gs.queued = 0;
       break;
-    case RGBAQ: {
-      const GS_RGBAQ c = gsFields<GS_RGBAQ>(value);
-      gs.current.r = static_cast<std::uint8_t>(c.R);
-      gs.current.g = static_cast<std::uint8_t>(c.G);
-      gs.current.b = static_cast<std::uint8_t>(c.B);
-      gs.current.a = static_cast<std::uint8_t>(c.A);
-      gs.current.q = std::bit_cast<float>(static_cast<std::uint32_t>(c.Q));
-      break;
-    }
-    case ST: {
-      const GS_ST st = gsFields<GS_ST>(value);
-      gs.current.s = std::bit_cast<float>(static_cast<std::uint32_t>(st.S));
-      gs.current.t = std::bit_cast<float>(static_cast<std::uint32_t>(st.T));
-      break;
-    }
+    case RGBAQ:
+      gsWriteRgbaq(gs, value);
+      return;
+    case ST:
+      gsWriteSt(gs, value);
+      return;
     case UV: {
       const GS_UV uv = gsFields<GS_UV>(value);
-      gs.current.u = static_cast<int>(uv.U);
-      gs.current.v = static_cast<int>(uv.V);
+      const int coordinates[2] = {static_cast<int>(uv.U), static_cast<int>(uv.V)};
+      std::memcpy(&gs.current.u, coordinates, 8);
       break;
     }
     case FOG:
       gs.current.f = static_cast<std::uint8_t>(gsFields<GS_FOG>(value).F);
       break;
     case XYZF2:
-    case XYZF3: {
-      const GS_XYZF xyz = gsFields<GS_XYZF>(value);
-      gs.current.f = static_cast<std::uint8_t>(xyz.F);
-      Kick(gs, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y), static_cast<std::uint32_t>(xyz.Z),
-           reg == XYZF2);
-      break;
-    }
+    case XYZF3:
     case XYZ2:
-    case XYZ3: {
-      const GS_XYZ xyz = gsFields<GS_XYZ>(value);
-      Kick(gs, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y), static_cast<std::uint32_t>(xyz.Z),
-           reg == XYZ2);
-      break;
-    }
+    case XYZ3:
+      gsWriteVertex(gs, reg, value);
+      return;
     case TEX0_1:
     case TEX0_2:
       gsLoadClut(gs, gsFields<GS_TEX0>(value));
@@ -179,6 +186,46 @@ void gsWriteRegister(GS_State& gs, std::uint32_t reg, std::uint64_t value) {
       break;
     default:
       break;
+  }
+}
+
+void gsWriteRgbaq(GS_State& gs, std::uint64_t value) {
+  gs.regs[RGBAQ] = value;
+  // R, G, B, A are the register's low bytes in the vertex's own order: one store for them, one for Q.
+  const std::uint32_t rgba = static_cast<std::uint32_t>(value);
+  const std::uint32_t q = static_cast<std::uint32_t>(value >> 32);
+  std::memcpy(&gs.current.r, &rgba, 4);
+  std::memcpy(&gs.current.q, &q, 4);
+}
+
+void gsWriteSt(GS_State& gs, std::uint64_t value) {
+  gs.regs[ST] = value;
+  const std::uint32_t st[2] = {static_cast<std::uint32_t>(value), static_cast<std::uint32_t>(value >> 32)};
+  std::memcpy(&gs.current.s, st, 8);
+}
+
+GS_KickContext gsKickContext(const GS_State& gs) {
+  const GS_PRIM prim = gsDrawingAttributes(gs);
+  const GS_XYOFFSET offset = gsFields<GS_XYOFFSET>(gs.regs[prim.CTXT ? XYOFFSET_2 : XYOFFSET_1]);
+  const std::uint32_t kind = gsFields<GS_PRIM>(gs.regs[PRIM]).PRIM;
+  return {kind, kVerticesPerPrimitive[kind], static_cast<int>(offset.OFX), static_cast<int>(offset.OFY)};
+}
+
+void gsWriteVertex(GS_State& gs, std::uint32_t reg, std::uint64_t value) {
+  gsWriteVertex(gs, gsKickContext(gs), reg, value);
+}
+
+void gsWriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t reg, std::uint64_t value) {
+  gs.regs[reg] = value;
+  if (reg == XYZF2 || reg == XYZF3) {
+    const GS_XYZF xyz = gsFields<GS_XYZF>(value);
+    gs.current.f = static_cast<std::uint8_t>(xyz.F);
+    Kick(gs, context, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y),
+         static_cast<std::uint32_t>(xyz.Z), reg == XYZF2);
+  } else {
+    const GS_XYZ xyz = gsFields<GS_XYZ>(value);
+    Kick(gs, context, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y),
+         static_cast<std::uint32_t>(xyz.Z), reg == XYZ2);
   }
 }
 

@@ -42,7 +42,11 @@ struct GS_State {
   std::uint64_t privileged[32] = {};
   std::uint64_t regs[0x63] = {};
   std::uint32_t packedQ = 0x3F800000;  // Q from the last PACKED ST, used by the next PACKED RGBAQ
-  GS_Vertex queue[3];
+  // The vertices a primitive waits for are queue[queueStart] onward. A strip's window slides up the queue
+  // and is moved back to the start only when it reaches the end, so most kicks copy no vertex.
+  static constexpr int kQueueSlots = 64;
+  GS_Vertex queue[kQueueSlots];
+  int queueStart = 0;
   int queued = 0;
   GS_Vertex current;  // attributes the next vertex kick takes
   std::uint16_t clut[512] = {};
@@ -60,5 +64,21 @@ void gsResetState(GS_State& gs);
 
 // A general register write (A+D, REGLIST, PACKED and HWREG all end here).
 void gsWriteRegister(GS_State& gs, std::uint32_t reg, std::uint64_t value);
+
+// The vertex registers alone, as gsWriteRegister writes them: the GIF's PACKED vertex data calls these
+// straight. gsWriteVertex takes XYZ2, XYZ3, XYZF2 or XYZF3.
+void gsWriteRgbaq(GS_State& gs, std::uint64_t value);
+void gsWriteSt(GS_State& gs, std::uint64_t value);
+void gsWriteVertex(GS_State& gs, std::uint32_t reg, std::uint64_t value);
+
+// What a vertex kick reads of the drawing context (primitive kind, window offset). Writes of the vertex
+// registers change none of it, so a run of them may read it once and pass it to each kick.
+struct GS_KickContext {
+  std::uint32_t kind;
+  int vertices;  // that the kind needs before it draws
+  int offsetX, offsetY;
+};
+GS_KickContext gsKickContext(const GS_State& gs);
+void gsWriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t reg, std::uint64_t value);
 
 }  // namespace platform::gs

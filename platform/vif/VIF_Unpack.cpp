@@ -4,6 +4,9 @@
 #include "platform/vu/VU_Unit.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace platform::vif {
@@ -30,16 +33,21 @@ std::uint32_t UnpackElements(std::uint32_t code, const UnpackState& state) {
 
 // One element of format (VL, C) into `out`: S fills all four fields, V2/V3 leave the rest 0; narrower
 // elements are sign-extended unless USN is set. Bits never straddle a word: sizes divide 32.
+// Elements fill each word from its low bits up: on this little-endian host, element `index` of a narrow
+// format is the `index`-th 16- or 8-bit unit in memory, read as one.
+static_assert(std::endian::native == std::endian::little);
+
 template <std::uint32_t VL, bool Unsigned>
 inline std::uint32_t Component(const std::uint32_t* data, std::uint32_t index) {
   constexpr std::uint32_t bits = 32u >> VL;
   if constexpr (bits == 32) {
     return data[index];
   } else {
-    constexpr std::uint32_t perWord = 32 / bits;
-    const std::uint32_t v = (data[index / perWord] >> (bits * (index % perWord))) & ((1u << bits) - 1);
-    if constexpr (Unsigned) return v;
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(v << (32 - bits)) >> (32 - bits));
+    using Narrow = std::conditional_t<bits == 16, std::conditional_t<Unsigned, std::uint16_t, std::int16_t>,
+                                      std::conditional_t<Unsigned, std::uint8_t, std::int8_t>>;
+    Narrow v;
+    std::memcpy(&v, reinterpret_cast<const std::uint8_t*>(data) + std::size_t{index} * sizeof v, sizeof v);
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(v));
   }
 }
 
@@ -72,26 +80,39 @@ struct UnpackJob {
   bool skipping;
 };
 
+// A quadword's four fields held in one vector register: the element is assembled there, never through a
+// stack array that a wide load would read back before its narrow stores land.
+using Lanes = std::uint32_t __attribute__((vector_size(16)));
+
+template <std::uint32_t VL, std::uint32_t C, bool Unsigned>
+inline Lanes DecodeLanes(const std::uint32_t* data, std::uint32_t element) {
+  std::uint32_t value[4];
+  DecodeElement<VL, C, Unsigned>(data, element, value);
+  return Lanes{value[0], value[1], value[2], value[3]};
+}
+
 // Every quadword from data with no mask: the common case, one loop per addition mode.
 template <std::uint32_t VL, std::uint32_t C, bool Unsigned, std::uint32_t Mode>
 void UnpackPlain(const UnpackJob& job) {
+  // Everything the loop reads is held locally: its stores into data memory cannot then be taken for
+  // writes to the job or the state.
   UnpackState& state = *job.state;
-  const std::uint32_t wl = state.wl, cl = state.cl;
+  const std::uint32_t wl = state.wl, cl = state.cl, num = job.num;
+  const std::uint32_t* const data = job.data;
   std::uint32_t* out = job.base;
-  std::uint32_t row[4] = {state.row[0], state.row[1], state.row[2], state.row[3]};
+  Lanes row;
+  std::memcpy(&row, state.row, sizeof row);
   std::uint32_t cycle = 0;
-  for (std::uint32_t i = 0; i < job.num; ++i) {
-    std::uint32_t value[4];
-    DecodeElement<VL, C, Unsigned>(job.data, i, value);
-    for (int f = 0; f < 4; ++f) {
-      if constexpr (Mode == 1) {
-        out[f] = value[f] + row[f];
-      } else if constexpr (Mode == 2) {
-        row[f] += value[f];
-        out[f] = row[f];
-      } else {
-        out[f] = value[f];
-      }
+  for (std::uint32_t i = 0; i < num; ++i) {
+    const Lanes value = DecodeLanes<VL, C, Unsigned>(data, i);
+    if constexpr (Mode == 1) {
+      const Lanes sum = value + row;
+      std::memcpy(out, &sum, sizeof sum);
+    } else if constexpr (Mode == 2) {
+      row += value;
+      std::memcpy(out, &row, sizeof row);
+    } else {
+      std::memcpy(out, &value, sizeof value);
     }
     out += 4;
     if (++cycle == wl) {
@@ -99,9 +120,7 @@ void UnpackPlain(const UnpackJob& job) {
       out += 4 * (cl - wl);
     }
   }
-  if constexpr (Mode == 2) {
-    for (int f = 0; f < 4; ++f) state.row[f] = row[f];
-  }
+  if constexpr (Mode == 2) std::memcpy(state.row, &row, sizeof row);
 }
 
 // Masked writes or filling cycles (WL > CL): the fields' sources are fixed per write-cycle row.

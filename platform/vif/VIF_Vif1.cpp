@@ -76,35 +76,65 @@ bool CodeData(std::uint32_t code, const UnpackState& unpack, std::uint32_t& word
 }  // namespace
 
 void Vif1::Feed(const void* data, std::uint32_t quadwords) {
-  const std::size_t at = m_buffer.size();
-  m_buffer.resize(at + std::size_t{quadwords} * 4);
-  std::memcpy(m_buffer.data() + at, data, std::size_t{quadwords} * 16);
+  if (m_buffer.empty() && m_tagStarts.empty() && m_outside == nullptr) {
+    // Nothing held before it: the feed is decoded where it lies and only what it leaves undecoded is kept.
+    m_outside = static_cast<const std::uint32_t*>(data);
+    m_outsideSize = std::size_t{quadwords} * 4;
+    m_read = 0;
+    Process();
+    Hold();
+    return;
+  }
+  Append(data, std::size_t{quadwords} * 4);
   Process();
 }
 
 void Vif1::FeedTag(const void* tag) {
+  Hold();
   m_tagStarts.push_back(m_buffer.size());
-  const std::size_t at = m_buffer.size();
-  m_buffer.resize(at + 4);
-  std::memcpy(m_buffer.data() + at, tag, 16);
+  Append(tag, 4);
   Process();
 }
 
-std::size_t Vif1::SkipTagHalf(std::size_t index) const {
+void Vif1::Hold() {
+  if (m_outside == nullptr) return;
+  const std::size_t cut = std::min(m_read, m_outsideSize) & ~std::size_t{3};  // keep quadword positions
+  m_buffer.assign(m_outside + cut, m_outside + m_outsideSize);
+  m_read -= cut;
+  m_outside = nullptr;
+  m_outsideSize = 0;
+}
+
+void Vif1::Append(const void* data, std::size_t words) {
+  Hold();
+  // Copied straight in: growing the buffer first would clear what the copy then overwrites.
+  const auto* first = static_cast<const std::uint32_t*>(data);
+  m_buffer.insert(m_buffer.end(), first, first + words);
+}
+
+std::size_t Vif1::SkipHeldTagHalf(std::size_t index) const {
   auto it = std::lower_bound(m_tagStarts.begin() + static_cast<std::ptrdiff_t>(m_tagCursor), m_tagStarts.end(), index);
   return it != m_tagStarts.end() && *it == index ? index + 2 : index;
 }
 
 bool Vif1::Gather(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end) {
+  if (m_tagCursor == m_tagStarts.size()) {
+    // No tag ahead: the words are the stream's own, in one piece.
+    if (from + count > Size()) return false;
+    data = Words() + from;
+    end = from + count;
+    return true;
+  }
   auto it = std::lower_bound(m_tagStarts.begin() + static_cast<std::ptrdiff_t>(m_tagCursor), m_tagStarts.end(), from);
   // Words held from `from` on, less the tag halves among them: a code waiting for a long packet is not
   // gathered again at every feed.
-  const std::size_t held = from < m_buffer.size() ? m_buffer.size() - from : 0;
+  const std::size_t size = Size();
+  const std::size_t held = from < size ? size - from : 0;
   const std::size_t halves = 2 * static_cast<std::size_t>(m_tagStarts.end() - it);
   if (held < halves || held - halves < count) return false;
   if (it == m_tagStarts.end() || *it >= from + count) {
-    if (from + count > m_buffer.size()) return false;
-    data = m_buffer.data() + from;
+    if (from + count > size) return false;
+    data = Words() + from;
     end = from + count;
     return true;
   }
@@ -112,8 +142,8 @@ bool Vif1::Gather(std::size_t from, std::size_t count, const std::uint32_t*& dat
   std::size_t i = from;
   while (m_gathered.size() < count) {
     i = SkipTagHalf(i);
-    if (i >= m_buffer.size()) return false;
-    m_gathered.push_back(m_buffer[i++]);
+    if (i >= size) return false;
+    m_gathered.push_back(Words()[i++]);
   }
   data = m_gathered.data();
   end = i;
@@ -124,8 +154,8 @@ void Vif1::Process() {
   m_stat &= ~kStatWaitingForData;
   while (!Stalled()) {
     m_read = SkipTagHalf(m_read);
-    if (m_read >= m_buffer.size()) break;
-    const std::uint32_t code = m_buffer[m_read];
+    if (m_read >= Size()) break;
+    const std::uint32_t code = Words()[m_read];
     std::uint32_t words = 0;
     std::uint32_t align = 1;
     if (!CodeData(code, m_unpack, words, align)) {
@@ -159,6 +189,7 @@ void Vif1::Process() {
 }
 
 void Vif1::Compact() {
+  if (m_outside != nullptr) return;  // the feed keeps what it leaves once it has been decoded
   if (m_read >= m_buffer.size()) {
     m_buffer.clear();
     m_tagStarts.clear();
@@ -249,6 +280,8 @@ void Vif1::RaiseInterrupt() {
 
 void Vif1::Reset() {
   m_buffer.clear();
+  m_outside = nullptr;
+  m_outsideSize = 0;
   m_tagStarts.clear();
   m_tagCursor = 0;
   m_read = 0;
@@ -287,7 +320,7 @@ std::uint32_t Vif1::ReadRegister(std::uint32_t address) const {
   if (address >= kVif1_C0 && address < kVif1_C0 + 0x40) return m_unpack.col[(address - kVif1_C0) / 16];
   switch (address) {
     case kVif1_STAT: {
-      const std::size_t queued = (m_buffer.size() - m_read + 3) / 4;
+      const std::size_t queued = (Size() - m_read + 3) / 4;
       return m_stat | static_cast<std::uint32_t>(std::min<std::size_t>(queued, 16) << 24);
     }
     case kVif1_ERR:

@@ -90,7 +90,7 @@ class Vif1 {
   // True while a stall (interrupt bit, FBRST stop or break, invalid code) holds the stream.
   bool Stalled() const { return (m_stat & kStatStalls) != 0; }
   // True when every word fed has been decoded.
-  bool Drained() const { return m_read == m_buffer.size(); }
+  bool Drained() const { return m_read == Size(); }
 
   void WriteRegister(std::uint32_t address, std::uint32_t value);
   std::uint32_t ReadRegister(std::uint32_t address) const;
@@ -104,16 +104,27 @@ class Vif1 {
   void Reset();
 
  private:
+  // The words being decoded: the caller's own while a feed is decoded in place, else the buffer.
+  const std::uint32_t* Words() const { return m_outside != nullptr ? m_outside : m_buffer.data(); }
+  std::size_t Size() const { return m_outside != nullptr ? m_outsideSize : m_buffer.size(); }
+  // Keeps what is left of a feed decoded in place in the buffer, so that the stream can grow or be cut.
+  void Hold();
+  void Append(const void* data, std::size_t words);
   void Process();
   // Collects `count` data words starting at buffer index `from`, stepping over the DMA-tag halves; false
   // when the stream does not hold them yet.
   bool Gather(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end);
-  std::size_t SkipTagHalf(std::size_t index) const;
+  std::size_t SkipTagHalf(std::size_t index) const {
+    return m_tagCursor == m_tagStarts.size() ? index : SkipHeldTagHalf(index);  // no tag ahead: nothing to skip
+  }
+  std::size_t SkipHeldTagHalf(std::size_t index) const;
   void Execute(std::uint32_t code, const std::uint32_t* data, std::uint32_t words);
   void RaiseInterrupt();
   void Compact();
 
-  std::vector<std::uint32_t> m_buffer;   // words fed and not yet decoded; index 0 starts a quadword
+  std::vector<std::uint32_t> m_buffer;       // words fed and not yet decoded; index 0 starts a quadword
+  const std::uint32_t* m_outside = nullptr;  // a feed decoded where the caller holds it (no tag halves in it)
+  std::size_t m_outsideSize = 0;
   std::vector<std::size_t> m_tagStarts;  // buffer indices of the DMA tags' lower halves (skipped)
   std::size_t m_tagCursor = 0;
   std::size_t m_read = 0;

@@ -35,6 +35,19 @@ std::uint32_t ActiveCount(const MicroprogramContext& c) {
   return count;
 }
 
+// The registered program whose image carries `hash`. Programs never leave the registry, so the last few
+// found are kept by hash rather than searched for at every batch.
+Microprogram StageProgram(std::uint32_t hash) {
+  struct Found {
+    std::uint32_t hash;
+    Microprogram program;
+  };
+  static thread_local Found found[8] = {};
+  Found& slot = found[hash % 8];
+  if (slot.program == nullptr || slot.hash != hash) slot = {hash, FindMicroprogram(hash)};
+  return slot.program;
+}
+
 // Active shader k on the batch at ITOP.
 void RunActiveStage(const MicroprogramContext& c, std::uint32_t k) {
   // UNPACK V2-32 put each (program, context) pair in a quadword of its own.
@@ -42,9 +55,8 @@ void RunActiveStage(const MicroprogramContext& c, std::uint32_t k) {
   const std::uint32_t program = entry[0];
   std::uint32_t head[4];
   c.unit.ReadMicro(program * 8, head, sizeof head, "vu renderer: shader program");
-  const char* name = nullptr;
   const Microprogram stage =
-      head[kImageSignatureWord] == kImageSignature ? FindMicroprogram(head[kImageNameWord], &name) : nullptr;
+      head[kImageSignatureWord] == kImageSignature ? StageProgram(head[kImageNameWord]) : nullptr;
   if (stage == nullptr || stage == Renderer) {
     platform::ee::Fail("vu renderer: no shader program at micro address 0x%X", program);
   }
@@ -133,6 +145,38 @@ struct Matrix {
   }
 };
 
+// A quadword's four lanes in one vector register: the batch loops work a vertex's fields at once, each lane
+// through the same operations, in the same order, as one field alone.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+
+Floats LoadFloats(const void* quadword) {
+  Floats v;
+  std::memcpy(&v, quadword, sizeof v);
+  return v;
+}
+
+template <typename Vector>
+void Store(void* quadword, const Vector& v) {
+  std::memcpy(quadword, &v, sizeof v);
+}
+
+Ints Clamp(Ints v, std::int32_t low, std::int32_t high) {
+  v = v < low ? Ints{} + low : v;
+  return v > high ? Ints{} + high : v;
+}
+
+// Float to integer as the scalar conversion does it here: truncation, and 0x80000000 for what lies outside.
+Ints Truncate(Floats v) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Ints>(__builtin_ia32_cvttps2dq(v));
+#else
+  Ints out;
+  for (int k = 0; k < 4; ++k) out[k] = static_cast<int>(v[k]);
+  return out;
+#endif
+}
+
 // One GIF vertex (ST, RGBAQ, XYZF2) from a screen-space position, perspective-correct texture coordinates.
 void WriteGifVertex(std::uint32_t* slot, const float screen[4], const float st[2], const float colour[4], bool noKick) {
   const float q = screen[3] != 0.0f ? 1.0f / screen[3] : 1.0f;
@@ -178,7 +222,35 @@ void TransformClip(MicroprogramContext& c) {
   const std::uint32_t maskWords[2] = {mask[0] & 0xFFFF, mask[1] & 0xFFFF};
   const bool clip = c.Quadword(vp::kClipFlag)[0] != 0;
 
-  const Matrix toClipOrScreen(c, clip ? vp::kClipContext : vp::kContextLoadMatrix);
+  if (!clip) {
+    // Each vertex goes out in its own slot as soon as it is read.
+    const Matrix toScreen(c, vp::kContextLoadMatrix);
+    Floats rows[4];
+    for (int r = 0; r < 4; ++r) rows[r] = LoadFloats(toScreen.m[r]);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      std::uint32_t* slot = batch + 4 * (1 + vp::kSlotQuadwords * i);
+      Floats p = LoadFloats(slot + 8);
+      if (compressed) p = (p - row) * (32768.0f / 32767.0f);
+      const Floats h = p[0] * rows[0] + p[1] * rows[1] + p[2] * rows[2] + 1.0f * rows[3];
+      const float q = h[3] != 0.0f ? 1.0f / h[3] : 1.0f;
+      const Floats st = (LoadFloats(slot) - textureRow) * (32768.0f / 32767.0f) * q;
+      Store(slot, Floats{st[0], st[1], q, 0.0f});
+      // Colour words above 2^31 become negative here and 0 after the clamp, as they do through a float.
+      Ints rgba;
+      std::memcpy(&rgba, slot + 4, sizeof rgba);
+      Store(slot + 4, Clamp(Truncate(__builtin_convertvector(rgba, Floats)), 0, 255));
+      const Floats screen = h * q;
+      const Ints xy = Clamp(Truncate(screen * 16.0f), 0, 0xFFFF);
+      const float z = std::clamp(screen[2], 0.0f, 16777215.0f);
+      const std::uint32_t xyz[4] = {static_cast<std::uint32_t>(xy[0]), static_cast<std::uint32_t>(xy[1]),
+                                    static_cast<std::uint32_t>(z) << 4, vp::NoKick(maskWords, i) ? 0x8000u : 0u};
+      std::memcpy(slot + 8, xyz, sizeof xyz);
+    }
+    SetTagLoop(c.Quadword(h), c.Quadword(vp::kStripTag), n);
+    c.Xgkick(h);
+    return;
+  }
+  const Matrix toClipOrScreen(c, vp::kClipContext);
   Vertex vertices[vp::kMaximumBatch];
   bool noKick[vp::kMaximumBatch];
   for (std::uint32_t i = 0; i < n; ++i) {
@@ -196,13 +268,6 @@ void TransformClip(MicroprogramContext& c) {
     const std::uint32_t* rgba = slot + 4;
     for (int k = 0; k < 4; ++k) v.colour[k] = static_cast<float>(rgba[k]);
     noKick[i] = vp::NoKick(maskWords, i);
-    // Unclipped, each vertex goes out in its own slot as soon as it is read.
-    if (!clip) WriteGifVertex(slot, v.clip, v.st, v.colour, noKick[i]);
-  }
-  if (!clip) {
-    SetTagLoop(c.Quadword(h), c.Quadword(vp::kStripTag), n);
-    c.Xgkick(h);
-    return;
   }
   // Clipped: each drawing vertex closes a triangle with the two before it (strips) or every third vertex
   // closes one (lists, no mask bits).
@@ -254,23 +319,23 @@ void LightDiffuse(MicroprogramContext& c) {
   const std::uint32_t h = c.itop;
   const std::uint32_t n = std::min<std::uint32_t>(c.Quadword(h)[0] & 0x7FFF, vp::kMaximumBatch);
   const float row = vp::RowFloat(4);
-  const float* light = Vec(c, c.context);
-  const float* colour = Vec(c, c.context + 1);
-  const float* material = Vec(c, c.context + 2);
+  const Floats light = LoadFloats(Vec(c, c.context));
+  const Floats colour = LoadFloats(Vec(c, c.context + 1));
+  const Floats material = LoadFloats(Vec(c, c.context + 2));
+  const float ambient = 128.0f * light[3];
+  const std::int32_t alpha = std::clamp(static_cast<int>(material[3] * 128.0f), 0, 255);
   std::uint32_t* const batch = c.Span(h, 1 + vp::kSlotQuadwords * n);
   for (std::uint32_t i = 0; i < n; ++i) {
     std::uint32_t* rgba = batch + 4 * (2 + vp::kSlotQuadwords * i);
-    const float* normal = reinterpret_cast<const float*>(rgba);
+    const Floats terms = (LoadFloats(rgba) - row) * (32768.0f / 32767.0f) * light;
     float d = 0.0f;
-    d += vp::DecodeFraction(normal[0], row) * light[0];
-    d += vp::DecodeFraction(normal[1], row) * light[1];
-    d += vp::DecodeFraction(normal[2], row) * light[2];
+    d += terms[0];
+    d += terms[1];
+    d += terms[2];
     d = std::max(d, 0.0f);
-    for (int k = 0; k < 3; ++k) {
-      const float lit = material[k] * (128.0f * light[3] + d * colour[k]);
-      rgba[k] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(lit), 0, 255));
-    }
-    rgba[3] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(material[3] * 128.0f), 0, 255));
+    Ints lit = Clamp(Truncate(material * (ambient + d * colour)), 0, 255);
+    lit[3] = alpha;
+    Store(rgba, lit);
   }
 }
 

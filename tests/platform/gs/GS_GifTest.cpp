@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <vector>
+
 namespace {
 
 using namespace platform::gs;
@@ -54,6 +58,70 @@ TEST(GSGif, PacketsSplitAnywhereBehaveAsOne) {
     EXPECT_EQ(ReadRegister(FOGCOL), 1u);
     EXPECT_EQ(ReadRegister(TEXA), 2u);
     EXPECT_EQ(ReadRegister(FRAME_2), 3u);
+  }
+}
+
+// A PACKED packet of `vertices` random ST, RGBAQ, XYZF2 vertices inside a 64 x 64 frame, the register list
+// repeated `triples` times per loop; some XYZF2 carry ADC (no kick).
+std::vector<std::uint64_t> VertexPacket(std::uint32_t kind, std::uint32_t vertices, std::uint32_t triples,
+                                        std::uint32_t& seed) {
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  std::uint64_t regs = 0;
+  for (std::uint32_t t = 0; t < triples; ++t)
+    regs |= static_cast<std::uint64_t>(ST | RGBAQ << 4 | XYZF2 << 8) << (12 * t);
+  std::vector<std::uint64_t> q = {tsGifTag(vertices / triples, true, 0, 3 * triples, true, tsPrim(kind, kTsIip)), regs};
+  for (std::uint32_t v = 0; v < vertices; ++v) {
+    q.push_back(tsSt(static_cast<float>(next() % 100) / 64.0f, 0.5f));
+    q.push_back(std::bit_cast<std::uint32_t>(1.0f + static_cast<float>(next() % 8)));
+    q.push_back((next() % 32) | static_cast<std::uint64_t>(next() % 32) << 32);
+    q.push_back((next() % 32) | static_cast<std::uint64_t>(0x80) << 32);
+    q.push_back((next() % 1024) | static_cast<std::uint64_t>(next() % 1024) << 32);
+    const bool noKick = next() % 8 == 0;
+    q.push_back(static_cast<std::uint64_t>(next() % 4096) << 4 | static_cast<std::uint64_t>(next() % 256) << 36 |
+                static_cast<std::uint64_t>(noKick) << 47);
+  }
+  return q;
+}
+
+struct DrawnState {
+  std::vector<std::uint32_t> frame;
+  std::vector<std::uint64_t> registers;
+  bool operator==(const DrawnState&) const = default;
+};
+
+DrawnState DrawVertexPacket(const std::vector<std::uint64_t>& packet, std::uint32_t pieceQuadwords) {
+  Reset();
+  tsGsDrawingContext();
+  tsGsWrite({{ALPHA_1, 0x2u << 2 | 0x2u << 4 | 0x1u << 6 | 0x80ull << 32}});  // additive: overdraw shows
+  const std::uint32_t quadwords = static_cast<std::uint32_t>(packet.size() / 2);
+  for (std::uint32_t at = 0; at < quadwords; at += pieceQuadwords)
+    Transfer(1, packet.data() + 2 * at, std::min(pieceQuadwords, quadwords - at));
+  DrawnState drawn;
+  for (std::uint32_t word = 0; word < 4096; ++word) drawn.frame.push_back(ReadLocalWord(word));
+  for (std::uint32_t reg : {PRIM, RGBAQ, ST, XYZF2, XYZF3}) drawn.registers.push_back(ReadRegister(reg));
+  return drawn;
+}
+
+TEST(GSGif, VertexPacketsDrawTheSameWholeAsQuadwordByQuadword) {
+  // Whole, the packet's vertices are written as runs; a quadword at a time, each goes through its register
+  // descriptor. Strips long enough to wrap the vertex queue, fans, lists, line strips and sprites.
+  const struct {
+    std::uint32_t kind, vertices, triples;
+  } cases[] = {
+      {kTriangleStrip, 150, 1}, {kTriangleFan, 40, 1}, {kTriangle, 30, 1},
+      {kLineStrip, 100, 1},     {kSprite, 24, 2},      {kTriangleStrip, 36, 4},
+  };
+  std::uint32_t seed = 99;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", " << c.vertices << " vertices");
+    const std::vector<std::uint64_t> packet = VertexPacket(c.kind, c.vertices, c.triples, seed);
+    const DrawnState whole = DrawVertexPacket(packet, 1u << 20);
+    EXPECT_EQ(whole, DrawVertexPacket(packet, 1));
+    EXPECT_EQ(whole, DrawVertexPacket(packet, 5)) << "pieces that cut vertices";
+    EXPECT_NE(std::count(whole.frame.begin(), whole.frame.end(), 0u), 4096) << "something was drawn";
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -177,6 +178,60 @@ TEST_F(VifUnpack, LongerWriteCyclesKeepTheirStrideAndLaterElementsTheirSign) {
   platform::vif::Unpack(ts::Unpack(0, 1, 2, 10), scalars, plain, platform::vu::Vu1());
   EXPECT_EQ(VuQuad(10), (Quad{1, 1, 1, 1}));
   EXPECT_EQ(VuQuad(11), (Quad{0xFFFF8000, 0xFFFF8000, 0xFFFF8000, 0xFFFF8000}));
+}
+
+TEST_F(VifUnpack, UnmaskedUnpackWritesWhatTheMaskedPathWritesWithAnEmptyMask) {
+  // The same random elements through the unmasked loops and, with the mask bit set and every field masked
+  // as data, through the general one: data memory and the row registers must come out the same.
+  struct Case {
+    std::uint32_t vn, vl;
+    bool usn;
+    std::uint32_t mode, cl, wl;
+  };
+  const Case cases[] = {
+      {0, 0, false, 0, 1, 1}, {0, 1, false, 1, 1, 1}, {0, 2, true, 2, 1, 1},  {1, 0, false, 2, 2, 1},
+      {1, 1, false, 0, 1, 1}, {1, 2, true, 1, 3, 3},  {2, 0, false, 0, 3, 1}, {2, 0, false, 1, 3, 1},
+      {2, 1, false, 1, 3, 1}, {2, 1, true, 2, 4, 2},  {2, 2, false, 0, 2, 2}, {3, 0, false, 2, 1, 1},
+      {3, 1, false, 1, 4, 3}, {3, 2, true, 0, 3, 2},  {3, 3, false, 1, 3, 1}, {3, 3, false, 2, 1, 1},
+  };
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "V" << c.vn + 1 << "-" << (c.vl == 3 ? 5 : 32 >> c.vl) << " usn " << c.usn
+                                      << " mode " << c.mode << " CL " << c.cl << " WL " << c.wl);
+    platform::vif::UnpackState initial{};
+    initial.cl = c.cl;
+    initial.wl = c.wl;
+    initial.mode = c.mode;
+    for (std::uint32_t& r : initial.row) r = next();
+    for (std::uint32_t& col : initial.col) col = next();
+    std::vector<std::uint32_t> data(1024);
+    for (std::uint32_t& word : data) word = next();
+    std::vector<std::uint32_t> results[2];
+    std::uint32_t rows[2][4];
+    for (int masked = 0; masked < 2; ++masked) {
+      tsResetPlatform();
+      platform::vif::UnpackState state = initial;
+      for (std::uint32_t address = 0; address < 200; ++address) {
+        std::uint32_t* q = platform::vu::Vu1().DataQuadword(address, "test");
+        q[0] = q[1] = q[2] = q[3] = 0xEEEEEEEE;
+      }
+      // Two codes back to back: the second starts from the rows the first left.
+      platform::vif::Unpack(ts::Unpack(c.vn, c.vl, 29, 5, c.usn, masked != 0), data.data(), state, platform::vu::Vu1());
+      platform::vif::Unpack(ts::Unpack(c.vn, c.vl, 7, 120, c.usn, masked != 0), data.data() + 300, state,
+                            platform::vu::Vu1());
+      for (std::uint32_t address = 0; address < 200; ++address) {
+        const Quad q = VuQuad(address);
+        results[masked].insert(results[masked].end(), q.begin(), q.end());
+      }
+      std::copy(state.row, state.row + 4, rows[masked]);
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_TRUE(std::equal(rows[0], rows[0] + 4, rows[1]));
+  }
 }
 
 TEST_F(VifUnpack, FlgAddsTops) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -89,6 +90,34 @@ TEST_F(Vif1Stream, CodeWaitingForItsDataShowsInStatAndNumUntilTheRestArrives) {
   EXPECT_EQ(Read32(vif::kVif1_NUM), 0u);
   EXPECT_EQ(platform::vu::Vu1().DataQuadword(8, "test")[3], 8u);
   EXPECT_TRUE(vif::TheVif1().Drained());
+}
+
+TEST_F(Vif1Stream, WhatAFeedLeavesUndecodedIsKeptEvenWhenTheCallerReusesItsMemory) {
+  // STCYCL and STMASK decoded, then an UNPACK of three quadwords with only two of them fed: the code and its data so
+  // far must outlive the caller's buffer.
+  std::vector<std::uint32_t> words = {ts::VifCode(vif::kStcycl, 0, 0x0101),
+                                      ts::VifCode(vif::kStmask),
+                                      0x55,
+                                      ts::Unpack(3, 0, 3, 20),
+                                      1,
+                                      2,
+                                      3,
+                                      4,
+                                      5,
+                                      6,
+                                      7,
+                                      8};
+  vif::TheVif1().Feed(words.data(), 3);
+  EXPECT_EQ(Read32(vif::kVif1_MASK), 0x55u);
+  EXPECT_TRUE(Read32(vif::kVif1_STAT) & vif::kStatWaitingForData);
+  std::fill(words.begin(), words.end(), 0xBADBAD);
+  const std::uint32_t rest[4] = {9, 10, 11, 12};
+  vif::TheVif1().Feed(rest, 1);
+  EXPECT_TRUE(vif::TheVif1().Drained());
+  for (std::uint32_t q = 0; q < 3; ++q) {
+    const std::uint32_t* out = platform::vu::Vu1().DataQuadword(20 + q, "test");
+    for (std::uint32_t k = 0; k < 4; ++k) EXPECT_EQ(out[k], 1 + 4 * q + k) << "quadword " << q;
+  }
 }
 
 TEST_F(Vif1Stream, TagHalvesCarryCodesAndTheirLowerHalfIsNotData) {

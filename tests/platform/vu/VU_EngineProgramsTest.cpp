@@ -1,4 +1,6 @@
-// The instance-group program: a batch drawn once per instance entry through the shaders after it.
+// The engine's shader programs: the instance group (a batch drawn once per instance entry through the shaders
+// after it), and the lighting and unclipped transform stages against their per-field formulas.
+#include "platform/gs/GS_Testing.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "platform/vu/VU_ShaderContextFormat.h"
 #include "platform/vu/VU_Unit.h"
@@ -8,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -96,6 +102,157 @@ TEST_F(InstanceGroupProgram, WithoutEntriesTheBatchIsLeftToBeDrawnOnceInPlace) {
   EXPECT_EQ(ts::Vu1Quadword(kBatch)[0] & 0x7FFF, 4u);
   ts::RunVuStage("gxShaderAssembly_TransformClip_PCT", kBatch, vp::kClipContext);
   EXPECT_EQ(ts::VuStagePixel(125, 125), kRed);
+}
+
+// Random words for the vertex stages, a fair share of them values at the edges of the conversions.
+class EdgeValues {
+ public:
+  std::uint32_t Word() {
+    m_seed = m_seed * 1664525u + 1013904223u;
+    return m_seed;
+  }
+  float Float(float range) {
+    static const float edges[] = {0.0f,
+                                  -0.0f,
+                                  1.0f,
+                                  -1.0f,
+                                  std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity(),
+                                  std::numeric_limits<float>::quiet_NaN(),
+                                  1e-30f,
+                                  3e9f,
+                                  -3e9f};
+    const std::uint32_t w = Word();
+    if (w % 8 == 0) return edges[(w >> 8) % std::size(edges)];
+    return (static_cast<float>(w >> 8) / 16777216.0f * 2.0f - 1.0f) * range;
+  }
+  std::uint32_t Colour() {
+    static const std::uint32_t edges[] = {0, 255, 256, 0x00FFFFFF, 0x7FFFFFBF, 0x7FFFFFC0, 0x80000000, 0xFFFFFFFF};
+    const std::uint32_t w = Word();
+    return w % 4 == 0 ? edges[(w >> 8) % std::size(edges)] : (w >> 8) % 300;
+  }
+
+ private:
+  std::uint32_t m_seed = 2024;
+};
+
+int Truncated(float v) {
+  // The scalar conversion as the host does it: out of range (and NaN) gives the lowest integer.
+  return std::isnan(v) || v >= 2147483648.0f || v < -2147483648.0f ? std::numeric_limits<int>::min()
+                                                                   : static_cast<int>(v);
+}
+
+std::uint32_t Bits(float f) {
+  return std::bit_cast<std::uint32_t>(f);
+}
+
+class VertexStages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ts::PrepareVuStage();
+    platform::gs::UseDrawing(false);  // the kicked packets are read back, not drawn
+  }
+  void TearDown() override {
+    platform::gs::UseDrawing(true);
+    tsResetPlatform();
+  }
+};
+
+TEST_F(VertexStages, UnclippedTransformWritesEachFieldAsItsScalarFormula) {
+  EdgeValues values;
+  const std::uint32_t strip[4] = {0x8000, 1u << 14 | 4u << 15 | 3u << 28, 0x412, 0};
+  const float textureRow = vp::RowFloat(4);
+  for (const std::uint32_t layout : {vp::kLayoutPlain, vp::kLayoutTextured, vp::kLayoutCompressed}) {
+    SCOPED_TRACE(::testing::Message() << "layout " << layout);
+    const std::uint32_t n = vp::kMaximumBatch;
+    const float row = vp::RowFloat(layout == vp::kLayoutCompressed ? 4 : 0);
+    float matrix[16];
+    for (float& m : matrix) m = values.Float(4.0f);
+    matrix[15] = 1.0f;
+    ts::WriteVu1Matrix(vp::kContextLoadMatrix, matrix);
+    ts::WriteVu1(vp::kStripTag, strip, 1);
+    const std::uint32_t noClip[4] = {0, 0, 0, 0};
+    ts::WriteVu1(vp::kClipFlag, noClip, 1);
+    const std::uint32_t header[4] = {n | vp::kHeaderFlag, layout, Bits(row), 0};
+    ts::WriteVu1(kBatch, header, 1);
+    std::vector<std::uint32_t> slots(12 * n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      std::uint32_t* slot = slots.data() + 12 * i;
+      slot[0] = Bits(textureRow + values.Float(2.0f));
+      slot[1] = Bits(textureRow + values.Float(2.0f));
+      for (int k = 4; k < 8; ++k) slot[k] = values.Colour();
+      for (int k = 8; k < 11; ++k)
+        slot[k] = Bits((layout == vp::kLayoutCompressed ? row : 0.0f) + values.Float(500.0f));
+      ts::WriteVu1(kBatch + 1 + 3 * i, slot, 3);
+    }
+    const std::uint32_t mask[4] = {0xC123, 0x0000A000, 0, 0};
+    ts::WriteVu1(vp::KickMaskAddress(kBatch, n), mask, 1);
+
+    ts::RunVuStage("gxShaderAssembly_TransformClip_PCT", kBatch, vp::kClipContext);
+
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const std::uint32_t* in = slots.data() + 12 * i;
+      float model[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+      for (int k = 0; k < 3; ++k) {
+        const float stored = std::bit_cast<float>(in[8 + k]);
+        model[k] = layout == vp::kLayoutCompressed ? vp::DecodeFraction(stored, row) : stored;
+      }
+      float h[4];
+      for (int j = 0; j < 4; ++j) {
+        h[j] = model[0] * matrix[j] + model[1] * matrix[4 + j] + model[2] * matrix[8 + j] + model[3] * matrix[12 + j];
+      }
+      const float q = h[3] != 0.0f ? 1.0f / h[3] : 1.0f;
+      std::uint32_t expected[12];
+      expected[0] = Bits(vp::DecodeFraction(std::bit_cast<float>(in[0]), textureRow) * q);
+      expected[1] = Bits(vp::DecodeFraction(std::bit_cast<float>(in[1]), textureRow) * q);
+      expected[2] = Bits(q);
+      expected[3] = 0;
+      for (int k = 0; k < 4; ++k) expected[4 + k] = std::clamp(Truncated(static_cast<float>(in[4 + k])), 0, 255);
+      expected[8] = static_cast<std::uint32_t>(std::clamp(Truncated(h[0] * q * 16.0f), 0, 0xFFFF));
+      expected[9] = static_cast<std::uint32_t>(std::clamp(Truncated(h[1] * q * 16.0f), 0, 0xFFFF));
+      const float z = std::clamp(h[2] * q, 0.0f, 16777215.0f);
+      expected[10] = std::isnan(z) ? 0u : static_cast<std::uint32_t>(z) << 4;
+      expected[11] = vp::NoKick(mask, i) ? 0x8000u : 0u;
+      const std::uint32_t* out = ts::Vu1Quadword(kBatch + 1 + 3 * i);
+      for (int k = 0; k < 12; ++k) EXPECT_EQ(out[k], expected[k]) << "vertex " << i << " word " << k;
+    }
+  }
+}
+
+TEST_F(VertexStages, DiffuseLightingWritesEachChannelAsItsScalarFormula) {
+  EdgeValues values;
+  const float row = vp::RowFloat(4);
+  for (int pass = 0; pass < 4; ++pass) {
+    SCOPED_TRACE(::testing::Message() << "pass " << pass);
+    const std::uint32_t n = vp::kMaximumBatch;
+    float context[12];
+    for (float& v : context) v = values.Float(pass < 2 ? 1.0f : 300.0f);
+    ts::WriteVu1(kContext, context, 3);
+    const std::uint32_t header[4] = {n | vp::kHeaderFlag, vp::kLayoutNormals, Bits(row), 0};
+    ts::WriteVu1(kBatch, header, 1);
+    std::vector<std::uint32_t> normals(4 * n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+      for (int k = 0; k < 4; ++k) normals[4 * i + k] = Bits(row + values.Float(2.0f));
+      ts::WriteVu1(kBatch + 2 + 3 * i, normals.data() + 4 * i, 1);
+    }
+
+    ts::RunVuStage("gxShaderAssembly_LightDiffuse", kBatch, kContext);
+
+    const float* light = context;
+    const float* colour = context + 4;
+    const float* material = context + 8;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      float d = 0.0f;
+      for (int k = 0; k < 3; ++k) d += vp::DecodeFraction(std::bit_cast<float>(normals[4 * i + k]), row) * light[k];
+      d = std::max(d, 0.0f);
+      const std::uint32_t* out = ts::Vu1Quadword(kBatch + 2 + 3 * i);
+      for (int k = 0; k < 3; ++k) {
+        const int expected = std::clamp(Truncated(material[k] * (128.0f * light[3] + d * colour[k])), 0, 255);
+        EXPECT_EQ(out[k], static_cast<std::uint32_t>(expected)) << "vertex " << i << " channel " << k;
+      }
+      EXPECT_EQ(out[3], static_cast<std::uint32_t>(std::clamp(Truncated(material[3] * 128.0f), 0, 255)));
+    }
+  }
 }
 
 }  // namespace
