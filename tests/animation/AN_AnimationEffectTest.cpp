@@ -319,6 +319,39 @@ TEST(EffectChannelTransform, PositionsScaleAndTurnWhileDirectionsOnlyTurn) {
   EXPECT_TRUE(ts::VectorNear(channel.accelerationSpline->GetDataSlow(0.0f), mlVector3D(-1.0f, 0.0f, 0.0f), 1e-3f));
 }
 
+TEST(EffectChannelReduce, VisibilityAlwaysReducesOtherSplinesOnlyWithTheirTolerance) {
+  // Five keys on a straight line: any fit needs fewer.
+  const std::vector<float> times = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+  const auto line = [&] { return MakeSpline<float>(times, {1.0f, 1.0f, 1.0f, 1.0f, 1.0f}); };
+  const auto path = [&] {
+    return MakeSpline<mlVector3D>(times, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
+  };
+  anAnimationStream_ReductionParameters noTolerance;
+  anAnimationEffect effect;
+  effect.SetVisibilitySpline(line());
+  effect.SetRadiusSpline(line());
+  effect.SetPositionSpline(path());
+  EXPECT_FALSE(effect.Reduce(noTolerance));
+  EXPECT_LT(effect.visibilitySpline->GetKeyFrameCount(), 5);
+  EXPECT_EQ(effect.radiusSpline->GetKeyFrameCount(), 5);
+  EXPECT_EQ(effect.positionSpline->GetKeyFrameCount(), 5);
+  anAnimationStream_ReductionParameters position;
+  position.positionTolerance = 0.01f;
+  EXPECT_FALSE(effect.Reduce(position));
+  EXPECT_LT(effect.positionSpline->GetKeyFrameCount(), 5);
+  EXPECT_TRUE(ts::VectorNear(effect.positionSpline->GetDataSlow(0.5f), mlVector3D(2.0f, 0.0f, 0.0f), 0.01f));
+  EXPECT_EQ(effect.radiusSpline->GetKeyFrameCount(), 5);
+  // A ballistic emitter reduces its own three splines with the position tolerance, and leaves the effect's.
+  anAnimationEmitterBallistic ballistic;
+  ballistic.SetVisibilitySpline(line());
+  ballistic.SetReleaseVelocitySpreadSpline(line());
+  ballistic.SetAccelerationSpline(path());
+  EXPECT_FALSE(ballistic.Reduce(position));
+  EXPECT_EQ(ballistic.visibilitySpline->GetKeyFrameCount(), 5);
+  EXPECT_LT(ballistic.releaseVelocitySpreadSpline->GetKeyFrameCount(), 5);
+  EXPECT_LT(ballistic.accelerationSpline->GetKeyFrameCount(), 5);
+}
+
 // A ballistic channel holding some of its splines: position, visibility and spread, lengths 1, 2 and 4.
 std::unique_ptr<anAnimationEmitterBallistic> SomeSplines() {
   auto channel = MakeChannel<anAnimationEmitterBallistic>(2);
