@@ -48,6 +48,11 @@ class WalkerScene : public StreamTest {
     std::ifstream in(std::string(source) + "/data/Anim/Walker.figure", std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
+  // The figure's nodes; none when the source folder is not known.
+  static std::vector<tl::SceneDescriptionNode> FigureNodes() {
+    std::string error;
+    return tl::ParseSceneDescription(Figure(), error);
+  }
 
   WalkerRun Run(const std::string& bytes, bool binary) {
     WalkerRun run;
@@ -110,10 +115,8 @@ TEST_F(WalkerScene, BothFormsLoadToTheSameTreeAndPoses) {
 }
 
 TEST_F(WalkerScene, TheRulesLoadInBothFormsAndDriveTheWalker) {
-  const std::string figure = Figure();
-  if (figure.empty()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
-  std::string error;
-  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(figure, error);
+  const std::vector<tl::SceneDescriptionNode> nodes = FigureNodes();
+  if (nodes.empty()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
   tl::WalkerScene walker(nodes);
   for (const bool binary : {false, true}) {
     std::unique_ptr<gxSceneNode> root = Load(walker.Write(binary), binary);
@@ -164,10 +167,8 @@ TEST_F(WalkerScene, TheRulesLoadInBothFormsAndDriveTheWalker) {
 }
 
 TEST_F(WalkerScene, TheTorchInTheRightHandFlickersAndKeepsBurning) {
-  const std::string figure = Figure();
-  if (figure.empty()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
-  std::string error;
-  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(figure, error);
+  const std::vector<tl::SceneDescriptionNode> nodes = FigureNodes();
+  if (nodes.empty()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
   tl::WalkerScene walker(nodes);
   for (const bool binary : {false, true}) {
     SCOPED_TRACE(binary);
