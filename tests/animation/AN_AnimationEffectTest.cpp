@@ -393,17 +393,20 @@ TEST(EffectChannelBlock, ReadsBackWhatItWritesAndCopiesWhole) {
   inBlock->~anAnimationChannel();
 }
 
-// A channel block written by hand: the effect part, and the emitter parts that `type` has, every spline
-// absent but the visibility spline and the acceleration.
-void WriteEffectBlock(ts::AnimationStreamWriter& block, const std::string& type, int version) {
+// A channel block written by hand: the effect part, and the emitter parts that `type` has. With `visible`
+// the visibility spline is its only spline besides a ballistic emitter's acceleration; without, the release
+// velocity is, and a plain effect holds none.
+void WriteEffectBlock(ts::AnimationStreamWriter& block, const std::string& type, int version, bool visible) {
   block.BeginChannel(type, "Torch", version);
   if (version == 5) block.TypeVersion(1);
   block.LabelledInt("effect Index: ", 2);
   block.Flag("has position spline: ", false).Flag("has radius spline: ", false).Flag("has color spline: ", false);
-  block.Flag("has visibilty spline: ", true).Spline<float>("Constant", {0.0f, 3.0f}, {1.0f, 0.0f});
+  block.Flag("has visibilty spline: ", visible);
+  if (visible) block.Spline<float>("Constant", {0.0f, 3.0f}, {1.0f, 0.0f});
   if (type != "anAnimationEffect") {
     if (version == 5) block.TypeVersion(1);
-    block.Flag("has release velocity spline: ", false);
+    block.Flag("has release velocity spline: ", !visible);
+    if (!visible) block.Spline<mlVector3D>("Linear", {0.0f, 3.0f}, {{0, 0, 1}, {0, 0, 2}});
   }
   if (type == "anAnimationEmitterBallistic") {
     if (version == 5) block.TypeVersion(1);
@@ -414,31 +417,37 @@ void WriteEffectBlock(ts::AnimationStreamWriter& block, const std::string& type,
 }
 
 TEST(EffectChannelBlock, ReadsEachTypesLayoutAtEitherBlockVersion) {
-  for (const char* type : {"anAnimationEffect", "anAnimationEmitter", "anAnimationEmitterBallistic"}) {
+  for (const std::string type : {"anAnimationEffect", "anAnimationEmitter", "anAnimationEmitterBallistic"}) {
     for (const int version : {4, 5}) {
-      for (const bool binary : {false, true}) {
-        SCOPED_TRACE(std::string(type) + " " + std::to_string(version) + (binary ? " binary" : " text"));
-        ts::SerialiserWriter w(binary);
-        ts::AnimationStreamWriter block(w);
-        WriteEffectBlock(block, type, version);
-        // A second block behind it shows the first was read to its end.
-        WriteEffectBlock(block, "anAnimationEffect", 5);
-        ts::SerialiserReader r(w.Bytes(), binary);
-        std::unique_ptr<anAnimationChannel> channel(anAnimationChannel::GetNewChannel(qorString(type)));
-        channel->Serialise(*r);
-        const auto& effect = static_cast<const anAnimationEffect&>(*channel);
-        EXPECT_EQ(effect.effectIndex, 2);
-        EXPECT_EQ(effect.positionSpline, nullptr);
-        ASSERT_NE(effect.visibilitySpline, nullptr);
-        EXPECT_FLOAT_EQ(effect.GetLength(), 3.0f);
-        if (std::string(type) == "anAnimationEmitterBallistic") {
-          const auto& ballistic = static_cast<const anAnimationEmitterBallistic&>(*channel);
-          ASSERT_NE(ballistic.accelerationSpline, nullptr);
-          EXPECT_FLOAT_EQ(ballistic.accelerationSpline->GetDataSlow(1.0f).y, -2.0f);
+      for (const bool visible : {false, true}) {
+        for (const bool binary : {false, true}) {
+          SCOPED_TRACE(type + " " + std::to_string(version) + (visible ? " visible" : "") +
+                       (binary ? " binary" : " text"));
+          ts::SerialiserWriter w(binary);
+          ts::AnimationStreamWriter block(w);
+          WriteEffectBlock(block, type, version, visible);
+          // A second block behind it shows the first was read to its end.
+          WriteEffectBlock(block, "anAnimationEffect", 5, true);
+          ts::SerialiserReader r(w.Bytes(), binary);
+          std::unique_ptr<anAnimationChannel> channel(anAnimationChannel::GetNewChannel(qorString(type.c_str())));
+          channel->Serialise(*r);
+          const auto& effect = static_cast<const anAnimationEffect&>(*channel);
+          EXPECT_EQ(effect.effectIndex, 2);
+          EXPECT_EQ(effect.positionSpline, nullptr);
+          EXPECT_EQ(effect.visibilitySpline != nullptr, visible);
+          if (type != "anAnimationEffect") {
+            EXPECT_EQ(static_cast<const anAnimationEmitter&>(*channel).releaseVelocitySpline != nullptr, !visible);
+          }
+          EXPECT_FLOAT_EQ(effect.GetLength(), type == "anAnimationEffect" && !visible ? 0.0f : 3.0f);
+          if (type == "anAnimationEmitterBallistic") {
+            const auto& ballistic = static_cast<const anAnimationEmitterBallistic&>(*channel);
+            ASSERT_NE(ballistic.accelerationSpline, nullptr);
+            EXPECT_FLOAT_EQ(ballistic.accelerationSpline->GetDataSlow(1.0f).y, -2.0f);
+          }
+          anAnimationEffect next;
+          next.Serialise(*r);
+          EXPECT_NE(next.visibilitySpline, nullptr);
         }
-        anAnimationEffect next;
-        next.Serialise(*r);
-        EXPECT_NE(next.visibilitySpline, nullptr);
       }
     }
   }
