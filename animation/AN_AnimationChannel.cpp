@@ -5,6 +5,9 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationBoundingSphere.h"
 #include "animation/AN_AnimationChannelFactory.h"
+#include "animation/AN_AnimationEffect.h"
+#include "animation/AN_AnimationEmitter.h"
+#include "animation/AN_AnimationEmitterBallistic.h"
 #include "animation/AN_AnimationEvent.h"
 #include "animation/AN_AnimationManager.h"
 #include "animation/AN_AnimationMaterial.h"
@@ -41,6 +44,9 @@ anAnimationChannelFactoryTemplate<anAnimationAbsoluteTranslation> anAnimationAbs
 anAnimationChannelFactoryTemplate<anAnimationShape> anAnimationShapeFactoryInstance;
 anAnimationChannelFactoryTemplate<anAnimationMaterial> anAnimationMaterialFactoryInstance;
 anAnimationChannelFactoryTemplate<anAnimationShape2> anAnimationShape2FactoryInstance;
+anAnimationChannelFactoryTemplate<anAnimationEffect> anAnimationEffectFactoryInstance;
+anAnimationChannelFactoryTemplate<anAnimationEmitter> anAnimationEmitterFactoryInstance;
+anAnimationChannelFactoryTemplate<anAnimationEmitterBallistic> anAnimationEmitterBallisticFactoryInstance;
 
 // Where the last successful node search on an actor stopped; valid only while that actor lives.
 const anAnimationActor* s_lastActor = nullptr;
@@ -86,6 +92,24 @@ void anAnimationChannel::SerialiseSpline(pkSerialiser& s, anAnimationSpline<T>*&
   }
 }
 
+template <class T>
+void anAnimationChannel::SerialiseOptionalSpline(pkSerialiser& s, const char* label, anAnimationSpline<T>*& spline,
+                                                 bool& afterBlock, bool last) {
+  if (afterBlock) anValuesFollowBlock(s);
+  bool has = spline != nullptr;
+  s.TextFormatting(label);
+  s.Serialise(has);
+  // The text reader takes the line end with the word; a last flag with nothing after it leaves the "}".
+  if (!s.Input() || has || !last) s.TextNewLine();
+  if (s.Input()) DestroySpline(spline);
+  afterBlock = has;
+  if (has) SerialiseSpline(s, spline);
+}
+
+template void anAnimationChannel::SerialiseOptionalSpline(pkSerialiser&, const char*, anAnimationSpline<float>*&, bool&,
+                                                          bool);
+template void anAnimationChannel::SerialiseOptionalSpline(pkSerialiser&, const char*, anAnimationSpline<mlVector3D>*&,
+                                                          bool&, bool);
 template void anAnimationChannel::SerialiseSpline(pkSerialiser&, anAnimationSpline<float>*&);
 template void anAnimationChannel::SerialiseSpline(pkSerialiser&, anAnimationSpline<mlVector3D>*&);
 template void anAnimationChannel::SerialiseSpline(pkSerialiser&, anAnimationSpline<mlVector4D>*&);

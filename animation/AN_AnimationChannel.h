@@ -127,6 +127,18 @@ class anAnimationChannel {
   // stands in for a missing one, so that the block reads back).
   template <class T>
   void SerialiseSpline(pkSerialiser& s, anAnimationSpline<T>*& spline);
+  // A flag line (`label`, whether the channel holds the spline, a line end), then the spline when it does.
+  // `afterBlock` says whether the item before was a spline's block and tells the next item; `last`: nothing
+  // follows in the channel's block.
+  template <class T>
+  void SerialiseOptionalSpline(pkSerialiser& s, const char* label, anAnimationSpline<T>*& spline, bool& afterBlock,
+                               bool last = false);
+  // Takes ownership of `newSpline`.
+  template <class T>
+  void ReplaceSpline(anAnimationSpline<T>*& spline, anAnimationSpline<T>* newSpline) {
+    DestroySpline(spline);
+    spline = newSpline;
+  }
 
   template <class Derived>
   friend int anChannelClassSize(const Derived& channel);
@@ -153,6 +165,16 @@ int anChannelClassSize(const Derived& channel) {
     if (spline != nullptr) size += anAnimationChannel::BlockSize(spline->GetClassSize());
   });
   return size;
+}
+
+// The greatest length among the splines VisitSplines reaches; 0 without any.
+template <class Derived>
+float anLongestSpline(const Derived& channel) {
+  float length = 0.0f;
+  const_cast<Derived&>(channel).VisitSplines([&length](auto*& spline) {
+    if (spline != nullptr && spline->GetLength() > length) length = spline->GetLength();
+  });
+  return length;
 }
 
 // CopyIntoBlock of such a type: the object made in place, its data copied, each spline built behind it.

@@ -15,7 +15,6 @@
 #include "graphics/scene/GX_SceneNodeBehaviourUtility.h"
 #include "graphics/scene/GX_Serialise.h"
 
-#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -36,11 +35,7 @@ anAnimationMaterial::~anAnimationMaterial() {
 }
 
 float anAnimationMaterial::GetLength() const {
-  float length = 0.0f;
-  const_cast<anAnimationMaterial*>(this)->VisitSplines([&length](auto*& spline) {
-    if (spline != nullptr) length = std::max(length, spline->GetLength());
-  });
-  return length;
+  return anLongestSpline(*this);
 }
 
 void anAnimationMaterial::ApplyToNode(anStreamChannelInstance* instance, float time, float weight) {
@@ -149,20 +144,6 @@ void anAnimationMaterial::SetupTextureProcess(gxMeshSurface& mesh, gxShader* sha
     }
     geometry->SetShaderBlock(block);
   }
-}
-
-template <class T>
-void anAnimationMaterial::SerialiseOptionalSpline(pkSerialiser& s, const char* label, anAnimationSpline<T>*& spline,
-                                                  bool& afterBlock, bool last) {
-  if (afterBlock) anValuesFollowBlock(s);
-  bool has = spline != nullptr;
-  s.TextFormatting(label);
-  s.Serialise(has);
-  // The text reader takes the line end with the word; a last flag with nothing after it leaves the "}".
-  if (!s.Input() || has || !last) s.TextNewLine();
-  if (s.Input()) DestroySpline(spline);
-  afterBlock = has;
-  if (has) SerialiseSpline(s, spline);
 }
 
 void anAnimationMaterial::SerialiseData(pkSerialiser& s, int blockVersion) {

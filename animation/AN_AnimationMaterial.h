@@ -50,15 +50,15 @@ class anAnimationMaterial : public anAnimationChannel {
   }
 
   // Each takes ownership.
-  void SetDiffuseColorSpline(anAnimationSpline<mlVector3D>* spline) { Replace(diffuseColorSpline, spline); }
-  void SetTransparencySpline(anAnimationSpline<float>* spline) { Replace(transparencySpline, spline); }
+  void SetDiffuseColorSpline(anAnimationSpline<mlVector3D>* spline) { ReplaceSpline(diffuseColorSpline, spline); }
+  void SetTransparencySpline(anAnimationSpline<float>* spline) { ReplaceSpline(transparencySpline, spline); }
   void SetTextureOffsetSplines(anAnimationSpline<float>* u, anAnimationSpline<float>* v) {
-    Replace(textureOffsetUSpline, u);
-    Replace(textureOffsetVSpline, v);
+    ReplaceSpline(textureOffsetUSpline, u);
+    ReplaceSpline(textureOffsetVSpline, v);
   }
   void SetTextureScaleSplines(anAnimationSpline<float>* u, anAnimationSpline<float>* v) {
-    Replace(textureScaleUSpline, u);
-    Replace(textureScaleVSpline, v);
+    ReplaceSpline(textureScaleUSpline, u);
+    ReplaceSpline(textureScaleVSpline, v);
   }
 
   anAnimationSpline<mlVector3D>* diffuseColorSpline = nullptr;
@@ -67,15 +67,4 @@ class anAnimationMaterial : public anAnimationChannel {
   anAnimationSpline<float>* textureOffsetVSpline = nullptr;
   anAnimationSpline<float>* textureScaleUSpline = nullptr;
   anAnimationSpline<float>* textureScaleVSpline = nullptr;
-
- private:
-  template <class T>
-  void Replace(anAnimationSpline<T>*& spline, anAnimationSpline<T>* newSpline) {
-    DestroySpline(spline);
-    spline = newSpline;
-  }
-  // The flag line, then the spline when there is one.
-  template <class T>
-  void SerialiseOptionalSpline(pkSerialiser& s, const char* label, anAnimationSpline<T>*& spline, bool& afterBlock,
-                               bool last = false);
 };

@@ -1,7 +1,8 @@
 // Any bytes as a source-set block of keyframe streams, text or binary (the first byte's low bit chooses; its
-// next bit switches channel packing on): the set is read, an actor of the walker's 13 joints plays every
-// source at three levels of detail, each stream is cloned and played again, the clone loses a channel, and
-// everything is destroyed.
+// next bit switches channel packing on): the set is read, an actor of the walker's 13 joints and its torch
+// plays every source at three levels of detail, each stream is cloned and played again, the clone loses a
+// channel, and everything is destroyed. Some joints are meshes (blended, tweened or plain) and the torch is
+// an effect group, so that the material, shape and effect channels bind and apply too.
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationChannel.h"
 #include "animation/AN_AnimationController.h"
@@ -15,40 +16,50 @@
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeSerialise.h"
 #include "graphics/scene/GX_System.h"
+#include "tools/animation/TL_WalkerScene.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 fzSerialiserInPlace g_fzAnimationStreamInput;
 
-// The walker's joints and their parents, in depth-first order.
-const char* const kJoints[][2] = {{"Hips", ""},
-                                  {"Spine", "Hips"},
-                                  {"Head", "Spine"},
-                                  {"LeftUpperArm", "Spine"},
-                                  {"LeftForearm", "LeftUpperArm"},
-                                  {"RightUpperArm", "Spine"},
-                                  {"RightForearm", "RightUpperArm"},
-                                  {"LeftThigh", "Hips"},
-                                  {"LeftShin", "LeftThigh"},
-                                  {"LeftFoot", "LeftShin"},
-                                  {"RightThigh", "Hips"},
-                                  {"RightShin", "RightThigh"},
-                                  {"RightFoot", "RightShin"}};
+// The walker's joints in depth-first order, with their parents and what their scene nodes are: the hips and
+// the head blended meshes (24 vertices each), the spine a plain mesh, the left forearm a tweened one; and the
+// torch in the right hand, an effect group of a ballistic emitter and a plain emitter.
+const char kFixtureFigure[] =
+    "anAnimationPrototype AnimProto_Walker -             0 0 0     0 1\n"
+    "MeshVertexBlend      Hips             AnimProto_Walker 0 0.1 0.2 0 1 box 0.15\n"
+    "Mesh                 Spine            Hips          0 0.1 0.2 0 1 box 0.12\n"
+    "MeshVertexBlend      Head             Spine         0 0.1 0.2 0 1 box 0.1\n"
+    "SceneNode            LeftUpperArm     Spine         0 0.1 0.2 0 1\n"
+    "MeshVertexTween      LeftForearm      LeftUpperArm  0 0.1 0.2 0 1 box 0.05\n"
+    "SceneNode            RightUpperArm    Spine         0 0.1 0.2 0 1\n"
+    "SceneNode            RightForearm     RightUpperArm 0 0.1 0.2 0 1\n"
+    "EffectGroup          Torch            RightForearm  0 0 -0.3  0 1\n"
+    "SceneNode            LeftThigh        Hips          0 0.1 0.2 0 1\n"
+    "SceneNode            LeftShin         LeftThigh     0 0.1 0.2 0 1\n"
+    "SceneNode            LeftFoot         LeftShin      0 0.1 0.2 0 1\n"
+    "SceneNode            RightThigh       Hips          0 0.1 0.2 0 1\n"
+    "SceneNode            RightShin        RightThigh    0 0.1 0.2 0 1\n"
+    "SceneNode            RightFoot        RightShin     0 0.1 0.2 0 1\n";
 
 anAnimationPrototype* fzAnimationStream_Walker() {
-  auto* prototype = new anAnimationPrototype;
-  prototype->SetName("AnimProto_Walker");
-  for (const auto& joint : kJoints) {
-    auto* node = new gxSceneNode;
-    node->SetName(joint[0]);
-    node->SetPosition(mlVector3D(0.0f, 0.1f, 0.2f));
-    gxSceneNode* parent =
-        *joint[1] ? prototype->FindNode(joint[1], [](const qorString& a, const char* b) { return a == b; }) : prototype;
-    node->SetParent(parent, gxSceneNode::kLastChild);
-  }
-  prototype->RebuildNeutralData(false);
+  static const fzSceneDevice* const device = new fzSceneDevice;
+  (void)device;
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(kFixtureFigure, error);
+  tl::WalkerScene scene(nodes);
+  const std::string text = "0" + scene.Write(false);
+  fzSerialiserInPlace input;
+  pkSerialiser& s = input.Open(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  gxSceneNode* node = gxInternal_CreateSceneNodeFromSerialiser(s);
+  input.Close();
+  auto* prototype = dynamic_cast<anAnimationPrototype*>(node);
+  // The fixture is fixed data: anything else is a broken build of the target.
+  if (prototype == nullptr || prototype->GetNodeCount() != 14) __builtin_trap();
   return prototype;
 }
 

@@ -749,8 +749,8 @@ int main(int argc, char** argv) {
     fzMakeSeeds_Write(folder, "names" + suffix, form + w.Bytes());
   }
   // Keyframe streams (first byte: bit 0 binary, bit 1 channel packing): the walker's source set, and a set of
-  // streams of versions 1 and 3, rotation layouts 1 to 4 and channel blocks of versions 4 and 6. The whole
-  // walker joins the animation scenes.
+  // streams of versions 1 and 3, rotation layouts 1 to 4 and channel blocks of versions 4 and 6, and a set of
+  // the effect channels beside the mesh channels. The whole walker joins the animation scenes.
   {
     const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
     std::ifstream figureIn(data / "Anim" / "Walker.figure", std::ios::binary);
@@ -802,6 +802,60 @@ int main(int argc, char** argv) {
       s.BoundingSphere("Bounds", times, {mlVector4D(0, 0, 1, 1), mlVector4D(0, 0, 1, 2), mlVector4D(0, 0, 1, 1)});
       s.EndStream();
     };
+    // The effect channels on the torch's group (effect 0 ballistic, 1 a plain emitter): each type with every
+    // spline at block version 5, the emitter at version 4, and two that do not bind (a ballistic channel on the
+    // plain emitter, an index past the group); beside them material and shape channels on the meshes.
+    const auto effects = [](ts::SerialiserWriter& w, int depth) {
+      ts::AnimationStreamWriter s(w, depth);
+      const std::vector<float> times = {0.0f, 0.5f, 1.0f};
+      const std::vector<mlVector3D> colours = {{1.5f, -0.2f, 0.5f}, {1, 0.5f, 0}, {1, 1, 1}};
+      const std::vector<mlVector3D> offsets = {{0, 0, 0}, {0, 0.5f, 1}, {0, 0, 0}};
+      const auto effect = [&](const std::string& type, int version, int index, bool splines) {
+        s.BeginChannel(type, "Torch", version);
+        if (version == 5) s.TypeVersion(1);
+        s.LabelledInt("effect Index: ", index).Flag("has position spline: ", splines);
+        if (splines) s.Spline<mlVector3D>("Linear", times, offsets);
+        s.Flag("has radius spline: ", splines);
+        if (splines) s.Spline<float>("Cubic", times, {1.0f, 3.0f, 1.0f});
+        s.Flag("has color spline: ", splines);
+        if (splines) s.Spline<mlVector3D>("Linear", times, colours);
+        s.Flag("has visibilty spline: ", splines);
+        if (splines) s.Spline<float>("Constant", times, {1.0f, 0.0f, 0.5f});
+        if (type == "anAnimationEffect") return;
+        if (version == 5) s.TypeVersion(1);
+        s.Flag("has release velocity spline: ", splines);
+        if (splines) s.Spline<mlVector3D>("CubicC2", times, offsets);
+        if (type == "anAnimationEmitter") return;
+        if (version == 5) s.TypeVersion(1);
+        s.Flag("has release velocity spread spline: ", splines);
+        if (splines) s.Spline<float>("Linear", times, {0.0f, 2.0f, 0.5f});
+        s.Flag("has particle acceleration spline: ", splines);
+        if (splines) s.Spline<mlVector3D>("Linear", times, offsets);
+      };
+      s.BeginStream("anAnimationStream", "torch", 9);
+      effect("anAnimationEffect", 5, 1, true);
+      s.EndChannel();
+      effect("anAnimationEmitter", 4, 1, true);
+      s.EndChannel();
+      effect("anAnimationEmitterBallistic", 5, 0, true);
+      s.EndChannel();
+      effect("anAnimationEmitterBallistic", 5, 0, false);
+      s.EndChannel();
+      effect("anAnimationEmitterBallistic", 5, 1, true);
+      s.EndChannel();
+      effect("anAnimationEffect", 5, 5, false);
+      s.EndChannel();
+      s.BeginChannel("anAnimationMaterial", "Head").TypeVersion(3).Flag("hasDiffuseColorSpline\t", true);
+      s.Spline<mlVector3D>("Linear", times, colours).Flag("hasTransparencySpline\t", false);
+      s.Flag("hasTextureOffestUSpline\t", true).Spline<float>("Linear", times, {0.0f, 2.25f, -1.0f});
+      s.Flag("hasTextureOffestVSpline\t", false).Flag("hasTextureScaleUSpline\t", false);
+      s.Flag("hasTextureScaleVSpline\t", false).EndChannel();
+      s.BeginChannel("anAnimationShape", "Head").LabelledInt("vertexCount\t", 24).LabelledInt("vertexSetCount\t", 0);
+      s.LabelledInt("shapeCount\t", 4).LabelledInts("shapeMappingArray\t", {-1, -1, -1, -1});
+      s.Spline<float>("Linear", times, {-1.0f, 2.5f, 7.0f}).EndChannel();
+      s.BeginChannel("anAnimationShape2", "LeftForearm").Spline<float>("Linear", times, {0.0f, 1.5f, 0.0f});
+      s.EndChannel().EndStream();
+    };
     for (const bool binary : {false, true}) {
       const std::string suffix = binary ? ".bin" : ".txt";
       for (const bool packing : {false, true}) {
@@ -811,6 +865,9 @@ int main(int argc, char** argv) {
         ts::AnimationSceneWriter w(binary);
         w.BeginNode("anAnimationSourceSet", "Versions").SourceSetBlocks(5, versions).NodeData().EndNode();
         fzMakeSeeds_Write(root / "FZ_AnimationStream", "versions_" + name + suffix, form + w.Bytes());
+        ts::AnimationSceneWriter e(binary);
+        e.BeginNode("anAnimationSourceSet", "Effects").SourceSetBlocks(1, effects).NodeData().EndNode();
+        fzMakeSeeds_Write(root / "FZ_AnimationStream", "effects_" + name + suffix, form + e.Bytes());
       }
       fzMakeSeeds_Write(root / "FZ_AnimationScene", "figure" + suffix, (binary ? "1" : "0") + walker.Write(binary));
     }

@@ -4,11 +4,14 @@
 #include "animation/AN_AnimationMaterial.h"
 #include "animation/AN_AnimationScript.h"
 #include "animation/AN_AnimationSourceSet.h"
+#include "graphics/effects/GX_EffectGroup.h"
+#include "graphics/effects/GX_ParticleEmitterBallistic.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "tests/animation/AN_StreamFixture.h"
 #include "tests/support/TS_SampleFigure.h"
 
 #include <cmath>
+#include <set>
 
 namespace an_test {
 namespace {
@@ -46,7 +49,7 @@ class WalkerScene : public StreamTest {
     PrintTree(*root, run.tree);
     EXPECT_EQ(anAnimationManager::GetActorCount(), 1);
     anAnimationActor* actor = anAnimationManager::GetActor(0);
-    EXPECT_EQ(actor->GetNodeCount(), 18);
+    EXPECT_EQ(actor->GetNodeCount(), 19);
     FootstepCounter steps;
     for (int c = 0; c < actor->GetControllerCount(); ++c) {
       auto* controller = dynamic_cast<anAnimationControllerStream*>(actor->GetController(c));
@@ -84,7 +87,7 @@ TEST_F(WalkerScene, BothFormsLoadToTheSameTreeAndPoses) {
   // The built actor takes its name from the prototype.
   EXPECT_NE(text.tree.find("  anAnimationActor \"Walker\"\n    Mesh \"Hips\""), std::string::npos) << text.tree;
   EXPECT_EQ(text.tree, binary.tree);
-  ASSERT_EQ(text.poses.size(), 60u * 18u * 9u);
+  ASSERT_EQ(text.poses.size(), 60u * 19u * 9u);
   ASSERT_EQ(binary.poses.size(), text.poses.size());
   for (std::size_t i = 0; i < text.poses.size(); ++i) ASSERT_FLOAT_EQ(text.poses[i], binary.poses[i]) << i;
   // Two seconds of the loop: the left foot comes down at 0.5 s and 1.5 s.
@@ -197,6 +200,45 @@ TEST_F(WalkerScene, TheBirdFlapsAsInstancedActors) {
     EXPECT_GT(std::fabs(first.x - second.x), 0.1f) << first.x << " " << second.x;
     for (auto& b : birds) b.reset();
     root.reset();
+  }
+}
+
+TEST_F(WalkerScene, TheTorchInTheRightHandFlickersAndKeepsBurning) {
+  const ts::SampleFigure walker("Walker");
+  if (!walker.Found()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary);
+    std::unique_ptr<gxSceneNode> root = Load(walker.Write(binary), binary);
+    ASSERT_NE(root, nullptr);
+    anAnimationManager::BuildEmbeddedActors();
+    anAnimationActor* actor = anAnimationManager::GetActor(0);
+    anAnimationActorNodeData* torch = nullptr;
+    for (int i = 0; i < actor->GetNodeCount(); ++i) {
+      if (actor->GetNodeData(i)->GetName().GetString() == "Torch") torch = actor->GetNodeData(i);
+    }
+    ASSERT_NE(torch, nullptr);
+    ASSERT_NE(torch->parent, nullptr);
+    EXPECT_EQ(torch->parent->GetName().GetString(), "RightForearm");
+    auto* group = dynamic_cast<gxxEffectGroup*>(torch->sceneNode);
+    auto* prototype = dynamic_cast<gxxEffectGroup*>(torch->neutral->sceneNode);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(prototype, nullptr);
+    ASSERT_NE(group, prototype);
+    auto* flame = dynamic_cast<gxxParticleEmitterBallistic*>(group->GetEffect(0));
+    ASSERT_NE(flame, nullptr);
+    std::set<float> radii, greens;
+    for (int frame = 0; frame < 16; ++frame) {
+      anAnimationManager::Update(1.0f / 16.0f);
+      radii.insert(flame->GetRadius());
+      greens.insert(flame->GetColor().g);
+      EXPECT_FLOAT_EQ(flame->GetColor().r, 1.0f);
+      EXPECT_FLOAT_EQ(flame->GetColor().a, 1.0f);
+      EXPECT_TRUE(flame->IsReleaseEnabled());
+      EXPECT_FALSE(flame->IsHidden());
+    }
+    EXPECT_GT(radii.size(), 3u);
+    EXPECT_GT(greens.size(), 1u);
+    EXPECT_FLOAT_EQ(prototype->GetEffect(0)->GetRadius(), 0.05f);
   }
 }
 

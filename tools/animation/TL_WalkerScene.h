@@ -5,6 +5,8 @@
 //         and a "footstep" event fires as each foot comes down
 //   wave  an absolute stream that raises the right arm
 //   duck  the hips sink (scale) and the head disappears for a moment (visibility)
+// The right hand holds a torch: an effect group with a ballistic emitter whose flames the walk makes flicker
+// (radius, release velocity) and shift between orange and yellow (colour).
 // and so are the rules: each leg reaches for its foot target with its knee towards its pole (the left foot
 // also takes the target's orientation), the head looks at its target, the right foot keeps the hips'
 // orientation, the spine turns as game code asks, a script ramps "walk" in over a second and plays the first
@@ -43,6 +45,8 @@ class WalkerScene : public SceneClassWriter {
       WriteRules(w, depth);
     } else if (node.className == "anAnimationSourceSet") {
       WriteMoves(w, depth);
+    } else if (node.className == "EffectGroup") {
+      WriteTorchGroup(w, depth);
     } else if (node.className == "anAnimationActor") {
       Line(w, depth, "Version\t").Int(1).NewLine();
       Line(w, depth, "Prototype Name\t").String("AnimProto_Walker").NewLine();
@@ -145,7 +149,7 @@ class WalkerScene : public SceneClassWriter {
 
   static void WriteWalk(ts::AnimationStreamWriter& s) {
     // Looping (playback type 2) at normal speed.
-    s.BeginStream("anAnimationStream", "walk", 10, 4, 4, 2, 1.0f);
+    s.BeginStream("anAnimationStream", "walk", 11, 4, 4, 2, 1.0f);
     s.PackedRotation("LeftThigh", "Linear", Swing(30.0f, 0.0f, false));
     s.PackedRotation("LeftShin", "Linear", Swing(40.0f, 0.5f, true));
     s.Rotation("RightThigh", "Cubic", Swing(30.0f, 0.5f, false));
@@ -164,6 +168,7 @@ class WalkerScene : public SceneClassWriter {
     s.Event("LeftFootstep", {0.0f, 0.5f, 0.75f, 1.0f}, {0.0f, 1.0f, 0.0f, 0.0f}, "sound", "footstep", "LeftFoot");
     s.Event("RightFootstep", {0.0f, 0.25f, 1.0f}, {1.0f, 0.0f, 0.0f}, "sound", "footstep", "RightFoot");
     WriteHeadMaterial(s);
+    WriteTorchFlicker(s);
     s.EndStream();
   }
 
@@ -229,6 +234,64 @@ class WalkerScene : public SceneClassWriter {
     s.Scale("Hips", {0.0f, 0.5f, 1.0f}, {1.0f, 0.7f, 1.0f});
     s.Visibility("Head", true, {0.0f, 0.3f, 0.7f, 1.0f}, {1.0f, 0.0f, 1.0f, 1.0f});
     s.EndStream();
+  }
+
+  // The torch's effect group: one ballistic emitter of small additive balls rising from the hand, growing
+  // and fading to black over their second of life, left behind in world space as the walker moves.
+  static void WriteTorchGroup(ts::SerialiserWriter& w, int depth) {
+    const auto vector = [&w](int d, const char* text, float x, float y, float z) {
+      Line(w, d, text).Float(x).Float(y).Float(z).Text(" )").NewLine();
+    };
+    Line(w, depth, "effect count: ").Int(1).NewLine();
+    w.BeginBlock("EmitterBallistic");
+    const int d = depth + 1;
+    // Every class level of the emitter writes the emitter's code version.
+    Line(w, d, "Version\t").Int(2).NewLine();
+    vector(d, "Position: (", 0.0f, 0.0f, 0.0f);
+    Line(w, d, "Radius: ").Float(0.05f).NewLine();
+    Line(w, d, "Color: (").Float(1.0f).Float(0.6f).Float(0.1f).Float(1.0f).Text(" )").NewLine();
+    w.Label("PixelBlend").Int(4).NewLine();
+    Line(w, d, "Texture\t").String("").NewLine();
+    Line(w, d, "Version\t").Int(2).NewLine();
+    Line(w, d, "Particle count: ").Int(32).NewLine();
+    Line(w, d, "Release rate: ").Float(30.0f).NewLine();
+    Line(w, d, "Particle life: ").Float(1.0f).NewLine();
+    vector(d, "Release velocity: (", 0.0f, 0.0f, 0.6f);
+    Line(w, d, "Radius delta: ").Float(0.06f).NewLine();
+    Line(w, d, "Release enabled: ").Bool(true).NewLine();
+    Line(w, d, "Update in world space: ").Bool(true).NewLine();
+    w.Label("RenderStyle:").Int(0).NewLine();
+    w.Label("RadiusFunction:").Int(1).NewLine();
+    w.Label("ColorFunction:").Int(1).NewLine();
+    w.Label("VertexFunction:").Int(0).NewLine();
+    Line(w, d, "Version\t").Int(2).NewLine();
+    Line(w, d, "Release velocity spread: ").Float(0.2f).NewLine();
+    vector(d, "Acceleration: (", 0.0f, 0.0f, 0.4f);
+    Line(w, d, "Damping: ").Float(0.5f).NewLine();
+    w.EndBlock();
+  }
+
+  // The walk's channel on the torch: over each second the flames swell and shrink (radius and release
+  // velocity) and shift between orange and yellow, always shown and releasing.
+  static void WriteTorchFlicker(ts::AnimationStreamWriter& s) {
+    constexpr float kSwell[] = {1.0f, 1.4f, 0.8f, 1.2f, 0.9f, 1.5f, 0.85f, 1.1f, 1.0f};
+    std::vector<float> times;
+    std::vector<float> radius;
+    std::vector<mlVector3D> colour;
+    std::vector<mlVector3D> velocity;
+    for (int i = 0; i <= kKeysPerSecond; ++i) {
+      times.push_back(static_cast<float>(i) / kKeysPerSecond);
+      radius.push_back(kSwell[i]);
+      colour.push_back(i % 2 == 0 ? mlVector3D(1.0f, 0.5f, 0.1f) : mlVector3D(1.0f, 0.85f, 0.3f));
+      velocity.push_back(mlVector3D(0.0f, 0.0f, 0.6f * kSwell[i]));
+    }
+    s.BeginChannel("anAnimationEmitterBallistic", "Torch").TypeVersion(1).LabelledInt("effect Index: ", 0);
+    s.Flag("has position spline: ", false).Flag("has radius spline: ", true).Spline<float>("Linear", times, radius);
+    s.Flag("has color spline: ", true).Spline<mlVector3D>("Linear", times, colour);
+    s.Flag("has visibilty spline: ", true).Spline<float>("Constant", {0.0f, 1.0f}, {1.0f, 1.0f});
+    s.TypeVersion(1).Flag("has release velocity spline: ", true).Spline<mlVector3D>("Linear", times, velocity);
+    s.TypeVersion(1).Flag("has release velocity spread spline: ", false);
+    s.Flag("has particle acceleration spline: ", false).EndChannel();
   }
 
   const std::vector<SceneDescriptionNode>& m_nodes;
