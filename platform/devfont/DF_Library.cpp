@@ -7,6 +7,7 @@
 #include "platform/gs/GS_Swizzle.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace platform::devfont {
@@ -109,7 +110,9 @@ std::uint32_t FontBlock() {
 
 std::uint32_t TextPacketQuadwords(std::size_t characters) {
   if (characters == 0) return 0;
-  return kHeaderQuadwords + kPrologueQuadwords + static_cast<std::uint32_t>(characters) * kRecordQuadwords;
+  // Saturates rather than wraps, so that no text can look small enough to fit.
+  const std::uint64_t quadwords = kHeaderQuadwords + kPrologueQuadwords + std::uint64_t{characters} * kRecordQuadwords;
+  return quadwords > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(quadwords);
 }
 
 TextPacket PutText(std::uint32_t* packet, std::uint32_t capacityQuadwords, int x, int y, std::uint32_t z,

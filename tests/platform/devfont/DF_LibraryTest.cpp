@@ -115,13 +115,14 @@ TEST_F(DevFontTest, CellsPastTheCoordinateRangeGetNoRecord) {
   for (int x = 0; x < 64; ++x) ASSERT_EQ(At(x, 3), kBackground) << x;
 }
 
-TEST_F(DevFontTest, EmptyTextWritesNothing) {
+TEST_F(DevFontTest, EmptyTextWritesNothingAndHugeTextsNeverLookSmall) {
   std::uint32_t word = 0x12345678;
   const TextPacket written = PutText(&word, 0, 0, 0, 0, "");
   EXPECT_EQ(written.quadwords, 0u);
   EXPECT_EQ(written.records, 0u);
   EXPECT_EQ(word, 0x12345678u);
   EXPECT_EQ(TextPacketQuadwords(0), 0u);
+  EXPECT_EQ(TextPacketQuadwords(std::size_t{1} << 40), UINT32_MAX);
 }
 
 TEST_F(DevFontTest, PacketLargerThanItsRoomFails) {
