@@ -13,8 +13,10 @@
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderScheme.h"
 #include "platform/ee/EE_Clock.h"
+#include "platform/ee/EE_DisplayClock.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/ee/EE_Process.h"
+#include "platform/host/HOST_Display.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_Script.h"
@@ -37,6 +39,10 @@ constexpr int kFatalColumn = 1;
 constexpr int kFatalNestedExitStatus = 911;
 constexpr int kFatalReadBufferSize = 32;
 constexpr int kFatalPadStable = 6;
+// Frames of the dialog drawn again for the display, and the display refreshes given to show them: the
+// device's display lags the frame being drawn by two frames.
+constexpr int kFatalPresentFrames = 3;
+constexpr std::uint64_t kFatalPresentRefreshes = 6;
 
 bool s_fatalLoopActive = false;
 gxPS2_FatalScreenButtonReader s_fatalButtonReader = nullptr;
@@ -62,6 +68,21 @@ int ReadPadButtons() {
   scePadInfoMode(0, 0, 1, 0);
   if (scePadRead(0, 0, data) == 0) return 0;
   return ~((data[2] << 8) | data[3]) & 0xFFFF;
+}
+
+// Lets the display go through the frames just handed over, so that what they drew is on the television before
+// the dialog waits or the program ends. Nothing to wait for while the display clock is stopped.
+void PresentFrames() {
+  if (!platform::ee::DisplayClockRunning()) return;
+  const std::uint64_t start = platform::ee::RefreshCount();
+  while (platform::ee::DisplayClockRunning() && platform::ee::RefreshCount() - start < kFatalPresentRefreshes) {
+    platform::ee::Idle();
+  }
+}
+
+// The program ends from the dialog: the screenshots asked for and not taken yet show it.
+void LeaveDialogPicture() {
+  platform::host::Display::SavePendingScreenshots();
 }
 
 void PrintRow(gxxConsoleText& console, int& row, const char* text) {
@@ -134,43 +155,54 @@ int gxPS2Internal_DisplayMessage(const char* message) {
 
   const bool wasRendering = device->IsRendering();
   if (wasRendering) device->EndFrame();
-  device->BeginFrame();
-  if (gxRenderScheme* scheme = device->GetRenderScheme()) {
-    if (!scheme->IsRendering()) scheme->BeginFrame();
-  }
-  console->SetColor(kFatalTextColour);
-  device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Alpha);
-  device->SetRenderState(gxRenderState_TextureBlend, kFatalTextureBlendForText);
+  // One frame of the dialog: cleared in its colour, the message and the choices in the console text.
+  auto drawDialog = [&](bool verifyHeap) {
+    device->BeginFrame();
+    if (gxRenderScheme* scheme = device->GetRenderScheme()) {
+      if (!scheme->IsRendering()) scheme->BeginFrame();
+    }
+    console->SetColor(kFatalTextColour);
+    device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Alpha);
+    device->SetRenderState(gxRenderState_TextureBlend, kFatalTextureBlendForText);
 
-  int row = kFatalFirstRow;
-  const std::string text = message != nullptr ? message : "";
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
-    end = end == std::string::npos ? text.size() : end + 1;
-    end = std::min(end, at + static_cast<std::size_t>(kFatalRowLength));
-    PrintRow(*console, row, text.substr(at, end - at).c_str());
-    at = end;
-  }
-  qorMemoryManager::VerifyHeap();
-  PrintRow(*console, row, "==================================================\n");
-  PrintRow(*console, row, "\n");
-  PrintRow(*console, row, "[Start] + [X]            Continue\n");
-  if (type == qorMessageDialogType_Error || type == qorMessageDialogType_FatalError) {
+    int row = kFatalFirstRow;
+    const std::string text = message != nullptr ? message : "";
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t end = text.find('\n', at);
+      end = end == std::string::npos ? text.size() : end + 1;
+      end = std::min(end, at + static_cast<std::size_t>(kFatalRowLength));
+      PrintRow(*console, row, text.substr(at, end - at).c_str());
+      at = end;
+    }
+    if (verifyHeap) qorMemoryManager::VerifyHeap();
+    PrintRow(*console, row, "==================================================\n");
     PrintRow(*console, row, "\n");
-    PrintRow(*console, row, "[Start] + [Circle]       Break Into Debugger\n");
-    PrintRow(*console, row, "[Start] + [Triangle]     Throw Exception\n");
-    PrintRow(*console, row, "[Start] + [Square]       Exit Program\n");
-  }
-  if (options & kFatalOptionContinueAtOnce) {
-    PrintRow(*console, row, "\n");
-    PrintRow(*console, row, "Automatic mode: \"Continue\" will be selected immediately.\n");
-  }
-  if (options & kFatalOptionContinueAfterWait) {
-    PrintRow(*console, row, "\n");
-    PrintRow(*console, row, "Automatic mode: \"Continue\" will be selected after 3 seconds.\n");
-  }
-  device->EndFrame();
+    PrintRow(*console, row, "[Start] + [X]            Continue\n");
+    if (type == qorMessageDialogType_Error || type == qorMessageDialogType_FatalError) {
+      PrintRow(*console, row, "\n");
+      PrintRow(*console, row, "[Start] + [Circle]       Break Into Debugger\n");
+      PrintRow(*console, row, "[Start] + [Triangle]     Throw Exception\n");
+      PrintRow(*console, row, "[Start] + [Square]       Exit Program\n");
+    }
+    if (options & kFatalOptionContinueAtOnce) {
+      PrintRow(*console, row, "\n");
+      PrintRow(*console, row, "Automatic mode: \"Continue\" will be selected immediately.\n");
+    }
+    if (options & kFatalOptionContinueAfterWait) {
+      PrintRow(*console, row, "\n");
+      PrintRow(*console, row, "Automatic mode: \"Continue\" will be selected after 3 seconds.\n");
+    }
+    device->EndFrame();
+  };
+  drawDialog(true);
   device->Flush(1);
+  // Where a display shows the frames, the dialog is drawn into every buffer the display goes through, then
+  // the display is given the refreshes to reach it.
+  if (platform::ee::DisplayClockRunning()) {
+    for (int i = 0; i < kFatalPresentFrames; ++i) drawDialog(false);
+    device->Flush(1);
+    PresentFrames();
+  }
 
   int buttons = 0;
   for (;;) {
@@ -180,6 +212,7 @@ int gxPS2Internal_DisplayMessage(const char* message) {
       qorPlatformOutputDebugString("If the Exception Support library is enabled then EE registers and\n");
       qorPlatformOutputDebugString("a stack trace will be displayed.\n");
       qorPlatformOutputDebugString("Goodbye!\n");
+      LeaveDialogPicture();
       // The platform's exception report: the stack dump, then the process ends with status 1.
       qorFatalError_DisplayStackDump();
       platform::ee::Exit(1);
@@ -190,12 +223,14 @@ int gxPS2Internal_DisplayMessage(const char* message) {
     }
     if (buttons & gxFatalChoice_ExitProgram) {
       qorPlatformOutputDebugString("Exiting program...\n");
+      LeaveDialogPicture();
       qorInternal_ExitApplication();
     }
     if (buttons & gxFatalChoice_Continue) {
       device->BeginFrame();
       device->EndFrame();
       device->Flush(1);
+      PresentFrames();
       break;
     }
   }

@@ -4,6 +4,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryManager.h"
 #include "graphics/device/GX_ConsoleText_Generic.h"
+#include "graphics/device/GX_ConsoleText_Playstation2.h"
 #include "graphics/device/GX_DefaultRenderScheme.h"
 #include "graphics/device/GX_DefaultTextureRegion.h"
 #include "graphics/device/GX_DepthBufferPS2.h"
@@ -390,7 +391,11 @@ void gxRenderDevicePS2::Startup() {
   InitialiseDisplay(width, height);
   ConnectDevice();
   gxImmediate::SetDevice(this);
-  m_consoleText = new gxxConsoleText_Generic(this);
+  if (g_useLargeConsoleFont) {
+    m_consoleText = new gxxConsoleText_Generic(this);
+  } else {
+    m_consoleText = new gxxConsoleText_Playstation2(&currentVU1Task);
+  }
   g_consoleText = static_cast<gxxConsoleText*>(m_consoleText);
   // The fatal report shows on the television once the display switch is on.
   qorDisplayFatalErrorSetCallback(gxInternal_RenderFatalErrorScreen);

@@ -30,7 +30,8 @@ extern bool g_ps2ResetHardwareEachStartup;
 extern int g_ps2StartupSequenceFrameCount;
 extern bool g_hackDisableClear;
 extern bool g_enableSetHardwareDisplayEnvironment;
-// The device's console text draws the built-in font through the device (the only console text here).
+// On (the default): the device's console text draws the built-in font through the device; off: the debug
+// font's packets go straight into the frame's list.
 extern bool g_useLargeConsoleFont;
 
 // Screen to GS coordinates (1/16 pixel), from the current display mode.

@@ -63,6 +63,10 @@ void DisplayPace() {
   nanosleep(&pause, nullptr);
 }
 
+std::string ScreenshotName(unsigned frame) {
+  return "screenshot-" + std::to_string(frame) + ".png";
+}
+
 void DisplayRefresh(bool pal) {
   if (!g_display.chosen) DisplayChoose();
   platform::gs::Picture& picture = g_display.picture;
@@ -75,7 +79,7 @@ void DisplayRefresh(bool pal) {
     std::printf("frame %u hash %016" PRIx64 "\n", frame, Display::PictureHash(picture));
     std::fflush(stdout);
   }
-  if (ScreenshotWanted(frame)) PngWriter::Write(("screenshot-" + std::to_string(frame) + ".png").c_str(), picture);
+  if (ScreenshotWanted(frame)) PngWriter::Write(ScreenshotName(frame).c_str(), picture);
   if (const char* folder = DumpFramesFolder()) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06u.png", frame);
@@ -99,6 +103,18 @@ void Display::Install() {
 
 void Display::SetWidescreen(bool widescreen) {
   Window::SetWidescreen(widescreen);
+}
+
+void Display::SavePendingScreenshots() {
+  bool composed = false;
+  for (unsigned frame : ScreenshotFrames()) {
+    if (frame < g_display.frames) continue;
+    if (!composed) {
+      platform::gs::ComposeDisplay(g_display.picture, platform::ee::DisplayIsPal());
+      composed = true;
+    }
+    PngWriter::Write(ScreenshotName(frame).c_str(), g_display.picture);
+  }
 }
 
 unsigned Display::FramesShown() {

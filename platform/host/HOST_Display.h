@@ -16,6 +16,9 @@ class Display {
   static void Install();
   // The picture's shape: 16:9 when the game runs widescreen, else 4:3.
   static void SetWidescreen(bool widescreen);
+  // The picture the television shows now goes to the file of every "--screenshot" frame not shown yet: a run
+  // that ends early (a fatal error's screen) still leaves the screenshots asked for.
+  static void SavePendingScreenshots();
   // Host frames shown so far.
   static unsigned FramesShown();
   // Until the game runs frames itself: with "--frames N", starts the refreshes (NTSC) when no GS reset

@@ -210,6 +210,10 @@ bool ScreenshotWanted(unsigned frame) {
   return std::find(g_screenshots.begin(), g_screenshots.end(), frame) != g_screenshots.end();
 }
 
+const std::vector<unsigned>& ScreenshotFrames() {
+  return g_screenshots;
+}
+
 const char* DumpFramesFolder() {
   return g_dumpFrames.empty() ? nullptr : g_dumpFrames.c_str();
 }

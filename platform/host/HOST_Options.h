@@ -1,6 +1,7 @@
 // Command-line flags of the host platform layer. They are taken out of the command line before the rest
 // reaches the program's `main`, which sees the remaining arguments unchanged.
 #pragma once
+#include <vector>
 
 namespace platform::host {
 
@@ -34,6 +35,8 @@ const char* AudioOut();
 bool Headless();
 unsigned FrameLimit();  // 0: none
 bool ScreenshotWanted(unsigned frame);
+// The "--screenshot" frames in the order given.
+const std::vector<unsigned>& ScreenshotFrames();
 const char* DumpFramesFolder();  // or null
 bool FrameHash();
 // "--fatal-screen": fatal reports are shown on the render device's screen (until the game shell decides).

@@ -1,8 +1,11 @@
 // A fatal error in a headless run of the game program with the fatal screen switched on: nobody can answer
-// the dialog, so it takes "Exit Program" and the program ends with status 1 instead of waiting for ever.
+// the dialog, so it takes "Exit Program" and the program ends with status 1 instead of waiting for ever,
+// leaving the screenshot asked for with the dialog on it.
+#include "graphics/device/GX_FatalErrorScreen.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/font/TL_FontImages.h"
+#include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +31,23 @@ TEST(GameFatalScreenRun, AHeadlessDialogExitsWithStatus1) {
   const std::string update = "cd '" + root.Folder() + "' && zip -q gmd.zip fonts/Sample.vbn";
   ASSERT_EQ(std::system(update.c_str()), 0) << update;
 
+  // Screenshots go to the working folder: the run's own.
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(root.Folder());
   const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, {"--headless", "--host-files", "--data-root", root.Folder(),
-                                                        "--fatal-screen", "--frames", "4000"});
+                                                        "--fatal-screen", "--frames", "4000", "--screenshot", "3999"});
+  std::filesystem::current_path(here);
   EXPECT_EQ(run.status, 1) << run.output;
+  tlImage picture;
+  ASSERT_TRUE(tlReadPng(root.Folder() + "/screenshot-3999.png", picture));
+  // The fatal error's colour around the text (five bits a channel: the game's frames are 16-bit), the
+  // console's light grey in the report's first row, blended over it by the interlaced frames.
+  const std::uint32_t colour = gxPS2Internal_DialogColour(3) & 0xF8F8F8;
+  EXPECT_EQ(picture.At(600, 400) & 0xFFFFFF, colour);
+  int text = 0;
+  for (int y = 44; y < 62; ++y)
+    for (int x = 29; x < 200; ++x) text += (picture.At(x, y) >> 8 & 0xFF) > 0x60;
+  EXPECT_GT(text, 100);
   EXPECT_NE(run.output.find("Bad data in /fonts/Sample.vbn"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Exiting program..."), std::string::npos) << run.output;
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -92,6 +93,30 @@ TEST(HostDisplay, EveryRefreshIsAHostFrameAndTheFrameLimitEndsTheProgram) {
         platform::host::Display::RunFrames();
       },
       ::testing::ExitedWithCode(0), "");
+  tsResetPlatform();
+}
+
+TEST(HostDisplay, RunEndingEarlyLeavesOnlyTheScreenshotsNotTakenYet) {
+  tsResetPlatform();
+  tsTempDataRoot folder;
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Folder());
+  const unsigned shown = platform::host::Display::FramesShown();
+  const std::string taken = std::to_string(shown + 1);
+  const std::string pending = std::to_string(shown + 50);
+  std::vector<std::string> left;
+  ASSERT_TRUE(Take({"game", "--headless", "--screenshot", taken, "--screenshot", pending}, left));
+  platform::ee::StartDisplayClock(false);
+  while (platform::ee::RefreshCount() < 3) platform::ee::Idle();
+  const std::filesystem::path takenFile = "screenshot-" + taken + ".png";
+  const std::filesystem::path pendingFile = "screenshot-" + pending + ".png";
+  ASSERT_TRUE(std::filesystem::exists(takenFile));
+  EXPECT_FALSE(std::filesystem::exists(pendingFile));
+  std::filesystem::remove(takenFile);
+  platform::host::Display::SavePendingScreenshots();
+  EXPECT_TRUE(std::filesystem::exists(pendingFile)) << "the frame not reached yet gets the picture shown now";
+  EXPECT_FALSE(std::filesystem::exists(takenFile)) << "a frame already shown keeps the file it had";
+  std::filesystem::current_path(here);
   tsResetPlatform();
 }
 
