@@ -65,8 +65,25 @@ qorString pkDirectory::Combine(const qorString& base, const qorString& relative)
   return Simplify(Simplify(base) + simple);
 }
 
+// True when simplifying changes nothing but the final "/": no backslash, no "//" and no "." that ends a
+// component (the final "/" would complete it).
+static bool pkDirectory_IsSimple(const qorString& path) {
+  const char* const text = path.data();
+  const std::size_t length = path.size();
+  for (std::size_t at = 0; at < length; ++at) {
+    const char c = text[at];
+    if (c == '\\') return false;
+    if (c == '/' || c == '.') {
+      const char next = at + 1 < length ? text[at + 1] : '/';
+      if (next == '/' && (c == '.' || at + 1 < length)) return false;
+    }
+  }
+  return true;
+}
+
 qorString pkDirectory::Simplify(const qorString& path) {
   if (path.empty()) return path;
+  if (pkDirectory_IsSimple(path)) return path.back() == '/' ? path : path + kSlash;
   qorString s = path;
   for (char& c : s) {
     if (c == '\\') c = '/';

@@ -34,7 +34,8 @@ bool pkTextInputStream::GetByteRefilling(char& c) {
   const int start = TellRaw();
   const int size = Size();
   int chunk = size - start < kReadAheadBytes ? size - start : kReadAheadBytes;
-  if (start >= m_slowUntil && chunk > 1) {
+  if (start < m_slowUntil && chunk > m_slowPiece) chunk = m_slowPiece;
+  while (chunk > 1) {
     if (chunk > m_aheadCapacity) {
       m_ahead.reset(new char[static_cast<std::size_t>(chunk)]);
       m_aheadCapacity = chunk;
@@ -46,14 +47,20 @@ bool pkTextInputStream::GetByteRefilling(char& c) {
       m_aheadFill = chunk;
       m_aheadNext = 1;
       c = m_ahead[0];
+      // Whole pieces: the next one may be larger.
+      if (m_slowPiece < kReadAheadBytes / 2) m_slowPiece *= 2;
       return true;
     }
-    // Line ends were translated (or the data ended early): byte by byte over this stretch.
+    // Line ends were translated (or the data ended early) within these bytes: the stretch is read in pieces
+    // small enough to come out whole, the byte that is translated alone.
     m_good = true;
     SeekRaw(start);
-    m_slowUntil = start + chunk;
+    if (m_slowUntil < start + chunk) m_slowUntil = start + chunk;
+    chunk /= 2;
+    m_slowPiece = chunk;
   }
   ReadRaw(&c, 1);
+  m_slowPiece = 2;
   const bool read = m_good;
   m_good = wasGood && read;
   return read;

@@ -87,7 +87,10 @@ class pkTextInputStream : public pkInputStream {
   virtual bool SeekRaw(int position) = 0;
   virtual int TellRaw() = 0;
   // For a stream that starts over on other data.
-  void ResetReadAhead() { m_aheadFill = m_aheadNext = m_slowUntil = 0; }
+  void ResetReadAhead() {
+    m_aheadFill = m_aheadNext = m_slowUntil = 0;
+    m_slowPiece = kReadAheadBytes;
+  }
 
  private:
   bool GetByteRefilling(char& c);
@@ -102,7 +105,8 @@ class pkTextInputStream : public pkInputStream {
 
   // m_ahead[0] lies at position m_aheadStart; m_aheadFill bytes are held (0: no read-ahead, the stream below
   // is where reading goes on) and m_aheadNext is the next to deliver. Translated line ends make a chunk's
-  // positions uneven: such data is read byte by byte up to m_slowUntil. The buffer is no larger than the
+  // positions uneven: up to m_slowUntil such data is read in pieces of m_slowPiece bytes at most, halved
+  // while a piece comes out translated and doubled while it comes out whole. The buffer is no larger than the
   // longest chunk read so far, so that a small file does not cost a full read-ahead.
   std::unique_ptr<char[]> m_ahead;
   int m_aheadCapacity = 0;
@@ -110,4 +114,5 @@ class pkTextInputStream : public pkInputStream {
   int m_aheadFill = 0;
   int m_aheadNext = 0;
   int m_slowUntil = 0;
+  int m_slowPiece = kReadAheadBytes;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/fuzz.sh TARGET SECONDS: builds the fuzz preset, merges the checked-in and the generated seeds into a
 # working corpus, runs the libFuzzer target for SECONDS with leak detection on, and says what it found.
-# TARGET "all" runs every target at once (under nice), each for SECONDS.
+# TARGET "all" runs every target at once (under nice), each for SECONDS. An input that runs longer than 10 s
+# (FUZZ_TIMEOUT; scaled in "all" by the targets each core runs) is a timeout.
 # Outputs under build-fuzz/runs/TARGET/: corpus/ (the working corpus), findings/ (crashes, leaks, timeouts,
 # out-of-memory inputs), log.txt (libFuzzer's output).
 set -euo pipefail
@@ -25,8 +26,14 @@ fi
 
 build=$here/build-fuzz
 if [ "$target" = all ]; then
+  # libFuzzer's time limit on one input is wall-clock time: with more targets than cores, each runs on a share
+  # of a core, so the limit grows by that factor (an input that needs 10 s of a whole core still times out).
+  programs=("$build"/bin/FZ_*)
+  cores=$(nproc)
+  share=$(((${#programs[@]} + cores - 1) / cores))
+  export FUZZ_TIMEOUT=$((10 * share))
   pids=()
-  for program in "$build"/bin/FZ_*; do
+  for program in "${programs[@]}"; do
     FUZZ_BUILT=1 nice -n 19 "$0" "$(basename "$program")" "$seconds" &
     pids+=($!)
   done
@@ -59,7 +66,7 @@ echo "$target: fuzzing for $seconds s…"
 # findings/. The engine's debug output is dropped, libFuzzer's reports are not.
 set +e
 FZ_QUIET=1 "$program" "$run/corpus" \
-  -max_total_time="$seconds" -detect_leaks=1 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
+  -max_total_time="$seconds" -detect_leaks=1 -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
   -print_final_stats=1 -artifact_prefix="$run/findings/" >"$run/log.txt" 2>&1
 status=$?
 set -e

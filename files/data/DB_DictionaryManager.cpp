@@ -55,6 +55,16 @@ qorString BareName(const qorString& path) {
   return simplified;
 }
 
+// The loaded dictionary of that bare name.
+dbDictionary* Loaded(const qorString& bareName) {
+  for (dbDictionary* dictionary : Dictionaries()) {
+    if (qorStringCompareNoCase(dictionary->GetName(), bareName) == 0) {
+      return dictionary;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace dbDictionaryManagerState
 
 namespace dbdm = dbDictionaryManagerState;
@@ -83,12 +93,12 @@ void dbDictionaryManager::Shutdown() {
 }
 
 dbDictionary* dbDictionaryManager::LoadDictionary(const qorString& path) {
-  if (dbDictionary* loaded = GetDictionary(path)) {
+  qorString bareName = dbdm::BareName(path);
+  if (dbDictionary* loaded = dbdm::Loaded(bareName)) {
     ReferenceDictionary(loaded);
     return loaded;
   }
   // A dictionary that includes itself, directly or through others, would be read without end.
-  qorString bareName = dbdm::BareName(path);
   std::vector<qorString>& reading = dbdm::Reading();
   if (reading.empty()) dbdm::s_includesFollowed = 0;
   // Includes that fan out (a dictionary naming others that each name many more) are bounded in all, not
@@ -123,13 +133,7 @@ dbDictionary* dbDictionaryManager::LoadDictionary(const qorString& path) {
 }
 
 dbDictionary* dbDictionaryManager::GetDictionary(const qorString& path) {
-  qorString bareName = dbdm::BareName(path);
-  for (dbDictionary* dictionary : dbdm::Dictionaries()) {
-    if (qorStringCompareNoCase(dictionary->GetName(), bareName) == 0) {
-      return dictionary;
-    }
-  }
-  return nullptr;
+  return dbdm::Loaded(dbdm::BareName(path));
 }
 
 dbObject* dbDictionaryManager::GetObject(const qorString& typeName, dbDictionary** owner) {

@@ -38,6 +38,14 @@ TEST(Directory, SimplifyTable) {
       {"a/../b", "b/"},
       {"x/", "x/"},
       {"..a/b", "..a/b/"},
+      {"Self.tmd", "Self.tmd/"},
+      {"/data/one.txt/", "/data/one.txt/"},
+      {"a/.", "a/"},  // the final "/" completes a "./"
+      {"a.", "a"},
+      {"a/..", ""},
+      {".", ""},
+      {".a/b.", ".a/b"},
+      {"/", "/"},
   };
   for (const PathCase& c : cases) EXPECT_EQ(pkDirectory::Simplify(c.in), c.out) << "in: " << c.in;
 }

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +72,105 @@ TEST(TextStream, ReadAheadKeepsThePositionsOfTheDataBelow) {
     ASSERT_TRUE(stream.Seek(starts[10]));
     stream.SerialiseData(raw, 2);
     EXPECT_STREQ(raw, "10");
+  }
+}
+
+// A text stream over raw bytes with the line-end rules of the file sources: CR LF becomes LF (the archives and
+// memory), or every CR is dropped wherever it stands (the disc and the memory card). Counts the reads of the
+// data below.
+class TranslatingTextStream : public pkTextInputStream {
+ public:
+  enum Rule { kCrLf, kDropCr };
+  TranslatingTextStream(std::string raw, Rule rule) : m_raw(std::move(raw)), m_rule(rule) {}
+
+  int Size() override { return static_cast<int>(m_raw.size()); }
+  int m_reads = 0;
+
+  // What reading every byte gives: each delivered byte with the position that follows it.
+  static std::vector<std::pair<char, int>> Expected(const std::string& raw, Rule rule) {
+    std::vector<std::pair<char, int>> out;
+    for (std::size_t at = 0; at < raw.size(); ++at) {
+      if (raw[at] == '\r' && rule == kDropCr) continue;
+      if (raw[at] == '\r' && at + 1 < raw.size() && raw[at + 1] == '\n') ++at;
+      out.emplace_back(raw[at], static_cast<int>(at + 1));
+    }
+    return out;
+  }
+
+ protected:
+  bool EofRaw() const override { return m_at >= m_raw.size(); }
+  void ReadRaw(void* buffer, int size) override {
+    ++m_reads;
+    auto* out = static_cast<char*>(buffer);
+    int delivered = 0;
+    while (delivered < size && m_at < m_raw.size()) {
+      char c = m_raw[m_at++];
+      if (c == '\r' && m_rule == kDropCr) continue;
+      if (c == '\r' && m_at < m_raw.size() && m_raw[m_at] == '\n') c = m_raw[m_at++];
+      out[delivered++] = c;
+    }
+    if (delivered < size) SetGood(false);
+  }
+  bool SeekRaw(int position) override {
+    m_at = static_cast<std::size_t>(position);
+    return true;
+  }
+  int TellRaw() override { return static_cast<int>(m_at); }
+
+ private:
+  std::string m_raw;
+  Rule m_rule;
+  std::size_t m_at = 0;
+};
+
+TEST(TextStream, TranslatedLineEndsKeepEveryByteAndItsPosition) {
+  // CRs at the start, the end, alone, in runs, densely and across the read-ahead's edge; every byte comes
+  // through as the source delivers it, told at the position of the data below, and a seek to a told position
+  // brings back the byte after it.
+  std::string wide;
+  while (wide.size() < 2 * pkTextInputStream::kReadAheadBytes + 100) {
+    wide += wide.size() % 7 == 0 ? "word\r\n" : "word ";
+  }
+  std::string edge(pkTextInputStream::kReadAheadBytes - 1, 'e');
+  edge += "\r\nafter the edge\r";
+  std::string dense;
+  for (int i = 0; i < 300; ++i) dense += i % 3 ? "\r\n" : "\r";
+  const std::string texts[] = {"\r\nfirst line\nsecond", "ends\r", "a\rb\r\r\nc\r\r", wide, edge, dense,
+                               "no line ends at all"};
+  for (auto rule : {TranslatingTextStream::kCrLf, TranslatingTextStream::kDropCr}) {
+    for (std::size_t t = 0; t < std::size(texts); ++t) {
+      const auto expected = TranslatingTextStream::Expected(texts[t], rule);
+      TranslatingTextStream stream(texts[t], rule);
+      std::vector<int> told;
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        told.push_back(stream.Tell());
+        char c = 0;
+        ASSERT_TRUE(stream.GetByte(c)) << "rule " << rule << " text " << t << " byte " << i;
+        ASSERT_EQ(c, expected[i].first) << "rule " << rule << " text " << t << " byte " << i;
+        ASSERT_EQ(stream.Tell(), expected[i].second) << "rule " << rule << " text " << t << " byte " << i;
+      }
+      char c = 0;
+      EXPECT_FALSE(stream.GetByte(c)) << "rule " << rule << " text " << t;
+      for (std::size_t i : {expected.size() / 2, std::size_t{0}, expected.size() - 1}) {
+        stream.SetGood(true);
+        ASSERT_TRUE(stream.Seek(told[i]));
+        ASSERT_TRUE(stream.GetByte(c));
+        EXPECT_EQ(c, expected[i].first) << "rule " << rule << " text " << t << " after a seek to byte " << i;
+      }
+    }
+  }
+}
+
+TEST(TextStream, ALineEndThatIsTranslatedCostsAFewReadsNotOneAByte) {
+  std::string text = "line\r\n";
+  text += std::string(4000, 'x');
+  for (auto rule : {TranslatingTextStream::kCrLf, TranslatingTextStream::kDropCr}) {
+    TranslatingTextStream stream(text, rule);
+    char c;
+    int bytes = 0;
+    while (stream.GetByte(c)) ++bytes;
+    EXPECT_EQ(bytes, static_cast<int>(TranslatingTextStream::Expected(text, rule).size()));
+    EXPECT_LT(stream.m_reads, 64) << "rule " << rule;
   }
 }
 
