@@ -18,6 +18,9 @@
 #include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_VertexSet.h"
 #include "platform/gs/GS_Registers.h"
+#include "platform/gs/GS_Swizzle.h"
+#include "platform/gs/GS_Synthesiser.h"
+#include "platform/gs/GS_Testing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +41,8 @@ struct Frame {
   Frame() {
     g_clearVideoMemoryOnStartup = false;
     g_gxPS2_dualFieldAntialiasSampleRatioY = 1.0f;
+    // Every switch at its start-up value (texturing on), less the wait for the vertical blank.
+    gxPerformanceManager::Startup();
     gxPerformanceManager::SetSwitch(gxPerformanceSwitch_PushBufferExecute, true);
     gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, false);
     gxShaderManager::Startup();
@@ -54,6 +59,14 @@ struct Frame {
     tex0.TH = 6;
     tex0.TCC = 1;
     texture = tex0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const auto checker = static_cast<std::uint32_t>(((x / 8 + y / 8) & 1) ? 0xFF : 0x40);
+        platform::gs::WriteLocalPixel(platform::gs::PSMCT32, tex0.TBP0, 1, x, y,
+                                      0x80000000u | checker | (static_cast<std::uint32_t>(x * 4) << 8) |
+                                          (static_cast<std::uint32_t>(y * 4) << 16));
+      }
+    }
   }
   ~Frame() {
     for (gxGeometrySet* set : sets) device->DeleteGeometrySet(set);
@@ -103,6 +116,8 @@ struct Frame {
     LoadMicrocodeContext();
     for (gxGeometrySet* set : sets) device->RenderGeometrySet(*set, nullptr);
     device->EndFrame();
+    // What the television shows: headless runs compose it only when asked, the game's window every frame.
+    platform::gs::ComposeDisplay(picture, false);
   }
 
   bnLowMemory memory;
@@ -110,6 +125,7 @@ struct Frame {
   std::vector<gxVertexSet*> vertexSets;
   std::vector<gxGeometrySet*> sets;
   sceGsTex0 texture{};
+  platform::gs::Picture picture;
 };
 
 Frame& TheFrame() {

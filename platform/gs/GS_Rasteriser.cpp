@@ -856,6 +856,10 @@ void UseFastPixelPaths(bool enabled) {
   g_fastPixelPaths = enabled;
 }
 
+bool gsFastPathsOn() {
+  return g_fastPixelPaths;
+}
+
 void UseDrawing(bool enabled) {
   g_drawing = enabled;
 }

@@ -16,6 +16,10 @@ struct GS_Vertex;
 // The attributes that drawing uses now: PRIM's, or PRMODE's when PRMODECONT.AC is 0 (the kind is PRIM's).
 GS_PRIM gsDrawingAttributes(const GS_State& gs);
 
+// True while the shortcuts of the synthesiser are on (UseFastPixelPaths): the plain paths they replace
+// stay for tests to compare against.
+bool gsFastPathsOn();
+
 // Draws one primitive of `kind` from the vertices it needs (1, 2 or 3), in kick order.
 void gsDrawPrimitive(GS_State& gs, const GS_Vertex* vertices, std::uint32_t kind);
 
