@@ -106,6 +106,7 @@ std::uint32_t Merge(const GS_PMODE& pmode, bool has1, std::uint32_t c1, std::uin
 }  // namespace
 
 void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
+  gsFlushDrawing();
   picture.width = 640;
   picture.height = pal ? 512 : 448;
   picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0xFF000000u);

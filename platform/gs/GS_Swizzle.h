@@ -83,6 +83,14 @@ struct GS_RowIndex {
   }
 };
 
+// A block no lower than the lowest one a rectangle of a buffer from (x0, y0) touches: the first of its first page.
+inline std::uint32_t gsFirstBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x0, int y0) {
+  const std::uint32_t pagesPerRow = (bw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift;
+  return bp + ((static_cast<std::uint32_t>(y0) >> layout.pageHeightShift) * pagesPerRow +
+               (static_cast<std::uint32_t>(x0) >> layout.pageWidthShift)) *
+                  32;
+}
+
 // The highest block a rectangle of a buffer touches (for bounds checks before writing).
 std::uint32_t gsLastBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x0, int y0, int x1,
                           int y1);

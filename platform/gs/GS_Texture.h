@@ -26,6 +26,7 @@ class GS_Sampler {
     int level = 0;
     bool linear = false;
     int nextWeight = -1;
+    bool operator==(const Mode&) const = default;
   };
 
   // How raw texels become colours. kAny: decided per texel from the format.
@@ -57,9 +58,12 @@ class GS_Sampler {
     return Filtered<K>(0, u, v, linear);
   }
 
-  // The blocks level 0 can be read from, at most: first … last. False when they wrap past the end of local
-  // memory.
-  bool Level0Blocks(std::uint32_t& first, std::uint32_t& last) const;
+  // The blocks texels can be read from, at most, over every level the filters can reach: first … last. False
+  // when they wrap past the end of local memory.
+  bool Blocks(std::uint32_t& first, std::uint32_t& last) const;
+  // The same for texture coordinates (1/16 texel of level 0) that stay inside (u0, v0)-(u1, v1), read from level
+  // 0 alone with the filter `linear`.
+  bool Level0Blocks(int u0, int v0, int u1, int v1, bool linear, std::uint32_t& first, std::uint32_t& last) const;
 
   int Width() const { return 1 << levels_[0].widthShift; }
   int Height() const { return 1 << levels_[0].heightShift; }
