@@ -17,6 +17,7 @@
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 #include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_VertexSet.h"
+#include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Synthesiser.h"
@@ -141,7 +142,17 @@ void BM_TexturedFrame(benchmark::State& state) {
   state.counters["triangles"] = kTiles * kStrips * (kStripLength - 2);
 }
 
+// The same frame with every pixel drawn on the calling thread: what the drawing threads add.
+void BM_TexturedFrameOneThread(benchmark::State& state) {
+  platform::gs::GS_BandWorkers& workers = platform::gs::GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  workers.Limit(1);
+  BM_TexturedFrame(state);
+  workers.Limit(threads);
+}
+
 BENCHMARK(BM_TexturedFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TexturedFrameOneThread)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -155,6 +166,9 @@ int main(int argc, char** argv) {
       "beside the console's %.1f ms budget: %.1f times faster (goal: at least 10)\n",
       kTiles * kStrips * (kStripLength - 2), frame, kConsoleFrameMilliseconds,
       frame > 0.0 ? kConsoleFrameMilliseconds / frame : 0.0);
+  const double alone = recorder.Median("BM_TexturedFrameOneThread");
+  std::printf("The same frame drawn on one thread: %.3f ms (%.1f times faster than the console)\n", alone,
+              alone > 0.0 ? kConsoleFrameMilliseconds / alone : 0.0);
   benchmark::Shutdown();
   return 0;
 }

@@ -91,12 +91,16 @@ int Mix(std::uint32_t a, std::uint32_t b, int shift, int alpha) {
 
 // Circuit 1 is blended over circuit 2 (or the background with SLBG) by ALP (255 = 1.0) or, with MMOD 0, by its
 // own alpha (128 = 1.0). Outside its area a circuit gives nothing.
-std::uint32_t Merge(const GS_PMODE& pmode, bool has1, std::uint32_t c1, std::uint32_t c2) {
+[[gnu::always_inline]] inline std::uint32_t Merge(const GS_PMODE& pmode, bool has1, std::uint32_t c1,
+                                                  std::uint32_t c2) {
   int alpha = pmode.MMOD ? static_cast<int>(pmode.ALP) : std::min(static_cast<int>(c1 >> 24) * 2, 255);
   if (!has1) {
     c1 = 0;
     if (!pmode.EN1) alpha = 0;  // an unused circuit 1 leaves circuit 2 (or the background) as it is
   }
+  // The mix of the ends is one colour or the other, exactly.
+  if (alpha == 255) return 0xFF000000u | (c1 & 0xFFFFFF);
+  if (alpha == 0) return 0xFF000000u | (c2 & 0xFFFFFF);
   const std::uint32_t r = static_cast<std::uint32_t>(Mix(c1, c2, 0, alpha));
   const std::uint32_t g = static_cast<std::uint32_t>(Mix(c1, c2, 8, alpha));
   const std::uint32_t b = static_cast<std::uint32_t>(Mix(c1, c2, 16, alpha));

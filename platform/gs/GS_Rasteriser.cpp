@@ -221,17 +221,19 @@ class Pipeline {
 
   // Clips a pixel rectangle to the scissor; false when nothing is left. The buffers it reaches are checked
   // against the end of local memory.
-  bool Clip(int& x0, int& y0, int& x1, int& y1) const {
+  bool Clip(int& x0, int& y0, int& x1, int& y1) {
     x0 = std::max(x0, scissorX0_);
     y0 = std::max(y0, scissorY0_);
     x1 = std::min(x1, scissorX1_);
     y1 = std::min(y1, scissorY1_);
     if (x0 > x1 || y0 > y1) return false;
-    if (gsLastBlock(*frameLayout_, fbp_, fbw_, x0, y0, x1, y1) >= kBlockCount) {
+    frameLast_ = gsLastBlock(*frameLayout_, fbp_, fbw_, x0, y0, x1, y1);
+    depthLast_ = useDepth_ ? gsLastBlock(*zLayout_, zbp_, fbw_, x0, y0, x1, y1) : 0;
+    if (frameLast_ >= kBlockCount) {
       platform::ee::Fail("gs: drawing (%d,%d)-(%d,%d) into FRAME_%d (FBP %u, FBW %u, PSM 0x%02X) runs past 4 MiB", x0,
                          y0, x1, y1, context_ + 1, fbp_ / 32, fbw_, framePsm_);
     }
-    if (useDepth_ && gsLastBlock(*zLayout_, zbp_, fbw_, x0, y0, x1, y1) >= kBlockCount) {
+    if (useDepth_ && depthLast_ >= kBlockCount) {
       platform::ee::Fail("gs: drawing (%d,%d)-(%d,%d) with ZBUF_%d (ZBP %u, PSM 0x%02X) runs past 4 MiB", x0, y0, x1,
                          y1, context_ + 1, zbp_ / 32, zPsm_);
     }
@@ -269,13 +271,12 @@ class Pipeline {
   // True when the texture is read from level 0 alone, with the level chosen once (FixQ comes first).
   bool Level0Only() const { return !modePerPixel_ && mode_.level == 0 && mode_.nextWeight < 0; }
 
-  // The blocks drawing rectangle (x0, y0)-(x1, y1) writes and reads, at most; `texels`, when known, bounds the
-  // texture coordinates.
-  Footprint FootprintOf(int x0, int y0, int x1, int y1, const TexelBounds& texels = {}) const {
+  // The blocks drawing from (x0, y0) to the corner Clip left writes and reads, at most; `texels`, when known,
+  // bounds the texture coordinates.
+  Footprint FootprintOf(int x0, int y0, const TexelBounds& texels = {}) const {
     Footprint f;
-    f.frame = {gsFirstBlock(*frameLayout_, fbp_, fbw_, x0, y0), gsLastBlock(*frameLayout_, fbp_, fbw_, x0, y0, x1, y1)};
-    if (useDepth_)
-      f.depth = {gsFirstBlock(*zLayout_, zbp_, fbw_, x0, y0), gsLastBlock(*zLayout_, zbp_, fbw_, x0, y0, x1, y1)};
+    f.frame = {gsFirstBlock(*frameLayout_, fbp_, fbw_, x0, y0), frameLast_};
+    if (useDepth_) f.depth = {gsFirstBlock(*zLayout_, zbp_, fbw_, x0, y0), depthLast_};
     if (prim_.TME) {
       f.readsKnown = texels.known && Level0Only() ? sampler_.Level0Blocks(texels.u0, texels.v0, texels.u1, texels.v1,
                                                                           mode_.linear, f.texture.first, f.texture.last)
@@ -521,6 +522,8 @@ class Pipeline {
   int rowY_ = -1;
   GS_RowIndex frameRow_, depthRow_;
   int scissorX0_ = 0, scissorX1_ = 0, scissorY0_ = 0, scissorY1_ = 0;
+  // The last frame and depth blocks of the rectangle Clip left.
+  std::uint32_t frameLast_ = 0, depthLast_ = 0;
 };
 
 // Texture coordinates of a vertex in 1/16 texels: UV as given, or S/Q and T/Q scaled by the texture size.
@@ -556,7 +559,7 @@ void DrawBands(const Pipeline& pipeline, int x0, int y0, int x1, int y1, const B
   const int bands = workers == nullptr ? 1
                                        : std::min({workers->Threads() * kBandsPerThread, rows / kMinRowsPerBand,
                                                    static_cast<int>(pixels / kPixelsPerBand)});
-  if (bands <= 1 || !pipeline.FootprintOf(x0, y0, x1, y1).Independent()) {
+  if (bands <= 1 || !pipeline.FootprintOf(x0, y0).Independent()) {
     band(y0, y1);
     return;
   }
@@ -799,14 +802,20 @@ struct Triangle {
 
 // Calls row(y) for the rows y0 … y1 (y0 >= 0) that fall to stripe `stripe` of `stripes`. The stripes take pairs
 // of rows in turn, so every row belongs to one stripe and no two stripes share a column of a block (two rows).
+inline int FirstPairOfStripe(int y0, int stripe, int stripes) {
+  const int firstPair = y0 >> 1;
+  return firstPair + (stripe - firstPair % stripes + stripes) % stripes;
+}
+inline bool StripeHasRows(int y0, int y1, int stripe, int stripes) {
+  return 2 * FirstPairOfStripe(y0, stripe, stripes) <= y1;
+}
 template <class Row>
 [[gnu::always_inline]] inline void StripeRows(int y0, int y1, int stripe, int stripes, Row&& row) {
   if (stripes == 1) {
     for (int y = y0; y <= y1; ++y) row(y);
     return;
   }
-  const int firstPair = y0 >> 1;
-  for (int pair = firstPair + (stripe - firstPair % stripes + stripes) % stripes; 2 * pair <= y1; pair += stripes) {
+  for (int pair = FirstPairOfStripe(y0, stripe, stripes); 2 * pair <= y1; pair += stripes) {
     const int last = std::min(2 * pair + 1, y1);
     for (int y = std::max(2 * pair, y0); y <= last; ++y) row(y);
   }
@@ -832,6 +841,7 @@ struct TriangleDrawer {
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   static void Rows(const Pipeline& shared, const Triangle& triangle, const Fragment& frag, int x0, int y0, int x1,
                    int y1, int stripe, int stripes) {
+    if (!StripeHasRows(y0, y1, stripe, stripes)) return;
     // Copies of their own: the compiler then knows that pixel writes leave them alone.
     Pipeline pipeline = shared;
     const Triangle tri = triangle;
@@ -852,7 +862,7 @@ class TriangleBatch {
   // Takes the triangle, or returns false when it must be drawn at once (its own pixels depend on one another).
   bool Add(const Pipeline& pipeline, const Triangle& tri, const Fragment& frag, int x0, int y0, int x1, int y1,
            const TexelBounds& texels, TriangleDrawer::Function rows) {
-    const Footprint footprint = pipeline.FootprintOf(x0, y0, x1, y1, texels);
+    const Footprint footprint = pipeline.FootprintOf(x0, y0, texels);
     if (!footprint.Independent()) return false;
     const Target target = pipeline.TargetOf();
     if (!items_.empty()) {
