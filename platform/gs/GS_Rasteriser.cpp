@@ -859,6 +859,9 @@ struct TriangleDrawer {
 // reads or writes local memory otherwise draws the batch first (gsFlushDrawing).
 class TriangleBatch {
  public:
+  // At the process's end the worker threads may still be drawing a batch: it outlives them.
+  ~TriangleBatch() { GS_BandWorkers::Instance().Wait(); }
+
   // Takes the triangle, or returns false when it must be drawn at once (its own pixels depend on one another).
   bool Add(const Pipeline& pipeline, const Triangle& tri, const Fragment& frag, int x0, int y0, int x1, int y1,
            const TexelBounds& texels, TriangleDrawer::Function rows) {
@@ -868,7 +871,7 @@ class TriangleBatch {
     if (!items_.empty()) {
       Footprint joined = footprint_;
       joined.Add(footprint);
-      if (!(target == target_) || !joined.Independent()) Flush();
+      if (!(target == target_) || !joined.Independent()) Hand();
     }
     if (items_.empty()) {
       target_ = target;
@@ -878,27 +881,14 @@ class TriangleBatch {
     footprint_.Add(footprint);
     items_.push_back({pipeline, tri, frag, x0, y0, x1, y1, rows});
     pixels_ += static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
-    if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles) Flush();
+    if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles) Hand();
     return true;
   }
 
+  // Draws every triangle waiting, and returns when they are drawn.
   void Flush() {
-    if (items_.empty()) return;
-    GS_BandWorkers& workers = GS_BandWorkers::Instance();
-    const int stripes = pixels_ < kMinBatchPixelsToShare ? 1 : workers.Threads() * kBandsPerThread;
-    if (stripes == 1) {
-      for (const Item& item : items_) item.Draw(0, 1);
-    } else {
-      stripes_ = stripes;
-      workers.Run(
-          stripes,
-          [](void* context, int stripe) {
-            const TriangleBatch& batch = *static_cast<const TriangleBatch*>(context);
-            for (const Item& item : batch.items_) item.Draw(stripe, batch.stripes_);
-          },
-          this);
-    }
-    items_.clear();
+    Hand();
+    GS_BandWorkers::Instance().Wait();
   }
 
  private:
@@ -910,12 +900,40 @@ class TriangleBatch {
     TriangleDrawer::Function rows;
     void Draw(int stripe, int stripes) const { rows(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes); }
   };
+  struct Drawing {
+    std::vector<Item> items;
+    int stripes = 1;
+  };
+
+  // Hands the batch to the worker threads, once the one they may still be drawing is done, and starts a new one:
+  // setting up the next triangles goes on beside the drawing of these, as it touches no pixel.
+  void Hand() {
+    if (items_.empty()) return;
+    GS_BandWorkers& workers = GS_BandWorkers::Instance();
+    workers.Wait();
+    const int stripes = pixels_ < kMinBatchPixelsToShare ? 1 : workers.Threads() * kBandsPerThread;
+    if (stripes == 1) {
+      for (const Item& item : items_) item.Draw(0, 1);
+      items_.clear();
+      return;
+    }
+    drawing_.items.swap(items_);
+    drawing_.stripes = stripes;
+    items_.clear();
+    workers.Start(
+        stripes,
+        [](void* context, int stripe) {
+          const Drawing& drawing = *static_cast<const Drawing*>(context);
+          for (const Item& item : drawing.items) item.Draw(stripe, drawing.stripes);
+        },
+        &drawing_);
+  }
 
   std::vector<Item> items_;
+  Drawing drawing_;  // the batch the worker threads may be drawing
   Target target_{};
   Footprint footprint_;
   std::int64_t pixels_ = 0;
-  int stripes_ = 1;
 };
 
 TriangleBatch& Batch() {

@@ -164,8 +164,10 @@ class GS_Sampler {
     u -= 8;
     v -= 8;
     const int x = u >> 4, y = v >> 4, fu = u & 15, fv = v & 15;
-    const int x0 = WrapU(level, x), x1 = WrapU(level, x + 1);
-    const int y0 = WrapV(level, y), y1 = WrapV(level, y + 1);
+    const int x0 = WrapU(level, x), y0 = WrapV(level, y);
+    // On a texel centre the other three weigh nothing: the texel as it is (copies of a picture land here).
+    if ((fu | fv) == 0) return Expand<K>(Read<K>(level, x0, y0));
+    const int x1 = WrapU(level, x + 1), y1 = WrapV(level, y + 1);
     const GS_Colour c00 = Expand<K>(Read<K>(level, x0, y0));
     const GS_Colour c10 = Expand<K>(Read<K>(level, x1, y0));
     const GS_Colour c01 = Expand<K>(Read<K>(level, x0, y1));
