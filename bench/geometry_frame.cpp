@@ -17,7 +17,11 @@
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 #include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_VertexSet.h"
+#include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_Registers.h"
+#include "platform/gs/GS_Swizzle.h"
+#include "platform/gs/GS_Synthesiser.h"
+#include "platform/gs/GS_Testing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +42,8 @@ struct Frame {
   Frame() {
     g_clearVideoMemoryOnStartup = false;
     g_gxPS2_dualFieldAntialiasSampleRatioY = 1.0f;
+    // Every switch at its start-up value (texturing on), less the wait for the vertical blank.
+    gxPerformanceManager::Startup();
     gxPerformanceManager::SetSwitch(gxPerformanceSwitch_PushBufferExecute, true);
     gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, false);
     gxShaderManager::Startup();
@@ -54,6 +60,14 @@ struct Frame {
     tex0.TH = 6;
     tex0.TCC = 1;
     texture = tex0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const auto checker = static_cast<std::uint32_t>(((x / 8 + y / 8) & 1) ? 0xFF : 0x40);
+        platform::gs::WriteLocalPixel(platform::gs::PSMCT32, tex0.TBP0, 1, x, y,
+                                      0x80000000u | checker | (static_cast<std::uint32_t>(x * 4) << 8) |
+                                          (static_cast<std::uint32_t>(y * 4) << 16));
+      }
+    }
   }
   ~Frame() {
     for (gxGeometrySet* set : sets) device->DeleteGeometrySet(set);
@@ -103,6 +117,8 @@ struct Frame {
     LoadMicrocodeContext();
     for (gxGeometrySet* set : sets) device->RenderGeometrySet(*set, nullptr);
     device->EndFrame();
+    // What the television shows: headless runs compose it only when asked, the game's window every frame.
+    platform::gs::ComposeDisplay(picture, false);
   }
 
   bnLowMemory memory;
@@ -110,6 +126,7 @@ struct Frame {
   std::vector<gxVertexSet*> vertexSets;
   std::vector<gxGeometrySet*> sets;
   sceGsTex0 texture{};
+  platform::gs::Picture picture;
 };
 
 Frame& TheFrame() {
@@ -125,7 +142,17 @@ void BM_TexturedFrame(benchmark::State& state) {
   state.counters["triangles"] = kTiles * kStrips * (kStripLength - 2);
 }
 
+// The same frame with every pixel drawn on the calling thread: what the drawing threads add.
+void BM_TexturedFrameOneThread(benchmark::State& state) {
+  platform::gs::GS_BandWorkers& workers = platform::gs::GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  workers.Limit(1);
+  BM_TexturedFrame(state);
+  workers.Limit(threads);
+}
+
 BENCHMARK(BM_TexturedFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TexturedFrameOneThread)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -139,6 +166,9 @@ int main(int argc, char** argv) {
       "beside the console's %.1f ms budget: %.1f times faster (goal: at least 10)\n",
       kTiles * kStrips * (kStripLength - 2), frame, kConsoleFrameMilliseconds,
       frame > 0.0 ? kConsoleFrameMilliseconds / frame : 0.0);
+  const double alone = recorder.Median("BM_TexturedFrameOneThread");
+  std::printf("The same frame drawn on one thread: %.3f ms (%.1f times faster than the console)\n", alone,
+              alone > 0.0 ? kConsoleFrameMilliseconds / alone : 0.0);
   benchmark::Shutdown();
   return 0;
 }

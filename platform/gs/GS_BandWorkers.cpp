@@ -35,7 +35,6 @@ constexpr std::uint64_t Ticket(std::uint64_t job, std::uint64_t bands, std::uint
 }  // namespace
 
 struct GS_BandWorkers::Shared {
-  std::mutex running;  // one job at a time, whoever calls
   std::mutex mutex;
   std::condition_variable wake;
   std::atomic<std::uint64_t> ticket{0};
@@ -46,6 +45,9 @@ struct GS_BandWorkers::Shared {
   void* context = nullptr;
   int limit = 1;
   int helpers = 0;
+  // The job Start handed out and Wait has not seen finish (0 bands: none).
+  std::uint64_t started = 0;
+  int startedBands = 0;
 
   // Takes and draws bands of job `number` until none is left.
   void Draw(std::uint64_t number) {
@@ -86,7 +88,8 @@ GS_BandWorkers::GS_BandWorkers() : shared_(new Shared) {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   shared_->helpers = std::clamp(cores, 1, kMaxThreads) - 1;
   shared_->limit = shared_->helpers + 1;
-  pthread_atfork(nullptr, nullptr, [] { g_forked = true; });
+  // A fork copies memory but no helper: nothing may be half drawn then, and the child draws alone.
+  pthread_atfork([] { Instance().Wait(); }, nullptr, [] { g_forked = true; });
   for (int helper = 0; helper < shared_->helpers; ++helper) {
     std::thread([shared = shared_] { shared->Work(); }).detach();
   }
@@ -103,10 +106,17 @@ int GS_BandWorkers::Threads() const {
 }
 
 void GS_BandWorkers::Limit(int threads) {
+  Wait();
   shared_->limit = std::clamp(threads, 1, shared_->helpers + 1);
 }
 
 void GS_BandWorkers::Run(int bands, Job job, void* context) {
+  Start(bands, job, context);
+  Wait();
+}
+
+void GS_BandWorkers::Start(int bands, Job job, void* context) {
+  Wait();
   if (bands <= 0) return;
   bands = std::min(bands, 0xFFFF);
   if (bands == 1 || Threads() == 1) {
@@ -114,7 +124,6 @@ void GS_BandWorkers::Run(int bands, Job job, void* context) {
     return;
   }
   Shared& s = *shared_;
-  std::lock_guard<std::mutex> one(s.running);
   // Every band of the last job is done, so no helper reads these now.
   s.job = job;
   s.context = context;
@@ -125,14 +134,22 @@ void GS_BandWorkers::Run(int bands, Job job, void* context) {
     s.ticket.store(Ticket(number, static_cast<std::uint64_t>(bands), 0), std::memory_order_release);
   }
   if (s.sleepers.load(std::memory_order_acquire) > 0) s.wake.notify_all();
-  s.Draw(number);
-  for (int round = 0; s.done.load(std::memory_order_acquire) != bands; ++round) {
+  s.started = number;
+  s.startedBands = bands;
+}
+
+void GS_BandWorkers::Wait() {
+  Shared& s = *shared_;
+  if (s.startedBands == 0) return;
+  s.Draw(s.started);
+  for (int round = 0; s.done.load(std::memory_order_acquire) != s.startedBands; ++round) {
     if (round < kSpinRounds) {
       Pause();
     } else {
       std::this_thread::yield();
     }
   }
+  s.startedBands = 0;
 }
 
 }  // namespace platform::gs

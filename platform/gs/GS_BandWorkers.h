@@ -1,6 +1,6 @@
-// A small pool of threads that draw the horizontal bands of one primitive beside the calling thread. Each band
-// owns its rows; whichever thread draws a band, the call returns only when every band is done, so primitives
-// keep their order and the picture is the one a single thread draws.
+// A small pool of threads that draw bands of rows beside the calling thread (the one that drives the synthesiser;
+// jobs come from it alone). Each band owns its rows; whichever thread draws a band, a job is done only when every
+// band is, so primitives keep their order and the picture is the one a single thread draws.
 #pragma once
 
 namespace platform::gs {
@@ -17,6 +17,12 @@ class GS_BandWorkers {
 
   // Runs job(context, band) once for each band 0 … bands - 1, on the caller and any helper that is free.
   void Run(int bands, Job job, void* context);
+
+  // The same in two halves: Start hands the bands to the helpers and returns (with no helpers it runs them all
+  // first); Wait takes the bands still left on the caller and returns when every band is done. Between the two the
+  // caller may do work of its own that touches nothing the job touches; a Start waits for the job before it.
+  void Start(int bands, Job job, void* context);
+  void Wait();
 
   // Draws with at most `threads` threads (1: everything on the caller); tests compare the two.
   void Limit(int threads);

@@ -1,9 +1,14 @@
 #include "platform/gs/GS_Display.h"
 
+#include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Synthesiser.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace platform::gs {
 
@@ -24,21 +29,49 @@ struct Circuit {
     if (clock < 0 || line < 0 || clock > static_cast<int>(display.DW) || line > static_cast<int>(display.DH)) {
       return false;
     }
-    const int x = static_cast<int>(fb.DBX) + clock / static_cast<int>(display.MAGH + 1);
-    const int y = static_cast<int>(fb.DBY) + (lineDoubled ? line / 2 : line) / static_cast<int>(display.MAGV + 1);
-    const std::uint32_t raw = gsReadPixel(memory, *layout, static_cast<std::uint32_t>(fb.FBP) * 32,
-                                          static_cast<std::uint32_t>(fb.FBW), x & 2047, y & 2047);
-    if (layout->bits == 16) {
-      colour = ((raw & 0x1F) << 3) | (((raw >> 5) & 0x1F) << 11) | (((raw >> 10) & 0x1F) << 19) |
-               ((raw & 0x8000) ? 0x80000000u : 0);
-    } else if (layout->valueBits == 24) {
-      colour = raw | 0x80000000u;
-    } else {
-      colour = raw;
-    }
+    const std::uint32_t raw = gsReadPixel(memory, *layout, Base(), Width(), BufferX(clock), BufferY(line));
+    colour = Colour(raw);
     return true;
   }
+
+  std::uint32_t Base() const { return static_cast<std::uint32_t>(fb.FBP) * 32; }
+  std::uint32_t Width() const { return static_cast<std::uint32_t>(fb.FBW); }
+  // The buffer column of video clock `clock` and the buffer row of line `line` (both inside the area).
+  int BufferX(int clock) const {
+    return (static_cast<int>(fb.DBX) + clock / static_cast<int>(display.MAGH + 1)) & 2047;
+  }
+  int BufferY(int line) const {
+    return (static_cast<int>(fb.DBY) + (lineDoubled ? line / 2 : line) / static_cast<int>(display.MAGV + 1)) & 2047;
+  }
+  std::uint32_t Colour(std::uint32_t raw) const {
+    if (layout->bits == 16) {
+      return ((raw & 0x1F) << 3) | (((raw >> 5) & 0x1F) << 11) | (((raw >> 10) & 0x1F) << 19) |
+             ((raw & 0x8000) ? 0x80000000u : 0);
+    }
+    return layout->valueBits == 24 ? raw | 0x80000000u : raw;
+  }
 };
+
+// A circuit's picture columns worked out once: the buffer column each shows, or -1 outside its area.
+std::vector<int> BufferColumns(const Circuit& c, int width) {
+  std::vector<int> columns(static_cast<std::size_t>(width), -1);
+  if (!c.enabled) return columns;
+  for (int column = 0; column < width; ++column) {
+    const int clock = kDisplayOriginX + column * kClocksPerColumn - static_cast<int>(c.display.DX);
+    if (clock >= 0 && clock <= static_cast<int>(c.display.DW))
+      columns[static_cast<std::size_t>(column)] = c.BufferX(clock);
+  }
+  return columns;
+}
+
+// One picture row of a circuit: false when the row lies outside its area, else where its buffer row lives.
+bool BufferRow(const Circuit& c, int row, GS_RowIndex& index) {
+  if (!c.enabled) return false;
+  const int line = kDisplayOriginY + row - static_cast<int>(c.display.DY);
+  if (line < 0 || line > static_cast<int>(c.display.DH)) return false;
+  index = GS_RowIndex(*c.layout, c.Base(), c.Width(), c.BufferY(line));
+  return true;
+}
 
 Circuit MakeCircuit(const GS_State& gs, bool enabled, std::uint64_t dispfb, std::uint64_t display, bool doubled) {
   Circuit c;
@@ -56,9 +89,28 @@ int Mix(std::uint32_t a, std::uint32_t b, int shift, int alpha) {
   return (ca * alpha + cb * (255 - alpha)) / 255;
 }
 
+// Circuit 1 is blended over circuit 2 (or the background with SLBG) by ALP (255 = 1.0) or, with MMOD 0, by its
+// own alpha (128 = 1.0). Outside its area a circuit gives nothing.
+[[gnu::always_inline]] inline std::uint32_t Merge(const GS_PMODE& pmode, bool has1, std::uint32_t c1,
+                                                  std::uint32_t c2) {
+  int alpha = pmode.MMOD ? static_cast<int>(pmode.ALP) : std::min(static_cast<int>(c1 >> 24) * 2, 255);
+  if (!has1) {
+    c1 = 0;
+    if (!pmode.EN1) alpha = 0;  // an unused circuit 1 leaves circuit 2 (or the background) as it is
+  }
+  // The mix of the ends is one colour or the other, exactly.
+  if (alpha == 255) return 0xFF000000u | (c1 & 0xFFFFFF);
+  if (alpha == 0) return 0xFF000000u | (c2 & 0xFFFFFF);
+  const std::uint32_t r = static_cast<std::uint32_t>(Mix(c1, c2, 0, alpha));
+  const std::uint32_t g = static_cast<std::uint32_t>(Mix(c1, c2, 8, alpha));
+  const std::uint32_t b = static_cast<std::uint32_t>(Mix(c1, c2, 16, alpha));
+  return 0xFF000000u | r | (g << 8) | (b << 16);
+}
+
 }  // namespace
 
 void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
+  gsFlushDrawing();
   picture.width = 640;
   picture.height = pal ? 512 : 448;
   picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0xFF000000u);
@@ -72,24 +124,61 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
   const GS_BGCOLOR bg = gsFields<GS_BGCOLOR>(gs.privileged[(BGCOLOR_ADDRESS - PMODE_ADDRESS) / 16]);
   const std::uint32_t background = static_cast<std::uint32_t>(bg.R | (bg.G << 8) | (bg.B << 16));
   const std::uint32_t* memory = gs.memory.data();
-  for (int row = 0; row < picture.height; ++row) {
-    for (int column = 0; column < picture.width; ++column) {
-      // Circuit 1 is blended over circuit 2 (or the background with SLBG) by ALP (255 = 1.0) or, with
-      // MMOD 0, by its own alpha (128 = 1.0). Outside its area a circuit gives nothing.
-      std::uint32_t c1 = 0, c2 = background;
-      const bool has1 = one.enabled && one.Read(memory, column, row, c1);
-      if (!pmode.SLBG && two.enabled) two.Read(memory, column, row, c2);
-      int alpha = pmode.MMOD ? static_cast<int>(pmode.ALP) : std::min(static_cast<int>(c1 >> 24) * 2, 255);
-      if (!has1) {
-        c1 = 0;
-        if (!pmode.EN1) alpha = 0;  // an unused circuit 1 leaves circuit 2 (or the background) as it is
+  if (!gsFastPathsOn()) {
+    for (int row = 0; row < picture.height; ++row) {
+      for (int column = 0; column < picture.width; ++column) {
+        std::uint32_t c1 = 0, c2 = background;
+        const bool has1 = one.enabled && one.Read(memory, column, row, c1);
+        if (!pmode.SLBG && two.enabled) two.Read(memory, column, row, c2);
+        picture.pixels[static_cast<std::size_t>(row) * picture.width + column] = Merge(pmode, has1, c1, c2);
       }
-      const std::uint32_t r = static_cast<std::uint32_t>(Mix(c1, c2, 0, alpha));
-      const std::uint32_t g = static_cast<std::uint32_t>(Mix(c1, c2, 8, alpha));
-      const std::uint32_t b = static_cast<std::uint32_t>(Mix(c1, c2, 16, alpha));
-      picture.pixels[static_cast<std::size_t>(row) * picture.width + column] = 0xFF000000u | r | (g << 8) | (b << 16);
     }
+    return;
   }
+  // The same read-out a row at a time: where each column and row lives is worked out once, and the rows,
+  // which only read local memory, are shared out among the drawing threads.
+  struct Rows {
+    const std::uint32_t* memory;
+    const Circuit* one;
+    const Circuit* two;
+    GS_PMODE pmode;
+    std::uint32_t background;
+    std::vector<int> columns1, columns2;
+    Picture* picture;
+    int rowsPerBand;
+  } rows{memory,
+         &one,
+         &two,
+         pmode,
+         background,
+         BufferColumns(one, picture.width),
+         BufferColumns(pmode.SLBG ? Circuit{} : two, picture.width),
+         &picture,
+         0};
+  constexpr int kBands = 16;
+  rows.rowsPerBand = (picture.height + kBands - 1) / kBands;
+  GS_BandWorkers::Instance().Run(
+      kBands,
+      [](void* context, int band) {
+        const Rows& r = *static_cast<const Rows*>(context);
+        const int width = r.picture->width;
+        const int last = std::min((band + 1) * r.rowsPerBand, r.picture->height);
+        for (int row = band * r.rowsPerBand; row < last; ++row) {
+          GS_RowIndex index1, index2;
+          const bool rowHas1 = BufferRow(*r.one, row, index1);
+          const bool rowHas2 = BufferRow(r.pmode.SLBG ? Circuit{} : *r.two, row, index2);
+          std::uint32_t* out = r.picture->pixels.data() + static_cast<std::size_t>(row) * width;
+          for (int column = 0; column < width; ++column) {
+            std::uint32_t c1 = 0, c2 = r.background;
+            const int x1 = rowHas1 ? r.columns1[static_cast<std::size_t>(column)] : -1;
+            const int x2 = rowHas2 ? r.columns2[static_cast<std::size_t>(column)] : -1;
+            if (x1 >= 0) c1 = r.one->Colour(gsReadElement(r.memory, *r.one->layout, index1.Index(x1)));
+            if (x2 >= 0) c2 = r.two->Colour(gsReadElement(r.memory, *r.two->layout, index2.Index(x2)));
+            out[column] = Merge(r.pmode, x1 >= 0, c1, c2);
+          }
+        }
+      },
+      &rows);
 }
 
 }  // namespace platform::gs

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform::gs {
 
@@ -29,6 +30,12 @@ constexpr double kTruncationBias = 1.0 / 4096;
 constexpr std::int64_t kPixelsPerBand = 16384;
 constexpr int kBandsPerThread = 4;
 constexpr int kMinRowsPerBand = 8;
+// Triangles wait in a batch, drawn together in stripes of rows on the worker threads once the batch covers
+// enough pixels to be worth handing over; a batch is drawn when it is this big, or before anything else
+// touches local memory.
+constexpr std::int64_t kMinBatchPixelsToShare = 4096;
+constexpr std::int64_t kMaxBatchPixels = 1 << 20;
+constexpr std::size_t kMaxBatchTriangles = 2048;
 
 bool g_fastPixelPaths = true;
 bool g_drawing = true;
@@ -63,6 +70,52 @@ std::uint16_t Mask16(std::uint32_t m) {
   return static_cast<std::uint16_t>(((m >> 3) & 0x1F) | (((m >> 11) & 0x1F) << 5) | (((m >> 19) & 0x1F) << 10) |
                                     (((m >> 31) & 1) << 15));
 }
+
+// A run of blocks, first … last; empty when first > last.
+struct Blocks {
+  std::uint32_t first = 1, last = 0;
+  bool Meets(const Blocks& other) const {
+    return first <= last && other.first <= other.last && first <= other.last && other.first <= last;
+  }
+  void Add(const Blocks& other) {
+    if (other.first > other.last) return;
+    if (first > last) {
+      *this = other;
+      return;
+    }
+    first = std::min(first, other.first);
+    last = std::max(last, other.last);
+  }
+};
+
+// What drawing some pixels writes (the frame and depth blocks) and reads besides them (the texture blocks).
+struct Footprint {
+  Blocks frame, depth, texture;
+  bool readsKnown = true;  // false when the texture wraps past the end of local memory
+
+  // True when the pixels may be drawn in any order, or at once: no pixel reads what another writes (the
+  // texture lies apart from the frame and depth buffers, and those apart from each other).
+  bool Independent() const {
+    return readsKnown && !frame.Meets(depth) && !texture.Meets(frame) && !texture.Meets(depth);
+  }
+  void Add(const Footprint& other) {
+    frame.Add(other.frame);
+    depth.Add(other.depth);
+    texture.Add(other.texture);
+    readsKnown = readsKnown && other.readsKnown;
+  }
+};
+
+// Texture coordinates (1/16 texel of level 0) a primitive stays inside, when known.
+struct TexelBounds {
+  bool known = false;
+  int u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+};
+
+struct Target {
+  std::uint32_t fbp, fbw, framePsm, zbp, zPsm;
+  bool operator==(const Target&) const = default;
+};
 
 // Everything a pixel needs from the registers, read once per primitive.
 class Pipeline {
@@ -168,17 +221,19 @@ class Pipeline {
 
   // Clips a pixel rectangle to the scissor; false when nothing is left. The buffers it reaches are checked
   // against the end of local memory.
-  bool Clip(int& x0, int& y0, int& x1, int& y1) const {
+  bool Clip(int& x0, int& y0, int& x1, int& y1) {
     x0 = std::max(x0, scissorX0_);
     y0 = std::max(y0, scissorY0_);
     x1 = std::min(x1, scissorX1_);
     y1 = std::min(y1, scissorY1_);
     if (x0 > x1 || y0 > y1) return false;
-    if (gsLastBlock(*frameLayout_, fbp_, fbw_, x0, y0, x1, y1) >= kBlockCount) {
+    frameLast_ = gsLastBlock(*frameLayout_, fbp_, fbw_, x0, y0, x1, y1);
+    depthLast_ = useDepth_ ? gsLastBlock(*zLayout_, zbp_, fbw_, x0, y0, x1, y1) : 0;
+    if (frameLast_ >= kBlockCount) {
       platform::ee::Fail("gs: drawing (%d,%d)-(%d,%d) into FRAME_%d (FBP %u, FBW %u, PSM 0x%02X) runs past 4 MiB", x0,
                          y0, x1, y1, context_ + 1, fbp_ / 32, fbw_, framePsm_);
     }
-    if (useDepth_ && gsLastBlock(*zLayout_, zbp_, fbw_, x0, y0, x1, y1) >= kBlockCount) {
+    if (useDepth_ && depthLast_ >= kBlockCount) {
       platform::ee::Fail("gs: drawing (%d,%d)-(%d,%d) with ZBUF_%d (ZBP %u, PSM 0x%02X) runs past 4 MiB", x0, y0, x1,
                          y1, context_ + 1, zbp_ / 32, zPsm_);
     }
@@ -216,22 +271,36 @@ class Pipeline {
   // True when the texture is read from level 0 alone, with the level chosen once (FixQ comes first).
   bool Level0Only() const { return !modePerPixel_ && mode_.level == 0 && mode_.nextWeight < 0; }
 
-  // True when the rows of rectangle (x0, y0)-(x1, y1) may be drawn in any order, or at once: no pixel
-  // reads what another pixel of the primitive writes (the texture lies apart from the frame and depth
-  // buffers, and those apart from each other).
-  bool RowsIndependent(int x0, int y0, int x1, int y1) const {
-    const std::uint32_t frameLast = gsLastBlock(*frameLayout_, fbp_, fbw_, x0, y0, x1, y1);
-    std::uint32_t depthLast = 0;
-    if (useDepth_) {
-      depthLast = gsLastBlock(*zLayout_, zbp_, fbw_, x0, y0, x1, y1);
-      if (zbp_ <= frameLast && fbp_ <= depthLast) return false;
+  // The blocks drawing from (x0, y0) to the corner Clip left writes and reads, at most; `texels`, when known,
+  // bounds the texture coordinates.
+  Footprint FootprintOf(int x0, int y0, const TexelBounds& texels = {}) const {
+    Footprint f;
+    f.frame = {gsFirstBlock(*frameLayout_, fbp_, fbw_, x0, y0), frameLast_};
+    if (useDepth_) f.depth = {gsFirstBlock(*zLayout_, zbp_, fbw_, x0, y0), depthLast_};
+    if (prim_.TME) {
+      f.readsKnown = texels.known && Level0Only() ? sampler_.Level0Blocks(texels.u0, texels.v0, texels.u1, texels.v1,
+                                                                          mode_.linear, f.texture.first, f.texture.last)
+                                                  : sampler_.Blocks(f.texture.first, f.texture.last);
     }
-    if (!prim_.TME) return true;
-    std::uint32_t first, last;
-    if (!sampler_.Level0Blocks(first, last)) return false;
-    if (first <= frameLast && fbp_ <= last) return false;
-    return !useDepth_ || last < zbp_ || depthLast < first;
+    return f;
   }
+
+  // Q stays between `lo` and `hi` over the primitive: when both ends choose the same level of detail, every pixel
+  // does (the choice only moves one way as |Q| grows), and it is made once. The ends are widened a little for
+  // the rounding of the values in between.
+  void FixQBetween(double lo, double hi) {
+    if (!modePerPixel_ || !g_fastPixelPaths) return;
+    lo -= std::fabs(lo) * 1e-6;
+    hi += std::fabs(hi) * 1e-6;
+    if (!(lo > 0 || hi < 0)) return;
+    const GS_Sampler::Mode low = sampler_.ModeFor(static_cast<float>(lo));
+    if (!(low == sampler_.ModeFor(static_cast<float>(hi)))) return;
+    mode_ = low;
+    modePerPixel_ = false;
+  }
+
+  // The buffers a primitive draws into: primitives with the same target put each pixel at the same place.
+  Target TargetOf() const { return {fbp_, fbw_, framePsm_, useDepth_ ? zbp_ : ~0u, useDepth_ ? zPsm_ : ~0u}; }
 
   // Pixel for every primitive while the fast paths are on, with the decisions a primitive cannot change
   // made at compile time: texturing and the texel kind `K` (kAny: read per texel), a depth buffer, a 16-bit
@@ -453,6 +522,8 @@ class Pipeline {
   int rowY_ = -1;
   GS_RowIndex frameRow_, depthRow_;
   int scissorX0_ = 0, scissorX1_ = 0, scissorY0_ = 0, scissorY1_ = 0;
+  // The last frame and depth blocks of the rectangle Clip left.
+  std::uint32_t frameLast_ = 0, depthLast_ = 0;
 };
 
 // Texture coordinates of a vertex in 1/16 texels: UV as given, or S/Q and T/Q scaled by the texture size.
@@ -488,7 +559,7 @@ void DrawBands(const Pipeline& pipeline, int x0, int y0, int x1, int y1, const B
   const int bands = workers == nullptr ? 1
                                        : std::min({workers->Threads() * kBandsPerThread, rows / kMinRowsPerBand,
                                                    static_cast<int>(pixels / kPixelsPerBand)});
-  if (bands <= 1 || !pipeline.RowsIndependent(x0, y0, x1, y1)) {
+  if (bands <= 1 || !pipeline.FootprintOf(x0, y0).Independent()) {
     band(y0, y1);
     return;
   }
@@ -729,35 +800,166 @@ struct Triangle {
   }
 };
 
+// Calls row(y) for the rows y0 … y1 (y0 >= 0) that fall to stripe `stripe` of `stripes`. The stripes take pairs
+// of rows in turn, so every row belongs to one stripe and no two stripes share a column of a block (two rows).
+inline int FirstPairOfStripe(int y0, int stripe, int stripes) {
+  const int firstPair = y0 >> 1;
+  return firstPair + (stripe - firstPair % stripes + stripes) % stripes;
+}
+inline bool StripeHasRows(int y0, int y1, int stripe, int stripes) {
+  return 2 * FirstPairOfStripe(y0, stripe, stripes) <= y1;
+}
+template <class Row>
+[[gnu::always_inline]] inline void StripeRows(int y0, int y1, int stripe, int stripes, Row&& row) {
+  if (stripes == 1) {
+    for (int y = y0; y <= y1; ++y) row(y);
+    return;
+  }
+  for (int pair = FirstPairOfStripe(y0, stripe, stripes); 2 * pair <= y1; pair += stripes) {
+    const int last = std::min(2 * pair + 1, y1);
+    for (int y = std::max(2 * pair, y0); y <= last; ++y) row(y);
+  }
+}
+
 template <bool kDepth, class DrawPixel>
 [[gnu::always_inline]] inline void TriangleRows(const Pipeline& pipeline, const Triangle& tri, Fragment frag, int x0,
-                                                int y0, int x1, int y1, DrawPixel&& draw) {
-  for (int j = y0; j <= y1; ++j) {
-    if (pipeline.RowMasked(j)) continue;
+                                                int y0, int x1, int y1, int stripe, int stripes, DrawPixel&& draw) {
+  StripeRows(y0, y1, stripe, stripes, [&](int j) {
+    if (pipeline.RowMasked(j)) return;
     std::int64_t lo = x0, hi = x1;
     tri.Span(j, lo, hi);
     for (int i = static_cast<int>(lo); i <= hi; ++i) {
       tri.Interpolate<kDepth>(i, j, frag);
       draw(i, j, frag);
     }
-  }
+  });
 }
 
 struct TriangleDrawer {
-  using Function = void (*)(const Pipeline&, const Triangle&, const Fragment&, int, int, int, int);
+  using Function = void (*)(const Pipeline&, const Triangle&, const Fragment&, int, int, int, int, int, int);
+  // Rows of stripe `stripe` of `stripes` (0 of 1: all of them).
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   static void Rows(const Pipeline& shared, const Triangle& triangle, const Fragment& frag, int x0, int y0, int x1,
-                   int y1) {
-    DrawBands(shared, x0, y0, x1, y1, [&](int first, int last) {
-      // Copies of their own: the compiler then knows that pixel writes leave them alone.
-      Pipeline pipeline = shared;
-      const Triangle tri = triangle;
-      TriangleRows<kDepth>(pipeline, tri, frag, x0, first, x1, last, [&pipeline](int i, int j, const Fragment& f) {
-        pipeline.FastPixel<kTexture, K, kDepth, kFrame16, kBlend>(i, j, f);
-      });
-    });
+                   int y1, int stripe, int stripes) {
+    if (!StripeHasRows(y0, y1, stripe, stripes)) return;
+    // Copies of their own: the compiler then knows that pixel writes leave them alone.
+    Pipeline pipeline = shared;
+    const Triangle tri = triangle;
+    TriangleRows<kDepth>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes,
+                         [&pipeline](int i, int j, const Fragment& f) {
+                           pipeline.FastPixel<kTexture, K, kDepth, kFrame16, kBlend>(i, j, f);
+                         });
   }
 };
+
+// Triangles whose pixels wait to be drawn, in the order they came, all into the same buffers. They are drawn
+// together in stripes of rows on the worker threads: each stripe takes every triangle in order, so each pixel
+// sees the same writes in the same order as when one thread draws them one after the other. A triangle joins
+// only while no pixel of the batch reads what another writes (texture against frame and depth); anything that
+// reads or writes local memory otherwise draws the batch first (gsFlushDrawing).
+class TriangleBatch {
+ public:
+  // At the process's end the worker threads may still be drawing a batch: it outlives them.
+  ~TriangleBatch() { GS_BandWorkers::Instance().Wait(); }
+
+  // Takes the triangle, or returns false when it must be drawn at once (its own pixels depend on one another).
+  bool Add(const Pipeline& pipeline, const Triangle& tri, const Fragment& frag, int x0, int y0, int x1, int y1,
+           const TexelBounds& texels, TriangleDrawer::Function rows) {
+    const Footprint footprint = pipeline.FootprintOf(x0, y0, texels);
+    if (!footprint.Independent()) return false;
+    const Target target = pipeline.TargetOf();
+    if (!items_.empty()) {
+      Footprint joined = footprint_;
+      joined.Add(footprint);
+      if (!(target == target_) || !joined.Independent()) Hand();
+    }
+    if (items_.empty()) {
+      target_ = target;
+      footprint_ = Footprint{};
+      pixels_ = 0;
+    }
+    footprint_.Add(footprint);
+    items_.push_back({pipeline, tri, frag, x0, y0, x1, y1, rows});
+    pixels_ += static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
+    if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles) Hand();
+    return true;
+  }
+
+  // Draws every triangle waiting, and returns when they are drawn.
+  void Flush() {
+    Hand();
+    GS_BandWorkers::Instance().Wait();
+  }
+
+ private:
+  struct Item {
+    Pipeline pipeline;
+    Triangle tri;
+    Fragment frag;
+    int x0, y0, x1, y1;
+    TriangleDrawer::Function rows;
+    void Draw(int stripe, int stripes) const { rows(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes); }
+  };
+  struct Drawing {
+    std::vector<Item> items;
+    int stripes = 1;
+  };
+
+  // Hands the batch to the worker threads, once the one they may still be drawing is done, and starts a new one:
+  // setting up the next triangles goes on beside the drawing of these, as it touches no pixel.
+  void Hand() {
+    if (items_.empty()) return;
+    GS_BandWorkers& workers = GS_BandWorkers::Instance();
+    workers.Wait();
+    const int stripes = pixels_ < kMinBatchPixelsToShare ? 1 : workers.Threads() * kBandsPerThread;
+    if (stripes == 1) {
+      for (const Item& item : items_) item.Draw(0, 1);
+      items_.clear();
+      return;
+    }
+    drawing_.items.swap(items_);
+    drawing_.stripes = stripes;
+    items_.clear();
+    workers.Start(
+        stripes,
+        [](void* context, int stripe) {
+          const Drawing& drawing = *static_cast<const Drawing*>(context);
+          for (const Item& item : drawing.items) item.Draw(stripe, drawing.stripes);
+        },
+        &drawing_);
+  }
+
+  std::vector<Item> items_;
+  Drawing drawing_;  // the batch the worker threads may be drawing
+  Target target_{};
+  Footprint footprint_;
+  std::int64_t pixels_ = 0;
+};
+
+TriangleBatch& Batch() {
+  static TriangleBatch batch;
+  return batch;
+}
+
+// The texture coordinates a triangle's pixels can have, one texel wider each way for rounding: inside those of
+// its vertices, as UV and S and T are interpolated straight and S/Q and T/Q, with Q of one sign, are weighted means
+// of the vertices' values. Unknown when Q changes sign or the values are out of range.
+TexelBounds TriangleTexels(bool fst, const GS_Sampler& sampler, const GS_Vertex* const* p) {
+  constexpr double kLimit = 1e8;
+  double u0 = kLimit, v0 = kLimit, u1 = -kLimit, v1 = -kLimit;
+  const bool positive = p[0]->q > 0;
+  for (int k = 0; k < 3; ++k) {
+    if (!fst && (positive ? !(p[k]->q > 0) : !(p[k]->q < 0))) return {};
+    double u, v;
+    TexelCoordinates(*p[k], fst, sampler, u, v);
+    if (!(std::fabs(u) < kLimit && std::fabs(v) < kLimit)) return {};
+    u0 = std::min(u0, u);
+    v0 = std::min(v0, v);
+    u1 = std::max(u1, u);
+    v1 = std::max(v1, v);
+  }
+  return {true, Floor(u0) - 16, Floor(v0) - 16, Floor(u1) + 16, Floor(v1) + 16};
+}
 
 void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, const GS_Vertex& v1in,
                   const GS_Vertex& v2in) {
@@ -821,6 +1023,8 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
       if (tri.constantQ) {
         tri.inverseQ = tri.q.base != 0 ? 1.0 / tri.q.base : 1e30;
         pipeline.FixQ(static_cast<float>(tri.q.base));
+      } else {
+        pipeline.FixQBetween(std::min({v0.q, v1in.q, v2in.q}), std::max({v0.q, v1in.q, v2in.q}));
       }
     }
     tri.width16 = pipeline.Sampler().Width() * 16.0;
@@ -828,7 +1032,8 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
   }
 
   if (!g_fastPixelPaths) {
-    TriangleRows<true>(pipeline, tri, frag, x0, y0, x1, y1,
+    Batch().Flush();
+    TriangleRows<true>(pipeline, tri, frag, x0, y0, x1, y1, 0, 1,
                        [&pipeline](int i, int j, const Fragment& f) { pipeline.Pixel(i, j, f); });
     return;
   }
@@ -847,16 +1052,31 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
     if (tri.fog) frag.f = Channel(tri.f.base);
   }
   pipeline.PrepareFastPixels();
-  PickRows<TriangleDrawer>(prim, pipeline)(pipeline, tri, frag, x0, y0, x1, y1);
+  const TexelBounds texels = prim.TME ? TriangleTexels(prim.FST, pipeline.Sampler(), p) : TexelBounds{};
+  const TriangleDrawer::Function rows = PickRows<TriangleDrawer>(prim, pipeline);
+  if (!Batch().Add(pipeline, tri, frag, x0, y0, x1, y1, texels, rows)) {
+    Batch().Flush();
+    rows(pipeline, tri, frag, x0, y0, x1, y1, 0, 1);
+  }
 }
 
 }  // namespace
 
+void gsFlushDrawing() {
+  Batch().Flush();
+}
+
 void UseFastPixelPaths(bool enabled) {
+  gsFlushDrawing();
   g_fastPixelPaths = enabled;
 }
 
+bool gsFastPathsOn() {
+  return g_fastPixelPaths;
+}
+
 void UseDrawing(bool enabled) {
+  gsFlushDrawing();
   g_drawing = enabled;
 }
 
@@ -871,6 +1091,8 @@ void gsDrawPrimitive(GS_State& gs, const GS_Vertex* v, std::uint32_t kind) {
   if (!g_drawing) return;
   const GS_PRIM prim = gsDrawingAttributes(gs);
   Pipeline pipeline(gs, prim);
+  // Only triangles wait in the batch: anything else draws after it.
+  if (kind != kTriangle && kind != kTriangleStrip && kind != kTriangleFan) gsFlushDrawing();
   switch (kind) {
     case kPoint:
       DrawPoint(pipeline, prim, v[0]);

@@ -16,7 +16,14 @@ struct GS_Vertex;
 // The attributes that drawing uses now: PRIM's, or PRMODE's when PRMODECONT.AC is 0 (the kind is PRIM's).
 GS_PRIM gsDrawingAttributes(const GS_State& gs);
 
-// Draws one primitive of `kind` from the vertices it needs (1, 2 or 3), in kick order.
+// True while the shortcuts of the synthesiser are on (UseFastPixelPaths): the plain paths they replace
+// stay for tests to compare against.
+bool gsFastPathsOn();
+
+// Draws one primitive of `kind` from the vertices it needs (1, 2 or 3), in kick order. Triangles may wait in a
+// batch that is drawn on the worker threads: gsFlushDrawing draws what waits, and must come before anything
+// else reads or writes local memory (transfers, CLUT loads, the display, resets, test access).
 void gsDrawPrimitive(GS_State& gs, const GS_Vertex* vertices, std::uint32_t kind);
+void gsFlushDrawing();
 
 }  // namespace platform::gs

@@ -83,16 +83,22 @@ struct GS_RowIndex {
   }
 };
 
+// A block no lower than the lowest one a rectangle of a buffer from (x0, y0) touches: the first of its first page.
+inline std::uint32_t gsFirstBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x0, int y0) {
+  const std::uint32_t pagesPerRow = (bw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift;
+  return bp + ((static_cast<std::uint32_t>(y0) >> layout.pageHeightShift) * pagesPerRow +
+               (static_cast<std::uint32_t>(x0) >> layout.pageWidthShift)) *
+                  32;
+}
+
 // The highest block a rectangle of a buffer touches (for bounds checks before writing).
 std::uint32_t gsLastBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x0, int y0, int x1,
                           int y1);
 
 // Raw pixel values as a transfer moves them (PSMCT24: 24 bits, PSMT4HL: 4 bits, …). Addresses wrap at 4 MiB
 // as the hardware's do; callers check bounds where a write must not wrap. Inline: the sampler reads every
-// texel through here.
-inline std::uint32_t gsReadPixel(const std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp,
-                                 std::uint32_t bw, int x, int y) {
-  const std::uint32_t index = gsPixelIndex(layout, bp, bw, x, y);
+// texel through here. gsReadElement reads the value at an element index gsPixelIndex or GS_RowIndex found.
+inline std::uint32_t gsReadElement(const std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t index) {
   switch (layout.bits) {
     case 32: {
       const std::uint32_t word = memory[index & (kLocalMemoryWords - 1)];
@@ -119,6 +125,10 @@ inline std::uint32_t gsReadPixel(const std::uint32_t* memory, const GS_PsmLayout
       return (index & 1) ? byte >> 4 : byte & 0xF;
     }
   }
+}
+inline std::uint32_t gsReadPixel(const std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp,
+                                 std::uint32_t bw, int x, int y) {
+  return gsReadElement(memory, layout, gsPixelIndex(layout, bp, bw, x, y));
 }
 
 inline void gsWritePixel(std::uint32_t* memory, const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x,

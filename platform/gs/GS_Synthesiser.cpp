@@ -2,6 +2,7 @@
 
 #include "platform/gs/GS_Display.h"
 #include "platform/gs/GS_Gif.h"
+#include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
@@ -20,6 +21,7 @@ constexpr std::uint64_t kCsrFifoEmpty = 1ull << 14;
 }  // namespace
 
 void Reset() {
+  gsFlushDrawing();
   gsResetState(gsState());
 }
 
@@ -32,6 +34,7 @@ void WritePrivileged(std::uint32_t address, std::uint64_t value) {
   }
   const GS_CSR request = gsFields<GS_CSR>(value);
   if (request.RESET) {
+    gsFlushDrawing();
     // A GS reset clears the registers and the paths; local memory and the display registers stay.
     std::vector<std::uint32_t> memory = std::move(gs.memory);
     std::uint64_t privileged[32];
@@ -76,16 +79,19 @@ void ComposeDisplay(Picture& picture, bool pal) {
 }
 
 std::uint32_t ReadLocalPixel(std::uint32_t psm, std::uint32_t bp, std::uint32_t bw, int x, int y) {
+  gsFlushDrawing();
   const GS_PsmLayout* layout = gsLayout(psm);
   return layout ? gsReadPixel(gsState().memory.data(), *layout, bp, bw, x, y) : 0;
 }
 
 void WriteLocalPixel(std::uint32_t psm, std::uint32_t bp, std::uint32_t bw, int x, int y, std::uint32_t value) {
+  gsFlushDrawing();
   const GS_PsmLayout* layout = gsLayout(psm);
   if (layout) gsWritePixel(gsState().memory.data(), *layout, bp, bw, x, y, value);
 }
 
 std::uint32_t ReadLocalWord(std::uint32_t word) {
+  gsFlushDrawing();
   return gsState().memory[word & (kLocalMemoryWords - 1)];
 }
 

@@ -11,9 +11,9 @@ void WriteLocalPixel(std::uint32_t psm, std::uint32_t bp, std::uint32_t bw, int 
 // The 32-bit word at word address `word` (0 … 1,048,575).
 std::uint32_t ReadLocalWord(std::uint32_t word);
 
-// Shortcuts of the rasteriser (on by default): primitives that need no depth, fog or alpha test draw through a
-// shorter pixel path, primitives no pixel survives are skipped, a Q that does not change is read once. Off, every
-// pixel takes the general path: tests compare the two.
+// Shortcuts of the rasteriser and the display read-out (on by default): primitives that need no depth, fog or
+// alpha test draw through a shorter pixel path, primitives no pixel survives are skipped, a Q that does not change
+// is read once, the picture is read a row at a time. Off, every pixel takes the general path: tests compare the two.
 void UseFastPixelPaths(bool enabled);
 
 // Drawing on (the default) or off: off, primitives are assembled from their vertices and dropped without

@@ -1,5 +1,6 @@
 #include "platform/gs/GS_Texture.h"
 
+#include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_State.h"
 
 #include <algorithm>
@@ -46,6 +47,8 @@ void gsLoadClut(GS_State& gs, const GS_TEX0& tex0) {
     default:
       return;
   }
+  // Triangles waiting to be drawn read the CLUT buffer as it is now, and may write what is loaded.
+  gsFlushDrawing();
   const bool fourBit = IsFourBit(tex0.PSM);
   const int entries = fourBit ? 16 : 256;
   const bool clut32 = (tex0.CPSM & 0x2) == 0;
@@ -134,13 +137,44 @@ void GS_Sampler::Setup(const GS_State& gs, int context) {
   needsLod_ = tex1_.MMIN > 1 || (tex1_.MMIN & 1) != static_cast<std::uint64_t>(magLinear);
 }
 
-bool GS_Sampler::Level0Blocks(std::uint32_t& first, std::uint32_t& last) const {
-  // Repeat and clamp stay inside the texture; the region modes reach up to texel 1,023.
+bool GS_Sampler::Blocks(std::uint32_t& first, std::uint32_t& last) const {
+  // Repeat and clamp stay inside the texture; the region modes reach up to texel 1,023. Levels past 0 are read
+  // only when the level of detail can choose them.
+  const int levels = needsLod_ ? std::min<int>(static_cast<int>(tex1_.MXL), 6) + 1 : 1;
+  first = levels_[0].bp;
+  last = 0;
+  for (int n = 0; n < levels; ++n) {
+    const Level& level = levels_[n];
+    const int width = wms_ < 2 ? 1 << level.widthShift : std::max(1 << level.widthShift, 1024 >> n);
+    const int height = wmt_ < 2 ? 1 << level.heightShift : std::max(1 << level.heightShift, 1024 >> n);
+    first = std::min(first, level.bp);
+    last = std::max(last, gsLastBlock(*layout_, level.bp, level.bw, 0, 0, width - 1, height - 1));
+  }
+  return last < kBlockCount;
+}
+
+bool GS_Sampler::Level0Blocks(int u0, int v0, int u1, int v1, bool linear, std::uint32_t& first,
+                              std::uint32_t& last) const {
+  // The region modes can turn coordinates round: only repeat and clamp narrow the texels down.
+  if (wms_ >= 2 || wmt_ >= 2) return Blocks(first, last);
   const Level& level = levels_[0];
-  const int width = wms_ < 2 ? 1 << level.widthShift : std::max(1 << level.widthShift, 1024);
-  const int height = wmt_ < 2 ? 1 << level.heightShift : std::max(1 << level.heightShift, 1024);
-  first = level.bp;
-  last = gsLastBlock(*layout_, level.bp, level.bw, 0, 0, width - 1, height - 1);
+  // Texels the filter reads for coordinates lo … hi, after wrapping into a texture `size` texels long.
+  auto texels = [linear](int lo, int hi, int mode, int size, int& from, int& to) {
+    from = linear ? (lo - 8) >> 4 : lo >> 4;
+    to = linear ? ((hi - 8) >> 4) + 1 : hi >> 4;
+    if (mode == 1) {
+      from = std::clamp(from, 0, size - 1);
+      to = std::clamp(to, 0, size - 1);
+    } else if (from < 0 || to > size - 1) {
+      from = 0;
+      to = size - 1;
+    }
+  };
+  int x0, x1, y0, y1;
+  texels(u0, u1, wms_, 1 << level.widthShift, x0, x1);
+  texels(v0, v1, wmt_, 1 << level.heightShift, y0, y1);
+  first = gsFirstBlock(*layout_, level.bp, level.bw, x0, y0);
+  last = gsLastBlock(*layout_, level.bp, level.bw, x0, y0, x1, y1);
   return last < kBlockCount;
 }
 

@@ -26,6 +26,7 @@ class GS_Sampler {
     int level = 0;
     bool linear = false;
     int nextWeight = -1;
+    bool operator==(const Mode&) const = default;
   };
 
   // How raw texels become colours. kAny: decided per texel from the format.
@@ -57,9 +58,12 @@ class GS_Sampler {
     return Filtered<K>(0, u, v, linear);
   }
 
-  // The blocks level 0 can be read from, at most: first … last. False when they wrap past the end of local
-  // memory.
-  bool Level0Blocks(std::uint32_t& first, std::uint32_t& last) const;
+  // The blocks texels can be read from, at most, over every level the filters can reach: first … last. False
+  // when they wrap past the end of local memory.
+  bool Blocks(std::uint32_t& first, std::uint32_t& last) const;
+  // The same for texture coordinates (1/16 texel of level 0) that stay inside (u0, v0)-(u1, v1), read from level
+  // 0 alone with the filter `linear`.
+  bool Level0Blocks(int u0, int v0, int u1, int v1, bool linear, std::uint32_t& first, std::uint32_t& last) const;
 
   int Width() const { return 1 << levels_[0].widthShift; }
   int Height() const { return 1 << levels_[0].heightShift; }
@@ -160,8 +164,10 @@ class GS_Sampler {
     u -= 8;
     v -= 8;
     const int x = u >> 4, y = v >> 4, fu = u & 15, fv = v & 15;
-    const int x0 = WrapU(level, x), x1 = WrapU(level, x + 1);
-    const int y0 = WrapV(level, y), y1 = WrapV(level, y + 1);
+    const int x0 = WrapU(level, x), y0 = WrapV(level, y);
+    // On a texel centre the other three weigh nothing: the texel as it is (copies of a picture land here).
+    if ((fu | fv) == 0) return Expand<K>(Read<K>(level, x0, y0));
+    const int x1 = WrapU(level, x + 1), y1 = WrapV(level, y + 1);
     const GS_Colour c00 = Expand<K>(Read<K>(level, x0, y0));
     const GS_Colour c10 = Expand<K>(Read<K>(level, x1, y0));
     const GS_Colour c01 = Expand<K>(Read<K>(level, x0, y1));

@@ -1,6 +1,7 @@
 #include "platform/gs/GS_Transfer.h"
 
 #include "platform/ee/EE_Process.h"
+#include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
@@ -103,6 +104,7 @@ void CopyLocal(GS_State& gs, const Rectangle& source, const Rectangle& destinati
 }  // namespace
 
 void gsStartTransfer(GS_State& gs) {
+  gsFlushDrawing();  // pixels still to be drawn come before the transfer
   GS_TransferState& t = gs.transfer;
   t.bitbltbuf = gs.regs[BITBLTBUF];
   t.trxpos = gs.regs[TRXPOS];
@@ -134,6 +136,7 @@ void gsStartTransfer(GS_State& gs) {
 }
 
 void gsTransferData(GS_State& gs, const std::uint8_t* data, std::size_t bytes, std::size_t granule) {
+  gsFlushDrawing();
   GS_TransferState& t = gs.transfer;
   if (t.direction != kHostToLocal) {
     platform::ee::Fail("gs: %zu bytes of image data with no host-to-local transfer started", bytes);

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace platform::gs;
@@ -108,6 +112,41 @@ TEST(GSDisplay, BlankEnvironmentShowsOnlyTheBackground) {
   Picture picture;
   ComposeDisplay(picture, false);
   EXPECT_EQ(picture.pixels[100 * 640 + 100], 0xFF0000FFu);
+}
+
+// The row-at-a-time read-out shows what the pixel-at-a-time one shows, over random memory and random display
+// registers: both circuits, every colour format (and ones the circuits do not show), magnification, frame mode,
+// areas partly off the picture, buffers wrapping at 2,048.
+TEST(GSDisplay, RowReadOutShowsWhatThePixelReadOutShows) {
+  Reset();
+  std::mt19937 random(7);
+  auto next = [&random](std::uint32_t n) { return static_cast<int>(random() % n); };
+  std::vector<std::uint32_t> noise(1024 * 64);
+  for (int strip = 0; strip < 16; ++strip) {
+    for (std::uint32_t& word : noise) word = random();
+    tsGsUpload(PSMCT32, 0, 16, 0, 64 * strip, 1024, 64, noise.data(), noise.size() * 4);
+  }
+  constexpr std::uint32_t kPsms[] = {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8, PSMZ32};
+  for (int state = 0; state < 24; ++state) {
+    WritePrivileged(PMODE_ADDRESS, static_cast<std::uint64_t>(next(4) | next(2) << 5 | next(2) << 7 | next(256) << 8));
+    WritePrivileged(SMODE2_ADDRESS, static_cast<std::uint64_t>(next(4)));
+    WritePrivileged(BGCOLOR_ADDRESS, random() & 0xFFFFFF);
+    for (const auto& [dispfb, display] :
+         {std::pair{DISPFB1_ADDRESS, DISPLAY1_ADDRESS}, std::pair{DISPFB2_ADDRESS, DISPLAY2_ADDRESS}}) {
+      WritePrivileged(dispfb, Dispfb(next(512), 1 + next(20), kPsms[next(6)], next(2048), next(2048)));
+      WritePrivileged(display, Display(next(1300), next(120), next(16), next(4), next(4096), next(1024)));
+    }
+    const bool pal = next(2);
+    Picture plain, rows;
+    UseFastPixelPaths(false);
+    ComposeDisplay(plain, pal);
+    UseFastPixelPaths(true);
+    ComposeDisplay(rows, pal);
+    ASSERT_EQ(plain.pixels.size(), rows.pixels.size());
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+      ASSERT_EQ(rows.pixels[i], plain.pixels[i]) << "state " << state << ", pixel " << i;
+    }
+  }
 }
 
 TEST(GSDisplay, VSyncTogglesTheFieldAndRaisesTheEvent) {

@@ -210,4 +210,126 @@ TEST(GSRasteriserFastPath, BandsOnTheWorkerThreadsDrawWhatOneThreadDraws) {
   }
 }
 
+// A scene of many primitives, in 256 × 256 frames, whose triangles wait in batches between the things that
+// must see them drawn: a second frame, textures read from either frame (the one drawn into too), CLUT loads
+// from drawn pixels, copies and uploads into a frame, sprites and lines. Returns the memory afterwards.
+std::vector<std::uint32_t> DrawScene(std::uint32_t seed, bool fast) {
+  // Frames at blocks 0 and 1,024 (PSMCT32, 256 × 256), depth at 2,048, a 64 × 64 texture at 3,072, CLUT at 3,136.
+  constexpr std::uint32_t kFrames[2] = {0, 1024};
+  constexpr std::uint32_t kDepth = 2048, kTexture = 3072, kClut = 3136;
+  constexpr std::uint32_t kWords = 3200 * 64;
+  Case c(seed);
+  Reset();
+  UseFastPixelPaths(fast);
+  std::vector<std::uint32_t> noise(kWords);
+  for (std::uint32_t& word : noise) word = c.random()();
+  // 1,024 × 40 words at a time: a GIF tag carries at most 32,767 quadwords.
+  for (int strip = 0; strip < 5; ++strip) {
+    tsGsUpload(PSMCT32, 0, 16, 0, 40 * strip, 1024, 40, noise.data() + strip * 1024 * 40, 1024 * 40 * 4);
+  }
+  GS_ZBUF zbuf{};
+  zbuf.ZBP = kDepth / 32;
+  GS_SCISSOR scissor{};
+  scissor.SCAX1 = 255;
+  scissor.SCAY1 = 255;
+  GS_FRAME first{};
+  first.FBW = 4;
+  tsGsWrite({{FRAME_1, gsValue(first)},
+             {ZBUF_1, gsValue(zbuf)},
+             {XYOFFSET_1, 0},
+             {SCISSOR_1, gsValue(scissor)},
+             {PRMODECONT, 1}});
+  for (int step = 0; step < 60; ++step) {
+    const std::uint32_t what = c.Next(100);
+    if (what < 65) {
+      // Triangles into either frame, textured from the texture or from either frame, with or without depth.
+      GS_FRAME frame{};
+      frame.FBP = kFrames[c.Next(2)] / 32;
+      frame.FBW = 4;
+      frame.PSM = c.Chance(70) ? PSMCT32 : PSMCT16;
+      GS_TEST test{};
+      test.ZTE = 1;
+      test.ZTST = c.Next(4);
+      GS_TEX0 tex0{};
+      const bool fromFrame = c.Chance(25);
+      tex0.TBP0 = fromFrame ? kFrames[c.Next(2)] : kTexture;
+      tex0.TBW = fromFrame ? 4 : 1;
+      tex0.PSM = c.Chance(70) ? PSMCT32 : PSMT8;
+      tex0.TW = fromFrame ? 8 : 6;
+      tex0.TH = fromFrame ? 8 : 6;
+      tex0.TCC = 1;
+      tex0.CBP = kClut;
+      tex0.CPSM = PSMCT32;
+      GS_CLAMP clamp{};
+      clamp.WMS = c.Next(2);
+      clamp.WMT = c.Next(2);
+      tsGsWrite({{FRAME_1, gsValue(frame)},
+                 {TEST_1, gsValue(test)},
+                 {ALPHA_1, c.random()() & 0xFF00000000FFull},
+                 {TEX0_1, gsValue(tex0)},
+                 {CLAMP_1, gsValue(clamp)},
+                 {TEX1_1, c.Next(2)},
+                 {PRIM, tsPrim(c.Chance(50) ? kTriangleStrip : kTriangleFan,
+                               (c.Chance(50) ? kTsIip : 0) | (c.Chance(70) ? kTsTme : 0) | (c.Chance(50) ? kTsAbe : 0) |
+                                   (c.Chance(50) ? kTsFst : 0))}});
+      const int vertices = 3 + static_cast<int>(c.Next(4));
+      for (int vertex = 0; vertex < vertices; ++vertex) {
+        const float q = 0.5f + static_cast<float>(c.Next(32)) / 16.0f;
+        tsGsWrite(
+            {{RGBAQ, tsRgbaq(c.Next(256), c.Next(256), c.Next(256), c.Next(256), q)},
+             {ST, tsSt(q * static_cast<float>(c.Next(1024)) / 1024.0f, q * static_cast<float>(c.Next(1024)) / 1024.0f)},
+             {UV, tsUv(c.Next(4096), c.Next(4096))},
+             {XYZ2, tsXyz(static_cast<int>(c.Next(256 * 16)), static_cast<int>(c.Next(256 * 16)), c.random()())}});
+      }
+    } else if (what < 75) {
+      // A CLUT loaded from the texture's place or from a frame.
+      GS_TEX0 tex0{};
+      tex0.TBP0 = kTexture;
+      tex0.TBW = 1;
+      tex0.PSM = PSMT8;
+      tex0.CBP = c.Chance(50) ? kClut : kFrames[c.Next(2)] + 4 * c.Next(64);
+      tex0.CLD = 1;
+      tsGsWrite({{TEX0_1, gsValue(tex0)}});
+    } else if (what < 85) {
+      // Part of a frame copied into the texture, or one frame into the other.
+      const bool toTexture = c.Chance(50);
+      tsGsWrite({{BITBLTBUF, tsBitbltbuf(kFrames[c.Next(2)], 4, PSMCT32, toTexture ? kTexture : kFrames[c.Next(2)],
+                                         toTexture ? 1 : 4, PSMCT32)},
+                 {TRXPOS, tsTrxpos(static_cast<int>(c.Next(192)), static_cast<int>(c.Next(192)), 0,
+                                   static_cast<int>(c.Next(128)))},
+                 {TRXREG, tsTrxreg(64, 64)},
+                 {TRXDIR, 2}});
+    } else if (what < 92) {
+      std::vector<std::uint32_t> block(32 * 32);
+      for (std::uint32_t& word : block) word = c.random()();
+      tsGsUpload(PSMCT32, kFrames[c.Next(2)], 4, static_cast<int>(c.Next(224)), static_cast<int>(c.Next(224)), 32, 32,
+                 block.data(), block.size() * 4);
+    } else {
+      tsGsWrite({{PRIM, tsPrim(c.Chance(50) ? kSprite : kLine)},
+                 {RGBAQ, tsRgbaq(c.Next(256), c.Next(256), c.Next(256), 0x80)},
+                 {XYZ2, tsXyz(static_cast<int>(c.Next(256 * 16)), static_cast<int>(c.Next(256 * 16)), 0)},
+                 {XYZ2, tsXyz(static_cast<int>(c.Next(256 * 16)), static_cast<int>(c.Next(256 * 16)), 0)}});
+    }
+  }
+  UseFastPixelPaths(true);
+  std::vector<std::uint32_t> memory(kWords);
+  for (std::uint32_t w = 0; w < memory.size(); ++w) memory[w] = ReadLocalWord(w);
+  return memory;
+}
+
+// Triangles waiting in batches between transfers, CLUT loads and other primitives are drawn as one thread
+// draws them one at a time, and as the general path draws them.
+TEST(GSRasteriserFastPath, BatchedScenesDrawWhatOneThreadDraws) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  int differing = 0;
+  for (std::uint32_t seed = 1; seed <= 12 && differing < 3; ++seed) {
+    workers.Limit(1);
+    const std::vector<std::uint32_t> alone = DrawScene(seed, true);
+    workers.Limit(threads);
+    differing += !Same(seed, alone, DrawScene(seed, true));
+    differing += !Same(seed, DrawScene(seed, false), alone);
+  }
+}
+
 }  // namespace

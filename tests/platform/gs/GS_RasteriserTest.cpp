@@ -309,14 +309,25 @@ TEST_F(GSTexturing, StTriangleDividesByQ) {
 }
 
 TEST_F(GSTexturing, BilinearWeighsFourTexels) {
+  struct Case {
+    int u, v;  // 1/16 texel
+    std::uint32_t expected;
+  } cases[] = {
+      // (1.25, 0.75): between texels x 0-1 (¾ of 1) and y 0 (¼) / 1 (¾): red 10 + 16 × 0.75, green 10 + 16 × 0.25.
+      {20, 12, 0x80000E16u},
+      // (1.5, 2.5): the centre of texel (1, 2), alone.
+      {24, 40, 0x80002A1Au},
+      // (1.5, 0.75): on a centre across, still between two rows down.
+      {24, 12, 0x80000E1Au},
+  };
   Bind(1 << 5);  // MMAG linear
-  // A point at texel coordinates (1.25, 0.75): between texels x 0-1 (¾ of 1) and y 0 (¼) / 1 (¾).
-  tsGsWrite({{PRIM, tsPrim(kPoint, kTsTme | kTsFst)},
-             {RGBAQ, tsRgbaq(0x80, 0x80, 0x80, 0x80)},
-             {UV, tsUv(20, 12)},
-             {XYZ2, tsXyz(0, 0, 0)}});
-  // red: 10 + 16 × 0.75 = 22; green: 10 + 16 × 0.25 = 14.
-  EXPECT_EQ(FramePixel(0, 0), 0x80000E16u);
+  for (const Case& c : cases) {
+    tsGsWrite({{PRIM, tsPrim(kPoint, kTsTme | kTsFst)},
+               {RGBAQ, tsRgbaq(0x80, 0x80, 0x80, 0x80)},
+               {UV, tsUv(c.u, c.v)},
+               {XYZ2, tsXyz(0, 0, 0)}});
+    EXPECT_EQ(FramePixel(0, 0), c.expected) << c.u << "," << c.v;
+  }
 }
 
 TEST_F(GSTexturing, ClampAndRepeatModes) {
