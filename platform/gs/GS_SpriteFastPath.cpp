@@ -280,6 +280,12 @@ template <Texels T>
   }
 }
 
+// Two texels mixed by f sixteenths of the second: the bilinear sum when the other two weigh 0.
+[[gnu::always_inline]] inline Colour Mix(const Colour& c0, const Colour& c1, int f) {
+  return {(c0.r * (16 - f) + c1.r * f) >> 4, (c0.g * (16 - f) + c1.g * f) >> 4, (c0.b * (16 - f) + c1.b * f) >> 4,
+          (c0.a * (16 - f) + c1.a * f) >> 4};
+}
+
 [[gnu::always_inline]] inline void Combine(const RectState& s, const Colour& t, int& r, int& g, int& b, int& a) {
   switch (s.tfx) {
     case 0:  // modulate
@@ -413,17 +419,32 @@ void DrawRows(const RectState& s, const GS_FastRect& rect, const ColumnTables& t
       if constexpr (kTexture) {
         Colour c;
         if constexpr (kLinear) {
-          const std::uint32_t p0 = t.texPage0[k], i0 = t.texIn0[k], p1 = t.texPage1[k], i1 = t.texIn1[k];
+          // Texels of weight 0 add nothing to the sum: a pixel on a texel column or row reads fewer.
+          const std::uint32_t p0 = t.texPage0[k], i0 = t.texIn0[k];
           const Colour c00 = Texel<T>(s, texRow0.Index(p0, i0));
-          const Colour c10 = Texel<T>(s, texRow0.Index(p1, i1));
-          const Colour c01 = Texel<T>(s, texRow1.Index(p0, i0));
-          const Colour c11 = Texel<T>(s, texRow1.Index(p1, i1));
           const int fu = t.fu[k];
-          const int w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
-          c = {(c00.r * w00 + c10.r * w10 + c01.r * w01 + c11.r * w11) >> 8,
-               (c00.g * w00 + c10.g * w10 + c01.g * w01 + c11.g * w11) >> 8,
-               (c00.b * w00 + c10.b * w10 + c01.b * w01 + c11.b * w11) >> 8,
-               (c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11) >> 8};
+          if (fu == 0) {
+            if (fv == 0) {
+              c = c00;
+            } else {
+              const Colour c01 = Texel<T>(s, texRow1.Index(p0, i0));
+              c = Mix(c00, c01, fv);
+            }
+          } else {
+            const std::uint32_t p1 = t.texPage1[k], i1 = t.texIn1[k];
+            const Colour c10 = Texel<T>(s, texRow0.Index(p1, i1));
+            if (fv == 0) {
+              c = Mix(c00, c10, fu);
+            } else {
+              const Colour c01 = Texel<T>(s, texRow1.Index(p0, i0));
+              const Colour c11 = Texel<T>(s, texRow1.Index(p1, i1));
+              const int w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
+              c = {(c00.r * w00 + c10.r * w10 + c01.r * w01 + c11.r * w11) >> 8,
+                   (c00.g * w00 + c10.g * w10 + c01.g * w01 + c11.g * w11) >> 8,
+                   (c00.b * w00 + c10.b * w10 + c01.b * w01 + c11.b * w11) >> 8,
+                   (c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11) >> 8};
+            }
+          }
         } else {
           c = Texel<T>(s, texRow0.Index(t.texPage0[k], t.texIn0[k]));
         }
@@ -449,6 +470,89 @@ void DrawRows(const RectState& s, const GS_FastRect& rect, const ColumnTables& t
       if (writeFrame)
         WriteColour<kFrame16, kBlend>(s, frameRow.Index(t.framePage[k], t.frameIn[k]), r, g, b, a, writeAlpha);
       if (writeDepth) WriteDepth(s, depthRow.Index(t.depthPage[k], t.depthIn[k]));
+    }
+  }
+}
+
+// The value and mask an untextured rectangle writes to every pixel, when it does not depend on what is there.
+struct FlatWrite {
+  std::uint32_t value = 0, mask = 0;
+  bool frame = true, depth = false;
+};
+
+bool ReadsDestination(const RectState& s, bool blend) {
+  if (!blend || (s.pabe && !(s.a & 0x80))) return false;
+  return s.blendA == 1 || s.blendB == 1 || s.blendC == 1 || s.blendD == 1;
+}
+
+FlatWrite FlatValue(const RectState& s, bool blend) {
+  FlatWrite w;
+  int r = s.r, g = s.g, b = s.b, a = s.a;
+  bool writeAlpha = true;
+  w.depth = s.depth;
+  if (s.ate && !AlphaPasses(s, a)) {
+    switch (s.afail) {
+      case 0:
+        w.frame = w.depth = false;
+        break;
+      case 1:
+        w.depth = false;
+        break;
+      case 2:
+        w.frame = false;
+        break;
+      default:
+        w.depth = false;
+        writeAlpha = false;
+        break;
+    }
+  }
+  const bool blends = blend && (!s.pabe || (a & 0x80));
+  if (blends) {
+    r = Blend(s, r, 0, a, 0);
+    g = Blend(s, g, 0, a, 0);
+    b = Blend(s, b, 0, a, 0);
+  }
+  if (s.fba) a |= 0x80;
+  if (s.frameLayout->bits == 16) {
+    if (!blends && !s.clamp) r &= 0xFF, g &= 0xFF, b &= 0xFF;
+    w.value = static_cast<std::uint32_t>((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10) | (((a >> 7) & 1) << 15));
+    w.mask = writeAlpha ? s.fbmsk16 : static_cast<std::uint16_t>(s.fbmsk16 | 0x8000);
+    w.value &= ~w.mask & 0xFFFF;
+  } else {
+    w.value = static_cast<std::uint32_t>(r & 0xFF) | (static_cast<std::uint32_t>(g & 0xFF) << 8) |
+              (static_cast<std::uint32_t>(b & 0xFF) << 16) | (static_cast<std::uint32_t>(a & 0xFF) << 24);
+    w.mask = s.fbmsk | (writeAlpha ? 0u : 0xFF000000u);
+    w.value &= ~w.mask;
+  }
+  return w;
+}
+
+// An untextured rectangle whose pixels all get the same value: masked stores.
+template <bool kFrame16>
+void DrawFlatRows(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const FlatWrite& w, int yFirst,
+                  int yLast) {
+  for (int y = yFirst; y <= yLast; ++y) {
+    if (s.scanmsk >= 2 && (y & 1) == (s.scanmsk & 1)) continue;
+    const int row = y - rect.y0;
+    const int first = rect.first ? std::max(rect.first[row], rect.x0) : rect.x0;
+    const int last = rect.last ? std::min(rect.last[row], rect.x1) : rect.x1;
+    if (first > last) continue;
+    const RowPart frameRow(*s.frameLayout, s.fbp, s.fbw, y);
+    const RowPart depthRow = s.depth ? RowPart(*s.zLayout, s.zbp, s.fbw, y) : frameRow;
+    for (int x = first; x <= last; ++x) {
+      const auto k = static_cast<std::size_t>(x - rect.x0);
+      if (w.frame) {
+        const std::uint32_t index = frameRow.Index(t.framePage[k], t.frameIn[k]);
+        if constexpr (kFrame16) {
+          std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(s.memory)[index & (kLocalMemoryBytes / 2 - 1)];
+          pixel = static_cast<std::uint16_t>((pixel & w.mask) | w.value);
+        } else {
+          std::uint32_t& word = s.memory[index & (kLocalMemoryWords - 1)];
+          word = (word & w.mask) | w.value;
+        }
+      }
+      if (w.depth) WriteDepth(s, depthRow.Index(t.depthPage[k], t.depthIn[k]));
     }
   }
 }
@@ -481,6 +585,18 @@ RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels) {
   }
 }
 
+// Rows yFirst … yLast, by masked stores when `flat` gives the value, else through `rows`.
+void DrawSome(RowsFunction rows, const FlatWrite* flat, const RectState& s, const GS_FastRect& rect,
+              const ColumnTables& t, int yFirst, int yLast) {
+  if (flat == nullptr) {
+    rows(s, rect, t, yFirst, yLast);
+  } else if (s.frameLayout->bits == 16) {
+    DrawFlatRows<true>(s, rect, t, *flat, yFirst, yLast);
+  } else {
+    DrawFlatRows<false>(s, rect, t, *flat, yFirst, yLast);
+  }
+}
+
 }  // namespace
 
 bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
@@ -489,7 +605,10 @@ bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) 
   if (!ReadState(gs, prim, rect, s, texels)) return false;
   ColumnTables tables;
   BuildColumns(s, prim, rect, tables);
-  const RowsFunction rows = PickRows(prim, s, texels);
+  RowsFunction rows = PickRows(prim, s, texels);
+  FlatWrite flat;
+  const bool flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
+  if (flatRows) flat = FlatValue(s, prim.ABE);
 
   const int height = rect.y1 - rect.y0 + 1;
   const std::int64_t pixels = static_cast<std::int64_t>(rect.x1 - rect.x0 + 1) * height;
@@ -499,12 +618,13 @@ bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) 
                         : std::min({workers->Threads() * kRectBandsPerThread, height / kRectMinRowsPerBand,
                                     static_cast<int>(pixels / kRectPixelsPerBand)});
   if (bands <= 1 || !RowsIndependent(s, prim, rect)) {
-    rows(s, rect, tables, rect.y0, rect.y1);
+    DrawSome(rows, flatRows ? &flat : nullptr, s, rect, tables, rect.y0, rect.y1);
     return true;
   }
   // Band edges fall on even rows, so no two bands share a line of the cache.
   struct Split {
     RowsFunction rows;
+    const FlatWrite* flat;
     const RectState* state;
     const GS_FastRect* rect;
     const ColumnTables* tables;
@@ -513,13 +633,13 @@ bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) 
       const int y0 = rect->y0, y1 = rect->y1;
       return k == 0 ? y0 : k == bands ? y1 + 1 : std::clamp((y0 + (y1 - y0 + 1) * k / bands) & ~1, y0, y1 + 1);
     }
-  } split{rows, &s, &rect, &tables, bands};
+  } split{rows, flatRows ? &flat : nullptr, &s, &rect, &tables, bands};
   workers->Run(
       bands,
       [](void* context, int k) {
         const Split& sp = *static_cast<const Split*>(context);
         const int first = sp.Edge(k), last = sp.Edge(k + 1) - 1;
-        if (first <= last) sp.rows(*sp.state, *sp.rect, *sp.tables, first, last);
+        if (first <= last) DrawSome(sp.rows, sp.flat, *sp.state, *sp.rect, *sp.tables, first, last);
       },
       &split);
   return true;
