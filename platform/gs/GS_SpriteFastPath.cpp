@@ -5,6 +5,8 @@
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Texture.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
 namespace platform::gs {
@@ -61,8 +63,11 @@ struct RectState {
 // frame, the depth buffer and the one or two texel columns a pixel reads, with the bilinear weight.
 struct ColumnTables {
   std::vector<std::uint32_t> framePage, frameIn, depthPage, depthIn, texPage0, texIn0, texPage1, texIn1;
-  std::vector<int> fu;
+  std::vector<std::int16_t> fu;  // padded by a group of pixels, for whole-group loads
 };
+
+// Pixels a SIMD group holds: eight 16-bit lanes a channel.
+constexpr int kGroup = 8;
 
 [[gnu::always_inline]] inline int WrapTexel(int c, int mode, int size, int minimum, int maximum) {
   switch (mode) {
@@ -219,7 +224,7 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
     if (s.linear) {
       t.texPage1.resize(width);
       t.texIn1.resize(width);
-      t.fu.resize(width);
+      t.fu.resize(width + kGroup);
     }
   }
   const int size = 1 << s.widthShift;
@@ -236,7 +241,7 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
     // Bilinear: texel centres sit at half-texel positions; weights in sixteenths.
     const int shifted = u - 8;
     const int column = shifted >> 4;
-    t.fu[k] = shifted & 15;
+    t.fu[k] = static_cast<std::int16_t>(shifted & 15);
     ColumnParts(*s.texLayout, WrapTexel(column, s.wms, size, s.minU, s.maxU) & 2047, t.texPage0[k], t.texIn0[k]);
     ColumnParts(*s.texLayout, WrapTexel(column + 1, s.wms, size, s.minU, s.maxU) & 2047, t.texPage1[k], t.texIn1[k]);
   }
@@ -557,6 +562,267 @@ void DrawFlatRows(const RectState& s, const GS_FastRect& rect, const ColumnTable
   }
 }
 
+// Eight pixels at once for rectangles whose texture lies apart from the frame: the texels and the pixels
+// already there are gathered one by one, the filter, texture function, alpha test and blend run on all
+// eight in SSE2 with the general pipeline's integer arithmetic, and the results are stored one by one.
+struct Lanes {
+  __m128i r, g, b, a;
+};
+
+[[gnu::always_inline]] inline __m128i Lane16(int v) {
+  return _mm_set1_epi16(static_cast<std::int16_t>(v));
+}
+
+// Eight 32-bit words as four channels of 16-bit lanes.
+[[gnu::always_inline]] inline Lanes Split32(const std::uint32_t* raw) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4));
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  return {_mm_packs_epi32(_mm_and_si128(lo, byte), _mm_and_si128(hi, byte)),
+          _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lo, 8), byte), _mm_and_si128(_mm_srli_epi32(hi, 8), byte)),
+          _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lo, 16), byte), _mm_and_si128(_mm_srli_epi32(hi, 16), byte)),
+          _mm_packs_epi32(_mm_srli_epi32(lo, 24), _mm_srli_epi32(hi, 24))};
+}
+
+// 16-bit pixels (in the low half of each word) as colour: five bits a channel shifted up, and bit 15.
+[[gnu::always_inline]] inline __m128i Pack16(const std::uint32_t* raw) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4));
+  // Signed packing saturates: move the values into the signed range and back.
+  const __m128i bias32 = _mm_set1_epi32(0x8000);
+  return _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(lo, bias32), _mm_sub_epi32(hi, bias32)), Lane16(-0x8000));
+}
+
+[[gnu::always_inline]] inline void Channels16(__m128i v, Lanes& c) {
+  const __m128i five = Lane16(0x1F);
+  c.r = _mm_slli_epi16(_mm_and_si128(v, five), 3);
+  c.g = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(v, 5), five), 3);
+  c.b = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(v, 10), five), 3);
+}
+
+template <Texels T>
+[[gnu::always_inline]] inline Lanes Texels8(const RectState& s, const std::uint32_t* raw) {
+  if constexpr (T == Texels::k32) {
+    return Split32(raw);
+  } else if constexpr (T == Texels::k24) {
+    Lanes c = Split32(raw);
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4));
+    const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+    const __m128i black = _mm_packs_epi32(_mm_cmpeq_epi32(_mm_and_si128(lo, rgb), _mm_setzero_si128()),
+                                          _mm_cmpeq_epi32(_mm_and_si128(hi, rgb), _mm_setzero_si128()));
+    c.a = s.aem ? _mm_andnot_si128(black, Lane16(s.ta0)) : Lane16(s.ta0);
+    return c;
+  } else {
+    const __m128i v = Pack16(raw);
+    Lanes c;
+    Channels16(v, c);
+    const __m128i high = _mm_srai_epi16(v, 15);
+    __m128i low = Lane16(s.ta0);
+    if (s.aem) low = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(v, Lane16(0x7FFF)), _mm_setzero_si128()), low);
+    c.a = _mm_or_si128(_mm_and_si128(high, Lane16(s.ta1)), _mm_andnot_si128(high, low));
+    return c;
+  }
+}
+
+[[gnu::always_inline]] inline __m128i Weighted(__m128i c00, __m128i c10, __m128i c01, __m128i c11, __m128i w00,
+                                               __m128i w10, __m128i w01, __m128i w11) {
+  // Each product and the sum stay below 65,536: the weights add up to 256.
+  const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(c00, w00), _mm_mullo_epi16(c10, w10)),
+                                    _mm_add_epi16(_mm_mullo_epi16(c01, w01), _mm_mullo_epi16(c11, w11)));
+  return _mm_srli_epi16(sum, 8);
+}
+
+[[gnu::always_inline]] inline __m128i Modulate(__m128i t, __m128i c) {
+  return _mm_min_epi16(_mm_srli_epi16(_mm_mullo_epi16(t, c), 7), Lane16(255));
+}
+
+// ((a − b) × factor) >> 7 with the product in 32 bits.
+[[gnu::always_inline]] inline __m128i Scaled(__m128i difference, __m128i factor) {
+  const __m128i lo = _mm_mullo_epi16(difference, factor);
+  const __m128i hi = _mm_mulhi_epi16(difference, factor);
+  return _mm_packs_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 7), _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 7));
+}
+
+[[gnu::always_inline]] inline __m128i AlphaPasses8(const RectState& s, __m128i a) {
+  const __m128i ref = Lane16(s.aref);
+  const __m128i all = _mm_set1_epi32(-1);
+  switch (s.atst) {
+    case 0:
+      return _mm_setzero_si128();
+    case 1:
+      return all;
+    case 2:
+      return _mm_cmplt_epi16(a, ref);
+    case 3:
+      return _mm_xor_si128(_mm_cmpgt_epi16(a, ref), all);
+    case 4:
+      return _mm_cmpeq_epi16(a, ref);
+    case 5:
+      return _mm_xor_si128(_mm_cmplt_epi16(a, ref), all);
+    case 6:
+      return _mm_cmpgt_epi16(a, ref);
+    default:
+      return _mm_xor_si128(_mm_cmpeq_epi16(a, ref), all);
+  }
+}
+
+template <Texels T, bool kLinear, bool kFrame16, bool kBlend>
+void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, int yFirst, int yLast) {
+  const int th = 1 << s.heightShift;
+  const __m128i vertexR = Lane16(s.r), vertexG = Lane16(s.g), vertexB = Lane16(s.b), vertexA = Lane16(s.a);
+  const __m128i zero = _mm_setzero_si128(), byte = Lane16(0xFF), sixteen = Lane16(16);
+  alignas(16) std::uint32_t t00[kGroup], t10[kGroup], t01[kGroup], t11[kGroup], old[kGroup], index[kGroup];
+  alignas(16) std::uint16_t result[kGroup * 2], keep[kGroup];
+  for (int y = yFirst; y <= yLast; ++y) {
+    if (s.scanmsk >= 2 && (y & 1) == (s.scanmsk & 1)) continue;
+    const int row = y - rect.y0;
+    const int first = rect.first ? std::max(rect.first[row], rect.x0) : rect.x0;
+    const int last = rect.last ? std::min(rect.last[row], rect.x1) : rect.x1;
+    if (first > last) continue;
+    const RowPart frameRow(*s.frameLayout, s.fbp, s.fbw, y);
+    const RowPart depthRow = s.depth ? RowPart(*s.zLayout, s.zbp, s.fbw, y) : frameRow;
+    int v = rect.v[row];
+    int fv = 0;
+    if (kLinear) {
+      v -= 8;
+      fv = v & 15;
+    }
+    const int ty = v >> 4;
+    const RowPart texRow0(*s.texLayout, s.tbp, s.tbw, WrapTexel(ty, s.wmt, th, s.minV, s.maxV) & 2047);
+    const RowPart texRow1 =
+        kLinear ? RowPart(*s.texLayout, s.tbp, s.tbw, WrapTexel(ty + 1, s.wmt, th, s.minV, s.maxV) & 2047) : texRow0;
+    const __m128i fvLanes = Lane16(fv);
+    for (int x = first; x <= last; x += kGroup) {
+      const int n = std::min(kGroup, last - x + 1);
+      const auto k0 = static_cast<std::size_t>(x - rect.x0);
+      for (int j = 0; j < kGroup; ++j) {
+        const std::size_t k = k0 + static_cast<std::size_t>(j < n ? j : 0);
+        t00[j] = texRow0.Index(t.texPage0[k], t.texIn0[k]);
+        if (kLinear) {
+          t10[j] = texRow0.Index(t.texPage1[k], t.texIn1[k]);
+          t01[j] = texRow1.Index(t.texPage0[k], t.texIn0[k]);
+          t11[j] = texRow1.Index(t.texPage1[k], t.texIn1[k]);
+        }
+        index[j] = frameRow.Index(t.framePage[k], t.frameIn[k]);
+      }
+      auto fetch = [&](std::uint32_t* texels) {
+        for (int j = 0; j < kGroup; ++j) {
+          if constexpr (T == Texels::k16) {
+            texels[j] = reinterpret_cast<const std::uint16_t*>(s.memory)[texels[j] & (kLocalMemoryBytes / 2 - 1)];
+          } else {
+            texels[j] = s.memory[texels[j] & (kLocalMemoryWords - 1)];
+          }
+        }
+      };
+      fetch(t00);
+      Lanes c = Texels8<T>(s, t00);
+      if constexpr (kLinear) {
+        fetch(t10);
+        fetch(t01);
+        fetch(t11);
+        const Lanes c10 = Texels8<T>(s, t10), c01 = Texels8<T>(s, t01), c11 = Texels8<T>(s, t11);
+        const __m128i fu = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.fu.data() + k0));
+        const __m128i gu = _mm_sub_epi16(sixteen, fu), gv = _mm_sub_epi16(sixteen, fvLanes);
+        const __m128i w00 = _mm_mullo_epi16(gu, gv), w10 = _mm_mullo_epi16(fu, gv);
+        const __m128i w01 = _mm_mullo_epi16(gu, fvLanes), w11 = _mm_mullo_epi16(fu, fvLanes);
+        c = {Weighted(c.r, c10.r, c01.r, c11.r, w00, w10, w01, w11),
+             Weighted(c.g, c10.g, c01.g, c11.g, w00, w10, w01, w11),
+             Weighted(c.b, c10.b, c01.b, c11.b, w00, w10, w01, w11),
+             Weighted(c.a, c10.a, c01.a, c11.a, w00, w10, w01, w11)};
+      }
+      // The texture function.
+      Lanes p;
+      switch (s.tfx) {
+        case 0:
+          p = {Modulate(c.r, vertexR), Modulate(c.g, vertexG), Modulate(c.b, vertexB),
+               s.tcc ? Modulate(c.a, vertexA) : vertexA};
+          break;
+        case 1:
+          p = {c.r, c.g, c.b, s.tcc ? c.a : vertexA};
+          break;
+        default: {
+          auto highlight = [&](__m128i tc, __m128i vc) {
+            return _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(tc, vc), 7), vertexA), byte);
+          };
+          p = {highlight(c.r, vertexR), highlight(c.g, vertexG), highlight(c.b, vertexB), vertexA};
+          if (s.tcc) p.a = s.tfx == 2 ? _mm_min_epi16(_mm_add_epi16(c.a, vertexA), byte) : c.a;
+          break;
+        }
+      }
+      const __m128i pass = s.ate ? AlphaPasses8(s, p.a) : _mm_set1_epi32(-1);
+      const bool readOld = kBlend || (kFrame16 ? s.fbmsk16 != 0 : s.fbmsk != 0);
+      if (readOld) {
+        for (int j = 0; j < kGroup; ++j) {
+          if constexpr (kFrame16) {
+            old[j] = reinterpret_cast<const std::uint16_t*>(s.memory)[index[j] & (kLocalMemoryBytes / 2 - 1)];
+          } else {
+            old[j] = s.memory[index[j] & (kLocalMemoryWords - 1)];
+          }
+        }
+      }
+      if constexpr (kBlend) {
+        Lanes d;
+        if constexpr (kFrame16) {
+          const __m128i dv = Pack16(old);
+          Channels16(dv, d);
+          d.a = _mm_and_si128(_mm_srai_epi16(dv, 15), Lane16(0x80));
+        } else {
+          d = Split32(old);
+          if (s.frame24) d.a = Lane16(0x80);
+        }
+        const __m128i fix = Lane16(s.blendFix);
+        const __m128i factor = s.blendC == 0 ? p.a : s.blendC == 1 ? d.a : fix;
+        auto blend = [&](__m128i cs, __m128i cd) {
+          auto pick = [&](int which) { return which == 0 ? cs : which == 1 ? cd : zero; };
+          const __m128i value =
+              _mm_add_epi16(Scaled(_mm_sub_epi16(pick(s.blendA), pick(s.blendB)), factor), pick(s.blendD));
+          return s.clamp ? _mm_min_epi16(_mm_max_epi16(value, zero), byte) : _mm_and_si128(value, byte);
+        };
+        // PABE: only pixels whose alpha has its top bit blend.
+        const __m128i blends =
+            s.pabe ? _mm_cmpeq_epi16(_mm_and_si128(p.a, Lane16(0x80)), Lane16(0x80)) : _mm_set1_epi32(-1);
+        auto select = [&](__m128i blended, __m128i plain) {
+          return _mm_or_si128(_mm_and_si128(blends, blended), _mm_andnot_si128(blends, plain));
+        };
+        p.r = select(blend(p.r, d.r), p.r);
+        p.g = select(blend(p.g, d.g), p.g);
+        p.b = select(blend(p.b, d.b), p.b);
+      }
+      if (s.fba) p.a = _mm_or_si128(p.a, Lane16(0x80));
+      _mm_store_si128(reinterpret_cast<__m128i*>(keep), pass);
+      if constexpr (kFrame16) {
+        const __m128i value = _mm_or_si128(
+            _mm_or_si128(_mm_srli_epi16(p.r, 3), _mm_slli_epi16(_mm_srli_epi16(p.g, 3), 5)),
+            _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(p.b, 3), 10), _mm_slli_epi16(_mm_srli_epi16(p.a, 7), 15)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(result), value);
+        const std::uint16_t mask = s.fbmsk16;
+        for (int j = 0; j < n; ++j) {
+          if (!keep[j]) continue;
+          std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(s.memory)[index[j] & (kLocalMemoryBytes / 2 - 1)];
+          pixel = static_cast<std::uint16_t>((readOld ? old[j] & mask : 0) | (result[j] & ~mask));
+        }
+      } else {
+        const __m128i rg = _mm_or_si128(_mm_and_si128(p.r, byte), _mm_slli_epi16(_mm_and_si128(p.g, byte), 8));
+        const __m128i ba = _mm_or_si128(_mm_and_si128(p.b, byte), _mm_slli_epi16(_mm_and_si128(p.a, byte), 8));
+        _mm_store_si128(reinterpret_cast<__m128i*>(result), _mm_unpacklo_epi16(rg, ba));
+        _mm_store_si128(reinterpret_cast<__m128i*>(result + kGroup), _mm_unpackhi_epi16(rg, ba));
+        const std::uint32_t* words = reinterpret_cast<const std::uint32_t*>(result);
+        const std::uint32_t mask = s.fbmsk;
+        for (int j = 0; j < n; ++j) {
+          if (!keep[j]) continue;
+          s.memory[index[j] & (kLocalMemoryWords - 1)] = (readOld ? old[j] & mask : 0) | (words[j] & ~mask);
+        }
+      }
+      if (s.depth) {
+        for (int j = 0; j < n; ++j) {
+          if (keep[j]) WriteDepth(s, depthRow.Index(t.depthPage[k0 + j], t.depthIn[k0 + j]));
+        }
+      }
+    }
+  }
+}
+
 using RowsFunction = void (*)(const RectState&, const GS_FastRect&, const ColumnTables&, int, int);
 
 template <bool kTexture, Texels T, bool kLinear, bool kFrame16>
@@ -571,10 +837,32 @@ template <Texels T>
 RowsFunction PickFilter(bool linear, bool frame16, bool blend) {
   return linear ? PickFrame<true, T, true>(frame16, blend) : PickFrame<true, T, false>(frame16, blend);
 }
-RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels) {
+template <Texels T, bool kLinear>
+RowsFunction PickSimdTarget(bool frame16, bool blend) {
+  if (frame16) return blend ? &DrawRowsSimd<T, kLinear, true, true> : &DrawRowsSimd<T, kLinear, true, false>;
+  return blend ? &DrawRowsSimd<T, kLinear, false, true> : &DrawRowsSimd<T, kLinear, false, false>;
+}
+template <Texels T>
+RowsFunction PickSimd(bool linear, bool frame16, bool blend) {
+  return linear ? PickSimdTarget<T, true>(frame16, blend) : PickSimdTarget<T, false>(frame16, blend);
+}
+
+// Groups of pixels for textured rectangles whose pixels are independent and whose alpha test keeps or
+// drops a pixel whole; one pixel at a time for the rest.
+RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool independent) {
   const bool frame16 = s.frameLayout->bits == 16;
   const bool blend = prim.ABE;
   if (!prim.TME) return PickFrame<false, Texels::k32, false>(frame16, blend);
+  if (independent && (!s.ate || s.afail == 0)) {
+    switch (texels) {
+      case Texels::k16:
+        return PickSimd<Texels::k16>(s.linear, frame16, blend);
+      case Texels::k24:
+        return PickSimd<Texels::k24>(s.linear, frame16, blend);
+      default:
+        return PickSimd<Texels::k32>(s.linear, frame16, blend);
+    }
+  }
   switch (texels) {
     case Texels::k16:
       return PickFilter<Texels::k16>(s.linear, frame16, blend);
@@ -605,7 +893,8 @@ bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) 
   if (!ReadState(gs, prim, rect, s, texels)) return false;
   ColumnTables tables;
   BuildColumns(s, prim, rect, tables);
-  RowsFunction rows = PickRows(prim, s, texels);
+  const bool independent = RowsIndependent(s, prim, rect);
+  RowsFunction rows = PickRows(prim, s, texels, independent);
   FlatWrite flat;
   const bool flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
   if (flatRows) flat = FlatValue(s, prim.ABE);
@@ -617,7 +906,7 @@ bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) 
                         ? 1
                         : std::min({workers->Threads() * kRectBandsPerThread, height / kRectMinRowsPerBand,
                                     static_cast<int>(pixels / kRectPixelsPerBand)});
-  if (bands <= 1 || !RowsIndependent(s, prim, rect)) {
+  if (bands <= 1 || !independent) {
     DrawSome(rows, flatRows ? &flat : nullptr, s, rect, tables, rect.y0, rect.y1);
     return true;
   }
