@@ -57,6 +57,8 @@ struct RectState {
   int tfx = 0;
   bool tcc = false;
   bool linear = false;
+  // The texture is the frame, read through the same layout: texel (x, y) is pixel (x, y).
+  bool sameBuffer = false;
 };
 
 // Per-column parts of the addresses: the page step and place inside the page row of a column, for the
@@ -64,6 +66,8 @@ struct RectState {
 struct ColumnTables {
   std::vector<std::uint32_t> framePage, frameIn, depthPage, depthIn, texPage0, texIn0, texPage1, texIn1;
   std::vector<std::int16_t> fu;  // padded by a group of pixels, for whole-group loads
+  // A texture that is the frame: 1 where a texel column the pixel reads is one of the columns just before it.
+  std::vector<std::uint8_t> backward;
 };
 
 // Pixels a SIMD group holds: eight 16-bit lanes a channel.
@@ -210,7 +214,9 @@ void ColumnParts(const GS_PsmLayout& layout, int x, std::uint32_t& page, std::ui
   in = ux & static_cast<std::uint32_t>(layout.pageWidth - 1);
 }
 
-void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t) {
+// The column tables; for a texture that is the frame, false when a texel column lies past the buffer's
+// width (it would alias pixels of other rows).
+bool BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t) {
   const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
   t.framePage.resize(width);
   t.frameIn.resize(width);
@@ -226,25 +232,51 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
       t.texIn1.resize(width);
       t.fu.resize(width + kGroup);
     }
+    if (s.sameBuffer) t.backward.resize(width);
   }
   const int size = 1 << s.widthShift;
+  const int bufferWidth = static_cast<int>(s.tbw) * 64;
+  bool inside = true;
   for (std::size_t k = 0; k < width; ++k) {
     const int x = rect.x0 + static_cast<int>(k);
     ColumnParts(*s.frameLayout, x, t.framePage[k], t.frameIn[k]);
     if (s.depth) ColumnParts(*s.zLayout, x, t.depthPage[k], t.depthIn[k]);
     if (!prim.TME) continue;
     const int u = rect.u[k];
+    int c0 = 0, c1 = 0;
     if (!s.linear) {
-      ColumnParts(*s.texLayout, WrapTexel(u >> 4, s.wms, size, s.minU, s.maxU) & 2047, t.texPage0[k], t.texIn0[k]);
-      continue;
+      c0 = c1 = WrapTexel(u >> 4, s.wms, size, s.minU, s.maxU) & 2047;
+      ColumnParts(*s.texLayout, c0, t.texPage0[k], t.texIn0[k]);
+    } else {
+      // Bilinear: texel centres sit at half-texel positions; weights in sixteenths.
+      const int shifted = u - 8;
+      const int column = shifted >> 4;
+      t.fu[k] = static_cast<std::int16_t>(shifted & 15);
+      c0 = WrapTexel(column, s.wms, size, s.minU, s.maxU) & 2047;
+      c1 = WrapTexel(column + 1, s.wms, size, s.minU, s.maxU) & 2047;
+      ColumnParts(*s.texLayout, c0, t.texPage0[k], t.texIn0[k]);
+      ColumnParts(*s.texLayout, c1, t.texPage1[k], t.texIn1[k]);
     }
-    // Bilinear: texel centres sit at half-texel positions; weights in sixteenths.
-    const int shifted = u - 8;
-    const int column = shifted >> 4;
-    t.fu[k] = static_cast<std::int16_t>(shifted & 15);
-    ColumnParts(*s.texLayout, WrapTexel(column, s.wms, size, s.minU, s.maxU) & 2047, t.texPage0[k], t.texIn0[k]);
-    ColumnParts(*s.texLayout, WrapTexel(column + 1, s.wms, size, s.minU, s.maxU) & 2047, t.texPage1[k], t.texIn1[k]);
+    if (s.sameBuffer) {
+      auto behind = [x](int c) { return c < x && c >= x - (kGroup - 1); };
+      t.backward[k] = behind(c0) || behind(c1);
+      inside = inside && c0 < bufferWidth && c1 < bufferWidth;
+    }
   }
+  return inside;
+}
+
+// For a texture that is the frame: true when no texel row the rectangle reads runs past the end of memory
+// (where it would wrap onto other pixels).
+bool TexelRowsInside(const RectState& s, const GS_FastRect& rect) {
+  const int th = 1 << s.heightShift;
+  int highest = 0;
+  for (int y = rect.y0; y <= rect.y1; ++y) {
+    const int v = rect.v[y - rect.y0] - (s.linear ? 8 : 0);
+    highest = std::max(highest, WrapTexel(v >> 4, s.wmt, th, s.minV, s.maxV) & 2047);
+    if (s.linear) highest = std::max(highest, WrapTexel((v >> 4) + 1, s.wmt, th, s.minV, s.maxV) & 2047);
+  }
+  return gsLastBlock(*s.texLayout, s.tbp, s.tbw, 0, 0, static_cast<int>(s.tbw) * 64 - 1, highest) < kBlockCount;
 }
 
 struct Colour {
@@ -392,89 +424,113 @@ template <bool kFrame16, bool kBlend>
 
 // Rows yFirst … yLast, each pixel read, combined and written in the order the general pipeline takes, so that
 // a texture that overlaps the frame reads what it would read there.
+// Where the pixels of row y and the texels they read live, and the row's bilinear weight.
+struct RowParts {
+  RowPart frame, depth, tex0, tex1;
+  int fv = 0;
+  int texelRow0 = 0, texelRow1 = 0;
+};
+
+template <bool kTexture, bool kLinear>
+[[gnu::always_inline]] inline RowParts Row(const RectState& s, const GS_FastRect& rect, int y) {
+  const RowPart frame(*s.frameLayout, s.fbp, s.fbw, y);
+  RowParts p{frame, s.depth ? RowPart(*s.zLayout, s.zbp, s.fbw, y) : frame, frame, frame};
+  if constexpr (kTexture) {
+    const int th = 1 << s.heightShift;
+    int v = rect.v[y - rect.y0];
+    if constexpr (kLinear) {
+      v -= 8;
+      p.fv = v & 15;
+    }
+    const int ty = v >> 4;
+    p.texelRow0 = WrapTexel(ty, s.wmt, th, s.minV, s.maxV) & 2047;
+    p.texelRow1 = kLinear ? WrapTexel(ty + 1, s.wmt, th, s.minV, s.maxV) & 2047 : p.texelRow0;
+    p.tex0 = RowPart(*s.texLayout, s.tbp, s.tbw, p.texelRow0);
+    p.tex1 = kLinear ? RowPart(*s.texLayout, s.tbp, s.tbw, p.texelRow1) : p.tex0;
+  }
+  return p;
+}
+
+// The pixels of row y drawn: those SCANMSK keeps, from the row's first to its last; false when none.
+[[gnu::always_inline]] inline bool RowSpan(const RectState& s, const GS_FastRect& rect, int y, int& first, int& last) {
+  if (s.scanmsk >= 2 && (y & 1) == (s.scanmsk & 1)) return false;
+  const int row = y - rect.y0;
+  first = rect.first ? std::max(rect.first[row], rect.x0) : rect.x0;
+  last = rect.last ? std::min(rect.last[row], rect.x1) : rect.x1;
+  return first <= last;
+}
+
+// Pixel k of a row: read, combined and written as the general pipeline does.
+template <bool kTexture, Texels T, bool kLinear, bool kFrame16, bool kBlend>
+[[gnu::always_inline]] inline void DrawPixel(const RectState& s, const ColumnTables& t, const RowParts& p,
+                                             std::size_t k) {
+  int r = s.r, g = s.g, b = s.b, a = s.a;
+  if constexpr (kTexture) {
+    Colour c;
+    if constexpr (kLinear) {
+      // Texels of weight 0 add nothing to the sum: a pixel on a texel column or row reads fewer.
+      const int fv = p.fv;
+      const std::uint32_t p0 = t.texPage0[k], i0 = t.texIn0[k];
+      const Colour c00 = Texel<T>(s, p.tex0.Index(p0, i0));
+      const int fu = t.fu[k];
+      if (fu == 0) {
+        if (fv == 0) {
+          c = c00;
+        } else {
+          const Colour c01 = Texel<T>(s, p.tex1.Index(p0, i0));
+          c = Mix(c00, c01, fv);
+        }
+      } else {
+        const std::uint32_t p1 = t.texPage1[k], i1 = t.texIn1[k];
+        const Colour c10 = Texel<T>(s, p.tex0.Index(p1, i1));
+        if (fv == 0) {
+          c = Mix(c00, c10, fu);
+        } else {
+          const Colour c01 = Texel<T>(s, p.tex1.Index(p0, i0));
+          const Colour c11 = Texel<T>(s, p.tex1.Index(p1, i1));
+          const int w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
+          c = {(c00.r * w00 + c10.r * w10 + c01.r * w01 + c11.r * w11) >> 8,
+               (c00.g * w00 + c10.g * w10 + c01.g * w01 + c11.g * w11) >> 8,
+               (c00.b * w00 + c10.b * w10 + c01.b * w01 + c11.b * w11) >> 8,
+               (c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11) >> 8};
+        }
+      }
+    } else {
+      c = Texel<T>(s, p.tex0.Index(t.texPage0[k], t.texIn0[k]));
+    }
+    Combine(s, c, r, g, b, a);
+  }
+  bool writeFrame = true, writeDepth = s.depth, writeAlpha = true;
+  if (s.ate && !AlphaPasses(s, a)) {
+    switch (s.afail) {
+      case 0:
+        return;
+      case 1:  // frame only
+        writeDepth = false;
+        break;
+      case 2:  // depth only
+        writeFrame = false;
+        break;
+      default:  // colour without alpha
+        writeDepth = false;
+        writeAlpha = false;
+        break;
+    }
+  }
+  if (writeFrame) WriteColour<kFrame16, kBlend>(s, p.frame.Index(t.framePage[k], t.frameIn[k]), r, g, b, a, writeAlpha);
+  if (writeDepth) WriteDepth(s, p.depth.Index(t.depthPage[k], t.depthIn[k]));
+}
+
+// Rows yFirst … yLast one pixel at a time in the general pipeline's order, so that a texture that overlaps
+// the frame reads what it would read there.
 template <bool kTexture, Texels T, bool kLinear, bool kFrame16, bool kBlend>
 void DrawRows(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, int yFirst, int yLast) {
-  const int tw = 1 << s.widthShift, th = 1 << s.heightShift;
-  (void)tw;
   for (int y = yFirst; y <= yLast; ++y) {
-    if (s.scanmsk >= 2 && (y & 1) == (s.scanmsk & 1)) continue;
-    const int row = y - rect.y0;
-    const int first = rect.first ? std::max(rect.first[row], rect.x0) : rect.x0;
-    const int last = rect.last ? std::min(rect.last[row], rect.x1) : rect.x1;
-    if (first > last) continue;
-    const RowPart frameRow(*s.frameLayout, s.fbp, s.fbw, y);
-    const RowPart depthRow = s.depth ? RowPart(*s.zLayout, s.zbp, s.fbw, y) : frameRow;
-    int fv = 0;
-    RowPart texRow0 = frameRow, texRow1 = frameRow;
-    if constexpr (kTexture) {
-      int v = rect.v[row];
-      if constexpr (kLinear) {
-        v -= 8;
-        fv = v & 15;
-        const int ty = v >> 4;
-        texRow0 = RowPart(*s.texLayout, s.tbp, s.tbw, WrapTexel(ty, s.wmt, th, s.minV, s.maxV) & 2047);
-        texRow1 = RowPart(*s.texLayout, s.tbp, s.tbw, WrapTexel(ty + 1, s.wmt, th, s.minV, s.maxV) & 2047);
-      } else {
-        texRow0 = RowPart(*s.texLayout, s.tbp, s.tbw, WrapTexel(v >> 4, s.wmt, th, s.minV, s.maxV) & 2047);
-      }
-    }
+    int first = 0, last = 0;
+    if (!RowSpan(s, rect, y, first, last)) continue;
+    const RowParts p = Row<kTexture, kLinear>(s, rect, y);
     for (int x = first; x <= last; ++x) {
-      const auto k = static_cast<std::size_t>(x - rect.x0);
-      int r = s.r, g = s.g, b = s.b, a = s.a;
-      if constexpr (kTexture) {
-        Colour c;
-        if constexpr (kLinear) {
-          // Texels of weight 0 add nothing to the sum: a pixel on a texel column or row reads fewer.
-          const std::uint32_t p0 = t.texPage0[k], i0 = t.texIn0[k];
-          const Colour c00 = Texel<T>(s, texRow0.Index(p0, i0));
-          const int fu = t.fu[k];
-          if (fu == 0) {
-            if (fv == 0) {
-              c = c00;
-            } else {
-              const Colour c01 = Texel<T>(s, texRow1.Index(p0, i0));
-              c = Mix(c00, c01, fv);
-            }
-          } else {
-            const std::uint32_t p1 = t.texPage1[k], i1 = t.texIn1[k];
-            const Colour c10 = Texel<T>(s, texRow0.Index(p1, i1));
-            if (fv == 0) {
-              c = Mix(c00, c10, fu);
-            } else {
-              const Colour c01 = Texel<T>(s, texRow1.Index(p0, i0));
-              const Colour c11 = Texel<T>(s, texRow1.Index(p1, i1));
-              const int w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
-              c = {(c00.r * w00 + c10.r * w10 + c01.r * w01 + c11.r * w11) >> 8,
-                   (c00.g * w00 + c10.g * w10 + c01.g * w01 + c11.g * w11) >> 8,
-                   (c00.b * w00 + c10.b * w10 + c01.b * w01 + c11.b * w11) >> 8,
-                   (c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11) >> 8};
-            }
-          }
-        } else {
-          c = Texel<T>(s, texRow0.Index(t.texPage0[k], t.texIn0[k]));
-        }
-        Combine(s, c, r, g, b, a);
-      }
-      bool writeFrame = true, writeDepth = s.depth, writeAlpha = true;
-      if (s.ate && !AlphaPasses(s, a)) {
-        switch (s.afail) {
-          case 0:
-            continue;
-          case 1:  // frame only
-            writeDepth = false;
-            break;
-          case 2:  // depth only
-            writeFrame = false;
-            break;
-          default:  // colour without alpha
-            writeDepth = false;
-            writeAlpha = false;
-            break;
-        }
-      }
-      if (writeFrame)
-        WriteColour<kFrame16, kBlend>(s, frameRow.Index(t.framePage[k], t.frameIn[k]), r, g, b, a, writeAlpha);
-      if (writeDepth) WriteDepth(s, depthRow.Index(t.depthPage[k], t.depthIn[k]));
+      DrawPixel<kTexture, T, kLinear, kFrame16, kBlend>(s, t, p, static_cast<std::size_t>(x - rect.x0));
     }
   }
 }
@@ -669,33 +725,35 @@ template <Texels T>
 
 template <Texels T, bool kLinear, bool kFrame16, bool kBlend>
 void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, int yFirst, int yLast) {
-  const int th = 1 << s.heightShift;
   const __m128i vertexR = Lane16(s.r), vertexG = Lane16(s.g), vertexB = Lane16(s.b), vertexA = Lane16(s.a);
   const __m128i zero = _mm_setzero_si128(), byte = Lane16(0xFF), sixteen = Lane16(16);
   alignas(16) std::uint32_t t00[kGroup], t10[kGroup], t01[kGroup], t11[kGroup], old[kGroup], index[kGroup];
   alignas(16) std::uint16_t result[kGroup * 2], keep[kGroup];
   for (int y = yFirst; y <= yLast; ++y) {
-    if (s.scanmsk >= 2 && (y & 1) == (s.scanmsk & 1)) continue;
-    const int row = y - rect.y0;
-    const int first = rect.first ? std::max(rect.first[row], rect.x0) : rect.x0;
-    const int last = rect.last ? std::min(rect.last[row], rect.x1) : rect.x1;
-    if (first > last) continue;
-    const RowPart frameRow(*s.frameLayout, s.fbp, s.fbw, y);
-    const RowPart depthRow = s.depth ? RowPart(*s.zLayout, s.zbp, s.fbw, y) : frameRow;
-    int v = rect.v[row];
-    int fv = 0;
-    if (kLinear) {
-      v -= 8;
-      fv = v & 15;
-    }
-    const int ty = v >> 4;
-    const RowPart texRow0(*s.texLayout, s.tbp, s.tbw, WrapTexel(ty, s.wmt, th, s.minV, s.maxV) & 2047);
-    const RowPart texRow1 =
-        kLinear ? RowPart(*s.texLayout, s.tbp, s.tbw, WrapTexel(ty + 1, s.wmt, th, s.minV, s.maxV) & 2047) : texRow0;
-    const __m128i fvLanes = Lane16(fv);
+    int first = 0, last = 0;
+    if (!RowSpan(s, rect, y, first, last)) continue;
+    const RowParts p = Row<true, kLinear>(s, rect, y);
+    const RowPart& frameRow = p.frame;
+    const RowPart& depthRow = p.depth;
+    const RowPart& texRow0 = p.tex0;
+    const RowPart& texRow1 = p.tex1;
+    // A texture that is the frame: a pixel that reads its own row may read what an earlier pixel of its
+    // group has just written, and such groups go one pixel at a time.
+    const bool ownRow = s.sameBuffer && (p.texelRow0 == y || p.texelRow1 == y);
+    const __m128i fvLanes = Lane16(p.fv);
     for (int x = first; x <= last; x += kGroup) {
       const int n = std::min(kGroup, last - x + 1);
       const auto k0 = static_cast<std::size_t>(x - rect.x0);
+      if (ownRow) {
+        bool backward = false;
+        for (int j = 0; j < n; ++j) backward |= t.backward[k0 + static_cast<std::size_t>(j)] != 0;
+        if (backward) {
+          for (int j = 0; j < n; ++j) {
+            DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, k0 + static_cast<std::size_t>(j));
+          }
+          continue;
+        }
+      }
       for (int j = 0; j < kGroup; ++j) {
         const std::size_t k = k0 + static_cast<std::size_t>(j < n ? j : 0);
         t00[j] = texRow0.Index(t.texPage0[k], t.texIn0[k]);
@@ -847,13 +905,14 @@ RowsFunction PickSimd(bool linear, bool frame16, bool blend) {
   return linear ? PickSimdTarget<T, true>(frame16, blend) : PickSimdTarget<T, false>(frame16, blend);
 }
 
-// Groups of pixels for textured rectangles whose pixels are independent and whose alpha test keeps or
-// drops a pixel whole; one pixel at a time for the rest.
-RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool independent) {
+// Groups of pixels for textured rectangles whose pixels are independent, or read the frame they draw
+// through its own layout, and whose alpha test keeps or drops a pixel whole; one pixel at a time for the
+// rest.
+RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool groups) {
   const bool frame16 = s.frameLayout->bits == 16;
   const bool blend = prim.ABE;
   if (!prim.TME) return PickFrame<false, Texels::k32, false>(frame16, blend);
-  if (independent && (!s.ate || s.afail == 0)) {
+  if (groups && (!s.ate || s.afail == 0)) {
     switch (texels) {
       case Texels::k16:
         return PickSimd<Texels::k16>(s.linear, frame16, blend);
@@ -891,10 +950,13 @@ bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) 
   RectState s;
   Texels texels = Texels::k32;
   if (!ReadState(gs, prim, rect, s, texels)) return false;
-  ColumnTables tables;
-  BuildColumns(s, prim, rect, tables);
   const bool independent = RowsIndependent(s, prim, rect);
-  RowsFunction rows = PickRows(prim, s, texels, independent);
+  s.sameBuffer = prim.TME && !independent && !s.depth && s.texLayout == s.frameLayout && s.tbp == s.fbp &&
+                 s.tbw == s.fbw && rect.x1 < static_cast<int>(s.fbw) * 64;
+  ColumnTables tables;
+  const bool columnsInside = BuildColumns(s, prim, rect, tables);
+  const bool groups = independent || (s.sameBuffer && columnsInside && TexelRowsInside(s, rect));
+  RowsFunction rows = PickRows(prim, s, texels, groups);
   FlatWrite flat;
   const bool flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
   if (flatRows) flat = FlatValue(s, prim.ABE);
