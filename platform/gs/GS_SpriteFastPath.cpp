@@ -188,9 +188,10 @@ bool ReadState(const GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect,
   return true;
 }
 
-// True when no pixel of the rectangle reads what another writes: the texture lies apart from the frame
-// and depth buffers, and those apart from each other. Rows may then be drawn in any order, or at once.
-bool RowsIndependent(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect) {
+// True when no pixel of the rectangle reads what another writes: the texels it reads, up to column
+// `lastColumn` and row `lastRow`, lie apart from the frame and depth buffers, and those apart from each
+// other. Rows may then be drawn in any order, or at once.
+bool RowsIndependent(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, int lastColumn, int lastRow) {
   const std::uint32_t frameLast = gsLastBlock(*s.frameLayout, s.fbp, s.fbw, rect.x0, rect.y0, rect.x1, rect.y1);
   std::uint32_t depthLast = 0;
   if (s.depth) {
@@ -198,11 +199,8 @@ bool RowsIndependent(const RectState& s, const GS_PRIM& prim, const GS_FastRect&
     if (s.zbp <= frameLast && s.fbp <= depthLast) return false;
   }
   if (!prim.TME) return true;
-  // Repeat and clamp stay inside the texture; the region modes reach up to texel 1,023.
-  const int width = s.wms < 2 ? 1 << s.widthShift : std::max(1 << s.widthShift, 1024);
-  const int height = s.wmt < 2 ? 1 << s.heightShift : std::max(1 << s.heightShift, 1024);
   const std::uint32_t first = s.tbp;
-  const std::uint32_t last = gsLastBlock(*s.texLayout, s.tbp, s.tbw, 0, 0, width - 1, height - 1);
+  const std::uint32_t last = gsLastBlock(*s.texLayout, s.tbp, s.tbw, 0, 0, lastColumn, lastRow);
   if (last >= kBlockCount) return false;
   if (first <= frameLast && s.fbp <= last) return false;
   return !s.depth || last < s.zbp || depthLast < first;
@@ -214,9 +212,8 @@ void ColumnParts(const GS_PsmLayout& layout, int x, std::uint32_t& page, std::ui
   in = ux & static_cast<std::uint32_t>(layout.pageWidth - 1);
 }
 
-// The column tables; for a texture that is the frame, false when a texel column lies past the buffer's
-// width (it would alias pixels of other rows).
-bool BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t) {
+// The column tables; returns the highest texel column a pixel reads.
+int BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t) {
   const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
   t.framePage.resize(width);
   t.frameIn.resize(width);
@@ -232,11 +229,10 @@ bool BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
       t.texIn1.resize(width);
       t.fu.resize(width + kGroup);
     }
-    if (s.sameBuffer) t.backward.resize(width);
+    t.backward.resize(width);
   }
   const int size = 1 << s.widthShift;
-  const int bufferWidth = static_cast<int>(s.tbw) * 64;
-  bool inside = true;
+  int highest = 0;
   for (std::size_t k = 0; k < width; ++k) {
     const int x = rect.x0 + static_cast<int>(k);
     ColumnParts(*s.frameLayout, x, t.framePage[k], t.frameIn[k]);
@@ -257,18 +253,17 @@ bool BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
       ColumnParts(*s.texLayout, c0, t.texPage0[k], t.texIn0[k]);
       ColumnParts(*s.texLayout, c1, t.texPage1[k], t.texIn1[k]);
     }
-    if (s.sameBuffer) {
-      auto behind = [x](int c) { return c < x && c >= x - (kGroup - 1); };
-      t.backward[k] = behind(c0) || behind(c1);
-      inside = inside && c0 < bufferWidth && c1 < bufferWidth;
-    }
+    // Read as the frame, a texel column among the few just before the pixel's may be written by an earlier
+    // pixel of its group.
+    auto behind = [x](int c) { return c < x && c >= x - (kGroup - 1); };
+    t.backward[k] = behind(c0) || behind(c1);
+    highest = std::max({highest, c0, c1});
   }
-  return inside;
+  return highest;
 }
 
-// For a texture that is the frame: true when no texel row the rectangle reads runs past the end of memory
-// (where it would wrap onto other pixels).
-bool TexelRowsInside(const RectState& s, const GS_FastRect& rect) {
+// The highest texel row a pixel of the rectangle reads.
+int HighestTexelRow(const RectState& s, const GS_FastRect& rect) {
   const int th = 1 << s.heightShift;
   int highest = 0;
   for (int y = rect.y0; y <= rect.y1; ++y) {
@@ -276,7 +271,7 @@ bool TexelRowsInside(const RectState& s, const GS_FastRect& rect) {
     highest = std::max(highest, WrapTexel(v >> 4, s.wmt, th, s.minV, s.maxV) & 2047);
     if (s.linear) highest = std::max(highest, WrapTexel((v >> 4) + 1, s.wmt, th, s.minV, s.maxV) & 2047);
   }
-  return gsLastBlock(*s.texLayout, s.tbp, s.tbw, 0, 0, static_cast<int>(s.tbw) * 64 - 1, highest) < kBlockCount;
+  return highest;
 }
 
 struct Colour {
@@ -950,12 +945,17 @@ bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) 
   RectState s;
   Texels texels = Texels::k32;
   if (!ReadState(gs, prim, rect, s, texels)) return false;
-  const bool independent = RowsIndependent(s, prim, rect);
-  s.sameBuffer = prim.TME && !independent && !s.depth && s.texLayout == s.frameLayout && s.tbp == s.fbp &&
-                 s.tbw == s.fbw && rect.x1 < static_cast<int>(s.fbw) * 64;
   ColumnTables tables;
-  const bool columnsInside = BuildColumns(s, prim, rect, tables);
-  const bool groups = independent || (s.sameBuffer && columnsInside && TexelRowsInside(s, rect));
+  const int lastColumn = BuildColumns(s, prim, rect, tables);
+  const int lastRow = prim.TME ? HighestTexelRow(s, rect) : 0;
+  const bool independent = RowsIndependent(s, prim, rect, lastColumn, lastRow);
+  // Read through the frame's own layout, texel (x, y) is pixel (x, y) while both lie inside the buffer's width
+  // and the texels short of the end of memory.
+  const int bufferWidth = static_cast<int>(s.fbw) * 64;
+  s.sameBuffer = prim.TME && !independent && !s.depth && s.texLayout == s.frameLayout && s.tbp == s.fbp &&
+                 s.tbw == s.fbw && rect.x1 < bufferWidth && lastColumn < bufferWidth &&
+                 gsLastBlock(*s.texLayout, s.tbp, s.tbw, 0, 0, bufferWidth - 1, lastRow) < kBlockCount;
+  const bool groups = independent || s.sameBuffer;
   RowsFunction rows = PickRows(prim, s, texels, groups);
   FlatWrite flat;
   const bool flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
