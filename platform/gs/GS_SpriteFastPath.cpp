@@ -212,8 +212,10 @@ void ColumnParts(const GS_PsmLayout& layout, int x, std::uint32_t& page, std::ui
   in = ux & static_cast<std::uint32_t>(layout.pageWidth - 1);
 }
 
-// The column tables; returns the highest texel column a pixel reads.
-int BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t) {
+// The column tables; `highest` is the highest texel column a pixel reads, `weighed` the highest one whose
+// bilinear weight is not 0.
+void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t, int& highest,
+                  int& weighed) {
   const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
   t.framePage.resize(width);
   t.frameIn.resize(width);
@@ -232,7 +234,7 @@ int BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rec
     t.backward.resize(width);
   }
   const int size = 1 << s.widthShift;
-  int highest = 0;
+  highest = weighed = 0;
   for (std::size_t k = 0; k < width; ++k) {
     const int x = rect.x0 + static_cast<int>(k);
     ColumnParts(*s.frameLayout, x, t.framePage[k], t.frameIn[k]);
@@ -254,24 +256,27 @@ int BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rec
       ColumnParts(*s.texLayout, c1, t.texPage1[k], t.texIn1[k]);
     }
     // Read as the frame, a texel column among the few just before the pixel's may be written by an earlier
-    // pixel of its group.
+    // pixel of its group. A texel of weight 0 adds nothing whatever it holds.
+    const bool weighs = s.linear && t.fu[k] != 0;
     auto behind = [x](int c) { return c < x && c >= x - (kGroup - 1); };
-    t.backward[k] = behind(c0) || behind(c1);
+    t.backward[k] = behind(c0) || (weighs && behind(c1));
     highest = std::max({highest, c0, c1});
+    weighed = std::max(weighed, weighs ? std::max(c0, c1) : c0);
   }
-  return highest;
 }
 
-// The highest texel row a pixel of the rectangle reads.
-int HighestTexelRow(const RectState& s, const GS_FastRect& rect) {
+// The highest texel row a pixel of the rectangle reads (`highest`), and the highest whose bilinear weight is
+// not 0 (`weighed`).
+void HighestTexelRow(const RectState& s, const GS_FastRect& rect, int& highest, int& weighed) {
   const int th = 1 << s.heightShift;
-  int highest = 0;
+  highest = weighed = 0;
   for (int y = rect.y0; y <= rect.y1; ++y) {
     const int v = rect.v[y - rect.y0] - (s.linear ? 8 : 0);
-    highest = std::max(highest, WrapTexel(v >> 4, s.wmt, th, s.minV, s.maxV) & 2047);
-    if (s.linear) highest = std::max(highest, WrapTexel((v >> 4) + 1, s.wmt, th, s.minV, s.maxV) & 2047);
+    const int r0 = WrapTexel(v >> 4, s.wmt, th, s.minV, s.maxV) & 2047;
+    const int r1 = s.linear ? WrapTexel((v >> 4) + 1, s.wmt, th, s.minV, s.maxV) & 2047 : r0;
+    highest = std::max({highest, r0, r1});
+    weighed = std::max(weighed, (v & 15) != 0 && s.linear ? std::max(r0, r1) : r0);
   }
-  return highest;
 }
 
 struct Colour {
@@ -734,7 +739,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
     const RowPart& texRow1 = p.tex1;
     // A texture that is the frame: a pixel that reads its own row may read what an earlier pixel of its
     // group has just written, and such groups go one pixel at a time.
-    const bool ownRow = s.sameBuffer && (p.texelRow0 == y || p.texelRow1 == y);
+    const bool ownRow = s.sameBuffer && (p.texelRow0 == y || (p.fv != 0 && p.texelRow1 == y));
     const __m128i fvLanes = Lane16(p.fv);
     for (int x = first; x <= last; x += kGroup) {
       const int n = std::min(kGroup, last - x + 1);
@@ -946,15 +951,16 @@ bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) 
   Texels texels = Texels::k32;
   if (!ReadState(gs, prim, rect, s, texels)) return false;
   ColumnTables tables;
-  const int lastColumn = BuildColumns(s, prim, rect, tables);
-  const int lastRow = prim.TME ? HighestTexelRow(s, rect) : 0;
+  int lastColumn = 0, weighedColumn = 0, lastRow = 0, weighedRow = 0;
+  BuildColumns(s, prim, rect, tables, lastColumn, weighedColumn);
+  if (prim.TME) HighestTexelRow(s, rect, lastRow, weighedRow);
   const bool independent = RowsIndependent(s, prim, rect, lastColumn, lastRow);
   // Read through the frame's own layout, texel (x, y) is pixel (x, y) while both lie inside the buffer's width
-  // and the texels short of the end of memory.
+  // and the texels short of the end of memory (texels of weight 0 may lie anywhere).
   const int bufferWidth = static_cast<int>(s.fbw) * 64;
   s.sameBuffer = prim.TME && !independent && !s.depth && s.texLayout == s.frameLayout && s.tbp == s.fbp &&
-                 s.tbw == s.fbw && rect.x1 < bufferWidth && lastColumn < bufferWidth &&
-                 gsLastBlock(*s.texLayout, s.tbp, s.tbw, 0, 0, bufferWidth - 1, lastRow) < kBlockCount;
+                 s.tbw == s.fbw && rect.x1 < bufferWidth && weighedColumn < bufferWidth &&
+                 gsLastBlock(*s.texLayout, s.tbp, s.tbw, 0, 0, bufferWidth - 1, weighedRow) < kBlockCount;
   const bool groups = independent || s.sameBuffer;
   RowsFunction rows = PickRows(prim, s, texels, groups);
   FlatWrite flat;

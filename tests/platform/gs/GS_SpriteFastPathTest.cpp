@@ -46,6 +46,7 @@ struct State {
   std::uint32_t fbmsk;
   int wrap;       // CLAMP WMS and WMT
   bool feedback;  // the texture is the frame itself
+  int shift = 0;  // not 0: texels this far from the pixels, 1/16 texel, at the same scale
 };
 
 constexpr std::uint64_t kAlwaysNoDepthTest = 0x30000;  // ZTE, ZTST always
@@ -64,6 +65,8 @@ const State kStates[] = {
      false, 0, false, false, true, 0, 2, true},
     {"blend of a frame onto itself, even rows", PSMCT16S, PSMCT16S, true, true, 0, true, true, kAlphaLerp,
      kAlwaysNoDepthTest, false, 3, false, false, true, 0, 0, true},
+    {"blend of a frame onto itself 7.25 pixels to the right", PSMCT32, PSMCT32, true, true, 1, true, true, kAlphaLerp,
+     kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, true, -116},
     {"add 32 over 32 with an alpha test", PSMCT32, PSMCT32, true, true, 0, true, true, kAdd, 0x3000B, false, 0, false,
      false, true, 0, 1, false},
     {"nearest decal 24-bit texture", PSMCT32, PSMCT24, true, false, 1, false, true, kDestAlpha, kAlwaysNoDepthTest,
@@ -213,7 +216,13 @@ std::vector<std::uint32_t> Draw(const State& state, Shape shape, std::uint32_t s
   SetState(state, random);
   const std::uint32_t flags = (state.texture ? kTsTme : 0) | (state.blend ? kTsAbe : 0);
   for (int n = 0; n < 3; ++n) {
-    const Rectangle r = RandomRectangle(random, minimum);
+    Rectangle r = RandomRectangle(random, minimum);
+    if (state.shift != 0) {
+      r.u0 = r.x0 + state.shift;
+      r.v0 = r.y0;
+      r.u1 = r.x1 + state.shift;
+      r.v1 = r.y1;
+    }
     const bool st = random() % 2 == 0;
     const std::uint32_t z = random();
     // Alpha near the 0x80 of a weight of 1.0 half the time, so the tests and PABE go both ways.
