@@ -74,25 +74,12 @@ struct ColumnTables {
 constexpr int kGroup = 8;
 
 [[gnu::always_inline]] inline int WrapTexel(int c, int mode, int size, int minimum, int maximum) {
-  switch (mode) {
-    case 0:
-      return c & (size - 1);
-    case 1:
-      return c < 0 ? 0 : c > size - 1 ? size - 1 : c;
-    case 2:
-      return c < minimum ? minimum : c > maximum ? maximum : c;
-    default:
-      return (c & minimum) | maximum;
-  }
+  return GS_Sampler::WrapCoordinate(c, mode, size, minimum, maximum);
 }
 
 std::uint16_t FrameMask16(std::uint32_t m) {
   return static_cast<std::uint16_t>(((m >> 3) & 0x1F) | (((m >> 11) & 0x1F) << 5) | (((m >> 19) & 0x1F) << 10) |
                                     (((m >> 31) & 1) << 15));
-}
-
-bool IsIndexedFormat(std::uint32_t psm) {
-  return psm == PSMT8 || psm == PSMT4 || psm == PSMT8H || psm == PSMT4HL || psm == PSMT4HH;
 }
 
 // Reads the drawing state; false when it needs something the short way does not do (fog, a depth test
@@ -146,25 +133,23 @@ bool ReadState(const GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect,
   if (!prim.TME) return true;
 
   const GS_TEX0 tex0 = gsFields<GS_TEX0>(gs.regs[c ? TEX0_2 : TEX0_1]);
-  const std::uint32_t psm = static_cast<std::uint32_t>(tex0.PSM);
-  s.texLayout = gsLayout(psm);
-  if (s.texLayout == nullptr || IsIndexedFormat(psm)) return false;
-  switch (psm) {
-    case PSMCT24:
-    case PSMZ24:
+  s.texLayout = gsLayout(static_cast<std::uint32_t>(tex0.PSM));
+  if (s.texLayout == nullptr) return false;
+  GS_Sampler sampler;
+  sampler.Setup(gs, c);
+  switch (sampler.TexelKind()) {
+    case GS_Sampler::Kind::k32:
+      texels = Texels::k32;
+      break;
+    case GS_Sampler::Kind::k24:
       texels = Texels::k24;
       break;
-    case PSMCT16:
-    case PSMCT16S:
-    case PSMZ16:
-    case PSMZ16S:
+    case GS_Sampler::Kind::k16:
       texels = Texels::k16;
       break;
     default:
-      texels = Texels::k32;
+      return false;
   }
-  GS_Sampler sampler;
-  sampler.Setup(gs, c);
   const GS_Sampler::Mode mode = sampler.ModeFor(rect.q);
   if (mode.level != 0 || mode.nextWeight >= 0) return false;
   s.linear = mode.linear;
@@ -367,6 +352,26 @@ template <Texels T>
   }
 }
 
+// What a pixel that failed the alpha test still writes; false when nothing.
+[[gnu::always_inline]] inline bool AlphaFailWrites(const RectState& s, bool& writeFrame, bool& writeDepth,
+                                                   bool& writeAlpha) {
+  switch (s.afail) {
+    case 0:
+      return false;
+    case 1:  // frame only
+      writeDepth = false;
+      break;
+    case 2:  // depth only
+      writeFrame = false;
+      break;
+    default:  // colour without alpha
+      writeDepth = false;
+      writeAlpha = false;
+      break;
+  }
+  return true;
+}
+
 [[gnu::always_inline]] inline int Blend(const RectState& s, int cs, int cd, int as, int ad) {
   const int values[3] = {cs, cd, 0};
   const int factor = s.blendC == 0 ? as : s.blendC == 1 ? ad : s.blendFix;
@@ -501,22 +506,7 @@ template <bool kTexture, Texels T, bool kLinear, bool kFrame16, bool kBlend>
     Combine(s, c, r, g, b, a);
   }
   bool writeFrame = true, writeDepth = s.depth, writeAlpha = true;
-  if (s.ate && !AlphaPasses(s, a)) {
-    switch (s.afail) {
-      case 0:
-        return;
-      case 1:  // frame only
-        writeDepth = false;
-        break;
-      case 2:  // depth only
-        writeFrame = false;
-        break;
-      default:  // colour without alpha
-        writeDepth = false;
-        writeAlpha = false;
-        break;
-    }
-  }
+  if (s.ate && !AlphaPasses(s, a) && !AlphaFailWrites(s, writeFrame, writeDepth, writeAlpha)) return;
   if (writeFrame) WriteColour<kFrame16, kBlend>(s, p.frame.Index(t.framePage[k], t.frameIn[k]), r, g, b, a, writeAlpha);
   if (writeDepth) WriteDepth(s, p.depth.Index(t.depthPage[k], t.depthIn[k]));
 }
@@ -551,23 +541,7 @@ FlatWrite FlatValue(const RectState& s, bool blend) {
   int r = s.r, g = s.g, b = s.b, a = s.a;
   bool writeAlpha = true;
   w.depth = s.depth;
-  if (s.ate && !AlphaPasses(s, a)) {
-    switch (s.afail) {
-      case 0:
-        w.frame = w.depth = false;
-        break;
-      case 1:
-        w.depth = false;
-        break;
-      case 2:
-        w.frame = false;
-        break;
-      default:
-        w.depth = false;
-        writeAlpha = false;
-        break;
-    }
-  }
+  if (s.ate && !AlphaPasses(s, a) && !AlphaFailWrites(s, w.frame, w.depth, writeAlpha)) w.frame = w.depth = false;
   const bool blends = blend && (!s.pabe || (a & 0x80));
   if (blends) {
     r = Blend(s, r, 0, a, 0);
