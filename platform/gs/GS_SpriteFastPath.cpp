@@ -728,13 +728,17 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
           continue;
         }
       }
+      // Texels of weight 0 add nothing: a group on texel columns, or a row on a texel row, reads fewer.
+      const __m128i fu = kLinear ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.fu.data() + k0)) : zero;
+      const bool between = kLinear && _mm_movemask_epi8(_mm_cmpeq_epi16(fu, zero)) != 0xFFFF;
+      const bool below = kLinear && p.fv != 0;
       for (int j = 0; j < kGroup; ++j) {
         const std::size_t k = k0 + static_cast<std::size_t>(j < n ? j : 0);
         t00[j] = texRow0.Index(t.texPage0[k], t.texIn0[k]);
-        if (kLinear) {
-          t10[j] = texRow0.Index(t.texPage1[k], t.texIn1[k]);
+        if (between) t10[j] = texRow0.Index(t.texPage1[k], t.texIn1[k]);
+        if (below) {
           t01[j] = texRow1.Index(t.texPage0[k], t.texIn0[k]);
-          t11[j] = texRow1.Index(t.texPage1[k], t.texIn1[k]);
+          if (between) t11[j] = texRow1.Index(t.texPage1[k], t.texIn1[k]);
         }
         index[j] = frameRow.Index(t.framePage[k], t.frameIn[k]);
       }
@@ -746,15 +750,13 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
             texels[j] = s.memory[texels[j] & (kLocalMemoryWords - 1)];
           }
         }
+        return Texels8<T>(s, texels);
       };
-      fetch(t00);
-      Lanes c = Texels8<T>(s, t00);
+      Lanes c = fetch(t00);
       if constexpr (kLinear) {
-        fetch(t10);
-        fetch(t01);
-        fetch(t11);
-        const Lanes c10 = Texels8<T>(s, t10), c01 = Texels8<T>(s, t01), c11 = Texels8<T>(s, t11);
-        const __m128i fu = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.fu.data() + k0));
+        const Lanes c10 = between ? fetch(t10) : c;
+        const Lanes c01 = below ? fetch(t01) : c;
+        const Lanes c11 = below && between ? fetch(t11) : c01;
         const __m128i gu = _mm_sub_epi16(sixteen, fu), gv = _mm_sub_epi16(sixteen, fvLanes);
         const __m128i w00 = _mm_mullo_epi16(gu, gv), w10 = _mm_mullo_epi16(fu, gv);
         const __m128i w01 = _mm_mullo_epi16(gu, fvLanes), w11 = _mm_mullo_epi16(fu, fvLanes);
