@@ -59,6 +59,9 @@ struct RectState {
   bool linear = false;
   // The texture is the frame, read through the same layout: texel (x, y) is pixel (x, y).
   bool sameBuffer = false;
+  // The texture may overlap the frame elsewhere: each row is checked for reading the pages it writes.
+  bool rowChecks = false;
+  int lastColumn = 0;  // the highest texel column read
 };
 
 // Per-column parts of the addresses: the page step and place inside the page row of a column, for the
@@ -173,10 +176,11 @@ bool ReadState(const GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect,
   return true;
 }
 
-// True when no pixel of the rectangle reads what another writes: the texels it reads, up to column
-// `lastColumn` and row `lastRow`, lie apart from the frame and depth buffers, and those apart from each
-// other. Rows may then be drawn in any order, or at once.
-bool RowsIndependent(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, int lastColumn, int lastRow) {
+// True when no pixel of the rectangle reads what another writes: the texels it reads, in the page rows
+// `pageRows` (bit n: page row n) up to column `lastColumn`, lie apart from the frame and depth buffers, and
+// those apart from each other. Rows may then be drawn in any order, or at once.
+bool RowsIndependent(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, int lastColumn,
+                     std::uint64_t pageRows) {
   const std::uint32_t frameLast = gsLastBlock(*s.frameLayout, s.fbp, s.fbw, rect.x0, rect.y0, rect.x1, rect.y1);
   std::uint32_t depthLast = 0;
   if (s.depth) {
@@ -184,11 +188,19 @@ bool RowsIndependent(const RectState& s, const GS_PRIM& prim, const GS_FastRect&
     if (s.zbp <= frameLast && s.fbp <= depthLast) return false;
   }
   if (!prim.TME) return true;
-  const std::uint32_t first = s.tbp;
-  const std::uint32_t last = gsLastBlock(*s.texLayout, s.tbp, s.tbw, 0, 0, lastColumn, lastRow);
-  if (last >= kBlockCount) return false;
-  if (first <= frameLast && s.fbp <= last) return false;
-  return !s.depth || last < s.zbp || depthLast < first;
+  const GS_PsmLayout& layout = *s.texLayout;
+  const std::uint32_t pagesPerRow = (s.tbw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift;
+  const auto lastPage = static_cast<std::uint32_t>(lastColumn) >> layout.pageWidthShift;
+  for (std::uint32_t row = 0; row < 64; ++row) {
+    if (!(pageRows >> row & 1)) continue;
+    // Every block of the row's pages from the first to the last column read.
+    const std::uint32_t first = s.tbp + row * pagesPerRow * 32;
+    const std::uint32_t last = first + lastPage * 32 + 31;
+    if (last >= kBlockCount) return false;
+    if (first <= frameLast && s.fbp <= last) return false;
+    if (s.depth && first <= depthLast && s.zbp <= last) return false;
+  }
+  return true;
 }
 
 void ColumnParts(const GS_PsmLayout& layout, int x, std::uint32_t& page, std::uint32_t& in) {
@@ -250,16 +262,18 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
   }
 }
 
-// The highest texel row a pixel of the rectangle reads (`highest`), and the highest whose bilinear weight is
-// not 0 (`weighed`).
-void HighestTexelRow(const RectState& s, const GS_FastRect& rect, int& highest, int& weighed) {
+// The page rows of the texels the rectangle reads (bit n: page row n), and the highest texel row whose
+// bilinear weight is not 0.
+void TexelRows(const RectState& s, const GS_FastRect& rect, std::uint64_t& pageRows, int& weighed) {
   const int th = 1 << s.heightShift;
-  highest = weighed = 0;
+  const int shift = s.texLayout->pageHeightShift;
+  pageRows = 0;
+  weighed = 0;
   for (int y = rect.y0; y <= rect.y1; ++y) {
     const int v = rect.v[y - rect.y0] - (s.linear ? 8 : 0);
     const int r0 = WrapTexel(v >> 4, s.wmt, th, s.minV, s.maxV) & 2047;
     const int r1 = s.linear ? WrapTexel((v >> 4) + 1, s.wmt, th, s.minV, s.maxV) & 2047 : r0;
-    highest = std::max({highest, r0, r1});
+    pageRows |= (std::uint64_t{1} << (r0 >> shift)) | (std::uint64_t{1} << (r1 >> shift));
     weighed = std::max(weighed, (v & 15) != 0 && s.linear ? std::max(r0, r1) : r0);
   }
 }
@@ -697,6 +711,25 @@ template <Texels T>
   }
 }
 
+// True when texel rows `row0` and `row1` may share blocks with pixels first … last of frame row y: page rows
+// from their first to their last page read.
+bool RowReadsItsPages(const RectState& s, int y, int first, int last, int row0, int row1) {
+  const GS_PsmLayout& frame = *s.frameLayout;
+  const std::uint32_t framePages = (s.fbw * 64 + frame.pageWidth - 1) >> frame.pageWidthShift;
+  const std::uint32_t framePageRow = s.fbp + (static_cast<std::uint32_t>(y) >> frame.pageHeightShift) * framePages * 32;
+  const std::uint32_t frameFirst = framePageRow + (static_cast<std::uint32_t>(first) >> frame.pageWidthShift) * 32;
+  const std::uint32_t frameLast = framePageRow + (static_cast<std::uint32_t>(last) >> frame.pageWidthShift) * 32 + 31;
+  const GS_PsmLayout& texture = *s.texLayout;
+  const std::uint32_t texturePages = (s.tbw * 64 + texture.pageWidth - 1) >> texture.pageWidthShift;
+  for (int row : {row0, row1}) {
+    const std::uint32_t start =
+        s.tbp + (static_cast<std::uint32_t>(row) >> texture.pageHeightShift) * texturePages * 32;
+    const std::uint32_t end = start + (static_cast<std::uint32_t>(s.lastColumn) >> texture.pageWidthShift) * 32 + 31;
+    if (end >= kBlockCount || (start <= frameLast && frameFirst <= end)) return true;
+  }
+  return false;
+}
+
 template <Texels T, bool kLinear, bool kFrame16, bool kBlend>
 void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, int yFirst, int yLast) {
   const __m128i vertexR = Lane16(s.r), vertexG = Lane16(s.g), vertexB = Lane16(s.b), vertexA = Lane16(s.a);
@@ -714,6 +747,13 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
     // A texture that is the frame: a pixel that reads its own row may read what an earlier pixel of its
     // group has just written, and such groups go one pixel at a time.
     const bool ownRow = s.sameBuffer && (p.texelRow0 == y || (p.fv != 0 && p.texelRow1 == y));
+    // Any other texture over the frame: a row that reads the pages it writes goes one pixel at a time.
+    if (s.rowChecks && !s.sameBuffer && RowReadsItsPages(s, y, first, last, p.texelRow0, p.texelRow1)) {
+      for (int x = first; x <= last; ++x) {
+        DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, static_cast<std::size_t>(x - rect.x0));
+      }
+      continue;
+    }
     const __m128i fvLanes = Lane16(p.fv);
     for (int x = first; x <= last; x += kGroup) {
       const int n = std::min(kGroup, last - x + 1);
@@ -927,17 +967,21 @@ bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) 
   Texels texels = Texels::k32;
   if (!ReadState(gs, prim, rect, s, texels)) return false;
   ColumnTables tables;
-  int lastColumn = 0, weighedColumn = 0, lastRow = 0, weighedRow = 0;
+  int lastColumn = 0, weighedColumn = 0, weighedRow = 0;
+  std::uint64_t pageRows = 0;
   BuildColumns(s, prim, rect, tables, lastColumn, weighedColumn);
-  if (prim.TME) HighestTexelRow(s, rect, lastRow, weighedRow);
-  const bool independent = RowsIndependent(s, prim, rect, lastColumn, lastRow);
+  if (prim.TME) TexelRows(s, rect, pageRows, weighedRow);
+  const bool independent = RowsIndependent(s, prim, rect, lastColumn, pageRows);
   // Read through the frame's own layout, texel (x, y) is pixel (x, y) while both lie inside the buffer's width
   // and the texels short of the end of memory (texels of weight 0 may lie anywhere).
   const int bufferWidth = static_cast<int>(s.fbw) * 64;
   s.sameBuffer = prim.TME && !independent && !s.depth && s.texLayout == s.frameLayout && s.tbp == s.fbp &&
                  s.tbw == s.fbw && rect.x1 < bufferWidth && weighedColumn < bufferWidth &&
                  gsLastBlock(*s.texLayout, s.tbp, s.tbw, 0, 0, bufferWidth - 1, weighedRow) < kBlockCount;
-  const bool groups = independent || s.sameBuffer;
+  // One thread draws the rows in order: only a row's reads of what the same row writes can differ in groups.
+  s.rowChecks = !independent && !s.depth;
+  s.lastColumn = lastColumn;
+  const bool groups = independent || s.rowChecks;
   RowsFunction rows = PickRows(prim, s, texels, groups);
   FlatWrite flat;
   const bool flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);

@@ -67,6 +67,8 @@ const State kStates[] = {
      kAlwaysNoDepthTest, false, 3, false, false, true, 0, 0, true},
     {"blend of a frame onto itself 7.25 pixels to the right", PSMCT32, PSMCT32, true, true, 1, true, true, kAlphaLerp,
      kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, true, -116},
+    {"a 32-bit frame read through its 16-bit view", PSMCT32, PSMCT16, true, true, 0, true, true, kAlphaLerp,
+     kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, true},
     {"add 32 over 32 with an alpha test", PSMCT32, PSMCT32, true, true, 0, true, true, kAdd, 0x3000B, false, 0, false,
      false, true, 0, 1, false},
     {"nearest decal 24-bit texture", PSMCT32, PSMCT24, true, false, 1, false, true, kDestAlpha, kAlwaysNoDepthTest,
