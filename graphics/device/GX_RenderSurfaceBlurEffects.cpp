@@ -250,7 +250,9 @@ void gxRenderSurfaceInternal_ApplyBlurEffects() {
       gxRenderSurfaceUtility::TransformSurfaceInverseRect(blur1, blur2, warp, steps, steps, opaque, rect1, rect2);
       Copy(blur2, blur1);
     }
-    Copy(blur2, blur1);
+    // A plain copy has left the first buffer holding the second's pixels: copying again would redraw them as
+    // they are. Only a blended copy changes them a second time.
+    if (g_forceResampleOffset) Copy(blur2, blur1);
   }
 
   // 7. Bound for the composite.

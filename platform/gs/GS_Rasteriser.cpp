@@ -2,6 +2,7 @@
 
 #include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_SpriteFastPath.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Testing.h"
@@ -198,6 +199,7 @@ class Pipeline {
   }
 
   const GS_Sampler& Sampler() const { return sampler_; }
+  GS_State& State() const { return gs_; }
   int ScissorX0() const { return scissorX0_; }
   int ScissorX1() const { return scissorX1_; }
 
@@ -673,6 +675,12 @@ void DrawSprite(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, con
                 [&pipeline](int x, int y, const Fragment& fragment) { pipeline.Pixel(x, y, fragment); });
     return;
   }
+  if (gsDrawSeparable(
+          pipeline.State(), prim,
+          {.x0 = x0, .y0 = y0, .x1 = x1, .y1 = y1, .r = f.r, .g = f.g, .b = f.b, .a = f.a, .z = f.z, .q = b.q},
+          [&](int x) { return TexelFloor(sprite.ua + sprite.du * (16.0 * x - sprite.ax)); },
+          [&](int y) { return TexelFloor(sprite.va + sprite.dv * (16.0 * y - sprite.ay)); }))
+    return;
   pipeline.PrepareFastPixels();
   PickRows<Sprite>(prim, pipeline)(pipeline, sprite, f, x0, y0, x1, y1);
 }
@@ -1051,6 +1059,32 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
     frag.a = Channel(tri.a.base);
     if (tri.fog) frag.f = Channel(tri.f.base);
   }
+  if (!tri.iip && (!tri.tme || (tri.s.dj == 0 && tri.t.di == 0 && (tri.fst || tri.constantQ))) &&
+      (tri.constantZ || !pipeline.UsesDepth()) &&
+      gsDrawSeparable(
+          pipeline.State(), prim,
+          {.x0 = x0,
+           .y0 = y0,
+           .x1 = x1,
+           .y1 = y1,
+           .r = frag.r,
+           .g = frag.g,
+           .b = frag.b,
+           .a = frag.a,
+           .z = frag.z,
+           .q = tri.fst ? frag.q : static_cast<float>(tri.q.base)},
+          [&](int i) {
+            Fragment t = frag;
+            tri.Interpolate<false>(i, y0, t);
+            return t.u;
+          },
+          [&](int j) {
+            Fragment t = frag;
+            tri.Interpolate<false>(x0, j, t);
+            return t.v;
+          },
+          [&](int j, std::int64_t& lo, std::int64_t& hi) { tri.Span(j, lo, hi); }))
+    return;
   pipeline.PrepareFastPixels();
   const TexelBounds texels = prim.TME ? TriangleTexels(prim.FST, pipeline.Sampler(), p) : TexelBounds{};
   const TriangleDrawer::Function rows = PickRows<TriangleDrawer>(prim, pipeline);

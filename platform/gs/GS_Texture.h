@@ -65,6 +65,11 @@ class GS_Sampler {
   // 0 alone with the filter `linear`.
   bool Level0Blocks(int u0, int v0, int u1, int v1, bool linear, std::uint32_t& first, std::uint32_t& last) const;
 
+  // A texel coordinate wrapped as CLAMP mode `mode` (0-3) wraps it in a level `size` texels across.
+  static int WrapCoordinate(int c, int mode, int size, int minimum, int maximum) {
+    return Wrap(c, mode, size, minimum, maximum);
+  }
+
   int Width() const { return 1 << levels_[0].widthShift; }
   int Height() const { return 1 << levels_[0].heightShift; }
 

@@ -1,0 +1,1025 @@
+#include "platform/gs/GS_SpriteFastPath.h"
+
+#include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_State.h"
+#include "platform/gs/GS_Swizzle.h"
+#include "platform/gs/GS_Texture.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+
+namespace platform::gs {
+
+namespace {
+
+// Depth limits of the depth formats.
+constexpr double kRectMaxDepth32 = 4294967295.0;
+constexpr double kRectMaxDepth24 = 0xFFFFFF;
+constexpr double kRectMaxDepth16 = 0xFFFF;
+
+// Rectangles of two bands' worth of pixels whose rows do not depend on one another are drawn in bands on
+// the worker threads: a few bands a thread, each of at least kRectMinRowsPerBand rows.
+constexpr std::int64_t kRectPixelsPerBand = 16384;
+constexpr int kRectBandsPerThread = 4;
+constexpr int kRectMinRowsPerBand = 8;
+
+// How raw texels become colours: 32-bit colour, 24-bit colour with TEXA alpha, 16-bit colour.
+enum class Texels { k32, k24, k16 };
+
+// Everything a pixel needs, read once per primitive.
+struct RectState {
+  std::uint32_t* memory = nullptr;
+  int r = 0, g = 0, b = 0, a = 0;
+  int scanmsk = 0;
+  // Frame.
+  const GS_PsmLayout* frameLayout = nullptr;
+  std::uint32_t fbp = 0, fbw = 0, fbmsk = 0;
+  std::uint16_t fbmsk16 = 0;
+  bool frame24 = false;
+  // Depth: written only (the test always passes).
+  bool depth = false;
+  const GS_PsmLayout* zLayout = nullptr;
+  std::uint32_t zbp = 0, zPsm = 0, z = 0;
+  // Alpha test.
+  bool ate = false;
+  int atst = 1, aref = 0, afail = 0;
+  // Blending.
+  bool pabe = false, clamp = false, fba = false;
+  int blendA = 0, blendB = 0, blendC = 0, blendD = 0, blendFix = 0;
+  // Texture (level 0 alone).
+  const GS_PsmLayout* texLayout = nullptr;
+  std::uint32_t tbp = 0, tbw = 0;
+  int wms = 0, wmt = 0, widthShift = 0, heightShift = 0;
+  int minU = 0, maxU = 0, minV = 0, maxV = 0;
+  int ta0 = 0, ta1 = 0;
+  bool aem = false;
+  int tfx = 0;
+  bool tcc = false;
+  bool linear = false;
+  // The texture is the frame, read through the same layout: texel (x, y) is pixel (x, y).
+  bool sameBuffer = false;
+  // The texture may overlap the frame elsewhere: each row is checked for reading the pages it writes.
+  bool rowChecks = false;
+  int lastColumn = 0;  // the highest texel column read
+};
+
+// Per-column parts of the addresses: the page step and place inside the page row of a column, for the
+// frame, the depth buffer and the one or two texel columns a pixel reads, with the bilinear weight.
+struct ColumnTables {
+  std::vector<std::uint32_t> framePage, frameIn, depthPage, depthIn, texPage0, texIn0, texPage1, texIn1;
+  std::vector<std::int16_t> fu;  // padded by a group of pixels, for whole-group loads
+  // A texture that is the frame: 1 where a texel column the pixel reads is one of the columns just before it.
+  std::vector<std::uint8_t> backward;
+};
+
+// Pixels a SIMD group holds: eight 16-bit lanes a channel.
+constexpr int kGroup = 8;
+
+[[gnu::always_inline]] inline int WrapTexel(int c, int mode, int size, int minimum, int maximum) {
+  return GS_Sampler::WrapCoordinate(c, mode, size, minimum, maximum);
+}
+
+std::uint16_t FrameMask16(std::uint32_t m) {
+  return static_cast<std::uint16_t>(((m >> 3) & 0x1F) | (((m >> 11) & 0x1F) << 5) | (((m >> 19) & 0x1F) << 10) |
+                                    (((m >> 31) & 1) << 15));
+}
+
+// Reads the drawing state; false when it needs something the short way does not do (fog, a depth test
+// that reads the buffer, an indexed texture, more than level 0).
+bool ReadState(const GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, RectState& s, Texels& texels) {
+  if (prim.FGE) return false;
+  const int c = prim.CTXT ? 1 : 0;
+  const GS_FRAME frame = gsFields<GS_FRAME>(gs.regs[c ? FRAME_2 : FRAME_1]);
+  const GS_ZBUF zbuf = gsFields<GS_ZBUF>(gs.regs[c ? ZBUF_2 : ZBUF_1]);
+  const GS_TEST test = gsFields<GS_TEST>(gs.regs[c ? TEST_2 : TEST_1]);
+  const GS_ALPHA alpha = gsFields<GS_ALPHA>(gs.regs[c ? ALPHA_2 : ALPHA_1]);
+  s.frameLayout = gsLayout(static_cast<std::uint32_t>(frame.PSM));
+  if (s.frameLayout == nullptr || frame.FBW == 0) return false;
+  s.memory = const_cast<std::uint32_t*>(gs.memory.data());
+  s.r = rect.r;
+  s.g = rect.g;
+  s.b = rect.b;
+  s.a = rect.a;
+  s.scanmsk = static_cast<int>(gsFields<GS_SCANMSK>(gs.regs[SCANMSK]).MSK);
+  s.fbp = static_cast<std::uint32_t>(frame.FBP) * 32;
+  s.fbw = static_cast<std::uint32_t>(frame.FBW);
+  s.fbmsk = static_cast<std::uint32_t>(frame.FBMSK);
+  s.frame24 = frame.PSM == PSMCT24 || frame.PSM == PSMZ24;
+  if (s.frame24) s.fbmsk |= 0xFF000000u;
+  s.fbmsk16 = FrameMask16(s.fbmsk);
+
+  const int ztst = test.ZTE ? static_cast<int>(test.ZTST) : 1;
+  if (ztst != 1) return false;
+  s.depth = !zbuf.ZMSK;
+  if (s.depth) {
+    s.zPsm = static_cast<std::uint32_t>(zbuf.PSM) | 0x30;
+    s.zLayout = gsLayout(s.zPsm);
+    if (s.zLayout == nullptr) return false;
+    s.zbp = static_cast<std::uint32_t>(zbuf.ZBP) * 32;
+    const double zMax = s.zPsm == PSMZ32 ? kRectMaxDepth32 : s.zLayout->bits == 16 ? kRectMaxDepth16 : kRectMaxDepth24;
+    const double clamped = std::min(rect.z, zMax);
+    s.z = clamped <= 0 ? 0u : static_cast<std::uint32_t>(clamped);
+  }
+  s.ate = test.ATE;
+  s.atst = static_cast<int>(test.ATST);
+  s.aref = static_cast<int>(test.AREF);
+  s.afail = static_cast<int>(test.AFAIL);
+  s.blendA = static_cast<int>(alpha.A);
+  s.blendB = static_cast<int>(alpha.B);
+  s.blendC = static_cast<int>(alpha.C);
+  s.blendD = static_cast<int>(alpha.D);
+  s.blendFix = static_cast<int>(alpha.FIX);
+  s.pabe = gsFields<GS_PABE>(gs.regs[PABE]).PABE;
+  s.clamp = gsFields<GS_COLCLAMP>(gs.regs[COLCLAMP]).CLAMP;
+  s.fba = gsFields<GS_FBA>(gs.regs[c ? FBA_2 : FBA_1]).FBA;
+  if (!prim.TME) return true;
+
+  const GS_TEX0 tex0 = gsFields<GS_TEX0>(gs.regs[c ? TEX0_2 : TEX0_1]);
+  s.texLayout = gsLayout(static_cast<std::uint32_t>(tex0.PSM));
+  if (s.texLayout == nullptr) return false;
+  GS_Sampler sampler;
+  sampler.Setup(gs, c);
+  switch (sampler.TexelKind()) {
+    case GS_Sampler::Kind::k32:
+      texels = Texels::k32;
+      break;
+    case GS_Sampler::Kind::k24:
+      texels = Texels::k24;
+      break;
+    case GS_Sampler::Kind::k16:
+      texels = Texels::k16;
+      break;
+    default:
+      return false;
+  }
+  const GS_Sampler::Mode mode = sampler.ModeFor(rect.q);
+  if (mode.level != 0 || mode.nextWeight >= 0) return false;
+  s.linear = mode.linear;
+  const GS_CLAMP clampRegister = gsFields<GS_CLAMP>(gs.regs[c ? CLAMP_2 : CLAMP_1]);
+  const GS_TEXA texa = gsFields<GS_TEXA>(gs.regs[TEXA]);
+  s.tbp = static_cast<std::uint32_t>(tex0.TBP0);
+  s.tbw = static_cast<std::uint32_t>(tex0.TBW);
+  s.widthShift = std::min<int>(static_cast<int>(tex0.TW), 10);
+  s.heightShift = std::min<int>(static_cast<int>(tex0.TH), 10);
+  s.wms = static_cast<int>(clampRegister.WMS);
+  s.wmt = static_cast<int>(clampRegister.WMT);
+  s.minU = static_cast<int>(clampRegister.MINU);
+  s.maxU = static_cast<int>(clampRegister.MAXU);
+  s.minV = static_cast<int>(clampRegister.MINV);
+  s.maxV = static_cast<int>(clampRegister.MAXV);
+  s.ta0 = static_cast<int>(texa.TA0);
+  s.ta1 = static_cast<int>(texa.TA1);
+  s.aem = texa.AEM;
+  s.tfx = static_cast<int>(tex0.TFX);
+  s.tcc = tex0.TCC;
+  return true;
+}
+
+// True when no pixel of the rectangle reads what another writes: the texels it reads, in the page rows
+// `pageRows` (bit n: page row n) up to column `lastColumn`, lie apart from the frame and depth buffers, and
+// those apart from each other. Rows may then be drawn in any order, or at once.
+bool RowsIndependent(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, int lastColumn,
+                     std::uint64_t pageRows) {
+  const std::uint32_t frameLast = gsLastBlock(*s.frameLayout, s.fbp, s.fbw, rect.x0, rect.y0, rect.x1, rect.y1);
+  std::uint32_t depthLast = 0;
+  if (s.depth) {
+    depthLast = gsLastBlock(*s.zLayout, s.zbp, s.fbw, rect.x0, rect.y0, rect.x1, rect.y1);
+    if (s.zbp <= frameLast && s.fbp <= depthLast) return false;
+  }
+  if (!prim.TME) return true;
+  const GS_PsmLayout& layout = *s.texLayout;
+  const std::uint32_t pagesPerRow = (s.tbw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift;
+  const auto lastPage = static_cast<std::uint32_t>(lastColumn) >> layout.pageWidthShift;
+  for (std::uint32_t row = 0; row < 64; ++row) {
+    if (!(pageRows >> row & 1)) continue;
+    // Every block of the row's pages from the first to the last column read.
+    const std::uint32_t first = s.tbp + row * pagesPerRow * 32;
+    const std::uint32_t last = first + lastPage * 32 + 31;
+    if (last >= kBlockCount) return false;
+    if (first <= frameLast && s.fbp <= last) return false;
+    if (s.depth && first <= depthLast && s.zbp <= last) return false;
+  }
+  return true;
+}
+
+void ColumnParts(const GS_PsmLayout& layout, int x, std::uint32_t& page, std::uint32_t& in) {
+  const auto ux = static_cast<std::uint32_t>(x);
+  page = (ux >> layout.pageWidthShift) * 32 * layout.elementsPerBlock;
+  in = ux & static_cast<std::uint32_t>(layout.pageWidth - 1);
+}
+
+// The column tables; `highest` is the highest texel column a pixel reads, `weighed` the highest one whose
+// bilinear weight is not 0.
+void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t, int& highest,
+                  int& weighed) {
+  const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
+  t.framePage.resize(width);
+  t.frameIn.resize(width);
+  if (s.depth) {
+    t.depthPage.resize(width);
+    t.depthIn.resize(width);
+  }
+  if (prim.TME) {
+    t.texPage0.resize(width);
+    t.texIn0.resize(width);
+    if (s.linear) {
+      t.texPage1.resize(width);
+      t.texIn1.resize(width);
+      t.fu.resize(width + kGroup);
+    }
+    t.backward.resize(width);
+  }
+  const int size = 1 << s.widthShift;
+  highest = weighed = 0;
+  for (std::size_t k = 0; k < width; ++k) {
+    const int x = rect.x0 + static_cast<int>(k);
+    ColumnParts(*s.frameLayout, x, t.framePage[k], t.frameIn[k]);
+    if (s.depth) ColumnParts(*s.zLayout, x, t.depthPage[k], t.depthIn[k]);
+    if (!prim.TME) continue;
+    const int u = rect.u[k];
+    int c0 = 0, c1 = 0;
+    if (!s.linear) {
+      c0 = c1 = WrapTexel(u >> 4, s.wms, size, s.minU, s.maxU) & 2047;
+      ColumnParts(*s.texLayout, c0, t.texPage0[k], t.texIn0[k]);
+    } else {
+      // Bilinear: texel centres sit at half-texel positions; weights in sixteenths.
+      const int shifted = u - 8;
+      const int column = shifted >> 4;
+      t.fu[k] = static_cast<std::int16_t>(shifted & 15);
+      c0 = WrapTexel(column, s.wms, size, s.minU, s.maxU) & 2047;
+      c1 = WrapTexel(column + 1, s.wms, size, s.minU, s.maxU) & 2047;
+      ColumnParts(*s.texLayout, c0, t.texPage0[k], t.texIn0[k]);
+      ColumnParts(*s.texLayout, c1, t.texPage1[k], t.texIn1[k]);
+    }
+    // Read as the frame, a texel column among the few just before the pixel's may be written by an earlier
+    // pixel of its group. A texel of weight 0 adds nothing whatever it holds.
+    const bool weighs = s.linear && t.fu[k] != 0;
+    auto behind = [x](int c) { return c < x && c >= x - (kGroup - 1); };
+    t.backward[k] = behind(c0) || (weighs && behind(c1));
+    highest = std::max({highest, c0, c1});
+    weighed = std::max(weighed, weighs ? std::max(c0, c1) : c0);
+  }
+}
+
+// The page rows of the texels the rectangle reads (bit n: page row n), and the highest texel row whose
+// bilinear weight is not 0.
+void TexelRows(const RectState& s, const GS_FastRect& rect, std::uint64_t& pageRows, int& weighed) {
+  const int th = 1 << s.heightShift;
+  const int shift = s.texLayout->pageHeightShift;
+  pageRows = 0;
+  weighed = 0;
+  for (int y = rect.y0; y <= rect.y1; ++y) {
+    const int v = rect.v[y - rect.y0] - (s.linear ? 8 : 0);
+    const int r0 = WrapTexel(v >> 4, s.wmt, th, s.minV, s.maxV) & 2047;
+    const int r1 = s.linear ? WrapTexel((v >> 4) + 1, s.wmt, th, s.minV, s.maxV) & 2047 : r0;
+    pageRows |= (std::uint64_t{1} << (r0 >> shift)) | (std::uint64_t{1} << (r1 >> shift));
+    weighed = std::max(weighed, (v & 15) != 0 && s.linear ? std::max(r0, r1) : r0);
+  }
+}
+
+struct Colour {
+  int r, g, b, a;
+};
+
+// One row of a buffer: the base of its first page and its offsets inside a page.
+struct RowPart {
+  std::uint32_t base;
+  const std::uint32_t* offsets;
+  RowPart(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int y) {
+    const GS_RowIndex row(layout, bp, bw, y);
+    base = row.base;
+    offsets = row.offsets;
+  }
+  [[gnu::always_inline]] std::uint32_t Index(std::uint32_t page, std::uint32_t in) const {
+    return base + page + offsets[in];
+  }
+};
+
+template <Texels T>
+[[gnu::always_inline]] inline Colour Texel(const RectState& s, std::uint32_t index) {
+  if constexpr (T == Texels::k16) {
+    const std::uint32_t v = reinterpret_cast<const std::uint16_t*>(s.memory)[index & (kLocalMemoryBytes / 2 - 1)];
+    const int alpha = (v & 0x8000) ? s.ta1 : (s.aem && (v & 0x7FFF) == 0) ? 0 : s.ta0;
+    return {static_cast<int>((v & 0x1F) << 3), static_cast<int>(((v >> 5) & 0x1F) << 3),
+            static_cast<int>(((v >> 10) & 0x1F) << 3), alpha};
+  } else {
+    const std::uint32_t v = s.memory[index & (kLocalMemoryWords - 1)];
+    if constexpr (T == Texels::k24) {
+      const std::uint32_t rgb = v & 0xFFFFFF;
+      return {static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb >> 16),
+              (s.aem && rgb == 0) ? 0 : s.ta0};
+    } else {
+      return {static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF),
+              static_cast<int>(v >> 24)};
+    }
+  }
+}
+
+// Two texels mixed by f sixteenths of the second: the bilinear sum when the other two weigh 0.
+[[gnu::always_inline]] inline Colour Mix(const Colour& c0, const Colour& c1, int f) {
+  return {(c0.r * (16 - f) + c1.r * f) >> 4, (c0.g * (16 - f) + c1.g * f) >> 4, (c0.b * (16 - f) + c1.b * f) >> 4,
+          (c0.a * (16 - f) + c1.a * f) >> 4};
+}
+
+[[gnu::always_inline]] inline void Combine(const RectState& s, const Colour& t, int& r, int& g, int& b, int& a) {
+  switch (s.tfx) {
+    case 0:  // modulate
+      r = std::min((t.r * r) >> 7, 255);
+      g = std::min((t.g * g) >> 7, 255);
+      b = std::min((t.b * b) >> 7, 255);
+      if (s.tcc) a = std::min((t.a * a) >> 7, 255);
+      break;
+    case 1:  // decal
+      r = t.r;
+      g = t.g;
+      b = t.b;
+      if (s.tcc) a = t.a;
+      break;
+    default:  // highlight (2) and highlight2 (3)
+      r = std::min(((t.r * r) >> 7) + a, 255);
+      g = std::min(((t.g * g) >> 7) + a, 255);
+      b = std::min(((t.b * b) >> 7) + a, 255);
+      if (s.tcc) a = s.tfx == 2 ? std::min(t.a + a, 255) : t.a;
+      break;
+  }
+}
+
+[[gnu::always_inline]] inline bool AlphaPasses(const RectState& s, int a) {
+  switch (s.atst) {
+    case 0:
+      return false;
+    case 1:
+      return true;
+    case 2:
+      return a < s.aref;
+    case 3:
+      return a <= s.aref;
+    case 4:
+      return a == s.aref;
+    case 5:
+      return a >= s.aref;
+    case 6:
+      return a > s.aref;
+    default:
+      return a != s.aref;
+  }
+}
+
+// What a pixel that failed the alpha test still writes; false when nothing.
+[[gnu::always_inline]] inline bool AlphaFailWrites(const RectState& s, bool& writeFrame, bool& writeDepth,
+                                                   bool& writeAlpha) {
+  switch (s.afail) {
+    case 0:
+      return false;
+    case 1:  // frame only
+      writeDepth = false;
+      break;
+    case 2:  // depth only
+      writeFrame = false;
+      break;
+    default:  // colour without alpha
+      writeDepth = false;
+      writeAlpha = false;
+      break;
+  }
+  return true;
+}
+
+[[gnu::always_inline]] inline int Blend(const RectState& s, int cs, int cd, int as, int ad) {
+  const int values[3] = {cs, cd, 0};
+  const int factor = s.blendC == 0 ? as : s.blendC == 1 ? ad : s.blendFix;
+  const int v = (((values[s.blendA == 3 ? 2 : s.blendA] - values[s.blendB == 3 ? 2 : s.blendB]) * factor) >> 7) +
+                values[s.blendD == 3 ? 2 : s.blendD];
+  return s.clamp ? std::clamp(v, 0, 255) : v & 0xFF;
+}
+
+template <bool kFrame16, bool kBlend>
+[[gnu::always_inline]] inline void WriteColour(const RectState& s, std::uint32_t index, int r, int g, int b, int a,
+                                               bool writeAlpha) {
+  if constexpr (kFrame16) {
+    std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(s.memory)[index & (kLocalMemoryBytes / 2 - 1)];
+    if (kBlend && (!s.pabe || (a & 0x80))) {
+      const int dr = (pixel & 0x1F) << 3, dg = ((pixel >> 5) & 0x1F) << 3, db = ((pixel >> 10) & 0x1F) << 3;
+      const int da = (pixel & 0x8000) ? 0x80 : 0;
+      r = Blend(s, r, dr, a, da);
+      g = Blend(s, g, dg, a, da);
+      b = Blend(s, b, db, a, da);
+    } else if (!s.clamp) {
+      r &= 0xFF, g &= 0xFF, b &= 0xFF;
+    }
+    if (s.fba) a |= 0x80;
+    const auto value =
+        static_cast<std::uint16_t>((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10) | (((a >> 7) & 1) << 15));
+    const std::uint16_t mask = writeAlpha ? s.fbmsk16 : static_cast<std::uint16_t>(s.fbmsk16 | 0x8000);
+    pixel = static_cast<std::uint16_t>((pixel & mask) | (value & ~mask));
+    return;
+  }
+  std::uint32_t mask = s.fbmsk;
+  if (!writeAlpha) mask |= 0xFF000000u;
+  std::uint32_t& word = s.memory[index & (kLocalMemoryWords - 1)];
+  if (kBlend && (!s.pabe || (a & 0x80))) {
+    const std::uint32_t d = word;
+    const int da = s.frame24 ? 0x80 : static_cast<int>(d >> 24);
+    r = Blend(s, r, static_cast<int>(d & 0xFF), a, da);
+    g = Blend(s, g, static_cast<int>((d >> 8) & 0xFF), a, da);
+    b = Blend(s, b, static_cast<int>((d >> 16) & 0xFF), a, da);
+  }
+  if (s.fba) a |= 0x80;
+  const std::uint32_t value = static_cast<std::uint32_t>(r & 0xFF) | (static_cast<std::uint32_t>(g & 0xFF) << 8) |
+                              (static_cast<std::uint32_t>(b & 0xFF) << 16) |
+                              (static_cast<std::uint32_t>(a & 0xFF) << 24);
+  word = (word & mask) | (value & ~mask);
+}
+
+[[gnu::always_inline]] inline void WriteDepth(const RectState& s, std::uint32_t index) {
+  if (s.zLayout->bits == 16) {
+    reinterpret_cast<std::uint16_t*>(s.memory)[index & (kLocalMemoryBytes / 2 - 1)] = static_cast<std::uint16_t>(s.z);
+    return;
+  }
+  std::uint32_t& word = s.memory[index & (kLocalMemoryWords - 1)];
+  word = s.zPsm == PSMZ24 ? (word & 0xFF000000u) | s.z : s.z;
+}
+
+// Rows yFirst … yLast, each pixel read, combined and written in the order the general pipeline takes, so that
+// a texture that overlaps the frame reads what it would read there.
+// Where the pixels of row y and the texels they read live, and the row's bilinear weight.
+struct RowParts {
+  RowPart frame, depth, tex0, tex1;
+  int fv = 0;
+  int texelRow0 = 0, texelRow1 = 0;
+};
+
+template <bool kTexture, bool kLinear>
+[[gnu::always_inline]] inline RowParts Row(const RectState& s, const GS_FastRect& rect, int y) {
+  const RowPart frame(*s.frameLayout, s.fbp, s.fbw, y);
+  RowParts p{frame, s.depth ? RowPart(*s.zLayout, s.zbp, s.fbw, y) : frame, frame, frame};
+  if constexpr (kTexture) {
+    const int th = 1 << s.heightShift;
+    int v = rect.v[y - rect.y0];
+    if constexpr (kLinear) {
+      v -= 8;
+      p.fv = v & 15;
+    }
+    const int ty = v >> 4;
+    p.texelRow0 = WrapTexel(ty, s.wmt, th, s.minV, s.maxV) & 2047;
+    p.texelRow1 = kLinear ? WrapTexel(ty + 1, s.wmt, th, s.minV, s.maxV) & 2047 : p.texelRow0;
+    p.tex0 = RowPart(*s.texLayout, s.tbp, s.tbw, p.texelRow0);
+    p.tex1 = kLinear ? RowPart(*s.texLayout, s.tbp, s.tbw, p.texelRow1) : p.tex0;
+  }
+  return p;
+}
+
+// The pixels of row y drawn: those SCANMSK keeps, from the row's first to its last; false when none.
+[[gnu::always_inline]] inline bool RowSpan(const RectState& s, const GS_FastRect& rect, int y, int& first, int& last) {
+  if (s.scanmsk >= 2 && (y & 1) == (s.scanmsk & 1)) return false;
+  const int row = y - rect.y0;
+  first = rect.first ? std::max(rect.first[row], rect.x0) : rect.x0;
+  last = rect.last ? std::min(rect.last[row], rect.x1) : rect.x1;
+  return first <= last;
+}
+
+// Pixel k of a row: read, combined and written as the general pipeline does.
+template <bool kTexture, Texels T, bool kLinear, bool kFrame16, bool kBlend>
+[[gnu::always_inline]] inline void DrawPixel(const RectState& s, const ColumnTables& t, const RowParts& p,
+                                             std::size_t k) {
+  int r = s.r, g = s.g, b = s.b, a = s.a;
+  if constexpr (kTexture) {
+    Colour c;
+    if constexpr (kLinear) {
+      // Texels of weight 0 add nothing to the sum: a pixel on a texel column or row reads fewer.
+      const int fv = p.fv;
+      const std::uint32_t p0 = t.texPage0[k], i0 = t.texIn0[k];
+      const Colour c00 = Texel<T>(s, p.tex0.Index(p0, i0));
+      const int fu = t.fu[k];
+      if (fu == 0) {
+        if (fv == 0) {
+          c = c00;
+        } else {
+          const Colour c01 = Texel<T>(s, p.tex1.Index(p0, i0));
+          c = Mix(c00, c01, fv);
+        }
+      } else {
+        const std::uint32_t p1 = t.texPage1[k], i1 = t.texIn1[k];
+        const Colour c10 = Texel<T>(s, p.tex0.Index(p1, i1));
+        if (fv == 0) {
+          c = Mix(c00, c10, fu);
+        } else {
+          const Colour c01 = Texel<T>(s, p.tex1.Index(p0, i0));
+          const Colour c11 = Texel<T>(s, p.tex1.Index(p1, i1));
+          const int w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
+          c = {(c00.r * w00 + c10.r * w10 + c01.r * w01 + c11.r * w11) >> 8,
+               (c00.g * w00 + c10.g * w10 + c01.g * w01 + c11.g * w11) >> 8,
+               (c00.b * w00 + c10.b * w10 + c01.b * w01 + c11.b * w11) >> 8,
+               (c00.a * w00 + c10.a * w10 + c01.a * w01 + c11.a * w11) >> 8};
+        }
+      }
+    } else {
+      c = Texel<T>(s, p.tex0.Index(t.texPage0[k], t.texIn0[k]));
+    }
+    Combine(s, c, r, g, b, a);
+  }
+  bool writeFrame = true, writeDepth = s.depth, writeAlpha = true;
+  if (s.ate && !AlphaPasses(s, a) && !AlphaFailWrites(s, writeFrame, writeDepth, writeAlpha)) return;
+  if (writeFrame) WriteColour<kFrame16, kBlend>(s, p.frame.Index(t.framePage[k], t.frameIn[k]), r, g, b, a, writeAlpha);
+  if (writeDepth) WriteDepth(s, p.depth.Index(t.depthPage[k], t.depthIn[k]));
+}
+
+// Rows yFirst … yLast one pixel at a time in the general pipeline's order, so that a texture that overlaps
+// the frame reads what it would read there.
+template <bool kTexture, Texels T, bool kLinear, bool kFrame16, bool kBlend>
+void DrawRows(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, int yFirst, int yLast) {
+  for (int y = yFirst; y <= yLast; ++y) {
+    int first = 0, last = 0;
+    if (!RowSpan(s, rect, y, first, last)) continue;
+    const RowParts p = Row<kTexture, kLinear>(s, rect, y);
+    for (int x = first; x <= last; ++x) {
+      DrawPixel<kTexture, T, kLinear, kFrame16, kBlend>(s, t, p, static_cast<std::size_t>(x - rect.x0));
+    }
+  }
+}
+
+// The value and mask an untextured rectangle writes to every pixel, when it does not depend on what is there.
+struct FlatWrite {
+  std::uint32_t value = 0, mask = 0;
+  bool frame = true, depth = false;
+};
+
+bool ReadsDestination(const RectState& s, bool blend) {
+  if (!blend || (s.pabe && !(s.a & 0x80))) return false;
+  return s.blendA == 1 || s.blendB == 1 || s.blendC == 1 || s.blendD == 1;
+}
+
+FlatWrite FlatValue(const RectState& s, bool blend) {
+  FlatWrite w;
+  int r = s.r, g = s.g, b = s.b, a = s.a;
+  bool writeAlpha = true;
+  w.depth = s.depth;
+  if (s.ate && !AlphaPasses(s, a) && !AlphaFailWrites(s, w.frame, w.depth, writeAlpha)) w.frame = w.depth = false;
+  const bool blends = blend && (!s.pabe || (a & 0x80));
+  if (blends) {
+    r = Blend(s, r, 0, a, 0);
+    g = Blend(s, g, 0, a, 0);
+    b = Blend(s, b, 0, a, 0);
+  }
+  if (s.fba) a |= 0x80;
+  if (s.frameLayout->bits == 16) {
+    if (!blends && !s.clamp) r &= 0xFF, g &= 0xFF, b &= 0xFF;
+    w.value = static_cast<std::uint32_t>((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10) | (((a >> 7) & 1) << 15));
+    w.mask = writeAlpha ? s.fbmsk16 : static_cast<std::uint16_t>(s.fbmsk16 | 0x8000);
+    w.value &= ~w.mask & 0xFFFF;
+  } else {
+    w.value = static_cast<std::uint32_t>(r & 0xFF) | (static_cast<std::uint32_t>(g & 0xFF) << 8) |
+              (static_cast<std::uint32_t>(b & 0xFF) << 16) | (static_cast<std::uint32_t>(a & 0xFF) << 24);
+    w.mask = s.fbmsk | (writeAlpha ? 0u : 0xFF000000u);
+    w.value &= ~w.mask;
+  }
+  return w;
+}
+
+// An untextured rectangle whose pixels all get the same value: masked stores.
+template <bool kFrame16>
+void DrawFlatRows(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const FlatWrite& w, int yFirst,
+                  int yLast) {
+  for (int y = yFirst; y <= yLast; ++y) {
+    if (s.scanmsk >= 2 && (y & 1) == (s.scanmsk & 1)) continue;
+    const int row = y - rect.y0;
+    const int first = rect.first ? std::max(rect.first[row], rect.x0) : rect.x0;
+    const int last = rect.last ? std::min(rect.last[row], rect.x1) : rect.x1;
+    if (first > last) continue;
+    const RowPart frameRow(*s.frameLayout, s.fbp, s.fbw, y);
+    const RowPart depthRow = s.depth ? RowPart(*s.zLayout, s.zbp, s.fbw, y) : frameRow;
+    for (int x = first; x <= last; ++x) {
+      const auto k = static_cast<std::size_t>(x - rect.x0);
+      if (w.frame) {
+        const std::uint32_t index = frameRow.Index(t.framePage[k], t.frameIn[k]);
+        if constexpr (kFrame16) {
+          std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(s.memory)[index & (kLocalMemoryBytes / 2 - 1)];
+          pixel = static_cast<std::uint16_t>((pixel & w.mask) | w.value);
+        } else {
+          std::uint32_t& word = s.memory[index & (kLocalMemoryWords - 1)];
+          word = (word & w.mask) | w.value;
+        }
+      }
+      if (w.depth) WriteDepth(s, depthRow.Index(t.depthPage[k], t.depthIn[k]));
+    }
+  }
+}
+
+// Eight pixels at once for rectangles whose texture lies apart from the frame: the texels and the pixels
+// already there are gathered one by one, the filter, texture function, alpha test and blend run on all
+// eight in SSE2 with the general pipeline's integer arithmetic, and the results are stored one by one.
+struct Lanes {
+  __m128i r, g, b, a;
+};
+
+[[gnu::always_inline]] inline __m128i Lane16(int v) {
+  return _mm_set1_epi16(static_cast<std::int16_t>(v));
+}
+
+// Eight 32-bit words as four channels of 16-bit lanes.
+[[gnu::always_inline]] inline Lanes Split32(const std::uint32_t* raw) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4));
+  const __m128i byte = _mm_set1_epi32(0xFF);
+  return {_mm_packs_epi32(_mm_and_si128(lo, byte), _mm_and_si128(hi, byte)),
+          _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lo, 8), byte), _mm_and_si128(_mm_srli_epi32(hi, 8), byte)),
+          _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lo, 16), byte), _mm_and_si128(_mm_srli_epi32(hi, 16), byte)),
+          _mm_packs_epi32(_mm_srli_epi32(lo, 24), _mm_srli_epi32(hi, 24))};
+}
+
+// 16-bit pixels (in the low half of each word) as colour: five bits a channel shifted up, and bit 15.
+[[gnu::always_inline]] inline __m128i Pack16(const std::uint32_t* raw) {
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
+  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4));
+  // Signed packing saturates: move the values into the signed range and back.
+  const __m128i bias32 = _mm_set1_epi32(0x8000);
+  return _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(lo, bias32), _mm_sub_epi32(hi, bias32)), Lane16(-0x8000));
+}
+
+[[gnu::always_inline]] inline void Channels16(__m128i v, Lanes& c) {
+  const __m128i five = Lane16(0x1F);
+  c.r = _mm_slli_epi16(_mm_and_si128(v, five), 3);
+  c.g = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(v, 5), five), 3);
+  c.b = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(v, 10), five), 3);
+}
+
+template <Texels T>
+[[gnu::always_inline]] inline Lanes Texels8(const RectState& s, const std::uint32_t* raw) {
+  if constexpr (T == Texels::k32) {
+    return Split32(raw);
+  } else if constexpr (T == Texels::k24) {
+    Lanes c = Split32(raw);
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4));
+    const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+    const __m128i black = _mm_packs_epi32(_mm_cmpeq_epi32(_mm_and_si128(lo, rgb), _mm_setzero_si128()),
+                                          _mm_cmpeq_epi32(_mm_and_si128(hi, rgb), _mm_setzero_si128()));
+    c.a = s.aem ? _mm_andnot_si128(black, Lane16(s.ta0)) : Lane16(s.ta0);
+    return c;
+  } else {
+    const __m128i v = Pack16(raw);
+    Lanes c;
+    Channels16(v, c);
+    const __m128i high = _mm_srai_epi16(v, 15);
+    __m128i low = Lane16(s.ta0);
+    if (s.aem) low = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(v, Lane16(0x7FFF)), _mm_setzero_si128()), low);
+    c.a = _mm_or_si128(_mm_and_si128(high, Lane16(s.ta1)), _mm_andnot_si128(high, low));
+    return c;
+  }
+}
+
+[[gnu::always_inline]] inline __m128i Weighted(__m128i c00, __m128i c10, __m128i c01, __m128i c11, __m128i w00,
+                                               __m128i w10, __m128i w01, __m128i w11) {
+  // Each product and the sum stay below 65,536: the weights add up to 256.
+  const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(c00, w00), _mm_mullo_epi16(c10, w10)),
+                                    _mm_add_epi16(_mm_mullo_epi16(c01, w01), _mm_mullo_epi16(c11, w11)));
+  return _mm_srli_epi16(sum, 8);
+}
+
+[[gnu::always_inline]] inline __m128i Modulate(__m128i t, __m128i c) {
+  return _mm_min_epi16(_mm_srli_epi16(_mm_mullo_epi16(t, c), 7), Lane16(255));
+}
+
+// ((a − b) × factor) >> 7 with the product in 32 bits.
+[[gnu::always_inline]] inline __m128i Scaled(__m128i difference, __m128i factor) {
+  const __m128i lo = _mm_mullo_epi16(difference, factor);
+  const __m128i hi = _mm_mulhi_epi16(difference, factor);
+  return _mm_packs_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 7), _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 7));
+}
+
+[[gnu::always_inline]] inline __m128i AlphaPasses8(const RectState& s, __m128i a) {
+  const __m128i ref = Lane16(s.aref);
+  const __m128i all = _mm_set1_epi32(-1);
+  switch (s.atst) {
+    case 0:
+      return _mm_setzero_si128();
+    case 1:
+      return all;
+    case 2:
+      return _mm_cmplt_epi16(a, ref);
+    case 3:
+      return _mm_xor_si128(_mm_cmpgt_epi16(a, ref), all);
+    case 4:
+      return _mm_cmpeq_epi16(a, ref);
+    case 5:
+      return _mm_xor_si128(_mm_cmplt_epi16(a, ref), all);
+    case 6:
+      return _mm_cmpgt_epi16(a, ref);
+    default:
+      return _mm_xor_si128(_mm_cmpeq_epi16(a, ref), all);
+  }
+}
+
+// True when texel rows `row0` and `row1` may share blocks with pixels first … last of frame row y: page rows
+// from their first to their last page read.
+bool RowReadsItsPages(const RectState& s, int y, int first, int last, int row0, int row1) {
+  const GS_PsmLayout& frame = *s.frameLayout;
+  const std::uint32_t framePages = (s.fbw * 64 + frame.pageWidth - 1) >> frame.pageWidthShift;
+  const std::uint32_t framePageRow = s.fbp + (static_cast<std::uint32_t>(y) >> frame.pageHeightShift) * framePages * 32;
+  const std::uint32_t frameFirst = framePageRow + (static_cast<std::uint32_t>(first) >> frame.pageWidthShift) * 32;
+  const std::uint32_t frameLast = framePageRow + (static_cast<std::uint32_t>(last) >> frame.pageWidthShift) * 32 + 31;
+  const GS_PsmLayout& texture = *s.texLayout;
+  const std::uint32_t texturePages = (s.tbw * 64 + texture.pageWidth - 1) >> texture.pageWidthShift;
+  for (int row : {row0, row1}) {
+    const std::uint32_t start =
+        s.tbp + (static_cast<std::uint32_t>(row) >> texture.pageHeightShift) * texturePages * 32;
+    const std::uint32_t end = start + (static_cast<std::uint32_t>(s.lastColumn) >> texture.pageWidthShift) * 32 + 31;
+    if (end >= kBlockCount || (start <= frameLast && frameFirst <= end)) return true;
+  }
+  return false;
+}
+
+template <Texels T, bool kLinear, bool kFrame16, bool kBlend>
+void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, int yFirst, int yLast) {
+  const __m128i vertexR = Lane16(s.r), vertexG = Lane16(s.g), vertexB = Lane16(s.b), vertexA = Lane16(s.a);
+  const __m128i zero = _mm_setzero_si128(), byte = Lane16(0xFF), sixteen = Lane16(16);
+  alignas(16) std::uint32_t t00[kGroup], t10[kGroup], t01[kGroup], t11[kGroup], old[kGroup], index[kGroup];
+  alignas(16) std::uint16_t result[kGroup * 2], keep[kGroup];
+  for (int y = yFirst; y <= yLast; ++y) {
+    int first = 0, last = 0;
+    if (!RowSpan(s, rect, y, first, last)) continue;
+    const RowParts p = Row<true, kLinear>(s, rect, y);
+    const RowPart& frameRow = p.frame;
+    const RowPart& depthRow = p.depth;
+    const RowPart& texRow0 = p.tex0;
+    const RowPart& texRow1 = p.tex1;
+    // A texture that is the frame: a pixel that reads its own row may read what an earlier pixel of its
+    // group has just written, and such groups go one pixel at a time.
+    const bool ownRow = s.sameBuffer && (p.texelRow0 == y || (p.fv != 0 && p.texelRow1 == y));
+    // Any other texture over the frame: a row that reads the pages it writes goes one pixel at a time.
+    if (s.rowChecks && !s.sameBuffer && RowReadsItsPages(s, y, first, last, p.texelRow0, p.texelRow1)) {
+      for (int x = first; x <= last; ++x) {
+        DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, static_cast<std::size_t>(x - rect.x0));
+      }
+      continue;
+    }
+    const __m128i fvLanes = Lane16(p.fv);
+    for (int x = first; x <= last; x += kGroup) {
+      const int n = std::min(kGroup, last - x + 1);
+      const auto k0 = static_cast<std::size_t>(x - rect.x0);
+      if (ownRow) {
+        bool backward = false;
+        for (int j = 0; j < n; ++j) backward |= t.backward[k0 + static_cast<std::size_t>(j)] != 0;
+        if (backward) {
+          for (int j = 0; j < n; ++j) {
+            DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, k0 + static_cast<std::size_t>(j));
+          }
+          continue;
+        }
+      }
+      // Texels of weight 0 add nothing: a group on texel columns, or a row on a texel row, reads fewer.
+      const __m128i fu = kLinear ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.fu.data() + k0)) : zero;
+      const bool between = kLinear && _mm_movemask_epi8(_mm_cmpeq_epi16(fu, zero)) != 0xFFFF;
+      const bool below = kLinear && p.fv != 0;
+      for (int j = 0; j < kGroup; ++j) {
+        const std::size_t k = k0 + static_cast<std::size_t>(j < n ? j : 0);
+        t00[j] = texRow0.Index(t.texPage0[k], t.texIn0[k]);
+        if (between) t10[j] = texRow0.Index(t.texPage1[k], t.texIn1[k]);
+        if (below) {
+          t01[j] = texRow1.Index(t.texPage0[k], t.texIn0[k]);
+          if (between) t11[j] = texRow1.Index(t.texPage1[k], t.texIn1[k]);
+        }
+        index[j] = frameRow.Index(t.framePage[k], t.frameIn[k]);
+      }
+      auto fetch = [&](std::uint32_t* texels) {
+        for (int j = 0; j < kGroup; ++j) {
+          if constexpr (T == Texels::k16) {
+            texels[j] = reinterpret_cast<const std::uint16_t*>(s.memory)[texels[j] & (kLocalMemoryBytes / 2 - 1)];
+          } else {
+            texels[j] = s.memory[texels[j] & (kLocalMemoryWords - 1)];
+          }
+        }
+        return Texels8<T>(s, texels);
+      };
+      Lanes c = fetch(t00);
+      if constexpr (kLinear) {
+        const Lanes c10 = between ? fetch(t10) : c;
+        const Lanes c01 = below ? fetch(t01) : c;
+        const Lanes c11 = below && between ? fetch(t11) : c01;
+        const __m128i gu = _mm_sub_epi16(sixteen, fu), gv = _mm_sub_epi16(sixteen, fvLanes);
+        const __m128i w00 = _mm_mullo_epi16(gu, gv), w10 = _mm_mullo_epi16(fu, gv);
+        const __m128i w01 = _mm_mullo_epi16(gu, fvLanes), w11 = _mm_mullo_epi16(fu, fvLanes);
+        c = {Weighted(c.r, c10.r, c01.r, c11.r, w00, w10, w01, w11),
+             Weighted(c.g, c10.g, c01.g, c11.g, w00, w10, w01, w11),
+             Weighted(c.b, c10.b, c01.b, c11.b, w00, w10, w01, w11),
+             Weighted(c.a, c10.a, c01.a, c11.a, w00, w10, w01, w11)};
+      }
+      // The texture function.
+      Lanes p;
+      switch (s.tfx) {
+        case 0:
+          p = {Modulate(c.r, vertexR), Modulate(c.g, vertexG), Modulate(c.b, vertexB),
+               s.tcc ? Modulate(c.a, vertexA) : vertexA};
+          break;
+        case 1:
+          p = {c.r, c.g, c.b, s.tcc ? c.a : vertexA};
+          break;
+        default: {
+          auto highlight = [&](__m128i tc, __m128i vc) {
+            return _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(tc, vc), 7), vertexA), byte);
+          };
+          p = {highlight(c.r, vertexR), highlight(c.g, vertexG), highlight(c.b, vertexB), vertexA};
+          if (s.tcc) p.a = s.tfx == 2 ? _mm_min_epi16(_mm_add_epi16(c.a, vertexA), byte) : c.a;
+          break;
+        }
+      }
+      const __m128i pass = s.ate ? AlphaPasses8(s, p.a) : _mm_set1_epi32(-1);
+      const bool readOld = kBlend || (kFrame16 ? s.fbmsk16 != 0 : s.fbmsk != 0);
+      if (readOld) {
+        for (int j = 0; j < kGroup; ++j) {
+          if constexpr (kFrame16) {
+            old[j] = reinterpret_cast<const std::uint16_t*>(s.memory)[index[j] & (kLocalMemoryBytes / 2 - 1)];
+          } else {
+            old[j] = s.memory[index[j] & (kLocalMemoryWords - 1)];
+          }
+        }
+      }
+      if constexpr (kBlend) {
+        Lanes d;
+        if constexpr (kFrame16) {
+          const __m128i dv = Pack16(old);
+          Channels16(dv, d);
+          d.a = _mm_and_si128(_mm_srai_epi16(dv, 15), Lane16(0x80));
+        } else {
+          d = Split32(old);
+          if (s.frame24) d.a = Lane16(0x80);
+        }
+        const __m128i fix = Lane16(s.blendFix);
+        const __m128i factor = s.blendC == 0 ? p.a : s.blendC == 1 ? d.a : fix;
+        auto blend = [&](__m128i cs, __m128i cd) {
+          auto pick = [&](int which) { return which == 0 ? cs : which == 1 ? cd : zero; };
+          const __m128i value =
+              _mm_add_epi16(Scaled(_mm_sub_epi16(pick(s.blendA), pick(s.blendB)), factor), pick(s.blendD));
+          return s.clamp ? _mm_min_epi16(_mm_max_epi16(value, zero), byte) : _mm_and_si128(value, byte);
+        };
+        // PABE: only pixels whose alpha has its top bit blend.
+        const __m128i blends =
+            s.pabe ? _mm_cmpeq_epi16(_mm_and_si128(p.a, Lane16(0x80)), Lane16(0x80)) : _mm_set1_epi32(-1);
+        auto select = [&](__m128i blended, __m128i plain) {
+          return _mm_or_si128(_mm_and_si128(blends, blended), _mm_andnot_si128(blends, plain));
+        };
+        p.r = select(blend(p.r, d.r), p.r);
+        p.g = select(blend(p.g, d.g), p.g);
+        p.b = select(blend(p.b, d.b), p.b);
+      }
+      if (s.fba) p.a = _mm_or_si128(p.a, Lane16(0x80));
+      _mm_store_si128(reinterpret_cast<__m128i*>(keep), pass);
+      if constexpr (kFrame16) {
+        const __m128i value = _mm_or_si128(
+            _mm_or_si128(_mm_srli_epi16(p.r, 3), _mm_slli_epi16(_mm_srli_epi16(p.g, 3), 5)),
+            _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(p.b, 3), 10), _mm_slli_epi16(_mm_srli_epi16(p.a, 7), 15)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(result), value);
+        const std::uint16_t mask = s.fbmsk16;
+        for (int j = 0; j < n; ++j) {
+          if (!keep[j]) continue;
+          std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(s.memory)[index[j] & (kLocalMemoryBytes / 2 - 1)];
+          pixel = static_cast<std::uint16_t>((readOld ? old[j] & mask : 0) | (result[j] & ~mask));
+        }
+      } else {
+        const __m128i rg = _mm_or_si128(_mm_and_si128(p.r, byte), _mm_slli_epi16(_mm_and_si128(p.g, byte), 8));
+        const __m128i ba = _mm_or_si128(_mm_and_si128(p.b, byte), _mm_slli_epi16(_mm_and_si128(p.a, byte), 8));
+        _mm_store_si128(reinterpret_cast<__m128i*>(result), _mm_unpacklo_epi16(rg, ba));
+        _mm_store_si128(reinterpret_cast<__m128i*>(result + kGroup), _mm_unpackhi_epi16(rg, ba));
+        const std::uint32_t* words = reinterpret_cast<const std::uint32_t*>(result);
+        const std::uint32_t mask = s.fbmsk;
+        for (int j = 0; j < n; ++j) {
+          if (!keep[j]) continue;
+          s.memory[index[j] & (kLocalMemoryWords - 1)] = (readOld ? old[j] & mask : 0) | (words[j] & ~mask);
+        }
+      }
+      if (s.depth) {
+        for (int j = 0; j < n; ++j) {
+          if (keep[j]) WriteDepth(s, depthRow.Index(t.depthPage[k0 + j], t.depthIn[k0 + j]));
+        }
+      }
+    }
+  }
+}
+
+using RowsFunction = void (*)(const RectState&, const GS_FastRect&, const ColumnTables&, int, int);
+
+template <bool kTexture, Texels T, bool kLinear, bool kFrame16>
+RowsFunction PickBlend(bool blend) {
+  return blend ? &DrawRows<kTexture, T, kLinear, kFrame16, true> : &DrawRows<kTexture, T, kLinear, kFrame16, false>;
+}
+template <bool kTexture, Texels T, bool kLinear>
+RowsFunction PickFrame(bool frame16, bool blend) {
+  return frame16 ? PickBlend<kTexture, T, kLinear, true>(blend) : PickBlend<kTexture, T, kLinear, false>(blend);
+}
+template <Texels T>
+RowsFunction PickFilter(bool linear, bool frame16, bool blend) {
+  return linear ? PickFrame<true, T, true>(frame16, blend) : PickFrame<true, T, false>(frame16, blend);
+}
+template <Texels T, bool kLinear>
+RowsFunction PickSimdTarget(bool frame16, bool blend) {
+  if (frame16) return blend ? &DrawRowsSimd<T, kLinear, true, true> : &DrawRowsSimd<T, kLinear, true, false>;
+  return blend ? &DrawRowsSimd<T, kLinear, false, true> : &DrawRowsSimd<T, kLinear, false, false>;
+}
+template <Texels T>
+RowsFunction PickSimd(bool linear, bool frame16, bool blend) {
+  return linear ? PickSimdTarget<T, true>(frame16, blend) : PickSimdTarget<T, false>(frame16, blend);
+}
+
+// Groups of pixels for textured rectangles whose pixels are independent, or read the frame they draw
+// through its own layout, and whose alpha test keeps or drops a pixel whole; one pixel at a time for the
+// rest.
+RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool groups) {
+  const bool frame16 = s.frameLayout->bits == 16;
+  const bool blend = prim.ABE;
+  if (!prim.TME) return PickFrame<false, Texels::k32, false>(frame16, blend);
+  if (groups && (!s.ate || s.afail == 0)) {
+    switch (texels) {
+      case Texels::k16:
+        return PickSimd<Texels::k16>(s.linear, frame16, blend);
+      case Texels::k24:
+        return PickSimd<Texels::k24>(s.linear, frame16, blend);
+      default:
+        return PickSimd<Texels::k32>(s.linear, frame16, blend);
+    }
+  }
+  switch (texels) {
+    case Texels::k16:
+      return PickFilter<Texels::k16>(s.linear, frame16, blend);
+    case Texels::k24:
+      return PickFilter<Texels::k24>(s.linear, frame16, blend);
+    default:
+      return PickFilter<Texels::k32>(s.linear, frame16, blend);
+  }
+}
+
+// Rows yFirst … yLast, by masked stores when `flat` gives the value, else through `rows`.
+void DrawSome(RowsFunction rows, const FlatWrite* flat, const RectState& s, const GS_FastRect& rect,
+              const ColumnTables& t, int yFirst, int yLast) {
+  if (flat == nullptr) {
+    rows(s, rect, t, yFirst, yLast);
+  } else if (s.frameLayout->bits == 16) {
+    DrawFlatRows<true>(s, rect, t, *flat, yFirst, yLast);
+  } else {
+    DrawFlatRows<false>(s, rect, t, *flat, yFirst, yLast);
+  }
+}
+
+}  // namespace
+
+bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
+  RectState s;
+  Texels texels = Texels::k32;
+  if (!ReadState(gs, prim, rect, s, texels)) return false;
+  ColumnTables tables;
+  int lastColumn = 0, weighedColumn = 0, weighedRow = 0;
+  std::uint64_t pageRows = 0;
+  BuildColumns(s, prim, rect, tables, lastColumn, weighedColumn);
+  if (prim.TME) TexelRows(s, rect, pageRows, weighedRow);
+  const bool independent = RowsIndependent(s, prim, rect, lastColumn, pageRows);
+  // Read through the frame's own layout, texel (x, y) is pixel (x, y) while both lie inside the buffer's width
+  // and the texels short of the end of memory (texels of weight 0 may lie anywhere).
+  const int bufferWidth = static_cast<int>(s.fbw) * 64;
+  s.sameBuffer = prim.TME && !independent && !s.depth && s.texLayout == s.frameLayout && s.tbp == s.fbp &&
+                 s.tbw == s.fbw && rect.x1 < bufferWidth && weighedColumn < bufferWidth &&
+                 gsLastBlock(*s.texLayout, s.tbp, s.tbw, 0, 0, bufferWidth - 1, weighedRow) < kBlockCount;
+  // One thread draws the rows in order: only a row's reads of what the same row writes can differ in groups.
+  s.rowChecks = !independent && !s.depth;
+  s.lastColumn = lastColumn;
+  const bool groups = independent || s.rowChecks;
+  RowsFunction rows = PickRows(prim, s, texels, groups);
+  FlatWrite flat;
+  const bool flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
+  if (flatRows) flat = FlatValue(s, prim.ABE);
+
+  const int height = rect.y1 - rect.y0 + 1;
+  const std::int64_t pixels = static_cast<std::int64_t>(rect.x1 - rect.x0 + 1) * height;
+  GS_BandWorkers* workers = pixels < 2 * kRectPixelsPerBand ? nullptr : &GS_BandWorkers::Instance();
+  const int bands = workers == nullptr
+                        ? 1
+                        : std::min({workers->Threads() * kRectBandsPerThread, height / kRectMinRowsPerBand,
+                                    static_cast<int>(pixels / kRectPixelsPerBand)});
+  if (bands <= 1 || !independent) {
+    DrawSome(rows, flatRows ? &flat : nullptr, s, rect, tables, rect.y0, rect.y1);
+    return true;
+  }
+  // Band edges fall on even rows, so no two bands share a line of the cache.
+  struct Split {
+    RowsFunction rows;
+    const FlatWrite* flat;
+    const RectState* state;
+    const GS_FastRect* rect;
+    const ColumnTables* tables;
+    int bands;
+    int Edge(int k) const {
+      const int y0 = rect->y0, y1 = rect->y1;
+      return k == 0 ? y0 : k == bands ? y1 + 1 : std::clamp((y0 + (y1 - y0 + 1) * k / bands) & ~1, y0, y1 + 1);
+    }
+  } split{rows, flatRows ? &flat : nullptr, &s, &rect, &tables, bands};
+  workers->Run(
+      bands,
+      [](void* context, int k) {
+        const Split& sp = *static_cast<const Split*>(context);
+        const int first = sp.Edge(k), last = sp.Edge(k + 1) - 1;
+        if (first <= last) DrawSome(sp.rows, sp.flat, *sp.state, *sp.rect, *sp.tables, first, last);
+      },
+      &split);
+  return true;
+}
+
+}  // namespace platform::gs

@@ -1,0 +1,327 @@
+// Rectangles whose texel coordinates split by axis (sprites, and rectangles cut into 32-pixel columns of
+// triangle strips as the surface operations draw them) take a short pixel path. Drawn over random memory
+// with the shortcuts on and off, they must leave every word of memory the same, whatever the state, and
+// drawn in bands on the worker threads the same as on one thread.
+#include "platform/gs/GS_SpriteFastPath.h"
+
+#include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_Registers.h"
+#include "platform/gs/GS_State.h"
+#include "platform/gs/GS_Swizzle.h"
+#include "platform/gs/GS_Synthesiser.h"
+#include "platform/gs/GS_Testing.h"
+#include "tests/support/TS_GsPackets.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform::gs;
+
+// A 256 × 256 frame at block 0, depth at 1,024, a 128 × 128 texture at 2,048 (or the frame itself); 4,096
+// blocks of random memory.
+constexpr std::uint32_t kUsedWords = 4096 * 64;
+constexpr std::uint32_t kDepthBlock = 1024;
+constexpr std::uint32_t kTextureBlock = 2048;
+constexpr std::uint32_t kFrameWidth = 4;  // × 64 pixels
+
+// One state the surface passes and the display lists use, and the shapes it is drawn with.
+struct State {
+  const char* name;
+  std::uint32_t framePsm, texturePsm;
+  bool texture, bilinear;
+  int tfx;
+  bool tcc;
+  bool blend;
+  std::uint64_t alpha;  // ALPHA_1
+  std::uint64_t test;   // TEST_1
+  bool depthWrite;
+  int scanmsk;
+  bool pabe, fba, colclamp;
+  std::uint32_t fbmsk;
+  int wrap;       // CLAMP WMS and WMT
+  bool feedback;  // the texture is the frame itself
+  int shift = 0;  // not 0: texels this far from the pixels, 1/16 texel, at the same scale
+};
+
+constexpr std::uint64_t kAlwaysNoDepthTest = 0x30000;  // ZTE, ZTST always
+constexpr std::uint64_t kOpaque = 0x80000000A8ull;     // Cs × FIX 128
+constexpr std::uint64_t kAlphaLerp = 0x44;             // (Cs − Cd) × As + Cd
+constexpr std::uint64_t kAdd = 0x8000000068ull;        // Cs × FIX 128 + Cd
+constexpr std::uint64_t kDestAlpha = 0x54;             // (Cs − Cd) × Ad + Cd
+constexpr std::uint64_t kSubtract = 0x8000000062ull;   // Cd − Cs × FIX 128, the bright pass
+
+const State kStates[] = {
+    {"copy 16 to 16, bilinear", PSMCT16S, PSMCT16S, true, true, 0, true, false, kOpaque, kAlwaysNoDepthTest, false, 0,
+     false, false, true, 0, 0, false},
+    {"motion blur 16 over 16, odd rows", PSMCT16S, PSMCT16S, true, true, 0, true, true, kAlphaLerp, kAlwaysNoDepthTest,
+     false, 2, false, false, true, 0, 0, false},
+    {"resample of a frame onto itself", PSMCT32, PSMCT32, true, true, 0, true, false, kOpaque, kAlwaysNoDepthTest,
+     false, 0, false, false, true, 0, 2, true},
+    {"blend of a frame onto itself, even rows", PSMCT16S, PSMCT16S, true, true, 0, true, true, kAlphaLerp,
+     kAlwaysNoDepthTest, false, 3, false, false, true, 0, 0, true},
+    {"blend of a frame onto itself 7.25 pixels to the right", PSMCT32, PSMCT32, true, true, 1, true, true, kAlphaLerp,
+     kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, true, -116},
+    {"a 32-bit frame read through its 16-bit view", PSMCT32, PSMCT16, true, true, 0, true, true, kAlphaLerp,
+     kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, true},
+    {"add 32 over 32 with an alpha test", PSMCT32, PSMCT32, true, true, 0, true, true, kAdd, 0x3000B, false, 0, false,
+     false, true, 0, 1, false},
+    {"nearest decal 24-bit texture", PSMCT32, PSMCT24, true, false, 1, false, true, kDestAlpha, kAlwaysNoDepthTest,
+     false, 0, true, true, false, 0, 3, false},
+    {"highlight from a depth buffer into a 24-bit frame", PSMCT24, PSMZ16, true, true, 2, true, true, kAlphaLerp,
+     kAlwaysNoDepthTest, false, 0, false, false, false, 0x00F0F00F, 0, false},
+    {"alpha test failing to the frame only", PSMCT16, PSMCT32, true, true, 3, true, true, kAdd,
+     0x30000 | 0x1 | (2 << 1) | (0x40 << 4) | (1 << 12), false, 0, true, true, false, 0, 1, false},
+    {"clear with depth", PSMCT16S, PSMCT32, false, false, 0, false, true, kOpaque, kAlwaysNoDepthTest, true, 0, false,
+     true, true, 0, 0, false},
+    {"untextured blend over the frame", PSMCT32, PSMCT32, false, false, 0, false, true, kSubtract, kAlwaysNoDepthTest,
+     true, 0, false, false, true, 0xFF000000, 0, false},
+    {"fill under a write mask", PSMCT32, PSMCT32, false, false, 0, false, false, kOpaque, kAlwaysNoDepthTest, true, 0,
+     false, true, false, 0x00FF00F0, 0, false},
+    {"untextured, alpha test keeping depth only", PSMCT32, PSMCT32, false, false, 0, false, false, kOpaque,
+     0x30000 | 0x1 | (2 << 12), true, 0, false, false, false, 0, 0, false},
+};
+
+GS_TEX0 Texture(const State& s) {
+  GS_TEX0 tex0{};
+  tex0.TBP0 = s.feedback ? 0 : kTextureBlock;
+  tex0.TBW = s.feedback ? kFrameWidth : 2;
+  tex0.PSM = s.texturePsm;
+  tex0.TW = 7;
+  tex0.TH = 7;
+  tex0.TCC = s.tcc;
+  tex0.TFX = static_cast<std::uint64_t>(s.tfx);
+  return tex0;
+}
+
+void SetState(const State& s, std::mt19937& random) {
+  GS_FRAME frame{};
+  frame.FBW = kFrameWidth;
+  frame.PSM = s.framePsm;
+  frame.FBMSK = s.fbmsk;
+  GS_ZBUF zbuf{};
+  zbuf.ZBP = kDepthBlock / 32;
+  zbuf.PSM = random() % 3;
+  zbuf.ZMSK = !s.depthWrite;
+  GS_TEX1 tex1{};
+  tex1.MMAG = s.bilinear;
+  tex1.MMIN = s.bilinear;
+  GS_CLAMP clamp{};
+  clamp.WMS = static_cast<std::uint64_t>(s.wrap);
+  clamp.WMT = static_cast<std::uint64_t>(s.wrap);
+  clamp.MINU = random() % 64;
+  clamp.MAXU = 64 + random() % 64;
+  clamp.MINV = random() % 64;
+  clamp.MAXV = 64 + random() % 64;
+  GS_TEXA texa{};
+  texa.TA0 = random() % 256;
+  texa.TA1 = random() % 256;
+  texa.AEM = random() % 2;
+  GS_SCISSOR scissor{};
+  scissor.SCAX0 = random() % 8;
+  scissor.SCAX1 = 248 + random() % 8;
+  scissor.SCAY0 = random() % 8;
+  scissor.SCAY1 = 248 + random() % 8;
+  tsGsWrite({{FRAME_1, gsValue(frame)},
+             {ZBUF_1, gsValue(zbuf)},
+             {XYOFFSET_1, 0},
+             {SCISSOR_1, gsValue(scissor)},
+             {TEST_1, s.test},
+             {ALPHA_1, s.alpha},
+             {TEX0_1, gsValue(Texture(s))},
+             {TEX1_1, gsValue(tex1)},
+             {CLAMP_1, gsValue(clamp)},
+             {TEXA, gsValue(texa)},
+             {PABE, s.pabe},
+             {FBA_1, s.fba},
+             {COLCLAMP, s.colclamp},
+             {SCANMSK, static_cast<std::uint64_t>(s.scanmsk)},
+             {PRMODECONT, 1}});
+}
+
+// A rectangle in 1/16 pixels and the texels it maps, in 1/16 texels.
+struct Rectangle {
+  int x0, y0, x1, y1;
+  int u0, v0, u1, v1;
+};
+
+// `minimum` to `minimum` + 100 pixels wide and high.
+Rectangle RandomRectangle(std::mt19937& random, int minimum) {
+  // Mostly on pixel and half-pixel edges as the surface passes draw, sometimes anywhere.
+  auto coordinate = [&](int range) {
+    const int pixels = static_cast<int>(random() % static_cast<std::uint32_t>(range));
+    return pixels * 16 + static_cast<int>(random() % 3 == 0 ? random() % 16 : 8 * (random() % 2));
+  };
+  Rectangle r{coordinate(40), coordinate(40), 0, 0, coordinate(64), coordinate(64), 0, 0};
+  r.x1 = r.x0 + 16 * minimum + coordinate(100);
+  r.y1 = r.y0 + 16 * minimum + coordinate(100);
+  // Same size, half, double or any scale.
+  const int scale = static_cast<int>(random() % 4);
+  const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+  r.u1 = r.u0 + (scale == 0 ? w : scale == 1 ? w / 2 : scale == 2 ? 2 * w : coordinate(128));
+  r.v1 = r.v0 + (scale == 0 ? h : scale == 1 ? h / 2 : scale == 2 ? 2 * h : coordinate(128));
+  return r;
+}
+
+void Vertex(bool st, float s, float t, int x, int y, std::uint32_t z, int colour) {
+  const int a = colour >> 24;
+  if (st) {
+    tsGsWrite({{RGBAQ, tsRgbaq(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, a, 1.0f)},
+               {ST, tsSt(s / (16.0f * 128.0f), t / (16.0f * 128.0f))},
+               {XYZ2, tsXyz(x, y, z)}});
+  } else {
+    tsGsWrite({{RGBAQ, tsRgbaq(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, a, 1.0f)},
+               {UV, tsUv(static_cast<int>(s), static_cast<int>(t))},
+               {XYZ2, tsXyz(x, y, z)}});
+  }
+}
+
+void DrawSprite(const Rectangle& r, std::uint32_t flags, bool st, std::uint32_t z, int colour) {
+  tsGsWrite({{PRIM, tsPrim(kSprite, flags | (st ? 0 : kTsFst))}});
+  Vertex(st, static_cast<float>(r.u0), static_cast<float>(r.v0), r.x0, r.y0, z, colour);
+  Vertex(st, static_cast<float>(r.u1), static_cast<float>(r.v1), r.x1, r.y1, z, colour);
+}
+
+// One strip of 32-pixel columns, each edge bottom then top, as the surface blends cut a rectangle.
+void DrawColumns(const Rectangle& r, std::uint32_t flags, bool st, std::uint32_t z, int colour) {
+  tsGsWrite({{PRIM, tsPrim(kTriangleStrip, flags | (st ? 0 : kTsFst))}});
+  std::vector<int> edges{r.x0};
+  for (int x = (r.x0 / 512 + 1) * 512; x < r.x1; x += 512) edges.push_back(x);
+  edges.push_back(r.x1);
+  for (int x : edges) {
+    const float u = static_cast<float>(r.u0) +
+                    static_cast<float>(x - r.x0) * static_cast<float>(r.u1 - r.u0) / static_cast<float>(r.x1 - r.x0);
+    Vertex(st, u, static_cast<float>(r.v1), x, r.y1, z, colour);
+    Vertex(st, u, static_cast<float>(r.v0), x, r.y0, z, colour);
+  }
+}
+
+enum class Shape { kSprite, kColumns };
+
+// Random memory, the state, and a few rectangles of `shape`; the memory afterwards.
+std::vector<std::uint32_t> Draw(const State& state, Shape shape, std::uint32_t seed, bool fast, int minimum = 1) {
+  std::mt19937 random(seed);
+  Reset();
+  UseFastPixelPaths(fast);
+  std::vector<std::uint32_t> noise(kUsedWords);
+  for (std::uint32_t& word : noise) word = random();
+  // 1,024 × 64 words at a time: a GIF tag carries at most 32,767 quadwords.
+  const std::size_t strip = 1024 * 64;
+  for (std::size_t k = 0; k < kUsedWords / strip; ++k) {
+    tsGsUpload(PSMCT32, 0, 16, 0, static_cast<int>(64 * k), 1024, 64, noise.data() + k * strip, strip * 4);
+  }
+  SetState(state, random);
+  const std::uint32_t flags = (state.texture ? kTsTme : 0) | (state.blend ? kTsAbe : 0);
+  for (int n = 0; n < 3; ++n) {
+    Rectangle r = RandomRectangle(random, minimum);
+    if (state.shift != 0) {
+      r.u0 = r.x0 + state.shift;
+      r.v0 = r.y0;
+      r.u1 = r.x1 + state.shift;
+      r.v1 = r.y1;
+    }
+    const bool st = random() % 2 == 0;
+    const std::uint32_t z = random();
+    // Alpha near the 0x80 of a weight of 1.0 half the time, so the tests and PABE go both ways.
+    const int alpha = random() % 2 ? 0x7F + static_cast<int>(random() % 3) : static_cast<int>(random() % 256);
+    const int colour = static_cast<int>((random() & 0xFFFFFF) | (static_cast<std::uint32_t>(alpha) << 24));
+    if (shape == Shape::kSprite) {
+      DrawSprite(r, flags, st, z, colour);
+    } else {
+      DrawColumns(r, flags, st, z, colour);
+    }
+  }
+  UseFastPixelPaths(true);
+  const std::vector<std::uint32_t>& memory = gsState().memory;
+  return {memory.begin(), memory.begin() + kUsedWords};
+}
+
+bool Same(const std::string& what, const std::vector<std::uint32_t>& expected,
+          const std::vector<std::uint32_t>& actual) {
+  for (std::uint32_t w = 0; w < expected.size(); ++w) {
+    if (expected[w] != actual[w]) {
+      ADD_FAILURE() << what << ": word " << w << " is 0x" << std::hex << actual[w] << ", not 0x" << expected[w];
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(GSSpriteFastPath, DrawsEveryWordAsTheGeneralPath) {
+  for (const State& state : kStates) {
+    for (Shape shape : {Shape::kSprite, Shape::kColumns}) {
+      for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        const std::string what = std::string(state.name) + (shape == Shape::kSprite ? ", sprites" : ", columns") +
+                                 ", seed " + std::to_string(seed);
+        if (!Same(what, Draw(state, shape, seed, false), Draw(state, shape, seed, true))) break;
+      }
+    }
+  }
+}
+
+// Big sprites are drawn in bands on the worker threads when no pixel reads what another writes: the
+// picture is the general path's, on one thread or several.
+TEST(GSSpriteFastPath, BandsOnTheWorkerThreadsDrawWhatOneThreadDraws) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  for (const State& state : kStates) {
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+      const std::string what = std::string(state.name) + ", seed " + std::to_string(seed);
+      const std::vector<std::uint32_t> general = Draw(state, Shape::kSprite, seed, false, 190);
+      workers.Limit(1);
+      const std::vector<std::uint32_t> alone = Draw(state, Shape::kSprite, seed, true, 190);
+      workers.Limit(threads);
+      const std::vector<std::uint32_t> banded = Draw(state, Shape::kSprite, seed, true, 190);
+      if (!Same(what + ", one thread", general, alone) || !Same(what + ", threads", general, banded)) break;
+    }
+  }
+}
+
+// What the short way does not draw it leaves to the caller untouched: fog, a depth test that reads the
+// buffer, an indexed texture, a texture level past 0.
+TEST(GSSpriteFastPath, StatesItDoesNotDrawLeaveMemoryAlone) {
+  struct Refusal {
+    const char* name;
+    std::uint32_t reg;
+    std::uint64_t value;
+    bool fog;
+  };
+  GS_TEX0 indexed{};
+  indexed.TBP0 = kTextureBlock;
+  indexed.TBW = 2;
+  indexed.PSM = PSMT8;
+  indexed.TW = indexed.TH = 7;
+  GS_TEX1 level1{};
+  level1.LCM = 1;
+  level1.K = 16;  // level of detail 1.0
+  level1.MXL = 2;
+  level1.MMIN = 2;
+  const Refusal refusals[] = {
+      {"fog", PABE, 0, true},
+      {"depth test greater", TEST_1, 0x30000 | (3u << 17), false},
+      {"indexed texture", TEX0_1, gsValue(indexed), false},
+      {"second texture level", TEX1_1, gsValue(level1), false},
+  };
+  for (const Refusal& refusal : refusals) {
+    std::mt19937 random(7);
+    Reset();
+    SetState(kStates[0], random);
+    tsGsWrite({{refusal.reg, refusal.value}});
+    GS_State& gs = gsState();
+    const std::vector<std::uint32_t> before = gs.memory;
+    std::vector<int> u(32, 100), v(32, 100);
+    GS_PRIM prim{};
+    prim.TME = 1;
+    prim.FGE = refusal.fog;
+    const GS_FastRect rect{.x0 = 0, .y0 = 0, .x1 = 31, .y1 = 31, .a = 0x80, .u = u.data(), .v = v.data()};
+    EXPECT_FALSE(gsDrawFastRect(gs, prim, rect)) << refusal.name;
+    EXPECT_TRUE(gs.memory == before) << refusal.name << " changed memory";
+  }
+}
+
+}  // namespace
