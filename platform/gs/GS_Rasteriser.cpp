@@ -1059,31 +1059,33 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
     frag.a = Channel(tri.a.base);
     if (tri.fog) frag.f = Channel(tri.f.base);
   }
-  if (!tri.iip && (!tri.tme || (tri.s.dj == 0 && tri.t.di == 0 && (tri.fst || tri.constantQ))) &&
-      (tri.constantZ || !pipeline.UsesDepth()) &&
-      gsDrawSeparable(
-          pipeline.State(), prim,
-          {.x0 = x0,
-           .y0 = y0,
-           .x1 = x1,
-           .y1 = y1,
-           .r = frag.r,
-           .g = frag.g,
-           .b = frag.b,
-           .a = frag.a,
-           .z = frag.z,
-           .q = tri.fst ? frag.q : static_cast<float>(tri.q.base)},
-          [&](int i) {
-            Fragment t = frag;
-            tri.Interpolate<false>(i, y0, t);
-            return t.u;
-          },
-          [&](int j) {
-            Fragment t = frag;
-            tri.Interpolate<false>(x0, j, t);
-            return t.v;
-          },
-          [&](int j, std::int64_t& lo, std::int64_t& hi) { tri.Span(j, lo, hi); }))
+  const bool separable = !tri.iip && (!tri.tme || (tri.s.dj == 0 && tri.t.di == 0 && (tri.fst || tri.constantQ))) &&
+                         (tri.constantZ || !pipeline.UsesDepth());
+  // The rectangle path draws at once: triangles still waiting in the batch go first.
+  if (separable) Batch().Flush();
+  if (separable && gsDrawSeparable(
+                       pipeline.State(), prim,
+                       {.x0 = x0,
+                        .y0 = y0,
+                        .x1 = x1,
+                        .y1 = y1,
+                        .r = frag.r,
+                        .g = frag.g,
+                        .b = frag.b,
+                        .a = frag.a,
+                        .z = frag.z,
+                        .q = tri.fst ? frag.q : static_cast<float>(tri.q.base)},
+                       [&](int i) {
+                         Fragment t = frag;
+                         tri.Interpolate<false>(i, y0, t);
+                         return t.u;
+                       },
+                       [&](int j) {
+                         Fragment t = frag;
+                         tri.Interpolate<false>(x0, j, t);
+                         return t.v;
+                       },
+                       [&](int j, std::int64_t& lo, std::int64_t& hi) { tri.Span(j, lo, hi); }))
     return;
   pipeline.PrepareFastPixels();
   const TexelBounds texels = prim.TME ? TriangleTexels(prim.FST, pipeline.Sampler(), p) : TexelBounds{};

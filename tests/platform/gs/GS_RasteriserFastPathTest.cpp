@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -272,6 +273,21 @@ std::vector<std::uint32_t> DrawScene(std::uint32_t seed, bool fast) {
                  {PRIM, tsPrim(c.Chance(50) ? kTriangleStrip : kTriangleFan,
                                (c.Chance(50) ? kTsIip : 0) | (c.Chance(70) ? kTsTme : 0) | (c.Chance(50) ? kTsAbe : 0) |
                                    (c.Chance(50) ? kTsFst : 0))}});
+      if (c.Chance(30)) {
+        // A flat rectangle as a strip of two triangles, texels along the axes, one depth: the rectangle path
+        // draws it at once, after the triangles waiting before it.
+        const bool textured = c.Chance(50);
+        tsGsWrite({{PRIM, tsPrim(kTriangleStrip, (textured ? kTsTme | kTsFst : 0) | (c.Chance(50) ? kTsAbe : 0))},
+                   {RGBAQ, tsRgbaq(c.Next(256), c.Next(256), c.Next(256), c.Next(256), 1.0f)}});
+        const int x0 = static_cast<int>(c.Next(200)), y0 = static_cast<int>(c.Next(200));
+        const int x1 = x0 + 8 + static_cast<int>(c.Next(48)), y1 = y0 + 8 + static_cast<int>(c.Next(48));
+        const std::uint32_t z = c.random()();
+        for (const auto& [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x0, y1}, std::pair{x1, y1}}) {
+          tsGsWrite({{UV, tsUv(static_cast<std::uint32_t>(x - x0) * 16, static_cast<std::uint32_t>(y - y0) * 16)},
+                     {XYZ2, tsXyz(x * 16, y * 16, z)}});
+        }
+        continue;
+      }
       const int vertices = 3 + static_cast<int>(c.Next(4));
       for (int vertex = 0; vertex < vertices; ++vertex) {
         const float q = 0.5f + static_cast<float>(c.Next(32)) / 16.0f;

@@ -168,7 +168,7 @@ Rectangle RandomRectangle(std::mt19937& random, int minimum) {
   return r;
 }
 
-void Vertex(bool st, float s, float t, int x, int y, std::uint32_t z, int colour) {
+void SendVertex(bool st, float s, float t, int x, int y, std::uint32_t z, int colour) {
   const int a = colour >> 24;
   if (st) {
     tsGsWrite({{RGBAQ, tsRgbaq(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF, a, 1.0f)},
@@ -183,8 +183,8 @@ void Vertex(bool st, float s, float t, int x, int y, std::uint32_t z, int colour
 
 void DrawSprite(const Rectangle& r, std::uint32_t flags, bool st, std::uint32_t z, int colour) {
   tsGsWrite({{PRIM, tsPrim(kSprite, flags | (st ? 0 : kTsFst))}});
-  Vertex(st, static_cast<float>(r.u0), static_cast<float>(r.v0), r.x0, r.y0, z, colour);
-  Vertex(st, static_cast<float>(r.u1), static_cast<float>(r.v1), r.x1, r.y1, z, colour);
+  SendVertex(st, static_cast<float>(r.u0), static_cast<float>(r.v0), r.x0, r.y0, z, colour);
+  SendVertex(st, static_cast<float>(r.u1), static_cast<float>(r.v1), r.x1, r.y1, z, colour);
 }
 
 // One strip of 32-pixel columns, each edge bottom then top, as the surface blends cut a rectangle.
@@ -196,8 +196,8 @@ void DrawColumns(const Rectangle& r, std::uint32_t flags, bool st, std::uint32_t
   for (int x : edges) {
     const float u = static_cast<float>(r.u0) +
                     static_cast<float>(x - r.x0) * static_cast<float>(r.u1 - r.u0) / static_cast<float>(r.x1 - r.x0);
-    Vertex(st, u, static_cast<float>(r.v1), x, r.y1, z, colour);
-    Vertex(st, u, static_cast<float>(r.v0), x, r.y0, z, colour);
+    SendVertex(st, u, static_cast<float>(r.v1), x, r.y1, z, colour);
+    SendVertex(st, u, static_cast<float>(r.v0), x, r.y0, z, colour);
   }
 }
 
