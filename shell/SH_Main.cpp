@@ -32,6 +32,7 @@
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_Viewport.h"
+#include "graphics/effects/GX_EffectManager.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_DisplayList.h"
 #include "graphics/scene/GX_InformationNode.h"
@@ -438,6 +439,9 @@ int main(int argc, char** argv) {
   // the nodes of its birds.
   g_defaultDisplayListSize = 1000;
   SystemsStartup();
+  // Before any scene loads: the effect node classes, and the list the emitters join as they load, which the
+  // render device's frames advance.
+  gxxEffectManager::Startup();
   shMainImpl::ConnectSoundToOptions();
   auGameSoundStartup();
 
@@ -452,6 +456,7 @@ int main(int argc, char** argv) {
   // The device shows its frames until the host ends the program ("--frames N", or the window closing).
   shRunRenderDevice();
 
+  gxxEffectManager::Shutdown();
   auGameSoundShutdown();
   delete uberZip;
   uberZip = nullptr;

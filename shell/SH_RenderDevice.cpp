@@ -2,6 +2,7 @@
 
 #include "animation/AN_AnimationManager.h"
 #include "animation/AN_AnimationStream.h"
+#include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_String.h"
 #include "graphics/device/GX_ConsoleText.h"
@@ -14,6 +15,7 @@
 #include "graphics/device/GX_TextureArchiveSimple.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
+#include "graphics/effects/GX_EffectManager.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
@@ -22,6 +24,7 @@
 #include "graphics/scene/GX_System.h"
 #include "platform/host/HOST_Options.h"
 #include "shell/SH_SampleBirds.h"
+#include "shell/SH_SampleWalker.h"
 
 #include <cstdlib>
 #include <memory>
@@ -35,6 +38,13 @@ constexpr unsigned int kSampleSceneOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
 constexpr unsigned int kSampleSkyColour = 0xFF4D7399;
 // The time step of the sample's animation, one frame at 30 frames a second.
 constexpr float kSampleAnimationStep = 1.0f / 30.0f;
+// The walker stands on the ground between the camera and the boxes, two and a half times its size so that
+// the camera sees it from afar whole, walking in place towards -y, its right hand (and the torch in it)
+// turned towards the camera.
+constexpr float kWalkerX = -2.0f;
+constexpr float kWalkerY = 1.0f;
+constexpr float kWalkerHeadingDegrees = -90.0f;
+constexpr float kWalkerScale = 2.5f;
 
 // A window can end the run only where one can open.
 bool WindowPossible() {
@@ -57,7 +67,7 @@ bool SameName(const qorString& nodeName, const char* name) {
   return nodeName == name;
 }
 
-// Until the game's levels draw their own: the sample scene with the sample birds flying over it, compiled for
+// Until the game's levels draw their own: the sample scene with the sample walker and birds in it, compiled for
 // the device and seen from its camera "View" through a 640 x 448 viewport (one field of a dual-field frame).
 class SampleView {
  public:
@@ -69,11 +79,15 @@ class SampleView {
     m_display.SetViewport(&m_viewport);
     m_display.SetCamera(dynamic_cast<gxCamera*>(m_root->FindNode("View", SameName)));
     device.SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kSampleSkyColour));
+    m_walker = std::make_unique<shSampleWalker>(
+        *m_root, kSampleSceneOptimisations, mlVector3D(kWalkerX, kWalkerY, 0.0f), kWalkerHeadingDegrees, kWalkerScale);
     m_birds = std::make_unique<shSampleBirds>(*m_root, kSampleSceneOptimisations);
   }
-  // Animates, culls and draws the view; a scene without its camera draws nothing.
+  // Animates the actors, then moves the effects (the torch releases at the hand's new place), culls and draws
+  // the view; a scene without its camera draws nothing.
   void Render() {
     shSampleBirds::Update(kSampleAnimationStep);
+    gxxEffectManager::Update(kSampleAnimationStep);
     m_display.Render();
   }
 
@@ -81,6 +95,7 @@ class SampleView {
   std::unique_ptr<gxSceneNode> m_root;
   gxViewport m_viewport;
   gxSceneDisplay m_display;
+  std::unique_ptr<shSampleWalker> m_walker;
   std::unique_ptr<shSampleBirds> m_birds;
 };
 

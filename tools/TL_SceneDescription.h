@@ -53,6 +53,13 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
   return nodes;
 }
 
+// How a mesh's surface looks beyond the default white: the texture it names (empty: none) and how many times
+// the texture repeats across each face.
+struct MeshSurfaceLook {
+  std::string texture;
+  float textureRepeat = 1.0f;
+};
+
 // Class data of node classes the scene writer does not know, supplied by the writer of a particular scene.
 class SceneClassWriter {
  public:
@@ -61,6 +68,7 @@ class SceneClassWriter {
   virtual bool WriteClassData(ts::SerialiserWriter& w, const SceneDescriptionNode& node, int depth) = 0;
   // The node's stored attributes.
   virtual std::uint32_t Attributes(const SceneDescriptionNode&) { return 0; }
+  virtual MeshSurfaceLook MeshSurface(const SceneDescriptionNode&) { return {}; }
 };
 
 class SceneWriter {
@@ -396,7 +404,9 @@ class SceneWriter {
   }
 
   void WriteMeshData(const SceneDescriptionNode& node) {
-    const MeshGeometry g = MeshShape(node);
+    MeshGeometry g = MeshShape(node);
+    const MeshSurfaceLook look = m_classes != nullptr ? m_classes->MeshSurface(node) : MeshSurfaceLook();
+    for (float& coord : g.coords) coord *= look.textureRepeat;
     // Position 0x1, normal 0x4, texture coordinates 0x40.
     constexpr std::uint32_t kAttributes = 0x1 | 0x4 | 0x40;
     m_w.Label("elementCount").Int(1).NewLine();
@@ -449,7 +459,7 @@ class SceneWriter {
     m_w.BeginBlock("SurfaceProperties");
     ++m_depth;
     Version(5);
-    Line().Text("Texture\t").String("").NewLine();
+    Line().Text("Texture\t").String(look.texture).NewLine();
     Line().Text("Texture1\t").String("").NewLine();
     m_w.BeginBlock("Material");
     ++m_depth;

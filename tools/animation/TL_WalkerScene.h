@@ -13,9 +13,10 @@
 // half of "wave" in the next, and "step" plays the footstep sound "Anim/Step.wav".
 // Header-only, so that the generator program needs no engine library.
 //
-// "walk" also holds a material channel that scrolls the head's texture along U and fades the head half out
-// and in again each second. The sample bird (data/Anim/Bird.figure) is written by the same class: its set
-// "BirdMoves" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body bobs.
+// "walk" also holds a material channel that scrolls the head's texture (the disc's checker board) along U and
+// fades the head half out and in again each second. The sample bird (data/Anim/Bird.figure) is written by the same
+// class: its set "BirdMoves" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body
+// bobs.
 #pragma once
 #include "tests/animation/TS_AnimationStream.h"
 #include "tests/animation/TS_RuleSources.h"
@@ -31,6 +32,8 @@ class WalkerScene : public SceneClassWriter {
  public:
   // Keys per second of the walk's curves.
   static constexpr int kKeysPerSecond = 8;
+  // The joint whose material the walk animates.
+  static constexpr const char* kMaterialJoint = "Head";
 
   explicit WalkerScene(const std::vector<SceneDescriptionNode>& nodes) : m_nodes(nodes) {}
 
@@ -62,6 +65,15 @@ class WalkerScene : public SceneClassWriter {
   // Prototypes and source sets keep their names through optimisation.
   std::uint32_t Attributes(const SceneDescriptionNode& node) override {
     return node.className == "anAnimationPrototype" || node.className == "anAnimationSourceSet" ? 0x800u : 0u;
+  }
+
+  // The head, whose texture the walk's material channel scrolls, shows the disc's checker board (Textures/,
+  // drawn by tools/texture), two squares across each face; the other joints stay plain white.
+  static constexpr const char* kHeadTexture = "Textures/checker_02";
+  static constexpr float kHeadTextureRepeat = 0.25f;
+  MeshSurfaceLook MeshSurface(const SceneDescriptionNode& node) override {
+    if (node.name != kMaterialJoint) return {};
+    return {kHeadTexture, kHeadTextureRepeat};
   }
 
  private:
@@ -175,7 +187,7 @@ class WalkerScene : public SceneClassWriter {
   // Material version 4: the texture scrolls one whole width along U each second, and the head fades to
   // transparency 0.6 at half a second and back.
   static void WriteHeadMaterial(ts::AnimationStreamWriter& s) {
-    s.BeginChannel("anAnimationMaterial", "Head").TypeVersion(4).Flag("hasDiffuseColorSpline\t", false);
+    s.BeginChannel("anAnimationMaterial", kMaterialJoint).TypeVersion(4).Flag("hasDiffuseColorSpline\t", false);
     s.Flag("hasTransparencySpline\t", true).Spline<float>("Linear", {0.0f, 0.5f, 1.0f}, {0.0f, 0.6f, 0.0f});
     s.Flag("hasTextureOffestUSpline\t", true).Spline<float>("Linear", {0.0f, 1.0f}, {0.0f, 1.0f});
     s.Flag("hasTextureOffestVSpline\t", false).Flag("hasTextureScaleUSpline\t", false);
