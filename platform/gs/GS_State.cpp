@@ -44,6 +44,17 @@ void TakeAttributes(GS_Vertex& to, const GS_Vertex& from) {
   std::memcpy(&to.u, &from.u, 8);
 }
 
+// A PACKED quadword's double word at `p`, and `count` bits of one from `shift`.
+std::uint64_t PackedWord(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+std::uint32_t PackedField(std::uint64_t v, int shift, int count) {
+  return static_cast<std::uint32_t>((v >> shift) & ((1ull << count) - 1));
+}
+
 [[gnu::always_inline]] inline void Kick(GS_State& gs, const GS_KickContext& context, std::uint32_t x, std::uint32_t y,
                                         std::uint32_t z, bool draw) {
   if (gs.queueStart + gs.queued == GS_State::kQueueSlots) {
@@ -215,7 +226,10 @@ void gsWriteVertex(GS_State& gs, std::uint32_t reg, std::uint64_t value) {
   gsWriteVertex(gs, gsKickContext(gs), reg, value);
 }
 
-void gsWriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t reg, std::uint64_t value) {
+namespace {
+
+[[gnu::always_inline]] inline void WriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t reg,
+                                               std::uint64_t value) {
   gs.regs[reg] = value;
   if (reg == XYZF2 || reg == XYZF3) {
     const GS_XYZF xyz = gsFields<GS_XYZF>(value);
@@ -226,6 +240,53 @@ void gsWriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t re
     const GS_XYZ xyz = gsFields<GS_XYZ>(value);
     Kick(gs, context, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y),
          static_cast<std::uint32_t>(xyz.Z), reg == XYZ2);
+  }
+}
+
+[[gnu::always_inline]] inline void WritePackedSt(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
+  gs.packedQ = static_cast<std::uint32_t>(hi);
+  gsWriteSt(gs, lo);
+}
+
+[[gnu::always_inline]] inline void WritePackedRgbaq(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
+  const std::uint64_t rgba = PackedField(lo, 0, 8) | (static_cast<std::uint64_t>(PackedField(lo, 32, 8)) << 8) |
+                             (static_cast<std::uint64_t>(PackedField(hi, 0, 8)) << 16) |
+                             (static_cast<std::uint64_t>(PackedField(hi, 32, 8)) << 24);
+  gsWriteRgbaq(gs, rgba | (static_cast<std::uint64_t>(gs.packedQ) << 32));
+}
+
+[[gnu::always_inline]] inline void WritePackedXyzf(GS_State& gs, const GS_KickContext& context, std::uint64_t lo,
+                                                   std::uint64_t hi) {
+  const std::uint64_t value = PackedField(lo, 0, 16) | (static_cast<std::uint64_t>(PackedField(lo, 32, 16)) << 16) |
+                              (static_cast<std::uint64_t>(PackedField(hi, 4, 24)) << 32) |
+                              (static_cast<std::uint64_t>(PackedField(hi, 36, 8)) << 56);
+  WriteVertex(gs, context, (hi >> 47) & 1 ? XYZF3 : XYZF2, value);
+}
+
+}  // namespace
+
+void gsWriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t reg, std::uint64_t value) {
+  WriteVertex(gs, context, reg, value);
+}
+
+void gsWritePackedSt(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
+  WritePackedSt(gs, lo, hi);
+}
+
+void gsWritePackedRgbaq(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
+  WritePackedRgbaq(gs, lo, hi);
+}
+
+void gsWritePackedXyzf(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
+  WritePackedXyzf(gs, gsKickContext(gs), lo, hi);
+}
+
+void gsWritePackedVertices(GS_State& gs, const std::uint8_t* data, std::uint32_t vertices) {
+  const GS_KickContext context = gsKickContext(gs);
+  for (std::uint32_t i = 0; i < vertices; ++i, data += 48) {
+    WritePackedSt(gs, PackedWord(data), PackedWord(data + 8));
+    WritePackedRgbaq(gs, PackedWord(data + 16), PackedWord(data + 24));
+    WritePackedXyzf(gs, context, PackedWord(data + 32), PackedWord(data + 40));
   }
 }
 
