@@ -149,6 +149,7 @@ struct Matrix {
 // through the same operations, in the same order, as one field alone.
 using Floats = float __attribute__((vector_size(16)));
 using Ints = std::int32_t __attribute__((vector_size(16)));
+using Words = std::uint32_t __attribute__((vector_size(16)));
 
 Floats LoadFloats(const void* quadword) {
   Floats v;
@@ -197,6 +198,81 @@ void WriteGifVertex(std::uint32_t* slot, const float screen[4], const float st[2
   xyz[3] = noKick ? 0x8000u : 0u;
 }
 
+// Four quadwords as rows in, as columns out: lane k of result j is lane j of row k.
+template <typename Vector>
+void Transpose(Vector& a, Vector& b, Vector& c, Vector& d) {
+  const Vector ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+  const Vector ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+  const Vector cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+  const Vector cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+  a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
+  b = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+  c = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+  d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+}
+
+// Vertex i's slot (ST, RGBA, XYZ) in a batch whose header is at `batch`.
+std::uint32_t* Slot(std::uint32_t* batch, std::uint32_t i) {
+  return batch + 4 * (1 + vp::kSlotQuadwords * i);
+}
+
+// The unclipped transform of a batch's vertices in place, four at once: each lane is one vertex and goes
+// through the same operations, in the same order, as that vertex would alone.
+class UnclippedTransform {
+ public:
+  UnclippedTransform(const Matrix& toScreen, bool compressed, float row, float textureRow)
+      : m_compressed(compressed), m_row(row), m_textureRow(textureRow) {
+    for (int r = 0; r < 4; ++r) {
+      for (int k = 0; k < 4; ++k) m_m[r][k] = Floats{} + toScreen.m[r][k];
+    }
+  }
+
+  // Vertices `first` to `first + 3` at `slots`; the kick mask decides each one's ADC bit.
+  void Four(std::uint32_t* const slots[4], const std::uint32_t maskWords[2], std::uint32_t first) const {
+    Floats x = LoadFloats(slots[0] + 8), y = LoadFloats(slots[1] + 8), z = LoadFloats(slots[2] + 8),
+           w = LoadFloats(slots[3] + 8);
+    if (m_compressed) {
+      x = (x - m_row) * (32768.0f / 32767.0f);
+      y = (y - m_row) * (32768.0f / 32767.0f);
+      z = (z - m_row) * (32768.0f / 32767.0f);
+      w = (w - m_row) * (32768.0f / 32767.0f);
+    }
+    Transpose(x, y, z, w);
+    Floats h[4];
+    for (int j = 0; j < 4; ++j) h[j] = x * m_m[0][j] + y * m_m[1][j] + z * m_m[2][j] + 1.0f * m_m[3][j];
+    const Floats q = h[3] != 0.0f ? 1.0f / h[3] : Floats{} + 1.0f;
+    for (int k = 0; k < 4; ++k) {
+      std::uint32_t* slot = slots[k];
+      const Floats st = (LoadFloats(slot) - m_textureRow) * (32768.0f / 32767.0f) * q[k];
+      Store(slot, Floats{st[0], st[1], q[k], 0.0f});
+      // Colour words above 2^31 become negative here and 0 after the clamp, as they do through a float.
+      Ints rgba;
+      std::memcpy(&rgba, slot + 4, sizeof rgba);
+      Store(slot + 4, Clamp(Truncate(__builtin_convertvector(rgba, Floats)), 0, 255));
+    }
+    Ints sx = Clamp(Truncate(h[0] * q * 16.0f), 0, 0xFFFF);
+    Ints sy = Clamp(Truncate(h[1] * q * 16.0f), 0, 0xFFFF);
+    // Depth as the scalar form takes it: clamped (NaN passes), truncated, four bits up; NaN ends as 0.
+    Floats depth = h[2] * q;
+    depth = depth < 0.0f ? Floats{} : depth;
+    depth = 16777215.0f < depth ? Floats{} + 16777215.0f : depth;
+    Ints sz = reinterpret_cast<Ints>(reinterpret_cast<Words>(Truncate(depth)) << 4);
+    Ints adc;
+    for (std::uint32_t k = 0; k < 4; ++k) adc[k] = vp::NoKick(maskWords, first + k) ? 0x8000 : 0;
+    Transpose(sx, sy, sz, adc);
+    Store(slots[0] + 8, sx);
+    Store(slots[1] + 8, sy);
+    Store(slots[2] + 8, sz);
+    Store(slots[3] + 8, adc);
+  }
+
+ private:
+  Floats m_m[4][4];
+  bool m_compressed;
+  float m_row;
+  float m_textureRow;
+};
+
 void SetTagLoop(std::uint32_t* tag, const std::uint32_t* templateTag, std::uint32_t nloop) {
   std::memcpy(tag, templateTag, 16);
   tag[0] = (tag[0] & ~0x7FFFu) | (nloop & 0x7FFF);
@@ -223,28 +299,19 @@ void TransformClip(MicroprogramContext& c) {
   const bool clip = c.Quadword(vp::kClipFlag)[0] != 0;
 
   if (!clip) {
-    // Each vertex goes out in its own slot as soon as it is read.
+    // Four vertices at a time, each in its own slot; the last few share the work with spare lanes.
     const Matrix toScreen(c, vp::kContextLoadMatrix);
-    Floats rows[4];
-    for (int r = 0; r < 4; ++r) rows[r] = LoadFloats(toScreen.m[r]);
-    for (std::uint32_t i = 0; i < n; ++i) {
-      std::uint32_t* slot = batch + 4 * (1 + vp::kSlotQuadwords * i);
-      Floats p = LoadFloats(slot + 8);
-      if (compressed) p = (p - row) * (32768.0f / 32767.0f);
-      const Floats h = p[0] * rows[0] + p[1] * rows[1] + p[2] * rows[2] + 1.0f * rows[3];
-      const float q = h[3] != 0.0f ? 1.0f / h[3] : 1.0f;
-      const Floats st = (LoadFloats(slot) - textureRow) * (32768.0f / 32767.0f) * q;
-      Store(slot, Floats{st[0], st[1], q, 0.0f});
-      // Colour words above 2^31 become negative here and 0 after the clamp, as they do through a float.
-      Ints rgba;
-      std::memcpy(&rgba, slot + 4, sizeof rgba);
-      Store(slot + 4, Clamp(Truncate(__builtin_convertvector(rgba, Floats)), 0, 255));
-      const Floats screen = h * q;
-      const Ints xy = Clamp(Truncate(screen * 16.0f), 0, 0xFFFF);
-      const float z = std::clamp(screen[2], 0.0f, 16777215.0f);
-      const std::uint32_t xyz[4] = {static_cast<std::uint32_t>(xy[0]), static_cast<std::uint32_t>(xy[1]),
-                                    static_cast<std::uint32_t>(z) << 4, vp::NoKick(maskWords, i) ? 0x8000u : 0u};
-      std::memcpy(slot + 8, xyz, sizeof xyz);
+    const UnclippedTransform transform(toScreen, compressed, row, textureRow);
+    std::uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      std::uint32_t* const slots[4] = {Slot(batch, i), Slot(batch, i + 1), Slot(batch, i + 2), Slot(batch, i + 3)};
+      transform.Four(slots, maskWords, i);
+    }
+    if (i < n) {
+      std::uint32_t spare[4 * vp::kSlotQuadwords] = {};
+      std::uint32_t* slots[4];
+      for (std::uint32_t k = 0; k < 4; ++k) slots[k] = i + k < n ? Slot(batch, i + k) : spare;
+      transform.Four(slots, maskWords, i);
     }
     SetTagLoop(c.Quadword(h), c.Quadword(vp::kStripTag), n);
     c.Xgkick(h);
