@@ -178,6 +178,35 @@ Ints Truncate(Floats v) {
 #endif
 }
 
+// Four colours clamped to 0-255 each: through signed 16-bit and unsigned 8-bit saturation where the host
+// has it, which gives the same values as Clamp.
+void ClampColours(Ints& a, Ints& b, Ints& c, Ints& d) {
+#if defined(__SSE2__)
+  using Shorts = short __attribute__((vector_size(16)));
+  using Bytes = char __attribute__((vector_size(16)));
+  const Bytes bytes = __builtin_ia32_packuswb128(__builtin_ia32_packssdw128(a, b), __builtin_ia32_packssdw128(c, d));
+  const Bytes none{};
+  const Shorts low = reinterpret_cast<Shorts>(__builtin_ia32_punpcklbw128(bytes, none));
+  const Shorts high = reinterpret_cast<Shorts>(__builtin_ia32_punpckhbw128(bytes, none));
+  const Shorts zero{};
+  a = reinterpret_cast<Ints>(__builtin_ia32_punpcklwd128(low, zero));
+  b = reinterpret_cast<Ints>(__builtin_ia32_punpckhwd128(low, zero));
+  c = reinterpret_cast<Ints>(__builtin_ia32_punpcklwd128(high, zero));
+  d = reinterpret_cast<Ints>(__builtin_ia32_punpckhwd128(high, zero));
+#else
+  a = Clamp(a, 0, 255);
+  b = Clamp(b, 0, 255);
+  c = Clamp(c, 0, 255);
+  d = Clamp(d, 0, 255);
+#endif
+}
+
+Ints LoadInts(const void* quadword) {
+  Ints v;
+  std::memcpy(&v, quadword, sizeof v);
+  return v;
+}
+
 // One GIF vertex (ST, RGBAQ, XYZF2) from a screen-space position, perspective-correct texture coordinates.
 void WriteGifVertex(std::uint32_t* slot, const float screen[4], const float st[2], const float colour[4], bool noKick) {
   const float q = screen[3] != 0.0f ? 1.0f / screen[3] : 1.0f;
@@ -241,15 +270,25 @@ class UnclippedTransform {
     Floats h[4];
     for (int j = 0; j < 4; ++j) h[j] = x * m_m[0][j] + y * m_m[1][j] + z * m_m[2][j] + 1.0f * m_m[3][j];
     const Floats q = h[3] != 0.0f ? 1.0f / h[3] : Floats{} + 1.0f;
-    for (int k = 0; k < 4; ++k) {
-      std::uint32_t* slot = slots[k];
-      const Floats st = (LoadFloats(slot) - m_textureRow) * (32768.0f / 32767.0f) * q[k];
-      Store(slot, Floats{st[0], st[1], q[k], 0.0f});
-      // Colour words above 2^31 become negative here and 0 after the clamp, as they do through a float.
-      Ints rgba;
-      std::memcpy(&rgba, slot + 4, sizeof rgba);
-      Store(slot + 4, Clamp(Truncate(__builtin_convertvector(rgba, Floats)), 0, 255));
-    }
+
+    Floats s = LoadFloats(slots[0]), t = LoadFloats(slots[1]), unused0 = LoadFloats(slots[2]),
+           unused1 = LoadFloats(slots[3]);
+    Transpose(s, t, unused0, unused1);
+    s = (s - m_textureRow) * (32768.0f / 32767.0f) * q;
+    t = (t - m_textureRow) * (32768.0f / 32767.0f) * q;
+    Floats stq = q, zero{};
+    Transpose(s, t, stq, zero);
+    Store(slots[0], s);
+    Store(slots[1], t);
+    Store(slots[2], stq);
+    Store(slots[3], zero);
+
+    // Colour words above 2^31 become negative here and 0 after the clamp, as they do through a float.
+    Ints rgba[4];
+    for (int k = 0; k < 4; ++k) rgba[k] = Truncate(__builtin_convertvector(LoadInts(slots[k] + 4), Floats));
+    ClampColours(rgba[0], rgba[1], rgba[2], rgba[3]);
+    for (int k = 0; k < 4; ++k) Store(slots[k] + 4, rgba[k]);
+
     Ints sx = Clamp(Truncate(h[0] * q * 16.0f), 0, 0xFFFF);
     Ints sy = Clamp(Truncate(h[1] * q * 16.0f), 0, 0xFFFF);
     // Depth as the scalar form takes it: clamped (NaN passes), truncated, four bits up; NaN ends as 0.
@@ -257,8 +296,10 @@ class UnclippedTransform {
     depth = depth < 0.0f ? Floats{} : depth;
     depth = 16777215.0f < depth ? Floats{} + 16777215.0f : depth;
     Ints sz = reinterpret_cast<Ints>(reinterpret_cast<Words>(Truncate(depth)) << 4);
-    Ints adc;
-    for (std::uint32_t k = 0; k < 4; ++k) adc[k] = vp::NoKick(maskWords, first + k) ? 0x8000 : 0;
+    // Vertex i's mask bit is bit 31 - i of the two mask words side by side.
+    const std::uint32_t bits = (maskWords[0] << 16 | maskWords[1]) << first;
+    const Words lanes = {1u << 31, 1u << 30, 1u << 29, 1u << 28};
+    Ints adc = reinterpret_cast<Ints>(((Words{} + bits) & lanes) != 0u) & 0x8000;
     Transpose(sx, sy, sz, adc);
     Store(slots[0] + 8, sx);
     Store(slots[1] + 8, sy);
