@@ -420,30 +420,64 @@ void TransformClipLoadContext(MicroprogramContext& c) {
   c.resume = c.entry;
 }
 
+// Diffuse lighting, four vertices at once with each lane one vertex through the operations it would take alone.
+class DiffuseLight {
+ public:
+  DiffuseLight(const Floats& light, const Floats& colour, const Floats& material)
+      : m_light(light), m_ambient(Floats{} + 128.0f * light[3]) {
+    for (int k = 0; k < 3; ++k) {
+      m_colour[k] = Floats{} + colour[k];
+      m_material[k] = Floats{} + material[k];
+    }
+    m_alpha = Ints{} + std::clamp(static_cast<int>(material[3] * 128.0f), 0, 255);
+  }
+
+  // The colour quadwords (normals on the way in) of four vertices.
+  void Four(std::uint32_t* const rgba[4]) const {
+    const float row = vp::RowFloat(4);
+    Floats x = (LoadFloats(rgba[0]) - row) * (32768.0f / 32767.0f) * m_light;
+    Floats y = (LoadFloats(rgba[1]) - row) * (32768.0f / 32767.0f) * m_light;
+    Floats z = (LoadFloats(rgba[2]) - row) * (32768.0f / 32767.0f) * m_light;
+    Floats w = (LoadFloats(rgba[3]) - row) * (32768.0f / 32767.0f) * m_light;
+    Transpose(x, y, z, w);
+    Floats d = Floats{} + x + y + z;
+    d = d < 0.0f ? Floats{} : d;
+    Ints lit[4];
+    for (int k = 0; k < 3; ++k) lit[k] = Truncate(m_material[k] * (m_ambient + d * m_colour[k]));
+    lit[3] = m_alpha;
+    ClampColours(lit[0], lit[1], lit[2], lit[3]);
+    Transpose(lit[0], lit[1], lit[2], lit[3]);
+    for (int k = 0; k < 4; ++k) Store(rgba[k], lit[k]);
+  }
+
+ private:
+  Floats m_light;
+  Floats m_ambient;
+  Floats m_colour[3];
+  Floats m_material[3];
+  Ints m_alpha;
+};
+
 // Diffuse lighting: the normal at the colour slot becomes the lit colour.
 // Context: (direction x light scale, ambient scale); 128 x light colour; material colour.
 void LightDiffuse(MicroprogramContext& c) {
   if (c.entry != vp::kStageEntry) return;
   const std::uint32_t h = c.itop;
   const std::uint32_t n = std::min<std::uint32_t>(c.Quadword(h)[0] & 0x7FFF, vp::kMaximumBatch);
-  const float row = vp::RowFloat(4);
-  const Floats light = LoadFloats(Vec(c, c.context));
-  const Floats colour = LoadFloats(Vec(c, c.context + 1));
-  const Floats material = LoadFloats(Vec(c, c.context + 2));
-  const float ambient = 128.0f * light[3];
-  const std::int32_t alpha = std::clamp(static_cast<int>(material[3] * 128.0f), 0, 255);
+  const DiffuseLight light(LoadFloats(Vec(c, c.context)), LoadFloats(Vec(c, c.context + 1)),
+                           LoadFloats(Vec(c, c.context + 2)));
   std::uint32_t* const batch = c.Span(h, 1 + vp::kSlotQuadwords * n);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    std::uint32_t* rgba = batch + 4 * (2 + vp::kSlotQuadwords * i);
-    const Floats terms = (LoadFloats(rgba) - row) * (32768.0f / 32767.0f) * light;
-    float d = 0.0f;
-    d += terms[0];
-    d += terms[1];
-    d += terms[2];
-    d = std::max(d, 0.0f);
-    Ints lit = Clamp(Truncate(material * (ambient + d * colour)), 0, 255);
-    lit[3] = alpha;
-    Store(rgba, lit);
+  std::uint32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint32_t* const rgba[4] = {Slot(batch, i) + 4, Slot(batch, i + 1) + 4, Slot(batch, i + 2) + 4,
+                                    Slot(batch, i + 3) + 4};
+    light.Four(rgba);
+  }
+  if (i < n) {
+    std::uint32_t spare[4] = {};
+    std::uint32_t* rgba[4];
+    for (std::uint32_t k = 0; k < 4; ++k) rgba[k] = i + k < n ? Slot(batch, i + k) + 4 : spare;
+    light.Four(rgba);
   }
 }
 
