@@ -55,38 +55,59 @@ std::uint32_t PackedField(std::uint64_t v, int shift, int count) {
   return static_cast<std::uint32_t>((v >> shift) & ((1ull << count) - 1));
 }
 
-[[gnu::always_inline]] inline void Kick(GS_State& gs, const GS_KickContext& context, std::uint32_t x, std::uint32_t y,
-                                        std::uint32_t z, bool draw) {
-  if (gs.queueStart + gs.queued == GS_State::kQueueSlots) {
-    std::copy(gs.queue + gs.queueStart, gs.queue + gs.queueStart + gs.queued, gs.queue);
-    gs.queueStart = 0;
+// Where the queue stands: the vertex run below keeps it in registers and writes it back before anything
+// that may look at it.
+struct QueuePosition {
+  int start;
+  int queued;
+};
+
+// Queues a vertex with `attributes` at (x, y, z) and draws the primitive it completes.
+[[gnu::always_inline]] inline void Kick(GS_State& gs, const GS_KickContext& context, QueuePosition& at,
+                                        const GS_Vertex& attributes, std::uint32_t x, std::uint32_t y, std::uint32_t z,
+                                        bool draw) {
+  if (at.start + at.queued == GS_State::kQueueSlots) {
+    std::copy(gs.queue + at.start, gs.queue + at.start + at.queued, gs.queue);
+    at.start = 0;
   }
-  GS_Vertex* const queue = gs.queue + gs.queueStart;
-  GS_Vertex& vertex = queue[gs.queued++];
-  TakeAttributes(vertex, gs.current);
+  GS_Vertex* const queue = gs.queue + at.start;
+  GS_Vertex& vertex = queue[at.queued++];
+  TakeAttributes(vertex, attributes);
   vertex.x = static_cast<int>(x) - context.offsetX;
   vertex.y = static_cast<int>(y) - context.offsetY;
   vertex.z = z;
-  if (gs.queued < context.vertices) return;
-  if (draw && context.kind != 7) gsDrawPrimitive(gs, queue, context.kind);
+  if (at.queued < context.vertices) return;
+  if (draw && context.kind != 7) {
+    gs.queueStart = at.start;
+    gs.queued = at.queued;
+    gsDrawPrimitive(gs, queue, context.kind);
+  }
   switch (context.kind) {
     case kLineStrip:
-      ++gs.queueStart;
-      gs.queued = 1;
+      ++at.start;
+      at.queued = 1;
       break;
     case kTriangleStrip:
-      ++gs.queueStart;
-      gs.queued = 2;
+      ++at.start;
+      at.queued = 2;
       break;
     case kTriangleFan:
       queue[1] = queue[2];
-      gs.queued = 2;
+      at.queued = 2;
       break;
     default:
-      gs.queueStart = 0;
-      gs.queued = 0;
+      at.start = 0;
+      at.queued = 0;
       break;
   }
+}
+
+[[gnu::always_inline]] inline void Kick(GS_State& gs, const GS_KickContext& context, std::uint32_t x, std::uint32_t y,
+                                        std::uint32_t z, bool draw) {
+  QueuePosition at{gs.queueStart, gs.queued};
+  Kick(gs, context, at, gs.current, x, y, z, draw);
+  gs.queueStart = at.start;
+  gs.queued = at.queued;
 }
 
 void WriteSignal(GS_State& gs, std::uint64_t value, bool label) {
@@ -282,12 +303,41 @@ void gsWritePackedXyzf(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
 }
 
 void gsWritePackedVertices(GS_State& gs, const std::uint8_t* data, std::uint32_t vertices) {
+  if (vertices == 0) return;
+  // The vertex registers are written back once, as the last vertex leaves them: nothing the kicks reach in
+  // between reads them.
   const GS_KickContext context = gsKickContext(gs);
+  GS_Vertex current = gs.current;
+  QueuePosition at{gs.queueStart, gs.queued};
+  std::uint64_t st = 0, rgbaq = 0, xyzf[2] = {};
+  bool written[2] = {false, false};
   for (std::uint32_t i = 0; i < vertices; ++i, data += 48) {
-    WritePackedSt(gs, PackedWord(data), PackedWord(data + 8));
-    WritePackedRgbaq(gs, PackedWord(data + 16), PackedWord(data + 24));
-    WritePackedXyzf(gs, context, PackedWord(data + 32), PackedWord(data + 40));
+    st = PackedWord(data);
+    const std::uint64_t q = static_cast<std::uint32_t>(PackedWord(data + 8));
+    std::memcpy(&current.s, &st, 8);
+    const std::uint64_t lo = PackedWord(data + 16), hi = PackedWord(data + 24);
+    const std::uint32_t rgba = PackedField(lo, 0, 8) | PackedField(lo, 32, 8) << 8 | PackedField(hi, 0, 8) << 16 |
+                               PackedField(hi, 32, 8) << 24;
+    rgbaq = rgba | q << 32;
+    std::memcpy(&current.r, &rgba, 4);
+    std::memcpy(&current.q, &q, 4);
+    const std::uint64_t xyLo = PackedWord(data + 32), xyHi = PackedWord(data + 40);
+    const bool adc = (xyHi >> 47) & 1;
+    const std::uint32_t z = PackedField(xyHi, 4, 24);
+    current.f = static_cast<std::uint8_t>(PackedField(xyHi, 36, 8));
+    xyzf[adc] = PackedField(xyLo, 0, 16) | static_cast<std::uint64_t>(PackedField(xyLo, 32, 16)) << 16 |
+                static_cast<std::uint64_t>(z) << 32 | static_cast<std::uint64_t>(current.f) << 56;
+    written[adc] = true;
+    Kick(gs, context, at, current, PackedField(xyLo, 0, 16), PackedField(xyLo, 32, 16), z, !adc);
   }
+  gs.queueStart = at.start;
+  gs.queued = at.queued;
+  gs.packedQ = static_cast<std::uint32_t>(rgbaq >> 32);
+  gs.regs[ST] = st;
+  gs.regs[RGBAQ] = rgbaq;
+  if (written[0]) gs.regs[XYZF2] = xyzf[0];
+  if (written[1]) gs.regs[XYZF3] = xyzf[1];
+  gs.current = current;
 }
 
 }  // namespace platform::gs
