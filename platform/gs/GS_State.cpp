@@ -264,24 +264,21 @@ namespace {
   }
 }
 
-[[gnu::always_inline]] inline void WritePackedSt(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
-  gs.packedQ = static_cast<std::uint32_t>(hi);
-  gsWriteSt(gs, lo);
+// The colour bytes of a PACKED RGBAQ (Q comes from the last PACKED ST).
+std::uint32_t PackedRgba(std::uint64_t lo, std::uint64_t hi) {
+  return PackedField(lo, 0, 8) | PackedField(lo, 32, 8) << 8 | PackedField(hi, 0, 8) << 16 |
+         PackedField(hi, 32, 8) << 24;
 }
 
-[[gnu::always_inline]] inline void WritePackedRgbaq(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
-  const std::uint64_t rgba = PackedField(lo, 0, 8) | (static_cast<std::uint64_t>(PackedField(lo, 32, 8)) << 8) |
-                             (static_cast<std::uint64_t>(PackedField(hi, 0, 8)) << 16) |
-                             (static_cast<std::uint64_t>(PackedField(hi, 32, 8)) << 24);
-  gsWriteRgbaq(gs, rgba | (static_cast<std::uint64_t>(gs.packedQ) << 32));
+// The XYZF register value of a PACKED XYZF2; ADC (bit 47) makes it XYZF3.
+std::uint64_t PackedXyzf(std::uint64_t lo, std::uint64_t hi) {
+  return PackedField(lo, 0, 16) | (static_cast<std::uint64_t>(PackedField(lo, 32, 16)) << 16) |
+         (static_cast<std::uint64_t>(PackedField(hi, 4, 24)) << 32) |
+         (static_cast<std::uint64_t>(PackedField(hi, 36, 8)) << 56);
 }
 
-[[gnu::always_inline]] inline void WritePackedXyzf(GS_State& gs, const GS_KickContext& context, std::uint64_t lo,
-                                                   std::uint64_t hi) {
-  const std::uint64_t value = PackedField(lo, 0, 16) | (static_cast<std::uint64_t>(PackedField(lo, 32, 16)) << 16) |
-                              (static_cast<std::uint64_t>(PackedField(hi, 4, 24)) << 32) |
-                              (static_cast<std::uint64_t>(PackedField(hi, 36, 8)) << 56);
-  WriteVertex(gs, context, (hi >> 47) & 1 ? XYZF3 : XYZF2, value);
+bool PackedAdc(std::uint64_t hi) {
+  return (hi >> 47) & 1;
 }
 
 }  // namespace
@@ -291,15 +288,16 @@ void gsWriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t re
 }
 
 void gsWritePackedSt(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
-  WritePackedSt(gs, lo, hi);
+  gs.packedQ = static_cast<std::uint32_t>(hi);
+  gsWriteSt(gs, lo);
 }
 
 void gsWritePackedRgbaq(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
-  WritePackedRgbaq(gs, lo, hi);
+  gsWriteRgbaq(gs, PackedRgba(lo, hi) | (static_cast<std::uint64_t>(gs.packedQ) << 32));
 }
 
 void gsWritePackedXyzf(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
-  WritePackedXyzf(gs, gsKickContext(gs), lo, hi);
+  WriteVertex(gs, gsKickContext(gs), PackedAdc(hi) ? XYZF3 : XYZF2, PackedXyzf(lo, hi));
 }
 
 void gsWritePackedVertices(GS_State& gs, const std::uint8_t* data, std::uint32_t vertices) {
@@ -315,20 +313,19 @@ void gsWritePackedVertices(GS_State& gs, const std::uint8_t* data, std::uint32_t
     st = PackedWord(data);
     const std::uint64_t q = static_cast<std::uint32_t>(PackedWord(data + 8));
     std::memcpy(&current.s, &st, 8);
-    const std::uint64_t lo = PackedWord(data + 16), hi = PackedWord(data + 24);
-    const std::uint32_t rgba = PackedField(lo, 0, 8) | PackedField(lo, 32, 8) << 8 | PackedField(hi, 0, 8) << 16 |
-                               PackedField(hi, 32, 8) << 24;
+    const std::uint32_t rgba = PackedRgba(PackedWord(data + 16), PackedWord(data + 24));
     rgbaq = rgba | q << 32;
     std::memcpy(&current.r, &rgba, 4);
     std::memcpy(&current.q, &q, 4);
-    const std::uint64_t xyLo = PackedWord(data + 32), xyHi = PackedWord(data + 40);
-    const bool adc = (xyHi >> 47) & 1;
-    const std::uint32_t z = PackedField(xyHi, 4, 24);
-    current.f = static_cast<std::uint8_t>(PackedField(xyHi, 36, 8));
-    xyzf[adc] = PackedField(xyLo, 0, 16) | static_cast<std::uint64_t>(PackedField(xyLo, 32, 16)) << 16 |
-                static_cast<std::uint64_t>(z) << 32 | static_cast<std::uint64_t>(current.f) << 56;
+    const std::uint64_t xyHi = PackedWord(data + 40);
+    const bool adc = PackedAdc(xyHi);
+    const std::uint64_t xyzfValue = PackedXyzf(PackedWord(data + 32), xyHi);
+    const GS_XYZF xyz = gsFields<GS_XYZF>(xyzfValue);
+    current.f = static_cast<std::uint8_t>(xyz.F);
+    xyzf[adc] = xyzfValue;
     written[adc] = true;
-    Kick(gs, context, at, current, PackedField(xyLo, 0, 16), PackedField(xyLo, 32, 16), z, !adc);
+    Kick(gs, context, at, current, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y),
+         static_cast<std::uint32_t>(xyz.Z), !adc);
   }
   gs.queueStart = at.start;
   gs.queued = at.queued;
