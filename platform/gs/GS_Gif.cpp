@@ -22,27 +22,6 @@ std::uint32_t Bits(std::uint64_t v, int shift, int count) {
   return static_cast<std::uint32_t>((v >> shift) & ((1ull << count) - 1));
 }
 
-// The PACKED forms of the vertex registers.
-void WritePackedSt(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
-  gs.packedQ = static_cast<std::uint32_t>(hi);
-  gsWriteSt(gs, lo);
-}
-
-void WritePackedRgbaq(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
-  // Q comes from the last PACKED ST.
-  const std::uint64_t rgba = Bits(lo, 0, 8) | (static_cast<std::uint64_t>(Bits(lo, 32, 8)) << 8) |
-                             (static_cast<std::uint64_t>(Bits(hi, 0, 8)) << 16) |
-                             (static_cast<std::uint64_t>(Bits(hi, 32, 8)) << 24);
-  gsWriteRgbaq(gs, rgba | (static_cast<std::uint64_t>(gs.packedQ) << 32));
-}
-
-// XYZF2 (or XYZF3 when ADC is set) and the register value.
-std::uint32_t PackedXyzf(std::uint64_t lo, std::uint64_t hi, std::uint64_t& value) {
-  value = Bits(lo, 0, 16) | (static_cast<std::uint64_t>(Bits(lo, 32, 16)) << 16) |
-          (static_cast<std::uint64_t>(Bits(hi, 4, 24)) << 32) | (static_cast<std::uint64_t>(Bits(hi, 36, 8)) << 56);
-  return (hi >> 47) & 1 ? XYZF3 : XYZF2;
-}
-
 // One PACKED quadword for register descriptor `descriptor`.
 void WritePacked(GS_State& gs, std::uint32_t descriptor, std::uint64_t lo, std::uint64_t hi) {
   switch (descriptor) {
@@ -50,20 +29,17 @@ void WritePacked(GS_State& gs, std::uint32_t descriptor, std::uint64_t lo, std::
       gsWriteRegister(gs, PRIM, lo & 0x7FF);
       break;
     case RGBAQ:
-      WritePackedRgbaq(gs, lo, hi);
+      gsWritePackedRgbaq(gs, lo, hi);
       break;
     case ST:
-      WritePackedSt(gs, lo, hi);
+      gsWritePackedSt(gs, lo, hi);
       break;
     case UV:
       gsWriteRegister(gs, UV, Bits(lo, 0, 14) | (static_cast<std::uint64_t>(Bits(lo, 32, 14)) << 16));
       break;
-    case XYZF2: {
-      std::uint64_t value;
-      const std::uint32_t reg = PackedXyzf(lo, hi, value);
-      gsWriteVertex(gs, reg, value);
+    case XYZF2:
+      gsWritePackedXyzf(gs, lo, hi);
       break;
-    }
     case XYZ2: {
       const bool noKick = (hi >> 47) & 1;
       const std::uint64_t value = Bits(lo, 0, 16) | (static_cast<std::uint64_t>(Bits(lo, 32, 16)) << 16) |
@@ -111,21 +87,6 @@ bool VertexTriples(const GS_GifPath& path) {
   return true;
 }
 
-// Whole ST, RGBAQ, XYZF2 vertices from `qw`: the same writes WritePacked makes for each, without looking up
-// each quadword's descriptor. Returns the quadwords taken (whole vertices only).
-std::uint32_t WriteVertexTriples(GS_State& gs, const std::uint8_t* qw, std::uint32_t quadwords) {
-  const std::uint32_t vertices = quadwords / 3;
-  const GS_KickContext context = gsKickContext(gs);
-  for (std::uint32_t i = 0; i < vertices; ++i, qw += 48) {
-    WritePackedSt(gs, Load64(qw), Load64(qw + 8));
-    WritePackedRgbaq(gs, Load64(qw + 16), Load64(qw + 24));
-    std::uint64_t value;
-    const std::uint32_t reg = PackedXyzf(Load64(qw + 32), Load64(qw + 40), value);
-    gsWriteVertex(gs, context, reg, value);
-  }
-  return vertices * 3;
-}
-
 // As many PACKED quadwords of the current packet as `available` holds, the tag's descriptors read once;
 // returns the quadwords taken.
 std::uint32_t WritePackedRun(GS_State& gs, GS_GifPath& path, const std::uint8_t* qw, std::uint32_t available) {
@@ -134,7 +95,8 @@ std::uint32_t WritePackedRun(GS_State& gs, GS_GifPath& path, const std::uint8_t*
     // Every vertex of the packet that `available` holds whole; a vertex cut short goes the general way.
     const std::uint64_t remaining = std::uint64_t{path.loopsLeft - 1} * path.regCount + path.regCount - path.regIndex;
     const std::uint32_t run = static_cast<std::uint32_t>(std::min<std::uint64_t>(remaining, available) / 3 * 3);
-    taken = WriteVertexTriples(gs, qw, run);
+    gsWritePackedVertices(gs, qw, run / 3);
+    taken = run;
     const std::uint32_t index = path.regIndex + taken;
     path.loopsLeft -= index / path.regCount;
     path.regIndex = index % path.regCount;

@@ -44,38 +44,70 @@ void TakeAttributes(GS_Vertex& to, const GS_Vertex& from) {
   std::memcpy(&to.u, &from.u, 8);
 }
 
-[[gnu::always_inline]] inline void Kick(GS_State& gs, const GS_KickContext& context, std::uint32_t x, std::uint32_t y,
-                                        std::uint32_t z, bool draw) {
-  if (gs.queueStart + gs.queued == GS_State::kQueueSlots) {
-    std::copy(gs.queue + gs.queueStart, gs.queue + gs.queueStart + gs.queued, gs.queue);
-    gs.queueStart = 0;
+// A PACKED quadword's double word at `p`, and `count` bits of one from `shift`.
+std::uint64_t PackedWord(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+std::uint32_t PackedField(std::uint64_t v, int shift, int count) {
+  return static_cast<std::uint32_t>((v >> shift) & ((1ull << count) - 1));
+}
+
+// Where the queue stands: the vertex run below keeps it in registers and writes it back before anything
+// that may look at it.
+struct QueuePosition {
+  int start;
+  int queued;
+};
+
+// Queues a vertex with `attributes` at (x, y, z) and draws the primitive it completes.
+[[gnu::always_inline]] inline void Kick(GS_State& gs, const GS_KickContext& context, QueuePosition& at,
+                                        const GS_Vertex& attributes, std::uint32_t x, std::uint32_t y, std::uint32_t z,
+                                        bool draw) {
+  if (at.start + at.queued == GS_State::kQueueSlots) {
+    std::copy(gs.queue + at.start, gs.queue + at.start + at.queued, gs.queue);
+    at.start = 0;
   }
-  GS_Vertex* const queue = gs.queue + gs.queueStart;
-  GS_Vertex& vertex = queue[gs.queued++];
-  TakeAttributes(vertex, gs.current);
+  GS_Vertex* const queue = gs.queue + at.start;
+  GS_Vertex& vertex = queue[at.queued++];
+  TakeAttributes(vertex, attributes);
   vertex.x = static_cast<int>(x) - context.offsetX;
   vertex.y = static_cast<int>(y) - context.offsetY;
   vertex.z = z;
-  if (gs.queued < context.vertices) return;
-  if (draw && context.kind != 7) gsDrawPrimitive(gs, queue, context.kind);
+  if (at.queued < context.vertices) return;
+  if (draw && context.kind != 7) {
+    gs.queueStart = at.start;
+    gs.queued = at.queued;
+    gsDrawPrimitive(gs, queue, context.kind);
+  }
   switch (context.kind) {
     case kLineStrip:
-      ++gs.queueStart;
-      gs.queued = 1;
+      ++at.start;
+      at.queued = 1;
       break;
     case kTriangleStrip:
-      ++gs.queueStart;
-      gs.queued = 2;
+      ++at.start;
+      at.queued = 2;
       break;
     case kTriangleFan:
       queue[1] = queue[2];
-      gs.queued = 2;
+      at.queued = 2;
       break;
     default:
-      gs.queueStart = 0;
-      gs.queued = 0;
+      at.start = 0;
+      at.queued = 0;
       break;
   }
+}
+
+[[gnu::always_inline]] inline void Kick(GS_State& gs, const GS_KickContext& context, std::uint32_t x, std::uint32_t y,
+                                        std::uint32_t z, bool draw) {
+  QueuePosition at{gs.queueStart, gs.queued};
+  Kick(gs, context, at, gs.current, x, y, z, draw);
+  gs.queueStart = at.start;
+  gs.queued = at.queued;
 }
 
 void WriteSignal(GS_State& gs, std::uint64_t value, bool label) {
@@ -215,7 +247,10 @@ void gsWriteVertex(GS_State& gs, std::uint32_t reg, std::uint64_t value) {
   gsWriteVertex(gs, gsKickContext(gs), reg, value);
 }
 
-void gsWriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t reg, std::uint64_t value) {
+namespace {
+
+[[gnu::always_inline]] inline void WriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t reg,
+                                               std::uint64_t value) {
   gs.regs[reg] = value;
   if (reg == XYZF2 || reg == XYZF3) {
     const GS_XYZF xyz = gsFields<GS_XYZF>(value);
@@ -227,6 +262,79 @@ void gsWriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t re
     Kick(gs, context, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y),
          static_cast<std::uint32_t>(xyz.Z), reg == XYZ2);
   }
+}
+
+// The colour bytes of a PACKED RGBAQ (Q comes from the last PACKED ST).
+std::uint32_t PackedRgba(std::uint64_t lo, std::uint64_t hi) {
+  return PackedField(lo, 0, 8) | PackedField(lo, 32, 8) << 8 | PackedField(hi, 0, 8) << 16 |
+         PackedField(hi, 32, 8) << 24;
+}
+
+// The XYZF register value of a PACKED XYZF2; ADC (bit 47) makes it XYZF3.
+std::uint64_t PackedXyzf(std::uint64_t lo, std::uint64_t hi) {
+  return PackedField(lo, 0, 16) | (static_cast<std::uint64_t>(PackedField(lo, 32, 16)) << 16) |
+         (static_cast<std::uint64_t>(PackedField(hi, 4, 24)) << 32) |
+         (static_cast<std::uint64_t>(PackedField(hi, 36, 8)) << 56);
+}
+
+bool PackedAdc(std::uint64_t hi) {
+  return (hi >> 47) & 1;
+}
+
+}  // namespace
+
+void gsWriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t reg, std::uint64_t value) {
+  WriteVertex(gs, context, reg, value);
+}
+
+void gsWritePackedSt(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
+  gs.packedQ = static_cast<std::uint32_t>(hi);
+  gsWriteSt(gs, lo);
+}
+
+void gsWritePackedRgbaq(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
+  gsWriteRgbaq(gs, PackedRgba(lo, hi) | (static_cast<std::uint64_t>(gs.packedQ) << 32));
+}
+
+void gsWritePackedXyzf(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
+  WriteVertex(gs, gsKickContext(gs), PackedAdc(hi) ? XYZF3 : XYZF2, PackedXyzf(lo, hi));
+}
+
+void gsWritePackedVertices(GS_State& gs, const std::uint8_t* data, std::uint32_t vertices) {
+  if (vertices == 0) return;
+  // The vertex registers are written back once, as the last vertex leaves them: nothing the kicks reach in
+  // between reads them.
+  const GS_KickContext context = gsKickContext(gs);
+  GS_Vertex current = gs.current;
+  QueuePosition at{gs.queueStart, gs.queued};
+  std::uint64_t st = 0, rgbaq = 0, xyzf[2] = {};
+  bool written[2] = {false, false};
+  for (std::uint32_t i = 0; i < vertices; ++i, data += 48) {
+    st = PackedWord(data);
+    const std::uint64_t q = static_cast<std::uint32_t>(PackedWord(data + 8));
+    std::memcpy(&current.s, &st, 8);
+    const std::uint32_t rgba = PackedRgba(PackedWord(data + 16), PackedWord(data + 24));
+    rgbaq = rgba | q << 32;
+    std::memcpy(&current.r, &rgba, 4);
+    std::memcpy(&current.q, &q, 4);
+    const std::uint64_t xyHi = PackedWord(data + 40);
+    const bool adc = PackedAdc(xyHi);
+    const std::uint64_t xyzfValue = PackedXyzf(PackedWord(data + 32), xyHi);
+    const GS_XYZF xyz = gsFields<GS_XYZF>(xyzfValue);
+    current.f = static_cast<std::uint8_t>(xyz.F);
+    xyzf[adc] = xyzfValue;
+    written[adc] = true;
+    Kick(gs, context, at, current, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y),
+         static_cast<std::uint32_t>(xyz.Z), !adc);
+  }
+  gs.queueStart = at.start;
+  gs.queued = at.queued;
+  gs.packedQ = static_cast<std::uint32_t>(rgbaq >> 32);
+  gs.regs[ST] = st;
+  gs.regs[RGBAQ] = rgbaq;
+  if (written[0]) gs.regs[XYZF2] = xyzf[0];
+  if (written[1]) gs.regs[XYZF3] = xyzf[1];
+  gs.current = current;
 }
 
 }  // namespace platform::gs

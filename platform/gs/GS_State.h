@@ -81,4 +81,13 @@ struct GS_KickContext {
 GS_KickContext gsKickContext(const GS_State& gs);
 void gsWriteVertex(GS_State& gs, const GS_KickContext& context, std::uint32_t reg, std::uint64_t value);
 
+// The PACKED forms of ST (Q kept for the next RGBAQ), RGBAQ (Q from the last PACKED ST) and XYZF2 (XYZF3 when
+// ADC is set), each one quadword.
+void gsWritePackedSt(GS_State& gs, std::uint64_t lo, std::uint64_t hi);
+void gsWritePackedRgbaq(GS_State& gs, std::uint64_t lo, std::uint64_t hi);
+void gsWritePackedXyzf(GS_State& gs, std::uint64_t lo, std::uint64_t hi);
+// `vertices` whole PACKED ST, RGBAQ, XYZF2 triples from `data` (48 bytes each): the same register writes and
+// kicks as the three quadwords one by one.
+void gsWritePackedVertices(GS_State& gs, const std::uint8_t* data, std::uint32_t vertices);
+
 }  // namespace platform::gs

@@ -149,6 +149,7 @@ struct Matrix {
 // through the same operations, in the same order, as one field alone.
 using Floats = float __attribute__((vector_size(16)));
 using Ints = std::int32_t __attribute__((vector_size(16)));
+using Words = std::uint32_t __attribute__((vector_size(16)));
 
 Floats LoadFloats(const void* quadword) {
   Floats v;
@@ -177,6 +178,35 @@ Ints Truncate(Floats v) {
 #endif
 }
 
+// Four colours clamped to 0-255 each: through signed 16-bit and unsigned 8-bit saturation where the host
+// has it, which gives the same values as Clamp.
+void ClampColours(Ints& a, Ints& b, Ints& c, Ints& d) {
+#if defined(__SSE2__)
+  using Shorts = short __attribute__((vector_size(16)));
+  using Bytes = char __attribute__((vector_size(16)));
+  const Bytes bytes = __builtin_ia32_packuswb128(__builtin_ia32_packssdw128(a, b), __builtin_ia32_packssdw128(c, d));
+  const Bytes none{};
+  const Shorts low = reinterpret_cast<Shorts>(__builtin_ia32_punpcklbw128(bytes, none));
+  const Shorts high = reinterpret_cast<Shorts>(__builtin_ia32_punpckhbw128(bytes, none));
+  const Shorts zero{};
+  a = reinterpret_cast<Ints>(__builtin_ia32_punpcklwd128(low, zero));
+  b = reinterpret_cast<Ints>(__builtin_ia32_punpckhwd128(low, zero));
+  c = reinterpret_cast<Ints>(__builtin_ia32_punpcklwd128(high, zero));
+  d = reinterpret_cast<Ints>(__builtin_ia32_punpckhwd128(high, zero));
+#else
+  a = Clamp(a, 0, 255);
+  b = Clamp(b, 0, 255);
+  c = Clamp(c, 0, 255);
+  d = Clamp(d, 0, 255);
+#endif
+}
+
+Ints LoadInts(const void* quadword) {
+  Ints v;
+  std::memcpy(&v, quadword, sizeof v);
+  return v;
+}
+
 // One GIF vertex (ST, RGBAQ, XYZF2) from a screen-space position, perspective-correct texture coordinates.
 void WriteGifVertex(std::uint32_t* slot, const float screen[4], const float st[2], const float colour[4], bool noKick) {
   const float q = screen[3] != 0.0f ? 1.0f / screen[3] : 1.0f;
@@ -196,6 +226,93 @@ void WriteGifVertex(std::uint32_t* slot, const float screen[4], const float st[2
   xyz[2] = static_cast<std::uint32_t>(z) << 4;
   xyz[3] = noKick ? 0x8000u : 0u;
 }
+
+// Four quadwords as rows in, as columns out: lane k of result j is lane j of row k.
+template <typename Vector>
+void Transpose(Vector& a, Vector& b, Vector& c, Vector& d) {
+  const Vector ab0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+  const Vector ab1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+  const Vector cd0 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+  const Vector cd1 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+  a = __builtin_shufflevector(ab0, cd0, 0, 1, 4, 5);
+  b = __builtin_shufflevector(ab0, cd0, 2, 3, 6, 7);
+  c = __builtin_shufflevector(ab1, cd1, 0, 1, 4, 5);
+  d = __builtin_shufflevector(ab1, cd1, 2, 3, 6, 7);
+}
+
+// Vertex i's slot (ST, RGBA, XYZ) in a batch whose header is at `batch`.
+std::uint32_t* Slot(std::uint32_t* batch, std::uint32_t i) {
+  return batch + 4 * (1 + vp::kSlotQuadwords * i);
+}
+
+// The unclipped transform of a batch's vertices in place, four at once: each lane is one vertex and goes
+// through the same operations, in the same order, as that vertex would alone.
+class UnclippedTransform {
+ public:
+  UnclippedTransform(const Matrix& toScreen, bool compressed, float row, float textureRow)
+      : m_compressed(compressed), m_row(row), m_textureRow(textureRow) {
+    for (int r = 0; r < 4; ++r) {
+      for (int k = 0; k < 4; ++k) m_m[r][k] = Floats{} + toScreen.m[r][k];
+    }
+  }
+
+  // Vertices `first` to `first + 3` at `slots`; the kick mask decides each one's ADC bit.
+  void Four(std::uint32_t* const slots[4], const std::uint32_t maskWords[2], std::uint32_t first) const {
+    Floats x = LoadFloats(slots[0] + 8), y = LoadFloats(slots[1] + 8), z = LoadFloats(slots[2] + 8),
+           w = LoadFloats(slots[3] + 8);
+    if (m_compressed) {
+      x = (x - m_row) * (32768.0f / 32767.0f);
+      y = (y - m_row) * (32768.0f / 32767.0f);
+      z = (z - m_row) * (32768.0f / 32767.0f);
+      w = (w - m_row) * (32768.0f / 32767.0f);
+    }
+    Transpose(x, y, z, w);
+    Floats h[4];
+    for (int j = 0; j < 4; ++j) h[j] = x * m_m[0][j] + y * m_m[1][j] + z * m_m[2][j] + 1.0f * m_m[3][j];
+    const Floats q = h[3] != 0.0f ? 1.0f / h[3] : Floats{} + 1.0f;
+
+    Floats s = LoadFloats(slots[0]), t = LoadFloats(slots[1]), unused0 = LoadFloats(slots[2]),
+           unused1 = LoadFloats(slots[3]);
+    Transpose(s, t, unused0, unused1);
+    s = (s - m_textureRow) * (32768.0f / 32767.0f) * q;
+    t = (t - m_textureRow) * (32768.0f / 32767.0f) * q;
+    Floats stq = q, zero{};
+    Transpose(s, t, stq, zero);
+    Store(slots[0], s);
+    Store(slots[1], t);
+    Store(slots[2], stq);
+    Store(slots[3], zero);
+
+    // Colour words above 2^31 become negative here and 0 after the clamp, as they do through a float.
+    Ints rgba[4];
+    for (int k = 0; k < 4; ++k) rgba[k] = Truncate(__builtin_convertvector(LoadInts(slots[k] + 4), Floats));
+    ClampColours(rgba[0], rgba[1], rgba[2], rgba[3]);
+    for (int k = 0; k < 4; ++k) Store(slots[k] + 4, rgba[k]);
+
+    Ints sx = Clamp(Truncate(h[0] * q * 16.0f), 0, 0xFFFF);
+    Ints sy = Clamp(Truncate(h[1] * q * 16.0f), 0, 0xFFFF);
+    // Depth as the scalar form takes it: clamped (NaN passes), truncated, four bits up; NaN ends as 0.
+    Floats depth = h[2] * q;
+    depth = depth < 0.0f ? Floats{} : depth;
+    depth = 16777215.0f < depth ? Floats{} + 16777215.0f : depth;
+    Ints sz = reinterpret_cast<Ints>(reinterpret_cast<Words>(Truncate(depth)) << 4);
+    // Vertex i's mask bit is bit 31 - i of the two mask words side by side.
+    const std::uint32_t bits = (maskWords[0] << 16 | maskWords[1]) << first;
+    const Words lanes = {1u << 31, 1u << 30, 1u << 29, 1u << 28};
+    Ints adc = reinterpret_cast<Ints>(((Words{} + bits) & lanes) != 0u) & 0x8000;
+    Transpose(sx, sy, sz, adc);
+    Store(slots[0] + 8, sx);
+    Store(slots[1] + 8, sy);
+    Store(slots[2] + 8, sz);
+    Store(slots[3] + 8, adc);
+  }
+
+ private:
+  Floats m_m[4][4];
+  bool m_compressed;
+  float m_row;
+  float m_textureRow;
+};
 
 void SetTagLoop(std::uint32_t* tag, const std::uint32_t* templateTag, std::uint32_t nloop) {
   std::memcpy(tag, templateTag, 16);
@@ -223,28 +340,19 @@ void TransformClip(MicroprogramContext& c) {
   const bool clip = c.Quadword(vp::kClipFlag)[0] != 0;
 
   if (!clip) {
-    // Each vertex goes out in its own slot as soon as it is read.
+    // Four vertices at a time, each in its own slot; the last few share the work with spare lanes.
     const Matrix toScreen(c, vp::kContextLoadMatrix);
-    Floats rows[4];
-    for (int r = 0; r < 4; ++r) rows[r] = LoadFloats(toScreen.m[r]);
-    for (std::uint32_t i = 0; i < n; ++i) {
-      std::uint32_t* slot = batch + 4 * (1 + vp::kSlotQuadwords * i);
-      Floats p = LoadFloats(slot + 8);
-      if (compressed) p = (p - row) * (32768.0f / 32767.0f);
-      const Floats h = p[0] * rows[0] + p[1] * rows[1] + p[2] * rows[2] + 1.0f * rows[3];
-      const float q = h[3] != 0.0f ? 1.0f / h[3] : 1.0f;
-      const Floats st = (LoadFloats(slot) - textureRow) * (32768.0f / 32767.0f) * q;
-      Store(slot, Floats{st[0], st[1], q, 0.0f});
-      // Colour words above 2^31 become negative here and 0 after the clamp, as they do through a float.
-      Ints rgba;
-      std::memcpy(&rgba, slot + 4, sizeof rgba);
-      Store(slot + 4, Clamp(Truncate(__builtin_convertvector(rgba, Floats)), 0, 255));
-      const Floats screen = h * q;
-      const Ints xy = Clamp(Truncate(screen * 16.0f), 0, 0xFFFF);
-      const float z = std::clamp(screen[2], 0.0f, 16777215.0f);
-      const std::uint32_t xyz[4] = {static_cast<std::uint32_t>(xy[0]), static_cast<std::uint32_t>(xy[1]),
-                                    static_cast<std::uint32_t>(z) << 4, vp::NoKick(maskWords, i) ? 0x8000u : 0u};
-      std::memcpy(slot + 8, xyz, sizeof xyz);
+    const UnclippedTransform transform(toScreen, compressed, row, textureRow);
+    std::uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      std::uint32_t* const slots[4] = {Slot(batch, i), Slot(batch, i + 1), Slot(batch, i + 2), Slot(batch, i + 3)};
+      transform.Four(slots, maskWords, i);
+    }
+    if (i < n) {
+      std::uint32_t spare[4 * vp::kSlotQuadwords] = {};
+      std::uint32_t* slots[4];
+      for (std::uint32_t k = 0; k < 4; ++k) slots[k] = i + k < n ? Slot(batch, i + k) : spare;
+      transform.Four(slots, maskWords, i);
     }
     SetTagLoop(c.Quadword(h), c.Quadword(vp::kStripTag), n);
     c.Xgkick(h);
@@ -312,30 +420,64 @@ void TransformClipLoadContext(MicroprogramContext& c) {
   c.resume = c.entry;
 }
 
+// Diffuse lighting, four vertices at once with each lane one vertex through the operations it would take alone.
+class DiffuseLight {
+ public:
+  DiffuseLight(const Floats& light, const Floats& colour, const Floats& material)
+      : m_light(light), m_ambient(Floats{} + 128.0f * light[3]) {
+    for (int k = 0; k < 3; ++k) {
+      m_colour[k] = Floats{} + colour[k];
+      m_material[k] = Floats{} + material[k];
+    }
+    m_alpha = Ints{} + std::clamp(static_cast<int>(material[3] * 128.0f), 0, 255);
+  }
+
+  // The colour quadwords (normals on the way in) of four vertices.
+  void Four(std::uint32_t* const rgba[4]) const {
+    const float row = vp::RowFloat(4);
+    Floats x = (LoadFloats(rgba[0]) - row) * (32768.0f / 32767.0f) * m_light;
+    Floats y = (LoadFloats(rgba[1]) - row) * (32768.0f / 32767.0f) * m_light;
+    Floats z = (LoadFloats(rgba[2]) - row) * (32768.0f / 32767.0f) * m_light;
+    Floats w = (LoadFloats(rgba[3]) - row) * (32768.0f / 32767.0f) * m_light;
+    Transpose(x, y, z, w);
+    Floats d = Floats{} + x + y + z;
+    d = d < 0.0f ? Floats{} : d;
+    Ints lit[4];
+    for (int k = 0; k < 3; ++k) lit[k] = Truncate(m_material[k] * (m_ambient + d * m_colour[k]));
+    lit[3] = m_alpha;
+    ClampColours(lit[0], lit[1], lit[2], lit[3]);
+    Transpose(lit[0], lit[1], lit[2], lit[3]);
+    for (int k = 0; k < 4; ++k) Store(rgba[k], lit[k]);
+  }
+
+ private:
+  Floats m_light;
+  Floats m_ambient;
+  Floats m_colour[3];
+  Floats m_material[3];
+  Ints m_alpha;
+};
+
 // Diffuse lighting: the normal at the colour slot becomes the lit colour.
 // Context: (direction x light scale, ambient scale); 128 x light colour; material colour.
 void LightDiffuse(MicroprogramContext& c) {
   if (c.entry != vp::kStageEntry) return;
   const std::uint32_t h = c.itop;
   const std::uint32_t n = std::min<std::uint32_t>(c.Quadword(h)[0] & 0x7FFF, vp::kMaximumBatch);
-  const float row = vp::RowFloat(4);
-  const Floats light = LoadFloats(Vec(c, c.context));
-  const Floats colour = LoadFloats(Vec(c, c.context + 1));
-  const Floats material = LoadFloats(Vec(c, c.context + 2));
-  const float ambient = 128.0f * light[3];
-  const std::int32_t alpha = std::clamp(static_cast<int>(material[3] * 128.0f), 0, 255);
+  const DiffuseLight light(LoadFloats(Vec(c, c.context)), LoadFloats(Vec(c, c.context + 1)),
+                           LoadFloats(Vec(c, c.context + 2)));
   std::uint32_t* const batch = c.Span(h, 1 + vp::kSlotQuadwords * n);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    std::uint32_t* rgba = batch + 4 * (2 + vp::kSlotQuadwords * i);
-    const Floats terms = (LoadFloats(rgba) - row) * (32768.0f / 32767.0f) * light;
-    float d = 0.0f;
-    d += terms[0];
-    d += terms[1];
-    d += terms[2];
-    d = std::max(d, 0.0f);
-    Ints lit = Clamp(Truncate(material * (ambient + d * colour)), 0, 255);
-    lit[3] = alpha;
-    Store(rgba, lit);
+  std::uint32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    std::uint32_t* const rgba[4] = {Slot(batch, i) + 4, Slot(batch, i + 1) + 4, Slot(batch, i + 2) + 4,
+                                    Slot(batch, i + 3) + 4};
+    light.Four(rgba);
+  }
+  if (i < n) {
+    std::uint32_t spare[4] = {};
+    std::uint32_t* rgba[4];
+    for (std::uint32_t k = 0; k < 4; ++k) rgba[k] = i + k < n ? Slot(batch, i + k) + 4 : spare;
+    light.Four(rgba);
   }
 }
 

@@ -255,4 +255,50 @@ TEST_F(VertexStages, DiffuseLightingWritesEachChannelAsItsScalarFormula) {
   }
 }
 
+// The stages work vertices in groups; a vertex must come out the same whatever the batch size, with its group
+// full, cut short or alone.
+TEST_F(VertexStages, EachVertexComesOutTheSameWhateverTheBatchSize) {
+  EdgeValues values;
+  const float row = vp::RowFloat(4);
+  float matrix[16];
+  for (float& m : matrix) m = values.Float(4.0f);
+  matrix[15] = 1.0f;
+  ts::WriteVu1Matrix(vp::kContextLoadMatrix, matrix);
+  const std::uint32_t strip[4] = {0x8000, 1u << 14 | 4u << 15 | 3u << 28, 0x412, 0};
+  ts::WriteVu1(vp::kStripTag, strip, 1);
+  const std::uint32_t noClip[4] = {0, 0, 0, 0};
+  ts::WriteVu1(vp::kClipFlag, noClip, 1);
+  float light[12];
+  for (float& v : light) v = values.Float(300.0f);
+  ts::WriteVu1(kContext, light, 3);
+  std::vector<std::uint32_t> slots(12 * vp::kMaximumBatch);
+  for (std::uint32_t& word : slots) word = Bits(row + values.Float(2.0f));
+  const std::uint32_t mask[4] = {0xC123, 0x0000A000, 0, 0};
+
+  struct Stage {
+    const char* program;
+    std::uint32_t layout;
+    std::uint32_t context;
+  };
+  for (const Stage& stage : {Stage{"gxShaderAssembly_TransformClip_PCT", vp::kLayoutCompressed, vp::kClipContext},
+                             Stage{"gxShaderAssembly_LightDiffuse", vp::kLayoutNormals, kContext}}) {
+    SCOPED_TRACE(stage.program);
+    const auto run = [&](std::uint32_t n) {
+      const std::uint32_t header[4] = {n | vp::kHeaderFlag, stage.layout, Bits(row), 0};
+      ts::WriteVu1(kBatch, header, 1);
+      ts::WriteVu1(kBatch + 1, slots.data(), 3 * n);
+      ts::WriteVu1(vp::KickMaskAddress(kBatch, n), mask, 1);
+      ts::RunVuStage(stage.program, kBatch, stage.context);
+      std::vector<std::uint32_t> out(12 * n);
+      for (std::uint32_t q = 0; q < 3 * n; ++q) std::copy_n(ts::Vu1Quadword(kBatch + 1 + q), 4, out.data() + 4 * q);
+      return out;
+    };
+    const std::vector<std::uint32_t> whole = run(vp::kMaximumBatch);
+    for (std::uint32_t n = 1; n <= 9; ++n) {
+      const std::vector<std::uint32_t> part = run(n);
+      EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin())) << n << " vertices";
+    }
+  }
+}
+
 }  // namespace
