@@ -92,6 +92,8 @@ TEST_F(IOPServices, TransfersCopyMainMemoryIntoTheIop) {
   EXPECT_EQ(platform::iop::IopMemory(destination, 1)[1], 0) << "the copy waits for the transfer's end";
   transfer.WaitUntilAsynchronousTransferComplete();
   EXPECT_EQ(std::memcmp(platform::iop::IopMemory(destination, 4096), source, 4096), 0);
+  // Seen to end: nothing left in flight, so neither a second wait nor the destructor polls the IOP again.
+  EXPECT_EQ(transfer.GetTransferId(), 0u);
 
   transfer.SetTransfer(source, destination, osSIFDMAController_PS2::EEToIOPTransfer::kMaximumSize);
   transfer.SynchronousTransfer();  // exactly 1,048,560 bytes is one transfer
