@@ -2,6 +2,7 @@
 
 #include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_PixelRules.h"
 #include "platform/gs/GS_SpriteFastPath.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
@@ -374,21 +375,7 @@ class Pipeline {
 
   // What a pixel that failed the alpha test still writes; false when nothing.
   [[gnu::always_inline]] bool AlphaFailWrites(bool& writeFrame, bool& writeDepth, bool& writeAlpha) const {
-    switch (afail_) {
-      case 0:
-        return false;
-      case 1:  // frame only
-        writeDepth = false;
-        break;
-      case 2:  // depth only
-        writeFrame = false;
-        break;
-      default:  // colour without alpha
-        writeDepth = false;
-        writeAlpha = false;
-        break;
-    }
-    return true;
+    return gsAlphaFailWrites(afail_, writeFrame, writeDepth, writeAlpha);
   }
 
   // The depth `z` of a fragment at `depth` whose place in the depth buffer is `zIndex`; false when the test
@@ -441,11 +428,7 @@ class Pipeline {
   }
 
   [[gnu::always_inline]] int Blend(int s, int d, int as, int ad) const {
-    const int values[3] = {s, d, 0};
-    const int factor = blendC_ == 0 ? as : blendC_ == 1 ? ad : blendFix_;
-    const int v = (((values[blendA_ == 3 ? 2 : blendA_] - values[blendB_ == 3 ? 2 : blendB_]) * factor) >> 7) +
-                  values[blendD_ == 3 ? 2 : blendD_];
-    return clamp_ ? std::clamp(v, 0, 255) : v & 0xFF;
+    return gsBlend(blendA_, blendB_, blendC_, blendD_, blendFix_, clamp_, s, d, as, ad);
   }
 
   void WriteColour(std::uint32_t index, int r, int g, int b, int a, bool writeAlpha) {

@@ -1,6 +1,7 @@
 #include "platform/gs/GS_SpriteFastPath.h"
 
 #include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_PixelRules.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Texture.h"
@@ -369,29 +370,11 @@ template <Texels T>
 // What a pixel that failed the alpha test still writes; false when nothing.
 [[gnu::always_inline]] inline bool AlphaFailWrites(const RectState& s, bool& writeFrame, bool& writeDepth,
                                                    bool& writeAlpha) {
-  switch (s.afail) {
-    case 0:
-      return false;
-    case 1:  // frame only
-      writeDepth = false;
-      break;
-    case 2:  // depth only
-      writeFrame = false;
-      break;
-    default:  // colour without alpha
-      writeDepth = false;
-      writeAlpha = false;
-      break;
-  }
-  return true;
+  return gsAlphaFailWrites(s.afail, writeFrame, writeDepth, writeAlpha);
 }
 
 [[gnu::always_inline]] inline int Blend(const RectState& s, int cs, int cd, int as, int ad) {
-  const int values[3] = {cs, cd, 0};
-  const int factor = s.blendC == 0 ? as : s.blendC == 1 ? ad : s.blendFix;
-  const int v = (((values[s.blendA == 3 ? 2 : s.blendA] - values[s.blendB == 3 ? 2 : s.blendB]) * factor) >> 7) +
-                values[s.blendD == 3 ? 2 : s.blendD];
-  return s.clamp ? std::clamp(v, 0, 255) : v & 0xFF;
+  return gsBlend(s.blendA, s.blendB, s.blendC, s.blendD, s.blendFix, s.clamp, cs, cd, as, ad);
 }
 
 template <bool kFrame16, bool kBlend>

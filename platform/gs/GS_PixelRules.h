@@ -1,0 +1,37 @@
+// The per-pixel rules the general pixel path and the rectangle path share: what a pixel that failed the alpha
+// test still writes, and the blend equation. Header-only.
+#pragma once
+#include <algorithm>
+
+namespace platform::gs {
+
+// What a pixel that failed the alpha test (TEST.AFAIL `afail`) still writes; false when nothing.
+[[gnu::always_inline]] inline bool gsAlphaFailWrites(int afail, bool& writeFrame, bool& writeDepth, bool& writeAlpha) {
+  switch (afail) {
+    case 0:
+      return false;
+    case 1:  // frame only
+      writeDepth = false;
+      break;
+    case 2:  // depth only
+      writeFrame = false;
+      break;
+    default:  // colour without alpha
+      writeDepth = false;
+      writeAlpha = false;
+      break;
+  }
+  return true;
+}
+
+// ((A - B) * C >> 7) + D of ALPHA's selectors over the source and destination colour channels, clamped
+// (COLCLAMP) or wrapped to 8 bits.
+[[gnu::always_inline]] inline int gsBlend(int a, int b, int c, int d, int fix, bool clamp, int cs, int cd, int as,
+                                          int ad) {
+  const int values[3] = {cs, cd, 0};
+  const int factor = c == 0 ? as : c == 1 ? ad : fix;
+  const int v = (((values[a == 3 ? 2 : a] - values[b == 3 ? 2 : b]) * factor) >> 7) + values[d == 3 ? 2 : d];
+  return clamp ? std::clamp(v, 0, 255) : v & 0xFF;
+}
+
+}  // namespace platform::gs
