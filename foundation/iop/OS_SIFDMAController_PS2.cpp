@@ -46,12 +46,14 @@ bool osSIFDMAController_PS2::EEToIOPTransfer::IsAsynchronousTransferComplete() c
 }
 
 void osSIFDMAController_PS2::EEToIOPTransfer::WaitUntilAsynchronousTransferComplete() {
-  // Nothing in flight (never started, or already seen to end): no poll, so a destructor never runs what the
-  // poll would (the IOP's replies and their handlers).
-  if (m_id == 0) return;
-  for (int polls = 0; sceSifDmaStat(m_id) >= 0; ++polls) {
+  // Nothing in flight (never started, or already waited for): no poll, so a destructor never runs what the
+  // poll would (the IOP's replies and their handlers). The id is given up before polling: a handler that ends
+  // in the fatal path leaves nothing for the destructor to wait for again.
+  const unsigned id = m_id;
+  if (id == 0) return;
+  m_id = 0;
+  for (int polls = 0; sceSifDmaStat(id) >= 0; ++polls) {
     if (polls == kSIFDMAMaximumPolls) qorFatalErrorMinimal();
     for (int step = 0; step < kSIFDMAPollDelaySteps; ++step) g_magicDelay = static_cast<std::uint8_t>(g_magicDelay ^ 1);
   }
-  m_id = 0;
 }
