@@ -11,6 +11,10 @@
 #include "platform/vu/VU_Unit.h"
 #include "platform/vu/VU_VertexPacketFormat.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -170,7 +174,7 @@ Ints Clamp(Ints v, std::int32_t low, std::int32_t high) {
 // Float to integer as the scalar conversion does it here: truncation, and 0x80000000 for what lies outside.
 Ints Truncate(Floats v) {
 #if defined(__SSE2__)
-  return reinterpret_cast<Ints>(__builtin_ia32_cvttps2dq(v));
+  return reinterpret_cast<Ints>(_mm_cvttps_epi32(reinterpret_cast<__m128>(v)));
 #else
   Ints out;
   for (int k = 0; k < 4; ++k) out[k] = static_cast<int>(v[k]);
@@ -182,17 +186,15 @@ Ints Truncate(Floats v) {
 // has it, which gives the same values as Clamp.
 void ClampColours(Ints& a, Ints& b, Ints& c, Ints& d) {
 #if defined(__SSE2__)
-  using Shorts = short __attribute__((vector_size(16)));
-  using Bytes = char __attribute__((vector_size(16)));
-  const Bytes bytes = __builtin_ia32_packuswb128(__builtin_ia32_packssdw128(a, b), __builtin_ia32_packssdw128(c, d));
-  const Bytes none{};
-  const Shorts low = reinterpret_cast<Shorts>(__builtin_ia32_punpcklbw128(bytes, none));
-  const Shorts high = reinterpret_cast<Shorts>(__builtin_ia32_punpckhbw128(bytes, none));
-  const Shorts zero{};
-  a = reinterpret_cast<Ints>(__builtin_ia32_punpcklwd128(low, zero));
-  b = reinterpret_cast<Ints>(__builtin_ia32_punpckhwd128(low, zero));
-  c = reinterpret_cast<Ints>(__builtin_ia32_punpcklwd128(high, zero));
-  d = reinterpret_cast<Ints>(__builtin_ia32_punpckhwd128(high, zero));
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(reinterpret_cast<__m128i>(a), reinterpret_cast<__m128i>(b)),
+                                         _mm_packs_epi32(reinterpret_cast<__m128i>(c), reinterpret_cast<__m128i>(d)));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+  const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+  a = reinterpret_cast<Ints>(_mm_unpacklo_epi16(low, zero));
+  b = reinterpret_cast<Ints>(_mm_unpackhi_epi16(low, zero));
+  c = reinterpret_cast<Ints>(_mm_unpacklo_epi16(high, zero));
+  d = reinterpret_cast<Ints>(_mm_unpackhi_epi16(high, zero));
 #else
   a = Clamp(a, 0, 255);
   b = Clamp(b, 0, 255);
