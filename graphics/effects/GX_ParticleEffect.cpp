@@ -6,6 +6,7 @@
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/effects/GX_DmaListWriter.h"
@@ -239,6 +240,8 @@ void gxxParticleEffect::Render() {
     }
     device.SetTexture(0, m_texture);
   }
+  // The programs draw textured: an empty stage samples the "<NULL>" texture, never what an earlier draw left bound.
+  if (auto* ps2 = dynamic_cast<gxRenderDevicePS2*>(&device)) ps2->BindNullTextureIfEmpty(0);
   gxxParticleManager& manager = *gxxParticleManager::s_instance;
   manager.SetCurrentEffect(this);
   const int id = static_cast<int>(manager.GetMicrocodeID(static_cast<unsigned int>(m_pipelineIndex)));

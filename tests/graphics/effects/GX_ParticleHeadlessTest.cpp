@@ -2,6 +2,7 @@
 // GIF, GS.
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "graphics/device/GX_PS2CameraContext.h"
+#include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_ShaderManager.h"
@@ -9,6 +10,7 @@
 #include "graphics/effects/GX_ParticleEffect_DataDriven.h"
 #include "graphics/effects/GX_ParticleEffect_VertexBuffer.h"
 #include "graphics/scene/GX_VertexIterator.h"
+#include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
 #include "tests/support/TS_CubeScreenshot.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
@@ -103,6 +105,49 @@ INSTANTIATE_TEST_SUITE_P(EveryPipeline, ParticlesHeadless, ::testing::ValuesIn(t
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param).substr(7);
                          });
+
+// Primitives take their attributes (texturing) from PRIM, as in the game.
+class UntexturedEffect : public HeadlessDevice {
+ protected:
+  void SetUp() override {
+    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
+    HeadlessDevice::SetUp();
+  }
+  void TearDown() override {
+    HeadlessDevice::TearDown();
+    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), false);
+  }
+};
+
+// An effect without a texture of its own draws with the "<NULL>" texture, not with whatever an earlier draw
+// left bound on the GS: here a texture of transparent black texels that would hide every particle.
+TEST_F(UntexturedEffect, SamplesTheNullTextureNotAnEarlierDrawsTexture) {
+  constexpr std::uint32_t kHiddenBlock = 0x3F00;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) platform::gs::WriteLocalPixel(0, kHiddenBlock, 1, x, y, 0);
+  constexpr unsigned long kTex0Register = 0x06;
+  // TBP0, TBW 1, PSMCT32, 64 x 64, alpha from the texture, modulated.
+  const unsigned long tex0 = kHiddenBlock | 1ul << 14 | 6ul << 26 | 6ul << 30 | 1ul << 34;
+  device->BeginFrame();
+  SetGSRegister(kTex0Register, tex0);
+  device->EndFrame();
+  device->BeginFrame();
+  device->EndFrame();
+  ASSERT_EQ(platform::gs::ReadRegister(kTex0Register), tex0);
+  constexpr unsigned long kPrmodecontRegister = 0x1A;
+  ASSERT_EQ(platform::gs::ReadRegister(kPrmodecontRegister), 1u);
+
+  gxxParticleEffect_DataDriven effect("gxxPPP_Ribbon");
+  effect.SetSelfTimed(false);
+  effect.SetPosition(0.0f, 0.0f, kDistance);
+  effect.GetEffectContext()->activeParticleCount = 200;
+  effect.Play();
+  effect.SetTimeStep(0.3f);
+  effect.Update();
+  effect.Update();
+  Draw(effect);
+  EXPECT_GT(DrawnPixels(), 10);
+}
 
 }  // namespace
 
