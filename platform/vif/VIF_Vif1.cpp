@@ -76,17 +76,42 @@ bool CodeData(std::uint32_t code, const UnpackState& unpack, std::uint32_t& word
 }  // namespace
 
 void Vif1::Feed(const void* data, std::uint32_t quadwords) {
+  const auto* words = static_cast<const std::uint32_t*>(data);
+  std::size_t size = std::size_t{quadwords} * 4;
+  // A held code (one that a DMA tag carried, say) waits for data at the feed's start: only the quadwords
+  // that complete it join the buffer, and once that has run dry the rest is decoded where it lies.
+  while (const std::size_t topUp = std::min(size, HeldCodeShortfall())) {
+    Append(words, topUp);
+    Process();
+    words += topUp;
+    size -= topUp;
+  }
+  if (size == 0 && words != data) return;
   if (m_buffer.empty() && m_tagStarts.empty() && m_outside == nullptr) {
     // Nothing held before it: the feed is decoded where it lies and only what it leaves undecoded is kept.
-    m_outside = static_cast<const std::uint32_t*>(data);
-    m_outsideSize = std::size_t{quadwords} * 4;
+    m_outside = words;
+    m_outsideSize = size;
     m_read = 0;
     Process();
     Hold();
     return;
   }
-  Append(data, std::size_t{quadwords} * 4);
+  Append(words, size);
   Process();
+}
+
+std::size_t Vif1::HeldCodeShortfall() const {
+  // Only a code waiting for data with no tag half after it, the stream free to run.
+  if (m_outside != nullptr || m_read >= m_buffer.size() || m_tagCursor != m_tagStarts.size() || Stalled()) return 0;
+  std::uint32_t words = 0;
+  std::uint32_t align = 1;
+  if (!CodeData(m_buffer[m_read], m_unpack, words, align)) return 0;
+  std::size_t start = m_read + 1;
+  while (start % align != 0) ++start;
+  const std::size_t end = start + words;
+  if (end <= m_buffer.size()) return 0;
+  // Whole quadwords, so that the feed's remainder still starts on one.
+  return (end - m_buffer.size() + 3) & ~std::size_t{3};
 }
 
 void Vif1::FeedTag(const void* tag) {

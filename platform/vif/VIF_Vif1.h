@@ -110,6 +110,9 @@ class Vif1 {
   // Keeps what is left of a feed decoded in place in the buffer, so that the stream can grow or be cut.
   void Hold();
   void Append(const void* data, std::size_t words);
+  // Words (whole quadwords) that the code held at the read position still needs from the next feed; 0 when
+  // nothing held waits for data alone.
+  std::size_t HeldCodeShortfall() const;
   void Process();
   // Collects `count` data words starting at buffer index `from`, stepping over the DMA-tag halves; false
   // when the stream does not hold them yet.
