@@ -3,6 +3,10 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/vu/VU_Unit.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -86,6 +90,41 @@ using Lanes = std::uint32_t __attribute__((vector_size(16)));
 
 template <std::uint32_t VL, std::uint32_t C, bool Unsigned>
 inline Lanes DecodeLanes(const std::uint32_t* data, std::uint32_t element) {
+#if defined(__SSE2__)
+  if constexpr (VL < 3 && C > 1) {
+    // The element's bytes alone into the low end of a register (the rest 0), then each component widened to
+    // its lane; the lanes past the components stay 0.
+    constexpr std::size_t kComponentBytes = 4 >> VL;
+    constexpr std::size_t kBytes = C * kComponentBytes;
+    const std::uint8_t* p = reinterpret_cast<const std::uint8_t*>(data) + std::size_t{element} * kBytes;
+    __m128i v;
+    if constexpr (kBytes == 16) {
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    } else if constexpr (kBytes == 12) {
+      std::int32_t last;
+      std::memcpy(&last, p + 8, 4);
+      v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_cvtsi32_si128(last));
+    } else if constexpr (kBytes == 8) {
+      v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    } else {
+      std::uint64_t bytes = 0;
+      std::memcpy(&bytes, p, kBytes);
+      v = _mm_cvtsi64_si128(static_cast<long long>(bytes));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    if constexpr (kComponentBytes == 2) {
+      v = Unsigned ? _mm_unpacklo_epi16(v, zero) : _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
+    } else if constexpr (kComponentBytes == 1) {
+      if constexpr (Unsigned) {
+        v = _mm_unpacklo_epi16(_mm_unpacklo_epi8(v, zero), zero);
+      } else {
+        v = _mm_unpacklo_epi8(v, v);
+        v = _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 24);
+      }
+    }
+    return reinterpret_cast<Lanes>(v);
+  }
+#endif
   std::uint32_t value[4];
   DecodeElement<VL, C, Unsigned>(data, element, value);
   return Lanes{value[0], value[1], value[2], value[3]};
