@@ -106,10 +106,18 @@ inline Lanes DecodeLanes(const std::uint32_t* data, std::uint32_t element) {
       v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_cvtsi32_si128(last));
     } else if constexpr (kBytes == 8) {
       v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    } else if constexpr (kBytes == 4) {
+      std::int32_t bytes;
+      std::memcpy(&bytes, p, 4);
+      v = _mm_cvtsi32_si128(bytes);
     } else {
-      std::uint64_t bytes = 0;
-      std::memcpy(&bytes, p, kBytes);
-      v = _mm_cvtsi64_si128(static_cast<long long>(bytes));
+      // 6, 3 or 2 bytes, put together in a register: narrow stores read back whole would stall.
+      std::uint32_t low = 0;
+      std::uint32_t high = 0;
+      constexpr std::size_t kLow = kBytes >= 4 ? 4 : 2;
+      std::memcpy(&low, p, kLow);
+      std::memcpy(&high, p + kLow, kBytes - kLow);
+      v = _mm_cvtsi64_si128(static_cast<long long>(low | std::uint64_t{high} << (8 * kLow)));
     }
     const __m128i zero = _mm_setzero_si128();
     if constexpr (kComponentBytes == 2) {
