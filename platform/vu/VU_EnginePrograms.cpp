@@ -270,6 +270,7 @@ class UnclippedTransform {
     }
     Transpose(x, y, z, w);
     Floats h[4];
+#pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) h[j] = x * m_m[0][j] + y * m_m[1][j] + z * m_m[2][j] + 1.0f * m_m[3][j];
     const Floats q = h[3] != 0.0f ? 1.0f / h[3] : Floats{} + 1.0f;
 
@@ -287,8 +288,10 @@ class UnclippedTransform {
 
     // Colour words above 2^31 become negative here and 0 after the clamp, as they do through a float.
     Ints rgba[4];
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) rgba[k] = Truncate(__builtin_convertvector(LoadInts(slots[k] + 4), Floats));
     ClampColours(rgba[0], rgba[1], rgba[2], rgba[3]);
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) Store(slots[k] + 4, rgba[k]);
 
     Ints sx = Clamp(Truncate(h[0] * q * 16.0f), 0, 0xFFFF);
@@ -445,10 +448,12 @@ class DiffuseLight {
     Floats d = Floats{} + x + y + z;
     d = d < 0.0f ? Floats{} : d;
     Ints lit[4];
+#pragma GCC unroll 4
     for (int k = 0; k < 3; ++k) lit[k] = Truncate(m_material[k] * (m_ambient + d * m_colour[k]));
     lit[3] = m_alpha;
     ClampColours(lit[0], lit[1], lit[2], lit[3]);
     Transpose(lit[0], lit[1], lit[2], lit[3]);
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) Store(rgba[k], lit[k]);
   }
 
