@@ -149,22 +149,31 @@ void UnpackPlain(const UnpackJob& job) {
   std::uint32_t* out = job.base;
   Lanes row;
   std::memcpy(&row, state.row, sizeof row);
-  std::uint32_t cycle = 0;
-  for (std::uint32_t i = 0; i < num; ++i) {
+  // Each write cycle's quadwords in a row, then CL - WL skipped.
+  const auto write = [&](std::uint32_t i, std::uint32_t* to) {
     const Lanes value = DecodeLanes<VL, C, Unsigned>(data, i);
     if constexpr (Mode == 1) {
       const Lanes sum = value + row;
-      std::memcpy(out, &sum, sizeof sum);
+      std::memcpy(to, &sum, sizeof sum);
     } else if constexpr (Mode == 2) {
       row += value;
-      std::memcpy(out, &row, sizeof row);
+      std::memcpy(to, &row, sizeof row);
     } else {
-      std::memcpy(out, &value, sizeof value);
+      std::memcpy(to, &value, sizeof value);
     }
-    out += 4;
-    if (++cycle == wl) {
-      cycle = 0;
-      out += 4 * (cl - wl);
+  };
+  if (wl == 1) {
+    const std::size_t stride = std::size_t{4} * cl;
+    for (std::uint32_t i = 0; i < num; ++i, out += stride) write(i, out);
+  } else {
+    std::uint32_t cycle = 0;
+    for (std::uint32_t i = 0; i < num; ++i) {
+      write(i, out);
+      out += 4;
+      if (++cycle == wl) {
+        cycle = 0;
+        out += 4 * (cl - wl);
+      }
     }
   }
   if constexpr (Mode == 2) std::memcpy(state.row, &row, sizeof row);
@@ -271,8 +280,11 @@ void Unpack(std::uint32_t code, const std::uint32_t* data, UnpackState& state, p
   const std::uint32_t num = UnpackQuadwords(code);
   const std::uint32_t address = (code & kUnpackAddressMask) + ((code & kUnpackFlg) ? state.tops : 0);
   const bool skipping = state.wl <= state.cl;
-  const std::uint64_t last = skipping ? address + std::uint64_t{(num - 1) / state.wl} * state.cl + (num - 1) % state.wl
-                                      : address + std::uint64_t{num} - 1;
+  // One quadword written per cycle (WL 1) needs no division.
+  const std::uint64_t last = !skipping ? address + std::uint64_t{num} - 1
+                             : state.wl == 1
+                                 ? address + std::uint64_t{num - 1} * state.cl
+                                 : address + std::uint64_t{(num - 1) / state.wl} * state.cl + (num - 1) % state.wl;
   if (last >= unit.MemoryQuadwords())
     platform::ee::Fail("vif1: UNPACK 0x%08X writes VU1 data quadword 0x%llX, past the end of data memory", code,
                        static_cast<unsigned long long>(last));

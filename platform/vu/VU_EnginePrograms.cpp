@@ -40,16 +40,21 @@ std::uint32_t ActiveCount(const MicroprogramContext& c) {
 }
 
 // The registered program whose image carries `hash`. Programs never leave the registry, so the last few
-// found are kept by hash rather than searched for at every batch.
+// found are kept by hash rather than searched for at every batch (a draw's shaders, whatever their hashes).
 Microprogram StageProgram(std::uint32_t hash) {
   struct Found {
     std::uint32_t hash;
     Microprogram program;
   };
-  static thread_local Found found[8] = {};
-  Found& slot = found[hash % 8];
-  if (slot.program == nullptr || slot.hash != hash) slot = {hash, FindMicroprogram(hash)};
-  return slot.program;
+  constexpr std::uint32_t kKept = 8;
+  static thread_local Found found[kKept] = {};
+  static thread_local std::uint32_t next = 0;
+  for (const Found& f : found) {
+    if (f.program != nullptr && f.hash == hash) return f.program;
+  }
+  const Microprogram program = FindMicroprogram(hash);
+  if (program != nullptr) found[next++ % kKept] = {hash, program};
+  return program;
 }
 
 // Active shader k on the batch at ITOP.
