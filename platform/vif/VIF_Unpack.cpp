@@ -24,17 +24,6 @@ std::uint32_t Components(std::uint32_t code) {
   return ((code >> 26) & 3) + 1;
 }
 
-std::uint32_t UnpackElementBits(std::uint32_t code) {
-  const std::uint32_t vl = VectorLength(code);
-  return vl == 3 ? 16 : Components(code) * (32u >> vl);
-}
-
-std::uint32_t UnpackElements(std::uint32_t code, const UnpackState& state) {
-  const std::uint32_t num = UnpackQuadwords(code);
-  if (state.wl <= state.cl || state.wl == 0) return num;
-  return (num / state.wl) * state.cl + (num % state.wl < state.cl ? num % state.wl : state.cl);
-}
-
 // One element of format (VL, C) into `out`: S fills all four fields, V2/V3 leave the rest 0; narrower
 // elements are sign-extended unless USN is set. Bits never straddle a word: sizes divide 32.
 // Elements fill each word from its low bits up: on this little-endian host, element `index` of a narrow
@@ -263,16 +252,6 @@ constexpr std::array<UnpackFunction, 16> kUnsigned = Table<true>(std::make_index
 
 bool UnpackFormatValid(std::uint32_t code) {
   return VectorLength(code) != 3 || Components(code) == 4;
-}
-
-std::uint32_t UnpackQuadwords(std::uint32_t code) {
-  const std::uint32_t num = (code >> 16) & 0xFF;
-  return num == 0 ? 256 : num;
-}
-
-std::uint32_t UnpackDataWords(std::uint32_t code, const UnpackState& state) {
-  const std::uint64_t bits = std::uint64_t{UnpackElements(code, state)} * UnpackElementBits(code);
-  return static_cast<std::uint32_t>((bits + 31) / 32);
 }
 
 void Unpack(std::uint32_t code, const std::uint32_t* data, UnpackState& state, platform::vu::Unit& unit) {

@@ -23,7 +23,8 @@ std::uint32_t CommandOf(std::uint32_t code) {
 }
 
 // Data words of a code and the alignment of their start (in words); false for a code that names nothing.
-bool CodeData(std::uint32_t code, const UnpackState& unpack, std::uint32_t& words, std::uint32_t& align) {
+[[gnu::always_inline]] inline bool CodeData(std::uint32_t code, const UnpackState& unpack, std::uint32_t& words,
+                                            std::uint32_t& align) {
   const std::uint32_t command = CommandOf(code);
   align = 1;
   words = 0;
@@ -142,14 +143,7 @@ std::size_t Vif1::SkipHeldTagHalf(std::size_t index) const {
   return it != m_tagStarts.end() && *it == index ? index + 2 : index;
 }
 
-bool Vif1::Gather(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end) {
-  if (m_tagCursor == m_tagStarts.size()) {
-    // No tag ahead: the words are the stream's own, in one piece.
-    if (from + count > Size()) return false;
-    data = Words() + from;
-    end = from + count;
-    return true;
-  }
+bool Vif1::GatherAcrossTags(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end) {
   auto it = std::lower_bound(m_tagStarts.begin() + static_cast<std::ptrdiff_t>(m_tagCursor), m_tagStarts.end(), from);
   // Words held from `from` on, less the tag halves among them: a code waiting for a long packet is not
   // gathered again at every feed.

@@ -116,7 +116,15 @@ class Vif1 {
   void Process();
   // Collects `count` data words starting at buffer index `from`, stepping over the DMA-tag halves; false
   // when the stream does not hold them yet.
-  bool Gather(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end);
+  bool Gather(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end) {
+    if (m_tagCursor != m_tagStarts.size()) return GatherAcrossTags(from, count, data, end);
+    // No tag ahead: the words are the stream's own, in one piece.
+    if (from + count > Size()) return false;
+    data = Words() + from;
+    end = from + count;
+    return true;
+  }
+  bool GatherAcrossTags(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end);
   std::size_t SkipTagHalf(std::size_t index) const {
     return m_tagCursor == m_tagStarts.size() ? index : SkipHeldTagHalf(index);  // no tag ahead: nothing to skip
   }
