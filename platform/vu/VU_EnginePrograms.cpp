@@ -257,11 +257,7 @@ std::uint32_t* Slot(std::uint32_t* batch, std::uint32_t i) {
 class UnclippedTransform {
  public:
   UnclippedTransform(const Matrix& toScreen, bool compressed, float row, float textureRow)
-      : m_compressed(compressed), m_row(row), m_textureRow(textureRow) {
-    for (int r = 0; r < 4; ++r) {
-      for (int k = 0; k < 4; ++k) m_m[r][k] = Floats{} + toScreen.m[r][k];
-    }
-  }
+      : m_m(Spread(toScreen)), m_compressed(compressed), m_row(row), m_textureRow(textureRow) {}
 
   // Vertices `first` to `first + 3` at `slots`; the kick mask decides each one's ADC bit.
   void Four(std::uint32_t* const slots[4], const std::uint32_t maskWords[2], std::uint32_t first) const {
@@ -318,7 +314,26 @@ class UnclippedTransform {
   }
 
  private:
-  Floats m_m[4][4];
+  using SpreadMatrix = Floats[4][4];
+  // Each matrix element in all four lanes, kept while the matrix stays the same (a draw's batches share it).
+  static const SpreadMatrix& Spread(const Matrix& toScreen) {
+    struct Kept {
+      float source[4][4];
+      SpreadMatrix spread;
+      bool valid;
+    };
+    static thread_local Kept kept{};
+    if (!kept.valid || std::memcmp(kept.source, toScreen.m, sizeof kept.source) != 0) {
+      std::memcpy(kept.source, toScreen.m, sizeof kept.source);
+      for (int r = 0; r < 4; ++r) {
+        for (int k = 0; k < 4; ++k) kept.spread[r][k] = Floats{} + toScreen.m[r][k];
+      }
+      kept.valid = true;
+    }
+    return kept.spread;
+  }
+
+  const SpreadMatrix& m_m;
   bool m_compressed;
   float m_row;
   float m_textureRow;
