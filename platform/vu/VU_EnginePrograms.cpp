@@ -259,8 +259,10 @@ class UnclippedTransform {
   UnclippedTransform(const Matrix& toScreen, bool compressed, float row, float textureRow)
       : m_m(Spread(toScreen)), m_compressed(compressed), m_row(row), m_textureRow(textureRow) {}
 
-  // Vertices `first` to `first + 3` at `slots`; the kick mask decides each one's ADC bit.
-  void Four(std::uint32_t* const slots[4], const std::uint32_t maskWords[2], std::uint32_t first) const {
+  // Vertices `first` to `first + 3`, their slots `stride` words apart from `slot0`; the kick mask decides
+  // each one's ADC bit.
+  void Four(std::uint32_t* slot0, std::size_t stride, const std::uint32_t maskWords[2], std::uint32_t first) const {
+    std::uint32_t* const slots[4] = {slot0, slot0 + stride, slot0 + 2 * stride, slot0 + 3 * stride};
     Floats x = LoadFloats(slots[0] + 8), y = LoadFloats(slots[1] + 8), z = LoadFloats(slots[2] + 8),
            w = LoadFloats(slots[3] + 8);
     if (m_compressed) {
@@ -368,16 +370,16 @@ void TransformClip(MicroprogramContext& c) {
     // Four vertices at a time, each in its own slot; the last few share the work with spare lanes.
     const Matrix toScreen(c, vp::kContextLoadMatrix);
     const UnclippedTransform transform(toScreen, compressed, row, textureRow);
+    constexpr std::size_t kStride = 4 * vp::kSlotQuadwords;
     std::uint32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-      std::uint32_t* const slots[4] = {Slot(batch, i), Slot(batch, i + 1), Slot(batch, i + 2), Slot(batch, i + 3)};
-      transform.Four(slots, maskWords, i);
-    }
+    for (; i + 4 <= n; i += 4) transform.Four(Slot(batch, i), kStride, maskWords, i);
     if (i < n) {
-      std::uint32_t spare[4 * vp::kSlotQuadwords] = {};
-      std::uint32_t* slots[4];
-      for (std::uint32_t k = 0; k < 4; ++k) slots[k] = i + k < n ? Slot(batch, i + k) : spare;
-      transform.Four(slots, maskWords, i);
+      // The last few copied out beside zero slots and back.
+      std::uint32_t spare[4 * kStride] = {};
+      const std::size_t words = (n - i) * kStride;
+      std::memcpy(spare, Slot(batch, i), words * 4);
+      transform.Four(spare, kStride, maskWords, i);
+      std::memcpy(Slot(batch, i), spare, words * 4);
     }
     SetTagLoop(c.Quadword(h), c.Quadword(vp::kStripTag), n);
     c.Xgkick(h);
@@ -457,8 +459,9 @@ class DiffuseLight {
     m_alpha = Ints{} + std::clamp(static_cast<int>(material[3] * 128.0f), 0, 255);
   }
 
-  // The colour quadwords (normals on the way in) of four vertices.
-  void Four(std::uint32_t* const rgba[4]) const {
+  // The colour quadwords (normals on the way in) of four vertices, `stride` words apart from `rgba0`.
+  void Four(std::uint32_t* rgba0, std::size_t stride) const {
+    std::uint32_t* const rgba[4] = {rgba0, rgba0 + stride, rgba0 + 2 * stride, rgba0 + 3 * stride};
     const float row = vp::RowFloat(4);
     Floats x = (LoadFloats(rgba[0]) - row) * (32768.0f / 32767.0f) * m_light;
     Floats y = (LoadFloats(rgba[1]) - row) * (32768.0f / 32767.0f) * m_light;
@@ -495,16 +498,13 @@ void LightDiffuse(MicroprogramContext& c) {
                            LoadFloats(Vec(c, c.context + 2)));
   std::uint32_t* const batch = c.Span(h, 1 + vp::kSlotQuadwords * n);
   std::uint32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    std::uint32_t* const rgba[4] = {Slot(batch, i) + 4, Slot(batch, i + 1) + 4, Slot(batch, i + 2) + 4,
-                                    Slot(batch, i + 3) + 4};
-    light.Four(rgba);
-  }
+  for (; i + 4 <= n; i += 4) light.Four(Slot(batch, i) + 4, 4 * vp::kSlotQuadwords);
   if (i < n) {
-    std::uint32_t spare[4] = {};
-    std::uint32_t* rgba[4];
-    for (std::uint32_t k = 0; k < 4; ++k) rgba[k] = i + k < n ? Slot(batch, i + k) + 4 : spare;
-    light.Four(rgba);
+    // The last few colour quadwords copied out beside zero ones and back.
+    std::uint32_t spare[4 * 4] = {};
+    for (std::uint32_t k = i; k < n; ++k) std::memcpy(spare + 4 * (k - i), Slot(batch, k) + 4, 16);
+    light.Four(spare, 4);
+    for (std::uint32_t k = i; k < n; ++k) std::memcpy(Slot(batch, k) + 4, spare + 4 * (k - i), 16);
   }
 }
 
