@@ -354,6 +354,7 @@ void KickVertices(GS_State& gs, const GS_KickContext& context, const std::uint8_
   std::memcpy(uv, &gs.current.u, 8);
   int start = gs.queueStart;
   int queued = gs.queued;
+  std::uint32_t kick = lastKick, noKick = lastNoKick;
   for (std::uint32_t i = 0; i < vertices; ++i, data += 48) {
     if (start + queued == GS_State::kQueueSlots) {
       std::copy(gs.queue + start, gs.queue + start + queued, gs.queue);
@@ -364,8 +365,8 @@ void KickVertices(GS_State& gs, const GS_KickContext& context, const std::uint8_
     std::uint32_t adcWord;
     std::memcpy(&adcWord, data + 44, 4);
     const bool adc = (adcWord >> 15) & 1;
-    lastKick = adc ? lastKick : i;
-    lastNoKick = adc ? i : lastNoKick;
+    kick = adc ? kick : i;
+    noKick = adc ? i : noKick;
     if (queued < kNeeded) continue;
     if (Kind != 7 && !adc) {
       gs.queueStart = start;
@@ -388,6 +389,8 @@ void KickVertices(GS_State& gs, const GS_KickContext& context, const std::uint8_
   }
   gs.queueStart = start;
   gs.queued = queued;
+  lastKick = kick;
+  lastNoKick = noKick;
 }
 
 using VertexRun = void (*)(GS_State&, const GS_KickContext&, const std::uint8_t*, std::uint32_t, std::uint32_t&,
