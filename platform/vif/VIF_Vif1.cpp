@@ -108,7 +108,7 @@ std::size_t Vif1::HeldCodeShortfall() const {
   std::uint32_t align = 1;
   if (!CodeData(m_buffer[m_read], m_unpack, words, align)) return 0;
   std::size_t start = m_read + 1;
-  while (start % align != 0) ++start;
+  while ((start & (align - 1)) != 0) ++start;
   const std::size_t end = start + words;
   if (end <= m_buffer.size()) return 0;
   // Whole quadwords, so that the feed's remainder still starts on one.
@@ -186,7 +186,7 @@ void Vif1::Process() {
       break;
     }
     std::size_t start = SkipTagHalf(m_read + 1);
-    while (start % align != 0) start = SkipTagHalf(start + 1);
+    while ((start & (align - 1)) != 0) start = SkipTagHalf(start + 1);  // align: 1, 2 or 4 words
     const std::uint32_t* data = nullptr;
     std::size_t end = start;
     if (words > 0 && !Gather(start, words, data, end)) {
