@@ -98,8 +98,10 @@ std::uint32_t WritePackedRun(GS_State& gs, GS_GifPath& path, const std::uint8_t*
     gsWritePackedVertices(gs, qw, run / 3);
     taken = run;
     const std::uint32_t index = path.regIndex + taken;
-    path.loopsLeft -= index / path.regCount;
-    path.regIndex = index % path.regCount;
+    // One vertex a loop (three registers) is the usual tag: a division by a constant.
+    const std::uint32_t loops = path.regCount == 3 ? index / 3 : index / path.regCount;
+    path.loopsLeft -= loops;
+    path.regIndex = index - loops * path.regCount;
     qw += std::size_t{taken} * 16;
   }
   std::uint32_t descriptors[16];

@@ -7,10 +7,15 @@
 #include "platform/gs/GS_Texture.h"
 #include "platform/gs/GS_Transfer.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace platform::gs {
 
@@ -300,41 +305,126 @@ void gsWritePackedXyzf(GS_State& gs, std::uint64_t lo, std::uint64_t hi) {
   WriteVertex(gs, gsKickContext(gs), PackedAdc(hi) ? XYZF3 : XYZF2, PackedXyzf(lo, hi));
 }
 
+namespace {
+
+// A PACKED ST, RGBAQ, XYZF2 triple straight into its queue slot, with the (u, v) the run leaves as they are.
+// The colour bytes, fog and coordinates are picked out of the quadwords as the register writes take them.
+[[gnu::always_inline]] inline void BuildVertex(GS_Vertex& vertex, const std::uint8_t* data, const int offset[2],
+                                               const int uv[2]) {
+#if defined(__SSE2__)
+  static_assert(offsetof(GS_Vertex, r) == 12 && offsetof(GS_Vertex, f) == 16 && offsetof(GS_Vertex, s) == 20 &&
+                offsetof(GS_Vertex, u) == 32 && sizeof(GS_Vertex) == 40);
+  const __m128i st = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+  const __m128i colour = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16));
+  const __m128i xyzf = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 32));
+  const __m128i shifted = _mm_srli_epi32(xyzf, 4);
+  // (X, Y) are the low 16 bits of words 0 and 1, Z bits 4-27 of word 2, F bits 4-11 of word 3.
+  __m128i position = _mm_or_si128(_mm_and_si128(xyzf, _mm_set_epi32(0, 0, 0xFFFF, 0xFFFF)),
+                                  _mm_and_si128(shifted, _mm_set_epi32(0, 0xFFFFFF, 0, 0)));
+  position = _mm_sub_epi32(position, _mm_set_epi32(0, 0, offset[1], offset[0]));
+  // Each colour word's low byte, side by side in the first lane, then moved up to the last.
+  const __m128i bytes = _mm_and_si128(colour, _mm_set1_epi32(0xFF));
+  const __m128i rgba = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), _mm_setzero_si128());
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&vertex.x), _mm_or_si128(position, _mm_slli_si128(rgba, 12)));
+  // F (and three zero padding bytes), then S, T, Q.
+  const __m128i fog = _mm_and_si128(_mm_srli_si128(shifted, 12), _mm_set_epi32(0, 0, 0, 0xFF));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&vertex.f), _mm_or_si128(_mm_slli_si128(st, 4), fog));
+  std::memcpy(&vertex.u, uv, 8);
+#else
+  const std::uint64_t xyHi = PackedWord(data + 40);
+  const GS_XYZF xyz = gsFields<GS_XYZF>(PackedXyzf(PackedWord(data + 32), xyHi));
+  const std::uint32_t rgba = PackedRgba(PackedWord(data + 16), PackedWord(data + 24));
+  vertex.x = static_cast<int>(xyz.X) - offset[0];
+  vertex.y = static_cast<int>(xyz.Y) - offset[1];
+  vertex.z = static_cast<std::uint32_t>(xyz.Z);
+  std::memcpy(&vertex.r, &rgba, 4);
+  vertex.f = static_cast<std::uint8_t>(xyz.F);
+  std::memcpy(&vertex.s, data, 12);
+  std::memcpy(&vertex.u, uv, 8);
+#endif
+}
+
+// The vertices of a run under one primitive kind, each built in its queue slot and kicked.
+template <std::uint32_t Kind>
+void KickVertices(GS_State& gs, const GS_KickContext& context, const std::uint8_t* data, std::uint32_t vertices,
+                  std::uint32_t& lastKick, std::uint32_t& lastNoKick) {
+  constexpr int kNeeded = kVerticesPerPrimitive[Kind];
+  const int offset[2] = {context.offsetX, context.offsetY};
+  int uv[2];
+  std::memcpy(uv, &gs.current.u, 8);
+  int start = gs.queueStart;
+  int queued = gs.queued;
+  std::uint32_t kick = lastKick, noKick = lastNoKick;
+  for (std::uint32_t i = 0; i < vertices; ++i, data += 48) {
+    if (start + queued == GS_State::kQueueSlots) {
+      std::copy(gs.queue + start, gs.queue + start + queued, gs.queue);
+      start = 0;
+    }
+    GS_Vertex* const queue = gs.queue + start;
+    BuildVertex(queue[queued++], data, offset, uv);
+    std::uint32_t adcWord;
+    std::memcpy(&adcWord, data + 44, 4);
+    const bool adc = (adcWord >> 15) & 1;
+    kick = adc ? kick : i;
+    noKick = adc ? i : noKick;
+    if (queued < kNeeded) continue;
+    if (Kind != 7 && !adc) {
+      gs.queueStart = start;
+      gs.queued = queued;
+      gsDrawPrimitive(gs, queue, Kind);
+    }
+    if constexpr (Kind == kLineStrip) {
+      ++start;
+      queued = 1;
+    } else if constexpr (Kind == kTriangleStrip) {
+      ++start;
+      queued = 2;
+    } else if constexpr (Kind == kTriangleFan) {
+      queue[1] = queue[2];
+      queued = 2;
+    } else {
+      start = 0;
+      queued = 0;
+    }
+  }
+  gs.queueStart = start;
+  gs.queued = queued;
+  lastKick = kick;
+  lastNoKick = noKick;
+}
+
+using VertexRun = void (*)(GS_State&, const GS_KickContext&, const std::uint8_t*, std::uint32_t, std::uint32_t&,
+                           std::uint32_t&);
+constexpr VertexRun kVertexRuns[8] = {KickVertices<0>, KickVertices<1>, KickVertices<2>, KickVertices<3>,
+                                      KickVertices<4>, KickVertices<5>, KickVertices<6>, KickVertices<7>};
+
+}  // namespace
+
 void gsWritePackedVertices(GS_State& gs, const std::uint8_t* data, std::uint32_t vertices) {
   if (vertices == 0) return;
-  // The vertex registers are written back once, as the last vertex leaves them: nothing the kicks reach in
-  // between reads them.
+  // The vertex registers are written back once, from the last vertex to set each: nothing the kicks reach
+  // in between reads them.
   const GS_KickContext context = gsKickContext(gs);
-  GS_Vertex current = gs.current;
-  QueuePosition at{gs.queueStart, gs.queued};
-  std::uint64_t st = 0, rgbaq = 0, xyzf[2] = {};
-  bool written[2] = {false, false};
-  for (std::uint32_t i = 0; i < vertices; ++i, data += 48) {
-    st = PackedWord(data);
-    const std::uint64_t q = static_cast<std::uint32_t>(PackedWord(data + 8));
-    std::memcpy(&current.s, &st, 8);
-    const std::uint32_t rgba = PackedRgba(PackedWord(data + 16), PackedWord(data + 24));
-    rgbaq = rgba | q << 32;
-    std::memcpy(&current.r, &rgba, 4);
-    std::memcpy(&current.q, &q, 4);
-    const std::uint64_t xyHi = PackedWord(data + 40);
-    const bool adc = PackedAdc(xyHi);
-    const std::uint64_t xyzfValue = PackedXyzf(PackedWord(data + 32), xyHi);
-    const GS_XYZF xyz = gsFields<GS_XYZF>(xyzfValue);
-    current.f = static_cast<std::uint8_t>(xyz.F);
-    xyzf[adc] = xyzfValue;
-    written[adc] = true;
-    Kick(gs, context, at, current, static_cast<std::uint32_t>(xyz.X), static_cast<std::uint32_t>(xyz.Y),
-         static_cast<std::uint32_t>(xyz.Z), !adc);
-  }
-  gs.queueStart = at.start;
-  gs.queued = at.queued;
-  gs.packedQ = static_cast<std::uint32_t>(rgbaq >> 32);
+  constexpr std::uint32_t kNone = ~0u;
+  std::uint32_t lastKick = kNone, lastNoKick = kNone;
+  kVertexRuns[context.kind & 7](gs, context, data, vertices, lastKick, lastNoKick);
+  const std::uint8_t* const last = data + std::size_t{vertices - 1} * 48;
+  const std::uint64_t st = PackedWord(last);
+  const std::uint64_t q = static_cast<std::uint32_t>(PackedWord(last + 8));
+  const std::uint32_t rgba = PackedRgba(PackedWord(last + 16), PackedWord(last + 24));
+  const GS_XYZF xyz = gsFields<GS_XYZF>(PackedXyzf(PackedWord(last + 32), PackedWord(last + 40)));
+  std::memcpy(&gs.current.s, &st, 8);
+  std::memcpy(&gs.current.r, &rgba, 4);
+  std::memcpy(&gs.current.q, &q, 4);
+  gs.current.f = static_cast<std::uint8_t>(xyz.F);
+  gs.packedQ = static_cast<std::uint32_t>(q);
   gs.regs[ST] = st;
-  gs.regs[RGBAQ] = rgbaq;
-  if (written[0]) gs.regs[XYZF2] = xyzf[0];
-  if (written[1]) gs.regs[XYZF3] = xyzf[1];
-  gs.current = current;
+  gs.regs[RGBAQ] = rgba | q << 32;
+  for (const auto& [index, reg] : {std::pair{lastKick, XYZF2}, std::pair{lastNoKick, XYZF3}}) {
+    if (index == kNone) continue;
+    const std::uint8_t* const vertex = data + std::size_t{index} * 48;
+    gs.regs[reg] = PackedXyzf(PackedWord(vertex + 32), PackedWord(vertex + 40));
+  }
 }
 
 }  // namespace platform::gs

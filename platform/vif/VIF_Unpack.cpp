@@ -3,6 +3,10 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/vu/VU_Unit.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -18,17 +22,6 @@ std::uint32_t VectorLength(std::uint32_t code) {
 }
 std::uint32_t Components(std::uint32_t code) {
   return ((code >> 26) & 3) + 1;
-}
-
-std::uint32_t UnpackElementBits(std::uint32_t code) {
-  const std::uint32_t vl = VectorLength(code);
-  return vl == 3 ? 16 : Components(code) * (32u >> vl);
-}
-
-std::uint32_t UnpackElements(std::uint32_t code, const UnpackState& state) {
-  const std::uint32_t num = UnpackQuadwords(code);
-  if (state.wl <= state.cl || state.wl == 0) return num;
-  return (num / state.wl) * state.cl + (num % state.wl < state.cl ? num % state.wl : state.cl);
 }
 
 // One element of format (VL, C) into `out`: S fills all four fields, V2/V3 leave the rest 0; narrower
@@ -86,6 +79,49 @@ using Lanes = std::uint32_t __attribute__((vector_size(16)));
 
 template <std::uint32_t VL, std::uint32_t C, bool Unsigned>
 inline Lanes DecodeLanes(const std::uint32_t* data, std::uint32_t element) {
+#if defined(__SSE2__)
+  if constexpr (VL < 3 && C > 1) {
+    // The element's bytes alone into the low end of a register (the rest 0), then each component widened to
+    // its lane; the lanes past the components stay 0.
+    constexpr std::size_t kComponentBytes = 4 >> VL;
+    constexpr std::size_t kBytes = C * kComponentBytes;
+    const std::uint8_t* p = reinterpret_cast<const std::uint8_t*>(data) + std::size_t{element} * kBytes;
+    __m128i v;
+    if constexpr (kBytes == 16) {
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    } else if constexpr (kBytes == 12) {
+      std::int32_t last;
+      std::memcpy(&last, p + 8, 4);
+      v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_cvtsi32_si128(last));
+    } else if constexpr (kBytes == 8) {
+      v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    } else if constexpr (kBytes == 4) {
+      std::int32_t bytes;
+      std::memcpy(&bytes, p, 4);
+      v = _mm_cvtsi32_si128(bytes);
+    } else {
+      // 6, 3 or 2 bytes, put together in a register: narrow stores read back whole would stall.
+      std::uint32_t low = 0;
+      std::uint32_t high = 0;
+      constexpr std::size_t kLow = kBytes >= 4 ? 4 : 2;
+      std::memcpy(&low, p, kLow);
+      std::memcpy(&high, p + kLow, kBytes - kLow);
+      v = _mm_cvtsi64_si128(static_cast<long long>(low | std::uint64_t{high} << (8 * kLow)));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    if constexpr (kComponentBytes == 2) {
+      v = Unsigned ? _mm_unpacklo_epi16(v, zero) : _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 16);
+    } else if constexpr (kComponentBytes == 1) {
+      if constexpr (Unsigned) {
+        v = _mm_unpacklo_epi16(_mm_unpacklo_epi8(v, zero), zero);
+      } else {
+        v = _mm_unpacklo_epi8(v, v);
+        v = _mm_srai_epi32(_mm_unpacklo_epi16(v, v), 24);
+      }
+    }
+    return reinterpret_cast<Lanes>(v);
+  }
+#endif
   std::uint32_t value[4];
   DecodeElement<VL, C, Unsigned>(data, element, value);
   return Lanes{value[0], value[1], value[2], value[3]};
@@ -102,22 +138,31 @@ void UnpackPlain(const UnpackJob& job) {
   std::uint32_t* out = job.base;
   Lanes row;
   std::memcpy(&row, state.row, sizeof row);
-  std::uint32_t cycle = 0;
-  for (std::uint32_t i = 0; i < num; ++i) {
+  // Each write cycle's quadwords in a row, then CL - WL skipped.
+  const auto write = [&](std::uint32_t i, std::uint32_t* to) {
     const Lanes value = DecodeLanes<VL, C, Unsigned>(data, i);
     if constexpr (Mode == 1) {
       const Lanes sum = value + row;
-      std::memcpy(out, &sum, sizeof sum);
+      std::memcpy(to, &sum, sizeof sum);
     } else if constexpr (Mode == 2) {
       row += value;
-      std::memcpy(out, &row, sizeof row);
+      std::memcpy(to, &row, sizeof row);
     } else {
-      std::memcpy(out, &value, sizeof value);
+      std::memcpy(to, &value, sizeof value);
     }
-    out += 4;
-    if (++cycle == wl) {
-      cycle = 0;
-      out += 4 * (cl - wl);
+  };
+  if (wl == 1) {
+    const std::size_t stride = std::size_t{4} * cl;
+    for (std::uint32_t i = 0; i < num; ++i, out += stride) write(i, out);
+  } else {
+    std::uint32_t cycle = 0;
+    for (std::uint32_t i = 0; i < num; ++i) {
+      write(i, out);
+      out += 4;
+      if (++cycle == wl) {
+        cycle = 0;
+        out += 4 * (cl - wl);
+      }
     }
   }
   if constexpr (Mode == 2) std::memcpy(state.row, &row, sizeof row);
@@ -209,23 +254,16 @@ bool UnpackFormatValid(std::uint32_t code) {
   return VectorLength(code) != 3 || Components(code) == 4;
 }
 
-std::uint32_t UnpackQuadwords(std::uint32_t code) {
-  const std::uint32_t num = (code >> 16) & 0xFF;
-  return num == 0 ? 256 : num;
-}
-
-std::uint32_t UnpackDataWords(std::uint32_t code, const UnpackState& state) {
-  const std::uint64_t bits = std::uint64_t{UnpackElements(code, state)} * UnpackElementBits(code);
-  return static_cast<std::uint32_t>((bits + 31) / 32);
-}
-
 void Unpack(std::uint32_t code, const std::uint32_t* data, UnpackState& state, platform::vu::Unit& unit) {
   if (state.wl == 0) platform::ee::Fail("vif1: UNPACK 0x%08X with a write length of 0", code);
   const std::uint32_t num = UnpackQuadwords(code);
   const std::uint32_t address = (code & kUnpackAddressMask) + ((code & kUnpackFlg) ? state.tops : 0);
   const bool skipping = state.wl <= state.cl;
-  const std::uint64_t last = skipping ? address + std::uint64_t{(num - 1) / state.wl} * state.cl + (num - 1) % state.wl
-                                      : address + std::uint64_t{num} - 1;
+  // One quadword written per cycle (WL 1) needs no division.
+  const std::uint64_t last = !skipping ? address + std::uint64_t{num} - 1
+                             : state.wl == 1
+                                 ? address + std::uint64_t{num - 1} * state.cl
+                                 : address + std::uint64_t{(num - 1) / state.wl} * state.cl + (num - 1) % state.wl;
   if (last >= unit.MemoryQuadwords())
     platform::ee::Fail("vif1: UNPACK 0x%08X writes VU1 data quadword 0x%llX, past the end of data memory", code,
                        static_cast<unsigned long long>(last));

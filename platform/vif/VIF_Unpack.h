@@ -30,9 +30,25 @@ struct UnpackState {
 // False for the four codes that name no format (V2-5, V3-5, S-5).
 bool UnpackFormatValid(std::uint32_t code);
 // Quadwords written (NUM; 0 means 256).
-std::uint32_t UnpackQuadwords(std::uint32_t code);
-// Data words that follow the code (the elements packed and rounded up to whole words).
-std::uint32_t UnpackDataWords(std::uint32_t code, const UnpackState& state);
+inline std::uint32_t UnpackQuadwords(std::uint32_t code) {
+  const std::uint32_t num = (code >> 16) & 0xFF;
+  return num == 0 ? 256 : num;
+}
+// Data words that follow the code (the elements packed and rounded up to whole words). Inline: the stream
+// decoder asks for every code.
+inline std::uint32_t UnpackDataWords(std::uint32_t code, const UnpackState& state) {
+  const std::uint32_t num = UnpackQuadwords(code);
+  // With WL greater than CL only the first CL quadwords of each cycle take an element.
+  std::uint32_t elements = num;
+  if (state.wl > state.cl) {
+    const std::uint32_t rest = num % state.wl;
+    elements = (num / state.wl) * state.cl + (rest < state.cl ? rest : state.cl);
+  }
+  // Element size: bits 24-25 the component size (32, 16, 8 or V4-5's 16 bits), bits 26-27 components - 1.
+  const std::uint32_t vl = (code >> 24) & 3;
+  const std::uint32_t bits = vl == 3 ? 16 : (((code >> 26) & 3) + 1) * (32u >> vl);
+  return static_cast<std::uint32_t>((std::uint64_t{elements} * bits + 31) / 32);
+}
 
 // Writes the quadwords into `unit`'s data memory. Elements fill fields as the format gives them (S to all
 // four, V2 to x and y, V3 to x, y and z; the fields a format leaves are 0 before mask and mode). With WL

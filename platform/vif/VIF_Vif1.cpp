@@ -23,7 +23,8 @@ std::uint32_t CommandOf(std::uint32_t code) {
 }
 
 // Data words of a code and the alignment of their start (in words); false for a code that names nothing.
-bool CodeData(std::uint32_t code, const UnpackState& unpack, std::uint32_t& words, std::uint32_t& align) {
+[[gnu::always_inline]] inline bool CodeData(std::uint32_t code, const UnpackState& unpack, std::uint32_t& words,
+                                            std::uint32_t& align) {
   const std::uint32_t command = CommandOf(code);
   align = 1;
   words = 0;
@@ -76,17 +77,42 @@ bool CodeData(std::uint32_t code, const UnpackState& unpack, std::uint32_t& word
 }  // namespace
 
 void Vif1::Feed(const void* data, std::uint32_t quadwords) {
+  const auto* words = static_cast<const std::uint32_t*>(data);
+  std::size_t size = std::size_t{quadwords} * 4;
+  // A held code (one that a DMA tag carried, say) waits for data at the feed's start: only the quadwords
+  // that complete it join the buffer, and once that has run dry the rest is decoded where it lies.
+  while (const std::size_t topUp = std::min(size, HeldCodeShortfall())) {
+    Append(words, topUp);
+    Process();
+    words += topUp;
+    size -= topUp;
+  }
+  if (size == 0 && words != data) return;
   if (m_buffer.empty() && m_tagStarts.empty() && m_outside == nullptr) {
     // Nothing held before it: the feed is decoded where it lies and only what it leaves undecoded is kept.
-    m_outside = static_cast<const std::uint32_t*>(data);
-    m_outsideSize = std::size_t{quadwords} * 4;
+    m_outside = words;
+    m_outsideSize = size;
     m_read = 0;
     Process();
     Hold();
     return;
   }
-  Append(data, std::size_t{quadwords} * 4);
+  Append(words, size);
   Process();
+}
+
+std::size_t Vif1::HeldCodeShortfall() const {
+  // Only a code waiting for data with no tag half after it, the stream free to run.
+  if (m_outside != nullptr || m_read >= m_buffer.size() || m_tagCursor != m_tagStarts.size() || Stalled()) return 0;
+  std::uint32_t words = 0;
+  std::uint32_t align = 1;
+  if (!CodeData(m_buffer[m_read], m_unpack, words, align)) return 0;
+  std::size_t start = m_read + 1;
+  while ((start & (align - 1)) != 0) ++start;
+  const std::size_t end = start + words;
+  if (end <= m_buffer.size()) return 0;
+  // Whole quadwords, so that the feed's remainder still starts on one.
+  return (end - m_buffer.size() + 3) & ~std::size_t{3};
 }
 
 void Vif1::FeedTag(const void* tag) {
@@ -117,14 +143,7 @@ std::size_t Vif1::SkipHeldTagHalf(std::size_t index) const {
   return it != m_tagStarts.end() && *it == index ? index + 2 : index;
 }
 
-bool Vif1::Gather(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end) {
-  if (m_tagCursor == m_tagStarts.size()) {
-    // No tag ahead: the words are the stream's own, in one piece.
-    if (from + count > Size()) return false;
-    data = Words() + from;
-    end = from + count;
-    return true;
-  }
+bool Vif1::GatherAcrossTags(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end) {
   auto it = std::lower_bound(m_tagStarts.begin() + static_cast<std::ptrdiff_t>(m_tagCursor), m_tagStarts.end(), from);
   // Words held from `from` on, less the tag halves among them: a code waiting for a long packet is not
   // gathered again at every feed.
@@ -167,7 +186,7 @@ void Vif1::Process() {
       break;
     }
     std::size_t start = SkipTagHalf(m_read + 1);
-    while (start % align != 0) start = SkipTagHalf(start + 1);
+    while ((start & (align - 1)) != 0) start = SkipTagHalf(start + 1);  // align: 1, 2 or 4 words
     const std::uint32_t* data = nullptr;
     std::size_t end = start;
     if (words > 0 && !Gather(start, words, data, end)) {

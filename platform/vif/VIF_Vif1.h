@@ -110,10 +110,21 @@ class Vif1 {
   // Keeps what is left of a feed decoded in place in the buffer, so that the stream can grow or be cut.
   void Hold();
   void Append(const void* data, std::size_t words);
+  // Words (whole quadwords) that the code held at the read position still needs from the next feed; 0 when
+  // nothing held waits for data alone.
+  std::size_t HeldCodeShortfall() const;
   void Process();
   // Collects `count` data words starting at buffer index `from`, stepping over the DMA-tag halves; false
   // when the stream does not hold them yet.
-  bool Gather(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end);
+  bool Gather(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end) {
+    if (m_tagCursor != m_tagStarts.size()) return GatherAcrossTags(from, count, data, end);
+    // No tag ahead: the words are the stream's own, in one piece.
+    if (from + count > Size()) return false;
+    data = Words() + from;
+    end = from + count;
+    return true;
+  }
+  bool GatherAcrossTags(std::size_t from, std::size_t count, const std::uint32_t*& data, std::size_t& end);
   std::size_t SkipTagHalf(std::size_t index) const {
     return m_tagCursor == m_tagStarts.size() ? index : SkipHeldTagHalf(index);  // no tag ahead: nothing to skip
   }

@@ -40,16 +40,21 @@ std::uint32_t ActiveCount(const MicroprogramContext& c) {
 }
 
 // The registered program whose image carries `hash`. Programs never leave the registry, so the last few
-// found are kept by hash rather than searched for at every batch.
+// found are kept by hash rather than searched for at every batch (a draw's shaders, whatever their hashes).
 Microprogram StageProgram(std::uint32_t hash) {
   struct Found {
     std::uint32_t hash;
     Microprogram program;
   };
-  static thread_local Found found[8] = {};
-  Found& slot = found[hash % 8];
-  if (slot.program == nullptr || slot.hash != hash) slot = {hash, FindMicroprogram(hash)};
-  return slot.program;
+  constexpr std::uint32_t kKept = 8;
+  static thread_local Found found[kKept] = {};
+  static thread_local std::uint32_t next = 0;
+  for (const Found& f : found) {
+    if (f.program != nullptr && f.hash == hash) return f.program;
+  }
+  const Microprogram program = FindMicroprogram(hash);
+  if (program != nullptr) found[next++ % kKept] = {hash, program};
+  return program;
 }
 
 // Active shader k on the batch at ITOP.
@@ -252,14 +257,12 @@ std::uint32_t* Slot(std::uint32_t* batch, std::uint32_t i) {
 class UnclippedTransform {
  public:
   UnclippedTransform(const Matrix& toScreen, bool compressed, float row, float textureRow)
-      : m_compressed(compressed), m_row(row), m_textureRow(textureRow) {
-    for (int r = 0; r < 4; ++r) {
-      for (int k = 0; k < 4; ++k) m_m[r][k] = Floats{} + toScreen.m[r][k];
-    }
-  }
+      : m_m(Spread(toScreen)), m_compressed(compressed), m_row(row), m_textureRow(textureRow) {}
 
-  // Vertices `first` to `first + 3` at `slots`; the kick mask decides each one's ADC bit.
-  void Four(std::uint32_t* const slots[4], const std::uint32_t maskWords[2], std::uint32_t first) const {
+  // Vertices `first` to `first + 3`, their slots `stride` words apart from `slot0`; the kick mask decides
+  // each one's ADC bit.
+  void Four(std::uint32_t* slot0, std::size_t stride, const std::uint32_t maskWords[2], std::uint32_t first) const {
+    std::uint32_t* const slots[4] = {slot0, slot0 + stride, slot0 + 2 * stride, slot0 + 3 * stride};
     Floats x = LoadFloats(slots[0] + 8), y = LoadFloats(slots[1] + 8), z = LoadFloats(slots[2] + 8),
            w = LoadFloats(slots[3] + 8);
     if (m_compressed) {
@@ -270,6 +273,7 @@ class UnclippedTransform {
     }
     Transpose(x, y, z, w);
     Floats h[4];
+#pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) h[j] = x * m_m[0][j] + y * m_m[1][j] + z * m_m[2][j] + 1.0f * m_m[3][j];
     const Floats q = h[3] != 0.0f ? 1.0f / h[3] : Floats{} + 1.0f;
 
@@ -287,8 +291,10 @@ class UnclippedTransform {
 
     // Colour words above 2^31 become negative here and 0 after the clamp, as they do through a float.
     Ints rgba[4];
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) rgba[k] = Truncate(__builtin_convertvector(LoadInts(slots[k] + 4), Floats));
     ClampColours(rgba[0], rgba[1], rgba[2], rgba[3]);
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) Store(slots[k] + 4, rgba[k]);
 
     Ints sx = Clamp(Truncate(h[0] * q * 16.0f), 0, 0xFFFF);
@@ -310,7 +316,26 @@ class UnclippedTransform {
   }
 
  private:
-  Floats m_m[4][4];
+  using SpreadMatrix = Floats[4][4];
+  // Each matrix element in all four lanes, kept while the matrix stays the same (a draw's batches share it).
+  static const SpreadMatrix& Spread(const Matrix& toScreen) {
+    struct Kept {
+      float source[4][4];
+      SpreadMatrix spread;
+      bool valid;
+    };
+    static thread_local Kept kept{};
+    if (!kept.valid || std::memcmp(kept.source, toScreen.m, sizeof kept.source) != 0) {
+      std::memcpy(kept.source, toScreen.m, sizeof kept.source);
+      for (int r = 0; r < 4; ++r) {
+        for (int k = 0; k < 4; ++k) kept.spread[r][k] = Floats{} + toScreen.m[r][k];
+      }
+      kept.valid = true;
+    }
+    return kept.spread;
+  }
+
+  const SpreadMatrix& m_m;
   bool m_compressed;
   float m_row;
   float m_textureRow;
@@ -345,16 +370,16 @@ void TransformClip(MicroprogramContext& c) {
     // Four vertices at a time, each in its own slot; the last few share the work with spare lanes.
     const Matrix toScreen(c, vp::kContextLoadMatrix);
     const UnclippedTransform transform(toScreen, compressed, row, textureRow);
+    constexpr std::size_t kStride = 4 * vp::kSlotQuadwords;
     std::uint32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-      std::uint32_t* const slots[4] = {Slot(batch, i), Slot(batch, i + 1), Slot(batch, i + 2), Slot(batch, i + 3)};
-      transform.Four(slots, maskWords, i);
-    }
+    for (; i + 4 <= n; i += 4) transform.Four(Slot(batch, i), kStride, maskWords, i);
     if (i < n) {
-      std::uint32_t spare[4 * vp::kSlotQuadwords] = {};
-      std::uint32_t* slots[4];
-      for (std::uint32_t k = 0; k < 4; ++k) slots[k] = i + k < n ? Slot(batch, i + k) : spare;
-      transform.Four(slots, maskWords, i);
+      // The last few copied out beside zero slots and back.
+      std::uint32_t spare[4 * kStride] = {};
+      const std::size_t words = (n - i) * kStride;
+      std::memcpy(spare, Slot(batch, i), words * 4);
+      transform.Four(spare, kStride, maskWords, i);
+      std::memcpy(Slot(batch, i), spare, words * 4);
     }
     SetTagLoop(c.Quadword(h), c.Quadword(vp::kStripTag), n);
     c.Xgkick(h);
@@ -434,8 +459,9 @@ class DiffuseLight {
     m_alpha = Ints{} + std::clamp(static_cast<int>(material[3] * 128.0f), 0, 255);
   }
 
-  // The colour quadwords (normals on the way in) of four vertices.
-  void Four(std::uint32_t* const rgba[4]) const {
+  // The colour quadwords (normals on the way in) of four vertices, `stride` words apart from `rgba0`.
+  void Four(std::uint32_t* rgba0, std::size_t stride) const {
+    std::uint32_t* const rgba[4] = {rgba0, rgba0 + stride, rgba0 + 2 * stride, rgba0 + 3 * stride};
     const float row = vp::RowFloat(4);
     Floats x = (LoadFloats(rgba[0]) - row) * (32768.0f / 32767.0f) * m_light;
     Floats y = (LoadFloats(rgba[1]) - row) * (32768.0f / 32767.0f) * m_light;
@@ -445,10 +471,12 @@ class DiffuseLight {
     Floats d = Floats{} + x + y + z;
     d = d < 0.0f ? Floats{} : d;
     Ints lit[4];
+#pragma GCC unroll 4
     for (int k = 0; k < 3; ++k) lit[k] = Truncate(m_material[k] * (m_ambient + d * m_colour[k]));
     lit[3] = m_alpha;
     ClampColours(lit[0], lit[1], lit[2], lit[3]);
     Transpose(lit[0], lit[1], lit[2], lit[3]);
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) Store(rgba[k], lit[k]);
   }
 
@@ -470,16 +498,13 @@ void LightDiffuse(MicroprogramContext& c) {
                            LoadFloats(Vec(c, c.context + 2)));
   std::uint32_t* const batch = c.Span(h, 1 + vp::kSlotQuadwords * n);
   std::uint32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    std::uint32_t* const rgba[4] = {Slot(batch, i) + 4, Slot(batch, i + 1) + 4, Slot(batch, i + 2) + 4,
-                                    Slot(batch, i + 3) + 4};
-    light.Four(rgba);
-  }
+  for (; i + 4 <= n; i += 4) light.Four(Slot(batch, i) + 4, 4 * vp::kSlotQuadwords);
   if (i < n) {
-    std::uint32_t spare[4] = {};
-    std::uint32_t* rgba[4];
-    for (std::uint32_t k = 0; k < 4; ++k) rgba[k] = i + k < n ? Slot(batch, i + k) + 4 : spare;
-    light.Four(rgba);
+    // The last few colour quadwords copied out beside zero ones and back.
+    std::uint32_t spare[4 * 4] = {};
+    for (std::uint32_t k = i; k < n; ++k) std::memcpy(spare + 4 * (k - i), Slot(batch, k) + 4, 16);
+    light.Four(spare, 4);
+    for (std::uint32_t k = i; k < n; ++k) std::memcpy(Slot(batch, k) + 4, spare + 4 * (k - i), 16);
   }
 }
 

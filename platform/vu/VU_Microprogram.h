@@ -2,11 +2,11 @@
 // over its unit's data memory when MSCAL (or CMSAR1, VCALLMS) starts the intact image resident at the
 // start address; MSCNT calls it again with the resume point it left.
 #pragma once
+#include "platform/vu/VU_Unit.h"
+
 #include <cstdint>
 
 namespace platform::vu {
-
-class Unit;
 
 // What a running program sees.
 struct MicroprogramContext {
@@ -21,7 +21,7 @@ struct MicroprogramContext {
   std::uint32_t context = 0;
 
   // Quadword `address` of data memory as four words; an address outside the memory is a platform failure.
-  std::uint32_t* Quadword(std::uint32_t address) const;
+  std::uint32_t* Quadword(std::uint32_t address) const { return unit.DataQuadword(address, "microprogram"); }
   float* Vector(std::uint32_t address) const { return reinterpret_cast<float*>(Quadword(address)); }
   // `quadwords` quadwords from `address`, checked once: a loop over a batch indexes them freely.
   std::uint32_t* Span(std::uint32_t address, std::uint32_t quadwords) const;

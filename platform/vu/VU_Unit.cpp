@@ -66,9 +66,9 @@ void Unit::ReadData(std::uint32_t offset, void* data, std::size_t bytes, const c
   std::memcpy(data, m_data + offset, bytes);
 }
 
-std::uint32_t* Unit::DataQuadword(std::uint32_t address, const char* what) {
+void Unit::OutsideData(std::uint32_t address, const char* what) const {
   CheckRange(*this, "data", std::uint64_t{address} * 16, 16, what);
-  return reinterpret_cast<std::uint32_t*>(m_data + std::size_t{address} * 16);
+  platform::ee::Fail("%s: VU%d data quadword 0x%X", what, m_index, address);  // not reached: the check fails
 }
 
 std::uint32_t* Unit::DataSpan(std::uint32_t address, std::uint32_t quadwords, const char* what) {
@@ -118,10 +118,6 @@ void Unit::Reset() {
   ++m_microGeneration;
   m_program = nullptr;
   m_resume = 0;
-}
-
-std::uint32_t* MicroprogramContext::Quadword(std::uint32_t address) const {
-  return unit.DataQuadword(address, "microprogram");
 }
 
 std::uint32_t* MicroprogramContext::Span(std::uint32_t address, std::uint32_t quadwords) const {

@@ -33,8 +33,11 @@ class Unit {
   void ReadMicro(std::uint32_t offset, void* data, std::size_t bytes, const char* what) const;
   void WriteData(std::uint32_t offset, const void* data, std::size_t bytes, const char* what);
   void ReadData(std::uint32_t offset, void* data, std::size_t bytes, const char* what) const;
-  // Quadword `address` of data memory (checked).
-  std::uint32_t* DataQuadword(std::uint32_t address, const char* what);
+  // Quadword `address` of data memory (checked). Inline: the programs reach their data through it.
+  std::uint32_t* DataQuadword(std::uint32_t address, const char* what) {
+    if (std::uint64_t{address} * 16 + 16 > m_bytes) OutsideData(address, what);
+    return reinterpret_cast<std::uint32_t*>(m_data + std::size_t{address} * 16);
+  }
   // Quadwords `address` to `address + quadwords - 1` of data memory, checked once as a whole.
   std::uint32_t* DataSpan(std::uint32_t address, std::uint32_t quadwords, const char* what);
 
@@ -49,6 +52,7 @@ class Unit {
 
  private:
   struct Checked;
+  [[noreturn]] void OutsideData(std::uint32_t address, const char* what) const;
   void Run(int entry, std::uint32_t itop, std::uint32_t top);
 
   int m_index;

@@ -92,10 +92,12 @@ struct DrawnState {
   bool operator==(const DrawnState&) const = default;
 };
 
-DrawnState DrawVertexPacket(const std::vector<std::uint64_t>& packet, std::uint32_t pieceQuadwords) {
+DrawnState DrawVertexPacket(const std::vector<std::uint64_t>& packet, std::uint32_t pieceQuadwords,
+                            std::uint64_t xyOffset) {
   Reset();
   tsGsDrawingContext();
   tsGsWrite({{ALPHA_1, 0x2u << 2 | 0x2u << 4 | 0x1u << 6 | 0x80ull << 32}});  // additive: overdraw shows
+  tsGsWrite({{XYOFFSET_1, xyOffset}});
   const std::uint32_t quadwords = static_cast<std::uint32_t>(packet.size() / 2);
   for (std::uint32_t at = 0; at < quadwords; at += pieceQuadwords)
     Transfer(1, packet.data() + 2 * at, std::min(pieceQuadwords, quadwords - at));
@@ -108,19 +110,23 @@ DrawnState DrawVertexPacket(const std::vector<std::uint64_t>& packet, std::uint3
 TEST(GSGif, VertexPacketsDrawTheSameWholeAsQuadwordByQuadword) {
   // Whole, the packet's vertices are written as runs; a quadword at a time, each goes through its register
   // descriptor. Strips long enough to wrap the vertex queue, fans, lists, line strips and sprites.
+  // A window offset past some vertices puts them at negative window coordinates.
+  const std::uint64_t offset = 8 * 16 | std::uint64_t{20 * 16} << 32;
   const struct {
     std::uint32_t kind, vertices, triples;
+    std::uint64_t xyOffset;
   } cases[] = {
-      {kTriangleStrip, 150, 1}, {kTriangleFan, 40, 1}, {kTriangle, 30, 1},
-      {kLineStrip, 100, 1},     {kSprite, 24, 2},      {kTriangleStrip, 36, 4},
+      {kTriangleStrip, 150, 1, 0},     {kTriangleFan, 40, 1, 0}, {kTriangle, 30, 1, 0},
+      {kLineStrip, 100, 1, 0},         {kSprite, 24, 2, 0},      {kTriangleStrip, 36, 4, 0},
+      {kTriangleStrip, 60, 1, offset}, {kPoint, 30, 1, offset},  {kLine, 30, 1, 0},
   };
   std::uint32_t seed = 99;
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", " << c.vertices << " vertices");
     const std::vector<std::uint64_t> packet = VertexPacket(c.kind, c.vertices, c.triples, seed);
-    const DrawnState whole = DrawVertexPacket(packet, 1u << 20);
-    EXPECT_EQ(whole, DrawVertexPacket(packet, 1));
-    EXPECT_EQ(whole, DrawVertexPacket(packet, 5)) << "pieces that cut vertices";
+    const DrawnState whole = DrawVertexPacket(packet, 1u << 20, c.xyOffset);
+    EXPECT_EQ(whole, DrawVertexPacket(packet, 1, c.xyOffset));
+    EXPECT_EQ(whole, DrawVertexPacket(packet, 5, c.xyOffset)) << "pieces that cut vertices";
     EXPECT_NE(std::count(whole.frame.begin(), whole.frame.end(), 0u), 4096) << "something was drawn";
   }
 }

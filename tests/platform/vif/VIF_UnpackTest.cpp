@@ -188,12 +188,18 @@ TEST_F(VifUnpack, UnmaskedUnpackWritesWhatTheMaskedPathWritesWithAnEmptyMask) {
     bool usn;
     std::uint32_t mode, cl, wl;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {0, 0, false, 0, 1, 1}, {0, 1, false, 1, 1, 1}, {0, 2, true, 2, 1, 1},  {1, 0, false, 2, 2, 1},
       {1, 1, false, 0, 1, 1}, {1, 2, true, 1, 3, 3},  {2, 0, false, 0, 3, 1}, {2, 0, false, 1, 3, 1},
       {2, 1, false, 1, 3, 1}, {2, 1, true, 2, 4, 2},  {2, 2, false, 0, 2, 2}, {3, 0, false, 2, 1, 1},
       {3, 1, false, 1, 4, 3}, {3, 2, true, 0, 3, 2},  {3, 3, false, 1, 3, 1}, {3, 3, false, 2, 1, 1},
   };
+  // And every format, signed and unsigned, written in a row.
+  for (std::uint32_t vn = 0; vn < 4; ++vn) {
+    for (std::uint32_t vl = 0; vl < (vn == 3 ? 4u : 3u); ++vl) {
+      for (bool usn : {false, true}) cases.push_back({vn, vl, usn, (vn + vl) % 3, 1, 1});
+    }
+  }
   std::uint32_t seed = 12345;
   auto next = [&seed] {
     seed = seed * 1664525u + 1013904223u;

@@ -132,6 +132,85 @@ TEST_F(Vif1Stream, TagHalvesCarryCodesAndTheirLowerHalfIsNotData) {
   EXPECT_EQ(platform::vu::Vu1().DataQuadword(6, "test")[0], 12u);
 }
 
+// What the stream left behind: VU1's data and the start of its micro memory, and the registers a decode sets.
+struct StreamResult {
+  std::vector<std::uint32_t> data;
+  std::vector<std::uint32_t> micro;
+  std::vector<std::uint32_t> registers;
+  bool operator==(const StreamResult&) const = default;
+};
+
+StreamResult Observe() {
+  StreamResult r;
+  r.data.resize(platform::vu::kVu1MemoryBytes / 4);
+  platform::vu::Vu1().ReadData(0, r.data.data(), platform::vu::kVu1MemoryBytes, "test");
+  r.micro.resize(64);
+  platform::vu::Vu1().ReadMicro(0, r.micro.data(), 256, "test");
+  for (std::uint32_t address : {vif::kVif1_STAT, vif::kVif1_MARK, vif::kVif1_NUM, vif::kVif1_CODE, vif::kVif1_CYCLE})
+    r.registers.push_back(Read32(address));
+  return r;
+}
+
+TEST_F(Vif1Stream, CodeATagCarriesTakesItsDataAndTheRestOfTheFeedDecodesAsOneStream) {
+  // The tag's two VIF words wait for data at the feed's start; what follows them in the feed must decode as it
+  // would in one stream: alignment of MPG and DIRECT data, codes that in turn wait, interrupt stalls, and a
+  // caller reusing its memory while the stream is stalled.
+  struct Case {
+    const char* name;
+    std::uint32_t tagCodes[2];
+    std::vector<std::uint32_t> data;
+  };
+  const std::uint32_t mark = ts::VifCode(vif::kMark, 0, 0x77);
+  const Case cases[] = {
+      {"two quadwords, then an UNPACK and MARK",
+       {ts::VifCode(vif::kStcycl, 0, 0x0101), ts::Unpack(3, 0, 2, 10)},
+       {1, 2, 3, 4, 5, 6, 7, 8, ts::Unpack(2, 0, 2, 20), 9, 10, 11, 12, 13, 14, mark}},
+      {"three words, then MPG on a 64-bit boundary",
+       {ts::VifCode(vif::kStcycl, 0, 0x0101), ts::Unpack(2, 0, 1, 30)},
+       {1, 2, 3, ts::VifCode(vif::kMpg, 1, 2), 0xA1, 0xA2, 0, 0, mark}},
+      {"a code in the completing quadword that waits for more",
+       {ts::VifCode(vif::kStcycl, 0, 0x0101), ts::Unpack(2, 0, 1, 40)},
+       {1, 2, 3, ts::Unpack(3, 0, 3, 50), 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, mark}},
+      {"interrupt bit on the carried code",
+       {ts::VifCode(vif::kStcycl, 0, 0x0101), ts::Unpack(3, 0, 1, 60) | vif::kInterruptBit},
+       {1, 2, 3, 4, ts::Unpack(3, 0, 1, 61), 5, 6, 7, 8, mark}},
+      {"interrupt bit on a code inside the completing quadwords",
+       {ts::VifCode(vif::kStcycl, 0, 0x0101), ts::Unpack(2, 0, 1, 70)},
+       {1, 2, 3, ts::VifCode(vif::kNop) | vif::kInterruptBit, ts::Unpack(3, 0, 1, 71), 5, 6, 7, 8, mark}},
+      {"DIRECT after the completing quadword",
+       {ts::VifCode(vif::kStcycl, 0, 0x0101), ts::Unpack(2, 0, 1, 80)},
+       {1, 2, 3, ts::VifCode(vif::kDirect, 0, 1), 0, 0, 0, 0, mark}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto run = [&](bool asTag) {
+      tsResetPlatform();
+      ts::Packets tag;
+      ts::Packets rest;
+      if (asTag) {
+        tag.Tag(1, 0, 0, c.tagCodes[0], c.tagCodes[1]);
+        vif::TheVif1().FeedTag(tag.Words().data());
+      } else {
+        // The same stream in one feed, the tag's lower half as NOPs.
+        rest.Quad(0, 0, c.tagCodes[0], c.tagCodes[1]);
+      }
+      rest.Append(c.data.data(), c.data.size());
+      std::vector<std::uint32_t> words = rest.Words();
+      vif::TheVif1().Feed(words.data(), static_cast<std::uint32_t>(words.size() / 4));
+      std::fill(words.begin(), words.end(), 0xBADBAD);
+      std::vector<StreamResult> seen{Observe()};
+      for (int cancel = 0; cancel < 3 && vif::TheVif1().Stalled(); ++cancel) {
+        Write32(vif::kVif1_FBRST, vif::kFbrstStallCancel);
+        seen.push_back(Observe());
+      }
+      return seen;
+    };
+    const std::vector<StreamResult> oneFeed = run(false);
+    EXPECT_EQ(run(true), oneFeed);
+    EXPECT_EQ(oneFeed.back().registers[1], 0x77u) << "the stream ran to its end";
+  }
+}
+
 TEST_F(Vif1Stream, MpgStartsOnA64BitBoundaryAndDirectOnAQuadword) {
   ts::Packets p;
   // MPG at word 0: word 1 is padding, its two instruction pairs start at word 2.
