@@ -478,6 +478,7 @@ pkSerialiser& pkSerialiser::StringData(qorString& string) {
     ReadBinaryString(string, kMaximumBinaryString);
     return *this;
   }
+  if (m_text && HeldStringData(string)) return *this;
   char c;
   do {
     if (!Get(c)) {
@@ -504,6 +505,26 @@ pkSerialiser& pkSerialiser::StringData(qorString& string) {
   // Text, as in the binary form: nothing after a 0 byte belongs to the string.
   string.assign(collected, strnlen(collected, static_cast<std::size_t>(length)));
   return *this;
+}
+
+bool pkSerialiser::HeldStringData(qorString& string) {
+  // The common string, whole in the read-ahead and without escapes, read in one go; anything else is read
+  // byte by byte.
+  const char* held = m_text->HeldBytes();
+  const int count = m_text->HeldCount();
+  if (count <= 0) return false;
+  const char* end = held + count;
+  const char* open = static_cast<const char*>(std::memchr(held, '"', static_cast<std::size_t>(count)));
+  if (open == nullptr) return false;
+  const char* text = open + 1;
+  const char* close = static_cast<const char*>(std::memchr(text, '"', static_cast<std::size_t>(end - text)));
+  if (close == nullptr || close - text > kMaximumTextString ||
+      std::memchr(text, '\\', static_cast<std::size_t>(close - text)) != nullptr) {
+    return false;
+  }
+  string.assign(text, strnlen(text, static_cast<std::size_t>(close - text)));
+  m_text->SkipHeld(static_cast<int>(close + 1 - held));
+  return true;
 }
 
 pkSerialiser& pkSerialiser::Word(qorString& word) {

@@ -6,7 +6,7 @@
 #include "files/PK_SerialiserFormat.h"
 #include "files/PK_StreamDecorator.h"
 
-#include <deque>
+#include <vector>
 
 class pkTextInputStream;
 
@@ -83,6 +83,8 @@ class pkSerialiser : public pkStreamDecorator {
 
  private:
   bool Get(char& c);
+  // StringData from the text stream's read-ahead; false, with nothing read, when the string is not all there.
+  bool HeldStringData(qorString& string);
   // The wrapped stream's position, without a call per byte when it is a text input stream.
   int Position();
   void SetPosition(int position);
@@ -96,6 +98,6 @@ class pkSerialiser : public pkStreamDecorator {
 
   int m_indent;
   int m_labelWidth;
-  std::deque<info> m_blocks;
+  std::vector<info> m_blocks;
   pkTextInputStream* m_text;  // the wrapped stream when it is one: bytes come from its read-ahead
 };

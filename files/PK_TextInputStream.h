@@ -63,6 +63,11 @@ class pkTextInputStream : public pkInputStream {
     const char* after = token + length;
     m_aheadNext = static_cast<int>(after - m_ahead.get()) + (keepNewLine && *after == '\n' ? 0 : 1);
   }
+  // The bytes held in the read-ahead from the reading position on (none when there is no read-ahead), and a
+  // pass over `count` of them, so that a reader can scan a stretch of text in one go.
+  const char* HeldBytes() const { return m_ahead.get() + m_aheadNext; }
+  int HeldCount() const { return m_aheadFill - m_aheadNext; }
+  void SkipHeld(int count) { m_aheadNext += count; }
   // Tell and Seek without their calls while the position lies in the read-ahead.
   int Position() { return m_aheadFill > 0 ? m_aheadStart + m_aheadNext : Tell(); }
   void SetPosition(int position) {

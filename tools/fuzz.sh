@@ -50,15 +50,23 @@ program=$build/bin/$target
 [ -x "$program" ] || { echo "no fuzz target $target (see fuzz/FZ_*.cpp)" >&2; exit 2; }
 run=$build/runs/$target
 mkdir -p "$run/corpus" "$run/findings"
-echo "$target: merging the seeds…"
+echo "$target: merging the corpus and the seeds…"
 seeds=()
 for folder in "$here/fuzz/corpus/$target" "$build/fuzz/corpus/$target"; do
   [ -d "$folder" ] && seeds+=("$folder")
 done
-if [ ${#seeds[@]} -gt 0 ]; then
-  # A seed that crashes is kept in findings/ like any other finding, never in the current folder.
-  FZ_QUIET=1 "$program" -merge=1 -detect_leaks=1 -artifact_prefix="$run/findings/" "$run/corpus" "${seeds[@]}" \
-    >"$run/merge.txt" 2>&1 || true
+# The working corpus and the seeds are merged to their minimum, every feature kept once: inputs that add
+# nothing would cost each run's start and the fuzzer's bookkeeping of rare features all through it.
+# A seed that crashes is kept in findings/ like any other finding, never in the current folder.
+merged=$run/corpus.merged
+rm -rf "$merged"
+mkdir -p "$merged"
+if FZ_QUIET=1 "$program" -merge=1 -detect_leaks=1 -artifact_prefix="$run/findings/" "$merged" "$run/corpus" \
+  "${seeds[@]}" >"$run/merge.txt" 2>&1 && [ -n "$(ls -A "$merged")" ]; then
+  rm -rf "$run/corpus"
+  mv "$merged" "$run/corpus"
+else
+  rm -rf "$merged"
 fi
 
 echo "$target: fuzzing for $seconds s…"

@@ -8,7 +8,8 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "files/data/DB_FileHead.h"
 #include "files/data/DB_Object.h"
-#include "foundation/support/QOR_StringFunctions.h"
+
+#include <strings.h>
 
 #include <memory>
 
@@ -42,30 +43,50 @@ dbDictionary::~dbDictionary() {
   }
 }
 
-bool dbDictionary::Read(const qorString& path) {
+bool dbDictionary::SplitPath(const qorString& path, qorString& directory, qorString& file, bool& binary) {
   qorString simplified = pkDirectory::Simplify(path);
   if (!simplified.empty() && simplified.back() == '/') {
     simplified.pop_back();
   }
   std::size_t slash = simplified.rfind('/');
-  qorString directory = slash == qorString::npos ? qorString() : simplified.substr(0, slash + 1);
-  qorString file = slash == qorString::npos ? simplified : simplified.substr(slash + 1);
+  directory = slash == qorString::npos ? qorString() : simplified.substr(0, slash + 1);
+  file = slash == qorString::npos ? simplified : simplified.substr(slash + 1);
+  std::size_t dot = simplified.rfind('.');
+  if (dot == qorString::npos) return false;
+  const char* extension = simplified.c_str() + dot;
+  binary = strcasecmp(extension, c_binaryFileExtension.c_str()) == 0;
+  return binary || strcasecmp(extension, c_textFileExtension.c_str()) == 0;
+}
+
+bool dbDictionary::NamesDictionaryFile(const qorString& path) {
+  qorString directory, file;
+  bool binary = false;
+  if (SplitPath(path, directory, file, binary)) return true;
+  // Read steps into the directory before it looks at the extension.
   pkDirectory& directories = pkDirectory::Instance();
   directories.Push(directory);
+  directories.Pop();
+  g_lastBrindleErrorType = dbLoadError_DictionaryName;
+  return false;
+}
 
-  std::size_t dot = simplified.rfind('.');
-  qorString extension = dot == qorString::npos ? qorString() : simplified.substr(dot);
-  std::unique_ptr<pkInputStream> stream;
-  if (dot != qorString::npos && qorStringCompareNoCase(extension, c_textFileExtension) == 0) {
-    m_binary = false;
-    stream.reset(new pkTextFileInputStream(file));
-  } else if (dot != qorString::npos && qorStringCompareNoCase(extension, c_binaryFileExtension) == 0) {
-    m_binary = true;
-    stream.reset(new pkBinaryFileInputStream(file));
-  } else {
+bool dbDictionary::Read(const qorString& path) {
+  qorString directory, file;
+  bool binary = false;
+  const bool named = SplitPath(path, directory, file, binary);
+  pkDirectory& directories = pkDirectory::Instance();
+  directories.Push(directory);
+  if (!named) {
     g_lastBrindleErrorType = dbLoadError_DictionaryName;
     directories.Pop();
     return false;
+  }
+  m_binary = binary;
+  std::unique_ptr<pkInputStream> stream;
+  if (binary) {
+    stream.reset(new pkBinaryFileInputStream(file));
+  } else {
+    stream.reset(new pkTextFileInputStream(file));
   }
   if (!stream->Good()) {
     g_lastBrindleErrorType = dbLoadError_DictionaryOpen;

@@ -19,6 +19,8 @@ class dbDictionary {
 
   // Reads a dictionary file into this empty dictionary; the directory stack is restored on every return.
   bool Read(const qorString& path);
+  // False, as Read would end, for a path whose extension is neither form's: nothing need be made to read it.
+  static bool NamesDictionaryFile(const qorString& path);
   bool SerialiseData(pkSerialiser& serialiser);
 
   dbObject* GetObject(const qorString& typeName) const;
@@ -49,6 +51,9 @@ class dbDictionary {
 
  private:
   friend class dbDictionaryManager;
+
+  // The directory and file `path` names, and the form its extension gives (false: neither).
+  static bool SplitPath(const qorString& path, qorString& directory, qorString& file, bool& binary);
 
   qorString m_directory;
   qorString m_name;

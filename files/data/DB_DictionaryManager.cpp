@@ -113,6 +113,7 @@ dbDictionary* dbDictionaryManager::LoadDictionary(const qorString& path) {
       return nullptr;
     }
   }
+  if (!dbDictionary::NamesDictionaryFile(path)) return nullptr;
   // Owned here until it has loaded; the reading list gives its name back however the read ends.
   std::unique_ptr<dbDictionary> reader(new dbDictionary);
   struct ReadingGuard {

@@ -437,4 +437,39 @@ TEST(Serialiser, WordsAndBlockEndsReadAlikeOnBothSidesOfTheReadAheadEdge) {
   }
 }
 
+TEST(Serialiser, StringsReadAlikeOnBothSidesOfTheReadAheadEdge) {
+  // Strings of many lengths up to the longest, plain, with escapes, with a 0 byte and with junk before the
+  // opening quote, shifted so that each meets the read-ahead's edge somewhere; each is followed by a number
+  // that must read on from the right place.
+  std::string body;
+  std::vector<std::string> expected;
+  for (int i = 0; body.size() < 3 * pkTextInputStream::kReadAheadBytes; ++i) {
+    const int length = i % 17 == 3 ? pkSerialiser::kMaximumTextString : (i * 37) % 300;
+    std::string value(static_cast<std::size_t>(length), static_cast<char>('a' + i % 26));
+    std::string written = value;
+    if (i % 7 == 2 && length > 2) {
+      written.replace(1, 1, "\\t");
+      value[1] = '\t';
+    }
+    if (i % 11 == 5 && length > 2) {
+      written[written.size() - 1] = '\0';
+      value.erase(value.size() - 1);
+    }
+    body += (i % 5 == 1 ? "\t junk \"" : "\t\"") + written + "\" " + std::to_string(i) + "\n";
+    expected.push_back(value + "/" + std::to_string(i));
+  }
+  for (int shift = 0; shift < 9; ++shift) {
+    Reader reader(std::string(static_cast<std::size_t>(shift), ' ') + body, false);
+    std::vector<std::string> read;
+    while (read.size() < expected.size()) {
+      qorString value;
+      int number = -1;
+      reader->StringData(value).Serialise(number);
+      if (!reader->Good()) break;
+      read.push_back(std::string(value.c_str()) + "/" + std::to_string(number));
+    }
+    EXPECT_EQ(read, expected) << "shift " << shift;
+  }
+}
+
 }  // namespace

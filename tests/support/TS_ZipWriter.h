@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ts {
@@ -32,7 +33,7 @@ class ZipWriter {
     member.name = name;
     member.data = data;
     member.method = method;
-    m_members.push_back(member);
+    m_members.push_back(std::move(member));
     return *this;
   }
   ZipWriter& Add(const Member& member) {
@@ -42,13 +43,24 @@ class ZipWriter {
 
   // The whole archive. Offsets of each member's local header and data are kept for tests that damage them.
   std::string Build() {
+    // A stored member's payload is its data, not a copy of it.
+    std::vector<std::string> deflated(m_members.size());
+    std::vector<std::uint32_t> crcs;
+    std::size_t total = 22;
+    for (std::size_t i = 0; i < m_members.size(); ++i) {
+      const Member& member = m_members[i];
+      if (member.method == kDeflated) deflated[i] = Deflate(member.data);
+      crcs.push_back(member.crc ? *member.crc : Crc(member.data));
+      total += 30 + 46 + 2 * member.name.size() + Payload(member, deflated[i]).size();
+    }
     std::string out;
+    out.reserve(total);
     std::vector<std::uint32_t> localOffsets;
-    std::vector<std::string> payloads;
     m_dataOffsets.clear();
-    for (const Member& member : m_members) {
-      std::string payload = member.method == kDeflated ? Deflate(member.data) : member.data;
-      std::uint32_t crc = member.crc ? *member.crc : Crc(member.data);
+    for (std::size_t i = 0; i < m_members.size(); ++i) {
+      const Member& member = m_members[i];
+      const std::string& payload = Payload(member, deflated[i]);
+      std::uint32_t crc = crcs[i];
       std::uint32_t size =
           member.uncompressedSize ? *member.uncompressedSize : static_cast<std::uint32_t>(member.data.size());
       localOffsets.push_back(static_cast<std::uint32_t>(out.size()));
@@ -66,12 +78,11 @@ class ZipWriter {
       out += member.name;
       m_dataOffsets.push_back(out.size());
       out += payload;
-      payloads.push_back(payload);
     }
     const std::uint32_t directoryStart = static_cast<std::uint32_t>(out.size());
     for (std::size_t i = 0; i < m_members.size(); ++i) {
       const Member& member = m_members[i];
-      std::uint32_t crc = member.crc ? *member.crc : Crc(member.data);
+      std::uint32_t crc = crcs[i];
       std::uint32_t size =
           member.uncompressedSize ? *member.uncompressedSize : static_cast<std::uint32_t>(member.data.size());
       Put32(out, pkZipFormat::kCentralHeaderSignature);
@@ -82,7 +93,7 @@ class ZipWriter {
       Put16(out, 0);
       Put16(out, 0);
       Put32(out, crc);
-      Put32(out, static_cast<std::uint32_t>(payloads[i].size()));
+      Put32(out, static_cast<std::uint32_t>(Payload(member, deflated[i]).size()));
       Put32(out, size);
       Put16(out, static_cast<std::uint16_t>(member.name.size()));
       Put16(out, 0);
@@ -128,6 +139,9 @@ class ZipWriter {
   }
 
  private:
+  static const std::string& Payload(const Member& member, const std::string& deflated) {
+    return member.method == kDeflated ? deflated : member.data;
+  }
   static void Put16(std::string& out, std::uint32_t value) {
     out += static_cast<char>(value & 0xFF);
     out += static_cast<char>(value >> 8 & 0xFF);

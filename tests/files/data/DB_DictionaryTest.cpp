@@ -116,8 +116,8 @@ TEST_F(DataDictionary, ErrorKinds) {
     int kind;
   };
   const Case cases[] = {
-      {"Newest.tmd", true, 0},   {"TooNew.tmd", false, 6}, {"Zero.tmd", false, 6},
-      {"Missing.tmd", false, 5}, {"Newest.txt", false, 4}, {"Newest", false, 4},
+      {"Newest.tmd", true, 0},  {"TooNew.tmd", false, 6}, {"Zero.tmd", false, 6},       {"Missing.tmd", false, 5},
+      {"Newest.txt", false, 4}, {"Newest", false, 4},     {"Dir.tmd/Newest", false, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -126,9 +126,27 @@ TEST_F(DataDictionary, ErrorKinds) {
     EXPECT_EQ(dictionary.Read(c.path), c.loads);
     EXPECT_EQ(g_lastBrindleErrorType, c.kind);
     EXPECT_EQ(pkDirectory::Instance().Get(), "/");
+    // The manager ends the same way.
+    g_lastBrindleErrorType = 0;
+    dbDictionary* loaded = dbDictionaryManager::LoadDictionary(c.path);
+    EXPECT_EQ(loaded != nullptr, c.loads);
+    if (c.loads) {
+      dbDictionaryManager::ReleaseDictionary(loaded);
+    } else {
+      EXPECT_EQ(g_lastBrindleErrorType, c.kind);
+    }
+    EXPECT_EQ(pkDirectory::Instance().Get(), "/");
   }
-  EXPECT_EQ(dbDictionaryManager::LoadDictionary("TooNew.tmd"), nullptr);
+  dbDictionaryManager::FlushUnusedDictionaries(true);
   EXPECT_TRUE(dbDictionaryManager::GetDictionaries().empty());
+}
+
+using DataDictionaryDeathTest = DataDictionary;
+
+TEST_F(DataDictionaryDeathTest, ANameClimbingAboveTheRootIsFatalWhateverItsExtension) {
+  // As the file would be looked for there: the directory step comes before the extension's check.
+  EXPECT_EXIT(dbDictionaryManager::LoadDictionary("../Newest.txt"), ::testing::ExitedWithCode(1),
+              "Generic fatal error");
 }
 
 TEST_F(DataDictionary, FlushFollowsReferencesAndTheSwitch) {
