@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace platform::gs {
@@ -1079,6 +1080,40 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
   }
 }
 
+// The registers a pipeline is made from, by context.
+constexpr std::uint32_t kPipelineRegisters[2][16] = {
+    {FRAME_1, ZBUF_1, TEST_1, SCISSOR_1, ALPHA_1, FBA_1, TEX0_1, TEX1_1, CLAMP_1, MIPTBP1_1, MIPTBP2_1, PABE, COLCLAMP,
+     FOGCOL, SCANMSK, TEXA},
+    {FRAME_2, ZBUF_2, TEST_2, SCISSOR_2, ALPHA_2, FBA_2, TEX0_2, TEX1_2, CLAMP_2, MIPTBP1_2, MIPTBP2_2, PABE, COLCLAMP,
+     FOGCOL, SCANMSK, TEXA}};
+
+// The pipeline of the last primitive drawn and what it was made from: a run of primitives under one state sets
+// it up once.
+struct PipelineCache {
+  const GS_State* gs = nullptr;
+  const std::uint32_t* memory = nullptr;
+  std::uint64_t prim = 0;
+  std::uint64_t values[16] = {};
+  std::optional<Pipeline> pipeline;
+};
+
+Pipeline PipelineFor(GS_State& gs, const GS_PRIM& prim) {
+  static PipelineCache cache;
+  const std::uint32_t(&registers)[16] = kPipelineRegisters[prim.CTXT ? 1 : 0];
+  const std::uint64_t primValue = gsValue(prim);
+  bool same =
+      cache.pipeline.has_value() && cache.gs == &gs && cache.memory == gs.memory.data() && cache.prim == primValue;
+  for (int k = 0; k < 16 && same; ++k) same = cache.values[k] == gs.regs[registers[k]];
+  if (same) return *cache.pipeline;
+  cache.pipeline.reset();
+  cache.pipeline.emplace(gs, prim);
+  cache.gs = &gs;
+  cache.memory = gs.memory.data();
+  cache.prim = primValue;
+  for (int k = 0; k < 16; ++k) cache.values[k] = gs.regs[registers[k]];
+  return *cache.pipeline;
+}
+
 }  // namespace
 
 void gsFlushDrawing() {
@@ -1109,7 +1144,7 @@ GS_PRIM gsDrawingAttributes(const GS_State& gs) {
 void gsDrawPrimitive(GS_State& gs, const GS_Vertex* v, std::uint32_t kind) {
   if (!g_drawing) return;
   const GS_PRIM prim = gsDrawingAttributes(gs);
-  Pipeline pipeline(gs, prim);
+  Pipeline pipeline = PipelineFor(gs, prim);
   // Only triangles wait in the batch: anything else draws after it.
   if (kind != kTriangle && kind != kTriangleStrip && kind != kTriangleFan) gsFlushDrawing();
   switch (kind) {
