@@ -9,6 +9,8 @@
 #include "platform/gs/GS_Testing.h"
 #include "platform/gs/GS_Texture.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -532,7 +534,44 @@ void TexelCoordinates(const GS_Vertex& v, bool fst, const GS_Sampler& sampler, d
 struct Plane {
   double base = 0, di = 0, dj = 0;
   double At(int i, int j) const { return base + di * i + dj * j; }
+  // At(i … i + 3, j), two at a time: `columns` holds i, i + 1 and i + 2, i + 3; the sums are At's, in its order.
+  [[gnu::always_inline]] void At4(const __m128d (&columns)[2], int j, __m128d (&out)[2]) const {
+    const __m128d b = _mm_set1_pd(base), d = _mm_set1_pd(di), row = _mm_set1_pd(dj * j);
+    out[0] = _mm_add_pd(_mm_add_pd(b, _mm_mul_pd(d, columns[0])), row);
+    out[1] = _mm_add_pd(_mm_add_pd(b, _mm_mul_pd(d, columns[1])), row);
+  }
 };
+
+// Floor of four values (two lanes each) as Floor does it, conversion overflow included.
+[[gnu::always_inline]] inline __m128i Floor4(const __m128d (&v)[2]) {
+  __m128i halves[2];
+  for (int k = 0; k < 2; ++k) {
+    const __m128i truncated = _mm_cvttpd_epi32(v[k]);
+    const __m128i below = _mm_castpd_si128(_mm_cmplt_pd(v[k], _mm_cvtepi32_pd(truncated)));
+    halves[k] = _mm_add_epi32(truncated, _mm_shuffle_epi32(below, _MM_SHUFFLE(3, 3, 2, 0)));
+  }
+  return _mm_unpacklo_epi64(halves[0], halves[1]);
+}
+
+// Channel of four values: their bytes, lowest first.
+[[gnu::always_inline]] inline std::uint32_t Channel4(__m128d (&v)[2]) {
+  const __m128d bias = _mm_set1_pd(kTruncationBias);
+  v[0] = _mm_add_pd(v[0], bias);
+  v[1] = _mm_add_pd(v[1], bias);
+  const __m128i floors = Floor4(v);
+  // Saturating to 16 bits and then to unsigned 8 keeps exactly what clamping to 0 … 255 keeps.
+  const __m128i words = _mm_packs_epi32(floors, floors);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+
+// TexelFloor of four values.
+[[gnu::always_inline]] inline void TexelFloor4(__m128d (&v)[2], int (&out)[4]) {
+  // max(lo, v) and min(hi, v) keep a NaN as std::clamp does.
+  const __m128d lo = _mm_set1_pd(-1e9), hi = _mm_set1_pd(1e9);
+  v[0] = _mm_min_pd(hi, _mm_max_pd(lo, v[0]));
+  v[1] = _mm_min_pd(hi, _mm_max_pd(lo, v[1]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Floor4(v));
+}
 
 // Draws rows y0 … y1 of the rectangle (x0, y0)-(x1, y1) through band(first, last): all at once on this
 // thread, or, for a big primitive whose rows do not depend on one another, in horizontal bands on the
@@ -761,6 +800,75 @@ struct Triangle {
     }
   }
 
+  // The interpolated values of pixels (i … i + 3, j) into out[0 … 3] (copies of `frag` for what does not
+  // change), exactly as Interpolate finds them, two pixels at a time.
+  template <bool kDepth>
+  [[gnu::always_inline]] void Interpolate4(int i, int j, const Fragment& frag, Fragment (&out)[4]) const {
+    const __m128d columns[2] = {_mm_set_pd(i + 1, i), _mm_set_pd(i + 3, i + 2)};
+    for (Fragment& f : out) f = frag;
+    __m128d v[2];
+    if constexpr (kDepth) {
+      if (!constantZ) {
+        alignas(16) double zs[4];
+        z.At4(columns, j, v);
+        _mm_store_pd(zs, v[0]);
+        _mm_store_pd(zs + 2, v[1]);
+        for (int k = 0; k < 4; ++k) out[k].z = zs[k];
+      }
+    }
+    if (iip) {
+      std::uint32_t bytes[5];
+      const Plane* planes[5] = {&r, &g, &b, &a, &f};
+      for (int c = 0; c < (fog ? 5 : 4); ++c) {
+        planes[c]->At4(columns, j, v);
+        bytes[c] = Channel4(v);
+      }
+      for (int k = 0; k < 4; ++k) {
+        out[k].r = static_cast<int>((bytes[0] >> (8 * k)) & 0xFF);
+        out[k].g = static_cast<int>((bytes[1] >> (8 * k)) & 0xFF);
+        out[k].b = static_cast<int>((bytes[2] >> (8 * k)) & 0xFF);
+        out[k].a = static_cast<int>((bytes[3] >> (8 * k)) & 0xFF);
+        if (fog) out[k].f = static_cast<int>((bytes[4] >> (8 * k)) & 0xFF);
+      }
+    }
+    if (!tme) return;
+    alignas(16) int us[4], vs[4];
+    __m128d sv[2], tv[2];
+    s.At4(columns, j, sv);
+    t.At4(columns, j, tv);
+    const __m128d bias = _mm_set1_pd(kTruncationBias);
+    if (fst) {
+      for (int k = 0; k < 2; ++k) {
+        sv[k] = _mm_add_pd(sv[k], bias);
+        tv[k] = _mm_add_pd(tv[k], bias);
+      }
+    } else {
+      __m128d inverse[2] = {_mm_set1_pd(inverseQ), _mm_set1_pd(inverseQ)};
+      if (!constantQ) {
+        q.At4(columns, j, v);
+        const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), huge = _mm_set1_pd(1e30);
+        for (int k = 0; k < 2; ++k) {
+          const __m128d isZero = _mm_cmpeq_pd(v[k], zero);
+          inverse[k] = _mm_or_pd(_mm_and_pd(isZero, huge), _mm_andnot_pd(isZero, _mm_div_pd(one, v[k])));
+        }
+        alignas(16) float qs[4];
+        _mm_store_ps(qs, _mm_movelh_ps(_mm_cvtpd_ps(v[0]), _mm_cvtpd_ps(v[1])));
+        for (int k = 0; k < 4; ++k) out[k].q = qs[k];
+      }
+      const __m128d w = _mm_set1_pd(width16), h = _mm_set1_pd(height16);
+      for (int k = 0; k < 2; ++k) {
+        sv[k] = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(sv[k], inverse[k]), w), bias);
+        tv[k] = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(tv[k], inverse[k]), h), bias);
+      }
+    }
+    TexelFloor4(sv, us);
+    TexelFloor4(tv, vs);
+    for (int k = 0; k < 4; ++k) {
+      out[k].u = us[k];
+      out[k].v = vs[k];
+    }
+  }
+
   // The interpolated values of pixel (i, j); depth only when `kDepth`.
   template <bool kDepth>
   [[gnu::always_inline]] void Interpolate(int i, int j, Fragment& frag) const {
@@ -813,16 +921,27 @@ template <class Row>
   }
 }
 
-template <bool kDepth, class DrawPixel>
+// The pixels of the triangle's rows in stripe `stripe` of `stripes`, in order along each row: one at a time, or,
+// with `kFour`, their values found four at a time.
+template <bool kDepth, bool kFour, class DrawPixel>
 [[gnu::always_inline]] inline void TriangleRows(const Pipeline& pipeline, const Triangle& tri, Fragment frag, int x0,
                                                 int y0, int x1, int y1, int stripe, int stripes, DrawPixel&& draw) {
   StripeRows(y0, y1, stripe, stripes, [&](int j) {
     if (pipeline.RowMasked(j)) return;
     std::int64_t lo = x0, hi = x1;
     tri.Span(j, lo, hi);
-    for (int i = static_cast<int>(lo); i <= hi; ++i) {
-      tri.Interpolate<kDepth>(i, j, frag);
-      draw(i, j, frag);
+    if constexpr (kFour) {
+      Fragment four[4];
+      for (int i = static_cast<int>(lo); i <= hi; i += 4) {
+        tri.Interpolate4<kDepth>(i, j, frag, four);
+        const int count = static_cast<int>(std::min<std::int64_t>(4, hi - i + 1));
+        for (int k = 0; k < count; ++k) draw(i + k, j, four[k]);
+      }
+    } else {
+      for (int i = static_cast<int>(lo); i <= hi; ++i) {
+        tri.Interpolate<kDepth>(i, j, frag);
+        draw(i, j, frag);
+      }
     }
   });
 }
@@ -837,10 +956,10 @@ struct TriangleDrawer {
     // Copies of their own: the compiler then knows that pixel writes leave them alone.
     Pipeline pipeline = shared;
     const Triangle tri = triangle;
-    TriangleRows<kDepth>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes,
-                         [&pipeline](int i, int j, const Fragment& f) {
-                           pipeline.FastPixel<kTexture, K, kDepth, kFrame16, kBlend>(i, j, f);
-                         });
+    TriangleRows<kDepth, true>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes,
+                               [&pipeline](int i, int j, const Fragment& f) {
+                                 pipeline.FastPixel<kTexture, K, kDepth, kFrame16, kBlend>(i, j, f);
+                               });
   }
 };
 
@@ -1025,8 +1144,8 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
 
   if (!g_fastPixelPaths) {
     Batch().Flush();
-    TriangleRows<true>(pipeline, tri, frag, x0, y0, x1, y1, 0, 1,
-                       [&pipeline](int i, int j, const Fragment& f) { pipeline.Pixel(i, j, f); });
+    TriangleRows<true, false>(pipeline, tri, frag, x0, y0, x1, y1, 0, 1,
+                              [&pipeline](int i, int j, const Fragment& f) { pipeline.Pixel(i, j, f); });
     return;
   }
   // Values with no slope are the same at every pixel (the plane's base): the fragment carries them.
