@@ -7,6 +7,8 @@
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Synthesiser.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -107,6 +109,60 @@ int Mix(std::uint32_t a, std::uint32_t b, int shift, int alpha) {
   return 0xFF000000u | r | (g << 8) | (b << 16);
 }
 
+// The colours a circuit shows along one picture row (its buffer columns `columns`, -1 outside its area), `fill`
+// where it shows nothing; true when it shows something in every column.
+bool ReadRow(const std::uint32_t* memory, const Circuit& c, const std::vector<int>& columns, bool rowHas,
+             const GS_RowIndex& index, std::uint32_t fill, std::uint32_t* out) {
+  const int width = static_cast<int>(columns.size());
+  if (!rowHas) {
+    std::fill(out, out + width, fill);
+    return false;
+  }
+  const auto* halves = reinterpret_cast<const std::uint16_t*>(memory);
+  bool all = true;
+  for (int column = 0; column < width; ++column) {
+    const int x = columns[static_cast<std::size_t>(column)];
+    if (x < 0) {
+      out[column] = fill;
+      all = false;
+    } else if (c.layout->psm == PSMCT32) {
+      out[column] = memory[index.Index(x) & (kLocalMemoryWords - 1)];
+    } else if (c.layout->psm == PSMCT16 || c.layout->psm == PSMCT16S) {
+      out[column] = c.Colour(halves[index.Index(x) & (kLocalMemoryBytes / 2 - 1)]);
+    } else {
+      out[column] = c.Colour(gsReadElement(memory, *c.layout, index.Index(x)));
+    }
+  }
+  return all;
+}
+
+// Merge of a row where circuit 1 shows everywhere with the fixed ALP `alpha`, four pixels at a time:
+// (c1 × alpha + c2 × (255 - alpha)) / 255 per channel, the division as a multiply that is exact for every sum.
+void MixRow(const std::uint32_t* first, const std::uint32_t* second, int alpha, int width, std::uint32_t* out) {
+  const __m128i weight1 = _mm_set1_epi16(static_cast<short>(alpha));
+  const __m128i weight2 = _mm_set1_epi16(static_cast<short>(255 - alpha));
+  const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  auto mix = [&](__m128i a, __m128i b) {
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, weight1), _mm_mullo_epi16(b, weight2));
+    return _mm_srli_epi16(_mm_mulhi_epu16(sum, reciprocal), 7);
+  };
+  int column = 0;
+  for (; column + 4 <= width; column += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + column));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + column));
+    const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+    const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + column), _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+  }
+  for (; column < width; ++column) {
+    out[column] = 0xFF000000u | static_cast<std::uint32_t>(Mix(first[column], second[column], 0, alpha)) |
+                  (static_cast<std::uint32_t>(Mix(first[column], second[column], 8, alpha)) << 8) |
+                  (static_cast<std::uint32_t>(Mix(first[column], second[column], 16, alpha)) << 16);
+  }
+}
+
 }  // namespace
 
 void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
@@ -163,18 +219,22 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
         const Rows& r = *static_cast<const Rows*>(context);
         const int width = r.picture->width;
         const int last = std::min((band + 1) * r.rowsPerBand, r.picture->height);
+        std::vector<std::uint32_t> first(static_cast<std::size_t>(width)), second(static_cast<std::size_t>(width));
         for (int row = band * r.rowsPerBand; row < last; ++row) {
           GS_RowIndex index1, index2;
           const bool rowHas1 = BufferRow(*r.one, row, index1);
           const bool rowHas2 = BufferRow(r.pmode.SLBG ? Circuit{} : *r.two, row, index2);
           std::uint32_t* out = r.picture->pixels.data() + static_cast<std::size_t>(row) * width;
+          const bool all1 = ReadRow(r.memory, *r.one, r.columns1, rowHas1, index1, 0, first.data());
+          ReadRow(r.memory, *r.two, r.columns2, rowHas2, index2, r.background, second.data());
+          if (r.pmode.MMOD && all1) {
+            MixRow(first.data(), second.data(), static_cast<int>(r.pmode.ALP), width, out);
+            continue;
+          }
           for (int column = 0; column < width; ++column) {
-            std::uint32_t c1 = 0, c2 = r.background;
-            const int x1 = rowHas1 ? r.columns1[static_cast<std::size_t>(column)] : -1;
-            const int x2 = rowHas2 ? r.columns2[static_cast<std::size_t>(column)] : -1;
-            if (x1 >= 0) c1 = r.one->Colour(gsReadElement(r.memory, *r.one->layout, index1.Index(x1)));
-            if (x2 >= 0) c2 = r.two->Colour(gsReadElement(r.memory, *r.two->layout, index2.Index(x2)));
-            out[column] = Merge(r.pmode, x1 >= 0, c1, c2);
+            const bool has1 = rowHas1 && r.columns1[static_cast<std::size_t>(column)] >= 0;
+            out[column] =
+                Merge(r.pmode, has1, first[static_cast<std::size_t>(column)], second[static_cast<std::size_t>(column)]);
           }
         }
       },

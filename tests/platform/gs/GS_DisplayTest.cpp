@@ -149,6 +149,46 @@ TEST(GSDisplay, RowReadOutShowsWhatThePixelReadOutShows) {
   }
 }
 
+// Circuit 1 over the whole picture, blended over circuit 2 (or the background) by a fixed ALP: the rows mixed
+// several pixels at a time show what the pixel read-out shows, for the ends of ALP and the values between.
+TEST(GSDisplay, FixedAlphaBlendsOfWholeRowsShowWhatThePixelReadOutShows) {
+  Reset();
+  std::mt19937 random(11);
+  std::vector<std::uint32_t> noise(1024 * 64);
+  for (int strip = 0; strip < 16; ++strip) {
+    for (std::uint32_t& word : noise) word = random();
+    tsGsUpload(PSMCT32, 0, 16, 0, 64 * strip, 1024, 64, noise.data(), noise.size() * 4);
+  }
+  struct State {
+    std::uint32_t psm1, psm2;
+    int alp;
+    bool slbg;
+  };
+  const State states[] = {{PSMCT16S, PSMCT16S, 128, false}, {PSMCT16S, PSMCT16S, 0, false},
+                          {PSMCT16S, PSMCT16S, 255, false}, {PSMCT32, PSMCT16, 1, false},
+                          {PSMCT24, PSMCT32, 254, false},   {PSMCT16, PSMCT32, 77, true},
+                          {PSMCT32, PSMT8, 200, false}};
+  for (const State& state : states) {
+    // Circuit 1 from the picture's left edge across all of it, circuit 2 one line lower and partly off.
+    WritePrivileged(PMODE_ADDRESS, static_cast<std::uint64_t>(3 | 1 << 5 | (state.slbg ? 1 : 0) << 7 | state.alp << 8));
+    WritePrivileged(SMODE2_ADDRESS, 1);
+    WritePrivileged(BGCOLOR_ADDRESS, random() & 0xFFFFFF);
+    WritePrivileged(DISPFB1_ADDRESS, Dispfb(0, 10, state.psm1, 0, 0));
+    WritePrivileged(DISPLAY1_ADDRESS, Display(kDisplayOriginX, kDisplayOriginY, 3, 0, 2559, 447));
+    WritePrivileged(DISPFB2_ADDRESS, Dispfb(0, 10, state.psm2, 3, 1));
+    WritePrivileged(DISPLAY2_ADDRESS, Display(kDisplayOriginX + 40, kDisplayOriginY, 3, 0, 2000, 400));
+    Picture plain, rows;
+    UseFastPixelPaths(false);
+    ComposeDisplay(plain, false);
+    UseFastPixelPaths(true);
+    ComposeDisplay(rows, false);
+    ASSERT_EQ(plain.pixels.size(), rows.pixels.size());
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+      ASSERT_EQ(rows.pixels[i], plain.pixels[i]) << "ALP " << state.alp << ", pixel " << i;
+    }
+  }
+}
+
 TEST(GSDisplay, VSyncTogglesTheFieldAndRaisesTheEvent) {
   Reset();
   EXPECT_EQ(ReadPrivileged(CSR_ADDRESS) & (1 << 13 | 1 << 3), 0u);
