@@ -118,20 +118,34 @@ bool ReadRow(const std::uint32_t* memory, const Circuit& c, const std::vector<in
     std::fill(out, out + width, fill);
     return false;
   }
-  const auto* halves = reinterpret_cast<const std::uint16_t*>(memory);
   bool all = true;
-  for (int column = 0; column < width; ++column) {
-    const int x = columns[static_cast<std::size_t>(column)];
-    if (x < 0) {
-      out[column] = fill;
-      all = false;
-    } else if (c.layout->psm == PSMCT32) {
-      out[column] = memory[index.Index(x) & (kLocalMemoryWords - 1)];
-    } else if (c.layout->psm == PSMCT16 || c.layout->psm == PSMCT16S) {
-      out[column] = c.Colour(halves[index.Index(x) & (kLocalMemoryBytes / 2 - 1)]);
-    } else {
-      out[column] = c.Colour(gsReadElement(memory, *c.layout, index.Index(x)));
+  // Each format's loop on its own: the format is the same all along the row.
+  auto each = [&](auto colour) {
+    for (int column = 0; column < width; ++column) {
+      const int x = columns[static_cast<std::size_t>(column)];
+      if (x < 0) {
+        out[column] = fill;
+        all = false;
+      } else {
+        out[column] = colour(index.Index(x));
+      }
     }
+  };
+  const auto* halves = reinterpret_cast<const std::uint16_t*>(memory);
+  switch (c.layout->psm) {
+    case PSMCT32:
+      each([memory](std::uint32_t i) { return memory[i & (kLocalMemoryWords - 1)]; });
+      break;
+    case PSMCT16:
+    case PSMCT16S:
+      each([halves](std::uint32_t i) {
+        const std::uint32_t raw = halves[i & (kLocalMemoryBytes / 2 - 1)];
+        return ((raw & 0x1F) << 3) | (((raw >> 5) & 0x1F) << 11) | (((raw >> 10) & 0x1F) << 19) |
+               ((raw & 0x8000) ? 0x80000000u : 0);
+      });
+      break;
+    default:
+      each([memory, &c](std::uint32_t i) { return c.Colour(gsReadElement(memory, *c.layout, i)); });
   }
   return all;
 }
