@@ -200,6 +200,17 @@ class Pipeline {
     scissorX1_ = static_cast<int>(scissor.SCAX1);
     scissorY0_ = static_cast<int>(scissor.SCAY0);
     scissorY1_ = static_cast<int>(scissor.SCAY1);
+    freshMode_ = mode_;
+    freshModePerPixel_ = modePerPixel_;
+  }
+
+  // Forgets what the last primitive settled (level of detail, rectangle, row): as made from the registers again.
+  void Renew() {
+    mode_ = freshMode_;
+    modePerPixel_ = freshModePerPixel_;
+    level0Only_ = false;
+    rowY_ = -1;
+    frameLast_ = depthLast_ = 0;
   }
 
   const GS_Sampler& Sampler() const { return sampler_; }
@@ -505,6 +516,8 @@ class Pipeline {
   GS_Sampler sampler_;
   GS_Sampler::Mode mode_;
   bool modePerPixel_ = false;
+  GS_Sampler::Mode freshMode_;
+  bool freshModePerPixel_ = false;
   bool level0Only_ = false;
   // The row FastPixel drew last, and where its pixels live.
   int rowY_ = -1;
@@ -1216,14 +1229,17 @@ struct PipelineCache {
   std::optional<Pipeline> pipeline;
 };
 
-Pipeline PipelineFor(GS_State& gs, const GS_PRIM& prim) {
+Pipeline& PipelineFor(GS_State& gs, const GS_PRIM& prim) {
   static PipelineCache cache;
   const std::uint32_t(&registers)[16] = kPipelineRegisters[prim.CTXT ? 1 : 0];
   const std::uint64_t primValue = gsValue(prim);
   bool same =
       cache.pipeline.has_value() && cache.gs == &gs && cache.memory == gs.memory.data() && cache.prim == primValue;
   for (int k = 0; k < 16 && same; ++k) same = cache.values[k] == gs.regs[registers[k]];
-  if (same) return *cache.pipeline;
+  if (same) {
+    cache.pipeline->Renew();
+    return *cache.pipeline;
+  }
   cache.pipeline.reset();
   cache.pipeline.emplace(gs, prim);
   cache.gs = &gs;
@@ -1263,7 +1279,7 @@ GS_PRIM gsDrawingAttributes(const GS_State& gs) {
 void gsDrawPrimitive(GS_State& gs, const GS_Vertex* v, std::uint32_t kind) {
   if (!g_drawing) return;
   const GS_PRIM prim = gsDrawingAttributes(gs);
-  Pipeline pipeline = PipelineFor(gs, prim);
+  Pipeline& pipeline = PipelineFor(gs, prim);
   // Only triangles wait in the batch: anything else draws after it.
   if (kind != kTriangle && kind != kTriangleStrip && kind != kTriangleFan) gsFlushDrawing();
   switch (kind) {
