@@ -204,6 +204,14 @@ class Pipeline {
     freshModePerPixel_ = modePerPixel_;
   }
 
+  // True when `other` draws every pixel as this one does: made from the same registers, with the same level of
+  // detail settled.
+  bool DrawsAs(const Pipeline& other) const {
+    return serial_ == other.serial_ && mode_ == other.mode_ && modePerPixel_ == other.modePerPixel_ &&
+           level0Only_ == other.level0Only_;
+  }
+  void SetSerial(std::uint64_t serial) { serial_ = serial; }
+
   // Forgets what the last primitive settled (level of detail, rectangle, row): as made from the registers again.
   void Renew() {
     mode_ = freshMode_;
@@ -516,6 +524,7 @@ class Pipeline {
   GS_Sampler sampler_;
   GS_Sampler::Mode mode_;
   bool modePerPixel_ = false;
+  std::uint64_t serial_ = 0;  // which making of the pipeline this is (0: none counted)
   GS_Sampler::Mode freshMode_;
   bool freshModePerPixel_ = false;
   bool level0Only_ = false;
@@ -1003,7 +1012,9 @@ class TriangleBatch {
       pixels_ = 0;
     }
     footprint_.Add(footprint);
-    items_.push_back({pipeline, tri, frag, x0, y0, x1, y1, rows});
+    // Triangles under one state share one copy of the pipeline.
+    if (pipelines_.empty() || !pipelines_.back().DrawsAs(pipeline)) pipelines_.push_back(pipeline);
+    items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), tri, frag, x0, y0, x1, y1, rows});
     pixels_ += static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
     if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles) Hand();
     return true;
@@ -1017,15 +1028,18 @@ class TriangleBatch {
 
  private:
   struct Item {
-    Pipeline pipeline;
+    std::uint32_t pipeline;  // in the batch's pipelines
     Triangle tri;
     Fragment frag;
     int x0, y0, x1, y1;
     TriangleDrawer::Function rows;
-    void Draw(int stripe, int stripes) const { rows(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes); }
+    void Draw(const std::vector<Pipeline>& pipelines, int stripe, int stripes) const {
+      rows(pipelines[pipeline], tri, frag, x0, y0, x1, y1, stripe, stripes);
+    }
   };
   struct Drawing {
     std::vector<Item> items;
+    std::vector<Pipeline> pipelines;
     int stripes = 1;
   };
 
@@ -1037,23 +1051,27 @@ class TriangleBatch {
     workers.Wait();
     const int stripes = pixels_ < kMinBatchPixelsToShare ? 1 : workers.Threads() * kBandsPerThread;
     if (stripes == 1) {
-      for (const Item& item : items_) item.Draw(0, 1);
+      for (const Item& item : items_) item.Draw(pipelines_, 0, 1);
       items_.clear();
+      pipelines_.clear();
       return;
     }
     drawing_.items.swap(items_);
+    drawing_.pipelines.swap(pipelines_);
+    pipelines_.clear();
     drawing_.stripes = stripes;
     items_.clear();
     workers.Start(
         stripes,
         [](void* context, int stripe) {
           const Drawing& drawing = *static_cast<const Drawing*>(context);
-          for (const Item& item : drawing.items) item.Draw(stripe, drawing.stripes);
+          for (const Item& item : drawing.items) item.Draw(drawing.pipelines, stripe, drawing.stripes);
         },
         &drawing_);
   }
 
   std::vector<Item> items_;
+  std::vector<Pipeline> pipelines_;
   Drawing drawing_;  // the batch the worker threads may be drawing
   Target target_{};
   Footprint footprint_;
@@ -1227,6 +1245,7 @@ struct PipelineCache {
   std::uint64_t prim = 0;
   std::uint64_t values[16] = {};
   std::optional<Pipeline> pipeline;
+  std::uint64_t made = 0;
 };
 
 Pipeline& PipelineFor(GS_State& gs, const GS_PRIM& prim) {
@@ -1242,6 +1261,7 @@ Pipeline& PipelineFor(GS_State& gs, const GS_PRIM& prim) {
   }
   cache.pipeline.reset();
   cache.pipeline.emplace(gs, prim);
+  cache.pipeline->SetSerial(++cache.made);
   cache.gs = &gs;
   cache.memory = gs.memory.data();
   cache.prim = primValue;
