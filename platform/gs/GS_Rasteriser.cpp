@@ -922,14 +922,17 @@ struct Triangle {
   }
 };
 
-// Calls row(y) for the rows y0 … y1 (y0 >= 0) that fall to stripe `stripe` of `stripes`. The stripes take pairs
-// of rows in turn, so every row belongs to one stripe and no two stripes share a column of a block (two rows).
-inline int FirstPairOfStripe(int y0, int stripe, int stripes) {
-  const int firstPair = y0 >> 1;
-  return firstPair + (stripe - firstPair % stripes + stripes) % stripes;
+// Calls row(y) for the rows y0 … y1 (y0 >= 0) that fall to stripe `stripe` of `stripes`. The stripes take runs of
+// kStripeRows rows in turn, so every row belongs to one stripe, no two stripes share a block (eight rows high in
+// every format drawn into), and a small triangle falls to few stripes.
+constexpr int kStripeRowsShift = 3;
+constexpr int kStripeRows = 1 << kStripeRowsShift;
+inline int FirstRunOfStripe(int y0, int stripe, int stripes) {
+  const int firstRun = y0 >> kStripeRowsShift;
+  return firstRun + (stripe - firstRun % stripes + stripes) % stripes;
 }
 inline bool StripeHasRows(int y0, int y1, int stripe, int stripes) {
-  return 2 * FirstPairOfStripe(y0, stripe, stripes) <= y1;
+  return FirstRunOfStripe(y0, stripe, stripes) << kStripeRowsShift <= y1;
 }
 template <class Row>
 [[gnu::always_inline]] inline void StripeRows(int y0, int y1, int stripe, int stripes, Row&& row) {
@@ -937,14 +940,13 @@ template <class Row>
     for (int y = y0; y <= y1; ++y) row(y);
     return;
   }
-  for (int pair = FirstPairOfStripe(y0, stripe, stripes); 2 * pair <= y1; pair += stripes) {
-    const int last = std::min(2 * pair + 1, y1);
-    for (int y = std::max(2 * pair, y0); y <= last; ++y) row(y);
+  for (int run = FirstRunOfStripe(y0, stripe, stripes); run << kStripeRowsShift <= y1; run += stripes) {
+    const int first = run << kStripeRowsShift;
+    const int last = std::min(first + kStripeRows - 1, y1);
+    for (int y = std::max(first, y0); y <= last; ++y) row(y);
   }
 }
 
-// The pixels of the triangle's rows in stripe `stripe` of `stripes`, in order along each row: one at a time, or,
-// with `kFour`, their values found four at a time.
 template <bool kDepth, bool kFour, class DrawPixel>
 [[gnu::always_inline]] inline void TriangleRows(const Pipeline& pipeline, const Triangle& tri, Fragment frag, int x0,
                                                 int y0, int x1, int y1, int stripe, int stripes, DrawPixel&& draw) {
