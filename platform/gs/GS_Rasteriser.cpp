@@ -971,14 +971,14 @@ template <bool kDepth, bool kFour, class DrawPixel>
 }
 
 struct TriangleDrawer {
-  using Function = void (*)(const Pipeline&, const Triangle&, const Fragment&, int, int, int, int, int, int);
+  // `pipeline` is the drawing thread's own copy (the compiler then knows that pixel writes leave it alone), kept
+  // from one triangle to the next of the same state.
+  using Function = void (*)(Pipeline& pipeline, const Triangle&, const Fragment&, int, int, int, int, int, int);
   // Rows of stripe `stripe` of `stripes` (0 of 1: all of them).
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
-  static void Rows(const Pipeline& shared, const Triangle& triangle, const Fragment& frag, int x0, int y0, int x1,
-                   int y1, int stripe, int stripes) {
+  static void Rows(Pipeline& pipeline, const Triangle& triangle, const Fragment& frag, int x0, int y0, int x1, int y1,
+                   int stripe, int stripes) {
     if (!StripeHasRows(y0, y1, stripe, stripes)) return;
-    // Copies of their own: the compiler then knows that pixel writes leave them alone.
-    Pipeline pipeline = shared;
     const Triangle tri = triangle;
     TriangleRows<kDepth, true>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes,
                                [&pipeline](int i, int j, const Fragment& f) {
@@ -1035,10 +1035,22 @@ class TriangleBatch {
     Fragment frag;
     int x0, y0, x1, y1;
     TriangleDrawer::Function rows;
-    void Draw(const std::vector<Pipeline>& pipelines, int stripe, int stripes) const {
-      rows(pipelines[pipeline], tri, frag, x0, y0, x1, y1, stripe, stripes);
-    }
   };
+  // Draws stripe `stripe` of `stripes` of the items, through a copy of each state's pipeline of this thread's own.
+  static void DrawItems(const std::vector<Item>& items, const std::vector<Pipeline>& pipelines, int stripe,
+                        int stripes) {
+    std::optional<Pipeline> local;
+    std::uint32_t current = ~0u;
+    for (const Item& item : items) {
+      if (!StripeHasRows(item.y0, item.y1, stripe, stripes)) continue;
+      if (item.pipeline != current) {
+        local.reset();
+        local.emplace(pipelines[item.pipeline]);
+        current = item.pipeline;
+      }
+      item.rows(*local, item.tri, item.frag, item.x0, item.y0, item.x1, item.y1, stripe, stripes);
+    }
+  }
   struct Drawing {
     std::vector<Item> items;
     std::vector<Pipeline> pipelines;
@@ -1053,7 +1065,7 @@ class TriangleBatch {
     workers.Wait();
     const int stripes = pixels_ < kMinBatchPixelsToShare ? 1 : workers.Threads() * kBandsPerThread;
     if (stripes == 1) {
-      for (const Item& item : items_) item.Draw(pipelines_, 0, 1);
+      DrawItems(items_, pipelines_, 0, 1);
       items_.clear();
       pipelines_.clear();
       return;
@@ -1067,7 +1079,7 @@ class TriangleBatch {
         stripes,
         [](void* context, int stripe) {
           const Drawing& drawing = *static_cast<const Drawing*>(context);
-          for (const Item& item : drawing.items) item.Draw(drawing.pipelines, stripe, drawing.stripes);
+          DrawItems(drawing.items, drawing.pipelines, stripe, drawing.stripes);
         },
         &drawing_);
   }
@@ -1228,7 +1240,8 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
   const TriangleDrawer::Function rows = PickRows<TriangleDrawer>(prim, pipeline);
   if (!Batch().Add(pipeline, tri, frag, x0, y0, x1, y1, texels, rows)) {
     Batch().Flush();
-    rows(pipeline, tri, frag, x0, y0, x1, y1, 0, 1);
+    Pipeline local = pipeline;
+    rows(local, tri, frag, x0, y0, x1, y1, 0, 1);
   }
 }
 
