@@ -109,6 +109,12 @@ int Mix(std::uint32_t a, std::uint32_t b, int shift, int alpha) {
   return 0xFF000000u | r | (g << 8) | (b << 16);
 }
 
+// True when two picture rows read the same buffer row.
+bool SameRow(const GS_RowIndex& a, const GS_RowIndex& b) {
+  return a.base == b.base && a.pageStep == b.pageStep && a.pageMask == b.pageMask &&
+         a.pageWidthShift == b.pageWidthShift && a.offsets == b.offsets;
+}
+
 // The colours a circuit shows along one picture row (its buffer columns `columns`, -1 outside its area), `fill`
 // where it shows nothing; true when it shows something in every column.
 bool ReadRow(const std::uint32_t* memory, const Circuit& c, const std::vector<int>& columns, bool rowHas,
@@ -216,6 +222,7 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
     std::vector<int> columns1, columns2;
     Picture* picture;
     int rowsPerBand;
+    bool sameReads;  // both circuits read one format through the same columns
   } rows{memory,
          &one,
          &two,
@@ -224,7 +231,9 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
          BufferColumns(one, picture.width),
          BufferColumns(pmode.SLBG ? Circuit{} : two, picture.width),
          &picture,
-         0};
+         0,
+         false};
+  rows.sameReads = one.enabled && two.enabled && one.layout == two.layout && rows.columns1 == rows.columns2;
   constexpr int kBands = 16;
   rows.rowsPerBand = (picture.height + kBands - 1) / kBands;
   GS_BandWorkers::Instance().Run(
@@ -234,13 +243,24 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
         const int width = r.picture->width;
         const int last = std::min((band + 1) * r.rowsPerBand, r.picture->height);
         std::vector<std::uint32_t> first(static_cast<std::size_t>(width)), second(static_cast<std::size_t>(width));
+        // The buffer row circuit 2 read for the picture row before, when it showed in every column: circuit 1 often
+        // shows the same one next (the two circuits a line apart).
+        bool lastAll2 = false;
+        GS_RowIndex last2;
         for (int row = band * r.rowsPerBand; row < last; ++row) {
           GS_RowIndex index1, index2;
           const bool rowHas1 = BufferRow(*r.one, row, index1);
           const bool rowHas2 = BufferRow(r.pmode.SLBG ? Circuit{} : *r.two, row, index2);
           std::uint32_t* out = r.picture->pixels.data() + static_cast<std::size_t>(row) * width;
-          const bool all1 = ReadRow(r.memory, *r.one, r.columns1, rowHas1, index1, 0, first.data());
-          ReadRow(r.memory, *r.two, r.columns2, rowHas2, index2, r.background, second.data());
+          bool all1;
+          if (r.sameReads && rowHas1 && lastAll2 && SameRow(index1, last2)) {
+            first.swap(second);
+            all1 = true;
+          } else {
+            all1 = ReadRow(r.memory, *r.one, r.columns1, rowHas1, index1, 0, first.data());
+          }
+          lastAll2 = ReadRow(r.memory, *r.two, r.columns2, rowHas2, index2, r.background, second.data());
+          last2 = index2;
           if (r.pmode.MMOD && all1) {
             MixRow(first.data(), second.data(), static_cast<int>(r.pmode.ALP), width, out);
             continue;

@@ -149,8 +149,9 @@ TEST(GSDisplay, RowReadOutShowsWhatThePixelReadOutShows) {
   }
 }
 
-// Circuit 1 over the whole picture, blended over circuit 2 (or the background) by a fixed ALP: the rows mixed
-// several pixels at a time show what the pixel read-out shows, for the ends of ALP and the values between.
+// Circuit 1 over the whole picture (from its left edge across all of it), blended over circuit 2 (or the
+// background) by a fixed ALP or its own alpha: the rows mixed several pixels at a time, and the buffer rows read
+// once for both circuits, show what the pixel read-out shows, for the ends of ALP and the values between.
 TEST(GSDisplay, FixedAlphaBlendsOfWholeRowsShowWhatThePixelReadOutShows) {
   Reset();
   std::mt19937 random(11);
@@ -163,20 +164,34 @@ TEST(GSDisplay, FixedAlphaBlendsOfWholeRowsShowWhatThePixelReadOutShows) {
     std::uint32_t psm1, psm2;
     int alp;
     bool slbg;
+    bool whole2;  // circuit 2 over the same area as circuit 1 (else moved right and partly off)
+    int fbp2 = 0, dbx2 = 3, dby2 = 1;
+    bool mmod = true;
   };
-  const State states[] = {{PSMCT16S, PSMCT16S, 128, false}, {PSMCT16S, PSMCT16S, 0, false},
-                          {PSMCT16S, PSMCT16S, 255, false}, {PSMCT32, PSMCT16, 1, false},
-                          {PSMCT24, PSMCT32, 254, false},   {PSMCT16, PSMCT32, 77, true},
-                          {PSMCT32, PSMT8, 200, false}};
+  const State states[] = {
+      {PSMCT16S, PSMCT16S, 128, false, true, 0, 0, 1},  // the two fields a line apart, half each
+      {PSMCT16S, PSMCT16S, 128, false, false},
+      {PSMCT16S, PSMCT16S, 0, false, false},
+      {PSMCT16S, PSMCT16S, 255, false, true, 0, 0, 1},
+      {PSMCT16S, PSMCT16S, 128, false, true, 0, 0, 2},   // two lines apart
+      {PSMCT16S, PSMCT16S, 128, false, true, 0, 3, 1},   // a line and three columns apart
+      {PSMCT16S, PSMCT16S, 128, false, true, 70, 0, 1},  // another buffer
+      {PSMCT32, PSMCT16, 1, false, false},
+      {PSMCT24, PSMCT32, 254, false, false},
+      {PSMCT16, PSMCT32, 77, true, false},
+      {PSMCT32, PSMT8, 200, false, false},
+      {PSMCT32, PSMCT32, 0, false, true, 0, 0, 1, false},  // circuit 1's own alpha
+  };
   for (const State& state : states) {
-    // Circuit 1 from the picture's left edge across all of it, circuit 2 one line lower and partly off.
-    WritePrivileged(PMODE_ADDRESS, static_cast<std::uint64_t>(3 | 1 << 5 | (state.slbg ? 1 : 0) << 7 | state.alp << 8));
+    WritePrivileged(PMODE_ADDRESS, static_cast<std::uint64_t>(3 | (state.mmod ? 1 : 0) << 5 |
+                                                              (state.slbg ? 1 : 0) << 7 | state.alp << 8));
     WritePrivileged(SMODE2_ADDRESS, 1);
     WritePrivileged(BGCOLOR_ADDRESS, random() & 0xFFFFFF);
     WritePrivileged(DISPFB1_ADDRESS, Dispfb(0, 10, state.psm1, 0, 0));
     WritePrivileged(DISPLAY1_ADDRESS, Display(kDisplayOriginX, kDisplayOriginY, 3, 0, 2559, 447));
-    WritePrivileged(DISPFB2_ADDRESS, Dispfb(0, 10, state.psm2, 3, 1));
-    WritePrivileged(DISPLAY2_ADDRESS, Display(kDisplayOriginX + 40, kDisplayOriginY, 3, 0, 2000, 400));
+    WritePrivileged(DISPFB2_ADDRESS, Dispfb(state.fbp2, 10, state.psm2, state.dbx2, state.dby2));
+    WritePrivileged(DISPLAY2_ADDRESS, state.whole2 ? Display(kDisplayOriginX, kDisplayOriginY, 3, 0, 2559, 447)
+                                                   : Display(kDisplayOriginX + 40, kDisplayOriginY, 3, 0, 2000, 400));
     Picture plain, rows;
     UseFastPixelPaths(false);
     ComposeDisplay(plain, false);
