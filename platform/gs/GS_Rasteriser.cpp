@@ -1160,7 +1160,7 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
     tri.g = attribute([](const GS_Vertex& v) { return static_cast<double>(v.g); });
     tri.b = attribute([](const GS_Vertex& v) { return static_cast<double>(v.b); });
     tri.a = attribute([](const GS_Vertex& v) { return static_cast<double>(v.a); });
-    tri.f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
+    if (prim.FGE) tri.f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
   }
   // Flat shading takes the colour of the last vertex kicked.
   Fragment frag{v2in.r, v2in.g, v2in.b, v2in.a, v2in.f, 0, 0, 0, v2in.q};
