@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace platform::gs {
@@ -222,7 +223,8 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
     std::vector<int> columns1, columns2;
     Picture* picture;
     int rowsPerBand;
-    bool sameReads;  // both circuits read one format through the same columns
+    bool sameReads;          // both circuits read one format through the same columns
+    std::uint32_t* colours;  // two rows of colours for each band
   } rows{memory,
          &one,
          &two,
@@ -232,17 +234,22 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
          BufferColumns(pmode.SLBG ? Circuit{} : two, picture.width),
          &picture,
          0,
-         false};
+         false,
+         nullptr};
   rows.sameReads = one.enabled && two.enabled && one.layout == two.layout && rows.columns1 == rows.columns2;
   constexpr int kBands = 16;
   rows.rowsPerBand = (picture.height + kBands - 1) / kBands;
+  // Allocated here: the drawing threads allocate nothing (the allocator may serve one thread only).
+  std::vector<std::uint32_t> colours(static_cast<std::size_t>(kBands) * 2 * picture.width);
+  rows.colours = colours.data();
   GS_BandWorkers::Instance().Run(
       kBands,
       [](void* context, int band) {
         const Rows& r = *static_cast<const Rows*>(context);
         const int width = r.picture->width;
         const int last = std::min((band + 1) * r.rowsPerBand, r.picture->height);
-        std::vector<std::uint32_t> first(static_cast<std::size_t>(width)), second(static_cast<std::size_t>(width));
+        std::uint32_t* first = r.colours + static_cast<std::size_t>(band) * 2 * width;
+        std::uint32_t* second = first + width;
         // The buffer row circuit 2 read for the picture row before, when it showed in every column: circuit 1 often
         // shows the same one next (the two circuits a line apart).
         bool lastAll2 = false;
@@ -254,21 +261,20 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
           std::uint32_t* out = r.picture->pixels.data() + static_cast<std::size_t>(row) * width;
           bool all1;
           if (r.sameReads && rowHas1 && lastAll2 && SameRow(index1, last2)) {
-            first.swap(second);
+            std::swap(first, second);
             all1 = true;
           } else {
-            all1 = ReadRow(r.memory, *r.one, r.columns1, rowHas1, index1, 0, first.data());
+            all1 = ReadRow(r.memory, *r.one, r.columns1, rowHas1, index1, 0, first);
           }
-          lastAll2 = ReadRow(r.memory, *r.two, r.columns2, rowHas2, index2, r.background, second.data());
+          lastAll2 = ReadRow(r.memory, *r.two, r.columns2, rowHas2, index2, r.background, second);
           last2 = index2;
           if (r.pmode.MMOD && all1) {
-            MixRow(first.data(), second.data(), static_cast<int>(r.pmode.ALP), width, out);
+            MixRow(first, second, static_cast<int>(r.pmode.ALP), width, out);
             continue;
           }
           for (int column = 0; column < width; ++column) {
             const bool has1 = rowHas1 && r.columns1[static_cast<std::size_t>(column)] >= 0;
-            out[column] =
-                Merge(r.pmode, has1, first[static_cast<std::size_t>(column)], second[static_cast<std::size_t>(column)]);
+            out[column] = Merge(r.pmode, has1, first[column], second[column]);
           }
         }
       },
