@@ -7,7 +7,10 @@
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Synthesiser.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace platform::gs {
@@ -107,6 +110,80 @@ int Mix(std::uint32_t a, std::uint32_t b, int shift, int alpha) {
   return 0xFF000000u | r | (g << 8) | (b << 16);
 }
 
+// True when two picture rows read the same buffer row.
+bool SameRow(const GS_RowIndex& a, const GS_RowIndex& b) {
+  return a.base == b.base && a.pageStep == b.pageStep && a.pageMask == b.pageMask &&
+         a.pageWidthShift == b.pageWidthShift && a.offsets == b.offsets;
+}
+
+// The colours a circuit shows along one picture row (its buffer columns `columns`, -1 outside its area), `fill`
+// where it shows nothing; true when it shows something in every column.
+bool ReadRow(const std::uint32_t* memory, const Circuit& c, const std::vector<int>& columns, bool rowHas,
+             const GS_RowIndex& index, std::uint32_t fill, std::uint32_t* out) {
+  const int width = static_cast<int>(columns.size());
+  if (!rowHas) {
+    std::fill(out, out + width, fill);
+    return false;
+  }
+  bool all = true;
+  // Each format's loop on its own: the format is the same all along the row.
+  auto each = [&](auto colour) {
+    for (int column = 0; column < width; ++column) {
+      const int x = columns[static_cast<std::size_t>(column)];
+      if (x < 0) {
+        out[column] = fill;
+        all = false;
+      } else {
+        out[column] = colour(index.Index(x));
+      }
+    }
+  };
+  const auto* halves = reinterpret_cast<const std::uint16_t*>(memory);
+  switch (c.layout->psm) {
+    case PSMCT32:
+      each([memory](std::uint32_t i) { return memory[i & (kLocalMemoryWords - 1)]; });
+      break;
+    case PSMCT16:
+    case PSMCT16S:
+      each([halves](std::uint32_t i) {
+        const std::uint32_t raw = halves[i & (kLocalMemoryBytes / 2 - 1)];
+        return ((raw & 0x1F) << 3) | (((raw >> 5) & 0x1F) << 11) | (((raw >> 10) & 0x1F) << 19) |
+               ((raw & 0x8000) ? 0x80000000u : 0);
+      });
+      break;
+    default:
+      each([memory, &c](std::uint32_t i) { return c.Colour(gsReadElement(memory, *c.layout, i)); });
+  }
+  return all;
+}
+
+// Merge of a row where circuit 1 shows everywhere with the fixed ALP `alpha`, four pixels at a time:
+// (c1 × alpha + c2 × (255 - alpha)) / 255 per channel, the division as a multiply that is exact for every sum.
+void MixRow(const std::uint32_t* first, const std::uint32_t* second, int alpha, int width, std::uint32_t* out) {
+  const __m128i weight1 = _mm_set1_epi16(static_cast<short>(alpha));
+  const __m128i weight2 = _mm_set1_epi16(static_cast<short>(255 - alpha));
+  const __m128i reciprocal = _mm_set1_epi16(static_cast<short>(0x8081));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  auto mix = [&](__m128i a, __m128i b) {
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, weight1), _mm_mullo_epi16(b, weight2));
+    return _mm_srli_epi16(_mm_mulhi_epu16(sum, reciprocal), 7);
+  };
+  int column = 0;
+  for (; column + 4 <= width; column += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + column));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + column));
+    const __m128i low = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+    const __m128i high = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + column), _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+  }
+  for (; column < width; ++column) {
+    out[column] = 0xFF000000u | static_cast<std::uint32_t>(Mix(first[column], second[column], 0, alpha)) |
+                  (static_cast<std::uint32_t>(Mix(first[column], second[column], 8, alpha)) << 8) |
+                  (static_cast<std::uint32_t>(Mix(first[column], second[column], 16, alpha)) << 16);
+  }
+}
+
 }  // namespace
 
 void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
@@ -146,6 +223,8 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
     std::vector<int> columns1, columns2;
     Picture* picture;
     int rowsPerBand;
+    bool sameReads;          // both circuits read one format through the same columns
+    std::uint32_t* colours;  // two rows of colours for each band
   } rows{memory,
          &one,
          &two,
@@ -154,27 +233,48 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
          BufferColumns(one, picture.width),
          BufferColumns(pmode.SLBG ? Circuit{} : two, picture.width),
          &picture,
-         0};
+         0,
+         false,
+         nullptr};
+  rows.sameReads = one.enabled && two.enabled && one.layout == two.layout && rows.columns1 == rows.columns2;
   constexpr int kBands = 16;
   rows.rowsPerBand = (picture.height + kBands - 1) / kBands;
+  // Allocated here: the drawing threads allocate nothing (the allocator may serve one thread only).
+  std::vector<std::uint32_t> colours(static_cast<std::size_t>(kBands) * 2 * picture.width);
+  rows.colours = colours.data();
   GS_BandWorkers::Instance().Run(
       kBands,
       [](void* context, int band) {
         const Rows& r = *static_cast<const Rows*>(context);
         const int width = r.picture->width;
         const int last = std::min((band + 1) * r.rowsPerBand, r.picture->height);
+        std::uint32_t* first = r.colours + static_cast<std::size_t>(band) * 2 * width;
+        std::uint32_t* second = first + width;
+        // The buffer row circuit 2 read for the picture row before, when it showed in every column: circuit 1 often
+        // shows the same one next (the two circuits a line apart).
+        bool lastAll2 = false;
+        GS_RowIndex last2;
         for (int row = band * r.rowsPerBand; row < last; ++row) {
           GS_RowIndex index1, index2;
           const bool rowHas1 = BufferRow(*r.one, row, index1);
           const bool rowHas2 = BufferRow(r.pmode.SLBG ? Circuit{} : *r.two, row, index2);
           std::uint32_t* out = r.picture->pixels.data() + static_cast<std::size_t>(row) * width;
+          bool all1;
+          if (r.sameReads && rowHas1 && lastAll2 && SameRow(index1, last2)) {
+            std::swap(first, second);
+            all1 = true;
+          } else {
+            all1 = ReadRow(r.memory, *r.one, r.columns1, rowHas1, index1, 0, first);
+          }
+          lastAll2 = ReadRow(r.memory, *r.two, r.columns2, rowHas2, index2, r.background, second);
+          last2 = index2;
+          if (r.pmode.MMOD && all1) {
+            MixRow(first, second, static_cast<int>(r.pmode.ALP), width, out);
+            continue;
+          }
           for (int column = 0; column < width; ++column) {
-            std::uint32_t c1 = 0, c2 = r.background;
-            const int x1 = rowHas1 ? r.columns1[static_cast<std::size_t>(column)] : -1;
-            const int x2 = rowHas2 ? r.columns2[static_cast<std::size_t>(column)] : -1;
-            if (x1 >= 0) c1 = r.one->Colour(gsReadElement(r.memory, *r.one->layout, index1.Index(x1)));
-            if (x2 >= 0) c2 = r.two->Colour(gsReadElement(r.memory, *r.two->layout, index2.Index(x2)));
-            out[column] = Merge(r.pmode, x1 >= 0, c1, c2);
+            const bool has1 = rowHas1 && r.columns1[static_cast<std::size_t>(column)] >= 0;
+            out[column] = Merge(r.pmode, has1, first[column], second[column]);
           }
         }
       },

@@ -9,8 +9,11 @@
 #include "platform/gs/GS_Testing.h"
 #include "platform/gs/GS_Texture.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace platform::gs {
@@ -197,6 +200,25 @@ class Pipeline {
     scissorX1_ = static_cast<int>(scissor.SCAX1);
     scissorY0_ = static_cast<int>(scissor.SCAY0);
     scissorY1_ = static_cast<int>(scissor.SCAY1);
+    freshMode_ = mode_;
+    freshModePerPixel_ = modePerPixel_;
+  }
+
+  // True when `other` draws every pixel as this one does: made from the same registers, with the same level of
+  // detail settled.
+  bool DrawsAs(const Pipeline& other) const {
+    return serial_ == other.serial_ && mode_ == other.mode_ && modePerPixel_ == other.modePerPixel_ &&
+           level0Only_ == other.level0Only_;
+  }
+  void SetSerial(std::uint64_t serial) { serial_ = serial; }
+
+  // Forgets what the last primitive settled (level of detail, rectangle, row): as made from the registers again.
+  void Renew() {
+    mode_ = freshMode_;
+    modePerPixel_ = freshModePerPixel_;
+    level0Only_ = false;
+    rowY_ = -1;
+    frameLast_ = depthLast_ = 0;
   }
 
   const GS_Sampler& Sampler() const { return sampler_; }
@@ -502,6 +524,9 @@ class Pipeline {
   GS_Sampler sampler_;
   GS_Sampler::Mode mode_;
   bool modePerPixel_ = false;
+  std::uint64_t serial_ = 0;  // which making of the pipeline this is (0: none counted)
+  GS_Sampler::Mode freshMode_;
+  bool freshModePerPixel_ = false;
   bool level0Only_ = false;
   // The row FastPixel drew last, and where its pixels live.
   int rowY_ = -1;
@@ -531,7 +556,44 @@ void TexelCoordinates(const GS_Vertex& v, bool fst, const GS_Sampler& sampler, d
 struct Plane {
   double base = 0, di = 0, dj = 0;
   double At(int i, int j) const { return base + di * i + dj * j; }
+  // At(i … i + 3, j), two at a time: `columns` holds i, i + 1 and i + 2, i + 3; the sums are At's, in its order.
+  [[gnu::always_inline]] void At4(const __m128d (&columns)[2], int j, __m128d (&out)[2]) const {
+    const __m128d b = _mm_set1_pd(base), d = _mm_set1_pd(di), row = _mm_set1_pd(dj * j);
+    out[0] = _mm_add_pd(_mm_add_pd(b, _mm_mul_pd(d, columns[0])), row);
+    out[1] = _mm_add_pd(_mm_add_pd(b, _mm_mul_pd(d, columns[1])), row);
+  }
 };
+
+// Floor of four values (two lanes each) as Floor does it, conversion overflow included.
+[[gnu::always_inline]] inline __m128i Floor4(const __m128d (&v)[2]) {
+  __m128i halves[2];
+  for (int k = 0; k < 2; ++k) {
+    const __m128i truncated = _mm_cvttpd_epi32(v[k]);
+    const __m128i below = _mm_castpd_si128(_mm_cmplt_pd(v[k], _mm_cvtepi32_pd(truncated)));
+    halves[k] = _mm_add_epi32(truncated, _mm_shuffle_epi32(below, _MM_SHUFFLE(3, 3, 2, 0)));
+  }
+  return _mm_unpacklo_epi64(halves[0], halves[1]);
+}
+
+// Channel of four values: their bytes, lowest first.
+[[gnu::always_inline]] inline std::uint32_t Channel4(__m128d (&v)[2]) {
+  const __m128d bias = _mm_set1_pd(kTruncationBias);
+  v[0] = _mm_add_pd(v[0], bias);
+  v[1] = _mm_add_pd(v[1], bias);
+  const __m128i floors = Floor4(v);
+  // Saturating to 16 bits and then to unsigned 8 keeps exactly what clamping to 0 … 255 keeps.
+  const __m128i words = _mm_packs_epi32(floors, floors);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+
+// TexelFloor of four values.
+[[gnu::always_inline]] inline void TexelFloor4(__m128d (&v)[2], int (&out)[4]) {
+  // max(lo, v) and min(hi, v) keep a NaN as std::clamp does.
+  const __m128d lo = _mm_set1_pd(-1e9), hi = _mm_set1_pd(1e9);
+  v[0] = _mm_min_pd(hi, _mm_max_pd(lo, v[0]));
+  v[1] = _mm_min_pd(hi, _mm_max_pd(lo, v[1]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Floor4(v));
+}
 
 // Draws rows y0 … y1 of the rectangle (x0, y0)-(x1, y1) through band(first, last): all at once on this
 // thread, or, for a big primitive whose rows do not depend on one another, in horizontal bands on the
@@ -760,6 +822,75 @@ struct Triangle {
     }
   }
 
+  // The interpolated values of pixels (i … i + 3, j) into out[0 … 3] (copies of `frag` for what does not
+  // change), exactly as Interpolate finds them, two pixels at a time.
+  template <bool kDepth>
+  [[gnu::always_inline]] void Interpolate4(int i, int j, const Fragment& frag, Fragment (&out)[4]) const {
+    const __m128d columns[2] = {_mm_set_pd(i + 1, i), _mm_set_pd(i + 3, i + 2)};
+    for (Fragment& f : out) f = frag;
+    __m128d v[2];
+    if constexpr (kDepth) {
+      if (!constantZ) {
+        alignas(16) double zs[4];
+        z.At4(columns, j, v);
+        _mm_store_pd(zs, v[0]);
+        _mm_store_pd(zs + 2, v[1]);
+        for (int k = 0; k < 4; ++k) out[k].z = zs[k];
+      }
+    }
+    if (iip) {
+      std::uint32_t bytes[5];
+      const Plane* planes[5] = {&r, &g, &b, &a, &f};
+      for (int c = 0; c < (fog ? 5 : 4); ++c) {
+        planes[c]->At4(columns, j, v);
+        bytes[c] = Channel4(v);
+      }
+      for (int k = 0; k < 4; ++k) {
+        out[k].r = static_cast<int>((bytes[0] >> (8 * k)) & 0xFF);
+        out[k].g = static_cast<int>((bytes[1] >> (8 * k)) & 0xFF);
+        out[k].b = static_cast<int>((bytes[2] >> (8 * k)) & 0xFF);
+        out[k].a = static_cast<int>((bytes[3] >> (8 * k)) & 0xFF);
+        if (fog) out[k].f = static_cast<int>((bytes[4] >> (8 * k)) & 0xFF);
+      }
+    }
+    if (!tme) return;
+    alignas(16) int us[4], vs[4];
+    __m128d sv[2], tv[2];
+    s.At4(columns, j, sv);
+    t.At4(columns, j, tv);
+    const __m128d bias = _mm_set1_pd(kTruncationBias);
+    if (fst) {
+      for (int k = 0; k < 2; ++k) {
+        sv[k] = _mm_add_pd(sv[k], bias);
+        tv[k] = _mm_add_pd(tv[k], bias);
+      }
+    } else {
+      __m128d inverse[2] = {_mm_set1_pd(inverseQ), _mm_set1_pd(inverseQ)};
+      if (!constantQ) {
+        q.At4(columns, j, v);
+        const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), huge = _mm_set1_pd(1e30);
+        for (int k = 0; k < 2; ++k) {
+          const __m128d isZero = _mm_cmpeq_pd(v[k], zero);
+          inverse[k] = _mm_or_pd(_mm_and_pd(isZero, huge), _mm_andnot_pd(isZero, _mm_div_pd(one, v[k])));
+        }
+        alignas(16) float qs[4];
+        _mm_store_ps(qs, _mm_movelh_ps(_mm_cvtpd_ps(v[0]), _mm_cvtpd_ps(v[1])));
+        for (int k = 0; k < 4; ++k) out[k].q = qs[k];
+      }
+      const __m128d w = _mm_set1_pd(width16), h = _mm_set1_pd(height16);
+      for (int k = 0; k < 2; ++k) {
+        sv[k] = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(sv[k], inverse[k]), w), bias);
+        tv[k] = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(tv[k], inverse[k]), h), bias);
+      }
+    }
+    TexelFloor4(sv, us);
+    TexelFloor4(tv, vs);
+    for (int k = 0; k < 4; ++k) {
+      out[k].u = us[k];
+      out[k].v = vs[k];
+    }
+  }
+
   // The interpolated values of pixel (i, j); depth only when `kDepth`.
   template <bool kDepth>
   [[gnu::always_inline]] void Interpolate(int i, int j, Fragment& frag) const {
@@ -791,14 +922,17 @@ struct Triangle {
   }
 };
 
-// Calls row(y) for the rows y0 … y1 (y0 >= 0) that fall to stripe `stripe` of `stripes`. The stripes take pairs
-// of rows in turn, so every row belongs to one stripe and no two stripes share a column of a block (two rows).
-inline int FirstPairOfStripe(int y0, int stripe, int stripes) {
-  const int firstPair = y0 >> 1;
-  return firstPair + (stripe - firstPair % stripes + stripes) % stripes;
+// Calls row(y) for the rows y0 … y1 (y0 >= 0) that fall to stripe `stripe` of `stripes`. The stripes take runs of
+// kStripeRows rows in turn, so every row belongs to one stripe, no two stripes share a block (eight rows high in
+// every format drawn into), and a small triangle falls to few stripes.
+constexpr int kStripeRowsShift = 3;
+constexpr int kStripeRows = 1 << kStripeRowsShift;
+inline int FirstRunOfStripe(int y0, int stripe, int stripes) {
+  const int firstRun = y0 >> kStripeRowsShift;
+  return firstRun + (stripe - firstRun % stripes + stripes) % stripes;
 }
 inline bool StripeHasRows(int y0, int y1, int stripe, int stripes) {
-  return 2 * FirstPairOfStripe(y0, stripe, stripes) <= y1;
+  return FirstRunOfStripe(y0, stripe, stripes) << kStripeRowsShift <= y1;
 }
 template <class Row>
 [[gnu::always_inline]] inline void StripeRows(int y0, int y1, int stripe, int stripes, Row&& row) {
@@ -806,40 +940,50 @@ template <class Row>
     for (int y = y0; y <= y1; ++y) row(y);
     return;
   }
-  for (int pair = FirstPairOfStripe(y0, stripe, stripes); 2 * pair <= y1; pair += stripes) {
-    const int last = std::min(2 * pair + 1, y1);
-    for (int y = std::max(2 * pair, y0); y <= last; ++y) row(y);
+  for (int run = FirstRunOfStripe(y0, stripe, stripes); run << kStripeRowsShift <= y1; run += stripes) {
+    const int first = run << kStripeRowsShift;
+    const int last = std::min(first + kStripeRows - 1, y1);
+    for (int y = std::max(first, y0); y <= last; ++y) row(y);
   }
 }
 
-template <bool kDepth, class DrawPixel>
+template <bool kDepth, bool kFour, class DrawPixel>
 [[gnu::always_inline]] inline void TriangleRows(const Pipeline& pipeline, const Triangle& tri, Fragment frag, int x0,
                                                 int y0, int x1, int y1, int stripe, int stripes, DrawPixel&& draw) {
   StripeRows(y0, y1, stripe, stripes, [&](int j) {
     if (pipeline.RowMasked(j)) return;
     std::int64_t lo = x0, hi = x1;
     tri.Span(j, lo, hi);
-    for (int i = static_cast<int>(lo); i <= hi; ++i) {
-      tri.Interpolate<kDepth>(i, j, frag);
-      draw(i, j, frag);
+    if constexpr (kFour) {
+      Fragment four[4];
+      for (int i = static_cast<int>(lo); i <= hi; i += 4) {
+        tri.Interpolate4<kDepth>(i, j, frag, four);
+        const int count = static_cast<int>(std::min<std::int64_t>(4, hi - i + 1));
+        for (int k = 0; k < count; ++k) draw(i + k, j, four[k]);
+      }
+    } else {
+      for (int i = static_cast<int>(lo); i <= hi; ++i) {
+        tri.Interpolate<kDepth>(i, j, frag);
+        draw(i, j, frag);
+      }
     }
   });
 }
 
 struct TriangleDrawer {
-  using Function = void (*)(const Pipeline&, const Triangle&, const Fragment&, int, int, int, int, int, int);
+  // `pipeline` is the drawing thread's own copy (the compiler then knows that pixel writes leave it alone), kept
+  // from one triangle to the next of the same state.
+  using Function = void (*)(Pipeline& pipeline, const Triangle&, const Fragment&, int, int, int, int, int, int);
   // Rows of stripe `stripe` of `stripes` (0 of 1: all of them).
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
-  static void Rows(const Pipeline& shared, const Triangle& triangle, const Fragment& frag, int x0, int y0, int x1,
-                   int y1, int stripe, int stripes) {
+  static void Rows(Pipeline& pipeline, const Triangle& triangle, const Fragment& frag, int x0, int y0, int x1, int y1,
+                   int stripe, int stripes) {
     if (!StripeHasRows(y0, y1, stripe, stripes)) return;
-    // Copies of their own: the compiler then knows that pixel writes leave them alone.
-    Pipeline pipeline = shared;
     const Triangle tri = triangle;
-    TriangleRows<kDepth>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes,
-                         [&pipeline](int i, int j, const Fragment& f) {
-                           pipeline.FastPixel<kTexture, K, kDepth, kFrame16, kBlend>(i, j, f);
-                         });
+    TriangleRows<kDepth, true>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes,
+                               [&pipeline](int i, int j, const Fragment& f) {
+                                 pipeline.FastPixel<kTexture, K, kDepth, kFrame16, kBlend>(i, j, f);
+                               });
   }
 };
 
@@ -870,7 +1014,9 @@ class TriangleBatch {
       pixels_ = 0;
     }
     footprint_.Add(footprint);
-    items_.push_back({pipeline, tri, frag, x0, y0, x1, y1, rows});
+    // Triangles under one state share one copy of the pipeline.
+    if (pipelines_.empty() || !pipelines_.back().DrawsAs(pipeline)) pipelines_.push_back(pipeline);
+    items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), tri, frag, x0, y0, x1, y1, rows});
     pixels_ += static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
     if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles) Hand();
     return true;
@@ -884,15 +1030,30 @@ class TriangleBatch {
 
  private:
   struct Item {
-    Pipeline pipeline;
+    std::uint32_t pipeline;  // in the batch's pipelines
     Triangle tri;
     Fragment frag;
     int x0, y0, x1, y1;
     TriangleDrawer::Function rows;
-    void Draw(int stripe, int stripes) const { rows(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes); }
   };
+  // Draws stripe `stripe` of `stripes` of the items, through a copy of each state's pipeline of this thread's own.
+  static void DrawItems(const std::vector<Item>& items, const std::vector<Pipeline>& pipelines, int stripe,
+                        int stripes) {
+    std::optional<Pipeline> local;
+    std::uint32_t current = ~0u;
+    for (const Item& item : items) {
+      if (!StripeHasRows(item.y0, item.y1, stripe, stripes)) continue;
+      if (item.pipeline != current) {
+        local.reset();
+        local.emplace(pipelines[item.pipeline]);
+        current = item.pipeline;
+      }
+      item.rows(*local, item.tri, item.frag, item.x0, item.y0, item.x1, item.y1, stripe, stripes);
+    }
+  }
   struct Drawing {
     std::vector<Item> items;
+    std::vector<Pipeline> pipelines;
     int stripes = 1;
   };
 
@@ -904,23 +1065,27 @@ class TriangleBatch {
     workers.Wait();
     const int stripes = pixels_ < kMinBatchPixelsToShare ? 1 : workers.Threads() * kBandsPerThread;
     if (stripes == 1) {
-      for (const Item& item : items_) item.Draw(0, 1);
+      DrawItems(items_, pipelines_, 0, 1);
       items_.clear();
+      pipelines_.clear();
       return;
     }
     drawing_.items.swap(items_);
+    drawing_.pipelines.swap(pipelines_);
+    pipelines_.clear();
     drawing_.stripes = stripes;
     items_.clear();
     workers.Start(
         stripes,
         [](void* context, int stripe) {
           const Drawing& drawing = *static_cast<const Drawing*>(context);
-          for (const Item& item : drawing.items) item.Draw(stripe, drawing.stripes);
+          DrawItems(drawing.items, drawing.pipelines, stripe, drawing.stripes);
         },
         &drawing_);
   }
 
   std::vector<Item> items_;
+  std::vector<Pipeline> pipelines_;
   Drawing drawing_;  // the batch the worker threads may be drawing
   Target target_{};
   Footprint footprint_;
@@ -995,7 +1160,7 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
     tri.g = attribute([](const GS_Vertex& v) { return static_cast<double>(v.g); });
     tri.b = attribute([](const GS_Vertex& v) { return static_cast<double>(v.b); });
     tri.a = attribute([](const GS_Vertex& v) { return static_cast<double>(v.a); });
-    tri.f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
+    if (prim.FGE) tri.f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
   }
   // Flat shading takes the colour of the last vertex kicked.
   Fragment frag{v2in.r, v2in.g, v2in.b, v2in.a, v2in.f, 0, 0, 0, v2in.q};
@@ -1024,8 +1189,8 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
 
   if (!g_fastPixelPaths) {
     Batch().Flush();
-    TriangleRows<true>(pipeline, tri, frag, x0, y0, x1, y1, 0, 1,
-                       [&pipeline](int i, int j, const Fragment& f) { pipeline.Pixel(i, j, f); });
+    TriangleRows<true, false>(pipeline, tri, frag, x0, y0, x1, y1, 0, 1,
+                              [&pipeline](int i, int j, const Fragment& f) { pipeline.Pixel(i, j, f); });
     return;
   }
   // Values with no slope are the same at every pixel (the plane's base): the fragment carries them.
@@ -1075,8 +1240,48 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
   const TriangleDrawer::Function rows = PickRows<TriangleDrawer>(prim, pipeline);
   if (!Batch().Add(pipeline, tri, frag, x0, y0, x1, y1, texels, rows)) {
     Batch().Flush();
-    rows(pipeline, tri, frag, x0, y0, x1, y1, 0, 1);
+    Pipeline local = pipeline;
+    rows(local, tri, frag, x0, y0, x1, y1, 0, 1);
   }
+}
+
+// The registers a pipeline is made from, by context.
+constexpr std::uint32_t kPipelineRegisters[2][16] = {
+    {FRAME_1, ZBUF_1, TEST_1, SCISSOR_1, ALPHA_1, FBA_1, TEX0_1, TEX1_1, CLAMP_1, MIPTBP1_1, MIPTBP2_1, PABE, COLCLAMP,
+     FOGCOL, SCANMSK, TEXA},
+    {FRAME_2, ZBUF_2, TEST_2, SCISSOR_2, ALPHA_2, FBA_2, TEX0_2, TEX1_2, CLAMP_2, MIPTBP1_2, MIPTBP2_2, PABE, COLCLAMP,
+     FOGCOL, SCANMSK, TEXA}};
+
+// The pipeline of the last primitive drawn and what it was made from: a run of primitives under one state sets
+// it up once.
+struct PipelineCache {
+  const GS_State* gs = nullptr;
+  const std::uint32_t* memory = nullptr;
+  std::uint64_t prim = 0;
+  std::uint64_t values[16] = {};
+  std::optional<Pipeline> pipeline;
+  std::uint64_t made = 0;
+};
+
+Pipeline& PipelineFor(GS_State& gs, const GS_PRIM& prim) {
+  static PipelineCache cache;
+  const std::uint32_t(&registers)[16] = kPipelineRegisters[prim.CTXT ? 1 : 0];
+  const std::uint64_t primValue = gsValue(prim);
+  bool same =
+      cache.pipeline.has_value() && cache.gs == &gs && cache.memory == gs.memory.data() && cache.prim == primValue;
+  for (int k = 0; k < 16 && same; ++k) same = cache.values[k] == gs.regs[registers[k]];
+  if (same) {
+    cache.pipeline->Renew();
+    return *cache.pipeline;
+  }
+  cache.pipeline.reset();
+  cache.pipeline.emplace(gs, prim);
+  cache.pipeline->SetSerial(++cache.made);
+  cache.gs = &gs;
+  cache.memory = gs.memory.data();
+  cache.prim = primValue;
+  for (int k = 0; k < 16; ++k) cache.values[k] = gs.regs[registers[k]];
+  return *cache.pipeline;
 }
 
 }  // namespace
@@ -1109,7 +1314,7 @@ GS_PRIM gsDrawingAttributes(const GS_State& gs) {
 void gsDrawPrimitive(GS_State& gs, const GS_Vertex* v, std::uint32_t kind) {
   if (!g_drawing) return;
   const GS_PRIM prim = gsDrawingAttributes(gs);
-  Pipeline pipeline(gs, prim);
+  Pipeline& pipeline = PipelineFor(gs, prim);
   // Only triangles wait in the batch: anything else draws after it.
   if (kind != kTriangle && kind != kTriangleStrip && kind != kTriangleFan) gsFlushDrawing();
   switch (kind) {

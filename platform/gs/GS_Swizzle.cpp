@@ -60,10 +60,13 @@ struct Table {
   Shape shape;
   GS_PsmLayout layout;
   std::vector<std::uint32_t> offsets;
+  // The highest block number inside a page that a rectangle of blocks reaches, by its first and last block
+  // column and row: ((column0 × columns + column1) × rows + row0) × rows + row1 (32 blocks a page, so 1,024).
+  std::array<std::uint8_t, 1024> highest;
 };
 
 Table MakeTable(std::uint32_t psm, int valueBits, const Shape& shape) {
-  Table table{shape, {}, {}};
+  Table table{shape, {}, {}, {}};
   table.offsets.resize(static_cast<std::size_t>(shape.pageWidth) * shape.pageHeight);
   const int perBlock = static_cast<int>(kBlockBytes) * 8 / shape.bits;
   for (int y = 0; y < shape.pageHeight; ++y) {
@@ -82,7 +85,25 @@ Table MakeTable(std::uint32_t psm, int valueBits, const Shape& shape) {
                   std::countr_zero(static_cast<unsigned>(shape.pageWidth)),
                   std::countr_zero(static_cast<unsigned>(shape.pageHeight)),
                   static_cast<std::uint32_t>(perBlock),
-                  table.offsets.data()};
+                  table.offsets.data(),
+                  nullptr};
+  const int columns = shape.pageWidth / shape.blockWidth, rows = shape.pageHeight / shape.blockHeight;
+  for (int column0 = 0; column0 < columns; ++column0) {
+    for (int column1 = column0; column1 < columns; ++column1) {
+      for (int row0 = 0; row0 < rows; ++row0) {
+        for (int row1 = row0; row1 < rows; ++row1) {
+          int highest = 0;
+          for (int by = row0; by <= row1; ++by) {
+            for (int bx = column0; bx <= column1; ++bx) {
+              highest = std::max(highest, BlockNumber(shape, bx * shape.blockWidth, by * shape.blockHeight));
+            }
+          }
+          table.highest[static_cast<std::size_t>(((column0 * columns + column1) * rows + row0) * rows + row1)] =
+              static_cast<std::uint8_t>(highest);
+        }
+      }
+    }
+  }
   return table;
 }
 
@@ -102,7 +123,10 @@ struct Tables {
             MakeTable(PSMZ24, 24, {32, 64, 32, 8, 8, kBlocksCT32, kDepthBlockFlip, ColumnOffset32}),
             MakeTable(PSMZ16, 16, {16, 64, 64, 16, 8, kBlocksCT16, kDepthBlockFlip, ColumnOffset16}),
             MakeTable(PSMZ16S, 16, {16, 64, 64, 16, 8, kBlocksCT16S, kDepthBlockFlip, ColumnOffset16})} {
-    for (Table& table : all) table.layout.pageOffsets = table.offsets.data();
+    for (Table& table : all) {
+      table.layout.pageOffsets = table.offsets.data();
+      table.layout.highestBlocks = table.highest.data();
+    }
   }
 };
 
@@ -132,20 +156,16 @@ int gsBlockInPage(std::uint32_t psm, int x, int y) {
 
 std::uint32_t gsLastBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x0, int y0, int x1,
                           int y1) {
-  const Table& table = *FindTable(layout.psm);
-  const std::uint32_t pagesPerRow = (bw * 64 + layout.pageWidth - 1) / layout.pageWidth;
-  const std::uint32_t page = static_cast<std::uint32_t>(y1 / layout.pageHeight) * pagesPerRow +
-                             static_cast<std::uint32_t>(x1 / layout.pageWidth);
+  const std::uint32_t pagesPerRow = (bw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift;
+  const std::uint32_t page = (static_cast<std::uint32_t>(y1) >> layout.pageHeightShift) * pagesPerRow +
+                             (static_cast<std::uint32_t>(x1) >> layout.pageWidthShift);
   // The last page holds the highest blocks; find the highest one the rectangle reaches inside it.
-  const int left = std::max(x0, x1 / layout.pageWidth * layout.pageWidth);
-  const int top = std::max(y0, y1 / layout.pageHeight * layout.pageHeight);
-  int highest = 0;
-  for (int y = top / layout.blockHeight * layout.blockHeight; y <= y1; y += layout.blockHeight) {
-    for (int x = left / layout.blockWidth * layout.blockWidth; x <= x1; x += layout.blockWidth) {
-      highest = std::max(highest, BlockNumber(table.shape, x, y));
-    }
-  }
-  return bp + page * 32 + static_cast<std::uint32_t>(highest);
+  const int left = std::max(x0, x1 & ~(layout.pageWidth - 1)) & (layout.pageWidth - 1);
+  const int top = std::max(y0, y1 & ~(layout.pageHeight - 1)) & (layout.pageHeight - 1);
+  const int columns = layout.pageWidth / layout.blockWidth, rows = layout.pageHeight / layout.blockHeight;
+  const int column0 = left / layout.blockWidth, column1 = (x1 & (layout.pageWidth - 1)) / layout.blockWidth;
+  const int row0 = top / layout.blockHeight, row1 = (y1 & (layout.pageHeight - 1)) / layout.blockHeight;
+  return bp + page * 32 + layout.highestBlocks[((column0 * columns + column1) * rows + row0) * rows + row1];
 }
 
 }  // namespace platform::gs

@@ -38,7 +38,8 @@ struct GS_PsmLayout {
   int blockWidth, blockHeight;
   int pageWidthShift, pageHeightShift;
   std::uint32_t elementsPerBlock;
-  const std::uint32_t* pageOffsets;  // element offset inside the page, by (x + y * pageWidth)
+  const std::uint32_t* pageOffsets;   // element offset inside the page, by (x + y * pageWidth)
+  const std::uint8_t* highestBlocks;  // gsLastBlock's table: the highest block a rectangle of blocks reaches
 };
 
 // The layout of a format, or null when `psm` is not one the GS stores.

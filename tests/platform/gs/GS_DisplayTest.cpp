@@ -114,6 +114,32 @@ TEST(GSDisplay, BlankEnvironmentShowsOnlyTheBackground) {
   EXPECT_EQ(picture.pixels[100 * 640 + 100], 0xFF0000FFu);
 }
 
+// The picture composed a row at a time is the one composed a pixel at a time.
+::testing::AssertionResult RowReadOutIsPixelReadOut(bool pal) {
+  Picture plain, rows;
+  UseFastPixelPaths(false);
+  ComposeDisplay(plain, pal);
+  UseFastPixelPaths(true);
+  ComposeDisplay(rows, pal);
+  if (plain.pixels.size() != rows.pixels.size()) return ::testing::AssertionFailure() << "the sizes differ";
+  for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+    if (rows.pixels[i] != plain.pixels[i]) {
+      return ::testing::AssertionFailure()
+             << "pixel " << i << " is 0x" << std::hex << rows.pixels[i] << ", not 0x" << plain.pixels[i];
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Random local memory, the first 1,024 × 1,024 words.
+void FillWithNoise(std::mt19937& random) {
+  std::vector<std::uint32_t> noise(1024 * 64);
+  for (int strip = 0; strip < 16; ++strip) {
+    for (std::uint32_t& word : noise) word = random();
+    tsGsUpload(PSMCT32, 0, 16, 0, 64 * strip, 1024, 64, noise.data(), noise.size() * 4);
+  }
+}
+
 // The row-at-a-time read-out shows what the pixel-at-a-time one shows, over random memory and random display
 // registers: both circuits, every colour format (and ones the circuits do not show), magnification, frame mode,
 // areas partly off the picture, buffers wrapping at 2,048.
@@ -121,11 +147,7 @@ TEST(GSDisplay, RowReadOutShowsWhatThePixelReadOutShows) {
   Reset();
   std::mt19937 random(7);
   auto next = [&random](std::uint32_t n) { return static_cast<int>(random() % n); };
-  std::vector<std::uint32_t> noise(1024 * 64);
-  for (int strip = 0; strip < 16; ++strip) {
-    for (std::uint32_t& word : noise) word = random();
-    tsGsUpload(PSMCT32, 0, 16, 0, 64 * strip, 1024, 64, noise.data(), noise.size() * 4);
-  }
+  FillWithNoise(random);
   constexpr std::uint32_t kPsms[] = {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8, PSMZ32};
   for (int state = 0; state < 24; ++state) {
     WritePrivileged(PMODE_ADDRESS, static_cast<std::uint64_t>(next(4) | next(2) << 5 | next(2) << 7 | next(256) << 8));
@@ -136,16 +158,50 @@ TEST(GSDisplay, RowReadOutShowsWhatThePixelReadOutShows) {
       WritePrivileged(dispfb, Dispfb(next(512), 1 + next(20), kPsms[next(6)], next(2048), next(2048)));
       WritePrivileged(display, Display(next(1300), next(120), next(16), next(4), next(4096), next(1024)));
     }
-    const bool pal = next(2);
-    Picture plain, rows;
-    UseFastPixelPaths(false);
-    ComposeDisplay(plain, pal);
-    UseFastPixelPaths(true);
-    ComposeDisplay(rows, pal);
-    ASSERT_EQ(plain.pixels.size(), rows.pixels.size());
-    for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
-      ASSERT_EQ(rows.pixels[i], plain.pixels[i]) << "state " << state << ", pixel " << i;
-    }
+    ASSERT_TRUE(RowReadOutIsPixelReadOut(next(2))) << "state " << state;
+  }
+}
+
+// Circuit 1 over the whole picture (from its left edge across all of it), blended over circuit 2 (or the
+// background) by a fixed ALP or its own alpha: the rows mixed several pixels at a time, and the buffer rows read
+// once for both circuits, show what the pixel read-out shows, for the ends of ALP and the values between.
+TEST(GSDisplay, FixedAlphaBlendsOfWholeRowsShowWhatThePixelReadOutShows) {
+  Reset();
+  std::mt19937 random(11);
+  FillWithNoise(random);
+  struct State {
+    std::uint32_t psm1, psm2;
+    int alp;
+    bool slbg;
+    bool whole2;  // circuit 2 over the same area as circuit 1 (else moved right and partly off)
+    int fbp2 = 0, dbx2 = 3, dby2 = 1;
+    bool mmod = true;
+  };
+  const State states[] = {
+      {PSMCT16S, PSMCT16S, 128, false, true, 0, 0, 1},  // the two fields a line apart, half each
+      {PSMCT16S, PSMCT16S, 128, false, false},
+      {PSMCT16S, PSMCT16S, 0, false, false},
+      {PSMCT16S, PSMCT16S, 255, false, true, 0, 0, 1},
+      {PSMCT16S, PSMCT16S, 128, false, true, 0, 0, 2},   // two lines apart
+      {PSMCT16S, PSMCT16S, 128, false, true, 0, 3, 1},   // a line and three columns apart
+      {PSMCT16S, PSMCT16S, 128, false, true, 70, 0, 1},  // another buffer
+      {PSMCT32, PSMCT16, 1, false, false},
+      {PSMCT24, PSMCT32, 254, false, false},
+      {PSMCT16, PSMCT32, 77, true, false},
+      {PSMCT32, PSMT8, 200, false, false},
+      {PSMCT32, PSMCT32, 0, false, true, 0, 0, 1, false},  // circuit 1's own alpha
+  };
+  for (const State& state : states) {
+    WritePrivileged(PMODE_ADDRESS, static_cast<std::uint64_t>(3 | (state.mmod ? 1 : 0) << 5 |
+                                                              (state.slbg ? 1 : 0) << 7 | state.alp << 8));
+    WritePrivileged(SMODE2_ADDRESS, 1);
+    WritePrivileged(BGCOLOR_ADDRESS, random() & 0xFFFFFF);
+    WritePrivileged(DISPFB1_ADDRESS, Dispfb(0, 10, state.psm1, 0, 0));
+    WritePrivileged(DISPLAY1_ADDRESS, Display(kDisplayOriginX, kDisplayOriginY, 3, 0, 2559, 447));
+    WritePrivileged(DISPFB2_ADDRESS, Dispfb(state.fbp2, 10, state.psm2, state.dbx2, state.dby2));
+    WritePrivileged(DISPLAY2_ADDRESS, state.whole2 ? Display(kDisplayOriginX, kDisplayOriginY, 3, 0, 2559, 447)
+                                                   : Display(kDisplayOriginX + 40, kDisplayOriginY, 3, 0, 2000, 400));
+    ASSERT_TRUE(RowReadOutIsPixelReadOut(false)) << "ALP " << state.alp;
   }
 }
 

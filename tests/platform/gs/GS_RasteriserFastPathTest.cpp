@@ -333,6 +333,109 @@ std::vector<std::uint32_t> DrawScene(std::uint32_t seed, bool fast) {
   return memory;
 }
 
+// States the game's triangles draw with, each over many random triangles (long, thin, one pixel wide, with Q of
+// either sign and near zero): the pixel values found four at a time must be those found one at a time.
+struct TriangleState {
+  const char* name;
+  std::uint32_t framePsm;
+  int ztst;  // 0: no depth buffer
+  std::uint32_t flags;
+  int qSpread;  // 0: one Q over the triangle
+};
+
+std::vector<std::uint32_t> DrawTriangles(const TriangleState& state, std::uint32_t seed, bool fast) {
+  // A 128 × 128 frame at block 0, depth at 256, a 64 × 64 texture at 512.
+  constexpr std::uint32_t kWords = 576 * 64;
+  Case c(seed);
+  Reset();
+  UseFastPixelPaths(fast);
+  std::vector<std::uint32_t> noise(kWords);
+  for (std::uint32_t& word : noise) word = c.random()();
+  tsGsUpload(PSMCT32, 0, 2, 0, 0, 128, 288, noise.data(), noise.size() * 4);
+  GS_FRAME frame{};
+  frame.FBW = 2;
+  frame.PSM = state.framePsm;
+  GS_ZBUF zbuf{};
+  zbuf.ZBP = 8;
+  zbuf.ZMSK = state.ztst == 0;
+  GS_TEST test{};
+  test.ZTE = 1;
+  test.ZTST = state.ztst == 0 ? 1 : static_cast<std::uint64_t>(state.ztst);
+  GS_TEX0 tex0{};
+  tex0.TBP0 = 512;
+  tex0.TBW = 1;
+  tex0.TW = 6;
+  tex0.TH = 6;
+  tex0.TCC = 1;
+  GS_TEX1 tex1{};
+  tex1.MMAG = c.Next(2);
+  tex1.MMIN = tex1.MMAG;
+  GS_ALPHA alpha{};
+  alpha.A = 0;
+  alpha.B = 1;
+  alpha.C = 0;
+  alpha.D = 1;
+  GS_SCISSOR scissor{};
+  scissor.SCAX0 = c.Next(4);
+  scissor.SCAX1 = 123 + c.Next(5);
+  scissor.SCAY1 = 127;
+  tsGsWrite({{FRAME_1, gsValue(frame)},
+             {ZBUF_1, gsValue(zbuf)},
+             {XYOFFSET_1, 0},
+             {SCISSOR_1, gsValue(scissor)},
+             {TEST_1, gsValue(test)},
+             {ALPHA_1, gsValue(alpha)},
+             {TEX0_1, gsValue(tex0)},
+             {TEX1_1, gsValue(tex1)},
+             {FOGCOL, c.random()()},
+             {PRMODECONT, 1},
+             {PRIM, tsPrim(kTriangle, state.flags)}});
+  for (int triangle = 0; triangle < 60; ++triangle) {
+    // Small, large and sliver triangles.
+    const int size = c.Chance(30) ? 4 * 16 : c.Chance(50) ? 40 * 16 : 160 * 16;
+    const int cx = static_cast<int>(c.Next(128 * 16)), cy = static_cast<int>(c.Next(128 * 16));
+    const float q0 = 0.25f + static_cast<float>(c.Next(64)) / 16.0f;
+    for (int vertex = 0; vertex < 3; ++vertex) {
+      float q = q0;
+      if (state.qSpread != 0) {
+        q = c.Chance(5) ? 0.0f : q0 * (1.0f + static_cast<float>(c.Next(64)) / 16.0f);
+        if (state.qSpread < 0 && c.Chance(20)) q = -q;
+      }
+      tsGsWrite({{RGBAQ, tsRgbaq(c.Next(256), c.Next(256), c.Next(256), c.Next(256), q)},
+                 {ST, tsSt(q * static_cast<float>(c.Next(4096)) / 512.0f - q,
+                           q * static_cast<float>(c.Next(4096)) / 512.0f - q)},
+                 {UV, tsUv(c.Next(4096), c.Next(4096))},
+                 {FOG, static_cast<std::uint64_t>(c.Next(256)) << 56},
+                 {XYZ2, tsXyz(cx + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
+                              cy + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
+                              c.random()() >> (state.framePsm == PSMCT16 ? 8 : 0))}});
+    }
+  }
+  UseFastPixelPaths(true);
+  std::vector<std::uint32_t> memory(kWords);
+  for (std::uint32_t w = 0; w < memory.size(); ++w) memory[w] = ReadLocalWord(w);
+  return memory;
+}
+
+TEST(GSRasteriserFastPath, TrianglesOfCommonStatesDrawAsTheGeneralPath) {
+  const TriangleState states[] = {
+      {"textured Gouraud, depth test, 16-bit frame, blended", PSMCT16, 2, kTsIip | kTsTme | kTsAbe, 1},
+      {"textured Gouraud, depth greater, 32-bit frame", PSMCT32, 3, kTsIip | kTsTme, 1},
+      {"textured without depth, blended (light shafts)", PSMCT32, 0, kTsIip | kTsTme | kTsAbe, 1},
+      {"textured, one Q, no depth", PSMCT32, 0, kTsTme, 0},
+      {"textured by UV, depth always", PSMCT32, 1, kTsIip | kTsTme | kTsFst, 0},
+      {"Q of both signs and zero", PSMCT16, 2, kTsIip | kTsTme, -1},
+      {"Gouraud with fog, untextured", PSMCT32, 2, kTsIip | kTsFge | kTsAbe, 0},
+      {"flat, textured, fogged", PSMCT24, 2, kTsTme | kTsFge, 1},
+  };
+  for (const TriangleState& state : states) {
+    SCOPED_TRACE(state.name);
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+      if (!Same(seed, DrawTriangles(state, seed, false), DrawTriangles(state, seed, true))) break;
+    }
+  }
+}
+
 // Triangles waiting in batches between transfers, CLUT loads and other primitives are drawn as one thread
 // draws them one at a time, and as the general path draws them.
 TEST(GSRasteriserFastPath, BatchedScenesDrawWhatOneThreadDraws) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 
 namespace {
@@ -92,6 +94,33 @@ TEST(GSSwizzle, LastBlockOfARectangle) {
   EXPECT_EQ(gsLastBlock(ct32, 0, 10, 0, 0, 639, 447), 14u * 10 * 32 - 1);
   // The depth arrangement puts block 31 at the top left of a page.
   EXPECT_EQ(gsLastBlock(*gsLayout(PSMZ32), 0, 1, 0, 0, 7, 7), 24u);
+}
+
+// The last block is the highest block any pixel of the rectangle lives in, for every format, rectangles that
+// start and end anywhere in a page, and buffers of odd widths.
+TEST(GSSwizzle, LastBlockIsTheHighestBlockOfAnyPixel) {
+  std::mt19937 random(7);
+  for (const std::uint32_t psm :
+       {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMT8, PSMT4, PSMT8H, PSMT4HL, PSMT4HH, PSMZ32, PSMZ24, PSMZ16, PSMZ16S}) {
+    const GS_PsmLayout& layout = *gsLayout(psm);
+    for (int trial = 0; trial < 300; ++trial) {
+      const std::uint32_t bp = random() % 64, bw = 1 + random() % 5;
+      const int width = static_cast<int>(bw) * 64;
+      const int x0 = static_cast<int>(random() % static_cast<std::uint32_t>(width));
+      const int y0 = static_cast<int>(random() % 200);
+      const int x1 = x0 + static_cast<int>(random() % static_cast<std::uint32_t>(width - x0));
+      const int y1 = y0 + static_cast<int>(random() % 140);
+      std::uint32_t highest = 0;
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          highest = std::max(highest, gsPixelIndex(layout, bp, bw, x, y) / layout.elementsPerBlock);
+        }
+      }
+      ASSERT_EQ(gsLastBlock(layout, bp, bw, x0, y0, x1, y1), highest)
+          << "PSM 0x" << std::hex << psm << std::dec << " bw " << bw << " (" << x0 << "," << y0 << ")-(" << x1 << ","
+          << y1 << ")";
+    }
+  }
 }
 
 }  // namespace
