@@ -1045,7 +1045,7 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
   const bool separable = !tri.iip && (!tri.tme || (tri.s.dj == 0 && tri.t.di == 0 && (tri.fst || tri.constantQ))) &&
                          (tri.constantZ || !pipeline.UsesDepth());
   // The rectangle path draws at once: triangles still waiting in the batch go first.
-  if (separable) Batch().Flush();
+  separable ? Batch().Flush() : gsFlushFastRects();
   if (separable && gsDrawSeparable(
                        pipeline.State(), prim,
                        {.x0 = x0,
@@ -1082,6 +1082,7 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
 }  // namespace
 
 void gsFlushDrawing() {
+  gsFlushFastRects();
   Batch().Flush();
 }
 
@@ -1111,7 +1112,8 @@ void gsDrawPrimitive(GS_State& gs, const GS_Vertex* v, std::uint32_t kind) {
   const GS_PRIM prim = gsDrawingAttributes(gs);
   Pipeline pipeline(gs, prim);
   // Only triangles wait in the batch: anything else draws after it.
-  if (kind != kTriangle && kind != kTriangleStrip && kind != kTriangleFan) gsFlushDrawing();
+  if (kind != kTriangle && kind != kTriangleStrip && kind != kTriangleFan)
+    kind == kSprite ? Batch().Flush() : gsFlushDrawing();
   switch (kind) {
     case kPoint:
       DrawPoint(pipeline, prim, v[0]);

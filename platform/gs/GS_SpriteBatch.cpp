@@ -1,0 +1,82 @@
+#include "platform/gs/GS_SpriteBatch.h"
+
+#include "platform/gs/GS_BandWorkers.h"
+
+#include <algorithm>
+
+namespace platform::gs {
+
+namespace {
+
+// A queue this big is drawn at once: memory stays small and the threads get work early.
+constexpr std::int64_t kMaxQueuedPixels = 1 << 20;
+constexpr std::size_t kMaxQueuedRects = 1024;
+// A queue with fewer pixels is drawn whole, rectangle by rectangle: sharing it out would cost more than it saves.
+// A bigger one goes stripe by stripe even on one thread, so one thread and several draw in the same order.
+constexpr std::int64_t kMinQueuedPixelsToShare = 8192;
+
+bool AccessesApart(const GS_BatchAccess& a, const GS_BatchAccess& b) {
+  return a.last < b.first || b.last < a.first;
+}
+
+bool AccessesShareRows(const GS_BatchAccess& a, const GS_BatchAccess& b) {
+  return a.rowLocal && b.rowLocal && a.layout == b.layout && a.bp == b.bp && a.bw == b.bw;
+}
+
+}  // namespace
+
+GS_SpriteBatch& GS_SpriteBatch::Instance() {
+  static GS_SpriteBatch batch;
+  return batch;
+}
+
+bool GS_SpriteBatch::Fits(const GS_BatchItem& item) const {
+  for (const auto& queued : items_) {
+    for (const GS_BatchAccess& a : queued->accesses) {
+      for (const GS_BatchAccess& b : item.accesses) {
+        if ((a.write || b.write) && !AccessesApart(a, b) && !AccessesShareRows(a, b)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+void GS_SpriteBatch::Add(std::unique_ptr<GS_BatchItem> item) {
+  if (items_.empty()) {
+    y0_ = item->y0;
+    y1_ = item->y1;
+  }
+  y0_ = std::min(y0_, item->y0);
+  y1_ = std::max(y1_, item->y1);
+  pixels_ += item->pixels;
+  items_.push_back(std::move(item));
+  if (pixels_ >= kMaxQueuedPixels || items_.size() >= kMaxQueuedRects) Flush();
+}
+
+void GS_SpriteBatch::Flush() {
+  if (items_.empty()) return;
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  if (pixels_ < kMinQueuedPixelsToShare) {
+    for (const auto& item : items_) item->DrawRows(item->y0, item->y1);
+  } else {
+    struct Job {
+      const std::vector<std::unique_ptr<GS_BatchItem>>* items;
+      int firstStripe;
+    } job{&items_, StripeOf(y0_)};
+    workers.Run(
+        StripeOf(y1_) - StripeOf(y0_) + 1,
+        [](void* context, int band) {
+          const Job& j = *static_cast<const Job*>(context);
+          const int top = (j.firstStripe + band) * kStripeRows;
+          for (const auto& item : *j.items) {
+            const int first = std::max(item->y0, top), last = std::min(item->y1, top + kStripeRows - 1);
+            if (first <= last) item->DrawRows(first, last);
+          }
+        },
+        &job);
+  }
+  items_.clear();
+  pixels_ = 0;
+}
+
+}  // namespace platform::gs
