@@ -10,6 +10,7 @@
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
 #include "tests/support/TS_GsPackets.h"
+#include "tests/support/TS_SameWords.h"
 
 #include <gtest/gtest.h>
 
@@ -209,17 +210,6 @@ std::vector<std::uint32_t> DrawSequence(std::uint32_t seed, bool fast) {
   return memory;
 }
 
-bool Same(const std::string& what, const std::vector<std::uint32_t>& expected,
-          const std::vector<std::uint32_t>& actual) {
-  for (std::uint32_t w = 0; w < expected.size(); ++w) {
-    if (expected[w] != actual[w]) {
-      ADD_FAILURE() << what << ": word " << w << " is 0x" << std::hex << actual[w] << ", not 0x" << expected[w];
-      return false;
-    }
-  }
-  return true;
-}
-
 TEST(GSSpriteBatch, PassesDrawWhatTheGeneralPathDrawsOnOneThreadOrSeveral) {
   GS_BandWorkers& workers = GS_BandWorkers::Instance();
   const int threads = workers.Threads();
@@ -230,7 +220,7 @@ TEST(GSSpriteBatch, PassesDrawWhatTheGeneralPathDrawsOnOneThreadOrSeveral) {
     const std::vector<std::uint32_t> alone = DrawSequence(seed, true);
     workers.Limit(threads);
     const std::vector<std::uint32_t> shared = DrawSequence(seed, true);
-    if (!Same(what + ", one thread", general, alone) || !Same(what + ", threads", general, shared)) break;
+    if (!tsSameWords(what + ", one thread", general, alone) || !tsSameWords(what + ", threads", general, shared)) break;
   }
 }
 
