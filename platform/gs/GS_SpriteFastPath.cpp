@@ -606,24 +606,32 @@ struct Lanes {
   return _mm_set1_epi16(static_cast<std::int16_t>(v));
 }
 
+// Eight 32-bit words, in two registers.
+struct Words8 {
+  __m128i lo, hi;
+};
+
+// Words built in registers from values read one by one: stored to memory and loaded back whole, they would wait
+// for each store to land.
+[[gnu::always_inline]] inline Words8 Words(const std::uint32_t* w) {
+  auto at = [w](int j) { return static_cast<int>(w[j]); };
+  return {_mm_setr_epi32(at(0), at(1), at(2), at(3)), _mm_setr_epi32(at(4), at(5), at(6), at(7))};
+}
+
+// Eight 16-bit values (in the low half of each word) as eight 16-bit lanes.
+[[gnu::always_inline]] inline __m128i Halves(const std::uint32_t* w) {
+  auto at = [w](int j) { return static_cast<short>(w[j]); };
+  return _mm_setr_epi16(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+}
+
 // Eight 32-bit words as four channels of 16-bit lanes.
-[[gnu::always_inline]] inline Lanes Split32(const std::uint32_t* raw) {
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
-  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4));
+[[gnu::always_inline]] inline Lanes Split32(const Words8& raw) {
+  const __m128i lo = raw.lo, hi = raw.hi;
   const __m128i byte = _mm_set1_epi32(0xFF);
   return {_mm_packs_epi32(_mm_and_si128(lo, byte), _mm_and_si128(hi, byte)),
           _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lo, 8), byte), _mm_and_si128(_mm_srli_epi32(hi, 8), byte)),
           _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lo, 16), byte), _mm_and_si128(_mm_srli_epi32(hi, 16), byte)),
           _mm_packs_epi32(_mm_srli_epi32(lo, 24), _mm_srli_epi32(hi, 24))};
-}
-
-// 16-bit pixels (in the low half of each word) as colour: five bits a channel shifted up, and bit 15.
-[[gnu::always_inline]] inline __m128i Pack16(const std::uint32_t* raw) {
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
-  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4));
-  // Signed packing saturates: move the values into the signed range and back.
-  const __m128i bias32 = _mm_set1_epi32(0x8000);
-  return _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(lo, bias32), _mm_sub_epi32(hi, bias32)), Lane16(-0x8000));
 }
 
 [[gnu::always_inline]] inline void Channels16(__m128i v, Lanes& c) {
@@ -633,21 +641,21 @@ struct Lanes {
   c.b = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(v, 10), five), 3);
 }
 
+// Eight raw texels (one a word) as colour.
 template <Texels T>
 [[gnu::always_inline]] inline Lanes Texels8(const RectState& s, const std::uint32_t* raw) {
   if constexpr (T == Texels::k32) {
-    return Split32(raw);
+    return Split32(Words(raw));
   } else if constexpr (T == Texels::k24) {
-    Lanes c = Split32(raw);
-    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
-    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4));
+    const Words8 words = Words(raw);
+    Lanes c = Split32(words);
     const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
-    const __m128i black = _mm_packs_epi32(_mm_cmpeq_epi32(_mm_and_si128(lo, rgb), _mm_setzero_si128()),
-                                          _mm_cmpeq_epi32(_mm_and_si128(hi, rgb), _mm_setzero_si128()));
+    const __m128i black = _mm_packs_epi32(_mm_cmpeq_epi32(_mm_and_si128(words.lo, rgb), _mm_setzero_si128()),
+                                          _mm_cmpeq_epi32(_mm_and_si128(words.hi, rgb), _mm_setzero_si128()));
     c.a = s.aem ? _mm_andnot_si128(black, Lane16(s.ta0)) : Lane16(s.ta0);
     return c;
   } else {
-    const __m128i v = Pack16(raw);
+    const __m128i v = Halves(raw);
     Lanes c;
     Channels16(v, c);
     const __m128i high = _mm_srai_epi16(v, 15);
@@ -827,11 +835,11 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
       if constexpr (kBlend) {
         Lanes d;
         if constexpr (kFrame16) {
-          const __m128i dv = Pack16(old);
+          const __m128i dv = Halves(old);
           Channels16(dv, d);
           d.a = _mm_and_si128(_mm_srai_epi16(dv, 15), Lane16(0x80));
         } else {
-          d = Split32(old);
+          d = Split32(Words(old));
           if (s.frame24) d.a = Lane16(0x80);
         }
         const __m128i fix = Lane16(s.blendFix);
