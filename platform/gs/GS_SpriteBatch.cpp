@@ -75,8 +75,18 @@ void GS_SpriteBatch::Flush() {
         },
         &job);
   }
+  for (auto& item : items_) {
+    if (drawn_.size() < kMaxQueuedRects) drawn_.push_back(std::move(item));
+  }
   items_.clear();
   pixels_ = 0;
+}
+
+std::unique_ptr<GS_BatchItem> GS_SpriteBatch::TakeDrawn() {
+  if (drawn_.empty()) return nullptr;
+  std::unique_ptr<GS_BatchItem> item = std::move(drawn_.back());
+  drawn_.pop_back();
+  return item;
 }
 
 }  // namespace platform::gs

@@ -54,13 +54,17 @@ class GS_SpriteBatch {
   // Queues `item` (the caller has checked Fits, or flushed); draws the queue when it is large.
   void Add(std::unique_ptr<GS_BatchItem> item);
 
-  // Draws every waiting rectangle and returns when they are drawn.
+  // Draws every waiting rectangle and returns when they are drawn. The drawn ones are kept for TakeDrawn.
   void Flush();
+
+  // A rectangle drawn earlier, to fill again and queue (its tables keep their memory); null when none is left.
+  std::unique_ptr<GS_BatchItem> TakeDrawn();
 
   bool Empty() const { return items_.empty(); }
 
  private:
   std::vector<std::unique_ptr<GS_BatchItem>> items_;
+  std::vector<std::unique_ptr<GS_BatchItem>> drawn_;
   std::int64_t pixels_ = 0;
   int y0_ = 0, y1_ = 0;
 };

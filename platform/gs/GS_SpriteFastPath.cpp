@@ -229,7 +229,7 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
     if (s.linear) {
       t.texPage1.resize(width);
       t.texIn1.resize(width);
-      t.fu.resize(width + kGroup);
+      t.fu.assign(width + kGroup, 0);
     }
     t.backward.resize(width);
   }
@@ -1009,6 +1009,9 @@ void Accesses(const GS_PRIM& prim, Prepared& p, int weighedColumn, std::uint64_t
 // Reads the state and builds the tables; false when the short way does not draw it. With `queued`, the
 // rectangle keeps copies of the caller's tables and lists the buffers it touches.
 bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool queued, Prepared& p) {
+  p.s = RectState{};
+  p.owned.clear();
+  p.accesses.clear();
   RectState& s = p.s;
   Texels texels = Texels::k32;
   if (!ReadState(gs, prim, rect, s, texels)) return false;
@@ -1100,7 +1103,14 @@ bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) 
 
 bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
   GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
-  auto p = std::make_unique<Prepared>();
+  std::unique_ptr<Prepared> p;
+  if (std::unique_ptr<GS_BatchItem> drawn = batch.TakeDrawn()) {
+    if (auto* prepared = dynamic_cast<Prepared*>(drawn.get())) {
+      drawn.release();
+      p.reset(prepared);
+    }
+  }
+  if (!p) p = std::make_unique<Prepared>();
   if (!Prepare(gs, prim, rect, true, *p)) {
     batch.Flush();
     return false;
