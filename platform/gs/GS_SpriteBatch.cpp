@@ -14,6 +14,8 @@ constexpr std::size_t kMaxQueuedRects = 1024;
 // A queue with fewer pixels is drawn whole, rectangle by rectangle: sharing it out would cost more than it saves.
 // A bigger one goes stripe by stripe even on one thread, so one thread and several draw in the same order.
 constexpr std::int64_t kMinQueuedPixelsToShare = 8192;
+// Drawn rectangles kept to be filled again: a pass's worth of columns.
+constexpr std::size_t kKeptRects = 256;
 
 bool AccessesApart(const GS_BatchAccess& a, const GS_BatchAccess& b) {
   return a.last < b.first || b.last < a.first;
@@ -76,7 +78,7 @@ void GS_SpriteBatch::Flush() {
         &job);
   }
   for (auto& item : items_) {
-    if (drawn_.size() < kMaxQueuedRects) drawn_.push_back(std::move(item));
+    if (drawn_.size() < kKeptRects) drawn_.push_back(std::move(item));
   }
   items_.clear();
   pixels_ = 0;
