@@ -52,36 +52,52 @@ void GS_SpriteBatch::Add(std::unique_ptr<GS_BatchItem> item) {
   y1_ = std::max(y1_, item->y1);
   pixels_ += item->pixels;
   items_.push_back(std::move(item));
-  if (pixels_ >= kMaxQueuedPixels || items_.size() >= kMaxQueuedRects) Flush();
+  if (pixels_ >= kMaxQueuedPixels || items_.size() >= kMaxQueuedRects) Hand();
 }
 
-void GS_SpriteBatch::Flush() {
+GS_SpriteBatch::~GS_SpriteBatch() {
+  GS_BandWorkers::Instance().Wait();
+}
+
+void GS_SpriteBatch::Keep(std::vector<std::unique_ptr<GS_BatchItem>>& items) {
+  for (auto& item : items) {
+    if (drawn_.size() < kKeptRects) drawn_.push_back(std::move(item));
+  }
+  items.clear();
+}
+
+void GS_SpriteBatch::Finish() {
+  GS_BandWorkers::Instance().Wait();
+  Keep(drawing_);
+}
+
+void GS_SpriteBatch::Hand() {
   if (items_.empty()) return;
-  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  Finish();
   if (pixels_ < kMinQueuedPixelsToShare) {
     for (const auto& item : items_) item->DrawRows(item->y0, item->y1);
+    Keep(items_);
   } else {
-    struct Job {
-      const std::vector<std::unique_ptr<GS_BatchItem>>* items;
-      int firstStripe;
-    } job{&items_, StripeOf(y0_)};
-    workers.Run(
-        StripeOf(y1_) - StripeOf(y0_) + 1,
+    drawing_.swap(items_);
+    drawingFirstStripe_ = StripeOf(y0_);
+    GS_BandWorkers::Instance().Start(
+        StripeOf(y1_) - drawingFirstStripe_ + 1,
         [](void* context, int band) {
-          const Job& j = *static_cast<const Job*>(context);
-          const int top = (j.firstStripe + band) * kStripeRows;
-          for (const auto& item : *j.items) {
+          const GS_SpriteBatch& batch = *static_cast<const GS_SpriteBatch*>(context);
+          const int top = (batch.drawingFirstStripe_ + band) * kStripeRows;
+          for (const auto& item : batch.drawing_) {
             const int first = std::max(item->y0, top), last = std::min(item->y1, top + kStripeRows - 1);
             if (first <= last) item->DrawRows(first, last);
           }
         },
-        &job);
+        this);
   }
-  for (auto& item : items_) {
-    if (drawn_.size() < kKeptRects) drawn_.push_back(std::move(item));
-  }
-  items_.clear();
   pixels_ = 0;
+}
+
+void GS_SpriteBatch::Flush() {
+  Hand();
+  Finish();
 }
 
 std::unique_ptr<GS_BatchItem> GS_SpriteBatch::TakeDrawn() {

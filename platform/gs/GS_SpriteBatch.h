@@ -51,10 +51,14 @@ class GS_SpriteBatch {
   // True when `item` may be drawn after the waiting rectangles stripe by stripe.
   bool Fits(const GS_BatchItem& item) const;
 
-  // Queues `item` (the caller has checked Fits, or flushed); draws the queue when it is large.
+  // Queues `item` (the caller has checked Fits, or handed the queue over); hands the queue over when it is large.
   void Add(std::unique_ptr<GS_BatchItem> item);
 
-  // Draws every waiting rectangle and returns when they are drawn. The drawn ones are kept for TakeDrawn.
+  // Starts drawing the waiting rectangles on the worker threads and returns, once the rectangles handed over before
+  // are drawn; a new queue begins, which the caller may fill (setting rectangles up touches no pixel).
+  void Hand();
+
+  // Draws every waiting rectangle, and returns when all handed over are drawn. Drawn ones are kept for TakeDrawn.
   void Flush();
 
   // A rectangle drawn earlier, to fill again and queue (its tables keep their memory); null when none is left.
@@ -62,8 +66,18 @@ class GS_SpriteBatch {
 
   bool Empty() const { return items_.empty(); }
 
+  // At the process's end the worker threads may still be drawing: the rectangles outlive them.
+  ~GS_SpriteBatch();
+
  private:
+  // Waits for the rectangles handed over and keeps them for TakeDrawn.
+  void Finish();
+  void Keep(std::vector<std::unique_ptr<GS_BatchItem>>& items);
+
   std::vector<std::unique_ptr<GS_BatchItem>> items_;
+  // The rectangles the worker threads may be drawing, and where their stripes start.
+  std::vector<std::unique_ptr<GS_BatchItem>> drawing_;
+  int drawingFirstStripe_ = 0;
   std::vector<std::unique_ptr<GS_BatchItem>> drawn_;
   std::int64_t pixels_ = 0;
   int y0_ = 0, y1_ = 0;

@@ -1115,11 +1115,14 @@ bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect)
     batch.Flush();
     return false;
   }
-  if (!p->independent || !batch.Fits(*p)) batch.Flush();
   if (!p->independent) {
+    batch.Flush();
     DrawNow(*p);
     return true;
   }
+  // What it touches may not wait behind the queue: the queue goes to the worker threads, and this one starts a new
+  // queue, drawn after it.
+  if (!batch.Fits(*p)) batch.Hand();
   batch.Add(std::move(p));
   return true;
 }
