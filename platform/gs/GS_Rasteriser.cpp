@@ -1209,8 +1209,8 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
   }
   const bool separable = !tri.iip && (!tri.tme || (tri.s.dj == 0 && tri.t.di == 0 && (tri.fst || tri.constantQ))) &&
                          (tri.constantZ || !pipeline.UsesDepth());
-  // The rectangle path draws at once: triangles still waiting in the batch go first.
-  if (separable) Batch().Flush();
+  // Rectangles may wait in the sprite queue: triangles still waiting go first; other triangles come after it.
+  separable ? Batch().Flush() : gsFlushFastRects();
   if (separable && gsDrawSeparable(
                        pipeline.State(), prim,
                        {.x0 = x0,
@@ -1287,6 +1287,7 @@ Pipeline& PipelineFor(GS_State& gs, const GS_PRIM& prim) {
 }  // namespace
 
 void gsFlushDrawing() {
+  gsFlushFastRects();
   Batch().Flush();
 }
 
@@ -1315,8 +1316,9 @@ void gsDrawPrimitive(GS_State& gs, const GS_Vertex* v, std::uint32_t kind) {
   if (!g_drawing) return;
   const GS_PRIM prim = gsDrawingAttributes(gs);
   Pipeline& pipeline = PipelineFor(gs, prim);
-  // Only triangles wait in the batch: anything else draws after it.
-  if (kind != kTriangle && kind != kTriangleStrip && kind != kTriangleFan) gsFlushDrawing();
+  // Triangles wait in the triangle batch and sprites in the sprite queue: anything else draws after both.
+  if (kind != kTriangle && kind != kTriangleStrip && kind != kTriangleFan)
+    kind == kSprite ? Batch().Flush() : gsFlushDrawing();
   switch (kind) {
     case kPoint:
       DrawPoint(pipeline, prim, v[0]);

@@ -2,6 +2,7 @@
 
 #include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_PixelRules.h"
+#include "platform/gs/GS_SpriteBatch.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Texture.h"
@@ -9,6 +10,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace platform::gs {
 
@@ -227,7 +229,7 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
     if (s.linear) {
       t.texPage1.resize(width);
       t.texIn1.resize(width);
-      t.fu.resize(width + kGroup);
+      t.fu.assign(width + kGroup, 0);
     }
     t.backward.resize(width);
   }
@@ -263,19 +265,23 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
   }
 }
 
-// The page rows of the texels the rectangle reads (bit n: page row n), and the highest texel row whose
-// bilinear weight is not 0.
-void TexelRows(const RectState& s, const GS_FastRect& rect, std::uint64_t& pageRows, int& weighed) {
+// The page rows of the texels the rectangle reads (bit n: page row n), the highest texel row whose bilinear
+// weight is not 0, and whether every row's weighed texel rows lie in the row's own stripe of a waiting batch.
+void TexelRows(const RectState& s, const GS_FastRect& rect, std::uint64_t& pageRows, int& weighed, bool& local) {
   const int th = 1 << s.heightShift;
   const int shift = s.texLayout->pageHeightShift;
   pageRows = 0;
   weighed = 0;
+  local = true;
   for (int y = rect.y0; y <= rect.y1; ++y) {
     const int v = rect.v[y - rect.y0] - (s.linear ? 8 : 0);
     const int r0 = WrapTexel(v >> 4, s.wmt, th, s.minV, s.maxV) & 2047;
     const int r1 = s.linear ? WrapTexel((v >> 4) + 1, s.wmt, th, s.minV, s.maxV) & 2047 : r0;
     pageRows |= (std::uint64_t{1} << (r0 >> shift)) | (std::uint64_t{1} << (r1 >> shift));
-    weighed = std::max(weighed, (v & 15) != 0 && s.linear ? std::max(r0, r1) : r0);
+    const bool between = (v & 15) != 0 && s.linear;
+    weighed = std::max(weighed, between ? std::max(r0, r1) : r0);
+    const int stripe = GS_SpriteBatch::StripeOf(y);
+    local = local && GS_SpriteBatch::StripeOf(r0) == stripe && (!between || GS_SpriteBatch::StripeOf(r1) == stripe);
   }
 }
 
@@ -600,24 +606,32 @@ struct Lanes {
   return _mm_set1_epi16(static_cast<std::int16_t>(v));
 }
 
+// Eight 32-bit words, in two registers.
+struct Words8 {
+  __m128i lo, hi;
+};
+
+// Words built in registers from values read one by one: stored to memory and loaded back whole, they would wait
+// for each store to land.
+[[gnu::always_inline]] inline Words8 Words(const std::uint32_t* w) {
+  auto at = [w](int j) { return static_cast<int>(w[j]); };
+  return {_mm_setr_epi32(at(0), at(1), at(2), at(3)), _mm_setr_epi32(at(4), at(5), at(6), at(7))};
+}
+
+// Eight 16-bit values (in the low half of each word) as eight 16-bit lanes.
+[[gnu::always_inline]] inline __m128i Halves(const std::uint32_t* w) {
+  auto at = [w](int j) { return static_cast<short>(w[j]); };
+  return _mm_setr_epi16(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+}
+
 // Eight 32-bit words as four channels of 16-bit lanes.
-[[gnu::always_inline]] inline Lanes Split32(const std::uint32_t* raw) {
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
-  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4));
+[[gnu::always_inline]] inline Lanes Split32(const Words8& raw) {
+  const __m128i lo = raw.lo, hi = raw.hi;
   const __m128i byte = _mm_set1_epi32(0xFF);
   return {_mm_packs_epi32(_mm_and_si128(lo, byte), _mm_and_si128(hi, byte)),
           _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lo, 8), byte), _mm_and_si128(_mm_srli_epi32(hi, 8), byte)),
           _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(lo, 16), byte), _mm_and_si128(_mm_srli_epi32(hi, 16), byte)),
           _mm_packs_epi32(_mm_srli_epi32(lo, 24), _mm_srli_epi32(hi, 24))};
-}
-
-// 16-bit pixels (in the low half of each word) as colour: five bits a channel shifted up, and bit 15.
-[[gnu::always_inline]] inline __m128i Pack16(const std::uint32_t* raw) {
-  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
-  const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4));
-  // Signed packing saturates: move the values into the signed range and back.
-  const __m128i bias32 = _mm_set1_epi32(0x8000);
-  return _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(lo, bias32), _mm_sub_epi32(hi, bias32)), Lane16(-0x8000));
 }
 
 [[gnu::always_inline]] inline void Channels16(__m128i v, Lanes& c) {
@@ -627,21 +641,21 @@ struct Lanes {
   c.b = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(v, 10), five), 3);
 }
 
+// Eight raw texels (one a word) as colour.
 template <Texels T>
 [[gnu::always_inline]] inline Lanes Texels8(const RectState& s, const std::uint32_t* raw) {
   if constexpr (T == Texels::k32) {
-    return Split32(raw);
+    return Split32(Words(raw));
   } else if constexpr (T == Texels::k24) {
-    Lanes c = Split32(raw);
-    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw));
-    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw + 4));
+    const Words8 words = Words(raw);
+    Lanes c = Split32(words);
     const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
-    const __m128i black = _mm_packs_epi32(_mm_cmpeq_epi32(_mm_and_si128(lo, rgb), _mm_setzero_si128()),
-                                          _mm_cmpeq_epi32(_mm_and_si128(hi, rgb), _mm_setzero_si128()));
+    const __m128i black = _mm_packs_epi32(_mm_cmpeq_epi32(_mm_and_si128(words.lo, rgb), _mm_setzero_si128()),
+                                          _mm_cmpeq_epi32(_mm_and_si128(words.hi, rgb), _mm_setzero_si128()));
     c.a = s.aem ? _mm_andnot_si128(black, Lane16(s.ta0)) : Lane16(s.ta0);
     return c;
   } else {
-    const __m128i v = Pack16(raw);
+    const __m128i v = Halves(raw);
     Lanes c;
     Channels16(v, c);
     const __m128i high = _mm_srai_epi16(v, 15);
@@ -821,11 +835,11 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
       if constexpr (kBlend) {
         Lanes d;
         if constexpr (kFrame16) {
-          const __m128i dv = Pack16(old);
+          const __m128i dv = Halves(old);
           Channels16(dv, d);
           d.a = _mm_and_si128(_mm_srai_epi16(dv, 15), Lane16(0x80));
         } else {
-          d = Split32(old);
+          d = Split32(Words(old));
           if (s.frame24) d.a = Lane16(0x80);
         }
         const __m128i fix = Lane16(s.blendFix);
@@ -943,66 +957,178 @@ void DrawSome(RowsFunction rows, const FlatWrite* flat, const RectState& s, cons
   }
 }
 
-}  // namespace
-
-bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
+// A rectangle read and set up: everything its rows need.
+struct Prepared final : GS_BatchItem {
   RectState s;
+  ColumnTables tables;
+  GS_FastRect rect;
+  RowsFunction rows = nullptr;
+  bool flatRows = false;
+  FlatWrite flat;
+  bool independent = false;
+  // A waiting rectangle's own copies of the caller's per-column and per-row tables.
+  std::vector<int> owned;
+
+  void DrawRows(int yFirst, int yLast) const override {
+    DrawSome(rows, flatRows ? &flat : nullptr, s, rect, tables, yFirst, yLast);
+  }
+};
+
+// What a rectangle reads or writes through a buffer at `bp`: blocks from the buffer's start to `last`. Past the
+// end of memory the addresses wrap: the access may then touch any block, in any row.
+GS_BatchAccess Access(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, std::uint32_t last, bool write,
+                      bool rowLocal) {
+  if (last >= kBlockCount) return {&layout, bp, bw, 0, kBlockCount - 1, write, false};
+  return {&layout, bp, bw, bp, last, write, rowLocal};
+}
+
+// The buffers a waiting rectangle touches. Its frame and depth rows are the pixel rows while the rectangle lies
+// inside the buffer's width; its texels are row-local when each row's weighed texel rows lie in its stripe.
+void Accesses(const GS_PRIM& prim, Prepared& p, int weighedColumn, std::uint64_t pageRows, bool texelRowsLocal) {
+  const RectState& s = p.s;
+  const GS_FastRect& rect = p.rect;
+  const bool inside = rect.x1 < static_cast<int>(s.fbw) * 64;
+  p.accesses.push_back(Access(*s.frameLayout, s.fbp, s.fbw,
+                              gsLastBlock(*s.frameLayout, s.fbp, s.fbw, rect.x0, rect.y0, rect.x1, rect.y1), true,
+                              inside));
+  if (s.depth) {
+    p.accesses.push_back(Access(*s.zLayout, s.zbp, s.fbw,
+                                gsLastBlock(*s.zLayout, s.zbp, s.fbw, rect.x0, rect.y0, rect.x1, rect.y1), true,
+                                inside));
+  }
+  if (!prim.TME) return;
+  const GS_PsmLayout& layout = *s.texLayout;
+  const std::uint32_t pagesPerRow = (s.tbw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift;
+  const auto lastPage = static_cast<std::uint32_t>(s.lastColumn) >> layout.pageWidthShift;
+  const auto lastRow = static_cast<std::uint32_t>(63 - __builtin_clzll(pageRows | 1));
+  const std::uint32_t last = s.tbp + lastRow * pagesPerRow * 32 + lastPage * 32 + 31;
+  const bool local = texelRowsLocal && weighedColumn < static_cast<int>(s.tbw) * 64;
+  p.accesses.push_back(Access(layout, s.tbp, s.tbw, last, false, local));
+}
+
+// Reads the state and builds the tables; false when the short way does not draw it. With `queued`, the
+// rectangle keeps copies of the caller's tables and lists the buffers it touches.
+bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool queued, Prepared& p) {
+  p.s = RectState{};
+  p.owned.clear();
+  p.accesses.clear();
+  RectState& s = p.s;
   Texels texels = Texels::k32;
   if (!ReadState(gs, prim, rect, s, texels)) return false;
-  ColumnTables tables;
+  p.rect = rect;
   int lastColumn = 0, weighedColumn = 0, weighedRow = 0;
   std::uint64_t pageRows = 0;
-  BuildColumns(s, prim, rect, tables, lastColumn, weighedColumn);
-  if (prim.TME) TexelRows(s, rect, pageRows, weighedRow);
-  const bool independent = RowsIndependent(s, prim, rect, lastColumn, pageRows);
+  bool texelRowsLocal = true;
+  BuildColumns(s, prim, rect, p.tables, lastColumn, weighedColumn);
+  if (prim.TME) TexelRows(s, rect, pageRows, weighedRow, texelRowsLocal);
+  p.independent = RowsIndependent(s, prim, rect, lastColumn, pageRows);
   // Read through the frame's own layout, texel (x, y) is pixel (x, y) while both lie inside the buffer's width
   // and the texels short of the end of memory (texels of weight 0 may lie anywhere).
   const int bufferWidth = static_cast<int>(s.fbw) * 64;
-  s.sameBuffer = prim.TME && !independent && !s.depth && s.texLayout == s.frameLayout && s.tbp == s.fbp &&
+  s.sameBuffer = prim.TME && !p.independent && !s.depth && s.texLayout == s.frameLayout && s.tbp == s.fbp &&
                  s.tbw == s.fbw && rect.x1 < bufferWidth && weighedColumn < bufferWidth &&
                  gsLastBlock(*s.texLayout, s.tbp, s.tbw, 0, 0, bufferWidth - 1, weighedRow) < kBlockCount;
   // One thread draws the rows in order: only a row's reads of what the same row writes can differ in groups.
-  s.rowChecks = !independent && !s.depth;
+  s.rowChecks = !p.independent && !s.depth;
   s.lastColumn = lastColumn;
-  const bool groups = independent || s.rowChecks;
-  RowsFunction rows = PickRows(prim, s, texels, groups);
-  FlatWrite flat;
-  const bool flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
-  if (flatRows) flat = FlatValue(s, prim.ABE);
+  const bool groups = p.independent || s.rowChecks;
+  p.rows = PickRows(prim, s, texels, groups);
+  p.flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
+  if (p.flatRows) p.flat = FlatValue(s, prim.ABE);
+  p.y0 = rect.y0;
+  p.y1 = rect.y1;
+  p.pixels = static_cast<std::int64_t>(rect.x1 - rect.x0 + 1) * (rect.y1 - rect.y0 + 1);
+  if (!queued || !p.independent) return true;
+  const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
+  const auto height = static_cast<std::size_t>(rect.y1 - rect.y0 + 1);
+  // Reserved whole first, so the copies never move.
+  p.owned.reserve((prim.TME ? width + height : 0) + (rect.first ? height : 0) + (rect.last ? height : 0));
+  auto keep = [&p](const int* table, std::size_t count) -> const int* {
+    if (table == nullptr) return nullptr;
+    const std::size_t at = p.owned.size();
+    p.owned.insert(p.owned.end(), table, table + count);
+    return p.owned.data() + at;
+  };
+  if (prim.TME) {
+    p.rect.u = keep(rect.u, width);
+    p.rect.v = keep(rect.v, height);
+  }
+  p.rect.first = keep(rect.first, height);
+  p.rect.last = keep(rect.last, height);
+  Accesses(prim, p, weighedColumn, pageRows, texelRowsLocal);
+  return true;
+}
 
+// Draws a prepared rectangle now: in bands on the worker threads when it is big and no pixel reads what another
+// writes.
+void DrawNow(const Prepared& p) {
+  const GS_FastRect& rect = p.rect;
   const int height = rect.y1 - rect.y0 + 1;
-  const std::int64_t pixels = static_cast<std::int64_t>(rect.x1 - rect.x0 + 1) * height;
-  GS_BandWorkers* workers = pixels < 2 * kRectPixelsPerBand ? nullptr : &GS_BandWorkers::Instance();
+  GS_BandWorkers* workers = p.pixels < 2 * kRectPixelsPerBand ? nullptr : &GS_BandWorkers::Instance();
   const int bands = workers == nullptr
                         ? 1
                         : std::min({workers->Threads() * kRectBandsPerThread, height / kRectMinRowsPerBand,
-                                    static_cast<int>(pixels / kRectPixelsPerBand)});
-  if (bands <= 1 || !independent) {
-    DrawSome(rows, flatRows ? &flat : nullptr, s, rect, tables, rect.y0, rect.y1);
-    return true;
+                                    static_cast<int>(p.pixels / kRectPixelsPerBand)});
+  if (bands <= 1 || !p.independent) {
+    p.DrawRows(rect.y0, rect.y1);
+    return;
   }
   // Band edges fall on even rows, so no two bands share a line of the cache.
   struct Split {
-    RowsFunction rows;
-    const FlatWrite* flat;
-    const RectState* state;
-    const GS_FastRect* rect;
-    const ColumnTables* tables;
+    const Prepared* prepared;
     int bands;
     int Edge(int k) const {
-      const int y0 = rect->y0, y1 = rect->y1;
+      const int y0 = prepared->rect.y0, y1 = prepared->rect.y1;
       return k == 0 ? y0 : k == bands ? y1 + 1 : std::clamp((y0 + (y1 - y0 + 1) * k / bands) & ~1, y0, y1 + 1);
     }
-  } split{rows, flatRows ? &flat : nullptr, &s, &rect, &tables, bands};
+  } split{&p, bands};
   workers->Run(
       bands,
       [](void* context, int k) {
         const Split& sp = *static_cast<const Split*>(context);
         const int first = sp.Edge(k), last = sp.Edge(k + 1) - 1;
-        if (first <= last) DrawSome(sp.rows, sp.flat, *sp.state, *sp.rect, *sp.tables, first, last);
+        if (first <= last) sp.prepared->DrawRows(first, last);
       },
       &split);
+}
+
+}  // namespace
+
+bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
+  Prepared p;
+  if (!Prepare(gs, prim, rect, false, p)) return false;
+  DrawNow(p);
   return true;
+}
+
+bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
+  GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
+  std::unique_ptr<Prepared> p;
+  if (std::unique_ptr<GS_BatchItem> drawn = batch.TakeDrawn()) {
+    if (auto* prepared = dynamic_cast<Prepared*>(drawn.get())) {
+      drawn.release();
+      p.reset(prepared);
+    }
+  }
+  if (!p) p = std::make_unique<Prepared>();
+  if (!Prepare(gs, prim, rect, true, *p)) {
+    batch.Flush();
+    return false;
+  }
+  if (!p->independent) {
+    batch.Flush();
+    DrawNow(*p);
+    return true;
+  }
+  // What it touches may not wait behind the queue: the queue goes to the worker threads, and this one starts a new
+  // queue, drawn after it.
+  if (!batch.Fits(*p)) batch.Hand();
+  batch.Add(std::move(p));
+  return true;
+}
+
+void gsFlushFastRects() {
+  GS_SpriteBatch::Instance().Flush();
 }
 
 }  // namespace platform::gs

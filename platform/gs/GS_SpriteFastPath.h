@@ -29,6 +29,12 @@ struct GS_FastRect {
 // returns false, and the caller draws the primitive itself.
 bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect);
 
+// The same, except that a rectangle whose pixels do not read what they write may wait in a batch drawn in stripes
+// of rows on the worker threads (GS_SpriteBatch), which gsFlushFastRects draws: anything else that reads or
+// writes local memory must come after it. On false the batch is drawn already.
+bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect);
+void gsFlushFastRects();
+
 // A rectangle whose texel coordinates are texelU(x) and texelV(y) and whose rows `span(y, first, last)`
 // narrows (first and last start as x0 and x1; a row left with first > last draws nothing).
 template <class TexelU, class TexelV, class Span>
@@ -52,20 +58,20 @@ bool gsDrawSeparable(GS_State& gs, const GS_PRIM& prim, GS_FastRect rect, TexelU
   }
   rect.first = first;
   rect.last = last;
-  return gsDrawFastRect(gs, prim, rect);
+  return gsQueueFastRect(gs, prim, rect);
 }
 
 // The same for a rectangle drawn whole (a sprite).
 template <class TexelU, class TexelV>
 bool gsDrawSeparable(GS_State& gs, const GS_PRIM& prim, GS_FastRect rect, TexelU texelU, TexelV texelV) {
-  if (!prim.TME) return gsDrawFastRect(gs, prim, rect);
+  if (!prim.TME) return gsQueueFastRect(gs, prim, rect);
   const int width = rect.x1 - rect.x0 + 1, height = rect.y1 - rect.y0 + 1;
   std::vector<int> tables(static_cast<std::size_t>(width + height));
   for (int x = rect.x0; x <= rect.x1; ++x) tables[static_cast<std::size_t>(x - rect.x0)] = texelU(x);
   for (int y = rect.y0; y <= rect.y1; ++y) tables[static_cast<std::size_t>(width + y - rect.y0)] = texelV(y);
   rect.u = tables.data();
   rect.v = tables.data() + width;
-  return gsDrawFastRect(gs, prim, rect);
+  return gsQueueFastRect(gs, prim, rect);
 }
 
 }  // namespace platform::gs

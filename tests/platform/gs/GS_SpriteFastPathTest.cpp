@@ -11,6 +11,7 @@
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
 #include "tests/support/TS_GsPackets.h"
+#include "tests/support/TS_SameWords.h"
 
 #include <gtest/gtest.h>
 
@@ -241,24 +242,13 @@ std::vector<std::uint32_t> Draw(const State& state, Shape shape, std::uint32_t s
   return {memory.begin(), memory.begin() + kUsedWords};
 }
 
-bool Same(const std::string& what, const std::vector<std::uint32_t>& expected,
-          const std::vector<std::uint32_t>& actual) {
-  for (std::uint32_t w = 0; w < expected.size(); ++w) {
-    if (expected[w] != actual[w]) {
-      ADD_FAILURE() << what << ": word " << w << " is 0x" << std::hex << actual[w] << ", not 0x" << expected[w];
-      return false;
-    }
-  }
-  return true;
-}
-
 TEST(GSSpriteFastPath, DrawsEveryWordAsTheGeneralPath) {
   for (const State& state : kStates) {
     for (Shape shape : {Shape::kSprite, Shape::kColumns}) {
       for (std::uint32_t seed = 1; seed <= 8; ++seed) {
         const std::string what = std::string(state.name) + (shape == Shape::kSprite ? ", sprites" : ", columns") +
                                  ", seed " + std::to_string(seed);
-        if (!Same(what, Draw(state, shape, seed, false), Draw(state, shape, seed, true))) break;
+        if (!tsSameWords(what, Draw(state, shape, seed, false), Draw(state, shape, seed, true))) break;
       }
     }
   }
@@ -277,7 +267,8 @@ TEST(GSSpriteFastPath, BandsOnTheWorkerThreadsDrawWhatOneThreadDraws) {
       const std::vector<std::uint32_t> alone = Draw(state, Shape::kSprite, seed, true, 190);
       workers.Limit(threads);
       const std::vector<std::uint32_t> banded = Draw(state, Shape::kSprite, seed, true, 190);
-      if (!Same(what + ", one thread", general, alone) || !Same(what + ", threads", general, banded)) break;
+      if (!tsSameWords(what + ", one thread", general, alone) || !tsSameWords(what + ", threads", general, banded))
+        break;
     }
   }
 }
