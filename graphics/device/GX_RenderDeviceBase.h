@@ -10,7 +10,7 @@ class gxDeviceDepthLayer;
 class gxFaceSet;
 class gxFrameBuffer;
 class gxGeometrySet;
-class gxGeometrySetInfo;
+struct gxGeometrySetInfo;
 class gxMaterial;
 class gxRenderDeviceExtension;
 class gxRenderDevicePrimitive;
@@ -23,7 +23,7 @@ class gxTextureGroupRegion;
 class gxTextureRegion;
 class gxVertexSet;
 class gxVideoMemoryPartition;
-class gxVideoObjectAllocationContext;
+struct gxVideoObjectAllocationContext;
 class pkSerialiser;
 
 class gxRenderDeviceBase {

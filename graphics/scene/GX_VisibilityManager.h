@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class gxRenderSurface;
-class gxVideoObjectAllocationContext;
+struct gxVideoObjectAllocationContext;
 class gxVisibilityTestNode;
 
 class gxVisibilityManager {
