@@ -8,11 +8,13 @@
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
 #include "tests/support/TS_GsPackets.h"
+#include "tests/support/TS_SameWords.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -173,14 +175,7 @@ std::vector<std::uint32_t> Draw(std::uint32_t seed, bool fast, const Layout& lay
 
 // The first word where two pictures differ, as a failure; true when they are the same.
 bool Same(std::uint32_t seed, const std::vector<std::uint32_t>& expected, const std::vector<std::uint32_t>& actual) {
-  for (std::uint32_t w = 0; w < expected.size(); ++w) {
-    if (expected[w] != actual[w]) {
-      ADD_FAILURE() << "seed " << seed << ": word " << w << " is 0x" << std::hex << actual[w] << ", not 0x"
-                    << expected[w];
-      return false;
-    }
-  }
-  return true;
+  return tsSameWords("seed " + std::to_string(seed), expected, actual);
 }
 
 TEST(GSRasteriserFastPath, DrawsEveryWordAsTheGeneralPath) {
