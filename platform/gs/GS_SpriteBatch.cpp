@@ -25,6 +25,22 @@ bool AccessesShareRows(const GS_BatchAccess& a, const GS_BatchAccess& b) {
   return a.rowLocal && b.rowLocal && a.layout == b.layout && a.bp == b.bp && a.bw == b.bw;
 }
 
+// Bases a whole number of page rows apart give every pixel column the same memory, a number of rows further down.
+bool AccessesShareColumns(const GS_BatchAccess& a, const GS_BatchAccess& b) {
+  if (!a.columnLocal || !b.columnLocal || a.layout != b.layout || a.bw != b.bw) return false;
+  const GS_PsmLayout& layout = *a.layout;
+  const std::uint32_t pageRow = ((a.bw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift) * 32;
+  const std::uint32_t apart = a.bp > b.bp ? a.bp - b.bp : b.bp - a.bp;
+  return pageRow != 0 && apart % pageRow == 0;
+}
+
+// The ways two accesses let the parts that make them be drawn.
+unsigned PairWays(const GS_BatchAccess& a, const GS_BatchAccess& b) {
+  if (!(a.write || b.write) || AccessesApart(a, b)) return GS_SpriteBatch::kEitherWay;
+  return (AccessesShareRows(a, b) ? GS_SpriteBatch::kStripes : 0u) |
+         (AccessesShareColumns(a, b) ? GS_SpriteBatch::kColumns : 0u);
+}
+
 }  // namespace
 
 GS_SpriteBatch& GS_SpriteBatch::Instance() {
@@ -32,22 +48,42 @@ GS_SpriteBatch& GS_SpriteBatch::Instance() {
   return batch;
 }
 
-bool GS_SpriteBatch::Fits(const GS_BatchItem& item) const {
+unsigned GS_SpriteBatch::WaysAlone(const GS_BatchItem& item) {
+  // Stripes share a rectangle's rows among threads: its pixels must not read what others write. Column groups draw
+  // each group's rows in order, but two groups must not touch the same word.
+  unsigned ways = (item.rowsApart ? kStripes : 0u) | kColumns;
+  for (std::size_t i = 0; i < item.accesses.size() && (ways & kColumns); ++i) {
+    const GS_BatchAccess& a = item.accesses[i];
+    if (a.write && !a.columnLocal) ways &= ~kColumns;
+    for (std::size_t j = i + 1; j < item.accesses.size(); ++j) ways &= PairWays(a, item.accesses[j]) | kStripes;
+  }
+  return ways;
+}
+
+unsigned GS_SpriteBatch::Ways(const GS_BatchItem& item) const {
+  unsigned ways = WaysAlone(item) & ways_;
   for (const auto& queued : items_) {
     for (const GS_BatchAccess& a : queued->accesses) {
       for (const GS_BatchAccess& b : item.accesses) {
-        if ((a.write || b.write) && !AccessesApart(a, b) && !AccessesShareRows(a, b)) return false;
+        ways &= PairWays(a, b);
+        if (ways == kNoWay) return kNoWay;
       }
     }
   }
-  return true;
+  return ways;
 }
 
 void GS_SpriteBatch::Add(std::unique_ptr<GS_BatchItem> item) {
   if (items_.empty()) {
+    ways_ = kEitherWay;
+    x0_ = item->x0;
+    x1_ = item->x1;
     y0_ = item->y0;
     y1_ = item->y1;
   }
+  ways_ = Ways(*item);
+  x0_ = std::min(x0_, item->x0);
+  x1_ = std::max(x1_, item->x1);
   y0_ = std::min(y0_, item->y0);
   y1_ = std::max(y1_, item->y1);
   pixels_ += item->pixels;
@@ -75,24 +111,35 @@ void GS_SpriteBatch::Hand() {
   if (items_.empty()) return;
   Finish();
   if (pixels_ < kMinQueuedPixelsToShare) {
-    for (const auto& item : items_) item->DrawRows(item->y0, item->y1);
+    for (const auto& item : items_) item->Draw(item->y0, item->y1, item->x0, item->x1);
     Keep(items_);
   } else {
     drawing_.swap(items_);
-    drawingFirstStripe_ = StripeOf(y0_);
+    drawingColumns_ = !(ways_ & kStripes);
+    drawingFirst_ = drawingColumns_ ? GroupOf(x0_) : StripeOf(y0_);
+    const int parts = (drawingColumns_ ? GroupOf(x1_) : StripeOf(y1_)) - drawingFirst_ + 1;
     GS_BandWorkers::Instance().Start(
-        StripeOf(y1_) - drawingFirstStripe_ + 1,
-        [](void* context, int band) {
+        parts,
+        [](void* context, int part) {
           const GS_SpriteBatch& batch = *static_cast<const GS_SpriteBatch*>(context);
-          const int top = (batch.drawingFirstStripe_ + band) * kStripeRows;
+          if (batch.drawingColumns_) {
+            const int left = (batch.drawingFirst_ + part) * kGroupColumns;
+            for (const auto& item : batch.drawing_) {
+              const int first = std::max(item->x0, left), last = std::min(item->x1, left + kGroupColumns - 1);
+              if (first <= last) item->Draw(item->y0, item->y1, first, last);
+            }
+            return;
+          }
+          const int top = (batch.drawingFirst_ + part) * kStripeRows;
           for (const auto& item : batch.drawing_) {
             const int first = std::max(item->y0, top), last = std::min(item->y1, top + kStripeRows - 1);
-            if (first <= last) item->DrawRows(first, last);
+            if (first <= last) item->Draw(first, last, item->x0, item->x1);
           }
         },
         this);
   }
   pixels_ = 0;
+  ways_ = kEitherWay;
 }
 
 void GS_SpriteBatch::Flush() {

@@ -11,47 +11,74 @@ namespace platform::gs {
 struct GS_PsmLayout;
 
 // One buffer a waiting rectangle reads or writes: memory blocks first … last, seen through `layout` at block `bp`,
-// `bw` × 64 pixels wide. `rowLocal`: what pixel row y touches lies in buffer rows of y's own stripe.
+// `bw` × 64 pixels wide. `rowLocal`: what pixel row y touches lies in buffer rows of y's own stripe. `columnLocal`:
+// what pixel column x touches, in any row, lies in buffer columns of x's own column group.
 struct GS_BatchAccess {
   const GS_PsmLayout* layout = nullptr;
   std::uint32_t bp = 0, bw = 0;
   std::uint32_t first = 0, last = 0;
   bool write = false;
   bool rowLocal = false;
+  bool columnLocal = false;
 };
 
-// A rectangle ready to draw, a range of its rows at a time.
+// A rectangle ready to draw, a part of it at a time: the pixels of rows yFirst … yLast in columns xFirst … xLast,
+// row by row from the top, each row from the left, as a single thread draws the whole.
 class GS_BatchItem {
  public:
   virtual ~GS_BatchItem() = default;
-  virtual void DrawRows(int yFirst, int yLast) const = 0;
-  int y0 = 0, y1 = 0;
+  virtual void Draw(int yFirst, int yLast, int xFirst, int xLast) const = 0;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   std::int64_t pixels = 0;
+  // No pixel reads what another pixel of the rectangle writes: its rows may be drawn in any order.
+  bool rowsApart = true;
   std::vector<GS_BatchAccess> accesses;
 };
 
-// The waiting rectangles, in the order they came. Flush draws them in stripes of kStripeRows frame rows (stripe k:
-// rows 16k … 16k + 15 of every rectangle, each rectangle in turn), one stripe a job on the worker threads.
+// The waiting rectangles, in the order they came, drawn one of two ways, each part a job on the worker threads:
+// - in stripes of kStripeRows frame rows (stripe k: rows 16k … 16k + 15 of every rectangle, each rectangle in
+//   turn);
+// - in column groups of kGroupColumns frame columns (group k: columns 32k … 32k + 31 of every rectangle, each
+//   rectangle in turn, top to bottom).
 //
-// The rule that keeps the picture the one a single thread draws: every word of memory that two rectangles touch,
-// one of them writing it, must be touched by both from the same stripe, where their order is the queue's. So a
-// rectangle joins only when each of its accesses, against each access of a waiting rectangle where either
-// writes, either lies in other blocks, or both are row-local through the same buffer (layout, base, width):
-// a copy that reads rows another rectangle wrote joins when the source rows each of its rows reads lie in that
-// row's stripe; one that reads a row of another stripe, or any other overlap, draws the waiting ones first.
-// A rectangle whose own pixels read what it writes never waits: it is drawn by the caller, after the queue.
+// The rule that keeps the picture the one a single thread draws: every word of memory that two parts of the queue
+// touch, one of them writing it, must be touched by both from the same stripe (or column group), where their order
+// is the queue's. For two accesses of which either writes, that holds when they lie in other blocks, or when:
+// - stripes: both are row-local through the same buffer (layout, base, width): a copy that reads rows another
+//   rectangle wrote may join when the source rows each of its rows reads lie in that row's stripe;
+// - column groups: both are column-local through the same layout and width, at bases a whole number of page rows
+//   apart (the same columns, rows shifted), and every write is column-local. A rectangle that reads what it writes
+//   itself (a pass whose row y reads
+//   rows y - 1 or y + 1 of its own buffer) draws
+//   each column group top to bottom as one thread does, so it may go in column groups when its pixels read only
+//   texels of their own column group.
+// A queue is drawn in stripes when the rule holds for stripes, else in column groups. A rectangle that keeps the
+// rule neither way with the waiting ones starts a new queue, drawn after them; one whose own pixels keep it
+// neither way never waits: it is drawn by the caller, after the queue. What the ways are is found from the
+// addresses the rectangles read and write, never from who drew them.
 class GS_SpriteBatch {
  public:
   static constexpr int kStripeShift = 4;
   static constexpr int kStripeRows = 1 << kStripeShift;
   static int StripeOf(int y) { return y >> kStripeShift; }
+  // 32 columns: whole blocks of every frame format, so no two groups share a line of the cache.
+  static constexpr int kGroupShift = 5;
+  static constexpr int kGroupColumns = 1 << kGroupShift;
+  static int GroupOf(int x) { return x >> kGroupShift; }
+
+  // The ways a queue may be drawn.
+  enum Ways : unsigned { kNoWay = 0, kStripes = 1, kColumns = 2, kEitherWay = 3 };
 
   static GS_SpriteBatch& Instance();
 
-  // True when `item` may be drawn after the waiting rectangles stripe by stripe.
-  bool Fits(const GS_BatchItem& item) const;
+  // The ways `item` may be drawn by itself, or after the waiting rectangles (kNoWay: not at all).
+  static unsigned WaysAlone(const GS_BatchItem& item);
+  unsigned Ways(const GS_BatchItem& item) const;
+  // True when `item` may be drawn after the waiting rectangles.
+  bool Fits(const GS_BatchItem& item) const { return Ways(item) != kNoWay; }
 
-  // Queues `item` (the caller has checked Fits, or handed the queue over); hands the queue over when it is large.
+  // Queues `item` (the caller has checked Fits, or handed the queue over, and WaysAlone is not kNoWay); hands the
+  // queue over when it is large.
   void Add(std::unique_ptr<GS_BatchItem> item);
 
   // Starts drawing the waiting rectangles on the worker threads and returns, once the rectangles handed over before
@@ -75,12 +102,14 @@ class GS_SpriteBatch {
   void Keep(std::vector<std::unique_ptr<GS_BatchItem>>& items);
 
   std::vector<std::unique_ptr<GS_BatchItem>> items_;
-  // The rectangles the worker threads may be drawing, and where their stripes start.
+  unsigned ways_ = kEitherWay;
+  // The rectangles the worker threads may be drawing, and where their stripes or column groups start.
   std::vector<std::unique_ptr<GS_BatchItem>> drawing_;
-  int drawingFirstStripe_ = 0;
+  int drawingFirst_ = 0;
+  bool drawingColumns_ = false;
   std::vector<std::unique_ptr<GS_BatchItem>> drawn_;
   std::int64_t pixels_ = 0;
-  int y0_ = 0, y1_ = 0;
+  int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
 };
 
 }  // namespace platform::gs

@@ -213,9 +213,9 @@ void ColumnParts(const GS_PsmLayout& layout, int x, std::uint32_t& page, std::ui
 }
 
 // The column tables; `highest` is the highest texel column a pixel reads, `weighed` the highest one whose
-// bilinear weight is not 0.
+// bilinear weight is not 0; `ownGroups`: every texel column a pixel reads lies in the pixel's column group.
 void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t, int& highest,
-                  int& weighed) {
+                  int& weighed, bool& ownGroups) {
   const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
   t.framePage.resize(width);
   t.frameIn.resize(width);
@@ -235,6 +235,7 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
   }
   const int size = 1 << s.widthShift;
   highest = weighed = 0;
+  ownGroups = true;
   for (std::size_t k = 0; k < width; ++k) {
     const int x = rect.x0 + static_cast<int>(k);
     ColumnParts(*s.frameLayout, x, t.framePage[k], t.frameIn[k]);
@@ -251,7 +252,8 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
       const int column = shifted >> 4;
       t.fu[k] = static_cast<std::int16_t>(shifted & 15);
       c0 = WrapTexel(column, s.wms, size, s.minU, s.maxU) & 2047;
-      c1 = WrapTexel(column + 1, s.wms, size, s.minU, s.maxU) & 2047;
+      // A second texel of weight 0 adds nothing: the pixel reads the first one twice, and no other column.
+      c1 = t.fu[k] != 0 ? WrapTexel(column + 1, s.wms, size, s.minU, s.maxU) & 2047 : c0;
       ColumnParts(*s.texLayout, c0, t.texPage0[k], t.texIn0[k]);
       ColumnParts(*s.texLayout, c1, t.texPage1[k], t.texIn1[k]);
     }
@@ -262,6 +264,8 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
     t.backward[k] = behind(c0) || (weighs && behind(c1));
     highest = std::max({highest, c0, c1});
     weighed = std::max(weighed, weighs ? std::max(c0, c1) : c0);
+    const int group = GS_SpriteBatch::GroupOf(x);
+    ownGroups = ownGroups && GS_SpriteBatch::GroupOf(c0) == group && GS_SpriteBatch::GroupOf(c1) == group;
   }
 }
 
@@ -459,12 +463,19 @@ template <bool kTexture, bool kLinear>
   return p;
 }
 
-// The pixels of row y drawn: those SCANMSK keeps, from the row's first to its last; false when none.
-[[gnu::always_inline]] inline bool RowSpan(const RectState& s, const GS_FastRect& rect, int y, int& first, int& last) {
+// The part of a rectangle one call draws: rows yFirst … yLast, columns xFirst … xLast.
+struct Area {
+  int yFirst, yLast, xFirst, xLast;
+};
+
+// The pixels of row y drawn: those SCANMSK keeps, from the row's first to its last inside the area's columns;
+// false when none.
+[[gnu::always_inline]] inline bool RowSpan(const RectState& s, const GS_FastRect& rect, const Area& area, int y,
+                                           int& first, int& last) {
   if (s.scanmsk >= 2 && (y & 1) == (s.scanmsk & 1)) return false;
   const int row = y - rect.y0;
-  first = rect.first ? std::max(rect.first[row], rect.x0) : rect.x0;
-  last = rect.last ? std::min(rect.last[row], rect.x1) : rect.x1;
+  first = std::max(rect.first ? std::max(rect.first[row], rect.x0) : rect.x0, area.xFirst);
+  last = std::min(rect.last ? std::min(rect.last[row], rect.x1) : rect.x1, area.xLast);
   return first <= last;
 }
 
@@ -517,10 +528,10 @@ template <bool kTexture, Texels T, bool kLinear, bool kFrame16, bool kBlend>
 // Rows yFirst … yLast one pixel at a time in the general pipeline's order, so that a texture that overlaps
 // the frame reads what it would read there.
 template <bool kTexture, Texels T, bool kLinear, bool kFrame16, bool kBlend>
-void DrawRows(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, int yFirst, int yLast) {
-  for (int y = yFirst; y <= yLast; ++y) {
+void DrawRows(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
+  for (int y = area.yFirst; y <= area.yLast; ++y) {
     int first = 0, last = 0;
-    if (!RowSpan(s, rect, y, first, last)) continue;
+    if (!RowSpan(s, rect, area, y, first, last)) continue;
     const RowParts p = Row<kTexture, kLinear>(s, rect, y);
     for (int x = first; x <= last; ++x) {
       DrawPixel<kTexture, T, kLinear, kFrame16, kBlend>(s, t, p, static_cast<std::size_t>(x - rect.x0));
@@ -568,14 +579,11 @@ FlatWrite FlatValue(const RectState& s, bool blend) {
 
 // An untextured rectangle whose pixels all get the same value: masked stores.
 template <bool kFrame16>
-void DrawFlatRows(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const FlatWrite& w, int yFirst,
-                  int yLast) {
-  for (int y = yFirst; y <= yLast; ++y) {
-    if (s.scanmsk >= 2 && (y & 1) == (s.scanmsk & 1)) continue;
-    const int row = y - rect.y0;
-    const int first = rect.first ? std::max(rect.first[row], rect.x0) : rect.x0;
-    const int last = rect.last ? std::min(rect.last[row], rect.x1) : rect.x1;
-    if (first > last) continue;
+void DrawFlatRows(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const FlatWrite& w,
+                  const Area& area) {
+  for (int y = area.yFirst; y <= area.yLast; ++y) {
+    int first = 0, last = 0;
+    if (!RowSpan(s, rect, area, y, first, last)) continue;
     const RowPart frameRow(*s.frameLayout, s.fbp, s.fbw, y);
     const RowPart depthRow = s.depth ? RowPart(*s.zLayout, s.zbp, s.fbw, y) : frameRow;
     for (int x = first; x <= last; ++x) {
@@ -728,14 +736,14 @@ bool RowReadsItsPages(const RectState& s, int y, int first, int last, int row0, 
 }
 
 template <Texels T, bool kLinear, bool kFrame16, bool kBlend>
-void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, int yFirst, int yLast) {
+void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
   const __m128i vertexR = Lane16(s.r), vertexG = Lane16(s.g), vertexB = Lane16(s.b), vertexA = Lane16(s.a);
   const __m128i zero = _mm_setzero_si128(), byte = Lane16(0xFF), sixteen = Lane16(16);
   alignas(16) std::uint32_t t00[kGroup], t10[kGroup], t01[kGroup], t11[kGroup], old[kGroup], index[kGroup];
   alignas(16) std::uint16_t result[kGroup * 2], keep[kGroup];
-  for (int y = yFirst; y <= yLast; ++y) {
+  for (int y = area.yFirst; y <= area.yLast; ++y) {
     int first = 0, last = 0;
-    if (!RowSpan(s, rect, y, first, last)) continue;
+    if (!RowSpan(s, rect, area, y, first, last)) continue;
     const RowParts p = Row<true, kLinear>(s, rect, y);
     const RowPart& frameRow = p.frame;
     const RowPart& depthRow = p.depth;
@@ -894,7 +902,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
   }
 }
 
-using RowsFunction = void (*)(const RectState&, const GS_FastRect&, const ColumnTables&, int, int);
+using RowsFunction = void (*)(const RectState&, const GS_FastRect&, const ColumnTables&, const Area&);
 
 template <bool kTexture, Texels T, bool kLinear, bool kFrame16>
 RowsFunction PickBlend(bool blend) {
@@ -945,15 +953,15 @@ RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bo
   }
 }
 
-// Rows yFirst … yLast, by masked stores when `flat` gives the value, else through `rows`.
+// A part of a rectangle, by masked stores when `flat` gives the value, else through `rows`.
 void DrawSome(RowsFunction rows, const FlatWrite* flat, const RectState& s, const GS_FastRect& rect,
-              const ColumnTables& t, int yFirst, int yLast) {
+              const ColumnTables& t, const Area& area) {
   if (flat == nullptr) {
-    rows(s, rect, t, yFirst, yLast);
+    rows(s, rect, t, area);
   } else if (s.frameLayout->bits == 16) {
-    DrawFlatRows<true>(s, rect, t, *flat, yFirst, yLast);
+    DrawFlatRows<true>(s, rect, t, *flat, area);
   } else {
-    DrawFlatRows<false>(s, rect, t, *flat, yFirst, yLast);
+    DrawFlatRows<false>(s, rect, t, *flat, area);
   }
 }
 
@@ -969,31 +977,33 @@ struct Prepared final : GS_BatchItem {
   // A waiting rectangle's own copies of the caller's per-column and per-row tables.
   std::vector<int> owned;
 
-  void DrawRows(int yFirst, int yLast) const override {
-    DrawSome(rows, flatRows ? &flat : nullptr, s, rect, tables, yFirst, yLast);
+  void Draw(int yFirst, int yLast, int xFirst, int xLast) const override {
+    DrawSome(rows, flatRows ? &flat : nullptr, s, rect, tables, {yFirst, yLast, xFirst, xLast});
   }
 };
 
 // What a rectangle reads or writes through a buffer at `bp`: blocks from the buffer's start to `last`. Past the
 // end of memory the addresses wrap: the access may then touch any block, in any row.
 GS_BatchAccess Access(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, std::uint32_t last, bool write,
-                      bool rowLocal) {
-  if (last >= kBlockCount) return {&layout, bp, bw, 0, kBlockCount - 1, write, false};
-  return {&layout, bp, bw, bp, last, write, rowLocal};
+                      bool rowLocal, bool columnLocal) {
+  if (last >= kBlockCount) return {&layout, bp, bw, 0, kBlockCount - 1, write, false, false};
+  return {&layout, bp, bw, bp, last, write, rowLocal, columnLocal};
 }
 
-// The buffers a waiting rectangle touches. Its frame and depth rows are the pixel rows while the rectangle lies
-// inside the buffer's width; its texels are row-local when each row's weighed texel rows lie in its stripe.
-void Accesses(const GS_PRIM& prim, Prepared& p, int weighedColumn, std::uint64_t pageRows, bool texelRowsLocal) {
+// The buffers a waiting rectangle touches. Its frame and depth rows and columns are the pixel rows and columns while
+// the rectangle lies inside the buffer's width; its texels are row-local when each row's weighed texel rows lie in
+// its stripe, column-local when each pixel's texel columns lie in its column group, inside the texture's width.
+void Accesses(const GS_PRIM& prim, Prepared& p, int highestColumn, int weighedColumn, std::uint64_t pageRows,
+              bool texelRowsLocal, bool texelColumnsLocal) {
   const RectState& s = p.s;
   const GS_FastRect& rect = p.rect;
   const bool inside = rect.x1 < static_cast<int>(s.fbw) * 64;
   p.accesses.push_back(Access(*s.frameLayout, s.fbp, s.fbw,
                               gsLastBlock(*s.frameLayout, s.fbp, s.fbw, rect.x0, rect.y0, rect.x1, rect.y1), true,
-                              inside));
+                              inside, inside));
   if (s.depth) {
     p.accesses.push_back(Access(*s.zLayout, s.zbp, s.fbw,
-                                gsLastBlock(*s.zLayout, s.zbp, s.fbw, rect.x0, rect.y0, rect.x1, rect.y1), true,
+                                gsLastBlock(*s.zLayout, s.zbp, s.fbw, rect.x0, rect.y0, rect.x1, rect.y1), true, inside,
                                 inside));
   }
   if (!prim.TME) return;
@@ -1002,8 +1012,10 @@ void Accesses(const GS_PRIM& prim, Prepared& p, int weighedColumn, std::uint64_t
   const auto lastPage = static_cast<std::uint32_t>(s.lastColumn) >> layout.pageWidthShift;
   const auto lastRow = static_cast<std::uint32_t>(63 - __builtin_clzll(pageRows | 1));
   const std::uint32_t last = s.tbp + lastRow * pagesPerRow * 32 + lastPage * 32 + 31;
-  const bool local = texelRowsLocal && weighedColumn < static_cast<int>(s.tbw) * 64;
-  p.accesses.push_back(Access(layout, s.tbp, s.tbw, last, false, local));
+  const int textureWidth = static_cast<int>(s.tbw) * 64;
+  const bool rowLocal = texelRowsLocal && weighedColumn < textureWidth;
+  const bool columnLocal = texelColumnsLocal && highestColumn < textureWidth;
+  p.accesses.push_back(Access(layout, s.tbp, s.tbw, last, false, rowLocal, columnLocal));
 }
 
 // Reads the state and builds the tables; false when the short way does not draw it. With `queued`, the
@@ -1018,8 +1030,8 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   p.rect = rect;
   int lastColumn = 0, weighedColumn = 0, weighedRow = 0;
   std::uint64_t pageRows = 0;
-  bool texelRowsLocal = true;
-  BuildColumns(s, prim, rect, p.tables, lastColumn, weighedColumn);
+  bool texelRowsLocal = true, texelColumnsLocal = true;
+  BuildColumns(s, prim, rect, p.tables, lastColumn, weighedColumn, texelColumnsLocal);
   if (prim.TME) TexelRows(s, rect, pageRows, weighedRow, texelRowsLocal);
   p.independent = RowsIndependent(s, prim, rect, lastColumn, pageRows);
   // Read through the frame's own layout, texel (x, y) is pixel (x, y) while both lie inside the buffer's width
@@ -1035,10 +1047,13 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   p.rows = PickRows(prim, s, texels, groups);
   p.flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
   if (p.flatRows) p.flat = FlatValue(s, prim.ABE);
+  p.x0 = rect.x0;
+  p.x1 = rect.x1;
   p.y0 = rect.y0;
   p.y1 = rect.y1;
   p.pixels = static_cast<std::int64_t>(rect.x1 - rect.x0 + 1) * (rect.y1 - rect.y0 + 1);
-  if (!queued || !p.independent) return true;
+  p.rowsApart = p.independent;
+  if (!queued) return true;
   const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
   const auto height = static_cast<std::size_t>(rect.y1 - rect.y0 + 1);
   // Reserved whole first, so the copies never move.
@@ -1055,7 +1070,7 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   }
   p.rect.first = keep(rect.first, height);
   p.rect.last = keep(rect.last, height);
-  Accesses(prim, p, weighedColumn, pageRows, texelRowsLocal);
+  Accesses(prim, p, lastColumn, weighedColumn, pageRows, texelRowsLocal, texelColumnsLocal);
   return true;
 }
 
@@ -1070,7 +1085,7 @@ void DrawNow(const Prepared& p) {
                         : std::min({workers->Threads() * kRectBandsPerThread, height / kRectMinRowsPerBand,
                                     static_cast<int>(p.pixels / kRectPixelsPerBand)});
   if (bands <= 1 || !p.independent) {
-    p.DrawRows(rect.y0, rect.y1);
+    p.Draw(rect.y0, rect.y1, rect.x0, rect.x1);
     return;
   }
   // Band edges fall on even rows, so no two bands share a line of the cache.
@@ -1087,7 +1102,7 @@ void DrawNow(const Prepared& p) {
       [](void* context, int k) {
         const Split& sp = *static_cast<const Split*>(context);
         const int first = sp.Edge(k), last = sp.Edge(k + 1) - 1;
-        if (first <= last) sp.prepared->DrawRows(first, last);
+        if (first <= last) sp.prepared->Draw(first, last, sp.prepared->x0, sp.prepared->x1);
       },
       &split);
 }
@@ -1115,7 +1130,7 @@ bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect)
     batch.Flush();
     return false;
   }
-  if (!p->independent) {
+  if (GS_SpriteBatch::WaysAlone(*p) == GS_SpriteBatch::kNoWay) {
     batch.Flush();
     DrawNow(*p);
     return true;

@@ -1,6 +1,7 @@
-// Rectangles of the short pixel way wait in a batch drawn in stripes of rows, on one thread or several. Passes that
-// copy between buffers, read back what earlier ones wrote, blend and fill, sent with no flush between them, must
-// leave memory as the general pipeline leaves it, word for word.
+// Rectangles of the short pixel way wait in a batch drawn in stripes of rows or in groups of columns, on one thread
+// or several. Passes that copy between buffers, read back what earlier ones wrote or what they write themselves,
+// blend and fill, sent with no flush between them, must leave memory as the general pipeline leaves it, word for
+// word.
 #include "platform/gs/GS_SpriteBatch.h"
 
 #include "platform/gs/GS_BandWorkers.h"
@@ -65,7 +66,7 @@ TEST(GSSpriteBatch, JoinsOnlyWhatStripesKeepInOrder) {
        false},
   };
   struct Item final : GS_BatchItem {
-    void DrawRows(int, int) const override {}
+    void Draw(int, int, int, int) const override {}
   };
   for (const Case& c : cases) {
     GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
@@ -77,6 +78,86 @@ TEST(GSSpriteBatch, JoinsOnlyWhatStripesKeepInOrder) {
     EXPECT_EQ(batch.Fits(joining), c.fits) << c.name;
     batch.Flush();
     EXPECT_TRUE(batch.Fits(joining)) << c.name << ": an empty batch takes anything";
+  }
+}
+
+struct WaysItem final : GS_BatchItem {
+  void Draw(int, int, int, int) const override {}
+};
+
+// Column groups: accesses local to their pixels' columns through the same buffer, or one whole page rows further
+// down, keep every word in one group; stripes and column groups each need their own kind of locality.
+TEST(GSSpriteBatch, WaysFollowTheLocalityOfEveryAccessThatMeetsAWrite) {
+  const GS_PsmLayout* ct32 = gsLayout(PSMCT32);
+  const GS_PsmLayout* ct16 = gsLayout(PSMCT16);
+  // Blocks 0 … 255 of a 32-bit buffer two pages (64 blocks a page row) wide.
+  auto at = [&](std::uint32_t bp, bool write, bool rows, bool columns, const GS_PsmLayout* layout = nullptr,
+                std::uint32_t bw = 2) {
+    return GS_BatchAccess{layout ? layout : ct32, bp, bw, bp, bp + 255, write, rows, columns};
+  };
+  struct Case {
+    const char* name;
+    GS_BatchAccess waiting, joining;
+    unsigned ways;
+  };
+  const Case cases[] = {
+      {"columns of the same buffer", at(0, true, false, true), at(0, false, false, true), GS_SpriteBatch::kColumns},
+      {"rows and columns of the same buffer", at(0, true, true, true), at(0, true, true, true),
+       GS_SpriteBatch::kEitherWay},
+      {"columns one page row further down", at(0, true, false, true), at(64, false, false, true),
+       GS_SpriteBatch::kColumns},
+      {"rows one page row further down", at(0, true, true, false), at(64, false, true, false), GS_SpriteBatch::kNoWay},
+      {"columns half a page row along", at(0, true, false, true), at(32, false, false, true), GS_SpriteBatch::kNoWay},
+      {"columns at another width", at(0, true, false, true), at(0, false, false, true, ct32, 4),
+       GS_SpriteBatch::kNoWay},
+      {"columns through another layout", at(0, true, false, true), at(0, false, false, true, ct16),
+       GS_SpriteBatch::kNoWay},
+      {"a read that strays from its columns", at(0, true, false, true), at(0, false, false, false),
+       GS_SpriteBatch::kNoWay},
+      {"a write that strays from its columns, apart", at(0, false, false, true), at(512, true, true, false),
+       GS_SpriteBatch::kStripes},
+  };
+  GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
+  for (const Case& c : cases) {
+    auto waiting = std::make_unique<WaysItem>();
+    waiting->accesses = {c.waiting};
+    batch.Add(std::move(waiting));
+    WaysItem joining;
+    joining.accesses = {c.joining};
+    EXPECT_EQ(batch.Ways(joining), c.ways) << c.name;
+    batch.Flush();
+  }
+}
+
+// A rectangle by itself: stripes need rows that do not read one another; column groups need every write local to
+// its columns and every read of what it writes local too.
+TEST(GSSpriteBatch, ARectangleThatReadsWhatItWritesGoesOnlyInColumnGroups) {
+  const GS_PsmLayout* ct32 = gsLayout(PSMCT32);
+  const GS_BatchAccess frame{ct32, 0, 2, 0, 255, true, true, true};
+  const GS_BatchAccess strayWrite{ct32, 0, 2, 0, 255, true, true, false};
+  const GS_BatchAccess ownColumns{ct32, 0, 2, 0, 255, false, false, true};
+  const GS_BatchAccess ownRowsOnly{ct32, 0, 2, 0, 255, false, true, false};
+  const GS_BatchAccess elsewhere{ct32, 512, 2, 512, 767, false, false, false};
+  struct Case {
+    const char* name;
+    bool rowsApart;
+    std::vector<GS_BatchAccess> accesses;
+    unsigned ways;
+  };
+  const Case cases[] = {
+      {"a copy from elsewhere", true, {frame, elsewhere}, GS_SpriteBatch::kEitherWay},
+      {"a write that strays from its columns", true, {strayWrite, elsewhere}, GS_SpriteBatch::kStripes},
+      {"rows that read rows above, in their columns", false, {frame, ownColumns}, GS_SpriteBatch::kColumns},
+      {"rows that read other columns", false, {frame, ownRowsOnly}, GS_SpriteBatch::kNoWay},
+      {"a stray write that reads itself", false, {strayWrite, ownColumns}, GS_SpriteBatch::kNoWay},
+  };
+  GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
+  for (const Case& c : cases) {
+    WaysItem item;
+    item.rowsApart = c.rowsApart;
+    item.accesses = c.accesses;
+    EXPECT_EQ(GS_SpriteBatch::WaysAlone(item), c.ways) << c.name;
+    EXPECT_EQ(batch.Ways(item), c.ways) << c.name << ": after an empty queue";
   }
 }
 
@@ -188,40 +269,94 @@ void DrawShadedTriangle(std::mt19937& random) {
   }
 }
 
+// Copies between the buffers, fills and blends, now and then a triangle the short way does not draw.
+void DrawMixedPass(std::mt19937& random) {
+  const Buffer& frame = kFrames[random() % std::size(kFrames)];
+  const Buffer& texture = kTextures[random() % std::size(kTextures)];
+  const bool textured = random() % 5 != 0;
+  SetPass(random, frame, texture, random() % 4 != 0, random() % 6 == 0);
+  if (random() % 8 == 0) DrawShadedTriangle(random);
+  DrawPass(random, textured, random() % 2 == 0);
+}
+
+// A pass that reads the buffer it draws, as the blur and field passes do: through the same base or one whole page
+// rows further down (the same columns), row y from rows near y (above, its own, below) or from row y / 2, each
+// pixel from its own texel column (now and then from a neighbour's); every row, or every other one.
+void DrawSelfReadingPass(std::mt19937& random) {
+  struct Pair {
+    Buffer frame, texture;
+  };
+  const Pair pairs[] = {
+      {{0, PSMCT32}, {0, PSMCT32}},     {{0, PSMCT32}, {64, PSMCT32}},      {{64, PSMCT32}, {0, PSMCT32}},
+      {{0, PSMCT16}, {0, PSMCT16}},     {{512, PSMCT16S}, {512, PSMCT16S}}, {{512, PSMCT16S}, {576, PSMCT16S}},
+      {{256, PSMCT32}, {128, PSMCT32}},
+  };
+  const Pair& pair = pairs[random() % std::size(pairs)];
+  SetPass(random, pair.frame, pair.texture, random() % 4 != 0, random() % 8 == 0);
+  tsGsWrite({{SCANMSK, random() % 4}});
+  const int rows = static_cast<int>(random() % 3);
+  const int dv = static_cast<int>(random() % 49) - 24;
+  const int du = random() % 6 == 0 ? static_cast<int>(random() % 41) - 20 : 8;
+  auto u = [&](int x) { return x + du; };
+  auto v = [&](int y) { return rows == 0 ? y + dv : rows == 1 ? y / 2 + dv + 8 : y / 2 + 64 * 16; };
+  const std::uint32_t flags = kTsTme | (random() % 2 ? kTsAbe : 0) | kTsFst;
+  const std::uint32_t z = random(), colour = random();
+  const int shape = static_cast<int>(random() % 3);
+  const int x1 = 128 * 16, y0 = 16 * static_cast<int>(random() % 4), y1 = 128 * 16;
+  for (int left = 0; left < x1; left += shape == 0 ? x1 : 32 * 16) {
+    const int right = shape == 0 ? x1 : left + 32 * 16;
+    if (shape != 2) {
+      tsGsWrite({{PRIM, tsPrim(kSprite, flags)}});
+      Vertex(u(left), v(y0), left, y0, z, colour);
+      Vertex(u(right), v(y1), right, y1, z, colour);
+    } else {
+      tsGsWrite({{PRIM, tsPrim(kTriangleStrip, flags)}});
+      Vertex(u(left), v(y1), left, y1, z, colour);
+      Vertex(u(left), v(y0), left, y0, z, colour);
+      Vertex(u(right), v(y1), right, y1, z, colour);
+      Vertex(u(right), v(y0), right, y0, z, colour);
+    }
+  }
+  tsGsWrite({{SCANMSK, 0}});
+}
+
 // Random memory and a sequence of passes with no flush between them; the memory afterwards.
-std::vector<std::uint32_t> DrawSequence(std::uint32_t seed, bool fast) {
+std::vector<std::uint32_t> DrawSequence(std::uint32_t seed, bool fast, void (*pass)(std::mt19937&), int passes) {
   std::mt19937 random(seed);
   Reset();
   UseFastPixelPaths(fast);
   std::vector<std::uint32_t> noise(kUsedWords);
   for (std::uint32_t& word : noise) word = random();
   tsGsUpload(PSMCT32, 0, 16, 0, 0, 1024, 64, noise.data(), noise.size() * 4);
-  for (int pass = 0; pass < 10; ++pass) {
-    const Buffer& frame = kFrames[random() % std::size(kFrames)];
-    const Buffer& texture = kTextures[random() % std::size(kTextures)];
-    const bool textured = random() % 5 != 0;
-    SetPass(random, frame, texture, random() % 4 != 0, random() % 6 == 0);
-    if (random() % 8 == 0) DrawShadedTriangle(random);
-    DrawPass(random, textured, random() % 2 == 0);
-  }
+  for (int k = 0; k < passes; ++k) pass(random);
   UseFastPixelPaths(true);
   std::vector<std::uint32_t> memory(kUsedWords);
   for (std::uint32_t w = 0; w < kUsedWords; ++w) memory[w] = ReadLocalWord(w);
   return memory;
 }
 
-TEST(GSSpriteBatch, PassesDrawWhatTheGeneralPathDrawsOnOneThreadOrSeveral) {
+// The general pipeline, the short way on one thread, and on all of them.
+void ExpectTheSameOnOneThreadOrSeveral(void (*pass)(std::mt19937&), int passes, std::uint32_t seeds) {
   GS_BandWorkers& workers = GS_BandWorkers::Instance();
   const int threads = workers.Threads();
-  for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+  for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
     const std::string what = "seed " + std::to_string(seed);
-    const std::vector<std::uint32_t> general = DrawSequence(seed, false);
+    const std::vector<std::uint32_t> general = DrawSequence(seed, false, pass, passes);
     workers.Limit(1);
-    const std::vector<std::uint32_t> alone = DrawSequence(seed, true);
+    const std::vector<std::uint32_t> alone = DrawSequence(seed, true, pass, passes);
     workers.Limit(threads);
-    const std::vector<std::uint32_t> shared = DrawSequence(seed, true);
+    const std::vector<std::uint32_t> shared = DrawSequence(seed, true, pass, passes);
     if (!tsSameWords(what + ", one thread", general, alone) || !tsSameWords(what + ", threads", general, shared)) break;
   }
+}
+
+TEST(GSSpriteBatch, PassesDrawWhatTheGeneralPathDrawsOnOneThreadOrSeveral) {
+  ExpectTheSameOnOneThreadOrSeveral(DrawMixedPass, 10, 24);
+}
+
+TEST(GSSpriteBatch, PassesThatReadWhatTheyWriteDrawWhatTheGeneralPathDraws) {
+  ExpectTheSameOnOneThreadOrSeveral(
+      [](std::mt19937& random) { random() % 3 == 0 ? DrawMixedPass(random) : DrawSelfReadingPass(random); }, 10, 24);
 }
 
 }  // namespace gs_sprite_batch_test
