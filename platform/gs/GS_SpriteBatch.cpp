@@ -62,12 +62,10 @@ unsigned GS_SpriteBatch::WaysAlone(const GS_BatchItem& item) {
 
 unsigned GS_SpriteBatch::Ways(const GS_BatchItem& item) const {
   unsigned ways = WaysAlone(item) & ways_;
-  for (const auto& queued : items_) {
-    for (const GS_BatchAccess& a : queued->accesses) {
-      for (const GS_BatchAccess& b : item.accesses) {
-        ways &= PairWays(a, b);
-        if (ways == kNoWay) return kNoWay;
-      }
+  for (const GS_BatchAccess& a : touched_) {
+    for (const GS_BatchAccess& b : item.accesses) {
+      ways &= PairWays(a, b);
+      if (ways == kNoWay) return kNoWay;
     }
   }
   return ways;
@@ -82,6 +80,20 @@ void GS_SpriteBatch::Add(std::unique_ptr<GS_BatchItem> item) {
     y1_ = item->y1;
   }
   ways_ = Ways(*item);
+  // Two accesses alike but for blocks that meet touch what one access over both touches: the ways stay the same.
+  for (const GS_BatchAccess& b : item->accesses) {
+    auto alike = [&b](const GS_BatchAccess& a) {
+      return a.layout == b.layout && a.bp == b.bp && a.bw == b.bw && a.write == b.write && a.rowLocal == b.rowLocal &&
+             a.columnLocal == b.columnLocal && a.first <= b.last + 1 && b.first <= a.last + 1;
+    };
+    const auto same = std::find_if(touched_.begin(), touched_.end(), alike);
+    if (same == touched_.end()) {
+      touched_.push_back(b);
+    } else {
+      same->first = std::min(same->first, b.first);
+      same->last = std::max(same->last, b.last);
+    }
+  }
   x0_ = std::min(x0_, item->x0);
   x1_ = std::max(x1_, item->x1);
   y0_ = std::min(y0_, item->y0);
@@ -140,6 +152,7 @@ void GS_SpriteBatch::Hand() {
   }
   pixels_ = 0;
   ways_ = kEitherWay;
+  touched_.clear();
 }
 
 void GS_SpriteBatch::Flush() {

@@ -103,6 +103,8 @@ class GS_SpriteBatch {
 
   std::vector<std::unique_ptr<GS_BatchItem>> items_;
   unsigned ways_ = kEitherWay;
+  // What the waiting rectangles touch: accesses alike in all but their blocks, and whose blocks meet, as one.
+  std::vector<GS_BatchAccess> touched_;
   // The rectangles the worker threads may be drawing, and where their stripes or column groups start.
   std::vector<std::unique_ptr<GS_BatchItem>> drawing_;
   int drawingFirst_ = 0;
