@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 
 namespace platform::gs {
@@ -14,9 +13,14 @@ namespace platform::gs {
 namespace {
 
 // Threads that draw at once, the caller included: the host's cores are shared with everything else.
-constexpr int kMaxThreads = 4;
-// Rounds a helper polls for the next job before it sleeps: primitives come in quick succession.
+constexpr int kMaxThreads = 8;
+// Rounds the caller polls for the last bands before it yields.
 constexpr int kSpinRounds = 256;
+// How long a helper polls for the next job before it sleeps: the passes of a frame come in quick succession, and
+// waking sleeping threads costs the caller more than a pass's set-up.
+constexpr std::chrono::microseconds kHelperSpin{300};
+// Rounds between looks at the clock.
+constexpr int kRoundsPerLook = 64;
 
 // Set in a forked child, which has none of the helper threads.
 bool g_forked = false;
@@ -35,8 +39,8 @@ constexpr std::uint64_t Ticket(std::uint64_t job, std::uint64_t bands, std::uint
 }  // namespace
 
 struct GS_BandWorkers::Shared {
-  std::mutex mutex;
-  std::condition_variable wake;
+  // Counts the jobs handed out: sleeping helpers wait on it (no lock, so woken helpers do not queue for one).
+  std::atomic<std::uint32_t> generation{0};
   std::atomic<std::uint64_t> ticket{0};
   std::atomic<int> done{0};
   std::atomic<int> sleepers{0};
@@ -67,16 +71,20 @@ struct GS_BandWorkers::Shared {
     std::uint64_t seen = 0;
     for (;;) {
       std::uint64_t number = ticket.load(std::memory_order_acquire) >> 32;
-      for (int round = 0; number == seen && round < kSpinRounds; ++round) {
+      const auto until = std::chrono::steady_clock::now() + kHelperSpin;
+      for (int round = 1; number == seen; ++round) {
         Pause();
         number = ticket.load(std::memory_order_acquire) >> 32;
+        if (round % kRoundsPerLook == 0 && std::chrono::steady_clock::now() >= until) break;
       }
       if (number == seen) {
-        std::unique_lock<std::mutex> lock(mutex);
-        sleepers.fetch_add(1, std::memory_order_acq_rel);
-        wake.wait(lock, [&] { return (ticket.load(std::memory_order_acquire) >> 32) != seen; });
-        sleepers.fetch_sub(1, std::memory_order_acq_rel);
+        // A job handed out after `g` was read changes the generation, so the wait returns at once.
+        const std::uint32_t g = generation.load(std::memory_order_seq_cst);
+        sleepers.fetch_add(1, std::memory_order_seq_cst);
+        if ((ticket.load(std::memory_order_seq_cst) >> 32) == seen) generation.wait(g, std::memory_order_seq_cst);
+        sleepers.fetch_sub(1, std::memory_order_seq_cst);
         number = ticket.load(std::memory_order_acquire) >> 32;
+        if (number == seen) continue;
       }
       seen = number;
       Draw(number);
@@ -129,11 +137,9 @@ void GS_BandWorkers::Start(int bands, Job job, void* context) {
   s.context = context;
   s.done.store(0, std::memory_order_relaxed);
   const std::uint64_t number = (s.ticket.load(std::memory_order_relaxed) >> 32) + 1;
-  {
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.ticket.store(Ticket(number, static_cast<std::uint64_t>(bands), 0), std::memory_order_release);
-  }
-  if (s.sleepers.load(std::memory_order_acquire) > 0) s.wake.notify_all();
+  s.ticket.store(Ticket(number, static_cast<std::uint64_t>(bands), 0), std::memory_order_seq_cst);
+  s.generation.fetch_add(1, std::memory_order_seq_cst);
+  if (s.sleepers.load(std::memory_order_seq_cst) > 0) s.generation.notify_all();
   s.started = number;
   s.startedBands = bands;
 }
