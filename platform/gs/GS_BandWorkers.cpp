@@ -14,8 +14,9 @@ namespace {
 
 // Threads that draw at once, the caller included: the host's cores are shared with everything else.
 constexpr int kMaxThreads = 8;
-// Rounds the caller polls for the last bands before it yields.
-constexpr int kSpinRounds = 256;
+// How long the caller polls for the helpers' last bands before it yields between looks: they are
+// usually a band's time away, and a yield is a call into the kernel.
+constexpr std::chrono::microseconds kCallerSpin{200};
 // How long a helper polls for the next job before it sleeps: the passes of a frame come in quick succession, and
 // waking sleeping threads costs the caller more than a pass's set-up.
 constexpr std::chrono::microseconds kHelperSpin{300};
@@ -148,9 +149,12 @@ void GS_BandWorkers::Wait() {
   Shared& s = *shared_;
   if (s.startedBands == 0) return;
   s.Draw(s.started);
-  for (int round = 0; s.done.load(std::memory_order_acquire) != s.startedBands; ++round) {
-    if (round < kSpinRounds) {
+  const auto until = std::chrono::steady_clock::now() + kCallerSpin;
+  bool spinning = true;
+  for (int round = 1; s.done.load(std::memory_order_acquire) != s.startedBands; ++round) {
+    if (spinning) {
       Pause();
+      if (round % kRoundsPerLook == 0) spinning = std::chrono::steady_clock::now() < until;
     } else {
       std::this_thread::yield();
     }
