@@ -540,9 +540,11 @@ void DrawRows(const RectState& s, const GS_FastRect& rect, const ColumnTables& t
 }
 
 // The value and mask an untextured rectangle writes to every pixel, when it does not depend on what is there.
+// `apart`: the frame and depth buffers share no block, so a row's frame and depth may be written one after the other.
 struct FlatWrite {
   std::uint32_t value = 0, mask = 0;
   bool frame = true, depth = false;
+  bool apart = false;
 };
 
 bool ReadsDestination(const RectState& s, bool blend) {
@@ -577,15 +579,54 @@ FlatWrite FlatValue(const RectState& s, bool blend) {
   return w;
 }
 
-// An untextured rectangle whose pixels all get the same value: masked stores.
+// Pixels k0 … k1 of a row of 16-bit or 32-bit elements set to `value` where `mask` is clear.
+template <bool k16>
+void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* page, const std::uint32_t* in,
+              std::size_t k0, std::size_t k1, std::uint32_t value, std::uint32_t mask) {
+  if constexpr (k16) {
+    auto* halves = reinterpret_cast<std::uint16_t*>(memory);
+    const auto v = static_cast<std::uint16_t>(value), m = static_cast<std::uint16_t>(mask);
+    if (m == 0) {
+      for (std::size_t k = k0; k <= k1; ++k) halves[row.Index(page[k], in[k]) & (kLocalMemoryBytes / 2 - 1)] = v;
+    } else {
+      for (std::size_t k = k0; k <= k1; ++k) {
+        std::uint16_t& pixel = halves[row.Index(page[k], in[k]) & (kLocalMemoryBytes / 2 - 1)];
+        pixel = static_cast<std::uint16_t>((pixel & m) | v);
+      }
+    }
+  } else if (mask == 0) {
+    for (std::size_t k = k0; k <= k1; ++k) memory[row.Index(page[k], in[k]) & (kLocalMemoryWords - 1)] = value;
+  } else {
+    for (std::size_t k = k0; k <= k1; ++k) {
+      std::uint32_t& word = memory[row.Index(page[k], in[k]) & (kLocalMemoryWords - 1)];
+      word = (word & mask) | value;
+    }
+  }
+}
+
+// An untextured rectangle whose pixels all get the same value: masked stores, a row of the frame and then the
+// row of the depth buffer when the two lie apart.
 template <bool kFrame16>
 void DrawFlatRows(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const FlatWrite& w,
                   const Area& area) {
+  const bool depth16 = w.depth && s.zLayout->bits == 16;
+  const std::uint32_t depthMask = w.depth && s.zPsm == PSMZ24 ? 0xFF000000u : 0u;
   for (int y = area.yFirst; y <= area.yLast; ++y) {
     int first = 0, last = 0;
     if (!RowSpan(s, rect, area, y, first, last)) continue;
     const RowPart frameRow(*s.frameLayout, s.fbp, s.fbw, y);
     const RowPart depthRow = s.depth ? RowPart(*s.zLayout, s.zbp, s.fbw, y) : frameRow;
+    if (w.apart || !w.depth) {
+      const auto k0 = static_cast<std::size_t>(first - rect.x0), k1 = static_cast<std::size_t>(last - rect.x0);
+      if (w.frame)
+        FillSpan<kFrame16>(s.memory, frameRow, t.framePage.data(), t.frameIn.data(), k0, k1, w.value, w.mask);
+      if (w.depth && depth16) {
+        FillSpan<true>(s.memory, depthRow, t.depthPage.data(), t.depthIn.data(), k0, k1, s.z, 0);
+      } else if (w.depth) {
+        FillSpan<false>(s.memory, depthRow, t.depthPage.data(), t.depthIn.data(), k0, k1, s.z, depthMask);
+      }
+      continue;
+    }
     for (int x = first; x <= last; ++x) {
       const auto k = static_cast<std::size_t>(x - rect.x0);
       if (w.frame) {
@@ -1046,7 +1087,10 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   const bool groups = p.independent || s.rowChecks;
   p.rows = PickRows(prim, s, texels, groups);
   p.flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
-  if (p.flatRows) p.flat = FlatValue(s, prim.ABE);
+  if (p.flatRows) {
+    p.flat = FlatValue(s, prim.ABE);
+    p.flat.apart = p.independent;
+  }
   p.x0 = rect.x0;
   p.x1 = rect.x1;
   p.y0 = rect.y0;
