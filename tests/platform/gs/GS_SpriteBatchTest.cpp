@@ -224,20 +224,11 @@ void Vertex(int u, int v, int x, int y, std::uint32_t z, std::uint32_t colour) {
              {XYZ2, tsXyz(x, y, z)}});
 }
 
-// One full-screen pass as the surface operations draw it: whole, or in 32-pixel columns of sprites or of
-// triangle strips; texels at the same scale a little off the pixels, at half the scale, or anywhere.
-void DrawPass(std::mt19937& random, bool textured, bool blend) {
-  const int x0 = 16 * static_cast<int>(random() % 8), y0 = 16 * static_cast<int>(random() % 8);
-  const int x1 = 128 * 16 - 16 * static_cast<int>(random() % 8), y1 = 128 * 16 - 16 * static_cast<int>(random() % 8);
-  const int mapping = static_cast<int>(random() % 3);
-  const int du = static_cast<int>(random() % 41) - 20, dv = static_cast<int>(random() % 41) - 20;
-  const int su = static_cast<int>(random() % 2048), sv = static_cast<int>(random() % 2048);
-  auto u = [&](int x) { return mapping == 0 ? x + du : mapping == 1 ? 2 * x + du : (x * su) / 2048 + du + 8; };
-  auto v = [&](int y) { return mapping == 0 ? y + dv : mapping == 1 ? 2 * y + dv : (y * sv) / 2048 + dv + 8; };
-  const std::uint32_t flags = (textured ? kTsTme : 0) | (blend ? kTsAbe : 0) | kTsFst;
-  const std::uint32_t z = random();
-  const std::uint32_t colour = random();
-  const int shape = static_cast<int>(random() % 3);
+// A rectangle as the surface operations draw it: one sprite (shape 0), or 32-pixel columns of sprites (1) or of
+// triangle strips (2).
+template <class U, class V>
+void DrawRectangle(int shape, std::uint32_t flags, int x0, int y0, int x1, int y1, U u, V v, std::uint32_t z,
+                   std::uint32_t colour) {
   if (shape == 0) {
     tsGsWrite({{PRIM, tsPrim(kSprite, flags)}});
     Vertex(u(x0), v(y0), x0, y0, z, colour);
@@ -258,6 +249,21 @@ void DrawPass(std::mt19937& random, bool textured, bool blend) {
       Vertex(u(right), v(y0), right, y0, z, colour);
     }
   }
+}
+
+// One full-screen pass: texels at the same scale a little off the pixels, at half the scale, or anywhere.
+void DrawPass(std::mt19937& random, bool textured, bool blend) {
+  const int x0 = 16 * static_cast<int>(random() % 8), y0 = 16 * static_cast<int>(random() % 8);
+  const int x1 = 128 * 16 - 16 * static_cast<int>(random() % 8), y1 = 128 * 16 - 16 * static_cast<int>(random() % 8);
+  const int mapping = static_cast<int>(random() % 3);
+  const int du = static_cast<int>(random() % 41) - 20, dv = static_cast<int>(random() % 41) - 20;
+  const int su = static_cast<int>(random() % 2048), sv = static_cast<int>(random() % 2048);
+  auto u = [&](int x) { return mapping == 0 ? x + du : mapping == 1 ? 2 * x + du : (x * su) / 2048 + du + 8; };
+  auto v = [&](int y) { return mapping == 0 ? y + dv : mapping == 1 ? 2 * y + dv : (y * sv) / 2048 + dv + 8; };
+  const std::uint32_t flags = (textured ? kTsTme : 0) | (blend ? kTsAbe : 0) | kTsFst;
+  const std::uint32_t z = random();
+  const std::uint32_t colour = random();
+  DrawRectangle(static_cast<int>(random() % 3), flags, x0, y0, x1, y1, u, v, z, colour);
 }
 
 // A Gouraud triangle, which the short way does not draw: the batch goes first.
@@ -302,21 +308,7 @@ void DrawSelfReadingPass(std::mt19937& random) {
   const std::uint32_t flags = kTsTme | (random() % 2 ? kTsAbe : 0) | kTsFst;
   const std::uint32_t z = random(), colour = random();
   const int shape = static_cast<int>(random() % 3);
-  const int x1 = 128 * 16, y0 = 16 * static_cast<int>(random() % 4), y1 = 128 * 16;
-  for (int left = 0; left < x1; left += shape == 0 ? x1 : 32 * 16) {
-    const int right = shape == 0 ? x1 : left + 32 * 16;
-    if (shape != 2) {
-      tsGsWrite({{PRIM, tsPrim(kSprite, flags)}});
-      Vertex(u(left), v(y0), left, y0, z, colour);
-      Vertex(u(right), v(y1), right, y1, z, colour);
-    } else {
-      tsGsWrite({{PRIM, tsPrim(kTriangleStrip, flags)}});
-      Vertex(u(left), v(y1), left, y1, z, colour);
-      Vertex(u(left), v(y0), left, y0, z, colour);
-      Vertex(u(right), v(y1), right, y1, z, colour);
-      Vertex(u(right), v(y0), right, y0, z, colour);
-    }
-  }
+  DrawRectangle(shape, flags, 0, 16 * static_cast<int>(random() % 4), 128 * 16, 128 * 16, u, v, z, colour);
   tsGsWrite({{SCANMSK, 0}});
 }
 
