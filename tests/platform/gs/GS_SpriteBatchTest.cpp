@@ -25,6 +25,23 @@ namespace gs_sprite_batch_test {
 
 using namespace platform::gs;
 
+struct WaysItem final : GS_BatchItem {
+  void Draw(int, int, int, int) const override {}
+};
+
+// The ways a rectangle touching `joining` may be drawn after one touching `waiting`; the batch is left empty.
+unsigned WaysAfter(const GS_BatchAccess& waiting, const GS_BatchAccess& joining) {
+  GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
+  auto first = std::make_unique<WaysItem>();
+  first->accesses = {waiting};
+  batch.Add(std::move(first));
+  WaysItem second;
+  second.accesses = {joining};
+  const unsigned ways = batch.Ways(second);
+  batch.Flush();
+  return ways;
+}
+
 // Which rectangles may wait behind which: the rule the batch keeps.
 TEST(GSSpriteBatch, JoinsOnlyWhatStripesKeepInOrder) {
   const GS_PsmLayout* ct32 = gsLayout(PSMCT32);
@@ -65,25 +82,13 @@ TEST(GSSpriteBatch, JoinsOnlyWhatStripesKeepInOrder) {
        {ct32, 32, 2, 32, 287, true, true},
        false},
   };
-  struct Item final : GS_BatchItem {
-    void Draw(int, int, int, int) const override {}
-  };
   for (const Case& c : cases) {
-    GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
-    auto waiting = std::make_unique<Item>();
-    waiting->accesses = {c.waiting};
-    batch.Add(std::move(waiting));
-    Item joining;
+    EXPECT_EQ(WaysAfter(c.waiting, c.joining) != GS_SpriteBatch::kNoWay, c.fits) << c.name;
+    WaysItem joining;
     joining.accesses = {c.joining};
-    EXPECT_EQ(batch.Fits(joining), c.fits) << c.name;
-    batch.Flush();
-    EXPECT_TRUE(batch.Fits(joining)) << c.name << ": an empty batch takes anything";
+    EXPECT_TRUE(GS_SpriteBatch::Instance().Fits(joining)) << c.name << ": an empty batch takes anything";
   }
 }
-
-struct WaysItem final : GS_BatchItem {
-  void Draw(int, int, int, int) const override {}
-};
 
 // Column groups: accesses local to their pixels' columns through the same buffer, or one whole page rows further
 // down, keep every word in one group; stripes and column groups each need their own kind of locality.
@@ -117,16 +122,7 @@ TEST(GSSpriteBatch, WaysFollowTheLocalityOfEveryAccessThatMeetsAWrite) {
       {"a write that strays from its columns, apart", at(0, false, false, true), at(512, true, true, false),
        GS_SpriteBatch::kStripes},
   };
-  GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
-  for (const Case& c : cases) {
-    auto waiting = std::make_unique<WaysItem>();
-    waiting->accesses = {c.waiting};
-    batch.Add(std::move(waiting));
-    WaysItem joining;
-    joining.accesses = {c.joining};
-    EXPECT_EQ(batch.Ways(joining), c.ways) << c.name;
-    batch.Flush();
-  }
+  for (const Case& c : cases) EXPECT_EQ(WaysAfter(c.waiting, c.joining), c.ways) << c.name;
 }
 
 // A rectangle by itself: stripes need rows that do not read one another; column groups need every write local to
