@@ -660,16 +660,17 @@ struct Words8 {
   __m128i lo, hi;
 };
 
-// Words built in registers from values read one by one: stored to memory and loaded back whole, they would wait
-// for each store to land.
-[[gnu::always_inline]] inline Words8 Words(const std::uint32_t* w) {
-  auto at = [w](int j) { return static_cast<int>(w[j]); };
+// The words of local memory at eight word indices, read one by one straight into registers: stored to memory and
+// loaded back whole, they would wait for each store to land.
+[[gnu::always_inline]] inline Words8 GatherWords(const std::uint32_t* memory, const std::uint32_t* index) {
+  auto at = [&](int j) { return static_cast<int>(memory[index[j] & (kLocalMemoryWords - 1)]); };
   return {_mm_setr_epi32(at(0), at(1), at(2), at(3)), _mm_setr_epi32(at(4), at(5), at(6), at(7))};
 }
 
-// Eight 16-bit values (in the low half of each word) as eight 16-bit lanes.
-[[gnu::always_inline]] inline __m128i Halves(const std::uint32_t* w) {
-  auto at = [w](int j) { return static_cast<short>(w[j]); };
+// The 16-bit values of local memory at eight half-word indices, as eight 16-bit lanes.
+[[gnu::always_inline]] inline __m128i GatherHalves(const std::uint32_t* memory, const std::uint32_t* index) {
+  const auto* halves = reinterpret_cast<const std::uint16_t*>(memory);
+  auto at = [&](int j) { return static_cast<short>(halves[index[j] & (kLocalMemoryBytes / 2 - 1)]); };
   return _mm_setr_epi16(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
 }
 
@@ -690,13 +691,13 @@ struct Words8 {
   c.b = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(v, 10), five), 3);
 }
 
-// Eight raw texels (one a word) as colour.
+// The texels at eight element indices as colour.
 template <Texels T>
-[[gnu::always_inline]] inline Lanes Texels8(const RectState& s, const std::uint32_t* raw) {
+[[gnu::always_inline]] inline Lanes Texels8(const RectState& s, const std::uint32_t* index) {
   if constexpr (T == Texels::k32) {
-    return Split32(Words(raw));
+    return Split32(GatherWords(s.memory, index));
   } else if constexpr (T == Texels::k24) {
-    const Words8 words = Words(raw);
+    const Words8 words = GatherWords(s.memory, index);
     Lanes c = Split32(words);
     const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
     const __m128i black = _mm_packs_epi32(_mm_cmpeq_epi32(_mm_and_si128(words.lo, rgb), _mm_setzero_si128()),
@@ -704,7 +705,7 @@ template <Texels T>
     c.a = s.aem ? _mm_andnot_si128(black, Lane16(s.ta0)) : Lane16(s.ta0);
     return c;
   } else {
-    const __m128i v = Halves(raw);
+    const __m128i v = GatherHalves(s.memory, index);
     Lanes c;
     Channels16(v, c);
     const __m128i high = _mm_srai_epi16(v, 15);
@@ -780,7 +781,7 @@ template <Texels T, bool kLinear, bool kFrame16, bool kBlend>
 void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
   const __m128i vertexR = Lane16(s.r), vertexG = Lane16(s.g), vertexB = Lane16(s.b), vertexA = Lane16(s.a);
   const __m128i zero = _mm_setzero_si128(), byte = Lane16(0xFF), sixteen = Lane16(16);
-  alignas(16) std::uint32_t t00[kGroup], t10[kGroup], t01[kGroup], t11[kGroup], old[kGroup], index[kGroup];
+  alignas(16) std::uint32_t t00[kGroup], t10[kGroup], t01[kGroup], t11[kGroup], index[kGroup];
   alignas(16) std::uint16_t result[kGroup * 2], keep[kGroup];
   for (int y = area.yFirst; y <= area.yLast; ++y) {
     int first = 0, last = 0;
@@ -828,16 +829,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         }
         index[j] = frameRow.Index(t.framePage[k], t.frameIn[k]);
       }
-      auto fetch = [&](std::uint32_t* texels) {
-        for (int j = 0; j < kGroup; ++j) {
-          if constexpr (T == Texels::k16) {
-            texels[j] = reinterpret_cast<const std::uint16_t*>(s.memory)[texels[j] & (kLocalMemoryBytes / 2 - 1)];
-          } else {
-            texels[j] = s.memory[texels[j] & (kLocalMemoryWords - 1)];
-          }
-        }
-        return Texels8<T>(s, texels);
-      };
+      auto fetch = [&](const std::uint32_t* texels) { return Texels8<T>(s, texels); };
       Lanes c = fetch(t00);
       if constexpr (kLinear) {
         const Lanes c10 = between ? fetch(t10) : c;
@@ -871,24 +863,16 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         }
       }
       const __m128i pass = s.ate ? AlphaPasses8(s, p.a) : _mm_set1_epi32(-1);
-      const bool readOld = kBlend || (kFrame16 ? s.fbmsk16 != 0 : s.fbmsk != 0);
-      if (readOld) {
-        for (int j = 0; j < kGroup; ++j) {
-          if constexpr (kFrame16) {
-            old[j] = reinterpret_cast<const std::uint16_t*>(s.memory)[index[j] & (kLocalMemoryBytes / 2 - 1)];
-          } else {
-            old[j] = s.memory[index[j] & (kLocalMemoryWords - 1)];
-          }
-        }
-      }
+      // The pixels of a row lie at different addresses: a masked store may read its pixel as it writes it.
+      const bool keepsBits = kFrame16 ? s.fbmsk16 != 0 : s.fbmsk != 0;
       if constexpr (kBlend) {
         Lanes d;
         if constexpr (kFrame16) {
-          const __m128i dv = Halves(old);
+          const __m128i dv = GatherHalves(s.memory, index);
           Channels16(dv, d);
           d.a = _mm_and_si128(_mm_srai_epi16(dv, 15), Lane16(0x80));
         } else {
-          d = Split32(Words(old));
+          d = Split32(GatherWords(s.memory, index));
           if (s.frame24) d.a = Lane16(0x80);
         }
         const __m128i fix = Lane16(s.blendFix);
@@ -920,7 +904,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         for (int j = 0; j < n; ++j) {
           if (!keep[j]) continue;
           std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(s.memory)[index[j] & (kLocalMemoryBytes / 2 - 1)];
-          pixel = static_cast<std::uint16_t>((readOld ? old[j] & mask : 0) | (result[j] & ~mask));
+          pixel = keepsBits ? static_cast<std::uint16_t>((pixel & mask) | (result[j] & ~mask)) : result[j];
         }
       } else {
         const __m128i rg = _mm_or_si128(_mm_and_si128(p.r, byte), _mm_slli_epi16(_mm_and_si128(p.g, byte), 8));
@@ -931,7 +915,8 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         const std::uint32_t mask = s.fbmsk;
         for (int j = 0; j < n; ++j) {
           if (!keep[j]) continue;
-          s.memory[index[j] & (kLocalMemoryWords - 1)] = (readOld ? old[j] & mask : 0) | (words[j] & ~mask);
+          std::uint32_t& word = s.memory[index[j] & (kLocalMemoryWords - 1)];
+          word = keepsBits ? (word & mask) | (words[j] & ~mask) : words[j];
         }
       }
       if (s.depth) {
