@@ -29,8 +29,8 @@ struct GS_FastRect {
 // returns false, and the caller draws the primitive itself.
 bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect);
 
-// The same, except that a rectangle whose pixels do not read what they write may wait in a batch drawn in stripes
-// of rows on the worker threads (GS_SpriteBatch), which gsFlushFastRects draws: anything else that reads or
+// The same, except that the rectangle may wait in a batch drawn in stripes of rows or in groups of columns on the
+// worker threads (GS_SpriteBatch, which says when), which gsFlushFastRects draws: anything else that reads or
 // writes local memory must come after it. On false the batch is drawn already.
 bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect);
 void gsFlushFastRects();
