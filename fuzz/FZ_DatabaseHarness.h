@@ -29,12 +29,12 @@ namespace detail {
 // loads of one input (and companion files that never change) do not build it again.
 class ServedFiles {
  public:
-  void Serve(const Files& files) {
+  void Serve(Files files) {
     if (m_archive && files == m_files) return;
     m_archive.reset();
-    m_files = files;
+    m_files = std::move(files);
     ts::ZipWriter writer;
-    for (const auto& [name, bytes] : files) writer.Add(name, bytes);
+    for (const auto& [name, bytes] : m_files) writer.Add(name, bytes);
     m_zip = writer.Build();
     m_archive = std::make_unique<pkxEmbeddedZipArchive>(m_zip.data(), static_cast<int>(m_zip.size()));
   }
@@ -129,10 +129,10 @@ inline void KeepDictionariesLoaded(const std::vector<std::string>& names) {
 // holds is freed); everything the next run relies on is reset: every dictionary the load left goes, but
 // those kept loaded.
 template <class Load>
-void RunWithFiles(const Files& files, Load load) {
+void RunWithFiles(Files files, Load load) {
   detail::Prepare();
   static Load* current = nullptr;
-  detail::InputFiles().Serve(files);
+  detail::InputFiles().Serve(std::move(files));
   current = &load;
   fzRunSurvivingFatalErrors([](const std::uint8_t*, std::size_t) { (*current)(); }, nullptr, 0);
   detail::Resident().Restore();

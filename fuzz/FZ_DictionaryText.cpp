@@ -7,14 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string input = fz::Input(data, size);
   static const std::string base = ts::BaseDictionary(false);
   static const bool fixedServed = (fz::ServeFixedFiles({{"Base.tmd", base}}), true);
   (void)fixedServed;
-  const fz::Files files = {{"Fuzz.tmd", input}, {"Self.tmd", input}};
-  fz::RunWithFiles(files, [] {
+  // Built in place: an initializer list would copy the input twice more.
+  std::string input = fz::Input(data, size);
+  fz::Files files;
+  files.reserve(2);
+  files.emplace_back("Fuzz.tmd", input);
+  files.emplace_back("Self.tmd", std::move(input));
+  fz::RunWithFiles(std::move(files), [] {
     if (dbDictionary* dictionary = dbDictionaryManager::LoadDictionary("Fuzz.tmd")) {
       dbDictionaryManager::ReleaseDictionary(dictionary);
     }
