@@ -7,19 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string base = ts::BaseDictionary(false);
   static const bool fixedServed = (fz::ServeFixedFiles({{"Base.tmd", base}}), true);
   (void)fixedServed;
-  // Built in place: an initializer list would copy the input twice more.
-  std::string input = fz::Input(data, size);
-  fz::Files files;
-  files.reserve(2);
-  files.emplace_back("Fuzz.tmd", input);
-  files.emplace_back("Self.tmd", std::move(input));
-  fz::RunWithFiles(std::move(files), [] {
+  static const std::vector<std::string> names = {"Fuzz.tmd", "Self.tmd"};
+  fz::RunWithInput(names, data, size, [] {
     if (dbDictionary* dictionary = dbDictionaryManager::LoadDictionary("Fuzz.tmd")) {
       dbDictionaryManager::ReleaseDictionary(dictionary);
     }
