@@ -3,6 +3,8 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr const char kSlash[] = "/";
@@ -10,6 +12,28 @@ constexpr const char kDoubleSlash[] = "//";
 constexpr const char kDotSlash[] = "./";
 constexpr const char kDotDotSlash[] = "../";
 constexpr unsigned kCurrentDirectoryReserve = 256;
+
+// True when simplifying changes nothing but the final "/": no backslash, no "//" and no "." that ends a
+// component (the final "/" would complete it). The C library finds the few characters that matter.
+bool pkDirectory_IsSimple(const qorString& path) {
+  const char* const text = path.data();
+  const std::size_t length = path.size();
+  if (length == 0) return true;
+  if (text[length - 1] == '.' || std::memchr(text, '\\', length) != nullptr) return false;
+  const char* const end = text + length;
+  for (const char* slash = text; (slash = static_cast<const char*>(std::memchr(slash, '/', end - slash))) != nullptr;
+       ++slash) {
+    if ((slash + 1 < end && slash[1] == '/') || (slash > text && slash[-1] == '.')) return false;
+  }
+  return true;
+}
+
+// A current directory that simplifying leaves as it is and that Combine keeps whole: it stays what it is
+// when the directory above it is popped back to it.
+bool pkDirectory_IsSettled(const qorString& path) {
+  return !path.empty() && path.back() == '/' && (path[0] == '/' || (path.size() > 1 && path[1] == ':')) &&
+         pkDirectory_IsSimple(path);
+}
 
 }  // namespace
 
@@ -49,13 +73,13 @@ bool pkDirectory::Set(const qorString& path) {
 
 void pkDirectory::Push(const qorString& path) {
   m_stack.push_back(m_stack.back());
-  Set(path);
+  if (!path.empty() || !pkDirectory_IsSettled(m_stack.back())) Set(path);
 }
 
 void pkDirectory::Pop() {
   if (m_stack.size() < 2) qorFatalErrorMinimal();
   m_stack.pop_back();
-  Set(m_stack.back());
+  if (!pkDirectory_IsSettled(m_stack.back())) Set(m_stack.back());
 }
 
 qorString pkDirectory::Combine(const qorString& base, const qorString& relative) {
@@ -63,22 +87,6 @@ qorString pkDirectory::Combine(const qorString& base, const qorString& relative)
   if (simple.empty()) return Simplify(base);
   if (simple[0] == '/' || (simple.size() > 1 && simple[1] == ':')) return simple;
   return Simplify(Simplify(base) + simple);
-}
-
-// True when simplifying changes nothing but the final "/": no backslash, no "//" and no "." that ends a
-// component (the final "/" would complete it).
-static bool pkDirectory_IsSimple(const qorString& path) {
-  const char* const text = path.data();
-  const std::size_t length = path.size();
-  for (std::size_t at = 0; at < length; ++at) {
-    const char c = text[at];
-    if (c == '\\') return false;
-    if (c == '/' || c == '.') {
-      const char next = at + 1 < length ? text[at + 1] : '/';
-      if (next == '/' && (c == '.' || at + 1 < length)) return false;
-    }
-  }
-  return true;
 }
 
 qorString pkDirectory::Simplify(const qorString& path) {

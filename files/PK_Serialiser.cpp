@@ -147,6 +147,18 @@ inline void pkSerialiser::SetPosition(int position) {
   }
 }
 
+bool pkSerialiser::SkipHeldThrough(char stop) {
+  const int count = m_text != nullptr ? m_text->HeldCount() : 0;
+  if (count <= 0) return false;
+  const char* held = m_text->HeldBytes();
+  if (const void* found = std::memchr(held, stop, static_cast<std::size_t>(count))) {
+    m_text->SkipHeld(static_cast<int>(static_cast<const char*>(found) - held) + 1);
+    return true;
+  }
+  m_text->SkipHeld(count);
+  return false;
+}
+
 bool pkSerialiser::SkipWhitespace() {
   for (;;) {
     int before = Position();
@@ -160,6 +172,12 @@ bool pkSerialiser::SkipWhitespace() {
 }
 
 bool pkSerialiser::InstanceFollows() {
+  if (const int count = m_text != nullptr ? m_text->HeldCount() : 0; count > 0) {
+    const char* held = m_text->HeldBytes();
+    const void* quote = std::memchr(held, '"', static_cast<std::size_t>(count));
+    const void* newline = std::memchr(held, '\n', static_cast<std::size_t>(count));
+    if (quote != nullptr || newline != nullptr) return quote != nullptr && (newline == nullptr || quote < newline);
+  }
   int start = Position();
   char c = 0;
   while (Get(c) && c != '"' && c != '\n') {
@@ -227,7 +245,9 @@ pkSerialiser& pkSerialiser::BeginBlock(const char* name, qorString* instance) {
   Indent(1);
   if (!Binary()) {
     char c;
-    while (Get(c) && c != '{') {
+    if (!SkipHeldThrough('{')) {
+      while (Get(c) && c != '{') {
+      }
     }
     TextFormatting("\n");
   } else {
@@ -480,12 +500,14 @@ pkSerialiser& pkSerialiser::StringData(qorString& string) {
   }
   if (m_text && HeldStringData(string)) return *this;
   char c;
-  do {
-    if (!Get(c)) {
-      string.clear();
-      return *this;
-    }
-  } while (c != '"');
+  if (!SkipHeldThrough('"')) {
+    do {
+      if (!Get(c)) {
+        string.clear();
+        return *this;
+      }
+    } while (c != '"');
+  }
 
   char collected[kMaximumTextString];
   int length = 0;

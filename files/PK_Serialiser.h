@@ -85,6 +85,10 @@ class pkSerialiser : public pkStreamDecorator {
   bool Get(char& c);
   // StringData from the text stream's read-ahead; false, with nothing read, when the string is not all there.
   bool HeldStringData(qorString& string);
+  // Text from a text input stream: passes over the read-ahead up to the first `stop` and that one too, as Get
+  // calls up to it would, and gives true. With none held, passes over all that is held and gives false: the
+  // search goes on byte by byte.
+  bool SkipHeldThrough(char stop);
   // The wrapped stream's position, without a call per byte when it is a text input stream.
   int Position();
   void SetPosition(int position);

@@ -37,11 +37,12 @@ bool pkTextInputStream::GetByteRefilling(char& c) {
   if (start < m_slowUntil && chunk > m_slowPiece) chunk = m_slowPiece;
   while (chunk > 1) {
     if (chunk > m_aheadCapacity) {
-      m_ahead.reset(new char[static_cast<std::size_t>(chunk)]);
+      m_ahead.reset(new char[static_cast<std::size_t>(chunk) + 1]);
       m_aheadCapacity = chunk;
     }
     ReadRaw(m_ahead.get(), chunk);
     if (m_good && TellRaw() == start + chunk) {
+      m_ahead[chunk] = 0;
       m_good = wasGood;
       m_aheadStart = start;
       m_aheadFill = chunk;
@@ -107,6 +108,17 @@ bool pkTextInputStream::ReadToken(char* token, int capacity, bool keepNewLine) {
     token[heldLength] = 0;
     SkipHeldToken(held, heldLength, keepNewLine);
     return true;
+  }
+  if (m_aheadNext < m_aheadFill) {
+    // Too long, its first `capacity` characters held: it fails as the loop below would, past them.
+    const char* const start = HeldTokenStart();
+    if (m_ahead.get() + m_aheadFill - start >= capacity && HeldTokenEnd(start, start + capacity) == start + capacity) {
+      std::memcpy(token, start, static_cast<std::size_t>(capacity - 1));
+      token[capacity - 1] = 0;
+      m_aheadNext = static_cast<int>(start - m_ahead.get()) + capacity;
+      SetGood(false);
+      return false;
+    }
   }
   char c;
   do {

@@ -4,6 +4,7 @@
 #pragma once
 #include "files/PK_InputStream.h"
 
+#include <cstring>
 #include <memory>
 
 // The whitespace that separates tokens: space, tab, newline, vertical tab, form feed and carriage return (the C
@@ -11,6 +12,8 @@
 inline bool pkIsTextSpace(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
+// The same characters, for the C library's scans.
+inline constexpr char kTextSpaces[] = " \t\n\v\f\r";
 
 class pkTextInputStream : public pkInputStream {
  public:
@@ -47,15 +50,14 @@ class pkTextInputStream : public pkInputStream {
   // whitespace character that ends it all lie in the read-ahead: `length` characters at `token`, nothing
   // consumed. False otherwise; the byte-by-byte reads then take over.
   bool PeekHeldToken(const char*& token, int& length, int maximum) const {
-    const char* p = m_ahead.get() + m_aheadNext;
+    if (m_aheadNext >= m_aheadFill) return false;
+    const char* const start = HeldTokenStart();
     const char* const end = m_ahead.get() + m_aheadFill;
-    while (p < end && pkIsTextSpace(*p)) ++p;
-    const char* const start = p;
     const char* const limit = end - start > maximum ? start + maximum + 1 : end;
-    while (p < limit && !pkIsTextSpace(*p)) ++p;
-    if (p == limit) return false;
+    const char* const after = HeldTokenEnd(start, limit);
+    if (after == limit) return false;
     token = start;
-    length = static_cast<int>(p - start);
+    length = static_cast<int>(after - start);
     return true;
   }
   // Passes over a token PeekHeldToken gave and the character that ends it, but a newline when `keepNewLine`.
@@ -102,6 +104,24 @@ class pkTextInputStream : public pkInputStream {
   // Forgets the read-ahead, leaving the stream below at the read-ahead's logical position.
   void DropReadAhead();
 
+  // The read-ahead ends with a 0 byte, so the C library's scans stop at its end at the latest; a 0 byte of
+  // the data is part of a token like any other character but whitespace. Both need a read-ahead.
+  // Where the next token starts, past the whitespace before it (the read-ahead's end when it is all whitespace).
+  const char* HeldTokenStart() const {
+    const char* const next = m_ahead.get() + m_aheadNext;
+    return next + std::strspn(next, kTextSpaces);
+  }
+  // The whitespace that ends the token at `start`, or `limit` when there is none before it.
+  const char* HeldTokenEnd(const char* start, const char* limit) const {
+    const char* p = start;
+    for (;;) {
+      p += std::strcspn(p, kTextSpaces);
+      if (p >= limit) return limit;
+      if (*p != 0) return p;
+      ++p;
+    }
+  }
+
   // Reads a whitespace-delimited token of at most `capacity` - 1 characters into `token`, 0-terminated. A
   // newline that ends it stays unread when `keepNewLine` is set. False (stream bad) when it is longer.
   bool ReadToken(char* token, int capacity, bool keepNewLine);
@@ -109,10 +129,10 @@ class pkTextInputStream : public pkInputStream {
   std::uint32_t ReadUnsigned();
 
   // m_ahead[0] lies at position m_aheadStart; m_aheadFill bytes are held (0: no read-ahead, the stream below
-  // is where reading goes on) and m_aheadNext is the next to deliver. Translated line ends make a chunk's
-  // positions uneven: up to m_slowUntil such data is read in pieces of m_slowPiece bytes at most, halved
+  // is where reading goes on), followed by a 0 byte, and m_aheadNext is the next to deliver. Translated line ends make
+  // a chunk's positions uneven: up to m_slowUntil such data is read in pieces of m_slowPiece bytes at most, halved
   // while a piece comes out translated and doubled while it comes out whole. The buffer is no larger than the
-  // longest chunk read so far, so that a small file does not cost a full read-ahead.
+  // longest chunk read so far (and its 0 byte), so that a small file does not cost a full read-ahead.
   std::unique_ptr<char[]> m_ahead;
   int m_aheadCapacity = 0;
   int m_aheadStart = 0;

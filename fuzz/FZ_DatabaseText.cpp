@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string base = ts::BaseDictionary(false);
@@ -14,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool fixedLoaded = (fz::ServeFixedFiles({{"Base.tmd", base}, {"Creature.tmd", creature}}),
                                    fz::KeepDictionariesLoaded({"Base.tmd", "Creature.tmd"}), true);
   (void)fixedLoaded;
-  const fz::Files files = {{"Fuzz.tdb", fz::Input(data, size)}};
+  static const std::vector<std::string> names = {"Fuzz.tdb"};
   for (bool flatten : {false, true}) {
-    fz::RunWithFiles(files, [flatten] {
+    fz::RunWithInput(names, data, size, [flatten] {
       dbDatabase database;
       database.Open("Fuzz.tdb", flatten);
     });

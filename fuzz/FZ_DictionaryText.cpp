@@ -7,14 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string input = fz::Input(data, size);
   static const std::string base = ts::BaseDictionary(false);
   static const bool fixedServed = (fz::ServeFixedFiles({{"Base.tmd", base}}), true);
   (void)fixedServed;
-  const fz::Files files = {{"Fuzz.tmd", input}, {"Self.tmd", input}};
-  fz::RunWithFiles(files, [] {
+  static const std::vector<std::string> names = {"Fuzz.tmd", "Self.tmd"};
+  fz::RunWithInput(names, data, size, [] {
     if (dbDictionary* dictionary = dbDictionaryManager::LoadDictionary("Fuzz.tmd")) {
       dbDictionaryManager::ReleaseDictionary(dictionary);
     }

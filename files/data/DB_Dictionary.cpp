@@ -11,6 +11,7 @@
 
 #include <strings.h>
 
+#include <cstring>
 #include <memory>
 
 const qorString dbDictionary::c_includeHeader = "IncludedFiles";
@@ -43,50 +44,79 @@ dbDictionary::~dbDictionary() {
   }
 }
 
-bool dbDictionary::SplitPath(const qorString& path, qorString& directory, qorString& file, bool& binary) {
+namespace {
+
+// The last `c` in `text`, found by the C library rather than a loop over every character.
+std::size_t dbDictionary_FindLast(const qorString& text, char c) {
+  const void* found = memrchr(text.data(), c, text.size());
+  return found == nullptr ? qorString::npos : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+}
+
+}  // namespace
+
+dbDictionary::PathParts dbDictionary::SplitPath(const qorString& path) {
+  PathParts parts;
   qorString simplified = pkDirectory::Simplify(path);
   if (!simplified.empty() && simplified.back() == '/') {
     simplified.pop_back();
   }
-  std::size_t slash = simplified.rfind('/');
-  directory = slash == qorString::npos ? qorString() : simplified.substr(0, slash + 1);
-  file = slash == qorString::npos ? simplified : simplified.substr(slash + 1);
-  std::size_t dot = simplified.rfind('.');
-  if (dot == qorString::npos) return false;
+  const std::size_t slash = dbDictionary_FindLast(simplified, '/');
+  if (slash == qorString::npos) {
+    parts.file = simplified;
+  } else {
+    parts.directory.assign(simplified, 0, slash + 1);
+    parts.file.assign(simplified, slash + 1);
+  }
+  const std::size_t dot = dbDictionary_FindLast(simplified, '.');
+  if (dot == qorString::npos) return parts;
   const char* extension = simplified.c_str() + dot;
-  binary = strcasecmp(extension, c_binaryFileExtension.c_str()) == 0;
-  return binary || strcasecmp(extension, c_textFileExtension.c_str()) == 0;
+  parts.binary = strcasecmp(extension, c_binaryFileExtension.c_str()) == 0;
+  parts.named = parts.binary || strcasecmp(extension, c_textFileExtension.c_str()) == 0;
+  return parts;
+}
+
+dbDictionary::PathParts dbDictionary::SplitTextPath(const qorString& path) {
+  if (std::strlen(path.c_str()) != path.size()) return SplitPath(qorString(path.c_str()));
+  return SplitPath(path);
+}
+
+qorString dbDictionary::BareName(const PathParts& parts) {
+  const std::size_t dot = dbDictionary_FindLast(parts.file, '.');
+  return dot == qorString::npos ? parts.file : parts.file.substr(0, dot);
 }
 
 bool dbDictionary::NamesDictionaryFile(const qorString& path) {
-  qorString directory, file;
-  bool binary = false;
-  if (SplitPath(path, directory, file, binary)) return true;
+  return NamesDictionaryFile(SplitPath(path));
+}
+
+bool dbDictionary::NamesDictionaryFile(const PathParts& parts) {
+  if (parts.named) return true;
   // Read steps into the directory before it looks at the extension.
   pkDirectory& directories = pkDirectory::Instance();
-  directories.Push(directory);
+  directories.Push(parts.directory);
   directories.Pop();
   g_lastBrindleErrorType = dbLoadError_DictionaryName;
   return false;
 }
 
 bool dbDictionary::Read(const qorString& path) {
-  qorString directory, file;
-  bool binary = false;
-  const bool named = SplitPath(path, directory, file, binary);
+  return Read(SplitPath(path));
+}
+
+bool dbDictionary::Read(const PathParts& parts) {
   pkDirectory& directories = pkDirectory::Instance();
-  directories.Push(directory);
-  if (!named) {
+  directories.Push(parts.directory);
+  if (!parts.named) {
     g_lastBrindleErrorType = dbLoadError_DictionaryName;
     directories.Pop();
     return false;
   }
-  m_binary = binary;
+  m_binary = parts.binary;
   std::unique_ptr<pkInputStream> stream;
-  if (binary) {
-    stream.reset(new pkBinaryFileInputStream(file));
+  if (parts.binary) {
+    stream.reset(new pkBinaryFileInputStream(parts.file));
   } else {
-    stream.reset(new pkTextFileInputStream(file));
+    stream.reset(new pkTextFileInputStream(parts.file));
   }
   if (!stream->Good()) {
     g_lastBrindleErrorType = dbLoadError_DictionaryOpen;
@@ -98,8 +128,7 @@ bool dbDictionary::Read(const qorString& path) {
     pkSerialiser serialiser(*stream);
     result = SerialiseData(serialiser);
     m_directory = directories.Get();
-    std::size_t fileDot = file.rfind('.');
-    m_name = fileDot == qorString::npos ? file : file.substr(0, fileDot);
+    m_name = BareName(parts);
   }
   directories.Pop();
   return result;

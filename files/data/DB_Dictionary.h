@@ -52,8 +52,22 @@ class dbDictionary {
  private:
   friend class dbDictionaryManager;
 
-  // The directory and file `path` names, and the form its extension gives (false: neither).
-  static bool SplitPath(const qorString& path, qorString& directory, qorString& file, bool& binary);
+  // What a path names: the directory and the file, and the form the extension gives.
+  struct PathParts {
+    qorString directory;
+    qorString file;
+    bool named = false;  // the extension is one of the two forms'
+    bool binary = false;
+  };
+  static PathParts SplitPath(const qorString& path);
+  // The same for the name as text: whatever follows a 0 byte is not part of it, as the file layer that opens
+  // it sees it.
+  static PathParts SplitTextPath(const qorString& path);
+  // As the public forms, for a path split already (the manager splits each name once).
+  static bool NamesDictionaryFile(const PathParts& parts);
+  bool Read(const PathParts& parts);
+  // The file name without its extension: the name the manager knows a dictionary by.
+  static qorString BareName(const PathParts& parts);
 
   qorString m_directory;
   qorString m_name;

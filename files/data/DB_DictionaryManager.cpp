@@ -7,6 +7,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_StringFunctions.h"
 
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -36,24 +37,6 @@ bool s_enableFlush = true;
 bool s_flushing = false;
 // Dictionaries read so far for the outermost load in progress.
 int s_includesFollowed = 0;
-
-// The file name without directory and extension. A name is text: whatever follows a 0 byte is not part of
-// it, as the file layer that opens it sees it.
-qorString BareName(const qorString& path) {
-  qorString simplified = pkDirectory::Simplify(qorString(path.c_str()));
-  if (!simplified.empty() && simplified.back() == '/') {
-    simplified.pop_back();
-  }
-  std::size_t slash = simplified.rfind('/');
-  if (slash != qorString::npos) {
-    simplified.erase(0, slash + 1);
-  }
-  std::size_t dot = simplified.rfind('.');
-  if (dot != qorString::npos) {
-    simplified.erase(dot);
-  }
-  return simplified;
-}
 
 // The loaded dictionary of that bare name.
 dbDictionary* Loaded(const qorString& bareName) {
@@ -93,7 +76,8 @@ void dbDictionaryManager::Shutdown() {
 }
 
 dbDictionary* dbDictionaryManager::LoadDictionary(const qorString& path) {
-  qorString bareName = dbdm::BareName(path);
+  dbDictionary::PathParts parts = dbDictionary::SplitTextPath(path);
+  const qorString bareName = dbDictionary::BareName(parts);
   if (dbDictionary* loaded = dbdm::Loaded(bareName)) {
     ReferenceDictionary(loaded);
     return loaded;
@@ -113,7 +97,9 @@ dbDictionary* dbDictionaryManager::LoadDictionary(const qorString& path) {
       return nullptr;
     }
   }
-  if (!dbDictionary::NamesDictionaryFile(path)) return nullptr;
+  // The file itself is looked for under the whole name.
+  if (std::strlen(path.c_str()) != path.size()) parts = dbDictionary::SplitPath(path);
+  if (!dbDictionary::NamesDictionaryFile(parts)) return nullptr;
   // Owned here until it has loaded; the reading list gives its name back however the read ends.
   std::unique_ptr<dbDictionary> reader(new dbDictionary);
   struct ReadingGuard {
@@ -124,7 +110,7 @@ dbDictionary* dbDictionaryManager::LoadDictionary(const qorString& path) {
   bool loaded;
   {
     ReadingGuard guard{reading};
-    loaded = reader->Read(path);
+    loaded = reader->Read(parts);
   }
   if (!loaded) return nullptr;
   dbDictionary* dictionary = reader.release();
@@ -134,7 +120,7 @@ dbDictionary* dbDictionaryManager::LoadDictionary(const qorString& path) {
 }
 
 dbDictionary* dbDictionaryManager::GetDictionary(const qorString& path) {
-  return dbdm::Loaded(dbdm::BareName(path));
+  return dbdm::Loaded(dbDictionary::BareName(dbDictionary::SplitTextPath(path)));
 }
 
 dbObject* dbDictionaryManager::GetObject(const qorString& typeName, dbDictionary** owner) {

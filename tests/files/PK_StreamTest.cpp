@@ -257,11 +257,40 @@ TEST(TextStream, WordsAreBoundedToTheWordBuffer) {
   EXPECT_STREQ(word, "first");
   EXPECT_EQ(stream.Tell(), 5);
 
-  std::string longWord(300, 'w');
-  auto tooLong = TextStream(longWord);
-  tooLong.Serialise(word, 0);
-  EXPECT_FALSE(tooLong.Good());
-  EXPECT_EQ(std::strlen(word), static_cast<std::size_t>(pkStream::kWordBufferSize - 1));
+  // A word too long is read as far as the buffer and the character after it, whitespace and 0 bytes alike.
+  for (int zeroAt : {-1, 10}) {
+    std::string longWord = "\n " + std::string(300, 'w');
+    if (zeroAt >= 0) longWord[zeroAt] = 0;
+    auto tooLong = TextStream(longWord);
+    tooLong.Serialise(word, 0);
+    EXPECT_FALSE(tooLong.Good());
+    EXPECT_EQ(std::strlen(word), zeroAt >= 0 ? 8u : static_cast<std::size_t>(pkStream::kWordBufferSize - 1));
+    EXPECT_EQ(tooLong.Tell(), 2 + pkStream::kWordBufferSize);
+  }
+}
+
+TEST(TextStream, AZeroByteIsPartOfItsToken) {
+  // The word buffer shows the token up to its first 0 byte; where the next token starts shows where this one
+  // ended.
+  struct {
+    std::string text;
+    std::vector<std::pair<const char*, int>> words;  // each word and the position after it
+  } const cases[] = {
+      {std::string("ab\0cd ef ", 9), {{"ab", 6}, {"ef", 9}}},
+      {std::string("\0x  \0\0 y ", 9), {{"", 3}, {"", 7}, {"y", 9}}},
+      {std::string(" \t\0\n z ", 7), {{"", 3}, {"z", 7}}},
+      {std::string(126, 'w') + std::string("\0 n ", 4), {{"www", 128}, {"n", 130}}},
+  };
+  for (const auto& c : cases) {
+    auto stream = TextStream(c.text);
+    for (const auto& [expected, after] : c.words) {
+      char word[pkStream::kWordBufferSize];
+      stream.Serialise(word, 0);
+      EXPECT_EQ(std::string(word).substr(0, 3), expected) << "after " << after;
+      EXPECT_EQ(stream.Tell(), after);
+      EXPECT_TRUE(stream.Good()) << "after " << after;
+    }
+  }
 }
 
 TEST(BinaryStream, ValuesAreLittleEndianBytes) {
