@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -318,10 +319,23 @@ class Pipeline {
     lo -= std::fabs(lo) * 1e-6;
     hi += std::fabs(hi) * 1e-6;
     if (!(lo > 0 || hi < 0)) return;
-    const GS_Sampler::Mode low = sampler_.ModeFor(static_cast<float>(lo));
-    if (!(low == sampler_.ModeFor(static_cast<float>(hi)))) return;
+    const GS_Sampler::Mode low = ModeOf(static_cast<float>(lo));
+    if (!(low == ModeOf(static_cast<float>(hi)))) return;
     mode_ = low;
     modePerPixel_ = false;
+  }
+
+  // The sampler's mode for `q`, remembered for the last few values: the vertices of a strip come back in the
+  // triangles after it.
+  GS_Sampler::Mode ModeOf(float q) {
+    const std::uint32_t key = std::bit_cast<std::uint32_t>(q);
+    for (int k = 0; k < modesKnown_; ++k) {
+      if (modeKeys_[k] == key) return modes_[k];
+    }
+    const int slot = modesKnown_ < kModesKept ? modesKnown_++ : static_cast<int>(nextMode_++ % kModesKept);
+    modeKeys_[slot] = key;
+    modes_[slot] = sampler_.ModeFor(q);
+    return modes_[slot];
   }
 
   // The buffers a primitive draws into: primitives with the same target put each pixel at the same place.
@@ -528,6 +542,12 @@ class Pipeline {
   GS_Sampler::Mode freshMode_;
   bool freshModePerPixel_ = false;
   bool level0Only_ = false;
+  // ModeOf's values.
+  static constexpr int kModesKept = 4;
+  std::uint32_t modeKeys_[kModesKept] = {};
+  GS_Sampler::Mode modes_[kModesKept];
+  int modesKnown_ = 0;
+  std::uint32_t nextMode_ = 0;
   // The row FastPixel drew last, and where its pixels live.
   int rowY_ = -1;
   GS_RowIndex frameRow_, depthRow_;
@@ -987,6 +1007,111 @@ struct TriangleDrawer {
   }
 };
 
+// A triangle as kicked, before set-up: its vertices counter-clockwise on the screen (`area` is twice its area, in
+// 1/256 pixel), what PRIM asks of it, and the texture's size in 1/16 texels.
+struct TriangleSource {
+  GS_Vertex v[3];
+  std::int64_t area = 0;
+  double width16 = 0, height16 = 0;
+  bool iip = false, fog = false, tme = false, fst = false;
+};
+
+[[gnu::always_inline]] inline bool Flat(const Plane& plane) {
+  return plane.di == 0 && plane.dj == 0;
+}
+
+// The plane of a value over a triangle from its values at the vertices.
+class PlaneMaker {
+ public:
+  explicit PlaneMaker(const TriangleSource& source)
+      : ax_(source.v[0].x),
+        ay_(source.v[0].y),
+        e1x_(source.v[1].x - ax_),
+        e1y_(source.v[1].y - ay_),
+        e2x_(source.v[2].x - ax_),
+        e2y_(source.v[2].y - ay_),
+        det_(static_cast<double>(source.area)) {}
+
+  [[gnu::always_inline]] Plane operator()(double a0, double a1, double a2) const {
+    const double dx = ((a1 - a0) * e2y_ - (a2 - a0) * e1y_) / det_;
+    const double dy = ((a2 - a0) * e1x_ - (a1 - a0) * e2x_) / det_;
+    return Plane{a0 - dx * ax_ - dy * ay_, dx * 16, dy * 16};
+  }
+  bool Flat(double a0, double a1, double a2) const { return gs::Flat((*this)(a0, a1, a2)); }
+  // No slope across rows (`alongRows`: along them).
+  bool FlatAlong(double a0, double a1, double a2, bool alongRows) const {
+    const Plane plane = (*this)(a0, a1, a2);
+    return (alongRows ? plane.di : plane.dj) == 0;
+  }
+
+ private:
+  double ax_, ay_, e1x_, e1y_, e2x_, e2y_, det_;
+};
+
+// Edges and attribute planes from the vertices as kicked (counter-clockwise, `area` twice the area in 1/256
+// pixel): what the pixels of a triangle need, found by the thread that draws them. With the fast paths on,
+// values with no slope are folded into `frag`, which carries them to every pixel.
+void SetUp(const TriangleSource& source, bool fast, Triangle& tri, Fragment& frag) {
+  const GS_Vertex* p[3] = {&source.v[0], &source.v[1], &source.v[2]};
+  for (int k = 0; k < 3; ++k) {
+    const GS_Vertex& s = *p[k];
+    const GS_Vertex& e = *p[(k + 1) % 3];
+    const std::int64_t ex = e.x - s.x, ey = e.y - s.y;
+    const bool topLeft = ey < 0 || (ey == 0 && ex > 0);
+    tri.edges[k] = {-ey * 16, ex * 16, ey * s.x - ex * s.y, topLeft ? 0 : 1};
+  }
+  const PlaneMaker plane(source);
+  auto attribute = [&](auto member) { return plane(member(*p[0]), member(*p[1]), member(*p[2])); };
+  tri.z = attribute([](const GS_Vertex& v) { return static_cast<double>(v.z); });
+  tri.iip = source.iip;
+  tri.fog = source.fog;
+  if (source.iip) {
+    tri.r = attribute([](const GS_Vertex& v) { return static_cast<double>(v.r); });
+    tri.g = attribute([](const GS_Vertex& v) { return static_cast<double>(v.g); });
+    tri.b = attribute([](const GS_Vertex& v) { return static_cast<double>(v.b); });
+    tri.a = attribute([](const GS_Vertex& v) { return static_cast<double>(v.a); });
+    if (source.fog) tri.f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
+  }
+  tri.tme = source.tme;
+  tri.fst = source.fst;
+  if (source.tme) {
+    if (source.fst) {
+      tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.u); });
+      tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.v); });
+    } else {
+      tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.s); });
+      tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.t); });
+      tri.q = attribute([](const GS_Vertex& v) { return static_cast<double>(v.q); });
+      tri.constantQ = fast && Flat(tri.q);
+      if (tri.constantQ) tri.inverseQ = tri.q.base != 0 ? 1.0 / tri.q.base : 1e30;
+    }
+    tri.width16 = source.width16;
+    tri.height16 = source.height16;
+  }
+  if (!fast) return;
+  if (Flat(tri.z)) {
+    tri.constantZ = true;
+    frag.z = tri.z.base;
+  }
+  if (tri.iip && Flat(tri.r) && Flat(tri.g) && Flat(tri.b) && Flat(tri.a) && (!tri.fog || Flat(tri.f))) {
+    tri.iip = false;
+    frag.r = Channel(tri.r.base);
+    frag.g = Channel(tri.g.base);
+    frag.b = Channel(tri.b.base);
+    frag.a = Channel(tri.a.base);
+    if (tri.fog) frag.f = Channel(tri.f.base);
+  }
+}
+
+// Sets the triangle up and draws its rows of stripe `stripe` of `stripes` through `rows`.
+void DrawSource(Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1, int y1,
+                TriangleDrawer::Function rows, int stripe, int stripes) {
+  Triangle tri;
+  Fragment local = frag;
+  SetUp(source, true, tri, local);
+  rows(pipeline, tri, local, x0, y0, x1, y1, stripe, stripes);
+}
+
 // Triangles whose pixels wait to be drawn, in the order they came, all into the same buffers. They are drawn
 // together in stripes of rows on the worker threads: each stripe takes every triangle in order, so each pixel
 // sees the same writes in the same order as when one thread draws them one after the other. A triangle joins
@@ -998,7 +1123,7 @@ class TriangleBatch {
   ~TriangleBatch() { GS_BandWorkers::Instance().Wait(); }
 
   // Takes the triangle, or returns false when it must be drawn at once (its own pixels depend on one another).
-  bool Add(const Pipeline& pipeline, const Triangle& tri, const Fragment& frag, int x0, int y0, int x1, int y1,
+  bool Add(const Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1, int y1,
            const TexelBounds& texels, TriangleDrawer::Function rows) {
     const Footprint footprint = pipeline.FootprintOf(x0, y0, texels);
     if (!footprint.Independent()) return false;
@@ -1016,7 +1141,7 @@ class TriangleBatch {
     footprint_.Add(footprint);
     // Triangles under one state share one copy of the pipeline.
     if (pipelines_.empty() || !pipelines_.back().DrawsAs(pipeline)) pipelines_.push_back(pipeline);
-    items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), tri, frag, x0, y0, x1, y1, rows});
+    items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), source, frag, x0, y0, x1, y1, rows});
     pixels_ += static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
     if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles) Hand();
     return true;
@@ -1031,7 +1156,7 @@ class TriangleBatch {
  private:
   struct Item {
     std::uint32_t pipeline;  // in the batch's pipelines
-    Triangle tri;
+    TriangleSource source;   // set up by each thread that draws rows of it
     Fragment frag;
     int x0, y0, x1, y1;
     TriangleDrawer::Function rows;
@@ -1048,7 +1173,7 @@ class TriangleBatch {
         local.emplace(pipelines[item.pipeline]);
         current = item.pipeline;
       }
-      item.rows(*local, item.tri, item.frag, item.x0, item.y0, item.x1, item.y1, stripe, stripes);
+      DrawSource(*local, item.source, item.frag, item.x0, item.y0, item.x1, item.y1, item.rows, stripe, stripes);
     }
   }
   struct Drawing {
@@ -1119,129 +1244,122 @@ TexelBounds TriangleTexels(bool fst, const GS_Sampler& sampler, const GS_Vertex*
 
 void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, const GS_Vertex& v1in,
                   const GS_Vertex& v2in) {
-  const GS_Vertex* p[3] = {&v0, &v1in, &v2in};
-  std::int64_t area = static_cast<std::int64_t>(p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) -
-                      static_cast<std::int64_t>(p[2]->x - p[0]->x) * (p[1]->y - p[0]->y);
+  TriangleSource source;
+  source.v[0] = v0;
+  source.v[1] = v1in;
+  source.v[2] = v2in;
+  std::int64_t area = static_cast<std::int64_t>(v1in.x - v0.x) * (v2in.y - v0.y) -
+                      static_cast<std::int64_t>(v2in.x - v0.x) * (v1in.y - v0.y);
   if (area == 0) return;
   if (area < 0) {
-    std::swap(p[1], p[2]);
+    std::swap(source.v[1], source.v[2]);
     area = -area;
   }
+  source.area = area;
   int x0 = static_cast<int>(CeilDiv(std::min({v0.x, v1in.x, v2in.x}), 16));
   int x1 = static_cast<int>(FloorDiv(std::max({v0.x, v1in.x, v2in.x}), 16));
   int y0 = static_cast<int>(CeilDiv(std::min({v0.y, v1in.y, v2in.y}), 16));
   int y1 = static_cast<int>(FloorDiv(std::max({v0.y, v1in.y, v2in.y}), 16));
   if (!pipeline.Clip(x0, y0, x1, y1) || pipeline.DrawsNothing(!prim.IIP, v2in.a)) return;
-
-  Triangle tri;
-  for (int k = 0; k < 3; ++k) {
-    const GS_Vertex& s = *p[k];
-    const GS_Vertex& e = *p[(k + 1) % 3];
-    const std::int64_t ex = e.x - s.x, ey = e.y - s.y;
-    const bool topLeft = ey < 0 || (ey == 0 && ex > 0);
-    tri.edges[k] = {-ey * 16, ex * 16, ey * s.x - ex * s.y, topLeft ? 0 : 1};
-  }
-
-  // Attribute planes from the vertices as kicked.
-  const double ax = p[0]->x, ay = p[0]->y;
-  const double e1x = p[1]->x - ax, e1y = p[1]->y - ay, e2x = p[2]->x - ax, e2y = p[2]->y - ay;
-  const double det = static_cast<double>(area);
-  auto plane = [&](double a0, double a1, double a2) {
-    const double dx = ((a1 - a0) * e2y - (a2 - a0) * e1y) / det;
-    const double dy = ((a2 - a0) * e1x - (a1 - a0) * e2x) / det;
-    return Plane{a0 - dx * ax - dy * ay, dx * 16, dy * 16};
-  };
-  auto attribute = [&](auto member) { return plane(member(*p[0]), member(*p[1]), member(*p[2])); };
-  tri.z = attribute([](const GS_Vertex& v) { return static_cast<double>(v.z); });
-  tri.iip = prim.IIP;
-  tri.fog = prim.FGE;
-  if (prim.IIP) {
-    tri.r = attribute([](const GS_Vertex& v) { return static_cast<double>(v.r); });
-    tri.g = attribute([](const GS_Vertex& v) { return static_cast<double>(v.g); });
-    tri.b = attribute([](const GS_Vertex& v) { return static_cast<double>(v.b); });
-    tri.a = attribute([](const GS_Vertex& v) { return static_cast<double>(v.a); });
-    if (prim.FGE) tri.f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
-  }
+  source.iip = prim.IIP;
+  source.fog = prim.FGE;
+  source.tme = prim.TME;
+  source.fst = prim.FST;
   // Flat shading takes the colour of the last vertex kicked.
   Fragment frag{v2in.r, v2in.g, v2in.b, v2in.a, v2in.f, 0, 0, 0, v2in.q};
-  tri.tme = prim.TME;
-  tri.fst = prim.FST;
   if (prim.TME) {
-    if (prim.FST) {
-      tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.u); });
-      tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.v); });
-      pipeline.FixQ(frag.q);
-    } else {
-      tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.s); });
-      tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.t); });
-      tri.q = attribute([](const GS_Vertex& v) { return static_cast<double>(v.q); });
-      tri.constantQ = g_fastPixelPaths && tri.q.di == 0 && tri.q.dj == 0;
-      if (tri.constantQ) {
-        tri.inverseQ = tri.q.base != 0 ? 1.0 / tri.q.base : 1e30;
-        pipeline.FixQ(static_cast<float>(tri.q.base));
-      } else {
-        pipeline.FixQBetween(std::min({v0.q, v1in.q, v2in.q}), std::max({v0.q, v1in.q, v2in.q}));
-      }
-    }
-    tri.width16 = pipeline.Sampler().Width() * 16.0;
-    tri.height16 = pipeline.Sampler().Height() * 16.0;
+    source.width16 = pipeline.Sampler().Width() * 16.0;
+    source.height16 = pipeline.Sampler().Height() * 16.0;
   }
 
   if (!g_fastPixelPaths) {
     Batch().Flush();
+    Triangle tri;
+    SetUp(source, false, tri, frag);
     TriangleRows<true, false>(pipeline, tri, frag, x0, y0, x1, y1, 0, 1,
                               [&pipeline](int i, int j, const Fragment& f) { pipeline.Pixel(i, j, f); });
     return;
   }
-  // Values with no slope are the same at every pixel (the plane's base): the fragment carries them.
-  auto flat = [](const Plane& plane) { return plane.di == 0 && plane.dj == 0; };
-  if (flat(tri.z)) {
-    tri.constantZ = true;
-    frag.z = tri.z.base;
+  // The level of detail is settled here, for every pixel the pipeline draws: Q's plane says whether it is one.
+  const PlaneMaker plane(source);
+  const GS_Vertex* p[3] = {&source.v[0], &source.v[1], &source.v[2]};
+  Plane q;
+  bool constantQ = false;
+  if (prim.TME) {
+    if (prim.FST) {
+      pipeline.FixQ(frag.q);
+    } else {
+      q = plane(p[0]->q, p[1]->q, p[2]->q);
+      constantQ = Flat(q);
+      if (constantQ) {
+        pipeline.FixQ(static_cast<float>(q.base));
+      } else {
+        pipeline.FixQBetween(std::min({v0.q, v1in.q, v2in.q}), std::max({v0.q, v1in.q, v2in.q}));
+      }
+    }
   }
-  if (tri.iip && flat(tri.r) && flat(tri.g) && flat(tri.b) && flat(tri.a) && (!tri.fog || flat(tri.f))) {
-    tri.iip = false;
-    frag.r = Channel(tri.r.base);
-    frag.g = Channel(tri.g.base);
-    frag.b = Channel(tri.b.base);
-    frag.a = Channel(tri.a.base);
-    if (tri.fog) frag.f = Channel(tri.f.base);
-  }
-  const bool separable = !tri.iip && (!tri.tme || (tri.s.dj == 0 && tri.t.di == 0 && (tri.fst || tri.constantQ))) &&
-                         (tri.constantZ || !pipeline.UsesDepth());
+  // Only a triangle of one colour, one depth and texels along the axes can be drawn as a rectangle: the
+  // slopes alone say so, and only then is it set up here.
+  auto flatColour = [&] {
+    if (!prim.IIP) return true;
+    auto flat = [&](auto member) { return plane.Flat(member(*p[0]), member(*p[1]), member(*p[2])); };
+    return flat([](const GS_Vertex& v) { return static_cast<double>(v.r); }) &&
+           flat([](const GS_Vertex& v) { return static_cast<double>(v.g); }) &&
+           flat([](const GS_Vertex& v) { return static_cast<double>(v.b); }) &&
+           flat([](const GS_Vertex& v) { return static_cast<double>(v.a); }) &&
+           (!prim.FGE || flat([](const GS_Vertex& v) { return static_cast<double>(v.f); }));
+  };
+  auto axisTexels = [&] {
+    if (!prim.TME) return true;
+    if (!prim.FST && !constantQ) return false;
+    const bool fst = prim.FST;
+    auto s = [fst](const GS_Vertex& v) { return fst ? static_cast<double>(v.u) : static_cast<double>(v.s); };
+    auto t = [fst](const GS_Vertex& v) { return fst ? static_cast<double>(v.v) : static_cast<double>(v.t); };
+    return plane.FlatAlong(s(*p[0]), s(*p[1]), s(*p[2]), false) && plane.FlatAlong(t(*p[0]), t(*p[1]), t(*p[2]), true);
+  };
+  auto flatDepth = [&] {
+    return !pipeline.UsesDepth() ||
+           plane.Flat(static_cast<double>(p[0]->z), static_cast<double>(p[1]->z), static_cast<double>(p[2]->z));
+  };
+  const bool separable = flatColour() && axisTexels() && flatDepth();
   // Rectangles may wait in the sprite queue: triangles still waiting go first; other triangles come after it.
   separable ? Batch().Flush() : gsFlushFastRects();
-  if (separable && gsDrawSeparable(
-                       pipeline.State(), prim,
-                       {.x0 = x0,
-                        .y0 = y0,
-                        .x1 = x1,
-                        .y1 = y1,
-                        .r = frag.r,
-                        .g = frag.g,
-                        .b = frag.b,
-                        .a = frag.a,
-                        .z = frag.z,
-                        .q = tri.fst ? frag.q : static_cast<float>(tri.q.base)},
-                       [&](int i) {
-                         Fragment t = frag;
-                         tri.Interpolate<false>(i, y0, t);
-                         return t.u;
-                       },
-                       [&](int j) {
-                         Fragment t = frag;
-                         tri.Interpolate<false>(x0, j, t);
-                         return t.v;
-                       },
-                       [&](int j, std::int64_t& lo, std::int64_t& hi) { tri.Span(j, lo, hi); }))
-    return;
+  if (separable) {
+    Triangle tri;
+    Fragment flat = frag;
+    SetUp(source, true, tri, flat);
+    if (gsDrawSeparable(
+            pipeline.State(), prim,
+            {.x0 = x0,
+             .y0 = y0,
+             .x1 = x1,
+             .y1 = y1,
+             .r = flat.r,
+             .g = flat.g,
+             .b = flat.b,
+             .a = flat.a,
+             .z = flat.z,
+             .q = tri.fst ? flat.q : static_cast<float>(tri.q.base)},
+            [&](int i) {
+              Fragment t = flat;
+              tri.Interpolate<false>(i, y0, t);
+              return t.u;
+            },
+            [&](int j) {
+              Fragment t = flat;
+              tri.Interpolate<false>(x0, j, t);
+              return t.v;
+            },
+            [&](int j, std::int64_t& lo, std::int64_t& hi) { tri.Span(j, lo, hi); }))
+      return;
+  }
   pipeline.PrepareFastPixels();
   const TexelBounds texels = prim.TME ? TriangleTexels(prim.FST, pipeline.Sampler(), p) : TexelBounds{};
   const TriangleDrawer::Function rows = PickRows<TriangleDrawer>(prim, pipeline);
-  if (!Batch().Add(pipeline, tri, frag, x0, y0, x1, y1, texels, rows)) {
+  if (!Batch().Add(pipeline, source, frag, x0, y0, x1, y1, texels, rows)) {
     Batch().Flush();
     Pipeline local = pipeline;
-    rows(local, tri, frag, x0, y0, x1, y1, 0, 1);
+    DrawSource(local, source, frag, x0, y0, x1, y1, rows, 0, 1);
   }
 }
 
