@@ -42,6 +42,8 @@ constexpr int kMinRowsPerBand = 8;
 constexpr std::int64_t kMinBatchPixelsToShare = 4096;
 constexpr std::int64_t kMaxBatchPixels = 1 << 20;
 constexpr std::size_t kMaxBatchTriangles = 2048;
+// A triangle that can be drawn as a rectangle is, when no triangle waits or when it covers this many pixels.
+constexpr std::int64_t kMinRectanglePixelsToFlush = 4096;
 
 bool g_fastPixelPaths = true;
 bool g_drawing = true;
@@ -71,6 +73,36 @@ struct Fragment {
   int u, v;  // 1/16 texel
   float q;
 };
+
+// Four pixels of a row side by side, as the four-pixel back end takes them: colour and fog 0 … 255 in 32-bit
+// lanes, texel coordinates (1/16 texel) and depth one lane each.
+struct Quad {
+  __m128i r, g, b, a, f;
+  alignas(16) int u[4], v[4];
+  alignas(16) double z[4];
+};
+
+// The four lanes' values of a vector of 32-bit lanes, and back.
+[[gnu::always_inline]] inline __m128i QuadOf(int a, int b, int c, int d) {
+  return _mm_set_epi32(d, c, b, a);
+}
+// Lanes of 0 … 255 from four bytes, lowest first.
+[[gnu::always_inline]] inline __m128i QuadBytes(std::uint32_t bytes) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero), zero);
+}
+// (x × y) >> shift of lanes of 0 … 255 (the product fits the lanes' low halves).
+[[gnu::always_inline]] inline __m128i QuadByteProduct(__m128i x, __m128i y, int shift) {
+  return _mm_srli_epi32(_mm_mullo_epi16(x, y), shift);
+}
+// min(v, limit) of lanes of -32,768 … 32,767.
+[[gnu::always_inline]] inline __m128i QuadMin(__m128i v, int limit) {
+  return _mm_min_epi16(v, _mm_set1_epi32(limit));
+}
+// Lanes 0 … count - 1 all ones.
+[[gnu::always_inline]] inline __m128i QuadFirst(int count) {
+  return _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_set_epi32(3, 2, 1, 0));
+}
 
 std::uint16_t Mask16(std::uint32_t m) {
   return static_cast<std::uint16_t>(((m >> 3) & 0x1F) | (((m >> 11) & 0x1F) << 5) | (((m >> 19) & 0x1F) << 10) |
@@ -215,12 +247,17 @@ class Pipeline {
 
   // Forgets what the last primitive settled (level of detail, rectangle, row): as made from the registers again.
   void Renew() {
-    mode_ = freshMode_;
-    modePerPixel_ = freshModePerPixel_;
-    level0Only_ = false;
+    RenewMode();
     rowY_ = -1;
     frameLast_ = depthLast_ = 0;
   }
+  // Forgets the level of detail the last primitive settled.
+  void RenewMode() {
+    mode_ = freshMode_;
+    modePerPixel_ = freshModePerPixel_;
+    level0Only_ = false;
+  }
+  const GS_PRIM& Prim() const { return prim_; }
 
   const GS_Sampler& Sampler() const { return sampler_; }
   GS_State& State() const { return gs_; }
@@ -380,6 +417,101 @@ class Pipeline {
   // Settles what FastPixel reads once per primitive.
   void PrepareFastPixels() { level0Only_ = Level0Only(); }
 
+  // Whether FastQuad may draw the primitive: its pixels read nothing another writes (`independent`, from the
+  // caller), and its texels come from level 0 as one kind.
+  template <bool kTexture, GS_Sampler::Kind K>
+  bool QuadsDraw() const {
+    return independent_ && (!kTexture || (K != GS_Sampler::Kind::kAny && level0Only_));
+  }
+  void SetIndependent(bool independent) { independent_ = independent; }
+
+  // FastPixel for pixels x … x + count - 1 (count 1 … 4) of row y at once: the same writes, as every pixel
+  // touches words of its own (QuadsDraw).
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::always_inline]] void FastQuad(int x, int y, int count, const Quad& in) {
+    __m128i r = in.r, g = in.g, b = in.b, a = in.a;
+    if constexpr (kTexture) {
+      alignas(16) int texels[4][4] = {};
+      for (int k = 0; k < count; ++k) {
+        const GS_Colour t = sampler_.SampleLevel0<K>(in.u[k], in.v[k], mode_.linear);
+        texels[0][k] = t.r;
+        texels[1][k] = t.g;
+        texels[2][k] = t.b;
+        texels[3][k] = t.a;
+      }
+      CombineQuad(_mm_load_si128(reinterpret_cast<const __m128i*>(texels[0])),
+                  _mm_load_si128(reinterpret_cast<const __m128i*>(texels[1])),
+                  _mm_load_si128(reinterpret_cast<const __m128i*>(texels[2])),
+                  _mm_load_si128(reinterpret_cast<const __m128i*>(texels[3])), r, g, b, a);
+    }
+    if (prim_.FGE) {
+      const __m128i f = in.f, rest = _mm_sub_epi32(_mm_set1_epi32(255), f);
+      auto fog = [&](__m128i c, int colour) {
+        return _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi16(f, c), _mm_mullo_epi16(rest, _mm_set1_epi32(colour))), 8);
+      };
+      r = fog(r, fogR_);
+      g = fog(g, fogG_);
+      b = fog(b, fogB_);
+    }
+    const __m128i live = QuadFirst(count);
+    __m128i frameLanes = live, depthLanes = kDepth && !zmsk_ ? live : _mm_setzero_si128();
+    __m128i alphaLanes = _mm_set1_epi32(-1);
+    if (ate_) {
+      const __m128i pass = AlphaPasses4(a);
+      switch (afail_) {
+        case 0:
+          frameLanes = _mm_and_si128(frameLanes, pass);
+          depthLanes = _mm_and_si128(depthLanes, pass);
+          break;
+        case 1:  // frame only
+          depthLanes = _mm_and_si128(depthLanes, pass);
+          break;
+        case 2:  // depth only
+          frameLanes = _mm_and_si128(frameLanes, pass);
+          break;
+        default:  // colour without alpha
+          depthLanes = _mm_and_si128(depthLanes, pass);
+          alphaLanes = pass;
+          break;
+      }
+    }
+    if (y != rowY_) {
+      rowY_ = y;
+      frameRow_ = GS_RowIndex(*frameLayout_, fbp_, fbw_, y);
+      if constexpr (kDepth) depthRow_ = GS_RowIndex(*zLayout_, zbp_, fbw_, y);
+    }
+    alignas(16) std::uint32_t zIndex[4] = {}, z[4] = {};
+    if constexpr (kDepth) {
+      for (int k = 0; k < 4; ++k) {
+        zIndex[k] = depthRow_.Index(x + k);
+        const double clamped = std::min(in.z[k], zMax_);
+        z[k] = clamped <= 0 ? 0u : static_cast<std::uint32_t>(clamped);
+      }
+      if (ztst_ != 1) {
+        __m128i pass = _mm_setzero_si128();
+        if (ztst_ >= 2) {
+          const __m128i stored = QuadOf(static_cast<int>(ReadDepth(zIndex[0])), static_cast<int>(ReadDepth(zIndex[1])),
+                                        static_cast<int>(ReadDepth(zIndex[2])), static_cast<int>(ReadDepth(zIndex[3])));
+          // Unsigned comparison through the signed one, the top bits turned over.
+          const __m128i top = _mm_set1_epi32(static_cast<int>(0x80000000u));
+          const __m128i zs = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(z)), top);
+          const __m128i ss = _mm_xor_si128(stored, top);
+          pass = ztst_ == 2 ? _mm_andnot_si128(_mm_cmplt_epi32(zs, ss), _mm_set1_epi32(-1)) : _mm_cmpgt_epi32(zs, ss);
+        }
+        frameLanes = _mm_and_si128(frameLanes, pass);
+        depthLanes = _mm_and_si128(depthLanes, pass);
+      }
+    }
+    const int frameMask = _mm_movemask_ps(_mm_castsi128_ps(frameLanes));
+    if (frameMask != 0) WriteColourQuad<kFrame16, kBlend>(x, frameMask, r, g, b, a, alphaLanes);
+    if constexpr (kDepth) {
+      const int depthMask = _mm_movemask_ps(_mm_castsi128_ps(depthLanes));
+      for (int k = 0; k < 4; ++k) {
+        if (depthMask & (1 << k)) WriteDepth(zIndex[k], z[k]);
+      }
+    }
+  }
+
   void Pixel(int x, int y, const Fragment& in) {
     if (RowMasked(y)) return;
     int r = in.r, g = in.g, b = in.b, a = in.a;
@@ -403,6 +535,136 @@ class Pipeline {
   }
 
  private:
+  // Combine for four pixels: texels (tr, tg, tb, ta) with the fragments' colours.
+  [[gnu::always_inline]] void CombineQuad(__m128i tr, __m128i tg, __m128i tb, __m128i ta, __m128i& r, __m128i& g,
+                                          __m128i& b, __m128i& a) const {
+    switch (tfx_) {
+      case 0:  // modulate
+        r = QuadMin(QuadByteProduct(tr, r, 7), 255);
+        g = QuadMin(QuadByteProduct(tg, g, 7), 255);
+        b = QuadMin(QuadByteProduct(tb, b, 7), 255);
+        if (tcc_) a = QuadMin(QuadByteProduct(ta, a, 7), 255);
+        break;
+      case 1:  // decal
+        r = tr;
+        g = tg;
+        b = tb;
+        if (tcc_) a = ta;
+        break;
+      default:  // highlight (2) and highlight2 (3)
+        r = QuadMin(_mm_add_epi32(QuadByteProduct(tr, r, 7), a), 255);
+        g = QuadMin(_mm_add_epi32(QuadByteProduct(tg, g, 7), a), 255);
+        b = QuadMin(_mm_add_epi32(QuadByteProduct(tb, b, 7), a), 255);
+        if (tcc_) a = tfx_ == 2 ? QuadMin(_mm_add_epi32(ta, a), 255) : ta;
+        break;
+    }
+  }
+
+  // AlphaPasses for four pixels: all ones where it passes.
+  [[gnu::always_inline]] __m128i AlphaPasses4(__m128i a) const {
+    const __m128i ref = _mm_set1_epi32(aref_), ones = _mm_set1_epi32(-1);
+    switch (atst_) {
+      case 0:
+        return _mm_setzero_si128();
+      case 1:
+        return ones;
+      case 2:
+        return _mm_cmplt_epi32(a, ref);
+      case 3:
+        return _mm_andnot_si128(_mm_cmpgt_epi32(a, ref), ones);
+      case 4:
+        return _mm_cmpeq_epi32(a, ref);
+      case 5:
+        return _mm_andnot_si128(_mm_cmplt_epi32(a, ref), ones);
+      case 6:
+        return _mm_cmpgt_epi32(a, ref);
+      default:
+        return _mm_andnot_si128(_mm_cmpeq_epi32(a, ref), ones);
+    }
+  }
+
+  // Blend for four pixels.
+  [[gnu::always_inline]] __m128i BlendQuad(__m128i s, __m128i d, __m128i as, __m128i ad) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i values[3] = {s, d, zero};
+    const __m128i factor = blendC_ == 0 ? as : blendC_ == 1 ? ad : _mm_set1_epi32(blendFix_);
+    // A - B lies in -255 … 255 and the factor in 0 … 255 with nothing in its lanes' high halves: the
+    // multiply-add of the 16-bit halves is the product.
+    const __m128i difference = _mm_sub_epi32(values[blendA_ == 3 ? 2 : blendA_], values[blendB_ == 3 ? 2 : blendB_]);
+    const __m128i v =
+        _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(difference, factor), 7), values[blendD_ == 3 ? 2 : blendD_]);
+    // v lies in -509 … 763: clamping the 16-bit halves clamps the lanes.
+    return clamp_ ? QuadMin(_mm_max_epi16(v, zero), 255) : _mm_and_si128(v, _mm_set1_epi32(0xFF));
+  }
+
+  // WriteColourAs for the pixels of `lanes` (a bit each) of x … x + 3, alpha written where `alphaLanes`.
+  template <bool kFrame16, bool kBlend>
+  [[gnu::always_inline]] void WriteColourQuad(int x, int lanes, __m128i r, __m128i g, __m128i b, __m128i a,
+                                              __m128i alphaLanes) {
+    std::uint32_t index[4];
+    for (int k = 0; k < 4; ++k) index[k] = frameRow_.Index(x + k);
+    const __m128i byte = _mm_set1_epi32(0xFF), ones = _mm_set1_epi32(-1);
+    if constexpr (kFrame16) {
+      std::uint16_t* pixels = reinterpret_cast<std::uint16_t*>(memory_);
+      constexpr std::uint32_t kMask = kLocalMemoryBytes / 2 - 1;
+      const __m128i d = QuadOf(pixels[index[0] & kMask], pixels[index[1] & kMask], pixels[index[2] & kMask],
+                               pixels[index[3] & kMask]);
+      if constexpr (kBlend) {
+        const __m128i five = _mm_set1_epi32(0x1F);
+        const __m128i dr = _mm_slli_epi32(_mm_and_si128(d, five), 3);
+        const __m128i dg = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(d, 5), five), 3);
+        const __m128i db = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(d, 10), five), 3);
+        const __m128i da = _mm_and_si128(_mm_srli_epi32(d, 8), _mm_set1_epi32(0x80));
+        __m128i blended = ones;
+        if (pabe_) blended = _mm_cmpeq_epi32(_mm_and_si128(a, _mm_set1_epi32(0x80)), _mm_set1_epi32(0x80));
+        r = Select(blended, BlendQuad(r, dr, a, da), r);
+        g = Select(blended, BlendQuad(g, dg, a, da), g);
+        b = Select(blended, BlendQuad(b, db, a, da), b);
+      }
+      if (fba_) a = _mm_or_si128(a, _mm_set1_epi32(0x80));
+      const __m128i value =
+          _mm_or_si128(_mm_or_si128(_mm_srli_epi32(r, 3), _mm_slli_epi32(_mm_srli_epi32(g, 3), 5)),
+                       _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(b, 3), 10),
+                                    _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(a, 7), _mm_set1_epi32(1)), 15)));
+      const __m128i mask = _mm_or_si128(_mm_set1_epi32(fbmsk16_), _mm_andnot_si128(alphaLanes, _mm_set1_epi32(0x8000)));
+      alignas(16) std::uint32_t out[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                      _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value)));
+      for (int k = 0; k < 4; ++k) {
+        if (lanes & (1 << k)) pixels[index[k] & kMask] = static_cast<std::uint16_t>(out[k]);
+      }
+    } else {
+      constexpr std::uint32_t kMask = kLocalMemoryWords - 1;
+      const __m128i d =
+          QuadOf(static_cast<int>(memory_[index[0] & kMask]), static_cast<int>(memory_[index[1] & kMask]),
+                 static_cast<int>(memory_[index[2] & kMask]), static_cast<int>(memory_[index[3] & kMask]));
+      if constexpr (kBlend) {
+        const __m128i da = frame24_ ? _mm_set1_epi32(0x80) : _mm_srli_epi32(d, 24);
+        __m128i blended = ones;
+        if (pabe_) blended = _mm_cmpeq_epi32(_mm_and_si128(a, _mm_set1_epi32(0x80)), _mm_set1_epi32(0x80));
+        r = Select(blended, BlendQuad(r, _mm_and_si128(d, byte), a, da), r);
+        g = Select(blended, BlendQuad(g, _mm_and_si128(_mm_srli_epi32(d, 8), byte), a, da), g);
+        b = Select(blended, BlendQuad(b, _mm_and_si128(_mm_srli_epi32(d, 16), byte), a, da), b);
+      }
+      if (fba_) a = _mm_or_si128(a, _mm_set1_epi32(0x80));
+      const __m128i value =
+          _mm_or_si128(_mm_or_si128(_mm_and_si128(r, byte), _mm_slli_epi32(_mm_and_si128(g, byte), 8)),
+                       _mm_or_si128(_mm_slli_epi32(_mm_and_si128(b, byte), 16), _mm_slli_epi32(a, 24)));
+      const __m128i mask = _mm_or_si128(_mm_set1_epi32(static_cast<int>(fbmsk_)),
+                                        _mm_andnot_si128(alphaLanes, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+      alignas(16) std::uint32_t out[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                      _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value)));
+      for (int k = 0; k < 4; ++k) {
+        if (lanes & (1 << k)) memory_[index[k] & kMask] = out[k];
+      }
+    }
+  }
+
+  [[gnu::always_inline]] static __m128i Select(__m128i where, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(where, yes), _mm_andnot_si128(where, no));
+  }
+
   [[gnu::always_inline]] void Fog(int f, int& r, int& g, int& b) const {
     r = (f * r + (255 - f) * fogR_) >> 8;
     g = (f * g + (255 - f) * fogG_) >> 8;
@@ -542,6 +804,7 @@ class Pipeline {
   GS_Sampler::Mode freshMode_;
   bool freshModePerPixel_ = false;
   bool level0Only_ = false;
+  bool independent_ = false;
   // ModeOf's values.
   static constexpr int kModesKept = 4;
   std::uint32_t modeKeys_[kModesKept] = {};
@@ -875,10 +1138,60 @@ struct Triangle {
     }
     if (!tme) return;
     alignas(16) int us[4], vs[4];
-    __m128d sv[2], tv[2];
+    alignas(16) float qs[4];
+    const bool qVaries = Texels4(columns, j, us, vs, qs);
+    for (int k = 0; k < 4; ++k) {
+      out[k].u = us[k];
+      out[k].v = vs[k];
+      if (qVaries) out[k].q = qs[k];
+    }
+  }
+
+  // Interpolate4 into a quad.
+  template <bool kDepth>
+  [[gnu::always_inline]] void InterpolateQuad(int i, int j, const Fragment& frag, Quad& out) const {
+    const __m128d columns[2] = {_mm_set_pd(i + 1, i), _mm_set_pd(i + 3, i + 2)};
+    __m128d v[2];
+    if constexpr (kDepth) {
+      if (constantZ) {
+        for (double& value : out.z) value = frag.z;
+      } else {
+        z.At4(columns, j, v);
+        _mm_store_pd(out.z, v[0]);
+        _mm_store_pd(out.z + 2, v[1]);
+      }
+    }
+    if (iip) {
+      auto channel = [&](const Plane& plane) {
+        plane.At4(columns, j, v);
+        return QuadBytes(Channel4(v));
+      };
+      out.r = channel(r);
+      out.g = channel(g);
+      out.b = channel(b);
+      out.a = channel(a);
+      out.f = fog ? channel(f) : _mm_set1_epi32(frag.f);
+    } else {
+      out.r = _mm_set1_epi32(frag.r);
+      out.g = _mm_set1_epi32(frag.g);
+      out.b = _mm_set1_epi32(frag.b);
+      out.a = _mm_set1_epi32(frag.a);
+      out.f = _mm_set1_epi32(frag.f);
+    }
+    if (!tme) return;
+    alignas(16) float qs[4];
+    Texels4(columns, j, out.u, out.v, qs);
+  }
+
+  // Texel coordinates of pixels (i … i + 3, j) (`columns` as At4 takes them), as Interpolate finds them; true
+  // when Q changes over the triangle, and then its values are in `qs`.
+  [[gnu::always_inline]] bool Texels4(const __m128d (&columns)[2], int j, int (&us)[4], int (&vs)[4],
+                                      float (&qs)[4]) const {
+    __m128d sv[2], tv[2], v[2];
     s.At4(columns, j, sv);
     t.At4(columns, j, tv);
     const __m128d bias = _mm_set1_pd(kTruncationBias);
+    const bool qVaries = !fst && !constantQ;
     if (fst) {
       for (int k = 0; k < 2; ++k) {
         sv[k] = _mm_add_pd(sv[k], bias);
@@ -886,16 +1199,14 @@ struct Triangle {
       }
     } else {
       __m128d inverse[2] = {_mm_set1_pd(inverseQ), _mm_set1_pd(inverseQ)};
-      if (!constantQ) {
+      if (qVaries) {
         q.At4(columns, j, v);
         const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), huge = _mm_set1_pd(1e30);
         for (int k = 0; k < 2; ++k) {
           const __m128d isZero = _mm_cmpeq_pd(v[k], zero);
           inverse[k] = _mm_or_pd(_mm_and_pd(isZero, huge), _mm_andnot_pd(isZero, _mm_div_pd(one, v[k])));
         }
-        alignas(16) float qs[4];
-        _mm_store_ps(qs, _mm_movelh_ps(_mm_cvtpd_ps(v[0]), _mm_cvtpd_ps(v[1])));
-        for (int k = 0; k < 4; ++k) out[k].q = qs[k];
+        _mm_storeu_ps(qs, _mm_movelh_ps(_mm_cvtpd_ps(v[0]), _mm_cvtpd_ps(v[1])));
       }
       const __m128d w = _mm_set1_pd(width16), h = _mm_set1_pd(height16);
       for (int k = 0; k < 2; ++k) {
@@ -905,10 +1216,7 @@ struct Triangle {
     }
     TexelFloor4(sv, us);
     TexelFloor4(tv, vs);
-    for (int k = 0; k < 4; ++k) {
-      out[k].u = us[k];
-      out[k].v = vs[k];
-    }
+    return qVaries;
   }
 
   // The interpolated values of pixel (i, j); depth only when `kDepth`.
@@ -1000,6 +1308,20 @@ struct TriangleDrawer {
                    int stripe, int stripes) {
     if (!StripeHasRows(y0, y1, stripe, stripes)) return;
     const Triangle tri = triangle;
+    if (pipeline.QuadsDraw<kTexture, K>()) {
+      StripeRows(y0, y1, stripe, stripes, [&](int j) {
+        if (pipeline.RowMasked(j)) return;
+        std::int64_t lo = x0, hi = x1;
+        tri.Span(j, lo, hi);
+        Quad quad;
+        for (int i = static_cast<int>(lo); i <= hi; i += 4) {
+          tri.InterpolateQuad<kDepth>(i, j, frag, quad);
+          const int count = static_cast<int>(std::min<std::int64_t>(4, hi - i + 1));
+          pipeline.FastQuad<kTexture, K, kDepth, kFrame16, kBlend>(i, j, count, quad);
+        }
+      });
+      return;
+    }
     TriangleRows<kDepth, true>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes,
                                [&pipeline](int i, int j, const Fragment& f) {
                                  pipeline.FastPixel<kTexture, K, kDepth, kFrame16, kBlend>(i, j, f);
@@ -1103,13 +1425,26 @@ void SetUp(const TriangleSource& source, bool fast, Triangle& tri, Fragment& fra
   }
 }
 
-// Sets the triangle up and draws its rows of stripe `stripe` of `stripes` through `rows`.
+// Sets the triangle up, settles the level of detail its pixels read the texture at (once for all of them when
+// Q allows) and draws its rows of stripe `stripe` of `stripes`.
 void DrawSource(Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1, int y1,
-                TriangleDrawer::Function rows, int stripe, int stripes) {
+                int stripe, int stripes) {
   Triangle tri;
   Fragment local = frag;
   SetUp(source, true, tri, local);
-  rows(pipeline, tri, local, x0, y0, x1, y1, stripe, stripes);
+  pipeline.RenewMode();
+  if (source.tme) {
+    if (source.fst) {
+      pipeline.FixQ(frag.q);
+    } else if (tri.constantQ) {
+      pipeline.FixQ(static_cast<float>(tri.q.base));
+    } else {
+      const GS_Vertex* v = source.v;
+      pipeline.FixQBetween(std::min({v[0].q, v[1].q, v[2].q}), std::max({v[0].q, v[1].q, v[2].q}));
+    }
+  }
+  pipeline.PrepareFastPixels();
+  PickRows<TriangleDrawer>(pipeline.Prim(), pipeline)(pipeline, tri, local, x0, y0, x1, y1, stripe, stripes);
 }
 
 // Triangles whose pixels wait to be drawn, in the order they came, all into the same buffers. They are drawn
@@ -1124,7 +1459,7 @@ class TriangleBatch {
 
   // Takes the triangle, or returns false when it must be drawn at once (its own pixels depend on one another).
   bool Add(const Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1, int y1,
-           const TexelBounds& texels, TriangleDrawer::Function rows) {
+           const TexelBounds& texels) {
     const Footprint footprint = pipeline.FootprintOf(x0, y0, texels);
     if (!footprint.Independent()) return false;
     const Target target = pipeline.TargetOf();
@@ -1141,11 +1476,13 @@ class TriangleBatch {
     footprint_.Add(footprint);
     // Triangles under one state share one copy of the pipeline.
     if (pipelines_.empty() || !pipelines_.back().DrawsAs(pipeline)) pipelines_.push_back(pipeline);
-    items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), source, frag, x0, y0, x1, y1, rows});
+    items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), source, frag, x0, y0, x1, y1});
     pixels_ += static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
     if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles) Hand();
     return true;
   }
+
+  bool Empty() const { return items_.empty(); }
 
   // Draws every triangle waiting, and returns when they are drawn.
   void Flush() {
@@ -1159,7 +1496,6 @@ class TriangleBatch {
     TriangleSource source;   // set up by each thread that draws rows of it
     Fragment frag;
     int x0, y0, x1, y1;
-    TriangleDrawer::Function rows;
   };
   // Draws stripe `stripe` of `stripes` of the items, through a copy of each state's pipeline of this thread's own.
   static void DrawItems(const std::vector<Item>& items, const std::vector<Pipeline>& pipelines, int stripe,
@@ -1171,9 +1507,11 @@ class TriangleBatch {
       if (item.pipeline != current) {
         local.reset();
         local.emplace(pipelines[item.pipeline]);
+        // A batch's pixels read nothing another writes.
+        local->SetIndependent(true);
         current = item.pipeline;
       }
-      DrawSource(*local, item.source, item.frag, item.x0, item.y0, item.x1, item.y1, item.rows, stripe, stripes);
+      DrawSource(*local, item.source, item.frag, item.x0, item.y0, item.x1, item.y1, stripe, stripes);
     }
   }
   struct Drawing {
@@ -1280,24 +1618,8 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
                               [&pipeline](int i, int j, const Fragment& f) { pipeline.Pixel(i, j, f); });
     return;
   }
-  // The level of detail is settled here, for every pixel the pipeline draws: Q's plane says whether it is one.
   const PlaneMaker plane(source);
   const GS_Vertex* p[3] = {&source.v[0], &source.v[1], &source.v[2]};
-  Plane q;
-  bool constantQ = false;
-  if (prim.TME) {
-    if (prim.FST) {
-      pipeline.FixQ(frag.q);
-    } else {
-      q = plane(p[0]->q, p[1]->q, p[2]->q);
-      constantQ = Flat(q);
-      if (constantQ) {
-        pipeline.FixQ(static_cast<float>(q.base));
-      } else {
-        pipeline.FixQBetween(std::min({v0.q, v1in.q, v2in.q}), std::max({v0.q, v1in.q, v2in.q}));
-      }
-    }
-  }
   // Only a triangle of one colour, one depth and texels along the axes can be drawn as a rectangle: the
   // slopes alone say so, and only then is it set up here.
   auto flatColour = [&] {
@@ -1311,7 +1633,7 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
   };
   auto axisTexels = [&] {
     if (!prim.TME) return true;
-    if (!prim.FST && !constantQ) return false;
+    if (!prim.FST && !plane.Flat(p[0]->q, p[1]->q, p[2]->q)) return false;
     const bool fst = prim.FST;
     auto s = [fst](const GS_Vertex& v) { return fst ? static_cast<double>(v.u) : static_cast<double>(v.s); };
     auto t = [fst](const GS_Vertex& v) { return fst ? static_cast<double>(v.v) : static_cast<double>(v.t); };
@@ -1321,13 +1643,18 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
     return !pipeline.UsesDepth() ||
            plane.Flat(static_cast<double>(p[0]->z), static_cast<double>(p[1]->z), static_cast<double>(p[2]->z));
   };
-  const bool separable = flatColour() && axisTexels() && flatDepth();
+  // A small one among triangles that wait is drawn with them: handing the batch over first costs more.
+  const bool separable =
+      (Batch().Empty() || static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kMinRectanglePixelsToFlush) &&
+      flatColour() && axisTexels() && flatDepth();
   // Rectangles may wait in the sprite queue: triangles still waiting go first; other triangles come after it.
   separable ? Batch().Flush() : gsFlushFastRects();
   if (separable) {
     Triangle tri;
     Fragment flat = frag;
     SetUp(source, true, tri, flat);
+    // One Q over the triangle: the level of detail is one.
+    if (prim.TME) pipeline.FixQ(prim.FST ? frag.q : static_cast<float>(tri.q.base));
     if (gsDrawSeparable(
             pipeline.State(), prim,
             {.x0 = x0,
@@ -1353,13 +1680,15 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
             [&](int j, std::int64_t& lo, std::int64_t& hi) { tri.Span(j, lo, hi); }))
       return;
   }
-  pipeline.PrepareFastPixels();
-  const TexelBounds texels = prim.TME ? TriangleTexels(prim.FST, pipeline.Sampler(), p) : TexelBounds{};
-  const TriangleDrawer::Function rows = PickRows<TriangleDrawer>(prim, pipeline);
-  if (!Batch().Add(pipeline, source, frag, x0, y0, x1, y1, texels, rows)) {
+  // The level of detail is settled by the thread that draws the triangle; here the texels it reads are bounded
+  // when they come from level 0 alone whatever Q is, and otherwise by every level the filters reach.
+  const TexelBounds texels =
+      prim.TME && pipeline.Level0Only() ? TriangleTexels(prim.FST, pipeline.Sampler(), p) : TexelBounds{};
+  if (!Batch().Add(pipeline, source, frag, x0, y0, x1, y1, texels)) {
     Batch().Flush();
     Pipeline local = pipeline;
-    DrawSource(local, source, frag, x0, y0, x1, y1, rows, 0, 1);
+    local.SetIndependent(false);
+    DrawSource(local, source, frag, x0, y0, x1, y1, 0, 1);
   }
 }
 
