@@ -1219,6 +1219,16 @@ struct Triangle {
     return qVaries;
   }
 
+  // Interpolate's texel coordinates of pixel (i, j) one at a time, for a triangle textured by UV or with one Q.
+  int TexelU(int i, int j) const {
+    return fst ? TexelFloor(s.At(i, j) + kTruncationBias)
+               : TexelFloor(s.At(i, j) * inverseQ * width16 + kTruncationBias);
+  }
+  int TexelV(int i, int j) const {
+    return fst ? TexelFloor(t.At(i, j) + kTruncationBias)
+               : TexelFloor(t.At(i, j) * inverseQ * height16 + kTruncationBias);
+  }
+
   // The interpolated values of pixel (i, j); depth only when `kDepth`.
   template <bool kDepth>
   [[gnu::always_inline]] void Interpolate(int i, int j, Fragment& frag) const {
@@ -1250,6 +1260,74 @@ struct Triangle {
   }
 };
 
+// Triangle::Span row after row without a division: each edge keeps floor((b·j + c - threshold) / |a|) and its
+// remainder, and steps them by b's quotient and remainder as j goes up by one. A row that does not follow the
+// one before starts the walk again.
+class RowSpans {
+ public:
+  explicit RowSpans(const Triangle& tri) : tri_(tri) {}
+
+  [[gnu::always_inline]] void Span(int j, std::int64_t& lo, std::int64_t& hi) {
+    if (!started_ || j != row_ + 1) {
+      started_ = true;
+      Start(j);
+    } else {
+      for (Walk& w : walks_) {
+        if (w.divisor == 0) {
+          w.quotient += w.stepQuotient;
+          continue;
+        }
+        w.quotient += w.stepQuotient;
+        w.remainder += w.stepRemainder;
+        if (w.remainder >= w.divisor) {
+          w.quotient += 1;
+          w.remainder -= w.divisor;
+        }
+      }
+    }
+    row_ = j;
+    for (const Walk& w : walks_) {
+      if (w.side > 0) {
+        lo = std::max(lo, -w.quotient);
+      } else if (w.side < 0) {
+        hi = std::min(hi, w.quotient);
+      } else if (w.quotient < 0) {
+        hi = lo - 1;
+      }
+    }
+  }
+
+ private:
+  // For a = 0 the quotient is the numerator itself, stepped by b.
+  struct Walk {
+    int side;  // the sign of a
+    std::int64_t divisor, quotient, remainder, stepQuotient, stepRemainder;
+  };
+  void Start(int j) {
+    for (int k = 0; k < 3; ++k) {
+      const Triangle::Edge& e = tri_.edges[k];
+      Walk& w = walks_[k];
+      const std::int64_t numerator = e.b * j + e.c - e.threshold;
+      w.side = e.a > 0 ? 1 : e.a < 0 ? -1 : 0;
+      w.divisor = e.a > 0 ? e.a : -e.a;
+      if (w.divisor == 0) {
+        w.quotient = numerator;
+        w.stepQuotient = e.b;
+        continue;
+      }
+      w.quotient = FloorDiv(numerator, w.divisor);
+      w.remainder = numerator - w.quotient * w.divisor;
+      w.stepQuotient = FloorDiv(e.b, w.divisor);
+      w.stepRemainder = e.b - w.stepQuotient * w.divisor;
+    }
+  }
+
+  const Triangle& tri_;
+  Walk walks_[3];
+  bool started_ = false;
+  int row_ = 0;
+};
+
 // Calls row(y) for the rows y0 … y1 (y0 >= 0) that fall to stripe `stripe` of `stripes`. The stripes take runs of
 // kStripeRows rows in turn, so every row belongs to one stripe, no two stripes share a block (eight rows high in
 // every format drawn into), and a small triangle falls to few stripes.
@@ -1278,10 +1356,16 @@ template <class Row>
 template <bool kDepth, bool kFour, class DrawPixel>
 [[gnu::always_inline]] inline void TriangleRows(const Pipeline& pipeline, const Triangle& tri, Fragment frag, int x0,
                                                 int y0, int x1, int y1, int stripe, int stripes, DrawPixel&& draw) {
+  // The general path finds each row's span on its own: the fast ones walk, and are compared with it.
+  RowSpans spans(tri);
   StripeRows(y0, y1, stripe, stripes, [&](int j) {
     if (pipeline.RowMasked(j)) return;
     std::int64_t lo = x0, hi = x1;
-    tri.Span(j, lo, hi);
+    if constexpr (kFour) {
+      spans.Span(j, lo, hi);
+    } else {
+      tri.Span(j, lo, hi);
+    }
     if constexpr (kFour) {
       Fragment four[4];
       for (int i = static_cast<int>(lo); i <= hi; i += 4) {
@@ -1309,10 +1393,11 @@ struct TriangleDrawer {
     if (!StripeHasRows(y0, y1, stripe, stripes)) return;
     const Triangle tri = triangle;
     if (pipeline.QuadsDraw<kTexture, K>()) {
+      RowSpans spans(tri);
       StripeRows(y0, y1, stripe, stripes, [&](int j) {
         if (pipeline.RowMasked(j)) return;
         std::int64_t lo = x0, hi = x1;
-        tri.Span(j, lo, hi);
+        spans.Span(j, lo, hi);
         Quad quad;
         for (int i = static_cast<int>(lo); i <= hi; i += 4) {
           tri.InterpolateQuad<kDepth>(i, j, frag, quad);
@@ -1667,17 +1752,8 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
              .a = flat.a,
              .z = flat.z,
              .q = tri.fst ? flat.q : static_cast<float>(tri.q.base)},
-            [&](int i) {
-              Fragment t = flat;
-              tri.Interpolate<false>(i, y0, t);
-              return t.u;
-            },
-            [&](int j) {
-              Fragment t = flat;
-              tri.Interpolate<false>(x0, j, t);
-              return t.v;
-            },
-            [&](int j, std::int64_t& lo, std::int64_t& hi) { tri.Span(j, lo, hi); }))
+            [&](int i) { return tri.TexelU(i, y0); }, [&](int j) { return tri.TexelV(x0, j); },
+            [spans = RowSpans(tri)](int j, std::int64_t& lo, std::int64_t& hi) mutable { spans.Span(j, lo, hi); }))
       return;
   }
   // The level of detail is settled by the thread that draws the triangle; here the texels it reads are bounded
