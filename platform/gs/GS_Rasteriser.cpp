@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_PixelRules.h"
+#include "platform/gs/GS_SpriteBatch.h"
 #include "platform/gs/GS_SpriteFastPath.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
@@ -343,7 +344,7 @@ class Pipeline {
     if (prim_.TME) {
       f.readsKnown = texels.known && Level0Only() ? sampler_.Level0Blocks(texels.u0, texels.v0, texels.u1, texels.v1,
                                                                           mode_.linear, f.texture.first, f.texture.last)
-                                                  : sampler_.Blocks(f.texture.first, f.texture.last);
+                                                  : AllTextureBlocks(f.texture.first, f.texture.last);
     }
     return f;
   }
@@ -360,6 +361,17 @@ class Pipeline {
     if (!(low == ModeOf(static_cast<float>(hi)))) return;
     mode_ = low;
     modePerPixel_ = false;
+  }
+
+  // The sampler's Blocks, found once.
+  bool AllTextureBlocks(std::uint32_t& first, std::uint32_t& last) const {
+    if (!textureBlocksFound_) {
+      textureReadsKnown_ = sampler_.Blocks(textureFirst_, textureLast_);
+      textureBlocksFound_ = true;
+    }
+    first = textureFirst_;
+    last = textureLast_;
+    return textureReadsKnown_;
   }
 
   // The sampler's mode for `q`, remembered for the last few values: the vertices of a strip come back in the
@@ -805,6 +817,9 @@ class Pipeline {
   bool freshModePerPixel_ = false;
   bool level0Only_ = false;
   bool independent_ = false;
+  // AllTextureBlocks' values.
+  mutable bool textureBlocksFound_ = false, textureReadsKnown_ = false;
+  mutable std::uint32_t textureFirst_ = 0, textureLast_ = 0;
   // ModeOf's values.
   static constexpr int kModesKept = 4;
   std::uint32_t modeKeys_[kModesKept] = {};
@@ -1611,7 +1626,9 @@ class TriangleBatch {
     if (items_.empty()) return;
     GS_BandWorkers& workers = GS_BandWorkers::Instance();
     workers.Wait();
-    const int stripes = pixels_ < kMinBatchPixelsToShare ? 1 : workers.Threads() * kBandsPerThread;
+    // One thread draws the batch in one stripe: each triangle is set up once.
+    const int stripes =
+        pixels_ < kMinBatchPixelsToShare || workers.Threads() == 1 ? 1 : workers.Threads() * kBandsPerThread;
     if (stripes == 1) {
       DrawItems(items_, pipelines_, 0, 1);
       items_.clear();
@@ -1733,7 +1750,13 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
       (Batch().Empty() || static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kMinRectanglePixelsToFlush) &&
       flatColour() && axisTexels() && flatDepth();
   // Rectangles may wait in the sprite queue: triangles still waiting go first; other triangles come after it.
-  separable ? Batch().Flush() : gsFlushFastRects();
+  // (Rectangles the worker threads are drawing need no wait here: the triangle batch starts after them, and a
+  // triangle drawn at once waits for them first.)
+  if (separable) {
+    Batch().Flush();
+  } else if (!GS_SpriteBatch::Instance().Empty()) {
+    gsFlushFastRects();
+  }
   if (separable) {
     Triangle tri;
     Fragment flat = frag;
