@@ -43,6 +43,7 @@ constexpr int kMinRowsPerBand = 8;
 constexpr std::int64_t kMinBatchPixelsToShare = 4096;
 constexpr std::int64_t kMaxBatchPixels = 1 << 20;
 constexpr std::size_t kMaxBatchTriangles = 2048;
+constexpr std::size_t kMinBatchTrianglesToHand = 256;
 // A triangle that can be drawn as a rectangle is, when no triangle waits or when it covers this many pixels.
 constexpr std::int64_t kMinRectanglePixelsToFlush = 4096;
 
@@ -1578,7 +1579,11 @@ class TriangleBatch {
     if (pipelines_.empty() || !pipelines_.back().DrawsAs(pipeline)) pipelines_.push_back(pipeline);
     items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), source, frag, x0, y0, x1, y1});
     pixels_ += static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
-    if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles) Hand();
+    // The worker threads get the batch when it is large, or as soon as they are done with the one before, so
+    // that few triangles are left to draw when drawing must be finished.
+    if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles ||
+        (items_.size() >= kMinBatchTrianglesToHand && !GS_BandWorkers::Instance().Busy()))
+      Hand();
     return true;
   }
 
