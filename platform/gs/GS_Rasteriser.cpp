@@ -443,7 +443,43 @@ class Pipeline {
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   [[gnu::always_inline]] void FastQuad(int x, int y, int count, const Quad& in) {
     __m128i r = in.r, g = in.g, b = in.b, a = in.a;
-    if constexpr (kTexture) {
+    if constexpr (kTexture && K == GS_Sampler::Kind::k32) {
+      // 32-bit texels: every lane's texels are read (the lanes past `count` are not written), and the filter
+      // mixes them in the lanes: each product and the sum of four fit 16 bits.
+      __m128i t[4];
+      if (mode_.linear) {
+        alignas(16) std::uint32_t raw[4][4];
+        alignas(16) int fu[4], fv[4];
+        for (int k = 0; k < 4; ++k) {
+          std::uint32_t four[4];
+          sampler_.Level0Bilinear<K>(in.u[k], in.v[k], four, fu[k], fv[k]);
+          for (int n = 0; n < 4; ++n) raw[n][k] = four[n];
+        }
+        const __m128i sixteen = _mm_set1_epi32(16);
+        const __m128i u1 = _mm_load_si128(reinterpret_cast<const __m128i*>(fu));
+        const __m128i v1 = _mm_load_si128(reinterpret_cast<const __m128i*>(fv));
+        const __m128i u0 = _mm_sub_epi32(sixteen, u1), v0 = _mm_sub_epi32(sixteen, v1);
+        const __m128i weights[4] = {_mm_mullo_epi16(u0, v0), _mm_mullo_epi16(u1, v0), _mm_mullo_epi16(u0, v1),
+                                    _mm_mullo_epi16(u1, v1)};
+        __m128i texels[4];
+        for (int n = 0; n < 4; ++n) texels[n] = _mm_load_si128(reinterpret_cast<const __m128i*>(raw[n]));
+        for (int c = 0; c < 4; ++c) {
+          __m128i sum = _mm_setzero_si128();
+          for (int n = 0; n < 4; ++n) {
+            const __m128i channel = _mm_and_si128(_mm_srli_epi32(texels[n], 8 * c), _mm_set1_epi32(0xFF));
+            sum = _mm_add_epi32(sum, _mm_mullo_epi16(channel, weights[n]));
+          }
+          t[c] = _mm_srli_epi32(sum, 8);
+        }
+      } else {
+        const __m128i raw = QuadOf(static_cast<int>(sampler_.Level0Nearest<K>(in.u[0], in.v[0])),
+                                   static_cast<int>(sampler_.Level0Nearest<K>(in.u[1], in.v[1])),
+                                   static_cast<int>(sampler_.Level0Nearest<K>(in.u[2], in.v[2])),
+                                   static_cast<int>(sampler_.Level0Nearest<K>(in.u[3], in.v[3])));
+        for (int c = 0; c < 4; ++c) t[c] = _mm_and_si128(_mm_srli_epi32(raw, 8 * c), _mm_set1_epi32(0xFF));
+      }
+      CombineQuad(t[0], t[1], t[2], t[3], r, g, b, a);
+    } else if constexpr (kTexture) {
       alignas(16) int texels[4][4] = {};
       for (int k = 0; k < count; ++k) {
         const GS_Colour t = sampler_.SampleLevel0<K>(in.u[k], in.v[k], mode_.linear);
