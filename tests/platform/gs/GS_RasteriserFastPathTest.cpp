@@ -328,6 +328,29 @@ std::vector<std::uint32_t> DrawScene(std::uint32_t seed, bool fast) {
   return memory;
 }
 
+// A draw into a 128-pixel-wide frame at block 0 over `words` words of random memory: the start and the words
+// afterwards, and a scissor a few pixels inside the frame.
+void StartSmallDraw(Case& c, bool fast, std::uint32_t words) {
+  Reset();
+  UseFastPixelPaths(fast);
+  std::vector<std::uint32_t> noise(words);
+  for (std::uint32_t& word : noise) word = c.random()();
+  tsGsUpload(PSMCT32, 0, 2, 0, 0, 128, static_cast<int>(words / 128), noise.data(), noise.size() * 4);
+}
+std::vector<std::uint32_t> FinishSmallDraw(std::uint32_t words) {
+  UseFastPixelPaths(true);
+  std::vector<std::uint32_t> memory(words);
+  for (std::uint32_t w = 0; w < memory.size(); ++w) memory[w] = ReadLocalWord(w);
+  return memory;
+}
+GS_SCISSOR SmallScissor(Case& c) {
+  GS_SCISSOR scissor{};
+  scissor.SCAX0 = c.Next(4);
+  scissor.SCAX1 = 123 + c.Next(5);
+  scissor.SCAY1 = 127;
+  return scissor;
+}
+
 // States the game's triangles draw with, each over many random triangles (long, thin, one pixel wide, with Q of
 // either sign and near zero): the pixel values found four at a time must be those found one at a time.
 struct TriangleState {
@@ -342,11 +365,7 @@ std::vector<std::uint32_t> DrawTriangles(const TriangleState& state, std::uint32
   // A 128 × 128 frame at block 0, depth at 256, a 64 × 64 texture at 512.
   constexpr std::uint32_t kWords = 576 * 64;
   Case c(seed);
-  Reset();
-  UseFastPixelPaths(fast);
-  std::vector<std::uint32_t> noise(kWords);
-  for (std::uint32_t& word : noise) word = c.random()();
-  tsGsUpload(PSMCT32, 0, 2, 0, 0, 128, 288, noise.data(), noise.size() * 4);
+  StartSmallDraw(c, fast, kWords);
   GS_FRAME frame{};
   frame.FBW = 2;
   frame.PSM = state.framePsm;
@@ -370,10 +389,7 @@ std::vector<std::uint32_t> DrawTriangles(const TriangleState& state, std::uint32
   alpha.B = 1;
   alpha.C = 0;
   alpha.D = 1;
-  GS_SCISSOR scissor{};
-  scissor.SCAX0 = c.Next(4);
-  scissor.SCAX1 = 123 + c.Next(5);
-  scissor.SCAY1 = 127;
+  const GS_SCISSOR scissor = SmallScissor(c);
   tsGsWrite({{FRAME_1, gsValue(frame)},
              {ZBUF_1, gsValue(zbuf)},
              {XYOFFSET_1, 0},
@@ -406,10 +422,7 @@ std::vector<std::uint32_t> DrawTriangles(const TriangleState& state, std::uint32
                               c.random()() >> (state.framePsm == PSMCT16 ? 8 : 0))}});
     }
   }
-  UseFastPixelPaths(true);
-  std::vector<std::uint32_t> memory(kWords);
-  for (std::uint32_t w = 0; w < memory.size(); ++w) memory[w] = ReadLocalWord(w);
-  return memory;
+  return FinishSmallDraw(kWords);
 }
 
 TEST(GSRasteriserFastPath, TrianglesOfCommonStatesDrawAsTheGeneralPath) {
@@ -451,11 +464,7 @@ std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t s
   // A 128 × 128 frame at block 0, depth at 256, a 64 × 64 texture at 512, CLUT at 640.
   constexpr std::uint32_t kWords = 704 * 64;
   Case c(seed);
-  Reset();
-  UseFastPixelPaths(fast);
-  std::vector<std::uint32_t> noise(kWords);
-  for (std::uint32_t& word : noise) word = c.random()();
-  tsGsUpload(PSMCT32, 0, 2, 0, 0, 128, 352, noise.data(), noise.size() * 4);
+  StartSmallDraw(c, fast, kWords);
   GS_FRAME frame{};
   frame.FBW = 2;
   frame.PSM = state.framePsm;
@@ -498,10 +507,7 @@ std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t s
   texa.TA0 = c.Next(256);
   texa.TA1 = c.Next(256);
   texa.AEM = c.Chance(50);
-  GS_SCISSOR scissor{};
-  scissor.SCAX0 = c.Next(4);
-  scissor.SCAX1 = 123 + c.Next(5);
-  scissor.SCAY1 = 127;
+  const GS_SCISSOR scissor = SmallScissor(c);
   tsGsWrite({{FRAME_1, gsValue(frame)},
              {ZBUF_1, gsValue(zbuf)},
              {XYOFFSET_1, 0},
@@ -539,10 +545,7 @@ std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t s
                         flat ? z : c.random()())}});
     }
   }
-  UseFastPixelPaths(true);
-  std::vector<std::uint32_t> memory(kWords);
-  for (std::uint32_t w = 0; w < memory.size(); ++w) memory[w] = ReadLocalWord(w);
-  return memory;
+  return FinishSmallDraw(kWords);
 }
 
 // Four pixels at a time, on one thread and on all, draw what the general path draws one pixel at a time.
