@@ -145,6 +145,11 @@ void GS_BandWorkers::Start(int bands, Job job, void* context) {
   s.startedBands = bands;
 }
 
+bool GS_BandWorkers::Busy() const {
+  const Shared& s = *shared_;
+  return s.startedBands != 0 && s.done.load(std::memory_order_acquire) != s.startedBands;
+}
+
 void GS_BandWorkers::Wait() {
   Shared& s = *shared_;
   if (s.startedBands == 0) return;

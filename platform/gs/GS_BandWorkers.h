@@ -23,6 +23,8 @@ class GS_BandWorkers {
   // caller may do work of its own that touches nothing the job touches; a Start waits for the job before it.
   void Start(int bands, Job job, void* context);
   void Wait();
+  // True while bands of the job started last are still being drawn (Wait would have to wait).
+  bool Busy() const;
 
   // Draws with at most `threads` threads (1: everything on the caller); tests compare the two.
   void Limit(int threads);

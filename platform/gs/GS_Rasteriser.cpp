@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_PixelRules.h"
+#include "platform/gs/GS_SpriteBatch.h"
 #include "platform/gs/GS_SpriteFastPath.h"
 #include "platform/gs/GS_State.h"
 #include "platform/gs/GS_Swizzle.h"
@@ -12,6 +13,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -41,6 +43,9 @@ constexpr int kMinRowsPerBand = 8;
 constexpr std::int64_t kMinBatchPixelsToShare = 4096;
 constexpr std::int64_t kMaxBatchPixels = 1 << 20;
 constexpr std::size_t kMaxBatchTriangles = 2048;
+constexpr std::size_t kMinBatchTrianglesToHand = 256;
+// A triangle that can be drawn as a rectangle is, when no triangle waits or when it covers this many pixels.
+constexpr std::int64_t kMinRectanglePixelsToFlush = 4096;
 
 bool g_fastPixelPaths = true;
 bool g_drawing = true;
@@ -70,6 +75,36 @@ struct Fragment {
   int u, v;  // 1/16 texel
   float q;
 };
+
+// Four pixels of a row side by side, as the four-pixel back end takes them: colour and fog 0 … 255 in 32-bit
+// lanes, texel coordinates (1/16 texel) and depth one lane each.
+struct Quad {
+  __m128i r, g, b, a, f;
+  alignas(16) int u[4], v[4];
+  alignas(16) double z[4];
+};
+
+// The four lanes' values of a vector of 32-bit lanes, and back.
+[[gnu::always_inline]] inline __m128i QuadOf(int a, int b, int c, int d) {
+  return _mm_set_epi32(d, c, b, a);
+}
+// Lanes of 0 … 255 from four bytes, lowest first.
+[[gnu::always_inline]] inline __m128i QuadBytes(std::uint32_t bytes) {
+  const __m128i zero = _mm_setzero_si128();
+  return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), zero), zero);
+}
+// (x × y) >> shift of lanes of 0 … 255 (the product fits the lanes' low halves).
+[[gnu::always_inline]] inline __m128i QuadByteProduct(__m128i x, __m128i y, int shift) {
+  return _mm_srli_epi32(_mm_mullo_epi16(x, y), shift);
+}
+// min(v, limit) of lanes of -32,768 … 32,767.
+[[gnu::always_inline]] inline __m128i QuadMin(__m128i v, int limit) {
+  return _mm_min_epi16(v, _mm_set1_epi32(limit));
+}
+// Lanes 0 … count - 1 all ones.
+[[gnu::always_inline]] inline __m128i QuadFirst(int count) {
+  return _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_set_epi32(3, 2, 1, 0));
+}
 
 std::uint16_t Mask16(std::uint32_t m) {
   return static_cast<std::uint16_t>(((m >> 3) & 0x1F) | (((m >> 11) & 0x1F) << 5) | (((m >> 19) & 0x1F) << 10) |
@@ -214,12 +249,17 @@ class Pipeline {
 
   // Forgets what the last primitive settled (level of detail, rectangle, row): as made from the registers again.
   void Renew() {
-    mode_ = freshMode_;
-    modePerPixel_ = freshModePerPixel_;
-    level0Only_ = false;
+    RenewMode();
     rowY_ = -1;
     frameLast_ = depthLast_ = 0;
   }
+  // Forgets the level of detail the last primitive settled.
+  void RenewMode() {
+    mode_ = freshMode_;
+    modePerPixel_ = freshModePerPixel_;
+    level0Only_ = false;
+  }
+  const GS_PRIM& Prim() const { return prim_; }
 
   const GS_Sampler& Sampler() const { return sampler_; }
   GS_State& State() const { return gs_; }
@@ -305,7 +345,7 @@ class Pipeline {
     if (prim_.TME) {
       f.readsKnown = texels.known && Level0Only() ? sampler_.Level0Blocks(texels.u0, texels.v0, texels.u1, texels.v1,
                                                                           mode_.linear, f.texture.first, f.texture.last)
-                                                  : sampler_.Blocks(f.texture.first, f.texture.last);
+                                                  : AllTextureBlocks(f.texture.first, f.texture.last);
     }
     return f;
   }
@@ -318,10 +358,34 @@ class Pipeline {
     lo -= std::fabs(lo) * 1e-6;
     hi += std::fabs(hi) * 1e-6;
     if (!(lo > 0 || hi < 0)) return;
-    const GS_Sampler::Mode low = sampler_.ModeFor(static_cast<float>(lo));
-    if (!(low == sampler_.ModeFor(static_cast<float>(hi)))) return;
+    const GS_Sampler::Mode low = ModeOf(static_cast<float>(lo));
+    if (!(low == ModeOf(static_cast<float>(hi)))) return;
     mode_ = low;
     modePerPixel_ = false;
+  }
+
+  // The sampler's Blocks, found once.
+  bool AllTextureBlocks(std::uint32_t& first, std::uint32_t& last) const {
+    if (!textureBlocksFound_) {
+      textureReadsKnown_ = sampler_.Blocks(textureFirst_, textureLast_);
+      textureBlocksFound_ = true;
+    }
+    first = textureFirst_;
+    last = textureLast_;
+    return textureReadsKnown_;
+  }
+
+  // The sampler's mode for `q`, remembered for the last few values: the vertices of a strip come back in the
+  // triangles after it.
+  GS_Sampler::Mode ModeOf(float q) {
+    const std::uint32_t key = std::bit_cast<std::uint32_t>(q);
+    for (int k = 0; k < modesKnown_; ++k) {
+      if (modeKeys_[k] == key) return modes_[k];
+    }
+    const int slot = modesKnown_ < kModesKept ? modesKnown_++ : static_cast<int>(nextMode_++ % kModesKept);
+    modeKeys_[slot] = key;
+    modes_[slot] = sampler_.ModeFor(q);
+    return modes_[slot];
   }
 
   // The buffers a primitive draws into: primitives with the same target put each pixel at the same place.
@@ -366,6 +430,137 @@ class Pipeline {
   // Settles what FastPixel reads once per primitive.
   void PrepareFastPixels() { level0Only_ = Level0Only(); }
 
+  // Whether FastQuad may draw the primitive: its pixels read nothing another writes (`independent`, from the
+  // caller), and its texels come from level 0 as one kind.
+  template <bool kTexture, GS_Sampler::Kind K>
+  bool QuadsDraw() const {
+    return independent_ && (!kTexture || (K != GS_Sampler::Kind::kAny && level0Only_));
+  }
+  void SetIndependent(bool independent) { independent_ = independent; }
+
+  // FastPixel for pixels x … x + count - 1 (count 1 … 4) of row y at once: the same writes, as every pixel
+  // touches words of its own (QuadsDraw).
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::always_inline]] void FastQuad(int x, int y, int count, const Quad& in) {
+    __m128i r = in.r, g = in.g, b = in.b, a = in.a;
+    if constexpr (kTexture && K == GS_Sampler::Kind::k32) {
+      // 32-bit texels: every lane's texels are read (the lanes past `count` are not written), and the filter
+      // mixes them in the lanes: each product and the sum of four fit 16 bits.
+      __m128i t[4];
+      if (mode_.linear) {
+        alignas(16) std::uint32_t raw[4][4];
+        alignas(16) int fu[4], fv[4];
+        for (int k = 0; k < 4; ++k) {
+          std::uint32_t four[4];
+          sampler_.Level0Bilinear<K>(in.u[k], in.v[k], four, fu[k], fv[k]);
+          for (int n = 0; n < 4; ++n) raw[n][k] = four[n];
+        }
+        const __m128i sixteen = _mm_set1_epi32(16);
+        const __m128i u1 = _mm_load_si128(reinterpret_cast<const __m128i*>(fu));
+        const __m128i v1 = _mm_load_si128(reinterpret_cast<const __m128i*>(fv));
+        const __m128i u0 = _mm_sub_epi32(sixteen, u1), v0 = _mm_sub_epi32(sixteen, v1);
+        const __m128i weights[4] = {_mm_mullo_epi16(u0, v0), _mm_mullo_epi16(u1, v0), _mm_mullo_epi16(u0, v1),
+                                    _mm_mullo_epi16(u1, v1)};
+        __m128i texels[4];
+        for (int n = 0; n < 4; ++n) texels[n] = _mm_load_si128(reinterpret_cast<const __m128i*>(raw[n]));
+        for (int c = 0; c < 4; ++c) {
+          __m128i sum = _mm_setzero_si128();
+          for (int n = 0; n < 4; ++n) {
+            const __m128i channel = _mm_and_si128(_mm_srli_epi32(texels[n], 8 * c), _mm_set1_epi32(0xFF));
+            sum = _mm_add_epi32(sum, _mm_mullo_epi16(channel, weights[n]));
+          }
+          t[c] = _mm_srli_epi32(sum, 8);
+        }
+      } else {
+        const __m128i raw = QuadOf(static_cast<int>(sampler_.Level0Nearest<K>(in.u[0], in.v[0])),
+                                   static_cast<int>(sampler_.Level0Nearest<K>(in.u[1], in.v[1])),
+                                   static_cast<int>(sampler_.Level0Nearest<K>(in.u[2], in.v[2])),
+                                   static_cast<int>(sampler_.Level0Nearest<K>(in.u[3], in.v[3])));
+        for (int c = 0; c < 4; ++c) t[c] = _mm_and_si128(_mm_srli_epi32(raw, 8 * c), _mm_set1_epi32(0xFF));
+      }
+      CombineQuad(t[0], t[1], t[2], t[3], r, g, b, a);
+    } else if constexpr (kTexture) {
+      alignas(16) int texels[4][4] = {};
+      for (int k = 0; k < count; ++k) {
+        const GS_Colour t = sampler_.SampleLevel0<K>(in.u[k], in.v[k], mode_.linear);
+        texels[0][k] = t.r;
+        texels[1][k] = t.g;
+        texels[2][k] = t.b;
+        texels[3][k] = t.a;
+      }
+      CombineQuad(_mm_load_si128(reinterpret_cast<const __m128i*>(texels[0])),
+                  _mm_load_si128(reinterpret_cast<const __m128i*>(texels[1])),
+                  _mm_load_si128(reinterpret_cast<const __m128i*>(texels[2])),
+                  _mm_load_si128(reinterpret_cast<const __m128i*>(texels[3])), r, g, b, a);
+    }
+    if (prim_.FGE) {
+      const __m128i f = in.f, rest = _mm_sub_epi32(_mm_set1_epi32(255), f);
+      auto fog = [&](__m128i c, int colour) {
+        return _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi16(f, c), _mm_mullo_epi16(rest, _mm_set1_epi32(colour))), 8);
+      };
+      r = fog(r, fogR_);
+      g = fog(g, fogG_);
+      b = fog(b, fogB_);
+    }
+    const __m128i live = QuadFirst(count);
+    __m128i frameLanes = live, depthLanes = kDepth && !zmsk_ ? live : _mm_setzero_si128();
+    __m128i alphaLanes = _mm_set1_epi32(-1);
+    if (ate_) {
+      const __m128i pass = AlphaPasses4(a);
+      switch (afail_) {
+        case 0:
+          frameLanes = _mm_and_si128(frameLanes, pass);
+          depthLanes = _mm_and_si128(depthLanes, pass);
+          break;
+        case 1:  // frame only
+          depthLanes = _mm_and_si128(depthLanes, pass);
+          break;
+        case 2:  // depth only
+          frameLanes = _mm_and_si128(frameLanes, pass);
+          break;
+        default:  // colour without alpha
+          depthLanes = _mm_and_si128(depthLanes, pass);
+          alphaLanes = pass;
+          break;
+      }
+    }
+    if (y != rowY_) {
+      rowY_ = y;
+      frameRow_ = GS_RowIndex(*frameLayout_, fbp_, fbw_, y);
+      if constexpr (kDepth) depthRow_ = GS_RowIndex(*zLayout_, zbp_, fbw_, y);
+    }
+    alignas(16) std::uint32_t zIndex[4] = {}, z[4] = {};
+    if constexpr (kDepth) {
+      for (int k = 0; k < 4; ++k) {
+        zIndex[k] = depthRow_.Index(x + k);
+        const double clamped = std::min(in.z[k], zMax_);
+        z[k] = clamped <= 0 ? 0u : static_cast<std::uint32_t>(clamped);
+      }
+      if (ztst_ != 1) {
+        __m128i pass = _mm_setzero_si128();
+        if (ztst_ >= 2) {
+          const __m128i stored = QuadOf(static_cast<int>(ReadDepth(zIndex[0])), static_cast<int>(ReadDepth(zIndex[1])),
+                                        static_cast<int>(ReadDepth(zIndex[2])), static_cast<int>(ReadDepth(zIndex[3])));
+          // Unsigned comparison through the signed one, the top bits turned over.
+          const __m128i top = _mm_set1_epi32(static_cast<int>(0x80000000u));
+          const __m128i zs = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(z)), top);
+          const __m128i ss = _mm_xor_si128(stored, top);
+          pass = ztst_ == 2 ? _mm_andnot_si128(_mm_cmplt_epi32(zs, ss), _mm_set1_epi32(-1)) : _mm_cmpgt_epi32(zs, ss);
+        }
+        frameLanes = _mm_and_si128(frameLanes, pass);
+        depthLanes = _mm_and_si128(depthLanes, pass);
+      }
+    }
+    const int frameMask = _mm_movemask_ps(_mm_castsi128_ps(frameLanes));
+    if (frameMask != 0) WriteColourQuad<kFrame16, kBlend>(x, frameMask, r, g, b, a, alphaLanes);
+    if constexpr (kDepth) {
+      const int depthMask = _mm_movemask_ps(_mm_castsi128_ps(depthLanes));
+      for (int k = 0; k < 4; ++k) {
+        if (depthMask & (1 << k)) WriteDepth(zIndex[k], z[k]);
+      }
+    }
+  }
+
   void Pixel(int x, int y, const Fragment& in) {
     if (RowMasked(y)) return;
     int r = in.r, g = in.g, b = in.b, a = in.a;
@@ -389,6 +584,136 @@ class Pipeline {
   }
 
  private:
+  // Combine for four pixels: texels (tr, tg, tb, ta) with the fragments' colours.
+  [[gnu::always_inline]] void CombineQuad(__m128i tr, __m128i tg, __m128i tb, __m128i ta, __m128i& r, __m128i& g,
+                                          __m128i& b, __m128i& a) const {
+    switch (tfx_) {
+      case 0:  // modulate
+        r = QuadMin(QuadByteProduct(tr, r, 7), 255);
+        g = QuadMin(QuadByteProduct(tg, g, 7), 255);
+        b = QuadMin(QuadByteProduct(tb, b, 7), 255);
+        if (tcc_) a = QuadMin(QuadByteProduct(ta, a, 7), 255);
+        break;
+      case 1:  // decal
+        r = tr;
+        g = tg;
+        b = tb;
+        if (tcc_) a = ta;
+        break;
+      default:  // highlight (2) and highlight2 (3)
+        r = QuadMin(_mm_add_epi32(QuadByteProduct(tr, r, 7), a), 255);
+        g = QuadMin(_mm_add_epi32(QuadByteProduct(tg, g, 7), a), 255);
+        b = QuadMin(_mm_add_epi32(QuadByteProduct(tb, b, 7), a), 255);
+        if (tcc_) a = tfx_ == 2 ? QuadMin(_mm_add_epi32(ta, a), 255) : ta;
+        break;
+    }
+  }
+
+  // AlphaPasses for four pixels: all ones where it passes.
+  [[gnu::always_inline]] __m128i AlphaPasses4(__m128i a) const {
+    const __m128i ref = _mm_set1_epi32(aref_), ones = _mm_set1_epi32(-1);
+    switch (atst_) {
+      case 0:
+        return _mm_setzero_si128();
+      case 1:
+        return ones;
+      case 2:
+        return _mm_cmplt_epi32(a, ref);
+      case 3:
+        return _mm_andnot_si128(_mm_cmpgt_epi32(a, ref), ones);
+      case 4:
+        return _mm_cmpeq_epi32(a, ref);
+      case 5:
+        return _mm_andnot_si128(_mm_cmplt_epi32(a, ref), ones);
+      case 6:
+        return _mm_cmpgt_epi32(a, ref);
+      default:
+        return _mm_andnot_si128(_mm_cmpeq_epi32(a, ref), ones);
+    }
+  }
+
+  // Blend for four pixels.
+  [[gnu::always_inline]] __m128i BlendQuad(__m128i s, __m128i d, __m128i as, __m128i ad) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i values[3] = {s, d, zero};
+    const __m128i factor = blendC_ == 0 ? as : blendC_ == 1 ? ad : _mm_set1_epi32(blendFix_);
+    // A - B lies in -255 … 255 and the factor in 0 … 255 with nothing in its lanes' high halves: the
+    // multiply-add of the 16-bit halves is the product.
+    const __m128i difference = _mm_sub_epi32(values[blendA_ == 3 ? 2 : blendA_], values[blendB_ == 3 ? 2 : blendB_]);
+    const __m128i v =
+        _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(difference, factor), 7), values[blendD_ == 3 ? 2 : blendD_]);
+    // v lies in -509 … 763: clamping the 16-bit halves clamps the lanes.
+    return clamp_ ? QuadMin(_mm_max_epi16(v, zero), 255) : _mm_and_si128(v, _mm_set1_epi32(0xFF));
+  }
+
+  // WriteColourAs for the pixels of `lanes` (a bit each) of x … x + 3, alpha written where `alphaLanes`.
+  template <bool kFrame16, bool kBlend>
+  [[gnu::always_inline]] void WriteColourQuad(int x, int lanes, __m128i r, __m128i g, __m128i b, __m128i a,
+                                              __m128i alphaLanes) {
+    std::uint32_t index[4];
+    for (int k = 0; k < 4; ++k) index[k] = frameRow_.Index(x + k);
+    const __m128i byte = _mm_set1_epi32(0xFF), ones = _mm_set1_epi32(-1);
+    if constexpr (kFrame16) {
+      std::uint16_t* pixels = reinterpret_cast<std::uint16_t*>(memory_);
+      constexpr std::uint32_t kMask = kLocalMemoryBytes / 2 - 1;
+      const __m128i d = QuadOf(pixels[index[0] & kMask], pixels[index[1] & kMask], pixels[index[2] & kMask],
+                               pixels[index[3] & kMask]);
+      if constexpr (kBlend) {
+        const __m128i five = _mm_set1_epi32(0x1F);
+        const __m128i dr = _mm_slli_epi32(_mm_and_si128(d, five), 3);
+        const __m128i dg = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(d, 5), five), 3);
+        const __m128i db = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(d, 10), five), 3);
+        const __m128i da = _mm_and_si128(_mm_srli_epi32(d, 8), _mm_set1_epi32(0x80));
+        __m128i blended = ones;
+        if (pabe_) blended = _mm_cmpeq_epi32(_mm_and_si128(a, _mm_set1_epi32(0x80)), _mm_set1_epi32(0x80));
+        r = Select(blended, BlendQuad(r, dr, a, da), r);
+        g = Select(blended, BlendQuad(g, dg, a, da), g);
+        b = Select(blended, BlendQuad(b, db, a, da), b);
+      }
+      if (fba_) a = _mm_or_si128(a, _mm_set1_epi32(0x80));
+      const __m128i value =
+          _mm_or_si128(_mm_or_si128(_mm_srli_epi32(r, 3), _mm_slli_epi32(_mm_srli_epi32(g, 3), 5)),
+                       _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(b, 3), 10),
+                                    _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(a, 7), _mm_set1_epi32(1)), 15)));
+      const __m128i mask = _mm_or_si128(_mm_set1_epi32(fbmsk16_), _mm_andnot_si128(alphaLanes, _mm_set1_epi32(0x8000)));
+      alignas(16) std::uint32_t out[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                      _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value)));
+      for (int k = 0; k < 4; ++k) {
+        if (lanes & (1 << k)) pixels[index[k] & kMask] = static_cast<std::uint16_t>(out[k]);
+      }
+    } else {
+      constexpr std::uint32_t kMask = kLocalMemoryWords - 1;
+      const __m128i d =
+          QuadOf(static_cast<int>(memory_[index[0] & kMask]), static_cast<int>(memory_[index[1] & kMask]),
+                 static_cast<int>(memory_[index[2] & kMask]), static_cast<int>(memory_[index[3] & kMask]));
+      if constexpr (kBlend) {
+        const __m128i da = frame24_ ? _mm_set1_epi32(0x80) : _mm_srli_epi32(d, 24);
+        __m128i blended = ones;
+        if (pabe_) blended = _mm_cmpeq_epi32(_mm_and_si128(a, _mm_set1_epi32(0x80)), _mm_set1_epi32(0x80));
+        r = Select(blended, BlendQuad(r, _mm_and_si128(d, byte), a, da), r);
+        g = Select(blended, BlendQuad(g, _mm_and_si128(_mm_srli_epi32(d, 8), byte), a, da), g);
+        b = Select(blended, BlendQuad(b, _mm_and_si128(_mm_srli_epi32(d, 16), byte), a, da), b);
+      }
+      if (fba_) a = _mm_or_si128(a, _mm_set1_epi32(0x80));
+      const __m128i value =
+          _mm_or_si128(_mm_or_si128(_mm_and_si128(r, byte), _mm_slli_epi32(_mm_and_si128(g, byte), 8)),
+                       _mm_or_si128(_mm_slli_epi32(_mm_and_si128(b, byte), 16), _mm_slli_epi32(a, 24)));
+      const __m128i mask = _mm_or_si128(_mm_set1_epi32(static_cast<int>(fbmsk_)),
+                                        _mm_andnot_si128(alphaLanes, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+      alignas(16) std::uint32_t out[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                      _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value)));
+      for (int k = 0; k < 4; ++k) {
+        if (lanes & (1 << k)) memory_[index[k] & kMask] = out[k];
+      }
+    }
+  }
+
+  [[gnu::always_inline]] static __m128i Select(__m128i where, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(where, yes), _mm_andnot_si128(where, no));
+  }
+
   [[gnu::always_inline]] void Fog(int f, int& r, int& g, int& b) const {
     r = (f * r + (255 - f) * fogR_) >> 8;
     g = (f * g + (255 - f) * fogG_) >> 8;
@@ -528,6 +853,16 @@ class Pipeline {
   GS_Sampler::Mode freshMode_;
   bool freshModePerPixel_ = false;
   bool level0Only_ = false;
+  bool independent_ = false;
+  // AllTextureBlocks' values.
+  mutable bool textureBlocksFound_ = false, textureReadsKnown_ = false;
+  mutable std::uint32_t textureFirst_ = 0, textureLast_ = 0;
+  // ModeOf's values.
+  static constexpr int kModesKept = 4;
+  std::uint32_t modeKeys_[kModesKept] = {};
+  GS_Sampler::Mode modes_[kModesKept];
+  int modesKnown_ = 0;
+  std::uint32_t nextMode_ = 0;
   // The row FastPixel drew last, and where its pixels live.
   int rowY_ = -1;
   GS_RowIndex frameRow_, depthRow_;
@@ -855,10 +1190,60 @@ struct Triangle {
     }
     if (!tme) return;
     alignas(16) int us[4], vs[4];
-    __m128d sv[2], tv[2];
+    alignas(16) float qs[4];
+    const bool qVaries = Texels4(columns, j, us, vs, qs);
+    for (int k = 0; k < 4; ++k) {
+      out[k].u = us[k];
+      out[k].v = vs[k];
+      if (qVaries) out[k].q = qs[k];
+    }
+  }
+
+  // Interpolate4 into a quad.
+  template <bool kDepth>
+  [[gnu::always_inline]] void InterpolateQuad(int i, int j, const Fragment& frag, Quad& out) const {
+    const __m128d columns[2] = {_mm_set_pd(i + 1, i), _mm_set_pd(i + 3, i + 2)};
+    __m128d v[2];
+    if constexpr (kDepth) {
+      if (constantZ) {
+        for (double& value : out.z) value = frag.z;
+      } else {
+        z.At4(columns, j, v);
+        _mm_store_pd(out.z, v[0]);
+        _mm_store_pd(out.z + 2, v[1]);
+      }
+    }
+    if (iip) {
+      auto channel = [&](const Plane& plane) {
+        plane.At4(columns, j, v);
+        return QuadBytes(Channel4(v));
+      };
+      out.r = channel(r);
+      out.g = channel(g);
+      out.b = channel(b);
+      out.a = channel(a);
+      out.f = fog ? channel(f) : _mm_set1_epi32(frag.f);
+    } else {
+      out.r = _mm_set1_epi32(frag.r);
+      out.g = _mm_set1_epi32(frag.g);
+      out.b = _mm_set1_epi32(frag.b);
+      out.a = _mm_set1_epi32(frag.a);
+      out.f = _mm_set1_epi32(frag.f);
+    }
+    if (!tme) return;
+    alignas(16) float qs[4];
+    Texels4(columns, j, out.u, out.v, qs);
+  }
+
+  // Texel coordinates of pixels (i … i + 3, j) (`columns` as At4 takes them), as Interpolate finds them; true
+  // when Q changes over the triangle, and then its values are in `qs`.
+  [[gnu::always_inline]] bool Texels4(const __m128d (&columns)[2], int j, int (&us)[4], int (&vs)[4],
+                                      float (&qs)[4]) const {
+    __m128d sv[2], tv[2], v[2];
     s.At4(columns, j, sv);
     t.At4(columns, j, tv);
     const __m128d bias = _mm_set1_pd(kTruncationBias);
+    const bool qVaries = !fst && !constantQ;
     if (fst) {
       for (int k = 0; k < 2; ++k) {
         sv[k] = _mm_add_pd(sv[k], bias);
@@ -866,16 +1251,14 @@ struct Triangle {
       }
     } else {
       __m128d inverse[2] = {_mm_set1_pd(inverseQ), _mm_set1_pd(inverseQ)};
-      if (!constantQ) {
+      if (qVaries) {
         q.At4(columns, j, v);
         const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), huge = _mm_set1_pd(1e30);
         for (int k = 0; k < 2; ++k) {
           const __m128d isZero = _mm_cmpeq_pd(v[k], zero);
           inverse[k] = _mm_or_pd(_mm_and_pd(isZero, huge), _mm_andnot_pd(isZero, _mm_div_pd(one, v[k])));
         }
-        alignas(16) float qs[4];
-        _mm_store_ps(qs, _mm_movelh_ps(_mm_cvtpd_ps(v[0]), _mm_cvtpd_ps(v[1])));
-        for (int k = 0; k < 4; ++k) out[k].q = qs[k];
+        _mm_storeu_ps(qs, _mm_movelh_ps(_mm_cvtpd_ps(v[0]), _mm_cvtpd_ps(v[1])));
       }
       const __m128d w = _mm_set1_pd(width16), h = _mm_set1_pd(height16);
       for (int k = 0; k < 2; ++k) {
@@ -885,10 +1268,17 @@ struct Triangle {
     }
     TexelFloor4(sv, us);
     TexelFloor4(tv, vs);
-    for (int k = 0; k < 4; ++k) {
-      out[k].u = us[k];
-      out[k].v = vs[k];
-    }
+    return qVaries;
+  }
+
+  // Interpolate's texel coordinates of pixel (i, j) one at a time, for a triangle textured by UV or with one Q.
+  int TexelU(int i, int j) const {
+    return fst ? TexelFloor(s.At(i, j) + kTruncationBias)
+               : TexelFloor(s.At(i, j) * inverseQ * width16 + kTruncationBias);
+  }
+  int TexelV(int i, int j) const {
+    return fst ? TexelFloor(t.At(i, j) + kTruncationBias)
+               : TexelFloor(t.At(i, j) * inverseQ * height16 + kTruncationBias);
   }
 
   // The interpolated values of pixel (i, j); depth only when `kDepth`.
@@ -922,6 +1312,74 @@ struct Triangle {
   }
 };
 
+// Triangle::Span row after row without a division: each edge keeps floor((b·j + c - threshold) / |a|) and its
+// remainder, and steps them by b's quotient and remainder as j goes up by one. A row that does not follow the
+// one before starts the walk again.
+class RowSpans {
+ public:
+  explicit RowSpans(const Triangle& tri) : tri_(tri) {}
+
+  [[gnu::always_inline]] void Span(int j, std::int64_t& lo, std::int64_t& hi) {
+    if (!started_ || j != row_ + 1) {
+      started_ = true;
+      Start(j);
+    } else {
+      for (Walk& w : walks_) {
+        if (w.divisor == 0) {
+          w.quotient += w.stepQuotient;
+          continue;
+        }
+        w.quotient += w.stepQuotient;
+        w.remainder += w.stepRemainder;
+        if (w.remainder >= w.divisor) {
+          w.quotient += 1;
+          w.remainder -= w.divisor;
+        }
+      }
+    }
+    row_ = j;
+    for (const Walk& w : walks_) {
+      if (w.side > 0) {
+        lo = std::max(lo, -w.quotient);
+      } else if (w.side < 0) {
+        hi = std::min(hi, w.quotient);
+      } else if (w.quotient < 0) {
+        hi = lo - 1;
+      }
+    }
+  }
+
+ private:
+  // For a = 0 the quotient is the numerator itself, stepped by b.
+  struct Walk {
+    int side;  // the sign of a
+    std::int64_t divisor, quotient, remainder, stepQuotient, stepRemainder;
+  };
+  void Start(int j) {
+    for (int k = 0; k < 3; ++k) {
+      const Triangle::Edge& e = tri_.edges[k];
+      Walk& w = walks_[k];
+      const std::int64_t numerator = e.b * j + e.c - e.threshold;
+      w.side = e.a > 0 ? 1 : e.a < 0 ? -1 : 0;
+      w.divisor = e.a > 0 ? e.a : -e.a;
+      if (w.divisor == 0) {
+        w.quotient = numerator;
+        w.stepQuotient = e.b;
+        continue;
+      }
+      w.quotient = FloorDiv(numerator, w.divisor);
+      w.remainder = numerator - w.quotient * w.divisor;
+      w.stepQuotient = FloorDiv(e.b, w.divisor);
+      w.stepRemainder = e.b - w.stepQuotient * w.divisor;
+    }
+  }
+
+  const Triangle& tri_;
+  Walk walks_[3];
+  bool started_ = false;
+  int row_ = 0;
+};
+
 // Calls row(y) for the rows y0 … y1 (y0 >= 0) that fall to stripe `stripe` of `stripes`. The stripes take runs of
 // kStripeRows rows in turn, so every row belongs to one stripe, no two stripes share a block (eight rows high in
 // every format drawn into), and a small triangle falls to few stripes.
@@ -950,10 +1408,16 @@ template <class Row>
 template <bool kDepth, bool kFour, class DrawPixel>
 [[gnu::always_inline]] inline void TriangleRows(const Pipeline& pipeline, const Triangle& tri, Fragment frag, int x0,
                                                 int y0, int x1, int y1, int stripe, int stripes, DrawPixel&& draw) {
+  // The general path finds each row's span on its own: the fast ones walk, and are compared with it.
+  RowSpans spans(tri);
   StripeRows(y0, y1, stripe, stripes, [&](int j) {
     if (pipeline.RowMasked(j)) return;
     std::int64_t lo = x0, hi = x1;
-    tri.Span(j, lo, hi);
+    if constexpr (kFour) {
+      spans.Span(j, lo, hi);
+    } else {
+      tri.Span(j, lo, hi);
+    }
     if constexpr (kFour) {
       Fragment four[4];
       for (int i = static_cast<int>(lo); i <= hi; i += 4) {
@@ -980,12 +1444,145 @@ struct TriangleDrawer {
                    int stripe, int stripes) {
     if (!StripeHasRows(y0, y1, stripe, stripes)) return;
     const Triangle tri = triangle;
+    if (pipeline.QuadsDraw<kTexture, K>()) {
+      RowSpans spans(tri);
+      StripeRows(y0, y1, stripe, stripes, [&](int j) {
+        if (pipeline.RowMasked(j)) return;
+        std::int64_t lo = x0, hi = x1;
+        spans.Span(j, lo, hi);
+        Quad quad;
+        for (int i = static_cast<int>(lo); i <= hi; i += 4) {
+          tri.InterpolateQuad<kDepth>(i, j, frag, quad);
+          const int count = static_cast<int>(std::min<std::int64_t>(4, hi - i + 1));
+          pipeline.FastQuad<kTexture, K, kDepth, kFrame16, kBlend>(i, j, count, quad);
+        }
+      });
+      return;
+    }
     TriangleRows<kDepth, true>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes,
                                [&pipeline](int i, int j, const Fragment& f) {
                                  pipeline.FastPixel<kTexture, K, kDepth, kFrame16, kBlend>(i, j, f);
                                });
   }
 };
+
+// A triangle as kicked, before set-up: its vertices counter-clockwise on the screen (`area` is twice its area, in
+// 1/256 pixel), what PRIM asks of it, and the texture's size in 1/16 texels.
+struct TriangleSource {
+  GS_Vertex v[3];
+  std::int64_t area = 0;
+  double width16 = 0, height16 = 0;
+  bool iip = false, fog = false, tme = false, fst = false;
+};
+
+[[gnu::always_inline]] inline bool Flat(const Plane& plane) {
+  return plane.di == 0 && plane.dj == 0;
+}
+
+// The plane of a value over a triangle from its values at the vertices.
+class PlaneMaker {
+ public:
+  explicit PlaneMaker(const TriangleSource& source)
+      : ax_(source.v[0].x),
+        ay_(source.v[0].y),
+        e1x_(source.v[1].x - ax_),
+        e1y_(source.v[1].y - ay_),
+        e2x_(source.v[2].x - ax_),
+        e2y_(source.v[2].y - ay_),
+        det_(static_cast<double>(source.area)) {}
+
+  [[gnu::always_inline]] Plane operator()(double a0, double a1, double a2) const {
+    const double dx = ((a1 - a0) * e2y_ - (a2 - a0) * e1y_) / det_;
+    const double dy = ((a2 - a0) * e1x_ - (a1 - a0) * e2x_) / det_;
+    return Plane{a0 - dx * ax_ - dy * ay_, dx * 16, dy * 16};
+  }
+  bool Flat(double a0, double a1, double a2) const { return gs::Flat((*this)(a0, a1, a2)); }
+  // No slope across rows (`alongRows`: along them).
+  bool FlatAlong(double a0, double a1, double a2, bool alongRows) const {
+    const Plane plane = (*this)(a0, a1, a2);
+    return (alongRows ? plane.di : plane.dj) == 0;
+  }
+
+ private:
+  double ax_, ay_, e1x_, e1y_, e2x_, e2y_, det_;
+};
+
+// Edges and attribute planes from the vertices as kicked (counter-clockwise, `area` twice the area in 1/256
+// pixel): what the pixels of a triangle need, found by the thread that draws them. With the fast paths on,
+// values with no slope are folded into `frag`, which carries them to every pixel.
+void SetUp(const TriangleSource& source, bool fast, Triangle& tri, Fragment& frag) {
+  const GS_Vertex* p[3] = {&source.v[0], &source.v[1], &source.v[2]};
+  for (int k = 0; k < 3; ++k) {
+    const GS_Vertex& s = *p[k];
+    const GS_Vertex& e = *p[(k + 1) % 3];
+    const std::int64_t ex = e.x - s.x, ey = e.y - s.y;
+    const bool topLeft = ey < 0 || (ey == 0 && ex > 0);
+    tri.edges[k] = {-ey * 16, ex * 16, ey * s.x - ex * s.y, topLeft ? 0 : 1};
+  }
+  const PlaneMaker plane(source);
+  auto attribute = [&](auto member) { return plane(member(*p[0]), member(*p[1]), member(*p[2])); };
+  tri.z = attribute([](const GS_Vertex& v) { return static_cast<double>(v.z); });
+  tri.iip = source.iip;
+  tri.fog = source.fog;
+  if (source.iip) {
+    tri.r = attribute([](const GS_Vertex& v) { return static_cast<double>(v.r); });
+    tri.g = attribute([](const GS_Vertex& v) { return static_cast<double>(v.g); });
+    tri.b = attribute([](const GS_Vertex& v) { return static_cast<double>(v.b); });
+    tri.a = attribute([](const GS_Vertex& v) { return static_cast<double>(v.a); });
+    if (source.fog) tri.f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
+  }
+  tri.tme = source.tme;
+  tri.fst = source.fst;
+  if (source.tme) {
+    if (source.fst) {
+      tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.u); });
+      tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.v); });
+    } else {
+      tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.s); });
+      tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.t); });
+      tri.q = attribute([](const GS_Vertex& v) { return static_cast<double>(v.q); });
+      tri.constantQ = fast && Flat(tri.q);
+      if (tri.constantQ) tri.inverseQ = tri.q.base != 0 ? 1.0 / tri.q.base : 1e30;
+    }
+    tri.width16 = source.width16;
+    tri.height16 = source.height16;
+  }
+  if (!fast) return;
+  if (Flat(tri.z)) {
+    tri.constantZ = true;
+    frag.z = tri.z.base;
+  }
+  if (tri.iip && Flat(tri.r) && Flat(tri.g) && Flat(tri.b) && Flat(tri.a) && (!tri.fog || Flat(tri.f))) {
+    tri.iip = false;
+    frag.r = Channel(tri.r.base);
+    frag.g = Channel(tri.g.base);
+    frag.b = Channel(tri.b.base);
+    frag.a = Channel(tri.a.base);
+    if (tri.fog) frag.f = Channel(tri.f.base);
+  }
+}
+
+// Sets the triangle up, settles the level of detail its pixels read the texture at (once for all of them when
+// Q allows) and draws its rows of stripe `stripe` of `stripes`.
+void DrawSource(Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1, int y1,
+                int stripe, int stripes) {
+  Triangle tri;
+  Fragment local = frag;
+  SetUp(source, true, tri, local);
+  pipeline.RenewMode();
+  if (source.tme) {
+    if (source.fst) {
+      pipeline.FixQ(frag.q);
+    } else if (tri.constantQ) {
+      pipeline.FixQ(static_cast<float>(tri.q.base));
+    } else {
+      const GS_Vertex* v = source.v;
+      pipeline.FixQBetween(std::min({v[0].q, v[1].q, v[2].q}), std::max({v[0].q, v[1].q, v[2].q}));
+    }
+  }
+  pipeline.PrepareFastPixels();
+  PickRows<TriangleDrawer>(pipeline.Prim(), pipeline)(pipeline, tri, local, x0, y0, x1, y1, stripe, stripes);
+}
 
 // Triangles whose pixels wait to be drawn, in the order they came, all into the same buffers. They are drawn
 // together in stripes of rows on the worker threads: each stripe takes every triangle in order, so each pixel
@@ -998,8 +1595,8 @@ class TriangleBatch {
   ~TriangleBatch() { GS_BandWorkers::Instance().Wait(); }
 
   // Takes the triangle, or returns false when it must be drawn at once (its own pixels depend on one another).
-  bool Add(const Pipeline& pipeline, const Triangle& tri, const Fragment& frag, int x0, int y0, int x1, int y1,
-           const TexelBounds& texels, TriangleDrawer::Function rows) {
+  bool Add(const Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1, int y1,
+           const TexelBounds& texels) {
     const Footprint footprint = pipeline.FootprintOf(x0, y0, texels);
     if (!footprint.Independent()) return false;
     const Target target = pipeline.TargetOf();
@@ -1016,11 +1613,17 @@ class TriangleBatch {
     footprint_.Add(footprint);
     // Triangles under one state share one copy of the pipeline.
     if (pipelines_.empty() || !pipelines_.back().DrawsAs(pipeline)) pipelines_.push_back(pipeline);
-    items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), tri, frag, x0, y0, x1, y1, rows});
+    items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), source, frag, x0, y0, x1, y1});
     pixels_ += static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1);
-    if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles) Hand();
+    // The worker threads get the batch when it is large, or as soon as they are done with the one before, so
+    // that few triangles are left to draw when drawing must be finished.
+    if (pixels_ >= kMaxBatchPixels || items_.size() >= kMaxBatchTriangles ||
+        (items_.size() >= kMinBatchTrianglesToHand && !GS_BandWorkers::Instance().Busy()))
+      Hand();
     return true;
   }
+
+  bool Empty() const { return items_.empty(); }
 
   // Draws every triangle waiting, and returns when they are drawn.
   void Flush() {
@@ -1031,10 +1634,9 @@ class TriangleBatch {
  private:
   struct Item {
     std::uint32_t pipeline;  // in the batch's pipelines
-    Triangle tri;
+    TriangleSource source;   // set up by each thread that draws rows of it
     Fragment frag;
     int x0, y0, x1, y1;
-    TriangleDrawer::Function rows;
   };
   // Draws stripe `stripe` of `stripes` of the items, through a copy of each state's pipeline of this thread's own.
   static void DrawItems(const std::vector<Item>& items, const std::vector<Pipeline>& pipelines, int stripe,
@@ -1046,9 +1648,11 @@ class TriangleBatch {
       if (item.pipeline != current) {
         local.reset();
         local.emplace(pipelines[item.pipeline]);
+        // A batch's pixels read nothing another writes.
+        local->SetIndependent(true);
         current = item.pipeline;
       }
-      item.rows(*local, item.tri, item.frag, item.x0, item.y0, item.x1, item.y1, stripe, stripes);
+      DrawSource(*local, item.source, item.frag, item.x0, item.y0, item.x1, item.y1, stripe, stripes);
     }
   }
   struct Drawing {
@@ -1063,7 +1667,9 @@ class TriangleBatch {
     if (items_.empty()) return;
     GS_BandWorkers& workers = GS_BandWorkers::Instance();
     workers.Wait();
-    const int stripes = pixels_ < kMinBatchPixelsToShare ? 1 : workers.Threads() * kBandsPerThread;
+    // One thread draws the batch in one stripe: each triangle is set up once.
+    const int stripes =
+        pixels_ < kMinBatchPixelsToShare || workers.Threads() == 1 ? 1 : workers.Threads() * kBandsPerThread;
     if (stripes == 1) {
       DrawItems(items_, pipelines_, 0, 1);
       items_.clear();
@@ -1119,129 +1725,110 @@ TexelBounds TriangleTexels(bool fst, const GS_Sampler& sampler, const GS_Vertex*
 
 void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, const GS_Vertex& v1in,
                   const GS_Vertex& v2in) {
-  const GS_Vertex* p[3] = {&v0, &v1in, &v2in};
-  std::int64_t area = static_cast<std::int64_t>(p[1]->x - p[0]->x) * (p[2]->y - p[0]->y) -
-                      static_cast<std::int64_t>(p[2]->x - p[0]->x) * (p[1]->y - p[0]->y);
+  TriangleSource source;
+  source.v[0] = v0;
+  source.v[1] = v1in;
+  source.v[2] = v2in;
+  std::int64_t area = static_cast<std::int64_t>(v1in.x - v0.x) * (v2in.y - v0.y) -
+                      static_cast<std::int64_t>(v2in.x - v0.x) * (v1in.y - v0.y);
   if (area == 0) return;
   if (area < 0) {
-    std::swap(p[1], p[2]);
+    std::swap(source.v[1], source.v[2]);
     area = -area;
   }
+  source.area = area;
   int x0 = static_cast<int>(CeilDiv(std::min({v0.x, v1in.x, v2in.x}), 16));
   int x1 = static_cast<int>(FloorDiv(std::max({v0.x, v1in.x, v2in.x}), 16));
   int y0 = static_cast<int>(CeilDiv(std::min({v0.y, v1in.y, v2in.y}), 16));
   int y1 = static_cast<int>(FloorDiv(std::max({v0.y, v1in.y, v2in.y}), 16));
   if (!pipeline.Clip(x0, y0, x1, y1) || pipeline.DrawsNothing(!prim.IIP, v2in.a)) return;
-
-  Triangle tri;
-  for (int k = 0; k < 3; ++k) {
-    const GS_Vertex& s = *p[k];
-    const GS_Vertex& e = *p[(k + 1) % 3];
-    const std::int64_t ex = e.x - s.x, ey = e.y - s.y;
-    const bool topLeft = ey < 0 || (ey == 0 && ex > 0);
-    tri.edges[k] = {-ey * 16, ex * 16, ey * s.x - ex * s.y, topLeft ? 0 : 1};
-  }
-
-  // Attribute planes from the vertices as kicked.
-  const double ax = p[0]->x, ay = p[0]->y;
-  const double e1x = p[1]->x - ax, e1y = p[1]->y - ay, e2x = p[2]->x - ax, e2y = p[2]->y - ay;
-  const double det = static_cast<double>(area);
-  auto plane = [&](double a0, double a1, double a2) {
-    const double dx = ((a1 - a0) * e2y - (a2 - a0) * e1y) / det;
-    const double dy = ((a2 - a0) * e1x - (a1 - a0) * e2x) / det;
-    return Plane{a0 - dx * ax - dy * ay, dx * 16, dy * 16};
-  };
-  auto attribute = [&](auto member) { return plane(member(*p[0]), member(*p[1]), member(*p[2])); };
-  tri.z = attribute([](const GS_Vertex& v) { return static_cast<double>(v.z); });
-  tri.iip = prim.IIP;
-  tri.fog = prim.FGE;
-  if (prim.IIP) {
-    tri.r = attribute([](const GS_Vertex& v) { return static_cast<double>(v.r); });
-    tri.g = attribute([](const GS_Vertex& v) { return static_cast<double>(v.g); });
-    tri.b = attribute([](const GS_Vertex& v) { return static_cast<double>(v.b); });
-    tri.a = attribute([](const GS_Vertex& v) { return static_cast<double>(v.a); });
-    if (prim.FGE) tri.f = attribute([](const GS_Vertex& v) { return static_cast<double>(v.f); });
-  }
+  source.iip = prim.IIP;
+  source.fog = prim.FGE;
+  source.tme = prim.TME;
+  source.fst = prim.FST;
   // Flat shading takes the colour of the last vertex kicked.
   Fragment frag{v2in.r, v2in.g, v2in.b, v2in.a, v2in.f, 0, 0, 0, v2in.q};
-  tri.tme = prim.TME;
-  tri.fst = prim.FST;
   if (prim.TME) {
-    if (prim.FST) {
-      tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.u); });
-      tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.v); });
-      pipeline.FixQ(frag.q);
-    } else {
-      tri.s = attribute([](const GS_Vertex& v) { return static_cast<double>(v.s); });
-      tri.t = attribute([](const GS_Vertex& v) { return static_cast<double>(v.t); });
-      tri.q = attribute([](const GS_Vertex& v) { return static_cast<double>(v.q); });
-      tri.constantQ = g_fastPixelPaths && tri.q.di == 0 && tri.q.dj == 0;
-      if (tri.constantQ) {
-        tri.inverseQ = tri.q.base != 0 ? 1.0 / tri.q.base : 1e30;
-        pipeline.FixQ(static_cast<float>(tri.q.base));
-      } else {
-        pipeline.FixQBetween(std::min({v0.q, v1in.q, v2in.q}), std::max({v0.q, v1in.q, v2in.q}));
-      }
-    }
-    tri.width16 = pipeline.Sampler().Width() * 16.0;
-    tri.height16 = pipeline.Sampler().Height() * 16.0;
+    source.width16 = pipeline.Sampler().Width() * 16.0;
+    source.height16 = pipeline.Sampler().Height() * 16.0;
   }
 
   if (!g_fastPixelPaths) {
     Batch().Flush();
+    Triangle tri;
+    SetUp(source, false, tri, frag);
     TriangleRows<true, false>(pipeline, tri, frag, x0, y0, x1, y1, 0, 1,
                               [&pipeline](int i, int j, const Fragment& f) { pipeline.Pixel(i, j, f); });
     return;
   }
-  // Values with no slope are the same at every pixel (the plane's base): the fragment carries them.
-  auto flat = [](const Plane& plane) { return plane.di == 0 && plane.dj == 0; };
-  if (flat(tri.z)) {
-    tri.constantZ = true;
-    frag.z = tri.z.base;
-  }
-  if (tri.iip && flat(tri.r) && flat(tri.g) && flat(tri.b) && flat(tri.a) && (!tri.fog || flat(tri.f))) {
-    tri.iip = false;
-    frag.r = Channel(tri.r.base);
-    frag.g = Channel(tri.g.base);
-    frag.b = Channel(tri.b.base);
-    frag.a = Channel(tri.a.base);
-    if (tri.fog) frag.f = Channel(tri.f.base);
-  }
-  const bool separable = !tri.iip && (!tri.tme || (tri.s.dj == 0 && tri.t.di == 0 && (tri.fst || tri.constantQ))) &&
-                         (tri.constantZ || !pipeline.UsesDepth());
+  const PlaneMaker plane(source);
+  const GS_Vertex* p[3] = {&source.v[0], &source.v[1], &source.v[2]};
+  // Only a triangle of one colour, one depth and texels along the axes can be drawn as a rectangle: the
+  // slopes alone say so, and only then is it set up here.
+  auto flatColour = [&] {
+    if (!prim.IIP) return true;
+    auto flat = [&](auto member) { return plane.Flat(member(*p[0]), member(*p[1]), member(*p[2])); };
+    return flat([](const GS_Vertex& v) { return static_cast<double>(v.r); }) &&
+           flat([](const GS_Vertex& v) { return static_cast<double>(v.g); }) &&
+           flat([](const GS_Vertex& v) { return static_cast<double>(v.b); }) &&
+           flat([](const GS_Vertex& v) { return static_cast<double>(v.a); }) &&
+           (!prim.FGE || flat([](const GS_Vertex& v) { return static_cast<double>(v.f); }));
+  };
+  auto axisTexels = [&] {
+    if (!prim.TME) return true;
+    if (!prim.FST && !plane.Flat(p[0]->q, p[1]->q, p[2]->q)) return false;
+    const bool fst = prim.FST;
+    auto s = [fst](const GS_Vertex& v) { return fst ? static_cast<double>(v.u) : static_cast<double>(v.s); };
+    auto t = [fst](const GS_Vertex& v) { return fst ? static_cast<double>(v.v) : static_cast<double>(v.t); };
+    return plane.FlatAlong(s(*p[0]), s(*p[1]), s(*p[2]), false) && plane.FlatAlong(t(*p[0]), t(*p[1]), t(*p[2]), true);
+  };
+  auto flatDepth = [&] {
+    return !pipeline.UsesDepth() ||
+           plane.Flat(static_cast<double>(p[0]->z), static_cast<double>(p[1]->z), static_cast<double>(p[2]->z));
+  };
+  // A small one among triangles that wait is drawn with them: handing the batch over first costs more.
+  const bool separable =
+      (Batch().Empty() || static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kMinRectanglePixelsToFlush) &&
+      flatColour() && axisTexels() && flatDepth();
   // Rectangles may wait in the sprite queue: triangles still waiting go first; other triangles come after it.
-  separable ? Batch().Flush() : gsFlushFastRects();
-  if (separable && gsDrawSeparable(
-                       pipeline.State(), prim,
-                       {.x0 = x0,
-                        .y0 = y0,
-                        .x1 = x1,
-                        .y1 = y1,
-                        .r = frag.r,
-                        .g = frag.g,
-                        .b = frag.b,
-                        .a = frag.a,
-                        .z = frag.z,
-                        .q = tri.fst ? frag.q : static_cast<float>(tri.q.base)},
-                       [&](int i) {
-                         Fragment t = frag;
-                         tri.Interpolate<false>(i, y0, t);
-                         return t.u;
-                       },
-                       [&](int j) {
-                         Fragment t = frag;
-                         tri.Interpolate<false>(x0, j, t);
-                         return t.v;
-                       },
-                       [&](int j, std::int64_t& lo, std::int64_t& hi) { tri.Span(j, lo, hi); }))
-    return;
-  pipeline.PrepareFastPixels();
-  const TexelBounds texels = prim.TME ? TriangleTexels(prim.FST, pipeline.Sampler(), p) : TexelBounds{};
-  const TriangleDrawer::Function rows = PickRows<TriangleDrawer>(prim, pipeline);
-  if (!Batch().Add(pipeline, tri, frag, x0, y0, x1, y1, texels, rows)) {
+  // (Rectangles the worker threads are drawing need no wait here: the triangle batch starts after them, and a
+  // triangle drawn at once waits for them first.)
+  if (separable) {
+    Batch().Flush();
+  } else if (!GS_SpriteBatch::Instance().Empty()) {
+    gsFlushFastRects();
+  }
+  if (separable) {
+    Triangle tri;
+    Fragment flat = frag;
+    SetUp(source, true, tri, flat);
+    // One Q over the triangle: the level of detail is one.
+    if (prim.TME) pipeline.FixQ(prim.FST ? frag.q : static_cast<float>(tri.q.base));
+    if (gsDrawSeparable(
+            pipeline.State(), prim,
+            {.x0 = x0,
+             .y0 = y0,
+             .x1 = x1,
+             .y1 = y1,
+             .r = flat.r,
+             .g = flat.g,
+             .b = flat.b,
+             .a = flat.a,
+             .z = flat.z,
+             .q = tri.fst ? flat.q : static_cast<float>(tri.q.base)},
+            [&](int i) { return tri.TexelU(i, y0); }, [&](int j) { return tri.TexelV(x0, j); },
+            [spans = RowSpans(tri)](int j, std::int64_t& lo, std::int64_t& hi) mutable { spans.Span(j, lo, hi); }))
+      return;
+  }
+  // The level of detail is settled by the thread that draws the triangle; here the texels it reads are bounded
+  // when they come from level 0 alone whatever Q is, and otherwise by every level the filters reach.
+  const TexelBounds texels =
+      prim.TME && pipeline.Level0Only() ? TriangleTexels(prim.FST, pipeline.Sampler(), p) : TexelBounds{};
+  if (!Batch().Add(pipeline, source, frag, x0, y0, x1, y1, texels)) {
     Batch().Flush();
     Pipeline local = pipeline;
-    rows(local, tri, frag, x0, y0, x1, y1, 0, 1);
+    local.SetIndependent(false);
+    DrawSource(local, source, frag, x0, y0, x1, y1, 0, 1);
   }
 }
 

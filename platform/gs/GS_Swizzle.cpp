@@ -162,9 +162,12 @@ std::uint32_t gsLastBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uin
   // The last page holds the highest blocks; find the highest one the rectangle reaches inside it.
   const int left = std::max(x0, x1 & ~(layout.pageWidth - 1)) & (layout.pageWidth - 1);
   const int top = std::max(y0, y1 & ~(layout.pageHeight - 1)) & (layout.pageHeight - 1);
-  const int columns = layout.pageWidth / layout.blockWidth, rows = layout.pageHeight / layout.blockHeight;
-  const int column0 = left / layout.blockWidth, column1 = (x1 & (layout.pageWidth - 1)) / layout.blockWidth;
-  const int row0 = top / layout.blockHeight, row1 = (y1 & (layout.pageHeight - 1)) / layout.blockHeight;
+  // Block sizes are powers of two and the places inside a page are not negative: shifts divide.
+  const int bx = std::countr_zero(static_cast<unsigned>(layout.blockWidth));
+  const int by = std::countr_zero(static_cast<unsigned>(layout.blockHeight));
+  const int columns = layout.pageWidth >> bx, rows = layout.pageHeight >> by;
+  const int column0 = left >> bx, column1 = (x1 & (layout.pageWidth - 1)) >> bx;
+  const int row0 = top >> by, row1 = (y1 & (layout.pageHeight - 1)) >> by;
   return bp + page * 32 + layout.highestBlocks[((column0 * columns + column1) * rows + row0) * rows + row1];
 }
 

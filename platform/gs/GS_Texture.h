@@ -58,6 +58,29 @@ class GS_Sampler {
     return Filtered<K>(0, u, v, linear);
   }
 
+  // Level 0's raw texels of kind `K` that the filters read at texture coordinates (u, v) (1/16 texel): the one
+  // nearest, or the four bilinear mixes (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1) with the fractions `fu`
+  // and `fv` (sixteenths) of the second column and row.
+  template <Kind K>
+  [[gnu::always_inline]] std::uint32_t Level0Nearest(int u, int v) const {
+    const Level& level = levels_[0];
+    return Read<K>(level, WrapU(level, u >> 4), WrapV(level, v >> 4));
+  }
+  template <Kind K>
+  [[gnu::always_inline]] void Level0Bilinear(int u, int v, std::uint32_t (&raw)[4], int& fu, int& fv) const {
+    const Level& level = levels_[0];
+    u -= 8;
+    v -= 8;
+    const int x = u >> 4, y = v >> 4;
+    fu = u & 15;
+    fv = v & 15;
+    const int x0 = WrapU(level, x), y0 = WrapV(level, y), x1 = WrapU(level, x + 1), y1 = WrapV(level, y + 1);
+    raw[0] = Read<K>(level, x0, y0);
+    raw[1] = Read<K>(level, x1, y0);
+    raw[2] = Read<K>(level, x0, y1);
+    raw[3] = Read<K>(level, x1, y1);
+  }
+
   // The blocks texels can be read from, at most, over every level the filters can reach: first … last. False
   // when they wrap past the end of local memory.
   bool Blocks(std::uint32_t& first, std::uint32_t& last) const;

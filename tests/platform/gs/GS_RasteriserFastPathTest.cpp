@@ -328,6 +328,29 @@ std::vector<std::uint32_t> DrawScene(std::uint32_t seed, bool fast) {
   return memory;
 }
 
+// A draw into a 128-pixel-wide frame at block 0 over `words` words of random memory: the start and the words
+// afterwards, and a scissor a few pixels inside the frame.
+void StartSmallDraw(Case& c, bool fast, std::uint32_t words) {
+  Reset();
+  UseFastPixelPaths(fast);
+  std::vector<std::uint32_t> noise(words);
+  for (std::uint32_t& word : noise) word = c.random()();
+  tsGsUpload(PSMCT32, 0, 2, 0, 0, 128, static_cast<int>(words / 128), noise.data(), noise.size() * 4);
+}
+std::vector<std::uint32_t> FinishSmallDraw(std::uint32_t words) {
+  UseFastPixelPaths(true);
+  std::vector<std::uint32_t> memory(words);
+  for (std::uint32_t w = 0; w < memory.size(); ++w) memory[w] = ReadLocalWord(w);
+  return memory;
+}
+GS_SCISSOR SmallScissor(Case& c) {
+  GS_SCISSOR scissor{};
+  scissor.SCAX0 = c.Next(4);
+  scissor.SCAX1 = 123 + c.Next(5);
+  scissor.SCAY1 = 127;
+  return scissor;
+}
+
 // States the game's triangles draw with, each over many random triangles (long, thin, one pixel wide, with Q of
 // either sign and near zero): the pixel values found four at a time must be those found one at a time.
 struct TriangleState {
@@ -342,11 +365,7 @@ std::vector<std::uint32_t> DrawTriangles(const TriangleState& state, std::uint32
   // A 128 × 128 frame at block 0, depth at 256, a 64 × 64 texture at 512.
   constexpr std::uint32_t kWords = 576 * 64;
   Case c(seed);
-  Reset();
-  UseFastPixelPaths(fast);
-  std::vector<std::uint32_t> noise(kWords);
-  for (std::uint32_t& word : noise) word = c.random()();
-  tsGsUpload(PSMCT32, 0, 2, 0, 0, 128, 288, noise.data(), noise.size() * 4);
+  StartSmallDraw(c, fast, kWords);
   GS_FRAME frame{};
   frame.FBW = 2;
   frame.PSM = state.framePsm;
@@ -370,10 +389,7 @@ std::vector<std::uint32_t> DrawTriangles(const TriangleState& state, std::uint32
   alpha.B = 1;
   alpha.C = 0;
   alpha.D = 1;
-  GS_SCISSOR scissor{};
-  scissor.SCAX0 = c.Next(4);
-  scissor.SCAX1 = 123 + c.Next(5);
-  scissor.SCAY1 = 127;
+  const GS_SCISSOR scissor = SmallScissor(c);
   tsGsWrite({{FRAME_1, gsValue(frame)},
              {ZBUF_1, gsValue(zbuf)},
              {XYOFFSET_1, 0},
@@ -406,10 +422,7 @@ std::vector<std::uint32_t> DrawTriangles(const TriangleState& state, std::uint32
                               c.random()() >> (state.framePsm == PSMCT16 ? 8 : 0))}});
     }
   }
-  UseFastPixelPaths(true);
-  std::vector<std::uint32_t> memory(kWords);
-  for (std::uint32_t w = 0; w < memory.size(); ++w) memory[w] = ReadLocalWord(w);
-  return memory;
+  return FinishSmallDraw(kWords);
 }
 
 TEST(GSRasteriserFastPath, TrianglesOfCommonStatesDrawAsTheGeneralPath) {
@@ -427,6 +440,145 @@ TEST(GSRasteriserFastPath, TrianglesOfCommonStatesDrawAsTheGeneralPath) {
     SCOPED_TRACE(state.name);
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
       if (!Same(seed, DrawTriangles(state, seed, false), DrawTriangles(state, seed, true))) break;
+    }
+  }
+}
+
+// The states the four-pixel back end draws: each row names the ones it is about, the seed picks the rest.
+struct QuadState {
+  const char* name;
+  std::uint32_t framePsm, zPsm;
+  int ztst;  // 1: always, 2: greater or equal, 3: greater
+  bool zmsk;
+  int atst;  // -1: no alpha test
+  int afail;
+  std::uint32_t flags;  // PRIM: IIP, TME, FGE, ABE
+  std::uint32_t alpha;  // ALPHA's A, B, C, D as 0xABCD
+  bool pabe, clamp, fba, fbmsk;
+  std::uint32_t texturePsm;
+  int tfx;
+  bool linear;
+};
+
+std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t seed, bool fast) {
+  // A 128 × 128 frame at block 0, depth at 256, a 64 × 64 texture at 512, CLUT at 640.
+  constexpr std::uint32_t kWords = 704 * 64;
+  Case c(seed);
+  StartSmallDraw(c, fast, kWords);
+  GS_FRAME frame{};
+  frame.FBW = 2;
+  frame.PSM = state.framePsm;
+  frame.FBMSK = state.fbmsk ? c.random()() : 0;
+  GS_ZBUF zbuf{};
+  zbuf.ZBP = 8;
+  zbuf.PSM = state.zPsm & 0xF;
+  zbuf.ZMSK = state.zmsk;
+  GS_TEST test{};
+  test.ZTE = 1;
+  test.ZTST = static_cast<std::uint64_t>(state.ztst);
+  test.ATE = state.atst >= 0;
+  test.ATST = state.atst >= 0 ? static_cast<std::uint64_t>(state.atst) : 0;
+  test.AREF = 0x60 + c.Next(64);
+  test.AFAIL = static_cast<std::uint64_t>(state.afail);
+  GS_ALPHA alpha{};
+  alpha.A = (state.alpha >> 12) & 3;
+  alpha.B = (state.alpha >> 8) & 3;
+  alpha.C = (state.alpha >> 4) & 3;
+  alpha.D = state.alpha & 3;
+  alpha.FIX = c.Next(256);
+  GS_TEX0 tex0{};
+  tex0.TBP0 = 512;
+  tex0.TBW = 1;
+  tex0.PSM = state.texturePsm;
+  tex0.TW = 6;
+  tex0.TH = 6;
+  tex0.TCC = c.Chance(70);
+  tex0.TFX = static_cast<std::uint64_t>(state.tfx);
+  tex0.CBP = 640;
+  tex0.CPSM = PSMCT32;
+  tex0.CLD = 1;
+  GS_TEX1 tex1{};
+  tex1.MMAG = state.linear;
+  tex1.MMIN = state.linear;
+  GS_CLAMP clamp{};
+  clamp.WMS = c.Next(2);
+  clamp.WMT = c.Next(2);
+  GS_TEXA texa{};
+  texa.TA0 = c.Next(256);
+  texa.TA1 = c.Next(256);
+  texa.AEM = c.Chance(50);
+  const GS_SCISSOR scissor = SmallScissor(c);
+  tsGsWrite({{FRAME_1, gsValue(frame)},
+             {ZBUF_1, gsValue(zbuf)},
+             {XYOFFSET_1, 0},
+             {SCISSOR_1, gsValue(scissor)},
+             {TEST_1, gsValue(test)},
+             {ALPHA_1, gsValue(alpha)},
+             {TEX0_1, gsValue(tex0)},
+             {TEX1_1, gsValue(tex1)},
+             {CLAMP_1, gsValue(clamp)},
+             {TEXA, gsValue(texa)},
+             {FOGCOL, c.random()()},
+             {PABE, state.pabe},
+             {FBA_1, state.fba},
+             {COLCLAMP, state.clamp},
+             {PRMODECONT, 1},
+             {PRIM, tsPrim(kTriangle, state.flags)}});
+  for (int triangle = 0; triangle < 48; ++triangle) {
+    // Slivers, small and large triangles, some of one colour and one depth.
+    const int size = c.Chance(30) ? 3 * 16 : c.Chance(50) ? 24 * 16 : 128 * 16;
+    const int cx = static_cast<int>(c.Next(128 * 16)), cy = static_cast<int>(c.Next(128 * 16));
+    const bool flat = c.Chance(20);
+    const std::uint32_t z = c.random()();
+    const float q0 = 0.5f + static_cast<float>(c.Next(32)) / 16.0f;
+    for (int vertex = 0; vertex < 3; ++vertex) {
+      const float q = q0 * (1.0f + static_cast<float>(c.Next(16)) / 16.0f);
+      // Alpha around the reference half the time, so alpha tests pass and fail inside one triangle.
+      const int a = c.Chance(50) ? 0x60 + static_cast<int>(c.Next(64)) : static_cast<int>(c.Next(256));
+      tsGsWrite(
+          {{RGBAQ, flat ? tsRgbaq(0x40, 0x80, 0xC0, 0x80, q) : tsRgbaq(c.Next(256), c.Next(256), c.Next(256), a, q)},
+           {ST,
+            tsSt(q * static_cast<float>(c.Next(4096)) / 512.0f - q, q * static_cast<float>(c.Next(4096)) / 512.0f - q)},
+           {FOG, static_cast<std::uint64_t>(c.Next(256)) << 56},
+           {XYZ2, tsXyz(cx + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
+                        cy + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
+                        flat ? z : c.random()())}});
+    }
+  }
+  return FinishSmallDraw(kWords);
+}
+
+// Four pixels at a time, on one thread and on all, draw what the general path draws one pixel at a time.
+TEST(GSRasteriserFastPath, FourPixelsAtATimeDrawAsTheGeneralPath) {
+  constexpr std::uint32_t kTex = kTsIip | kTsTme;
+  const QuadState states[] = {
+      {"16-bit frame, 24-bit depth, blended by source alpha", PSMCT16, PSMZ24, 2, false, -1, 0, kTex | kTsAbe, 0x0141,
+       false, true, false, false, PSMCT32, 0, true},
+      {"32-bit frame and depth greater, alpha greater keeps the frame, decal", PSMCT32, PSMZ32, 3, false, 6, 1, kTex,
+       0x0000, false, true, false, false, PSMCT32, 1, false},
+      {"24-bit frame, 16-bit depth, alpha failure writes depth, highlight, fog", PSMCT24, PSMZ16, 2, false, 5, 2,
+       kTex | kTsFge, 0x0000, false, true, false, false, PSMCT32, 2, true},
+      {"16S frame, depth always and masked, alpha failure writes colour, highlight2, PABE, FBA", PSMCT16S, PSMZ16S, 1,
+       true, 2, 3, kTex | kTsAbe, 0x1021, true, true, true, false, PSMCT32, 3, false},
+      {"untextured Gouraud with fog, fixed factor, colours wrap, frame mask", PSMCT32, PSMZ24, 2, false, 7, 0,
+       kTsIip | kTsFge | kTsAbe, 0x2120, false, false, false, true, PSMCT32, 0, false},
+      {"16-bit texture, bilinear, alpha never but the frame written", PSMCT32, PSMZ32, 2, true, 0, 1, kTex, 0x0000,
+       false, true, false, false, PSMCT16, 0, true},
+      {"8-bit indexed texture, alpha less or equal, blended by destination alpha", PSMCT32, PSMZ24, 3, false, 3, 0,
+       kTex | kTsAbe, 0x0312, false, true, true, true, PSMT8, 0, false},
+      {"24-bit texture, flat colour, equal alpha, 16-bit frame wrapping", PSMCT16, PSMZ16, 2, false, 4, 3,
+       kTsTme | kTsAbe, 0x1202, true, false, false, true, PSMCT24, 0, true},
+  };
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  for (const QuadState& state : states) {
+    SCOPED_TRACE(state.name);
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+      const std::vector<std::uint32_t> general = DrawQuadState(state, seed, false);
+      workers.Limit(1);
+      const bool alone = Same(seed, general, DrawQuadState(state, seed, true));
+      workers.Limit(threads);
+      if (!alone || !Same(seed, general, DrawQuadState(state, seed, true))) break;
     }
   }
 }
