@@ -1589,7 +1589,7 @@ void DrawSource(Pipeline& pipeline, const TriangleSource& source, const Fragment
 // sees the same writes in the same order as when one thread draws them one after the other. A triangle joins
 // only while no pixel of the batch reads what another writes (texture against frame and depth); anything that
 // reads or writes local memory otherwise draws the batch first (gsFlushDrawing).
-class TriangleBatch {
+class alignas(64) TriangleBatch {
  public:
   // At the process's end the worker threads may still be drawing a batch: it outlives them.
   ~TriangleBatch() { GS_BandWorkers::Instance().Wait(); }
@@ -1690,9 +1690,10 @@ class TriangleBatch {
         &drawing_);
   }
 
-  std::vector<Item> items_;
+  // The worker threads read the batch they draw while the caller fills the next: apart in the cache.
+  alignas(64) Drawing drawing_;  // the batch the worker threads may be drawing
+  alignas(64) std::vector<Item> items_;
   std::vector<Pipeline> pipelines_;
-  Drawing drawing_;  // the batch the worker threads may be drawing
   Target target_{};
   Footprint footprint_;
   std::int64_t pixels_ = 0;
