@@ -56,7 +56,7 @@ class GS_BatchItem {
 // rule neither way with the waiting ones starts a new queue, drawn after them; one whose own pixels keep it
 // neither way never waits: it is drawn by the caller, after the queue. What the ways are is found from the
 // addresses the rectangles read and write, never from who drew them.
-class GS_SpriteBatch {
+class alignas(64) GS_SpriteBatch {
  public:
   static constexpr int kStripeShift = 4;
   static constexpr int kStripeRows = 1 << kStripeShift;
@@ -101,15 +101,16 @@ class GS_SpriteBatch {
   void Finish();
   void Keep(std::vector<std::unique_ptr<GS_BatchItem>>& items);
 
-  std::vector<std::unique_ptr<GS_BatchItem>> items_;
+  // The worker threads read the rectangles they draw while the caller fills the next queue: apart in the cache.
+  alignas(64) std::vector<std::unique_ptr<GS_BatchItem>> items_;
   unsigned ways_ = kEitherWay;
   // What the waiting rectangles touch: accesses alike in all but their blocks, and whose blocks meet, as one.
   std::vector<GS_BatchAccess> touched_;
   // The rectangles the worker threads may be drawing, and where their stripes or column groups start.
-  std::vector<std::unique_ptr<GS_BatchItem>> drawing_;
+  alignas(64) std::vector<std::unique_ptr<GS_BatchItem>> drawing_;
   int drawingFirst_ = 0;
   bool drawingColumns_ = false;
-  std::vector<std::unique_ptr<GS_BatchItem>> drawn_;
+  alignas(64) std::vector<std::unique_ptr<GS_BatchItem>> drawn_;
   std::int64_t pixels_ = 0;
   int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
 };
