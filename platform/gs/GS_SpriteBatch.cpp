@@ -14,6 +14,9 @@ constexpr std::size_t kMaxQueuedRects = 1024;
 // A queue with fewer pixels is drawn whole, rectangle by rectangle: sharing it out would cost more than it saves.
 // A bigger one goes stripe by stripe even on one thread, so one thread and several draw in the same order.
 constexpr std::int64_t kMinQueuedPixelsToShare = 8192;
+// Parts a queue is shared out in for each thread at least, where the queue allows: the threads that finish first
+// take the last ones.
+constexpr int kPartsPerThread = 4;
 // Drawn rectangles kept to be filled again: a pass's worth of columns.
 constexpr std::size_t kKeptRects = 256;
 
@@ -129,11 +132,35 @@ void GS_SpriteBatch::Hand() {
     drawing_.swap(items_);
     drawingColumns_ = !(ways_ & kStripes);
     drawingFirst_ = drawingColumns_ ? GroupOf(x0_) : StripeOf(y0_);
-    const int parts = (drawingColumns_ ? GroupOf(x1_) : StripeOf(y1_)) - drawingFirst_ + 1;
+    int parts = (drawingColumns_ ? GroupOf(x1_) : StripeOf(y1_)) - drawingFirst_ + 1;
+    // A queue that may go either way is drawn in tiles, a stripe's rows in a run of column groups each: every word
+    // two tiles could share is touched from one stripe and one column group, so from one tile. More parts than
+    // stripes keep every thread busy to the end.
+    drawingGroup_ = GroupOf(x0_);
+    drawingGroups_ = GroupOf(x1_) - drawingGroup_ + 1;
+    drawingRuns_ = 1;
+    const int threads = GS_BandWorkers::Instance().Threads();
+    if (ways_ == kEitherWay && threads > 1 && parts < threads * kPartsPerThread) {
+      drawingRuns_ = std::min(drawingGroups_, (threads * kPartsPerThread + parts - 1) / parts);
+      parts *= drawingRuns_;
+    }
     GS_BandWorkers::Instance().Start(
         parts,
         [](void* context, int part) {
           const GS_SpriteBatch& batch = *static_cast<const GS_SpriteBatch*>(context);
+          if (batch.drawingRuns_ > 1) {
+            const int run = part % batch.drawingRuns_;
+            const int top = (batch.drawingFirst_ + part / batch.drawingRuns_) * kStripeRows;
+            const int left = (batch.drawingGroup_ + batch.drawingGroups_ * run / batch.drawingRuns_) * kGroupColumns;
+            const int right =
+                (batch.drawingGroup_ + batch.drawingGroups_ * (run + 1) / batch.drawingRuns_) * kGroupColumns - 1;
+            for (const auto& item : batch.drawing_) {
+              const int first = std::max(item->y0, top), last = std::min(item->y1, top + kStripeRows - 1);
+              const int x0 = std::max(item->x0, left), x1 = std::min(item->x1, right);
+              if (first <= last && x0 <= x1) item->Draw(first, last, x0, x1);
+            }
+            return;
+          }
           if (batch.drawingColumns_) {
             const int left = (batch.drawingFirst_ + part) * kGroupColumns;
             for (const auto& item : batch.drawing_) {

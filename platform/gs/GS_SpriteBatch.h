@@ -110,6 +110,8 @@ class alignas(64) GS_SpriteBatch {
   alignas(64) std::vector<std::unique_ptr<GS_BatchItem>> drawing_;
   int drawingFirst_ = 0;
   bool drawingColumns_ = false;
+  // Tiles: each stripe in drawingRuns_ runs of the drawingGroups_ column groups from drawingGroup_ (1: whole rows).
+  int drawingRuns_ = 1, drawingGroup_ = 0, drawingGroups_ = 1;
   alignas(64) std::vector<std::unique_ptr<GS_BatchItem>> drawn_;
   std::int64_t pixels_ = 0;
   int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;
