@@ -48,10 +48,8 @@ class GS_BatchItem {
 //   rectangle wrote may join when the source rows each of its rows reads lie in that row's stripe;
 // - column groups: both are column-local through the same layout and width, at bases a whole number of page rows
 //   apart (the same columns, rows shifted), and every write is column-local. A rectangle that reads what it writes
-//   itself (a pass whose row y reads
-//   rows y - 1 or y + 1 of its own buffer) draws
-//   each column group top to bottom as one thread does, so it may go in column groups when its pixels read only
-//   texels of their own column group.
+//   itself (a pass whose row y reads rows y - 1 or y + 1 of its own buffer) draws each column group top to bottom
+//   as one thread does, so it may go in column groups when its pixels read only texels of their own column group.
 // A queue is drawn in stripes when the rule holds for stripes, else in column groups. A rectangle that keeps the
 // rule neither way with the waiting ones starts a new queue, drawn after them; one whose own pixels keep it
 // neither way never waits: it is drawn by the caller, after the queue. What the ways are is found from the
