@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <thread>
 
 namespace platform::gs {
@@ -32,63 +31,107 @@ void Pause() {
 #endif
 }
 
-// A ticket names a job (its number, high half), its bands (bits 16-31) and the next band to hand out (low 16).
+// A ticket names the job being handed out (the low half of its number, high half of the ticket), its bands
+// (bits 16-31) and the next band to hand out (low 16).
 constexpr std::uint64_t Ticket(std::uint64_t job, std::uint64_t bands, std::uint64_t band) {
-  return job << 32 | bands << 16 | band;
+  return (job & 0xFFFFFFFFu) << 32 | bands << 16 | band;
 }
 
 }  // namespace
 
 struct GS_BandWorkers::Shared {
+  // A queued job; slot n % kMaxQueued holds job n until it is done.
+  struct alignas(64) Slot {
+    Job job = nullptr;
+    void* context = nullptr;
+    int bands = 0;
+    std::atomic<int> done{0};
+  };
+  Slot slots[kMaxQueued];
   // Counts the jobs handed out: sleeping helpers wait on it (no lock, so woken helpers do not queue for one).
-  std::atomic<std::uint32_t> generation{0};
-  std::atomic<std::uint64_t> ticket{0};
-  std::atomic<int> done{0};
+  alignas(64) std::atomic<std::uint32_t> generation{0};
   std::atomic<int> sleepers{0};
-  // The job in progress; written only while no band of an earlier job can still be taken.
-  Job job = nullptr;
-  void* context = nullptr;
+  alignas(64) std::atomic<std::uint64_t> ticket{0};
+  // Jobs are numbered from 1: the last one queued, the last one whose bands are all done, the one the ticket names.
+  alignas(64) std::atomic<std::uint64_t> queued{0};
+  alignas(64) std::atomic<std::uint64_t> finished{0};
+  std::atomic<std::uint64_t> published{0};
   int limit = 1;
   int helpers = 0;
-  // The job Start handed out and Wait has not seen finish (0 bands: none).
-  std::uint64_t started = 0;
-  int startedBands = 0;
 
-  // Takes and draws bands of job `number` until none is left.
-  void Draw(std::uint64_t number) {
+  // Hands job n out once job n - 1 is done and job n is queued; both the caller that queues it and the thread
+  // that finishes the job before try, and one of them does it.
+  void Publish(std::uint64_t n) {
+    if (finished.load(std::memory_order_seq_cst) != n - 1 || queued.load(std::memory_order_seq_cst) < n) return;
+    std::uint64_t expected = n - 1;
+    if (!published.compare_exchange_strong(expected, n, std::memory_order_seq_cst)) return;
+    ticket.store(Ticket(n, static_cast<std::uint64_t>(slots[n % kMaxQueued].bands), 0), std::memory_order_seq_cst);
+    generation.fetch_add(1, std::memory_order_seq_cst);
+    if (sleepers.load(std::memory_order_seq_cst) > 0) generation.notify_all();
+  }
+
+  // Takes and draws bands of the job the ticket names until none is left; false when no band was left to take.
+  bool Draw() {
     std::uint64_t t = ticket.load(std::memory_order_acquire);
-    while ((t >> 32) == number) {
+    bool drew = false;
+    for (;;) {
       const std::uint64_t band = t & 0xFFFF;
-      if (band >= ((t >> 16) & 0xFFFF)) return;
-      if (ticket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
-        job(context, static_cast<int>(band));
-        done.fetch_add(1, std::memory_order_release);
-        t = ticket.load(std::memory_order_acquire);
+      if (band >= ((t >> 16) & 0xFFFF)) return drew;
+      if (!ticket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+      // The job cannot end before this band is done: its slot stays as it is.
+      const std::uint64_t low = t >> 32;
+      Slot& slot = slots[low % kMaxQueued];
+      const int bands = slot.bands;
+      slot.job(slot.context, static_cast<int>(band));
+      drew = true;
+      if (slot.done.fetch_add(1, std::memory_order_acq_rel) + 1 == bands) {
+        // Jobs end in order: the one before ended before this one was handed out.
+        const std::uint64_t n = finished.load(std::memory_order_relaxed) + 1;
+        finished.store(n, std::memory_order_seq_cst);
+        Publish(n + 1);
       }
+      t = ticket.load(std::memory_order_acquire);
     }
   }
 
   void Work() {
     std::uint64_t seen = 0;
     for (;;) {
-      std::uint64_t number = ticket.load(std::memory_order_acquire) >> 32;
+      std::uint64_t t = ticket.load(std::memory_order_acquire);
       const auto until = std::chrono::steady_clock::now() + kHelperSpin;
-      for (int round = 1; number == seen; ++round) {
+      for (int round = 1; t == seen; ++round) {
         Pause();
-        number = ticket.load(std::memory_order_acquire) >> 32;
+        t = ticket.load(std::memory_order_acquire);
         if (round % kRoundsPerLook == 0 && std::chrono::steady_clock::now() >= until) break;
       }
-      if (number == seen) {
+      if (t == seen) {
         // A job handed out after `g` was read changes the generation, so the wait returns at once.
         const std::uint32_t g = generation.load(std::memory_order_seq_cst);
         sleepers.fetch_add(1, std::memory_order_seq_cst);
-        if ((ticket.load(std::memory_order_seq_cst) >> 32) == seen) generation.wait(g, std::memory_order_seq_cst);
+        if (ticket.load(std::memory_order_seq_cst) == seen) generation.wait(g, std::memory_order_seq_cst);
         sleepers.fetch_sub(1, std::memory_order_seq_cst);
-        number = ticket.load(std::memory_order_acquire) >> 32;
-        if (number == seen) continue;
+        continue;
       }
-      seen = number;
-      Draw(number);
+      Draw();
+      // Every band of this ticket is taken: wait for the next one.
+      seen = ticket.load(std::memory_order_acquire);
+      if ((seen & 0xFFFF) < ((seen >> 16) & 0xFFFF)) seen = 0;
+    }
+  }
+
+  // Draws bands, or waits a little, until job `number` is done.
+  void WaitFor(std::uint64_t number) {
+    if (finished.load(std::memory_order_acquire) >= number) return;
+    const auto until = std::chrono::steady_clock::now() + kCallerSpin;
+    bool spinning = true;
+    for (int round = 1; finished.load(std::memory_order_acquire) < number; ++round) {
+      if (Draw()) continue;
+      if (spinning) {
+        Pause();
+        if (round % kRoundsPerLook == 0) spinning = std::chrono::steady_clock::now() < until;
+      } else {
+        std::this_thread::yield();
+      }
     }
   }
 };
@@ -124,47 +167,42 @@ void GS_BandWorkers::Run(int bands, Job job, void* context) {
   Wait();
 }
 
-void GS_BandWorkers::Start(int bands, Job job, void* context) {
-  Wait();
-  if (bands <= 0) return;
-  bands = std::min(bands, 0xFFFF);
-  if (bands == 1 || Threads() == 1) {
-    for (int band = 0; band < bands; ++band) job(context, band);
-    return;
-  }
+std::uint64_t GS_BandWorkers::Start(int bands, Job job, void* context) {
   Shared& s = *shared_;
-  // Every band of the last job is done, so no helper reads these now.
-  s.job = job;
-  s.context = context;
-  s.done.store(0, std::memory_order_relaxed);
-  const std::uint64_t number = (s.ticket.load(std::memory_order_relaxed) >> 32) + 1;
-  s.ticket.store(Ticket(number, static_cast<std::uint64_t>(bands), 0), std::memory_order_seq_cst);
-  s.generation.fetch_add(1, std::memory_order_seq_cst);
-  if (s.sleepers.load(std::memory_order_seq_cst) > 0) s.generation.notify_all();
-  s.started = number;
-  s.startedBands = bands;
-}
-
-bool GS_BandWorkers::Busy() const {
-  const Shared& s = *shared_;
-  return s.startedBands != 0 && s.done.load(std::memory_order_acquire) != s.startedBands;
+  bands = std::min(bands, 0xFFFF);
+  if (bands <= 0) return s.queued.load(std::memory_order_relaxed);
+  if (Threads() == 1) {
+    Wait();
+    for (int band = 0; band < bands; ++band) job(context, band);
+    return s.queued.load(std::memory_order_relaxed);
+  }
+  const std::uint64_t n = s.queued.load(std::memory_order_relaxed) + 1;
+  // The slot is free once the job that held it is done.
+  if (n > static_cast<std::uint64_t>(kMaxQueued)) s.WaitFor(n - kMaxQueued);
+  Shared::Slot& slot = s.slots[n % kMaxQueued];
+  slot.job = job;
+  slot.context = context;
+  slot.bands = bands;
+  slot.done.store(0, std::memory_order_relaxed);
+  s.queued.store(n, std::memory_order_seq_cst);
+  s.Publish(n);
+  return n;
 }
 
 void GS_BandWorkers::Wait() {
-  Shared& s = *shared_;
-  if (s.startedBands == 0) return;
-  s.Draw(s.started);
-  const auto until = std::chrono::steady_clock::now() + kCallerSpin;
-  bool spinning = true;
-  for (int round = 1; s.done.load(std::memory_order_acquire) != s.startedBands; ++round) {
-    if (spinning) {
-      Pause();
-      if (round % kRoundsPerLook == 0) spinning = std::chrono::steady_clock::now() < until;
-    } else {
-      std::this_thread::yield();
-    }
-  }
-  s.startedBands = 0;
+  shared_->WaitFor(shared_->queued.load(std::memory_order_relaxed));
+}
+
+void GS_BandWorkers::WaitFor(std::uint64_t number) {
+  shared_->WaitFor(number);
+}
+
+bool GS_BandWorkers::Done(std::uint64_t number) const {
+  return shared_->finished.load(std::memory_order_acquire) >= number;
+}
+
+bool GS_BandWorkers::Busy() const {
+  return shared_->finished.load(std::memory_order_acquire) != shared_->queued.load(std::memory_order_relaxed);
 }
 
 }  // namespace platform::gs

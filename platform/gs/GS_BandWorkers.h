@@ -1,7 +1,10 @@
 // A small pool of threads that draw bands of rows beside the calling thread (the one that drives the synthesiser;
-// jobs come from it alone). Each band owns its rows; whichever thread draws a band, a job is done only when every
-// band is, so primitives keep their order and the picture is the one a single thread draws.
+// jobs come from it alone). Jobs run one after another in the order they were started: every band of a job is
+// done before any band of the next is taken, so primitives keep their order and the picture is the one a single
+// thread draws. The caller may go on setting up the next primitives while the jobs it started are drawn.
 #pragma once
+
+#include <cstdint>
 
 namespace platform::gs {
 
@@ -15,19 +18,29 @@ class GS_BandWorkers {
   // Threads that can draw at once, the caller included (1: no helpers).
   int Threads() const;
 
-  // Runs job(context, band) once for each band 0 … bands - 1, on the caller and any helper that is free.
+  // Runs job(context, band) once for each band 0 … bands - 1, after every job started before, and returns when
+  // all are done.
   void Run(int bands, Job job, void* context);
 
-  // The same in two halves: Start hands the bands to the helpers and returns (with no helpers it runs them all
-  // first); Wait takes the bands still left on the caller and returns when every band is done. Between the two the
-  // caller may do work of its own that touches nothing the job touches; a Start waits for the job before it.
-  void Start(int bands, Job job, void* context);
+  // Queues job(context, band) for bands 0 … bands - 1 behind the jobs started before and returns its number, at
+  // once unless kMaxQueued jobs are waiting already (with no helpers it runs the job on the caller first). The
+  // context must stay as it is until the job is done; the caller may meanwhile do work of its own that touches
+  // nothing the queued jobs touch.
+  std::uint64_t Start(int bands, Job job, void* context);
+  // Returns when every job started so far is done (the caller draws bands meanwhile).
   void Wait();
-  // True while bands of the job started last are still being drawn (Wait would have to wait).
+  // Returns when job `number` and every job before it are done.
+  void WaitFor(std::uint64_t number);
+  // True when job `number` is done.
+  bool Done(std::uint64_t number) const;
+  // True while bands of a job started are still to be drawn (Wait would have to wait).
   bool Busy() const;
 
   // Draws with at most `threads` threads (1: everything on the caller); tests compare the two.
   void Limit(int threads);
+
+  // Jobs that may wait at once.
+  static constexpr int kMaxQueued = 8;
 
  private:
   GS_BandWorkers();

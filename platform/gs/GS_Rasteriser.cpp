@@ -1051,6 +1051,7 @@ void DrawSprite(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, con
   pipeline.FixQ(b.q);
   const Sprite sprite{ua, va, du, dv, static_cast<double>(a.x), static_cast<double>(a.y)};
   if (!g_fastPixelPaths) {
+    GS_BandWorkers::Instance().Wait();
     sprite.Walk(pipeline, f, x0, y0, x1, y1, prim.TME,
                 [&pipeline](int x, int y, const Fragment& fragment) { pipeline.Pixel(x, y, fragment); });
     return;
@@ -1389,6 +1390,10 @@ inline int FirstRunOfStripe(int y0, int stripe, int stripes) {
   const int firstRun = y0 >> kStripeRowsShift;
   return firstRun + (stripe - firstRun % stripes + stripes) % stripes;
 }
+// The runs of kStripeRows rows that rows y0 … y1 touch: more stripes than that would leave some without rows.
+inline int StripeRunsBetween(int y0, int y1) {
+  return (y1 >> kStripeRowsShift) - (y0 >> kStripeRowsShift) + 1;
+}
 inline bool StripeHasRows(int y0, int y1, int stripe, int stripes) {
   return FirstRunOfStripe(y0, stripe, stripes) << kStripeRowsShift <= y1;
 }
@@ -1609,8 +1614,12 @@ class alignas(64) TriangleBatch {
       target_ = target;
       footprint_ = Footprint{};
       pixels_ = 0;
+      y0_ = y0;
+      y1_ = y1;
     }
     footprint_.Add(footprint);
+    y0_ = std::min(y0_, y0);
+    y1_ = std::max(y1_, y1);
     // Triangles under one state share one copy of the pipeline.
     if (pipelines_.empty() || !pipelines_.back().DrawsAs(pipeline)) pipelines_.push_back(pipeline);
     items_.push_back({static_cast<std::uint32_t>(pipelines_.size() - 1), source, frag, x0, y0, x1, y1});
@@ -1625,10 +1634,36 @@ class alignas(64) TriangleBatch {
 
   bool Empty() const { return items_.empty(); }
 
-  // Draws every triangle waiting, and returns when they are drawn.
+  // Draws every triangle waiting, and returns when they and every job before them are drawn.
   void Flush() {
     Hand();
     GS_BandWorkers::Instance().Wait();
+  }
+
+  // Hands the batch to the worker threads, drawn after everything handed to them before, and starts a new one:
+  // setting up the next triangles goes on beside the drawing of these, as it touches no pixel.
+  void Hand() {
+    if (items_.empty()) return;
+    GS_BandWorkers& workers = GS_BandWorkers::Instance();
+    Drawing& drawing = drawing_[next_];
+    next_ = (next_ + 1) % kInFlight;
+    // The batch handed over kInFlight batches ago must be drawn before its place is filled again.
+    if (!drawing.items.empty()) workers.WaitFor(drawing.job);
+    // A small batch is drawn by one thread in one stripe: each triangle is set up once.
+    drawing.stripes = pixels_ < kMinBatchPixelsToShare || workers.Threads() == 1
+                          ? 1
+                          : std::min(workers.Threads() * kBandsPerThread, StripeRunsBetween(y0_, y1_));
+    drawing.items.swap(items_);
+    drawing.pipelines.swap(pipelines_);
+    items_.clear();
+    pipelines_.clear();
+    drawing.job = workers.Start(
+        drawing.stripes,
+        [](void* context, int stripe) {
+          const Drawing& d = *static_cast<const Drawing*>(context);
+          DrawItems(d.items, d.pipelines, stripe, d.stripes);
+        },
+        &drawing);
   }
 
  private:
@@ -1655,48 +1690,25 @@ class alignas(64) TriangleBatch {
       DrawSource(*local, item.source, item.frag, item.x0, item.y0, item.x1, item.y1, stripe, stripes);
     }
   }
-  struct Drawing {
+  // A batch handed to the worker threads.
+  struct alignas(64) Drawing {
     std::vector<Item> items;
     std::vector<Pipeline> pipelines;
     int stripes = 1;
+    std::uint64_t job = 0;
   };
+  // Batches handed over at once: the caller fills the next while the worker threads draw these.
+  static constexpr int kInFlight = 4;
 
-  // Hands the batch to the worker threads, once the one they may still be drawing is done, and starts a new one:
-  // setting up the next triangles goes on beside the drawing of these, as it touches no pixel.
-  void Hand() {
-    if (items_.empty()) return;
-    GS_BandWorkers& workers = GS_BandWorkers::Instance();
-    workers.Wait();
-    // One thread draws the batch in one stripe: each triangle is set up once.
-    const int stripes =
-        pixels_ < kMinBatchPixelsToShare || workers.Threads() == 1 ? 1 : workers.Threads() * kBandsPerThread;
-    if (stripes == 1) {
-      DrawItems(items_, pipelines_, 0, 1);
-      items_.clear();
-      pipelines_.clear();
-      return;
-    }
-    drawing_.items.swap(items_);
-    drawing_.pipelines.swap(pipelines_);
-    pipelines_.clear();
-    drawing_.stripes = stripes;
-    items_.clear();
-    workers.Start(
-        stripes,
-        [](void* context, int stripe) {
-          const Drawing& drawing = *static_cast<const Drawing*>(context);
-          DrawItems(drawing.items, drawing.pipelines, stripe, drawing.stripes);
-        },
-        &drawing_);
-  }
-
-  // The worker threads read the batch they draw while the caller fills the next: apart in the cache.
-  alignas(64) Drawing drawing_;  // the batch the worker threads may be drawing
+  // The worker threads read the batches they draw while the caller fills the next: apart in the cache.
+  Drawing drawing_[kInFlight];
+  int next_ = 0;
   alignas(64) std::vector<Item> items_;
   std::vector<Pipeline> pipelines_;
   Target target_{};
   Footprint footprint_;
   std::int64_t pixels_ = 0;
+  int y0_ = 0, y1_ = 0;
 };
 
 TriangleBatch& Batch() {
@@ -1791,13 +1803,12 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
   const bool separable =
       (Batch().Empty() || static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) >= kMinRectanglePixelsToFlush) &&
       flatColour() && axisTexels() && flatDepth();
-  // Rectangles may wait in the sprite queue: triangles still waiting go first; other triangles come after it.
-  // (Rectangles the worker threads are drawing need no wait here: the triangle batch starts after them, and a
-  // triangle drawn at once waits for them first.)
+  // Rectangles may wait in the sprite queue and triangles in the triangle batch: the one that waits is handed to
+  // the worker threads first, which draw what they get in order; a triangle drawn at once waits for all of it.
   if (separable) {
-    Batch().Flush();
+    Batch().Hand();
   } else if (!GS_SpriteBatch::Instance().Empty()) {
-    gsFlushFastRects();
+    GS_SpriteBatch::Instance().Hand();
   }
   if (separable) {
     Triangle tri;
@@ -1904,9 +1915,10 @@ void gsDrawPrimitive(GS_State& gs, const GS_Vertex* v, std::uint32_t kind) {
   if (!g_drawing) return;
   const GS_PRIM prim = gsDrawingAttributes(gs);
   Pipeline& pipeline = PipelineFor(gs, prim);
-  // Triangles wait in the triangle batch and sprites in the sprite queue: anything else draws after both.
+  // Triangles wait in the triangle batch and sprites in the sprite queue, handed to the worker threads in the order
+  // they came (a sprite hands the waiting triangles over first); anything else draws after both.
   if (kind != kTriangle && kind != kTriangleStrip && kind != kTriangleFan)
-    kind == kSprite ? Batch().Flush() : gsFlushDrawing();
+    kind == kSprite ? Batch().Hand() : gsFlushDrawing();
   switch (kind) {
     case kPoint:
       DrawPoint(pipeline, prim, v[0]);

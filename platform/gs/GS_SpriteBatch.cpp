@@ -117,65 +117,79 @@ void GS_SpriteBatch::Keep(std::vector<std::unique_ptr<GS_BatchItem>>& items) {
   items.clear();
 }
 
-void GS_SpriteBatch::Finish() {
-  GS_BandWorkers::Instance().Wait();
-  Keep(drawing_);
+void GS_SpriteBatch::Collect(bool all) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  if (all) workers.Wait();
+  for (Drawing& drawing : drawing_) {
+    if (!drawing.items.empty() && workers.Done(drawing.job)) Keep(drawing.items);
+  }
+}
+
+void GS_SpriteBatch::Drawing::DrawPart(int part) const {
+  if (runs > 1) {
+    const int run = part % runs;
+    const int top = (first + part / runs) * kStripeRows;
+    const int left = (group + groups * run / runs) * kGroupColumns;
+    const int right = (group + groups * (run + 1) / runs) * kGroupColumns - 1;
+    for (const auto& item : items) {
+      const int yFirst = std::max(item->y0, top), yLast = std::min(item->y1, top + kStripeRows - 1);
+      const int x0 = std::max(item->x0, left), x1 = std::min(item->x1, right);
+      if (yFirst <= yLast && x0 <= x1) item->Draw(yFirst, yLast, x0, x1);
+    }
+    return;
+  }
+  if (columns) {
+    const int left = (first + part) * kGroupColumns;
+    for (const auto& item : items) {
+      const int xFirst = std::max(item->x0, left), xLast = std::min(item->x1, left + kGroupColumns - 1);
+      if (xFirst <= xLast) item->Draw(item->y0, item->y1, xFirst, xLast);
+    }
+    return;
+  }
+  const int top = (first + part) * kStripeRows;
+  for (const auto& item : items) {
+    const int yFirst = std::max(item->y0, top), yLast = std::min(item->y1, top + kStripeRows - 1);
+    if (yFirst <= yLast) item->Draw(yFirst, yLast, item->x0, item->x1);
+  }
 }
 
 void GS_SpriteBatch::Hand() {
   if (items_.empty()) return;
-  Finish();
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  Drawing& drawing = drawing_[next_];
+  next_ = (next_ + 1) % kInFlight;
+  // The queue handed over kInFlight queues ago must be drawn before its place is filled again.
+  if (!drawing.items.empty()) {
+    workers.WaitFor(drawing.job);
+    Keep(drawing.items);
+  }
+  drawing.items.swap(items_);
+  drawing.runs = 1;
+  drawing.group = GroupOf(x0_);
+  drawing.groups = GroupOf(x1_) - drawing.group + 1;
   if (pixels_ < kMinQueuedPixelsToShare) {
-    for (const auto& item : items_) item->Draw(item->y0, item->y1, item->x0, item->x1);
-    Keep(items_);
+    // Small: drawn whole by one thread, rectangle by rectangle.
+    drawing.job = workers.Start(
+        1,
+        [](void* context, int) {
+          for (const auto& item : static_cast<const Drawing*>(context)->items)
+            item->Draw(item->y0, item->y1, item->x0, item->x1);
+        },
+        &drawing);
   } else {
-    drawing_.swap(items_);
-    drawingColumns_ = !(ways_ & kStripes);
-    drawingFirst_ = drawingColumns_ ? GroupOf(x0_) : StripeOf(y0_);
-    int parts = (drawingColumns_ ? GroupOf(x1_) : StripeOf(y1_)) - drawingFirst_ + 1;
+    drawing.columns = !(ways_ & kStripes);
+    drawing.first = drawing.columns ? GroupOf(x0_) : StripeOf(y0_);
+    int parts = (drawing.columns ? GroupOf(x1_) : StripeOf(y1_)) - drawing.first + 1;
     // A queue that may go either way is drawn in tiles, a stripe's rows in a run of column groups each: every word
     // two tiles could share is touched from one stripe and one column group, so from one tile. More parts than
     // stripes keep every thread busy to the end.
-    drawingGroup_ = GroupOf(x0_);
-    drawingGroups_ = GroupOf(x1_) - drawingGroup_ + 1;
-    drawingRuns_ = 1;
-    const int threads = GS_BandWorkers::Instance().Threads();
+    const int threads = workers.Threads();
     if (ways_ == kEitherWay && threads > 1 && parts < threads * kPartsPerThread) {
-      drawingRuns_ = std::min(drawingGroups_, (threads * kPartsPerThread + parts - 1) / parts);
-      parts *= drawingRuns_;
+      drawing.runs = std::min(drawing.groups, (threads * kPartsPerThread + parts - 1) / parts);
+      parts *= drawing.runs;
     }
-    GS_BandWorkers::Instance().Start(
-        parts,
-        [](void* context, int part) {
-          const GS_SpriteBatch& batch = *static_cast<const GS_SpriteBatch*>(context);
-          if (batch.drawingRuns_ > 1) {
-            const int run = part % batch.drawingRuns_;
-            const int top = (batch.drawingFirst_ + part / batch.drawingRuns_) * kStripeRows;
-            const int left = (batch.drawingGroup_ + batch.drawingGroups_ * run / batch.drawingRuns_) * kGroupColumns;
-            const int right =
-                (batch.drawingGroup_ + batch.drawingGroups_ * (run + 1) / batch.drawingRuns_) * kGroupColumns - 1;
-            for (const auto& item : batch.drawing_) {
-              const int first = std::max(item->y0, top), last = std::min(item->y1, top + kStripeRows - 1);
-              const int x0 = std::max(item->x0, left), x1 = std::min(item->x1, right);
-              if (first <= last && x0 <= x1) item->Draw(first, last, x0, x1);
-            }
-            return;
-          }
-          if (batch.drawingColumns_) {
-            const int left = (batch.drawingFirst_ + part) * kGroupColumns;
-            for (const auto& item : batch.drawing_) {
-              const int first = std::max(item->x0, left), last = std::min(item->x1, left + kGroupColumns - 1);
-              if (first <= last) item->Draw(item->y0, item->y1, first, last);
-            }
-            return;
-          }
-          const int top = (batch.drawingFirst_ + part) * kStripeRows;
-          for (const auto& item : batch.drawing_) {
-            const int first = std::max(item->y0, top), last = std::min(item->y1, top + kStripeRows - 1);
-            if (first <= last) item->Draw(first, last, item->x0, item->x1);
-          }
-        },
-        this);
+    drawing.job = workers.Start(
+        parts, [](void* context, int part) { static_cast<const Drawing*>(context)->DrawPart(part); }, &drawing);
   }
   pixels_ = 0;
   ways_ = kEitherWay;
@@ -184,10 +198,11 @@ void GS_SpriteBatch::Hand() {
 
 void GS_SpriteBatch::Flush() {
   Hand();
-  Finish();
+  Collect(true);
 }
 
 std::unique_ptr<GS_BatchItem> GS_SpriteBatch::TakeDrawn() {
+  if (drawn_.empty()) Collect(false);
   if (drawn_.empty()) return nullptr;
   std::unique_ptr<GS_BatchItem> item = std::move(drawn_.back());
   drawn_.pop_back();

@@ -79,11 +79,12 @@ class alignas(64) GS_SpriteBatch {
   // queue over when it is large.
   void Add(std::unique_ptr<GS_BatchItem> item);
 
-  // Starts drawing the waiting rectangles on the worker threads and returns, once the rectangles handed over before
-  // are drawn; a new queue begins, which the caller may fill (setting rectangles up touches no pixel).
+  // Hands the waiting rectangles to the worker threads, drawn after everything handed to them before, and returns
+  // at once; a new queue begins, which the caller may fill (setting rectangles up touches no pixel).
   void Hand();
 
-  // Draws every waiting rectangle, and returns when all handed over are drawn. Drawn ones are kept for TakeDrawn.
+  // Draws every waiting rectangle, and returns when all handed over, and every job before them, are drawn. Drawn
+  // ones are kept for TakeDrawn.
   void Flush();
 
   // A rectangle drawn earlier, to fill again and queue (its tables keep their memory); null when none is left.
@@ -95,8 +96,21 @@ class alignas(64) GS_SpriteBatch {
   ~GS_SpriteBatch();
 
  private:
-  // Waits for the rectangles handed over and keeps them for TakeDrawn.
-  void Finish();
+  // A queue handed to the worker threads: its rectangles and how they are shared out.
+  struct alignas(64) Drawing {
+    std::vector<std::unique_ptr<GS_BatchItem>> items;
+    int first = 0;
+    bool columns = false;
+    // Tiles: each stripe in `runs` runs of the `groups` column groups from `group` (1: whole rows).
+    int runs = 1, group = 0, groups = 1;
+    std::uint64_t job = 0;  // its job on the worker threads
+    void DrawPart(int part) const;
+  };
+  // Queues handed over at once: the caller fills the next while the worker threads draw these.
+  static constexpr int kInFlight = 4;
+
+  // Keeps the rectangles of every queue drawn by now for TakeDrawn; with `all`, waits for every queue first.
+  void Collect(bool all);
   void Keep(std::vector<std::unique_ptr<GS_BatchItem>>& items);
 
   // The worker threads read the rectangles they draw while the caller fills the next queue: apart in the cache.
@@ -104,12 +118,8 @@ class alignas(64) GS_SpriteBatch {
   unsigned ways_ = kEitherWay;
   // What the waiting rectangles touch: accesses alike in all but their blocks, and whose blocks meet, as one.
   std::vector<GS_BatchAccess> touched_;
-  // The rectangles the worker threads may be drawing, and where their stripes or column groups start.
-  alignas(64) std::vector<std::unique_ptr<GS_BatchItem>> drawing_;
-  int drawingFirst_ = 0;
-  bool drawingColumns_ = false;
-  // Tiles: each stripe in drawingRuns_ runs of the drawingGroups_ column groups from drawingGroup_ (1: whole rows).
-  int drawingRuns_ = 1, drawingGroup_ = 0, drawingGroups_ = 1;
+  Drawing drawing_[kInFlight];
+  int next_ = 0;  // the one the next queue goes to
   alignas(64) std::vector<std::unique_ptr<GS_BatchItem>> drawn_;
   std::int64_t pixels_ = 0;
   int x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0;

@@ -1,0 +1,130 @@
+// Jobs queued on the worker threads run one after another in the order they were started, each band once, while
+// the caller goes on; waiting for one job waits for the jobs before it.
+#include "platform/gs/GS_BandWorkers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+// A namespace of its own: the test programs are built as unity files.
+namespace gs_band_workers_test {
+
+using namespace platform::gs;
+
+// Each band of each job notes when it started and ended on one shared clock of events.
+struct Log {
+  std::atomic<int> clock{0};
+  struct Band {
+    std::atomic<int> starts{0};
+    int started = -1, ended = -1;
+  };
+  std::vector<std::vector<Band>> jobs;
+};
+
+struct JobContext {
+  Log* log;
+  int index;
+  int work;  // rounds of busy work a band does, so that bands of a job overlap
+};
+
+void NoteBand(void* context, int band) {
+  const JobContext& job = *static_cast<const JobContext*>(context);
+  Log::Band& entry = job.log->jobs[static_cast<std::size_t>(job.index)][static_cast<std::size_t>(band)];
+  entry.starts.fetch_add(1);
+  entry.started = job.log->clock.fetch_add(1);
+  volatile std::uint64_t sum = 0;
+  for (int k = 0; k < job.work; ++k) sum = sum + static_cast<std::uint64_t>(k) * 3;
+  entry.ended = job.log->clock.fetch_add(1);
+}
+
+// Runs `count` jobs of random band counts (up to the pool's queue and beyond) and checks each band ran once and
+// no band of a job started before every band of the job before it ended.
+void RunQueuedJobs(int threads, int count, std::uint32_t seed) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  workers.Limit(threads);
+  std::mt19937 random(seed);
+  Log log;
+  std::vector<JobContext> contexts;
+  contexts.reserve(static_cast<std::size_t>(count));
+  log.jobs.resize(static_cast<std::size_t>(count));
+  std::vector<std::uint64_t> numbers;
+  for (int j = 0; j < count; ++j) {
+    const int bands = 1 + static_cast<int>(random() % 24);
+    log.jobs[static_cast<std::size_t>(j)] = std::vector<Log::Band>(static_cast<std::size_t>(bands));
+    contexts.push_back({&log, j, static_cast<int>(random() % 4000)});
+  }
+  for (int j = 0; j < count; ++j) {
+    const std::uint64_t number = workers.Start(static_cast<int>(log.jobs[static_cast<std::size_t>(j)].size()),
+                                               &NoteBand, &contexts[static_cast<std::size_t>(j)]);
+    // A job run on the caller at once has no number of its own: it is done with the ones before it.
+    if (!numbers.empty()) {
+      if (threads > 1) {
+        EXPECT_GT(number, numbers.back());
+      } else {
+        EXPECT_EQ(number, numbers.back());
+      }
+    }
+    numbers.push_back(number);
+    // Now and then the caller waits for a job half-way back, as a batch reusing its buffers does.
+    if (j % 7 == 6) {
+      const std::uint64_t earlier = numbers[static_cast<std::size_t>(j / 2)];
+      workers.WaitFor(earlier);
+      EXPECT_TRUE(workers.Done(earlier));
+      for (const Log::Band& band : log.jobs[static_cast<std::size_t>(j / 2)]) EXPECT_GE(band.ended, 0);
+    }
+  }
+  workers.Wait();
+  EXPECT_FALSE(workers.Busy());
+  EXPECT_TRUE(workers.Done(numbers.back()));
+  int previousEnd = -1;
+  for (int j = 0; j < count; ++j) {
+    const auto& bands = log.jobs[static_cast<std::size_t>(j)];
+    int firstStart = 1 << 30, lastEnd = -1;
+    for (const Log::Band& band : bands) {
+      EXPECT_EQ(band.starts.load(), 1) << "job " << j;
+      firstStart = std::min(firstStart, band.started);
+      lastEnd = std::max(lastEnd, band.ended);
+    }
+    EXPECT_GT(firstStart, previousEnd) << "job " << j << " began before the job before it ended";
+    previousEnd = lastEnd;
+  }
+  workers.Limit(64);
+}
+
+TEST(GSBandWorkers, QueuedJobsRunInOrderEachBandOnce) {
+  struct Case {
+    int threads;
+    int jobs;
+    std::uint32_t seed;
+  };
+  const Case cases[] = {
+      {64, 3 * GS_BandWorkers::kMaxQueued + 5, 1},  // more jobs than the queue holds
+      {64, 200, 2},
+      {2, 60, 3},
+      {1, 40, 4},  // no helpers: every job runs on the caller as it is started
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "threads " << c.threads << ", seed " << c.seed);
+    RunQueuedJobs(c.threads, c.jobs, c.seed);
+  }
+}
+
+TEST(GSBandWorkers, OnOneThreadAJobIsDoneWhenStartReturns) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  workers.Limit(1);
+  Log log;
+  log.jobs.resize(1);
+  log.jobs[0] = std::vector<Log::Band>(5);
+  JobContext context{&log, 0, 10};
+  const std::uint64_t number = workers.Start(5, &NoteBand, &context);
+  EXPECT_TRUE(workers.Done(number));
+  EXPECT_FALSE(workers.Busy());
+  for (const Log::Band& band : log.jobs[0]) EXPECT_EQ(band.starts.load(), 1);
+  workers.Limit(64);
+}
+
+}  // namespace gs_band_workers_test
