@@ -331,6 +331,9 @@ class Pipeline {
 
   GS_Sampler::Kind TexelKind() const { return sampler_.TexelKind(); }
   bool UsesDepth() const { return useDepth_; }
+  // True when pixel columns up to x1 lie inside the buffers' width: past it a pixel lands in the memory of a row
+  // further down, which a thread drawing other rows may be drawing too.
+  bool InsideWidth(int x1) const { return x1 < static_cast<int>(fbw_) * 64; }
   bool Frame16() const { return frame16_; }
   bool Blends() const { return abe_; }
   // True when the texture is read from level 0 alone, with the level chosen once (FixQ comes first).
@@ -941,7 +944,7 @@ void DrawBands(const Pipeline& pipeline, int x0, int y0, int x1, int y1, const B
   const int bands = workers == nullptr ? 1
                                        : std::min({workers->Threads() * kBandsPerThread, rows / kMinRowsPerBand,
                                                    static_cast<int>(pixels / kPixelsPerBand)});
-  if (bands <= 1 || !pipeline.FootprintOf(x0, y0).Independent()) {
+  if (bands <= 1 || !pipeline.FootprintOf(x0, y0).Independent() || !pipeline.InsideWidth(x1)) {
     band(y0, y1);
     return;
   }
@@ -1599,11 +1602,12 @@ class alignas(64) TriangleBatch {
   // At the process's end the worker threads may still be drawing a batch: it outlives them.
   ~TriangleBatch() { GS_BandWorkers::Instance().Wait(); }
 
-  // Takes the triangle, or returns false when it must be drawn at once (its own pixels depend on one another).
+  // Takes the triangle, or returns false when it must be drawn at once (its own pixels depend on one another, or
+  // its rows share memory).
   bool Add(const Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1, int y1,
            const TexelBounds& texels) {
     const Footprint footprint = pipeline.FootprintOf(x0, y0, texels);
-    if (!footprint.Independent()) return false;
+    if (!footprint.Independent() || !pipeline.InsideWidth(x1)) return false;
     const Target target = pipeline.TargetOf();
     if (!items_.empty()) {
       Footprint joined = footprint_;

@@ -127,4 +127,38 @@ TEST(GSBandWorkers, OnOneThreadAJobIsDoneWhenStartReturns) {
   workers.Limit(64);
 }
 
+// Each band of a job reads what another band of the job before wrote, then writes its own cell of the other
+// buffer: every job sees the whole of the one before, and nothing of the one after.
+TEST(GSBandWorkers, AJobSeesEverythingTheJobBeforeItWrote) {
+  constexpr int kBands = 24;
+  constexpr int kJobs = 100;
+  struct Shared {
+    int cells[2][kBands] = {};
+    std::atomic<int> wrong{0};
+  };
+  struct Context {
+    Shared* shared;
+    int job;
+  };
+  Shared shared;
+  std::vector<Context> contexts;
+  for (int j = 0; j < kJobs; ++j) contexts.push_back({&shared, j});
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  for (int j = 0; j < kJobs; ++j) {
+    workers.Start(
+        kBands,
+        [](void* context, int band) {
+          const Context& c = *static_cast<const Context*>(context);
+          if (c.shared->cells[c.job % 2][(band + 7) % kBands] != c.job) c.shared->wrong.fetch_add(1);
+          volatile int spin = 0;
+          for (int k = 0; k < 200; ++k) spin = spin + k;
+          c.shared->cells[(c.job + 1) % 2][band] = c.job + 1;
+        },
+        &contexts[static_cast<std::size_t>(j)]);
+  }
+  workers.Wait();
+  EXPECT_EQ(shared.wrong.load(), 0);
+  for (int cell : shared.cells[kJobs % 2]) EXPECT_EQ(cell, kJobs);
+}
+
 }  // namespace gs_band_workers_test

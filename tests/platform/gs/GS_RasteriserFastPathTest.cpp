@@ -598,4 +598,59 @@ TEST(GSRasteriserFastPath, BatchedScenesDrawWhatOneThreadDraws) {
   }
 }
 
+// A scissor wider than the frame: pixels past the frame's width land in the memory of rows further down, drawn in
+// other stripes. Blended triangles over it leave what one thread leaves, every time.
+std::vector<std::uint32_t> DrawPastTheWidth(std::uint32_t seed) {
+  // A 64-pixel-wide frame at block 0 drawn 128 pixels wide: columns 64 … 127 of row y are row y + 32's 0 … 63.
+  constexpr std::uint32_t kWords = 256 * 64;
+  Case c(seed);
+  StartSmallDraw(c, true, kWords);
+  GS_FRAME frame{};
+  frame.FBW = 1;
+  frame.PSM = PSMCT32;
+  GS_ZBUF zbuf{};
+  zbuf.ZMSK = 1;
+  GS_TEST test{};
+  test.ZTE = 1;
+  test.ZTST = 1;
+  GS_SCISSOR scissor{};
+  scissor.SCAX1 = 127;
+  scissor.SCAY1 = 95;
+  GS_ALPHA alpha{};  // Cs × FIX + Cd: every triangle over a pixel adds to it
+  alpha.A = 0;
+  alpha.B = 2;
+  alpha.C = 2;
+  alpha.D = 1;
+  alpha.FIX = 16;
+  tsGsWrite({{FRAME_1, gsValue(frame)},
+             {ZBUF_1, gsValue(zbuf)},
+             {XYOFFSET_1, 0},
+             {SCISSOR_1, gsValue(scissor)},
+             {TEST_1, gsValue(test)},
+             {ALPHA_1, gsValue(alpha)},
+             {PRMODECONT, 1},
+             {PRIM, tsPrim(kTriangle, kTsIip | kTsAbe)}});
+  for (int triangle = 0; triangle < 400; ++triangle) {
+    for (int vertex = 0; vertex < 3; ++vertex) {
+      tsGsWrite(
+          {{RGBAQ, tsRgbaq(c.Next(256), c.Next(256), c.Next(256), 0x80)},
+           {XYZ2, tsXyz(static_cast<int>(c.Next(136 * 16)) - 4 * 16, static_cast<int>(c.Next(104 * 16)) - 4 * 16, 0)}});
+    }
+  }
+  return FinishSmallDraw(kWords);
+}
+
+TEST(GSRasteriserFastPath, TrianglesPastTheFrameWidthDrawWhatOneThreadDraws) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+    workers.Limit(1);
+    const std::vector<std::uint32_t> alone = DrawPastTheWidth(seed);
+    workers.Limit(threads);
+    for (int run = 0; run < 3; ++run) {
+      if (!Same(seed, alone, DrawPastTheWidth(seed))) return;
+    }
+  }
+}
+
 }  // namespace
