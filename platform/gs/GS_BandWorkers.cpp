@@ -65,9 +65,11 @@ struct GS_BandWorkers::Shared {
     if (finished.load(std::memory_order_seq_cst) != n - 1 || queued.load(std::memory_order_seq_cst) < n) return;
     std::uint64_t expected = n - 1;
     if (!published.compare_exchange_strong(expected, n, std::memory_order_seq_cst)) return;
-    ticket.store(Ticket(n, static_cast<std::uint64_t>(slots[n % kMaxQueued].bands), 0), std::memory_order_seq_cst);
+    const int bands = slots[n % kMaxQueued].bands;
+    ticket.store(Ticket(n, static_cast<std::uint64_t>(bands), 0), std::memory_order_seq_cst);
     generation.fetch_add(1, std::memory_order_seq_cst);
-    if (sleepers.load(std::memory_order_seq_cst) > 0) generation.notify_all();
+    // A job of one band needs one thread: waking the others costs the caller and gives them nothing to do.
+    if (sleepers.load(std::memory_order_seq_cst) > 0) bands == 1 ? generation.notify_one() : generation.notify_all();
   }
 
   // Takes and draws bands of the job the ticket names until none is left; false when no band was left to take.
