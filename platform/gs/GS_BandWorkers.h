@@ -40,7 +40,7 @@ class GS_BandWorkers {
   void Limit(int threads);
 
   // Jobs that may wait at once.
-  static constexpr int kMaxQueued = 8;
+  static constexpr int kMaxQueued = 32;
 
  private:
   GS_BandWorkers();

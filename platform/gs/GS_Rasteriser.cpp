@@ -1702,7 +1702,7 @@ class alignas(64) TriangleBatch {
     std::uint64_t job = 0;
   };
   // Batches handed over at once: the caller fills the next while the worker threads draw these.
-  static constexpr int kInFlight = 4;
+  static constexpr int kInFlight = 8;
 
   // The worker threads read the batches they draw while the caller fills the next: apart in the cache.
   Drawing drawing_[kInFlight];

@@ -107,7 +107,7 @@ class alignas(64) GS_SpriteBatch {
     void DrawPart(int part) const;
   };
   // Queues handed over at once: the caller fills the next while the worker threads draw these.
-  static constexpr int kInFlight = 4;
+  static constexpr int kInFlight = 16;
 
   // Keeps the rectangles of every queue drawn by now for TakeDrawn; with `all`, waits for every queue first.
   void Collect(bool all);
