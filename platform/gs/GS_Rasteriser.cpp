@@ -1280,6 +1280,26 @@ struct Triangle {
     return fst ? TexelFloor(t.At(i, j) + kTruncationBias)
                : TexelFloor(t.At(i, j) * inverseQ * height16 + kTruncationBias);
   }
+  // TexelV(i, j) of rows j0 … j1 into out[0 …], four rows at a time in TexelV's own order of operations.
+  void TexelVs(int i, int j0, int j1, int* out) const {
+    const double column = t.base + t.di * i;
+    const __m128d base = _mm_set1_pd(column), slope = _mm_set1_pd(t.dj), bias = _mm_set1_pd(kTruncationBias);
+    const __m128d inverse = _mm_set1_pd(inverseQ), h = _mm_set1_pd(height16), four = _mm_set1_pd(4.0);
+    __m128d rows[2] = {_mm_set_pd(j0 + 1, j0), _mm_set_pd(j0 + 3, j0 + 2)};
+    int j = j0;
+    for (; j + 3 <= j1; j += 4, out += 4) {
+      __m128d v[2];
+      for (int k = 0; k < 2; ++k) {
+        v[k] = _mm_add_pd(base, _mm_mul_pd(slope, rows[k]));
+        v[k] = fst ? _mm_add_pd(v[k], bias) : _mm_add_pd(_mm_mul_pd(_mm_mul_pd(v[k], inverse), h), bias);
+        rows[k] = _mm_add_pd(rows[k], four);
+      }
+      int floors[4];
+      TexelFloor4(v, floors);
+      std::copy(floors, floors + 4, out);
+    }
+    for (; j <= j1; ++j) *out++ = TexelV(i, j);
+  }
 
   // The interpolated values of pixel (i, j); depth only when `kDepth`.
   template <bool kDepth>
@@ -1346,6 +1366,54 @@ class RowSpans {
       } else if (w.quotient < 0) {
         hi = lo - 1;
       }
+    }
+  }
+
+  // The spans of rows j0 … j1 as Span finds them, into first[0 …] and last[0 …] (starting from x0 and x1): one edge
+  // at a time over all the rows, in Span's order of edges, so each row sees the same steps.
+  void Fill(int j0, int j1, int x0, int x1, int* first, int* last) {
+    const int rows = j1 - j0 + 1;
+    std::fill(first, first + rows, x0);
+    std::fill(last, last + rows, x1);
+    Start(j0);
+    started_ = true;
+    row_ = j1;
+    for (Walk& w : walks_) {
+      if (w.divisor != 0 && w.stepQuotient == 0 && w.stepRemainder == 0) {
+        // An edge along the columns: the same bound on every row.
+        const std::int64_t q = w.quotient;
+        for (int k = 0; k < rows; ++k) {
+          if (w.side > 0) {
+            first[k] = static_cast<int>(std::max<std::int64_t>(first[k], -q));
+          } else {
+            last[k] = static_cast<int>(std::min<std::int64_t>(last[k], q));
+          }
+        }
+        continue;
+      }
+      std::int64_t quotient = w.quotient, remainder = w.remainder;
+      const std::int64_t divisor = w.divisor, stepQuotient = w.stepQuotient, stepRemainder = w.stepRemainder;
+      for (int k = 0; k < rows; ++k) {
+        if (k != 0) {
+          quotient += stepQuotient;
+          if (divisor != 0) {
+            remainder += stepRemainder;
+            if (remainder >= divisor) {
+              quotient += 1;
+              remainder -= divisor;
+            }
+          }
+        }
+        if (w.side > 0) {
+          first[k] = static_cast<int>(std::max<std::int64_t>(first[k], -quotient));
+        } else if (w.side < 0) {
+          last[k] = static_cast<int>(std::min<std::int64_t>(last[k], quotient));
+        } else if (quotient < 0) {
+          last[k] = first[k] - 1;
+        }
+      }
+      w.quotient = quotient;
+      w.remainder = remainder;
     }
   }
 
@@ -1805,20 +1873,24 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
     SetUp(source, true, tri, flat);
     // One Q over the triangle: the level of detail is one.
     if (prim.TME) pipeline.FixQ(prim.FST ? frag.q : static_cast<float>(tri.q.base));
-    if (gsDrawSeparable(
-            pipeline.State(), prim,
-            {.x0 = x0,
-             .y0 = y0,
-             .x1 = x1,
-             .y1 = y1,
-             .r = flat.r,
-             .g = flat.g,
-             .b = flat.b,
-             .a = flat.a,
-             .z = flat.z,
-             .q = tri.fst ? flat.q : static_cast<float>(tri.q.base)},
-            [&](int i) { return tri.TexelU(i, y0); }, [&](int j) { return tri.TexelV(x0, j); },
-            [spans = RowSpans(tri)](int j, std::int64_t& lo, std::int64_t& hi) mutable { spans.Span(j, lo, hi); }))
+    if (gsDrawSeparable(pipeline.State(), prim,
+                        {.x0 = x0,
+                         .y0 = y0,
+                         .x1 = x1,
+                         .y1 = y1,
+                         .r = flat.r,
+                         .g = flat.g,
+                         .b = flat.b,
+                         .a = flat.a,
+                         .z = flat.z,
+                         .q = tri.fst ? flat.q : static_cast<float>(tri.q.base)},
+                        [&](int* u, int* v, int* first, int* last) {
+                          if (u != nullptr) {
+                            for (int i = x0; i <= x1; ++i) *u++ = tri.TexelU(i, y0);
+                            tri.TexelVs(x0, y0, y1, v);
+                          }
+                          RowSpans(tri).Fill(y0, y1, x0, x1, first, last);
+                        }))
       return;
   }
   // The level of detail is settled by the thread that draws the triangle; here the texels it reads are bounded

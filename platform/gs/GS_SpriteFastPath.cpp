@@ -1000,7 +1000,7 @@ struct Prepared final : GS_BatchItem {
   bool flatRows = false;
   FlatWrite flat;
   bool independent = false;
-  // A waiting rectangle's own copies of the caller's per-column and per-row tables.
+  // A waiting rectangle's own per-column and per-row tables: the caller's, taken over or copied.
   std::vector<int> owned;
 
   void Draw(int yFirst, int yLast, int xFirst, int xLast) const override {
@@ -1045,10 +1045,11 @@ void Accesses(const GS_PRIM& prim, Prepared& p, int highestColumn, int weighedCo
 }
 
 // Reads the state and builds the tables; false when the short way does not draw it. With `queued`, the
-// rectangle keeps copies of the caller's tables and lists the buffers it touches.
-bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool queued, Prepared& p) {
+// rectangle keeps the caller's tables (taking `tables` over when they lie in it, else copies) and lists the buffers
+// it touches.
+bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool queued, std::vector<int>* tables,
+             Prepared& p) {
   p.s = RectState{};
-  p.owned.clear();
   p.accesses.clear();
   RectState& s = p.s;
   Texels texels = Texels::k32;
@@ -1083,22 +1084,28 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   p.pixels = static_cast<std::int64_t>(rect.x1 - rect.x0 + 1) * (rect.y1 - rect.y0 + 1);
   p.rowsApart = p.independent;
   if (!queued) return true;
-  const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
-  const auto height = static_cast<std::size_t>(rect.y1 - rect.y0 + 1);
-  // Reserved whole first, so the copies never move.
-  p.owned.reserve((prim.TME ? width + height : 0) + (rect.first ? height : 0) + (rect.last ? height : 0));
-  auto keep = [&p](const int* table, std::size_t count) -> const int* {
-    if (table == nullptr) return nullptr;
-    const std::size_t at = p.owned.size();
-    p.owned.insert(p.owned.end(), table, table + count);
-    return p.owned.data() + at;
-  };
-  if (prim.TME) {
-    p.rect.u = keep(rect.u, width);
-    p.rect.v = keep(rect.v, height);
+  if (tables != nullptr) {
+    // The vector's memory moves with it: the pointers stay good.
+    p.owned.swap(*tables);
+  } else {
+    const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
+    const auto height = static_cast<std::size_t>(rect.y1 - rect.y0 + 1);
+    p.owned.clear();
+    // Reserved whole first, so the copies never move.
+    p.owned.reserve((prim.TME ? width + height : 0) + (rect.first ? height : 0) + (rect.last ? height : 0));
+    auto keep = [&p](const int* table, std::size_t count) -> const int* {
+      if (table == nullptr) return nullptr;
+      const std::size_t at = p.owned.size();
+      p.owned.insert(p.owned.end(), table, table + count);
+      return p.owned.data() + at;
+    };
+    if (prim.TME) {
+      p.rect.u = keep(rect.u, width);
+      p.rect.v = keep(rect.v, height);
+    }
+    p.rect.first = keep(rect.first, height);
+    p.rect.last = keep(rect.last, height);
   }
-  p.rect.first = keep(rect.first, height);
-  p.rect.last = keep(rect.last, height);
   Accesses(prim, p, lastColumn, weighedColumn, pageRows, texelRowsLocal, texelColumnsLocal);
   return true;
 }
@@ -1136,16 +1143,8 @@ void DrawNow(const Prepared& p) {
       &split);
 }
 
-}  // namespace
-
-bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
-  Prepared p;
-  if (!Prepare(gs, prim, rect, false, p)) return false;
-  DrawNow(p);
-  return true;
-}
-
-bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
+// Queues a rectangle (see gsQueueFastRect), taking `tables` over when not null.
+bool Queue(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, std::vector<int>* tables) {
   GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
   std::unique_ptr<Prepared> p;
   if (std::unique_ptr<GS_BatchItem> drawn = batch.TakeDrawn()) {
@@ -1155,7 +1154,7 @@ bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect)
     }
   }
   if (!p) p = std::make_unique<Prepared>();
-  if (!Prepare(gs, prim, rect, true, *p)) {
+  if (!Prepare(gs, prim, rect, true, tables, *p)) {
     batch.Flush();
     return false;
   }
@@ -1169,6 +1168,23 @@ bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect)
   if (!batch.Fits(*p)) batch.Hand();
   batch.Add(std::move(p));
   return true;
+}
+
+}  // namespace
+
+bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
+  Prepared p;
+  if (!Prepare(gs, prim, rect, false, nullptr, p)) return false;
+  DrawNow(p);
+  return true;
+}
+
+bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
+  return Queue(gs, prim, rect, nullptr);
+}
+
+bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, std::vector<int>& tables) {
+  return Queue(gs, prim, rect, &tables);
 }
 
 void gsFlushFastRects() {
