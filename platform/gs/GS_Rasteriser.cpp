@@ -1369,51 +1369,54 @@ class RowSpans {
     }
   }
 
-  // The spans of rows j0 … j1 as Span finds them, into first[0 …] and last[0 …] (starting from x0 and x1): one edge
-  // at a time over all the rows, in Span's order of edges, so each row sees the same steps.
+  // The spans of rows j0 … j1 into first[0 …] and last[0 …]: Span's wherever it finds pixels, first > last where it
+  // finds none. Bounds the same on every row are taken once, each sloping edge is walked over all the rows by itself,
+  // and the rows an edge along the rows leaves out form one run at the top or the bottom.
   void Fill(int j0, int j1, int x0, int x1, int* first, int* last) {
-    const int rows = j1 - j0 + 1;
-    std::fill(first, first + rows, x0);
-    std::fill(last, last + rows, x1);
     Start(j0);
-    started_ = true;
-    row_ = j1;
-    for (Walk& w : walks_) {
-      if (w.divisor != 0 && w.stepQuotient == 0 && w.stepRemainder == 0) {
-        // An edge along the columns: the same bound on every row.
-        const std::int64_t q = w.quotient;
+    // The walks stay at j0: a later Span starts again.
+    started_ = false;
+    const int rows = j1 - j0 + 1;
+    std::int64_t lo = x0, hi = x1;
+    for (const Walk& w : walks_) {
+      if (w.divisor == 0 || w.stepQuotient != 0 || w.stepRemainder != 0) continue;
+      if (w.side > 0) {
+        lo = std::max(lo, -w.quotient);
+      } else {
+        hi = std::min(hi, w.quotient);
+      }
+    }
+    std::fill(first, first + rows, static_cast<int>(lo));
+    std::fill(last, last + rows, static_cast<int>(hi));
+    for (const Walk& w : walks_) {
+      if (w.divisor == 0 || (w.stepQuotient == 0 && w.stepRemainder == 0)) continue;
+      if (w.side > 0) {
+        Walk walk = w;
         for (int k = 0; k < rows; ++k) {
-          if (w.side > 0) {
-            first[k] = static_cast<int>(std::max<std::int64_t>(first[k], -q));
-          } else {
-            last[k] = static_cast<int>(std::min<std::int64_t>(last[k], q));
-          }
+          first[k] = static_cast<int>(std::max<std::int64_t>(first[k], -walk.quotient));
+          Step(walk);
         }
-        continue;
-      }
-      std::int64_t quotient = w.quotient, remainder = w.remainder;
-      const std::int64_t divisor = w.divisor, stepQuotient = w.stepQuotient, stepRemainder = w.stepRemainder;
-      for (int k = 0; k < rows; ++k) {
-        if (k != 0) {
-          quotient += stepQuotient;
-          if (divisor != 0) {
-            remainder += stepRemainder;
-            if (remainder >= divisor) {
-              quotient += 1;
-              remainder -= divisor;
-            }
-          }
-        }
-        if (w.side > 0) {
-          first[k] = static_cast<int>(std::max<std::int64_t>(first[k], -quotient));
-        } else if (w.side < 0) {
-          last[k] = static_cast<int>(std::min<std::int64_t>(last[k], quotient));
-        } else if (quotient < 0) {
-          last[k] = first[k] - 1;
+      } else {
+        Walk walk = w;
+        for (int k = 0; k < rows; ++k) {
+          last[k] = static_cast<int>(std::min<std::int64_t>(last[k], walk.quotient));
+          Step(walk);
         }
       }
-      w.quotient = quotient;
-      w.remainder = remainder;
+    }
+    for (const Walk& w : walks_) {
+      if (w.divisor != 0) continue;
+      // Rows k with quotient + k·step < 0.
+      const std::int64_t q = w.quotient, step = w.stepQuotient;
+      std::int64_t from = 0, to = rows;
+      if (step > 0) {
+        to = std::clamp<std::int64_t>(CeilDiv(-q, step), 0, rows);
+      } else if (step < 0) {
+        from = std::clamp<std::int64_t>(FloorDiv(q, -step) + 1, 0, rows);
+      } else if (q >= 0) {
+        from = rows;
+      }
+      for (std::int64_t k = from; k < to; ++k) last[k] = first[k] - 1;
     }
   }
 
@@ -1423,6 +1426,14 @@ class RowSpans {
     int side;  // the sign of a
     std::int64_t divisor, quotient, remainder, stepQuotient, stepRemainder;
   };
+  [[gnu::always_inline]] static void Step(Walk& w) {
+    w.quotient += w.stepQuotient;
+    w.remainder += w.stepRemainder;
+    if (w.remainder >= w.divisor) {
+      w.quotient += 1;
+      w.remainder -= w.divisor;
+    }
+  }
   void Start(int j) {
     for (int k = 0; k < 3; ++k) {
       const Triangle::Edge& e = tri_.edges[k];

@@ -271,22 +271,84 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
 
 // The page rows of the texels the rectangle reads (bit n: page row n), the highest texel row whose bilinear
 // weight is not 0, and whether every row's weighed texel rows lie in the row's own stripe of a waiting batch.
-void TexelRows(const RectState& s, const GS_FastRect& rect, std::uint64_t& pageRows, int& weighed, bool& local) {
+struct TexelRowsFound {
+  std::uint64_t pageRows = 0;
+  int weighed = 0;
+  bool local = true;
+};
+
+template <int kMode, bool kLinear>
+TexelRowsFound FindTexelRows(const RectState& s, const GS_FastRect& rect) {
   const int th = 1 << s.heightShift;
   const int shift = s.texLayout->pageHeightShift;
-  pageRows = 0;
-  weighed = 0;
-  local = true;
+  TexelRowsFound found;
+  bool local = true;
+  std::uint64_t pageRows = 0;
+  int weighed = 0;
   for (int y = rect.y0; y <= rect.y1; ++y) {
-    const int v = rect.v[y - rect.y0] - (s.linear ? 8 : 0);
-    const int r0 = WrapTexel(v >> 4, s.wmt, th, s.minV, s.maxV) & 2047;
-    const int r1 = s.linear ? WrapTexel((v >> 4) + 1, s.wmt, th, s.minV, s.maxV) & 2047 : r0;
+    const int v = rect.v[y - rect.y0] - (kLinear ? 8 : 0);
+    const int r0 = WrapTexel(v >> 4, kMode, th, s.minV, s.maxV) & 2047;
+    const int r1 = kLinear ? WrapTexel((v >> 4) + 1, kMode, th, s.minV, s.maxV) & 2047 : r0;
     pageRows |= (std::uint64_t{1} << (r0 >> shift)) | (std::uint64_t{1} << (r1 >> shift));
-    const bool between = (v & 15) != 0 && s.linear;
+    const bool between = kLinear && (v & 15) != 0;
     weighed = std::max(weighed, between ? std::max(r0, r1) : r0);
     const int stripe = GS_SpriteBatch::StripeOf(y);
     local = local && GS_SpriteBatch::StripeOf(r0) == stripe && (!between || GS_SpriteBatch::StripeOf(r1) == stripe);
   }
+  found.pageRows = pageRows;
+  found.weighed = weighed;
+  found.local = local;
+  return found;
+}
+
+template <int kMode>
+TexelRowsFound FindTexelRows(const RectState& s, const GS_FastRect& rect) {
+  return s.linear ? FindTexelRows<kMode, true>(s, rect) : FindTexelRows<kMode, false>(s, rect);
+}
+
+// The same found for the last rectangle, kept for the next: the columns of a pass share their rows' texels.
+struct TexelRowsMemo {
+  bool valid = false;
+  int y0 = 0, wmt = 0, heightShift = 0, minV = 0, maxV = 0, pageHeightShift = 0;
+  bool linear = false;
+  std::vector<int> v;
+  TexelRowsFound found;
+};
+
+TexelRowsFound TexelRows(const RectState& s, const GS_FastRect& rect) {
+  thread_local TexelRowsMemo memo;
+  const auto height = static_cast<std::size_t>(rect.y1 - rect.y0 + 1);
+  const int pageHeightShift = s.texLayout->pageHeightShift;
+  if (memo.valid && memo.y0 == rect.y0 && memo.v.size() == height && memo.wmt == s.wmt &&
+      memo.heightShift == s.heightShift && memo.minV == s.minV && memo.maxV == s.maxV &&
+      memo.pageHeightShift == pageHeightShift && memo.linear == s.linear &&
+      std::equal(memo.v.begin(), memo.v.end(), rect.v)) {
+    return memo.found;
+  }
+  switch (s.wmt) {
+    case 0:
+      memo.found = FindTexelRows<0>(s, rect);
+      break;
+    case 1:
+      memo.found = FindTexelRows<1>(s, rect);
+      break;
+    case 2:
+      memo.found = FindTexelRows<2>(s, rect);
+      break;
+    default:
+      memo.found = FindTexelRows<3>(s, rect);
+      break;
+  }
+  memo.valid = true;
+  memo.y0 = rect.y0;
+  memo.wmt = s.wmt;
+  memo.heightShift = s.heightShift;
+  memo.minV = s.minV;
+  memo.maxV = s.maxV;
+  memo.pageHeightShift = pageHeightShift;
+  memo.linear = s.linear;
+  memo.v.assign(rect.v, rect.v + height);
+  return memo.found;
 }
 
 struct Colour {
@@ -1059,7 +1121,12 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   std::uint64_t pageRows = 0;
   bool texelRowsLocal = true, texelColumnsLocal = true;
   BuildColumns(s, prim, rect, p.tables, lastColumn, weighedColumn, texelColumnsLocal);
-  if (prim.TME) TexelRows(s, rect, pageRows, weighedRow, texelRowsLocal);
+  if (prim.TME) {
+    const TexelRowsFound found = TexelRows(s, rect);
+    pageRows = found.pageRows;
+    weighedRow = found.weighed;
+    texelRowsLocal = found.local;
+  }
   p.independent = RowsIndependent(s, prim, rect, lastColumn, pageRows);
   // Read through the frame's own layout, texel (x, y) is pixel (x, y) while both lie inside the buffer's width
   // and the texels short of the end of memory (texels of weight 0 may lie anywhere).
