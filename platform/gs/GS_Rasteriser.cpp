@@ -1280,14 +1280,30 @@ struct Triangle {
     return fst ? TexelFloor(t.At(i, j) + kTruncationBias)
                : TexelFloor(t.At(i, j) * inverseQ * height16 + kTruncationBias);
   }
-  // TexelV(i, j) of rows j0 … j1 into out[0 …], four rows at a time in TexelV's own order of operations.
+  // TexelV(i, j) of rows j0 … j1 into out[0 …], four rows at a time in TexelV's own order of operations. The rows of
+  // the last call are kept: the columns of a pass read the same rows of texels.
   void TexelVs(int i, int j0, int j1, int* out) const {
+    struct Kept {
+      double column = 0, slope = 0, inverse = 0, height = 0;
+      int j0 = 0;
+      bool fst = false;
+      std::vector<int> rows;
+    };
+    thread_local Kept kept;
     const double column = t.base + t.di * i;
+    const auto count = static_cast<std::size_t>(j1 - j0 + 1);
+    // Compared by value (zeros of either sign give the same rows; a NaN never matches).
+    if (kept.rows.size() == count && kept.j0 == j0 && kept.fst == fst && kept.column == column && kept.slope == t.dj &&
+        (fst || (kept.inverse == inverseQ && kept.height == height16))) {
+      std::copy(kept.rows.begin(), kept.rows.end(), out);
+      return;
+    }
     const __m128d base = _mm_set1_pd(column), slope = _mm_set1_pd(t.dj), bias = _mm_set1_pd(kTruncationBias);
     const __m128d inverse = _mm_set1_pd(inverseQ), h = _mm_set1_pd(height16), four = _mm_set1_pd(4.0);
     __m128d rows[2] = {_mm_set_pd(j0 + 1, j0), _mm_set_pd(j0 + 3, j0 + 2)};
+    int* at = out;
     int j = j0;
-    for (; j + 3 <= j1; j += 4, out += 4) {
+    for (; j + 3 <= j1; j += 4, at += 4) {
       __m128d v[2];
       for (int k = 0; k < 2; ++k) {
         v[k] = _mm_add_pd(base, _mm_mul_pd(slope, rows[k]));
@@ -1296,9 +1312,16 @@ struct Triangle {
       }
       int floors[4];
       TexelFloor4(v, floors);
-      std::copy(floors, floors + 4, out);
+      std::copy(floors, floors + 4, at);
     }
-    for (; j <= j1; ++j) *out++ = TexelV(i, j);
+    for (; j <= j1; ++j) *at++ = TexelV(i, j);
+    kept.column = column;
+    kept.slope = t.dj;
+    kept.inverse = inverseQ;
+    kept.height = height16;
+    kept.j0 = j0;
+    kept.fst = fst;
+    kept.rows.assign(out, out + count);
   }
 
   // The interpolated values of pixel (i, j); depth only when `kDepth`.

@@ -269,6 +269,55 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
   }
 }
 
+// BuildColumns, keeping what it built for the next rectangle: the two triangles of a column share their columns.
+void Columns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t, int& highest,
+             int& weighed, bool& ownGroups) {
+  struct Kept {
+    bool valid = false;
+    int x0 = 0, x1 = 0;
+    const GS_PsmLayout *frameLayout = nullptr, *zLayout = nullptr, *texLayout = nullptr;
+    bool depth = false, texture = false, linear = false;
+    int widthShift = 0, wms = 0, minU = 0, maxU = 0;
+    std::vector<int> u;
+    ColumnTables tables;
+    int highest = 0, weighed = 0;
+    bool ownGroups = true;
+  };
+  thread_local Kept kept;
+  const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
+  const bool texture = prim.TME;
+  if (kept.valid && kept.x0 == rect.x0 && kept.x1 == rect.x1 && kept.frameLayout == s.frameLayout &&
+      kept.depth == s.depth && kept.zLayout == s.zLayout && kept.texture == texture &&
+      (!texture || (kept.texLayout == s.texLayout && kept.linear == s.linear && kept.widthShift == s.widthShift &&
+                    kept.wms == s.wms && kept.minU == s.minU && kept.maxU == s.maxU &&
+                    std::equal(kept.u.begin(), kept.u.end(), rect.u)))) {
+    t = kept.tables;
+    highest = kept.highest;
+    weighed = kept.weighed;
+    ownGroups = kept.ownGroups;
+    return;
+  }
+  BuildColumns(s, prim, rect, t, highest, weighed, ownGroups);
+  kept.valid = true;
+  kept.x0 = rect.x0;
+  kept.x1 = rect.x1;
+  kept.frameLayout = s.frameLayout;
+  kept.zLayout = s.zLayout;
+  kept.texLayout = s.texLayout;
+  kept.depth = s.depth;
+  kept.texture = texture;
+  kept.linear = s.linear;
+  kept.widthShift = s.widthShift;
+  kept.wms = s.wms;
+  kept.minU = s.minU;
+  kept.maxU = s.maxU;
+  kept.u.assign(rect.u, texture ? rect.u + width : rect.u);
+  kept.highest = highest;
+  kept.weighed = weighed;
+  kept.ownGroups = ownGroups;
+  kept.tables = t;
+}
+
 // The page rows of the texels the rectangle reads (bit n: page row n), the highest texel row whose bilinear
 // weight is not 0, and whether every row's weighed texel rows lie in the row's own stripe of a waiting batch.
 struct TexelRowsFound {
@@ -1120,7 +1169,7 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   int lastColumn = 0, weighedColumn = 0, weighedRow = 0;
   std::uint64_t pageRows = 0;
   bool texelRowsLocal = true, texelColumnsLocal = true;
-  BuildColumns(s, prim, rect, p.tables, lastColumn, weighedColumn, texelColumnsLocal);
+  Columns(s, prim, rect, p.tables, lastColumn, weighedColumn, texelColumnsLocal);
   if (prim.TME) {
     const TexelRowsFound found = TexelRows(s, rect);
     pageRows = found.pageRows;
