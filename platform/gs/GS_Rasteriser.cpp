@@ -1409,24 +1409,29 @@ class RowSpans {
         hi = std::min(hi, w.quotient);
       }
     }
-    std::fill(first, first + rows, static_cast<int>(lo));
-    std::fill(last, last + rows, static_cast<int>(hi));
+    // The first sloping edge of a side writes its table, the others narrow it; a side with none takes its bound.
+    bool firstWritten = false, lastWritten = false;
     for (const Walk& w : walks_) {
       if (w.divisor == 0 || (w.stepQuotient == 0 && w.stepRemainder == 0)) continue;
-      if (w.side > 0) {
-        Walk walk = w;
-        for (int k = 0; k < rows; ++k) {
+      Walk walk = w;
+      if (w.side > 0 && !firstWritten) {
+        for (int k = 0; k < rows; ++k, Step(walk)) first[k] = static_cast<int>(std::max(lo, -walk.quotient));
+        firstWritten = true;
+      } else if (w.side > 0) {
+        for (int k = 0; k < rows; ++k, Step(walk)) {
           first[k] = static_cast<int>(std::max<std::int64_t>(first[k], -walk.quotient));
-          Step(walk);
         }
+      } else if (!lastWritten) {
+        for (int k = 0; k < rows; ++k, Step(walk)) last[k] = static_cast<int>(std::min(hi, walk.quotient));
+        lastWritten = true;
       } else {
-        Walk walk = w;
-        for (int k = 0; k < rows; ++k) {
+        for (int k = 0; k < rows; ++k, Step(walk)) {
           last[k] = static_cast<int>(std::min<std::int64_t>(last[k], walk.quotient));
-          Step(walk);
         }
       }
     }
+    if (!firstWritten) FillRows(first, rows, static_cast<int>(lo));
+    if (!lastWritten) FillRows(last, rows, static_cast<int>(hi));
     for (const Walk& w : walks_) {
       if (w.divisor != 0) continue;
       // Rows k with quotient + k·step < 0.
@@ -1449,6 +1454,12 @@ class RowSpans {
     int side;  // the sign of a
     std::int64_t divisor, quotient, remainder, stepQuotient, stepRemainder;
   };
+  static void FillRows(int* table, int rows, int value) {
+    const __m128i four = _mm_set1_epi32(value);
+    int k = 0;
+    for (; k + 4 <= rows; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(table + k), four);
+    for (; k < rows; ++k) table[k] = value;
+  }
   [[gnu::always_inline]] static void Step(Walk& w) {
     w.quotient += w.stepQuotient;
     w.remainder += w.stepRemainder;

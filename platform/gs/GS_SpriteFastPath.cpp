@@ -194,8 +194,8 @@ bool RowsIndependent(const RectState& s, const GS_PRIM& prim, const GS_FastRect&
   const GS_PsmLayout& layout = *s.texLayout;
   const std::uint32_t pagesPerRow = (s.tbw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift;
   const auto lastPage = static_cast<std::uint32_t>(lastColumn) >> layout.pageWidthShift;
-  for (std::uint32_t row = 0; row < 64; ++row) {
-    if (!(pageRows >> row & 1)) continue;
+  for (std::uint64_t rows = pageRows; rows != 0; rows &= rows - 1) {
+    const auto row = static_cast<std::uint32_t>(__builtin_ctzll(rows));
     // Every block of the row's pages from the first to the last column read.
     const std::uint32_t first = s.tbp + row * pagesPerRow * 32;
     const std::uint32_t last = first + lastPage * 32 + 31;
