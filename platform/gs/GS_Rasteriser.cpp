@@ -1414,7 +1414,10 @@ class RowSpans {
     for (const Walk& w : walks_) {
       if (w.divisor == 0 || (w.stepQuotient == 0 && w.stepRemainder == 0)) continue;
       Walk walk = w;
-      if (w.side > 0 && !firstWritten) {
+      if (!(w.side > 0 ? firstWritten : lastWritten) &&
+          WriteFromSteps(w, rows, w.side > 0 ? lo : hi, w.side > 0 ? first : last)) {
+        (w.side > 0 ? firstWritten : lastWritten) = true;
+      } else if (w.side > 0 && !firstWritten) {
         for (int k = 0; k < rows; ++k, Step(walk)) first[k] = static_cast<int>(std::max(lo, -walk.quotient));
         firstWritten = true;
       } else if (w.side > 0) {
@@ -1454,6 +1457,61 @@ class RowSpans {
     int side;  // the sign of a
     std::int64_t divisor, quotient, remainder, stepQuotient, stepRemainder;
   };
+  // How far the quotient of a walk has gone at each row, for the last two walks asked: an edge moved along the rows
+  // by whole pixels (the next column of a pass) has the same divisor, steps and remainder, and its quotients are the
+  // same plus a constant.
+  struct Steps {
+    std::int64_t divisor = 0, remainder = 0, stepQuotient = 0, stepRemainder = 0;
+    std::vector<int> gone;
+  };
+  static const Steps& StepsOf(const Walk& w, int rows) {
+    thread_local Steps kept[2];
+    thread_local int older = 0;
+    for (const Steps& steps : kept) {
+      if (steps.divisor == w.divisor && steps.remainder == w.remainder && steps.stepQuotient == w.stepQuotient &&
+          steps.stepRemainder == w.stepRemainder && steps.gone.size() == static_cast<std::size_t>(rows)) {
+        return steps;
+      }
+    }
+    Steps& steps = kept[older];
+    older ^= 1;
+    steps.divisor = w.divisor;
+    steps.remainder = w.remainder;
+    steps.stepQuotient = w.stepQuotient;
+    steps.stepRemainder = w.stepRemainder;
+    steps.gone.resize(static_cast<std::size_t>(rows));
+    Walk walk = w;
+    for (int k = 0; k < rows; ++k, Step(walk))
+      steps.gone[static_cast<std::size_t>(k)] = static_cast<int>(walk.quotient - w.quotient);
+    return steps;
+  }
+  // A side's table written from a sloping edge's steps and the side's bound `bound`, four rows at a time: false (and
+  // nothing written) where the quotients leave the range of an int.
+  static bool WriteFromSteps(const Walk& w, int rows, std::int64_t bound, int* table) {
+    constexpr std::int64_t kRange = std::int64_t{1} << 29;
+    auto inRange = [](std::int64_t v) { return v >= -kRange && v <= kRange; };
+    if (!inRange(w.quotient) || !inRange(bound) || !inRange(w.stepQuotient * rows + rows)) return false;
+    const Steps& steps = StepsOf(w, rows);
+    const int* gone = steps.gone.data();
+    // side > 0: max(bound, -(q + gone)); side < 0: min(bound, q + gone), as max(-bound, -(q + gone)) negated.
+    const bool left = w.side > 0;
+    const auto q = static_cast<int>(w.quotient);
+    const auto b = static_cast<int>(left ? bound : -bound);
+    const __m128i start = _mm_set1_epi32(-q), limit = _mm_set1_epi32(b);
+    int k = 0;
+    for (; k + 4 <= rows; k += 4) {
+      const __m128i value = _mm_sub_epi32(start, _mm_loadu_si128(reinterpret_cast<const __m128i*>(gone + k)));
+      const __m128i above = _mm_cmpgt_epi32(value, limit);
+      __m128i result = _mm_or_si128(_mm_and_si128(above, value), _mm_andnot_si128(above, limit));
+      if (!left) result = _mm_sub_epi32(_mm_setzero_si128(), result);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(table + k), result);
+    }
+    for (; k < rows; ++k) {
+      const int value = std::max(b, -q - gone[k]);
+      table[k] = left ? value : -value;
+    }
+    return true;
+  }
   static void FillRows(int* table, int rows, int value) {
     const __m128i four = _mm_set1_epi32(value);
     int k = 0;
