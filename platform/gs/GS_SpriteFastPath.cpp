@@ -272,25 +272,35 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
 // BuildColumns, keeping what it built for the next rectangle: the two triangles of a column share their columns.
 void Columns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t, int& highest,
              int& weighed, bool& ownGroups) {
-  struct Kept {
-    bool valid = false;
+  // Everything BuildColumns reads but the texels' u.
+  struct Key {
     int x0 = 0, x1 = 0;
     const GS_PsmLayout *frameLayout = nullptr, *zLayout = nullptr, *texLayout = nullptr;
     bool depth = false, texture = false, linear = false;
     int widthShift = 0, wms = 0, minU = 0, maxU = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct Kept {
+    bool valid = false;
+    Key key;
     std::vector<int> u;
     ColumnTables tables;
     int highest = 0, weighed = 0;
     bool ownGroups = true;
   };
   thread_local Kept kept;
-  const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
   const bool texture = prim.TME;
-  if (kept.valid && kept.x0 == rect.x0 && kept.x1 == rect.x1 && kept.frameLayout == s.frameLayout &&
-      kept.depth == s.depth && kept.zLayout == s.zLayout && kept.texture == texture &&
-      (!texture || (kept.texLayout == s.texLayout && kept.linear == s.linear && kept.widthShift == s.widthShift &&
-                    kept.wms == s.wms && kept.minU == s.minU && kept.maxU == s.maxU &&
-                    std::equal(kept.u.begin(), kept.u.end(), rect.u)))) {
+  Key key{rect.x0, rect.x1, s.frameLayout, s.zLayout, nullptr, s.depth, texture};
+  if (texture) {
+    key.texLayout = s.texLayout;
+    key.linear = s.linear;
+    key.widthShift = s.widthShift;
+    key.wms = s.wms;
+    key.minU = s.minU;
+    key.maxU = s.maxU;
+  }
+  const std::size_t columns = texture ? static_cast<std::size_t>(rect.x1 - rect.x0 + 1) : 0;
+  if (kept.valid && kept.key == key && std::equal(kept.u.begin(), kept.u.end(), rect.u, rect.u + columns)) {
     t = kept.tables;
     highest = kept.highest;
     weighed = kept.weighed;
@@ -299,23 +309,12 @@ void Columns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, C
   }
   BuildColumns(s, prim, rect, t, highest, weighed, ownGroups);
   kept.valid = true;
-  kept.x0 = rect.x0;
-  kept.x1 = rect.x1;
-  kept.frameLayout = s.frameLayout;
-  kept.zLayout = s.zLayout;
-  kept.texLayout = s.texLayout;
-  kept.depth = s.depth;
-  kept.texture = texture;
-  kept.linear = s.linear;
-  kept.widthShift = s.widthShift;
-  kept.wms = s.wms;
-  kept.minU = s.minU;
-  kept.maxU = s.maxU;
-  kept.u.assign(rect.u, texture ? rect.u + width : rect.u);
+  kept.key = key;
+  kept.u.assign(rect.u, rect.u + columns);
+  kept.tables = t;
   kept.highest = highest;
   kept.weighed = weighed;
   kept.ownGroups = ownGroups;
-  kept.tables = t;
 }
 
 // The page rows of the texels the rectangle reads (bit n: page row n), the highest texel row whose bilinear
@@ -356,48 +355,43 @@ TexelRowsFound FindTexelRows(const RectState& s, const GS_FastRect& rect) {
 }
 
 // The same found for the last rectangle, kept for the next: the columns of a pass share their rows' texels.
-struct TexelRowsMemo {
-  bool valid = false;
-  int y0 = 0, wmt = 0, heightShift = 0, minV = 0, maxV = 0, pageHeightShift = 0;
-  bool linear = false;
-  std::vector<int> v;
-  TexelRowsFound found;
-};
-
 TexelRowsFound TexelRows(const RectState& s, const GS_FastRect& rect) {
-  thread_local TexelRowsMemo memo;
-  const auto height = static_cast<std::size_t>(rect.y1 - rect.y0 + 1);
-  const int pageHeightShift = s.texLayout->pageHeightShift;
-  if (memo.valid && memo.y0 == rect.y0 && memo.v.size() == height && memo.wmt == s.wmt &&
-      memo.heightShift == s.heightShift && memo.minV == s.minV && memo.maxV == s.maxV &&
-      memo.pageHeightShift == pageHeightShift && memo.linear == s.linear &&
-      std::equal(memo.v.begin(), memo.v.end(), rect.v)) {
-    return memo.found;
+  // Everything FindTexelRows reads but the texels' v.
+  struct Key {
+    int y0 = 0, wmt = 0, heightShift = 0, minV = 0, maxV = 0, pageHeightShift = 0;
+    bool linear = false;
+    bool operator==(const Key&) const = default;
+  };
+  struct Kept {
+    bool valid = false;
+    Key key;
+    std::vector<int> v;
+    TexelRowsFound found;
+  };
+  thread_local Kept kept;
+  const Key key{rect.y0, s.wmt, s.heightShift, s.minV, s.maxV, s.texLayout->pageHeightShift, s.linear};
+  const auto rows = static_cast<std::size_t>(rect.y1 - rect.y0 + 1);
+  if (kept.valid && kept.key == key && std::equal(kept.v.begin(), kept.v.end(), rect.v, rect.v + rows)) {
+    return kept.found;
   }
   switch (s.wmt) {
     case 0:
-      memo.found = FindTexelRows<0>(s, rect);
+      kept.found = FindTexelRows<0>(s, rect);
       break;
     case 1:
-      memo.found = FindTexelRows<1>(s, rect);
+      kept.found = FindTexelRows<1>(s, rect);
       break;
     case 2:
-      memo.found = FindTexelRows<2>(s, rect);
+      kept.found = FindTexelRows<2>(s, rect);
       break;
     default:
-      memo.found = FindTexelRows<3>(s, rect);
+      kept.found = FindTexelRows<3>(s, rect);
       break;
   }
-  memo.valid = true;
-  memo.y0 = rect.y0;
-  memo.wmt = s.wmt;
-  memo.heightShift = s.heightShift;
-  memo.minV = s.minV;
-  memo.maxV = s.maxV;
-  memo.pageHeightShift = pageHeightShift;
-  memo.linear = s.linear;
-  memo.v.assign(rect.v, rect.v + height);
-  return memo.found;
+  kept.valid = true;
+  kept.key = key;
+  kept.v.assign(rect.v, rect.v + rows);
+  return kept.found;
 }
 
 struct Colour {
