@@ -1284,6 +1284,49 @@ struct Triangle {
     return fst ? TexelFloor(t.At(i, j) + kTruncationBias)
                : TexelFloor(t.At(i, j) * inverseQ * height16 + kTruncationBias);
   }
+  // TexelV(i, j) of rows j0 … j1 into out[0 …], four rows at a time in TexelV's own order of operations. The rows of
+  // the last call are kept: the columns of a pass read the same rows of texels.
+  void TexelVs(int i, int j0, int j1, int* out) const {
+    struct Kept {
+      double column = 0, slope = 0, inverse = 0, height = 0;
+      int j0 = 0;
+      bool fst = false;
+      std::vector<int> rows;
+    };
+    thread_local Kept kept;
+    const double column = t.base + t.di * i;
+    const auto count = static_cast<std::size_t>(j1 - j0 + 1);
+    // Compared by value (zeros of either sign give the same rows; a NaN never matches).
+    if (kept.rows.size() == count && kept.j0 == j0 && kept.fst == fst && kept.column == column && kept.slope == t.dj &&
+        (fst || (kept.inverse == inverseQ && kept.height == height16))) {
+      std::copy(kept.rows.begin(), kept.rows.end(), out);
+      return;
+    }
+    const __m128d base = _mm_set1_pd(column), slope = _mm_set1_pd(t.dj), bias = _mm_set1_pd(kTruncationBias);
+    const __m128d inverse = _mm_set1_pd(inverseQ), h = _mm_set1_pd(height16), four = _mm_set1_pd(4.0);
+    __m128d rows[2] = {_mm_set_pd(j0 + 1, j0), _mm_set_pd(j0 + 3, j0 + 2)};
+    int* at = out;
+    int j = j0;
+    for (; j + 3 <= j1; j += 4, at += 4) {
+      __m128d v[2];
+      for (int k = 0; k < 2; ++k) {
+        v[k] = _mm_add_pd(base, _mm_mul_pd(slope, rows[k]));
+        v[k] = fst ? _mm_add_pd(v[k], bias) : _mm_add_pd(_mm_mul_pd(_mm_mul_pd(v[k], inverse), h), bias);
+        rows[k] = _mm_add_pd(rows[k], four);
+      }
+      int floors[4];
+      TexelFloor4(v, floors);
+      std::copy(floors, floors + 4, at);
+    }
+    for (; j <= j1; ++j) *at++ = TexelV(i, j);
+    kept.column = column;
+    kept.slope = t.dj;
+    kept.inverse = inverseQ;
+    kept.height = height16;
+    kept.j0 = j0;
+    kept.fst = fst;
+    kept.rows.assign(out, out + count);
+  }
 
   // The interpolated values of pixel (i, j); depth only when `kDepth`.
   template <bool kDepth>
@@ -1353,12 +1396,140 @@ class RowSpans {
     }
   }
 
+  // The spans of rows j0 … j1 into first[0 …] and last[0 …]: Span's wherever it finds pixels, first > last where it
+  // finds none. Bounds the same on every row are taken once, each sloping edge is walked over all the rows by itself,
+  // and the rows an edge along the rows leaves out form one run at the top or the bottom.
+  void Fill(int j0, int j1, int x0, int x1, int* first, int* last) {
+    Start(j0);
+    // The walks stay at j0: a later Span starts again.
+    started_ = false;
+    const int rows = j1 - j0 + 1;
+    std::int64_t lo = x0, hi = x1;
+    for (const Walk& w : walks_) {
+      if (w.divisor == 0 || w.stepQuotient != 0 || w.stepRemainder != 0) continue;
+      if (w.side > 0) {
+        lo = std::max(lo, -w.quotient);
+      } else {
+        hi = std::min(hi, w.quotient);
+      }
+    }
+    // The first sloping edge of a side writes its table, the others narrow it; a side with none takes its bound.
+    bool firstWritten = false, lastWritten = false;
+    for (const Walk& w : walks_) {
+      if (w.divisor == 0 || (w.stepQuotient == 0 && w.stepRemainder == 0)) continue;
+      Walk walk = w;
+      if (!(w.side > 0 ? firstWritten : lastWritten) &&
+          WriteFromSteps(w, rows, w.side > 0 ? lo : hi, w.side > 0 ? first : last)) {
+        (w.side > 0 ? firstWritten : lastWritten) = true;
+      } else if (w.side > 0 && !firstWritten) {
+        for (int k = 0; k < rows; ++k, Step(walk)) first[k] = static_cast<int>(std::max(lo, -walk.quotient));
+        firstWritten = true;
+      } else if (w.side > 0) {
+        for (int k = 0; k < rows; ++k, Step(walk)) {
+          first[k] = static_cast<int>(std::max<std::int64_t>(first[k], -walk.quotient));
+        }
+      } else if (!lastWritten) {
+        for (int k = 0; k < rows; ++k, Step(walk)) last[k] = static_cast<int>(std::min(hi, walk.quotient));
+        lastWritten = true;
+      } else {
+        for (int k = 0; k < rows; ++k, Step(walk)) {
+          last[k] = static_cast<int>(std::min<std::int64_t>(last[k], walk.quotient));
+        }
+      }
+    }
+    if (!firstWritten) FillRows(first, rows, static_cast<int>(lo));
+    if (!lastWritten) FillRows(last, rows, static_cast<int>(hi));
+    for (const Walk& w : walks_) {
+      if (w.divisor != 0) continue;
+      // Rows k with quotient + k·step < 0.
+      const std::int64_t q = w.quotient, step = w.stepQuotient;
+      std::int64_t from = 0, to = rows;
+      if (step > 0) {
+        to = std::clamp<std::int64_t>(CeilDiv(-q, step), 0, rows);
+      } else if (step < 0) {
+        from = std::clamp<std::int64_t>(FloorDiv(q, -step) + 1, 0, rows);
+      } else if (q >= 0) {
+        from = rows;
+      }
+      for (std::int64_t k = from; k < to; ++k) last[k] = first[k] - 1;
+    }
+  }
+
  private:
   // For a = 0 the quotient is the numerator itself, stepped by b.
   struct Walk {
     int side;  // the sign of a
     std::int64_t divisor, quotient, remainder, stepQuotient, stepRemainder;
   };
+  // How far the quotient of a walk has gone at each row, for the last two walks asked: an edge moved along the rows
+  // by whole pixels (the next column of a pass) has the same divisor, steps and remainder, and its quotients are the
+  // same plus a constant.
+  struct Steps {
+    std::int64_t divisor = 0, remainder = 0, stepQuotient = 0, stepRemainder = 0;
+    std::vector<int> gone;
+  };
+  static const Steps& StepsOf(const Walk& w, int rows) {
+    thread_local Steps kept[2];
+    thread_local int older = 0;
+    for (const Steps& steps : kept) {
+      if (steps.divisor == w.divisor && steps.remainder == w.remainder && steps.stepQuotient == w.stepQuotient &&
+          steps.stepRemainder == w.stepRemainder && steps.gone.size() == static_cast<std::size_t>(rows)) {
+        return steps;
+      }
+    }
+    Steps& steps = kept[older];
+    older ^= 1;
+    steps.divisor = w.divisor;
+    steps.remainder = w.remainder;
+    steps.stepQuotient = w.stepQuotient;
+    steps.stepRemainder = w.stepRemainder;
+    steps.gone.resize(static_cast<std::size_t>(rows));
+    Walk walk = w;
+    for (int k = 0; k < rows; ++k, Step(walk))
+      steps.gone[static_cast<std::size_t>(k)] = static_cast<int>(walk.quotient - w.quotient);
+    return steps;
+  }
+  // A side's table written from a sloping edge's steps and the side's bound `bound`, four rows at a time: false (and
+  // nothing written) where the quotients leave the range of an int.
+  static bool WriteFromSteps(const Walk& w, int rows, std::int64_t bound, int* table) {
+    constexpr std::int64_t kRange = std::int64_t{1} << 29;
+    auto inRange = [](std::int64_t v) { return v >= -kRange && v <= kRange; };
+    if (!inRange(w.quotient) || !inRange(bound) || !inRange(w.stepQuotient * rows + rows)) return false;
+    const Steps& steps = StepsOf(w, rows);
+    const int* gone = steps.gone.data();
+    // side > 0: max(bound, -(q + gone)); side < 0: min(bound, q + gone), as max(-bound, -(q + gone)) negated.
+    const bool left = w.side > 0;
+    const auto q = static_cast<int>(w.quotient);
+    const auto b = static_cast<int>(left ? bound : -bound);
+    const __m128i start = _mm_set1_epi32(-q), limit = _mm_set1_epi32(b);
+    int k = 0;
+    for (; k + 4 <= rows; k += 4) {
+      const __m128i value = _mm_sub_epi32(start, _mm_loadu_si128(reinterpret_cast<const __m128i*>(gone + k)));
+      const __m128i above = _mm_cmpgt_epi32(value, limit);
+      __m128i result = _mm_or_si128(_mm_and_si128(above, value), _mm_andnot_si128(above, limit));
+      if (!left) result = _mm_sub_epi32(_mm_setzero_si128(), result);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(table + k), result);
+    }
+    for (; k < rows; ++k) {
+      const int value = std::max(b, -q - gone[k]);
+      table[k] = left ? value : -value;
+    }
+    return true;
+  }
+  static void FillRows(int* table, int rows, int value) {
+    const __m128i four = _mm_set1_epi32(value);
+    int k = 0;
+    for (; k + 4 <= rows; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(table + k), four);
+    for (; k < rows; ++k) table[k] = value;
+  }
+  [[gnu::always_inline]] static void Step(Walk& w) {
+    w.quotient += w.stepQuotient;
+    w.remainder += w.stepRemainder;
+    if (w.remainder >= w.divisor) {
+      w.quotient += 1;
+      w.remainder -= w.divisor;
+    }
+  }
   void Start(int j) {
     for (int k = 0; k < 3; ++k) {
       const Triangle::Edge& e = tri_.edges[k];
@@ -1820,20 +1991,24 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
     SetUp(source, true, tri, flat);
     // One Q over the triangle: the level of detail is one.
     if (prim.TME) pipeline.FixQ(prim.FST ? frag.q : static_cast<float>(tri.q.base));
-    if (gsDrawSeparable(
-            pipeline.State(), prim,
-            {.x0 = x0,
-             .y0 = y0,
-             .x1 = x1,
-             .y1 = y1,
-             .r = flat.r,
-             .g = flat.g,
-             .b = flat.b,
-             .a = flat.a,
-             .z = flat.z,
-             .q = tri.fst ? flat.q : static_cast<float>(tri.q.base)},
-            [&](int i) { return tri.TexelU(i, y0); }, [&](int j) { return tri.TexelV(x0, j); },
-            [spans = RowSpans(tri)](int j, std::int64_t& lo, std::int64_t& hi) mutable { spans.Span(j, lo, hi); }))
+    if (gsDrawSeparable(pipeline.State(), prim,
+                        {.x0 = x0,
+                         .y0 = y0,
+                         .x1 = x1,
+                         .y1 = y1,
+                         .r = flat.r,
+                         .g = flat.g,
+                         .b = flat.b,
+                         .a = flat.a,
+                         .z = flat.z,
+                         .q = tri.fst ? flat.q : static_cast<float>(tri.q.base)},
+                        [&](int* u, int* v, int* first, int* last) {
+                          if (u != nullptr) {
+                            for (int i = x0; i <= x1; ++i) *u++ = tri.TexelU(i, y0);
+                            tri.TexelVs(x0, y0, y1, v);
+                          }
+                          RowSpans(tri).Fill(y0, y1, x0, x1, first, last);
+                        }))
       return;
   }
   // The level of detail is settled by the thread that draws the triangle; here the texels it reads are bounded

@@ -194,8 +194,8 @@ bool RowsIndependent(const RectState& s, const GS_PRIM& prim, const GS_FastRect&
   const GS_PsmLayout& layout = *s.texLayout;
   const std::uint32_t pagesPerRow = (s.tbw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift;
   const auto lastPage = static_cast<std::uint32_t>(lastColumn) >> layout.pageWidthShift;
-  for (std::uint32_t row = 0; row < 64; ++row) {
-    if (!(pageRows >> row & 1)) continue;
+  for (std::uint64_t rows = pageRows; rows != 0; rows &= rows - 1) {
+    const auto row = static_cast<std::uint32_t>(__builtin_ctzll(rows));
     // Every block of the row's pages from the first to the last column read.
     const std::uint32_t first = s.tbp + row * pagesPerRow * 32;
     const std::uint32_t last = first + lastPage * 32 + 31;
@@ -269,24 +269,129 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
   }
 }
 
+// BuildColumns, keeping what it built for the next rectangle: the two triangles of a column share their columns.
+void Columns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t, int& highest,
+             int& weighed, bool& ownGroups) {
+  // Everything BuildColumns reads but the texels' u.
+  struct Key {
+    int x0 = 0, x1 = 0;
+    const GS_PsmLayout *frameLayout = nullptr, *zLayout = nullptr, *texLayout = nullptr;
+    bool depth = false, texture = false, linear = false;
+    int widthShift = 0, wms = 0, minU = 0, maxU = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct Kept {
+    bool valid = false;
+    Key key;
+    std::vector<int> u;
+    ColumnTables tables;
+    int highest = 0, weighed = 0;
+    bool ownGroups = true;
+  };
+  thread_local Kept kept;
+  const bool texture = prim.TME;
+  Key key{rect.x0, rect.x1, s.frameLayout, s.zLayout, nullptr, s.depth, texture};
+  if (texture) {
+    key.texLayout = s.texLayout;
+    key.linear = s.linear;
+    key.widthShift = s.widthShift;
+    key.wms = s.wms;
+    key.minU = s.minU;
+    key.maxU = s.maxU;
+  }
+  const std::size_t columns = texture ? static_cast<std::size_t>(rect.x1 - rect.x0 + 1) : 0;
+  if (kept.valid && kept.key == key && std::equal(kept.u.begin(), kept.u.end(), rect.u, rect.u + columns)) {
+    t = kept.tables;
+    highest = kept.highest;
+    weighed = kept.weighed;
+    ownGroups = kept.ownGroups;
+    return;
+  }
+  BuildColumns(s, prim, rect, t, highest, weighed, ownGroups);
+  kept.valid = true;
+  kept.key = key;
+  kept.u.assign(rect.u, rect.u + columns);
+  kept.tables = t;
+  kept.highest = highest;
+  kept.weighed = weighed;
+  kept.ownGroups = ownGroups;
+}
+
 // The page rows of the texels the rectangle reads (bit n: page row n), the highest texel row whose bilinear
 // weight is not 0, and whether every row's weighed texel rows lie in the row's own stripe of a waiting batch.
-void TexelRows(const RectState& s, const GS_FastRect& rect, std::uint64_t& pageRows, int& weighed, bool& local) {
+struct TexelRowsFound {
+  std::uint64_t pageRows = 0;
+  int weighed = 0;
+  bool local = true;
+};
+
+template <int kMode, bool kLinear>
+TexelRowsFound FindTexelRows(const RectState& s, const GS_FastRect& rect) {
   const int th = 1 << s.heightShift;
   const int shift = s.texLayout->pageHeightShift;
-  pageRows = 0;
-  weighed = 0;
-  local = true;
+  TexelRowsFound found;
+  bool local = true;
+  std::uint64_t pageRows = 0;
+  int weighed = 0;
   for (int y = rect.y0; y <= rect.y1; ++y) {
-    const int v = rect.v[y - rect.y0] - (s.linear ? 8 : 0);
-    const int r0 = WrapTexel(v >> 4, s.wmt, th, s.minV, s.maxV) & 2047;
-    const int r1 = s.linear ? WrapTexel((v >> 4) + 1, s.wmt, th, s.minV, s.maxV) & 2047 : r0;
+    const int v = rect.v[y - rect.y0] - (kLinear ? 8 : 0);
+    const int r0 = WrapTexel(v >> 4, kMode, th, s.minV, s.maxV) & 2047;
+    const int r1 = kLinear ? WrapTexel((v >> 4) + 1, kMode, th, s.minV, s.maxV) & 2047 : r0;
     pageRows |= (std::uint64_t{1} << (r0 >> shift)) | (std::uint64_t{1} << (r1 >> shift));
-    const bool between = (v & 15) != 0 && s.linear;
+    const bool between = kLinear && (v & 15) != 0;
     weighed = std::max(weighed, between ? std::max(r0, r1) : r0);
     const int stripe = GS_SpriteBatch::StripeOf(y);
     local = local && GS_SpriteBatch::StripeOf(r0) == stripe && (!between || GS_SpriteBatch::StripeOf(r1) == stripe);
   }
+  found.pageRows = pageRows;
+  found.weighed = weighed;
+  found.local = local;
+  return found;
+}
+
+template <int kMode>
+TexelRowsFound FindTexelRows(const RectState& s, const GS_FastRect& rect) {
+  return s.linear ? FindTexelRows<kMode, true>(s, rect) : FindTexelRows<kMode, false>(s, rect);
+}
+
+// The same found for the last rectangle, kept for the next: the columns of a pass share their rows' texels.
+TexelRowsFound TexelRows(const RectState& s, const GS_FastRect& rect) {
+  // Everything FindTexelRows reads but the texels' v.
+  struct Key {
+    int y0 = 0, wmt = 0, heightShift = 0, minV = 0, maxV = 0, pageHeightShift = 0;
+    bool linear = false;
+    bool operator==(const Key&) const = default;
+  };
+  struct Kept {
+    bool valid = false;
+    Key key;
+    std::vector<int> v;
+    TexelRowsFound found;
+  };
+  thread_local Kept kept;
+  const Key key{rect.y0, s.wmt, s.heightShift, s.minV, s.maxV, s.texLayout->pageHeightShift, s.linear};
+  const auto rows = static_cast<std::size_t>(rect.y1 - rect.y0 + 1);
+  if (kept.valid && kept.key == key && std::equal(kept.v.begin(), kept.v.end(), rect.v, rect.v + rows)) {
+    return kept.found;
+  }
+  switch (s.wmt) {
+    case 0:
+      kept.found = FindTexelRows<0>(s, rect);
+      break;
+    case 1:
+      kept.found = FindTexelRows<1>(s, rect);
+      break;
+    case 2:
+      kept.found = FindTexelRows<2>(s, rect);
+      break;
+    default:
+      kept.found = FindTexelRows<3>(s, rect);
+      break;
+  }
+  kept.valid = true;
+  kept.key = key;
+  kept.v.assign(rect.v, rect.v + rows);
+  return kept.found;
 }
 
 struct Colour {
@@ -1000,7 +1105,7 @@ struct Prepared final : GS_BatchItem {
   bool flatRows = false;
   FlatWrite flat;
   bool independent = false;
-  // A waiting rectangle's own copies of the caller's per-column and per-row tables.
+  // A waiting rectangle's own per-column and per-row tables: the caller's, taken over or copied.
   std::vector<int> owned;
 
   void Draw(int yFirst, int yLast, int xFirst, int xLast) const override {
@@ -1045,10 +1150,11 @@ void Accesses(const GS_PRIM& prim, Prepared& p, int highestColumn, int weighedCo
 }
 
 // Reads the state and builds the tables; false when the short way does not draw it. With `queued`, the
-// rectangle keeps copies of the caller's tables and lists the buffers it touches.
-bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool queued, Prepared& p) {
+// rectangle keeps the caller's tables (taking `tables` over when they lie in it, else copies) and lists the buffers
+// it touches.
+bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool queued, std::vector<int>* tables,
+             Prepared& p) {
   p.s = RectState{};
-  p.owned.clear();
   p.accesses.clear();
   RectState& s = p.s;
   Texels texels = Texels::k32;
@@ -1057,8 +1163,13 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   int lastColumn = 0, weighedColumn = 0, weighedRow = 0;
   std::uint64_t pageRows = 0;
   bool texelRowsLocal = true, texelColumnsLocal = true;
-  BuildColumns(s, prim, rect, p.tables, lastColumn, weighedColumn, texelColumnsLocal);
-  if (prim.TME) TexelRows(s, rect, pageRows, weighedRow, texelRowsLocal);
+  Columns(s, prim, rect, p.tables, lastColumn, weighedColumn, texelColumnsLocal);
+  if (prim.TME) {
+    const TexelRowsFound found = TexelRows(s, rect);
+    pageRows = found.pageRows;
+    weighedRow = found.weighed;
+    texelRowsLocal = found.local;
+  }
   p.independent = RowsIndependent(s, prim, rect, lastColumn, pageRows);
   // Read through the frame's own layout, texel (x, y) is pixel (x, y) while both lie inside the buffer's width
   // and the texels short of the end of memory (texels of weight 0 may lie anywhere).
@@ -1083,22 +1194,28 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   p.pixels = static_cast<std::int64_t>(rect.x1 - rect.x0 + 1) * (rect.y1 - rect.y0 + 1);
   p.rowsApart = p.independent;
   if (!queued) return true;
-  const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
-  const auto height = static_cast<std::size_t>(rect.y1 - rect.y0 + 1);
-  // Reserved whole first, so the copies never move.
-  p.owned.reserve((prim.TME ? width + height : 0) + (rect.first ? height : 0) + (rect.last ? height : 0));
-  auto keep = [&p](const int* table, std::size_t count) -> const int* {
-    if (table == nullptr) return nullptr;
-    const std::size_t at = p.owned.size();
-    p.owned.insert(p.owned.end(), table, table + count);
-    return p.owned.data() + at;
-  };
-  if (prim.TME) {
-    p.rect.u = keep(rect.u, width);
-    p.rect.v = keep(rect.v, height);
+  if (tables != nullptr) {
+    // The vector's memory moves with it: the pointers stay good.
+    p.owned.swap(*tables);
+  } else {
+    const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
+    const auto height = static_cast<std::size_t>(rect.y1 - rect.y0 + 1);
+    p.owned.clear();
+    // Reserved whole first, so the copies never move.
+    p.owned.reserve((prim.TME ? width + height : 0) + (rect.first ? height : 0) + (rect.last ? height : 0));
+    auto keep = [&p](const int* table, std::size_t count) -> const int* {
+      if (table == nullptr) return nullptr;
+      const std::size_t at = p.owned.size();
+      p.owned.insert(p.owned.end(), table, table + count);
+      return p.owned.data() + at;
+    };
+    if (prim.TME) {
+      p.rect.u = keep(rect.u, width);
+      p.rect.v = keep(rect.v, height);
+    }
+    p.rect.first = keep(rect.first, height);
+    p.rect.last = keep(rect.last, height);
   }
-  p.rect.first = keep(rect.first, height);
-  p.rect.last = keep(rect.last, height);
   Accesses(prim, p, lastColumn, weighedColumn, pageRows, texelRowsLocal, texelColumnsLocal);
   return true;
 }
@@ -1136,16 +1253,8 @@ void DrawNow(const Prepared& p) {
       &split);
 }
 
-}  // namespace
-
-bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
-  Prepared p;
-  if (!Prepare(gs, prim, rect, false, p)) return false;
-  DrawNow(p);
-  return true;
-}
-
-bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
+// Queues a rectangle (see gsQueueFastRect), taking `tables` over when not null.
+bool Queue(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, std::vector<int>* tables) {
   GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
   std::unique_ptr<Prepared> p;
   if (std::unique_ptr<GS_BatchItem> drawn = batch.TakeDrawn()) {
@@ -1155,7 +1264,7 @@ bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect)
     }
   }
   if (!p) p = std::make_unique<Prepared>();
-  if (!Prepare(gs, prim, rect, true, *p)) {
+  if (!Prepare(gs, prim, rect, true, tables, *p)) {
     batch.Flush();
     return false;
   }
@@ -1169,6 +1278,23 @@ bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect)
   if (!batch.Fits(*p)) batch.Hand();
   batch.Add(std::move(p));
   return true;
+}
+
+}  // namespace
+
+bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
+  Prepared p;
+  if (!Prepare(gs, prim, rect, false, nullptr, p)) return false;
+  DrawNow(p);
+  return true;
+}
+
+bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect) {
+  return Queue(gs, prim, rect, nullptr);
+}
+
+bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, std::vector<int>& tables) {
+  return Queue(gs, prim, rect, &tables);
 }
 
 void gsFlushFastRects() {

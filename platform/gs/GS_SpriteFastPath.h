@@ -33,45 +33,46 @@ bool gsDrawFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect);
 // worker threads (GS_SpriteBatch, which says when), which gsFlushFastRects draws: anything else that reads or
 // writes local memory must come after it. On false the batch is drawn already.
 bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect);
+// The same for a rectangle whose tables (u, v, first and last, those not null) all lie in `tables`: a rectangle
+// that waits takes the vector over instead of copying it, and `tables` comes back holding the memory of one drawn
+// before (contents unspecified).
+bool gsQueueFastRect(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, std::vector<int>& tables);
 void gsFlushFastRects();
 
-// A rectangle whose texel coordinates are texelU(x) and texelV(y) and whose rows `span(y, first, last)`
-// narrows (first and last start as x0 and x1; a row left with first > last draws nothing).
-template <class TexelU, class TexelV, class Span>
-bool gsDrawSeparable(GS_State& gs, const GS_PRIM& prim, GS_FastRect rect, TexelU texelU, TexelV texelV, Span span) {
+// The tables of a rectangle the caller fills: `fill(u, v, first, last)` writes u of each column x0 … x1 and v of
+// each row y0 … y1 (texturing only: both null otherwise), and the first and last pixel of each row (a row left with
+// first > last draws nothing).
+template <class Fill>
+bool gsDrawSeparable(GS_State& gs, const GS_PRIM& prim, GS_FastRect rect, Fill fill) {
   const int width = rect.x1 - rect.x0 + 1, height = rect.y1 - rect.y0 + 1;
-  std::vector<int> tables(static_cast<std::size_t>(prim.TME ? width + 3 * height : 2 * height));
+  // Filled here and handed to the queue, which gives back the memory of a rectangle it has drawn: no allocation
+  // once the first few are drawn.
+  thread_local std::vector<int> tables;
+  tables.resize(static_cast<std::size_t>(prim.TME ? width + 3 * height : 2 * height));
   int* at = tables.data();
   if (prim.TME) {
-    for (int x = rect.x0; x <= rect.x1; ++x) *at++ = texelU(x);
-    for (int y = rect.y0; y <= rect.y1; ++y) *at++ = texelV(y);
-    rect.u = tables.data();
-    rect.v = tables.data() + width;
+    rect.u = at;
+    rect.v = at + width;
+    at += width + height;
   }
-  int* first = at;
-  int* last = at + height;
-  for (int y = rect.y0; y <= rect.y1; ++y) {
-    std::int64_t lo = rect.x0, hi = rect.x1;
-    span(y, lo, hi);
-    first[y - rect.y0] = static_cast<int>(lo);
-    last[y - rect.y0] = static_cast<int>(hi);
-  }
-  rect.first = first;
-  rect.last = last;
-  return gsQueueFastRect(gs, prim, rect);
+  rect.first = at;
+  rect.last = at + height;
+  fill(prim.TME ? const_cast<int*>(rect.u) : nullptr, prim.TME ? const_cast<int*>(rect.v) : nullptr, at, at + height);
+  return gsQueueFastRect(gs, prim, rect, tables);
 }
 
-// The same for a rectangle drawn whole (a sprite).
+// A rectangle drawn whole (a sprite) whose texel coordinates are texelU(x) and texelV(y).
 template <class TexelU, class TexelV>
 bool gsDrawSeparable(GS_State& gs, const GS_PRIM& prim, GS_FastRect rect, TexelU texelU, TexelV texelV) {
   if (!prim.TME) return gsQueueFastRect(gs, prim, rect);
   const int width = rect.x1 - rect.x0 + 1, height = rect.y1 - rect.y0 + 1;
-  std::vector<int> tables(static_cast<std::size_t>(width + height));
+  thread_local std::vector<int> tables;
+  tables.resize(static_cast<std::size_t>(width + height));
   for (int x = rect.x0; x <= rect.x1; ++x) tables[static_cast<std::size_t>(x - rect.x0)] = texelU(x);
   for (int y = rect.y0; y <= rect.y1; ++y) tables[static_cast<std::size_t>(width + y - rect.y0)] = texelV(y);
   rect.u = tables.data();
   rect.v = tables.data() + width;
-  return gsQueueFastRect(gs, prim, rect);
+  return gsQueueFastRect(gs, prim, rect, tables);
 }
 
 }  // namespace platform::gs

@@ -1,7 +1,7 @@
-// Rectangles whose texel coordinates split by axis (sprites, and rectangles cut into 32-pixel columns of
-// triangle strips as the surface operations draw them) take a short pixel path. Drawn over random memory
-// with the shortcuts on and off, they must leave every word of memory the same, whatever the state, and
-// drawn in bands on the worker threads the same as on one thread.
+// Rectangles whose texel coordinates split by axis (sprites, rectangles cut into 32-pixel columns of triangle strips
+// as the surface operations draw them, and rectangles cut into triangles of any orientation) take a short pixel path.
+// Drawn over random memory with the shortcuts on and off, they must leave every word of memory the same, whatever the
+// state and whatever changes between two of them, and drawn in bands on the worker threads the same as on one thread.
 #include "platform/gs/GS_SpriteFastPath.h"
 
 #include "platform/gs/GS_BandWorkers.h"
@@ -204,9 +204,8 @@ void DrawColumns(const Rectangle& r, std::uint32_t flags, bool st, std::uint32_t
 
 enum class Shape { kSprite, kColumns };
 
-// Random memory, the state, and a few rectangles of `shape`; the memory afterwards.
-std::vector<std::uint32_t> Draw(const State& state, Shape shape, std::uint32_t seed, bool fast, int minimum = 1) {
-  std::mt19937 random(seed);
+// Random memory and the state, drawn with the shortcuts on or off from here.
+void StartDrawing(const State& state, std::mt19937& random, bool fast) {
   Reset();
   UseFastPixelPaths(fast);
   std::vector<std::uint32_t> noise(kUsedWords);
@@ -217,6 +216,19 @@ std::vector<std::uint32_t> Draw(const State& state, Shape shape, std::uint32_t s
     tsGsUpload(PSMCT32, 0, 16, 0, static_cast<int>(64 * k), 1024, 64, noise.data() + k * strip, strip * 4);
   }
   SetState(state, random);
+}
+
+// The memory drawn, the shortcuts back on.
+std::vector<std::uint32_t> Memory() {
+  UseFastPixelPaths(true);
+  const std::vector<std::uint32_t>& memory = gsState().memory;
+  return {memory.begin(), memory.begin() + kUsedWords};
+}
+
+// Random memory, the state, and a few rectangles of `shape`; the memory afterwards.
+std::vector<std::uint32_t> Draw(const State& state, Shape shape, std::uint32_t seed, bool fast, int minimum = 1) {
+  std::mt19937 random(seed);
+  StartDrawing(state, random, fast);
   const std::uint32_t flags = (state.texture ? kTsTme : 0) | (state.blend ? kTsAbe : 0);
   for (int n = 0; n < 3; ++n) {
     Rectangle r = RandomRectangle(random, minimum);
@@ -237,9 +249,7 @@ std::vector<std::uint32_t> Draw(const State& state, Shape shape, std::uint32_t s
       DrawColumns(r, flags, st, z, colour);
     }
   }
-  UseFastPixelPaths(true);
-  const std::vector<std::uint32_t>& memory = gsState().memory;
-  return {memory.begin(), memory.begin() + kUsedWords};
+  return Memory();
 }
 
 TEST(GSSpriteFastPath, DrawsEveryWordAsTheGeneralPath) {
@@ -313,6 +323,185 @@ TEST(GSSpriteFastPath, StatesItDoesNotDrawLeaveMemoryAlone) {
     EXPECT_FALSE(gsDrawFastRect(gs, prim, rect)) << refusal.name;
     EXPECT_TRUE(gs.memory == before) << refusal.name << " changed memory";
   }
+}
+
+// Halves of rectangles as triangles of their own: a rectangle in 1/16 pixels, the texels at its corners in 1/16 texels
+// (either way round), cut into columns of `columnWidth` pixels, each column into two triangles across one diagonal or
+// the other, their vertices sent in either turn. Their row spans and tables are built in bulk, and what one builds
+// for its rows and columns is kept for the next.
+struct Cut {
+  Rectangle r;
+  int columnWidth;
+  bool st;
+  std::uint32_t seed;  // diagonals and vertex orders
+};
+
+Cut RandomCut(std::mt19937& random) {
+  Cut c{RandomRectangle(random, 1), 8 + static_cast<int>(random() % 33), random() % 2 == 0,
+        static_cast<std::uint32_t>(random())};
+  if (random() % 3 == 0) std::swap(c.r.u0, c.r.u1);
+  if (random() % 3 == 0) std::swap(c.r.v0, c.r.v1);
+  return c;
+}
+
+void DrawCut(const Cut& c, std::uint32_t flags, std::uint32_t z, int colour) {
+  const Rectangle& r = c.r;
+  std::mt19937 random(c.seed);
+  tsGsWrite({{PRIM, tsPrim(kTriangle, flags | (c.st ? 0 : kTsFst))}});
+  // Texels follow x alone and y alone.
+  auto send = [&](int x, int y) {
+    const float u = static_cast<float>(r.u0) +
+                    static_cast<float>(x - r.x0) * static_cast<float>(r.u1 - r.u0) / static_cast<float>(r.x1 - r.x0);
+    const float v = static_cast<float>(r.v0) +
+                    static_cast<float>(y - r.y0) * static_cast<float>(r.v1 - r.v0) / static_cast<float>(r.y1 - r.y0);
+    SendVertex(c.st, u, v, x, y, z, colour);
+  };
+  for (int xa = r.x0; xa < r.x1; xa += 16 * c.columnWidth) {
+    const int xb = std::min(xa + 16 * c.columnWidth, r.x1);
+    const std::pair<int, int> tl{xa, r.y0}, tr{xb, r.y0}, bl{xa, r.y1}, br{xb, r.y1};
+    // "/" or "\" across the column.
+    const bool rising = random() % 2 == 0;
+    const std::pair<int, int> halves[2][3] = {{tl, rising ? tr : br, bl}, {rising ? tr : tl, br, rising ? bl : tr}};
+    for (const auto& half : halves) {
+      // Counter-clockwise or clockwise.
+      const bool flip = random() % 2 == 0;
+      for (int k = 0; k < 3; ++k) send(half[flip ? 2 - k : k].first, half[flip ? 2 - k : k].second);
+    }
+  }
+}
+
+std::vector<std::uint32_t> DrawCuts(const State& state, std::uint32_t seed, bool fast) {
+  std::mt19937 random(seed);
+  StartDrawing(state, random, fast);
+  const std::uint32_t flags = (state.texture ? kTsTme : 0) | (state.blend ? kTsAbe : 0);
+  for (int n = 0; n < 3; ++n) {
+    const Cut cut = RandomCut(random);
+    const std::uint32_t z = random();
+    const int colour = static_cast<int>((random() & 0xFFFFFF) | 0x7Fu << 24);
+    DrawCut(cut, flags, z, colour);
+  }
+  return Memory();
+}
+
+TEST(GSSpriteFastPath, HalvesOfRectanglesDrawAsTheGeneralPathOnOneThreadOrSeveral) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  for (const State& state : kStates) {
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+      const std::string what = std::string(state.name) + ", cut, seed " + std::to_string(seed);
+      const std::vector<std::uint32_t> general = DrawCuts(state, seed, false);
+      workers.Limit(1);
+      const std::vector<std::uint32_t> alone = DrawCuts(state, seed, true);
+      workers.Limit(threads);
+      const std::vector<std::uint32_t> shared = DrawCuts(state, seed, true);
+      if (!tsSameWords(what + ", one thread", general, alone) || !tsSameWords(what + ", threads", general, shared))
+        break;
+    }
+  }
+}
+
+// The same rectangle drawn twice with one register changed between: what the first built for its rows and columns
+// must not stand for the second.
+TEST(GSSpriteFastPath, AChangeBetweenTwoAlikeRectanglesDrawsAsTheGeneralPath) {
+  auto clamp = [](int wms, int wmt, int minU, int maxU, int minV, int maxV) {
+    GS_CLAMP c{};
+    c.WMS = static_cast<std::uint64_t>(wms);
+    c.WMT = static_cast<std::uint64_t>(wmt);
+    c.MINU = static_cast<std::uint64_t>(minU);
+    c.MAXU = static_cast<std::uint64_t>(maxU);
+    c.MINV = static_cast<std::uint64_t>(minV);
+    c.MAXV = static_cast<std::uint64_t>(maxV);
+    return gsValue(c);
+  };
+  auto texture = [](std::uint32_t psm, int tw, int th) {
+    GS_TEX0 t{};
+    t.TBP0 = kTextureBlock;
+    t.TBW = 2;
+    t.PSM = psm;
+    t.TW = static_cast<std::uint64_t>(tw);
+    t.TH = static_cast<std::uint64_t>(th);
+    t.TCC = 1;
+    return gsValue(t);
+  };
+  GS_FRAME frame16{};
+  frame16.FBW = kFrameWidth;
+  frame16.PSM = PSMCT16;
+  GS_ZBUF depth{};
+  depth.ZBP = kDepthBlock / 32;
+  depth.PSM = 1;
+  struct Change {
+    const char* name;
+    std::uint32_t reg;
+    std::uint64_t value;
+  };
+  const Change changes[] = {
+      {"rows repeated", CLAMP_1, clamp(1, 0, 0, 0, 0, 0)},
+      {"rows in a clamp region", CLAMP_1, clamp(1, 2, 0, 0, 20, 40)},
+      {"rows in a repeat region", CLAMP_1, clamp(1, 3, 0, 0, 15, 32)},
+      {"columns repeated", CLAMP_1, clamp(0, 1, 0, 0, 0, 0)},
+      {"columns in a clamp region", CLAMP_1, clamp(2, 1, 10, 30, 0, 0)},
+      {"a shorter texture", TEX0_1, texture(PSMCT32, 7, 5)},
+      {"a narrower texture", TEX0_1, texture(PSMCT32, 4, 7)},
+      {"16-bit texels", TEX0_1, texture(PSMCT16, 7, 7)},
+      {"nearest texels", TEX1_1, 0},
+      {"a 16-bit frame", FRAME_1, gsValue(frame16)},
+      {"depth written", ZBUF_1, gsValue(depth)},
+  };
+  // Bilinear 32 over 32, texels clamped: every change above still draws the short way.
+  const State& state = kStates[6];
+  for (const Change& change : changes) {
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+      std::vector<std::uint32_t> memory[2];
+      for (bool fast : {false, true}) {
+        std::mt19937 random(seed);
+        StartDrawing(state, random, fast);
+        tsGsWrite({{CLAMP_1, clamp(1, 1, 0, 0, 0, 0)}});
+        Cut cut = RandomCut(random);
+        // Texels past the texture's far side, where the wrap modes part.
+        cut.r.u1 += 1024;
+        cut.r.v1 += 2048;
+        // UV and ST; one column, whose two halves both come after the change, or several.
+        cut.st = seed > 2;
+        if (seed % 2 == 1) cut.columnWidth = 256;
+        DrawCut(cut, kTsTme | kTsAbe, 0x1234, 0x7F8090A0);
+        tsGsWrite({{change.reg, change.value}});
+        DrawCut(cut, kTsTme | kTsAbe, 0x1234, 0x7F8090A0);
+        memory[fast] = Memory();
+      }
+      if (!tsSameWords(std::string(change.name) + ", seed " + std::to_string(seed), memory[0], memory[1])) break;
+    }
+  }
+}
+
+// A texture that is the frame itself, where a change of wrap mode alone brings the texels read from rows far below
+// onto the rows being drawn: each pixel then reads the one just drawn to its left, and must see it drawn.
+TEST(GSSpriteFastPath, AWrapThatBringsTheTexelsOntoTheRowsDrawnIsFollowed) {
+  GS_TEX0 frameTexture{};
+  frameTexture.TBW = kFrameWidth;
+  frameTexture.PSM = PSMCT32;
+  frameTexture.TW = 8;
+  frameTexture.TH = 8;
+  frameTexture.TCC = 1;
+  GS_CLAMP farRows{};
+  farRows.WMS = 1;
+  farRows.WMT = 2;
+  farRows.MINV = 200;
+  farRows.MAXV = 200;
+  GS_CLAMP ownRows = farRows;
+  ownRows.WMT = 1;
+  // Pixels 16 … 79 read texel columns 15 … 78 of their own rows (of row 200 first).
+  const Cut cut{{16 * 16, 8 * 16, 80 * 16, 72 * 16, 15 * 16, 8 * 16, 79 * 16, 72 * 16}, 256, false, 1};
+  std::vector<std::uint32_t> memory[2];
+  for (bool fast : {false, true}) {
+    std::mt19937 random(5);
+    StartDrawing(kStates[2], random, fast);
+    tsGsWrite({{TEX0_1, gsValue(frameTexture)}, {CLAMP_1, gsValue(farRows)}});
+    DrawCut(cut, kTsTme, 0, 0x80808080);
+    tsGsWrite({{CLAMP_1, gsValue(ownRows)}});
+    DrawCut(cut, kTsTme, 0, 0x80808080);
+    memory[fast] = Memory();
+  }
+  tsSameWords("own rows after far ones", memory[0], memory[1]);
 }
 
 }  // namespace
