@@ -434,7 +434,8 @@ class Pipeline {
   // caller), and its texels come from level 0 as one kind.
   template <bool kTexture, GS_Sampler::Kind K>
   bool QuadsDraw() const {
-    return independent_ && (!kTexture || (K != GS_Sampler::Kind::kAny && level0Only_));
+    return independent_ && (!kTexture || (K != GS_Sampler::Kind::kAny && level0Only_ &&
+                                          (K != GS_Sampler::Kind::k32 || sampler_.Reads4())));
   }
   void SetIndependent(bool independent) { independent_ = independent; }
 
@@ -444,41 +445,18 @@ class Pipeline {
   [[gnu::always_inline]] void FastQuad(int x, int y, int count, const Quad& in) {
     __m128i r = in.r, g = in.g, b = in.b, a = in.a;
     if constexpr (kTexture && K == GS_Sampler::Kind::k32) {
-      // 32-bit texels: every lane's texels are read (the lanes past `count` are not written), and the filter
-      // mixes them in the lanes: each product and the sum of four fit 16 bits.
-      __m128i t[4];
+      // 32-bit texels: every lane's texels are read (the lanes past `count` are not written).
+      __m128i texels;
       if (mode_.linear) {
-        alignas(16) std::uint32_t raw[4][4];
-        alignas(16) int fu[4], fv[4];
-        for (int k = 0; k < 4; ++k) {
-          std::uint32_t four[4];
-          sampler_.Level0Bilinear<K>(in.u[k], in.v[k], four, fu[k], fv[k]);
-          for (int n = 0; n < 4; ++n) raw[n][k] = four[n];
-        }
-        const __m128i sixteen = _mm_set1_epi32(16);
-        const __m128i u1 = _mm_load_si128(reinterpret_cast<const __m128i*>(fu));
-        const __m128i v1 = _mm_load_si128(reinterpret_cast<const __m128i*>(fv));
-        const __m128i u0 = _mm_sub_epi32(sixteen, u1), v0 = _mm_sub_epi32(sixteen, v1);
-        const __m128i weights[4] = {_mm_mullo_epi16(u0, v0), _mm_mullo_epi16(u1, v0), _mm_mullo_epi16(u0, v1),
-                                    _mm_mullo_epi16(u1, v1)};
-        __m128i texels[4];
-        for (int n = 0; n < 4; ++n) texels[n] = _mm_load_si128(reinterpret_cast<const __m128i*>(raw[n]));
-        for (int c = 0; c < 4; ++c) {
-          __m128i sum = _mm_setzero_si128();
-          for (int n = 0; n < 4; ++n) {
-            const __m128i channel = _mm_and_si128(_mm_srli_epi32(texels[n], 8 * c), _mm_set1_epi32(0xFF));
-            sum = _mm_add_epi32(sum, _mm_mullo_epi16(channel, weights[n]));
-          }
-          t[c] = _mm_srli_epi32(sum, 8);
-        }
+        __m128i raw[4], fu, fv;
+        sampler_.Level0Bilinear4(in.u, in.v, raw, fu, fv);
+        texels = BilinearQuad(raw, fu, fv);
       } else {
-        const __m128i raw = QuadOf(static_cast<int>(sampler_.Level0Nearest<K>(in.u[0], in.v[0])),
-                                   static_cast<int>(sampler_.Level0Nearest<K>(in.u[1], in.v[1])),
-                                   static_cast<int>(sampler_.Level0Nearest<K>(in.u[2], in.v[2])),
-                                   static_cast<int>(sampler_.Level0Nearest<K>(in.u[3], in.v[3])));
-        for (int c = 0; c < 4; ++c) t[c] = _mm_and_si128(_mm_srli_epi32(raw, 8 * c), _mm_set1_epi32(0xFF));
+        texels = sampler_.Level0Nearest4(in.u, in.v);
       }
-      CombineQuad(t[0], t[1], t[2], t[3], r, g, b, a);
+      const __m128i byte = _mm_set1_epi32(0xFF);
+      CombineQuad(_mm_and_si128(texels, byte), _mm_and_si128(_mm_srli_epi32(texels, 8), byte),
+                  _mm_and_si128(_mm_srli_epi32(texels, 16), byte), _mm_srli_epi32(texels, 24), r, g, b, a);
     } else if constexpr (kTexture) {
       alignas(16) int texels[4][4] = {};
       for (int k = 0; k < count; ++k) {
@@ -607,6 +585,36 @@ class Pipeline {
         if (tcc_) a = tfx_ == 2 ? QuadMin(_mm_add_epi32(ta, a), 255) : ta;
         break;
     }
+  }
+
+  // The bilinear filter of four pixels' 32-bit texels raw[0 … 3] (as Level0Bilinear4 reads them) by the fractions
+  // fu and fv, as four 32-bit texels. Each pixel's channels sit side by side in 16-bit lanes: every product and the
+  // sum of four fit them, the weights adding up to 256.
+  [[gnu::always_inline]] static __m128i BilinearQuad(const __m128i (&raw)[4], __m128i fu, __m128i fv) {
+    const __m128i zero = _mm_setzero_si128(), sixteen = _mm_set1_epi16(16);
+    // A lane's fraction in the four 16-bit lanes of each of its channels: pixels 0 and 1, then 2 and 3.
+    auto spread = [](__m128i f, __m128i& low, __m128i& high) {
+      const __m128i halves = _mm_packs_epi32(f, f);
+      const __m128i pairs = _mm_unpacklo_epi16(halves, halves);
+      low = _mm_unpacklo_epi32(pairs, pairs);
+      high = _mm_unpackhi_epi32(pairs, pairs);
+    };
+    __m128i u1[2], v1[2];
+    spread(fu, u1[0], u1[1]);
+    spread(fv, v1[0], v1[1]);
+    __m128i sum[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m128i u0 = _mm_sub_epi16(sixteen, u1[h]), v0 = _mm_sub_epi16(sixteen, v1[h]);
+      const __m128i weights[4] = {_mm_mullo_epi16(u0, v0), _mm_mullo_epi16(u1[h], v0), _mm_mullo_epi16(u0, v1[h]),
+                                  _mm_mullo_epi16(u1[h], v1[h])};
+      __m128i total = zero;
+      for (int n = 0; n < 4; ++n) {
+        const __m128i channels = h == 0 ? _mm_unpacklo_epi8(raw[n], zero) : _mm_unpackhi_epi8(raw[n], zero);
+        total = _mm_add_epi16(total, _mm_mullo_epi16(channels, weights[n]));
+      }
+      sum[h] = _mm_srli_epi16(total, 8);
+    }
+    return _mm_packus_epi16(sum[0], sum[1]);
   }
 
   // AlphaPasses for four pixels: all ones where it passes.
@@ -1446,11 +1454,11 @@ struct TriangleDrawer {
     const Triangle tri = triangle;
     if (pipeline.QuadsDraw<kTexture, K>()) {
       RowSpans spans(tri);
+      Quad quad{};
       StripeRows(y0, y1, stripe, stripes, [&](int j) {
         if (pipeline.RowMasked(j)) return;
         std::int64_t lo = x0, hi = x1;
         spans.Span(j, lo, hi);
-        Quad quad;
         for (int i = static_cast<int>(lo); i <= hi; i += 4) {
           tri.InterpolateQuad<kDepth>(i, j, frag, quad);
           const int count = static_cast<int>(std::min<std::int64_t>(4, hi - i + 1));
