@@ -889,12 +889,19 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
       }
       if (s.fba) p.a = _mm_or_si128(p.a, Lane16(0x80));
       _mm_store_si128(reinterpret_cast<__m128i*>(keep), pass);
+      // A whole group kept, written over with nothing kept and no depth: plain stores.
+      const bool whole = n == kGroup && !keepsBits && !s.depth && _mm_movemask_epi8(pass) == 0xFFFF;
       if constexpr (kFrame16) {
         const __m128i value = _mm_or_si128(
             _mm_or_si128(_mm_srli_epi16(p.r, 3), _mm_slli_epi16(_mm_srli_epi16(p.g, 3), 5)),
             _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(p.b, 3), 10), _mm_slli_epi16(_mm_srli_epi16(p.a, 7), 15)));
         _mm_store_si128(reinterpret_cast<__m128i*>(result), value);
         const std::uint16_t mask = s.fbmsk16;
+        if (whole) {
+          auto* halves = reinterpret_cast<std::uint16_t*>(s.memory);
+          for (int j = 0; j < kGroup; ++j) halves[index[j] & (kLocalMemoryBytes / 2 - 1)] = result[j];
+          continue;
+        }
         for (int j = 0; j < n; ++j) {
           if (!keep[j]) continue;
           std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(s.memory)[index[j] & (kLocalMemoryBytes / 2 - 1)];
@@ -907,6 +914,10 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         _mm_store_si128(reinterpret_cast<__m128i*>(result + kGroup), _mm_unpackhi_epi16(rg, ba));
         const std::uint32_t* words = reinterpret_cast<const std::uint32_t*>(result);
         const std::uint32_t mask = s.fbmsk;
+        if (whole) {
+          for (int j = 0; j < kGroup; ++j) s.memory[index[j] & (kLocalMemoryWords - 1)] = words[j];
+          continue;
+        }
         for (int j = 0; j < n; ++j) {
           if (!keep[j]) continue;
           std::uint32_t& word = s.memory[index[j] & (kLocalMemoryWords - 1)];
