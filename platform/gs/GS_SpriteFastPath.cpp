@@ -69,7 +69,7 @@ struct RectState {
 };
 
 // Per-column parts of the addresses (GS_SplitIndex::Column) for the frame, the depth buffer and the one or two
-// texel columns a pixel reads, with the bilinear weight.
+// texel columns a pixel reads, with the bilinear weight; padded by a group of pixels, for whole-group loads.
 struct ColumnTables {
   std::vector<std::uint32_t> frame, depth, tex0, tex1;
   std::vector<std::int16_t> fu;
@@ -215,13 +215,13 @@ bool RowsIndependent(const RectState& s, const GS_PRIM& prim, const GS_FastRect&
 void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t, int& highest,
                   int& weighed, bool& ownGroups) {
   const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
-  t.frame.resize(width);
-  if (s.depth) t.depth.resize(width);
+  t.frame.assign(width + kGroup, 0);
+  if (s.depth) t.depth.assign(width + kGroup, 0);
   if (prim.TME) {
-    t.tex0.resize(width);
+    t.tex0.assign(width + kGroup, 0);
     if (s.linear) {
-      t.tex1.resize(width);
-      t.fu.assign(width + kGroup, 0);  // padded by a group of pixels, for whole-group loads
+      t.tex1.assign(width + kGroup, 0);
+      t.fu.assign(width + kGroup, 0);
     }
     t.backward.resize(width);
   }
@@ -805,16 +805,19 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
       const bool below = kLinear && p.fv != 0;
       // The element indices of the group: the row's part and the columns'. The lanes past `n` read the group's
       // first pixel again (they are not written, and other threads may be drawing the pixels after).
-      auto indices = [k0, n](std::uint32_t* out, const RowPart& row, const std::vector<std::uint32_t>& columns) {
-        const __m128i base = _mm_set1_epi32(static_cast<int>(row.base));
+      const __m128i count = _mm_set1_epi32(n);
+      const __m128i liveLow = _mm_cmpgt_epi32(count, _mm_setr_epi32(0, 1, 2, 3));
+      const __m128i liveHigh = _mm_cmpgt_epi32(count, _mm_setr_epi32(4, 5, 6, 7));
+      auto indices = [&](std::uint32_t* out, const RowPart& row, const std::vector<std::uint32_t>& columns) {
         const std::uint32_t* from = columns.data() + k0;
-        if (n < kGroup) {
-          for (int j = 0; j < kGroup; ++j) out[j] = row.Index(from[j < n ? j : 0]);
-          return;
-        }
+        const __m128i base = _mm_set1_epi32(static_cast<int>(row.base));
+        const __m128i first = _mm_set1_epi32(static_cast<int>(from[0]));
         const auto* four = reinterpret_cast<const __m128i*>(from);
-        _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi32(base, _mm_loadu_si128(four)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(out + 4), _mm_add_epi32(base, _mm_loadu_si128(four + 1)));
+        auto live = [&](__m128i lanes, __m128i columns) {
+          return _mm_add_epi32(base, _mm_or_si128(_mm_and_si128(lanes, columns), _mm_andnot_si128(lanes, first)));
+        };
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), live(liveLow, _mm_loadu_si128(four)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + 4), live(liveHigh, _mm_loadu_si128(four + 1)));
       };
       indices(t00, texRow0, t.tex0);
       if (between) indices(t10, texRow0, t.tex1);
@@ -899,6 +902,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         const std::uint16_t mask = s.fbmsk16;
         if (whole) {
           auto* halves = reinterpret_cast<std::uint16_t*>(s.memory);
+#pragma GCC unroll 8
           for (int j = 0; j < kGroup; ++j) halves[index[j] & (kLocalMemoryBytes / 2 - 1)] = result[j];
           continue;
         }
@@ -915,6 +919,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         const std::uint32_t* words = reinterpret_cast<const std::uint32_t*>(result);
         const std::uint32_t mask = s.fbmsk;
         if (whole) {
+#pragma GCC unroll 8
           for (int j = 0; j < kGroup; ++j) s.memory[index[j] & (kLocalMemoryWords - 1)] = words[j];
           continue;
         }
