@@ -643,13 +643,13 @@ class Pipeline {
   // Blend for four pixels.
   [[gnu::always_inline]] __m128i BlendQuad(__m128i s, __m128i d, __m128i as, __m128i ad) const {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i values[3] = {s, d, zero};
+    // Picked by branches the state settles: picked from an array, the values would go through memory.
+    auto pick = [&](int which) { return which == 0 ? s : which == 1 ? d : zero; };
     const __m128i factor = blendC_ == 0 ? as : blendC_ == 1 ? ad : _mm_set1_epi32(blendFix_);
     // A - B lies in -255 … 255 and the factor in 0 … 255 with nothing in its lanes' high halves: the
     // multiply-add of the 16-bit halves is the product.
-    const __m128i difference = _mm_sub_epi32(values[blendA_ == 3 ? 2 : blendA_], values[blendB_ == 3 ? 2 : blendB_]);
-    const __m128i v =
-        _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(difference, factor), 7), values[blendD_ == 3 ? 2 : blendD_]);
+    const __m128i difference = _mm_sub_epi32(pick(blendA_), pick(blendB_));
+    const __m128i v = _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(difference, factor), 7), pick(blendD_));
     // v lies in -509 … 763: clamping the 16-bit halves clamps the lanes.
     return clamp_ ? QuadMin(_mm_max_epi16(v, zero), 255) : _mm_and_si128(v, _mm_set1_epi32(0xFF));
   }

@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace platform::gs {
@@ -223,7 +224,7 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
       t.tex1.assign(width + kGroup, 0);
       t.fu.assign(width + kGroup, 0);
     }
-    t.backward.resize(width);
+    t.backward.assign(width + kGroup, 0);
   }
   const int size = 1 << s.widthShift;
   highest = weighed = 0;
@@ -790,8 +791,10 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
       const int n = std::min(kGroup, last - x + 1);
       const auto k0 = static_cast<std::size_t>(x - rect.x0);
       if (ownRow) {
-        bool backward = false;
-        for (int j = 0; j < n; ++j) backward |= t.backward[k0 + static_cast<std::size_t>(j)] != 0;
+        // Eight flags at once (the table is padded); the ones past `n` are not the group's.
+        std::uint64_t flags = 0;
+        std::memcpy(&flags, t.backward.data() + k0, sizeof flags);
+        const bool backward = (flags & (~std::uint64_t{0} >> (8 * (kGroup - n)))) != 0;
         if (backward) {
           for (int j = 0; j < n; ++j) {
             DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, k0 + static_cast<std::size_t>(j));
