@@ -573,7 +573,20 @@ void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* co
     auto* halves = reinterpret_cast<std::uint16_t*>(memory);
     const auto v = static_cast<std::uint16_t>(value), m = static_cast<std::uint16_t>(mask);
     if (m == 0) {
-      for (std::size_t k = k0; k <= k1; ++k) halves[row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1)] = v;
+      // A pixel and the one eight columns on sit side by side in memory in the 16-bit layouts: the two take one
+      // store, and the second is passed over when the walk comes to it (bit n of `done`: pixel k + n is written).
+      const std::uint32_t pair = v | (std::uint32_t{v} << 16);
+      std::uint32_t done = 0;
+      for (std::size_t k = k0; k <= k1; ++k, done >>= 1) {
+        if (done & 1) continue;
+        const std::uint32_t index = row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1);
+        if (k + 8 <= k1 && (index & 1) == 0 && columns[k + 8] == columns[k] + 1) {
+          std::memcpy(halves + index, &pair, sizeof pair);
+          done |= 1u << 8;
+        } else {
+          halves[index] = v;
+        }
+      }
     } else {
       for (std::size_t k = k0; k <= k1; ++k) {
         std::uint16_t& pixel = halves[row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1)];
@@ -581,7 +594,18 @@ void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* co
       }
     }
   } else if (mask == 0) {
-    for (std::size_t k = k0; k <= k1; ++k) memory[row.Index(columns[k]) & (kLocalMemoryWords - 1)] = value;
+    // Two pixels side by side in memory (an even column and the next, in the 32-bit layouts) take one store.
+    const std::uint64_t pair = value | (std::uint64_t{value} << 32);
+    for (std::size_t k = k0; k <= k1;) {
+      const std::uint32_t index = row.Index(columns[k]) & (kLocalMemoryWords - 1);
+      if (k < k1 && (index & 1) == 0 && columns[k + 1] == columns[k] + 1) {
+        std::memcpy(memory + index, &pair, sizeof pair);
+        k += 2;
+      } else {
+        memory[index] = value;
+        ++k;
+      }
+    }
   } else {
     for (std::size_t k = k0; k <= k1; ++k) {
       std::uint32_t& word = memory[row.Index(columns[k]) & (kLocalMemoryWords - 1)];
