@@ -603,11 +603,13 @@ class Pipeline {
     spread(fu, u1[0], u1[1]);
     spread(fv, v1[0], v1[1]);
     __m128i sum[2];
+#pragma GCC unroll 4
     for (int h = 0; h < 2; ++h) {
       const __m128i u0 = _mm_sub_epi16(sixteen, u1[h]), v0 = _mm_sub_epi16(sixteen, v1[h]);
       const __m128i weights[4] = {_mm_mullo_epi16(u0, v0), _mm_mullo_epi16(u1[h], v0), _mm_mullo_epi16(u0, v1[h]),
                                   _mm_mullo_epi16(u1[h], v1[h])};
       __m128i total = zero;
+#pragma GCC unroll 4
       for (int n = 0; n < 4; ++n) {
         const __m128i channels = h == 0 ? _mm_unpacklo_epi8(raw[n], zero) : _mm_unpackhi_epi8(raw[n], zero);
         total = _mm_add_epi16(total, _mm_mullo_epi16(channels, weights[n]));
@@ -659,6 +661,7 @@ class Pipeline {
   [[gnu::always_inline]] void WriteColourQuad(int x, int lanes, __m128i r, __m128i g, __m128i b, __m128i a,
                                               __m128i alphaLanes) {
     std::uint32_t index[4];
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) index[k] = frameRow_.Index(x + k);
     const __m128i byte = _mm_set1_epi32(0xFF), ones = _mm_set1_epi32(-1);
     if constexpr (kFrame16) {
@@ -712,6 +715,7 @@ class Pipeline {
       alignas(16) std::uint32_t out[4];
       _mm_store_si128(reinterpret_cast<__m128i*>(out),
                       _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value)));
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         if (lanes & (1 << k)) memory_[index[k] & kMask] = out[k];
       }
@@ -910,6 +914,7 @@ struct Plane {
 // Floor of four values (two lanes each) as Floor does it, conversion overflow included.
 [[gnu::always_inline]] inline __m128i Floor4(const __m128d (&v)[2]) {
   __m128i halves[2];
+#pragma GCC unroll 4
   for (int k = 0; k < 2; ++k) {
     const __m128i truncated = _mm_cvttpd_epi32(v[k]);
     const __m128i below = _mm_castpd_si128(_mm_cmplt_pd(v[k], _mm_cvtepi32_pd(truncated)));
@@ -1253,6 +1258,7 @@ struct Triangle {
     const __m128d bias = _mm_set1_pd(kTruncationBias);
     const bool qVaries = !fst && !constantQ;
     if (fst) {
+#pragma GCC unroll 4
       for (int k = 0; k < 2; ++k) {
         sv[k] = _mm_add_pd(sv[k], bias);
         tv[k] = _mm_add_pd(tv[k], bias);
@@ -1262,6 +1268,7 @@ struct Triangle {
       if (qVaries) {
         q.At4(columns, j, v);
         const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), huge = _mm_set1_pd(1e30);
+#pragma GCC unroll 4
         for (int k = 0; k < 2; ++k) {
           const __m128d isZero = _mm_cmpeq_pd(v[k], zero);
           inverse[k] = _mm_or_pd(_mm_and_pd(isZero, huge), _mm_andnot_pd(isZero, _mm_div_pd(one, v[k])));
@@ -1269,6 +1276,7 @@ struct Triangle {
         _mm_storeu_ps(qs, _mm_movelh_ps(_mm_cvtpd_ps(v[0]), _mm_cvtpd_ps(v[1])));
       }
       const __m128d w = _mm_set1_pd(width16), h = _mm_set1_pd(height16);
+#pragma GCC unroll 4
       for (int k = 0; k < 2; ++k) {
         sv[k] = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(sv[k], inverse[k]), w), bias);
         tv[k] = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(tv[k], inverse[k]), h), bias);
