@@ -509,6 +509,7 @@ class Pipeline {
     }
     alignas(16) std::uint32_t zIndex[4] = {}, z[4] = {};
     if constexpr (kDepth) {
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         zIndex[k] = depthRow_.Index(x + k);
         const double clamped = std::min(in.z[k], zMax_);
@@ -533,6 +534,7 @@ class Pipeline {
     if (frameMask != 0) WriteColourQuad<kFrame16, kBlend>(x, frameMask, r, g, b, a, alphaLanes);
     if constexpr (kDepth) {
       const int depthMask = _mm_movemask_ps(_mm_castsi128_ps(depthLanes));
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         if (depthMask & (1 << k)) WriteDepth(zIndex[k], z[k]);
       }
@@ -690,6 +692,7 @@ class Pipeline {
       alignas(16) std::uint32_t out[4];
       _mm_store_si128(reinterpret_cast<__m128i*>(out),
                       _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value)));
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         if (lanes & (1 << k)) pixels[index[k] & kMask] = static_cast<std::uint16_t>(out[k]);
       }
@@ -1183,6 +1186,7 @@ struct Triangle {
         z.At4(columns, j, v);
         _mm_store_pd(zs, v[0]);
         _mm_store_pd(zs + 2, v[1]);
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) out[k].z = zs[k];
       }
     }
@@ -1193,6 +1197,7 @@ struct Triangle {
         planes[c]->At4(columns, j, v);
         bytes[c] = Channel4(v);
       }
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         out[k].r = static_cast<int>((bytes[0] >> (8 * k)) & 0xFF);
         out[k].g = static_cast<int>((bytes[1] >> (8 * k)) & 0xFF);
@@ -1205,6 +1210,7 @@ struct Triangle {
     alignas(16) int us[4], vs[4];
     alignas(16) float qs[4];
     const bool qVaries = Texels4(columns, j, us, vs, qs);
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
       out[k].u = us[k];
       out[k].v = vs[k];
