@@ -437,7 +437,8 @@ class Pipeline {
   // caller), and its texels come from level 0 as one kind.
   template <bool kTexture, GS_Sampler::Kind K>
   bool QuadsDraw() const {
-    return independent_ && (!kTexture || (K != GS_Sampler::Kind::kAny && level0Only_));
+    return independent_ && (!kTexture || (K != GS_Sampler::Kind::kAny && level0Only_ &&
+                                          (K != GS_Sampler::Kind::k32 || sampler_.Reads4())));
   }
   void SetIndependent(bool independent) { independent_ = independent; }
 
@@ -447,41 +448,18 @@ class Pipeline {
   [[gnu::always_inline]] void FastQuad(int x, int y, int count, const Quad& in) {
     __m128i r = in.r, g = in.g, b = in.b, a = in.a;
     if constexpr (kTexture && K == GS_Sampler::Kind::k32) {
-      // 32-bit texels: every lane's texels are read (the lanes past `count` are not written), and the filter
-      // mixes them in the lanes: each product and the sum of four fit 16 bits.
-      __m128i t[4];
+      // 32-bit texels: every lane's texels are read (the lanes past `count` are not written).
+      __m128i texels;
       if (mode_.linear) {
-        alignas(16) std::uint32_t raw[4][4];
-        alignas(16) int fu[4], fv[4];
-        for (int k = 0; k < 4; ++k) {
-          std::uint32_t four[4];
-          sampler_.Level0Bilinear<K>(in.u[k], in.v[k], four, fu[k], fv[k]);
-          for (int n = 0; n < 4; ++n) raw[n][k] = four[n];
-        }
-        const __m128i sixteen = _mm_set1_epi32(16);
-        const __m128i u1 = _mm_load_si128(reinterpret_cast<const __m128i*>(fu));
-        const __m128i v1 = _mm_load_si128(reinterpret_cast<const __m128i*>(fv));
-        const __m128i u0 = _mm_sub_epi32(sixteen, u1), v0 = _mm_sub_epi32(sixteen, v1);
-        const __m128i weights[4] = {_mm_mullo_epi16(u0, v0), _mm_mullo_epi16(u1, v0), _mm_mullo_epi16(u0, v1),
-                                    _mm_mullo_epi16(u1, v1)};
-        __m128i texels[4];
-        for (int n = 0; n < 4; ++n) texels[n] = _mm_load_si128(reinterpret_cast<const __m128i*>(raw[n]));
-        for (int c = 0; c < 4; ++c) {
-          __m128i sum = _mm_setzero_si128();
-          for (int n = 0; n < 4; ++n) {
-            const __m128i channel = _mm_and_si128(_mm_srli_epi32(texels[n], 8 * c), _mm_set1_epi32(0xFF));
-            sum = _mm_add_epi32(sum, _mm_mullo_epi16(channel, weights[n]));
-          }
-          t[c] = _mm_srli_epi32(sum, 8);
-        }
+        __m128i raw[4], fu, fv;
+        sampler_.Level0Bilinear4(in.u, in.v, raw, fu, fv);
+        texels = BilinearQuad(raw, fu, fv);
       } else {
-        const __m128i raw = QuadOf(static_cast<int>(sampler_.Level0Nearest<K>(in.u[0], in.v[0])),
-                                   static_cast<int>(sampler_.Level0Nearest<K>(in.u[1], in.v[1])),
-                                   static_cast<int>(sampler_.Level0Nearest<K>(in.u[2], in.v[2])),
-                                   static_cast<int>(sampler_.Level0Nearest<K>(in.u[3], in.v[3])));
-        for (int c = 0; c < 4; ++c) t[c] = _mm_and_si128(_mm_srli_epi32(raw, 8 * c), _mm_set1_epi32(0xFF));
+        texels = sampler_.Level0Nearest4(in.u, in.v);
       }
-      CombineQuad(t[0], t[1], t[2], t[3], r, g, b, a);
+      const __m128i byte = _mm_set1_epi32(0xFF);
+      CombineQuad(_mm_and_si128(texels, byte), _mm_and_si128(_mm_srli_epi32(texels, 8), byte),
+                  _mm_and_si128(_mm_srli_epi32(texels, 16), byte), _mm_srli_epi32(texels, 24), r, g, b, a);
     } else if constexpr (kTexture) {
       alignas(16) int texels[4][4] = {};
       for (int k = 0; k < count; ++k) {
@@ -534,6 +512,7 @@ class Pipeline {
     }
     alignas(16) std::uint32_t zIndex[4] = {}, z[4] = {};
     if constexpr (kDepth) {
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         zIndex[k] = depthRow_.Index(x + k);
         const double clamped = std::min(in.z[k], zMax_);
@@ -558,6 +537,7 @@ class Pipeline {
     if (frameMask != 0) WriteColourQuad<kFrame16, kBlend>(x, frameMask, r, g, b, a, alphaLanes);
     if constexpr (kDepth) {
       const int depthMask = _mm_movemask_ps(_mm_castsi128_ps(depthLanes));
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         if (depthMask & (1 << k)) WriteDepth(zIndex[k], z[k]);
       }
@@ -612,6 +592,38 @@ class Pipeline {
     }
   }
 
+  // The bilinear filter of four pixels' 32-bit texels raw[0 … 3] (as Level0Bilinear4 reads them) by the fractions
+  // fu and fv, as four 32-bit texels. Each pixel's channels sit side by side in 16-bit lanes: every product and the
+  // sum of four fit them, the weights adding up to 256.
+  [[gnu::always_inline]] static __m128i BilinearQuad(const __m128i (&raw)[4], __m128i fu, __m128i fv) {
+    const __m128i zero = _mm_setzero_si128(), sixteen = _mm_set1_epi16(16);
+    // A lane's fraction in the four 16-bit lanes of each of its channels: pixels 0 and 1, then 2 and 3.
+    auto spread = [](__m128i f, __m128i& low, __m128i& high) {
+      const __m128i halves = _mm_packs_epi32(f, f);
+      const __m128i pairs = _mm_unpacklo_epi16(halves, halves);
+      low = _mm_unpacklo_epi32(pairs, pairs);
+      high = _mm_unpackhi_epi32(pairs, pairs);
+    };
+    __m128i u1[2], v1[2];
+    spread(fu, u1[0], u1[1]);
+    spread(fv, v1[0], v1[1]);
+    __m128i sum[2];
+#pragma GCC unroll 4
+    for (int h = 0; h < 2; ++h) {
+      const __m128i u0 = _mm_sub_epi16(sixteen, u1[h]), v0 = _mm_sub_epi16(sixteen, v1[h]);
+      const __m128i weights[4] = {_mm_mullo_epi16(u0, v0), _mm_mullo_epi16(u1[h], v0), _mm_mullo_epi16(u0, v1[h]),
+                                  _mm_mullo_epi16(u1[h], v1[h])};
+      __m128i total = zero;
+#pragma GCC unroll 4
+      for (int n = 0; n < 4; ++n) {
+        const __m128i channels = h == 0 ? _mm_unpacklo_epi8(raw[n], zero) : _mm_unpackhi_epi8(raw[n], zero);
+        total = _mm_add_epi16(total, _mm_mullo_epi16(channels, weights[n]));
+      }
+      sum[h] = _mm_srli_epi16(total, 8);
+    }
+    return _mm_packus_epi16(sum[0], sum[1]);
+  }
+
   // AlphaPasses for four pixels: all ones where it passes.
   [[gnu::always_inline]] __m128i AlphaPasses4(__m128i a) const {
     const __m128i ref = _mm_set1_epi32(aref_), ones = _mm_set1_epi32(-1);
@@ -638,13 +650,13 @@ class Pipeline {
   // Blend for four pixels.
   [[gnu::always_inline]] __m128i BlendQuad(__m128i s, __m128i d, __m128i as, __m128i ad) const {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i values[3] = {s, d, zero};
+    // Picked by branches the state settles: picked from an array, the values would go through memory.
+    auto pick = [&](int which) { return which == 0 ? s : which == 1 ? d : zero; };
     const __m128i factor = blendC_ == 0 ? as : blendC_ == 1 ? ad : _mm_set1_epi32(blendFix_);
     // A - B lies in -255 … 255 and the factor in 0 … 255 with nothing in its lanes' high halves: the
     // multiply-add of the 16-bit halves is the product.
-    const __m128i difference = _mm_sub_epi32(values[blendA_ == 3 ? 2 : blendA_], values[blendB_ == 3 ? 2 : blendB_]);
-    const __m128i v =
-        _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(difference, factor), 7), values[blendD_ == 3 ? 2 : blendD_]);
+    const __m128i difference = _mm_sub_epi32(pick(blendA_), pick(blendB_));
+    const __m128i v = _mm_add_epi32(_mm_srai_epi32(_mm_madd_epi16(difference, factor), 7), pick(blendD_));
     // v lies in -509 … 763: clamping the 16-bit halves clamps the lanes.
     return clamp_ ? QuadMin(_mm_max_epi16(v, zero), 255) : _mm_and_si128(v, _mm_set1_epi32(0xFF));
   }
@@ -654,6 +666,7 @@ class Pipeline {
   [[gnu::always_inline]] void WriteColourQuad(int x, int lanes, __m128i r, __m128i g, __m128i b, __m128i a,
                                               __m128i alphaLanes) {
     std::uint32_t index[4];
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) index[k] = frameRow_.Index(x + k);
     const __m128i byte = _mm_set1_epi32(0xFF), ones = _mm_set1_epi32(-1);
     if constexpr (kFrame16) {
@@ -682,6 +695,7 @@ class Pipeline {
       alignas(16) std::uint32_t out[4];
       _mm_store_si128(reinterpret_cast<__m128i*>(out),
                       _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value)));
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         if (lanes & (1 << k)) pixels[index[k] & kMask] = static_cast<std::uint16_t>(out[k]);
       }
@@ -707,6 +721,7 @@ class Pipeline {
       alignas(16) std::uint32_t out[4];
       _mm_store_si128(reinterpret_cast<__m128i*>(out),
                       _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value)));
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         if (lanes & (1 << k)) memory_[index[k] & kMask] = out[k];
       }
@@ -905,6 +920,7 @@ struct Plane {
 // Floor of four values (two lanes each) as Floor does it, conversion overflow included.
 [[gnu::always_inline]] inline __m128i Floor4(const __m128d (&v)[2]) {
   __m128i halves[2];
+#pragma GCC unroll 4
   for (int k = 0; k < 2; ++k) {
     const __m128i truncated = _mm_cvttpd_epi32(v[k]);
     const __m128i below = _mm_castpd_si128(_mm_cmplt_pd(v[k], _mm_cvtepi32_pd(truncated)));
@@ -1174,6 +1190,7 @@ struct Triangle {
         z.At4(columns, j, v);
         _mm_store_pd(zs, v[0]);
         _mm_store_pd(zs + 2, v[1]);
+#pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) out[k].z = zs[k];
       }
     }
@@ -1184,6 +1201,7 @@ struct Triangle {
         planes[c]->At4(columns, j, v);
         bytes[c] = Channel4(v);
       }
+#pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         out[k].r = static_cast<int>((bytes[0] >> (8 * k)) & 0xFF);
         out[k].g = static_cast<int>((bytes[1] >> (8 * k)) & 0xFF);
@@ -1196,6 +1214,7 @@ struct Triangle {
     alignas(16) int us[4], vs[4];
     alignas(16) float qs[4];
     const bool qVaries = Texels4(columns, j, us, vs, qs);
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
       out[k].u = us[k];
       out[k].v = vs[k];
@@ -1249,6 +1268,7 @@ struct Triangle {
     const __m128d bias = _mm_set1_pd(kTruncationBias);
     const bool qVaries = !fst && !constantQ;
     if (fst) {
+#pragma GCC unroll 4
       for (int k = 0; k < 2; ++k) {
         sv[k] = _mm_add_pd(sv[k], bias);
         tv[k] = _mm_add_pd(tv[k], bias);
@@ -1258,6 +1278,7 @@ struct Triangle {
       if (qVaries) {
         q.At4(columns, j, v);
         const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), huge = _mm_set1_pd(1e30);
+#pragma GCC unroll 4
         for (int k = 0; k < 2; ++k) {
           const __m128d isZero = _mm_cmpeq_pd(v[k], zero);
           inverse[k] = _mm_or_pd(_mm_and_pd(isZero, huge), _mm_andnot_pd(isZero, _mm_div_pd(one, v[k])));
@@ -1265,6 +1286,7 @@ struct Triangle {
         _mm_storeu_ps(qs, _mm_movelh_ps(_mm_cvtpd_ps(v[0]), _mm_cvtpd_ps(v[1])));
       }
       const __m128d w = _mm_set1_pd(width16), h = _mm_set1_pd(height16);
+#pragma GCC unroll 4
       for (int k = 0; k < 2; ++k) {
         sv[k] = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(sv[k], inverse[k]), w), bias);
         tv[k] = _mm_add_pd(_mm_mul_pd(_mm_mul_pd(tv[k], inverse[k]), h), bias);
@@ -1625,11 +1647,11 @@ struct TriangleDrawer {
     const Triangle tri = triangle;
     if (pipeline.QuadsDraw<kTexture, K>()) {
       RowSpans spans(tri);
+      Quad quad{};
       StripeRows(y0, y1, stripe, stripes, [&](int j) {
         if (pipeline.RowMasked(j)) return;
         std::int64_t lo = x0, hi = x1;
         spans.Span(j, lo, hi);
-        Quad quad;
         for (int i = static_cast<int>(lo); i <= hi; i += 4) {
           tri.InterpolateQuad<kDepth>(i, j, frag, quad);
           const int count = static_cast<int>(std::min<std::int64_t>(4, hi - i + 1));

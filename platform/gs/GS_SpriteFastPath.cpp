@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace platform::gs {
@@ -37,6 +38,7 @@ struct RectState {
   int scanmsk = 0;
   // Frame.
   const GS_PsmLayout* frameLayout = nullptr;
+  GS_SplitIndex frameIndex, depthIndex, texIndex;  // where the pixels of the frame, depth and texture live
   std::uint32_t fbp = 0, fbw = 0, fbmsk = 0;
   std::uint16_t fbmsk16 = 0;
   bool frame24 = false;
@@ -67,11 +69,11 @@ struct RectState {
   int lastColumn = 0;  // the highest texel column read
 };
 
-// Per-column parts of the addresses: the page step and place inside the page row of a column, for the
-// frame, the depth buffer and the one or two texel columns a pixel reads, with the bilinear weight.
+// Per-column parts of the addresses (GS_SplitIndex::Column) for the frame, the depth buffer and the one or two
+// texel columns a pixel reads, with the bilinear weight; padded by a group of pixels, for whole-group loads.
 struct ColumnTables {
-  std::vector<std::uint32_t> framePage, frameIn, depthPage, depthIn, texPage0, texIn0, texPage1, texIn1;
-  std::vector<std::int16_t> fu;  // padded by a group of pixels, for whole-group loads
+  std::vector<std::uint32_t> frame, depth, tex0, tex1;
+  std::vector<std::int16_t> fu;
   // A texture that is the frame: 1 where a texel column the pixel reads is one of the columns just before it.
   std::vector<std::uint8_t> backward;
 };
@@ -98,7 +100,7 @@ bool ReadState(const GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect,
   const GS_TEST test = gsFields<GS_TEST>(gs.regs[c ? TEST_2 : TEST_1]);
   const GS_ALPHA alpha = gsFields<GS_ALPHA>(gs.regs[c ? ALPHA_2 : ALPHA_1]);
   s.frameLayout = gsLayout(static_cast<std::uint32_t>(frame.PSM));
-  if (s.frameLayout == nullptr || frame.FBW == 0) return false;
+  if (s.frameLayout == nullptr || s.frameLayout->columnOffsets == nullptr || frame.FBW == 0) return false;
   s.memory = const_cast<std::uint32_t*>(gs.memory.data());
   s.r = rect.r;
   s.g = rect.g;
@@ -107,6 +109,7 @@ bool ReadState(const GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect,
   s.scanmsk = static_cast<int>(gsFields<GS_SCANMSK>(gs.regs[SCANMSK]).MSK);
   s.fbp = static_cast<std::uint32_t>(frame.FBP) * 32;
   s.fbw = static_cast<std::uint32_t>(frame.FBW);
+  s.frameIndex = GS_SplitIndex(*s.frameLayout, s.fbp, s.fbw);
   s.fbmsk = static_cast<std::uint32_t>(frame.FBMSK);
   s.frame24 = frame.PSM == PSMCT24 || frame.PSM == PSMZ24;
   if (s.frame24) s.fbmsk |= 0xFF000000u;
@@ -120,6 +123,7 @@ bool ReadState(const GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect,
     s.zLayout = gsLayout(s.zPsm);
     if (s.zLayout == nullptr) return false;
     s.zbp = static_cast<std::uint32_t>(zbuf.ZBP) * 32;
+    s.depthIndex = GS_SplitIndex(*s.zLayout, s.zbp, s.fbw);
     const double zMax = s.zPsm == PSMZ32 ? kRectMaxDepth32 : s.zLayout->bits == 16 ? kRectMaxDepth16 : kRectMaxDepth24;
     const double clamped = std::min(rect.z, zMax);
     s.z = clamped <= 0 ? 0u : static_cast<std::uint32_t>(clamped);
@@ -140,7 +144,7 @@ bool ReadState(const GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect,
 
   const GS_TEX0 tex0 = gsFields<GS_TEX0>(gs.regs[c ? TEX0_2 : TEX0_1]);
   s.texLayout = gsLayout(static_cast<std::uint32_t>(tex0.PSM));
-  if (s.texLayout == nullptr) return false;
+  if (s.texLayout == nullptr || s.texLayout->columnOffsets == nullptr) return false;
   GS_Sampler sampler;
   sampler.Setup(gs, c);
   switch (sampler.TexelKind()) {
@@ -163,6 +167,7 @@ bool ReadState(const GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect,
   const GS_TEXA texa = gsFields<GS_TEXA>(gs.regs[TEXA]);
   s.tbp = static_cast<std::uint32_t>(tex0.TBP0);
   s.tbw = static_cast<std::uint32_t>(tex0.TBW);
+  s.texIndex = GS_SplitIndex(*s.texLayout, s.tbp, s.tbw);
   s.widthShift = std::min<int>(static_cast<int>(tex0.TW), 10);
   s.heightShift = std::min<int>(static_cast<int>(tex0.TH), 10);
   s.wms = static_cast<int>(clampRegister.WMS);
@@ -206,46 +211,34 @@ bool RowsIndependent(const RectState& s, const GS_PRIM& prim, const GS_FastRect&
   return true;
 }
 
-void ColumnParts(const GS_PsmLayout& layout, int x, std::uint32_t& page, std::uint32_t& in) {
-  const auto ux = static_cast<std::uint32_t>(x);
-  page = (ux >> layout.pageWidthShift) * 32 * layout.elementsPerBlock;
-  in = ux & static_cast<std::uint32_t>(layout.pageWidth - 1);
-}
-
 // The column tables; `highest` is the highest texel column a pixel reads, `weighed` the highest one whose
 // bilinear weight is not 0; `ownGroups`: every texel column a pixel reads lies in the pixel's column group.
 void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t, int& highest,
                   int& weighed, bool& ownGroups) {
   const auto width = static_cast<std::size_t>(rect.x1 - rect.x0 + 1);
-  t.framePage.resize(width);
-  t.frameIn.resize(width);
-  if (s.depth) {
-    t.depthPage.resize(width);
-    t.depthIn.resize(width);
-  }
+  t.frame.assign(width + kGroup, 0);
+  if (s.depth) t.depth.assign(width + kGroup, 0);
   if (prim.TME) {
-    t.texPage0.resize(width);
-    t.texIn0.resize(width);
+    t.tex0.assign(width + kGroup, 0);
     if (s.linear) {
-      t.texPage1.resize(width);
-      t.texIn1.resize(width);
+      t.tex1.assign(width + kGroup, 0);
       t.fu.assign(width + kGroup, 0);
     }
-    t.backward.resize(width);
+    t.backward.assign(width + kGroup, 0);
   }
   const int size = 1 << s.widthShift;
   highest = weighed = 0;
   ownGroups = true;
   for (std::size_t k = 0; k < width; ++k) {
     const int x = rect.x0 + static_cast<int>(k);
-    ColumnParts(*s.frameLayout, x, t.framePage[k], t.frameIn[k]);
-    if (s.depth) ColumnParts(*s.zLayout, x, t.depthPage[k], t.depthIn[k]);
+    t.frame[k] = s.frameIndex.Column(x);
+    if (s.depth) t.depth[k] = s.depthIndex.Column(x);
     if (!prim.TME) continue;
     const int u = rect.u[k];
     int c0 = 0, c1 = 0;
     if (!s.linear) {
       c0 = c1 = WrapTexel(u >> 4, s.wms, size, s.minU, s.maxU) & 2047;
-      ColumnParts(*s.texLayout, c0, t.texPage0[k], t.texIn0[k]);
+      t.tex0[k] = s.texIndex.Column(c0);
     } else {
       // Bilinear: texel centres sit at half-texel positions; weights in sixteenths.
       const int shifted = u - 8;
@@ -254,8 +247,8 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
       c0 = WrapTexel(column, s.wms, size, s.minU, s.maxU) & 2047;
       // A second texel of weight 0 adds nothing: the pixel reads the first one twice, and no other column.
       c1 = t.fu[k] != 0 ? WrapTexel(column + 1, s.wms, size, s.minU, s.maxU) & 2047 : c0;
-      ColumnParts(*s.texLayout, c0, t.texPage0[k], t.texIn0[k]);
-      ColumnParts(*s.texLayout, c1, t.texPage1[k], t.texIn1[k]);
+      t.tex0[k] = s.texIndex.Column(c0);
+      t.tex1[k] = s.texIndex.Column(c1);
     }
     // Read as the frame, a texel column among the few just before the pixel's may be written by an earlier
     // pixel of its group. A texel of weight 0 adds nothing whatever it holds.
@@ -398,18 +391,11 @@ struct Colour {
   int r, g, b, a;
 };
 
-// One row of a buffer: the base of its first page and its offsets inside a page.
+// One row of a buffer: its part of the pixels' element indices, to which a column's part adds.
 struct RowPart {
   std::uint32_t base;
-  const std::uint32_t* offsets;
-  RowPart(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int y) {
-    const GS_RowIndex row(layout, bp, bw, y);
-    base = row.base;
-    offsets = row.offsets;
-  }
-  [[gnu::always_inline]] std::uint32_t Index(std::uint32_t page, std::uint32_t in) const {
-    return base + page + offsets[in];
-  }
+  RowPart(const GS_SplitIndex& buffer, int y) : base(buffer.Row(y)) {}
+  [[gnu::always_inline]] std::uint32_t Index(std::uint32_t column) const { return base + column; }
 };
 
 template <Texels T>
@@ -550,8 +536,8 @@ struct RowParts {
 
 template <bool kTexture, bool kLinear>
 [[gnu::always_inline]] inline RowParts Row(const RectState& s, const GS_FastRect& rect, int y) {
-  const RowPart frame(*s.frameLayout, s.fbp, s.fbw, y);
-  RowParts p{frame, s.depth ? RowPart(*s.zLayout, s.zbp, s.fbw, y) : frame, frame, frame};
+  const RowPart frame(s.frameIndex, y);
+  RowParts p{frame, s.depth ? RowPart(s.depthIndex, y) : frame, frame, frame};
   if constexpr (kTexture) {
     const int th = 1 << s.heightShift;
     int v = rect.v[y - rect.y0];
@@ -562,8 +548,8 @@ template <bool kTexture, bool kLinear>
     const int ty = v >> 4;
     p.texelRow0 = WrapTexel(ty, s.wmt, th, s.minV, s.maxV) & 2047;
     p.texelRow1 = kLinear ? WrapTexel(ty + 1, s.wmt, th, s.minV, s.maxV) & 2047 : p.texelRow0;
-    p.tex0 = RowPart(*s.texLayout, s.tbp, s.tbw, p.texelRow0);
-    p.tex1 = kLinear ? RowPart(*s.texLayout, s.tbp, s.tbw, p.texelRow1) : p.tex0;
+    p.tex0 = RowPart(s.texIndex, p.texelRow0);
+    p.tex1 = kLinear ? RowPart(s.texIndex, p.texelRow1) : p.tex0;
   }
   return p;
 }
@@ -594,24 +580,24 @@ template <bool kTexture, Texels T, bool kLinear, bool kFrame16, bool kBlend>
     if constexpr (kLinear) {
       // Texels of weight 0 add nothing to the sum: a pixel on a texel column or row reads fewer.
       const int fv = p.fv;
-      const std::uint32_t p0 = t.texPage0[k], i0 = t.texIn0[k];
-      const Colour c00 = Texel<T>(s, p.tex0.Index(p0, i0));
+      const std::uint32_t column0 = t.tex0[k];
+      const Colour c00 = Texel<T>(s, p.tex0.Index(column0));
       const int fu = t.fu[k];
       if (fu == 0) {
         if (fv == 0) {
           c = c00;
         } else {
-          const Colour c01 = Texel<T>(s, p.tex1.Index(p0, i0));
+          const Colour c01 = Texel<T>(s, p.tex1.Index(column0));
           c = Mix(c00, c01, fv);
         }
       } else {
-        const std::uint32_t p1 = t.texPage1[k], i1 = t.texIn1[k];
-        const Colour c10 = Texel<T>(s, p.tex0.Index(p1, i1));
+        const std::uint32_t column1 = t.tex1[k];
+        const Colour c10 = Texel<T>(s, p.tex0.Index(column1));
         if (fv == 0) {
           c = Mix(c00, c10, fu);
         } else {
-          const Colour c01 = Texel<T>(s, p.tex1.Index(p0, i0));
-          const Colour c11 = Texel<T>(s, p.tex1.Index(p1, i1));
+          const Colour c01 = Texel<T>(s, p.tex1.Index(column0));
+          const Colour c11 = Texel<T>(s, p.tex1.Index(column1));
           const int w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
           c = {(c00.r * w00 + c10.r * w10 + c01.r * w01 + c11.r * w11) >> 8,
                (c00.g * w00 + c10.g * w10 + c01.g * w01 + c11.g * w11) >> 8,
@@ -620,14 +606,14 @@ template <bool kTexture, Texels T, bool kLinear, bool kFrame16, bool kBlend>
         }
       }
     } else {
-      c = Texel<T>(s, p.tex0.Index(t.texPage0[k], t.texIn0[k]));
+      c = Texel<T>(s, p.tex0.Index(t.tex0[k]));
     }
     Combine(s, c, r, g, b, a);
   }
   bool writeFrame = true, writeDepth = s.depth, writeAlpha = true;
   if (s.ate && !AlphaPasses(s, a) && !AlphaFailWrites(s, writeFrame, writeDepth, writeAlpha)) return;
-  if (writeFrame) WriteColour<kFrame16, kBlend>(s, p.frame.Index(t.framePage[k], t.frameIn[k]), r, g, b, a, writeAlpha);
-  if (writeDepth) WriteDepth(s, p.depth.Index(t.depthPage[k], t.depthIn[k]));
+  if (writeFrame) WriteColour<kFrame16, kBlend>(s, p.frame.Index(t.frame[k]), r, g, b, a, writeAlpha);
+  if (writeDepth) WriteDepth(s, p.depth.Index(t.depth[k]));
 }
 
 // Rows yFirst … yLast one pixel at a time in the general pipeline's order, so that a texture that overlaps
@@ -686,24 +672,48 @@ FlatWrite FlatValue(const RectState& s, bool blend) {
 
 // Pixels k0 … k1 of a row of 16-bit or 32-bit elements set to `value` where `mask` is clear.
 template <bool k16>
-void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* page, const std::uint32_t* in,
-              std::size_t k0, std::size_t k1, std::uint32_t value, std::uint32_t mask) {
+void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* columns, std::size_t k0, std::size_t k1,
+              std::uint32_t value, std::uint32_t mask) {
   if constexpr (k16) {
     auto* halves = reinterpret_cast<std::uint16_t*>(memory);
     const auto v = static_cast<std::uint16_t>(value), m = static_cast<std::uint16_t>(mask);
     if (m == 0) {
-      for (std::size_t k = k0; k <= k1; ++k) halves[row.Index(page[k], in[k]) & (kLocalMemoryBytes / 2 - 1)] = v;
+      // A pixel and the one eight columns on sit side by side in memory in the 16-bit layouts: the two take one
+      // store, and the second is passed over when the walk comes to it (bit n of `done`: pixel k + n is written).
+      const std::uint32_t pair = v | (std::uint32_t{v} << 16);
+      std::uint32_t done = 0;
+      for (std::size_t k = k0; k <= k1; ++k, done >>= 1) {
+        if (done & 1) continue;
+        const std::uint32_t index = row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1);
+        if (k + 8 <= k1 && (index & 1) == 0 && columns[k + 8] == columns[k] + 1) {
+          std::memcpy(halves + index, &pair, sizeof pair);
+          done |= 1u << 8;
+        } else {
+          halves[index] = v;
+        }
+      }
     } else {
       for (std::size_t k = k0; k <= k1; ++k) {
-        std::uint16_t& pixel = halves[row.Index(page[k], in[k]) & (kLocalMemoryBytes / 2 - 1)];
+        std::uint16_t& pixel = halves[row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1)];
         pixel = static_cast<std::uint16_t>((pixel & m) | v);
       }
     }
   } else if (mask == 0) {
-    for (std::size_t k = k0; k <= k1; ++k) memory[row.Index(page[k], in[k]) & (kLocalMemoryWords - 1)] = value;
+    // Two pixels side by side in memory (an even column and the next, in the 32-bit layouts) take one store.
+    const std::uint64_t pair = value | (std::uint64_t{value} << 32);
+    for (std::size_t k = k0; k <= k1;) {
+      const std::uint32_t index = row.Index(columns[k]) & (kLocalMemoryWords - 1);
+      if (k < k1 && (index & 1) == 0 && columns[k + 1] == columns[k] + 1) {
+        std::memcpy(memory + index, &pair, sizeof pair);
+        k += 2;
+      } else {
+        memory[index] = value;
+        ++k;
+      }
+    }
   } else {
     for (std::size_t k = k0; k <= k1; ++k) {
-      std::uint32_t& word = memory[row.Index(page[k], in[k]) & (kLocalMemoryWords - 1)];
+      std::uint32_t& word = memory[row.Index(columns[k]) & (kLocalMemoryWords - 1)];
       word = (word & mask) | value;
     }
   }
@@ -719,23 +729,22 @@ void DrawFlatRows(const RectState& s, const GS_FastRect& rect, const ColumnTable
   for (int y = area.yFirst; y <= area.yLast; ++y) {
     int first = 0, last = 0;
     if (!RowSpan(s, rect, area, y, first, last)) continue;
-    const RowPart frameRow(*s.frameLayout, s.fbp, s.fbw, y);
-    const RowPart depthRow = s.depth ? RowPart(*s.zLayout, s.zbp, s.fbw, y) : frameRow;
+    const RowPart frameRow(s.frameIndex, y);
+    const RowPart depthRow = s.depth ? RowPart(s.depthIndex, y) : frameRow;
     if (w.apart || !w.depth) {
       const auto k0 = static_cast<std::size_t>(first - rect.x0), k1 = static_cast<std::size_t>(last - rect.x0);
-      if (w.frame)
-        FillSpan<kFrame16>(s.memory, frameRow, t.framePage.data(), t.frameIn.data(), k0, k1, w.value, w.mask);
+      if (w.frame) FillSpan<kFrame16>(s.memory, frameRow, t.frame.data(), k0, k1, w.value, w.mask);
       if (w.depth && depth16) {
-        FillSpan<true>(s.memory, depthRow, t.depthPage.data(), t.depthIn.data(), k0, k1, s.z, 0);
+        FillSpan<true>(s.memory, depthRow, t.depth.data(), k0, k1, s.z, 0);
       } else if (w.depth) {
-        FillSpan<false>(s.memory, depthRow, t.depthPage.data(), t.depthIn.data(), k0, k1, s.z, depthMask);
+        FillSpan<false>(s.memory, depthRow, t.depth.data(), k0, k1, s.z, depthMask);
       }
       continue;
     }
     for (int x = first; x <= last; ++x) {
       const auto k = static_cast<std::size_t>(x - rect.x0);
       if (w.frame) {
-        const std::uint32_t index = frameRow.Index(t.framePage[k], t.frameIn[k]);
+        const std::uint32_t index = frameRow.Index(t.frame[k]);
         if constexpr (kFrame16) {
           std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(s.memory)[index & (kLocalMemoryBytes / 2 - 1)];
           pixel = static_cast<std::uint16_t>((pixel & w.mask) | w.value);
@@ -744,7 +753,7 @@ void DrawFlatRows(const RectState& s, const GS_FastRect& rect, const ColumnTable
           word = (word & w.mask) | w.value;
         }
       }
-      if (w.depth) WriteDepth(s, depthRow.Index(t.depthPage[k], t.depthIn[k]));
+      if (w.depth) WriteDepth(s, depthRow.Index(t.depth[k]));
     }
   }
 }
@@ -911,8 +920,10 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
       const int n = std::min(kGroup, last - x + 1);
       const auto k0 = static_cast<std::size_t>(x - rect.x0);
       if (ownRow) {
-        bool backward = false;
-        for (int j = 0; j < n; ++j) backward |= t.backward[k0 + static_cast<std::size_t>(j)] != 0;
+        // Eight flags at once (the table is padded); the ones past `n` are not the group's.
+        std::uint64_t flags = 0;
+        std::memcpy(&flags, t.backward.data() + k0, sizeof flags);
+        const bool backward = (flags & (~std::uint64_t{0} >> (8 * (kGroup - n)))) != 0;
         if (backward) {
           for (int j = 0; j < n; ++j) {
             DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, k0 + static_cast<std::size_t>(j));
@@ -924,16 +935,29 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
       const __m128i fu = kLinear ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.fu.data() + k0)) : zero;
       const bool between = kLinear && _mm_movemask_epi8(_mm_cmpeq_epi16(fu, zero)) != 0xFFFF;
       const bool below = kLinear && p.fv != 0;
-      for (int j = 0; j < kGroup; ++j) {
-        const std::size_t k = k0 + static_cast<std::size_t>(j < n ? j : 0);
-        t00[j] = texRow0.Index(t.texPage0[k], t.texIn0[k]);
-        if (between) t10[j] = texRow0.Index(t.texPage1[k], t.texIn1[k]);
-        if (below) {
-          t01[j] = texRow1.Index(t.texPage0[k], t.texIn0[k]);
-          if (between) t11[j] = texRow1.Index(t.texPage1[k], t.texIn1[k]);
-        }
-        index[j] = frameRow.Index(t.framePage[k], t.frameIn[k]);
+      // The element indices of the group: the row's part and the columns'. The lanes past `n` read the group's
+      // first pixel again (they are not written, and other threads may be drawing the pixels after).
+      const __m128i count = _mm_set1_epi32(n);
+      const __m128i liveLow = _mm_cmpgt_epi32(count, _mm_setr_epi32(0, 1, 2, 3));
+      const __m128i liveHigh = _mm_cmpgt_epi32(count, _mm_setr_epi32(4, 5, 6, 7));
+      auto indices = [&](std::uint32_t* out, const RowPart& row, const std::vector<std::uint32_t>& columns) {
+        const std::uint32_t* from = columns.data() + k0;
+        const __m128i base = _mm_set1_epi32(static_cast<int>(row.base));
+        const __m128i first = _mm_set1_epi32(static_cast<int>(from[0]));
+        const auto* four = reinterpret_cast<const __m128i*>(from);
+        auto live = [&](__m128i lanes, __m128i columns) {
+          return _mm_add_epi32(base, _mm_or_si128(_mm_and_si128(lanes, columns), _mm_andnot_si128(lanes, first)));
+        };
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), live(liveLow, _mm_loadu_si128(four)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out + 4), live(liveHigh, _mm_loadu_si128(four + 1)));
+      };
+      indices(t00, texRow0, t.tex0);
+      if (between) indices(t10, texRow0, t.tex1);
+      if (below) {
+        indices(t01, texRow1, t.tex0);
+        if (between) indices(t11, texRow1, t.tex1);
       }
+      indices(index, frameRow, t.frame);
       auto fetch = [&](const std::uint32_t* texels) { return Texels8<T>(s, texels); };
       Lanes c = fetch(t00);
       if constexpr (kLinear) {
@@ -1000,12 +1024,20 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
       }
       if (s.fba) p.a = _mm_or_si128(p.a, Lane16(0x80));
       _mm_store_si128(reinterpret_cast<__m128i*>(keep), pass);
+      // A whole group kept, written over with nothing kept and no depth: plain stores.
+      const bool whole = n == kGroup && !keepsBits && !s.depth && _mm_movemask_epi8(pass) == 0xFFFF;
       if constexpr (kFrame16) {
         const __m128i value = _mm_or_si128(
             _mm_or_si128(_mm_srli_epi16(p.r, 3), _mm_slli_epi16(_mm_srli_epi16(p.g, 3), 5)),
             _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(p.b, 3), 10), _mm_slli_epi16(_mm_srli_epi16(p.a, 7), 15)));
         _mm_store_si128(reinterpret_cast<__m128i*>(result), value);
         const std::uint16_t mask = s.fbmsk16;
+        if (whole) {
+          auto* halves = reinterpret_cast<std::uint16_t*>(s.memory);
+#pragma GCC unroll 8
+          for (int j = 0; j < kGroup; ++j) halves[index[j] & (kLocalMemoryBytes / 2 - 1)] = result[j];
+          continue;
+        }
         for (int j = 0; j < n; ++j) {
           if (!keep[j]) continue;
           std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(s.memory)[index[j] & (kLocalMemoryBytes / 2 - 1)];
@@ -1018,6 +1050,11 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         _mm_store_si128(reinterpret_cast<__m128i*>(result + kGroup), _mm_unpackhi_epi16(rg, ba));
         const std::uint32_t* words = reinterpret_cast<const std::uint32_t*>(result);
         const std::uint32_t mask = s.fbmsk;
+        if (whole) {
+#pragma GCC unroll 8
+          for (int j = 0; j < kGroup; ++j) s.memory[index[j] & (kLocalMemoryWords - 1)] = words[j];
+          continue;
+        }
         for (int j = 0; j < n; ++j) {
           if (!keep[j]) continue;
           std::uint32_t& word = s.memory[index[j] & (kLocalMemoryWords - 1)];
@@ -1026,7 +1063,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
       }
       if (s.depth) {
         for (int j = 0; j < n; ++j) {
-          if (keep[j]) WriteDepth(s, depthRow.Index(t.depthPage[k0 + j], t.depthIn[k0 + j]));
+          if (keep[j]) WriteDepth(s, depthRow.Index(t.depth[k0 + j]));
         }
       }
     }

@@ -60,19 +60,35 @@ struct Table {
   Shape shape;
   GS_PsmLayout layout;
   std::vector<std::uint32_t> offsets;
+  // The offsets split by column and row, when they do (empty when not).
+  std::vector<std::uint32_t> columns, rows;
   // The highest block number inside a page that a rectangle of blocks reaches, by its first and last block
   // column and row: ((column0 × columns + column1) × rows + row0) × rows + row1 (32 blocks a page, so 1,024).
   std::array<std::uint8_t, 1024> highest;
 };
 
 Table MakeTable(std::uint32_t psm, int valueBits, const Shape& shape) {
-  Table table{shape, {}, {}, {}};
+  Table table{shape, {}, {}, {}, {}, {}};
   table.offsets.resize(static_cast<std::size_t>(shape.pageWidth) * shape.pageHeight);
   const int perBlock = static_cast<int>(kBlockBytes) * 8 / shape.bits;
   for (int y = 0; y < shape.pageHeight; ++y) {
     for (int x = 0; x < shape.pageWidth; ++x) {
       table.offsets[x + y * shape.pageWidth] = static_cast<std::uint32_t>(
           BlockNumber(shape, x, y) * perBlock + shape.column(x % shape.blockWidth, y % shape.blockHeight));
+    }
+  }
+  // Row 0's offsets are the column parts, column 0's less pixel (0, 0)'s the row parts (modulo 2^32: the depth
+  // formats put pixel (0, 0) past others).
+  table.columns.assign(table.offsets.begin(), table.offsets.begin() + shape.pageWidth);
+  for (int y = 0; y < shape.pageHeight; ++y)
+    table.rows.push_back(table.offsets[y * shape.pageWidth] - table.offsets[0]);
+  for (int y = 0; y < shape.pageHeight && !table.rows.empty(); ++y) {
+    for (int x = 0; x < shape.pageWidth; ++x) {
+      if (table.offsets[x + y * shape.pageWidth] != table.columns[x] + table.rows[y]) {
+        table.columns.clear();
+        table.rows.clear();
+        break;
+      }
     }
   }
   table.layout = {psm,
@@ -86,7 +102,10 @@ Table MakeTable(std::uint32_t psm, int valueBits, const Shape& shape) {
                   std::countr_zero(static_cast<unsigned>(shape.pageHeight)),
                   static_cast<std::uint32_t>(perBlock),
                   table.offsets.data(),
-                  nullptr};
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  std::countr_zero(static_cast<unsigned>(perBlock) * 32)};
   const int columns = shape.pageWidth / shape.blockWidth, rows = shape.pageHeight / shape.blockHeight;
   for (int column0 = 0; column0 < columns; ++column0) {
     for (int column1 = column0; column1 < columns; ++column1) {
@@ -126,6 +145,10 @@ struct Tables {
     for (Table& table : all) {
       table.layout.pageOffsets = table.offsets.data();
       table.layout.highestBlocks = table.highest.data();
+      if (!table.columns.empty()) {
+        table.layout.columnOffsets = table.columns.data();
+        table.layout.rowOffsets = table.rows.data();
+      }
     }
   }
 };

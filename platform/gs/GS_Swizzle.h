@@ -40,6 +40,11 @@ struct GS_PsmLayout {
   std::uint32_t elementsPerBlock;
   const std::uint32_t* pageOffsets;   // element offset inside the page, by (x + y * pageWidth)
   const std::uint8_t* highestBlocks;  // gsLastBlock's table: the highest block a rectangle of blocks reaches
+  // Formats whose offsets inside a page split into a part of the column and a part of the row (those of 16 bits
+  // and more): pageOffsets[x + y * pageWidth] == columnOffsets[x] + rowOffsets[y]. Null for the others.
+  const std::uint32_t* columnOffsets;
+  const std::uint32_t* rowOffsets;
+  int pageElementsShift;  // log2 of the elements in a page
 };
 
 // The layout of a format, or null when `psm` is not one the GS stores.
@@ -81,6 +86,40 @@ struct GS_RowIndex {
   std::uint32_t Index(int x) const {
     const std::uint32_t ux = static_cast<std::uint32_t>(x);
     return base + (ux >> pageWidthShift) * pageStep + offsets[ux & pageMask];
+  }
+};
+
+// gsPixelIndex of one buffer in a format whose offsets split (columnOffsets not null), as a part of the row and a
+// part of the column worked out apart: Row(y) + Column(x) == gsPixelIndex(…, x, y), modulo 2^32 as it wraps.
+struct GS_SplitIndex {
+  std::uint32_t base = 0;  // element index of the buffer's first page
+  std::uint32_t pagesPerRow = 0;
+  std::uint32_t rowStep = 0;  // elements in a row of pages
+  int pageWidthShift = 0, pageHeightShift = 0, pageElementsShift = 0;
+  std::uint32_t pageWidthMask = 0, pageHeightMask = 0;
+  const std::uint32_t* columnOffsets = nullptr;
+  const std::uint32_t* rowOffsets = nullptr;
+
+  GS_SplitIndex() = default;
+  GS_SplitIndex(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw)
+      : base(bp * layout.elementsPerBlock),
+        pagesPerRow((bw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift),
+        rowStep(pagesPerRow << layout.pageElementsShift),
+        pageWidthShift(layout.pageWidthShift),
+        pageHeightShift(layout.pageHeightShift),
+        pageElementsShift(layout.pageElementsShift),
+        pageWidthMask(static_cast<std::uint32_t>(layout.pageWidth - 1)),
+        pageHeightMask(static_cast<std::uint32_t>(layout.pageHeight - 1)),
+        columnOffsets(layout.columnOffsets),
+        rowOffsets(layout.rowOffsets) {}
+  // x and y must not be negative.
+  std::uint32_t Row(int y) const {
+    const auto uy = static_cast<std::uint32_t>(y);
+    return base + (uy >> pageHeightShift) * rowStep + rowOffsets[uy & pageHeightMask];
+  }
+  std::uint32_t Column(int x) const {
+    const auto ux = static_cast<std::uint32_t>(x);
+    return ((ux >> pageWidthShift) << pageElementsShift) + columnOffsets[ux & pageWidthMask];
   }
 };
 

@@ -131,7 +131,10 @@ void GS_Sampler::Setup(const GS_State& gs, int context) {
                   static_cast<int>(clamp.MINU) >> n,
                   static_cast<int>(clamp.MAXU) >> n,
                   static_cast<int>(clamp.MINV) >> n,
-                  static_cast<int>(clamp.MAXV) >> n};
+                  static_cast<int>(clamp.MAXV) >> n,
+                  layout_->columnOffsets
+                      ? GS_SplitIndex(*layout_, static_cast<std::uint32_t>(bp), static_cast<std::uint32_t>(bw))
+                      : GS_SplitIndex()};
   }
   const bool magLinear = tex1_.MMAG & 1;
   needsLod_ = tex1_.MMIN > 1 || (tex1_.MMIN & 1) != static_cast<std::uint64_t>(magLinear);

@@ -4,6 +4,8 @@
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_Swizzle.h"
 
+#include <emmintrin.h>
+
 #include <cstdint>
 
 namespace platform::gs {
@@ -58,28 +60,37 @@ class GS_Sampler {
     return Filtered<K>(0, u, v, linear);
   }
 
-  // Level 0's raw texels of kind `K` that the filters read at texture coordinates (u, v) (1/16 texel): the one
-  // nearest, or the four bilinear mixes (x, y), (x + 1, y), (x, y + 1), (x + 1, y + 1) with the fractions `fu`
-  // and `fv` (sixteenths) of the second column and row.
-  template <Kind K>
-  [[gnu::always_inline]] std::uint32_t Level0Nearest(int u, int v) const {
+  // Level 0's raw 32-bit texels (kind k32) that the filters read for four pixels at texture coordinates u[k], v[k]
+  // (1/16 texel), pixel k in lane k: the one nearest, or the four bilinear mixes (x, y), (x + 1, y), (x, y + 1),
+  // (x + 1, y + 1) in raw[0 … 3] with the fractions `fu` and `fv` (sixteenths) of the second column and row.
+  [[gnu::always_inline]] __m128i Level0Nearest4(const int (&u)[4], const int (&v)[4]) const {
     const Level& level = levels_[0];
-    return Read<K>(level, WrapU(level, u >> 4), WrapV(level, v >> 4));
+    const __m128i us = _mm_load_si128(reinterpret_cast<const __m128i*>(u));
+    const __m128i vs = _mm_load_si128(reinterpret_cast<const __m128i*>(v));
+    const __m128i columns = ColumnParts4(level, WrapU4(level, _mm_srai_epi32(us, 4)));
+    const __m128i rows = RowParts4(level, WrapV4(level, _mm_srai_epi32(vs, 4)));
+    return Gather4(_mm_add_epi32(rows, columns));
   }
-  template <Kind K>
-  [[gnu::always_inline]] void Level0Bilinear(int u, int v, std::uint32_t (&raw)[4], int& fu, int& fv) const {
+  [[gnu::always_inline]] void Level0Bilinear4(const int (&u)[4], const int (&v)[4], __m128i (&raw)[4], __m128i& fu,
+                                              __m128i& fv) const {
     const Level& level = levels_[0];
-    u -= 8;
-    v -= 8;
-    const int x = u >> 4, y = v >> 4;
-    fu = u & 15;
-    fv = v & 15;
-    const int x0 = WrapU(level, x), y0 = WrapV(level, y), x1 = WrapU(level, x + 1), y1 = WrapV(level, y + 1);
-    raw[0] = Read<K>(level, x0, y0);
-    raw[1] = Read<K>(level, x1, y0);
-    raw[2] = Read<K>(level, x0, y1);
-    raw[3] = Read<K>(level, x1, y1);
+    const __m128i eight = _mm_set1_epi32(8), fifteen = _mm_set1_epi32(15), one = _mm_set1_epi32(1);
+    const __m128i us = _mm_sub_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(u)), eight);
+    const __m128i vs = _mm_sub_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(v)), eight);
+    fu = _mm_and_si128(us, fifteen);
+    fv = _mm_and_si128(vs, fifteen);
+    const __m128i x = _mm_srai_epi32(us, 4), y = _mm_srai_epi32(vs, 4);
+    const __m128i column0 = ColumnParts4(level, WrapU4(level, x));
+    const __m128i column1 = ColumnParts4(level, WrapU4(level, _mm_add_epi32(x, one)));
+    const __m128i row0 = RowParts4(level, WrapV4(level, y));
+    const __m128i row1 = RowParts4(level, WrapV4(level, _mm_add_epi32(y, one)));
+    raw[0] = Gather4(_mm_add_epi32(row0, column0));
+    raw[1] = Gather4(_mm_add_epi32(row0, column1));
+    raw[2] = Gather4(_mm_add_epi32(row1, column0));
+    raw[3] = Gather4(_mm_add_epi32(row1, column1));
   }
+  // True when the four-pixel reads above serve this texture: 32-bit texels in a format whose places split.
+  bool Reads4() const { return kind_ == Kind::k32 && layout_->columnOffsets != nullptr; }
 
   // The blocks texels can be read from, at most, over every level the filters can reach: first … last. False
   // when they wrap past the end of local memory.
@@ -101,6 +112,7 @@ class GS_Sampler {
     std::uint32_t bp, bw;
     int widthShift, heightShift;
     int minU, maxU, minV, maxV;  // the CLAMP region at this level
+    GS_SplitIndex split;         // for formats whose places split
   };
 
   [[gnu::always_inline]] static int Wrap(int c, int mode, int size, int minimum, int maximum) {
@@ -120,6 +132,60 @@ class GS_Sampler {
   }
   [[gnu::always_inline]] int WrapV(const Level& level, int y) const {
     return Wrap(y, wmt_, 1 << level.heightShift, level.minV, level.maxV);
+  }
+
+  // Wrap for four coordinates at once, then limited to the 2,048 texels Read takes.
+  [[gnu::always_inline]] static __m128i Wrap4(__m128i c, int mode, int size, int minimum, int maximum) {
+    const __m128i limit = _mm_set1_epi32(2047);
+    if (mode == 0) return _mm_and_si128(c, _mm_set1_epi32((size - 1) & 2047));
+    if (mode == 3)
+      return _mm_and_si128(_mm_or_si128(_mm_and_si128(c, _mm_set1_epi32(minimum)), _mm_set1_epi32(maximum)), limit);
+    if (mode == 1) {
+      minimum = 0;
+      maximum = size - 1;
+    }
+    const __m128i lo = _mm_set1_epi32(minimum), hi = _mm_set1_epi32(maximum);
+    const __m128i below = _mm_cmplt_epi32(c, lo), above = _mm_cmpgt_epi32(c, hi);
+    const __m128i high = _mm_or_si128(_mm_and_si128(above, hi), _mm_andnot_si128(above, c));
+    return _mm_and_si128(_mm_or_si128(_mm_and_si128(below, lo), _mm_andnot_si128(below, high)), limit);
+  }
+  [[gnu::always_inline]] __m128i WrapU4(const Level& level, __m128i x) const {
+    return Wrap4(x, wms_, 1 << level.widthShift, level.minU, level.maxU);
+  }
+  [[gnu::always_inline]] __m128i WrapV4(const Level& level, __m128i y) const {
+    return Wrap4(y, wmt_, 1 << level.heightShift, level.minV, level.maxV);
+  }
+  // GS_SplitIndex's parts for four texel columns or rows of 0 … 2,047: the page's worked out in the lanes, the
+  // place inside it from the tables.
+  [[gnu::always_inline]] static __m128i Lookup4(const std::uint32_t* table, __m128i places) {
+    alignas(16) std::uint32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), places);
+    return _mm_setr_epi32(static_cast<int>(table[at[0]]), static_cast<int>(table[at[1]]),
+                          static_cast<int>(table[at[2]]), static_cast<int>(table[at[3]]));
+  }
+  [[gnu::always_inline]] static __m128i ColumnParts4(const Level& level, __m128i x) {
+    const GS_SplitIndex& split = level.split;
+    const __m128i page = _mm_sll_epi32(_mm_srl_epi32(x, _mm_cvtsi32_si128(split.pageWidthShift)),
+                                       _mm_cvtsi32_si128(split.pageElementsShift));
+    return _mm_add_epi32(
+        page, Lookup4(split.columnOffsets, _mm_and_si128(x, _mm_set1_epi32(static_cast<int>(split.pageWidthMask)))));
+  }
+  [[gnu::always_inline]] static __m128i RowParts4(const Level& level, __m128i y) {
+    const GS_SplitIndex& split = level.split;
+    // Page rows (below 64) times pages a row (below 64): the 16-bit multiply-add is the product.
+    const __m128i pageRow = _mm_madd_epi16(_mm_srl_epi32(y, _mm_cvtsi32_si128(split.pageHeightShift)),
+                                           _mm_set1_epi32(static_cast<int>(split.pagesPerRow)));
+    const __m128i page = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(split.base)),
+                                       _mm_sll_epi32(pageRow, _mm_cvtsi32_si128(split.pageElementsShift)));
+    return _mm_add_epi32(
+        page, Lookup4(split.rowOffsets, _mm_and_si128(y, _mm_set1_epi32(static_cast<int>(split.pageHeightMask)))));
+  }
+  // The 32-bit words at four element indices, wrapped at the end of local memory.
+  [[gnu::always_inline]] __m128i Gather4(__m128i index) const {
+    alignas(16) std::uint32_t at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(index, _mm_set1_epi32(kLocalMemoryWords - 1)));
+    return _mm_setr_epi32(static_cast<int>(memory_[at[0]]), static_cast<int>(memory_[at[1]]),
+                          static_cast<int>(memory_[at[2]]), static_cast<int>(memory_[at[3]]));
   }
 
   // Region modes can name texels outside the texture; memory wraps like the hardware's.

@@ -654,3 +654,109 @@ TEST(GSRasteriserFastPath, TrianglesPastTheFrameWidthDrawWhatOneThreadDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// 32-bit textures as the four-pixel path reads them: every wrap mode on either axis, odd buffer widths, the depth
+// format's turned-round pages, one texel or four.
+struct TexelState {
+  const char* name;
+  std::uint32_t texturePsm;
+  std::uint32_t tbw;
+  int tw, th;
+  int wms, wmt;
+  bool linear;
+};
+
+std::vector<std::uint32_t> DrawTexels(const TexelState& state, std::uint32_t seed, bool fast) {
+  // A 128 × 128 frame at block 0, the texture at 512 over random memory (region repeat may read texels up to
+  // 1,023 across and down, past it).
+  constexpr std::uint32_t kWords = 1536 * 64;
+  Case c(seed);
+  StartSmallDraw(c, fast, kWords);
+  GS_FRAME frame{};
+  frame.FBW = 2;
+  GS_TEST test{};
+  test.ZTE = 1;
+  test.ZTST = 1;
+  GS_ZBUF zbuf{};
+  zbuf.ZMSK = 1;
+  GS_ALPHA alpha{};
+  alpha.A = 0;
+  alpha.B = 1;
+  alpha.C = 0;
+  alpha.D = 1;
+  GS_TEX0 tex0{};
+  tex0.TBP0 = 512;
+  tex0.TBW = state.tbw;
+  tex0.PSM = state.texturePsm;
+  tex0.TW = static_cast<std::uint64_t>(state.tw);
+  tex0.TH = static_cast<std::uint64_t>(state.th);
+  tex0.TCC = 1;
+  tex0.TFX = c.Next(2);
+  GS_TEX1 tex1{};
+  tex1.MMAG = state.linear;
+  tex1.MMIN = state.linear;
+  GS_CLAMP clamp{};
+  clamp.WMS = static_cast<std::uint64_t>(state.wms);
+  clamp.WMT = static_cast<std::uint64_t>(state.wmt);
+  // Clamp regions may be empty (minimum past maximum); repeat regions mask and set any bits.
+  clamp.MINU = c.Next(1024);
+  clamp.MAXU = c.Next(1024);
+  clamp.MINV = c.Next(1024);
+  clamp.MAXV = c.Next(1024);
+  if (state.wms == 2 && c.Chance(70)) clamp.MAXU = clamp.MINU + c.Next(64);
+  if (state.wmt == 2 && c.Chance(70)) clamp.MAXV = clamp.MINV + c.Next(64);
+  tsGsWrite({{FRAME_1, gsValue(frame)},
+             {ZBUF_1, gsValue(zbuf)},
+             {XYOFFSET_1, 0},
+             {SCISSOR_1, gsValue(SmallScissor(c))},
+             {TEST_1, gsValue(test)},
+             {ALPHA_1, gsValue(alpha)},
+             {TEX0_1, gsValue(tex0)},
+             {TEX1_1, gsValue(tex1)},
+             {CLAMP_1, gsValue(clamp)},
+             {COLCLAMP, 1},
+             {PRMODECONT, 1},
+             {PRIM, tsPrim(kTriangle, kTsTme | kTsIip | (c.Chance(50) ? kTsAbe : 0))}});
+  for (int triangle = 0; triangle < 40; ++triangle) {
+    const int size = c.Chance(30) ? 6 * 16 : 128 * 16;
+    const int cx = static_cast<int>(c.Next(128 * 16)), cy = static_cast<int>(c.Next(128 * 16));
+    for (int vertex = 0; vertex < 3; ++vertex) {
+      // Texel coordinates from well before the texture to well past it, one Q a triangle.
+      const float q = triangle % 2 ? 1.0f : 0.75f;
+      tsGsWrite({{RGBAQ, tsRgbaq(c.Next(256), c.Next(256), c.Next(256), c.Next(256), q)},
+                 {ST, tsSt(q * (static_cast<float>(c.Next(4096)) / 1024.0f - 1.5f),
+                           q * (static_cast<float>(c.Next(4096)) / 1024.0f - 1.5f))},
+                 {XYZ2, tsXyz(cx + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
+                              cy + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2, 0)}});
+    }
+  }
+  return FinishSmallDraw(kWords);
+}
+
+TEST(GSRasteriserFastPath, FourPixelsReadTexelsAsTheGeneralPath) {
+  const TexelState states[] = {
+      {"repeat, bilinear", PSMCT32, 1, 6, 6, 0, 0, true},
+      {"clamp, bilinear, buffer three pages wide", PSMCT32, 3, 7, 5, 1, 1, true},
+      {"region clamp across, region repeat down, bilinear", PSMCT32, 2, 6, 7, 2, 3, true},
+      {"region repeat across, clamp down, nearest", PSMCT32, 5, 5, 6, 3, 1, false},
+      {"region clamp both ways, nearest", PSMCT32, 1, 6, 6, 2, 2, false},
+      {"depth-format texture, repeat across, region clamp down, bilinear", PSMZ32, 3, 6, 6, 0, 2, true},
+      {"depth-format texture, region repeat both ways, nearest", PSMZ32, 2, 7, 7, 3, 3, false},
+  };
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  for (const TexelState& state : states) {
+    SCOPED_TRACE(state.name);
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+      const std::vector<std::uint32_t> general = DrawTexels(state, seed, false);
+      workers.Limit(1);
+      const bool alone = Same(seed, general, DrawTexels(state, seed, true));
+      workers.Limit(threads);
+      if (!alone || !Same(seed, general, DrawTexels(state, seed, true))) break;
+    }
+  }
+}
+
+}  // namespace

@@ -86,6 +86,12 @@ const State kStates[] = {
      false, true, false, 0x00FF00F0, 0, false},
     {"untextured, alpha test keeping depth only", PSMCT32, PSMCT32, false, false, 0, false, false, kOpaque,
      0x30000 | 0x1 | (2 << 12), true, 0, false, false, false, 0, 0, false},
+    {"16-bit resample a fraction of a texel over", PSMCT16, PSMCT16, true, true, 0, true, false, kOpaque,
+     kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, false, 24},
+    {"24-bit texture resampled a fraction of a texel back", PSMCT32, PSMCT24, true, true, 1, false, false, kOpaque,
+     kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, false, -40},
+    {"clear of a 32-bit frame with depth", PSMCT32, PSMCT32, false, false, 0, false, false, kOpaque, kAlwaysNoDepthTest,
+     true, 0, false, false, false, 0, 0, false},
 };
 
 GS_TEX0 Texture(const State& s) {

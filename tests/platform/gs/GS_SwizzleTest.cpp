@@ -123,4 +123,29 @@ TEST(GSSwizzle, LastBlockIsTheHighestBlockOfAnyPixel) {
   }
 }
 
+// The formats of 16 bits and more find a pixel from a part of its row and a part of its column, over many pages,
+// odd buffer widths and buffers that run past the end of memory; the 8- and 4-bit ones mix the two and do not.
+TEST(GSSwizzle, SplitIndexIsThePixelIndex) {
+  struct Case {
+    std::uint32_t psm;
+    bool splits;
+  } cases[] = {{PSMCT32, true}, {PSMCT24, true}, {PSMCT16, true}, {PSMCT16S, true}, {PSMT8, false},
+               {PSMT4, false},  {PSMT8H, true},  {PSMT4HL, true}, {PSMT4HH, true},  {PSMZ32, true},
+               {PSMZ24, true},  {PSMZ16, true},  {PSMZ16S, true}};
+  std::mt19937 random(11);
+  for (const Case& c : cases) {
+    const GS_PsmLayout& layout = *gsLayout(c.psm);
+    ASSERT_EQ(layout.columnOffsets != nullptr, c.splits) << "PSM 0x" << std::hex << c.psm;
+    if (!c.splits) continue;
+    for (int trial = 0; trial < 2000; ++trial) {
+      const std::uint32_t bp = trial % 3 == 0 ? kBlockCount - 1 - random() % 64 : random() % kBlockCount;
+      const std::uint32_t bw = random() % 64;
+      const int x = static_cast<int>(random() % 2048), y = static_cast<int>(random() % 2048);
+      const GS_SplitIndex split(layout, bp, bw);
+      ASSERT_EQ(split.Row(y) + split.Column(x), gsPixelIndex(layout, bp, bw, x, y))
+          << "PSM 0x" << std::hex << c.psm << std::dec << " bp " << bp << " bw " << bw << " (" << x << "," << y << ")";
+    }
+  }
+}
+
 }  // namespace
