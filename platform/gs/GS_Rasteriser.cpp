@@ -1315,7 +1315,8 @@ struct Triangle {
       bool fst = false;
       std::vector<int> rows;
     };
-    thread_local Kept kept;
+    // Only the thread that drives the synthesiser comes here; never destroyed, as a static destructor may still draw.
+    static Kept& kept = *new Kept;
     const double column = t.base + t.di * i;
     const auto count = static_cast<std::size_t>(j1 - j0 + 1);
     // Compared by value (zeros of either sign give the same rows; a NaN never matches).
@@ -1491,9 +1492,11 @@ class RowSpans {
     std::vector<int> gone;
   };
   static const Steps& StepsOf(const Walk& w, int rows) {
-    thread_local Steps kept[2];
-    thread_local int older = 0;
-    for (const Steps& steps : kept) {
+    // Only the thread that drives the synthesiser comes here; never destroyed, as a static destructor may still draw.
+    static Steps* const kept = new Steps[2];
+    static int older = 0;
+    for (int k = 0; k < 2; ++k) {
+      const Steps& steps = kept[k];
       if (steps.divisor == w.divisor && steps.remainder == w.remainder && steps.stepQuotient == w.stepQuotient &&
           steps.stepRemainder == w.stepRemainder && steps.gone.size() == static_cast<std::size_t>(rows)) {
         return steps;
@@ -1792,9 +1795,6 @@ void DrawSource(Pipeline& pipeline, const TriangleSource& source, const Fragment
 // reads or writes local memory otherwise draws the batch first (gsFlushDrawing).
 class alignas(64) TriangleBatch {
  public:
-  // At the process's end the worker threads may still be drawing a batch: it outlives them.
-  ~TriangleBatch() { GS_BandWorkers::Instance().Wait(); }
-
   // Takes the triangle, or returns false when it must be drawn at once (its own pixels depend on one another, or
   // its rows share memory).
   bool Add(const Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1, int y1,
@@ -1909,7 +1909,9 @@ class alignas(64) TriangleBatch {
 };
 
 TriangleBatch& Batch() {
-  static TriangleBatch batch;
+  // Lives as long as the process: statics destroyed at exit may still draw, and the worker threads may still be
+  // drawing a batch.
+  static TriangleBatch& batch = *new TriangleBatch;
   return batch;
 }
 
@@ -2064,7 +2066,7 @@ struct PipelineCache {
 };
 
 Pipeline& PipelineFor(GS_State& gs, const GS_PRIM& prim) {
-  static PipelineCache cache;
+  static PipelineCache& cache = *new PipelineCache;
   const std::uint32_t(&registers)[16] = kPipelineRegisters[prim.CTXT ? 1 : 0];
   const std::uint64_t primValue = gsValue(prim);
   bool same =

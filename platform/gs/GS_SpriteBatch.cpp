@@ -47,7 +47,9 @@ unsigned PairWays(const GS_BatchAccess& a, const GS_BatchAccess& b) {
 }  // namespace
 
 GS_SpriteBatch& GS_SpriteBatch::Instance() {
-  static GS_SpriteBatch batch;
+  // Lives as long as the process: statics destroyed at exit may still draw, and the worker threads may still be
+  // drawing its rectangles.
+  static GS_SpriteBatch& batch = *new GS_SpriteBatch;
   return batch;
 }
 
@@ -104,10 +106,6 @@ void GS_SpriteBatch::Add(std::unique_ptr<GS_BatchItem> item) {
   pixels_ += item->pixels;
   items_.push_back(std::move(item));
   if (pixels_ >= kMaxQueuedPixels || items_.size() >= kMaxQueuedRects) Hand();
-}
-
-GS_SpriteBatch::~GS_SpriteBatch() {
-  GS_BandWorkers::Instance().Wait();
 }
 
 void GS_SpriteBatch::Keep(std::vector<std::unique_ptr<GS_BatchItem>>& items) {

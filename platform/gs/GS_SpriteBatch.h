@@ -92,9 +92,6 @@ class alignas(64) GS_SpriteBatch {
 
   bool Empty() const { return items_.empty(); }
 
-  // At the process's end the worker threads may still be drawing: the rectangles outlive them.
-  ~GS_SpriteBatch();
-
  private:
   // A queue handed to the worker threads: its rectangles and how they are shared out.
   struct alignas(64) Drawing {

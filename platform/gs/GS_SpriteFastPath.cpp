@@ -281,7 +281,8 @@ void Columns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, C
     int highest = 0, weighed = 0;
     bool ownGroups = true;
   };
-  thread_local Kept kept;
+  // Only the thread that drives the synthesiser comes here; never destroyed, as a static destructor may still draw.
+  static Kept& kept = *new Kept;
   const bool texture = prim.TME;
   Key key{rect.x0, rect.x1, s.frameLayout, s.zLayout, nullptr, s.depth, texture};
   if (texture) {
@@ -361,7 +362,8 @@ TexelRowsFound TexelRows(const RectState& s, const GS_FastRect& rect) {
     std::vector<int> v;
     TexelRowsFound found;
   };
-  thread_local Kept kept;
+  // Only the thread that drives the synthesiser comes here; never destroyed, as a static destructor may still draw.
+  static Kept& kept = *new Kept;
   const Key key{rect.y0, s.wmt, s.heightShift, s.minV, s.maxV, s.texLayout->pageHeightShift, s.linear};
   const auto rows = static_cast<std::size_t>(rect.y1 - rect.y0 + 1);
   if (kept.valid && kept.key == key && std::equal(kept.v.begin(), kept.v.end(), rect.v, rect.v + rows)) {

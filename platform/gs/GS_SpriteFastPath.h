@@ -47,7 +47,8 @@ bool gsDrawSeparable(GS_State& gs, const GS_PRIM& prim, GS_FastRect rect, Fill f
   const int width = rect.x1 - rect.x0 + 1, height = rect.y1 - rect.y0 + 1;
   // Filled here and handed to the queue, which gives back the memory of a rectangle it has drawn: no allocation
   // once the first few are drawn.
-  thread_local std::vector<int> tables;
+  // Only the thread that drives the synthesiser comes here; never destroyed, as a static destructor may still draw.
+  static std::vector<int>& tables = *new std::vector<int>;
   tables.resize(static_cast<std::size_t>(prim.TME ? width + 3 * height : 2 * height));
   int* at = tables.data();
   if (prim.TME) {
@@ -66,7 +67,8 @@ template <class TexelU, class TexelV>
 bool gsDrawSeparable(GS_State& gs, const GS_PRIM& prim, GS_FastRect rect, TexelU texelU, TexelV texelV) {
   if (!prim.TME) return gsQueueFastRect(gs, prim, rect);
   const int width = rect.x1 - rect.x0 + 1, height = rect.y1 - rect.y0 + 1;
-  thread_local std::vector<int> tables;
+  // Only the thread that drives the synthesiser comes here; never destroyed, as a static destructor may still draw.
+  static std::vector<int>& tables = *new std::vector<int>;
   tables.resize(static_cast<std::size_t>(width + height));
   for (int x = rect.x0; x <= rect.x1; ++x) tables[static_cast<std::size_t>(x - rect.x0)] = texelU(x);
   for (int y = rect.y0; y <= rect.y1; ++y) tables[static_cast<std::size_t>(width + y - rect.y0)] = texelV(y);

@@ -153,8 +153,9 @@ struct Tables {
   }
 };
 
+// Lives as long as the process: the worker threads may still be drawing while statics are destroyed at exit.
 const Tables& AllTables() {
-  static const Tables tables;
+  static const Tables& tables = *new Tables;
   return tables;
 }
 
