@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 
 namespace platform::gs {
 
@@ -1297,10 +1298,8 @@ bool Queue(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, std::vect
   GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
   std::unique_ptr<Prepared> p;
   if (std::unique_ptr<GS_BatchItem> drawn = batch.TakeDrawn()) {
-    if (auto* prepared = dynamic_cast<Prepared*>(drawn.get())) {
-      drawn.release();
-      p.reset(prepared);
-    }
+    // Prepared is final: its exact type says so, without a search of the class tree.
+    if (typeid(*drawn) == typeid(Prepared)) p.reset(static_cast<Prepared*>(drawn.release()));
   }
   if (!p) p = std::make_unique<Prepared>();
   if (!Prepare(gs, prim, rect, true, tables, *p)) {
