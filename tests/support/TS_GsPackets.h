@@ -84,6 +84,12 @@ inline std::uint64_t tsUv(int u16, int v16) {
 inline std::uint64_t tsSt(float s, float t) {
   return std::bit_cast<std::uint32_t>(s) | (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(t)) << 32);
 }
+// ALPHA: (A - B) × C >> 7 + D, with A, B, D of 0 source, 1 destination, 2 zero and C of 0 source alpha,
+// 1 destination alpha, 2 `fix`.
+inline std::uint64_t tsAlpha(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
+                             std::uint32_t fix = 0) {
+  return a | b << 2 | c << 4 | d << 6 | std::uint64_t{fix} << 32;
+}
 inline std::uint64_t tsPrim(std::uint32_t kind, std::uint32_t flags = 0) {
   return kind | flags;
 }

@@ -384,18 +384,14 @@ std::vector<std::uint32_t> DrawTriangles(const TriangleState& state, std::uint32
   GS_TEX1 tex1{};
   tex1.MMAG = c.Next(2);
   tex1.MMIN = tex1.MMAG;
-  GS_ALPHA alpha{};
-  alpha.A = 0;
-  alpha.B = 1;
-  alpha.C = 0;
-  alpha.D = 1;
+  const std::uint64_t alpha = tsAlpha(0, 1, 0, 1);
   const GS_SCISSOR scissor = SmallScissor(c);
   tsGsWrite({{FRAME_1, gsValue(frame)},
              {ZBUF_1, gsValue(zbuf)},
              {XYOFFSET_1, 0},
              {SCISSOR_1, gsValue(scissor)},
              {TEST_1, gsValue(test)},
-             {ALPHA_1, gsValue(alpha)},
+             {ALPHA_1, alpha},
              {TEX0_1, gsValue(tex0)},
              {TEX1_1, gsValue(tex1)},
              {FOGCOL, c.random()()},
@@ -616,18 +612,14 @@ std::vector<std::uint32_t> DrawPastTheWidth(std::uint32_t seed) {
   GS_SCISSOR scissor{};
   scissor.SCAX1 = 127;
   scissor.SCAY1 = 95;
-  GS_ALPHA alpha{};  // Cs × FIX + Cd: every triangle over a pixel adds to it
-  alpha.A = 0;
-  alpha.B = 2;
-  alpha.C = 2;
-  alpha.D = 1;
-  alpha.FIX = 16;
+  // Cs × FIX + Cd: every triangle over a pixel adds to it
+  const std::uint64_t alpha = tsAlpha(0, 2, 2, 1, 16);
   tsGsWrite({{FRAME_1, gsValue(frame)},
              {ZBUF_1, gsValue(zbuf)},
              {XYOFFSET_1, 0},
              {SCISSOR_1, gsValue(scissor)},
              {TEST_1, gsValue(test)},
-             {ALPHA_1, gsValue(alpha)},
+             {ALPHA_1, alpha},
              {PRMODECONT, 1},
              {PRIM, tsPrim(kTriangle, kTsIip | kTsAbe)}});
   for (int triangle = 0; triangle < 400; ++triangle) {
@@ -681,11 +673,7 @@ std::vector<std::uint32_t> DrawTexels(const TexelState& state, std::uint32_t see
   test.ZTST = 1;
   GS_ZBUF zbuf{};
   zbuf.ZMSK = 1;
-  GS_ALPHA alpha{};
-  alpha.A = 0;
-  alpha.B = 1;
-  alpha.C = 0;
-  alpha.D = 1;
+  const std::uint64_t alpha = tsAlpha(0, 1, 0, 1);
   GS_TEX0 tex0{};
   tex0.TBP0 = 512;
   tex0.TBW = state.tbw;
@@ -712,7 +700,7 @@ std::vector<std::uint32_t> DrawTexels(const TexelState& state, std::uint32_t see
              {XYOFFSET_1, 0},
              {SCISSOR_1, gsValue(SmallScissor(c))},
              {TEST_1, gsValue(test)},
-             {ALPHA_1, gsValue(alpha)},
+             {ALPHA_1, alpha},
              {TEX0_1, gsValue(tex0)},
              {TEX1_1, gsValue(tex1)},
              {CLAMP_1, gsValue(clamp)},
