@@ -514,7 +514,8 @@ class Pipeline {
     if constexpr (kDepth) {
 #pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
-        zIndex[k] = depthRow_.Index(x + k);
+        // A lane past the row's end reads its first pixel's word: the word past it may be another thread's.
+        zIndex[k] = depthRow_.Index(k < count ? x + k : x);
         const double clamped = std::min(in.z[k], zMax_);
         z[k] = clamped <= 0 ? 0u : static_cast<std::uint32_t>(clamped);
       }
@@ -667,7 +668,8 @@ class Pipeline {
                                               __m128i alphaLanes) {
     std::uint32_t index[4];
 #pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) index[k] = frameRow_.Index(x + k);
+    // A lane left out reads the first pixel's word: the word past the row's end may be another thread's.
+    for (int k = 0; k < 4; ++k) index[k] = frameRow_.Index((lanes >> k) & 1 ? x + k : x);
     const __m128i byte = _mm_set1_epi32(0xFF), ones = _mm_set1_epi32(-1);
     if constexpr (kFrame16) {
       std::uint16_t* pixels = reinterpret_cast<std::uint16_t*>(memory_);
