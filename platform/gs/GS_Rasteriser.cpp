@@ -1399,13 +1399,8 @@ class RowSpans {
       for (Walk& w : walks_) {
         if (w.divisor == 0) {
           w.quotient += w.stepQuotient;
-          continue;
-        }
-        w.quotient += w.stepQuotient;
-        w.remainder += w.stepRemainder;
-        if (w.remainder >= w.divisor) {
-          w.quotient += 1;
-          w.remainder -= w.divisor;
+        } else {
+          Step(w);
         }
       }
     }
@@ -1549,6 +1544,7 @@ class RowSpans {
     for (; k + 4 <= rows; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(table + k), four);
     for (; k < rows; ++k) table[k] = value;
   }
+  // One row down for a walk with a divisor.
   [[gnu::always_inline]] static void Step(Walk& w) {
     w.quotient += w.stepQuotient;
     w.remainder += w.stepRemainder;
