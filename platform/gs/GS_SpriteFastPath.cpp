@@ -639,7 +639,23 @@ struct FlatWrite {
   std::uint32_t value = 0, mask = 0;
   bool frame = true, depth = false;
   bool apart = false;
+  bool groups = false;  // the frame's layout keeps runs of sixteen columns together (HasGroups16)
 };
+
+// Where the pixels of a row's sixteen columns from a multiple of 16 lie in a 16-bit layout, in half-words from
+// the first: a pixel and the one eight columns on side by side, in four runs of four half-words.
+constexpr std::uint32_t kGroup16Offsets[16] = {0, 2, 8, 10, 16, 18, 24, 26, 1, 3, 9, 11, 17, 19, 25, 27};
+
+// True when every run of sixteen columns from a multiple of 16 lies in memory as kGroup16Offsets says.
+bool HasGroups16(const GS_PsmLayout& layout) {
+  if (layout.bits != 16 || layout.columnOffsets == nullptr || layout.pageWidth % 16 != 0) return false;
+  for (int x = 0; x < layout.pageWidth; x += 16) {
+    for (int j = 0; j < 16; ++j) {
+      if (layout.columnOffsets[x + j] != layout.columnOffsets[x] + kGroup16Offsets[j]) return false;
+    }
+  }
+  return true;
+}
 
 bool ReadsDestination(const RectState& s, bool blend) {
   if (!blend || (s.pabe && !(s.a & 0x80))) return false;
@@ -664,6 +680,7 @@ FlatWrite FlatValue(const RectState& s, bool blend) {
     w.value = static_cast<std::uint32_t>((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10) | (((a >> 7) & 1) << 15));
     w.mask = writeAlpha ? s.fbmsk16 : static_cast<std::uint16_t>(s.fbmsk16 | 0x8000);
     w.value &= ~w.mask & 0xFFFF;
+    w.groups = HasGroups16(*s.frameLayout);
   } else {
     w.value = static_cast<std::uint32_t>(r & 0xFF) | (static_cast<std::uint32_t>(g & 0xFF) << 8) |
               (static_cast<std::uint32_t>(b & 0xFF) << 16) | (static_cast<std::uint32_t>(a & 0xFF) << 24);
@@ -673,10 +690,11 @@ FlatWrite FlatValue(const RectState& s, bool blend) {
   return w;
 }
 
-// Pixels k0 … k1 of a row of 16-bit or 32-bit elements set to `value` where `mask` is clear.
+// Pixels k0 … k1 of a row of 16-bit or 32-bit elements set to `value` where `mask` is clear. Pixel k is column
+// x0 + k; with `groups` (HasGroups16), each whole run of sixteen columns from a multiple of 16 takes four stores.
 template <bool k16>
 void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* columns, std::size_t k0, std::size_t k1,
-              std::uint32_t value, std::uint32_t mask) {
+              std::uint32_t value, std::uint32_t mask, int x0 = 0, bool groups = false) {
   if constexpr (k16) {
     auto* halves = reinterpret_cast<std::uint16_t*>(memory);
     const auto v = static_cast<std::uint16_t>(value), m = static_cast<std::uint16_t>(mask);
@@ -684,17 +702,36 @@ void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* co
       // A pixel and the one eight columns on sit side by side in memory in the 16-bit layouts: the two take one
       // store, and the second is passed over when the walk comes to it (bit n of `done`: pixel k + n is written).
       const std::uint32_t pair = v | (std::uint32_t{v} << 16);
-      std::uint32_t done = 0;
-      for (std::size_t k = k0; k <= k1; ++k, done >>= 1) {
-        if (done & 1) continue;
-        const std::uint32_t index = row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1);
-        if (k + 8 <= k1 && (index & 1) == 0 && columns[k + 8] == columns[k] + 1) {
-          std::memcpy(halves + index, &pair, sizeof pair);
-          done |= 1u << 8;
-        } else {
-          halves[index] = v;
+      auto pixels = [&](std::size_t from, std::size_t to) {
+        std::uint32_t done = 0;
+        for (std::size_t k = from; k <= to; ++k, done >>= 1) {
+          if (done & 1) continue;
+          const std::uint32_t index = row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1);
+          if (k + 8 <= to && (index & 1) == 0 && columns[k + 8] == columns[k] + 1) {
+            std::memcpy(halves + index, &pair, sizeof pair);
+            done |= 1u << 8;
+          } else {
+            halves[index] = v;
+          }
         }
+      };
+      const std::size_t aligned = k0 + ((16 - ((x0 + static_cast<int>(k0)) & 15)) & 15);
+      if (!groups || aligned + 15 > k1) {
+        pixels(k0, k1);
+        return;
       }
+      if (aligned > k0) pixels(k0, aligned - 1);
+      const std::uint64_t quad = pair | (std::uint64_t{pair} << 32);
+      std::size_t k = aligned;
+      for (; k + 15 <= k1; k += 16) {
+        // A run starts at a multiple of four half-words inside its block: the four stores never wrap memory.
+        std::uint16_t* run = halves + (row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1));
+        std::memcpy(run, &quad, sizeof quad);
+        std::memcpy(run + 8, &quad, sizeof quad);
+        std::memcpy(run + 16, &quad, sizeof quad);
+        std::memcpy(run + 24, &quad, sizeof quad);
+      }
+      if (k <= k1) pixels(k, k1);
     } else {
       for (std::size_t k = k0; k <= k1; ++k) {
         std::uint16_t& pixel = halves[row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1)];
@@ -736,7 +773,7 @@ void DrawFlatRows(const RectState& s, const GS_FastRect& rect, const ColumnTable
     const RowPart depthRow = s.depth ? RowPart(s.depthIndex, y) : frameRow;
     if (w.apart || !w.depth) {
       const auto k0 = static_cast<std::size_t>(first - rect.x0), k1 = static_cast<std::size_t>(last - rect.x0);
-      if (w.frame) FillSpan<kFrame16>(s.memory, frameRow, t.frame.data(), k0, k1, w.value, w.mask);
+      if (w.frame) FillSpan<kFrame16>(s.memory, frameRow, t.frame.data(), k0, k1, w.value, w.mask, rect.x0, w.groups);
       if (w.depth && depth16) {
         FillSpan<true>(s.memory, depthRow, t.depth.data(), k0, k1, s.z, 0);
       } else if (w.depth) {
