@@ -77,6 +77,8 @@ struct ColumnTables {
   std::vector<std::int16_t> fu;
   // A texture that is the frame: 1 where a texel column the pixel reads is one of the columns just before it.
   std::vector<std::uint8_t> backward;
+  // Every pixel reads the texel column of its own column alone (weight 0 for the next one).
+  bool ownColumns = false;
 };
 
 // Pixels a SIMD group holds: eight 16-bit lanes a channel.
@@ -230,6 +232,7 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
   const int size = 1 << s.widthShift;
   highest = weighed = 0;
   ownGroups = true;
+  t.ownColumns = prim.TME;
   for (std::size_t k = 0; k < width; ++k) {
     const int x = rect.x0 + static_cast<int>(k);
     t.frame[k] = s.frameIndex.Column(x);
@@ -256,6 +259,7 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
     const bool weighs = s.linear && t.fu[k] != 0;
     auto behind = [x](int c) { return c < x && c >= x - (kGroup - 1); };
     t.backward[k] = behind(c0) || (weighs && behind(c1));
+    t.ownColumns = t.ownColumns && c0 == x && !weighs;
     highest = std::max({highest, c0, c1});
     weighed = std::max(weighed, weighs ? std::max(c0, c1) : c0);
     const int group = GS_SpriteBatch::GroupOf(x);
@@ -845,6 +849,17 @@ struct Words8 {
   c.b = _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(v, 10), five), 3);
 }
 
+// Eight 16-bit texels as colour, their alpha from TEXA.
+[[gnu::always_inline]] inline Lanes Texels16(const RectState& s, __m128i v) {
+  Lanes c;
+  Channels16(v, c);
+  const __m128i high = _mm_srai_epi16(v, 15);
+  __m128i low = Lane16(s.ta0);
+  if (s.aem) low = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(v, Lane16(0x7FFF)), _mm_setzero_si128()), low);
+  c.a = _mm_or_si128(_mm_and_si128(high, Lane16(s.ta1)), _mm_andnot_si128(high, low));
+  return c;
+}
+
 // The texels at eight element indices as colour.
 template <Texels T>
 [[gnu::always_inline]] inline Lanes Texels8(const RectState& s, const std::uint32_t* index) {
@@ -859,14 +874,7 @@ template <Texels T>
     c.a = s.aem ? _mm_andnot_si128(black, Lane16(s.ta0)) : Lane16(s.ta0);
     return c;
   } else {
-    const __m128i v = GatherHalves(s.memory, index);
-    Lanes c;
-    Channels16(v, c);
-    const __m128i high = _mm_srai_epi16(v, 15);
-    __m128i low = Lane16(s.ta0);
-    if (s.aem) low = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(v, Lane16(0x7FFF)), _mm_setzero_si128()), low);
-    c.a = _mm_or_si128(_mm_and_si128(high, Lane16(s.ta1)), _mm_andnot_si128(high, low));
-    return c;
+    return Texels16(s, GatherHalves(s.memory, index));
   }
 }
 
@@ -912,6 +920,71 @@ template <Texels T>
   }
 }
 
+// The vertex colour in lanes.
+struct VertexLanes {
+  __m128i r, g, b, a;
+  explicit VertexLanes(const RectState& s) : r(Lane16(s.r)), g(Lane16(s.g)), b(Lane16(s.b)), a(Lane16(s.a)) {}
+};
+
+// The texture function of eight texels `c` (filtered) and the vertex colour.
+[[gnu::always_inline]] inline Lanes TextureFunction8(const RectState& s, const VertexLanes& vertex, const Lanes& c) {
+  const __m128i byte = Lane16(0xFF);
+  Lanes p;
+  switch (s.tfx) {
+    case 0:
+      p = {Modulate(c.r, vertex.r), Modulate(c.g, vertex.g), Modulate(c.b, vertex.b),
+           s.tcc ? Modulate(c.a, vertex.a) : vertex.a};
+      break;
+    case 1:
+      p = {c.r, c.g, c.b, s.tcc ? c.a : vertex.a};
+      break;
+    default: {
+      auto highlight = [&](__m128i tc, __m128i vc) {
+        return _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(tc, vc), 7), vertex.a), byte);
+      };
+      p = {highlight(c.r, vertex.r), highlight(c.g, vertex.g), highlight(c.b, vertex.b), vertex.a};
+      if (s.tcc) p.a = s.tfx == 2 ? _mm_min_epi16(_mm_add_epi16(c.a, vertex.a), byte) : c.a;
+      break;
+    }
+  }
+  return p;
+}
+
+// The pixels of a 16-bit frame as colour: alpha 0x80 where the top bit is set.
+[[gnu::always_inline]] inline Lanes Destination16(__m128i dv) {
+  Lanes d;
+  Channels16(dv, d);
+  d.a = _mm_and_si128(_mm_srai_epi16(dv, 15), Lane16(0x80));
+  return d;
+}
+
+// Blends the colour of eight pixels `p` with what the frame holds there, `d` (alpha unchanged).
+[[gnu::always_inline]] inline void Blend8(const RectState& s, Lanes& p, const Lanes& d) {
+  const __m128i zero = _mm_setzero_si128(), byte = Lane16(0xFF);
+  const __m128i fix = Lane16(s.blendFix);
+  const __m128i factor = s.blendC == 0 ? p.a : s.blendC == 1 ? d.a : fix;
+  auto blend = [&](__m128i cs, __m128i cd) {
+    auto pick = [&](int which) { return which == 0 ? cs : which == 1 ? cd : zero; };
+    const __m128i value = _mm_add_epi16(Scaled(_mm_sub_epi16(pick(s.blendA), pick(s.blendB)), factor), pick(s.blendD));
+    return s.clamp ? _mm_min_epi16(_mm_max_epi16(value, zero), byte) : _mm_and_si128(value, byte);
+  };
+  // PABE: only pixels whose alpha has its top bit blend.
+  const __m128i blends =
+      s.pabe ? _mm_cmpeq_epi16(_mm_and_si128(p.a, Lane16(0x80)), Lane16(0x80)) : _mm_set1_epi32(-1);
+  auto select = [&](__m128i blended, __m128i plain) {
+    return _mm_or_si128(_mm_and_si128(blends, blended), _mm_andnot_si128(blends, plain));
+  };
+  p.r = select(blend(p.r, d.r), p.r);
+  p.g = select(blend(p.g, d.g), p.g);
+  p.b = select(blend(p.b, d.b), p.b);
+}
+
+// Eight colours as 16-bit pixels.
+[[gnu::always_inline]] inline __m128i Pack16(const Lanes& p) {
+  return _mm_or_si128(_mm_or_si128(_mm_srli_epi16(p.r, 3), _mm_slli_epi16(_mm_srli_epi16(p.g, 3), 5)),
+                      _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(p.b, 3), 10), _mm_slli_epi16(_mm_srli_epi16(p.a, 7), 15)));
+}
+
 // True when texel rows `row0` and `row1` may share blocks with pixels first … last of frame row y: page rows
 // from their first to their last page read.
 bool RowReadsItsPages(const RectState& s, int y, int first, int last, int row0, int row1) {
@@ -933,7 +1006,7 @@ bool RowReadsItsPages(const RectState& s, int y, int first, int last, int row0, 
 
 template <Texels T, bool kLinear, bool kFrame16, bool kBlend>
 void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
-  const __m128i vertexR = Lane16(s.r), vertexG = Lane16(s.g), vertexB = Lane16(s.b), vertexA = Lane16(s.a);
+  const VertexLanes vertex(s);
   const __m128i zero = _mm_setzero_si128(), byte = Lane16(0xFF), sixteen = Lane16(16);
   alignas(16) std::uint32_t t00[kGroup], t10[kGroup], t01[kGroup], t11[kGroup], index[kGroup];
   alignas(16) std::uint16_t result[kGroup * 2], keep[kGroup];
@@ -1012,65 +1085,26 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
              Weighted(c.b, c10.b, c01.b, c11.b, w00, w10, w01, w11),
              Weighted(c.a, c10.a, c01.a, c11.a, w00, w10, w01, w11)};
       }
-      // The texture function.
-      Lanes p;
-      switch (s.tfx) {
-        case 0:
-          p = {Modulate(c.r, vertexR), Modulate(c.g, vertexG), Modulate(c.b, vertexB),
-               s.tcc ? Modulate(c.a, vertexA) : vertexA};
-          break;
-        case 1:
-          p = {c.r, c.g, c.b, s.tcc ? c.a : vertexA};
-          break;
-        default: {
-          auto highlight = [&](__m128i tc, __m128i vc) {
-            return _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(tc, vc), 7), vertexA), byte);
-          };
-          p = {highlight(c.r, vertexR), highlight(c.g, vertexG), highlight(c.b, vertexB), vertexA};
-          if (s.tcc) p.a = s.tfx == 2 ? _mm_min_epi16(_mm_add_epi16(c.a, vertexA), byte) : c.a;
-          break;
-        }
-      }
+      Lanes p = TextureFunction8(s, vertex, c);
       const __m128i pass = s.ate ? AlphaPasses8(s, p.a) : _mm_set1_epi32(-1);
       // The pixels of a row lie at different addresses: a masked store may read its pixel as it writes it.
       const bool keepsBits = kFrame16 ? s.fbmsk16 != 0 : s.fbmsk != 0;
       if constexpr (kBlend) {
         Lanes d;
         if constexpr (kFrame16) {
-          const __m128i dv = GatherHalves(s.memory, index);
-          Channels16(dv, d);
-          d.a = _mm_and_si128(_mm_srai_epi16(dv, 15), Lane16(0x80));
+          d = Destination16(GatherHalves(s.memory, index));
         } else {
           d = Split32(GatherWords(s.memory, index));
           if (s.frame24) d.a = Lane16(0x80);
         }
-        const __m128i fix = Lane16(s.blendFix);
-        const __m128i factor = s.blendC == 0 ? p.a : s.blendC == 1 ? d.a : fix;
-        auto blend = [&](__m128i cs, __m128i cd) {
-          auto pick = [&](int which) { return which == 0 ? cs : which == 1 ? cd : zero; };
-          const __m128i value =
-              _mm_add_epi16(Scaled(_mm_sub_epi16(pick(s.blendA), pick(s.blendB)), factor), pick(s.blendD));
-          return s.clamp ? _mm_min_epi16(_mm_max_epi16(value, zero), byte) : _mm_and_si128(value, byte);
-        };
-        // PABE: only pixels whose alpha has its top bit blend.
-        const __m128i blends =
-            s.pabe ? _mm_cmpeq_epi16(_mm_and_si128(p.a, Lane16(0x80)), Lane16(0x80)) : _mm_set1_epi32(-1);
-        auto select = [&](__m128i blended, __m128i plain) {
-          return _mm_or_si128(_mm_and_si128(blends, blended), _mm_andnot_si128(blends, plain));
-        };
-        p.r = select(blend(p.r, d.r), p.r);
-        p.g = select(blend(p.g, d.g), p.g);
-        p.b = select(blend(p.b, d.b), p.b);
+        Blend8(s, p, d);
       }
       if (s.fba) p.a = _mm_or_si128(p.a, Lane16(0x80));
       _mm_store_si128(reinterpret_cast<__m128i*>(keep), pass);
       // A whole group kept, written over with nothing kept and no depth: plain stores.
       const bool whole = n == kGroup && !keepsBits && !s.depth && _mm_movemask_epi8(pass) == 0xFFFF;
       if constexpr (kFrame16) {
-        const __m128i value = _mm_or_si128(
-            _mm_or_si128(_mm_srli_epi16(p.r, 3), _mm_slli_epi16(_mm_srli_epi16(p.g, 3), 5)),
-            _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(p.b, 3), 10), _mm_slli_epi16(_mm_srli_epi16(p.a, 7), 15)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(result), value);
+        _mm_store_si128(reinterpret_cast<__m128i*>(result), Pack16(p));
         const std::uint16_t mask = s.fbmsk16;
         if (whole) {
           auto* halves = reinterpret_cast<std::uint16_t*>(s.memory);
@@ -1110,6 +1144,83 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
   }
 }
 
+// Sixteen pixels at once for a 16-bit pass whose pixels read the texels of their own columns through the frame's
+// layout (a copy, blend or vertical filter between buffers of one format): the sixteen columns from a multiple of 16
+// lie in the same four runs of four half-words in a texel row as in a frame row, so texels and pixels load and store
+// a run at a time, each lane keeping its pixel, and the lanes of columns outside the row's span keep what they hold.
+// No pixel then reads what another pixel of its row writes. Rows that may read the pages they write go through
+// DrawRowsSimd.
+template <bool kLinear, bool kBlend>
+void DrawRowsOwnColumns16(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
+  const VertexLanes vertex(s);
+  const __m128i sixteen = Lane16(16), none = _mm_setzero_si128();
+  const __m128i mask = Lane16(static_cast<std::int16_t>(s.fbmsk16));
+  // The column in its run of each lane, as `load` gives them (kGroup16Offsets the other way round).
+  const __m128i columnsLo = _mm_setr_epi16(0, 8, 1, 9, 2, 10, 3, 11);
+  const __m128i columnsHi = _mm_setr_epi16(4, 12, 5, 13, 6, 14, 7, 15);
+  auto* halves = reinterpret_cast<std::uint16_t*>(s.memory);
+  constexpr std::uint32_t kHalves = kLocalMemoryBytes / 2 - 1;
+  // The four runs of sixteen columns from `at` (a multiple of four half-words inside its block, so the runs never
+  // wrap memory), as two registers of eight lanes.
+  auto load = [halves](std::uint32_t at, __m128i& lo, __m128i& hi) {
+    const std::uint16_t* run = halves + at;
+    lo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(run)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(run + 8)));
+    hi = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(run + 16)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(run + 24)));
+  };
+  for (int y = area.yFirst; y <= area.yLast; ++y) {
+    int first = 0, last = 0;
+    if (!RowSpan(s, rect, area, y, first, last)) continue;
+    const RowParts p = Row<true, kLinear>(s, rect, y);
+    if (s.rowChecks && !s.sameBuffer && RowReadsItsPages(s, y, first, last, p.texelRow0, p.texelRow1)) {
+      DrawRowsSimd<Texels::k16, kLinear, true, kBlend>(s, rect, t, {y, y, first, last});
+      continue;
+    }
+    const bool below = kLinear && p.fv != 0;
+    const __m128i fv = Lane16(p.fv), gv = _mm_sub_epi16(sixteen, fv);
+    // The weights DrawRowsSimd gives a texel column with one of weight 0 beside it.
+    const __m128i w00 = _mm_mullo_epi16(sixteen, gv), w01 = _mm_mullo_epi16(sixteen, fv);
+    auto shade = [&](__m128i texels0, __m128i texels1, __m128i pixels, __m128i live) {
+      Lanes c = Texels16(s, texels0);
+      if (below) {
+        const Lanes c01 = Texels16(s, texels1);
+        c = {Weighted(c.r, c.r, c01.r, c01.r, w00, none, w01, none),
+             Weighted(c.g, c.g, c01.g, c01.g, w00, none, w01, none),
+             Weighted(c.b, c.b, c01.b, c01.b, w00, none, w01, none),
+             Weighted(c.a, c.a, c01.a, c01.a, w00, none, w01, none)};
+      }
+      Lanes q = TextureFunction8(s, vertex, c);
+      if constexpr (kBlend) Blend8(s, q, Destination16(pixels));
+      if (s.fba) q.a = _mm_or_si128(q.a, Lane16(0x80));
+      // Bits the write mask keeps, and lanes outside the span, stay as they are.
+      const __m128i keep = _mm_or_si128(mask, _mm_xor_si128(live, _mm_set1_epi32(-1)));
+      return _mm_or_si128(_mm_andnot_si128(keep, Pack16(q)), _mm_and_si128(keep, pixels));
+    };
+    for (int x = first; x <= last;) {
+      const int end = std::min(last, x | 15);
+      const auto k = static_cast<std::size_t>(x - rect.x0);
+      const std::uint32_t offset = kGroup16Offsets[x & 15];
+      const __m128i from = Lane16((x & 15) - 1), to = Lane16((end & 15) + 1);
+      auto live = [&](__m128i columns) {
+        return _mm_and_si128(_mm_cmpgt_epi16(columns, from), _mm_cmplt_epi16(columns, to));
+      };
+      __m128i t0lo, t0hi, t1lo = none, t1hi = none, dlo, dhi;
+      load((p.tex0.Index(t.tex0[k]) - offset) & kHalves, t0lo, t0hi);
+      if (below) load((p.tex1.Index(t.tex0[k]) - offset) & kHalves, t1lo, t1hi);
+      const std::uint32_t at = (p.frame.Index(t.frame[k]) - offset) & kHalves;
+      load(at, dlo, dhi);
+      const __m128i lo = shade(t0lo, t1lo, dlo, live(columnsLo)), hi = shade(t0hi, t1hi, dhi, live(columnsHi));
+      std::uint16_t* run = halves + at;
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(run), lo);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(run + 8), _mm_unpackhi_epi64(lo, lo));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(run + 16), hi);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(run + 24), _mm_unpackhi_epi64(hi, hi));
+      x = end + 1;
+    }
+  }
+}
+
 using RowsFunction = void (*)(const RectState&, const GS_FastRect&, const ColumnTables&, const Area&);
 
 template <bool kTexture, Texels T, bool kLinear, bool kFrame16>
@@ -1135,13 +1246,18 @@ RowsFunction PickSimd(bool linear, bool frame16, bool blend) {
 }
 
 // Groups of pixels for textured rectangles whose pixels are independent, or read the frame they draw
-// through its own layout, and whose alpha test keeps or drops a pixel whole; one pixel at a time for the
-// rest.
-RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool groups) {
+// through its own layout, and whose alpha test keeps or drops a pixel whole (runs of sixteen for 16-bit passes
+// on their own columns); one pixel at a time for the rest.
+RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool groups, bool ownColumns) {
   const bool frame16 = s.frameLayout->bits == 16;
   const bool blend = prim.ABE;
   if (!prim.TME) return PickFrame<false, Texels::k32, false>(frame16, blend);
   if (groups && (!s.ate || s.afail == 0)) {
+    if (texels == Texels::k16 && ownColumns && !s.ate && !s.depth && s.texLayout == s.frameLayout &&
+        HasGroups16(*s.frameLayout)) {
+      if (s.linear) return blend ? DrawRowsOwnColumns16<true, true> : DrawRowsOwnColumns16<true, false>;
+      return blend ? DrawRowsOwnColumns16<false, true> : DrawRowsOwnColumns16<false, false>;
+    }
     switch (texels) {
       case Texels::k16:
         return PickSimd<Texels::k16>(s.linear, frame16, blend);
@@ -1258,7 +1374,7 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   s.rowChecks = !p.independent && !s.depth;
   s.lastColumn = lastColumn;
   const bool groups = p.independent || s.rowChecks;
-  p.rows = PickRows(prim, s, texels, groups);
+  p.rows = PickRows(prim, s, texels, groups, p.tables.ownColumns);
   p.flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
   if (p.flatRows) {
     p.flat = FlatValue(s, prim.ABE);

@@ -92,6 +92,15 @@ const State kStates[] = {
      kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, false, -40},
     {"clear of a 32-bit frame with depth", PSMCT32, PSMCT32, false, false, 0, false, false, kOpaque, kAlwaysNoDepthTest,
      true, 0, false, false, false, 0, 0, false},
+    // Pixels that read the texels of their own columns.
+    {"16-bit blend on the pixels' own columns", PSMCT16, PSMCT16, true, true, 0, true, true, kAlphaLerp,
+     kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, false, 8},
+    {"16-bit copy on the pixels' own columns under a write mask", PSMCT16S, PSMCT16S, true, true, 1, false, false,
+     kOpaque, kAlwaysNoDepthTest, false, 0, false, true, true, 0x80F800F8, 1, false, 8},
+    {"16-bit frame onto itself on its own columns, odd rows", PSMCT16S, PSMCT16S, true, true, 0, true, true, kDestAlpha,
+     kAlwaysNoDepthTest, false, 2, true, true, false, 0, 0, true, 8},
+    {"nearest 16-bit highlight on the pixels' own columns", PSMCT16, PSMCT16, true, false, 2, true, true, kAdd,
+     kAlwaysNoDepthTest, false, 0, false, false, true, 0, 3, false, 8},
 };
 
 GS_TEX0 Texture(const State& s) {
