@@ -643,19 +643,29 @@ struct FlatWrite {
   std::uint32_t value = 0, mask = 0;
   bool frame = true, depth = false;
   bool apart = false;
-  bool groups = false;  // the frame's layout keeps runs of sixteen columns together (HasGroups16)
+  // The frame's and the depth buffer's layouts keep the columns of a run together (HasRuns).
+  bool groups = false, depthGroups = false;
 };
 
 // Where the pixels of a row's sixteen columns from a multiple of 16 lie in a 16-bit layout, in half-words from
 // the first: a pixel and the one eight columns on side by side, in four runs of four half-words.
 constexpr std::uint32_t kGroup16Offsets[16] = {0, 2, 8, 10, 16, 18, 24, 26, 1, 3, 9, 11, 17, 19, 25, 27};
 
-// True when every run of sixteen columns from a multiple of 16 lies in memory as kGroup16Offsets says.
-bool HasGroups16(const GS_PsmLayout& layout) {
-  if (layout.bits != 16 || layout.columnOffsets == nullptr || layout.pageWidth % 16 != 0) return false;
-  for (int x = 0; x < layout.pageWidth; x += 16) {
-    for (int j = 0; j < 16; ++j) {
-      if (layout.columnOffsets[x + j] != layout.columnOffsets[x] + kGroup16Offsets[j]) return false;
+// Where the pixels of a row's eight columns from a multiple of 8 lie in a 32-bit layout, in words from the first:
+// four runs of two words.
+constexpr std::uint32_t kGroup32Offsets[8] = {0, 1, 4, 5, 8, 9, 12, 13};
+
+// True when every run of columns from a multiple of the run's width lies in memory as the offsets of the layout's
+// element size say: sixteen columns as kGroup16Offsets, or eight as kGroup32Offsets.
+bool HasRuns(const GS_PsmLayout& layout) {
+  const bool halves = layout.bits == 16;
+  if ((!halves && layout.bits != 32) || layout.columnOffsets == nullptr) return false;
+  const int width = halves ? 16 : 8;
+  const std::uint32_t* offsets = halves ? kGroup16Offsets : kGroup32Offsets;
+  if (layout.pageWidth % width != 0) return false;
+  for (int x = 0; x < layout.pageWidth; x += width) {
+    for (int j = 0; j < width; ++j) {
+      if (layout.columnOffsets[x + j] != layout.columnOffsets[x] + offsets[j]) return false;
     }
   }
   return true;
@@ -684,18 +694,20 @@ FlatWrite FlatValue(const RectState& s, bool blend) {
     w.value = static_cast<std::uint32_t>((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10) | (((a >> 7) & 1) << 15));
     w.mask = writeAlpha ? s.fbmsk16 : static_cast<std::uint16_t>(s.fbmsk16 | 0x8000);
     w.value &= ~w.mask & 0xFFFF;
-    w.groups = HasGroups16(*s.frameLayout);
   } else {
     w.value = static_cast<std::uint32_t>(r & 0xFF) | (static_cast<std::uint32_t>(g & 0xFF) << 8) |
               (static_cast<std::uint32_t>(b & 0xFF) << 16) | (static_cast<std::uint32_t>(a & 0xFF) << 24);
     w.mask = s.fbmsk | (writeAlpha ? 0u : 0xFF000000u);
     w.value &= ~w.mask;
   }
+  w.groups = HasRuns(*s.frameLayout);
+  w.depthGroups = w.depth && HasRuns(*s.zLayout);
   return w;
 }
 
 // Pixels k0 … k1 of a row of 16-bit or 32-bit elements set to `value` where `mask` is clear. Pixel k is column
-// x0 + k; with `groups` (HasGroups16), each whole run of sixteen columns from a multiple of 16 takes four stores.
+// x0 + k; with `groups` (HasRuns) and no mask, each whole run of sixteen columns from a multiple of 16 (16-bit) or
+// eight from a multiple of 8 (32-bit) takes four stores.
 template <bool k16>
 void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* columns, std::size_t k0, std::size_t k1,
               std::uint32_t value, std::uint32_t mask, int x0 = 0, bool groups = false) {
@@ -745,16 +757,34 @@ void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* co
   } else if (mask == 0) {
     // Two pixels side by side in memory (an even column and the next, in the 32-bit layouts) take one store.
     const std::uint64_t pair = value | (std::uint64_t{value} << 32);
-    for (std::size_t k = k0; k <= k1;) {
-      const std::uint32_t index = row.Index(columns[k]) & (kLocalMemoryWords - 1);
-      if (k < k1 && (index & 1) == 0 && columns[k + 1] == columns[k] + 1) {
-        std::memcpy(memory + index, &pair, sizeof pair);
-        k += 2;
-      } else {
-        memory[index] = value;
-        ++k;
+    auto pixels = [&](std::size_t from, std::size_t to) {
+      for (std::size_t k = from; k <= to;) {
+        const std::uint32_t index = row.Index(columns[k]) & (kLocalMemoryWords - 1);
+        if (k < to && (index & 1) == 0 && columns[k + 1] == columns[k] + 1) {
+          std::memcpy(memory + index, &pair, sizeof pair);
+          k += 2;
+        } else {
+          memory[index] = value;
+          ++k;
+        }
       }
+    };
+    const std::size_t aligned = k0 + ((8 - ((x0 + static_cast<int>(k0)) & 7)) & 7);
+    if (!groups || aligned + 7 > k1) {
+      pixels(k0, k1);
+      return;
     }
+    if (aligned > k0) pixels(k0, aligned - 1);
+    std::size_t k = aligned;
+    for (; k + 7 <= k1; k += 8) {
+      // A run lies inside its block: the four stores never wrap memory.
+      std::uint32_t* run = memory + (row.Index(columns[k]) & (kLocalMemoryWords - 1));
+      std::memcpy(run, &pair, sizeof pair);
+      std::memcpy(run + 4, &pair, sizeof pair);
+      std::memcpy(run + 8, &pair, sizeof pair);
+      std::memcpy(run + 12, &pair, sizeof pair);
+    }
+    if (k <= k1) pixels(k, k1);
   } else {
     for (std::size_t k = k0; k <= k1; ++k) {
       std::uint32_t& word = memory[row.Index(columns[k]) & (kLocalMemoryWords - 1)];
@@ -779,9 +809,9 @@ void DrawFlatRows(const RectState& s, const GS_FastRect& rect, const ColumnTable
       const auto k0 = static_cast<std::size_t>(first - rect.x0), k1 = static_cast<std::size_t>(last - rect.x0);
       if (w.frame) FillSpan<kFrame16>(s.memory, frameRow, t.frame.data(), k0, k1, w.value, w.mask, rect.x0, w.groups);
       if (w.depth && depth16) {
-        FillSpan<true>(s.memory, depthRow, t.depth.data(), k0, k1, s.z, 0);
+        FillSpan<true>(s.memory, depthRow, t.depth.data(), k0, k1, s.z, 0, rect.x0, w.depthGroups);
       } else if (w.depth) {
-        FillSpan<false>(s.memory, depthRow, t.depth.data(), k0, k1, s.z, depthMask);
+        FillSpan<false>(s.memory, depthRow, t.depth.data(), k0, k1, s.z, depthMask, rect.x0, w.depthGroups);
       }
       continue;
     }
@@ -1254,7 +1284,7 @@ RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bo
   if (!prim.TME) return PickFrame<false, Texels::k32, false>(frame16, blend);
   if (groups && (!s.ate || s.afail == 0)) {
     if (texels == Texels::k16 && ownColumns && !s.ate && !s.depth && s.texLayout == s.frameLayout &&
-        HasGroups16(*s.frameLayout)) {
+        HasRuns(*s.frameLayout)) {
       if (s.linear) return blend ? DrawRowsOwnColumns16<true, true> : DrawRowsOwnColumns16<true, false>;
       return blend ? DrawRowsOwnColumns16<false, true> : DrawRowsOwnColumns16<false, false>;
     }
