@@ -245,7 +245,7 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
       t.tex0[k] = s.texIndex.Column(c0);
     } else {
       // Bilinear: texel centres sit at half-texel positions; weights in sixteenths.
-      const int shifted = u - 8;
+      const int shifted = gsHalfTexelBack(u);
       const int column = shifted >> 4;
       t.fu[k] = static_cast<std::int16_t>(shifted & 15);
       c0 = WrapTexel(column, s.wms, size, s.minU, s.maxU) & 2047;
@@ -333,7 +333,7 @@ TexelRowsFound FindTexelRows(const RectState& s, const GS_FastRect& rect) {
   std::uint64_t pageRows = 0;
   int weighed = 0;
   for (int y = rect.y0; y <= rect.y1; ++y) {
-    const int v = rect.v[y - rect.y0] - (kLinear ? 8 : 0);
+    const int v = kLinear ? gsHalfTexelBack(rect.v[y - rect.y0]) : rect.v[y - rect.y0];
     const int r0 = WrapTexel(v >> 4, kMode, th, s.minV, s.maxV) & 2047;
     const int r1 = kLinear ? WrapTexel((v >> 4) + 1, kMode, th, s.minV, s.maxV) & 2047 : r0;
     pageRows |= (std::uint64_t{1} << (r0 >> shift)) | (std::uint64_t{1} << (r1 >> shift));
@@ -549,7 +549,7 @@ template <bool kTexture, bool kLinear>
     const int th = 1 << s.heightShift;
     int v = rect.v[y - rect.y0];
     if constexpr (kLinear) {
-      v -= 8;
+      v = gsHalfTexelBack(v);
       p.fv = v & 15;
     }
     const int ty = v >> 4;

@@ -10,6 +10,12 @@
 
 namespace platform::gs {
 
+// c - 8 in 1/16 texel, half a texel back, as the bilinear filter takes its first texel: past the int range it wraps
+// round, as the hardware's adder does (a coordinate from a NaN is the most negative int).
+[[gnu::always_inline]] inline int gsHalfTexelBack(int c) {
+  return static_cast<int>(static_cast<std::uint32_t>(c) - 8u);
+}
+
 struct GS_State;
 
 // Loads the CLUT buffer as TEX0.CLD asks (indexed formats only).
@@ -255,8 +261,8 @@ class GS_Sampler {
     v >>= levelIndex;
     if (!linear) return Expand<K>(Read<K>(level, WrapU(level, u >> 4), WrapV(level, v >> 4)));
     // Bilinear: texel centres sit at half-texel positions; weights in sixteenths.
-    u -= 8;
-    v -= 8;
+    u = gsHalfTexelBack(u);
+    v = gsHalfTexelBack(v);
     const int x = u >> 4, y = v >> 4, fu = u & 15, fv = v & 15;
     const int x0 = WrapU(level, x), y0 = WrapV(level, y);
     // On a texel centre the other three weigh nothing: the texel as it is (copies of a picture land here).
