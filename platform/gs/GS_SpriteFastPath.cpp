@@ -1015,6 +1015,15 @@ struct VertexLanes {
                       _mm_or_si128(_mm_slli_epi16(_mm_srli_epi16(p.b, 3), 10), _mm_slli_epi16(_mm_srli_epi16(p.a, 7), 15)));
 }
 
+// Eight colours as 32-bit pixels, four a register.
+[[gnu::always_inline]] inline void Pack32(const Lanes& p, __m128i& lo, __m128i& hi) {
+  const __m128i byte = Lane16(0xFF);
+  const __m128i rg = _mm_or_si128(_mm_and_si128(p.r, byte), _mm_slli_epi16(_mm_and_si128(p.g, byte), 8));
+  const __m128i ba = _mm_or_si128(_mm_and_si128(p.b, byte), _mm_slli_epi16(_mm_and_si128(p.a, byte), 8));
+  lo = _mm_unpacklo_epi16(rg, ba);
+  hi = _mm_unpackhi_epi16(rg, ba);
+}
+
 // True when texel rows `row0` and `row1` may share blocks with pixels first … last of frame row y: page rows
 // from their first to their last page read.
 bool RowReadsItsPages(const RectState& s, int y, int first, int last, int row0, int row1) {
@@ -1037,7 +1046,7 @@ bool RowReadsItsPages(const RectState& s, int y, int first, int last, int row0, 
 template <Texels T, bool kLinear, bool kFrame16, bool kBlend>
 void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
   const VertexLanes vertex(s);
-  const __m128i zero = _mm_setzero_si128(), byte = Lane16(0xFF), sixteen = Lane16(16);
+  const __m128i zero = _mm_setzero_si128(), sixteen = Lane16(16);
   alignas(16) std::uint32_t t00[kGroup], t10[kGroup], t01[kGroup], t11[kGroup], index[kGroup];
   alignas(16) std::uint16_t result[kGroup * 2], keep[kGroup];
   for (int y = area.yFirst; y <= area.yLast; ++y) {
@@ -1148,10 +1157,10 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
           pixel = keepsBits ? static_cast<std::uint16_t>((pixel & mask) | (result[j] & ~mask)) : result[j];
         }
       } else {
-        const __m128i rg = _mm_or_si128(_mm_and_si128(p.r, byte), _mm_slli_epi16(_mm_and_si128(p.g, byte), 8));
-        const __m128i ba = _mm_or_si128(_mm_and_si128(p.b, byte), _mm_slli_epi16(_mm_and_si128(p.a, byte), 8));
-        _mm_store_si128(reinterpret_cast<__m128i*>(result), _mm_unpacklo_epi16(rg, ba));
-        _mm_store_si128(reinterpret_cast<__m128i*>(result + kGroup), _mm_unpackhi_epi16(rg, ba));
+        __m128i lo, hi;
+        Pack32(p, lo, hi);
+        _mm_store_si128(reinterpret_cast<__m128i*>(result), lo);
+        _mm_store_si128(reinterpret_cast<__m128i*>(result + kGroup), hi);
         const std::uint32_t* words = reinterpret_cast<const std::uint32_t*>(result);
         const std::uint32_t mask = s.fbmsk;
         if (whole) {
@@ -1174,84 +1183,113 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
   }
 }
 
-// Sixteen pixels at once for a 16-bit pass whose pixels read the texels of their own columns through the frame's
+// A run of columns at a time for a pass whose pixels read the texels of their own columns through the frame's
 // layout (a copy, blend or vertical filter between buffers of one format): the sixteen columns from a multiple of 16
-// lie in the same four runs of four half-words in a texel row as in a frame row, so texels and pixels load and store
-// a run at a time, each lane keeping its pixel, and the lanes of columns outside the row's span keep what they hold.
-// No pixel then reads what another pixel of its row writes. Rows that may read the pages they write go through
-// DrawRowsSimd.
-template <bool kLinear, bool kBlend>
-void DrawRowsOwnColumns16(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
+// of a 16-bit row, or the eight from a multiple of 8 of a 32-bit one, lie in four pieces of eight bytes, 16 bytes
+// apart, alike in a texel row and a frame row. Texels and pixels load and store a run at a time, each lane keeping
+// its pixel, and the lanes of columns outside the row's span keep what they hold. No pixel then reads what another
+// pixel of its row writes. Rows that may read the pages they write go through DrawRowsSimd.
+template <bool kFrame16, bool kLinear, bool kBlend>
+void DrawRowsOwnColumns(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
+  constexpr int kRun = kFrame16 ? 16 : 8;
+  constexpr std::uint32_t kElements = kFrame16 ? kLocalMemoryBytes / 2 - 1 : kLocalMemoryWords - 1;
+  constexpr std::size_t kElementBytes = kFrame16 ? 2 : 4;
+  const std::uint32_t* offsets = kFrame16 ? kGroup16Offsets : kGroup32Offsets;
   const VertexLanes vertex(s);
-  const __m128i sixteen = Lane16(16), none = _mm_setzero_si128();
-  const __m128i mask = Lane16(static_cast<std::int16_t>(s.fbmsk16));
-  // The column in its run of each lane, as `load` gives them (kGroup16Offsets the other way round).
-  const __m128i columnsLo = _mm_setr_epi16(0, 8, 1, 9, 2, 10, 3, 11);
-  const __m128i columnsHi = _mm_setr_epi16(4, 12, 5, 13, 6, 14, 7, 15);
-  auto* halves = reinterpret_cast<std::uint16_t*>(s.memory);
-  constexpr std::uint32_t kHalves = kLocalMemoryBytes / 2 - 1;
-  // The four runs of sixteen columns from `at` (a multiple of four half-words inside its block, so the runs never
-  // wrap memory), as two registers of eight lanes.
-  auto load = [halves](std::uint32_t at, __m128i& lo, __m128i& hi) {
-    const std::uint16_t* run = halves + at;
+  const __m128i sixteen = Lane16(16), none = _mm_setzero_si128(), all = _mm_set1_epi32(-1);
+  const __m128i mask =
+      kFrame16 ? Lane16(static_cast<std::int16_t>(s.fbmsk16)) : _mm_set1_epi32(static_cast<int>(s.fbmsk));
+  // The column in its run of each lane, as `load` gives them (for 16-bit rows, kGroup16Offsets the other way round).
+  const __m128i columnsLo = kFrame16 ? _mm_setr_epi16(0, 8, 1, 9, 2, 10, 3, 11) : _mm_setr_epi32(0, 1, 2, 3);
+  const __m128i columnsHi = kFrame16 ? _mm_setr_epi16(4, 12, 5, 13, 6, 14, 7, 15) : _mm_setr_epi32(4, 5, 6, 7);
+  auto* bytes = reinterpret_cast<std::uint8_t*>(s.memory);
+  // The four pieces of the run at element `at` (inside its block, so they never wrap memory), in two registers.
+  auto load = [bytes](std::uint32_t at, __m128i& lo, __m128i& hi) {
+    const std::uint8_t* run = bytes + at * kElementBytes;
     lo = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(run)),
-                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(run + 8)));
-    hi = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(run + 16)),
-                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(run + 24)));
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(run + 16)));
+    hi = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(run + 32)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(run + 48)));
   };
   for (int y = area.yFirst; y <= area.yLast; ++y) {
     int first = 0, last = 0;
     if (!RowSpan(s, rect, area, y, first, last)) continue;
     const RowParts p = Row<true, kLinear>(s, rect, y);
     if (s.rowChecks && !s.sameBuffer && RowReadsItsPages(s, y, first, last, p.texelRow0, p.texelRow1)) {
-      DrawRowsSimd<Texels::k16, kLinear, true, kBlend>(s, rect, t, {y, y, first, last});
+      DrawRowsSimd<kFrame16 ? Texels::k16 : Texels::k32, kLinear, kFrame16, kBlend>(s, rect, t, {y, y, first, last});
       continue;
     }
     const bool below = kLinear && p.fv != 0;
     const __m128i fv = Lane16(p.fv), gv = _mm_sub_epi16(sixteen, fv);
     // The weights DrawRowsSimd gives a texel column with one of weight 0 beside it.
     const __m128i w00 = _mm_mullo_epi16(sixteen, gv), w01 = _mm_mullo_epi16(sixteen, fv);
-    auto shade = [&](__m128i texels0, __m128i texels1, __m128i pixels, __m128i live) {
-      Lanes c = Texels16(s, texels0);
+    // Eight texels of row 0 (and of row 1, `texels1`, read when they weigh) as colour.
+    auto texels = [&](__m128i lo, __m128i hi) { return kFrame16 ? Texels16(s, lo) : Split32({lo, hi}); };
+    // Eight lanes' colour from their texels (`c`, and row 1's read by `texels1`) and the pixels there.
+    auto shade = [&](Lanes c, auto&& texels1, const Lanes& d) {
       if (below) {
-        const Lanes c01 = Texels16(s, texels1);
+        const Lanes c01 = texels1();
         c = {Weighted(c.r, c.r, c01.r, c01.r, w00, none, w01, none),
              Weighted(c.g, c.g, c01.g, c01.g, w00, none, w01, none),
              Weighted(c.b, c.b, c01.b, c01.b, w00, none, w01, none),
              Weighted(c.a, c.a, c01.a, c01.a, w00, none, w01, none)};
       }
       Lanes q = TextureFunction8(s, vertex, c);
-      if constexpr (kBlend) Blend8(s, q, Destination16(pixels));
+      if constexpr (kBlend) Blend8(s, q, d);
       if (s.fba) q.a = _mm_or_si128(q.a, Lane16(0x80));
-      // Bits the write mask keeps, and lanes outside the span, stay as they are.
-      const __m128i keep = _mm_or_si128(mask, _mm_xor_si128(live, _mm_set1_epi32(-1)));
-      return _mm_or_si128(_mm_andnot_si128(keep, Pack16(q)), _mm_and_si128(keep, pixels));
+      return q;
+    };
+    // Bits the write mask keeps, and lanes outside the span, stay as they are.
+    auto merge = [&](__m128i value, __m128i pixels, __m128i live) {
+      const __m128i keep = _mm_or_si128(mask, _mm_xor_si128(live, all));
+      return _mm_or_si128(_mm_andnot_si128(keep, value), _mm_and_si128(keep, pixels));
     };
     for (int x = first; x <= last;) {
-      const int end = std::min(last, x | 15);
+      const int end = std::min(last, x | (kRun - 1));
       const auto k = static_cast<std::size_t>(x - rect.x0);
-      const std::uint32_t offset = kGroup16Offsets[x & 15];
-      const __m128i from = Lane16((x & 15) - 1), to = Lane16((end & 15) + 1);
+      const std::uint32_t offset = offsets[x & (kRun - 1)];
+      const int from = (x & (kRun - 1)) - 1, to = (end & (kRun - 1)) + 1;
       auto live = [&](__m128i columns) {
-        return _mm_and_si128(_mm_cmpgt_epi16(columns, from), _mm_cmplt_epi16(columns, to));
+        if constexpr (kFrame16) {
+          return _mm_and_si128(_mm_cmpgt_epi16(columns, Lane16(from)), _mm_cmplt_epi16(columns, Lane16(to)));
+        } else {
+          return _mm_and_si128(_mm_cmpgt_epi32(columns, _mm_set1_epi32(from)),
+                               _mm_cmplt_epi32(columns, _mm_set1_epi32(to)));
+        }
       };
       __m128i t0lo, t0hi, t1lo = none, t1hi = none, dlo, dhi;
-      load((p.tex0.Index(t.tex0[k]) - offset) & kHalves, t0lo, t0hi);
-      if (below) load((p.tex1.Index(t.tex0[k]) - offset) & kHalves, t1lo, t1hi);
-      const std::uint32_t at = (p.frame.Index(t.frame[k]) - offset) & kHalves;
+      load((p.tex0.Index(t.tex0[k]) - offset) & kElements, t0lo, t0hi);
+      if (below) load((p.tex1.Index(t.tex0[k]) - offset) & kElements, t1lo, t1hi);
+      const std::uint32_t at = (p.frame.Index(t.frame[k]) - offset) & kElements;
       load(at, dlo, dhi);
-      const __m128i lo = shade(t0lo, t1lo, dlo, live(columnsLo)), hi = shade(t0hi, t1hi, dhi, live(columnsHi));
-      std::uint16_t* run = halves + at;
+      __m128i lo, hi;
+      if constexpr (kFrame16) {
+        lo = merge(Pack16(shade(texels(t0lo, t0hi), [&] { return texels(t1lo, t1hi); }, Destination16(dlo))), dlo,
+                   live(columnsLo));
+        hi = merge(Pack16(shade(texels(t0hi, t0lo), [&] { return texels(t1hi, t1lo); }, Destination16(dhi))), dhi,
+                   live(columnsHi));
+      } else {
+        Pack32(shade(texels(t0lo, t0hi), [&] { return texels(t1lo, t1hi); }, Split32({dlo, dhi})), lo, hi);
+        lo = merge(lo, dlo, live(columnsLo));
+        hi = merge(hi, dhi, live(columnsHi));
+      }
+      std::uint8_t* run = bytes + at * kElementBytes;
       _mm_storel_epi64(reinterpret_cast<__m128i*>(run), lo);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(run + 8), _mm_unpackhi_epi64(lo, lo));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(run + 16), hi);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(run + 24), _mm_unpackhi_epi64(hi, hi));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(run + 16), _mm_unpackhi_epi64(lo, lo));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(run + 32), hi);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(run + 48), _mm_unpackhi_epi64(hi, hi));
       x = end + 1;
     }
   }
 }
 
 using RowsFunction = void (*)(const RectState&, const GS_FastRect&, const ColumnTables&, const Area&);
+
+template <bool kFrame16>
+RowsFunction PickOwnColumns(bool linear, bool blend) {
+  if (linear) return blend ? DrawRowsOwnColumns<kFrame16, true, true> : DrawRowsOwnColumns<kFrame16, true, false>;
+  return blend ? DrawRowsOwnColumns<kFrame16, false, true> : DrawRowsOwnColumns<kFrame16, false, false>;
+}
 
 template <bool kTexture, Texels T, bool kLinear, bool kFrame16>
 RowsFunction PickBlend(bool blend) {
@@ -1283,10 +1321,9 @@ RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bo
   const bool blend = prim.ABE;
   if (!prim.TME) return PickFrame<false, Texels::k32, false>(frame16, blend);
   if (groups && (!s.ate || s.afail == 0)) {
-    if (texels == Texels::k16 && ownColumns && !s.ate && !s.depth && s.texLayout == s.frameLayout &&
-        HasRuns(*s.frameLayout)) {
-      if (s.linear) return blend ? DrawRowsOwnColumns16<true, true> : DrawRowsOwnColumns16<true, false>;
-      return blend ? DrawRowsOwnColumns16<false, true> : DrawRowsOwnColumns16<false, false>;
+    if (texels == (frame16 ? Texels::k16 : Texels::k32) && ownColumns && !s.ate && !s.depth && !s.frame24 &&
+        s.texLayout == s.frameLayout && HasRuns(*s.frameLayout)) {
+      return frame16 ? PickOwnColumns<true>(s.linear, blend) : PickOwnColumns<false>(s.linear, blend);
     }
     switch (texels) {
       case Texels::k16:

@@ -101,6 +101,14 @@ const State kStates[] = {
      kAlwaysNoDepthTest, false, 2, true, true, false, 0, 0, true, 8},
     {"nearest 16-bit highlight on the pixels' own columns", PSMCT16, PSMCT16, true, false, 2, true, true, kAdd,
      kAlwaysNoDepthTest, false, 0, false, false, true, 0, 3, false, 8},
+    {"32-bit blend on the pixels' own columns", PSMCT32, PSMCT32, true, true, 0, true, true, kAlphaLerp,
+     kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, false, 8},
+    {"32-bit copy on the pixels' own columns under a write mask", PSMCT32, PSMCT32, true, true, 1, true, false, kOpaque,
+     kAlwaysNoDepthTest, false, 0, false, true, false, 0x00FF00F0, 1, false, 8},
+    {"32-bit frame onto itself on its own columns, even rows", PSMCT32, PSMCT32, true, true, 0, true, true, kDestAlpha,
+     kAlwaysNoDepthTest, false, 3, true, false, false, 0, 0, true, 8},
+    {"nearest 32-bit decal on the pixels' own columns", PSMCT32, PSMCT32, true, false, 1, false, true, kAdd,
+     kAlwaysNoDepthTest, false, 0, false, false, true, 0, 2, false, 8},
 };
 
 GS_TEX0 Texture(const State& s) {
