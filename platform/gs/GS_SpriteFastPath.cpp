@@ -1314,8 +1314,8 @@ RowsFunction PickSimd(bool linear, bool frame16, bool blend) {
 }
 
 // Groups of pixels for textured rectangles whose pixels are independent, or read the frame they draw
-// through its own layout, and whose alpha test keeps or drops a pixel whole (runs of sixteen for 16-bit passes
-// on their own columns); one pixel at a time for the rest.
+// through its own layout, and whose alpha test keeps or drops a pixel whole (whole runs of columns for passes on
+// their own columns); one pixel at a time for the rest.
 RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool groups, bool ownColumns) {
   const bool frame16 = s.frameLayout->bits == 16;
   const bool blend = prim.ABE;
