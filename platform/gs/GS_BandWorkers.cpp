@@ -19,6 +19,8 @@ constexpr std::chrono::microseconds kCallerSpin{200};
 // How long a helper polls for the next job before it sleeps: the passes of a frame come in quick succession, and
 // waking sleeping threads costs the caller more than a pass's set-up.
 constexpr std::chrono::microseconds kHelperSpin{300};
+// Jobs of up to this many bands are handed out band by band from a mask, each helper taking its own first.
+constexpr int kMaskBands = 64;
 // Rounds between looks at the clock.
 constexpr int kRoundsPerLook = 64;
 
@@ -46,6 +48,12 @@ struct GS_BandWorkers::Shared {
     void* context = nullptr;
     int bands = 0;
     std::atomic<int> done{0};
+    // For a job of at most kMaskBands bands: bit b set once band b is taken (bits past the last band always set).
+    // All set while the slot waits to be handed out, so no band is taken before.
+    std::atomic<std::uint64_t> taken{~std::uint64_t{0}};
+    // The bands each helper takes first (bit b: band b), from the job's homes. A helper holding an old ticket may
+    // read them while the next job's are written: it then only tries bands in the wrong order.
+    std::atomic<std::uint64_t> own[kMaxThreads] = {};
   };
   Slot slots[kMaxQueued];
   // Counts the jobs handed out: sleeping helpers wait on it (no lock, so woken helpers do not queue for one).
@@ -65,38 +73,79 @@ struct GS_BandWorkers::Shared {
     if (finished.load(std::memory_order_seq_cst) != n - 1 || queued.load(std::memory_order_seq_cst) < n) return;
     std::uint64_t expected = n - 1;
     if (!published.compare_exchange_strong(expected, n, std::memory_order_seq_cst)) return;
-    const int bands = slots[n % kMaxQueued].bands;
+    Slot& slot = slots[n % kMaxQueued];
+    const int bands = slot.bands;
+    if (bands <= kMaskBands) {
+      slot.taken.store(bands == kMaskBands ? 0 : ~std::uint64_t{0} << bands, std::memory_order_seq_cst);
+    }
     ticket.store(Ticket(n, static_cast<std::uint64_t>(bands), 0), std::memory_order_seq_cst);
     generation.fetch_add(1, std::memory_order_seq_cst);
     // A job of one band needs one thread: waking the others costs the caller and gives them nothing to do.
     if (sleepers.load(std::memory_order_seq_cst) > 0) bands == 1 ? generation.notify_one() : generation.notify_all();
   }
 
-  // Takes and draws bands of the job the ticket names until none is left; false when no band was left to take.
-  bool Draw() {
-    std::uint64_t t = ticket.load(std::memory_order_acquire);
-    bool drew = false;
-    for (;;) {
-      const std::uint64_t band = t & 0xFFFF;
-      if (band >= ((t >> 16) & 0xFFFF)) return drew;
-      if (!ticket.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
-      // The job cannot end before this band is done: its slot stays as it is.
-      const std::uint64_t low = t >> 32;
-      Slot& slot = slots[low % kMaxQueued];
-      const int bands = slot.bands;
-      slot.job(slot.context, static_cast<int>(band));
-      drew = true;
-      if (slot.done.fetch_add(1, std::memory_order_acq_rel) + 1 == bands) {
-        // Jobs end in order: the one before ended before this one was handed out.
-        const std::uint64_t n = finished.load(std::memory_order_relaxed) + 1;
-        finished.store(n, std::memory_order_seq_cst);
-        Publish(n + 1);
-      }
-      t = ticket.load(std::memory_order_acquire);
+  // Draws band `band` of the job in `slot`, taken by this thread, and ends the job after its last band.
+  void DrawBand(Slot& slot, int band) {
+    // The job cannot end before this band is done: its slot stays as it is.
+    const int bands = slot.bands;
+    slot.job(slot.context, band);
+    if (slot.done.fetch_add(1, std::memory_order_acq_rel) + 1 == bands) {
+      // Jobs end in order: the one before ended before this one was handed out.
+      const std::uint64_t n = finished.load(std::memory_order_relaxed) + 1;
+      finished.store(n, std::memory_order_seq_cst);
+      Publish(n + 1);
     }
   }
 
-  void Work() {
+  // Takes band `band` of the job in `slot` when nobody has.
+  static bool Take(Slot& slot, int band) {
+    const std::uint64_t bit = std::uint64_t{1} << band;
+    return (slot.taken.load(std::memory_order_relaxed) & bit) == 0 &&
+           (slot.taken.fetch_or(bit, std::memory_order_acq_rel) & bit) == 0;
+  }
+
+  // Takes and draws bands of the job the ticket names until none is left; false when no band was left to take.
+  bool Draw(int self) {
+    bool drew = false;
+    for (;;) {
+      std::uint64_t t = ticket.load(std::memory_order_acquire);
+      const auto bands = static_cast<int>((t >> 16) & 0xFFFF);
+      if (bands <= kMaskBands) return DrawFromMask(self, slots[(t >> 32) % kMaxQueued], bands) || drew;
+      const std::uint64_t band = t & 0xFFFF;
+      if (band >= static_cast<std::uint64_t>(bands)) return drew;
+      // A ticket changed meanwhile may name a job handed out by mask: look again.
+      if (!ticket.compare_exchange_strong(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+      DrawBand(slots[(t >> 32) % kMaxQueued], static_cast<int>(band));
+      drew = true;
+    }
+  }
+
+  // Draw for a job of at most kMaskBands bands in `slot` (`bands`, as the ticket read said). Helper `self` (-1: the
+  // caller) first takes the bands whose home falls to it, the same ones from job to job, so that it mostly draws
+  // over memory it drew before; then any left, from the last. A slot that waits has every bit set, so only the job
+  // handed out gives bands, whatever job the ticket read named.
+  bool DrawFromMask(int self, Slot& slot, int bands) {
+    bool drew = false;
+    if (self >= 0) {
+      for (std::uint64_t mine = slot.own[self].load(std::memory_order_relaxed); mine != 0; mine &= mine - 1) {
+        const int band = __builtin_ctzll(mine);
+        if (band < bands && Take(slot, band)) {
+          DrawBand(slot, band);
+          drew = true;
+        }
+      }
+    }
+    for (;;) {
+      const std::uint64_t free = ~slot.taken.load(std::memory_order_acquire);
+      if (free == 0) return drew;
+      const int band = 63 - __builtin_clzll(free);
+      if (!Take(slot, band)) continue;
+      DrawBand(slot, band);
+      drew = true;
+    }
+  }
+
+  void Work(int self) {
     std::uint64_t seen = 0;
     for (;;) {
       std::uint64_t t = ticket.load(std::memory_order_acquire);
@@ -114,10 +163,15 @@ struct GS_BandWorkers::Shared {
         sleepers.fetch_sub(1, std::memory_order_seq_cst);
         continue;
       }
-      Draw();
-      // Every band of this ticket is taken: wait for the next one.
-      seen = ticket.load(std::memory_order_acquire);
-      if ((seen & 0xFFFF) < ((seen >> 16) & 0xFFFF)) seen = 0;
+      Draw(self);
+      // Every band of this ticket is taken: wait for the next one, unless it came meanwhile.
+      const std::uint64_t now = ticket.load(std::memory_order_acquire);
+      const auto bands = static_cast<int>((now >> 16) & 0xFFFF);
+      if (bands <= kMaskBands) {
+        seen = now == t ? now : 0;
+      } else {
+        seen = static_cast<int>(now & 0xFFFF) < bands ? 0 : now;
+      }
     }
   }
 
@@ -127,7 +181,7 @@ struct GS_BandWorkers::Shared {
     const auto until = std::chrono::steady_clock::now() + kCallerSpin;
     bool spinning = true;
     for (int round = 1; finished.load(std::memory_order_acquire) < number; ++round) {
-      if (Draw()) continue;
+      if (Draw(-1)) continue;
       if (spinning) {
         Pause();
         if (round % kRoundsPerLook == 0) spinning = std::chrono::steady_clock::now() < until;
@@ -145,7 +199,7 @@ GS_BandWorkers::GS_BandWorkers() : shared_(new Shared) {
   // A fork copies memory but no helper: nothing may be half drawn then, and the child draws alone.
   pthread_atfork([] { Instance().Wait(); }, nullptr, [] { g_forked = true; });
   for (int helper = 0; helper < shared_->helpers; ++helper) {
-    std::thread([shared = shared_] { shared->Work(); }).detach();
+    std::thread([shared = shared_, helper] { shared->Work(helper); }).detach();
   }
 }
 
@@ -169,7 +223,7 @@ void GS_BandWorkers::Run(int bands, Job job, void* context) {
   Wait();
 }
 
-std::uint64_t GS_BandWorkers::Start(int bands, Job job, void* context) {
+std::uint64_t GS_BandWorkers::Start(int bands, Job job, void* context, Home home) {
   Shared& s = *shared_;
   bands = std::min(bands, 0xFFFF);
   if (bands <= 0) return s.queued.load(std::memory_order_relaxed);
@@ -185,6 +239,14 @@ std::uint64_t GS_BandWorkers::Start(int bands, Job job, void* context) {
   slot.job = job;
   slot.context = context;
   slot.bands = bands;
+  if (bands <= kMaskBands) {
+    std::uint64_t own[kMaxThreads] = {};
+    for (int band = 0; band < bands; ++band) {
+      const int place = home ? home(context, band) : band;
+      own[static_cast<unsigned>(place) % static_cast<unsigned>(s.helpers)] |= std::uint64_t{1} << band;
+    }
+    for (int helper = 0; helper < kMaxThreads; ++helper) slot.own[helper].store(own[helper], std::memory_order_relaxed);
+  }
   slot.done.store(0, std::memory_order_relaxed);
   s.queued.store(n, std::memory_order_seq_cst);
   s.Publish(n);

@@ -11,6 +11,10 @@ namespace platform::gs {
 class GS_BandWorkers {
  public:
   using Job = void (*)(void* context, int band);
+  // Names (with a number >= 0) the memory band `band` of a job mostly draws over, such as a stripe of rows or a
+  // group of columns: bands of the same name go to the same helper first, from job to job, so that helpers mostly
+  // draw over what is in their own caches. Only jobs of up to 64 bands are shared out this way.
+  using Home = int (*)(const void* context, int band);
 
   // The pool, started on first use.
   static GS_BandWorkers& Instance();
@@ -26,7 +30,7 @@ class GS_BandWorkers {
   // once unless kMaxQueued jobs are waiting already (with no helpers it runs the job on the caller first). The
   // context must stay as it is until the job is done; the caller may meanwhile do work of its own that touches
   // nothing the queued jobs touch.
-  std::uint64_t Start(int bands, Job job, void* context);
+  std::uint64_t Start(int bands, Job job, void* context, Home home = nullptr);
   // Returns when every job started so far is done (the caller draws bands meanwhile).
   void Wait();
   // Returns when job `number` and every job before it are done.

@@ -1848,6 +1848,7 @@ class alignas(64) TriangleBatch {
     drawing.stripes = pixels_ < kMinBatchPixelsToShare || workers.Threads() == 1
                           ? 1
                           : std::min(workers.Threads() * kBandsPerThread, StripeRunsBetween(y0_, y1_));
+    drawing.y0 = y0_;
     drawing.items.swap(items_);
     drawing.pipelines.swap(pipelines_);
     items_.clear();
@@ -1858,7 +1859,12 @@ class alignas(64) TriangleBatch {
           const Drawing& d = *static_cast<const Drawing*>(context);
           DrawItems(d.items, d.pipelines, stripe, d.stripes);
         },
-        &drawing);
+        &drawing,
+        [](const void* context, int stripe) {
+          // The rows of its first run, in the stripes rectangle queues name their parts by.
+          const Drawing& d = *static_cast<const Drawing*>(context);
+          return (FirstRunOfStripe(d.y0, stripe, d.stripes) << kStripeRowsShift) >> GS_SpriteBatch::kStripeShift;
+        });
   }
 
  private:
@@ -1889,7 +1895,7 @@ class alignas(64) TriangleBatch {
   struct alignas(64) Drawing {
     std::vector<Item> items;
     std::vector<Pipeline> pipelines;
-    int stripes = 1;
+    int stripes = 1, y0 = 0;
     std::uint64_t job = 0;
   };
   // Batches handed over at once: the caller fills the next while the worker threads draw these.

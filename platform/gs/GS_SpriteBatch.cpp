@@ -17,6 +17,10 @@ constexpr std::int64_t kMinQueuedPixelsToShare = 8192;
 // Parts a queue is shared out in for each thread at least, where the queue allows: the threads that finish first
 // take the last ones.
 constexpr int kPartsPerThread = 4;
+// A queue that may go either way and spans this many column groups goes in column groups: a full-width clear then
+// falls into the same parts as the column passes that read its buffer next, and each helper takes the same groups
+// from job to job (GS_BandWorkers' homes), so it reads from its own cache what it wrote.
+constexpr int kMinGroupsForColumns = 16;
 // Drawn rectangles kept to be filled again: a pass's worth of columns.
 constexpr std::size_t kKeptRects = 256;
 
@@ -123,6 +127,10 @@ void GS_SpriteBatch::Collect(bool all) {
   }
 }
 
+int GS_SpriteBatch::Drawing::Home(int part) const {
+  return runs > 1 ? first + part / runs : first + part;
+}
+
 void GS_SpriteBatch::Drawing::DrawPart(int part) const {
   if (runs > 1) {
     const int run = part % runs;
@@ -175,19 +183,20 @@ void GS_SpriteBatch::Hand() {
         },
         &drawing);
   } else {
-    drawing.columns = !(ways_ & kStripes);
+    drawing.columns = !(ways_ & kStripes) || ((ways_ & kColumns) && drawing.groups >= kMinGroupsForColumns);
     drawing.first = drawing.columns ? GroupOf(x0_) : StripeOf(y0_);
     int parts = (drawing.columns ? GroupOf(x1_) : StripeOf(y1_)) - drawing.first + 1;
     // A queue that may go either way is drawn in tiles, a stripe's rows in a run of column groups each: every word
     // two tiles could share is touched from one stripe and one column group, so from one tile. More parts than
     // stripes keep every thread busy to the end.
     const int threads = workers.Threads();
-    if (ways_ == kEitherWay && threads > 1 && parts < threads * kPartsPerThread) {
+    if (!drawing.columns && ways_ == kEitherWay && threads > 1 && parts < threads * kPartsPerThread) {
       drawing.runs = std::min(drawing.groups, (threads * kPartsPerThread + parts - 1) / parts);
       parts *= drawing.runs;
     }
     drawing.job = workers.Start(
-        parts, [](void* context, int part) { static_cast<const Drawing*>(context)->DrawPart(part); }, &drawing);
+        parts, [](void* context, int part) { static_cast<const Drawing*>(context)->DrawPart(part); }, &drawing,
+        [](const void* context, int part) { return static_cast<const Drawing*>(context)->Home(part); });
   }
   pixels_ = 0;
   ways_ = kEitherWay;

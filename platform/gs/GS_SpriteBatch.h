@@ -102,6 +102,8 @@ class alignas(64) GS_SpriteBatch {
     int runs = 1, group = 0, groups = 1;
     std::uint64_t job = 0;  // its job on the worker threads
     void DrawPart(int part) const;
+    // The stripe or column group a part draws (its first stripe, for tiles).
+    int Home(int part) const;
   };
   // Queues handed over at once: the caller fills the next while the worker threads draw these.
   static constexpr int kInFlight = 16;

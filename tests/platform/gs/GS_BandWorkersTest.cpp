@@ -41,8 +41,17 @@ void NoteBand(void* context, int band) {
   entry.ended = job.log->clock.fetch_add(1);
 }
 
-// Runs `count` jobs of random band counts (up to the pool's queue and beyond) and checks each band ran once and
-// no band of a job started before every band of the job before it ended.
+// Homes for half the jobs: bands three by three, or all at one helper (the others take them from it).
+int ThreeByThree(const void*, int band) {
+  return band / 3;
+}
+int AllAtOne(const void*, int) {
+  return 5;
+}
+
+// Runs `count` jobs of random band counts (up to the pool's queue and beyond; either side of the 64 bands that are
+// handed out from a mask) and checks each band ran once and no band of a job started before every band of the job
+// before it ended.
 void RunQueuedJobs(int threads, int count, std::uint32_t seed) {
   GS_BandWorkers& workers = GS_BandWorkers::Instance();
   workers.Limit(threads);
@@ -53,13 +62,14 @@ void RunQueuedJobs(int threads, int count, std::uint32_t seed) {
   log.jobs.resize(static_cast<std::size_t>(count));
   std::vector<std::uint64_t> numbers;
   for (int j = 0; j < count; ++j) {
-    const int bands = 1 + static_cast<int>(random() % 24);
+    const int bands = j % 5 == 4 ? 60 + static_cast<int>(random() % 10) : 1 + static_cast<int>(random() % 24);
     log.jobs[static_cast<std::size_t>(j)] = std::vector<Log::Band>(static_cast<std::size_t>(bands));
     contexts.push_back({&log, j, static_cast<int>(random() % 4000)});
   }
   for (int j = 0; j < count; ++j) {
+    const GS_BandWorkers::Home homes[] = {nullptr, &ThreeByThree, nullptr, &AllAtOne};
     const std::uint64_t number = workers.Start(static_cast<int>(log.jobs[static_cast<std::size_t>(j)].size()),
-                                               &NoteBand, &contexts[static_cast<std::size_t>(j)]);
+                                               &NoteBand, &contexts[static_cast<std::size_t>(j)], homes[j % 4]);
     // A job run on the caller at once has no number of its own: it is done with the ones before it.
     if (!numbers.empty()) {
       if (threads > 1) {
