@@ -1,7 +1,8 @@
 // The end of a 640 x 448 supersampled frame on the console device: motion blur between the front buffers,
 // the dual-field downsample and the light-shaft effect, built into the display list and run through the DMA,
 // VIF and GS models at the next frame start. The median frame prints beside the console's frame budget of
-// 33.4 ms (two display refreshes) as a ratio.
+// 33.4 ms (two display refreshes) as a ratio. The next frame's start clears the back buffer and its depth for a
+// scene no frame here draws: that clear is not the frame's end, and is left out.
 #include "bench/BN_MedianRecorder.h"
 #include "graphics/device/GX_DisplayMode.h"
 #include "graphics/device/GX_FrameBuffer.h"
@@ -26,6 +27,8 @@ std::unique_ptr<gxRenderDevicePS2> StartDevice() {
   gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, true);
   gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
   g_clearVideoMemoryOnStartup = false;
+  // No clear at the frame start: what is timed is the end of the frame alone.
+  g_hackDisableClear = true;
   // 640 x 224 fields, supersampled twice vertically into a 640 x 448 back buffer, both fields per frame.
   g_forceDisplayMode = gxPS2DisplayMode_640x224_NTSC;
   g_gxPS2_easyDualFieldEnabled = true;
@@ -50,6 +53,7 @@ void BM_SupersampledFrameEnd(benchmark::State& state) {
     device->EndFrame();
   }
   gxRenderSurfaceBlurEffects::g_enableBlurEffects = false;
+  g_hackDisableClear = false;
   device.reset();
   RemoveInterruptCallbacks();
 }

@@ -17,6 +17,8 @@ constexpr std::int64_t kMinQueuedPixelsToShare = 8192;
 // Parts a queue is shared out in for each thread at least, where the queue allows: the threads that finish first
 // take the last ones.
 constexpr int kPartsPerThread = 4;
+// Quarter stripes a stripe is cut into at most.
+constexpr int kMaxCuts = GS_SpriteBatch::kStripeRows / GS_SpriteBatch::kFineRows;
 // A queue that may go either way and spans this many column groups goes in column groups: a full-width clear then
 // falls into the same parts as the column passes that read its buffer next, and each helper takes the same groups
 // from job to job (GS_BandWorkers' homes), so it reads from its own cache what it wrote.
@@ -30,6 +32,10 @@ bool AccessesApart(const GS_BatchAccess& a, const GS_BatchAccess& b) {
 
 bool AccessesShareRows(const GS_BatchAccess& a, const GS_BatchAccess& b) {
   return a.rowLocal && b.rowLocal && a.layout == b.layout && a.bp == b.bp && a.bw == b.bw;
+}
+
+bool AccessesShareFineRows(const GS_BatchAccess& a, const GS_BatchAccess& b) {
+  return a.rowFine && b.rowFine && a.layout == b.layout && a.bp == b.bp && a.bw == b.bw;
 }
 
 // Bases a whole number of page rows apart give every pixel column the same memory, a number of rows further down.
@@ -80,6 +86,17 @@ unsigned GS_SpriteBatch::Ways(const GS_BatchItem& item) const {
   return ways;
 }
 
+bool GS_SpriteBatch::FineAfter(const GS_BatchItem& item) const {
+  // Like stripes, quarter stripes share a rectangle's rows among threads.
+  if (!item.rowsApart || (!items_.empty() && !fine_)) return false;
+  for (const GS_BatchAccess& a : touched_) {
+    for (const GS_BatchAccess& b : item.accesses) {
+      if ((a.write || b.write) && !AccessesApart(a, b) && !AccessesShareFineRows(a, b)) return false;
+    }
+  }
+  return true;
+}
+
 void GS_SpriteBatch::Add(std::unique_ptr<GS_BatchItem> item) {
   if (items_.empty()) {
     ways_ = kEitherWay;
@@ -89,11 +106,12 @@ void GS_SpriteBatch::Add(std::unique_ptr<GS_BatchItem> item) {
     y1_ = item->y1;
   }
   ways_ = Ways(*item);
+  fine_ = FineAfter(*item);
   // Two accesses alike but for blocks that meet touch what one access over both touches: the ways stay the same.
   for (const GS_BatchAccess& b : item->accesses) {
     auto alike = [&b](const GS_BatchAccess& a) {
       return a.layout == b.layout && a.bp == b.bp && a.bw == b.bw && a.write == b.write && a.rowLocal == b.rowLocal &&
-             a.columnLocal == b.columnLocal && a.first <= b.last + 1 && b.first <= a.last + 1;
+             a.rowFine == b.rowFine && a.columnLocal == b.columnLocal && a.first <= b.last + 1 && b.first <= a.last + 1;
     };
     const auto same = std::find_if(touched_.begin(), touched_.end(), alike);
     if (same == touched_.end()) {
@@ -128,7 +146,7 @@ void GS_SpriteBatch::Collect(bool all) {
 }
 
 int GS_SpriteBatch::Drawing::Home(int part) const {
-  return runs > 1 ? first + part / runs : first + part;
+  return runs > 1 ? first + part / runs : first + part / cuts;
 }
 
 void GS_SpriteBatch::Drawing::DrawPart(int part) const {
@@ -152,9 +170,10 @@ void GS_SpriteBatch::Drawing::DrawPart(int part) const {
     }
     return;
   }
-  const int top = (first + part) * kStripeRows;
+  const int rows = kStripeRows / cuts;
+  const int top = (first + part / cuts) * kStripeRows + part % cuts * rows;
   for (const auto& item : items) {
-    const int yFirst = std::max(item->y0, top), yLast = std::min(item->y1, top + kStripeRows - 1);
+    const int yFirst = std::max(item->y0, top), yLast = std::min(item->y1, top + rows - 1);
     if (yFirst <= yLast) item->Draw(yFirst, yLast, item->x0, item->x1);
   }
 }
@@ -171,6 +190,7 @@ void GS_SpriteBatch::Hand() {
   }
   drawing.items.swap(items_);
   drawing.runs = 1;
+  drawing.cuts = 1;
   drawing.group = GroupOf(x0_);
   drawing.groups = GroupOf(x1_) - drawing.group + 1;
   if (pixels_ < kMinQueuedPixelsToShare) {
@@ -194,12 +214,18 @@ void GS_SpriteBatch::Hand() {
       drawing.runs = std::min(drawing.groups, (threads * kPartsPerThread + parts - 1) / parts);
       parts *= drawing.runs;
     }
+    // Too few stripes for the threads, and rows that read only rows of their own quarter: quarters, or halves.
+    if (!drawing.columns && drawing.runs == 1 && fine_ && threads > 1 && parts < threads * kPartsPerThread) {
+      while (drawing.cuts < kMaxCuts && parts * drawing.cuts < threads * kPartsPerThread) drawing.cuts *= 2;
+      parts *= drawing.cuts;
+    }
     drawing.job = workers.Start(
         parts, [](void* context, int part) { static_cast<const Drawing*>(context)->DrawPart(part); }, &drawing,
         [](const void* context, int part) { return static_cast<const Drawing*>(context)->Home(part); });
   }
   pixels_ = 0;
   ways_ = kEitherWay;
+  fine_ = true;
   touched_.clear();
 }
 

@@ -11,8 +11,9 @@ namespace platform::gs {
 struct GS_PsmLayout;
 
 // One buffer a waiting rectangle reads or writes: memory blocks first … last, seen through `layout` at block `bp`,
-// `bw` × 64 pixels wide. `rowLocal`: what pixel row y touches lies in buffer rows of y's own stripe. `columnLocal`:
-// what pixel column x touches, in any row, lies in buffer columns of x's own column group.
+// `bw` × 64 pixels wide. `rowLocal`: what pixel row y touches lies in buffer rows of y's own stripe; `rowFine`: in
+// those of y's own quarter of it. `columnLocal`: what pixel column x touches, in any row, lies in buffer columns of
+// x's own column group.
 struct GS_BatchAccess {
   const GS_PsmLayout* layout = nullptr;
   std::uint32_t bp = 0, bw = 0;
@@ -20,6 +21,7 @@ struct GS_BatchAccess {
   bool write = false;
   bool rowLocal = false;
   bool columnLocal = false;
+  bool rowFine = false;
 };
 
 // A rectangle ready to draw, a part of it at a time: the pixels of rows yFirst … yLast in columns xFirst … xLast,
@@ -50,6 +52,8 @@ class GS_BatchItem {
 //   apart (the same columns, rows shifted), and every write is column-local. A rectangle that reads what it writes
 //   itself (a pass whose row y reads rows y - 1 or y + 1 of its own buffer) draws each column group top to bottom
 //   as one thread does, so it may go in column groups when its pixels read only texels of their own column group.
+// A queue drawn in stripes that has too few of them to keep every thread busy is drawn in quarter stripes instead
+// when the rule holds for those too (a blur on a small buffer, whose rows read only their own rows).
 // A queue is drawn in stripes when the rule holds for stripes, else in column groups. A rectangle that keeps the
 // rule neither way with the waiting ones starts a new queue, drawn after them; one whose own pixels keep it
 // neither way never waits: it is drawn by the caller, after the queue. What the ways are is found from the
@@ -59,6 +63,10 @@ class alignas(64) GS_SpriteBatch {
   static constexpr int kStripeShift = 4;
   static constexpr int kStripeRows = 1 << kStripeShift;
   static int StripeOf(int y) { return y >> kStripeShift; }
+  // Quarter stripes: four rows, two columns of every frame format, so none shares a line of the cache with another.
+  static constexpr int kFineShift = 2;
+  static constexpr int kFineRows = 1 << kFineShift;
+  static int FineStripeOf(int y) { return y >> kFineShift; }
   // 32 columns: whole blocks of every frame format, so no two groups share a line of the cache.
   static constexpr int kGroupShift = 5;
   static constexpr int kGroupColumns = 1 << kGroupShift;
@@ -74,6 +82,8 @@ class alignas(64) GS_SpriteBatch {
   unsigned Ways(const GS_BatchItem& item) const;
   // True when `item` may be drawn after the waiting rectangles.
   bool Fits(const GS_BatchItem& item) const { return Ways(item) != kNoWay; }
+  // True when the waiting rectangles and `item` after them may be drawn in quarter stripes.
+  bool FineAfter(const GS_BatchItem& item) const;
 
   // Queues `item` (the caller has checked Fits, or handed the queue over, and WaysAlone is not kNoWay); hands the
   // queue over when it is large.
@@ -100,6 +110,8 @@ class alignas(64) GS_SpriteBatch {
     bool columns = false;
     // Tiles: each stripe in `runs` runs of the `groups` column groups from `group` (1: whole rows).
     int runs = 1, group = 0, groups = 1;
+    // Stripes cut into `cuts` parts of whole quarter stripes each (1: whole stripes).
+    int cuts = 1;
     std::uint64_t job = 0;  // its job on the worker threads
     void DrawPart(int part) const;
     // The stripe or column group a part draws (its first stripe, for tiles).
@@ -115,6 +127,7 @@ class alignas(64) GS_SpriteBatch {
   // The worker threads read the rectangles they draw while the caller fills the next queue: apart in the cache.
   alignas(64) std::vector<std::unique_ptr<GS_BatchItem>> items_;
   unsigned ways_ = kEitherWay;
+  bool fine_ = true;  // the waiting rectangles may be drawn in quarter stripes
   // What the waiting rectangles touch: accesses alike in all but their blocks, and whose blocks meet, as one.
   std::vector<GS_BatchAccess> touched_;
   Drawing drawing_[kInFlight];

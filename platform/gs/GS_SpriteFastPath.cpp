@@ -268,8 +268,10 @@ void BuildColumns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& re
 }
 
 // BuildColumns, keeping what it built for the next rectangle: the two triangles of a column share their columns.
-void Columns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, ColumnTables& t, int& highest,
-             int& weighed, bool& ownGroups) {
+// The tables are shared, never changed once built: a rectangle that waits holds them while the next is set up,
+// and the worker threads only read them.
+std::shared_ptr<const ColumnTables> Columns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect,
+                                            int& highest, int& weighed, bool& ownGroups) {
   // Everything BuildColumns reads but the texels' u.
   struct Key {
     int x0 = 0, x1 = 0;
@@ -282,7 +284,7 @@ void Columns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, C
     bool valid = false;
     Key key;
     std::vector<int> u;
-    ColumnTables tables;
+    std::shared_ptr<const ColumnTables> tables;
     int highest = 0, weighed = 0;
     bool ownGroups = true;
   };
@@ -300,20 +302,21 @@ void Columns(const RectState& s, const GS_PRIM& prim, const GS_FastRect& rect, C
   }
   const std::size_t columns = texture ? static_cast<std::size_t>(rect.x1 - rect.x0 + 1) : 0;
   if (kept.valid && kept.key == key && std::equal(kept.u.begin(), kept.u.end(), rect.u, rect.u + columns)) {
-    t = kept.tables;
     highest = kept.highest;
     weighed = kept.weighed;
     ownGroups = kept.ownGroups;
-    return;
+    return kept.tables;
   }
-  BuildColumns(s, prim, rect, t, highest, weighed, ownGroups);
+  auto tables = std::make_shared<ColumnTables>();
+  BuildColumns(s, prim, rect, *tables, highest, weighed, ownGroups);
   kept.valid = true;
   kept.key = key;
   kept.u.assign(rect.u, rect.u + columns);
-  kept.tables = t;
+  kept.tables = tables;
   kept.highest = highest;
   kept.weighed = weighed;
   kept.ownGroups = ownGroups;
+  return tables;
 }
 
 // The page rows of the texels the rectangle reads (bit n: page row n), the highest texel row whose bilinear
@@ -322,6 +325,7 @@ struct TexelRowsFound {
   std::uint64_t pageRows = 0;
   int weighed = 0;
   bool local = true;
+  bool fine = true;  // ... and in the row's own quarter stripe
 };
 
 template <int kMode, bool kLinear>
@@ -329,7 +333,7 @@ TexelRowsFound FindTexelRows(const RectState& s, const GS_FastRect& rect) {
   const int th = 1 << s.heightShift;
   const int shift = s.texLayout->pageHeightShift;
   TexelRowsFound found;
-  bool local = true;
+  bool local = true, fine = true;
   std::uint64_t pageRows = 0;
   int weighed = 0;
   for (int y = rect.y0; y <= rect.y1; ++y) {
@@ -341,10 +345,14 @@ TexelRowsFound FindTexelRows(const RectState& s, const GS_FastRect& rect) {
     weighed = std::max(weighed, between ? std::max(r0, r1) : r0);
     const int stripe = GS_SpriteBatch::StripeOf(y);
     local = local && GS_SpriteBatch::StripeOf(r0) == stripe && (!between || GS_SpriteBatch::StripeOf(r1) == stripe);
+    const int quarter = GS_SpriteBatch::FineStripeOf(y);
+    fine = fine && GS_SpriteBatch::FineStripeOf(r0) == quarter &&
+           (!between || GS_SpriteBatch::FineStripeOf(r1) == quarter);
   }
   found.pageRows = pageRows;
   found.weighed = weighed;
   found.local = local;
+  found.fine = fine;
   return found;
 }
 
@@ -1359,7 +1367,7 @@ void DrawSome(RowsFunction rows, const FlatWrite* flat, const RectState& s, cons
 // A rectangle read and set up: everything its rows need.
 struct Prepared final : GS_BatchItem {
   RectState s;
-  ColumnTables tables;
+  std::shared_ptr<const ColumnTables> tables;
   GS_FastRect rect;
   RowsFunction rows = nullptr;
   bool flatRows = false;
@@ -1369,33 +1377,34 @@ struct Prepared final : GS_BatchItem {
   std::vector<int> owned;
 
   void Draw(int yFirst, int yLast, int xFirst, int xLast) const override {
-    DrawSome(rows, flatRows ? &flat : nullptr, s, rect, tables, {yFirst, yLast, xFirst, xLast});
+    DrawSome(rows, flatRows ? &flat : nullptr, s, rect, *tables, {yFirst, yLast, xFirst, xLast});
   }
 };
 
 // What a rectangle reads or writes through a buffer at `bp`: blocks from the buffer's start to `last`. Past the
 // end of memory the addresses wrap: the access may then touch any block, in any row.
 GS_BatchAccess Access(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, std::uint32_t last, bool write,
-                      bool rowLocal, bool columnLocal) {
-  if (last >= kBlockCount) return {&layout, bp, bw, 0, kBlockCount - 1, write, false, false};
-  return {&layout, bp, bw, bp, last, write, rowLocal, columnLocal};
+                      bool rowLocal, bool columnLocal, bool rowFine) {
+  if (last >= kBlockCount) return {&layout, bp, bw, 0, kBlockCount - 1, write, false, false, false};
+  return {&layout, bp, bw, bp, last, write, rowLocal, columnLocal, rowFine};
 }
 
 // The buffers a waiting rectangle touches. Its frame and depth rows and columns are the pixel rows and columns while
 // the rectangle lies inside the buffer's width; its texels are row-local when each row's weighed texel rows lie in
-// its stripe, column-local when each pixel's texel columns lie in its column group, inside the texture's width.
+// its stripe (fine when in its quarter stripe), column-local when each pixel's texel columns lie in its column
+// group, inside the texture's width.
 void Accesses(const GS_PRIM& prim, Prepared& p, int highestColumn, int weighedColumn, std::uint64_t pageRows,
-              bool texelRowsLocal, bool texelColumnsLocal) {
+              bool texelRowsLocal, bool texelRowsFine, bool texelColumnsLocal) {
   const RectState& s = p.s;
   const GS_FastRect& rect = p.rect;
   const bool inside = rect.x1 < static_cast<int>(s.fbw) * 64;
   p.accesses.push_back(Access(*s.frameLayout, s.fbp, s.fbw,
                               gsLastBlock(*s.frameLayout, s.fbp, s.fbw, rect.x0, rect.y0, rect.x1, rect.y1), true,
-                              inside, inside));
+                              inside, inside, inside));
   if (s.depth) {
     p.accesses.push_back(Access(*s.zLayout, s.zbp, s.fbw,
                                 gsLastBlock(*s.zLayout, s.zbp, s.fbw, rect.x0, rect.y0, rect.x1, rect.y1), true, inside,
-                                inside));
+                                inside, inside));
   }
   if (!prim.TME) return;
   const GS_PsmLayout& layout = *s.texLayout;
@@ -1405,8 +1414,9 @@ void Accesses(const GS_PRIM& prim, Prepared& p, int highestColumn, int weighedCo
   const std::uint32_t last = s.tbp + lastRow * pagesPerRow * 32 + lastPage * 32 + 31;
   const int textureWidth = static_cast<int>(s.tbw) * 64;
   const bool rowLocal = texelRowsLocal && weighedColumn < textureWidth;
+  const bool rowFine = texelRowsFine && weighedColumn < textureWidth;
   const bool columnLocal = texelColumnsLocal && highestColumn < textureWidth;
-  p.accesses.push_back(Access(layout, s.tbp, s.tbw, last, false, rowLocal, columnLocal));
+  p.accesses.push_back(Access(layout, s.tbp, s.tbw, last, false, rowLocal, columnLocal, rowFine));
 }
 
 // Reads the state and builds the tables; false when the short way does not draw it. With `queued`, the
@@ -1422,13 +1432,14 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   p.rect = rect;
   int lastColumn = 0, weighedColumn = 0, weighedRow = 0;
   std::uint64_t pageRows = 0;
-  bool texelRowsLocal = true, texelColumnsLocal = true;
-  Columns(s, prim, rect, p.tables, lastColumn, weighedColumn, texelColumnsLocal);
+  bool texelRowsLocal = true, texelRowsFine = true, texelColumnsLocal = true;
+  p.tables = Columns(s, prim, rect, lastColumn, weighedColumn, texelColumnsLocal);
   if (prim.TME) {
     const TexelRowsFound found = TexelRows(s, rect);
     pageRows = found.pageRows;
     weighedRow = found.weighed;
     texelRowsLocal = found.local;
+    texelRowsFine = found.fine;
   }
   p.independent = RowsIndependent(s, prim, rect, lastColumn, pageRows);
   // Read through the frame's own layout, texel (x, y) is pixel (x, y) while both lie inside the buffer's width
@@ -1441,7 +1452,7 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   s.rowChecks = !p.independent && !s.depth;
   s.lastColumn = lastColumn;
   const bool groups = p.independent || s.rowChecks;
-  p.rows = PickRows(prim, s, texels, groups, p.tables.ownColumns);
+  p.rows = PickRows(prim, s, texels, groups, p.tables->ownColumns);
   p.flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
   if (p.flatRows) {
     p.flat = FlatValue(s, prim.ABE);
@@ -1476,7 +1487,7 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
     p.rect.first = keep(rect.first, height);
     p.rect.last = keep(rect.last, height);
   }
-  Accesses(prim, p, lastColumn, weighedColumn, pageRows, texelRowsLocal, texelColumnsLocal);
+  Accesses(prim, p, lastColumn, weighedColumn, pageRows, texelRowsLocal, texelRowsFine, texelColumnsLocal);
   return true;
 }
 

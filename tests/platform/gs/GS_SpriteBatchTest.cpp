@@ -157,6 +157,42 @@ TEST(GSSpriteBatch, ARectangleThatReadsWhatItWritesGoesOnlyInColumnGroups) {
   }
 }
 
+// Quarter stripes: a queue with too few stripes for the threads is cut finer only when every access that meets a
+// write keeps to the rows of its own quarter stripe.
+TEST(GSSpriteBatch, QuarterStripesNeedEveryRowReadInItsOwnQuarter) {
+  const GS_PsmLayout* ct32 = gsLayout(PSMCT32);
+  // Blocks 0 … 255 of a 32-bit buffer two pages wide: rows local to their stripe, and to their quarter or not.
+  auto at = [&](std::uint32_t bp, bool write, bool fine) {
+    return GS_BatchAccess{ct32, bp, 2, bp, bp + 255, write, true, false, fine};
+  };
+  struct Case {
+    const char* name;
+    GS_BatchAccess waiting, joining;
+    bool rowsApart;
+    bool fine;
+  };
+  const Case cases[] = {
+      {"reads rows written, each in its quarter", at(0, true, true), at(0, false, true), true, true},
+      {"reads rows written elsewhere in the stripe", at(0, true, true), at(0, false, false), true, false},
+      {"writes rows read elsewhere in the stripe", at(0, false, false), at(0, true, true), true, false},
+      {"reads another buffer's rows anywhere in the stripe", at(0, true, true), at(512, false, false), true, true},
+      {"two reads anywhere in the stripe", at(0, false, false), at(0, false, false), true, true},
+      {"pixels that read what others of the rectangle write", at(512, false, true), at(0, true, true), false, false},
+  };
+  GS_SpriteBatch& batch = GS_SpriteBatch::Instance();
+  for (const Case& c : cases) {
+    auto first = std::make_unique<WaysItem>();
+    first->accesses = {c.waiting};
+    batch.Add(std::move(first));
+    WaysItem second;
+    second.accesses = {c.joining};
+    second.rowsApart = c.rowsApart;
+    EXPECT_EQ(batch.FineAfter(second), c.fine) << c.name;
+    EXPECT_EQ((batch.Ways(second) & GS_SpriteBatch::kStripes) != 0, c.rowsApart) << c.name << ": whole stripes";
+    batch.Flush();
+  }
+}
+
 // 128 × 128 buffers over 1,024 blocks of random memory: two 32-bit ones, a 16-bit one, and depth.
 constexpr std::uint32_t kUsedWords = 1024 * 64;
 constexpr std::uint32_t kWidth = 2;  // × 64 pixels
@@ -340,6 +376,55 @@ void ExpectTheSameOnOneThreadOrSeveral(void (*pass)(std::mt19937&), int passes, 
 
 TEST(GSSpriteBatch, PassesDrawWhatTheGeneralPathDrawsOnOneThreadOrSeveral) {
   ExpectTheSameOnOneThreadOrSeveral(DrawMixedPass, 10, 24);
+}
+
+// A fill of one buffer, then rectangles each inside one stripe whose rows read the rows four below in the filled
+// buffer (and columns further along, so only stripes keep the rule): quarters of the stripes would read rows
+// before the fill reaches them.
+void DrawReadsFourRowsDown(std::mt19937& random) {
+  auto set = [](std::uint32_t frameBlock) {
+    GS_FRAME f{};
+    f.FBP = frameBlock / 32;
+    f.FBW = kWidth;
+    f.PSM = PSMCT32;
+    GS_ZBUF zbuf{};
+    zbuf.ZMSK = 1;
+    GS_TEX0 tex0{};
+    tex0.TBP0 = 0;
+    tex0.TBW = kWidth;
+    tex0.PSM = PSMCT32;
+    tex0.TW = 7;
+    tex0.TH = 7;
+    GS_CLAMP clamp{};
+    clamp.WMS = 1;
+    clamp.WMT = 1;
+    GS_SCISSOR scissor{};
+    scissor.SCAX1 = 127;
+    scissor.SCAY1 = 127;
+    tsGsWrite({{FRAME_1, gsValue(f)},
+               {ZBUF_1, gsValue(zbuf)},
+               {XYOFFSET_1, 0},
+               {SCISSOR_1, gsValue(scissor)},
+               {TEST_1, kAlwaysNoDepthTest},
+               {TEX0_1, gsValue(tex0)},
+               {TEX1_1, 0},
+               {CLAMP_1, gsValue(clamp)},
+               {PRMODECONT, 1}});
+  };
+  auto same = [](int c) { return c; };
+  set(0);
+  DrawRectangle(0, 0, 0, 0, 128 * 16, 128 * 16, same, same, 0, static_cast<std::uint32_t>(random()));
+  set(256);
+  for (int stripe = 0; stripe < 8; ++stripe) {
+    const int top = stripe * 16 * 16;
+    DrawRectangle(
+        0, kTsTme | kTsFst, 0, top, 128 * 16, top + 12 * 16, [](int x) { return x + 40 * 16; },
+        [](int y) { return y + 4 * 16; }, 0, static_cast<std::uint32_t>(random()));
+  }
+}
+
+TEST(GSSpriteBatch, RowsReadFromAnotherQuarterOfTheirStripeKeepTheirOrder) {
+  ExpectTheSameOnOneThreadOrSeveral(DrawReadsFourRowsDown, 2, 8);
 }
 
 TEST(GSSpriteBatch, PassesThatReadWhatTheyWriteDrawWhatTheGeneralPathDraws) {
