@@ -212,29 +212,38 @@ const std::uint64_t kBlends[] = {
     0x8000000062ull,  // Cd − Cs × FIX 128
 };
 
-void SetPass(std::mt19937& random, const Buffer& frame, const Buffer& texture, bool bilinear, bool depth) {
+// What a pass sets besides its buffers.
+struct PassState {
+  bool bilinear = false, depth = false;
+  std::uint32_t zPsm = 0, heightShift = 7;
+  bool tcc = false, tfx = false;
+  std::uint32_t wms = 1, wmt = 1;
+  std::uint64_t alpha = kBlends[0];
+};
+
+void WritePass(const Buffer& frame, const Buffer& texture, const PassState& p) {
   GS_FRAME f{};
   f.FBP = frame.bp / 32;
   f.FBW = kWidth;
   f.PSM = frame.psm;
   GS_ZBUF zbuf{};
   zbuf.ZBP = kDepthBlock / 32;
-  zbuf.PSM = random() % 3;
-  zbuf.ZMSK = !depth;
+  zbuf.PSM = p.zPsm;
+  zbuf.ZMSK = !p.depth;
   GS_TEX0 tex0{};
   tex0.TBP0 = texture.bp;
   tex0.TBW = kWidth;
   tex0.PSM = texture.psm;
   tex0.TW = 7;
-  tex0.TH = 7 + random() % 2;
-  tex0.TCC = random() % 2;
-  tex0.TFX = random() % 2;
+  tex0.TH = p.heightShift;
+  tex0.TCC = p.tcc;
+  tex0.TFX = p.tfx;
   GS_TEX1 tex1{};
-  tex1.MMAG = bilinear;
-  tex1.MMIN = bilinear;
+  tex1.MMAG = p.bilinear;
+  tex1.MMIN = p.bilinear;
   GS_CLAMP clamp{};
-  clamp.WMS = random() % 2;
-  clamp.WMT = random() % 2;
+  clamp.WMS = p.wms;
+  clamp.WMT = p.wmt;
   GS_SCISSOR scissor{};
   scissor.SCAX1 = 127;
   scissor.SCAY1 = 127;
@@ -243,11 +252,25 @@ void SetPass(std::mt19937& random, const Buffer& frame, const Buffer& texture, b
              {XYOFFSET_1, 0},
              {SCISSOR_1, gsValue(scissor)},
              {TEST_1, kAlwaysNoDepthTest},
-             {ALPHA_1, kBlends[random() % 4]},
+             {ALPHA_1, p.alpha},
              {TEX0_1, gsValue(tex0)},
              {TEX1_1, gsValue(tex1)},
              {CLAMP_1, gsValue(clamp)},
              {PRMODECONT, 1}});
+}
+
+void SetPass(std::mt19937& random, const Buffer& frame, const Buffer& texture, bool bilinear, bool depth) {
+  PassState p;
+  p.bilinear = bilinear;
+  p.depth = depth;
+  p.zPsm = random() % 3;
+  p.heightShift = 7 + random() % 2;
+  p.tcc = random() % 2;
+  p.tfx = random() % 2;
+  p.wms = random() % 2;
+  p.wmt = random() % 2;
+  p.alpha = kBlends[random() % 4];
+  WritePass(frame, texture, p);
 }
 
 void Vertex(int u, int v, int x, int y, std::uint32_t z, std::uint32_t colour) {
@@ -382,39 +405,11 @@ TEST(GSSpriteBatch, PassesDrawWhatTheGeneralPathDrawsOnOneThreadOrSeveral) {
 // buffer (and columns further along, so only stripes keep the rule): quarters of the stripes would read rows
 // before the fill reaches them.
 void DrawReadsFourRowsDown(std::mt19937& random) {
-  auto set = [](std::uint32_t frameBlock) {
-    GS_FRAME f{};
-    f.FBP = frameBlock / 32;
-    f.FBW = kWidth;
-    f.PSM = PSMCT32;
-    GS_ZBUF zbuf{};
-    zbuf.ZMSK = 1;
-    GS_TEX0 tex0{};
-    tex0.TBP0 = 0;
-    tex0.TBW = kWidth;
-    tex0.PSM = PSMCT32;
-    tex0.TW = 7;
-    tex0.TH = 7;
-    GS_CLAMP clamp{};
-    clamp.WMS = 1;
-    clamp.WMT = 1;
-    GS_SCISSOR scissor{};
-    scissor.SCAX1 = 127;
-    scissor.SCAY1 = 127;
-    tsGsWrite({{FRAME_1, gsValue(f)},
-               {ZBUF_1, gsValue(zbuf)},
-               {XYOFFSET_1, 0},
-               {SCISSOR_1, gsValue(scissor)},
-               {TEST_1, kAlwaysNoDepthTest},
-               {TEX0_1, gsValue(tex0)},
-               {TEX1_1, 0},
-               {CLAMP_1, gsValue(clamp)},
-               {PRMODECONT, 1}});
-  };
   auto same = [](int c) { return c; };
-  set(0);
+  const Buffer filled{0, PSMCT32};
+  WritePass(filled, filled, {});
   DrawRectangle(0, 0, 0, 0, 128 * 16, 128 * 16, same, same, 0, static_cast<std::uint32_t>(random()));
-  set(256);
+  WritePass({256, PSMCT32}, filled, {});
   for (int stripe = 0; stripe < 8; ++stripe) {
     const int top = stripe * 16 * 16;
     DrawRectangle(
