@@ -30,7 +30,6 @@ const gxMeshVertexTweenDeviceInfo* g_glintorInternal_currentMeshVertexTweenBeing
 const gxMeshEnvelopePatchInfo* g_glintorInternal_currentMeshEnvelopeBeingCompiled = nullptr;
 const int* g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneMapping = nullptr;
 int g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneCount = 0;
-float g_ps2TweenAlpha = 0.0f;
 float g_monoConversionTintThreshold = 0.16f;
 int g_lastMicrocodeClientStripVertCount = 0;
 int g_lastMicrocodeClientStripCount = 0;
@@ -175,9 +174,11 @@ void NoteColourOffset(bool first, std::uint32_t offset) {
     s_geoSetDescriptor->words[gxPS2VertexDescriptor::kColourOffset] = offset;
 }
 
-// After the batch's float base positions: the target-minus-base deltas at vuAddress + 62.
+// After the batch's float base positions: the target-minus-base deltas at vuAddress + 62, one quadword after
+// another (the tween program reads them so), then the vertex slots' write cycle again.
 void OutputMeshVertexTweenPositionPacket(PacketWriter& w, const std::vector<BatchVertex>& batch,
                                          std::uint32_t vuAddress, const gxMeshVertexTweenDeviceInfo& tween) {
+  w.Word(vp::kStcycl | 0x0101);
   w.Word(vp::UnpackCode(vp::kV3_32, static_cast<std::uint32_t>(batch.size()), vuAddress + vp::kTweenDeltas - 1));
   for (const BatchVertex& v : batch) {
     const bool known = v.index < tween.vertexCount && tween.fromPositions != nullptr && tween.toPositions != nullptr;
@@ -187,6 +188,7 @@ void OutputMeshVertexTweenPositionPacket(PacketWriter& w, const std::vector<Batc
     w.Float(to.y - from.y);
     w.Float(to.z - from.z);
   }
+  w.Word(vp::kStcycl | 0x0100 | vp::kSlotQuadwords);
 }
 
 // After the kick mask: the patch's bone list and each vertex's envelope record, one quadword per element.

@@ -48,8 +48,6 @@ extern const gxMeshVertexTweenDeviceInfo* g_glintorInternal_currentMeshVertexTwe
 extern const gxMeshEnvelopePatchInfo* g_glintorInternal_currentMeshEnvelopeBeingCompiled;
 extern const int* g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneMapping;
 extern int g_glintorInternal_currentMeshEnvelopeLocalToGlobalBoneCount;
-// The tween fraction the next tweened draw blends with (0 base, 1 target).
-extern float g_ps2TweenAlpha;
 // The attribute word of a vertex set, from the library that makes them (the builder sits below it).
 extern unsigned int (*g_ps2VertexSetAttributesReader)(const gxVertexSet* set);
 // Vertex colours whose channels all lie this close together go as one luminance byte (32-bit colour).

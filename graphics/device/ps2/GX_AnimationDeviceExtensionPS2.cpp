@@ -4,6 +4,7 @@
 #include "graphics/device/GX_MicrocodeClient.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_Shader_MeshEnvelope.h"
+#include "graphics/device/GX_Shader_MeshVertexTween.h"
 #include "graphics/scene/GX_GeometrySet.h"
 
 gxGeometrySet* gxAnimationDeviceExtension_PlayStation2::CreateEnvelopeGeometry(
@@ -63,6 +64,6 @@ void gxAnimationDeviceExtension_PlayStation2::DeleteVertexTweenGeometry(gxGeomet
 }
 
 void gxAnimationDeviceExtension_PlayStation2::RenderVertexTweenGeometry(gxGeometrySet* geometrySet, float fraction) {
-  g_ps2TweenAlpha = fraction;
+  gxShader_MeshVertexTween::SetTweenAlpha(fraction);
   if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) device->RenderGeometrySet(*geometrySet, nullptr);
 }

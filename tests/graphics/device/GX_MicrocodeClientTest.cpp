@@ -286,6 +286,9 @@ TEST(MicrocodeClientData, TweenDeltasFollowTheBasePositionsAndTheMaskComesAfterT
   ASSERT_GE(d, 0);
   EXPECT_EQ((deltas >> 16) & 0xFF, 20u);
   EXPECT_EQ(FloatAt(out, d + 3 * 19 + 1), 19.0f);
+  // One delta a quadword, H + 63 + i, not one every vertex slot; the slots' cycle comes back after them.
+  EXPECT_EQ(out[static_cast<std::size_t>(d) - 2], vp::kStcycl | 0x0101u);
+  EXPECT_EQ(out[static_cast<std::size_t>(d) + 3 * 20], vp::kStcycl | 0x0100u | vp::kSlotQuadwords);
   // A full batch of 20: the mask lands after the last delta (H + 82), not on a delta.
   EXPECT_GE(FindCode(walk, vp::kV2_16, kH + vp::kTweenDeltas + 20).second, 0);
   EXPECT_EQ(gxMicrocodeClient(4, false, false, true, false).GetBatchSize(), 28);

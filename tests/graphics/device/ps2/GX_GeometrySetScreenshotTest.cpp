@@ -9,6 +9,10 @@
 #include "graphics/scene/GX_VertexSet.h"
 #include "tests/support/TS_CubeScreenshot.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 class GeometrySetScreenshot : public CubeScreenshot {
@@ -121,6 +125,54 @@ TEST_F(GeometrySetScreenshot, AnEnvelopeQuadFollowsItsBoneMatrix) {
     DrawWith(3, false, [&] { animation.RenderEnvelopeGeometry(set); });
     EXPECT_EQ(At(Pixel(-0.75f, 0.25f, 5.0f)) != (kBackground & 0xFFFFFF), c.atHome);
     EXPECT_EQ(At(Pixel(1.25f, 0.25f, 5.0f)) != (kBackground & 0xFFFFFF), c.moved);
+  }
+}
+
+// A tweened quad drawn through the tween, light and transform programs: it shows where its two keys blend
+// at the alpha of each draw, also when two draws of one frame use different alphas.
+TEST_F(GeometrySetScreenshot, ATweenQuadShowsBetweenItsKeysAtTheDrawsAlpha) {
+  constexpr int kCorners = 4;
+  // Key 1 is key 0 moved by (2, 0.5): halfway lies (1, 0.25) along.
+  const mlVector3D shift(2.0f, 0.5f, 0.0f);
+  mlVector3D from[kCorners];
+  mlVector3D to[kCorners];
+  vertices = device->CreateVertexSet(kCorners, gxVertexSet::kPosition | gxVertexSet::kColor);
+  gxVertexIterator<mlVector3D> p;
+  gxVertexIterator<gxColor> c;
+  vertices->LockPosition(gxVertexSet::kAccessWrite, 0, kCorners - 1, p);
+  vertices->LockColor(gxVertexSet::kAccessWrite, 0, kCorners - 1, c);
+  for (int i = 0; i < kCorners; ++i) {
+    from[i] = mlVector3D((i & 1) != 0 ? -0.5f : -1.0f, (i & 2) != 0 ? 0.0f : -0.5f, 5.0f);
+    to[i] = from[i] + shift;
+    p[i] = from[i];
+    c[i] = gxColor(1.0f, 1.0f, 1.0f, 1.0f);
+  }
+  vertices->Unlock();
+  const unsigned short strip[5] = {4, 0, 1, 2, 3};
+  gxFaceSet faces(gxFaceSet::kTriangleStrips, strip, 5);
+  const gxMeshVertexTweenDeviceInfo tween{from, nullptr, to, nullptr, kCorners};
+  gxAnimationDeviceExtension_PlayStation2 animation;
+  set = animation.CreateVertexTweenGeometry(*vertices, faces, {0, 0}, tween);
+  ASSERT_NE(set, nullptr);
+
+  // The middle of the quad at a fraction of the way from key 0 to key 1.
+  const auto middle = [&](float alpha) { return Pixel(-0.75f + 2.0f * alpha, -0.25f + 0.5f * alpha, 5.0f); };
+  const auto drawn = [](std::uint32_t pixel) { return pixel != (kBackground & 0xFFFFFF); };
+  struct Case {
+    std::vector<float> alphas;  // drawn in this order in one frame
+  };
+  const Case cases[] = {{{0.5f}}, {{0.0f}}, {{1.0f}}, {{0.25f}}, {{0.0f, 1.0f}}, {{1.0f, 0.5f}}};
+  for (const Case& k : cases) {
+    std::string name;
+    for (float a : k.alphas) name += std::to_string(a) + " ";
+    SCOPED_TRACE(name);
+    DrawWith(3, false, [&] {
+      for (float a : k.alphas) animation.RenderVertexTweenGeometry(set, a);
+    });
+    for (float probe : {0.0f, 0.25f, 0.5f, 1.0f}) {
+      const bool expected = std::find(k.alphas.begin(), k.alphas.end(), probe) != k.alphas.end();
+      EXPECT_EQ(drawn(At(middle(probe))), expected) << "at the position of alpha " << probe;
+    }
   }
 }
 
