@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace vp = platform::vu::packet;
@@ -275,6 +276,31 @@ std::int16_t gxPS2Internal_FloatToSignedFraction16ForRadius(float r) {
   return SignedFraction16(r * std::ldexp(1.0f, 10 - g_gxVertexCompressionPowerOfTwo));
 }
 
+gxTextureCoordBounds GetTextureCoordBounds(const mlVector2D* texCoords, const int* indices, int count, int setCount,
+                                           int set) {
+  gxTextureCoordBounds bounds = {mlVector2D(3.4028235e37f, 3.4028235e37f), mlVector2D(-3.4028235e37f, -3.4028235e37f)};
+  for (int i = 0; i < count; ++i) {
+    const mlVector2D& t = texCoords[static_cast<std::size_t>(indices[i]) * static_cast<std::size_t>(setCount) +
+                                    static_cast<std::size_t>(set)];
+    bounds.min = mlVector2D(std::min(bounds.min.x, t.x), std::min(bounds.min.y, t.y));
+    bounds.max = mlVector2D(std::max(bounds.max.x, t.x), std::max(bounds.max.y, t.y));
+  }
+  return bounds;
+}
+
+void GetOptimalTextureCoordOffset(const mlVector2D* texCoords, const int* indices, const bool* drawn, int count,
+                                  int setCount, int set, mlVector2D* offsets) {
+  int start = 0;
+  for (int i = 1; i <= count; ++i) {
+    if (i < count && (drawn[i] || !drawn[i - 1])) continue;
+    const gxTextureCoordBounds bounds = GetTextureCoordBounds(texCoords, indices + start, i - start, setCount, set);
+    const mlVector2D offset(g_normaliseTextureU ? -std::trunc(0.5f * (bounds.min.x + bounds.max.x)) : 0.0f,
+                            g_normaliseTextureV ? -std::trunc(0.5f * (bounds.min.y + bounds.max.y)) : 0.0f);
+    for (int k = start; k < i; ++k) offsets[k] = offset;
+    start = i;
+  }
+}
+
 gxMicrocodeClient::gxMicrocodeClient(unsigned int primType, bool texCoords, bool normals, bool colours,
                                      bool intensities)
     : m_primType(static_cast<int>(primType)),
@@ -423,7 +449,36 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
     for (const auto& batch : batches)
       for (const BatchVertex& v : batch) mono = mono && NearGrey(colours[v.index]);
   }
-  (void)centreTexCoords;
+  // Per batch vertex and texture set, the shift its strip is centred by (none without centring).
+  const int sentSets = twoSets ? 2 : 1;
+  std::vector<mlVector2D> texOffsets;
+  auto centre = [&](const std::vector<BatchVertex>& batch) {
+    const std::size_t count = batch.size();
+    texOffsets.assign(count * static_cast<std::size_t>(sentSets), mlVector2D(0.0f, 0.0f));
+    if (!centreTexCoords || !useTexCoords) return;
+    std::vector<mlVector2D> coords(count * static_cast<std::size_t>(sentSets));
+    std::vector<int> order(count);
+    std::unique_ptr<bool[]> drawn(new bool[count]);
+    std::vector<mlVector2D> offsets(count);
+    for (std::size_t k = 0; k < count; ++k) {
+      order[k] = static_cast<int>(k);
+      drawn[k] = !batch[k].noKick;
+      for (int set = 0; set < sentSets; ++set)
+        coords[k * static_cast<std::size_t>(sentSets) + static_cast<std::size_t>(set)] =
+            texCoordOf(batch[k].index, set);
+    }
+    for (int set = 0; set < sentSets; ++set) {
+      GetOptimalTextureCoordOffset(coords.data(), order.data(), drawn.get(), static_cast<int>(count), sentSets, set,
+                                   offsets.data());
+      for (std::size_t k = 0; k < count; ++k)
+        texOffsets[k * static_cast<std::size_t>(sentSets) + static_cast<std::size_t>(set)] = offsets[k];
+    }
+  };
+  auto texCoordSent = [&](std::size_t k, int index, int set) {
+    const mlVector2D t = texCoordOf(index, set);
+    const mlVector2D& o = texOffsets[k * static_cast<std::size_t>(sentSets) + static_cast<std::size_t>(set)];
+    return mlVector2D(t.x + o.x, t.y + o.y);
+  };
 
   PacketWriter w(out);
   std::uint32_t* chunkTag = nullptr;
@@ -485,6 +540,7 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
     }
     const std::vector<BatchVertex>& batch = batches[bi];
     const auto count = static_cast<std::uint32_t>(batch.size());
+    centre(batch);
     const std::uint32_t h = vp::BufferAddress(static_cast<std::uint32_t>(buffer));
     const std::uint32_t layout = radius             ? (compressed ? vp::kLayoutCompressedRadius : vp::kLayoutPlain)
                                  : tween != nullptr ? vp::kLayoutTween
@@ -523,12 +579,13 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
       // Floats; with a second texture set its u rides in w, for a sprite its size.
       w.Word(vp::UnpackCode(twoSets || radius ? vp::kV4_32 : vp::kV3_32, count, positionAddress));
       if (s_geoSetDescriptor != nullptr) DescribeBatch(*s_geoSetDescriptor, w.Offset(), static_cast<int>(count));
-      for (const BatchVertex& v : batch) {
+      for (std::size_t k = 0; k < batch.size(); ++k) {
+        const BatchVertex& v = batch[k];
         const mlVector4D q = positionOf(v.index);
         w.Float(q.x);
         w.Float(q.y);
         w.Float(q.z);
-        if (twoSets) w.Float(texCoordOf(v.index, 1).x);
+        if (twoSets) w.Float(texCoordSent(k, v.index, 1).x);
         if (radius) w.Float(radiusOf(v.index));
       }
       if (tween != nullptr) OutputMeshVertexTweenPositionPacket(w, batch, h + 1, *tween);
@@ -604,9 +661,9 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
             w.Offset() - (useColours ? colourEnd : positionEnd);
       }
       std::vector<std::uint16_t> halves;
-      for (const BatchVertex& v : batch) {
-        for (int set = 0; set < (twoSets ? 2 : 1); ++set) {
-          const mlVector2D t = texCoordOf(v.index, set);
+      for (std::size_t k = 0; k < batch.size(); ++k) {
+        for (int set = 0; set < sentSets; ++set) {
+          const mlVector2D t = texCoordSent(k, batch[k].index, set);
           halves.push_back(static_cast<std::uint16_t>(gxPS2Internal_FloatToSignedFraction16(t.x)));
           halves.push_back(static_cast<std::uint16_t>(gxPS2Internal_FloatToSignedFraction16(t.y)));
         }
@@ -678,8 +735,9 @@ gxMicrocodeClientPermanent::gxMicrocodeClientPermanent(unsigned int primType, bo
   SetCompressPositions(compressPositions);
   const int estimate = GetDataPacketSizeEstimateWords(0, stripWords, strips);
   std::vector<std::uint32_t> scratch(static_cast<std::size_t>(estimate) + 4);
+  // A mesh's strips are re-centred in texture space; the axes that may move are the compile state's.
   const int words = AddStripVerts(scratch.data(), strips, stripWords, texCoordSets, nullptr, positions, colourArray,
-                                  normalArray, texCoordArray, intensityArray, false);
+                                  normalArray, texCoordArray, intensityArray, true);
   if (words > estimate) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
         "gxMicrocodeClientPermanent: the packet of %d words outgrew its estimate of %d\n", words, estimate));

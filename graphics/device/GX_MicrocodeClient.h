@@ -2,10 +2,11 @@
 // N vertices in three rotating buffers, chunks of at most 127 batches, positions and texture coordinates as
 // 16-bit fractions. The base draws a packet it is given; the permanent client keeps one for a mesh.
 #pragma once
+#include "foundation/maths/ML_Vector2D.h"
+
 #include <cstdint>
 
 class gxColor;
-class mlVector2D;
 class mlVector4D;
 class gxTextureNative_Playstation2_Notify;
 struct gxPrimitiveVertex;
@@ -68,6 +69,21 @@ extern float g_gxVertexDecompressionScaleRadius;
 void gxPS2Internal_SetPositionCompressionRange(float range);
 std::int16_t gxPS2Internal_FloatToSignedFraction16(float x);
 std::int16_t gxPS2Internal_FloatToSignedFraction16ForRadius(float r);
+
+// The smallest and largest texture coordinates of set `set` over `count` vertices, given by their indices
+// into `texCoords`, which holds `setCount` sets per vertex.
+struct gxTextureCoordBounds {
+  mlVector2D min;
+  mlVector2D max;
+};
+gxTextureCoordBounds GetTextureCoordBounds(const mlVector2D* texCoords, const int* indices, int count, int setCount,
+                                           int set);
+// Per vertex, the shift by whole texture repeats that brings set `set` of its run of vertices about the
+// origin, so that tiled coordinates stay inside the 16-bit range: a run is a strip, which ends where a vertex
+// that draws nothing follows one that draws. Only the axes g_normaliseTextureU / g_normaliseTextureV allow
+// move; the other offsets are 0.
+void GetOptimalTextureCoordOffset(const mlVector2D* texCoords, const int* indices, const bool* drawn, int count,
+                                  int setCount, int set, mlVector2D* offsets);
 
 class gxMicrocodeClient {
  public:

@@ -120,6 +120,9 @@ gxMeshElement& gxMeshElement::operator=(const gxMeshElement& other) {
 }
 
 gxMeshElement::~gxMeshElement() {
+  // The device reads the last element optimised when it builds geometry later: never a destroyed one.
+  if (g_glintorInternal_currentOptimisationMeshElement == this)
+    g_glintorInternal_currentOptimisationMeshElement = nullptr;
   delete m_surfaceProperties;
   delete m_faceSet;
   if (m_geometrySet) m_geometrySet->Release();

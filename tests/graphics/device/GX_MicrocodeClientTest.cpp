@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -425,6 +427,156 @@ TEST(MicrocodeClientData, GreyColoursGoAsALuminanceByteUnderTheMask) {
   walk = WalkPacket(out, words);
   EXPECT_LT(FindCode(walk, vp::kS8).second, 0);
   EXPECT_GE(FindCode(walk, vp::kV4_8, kH + 2).second, 0);
+}
+
+// Texture coordinates shifted by whole repeats per strip, so that tiled ones stay inside the 16-bit range.
+class TextureCentring : public ::testing::Test {
+ protected:
+  ~TextureCentring() override {
+    g_normaliseTextureU = false;
+    g_normaliseTextureV = false;
+  }
+  static void Allow(bool u, bool v) {
+    g_normaliseTextureU = u;
+    g_normaliseTextureV = v;
+  }
+  // Set `set`'s offsets for vertices 0..n-1 of `coords` (setCount sets each) under the drawn flags.
+  static std::vector<mlVector2D> Offsets(const std::vector<mlVector2D>& coords, const std::vector<bool>& drawn,
+                                         int setCount = 1, int set = 0) {
+    const int n = static_cast<int>(drawn.size());
+    std::vector<int> indices(drawn.size());
+    std::iota(indices.begin(), indices.end(), 0);
+    std::unique_ptr<bool[]> flags(new bool[drawn.size()]);
+    for (std::size_t k = 0; k < drawn.size(); ++k) flags[k] = drawn[k];
+    std::vector<mlVector2D> offsets(drawn.size(), mlVector2D(99.0f, 99.0f));
+    GetOptimalTextureCoordOffset(coords.data(), indices.data(), flags.get(), n, setCount, set, offsets.data());
+    return offsets;
+  }
+  // The texture coordinates each batch of a one-set packet sends, back in texture units.
+  static std::vector<std::vector<mlVector2D>> SentCoords(const std::vector<std::uint32_t>& out, int words) {
+    std::vector<std::vector<mlVector2D>> batches;
+    for (const auto& [code, at] : WalkPacket(out, words).codes) {
+      if (code >> 24 != vp::kMaskedV2_16) continue;
+      const std::uint32_t num = (code >> 16) & 0xFF;
+      std::vector<mlVector2D>& batch = batches.emplace_back();
+      for (std::uint32_t k = 0; k < num; ++k) {
+        const std::uint32_t word = out[static_cast<std::size_t>(at) + k];
+        const auto half = [](std::uint32_t h) {
+          return static_cast<float>(static_cast<std::int16_t>(h)) * 16.0f / 32767.0f;
+        };
+        batch.emplace_back(half(word & 0xFFFF), half(word >> 16));
+      }
+    }
+    return batches;
+  }
+};
+
+TEST_F(TextureCentring, EachRunIsCentredByWholeRepeatsOnTheAxesThatMayMove) {
+  const bool o = false;
+  const bool x = true;
+  struct Case {
+    const char* what;
+    bool u, v;
+    std::vector<mlVector2D> coords;
+    std::vector<bool> drawn;
+    std::vector<mlVector2D> offsets;
+  };
+  const std::vector<mlVector2D> tiled = {{20, -30}, {21, -30}, {20.5f, -29}, {22, -29}};
+  const Case cases[] = {
+      {"one strip, both axes", true, true, tiled, {o, o, x, x}, {{-21, 29}, {-21, 29}, {-21, 29}, {-21, 29}}},
+      {"u only", true, false, tiled, {o, o, x, x}, {{-21, 0}, {-21, 0}, {-21, 0}, {-21, 0}}},
+      {"v only", false, true, tiled, {o, o, x, x}, {{0, 29}, {0, 29}, {0, 29}, {0, 29}}},
+      {"neither", false, false, tiled, {o, o, x, x}, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      // A list of triangles draws every vertex: one run.
+      {"all drawn", true, true, tiled, {x, x, x, x}, {{-21, 29}, {-21, 29}, {-21, 29}, {-21, 29}}},
+      // A vertex that draws nothing after one that draws starts the next strip.
+      {"two strips",
+       true,
+       true,
+       {{0, 0}, {1, 1}, {2, 2}, {40, 3}, {41, 3}, {41.5f, 4}},
+       {o, o, x, o, o, x},
+       {{-1, -1}, {-1, -1}, {-1, -1}, {-40, -3}, {-40, -3}, {-40, -3}}},
+      // Halfway is truncated toward zero: just either side of the origin nothing moves.
+      {"about the origin",
+       true,
+       true,
+       {{-0.9f, -3.0f}, {0.5f, 2.5f}, {-0.1f, 0.0f}},
+       {o, o, x},
+       {{0, 0}, {0, 0}, {0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Allow(c.u, c.v);
+    const std::vector<mlVector2D> got = Offsets(c.coords, c.drawn);
+    ASSERT_EQ(got.size(), c.offsets.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(got[k].x, c.offsets[k].x) << k;
+      EXPECT_EQ(got[k].y, c.offsets[k].y) << k;
+    }
+  }
+}
+
+TEST_F(TextureCentring, BoundsAndOffsetsReadTheSetAskedFor) {
+  Allow(true, true);
+  // Two sets per vertex: set 0 about (0, 0), set 1 about (-50, 8).
+  const std::vector<mlVector2D> coords = {{0, 0}, {-51, 8}, {1, 0}, {-49, 9}, {0, 1}, {-50, 7}};
+  const std::vector<int> indices = {2, 0, 1};
+  const gxTextureCoordBounds bounds = GetTextureCoordBounds(coords.data(), indices.data(), 3, 2, 1);
+  EXPECT_EQ(bounds.min.x, -51.0f);
+  EXPECT_EQ(bounds.max.x, -49.0f);
+  EXPECT_EQ(bounds.min.y, 7.0f);
+  EXPECT_EQ(bounds.max.y, 9.0f);
+  EXPECT_EQ(Offsets(coords, {false, false, true}, 2, 1)[2].x, 50.0f);
+  EXPECT_EQ(Offsets(coords, {false, false, true}, 2, 1)[2].y, -8.0f);
+  EXPECT_EQ(Offsets(coords, {false, false, true}, 2, 0)[2].x, 0.0f);
+}
+
+// Through the permanent client: a long tiled strip, cut into batches, reaches the VU within the 16-bit
+// range, each piece moved by whole repeats only; a temporary client's coordinates are never moved.
+TEST_F(TextureCentring, ATiledStripStaysInRangeInEveryBatch) {
+  constexpr int kLength = 40;
+  Arrays a(kLength);
+  std::vector<mlVector2D> coords;
+  for (int i = 0; i < kLength; ++i) coords.emplace_back(100.0f + 0.5f * static_cast<float>(i), -40.0f - 0.25f * i);
+  const std::vector<unsigned short> strip = OneStrip(kLength);
+  struct Case {
+    bool centre;
+    bool u, v;
+  };
+  for (const Case& c : {Case{true, true, true}, Case{true, true, false}, Case{false, true, true}}) {
+    SCOPED_TRACE(testing::Message() << "centre " << c.centre << " u " << c.u << " v " << c.v);
+    Allow(c.u, c.v);
+    gxMicrocodeClient client(4, true, false, false, false);
+    std::vector<std::uint32_t> out(4096);
+    const int words = client.AddStripVerts(out.data(), strip.data(), kLength + 1, 1, nullptr, a.positions.data(),
+                                           nullptr, nullptr, coords.data(), nullptr, c.centre);
+    const std::vector<std::vector<mlVector2D>> sent = SentCoords(out, words);
+    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_EQ(sent[0].size(), 28u);
+    ASSERT_EQ(sent[1].size(), 14u);  // vertices 26 to 39
+    for (std::size_t b = 0; b < sent.size(); ++b) {
+      const int first = b == 0 ? 0 : 26;
+      // The shift of the piece in whole repeats, from its first vertex; every vertex of the piece has the
+      // same one (to the 16-bit fraction's step).
+      const float du = std::round(sent[b][0].x - coords[static_cast<std::size_t>(first)].x);
+      const float dv = std::round(sent[b][0].y - coords[static_cast<std::size_t>(first)].y);
+      for (std::size_t k = 0; k < sent[b].size(); ++k) {
+        const mlVector2D& original = coords[static_cast<std::size_t>(first) + k];
+        if (c.centre && c.u) {
+          EXPECT_NEAR(sent[b][k].x, original.x + du, 0.001f) << b << " " << k;
+          EXPECT_LT(std::fabs(sent[b][k].x), 8.0f) << b << " " << k;
+        } else {
+          EXPECT_EQ(sent[b][k].x, 16.0f) << b << " " << k;  // clamped
+        }
+        if (c.centre && c.v) {
+          EXPECT_NEAR(sent[b][k].y, original.y + dv, 0.001f) << b << " " << k;
+          EXPECT_LT(std::fabs(sent[b][k].y), 8.0f) << b << " " << k;
+        } else {
+          EXPECT_EQ(sent[b][k].y, -16.0f) << b << " " << k;
+        }
+      }
+    }
+  }
 }
 
 TEST(CameraContext, NearAndFarPlanesMapToTheEndsOfTheDepthRange) {

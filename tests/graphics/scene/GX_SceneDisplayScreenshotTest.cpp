@@ -7,9 +7,13 @@
 #include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
+#include "graphics/scene/GX_SurfaceProperties.h"
 #include "graphics/scene/GX_VertexIteratorGroup.h"
 #include "graphics/scene/GX_VertexSet.h"
 #include "tests/support/TS_SceneScreenshot.h"
+
+#include <cmath>
+#include <string>
 
 namespace {
 
@@ -125,6 +129,76 @@ TEST_F(SceneDisplayScreenshot, AMeshWithoutTextureSamplesWhiteNotTheTextureLeftB
   EXPECT_EQ(sampled, static_cast<gxRenderDevicePS2*>(device.get())->GetNullTexture());
   EXPECT_EQ(At(Screen(4.0f, 0.0f, -1.0f)), 0xFFFFFFu);  // lit from above
   EXPECT_EQ(At(Screen(3.5f, 0.0f, -1.5f)), 0x7F7F7Fu);  // ambient only
+}
+
+// A 2 x 2 checker of red and blue (8 x 8 texels), tiled over a square far from the texture origin: u runs
+// from 20 to 22 across the screen, v from -31 to -29 down it. The element's texture addressing says which
+// axes repeat; those are moved by whole repeats into the 16-bit range, the clamped ones are left to clamp.
+class TiledTextureScreenshot : public SceneDisplayScreenshot {
+ protected:
+  // The texels as drawn, modulated by the white vertex colour's 5-bit channels.
+  static constexpr std::uint32_t kRed = 0x0000FD;
+  static constexpr std::uint32_t kBlue = 0xFD0000;
+
+  void SetUp() override {
+    SceneDisplayScreenshot::SetUp();
+    // Stored texels are 0xAABBGGRR with alpha halved.
+    std::uint32_t* texels = checker.BitmapImageData();
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) texels[8 * y + x] = (x < 4) == (y < 4) ? 0x7F0000FFu : 0x7FFF0000u;
+  }
+  // The square in the plane x = 5, from y = 1 (left) to -1 and z = 1 (top) to -1: u = 21 - y, v = -30 - z.
+  gxMeshSurface* AddTiledSquare(int clampMode) {
+    gxVertexSet* vertices =
+        device->CreateVertexSet(4, gxVertexSet::kPosition | gxVertexSet::kColor | gxVertexSet::kTextureCoords);
+    {
+      gxVertexIteratorGroup g(*vertices, gxVertexSet::kAccessWrite);
+      for (int i = 0; i < 4; ++i) {
+        const float y = (i & 1) != 0 ? -1.0f : 1.0f;
+        const float z = (i & 2) != 0 ? -1.0f : 1.0f;
+        g.position[i] = mlVector3D(5.0f, y, z);
+        g.color[i] = gxColor(1.0f, 1.0f, 1.0f, 1.0f);
+        g.textureCoords[i][0] = mlVector2D(21.0f - y, -30.0f - z);
+      }
+    }
+    vertices->Unlock();
+    const unsigned short strip[5] = {4, 0, 1, 2, 3};
+    auto* mesh = new gxMeshSurface(vertices, new gxFaceSet(gxFaceSet::kTriangleStrips, strip, 5));
+    device->DeleteVertexSet(vertices);
+    gxSurfaceProperties* surface = mesh->GetElement(0).GetSurfaceProperties();
+    surface->SetTexture(0, &checker);
+    surface->GetRenderStateGroup(0).SetTextureClamp(clampMode);
+    mesh->SetParent(scene.get(), gxSceneNode::kLastChild);
+    return mesh;
+  }
+
+  gxTexturePS2 checker{8, 8, 32};
+};
+
+TEST_F(TiledTextureScreenshot, RepeatingAxesShowEveryRepeatClampedOnesTheEdgeTexel) {
+  // The colour at texture fractions (fu, fv) when the axis repeats; a clamped axis reads its edge texel
+  // (u clamps to the last column, v to the first row, as their values lie far above and below).
+  const auto colour = [](float fu, float fv) { return (fu < 0.5f) == (fv < 0.5f) ? kRed : kBlue; };
+  const struct {
+    int mode;
+    bool uRepeats;
+    bool vRepeats;
+  } cases[] = {{0, true, true}, {1, true, false}, {2, false, true}, {3, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "clamp mode " << c.mode);
+    gxMeshSurface* mesh = AddTiledSquare(c.mode);
+    Render();
+    Save((std::string("scene-display-tiled-") + std::to_string(c.mode)).c_str());
+    // Texel centres of both repeats along each axis.
+    for (float u : {20.25f, 20.75f, 21.25f, 21.75f}) {
+      for (float v : {-30.75f, -30.25f, -29.75f, -29.25f}) {
+        const float fu = c.uRepeats ? u - std::floor(u) : 0.875f;
+        const float fv = c.vRepeats ? v - std::floor(v) : 0.125f;
+        EXPECT_EQ(At(Screen(5.0f, 21.0f - u, -30.0f - v)), colour(fu, fv)) << "u " << u << " v " << v;
+      }
+    }
+    delete mesh;
+  }
 }
 
 }  // namespace
