@@ -1,6 +1,8 @@
 #include "graphics/scene/GX_SceneStateSwitcherNodeCounterAllDisplayList.h"
 
 #include "graphics/scene/GX_DisplayList.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneDisplayView.h"
 
 namespace {
 
@@ -9,8 +11,6 @@ constexpr int kOwnEntries = 2;
 
 }  // namespace
 
-int gxSceneStateSwitcherNodeCounterAllDisplayList::s_currentDisplayListIndex = 0;
-
 void gxSceneStateSwitcherNodeCounterAllDisplayList::Cull() {
   PreTreeCullCount();
   gxSceneStateSwitcher::Cull();
@@ -18,7 +18,9 @@ void gxSceneStateSwitcherNodeCounterAllDisplayList::Cull() {
 }
 
 void gxSceneStateSwitcherNodeCounterAllDisplayList::Render() {
-  if (GetCount(s_currentDisplayListIndex) < 1) return;
+  // The list being drawn is the current display's; outside a display's drawing there is none.
+  const gxSceneDisplay* display = gxGetSceneDisplay();
+  if (display == nullptr || GetCount(display->GetCurrentDisplayListIndex()) < 1) return;
   gxSceneStateSwitcher::Render();
 }
 

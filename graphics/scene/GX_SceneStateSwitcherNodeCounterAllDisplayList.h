@@ -9,16 +9,13 @@ class gxSceneStateSwitcherNodeCounterAllDisplayList : public gxSceneStateSwitche
   static constexpr int kCountCount = gxSceneTraversalInfo::kDisplayListCount;
 
   void Cull() override;
-  // Nothing for a display list its subtree left empty.
+  // Nothing for the display list the current scene display is drawing when the subtree left it empty.
   void Render() override;
   void PreTreeCullCount() override;
   void PostTreeCullCount() override;
 
   // -1 until the first cull.
   int GetCount(int displayListIndex) const;
-
-  // The display list the scene display is drawing.
-  static int s_currentDisplayListIndex;
 
  private:
   int m_counts[kCountCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,

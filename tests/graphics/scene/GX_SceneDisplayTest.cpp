@@ -16,6 +16,7 @@
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplayUtil.h"
 #include "graphics/scene/GX_SceneDisplayView.h"
+#include "graphics/scene/GX_SceneStateSwitcherNodeCounterAllDisplayList.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_RecordingDevice.h"
 
@@ -23,6 +24,9 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -192,6 +196,67 @@ TEST_F(SceneDisplay, TheIndexBeingDrawnIsKnownOnlyWhileItDraws) {
   display.Render();
   EXPECT_EQ(seen, 3);
   EXPECT_EQ(display.GetCurrentDisplayListIndex(), -1);
+}
+
+// A node-counter switcher brackets its subtree in the list the display is drawing, whichever list that is:
+// its hooks run in a list its subtree put nodes in, and not in one that holds only its own two entries.
+TEST_F(SceneDisplay, ANodeCounterSwitcherRunsItsHooksInTheListItsSubtreeFills) {
+  struct Case {
+    int switcherList;
+    std::vector<int> childLists;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {5, {5}, {"pre 5", "node 5", "post 5"}},
+      {0, {0}, {"pre 0", "node 0", "post 0"}},
+      {31, {31, 31}, {"pre 31", "node 31", "node 31", "post 31"}},
+      {5, {3}, {"node 3"}},
+      {5, {}, {}},
+      {5, {5, 3, 5}, {"node 3", "pre 5", "node 5", "node 5", "post 5"}},
+  };
+  std::vector<std::string> events;
+  class Switcher : public gxSceneStateSwitcherNodeCounterAllDisplayList {
+   public:
+    Switcher(std::vector<std::string>& events, const gxSceneDisplay& display) : m_events(events), m_display(display) {}
+    void PreRenderTree() override {
+      m_events.push_back("pre " + std::to_string(m_display.GetCurrentDisplayListIndex()));
+    }
+    void PostRenderTree() override {
+      m_events.push_back("post " + std::to_string(m_display.GetCurrentDisplayListIndex()));
+    }
+
+   private:
+    std::vector<std::string>& m_events;
+    const gxSceneDisplay& m_display;
+  };
+  // The lists outlive the display that draws them.
+  std::vector<std::unique_ptr<gxDisplayListPerNode>> lists;
+  gxSceneDisplay display;
+  Look(display);
+  for (int i = 1; i < gxSceneDisplay::kDisplayListCount; ++i) {
+    lists.push_back(std::make_unique<gxDisplayListPerNode>(8));
+    display.SetDisplayList(i, lists.back().get());
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "switcher in list " << c.switcherList);
+    events.clear();
+    auto* switcher = new Switcher(events, display);
+    switcher->SetDisplayListIndex(c.switcherList);
+    switcher->SetParent(&scene, gxSceneNode::kLastChild);
+    for (int list : c.childLists) {
+      auto* node = new CallbackNode(
+          [&events, &display] { events.push_back("node " + std::to_string(display.GetCurrentDisplayListIndex())); });
+      node->SetDisplayListIndex(list);
+      node->SetParent(switcher, gxSceneNode::kLastChild);
+    }
+    display.Render();
+    EXPECT_EQ(events, c.events);
+    // The next frame brackets the same way.
+    events.clear();
+    display.Render();
+    EXPECT_EQ(events, c.events);
+    delete switcher;
+  }
 }
 
 TEST_F(SceneDisplay, ANestedRenderLeavesTheOuterViewAsItWas) {

@@ -158,7 +158,8 @@ TEST_F(SwitcherPass, SwitcherBracketsItsSubtree) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"pre", "node", "node", "post"}));
 }
 
-TEST_F(SwitcherPass, CountingSwitcherSkipsAListItsSubtreeLeftEmpty) {
+// The hooks in the lists a scene display draws are its tests'; here only what a cull counts.
+TEST_F(SwitcherPass, CountingSwitcherCountsWhatItsSubtreeQueued) {
   CountingSwitcher empty;
   CullAndDraw(empty);
   EXPECT_EQ(empty.GetCount(0), 0);
@@ -166,9 +167,13 @@ TEST_F(SwitcherPass, CountingSwitcherSkipsAListItsSubtreeLeftEmpty) {
 
   CountingSwitcher full;
   (new LoggingNode)->SetParent(&full, gxSceneNode::kLastChild);
+  (new LoggingNode)->SetParent(&full, gxSceneNode::kLastChild);
   CullAndDraw(full);
-  EXPECT_EQ(full.GetCount(0), 1);
-  EXPECT_EQ(g_events, (std::vector<std::string>{"pre", "node", "post"}));
+  EXPECT_EQ(full.GetCount(0), 2);
+  EXPECT_EQ(full.GetCount(1), -1);  // the walk has no list 1
+  EXPECT_EQ(full.GetCount(32), -1);
+  // Drawn outside any scene display's drawing there is no list being drawn: only the subtree draws.
+  EXPECT_EQ(g_events, (std::vector<std::string>{"node", "node"}));
 }
 
 }  // namespace
