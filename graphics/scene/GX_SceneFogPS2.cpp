@@ -9,6 +9,8 @@
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_RenderSurfaceUtility.h"
 #include "graphics/device/GX_TexturePS2.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneDisplayView.h"
 #include "graphics/scene/GX_SceneFog.h"
 #include "platform/gs/GS_Registers.h"
 
@@ -49,6 +51,13 @@ constexpr gxRenderState kRenderStatePixelBlend = static_cast<gxRenderState>(8);
 constexpr gxRenderState kFogPassWriteMaskState = static_cast<gxRenderState>(15);
 constexpr gxRenderOption kRenderOptionTouched = static_cast<gxRenderOption>(6);
 constexpr gxRenderOption kRenderOptionOther = static_cast<gxRenderOption>(7);
+// In motion context 1 an untextured rectangle first writes the frame's alpha alone: ALPHA (Cd - 0) x FIX 0,
+// no destination-alpha test, depth test always passing, the write mask on the alpha byte.
+constexpr int kAlphaRectangleMotionContext = 1;
+constexpr std::uint64_t kAlphaRectangleAlpha = 0xA9;
+constexpr std::uint64_t kAlphaRectangleTest = 0x31000;
+constexpr std::uint32_t kAlphaRectangleColour = 0x3F000000;
+constexpr int kAlphaRectangleWriteMask = static_cast<int>(0xFF000000u);
 
 float Clamp(float value, float low, float high) {
   return value < low ? low : (value > high ? high : value);
@@ -218,6 +227,25 @@ void gxxSceneFog_PS2::Render(bool alphaTest) {
                         bufferRect.right * textureScale, bufferRect.bottom * textureScale};
     const std::uint32_t savedDepthConstant = g_depthConstant;
     g_depthConstant = kFogPassDepthConstant;
+    const gxSceneDisplay* display = gxGetSceneDisplay();
+    if (display != nullptr && display->GetMotionContext() == kAlphaRectangleMotionContext) {
+      device.SetTexture(0, nullptr);
+      const int savedMask = device.GetRenderState(kFogPassWriteMaskState);
+      if (savedMask != kAlphaRectangleWriteMask)
+        device.SetRenderState(kFogPassWriteMaskState, kAlphaRectangleWriteMask);
+      {
+        gxPS2_GSRegisterContext rectangleAlpha(ALPHA_1, kAlphaRectangleAlpha);
+        gxPS2_GSRegisterContext rectangleFba(FBA_1, 0);
+        gxPS2_GSRegisterContext rectangleTest(TEST_1, kAlphaRectangleTest);
+        gxScreenVertex from = a;
+        gxScreenVertex to = b;
+        from.colour = kAlphaRectangleColour;
+        to.colour = kAlphaRectangleColour;
+        device.RenderRect(from, to);
+      }
+      if (savedMask != kAlphaRectangleWriteMask) device.SetRenderState(kFogPassWriteMaskState, savedMask);
+      device.SetTexture(0, m_fogTexture);
+    }
     {
       gxPS2_GSRegisterContext dimx(DIMX, kReverseDither ? kReverseDitherMatrix : g_ps2GSRegisterArray[DIMX]);
       device.RenderRect(a, b);

@@ -6,6 +6,8 @@
 #include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_TexturePS2.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneDisplayView.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
 #include "graphics/scene/GX_SceneFogPS2.h"
 #include "tests/support/TS_DepthScheme.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -223,6 +226,53 @@ TEST_F(FogPasses, OnlyListsInAFogModeGetAPass) {
                 "SetGSRegister(0x47, 0x0)", "SetGSRegister(0x42, 0x0)", "SetGSRegister(0x4a, 0x0)",
                 "SetGSRegister(0x3b, 0x0)", "SetGSRegister(0x49, 0x0)", "SetGSRegister(0x46, 0x0)"}));
   EXPECT_EQ(calls.back(), "SetRenderState(4, 0)");
+}
+
+// In a display of motion context 1 the pass first writes the frame's alpha with an untextured rectangle,
+// with its own registers and write mask, then goes on with the fog texture and the pass's registers.
+TEST_F(FogPasses, MotionContextOneFirstDrawsTheAlphaRectangle) {
+  device.renderSchemeAnswer = &scheme;
+  gxSceneFog fog;
+  fog.SetType(gxFogType_Linear);
+  fog.SetFogRenderMode(1, gxFogRenderMode_Fog);
+  // What the pass does between flushing the texture cache and the fog texture's draw.
+  const auto beforeFogDraw = [&](int context) {
+    gxSceneDisplay display;
+    display.SetMotionContext(context);
+    g_currentSceneDisplay = &display;
+    const std::vector<std::string> calls = Pass(fog, 1);
+    g_currentSceneDisplay = nullptr;
+    const auto flush = std::find(calls.begin(), calls.end(), "SetGSRegister(0x3f, 0x0)");
+    const auto dither = std::find(calls.begin(), calls.end(), "SetGSRegister(0x44, 0x5342170642530617)");
+    EXPECT_LT(flush, dither);
+    return flush < dither ? std::vector<std::string>(flush + 1, dither) : std::vector<std::string>{};
+  };
+  const std::string fogTexture =
+      "SetTexture(0, " + tsRecordingDevice::Pointer(fog.GetPlatformFog()->GetFogTexture()) + ")";
+  const std::vector<std::string> rectangle = {"SetGSRegister(0x42, 0xa9)",     // ALPHA_1
+                                              "SetGSRegister(0x4a, 0x0)",      // FBA_1
+                                              "SetGSRegister(0x47, 0x31000)",  // TEST_1
+                                              "RenderRect({0, 0, 0x3f000000, 0, 0}, {640, 448, 0x3f000000, 1, 0.7})",
+                                              // The pass's own values again.
+                                              "SetGSRegister(0x47, 0x0)", "SetGSRegister(0x4a, 0x1)",
+                                              "SetGSRegister(0x42, 0x1)"};
+
+  // Render state 15 holds the pass's -1: the alpha byte alone for the rectangle, then -1 again.
+  device.renderStateAnswer = -1;
+  std::vector<std::string> expected = {"SetTexture(0, 0x0)", "SetRenderState(15, -16777216)"};
+  expected.insert(expected.end(), rectangle.begin(), rectangle.end());
+  expected.insert(expected.end(), {"SetRenderState(15, -1)", fogTexture});
+  EXPECT_EQ(beforeFogDraw(1), expected);
+  // Already the alpha byte: left alone.
+  device.renderStateAnswer = static_cast<int>(0xFF000000u);
+  expected = {"SetTexture(0, 0x0)"};
+  expected.insert(expected.end(), rectangle.begin(), rectangle.end());
+  expected.push_back(fogTexture);
+  EXPECT_EQ(beforeFogDraw(1), expected);
+  // Other contexts, and none, go straight to the fog texture's draw.
+  device.renderStateAnswer = -1;
+  for (const int context : {0, 2, -1}) EXPECT_TRUE(beforeFogDraw(context).empty()) << context;
+  EXPECT_EQ(device.CallsNamed("RenderRect").size(), 2u);
 }
 
 TEST_F(FogPasses, AlphaModeRaisesTheAlphaRegisterEvenWithoutFog) {
