@@ -105,8 +105,11 @@ void gxxGBSPTree::SetGeometry(std::vector<gxxGBSPNode> nodes, std::vector<gxxGBS
 
 void gxxGBSPTree::ResetFrameMarks() {
   m_nodeFrame.assign(m_nodes.size(), 0u);
-  m_leafFrame.assign(m_leaves.size(), 0u);
+  m_leafChain.assign(m_leaves.size(), 0u);
   m_frame = 0;
+  m_chain = 0;
+  m_leafVisits = 0;
+  m_leafVisitLimit = static_cast<long>(kLeafVisitsPerLeaf) * GetLeafCount();
 }
 
 bool gxxGBSPTree::MarkLeaf(const gxxGBSPLeaf& leaf) {
@@ -115,9 +118,10 @@ bool gxxGBSPTree::MarkLeaf(const gxxGBSPLeaf& leaf) {
   if (m_leaves.empty() || before(&leaf, m_leaves.data()) || !before(&leaf, m_leaves.data() + m_leaves.size())) {
     return true;
   }
-  unsigned int& frame = m_leafFrame[static_cast<std::size_t>(&leaf - m_leaves.data())];
-  if (frame == m_frame) return false;
-  frame = m_frame;
+  unsigned int& chain = m_leafChain[static_cast<std::size_t>(&leaf - m_leaves.data())];
+  if (chain == m_chain || m_leafVisits >= m_leafVisitLimit) return false;
+  chain = m_chain;
+  ++m_leafVisits;
   return true;
 }
 
@@ -151,13 +155,14 @@ void gxxGBSPTree::Cull() {
   }
   const mlVector3D eye = matrix.TransformPointByTranspose(mlVector3D(0.0f, 0.0f, 0.0f));
 
-  // A new frame for the loop marks; on wrapping, every mark is cleared so none looks current.
+  // A new frame for the nodes' loop marks; on wrapping, every mark is cleared so none looks current.
   if (++m_frame == 0) {
     std::fill(m_nodeFrame.begin(), m_nodeFrame.end(), 0u);
-    std::fill(m_leafFrame.begin(), m_leafFrame.end(), 0u);
     m_frame = 1;
   }
   m_walkDepth = 0;
+  m_leafVisits = 0;
+  m_leafVisitLimit = static_cast<long>(kLeafVisitsPerLeaf) * GetLeafCount();
   if (rootNode) {
     CullGivenCameraPosition(*rootNode, eye, frustum, matrix, kAllPlanes);
   } else {
@@ -206,6 +211,12 @@ void gxxGBSPTree::CullGivenCameraPosition(const gxxGBSPNode& node, const mlVecto
 
 void gxxGBSPTree::CullLeaf(const gxxGBSPLeaf& leaf, const gxCameraSpaceFrustum& frustum, const mlMatrix3x4& matrix,
                            unsigned int planeMask) {
+  // A new chain for the leaves' loop marks: a leaf met twice in one chain closes a loop, while a leaf that
+  // another reference reaches again is listed again.
+  if (++m_chain == 0) {
+    std::fill(m_leafChain.begin(), m_leafChain.end(), 0u);
+    m_chain = 1;
+  }
   for (const gxxGBSPLeaf* current = &leaf; current != nullptr; current = GetConstLeaf(current->chain)) {
     if (!MarkLeaf(*current)) return;
     ListUnlessCulled(*current, frustum, matrix, planeMask);

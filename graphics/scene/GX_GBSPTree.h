@@ -65,6 +65,9 @@ class gxxGBSPTree : public gxSceneNode {
   static constexpr int kMaximumElementCount = 4096;
   // The walk goes no deeper into the partition than this many nodes.
   static constexpr int kMaximumWalkDepth = 1024;
+  // A leaf is listed each time a reference reaches it, but a frame's walk visits no more leaves than this
+  // many times the leaf count: references shared without end cannot make a frame's walk grow without bound.
+  static constexpr int kLeafVisitsPerLeaf = 4;
   // The far clip the tree culls against is at least this far beyond the near clip.
   static constexpr float kMinimumFarClipMargin = 0.001f;
 
@@ -107,7 +110,8 @@ class gxxGBSPTree : public gxSceneNode {
   // Lists the polygon unless the mask asks for a test and its sphere is culled.
   void ListUnlessCulled(const gxxGBSPLeaf& leaf, const gxCameraSpaceFrustum& frustum, const mlMatrix3x4& matrix,
                         unsigned int planeMask);
-  // False when the leaf of the array was reached already this frame (a chain that loops); marks it.
+  // False when the walk stops at a leaf of the array: it was met already in this chain (a chain that loops)
+  // or the frame's leaf visits are spent. Otherwise marks and counts it.
   bool MarkLeaf(const gxxGBSPLeaf& leaf);
   void CullChild(int reference, const mlVector3D& eye, gxCameraSpaceFrustum& frustum, const mlMatrix3x4& matrix,
                  unsigned int planeMask);
@@ -125,11 +129,15 @@ class gxxGBSPTree : public gxSceneNode {
   std::unique_ptr<gxxGBSPDisplayList> m_displayList;
   std::unique_ptr<gxxGBSPRenderPassBehaviour> m_renderPasses[kMaximumRenderPasses];
   int m_renderPassCount = 0;
-  // The frame each node was walked and each polygon listed in, so that loops in the data are cut.
+  // The frame each node was walked in and the chain each leaf was last met in, so that loops in the data
+  // are cut: a node is walked once a frame, a leaf once a chain.
   std::vector<unsigned int> m_nodeFrame;
-  std::vector<unsigned int> m_leafFrame;
+  std::vector<unsigned int> m_leafChain;
   unsigned int m_frame = 0;
+  unsigned int m_chain = 0;
   int m_walkDepth = 0;
+  long m_leafVisits = 0;
+  long m_leafVisitLimit = 0;
 };
 
 class gxxGBSPTreeMaker {

@@ -150,6 +150,59 @@ TEST_F(GBSPTree, ReferencesThatLoopAreCut) {
   }
 }
 
+// A leaf that two references reach is listed at each: the loop guard cuts a chain only where it comes back
+// to a leaf of its own.
+TEST_F(GBSPTree, ALeafReachedFromTwoPlacesIsListedAtEach) {
+  const struct {
+    const char* what;
+    std::vector<gxxGBSPNode> nodes;
+    std::vector<gxxGBSPLeaf> leaves;
+    std::vector<float> listed;
+  } cases[] = {
+      {"the Inside of two nodes",
+       {Splitter(0, LeafRef(0), NodeRef(1), Polygon(20)), Splitter(0, LeafRef(0), 0, Polygon(25))},
+       {Polygon(10)},
+       {10, 20, 10, 25}},
+      {"a chain and a node",
+       {Splitter(0, 0, NodeRef(1), Polygon(20, 0, LeafRef(0))), Splitter(0, LeafRef(1), 0, Polygon(25))},
+       {Polygon(10, 0, LeafRef(1)), Polygon(30)},
+       {20, 10, 30, 30, 25}},
+      {"a looping chain entered at two leaves",
+       {Splitter(0, LeafRef(0), NodeRef(1), Polygon(20)), Splitter(0, LeafRef(1), 0, Polygon(25))},
+       {Polygon(10, 0, LeafRef(1)), Polygon(30, 0, LeafRef(0))},
+       {10, 30, 20, 30, 10, 25}},
+      // The eye on the positive side of both planes: Outside first.
+      {"the Outside of one node and the Inside of the next",
+       {Splitter(-1, NodeRef(1), LeafRef(0), Polygon(20)), Splitter(-1, LeafRef(0), 0, Polygon(25))},
+       {Polygon(10)},
+       {10, 20, 25, 10}},
+  };
+  for (const auto& c : cases) {
+    tree.SetGeometry(c.nodes, c.leaves, Elements(1), NodeRef(0));
+    for (int frame = 0; frame < 2; ++frame) {
+      tree.Cull();
+      EXPECT_EQ(Listed(), c.listed) << c.what << ", frame " << frame;
+    }
+  }
+}
+
+TEST_F(GBSPTree, SharedReferencesWithoutEndStopAtTheFramesLeafVisits) {
+  // 200 nodes, each the Outside of the one before, and each node's Inside the same chain of 100 leaves:
+  // 20,000 leaf visits as written. The frame visits four per leaf; every node's own polygon still shows.
+  constexpr int kNodes = 200;
+  constexpr int kLeaves = 100;
+  std::vector<gxxGBSPNode> nodes;
+  for (int i = 0; i < kNodes; ++i)
+    nodes.push_back(Splitter(0, LeafRef(0), i + 1 < kNodes ? NodeRef(i + 1) : 0, Polygon(20)));
+  std::vector<gxxGBSPLeaf> leaves;
+  for (int i = 0; i < kLeaves; ++i) leaves.push_back(Polygon(10, 0, i + 1 < kLeaves ? LeafRef(i + 1) : 0));
+  tree.SetGeometry(nodes, leaves, Elements(1), NodeRef(0));
+  for (int frame = 0; frame < 2; ++frame) {
+    tree.Cull();
+    EXPECT_EQ(tree.GetDisplayList().GetCount(), gxxGBSPTree::kLeafVisitsPerLeaf * kLeaves + kNodes) << frame;
+  }
+}
+
 TEST_F(GBSPTree, TheWalkStopsAtItsDepthLimit) {
   // A chain of nodes, each the Inside of the one before: a subtree deeper than the limit is walked only to
   // the limit, one polygon per node.
