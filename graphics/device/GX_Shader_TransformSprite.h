@@ -23,6 +23,8 @@ extern gxShaderContextSource<gxSpriteContext> g_spriteShaderSource;
 extern gxShaderContextSource<gxDualSpriteContext> g_dualSpriteShaderSource;
 // Largest half-size of a sprite in pixels (not a source: changing it alone sends nothing).
 extern float g_spriteRadiusMax;
+// Screen size per unit of sprite size (0.15625): the sprite shaders and the particles' sprite, quad and
+// streak blocks scale by it.
 extern float g_spriteSizeCorrection;
 
 class gxShader_TransformSprite : public gxShader {

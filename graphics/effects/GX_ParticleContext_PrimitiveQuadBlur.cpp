@@ -1,5 +1,6 @@
 #include "graphics/effects/GX_ParticleContext_PrimitiveQuadBlur.h"
 
+#include "graphics/device/GX_Shader_TransformSprite.h"
 #include "graphics/effects/GX_PrimitiveConstants.h"
 
 using namespace gxxParticlePrimitive;
@@ -16,8 +17,8 @@ void gxxParticleContext_PrimitiveQuadBlur::DoRegisterMemberVariables() {
 }
 
 void gxxParticleContext_PrimitiveQuadBlur::UploadContext(void* destination) {
-  gxxSetBlockQuadword(destination, 0, kSpriteSizeCorrection * gxxGetScreenScaleX() * m_screenScale.x,
-                      -kSpriteSizeCorrection * gxxGetScreenScaleY() * m_screenScale.y, m_streakScale, 0.0f);
+  gxxSetBlockQuadword(destination, 0, g_spriteSizeCorrection * gxxGetScreenScaleX() * m_screenScale.x,
+                      -g_spriteSizeCorrection * gxxGetScreenScaleY() * m_screenScale.y, m_streakScale, 0.0f);
   gxxSetBlockWord(destination, 0, 3, kQuadFlagWord);
   gxxSetBlockQuadword(destination, 1, kQuadTextureSize, kQuadTextureSize, 0.0f, 0.0f);
 }

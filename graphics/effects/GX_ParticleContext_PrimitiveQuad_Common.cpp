@@ -1,6 +1,7 @@
 #include "graphics/effects/GX_ParticleContext_PrimitiveQuad_Common.h"
 
 #include "foundation/maths/ML_Vector4D.h"
+#include "graphics/device/GX_Shader_TransformSprite.h"
 #include "graphics/effects/GX_PrimitiveConstants.h"
 
 using namespace gxxParticlePrimitive;
@@ -28,8 +29,8 @@ void gxxParticleContext_PrimitiveQuad_Common::UploadContext(void* destination) {
   float* q1 = gxxBlockFloats(destination, 1);
   q1[0] = m_spinTotal;
   q1[3] = m_spinRandom;
-  gxxSetBlockQuadword(destination, 2, kSpriteSizeCorrection * gxxGetScreenScaleX() * m_screenScale.x,
-                      -kSpriteSizeCorrection * gxxGetScreenScaleY() * m_screenScale.y, kSpriteConstant, 0.0f);
+  gxxSetBlockQuadword(destination, 2, g_spriteSizeCorrection * gxxGetScreenScaleX() * m_screenScale.x,
+                      -g_spriteSizeCorrection * gxxGetScreenScaleY() * m_screenScale.y, kSpriteConstant, 0.0f);
   gxxSetBlockWord(destination, 2, 3, kQuadFlagWord);
   float* q3 = gxxBlockFloats(destination, 3);
   q3[0] = kQuadTextureSize;

@@ -1,5 +1,6 @@
 #include "graphics/effects/GX_ParticleContext_PrimitiveSprite.h"
 
+#include "graphics/device/GX_Shader_TransformSprite.h"
 #include "graphics/effects/GX_PrimitiveConstants.h"
 
 using namespace gxxParticlePrimitive;
@@ -30,7 +31,7 @@ void gxxParticleContext_PrimitiveSprite::UploadContext(void* destination) {
   const float y = gxxGetScreenScaleY();
   gxxSetBlockQuadword(destination, 0, 0.0f, 1.0f, 1.0f, 0.0f);
   gxxSetBlockQuadword(destination, 1, 1.0f, 0.0f, 1.0f, 0.0f);
-  gxxSetBlockQuadword(destination, 2, kSpriteSizeCorrection * x * m_screenScale.x,
-                      -kSpriteSizeCorrection * y * m_screenScale.y, m_sizeRandomMin, kSpriteConstant);
+  gxxSetBlockQuadword(destination, 2, g_spriteSizeCorrection * x * m_screenScale.x,
+                      -g_spriteSizeCorrection * y * m_screenScale.y, m_sizeRandomMin, kSpriteConstant);
   gxxSetBlockQuadword(destination, 3, m_textureWidth, x != 0.0f ? -m_textureHeight * y / x : 0.0f, 0.0f, 0.0f);
 }

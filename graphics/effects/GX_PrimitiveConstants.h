@@ -1,5 +1,6 @@
-// Constants and helpers several primitive stages share: the device primitive types, the sprite size
-// correction and the microprograms' constants are the same for sprites, quads, streaks and lines.
+// Constants and helpers several primitive stages share: the device primitive types and the microprograms'
+// constants are the same for sprites, quads, streaks and lines. (The sprite size correction is the device's
+// g_spriteSizeCorrection.)
 #pragma once
 #include "foundation/maths/ML_Vector2D.h"
 
@@ -12,8 +13,6 @@ inline constexpr int kLine = 1;
 inline constexpr int kLineStrip = 2;
 inline constexpr int kTriangleStrip = 4;
 inline constexpr int kSprite = 8;
-// The global sprite size correction.
-inline constexpr float kSpriteSizeCorrection = 0.15625f;
 // Constants only the microprograms give a meaning.
 inline constexpr float kSpriteConstant = 133.31123f;
 inline constexpr std::uint32_t kQuadFlagWord = 0x8000;

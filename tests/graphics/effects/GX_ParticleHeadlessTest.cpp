@@ -6,6 +6,7 @@
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_ShaderManager.h"
+#include "graphics/device/GX_Shader_TransformSprite.h"
 #include "graphics/effects/GX_ParticleEffectContext.h"
 #include "graphics/effects/GX_ParticleEffect_DataDriven.h"
 #include "graphics/effects/GX_ParticleEffect_VertexBuffer.h"
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +107,36 @@ INSTANTIATE_TEST_SUITE_P(EveryPipeline, ParticlesHeadless, ::testing::ValuesIn(t
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param).substr(7);
                          });
+
+// The device's sprite size correction reaches the pictures: the same particles drawn at twice the
+// correction cover about four times the pixels, at half of it about a quarter.
+using SizedParticles = HeadlessDevice;
+
+TEST_F(SizedParticles, SpritesAndQuadsScaleWithTheSpriteSizeCorrection) {
+  const float saved = g_spriteSizeCorrection;
+  for (const char* pipeline : {"gxxPPP_PointEmitterColorTableSprite", "gxxPPP_PointEmitterColorTableQuad"}) {
+    SCOPED_TRACE(pipeline);
+    gxxParticleEffect_DataDriven effect(pipeline);
+    ASSERT_GE(effect.GetPipelineIndex(), 0);
+    effect.SetSelfTimed(false);
+    effect.SetPosition(0.0f, 0.0f, kDistance);
+    effect.GetEffectContext()->activeParticleCount = 40;
+    effect.Play();
+    effect.SetTimeStep(0.3f);
+    effect.Update();
+    effect.Update();
+    std::vector<int> covered;
+    for (const float k : {saved, 2.0f * saved, 0.5f * saved}) {
+      g_spriteSizeCorrection = k;
+      Draw(effect);
+      covered.push_back(DrawnPixels());
+    }
+    g_spriteSizeCorrection = saved;
+    ASSERT_GT(covered[2], 10);
+    EXPECT_GT(covered[1], 2 * covered[0]) << covered[0] << " " << covered[1];
+    EXPECT_GT(covered[0], 2 * covered[2]) << covered[2] << " " << covered[0];
+  }
+}
 
 // Primitives take their attributes (texturing) from PRIM, as in the game.
 class UntexturedEffect : public HeadlessDevice {

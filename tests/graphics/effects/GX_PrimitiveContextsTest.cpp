@@ -1,4 +1,5 @@
 #include "graphics/device/GX_PS2CameraContext.h"
+#include "graphics/device/GX_Shader_TransformSprite.h"
 #include "graphics/effects/GX_ContextManager.h"
 #include "graphics/effects/GX_ParticleContext_Primitive.h"
 #include "tests/support/TS_ParticleBlocks.h"
@@ -88,6 +89,36 @@ TEST_F(PrimitiveBlocks, SpriteScalesBySizeCorrectionAndTextureAspect) {
   EXPECT_EQ(frames.W(4, 1), ts::Block::kUntouched);
   EXPECT_EQ(frames.F(4, 2), 1.0f / 64.0f);
   EXPECT_EQ(frames.F(3, 2), 0.125f);
+}
+
+// Every sprite, quad and streak block takes the device's sprite size correction as it stands at the upload.
+TEST_F(PrimitiveBlocks, SizesFollowTheDevicesSpriteSizeCorrection) {
+  const struct {
+    const char* name;
+    int quadword;  // where (k X sx, -k Y sy) go
+    mlVector2D screenScale;
+  } rows[] = {
+      {"gxxParticleContext_PrimitiveSprite", 2, {1.0f, 1.0f}},
+      {"gxxParticleContext_PrimitiveSpriteTextureAnimation", 2, {2.0f, 0.5f}},
+      {"gxxParticleContext_PrimitiveSpriteMotionBlur", 2, {1.0f, 1.0f}},
+      {"gxxParticleContext_PrimitiveQuad", 2, {1.0f, 1.0f}},
+      {"gxxParticleContext_PrimitiveQuadTextureAnimation", 2, {0.5f, 3.0f}},
+      {"gxxParticleContext_PrimitiveQuadBlur", 0, {1.0f, 1.0f}},
+      {"gxxParticleContext_PrimitiveStripBlur", 0, {0.25f, 1.5f}},
+  };
+  const float saved = g_spriteSizeCorrection;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto primitive = Make(row.name);
+    primitive->SetVariableData(Find(*primitive, "Screen Scale"), &row.screenScale, gxxContextMemberType_Vector2D);
+    for (const float k : {0.15625f, 0.3f, 0.05f}) {
+      g_spriteSizeCorrection = k;
+      const ts::Block block(*primitive);
+      EXPECT_FLOAT_EQ(block.F(row.quadword, 0), k * 200.0f * row.screenScale.x) << k;
+      EXPECT_FLOAT_EQ(block.F(row.quadword, 1), -k * 200.0f * row.screenScale.y) << k;
+    }
+  }
+  g_spriteSizeCorrection = saved;
 }
 
 TEST_F(PrimitiveBlocks, AnimatedQuadGivesFramesSpinAndItsFlagWord) {
