@@ -9,7 +9,8 @@ class shRandom {
   // 1/65535: scales a 16-bit draw to [0, 1] with both ends reachable.
   static constexpr float s_reciprocalMax = 1.0f / 65535.0f;
 
-  // Creates the generator (seed 1234) and becomes s_instance.
+  // Creates the generator (seed 1234), becomes s_instance and the source the noise table and the sound
+  // layer draw from.
   shRandom();
   // Clears s_instance and deletes the generator.
   ~shRandom();

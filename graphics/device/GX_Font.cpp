@@ -25,20 +25,24 @@ class FontPrecision {
   int m_decimals = 0;
 };
 
-// The six floats and the extra value of a glyph entry, read or written.
-void SerialiseGlyphValues(pkSerialiser& s, gxxFontGlyph& glyph) {
-  s.Serialise(glyph.texLeft);
-  s.Serialise(glyph.texTop);
-  s.Serialise(glyph.texRight);
-  s.Serialise(glyph.texBottom);
-  s.Serialise(glyph.xOffset);
-  s.Serialise(glyph.yOffset);
-  s.Serialise(glyph.extra);
-}
+// The glyph fields that are floats, in file order, with the names a bad-data report gives them.
+constexpr int kGlyphFloats = 6;
+const char* const kGlyphFloatChecks[kGlyphFloats] = {
+    "glyph texLeft a finite number",   "glyph texTop a finite number",  "glyph texRight a finite number",
+    "glyph texBottom a finite number", "glyph xOffset a finite number", "glyph yOffset a finite number"};
 
-bool Finite(const gxxFontGlyph& g) {
-  return std::isfinite(g.texLeft) && std::isfinite(g.texTop) && std::isfinite(g.texRight) &&
-         std::isfinite(g.texBottom) && std::isfinite(g.xOffset) && std::isfinite(g.yOffset);
+float gxxFontGlyph::*const kGlyphFloatFields[kGlyphFloats] = {&gxxFontGlyph::texLeft,  &gxxFontGlyph::texTop,
+                                                              &gxxFontGlyph::texRight, &gxxFontGlyph::texBottom,
+                                                              &gxxFontGlyph::xOffset,  &gxxFontGlyph::yOffset};
+
+// The six floats and the extra value of a glyph entry, read or written; `offsets`, when given, receives
+// where each float starts.
+void SerialiseGlyphValues(pkSerialiser& s, gxxFontGlyph& glyph, int* offsets = nullptr) {
+  for (int i = 0; i < kGlyphFloats; ++i) {
+    if (offsets != nullptr) offsets[i] = s.Tell();
+    s.Serialise(glyph.*kGlyphFloatFields[i]);
+  }
+  s.Serialise(glyph.extra);
 }
 
 }  // namespace
@@ -74,13 +78,18 @@ void gxxFont::AddGlyph(const gxxFontGlyph* glyph, unsigned short code) {
 
 void gxxFont::LoadGlyph(unsigned short code, pkSerialiser& s) {
   gxxFontGlyph glyph;
-  SerialiseGlyphValues(s, glyph);
+  int offsets[kGlyphFloats] = {};
+  SerialiseGlyphValues(s, glyph, offsets);
   if (!s.Good()) return;
-  if (!Finite(glyph)) {
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "gxxFont: glyph %u of %s is skipped: a value is not a finite number\n", code, s.FileName().c_str()));
-    return;
+  for (int i = 0; i < kGlyphFloats; ++i) {
+    if (!std::isfinite(glyph.*kGlyphFloatFields[i]))
+      qorFatalBadData(s.FileName().c_str(), offsets[i], kGlyphFloatChecks[i]);
   }
+  // Finite corners can still lie further apart than a float holds; the largest glyph size must stay a number.
+  if (!std::isfinite(glyph.texRight - glyph.texLeft))
+    qorFatalBadData(s.FileName().c_str(), offsets[2], "glyph width (texRight - texLeft) a finite number");
+  if (!std::isfinite(glyph.texBottom - glyph.texTop))
+    qorFatalBadData(s.FileName().c_str(), offsets[3], "glyph height (texBottom - texTop) a finite number");
   AddGlyph(&glyph, code);
 }
 

@@ -32,14 +32,16 @@ class gxxFont : public gxSharedObject {
   ~gxxFont() override;
 
   // Reads the "FontSet" block at the serialiser's position, or writes it when the serialiser writes. A glyph
-  // code of 256 or more in a file is fatal; a glyph with a value that is not a finite number is skipped.
+  // code of 256 or more in a file is fatal, and so is a glyph value, width or height that is not a finite
+  // number: the report names the file, the offset and the field.
   void Serialise(pkSerialiser& s);
 
   // Null when the code has no valid glyph.
   const gxxFontGlyph* GetGlyph(unsigned short code) const;
   // Copies the glyph into slot `code` (codes of 256 and more are refused) and widens the largest glyph size.
   void AddGlyph(const gxxFontGlyph* glyph, unsigned short code);
-  // Reads the six floats and the extra value of one glyph entry and adds the glyph.
+  // Reads the six floats and the extra value of one glyph entry and adds the glyph (fatal when a value, the
+  // width or the height is not a finite number).
   void LoadGlyph(unsigned short code, pkSerialiser& s);
 
   // Texture units.

@@ -3,6 +3,7 @@
 #include "platform/iop/IOP_ByteReader.h"
 #include "platform/iop/IOP_FileIO.h"
 #include "platform/iop/IOP_SoundFault.h"
+#include "platform/iop/IOP_ZipFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,16 +11,8 @@
 namespace platform::iop::sound {
 namespace {
 
-// Zip records this reader follows.
-constexpr std::uint32_t kZipLocalSignature = 0x04034B50;
-constexpr std::uint32_t kZipCentralSignature = 0x02014B50;
-constexpr std::uint32_t kZipEndSignature = 0x06054B50;
-constexpr std::uint32_t kZipLocalBytes = 30;
-constexpr std::uint32_t kZipCentralBytes = 46;
-constexpr std::uint32_t kZipEndBytes = 22;
-constexpr std::uint32_t kZipMaxComment = 0xFFFF;
+// The largest central directory this reader takes in.
 constexpr std::uint32_t kZipMaxDirectory = 16u << 20;
-constexpr std::uint16_t kZipStored = 0;
 
 constexpr char kHostDevice[] = "host0:";
 constexpr char kDiscDevice[] = "cdrom0:";
@@ -45,6 +38,14 @@ void CheckName(const std::string& name) {
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
+}
+
+// Little-endian fields of a record whose bytes are all there.
+std::uint16_t Field16(const std::uint8_t* record, int offset) {
+  return static_cast<std::uint16_t>(record[offset] | record[offset + 1] << 8);
+}
+std::uint32_t Field32(const std::uint8_t* record, int offset) {
+  return Field16(record, offset) | static_cast<std::uint32_t>(Field16(record, offset + 2)) << 16;
 }
 
 [[noreturn]] void ArchiveFault(const SoundFile& file, std::size_t offset, const char* check) {
@@ -88,26 +89,27 @@ std::string SoundFiles::DevicePath(const std::string& name) const {
 }
 
 std::vector<SoundFiles::Member> SoundFiles::ReadDirectory(SoundFile& file) {
+  using namespace zip;
+  constexpr std::uint32_t kEndBytes = kEndOfDirectorySize;
+  constexpr std::uint32_t kLocalBytes = kLocalHeaderSize;
   const std::uint32_t size = file.Size();
-  if (size < kZipEndBytes) ArchiveFault(file, 0, "too short for a zip directory");
-  const std::uint32_t tailBytes = std::min(size, kZipEndBytes + kZipMaxComment);
+  if (size < kEndBytes) ArchiveFault(file, 0, "too short for a zip directory");
+  const std::uint32_t tailBytes = std::min(size, kEndBytes + kMaxCommentLength);
   std::vector<std::uint8_t> tail(tailBytes);
   if (!file.ReadAt(size - tailBytes, tail.data(), tailBytes)) ArchiveFault(file, size - tailBytes, "read failed");
-  std::size_t end = tailBytes - kZipEndBytes + 1;
+  std::size_t end = tailBytes - kEndBytes + 1;
   bool found = false;
   while (end-- > 0) {
-    ByteReader probe(tail.data() + end, kZipEndBytes);
-    if (probe.U32() == kZipEndSignature) {
+    if (Field32(tail.data() + end, 0) == kEndOfDirectorySignature) {
       found = true;
       break;
     }
   }
   if (!found) ArchiveFault(file, size, "no end-of-directory record");
-  ByteReader record(tail.data() + end, kZipEndBytes);
-  record.Skip(10);
-  const std::uint32_t count = record.U16();
-  const std::uint32_t directoryBytes = record.U32();
-  const std::uint32_t directoryOffset = record.U32();
+  const std::uint8_t* record = tail.data() + end;
+  const std::uint32_t count = Field16(record, kEndTotalEntries);
+  const std::uint32_t directoryBytes = Field32(record, kEndDirectorySize);
+  const std::uint32_t directoryOffset = Field32(record, kEndDirectoryOffset);
   const std::size_t endOffset = size - tailBytes + end;
   if (directoryBytes > kZipMaxDirectory || directoryOffset > endOffset || directoryBytes > endOffset - directoryOffset)
     ArchiveFault(file, endOffset, "the directory lies outside the archive");
@@ -119,31 +121,25 @@ std::vector<SoundFiles::Member> SoundFiles::ReadDirectory(SoundFile& file) {
   ByteReader in(directory.data(), directory.size());
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::size_t at = directoryOffset + in.Offset();
-    if (in.Left() < kZipCentralBytes || in.U32() != kZipCentralSignature)
+    const std::uint8_t* entry = in.Bytes(kCentralHeaderSize);
+    if (entry == nullptr || Field32(entry, 0) != kCentralHeaderSignature)
       ArchiveFault(file, at, "directory entry signature");
-    in.Skip(6);
-    const std::uint16_t method = in.U16();
-    in.Skip(8);
-    const std::uint32_t packed = in.U32();
-    const std::uint32_t unpacked = in.U32();
-    const std::uint16_t nameBytes = in.U16();
-    const std::uint16_t extraBytes = in.U16();
-    const std::uint16_t commentBytes = in.U16();
-    in.Skip(8);
-    const std::uint32_t local = in.U32();
-    std::string name = in.Text(nameBytes);
-    in.Skip(std::size_t{extraBytes} + commentBytes);
+    const std::uint16_t method = Field16(entry, kCentralMethod);
+    const std::uint32_t packed = Field32(entry, kCentralCompressedSize);
+    const std::uint32_t unpacked = Field32(entry, kCentralUncompressedSize);
+    const std::uint32_t local = Field32(entry, kCentralLocalHeaderOffset);
+    std::string name = in.Text(Field16(entry, kCentralNameLength));
+    in.Skip(std::size_t{Field16(entry, kCentralExtraLength)} + Field16(entry, kCentralCommentLength));
     if (!in.Ok()) ArchiveFault(file, at, "directory entry past the directory's end");
     if (!name.empty() && (name.back() == '/' || name.back() == '\\')) continue;  // a folder
-    if (method != kZipStored) ArchiveFault(file, at, "a compressed member (members must be stored)");
+    if (method != kMethodStored) ArchiveFault(file, at, "a compressed member (members must be stored)");
     if (packed != unpacked) ArchiveFault(file, at, "a stored member whose sizes differ");
-    std::uint8_t header[kZipLocalBytes];
-    if (local > size || size - local < kZipLocalBytes || !file.ReadAt(local, header, kZipLocalBytes))
+    std::uint8_t header[kLocalBytes];
+    if (local > size || size - local < kLocalBytes || !file.ReadAt(local, header, kLocalBytes))
       ArchiveFault(file, local, "local header outside the archive");
-    ByteReader head(header, sizeof header);
-    if (head.U32() != kZipLocalSignature) ArchiveFault(file, local, "local header signature");
-    head.Seek(26);
-    const std::uint32_t dataOffset = local + kZipLocalBytes + head.U16() + head.U16();
+    if (Field32(header, 0) != kLocalHeaderSignature) ArchiveFault(file, local, "local header signature");
+    const std::uint32_t dataOffset =
+        local + kLocalBytes + Field16(header, kLocalNameLength) + Field16(header, kLocalExtraLength);
     if (dataOffset > size || unpacked > size - dataOffset)
       ArchiveFault(file, local, "member data past the archive's end");
     members.push_back(Member{NormaliseName(name), dataOffset, unpacked});

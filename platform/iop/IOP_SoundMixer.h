@@ -1,6 +1,8 @@
 // The sound driver's clock and output: once started it mixes a 5 ms block every 5 ms of platform time (an
-// event on the platform's clock, so headless runs repeat bit for bit), clamps the dry sum to 16 bits and
-// hands the 48 kHz stereo frames to the host's output, if one is set.
+// event on the platform's clock, so headless runs repeat bit for bit), brings the dry sum into 16 bits
+// (unchanged up to three quarters of full scale, bent softly towards full scale above that; the first block
+// of a run whose sum passes full scale gives one debug line) and hands the 48 kHz stereo frames to the host's
+// output, if one is set.
 #pragma once
 #include <cstdint>
 
@@ -12,6 +14,10 @@ struct MixBus;
 using SoundOutput = void (*)(void* context, const std::int16_t* frames, int frameCount);
 // Sets the one output (null: the mix is dropped); returns the one before.
 SoundOutput SetSoundOutput(SoundOutput output, void* context);
+
+// One sum of the mix as the output takes it: unchanged up to three quarters of full scale, bent towards full
+// scale above that without reaching it (the same for negative sums).
+std::int16_t SoftClip16(std::int32_t value);
 
 class SoundMixer {
  public:
@@ -36,6 +42,7 @@ class SoundMixer {
   std::uint32_t m_generation = 0;
   std::uint64_t m_blocks = 0;
   std::uint64_t m_due = 0;
+  bool m_saturationReported = false;
 };
 
 }  // namespace platform::iop::sound

@@ -148,7 +148,12 @@ void SoundStream::Play() {
     DebugLine("stream %d plays without a file", m_handle);
     return;
   }
-  if (m_part < 0) EnterPart(static_cast<int>(m_tunes[m_tune].first));
+  if (m_part < 0) {
+    // A file whose header was refused leaves the stream holding it without a tune.
+    if (m_tune < 0 || static_cast<std::size_t>(m_tune) >= m_tunes.size())
+      Fault("stream %d: play: no tune %d (the stream has %zu)", m_handle, m_tune, m_tunes.size());
+    EnterPart(static_cast<int>(m_tunes[m_tune].first));
+  }
   m_playing = true;
 }
 

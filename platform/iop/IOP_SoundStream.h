@@ -34,6 +34,8 @@ class SoundStream {
   void SetNextPart(int part);
   void SetLooping(bool looping) { m_looping = looping; }
 
+  // A file stream starts its tune (a stream whose file was refused has none: a fault); without a file, a
+  // debug line.
   void Play();
   void Stop();
   bool Playing() const { return m_playing; }

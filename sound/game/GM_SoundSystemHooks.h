@@ -80,8 +80,9 @@ struct gmSoundSystemHooks {
   void (*musicPause)(bool pause, int fade, int direction) = nullptr;
   void (*musicUninitialise)() = nullptr;
 
-  // The game's shared random generator: its state word, stepped in place by the sound list's draws. Without
-  // it the sound layer steps a word of its own (seeded 1234).
+  // The game's shared random generator (the shell's, which registers this while it lives): its state word,
+  // stepped in place by every draw of the sound layer (tones, pitches, one-shots, ambience). Without it, or
+  // when it answers null, the sound layer steps a word of its own (seeded 1234).
   std::uint32_t* (*randomSeed)() = nullptr;
   // The volume options 0 dialogue, 1 effects, 2 music; 1.0 without it.
   float (*getVolumeOption)(int option) = nullptr;

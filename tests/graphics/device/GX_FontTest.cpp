@@ -131,22 +131,6 @@ TEST(Font, WrittenFontReadsBackInBothForms) {
   }
 }
 
-TEST(Font, AGlyphWithAValueThatIsNotANumberIsSkipped) {
-  ts::SerialiserWriter w(true);
-  w.BeginBlock(gxFontSetFormat::kBlock);
-  w.Label(gxFontSetFormat::kVersionLabel).Float(1.0f).NewLine();
-  w.BeginBlock(gxFontSetFormat::kTextures).EndBlock();
-  w.BeginBlock(gxFontSetFormat::kGlyphSet);
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  w.Short('A').Float(0).Float(0).Float(nan).Float(1).Float(0).Float(0).Short(0).NewLine();
-  w.Short('B').Float(0).Float(0).Float(0.5f).Float(1).Float(0).Float(0).Short(0).NewLine();
-  w.EndBlock();
-  w.EndBlock();
-  auto font = ReadFont(w.Bytes(), true);
-  EXPECT_EQ(font->GetGlyph('A'), nullptr);
-  EXPECT_NE(font->GetGlyph('B'), nullptr);
-}
-
 TEST(FontDeathTest, AGlyphCodeAbove255IsFatalAndNamesTheCheck) {
   const std::string bytes = FontSetFile(true, 2.0f, {'A', 256});
   EXPECT_EXIT(ReadFont(bytes, true), ::testing::ExitedWithCode(1), "glyph character code below 256");
@@ -221,6 +205,62 @@ TEST_F(FontManagerTest, ABinaryFontIsReadFromTheFontsFolderOfTheDataRoot) {
   gxxFont* outside = gxxFontManager::LoadFont("../../Outside");
   EXPECT_EQ(gxxFontManager::GetFont("../../outside"), outside);
   EXPECT_EQ(outside->GetMaxWidth(), 0.0f);
+}
+
+// A glyph whose values are not finite numbers, or whose corners lie so far apart that its width or height is
+// not, would make the font's largest glyph size infinite: the file is refused, and the report names the
+// file, where the field starts and the field. The bad glyph follows a good one.
+TEST_F(FontManagerTest, AGlyphMetricThatIsNotAFiniteNumberRefusesTheFile) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // Stands for a value the text form cannot come from a float: replaced in the text by `text`.
+  constexpr float kMarker = 12345.5f;
+  struct Case {
+    bool binary;
+    float values[6];  // texLeft, texTop, texRight, texBottom, xOffset, yOffset
+    int field;        // the field the report names (its offset is checked in the binary form)
+    const char* check;
+    const char* text = nullptr;
+  };
+  const Case cases[] = {
+      {true, {0, 0, nan, 1, 0, 0}, 2, "glyph texRight a finite number"},
+      {true, {-inf, 0, 0.5f, 1, 0, 0}, 0, "glyph texLeft a finite number"},
+      {true, {0, 0, 0.5f, 1, 0, inf}, 5, "glyph yOffset a finite number"},
+      {true, {-3e38f, 0, 3e38f, 1, 0, 0}, 2, "glyph width (texRight - texLeft) a finite number"},
+      {false, {0, -3e38f, 0.5f, 3e38f, 0, 0}, 3, "glyph height (texBottom - texTop) a finite number"},
+      {false, {0, 0, 0.5f, 1, kMarker, 0}, 4, "glyph xOffset a finite number", "1e39"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.check);
+    ts::SerialiserWriter w(c.binary);
+    w.BeginBlock(gxFontSetFormat::kBlock);
+    w.Label(gxFontSetFormat::kVersionLabel).Float(1.0f).NewLine();
+    w.BeginBlock(gxFontSetFormat::kTextures).EndBlock();
+    w.BeginBlock(gxFontSetFormat::kGlyphSet);
+    w.Short('A').Float(0).Float(0).Float(0.5f).Float(1).Float(0).Float(0).Short(0).NewLine();
+    w.Short('B');
+    std::size_t offset = 0;
+    for (int i = 0; i < 6; ++i) {
+      if (i == c.field) offset = w.Bytes().size();
+      w.Float(c.values[i]);
+    }
+    w.Short(0).NewLine();
+    w.EndBlock();
+    w.EndBlock();
+    std::string bytes = w.Bytes();
+    if (c.text != nullptr) bytes.replace(bytes.find("12345.5"), 7, c.text);
+    tsTempDataRoot root;
+    root.Write(c.binary ? "fonts/Bad.vbn" : "fonts/Bad.vtx", bytes);
+    gxxFontManager::Startup("/fonts", c.binary);
+    const std::string file = c.binary ? "fonts/Bad.vbn" : "fonts/Bad.vtx";
+    std::string check;
+    for (const char* at = c.check; *at != '\0'; ++at) {
+      if (*at == '(' || *at == ')') check += '\\';
+      check += *at;
+    }
+    const std::string where = c.binary ? " at offset " + std::to_string(offset) + ": " : " at offset [0-9]+: ";
+    EXPECT_EXIT(gxxFontManager::LoadFont("Bad"), ::testing::ExitedWithCode(1), "Bad data in /?" + file + where + check);
+  }
 }
 
 TEST_F(FontManagerTest, ReleasingAFontThatIsNotLoadedIsFatal) {

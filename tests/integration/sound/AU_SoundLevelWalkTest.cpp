@@ -1,10 +1,11 @@
-// The game program's walk through the sample level, run headless: the mix it writes is the same in every
-// run, and the walk crosses the level's zones in order.
+// The game program's walk through the sample level, run headless for 3,000 refreshes: the mix it writes is the
+// same in every run, the walk crosses the level's zones in order, and the mix keeps its headroom.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -22,7 +23,7 @@ struct WalkRun {
 WalkRun RunWalk(const std::string& folder, const std::string& wavName) {
   WalkRun run;
   const std::string command =
-      "cd '" + folder + "' && '" + ROBOTS_GAME_PROGRAM + "' --headless --audio-out=" + wavName + " 2>&1";
+      "cd '" + folder + "' && '" + ROBOTS_GAME_PROGRAM + "' --headless --frames 3000 --audio-out=" + wavName + " 2>&1";
   run.status = testsupport::RunCommand(command, run.output);
   std::ifstream in(folder + "/" + wavName, std::ios::binary);
   std::stringstream bytes;
@@ -47,12 +48,23 @@ TEST(SoundLevelWalk, TwoHeadlessWalksWriteTheSameMix) {
   ASSERT_GT(first.wav.size(), 30u * 48000u * 4u);
   EXPECT_TRUE(first.wav == second.wav) << "the two mixes differ";
   std::size_t loud = 0;
+  // The largest magnitude of each second of 48 kHz stereo.
+  std::vector<int> peaks;
+  constexpr std::size_t kSecondBytes = 48000 * 4;
   for (std::size_t i = 44; i + 1 < first.wav.size(); i += 2) {
     const int sample = static_cast<std::int16_t>(static_cast<unsigned char>(first.wav[i]) |
                                                  (static_cast<unsigned char>(first.wav[i + 1]) << 8));
     if (sample > 1000 || sample < -1000) ++loud;
+    const std::size_t second = (i - 44) / kSecondBytes;
+    if (second >= peaks.size()) peaks.push_back(0);
+    peaks[second] = std::max(peaks[second], sample < 0 ? -sample : sample);
   }
   EXPECT_GT(loud, first.wav.size() / 20) << "the walk is heard";
+  // No sample sits at full scale, the sum of the mix never passed it (the driver would have said so), and the
+  // loudest second keeps a decibel of headroom.
+  const int loudest = *std::max_element(peaks.begin(), peaks.end());
+  EXPECT_LT(loudest, 29205) << "the loudest second peaks at " << loudest;
+  EXPECT_EQ(first.output.find("the mix passed full scale"), std::string::npos) << first.output;
 }
 
 }  // namespace

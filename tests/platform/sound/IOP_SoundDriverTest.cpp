@@ -102,6 +102,37 @@ TEST_F(SoundDriver, FindsNamesInOpenArchivesFirstThenBelowTheRoot) {
   EXPECT_FALSE(link->fatal);
 }
 
+// The end record is found behind an archive comment, folder entries are passed over, and each member's data
+// starts after its own local header's name.
+TEST_F(SoundDriver, ArchiveMembersAreFoundBehindACommentAndAfterFolders) {
+  tools::sound::ToneBankWriter other;
+  other.AddTone("Other", Sine(100, 48000, 280, 0.5), 48000);
+  const std::vector<std::uint8_t> first = other.Build();
+  const std::vector<std::uint8_t> bank = Bank();
+  ts::ZipWriter zip;
+  zip.Add("Sounds/", "");
+  zip.Add("Sounds/A-longer-name-first.tlb", std::string(first.begin(), first.end()));
+  zip.Add("Sounds/Effects.tlb", std::string(bank.begin(), bank.end()));
+  std::string archive = zip.Build();
+  const std::string comment(300, 'c');
+  archive[archive.size() - 2] = static_cast<char>(comment.size() & 0xFF);
+  archive[archive.size() - 1] = static_cast<char>(comment.size() >> 8);
+  archive += comment;
+  WriteFile("sounde.zip", std::vector<std::uint8_t>(archive.begin(), archive.end()));
+  Start();
+  link->Call(kPakkelCommand, ts::SoundArgs().Int(kPakkelOpen).String("sounde.zip").String(""));
+  for (const auto& [name, tone] : {std::pair<const char*, const char*>{"Sounds/Effects.tlb", "Beep"},
+                                   std::pair<const char*, const char*>{"sounds/a-longer-name-first.tlb", "Other"}}) {
+    const int library = LoadLibrary(name);
+    EXPECT_EQ(link->Call(kToneLibraryQuery, ts::SoundArgs().Int(library).Int(kToneLibraryQueryName).Int(0).Int(0),
+                         2 + kResultStringField)
+                  .String(),
+              tone)
+        << name;
+  }
+  EXPECT_FALSE(link->fatal) << link->fatalMessage;
+}
+
 TEST_F(SoundDriver, NamesResolveBelowTheRootOnTheDiscDeviceFromFinalMedia) {
   WriteFile("Sounds/Effects.tlb", Bank());
   ASSERT_TRUE(link->Start("Sounds", true));

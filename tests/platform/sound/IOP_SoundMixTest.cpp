@@ -1,10 +1,15 @@
+#include "platform/iop/IOP_SoundMixer.h"
 #include "platform/iop/IOP_SoundProtocol.h"
 #include "tests/support/TS_SoundFixture.h"
 #include "tools/sound/TL_ToneBankWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -162,6 +167,74 @@ TEST_F(SoundMix, EchoRepeatsTheSendAfterItsDelay) {
   while (first < left.size() && left[first] == 0.0) ++first;
   EXPECT_GT(first, 4800u - 300) << "nothing before the echo";
   EXPECT_LT(first, 4800u + 2 * kBlockFrames);
+}
+
+// Up to three quarters of full scale a sum passes as it is; above, it bends towards full scale, keeping the
+// order of the sums, and no sum of any size reaches full scale.
+TEST(SoundMixClip, SumsAboveTheKneeBendTowardsFullScaleWithoutReachingIt) {
+  const struct {
+    std::int32_t sum;
+    std::int16_t out;
+  } cases[] = {
+      {0, 0},
+      {1000, 1000},
+      {-1000, -1000},
+      {24576, 24576},
+      {-24576, -24576},
+      {24577, 24576},
+      {32767, 28671},
+      {-32768, -28671},
+      {40960, 30036},
+      {std::numeric_limits<std::int32_t>::max(), 32766},
+      {std::numeric_limits<std::int32_t>::min(), -32766},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SoftClip16(c.sum), c.out) << c.sum;
+  std::int16_t before = SoftClip16(-400000);
+  for (std::int32_t sum = -400000; sum <= 400000; sum += 7) {
+    const std::int16_t out = SoftClip16(sum);
+    ASSERT_GE(out, before) << sum;
+    ASSERT_LT(std::abs(out), 32767) << sum;
+    before = out;
+  }
+}
+
+// Two loud tones together pass full scale: the output is bent below it, and the debug output says so once
+// however many blocks pass it; a mix that stays below it says nothing.
+TEST_F(SoundMix, ALoudMixStaysBelowFullScaleAndIsReportedOnce) {
+  CreateVoice(101);
+  auto both = [&](std::uint16_t volume) {
+    Frame(ts::SoundPacket()
+              .SetTone(100, "Burst")
+              .Update(100, volume, volume, 1.0f, 5)
+              .Play(100)
+              .SetTone(101, "Burst")
+              .Update(101, volume, volume, 1.0f, 5)
+              .Play(101));
+    for (int i = 0; i < 6; ++i) Frame();
+  };
+  const std::string report = "the mix passed full scale";
+  ::testing::internal::CaptureStderr();
+  both(6000);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().find(report), std::string::npos);
+  std::int16_t quietPeak = 0;
+  for (std::int16_t sample : link->audio) quietPeak = std::max<std::int16_t>(quietPeak, std::abs(sample));
+  EXPECT_NEAR(quietPeak, 2 * 0.8 * 32767 * 6000 / 16383.0, 300.0) << "below the knee the sum passes unchanged";
+
+  link->audio.clear();
+  ::testing::internal::CaptureStderr();
+  both(16383);
+  both(16383);
+  const std::string output = ::testing::internal::GetCapturedStderr();
+  const std::size_t first = output.find(report);
+  ASSERT_NE(first, std::string::npos) << output;
+  EXPECT_EQ(output.find(report, first + 1), std::string::npos) << output;
+  std::int16_t loudPeak = 0;
+  for (std::int16_t sample : link->audio) {
+    ASSERT_GT(sample, -32767);
+    ASSERT_LT(sample, 32767);
+    loudPeak = std::max<std::int16_t>(loudPeak, std::abs(sample));
+  }
+  EXPECT_GT(loudPeak, 30000) << "1.6 times full scale comes out near it";
 }
 
 }  // namespace

@@ -93,16 +93,44 @@ TEST_F(SoundStreams, AFedStreamPlaysEachBufferItIsToldOfAndEndsAfterTheLast) {
   EXPECT_EQ(Rms(Channel(link->audio, 1)), 0.0);
 }
 
-TEST_F(SoundStreams, DamagedStreamFilesAreDriverFatals) {
+// A refused file leaves its stream without a tune: playing that stream afterwards (the driver serves on
+// after a fault) is a fault of its own, not a read of a tune that is not there.
+TEST_F(SoundStreams, DamagedStreamFilesAreDriverFatalsAndTheirStreamsDoNotPlay) {
   tools::sound::MusicStreamWriter music(2, 32000);
   music.AddPart({Sine(440, 32000, 280, 0.4)}, 7);  // links to a part that is not there
   WriteFile("Bad.ms", music.Build());
-  const int stream = Create(false);
-  Frame(ts::SoundPacket().Tag(kTagOpenStream).Int(stream).String("Bad.ms"));
-  ts::SoundLink::Advance(1000000);
-  EXPECT_TRUE(link->fatal);
-  EXPECT_NE(link->fatalMessage.find("stream \"Bad.ms\": offset 40: next part index"), std::string::npos)
-      << link->fatalMessage;
+  WriteFile("Short.ms", {'M', 'S'});
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"Bad.ms", "stream \"Bad.ms\": offset 40: next part index"},
+      {"Short.ms", "stream \"Short.ms\": offset 0: shorter than its header"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const int stream = Create(false);
+    link->fatal = false;
+    Frame(ts::SoundPacket().Tag(kTagOpenStream).Int(stream).String(c.file));
+    ts::SoundLink::Advance(1000000);
+    EXPECT_TRUE(link->fatal);
+    EXPECT_NE(link->fatalMessage.find(c.message), std::string::npos) << link->fatalMessage;
+
+    link->fatal = false;
+    Frame(ts::SoundPacket().Tag(kTagPlayStream).Int(stream));
+    ts::SoundLink::Advance(1000000);
+    EXPECT_TRUE(link->fatal);
+    const std::string noTune = "stream " + std::to_string(stream) + ": play: no tune 0 (the stream has 0)";
+    EXPECT_NE(link->fatalMessage.find(noTune), std::string::npos) << link->fatalMessage;
+
+    // Opened again with a sound file, the same stream plays.
+    link->fatal = false;
+    const ts::SoundStatus status = Frame(
+        ts::SoundPacket().Tag(kTagOpenStream).Int(stream).String("Music/Title.ms").Tag(kTagPlayStream).Int(stream));
+    EXPECT_FALSE(link->fatal) << link->fatalMessage;
+    EXPECT_EQ(status.NextPart(stream), 1);
+    link->Call(kStreamDestroy, ts::SoundArgs().Int(stream));
+  }
 }
 
 }  // namespace
