@@ -35,6 +35,10 @@ constexpr float kSquareTolerance = 0.001f;
 constexpr float kParallelCosine = 0.999f;
 // How far the cylinder test's probe runs from an edge chord outward to find the push depth.
 constexpr float kChordProbeLength = 10.0f;
+// How far over a triangle's inner side of an edge a swept sphere's centre may meet that edge: rounding
+// of a face point that lands on an edge, which the point-in-triangle test then puts outside both triangles
+// that share the edge.
+constexpr float kEdgeSide = 1e-4f;
 
 const mlVector3D& Corner(const CollisionTriangle& triangle, int k) {
   return k == 0 ? triangle.corner0 : (k == 1 ? triangle.corner1 : triangle.corner2);
@@ -284,10 +288,16 @@ bool plCollUtil_SphereTriangleCollision(float& t, mlVector3D& position, mlVector
       return true;
     }
   }
+  // Then the boundary, where the sphere meets the triangle first when its face point lies outside it or
+  // exactly on an edge (a point on an edge shared by two triangles is inside neither): the earliest touch
+  // of an edge within its length, met from beside the triangle or straight over the edge, or of a corner.
+  bool hit = false;
   for (int k = 0; k < 3; ++k) {
     const mlVector3D& ck = Corner(triangle, k);
     mlVector3D e = Corner(triangle, (k + 1) % 3) - ck;
+    const float length = e.Magnitude();
     if (!e.NormaliseSafe()) continue;
+    // Points from the edge into the triangle.
     const mlVector3D w = mlVectorCross(e, n);
     const float x0 = (centre - ck) * w;
     const float vx = move * w;
@@ -299,16 +309,38 @@ bool plCollUtil_SphereTriangleCollision(float& t, mlVector3D& position, mlVector
     if (discriminant < 0.0f) continue;
     const float s = (-qb - std::sqrt(discriminant)) / (2.0f * qa);
     if (s < 0.0f || s > t) continue;
-    mlVector3D contactNormal = w * (x0 + s * vx) + n * (h + s * vn);
+    const float x = x0 + s * vx;
+    const float height = h + s * vn;
+    // Over the triangle's inner side the face answers; behind its plane nothing does.
+    if (x > kEdgeSide || height < 0.0f) continue;
+    const float along = (centre + move * s - ck) * e;
+    if (along < 0.0f || along > length) continue;
+    mlVector3D contactNormal = w * x + n * height;
     if (!contactNormal.NormaliseSafe()) continue;
-    const mlVector3D p = centre + move * s - contactNormal * (radius + kPushOut);
-    if (!plCollUtil_IsPointInTriangle(p, triangle)) continue;
     t = s;
     normal = contactNormal;
-    position = p + contactNormal * kPushOut;
-    return true;
+    position = ck + e * along;
+    hit = true;
   }
-  return false;
+  const float qa = move * move;
+  if (qa < kSmallest) return hit;
+  for (int k = 0; k < 3; ++k) {
+    const mlVector3D& ck = Corner(triangle, k);
+    const mlVector3D f = centre - ck;
+    const float qb = 2.0f * (f * move);
+    const float qc = f * f - radius * radius;
+    const float discriminant = qb * qb - 4.0f * qa * qc;
+    if (discriminant < 0.0f) continue;
+    const float s = (-qb - std::sqrt(discriminant)) / (2.0f * qa);
+    if (s < 0.0f || s > t || h + s * vn < 0.0f) continue;
+    mlVector3D contactNormal = f + move * s;
+    if (!contactNormal.NormaliseSafe()) continue;
+    t = s;
+    normal = contactNormal;
+    position = ck;
+    hit = true;
+  }
+  return hit;
 }
 
 bool plCollUtil_SweptSphereTriangleIntersection(const mlVector3D& centre, float radius, const mlVector3D& move,
