@@ -501,15 +501,18 @@ int ShallowestSpherePenetration(float& depth, mlVector3D& position, mlVector3D& 
 }
 
 // A box probe: the box placed `reach` in front of the triangle and moved back onto it; the penetration is
-// how much of that run it could not make, plus the push-out.
+// how much of that run it could not make, plus the push-out. That push-out is the one the sweep leaves, so
+// a box resting on a face sits as far clear of it whichever phase last pushed it, and does not hop
+// between two heights.
 bool BoxProbe(float& penetration, mlVector3D& contact, mlVector3D& normal, const mlVector3D& centre,
-              const mlVector3D& halfExtents, const mlMatrix3x3& axes, float reach, const CollisionTriangle& triangle) {
+              const mlVector3D& halfExtents, const mlMatrix3x3& axes, float reach, const CollisionTriangle& triangle,
+              float clearance) {
   const mlVector3D& n = triangle.normal;
   if (triangle.GetPlaneDistance(centre) < 0.0f) return false;
   const float time =
       plCollUtil_BoxTriangleCollision(centre + n * reach, halfExtents, axes, n * -reach, triangle, contact, normal);
   if (time > 1.0f) return false;
-  penetration = (1.0f - time) * reach + kPushOut;
+  penetration = (1.0f - time) * reach + clearance;
   return true;
 }
 
@@ -730,13 +733,25 @@ int plCollUtil_BoxTriangleArrayCollision(plCollisionResult& result, const plColl
   mlVector3D contact = mlVector3DZero;
   mlVector3D normal = mlVector3DZero;
 
-  // The shallowest probe penetration at `centre`: its index, or -1.
-  const auto shallowest = [&](float& best, mlVector3D& bestContact, mlVector3D& bestNormal, const mlVector3D& centre) {
+  // How far the start copy stood clear of a triangle's plane (0 when it reached through).
+  const auto startClearance = [&](const CollisionTriangle& triangle) {
+    float lowest = kHuge;
+    for (int k = 0; k < plCollisionModelBoxGeneric::kPointCount; ++k) {
+      lowest = std::fmin(lowest, triangle.GetPlaneDistance(start.GetPoint(k)));
+    }
+    return std::fmax(lowest, 0.0f);
+  };
+  // The shallowest probe penetration at `centre`: its index, or -1. The start copy is pushed out the whole
+  // clearance; the end copy no further clear than the start stood, so that the push-out lifts no body
+  // above where it began the tick.
+  const auto shallowest = [&](float& best, mlVector3D& bestContact, mlVector3D& bestNormal, const mlVector3D& centre,
+                              bool atEnd) {
     int chosen = -1;
     best = kHuge;
     for (int i = 0; i < count; ++i) {
       float penetration;
-      if (!BoxProbe(penetration, contact, normal, centre, halfExtents, axes, reach, triangles[i])) continue;
+      const float clearance = atEnd ? std::fmin(kSweptPushOut, startClearance(triangles[i])) : kSweptPushOut;
+      if (!BoxProbe(penetration, contact, normal, centre, halfExtents, axes, reach, triangles[i], clearance)) continue;
       if (!(penetration < best)) continue;
       best = penetration;
       bestContact = contact;
@@ -752,7 +767,7 @@ int plCollUtil_BoxTriangleArrayCollision(plCollisionResult& result, const plColl
     float best;
     mlVector3D bestContact = mlVector3DZero;
     mlVector3D bestNormal = mlVector3DZero;
-    if (shallowest(best, bestContact, bestNormal, from) < 0) break;
+    if (shallowest(best, bestContact, bestNormal, from, false) < 0) break;
     from += bestNormal * best;
   }
 
@@ -772,7 +787,10 @@ int plCollUtil_BoxTriangleArrayCollision(plCollisionResult& result, const plColl
       chosenNormal = normal;
     }
     if (chosen >= 0) {
-      outcome.total = chosenNormal * ((earliest - 1.0f) * (move * chosenNormal) + kSweptPushOut);
+      // No further clear of the surface than the start stood, so that the push-out lifts no body above
+      // where it began the tick.
+      const float clearance = std::fmin(kSweptPushOut, startClearance(triangles[chosen]));
+      outcome.total = chosenNormal * ((earliest - 1.0f) * (move * chosenNormal) + clearance);
       outcome.time = earliest;
       outcome.position = chosenContact;
       outcome.deciding = chosen;
@@ -783,7 +801,7 @@ int plCollUtil_BoxTriangleArrayCollision(plCollisionResult& result, const plColl
     float best;
     mlVector3D bestContact = mlVector3DZero;
     mlVector3D bestNormal = mlVector3DZero;
-    const int chosen = shallowest(best, bestContact, bestNormal, end.GetCenter() + outcome.total);
+    const int chosen = shallowest(best, bestContact, bestNormal, end.GetCenter() + outcome.total, true);
     if (chosen < 0) break;
     outcome.total += triangles[chosen].normal * best;
     outcome.position = bestContact;

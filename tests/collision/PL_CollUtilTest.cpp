@@ -480,13 +480,14 @@ TEST(CollUtil, ArrayTestsStopAShapeDroppedOntoTheFloor) {
     outcomes.push_back(o);
   }
   {
-    // A box resting 0.05 into the floor, not moving: the probe lifts the start 0.05 + 0.01 clear, so the
-    // sweep back down to the end touches at 1/6 of that move and pushes by the rest of it plus 0.02.
+    // A box resting 0.05 into the floor, not moving: the probe lifts the start 0.05 + 0.02 clear, so the
+    // sweep back down to the end touches at 2/7 of that move. The push brings it back onto the floor, and
+    // no further: the start stood no clear of the floor, so it is not lifted above where it began.
     plCollisionModelBox rest(mlVector3D(-0.5f, -0.5f, -0.05f), mlVector3D(0.5f, 0.5f, 0.95f));
     Outcome o{"box at rest", 0, {}};
     o.index = plCollUtil_BoxTriangleArrayCollision(o.result, rest, rest, floor, 2);
-    EXPECT_NEAR(o.result.time, 1.0f / 6.0f, 1e-3f);
-    EXPECT_NEAR(o.result.depth, 0.07f, 1e-4f);
+    EXPECT_NEAR(o.result.time, 2.0f / 7.0f, 1e-3f);
+    EXPECT_NEAR(o.result.depth, 0.05f, 1e-4f);
     outcomes.push_back(o);
   }
   {
