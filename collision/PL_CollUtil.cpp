@@ -35,6 +35,10 @@ constexpr float kSquareTolerance = 0.001f;
 constexpr float kParallelCosine = 0.999f;
 // How far the cylinder test's probe runs from an edge chord outward to find the push depth.
 constexpr float kChordProbeLength = 10.0f;
+// How far over a triangle's inner side of an edge a swept sphere's centre may meet that edge: rounding
+// of a face point that lands on an edge, which the point-in-triangle test then puts outside both triangles
+// that share the edge.
+constexpr float kEdgeSide = 1e-4f;
 
 const mlVector3D& Corner(const CollisionTriangle& triangle, int k) {
   return k == 0 ? triangle.corner0 : (k == 1 ? triangle.corner1 : triangle.corner2);
@@ -284,10 +288,16 @@ bool plCollUtil_SphereTriangleCollision(float& t, mlVector3D& position, mlVector
       return true;
     }
   }
+  // Then the boundary, where the sphere meets the triangle first when its face point lies outside it or
+  // exactly on an edge (a point on an edge shared by two triangles is inside neither): the earliest touch
+  // of an edge within its length, met from beside the triangle or straight over the edge, or of a corner.
+  bool hit = false;
   for (int k = 0; k < 3; ++k) {
     const mlVector3D& ck = Corner(triangle, k);
     mlVector3D e = Corner(triangle, (k + 1) % 3) - ck;
+    const float length = e.Magnitude();
     if (!e.NormaliseSafe()) continue;
+    // Points from the edge into the triangle.
     const mlVector3D w = mlVectorCross(e, n);
     const float x0 = (centre - ck) * w;
     const float vx = move * w;
@@ -299,16 +309,38 @@ bool plCollUtil_SphereTriangleCollision(float& t, mlVector3D& position, mlVector
     if (discriminant < 0.0f) continue;
     const float s = (-qb - std::sqrt(discriminant)) / (2.0f * qa);
     if (s < 0.0f || s > t) continue;
-    mlVector3D contactNormal = w * (x0 + s * vx) + n * (h + s * vn);
+    const float x = x0 + s * vx;
+    const float height = h + s * vn;
+    // Over the triangle's inner side the face answers; behind its plane nothing does.
+    if (x > kEdgeSide || height < 0.0f) continue;
+    const float along = (centre + move * s - ck) * e;
+    if (along < 0.0f || along > length) continue;
+    mlVector3D contactNormal = w * x + n * height;
     if (!contactNormal.NormaliseSafe()) continue;
-    const mlVector3D p = centre + move * s - contactNormal * (radius + kPushOut);
-    if (!plCollUtil_IsPointInTriangle(p, triangle)) continue;
     t = s;
     normal = contactNormal;
-    position = p + contactNormal * kPushOut;
-    return true;
+    position = ck + e * along;
+    hit = true;
   }
-  return false;
+  const float qa = move * move;
+  if (qa < kSmallest) return hit;
+  for (int k = 0; k < 3; ++k) {
+    const mlVector3D& ck = Corner(triangle, k);
+    const mlVector3D f = centre - ck;
+    const float qb = 2.0f * (f * move);
+    const float qc = f * f - radius * radius;
+    const float discriminant = qb * qb - 4.0f * qa * qc;
+    if (discriminant < 0.0f) continue;
+    const float s = (-qb - std::sqrt(discriminant)) / (2.0f * qa);
+    if (s < 0.0f || s > t || h + s * vn < 0.0f) continue;
+    mlVector3D contactNormal = f + move * s;
+    if (!contactNormal.NormaliseSafe()) continue;
+    t = s;
+    normal = contactNormal;
+    position = ck;
+    hit = true;
+  }
+  return hit;
 }
 
 bool plCollUtil_SweptSphereTriangleIntersection(const mlVector3D& centre, float radius, const mlVector3D& move,
@@ -469,15 +501,18 @@ int ShallowestSpherePenetration(float& depth, mlVector3D& position, mlVector3D& 
 }
 
 // A box probe: the box placed `reach` in front of the triangle and moved back onto it; the penetration is
-// how much of that run it could not make, plus the push-out.
+// how much of that run it could not make, plus the push-out. That push-out is the one the sweep leaves, so
+// a box resting on a face sits as far clear of it whichever phase last pushed it, and does not hop
+// between two heights.
 bool BoxProbe(float& penetration, mlVector3D& contact, mlVector3D& normal, const mlVector3D& centre,
-              const mlVector3D& halfExtents, const mlMatrix3x3& axes, float reach, const CollisionTriangle& triangle) {
+              const mlVector3D& halfExtents, const mlMatrix3x3& axes, float reach, const CollisionTriangle& triangle,
+              float clearance) {
   const mlVector3D& n = triangle.normal;
   if (triangle.GetPlaneDistance(centre) < 0.0f) return false;
   const float time =
       plCollUtil_BoxTriangleCollision(centre + n * reach, halfExtents, axes, n * -reach, triangle, contact, normal);
   if (time > 1.0f) return false;
-  penetration = (1.0f - time) * reach + kPushOut;
+  penetration = (1.0f - time) * reach + clearance;
   return true;
 }
 
@@ -698,13 +733,25 @@ int plCollUtil_BoxTriangleArrayCollision(plCollisionResult& result, const plColl
   mlVector3D contact = mlVector3DZero;
   mlVector3D normal = mlVector3DZero;
 
-  // The shallowest probe penetration at `centre`: its index, or -1.
-  const auto shallowest = [&](float& best, mlVector3D& bestContact, mlVector3D& bestNormal, const mlVector3D& centre) {
+  // How far the start copy stood clear of a triangle's plane (0 when it reached through).
+  const auto startClearance = [&](const CollisionTriangle& triangle) {
+    float lowest = kHuge;
+    for (int k = 0; k < plCollisionModelBoxGeneric::kPointCount; ++k) {
+      lowest = std::fmin(lowest, triangle.GetPlaneDistance(start.GetPoint(k)));
+    }
+    return std::fmax(lowest, 0.0f);
+  };
+  // The shallowest probe penetration at `centre`: its index, or -1. The start copy is pushed out the whole
+  // clearance; the end copy no further clear than the start stood, so that the push-out lifts no body
+  // above where it began the tick.
+  const auto shallowest = [&](float& best, mlVector3D& bestContact, mlVector3D& bestNormal, const mlVector3D& centre,
+                              bool atEnd) {
     int chosen = -1;
     best = kHuge;
     for (int i = 0; i < count; ++i) {
       float penetration;
-      if (!BoxProbe(penetration, contact, normal, centre, halfExtents, axes, reach, triangles[i])) continue;
+      const float clearance = atEnd ? std::fmin(kSweptPushOut, startClearance(triangles[i])) : kSweptPushOut;
+      if (!BoxProbe(penetration, contact, normal, centre, halfExtents, axes, reach, triangles[i], clearance)) continue;
       if (!(penetration < best)) continue;
       best = penetration;
       bestContact = contact;
@@ -720,7 +767,7 @@ int plCollUtil_BoxTriangleArrayCollision(plCollisionResult& result, const plColl
     float best;
     mlVector3D bestContact = mlVector3DZero;
     mlVector3D bestNormal = mlVector3DZero;
-    if (shallowest(best, bestContact, bestNormal, from) < 0) break;
+    if (shallowest(best, bestContact, bestNormal, from, false) < 0) break;
     from += bestNormal * best;
   }
 
@@ -740,7 +787,10 @@ int plCollUtil_BoxTriangleArrayCollision(plCollisionResult& result, const plColl
       chosenNormal = normal;
     }
     if (chosen >= 0) {
-      outcome.total = chosenNormal * ((earliest - 1.0f) * (move * chosenNormal) + kSweptPushOut);
+      // No further clear of the surface than the start stood, so that the push-out lifts no body above
+      // where it began the tick.
+      const float clearance = std::fmin(kSweptPushOut, startClearance(triangles[chosen]));
+      outcome.total = chosenNormal * ((earliest - 1.0f) * (move * chosenNormal) + clearance);
       outcome.time = earliest;
       outcome.position = chosenContact;
       outcome.deciding = chosen;
@@ -751,7 +801,7 @@ int plCollUtil_BoxTriangleArrayCollision(plCollisionResult& result, const plColl
     float best;
     mlVector3D bestContact = mlVector3DZero;
     mlVector3D bestNormal = mlVector3DZero;
-    const int chosen = shallowest(best, bestContact, bestNormal, end.GetCenter() + outcome.total);
+    const int chosen = shallowest(best, bestContact, bestNormal, end.GetCenter() + outcome.total, true);
     if (chosen < 0) break;
     outcome.total += triangles[chosen].normal * best;
     outcome.position = bestContact;

@@ -61,8 +61,8 @@ bool plCollUtil_SphereTriangleIntersection(const mlVector3D& centre, float radiu
 // then receives it), with the contact point and the direction that pushes the sphere out.
 bool plCollUtil_SphereTrianglePenetration(float& depth, mlVector3D& position, mlVector3D& normal,
                                           const mlVector3D& centre, float radius, const CollisionTriangle& triangle);
-// The first touch of a sphere moving by `move` on the triangle's face or edges, when earlier than t (which
-// then receives it), with the contact point and normal.
+// The first touch of a sphere moving by `move` on the triangle (its face, an edge or a corner, met from the
+// front), when not later than t (which then receives it), with the contact point and normal.
 bool plCollUtil_SphereTriangleCollision(float& t, mlVector3D& position, mlVector3D& normal, const mlVector3D& centre,
                                         float radius, const mlVector3D& move, const CollisionTriangle& triangle);
 // A cheap, generous test of whether a sphere moving by `move` may touch the triangle.

@@ -219,21 +219,9 @@ void plCollisionEntity::TickUpdate() {
     restOrientation.Normalise();
   }
 
-  mlVector3D impulseSum = mlVector3DZero;
-  mlVector3D offsetSum = mlVector3DZero;
-  int impulseCount = 0;
-  for (const plCollisionEvent* event = events; event != nullptr; event = event->next) {
-    if (event->impulse == 0.0f) continue;
-    impulseSum += event->impulseVector;
-    offsetSum += event->contactOffset;
-    ++impulseCount;
-  }
-  if (impulseCount > 0) {
-    const float share = 1.0f / static_cast<float>(impulseCount);
-    const mlVector3D point = body->GetCenterOfMass() + offsetSum * (share * torqueAttenuation);
-    body->ApplyForceAt(impulseSum * share, point);
-    body->Integrate(1.0f);
-  }
+  // Every contact's impulse, each at its own point: each was found against the velocity that the ones
+  // before it leave, so together they hold a crate between the ground and another crate.
+  ApplyEventImpulses(1.0f);
 
   const float positionTolerance = material->restPositionTolerance;
   if (positionTolerance > 0.0f) {
@@ -244,6 +232,18 @@ void plCollisionEntity::TickUpdate() {
     restPosition = (restPosition + body->GetPosition() * kRestFollow) * kRestRenormalise;
   }
   centreOfMass = body->GetCenterOfMass();
+}
+
+void plCollisionEntity::ApplyEventImpulses(float scale) {
+  if (body == nullptr) return;
+  bool pushed = false;
+  for (const plCollisionEvent* event = events; event != nullptr; event = event->next) {
+    if (event->impulse == 0.0f) continue;
+    body->ApplyForceAt(event->impulseVector * scale,
+                       body->GetCenterOfMass() + event->contactOffset * torqueAttenuation);
+    pushed = true;
+  }
+  if (pushed) body->Integrate(1.0f);
 }
 
 void plCollisionEntity::TickCallbacks() {

@@ -86,6 +86,10 @@ class plCollisionEntity {
   void SceneTest();
   void TickUpdate();
   void TickCallbacks();
+  // The impulses of this tick's events, times `scale`, on the body's velocities (each at its contact point,
+  // then one integration); -1 takes back what +1 gave. A new contact's impulse is found with the earlier
+  // ones given, so that each answers what the others leave.
+  void ApplyEventImpulses(float scale);
 
   // Contact records; each takes an event from the manager's pool and records nothing when it is empty.
   void AddEventPair(const plCollisionResult& result, bool reverse, float impulse, const mlVector3D& impulseVector,
@@ -95,8 +99,8 @@ class plCollisionEntity {
   void AddEventScene(const plCollisionResult& result, float impulse, const mlVector3D& impulseVector,
                      const mlVector3D& contactOffset);
   void AddEventSceneSub(const plCollisionResult& result, plCollisionSubEntity* subThis);
-  // One scene hit: the sub-entities' events, the impulse (without this frame's gravity), the push-out and
-  // the entity's scene event.
+  // One scene hit: the sub-entities' events, the impulse (stopping the contact, rebounding by the approach
+  // before this frame's gravity), the push-out and the entity's scene event (two for a box on a face).
   void SceneProcessCollision(const plCollisionResult& hit);
   // A new event from the result, linked in time order (after others of the same time); null when none is free.
   plCollisionEvent* GetEventObject(const plCollisionResult& result);
@@ -127,4 +131,7 @@ class plCollisionEntity {
  private:
   // The path's end copy at the current place, the start copy where it ended before.
   void AdvancePath();
+  // Out of the scene by `depth` along `normal` at the contact point: a body rises and turns about its
+  // centre of mass as a push at that point would move it, so the point itself comes out by the depth.
+  void PushOut(const mlVector3D& contact, const mlVector3D& normal, float depth);
 };

@@ -4,6 +4,7 @@
 #include "collision/PL_CollisionEntity_EventHandler.h"
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionMaterial.h"
+#include "collision/PL_CollisionModelBoxGeneric.h"
 #include "collision/PL_CollisionModelPath.h"
 #include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionScene.h"
@@ -11,6 +12,8 @@
 #include "collision/PL_CollisionSubEntity.h"
 #include "collision/PL_PhysicsKinematicParticle.h"
 #include "foundation/maths/ML_Matrix3x4.h"
+
+#include <cmath>
 
 namespace {
 
@@ -37,6 +40,125 @@ class plCollisionEntity_SceneFilters {
   float m_maxCosAngleToUp;
   mlVector3D m_upVector;
 };
+
+// Squared lengths and areas below this count as none.
+constexpr float kSupportSmallest = 1e-6f;
+// A corner this close to the contact plane rests on it too: the scene's push-out leaves a resting box
+// this far clear of the surface.
+constexpr float kSupportClearance = 0.02f;
+// Halvings that find how far a face reaches beyond the point that holds it.
+constexpr int kSpreadSteps = 10;
+// How far beyond its region the point that would stop every turn may lie and still be clamped into it,
+// in the body's own size: a body whose fall alone does not push it into the surface is held at the edge of
+// its region that comes down fastest.
+constexpr float kFarOutside = 1e6f;
+
+// The point nearest to `target` of the region that the points span, all in the plane of normal n.
+mlVector3D plCollisionEntity_NearestInRegion(const mlVector3D* points, int count, const mlVector3D& n,
+                                             const mlVector3D& target) {
+  const auto side = [&](const mlVector3D& a, const mlVector3D& b, const mlVector3D& p) {
+    return n * mlVectorCross(b - a, p - a);
+  };
+  // Inside the region: inside one of the triangles (of some area) of its points.
+  for (int i = 0; i < count; ++i) {
+    for (int j = i + 1; j < count; ++j) {
+      for (int k = j + 1; k < count; ++k) {
+        const float area = side(points[i], points[j], points[k]);
+        if (std::fabs(area) < kSupportSmallest) continue;
+        if (side(points[i], points[j], target) * area >= 0.0f && side(points[j], points[k], target) * area >= 0.0f &&
+            side(points[k], points[i], target) * area >= 0.0f) {
+          return target;
+        }
+      }
+    }
+  }
+  // Outside: the nearest point of the segments between its points, its boundary among them.
+  mlVector3D best = points[0];
+  float bestSquared = (points[0] - target).MagnitudeSquared();
+  for (int i = 0; i < count; ++i) {
+    for (int j = i + 1; j < count; ++j) {
+      const mlVector3D d = points[j] - points[i];
+      const float lengthSquared = d.MagnitudeSquared();
+      float u = lengthSquared < kSupportSmallest ? 0.0f : ((target - points[i]) * d) / lengthSquared;
+      u = u < 0.0f ? 0.0f : (u > 1.0f ? 1.0f : u);
+      const mlVector3D q = points[i] + d * u;
+      const float squared = (q - target).MagnitudeSquared();
+      if (squared < bestSquared) {
+        bestSquared = squared;
+        best = q;
+      }
+    }
+  }
+  return best;
+}
+
+// Where the surface holds up a box that reaches through the contact plane. A box rests on the region that
+// its corners below the plane span (a face, an edge or a corner), and the surface pushes back anywhere in
+// it. One push at the right point of a face stops both the box's fall and its turning about the axes in the
+// plane (so a box that lands or rocks on a face stops there, and one lying still stays still); when that
+// point lies outside the region, the push is at the nearest point of the region and the box turns about
+// it, as one balanced on an edge tips over. False when no corner reaches through the plane.
+bool plCollisionEntity_BoxSupport(mlVector3D& point, mlVector3D& spread, const plCollisionModelBoxGeneric& box,
+                                  const plCollisionResult& hit, const plPhysicsKinematicParticle& body) {
+  const mlVector3D& n = hit.normal;
+  const float plane = n * hit.point;
+  mlVector3D corners[plCollisionModelBoxGeneric::kPointCount];
+  int count = 0;
+  for (int i = 0; i < plCollisionModelBoxGeneric::kPointCount; ++i) {
+    const mlVector3D p = box.GetPoint(i);
+    const float height = n * p - plane;
+    if (height < kSupportClearance) corners[count++] = p - n * height;
+  }
+  if (count == 0) return false;
+  const mlVector3D centre = body.GetCenterOfMass();
+  const mlVector3D under = centre - n * (n * centre - plane);
+  // The body's speed along n over the plane is u + g . (x - under): g is how it grows across the plane.
+  mlVector3D e1 = mlVectorCross(n, mlVector3D(1, 0, 0));
+  if (!e1.NormaliseSafe()) e1 = mlVectorCross(n, mlVector3D(0, 1, 0));
+  e1.NormaliseSafe();
+  const mlVector3D e2 = mlVectorCross(n, e1);
+  const float u = body.GetPointVelocityAtV(under) * n;
+  const mlVector3D g =
+      e1 * (body.GetPointVelocityAtV(under + e1) * n - u) + e2 * (body.GetPointVelocityAtV(under + e2) * n - u);
+  mlVector3D target = under;
+  mlVector3D across = g;
+  if (across.NormaliseSafe()) {
+    // How much a push of 1 at unit distance along g turns the body there: the inverse moment about the
+    // axis in the plane square to g.
+    mlVector3D k = mlVector3DZero;
+    body.AddRotationalInertia(k, centre + across, n);
+    const float turning = k * n;
+    // The push that stops the fall, placed so that it also stops the turn.
+    const float push = -u * body.GetMass();
+    if (turning > 0.0f) {
+      target = push > 0.0f ? under - g * (1.0f / (push * turning)) : under - across * (kFarOutside * box.GetRadius());
+    }
+  }
+  point = plCollisionEntity_NearestInRegion(corners, count, n, target);
+  // On a face, the push is shared by two points either side of that one, so that friction also stops the
+  // box turning about the normal: from the point towards the farthest corner, and as far the other way as
+  // the face reaches.
+  spread = mlVector3DZero;
+  if (count < 3) return true;
+  int farthest = 0;
+  for (int i = 1; i < count; ++i) {
+    if ((corners[i] - point).MagnitudeSquared() > (corners[farthest] - point).MagnitudeSquared()) farthest = i;
+  }
+  const mlVector3D toward = corners[farthest] - point;
+  float inside = 0.0f;
+  float outside = 1.0f;
+  for (int step = 0; step < kSpreadSteps; ++step) {
+    const float middle = 0.5f * (inside + outside);
+    const mlVector3D probe = point - toward * middle;
+    if ((plCollisionEntity_NearestInRegion(corners, count, n, probe) - probe).MagnitudeSquared() < kSupportSmallest) {
+      inside = middle;
+    } else {
+      outside = middle;
+    }
+  }
+  spread = toward * inside;
+  return true;
+}
 
 }  // namespace
 
@@ -85,26 +207,111 @@ void plCollisionEntity::SceneProcessCollision(const plCollisionResult& hit) {
     }
     if ((material->flags & plCollisionMaterial::kFlagSubEntitiesOnly) != 0) return;
   }
-  mlVector3D impulseVector = mlVector3DZero;
+  // Where the scene meets the body: the hit point, relative to the centre of mass where they met; a box that
+  // reaches through the contact plane is held over the part of it that does, at one point or, on a face,
+  // at two points either side of it.
+  mlVector3D contact = hit.point;
+  mlVector3D spread = mlVector3DZero;
+  const bool reacts = body != nullptr && (material->reactTypeMask & hitMaterial.typeAttributes) != 0;
+  // The body as the impulses already found this tick leave it.
+  ApplyEventImpulses(1.0f);
+  if (body != nullptr) {
+    const mlVector3D centreNow = body->GetCenterOfMass();
+    contact = centreNow + hit.point - mlInterpolate(hit.time, centreOfMass, centreNow);
+    const plCollisionModel* model = modelPath->GetModelT1();
+    const int type = model->GetType();
+    mlVector3D held;
+    if ((type == plCollisionModel::kTypeBox || type == plCollisionModel::kTypeBoxAA) &&
+        plCollisionEntity_BoxSupport(held, spread, static_cast<const plCollisionModelBoxGeneric&>(*model), hit,
+                                     *body)) {
+      contact = held;
+    }
+  }
   float impulse = 0.0f;
-  mlVector3D contactOffset = mlVector3DZero;
-  if (body != nullptr && (material->reactTypeMask & hitMaterial.typeAttributes) != 0) {
+  mlVector3D impulses[2] = {mlVector3DZero, mlVector3DZero};
+  const mlVector3D points[2] = {contact + spread, contact - spread};
+  const bool twoPoints = spread.MagnitudeSquared() > 0.0f;
+  if (reacts) {
     const float rebound = plCollisionMaterial::CombineFactors(material->rebound, hitMaterial.rebound);
     const float friction = plCollisionMaterial::CombineFactors(material->friction, hitMaterial.friction);
-    // The impulse answers the velocity the body had before this frame's gravity was added.
+    const mlVector3D& gravity = plCollisionManager::GetGravityAccelerationPerFrame();
+    // The contact point stops, this frame's gravity included; the rebound answers only the approach the
+    // body had before that gravity was added, so a body resting on the surface is not bounced by its own
+    // weight and keeps no velocity into it. An approach whose rebound one frame of gravity would take back
+    // is a body coming to rest, not a bounce.
+    const float stopping = body->GetBaseCollisionImpulse(contact, hit.normal);
     const mlVector3D savedVelocity = body->GetVelocity();
-    body->SetVelocity(savedVelocity - plCollisionManager::GetGravityAccelerationPerFrame());
-    const mlVector3D centreNow = body->GetCenterOfMass();
-    contactOffset = hit.point - mlInterpolate(hit.time, centreOfMass, centreNow);
-    const mlVector3D contact = centreNow + contactOffset;
-    impulse = body->GetBaseCollisionImpulse(contact, hit.normal) * (1.0f + rebound);
-    impulseVector = hit.normal * impulse;
-    if (friction > 0.0f) impulseVector += body->GetFrictionForce(contact, hit.normal, impulse, friction);
+    body->SetVelocity(savedVelocity - gravity);
+    const float approach = body->GetBaseCollisionImpulse(contact, hit.normal);
+    const float approachSpeed = -(body->GetPointVelocityAtV(contact) * hit.normal);
     body->SetVelocity(savedVelocity);
+    const bool bounces = rebound * approachSpeed > std::fabs(gravity * hit.normal);
+    impulse = stopping + (bounces ? approach * rebound : 0.0f);
+    // Friction holds this frame's gravity along the surface too, so a body resting on a slope stays. Of two
+    // points, each takes half the push and its own friction against the sliding the other leaves.
+    if (!twoPoints) {
+      impulses[0] = hit.normal * impulse;
+      if (friction > 0.0f) impulses[0] += body->GetFrictionForce(contact, hit.normal, impulse, friction);
+    } else {
+      const float half = 0.5f * impulse;
+      const auto give = [&](const mlVector3D& push, const mlVector3D& at, float scale) {
+        body->ApplyForceAt(push * scale, at);
+        body->Integrate(1.0f);
+      };
+      impulses[0] = hit.normal * half;
+      impulses[1] = hit.normal * half;
+      if (friction > 0.0f) {
+        give(impulses[1], points[1], 1.0f);
+        impulses[0] += body->GetFrictionForce(points[0], hit.normal, half, friction);
+        give(impulses[1], points[1], -1.0f);
+        give(impulses[0], points[0], 1.0f);
+        impulses[1] += body->GetFrictionForce(points[1], hit.normal, half, friction);
+        give(impulses[0], points[0], -1.0f);
+      }
+    }
   }
+  ApplyEventImpulses(-1.0f);
+  // The contact offsets are taken from the centre of mass where the impulses were found, before the push.
+  const mlVector3D centre = body != nullptr ? body->GetCenterOfMass() : mlVector3DZero;
   if ((material->normaliseTypeMask & hitMaterial.typeAttributes) != 0) {
-    Translate(hit.normal * hit.depth);
+    PushOut(contact, hit.normal, hit.depth);
     flags |= kFlagPushedOut;
   }
-  AddEventScene(hit, impulse, impulseVector, contactOffset);
+  for (int i = 0; i < (twoPoints ? 2 : 1); ++i) {
+    plCollisionResult at = hit;
+    if (twoPoints) at.point = points[i];
+    AddEventScene(at, twoPoints ? 0.5f * impulse : impulse, impulses[i], reacts ? points[i] - centre : mlVector3DZero);
+  }
+}
+
+void plCollisionEntity::PushOut(const mlVector3D& contact, const mlVector3D& normal, float depth) {
+  // Inside a pair pass the manager only asks how far the scene pushes the entity back, and takes the move
+  // back again: a turn would outlast it.
+  if (body == nullptr || g_collisionManagerPairTestLoop) {
+    Translate(normal * depth);
+    return;
+  }
+  const float inverseMass = 1.0f / body->GetMass();
+  mlVector3D k = normal * inverseMass;
+  body->AddRotationalInertia(k, contact, normal);
+  const float resistance = k * normal;
+  const float turning = resistance - inverseMass;
+  const mlVector3D centre = body->GetCenterOfMass();
+  mlVector3D axis = mlVectorCross(contact - centre, normal);
+  const float lever = axis.Magnitude();
+  if (!(turning > 0.0f) || !axis.NormaliseSafe()) {
+    Translate(normal * depth);
+    return;
+  }
+  // The push of depth / resistance at the contact: the centre of mass rises by its share, and the body
+  // turns by the rest about the axis square to the lever and the normal.
+  mlQuaternion turn;
+  turn.SetRotationAxisAndAngle(axis, depth * turning / (resistance * lever));
+  mlQuaternion orientation = turn * body->GetOrientation();
+  orientation.Normalise();
+  const mlVector3D position = body->GetPosition();
+  body->SetOrientation(orientation);
+  const mlVector3D turned = centre - turn.TransformVector(centre - position);
+  Translate(turned + normal * (depth * inverseMass / resistance) - position);
+  modelPath->GetModelT1()->TransformFrom(body->GetMatrix(), 1.0f, *modelPath->GetSourceModel());
 }

@@ -5,6 +5,7 @@
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionModel.h"
+#include "collision/PL_CollisionModelBoxGeneric.h"
 #include "collision/PL_CollisionModelPath.h"
 #include "collision/PL_CollisionPairOverlapManager.h"
 #include "collision/PL_CollisionProfiler.h"
@@ -27,6 +28,16 @@ constexpr mlVector3D kDefaultGravityPerFrame(0.0f, 0.0f, -0.3266667f);
 constexpr int kProfilerEventDescriptions = 8;
 // The separation push ends this far clear of the other collider.
 constexpr float kSeparationMargin = 0.01f;
+// A side whose separation the static scene took back by more than this share of its push is held by the
+// scene, and passes the other side's push on to it; less than this distance taken back is none.
+constexpr float kHeldShare = 0.5f;
+constexpr float kHeldAtAll = 1e-5f;
+// A contact whose normal leans less than this cosine from a direction pushes along it, for resting.
+constexpr float kRestingCosine = 0.7f;
+// How many bodies a chain of bodies resting on each other may hold before the scene.
+constexpr int kRestingChain = 8;
+// A held body moving against the other at more than this share of one frame's gravity is not at rest.
+constexpr float kStillShare = 0.1f;
 
 [[noreturn]] void plCollisionManager_Fatal(const char* text, const char* detail) {
   qorPlatformOutputDebugString(qorInternal::FormatDebugString("plCollisionManager: %s%s\n", text, detail));
@@ -45,20 +56,57 @@ bool TestEachOther(const plCollisionMaterial* a, const plCollisionMaterial* b) {
   return ((a->testTypeMask & b->typeAttributes) | (b->testTypeMask & a->typeAttributes)) != 0;
 }
 
+const plCollisionModelBoxGeneric* AsBox(const plCollisionModel* model) {
+  const int type = model->GetType();
+  if (type != plCollisionModel::kTypeBox && type != plCollisionModel::kTypeBoxAA) return nullptr;
+  return static_cast<const plCollisionModelBoxGeneric*>(model);
+}
+
 bool IsMesh(const plCollisionModel* model) {
   const int type = model->GetType();
   return type == plCollisionModel::kTypeMesh || type == plCollisionModel::kTypeMeshAxisAligned;
 }
 
+// How far apart along n two entities stood at the start of the tick, when both are boxes (how far they
+// reach along n from their centres, less how far those lie apart); otherwise the separation margin itself.
+// A separation pushes them no further apart than that, so that it lifts no body above where it began.
+float StartClearance(const plCollisionEntity* a, const plCollisionEntity* b, const mlVector3D& n) {
+  const auto* boxA = AsBox(a->modelPath->GetModelT0());
+  const auto* boxB = AsBox(b->modelPath->GetModelT0());
+  if (boxA == nullptr || boxB == nullptr) return kSeparationMargin;
+  const auto reach = [&](const plCollisionModelBoxGeneric& box) {
+    const mlVector3D& R = box.GetRadii();
+    return R.x * std::fabs(n * box.GetAxisI()) + R.y * std::fabs(n * box.GetAxisJ()) +
+           R.z * std::fabs(n * box.GetAxisK());
+  };
+  const float apart = (boxA->GetCenter() - boxB->GetCenter()) * n - reach(*boxA) - reach(*boxB);
+  return std::fmax(apart, 0.0f);
+}
+
+// Whether the entity rests along n on the static scene this tick: it is immovable, or one of this tick's
+// contacts pushes it along n from the scene or from an entity that so rests itself (a crate on a crate on
+// the ground). `depth` bounds how many entities the chain may pass through.
+bool RestsAlong(const plCollisionEntity* entity, const mlVector3D& n, int depth) {
+  if (entity->IsImmovable()) return true;
+  if (depth == 0) return false;
+  for (const plCollisionEvent* event = entity->GetEvents(); event != nullptr; event = event->GetNext()) {
+    if (!(event->GetNormal() * n > kRestingCosine)) continue;
+    const plCollisionEntity* other = event->GetOtherEntity();
+    if (other == nullptr || RestsAlong(other, n, depth - 1)) return true;
+  }
+  return false;
+}
+
 // Tries the separation push of one side in place: moved, pushed back out of the scene, measured, moved
-// back; only the pending vector keeps the push.
-void TrySeparation(plCollisionEntity* entity, const mlVector3D& push) {
+// back; only the pending vector keeps the push, which the answer gives.
+mlVector3D TrySeparation(plCollisionEntity* entity, const mlVector3D& push) {
   const mlVector3D p0 = entity->GetPosition();
   entity->Translate(push);
   entity->SceneTest();
   const mlVector3D moved = entity->GetPosition() - p0;
   entity->pendingNormalisation += moved;
   entity->Translate(moved * -1.0f);
+  return moved;
 }
 
 // The first hit of the segment on the end copy of a path.
@@ -237,10 +285,13 @@ void plCollisionManager::Tick(float timeStep) {
   d.inTick = true;
   ++d.frameCount;
   for (plCollisionEntity* entity : d.activeEntities) entity->TickSetup();
-  DoEntityPairTests(timeStep);
   // Entities created by handlers join from the next tick; the lists only grow while the steps run.
   const std::size_t present = d.activeEntities.size();
+  // The static scene first: a body that rests on it is held there before the bodies that rest on it are
+  // met, so a stack is held from the ground up within the tick. A pair's separation tests the scene again
+  // for each entity it moves.
   for (std::size_t i = 0; i < present; ++i) d.activeEntities[i]->SceneTest();
+  DoEntityPairTests(timeStep);
   for (std::size_t i = 0; i < present; ++i) d.activeEntities[i]->TickUpdate();
   for (std::size_t i = 0; i < present; ++i) d.activeEntities[i]->TickCallbacks();
   d.inTick = false;
@@ -344,11 +395,21 @@ void plCollisionManager::PairCollisionProcess(plCollisionEntity* a, plCollisionE
 
   const bool normA = (matA->normaliseTypeMask & matB->typeAttributes) != 0;
   const bool normB = (matB->normaliseTypeMask & matA->typeAttributes) != 0;
+  // Whether a side rests on the static scene against the other (B along the normal, A against it), or
+  // the scene holds it back from giving way.
+  const bool restsA = RestsAlong(a, N * -1.0f, kRestingChain);
+  const bool restsB = RestsAlong(b, N, kRestingChain);
+  bool heldA = restsA;
+  bool heldB = restsB;
   if (normA || normB) {
-    const float d = result.depth + kSeparationMargin;
+    const float d = result.depth + std::fmin(kSeparationMargin, StartClearance(a, b, N));
     float shareA = 0.0f;
     float shareB = 0.0f;
-    if (normA && normB) {
+    if (normA && normB && restsA != restsB) {
+      // The side that rests on the scene does not give way.
+      shareA = restsB ? 1.0f : 0.0f;
+      shareB = restsA ? -1.0f : 0.0f;
+    } else if (normA && normB) {
       const float mA = a->GetMass();
       const float mB = b->GetMass();
       shareA = mB / (mA + mB);
@@ -358,8 +419,16 @@ void plCollisionManager::PairCollisionProcess(plCollisionEntity* a, plCollisionE
     } else {
       shareB = -1.0f;
     }
-    if (shareA != 0.0f) TrySeparation(a, N * (d * shareA));
-    if (shareB != 0.0f) TrySeparation(b, N * (d * shareB));
+    const float movedA = shareA != 0.0f ? TrySeparation(a, N * (d * shareA)) * N : 0.0f;
+    const float movedB = shareB != 0.0f ? TrySeparation(b, N * (d * shareB)) * N : 0.0f;
+    // What the static scene holds back of one side's share, the other side takes when it moves: a crate
+    // standing on the ground cannot give way to the one that lands on it.
+    const float backA = d * shareA - movedA;
+    const float backB = d * shareB - movedB;
+    if (normA && backB < -kHeldAtAll) TrySeparation(a, N * -backB);
+    if (normB && backA > kHeldAtAll) TrySeparation(b, N * -backA);
+    heldA = heldA || (shareA != 0.0f && backA > kHeldShare * d * shareA);
+    heldB = heldB || (shareB != 0.0f && backB < kHeldShare * d * shareB);
   }
 
   mlVector3D I = mlVector3DZero;
@@ -367,43 +436,63 @@ void plCollisionManager::PairCollisionProcess(plCollisionEntity* a, plCollisionE
   const bool reactA = a->body != nullptr && !a->IsImmovable() && (matA->reactTypeMask & matB->typeAttributes) != 0;
   const bool reactB = b->body != nullptr && !b->IsImmovable() && (matB->reactTypeMask & matA->typeAttributes) != 0;
   if (reactA || reactB) {
+    // Both bodies as the impulses already found this tick leave them.
+    if (reactA) a->ApplyEventImpulses(1.0f);
+    if (reactB) b->ApplyEventImpulses(1.0f);
+  }
+  // A reacting body that the scene holds back from the other, and that does not move against it (a crate
+  // bouncing off the ground is no wall for the crate above), passes the other's push on to the scene.
+  const float still = kStillShare * std::fabs(GetGravityAccelerationPerFrame() * N);
+  const bool passA = reactA && reactB && heldA && !heldB && -(a->body->GetVelocity() * N) <= still;
+  const bool passB = reactA && reactB && heldB && !heldA && b->body->GetVelocity() * N <= still;
+  if (reactA || reactB) {
     const float e = a->material->GetCombinedRebound(*b->material);
     const float mu = a->material->GetCombinedFriction(*b->material);
-    const mlVector3D& P = result.point;
-    // The side without a reacting body stands in as a moving mass: its material's suggested mass, its
-    // displacement over the tick, and the centre of its model.
-    const auto standIn = [](const plCollisionEntity* entity, float& mass, mlVector3D& velocity, mlVector3D& centre) {
-      mass = entity->material->suggestedMass;
-      velocity = entity->modelPath->GetModelT1()->GetCenter() - entity->modelPath->GetModelT0()->GetCenter();
-      centre =
-          entity->GetPosition() + entity->GetOrientation().TransformVector(entity->GetCollisionModel()->GetCenter());
+    const mlVector3D& gravity = GetGravityAccelerationPerFrame();
+    // Each side's velocity and the share of an impulse it takes (its inverse mass). A reacting body gives
+    // its own; a body that passes the push on stands like the scene; a side without a reacting body stands
+    // in as a moving mass, its material's suggested mass moving by its displacement over the tick.
+    const auto side = [&](const plCollisionEntity* entity, bool reacts, bool passes, mlVector3D& velocity,
+                          float& share) {
+      if (reacts) {
+        velocity = entity->body->GetVelocity();
+        share = passes ? 0.0f : 1.0f / entity->body->GetMass();
+      } else {
+        velocity = entity->modelPath->GetModelT1()->GetCenter() - entity->modelPath->GetModelT0()->GetCenter();
+        share = 1.0f / entity->material->suggestedMass;
+      }
     };
-    if (reactA && reactB) {
-      j = a->body->GetBaseCollisionImpulse(P, N, *b->body) * (1.0f + e);
+    mlVector3D vA, vB;
+    float shareA, shareB;
+    side(a, reactA, passA, vA, shareA);
+    side(b, reactB, passB, vB, shareB);
+    // Pair contacts push through the centres of mass (their events carry no lever), so the impulse is the
+    // one that stops the centres' approach: none of it is spent on a turn that the push would not give.
+    // It stops the approach, this frame's gravity included, and rebounds by the approach without that
+    // gravity when more than one frame of gravity would take back, as against the static scene.
+    const mlVector3D relative = vA - vB;
+    const float approach = -(relative * N);
+    const float shares = shareA + shareB;
+    if (approach > 0.0f && shares > 0.0f) {
+      const mlVector3D gravityA = reactA ? gravity : mlVector3DZero;
+      const mlVector3D gravityB = reactB ? gravity : mlVector3DZero;
+      const float before = -((relative - gravityA + gravityB) * N);
+      const float bounce = e * before > std::fabs(gravity * N) ? e * before : 0.0f;
+      j = (approach + bounce) / shares;
       I = N * j;
-      if (mu > 0.0f) I += a->body->GetFrictionForce(P, N, *b->body, j, mu);
-    } else if (reactA) {
-      float mB;
-      mlVector3D vB, cB;
-      standIn(b, mB, vB, cB);
-      j = a->body->GetBaseCollisionImpulse(P, N, mB, vB, cB) * (1.0f + e);
-      I = N * j;
-      if (mu > 0.0f) I += a->body->GetFrictionForce(P, N, j, mu);
-    } else {
-      float mA;
-      mlVector3D vA, cA;
-      standIn(a, mA, vA, cA);
-      const mlVector3D reversed = N * -1.0f;
-      j = b->body->GetBaseCollisionImpulse(P, reversed, mA, vA, cA) * (1.0f + e);
-      I = N * j;
-      if (mu > 0.0f) I -= b->body->GetFrictionForce(P, reversed, j, mu);
+      // Friction against the centres' sliding, no more than stops it and no more than mu j.
+      mlVector3D sliding = relative - N * (relative * N);
+      const float speed = sliding.Magnitude();
+      if (mu > 0.0f && sliding.NormaliseSafe()) I -= sliding * std::fmin(mu * j, speed / shares);
     }
+    if (reactA) a->ApplyEventImpulses(-1.0f);
+    if (reactB) b->ApplyEventImpulses(-1.0f);
   }
 
   const bool firstOnlyA = MaterialFlag(matA, plCollisionMaterial::kFlagFirstContactOnly) && wasInContact;
   if ((matA->testTypeMask & matB->typeAttributes) != 0 && !firstOnlyA) {
     if (subA == nullptr && subB == nullptr) {
-      a->AddEventPair(result, false, j, I, b);
+      a->AddEventPair(result, false, passA ? 0.0f : j, passA ? mlVector3DZero : I, b);
     } else {
       a->AddEventPairSub(result, false, subA, b, subB);
     }
@@ -411,7 +500,7 @@ void plCollisionManager::PairCollisionProcess(plCollisionEntity* a, plCollisionE
   const bool firstOnlyB = MaterialFlag(matB, plCollisionMaterial::kFlagFirstContactOnly) && wasInContact;
   if ((matB->testTypeMask & matA->typeAttributes) != 0 && !firstOnlyB) {
     if (subA == nullptr && subB == nullptr) {
-      b->AddEventPair(result, true, j, I * -1.0f, a);
+      b->AddEventPair(result, true, passB ? 0.0f : j, passB ? mlVector3DZero : I * -1.0f, a);
     } else {
       b->AddEventPairSub(result, true, subB, a, subA);
     }

@@ -75,6 +75,9 @@ class plCollisionTestCase {
   bool SweptSphereInto(float sweptMargin, bool countSecondMotion, float probeMargin);
   // Moves the two end caches by a push of the first box and renews their outcodes.
   void RefreshEndCachesBoxBox(const mlVector3D& push);
+  // Box pairs: the normalise direction is the axis along which the end boxes (the first moved by `shift`)
+  // overlap least, pointing from the second towards the first; answers how far they overlap along it.
+  float CalculateNormaliseDirBoxBox(const mlVector3D& shift);
 
   const plCollisionModel* m_modelA0;
   const plCollisionModel* m_modelA1;

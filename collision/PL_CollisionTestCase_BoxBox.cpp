@@ -22,6 +22,15 @@ constexpr float kSmallPush = 1e-4f;
 constexpr float kShallowEdge = 0.001f;
 // The exit distance before any axis has been tried.
 constexpr float kFarExit = 3.4028235e37f;
+// Axes across an edge of each box shorter than this (squared) are those of parallel edges: no axis.
+constexpr float kParallelEdges = 1e-6f;
+// An axis across an edge of each box takes the normalise direction from the face axes only when the boxes
+// overlap less along it than this share of their least overlap along a face axis: a box lying on a face
+// is pushed along that face's normal, not along an edge axis that happens to be about as short.
+constexpr float kEdgeAxisPreference = 0.95f;
+// How far outside the other box a corner may lie and still count as touching it (a corner on the other's
+// face or edge, as where equal boxes are stacked).
+constexpr float kTouching = 1e-3f;
 
 // Face index of each outcode bit, lowest bit first: +x, -x, +y, -y, +z, -z.
 constexpr int kFaceOfBit[6] = {0, 3, 1, 4, 2, 5};
@@ -145,6 +154,44 @@ bool plCollisionTestCase_ClipIn(float& t, const mlVector3D& p, const mlVector3D&
 mlVector3D plCollisionTestCase_FacePush(const plCollisionModelBoxGeneric& box, int face, const mlVector3D& p) {
   const plCollisionPlane plane = box.GetPlane(face);
   return plane.normal * (kCornerMargin + plane.normal * p - plane.distance);
+}
+
+// How far the box reaches from its centre along the unit axis.
+float plCollisionTestCase_Reach(const plCollisionModelBoxGeneric& box, const mlVector3D& axis) {
+  const mlVector3D& R = box.GetRadii();
+  return R.x * std::fabs(axis * box.GetAxisI()) + R.y * std::fabs(axis * box.GetAxisJ()) +
+         R.z * std::fabs(axis * box.GetAxisK());
+}
+
+// Whether the world point lies in the box or within kTouching of it.
+bool plCollisionTestCase_Touches(const plCollisionModelBoxGeneric& box, const mlVector3D& p) {
+  const mlVector3D local = box.GetPointLocal(p);
+  const mlVector3D& R = box.GetRadii();
+  return std::fabs(local.x) <= R.x + kTouching && std::fabs(local.y) <= R.y + kTouching &&
+         std::fabs(local.z) <= R.z + kTouching;
+}
+
+// Where the end boxes meet: the middle of the corners of each that lie in or on the other. False when no
+// corner does (edges crossing).
+bool plCollisionTestCase_ContactMiddle(mlVector3D& point, const plCollisionModelBoxGeneric& a,
+                                       const plCollisionModelBoxGeneric& b) {
+  mlVector3D sum = mlVector3DZero;
+  int count = 0;
+  for (int i = 0; i < plCollisionModelBoxGeneric::kPointCount; ++i) {
+    const mlVector3D pa = a.GetPoint(i);
+    if (plCollisionTestCase_Touches(b, pa)) {
+      sum += pa;
+      ++count;
+    }
+    const mlVector3D pb = b.GetPoint(i);
+    if (plCollisionTestCase_Touches(a, pb)) {
+      sum += pb;
+      ++count;
+    }
+  }
+  if (count == 0) return false;
+  point = sum * (1.0f / static_cast<float>(count));
+  return true;
 }
 
 }  // namespace
@@ -306,6 +353,35 @@ bool plCollisionTestCase::GetIntersectionBoxEdgeEdge(mlVector3D& point, mlVector
   return true;
 }
 
+float plCollisionTestCase::CalculateNormaliseDirBoxBox(const mlVector3D& shift) {
+  const auto& A1 = static_cast<const plCollisionModelBoxGeneric&>(*m_modelA1);
+  const auto& B1 = static_cast<const plCollisionModelBoxGeneric&>(*m_modelB1);
+  // The centre line decides the sign along an axis across which the centres do not differ.
+  CalculateNormaliseDir();
+  const mlVector3D centreLine = m_normaliseDirection;
+  const mlVector3D between = A1.GetCenter() + shift - B1.GetCenter();
+  const mlVector3D axesA[3] = {A1.GetAxisI(), A1.GetAxisJ(), A1.GetAxisK()};
+  const mlVector3D axesB[3] = {B1.GetAxisI(), B1.GetAxisJ(), B1.GetAxisK()};
+  float best = kFarExit;
+  mlVector3D bestAxis = centreLine;
+  const auto consider = [&](mlVector3D axis, float preference) {
+    if (axis.MagnitudeSquared() < kParallelEdges || !axis.NormaliseSafe()) return;
+    const float along = between * axis;
+    const float overlap = plCollisionTestCase_Reach(A1, axis) + plCollisionTestCase_Reach(B1, axis) - std::fabs(along);
+    if (!(overlap < best * preference)) return;
+    best = overlap;
+    const bool reverse = along < 0.0f || (along == 0.0f && axis * centreLine < 0.0f);
+    bestAxis = reverse ? mlVector3DZero - axis : axis;
+  };
+  for (const mlVector3D& axis : axesA) consider(axis, 1.0f);
+  for (const mlVector3D& axis : axesB) consider(axis, 1.0f);
+  for (const mlVector3D& a : axesA) {
+    for (const mlVector3D& b : axesB) consider(mlVectorCross(a, b), kEdgeAxisPreference);
+  }
+  m_normaliseDirection = bestAxis;
+  return best;
+}
+
 bool plCollisionTestCase::BoxBoxTest() {
   m_result.Reset();
   if (SphereEarlyOut()) return false;
@@ -316,6 +392,12 @@ bool plCollisionTestCase::BoxBoxTest() {
   mlVector3D S = mlVector3DZero;
   mlVector3D P = mlVector3DZero;
   const auto separated = [] { return (s_boxBinSpaceAT1.outcode | s_boxAinSpaceBT1.outcode) != 0; };
+  // The contact is the middle of where the end boxes meet, when corners of either lie in or on the other:
+  // a box lying on another is held under its face's middle, not at the one corner that crossed first.
+  const auto answer = [&](mlVector3D point, const mlVector3D& push) {
+    plCollisionTestCase_ContactMiddle(point, A1, B1);
+    return BuildResult(m_result, point, push);
+  };
 
   // Phase 1: corners crossing a face during the step, the earliest first.
   for (int i = 0; i < kPhaseIterations; ++i) {
@@ -334,10 +416,10 @@ bool plCollisionTestCase::BoxBoxTest() {
     S += push;
     RefreshEndCachesBoxBox(push);
   }
-  if (separated()) return BuildResult(m_result, P, S);
+  if (separated()) return answer(P, S);
 
   // Phase 2: the deepest corner resting inside, pushed out along the normalise direction's exit face.
-  CalculateNormaliseDir();
+  const float overlap = CalculateNormaliseDirBoxBox(S);
   s_boxBinSpaceAT1.direction = plCollisionTestCase_UnitVector(A1, m_normaliseDirection * -1.0f);
   s_boxAinSpaceBT1.direction = plCollisionTestCase_UnitVector(B1, m_normaliseDirection);
   for (int i = 0; i < kPhaseIterations; ++i) {
@@ -355,7 +437,7 @@ bool plCollisionTestCase::BoxBoxTest() {
     if (depth <= 0.0f || push.MagnitudeSquared() < kSmallPush) break;
     S += push;
     RefreshEndCachesBoxBox(push);
-    if (separated()) return BuildResult(m_result, P, S);
+    if (separated()) return answer(P, S);
   }
 
   // Phase 3: the deepest edge inside, pushed along the normalise direction.
@@ -366,5 +448,8 @@ bool plCollisionTestCase::BoxBoxTest() {
     RefreshEndCachesBoxBox(push);
     if (separated()) break;
   }
-  return BuildResult(m_result, P, S);
+  // No corner or edge lies inside the other box, yet the boxes overlap: faces lying on each other with
+  // their corners on the other's edges, as equal boxes stacked square. Out along the normalise direction.
+  if (S.MagnitudeSquared() == 0.0f && overlap > kShallowEdge) S = m_normaliseDirection * overlap;
+  return answer(P, S);
 }

@@ -129,11 +129,16 @@ float plPhysicsKinematicParticle::GetBaseCollisionImpulse(const mlVector3D& p, c
 
 mlVector3D plPhysicsKinematicParticle::GetFrictionForce(const mlVector3D& p, const mlVector3D& n, float j,
                                                         float mu) const {
-  if (velocity.x == 0.0f && velocity.y == 0.0f && velocity.z == 0.0f) return mlVector3DZero;
-  // Against the sliding: minus the velocity's part along the surface.
-  mlVector3D t = mlVectorCross(n, mlVectorCross(n, velocity));
-  t.NormaliseSafe();
-  const float along = GetPointVelocityAtV(p) * t;
+  // Against the sliding of the contact point once the normal impulse has acted on it: a spinning body's
+  // contact point slides even when its centre stands still, and an impulse off the centre of mass turns
+  // the body and so changes that sliding.
+  mlVector3D pushed = n * (1.0f / mass);
+  AddRotationalInertia(pushed, p, n);
+  const mlVector3D v = GetPointVelocityAtV(p) + pushed * j;
+  if (v.x == 0.0f && v.y == 0.0f && v.z == 0.0f) return mlVector3DZero;
+  mlVector3D t = mlVectorCross(n, mlVectorCross(n, v));
+  if (!t.NormaliseSafe()) return mlVector3DZero;
+  const float along = v * t;
   float stopping = 0.0f;
   if (along < 0.0f) {
     mlVector3D k = t * (1.0f / mass);

@@ -43,8 +43,8 @@ class plPhysicsKinematicParticle {
                                 const plPhysicsKinematicParticle& other) const;
   float GetBaseCollisionImpulse(const mlVector3D& p, const mlVector3D& n, float otherMass,
                                 const mlVector3D& otherVelocity, const mlVector3D& otherCentre) const;
-  // The friction to add to a normal impulse j with combined friction mu: against the sliding, no more than
-  // mu j and no more than what stops the sliding.
+  // The friction to add to a normal impulse j with combined friction mu: against the sliding (against the
+  // static world, of the point p once j has acted there), no more than mu j and no more than what stops it.
   mlVector3D GetFrictionForce(const mlVector3D& p, const mlVector3D& n, float j, float mu) const;
   mlVector3D GetFrictionForce(const mlVector3D& p, const mlVector3D& n, const plPhysicsKinematicParticle& other,
                               float j, float mu) const;

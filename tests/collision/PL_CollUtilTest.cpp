@@ -267,6 +267,77 @@ TEST(CollUtil, SweptSphereMeetsFaceThenEdges) {
   EXPECT_TRUE(ts::VectorNear(position, mlVector3D(0, 1, 0), 1e-3f));
 }
 
+// Ground as the sample world lays it: rows of quads of 2 from (-2, -2), each quad two triangles split along
+// the diagonal from (x, y + 2) to (x + 2, y), all facing +z. Its seams run along x = 0, y = 0 and the
+// diagonals; six triangles meet at the origin.
+std::vector<CollisionTriangle> GroundPatch() {
+  std::vector<CollisionTriangle> triangles;
+  for (float y : {-2.0f, 0.0f}) {
+    for (float x : {-2.0f, 0.0f}) {
+      const mlVector3D p0(x, y, 0), p1(x, y + 2, 0), p2(x + 2, y, 0), p3(x + 2, y + 2, 0);
+      triangles.emplace_back();
+      EXPECT_TRUE(triangles.back().Set(p0, p1, p2));
+      triangles.emplace_back();
+      EXPECT_TRUE(triangles.back().Set(p1, p3, p2));
+    }
+  }
+  return triangles;
+}
+
+TEST(CollUtil, ASphereComingStraightDownMeetsTheGroundOverEverySeamAndCorner) {
+  // A point on an edge shared by two triangles is inside neither: the edges and corners must catch the
+  // sphere there, at the moment its face would have.
+  const std::vector<CollisionTriangle> ground = GroundPatch();
+  const float r = 0.2f;
+  struct Case {
+    const char* name;
+    float x, y;
+  };
+  const Case cases[] = {
+      {"inside a triangle", -0.5f, -1.3f},     {"over the seam x = 0", 0.0f, -1.3f},
+      {"over the seam y = 0", -1.3f, 0.0f},    {"over a diagonal", -1.0f, -1.0f},
+      {"over the corner of six", 0.0f, 0.0f},  {"just beside the seam", -0.001f, -1.3f},
+      {"just across the seam", 0.001f, -1.3f}, {"just beside the corner", -0.001f, 0.001f},
+  };
+  for (const Case& c : cases) {
+    for (const float drop : {2.0f, 50.0f}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", dropped " << drop);
+      const mlVector3D from(c.x, c.y, 1.0f);
+      const mlVector3D to = from - mlVector3D(0, 0, drop);
+      plCollisionResult result;
+      const plCollisionModelSphere start(from, r);
+      const plCollisionModelSphere end(to, r);
+      ASSERT_GE(plCollUtil_SphereTriangleArrayCollision(result, start, end, ground.data(), 4 * 2), 0);
+      EXPECT_NEAR(result.time, (1.0f - r) / drop, 1e-5f);
+      EXPECT_TRUE(ts::VectorNear(result.normal, mlVectorZ, 1e-5f));
+      // Pushed back out to rest 0.01 clear of the ground, straight up.
+      EXPECT_TRUE(ts::VectorNear(to + result.normal * result.depth, mlVector3D(c.x, c.y, r + 0.01f), 1e-4f));
+    }
+  }
+}
+
+TEST(CollUtil, ASweptSphereMeetsACornerItPassesBeyondTheEdges) {
+  const CollisionTriangle t = Floor();  // corners (0,0,0), (0,4,0), (4,0,0)
+  const float r = 0.2f;
+  // From beyond the corner at the origin, low over the plane and moving past the corner: the edges' lines
+  // run through the sphere's way only beyond their ends, so the corner is what it meets, when
+  // |(-0.1, -0.5 + s, 0.1)| = 0.2.
+  const mlVector3D centre(-0.1f, -0.5f, 0.1f);
+  const mlVector3D move(0.0f, 1.0f, 0.0f);
+  float time = 1.0f;
+  mlVector3D position;
+  mlVector3D normal;
+  ASSERT_TRUE(plCollUtil_SphereTriangleCollision(time, position, normal, centre, r, move, t));
+  EXPECT_NEAR(time, 0.5f - std::sqrt(0.02f), 1e-5f);
+  EXPECT_TRUE(ts::VectorNear(position, mlVector3DZero, 0.0f));
+  EXPECT_TRUE(ts::VectorNear(normal, (centre + move * time) * (1.0f / r), 1e-5f));
+  // A sphere sinking into the face as it slides towards an edge from the inside meets nothing new: the
+  // face answers for it, not the edge.
+  time = 1.0f;
+  EXPECT_FALSE(
+      plCollUtil_SphereTriangleCollision(time, position, normal, mlVector3D(1, 1, 0.15f), r, mlVector3D(-2, 0, 0), t));
+}
+
 TEST(CollUtil, SweptSphereFilterKeepsWhatMayTouch) {
   const CollisionTriangle t = Floor();
   EXPECT_TRUE(plCollUtil_SweptSphereTriangleIntersection(mlVector3D(1, 1, 3), 1.0f, mlVector3D(0, 0, -4), t));
@@ -409,13 +480,14 @@ TEST(CollUtil, ArrayTestsStopAShapeDroppedOntoTheFloor) {
     outcomes.push_back(o);
   }
   {
-    // A box resting 0.05 into the floor, not moving: the probe lifts the start 0.05 + 0.01 clear, so the
-    // sweep back down to the end touches at 1/6 of that move and pushes by the rest of it plus 0.02.
+    // A box resting 0.05 into the floor, not moving: the probe lifts the start 0.05 + 0.02 clear, so the
+    // sweep back down to the end touches at 2/7 of that move. The push brings it back onto the floor, and
+    // no further: the start stood no clear of the floor, so it is not lifted above where it began.
     plCollisionModelBox rest(mlVector3D(-0.5f, -0.5f, -0.05f), mlVector3D(0.5f, 0.5f, 0.95f));
     Outcome o{"box at rest", 0, {}};
     o.index = plCollUtil_BoxTriangleArrayCollision(o.result, rest, rest, floor, 2);
-    EXPECT_NEAR(o.result.time, 1.0f / 6.0f, 1e-3f);
-    EXPECT_NEAR(o.result.depth, 0.07f, 1e-4f);
+    EXPECT_NEAR(o.result.time, 2.0f / 7.0f, 1e-3f);
+    EXPECT_NEAR(o.result.depth, 0.05f, 1e-4f);
     outcomes.push_back(o);
   }
   {

@@ -10,25 +10,6 @@
 
 namespace plCollisionEntityTest {
 
-// A body that records the pushes it is given.
-class RecordingBody : public plPhysicsKinematicParticle {
- public:
-  void ApplyForceAt(const mlVector3D& f, const mlVector3D& p) override {
-    applied = f;
-    at = p;
-    ++pushes;
-  }
-  void Integrate(float dt) override {
-    step = dt;
-    ++integrations;
-  }
-  mlVector3D applied = mlVector3DZero;
-  mlVector3D at = mlVector3DZero;
-  float step = 0.0f;
-  int pushes = 0;
-  int integrations = 0;
-};
-
 plCollisionResult At(float time) {
   plCollisionResult r;
   r.time = time;
@@ -56,21 +37,44 @@ TEST(CollisionEntity, EventsListInTimeOrderEqualTimesInArrival) {
   EXPECT_TRUE(ts::VectorNear(e->GetEvents()->GetNormal(), mlVector3D(0, 0, -1), 0.0f));
 }
 
-TEST(CollisionEntity, PairImpulsesAreAveragedThroughTheCentreOfMass) {
+TEST(CollisionEntity, EveryContactPushesTheBodyAtItsOwnPoint) {
+  // A body that records the pushes it is given, each with its point.
+  struct Recorder : plPhysicsKinematicParticle {
+    void ApplyForceAt(const mlVector3D& f, const mlVector3D& p) override {
+      pushes.push_back(f);
+      points.push_back(p);
+    }
+    void Integrate(float dt) override {
+      step = dt;
+      ++integrations;
+    }
+    std::vector<mlVector3D> pushes;
+    std::vector<mlVector3D> points;
+    float step = 0.0f;
+    int integrations = 0;
+  };
   ts::CollisionWorld world;
   plCollisionMaterial* m = world.Material("Robot", 1);
-  plCollisionEntity* other = world.Sphere(mlVector3D(10, 0, 0), 1.0f, m);
-  RecordingBody body;
+  plCollisionEntity* below = world.Sphere(mlVector3D(10, 0, 0), 1.0f, m);
+  plCollisionEntity* above = world.Sphere(mlVector3D(20, 0, 0), 1.0f, m);
+  Recorder body;
   body.SetPosition(mlVector3D(1, 2, 3));
   plCollisionModelPath* path = world.Path(std::make_unique<plCollisionModelSphere>(mlVector3DZero, 1.0f));
   plCollisionEntity* e = plCollisionManager::CreateCollisionEntity(&body, path, m);
-  e->AddEventPair(At(0.5f), false, 2.0f, mlVector3D(2, 0, 0), other);
-  e->AddEventPair(At(0.6f), false, 2.0f, mlVector3D(0, 2, 0), other);
-  e->AddEventPairSub(At(0.7f), false, nullptr, other, nullptr);
+  // A crate held by the one below and pressed by the one above, and touching the scene at an offset.
+  e->AddEventPair(At(0.5f), false, 2.0f, mlVector3D(0, 0, 2), below);
+  e->AddEventPair(At(0.6f), false, 1.0f, mlVector3D(0, 0, -1), above);
+  e->AddEventScene(At(0.7f), 3.0f, mlVector3D(0, 0, 3), mlVector3D(0.5f, 0, -1));
+  // Sub-entity events carry no impulse.
+  e->AddEventPairSub(At(0.8f), false, nullptr, below, nullptr);
   e->TickUpdate();
-  EXPECT_EQ(body.pushes, 1);
-  EXPECT_TRUE(ts::VectorNear(body.applied, mlVector3D(1, 1, 0), 0.0f));
-  EXPECT_TRUE(ts::VectorNear(body.at, mlVector3D(1, 2, 3), 0.0f));
+  ASSERT_EQ(body.pushes.size(), 3u);
+  EXPECT_TRUE(ts::VectorNear(body.pushes[0], mlVector3D(0, 0, 2), 0.0f));
+  EXPECT_TRUE(ts::VectorNear(body.pushes[1], mlVector3D(0, 0, -1), 0.0f));
+  EXPECT_TRUE(ts::VectorNear(body.pushes[2], mlVector3D(0, 0, 3), 0.0f));
+  // Pair contacts push through the centre of mass, a scene contact at its offset from it.
+  EXPECT_TRUE(ts::VectorNear(body.points[0], mlVector3D(1, 2, 3), 0.0f));
+  EXPECT_TRUE(ts::VectorNear(body.points[2], mlVector3D(1.5f, 2, 2), 0.0f));
   EXPECT_EQ(body.integrations, 1);
   EXPECT_EQ(body.step, 1.0f);
 }

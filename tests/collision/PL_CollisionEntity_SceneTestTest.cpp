@@ -1,10 +1,13 @@
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionEvent.h"
+#include "collision/PL_CollisionModelBox.h"
 #include "collision/PL_CollisionSceneFormat.h"
 #include "collision/PL_CollisionSubEntity.h"
+#include "collision/PL_PhysicsDynamicBody.h"
 #include "tests/support/TS_CollisionScene.h"
 #include "tests/support/TS_CollisionWorld.h"
 #include "tests/support/TS_Maths.h"
+#include "tests/support/TS_StripScene.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +75,7 @@ TEST(CollisionEntitySceneTest, EntitiesThatTestNoSceneKindMakeNoQuery) {
   }
 }
 
-TEST(CollisionEntitySceneTest, AFallingBallIsPushedOutWithAnImpulseWithoutThisFramesGravity) {
+TEST(CollisionEntitySceneTest, AFallingBallStopsWithThisFramesGravityAndReboundsWithoutIt) {
   SceneFixture f;
   f.ball->SetRebound(0.25f);  // with the floor's 1.0: e = 0.5
   plCollisionManager::SetGravityAccelerationPerFrame(mlVector3D(0, 0, -0.05f));
@@ -85,9 +88,11 @@ TEST(CollisionEntitySceneTest, AFallingBallIsPushedOutWithAnImpulseWithoutThisFr
   EXPECT_NE(e->flags & plCollisionEntity::kFlagPushedOut, 0);
   const auto events = SceneFixture::Events(e);
   ASSERT_EQ(events.size(), 1u);
-  // The base impulse stops the approach the body had before gravity's -0.05 was added: 2 x 0.15.
-  EXPECT_NEAR(events[0]->GetImpulse(), 1.5f * 2.0f * 0.15f, 1e-4f);
-  EXPECT_TRUE(ts::VectorNear(events[0]->GetImpulseVector(), mlVector3D(0, 0, 0.45f), 1e-4f));
+  // The impulse stops the whole approach, 2 x 0.2, and rebounds by e times the approach the body had
+  // before gravity's -0.05 was added, 0.5 x 2 x 0.15: the ball leaves at e x 0.15, and this frame's gravity
+  // does not bounce it.
+  EXPECT_NEAR(events[0]->GetImpulse(), 2.0f * 0.2f + 0.5f * 2.0f * 0.15f, 1e-4f);
+  EXPECT_TRUE(ts::VectorNear(events[0]->GetImpulseVector(), mlVector3D(0, 0, 0.55f), 1e-4f));
   EXPECT_EQ(events[0]->GetMaterial(), f.floor->material);
   EXPECT_TRUE(ts::VectorNear(e->body->GetVelocity(), velocity, 0.0f));
 }
@@ -173,6 +178,106 @@ TEST(CollisionEntitySceneTest, SubEntitiesOnlyGivesSubEntityEventsForTheMaterial
     }
     // Only the entity's own response moves it.
     EXPECT_EQ(e->body->GetPosition().z > 0.9f, !subEntitiesTestTheFloor);
+  }
+}
+
+// Bodies over flat strip ground at z = 0, stepped as their owner steps them at 30 ticks a second: one tick's
+// gravity into each velocity (in units a second), each body's step, then one collision tick.
+struct GroundFixture {
+  GroundFixture() {
+    EXPECT_NE(ts::LoadStripScene({ts::FlatStrip(-10, -10, 10, 10, 0, "Ground")}, {"Ground"}), nullptr);
+    plCollisionManager::SetGravityAccelerationPerFrame(kGravityPerTick);
+    material = world.Material("Crate", 1);
+  }
+
+  plCollisionEntity* Crate(const mlVector3D& at, float tilt, const mlVector3D& velocity) {
+    const mlVector3D half(0.5f, 0.5f, 0.5f);
+    const float moment = 1.0f / 6.0f;
+    plCollisionEntity* e = world.Body(std::make_unique<plCollisionModelBox>(half * -1.0f, half), at, 1.0f,
+                                      mlVector3D(moment, moment, moment), velocity, material);
+    mlQuaternion turn;
+    turn.SetRotationAxisAndAngle(mlVectorX, tilt);
+    e->body->SetOrientation(turn);
+    e->Teleport();
+    return e;
+  }
+
+  void Tick() {
+    for (auto& body : world.bodies) {
+      body->SetVelocity(body->GetVelocity() + kGravityPerTick);
+      body->Tick(1.0f / 30.0f);
+    }
+    plCollisionManager::Tick(1.0f / 30.0f);
+  }
+
+  static constexpr float kGravity = 0.98f;
+  const mlVector3D kGravityPerTick{0, 0, -kGravity};
+  ts::CollisionWorld world;
+  ts::CollisionSceneRun scene;
+  plCollisionMaterial* material;
+};
+
+TEST(CollisionEntitySceneTest, ACrateLandingFlatIsHeldAtTwoPointsAboutItsMiddleAndStops) {
+  // Flat, spinning a little about the vertical, 0.02 above the ground and coming down 0.05 this tick.
+  GroundFixture f;
+  plCollisionEntity* e = f.Crate(mlVector3D(2, 3, 0.52f), 0.0f, mlVector3D(0, 0, -1.5f + GroundFixture::kGravity));
+  auto& body = static_cast<plPhysicsDynamicBody&>(*e->body);
+  body.SetAngularVelocity(mlVector3D(0, 0, 0.5f));
+  f.Tick();
+  const auto events = SceneFixture::Events(e);
+  ASSERT_EQ(events.size(), 2u);
+  // The two points lie either side of the point under the middle, and share the push evenly.
+  const mlVector3D middle = (events[0]->GetPosition() + events[1]->GetPosition()) * 0.5f;
+  EXPECT_TRUE(ts::VectorNear(middle, mlVector3D(2, 3, 0), 1e-3f));
+  EXPECT_GT((events[0]->GetPosition() - events[1]->GetPosition()).Magnitude(), 0.5f);
+  EXPECT_NEAR(events[0]->GetImpulse(), events[1]->GetImpulse(), 1e-5f);
+  // The fall stops without a bounce (the approach before this tick's gravity, 0.52, comes back as less than
+  // a tick's gravity), and friction at the two points slows its spin: half of it goes in one tick (only the
+  // friction's lean, pushing at the bottom face, tips it a little).
+  EXPECT_NEAR(body.GetVelocity().z, 0.0f, 1e-4f);
+  EXPECT_LT(std::fabs(body.GetAngularVelocity().z), 0.25f);
+  EXPECT_LT(std::hypot(body.GetAngularVelocity().x, body.GetAngularVelocity().y), 0.05f);
+  for (int tick = 0; tick < 30; ++tick) f.Tick();
+  EXPECT_LT(body.GetAngularVelocity().Magnitude(), 1e-3f);
+  EXPECT_NEAR(body.GetPosition().z, 0.52f, 1e-3f);
+}
+
+TEST(CollisionEntitySceneTest, ACrateOnAnEdgeIsHeldAtThatEdgeAndTurnsOntoItsFace) {
+  for (const float tilt : {0.3f, -0.3f}) {
+    SCOPED_TRACE(tilt);
+    GroundFixture f;
+    // Its lowest edge 0.02 above the ground, coming down 0.05 this tick.
+    const float lowest = 0.5f * (std::cos(tilt) + std::sin(std::fabs(tilt)));
+    plCollisionEntity* e =
+        f.Crate(mlVector3D(0, 0, lowest + 0.02f), tilt, mlVector3D(0, 0, -1.5f + GroundFixture::kGravity));
+    const float upBefore = e->body->GetMatrix().row2.z;
+    f.Tick();
+    const auto events = SceneFixture::Events(e);
+    ASSERT_EQ(events.size(), 1u);
+    // Held at the lowest edge: on the side the crate leans to, half a diagonal's reach out.
+    EXPECT_NEAR(events[0]->GetPosition().y, (tilt > 0 ? -1.0f : 1.0f) * 0.5f * (std::cos(tilt) - std::sin(0.3f)),
+                0.02f);
+    for (int tick = 0; tick < 10; ++tick) f.Tick();
+    EXPECT_GT(e->body->GetMatrix().row2.z, upBefore);
+  }
+}
+
+TEST(CollisionEntitySceneTest, ABodyComingToRestDoesNotBounceAFallingOneDoes) {
+  struct Case {
+    const char* name;
+    float speed;  // down, this tick's gravity included
+    float after;
+  };
+  // The ground's rebound 1 and the body's 0.5 give 0.707; the rebound answers the speed before this tick's
+  // gravity, and only when one tick of gravity would not take it back.
+  const float e = std::sqrt(0.5f);
+  const Case cases[] = {{"settling", 1.1f, 0.0f}, {"landing", 10.0f, e * (10.0f - 0.98f)}};
+  for (const Case& c : cases) {
+    GroundFixture f;
+    plCollisionEntity* s = f.world.BodySphere(mlVector3D(0, 0, 0.2f + 0.01f), 0.2f, 1.0f,
+                                              mlVector3D(0, 0, GroundFixture::kGravity - c.speed), f.material);
+    f.Tick();
+    EXPECT_NEAR(s->body->GetVelocity().z, c.after, 1e-3f) << c.name;
   }
 }
 

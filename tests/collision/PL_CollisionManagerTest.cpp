@@ -4,13 +4,18 @@
 #include "collision/PL_CollisionEntity_EventHandler.h"
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
+#include "collision/PL_CollisionModelBox.h"
 #include "collision/PL_CollisionModelSphere.h"
+#include "collision/PL_PhysicsDynamicBody.h"
+#include "tests/support/TS_CollisionScene.h"
 #include "tests/support/TS_CollisionWorld.h"
 #include "tests/support/TS_Maths.h"
+#include "tests/support/TS_StripScene.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 namespace plCollisionManagerTest {
@@ -324,6 +329,50 @@ TEST(CollisionManager, BodiesExchangeMomentumWithoutMakingEnergy) {
       EXPECT_TRUE(ts::VectorNear(a.GetVelocity(), vb, 1e-5f)) << c.name;
       EXPECT_TRUE(ts::VectorNear(b.GetVelocity(), va, 1e-5f)) << c.name;
     }
+  }
+}
+
+TEST(CollisionManager, ACrateLandingOnACrateThatRestsOnTheGroundStopsOnIt) {
+  // Crate 0 rests on strip ground at z = 0; crate 1 comes down on it off its middle, at 1.5 a tick after
+  // this tick's gravity (velocities in units a second, 30 ticks a second). Crate 0 passes the push on to the
+  // ground: it neither sinks nor moves, crate 1 takes the whole separation and stops on it, and neither
+  // turns (pair contacts push through the centres of mass).
+  for (const float offset : {0.0f, 0.3f}) {
+    SCOPED_TRACE(offset);
+    ts::CollisionSceneRun scene;
+    ts::CollisionWorld world;
+    ASSERT_NE(ts::LoadStripScene({ts::FlatStrip(-10, -10, 10, 10, 0, "Ground")}, {"Ground"}), nullptr);
+    const mlVector3D gravity(0, 0, -0.98f);
+    plCollisionManager::SetGravityAccelerationPerFrame(gravity);
+    plCollisionMaterial* crate = world.Material("Crate", 1);
+    const mlVector3D half(0.5f, 0.5f, 0.5f);
+    const float moment = 1.0f / 6.0f;
+    for (const mlVector3D& at : {mlVector3D(0, 0, 0.52f), mlVector3D(offset, 0, 1.55f)}) {
+      world.Body(std::make_unique<plCollisionModelBox>(half * -1.0f, half), at, 1.0f,
+                 mlVector3D(moment, moment, moment), mlVector3DZero, crate);
+    }
+    plPhysicsDynamicBody& below = *world.bodies[0];
+    plPhysicsDynamicBody& above = *world.bodies[1];
+    above.SetVelocity(mlVector3D(0, 0, -1.5f) - gravity);
+    const auto tick = [&] {
+      for (auto& body : world.bodies) {
+        body->SetVelocity(body->GetVelocity() + gravity);
+        body->Tick(1.0f / 30.0f);
+      }
+      plCollisionManager::Tick(1.0f / 30.0f);
+    };
+    tick();
+    EXPECT_NEAR(below.GetPosition().z, 0.52f, 1e-3f);
+    EXPECT_TRUE(ts::VectorNear(below.GetVelocity(), mlVector3DZero, 1e-4f));
+    EXPECT_NEAR(above.GetVelocity().z, 0.0f, 1e-4f);
+    EXPECT_GE(above.GetPosition().z - below.GetPosition().z, 1.0f - 1e-3f);
+    EXPECT_TRUE(ts::VectorNear(below.GetAngularVelocity(), mlVector3DZero, 1e-5f));
+    EXPECT_TRUE(ts::VectorNear(above.GetAngularVelocity(), mlVector3DZero, 1e-5f));
+    // And so they stay.
+    for (int i = 0; i < 60; ++i) tick();
+    EXPECT_NEAR(below.GetPosition().z, 0.52f, 1e-3f);
+    EXPECT_NEAR(above.GetPosition().z - below.GetPosition().z, 1.0f, 0.011f);
+    EXPECT_LT(above.GetVelocity().Magnitude(), 1e-3f);
   }
 }
 

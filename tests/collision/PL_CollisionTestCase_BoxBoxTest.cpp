@@ -105,8 +105,9 @@ TEST(BoxBox, BoxesInterpenetratingAtRestArePushedAlongTheDeepestCorner) {
   EXPECT_LE(r.depth, 0.5f);
 }
 
-TEST(BoxBox, EdgesCrossingWithNoCornerInsidePushAlongTheNormaliseDirection) {
-  // A's lowest edge runs along x, B's highest along y; they cross by `overlap`.
+TEST(BoxBox, EdgesCrossingWithNoCornerInsidePushAlongTheAxisAcrossBothEdges) {
+  // A's lowest edge runs along x, B's highest along y; they cross by `overlap`. The boxes overlap least
+  // across both edges (along z), not along the line between their centres, which leans towards A's offset.
   struct Case {
     const char* name;
     float overlap;
@@ -121,12 +122,53 @@ TEST(BoxBox, EdgesCrossingWithNoCornerInsidePushAlongTheNormaliseDirection) {
     ASSERT_EQ(ts::RunPair(test, Resting(aAt, kUnit, kTurnX), Resting(bAt, kUnit, kTurnY)), c.contact) << c.name;
     if (!c.contact) continue;
     const plCollisionResult& r = test.GetResult();
-    mlVector3D nd = aAt - bAt;
-    nd.Normalise();
-    EXPECT_TRUE(ts::VectorNear(r.normal, nd, 1e-5f)) << c.name;
+    EXPECT_TRUE(ts::VectorNear(test.GetNormaliseDirection(), mlVectorZ, 1e-5f)) << c.name;
+    EXPECT_TRUE(ts::VectorNear(r.normal, mlVectorZ, 1e-5f)) << c.name;
     EXPECT_EQ(r.time, 0.0f) << c.name;
     EXPECT_GT(r.depth, c.overlap * 0.9f) << c.name;
     EXPECT_LT(r.depth, c.overlap * 1.2f) << c.name;
+  }
+}
+
+TEST(BoxBox, EqualBoxesStackedSquareMeetAlongTheFaceBetweenThem) {
+  // A crate sunk 0.03 into an equal one below it, square over it: every corner of each lies on an edge of the
+  // other's face, which the corner and edge searches count as outside. Turned alike about z or not.
+  const mlVector3D half(0.5f, 0.5f, 0.5f);
+  const float c = std::cos(0.5f);
+  const float s = std::sin(0.5f);
+  const mlMatrix3x4 turnZ(mlVector3D(c, s, 0), mlVector3D(-s, c, 0), mlVectorZ, mlVector3DZero);
+  for (const mlMatrix3x4& turn : {mlMatrix3x4Identity, turnZ}) {
+    T test;
+    ASSERT_TRUE(
+        ts::RunPair(test, Resting(mlVector3D(-5, -5, 0.97f), half, turn), Resting(mlVector3D(-5, -5, 0), half, turn)));
+    const plCollisionResult& r = test.GetResult();
+    EXPECT_TRUE(ts::VectorNear(r.normal, mlVectorZ, 1e-5f));
+    EXPECT_NEAR(r.depth, 0.03f, 1e-4f);
+    EXPECT_EQ(r.time, 0.0f);
+    // Held at the middle of the face between them.
+    EXPECT_TRUE(ts::VectorNear(r.point, mlVector3D(-5, -5, 0.485f), 1e-3f));
+  }
+  // Stacked without touching, or just touching: no contact.
+  for (const float z : {1.2f, 1.0f, 0.9995f}) {
+    T test;
+    EXPECT_FALSE(ts::RunPair(test, Resting(mlVector3D(0, 0, z), half), Resting(mlVector3DZero, half))) << z;
+  }
+}
+
+TEST(BoxBox, ABoxOffCentreOnAFloorIsPushedAlongTheFloorsNormal) {
+  // A crate 0.03 into a floor 40 x 40 x 1, far from the floor's middle: the push goes along the face it
+  // rests on, not along the line between the centres. On the floor's own diagonal, and beside it.
+  const mlVector3D half(0.5f, 0.5f, 0.5f);
+  const Motion floor = Resting(mlVector3D(0, 0, -0.5f), mlVector3D(20, 20, 0.5f));
+  for (const mlVector3D& at : {mlVector3D(-5, -5, 0.47f), mlVector3D(3, 0, 0.47f), mlVector3D(17, -12, 0.47f)}) {
+    T test;
+    ASSERT_TRUE(ts::RunPair(test, Resting(at, half), floor)) << at.x << ", " << at.y;
+    const plCollisionResult& r = test.GetResult();
+    EXPECT_TRUE(ts::VectorNear(test.GetNormaliseDirection(), mlVectorZ, 1e-5f)) << at.x << ", " << at.y;
+    EXPECT_TRUE(ts::VectorNear(r.normal, mlVectorZ, 1e-5f)) << at.x << ", " << at.y;
+    EXPECT_NEAR(r.depth, 0.03f, 0.011f) << at.x << ", " << at.y;
+    EXPECT_NEAR(r.point.x, at.x, 1e-3f);
+    EXPECT_NEAR(r.point.y, at.y, 1e-3f);
   }
 }
 

@@ -206,4 +206,43 @@ TEST(PhysicsDynamicBody, FrictionStaysWithinMuJAndTheStoppingImpulse) {
   }
 }
 
+// Against the static world, friction opposes the sliding of the contact point, not of the centre: a body
+// spinning in place is slowed, and an off-centre push that sets a body turning is met by the sliding it
+// causes.
+TEST(PhysicsDynamicBody, WorldFrictionOpposesTheContactPointsSliding) {
+  const mlVector3D up = mlVectorZ;
+  const mlVector3D below(0.0f, 0.0f, -0.5f);
+  {
+    plPhysicsDynamicBody spinning;
+    spinning.SetInertia(mlVector3D(0.25f, 0.25f, 0.25f));
+    spinning.SetAngularVelocity(mlVector3D(2.0f, 0.0f, 0.0f));
+    const mlVector3D sliding = spinning.GetPointVelocityAtV(below);  // (0, 1, 0)
+    const mlVector3D friction = spinning.GetFrictionForce(below, up, 10.0f, 0.5f);
+    ASSERT_GT(friction.Magnitude(), 0.0f);
+    EXPECT_NEAR(friction * up, 0.0f, 1e-6f);
+    EXPECT_LT(friction * sliding, 0.0f);
+    // It stops the sliding and no more: k = 1/m + r^2/I = 2 per unit of impulse, so 0.5.
+    EXPECT_TRUE(ts::VectorNear(friction, mlVector3D(0.0f, -0.5f, 0.0f), 1e-5f));
+    spinning.ApplyForceAt(friction, below);
+    spinning.Integrate(1.0f);
+    EXPECT_LT(spinning.GetAngularVelocity().Magnitude(), 2.0f);
+    EXPECT_NEAR(spinning.GetPointVelocityAtV(below).Magnitude(), 0.0f, 1e-5f);
+  }
+  {
+    // Falling straight onto a point off to the side: the normal impulse there turns the body, and that turn
+    // slides the point along the ground.
+    plPhysicsDynamicBody falling;
+    falling.SetInertia(mlVector3D(0.25f, 0.25f, 0.25f));
+    falling.SetVelocity(mlVector3D(0.0f, 0.0f, -2.0f));
+    const mlVector3D corner(0.0f, 0.4f, -0.5f);
+    const float j = falling.GetBaseCollisionImpulse(corner, up);
+    const mlVector3D friction = falling.GetFrictionForce(corner, up, j, 1.0f);
+    falling.ApplyForceAt(up * j, corner);
+    falling.Integrate(1.0f);
+    const mlVector3D sliding = falling.GetPointVelocityAtV(corner);
+    ASSERT_GT(std::fabs(sliding.y), 1e-3f);
+    EXPECT_LT(friction * sliding, 0.0f);
+  }
+}
+
 }  // namespace
