@@ -72,7 +72,10 @@ void utGameConfig::Shutdown() {
   delete s_currentConfig;
   s_currentConfig = nullptr;
   s_defaultConfig = nullptr;
-  if (s_dictionary != nullptr) dbDictionaryManager::ReleaseDictionary(s_dictionary);
+  // The dictionary manager's own shutdown (the systems object's, before the shell's) deletes every dictionary.
+  if (s_dictionary != nullptr && dbDictionaryManager::IsLoaded(s_dictionary)) {
+    dbDictionaryManager::ReleaseDictionary(s_dictionary);
+  }
   s_dictionary = nullptr;
   s_started = false;
 }

@@ -135,6 +135,19 @@ TEST_F(GameConfig, TheObjectsTypeNameMatchesWithoutRegardToCase) {
   }
 }
 
+// The systems object shuts the dictionary manager down before the shell shuts the configuration down.
+TEST_F(GameConfig, TheConfigurationShutsDownAfterTheDictionaryManager) {
+  StartWith(kConfigFile);
+  const int seed = utGameConfig::GetIndexForLabel("randomSeed");
+  dbDictionaryManager::Shutdown();
+  EXPECT_EQ(utGameConfig::GetInteger(seed), 0) << "the configuration's own copy";
+  utGameConfig::Shutdown();
+  EXPECT_FALSE(utGameConfig::IsStarted());
+  dbDictionaryManager::Startup(true);
+  StartWith(kConfigFile);
+  EXPECT_EQ(utGameConfig::GetEntryCount(), 49);
+}
+
 TEST_F(GameConfig, ReadingAnEntryAsAnotherTypeIsFatalNamingLabelAndTypes) {
   StartWith(kConfigFile);
   const int intro = utGameConfig::GetIndexForLabel("runUIIntro");
