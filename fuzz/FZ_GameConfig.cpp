@@ -68,10 +68,10 @@ void fzGameConfigRead(const char* name, int form) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::vector<std::string> text = {"configs/0_defs.tmd"};
-  static const std::vector<std::string> binary = {"configs/0_defs.bmd"};
-  fz::RunWithInput(text, data, size, [] { fzGameConfigRead("/configs/0_defs.tmd", 0); });
-  fz::RunWithInput(binary, data, size, [] { fzGameConfigRead("/configs/0_defs.bmd", 1); });
+  // One archive serves the input under both names; each form's load survives the other's fatal error.
+  static const std::vector<std::string> names = {"configs/0_defs.tmd", "configs/0_defs.bmd"};
+  fz::RunWithInput(names, data, size, [] { fzGameConfigRead("/configs/0_defs.tmd", 0); });
+  fz::RunWithInput(names, data, size, [] { fzGameConfigRead("/configs/0_defs.bmd", 1); });
   return 0;
 }
 
