@@ -51,8 +51,9 @@ template <class Base>
 class Scripted : public Base {
  public:
   explicit Scripted(const char* kind) : m_kind(kind) {}
-  void Startup() override { m_started = true; }
-  void Shutdown() override { m_started = false; }
+  // The executor's own start-up and shutdown only (the game's would load the sample scene).
+  void Startup() override { gmExecutor::Startup(); }
+  void Shutdown() override { gmExecutor::Shutdown(); }
   bool Update() override {
     if (!gmExecutor::Update()) return false;
     g_script.runs.push_back(m_kind + " context " + std::to_string(shGameShell::GetInstance()->GetGameContext()) +
@@ -68,7 +69,6 @@ class Scripted : public Base {
 
  private:
   std::string m_kind;
-  bool m_started = false;
 };
 
 class ScriptedIntro : public Scripted<gmUIIntro> {
