@@ -20,6 +20,7 @@
 #include "graphics/device/GX_RenderScheme.h"
 #include "graphics/scene/GX_VertexSet.h"
 #include "shell/SH_DisplayMode.h"
+#include "shell/SH_GameShell_Testing.h"
 #include "shell/SH_Random.h"
 #include "shell/SH_SystemsPS2.h"
 #include "shell/SH_VersionManager.h"
@@ -51,7 +52,7 @@ gmUIPostGame* MakePostGame() {
   return new gmUIPostGame;
 }
 
-shGameShell::Executors s_executors;
+shGameShellExecutors s_executors;
 
 template <class Made>
 Made* Make(Made* (*maker)(), Made* (*real)()) {
@@ -84,7 +85,7 @@ int GetGameContext() {
 
 shGameShell* shGameShell::s_instance = nullptr;
 
-void shGameShell::SetExecutors(const Executors& executors) {
+void shGameShell_SetExecutors(const shGameShellExecutors& executors) {
   shGameShellImpl::s_executors = executors;
 }
 

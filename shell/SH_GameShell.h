@@ -25,15 +25,6 @@ class shGameShell {
     Context_PostGame = 3
   };
 
-  // How the shell makes its executors (tests script them). Null members make the real ones.
-  struct Executors {
-    gmUIIntro* (*intro)() = nullptr;
-    gmUIPreGame* (*preGame)() = nullptr;
-    gmGame* (*game)() = nullptr;
-    gmUIPostGame* (*postGame)() = nullptr;
-  };
-  static void SetExecutors(const Executors& executors);
-
   // Run switches on, context -1, not started; registers the instance and makes the random service.
   shGameShell();
   // A shell still started is fatal.

@@ -23,6 +23,7 @@
 #include "platform/pad/PAD_Script.h"
 #include "shell/SH_BootScreen.h"
 #include "shell/SH_PadReport.h"
+#include "shell/SH_SystemsPS2_Testing.h"
 #include "sound/game/GM_MusicManager.h"
 #include "sound/game/GM_SoundSubSystems.h"
 #include "sound/game/GM_SoundSystem3.h"
@@ -64,6 +65,10 @@ void shSystemsPS2::Startup() {
     qorFatalErrorMinimal();
   }
   s_instance = new shSystemsPS2;
+}
+
+void shSystemsPS2_SetInstance(shSystems* systems) {
+  shSystemsPS2::s_instance = systems;
 }
 
 void shSystemsPS2::Shutdown() {

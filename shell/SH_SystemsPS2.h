@@ -26,11 +26,11 @@ class shSystemsPS2 : public shSystems {
 
   unsigned GetGameFrame() const { return m_gameFrame; }
 
-  // Where the systems object is reached from (tests put a stand-in there).
-  static shSystems* s_instance;
-
  private:
+  friend void shSystemsPS2_SetInstance(shSystems* systems);
   shSystemsPS2();
+
+  static shSystems* s_instance;
 
   std::unique_ptr<shPadReport> m_padReport;
   unsigned m_gameFrame = 0;

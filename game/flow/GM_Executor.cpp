@@ -2,6 +2,7 @@
 
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/util/UT_Localisation.h"
+#include "game/flow/GM_Executor_Testing.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "graphics/device/GX_FontManager.h"
@@ -26,10 +27,10 @@ bool ConsoleIdle() {
   return true;
 }
 
-const gmExecutor::Clock kConsoleClock = {&ConsoleRefreshCount, &ConsoleIdle, &platform::ee::PlatformTime};
+const gmExecutorClock kConsoleClock = {&ConsoleRefreshCount, &ConsoleIdle, &platform::ee::PlatformTime};
 
 gmExecutor::Shell s_shell;
-const gmExecutor::Clock* s_clock = &kConsoleClock;
+const gmExecutorClock* s_clock = &kConsoleClock;
 // The platform time at which a quit was first seen, for the wait's hang check.
 bool s_quitSeen = false;
 std::uint64_t s_quitTime = 0;
@@ -47,7 +48,7 @@ void gmExecutor::SetShell(const Shell& shell) {
   gmExecutorImpl::s_quitSeen = false;
 }
 
-void gmExecutor::SetClock(const Clock* clock) {
+void gmExecutor_SetClock(const gmExecutorClock* clock) {
   gmExecutorImpl::s_clock = clock != nullptr ? clock : &gmExecutorImpl::kConsoleClock;
 }
 

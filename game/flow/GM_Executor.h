@@ -26,16 +26,6 @@ class gmExecutor {
   };
   static void SetShell(const Shell& shell);
 
-  // The display clock the loop counts: the refresh count the VSync interrupt raises, a poll point (false
-  // when nothing can ever happen again: no refresh will come), and platform time in nanoseconds. Null puts
-  // the console's back.
-  struct Clock {
-    int (*refreshCount)() = nullptr;
-    bool (*idle)() = nullptr;
-    std::uint64_t (*platformTime)() = nullptr;
-  };
-  static void SetClock(const Clock* clock);
-
   // A wait for a refresh that sees none for this long, or that still runs this long after the quit was seen,
   // is fatal.
   static constexpr std::uint64_t c_hangNanoseconds = 3000000000ull;

@@ -5,6 +5,7 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "foundation/support/QOR_MessageDialogManager.h"
 #include "foundation/util/UT_Localisation.h"
+#include "game/flow/GM_Executor_Testing.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_Options.h"
@@ -14,7 +15,9 @@
 #include "game/ui/GM_UIPreGame.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "shell/SH_GameShellPS2.h"
+#include "shell/SH_GameShell_Testing.h"
 #include "shell/SH_SystemsPS2.h"
+#include "shell/SH_SystemsPS2_Testing.h"
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -108,7 +111,7 @@ bool NextRefresh() {
 std::uint64_t Time() {
   return static_cast<std::uint64_t>(g_refreshes) * 16683333u;
 }
-const gmExecutor::Clock kClock = {&Refreshes, &NextRefresh, &Time};
+const gmExecutorClock kClock = {&Refreshes, &NextRefresh, &Time};
 
 class GameShellLoop : public ::testing::Test {
  protected:
@@ -119,16 +122,16 @@ class GameShellLoop : public ::testing::Test {
     dbDictionaryManager::Startup(true);
     gmOptions::Startup();
     m_systems.Attach(&m_input);
-    shSystemsPS2::s_instance = &m_systems;
-    gmExecutor::SetClock(&kClock);
-    shGameShell::SetExecutors(
+    shSystemsPS2_SetInstance(&m_systems);
+    gmExecutor_SetClock(&kClock);
+    shGameShell_SetExecutors(
         {[]() -> gmUIIntro* { return new ScriptedIntro; }, []() -> gmUIPreGame* { return new ScriptedPreGame; },
          []() -> gmGame* { return new ScriptedGame; }, []() -> gmUIPostGame* { return new ScriptedPostGame; }});
   }
   void TearDown() override {
-    shGameShell::SetExecutors({});
-    gmExecutor::SetClock(nullptr);
-    shSystemsPS2::s_instance = nullptr;
+    shGameShell_SetExecutors({});
+    gmExecutor_SetClock(nullptr);
+    shSystemsPS2_SetInstance(nullptr);
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
     gmOptions::Shutdown();
     dbDictionaryManager::Shutdown();

@@ -1,6 +1,7 @@
 #include "game/flow/GM_Executor.h"
 
 #include "foundation/util/UT_Localisation.h"
+#include "game/flow/GM_Executor_Testing.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "graphics/device/GX_PerformanceManager.h"
@@ -57,7 +58,7 @@ struct TestDisplay {
   static std::uint64_t Time() { return time; }
 };
 
-const gmExecutor::Clock kTestClock = {&TestDisplay::RefreshCount, &TestDisplay::Idle, &TestDisplay::Time};
+const gmExecutorClock kTestClock = {&TestDisplay::RefreshCount, &TestDisplay::Idle, &TestDisplay::Time};
 
 // An executor whose frames the test writes: what each render and update does, and a log of both with the
 // refresh count they ran at.
@@ -114,10 +115,10 @@ class Executor : public ::testing::Test {
     TestShell::quit = false;
     TestShell::updates = 0;
     gmExecutor::SetShell({&TestShell::UpdateSystems, &TestShell::Quit, &TestShell::Context});
-    gmExecutor::SetClock(&kTestClock);
+    gmExecutor_SetClock(&kTestClock);
   }
   void TearDown() override {
-    gmExecutor::SetClock(nullptr);
+    gmExecutor_SetClock(nullptr);
     gmExecutor::SetShell({});
     g_gxPS2_easyDualFieldEnabled = m_dualField;
   }
