@@ -4,10 +4,6 @@
 #pragma once
 
 class gmStringTable;
-class gmUIIntro;
-class gmUIPreGame;
-class gmGame;
-class gmUIPostGame;
 class gxRenderScheme;
 class shRandom;
 class shVersionManager;
