@@ -15,11 +15,7 @@ constexpr int kVideoMemoryBlocks = 16384;
 constexpr int kStateQuadword = 1022;
 constexpr std::uint32_t kDots = 10;
 
-gxPS2_RenderInterruptHandler s_previousVSyncFunction = nullptr;
-
-void shBootScreenInterrupt() {
-  VU1Module::DoFrame();
-}
+gxPS2_RenderInterruptHandler s_oldRenderInterruptHandler = nullptr;
 
 // False when no refresh can come (nothing is queued: the display does not refresh).
 bool WaitForRefresh() {
@@ -33,7 +29,11 @@ bool WaitForRefresh() {
 
 }  // namespace
 
-void shBeginBootScreen() {
+void InitialLoadingScreen_Interrupt() {
+  VU1Module::DoFrame();
+}
+
+void InitialLoadingScreen_Startup() {
   gxPS2Internal_ClearVideoMemory(0, kVideoMemoryBlocks);
   InitialiseInterruptCallbacks();
   platform::vu::RegisterBootScreenProgram();
@@ -46,22 +46,23 @@ void shBeginBootScreen() {
   VU1Module::Start();
   const std::uint32_t state[4] = {0, kDots, 0, 0};
   module->LoadVU1Data(kStateQuadword, state);
-  s_previousVSyncFunction = gxPS2Internal_InstallVSyncInterruptHandler(shBootScreenInterrupt);
+  s_oldRenderInterruptHandler = gxPS2Internal_InstallVSyncInterruptHandler(InitialLoadingScreen_Interrupt);
 }
 
-void shEndBootScreen() {
-  if (!VU1Module::Exists() || !VU1Module::GetInstance()->IsRunning()) return;
-  VU1Module* module = VU1Module::GetInstance();
-  module->SetParameter(platform::vu::kBootScreenEnding);
-  const int start = module->GetFrameCounter();
-  while (module->GetFrameCounter() - start < static_cast<int>(platform::vu::kBootScreenFadeFields) &&
-         WaitForRefresh()) {
+void InitialLoadingScreen_Shutdown() {
+  if (VU1Module::Exists() && VU1Module::GetInstance()->IsRunning()) {
+    VU1Module* module = VU1Module::GetInstance();
+    module->SetParameter(platform::vu::kBootScreenEnding);
+    const int start = module->GetFrameCounter();
+    while (module->GetFrameCounter() - start < static_cast<int>(platform::vu::kBootScreenFadeFields) &&
+           WaitForRefresh()) {
+    }
+    WaitForRefresh();
+    gxPS2Internal_InstallVSyncInterruptHandler(s_oldRenderInterruptHandler);
+    WaitForRefresh();
+    VU1Module::Stop();
+    module->ClearScreen();
+    VU1Module::Shutdown();
   }
-  WaitForRefresh();
-  gxPS2Internal_InstallVSyncInterruptHandler(s_previousVSyncFunction);
-  WaitForRefresh();
-  VU1Module::Stop();
-  module->ClearScreen();
-  VU1Module::Shutdown();
   RemoveInterruptCallbacks();
 }

@@ -1,9 +1,14 @@
-// The boot loading screen: from the start of loading until the render device takes the screen over, the VU1
-// module plays the boot program once per display field from the VSync interrupt.
+// The boot loading screen: from the start of loading until the systems object creates the render device,
+// the VU1 module plays the program's own loading-screen program once per display refresh from the VSync
+// interrupt.
 #pragma once
 
-// Clears GS memory, installs the device's interrupt handlers and starts the module with the linked program.
-void shBeginBootScreen();
-// Fades the screen out over 32 fields, restores VU1 and removes the handlers so the device can install its own.
-// Does nothing when the screen is not running.
-void shEndBootScreen();
+// Clears video memory, installs the device's interrupt handlers, starts the module with the linked program
+// and takes the VSync user handler (SystemsStartup, steps 4 to 6).
+void InitialLoadingScreen_Startup();
+// The VSync user handler while the screen shows: one frame of the program.
+void InitialLoadingScreen_Interrupt();
+// When the screen runs: asks it to finish, gives it 32 more of its frames, puts the earlier VSync handler back
+// between two refreshes and stops the module, restoring VU1. In every case the interrupt handlers go, so that
+// the render device can install its own.
+void InitialLoadingScreen_Shutdown();

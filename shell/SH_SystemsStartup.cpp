@@ -1,5 +1,7 @@
 #include "shell/SH_SystemsStartup.h"
 
+#include "animation/AN_AnimationStream.h"
+#include "collision/PL_CollisionModelMeshGeneric.h"
 #include "files/PK_Directory.h"
 #include "files/PK_ZipArchive.h"
 #include "files/PK_ZipFileDirectory.h"
@@ -10,44 +12,96 @@
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/GM_DemoDiscSegmentManager.h"
+#include "game/flow/GM_SourceVersion.h"
+#include "graphics/device/GX_FontManager.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
+#include "graphics/device/GX_PS2RenderStates.h"
+#include "graphics/device/GX_PS2StateBlock.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_VU1EmergencyShutDown.h"
+#include "graphics/scene/GX_SceneDisplay.h"
 #include "shell/SH_BootScreen.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace shSystemsStartupImpl {
 
-// Bytes of the real-time pool.
+// The start-up settings, in the order they are written.
 constexpr int kRealTimePoolBytes = 65536;
-// The product name, " v" and the source revision (at most 31 characters).
-const char* const kProgramShortNameAndVersion = "Morphons v1";
+constexpr bool kShowFrameRateIndicator = false;
+constexpr bool kUseFinalMedia = true;
+constexpr bool kUseExceptionSupportIfLinked = true;
+constexpr int kStateBlockMax = 5000;
+constexpr int kDefaultDisplayListSize = 100;
+constexpr bool kAnimationStreamPackChannels = true;
+constexpr float kDualFieldAntialiasSampleRatioY = 1.0f;
+constexpr bool kConvertFontsToLowercase = false;
+// Room the mesh models' shared output triangles start with.
+constexpr std::size_t kOutputTriangles = 544;
+
+const char kRevisionField[] = "$Revision: ";
+const char kShortNameFormat[] = "Morphons v%d";
 // The main archive's file name.
-const char* const kMainArchiveName = "gmd.zip";
+const char kMainArchiveName[] = "gmd.zip";
 
 }  // namespace shSystemsStartupImpl
 
 pkZipArchive* uberZip = nullptr;
 
+qorString shFormatShortNameAndVersion(const char* sourceVersion) {
+  using namespace shSystemsStartupImpl;
+  const char* field = sourceVersion != nullptr ? std::strstr(sourceVersion, kRevisionField) : nullptr;
+  if (field == nullptr) return qorString();
+  const int revision = std::atoi(field + sizeof kRevisionField - 1);
+  char text[32];
+  std::snprintf(text, sizeof text, kShortNameFormat, revision);
+  return text;
+}
+
+void shPlatformPreStartup() {
+  g_ps2Use32BitVertexColour = true;
+}
+
+void shPlatformPostStartup() {}
+
+void shPlatformPreShutdown() {}
+
+void shPlatformPostShutdown() {}
+
 void SystemsStartup() {
+  using namespace shSystemsStartupImpl;
   // The engine's calls up into the render device and the game.
   qorFatalErrorSetShutDownCallback(&VU1EmergencyShutDown);
   utLocalisation::SetAspectRatioSource(&gmDemoDiscSegmentManager::GetAspectRatio);
-  g_poolsizeRealTime = shSystemsStartupImpl::kRealTimePoolBytes;
-  qorSetProgramShortNameAndVersion(shSystemsStartupImpl::kProgramShortNameAndVersion);
-  g_qorUseFinalMedia = true;
-  g_qorUseExceptionSupportIfLinked = true;
+
+  const qorString shortName = shFormatShortNameAndVersion(gmSourceVersion);
+  if (!shortName.empty()) qorSetProgramShortNameAndVersion(shortName.c_str());
+  g_poolsizeRealTime = kRealTimePoolBytes;
+  g_showFrameRateIndicator = kShowFrameRateIndicator;
+  g_qorUseFinalMedia = kUseFinalMedia;
+  g_qorUseExceptionSupportIfLinked = kUseExceptionSupportIfLinked;
+  g_stateBlockMax = kStateBlockMax;
+  g_defaultDisplayListSize = kDefaultDisplayListSize;
   qorStartupRunTimeEnvironment();
-  // The loading screen moves from here until the render device starts.
-  shBeginBootScreen();
+  // The loading screen moves from here until the systems object creates the render device.
+  InitialLoadingScreen_Startup();
 
-  // The disc's top level is the data root, on the image and in the host folder alike.
-  pkDirectory::Instance().SetRoot("");
+  // The final-media switch is still on here: the disc's folder is the root, on the disc and on the host alike.
+  if (g_qorUseFinalMedia) pkDirectory::Instance().SetRoot(gmDemoDiscSegmentManager::c_dataDirectory);
+  g_anAnimationStreamPackChannels = kAnimationStreamPackChannels;
+  plCollisionModelMeshGeneric::s_outputTriangleArray.reserve(kOutputTriangles);
+  g_gxPS2_dualFieldAntialiasSampleRatioY = kDualFieldAntialiasSampleRatioY;
+  shPlatformPreStartup();
   qorStartupPlatformEnvironment();
+  shPlatformPostStartup();
+  gxxFontManager::s_convertFontsToLowercase = kConvertFontsToLowercase;
 
-  uberZip = new pkZipArchive(shSystemsStartupImpl::kMainArchiveName, "");
+  uberZip = new pkZipArchive(kMainArchiveName, "");
   pkZipFileDirectory::GetDirectory().UseCurrentPath(true);
   char line[160];
-  std::snprintf(line, sizeof line, "Main archive \"%s\": %s, %d members\n", shSystemsStartupImpl::kMainArchiveName,
+  std::snprintf(line, sizeof line, "Main archive \"%s\": %s, %d members\n", kMainArchiveName,
                 uberZip->IsArchiveOpen() ? "open" : "not found", uberZip->GetMemberCount());
   qorPlatformOutputDebugString(line);
 }

@@ -1,5 +1,6 @@
-// The program's sound start-up, frame bracket and shut-down, until the game shell takes them over: the
-// IOP sound modules, the library's six start-up calls, and a report of the driver and the test bank.
+// The sound runs of the sample disc without the game (the tests' sound program): the IOP sound modules, the
+// library's six start-up calls and a report of the driver and the test bank, the frame bracket, the front end's
+// sound demo, the sample level's walk and the shut-down. The game itself starts its sound in its systems object.
 #pragma once
 
 // Loads "libsd.irx", "modmidi.irx" and the driver with a 448 KiB heap, starts the library and its device,

@@ -2,20 +2,21 @@
 # Builds the sample disc from the text sources in data/.
 #   tools/build_disc.sh [DATA_DIR [DISC_DIR [SCENE_GENERATOR]]]
 #       (defaults: data/ and build/disc/ of this checkout, build/bin/tl_scene_generator)
-# The disc folder is what the game reads as its data root (platform flag --data-root):
-#   gmd.zip     the main archive: every file of data/, by its path below data/ (but data/sounde/), the
+# The disc folder is what the game reads as its data root (platform flag --data-root); the game's files lie in
+# its folder GMD/, the program's root directory on the disc and on the host alike:
+#   GMD/gmd.zip the main archive: every file of data/, by its path below data/ (but data/sounde/), the
 #               scene stream files generated from data/'s scene descriptions (NAME.scene -> NAME.gtxt and
 #               NAME.gbin) and from its animated figure descriptions (NAME.figure, the same way), the sample
 #               textures Textures/NAME.qtf that the texture converter draws, the sample level's collision
 #               world (Scenes/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
 #               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
 #               data/sound/curves.txt, every member stored)
-#   sounde.zip  the sound archive: the tone libraries and streams that tools/sound makes from the
+#   GMD/sounde.zip the sound archive: the tone libraries and streams that tools/sound makes from the
 #               descriptions in data/sounde/, stored (the sound driver reads members in place)
-#   IOP/        the replacement IOP image and the IOP modules: placeholders naming the host modules that
+#   GMD/IOP/    the replacement IOP image and the IOP modules: placeholders naming the host modules that
 #               the platform runs in their place
-#   game.iso    the whole folder as an ISO-9660 level-1 image: the game runs from it (final media) unless
-#               started with --host-files
+#   game.iso    the whole folder (GMD/ and all it holds) as an ISO-9660 level-1 image: the game runs from it
+#               (final media) unless started with --host-files
 # Each step is a function; further archives, loose files, the IOP folder and the ISO-9660 image join as
 # steps of their own.
 set -euo pipefail
@@ -23,6 +24,8 @@ set -euo pipefail
 repository=$(cd "$(dirname "$0")/.." && pwd)
 data_dir=$(cd "${1:-$repository/data}" && pwd)
 disc_dir=${2:-$repository/build/disc}
+# The program's root directory below the disc folder.
+root_dir="$disc_dir/GMD"
 scene_generator=${3:-$repository/build/bin/tl_scene_generator}
 # Files made from data/'s sources; they join the main archive beside data/'s own files.
 generated_dir="$disc_dir/.generated"
@@ -173,7 +176,7 @@ add_members() {
 # build_main_archive: data/ and the generated files -> gmd.zip. No directory entries, no extra attributes,
 # sizes in the local headers (zip writes to a file, so it needs no data descriptors).
 build_main_archive() {
-  local archive="$disc_dir/gmd.zip"
+  local archive="$root_dir/gmd.zip"
   local partial="$archive.partial"
   member_count=0
   stored_count=0
@@ -187,7 +190,7 @@ build_main_archive() {
 # build_sound_archive: data/sounde/*.txt -> sounde.zip, every member stored. The generator is the program
 # make_sounde (MAKE_SOUNDE, or the build folder's own).
 build_sound_archive() {
-  local archive="$disc_dir/sounde.zip"
+  local archive="$root_dir/sounde.zip"
   local made="$disc_dir/.sounde"
   local generator=${MAKE_SOUNDE:-$repository/build/bin/make_sounde}
   if [ ! -d "$data_dir/sounde" ]; then return; fi
@@ -208,7 +211,7 @@ iop_modules=(TwoPakkel.irx sio2man.irx padman.irx libsd.irx modmidi.irx warblix3
 
 # build_iop_folder: IOP/ with the replacement IOP image and a placeholder per module.
 build_iop_folder() {
-  local folder="$disc_dir/IOP" module
+  local folder="$root_dir/IOP" module
   mkdir -p "$folder"
   printf 'Replacement IOP image placeholder: the host platform reboots its IOP without it.\n' \
     > "$folder/IOPRP280.IMG"
@@ -237,6 +240,9 @@ build_disc_image() {
 }
 
 mkdir -p "$disc_dir"
+# The layout before the GMD/ folder kept its files at the top.
+rm -rf "$disc_dir/gmd.zip" "$disc_dir/sounde.zip" "$disc_dir/IOP"
+mkdir -p "$root_dir"
 generate_scenes
 generate_scene_streams
 generate_figures

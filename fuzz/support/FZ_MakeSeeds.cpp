@@ -33,6 +33,7 @@
 #include "tests/support/TS_CollisionData.h"
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_GBSPTree.h"
+#include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_GraphicsPackets.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_SoundWriter.h"
@@ -619,6 +620,9 @@ int main(int argc, char** argv) {
 
   fzMakeSeeds_Write(root / "FZ_DatabaseBinary", "creature.bdb", ts::CreatureDatabase(true));
   fzMakeSeeds_Write(root / "FZ_DictionaryBinary", "creature.bmd", ts::CreatureDictionary(true));
+  // The sample disc's game configuration, in both forms (the text one is data/configs/0_defs.tmd).
+  fzMakeSeeds_Write(root / "FZ_GameConfig", "sample.tmd", ts::GameConfigDictionary(false));
+  fzMakeSeeds_Write(root / "FZ_GameConfig", "sample.bmd", ts::GameConfigDictionary(true));
   fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "configs.bin", fzMakeSeeds_PeripheralConfig(true));
   fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "configs.txt", fzMakeSeeds_PeripheralConfig(false));
 

@@ -14,6 +14,7 @@
 std::string gxxFontManager::s_path;
 bool gxxFontManager::s_binary = true;
 gxxFontManager::FontMap gxxFontManager::s_fonts;
+bool gxxFontManager::s_convertFontsToLowercase = false;
 std::string gxxFontManager::s_key;
 
 namespace {

@@ -10,6 +10,10 @@ class gxxFontManager {
  public:
   using FontMap = std::map<std::string, gxxFont*>;
 
+  // Whether fonts are converted to lower case as they load: the shell sets it false before any font loads,
+  // and no conversion exists in this build.
+  static bool s_convertFontsToLowercase;
+
   // The game calls it with "/fonts" and true (binary files).
   static void Startup(const char* path, bool binary);
   // The registered font with one more reference; else a new one read from its file (a file that cannot be

@@ -3,10 +3,12 @@
 #include "platform/ee/EE_Clock.h"
 #include "platform/ee/EE_DisplayClock.h"
 #include "platform/ee/EE_Poll.h"
-#include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_Synthesiser.h"
+#include "platform/host/HOST_Audio.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/host/HOST_PngWriter.h"
+#include "platform/host/HOST_Quit.h"
+#include "platform/host/HOST_Testing.h"
 #include "platform/host/HOST_Window.h"
 
 #include <cinttypes>
@@ -21,6 +23,7 @@ namespace {
 struct DisplayState {
   bool chosen = false;  // headless or window, decided at the first frame
   bool windowed = false;
+  bool ended = false;  // a quit was seen: no later refresh is shown
   unsigned frames = 0;
   std::uint64_t hostStart = 0;  // host and platform time at the first windowed frame, for pacing
   std::uint64_t platformStart = 0;
@@ -67,10 +70,23 @@ std::string ScreenshotName(unsigned frame) {
   return "screenshot-" + std::to_string(frame) + ".png";
 }
 
+// The run's end: the window closes and the audio file stops here.
+void DisplayEnd() {
+  g_display.ended = true;
+  EndAudioOutput(platform::ee::PlatformTime());
+  Window::Close();
+}
+
 void DisplayRefresh(bool pal) {
   if (!g_display.chosen) DisplayChoose();
+  if (g_display.ended) return;
+  if (QuitRequested()) {
+    DisplayEnd();
+    return;
+  }
   platform::gs::Picture& picture = g_display.picture;
   const unsigned frame = g_display.frames++;
+  if (frame == 0) StartAudioOutput(platform::ee::PlatformTime());
   // Composing the picture costs as much as drawing it: only when a file, a hash or the window takes it.
   if (FrameHash() || ScreenshotWanted(frame) || DumpFramesFolder() != nullptr || g_display.windowed) {
     platform::gs::ComposeDisplay(picture, pal);
@@ -89,10 +105,8 @@ void DisplayRefresh(bool pal) {
     Window::Show(picture);
     DisplayPace();
   }
-  if (FrameLimit() != 0 && g_display.frames >= FrameLimit()) {
-    Window::Close();
-    platform::ee::Exit(0);
-  }
+  // The last frame asked for has been shown: the window goes with it.
+  if (FrameLimit() != 0 && g_display.frames >= FrameLimit()) Window::Close();
 }
 
 }  // namespace
@@ -121,10 +135,13 @@ unsigned Display::FramesShown() {
   return g_display.frames;
 }
 
-void Display::RunFrames() {
-  if (FrameLimit() == 0) return;
-  if (!platform::ee::DisplayClockRunning()) platform::ee::StartDisplayClock(false);
-  for (;;) platform::ee::Idle();
+bool Display::IsHeadless() {
+  if (g_display.chosen) return !g_display.windowed;
+  return Headless() || !DisplayExists();
+}
+
+void ResetDisplay() {
+  g_display = DisplayState{};
 }
 
 std::uint64_t Display::PictureHash(const platform::gs::Picture& picture) {

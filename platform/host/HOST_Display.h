@@ -1,6 +1,7 @@
-// The host's television: at every display refresh the picture the GS shows becomes the next host frame.
-// Headless (the "--headless" flag, or no display), frames go to PNG files and hash lines on request and
-// time is virtual; otherwise they go to the window, paced by the host clock.
+// The host's television: at every display refresh the picture the GS shows becomes the next host frame,
+// until the host asks the program to end (HOST_Quit.h). Headless (the "--headless" flag, or no display),
+// frames go to PNG files and hash lines on request and time is virtual; otherwise they go to the window,
+// paced by the host clock.
 #pragma once
 #include <cstdint>
 
@@ -21,9 +22,8 @@ class Display {
   static void SavePendingScreenshots();
   // Host frames shown so far.
   static unsigned FramesShown();
-  // Until the game runs frames itself: with "--frames N", starts the refreshes (NTSC) when no GS reset
-  // has, and waits at poll points until the N-th frame ends the program. Returns at once without it.
-  static void RunFrames();
+  // True without a window: "--headless", no display, or a window that could not open.
+  static bool IsHeadless();
   // The hash of a picture printed by "--frame-hash" (64-bit FNV-1a over its size and pixels).
   static std::uint64_t PictureHash(const platform::gs::Picture& picture);
 };

@@ -123,6 +123,17 @@ std::string DefaultDataRoot() {
 }  // namespace
 
 bool TakeOptions(int& argc, char** argv) {
+  // The flags of this command line only (the data root may be set before).
+  g_padScript.clear();
+  g_discImage.clear();
+  g_hostFiles = false;
+  g_audioOut.clear();
+  g_headless = false;
+  g_frameLimit = 0;
+  g_screenshots.clear();
+  g_dumpFrames.clear();
+  g_frameHash = false;
+  g_fatalScreen = false;
   int kept = argc > 0 ? 1 : 0;
   bool ok = true;
   const std::size_t flagLength = std::strlen(kDataRootFlag);

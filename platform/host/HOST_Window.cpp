@@ -1,8 +1,8 @@
 #include "platform/host/HOST_Window.h"
 
-#include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/host/HOST_Events.h"
+#include "platform/host/HOST_Quit.h"
 
 #include <SDL.h>
 
@@ -27,10 +27,7 @@ struct WindowState {
 WindowState g_window;
 
 void WindowEvent(void*, const SDL_Event& event) {
-  if (event.type == SDL_QUIT) {
-    Window::Close();
-    platform::ee::Exit(0);
-  }
+  if (event.type == SDL_QUIT) RequestQuit();
 }
 
 void WindowApplyAspect() {

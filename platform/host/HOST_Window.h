@@ -1,5 +1,5 @@
 // The game's window where SDL2 and a display exist: the displayed picture scaled into a resizable window
-// at 4:3 (16:9 when the game asks), black bars around it. Closing the window ends the program.
+// at 4:3 (16:9 when the game asks), black bars around it. Closing the window asks the program to end (HOST_Quit.h).
 #pragma once
 
 namespace platform::gs {

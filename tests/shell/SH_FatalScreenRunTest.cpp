@@ -14,12 +14,15 @@
 #include <string>
 
 TEST(GameFatalScreenRun, AHeadlessDialogExitsWithStatus1) {
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  // The game's files lie in the data root's folder GMD/.
+  const std::filesystem::path disc =
+      std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc" / "GMD";
   ASSERT_TRUE(std::filesystem::exists(disc / "gmd.zip")) << disc;
   tsTempDataRoot root;
+  const std::filesystem::path gmd = std::filesystem::path(root.Folder()) / "GMD";
+  std::filesystem::create_directory(gmd);
   for (const char* name : {"gmd.zip", "sounde.zip", "IOP"}) {
-    std::filesystem::copy(disc / name, std::filesystem::path(root.Folder()) / name,
-                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(disc / name, gmd / name, std::filesystem::copy_options::recursive);
   }
   // The sample font, which the device loads once it runs, with a glyph code outside 8 bits.
   tlFontSet set;
@@ -27,8 +30,8 @@ TEST(GameFatalScreenRun, AHeadlessDialogExitsWithStatus1) {
   tlFontGlyph glyph;
   glyph.code = 300;
   set.glyphs.push_back(glyph);
-  root.Write("fonts/Sample.vbn", tlWriteFontSet(set, true, 2.0f));
-  const std::string update = "cd '" + root.Folder() + "' && zip -q gmd.zip fonts/Sample.vbn";
+  root.Write("GMD/fonts/Sample.vbn", tlWriteFontSet(set, true, 2.0f));
+  const std::string update = "cd '" + gmd.string() + "' && zip -q gmd.zip fonts/Sample.vbn";
   ASSERT_EQ(std::system(update.c_str()), 0) << update;
 
   // Screenshots go to the working folder: the run's own.
@@ -41,13 +44,15 @@ TEST(GameFatalScreenRun, AHeadlessDialogExitsWithStatus1) {
   tlImage picture;
   ASSERT_TRUE(tlReadPng(root.Folder() + "/screenshot-3999.png", picture));
   // The fatal error's colour around the text (five bits a channel: the game's frames are 16-bit), the
-  // console's light grey in the report's first row, blended over it by the interlaced frames.
+  // console's light grey in the report's first row, blended over it by the interlaced frames and widened from
+  // the game's 512-pixel lines to the television's picture.
   const std::uint32_t colour = gxPS2Internal_DialogColour(3) & 0xF8F8F8;
   EXPECT_EQ(picture.At(600, 400) & 0xFFFFFF, colour);
+  const unsigned textGreen = (colour >> 8 & 0xFF) + 0x40;
   int text = 0;
   for (int y = 44; y < 62; ++y)
-    for (int x = 29; x < 200; ++x) text += (picture.At(x, y) >> 8 & 0xFF) > 0x60;
-  EXPECT_GT(text, 100);
+    for (int x = 29; x < 200; ++x) text += (picture.At(x, y) >> 8 & 0xFF) > textGreen;
+  EXPECT_GT(text, 50);
   EXPECT_NE(run.output.find("Bad data in /fonts/Sample.vbn"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Exiting program..."), std::string::npos) << run.output;
 }

@@ -1,16 +1,48 @@
 // The game program booted from a disc image alone: with the image in the drive every file, the IOP's own
 // reads of its modules and replacement image included, comes from the disc, and the data root is not needed.
+#include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
-TEST(GameFinalMediaRun, ACopyOfTheSampleDiscBootsWithAnEmptyDataRoot) {
-  const std::filesystem::path disc =
-      std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc" / "game.iso";
+namespace {
+
+// The run's pictures, one per line "frame N hash H".
+std::vector<std::string> Hashes(const tsGameRun& run) {
+  std::vector<std::string> hashes;
+  for (const std::string& line : testsupport::LinesStartingWith(run.output, "frame "))
+    hashes.push_back(line.substr(line.rfind(' ') + 1));
+  return hashes;
+}
+
+// The game's pictures: after the boot loading screen (a picture a refresh) the device starts with the same
+// picture for many refreshes; then each game frame shows its own picture for two refreshes.
+std::vector<std::string> GamePictures(const std::vector<std::string>& hashes) {
+  std::size_t at = 0;
+  while (at < hashes.size()) {
+    std::size_t end = at;
+    while (end < hashes.size() && hashes[end] == hashes[at]) ++end;
+    const bool startUp = end - at > 2;
+    at = end;
+    if (startUp) break;
+  }
+  std::vector<std::string> pictures;
+  for (; at < hashes.size(); ++at) {
+    if (pictures.empty() || pictures.back() != hashes[at]) pictures.push_back(hashes[at]);
+  }
+  return pictures;
+}
+
+}  // namespace
+
+TEST(GameFinalMediaRun, ACopyOfTheSampleDiscBootsWithAnEmptyDataRootAndShowsWhatTheHostFilesShow) {
+  const std::filesystem::path folder = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = folder / "game.iso";
   ASSERT_TRUE(std::filesystem::exists(disc)) << disc;
   tsTempDataRoot empty;
   tsTempDataRoot elsewhere;
@@ -18,8 +50,30 @@ TEST(GameFinalMediaRun, ACopyOfTheSampleDiscBootsWithAnEmptyDataRoot) {
   std::filesystem::copy_file(disc, copy);
   const std::string emptyRoot = empty.Folder() + "/nothing";
   std::filesystem::create_directory(emptyRoot);
-  const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, {"--data-root", emptyRoot, "--disc-image", copy.string()});
+  const std::vector<std::string> frames = {"--headless", "--frames", "300", "--frame-hash"};
+  std::vector<std::string> fromDisc = {"--data-root", emptyRoot, "--disc-image", copy.string()};
+  fromDisc.insert(fromDisc.end(), frames.begin(), frames.end());
+  const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, fromDisc);
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("String table: "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Main archive \"gmd.zip\": open"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("String table \"Strings/English.txt\": "), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("Generic fatal error"), std::string::npos) << run.output;
+
+  std::vector<std::string> fromHost = {"--data-root", folder.string(), "--host-files"};
+  fromHost.insert(fromHost.end(), frames.begin(), frames.end());
+  const tsGameRun host = tsRunGame(ROBOTS_GAME_PROGRAM, fromHost);
+  EXPECT_EQ(host.status, 0) << host.output;
+  // The disc loads more slowly than the host folder: the loading screen shows longer, then the game's pictures
+  // are the same.
+  const std::vector<std::string> discHashes = Hashes(run);
+  const std::vector<std::string> hostHashes = Hashes(host);
+  ASSERT_EQ(discHashes.size(), 300u) << run.output;
+  ASSERT_EQ(hostHashes.size(), 300u) << host.output;
+  std::vector<std::string> discGame = GamePictures(discHashes);
+  std::vector<std::string> hostGame = GamePictures(hostHashes);
+  ASSERT_GT(discGame.size(), 100u);
+  const std::size_t shown = std::min(discGame.size(), hostGame.size());
+  discGame.resize(shown);
+  hostGame.resize(shown);
+  EXPECT_EQ(discGame, hostGame) << "the disc's game pictures are the host files' pictures";
 }

@@ -91,3 +91,20 @@ TEST(GamePadScriptRun, AButtonHeldOverSeveralEventsIsOnePress) {
   };
   EXPECT_EQ(held.frameLines, expected) << held.output;
 }
+
+// Player 0 holding Start and Select (commands 14 and 15) quits the game in that frame: the post-game runs
+// and the program ends through its shutdown, before the script's later events.
+TEST(GamePadScriptRun, StartAndSelectHeldQuitTheGame) {
+  const GameRun run = RunGameWithPadScript(
+      "20 0 Start\n"
+      "25 0 Start+Select\n"
+      "60 0 Cross\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> expected = {
+      "Frame 0: port 0: \"Dual Shock 2(R)\" plugged in",
+      "Frame 20: port 0: \"Start\" down",
+      "Frame 25: port 0: \"Select\" down",
+  };
+  EXPECT_EQ(run.frameLines, expected) << run.output;
+  EXPECT_NE(run.output.find("(after calling static destructors)"), std::string::npos) << run.output;
+}

@@ -1,6 +1,7 @@
 #include "foundation/support/QOR_PlatformEnvironment.h"
 
 #include "files/PK_CDVDDirectory.h"
+#include "files/PK_Directory.h"
 #include "files/PK_File.h"
 #include "files/PK_FileRepCDVD.h"
 #include "foundation/iop/OS_IRXManager_PS2.h"
@@ -114,12 +115,14 @@ TEST(PlatformEnvironment, TheSampleDiscStartsFromItsImage) {
               tsStartEngineHeap();
               ASSERT_TRUE(platform::host::InsertDisc());
               g_qorUseFinalMedia = true;
+              // The game's files lie in the disc's folder GMD/, the root the game sets.
+              pkDirectory::Instance().SetRoot("\\GMD\\");
               ASSERT_TRUE(qorStartupPlatformEnvironment());
               EXPECT_TRUE(g_qorUseFinalMedia);
               EXPECT_TRUE(g_pkTwoPakkelEnabled);
               pkFileRepCDVD* archive = new pkFileRepCDVD();
               ASSERT_TRUE(archive->Open("gmd.zip", "rb"));
-              std::ifstream host(folder + "/gmd.zip", std::ios::binary);
+              std::ifstream host(folder + "/GMD/gmd.zip", std::ios::binary);
               std::vector<char> expected((std::istreambuf_iterator<char>(host)), std::istreambuf_iterator<char>());
               std::vector<char> got(expected.size() + 1);
               EXPECT_EQ(archive->Read(got.data(), 1, static_cast<int>(got.size())), static_cast<int>(expected.size()));
@@ -127,7 +130,8 @@ TEST(PlatformEnvironment, TheSampleDiscStartsFromItsImage) {
               EXPECT_EQ(got, expected);
               delete archive;
               int sector = 0, size = 0;
-              EXPECT_TRUE(pkCDReader_SearchFile("cdrom0:\\IOP\\IOPRP280.IMG;1", &sector, &size));
+              EXPECT_TRUE(pkCDReader_SearchFile("cdrom0:\\GMD\\IOP\\IOPRP280.IMG;1", &sector, &size));
+              pkDirectory::Instance().Reset();
               qorShutdownPlatformEnvironment();
             }));
 }

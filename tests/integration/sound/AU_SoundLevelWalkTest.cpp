@@ -1,5 +1,5 @@
-// The game program's walk through the sample level, run headless for 3,000 refreshes: the mix it writes is the
-// same in every run, the walk crosses the level's zones in order, and the mix keeps its headroom.
+// The sample disc's sound runs, run headless by the sound program: the mix each writes is the same in every
+// run and is heard, the walk crosses the level's zones in order, and the mix keeps its headroom.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -14,16 +14,16 @@
 
 namespace {
 
-struct WalkRun {
+struct SoundRun {
   int status = -1;
   std::string output;
   std::string wav;
 };
 
-WalkRun RunWalk(const std::string& folder, const std::string& wavName) {
-  WalkRun run;
+SoundRun RunSound(const std::string& folder, const std::string& what, const std::string& wavName) {
+  SoundRun run;
   const std::string command =
-      "cd '" + folder + "' && '" + ROBOTS_GAME_PROGRAM + "' --headless --frames 3000 --audio-out=" + wavName + " 2>&1";
+      "cd '" + folder + "' && '" + ROBOTS_SOUND_PROGRAM + "' " + what + " --headless --audio-out=" + wavName + " 2>&1";
   run.status = testsupport::RunCommand(command, run.output);
   std::ifstream in(folder + "/" + wavName, std::ios::binary);
   std::stringstream bytes;
@@ -32,10 +32,35 @@ WalkRun RunWalk(const std::string& folder, const std::string& wavName) {
   return run;
 }
 
+// Samples past ±1000 of a 16-bit PCM WAV.
+std::size_t LoudSamples(const std::string& wav) {
+  std::size_t loud = 0;
+  for (std::size_t i = 44; i + 1 < wav.size(); i += 2) {
+    const int sample =
+        static_cast<std::int16_t>(static_cast<unsigned char>(wav[i]) | (static_cast<unsigned char>(wav[i + 1]) << 8));
+    if (sample > 1000 || sample < -1000) ++loud;
+  }
+  return loud;
+}
+
+// The largest magnitude of each second of a 48 kHz stereo 16-bit PCM WAV.
+std::vector<int> PeaksPerSecond(const std::string& wav) {
+  std::vector<int> peaks;
+  constexpr std::size_t kSecondBytes = 48000 * 4;
+  for (std::size_t i = 44; i + 1 < wav.size(); i += 2) {
+    const int sample =
+        static_cast<std::int16_t>(static_cast<unsigned char>(wav[i]) | (static_cast<unsigned char>(wav[i + 1]) << 8));
+    const std::size_t second = (i - 44) / kSecondBytes;
+    if (second >= peaks.size()) peaks.push_back(0);
+    peaks[second] = std::max(peaks[second], sample < 0 ? -sample : sample);
+  }
+  return peaks;
+}
+
 TEST(SoundLevelWalk, TwoHeadlessWalksWriteTheSameMix) {
   tsTempDataRoot folder;
-  const WalkRun first = RunWalk(folder.Folder(), "first.wav");
-  const WalkRun second = RunWalk(folder.Folder(), "second.wav");
+  const SoundRun first = RunSound(folder.Folder(), "walk", "first.wav");
+  const SoundRun second = RunSound(folder.Folder(), "walk", "second.wav");
   ASSERT_EQ(first.status, 0) << first.output;
   ASSERT_EQ(second.status, 0) << second.output;
   const std::vector<std::string> zones = testsupport::LinesStartingWith(first.output, "Sound walk: at ");
@@ -47,24 +72,27 @@ TEST(SoundLevelWalk, TwoHeadlessWalksWriteTheSameMix) {
   // At least the walk's thirty seconds of 48 kHz stereo, and not silence.
   ASSERT_GT(first.wav.size(), 30u * 48000u * 4u);
   EXPECT_TRUE(first.wav == second.wav) << "the two mixes differ";
-  std::size_t loud = 0;
-  // The largest magnitude of each second of 48 kHz stereo.
-  std::vector<int> peaks;
-  constexpr std::size_t kSecondBytes = 48000 * 4;
-  for (std::size_t i = 44; i + 1 < first.wav.size(); i += 2) {
-    const int sample = static_cast<std::int16_t>(static_cast<unsigned char>(first.wav[i]) |
-                                                 (static_cast<unsigned char>(first.wav[i + 1]) << 8));
-    if (sample > 1000 || sample < -1000) ++loud;
-    const std::size_t second = (i - 44) / kSecondBytes;
-    if (second >= peaks.size()) peaks.push_back(0);
-    peaks[second] = std::max(peaks[second], sample < 0 ? -sample : sample);
-  }
-  EXPECT_GT(loud, first.wav.size() / 20) << "the walk is heard";
+  EXPECT_GT(LoudSamples(first.wav), first.wav.size() / 20) << "the walk is heard";
   // No sample sits at full scale, the sum of the mix never passed it (the driver would have said so), and the
   // loudest second keeps a decibel of headroom.
+  const std::vector<int> peaks = PeaksPerSecond(first.wav);
   const int loudest = *std::max_element(peaks.begin(), peaks.end());
   EXPECT_LT(loudest, 29205) << "the loudest second peaks at " << loudest;
   EXPECT_EQ(first.output.find("the mix passed full scale"), std::string::npos) << first.output;
+}
+
+TEST(SoundDemo, TwoHeadlessDemosWriteTheSameHeardMix) {
+  tsTempDataRoot folder;
+  const SoundRun first = RunSound(folder.Folder(), "demo", "first.wav");
+  const SoundRun second = RunSound(folder.Folder(), "demo", "second.wav");
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(testsupport::LinesStartingWith(first.output, "Sound demo: ").size(), 1u) << first.output;
+  EXPECT_NE(first.output.find("Sound driver version "), std::string::npos) << first.output;
+  // The demo's ten seconds.
+  ASSERT_GT(first.wav.size(), 10u * 48000u * 4u);
+  EXPECT_TRUE(first.wav == second.wav) << "the two mixes differ";
+  EXPECT_GT(LoudSamples(first.wav), 0u) << "the demo is heard";
 }
 
 }  // namespace

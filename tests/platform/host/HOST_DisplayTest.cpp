@@ -3,8 +3,14 @@
 #include "platform/ee/EE_DisplayClock.h"
 #include "platform/ee/EE_Poll.h"
 #include "platform/gs/GS_Synthesiser.h"
+#include "platform/host/HOST_Audio.h"
 #include "platform/host/HOST_Options.h"
 #include "platform/host/HOST_PngWriter.h"
+#include "platform/host/HOST_Quit.h"
+#include "platform/host/HOST_Testing.h"
+#include "platform/pad/PAD_Library.h"
+#include "platform/pad/PAD_Script.h"
+#include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_PlatformReset.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -79,21 +85,92 @@ TEST(HostDisplay, HashFollowsEveryPixel) {
   EXPECT_NE(platform::host::Display::PictureHash(a), platform::host::Display::PictureHash(b));
 }
 
-TEST(HostDisplay, EveryRefreshIsAHostFrameAndTheFrameLimitEndsTheProgram) {
-  tsResetPlatform();
+// Refreshes until `count` have come since the display clock started.
+void RunRefreshes(std::uint64_t count) {
+  while (platform::ee::RefreshCount() < count) platform::ee::Idle();
+}
+
+class HostQuit : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+  static void Reset() {
+    tsResetPlatform();
+    platform::pad::Reset();
+    platform::host::ResetDisplay();
+    platform::host::ResetQuit();
+  }
+};
+
+TEST_F(HostQuit, TheFrameLimitAsksTheEndAndLaterRefreshesAreNotShownOrHashed) {
+  std::vector<std::string> left;
+  ASSERT_TRUE(Take({"game", "--headless", "--frames", "4", "--frame-hash"}, left));
+  platform::ee::StartDisplayClock(false);
+  ::testing::internal::CaptureStdout();
+  RunRefreshes(3);
+  EXPECT_FALSE(platform::host::QuitRequested());
+  RunRefreshes(4);
+  EXPECT_TRUE(platform::host::QuitRequested()) << "after the fourth frame";
+  RunRefreshes(20);
+  const std::string hashes = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(platform::host::Display::FramesShown(), 4u);
+  EXPECT_EQ(testsupport::LinesStartingWith(hashes, "frame ").size(), 4u) << hashes;
+  EXPECT_EQ(hashes.find("frame 4 hash"), std::string::npos);
+}
+
+TEST_F(HostQuit, HeadlessWithoutAFrameLimitTheGamesFramesEndTheRun) {
   std::vector<std::string> left;
   ASSERT_TRUE(Take({"game", "--headless"}, left));
-  const unsigned before = platform::host::Display::FramesShown();
   platform::ee::StartDisplayClock(false);
-  while (platform::ee::RefreshCount() < 3) platform::ee::Idle();
-  EXPECT_EQ(platform::host::Display::FramesShown(), before + 3);
-  EXPECT_EXIT(
-      {
-        Take({"game", "--headless", "--frames", "4"}, left);
-        platform::host::Display::RunFrames();
-      },
-      ::testing::ExitedWithCode(0), "");
-  tsResetPlatform();
+  RunRefreshes(50);
+  EXPECT_FALSE(platform::host::QuitRequested()) << "the start-up's refreshes do not end it";
+  platform::pad::SetFrame(0);
+  EXPECT_FALSE(platform::host::QuitRequested()) << "the game's first frame runs";
+  platform::pad::SetFrame(1);
+  EXPECT_TRUE(platform::host::QuitRequested());
+  RunRefreshes(60);
+  EXPECT_EQ(platform::host::Display::FramesShown(), 50u) << "no refresh after the request is shown";
+}
+
+TEST_F(HostQuit, WithAPadScriptTheFrameAfterItsLastEventEndsTheRun) {
+  tsTempDataRoot folder;
+  folder.Write("run.pad", "0 0 -\n12 0 Cross\n");
+  std::vector<std::string> left;
+  const std::string script = folder.Folder() + "/run.pad";
+  ASSERT_TRUE(Take({"game", "--headless", "--pad-script", script}, left));
+  platform::pad::Script::Install(script.c_str());
+  for (unsigned frame : {0u, 1u, 12u, 13u}) {
+    platform::pad::SetFrame(frame);
+    EXPECT_FALSE(platform::host::QuitRequested()) << frame;
+  }
+  platform::pad::SetFrame(14);
+  EXPECT_TRUE(platform::host::QuitRequested());
+  platform::pad::SetSource(nullptr);
+}
+
+TEST_F(HostQuit, ClosingTheWindowAsksTheEnd) {
+  std::vector<std::string> left;
+  ASSERT_TRUE(Take({"game", "--headless", "--frames", "1000"}, left));
+  EXPECT_FALSE(platform::host::QuitRequested());
+  platform::host::RequestQuit();
+  EXPECT_TRUE(platform::host::QuitRequested());
+  platform::ee::StartDisplayClock(false);
+  RunRefreshes(5);
+  EXPECT_EQ(platform::host::Display::FramesShown(), 0u);
+}
+
+TEST_F(HostQuit, TheAudioFileRunsFromTheFirstRefreshToTheEndInSilenceWhileNothingMixes) {
+  tsTempDataRoot folder;
+  const std::string wav = folder.Folder() + "/out.wav";
+  std::vector<std::string> left;
+  ASSERT_TRUE(Take({"game", "--headless", "--frames", "100", "--audio-out", wav}, left));
+  platform::ee::StartDisplayClock(true);  // PAL: 100 refreshes are 2 s
+  RunRefreshes(150);
+  platform::host::CloseAudioOutput();
+  std::ifstream in(wav, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(bytes.size(), 44u + 2u * 48000u * 4u);
+  EXPECT_EQ(bytes.find_first_not_of('\0', 44), std::string::npos);
 }
 
 TEST(HostDisplay, RunEndingEarlyLeavesOnlyTheScreenshotsNotTakenYet) {

@@ -1,5 +1,5 @@
-// The sample view's flock, until the game's levels bring their own creatures: birds made as instanced actors
-// of the bird on the disc ("Anim/Bird"), each flapping from a start of its own, in the sky of the view.
+// The stand-in game's flock, until the game's levels bring their own creatures: birds made as instanced
+// actors of the bird on the disc ("Anim/Bird"), each flapping from a start of its own, in the sky of the view.
 #pragma once
 #include <memory>
 #include <vector>
@@ -7,17 +7,17 @@
 class anAnimationActor;
 class gxSceneNode;
 
-class shSampleBirds {
+class gmSampleBirds {
  public:
   static constexpr int kBirdCount = 50;
 
   // Loads the bird, compiled as `optimisations` say, and adds the birds under `scene`; without the bird on
   // the disc there are none.
-  shSampleBirds(gxSceneNode& scene, unsigned int optimisations);
+  gmSampleBirds(gxSceneNode& scene, unsigned int optimisations);
   // The birds leave the scene before their prototype goes.
-  ~shSampleBirds();
-  shSampleBirds(const shSampleBirds&) = delete;
-  shSampleBirds& operator=(const shSampleBirds&) = delete;
+  ~gmSampleBirds();
+  gmSampleBirds(const gmSampleBirds&) = delete;
+  gmSampleBirds& operator=(const gmSampleBirds&) = delete;
 
   // One frame of the animation of every actor.
   static void Update(float dt);

@@ -1,4 +1,4 @@
-// The sample view's walker, until the game's levels bring their own characters: the walker on the disc
+// The stand-in game's walker, until the game's levels bring their own characters: the walker on the disc
 // ("Anim/Walker") as its embedded actor builds it, walking in place with its torch alight, in the view.
 #pragma once
 #include <memory>
@@ -7,17 +7,17 @@ class anAnimationActor;
 class gxSceneNode;
 struct mlVector3D;
 
-class shSampleWalker {
+class gmSampleWalker {
  public:
   // Loads the walker, compiled as `optimisations` say, builds its embedded actor and moves the actor under
   // `scene` at `position`, turned `headingDegrees` about +Z and scaled by `scale`; without the walker on the disc
   // there is none.
-  shSampleWalker(gxSceneNode& scene, unsigned int optimisations, const mlVector3D& position, float headingDegrees,
+  gmSampleWalker(gxSceneNode& scene, unsigned int optimisations, const mlVector3D& position, float headingDegrees,
                  float scale);
   // The actor leaves the scene before the walker's prototype goes.
-  ~shSampleWalker();
-  shSampleWalker(const shSampleWalker&) = delete;
-  shSampleWalker& operator=(const shSampleWalker&) = delete;
+  ~gmSampleWalker();
+  gmSampleWalker(const gmSampleWalker&) = delete;
+  gmSampleWalker& operator=(const gmSampleWalker&) = delete;
 
   anAnimationActor* GetActor() const { return m_actor; }
 

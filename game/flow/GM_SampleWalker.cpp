@@ -1,4 +1,4 @@
-#include "shell/SH_SampleWalker.h"
+#include "game/flow/GM_SampleWalker.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationManager.h"
@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-shSampleWalker::shSampleWalker(gxSceneNode& scene, unsigned int optimisations, const mlVector3D& position,
+gmSampleWalker::gmSampleWalker(gxSceneNode& scene, unsigned int optimisations, const mlVector3D& position,
                                float headingDegrees, float scale)
     : m_walker(gxSceneManager::LoadSceneNode("Anim/Walker", gxSceneFileFormat_Binary)) {
   if (m_walker == nullptr) {
@@ -34,6 +34,6 @@ shSampleWalker::shSampleWalker(gxSceneNode& scene, unsigned int optimisations, c
   m_actor->SetScale(scale);
 }
 
-shSampleWalker::~shSampleWalker() {
+gmSampleWalker::~gmSampleWalker() {
   delete m_actor;
 }

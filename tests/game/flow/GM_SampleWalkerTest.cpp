@@ -1,7 +1,7 @@
 // The sample walker drawn on the console device as the sample view draws it: its embedded actor walks, the
 // torch in its right hand releases particles that are drawn, and the walk scrolls the checker board on its
 // head.
-#include "shell/SH_SampleWalker.h"
+#include "game/flow/GM_SampleWalker.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
@@ -89,7 +89,7 @@ class SampleWalkerScreenshot : public SceneScreenshot {
     return Screen(p.x, p.y, p.z);
   }
 
-  std::optional<shSampleWalker> walker;
+  std::optional<gmSampleWalker> walker;
 
  private:
   std::optional<ts::GraphicsLibrary> m_library;

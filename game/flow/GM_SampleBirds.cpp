@@ -1,4 +1,4 @@
-#include "shell/SH_SampleBirds.h"
+#include "game/flow/GM_SampleBirds.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
@@ -25,7 +25,7 @@ constexpr float kStartStep = 0.137f;
 
 }  // namespace
 
-shSampleBirds::shSampleBirds(gxSceneNode& scene, unsigned int optimisations)
+gmSampleBirds::gmSampleBirds(gxSceneNode& scene, unsigned int optimisations)
     : m_bird(gxSceneManager::LoadSceneNode("Anim/Bird", gxSceneFileFormat_Binary)) {
   if (m_bird == nullptr) {
     qorPlatformOutputDebugString("The bird \"Anim/Bird\" did not load: the sample view has no birds\n");
@@ -48,10 +48,10 @@ shSampleBirds::shSampleBirds(gxSceneNode& scene, unsigned int optimisations)
   }
 }
 
-shSampleBirds::~shSampleBirds() {
+gmSampleBirds::~gmSampleBirds() {
   for (anAnimationActor* bird : m_birds) delete bird;
 }
 
-void shSampleBirds::Update(float dt) {
+void gmSampleBirds::Update(float dt) {
   anAnimationManager::Update(dt);
 }

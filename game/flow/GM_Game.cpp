@@ -1,35 +1,33 @@
-#include "shell/SH_RenderDevice.h"
+#include "game/flow/GM_Game.h"
 
 #include "animation/AN_AnimationManager.h"
-#include "animation/AN_AnimationStream.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_String.h"
+#include "foundation/util/UT_Localisation.h"
+#include "game/flow/GM_SampleBirds.h"
+#include "game/flow/GM_SampleWalker.h"
 #include "graphics/device/GX_ConsoleText.h"
 #include "graphics/device/GX_Font.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
-#include "graphics/device/GX_RenderDeviceManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_Text2D.h"
-#include "graphics/device/GX_TextureArchiveSimple.h"
 #include "graphics/device/GX_Viewport.h"
-#include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 #include "graphics/effects/GX_EffectManager.h"
 #include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_DisplayListPerNode.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
-#include "graphics/scene/GX_System.h"
-#include "platform/host/HOST_Options.h"
-#include "shell/SH_SampleBirds.h"
-#include "shell/SH_SampleWalker.h"
+#include "sound/game/GM_SoundSystem3.h"
 
-#include <cstdlib>
 #include <memory>
 
-namespace {
+namespace gmGameImpl {
+
+// Room of the view's own display list: the sample scene and the nodes of its birds.
+constexpr int kSampleDisplayListSize = 1000;
 
 // Strips (0x20 with 0x2000) and the device's geometry (0x2), through the whole tree (0x1).
 constexpr unsigned int kSampleSceneOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
@@ -46,14 +44,6 @@ constexpr float kWalkerY = 1.0f;
 constexpr float kWalkerHeadingDegrees = -90.0f;
 constexpr float kWalkerScale = 2.5f;
 
-// A window can end the run only where one can open.
-bool WindowPossible() {
-  if (platform::host::Headless()) return false;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
-}
-
 // Until the game's screens draw their own: the console text and a line of the sample font on every frame.
 void DrawSampleText(gxxText2D& text) {
   if (g_consoleText != nullptr) {
@@ -67,26 +57,35 @@ bool SameName(const qorString& nodeName, const char* name) {
   return nodeName == name;
 }
 
+// The device's display mode as a viewport's rectangle: the whole picture.
+gxDeviceRect DisplayRect(const gxRenderDeviceBase& device) {
+  const gxDisplayModeInfo mode = device.GetDisplayModeInfo(-1);
+  return gxDeviceRect(0.0f, 0.0f, static_cast<float>(mode.width), static_cast<float>(mode.height));
+}
+
 // Until the game's levels draw their own: the sample scene with the sample walker and birds in it, compiled for
-// the device and seen from its camera "View" through a 640 x 448 viewport (one field of a dual-field frame).
+// the device and seen from its camera "View" through a viewport of the whole display (one field of a dual-field
+// frame).
 class SampleView {
  public:
   explicit SampleView(gxRenderDeviceBase& device)
       : m_root(gxSceneManager::LoadSceneNode("Scenes/Sample", gxSceneFileFormat_Binary)),
-        m_viewport(gxDeviceRect(0.0f, 0.0f, 640.0f, 448.0f)) {
+        m_viewport(DisplayRect(device)),
+        m_displayList(kSampleDisplayListSize) {
+    m_display.SetDisplayList(0, &m_displayList);
     if (m_root == nullptr) return;
     gxSceneOptimiser::OptimiseTree(m_root.get(), kSampleSceneOptimisations);
     m_display.SetViewport(&m_viewport);
     m_display.SetCamera(dynamic_cast<gxCamera*>(m_root->FindNode("View", SameName)));
     device.SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kSampleSkyColour));
-    m_walker = std::make_unique<shSampleWalker>(
+    m_walker = std::make_unique<gmSampleWalker>(
         *m_root, kSampleSceneOptimisations, mlVector3D(kWalkerX, kWalkerY, 0.0f), kWalkerHeadingDegrees, kWalkerScale);
-    m_birds = std::make_unique<shSampleBirds>(*m_root, kSampleSceneOptimisations);
+    m_birds = std::make_unique<gmSampleBirds>(*m_root, kSampleSceneOptimisations);
   }
   // Animates the actors, then moves the effects (the torch releases at the hand's new place), culls and draws
   // the view; a scene without its camera draws nothing.
   void Render() {
-    shSampleBirds::Update(kSampleAnimationStep);
+    gmSampleBirds::Update(kSampleAnimationStep);
     gxxEffectManager::Update(kSampleAnimationStep);
     m_display.Render();
   }
@@ -94,33 +93,52 @@ class SampleView {
  private:
   std::unique_ptr<gxSceneNode> m_root;
   gxViewport m_viewport;
+  gxDisplayListPerNode m_displayList;
   gxSceneDisplay m_display;
-  std::unique_ptr<shSampleWalker> m_walker;
-  std::unique_ptr<shSampleBirds> m_birds;
+  std::unique_ptr<gmSampleWalker> m_walker;
+  std::unique_ptr<gmSampleBirds> m_birds;
 };
 
-}  // namespace
+}  // namespace gmGameImpl
 
-void shRunRenderDevice() {
-  if (platform::host::FrameLimit() == 0 && !WindowPossible()) return;
-  // Dual-field frames are supersampled at the display's own height.
-  g_gxPS2_dualFieldAntialiasSampleRatioY = 1.0f;
-  gxSystem::Startup();
+gmGame::gmGame() {
+  utLocalisation::SetHalfFrameRate(true);
+}
+
+gmGame::~gmGame() = default;
+
+void gmGame::Startup() {
+  gmExecutor::Startup();
+  // Before any scene loads: the effect node classes, and the list the emitters join as they load.
+  gxxEffectManager::Startup();
   anAnimationManager::Startup(500, 50, 50);
-  g_anAnimationStreamPackChannels = true;
-  // The console device makes its vertex and geometry sets through the geometry library.
-  gxPS2_RegisterGeometryOperations();
-  gxRenderDeviceBase* device = gxRenderDeviceManager::CreateDevice();
-  device->Startup();
-  g_qorDisplayFatalError = platform::host::FatalScreen();
-  static gxTextureArchiveSimple s_textures;
-  gxxFontManager::Startup("/fonts", true);
-  gxxText2D text(gxxFontManager::LoadFont("Sample"));
-  SampleView view(*device);
-  for (;;) {
-    device->BeginFrame();
-    view.Render();
-    DrawSampleText(text);
-    device->EndFrame();
-  }
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  m_text = std::make_unique<gxxText2D>(gxxFontManager::LoadFont("Sample"));
+  m_view = std::make_unique<gmGameImpl::SampleView>(*device);
+}
+
+void gmGame::Shutdown() {
+  // The frames in flight draw before what they draw goes: two empty frames.
+  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) device->Flush(0);
+  m_view.reset();
+  m_text.reset();
+  anAnimationManager::Shutdown();
+  gxxEffectManager::Shutdown();
+  gmExecutor::Shutdown();
+}
+
+bool gmGame::Update() {
+  if (!gmExecutor::Update()) return false;
+  gmSoundSystem3::BeginFrame();
+  if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) sound->Update(utLocalisation::GetTimeStep());
+  gmSoundSystem3::EndFrame();
+  return true;
+}
+
+void gmGame::Render() {
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  device->BeginFrame();
+  m_view->Render();
+  gmGameImpl::DrawSampleText(*m_text);
+  device->EndFrame();
 }

@@ -1,0 +1,27 @@
+// The front-end executor: the 3-D menu scene, character models and the front-end UI system; also started
+// inside the game for the hub.
+// Stand-in: no menus yet; it ends in its first frame with result 1.
+#pragma once
+#include "game/flow/GM_Executor.h"
+
+class gmUIPreGame : public gmExecutor {
+ public:
+  // The shell runs the intro next.
+  static bool s_RunIntro;
+  // The game starts again at once, without the front end (a level reload asked from the hub).
+  static bool s_ReloadLevel;
+
+  // Becomes the single instance while it lives.
+  gmUIPreGame();
+  ~gmUIPreGame() override;
+  static gmUIPreGame* GetInstance() { return s_instance; }
+
+  // The executor's start-up with the UI data of that type.
+  void Startup(int uiDataType);
+  void Startup() override;
+  bool Update() override;
+  void Render() override {}
+
+ private:
+  static gmUIPreGame* s_instance;
+};

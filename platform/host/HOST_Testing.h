@@ -1,0 +1,11 @@
+// Test entry points of the host back ends.
+#pragma once
+
+namespace platform::host {
+
+// The display as before its first refresh (no frame shown, headless or window not chosen yet, the run not
+// ended) and no quit asked.
+void ResetDisplay();
+void ResetQuit();
+
+}  // namespace platform::host
