@@ -1,5 +1,6 @@
 #include "vehicle/RE_CarPhysicsWorkshop.h"
 
+#include "vehicle/RE_CarPhysics.h"
 #include "vehicle/RE_CarPhysicsWorkshopData.h"
 #include "vehicle/RE_CarStaticData.h"
 
@@ -101,6 +102,14 @@ void reCarPhysicsWorkshop::SetCarHandling(reCarHandling newHandling) {
 
 void reCarPhysicsWorkshop::SetPlayerTuneableParametersToDefault() {
   tyreType = 0;
+  if (physics != nullptr) {
+    for (int i = 0; i < 4; ++i) {
+      reCarWheelState& wheel = physics->Wheel(i);
+      wheel.wear = 0.0f;
+      wheel.SetDeterioration(0.0f);
+      wheel.punctured = false;
+    }
+  }
   if (storedHandlings != nullptr) {
     storedHandlings[handling].SetToDefaultHandling(handling);
     SetCarHandling(handling);
@@ -112,6 +121,7 @@ void reCarPhysicsWorkshop::SetPlayerTuneableParametersToDefault() {
 void reCarPhysicsWorkshop::SetFuelRemaining(float remaining) {
   if (remaining < 0.0f) remaining = 0.0f;
   fuel.SetValue(remaining);
+  if (physics != nullptr) physics->SetCarMass();
 }
 
 float reCarPhysicsWorkshop::GetDragMultiplier() const {
@@ -146,5 +156,7 @@ float reCarPhysicsWorkshop::GetGripMultiplier(float d) const {
     if (!(g < 1.0f)) g = staticData->ComputeWornGrip(d);
     grip = worn + g * (fresh - worn);
   }
+  // The car has no aerodynamic damage flag of its own: its damage-effects-off flag stands for it (never set).
+  if (physics != nullptr && physics->damageEffectsOff) grip = 1.0f;
   return grip * gripMultiplier.value;
 }
