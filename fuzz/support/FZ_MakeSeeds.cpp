@@ -589,6 +589,21 @@ void fzMakeSeeds_EffectNodes(const std::filesystem::path& root) {
   gxSystem::Shutdown();
 }
 
+// The vehicle files of the sample disc (data/physics/), each behind the byte that picks its loader: '0' a
+// handling file, '1' the workshop file, '2' the track file, '3' a physics-name file.
+void fzMakeSeeds_VehicleFiles(const std::filesystem::path& root) {
+  const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
+  auto read = [&](const char* name) {
+    std::ifstream in(data / "physics" / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::filesystem::path folder = root / "FZ_VehicleFiles";
+  for (const char* name : {"valcor.txt", "brisko.txt", "medrix.txt"}) fzMakeSeeds_Write(folder, name, "0" + read(name));
+  fzMakeSeeds_Write(folder, "workshopData.txt", "1" + read("workshopData.txt"));
+  fzMakeSeeds_Write(folder, "trackPhysicsData.txt", "2" + read("trackPhysicsData.txt"));
+  fzMakeSeeds_Write(folder, "physicsName.txt", "3physicsName \"valcor\"\n");
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
@@ -921,6 +936,7 @@ int main(int argc, char** argv) {
   }
   fzMakeSeeds_Sound(root);
   fzMakeSeeds_SoundDefinitions(root);
+  fzMakeSeeds_VehicleFiles(root);
   fzMakeSeeds_LevelSound(root);
   // The engine sound: the disc's three tuning files and a written one; curves files as the disc's tool
   // writes them.
