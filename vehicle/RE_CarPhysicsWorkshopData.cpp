@@ -54,14 +54,7 @@ void reCarPhysicsWorkshopData::SetZero() {
 }
 
 bool reCarPhysicsWorkshopData::Load(const qorString& fileName) {
-  const qorString path = reGlobalSettings::GetInstance()->GetPhysicsDirectory() + fileName;
-  std::vector<char> bytes;
-  if (!reVehicleFile::ReadWhole(path, reVehicleFile::kLargestSmallFile, bytes)) qorFatalErrorMinimal();
-  reVehicleFile file(path, bytes.data(), static_cast<int>(bytes.size()));
-  pkTextMemoryInputStream stream(bytes.data(), static_cast<int>(bytes.size()), true);
-  pkSerialiser serialiser(stream);
-  if (!serialiser.Good()) qorFatalErrorMinimal();
-  const bool result = Serialise(serialiser);
+  const bool result = reVehicleFile::LoadSmall(fileName, [this](pkSerialiser& s) { return Serialise(s); });
   for (int i : {Limit_FrontWingAngle, Limit_RearWingAngle}) {
     limits[i].x *= reCarStaticData::kDegreesToRadians;
     limits[i].y *= reCarStaticData::kDegreesToRadians;

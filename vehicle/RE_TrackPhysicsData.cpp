@@ -36,14 +36,7 @@ reTrackPhysicsData::~reTrackPhysicsData() {
 }
 
 bool reTrackPhysicsData::Load(const qorString& fileName) {
-  const qorString path = reGlobalSettings::GetInstance()->GetPhysicsDirectory() + fileName;
-  std::vector<char> bytes;
-  if (!reVehicleFile::ReadWhole(path, reVehicleFile::kLargestSmallFile, bytes)) qorFatalErrorMinimal();
-  reVehicleFile file(path, bytes.data(), static_cast<int>(bytes.size()));
-  pkTextMemoryInputStream stream(bytes.data(), static_cast<int>(bytes.size()), true);
-  pkSerialiser serialiser(stream);
-  if (!serialiser.Good()) qorFatalErrorMinimal();
-  return Serialise(serialiser);
+  return reVehicleFile::LoadSmall(fileName, [this](pkSerialiser& s) { return Serialise(s); });
 }
 
 bool reTrackPhysicsData::Serialise(pkSerialiser& serialiser) {

@@ -2,7 +2,9 @@
 
 #include "files/PK_File.h"
 #include "files/PK_Serialiser.h"
+#include "files/PK_TextMemoryInputStream.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "vehicle/RE_GlobalSettings.h"
 
 #include <string>
 
@@ -34,6 +36,17 @@ bool reVehicleFile::ReadWhole(const qorString& name, int limit, std::vector<char
   bytes.assign(static_cast<std::size_t>(size), 0);
   if (size > 0 && file.Read(bytes.data(), 1, static_cast<int>(size)) != static_cast<int>(size)) return false;
   return true;
+}
+
+bool reVehicleFile::LoadSmall(const qorString& fileName, const std::function<bool(pkSerialiser&)>& serialise) {
+  const qorString path = reGlobalSettings::GetInstance()->GetPhysicsDirectory() + fileName;
+  std::vector<char> bytes;
+  if (!ReadWhole(path, kLargestSmallFile, bytes)) qorFatalErrorMinimal();
+  reVehicleFile file(path, bytes.data(), static_cast<int>(bytes.size()));
+  pkTextMemoryInputStream stream(bytes.data(), static_cast<int>(bytes.size()), true);
+  pkSerialiser serialiser(stream);
+  if (!serialiser.Good()) qorFatalErrorMinimal();
+  return serialise(serialiser);
 }
 
 void reVehicleFile::Fail(pkSerialiser& serialiser, const char* what) {

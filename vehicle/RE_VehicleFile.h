@@ -7,6 +7,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_String.h"
 
+#include <functional>
 #include <vector>
 
 class pkSerialiser;
@@ -25,6 +26,10 @@ class reVehicleFile {
   // Reads the whole file. False when it cannot be opened or read; a file above `limit` bytes stops the
   // program (the buffer it is read into holds no more).
   static bool ReadWhole(const qorString& name, int limit, std::vector<char>& bytes);
+
+  // Reads a small file (workshop, track) from the physics folder whole and runs `serialise` over it, with
+  // reports against its name; a file that cannot be read stops the program.
+  static bool LoadSmall(const qorString& fileName, const std::function<bool(pkSerialiser&)>& serialise);
 
   // The key (given without its final blank), compared when reading; the serialiser then stands before the
   // value. A key that differs stops the program through the bad-data path.
