@@ -307,9 +307,11 @@ plCollisionEvent* plCollisionEntity::GetEventObject(const plCollisionResult& res
 }
 
 void plCollisionEntity::AddEventPair(const plCollisionResult& result, bool reverse, float impulse,
-                                     const mlVector3D& impulseVector, plCollisionEntity* other) {
+                                     const mlVector3D& impulseVector, plCollisionEntity* other,
+                                     const mlVector3D& contactOffset) {
   plCollisionEvent* event = GetEventObject(result);
   if (event == nullptr) return;
+  event->contactOffset = contactOffset;
   event->otherEntity = other;
   event->material = other->material;
   event->impulse = impulse;

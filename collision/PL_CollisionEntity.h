@@ -14,6 +14,7 @@ class plCollisionEntity_EventHandler;
 class plCollisionEvent;
 class plCollisionMaterial;
 class plCollisionModel;
+class plCollisionModelBoxGeneric;
 class plCollisionModelPath;
 class plCollisionResult;
 class plCollisionSubEntity;
@@ -92,13 +93,31 @@ class plCollisionEntity {
   void ApplyEventImpulses(float scale);
 
   // Contact records; each takes an event from the manager's pool and records nothing when it is empty.
+  // A pair contact's impulse acts at the contact offset from the body's centre of mass.
   void AddEventPair(const plCollisionResult& result, bool reverse, float impulse, const mlVector3D& impulseVector,
-                    plCollisionEntity* other);
+                    plCollisionEntity* other, const mlVector3D& contactOffset = mlVector3DZero);
   void AddEventPairSub(const plCollisionResult& result, bool reverse, plCollisionSubEntity* subThis,
                        plCollisionEntity* other, plCollisionSubEntity* subThat);
   void AddEventScene(const plCollisionResult& result, float impulse, const mlVector3D& impulseVector,
                      const mlVector3D& contactOffset);
   void AddEventSceneSub(const plCollisionResult& result, plCollisionSubEntity* subThis);
+  // What a contact gives the body: where the surface holds it (one point, or two either side of the one
+  // that holds a box on a face), the impulse at each and the whole impulse along the normal.
+  struct Contact {
+    int count;
+    mlVector3D held;
+    mlVector3D points[2];
+    mlVector3D impulses[2];
+    float impulse;
+  };
+  // The body against a surface that meets it at `contact` along `normal` (towards the body), the surface's
+  // plane being normal . x = plane: a box is held over the part of it that reaches through that plane
+  // (and, when the surface is a box, `surfaceBox`, within it); the impulses, found when `reacts`, stop the
+  // contact points, rebound and rub with the two materials combined. The surface takes no impulse and moves
+  // at `surfaceVelocity` (falling this frame when `surfaceFalls`). The body is left as it was found.
+  void ContactResponse(Contact& out, const mlVector3D& contact, const mlVector3D& normal, float plane,
+                       const plCollisionMaterial& surface, bool reacts, const plCollisionModelBoxGeneric* surfaceBox,
+                       const mlVector3D& surfaceVelocity, bool surfaceFalls);
   // One scene hit: the sub-entities' events, the impulse (stopping the contact, rebounding by the approach
   // before this frame's gravity), the push-out and the entity's scene event (two for a box on a face).
   void SceneProcessCollision(const plCollisionResult& hit);

@@ -13,6 +13,7 @@
 #include "collision/PL_PhysicsKinematicParticle.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,6 +53,84 @@ constexpr int kSpreadSteps = 10;
 // in the body's own size: a body whose fall alone does not push it into the surface is held at the edge of
 // its region that comes down fastest.
 constexpr float kFarOutside = 1e6f;
+
+// Room for the points of where two box faces meet: the corners of each inside the other and the crossings
+// of their sides.
+constexpr int kRegionMost = 4 * plCollisionModelBoxGeneric::kPointCount;
+// Points of a region closer than this are one.
+constexpr float kRegionSame = 1e-8f;
+
+// The corners of a box that reach through the plane n . x = plane (side 1, from above) or up to it (side
+// -1, from below), or lie within the clearance of it, moved onto it.
+int plCollisionEntity_BoxRegion(mlVector3D* out, const plCollisionModelBoxGeneric& box, const mlVector3D& n,
+                                float plane, float side) {
+  int count = 0;
+  for (int i = 0; i < plCollisionModelBoxGeneric::kPointCount; ++i) {
+    const mlVector3D p = box.GetPoint(i);
+    const float height = n * p - plane;
+    if (side * height < kSupportClearance) out[count++] = p - n * height;
+  }
+  return count;
+}
+
+// The points of a region in the plane of normal n put in order around their middle, so that each follows
+// the one beside it on the region's boundary.
+void plCollisionEntity_OrderAround(mlVector3D* points, int count, const mlVector3D& n) {
+  if (count < 3) return;
+  mlVector3D middle = mlVector3DZero;
+  for (int i = 0; i < count; ++i) middle += points[i];
+  middle *= 1.0f / static_cast<float>(count);
+  mlVector3D e1 = points[0] - middle;
+  if (!e1.NormaliseSafe()) return;
+  const mlVector3D e2 = mlVectorCross(n, e1);
+  const auto angle = [&](const mlVector3D& p) { return std::atan2((p - middle) * e2, (p - middle) * e1); };
+  std::sort(points, points + count, [&](const mlVector3D& p, const mlVector3D& q) { return angle(p) < angle(q); });
+}
+
+void plCollisionEntity_AddPoint(mlVector3D* out, int& count, const mlVector3D& p) {
+  for (int i = 0; i < count; ++i) {
+    if ((out[i] - p).MagnitudeSquared() < kRegionSame) return;
+  }
+  if (count < kRegionMost) out[count++] = p;
+}
+
+mlVector3D plCollisionEntity_NearestInRegion(const mlVector3D* points, int count, const mlVector3D& n,
+                                             const mlVector3D& target);
+
+// The points that span the part of the plane of normal n where two regions of it meet: the points of
+// each that lie in the other, and the crossings of their sides.
+int plCollisionEntity_Overlap(mlVector3D* out, mlVector3D* a, int aCount, mlVector3D* b, int bCount,
+                              const mlVector3D& n) {
+  int count = 0;
+  const auto inside = [&](const mlVector3D& p, const mlVector3D* region, int regionCount) {
+    return (plCollisionEntity_NearestInRegion(region, regionCount, n, p) - p).MagnitudeSquared() < kSupportSmallest;
+  };
+  for (int i = 0; i < aCount; ++i) {
+    if (inside(a[i], b, bCount)) plCollisionEntity_AddPoint(out, count, a[i]);
+  }
+  for (int i = 0; i < bCount; ++i) {
+    if (inside(b[i], a, aCount)) plCollisionEntity_AddPoint(out, count, b[i]);
+  }
+  plCollisionEntity_OrderAround(a, aCount, n);
+  plCollisionEntity_OrderAround(b, bCount, n);
+  // The sides: each point to the next, closing the loop of three or more.
+  const auto sides = [](int regionCount) { return regionCount < 2 ? 0 : (regionCount == 2 ? 1 : regionCount); };
+  for (int i = 0; i < sides(aCount); ++i) {
+    const mlVector3D& a0 = a[i];
+    const mlVector3D d1 = a[(i + 1) % aCount] - a0;
+    for (int j = 0; j < sides(bCount); ++j) {
+      const mlVector3D& b0 = b[j];
+      const mlVector3D d2 = b[(j + 1) % bCount] - b0;
+      const float cross = n * mlVectorCross(d1, d2);
+      if (std::fabs(cross) < kSupportSmallest) continue;
+      const mlVector3D r = b0 - a0;
+      const float u = (n * mlVectorCross(r, d2)) / cross;
+      const float v = (n * mlVectorCross(r, d1)) / cross;
+      if (u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f) plCollisionEntity_AddPoint(out, count, a0 + d1 * u);
+    }
+  }
+  return count;
+}
 
 // The point nearest to `target` of the region that the points span, all in the plane of normal n.
 mlVector3D plCollisionEntity_NearestInRegion(const mlVector3D* points, int count, const mlVector3D& n,
@@ -99,17 +178,20 @@ mlVector3D plCollisionEntity_NearestInRegion(const mlVector3D* points, int count
 // point lies outside the region, the push is at the nearest point of the region and the box turns about
 // it, as one balanced on an edge tips over. False when no corner reaches through the plane.
 bool plCollisionEntity_BoxSupport(mlVector3D& point, mlVector3D& spread, const plCollisionModelBoxGeneric& box,
-                                  const plCollisionResult& hit, const plPhysicsKinematicParticle& body) {
-  const mlVector3D& n = hit.normal;
-  const float plane = n * hit.point;
-  mlVector3D corners[plCollisionModelBoxGeneric::kPointCount];
-  int count = 0;
-  for (int i = 0; i < plCollisionModelBoxGeneric::kPointCount; ++i) {
-    const mlVector3D p = box.GetPoint(i);
-    const float height = n * p - plane;
-    if (height < kSupportClearance) corners[count++] = p - n * height;
-  }
+                                  const plCollisionModelBoxGeneric* surfaceBox, const mlVector3D& n, float plane,
+                                  const plPhysicsKinematicParticle& body) {
+  mlVector3D corners[kRegionMost];
+  int count = plCollisionEntity_BoxRegion(corners, box, n, plane, 1.0f);
   if (count == 0) return false;
+  if (surfaceBox != nullptr) {
+    // Against another box, only where both reach.
+    mlVector3D own[plCollisionModelBoxGeneric::kPointCount];
+    mlVector3D others[plCollisionModelBoxGeneric::kPointCount];
+    for (int i = 0; i < count; ++i) own[i] = corners[i];
+    const int otherCount = plCollisionEntity_BoxRegion(others, *surfaceBox, n, plane, -1.0f);
+    count = plCollisionEntity_Overlap(corners, own, count, others, otherCount, n);
+    if (count == 0) return false;
+  }
   const mlVector3D centre = body.GetCenterOfMass();
   const mlVector3D under = centre - n * (n * centre - plane);
   // The body's speed along n over the plane is u + g . (x - under): g is how it grows across the plane.
@@ -207,81 +289,110 @@ void plCollisionEntity::SceneProcessCollision(const plCollisionResult& hit) {
     }
     if ((material->flags & plCollisionMaterial::kFlagSubEntitiesOnly) != 0) return;
   }
-  // Where the scene meets the body: the hit point, relative to the centre of mass where they met; a box that
-  // reaches through the contact plane is held over the part of it that does, at one point or, on a face,
-  // at two points either side of it.
-  mlVector3D contact = hit.point;
-  mlVector3D spread = mlVector3DZero;
   const bool reacts = body != nullptr && (material->reactTypeMask & hitMaterial.typeAttributes) != 0;
   // The body as the impulses already found this tick leave it.
   ApplyEventImpulses(1.0f);
+  // The hit point relative to the centre of mass where they met.
+  mlVector3D contact = hit.point;
   if (body != nullptr) {
     const mlVector3D centreNow = body->GetCenterOfMass();
     contact = centreNow + hit.point - mlInterpolate(hit.time, centreOfMass, centreNow);
-    const plCollisionModel* model = modelPath->GetModelT1();
-    const int type = model->GetType();
-    mlVector3D held;
-    if ((type == plCollisionModel::kTypeBox || type == plCollisionModel::kTypeBoxAA) &&
-        plCollisionEntity_BoxSupport(held, spread, static_cast<const plCollisionModelBoxGeneric&>(*model), hit,
-                                     *body)) {
-      contact = held;
-    }
   }
-  float impulse = 0.0f;
-  mlVector3D impulses[2] = {mlVector3DZero, mlVector3DZero};
-  const mlVector3D points[2] = {contact + spread, contact - spread};
-  const bool twoPoints = spread.MagnitudeSquared() > 0.0f;
-  if (reacts) {
-    const float rebound = plCollisionMaterial::CombineFactors(material->rebound, hitMaterial.rebound);
-    const float friction = plCollisionMaterial::CombineFactors(material->friction, hitMaterial.friction);
-    const mlVector3D& gravity = plCollisionManager::GetGravityAccelerationPerFrame();
-    // The contact point stops, this frame's gravity included; the rebound answers only the approach the
-    // body had before that gravity was added, so a body resting on the surface is not bounced by its own
-    // weight and keeps no velocity into it. An approach whose rebound one frame of gravity would take back
-    // is a body coming to rest, not a bounce.
-    const float stopping = body->GetBaseCollisionImpulse(contact, hit.normal);
-    const mlVector3D savedVelocity = body->GetVelocity();
-    body->SetVelocity(savedVelocity - gravity);
-    const float approach = body->GetBaseCollisionImpulse(contact, hit.normal);
-    const float approachSpeed = -(body->GetPointVelocityAtV(contact) * hit.normal);
-    body->SetVelocity(savedVelocity);
-    const bool bounces = rebound * approachSpeed > std::fabs(gravity * hit.normal);
-    impulse = stopping + (bounces ? approach * rebound : 0.0f);
-    // Friction holds this frame's gravity along the surface too, so a body resting on a slope stays. Of two
-    // points, each takes half the push and its own friction against the sliding the other leaves.
-    if (!twoPoints) {
-      impulses[0] = hit.normal * impulse;
-      if (friction > 0.0f) impulses[0] += body->GetFrictionForce(contact, hit.normal, impulse, friction);
-    } else {
-      const float half = 0.5f * impulse;
-      const auto give = [&](const mlVector3D& push, const mlVector3D& at, float scale) {
-        body->ApplyForceAt(push * scale, at);
-        body->Integrate(1.0f);
-      };
-      impulses[0] = hit.normal * half;
-      impulses[1] = hit.normal * half;
-      if (friction > 0.0f) {
-        give(impulses[1], points[1], 1.0f);
-        impulses[0] += body->GetFrictionForce(points[0], hit.normal, half, friction);
-        give(impulses[1], points[1], -1.0f);
-        give(impulses[0], points[0], 1.0f);
-        impulses[1] += body->GetFrictionForce(points[1], hit.normal, half, friction);
-        give(impulses[0], points[0], -1.0f);
-      }
-    }
-  }
+  Contact response;
+  ContactResponse(response, contact, hit.normal, hit.normal * hit.point, hitMaterial, reacts, nullptr, mlVector3DZero,
+                  false);
   ApplyEventImpulses(-1.0f);
   // The contact offsets are taken from the centre of mass where the impulses were found, before the push.
   const mlVector3D centre = body != nullptr ? body->GetCenterOfMass() : mlVector3DZero;
   if ((material->normaliseTypeMask & hitMaterial.typeAttributes) != 0) {
-    PushOut(contact, hit.normal, hit.depth);
+    PushOut(response.held, hit.normal, hit.depth);
     flags |= kFlagPushedOut;
   }
-  for (int i = 0; i < (twoPoints ? 2 : 1); ++i) {
+  const bool twoPoints = response.count == 2;
+  for (int i = 0; i < response.count; ++i) {
     plCollisionResult at = hit;
-    if (twoPoints) at.point = points[i];
-    AddEventScene(at, twoPoints ? 0.5f * impulse : impulse, impulses[i], reacts ? points[i] - centre : mlVector3DZero);
+    if (twoPoints) at.point = response.points[i];
+    AddEventScene(at, twoPoints ? 0.5f * response.impulse : response.impulse, response.impulses[i],
+                  reacts ? response.points[i] - centre : mlVector3DZero);
   }
+}
+
+void plCollisionEntity::ContactResponse(Contact& out, const mlVector3D& contact, const mlVector3D& normal, float plane,
+                                        const plCollisionMaterial& surface, bool reacts,
+                                        const plCollisionModelBoxGeneric* surfaceBox, const mlVector3D& surfaceVelocity,
+                                        bool surfaceFalls) {
+  // Where the surface meets the body: at the contact point; a box that reaches through the contact plane
+  // is held over the part of it that does (within the surface's box, when the surface is one), at one point
+  // or, on a face, at two points either side of it. Against a moving surface everything is found in the
+  // surface's frame, the body moving by its velocity less the surface's.
+  const mlVector3D savedVelocity = body != nullptr ? body->GetVelocity() : mlVector3DZero;
+  if (body != nullptr) body->SetVelocity(savedVelocity - surfaceVelocity);
+  mlVector3D held = contact;
+  mlVector3D spread = mlVector3DZero;
+  if (body != nullptr) {
+    const plCollisionModel* model = modelPath->GetModelT1();
+    const int type = model->GetType();
+    mlVector3D point;
+    if ((type == plCollisionModel::kTypeBox || type == plCollisionModel::kTypeBoxAA) &&
+        plCollisionEntity_BoxSupport(point, spread, static_cast<const plCollisionModelBoxGeneric&>(*model), surfaceBox,
+                                     normal, plane, *body)) {
+      held = point;
+    }
+  }
+  out.held = held;
+  out.impulse = 0.0f;
+  out.impulses[0] = mlVector3DZero;
+  out.impulses[1] = mlVector3DZero;
+  out.points[0] = held + spread;
+  out.points[1] = held - spread;
+  const bool twoPoints = spread.MagnitudeSquared() > 0.0f;
+  out.count = twoPoints ? 2 : 1;
+  if (!twoPoints) out.points[0] = held;
+  if (reacts) {
+    const float rebound = plCollisionMaterial::CombineFactors(material->rebound, surface.rebound);
+    const float friction = plCollisionMaterial::CombineFactors(material->friction, surface.friction);
+    const mlVector3D& gravity = plCollisionManager::GetGravityAccelerationPerFrame();
+    const auto stop = [&](const mlVector3D& at, const mlVector3D& along) {
+      return body->GetBaseCollisionImpulse(at, along);
+    };
+    const auto rub = [&](const mlVector3D& at, float j, float mu) { return body->GetFrictionForce(at, normal, j, mu); };
+    // The contact point stops, this frame's gravity included; the rebound answers only the approach the
+    // body had before that gravity was added, so a body resting on the surface is not bounced by its own
+    // weight and keeps no velocity into it. An approach whose rebound one frame of gravity would take back
+    // is a body coming to rest, not a bounce. A surface that falls too shares that gravity.
+    const mlVector3D fallen = surfaceFalls ? mlVector3DZero : gravity;
+    const float stopping = stop(held, normal);
+    const mlVector3D velocity = body->GetVelocity();
+    body->SetVelocity(velocity - fallen);
+    const float approach = stop(held, normal);
+    const float approachSpeed = -(body->GetPointVelocityAtV(held) * normal);
+    body->SetVelocity(velocity);
+    const bool bounces = rebound * approachSpeed > std::fabs(gravity * normal);
+    out.impulse = stopping + (bounces ? approach * rebound : 0.0f);
+    // Friction holds this frame's gravity along the surface too, so a body resting on a slope stays. Of two
+    // points, each takes half the push and its own friction against the sliding the other leaves.
+    if (!twoPoints) {
+      out.impulses[0] = normal * out.impulse;
+      if (friction > 0.0f) out.impulses[0] += rub(held, out.impulse, friction);
+    } else {
+      const float half = 0.5f * out.impulse;
+      const auto give = [&](const mlVector3D& push, const mlVector3D& at, float scale) {
+        body->ApplyForceAt(push * scale, at);
+        body->Integrate(1.0f);
+      };
+      out.impulses[0] = normal * half;
+      out.impulses[1] = normal * half;
+      if (friction > 0.0f) {
+        give(out.impulses[1], out.points[1], 1.0f);
+        out.impulses[0] += rub(out.points[0], half, friction);
+        give(out.impulses[1], out.points[1], -1.0f);
+        give(out.impulses[0], out.points[0], 1.0f);
+        out.impulses[1] += rub(out.points[1], half, friction);
+        give(out.impulses[0], out.points[0], -1.0f);
+      }
+    }
+  }
+  if (body != nullptr) body->SetVelocity(savedVelocity);
 }
 
 void plCollisionEntity::PushOut(const mlVector3D& contact, const mlVector3D& normal, float depth) {

@@ -431,8 +431,6 @@ void plCollisionManager::PairCollisionProcess(plCollisionEntity* a, plCollisionE
     heldB = heldB || (shareB != 0.0f && backB < kHeldShare * d * shareB);
   }
 
-  mlVector3D I = mlVector3DZero;
-  float j = 0.0f;
   const bool reactA = a->body != nullptr && !a->IsImmovable() && (matA->reactTypeMask & matB->typeAttributes) != 0;
   const bool reactB = b->body != nullptr && !b->IsImmovable() && (matB->reactTypeMask & matA->typeAttributes) != 0;
   if (reactA || reactB) {
@@ -445,18 +443,51 @@ void plCollisionManager::PairCollisionProcess(plCollisionEntity* a, plCollisionE
   const float still = kStillShare * std::fabs(GetGravityAccelerationPerFrame() * N);
   const bool passA = reactA && reactB && heldA && !heldB && -(a->body->GetVelocity() * N) <= still;
   const bool passB = reactA && reactB && heldB && !heldA && b->body->GetVelocity() * N <= still;
-  if (reactA || reactB) {
+  // A reacting body against a side that stands like the scene (one that passes the push on, or an
+  // immovable one) answers the contact as it answers the static scene: held where the two reach through
+  // each other (a box over the part of its face, edge or corner that does), pushed there with the lever
+  // from its centre of mass and rubbed there by friction, so that a crate landing tilted on another topples
+  // onto a face as it does on the ground.
+  plCollisionEntity::Contact contact{1, result.point, {result.point, result.point}, {}, 0.0f};
+  contact.impulses[0] = mlVector3DZero;
+  contact.impulses[1] = mlVector3DZero;
+  const bool standsA = passA || (!reactA && a->IsImmovable());
+  const bool standsB = passB || (!reactB && b->IsImmovable());
+  const bool answersA = reactA && !passA && standsB;
+  const bool answersB = reactB && !passB && standsA;
+  if (answersA || answersB) {
+    plCollisionEntity* answering = answersA ? a : b;
+    const plCollisionEntity* surface = answersA ? b : a;
+    const mlVector3D normal = answersA ? N : N * -1.0f;
+    const plCollisionModelBoxGeneric* surfaceBox = AsBox(surface->modelPath->GetModelT1());
+    // The surface's plane: as far as a box reaches along the normal, else through the contact point.
+    float plane = normal * result.point;
+    if (surfaceBox != nullptr) {
+      plane = normal * surfaceBox->GetPoint(0);
+      for (int i = 1; i < plCollisionModelBoxGeneric::kPointCount; ++i) {
+        plane = std::fmax(plane, normal * surfaceBox->GetPoint(i));
+      }
+    }
+    const bool surfaceFalls = surface->body != nullptr && (answersA ? reactB : reactA);
+    const mlVector3D surfaceVelocity =
+        surfaceFalls ? surface->body->GetPointVelocityAtV(result.point)
+                     : surface->modelPath->GetModelT1()->GetCenter() - surface->modelPath->GetModelT0()->GetCenter();
+    answering->ContactResponse(contact, result.point, normal, plane, *surface->material, true, surfaceBox,
+                               surfaceVelocity, surfaceFalls);
+  }
+  mlVector3D I = mlVector3DZero;
+  float j = 0.0f;
+  if ((reactA || reactB) && !answersA && !answersB) {
     const float e = a->material->GetCombinedRebound(*b->material);
     const float mu = a->material->GetCombinedFriction(*b->material);
     const mlVector3D& gravity = GetGravityAccelerationPerFrame();
-    // Each side's velocity and the share of an impulse it takes (its inverse mass). A reacting body gives
-    // its own; a body that passes the push on stands like the scene; a side without a reacting body stands
-    // in as a moving mass, its material's suggested mass moving by its displacement over the tick.
-    const auto side = [&](const plCollisionEntity* entity, bool reacts, bool passes, mlVector3D& velocity,
-                          float& share) {
+    // Two sides that both give way share the impulse through their centres of mass, each by its inverse
+    // mass: a reacting body by its own, a side without a reacting body as a moving mass, its material's
+    // suggested mass moving by its displacement over the tick.
+    const auto side = [&](const plCollisionEntity* entity, bool reacts, mlVector3D& velocity, float& share) {
       if (reacts) {
         velocity = entity->body->GetVelocity();
-        share = passes ? 0.0f : 1.0f / entity->body->GetMass();
+        share = 1.0f / entity->body->GetMass();
       } else {
         velocity = entity->modelPath->GetModelT1()->GetCenter() - entity->modelPath->GetModelT0()->GetCenter();
         share = 1.0f / entity->material->suggestedMass;
@@ -464,12 +495,10 @@ void plCollisionManager::PairCollisionProcess(plCollisionEntity* a, plCollisionE
     };
     mlVector3D vA, vB;
     float shareA, shareB;
-    side(a, reactA, passA, vA, shareA);
-    side(b, reactB, passB, vB, shareB);
-    // Pair contacts push through the centres of mass (their events carry no lever), so the impulse is the
-    // one that stops the centres' approach: none of it is spent on a turn that the push would not give.
-    // It stops the approach, this frame's gravity included, and rebounds by the approach without that
-    // gravity when more than one frame of gravity would take back, as against the static scene.
+    side(a, reactA, vA, shareA);
+    side(b, reactB, vB, shareB);
+    // The impulse stops the centres' approach, this frame's gravity included, and rebounds by the approach
+    // without that gravity when more than one frame of gravity would take back, as against the static scene.
     const mlVector3D relative = vA - vB;
     const float approach = -(relative * N);
     const float shares = shareA + shareB;
@@ -485,14 +514,38 @@ void plCollisionManager::PairCollisionProcess(plCollisionEntity* a, plCollisionE
       const float speed = sliding.Magnitude();
       if (mu > 0.0f && sliding.NormaliseSafe()) I -= sliding * std::fmin(mu * j, speed / shares);
     }
-    if (reactA) a->ApplyEventImpulses(-1.0f);
-    if (reactB) b->ApplyEventImpulses(-1.0f);
+    contact.impulse = j;
+    contact.impulses[0] = I;
   }
-
+  if (reactA) a->ApplyEventImpulses(-1.0f);
+  if (reactB) b->ApplyEventImpulses(-1.0f);
+  // Each side's share of the contact's impulses, at the contact's points: the answering side's own, or
+  // both sides' opposite shares through their centres; a side that passes the push on, or does not react,
+  // takes none.
+  const bool twoPoints = contact.count == 2;
+  const float part = twoPoints ? 0.5f * contact.impulse : contact.impulse;
+  const auto record = [&](plCollisionEntity* self, plCollisionEntity* other, bool reverse, bool takes, float sign) {
+    const bool lever = answersA || answersB;
+    const mlVector3D centre = takes && lever ? self->body->GetCenterOfMass() : mlVector3DZero;
+    for (int i = 0; i < contact.count; ++i) {
+      plCollisionResult at = result;
+      if (twoPoints) at.point = contact.points[i];
+      if (!takes) {
+        self->AddEventPair(at, reverse, 0.0f, mlVector3DZero, other);
+      } else {
+        self->AddEventPair(at, reverse, part, contact.impulses[i] * sign, other,
+                           lever ? contact.points[i] - centre : mlVector3DZero);
+      }
+    }
+  };
+  const bool shared = !answersA && !answersB;
+  const bool takesA = answersA || (shared && !passA);
+  const bool takesB = answersB || (shared && !passB);
+  const float signB = answersB ? 1.0f : -1.0f;
   const bool firstOnlyA = MaterialFlag(matA, plCollisionMaterial::kFlagFirstContactOnly) && wasInContact;
   if ((matA->testTypeMask & matB->typeAttributes) != 0 && !firstOnlyA) {
     if (subA == nullptr && subB == nullptr) {
-      a->AddEventPair(result, false, passA ? 0.0f : j, passA ? mlVector3DZero : I, b);
+      record(a, b, false, takesA, 1.0f);
     } else {
       a->AddEventPairSub(result, false, subA, b, subB);
     }
@@ -500,7 +553,7 @@ void plCollisionManager::PairCollisionProcess(plCollisionEntity* a, plCollisionE
   const bool firstOnlyB = MaterialFlag(matB, plCollisionMaterial::kFlagFirstContactOnly) && wasInContact;
   if ((matB->testTypeMask & matA->typeAttributes) != 0 && !firstOnlyB) {
     if (subA == nullptr && subB == nullptr) {
-      b->AddEventPair(result, true, passB ? 0.0f : j, passB ? mlVector3DZero : I * -1.0f, a);
+      record(b, a, true, takesB, signB);
     } else {
       b->AddEventPairSub(result, true, subB, a, subA);
     }

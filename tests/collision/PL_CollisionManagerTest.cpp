@@ -336,7 +336,7 @@ TEST(CollisionManager, ACrateLandingOnACrateThatRestsOnTheGroundStopsOnIt) {
   // Crate 0 rests on strip ground at z = 0; crate 1 comes down on it off its middle, at 1.5 a tick after
   // this tick's gravity (velocities in units a second, 30 ticks a second). Crate 0 passes the push on to the
   // ground: it neither sinks nor moves, crate 1 takes the whole separation and stops on it, and neither
-  // turns (pair contacts push through the centres of mass).
+  // turns (crate 1 lands on a face and is held where one push stops both its fall and any turn).
   for (const float offset : {0.0f, 0.3f}) {
     SCOPED_TRACE(offset);
     ts::CollisionSceneRun scene;
