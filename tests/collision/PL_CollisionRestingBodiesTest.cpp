@@ -252,10 +252,12 @@ std::vector<Scenario> Scenarios() {
   };
 }
 
-// Crates that land on a corner of a crate in a stack, or beside its middle, that do not yet come to rest
-// on it: two crates that both give way (the middle one of a stack knocked off its rest) still share a
-// contact through their centres of mass, and a crate that lands on its corner steep enough that the
-// box-box push leans more than the resting cosine is not held by the stack below.
+// Crates tilted about a diagonal that do not yet come to rest where they land. On a stack, the first pair
+// pass meets the top crate's contact before the pair below it has recorded that the middle crate rests, so
+// that pass shares the contact through the two centres of mass and splits the separation between them:
+// the top crate creeps and the middle one is knocked; landing steeply on a corner, the box-box push can
+// lean further than the resting cosine, and the middle crate is not held at all. Off-centre onto one
+// crate, it rolls from its corner onto an edge and over the lower crate's edge.
 std::vector<Scenario> StillFailing() {
   return {
       TiltedOntoCrates("about a diagonal off-centre onto a crate", 1, mlVector3D(-5.5f, 5, 0), 0.6f, kDiagonal,
