@@ -8,6 +8,7 @@
 #include "game/flow/GM_Executor_Testing.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
+#include "graphics/device/GX_PerformanceManager.h"
 #include "game/flow/GM_Options.h"
 #include "game/flow/GM_UIPostGame.h"
 #include "game/flow/UT_GameConfig.h"
@@ -91,10 +92,14 @@ class ScriptedPostGame : public Scripted<gmUIPostGame> {
   ScriptedPostGame() : Scripted("post-game") {}
 };
 
-// The systems object without the console: the per-frame update is the input manager's.
+// The systems object without the console: the per-frame update is the input manager's, each in a display
+// refresh of its own.
 class TestSystems : public shSystems {
  public:
-  void Update() override { m_inputManager->Update(utLocalisation::GetTimeStep()); }
+  void Update() override {
+    gxPerformanceManager::CountDisplayRefresh();
+    m_inputManager->Update(utLocalisation::GetTimeStep());
+  }
   bool DidWindowManagerRequestQuit() override { return false; }
   void Attach(gmInputManager* input) { m_inputManager = input; }
 };
