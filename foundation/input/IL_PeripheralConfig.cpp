@@ -127,7 +127,8 @@ void ilPeripheralConfig::SerialiseFlagsIn(pkSerialiser& serialiser, const char* 
 
 void ilPeripheralConfig::SerialiseOut(pkSerialiser& serialiser, ilConfigSymbolicMapping* symbols) const {
   qorString instance;
-  if (!NameToType().FindName(static_cast<unsigned>(m_type), instance)) instance = qorString(std::to_string(m_type).c_str());
+  if (!NameToType().FindName(static_cast<unsigned>(m_type), instance))
+    instance = qorString(std::to_string(m_type).c_str());
   serialiser.BeginBlock(kPeripheralConfigBlock, &instance);
   SerialiseFlagsOut(serialiser, kPeripheralConfigButtonsComment, m_buttonMapping,
                     symbols ? &symbols->Buttons() : nullptr);

@@ -28,6 +28,7 @@ enum : int {
   RIGHTY = gmInputPart_RightY,
 };
 
+// clang-format off
 // The bindings the four configurations share, commands 0 to 89; 43, 45 and 55 differ (below).
 const int kShared[c_gmInputConfigCommands] = {
     N,                                                                                       // 0
@@ -56,6 +57,8 @@ const int kDifferingParts[c_gmInputConfigCount][3] = {
     {TRIANGLE, CIRCLE, SQUARE},  // C
     {CIRCLE, SQUARE, TRIANGLE},  // D
 };
+
+// clang-format on
 
 }  // namespace gmInputConfigUtilImpl
 

@@ -11,6 +11,7 @@ struct Flags {
   bool pressure;
 };
 
+// clang-format off
 // The pressure-sensitive pad, by part.
 const Flags kDualShock2[gmInputPart_Count] = {
     {false, false, false},                                                                              // 0
@@ -21,6 +22,8 @@ const Flags kDualShock2[gmInputPart_Count] = {
     {false, false, true},  {false, false, true},  {false, true, false},                                 // 14-16
     {true, false, false},  {true, false, false},  {true, false, false},  {true, false, false},          // 17-20
 };
+
+// clang-format on
 
 const Flags kNone = {false, false, false};
 

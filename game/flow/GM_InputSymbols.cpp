@@ -8,6 +8,7 @@ struct Symbol {
   bool button;  // a button symbol; otherwise an axis symbol
 };
 
+// clang-format off
 const Symbol kSymbols[] = {
     {"LEFT", gmInputPart_Left, false},     {"RIGHT", gmInputPart_Right, false},
     {"UP", gmInputPart_Up, false},         {"DOWN", gmInputPart_Down, false},
@@ -20,6 +21,8 @@ const Symbol kSymbols[] = {
     {"LEFTX", gmInputPart_LeftX, false},   {"LEFTY", gmInputPart_LeftY, false},
     {"RIGHTX", gmInputPart_RightX, false}, {"RIGHTY", gmInputPart_RightY, false},
 };
+
+// clang-format on
 
 }  // namespace gmInputSymbolsImpl
 

@@ -44,11 +44,11 @@ TEST(InputConfig, TheFourConfigurationsDifferOnlyInCommands43_45And55) {
     gmInputPart part;
   };
   const Shared shared[] = {
-      {1, gmInputPart_L2},      {2, gmInputPart_Start},   {14, gmInputPart_Start},   {15, gmInputPart_Select},
-      {18, gmInputPart_Start},  {27, gmInputPart_LeftX},  {33, gmInputPart_R2},      {36, gmInputPart_Start},
-      {42, gmInputPart_LeftX},  {44, gmInputPart_Square}, {47, gmInputPart_L1},      {49, gmInputPart_L1},
-      {52, gmInputPart_Triangle}, {54, gmInputPart_Select}, {56, gmInputPart_R3},   {64, gmInputPart_L3},
-      {69, gmInputPart_RightY}, {76, gmInputPart_L1},     {82, gmInputPart_Select}, {85, gmInputPart_Cross},
+      {1, gmInputPart_L2},        {2, gmInputPart_Start},   {14, gmInputPart_Start},  {15, gmInputPart_Select},
+      {18, gmInputPart_Start},    {27, gmInputPart_LeftX},  {33, gmInputPart_R2},     {36, gmInputPart_Start},
+      {42, gmInputPart_LeftX},    {44, gmInputPart_Square}, {47, gmInputPart_L1},     {49, gmInputPart_L1},
+      {52, gmInputPart_Triangle}, {54, gmInputPart_Select}, {56, gmInputPart_R3},     {64, gmInputPart_L3},
+      {69, gmInputPart_RightY},   {76, gmInputPart_L1},     {82, gmInputPart_Select}, {85, gmInputPart_Cross},
       {88, gmInputPart_RightX},
   };
   for (const Shared& s : shared) {
@@ -113,15 +113,16 @@ TEST(InputConfig, SymbolsGiveEachPartItsBit) {
     gmInputPart part;
     bool button;
   };
-  const Case cases[] = {{"LEFT", gmInputPart_Left, false},   {"CROSS", gmInputPart_Cross, false},
-                        {"START", gmInputPart_Start, true},  {"SELECT", gmInputPart_Select, true},
-                        {"L3", gmInputPart_L3, true},        {"R3", gmInputPart_R3, true},
-                        {"R2", gmInputPart_R2, false},       {"RIGHTY", gmInputPart_RightY, false}};
+  const Case cases[] = {{"LEFT", gmInputPart_Left, false},  {"CROSS", gmInputPart_Cross, false},
+                        {"START", gmInputPart_Start, true}, {"SELECT", gmInputPart_Select, true},
+                        {"L3", gmInputPart_L3, true},       {"R3", gmInputPart_R3, true},
+                        {"R2", gmInputPart_R2, false},      {"RIGHTY", gmInputPart_RightY, false}};
   for (const Case& c : cases) {
     unsigned value = 0;
     EXPECT_TRUE((c.button ? g_inputSymbols.Buttons() : g_inputSymbols.Axes()).Find(qorString(c.name), value)) << c.name;
     EXPECT_EQ(value, 1u << c.part) << c.name;
-    EXPECT_FALSE((c.button ? g_inputSymbols.Axes() : g_inputSymbols.Buttons()).Find(qorString(c.name), value)) << c.name;
+    EXPECT_FALSE((c.button ? g_inputSymbols.Axes() : g_inputSymbols.Buttons()).Find(qorString(c.name), value))
+        << c.name;
   }
   EXPECT_EQ(g_inputSymbols.Buttons().size() + g_inputSymbols.Axes().size(), 20u);
 }

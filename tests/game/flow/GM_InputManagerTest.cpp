@@ -5,8 +5,8 @@
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
-#include "foundation/input/IL_Peripheral.h"
 #include "foundation/input/IL_DualShockPlaystation2.h"
+#include "foundation/input/IL_Peripheral.h"
 #include "foundation/input/IL_PeripheralConfig.h"
 #include "foundation/input/IL_Port.h"
 #include "foundation/input/IL_PortCreator.h"
@@ -36,7 +36,8 @@ constexpr int kCommand43 = 43;  // SQUARE in A, CIRCLE in B
 std::string SymbolMaps(int configs, const char* type = "Dual Shock 2(R)") {
   std::string text = "~PeripheralSymbolMaps\n{\n";
   for (int i = 0; i < configs; ++i) {
-    text += std::string("\t~PeripheralConfigPlaystation2 \"") + type + "\"\n\t{\n\t\t1 // Number of button mappings\n"
+    text += std::string("\t~PeripheralConfigPlaystation2 \"") + type +
+            "\"\n\t{\n\t\t1 // Number of button mappings\n"
             "\t\t\"Start\" START\n\t\t0 // Number of axis mappings\n\t}\n";
   }
   return text + "}\n";

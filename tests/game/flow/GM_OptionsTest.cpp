@@ -44,7 +44,7 @@ class Options : public ::testing::Test {
 
 TEST_F(Options, TheConfigurationGivesTheDefaults) {
   ts::GameConfigChanges changes;
-  changes.values = {{"vibrationEnabled", "false"}, {"invertYAxis", "true"},       {"difficulty", "Extreme"},
+  changes.values = {{"vibrationEnabled", "false"}, {"invertYAxis", "true"},         {"difficulty", "Extreme"},
                     {"soundMode", "Mono"},         {"soundVolumeDialogue", "0.25"}, {"soundVolumeEffects", "0.5"},
                     {"soundVolumeMusic", "0.75"}};
   Start(changes);
