@@ -124,6 +124,9 @@ TEST(InputSymbolMapsDeathTest, AMissingFileOrAnUnknownConversionIsFatal) {
   root.Write("inputmap/ps2.tsm", SymbolMaps(1));
   EXPECT_EXIT(manager.ReadSymbolMapFile(gmInputManagerSymbolMapType_Binary), ::testing::ExitedWithCode(1),
               "no symbol-map file /inputmap/ps2.bsm");
+  root.Write("inputmap/ps2.tsm", SymbolMaps(9));
+  EXPECT_EXIT(manager.ReadSymbolMapFile(gmInputManagerSymbolMapType_Text), ::testing::ExitedWithCode(1),
+              "Bad data in .*inputmap/ps2.tsm at offset [0-9]+: more than 8 peripheral configurations");
   EXPECT_EXIT(manager.Startup(static_cast<gmInputManagerSymbolMapConversion>(3)), ::testing::ExitedWithCode(1),
               "symbol-map conversion 3 is none of 0 to 2");
 }
