@@ -1,53 +1,57 @@
-// Any bytes as a peripheral configuration file, text or binary (the first byte chooses), read the way the
-// input manager reads one: configurations until the stream is spent, with the game's symbols.
+// Any bytes as the input manager's symbol-map file, read the way the game reads it: as the text and as the
+// binary "PeripheralSymbolMaps" block through SerialiseSymbolMaps, and as "/inputmap/ps2.tsm" and
+// "/inputmap/ps2.bsm" through ReadSymbolMapFile, with the game's symbols.
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
-#include "foundation/input/IL_ConfigSymbolicMapping.h"
-#include "foundation/input/IL_PeripheralConfig.h"
-#include "fuzz/support/FZ_Harness.h"
+#include "fuzz/FZ_DatabaseHarness.h"
+#include "game/flow/GM_InputManager.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kFzConfigLimit = 8;
+int g_read[2] = {};
 
-ilConfigSymbolicMapping& fzPeripheralConfig_Symbols() {
-  static ilConfigSymbolicMapping* symbols = [] {
-    auto* s = new ilConfigSymbolicMapping;
-    const char* const buttons[] = {"START", "SELECT", "L3", "R3"};
-    const char* const axes[] = {"LEFT", "RIGHT", "UP", "DOWN", "CROSS", "L1", "LEFTX", "RIGHTY"};
-    unsigned bit = 1;
-    for (const char* name : buttons) s->ButtonSymbol(qorString(name), bit <<= 1);
-    for (const char* name : axes) s->AxisSymbol(qorString(name), bit <<= 1);
-    return s;
-  }();
-  return *symbols;
-}
-
-void fzPeripheralConfig_Run(const std::uint8_t* data, std::size_t size) {
-  const bool binary = size > 0 && (data[0] & 1);
-  const std::uint8_t* body = size > 0 ? data + 1 : data;
-  const int length = size > 0 ? static_cast<int>(size - 1) : 0;
+void fzPeripheralConfig_Serialise(const std::uint8_t* data, std::size_t size, bool binary) {
   std::unique_ptr<pkStream> stream;
   if (binary)
-    stream = std::make_unique<pkBinaryMemoryInputStream>(body, length);
+    stream = std::make_unique<pkBinaryMemoryInputStream>(data, static_cast<int>(size));
   else
-    stream = std::make_unique<pkTextMemoryInputStream>(body, length, false);
+    stream = std::make_unique<pkTextMemoryInputStream>(data, static_cast<int>(size), false);
   pkSerialiser serialiser(*stream);
-  std::vector<ilPeripheralConfig> configs(kFzConfigLimit);
-  for (ilPeripheralConfig& config : configs) {
-    if (!serialiser.Good()) break;
-    config.Serialise(serialiser, &fzPeripheralConfig_Symbols());
-    if (config.Type() == ilPeripheralType_Unknown) break;
-  }
+  gmInputManager manager;
+  if (manager.SerialiseSymbolMaps(serialiser) > 0) ++g_read[binary ? 1 : 0];
+}
+
+void fzPeripheralConfig_Text(const std::uint8_t* data, std::size_t size) {
+  fzPeripheralConfig_Serialise(data, size, false);
+}
+
+void fzPeripheralConfig_Binary(const std::uint8_t* data, std::size_t size) {
+  fzPeripheralConfig_Serialise(data, size, true);
+}
+
+void fzPeripheralConfig_File(gmInputManagerSymbolMapType type) {
+  gmInputManager manager;
+  manager.ReadSymbolMapFile(type);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fzRunSurvivingFatalErrors(fzPeripheralConfig_Run, data, size);
+  fzRunSurvivingFatalErrors(fzPeripheralConfig_Text, data, size);
+  fzRunSurvivingFatalErrors(fzPeripheralConfig_Binary, data, size);
+  // One archive serves the input under both names; each form's read survives the other's fatal error.
+  static const std::vector<std::string> names = {"inputmap/ps2.tsm", "inputmap/ps2.bsm"};
+  fz::RunWithInput(names, data, size, [] { fzPeripheralConfig_File(gmInputManagerSymbolMapType_Text); });
+  fz::RunWithInput(names, data, size, [] { fzPeripheralConfig_File(gmInputManagerSymbolMapType_Binary); });
   return 0;
+}
+
+extern "C" void fzReplaySummary() {
+  std::printf("symbol maps read: %d text, %d binary\n", g_read[0], g_read[1]);
 }

@@ -5,6 +5,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/util/UT_Localisation.h"
 #include "game/effects/GM_ParticlePipelineManager.h"
+#include "game/flow/GM_InputConfigUtil.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_Options.h"
 #include "game/flow/UT_GameConfig.h"
@@ -24,7 +25,6 @@
 #include "shell/SH_BootScreen.h"
 #include "shell/SH_PadReport.h"
 #include "shell/SH_SystemsPS2_Testing.h"
-#include "sound/game/GM_MusicManager.h"
 #include "sound/game/GM_SoundSubSystems.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/ps2/AU_IopModule.h"
@@ -39,21 +39,6 @@ constexpr unsigned kDialogWait = 1;
 // The colour formats of the front and back buffers: 24-bit or 16-bit.
 constexpr int kBufferFormat24 = 2;
 constexpr int kBufferFormat16 = 3;
-
-// Until the options read their defaults themselves: the sound layer reads and writes the player's volume
-// options, and a new music volume reaches the music's streams at once.
-void ConnectSoundToOptions() {
-  gmOptions::SetApplyAction(gmOptions::NameFloat_MusicVolume, [] {
-    if (gmMusicManager* music = gmMusicManager::Instance()) music->ApplyMasterVolumeChanges();
-  });
-  gmSoundSystemHooks& hooks = gmSoundSystem3::Hooks();
-  hooks.getVolumeOption = [](int option) {
-    return gmOptions::IsStarted() ? gmOptions::GetOptionFloat(static_cast<gmOptions::NameFloat>(option)) : 1.0f;
-  };
-  hooks.setVolumeOption = [](int option, float value) {
-    if (gmOptions::IsStarted()) gmOptions::SetOptionFloat(static_cast<gmOptions::NameFloat>(option), value);
-  };
-}
 
 }  // namespace shSystemsPS2Impl
 
@@ -86,8 +71,9 @@ shSystemsPS2::shSystemsPS2() {
 
   // Before the device.
   gmOptions::Startup();
+  gmInputConfigUtil::InitConfigMaps();
   m_inputManager = new gmInputManager;
-  m_inputManager->Startup(false);
+  m_inputManager->Startup(gmInputManagerSymbolMapConversion_None);
   gxSystem::CheckVersion(kGraphicsVersion, kGraphicsConfiguration);
   gxSystem::StartupInternal();
   gmFerronisDevouraxLocationManager::RegisterClass();
@@ -117,7 +103,6 @@ shSystemsPS2::shSystemsPS2() {
   m_renderStateManager->InitialiseDevice();
   dbDictionaryManager::Startup(true);
 
-  ConnectSoundToOptions();
   gmSoundSubSystems_Register();
   StartupSoundSystem();
 

@@ -10,7 +10,8 @@
 #               textures Textures/NAME.qtf that the texture converter draws, the sample level's collision
 #               world (Scenes/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
 #               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
-#               data/sound/curves.txt, every member stored)
+#               data/sound/curves.txt, every member stored) and the binary symbol maps inputmap/ps2.bsm (from
+#               data/inputmap/ps2.tsm)
 #   GMD/sounde.zip the sound archive: the tone libraries and streams that tools/sound makes from the
 #               descriptions in data/sounde/, stored (the sound driver reads members in place)
 #   GMD/IOP/    the replacement IOP image and the IOP modules: placeholders naming the host modules that
@@ -173,6 +174,21 @@ add_members() {
   stored_count=$((stored_count + ${#stored[@]}))
 }
 
+# generate_symbol_maps: the input manager's symbol maps data/inputmap/ps2.tsm -> inputmap/ps2.bsm below the
+# generated folder (the binary form the game reads first), by tl_make_symbol_maps (TL_MAKE_SYMBOL_MAPS, or the
+# build folder's own); the text form stays in the archive as it is.
+generate_symbol_maps() {
+  local generator=${TL_MAKE_SYMBOL_MAPS:-$repository/build/bin/tl_make_symbol_maps}
+  if [ ! -f "$data_dir/inputmap/ps2.tsm" ]; then return; fi
+  if [ ! -x "$generator" ]; then
+    echo "disc: the symbol-map converter $generator is not built" >&2
+    exit 1
+  fi
+  mkdir -p "$generated_dir/inputmap"
+  "$generator" "$data_dir/inputmap/ps2.tsm" "$generated_dir/inputmap/ps2.bsm"
+  echo "disc: the input symbol maps written in the binary form too"
+}
+
 # build_main_archive: data/ and the generated files -> gmd.zip. No directory entries, no extra attributes,
 # sizes in the local headers (zip writes to a file, so it needs no data descriptors).
 build_main_archive() {
@@ -250,6 +266,7 @@ generate_textures
 generate_fonts
 generate_collision_world
 generate_curves
+generate_symbol_maps
 build_main_archive
 build_sound_archive
 build_iop_folder

@@ -6,58 +6,74 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/maths/ML_Vector3D.h"
+#include "foundation/support/QOR_FatalError.h"
 #include "graphics/device/GX_Color.h"
 
-int dbUtil::GetEnum(const dbObject* object, const qorString& label, int defaultValue) {
+namespace dbUtilImpl {
+
+// The element `label` of the object, or null when it has none; one of another type than `type` is fatal,
+// after a debug line that names the object and the element.
+dbData* Field(const dbObject* object, const qorString& label, dbDataType type) {
   dbData* data = object->GetData(label);
+  if (data == nullptr || data->GetDataType() == type) return data;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "dbUtil: object %u of type \"%s\": field \"%s\" has type %d, not %d\n", static_cast<unsigned>(object->GetId()),
+      object->GetTypeName().c_str(), label.c_str(), data->GetDataType(), static_cast<int>(type)));
+  qorFatalErrorMinimal();
+}
+
+}  // namespace dbUtilImpl
+
+int dbUtil::GetEnum(const dbObject* object, const qorString& label, int defaultValue) {
+  dbData* data = dbUtilImpl::Field(object, label, dbDataType_Enum);
   return data != nullptr ? data->GetDataEnum() : defaultValue;
 }
 
 int dbUtil::Get(const dbObject* object, const qorString& label, int defaultValue) {
-  dbData* data = object->GetData(label);
+  dbData* data = dbUtilImpl::Field(object, label, dbDataType_Long);
   return data != nullptr ? data->GetDataLong() : defaultValue;
 }
 
 float dbUtil::Get(const dbObject* object, const qorString& label, float defaultValue) {
-  dbData* data = object->GetData(label);
+  dbData* data = dbUtilImpl::Field(object, label, dbDataType_Float);
   return data != nullptr ? data->GetDataFloat() : defaultValue;
 }
 
 bool dbUtil::Get(const dbObject* object, const qorString& label, bool defaultValue) {
-  dbData* data = object->GetData(label);
+  dbData* data = dbUtilImpl::Field(object, label, dbDataType_Bool);
   return data != nullptr ? data->GetDataBool() : defaultValue;
 }
 
 const qorString& dbUtil::Get(const dbObject* object, const qorString& label, const qorString& defaultValue) {
-  dbData* data = object->GetData(label);
+  dbData* data = dbUtilImpl::Field(object, label, dbDataType_String);
   return data != nullptr ? data->GetDataString() : defaultValue;
 }
 
 mlVector3D dbUtil::Get(const dbObject* object, const qorString& label, const mlVector3D& defaultValue) {
-  dbData* data = object->GetData(label);
+  dbData* data = dbUtilImpl::Field(object, label, dbDataType_Vector);
   return data != nullptr ? data->GetDataVector() : defaultValue;
 }
 
 mlQuaternion dbUtil::Get(const dbObject* object, const qorString& label, const mlQuaternion& defaultValue) {
-  dbData* data = object->GetData(label);
+  dbData* data = dbUtilImpl::Field(object, label, dbDataType_Quaternion);
   return data != nullptr ? data->GetDataQuaternion() : defaultValue;
 }
 
 gxColor dbUtil::Get(const dbObject* object, const qorString& label, const gxColor& defaultValue) {
-  dbData* data = object->GetData(label);
+  dbData* data = dbUtilImpl::Field(object, label, dbDataType_Color);
   return data != nullptr ? data->GetDataColor() : defaultValue;
 }
 
 dbObject* dbUtil::Get(const dbObject* object, const qorString& label, dbObject* defaultValue) {
-  dbData* data = object->GetData(label);
+  dbData* data = dbUtilImpl::Field(object, label, dbDataType_Link);
   return data != nullptr ? data->GetDataLink() : defaultValue;
 }
 
 mlTransform dbUtil::Get(const dbObject* object, const qorString& translationLabel, const qorString& rotationLabel,
                         const qorString& scaleLabel, const mlTransform& defaultValue) {
-  dbData* translation = object->GetData(translationLabel);
-  dbData* rotation = object->GetData(rotationLabel);
-  dbData* scale = object->GetData(scaleLabel);
+  dbData* translation = dbUtilImpl::Field(object, translationLabel, dbDataType_Vector);
+  dbData* rotation = dbUtilImpl::Field(object, rotationLabel, dbDataType_Quaternion);
+  dbData* scale = dbUtilImpl::Field(object, scaleLabel, dbDataType_Float);
   if (translation == nullptr || rotation == nullptr || scale == nullptr) {
     return mlTransform(defaultValue.GetRotation(), defaultValue.GetTranslation(), defaultValue.GetScale());
   }

@@ -101,7 +101,10 @@ void ilDualShockPlaystation2::UpdateInternal() {
       break;
     }
     case ActuatorState_Align:
-      if (scePadSetActAlign(m_port, m_slot, m_actuatorAlignment) != 0) m_actuatorState = ActuatorState_AlignWait;
+      if (scePadSetActAlign(m_port, m_slot, m_actuatorAlignment) != 0)
+        m_actuatorState = ActuatorState_AlignWait;
+      else
+        scePadGetReqState(m_port, m_slot);  // another request in flight (the main mode): follow it to its end
       break;
     case ActuatorState_AlignWait: {
       const int request = scePadGetReqState(m_port, m_slot);
@@ -112,7 +115,11 @@ void ilDualShockPlaystation2::UpdateInternal() {
       break;
     }
     case ActuatorState_Ready:
-      if (m_pressureCapable && scePadEnterPressMode(m_port, m_slot) == 1) m_actuatorState = ActuatorState_PressureWait;
+      if (!m_pressureCapable) break;
+      if (scePadEnterPressMode(m_port, m_slot) == 1)
+        m_actuatorState = ActuatorState_PressureWait;
+      else
+        scePadGetReqState(m_port, m_slot);
       break;
     case ActuatorState_PressureWait: {
       const int request = scePadGetReqState(m_port, m_slot);

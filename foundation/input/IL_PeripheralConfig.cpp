@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -76,7 +77,10 @@ bool ilPeripheralConfig::SkipIncorrectOSBlocks(pkSerialiser& serialiser) {
 }
 
 pkSerialiser& ilPeripheralConfig::Serialise(pkSerialiser& serialiser, ilConfigSymbolicMapping* symbols) {
-  // The library has no output streams: configurations are only read.
+  if (!serialiser.Input()) {
+    SerialiseOut(serialiser, symbols);
+    return serialiser;
+  }
   if (!SkipIncorrectOSBlocks(serialiser)) {
     m_type = ilPeripheralType_Unknown;
     return serialiser;
@@ -118,6 +122,39 @@ void ilPeripheralConfig::SerialiseFlagsIn(pkSerialiser& serialiser, const char* 
     }
     serialiser.TextNewLine();
     if (serialiser.Good()) mapping.insert(name, value);
+  }
+}
+
+void ilPeripheralConfig::SerialiseOut(pkSerialiser& serialiser, ilConfigSymbolicMapping* symbols) const {
+  qorString instance;
+  if (!NameToType().FindName(static_cast<unsigned>(m_type), instance))
+    instance = qorString(std::to_string(m_type).c_str());
+  serialiser.BeginBlock(kPeripheralConfigBlock, &instance);
+  SerialiseFlagsOut(serialiser, kPeripheralConfigButtonsComment, m_buttonMapping,
+                    symbols ? &symbols->Buttons() : nullptr);
+  SerialiseFlagsOut(serialiser, kPeripheralConfigAxesComment, m_axisMapping, symbols ? &symbols->Axes() : nullptr);
+  serialiser.EndBlock(kPeripheralConfigBlock);
+}
+
+void ilPeripheralConfig::SerialiseFlagsOut(pkSerialiser& serialiser, const char* comment,
+                                           const ilSymbolicMapping& mapping, const ilSymbolicMapping* symbols) {
+  int count = static_cast<int>(mapping.size());
+  serialiser.Serialise(count);
+  serialiser.TextFormatting(" // ");
+  serialiser.TextFormatting(comment);
+  serialiser.TextNewLine();
+  for (const auto& entry : mapping) {
+    qorString name = entry.first;
+    serialiser.StringData(name);
+    unsigned value = entry.second;
+    qorString word;
+    // Text names a value by its symbol where one has it, as the reader resolves it; a number otherwise.
+    if (serialiser.Binary() || !symbols || !symbols->FindName(value, word)) {
+      serialiser.Serialise(value);
+    } else {
+      serialiser.Word(word);
+    }
+    serialiser.TextNewLine();
   }
 }
 

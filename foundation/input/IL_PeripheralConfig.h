@@ -24,7 +24,8 @@ class ilPeripheralConfig {
 
   ilPeripheralType Type() const { return m_type; }
 
-  // Reads (or writes) one configuration; `symbols` may be null.
+  // Reads one configuration from an input serialiser, or writes this one to an output serialiser (text
+  // values by their symbols where `symbols` has them); `symbols` may be null.
   pkSerialiser& Serialise(pkSerialiser& serialiser, ilConfigSymbolicMapping* symbols);
   // Passes over blocks of other platforms; true when a block of this platform is next.
   static bool SkipIncorrectOSBlocks(pkSerialiser& serialiser);
@@ -43,6 +44,10 @@ class ilPeripheralConfig {
   static const ilSymbolicMapping& NameToType();
 
  private:
+  void SerialiseOut(pkSerialiser& serialiser, ilConfigSymbolicMapping* symbols) const;
+  static void SerialiseFlagsOut(pkSerialiser& serialiser, const char* comment, const ilSymbolicMapping& mapping,
+                                const ilSymbolicMapping* symbols);
+
   ilSymbolicMapping m_buttonMapping;
   ilSymbolicMapping m_axisMapping;
   ilPeripheralType m_type;

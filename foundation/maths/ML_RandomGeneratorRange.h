@@ -21,6 +21,14 @@ class mlRandomGeneratorRange : public mlRandomGenerator {
   static constexpr std::uint32_t NextSeed(std::uint32_t seed) { return seed * 1664525u + 1013904223u; }
   // The 16-bit draw (0 to 65535) of a stepped seed.
   static constexpr std::uint32_t Draw(std::uint32_t seed) { return seed >> 16; }
+  // One draw from a shared seed word: steps it in place and gives the 16-bit value. Every draw of the
+  // program's shared generator (the shell's, the sound layer's, the noise table's) is this one.
+  static constexpr std::uint32_t Step(std::uint32_t& seed) {
+    seed = NextSeed(seed);
+    return Draw(seed);
+  }
+  // The same draw scaled to [0, 1].
+  static constexpr float StepUnit(std::uint32_t& seed) { return static_cast<float>(Step(seed)) * s_reciprocalMax; }
 
  private:
   std::uint32_t m_seed;

@@ -11,13 +11,6 @@ void* utNoise::m_scratchPad = nullptr;
 utNoise* utNoise::s_instance = nullptr;
 utNoise::SeedSource utNoise::s_seedSource = nullptr;
 
-namespace {
-
-// 1/65535: scales a 16-bit draw to [0, 1] with both ends reachable.
-constexpr float kNoiseReciprocalMax = 1.0f / 65535.0f;
-
-}  // namespace
-
 void utNoise::SetSeedSource(SeedSource source) {
   s_seedSource = source;
 }
@@ -34,9 +27,8 @@ void utNoise::Startup() {
   m_initialised = false;
 
   for (float& entry : m_noiseTable) {
-    *seed = mlRandomGeneratorRange::NextSeed(*seed);
-    const float draw = static_cast<float>(2u * mlRandomGeneratorRange::Draw(*seed));
-    entry = -1.0f + kNoiseReciprocalMax * draw;
+    const float draw = static_cast<float>(2u * mlRandomGeneratorRange::Step(*seed));
+    entry = -1.0f + mlRandomGeneratorRange::s_reciprocalMax * draw;
   }
   m_initialised = true;
   if (m_scratchPad == nullptr) {

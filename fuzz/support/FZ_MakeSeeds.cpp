@@ -46,6 +46,7 @@
 #include "tools/animation/TL_WalkerScene.h"
 #include "tools/collision/TL_CollisionWorld.h"
 #include "tools/font/TL_FontImages.h"
+#include "tools/input/TL_SymbolMaps.h"
 #include "tools/sound/TL_CurveWriter.h"
 #include "tools/sound/TL_MusicStreamWriter.h"
 #include "tools/sound/TL_ToneBankWriter.h"
@@ -69,40 +70,12 @@ void fzMakeSeeds_Write(const std::filesystem::path& folder, const std::string& n
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A peripheral configuration file as the fuzz target takes it: a first byte choosing the form ('1' binary,
-// '0' text), then a configuration for another platform, which is skipped, and two of this console's.
-std::string fzMakeSeeds_PeripheralConfig(bool binary) {
-  ts::SerialiserWriter w(binary);
-  struct Config {
-    std::string type, instance;
-    std::vector<std::pair<std::string, std::string>> buttons, axes;
-  };
-  const Config configs[] = {
-      {"PeripheralConfigPC", "Keyboard", {{"Cross", "7"}}, {}},
-      {"PeripheralConfigPlaystation2",
-       "Dual Shock 2(R)",
-       {{"Cross", "0x80"}, {"Start", "START"}},
-       {{"Pressure Cross", "CROSS"}, {"AnalogL X", "LEFTX"}}},
-      {"PeripheralConfigPlaystation2", "Joystick", {{"Trigger", "64"}}, {{"Left X", "256"}}},
-  };
-  for (const Config& c : configs) {
-    w.BeginBlock(c.type, &c.instance);
-    for (const auto* list : {&c.buttons, &c.axes}) {
-      w.Text("\t").Int(static_cast<int>(list->size()));
-      w.Text(" // ").Text(list == &c.buttons ? "Number of button mappings" : "Number of axis mappings").NewLine();
-      for (const auto& entry : *list) {
-        w.Text("\t").String(entry.first);
-        const bool number = entry.second[0] >= '0' && entry.second[0] <= '9';
-        if (binary)
-          w.UInt(number ? static_cast<unsigned>(std::stoul(entry.second, nullptr, 0)) : 0x10u);
-        else
-          w.Word(entry.second);
-        w.NewLine();
-      }
-    }
-    w.EndBlock();
-  }
-  return (binary ? "1" : "0") + w.Bytes();
+// The sample disc's symbol maps in both forms, the binary one written by the input manager itself.
+void fzMakeSeeds_SymbolMaps(const std::filesystem::path& root) {
+  std::ifstream in(ROBOTS_SAMPLE_SYMBOL_MAPS, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "ps2.tsm", text);
+  fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "ps2.bsm", tl::ConvertSymbolMaps(text, true));
 }
 
 // Scene stream files of meshes: a grid and boxes, each mesh with its vertex set and face set.
@@ -638,8 +611,7 @@ int main(int argc, char** argv) {
   // The sample disc's game configuration, in both forms (the text one is data/configs/0_defs.tmd).
   fzMakeSeeds_Write(root / "FZ_GameConfig", "sample.tmd", ts::GameConfigDictionary(false));
   fzMakeSeeds_Write(root / "FZ_GameConfig", "sample.bmd", ts::GameConfigDictionary(true));
-  fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "configs.bin", fzMakeSeeds_PeripheralConfig(true));
-  fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "configs.txt", fzMakeSeeds_PeripheralConfig(false));
+  fzMakeSeeds_SymbolMaps(root);
 
   // Collision models as collision nodes store them and the bodies' data: the first byte chooses the form
   // (low bit: binary) and, for bodies, the class (next two bits).

@@ -1,14 +1,13 @@
 #include "game/flow/GM_Options.h"
 
 #include "foundation/support/QOR_FatalError.h"
+#include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_OptionsData.h"
+#include "graphics/device/GX_DisplayMode.h"
+#include "sound/game/GM_MusicManager.h"
+#include "sound/game/GM_SoundSystem3.h"
 
 namespace gmOptionsImpl {
-
-gmOptions::ApplyAction s_boolActions[gmOptions::kBoolCount] = {};
-gmOptions::ApplyAction s_intActions[gmOptions::kIntCount] = {};
-gmOptions::ApplyAction s_floatActions[gmOptions::kFloatCount] = {};
-gmOptions::DefaultsSource s_defaultsSource = nullptr;
 
 void CheckIndex(const char* table, int index, int count) {
   if (index >= 0 && index < count) return;
@@ -26,8 +25,32 @@ void Check(const char* table, int index, int count, const gmOptionsData* data) {
   qorFatalErrorMinimal();
 }
 
-void Run(gmOptions::ApplyAction action) {
-  if (action) action();
+void ApplyBool(gmOptions::NameBool name, bool value) {
+  if (name == gmOptions::NameBool_Widescreen) g_isWidescreen = value;
+}
+
+void ApplyInt(gmOptions::NameInt name, int value) {
+  if (name != gmOptions::NameInt_ControllerConfiguration) return;
+  if (gmInputManager* input = gmInputManager::GetInstance()) input->SetInputConfiguration(0, value);
+}
+
+void ApplyFloat(gmOptions::NameFloat name) {
+  if (name != gmOptions::NameFloat_MusicVolume) return;
+  if (gmMusicManager* music = gmMusicManager::Instance()) music->ApplyMasterVolumeChanges();
+}
+
+// The sound layer's volumes (options 0 to 2) and sound mode; full volume while the options are down.
+float VolumeOption(int option) {
+  if (!gmOptions::IsStarted()) return 1.0f;
+  return gmOptions::GetOptionFloat(static_cast<gmOptions::NameFloat>(option));
+}
+
+void SetVolumeOption(int option, float value) {
+  if (gmOptions::IsStarted()) gmOptions::SetOptionFloat(static_cast<gmOptions::NameFloat>(option), value);
+}
+
+int SoundMode() {
+  return gmOptions::IsStarted() ? gmOptions::GetOptionInt(gmOptions::NameInt_SoundMode) : gmOptions::SoundMode_Stereo;
 }
 
 }  // namespace gmOptionsImpl
@@ -38,8 +61,12 @@ bool gmOptions::s_started = false;
 void gmOptions::Startup() {
   delete s_optionsData;
   s_optionsData = new gmOptionsData();
-  s_optionsData->ResetToDefaults(gmOptionsImpl::s_defaultsSource);
+  s_optionsData->ResetToDefaults();
   s_started = true;
+  gmSoundSystemHooks& hooks = gmSoundSystem3::Hooks();
+  hooks.getVolumeOption = &gmOptionsImpl::VolumeOption;
+  hooks.setVolumeOption = &gmOptionsImpl::SetVolumeOption;
+  hooks.getSoundMode = &gmOptionsImpl::SoundMode;
 }
 
 void gmOptions::Shutdown() {
@@ -49,7 +76,7 @@ void gmOptions::Shutdown() {
 }
 
 void gmOptions::ResetToDefaults() {
-  if (s_optionsData) s_optionsData->ResetToDefaults(gmOptionsImpl::s_defaultsSource);
+  if (s_optionsData) s_optionsData->ResetToDefaults();
 }
 
 bool gmOptions::GetOptionBool(NameBool name) {
@@ -70,46 +97,27 @@ float gmOptions::GetOptionFloat(NameFloat name) {
 void gmOptions::SetOptionBool(NameBool name, bool value) {
   gmOptionsImpl::Check("boolean", name, kBoolCount, s_optionsData);
   s_optionsData->bools[name] = value;
-  gmOptionsImpl::Run(gmOptionsImpl::s_boolActions[name]);
+  gmOptionsImpl::ApplyBool(name, value);
 }
 
 void gmOptions::SetOptionInt(NameInt name, int value) {
   gmOptionsImpl::Check("integer", name, kIntCount, s_optionsData);
   s_optionsData->ints[name] = value;
-  gmOptionsImpl::Run(gmOptionsImpl::s_intActions[name]);
+  gmOptionsImpl::ApplyInt(name, value);
 }
 
 void gmOptions::SetOptionFloat(NameFloat name, float value) {
   gmOptionsImpl::Check("float", name, kFloatCount, s_optionsData);
   s_optionsData->floats[name] = value;
-  gmOptionsImpl::Run(gmOptionsImpl::s_floatActions[name]);
+  gmOptionsImpl::ApplyFloat(name);
 }
 
 void gmOptions::ApplyOptionBool(NameBool name) {
   gmOptionsImpl::Check("boolean", name, kBoolCount, s_optionsData);
-  gmOptionsImpl::Run(gmOptionsImpl::s_boolActions[name]);
+  gmOptionsImpl::ApplyBool(name, s_optionsData->bools[name]);
 }
 
 void gmOptions::ApplyOptionInt(NameInt name) {
   gmOptionsImpl::Check("integer", name, kIntCount, s_optionsData);
-  gmOptionsImpl::Run(gmOptionsImpl::s_intActions[name]);
-}
-
-void gmOptions::SetApplyAction(NameBool name, ApplyAction action) {
-  gmOptionsImpl::CheckIndex("boolean", name, kBoolCount);
-  gmOptionsImpl::s_boolActions[name] = action;
-}
-
-void gmOptions::SetApplyAction(NameInt name, ApplyAction action) {
-  gmOptionsImpl::CheckIndex("integer", name, kIntCount);
-  gmOptionsImpl::s_intActions[name] = action;
-}
-
-void gmOptions::SetApplyAction(NameFloat name, ApplyAction action) {
-  gmOptionsImpl::CheckIndex("float", name, kFloatCount);
-  gmOptionsImpl::s_floatActions[name] = action;
-}
-
-void gmOptions::SetDefaultsSource(DefaultsSource source) {
-  gmOptionsImpl::s_defaultsSource = source;
+  gmOptionsImpl::ApplyInt(name, s_optionsData->ints[name]);
 }

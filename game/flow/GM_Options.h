@@ -1,5 +1,6 @@
 // The player's settings for the running program, by table index: 4 booleans, 4 integers, 5 floats. Some
-// take effect the moment they are set (the action registered for them). Nothing stores them on a card.
+// take effect the moment they are set: widescreen, the controller configuration, the music volume. The
+// defaults come from the game configuration; nothing stores them on a card.
 #pragma once
 
 class gmOptionsData;
@@ -26,19 +27,16 @@ class gmOptions {
   static constexpr int kIntCount = 4;
   static constexpr int kFloatCount = 5;
 
-  // What applying an option does (widescreen, controller configuration, music volume); reads the stored
-  // value through the getters.
-  using ApplyAction = void (*)();
-  // Fills the defaults the game configuration gives (the data is already at the built-in defaults).
-  using DefaultsSource = void (*)(gmOptionsData& data);
-
+  // Creates the tables at their defaults; the sound layer reads its volumes and sound mode from them.
   static void Startup();
   static void Shutdown();
   static bool IsStarted() { return s_started; }
   // The configuration's defaults; the controller configuration and the screen position keep their values.
   static void ResetToDefaults();
 
-  // An index outside its table is fatal, before anything is read or stored.
+  // An index outside its table is fatal, before anything is read or stored. Setting applies the value:
+  // boolean 3 sets g_isWidescreen, integer 2 becomes player 0's input configuration, float 2 makes the music
+  // apply its master volumes.
   static bool GetOptionBool(NameBool name);
   static int GetOptionInt(NameInt name);
   static float GetOptionFloat(NameFloat name);
@@ -47,11 +45,6 @@ class gmOptions {
   static void SetOptionFloat(NameFloat name, float value);
   static void ApplyOptionBool(NameBool name);
   static void ApplyOptionInt(NameInt name);
-
-  static void SetApplyAction(NameBool name, ApplyAction action);
-  static void SetApplyAction(NameInt name, ApplyAction action);
-  static void SetApplyAction(NameFloat name, ApplyAction action);
-  static void SetDefaultsSource(DefaultsSource source);
 
  private:
   static gmOptionsData* s_optionsData;

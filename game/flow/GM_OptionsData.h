@@ -6,9 +6,9 @@ class gmOptionsData {
  public:
   gmOptionsData();
 
-  // Look spring on and whatever the defaults source gives; the controller configuration and the screen
-  // position are kept.
-  void ResetToDefaults(gmOptions::DefaultsSource source);
+  // The game configuration's defaults and look spring on; widescreen also when the region's default aspect
+  // is widescreen. The controller configuration, integer 3 and the screen position keep their values.
+  void ResetToDefaults();
 
   bool bools[gmOptions::kBoolCount];
   int ints[gmOptions::kIntCount];

@@ -26,7 +26,7 @@ float gmAmbience::StepTowards(float current, float target, float step, float set
 }
 
 float gmAmbience::Random() {
-  return static_cast<float>(gmSoundRandom::Draw()) * gmSoundRandom::kReciprocalMax;
+  return gmSoundRandom::DrawUnit();
 }
 
 float gmAmbience::RandomBetween(float low, float high) {

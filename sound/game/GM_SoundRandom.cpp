@@ -1,23 +1,23 @@
 #include "sound/game/GM_SoundRandom.h"
 
+#include "foundation/maths/ML_RandomGeneratorRange.h"
 #include "sound/game/GM_SoundSystem3.h"
-
-namespace gmSoundRandomImpl {
-
-constexpr std::uint32_t kMultiplier = 1664525u;
-constexpr std::uint32_t kIncrement = 1013904223u;
-
-}  // namespace gmSoundRandomImpl
 
 std::uint32_t& gmSoundRandom::OwnSeed() {
   static std::uint32_t seed = kInitialSeed;
   return seed;
 }
 
-unsigned int gmSoundRandom::Draw() {
+std::uint32_t& gmSoundRandom::Seed() {
   auto hook = gmSoundSystem3::Hooks().randomSeed;
   std::uint32_t* seed = hook ? hook() : nullptr;
-  if (!seed) seed = &OwnSeed();
-  *seed = *seed * gmSoundRandomImpl::kMultiplier + gmSoundRandomImpl::kIncrement;
-  return *seed >> 16;
+  return seed ? *seed : OwnSeed();
+}
+
+unsigned int gmSoundRandom::Draw() {
+  return mlRandomGeneratorRange::Step(Seed());
+}
+
+float gmSoundRandom::DrawUnit() {
+  return mlRandomGeneratorRange::StepUnit(Seed());
 }

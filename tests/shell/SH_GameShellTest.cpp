@@ -13,6 +13,7 @@
 #include "game/flow/UT_GameConfig.h"
 #include "game/ui/GM_UIIntro.h"
 #include "game/ui/GM_UIPreGame.h"
+#include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "shell/SH_GameShellPS2.h"
 #include "shell/SH_GameShell_Testing.h"
@@ -91,10 +92,14 @@ class ScriptedPostGame : public Scripted<gmUIPostGame> {
   ScriptedPostGame() : Scripted("post-game") {}
 };
 
-// The systems object without the console: the per-frame update is the input manager's.
+// The systems object without the console: the per-frame update is the input manager's, each in a display
+// refresh of its own.
 class TestSystems : public shSystems {
  public:
-  void Update() override { m_inputManager->Update(utLocalisation::GetTimeStep()); }
+  void Update() override {
+    gxPerformanceManager::CountDisplayRefresh();
+    m_inputManager->Update(utLocalisation::GetTimeStep());
+  }
   bool DidWindowManagerRequestQuit() override { return false; }
   void Attach(gmInputManager* input) { m_inputManager = input; }
 };

@@ -108,3 +108,22 @@ TEST(GamePadScriptRun, StartAndSelectHeldQuitTheGame) {
   EXPECT_EQ(run.frameLines, expected) << run.output;
   EXPECT_NE(run.output.find("(after calling static destructors)"), std::string::npos) << run.output;
 }
+
+// Start and Select held from game frame 30 reach the game as commands 14 and 15 through the symbol maps:
+// the stand-in game ends in that frame (state 4), the post-game runs its one frame with the same buttons
+// still held and more pressed, which quits nothing there, and the program ends with status 0.
+TEST(GamePadScriptRun, StartAndSelectFromFrame30EndTheGameThenThePostGameRuns) {
+  const GameRun run = RunGameWithPadScript(
+      "30 0 Start+Select\n"
+      "31 0 Start+Select+Cross\n"
+      "90 0 Circle\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> expected = {
+      "Frame 0: port 0: \"Dual Shock 2(R)\" plugged in",
+      "Frame 30: port 0: \"Start\" down",
+      "Frame 30: port 0: \"Select\" down",
+      "Frame 31: port 0: \"Cross\" down",
+  };
+  EXPECT_EQ(run.frameLines, expected) << run.output;
+  EXPECT_NE(run.output.find("(after calling static destructors)"), std::string::npos) << run.output;
+}

@@ -2,10 +2,15 @@
 // the shell generator's seed word, so a seed set there repeats them and another seed changes them.
 #include "shell/SH_Random.h"
 
+#include "files/data/DB_DictionaryManager.h"
+#include "game/flow/UT_GameConfig.h"
+#include "game/flow/UT_RandomSeed.h"
+#include "platform/cdvd/CD_Clock_Testing.h"
 #include "shell/SH_RandomGenerator.h"
 #include "sound/game/GM_Ambience.h"
 #include "sound/game/GM_SoundList.h"
 #include "sound/game/GM_SoundRandom.h"
+#include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +92,72 @@ TEST(ShellRandom, AfterTheShellSourceTheSoundLayerStepsItsOwnWord) {
   const std::uint32_t before = own;
   EXPECT_EQ(gmSoundRandom::Draw(), (before * 1664525u + 1013904223u) >> 16);
   EXPECT_EQ(own, before * 1664525u + 1013904223u);
+}
+
+}  // namespace
+
+// The level's seed from the configuration's "randomSeed", and the draws it gives.
+namespace {
+
+class RandomSeed : public ::testing::Test {
+ protected:
+  void Start(const std::string& seed) {
+    dbDictionaryManager::Startup(true);
+    ts::GameConfigChanges changes;
+    changes.values["randomSeed"] = seed;
+    m_root.Write("configs/0_defs.tmd", ts::GameConfigDictionary(false, changes));
+    utGameConfig::Startup("/configs/0_defs.tmd");
+  }
+  void TearDown() override {
+    platform::cdvd::SetClockReading(nullptr);
+    if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
+    dbDictionaryManager::Shutdown();
+  }
+  std::vector<std::uint32_t> Draws(std::uint32_t seed) {
+    m_random.m_generator->SetSeed(seed);
+    std::vector<std::uint32_t> draws;
+    for (int i = 0; i < 3; ++i) draws.push_back(m_random.m_generator->Draw());
+    return draws;
+  }
+
+  tsTempDataRoot m_root;
+  shRandom m_random;
+};
+
+TEST_F(RandomSeed, ZeroAnd1234GiveOneSequenceAndOtherValuesThemselves) {
+  const std::vector<std::uint32_t> first = {46812, 13566, 49121};
+  for (const char* seed : {"0", "1234"}) {
+    Start(seed);
+    EXPECT_EQ(GetRandomSeed(), 1234u) << seed;
+    EXPECT_EQ(Draws(GetRandomSeed()), first) << seed;
+    TearDown();
+  }
+  Start("7");
+  EXPECT_EQ(GetRandomSeed(), 7u);
+  m_random.m_generator->SetSeed(1234);
+  EXPECT_EQ(m_random.m_generator->DrawUnit(), 46812.0f * shRandom::s_reciprocalMax);
+}
+
+TEST_F(RandomSeed, MinusOneTakesTheClockWithoutItsYear) {
+  Start("-1");
+  for (const std::uint8_t year : {0x03, 0x26}) {
+    // 12 March, 10:20:30 (BCD).
+    const CdClock reading = {0, 0x30, 0x20, 0x10, 0, 0x12, 0x03, year};
+    platform::cdvd::SetClockReading(&reading);
+    EXPECT_EQ(GetRandomSeed(), 9109230u) << "year " << int(year);
+  }
+  const CdClock later = {0, 0x31, 0x20, 0x10, 0, 0x12, 0x03, 0x26};
+  platform::cdvd::SetClockReading(&later);
+  EXPECT_EQ(GetRandomSeed(), 9109231u) << "one second later";
+}
+
+// The noise table, the sound layer and the shell step one word with one draw.
+TEST(ShellRandom, EveryDrawStepsTheSharedWord) {
+  shRandom random;
+  random.m_generator->SetSeed(1234);
+  EXPECT_EQ(gmSoundRandom::Draw(), 46812u);
+  EXPECT_EQ(random.m_generator->Draw(), 13566u);
+  EXPECT_EQ(gmSoundRandom::DrawUnit(), 49121.0f * shRandom::s_reciprocalMax);
 }
 
 }  // namespace

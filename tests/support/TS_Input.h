@@ -4,6 +4,8 @@
 #include "foundation/support/QOR_MemoryManager.h"
 #include "tests/support/TS_TempDataRoot.h"
 
+#include <string>
+
 class ilAxisInput;
 class ilButtonInput;
 class ilPeripheral;
@@ -22,6 +24,8 @@ class PadPortEnvironment {
  public:
   PadPortEnvironment();
   ~PadPortEnvironment();
+  // A further file on the disc (the input manager's symbol maps).
+  void Write(const std::string& name, const std::string& content) const { m_disc.Write(name, content); }
 
  private:
   tsTempDataRoot m_disc;

@@ -5,6 +5,7 @@
 #include "files/PK_TextMemoryInputStream.h"
 #include "foundation/input/IL_ConfigSymbolicMapping.h"
 #include "tests/support/TS_SerialiserWriter.h"
+#include "tests/support/TS_WritingSerialiser.h"
 
 #include <gtest/gtest.h>
 
@@ -205,4 +206,42 @@ TEST(ilPeripheralConfig, ApplyFlagsInNameOrderSkippingUnknownNames) {
   EXPECT_TRUE(config.ApplyFlags(buttons, axes, byId));
   EXPECT_TRUE(byId.empty());
   EXPECT_EQ(ilPeripheralConfig::NameToType().size(), 8u);
+}
+
+// Written to an output serialiser, a configuration reads back the same in both forms; the text names values
+// by their symbols where the symbols have them (buttons by button symbols, axes by axis symbols) and gives
+// numbers for the rest, and an unnamed type goes by its number.
+TEST(ilPeripheralConfig, WrittenConfigurationsReadBackTheSame) {
+  ilConfigSymbolicMapping symbols;
+  symbols.ButtonSymbol(qorString("JUMP"), 0x4);
+  symbols.AxisSymbol(qorString("STEER"), 0x200);
+  ilPeripheralConfig original(ilPeripheralType_DualShock2);
+  original.ButtonMapping().insert(qorString("Cross"), 0x4);
+  original.ButtonMapping().insert(qorString("Circle"), 0x200);  // an axis symbol's value: a number for a button
+  original.AxisMapping().insert(qorString("Left X"), 0x200);
+  ilPeripheralConfig numbered(static_cast<ilPeripheralType>(7));
+  numbered.AxisMapping().insert(qorString("Wheel"), 3);
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary);
+    tsWritingSerialiser writer(binary);
+    original.Serialise(writer, &symbols);
+    numbered.Serialise(writer, &symbols);
+    if (!binary) {
+      EXPECT_NE(writer.Bytes().find("\"Cross\" JUMP"), std::string::npos) << writer.Bytes();
+      EXPECT_NE(writer.Bytes().find("\"Circle\" 512"), std::string::npos) << writer.Bytes();
+      EXPECT_NE(writer.Bytes().find("\"Left X\" STEER"), std::string::npos) << writer.Bytes();
+      EXPECT_NE(writer.Bytes().find("~PeripheralConfigPlaystation2 \"7\""), std::string::npos) << writer.Bytes();
+    }
+    ConfigFile file(writer.Bytes(), binary);
+    const ilPeripheralConfig first = file.Next(&symbols);
+    EXPECT_EQ(first.Type(), ilPeripheralType_DualShock2);
+    EXPECT_EQ(first.ButtonMapping().size(), 2u);
+    EXPECT_EQ(Value(first.ButtonMapping(), "Cross"), 0x4u);
+    EXPECT_EQ(Value(first.ButtonMapping(), "Circle"), 0x200u);
+    EXPECT_EQ(Value(first.AxisMapping(), "Left X"), 0x200u);
+    const ilPeripheralConfig second = file.Next(&symbols);
+    EXPECT_EQ(second.Type(), 7);
+    EXPECT_EQ(Value(second.AxisMapping(), "Wheel"), 3u);
+    EXPECT_TRUE(file.serialiser().Good());
+  }
 }

@@ -314,3 +314,15 @@ TEST(PortPlaystation2ModuleDeathTest, FailingToOpenIsFatal) {
   EXPECT_EXIT(ilPort::Open(0, ilPeripheralType_DualShock2), ::testing::ExitedWithCode(1), "Generic fatal error")
       << "no padman.irx on the disc";
 }
+
+// The game locks a new pad in analog mode as soon as it sees it: the main-mode request in flight is followed
+// to its end, and the motors and pressure mode come after it.
+TEST_F(PortPlaystation2Test, AnAnalogLockDoesNotHoldUpTheMotorsOrPressureMode) {
+  Frame();
+  ASSERT_NE(DualShock(), nullptr);
+  DualShock()->SetAnalogState(true, true);
+  for (int i = 0; i < 12; ++i) Frame();
+  EXPECT_EQ(DualShock()->GetActuatorState(), 5);
+  DualShock()->Vibrate(1.0f, 400.0f, 666);
+  EXPECT_TRUE(source.fast[0]);
+}

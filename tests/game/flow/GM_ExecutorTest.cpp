@@ -2,6 +2,7 @@
 
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/GM_Executor_Testing.h"
+#include "game/flow/GM_InputConfigUtil.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "graphics/device/GX_PerformanceManager.h"
@@ -10,6 +11,7 @@
 #include "platform/pad/PAD_State.h"
 #include "tests/support/TS_Input.h"
 #include "tests/support/TS_PadSource.h"
+#include "tests/support/TS_SymbolMaps.h"
 
 #include <gtest/gtest.h>
 
@@ -218,8 +220,10 @@ TEST_F(Executor, StartAndSelectHeldQuitExceptInThePostGame) {
   testsupport::PadPortEnvironment environment;
   testsupport::PadSource pads;
   pads.pads[0].kind = platform::pad::Kind::DualShock2;
+  ts::WriteSampleSymbolMaps(environment);
+  gmInputConfigUtil::InitConfigMaps();
   gmInputManager input;
-  input.Startup(false);
+  input.Startup(gmInputManagerSymbolMapConversion_None);
   input.SetCommandMode(2);
   struct Case {
     int context;
@@ -258,17 +262,23 @@ TEST_F(Executor, CommandsOfNoModeAreNeverDown) {
   testsupport::PadSource pads;
   pads.pads[0].kind = platform::pad::Kind::DualShock2;
   pads.pads[0].buttons = platform::pad::kStart | platform::pad::kSelect;
+  ts::WriteSampleSymbolMaps(environment);
+  gmInputConfigUtil::InitConfigMaps();
   gmInputManager input;
-  input.Startup(false);
+  input.Startup(gmInputManagerSymbolMapConversion_None);
   for (unsigned frame = 0; frame < 4; ++frame) testsupport::RunInputFrame(frame);
   input.Update(0.0f);
   EXPECT_FALSE(input.IsDown(0, 14)) << "mode -1";
   input.SetCommandMode(1);
   EXPECT_FALSE(input.IsDown(0, 14)) << "the mode is taken at the next update";
   input.Update(0.0f);
+  EXPECT_FALSE(input.IsDown(0, 14)) << "nor in a second update within the refresh";
+  gxPerformanceManager::CountDisplayRefresh();
+  input.Update(0.0f);
   EXPECT_TRUE(input.IsDown(0, 14));
   EXPECT_TRUE(input.IsDown(0, 15));
-  EXPECT_FALSE(input.IsDown(1, 14)) << "one player";
+  EXPECT_TRUE(input.IsDown(3, 14)) << "every player reads the first port";
+  EXPECT_FALSE(input.IsDown(4, 14)) << "four players";
   EXPECT_FALSE(input.IsDown(0, 0));
   EXPECT_FALSE(input.IsDown(0, 16));
   input.Shutdown();

@@ -1,0 +1,23 @@
+#include "game/flow/UT_RandomSeed.h"
+
+#include "foundation/support/QOR_CurrentDateAndTime.h"
+#include "game/flow/UT_GameConfig.h"
+
+namespace utRandomSeedImpl {
+
+constexpr int kFromClock = -1;
+constexpr int kDefault = 0;
+constexpr unsigned int kDefaultSeed = 1234;
+
+}  // namespace utRandomSeedImpl
+
+unsigned int GetRandomSeed() {
+  using namespace utRandomSeedImpl;
+  const int configured = utGameConfig::GetInteger(utGameConfig::GetIndexForLabel("randomSeed"));
+  if (configured == kDefault) return kDefaultSeed;
+  if (configured != kFromClock) return static_cast<unsigned int>(configured);
+  const qorCurrentDateAndTime now;
+  const unsigned int days = static_cast<unsigned int>(now.month) * 31u + static_cast<unsigned int>(now.day);
+  return ((days * 24u + static_cast<unsigned int>(now.hour)) * 60u + static_cast<unsigned int>(now.minute)) * 60u +
+         static_cast<unsigned int>(now.second);
+}

@@ -1,0 +1,29 @@
+// Writes the binary form of the input manager's symbol-map file from its text form:
+//   tl_make_symbol_maps IN.tsm OUT.bsm
+#include "tools/input/TL_SymbolMaps.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: tl_make_symbol_maps IN.tsm OUT.bsm\n");
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "tl_make_symbol_maps: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = tl::ConvertSymbolMaps(text, true);
+  std::ofstream out(argv[2], std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "tl_make_symbol_maps: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}
