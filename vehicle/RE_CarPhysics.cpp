@@ -753,6 +753,15 @@ void reCarPhysics::PutOnGround() {
     m_wheels[i].contactVelocity.SetZero();
   }
   engine.MatchEngineToWheelVelocity(0.0f, timeStep);
+  // The wheels probe the ground where the car now stands (what they held was found where it stood before),
+  // and the springs start still at the compression they stand at.
+  GenerateWheelStates();
+  CalculateWheelSlipAngles();
+  for (int i = 0; i < 4; ++i) {
+    reCarWheelState& wheel = m_wheels[i];
+    wheel.suspensionCompression =
+        ClampCar(wheel.sag - wheel.suspensionLength, wheel.axle->springLowerLimit, wheel.axle->springUpperLimit);
+  }
   for (int step = 0; step < kSettlingSteps; ++step) {
     launchWarp = false;
     Update(timeStep);
