@@ -36,7 +36,7 @@ void reCarPhysics_CollisionHandler::ProcessCarCollision(const plCollisionEvent& 
                                                            data->collisionBoxMax)
                               : reCarCollisionInfo::Zone_None;
   info.material = event.GetMaterial();
-  info.surfaceType = event.GetSurfaceType();
+  info.surfaceType = event.GetMaterial() != nullptr ? event.GetSurfaceType() : 0;
   info.velocity = body.GetVelocity();
   ++physics->collisionCount;
 }
