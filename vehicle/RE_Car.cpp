@@ -21,7 +21,8 @@ void ReadCarState(const reCar& car, gmMorphonEngineSound_CarState& state) {
   if (physics == nullptr) return;
   state.bodyMatrix = physics->Body().GetMatrix();
   state.bodyVelocity = physics->Body().GetVelocity();
-  state.engineSpeed = physics->engine.engineAngularVelocity;
+  // In revolutions a minute, as the sound's engine speed range is given.
+  state.engineSpeed = physics->engine.engineRpm;
   state.gear = physics->engine.gear;
   state.throttle = physics->acceleratorPosition;
   state.neutralThrottle = physics->acceleratorPosition;

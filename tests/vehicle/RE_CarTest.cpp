@@ -117,6 +117,25 @@ TEST_F(CarManager, DriveModesBringTheCollisionEntityAndTheEngineSound) {
   EXPECT_EQ(LiveEntities(), 1);
 }
 
+TEST_F(CarManager, TheEngineSoundFollowsTheDrivenCar) {
+  reCar* car = PlayersCar();
+  reCarPhysics* physics = car->GetPhysics();
+  gmEngineSoundImpl& sound = *car->GetEngineSound()->GetImpl();
+  car->TeleportCar(mlVector3D(0.0f, 0.0f, 5.0f), mlQuaternionIdentity, false);
+  car->GetInput()->accelerator = 0.8f;
+  for (int frame = 0; frame < 10; ++frame) {
+    manager->Update(1.0f / 60.0f);
+    manager->PostCollisionUpdate();
+  }
+  ASSERT_EQ(physics->GetGear(), 1);
+  // The engine speed in revolutions a minute, within the range the sound was given (which damps it).
+  EXPECT_GT(sound.GetEngineVelocity(), car->GetStaticData()->engine.idleVel * car->GetStaticData()->engine.maxRPM);
+  EXPECT_LE(sound.GetEngineVelocity(), physics->engine.engineRpm);
+  EXPECT_EQ(sound.GetGear(), 1);
+  EXPECT_FLOAT_EQ(sound.GetAccelerator(), physics->acceleratorPosition);
+  EXPECT_FLOAT_EQ(sound.GetFwdVelocity(), physics->localVelocity.x);
+}
+
 TEST_F(CarManager, TheEntityFollowsTeleportsAndSettling) {
   ts::CollisionSceneRun scene;
   ASSERT_NE(ts::LoadCollisionWorld(ts::SampleCollisionWorld()), nullptr);
