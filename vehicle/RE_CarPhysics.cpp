@@ -803,9 +803,6 @@ void reCarPhysics::GearShift(int newGear) {
   engine.softStartHighRevs = pullingAway && engine.normalisedSpeed > 0.5f;
   engine.softStartLowRevs = pullingAway && !(engine.normalisedSpeed > 0.5f);
   const bool soft = engine.softStartLowRevs || engine.softStartHighRevs;
-  // The clutch state changes only when it differs: a shift out of an engaging clutch re-arms it.
-  engine.clutchState = engine.clutchState == reCarEngineState::Clutch_Engaging ? reCarEngineState::Clutch_Slipping
-                                                                                : engine.clutchState;
   engine.SetClutchState(soft || newGear != 0 ? reCarEngineState::Clutch_Engaging : reCarEngineState::Clutch_Open);
   engine.CalculateGearBoxSettings();
   // Pulling away into reverse: the driver's pedals are swapped from this step on, as the input swaps them

@@ -524,6 +524,23 @@ TEST_F(CarCollisions, HardLandingsHurtThePlayer) {
     EXPECT_EQ(DamageLog::Hits()[0].damage.code, 0x43);
     EXPECT_EQ(DamageLog::Hits()[0].creature, &DamageLog::Player());
   }
+  // A character without a landing threshold above 0 takes no landing damage, however hard.
+  static const reGameServices noThreshold{nullptr, nullptr, &DamageLog::FirstPlayer,
+                                          [](float& threshold, float& factor) {
+                                            threshold = 0.0f;
+                                            factor = 10.0f;
+                                            return true;
+                                          },
+                                          &DamageLog::Take, nullptr};
+  reSetGameServices(&noThreshold);
+  DamageLog::Hits().clear();
+  physics->Body().SetVelocity(mlVector3D(0.0f, 0.0f, -30.0f));
+  handler->SceneCollisionHandler(plCollisionEvent());
+  EXPECT_TRUE(DamageLog::Hits().empty());
+  // Nor does anyone without a first player.
+  reSetGameServices(nullptr);
+  handler->SceneCollisionHandler(plCollisionEvent());
+  EXPECT_EQ(handler->materialTypeBits, 0);
 }
 
 }  // namespace
