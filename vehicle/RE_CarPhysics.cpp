@@ -932,8 +932,7 @@ mlVector3D reCarPhysics::WingForce(const mlVector3D& air, const mlVector3D& side
   float k = divisor != 0.0f ? 1.4f * mlSinFast(mlAngleNormalise(std::fabs(alpha))) * scale / divisor : 0.0f;
   if (damaged && !damageEffectsOff) k *= 2.0f;
   const float vx = localVelocity.x, vy = localVelocity.y;
-  return air * (kAirFactor * dragScaleNow * aeroAreas[1] * dragArea * k * vx * vx) +
-         side * (kAirFactor * aeroAreas[1] * sideArea * vy * vy);
+  return air * (kAirFactor * dragScaleNow * dragArea * k * vx * vx) + side * (kAirFactor * sideArea * 1.2f * vy * vy);
 }
 
 void reCarPhysics::AerodynamicForces() {
@@ -956,14 +955,13 @@ void reCarPhysics::AerodynamicForces() {
   bodyForce += air * (kAirFactor * d * a[0] * trackWidth * staticData->bodyInlineDragCoef * vx * vx) +
                side * (kAirFactor * a[0] * wheelBase * staticData->bodySideDragCoef * vy * vy);
   using P = reCarPhysicsWorkshop;
-  // The front wing's areas are A2 with A4 (drag) and A3 (side); the rear's A5 with A7 and A6. WingForce
-  // takes A2 itself, so the rear's are given relative to it.
+  // The front wing's areas are A2 x A4 (drag) and A2 x A3 (side); the rear's A5 x A7 and A5 x A6.
   const mlVector3D front = WingForce(air, side, phi + workshop->parameters[P::Parameter_FrontWingAngle].value,
                                      staticData->frontWingLiftDragScale, staticData->frontWingLiftDragRatio,
-                                     frontWingDamage.damaged, a[3], a[2] * 1.2f, d);
+                                     frontWingDamage.damaged, a[1] * a[3], a[1] * a[2], d);
   const mlVector3D rear = WingForce(air, side, phi + workshop->parameters[P::Parameter_RearWingAngle].value,
                                     staticData->rearWingLiftDragScale, staticData->rearWingLiftDragRatio,
-                                    rearWingDamage.damaged, a[4] * a[6] / a[1], a[4] * a[5] / a[1], d);
+                                    rearWingDamage.damaged, a[4] * a[6], a[4] * a[5], d);
   wheelForces[0] += front * 0.5f;
   wheelForces[1] += front * 0.5f;
   wheelForces[2] += rear * 0.5f;

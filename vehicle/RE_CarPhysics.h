@@ -211,7 +211,7 @@ class reCarPhysics {
  private:
   // A wing's lift coefficient at an angle of attack, before its own scale, ratio and multiplier.
   static float WingCl(float angle);
-  // One wing's drag and side force.
+  // One wing's drag and side force, from its drag and side areas.
   mlVector3D WingForce(const mlVector3D& air, const mlVector3D& side, float angle, float scale, float ratio,
                        bool damaged, float dragArea, float sideArea, float dragScaleNow) const;
 

@@ -339,6 +339,14 @@ TEST_F(CarAerodynamics, DragAndSideForces) {
     EXPECT_NEAR(q.first, 2.0f * p.first, 1e-3f * std::fabs(p.first) + 1e-4f);
     EXPECT_NEAR(q.second, p.second, 1e-3f * std::fabs(p.second) + 1e-4f);
   }
+  // The body's terms: q x D x A1 x track width x inline drag x vx^2 and q x A1 x wheel base x side drag x vy^2;
+  // the wings' side terms q x A2 x A3 x 1.2 x vy^2 (front) and q x A5 x A6 x 1.2 x vy^2 (rear).
+  const float q = 0.59195733f;
+  EXPECT_NEAR(parts(once.body).first,
+              q * workshop->GetDragMultiplier() * 0.4f * physics->trackWidth * car.bodyInlineDragCoef * 900.0f, 1e-2f);
+  EXPECT_NEAR(parts(once.body).second, q * 0.4f * physics->wheelBase * car.bodySideDragCoef * 25.0f, 1e-2f);
+  EXPECT_NEAR(parts(once.front).second, q * 0.42f * 0.1f * 1.2f * 25.0f, 1e-3f);
+  EXPECT_NEAR(parts(once.rear).second, q * 0.36f * 0.1f * 1.2f * 25.0f, 1e-3f);
   // A damaged front wing doubles its drag and only its drag.
   physics->frontWingDamage.damaged = true;
   const Forces damaged = At(v);
