@@ -175,10 +175,12 @@ void plCollisionSceneStrips::SetQuery(const mlVector3D& a, const mlVector3D& b, 
   queryOrigin = (a + b) * 0.5f;
   halfLength = d.Magnitude() * 0.5f + radius;
   verticalHalfRange = std::fabs(a.z - b.z) * 0.5f + radius;
-  firstColumn = Cell(std::min(a.x, b.x) - radius, 0);
-  lastColumn = Cell(std::max(a.x, b.x) + radius, 0);
-  firstRow = Cell(std::min(a.y, b.y) - radius, 1);
-  lastRow = Cell(std::max(a.y, b.y) + radius, 1);
+  // The cells the query box reaches: a segment on a seam between cells reaches both sides.
+  const float reach = std::max(clipRadius, radius);
+  firstColumn = Cell(std::min(a.x, b.x) - reach, 0);
+  lastColumn = Cell(std::max(a.x, b.x) + reach, 0);
+  firstRow = Cell(std::min(a.y, b.y) - reach, 1);
+  lastRow = Cell(std::max(a.y, b.y) + reach, 1);
   if (queryStamp == INT_MAX) {
     // The stamps start again; no strip may keep a stamp the new sequence will reach.
     for (int i = 0; i < stripCount; ++i) strips[i].visitStamp = 0;
@@ -190,11 +192,19 @@ void plCollisionSceneStrips::SetQuery(const mlVector3D& a, const mlVector3D& b, 
 
 void plCollisionSceneStrips::GenerateTraversalData(const mlVector3D& a, const mlVector3D& b) {
   // The query box must hold what the ray test's margin lets in, or the clipper drops it first.
-  SetQuery(a, b, std::max(kRayClipRadius, g_CollisionStrip_RayTestTriangleEmbiggen), 0.0f);
+  SetQuery(a, b, std::max(kRayClipRadius, RayMargin()), 0.0f);
 }
 
 void plCollisionSceneStrips::GenerateTraversalData(const mlVector3D& a, const mlVector3D& b, float radius) {
   SetQuery(a, b, radius, radius);
+}
+
+float plCollisionSceneStrips::RayMargin() {
+  // Strip corners are stored in fixed point, truncated: where two strips meet on a seam their stored edges
+  // may stand up to one step apart, and a ray through the seam must meet one of them. A point on an edge
+  // counts as inside.
+  return std::max(g_CollisionStrip_RayTestTriangleEmbiggen,
+                  plCollisionStrip::s_fixedPointRadius / fmt::kCodeMiddle);
 }
 
 bool plCollisionSceneStrips::PreClipReject(plCollisionStrip& strip) {
@@ -234,9 +244,7 @@ void plCollisionSceneStrips::RayVisitCell(int x, int y, plCollisionResult& resul
     if (h < 0.0f || h > dn || h > dn * result.time) return;
     const float t = h / dn;
     const mlVector3D p = a + d * t;
-    const float margin = g_CollisionStrip_RayTestTriangleEmbiggen;
-    const bool inside =
-        margin > 0.0f ? plCollUtil_IsPointInTriangle(p, triangle, margin) : plCollUtil_IsPointInTriangle(p, triangle);
+    const bool inside = plCollUtil_IsPointInTriangle(p, triangle, RayMargin());
     if (!inside) return;
     result.time = t;
     result.depth = (d * (1.0f - t)).Magnitude() + kRayDepthExtra;
@@ -255,9 +263,12 @@ void plCollisionSceneStrips::TestRay(plCollisionResult& result, const mlVector3D
     RayVisitCell(firstColumn, firstRow, result, a, d);
     return;
   }
+  // The cells the segment crosses and those across a seam within the margin, where the neighbour's triangle
+  // may hold the point the segment's own cell has a hair short of it.
   const int first[2] = {firstColumn, firstRow};
   const int last[2] = {lastColumn, lastRow};
-  plCollisionGridWalk::Line(CellCoordinates(a), CellCoordinates(b), first, last,
+  const float reach[2] = {RayMargin() * grid.inverseGridSize.x, RayMargin() * grid.inverseGridSize.y};
+  plCollisionGridWalk::Band(CellCoordinates(a), CellCoordinates(b), first, last, reach,
                             [&](int column, int row) { RayVisitCell(column, row, result, a, d); });
 }
 

@@ -67,6 +67,8 @@ class plCollisionSceneStrips : public plCollisionSceneDatabase {
   void GenerateTraversalData(const mlVector3D& start, const mlVector3D& end);
   void GenerateTraversalData(const mlVector3D& start, const mlVector3D& end, float radius);
   void SetQuery(const mlVector3D& start, const mlVector3D& end, float clipRadius, float radius);
+  // How far beyond a triangle's edge a ray still meets it.
+  static float RayMargin();
   // True for a strip this query has already seen, or whose height range misses the query's.
   bool PreClipReject(plCollisionStrip& strip);
   // True for a strip whose material the ignore mask leaves out.

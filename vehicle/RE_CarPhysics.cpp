@@ -1,11 +1,19 @@
 #include "vehicle/RE_CarPhysics.h"
 
+#include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionManager.h"
+#include "collision/PL_CollisionMaterial.h"
+#include "collision/PL_CollisionModelBox.h"
+#include "collision/PL_CollisionModelPath.h"
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_CollisionSnapshot.h"
+#include "collision/PL_HeightMapResult.h"
 #include "foundation/maths/ML_Matrix3x3.h"
+#include "foundation/maths/ML_Scalar.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/util/UT_Localisation.h"
+#include "vehicle/RE_Car.h"
+#include "vehicle/RE_CarPhysics_CollisionHandler.h"
 #include "vehicle/RE_CarPhysicsWorkshop.h"
 #include "vehicle/RE_CarPhysicsWorkshopData.h"
 #include "vehicle/RE_CarStaticData.h"
@@ -13,7 +21,9 @@
 #include "vehicle/RE_TrackPhysicsData.h"
 #include "vehicle/RE_VersionManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -39,34 +49,60 @@ mlVector3D Up(const reCarBody& body) {
   return body.GetMatrix().row2;
 }
 
-mlVector3D Componentwise(const mlVector3D& a, const mlVector3D& b) {
-  return mlVector3D(a.x * b.x, a.y * b.y, a.z * b.z);
-}
-
 }  // namespace
 
-reCarPhysics::reCarPhysics()
+reCarPhysics::reCarPhysics(reCar* owner)
     : staticData(nullptr),
       workshop(nullptr),
+      car(owner),
       m_body(std::make_unique<reCarBody>()),
       m_wheels(std::make_unique<reCarWheelState[]>(4)),
+      m_box(std::make_unique<plCollisionModelBox>()),
+      m_path(std::make_unique<plCollisionModelPath>()),
+      m_handler(std::make_unique<reCarPhysics_CollisionHandler>(this)),
+      m_entity(nullptr),
+      m_material(nullptr),
       m_snapshot(std::make_unique<plCollisionSnapshot>(400, 10)) {
+  m_path->Initialise(m_box.get());
   SetZero();
 }
 
-reCarPhysics::~reCarPhysics() = default;
+reCarPhysics::~reCarPhysics() {
+  DestroyCollisionEntity();
+}
 
-void reCarPhysics::Initialise(reCarStaticData* data, reCarPhysicsWorkshop* newWorkshop) {
+const reCarCollisionInfo* reCarPhysics::GetCollisionInfo(int i) const {
+  return i >= 0 && i < kCollisionRecords ? &collisionRecords[i] : nullptr;
+}
+
+void reCarPhysics::CreateCollisionEntity() {
+  DestroyCollisionEntity();
+  // Without a running collision manager (a car simulated alone) there is nothing to register with.
+  if (!plCollisionManager::IsRunning() || m_material == nullptr) return;
+  m_entity = plCollisionManager::CreateCollisionEntity(m_body.get(), m_path.get(), m_material);
+  m_entity->eventHandler = m_handler.get();
+  m_entity->userData = car != nullptr ? car->owner : nullptr;
+  m_entity->SetTorqueAttenuation(kCollisionTorqueAttenuation);
+}
+
+void reCarPhysics::DestroyCollisionEntity() {
+  if (m_entity == nullptr) return;
+  if (plCollisionManager::IsRunning()) plCollisionManager::DestroyCollisionEntity(m_entity);
+  m_entity = nullptr;
+}
+
+void reCarPhysics::Initialise(reCarStaticData* data, reCarPhysicsWorkshop* newWorkshop, const qorString& materialName) {
   workshop = newWorkshop;
   staticData = data;
   for (int i = 0; i < 4; ++i) {
     m_wheels[i].InitialiseInternalPointers(&data->wheels[i], i < 2 ? &data->frontWheels : &data->rearWheels, data,
                                            workshop);
   }
+  engine.InitialiseInternalPointers(&data->engine, workshop, &data->rearWheels, &m_wheels[2], &m_wheels[3]);
   workshop->SetReferenceData(data, this);
   trip.measuredEfficiency = data->fuelEfficiency;
   m_body->SetMaxAngularSpeed(6.2831855f);
-  ReInitialise();
+  ReInitialise(materialName);
   const int version = reVersionManager::CurrentVersionNumber();
   const reCarPhysicsWorkshopData* limits = reCarPhysicsWorkshopData::GetInstance();
   const reTrackPhysicsData* track = reTrackPhysicsData::GetInstance();
@@ -86,23 +122,40 @@ void reCarPhysics::Initialise(reCarStaticData* data, reCarPhysicsWorkshop* newWo
   }
   trackWidth = 0.5f * lateral;
   wheelBase = 0.5f * longitudinal;
+  const float areas[7] = {0.4f, 0.42f, 0.1f, 1.4f, 0.36f, 0.1f, 1.0f};
+  std::copy(areas, areas + 7, aeroAreas);
 }
 
-void reCarPhysics::ReInitialise() {
+void reCarPhysics::ReInitialise(const qorString& materialName) {
   if (staticData->physicsVersion != reVersionManager::CurrentVersionNumber()) qorFatalErrorMinimal();
   workshop->SetReferenceData(staticData, this);
   trip.measuredEfficiency = staticData->fuelEfficiency;
   SetCarMass();
   m_body->SetCenterOfMassOffset(staticData->centreOfMass);
   m_body->SetMaxSpeed(staticData->ultimateMaxSpeed);
+  engine.ReInitialise();
+  m_box->Initialise(staticData->collisionBoxMin, staticData->collisionBoxMax);
+  m_path->Initialise(m_box.get());
+  DestroyCollisionEntity();
+  if (plCollisionManager::IsRunning()) {
+    m_material = plCollisionManager::GetMaterial(materialName);
+    if (m_material == nullptr) {
+      qorFatalError((std::string("car collision material \"") + materialName.c_str() + "\" does not exist").c_str());
+      qorFatalErrorMinimal();
+    }
+    CreateCollisionEntity();
+    m_material->SetNormaliseDirectionScale(mlVector3D(1.0f, 1.0f, 1.0f));
+  }
 }
 
 void reCarPhysics::SetZero() {
   staticData = nullptr;
   aiDrivingAids = false;
   timeWarpEnabled = true;
+  steeringModeFlag = false;
   trackWidth = 0.0f;
   wheelBase = 0.0f;
+  std::fill(aeroAreas, aeroAreas + 7, 0.0f);
   SetZeroState();
 }
 
@@ -127,12 +180,15 @@ void reCarPhysics::SetZeroState() {
   boost = false;
   steeringAngle = smoothedSteeringAngle = 0.0f;
   wheelsOnGround = 0;
+  engine.SetZeroState();
   neutralRequest = false;
   speedLimit = kNoSpeedLimit;
-  gear = 0;
+  tractionControlActive = absActive = false;
+  tractionControlIntervention = 0.0f;
   dragScale = 1.0f;
   driveTorqueScale = 1.0f;
   collisionCount = 0;
+  for (reCarCollisionInfo& record : collisionRecords) record.Clear();
   m_snapshot->Reset();
   trip.distance = 0.0f;
   trip.fuelUsed = 0.0f;
@@ -144,8 +200,11 @@ void reCarPhysics::SetZeroState() {
   bodyForce.SetZero();
   upsideDownTime = 0.0f;
   frozen = false;
-  antiRollLatch = antiPitchLatch = false;
+  gearboxLock = antiRollLatch = antiPitchLatch = false;
   damageEffectsOff = false;
+  frontWingDamage = rearWingDamage = WingDamage{};
+  rearSlipMagnitude = 0.0f;
+  frontAxleSlip = rearAxleSlip = AxleSlip{};
   lastPosition.SetZero();
   teleportState = 0;
   totalForce.SetZero();
@@ -154,10 +213,12 @@ void reCarPhysics::SetZeroState() {
   localAcceleration.SetZero();
   localVelocity.SetZero();
   for (int i = 0; i < 4; ++i) m_wheels[i].SetZeroState();
+  stabilityAssistActive = false;
 }
 
 void reCarPhysics::Reset() {
   SetZeroState();
+  engine.CalculateGearBoxSettings();
   SetCarMass();
   speedLimit = staticData->ultimateMaxSpeed;
   AccessoryUpdate(timeStep);
@@ -166,6 +227,7 @@ void reCarPhysics::Reset() {
 void reCarPhysics::SetDisabledState() {
   steeringAngle = smoothedSteeringAngle = 0.0f;
   for (int i = 0; i < 4; ++i) m_wheels[i].SetDisabledState();
+  if (engine.engineData != nullptr) engine.SetDisabledState();
 }
 
 void reCarPhysics::SetCarMass() {
@@ -458,6 +520,7 @@ void reCarPhysics::StartUpdate(float dt) {
   collisionCount = 0;
   teleportState = teleportState == 1 ? 2 : 0;
   if (!workshop->damageEnabled) {
+    frontWingDamage = rearWingDamage = WingDamage{};
     for (int i = 0; i < 4; ++i) {
       m_wheels[i].punctured = false;
       m_wheels[i].deterioration = 0.0f;
@@ -480,7 +543,7 @@ void reCarPhysics::ApplyWheelForces() {
     const reCarWheelState& wheel = m_wheels[i];
     float drive = wheel.longitudinalForce;
     if (i < 2 && brakePosition <= 0.0f) drive = 0.0f;
-    if (i >= 2 && gear == 0) drive = 0.0f;
+    if (i >= 2 && engine.gear == 0) drive = 0.0f;
     drive -= wheel.rollingResistance;
     wheelForces[i] +=
         wheel.rollingAxis * drive + wheel.lateralAxis * wheel.lateralForce + wheel.groundNormal * wheel.suspensionForce;
@@ -540,8 +603,23 @@ void reCarPhysics::IntegratePhysics() {
 }
 
 void reCarPhysics::CalculateDriveTrainVelocities() {
-  // Until the drive train joins, every wheel spins as an undriven wheel under its tyre force.
-  for (int i = 0; i < 4; ++i) m_wheels[i].CalculateVelocity(timeStep);
+  m_wheels[0].CalculateVelocity(timeStep);
+  m_wheels[1].CalculateVelocity(timeStep);
+  for (int side = 0; side < 2; ++side) {
+    const reCarWheelState& wheel = m_wheels[2 + side];
+    reCarPhysicsTorqueAxis& shaft = engine.differential.wheelShafts[side];
+    const float radius = wheel.axle->radius;
+    shaft.torque = wheel.brakeTorque - wheel.longitudinalForce * radius;
+    shaft.angularVelocity = wheel.angularVelocity;
+    shaft.brakeTorque = wheel.brakeTorque;
+    shaft.freeAngularVelocity = (wheel.contactVelocity * wheel.rollingAxis) / radius;
+  }
+  engine.CalculateVelocity(timeStep);
+  for (int side = 0; side < 2; ++side) {
+    reCarWheelState& wheel = m_wheels[2 + side];
+    wheel.previousAngularVelocity = wheel.angularVelocity;
+    wheel.angularVelocity = engine.differential.outputs[side].angularVelocity;
+  }
 }
 
 void reCarPhysics::RateDamping() {
@@ -558,9 +636,17 @@ void reCarPhysics::Update(float dt) {
   // No time, no step (a world time scale of 0 reaches the cars).
   if (!(dt > 0.0f)) return;
   StartUpdate(dt);
+  AntiLockBraking();
+  TractionControl();
+  ObeySpeedLimit();
+  AutoGearChange();
+  ProcessSteering();
   Suspension();
+  AerodynamicForces();
   CalculateWheelLoads();
   for (int i = 0; i < 4; ++i) m_wheels[i].CalculateGripCircle();
+  CalculatePropulsionForce();
+  CalculateBrakeForce();
   if (wheelsOnGround > 0) {
     for (int i = 0; i < 4; ++i) m_wheels[i].CalculateTyreForces(m_body.get(), timeStep);
   }
@@ -573,6 +659,7 @@ void reCarPhysics::Update(float dt) {
   ApplyAntiRoll();
   ApplyAntiPitch();
   IntegratePhysics();
+  TurtleAssist();
   CalculateDriveTrainVelocities();
   for (int i = 0; i < 4; ++i) m_wheels[i].CalculateWheelRollAngles(timeStep);
   AccessoryUpdate(timeStep);
@@ -582,6 +669,9 @@ void reCarPhysics::Update(float dt) {
 void reCarPhysics::UpdateSlave(float dt) {
   if (!(dt > 0.0f)) return;
   StartUpdate(dt);
+  absActive = tractionControlActive = false;
+  AutoGearChange();
+  ProcessSteering();
   Suspension();
   CalculateWheelLoads();
   for (int i = 0; i < 4; ++i) m_wheels[i].CalculateGripCircle();
@@ -598,8 +688,10 @@ void reCarPhysics::UpdateSlave(float dt) {
     wheel.angularVelocity = localVelocity.x * (forward * wheel.rollingAxis) / wheel.axle->radius;
     wheel.contactVelocity =
         m_body->GetVelocity() + mlVectorCross(m_body->GetAngularVelocity(), wheel.hubPosition - centre);
-    wheel.CalculateWheelRollAngles(timeStep);
   }
+  engine.SetClutchState(reCarEngineState::Clutch_Closed);
+  engine.MatchEngineToWheelVelocity(m_wheels[2].angularVelocity, timeStep);
+  for (int i = 0; i < 4; ++i) m_wheels[i].CalculateWheelRollAngles(timeStep);
   AccessoryUpdate(timeStep);
 }
 
@@ -618,17 +710,21 @@ void reCarPhysics::UpdateFly(float dt) {
   teleportState = 2;
 }
 
-void reCarPhysics::UpdateDisabled(float) {}
+void reCarPhysics::UpdateDisabled(float) {
+  ProcessSteering();
+}
 
 void reCarPhysics::PostCollisionUpdate() {
   GenerateWheelStates();
   CalculateWheelSlipAngles();
+  m_handler->FrameSwap();
 }
 
 void reCarPhysics::TeleportCar(const mlVector3D& position, const mlQuaternion& orientation) {
   m_body->SetOrientation(orientation);
   m_body->SetPosition(position);
   lastPosition = position;
+  if (m_entity != nullptr) m_entity->Teleport();
   ++teleportState;
 }
 
@@ -648,6 +744,7 @@ void reCarPhysics::PutOnGround() {
   mlMatrix3x3 axes(forward, lateral, n);
   m_body->SetOrientation(mlQuaternionFromRotationMatrix(axes));
   m_body->SetPosition(placed);
+  if (m_entity != nullptr) m_entity->Teleport();
 
   timeStep = utLocalisation::GetTimeStep();
   inverseTimeStep = 1.0f / timeStep;
@@ -655,13 +752,396 @@ void reCarPhysics::PutOnGround() {
     m_wheels[i].angularVelocity = 0.0f;
     m_wheels[i].contactVelocity.SetZero();
   }
+  engine.MatchEngineToWheelVelocity(0.0f, timeStep);
+  // The wheels probe the ground where the car now stands (what they held was found where it stood before),
+  // and the springs start still at the compression they stand at.
+  GenerateWheelStates();
+  CalculateWheelSlipAngles();
+  for (int i = 0; i < 4; ++i) {
+    reCarWheelState& wheel = m_wheels[i];
+    wheel.suspensionCompression =
+        ClampCar(wheel.sag - wheel.suspensionLength, wheel.axle->springLowerLimit, wheel.axle->springUpperLimit);
+  }
   for (int step = 0; step < kSettlingSteps; ++step) {
     launchWarp = false;
     Update(timeStep);
     GenerateWheelStates();
     CalculateWheelSlipAngles();
+    m_handler->FrameSwap();
     for (int i = 0; i < 4; ++i) m_wheels[i].slipRatio = 0.0f;
   }
   lastPosition = m_body->GetPosition();
   ClearCorePhysicsState();
+}
+
+void reCarPhysics::InitiateRollingStart(float speed) {
+  const mlVector3D forward = Forward(*m_body);
+  m_body->SetVelocity(forward * speed);
+  localVelocity = m_body->GetMatrix().TransformVectorByTranspose(m_body->GetVelocity());
+  for (int i = 0; i < 4; ++i) {
+    m_wheels[i].angularVelocity = speed / m_wheels[i].axle->radius;
+    m_wheels[i].contactVelocity = forward * speed;
+  }
+  engine.MatchEngineToWheelVelocity(m_wheels[2].angularVelocity, timeStep);
+  GenerateWheelStates();
+  CalculateWheelSlipAngles();
+}
+
+// Engine and drive train.
+
+void reCarPhysics::GearShift(int newGear) {
+  if (gearboxLock) {
+    engine.previousGear = engine.gear;
+    engine.gear = 0;
+    engine.SetClutchState(reCarEngineState::Clutch_Open);
+    return;
+  }
+  engine.previousGear = engine.gear;
+  engine.gear = newGear;
+  engine.reverseTimer = 0.0f;
+  const bool pullingAway = engine.previousGear == 0 && (newGear == 1 || newGear == -1);
+  engine.softStartHighRevs = pullingAway && engine.normalisedSpeed > 0.5f;
+  engine.softStartLowRevs = pullingAway && !(engine.normalisedSpeed > 0.5f);
+  const bool soft = engine.softStartLowRevs || engine.softStartHighRevs;
+  engine.SetClutchState(soft || newGear != 0 ? reCarEngineState::Clutch_Engaging : reCarEngineState::Clutch_Open);
+  engine.CalculateGearBoxSettings();
+  // Pulling away into reverse: the driver's pedals are swapped from this step on, as the input swaps them
+  // for a reversing car.
+  if (pullingAway && newGear == -1) std::swap(acceleratorPosition, brakePosition);
+  engine.shifted = true;
+}
+
+void reCarPhysics::AutoGearChange() {
+  if (neutralRequest || gearboxLock) {
+    engine.gear = 0;
+    engine.SetClutchState(reCarEngineState::Clutch_Open);
+    return;
+  }
+  engine.GearboxClutch(timeStep, acceleratorPosition);
+  if (engine.clutchState == reCarEngineState::Clutch_Engaging ||
+      engine.clutchState == reCarEngineState::Clutch_Slipping) {
+    return;
+  }
+  engine.shifted = false;
+  const carEngine& e = staticData->engine;
+  const bool automatic = aiDrivingAids || workshop->automaticGearbox;
+  const int gear = engine.gear;
+  const int index = reCarEngineState::GearIndex(gear);
+  const float u = localVelocity.x * staticData->rearWheels.inverseRadius;
+  const float up = reCarEngineState::kRadPerSecondPerRpm * e.gearChangeUpVel[index] * e.maxRPM;
+  const float down = reCarEngineState::kRadPerSecondPerRpm * e.gearChangeDownVel[index] * e.maxRPM;
+  const float ratio = engine.totalRatio != 0.0f ? engine.totalRatio : 1.0f;
+  if (automatic && gear >= 1 && gear < e.nGears && u > 0.8f * up / ratio && engine.engineAngularVelocity > up) {
+    GearShift(gear + 1);
+    return;
+  }
+  if (automatic && gear >= 2 && u < 1.2f * down / ratio && engine.engineAngularVelocity < down) {
+    GearShift(gear - 1);
+    return;
+  }
+  if (gear == 0 && acceleratorPosition != 0.0f && brakePosition == 0.0f) {
+    GearShift(1);
+    speedLimit = staticData->ultimateMaxSpeed;
+    return;
+  }
+  if (engine.normalisedSpeed != e.idleVel) return;
+  if ((gear == 1 || gear == -1) && acceleratorPosition == 0.0f) {
+    GearShift(0);
+    return;
+  }
+  const float speed = m_body->GetVelocity().Magnitude();
+  if (gear == 0 && brakePosition > 0.0f && acceleratorPosition == 0.0f && speed < 0.5f) {
+    if (engine.reverseTimer < 0.12f) engine.reverseTimer += timeStep;
+    if (engine.reverseTimer >= 0.12f) {
+      GearShift(-1);
+      speedLimit = staticData->maxReverseSpeed;
+    }
+    return;
+  }
+  if (!automatic && gear != 0 && speed < 1.0f) GearShift(0);
+}
+
+void reCarPhysics::CalculatePropulsionForce() {
+  const float torque = engine.CalculatePropulsionForce(acceleratorPosition, timeStep);
+  reCarPhysicsDifferential& differential = engine.differential;
+  switch (engine.clutchState) {
+    case reCarEngineState::Clutch_Open:
+      differential.ApplyTorque(0.0f);
+      break;
+    case reCarEngineState::Clutch_Engaging:
+    case reCarEngineState::Clutch_Slipping:
+      differential.ApplyTorque(engine.CalculateClutchTorque() * engine.totalRatio);
+      break;
+    default:
+      differential.ApplyTorque(torque * engine.totalRatio);
+  }
+  m_wheels[0].driveTorque = m_wheels[1].driveTorque = 0.0f;
+  m_wheels[2].driveTorque = differential.outputs[0].torque * driveTorqueScale;
+  m_wheels[3].driveTorque = differential.outputs[1].torque * driveTorqueScale;
+}
+
+void reCarPhysics::CalculateBrakeForce() {
+  for (int i = 0; i < 4; ++i) m_wheels[i].brakeTorque = 0.0f;
+  if (brakePosition <= 0.0f) return;
+  const float speed = m_body->GetVelocity().Magnitude();
+  const float p = staticData->GetPotentialBrakeForceNormalised(speed * 0.008333334f);
+  const float balance = workshop->parameters[reCarPhysicsWorkshop::Parameter_BrakeBalance].value;
+  const float multiplier = workshop->GetBrakeDeaccelMultipler();
+  const float mass = m_body->GetMass();
+  for (int i = 0; i < 4; ++i) {
+    reCarWheelState& wheel = m_wheels[i];
+    const float share = i < 2 ? balance : 1.0f - balance;
+    const float magnitude = wheel.axle->radius * kGravity * (0.5f * staticData->brakeGForce * share * multiplier) *
+                            brakePosition * p * mass;
+    wheel.brakeTorque = (wheel.angularVelocity >= 0.0f ? -magnitude : magnitude) * wheel.absScale;
+  }
+  if (engine.gear == 0 && localVelocity.Magnitude() < 1.0f && wheelsOnGround == 4) {
+    ClearCorePhysicsState();
+    for (int i = 0; i < 4; ++i) {
+      reCarWheelState& wheel = m_wheels[i];
+      wheel.angularVelocity = wheel.brakeTorque = wheel.slipRatio = 0.0f;
+      wheel.slipDirection[0] = 0.0f;
+      wheel.slipDirection[1] = 1.0f;
+    }
+    engine.SetDriveTrainVelocity(0.0f);
+  }
+}
+
+// Aerodynamics.
+
+namespace {
+
+constexpr float kAirFactor = 0.59195733f;
+
+// An angle of attack folded into [-pi/2, pi/2].
+float FoldAngle(float angle) {
+  float a = mlAngleNormalise(angle);
+  if (a > mlHalfPi) a = mlPi - a;
+  if (a < -mlHalfPi) a = -mlPi - a;
+  return a;
+}
+
+}  // namespace
+
+mlVector3D reCarPhysics::WingForce(const mlVector3D& air, const mlVector3D& side, float angle, float scale,
+                                   float ratio, bool damaged, float dragArea, float sideArea,
+                                   float dragScaleNow) const {
+  const float alpha = FoldAngle(angle);
+  const float multiplier = workshop->wingLiftDragRatioMultiplier.value;
+  const float divisor = ratio * multiplier;
+  float k = divisor != 0.0f ? 1.4f * mlSinFast(mlAngleNormalise(std::fabs(alpha))) * scale / divisor : 0.0f;
+  if (damaged && !damageEffectsOff) k *= 2.0f;
+  const float vx = localVelocity.x, vy = localVelocity.y;
+  return air * (kAirFactor * dragScaleNow * dragArea * k * vx * vx) + side * (kAirFactor * sideArea * 1.2f * vy * vy);
+}
+
+void reCarPhysics::AerodynamicForces() {
+  const float d = dragScale * workshop->GetDragMultiplier();
+  const float vx = localVelocity.x, vy = localVelocity.y, vz = localVelocity.z;
+  if (vx * vx == 0.0f || vy * vy == 0.0f) return;
+  mlVector3D air = m_body->GetVelocityDirection() * -1.0f;
+  if (air.MagnitudeSquared() == 0.0f) return;
+  air.Normalise();
+  mlVector3D side = mlVectorCross(air, Up(*m_body)) * -1.0f;
+  if (side.MagnitudeSquared() == 0.0f) return;
+  side.Normalise();
+  float phi = 0.0f;
+  const float root = std::sqrt(vx * vx + vz * vz);
+  if (root > 0.0f) {
+    const float c = -vx / root;
+    if (std::fabs(c) < 1.0f) phi = mlArcCosFast(std::fabs(c));
+  }
+  const float* a = aeroAreas;
+  bodyForce += air * (kAirFactor * d * a[0] * trackWidth * staticData->bodyInlineDragCoef * vx * vx) +
+               side * (kAirFactor * a[0] * wheelBase * staticData->bodySideDragCoef * vy * vy);
+  using P = reCarPhysicsWorkshop;
+  // The front wing's areas are A2 x A4 (drag) and A2 x A3 (side); the rear's A5 x A7 and A5 x A6.
+  const mlVector3D front = WingForce(air, side, phi + workshop->parameters[P::Parameter_FrontWingAngle].value,
+                                     staticData->frontWingLiftDragScale, staticData->frontWingLiftDragRatio,
+                                     frontWingDamage.damaged, a[1] * a[3], a[1] * a[2], d);
+  const mlVector3D rear = WingForce(air, side, phi + workshop->parameters[P::Parameter_RearWingAngle].value,
+                                    staticData->rearWingLiftDragScale, staticData->rearWingLiftDragRatio,
+                                    rearWingDamage.damaged, a[4] * a[6], a[4] * a[5], d);
+  wheelForces[0] += front * 0.5f;
+  wheelForces[1] += front * 0.5f;
+  wheelForces[2] += rear * 0.5f;
+  wheelForces[3] += rear * 0.5f;
+}
+
+float reCarPhysics::WingCl(float angle) {
+  const float alpha = FoldAngle(angle);
+  const float magnitude = std::fabs(alpha);
+  if (magnitude < 0.6981317f) return alpha * 4.2971835f;
+  if (magnitude < 1.2217305f) return (alpha < 0.0f ? -1.0f : 1.0f) * (3.0f - 5.729578f * (magnitude - 0.6981317f));
+  return 0.0f;
+}
+
+float reCarPhysics::GetFrontWingInlineCl(float angle) const {
+  if (frontWingDamage.damaged && !damageEffectsOff) return 0.0f;
+  return WingCl(angle) * staticData->frontWingLiftDragScale * staticData->frontWingLiftDragRatio *
+         workshop->wingLiftDragRatioMultiplier.value;
+}
+
+float reCarPhysics::GetRearWingInlineCl(float angle) const {
+  if (rearWingDamage.damaged && !damageEffectsOff) return 0.0f;
+  return WingCl(angle) * staticData->rearWingLiftDragScale * staticData->rearWingLiftDragRatio *
+         workshop->wingLiftDragRatioMultiplier.value;
+}
+
+// Driver aids and steering.
+
+void reCarPhysics::AntiLockBraking() {
+  absActive = false;
+  if (!aiDrivingAids && !workshop->absEnabled) return;
+  if (brakePosition < 0.1f) {
+    for (int i = 0; i < 4; ++i) m_wheels[i].absScale = 1.0f;
+    return;
+  }
+  float spins[4];
+  for (int i = 0; i < 4; ++i) spins[i] = m_wheels[i].angularVelocity;
+  std::sort(spins, spins + 4);
+  const float reference = spins[2];
+  const bool slow = aiDrivingAids ? reference < staticData->ABSminSpeedActive * staticData->frontWheels.inverseRadius
+                                  : localVelocity.x < staticData->ABSminSpeedActive;
+  if (slow) {
+    for (int i = 0; i < 4; ++i) m_wheels[i].absScale = 1.0f;
+    return;
+  }
+  const float inverse = reference != 0.0f ? 1.0f / reference : 3.4028235e+38f;
+  for (int i = 0; i < 4; ++i) {
+    reCarWheelState& wheel = m_wheels[i];
+    if (wheel.angularVelocity == 0.0f) {
+      wheel.absScale = 0.0f;
+      absActive = true;
+    }
+    if (wheel.angularVelocity * inverse < staticData->ABSengageWheelSpeedRatio) {
+      wheel.absScale *= staticData->ABSbrakeForceReductionFactor;
+      absActive = true;
+    } else {
+      wheel.absScale = 1.0f;
+    }
+  }
+}
+
+void reCarPhysics::TractionControl() {
+  tractionControlActive = false;
+  if (!(workshop->GetFuelRemaining() > 0.0f)) {
+    engine.outputScale = 0.1f;
+    tractionControlIntervention = 0.0f;
+    return;
+  }
+  const auto axleSlip = [&](int first, float radius) {
+    const reCarWheelState& a = m_wheels[first];
+    const reCarWheelState& b = m_wheels[first + 1];
+    AxleSlip slip;
+    slip.longitudinal = radius * 0.5f * (a.angularVelocity + b.angularVelocity) -
+                        0.5f * (a.contactVelocity * a.rollingAxis + b.contactVelocity * b.rollingAxis);
+    slip.lateral = 0.5f * (a.contactVelocity * a.lateralAxis + b.contactVelocity * b.lateralAxis);
+    return slip;
+  };
+  frontAxleSlip = axleSlip(0, staticData->frontWheels.radius);
+  rearAxleSlip = axleSlip(2, staticData->rearWheels.radius);
+  const float excess = std::max(0.0f, std::fabs(rearAxleSlip.longitudinal) - std::fabs(frontAxleSlip.longitudinal));
+  rearSlipMagnitude = std::hypot(excess, rearAxleSlip.lateral);
+  const int setting = aiDrivingAids ? 2 : workshop->tractionControlSetting;
+  float& scale = engine.outputScale;
+  if (setting == 0 || acceleratorPosition < 0.1f || absActive) {
+    scale = 1.0f;
+  } else {
+    const float allowed = setting == 2 ? staticData->TC2allowableSlip : staticData->TC1allowableSlip;
+    const float floor = setting == 2 ? staticData->TC2engineOutputScale : staticData->TC1engineOutputScale;
+    const float speed = m_body->GetVelocity().Magnitude();
+    const float target = floor + ClampCar(speed / 50.0f, 0.0f, 1.0f) * (1.0f - floor);
+    if (rearSlipMagnitude > 1.5f * allowed) {
+      scale = std::max(0.0f, scale - 0.1f);
+    } else if (rearSlipMagnitude > allowed) {
+      scale = target;
+    } else {
+      scale = 1.0f;
+    }
+  }
+  if (scale < 1.0f) tractionControlActive = true;
+  tractionControlIntervention += 0.05f * ((1.0f - scale) - tractionControlIntervention);
+}
+
+void reCarPhysics::ObeySpeedLimit() {
+  const float excess = std::fabs(localVelocity.x) - speedLimit;
+  if (excess > 0.0f) {
+    brakePosition = std::max(brakePosition, std::min(std::max(excess - 3.0f, 0.0f) * 0.045454547f, 1.0f));
+    acceleratorPosition = 0.01f;
+  }
+  if (aiDrivingAids || !workshop->stabilityAssist) return;
+  const float f = 0.5f * (m_wheels[0].slipDirection[0] + m_wheels[1].slipDirection[0]);
+  const float r = 0.5f * (m_wheels[2].slipDirection[0] + m_wheels[3].slipDirection[0]);
+  if (std::fabs(f) <= 0.275f && std::fabs(r) <= 0.275f) return;
+  const auto sign = [](float v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); };
+  enum { kRearSlides, kOpposite, kOther } kind = kOther;
+  float cut;
+  if (sign(f) == sign(r)) {
+    if (std::fabs(f) < std::fabs(r)) {
+      cut = std::fabs(f - r) / 0.25f;
+      kind = kRearSlides;
+    } else {
+      cut = std::fabs(f + r);
+    }
+  } else {
+    cut = (std::fabs(r) - std::fabs(f)) / 0.25f;
+    kind = kOpposite;
+  }
+  cut = ClampCar(cut, 0.0f, 2.0f);
+  if (cut == 0.0f) return;
+  acceleratorPosition -= cut;
+  if (acceleratorPosition < 0.0f) brakePosition -= acceleratorPosition;
+  acceleratorPosition = ClampCar(acceleratorPosition, 0.0f, 1.0f);
+  brakePosition = ClampCar(brakePosition, 0.0f, 1.0f);
+  if (kind == kRearSlides) {
+    acceleratorPosition = 0.0f;
+    brakePosition = std::max(0.5f, brakePosition);
+  } else if (kind == kOpposite) {
+    acceleratorPosition = 0.0f;
+    brakePosition = 0.0f;
+  }
+  stabilityAssistActive = true;
+}
+
+void reCarPhysics::ProcessSteering() {
+  if (staticData == nullptr) return;
+  if (m_wheels[0].punctured && m_wheels[1].punctured) {
+    steeringInput = steeringAngle = 0.0f;
+    return;
+  }
+  const float speed = m_body->GetVelocity().Magnitude();
+  const bool table = aiDrivingAids || workshop->handling == 2;
+  float maximum = staticData->GetMaxSteerAngle(speed / staticData->ultimateMaxSpeed, table);
+  if (aiDrivingAids && steeringModeFlag) maximum *= 2.0f - std::min(1.0f, speed / 15.0f);
+  steeringAngle = ClampCar(-maximum * steeringInput, -maximum, maximum);
+  smoothedSteeringAngle = aiDrivingAids ? (steeringAngle + 2.0f * smoothedSteeringAngle) / 3.0f : steeringAngle;
+}
+
+void reCarPhysics::TurtleAssist() {
+  const float speed = m_body->GetVelocity().Magnitude();
+  const bool onItsRoof = Up(*m_body).z < -0.4f;
+  // The count starts while the car lies on its roof nearly still and goes on while it tips about; a car
+  // that rolled back onto its wheels, or drives off at 4 m/s, starts again from 0.
+  if (speed >= 4.0f || Up(*m_body).z > 0.0f) {
+    upsideDownTime = 0.0f;
+  } else if (onItsRoof || upsideDownTime > 0.0f) {
+    upsideDownTime += timeStep;
+  }
+  if (!(upsideDownTime > 5.0f)) return;
+  plHeightMapResult height;
+  mlVector3D position = m_body->GetPosition();
+  mlVector3D n = mlVectorZ;
+  if (plCollisionScene::GetHeightMapData(height, position, nullptr)) {
+    position.z -= height.height;
+    n = height.normal;
+  }
+  mlVector3D lateral = mlVectorCross(n, previousHeading);
+  lateral.NormaliseSafe();
+  mlVector3D forward = mlVectorCross(lateral, n);
+  forward.NormaliseSafe();
+  m_body->SetOrientation(mlQuaternionFromRotationMatrix(mlMatrix3x3(forward, lateral, n)));
+  m_body->SetPosition(position);
+  ClearCorePhysicsState();
+  upsideDownTime = 0.0f;
 }

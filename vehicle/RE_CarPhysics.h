@@ -1,16 +1,25 @@
 // The rigid-body simulation of one car: a body with mass and inertia on four wheels with suspension and
-// tyres. Each step gathers every force into accumulators, integrates the body once and then derives the
-// wheels' state for the next step. The engine, aerodynamics, driver aids and collision response join later;
-// until then the car is in neutral with no drive, brakes or aerodynamic forces.
+// tyres, an engine with clutch, gearbox and differential, brakes, driver aids and aerodynamic drag, and the
+// collision entity through which the collision pass moves it. Each step gathers every force into
+// accumulators, integrates the body once and then derives the wheels' and drive train's state for the next.
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
+#include "foundation/support/QOR_String.h"
 #include "vehicle/RE_CarBody.h"
+#include "vehicle/RE_CarCollisionInfo.h"
+#include "vehicle/RE_CarEngineState.h"
 #include "vehicle/RE_CarWheelState.h"
 
 #include <memory>
 
+class plCollisionEntity;
+class plCollisionMaterial;
+class plCollisionModelBox;
+class plCollisionModelPath;
 class plCollisionSnapshot;
+class reCar;
+class reCarPhysics_CollisionHandler;
 class reCarPhysicsWorkshop;
 class reCarStaticData;
 
@@ -32,15 +41,41 @@ class reCarPhysics {
     float rangeLeft = 0.0f;
   };
 
-  reCarPhysics();
+  static constexpr int kCollisionRecords = 10;
+  // The collision material of a player's car.
+  static constexpr const char* kPlayerMaterialName = "CarPhysicsPlayer";
+  static constexpr float kCollisionTorqueAttenuation = 0.1f;
+  // Slip velocities of one axle: along and across the wheels.
+  struct AxleSlip {
+    float longitudinal = 0.0f;
+    float lateral = 0.0f;
+  };
+  struct WingDamage {
+    float amount = 0.0f;
+    bool damaged = false;
+  };
+
+  explicit reCarPhysics(reCar* car = nullptr);
   ~reCarPhysics();
   reCarPhysics(const reCarPhysics&) = delete;
   reCarPhysics& operator=(const reCarPhysics&) = delete;
 
-  // Binds the handling data and the workshop; fatal when the handling, workshop or track data carry another
-  // version than the physics version.
-  void Initialise(reCarStaticData* data, reCarPhysicsWorkshop* workshop);
-  void ReInitialise();
+  // Binds the handling data and the workshop and creates the collision entity in the named material (when
+  // the collision manager runs); fatal when the handling, workshop or track data carry another version than
+  // the physics version, or when the material does not exist.
+  void Initialise(reCarStaticData* data, reCarPhysicsWorkshop* workshop,
+                  const qorString& materialName = kPlayerMaterialName);
+  void ReInitialise(const qorString& materialName = kPlayerMaterialName);
+  // The entity the collision pass moves the body with, anew from the body, the path and the material.
+  void CreateCollisionEntity();
+  void DestroyCollisionEntity();
+  plCollisionEntity* GetCollisionEntity() const { return m_entity; }
+  reCarPhysics_CollisionHandler* GetCollisionHandler() const { return m_handler.get(); }
+  // The record of a contact of this step, null outside 0..9.
+  const reCarCollisionInfo* GetCollisionInfo(int i) const;
+  void EnableAIDrivingAids(bool on) { aiDrivingAids = on; }
+  void SetAccelPosition(float position) { acceleratorPosition = position; }
+  void SetBrakePosition(float position) { brakePosition = position; }
   void SetZero();
   void SetZeroState();
   void Reset();
@@ -55,6 +90,7 @@ class reCarPhysics {
 
   void TeleportCar(const mlVector3D& position, const mlQuaternion& orientation);
   void PutOnGround();
+  void InitiateRollingStart(float speed);
 
   void SetCarMass();
   void UpdateFuelUse(float t);
@@ -87,7 +123,27 @@ class reCarPhysics {
   void CalculateDriveTrainVelocities();
   void RateDamping();
 
+  // Engine and drive train.
+  void GearShift(int newGear);
+  void AutoGearChange();
+  void CalculatePropulsionForce();
+  void CalculateBrakeForce();
+
+  // Aerodynamics.
+  void AerodynamicForces();
+  float GetFrontWingInlineCl(float angle) const;
+  float GetRearWingInlineCl(float angle) const;
+
+  // Driver aids and steering.
+  void AntiLockBraking();
+  void TractionControl();
+  void ObeySpeedLimit();
+  void ProcessSteering();
+  void TurtleAssist();
+
   reCarBody& Body() { return *m_body; }
+  const reCarBody& Body() const { return *m_body; }
+  int GetGear() const { return engine.gear; }
   reCarWheelState& Wheel(int i) { return m_wheels[i]; }
   float GetSteeringAngle() const { return steeringAngle; }
 
@@ -110,12 +166,16 @@ class reCarPhysics {
   float steeringAngle;
   float smoothedSteeringAngle;
   int wheelsOnGround;
+  reCarEngineState engine;
   bool neutralRequest;
   float speedLimit;
-  int gear;  // 0 neutral: the drive train joins later
+  bool tractionControlActive;
+  float tractionControlIntervention;
+  bool absActive;
   float dragScale;
   float driveTorqueScale;
   int collisionCount;
+  reCarCollisionInfo collisionRecords[kCollisionRecords];
   TripRecord trip;
   mlVector3D previousHeading;
   float speedRatio;
@@ -125,11 +185,19 @@ class reCarPhysics {
   mlVector3D bodyForce;
   float upsideDownTime;
   bool frozen;
+  bool gearboxLock;
   bool antiRollLatch;
   bool antiPitchLatch;
+  bool steeringModeFlag;
   float trackWidth;
   float wheelBase;
+  float aeroAreas[7];
   bool damageEffectsOff;
+  WingDamage frontWingDamage;
+  WingDamage rearWingDamage;
+  float rearSlipMagnitude;
+  AxleSlip frontAxleSlip;
+  AxleSlip rearAxleSlip;
   mlVector3D lastPosition;
   int teleportState;
   mlVector3D totalForce;
@@ -137,9 +205,22 @@ class reCarPhysics {
   mlVector3D acceleration;
   mlVector3D localAcceleration;
   mlVector3D localVelocity;
+  bool stabilityAssistActive;
+  reCar* car;
 
  private:
+  // A wing's lift coefficient at an angle of attack, before its own scale, ratio and multiplier.
+  static float WingCl(float angle);
+  // One wing's drag and side force, from its drag and side areas.
+  mlVector3D WingForce(const mlVector3D& air, const mlVector3D& side, float angle, float scale, float ratio,
+                       bool damaged, float dragArea, float sideArea, float dragScaleNow) const;
+
   std::unique_ptr<reCarBody> m_body;
   std::unique_ptr<reCarWheelState[]> m_wheels;
+  std::unique_ptr<plCollisionModelBox> m_box;
+  std::unique_ptr<plCollisionModelPath> m_path;
+  std::unique_ptr<reCarPhysics_CollisionHandler> m_handler;
+  plCollisionEntity* m_entity;
+  plCollisionMaterial* m_material;
   std::unique_ptr<plCollisionSnapshot> m_snapshot;
 };

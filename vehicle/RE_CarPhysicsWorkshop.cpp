@@ -1,8 +1,12 @@
 #include "vehicle/RE_CarPhysicsWorkshop.h"
 
+#include "foundation/support/QOR_FatalError.h"
 #include "vehicle/RE_CarPhysics.h"
+#include "vehicle/RE_CarPhysicsManager.h"
 #include "vehicle/RE_CarPhysicsWorkshopData.h"
 #include "vehicle/RE_CarStaticData.h"
+
+#include <string>
 
 reCarPhysicsWorkshop::reCarPhysicsWorkshop()
     : storedHandlings(nullptr), workshopData(reCarPhysicsWorkshopData::GetInstance()) {
@@ -96,6 +100,10 @@ void reCarPhysicsWorkshop::SetToDefaultCarHandling(reCarHandling newHandling) {
 }
 
 void reCarPhysicsWorkshop::SetCarHandling(reCarHandling newHandling) {
+  if (storedHandlings == nullptr || newHandling < 0 || newHandling >= kStoredHandlings) {
+    qorFatalError(("stored handling " + std::to_string(newHandling) + " does not exist").c_str());
+    qorFatalErrorMinimal();
+  }
   handling = newHandling;
   SetCurrentCarHandling(storedHandlings[newHandling]);
 }
@@ -159,4 +167,8 @@ float reCarPhysicsWorkshop::GetGripMultiplier(float d) const {
   // The car has no aerodynamic damage flag of its own: its damage-effects-off flag stands for it (never set).
   if (physics != nullptr && physics->damageEffectsOff) grip = 1.0f;
   return grip * gripMultiplier.value;
+}
+
+float reCarPhysicsWorkshop::GetTrackWetness() {
+  return reCarPhysicsManager::GetTrackWetness();
 }

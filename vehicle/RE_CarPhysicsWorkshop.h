@@ -50,8 +50,8 @@ class reCarPhysicsWorkshop {
   float GetGripMultiplier(float normalisedWearDistance) const;
   float GetFuelRemaining() const { return fuel.value; }
 
-  // The track's wetness, 0 dry to 1 wet. The car physics manager will own it; until then the track is dry.
-  static float GetTrackWetness() { return 0.0f; }
+  // The track's wetness, 0 dry to 1 wet, as the car physics manager keeps it (0 without one).
+  static float GetTrackWetness();
 
   bool recordBrakeBalance;
   reCarPhysicsTuneableParameter parameters[kParameterCount];

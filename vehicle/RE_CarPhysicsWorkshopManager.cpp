@@ -1,6 +1,9 @@
 #include "vehicle/RE_CarPhysicsWorkshopManager.h"
 
+#include "foundation/support/QOR_FatalError.h"
 #include "vehicle/RE_CarPhysicsWorkshop.h"
+
+#include <string>
 
 reCarPhysicsWorkshopManager* reCarPhysicsWorkshopManager::s_instance = nullptr;
 
@@ -20,5 +23,9 @@ reCarPhysicsWorkshopManager::~reCarPhysicsWorkshopManager() {
 }
 
 reCarPhysicsWorkshop* reCarPhysicsWorkshopManager::GetPlayerWorkshop(int i) {
+  if (i < 0 || i >= m_workshopCount) {
+    qorFatalError(("workshop " + std::to_string(i) + " does not exist").c_str());
+    qorFatalErrorMinimal();
+  }
   return &m_workshops[i];
 }

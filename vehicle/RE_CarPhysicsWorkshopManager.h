@@ -12,6 +12,7 @@ class reCarPhysicsWorkshopManager {
 
   static reCarPhysicsWorkshopManager* GetInstance() { return s_instance; }
 
+  // Workshop i, the players' first; fatal, naming the index, outside them all.
   reCarPhysicsWorkshop* GetPlayerWorkshop(int i);
   int GetWorkshopCount() const { return m_workshopCount; }
 

@@ -10,8 +10,27 @@ bool NoGround(reGroundHeightResult&, const mlVector3D&, const mlVector3D&) {
   return false;
 }
 
-constexpr reGameServices kDefaults{&DefaultUpVector, &NoGround};
+void* NoPlayer() {
+  return nullptr;
+}
+
+bool NoLandingDamage(float&, float&) {
+  return false;
+}
+
+void NoDamage(void*, const reDamage&) {}
+
+int FirstView(void*) {
+  return 0;
+}
+
+constexpr reGameServices kDefaults{&DefaultUpVector, &NoGround, &NoPlayer, &NoLandingDamage, &NoDamage, &FirstView};
 reGameServices g_services = kDefaults;
+
+template <typename T>
+void Fill(T& entry, T fallback) {
+  if (entry == nullptr) entry = fallback;
+}
 
 }  // namespace
 
@@ -21,6 +40,10 @@ const reGameServices& reGetGameServices() {
 
 void reSetGameServices(const reGameServices* services) {
   g_services = services != nullptr ? *services : kDefaults;
-  if (g_services.getUpVector == nullptr) g_services.getUpVector = kDefaults.getUpVector;
-  if (g_services.getHeightAtPoint == nullptr) g_services.getHeightAtPoint = kDefaults.getHeightAtPoint;
+  Fill(g_services.getUpVector, kDefaults.getUpVector);
+  Fill(g_services.getHeightAtPoint, kDefaults.getHeightAtPoint);
+  Fill(g_services.getFirstPlayerCreature, kDefaults.getFirstPlayerCreature);
+  Fill(g_services.getLandingDamage, kDefaults.getLandingDamage);
+  Fill(g_services.takeDamage, kDefaults.takeDamage);
+  Fill(g_services.getViewIndex, kDefaults.getViewIndex);
 }

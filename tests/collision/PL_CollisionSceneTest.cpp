@@ -260,6 +260,38 @@ TEST(CollisionScene, TheHeightGridIsFoundByNameButNoQueryReachesIt) {
   EXPECT_EQ(h.surfaceType, 1);
 }
 
+// The sample ground is rows of strips of quads of 2 from (-8, -8), each quad split along its diagonal from
+// (x, y + 2) to (x + 2, y): a point straight over a seam, a diagonal or a corner lies on the edge of every
+// triangle around it, and the stored corners of two strips meeting there may stand a hair apart.
+TEST(CollisionScene, TheHeightQueryFindsTheGroundOverEverySeamAndCorner) {
+  ts::CollisionSceneRun run;
+  ReadScene(SampleWorldFile(true), true);
+  struct Case {
+    const char* name;
+    float x, y;
+  };
+  const Case cases[] = {
+      {"inside a triangle", -6.5f, -6.5f},      {"on the seam between strips", -5.0f, -4.0f},
+      {"on the seam between strips", -7.3f, -6.0f}, {"on a seam inside a strip", -4.0f, -5.0f},
+      {"on a diagonal", -5.0f, -5.0f},          {"on a corner of strips", -4.0f, -6.0f},
+      {"on the world's edge", -8.0f, -7.0f},    {"just beside a seam", -5.0f, -4.0001f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.name << " (" << c.x << ", " << c.y << ")");
+    for (const float z : {0.5f, 3.0f}) {
+      plHeightMapResult h;
+      ASSERT_TRUE(plCollisionScene::GetHeightMapData(h, mlVector3D(c.x, c.y, z), nullptr));
+      EXPECT_NEAR(h.height, z, 1e-3f);
+      EXPECT_NEAR(h.normal.z, 1.0f, 1e-5f);
+      EXPECT_EQ(h.material, plCollisionScene::FindSceneMaterial("Ground"));
+    }
+  }
+  // Beyond the ground there is still none.
+  plHeightMapResult h;
+  EXPECT_FALSE(plCollisionScene::GetHeightMapData(h, mlVector3D(-8.01f, -7.0f, 1.0f), nullptr));
+  EXPECT_FALSE(plCollisionScene::GetHeightMapData(h, mlVector3D(-200.0f, -7.0f, 1.0f), nullptr));
+}
+
 TEST(CollisionScene, ReadingMergesNamesDifferingInCaseAndTakesTheFilesSurfaceTypes) {
   for (const bool binary : {false, true}) {
     ts::CollisionSceneRun run;

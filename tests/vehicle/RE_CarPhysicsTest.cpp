@@ -1,5 +1,7 @@
 #include "vehicle/RE_CarPhysics.h"
 
+#include "tests/vehicle/RE_VehicleFixture.h"
+
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_HeightMapResult.h"
 #include "tests/support/TS_CollisionScene.h"
@@ -22,53 +24,8 @@
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
-
-bool SceneHeight(reGroundHeightResult& result, const mlVector3D& point, const mlVector3D&) {
-  plHeightMapResult height;
-  if (!plCollisionScene::GetHeightMapData(height, point, nullptr)) return false;
-  result.height = height.height;
-  result.normal = height.normal;
-  return true;
-}
-
-// A car of the sample disc bound to a workshop, with the workshop and track data loaded.
-class CarPhysics : public ::testing::Test {
- protected:
-  void SetUp() override {
-    tsTempDataRoot root;
-    for (const char* name : {"workshopData.txt", "trackPhysicsData.txt", "valcor.txt"}) {
-      root.Write(std::string("physics/") + name, ts::SamplePhysicsFile(name));
-    }
-    limits = std::make_unique<reCarPhysicsWorkshopData>();
-    limits->Load("workshopData.txt");
-    track = std::make_unique<reTrackPhysicsData>();
-    track->Load("trackPhysicsData.txt");
-    database.SetLoadingMode(reCarStaticPhysicsDatabase::Mode_Direct);
-    const std::list<reCarPhysicsInfo> infos{{"valcor", "physics\\"}};
-    database.LoadAllCarStaticData(&infos);
-    ASSERT_TRUE(car.Load("valcor", "valcor", "physics\\", true, true));
-    workshop = std::make_unique<reCarPhysicsWorkshop>();
-    workshop->SetToDefaultCarHandling(2);
-    workshop->fuel.level = 1.0f;
-    physics = std::make_unique<reCarPhysics>();
-    physics->Initialise(&car, workshop.get());
-  }
-  void TearDown() override { reSetGameServices(nullptr); }
-
-  // One game frame: the step, then the probe the collision pass is followed by.
-  void Frame() {
-    physics->Update(kStep);
-    physics->PostCollisionUpdate();
-  }
-
-  reVersionManager versions;
-  std::unique_ptr<reCarPhysicsWorkshopData> limits;
-  std::unique_ptr<reTrackPhysicsData> track;
-  reCarStaticPhysicsDatabase database;
-  reCarStaticData car;
-  std::unique_ptr<reCarPhysicsWorkshop> workshop;
-  std::unique_ptr<reCarPhysics> physics;
-};
+using ts::SceneHeight;
+using CarPhysics = ts::CarPhysicsFixture;
 
 TEST(CarBoost, FallsFrom150To200KilometresAnHour) {
   struct Case {
@@ -219,16 +176,16 @@ TEST_F(CarOnSampleWorld, PutOnGroundSettlesTheCarJustAboveTheGround) {
   struct Case {
     float x, y, heading;
   };
-  // Headings either way, off-centre, a hair beside the seams between ground cells (the ground's height query
-  // finds nothing at a point exactly on a seam).
-  const Case cases[] = {{-5.0f, -5.0f, 0.0f}, {-3.99f, -4.99f, 1.2f}, {-6.01f, -3.99f, -2.5f}};
+  // Headings either way, off-centre, over a diagonal, on the seams between ground cells and strips.
+  const Case cases[] = {{-5.0f, -5.0f, 0.0f}, {-3.99f, -4.99f, 1.2f}, {-6.01f, -3.99f, -2.5f},
+                        {-4.0f, -5.0f, 0.4f},  {-5.0f, -4.0f, 3.0f},   {-6.0f, -6.0f, -0.8f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " heading " << c.heading);
     physics->TeleportCar(mlVector3D(c.x, c.y, 1.5f), mlQuaternion(mlVectorZ, c.heading));
     physics->PutOnGround();
     const reCarBody& body = physics->Body();
-    // Placed 0.06 up; the 24 settling steps (0.4 s) leave it still springing within 2.5 cm of that.
-    EXPECT_NEAR(body.GetPosition().z, 0.06f, 0.025f);
+    // Placed 0.06 up, where the disc's car rests on its springs: the 24 settling steps leave it there.
+    EXPECT_NEAR(body.GetPosition().z, 0.06f, 0.001f);
     EXPECT_EQ(body.GetVelocity().MagnitudeSquared(), 0.0f);
     EXPECT_EQ(body.GetAngularVelocity().MagnitudeSquared(), 0.0f);
     EXPECT_NEAR(Heading(body), c.heading, 0.01f);

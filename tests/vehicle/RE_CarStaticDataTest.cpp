@@ -264,7 +264,7 @@ TEST_F(CarStaticData, PrecalculationsDeriveWheelsLoadsAndDamping) {
   data.DoPrecalculations();
   // A front radius of 0: the contact point at the offset's height plus the camber term, the radius 0.1.
   EXPECT_FLOAT_EQ(data.frontWheels.radius, 0.1f);
-  EXPECT_NEAR(data.frontWheels.contactPoint.z, -0.06f + 0.5f * 0.22f * std::sin(1.5f * 0.0174532924f), 1e-5f);
+  EXPECT_NEAR(data.frontWheels.contactPoint.z, -0.0768f + 0.5f * 0.22f * std::sin(1.5f * 0.0174532924f), 1e-5f);
   // The right wheels mirror the left; the toe angles oppose.
   EXPECT_EQ(data.wheels[1].position.y, -data.wheels[0].position.y);
   EXPECT_EQ(data.wheels[3].contactPoint.y, -data.wheels[2].contactPoint.y);

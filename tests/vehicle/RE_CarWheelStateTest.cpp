@@ -153,8 +153,12 @@ TEST_F(WheelState, SlidingTyreForcesStayInsideTheFrictionLimit) {
     EXPECT_LE(total, limit * 1.001f) << slip[0] << " " << slip[1];
     EXPECT_GT(total, 0.0f);
     // The force opposes neither slip: its signs follow them.
-    if (slip[0] != 0.0f) EXPECT_EQ(wheel.longitudinalForce > 0.0f, slip[0] > 0.0f);
-    if (slip[1] != 0.0f) EXPECT_EQ(wheel.lateralForce > 0.0f, slip[1] > 0.0f);
+    if (slip[0] != 0.0f) {
+      EXPECT_EQ(wheel.longitudinalForce > 0.0f, slip[0] > 0.0f);
+    }
+    if (slip[1] != 0.0f) {
+      EXPECT_EQ(wheel.lateralForce > 0.0f, slip[1] > 0.0f);
+    }
   }
   // No friction limit: no force; no load: the forces decay by a third.
   wheel.grip = 0.0f;

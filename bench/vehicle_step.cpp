@@ -1,0 +1,130 @@
+// The player's car on the sample disc's collision world: one driving frame (the car physics manager's
+// Update, the collision pass, PostCollisionUpdate) at 30 frames a second, and the 24 settling steps of
+// putting the car on the ground. Prints the median and the worst time of each beside the 33.4 ms frame
+// budget, as ratios.
+#include "collision/PL_CollisionManager.h"
+#include "collision/PL_CollisionMaterial.h"
+#include "collision/PL_CollisionScene.h"
+#include "collision/PL_CollisionSceneFormat.h"
+#include "collision/PL_HeightMapResult.h"
+#include "files/PK_Directory.h"
+#include "platform/host/HOST_Options.h"
+#include "sound/game/GM_EngineSoundDatabase.h"
+#include "tools/collision/TL_CollisionWorld.h"
+#include "vehicle/RE_Car.h"
+#include "vehicle/RE_CarPhysics.h"
+#include "vehicle/RE_CarPhysicsInput.h"
+#include "vehicle/RE_CarPhysicsManager.h"
+#include "vehicle/RE_CarPhysicsWorkshop.h"
+#include "vehicle/RE_GameServices.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 30.0f;
+constexpr double kFrameBudgetMs = 33.4;
+constexpr int kFrames = 900;
+constexpr int kSettlings = 200;
+
+bool SceneHeight(reGroundHeightResult& result, const mlVector3D& point, const mlVector3D&) {
+  plHeightMapResult height;
+  if (!plCollisionScene::GetHeightMapData(height, point, nullptr)) return false;
+  result.height = height.height;
+  result.normal = height.normal;
+  return true;
+}
+
+struct Figures {
+  double median = 0.0;
+  double worst = 0.0;
+};
+
+Figures Summarise(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return {times[times.size() / 2], times.back()};
+}
+
+double Ms(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main() {
+  platform::host::SetDataRoot(ROBOTS_DATA_DIR);
+  pkDirectory::Instance().Reset();
+  std::ifstream in(ROBOTS_SAMPLE_SCENE);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  plCollisionScene::Startup();
+  tl::AddCollisionWorldToScene(tl::CollisionWorldFromScene(tl::ParseSceneDescription(text, error)));
+  for (plCollisionMaterial* m = plCollisionScene::GetFirstSceneMaterial(); m != nullptr;
+       m = plCollisionScene::GetNextSceneMaterial(m)) {
+    if (m->typeAttributes == 0) m->SetTypeAttributes(plCollisionSceneFormat::kSceneTypeAll);
+  }
+  plCollisionManager::Startup(16, 64, 256, 16);
+  plCollisionManager::CreateMaterial(reCarPhysics::kPlayerMaterialName);
+  static const reGameServices services{nullptr, &SceneHeight};
+  reSetGameServices(&services);
+
+  reCarPhysicsManager manager;
+  manager.Startup(1, true);
+  reCar* car = manager.CreateCar();
+  reCarPhysicsWorkshop* workshop = manager.GetPlayerWorkshop(0);
+  workshop->engineTorqueMultiplier.SetLevel(0.65f);
+  workshop->brakeDeaccelMultiplier.SetLevel(0.65f);
+  workshop->gripMultiplier.SetLevel(0.5f);
+  workshop->wingLiftDragRatioMultiplier.SetLevel(0.6f);
+  workshop->fuel.level = 1.0f;
+  workshop->SetToDefaultCarHandling(2);
+  car->Initialise("valcor", "", "", reCar::DM_DRIVE, reCar::PM_PLAYER, nullptr, true, workshop, 1);
+  // From a corner of the ground towards its middle, along the diagonal between the boxes.
+  const auto place = [&] {
+    car->TeleportCar(mlVector3D(-6.0f, -6.0f, 1.0f), mlQuaternion(mlVectorZ, 0.7853982f), true);
+  };
+  place();
+
+  // Pulling away and driving a gentle curve, put back every 40 frames, before it leaves the ground.
+  std::vector<double> frames;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    if (frame % 40 == 0) place();
+    reCarPhysicsInput& input = *car->GetInput();
+    input.AccelerateDigital(true, kFrameTime);
+    input.SteerAnalogMixed(0.2f, kFrameTime);
+    const auto start = std::chrono::steady_clock::now();
+    manager.Update(kFrameTime);
+    plCollisionManager::Tick(kFrameTime);
+    manager.PostCollisionUpdate();
+    frames.push_back(Ms(start));
+  }
+  std::vector<double> settlings;
+  for (int i = 0; i < kSettlings; ++i) {
+    car->GetPhysics()->TeleportCar(mlVector3D(-4.0f - 0.01f * static_cast<float>(i % 50), -5.0f, 1.0f),
+                                   mlQuaternionIdentity);
+    const auto start = std::chrono::steady_clock::now();
+    car->GetPhysics()->PutOnGround();
+    settlings.push_back(Ms(start));
+  }
+  const Figures frame = Summarise(frames);
+  const Figures settle = Summarise(settlings);
+  std::printf("%-44s %10s %10s %10s %10s\n", "the player's car on the sample world", "ms", "budget ms", "ratio",
+              "worst");
+  std::printf("%-44s %10.4f %10.1f %9.4fx %9.4fx\n", "one driving frame (median of 900)", frame.median,
+              kFrameBudgetMs, frame.median / kFrameBudgetMs, frame.worst / kFrameBudgetMs);
+  std::printf("%-44s %10.4f %10.1f %9.4fx %9.4fx\n", "PutOnGround, 24 settling steps (median of 200)",
+              settle.median, kFrameBudgetMs, settle.median / kFrameBudgetMs, settle.worst / kFrameBudgetMs);
+
+  manager.Shutdown();
+  gmEngineSoundDatabase::Shutdown();
+  plCollisionManager::Shutdown();
+  plCollisionScene::Shutdown();
+  reSetGameServices(nullptr);
+  return 0;
+}

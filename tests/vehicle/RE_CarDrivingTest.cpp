@@ -1,0 +1,131 @@
+// The disc's "valcor" driven on a long flat world and on the sample level: the automatic gearbox, the
+// brakes, reverse and neutral, the speed limit and the ramp.
+#include "tests/support/TS_CollisionScene.h"
+#include "tests/support/TS_StripScene.h"
+#include "tests/vehicle/RE_VehicleFixture.h"
+
+#include "foundation/maths/ML_Scalar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+
+
+namespace {
+
+// Strips of flat ground 200 m long and 40 m wide from x = -100 up to x = 3900.
+std::vector<ts::StripData> LongFlatWorld() {
+  std::vector<ts::StripData> strips;
+  for (float x = -100.0f; x < 3900.0f; x += 200.0f) {
+    strips.push_back(ts::FlatStrip(x, -20.0f, x + 200.0f, 20.0f, 0.0f, "Ground"));
+  }
+  return strips;
+}
+
+class CarDriving : public ts::CarPhysicsFixture {
+ protected:
+  void SetUp() override {
+    CarPhysicsFixture::SetUp();
+    static const reGameServices services{nullptr, &ts::SceneHeight};
+    reSetGameServices(&services);
+    workshop->automaticGearbox = true;
+  }
+  void Place(float x, float y, float heading) {
+    physics->Reset();
+    physics->TeleportCar(mlVector3D(x, y, 1.0f), mlQuaternion(mlVectorZ, heading));
+    physics->PutOnGround();
+    physics->PostCollisionUpdate();
+  }
+  void Pedals(float accelerator, float brake) {
+    physics->SetAccelPosition(accelerator);
+    physics->SetBrakePosition(brake);
+  }
+  float Speed() const { return physics->localVelocity.x; }
+  ts::CollisionSceneRun scene;
+};
+
+TEST_F(CarDriving, ShiftsUpToTheTopGearBrakesToAStopAndReverses) {
+  ASSERT_NE(ts::LoadStripScene(LongFlatWorld(), {"Ground"}), nullptr);
+  Place(0.0f, 0.0f, 0.0f);
+  const int top = car.engine.nGears;
+  ASSERT_EQ(top, 6);
+  // Accelerator held: each shift one gear up, at a higher speed than the one before, never past the limit.
+  int gear = 0;
+  float shiftSpeed = -1.0f;
+  float fastest = 0.0f;
+  for (int frame = 0; frame < 60 * 30; ++frame) {
+    Pedals(1.0f, 0.0f);
+    Frame();
+    fastest = std::max(fastest, physics->Body().GetVelocity().Magnitude());
+    if (physics->GetGear() == gear) continue;
+    ASSERT_EQ(physics->GetGear(), gear + 1) << "at " << frame / 60.0f << " s";
+    EXPECT_GT(Speed(), shiftSpeed) << "into gear " << physics->GetGear();
+    gear = physics->GetGear();
+    shiftSpeed = Speed();
+  }
+  EXPECT_EQ(gear, top);
+  EXPECT_GT(Speed(), 60.0f);
+  EXPECT_LE(fastest, car.ultimateMaxSpeed + 1e-3f);
+  EXPECT_EQ(physics->wheelsOnGround, 4);
+
+  // The brake stops it, the box dropping to neutral on the way; held at a standstill in neutral, reverse
+  // goes in once 0.12 s have passed.
+  float stoppedInNeutral = -1.0f;
+  float intoReverse = -1.0f;
+  for (int step = 0; step < 60 * 20 && intoReverse < 0.0f; ++step) {
+    Pedals(0.0f, 1.0f);
+    Frame();
+    const float t = step * kStep;
+    const bool still = physics->Body().GetVelocity().Magnitude() < 0.5f;
+    if (physics->GetGear() == 0 && still && stoppedInNeutral < 0.0f) stoppedInNeutral = t;
+    if (physics->GetGear() == -1) intoReverse = t;
+    ASSERT_FALSE(physics->GetGear() == -1 && stoppedInNeutral < 0.0f);
+  }
+  EXPECT_LT(physics->Body().GetVelocity().Magnitude(), 0.01f);
+  ASSERT_GE(stoppedInNeutral, 0.0f);
+  ASSERT_GE(intoReverse, 0.0f);
+  EXPECT_GE(intoReverse - stoppedInNeutral, 0.12f - 1e-4f);
+  EXPECT_LE(intoReverse - stoppedInNeutral, 0.12f + 2.0f * kStep);
+  EXPECT_FLOAT_EQ(physics->speedLimit, car.maxReverseSpeed);
+}
+
+TEST_F(CarDriving, BothPedalsReleasedInFirstAtIdleDropToNeutral) {
+  ASSERT_NE(ts::LoadStripScene(LongFlatWorld(), {"Ground"}), nullptr);
+  for (const bool automatic : {true, false}) {
+    SCOPED_TRACE(automatic ? "automatic" : "manual");
+    workshop->automaticGearbox = automatic;
+    Place(0.0f, 0.0f, 0.0f);
+    // A touch of the accelerator pulls away in first.
+    Pedals(0.3f, 0.0f);
+    Frame();
+    ASSERT_EQ(physics->GetGear(), 1);
+    int frame = 0;
+    for (; frame < 60 * 5 && physics->GetGear() != 0; ++frame) {
+      Pedals(0.0f, 0.0f);
+      Frame();
+    }
+    EXPECT_EQ(physics->GetGear(), 0);
+    EXPECT_FLOAT_EQ(physics->engine.normalisedSpeed, car.engine.idleVel);
+    EXPECT_EQ(physics->engine.clutchState, reCarEngineState::Clutch_Open);
+  }
+}
+
+TEST_F(CarDriving, ClimbsTheSampleLevelsRamp) {
+  ASSERT_NE(ts::LoadCollisionWorld(ts::SampleCollisionWorld()), nullptr);
+  // The ramp rises 1 m from y = 2 to y = 6 between x = 4 and 6 (a slope of 14 degrees under the car's
+  // gravity of three g) and ends in a drop; the car starts on the ground before it, heading up it.
+  Place(5.0f, -4.0f, mlHalfPi);
+  float highest = 0.0f;
+  for (int frame = 0; frame < 60 * 4 && physics->Body().GetPosition().y < 5.5f; ++frame) {
+    Pedals(1.0f, 0.0f);
+    Frame();
+    if (physics->wheelsOnGround == 4) highest = std::max(highest, physics->Body().GetPosition().z);
+    EXPECT_NEAR(physics->Body().GetPosition().x, 5.0f, 0.2f);
+  }
+  EXPECT_GT(physics->Body().GetPosition().y, 5.5f);
+  // All four wheels on the slope at once: the body some 0.6 m up, its nose raised.
+  EXPECT_GT(highest, 0.6f);
+}
+
+}  // namespace
