@@ -2,6 +2,7 @@
 
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/util/UT_Localisation.h"
+#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_Executor_Testing.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/render/GM_TextureArchive.h"
@@ -136,6 +137,10 @@ void gmExecutor::SetExecutionState(State state) {
   m_state = state;
 }
 
-void gmExecutor::StartConstructionPhase(const char*) {}
+void gmExecutor::StartConstructionPhase(const char* name) {
+  gmCallRecord::Note(std::string("phase ") + name);
+}
 
-void gmExecutor::StartDestructionPhase(const char*) {}
+void gmExecutor::StartDestructionPhase(const char* name) {
+  gmCallRecord::Note(std::string("destruction phase ") + name);
+}

@@ -56,7 +56,7 @@ class gmExecutor {
   State GetExecutionState() const { return m_state; }
   gmTextureArchive* GetTextureArchive() const { return m_textureArchive; }
 
-  // Marks of a subclass's start-up and shutdown phases: nothing in this build.
+  // Marks of a subclass's start-up and shutdown phases, kept in the call record when one is kept.
   static void StartConstructionPhase(const char* name);
   static void StartDestructionPhase(const char* name);
 

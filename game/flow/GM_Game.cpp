@@ -2,143 +2,638 @@
 
 #include "animation/AN_AnimationManager.h"
 #include "foundation/maths/ML_Vector3D.h"
-#include "foundation/support/QOR_String.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "foundation/support/QOR_FatalError.h"
 #include "foundation/util/UT_Localisation.h"
-#include "game/flow/GM_SampleBirds.h"
-#include "game/flow/GM_SampleWalker.h"
-#include "graphics/device/GX_ConsoleText.h"
-#include "graphics/device/GX_Font.h"
-#include "graphics/device/GX_FontManager.h"
+#include "game/flow/GM_Birdies.h"
+#include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_DemoDiscSegmentManager.h"
+#include "game/flow/GM_GameTime.h"
+#include "game/flow/GM_InputManager.h"
+#include "game/flow/GM_LetterboxBars.h"
+#include "game/flow/GM_LevelManager.h"
+#include "game/flow/GM_LoadingBar.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MorphonCreature.h"
+#include "game/flow/GM_PlayerManager.h"
+#include "game/flow/GM_SceneTreeManager.h"
+#include "game/flow/GM_ScreenFader.h"
+#include "game/flow/GM_UIInGame.h"
+#include "game/flow/GM_ViewManager.h"
+#include "game/flow/GM_WarpTransitionEffect.h"
+#include "game/flow/UT_GameConfig.h"
+#include "game/render/GM_RenderStateManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
-#include "graphics/device/GX_RenderDevicePS2.h"
-#include "graphics/device/GX_Text2D.h"
-#include "graphics/device/GX_Viewport.h"
+#include "graphics/device/GX_SimulationFrameCounter.h"
 #include "graphics/effects/GX_EffectManager.h"
-#include "graphics/scene/GX_Camera.h"
-#include "graphics/scene/GX_DisplayListPerNode.h"
 #include "graphics/scene/GX_Scene.h"
-#include "graphics/scene/GX_SceneDisplay.h"
-#include "graphics/scene/GX_SceneManager.h"
-#include "graphics/scene/GX_SceneOptimiser.h"
+#include "sound/game/GM_AmbienceManager.h"
+#include "sound/game/GM_EventSystem.h"
+#include "sound/game/GM_LoopingSoundPlayer.h"
+#include "sound/game/GM_MusicManager.h"
+#include "sound/game/GM_SoundLevelInfo.h"
+#include "sound/game/GM_SoundList.h"
 #include "sound/game/GM_SoundSystem3.h"
+#include "sound/game/GM_SoundZoneManager_PS2.h"
+#include "vehicle/RE_CarPhysicsManager.h"
 
-#include <memory>
+#include <cmath>
 
 namespace gmGameImpl {
 
-// Room of the view's own display list: the sample scene and the nodes of its birds.
-constexpr int kSampleDisplayListSize = 1000;
+// The render device's flush kinds the game asks for.
+constexpr unsigned int kFlushFrame = 1;
+constexpr unsigned int kFlushTwoFrames = 2;
+constexpr unsigned int kFlushLoading = 4;
+// The meta game's state while an episode is played, as the music hears it.
+constexpr int kEpisodeState = 1;
+// The sky behind the sample level.
+constexpr unsigned int kSkyColour = 0xFF4D7399;
+// The UI data of the game's screens.
+constexpr int kUIDataType = 2;
+// The input command modes of the front end, the game, and movies and cut scenes.
+constexpr int kCommandModeUI = 1;
+constexpr int kCommandModeGame = 2;
+constexpr int kCommandModeMovie = 3;
+constexpr int kEpisodeWithLargeDisplayLists = 7;
 
-// Strips (0x20 with 0x2000) and the device's geometry (0x2), through the whole tree (0x1).
-constexpr unsigned int kSampleSceneOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
-// The sky behind the sample scene. The device clears the whole frame to it (both fields of a dual-field
-// frame); the view's own clear keeps the colour and resets depth and alpha, as its background is transparent.
-constexpr unsigned int kSampleSkyColour = 0xFF4D7399;
-// The time step of the sample's animation, one frame at 30 frames a second.
-constexpr float kSampleAnimationStep = 1.0f / 30.0f;
-// The walker stands on the ground between the camera and the boxes, two and a half times its size so that
-// the camera sees it from afar whole, walking in place towards -y, its right hand (and the torch in it)
-// turned towards the camera.
-constexpr float kWalkerX = -2.0f;
-constexpr float kWalkerY = 1.0f;
-constexpr float kWalkerHeadingDegrees = -90.0f;
-constexpr float kWalkerScale = 2.5f;
-
-// Until the game's screens draw their own: the console text and a line of the sample font on every frame.
-void DrawSampleText(gxxText2D& text) {
-  if (g_consoleText != nullptr) {
-    g_consoleText->SetColor(0xFFFFE080);
-    g_consoleText->Print(1, 1, "Console text: frame %d", g_newFrameCount);
-  }
-  text.RenderImmediate("Sample font: The quick brown fox", mlVector2D(40.0f, 120.0f), 0.0f);
+bool ConfigBool(const char* label, bool fallback) {
+  if (!utGameConfig::IsStarted()) return fallback;
+  const int index = utGameConfig::GetIndexForLabel(label);
+  return index < 0 ? fallback : utGameConfig::GetBoolean(index);
 }
 
-bool SameName(const qorString& nodeName, const char* name) {
-  return nodeName == name;
+bool ConfigHas(const char* label) {
+  return utGameConfig::IsStarted() && utGameConfig::GetIndexForLabel(label) >= 0;
 }
 
-// The device's display mode as a viewport's rectangle: the whole picture.
-gxDeviceRect DisplayRect(const gxRenderDeviceBase& device) {
-  const gxDisplayModeInfo mode = device.GetDisplayModeInfo(-1);
-  return gxDeviceRect(0.0f, 0.0f, static_cast<float>(mode.width), static_cast<float>(mode.height));
+int ConfigEnum(const char* label) {
+  if (!utGameConfig::IsStarted()) return 0;
+  const int index = utGameConfig::GetIndexForLabel(label);
+  return index < 0 ? 0 : utGameConfig::GetEnum(index);
 }
 
-// Until the game's levels draw their own: the sample scene with the sample walker and birds in it, compiled for
-// the device and seen from its camera "View" through a viewport of the whole display (one field of a dual-field
-// frame).
-class SampleView {
- public:
-  explicit SampleView(gxRenderDeviceBase& device)
-      : m_root(gxSceneManager::LoadSceneNode("Scenes/Sample", gxSceneFileFormat_Binary)),
-        m_viewport(DisplayRect(device)),
-        m_displayList(kSampleDisplayListSize) {
-    m_display.SetDisplayList(0, &m_displayList);
-    if (m_root == nullptr) return;
-    gxSceneOptimiser::OptimiseTree(m_root.get(), kSampleSceneOptimisations);
-    m_display.SetViewport(&m_viewport);
-    m_display.SetCamera(dynamic_cast<gxCamera*>(m_root->FindNode("View", SameName)));
-    device.SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kSampleSkyColour));
-    m_walker = std::make_unique<gmSampleWalker>(
-        *m_root, kSampleSceneOptimisations, mlVector3D(kWalkerX, kWalkerY, 0.0f), kWalkerHeadingDegrees, kWalkerScale);
-    m_birds = std::make_unique<gmSampleBirds>(*m_root, kSampleSceneOptimisations);
-  }
-  // Animates the actors, then moves the effects (the torch releases at the hand's new place), culls and draws
-  // the view; a scene without its camera draws nothing.
-  void Render() {
-    gmSampleBirds::Update(kSampleAnimationStep);
-    gxxEffectManager::Update(kSampleAnimationStep);
-    m_display.Render();
-  }
+// A flush of the render device while it runs.
+void Flush(unsigned int flags) {
+  gmCallRecord::Note("Flush " + std::to_string(flags));
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  if (device != nullptr && device->IsRunning()) device->Flush(flags);
+}
 
- private:
-  std::unique_ptr<gxSceneNode> m_root;
-  gxViewport m_viewport;
-  gxDisplayListPerNode m_displayList;
-  gxSceneDisplay m_display;
-  std::unique_ptr<gmSampleWalker> m_walker;
-  std::unique_ptr<gmSampleBirds> m_birds;
-};
+bool SoundStarted() {
+  return gmSoundSystem3::Instance() != nullptr;
+}
+
+void BeginSoundFrame() {
+  gmCallRecord::Note("sound BeginFrame");
+  if (SoundStarted()) gmSoundSystem3::BeginFrame();
+}
+
+void EndSoundFrame() {
+  gmCallRecord::Note("sound EndFrame");
+  if (SoundStarted()) gmSoundSystem3::EndFrame();
+}
+
+qorString EpisodeDirectory() {
+  return gmMetaGame::GetEpisodeDirectoryName();
+}
+
+// The music's threat scan hears player 0 where it walks.
+bool MusicPlayer(mlVector3D& position, float& vehicleSpeed, float& rangeScale) {
+  gmMorphonCreature* player = gmPlayerManager::GetPlayer(0);
+  if (player == nullptr) return false;
+  position = player->GetPosition();
+  vehicleSpeed = 0.0f;
+  rangeScale = 1.0f;
+  return true;
+}
+
+void Note(const char* call) {
+  gmCallRecord::Note(call);
+}
 
 }  // namespace gmGameImpl
 
+gmGame* gmGame::s_instance = nullptr;
+gmGame::PreGame gmGame::s_preGame;
+bool gmGame::s_warpGateTransitionRunning = false;
+float gmGame::s_elapsedTimePlaying = 0.0f;
+
 gmGame::gmGame() {
+  s_instance = this;
   utLocalisation::SetHalfFrameRate(true);
 }
 
-gmGame::~gmGame() = default;
+gmGame::~gmGame() {
+  if (s_instance == this) s_instance = nullptr;
+}
+
+void gmGame::SetPreGame(const PreGame& preGame) {
+  s_preGame = preGame;
+}
+
+void gmGame::StartWarpGateTransition() {
+  if (s_warpGateTransitionRunning) return;
+  if (gmGameImpl::ConfigBool("warpGateTransition", false)) {
+    gmGameImpl::Note("uberZipCommonManager::StealDMABuffers");
+    gmWarpTransitionEffect::Startup();
+    gmWarpTransitionEffect::Start(c_warpEffectArena);
+    gmGameImpl::Note("uberZipCommonManager::LoadMemoryZips");
+  } else {
+    gmLoadingBar::Startup(1);
+  }
+  s_warpGateTransitionRunning = true;
+}
+
+void gmGame::StopWarpGateTransition() {
+  if (!s_warpGateTransitionRunning) return;
+  if (gmGameImpl::ConfigBool("warpGateTransition", false)) {
+    gmWarpTransitionEffect::Stop();
+    gmWarpTransitionEffect::Shutdown();
+    gmGameImpl::Note("uberZipCommonManager::RestoreDMABuffers");
+  } else {
+    gmLoadingBar::Shutdown(false);
+  }
+  s_warpGateTransitionRunning = false;
+}
 
 void gmGame::Startup() {
+  using namespace gmGameImpl;
+  StartConstructionPhase("Construction Begun");
   gmExecutor::Startup();
-  // Before any scene loads: the effect node classes, and the list the emitters join as they load.
+  m_gameClock = new gmGameTime;
+  m_timeStep = utLocalisation::GetTimeStep();
+  m_gameClock->SetTickDuration(m_timeStep);
+  m_simulationFrameCounter = 0;
+  g_gmHackSimulationFrameCounter = 0;
+  Note("gxShaderContextSource");
+  Note("shRandomGenerator::SetSeed");
+  if (gmMetaGame::GetGameMode() == 0) gmMetaGame::SetGameMode(1);
+  StartConstructionPhase("Loading bar");
+  StartWarpGateTransition();
+  Startup1();
+  Startup2();
+  if (m_viewManager != nullptr) m_viewManager->ActivateAllViews();
+  Startup3();
+  if (ConfigEnum("attractMode") != 0) {
+    if (gmInputManager* input = gmInputManager::GetInstance()) input->StartAttractMode();
+  }
+  m_started = true;
+  StartConstructionPhase("User Interface.");
+  m_ui = new gmUIInGame;
+  m_ui->Startup(kUIDataType, false);
+  m_fader = new gmScreenFader;
+  m_fader->SetFadeLevel(1.0f);
+  m_fader->SetFadeTarget(0.0f, c_entryFadeSeconds);
+  m_letterbox = new gmLetterboxBars;
+  m_letterbox->SetLetterboxLevel(0.0f);
+  StopWarpGateTransition();
+  Flush(kFlushFrame);
+  if (ConfigHas("enableLoadBalancing") && !ConfigBool("enableLoadBalancing", true)) Note("load balancing off");
+  m_planetaryGravity = false;
+  Note("qorPerformanceManagerSetMode 0");
+  StartConstructionPhase("Construction Complete");
+  m_exitState = State_Finished;
+}
+
+void gmGame::Startup1() {
+  using namespace gmGameImpl;
+  const char* directory = gmMetaGame::GetEpisodeDirectoryName();
+  Flush(kFlushLoading);
+  gmSoundSystem3::Hooks().getEpisodeDirectoryName = &EpisodeDirectory;
+  gmSoundSystem3::Hooks().getMusicPlayer = &MusicPlayer;
+  if (SoundStarted()) {
+    gmSoundList::LoadSoundLevel(directory, true);
+    gmSoundList::LoadBatch(0, true, false);
+  }
+  Flush(kFlushLoading);
+  StartConstructionPhase("Sound system in-game components");
+  BeginSoundFrame();
+  if (SoundStarted()) gmSoundSystem3::ActivateSubSystems(c_levelSoundSubSystems);
+  EndSoundFrame();
+  Flush(kFlushLoading);
+  gmEventSystem::Startup();
+  Flush(kFlushLoading);
+  StartConstructionPhase("Dependancy manager");
+  Note("gmDependancyManager");
+  Flush(kFlushLoading);
+  StartConstructionPhase("gxxEffectManager");
   gxxEffectManager::Startup();
+  Note("gmOcclusionManager::Startup");
+  Note("gmObserverVolumeManager::Startup");
+  Note("gmDetailTextureManager");
+  Flush(kFlushLoading);
+  StartConstructionPhase("Creating scene/viewport/camera/display");
+  m_scene = new gxScene;
+  Note("gmDetailLevels::Startup");
+  Note("gmLevelStream::Startup");
+  Note("gmGizmiteFactory::Startup");
+  Flush(kFlushLoading);
+}
+
+void gmGame::Startup2() {
+  using namespace gmGameImpl;
+  const char* directory = gmMetaGame::GetEpisodeDirectoryName();
+  StartConstructionPhase("Startup scene tree Manager...");
+  m_sceneTreeManager = new gmSceneTreeManager(m_scene, true, false);
+  Note("gmVisualEnvironmentState::Startup");
+  StartConstructionPhase("Startup shadow manager...");
+  Note("gmShadowManager::Startup");
+  StartConstructionPhase("Startup ecosystem manager...");
+  Note("gmEcosystemManager_Startup");
+  Note("gmModelArchive");
+  StartConstructionPhase("Startup Particle Pipeline Manager...");
+  Flush(kFlushLoading);
+  Note("gmParticlePipelineManager::Startup");
+  Flush(kFlushLoading);
+  StartConstructionPhase("Startup view manager...");
+  m_viewManager = new gmViewManager;
+  m_viewManager->CreateView("numPlayers", m_scene);
+  Flush(kFlushLoading);
+  Note("gmCameraScriptOptions::Startup");
+  Flush(kFlushLoading);
+  Note("gmCameraRegionManager::Startup");
+  StartConstructionPhase("Startup Collision Manager...");
+  Note("gmCollisionManager::Startup");
+  Flush(kFlushLoading);
+  Note("gmFMVSystem::Startup");
+  Flush(kFlushLoading);
+  StartConstructionPhase("Startup Effects management phase one...");
+  Startup_EffectsManagementPhaseOne();
+  StartConstructionPhase("Startup RE Car Physics Manager...");
+  m_carPhysicsManager = new reCarPhysicsManager;
+  m_carPhysicsManager->Startup(1, true);
+  if (SoundStarted()) {
+    BeginSoundFrame();
+    gmSoundLevelInfo::Instance()->LoadSoundLevelInfo(directory);
+    gmSoundZoneManager_PS2::Instance()->Initialise();
+    gmLoopingSoundPlayer::Instance()->Initialise();
+    EndSoundFrame();
+    gmMusicManager::Instance()->Initialise(kEpisodeState);
+    BeginSoundFrame();
+    gmAmbienceManager::Instance()->Initialise();
+    gmSoundList::InitialiseLoadSoundTrigger();
+    EndSoundFrame();
+  }
+  Flush(kFlushLoading);
+  Note("gxVisibilityManager::Startup");
+  Flush(kFlushLoading);
+  // The sample level's visual environment has a sun.
+  Note("gmSun");
+  Note("gmSunLensFlare");
   anAnimationManager::Startup(500, 50, 50);
-  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
-  m_text = std::make_unique<gxxText2D>(gxxFontManager::LoadFont("Sample"));
-  m_view = std::make_unique<gmGameImpl::SampleView>(*device);
+  Note("anAnimationEffect::Startup");
+  StartConstructionPhase("Startup Weapons...");
+  Note("gmWeaponSystem2::Startup");
+  StartConstructionPhase("Resolving level dependancies...");
+  Note("gmDependancyManager::ResolveLevelDependancies");
+  StartConstructionPhase("Startup Level Manager...");
+  m_levelManager = new gmLevelManager;
+  m_levelManager->Startup(m_scene);
+  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance())
+    device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kSkyColour));
+}
+
+void gmGame::Startup_EffectsManagementPhaseOne() {
+  using namespace gmGameImpl;
+  Note("gmImmediate::Startup");
+  Note("gmCreatureEffectsManager::Startup");
+  Note("gmCreatureEffectsManager::CreateDownsampleSurface 256 16");
+  Note("gmFullScreenEffectsManager::Startup");
+  Note("gmEffectsManager::StartupPhaseOne");
+  Note("gmEffectSystem::StartupPhaseOne");
+  Note("utNoise::Startup");
+}
+
+void gmGame::Startup3() {
+  using namespace gmGameImpl;
+  Note("gmIncidentalScene::Startup3");
+  StartConstructionPhase("Startup animation manager/animation events");
+  Note("gmAnimationManager::Startup");
+  StartConstructionPhase("Resolving actor dependancies...");
+  Note("ResolveActorDependancies");
+  m_levelManager->Startup_InitWeapons();
+  m_levelManager->Startup_CreatureSystem();
+  StartConstructionPhase("Startup birdies ...");
+  gmBirdies_Startup(gmMetaGame::GetEpisodeDirectoryName());
+  StartConstructionPhase("Resolving gizmite pickup weapon depenancies...");
+  Note("ResolvePostCreatureStartupGizmiteDependancies");
+  Note("gmWeaponSystem2::CreateWeaponGroup 1");
+  m_levelManager->Startup_CutSceneSystem();
+  m_levelManager->CompileIncidentalStateBlocks();
+  if (gmPlayerManager::GetPlayer(0) == nullptr) {
+    qorPlatformOutputDebugString("gmGame: the level has no player 0\n");
+    qorFatalErrorMinimal();
+  }
+  StartConstructionPhase("Startup Effects management : Phase 2");
+  Note("gmEffectsManager::StartupPhaseTwo");
+  StartConstructionPhase("Startup Surface Impacts...");
+  Note("gmSurfaceImpactManager");
+  StartConstructionPhase("Startup DDFX : Phase 2");
+  Note("gmEffectSystem::StartupPhaseTwo");
+  const int displayListMemory =
+      gmMetaGame::GetEpisode() == kEpisodeWithLargeDisplayLists ? c_displayListMemoryEpisode7 : c_displayListMemory;
+  gmCallRecord::Note("gmDisplayListMemoryManager::Startup " + std::to_string(displayListMemory));
+  m_autosaveCallback.Initialise("GM_AUTOSAVE", this, &gmGame::AutosaveCallback);
+  m_autosaveCallback.Wait(true);
+  m_demoEndCallback.Initialise("DEMO_END", this, &gmGame::EndDemo);
+  m_demoEndCallback.Wait(true);
 }
 
 void gmGame::Shutdown() {
-  // The frames in flight draw before what they draw goes: two empty frames.
-  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) device->Flush(0);
-  m_view.reset();
-  m_text.reset();
+  using namespace gmGameImpl;
+  if (SoundStarted()) {
+    BeginSoundFrame();
+    gmSoundSystem3::Instance()->ResetCoreSoundSystemComponents();
+    EndSoundFrame();
+    gmSoundList::UnloadAllBatches();
+  }
+  BeginSoundFrame();
+  EndSoundFrame();
+  BeginSoundFrame();
+  EndSoundFrame();
+  if (!s_warpGateTransitionRunning) {
+    Flush(kFlushTwoFrames);
+    Flush(kFlushTwoFrames);
+  } else {
+    Flush(kFlushLoading);
+  }
+  StartWarpGateTransition();
+  Note("qorPerformanceManagerSetMode 1");
+  StartDestructionPhase("Destruction Begun");
+  Note("gmFMVSystem::Shutdown");
+  delete m_fader;
+  m_fader = nullptr;
+  delete m_letterbox;
+  m_letterbox = nullptr;
+  StartDestructionPhase("User Interface.");
+  if (m_ui != nullptr) m_ui->Shutdown(false);
+  delete m_ui;
+  m_ui = nullptr;
+  Note("gxVisibilityManager::Shutdown");
+  if (SoundStarted()) gmSoundList::UninitialiseLoadSoundTrigger();
+  StartDestructionPhase("Destroying Level Manager...");
+  if (m_levelManager != nullptr) m_levelManager->Shutdown();
+  gmBirdies_Shutdown();
+  delete m_levelManager;
+  m_levelManager = nullptr;
+  StartDestructionPhase("Destroying Animation Manager");
+  Note("gmAnimationManager::Shutdown");
+  StartDestructionPhase("Destroying Weapon System...");
+  Note("gmWeaponSystem2::Shutdown");
+  StartDestructionPhase("Destroying Surface Impacts...");
+  StartDestructionPhase("Destroying Effects / managers");
+  Note("utNoise::Shutdown");
+  StartDestructionPhase("Destroying RE Car Physics Manager...");
+  if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Shutdown();
+  delete m_carPhysicsManager;
+  m_carPhysicsManager = nullptr;
+  StartDestructionPhase("Destroying collision Manager...");
+  Note("gmCollisionManager::Shutdown");
+  StartDestructionPhase("Destroying Scene Tree Manager");
+  delete m_sceneTreeManager;
+  m_sceneTreeManager = nullptr;
+  StartDestructionPhase("Destroying shadow and ecosystem managers");
+  Note("gmEcosystemManager_Shutdown");
+  StartDestructionPhase("Destroying camera/display/viewport/scene");
+  Note("gmCameraScriptOptions::Shutdown");
+  StartDestructionPhase("Destroying view manager..");
+  delete m_viewManager;
+  m_viewManager = nullptr;
+  delete m_scene;
+  m_scene = nullptr;
   anAnimationManager::Shutdown();
   gxxEffectManager::Shutdown();
+  StartDestructionPhase("Destroying Dependancy manager");
+  StartDestructionPhase("Destroying Sound system in-game components");
+  if (SoundStarted()) {
+    BeginSoundFrame();
+    gmSoundSystem3::DeactivateSubSystems(c_levelSoundSubSystemsCleared);
+    EndSoundFrame();
+  }
+  gmSoundSystem3::Hooks().getEpisodeDirectoryName = nullptr;
+  gmSoundSystem3::Hooks().getMusicPlayer = nullptr;
+  StartDestructionPhase("Destroying Event system");
+  m_autosaveCallback.Wait(false);
+  m_demoEndCallback.Wait(false);
+  gmEventSystem::Shutdown();
+  gmMetaGame::ResetEpisode(false);
+  delete m_gameClock;
+  m_gameClock = nullptr;
+  m_started = false;
   gmExecutor::Shutdown();
+  Note("gmDisplayListMemoryManager::Shutdown");
+  StopWarpGateTransition();
+  StartDestructionPhase("Destruction Complete");
+}
+
+bool gmGame::Pause(PauseState kind) {
+  if (m_pauseState != PauseState_None || m_pauseChangePending) return false;
+  m_pauseChangePending = true;
+  m_requestedPauseState = kind;
+  if (kind == PauseState_Movie) {
+    if (gmInputManager* input = gmInputManager::GetInstance()) input->SetCommandMode(gmGameImpl::kCommandModeMovie);
+  }
+  if (gmSoundSystem3* sound = gmSoundSystem3::Instance())
+    sound->Pause(kind == PauseState_Movie ? gmSoundSystem3::SoundPauseState_Movie : gmSoundSystem3::SoundPauseState_Game);
+  return true;
+}
+
+bool gmGame::UnPause(PauseState kind) {
+  if (m_pauseChangePending || m_pauseState != kind) return false;
+  m_pauseChangePending = true;
+  m_requestedPauseState = PauseState_None;
+  if (kind == PauseState_Movie) {
+    if (gmInputManager* input = gmInputManager::GetInstance()) input->SetCommandMode(gmGameImpl::kCommandModeGame);
+  }
+  if (gmSoundSystem3* sound = gmSoundSystem3::Instance())
+    sound->UnPause(kind == PauseState_Movie ? gmSoundSystem3::SoundPauseState_Movie : gmSoundSystem3::SoundPauseState_Game);
+  return true;
+}
+
+void gmGame::RequestAutosave() {
+  gmMetaGame::SynchroniseLastSave();
+}
+
+void gmGame::AutosaveCallback(gmEvent*) {
+  RequestAutosave();
+}
+
+void gmGame::EndDemo(gmEvent*) {
+  m_exitState = State_Quit;
+  gmMetaGame::ExitEpisode();
+}
+
+mlVector3D gmGame::GetUpVector(const mlVector3D& position) const {
+  const mlVector3D up(0.0f, 0.0f, 1.0f);
+  if (!m_planetaryGravity) return up;
+  const float length = std::sqrt(position.x * position.x + position.y * position.y + position.z * position.z);
+  if (!(length > 0.0f) || !std::isfinite(length)) return up;
+  return mlVector3D(position.x / length, position.y / length, position.z / length);
+}
+
+void gmGame::GoToScreen(const std::string& name) {
+  if (m_ui != nullptr) m_ui->GoToScreen(name);
+}
+
+void gmGame::EndPlay() {
+  m_exitState = State_Quit;
+  gmMetaGame::ExitEpisode();
+}
+
+void gmGame::DemoLimits(float soundTime) {
+  if (m_exitRequested || m_exiting) return;
+  const gmInputManager* input = gmInputManager::GetInstance();
+  const float idle = input != nullptr ? input->GetTimeWithoutInput() : 0.0f;
+  if (idle >= gmDemoDiscSegmentManager::GetTimeLimitForInactivity()) {
+    if (m_ui != nullptr) m_ui->SetTransitionOut();
+    EndPlay();
+    return;
+  }
+  if (!IsRunning()) return;
+  s_elapsedTimePlaying += soundTime;
+  if (s_elapsedTimePlaying >= gmDemoDiscSegmentManager::GetTimeLimitForGamePlay()) EndPlay();
 }
 
 bool gmGame::Update() {
-  if (!gmExecutor::Update()) return false;
-  gmSoundSystem3::BeginFrame();
-  if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) sound->Update(utLocalisation::GetTimeStep());
-  gmSoundSystem3::EndFrame();
+  using namespace gmGameImpl;
+  m_viewTimeScale = m_pendingViewTimeScale;
+  m_simulationTimeScale = m_pendingSimulationTimeScale;
+  m_soundTimeScale = m_pendingSoundTimeScale;
+  const float dt = m_timeStep;
+  const float viewTime = dt * m_viewTimeScale;
+  const float simulationTime = dt * m_simulationTimeScale;
+  const float soundTime = dt * m_soundTimeScale;
+  if (m_pauseChangePending) {
+    m_pauseState = m_requestedPauseState;
+    m_requestedPauseState = PauseState_None;
+    m_pauseChangePending = false;
+  }
+  const bool ok = gmExecutor::Update();
+  if (!m_exitRequested && !m_exiting) gmMetaGame::Update(dt * m_simulationTimeScale);
+  if (!ok) return false;
+  Note("utPerformanceCounterManager::ResetSimulationCounters");
+  BeginSoundFrame();
+  if (IsRunning()) {
+    ++m_simulationFrameCounter;
+    g_gmHackSimulationFrameCounter = m_simulationFrameCounter;
+  }
+  Note("gmFMVSystem::Update");
+  if (IsRunning()) {
+    gxxEffectManager::Update(simulationTime);
+    Note("gmEffectsManager::Update");
+    if (m_levelManager != nullptr) m_levelManager->Update(simulationTime);
+    Note("gmWeaponSystem2::Update");
+    if (m_gameClock != nullptr) m_gameClock->Tick();
+    Note("gmLevelStream::Update");
+  }
+  if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) sound->Update(soundTime);
+  Note("gmSoundSystem3::Update");
+  if (IsRunning()) {
+    if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Update(simulationTime);
+    Note("gmCollisionManager::Update");
+    Note("gmDataDrivenEffectSystem::Update");
+    if (m_carPhysicsManager != nullptr) m_carPhysicsManager->PostCollisionUpdate();
+  }
+  gmViewManager::Update(viewTime);
+  Note("gmViewManager::Update");
+  gmCallRecord::Note(m_pauseState == PauseState_None ? "water time step" : "water time step 0");
+  if (m_ui != nullptr) m_ui->Update();
+  DemoLimits(soundTime);
+  if (m_fader != nullptr) m_fader->Update(dt);
+  if (m_letterbox != nullptr) m_letterbox->Update(dt);
+  Note("gmFullScreenEffectsManager::Update");
+  if (m_hubRequested) {
+    if (m_ui != nullptr && m_ui->IsActive()) {
+      if (m_fader != nullptr) m_fader->SetFadeLevel(1.0f);
+    } else {
+      EndSoundFrame();
+      RunHQ();
+      BeginSoundFrame();
+      if (m_hubEndedEpisode) {
+        gmMetaGame::ExitEpisode();
+        m_exiting = true;
+      }
+    }
+  }
+  if (m_exitRequested) {
+    if (!m_exiting) {
+      if (m_ui == nullptr || !m_ui->IsActive()) {
+        if (m_fader != nullptr) m_fader->SetFadeTarget(1.0f, c_exitFadeSeconds);
+        m_exiting = true;
+      }
+    } else if (m_fader == nullptr || m_fader->GetRemainingFadeTime() <= 0.0f) {
+      m_exitRequested = false;
+      m_exiting = false;
+      SetExecutionState(m_exitState);
+    }
+  }
+  EndSoundFrame();
   return true;
 }
 
 void gmGame::Render() {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
-  device->BeginFrame();
-  m_view->Render();
-  gmGameImpl::DrawSampleText(*m_text);
-  device->EndFrame();
+  if (device != nullptr) device->BeginFrame();
+  gmRenderStateManager* states = gmRenderStateManager::GetInstance();
+  if (states != nullptr) states->BeginFrame();
+  gmGameImpl::Note("gmShaderManager::LoadShaderGroup 5");
+  gmViewManager::Render();
+  if (m_hubRequested) {
+    if (m_fader != nullptr) m_fader->Render();
+    if (m_letterbox != nullptr) m_letterbox->Render();
+    if (m_ui != nullptr) m_ui->Render();
+  } else {
+    if (m_ui != nullptr) m_ui->Render();
+    if (m_fader != nullptr) m_fader->Render();
+    if (m_letterbox != nullptr) m_letterbox->Render();
+  }
+  if (m_ui != nullptr) m_ui->RenderPopUpOverlay();
+  if (states != nullptr) {
+    states->ApplyBaseState();
+    states->EndFrame();
+  }
+  if (device != nullptr) device->EndFrame();
+}
+
+void gmGame::RunHQ() {
+  using namespace gmGameImpl;
+  Note("qorPerformanceManagerSetMode 1");
+  m_hubRequested = false;
+  Flush(kFlushFrame);
+  if (SoundStarted()) {
+    gmSoundSystem3::SuspendSubSystems(c_levelSoundSubSystems);
+    gmSoundList::UnloadAllBatches();
+  }
+  BeginSoundFrame();
+  EndSoundFrame();
+  BeginSoundFrame();
+  EndSoundFrame();
+  StartWarpGateTransition();
+  if (m_sceneTreeManager != nullptr) {
+    for (int type = 0; type < gmSceneTreeManager::c_partitionCount; ++type) m_sceneTreeManager->SetPartitionVisible(type, false);
+  }
+  if (m_levelManager != nullptr) m_levelManager->Suspend();
+  if (m_ui != nullptr) m_ui->Shutdown(false);
+  Note("gmCreatureSystem::SuspendAll");
+  Flush(kFlushLoading);
+  if (gmInputManager* input = gmInputManager::GetInstance()) input->SetCommandMode(kCommandModeUI);
+  StopWarpGateTransition();
+  const bool reloadOrIntro = s_preGame.run != nullptr ? s_preGame.run(s_preGame.context) : false;
+  m_hubEndedEpisode = reloadOrIntro;
+  Flush(kFlushFrame);
+  StartWarpGateTransition();
+  if (m_viewManager != nullptr) m_viewManager->ResetAllViews();
+  if (gmInputManager* input = gmInputManager::GetInstance()) input->SetCommandMode(kCommandModeGame);
+  if (SoundStarted()) gmSoundSystem3::ResumeSubSystems(c_levelSoundSubSystems, !reloadOrIntro);
+  if (m_ui != nullptr) m_ui->Startup(kUIDataType, false);
+  if (!reloadOrIntro) {
+    if (m_levelManager != nullptr) m_levelManager->Resume();
+    StopWarpGateTransition();
+    if (m_sceneTreeManager != nullptr) {
+      for (int type = 0; type < gmSceneTreeManager::c_partitionCount; ++type) m_sceneTreeManager->SetPartitionVisible(type, true);
+    }
+    Flush(kFlushFrame);
+  }
+  Note("qorPerformanceManagerSetMode 0");
 }

@@ -4,7 +4,6 @@
 #include "graphics/device/GX_FatalErrorScreen.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
-#include "tools/font/TL_FontImages.h"
 #include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
@@ -24,14 +23,9 @@ TEST(GameFatalScreenRun, AHeadlessDialogExitsWithStatus1) {
   for (const char* name : {"gmd.zip", "sounde.zip", "IOP"}) {
     std::filesystem::copy(disc / name, gmd / name, std::filesystem::copy_options::recursive);
   }
-  // The sample font, which the device loads once it runs, with a glyph code outside 8 bits.
-  tlFontSet set;
-  set.textureName = "fonts/Sample";
-  tlFontGlyph glyph;
-  glyph.code = 300;
-  set.glyphs.push_back(glyph);
-  root.Write("GMD/fonts/Sample.vbn", tlWriteFontSet(set, true, 2.0f));
-  const std::string update = "cd '" + gmd.string() + "' && zip -q gmd.zip fonts/Sample.vbn";
+  // The walker, which player 0's creature loads as the level starts, cut off among its nodes.
+  const std::string update = "cd '" + gmd.string() + "' && unzip -q gmd.zip Anim/Walker.gbin && truncate -s 3000 " +
+                             "Anim/Walker.gbin && zip -q gmd.zip Anim/Walker.gbin";
   ASSERT_EQ(std::system(update.c_str()), 0) << update;
 
   // Screenshots go to the working folder: the run's own.
@@ -53,6 +47,6 @@ TEST(GameFatalScreenRun, AHeadlessDialogExitsWithStatus1) {
   for (int y = 44; y < 62; ++y)
     for (int x = 29; x < 200; ++x) text += (picture.At(x, y) >> 8 & 0xFF) > textGreen;
   EXPECT_GT(text, 50);
-  EXPECT_NE(run.output.find("Bad data in /fonts/Sample.vbn"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("scene data Anim/Walker.gbin"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Exiting program..."), std::string::npos) << run.output;
 }

@@ -1,0 +1,24 @@
+// The black bars above and below the picture while a scripted scene plays: a level (0 none, 1 full bars)
+// that moves towards a target over a given time.
+#pragma once
+
+class gmLetterboxBars {
+ public:
+  // The share of the display's height each bar covers at level 1.
+  static constexpr float c_barHeight = 0.125f;
+
+  // At once, ending any change.
+  void SetLetterboxLevel(float level);
+  // From the present level to `level` over `seconds` (0 or less: at once).
+  void SetLetterboxTarget(float level, float seconds);
+  void Update(float dt);
+  // Nothing while the level is 0.
+  void Render() const;
+
+  float GetLetterboxLevel() const { return m_level; }
+
+ private:
+  float m_level = 0.0f;
+  float m_target = 0.0f;
+  float m_remaining = 0.0f;
+};

@@ -1,0 +1,45 @@
+// A player's creature: the disc's walker ("Anim/Walker") standing in the level, walked on the ground plane
+// (z 0) by the player's left stick (game commands 74 across and 75 along, in the game's command mode), turned
+// the way it walks.
+#pragma once
+#include "foundation/maths/ML_Vector3D.h"
+
+#include <memory>
+
+class gmSampleWalker;
+class gxSceneNode;
+
+class gmMorphonCreature {
+ public:
+  static constexpr int c_commandWalkAcross = 74;
+  static constexpr int c_commandWalkAlong = 75;
+  // Metres a second with the stick pushed all the way.
+  static constexpr float c_walkSpeed = 3.0f;
+  // Stick values below this leave the creature standing.
+  static constexpr float c_deadZone = 0.2f;
+
+  // The walker under `scene` at `position`, facing `headingDegrees` about +Z; without the walker on the disc
+  // the creature still moves but draws nothing.
+  gmMorphonCreature(int player, gxSceneNode& scene, unsigned int optimisations, const mlVector3D& position,
+                    float headingDegrees, float scale);
+  ~gmMorphonCreature();
+  gmMorphonCreature(const gmMorphonCreature&) = delete;
+  gmMorphonCreature& operator=(const gmMorphonCreature&) = delete;
+
+  // Reads the player's stick and walks.
+  void Update(float dt);
+
+  const mlVector3D& GetPosition() const { return m_position; }
+  float GetHeadingDegrees() const { return m_headingDegrees; }
+  bool IsMoving() const { return m_moving; }
+  bool HasActor() const;
+
+ private:
+  void Place();
+
+  int m_player;
+  mlVector3D m_position;
+  float m_headingDegrees;
+  bool m_moving = false;
+  std::unique_ptr<gmSampleWalker> m_walker;
+};
