@@ -59,6 +59,16 @@ Made* Make(Made* (*maker)(), Made* (*real)()) {
   return maker != nullptr ? maker() : real();
 }
 
+// The hub: the front end run inside the game over its level; true when it asked for a reload or the intro.
+bool RunHubPreGame(void*) {
+  gmUIPreGame* preGame = Make(s_executors.preGame, &MakePreGame);
+  preGame->Startup(kUIDataType);
+  preGame->Execute();
+  preGame->Shutdown();
+  delete preGame;
+  return gmUIPreGame::s_ReloadLevel || gmUIPreGame::s_RunIntro;
+}
+
 bool ConfigSwitch(const char* label) {
   return utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel(label));
 }
@@ -94,6 +104,7 @@ shGameShell::shGameShell() {
   m_random = new shRandom;
   gmExecutor::SetShell({&shGameShellImpl::UpdateSystems, &shGameShellImpl::DidWindowManagerRequestQuit,
                         &shGameShellImpl::GetGameContext});
+  gmGame::SetPreGame({&shGameShellImpl::RunHubPreGame, nullptr});
 }
 
 shGameShell::~shGameShell() {
@@ -104,6 +115,7 @@ shGameShell::~shGameShell() {
   delete m_versionManager;
   m_versionManager = nullptr;
   gmExecutor::SetShell({});
+  gmGame::SetPreGame({});
 }
 
 void shGameShell::InitialiseRenderSchemes() {

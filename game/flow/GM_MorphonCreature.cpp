@@ -4,11 +4,26 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_SampleWalker.h"
+#include "game/flow/GM_ViewManager.h"
+#include "foundation/maths/ML_Transform.h"
+#include "graphics/scene/GX_Camera.h"
 
 #include <cmath>
 
 namespace gmMorphonCreatureImpl {
 constexpr float kDegrees = 180.0f / 3.14159265f;
+}
+
+// A camera looks along its +X: view 0's, flattened; +X without one.
+mlVector3D gmMorphonCreature::CameraForward() {
+  const gmViewManager* views = gmViewManager::GetInstance();
+  const gxCamera* camera = views != nullptr ? views->GetCamera(0) : nullptr;
+  const mlTransform* transform = camera != nullptr ? camera->GetLocalToParentTransform() : nullptr;
+  if (transform == nullptr) return mlVector3D(1.0f, 0.0f, 0.0f);
+  const mlVector3D look = transform->GetMatrix().row0;
+  const float flat = std::sqrt(look.x * look.x + look.y * look.y);
+  if (!(flat > 1e-6f)) return mlVector3D(1.0f, 0.0f, 0.0f);
+  return mlVector3D(look.x / flat, look.y / flat, 0.0f);
 }
 
 gmMorphonCreature::gmMorphonCreature(int player, gxSceneNode& scene, unsigned int optimisations,
@@ -30,15 +45,18 @@ void gmMorphonCreature::Update(float dt) {
   float along = 0.0f;
   if (input != nullptr) {
     across = input->GetAxis(m_player, c_commandWalkAcross);
-    // The stick's y grows downwards: pushed up walks away from the camera, towards -y.
-    along = input->GetAxis(m_player, c_commandWalkAlong);
+    // The stick's y grows downwards: pushed up walks away from the camera.
+    along = -input->GetAxis(m_player, c_commandWalkAlong);
   }
   const float length = std::sqrt(across * across + along * along);
   m_moving = length >= c_deadZone && dt > 0.0f;
   if (!m_moving) return;
   const float push = length > 1.0f ? 1.0f : length;
-  const float dx = across / length;
-  const float dy = along / length;
+  // Along the camera's view flattened onto the ground, and across it to the right.
+  const mlVector3D forward = CameraForward();
+  const mlVector3D right(forward.y, -forward.x, 0.0f);
+  const float dx = (forward.x * along + right.x * across) / length;
+  const float dy = (forward.y * along + right.y * across) / length;
   m_position.x += dx * push * c_walkSpeed * dt;
   m_position.y += dy * push * c_walkSpeed * dt;
   m_headingDegrees = std::atan2(dy, dx) * gmMorphonCreatureImpl::kDegrees;

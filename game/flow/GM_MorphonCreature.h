@@ -1,6 +1,6 @@
 // A player's creature: the disc's walker ("Anim/Walker") standing in the level, walked on the ground plane
-// (z 0) by the player's left stick (game commands 74 across and 75 along, in the game's command mode), turned
-// the way it walks.
+// (z 0) by the player's left stick (game commands 74 across and 75 along, in the game's command mode) as view
+// 0's camera sees it (pushed up: away from the camera), turned the way it walks.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 
@@ -36,6 +36,7 @@ class gmMorphonCreature {
 
  private:
   void Place();
+  static mlVector3D CameraForward();
 
   int m_player;
   mlVector3D m_position;

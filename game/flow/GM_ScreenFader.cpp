@@ -23,7 +23,8 @@ void gmScreenFader::SetFadeTarget(float level, float seconds) {
 
 void gmScreenFader::Update(float dt) {
   if (m_remaining <= 0.0f) return;
-  if (dt >= m_remaining) {
+  // What the frames' steps leave over of a fade by rounding ends with it.
+  if (dt >= m_remaining - c_timeTolerance) {
     m_level = m_target;
     m_remaining = 0.0f;
     return;

@@ -4,6 +4,8 @@
 
 class gmScreenFader {
  public:
+  static constexpr float c_timeTolerance = 1e-5f;
+
   // At once, ending any fade.
   void SetFadeLevel(float level);
   // From the present level to `level` over `seconds` (0 or less: at once).

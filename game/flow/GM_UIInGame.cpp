@@ -14,8 +14,9 @@ void gmUIInGame::Shutdown(bool) {
 
 void gmUIInGame::Update() {
   gmCallRecord::Note("gmUIInGame::Update");
-  // A screen opened before this update is done by its end.
-  m_active = false;
+  // A screen runs for one update after it opens, and is closed by the next.
+  m_active = m_opened;
+  m_opened = false;
 }
 
 void gmUIInGame::Render() {}
@@ -26,6 +27,7 @@ void gmUIInGame::GoToScreen(const std::string& name) {
   gmCallRecord::Note("gmUIInGame::GoToScreen " + name);
   m_screen = name;
   m_active = true;
+  m_opened = true;
 }
 
 void gmUIInGame::SetTransitionOut() {

@@ -1,6 +1,7 @@
 // The in-game user interface: the screens shown over the level (pause menu, hub, messages) and the pop-up
 // overlay.
-// Stand-in: no screens are drawn yet; a screen asked for is active until the next update has run it.
+// Stand-in: no screens are drawn yet; a screen asked for is active through the next update, which runs it,
+// and closes at the one after.
 #pragma once
 #include <string>
 
@@ -24,5 +25,6 @@ class gmUIInGame {
  private:
   bool m_started = false;
   bool m_active = false;
+  bool m_opened = false;
   std::string m_screen;
 };

@@ -1,0 +1,439 @@
+// The game executor without a render device or sound driver: its start-up and shutdown phases in their
+// order, the loading screen, the frame's pause latch, exit fade, demo limits and hub, and the services other
+// parts call on it. What it calls of services that are not built yet is read from the call record.
+#include "game/flow/GM_Game.h"
+
+#include "files/data/DB_DictionaryManager.h"
+#include "foundation/util/UT_Localisation.h"
+#include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_DemoDiscSegmentManager.h"
+#include "game/flow/GM_LetterboxBars.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_PlayerManager.h"
+#include "game/flow/GM_SceneTreeManager.h"
+#include "game/flow/GM_ScreenFader.h"
+#include "game/flow/GM_UIInGame.h"
+#include "game/flow/UT_GameConfig.h"
+#include "graphics/device/GX_SimulationFrameCounter.h"
+#include "sound/game/GM_EngineSoundDatabase.h"
+#include "sound/game/GM_Event.h"
+#include "sound/game/GM_EventSystem.h"
+#include "tests/support/TS_GameConfig.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_VehicleFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct GameTestShell {
+  static inline bool quit = false;
+  static bool Quit() { return quit; }
+};
+
+class GameExecutor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameTestShell::quit = false;
+    gmExecutor::SetShell({nullptr, &GameTestShell::Quit, nullptr});
+    for (const char* name : {"workshopData.txt", "trackPhysicsData.txt", "valcor.txt", "brisko.txt", "medrix.txt"})
+      root.Write(std::string("physics/") + name, ts::SamplePhysicsFile(name));
+    dbDictionaryManager::Startup(true);
+    gmMetaGame::SetEpisode(0);
+    gmGame::SetElapsedTimePlaying(0.0f);
+    gmCallRecord::SetRecord(&calls);
+  }
+  void TearDown() override {
+    gmCallRecord::SetRecord(nullptr);
+    if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
+    gmEngineSoundDatabase::Shutdown();
+    dbDictionaryManager::Shutdown();
+    gmExecutor::SetShell({});
+    gmMetaGame::SetEpisode(0);
+    gmMetaGame::SetGameMode(0);
+    gmGame::SetPreGame({});
+    std::array<char*, 1> none{};
+    gmDemoDiscSegmentManager::Startup(0, none.data());
+  }
+
+  // The sample configuration with `changes`.
+  void Configure(const ts::GameConfigChanges& changes = {}) {
+    root.Write("configs/0_defs.tmd", ts::GameConfigDictionary(false, changes));
+    utGameConfig::Startup("/configs/0_defs.tmd");
+  }
+
+  std::vector<std::string> Phases(const char* prefix) const {
+    std::vector<std::string> phases;
+    const std::string start = prefix;
+    for (const std::string& call : calls)
+      if (call.rfind(start, 0) == 0) phases.push_back(call.substr(start.size()));
+    return phases;
+  }
+  long Count(const std::string& call) const { return std::count(calls.begin(), calls.end(), call); }
+  bool Has(const std::string& call) const { return Count(call) > 0; }
+
+  // The calls of one update.
+  std::vector<std::string> Frame(gmGame& game) {
+    calls.clear();
+    game.Update();
+    return calls;
+  }
+
+  tsTempDataRoot root;
+  std::vector<std::string> calls;
+};
+
+bool Called(const std::vector<std::string>& calls, const std::string& call) {
+  return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+TEST_F(GameExecutor, StartupAndShutdownRunTheirPhasesInOrder) {
+  Configure();
+  gmGame game;
+  game.Startup();
+  const std::vector<std::string> construction = {
+      "Construction Begun",
+      "Loading bar",
+      "Sound system in-game components",
+      "Dependancy manager",
+      "gxxEffectManager",
+      "Creating scene/viewport/camera/display",
+      "Startup scene tree Manager...",
+      "Startup shadow manager...",
+      "Startup ecosystem manager...",
+      "Startup Particle Pipeline Manager...",
+      "Startup view manager...",
+      "Startup Collision Manager...",
+      "Startup Effects management phase one...",
+      "Startup RE Car Physics Manager...",
+      "Startup Weapons...",
+      "Resolving level dependancies...",
+      "Startup Level Manager...",
+      "Startup animation manager/animation events",
+      "Resolving actor dependancies...",
+      "Startup birdies ...",
+      "Resolving gizmite pickup weapon depenancies...",
+      "Startup Effects management : Phase 2",
+      "Startup Surface Impacts...",
+      "Startup DDFX : Phase 2",
+      "User Interface.",
+      "Construction Complete",
+  };
+  EXPECT_EQ(Phases("phase "), construction);
+  EXPECT_TRUE(game.IsStarted());
+  EXPECT_EQ(game.GetExitState(), gmExecutor::State_Finished);
+  EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning()) << "the loading screen ends once the UI exists";
+  EXPECT_NE(gmPlayerManager::GetPlayer(0), nullptr);
+  ASSERT_NE(game.GetScreenFader(), nullptr);
+  EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 1.0f);
+  EXPECT_EQ(game.GetScreenFader()->GetFadeTarget(), 0.0f);
+  EXPECT_FLOAT_EQ(game.GetScreenFader()->GetRemainingFadeTime(), 0.5f);
+  EXPECT_EQ(game.GetLetterboxBars()->GetLetterboxLevel(), 0.0f);
+
+  calls.clear();
+  game.Shutdown();
+  const std::vector<std::string> destruction = {
+      "Destruction Begun",
+      "User Interface.",
+      "Destroying Level Manager...",
+      "Destroying Animation Manager",
+      "Destroying Weapon System...",
+      "Destroying Surface Impacts...",
+      "Destroying Effects / managers",
+      "Destroying RE Car Physics Manager...",
+      "Destroying collision Manager...",
+      "Destroying Scene Tree Manager",
+      "Destroying shadow and ecosystem managers",
+      "Destroying camera/display/viewport/scene",
+      "Destroying view manager..",
+      "Destroying Dependancy manager",
+      "Destroying Sound system in-game components",
+      "Destroying Event system",
+      "Destruction Complete",
+  };
+  EXPECT_EQ(Phases("destruction phase "), destruction);
+  EXPECT_FALSE(game.IsStarted());
+  EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
+  EXPECT_EQ(gmPlayerManager::GetPlayer(0), nullptr);
+  EXPECT_FALSE(gmEventSystem::IsStarted());
+  // Without a loading screen showing, two double flushes go before it starts.
+  EXPECT_EQ(Count("Flush 2"), 2);
+}
+
+TEST_F(GameExecutor, TheLoadingScreenIsTheWarpTunnelOrTheBarAndStartsOnce) {
+  for (const bool warp : {true, false}) {
+    SCOPED_TRACE(warp);
+    ts::GameConfigChanges changes;
+    changes.values["warpGateTransition"] = warp ? "true" : "false";
+    Configure(changes);
+    calls.clear();
+    gmGame::StartWarpGateTransition();
+    gmGame::StartWarpGateTransition();
+    EXPECT_TRUE(gmGame::IsWarpGateTransitionRunning());
+    gmGame::StopWarpGateTransition();
+    gmGame::StopWarpGateTransition();
+    EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
+    const std::vector<std::string> tunnel = {
+        "uberZipCommonManager::StealDMABuffers", "gmWarpTransitionEffect::Startup",
+        "gmWarpTransitionEffect::Start 20971520",  "uberZipCommonManager::LoadMemoryZips",
+        "gmWarpTransitionEffect::Stop",            "gmWarpTransitionEffect::Shutdown",
+        "uberZipCommonManager::RestoreDMABuffers",
+    };
+    const std::vector<std::string> bar = {"gmLoadingBar::Startup 1", "gmLoadingBar::Shutdown"};
+    EXPECT_EQ(calls, warp ? tunnel : bar);
+    utGameConfig::Shutdown();
+    dbDictionaryManager::FlushUnusedDictionaries(true);
+  }
+}
+
+TEST_F(GameExecutor, ALoadingScreenStartedBeforeTheGameIsTakenOverAndStopped) {
+  Configure();
+  gmGame::StartWarpGateTransition();
+  gmGame game;
+  game.Startup();
+  EXPECT_EQ(Count("uberZipCommonManager::StealDMABuffers"), 1) << "a double steal borrows once";
+  EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
+  game.Shutdown();
+}
+
+TEST_F(GameExecutor, DisplayListMemoryIsLargerInEpisode7) {
+  for (const int episode : {0, 6, 7, 8}) {
+    SCOPED_TRACE(episode);
+    calls.clear();
+    gmMetaGame::SetEpisode(episode);
+    gmGame game;
+    game.Startup();
+    EXPECT_TRUE(Has(episode == 7 ? "gmDisplayListMemoryManager::Startup 512000"
+                                  : "gmDisplayListMemoryManager::Startup 307200"));
+    game.Shutdown();
+  }
+}
+
+TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
+  gmGame game;
+  game.Startup();
+  game.Update();
+  EXPECT_EQ(game.GetSimulationFrameCounter(), 1);
+  EXPECT_EQ(g_gmHackSimulationFrameCounter, 1);
+  EXPECT_TRUE(game.Pause(gmGame::PauseState_InGameScreen));
+  EXPECT_FALSE(game.Pause(gmGame::PauseState_Movie)) << "a change is pending";
+  EXPECT_FALSE(game.UnPause(gmGame::PauseState_InGameScreen)) << "a change is pending";
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
+
+  const float fadeBefore = game.GetScreenFader()->GetFadeLevel();
+  const std::vector<std::string> paused = Frame(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen);
+  EXPECT_EQ(game.GetSimulationFrameCounter(), 1) << "the counter holds while paused";
+  EXPECT_EQ(g_gmHackSimulationFrameCounter, 1);
+  for (const char* still : {"gmFMVSystem::Update", "gmSoundSystem3::Update", "gmViewManager::Update",
+                            "gmUIInGame::Update", "gmFullScreenEffectsManager::Update", "water time step 0"})
+    EXPECT_TRUE(Called(paused, still)) << still;
+  for (const char* stopped : {"gmEffectsManager::Update", "gmWeaponSystem2::Update", "gmLevelStream::Update",
+                              "gmCollisionManager::Update", "water time step"})
+    EXPECT_FALSE(Called(paused, stopped)) << stopped;
+  EXPECT_LT(game.GetScreenFader()->GetFadeLevel(), fadeBefore) << "the fader still fades";
+  EXPECT_FALSE(game.Pause(gmGame::PauseState_Movie)) << "a pause is in force";
+  EXPECT_FALSE(game.UnPause(gmGame::PauseState_Movie)) << "not the kind in force";
+
+  EXPECT_TRUE(game.UnPause(gmGame::PauseState_InGameScreen));
+  const std::vector<std::string> running = Frame(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
+  EXPECT_EQ(game.GetSimulationFrameCounter(), 2);
+  EXPECT_TRUE(Called(running, "gmEffectsManager::Update"));
+  EXPECT_TRUE(Called(running, "water time step"));
+  game.Shutdown();
+}
+
+TEST_F(GameExecutor, AnExitStopsTheSimulationFadesHalfASecondAndEnds) {
+  gmGame game;
+  game.Startup();
+  for (int i = 0; i < 20; ++i) game.Update();  // the entry fade is done
+  gmMetaGame::ExitEpisode();
+  EXPECT_TRUE(game.IsExitRequested());
+  Frame(game);
+  EXPECT_TRUE(game.IsExiting());
+  const int counter = game.GetSimulationFrameCounter();
+  EXPECT_EQ(game.GetScreenFader()->GetFadeTarget(), 1.0f);
+  int frames = 1;
+  while (game.GetExecutionState() == gmExecutor::State_Running && frames < 100) {
+    const std::vector<std::string> exiting = Frame(game);
+    EXPECT_FALSE(Called(exiting, "gmMetaGame::Update"));
+    EXPECT_FALSE(Called(exiting, "gmEffectsManager::Update"));
+    EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
+    ++frames;
+  }
+  EXPECT_EQ(game.GetSimulationFrameCounter(), counter) << "no simulation while exiting";
+  EXPECT_EQ(game.GetExecutionState(), gmExecutor::State_Finished);
+  // 0.5 s at the game's time step, then the frame that sees the fade done.
+  EXPECT_EQ(frames, static_cast<int>(std::lround(0.5f / game.GetTimeStep())) + 1);
+  EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 1.0f);
+  game.Shutdown();
+}
+
+TEST_F(GameExecutor, AnExitWaitsForAnActiveUI) {
+  gmGame game;
+  game.Startup();
+  game.GoToScreen("Pause");
+  gmMetaGame::ExitEpisode();
+  game.Update();
+  EXPECT_FALSE(game.IsExiting()) << "the screen opened before this update is still up";
+  game.Update();
+  EXPECT_TRUE(game.IsExiting());
+  game.Shutdown();
+}
+
+TEST_F(GameExecutor, TheQuitCombinationSkipsTheRestOfTheFrameWithoutASoundFrame) {
+  gmGame game;
+  game.Startup();
+  GameTestShell::quit = true;
+  const std::vector<std::string> frame = Frame(game);
+  EXPECT_EQ(game.GetExecutionState(), gmExecutor::State_Quit);
+  EXPECT_TRUE(Called(frame, "gmMetaGame::Update"));
+  EXPECT_FALSE(Called(frame, "sound BeginFrame"));
+  EXPECT_FALSE(Called(frame, "sound EndFrame"));
+  EXPECT_FALSE(Called(frame, "gmViewManager::Update"));
+  EXPECT_EQ(game.GetSimulationFrameCounter(), 0);
+  GameTestShell::quit = false;
+  game.Shutdown();
+}
+
+// The launcher's five values: language, aspect, play mode, inactivity and play-time limits.
+void SetDemoLimits(const char* inactivity, const char* playTime) {
+  std::string values[] = {"game", "0", "0", "0", inactivity, playTime};
+  std::array<char*, 6> argv{};
+  for (int i = 0; i < 6; ++i) argv[static_cast<std::size_t>(i)] = values[i].data();
+  gmDemoDiscSegmentManager::Startup(6, argv.data());
+}
+
+TEST_F(GameExecutor, DemoLimits) {
+  {
+    SCOPED_TRACE("defaults");
+    gmGame game;
+    game.Startup();
+    for (int i = 0; i < 30; ++i) game.Update();
+    EXPECT_FALSE(game.IsExitRequested());
+    EXPECT_EQ(game.GetExitState(), gmExecutor::State_Finished);
+    game.Shutdown();
+  }
+  {
+    SCOPED_TRACE("play time 0");
+    SetDemoLimits("600", "0");
+    gmGame game;
+    game.Startup();
+    game.Update();
+    EXPECT_TRUE(game.IsExitRequested() || game.IsExiting());
+    EXPECT_EQ(game.GetExitState(), gmExecutor::State_Quit);
+    game.Shutdown();
+  }
+  {
+    SCOPED_TRACE("inactivity 0");
+    SetDemoLimits("0", "600");
+    gmGame game;
+    game.Startup();
+    game.Update();
+    EXPECT_EQ(game.GetExitState(), gmExecutor::State_Quit);
+    EXPECT_TRUE(Has("gmUIInGame::SetTransitionOut"));
+    game.Shutdown();
+  }
+  {
+    SCOPED_TRACE("play time counts while running at the sound scale");
+    SetDemoLimits("600", "600");
+    gmGame::SetElapsedTimePlaying(0.0f);
+    gmGame game;
+    game.Startup();
+    const float dt = game.GetTimeStep();
+    game.SetPendingSoundTimeScale(0.5f);
+    for (int i = 0; i < 4; ++i) game.Update();
+    EXPECT_FLOAT_EQ(gmGame::GetElapsedTimePlaying(), 4 * dt * 0.5f);
+    game.Pause(gmGame::PauseState_InGameScreen);
+    for (int i = 0; i < 4; ++i) game.Update();
+    EXPECT_FLOAT_EQ(gmGame::GetElapsedTimePlaying(), 4 * dt * 0.5f) << "paused";
+    game.Shutdown();
+  }
+}
+
+TEST_F(GameExecutor, TheDemoEndAndAutosaveEventsReachTheGame) {
+  gmGame game;
+  game.Startup();
+  const int saves = gmMetaGame::GetLastSaveCount();
+  gmEventSystem::RegisterEvent("GM_AUTOSAVE")->Trigger();
+  EXPECT_EQ(gmMetaGame::GetLastSaveCount(), saves + 1);
+  EXPECT_FALSE(game.IsExitRequested());
+  gmEventSystem::RegisterEvent("DEMO_END")->Trigger();
+  EXPECT_TRUE(game.IsExitRequested());
+  EXPECT_EQ(game.GetExitState(), gmExecutor::State_Quit);
+  game.Shutdown();
+}
+
+TEST_F(GameExecutor, TheUpVectorIsZUnlessGravityIsPlanetary) {
+  gmGame game;
+  struct Case {
+    bool planetary;
+    mlVector3D position;
+    mlVector3D up;
+  };
+  const Case cases[] = {
+      {false, {3.0f, 4.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+      {true, {3.0f, 4.0f, 0.0f}, {0.6f, 0.8f, 0.0f}},
+      {true, {0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, -1.0f}},
+      {true, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    game.SetPlanetaryGravity(c.planetary);
+    const mlVector3D up = game.GetUpVector(c.position);
+    EXPECT_FLOAT_EQ(up.x, c.up.x);
+    EXPECT_FLOAT_EQ(up.y, c.up.y);
+    EXPECT_FLOAT_EQ(up.z, c.up.z);
+  }
+}
+
+struct GameHubRun {
+  static inline bool reload = false;
+  static inline std::vector<bool> visibleDuring;
+  static bool Run(void*) {
+    gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
+    for (int type = 0; type < gmSceneTreeManager::c_partitionCount; ++type)
+      visibleDuring.push_back(tree->IsPartitionVisible(type));
+    return reload;
+  }
+};
+
+TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
+  gmGame::SetPreGame({&GameHubRun::Run, nullptr});
+  for (const bool reload : {false, true}) {
+    SCOPED_TRACE(reload);
+    GameHubRun::reload = reload;
+    GameHubRun::visibleDuring.clear();
+    gmGame game;
+    game.Startup();
+    for (int i = 0; i < 20; ++i) game.Update();
+    game.GoToScreen("Map");
+    game.Suspend();
+    game.Update();
+    EXPECT_TRUE(game.IsHubRequested()) << "the UI is still up";
+    EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 1.0f);
+    EXPECT_TRUE(GameHubRun::visibleDuring.empty());
+    calls.clear();
+    game.Update();
+    EXPECT_FALSE(game.IsHubRequested());
+    ASSERT_EQ(GameHubRun::visibleDuring.size(), 18u);
+    EXPECT_EQ(std::count(GameHubRun::visibleDuring.begin(), GameHubRun::visibleDuring.end(), true), 0);
+    EXPECT_TRUE(Has("gmLevelManager::Suspend"));
+    EXPECT_EQ(Has("gmLevelManager::Resume"), !reload);
+    EXPECT_EQ(gmSceneTreeManager::GetInstance()->IsPartitionVisible(0), !reload);
+    EXPECT_EQ(gmGame::IsWarpGateTransitionRunning(), reload) << "a reload keeps the loading screen";
+    // A reload ends the episode: the screen is already black, so the game ends in this frame.
+    EXPECT_TRUE(Has("gmMetaGame::ExitEpisode") == reload);
+    EXPECT_EQ(game.GetExecutionState(), reload ? gmExecutor::State_Finished : gmExecutor::State_Running);
+    game.Shutdown();
+    EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
+  }
+}
+
+}  // namespace
