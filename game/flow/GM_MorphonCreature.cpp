@@ -1,6 +1,7 @@
 #include "game/flow/GM_MorphonCreature.h"
 
 #include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationController.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_SampleWalker.h"
@@ -31,7 +32,9 @@ gmMorphonCreature::gmMorphonCreature(int player, gxSceneNode& scene, unsigned in
     : m_player(player),
       m_position(position.x, position.y, 0.0f),
       m_headingDegrees(headingDegrees),
-      m_walker(std::make_unique<gmSampleWalker>(scene, optimisations, m_position, headingDegrees, scale)) {}
+      m_walker(std::make_unique<gmSampleWalker>(scene, optimisations, m_position, headingDegrees, scale)) {
+  PlayWalk();
+}
 
 gmMorphonCreature::~gmMorphonCreature() = default;
 
@@ -50,6 +53,7 @@ void gmMorphonCreature::Update(float dt) {
   }
   const float length = std::sqrt(across * across + along * along);
   m_moving = length >= c_deadZone && dt > 0.0f;
+  PlayWalk();
   if (!m_moving) return;
   const float push = length > 1.0f ? 1.0f : length;
   // Along the camera's view flattened onto the ground, and across it to the right.
@@ -61,6 +65,18 @@ void gmMorphonCreature::Update(float dt) {
   m_position.y += dy * push * c_walkSpeed * dt;
   m_headingDegrees = std::atan2(dy, dx) * gmMorphonCreatureImpl::kDegrees;
   Place();
+}
+
+void gmMorphonCreature::PlayWalk() {
+  anAnimationActor* actor = m_walker->GetActor();
+  anAnimationController* walk = actor != nullptr ? actor->GetController(c_walkAnimation) : nullptr;
+  if (walk != nullptr && walk->IsPaused() == m_moving) walk->SetPaused(!m_moving);
+}
+
+bool gmMorphonCreature::IsWalkPlaying() const {
+  anAnimationActor* actor = m_walker->GetActor();
+  anAnimationController* walk = actor != nullptr ? actor->GetController(c_walkAnimation) : nullptr;
+  return walk != nullptr && !walk->IsPaused();
 }
 
 void gmMorphonCreature::Place() {

@@ -17,6 +17,8 @@ class gmMorphonCreature {
   static constexpr float c_walkSpeed = 3.0f;
   // Stick values below this leave the creature standing.
   static constexpr float c_deadZone = 0.2f;
+  // The walker's animation, played while it moves and held while it stands.
+  static constexpr const char* c_walkAnimation = "walk";
 
   // The walker under `scene` at `position`, facing `headingDegrees` about +Z; without the walker on the disc
   // the creature still moves but draws nothing.
@@ -33,10 +35,12 @@ class gmMorphonCreature {
   float GetHeadingDegrees() const { return m_headingDegrees; }
   bool IsMoving() const { return m_moving; }
   bool HasActor() const;
+  bool IsWalkPlaying() const;
 
  private:
   void Place();
   static mlVector3D CameraForward();
+  void PlayWalk();
 
   int m_player;
   mlVector3D m_position;
