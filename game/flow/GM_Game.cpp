@@ -20,6 +20,7 @@
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
 #include "game/flow/GM_ViewManager.h"
+#include "game/flow/GM_VisualEnvironmentState.h"
 #include "game/flow/GM_WarpTransitionEffect.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/render/GM_RenderStateManager.h"
@@ -190,7 +191,7 @@ void gmGame::Startup() {
   StopWarpGateTransition();
   Flush(kFlushFrame);
   if (ConfigHas("enableLoadBalancing") && !ConfigBool("enableLoadBalancing", true)) Note("load balancing off");
-  m_planetaryGravity = false;
+  m_planetaryGravity = gmVisualEnvironmentState::HasPlanetaryGravity();
   Note("qorPerformanceManagerSetMode 0");
   StartConstructionPhase("Construction Complete");
   m_exitState = State_Finished;
@@ -236,7 +237,8 @@ void gmGame::Startup2() {
   const char* directory = gmMetaGame::GetEpisodeDirectoryName();
   StartConstructionPhase("Startup scene tree Manager...");
   m_sceneTreeManager = new gmSceneTreeManager(m_scene, true, false);
-  Note("gmVisualEnvironmentState::Startup");
+  gmVisualEnvironmentState::Startup();
+  gmVisualEnvironmentState::LoadState(directory);
   StartConstructionPhase("Startup shadow manager...");
   Note("gmShadowManager::Startup");
   StartConstructionPhase("Startup ecosystem manager...");
@@ -278,9 +280,11 @@ void gmGame::Startup2() {
   Flush(kFlushLoading);
   Note("gxVisibilityManager::Startup");
   Flush(kFlushLoading);
-  // The sample level's visual environment has a sun.
-  Note("gmSun");
-  Note("gmSunLensFlare");
+  Note("gmTextureArchive::SetClassForNewTextures 1");
+  if (!gmVisualEnvironmentState::IsStarted() || gmVisualEnvironmentState::HasSun()) {
+    Note("gmSun");
+    Note("gmSunLensFlare");
+  }
   anAnimationManager::Startup(500, 50, 50);
   Note("anAnimationEffect::Startup");
   StartConstructionPhase("Startup Weapons...");
@@ -395,6 +399,7 @@ void gmGame::Shutdown() {
   m_sceneTreeManager = nullptr;
   StartDestructionPhase("Destroying shadow and ecosystem managers");
   Note("gmEcosystemManager_Shutdown");
+  gmVisualEnvironmentState::Shutdown();
   StartDestructionPhase("Destroying camera/display/viewport/scene");
   Note("gmCameraScriptOptions::Shutdown");
   StartDestructionPhase("Destroying view manager..");

@@ -13,6 +13,7 @@
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
+#include "game/flow/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_GameConfig.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
 #include "sound/game/GM_EngineSoundDatabase.h"
@@ -213,6 +214,22 @@ TEST_F(GameExecutor, DisplayListMemoryIsLargerInEpisode7) {
                                   : "gmDisplayListMemoryManager::Startup 307200"));
     game.Shutdown();
   }
+}
+
+TEST_F(GameExecutor, ASunlessEnvironmentMakesNoSunOrFlare) {
+  for (const bool sun : {true, false}) {
+    SCOPED_TRACE(sun);
+    calls.clear();
+    gmVisualEnvironmentState::SetSampleState(sun, !sun);
+    gmGame game;
+    game.Startup();
+    EXPECT_EQ(Has("gmSun"), sun);
+    EXPECT_EQ(Has("gmSunLensFlare"), sun);
+    // Planetary gravity comes from the environment too.
+    EXPECT_EQ(game.GetUpVector(mlVector3D(2.0f, 0.0f, 0.0f)).x, sun ? 0.0f : 1.0f);
+    game.Shutdown();
+  }
+  gmVisualEnvironmentState::SetSampleState(true, false);
 }
 
 TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {

@@ -1,0 +1,25 @@
+#include "game/flow/GM_VisualEnvironmentState.h"
+
+bool gmVisualEnvironmentState::s_started = false;
+bool gmVisualEnvironmentState::s_hasSun = true;
+bool gmVisualEnvironmentState::s_planetaryGravity = false;
+bool gmVisualEnvironmentState::s_sampleHasSun = true;
+bool gmVisualEnvironmentState::s_samplePlanetaryGravity = false;
+
+void gmVisualEnvironmentState::Startup() {
+  s_started = true;
+}
+
+void gmVisualEnvironmentState::LoadState(const char*) {
+  s_hasSun = s_sampleHasSun;
+  s_planetaryGravity = s_samplePlanetaryGravity;
+}
+
+void gmVisualEnvironmentState::Shutdown() {
+  s_started = false;
+}
+
+void gmVisualEnvironmentState::SetSampleState(bool hasSun, bool planetaryGravity) {
+  s_sampleHasSun = hasSun;
+  s_samplePlanetaryGravity = planetaryGravity;
+}

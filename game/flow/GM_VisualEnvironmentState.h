@@ -1,0 +1,22 @@
+// The level's visual environment: its sun, fog and gravity, read from the episode's data at start-up.
+// Stand-in: the sample level's (a sun, no planetary gravity); tests may set others.
+#pragma once
+
+class gmVisualEnvironmentState {
+ public:
+  static void Startup();
+  static void LoadState(const char* directory);
+  static void Shutdown();
+  static bool IsStarted() { return s_started; }
+  static bool HasSun() { return s_hasSun; }
+  static bool HasPlanetaryGravity() { return s_planetaryGravity; }
+  // What the next load gives.
+  static void SetSampleState(bool hasSun, bool planetaryGravity);
+
+ private:
+  static bool s_started;
+  static bool s_hasSun;
+  static bool s_planetaryGravity;
+  static bool s_sampleHasSun;
+  static bool s_samplePlanetaryGravity;
+};
