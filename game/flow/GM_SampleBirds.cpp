@@ -8,7 +8,10 @@
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 
+#include "foundation/maths/ML_Vector3D.h"
+
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -33,19 +36,45 @@ gmSampleBirds::gmSampleBirds(gxSceneNode& scene, unsigned int optimisations)
   }
   gxSceneOptimiser::OptimiseTree(m_bird.get(), optimisations);
   for (int i = 0; i < kBirdCount; ++i) {
-    anAnimationActor* bird = anAnimationManager::CreateActorInstance("AnimProto_Bird", "BirdMoves");
-    if (bird == nullptr) break;
     const int row = i / kBirdsPerRow;
     const float place = static_cast<float>(i % kBirdsPerRow) + (row % 2 ? 0.5f : 0.0f);
-    bird->SetPosition(kAheadX, kFirstY + kStepY * place, kFirstZ + kStepZ * static_cast<float>(row));
-    if (anAnimationController* flap = bird->GetController(qorString("flap"))) {
-      flap->SetPlaying(true);
-      const float length = flap->GetLength();
-      flap->SetTime(length > 0.0f ? std::fmod(kStartStep * static_cast<float>(i), length) : 0.0f);
-    }
-    bird->SetParent(&scene, gxSceneNode::kLastChild);
-    m_birds.push_back(bird);
+    const std::size_t before = m_birds.size();
+    Add(scene, i, mlVector3D(kAheadX, kFirstY + kStepY * place, kFirstZ + kStepZ * static_cast<float>(row)),
+        "AnimProto_Bird", "BirdMoves");
+    if (m_birds.size() == before) break;
   }
+}
+
+gmSampleBirds::gmSampleBirds(gxSceneNode& scene, unsigned int optimisations, const char* creature,
+                             const std::vector<mlVector3D>& positions)
+    : m_bird(gxSceneManager::LoadSceneNode((std::string("Anim/") + creature).c_str(), gxSceneFileFormat_Binary)) {
+  if (m_bird == nullptr) {
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("The creature \"Anim/%s\" did not load: the flock has no birds\n", creature));
+    return;
+  }
+  gxSceneOptimiser::OptimiseTree(m_bird.get(), optimisations);
+  const std::string prototype = std::string("AnimProto_") + creature;
+  const std::string set = std::string(creature) + "Moves";
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const std::size_t before = m_birds.size();
+    Add(scene, static_cast<int>(i), positions[i], prototype.c_str(), set.c_str());
+    if (m_birds.size() == before) break;
+  }
+}
+
+void gmSampleBirds::Add(gxSceneNode& scene, int index, const mlVector3D& position, const char* prototype,
+                        const char* set) {
+  anAnimationActor* bird = anAnimationManager::CreateActorInstance(prototype, set);
+  if (bird == nullptr) return;
+  bird->SetPosition(position);
+  if (anAnimationController* flap = bird->GetController(qorString("flap"))) {
+    flap->SetPlaying(true);
+    const float length = flap->GetLength();
+    flap->SetTime(length > 0.0f ? std::fmod(kStartStep * static_cast<float>(index), length) : 0.0f);
+  }
+  bird->SetParent(&scene, gxSceneNode::kLastChild);
+  m_birds.push_back(bird);
 }
 
 gmSampleBirds::~gmSampleBirds() {

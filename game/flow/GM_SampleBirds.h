@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+struct mlVector3D;
 class anAnimationActor;
 class gxSceneNode;
 
@@ -14,6 +15,9 @@ class gmSampleBirds {
   // Loads the bird, compiled as `optimisations` say, and adds the birds under `scene`; without the bird on
   // the disc there are none.
   gmSampleBirds(gxSceneNode& scene, unsigned int optimisations);
+  // One bird at each of `positions` instead, of the disc's `creature` ("Anim/" + creature).
+  gmSampleBirds(gxSceneNode& scene, unsigned int optimisations, const char* creature,
+                const std::vector<mlVector3D>& positions);
   // The birds leave the scene before their prototype goes.
   ~gmSampleBirds();
   gmSampleBirds(const gmSampleBirds&) = delete;
@@ -24,6 +28,8 @@ class gmSampleBirds {
   int GetCount() const { return static_cast<int>(m_birds.size()); }
 
  private:
+  void Add(gxSceneNode& scene, int index, const mlVector3D& position, const char* prototype, const char* set);
+
   // The loaded tree: the prototype and its source set.
   std::unique_ptr<gxSceneNode> m_bird;
   // Children of the scene.
