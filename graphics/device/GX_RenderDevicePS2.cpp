@@ -221,8 +221,8 @@ float g_renderPrimitiveOffsetX = 0.0f;
 float g_renderPrimitiveOffsetY = 0.0f;
 float g_renderPrimitiveOffsetX_snap = 0.0f;
 float g_renderPrimitiveOffsetY_snap = 0.0f;
-int c_hardwareDepthMin = 1 + kDepthSafety;
-int c_hardwareDepthMax = (1 << 24) - 1 - kDepthSafety;
+std::int64_t c_hardwareDepthMin = 1 + kDepthSafety;
+std::int64_t c_hardwareDepthMax = (1 << 24) - 1 - kDepthSafety;
 
 int gxPS2_ConvertScreenXToNative(float x) {
   return static_cast<int>(g_renderPrimitiveOffsetX + x * g_renderPrimitiveScaleX);
