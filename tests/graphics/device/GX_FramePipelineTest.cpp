@@ -2,7 +2,10 @@
 // the list drawn next draws into the other buffer, with the plain double-buffered scheme and with the dual-field
 // supersampling scheme alike.
 #include "graphics/device/GX_FrameBuffer.h"
+#include "graphics/device/GX_PS2DualTransform.h"
+#include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_RenderScheme.h"
+#include "graphics/device/GX_ShaderGroup.h"
 #include "platform/gs/GS_Synthesiser.h"
 #include "tests/support/TS_RenderDeviceState.h"
 
@@ -42,6 +45,8 @@ class FramePipeline : public ::testing::TestWithParam<Scheme> {
     g_gxPS2_dualFieldAntialiasSampleRatioY = m_ratio;
     gxShaderManager::Shutdown();
     tsResetRenderDeviceState();
+    g_gxInternal_requestDualFieldRendering = false;
+    g_waitForEvenVsync = false;
   }
   // A frame that fills the whole picture with `colour`; returns the buffer it asked to show.
   const gxFrameBuffer* Frame(std::uint32_t colour) {
@@ -67,6 +72,16 @@ class FramePipeline : public ::testing::TestWithParam<Scheme> {
   bool m_dualField = true;
   float m_ratio = 2.0f;
 };
+
+// The start-up with both fields drawn or one: the request the scene displays latch, the frame rate aimed at and
+// the vertical blank waited for.
+TEST_P(FramePipeline, StartupRequestsBothFieldsAndAimsAtTheirFrameRate) {
+  const bool dual = GetParam().dualField;
+  EXPECT_EQ(g_gxInternal_requestDualFieldRendering, dual);
+  EXPECT_EQ(g_waitForEvenVsync, dual);
+  EXPECT_EQ(gxPerformanceManager::GetTarget(gxPerformanceTarget_FrameRate), dual ? 30.0f : 60.0f);
+  EXPECT_EQ(g_shaderGroupForDualTransform, g_defaultShaderGroup);
+}
 
 TEST_P(FramePipeline, AFlipShowsTheBufferTheLastFinishedListDrew) {
   // Channels of 0 and 0xFF come through a 16-bit buffer's dithering unchanged (0xFF as 0xF8).
