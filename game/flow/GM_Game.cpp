@@ -11,6 +11,7 @@
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
+#include "graphics/device/GX_RenderScheme.h"
 #include "graphics/device/GX_Text2D.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/effects/GX_EffectManager.h"
@@ -139,6 +140,8 @@ void gmGame::Render() {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   device->BeginFrame();
   m_view->Render();
+  // The 2-D overlays go over the finished picture, at the display's resolution, not into a field.
+  if (gxRenderScheme* scheme = device->GetRenderScheme()) scheme->DownsampleToFrontBuffer();
   gmGameImpl::DrawSampleText(*m_text);
   device->EndFrame();
 }
