@@ -6,6 +6,7 @@
 #include "animation/AN_DataBlock.h"
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_DebugOutput.h"
+#include "graphics/device/GX_PS2DualTransform.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_ShaderGroup.h"
 #include "graphics/device/GX_ShaderManager.h"
@@ -121,6 +122,13 @@ void anAnimationMaterial::SetupTextureProcess(gxMeshSurface& mesh, gxShader* sha
     if (block == gxShaderBlockNone || block == gxGeometrySet::kNoShaderBlock) {
       if (gxShaderGroup* group = device->GetShaderGroup())
         block = group->GetVertexFormatShaderBlock(static_cast<gxVertexFormat>(geometry->GetVertexFormat()));
+      // The block is kept with the geometry: with both fields drawn it must be the one that draws both (the
+      // scene display switches the group's own per view, which a kept block would miss).
+      if (g_gxInternal_requestDualFieldRendering) {
+        const int format = geometry->GetVertexFormat();
+        if (format == gxVertexFormat_PNT && g_shadersForTrackDualPNT != 0) block = g_shadersForTrackDualPNT;
+        if (format == gxVertexFormat_PCT && g_shadersForTrackDualPCT != 0) block = g_shadersForTrackDualPCT;
+      }
     }
     device->SetShaderBlock(block);
     int count = 0;

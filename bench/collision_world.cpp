@@ -4,6 +4,7 @@
 // manager's Update and its pairs overlapping on both axes) beside an all-pairs x-y box test of the same
 // boxes, with whether the two pair sets are equal.
 #include "bench/BN_MedianRecorder.h"
+#include "bench/BN_SampleCollisionWorld.h"
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionMaterial.h"
@@ -12,18 +13,14 @@
 #include "collision/PL_CollisionModelSphere.h"
 #include "collision/PL_CollisionPairOverlapManager.h"
 #include "collision/PL_CollisionScene.h"
-#include "collision/PL_CollisionSceneFormat.h"
 #include "collision/PL_PhysicsDynamicBody.h"
 #include "foundation/maths/ML_Matrix3x4.h"
-#include "tools/collision/TL_CollisionWorld.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,16 +37,7 @@ constexpr double kFrameBudgetMs = 33.4;
 
 struct World {
   World() {
-    std::ifstream in(ROBOTS_SAMPLE_SCENE);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    plCollisionScene::Startup();
-    tl::AddCollisionWorldToScene(tl::CollisionWorldFromScene(tl::ParseSceneDescription(text, error)));
-    // As the scene file's reader makes them: the world's materials belong to every kind of scene.
-    for (plCollisionMaterial* m = plCollisionScene::GetFirstSceneMaterial(); m != nullptr;
-         m = plCollisionScene::GetNextSceneMaterial(m)) {
-      if (m->typeAttributes == 0) m->SetTypeAttributes(plCollisionSceneFormat::kSceneTypeAll);
-    }
+    bnStartSampleCollisionScene(ROBOTS_SAMPLE_SCENE);
     plCollisionManager::Startup(kBodies + 16, 20000, 4000, kBodies + 16);
     plCollisionManager::SetGravityAccelerationPerFrame(mlVector3D(0, 0, -29.4f / kTicksPerSecond));
     plCollisionMaterial* kinds[2] = {plCollisionManager::CreateMaterial(qorString("Crate")),

@@ -2,15 +2,14 @@
 // Update, the collision pass, PostCollisionUpdate) at 30 frames a second, and the 24 settling steps of
 // putting the car on the ground. Prints the median and the worst time of each beside the 33.4 ms frame
 // budget, as ratios.
+#include "bench/BN_SampleCollisionWorld.h"
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionScene.h"
-#include "collision/PL_CollisionSceneFormat.h"
 #include "collision/PL_HeightMapResult.h"
 #include "files/PK_Directory.h"
 #include "platform/host/HOST_Options.h"
 #include "sound/game/GM_EngineSoundDatabase.h"
-#include "tools/collision/TL_CollisionWorld.h"
 #include "vehicle/RE_Car.h"
 #include "vehicle/RE_CarPhysics.h"
 #include "vehicle/RE_CarPhysicsInput.h"
@@ -21,8 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,15 +57,7 @@ double Ms(std::chrono::steady_clock::time_point start) {
 int main() {
   platform::host::SetDataRoot(ROBOTS_DATA_DIR);
   pkDirectory::Instance().Reset();
-  std::ifstream in(ROBOTS_SAMPLE_SCENE);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string error;
-  plCollisionScene::Startup();
-  tl::AddCollisionWorldToScene(tl::CollisionWorldFromScene(tl::ParseSceneDescription(text, error)));
-  for (plCollisionMaterial* m = plCollisionScene::GetFirstSceneMaterial(); m != nullptr;
-       m = plCollisionScene::GetNextSceneMaterial(m)) {
-    if (m->typeAttributes == 0) m->SetTypeAttributes(plCollisionSceneFormat::kSceneTypeAll);
-  }
+  bnStartSampleCollisionScene(ROBOTS_SAMPLE_SCENE);
   plCollisionManager::Startup(16, 64, 256, 16);
   plCollisionManager::CreateMaterial(reCarPhysics::kPlayerMaterialName);
   static const reGameServices services{nullptr, &SceneHeight};

@@ -105,7 +105,7 @@ plCollisionScene::InternalData::InternalData()
 
 void plCollisionScene::Startup() {
   if (plCollsionSceneIsRunning) return;
-  s_data.sceneMaterials = nullptr;
+  // Scene materials made before the start (a database built ahead of it) stay on the list: Shutdown frees them.
   s_data.serialisedMaterialCount = -1;
   s_data.serialisedMaterials = nullptr;
   plCollsionSceneIsRunning = true;

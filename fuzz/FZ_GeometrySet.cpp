@@ -8,6 +8,7 @@
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 #include "tests/support/TS_SquareCamera.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -16,11 +17,21 @@ fzSerialiserInPlace g_fzGeometrySetInput;
 std::unique_ptr<gxGeometrySetPS2> g_fzGeometrySet;
 std::unique_ptr<gxRenderDevicePS2> g_fzDevice;
 
+// The device's shut-down still runs frames through the engine's process-wide objects, which static
+// destruction may already have ended: the device ends in an exit handler, registered after they were made, so
+// that it runs before any of them (or anything the device's start made) goes.
+void fzGeometrySet_StopDevice() {
+  g_fzGeometrySet.reset();
+  g_fzDevice.reset();
+}
+
 void fzGeometrySet_StartDevice() {
   g_gxPS2_dualFieldAntialiasSampleRatioY = 1.0f;
   gxPS2_RegisterGeometryOperations();
   g_fzDevice = std::make_unique<gxRenderDevicePS2>();
   g_fzDevice->Startup();
+  static const bool s_stopAtExit = std::atexit(fzGeometrySet_StopDevice) == 0;
+  (void)s_stopAtExit;
 }
 
 void fzGeometrySet_Read(const std::uint8_t* data, std::size_t size) {

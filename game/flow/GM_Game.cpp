@@ -25,6 +25,7 @@
 #include "game/flow/UT_GameConfig.h"
 #include "game/render/GM_RenderStateManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_RenderScheme.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
 #include "graphics/effects/GX_EffectManager.h"
 #include "graphics/scene/GX_Scene.h"
@@ -584,6 +585,10 @@ void gmGame::Render() {
   if (states != nullptr) states->BeginFrame();
   gmGameImpl::Note("gmShaderManager::LoadShaderGroup 5");
   gmViewManager::Render();
+  // The 2-D overlays go over the finished picture, at the display's resolution, not into a field.
+  if (device != nullptr) {
+    if (gxRenderScheme* scheme = device->GetRenderScheme()) scheme->DownsampleToFrontBuffer();
+  }
   if (m_hubRequested) {
     if (m_fader != nullptr) m_fader->Render();
     if (m_letterbox != nullptr) m_letterbox->Render();

@@ -2,6 +2,7 @@
 
 #include "graphics/device/GX_DepthBuffer.h"
 #include "graphics/device/GX_GSMemSlot.h"
+#include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_RenderSurfacePS2.h"
 #include "graphics/device/GX_TexturePS2.h"
 
@@ -40,6 +41,11 @@ void gxFrameBufferPS2::BeginFrame() {
   gxFrameBuffer::BeginFrame();
   gxRenderSurfacePS2_PatchDepthTest(&m_renderEnvironment, GetDepthBuffer() != nullptr);
   SetHardwareRenderEnvironment(&m_renderEnvironment);
+  // The projection maps onto the range this depth buffer holds: a 16-bit one would clamp a 24-bit range.
+  if (const gxDepthBuffer* depth = GetDepthBuffer()) {
+    gxPS2Internal_SetDepthBufferPrecision(depth->GetBitsPerPixel());
+    gxPS2Internal_SetHardwareDepthMax(m_surfaceInfo.depthMax);
+  }
   SetupDisplayEnvironment(this, &m_displayEnvironment, &m_surfaceInfo);
 }
 

@@ -4,11 +4,20 @@
 #include "graphics/device/GX_PS2ContextTransfer.h"
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PS2RenderStates.h"
+#include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_Shader_DualTransform.h"
 
 #include <cstring>
 
 namespace {
+
+// The depth range of the current depth buffer (near plane at the top): a 16-bit buffer holds less than 24 bits.
+float DepthFar() {
+  return static_cast<float>(c_hardwareDepthMin);
+}
+float DepthNear() {
+  return static_cast<float>(c_hardwareDepthMax);
+}
 
 constexpr std::uint32_t kCameraDmaCnt6 = 0x10000006;
 constexpr std::uint32_t kCameraStcycl44 = 0x01000404;
@@ -41,7 +50,7 @@ void PerspectiveMatrices(mlMatrix4x4& vs, mlMatrix4x4& vc, float r) {
   const float sx = g_ps2ProjectionToDevice_ScaleX / g_ps2CurrentTanHalfFOV * r;
   const float sy = -g_ps2ProjectionToDevice_ScaleY / (g_ps2CurrentTanHalfFOV * a) * r;
   SetViewScreenClipMatrix(AsRows(vs), AsRows(vc), AsRows(g_ps2ProjectionMatrices.clipToScreen), sx, sy, cx, cy, t,
-                          t * a, gxPS2_depthFar, gxPS2_depthNear, g_ps2CurrentNearClip, g_ps2CurrentFarClip);
+                          t * a, DepthFar(), DepthNear(), g_ps2CurrentNearClip, g_ps2CurrentFarClip);
 }
 
 }  // namespace
@@ -139,7 +148,7 @@ void SetupSonyCameraContext() {
     const float cy = g_ps2ProjectionToDevice_OffsetY + g_ps2Internal_screenSpaceOffsetY;
     SetViewScreenClipMatrix_Parallel(AsRows(m.camera1ViewToScreen), AsRows(m.camera1ViewToClip), AsRows(m.clipToScreen),
                                      g_ps2ProjectionToDevice_ScaleX, g_ps2ProjectionToDevice_ScaleY, cx, cy, w, w,
-                                     gxPS2_depthFar, gxPS2_depthNear, g_ps2CurrentNearClip, g_ps2CurrentFarClip);
+                                     DepthFar(), DepthNear(), g_ps2CurrentNearClip, g_ps2CurrentFarClip);
     m.camera2ViewToScreen = m.camera1ViewToScreen;
     m.camera2ViewToClip = m.camera1ViewToClip;
   } else {

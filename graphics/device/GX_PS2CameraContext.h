@@ -32,7 +32,8 @@ inline constexpr int gxPS2_vu1BatchBufferSize = 272;
 inline constexpr int gxPS2_vu1SecondPassTagAddress = 1020;
 inline constexpr int gxPS2_vu1PolygonTagAddress = 1022;
 inline constexpr int gxPS2_vu1StripTagAddress = 1023;
-// Depth of the near plane and of the far plane (24-bit, reversed).
+// Depth of the near plane and of the far plane with a 24-bit depth buffer (reversed); the camera context takes
+// the current depth buffer's range, which these are until a shallower buffer is drawn into.
 inline constexpr float gxPS2_depthNear = 16776959.0f;
 inline constexpr float gxPS2_depthFar = 257.0f;
 

@@ -56,6 +56,8 @@ void Capture::Abandon() {
     g_imageArray[i] = nullptr;
   }
   g_imageCount = 0;
+  // The save the capture asked of the next frame goes with it: no stray file after it.
+  if (g_captureEnabled) g_ps2SaveScreenCaptureToFile = false;
   g_captureEnabled = false;
   // No jitter outlives the capture: later frames draw at whole pixels again.
   g_screenSpaceOffsetX = g_screenSpaceOffsetY = 0.0f;

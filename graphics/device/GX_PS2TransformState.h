@@ -29,17 +29,23 @@ extern mlMatrix4x4 g_projectionToScreen;
 extern mlVector4D g_clipSpaceToGuardbandClipSpaceScale;
 
 // The hardware depth range the projection maps the clip distances onto (near plane at the maximum).
-extern int c_hardwareDepthMin;
-extern int c_hardwareDepthMax;
+// 64-bit: the layers' range of a 32-bit depth buffer reaches past what an int holds.
+extern std::int64_t c_hardwareDepthMin;
+extern std::int64_t c_hardwareDepthMax;
 // The top of the depth range the layers share.
 extern float g_hwDepthMax;
+// The usable depth range of a depth buffer of `bits`: 257 to 2^bits - 257 (256 kept free at both ends); at most
+// 24 bits, the depth a vertex carries.
+void gxPS2Internal_SetDepthBufferPrecision(int bits);
+// The top of the layers' range: the largest value the current depth buffer holds. The layers are split again.
+void gxPS2Internal_SetHardwareDepthMax(float depthMax);
 
 inline constexpr int gxPS2_depthLayerCount = 8;
 struct gxPS2DepthLayer {
   bool enabled;
   float weight;
-  int minDepth;
-  int maxDepth;
+  std::int64_t minDepth;
+  std::int64_t maxDepth;
 };
 extern gxPS2DepthLayer g_depthLayerArray[gxPS2_depthLayerCount];
 extern bool g_depthLayersChanged;

@@ -11,10 +11,12 @@
 #include "graphics/device/GX_DisplayMode.h"
 #include "graphics/device/GX_FatalErrorScreen.h"
 #include "graphics/device/GX_FrameBufferPS2.h"
+#include "graphics/device/GX_GSRenderEnvironment.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_MicroManager.h"
 #include "graphics/device/GX_MicrocodeShaderManager.h"
 #include "graphics/device/GX_PS2DisplayList.h"
+#include "graphics/device/GX_PS2DualTransform.h"
 #include "graphics/device/GX_PS2FrameRateControl.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2GeometryOperations.h"
@@ -27,6 +29,8 @@
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderStateManager.h"
 #include "graphics/device/GX_RenderSurface.h"
+#include "graphics/device/GX_ShaderGroup.h"
+#include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/GX_SupersamplingRenderScheme.h"
 #include "graphics/device/GX_TextureChange.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
@@ -101,6 +105,10 @@ constexpr int kSignalPAL = 3;
 constexpr int kDepthSafety = 256;
 constexpr float kSnapBias = 786432.0f;
 constexpr float kScreenOrigin = 2047.4375f;
+// The performance switches that choose which parts of the vertex pipeline run.
+constexpr auto kSwitchTriangleClippedRender = static_cast<gxPerformanceSwitch>(4);
+constexpr auto kSwitchTriangleUnclippedRender = static_cast<gxPerformanceSwitch>(5);
+constexpr auto kSwitchVertexPipelineExecute = static_cast<gxPerformanceSwitch>(7);
 // Cycles per unit of the test frame-drop duration.
 constexpr std::uint32_t kDropCyclesPerUnit = 100000;
 
@@ -213,8 +221,8 @@ float g_renderPrimitiveOffsetX = 0.0f;
 float g_renderPrimitiveOffsetY = 0.0f;
 float g_renderPrimitiveOffsetX_snap = 0.0f;
 float g_renderPrimitiveOffsetY_snap = 0.0f;
-int c_hardwareDepthMin = 1 + kDepthSafety;
-int c_hardwareDepthMax = (1 << 24) - 1 - kDepthSafety;
+std::int64_t c_hardwareDepthMin = 1 + kDepthSafety;
+std::int64_t c_hardwareDepthMax = (1 << 24) - 1 - kDepthSafety;
 
 int gxPS2_ConvertScreenXToNative(float x) {
   return static_cast<int>(g_renderPrimitiveOffsetX + x * g_renderPrimitiveScaleX);
@@ -404,6 +412,9 @@ void gxRenderDevicePS2::Startup() {
                                             ? gxSupersamplingRenderScheme::SupersamplingMode_DualField
                                             : gxSupersamplingRenderScheme::SupersamplingMode_Plain);
   }
+  g_gxInternal_requestDualFieldRendering = g_gxPS2_easyDualFieldEnabled;
+  g_shaderGroupForDualTransform = g_defaultShaderGroup;
+  gxPerformanceManager::SetTarget(gxPerformanceTarget_FrameRate, g_gxPS2_easyDualFieldEnabled ? 30.0f : 60.0f);
   g_waitForEvenVsync = g_gxPS2_easyDualFieldEnabled;
 }
 
@@ -622,6 +633,21 @@ void gxRenderDevicePS2::Shutdown() {
   gxRenderDeviceBase::Shutdown();
 }
 
+void gxRenderDevicePS2::SetDisplayTarget(gxFrameBuffer* frameBuffer) {
+  Stage& request = m_stages[1];
+  if (frameBuffer) {
+    if (auto* ps2 = dynamic_cast<gxFrameBufferPS2*>(frameBuffer)) {
+      request.environment = *ps2->GetHardwareDisplayEnvironment();
+    }
+    request.set = request.change = true;
+  } else {
+    request.set = false;
+  }
+  request.frameBuffer = frameBuffer;
+  request.displayMode = g_displayMode;
+  gxRenderDeviceBase::SetDisplayTarget(frameBuffer);
+}
+
 void gxRenderDevicePS2::SwitchDisplayTarget() {
   Stage& next = m_stages[4];
   const int signal = (next.displayMode & 0x80) ? kSignalPAL : kSignalNTSC;
@@ -692,8 +718,14 @@ void gxRenderDevicePS2::BeginFrame() {
     m_stages[3] = Stage{};
   }
   platform::ee::Write32(kVU1VertexCounter, 0);
-  const int refresh = gxPS2Internal_WaitForVSync();
+  // The last list's time on the GPU: from its hand-over to its end marker (none before the first one ends).
+  const auto transferCycles = static_cast<std::int32_t>(g_dmaEndTime - g_dmaStartTime);
+  const float transferTime =
+      transferCycles > 0
+          ? static_cast<float>(transferCycles) / static_cast<float>(platform::ee::kCycleCounterFrequency)
+          : 0.0f;
   gxPS2Internal_ScreenCaptureStep();
+  const int refresh = gxPS2Internal_WaitForVSync();
   SwitchDisplayTarget();
   // Refresh history, filled from the highest index downwards.
   g_previousRefreshFrame = m_refreshHistory[m_refreshHistoryIndex];
@@ -703,19 +735,20 @@ void gxRenderDevicePS2::BeginFrame() {
   if (refresh > g_previousRefreshFrame && g_previousRefreshFrame > 0) {
     g_renderTotalTime = static_cast<float>(refresh - g_previousRefreshFrame) * g_ps2RefreshPeriod;
   }
-  UpdatePerformanceCounters(g_DMARenderTime);
   // Memory freed while the list of this parity was built may be read no longer.
   m_currentDeferred = &m_deferredDMA[FrameCount & 1];
   m_currentDeferredStateBlocks = &m_deferredStateBlocks[FrameCount & 1];
   FreeDeferred(*m_currentDeferred);
   DeleteStateBlockMemoryInList(*m_currentDeferredStateBlocks);
-  m_stages[1].frameIndex = m_stages[0].frameIndex;
-  // The frame drawn last goes to the display: the display target the scheme left.
-  auto* shown = dynamic_cast<gxFrameBufferPS2*>(GetDisplayTarget());
-  if (shown) m_stages[1].environment = *shown->GetHardwareDisplayEnvironment();
-  m_stages[1].set = shown != nullptr;
-  m_stages[1].change = true;
+  // The new frame's display request starts empty: a frame that names no display target leaves the display
+  // as it is.
+  m_stages[1] = m_stages[0];
+  m_stages[1].environment = gxGSDisplayEnvironment{};
+  m_stages[1].set = m_stages[1].change = false;
+  m_stages[1].frameBuffer = nullptr;
   m_stages[1].displayMode = g_displayMode;
+  gxPerformanceManager::SetCounter(gxPerformanceCounter_FrameDuration, g_renderTotalTime);
+  UpdatePerformanceCounters(transferTime);
   BeginDisplayListDmaTransfer(g_newFrameCount >= 2);
   m_stages[3] = m_stages[2];
   m_stages[2] = Stage{};
@@ -726,6 +759,16 @@ void gxRenderDevicePS2::BeginFrame() {
   SetDefaultRenderStates();
   if (m_renderScheme) m_renderScheme->BeginFrame();
   if (g_newFrameCount >= g_ps2StartupSequenceFrameCount) ClearViewport(3, g_ps2ScreenBackgroundColor, 1.0f, 0);
+  gxPS2Internal_SetDefaultRegisters_PRMODE_PRMODECONT();
+  // Which parts of the vertex pipeline run: -1 with none, else 2 without clipped and 1 without unclipped
+  // triangles.
+  if (gxPerformanceManager::GetSwitch(kSwitchVertexPipelineExecute)) {
+    g_gxShaderManagerInternal_vertexShaderDebugMode =
+        (gxPerformanceManager::GetSwitch(kSwitchTriangleClippedRender) ? 0 : 2) +
+        (gxPerformanceManager::GetSwitch(kSwitchTriangleUnclippedRender) ? 0 : 1);
+  } else {
+    g_gxShaderManagerInternal_vertexShaderDebugMode = -1;
+  }
   if (g_testFrameDropDuration > 0.0f && g_testFrameDropPeriod > 0 &&
       g_newFrameCount % g_testFrameDropPeriod < g_testFrameDropCount) {
     gxPS2Internal_BusyWait(static_cast<std::uint32_t>(kDropCyclesPerUnit * g_testFrameDropDuration));
@@ -742,7 +785,11 @@ void gxRenderDevicePS2::BeginFrame() {
 void gxRenderDevicePS2::EndFrame() {
   if (m_renderScheme) m_renderScheme->EndFrame();
   g_consoleText = static_cast<gxxConsoleText*>(m_consoleText);
+  // The overlays go once into the picture that will be shown, at its own resolution.
+  gxFrameBuffer* shown = m_stages[1].frameBuffer;
+  if (shown) shown->BeginFrame();
   RenderDeviceInformation();
+  if (shown) shown->EndFrame();
   CarryOverRenderStates();
   m_stages[2] = m_stages[1];
   m_stages[0].frameIndex = g_newFrameCount;

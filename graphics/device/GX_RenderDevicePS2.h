@@ -202,6 +202,9 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   void CreateShaders();
   void DeleteShaders();
   void SetDisplayMode(int mode) override;
+  // The display request of the frame being built: the buffer's display environment, shown at the flip after
+  // this frame's list has drawn it (null turns the display off then).
+  void SetDisplayTarget(gxFrameBuffer* frameBuffer) override;
   int GetDisplayModeCount() const override;
   gxDisplayModeInfo GetDisplayModeInfo(int mode) const override;
   gxFramePipelineStatus GetFramePipelineStatus() const override;
@@ -252,6 +255,7 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
     bool change;
     int displayMode;
     gxGSDisplayEnvironment environment;
+    gxFrameBuffer* frameBuffer;
   };
   static constexpr int kStageCount = 6;
 

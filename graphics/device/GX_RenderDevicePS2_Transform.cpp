@@ -35,6 +35,8 @@ constexpr int kClipNeededGuardBits = 0x1B000000;
 constexpr std::uint64_t kDepthTestGreaterEqual = 0x50000;
 constexpr std::uint64_t kDepthTestAlways = 0x30000;
 constexpr float kDepthLayerStartupWeight = 30000.0f;
+// Depth values kept free at both ends of the hardware range.
+constexpr std::int64_t kHardwareDepthSafety = 256;
 constexpr unsigned int kUnsetState = 0xDEADBEEF;
 
 using Rows = float[4][4];
@@ -198,9 +200,10 @@ void gxRenderDevicePS2::SetViewport(const gxDeviceViewport& viewport) {
   const int layer = static_cast<int>(viewport.passThrough);
   if (layer >= 0 && layer < gxPS2_depthLayerCount) {
     const gxPS2DepthLayer& range = g_depthLayerArray[layer];
-    g_depthConstant = static_cast<std::uint32_t>(
-        static_cast<int>(static_cast<float>(range.minDepth) +
-                         g_defaultImmediateDepthConstant * static_cast<float>(range.maxDepth - range.minDepth)));
+    const double depth = static_cast<double>(range.minDepth) +
+                         g_defaultImmediateDepthConstant * static_cast<double>(range.maxDepth - range.minDepth);
+    g_depthConstant = static_cast<std::uint32_t>(std::clamp(static_cast<std::int64_t>(depth), std::int64_t{0},
+                                                            std::int64_t{0xFFFFFFFF}));
   }
   CameraToScreenChanged();
   SetupSonyCameraContext();
@@ -235,6 +238,43 @@ void gxRenderDevicePS2::SetViewportMatrix(mlMatrix4x4& out, float x0, float y0, 
                                                     std::max(sy / oy, sy / (kGuardbandLimit - oy)), 1.0f, 1.0f);
 }
 
+namespace {
+
+// Each enabled layer takes its weight's share of the whole range, from the top down.
+void SplitDepthLayers() {
+  float total = 0.0f;
+  for (const gxPS2DepthLayer& entry : g_depthLayerArray) {
+    if (entry.enabled) total += entry.weight;
+  }
+  if (total <= 0.0f) return;
+  const auto whole = static_cast<std::int64_t>(g_hwDepthMax);
+  std::int64_t top = whole;
+  for (gxPS2DepthLayer& entry : g_depthLayerArray) {
+    if (!entry.enabled) continue;
+    // A share of the whole range, not of what the layers above left.
+    const auto size = static_cast<std::int64_t>(static_cast<float>(whole) * entry.weight / total);
+    entry.maxDepth = top;
+    entry.minDepth = top - size;
+    top -= size;
+  }
+}
+
+}  // namespace
+
+void gxPS2Internal_SetDepthBufferPrecision(int bits) {
+  // Vertices carry 24 bits of depth (XYZF2): a 32-bit buffer is drawn over the 24-bit range.
+  bits = std::clamp(bits, 16, 24);
+  c_hardwareDepthMin = 1 + kHardwareDepthSafety;
+  c_hardwareDepthMax = (std::int64_t{1} << bits) - 1 - kHardwareDepthSafety;
+}
+
+void gxPS2Internal_SetHardwareDepthMax(float depthMax) {
+  if (depthMax <= 0.0f || depthMax == g_hwDepthMax) return;
+  g_hwDepthMax = depthMax;
+  g_depthLayersChanged = true;
+  SplitDepthLayers();
+}
+
 void gxRenderDevicePS2::SetDepthLayer(int index, const gxDeviceDepthLayer& layer) {
   if (index < 0 || index >= gxPS2_depthLayerCount) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
@@ -244,21 +284,7 @@ void gxRenderDevicePS2::SetDepthLayer(int index, const gxDeviceDepthLayer& layer
   g_depthLayerArray[index].enabled = layer.enabled;
   g_depthLayerArray[index].weight = layer.weight;
   g_depthLayersChanged = true;
-  float total = 0.0f;
-  for (const gxPS2DepthLayer& entry : g_depthLayerArray) {
-    if (entry.enabled) total += entry.weight;
-  }
-  if (total <= 0.0f) return;
-  const int whole = static_cast<int>(g_hwDepthMax);
-  int top = whole;
-  for (gxPS2DepthLayer& entry : g_depthLayerArray) {
-    if (!entry.enabled) continue;
-    // A share of the whole range, not of what the layers above left.
-    const int size = static_cast<int>(static_cast<float>(whole) * entry.weight / total);
-    entry.maxDepth = top;
-    entry.minDepth = top - size;
-    top -= size;
-  }
+  SplitDepthLayers();
 }
 
 void gxRenderDevicePS2::SetRenderTarget(gxRenderSurface* target) {

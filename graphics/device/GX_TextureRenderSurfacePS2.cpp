@@ -1,6 +1,7 @@
 #include "graphics/device/GX_TextureRenderSurfacePS2.h"
 
 #include "graphics/device/GX_GSMemSlot.h"
+#include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_RenderSurfacePS2.h"
 #include "graphics/device/GX_TexturePS2.h"
 
@@ -61,4 +62,8 @@ void gxTextureRenderSurfacePS2::BeginFrame() {
             (static_cast<std::uint64_t>(m_surfaceInfo.depthPSM) & 0xF) << 24;
   }
   SetHardwareRenderEnvironment(&m_renderEnvironment);
+  if (const gxDepthBuffer* depth = GetDepthBuffer()) {
+    gxPS2Internal_SetDepthBufferPrecision(depth->GetBitsPerPixel());
+    gxPS2Internal_SetHardwareDepthMax(m_surfaceInfo.depthMax);
+  }
 }

@@ -1,5 +1,7 @@
 #include "platform/gs/GS_BandWorkers.h"
 
+#include "platform/gs/GS_UsableCpus.h"
+
 #include <pthread.h>
 
 #include <algorithm>
@@ -193,8 +195,9 @@ struct GS_BandWorkers::Shared {
 };
 
 GS_BandWorkers::GS_BandWorkers() : shared_(new Shared) {
-  const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  shared_->helpers = std::clamp(cores, 1, kMaxThreads) - 1;
+  // Helpers only for the CPUs the process may run on: pinned to one, the caller draws alone.
+  const int cpus = GS_UsableCpus::Count();
+  shared_->helpers = std::clamp(cpus, 1, kMaxThreads) - 1;
   shared_->limit = shared_->helpers + 1;
   // A fork copies memory but no helper: nothing may be half drawn then, and the child draws alone.
   pthread_atfork([] { Instance().Wait(); }, nullptr, [] { g_forked = true; });

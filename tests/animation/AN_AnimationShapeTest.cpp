@@ -35,6 +35,8 @@ class ShapeTest : public ::testing::Test {
       for (int i = 0; i < 3; ++i) g.position[i] = axis;
       set->Unlock();
       set->lockCount = 0;
+      // The fixture's own reference beside the device's: the channels take and give back theirs.
+      set->AddReference();
       targets.push_back(set);
     }
   }
@@ -67,6 +69,20 @@ class ShapeTest : public ::testing::Test {
   std::vector<gxVertexSet*> targets;
   std::vector<std::unique_ptr<anAnimationShape>> channels;
 };
+
+// A channel holds a reference to each of its sets while it lives: when it goes, sets that others still hold
+// stay, and the device is asked to delete each only when the last holder lets go.
+TEST_F(ShapeTest, AChannelGivesBackOnlyTheReferencesItTook) {
+  Channel(1.0f);
+  Channel(2.0f, {2, -1, 0});
+  for (gxVertexSet* set : targets) EXPECT_EQ(set->GetReferenceCount(), 4) << "device, fixture, two channels";
+  channels.clear();
+  EXPECT_TRUE(device.CallsNamed("DeleteVertexSet").empty());
+  for (gxVertexSet* set : targets) EXPECT_EQ(set->GetReferenceCount(), 2);
+  targets.back()->Release();
+  EXPECT_EQ(device.CallsNamed("DeleteVertexSet").size(), 1u);
+  targets.pop_back();
+}
 
 TEST_F(ShapeTest, ThePositionPicksAndWeighsTheTargetsEitherSide) {
   struct Case {

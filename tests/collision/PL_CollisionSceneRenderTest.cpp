@@ -190,6 +190,7 @@ TEST_F(DisplayTrees, NormalFlagsAreThreeVertexStripsOnePerTriangle) {
 }
 
 TEST_F(DisplayTrees, AHeightGridShowsOneSurfacePerColumnOfPatches) {
+  ts::CollisionSceneRun run;
   plCollisionSceneHeightGrid grid;
   grid.m_pointCountX = 4;
   grid.m_pointCountY = 3;

@@ -178,6 +178,19 @@ TEST(CollisionScene, SceneMaterialsAreFoundIgnoringCase) {
   EXPECT_EQ(plCollisionScene::FindSceneMaterial("Gras"), nullptr);
 }
 
+// A database made before the scene starts makes its material then: the start keeps it, the shutdown frees it.
+TEST(CollisionScene, MaterialsMadeBeforeTheStartStayUntilTheShutdown) {
+  plCollisionMaterial* early = plCollisionScene::CreateSceneMaterial("Early");
+  {
+    ts::CollisionSceneRun run;
+    EXPECT_EQ(plCollisionScene::FindSceneMaterial("early"), early);
+    plCollisionMaterial* later = plCollisionScene::CreateSceneMaterial("Later");
+    EXPECT_EQ(plCollisionScene::GetFirstSceneMaterial(), later);
+    EXPECT_EQ(plCollisionScene::GetNextSceneMaterial(later), early);
+  }
+  EXPECT_EQ(plCollisionScene::GetFirstSceneMaterial(), nullptr);
+}
+
 TEST(CollisionScene, BeforeVersion111MaterialsAreKeyedBySurfaceType) {
   ts::CollisionSceneRun run;
   plCollisionMaterial* mud = plCollisionScene::CreateSceneMaterial("Mud");

@@ -70,7 +70,10 @@ class Packets {
     return Quad(0x11111111, 0x11111111, 0x11111111, 0x11111111);
   }
   // Copies the quadwords to `base` (which must be where they were built for).
-  void CopyTo(void* destination) const { std::memcpy(destination, m_words.data(), m_words.size() * 4); }
+  void CopyTo(void* destination) const {
+    // An empty list has no storage to copy from (data() may be null).
+    if (!m_words.empty()) std::memcpy(destination, m_words.data(), m_words.size() * 4);
+  }
 
  private:
   std::uint32_t m_base;

@@ -1,7 +1,7 @@
 // DMA memory for console textures and upload lists in test programs, which run without the engine heap:
 // low memory the DMA model may read, handed out in quadwords from one block and never given back. While an
 // instance is installed (Install), textures take their levels from it; the destructor puts back what was
-// there.
+// there. Only the memory is its own: the end of a texture still goes to the notify it replaced.
 #pragma once
 #include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
 #include "graphics/device/GX_TexturePS2.h"
@@ -31,7 +31,10 @@ class tsLowMemoryTextureNotify : public gxTextureNative_Playstation2_Notify {
     return at;
   }
   void FreeDMAMem(std::uint32_t*, gxPS2_DMAMemAlignType) override {}
-  void TextureDeleted(gxTexturePS2*) override {}
+  // The end of a texture still reaches the notify it stands in for, so that no stage keeps it bound.
+  void TextureDeleted(gxTexturePS2* texture) override {
+    if (m_previous != nullptr) m_previous->TextureDeleted(texture);
+  }
   gxTextureNative_Playstation2_Stats* CreateTextureStats() override { return nullptr; }
 
  private:

@@ -1,6 +1,7 @@
 #include "graphics/device/GX_PS2SurfaceReadBack.h"
 
 #include "graphics/device/GX_GSRenderEnvironment.h"
+#include "graphics/device/GX_PS2Overlays.h"
 #include "graphics/device/GX_PS2ScreenCaptureSupersampling.h"
 #include "platform/host/HOST_Captures.h"
 #include "tests/support/TS_GsPackets.h"
@@ -159,8 +160,10 @@ TEST(SupersampleJitter, FramesStepThroughTheSubPixelPositions) {
     EXPECT_FLOAT_EQ(Capture::g_screenSpaceOffsetX, e[0]);
     EXPECT_FLOAT_EQ(Capture::g_screenSpaceOffsetY, e[1]);
   }
+  EXPECT_TRUE(g_ps2SaveScreenCaptureToFile) << "from the third frame on, each frame is saved";
   Capture::Abandon();
   EXPECT_FALSE(gxPS2Internal_IsSupersampleCaptureInProgress());
+  EXPECT_FALSE(g_ps2SaveScreenCaptureToFile) << "no frame after the capture writes a file";
   // The last frame's jitter goes with the capture: 2-D drawing afterwards lands on whole pixels.
   EXPECT_EQ(Capture::g_screenSpaceOffsetX, 0.0f);
   EXPECT_EQ(Capture::g_screenSpaceOffsetY, 0.0f);

@@ -216,6 +216,29 @@ TEST_F(DevicePrimitive, IndexedTexturesMarkTheirStageAsThePaletteStage) {
   EXPECT_FALSE(device->IsStageIndexed(1));
 }
 
+// An indexed texture in one stage and a plain one in the other: choosing a stage reads the texture that stage
+// holds, and a texture that ends while bound leaves its stage empty, never pointing at what is gone (the
+// device's next frame chooses the stage again).
+TEST_F(DevicePrimitive, ChoosingAStageReadsOnlyTheTexturesStillBound) {
+  {
+    gxTexturePS2 indexed(8, 8, 8);
+    gxTexturePS2 direct(8, 8, 32);
+    device->SetTexture(0, &indexed);
+    device->SetTexture(1, &direct);
+    ASSERT_EQ(device->GetTexture(0), &indexed);
+    ASSERT_EQ(device->GetTexture(1), &direct);
+    EXPECT_EQ(device->GetPaletteStage(), 0);
+    device->SetRenderState(gxRenderState_TextureStage, 1);
+    EXPECT_EQ(device->GetPaletteStage(), 0) << "the plain texture in stage 1 takes no palette";
+    device->SetRenderState(gxRenderState_TextureStage, 0);
+    EXPECT_EQ(device->GetPaletteStage(), 0);
+  }
+  EXPECT_EQ(device->GetTexture(0), nullptr);
+  EXPECT_EQ(device->GetTexture(1), nullptr);
+  device->SetRenderState(gxRenderState_TextureStage, 1);
+  EXPECT_EQ(device->GetPaletteStage(), 0);
+}
+
 }  // namespace devicePrimitive
 
 namespace devicePrimitive {

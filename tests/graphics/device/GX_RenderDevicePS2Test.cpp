@@ -7,7 +7,9 @@
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PS2LowDMAHeap.h"
+#include "graphics/device/GX_PS2Overlays.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/GX_TextureChange.h"
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
@@ -15,6 +17,7 @@
 #include "graphics/device/GX_VideoMemoryPartition.h"
 #include "platform/dma/DMA_Controller.h"
 #include "platform/dma/DMA_Testing.h"
+#include "platform/ee/EE_Clock.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/ee/EE_Registers.h"
 #include "platform/gs/GS_Synthesiser.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -433,6 +437,70 @@ TEST_F(RenderDevicePS2, HandlersInstalledTwiceAreFatal) {
   EXPECT_EXIT(InitialiseInterruptCallbacks(), ::testing::ExitedWithCode(1),
               "Interrupts: the device's handlers are installed already");
   RemoveInterruptCallbacks();
+}
+
+}  // namespace
+
+namespace {
+
+// Each frame start publishes the last list's time on the GPU (hand-over to end marker) and the frame's length
+// in refreshes.
+TEST_F(RenderDevicePS2, EachFrameStartPublishesTheTransferTimeAndTheFramesDuration) {
+  Start();
+  s_clock = 0;
+  s_clockStep = 1000;
+  gxPS2Internal_SetClockSource(SteppingClock);
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    device->BeginFrame();
+    const std::uint32_t handedOver = g_dmaStartTime;
+    device->EndFrame();
+    device->BeginFrame();
+    const float transfer =
+        static_cast<float>(g_dmaEndTime - handedOver) / static_cast<float>(platform::ee::kCycleCounterFrequency);
+    EXPECT_GT(transfer, 0.0f);
+    EXPECT_FLOAT_EQ(gxPerformanceManager::GetCounter(gxPerformanceCounter_TransferTime), transfer);
+    EXPECT_FLOAT_EQ(g_DMARenderTime, transfer);
+    // Whole refreshes since the flip before.
+    const float duration = gxPerformanceManager::GetCounter(gxPerformanceCounter_FrameDuration);
+    const float refreshes = duration / g_ps2RefreshPeriod;
+    EXPECT_GE(refreshes, 1.0f);
+    EXPECT_NEAR(refreshes, std::round(refreshes), 1e-4f);
+    device->EndFrame();
+  }
+}
+
+// The vertex pipeline's debug mode from the switches: -1 with the pipeline off, else 2 without clipped and 1
+// without unclipped triangles; and the GS takes its primitive attributes as the texture switch says.
+TEST_F(RenderDevicePS2, TheFrameStartTakesThePipelineSwitches) {
+  Start();
+  const auto sw = [](int n) { return static_cast<gxPerformanceSwitch>(n); };
+  bool saved[3];
+  for (int i = 0; i < 3; ++i) saved[i] = gxPerformanceManager::GetSwitch(sw(4 + i + (i == 2)));
+  const struct {
+    bool execute, clipped, unclipped;
+    int mode;
+  } cases[] = {{false, true, true, -1}, {false, false, false, -1}, {true, true, true, 0},
+               {true, false, true, 2},  {true, true, false, 1},    {true, false, false, 3}};
+  for (const auto& c : cases) {
+    gxPerformanceManager::SetSwitch(sw(7), c.execute);
+    gxPerformanceManager::SetSwitch(sw(4), c.clipped);
+    gxPerformanceManager::SetSwitch(sw(5), c.unclipped);
+    device->BeginFrame();
+    EXPECT_EQ(g_gxShaderManagerInternal_vertexShaderDebugMode, c.mode) << c.execute << c.clipped << c.unclipped;
+    device->EndFrame();
+  }
+  for (int i = 0; i < 3; ++i) gxPerformanceManager::SetSwitch(sw(4 + i + (i == 2)), saved[i]);
+  g_gxShaderManagerInternal_vertexShaderDebugMode = 0;
+  const bool texture = gxPerformanceManager::GetSwitch(sw(12));
+  for (const bool on : {false, true}) {
+    gxPerformanceManager::SetSwitch(sw(12), on);
+    device->BeginFrame();
+    EXPECT_EQ(g_ps2GSRegisterArray[0x1A], on ? 1u : 0u) << "PRMODECONT";
+    EXPECT_EQ(g_ps2GSRegisterArray[0x1B], 0x48u) << "PRMODE: Gouraud, blended";
+    device->EndFrame();
+  }
+  gxPerformanceManager::SetSwitch(sw(12), texture);
 }
 
 }  // namespace
