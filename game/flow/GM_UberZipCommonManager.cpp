@@ -7,6 +7,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryAlignedBlock.h"
 #include "foundation/support/QOR_MemoryManager.h"
+#include "game/flow/GM_UberZipCommonManager_Testing.h"
 #include "graphics/device/GX_PS2DisplayList.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -123,11 +124,21 @@ void uberZipCommonManager::StealDMABuffers() {
 void uberZipCommonManager::LoadMemoryZips() {
   uberZipCommonManager* self = s_instance;
   if (self == nullptr || s_zipLoaded) return;
-  const bool arena = s_basePtr != nullptr;
-  if (arena) {
-    s_qorAllocate = qorSetAllocateCallback(&AllocateMemory);
-    s_qorDeallocate = qorSetDeallocateCallback(&DeallocateMemory);
-  }
+  // The arena's hooks while the archives are made; the previous ones come back however the load ends.
+  struct ArenaHooks {
+    bool installed;
+    explicit ArenaHooks(bool arena) : installed(arena) {
+      if (!installed) return;
+      s_qorAllocate = qorSetAllocateCallback(&AllocateMemory);
+      s_qorDeallocate = qorSetDeallocateCallback(&DeallocateMemory);
+    }
+    ~ArenaHooks() {
+      if (!installed) return;
+      qorSetAllocateCallback(s_qorAllocate);
+      qorSetDeallocateCallback(s_qorDeallocate);
+    }
+  };
+  const ArenaHooks hooks(s_basePtr != nullptr);
   for (bufferDesc& buffer : self->m_buffers) {
     for (std::size_t i = 0; i < self->m_archiveNames.size(); ++i) {
       if (self->m_archives[i] != nullptr) continue;
@@ -157,10 +168,18 @@ void uberZipCommonManager::LoadMemoryZips() {
       buffer.size -= bytes;
     }
   }
-  if (arena) {
-    qorSetAllocateCallback(s_qorAllocate);
-    qorSetDeallocateCallback(s_qorDeallocate);
-  }
+}
+
+void uberZipCommonManager_LendBuffer(void* memory, int bytes) {
+  using Manager = uberZipCommonManager;
+  Manager* self = Manager::s_instance;
+  if (self == nullptr || Manager::s_stolenDMA || bytes <= Manager::c_arenaBytes) return;
+  Manager::s_basePtr = Manager::s_currPtr = static_cast<std::uint8_t*>(memory);
+  Manager::s_basePtrEnd = Manager::s_basePtr + Manager::c_arenaBytes;
+  self->m_buffers.push_back({Manager::s_basePtrEnd, bytes - Manager::c_arenaBytes});
+  self->m_archiveNames.emplace_back(Manager::c_archiveName);
+  self->m_archives.assign(self->m_archiveNames.size(), nullptr);
+  Manager::s_stolenDMA = true;
 }
 
 void uberZipCommonManager::RestoreDMABuffers() {

@@ -50,6 +50,7 @@ class uberZipCommonManager {
   const std::vector<pkxEmbeddedZipArchive*>& GetArchives() const { return m_archives; }
 
  private:
+  friend void uberZipCommonManager_LendBuffer(void* memory, int bytes);
   uberZipCommonManager() = default;
   ~uberZipCommonManager() = default;
 
