@@ -1,11 +1,16 @@
 // Any bytes as a zip archive in memory: the scan, then every member the central directory names, opened
-// and read in binary and in text mode.
+// and read in binary and in text mode. Bytes the scan survives are then the loading screens' "gmd2.zip": read
+// by the memory-resident archives' manager into a borrowed block, opened there, every member read, and given
+// back.
 #include "files/PK_File.h"
 #include "files/PK_FileRepMemory.h"
 #include "files/PK_FileRepZip.h"
 #include "files/PK_ZipArchive.h"
 #include "files/PK_ZipFileDirectory.h"
 #include "fuzz/support/FZ_Harness.h"
+#include "game/flow/GM_UberZipCommonManager.h"
+#include "game/flow/GM_UberZipCommonManager_Testing.h"
+#include "tests/support/TS_ZipWriter.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,6 +33,11 @@ struct fzMember {
 // reports them, so that a corpus that never reaches the inflater shows.
 int g_fzOpened = 0;
 int g_fzInflated = 0;
+// Inputs the manager held in borrowed memory.
+int g_fzMemoryResident = 0;
+
+// The borrowed block: the arena and room for an input of up to 1 MiB.
+constexpr int kFzLoanBytes = uberZipCommonManager::c_arenaBytes + (1 << 20);
 
 // Member names found the way a zip reader would, independently of the archive's own scan.
 std::vector<fzMember> fzZipArchive_FindMembers(const std::uint8_t* data, std::size_t size) {
@@ -95,13 +105,51 @@ void fzZipArchive_Run(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// The manager started over a borrowed block, given back and stopped however the run ends.
+struct fzMemoryResident {
+  fzMemoryResident() : loan(static_cast<std::size_t>(kFzLoanBytes)) {
+    uberZipCommonManager::Startup();
+    uberZipCommonManager_LendBuffer(loan.data(), kFzLoanBytes);
+  }
+  ~fzMemoryResident() {
+    uberZipCommonManager::RestoreDMABuffers();
+    uberZipCommonManager::Shutdown();
+  }
+  std::vector<std::uint8_t> loan;
+};
+
+void fzZipArchive_RunMemoryResident(const std::uint8_t* data, std::size_t size) {
+  pkSetFileSources(0);
+  // The input reaches the manager as the file "gmd2.zip", a stored member of an archive in memory.
+  const std::string outer =
+      ts::ZipWriter()
+          .Add(uberZipCommonManager::c_archiveName, std::string(reinterpret_cast<const char*>(data), size))
+          .Build();
+  fzArchiveInPlace disc;
+  disc.file = new pkFile(new pkFileRep_Memory(outer.data(), static_cast<int>(outer.size())));
+  new (disc.storage) pkZipArchive(disc.file);
+  disc.constructed = true;
+  fzMemoryResident manager;
+  uberZipCommonManager::LoadMemoryZips();
+  if (!uberZipCommonManager::IsZipLoaded()) return;
+  ++g_fzMemoryResident;
+  for (const fzMember& member : fzZipArchive_FindMembers(data, size)) {
+    fzZipArchive_ReadMember(member.name, "rb");
+    fzZipArchive_ReadMember(member.name, "r");
+  }
+}
+
 }  // namespace
 
 extern "C" void fzReplaySummary() {
-  std::printf("zip members opened: %d, inflated: %d\n", g_fzOpened, g_fzInflated);
+  std::printf("zip members opened: %d, inflated: %d, memory-resident archives: %d\n", g_fzOpened, g_fzInflated,
+              g_fzMemoryResident);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fzRunSurvivingFatalErrors(fzZipArchive_Run, data, size);
+  // The scan is the same for both: a fatal one stops the first run, and the second is not tried.
+  if (fzRunSurvivingFatalErrors(fzZipArchive_Run, data, size)) {
+    fzRunSurvivingFatalErrors(fzZipArchive_RunMemoryResident, data, size);
+  }
   return 0;
 }

@@ -12,6 +12,8 @@
 #               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
 #               data/sound/curves.txt, every member stored) and the binary symbol maps inputmap/ps2.bsm (from
 #               data/inputmap/ps2.tsm)
+#   GMD/gmd2.zip the loading screens' archive, which they hold in borrowed memory while they run: the members of
+#               gmd.zip that loading reads (loading_members below), by the same names
 #   GMD/sounde.zip the sound archive: the tone libraries and streams that tools/sound makes from the
 #               descriptions in data/sounde/, stored (the sound driver reads members in place)
 #   GMD/IOP/    the replacement IOP image and the IOP modules: placeholders naming the host modules that
@@ -203,6 +205,33 @@ build_main_archive() {
   echo "disc: gmd.zip holds $member_count members ($stored_count stored)"
 }
 
+# What loading reads while a loading screen runs, by its path below data/ or the generated folder.
+loading_members=(userinterface/UIData/00Common.tmd)
+
+# build_loading_archive: the loading members -> gmd2.zip, deflated as in gmd.zip. A member named here that
+# neither data/ nor the generated folder holds stops the build.
+build_loading_archive() {
+  local archive="$root_dir/gmd2.zip"
+  local made="$disc_dir/.loading"
+  local name
+  rm -rf "$made" "$archive.partial"
+  for name in "${loading_members[@]}"; do
+    mkdir -p "$made/$(dirname "$name")"
+    if [ -f "$data_dir/$name" ]; then
+      cp "$data_dir/$name" "$made/$name"
+    elif [ -f "$generated_dir/$name" ]; then
+      cp "$generated_dir/$name" "$made/$name"
+    else
+      echo "disc: $name, a member of gmd2.zip, is in neither data/ nor the generated files" >&2
+      exit 1
+    fi
+  done
+  (cd "$made" && printf '%s\n' "${loading_members[@]}" | zip -q -X -D -9 "$archive.partial" -@)
+  mv "$archive.partial" "$archive"
+  echo "disc: gmd2.zip holds ${#loading_members[@]} members"
+  rm -rf "$made"
+}
+
 # build_sound_archive: data/sounde/*.txt -> sounde.zip, every member stored. The generator is the program
 # make_sounde (MAKE_SOUNDE, or the build folder's own).
 build_sound_archive() {
@@ -246,7 +275,7 @@ build_disc_image() {
   local log="$disc_dir/.xorriso.log"
   rm -f "$partial"
   if ! xorriso -as mkisofs -quiet -iso-level 1 --norock -V ROBOTS -m game.iso -m game.iso.partial \
-      -m .xorriso.log -m .sounde -m .generated -m .curves -o "$partial" "$disc_dir" > "$log" 2>&1; then
+      -m .xorriso.log -m .sounde -m .loading -m .generated -m .curves -o "$partial" "$disc_dir" > "$log" 2>&1; then
     cat "$log" >&2
     exit 1
   fi
@@ -268,6 +297,7 @@ generate_collision_world
 generate_curves
 generate_symbol_maps
 build_main_archive
+build_loading_archive
 build_sound_archive
 build_iop_folder
 build_disc_image

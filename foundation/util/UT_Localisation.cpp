@@ -1,5 +1,6 @@
 #include "foundation/util/UT_Localisation.h"
 
+#include "foundation/util/UT_Localisation_Testing.h"
 #include "graphics/device/GX_DisplayMode.h"
 
 namespace {
@@ -104,4 +105,8 @@ int utLocalisation::GetDefaultAspect() {
 
 bool utLocalisation::NeedToShowFrequencySelectScreen() {
   return true;
+}
+
+void utLocalisation_SetRegion(int region) {
+  utLocalisation::s_region = region;
 }

@@ -36,6 +36,7 @@ class utLocalisation {
   static bool NeedToShowFrequencySelectScreen();
 
  private:
+  friend void utLocalisation_SetRegion(int region);
   static int EffectiveStandard(BroadcastStandard standard);
 
   static int s_region;

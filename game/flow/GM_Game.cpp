@@ -17,6 +17,7 @@
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_SceneTreeManager.h"
+#include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
 #include "game/flow/GM_ViewManager.h"
@@ -138,9 +139,11 @@ void gmGame::StartWarpGateTransition() {
   if (s_warpGateTransitionRunning) return;
   if (gmGameImpl::ConfigBool("warpGateTransition", false)) {
     gmGameImpl::Note("uberZipCommonManager::StealDMABuffers");
+    uberZipCommonManager::StealDMABuffers();
     gmWarpTransitionEffect::Startup();
     gmWarpTransitionEffect::Start(c_warpEffectArena);
     gmGameImpl::Note("uberZipCommonManager::LoadMemoryZips");
+    uberZipCommonManager::LoadMemoryZips();
   } else {
     gmLoadingBar::Startup(1);
   }
@@ -153,6 +156,7 @@ void gmGame::StopWarpGateTransition() {
     gmWarpTransitionEffect::Stop();
     gmWarpTransitionEffect::Shutdown();
     gmGameImpl::Note("uberZipCommonManager::RestoreDMABuffers");
+    uberZipCommonManager::RestoreDMABuffers();
   } else {
     gmLoadingBar::Shutdown(false);
   }

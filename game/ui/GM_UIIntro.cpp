@@ -1,6 +1,7 @@
 #include "game/ui/GM_UIIntro.h"
 
 #include "foundation/util/UT_Localisation.h"
+#include "game/flow/GM_InputManager.h"
 
 gmUIIntro* gmUIIntro::s_instance = nullptr;
 
@@ -23,6 +24,8 @@ void gmUIIntro::Startup() {
 
 bool gmUIIntro::Update() {
   if (!gmExecutor::Update()) return false;
+  const gmInputManager* input = gmInputManager::GetInstance();
+  m_controllerConnected = input != nullptr && input->IsControllerConnected(0);
   SetExecutionState(State_Finished);
   return true;
 }

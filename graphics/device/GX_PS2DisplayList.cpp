@@ -157,6 +157,8 @@ int g_dmaBuffer2MemoryToSteal = 0;
 void* g_stolenDMABufferMemory = nullptr;
 void* g_stolenDMABuffer2Memory = nullptr;
 int g_stolenDMABufferMemorySize = 0;
+int g_stolenDMABufferMemoryUsage = 0;
+int g_stolenDMABuffer2MemoryUsage = 0;
 bool g_returningDMABufferMemory = false;
 
 const void* g_dmaMarkArray[2][gxPS2_dmaMarkCount] = {};
@@ -227,6 +229,7 @@ void gxPS2Internal_InitialiseDMABuffers() {
   g_VIF1Finished = true;
   g_stolenDMABufferMemory = g_stolenDMABuffer2Memory = nullptr;
   g_dmaBufferMemoryToSteal = g_dmaBuffer2MemoryToSteal = 0;
+  g_stolenDMABufferMemoryUsage = g_stolenDMABuffer2MemoryUsage = 0;
   g_returningDMABufferMemory = false;
 }
 
@@ -366,6 +369,7 @@ void gxPS2Internal_StealDMABuffer() {
     }
     g_drawListSizeInWords = newBytes / 4;
     g_dmaBufferMemoryToSteal = g_dmaBuffer2MemoryToSteal = 0;
+    g_stolenDMABufferMemoryUsage = g_stolenDMABuffer2MemoryUsage = 0;
     g_returningDMABufferMemory = false;
     return;
   }
@@ -382,6 +386,7 @@ void gxPS2Internal_StealDMABuffer() {
   g_stolenDMABufferMemory = g_stolenDMABuffer2Memory = nullptr;
   g_stolenDMABufferMemorySize = 0;
   g_dmaBufferMemoryToSteal = g_dmaBuffer2MemoryToSteal = 0;
+  g_stolenDMABufferMemoryUsage = g_stolenDMABuffer2MemoryUsage = 0;
   g_returningDMABufferMemory = false;
   g_drawListSizeInWords = s_startupListSizeInWords;
 }

@@ -44,6 +44,9 @@ extern void* g_stolenDMABufferMemory;
 extern void* g_stolenDMABuffer2Memory;
 // Bytes of the first lent block.
 extern int g_stolenDMABufferMemorySize;
+// Bytes the borrowers have taken of each lent block; a new loan and a return start them at 0.
+extern int g_stolenDMABufferMemoryUsage;
+extern int g_stolenDMABuffer2MemoryUsage;
 extern bool g_returningDMABufferMemory;
 
 // Scene nodes by VIF1 mark, one table per list parity; a mark at or past the table's end has no node.
