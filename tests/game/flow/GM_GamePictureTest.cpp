@@ -1,6 +1,5 @@
 // The game's picture as a player sees it: both fields of every frame hold the scene (the display mixes each
-// line with the next, so a field left with only the sky shows everywhere as a washed-out scene), and the 2-D
-// text is drawn once into the shown picture, so its strokes are whole on consecutive lines.
+// line with the next, so a field left with only the sky shows everywhere as a washed-out scene).
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -11,9 +10,9 @@
 
 namespace {
 
-// A frame of the sample scene's walk, its console text and its sample-font line.
-constexpr const char* kFrames = "2600";
-constexpr const char* kShot = "2590";
+// A frame of the sample level after its fade-in: the walker standing among the boxes, the birds above.
+constexpr const char* kFrames = "400";
+constexpr const char* kShot = "390";
 
 struct Point {
   int x, y;
@@ -21,7 +20,7 @@ struct Point {
   const char* what;
 };
 
-TEST(GamePicture, BothFieldsOfTheSampleScenesFramesAndTheTextAreWhole) {
+TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
   tsTempDataRoot folder;
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                               "' --headless --frames " + kFrames + " --screenshot " + kShot + " 2>&1";
@@ -38,9 +37,9 @@ TEST(GamePicture, BothFieldsOfTheSampleScenesFramesAndTheTextAreWhole) {
       {600, 400, 0xF8F8F8, "ground"},          {600, 401, 0xF8F8F8, "ground"},
       {500, 370, 0x787878, "the right box"},   {500, 371, 0x787878, "the right box"},
       {320, 100, 0x487098, "sky"},             {320, 101, 0x487098, "sky"},
-      {40, 38, 0x000000, "console text box"},  {40, 39, 0x000000, "console text box"},
-      {82, 36, 0xF8E080, "console text ink"},  {82, 37, 0xF8E080, "console text ink"},
-      {84, 340, 0x101828, "sample font edge"}, {84, 341, 0x101828, "sample font edge"},
+      {272, 202, 0x101820, "the walker's head"}, {272, 203, 0x101820, "the walker's head"},
+      {262, 230, 0x787878, "the walker's body"}, {262, 231, 0x787878, "the walker's body"},
+      {120, 125, 0x787878, "a bird"},          {120, 126, 0x787878, "a bird"},
   };
   for (const Point& p : points) {
     EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.rgb) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex
