@@ -1,6 +1,7 @@
 // The black bars above and below the picture while a scripted scene plays: a level (0 none, 1 full bars)
 // that moves towards a target over a given time.
 #pragma once
+#include "game/flow/GM_LevelRamp.h"
 
 class gmLetterboxBars {
  public:
@@ -8,17 +9,15 @@ class gmLetterboxBars {
   static constexpr float c_barHeight = 0.125f;
 
   // At once, ending any change.
-  void SetLetterboxLevel(float level);
+  void SetLetterboxLevel(float level) { m_ramp.SetLevel(level); }
   // From the present level to `level` over `seconds` (0 or less: at once).
-  void SetLetterboxTarget(float level, float seconds);
-  void Update(float dt);
+  void SetLetterboxTarget(float level, float seconds) { m_ramp.SetTarget(level, seconds); }
+  void Update(float dt) { m_ramp.Update(dt); }
   // Nothing while the level is 0.
   void Render() const;
 
-  float GetLetterboxLevel() const { return m_level; }
+  float GetLetterboxLevel() const { return m_ramp.GetLevel(); }
 
  private:
-  float m_level = 0.0f;
-  float m_target = 0.0f;
-  float m_remaining = 0.0f;
+  gmLevelRamp m_ramp;
 };

@@ -81,7 +81,9 @@ TEST_F(FatalErrorScreenTest, OnlyErrorsOfferMoreThanContinue) {
     EXPECT_EQ(rows.size(), all ? 8u : 4u);
     EXPECT_EQ(rows[0], "Short\n");
     EXPECT_EQ(rows[3], "[Start] + [X]            Continue\n");
-    if (all) EXPECT_EQ(rows[7], "[Start] + [Square]       Exit Program\n");
+    if (all) {
+      EXPECT_EQ(rows[7], "[Start] + [Square]       Exit Program\n");
+    }
     // Every frame of the dialog is cleared in the type's colour.
     const std::string background =
         "SetRenderState(14, " + std::to_string(static_cast<int>(gxPS2Internal_DialogColour(type))) + ")";

@@ -149,7 +149,9 @@ TEST_F(PrimitiveBlocks, EmptyAnimationCountsUploadAsOneFrame) {
     const ts::Block block(*primitive);
     for (int qw = 0; qw < primitive->GetContextSize(); ++qw)
       for (int w = 0; w < 4; ++w)
-        if (block.W(qw, w) != ts::Block::kUntouched) EXPECT_TRUE(std::isfinite(block.F(qw, w))) << qw << "," << w;
+        if (block.W(qw, w) != ts::Block::kUntouched) {
+          EXPECT_TRUE(std::isfinite(block.F(qw, w))) << qw << "," << w;
+        }
     EXPECT_EQ(block.F(3, 2), 1.0f);
     EXPECT_EQ(block.F(3, 3), 1.0f);
   }

@@ -290,7 +290,9 @@ TEST_P(TweenFiles, VersionTwoReadsTheMeshSurfaceFromItsBlock) {
   std::string error;
   const auto nodes = tl::ParseSceneDescription("MeshVertexTween Old - 0 0 7 0 1 box 0.5 0 0 2\n", error);
   const std::string bytes = tl::SceneWriter(nodes, Binary()).Write();
-  if (!Binary()) EXPECT_NE(bytes.find("~meshSurface"), std::string::npos);
+  if (!Binary()) {
+    EXPECT_NE(bytes.find("~meshSurface"), std::string::npos);
+  }
   std::unique_ptr<gxMeshVertexTween> read = Read(bytes);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->GetElementCount(), 1);

@@ -309,7 +309,9 @@ TEST(InstanceGroupShader, UploadsTheCachedEntriesToItsSlot) {
     EXPECT_EQ(data[96], 0x40);
     EXPECT_EQ(data[96 + 16 * (c.copied - 1)], 0x40 + c.copied - 1);
     // Past the entries sent the list is as it was.
-    if (c.copied < 20) EXPECT_EQ(data[96 + 16 * c.copied], 0x0D);
+    if (c.copied < 20) {
+      EXPECT_EQ(data[96 + 16 * c.copied], 0x0D);
+    }
   }
   g_contextCache.count = 0;
 }
