@@ -197,6 +197,11 @@ void shGameShell::RunExecutors() {
   shSystems* systems = shSystemsPS2::GetInstance();
   int result = kResultNext;
   bool introFirst = m_runUIIntro;
+  const auto runPostGame = [&] {
+    systems->PerRunStartup();
+    RunPostGameUI();
+    systems->PerRunShutdown();
+  };
   for (;;) {
     if (introFirst || gmUIPreGame::s_RunIntro) {
       systems->PerRunStartup();
@@ -206,9 +211,7 @@ void shGameShell::RunExecutors() {
       introFirst = false;
     }
     if (result == kResultQuit) {
-      systems->PerRunStartup();
-      RunPostGameUI();
-      systems->PerRunShutdown();
+      runPostGame();
       return;
     }
     if (result != kResultNext) return;
@@ -217,9 +220,7 @@ void shGameShell::RunExecutors() {
     if (result == kResultNext && !gmUIPreGame::s_RunIntro && m_runInGame) result = RunGame();
     systems->PerRunShutdown();
     if (result == kResultQuit) {
-      systems->PerRunStartup();
-      RunPostGameUI();
-      systems->PerRunShutdown();
+      runPostGame();
       return;
     }
     if (result != kResultNext) return;

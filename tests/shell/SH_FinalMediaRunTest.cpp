@@ -12,27 +12,10 @@
 
 namespace {
 
-// The run's pictures, one per line "frame N hash H".
-std::vector<std::string> Hashes(const tsGameRun& run) {
-  std::vector<std::string> hashes;
-  for (const std::string& line : testsupport::LinesStartingWith(run.output, "frame "))
-    hashes.push_back(line.substr(line.rfind(' ') + 1));
-  return hashes;
-}
-
-// The game's pictures: after the boot loading screen (a picture a refresh) the device starts with the same
-// picture for many refreshes; then each game frame shows its own picture for two refreshes.
+// The game's pictures: from its first frame on, each picture once however many refreshes show it.
 std::vector<std::string> GamePictures(const std::vector<std::string>& hashes) {
-  std::size_t at = 0;
-  while (at < hashes.size()) {
-    std::size_t end = at;
-    while (end < hashes.size() && hashes[end] == hashes[at]) ++end;
-    const bool startUp = end - at > 2;
-    at = end;
-    if (startUp) break;
-  }
   std::vector<std::string> pictures;
-  for (; at < hashes.size(); ++at) {
+  for (std::size_t at = tsFirstGameRefresh(hashes); at < hashes.size(); ++at) {
     if (pictures.empty() || pictures.back() != hashes[at]) pictures.push_back(hashes[at]);
   }
   return pictures;
@@ -65,8 +48,8 @@ TEST(GameFinalMediaRun, ACopyOfTheSampleDiscBootsWithAnEmptyDataRootAndShowsWhat
   EXPECT_EQ(host.status, 0) << host.output;
   // The disc loads more slowly than the host folder: the loading screen shows longer, then the game's pictures
   // are the same.
-  const std::vector<std::string> discHashes = Hashes(run);
-  const std::vector<std::string> hostHashes = Hashes(host);
+  const std::vector<std::string> discHashes = tsFrameHashes(run.output);
+  const std::vector<std::string> hostHashes = tsFrameHashes(host.output);
   ASSERT_EQ(discHashes.size(), 300u) << run.output;
   ASSERT_EQ(hostHashes.size(), 300u) << host.output;
   std::vector<std::string> discGame = GamePictures(discHashes);

@@ -2,6 +2,7 @@
 // requested frame becomes a PNG file, the game runs at one frame per two refreshes, and "--frames N" ends the
 // program through its shutdown with N frames shown and N refreshes of sound written.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -28,26 +29,6 @@ FramesRun RunGameFrames(const std::string& folder, const std::string& flags) {
   return run;
 }
 
-std::vector<std::string> Hashes(const FramesRun& run) {
-  std::vector<std::string> hashes;
-  for (const std::string& line : run.hashLines) hashes.push_back(line.substr(line.rfind(' ') + 1));
-  return hashes;
-}
-
-// The refresh of the game's first picture: after the boot loading screen (a picture a refresh) the device's
-// start-up shows one picture for many refreshes; the next picture is the game's first frame.
-std::size_t FirstGameRefresh(const std::vector<std::string>& hashes) {
-  std::size_t at = 0;
-  while (at < hashes.size()) {
-    std::size_t end = at;
-    while (end < hashes.size() && hashes[end] == hashes[at]) ++end;
-    const bool startUp = end - at > 2;
-    at = end;
-    if (startUp) break;
-  }
-  return at;
-}
-
 const char kShutdownEnd[] = "(after calling static destructors)";
 
 TEST(GameHeadlessFrames, TwoRunsPrintTheSameHashesAndTheScreenshotIsWritten) {
@@ -72,11 +53,11 @@ TEST(GameHeadlessFrames, SixHundredRefreshesAfterTheFirstGameFrameHoldThreeHundr
   const FramesRun run = RunGameFrames(folder.Folder(), "--headless --frames 900 --frame-hash");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find(kShutdownEnd), std::string::npos) << run.output;
-  const std::vector<std::string> hashes = Hashes(run);
+  const std::vector<std::string> hashes = tsFrameHashes(run.output);
   ASSERT_EQ(hashes.size(), 900u);
   // The level fades in from black over its first half second, whose first frames can be equally black: the
   // count starts one second after the first game frame, an even number of refreshes on.
-  const std::size_t first = FirstGameRefresh(hashes) + 60;
+  const std::size_t first = tsFirstGameRefresh(hashes) + 60;
   ASSERT_LE(first + 600, hashes.size()) << "the game starts within 240 refreshes";
   int pictures = 0;
   for (std::size_t i = first; i < first + 600; ++i) pictures += i == first || hashes[i] != hashes[i - 1];

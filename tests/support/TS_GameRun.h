@@ -1,6 +1,7 @@
 // Runs the game program (ROBOTS_GAME_PROGRAM) with arguments and collects its exit status and output, for
 // the tests that start the whole program.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,3 +13,9 @@ struct tsGameRun {
 
 // `arguments` are quoted for the shell; standard error is collected with standard output.
 tsGameRun tsRunGame(const std::string& program, const std::vector<std::string>& arguments);
+
+// The pictures of a run's "frame N hash H" lines, one hash a refresh.
+std::vector<std::string> tsFrameHashes(const std::string& output);
+// The refresh of the game's first picture: after the boot loading screen (a picture a refresh) the device's
+// start-up shows one picture for many refreshes; the next picture is the game's first frame.
+std::size_t tsFirstGameRefresh(const std::vector<std::string>& hashes);
