@@ -437,7 +437,21 @@ pkSerialiser& pkSerialiser::TextLabel(const char* label) {
     Get(c);
   }
   const int padding = length < m_labelWidth ? m_labelWidth - length : 1;
-  for (int i = 0; i < padding; ++i) TextFormatting(" ");
+  if (!Input()) {
+    for (int i = 0; i < padding; ++i) TextFormatting(" ");
+    return *this;
+  }
+  // Hand-written files pad a label with fewer spaces or with tabs: reading skips at most the padding, and only
+  // blanks, so the value after a short gap is not eaten.
+  for (int i = 0; i < padding; ++i) {
+    const int before = Position();
+    char c;
+    if (!Get(c)) break;
+    if (c != ' ' && c != '\t') {
+      SetPosition(before);
+      break;
+    }
+  }
   return *this;
 }
 

@@ -277,6 +277,43 @@ TEST_F(DataDatabase, AFieldTheTypeLacksIsSkippedInText) {
   EXPECT_EQ(database.GetObject(4)->GetData("Name")->GetDataString(), "kept");
 }
 
+TEST_F(DataDatabase, AHandWrittenObjectIdReadsWhateverBlanksFollowItsLabel) {
+  // Files written by hand put one space or a tab after "ObjectId:" rather than the writer's padding; the id and
+  // the values after it must survive every form.
+  ts::DataWriter w(false);
+  w.Version(3507).Includes({"Base.tmd"});
+  w.Begin("FileDictionary").Begin("Thing").Line().String("Name").NewLine();
+  w.End().End();
+  w.Begin("Instances");
+  w.Instance("Thing", 4).Value().String("four").NewLine();
+  w.End();
+  w.Instance("Thing", 12).Value().String("twelve").NewLine();
+  w.End().End();
+  const std::string written = w.Bytes();
+  for (const char* gap : {" ", "\t", " \t", "  ", "                "}) {
+    SCOPED_TRACE(::testing::Message() << "gap \"" << gap << "\"");
+    std::string text;
+    for (std::size_t at = 0; at < written.size();) {
+      const std::size_t label = written.find("ObjectId:", at);
+      if (label == std::string::npos) {
+        text += written.substr(at);
+        break;
+      }
+      std::size_t value = label + 9;
+      while (written[value] == ' ' || written[value] == '\t') ++value;
+      text += written.substr(at, label + 9 - at) + gap;
+      at = value;
+    }
+    m_root.Write("Data/Hand.tdb", text);
+    dbDatabase database;
+    ASSERT_TRUE(database.Open("Data/Hand.tdb", false));
+    ASSERT_NE(database.GetObject(4), nullptr);
+    ASSERT_NE(database.GetObject(12), nullptr);
+    EXPECT_EQ(database.GetObject(4)->GetData("Name")->GetDataString(), "four");
+    EXPECT_EQ(database.GetObject(12)->GetData("Name")->GetDataString(), "twelve");
+  }
+}
+
 namespace {
 
 // A database over Base.tmd whose FileDictionary and Instances blocks the caller writes.
