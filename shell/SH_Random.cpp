@@ -1,6 +1,7 @@
 #include "shell/SH_Random.h"
 
 #include "foundation/maths/UT_Noise.h"
+#include "game/flow/UT_RandomSeed.h"
 #include "shell/SH_RandomGenerator.h"
 #include "sound/game/GM_SoundSystem3.h"
 
@@ -19,6 +20,7 @@ shRandom::shRandom() : m_generator(new shRandomGenerator) {
   s_instance = this;
   utNoise::SetSeedSource(&shRandom_Seed);
   gmSoundSystem3::Hooks().randomSeed = &shRandom_Seed;
+  SetRandomSeedWord(&shRandom_Seed);
 }
 
 shRandom::~shRandom() {

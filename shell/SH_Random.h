@@ -11,7 +11,7 @@ class shRandom {
   static constexpr float s_reciprocalMax = mlRandomGeneratorRange::s_reciprocalMax;
 
   // Creates the generator (seed 1234), becomes s_instance and the source the noise table and the sound
-  // layer draw from.
+  // layer draw from, and the generator the game seeds at each level start.
   shRandom();
   // Clears s_instance and deletes the generator.
   ~shRandom();

@@ -24,6 +24,7 @@
 #include "game/flow/GM_VisualEnvironmentState.h"
 #include "game/flow/GM_WarpTransitionEffect.h"
 #include "game/flow/UT_GameConfig.h"
+#include "game/flow/UT_RandomSeed.h"
 #include "game/render/GM_RenderStateManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderScheme.h"
@@ -174,6 +175,7 @@ void gmGame::Startup() {
   g_gmHackSimulationFrameCounter = 0;
   Note("gxShaderContextSource");
   Note("shRandomGenerator::SetSeed");
+  SeedRandomGenerator();
   if (gmMetaGame::GetGameMode() == 0) gmMetaGame::SetGameMode(1);
   StartConstructionPhase("Loading bar");
   StartWarpGateTransition();

@@ -9,6 +9,8 @@ constexpr int kFromClock = -1;
 constexpr int kDefault = 0;
 constexpr unsigned int kDefaultSeed = 1234;
 
+utRandomSeedWord s_seedWord = nullptr;
+
 }  // namespace utRandomSeedImpl
 
 unsigned int GetRandomSeed() {
@@ -20,4 +22,15 @@ unsigned int GetRandomSeed() {
   const unsigned int days = static_cast<unsigned int>(now.month) * 31u + static_cast<unsigned int>(now.day);
   return ((days * 24u + static_cast<unsigned int>(now.hour)) * 60u + static_cast<unsigned int>(now.minute)) * 60u +
          static_cast<unsigned int>(now.second);
+}
+
+void SetRandomSeedWord(utRandomSeedWord source) {
+  utRandomSeedImpl::s_seedWord = source;
+}
+
+bool SeedRandomGenerator() {
+  std::uint32_t* seed = utRandomSeedImpl::s_seedWord != nullptr ? utRandomSeedImpl::s_seedWord() : nullptr;
+  if (seed == nullptr) return false;
+  *seed = GetRandomSeed();
+  return true;
 }

@@ -138,6 +138,19 @@ TEST_F(RandomSeed, ZeroAnd1234GiveOneSequenceAndOtherValuesThemselves) {
   EXPECT_EQ(m_random.m_generator->DrawUnit(), 46812.0f * shRandom::s_reciprocalMax);
 }
 
+// The shell's generator is the one the game seeds at each level start, while it lives.
+TEST_F(RandomSeed, TheGameSeedsTheShellsGenerator) {
+  Start("7");
+  m_random.m_generator->SetSeed(99);
+  EXPECT_TRUE(SeedRandomGenerator());
+  EXPECT_EQ(m_random.m_generator->m_seed, 7u);
+  shRandom::s_instance = nullptr;
+  m_random.m_generator->SetSeed(99);
+  EXPECT_FALSE(SeedRandomGenerator()) << "no shell generator lives";
+  EXPECT_EQ(m_random.m_generator->m_seed, 99u);
+  shRandom::s_instance = &m_random;
+}
+
 TEST_F(RandomSeed, MinusOneTakesTheClockWithoutItsYear) {
   Start("-1");
   for (const std::uint8_t year : {0x03, 0x26}) {

@@ -20,14 +20,25 @@ std::vector<std::string> tsFrameHashes(const std::string& output) {
   return hashes;
 }
 
-std::size_t tsFirstGameRefresh(const std::vector<std::string>& hashes) {
-  std::size_t at = 0;
+namespace {
+
+// The refresh after the next run of more than two refreshes of one picture, from `at` on.
+std::size_t AfterStillPicture(const std::vector<std::string>& hashes, std::size_t at) {
   while (at < hashes.size()) {
     std::size_t end = at;
     while (end < hashes.size() && hashes[end] == hashes[at]) ++end;
-    const bool startUp = end - at > 2;
+    const bool still = end - at > 2;
     at = end;
-    if (startUp) break;
+    if (still) break;
   }
+  return at;
+}
+
+}  // namespace
+
+std::size_t tsFirstGameRefresh(const std::vector<std::string>& hashes) {
+  std::size_t at = AfterStillPicture(hashes, 0);
+  // The level's loading screen, a picture a refresh again, ends in black held for some refreshes.
+  if (at + 1 < hashes.size() && hashes[at] != hashes[at + 1]) at = AfterStillPicture(hashes, at);
   return at;
 }

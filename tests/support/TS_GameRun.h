@@ -17,5 +17,6 @@ tsGameRun tsRunGame(const std::string& program, const std::vector<std::string>& 
 // The pictures of a run's "frame N hash H" lines, one hash a refresh.
 std::vector<std::string> tsFrameHashes(const std::string& output);
 // The refresh of the game's first picture: after the boot loading screen (a picture a refresh) the device's
-// start-up shows one picture for many refreshes; the next picture is the game's first frame.
+// start-up shows one picture for many refreshes; then the level's loading screen (a picture a refresh) when
+// it shows, ending in a black picture for some refreshes; the next picture is the game's first frame.
 std::size_t tsFirstGameRefresh(const std::vector<std::string>& hashes);

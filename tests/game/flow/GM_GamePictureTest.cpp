@@ -1,12 +1,16 @@
-// The game's picture as a player sees it: both fields of every frame hold the scene (the display mixes each
-// line with the next, so a field left with only the sky shows everywhere as a washed-out scene).
+// The game's picture as a player sees it: the level loading under the boot screen's ring; both fields of every
+// frame hold the scene (the display mixes each line with the next, so a field left with only the sky shows
+// everywhere as a washed-out scene).
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +49,52 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
     EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.rgb) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex
                                                       << (picture.At(p.x, p.y) & 0xFFFFFF);
   }
+}
+
+// The level loads under the boot screen's ring, played again over the running device: after the device's first
+// still picture, a new picture each refresh (the ring turns, the fade takes 32 of them), black, then the game.
+TEST(GamePicture, TheLevelLoadsUnderTheBootPictureThenTheGameShows) {
+  tsTempDataRoot folder;
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --headless --frames 140 --frame-hash --dump-frames '" + folder.Folder() + "' 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  const std::vector<std::string> hashes = tsFrameHashes(output);
+  ASSERT_EQ(hashes.size(), 140u);
+  // The refresh after the first run of one picture for more than two refreshes.
+  std::size_t start = 0;
+  while (start < hashes.size()) {
+    std::size_t end = start;
+    while (end < hashes.size() && hashes[end] == hashes[start]) ++end;
+    const bool still = end - start > 2;
+    start = end;
+    if (still) break;
+  }
+  std::size_t loading = start;
+  while (loading + 1 < hashes.size() && hashes[loading + 1] != hashes[loading]) ++loading;
+  EXPECT_GE(loading - start, 32u) << "the load and the fade, a picture a refresh";
+  const std::size_t game = tsFirstGameRefresh(hashes);
+  EXPECT_GT(game, loading) << "the game's first frame comes after the loading screen";
+
+  char name[32];
+  std::snprintf(name, sizeof name, "/frame-%06zu.png", start + 4);
+  tlImage picture;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + name, picture));
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 448) << "in the device's NTSC signal";
+  const Point points[] = {
+      {237, 256, 0xF3A265, "the L's stem"},   {237, 279, 0xF3A265, "the L's stem"},
+      {246, 279, 0xF3A265, "the L's foot"},   {355, 200, 0x997C26, "a dot of the ring"},
+      {320, 200, 0x000000, "inside the ring"}, {10, 10, 0x000000, "a corner"},
+      {630, 438, 0x000000, "a corner"},
+  };
+  for (const Point& p : points) {
+    EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.rgb) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex
+                                                      << (picture.At(p.x, p.y) & 0xFFFFFF);
+  }
+  std::snprintf(name, sizeof name, "/frame-%06zu.png", game);
+  ASSERT_TRUE(tlReadPng(folder.Folder() + name, picture));
+  EXPECT_EQ(picture.At(10, 10) & 0xFFFFFF, 0x487098u) << "the game's sky";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/flow/GM_UIInGame.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_GameConfig.h"
+#include "game/flow/UT_RandomSeed.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
 #include "sound/game/GM_EngineSoundDatabase.h"
 #include "sound/game/GM_Event.h"
@@ -51,6 +52,7 @@ class GameExecutor : public ::testing::Test {
     gmCallRecord::SetRecord(&calls);
   }
   void TearDown() override {
+    SetRandomSeedWord(nullptr);
     gmCallRecord::SetRecord(nullptr);
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
     gmEngineSoundDatabase::Shutdown();
@@ -188,6 +190,50 @@ TEST_F(GameExecutor, TheLoadingScreenIsTheWarpTunnelOrTheBarAndStartsOnce) {
     };
     const std::vector<std::string> bar = {"gmLoadingBar::Startup 1", "gmLoadingBar::Shutdown"};
     EXPECT_EQ(calls, warp ? tunnel : bar);
+    utGameConfig::Shutdown();
+    dbDictionaryManager::FlushUnusedDictionaries(true);
+  }
+}
+
+// The shared generator's seed word, as the shell's random source lends it.
+std::uint32_t g_seedWord = 0;
+
+// Start-up seeds the shared generator from "randomSeed" before the level loads; without a generator it
+// goes on all the same.
+TEST_F(GameExecutor, StartupSeedsTheSharedGeneratorFromTheConfiguration) {
+  struct Case {
+    const char* configured;
+    std::uint32_t seed;
+  };
+  for (const Case c : {Case{"0", 1234u}, Case{"7", 7u}, Case{"1234", 1234u}, Case{"2000000000", 2000000000u}}) {
+    SCOPED_TRACE(c.configured);
+    ts::GameConfigChanges changes;
+    changes.values["randomSeed"] = c.configured;
+    Configure(changes);
+    SetRandomSeedWord([] {
+      gmCallRecord::Note("seed word");
+      return &g_seedWord;
+    });
+    g_seedWord = 99;
+    calls.clear();
+    {
+      gmGame game;
+      game.Startup();
+      EXPECT_EQ(g_seedWord, c.seed);
+      const auto seeded = std::find(calls.begin(), calls.end(), "seed word");
+      const auto loading = std::find(calls.begin(), calls.end(), "phase Loading bar");
+      ASSERT_NE(seeded, calls.end());
+      EXPECT_LT(seeded, loading) << "seeded before the level loads";
+      game.Shutdown();
+    }
+    SetRandomSeedWord(nullptr);
+    g_seedWord = 99;
+    {
+      gmGame game;
+      game.Startup();
+      EXPECT_EQ(g_seedWord, 99u) << "no generator to seed";
+      game.Shutdown();
+    }
     utGameConfig::Shutdown();
     dbDictionaryManager::FlushUnusedDictionaries(true);
   }
