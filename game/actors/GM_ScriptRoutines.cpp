@@ -16,6 +16,7 @@
 #include "game/flow/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_SceneUtil.h"
 #include "sound/game/GM_SoundRandom.h"
 
 #include <algorithm>
@@ -185,6 +186,35 @@ void gmScriptRoutines::RotateNodeToWorldOrientation(anAnimationActor* actor, anA
                                                     const mlQuaternion& q) {
   const mlQuaternion parent = actor->GetParentWorldSpaceOrientation(node);
   node->transform.SetRotation(gmScriptRoutinesImpl::Inverse(parent) * q);
+}
+
+mlQuaternion gmScriptRoutines::FindLocalOrientationTowardsPoint(anAnimationActor* actor, anAnimationActorNodeData* node,
+                                                              const mlVector3D& point, const mlVector3D& up) {
+  mlTransform parent;
+  if (node->parent != nullptr) {
+    actor->BuildLocalToWorldTransform(parent, node->parent);
+  } else {
+    gxSceneUtil::BuildLocalToWorldTransform(parent, actor);
+  }
+  parent.Invert();
+  mlVector3D localUp = up;
+  localUp.NormaliseSafe();
+  localUp = parent.TransformVector(localUp);
+  localUp.NormaliseSafe();
+  const mlQuaternion r1 = mlQuaternionFromVectorRotation(mlVector3D(0.0f, 0.0f, 1.0f), localUp);
+  node->transform.SetRotation(r1);
+  mlTransform world;
+  actor->BuildLocalToWorldTransform(world, node);
+  mlVector3D local = world.TransformPointInverse(point);
+  if (local.x == 0.0f && local.y == 0.0f && local.z == 0.0f) local = mlVector3D(1.0f, 0.0f, 0.0f);
+  local.Normalise();
+  const mlQuaternion r2 = mlQuaternionFromEulerAngles(mlEulerAnglesFromDirection(local));
+  return r1 * r2;
+}
+
+void gmScriptRoutines::MakeActorNodeLookAtPoint(anAnimationActor* actor, anAnimationActorNodeData* node,
+                                                const mlVector3D& point, const mlVector3D& up) {
+  node->transform.SetRotation(FindLocalOrientationTowardsPoint(actor, node, point, up));
 }
 
 anAnimationActorNodeData* gmScriptRoutines::FindActorNodeNameWithPrefix(const char* prefix,

@@ -71,6 +71,12 @@ class gmScriptRoutines {
 
   // Sets the node's local rotation so that its world orientation becomes q.
   static void RotateNodeToWorldOrientation(anAnimationActor* actor, anAnimationActorNodeData* node, const mlQuaternion& q);
+  // The local rotation that points the node's X axis at a world point with its Z axis kept towards `up`;
+  // leaves the node's local rotation at the rotation that turns its Z axis towards `up`.
+  static mlQuaternion FindLocalOrientationTowardsPoint(anAnimationActor* actor, anAnimationActorNodeData* node,
+                                                       const mlVector3D& point, const mlVector3D& up);
+  static void MakeActorNodeLookAtPoint(anAnimationActor* actor, anAnimationActorNodeData* node, const mlVector3D& point,
+                                       const mlVector3D& up);
   // The first node whose name begins with the prefix, letter case ignored; null when none.
   static anAnimationActorNodeData* FindActorNodeNameWithPrefix(const char* prefix, const anAnimationActor* actor);
   // Turns the node about its Z towards the target by at most speed x |time| (mode 1 only positively, mode 2

@@ -144,3 +144,15 @@ TEST_F(CommandNodes, BadNodesAreFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommandNodes, ANodeWithoutAHintIsFatal) {
+  LoadDictionary(tsActors::Dictionary(tsActors::Type("CommandNode", "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n")));
+  dbDatabase& database = LoadDatabase(tsActors::Database("\t~CommandNode\n\t{\n\t\t\"Position\"\n\t}\n",
+                                                         "\t~CommandNode\n\t{\n\t\tObjectId:       6\n\t\tDefault\n\t}\n"));
+  EXPECT_EXIT(gmCommandNodeSystem::Startup(database), ::testing::ExitedWithCode(1),
+              "object 6 \"CommandNode\", field \"Hint\": a command node needs a hint");
+}
+
+}  // namespace

@@ -2,12 +2,14 @@
 // to an arc and the chance tests on the shared random draw.
 #include "game/actors/GM_ScriptRoutines.h"
 
+#include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_CreatureLightGrunt.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_Scene.h"
+#include "graphics/scene/GX_SceneNode.h"
 #include "sound/game/GM_SoundRandom.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,48 @@ TEST(ScriptRoutines, HeadingsAndAxes) {
   EXPECT_FLOAT_EQ(gmScriptRoutines::ConstrainFacingOrientation(reference, small, 0.5f).z, small.z);
   const mlQuaternion pulled = gmScriptRoutines::ConstrainFacingOrientation(reference, mlQuaternion(mlAxis::Z, 1.5f), 0.5f);
   EXPECT_NEAR(gmScriptRoutines::ExtractSafeAxisZ(pulled), 0.5f, 0.01f);
+}
+
+// The reference forms hand back the caller's default itself: a temporary default does not compile.
+template <typename Default>
+concept TakesDefault = requires(const dbObject& object, Default value) {
+  gmGetBrindleData(object, "field", static_cast<Default>(value));
+};
+static_assert(TakesDefault<const mlVector3D&>);
+static_assert(!TakesDefault<mlVector3D&&>);
+static_assert(TakesDefault<const mlQuaternion&>);
+static_assert(!TakesDefault<mlQuaternion&&>);
+static_assert(TakesDefault<const qorString&>);
+static_assert(!TakesDefault<qorString&&>);
+static_assert(!TakesDefault<const char*>);
+static_assert(TakesDefault<float> && TakesDefault<int> && TakesDefault<bool>);
+
+TEST(ScriptRoutines, NodesTurnTowardsAPointInTheirSense) {
+  struct Case {
+    int mode;
+    float target;     // heading of the target, seen from the node at the origin facing +X
+    float firstTurn;  // after one call with a step of 0.5
+    float left;
+  };
+  const Case cases[] = {
+      {0, -0.3f, -0.3f, 0.0f},                    // the short way, reached at once
+      {1, -0.3f, 0.5f, 2.0f * kPi - 0.3f - 0.5f},  // only positively: the long way round
+      {2, 0.3f, -0.5f, 0.3f - 2.0f * kPi + 0.5f},  // only negatively
+      {2, -1.0f, -0.5f, -0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    gxSceneNode node;
+    node.SetPosition(0.0f, 0.0f, 2.0f);
+    const mlVector3D target(10.0f * std::cos(c.target), 10.0f * std::sin(c.target), 50.0f);
+    EXPECT_NEAR(gmScriptRoutines::AngleToWorldPosition(&node, target), c.target, 1e-4f);
+    const float left = gmScriptRoutines::TurnTowardsWorldPosition2D(&node, 1.0f, -0.5f, target, c.mode);
+    EXPECT_NEAR(left, c.left, 2e-3f);
+    EXPECT_NEAR(gmScriptRoutines::ExtractSafeAxisZ(node.GetLocalToParentTransform()->GetRotation()), c.firstTurn, 2e-3f);
+  }
+  // A target on the node itself counts as straight ahead.
+  gxSceneNode here;
+  EXPECT_FLOAT_EQ(gmScriptRoutines::AngleToWorldPosition(&here, mlVector3DZero), 0.0f);
 }
 
 TEST(ScriptRoutines, WorldShakesFadeWithTheDistanceFromView0sCamera) {
