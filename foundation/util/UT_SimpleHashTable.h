@@ -58,8 +58,7 @@ class utSimpleHashTable {
   void Insert(T* element) {
     if (m_freeNodes == nullptr) {
       qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-          "utSimpleHashTable: no room for \"%s\": all %d nodes are in use\n", element->GetName().c_str(),
-          m_capacity));
+          "utSimpleHashTable: no room for \"%s\": all %d nodes are in use\n", element->GetName().c_str(), m_capacity));
       qorFatalErrorMinimal();
     }
     Node* node = m_freeNodes;

@@ -43,8 +43,8 @@ class gmCommandNode {
 
   // The smallest squared distance from the position to a node reachable over the links (this one
   // included) that carries every bit of the mask, visiting at most maxNodes nodes; -1 when none does.
-  float GetBestDistanceSquaredToPosition(const mlVector3D& position, std::uint32_t mask, std::set<std::int32_t>& visited,
-                                         int maxNodes) const;
+  float GetBestDistanceSquaredToPosition(const mlVector3D& position, std::uint32_t mask,
+                                         std::set<std::int32_t>& visited, int maxNodes) const;
   // The link whose reach (5 nodes) comes closest to the position with a node carrying the mask; null when
   // none reaches one. The first wins ties.
   gmCommandNode* GetLinkWithClosestChild(const mlVector3D& position, std::uint32_t mask) const;

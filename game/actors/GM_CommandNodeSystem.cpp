@@ -12,11 +12,13 @@ void gmCommandNodeSystem::Startup(const dbDatabase& database) {
   if (s_nodes != nullptr) return;
   s_nodes = new std::vector<gmCommandNode*>;
   int count = 0;
-  for (const dbObject* object = database.GetFirstObjectNI(); object != nullptr; object = database.GetNextObjectNI(object)) {
+  for (const dbObject* object = database.GetFirstObjectNI(); object != nullptr;
+       object = database.GetNextObjectNI(object)) {
     if (object->IsOfType(gmCreatureDB::c_commandNodeLabel)) ++count;
   }
   s_nodes->reserve(count);
-  for (const dbObject* object = database.GetFirstObjectNI(); object != nullptr; object = database.GetNextObjectNI(object)) {
+  for (const dbObject* object = database.GetFirstObjectNI(); object != nullptr;
+       object = database.GetNextObjectNI(object)) {
     if (object->IsOfType(gmCreatureDB::c_commandNodeLabel)) s_nodes->push_back(new gmCommandNode(*object));
   }
   // Links resolve once every node exists.

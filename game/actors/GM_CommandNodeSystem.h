@@ -28,7 +28,7 @@ class gmCommandNodeSystem {
   // The nearest node with any bit of the mask that is neither reserved for a bunker, held by a creature nor
   // the excluded one, with its squared distance; (null, c_noDistance) when none. Ties keep the earlier.
   static std::pair<gmCommandNode*, float> GetClosestFreeNode(const mlVector3D& position, std::uint32_t mask,
-                                                              const gmCommandNode* exclude);
+                                                             const gmCommandNode* exclude);
   static int GetNodeCount() { return s_nodes != nullptr ? static_cast<int>(s_nodes->size()) : 0; }
 
  private:

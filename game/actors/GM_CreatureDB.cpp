@@ -225,7 +225,8 @@ const qorString gmCreatureDB::c_nodeName_LFLARE = "LFLARE";
 
 int gmCreatureDB::gmGetProximityType(const dbObject& object, int defaultValue) {
   int shift = defaultValue;
-  if (dbData* data = gmCreatureDataField::Find(object, c_proximityTypeName, dbDataType_Enum)) shift = data->GetDataEnum();
+  if (dbData* data = gmCreatureDataField::Find(object, c_proximityTypeName, dbDataType_Enum))
+    shift = data->GetDataEnum();
   if (shift < 0 || shift > 31) {
     gmCreatureDataField::Fail(object, c_proximityTypeName,
                               ("proximity type " + std::to_string(shift) + " is outside 0 to 31").c_str());
@@ -234,7 +235,7 @@ int gmCreatureDB::gmGetProximityType(const dbObject& object, int defaultValue) {
 }
 
 gmCreatureDB::gmInitialCreatureState gmCreatureDB::gmGetInitialCreatureState(const dbObject& object,
-                                                                              gmInitialCreatureState defaultValue) {
+                                                                             gmInitialCreatureState defaultValue) {
   dbData* data = gmCreatureDataField::Find(object, c_initialStateName, dbDataType_Enum);
   return data != nullptr ? static_cast<gmInitialCreatureState>(data->GetDataEnum()) : defaultValue;
 }

@@ -15,8 +15,7 @@ class gmCreatureDB {
   // is fatal.
   static int gmGetProximityType(const dbObject& object, int defaultValue);
   // The enumerated field "InitialState", or the default when absent.
-  static gmInitialCreatureState gmGetInitialCreatureState(const dbObject& object,
-                                                          gmInitialCreatureState defaultValue);
+  static gmInitialCreatureState gmGetInitialCreatureState(const dbObject& object, gmInitialCreatureState defaultValue);
 
   // The names, in the order the data's readers were written against.
   static const qorString c_triggerCreatureSphere;

@@ -10,9 +10,9 @@
 namespace gmCreatureDataFieldImpl {
 
 const char* TypeName(int type) {
-  static const char* const names[] = {"Enum",        "Integer",     "Flag",  "Float",     "Bool",        "String",
-                                      "Point",       "Quaternion",  "Link",  "Spline",    "FloatArray",  "LinkArray",
-                                      "BoolArray",   "VectorArray", "Color", "StringArray", "IntegerArray", "Base"};
+  static const char* const names[] = {"Enum",      "Integer",     "Flag",  "Float",       "Bool",         "String",
+                                      "Point",     "Quaternion",  "Link",  "Spline",      "FloatArray",   "LinkArray",
+                                      "BoolArray", "VectorArray", "Color", "StringArray", "IntegerArray", "Base"};
   return type >= 0 && type < static_cast<int>(sizeof(names) / sizeof(names[0])) ? names[type] : "unknown";
 }
 
@@ -21,8 +21,8 @@ const char* TypeName(int type) {
 dbData* gmCreatureDataField::Find(const dbObject& object, const qorString& label, int dataType) {
   dbData* data = object.GetData(label);
   if (data == nullptr || data->GetDataType() == dataType) return data;
-  const qorString what = qorString("holds ") + gmCreatureDataFieldImpl::TypeName(data->GetDataType()) +
-                         ", read as " + gmCreatureDataFieldImpl::TypeName(dataType);
+  const qorString what = qorString("holds ") + gmCreatureDataFieldImpl::TypeName(data->GetDataType()) + ", read as " +
+                         gmCreatureDataFieldImpl::TypeName(dataType);
   Fail(object, label, what.c_str());
 }
 

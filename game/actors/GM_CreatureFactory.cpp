@@ -4,7 +4,6 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/util/UT_SimpleHashTable.h"
-#include "game/actors/GM_CreatureFactoryMachine.h"
 #include "game/actors/GM_CreatureArtilleryGuy.h"
 #include "game/actors/GM_CreatureBossDevourax.h"
 #include "game/actors/GM_CreatureBossGaleth.h"
@@ -13,6 +12,7 @@
 #include "game/actors/GM_CreatureBossSkyrend.h"
 #include "game/actors/GM_CreatureConditionTrigger.h"
 #include "game/actors/GM_CreatureDropShip.h"
+#include "game/actors/GM_CreatureFactoryMachine.h"
 #include "game/actors/GM_CreatureGenerator.h"
 #include "game/actors/GM_CreatureGuerrilla.h"
 #include "game/actors/GM_CreatureHeavyGrunt.h"
@@ -121,10 +121,10 @@ const gmCreatureFactoryMachineBase* gmCreatureFactory::FindMachineFor(const dbOb
 gmCreatureBase* gmCreatureFactory::MakeCreature(dbObject* object) {
   const gmCreatureFactoryMachineBase* machine = object != nullptr ? FindMachineFor(*object) : nullptr;
   if (machine == nullptr) {
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "gmCreatureFactory: no creature class makes object %u of type \"%s\"\n",
-        object != nullptr ? static_cast<unsigned>(object->GetId()) : 0u,
-        object != nullptr ? object->GetTypeName().c_str() : ""));
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("gmCreatureFactory: no creature class makes object %u of type \"%s\"\n",
+                                       object != nullptr ? static_cast<unsigned>(object->GetId()) : 0u,
+                                       object != nullptr ? object->GetTypeName().c_str() : ""));
     qorFatalErrorMinimal();
   }
   return machine->MakeObject(object);

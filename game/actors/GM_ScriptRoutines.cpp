@@ -189,7 +189,7 @@ void gmScriptRoutines::RotateNodeToWorldOrientation(anAnimationActor* actor, anA
 }
 
 mlQuaternion gmScriptRoutines::FindLocalOrientationTowardsPoint(anAnimationActor* actor, anAnimationActorNodeData* node,
-                                                              const mlVector3D& point, const mlVector3D& up) {
+                                                                const mlVector3D& point, const mlVector3D& up) {
   mlTransform parent;
   if (node->parent != nullptr) {
     actor->BuildLocalToWorldTransform(parent, node->parent);

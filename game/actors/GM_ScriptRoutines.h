@@ -67,10 +67,12 @@ class gmScriptRoutines {
   // angle when within limit of centre (centre first moved by whole turns to within pi of angle), else
   // centre + limit or centre - limit on angle's side.
   static float LimitAngle(float centre, float angle, float limit);
-  static void LimitRotation(const mlEulerAngles& centre, mlEulerAngles& angles, float limitX, float limitY, float limitZ);
+  static void LimitRotation(const mlEulerAngles& centre, mlEulerAngles& angles, float limitX, float limitY,
+                            float limitZ);
 
   // Sets the node's local rotation so that its world orientation becomes q.
-  static void RotateNodeToWorldOrientation(anAnimationActor* actor, anAnimationActorNodeData* node, const mlQuaternion& q);
+  static void RotateNodeToWorldOrientation(anAnimationActor* actor, anAnimationActorNodeData* node,
+                                           const mlQuaternion& q);
   // The local rotation that points the node's X axis at a world point with its Z axis kept towards `up`;
   // leaves the node's local rotation at the rotation that turns its Z axis towards `up`.
   static mlQuaternion FindLocalOrientationTowardsPoint(anAnimationActor* actor, anAnimationActorNodeData* node,
@@ -81,7 +83,8 @@ class gmScriptRoutines {
   static anAnimationActorNodeData* FindActorNodeNameWithPrefix(const char* prefix, const anAnimationActor* actor);
   // Turns the node about its Z towards the target by at most speed x |time| (mode 1 only positively, mode 2
   // only negatively); returns the angle still to turn.
-  static float TurnTowardsWorldPosition2D(gxSceneNode* node, float speed, float time, const mlVector3D& target, int mode);
+  static float TurnTowardsWorldPosition2D(gxSceneNode* node, float speed, float time, const mlVector3D& target,
+                                          int mode);
   // q, or q pulled back towards the reference until their X axes differ by at most maxAngle.
   static mlQuaternion ConstrainFacingOrientation(const mlQuaternion& reference, const mlQuaternion& q, float maxAngle);
 

@@ -4,14 +4,14 @@
 #include "animation/AN_AnimationController.h"
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Quaternion.h"
+#include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_ScriptRoutines.h"
-#include "game/flow/GM_LevelManager.h"
-#include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_InputManager.h"
+#include "game/flow/GM_LevelManager.h"
 #include "game/flow/GM_SampleWalker.h"
+#include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ViewManager.h"
-#include "foundation/maths/ML_Transform.h"
 #include "graphics/scene/GX_Camera.h"
 
 #include <cmath>

@@ -72,9 +72,9 @@ void gmEventSystem::WaitEvent(gmEvent* event, gmEventCallbackBase* callback) {
   if (s_data == nullptr || event == nullptr) return;
   gmEventWaitEntry* entry = s_data->freeList;
   if (entry == nullptr) {
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "gmEventSystem: no wait entry left for event \"%s\": all %d are in use\n", event->m_name.c_str(),
-        c_waitEntries));
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("gmEventSystem: no wait entry left for event \"%s\": all %d are in use\n",
+                                       event->m_name.c_str(), c_waitEntries));
     qorFatalErrorMinimal();
   }
   s_data->freeList = entry->next;

@@ -1,9 +1,9 @@
 // Command nodes from the level's creature database: the sample ring round the ramp and the bunker's node,
 // their hints and links, holding them, the nearest free one and the searches over the links.
-#include "game/actors/GM_CommandNodeSystem.h"
+#include "game/actors/GM_CommandNode.h"
 
 #include "files/data/DB_Database.h"
-#include "game/actors/GM_CommandNode.h"
+#include "game/actors/GM_CommandNodeSystem.h"
 #include "game/actors/GM_CreatureLightGrunt.h"
 #include "tests/game/actors/TS_ActorsData.h"
 
@@ -14,7 +14,8 @@
 
 namespace {
 
-const char kNodeFields[] = "\t~CommandNode\n\t{\n\t\t\"Position\"\n\t\t\"Hint\"\n\t\t\"Links\"\n\t\t\"ReservedForBunker\"\n\t}\n";
+const char kNodeFields[] =
+    "\t~CommandNode\n\t{\n\t\t\"Position\"\n\t\t\"Hint\"\n\t\t\"Links\"\n\t\t\"ReservedForBunker\"\n\t}\n";
 
 std::string Node(int id, const std::string& position, const std::string& hint, const std::string& links,
                  const std::string& bunker = "Default") {
@@ -89,8 +90,7 @@ TEST_F(CommandNodes, TheNearestFreeNode) {
   EXPECT_EQ(closest.first, one) << "ties keep the earlier";
   EXPECT_FLOAT_EQ(closest.second, 1.0f);
   EXPECT_EQ(gmCommandNodeSystem::GetClosestFreeNode(origin, 1u, one).first, two);
-  EXPECT_EQ(gmCommandNodeSystem::GetClosestFreeNode(origin, 4u | 1u, nullptr).first,
-            gmCommandNodeSystem::FindNode(3));
+  EXPECT_EQ(gmCommandNodeSystem::GetClosestFreeNode(origin, 4u | 1u, nullptr).first, gmCommandNodeSystem::FindNode(3));
 
   gmCreatureLightGrunt asker(nullptr), other(nullptr);
   one->Allocate(&asker, nullptr);
@@ -116,7 +116,8 @@ TEST_F(CommandNodes, TheNearestFreeNode) {
 TEST_F(CommandNodes, SearchesNeedEveryBitOfTheMask) {
   // 1 -> 2 -> 3, 1 -> 4: node 2 carries hint 0 only, 3 hint 1 only, 4 hint 0 only; hints are one bit each, so
   // a two-bit mask finds nothing, a one-bit mask the nearest carrier along the links.
-  Start(Node(1, "NotDefault 0 0 0", "Default", "NotDefault 2 2 4") + Node(2, "NotDefault 10 0 0", "Default", "NotDefault 1 3") +
+  Start(Node(1, "NotDefault 0 0 0", "Default", "NotDefault 2 2 4") +
+        Node(2, "NotDefault 10 0 0", "Default", "NotDefault 1 3") +
         Node(3, "NotDefault 20 0 0", "NotDefault 1", "Default") + Node(4, "NotDefault -5 0 0", "Default", "Default"));
   gmCommandNode* one = gmCommandNodeSystem::FindNode(1);
   EXPECT_EQ(one->GetLinkWithClosestChild(mlVector3D(20, 0, 0), 0x3u), nullptr);
@@ -132,14 +133,16 @@ TEST_F(CommandNodes, SearchesNeedEveryBitOfTheMask) {
 TEST_F(CommandNodes, BadNodesAreFatal) {
   LoadDictionary(tsActors::SampleFile("creature.tmd"));
   // A link to an object that is no command node.
-  const std::string linkToGrunt = tsActors::Database(
-      std::string(kNodeFields) + "\t~CreatureLightGrunt\n\t{\n\t\t\"Health\"\n\t}\n",
-      Node(1, "Default", "Default", "NotDefault 1 2") + "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       2\n\t\tDefault\n\t}\n");
+  const std::string linkToGrunt =
+      tsActors::Database(std::string(kNodeFields) + "\t~CreatureLightGrunt\n\t{\n\t\t\"Health\"\n\t}\n",
+                         Node(1, "Default", "Default", "NotDefault 1 2") +
+                             "\t~CreatureLightGrunt\n\t{\n\t\tObjectId:       2\n\t\tDefault\n\t}\n");
   dbDatabase& withGrunt = LoadDatabase(linkToGrunt);
   EXPECT_EXIT(gmCommandNodeSystem::Startup(withGrunt), ::testing::ExitedWithCode(1),
               "object 1 \"CommandNode\", field \"Links\": link 0 is not a command node \\(object 2 "
               "\"CreatureLightGrunt\"\\)");
-  dbDatabase& outOfRange = LoadDatabase(tsActors::Database(kNodeFields, Node(1, "Default", "NotDefault 32", "Default")));
+  dbDatabase& outOfRange =
+      LoadDatabase(tsActors::Database(kNodeFields, Node(1, "Default", "NotDefault 32", "Default")));
   EXPECT_EXIT(gmCommandNodeSystem::Startup(outOfRange), ::testing::ExitedWithCode(1), "hint 32 is outside 0 to 31");
 }
 
@@ -149,8 +152,9 @@ namespace {
 
 TEST_F(CommandNodes, ANodeWithoutAHintIsFatal) {
   LoadDictionary(tsActors::Dictionary(tsActors::Type("CommandNode", "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n")));
-  dbDatabase& database = LoadDatabase(tsActors::Database("\t~CommandNode\n\t{\n\t\t\"Position\"\n\t}\n",
-                                                         "\t~CommandNode\n\t{\n\t\tObjectId:       6\n\t\tDefault\n\t}\n"));
+  dbDatabase& database =
+      LoadDatabase(tsActors::Database("\t~CommandNode\n\t{\n\t\t\"Position\"\n\t}\n",
+                                      "\t~CommandNode\n\t{\n\t\tObjectId:       6\n\t\tDefault\n\t}\n"));
   EXPECT_EXIT(gmCommandNodeSystem::Startup(database), ::testing::ExitedWithCode(1),
               "object 6 \"CommandNode\", field \"Hint\": a command node needs a hint");
 }

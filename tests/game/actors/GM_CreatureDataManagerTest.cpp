@@ -31,7 +31,8 @@ const std::string kTuning = tsActors::Dictionary(
          "\t\tFloat \"False\" \"ShieldHealth\" 10 \"\"\n\t\tFloat \"False\" \"PanicMoveTimeMin\" 1 \"\"\n"
          "\t\tInteger \"False\" \"HealthPickupCount_Small\" 2 \"\"\n\t\tInteger \"False\" \"Health\" 60 \"\"\n"
          "\t\tInteger \"False\" \"VisibleRange\" 40 \"\"\n") +
-    Type("CreatureTrigger", "\t\tFloat \"False\" \"SuspensionRange\" 20 \"\"\n\t\tFloat \"False\" \"ApproxHeight\" 3 \"\"\n") +
+    Type("CreatureTrigger",
+         "\t\tFloat \"False\" \"SuspensionRange\" 20 \"\"\n\t\tFloat \"False\" \"ApproxHeight\" 3 \"\"\n") +
     Type("CreatureJetLaser", "\t\tInteger \"False\" \"Aggression\" 5 \"\"\n") +
     Type("CreatureJetSniper",
          "\t\tInteger \"False\" \"Aggression\" 9 \"\"\n\t\tFloat \"False\" \"ApproxRadius\" 1 \"\"\n"
@@ -65,25 +66,25 @@ TEST_F(CreatureData, SpeciesValuesFollowTheirFilingRules) {
     float expected;
   };
   const Case cases[] = {
-      {0x2000, DataElement_RapidBurstSize, true, 3},         // spider tank only
+      {0x2000, DataElement_RapidBurstSize, true, 3},  // spider tank only
       {0x400, DataElement_RapidBurstSize, true, -1},
       {0x2000, DataElement_RapidBurstInterval, false, 0.5f},
       {0x2000, DataElement_TurretTurnRate, false, 2},
       {0x2000, DataElement_SuspensionRange, false, 50},
-      {0x400, DataElement_SuspensionRange, false, 30},       // in the listed types
-      {0x10, DataElement_SuspensionRange, false, -1},        // a trigger is not
+      {0x400, DataElement_SuspensionRange, false, 30},  // in the listed types
+      {0x10, DataElement_SuspensionRange, false, -1},   // a trigger is not
       {0x10, DataElement_ApproxHeight, false, 3},
-      {0x400, DataElement_ShieldHealth, false, -1},          // medium soldier only
+      {0x400, DataElement_ShieldHealth, false, -1},  // medium soldier only
       {0x800, DataElement_ShieldHealth, false, 40},
       {0x800, DataElement_ShieldRegenerationRate, false, 5},
-      {0x400, DataElement_PanicMoveTimeMin, false, -1},      // never filed
-      {0x400, DataElement_Health, true, -1},                 // per object only
+      {0x400, DataElement_PanicMoveTimeMin, false, -1},  // never filed
+      {0x400, DataElement_Health, true, -1},             // per object only
       {0x400, DataElement_HealthPickupCount_Small, true, 2},
       {0x400, DataElement_VisibleRange, true, 40},
-      {0x40000, DataElement_Aggression, true, 5},            // the first of the shared bits
-      {0x40000, DataElement_ApproxRadius, false, -1},        // ... even for what it lacks
+      {0x40000, DataElement_Aggression, true, 5},      // the first of the shared bits
+      {0x40000, DataElement_ApproxRadius, false, -1},  // ... even for what it lacks
       {0x40000, DataElement_BehaviourType, true, -1},
-      {0x4, DataElement_ApproxHeight, false, -1},            // no type object
+      {0x4, DataElement_ApproxHeight, false, -1},  // no type object
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.bits << " " << gmDataElementName(c.element));
@@ -229,8 +230,9 @@ TEST_F(CreatureData, ProximityTypesAndWrongReaders) {
   EXPECT_EXIT(gmGetBrindleData(*database.GetObject(1), "Health", 1.0f), ::testing::ExitedWithCode(1),
               "Bad data in <database>: object 1 \"CreatureLightGrunt\", field \"Health\": holds Integer, read as "
               "Float");
-  EXPECT_EQ(gmCreatureDB::gmGetInitialCreatureState(*database.GetObject(1), gmCreatureDB::gmInitialCreatureState_Default),
-            gmCreatureDB::gmInitialCreatureState_Default);
+  EXPECT_EQ(
+      gmCreatureDB::gmGetInitialCreatureState(*database.GetObject(1), gmCreatureDB::gmInitialCreatureState_Default),
+      gmCreatureDB::gmInitialCreatureState_Default);
 }
 
 TEST(CreatureDB, NamesAndElements) {

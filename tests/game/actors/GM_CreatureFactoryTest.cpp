@@ -83,7 +83,8 @@ TEST_F(CreatureFactory, EveryRowMakesItsClassWithItsBits) {
     ASSERT_NE(creature, nullptr);
     EXPECT_EQ(creature->GetCreatureType(), row.bits);
     EXPECT_EQ(creature->GetStatus(), gmCreatureBase::Status_Uninitialised);
-    const gmCreatureFactoryMachineBase* machine = gmCreatureFactory::FindMachine((std::string("gm") + row.typeName).c_str());
+    const gmCreatureFactoryMachineBase* machine =
+        gmCreatureFactory::FindMachine((std::string("gm") + row.typeName).c_str());
     ASSERT_NE(machine, nullptr);
     EXPECT_TRUE(machine->GetType() == typeid(*creature));
     bitsSeen.insert(row.bits);
@@ -120,8 +121,8 @@ TEST_F(CreatureFactory, ThePlayersCreatureComesFromItsObject) {
 }
 
 TEST_F(CreatureFactory, OtherNamesHaveNoMachine) {
-  for (const char* name : {"creaturelightgrunt", "CREATURELIGHTGRUNT", "LightGrunt", "", "gmCreatureLightGrunt",
-                           "CommandNode"}) {
+  for (const char* name :
+       {"creaturelightgrunt", "CREATURELIGHTGRUNT", "LightGrunt", "", "gmCreatureLightGrunt", "CommandNode"}) {
     SCOPED_TRACE(name);
     auto object = Object(name);
     EXPECT_EQ(gmCreatureFactory::GetCreatureTypeFromObject(object.get()), 0u);

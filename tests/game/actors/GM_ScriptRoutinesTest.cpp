@@ -46,11 +46,9 @@ TEST(ScriptRoutines, InsideConvexShapesEitherWayRound) {
     bool insideCw;
   };
   const Case cases[] = {
-      {{0.5f, 0.5f}, true, true},
-      {{1.0f, 0.5f}, false, true},  // on an edge: outside counter-clockwise, inside clockwise
-      {{1.5f, 0.5f}, false, false},
-      {{-0.1f, 0.5f}, false, false},
-      {{0.999f, 0.001f}, true, true},
+      {{0.5f, 0.5f}, true, true},   {{1.0f, 0.5f}, false, true},  // on an edge: outside counter-clockwise, inside
+                                                                  // clockwise
+      {{1.5f, 0.5f}, false, false}, {{-0.1f, 0.5f}, false, false}, {{0.999f, 0.001f}, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
@@ -74,8 +72,8 @@ TEST(ScriptRoutines, LimitAngleWrapsTheCentre) {
       {0.0f, -1.0f, 0.25f, -0.25f},
       {0.0f, 0.1f, 0.25f, 0.1f},
       {-3.0f, 3.0f, 0.1f, -3.0f + 2.0f * kPi - 0.1f},  // centre to -3 + 2 pi, then its limit
-      {20.0f * kPi, 0.5f, 1.0f, 0.5f},                          // ten whole turns away
-      {1e30f, 0.0f, 0.5f, 0.5f},                                // huge: no loop, a limit of the wrapped centre
+      {20.0f * kPi, 0.5f, 1.0f, 0.5f},                 // ten whole turns away
+      {1e30f, 0.0f, 0.5f, 0.5f},                       // huge: no loop, a limit of the wrapped centre
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.centre << " " << c.angle << " " << c.limit);
@@ -99,8 +97,9 @@ TEST(ScriptRoutines, LimitAngleWrapsTheCentre) {
 }
 
 TEST(ScriptRoutines, HeadingsAndAxes) {
-  EXPECT_NEAR(gmScriptRoutines::ExtractSafeAxisZ(gmScriptRoutines::HeadingFromAB(mlVector3D(1, 1, 0), mlVector3D(1, 3, 7))),
-              kPi / 2.0f, 1e-4f);
+  EXPECT_NEAR(
+      gmScriptRoutines::ExtractSafeAxisZ(gmScriptRoutines::HeadingFromAB(mlVector3D(1, 1, 0), mlVector3D(1, 3, 7))),
+      kPi / 2.0f, 1e-4f);
   EXPECT_NEAR(gmScriptRoutines::ExtractSafeAxisZ(mlQuaternion(mlAxis::Z, -2.0f)), -2.0f, 1e-4f);
   const mlTransform frame(mlQuaternion(mlAxis::Z, kPi / 2.0f), mlVector3D(10, 0, 0), 1.0f);
   EXPECT_NEAR(gmScriptRoutines::AngleToPosition(frame, mlVector3D(10, 5, 0)), 0.0f, 1e-4f);
@@ -119,7 +118,8 @@ TEST(ScriptRoutines, HeadingsAndAxes) {
   EXPECT_FLOAT_EQ(away2.z, away.z);
   const mlQuaternion small(mlAxis::Z, 0.3f);
   EXPECT_FLOAT_EQ(gmScriptRoutines::ConstrainFacingOrientation(reference, small, 0.5f).z, small.z);
-  const mlQuaternion pulled = gmScriptRoutines::ConstrainFacingOrientation(reference, mlQuaternion(mlAxis::Z, 1.5f), 0.5f);
+  const mlQuaternion pulled =
+      gmScriptRoutines::ConstrainFacingOrientation(reference, mlQuaternion(mlAxis::Z, 1.5f), 0.5f);
   EXPECT_NEAR(gmScriptRoutines::ExtractSafeAxisZ(pulled), 0.5f, 0.01f);
 }
 
@@ -145,7 +145,7 @@ TEST(ScriptRoutines, NodesTurnTowardsAPointInTheirSense) {
     float left;
   };
   const Case cases[] = {
-      {0, -0.3f, -0.3f, 0.0f},                    // the short way, reached at once
+      {0, -0.3f, -0.3f, 0.0f},                     // the short way, reached at once
       {1, -0.3f, 0.5f, 2.0f * kPi - 0.3f - 0.5f},  // only positively: the long way round
       {2, 0.3f, -0.5f, 0.3f - 2.0f * kPi + 0.5f},  // only negatively
       {2, -1.0f, -0.5f, -0.5f},
@@ -158,7 +158,8 @@ TEST(ScriptRoutines, NodesTurnTowardsAPointInTheirSense) {
     EXPECT_NEAR(gmScriptRoutines::AngleToWorldPosition(&node, target), c.target, 1e-4f);
     const float left = gmScriptRoutines::TurnTowardsWorldPosition2D(&node, 1.0f, -0.5f, target, c.mode);
     EXPECT_NEAR(left, c.left, 2e-3f);
-    EXPECT_NEAR(gmScriptRoutines::ExtractSafeAxisZ(node.GetLocalToParentTransform()->GetRotation()), c.firstTurn, 2e-3f);
+    EXPECT_NEAR(gmScriptRoutines::ExtractSafeAxisZ(node.GetLocalToParentTransform()->GetRotation()), c.firstTurn,
+                2e-3f);
   }
   // A target on the node itself counts as straight ahead.
   gxSceneNode here;
