@@ -2,11 +2,16 @@
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
+#include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Quaternion.h"
-#include "game/flow/GM_InputManager.h"
-#include "game/flow/GM_SampleWalker.h"
-#include "game/flow/GM_ViewManager.h"
 #include "foundation/maths/ML_Transform.h"
+#include "game/actors/GM_CreatureDB.h"
+#include "game/actors/GM_ScriptRoutines.h"
+#include "game/flow/GM_InputManager.h"
+#include "game/flow/GM_LevelManager.h"
+#include "game/flow/GM_SampleWalker.h"
+#include "game/flow/GM_SceneTreeManager.h"
+#include "game/flow/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
 
 #include <cmath>
@@ -29,17 +34,41 @@ mlVector3D gmMorphonCreature::CameraForward() {
 
 gmMorphonCreature::gmMorphonCreature(int player, gxSceneNode& scene, unsigned int optimisations,
                                      const mlVector3D& position, float headingDegrees, float scale)
-    : m_player(player),
+    : gmCreatureBase(nullptr, c_creatureType),
+      m_player(player),
       m_position(position.x, position.y, 0.0f),
       m_headingDegrees(headingDegrees),
       m_walker(std::make_unique<gmSampleWalker>(scene, optimisations, m_position, headingDegrees, scale)) {
   PlayWalk();
 }
 
+gmMorphonCreature::gmMorphonCreature(dbObject* object)
+    : gmCreatureBase(object, c_creatureType), m_player(0), m_position(mlVector3DZero), m_headingDegrees(0.0f) {
+  if (object != nullptr) {
+    const mlVector3D& at = gmGetBrindleData(*object, gmCreatureDB::c_positionName.c_str(), mlVector3DZero);
+    const mlQuaternion& facing =
+        gmGetBrindleData(*object, gmCreatureDB::c_orientationName.c_str(), mlQuaternionIdentity);
+    m_position = mlVector3D(at.x, at.y, 0.0f);
+    m_headingDegrees = 2.0f * std::atan2(facing.z, facing.w) * gmMorphonCreatureImpl::kDegrees;
+  }
+  gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
+  gxSceneNode* scene = tree != nullptr ? tree->GetPartition(gmSceneTreeManager::c_staticScene) : nullptr;
+  if (scene != nullptr) {
+    m_walker = std::make_unique<gmSampleWalker>(*scene, gmLevelManager::c_sceneOptimisations, m_position,
+                                                m_headingDegrees, 1.0f);
+  }
+  PlayWalk();
+}
+
 gmMorphonCreature::~gmMorphonCreature() = default;
 
+mlQuaternion gmMorphonCreature::GetOrientation() const {
+  const float half = 0.5f * m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
+  return mlQuaternion(std::cos(half), 0.0f, 0.0f, std::sin(half));
+}
+
 bool gmMorphonCreature::HasActor() const {
-  return m_walker->GetActor() != nullptr;
+  return m_walker != nullptr && m_walker->GetActor() != nullptr;
 }
 
 void gmMorphonCreature::Update(float dt) {
@@ -68,21 +97,20 @@ void gmMorphonCreature::Update(float dt) {
 }
 
 void gmMorphonCreature::PlayWalk() {
-  anAnimationActor* actor = m_walker->GetActor();
+  anAnimationActor* actor = m_walker != nullptr ? m_walker->GetActor() : nullptr;
   anAnimationController* walk = actor != nullptr ? actor->GetController(c_walkAnimation) : nullptr;
   if (walk != nullptr && walk->IsPaused() == m_moving) walk->SetPaused(!m_moving);
 }
 
 bool gmMorphonCreature::IsWalkPlaying() const {
-  anAnimationActor* actor = m_walker->GetActor();
+  anAnimationActor* actor = m_walker != nullptr ? m_walker->GetActor() : nullptr;
   anAnimationController* walk = actor != nullptr ? actor->GetController(c_walkAnimation) : nullptr;
   return walk != nullptr && !walk->IsPaused();
 }
 
 void gmMorphonCreature::Place() {
-  anAnimationActor* actor = m_walker->GetActor();
+  anAnimationActor* actor = m_walker != nullptr ? m_walker->GetActor() : nullptr;
   if (actor == nullptr) return;
-  const float half = 0.5f * m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
   actor->SetPosition(m_position);
-  actor->SetOrientation(mlQuaternion(std::cos(half), 0.0f, 0.0f, std::sin(half)));
+  actor->SetOrientation(GetOrientation());
 }

@@ -1,16 +1,20 @@
 // A player's creature: the disc's walker ("Anim/Walker") standing in the level, walked on the ground plane
 // (z 0) by the player's left stick (game commands 74 across and 75 along, in the game's command mode) as view
-// 0's camera sees it (pushed up: away from the camera), turned the way it walks.
+// 0's camera sees it (pushed up: away from the camera), turned the way it walks. The creature factory makes
+// it from a "MorphonCreature" data object.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
+#include "game/actors/GM_CreatureBase.h"
 
 #include <memory>
 
+class dbObject;
 class gmSampleWalker;
 class gxSceneNode;
 
-class gmMorphonCreature {
+class gmMorphonCreature : public gmCreatureBase {
  public:
+  static constexpr std::uint64_t c_creatureType = 0x2;
   static constexpr int c_commandWalkAcross = 74;
   static constexpr int c_commandWalkAlong = 75;
   // Metres a second with the stick pushed all the way.
@@ -24,14 +28,18 @@ class gmMorphonCreature {
   // the creature still moves but draws nothing.
   gmMorphonCreature(int player, gxSceneNode& scene, unsigned int optimisations, const mlVector3D& position,
                     float headingDegrees, float scale);
-  ~gmMorphonCreature();
+  // Player 0 at the object's "Position" (on the ground) facing its "Orientation" about +Z, under the scene
+  // tree's static scene; without a scene tree it walks but draws nothing.
+  explicit gmMorphonCreature(dbObject* object);
+  ~gmMorphonCreature() override;
   gmMorphonCreature(const gmMorphonCreature&) = delete;
   gmMorphonCreature& operator=(const gmMorphonCreature&) = delete;
 
   // Reads the player's stick and walks.
   void Update(float dt);
 
-  const mlVector3D& GetPosition() const { return m_position; }
+  mlVector3D GetPosition() const override { return m_position; }
+  mlQuaternion GetOrientation() const override;
   float GetHeadingDegrees() const { return m_headingDegrees; }
   bool IsMoving() const { return m_moving; }
   bool HasActor() const;

@@ -1,24 +1,16 @@
 #include "sound/game/GM_Event.h"
 
 #include "sound/game/GM_EventCallback.h"
-
-#include <algorithm>
+#include "sound/game/GM_EventSystem.h"
 
 void gmEvent::Trigger() {
-  // A callback may stop waiting (or start another) while it runs.
-  const std::vector<gmEventCallbackBase*> waiting = m_waiting;
-  for (gmEventCallbackBase* callback : waiting)
-    if (IsWaiting(callback)) callback->CallBack(this);
-}
-
-void gmEvent::AddWaiting(gmEventCallbackBase* callback) {
-  if (!IsWaiting(callback)) m_waiting.push_back(callback);
-}
-
-void gmEvent::RemoveWaiting(gmEventCallbackBase* callback) {
-  m_waiting.erase(std::remove(m_waiting.begin(), m_waiting.end(), callback), m_waiting.end());
-}
-
-bool gmEvent::IsWaiting(const gmEventCallbackBase* callback) const {
-  return std::find(m_waiting.begin(), m_waiting.end(), callback) != m_waiting.end();
+  // Every waiter is copied, however many there are: the store holds c_waitEntries entries in all, so the
+  // copy has room for an event that holds them all.
+  gmEventCallbackBase* copy[gmEventSystem::c_waitEntries];
+  int count = 0;
+  for (gmEventWaitEntry* entry = m_firstWaiter; entry != nullptr && count < gmEventSystem::c_waitEntries;
+       entry = entry->next) {
+    copy[count++] = entry->callback;
+  }
+  for (int i = 0; i < count; ++i) copy[i]->CallBack(this);
 }

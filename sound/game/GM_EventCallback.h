@@ -1,9 +1,11 @@
-// A member function of an object that a named game event calls when it is triggered.
+// A member function of an object that a named game event calls when it is triggered. The callback is a
+// member of its receiver: bound once (Initialise), waiting while the receiver listens (Wait), unbound in the
+// receiver's uninitialise hook (UnInitialise).
 #pragma once
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_String.h"
+#include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventSystem.h"
-
-class gmEvent;
 
 class gmEventCallbackBase {
  public:
@@ -19,43 +21,64 @@ class gmEventCallback : public gmEventCallbackBase {
  public:
   using Method = void (T::*)(gmEvent*);
 
-  ~gmEventCallback() override {
-    if (m_initialised && gmEventSystem::IsStarted()) gmEventSystem::UnwaitEvent(m_event, this);
-  }
+  gmEventCallback() = default;
+  gmEventCallback(const gmEventCallback&) = delete;
+  gmEventCallback& operator=(const gmEventCallback&) = delete;
+  // A callback destroyed while it waits stops waiting, so that no trigger calls it afterwards.
+  ~gmEventCallback() override { StopWaiting(); }
 
-  // Keeps the object and method and registers the event by name; a second call is fatal.
-  void Initialise(const qorString& eventName, T* object, Method method) {
+  // Keeps the receiver and member and registers the event by name (without waiting); a second call
+  // before UnInitialise is fatal.
+  void Initialise(const qorString& eventName, T* receiver, Method member) {
     if (m_initialised) gmEventCallback_FatalError_AlreadyInitialised();
-    m_object = object;
-    m_method = method;
+    m_receiver = receiver;
+    m_member = member;
     m_event = gmEventSystem::RegisterEvent(eventName);
+    m_generation = gmEventSystem::GetGeneration();
     m_initialised = true;
+    if (m_event == nullptr) {
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "gmEventCallback: no event slot left for \"%s\": the callback is never called\n", eventName.c_str()));
+    }
   }
-  // Waits (true) or stops waiting on the event, once initialised.
+  // Waits (true) or stops waiting on the event, once initialised. Without an event (no slot was left) it
+  // does nothing.
   void Wait(bool wait) {
-    if (!m_initialised) return;
+    if (!m_initialised || !InCurrentStore()) return;
     if (wait)
       gmEventSystem::WaitEvent(m_event, this);
     else
       gmEventSystem::UnwaitEvent(m_event, this);
   }
+  // Unbinds the callback and stops it waiting; the event stays remembered.
   void UnInitialise() {
-    m_object = nullptr;
-    m_method = nullptr;
-    if (m_initialised && gmEventSystem::IsStarted()) gmEventSystem::UnwaitEvent(m_event, this);
+    if (!m_initialised) return;
+    m_receiver = nullptr;
+    m_member = nullptr;
+    StopWaiting();
     m_initialised = false;
-    m_event = nullptr;
   }
   bool IsInitialised() const { return m_initialised; }
   gmEvent* GetEvent() const { return m_event; }
 
   void CallBack(gmEvent* event) override {
-    if (m_object && m_method) (m_object->*m_method)(event);
+    if (m_receiver != nullptr && m_member != nullptr) (m_receiver->*m_member)(event);
   }
 
  private:
+  // The event belongs to the store that is running now (not one shut down since).
+  bool InCurrentStore() const {
+    return m_event != nullptr && gmEventSystem::IsStarted() && m_generation == gmEventSystem::GetGeneration();
+  }
+  void StopWaiting() {
+    if (!m_initialised || !InCurrentStore()) return;
+    // Every entry of this callback: one that waited twice leaves none behind.
+    while (gmEventSystem::IsWaiting(m_event, this)) gmEventSystem::UnwaitEvent(m_event, this);
+  }
+
   bool m_initialised = false;
-  T* m_object = nullptr;
-  Method m_method = nullptr;
+  T* m_receiver = nullptr;
+  Method m_member = nullptr;
   gmEvent* m_event = nullptr;
+  unsigned int m_generation = 0;
 };

@@ -1,0 +1,3 @@
+#include "game/actors/GM_CreatureArtilleryGuy.h"
+
+gmCreatureArtilleryGuy::gmCreatureArtilleryGuy(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}

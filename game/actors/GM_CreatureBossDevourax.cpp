@@ -1,0 +1,3 @@
+#include "game/actors/GM_CreatureBossDevourax.h"
+
+gmCreatureBossDevourax::gmCreatureBossDevourax(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}

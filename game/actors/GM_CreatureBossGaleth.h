@@ -1,0 +1,11 @@
+// The boss Galeth's creature.
+// Stand-in: a creature of its type bits only; its behaviour comes with its own subsystem.
+#pragma once
+#include "game/actors/GM_CreatureBase.h"
+
+class gmCreatureBossGaleth : public gmCreatureBase {
+ public:
+  static constexpr std::uint64_t c_creatureType = 0x4000000ull;
+
+  explicit gmCreatureBossGaleth(const dbObject* object);
+};

@@ -1,0 +1,4 @@
+#include "game/actors/GM_CreatureConditionTrigger.h"
+
+gmCreatureConditionTrigger::gmCreatureConditionTrigger(const dbObject* object)
+    : gmCreatureBase(object, c_creatureType) {}

@@ -1,0 +1,3 @@
+#include "game/actors/GM_CreatureGuerrilla.h"
+
+gmCreatureGuerrilla::gmCreatureGuerrilla(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}

@@ -1,0 +1,3 @@
+#include "game/actors/GM_CreatureIceBerg.h"
+
+gmCreatureIceBerg::gmCreatureIceBerg(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}

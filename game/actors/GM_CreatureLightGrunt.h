@@ -1,0 +1,11 @@
+// The light cloned soldier.
+// Stand-in: a creature of its type bits only; its behaviour comes with its own subsystem.
+#pragma once
+#include "game/actors/GM_CreatureBase.h"
+
+class gmCreatureLightGrunt : public gmCreatureBase {
+ public:
+  static constexpr std::uint64_t c_creatureType = 0x400ull;
+
+  explicit gmCreatureLightGrunt(const dbObject* object);
+};

@@ -1,0 +1,3 @@
+#include "game/actors/GM_CreatureSpawner.h"
+
+gmCreatureSpawner::gmCreatureSpawner(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}

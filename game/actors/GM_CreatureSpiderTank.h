@@ -1,0 +1,11 @@
+// The spider tank.
+// Stand-in: a creature of its type bits only; its behaviour comes with its own subsystem.
+#pragma once
+#include "game/actors/GM_CreatureBase.h"
+
+class gmCreatureSpiderTank : public gmCreatureBase {
+ public:
+  static constexpr std::uint64_t c_creatureType = 0x2000ull;
+
+  explicit gmCreatureSpiderTank(const dbObject* object);
+};

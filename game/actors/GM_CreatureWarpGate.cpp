@@ -1,0 +1,3 @@
+#include "game/actors/GM_CreatureWarpGate.h"
+
+gmCreatureWarpGate::gmCreatureWarpGate(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
