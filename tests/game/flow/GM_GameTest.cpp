@@ -9,6 +9,8 @@
 #include "game/flow/GM_DemoDiscSegmentManager.h"
 #include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ScreenFader.h"
@@ -20,6 +22,7 @@
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventSystem.h"
 #include "tests/support/TS_GameConfig.h"
+#include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_VehicleFiles.h"
 
@@ -46,7 +49,8 @@ class GameExecutor : public ::testing::Test {
     for (const char* name : {"workshopData.txt", "trackPhysicsData.txt", "valcor.txt", "brisko.txt", "medrix.txt"})
       root.Write(std::string("physics/") + name, ts::SamplePhysicsFile(name));
     dbDictionaryManager::Startup(true);
-    gmMetaGame::SetEpisode(0);
+    ts::WriteSampleMetaGame(root);
+    gmMetaGame::Startup();
     gmGame::SetElapsedTimePlaying(0.0f);
     gmCallRecord::SetRecord(&calls);
   }
@@ -54,9 +58,9 @@ class GameExecutor : public ::testing::Test {
     gmCallRecord::SetRecord(nullptr);
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
     gmEngineSoundDatabase::Shutdown();
+    gmMetaGame::Shutdown();
     dbDictionaryManager::Shutdown();
     gmExecutor::SetShell({});
-    gmMetaGame::SetEpisode(0);
     gmMetaGame::SetGameMode(0);
     gmGame::SetPreGame({});
     std::array<char*, 1> none{};
@@ -207,7 +211,7 @@ TEST_F(GameExecutor, DisplayListMemoryIsLargerInEpisode7) {
   for (const int episode : {0, 6, 7, 8}) {
     SCOPED_TRACE(episode);
     calls.clear();
-    gmMetaGame::SetEpisode(episode);
+    gmMetaGame::GetEpisodeData()->SetEpisode(episode);
     gmGame game;
     game.Startup();
     EXPECT_TRUE(Has(episode == 7 ? "gmDisplayListMemoryManager::Startup 512000"
@@ -280,7 +284,7 @@ TEST_F(GameExecutor, AnExitStopsTheSimulationFadesHalfASecondAndEnds) {
   int frames = 1;
   while (game.GetExecutionState() == gmExecutor::State_Running && frames < 100) {
     const std::vector<std::string> exiting = Frame(game);
-    EXPECT_FALSE(Called(exiting, "gmMetaGame::Update"));
+    EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_StartPlaying) << "the meta game is not updated";
     EXPECT_FALSE(Called(exiting, "gmEffectsManager::Update"));
     EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
     ++frames;
@@ -311,7 +315,7 @@ TEST_F(GameExecutor, TheQuitCombinationSkipsTheRestOfTheFrameWithoutASoundFrame)
   GameTestShell::quit = true;
   const std::vector<std::string> frame = Frame(game);
   EXPECT_EQ(game.GetExecutionState(), gmExecutor::State_Quit);
-  EXPECT_TRUE(Called(frame, "gmMetaGame::Update"));
+  EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_Playing) << "the meta game's update ran";
   EXPECT_FALSE(Called(frame, "sound BeginFrame"));
   EXPECT_FALSE(Called(frame, "sound EndFrame"));
   EXPECT_FALSE(Called(frame, "gmViewManager::Update"));
@@ -378,9 +382,10 @@ TEST_F(GameExecutor, DemoLimits) {
 TEST_F(GameExecutor, TheDemoEndAndAutosaveEventsReachTheGame) {
   gmGame game;
   game.Startup();
-  const int saves = gmMetaGame::GetLastSaveCount();
+  gmMetaGame::GetProgressData()->SetEpisodeCompleted(4);
+  EXPECT_FALSE(gmMetaGame::GetLastSavedProgressData()->IsEpisodeCompleted(4));
   gmEventSystem::RegisterEvent("GM_AUTOSAVE")->Trigger();
-  EXPECT_EQ(gmMetaGame::GetLastSaveCount(), saves + 1);
+  EXPECT_TRUE(gmMetaGame::GetLastSavedProgressData()->IsEpisodeCompleted(4)) << "the snapshot taken";
   EXPECT_FALSE(game.IsExitRequested());
   gmEventSystem::RegisterEvent("DEMO_END")->Trigger();
   EXPECT_TRUE(game.IsExitRequested());
