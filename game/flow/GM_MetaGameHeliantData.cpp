@@ -124,6 +124,11 @@ void gmMetaGameHeliantData::SetVitrionLevel(float level) {
   m_vitrionFraction = gmMetaGameHeliantDataImpl::Fraction(m_vitrionLevel, m_vitrionMaximum);
 }
 
+void gmMetaGameHeliantData::SetJuiceLevel(float level) {
+  m_juiceLevel = std::clamp(level, 0.0f, std::max(m_juiceMaximum, 0.0f));
+  m_juiceFraction = gmMetaGameHeliantDataImpl::Fraction(m_juiceLevel, m_juiceMaximum);
+}
+
 void gmMetaGameHeliantData::IncrementVitrionLevel(float amount) {
   SetVitrionLevel(m_vitrionLevel + amount);
 }

@@ -52,6 +52,8 @@ class gmMetaGameHeliantData {
   float GetJuiceLevel() const { return m_juiceLevel; }
   float GetJuiceFraction() const { return m_juiceFraction; }
   float GetJuiceMaximum() const { return m_juiceMaximum; }
+  // The sidekick's gauge as the sidekick spends it, kept within 0 and the maximum.
+  void SetJuiceLevel(float level);
 
   // Out of energy when the gauge is empty; the sidekick drains the Vitrion gauge while connected, and
   // its juice refills while it is not.

@@ -459,3 +459,21 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameExecutor, TheMetaGameWaitsOutAPause) {
+  gmGame game;
+  game.Startup();
+  ASSERT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_StartPlaying);
+  ASSERT_TRUE(game.Pause(gmGame::PauseState_InGameScreen));
+  game.Update();
+  game.Update();
+  EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_StartPlaying) << "nothing while paused";
+  ASSERT_TRUE(game.UnPause(gmGame::PauseState_InGameScreen));
+  game.Update();
+  EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_Playing);
+  game.Shutdown();
+}
+
+}  // namespace
