@@ -11,13 +11,18 @@
 
 namespace ts {
 
-// data/NAME of the source tree.
-inline std::string SampleDataFile(const std::string& name) {
-  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  std::ifstream in(std::string(source ? source : ".") + "/data/" + name, std::ios::binary);
+// FOLDER/NAME read whole (empty when it cannot be read).
+inline std::string SampleDataFileAt(const std::string& folder, const std::string& name) {
+  std::ifstream in(folder + "/" + name, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// data/NAME of the source tree.
+inline std::string SampleDataFile(const std::string& name) {
+  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+  return SampleDataFileAt(std::string(source ? source : ".") + "/data", name);
 }
 
 // The sample's dictionary and database in a data root (anything with Write(name, content)).
