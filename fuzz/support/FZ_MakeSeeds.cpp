@@ -5,6 +5,8 @@
 #include "collision/PL_CollisionModelSphere.h"
 #include "collision/PL_CollisionStrip.h"
 #include "collision/PL_xCollisionNode.h"
+#include "files/PK_Directory.h"
+#include "files/data/DB_DictionaryManager.h"
 #include "fuzz/FZ_GraphicsChain.h"
 #include "fuzz/FZ_VU1Module.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -19,11 +21,8 @@
 #include "graphics/scene/GX_Serialise.h"
 #include "graphics/scene/GX_System.h"
 #include "graphics/scene/GX_WireframeGrid.h"
-#include "files/PK_Directory.h"
-#include "files/data/DB_DictionaryManager.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/host/HOST_Options.h"
-#include "tools/data/TL_DataBinaryWriter.h"
 #include "platform/vu/VU_BootScreenProgram.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
@@ -38,8 +37,8 @@
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_GBSPTree.h"
 #include "tests/support/TS_GameConfig.h"
-#include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_GraphicsPackets.h"
+#include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_SoundWriter.h"
 #include "tests/support/TS_SplineWriter.h"
@@ -50,6 +49,7 @@
 #include "tools/animation/TL_StepTone.h"
 #include "tools/animation/TL_WalkerScene.h"
 #include "tools/collision/TL_CollisionWorld.h"
+#include "tools/data/TL_DataBinaryWriter.h"
 #include "tools/font/TL_FontImages.h"
 #include "tools/input/TL_SymbolMaps.h"
 #include "tools/sound/TL_CurveWriter.h"
@@ -97,8 +97,10 @@ void fzMakeSeeds_MetaGame(const std::filesystem::path& root) {
                                           {"Episode", 3, {{"Episode", "8"}, {"WarpGateMusicTrack", "2 4 5"}}},
                                           {"GlobalData", 4, {{"CrosshairColor", "0.5 0.25 1 1"}}}}));
   std::string bytes;
-  if (tlDataBinary::WriteDictionary("MetaGame.tmd", bytes)) fzMakeSeeds_Write(root / "FZ_DictionaryBinary", "metagame.bmd", bytes);
-  if (tlDataBinary::WriteDatabase("MetaGame.tdb", bytes)) fzMakeSeeds_Write(root / "FZ_DatabaseBinary", "metagame.bdb", bytes);
+  if (tlDataBinary::WriteDictionary("MetaGame.tmd", bytes))
+    fzMakeSeeds_Write(root / "FZ_DictionaryBinary", "metagame.bmd", bytes);
+  if (tlDataBinary::WriteDatabase("MetaGame.tdb", bytes))
+    fzMakeSeeds_Write(root / "FZ_DatabaseBinary", "metagame.bdb", bytes);
   dbDictionaryManager::Shutdown();
   pkDirectory::Instance().Reset();
   platform::host::SetDataRoot(nullptr);

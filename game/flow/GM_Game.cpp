@@ -336,8 +336,9 @@ void gmGame::Startup3() {
   Note("gmSurfaceImpactManager");
   StartConstructionPhase("Startup DDFX : Phase 2");
   Note("gmEffectSystem::StartupPhaseTwo");
-  const int displayListMemory =
-      gmMetaGame::GetEpisodeData()->GetEpisode() == kEpisodeWithLargeDisplayLists ? c_displayListMemoryEpisode7 : c_displayListMemory;
+  const int displayListMemory = gmMetaGame::GetEpisodeData()->GetEpisode() == kEpisodeWithLargeDisplayLists
+                                    ? c_displayListMemoryEpisode7
+                                    : c_displayListMemory;
   gmCallRecord::Note("gmDisplayListMemoryManager::Startup " + std::to_string(displayListMemory));
   m_autosaveCallback.Initialise("GM_AUTOSAVE", this, &gmGame::AutosaveCallback);
   m_autosaveCallback.Wait(true);

@@ -159,8 +159,7 @@ void RequestExit() {
 
 // The music of the last warp gate used, opened again.
 int WarpGateMusicTrack(int episode, int gate) {
-  if (episode == kEpisodeMusicByDirectory)
-    return s_progressData.GetUseAlternativeEpisodeDirectory(episode) ? 1 : 0;
+  if (episode == kEpisodeMusicByDirectory) return s_progressData.GetUseAlternativeEpisodeDirectory(episode) ? 1 : 0;
   if (episode == kEpisodeMusicByDirectoryWhenCompleted)
     return s_progressData.GetUseAlternativeEpisodeDirectory(episode) && s_progressData.IsEpisodeCompleted(episode) ? 1
                                                                                                                    : 0;
@@ -280,7 +279,8 @@ gmMetaGameStatistics* gmMetaGame::GetStatistics() {
 }
 
 void gmMetaGame::FatalIndex(const char* call, const char* what, int value) {
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmMetaGame: %s: %s %d is outside its table\n", call, what, value));
+  qorPlatformOutputDebugString(
+      qorInternal::FormatDebugString("gmMetaGame: %s: %s %d is outside its table\n", call, what, value));
   qorFatalErrorMinimal();
 }
 

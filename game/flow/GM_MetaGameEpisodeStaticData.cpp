@@ -36,7 +36,8 @@ void gmMetaGameEpisodeStaticData::Gather(const dbObject& object) {
   if (dbData* tracks = object.GetData("WarpGateMusicTrack")) {
     // One entry per gate: those past the sixteenth are not kept.
     const int count = std::min(tracks->GetDataCountN(), c_warpGateCount);
-    for (int gate = 0; gate < count; ++gate) m_warpGateMusicTrack[static_cast<std::size_t>(gate)] = tracks->GetDataLongN(gate);
+    for (int gate = 0; gate < count; ++gate)
+      m_warpGateMusicTrack[static_cast<std::size_t>(gate)] = tracks->GetDataLongN(gate);
   }
   m_name = utGather(object, "Name", m_name);
   // The number becomes the boss's bit; without the field the record keeps what it has.

@@ -151,8 +151,8 @@ void gmMetaGameHeliantData::Update(float dt) {
       SetVitrionLevel(m_vitrionLevel - dt * rate);
     }
   } else {
-    m_juiceLevel = std::clamp(m_juiceLevel + dt / kJuiceRefillSeconds * m_vitrionMaximum, 0.0f,
-                              std::max(m_juiceMaximum, 0.0f));
+    m_juiceLevel =
+        std::clamp(m_juiceLevel + dt / kJuiceRefillSeconds * m_vitrionMaximum, 0.0f, std::max(m_juiceMaximum, 0.0f));
     m_juiceFraction = Fraction(m_juiceLevel, m_juiceMaximum);
   }
 }

@@ -11,8 +11,8 @@ class gmMetaGameHeliantData {
   static constexpr int c_slotCount = 4;
   // The episode that links its own set of Gizmites and has no sidekick.
   static constexpr int c_finalEpisode = 7;
-  static constexpr std::array<std::uint64_t, c_slotCount> c_finalEpisodeGizmites = {
-      1ull << 22, 0, 1ull << 25, 1ull << 43};
+  static constexpr std::array<std::uint64_t, c_slotCount> c_finalEpisodeGizmites = {1ull << 22, 0, 1ull << 25,
+                                                                                    1ull << 43};
   // Not connected, the sidekick connects only above this share of its juice.
   static constexpr float c_sidekickConnectFraction = 0.3f;
 

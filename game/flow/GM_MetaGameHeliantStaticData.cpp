@@ -12,9 +12,9 @@ constexpr float kDefaultZoomLevels[] = {1.0f, 1.75f, 3.0f, 5.0f};
 
 // The six parallel arrays of the melee combo: the node names, then the frames of each hit.
 constexpr const char* kMeleeNodeNames = "MeleeComboHitNodeName";
-constexpr std::array<const char*, 5> kMeleeFrames = {
-    "MeleeComboHitEndFrame", "MeleeComboHitCollisionStartFrame", "MeleeComboHitCollisionStopFrame",
-    "MeleeComboHitWindowStartFrame", "MeleeComboHitWindowStopFrame"};
+constexpr std::array<const char*, 5> kMeleeFrames = {"MeleeComboHitEndFrame", "MeleeComboHitCollisionStartFrame",
+                                                     "MeleeComboHitCollisionStopFrame", "MeleeComboHitWindowStartFrame",
+                                                     "MeleeComboHitWindowStopFrame"};
 
 }  // namespace gmMetaGameHeliantStaticDataImpl
 

@@ -34,8 +34,8 @@ void CopyDiscWithLevelDirectory(const std::filesystem::path& disc, const std::st
 }
 
 std::vector<std::string> Hashes(const std::string& root) {
-  const tsGameRun run =
-      tsRunGame(ROBOTS_GAME_PROGRAM, {"--data-root", root, "--host-files", "--headless", "--frames", "240", "--frame-hash"});
+  const tsGameRun run = tsRunGame(
+      ROBOTS_GAME_PROGRAM, {"--data-root", root, "--host-files", "--headless", "--frames", "240", "--frame-hash"});
   EXPECT_EQ(run.status, 0) << run.output;
   return tsFrameHashes(run.output);
 }

@@ -10,9 +10,9 @@
 #include "tests/support/TS_WritingSerialiser.h"
 
 #include <map>
-#include <utility>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace tlDataBinaryImpl {
@@ -108,9 +108,8 @@ class FileDictionary {
 std::string tlDataBinary::BinaryName(const std::string& textName) {
   const auto replaced = [&](const std::string& from, const std::string& to) {
     const std::size_t at = textName.size() - from.size();
-    return textName.size() >= from.size() && textName.compare(at, from.size(), from) == 0
-               ? textName.substr(0, at) + to
-               : std::string();
+    return textName.size() >= from.size() && textName.compare(at, from.size(), from) == 0 ? textName.substr(0, at) + to
+                                                                                          : std::string();
   };
   const std::pair<std::string, std::string> forms[] = {
       {dbDictionary::c_textFileExtension.c_str(), dbDictionary::c_binaryFileExtension.c_str()},

@@ -95,7 +95,8 @@ TEST_F(MetaGameStaticData, TheSampleDiscFillsEveryKindOfRecord) {
 }
 
 TEST_F(MetaGameStaticData, EachObjectFillsTheRecordItsIndexNames) {
-  root.Write("Extra.tmd", "3523\n~IncludedFiles\n{\n\t\"MetaGame.tmd\"\n}\n~Dictionary\n{\n\t~Gadget\n\t{\n\t\t:Gizmite\n\t}\n}\n");
+  root.Write("Extra.tmd",
+             "3523\n~IncludedFiles\n{\n\t\"MetaGame.tmd\"\n}\n~Dictionary\n{\n\t~Gadget\n\t{\n\t\t:Gizmite\n\t}\n}\n");
   const auto data = Build(
       {
           {"Gizmite", 1, {{"Gizmite", "1"}, {"PowerCost", "11"}}},
@@ -191,7 +192,8 @@ TEST_F(MetaGameStaticData, EpisodeTracksAndBoss) {
   EXPECT_EQ(data->GetEpisodeStaticData(1)->GetWarpGateMusicTrack(1), 9);
   EXPECT_EQ(data->GetEpisodeStaticData(1)->GetWarpGateMusicTrack(2), 0);
   const std::uint64_t bosses[] = {1, 0x08000000, 0x04000000, 0x10000000, 0x80000000, 0x20000000, 1, 1};
-  for (int type = 0; type < 8; ++type) EXPECT_EQ(gmMetaGameEpisodeStaticData::BossTypeBits(type - (type == 7 ? 8 : 0)), bosses[type]) << type;
+  for (int type = 0; type < 8; ++type)
+    EXPECT_EQ(gmMetaGameEpisodeStaticData::BossTypeBits(type - (type == 7 ? 8 : 0)), bosses[type]) << type;
 }
 
 TEST(MetaGameDifficulty, HealthMultiplierByCreatureType) {
@@ -205,8 +207,9 @@ TEST(MetaGameDifficulty, HealthMultiplierByCreatureType) {
   const struct {
     std::uint64_t bits;
     float multiplier;
-  } cases[] = {{0x20000000, 7}, {0x40000000, 1}, {0, 1}, {0x08000000, 3}, {0x04000000, 4}, {0x80000000, 5},
-               {0x10000000, 6}, {0x08000000 | 0x20000000, 3}, {0x20000000 | 0x400, 2}};
+  } cases[] = {{0x20000000, 7},        {0x40000000, 1}, {0, 1},          {0x08000000, 3},
+               {0x04000000, 4},        {0x80000000, 5}, {0x10000000, 6}, {0x08000000 | 0x20000000, 3},
+               {0x20000000 | 0x400, 2}};
   for (const auto& c : cases) EXPECT_EQ(d.GetHealthMultiplier(c.bits), c.multiplier) << std::hex << c.bits;
   // Every bit of the ordinary enemy types reads the minion multiplier.
   for (int bit = 0; bit < 64; ++bit) {
@@ -221,12 +224,11 @@ TEST(MetaGameGlobal, ColoursPackAlphaRedGreenBlue) {
   const struct {
     gxColor colour;
     std::uint32_t packed;
-  } cases[] = {{gxColor(1, 0.5f, 0, 1), 0xFFFF7F00u},
-               {gxColor(0, 0, 0, 0), 0u},
-               {gxColor(0.2f, 0.4f, 0.6f, 0.8f), 0xCC336699u},
-               {gxColor(2, 0, 0, 1), 0xFFFE0000u},       // 510 keeps its low byte
-               {gxColor(-1, 0, 0, 1), 0xFF010000u},      // -255 too
-               {gxColor(1e30f, 0, 0, 1), 0xFF000000u}};  // no int holds it: 0
+  } cases[] = {
+      {gxColor(1, 0.5f, 0, 1), 0xFFFF7F00u}, {gxColor(0, 0, 0, 0), 0u}, {gxColor(0.2f, 0.4f, 0.6f, 0.8f), 0xCC336699u},
+      {gxColor(2, 0, 0, 1), 0xFFFE0000u},       // 510 keeps its low byte
+      {gxColor(-1, 0, 0, 1), 0xFF010000u},      // -255 too
+      {gxColor(1e30f, 0, 0, 1), 0xFF000000u}};  // no int holds it: 0
   for (const auto& c : cases) EXPECT_EQ(gmMetaGameGlobalData::PackColour(c.colour), c.packed) << std::hex << c.packed;
 }
 

@@ -97,7 +97,8 @@ TEST_F(MetaGame, StartupClearsTheProgressToEpisodeZero) {
   EXPECT_EQ(Episode().GetEpisode(), 0);
   EXPECT_EQ(Heliant().GetHeliant(), gmMetaGameHeliantData::c_noHeliant);
   EXPECT_EQ(Progress().GetDataVersion(), 0) << "cleared before the static data is read";
-  for (const gmMetaGameProgressData* progress : {gmMetaGame::GetProgressData(), gmMetaGame::GetLastSavedProgressData()}) {
+  for (const gmMetaGameProgressData* progress :
+       {gmMetaGame::GetProgressData(), gmMetaGame::GetLastSavedProgressData()}) {
     for (int episode = 0; episode < 9; ++episode) {
       EXPECT_EQ(progress->IsEpisodeAvailable(episode), episode == 0) << episode;
       EXPECT_FALSE(progress->IsEpisodeCompleted(episode));
@@ -145,8 +146,8 @@ TEST_F(MetaGame, TheSidekickConnectsOnEnoughJuice) {
     bool connected;
     float juice;
     bool connects;
-  } cases[] = {{false, 30.0f, false}, {false, 30.01f, true}, {false, 100.0f, true},
-               {true, 0.01f, true},   {true, 0.0f, false}};
+  } cases[] = {
+      {false, 30.0f, false}, {false, 30.01f, true}, {false, 100.0f, true}, {true, 0.01f, true}, {true, 0.0f, false}};
   for (const auto& c : cases) {
     Heliant().DisconnectSidekick();
     if (c.connected) {
@@ -489,7 +490,8 @@ TEST_F(MetaGameDeathTest, IndicesOutsideTheirTablesAreFatalNamingTheCall) {
          gmMetaGame::GetProgressData()->UnlockWarpGate(1, 3);
        }},
       {"SetCreatureDead: creature 512", [] { gmMetaGame::GetProgressData()->SetCreatureDead(512); }},
-      {"GetAttachedGizmite: Gizmite slot 4", [] { gmMetaGame::GetEpisodeData()->GetHeliantData()->GetAttachedGizmite(4); }},
+      {"GetAttachedGizmite: Gizmite slot 4",
+       [] { gmMetaGame::GetEpisodeData()->GetHeliantData()->GetAttachedGizmite(4); }},
       {"AttachGizmite: character 65535", [] { gmMetaGame::GetEpisodeData()->GetHeliantData()->AttachGizmite(0, 2); }},
       {"SetHeliant: character 3", [] { gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(3); }},
       {"RegisterObjective: objective kind 2", [] { gmMetaGame::GetEpisodeData()->RegisterObjective(2); }},

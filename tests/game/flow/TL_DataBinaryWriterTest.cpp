@@ -92,14 +92,16 @@ TEST_F(DataBinaryWriter, TheSampleMetaGameReadsAlikeInBothForms) {
 }
 
 TEST_F(DataBinaryWriter, ADerivedTypeThatSortsFirstKeepsItsBase) {
-  root.Write("Kinds.tmd", "3523\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~Zulu\n\t{\n"
-                          "\t\tInteger \"False\" \"Size\" 3 \"\"\n\t\tEnum \"False\" \"Kind\" \"B\" \"[A,B,C]\"\n\t}\n"
-                          "\t~Alpha\n\t{\n\t\t:Zulu\n\t\tString \"False\" \"Name\" \"alpha\" \"\"\n\t}\n}\n");
-  root.Write("Kinds.tdb", "3507\n~IncludedFiles\n{\n\t\"Kinds.tmd\"\n}\n~FileDictionary\n{\n\t~Zulu\n\t{\n"
-                          "\t\t\"Size\"\n\t\t\"Kind\"\n\t}\n\t~Alpha\n\t{\n\t\t\":Zulu\"\n\t\t\"Name\"\n\t}\n}\n"
-                          "~Instances\n{\n\t~Alpha\n\t{\n\t\tObjectId:       4\n\t\tNotDefault 9\n\t\tDefault\n"
-                          "\t\tNotDefault \"four\"\n\t}\n\t~Zulu\n\t{\n\t\tObjectId:       2\n\t\tDefault\n"
-                          "\t\tNotDefault 2\n\t}\n}\n");
+  root.Write("Kinds.tmd",
+             "3523\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~Zulu\n\t{\n"
+             "\t\tInteger \"False\" \"Size\" 3 \"\"\n\t\tEnum \"False\" \"Kind\" \"B\" \"[A,B,C]\"\n\t}\n"
+             "\t~Alpha\n\t{\n\t\t:Zulu\n\t\tString \"False\" \"Name\" \"alpha\" \"\"\n\t}\n}\n");
+  root.Write("Kinds.tdb",
+             "3507\n~IncludedFiles\n{\n\t\"Kinds.tmd\"\n}\n~FileDictionary\n{\n\t~Zulu\n\t{\n"
+             "\t\t\"Size\"\n\t\t\"Kind\"\n\t}\n\t~Alpha\n\t{\n\t\t\":Zulu\"\n\t\t\"Name\"\n\t}\n}\n"
+             "~Instances\n{\n\t~Alpha\n\t{\n\t\tObjectId:       4\n\t\tNotDefault 9\n\t\tDefault\n"
+             "\t\tNotDefault \"four\"\n\t}\n\t~Zulu\n\t{\n\t\tObjectId:       2\n\t\tDefault\n"
+             "\t\tNotDefault 2\n\t}\n}\n");
   Convert("Kinds.tmd");
   Convert("Kinds.tdb");
   dbDictionaryManager::Shutdown();
