@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 namespace gmMetaGameStaticDataImpl {
 
@@ -39,22 +40,22 @@ gmMetaGameStaticData::~gmMetaGameStaticData() {
 }
 
 void gmMetaGameStaticData::BuildData() {
-  // The database lives only while it is read: from the top of the heap, away from what stays.
-  dbDatabase* database = nullptr;
+  // The database lives only while it is read: from the top of the heap, away from what stays. Held so that
+  // a fatal error that unwinds the open frees it.
+  std::unique_ptr<dbDatabase> database;
   bool opened = false;
   {
     gmMetaGameStaticDataImpl::AllocateHigh high;
-    database = new dbDatabase;
+    database = std::make_unique<dbDatabase>();
     opened = database->Open(c_fileName, false);
   }
   if (!opened) {
     qorPlatformOutputDebugString(
         qorInternal::FormatDebugString("gmMetaGameStaticData: \"%s\" cannot be read\n", c_fileName));
-    delete database;
+    database.reset();
     qorFatalErrorMinimal();
   }
   ReadDatabase(*database);
-  delete database;
 }
 
 void gmMetaGameStaticData::ReadDatabase(dbDatabase& database) {
