@@ -52,11 +52,7 @@ inline std::string MetaGameDatabase(const std::vector<MetaGameObject>& objects,
     auto base = bases.find(type);
     return base == bases.end() ? type : base->second;
   };
-  for (const std::string& base : [&] {
-         std::vector<std::string> order;
-         for (const auto& [type, base] : bases) order.push_back(base);
-         return order;
-       }()) {
+  for (const auto& [type, base] : bases) {
     if (labels.emplace(base, std::vector<std::string>()).second) types.push_back(base);
   }
   for (const MetaGameObject& object : objects) {
