@@ -7,6 +7,7 @@
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_Options.h"
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/UT_GameConfig.h"
@@ -91,6 +92,20 @@ int GetGameContext() {
   return shell != nullptr ? shell->GetGameContext() : shGameShell::Context_None;
 }
 
+// What the meta game reaches of the front end.
+bool FrontEndRunning() {
+  return gmUIPreGame::GetInstance() != nullptr;
+}
+void FrontEndPlayHQComm() {
+  gmUIPreGame::s_playHQComm = true;
+}
+void FrontEndRunIntro() {
+  gmUIPreGame::s_RunIntro = true;
+}
+void FrontEndSetNextScreen(const char* screen) {
+  gmUIPreGame::SetNextScreen(screen);
+}
+
 }  // namespace shGameShellImpl
 
 shGameShell* shGameShell::s_instance = nullptr;
@@ -173,6 +188,8 @@ void shGameShell::ExecuteGame() {
   shSystemsPS2::Startup();
   InitialiseRenderSchemes();
   shSetCurrentRenderScheme(m_gameRenderScheme);
+  gmMetaGame::SetFrontEnd({&shGameShellImpl::FrontEndRunning, &shGameShellImpl::FrontEndPlayHQComm,
+                           &shGameShellImpl::FrontEndRunIntro, &shGameShellImpl::FrontEndSetNextScreen});
   gmMetaGame::Startup();
   gxPerformanceManager::SetSwitch(gxPerformanceSwitch_TimingTextRender, false);
   gxPerformanceManager::SetSwitch(gxPerformanceSwitch_TimingGraphRender, false);
@@ -184,6 +201,7 @@ void shGameShell::ExecuteGame() {
 
   uberZipCommonManager::Shutdown();
   gmMetaGame::Shutdown();
+  gmMetaGame::SetFrontEnd({});
   DeallocateRenderSchemes();
   shSystemsPS2::Shutdown();
   PlatformPreShutdown();
@@ -273,6 +291,9 @@ int shGameShell::RunPreGameUI() {
     delete preGame;
     m_gameContext = Context_None;
   }
+  // The front end has no character menus yet: a game without a character chosen plays character 0.
+  gmMetaGameHeliantData* heliant = gmMetaGame::GetEpisodeData()->GetHeliantData();
+  if (heliant->GetHeliant() == gmMetaGameHeliantData::c_noHeliant) heliant->SetHeliant(0);
   gmUIPreGame::s_ReloadLevel = false;
   return result;
 }

@@ -10,8 +10,9 @@
 #               textures Textures/NAME.qtf that the texture converter draws, the sample level's collision
 #               world (Scenes/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
 #               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
-#               data/sound/curves.txt, every member stored) and the binary symbol maps inputmap/ps2.bsm (from
-#               data/inputmap/ps2.tsm)
+#               data/sound/curves.txt, every member stored), the binary symbol maps inputmap/ps2.bsm (from
+#               data/inputmap/ps2.tsm) and the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
+#               dictionary and database
 #   GMD/gmd2.zip the loading screens' archive, which they hold in borrowed memory while they run: the members of
 #               gmd.zip that loading reads (loading_members below), by the same names
 #   GMD/sounde.zip the sound archive: the tone libraries and streams that tools/sound makes from the
@@ -191,6 +192,21 @@ generate_symbol_maps() {
   echo "disc: the input symbol maps written in the binary form too"
 }
 
+# generate_data_binary: the binary forms (".bmd", ".bdb") of the data-object files named in binary_data_files,
+# below the generated folder beside their text forms, by tl_make_data_binary (TL_MAKE_DATA_BINARY, or the build
+# folder's own); the text forms stay in the archive as they are.
+binary_data_files="MetaGame.tmd MetaGame.tdb"
+generate_data_binary() {
+  local generator=${TL_MAKE_DATA_BINARY:-$repository/build/bin/tl_make_data_binary}
+  if [ ! -x "$generator" ]; then
+    echo "disc: the data-object converter $generator is not built" >&2
+    exit 1
+  fi
+  # shellcheck disable=SC2086
+  "$generator" "$data_dir" "$generated_dir" $binary_data_files
+  echo "disc: $(echo $binary_data_files | wc -w) data-object files written in the binary form too"
+}
+
 # build_main_archive: data/ and the generated files -> gmd.zip. No directory entries, no extra attributes,
 # sizes in the local headers (zip writes to a file, so it needs no data descriptors).
 build_main_archive() {
@@ -296,6 +312,7 @@ generate_fonts
 generate_collision_world
 generate_curves
 generate_symbol_maps
+generate_data_binary
 build_main_archive
 build_loading_archive
 build_sound_archive

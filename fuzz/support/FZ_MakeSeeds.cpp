@@ -5,6 +5,8 @@
 #include "collision/PL_CollisionModelSphere.h"
 #include "collision/PL_CollisionStrip.h"
 #include "collision/PL_xCollisionNode.h"
+#include "files/PK_Directory.h"
+#include "files/data/DB_DictionaryManager.h"
 #include "fuzz/FZ_GraphicsChain.h"
 #include "fuzz/FZ_VU1Module.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -20,6 +22,7 @@
 #include "graphics/scene/GX_System.h"
 #include "graphics/scene/GX_WireframeGrid.h"
 #include "platform/ee/EE_Memory.h"
+#include "platform/host/HOST_Options.h"
 #include "platform/vu/VU_BootScreenProgram.h"
 #include "platform/vu/VU_ProgramImage.h"
 #include "tests/animation/TS_AnimationScene.h"
@@ -35,6 +38,7 @@
 #include "tests/support/TS_GBSPTree.h"
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_GraphicsPackets.h"
+#include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_SoundWriter.h"
 #include "tests/support/TS_SplineWriter.h"
@@ -45,6 +49,7 @@
 #include "tools/animation/TL_StepTone.h"
 #include "tools/animation/TL_WalkerScene.h"
 #include "tools/collision/TL_CollisionWorld.h"
+#include "tools/data/TL_DataBinaryWriter.h"
 #include "tools/font/TL_FontImages.h"
 #include "tools/input/TL_SymbolMaps.h"
 #include "tools/sound/TL_CurveWriter.h"
@@ -76,6 +81,29 @@ void fzMakeSeeds_SymbolMaps(const std::filesystem::path& root) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "ps2.tsm", text);
   fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "ps2.bsm", tl::ConvertSymbolMaps(text, true));
+}
+
+// The meta game's static data: the sample disc's database and a small one for FZ_MetaGameData (over the
+// sample dictionary), and the binary forms of the sample's dictionary and database, as the disc's converter
+// writes them, for the binary data-object targets.
+void fzMakeSeeds_MetaGame(const std::filesystem::path& root) {
+  platform::host::SetDataRoot(ROBOTS_SAMPLE_DATA);
+  pkDirectory::Instance().Reset();
+  dbDictionaryManager::Startup(true);
+  fzMakeSeeds_Write(root / "FZ_MetaGameData", "sample.tdb", ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, "MetaGame.tdb"));
+  fzMakeSeeds_Write(root / "FZ_MetaGameData", "small.tdb",
+                    ts::MetaGameDatabase({{"Heliant", 1, {{"Heliant", "2"}, {"ZoomLevels", "2 1 3"}}},
+                                          {"Gizmite", 2, {{"Gizmite", "48"}, {"Team", "3"}, {"RangeBonus", "10"}}},
+                                          {"Episode", 3, {{"Episode", "8"}, {"WarpGateMusicTrack", "2 4 5"}}},
+                                          {"GlobalData", 4, {{"CrosshairColor", "0.5 0.25 1 1"}}}}));
+  std::string bytes;
+  if (tlDataBinary::WriteDictionary("MetaGame.tmd", bytes))
+    fzMakeSeeds_Write(root / "FZ_DictionaryBinary", "metagame.bmd", bytes);
+  if (tlDataBinary::WriteDatabase("MetaGame.tdb", bytes))
+    fzMakeSeeds_Write(root / "FZ_DatabaseBinary", "metagame.bdb", bytes);
+  dbDictionaryManager::Shutdown();
+  pkDirectory::Instance().Reset();
+  platform::host::SetDataRoot(nullptr);
 }
 
 // Scene stream files of meshes: a grid and boxes, each mesh with its vertex set and face set.
@@ -612,6 +640,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_Write(root / "FZ_GameConfig", "sample.tmd", ts::GameConfigDictionary(false));
   fzMakeSeeds_Write(root / "FZ_GameConfig", "sample.bmd", ts::GameConfigDictionary(true));
   fzMakeSeeds_SymbolMaps(root);
+  fzMakeSeeds_MetaGame(root);
 
   // Collision models as collision nodes store them and the bodies' data: the first byte chooses the form
   // (low bit: binary) and, for bodies, the class (next two bits).

@@ -14,6 +14,7 @@
 #include "game/flow/GM_LevelManager.h"
 #include "game/flow/GM_LoadingBar.h"
 #include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_SceneTreeManager.h"
@@ -96,10 +97,6 @@ void BeginSoundFrame() {
 void EndSoundFrame() {
   gmCallRecord::Note("sound EndFrame");
   if (SoundStarted()) gmSoundSystem3::EndFrame();
-}
-
-qorString EpisodeDirectory() {
-  return gmMetaGame::GetEpisodeDirectoryName();
 }
 
 // The music's threat scan hears player 0 where it walks.
@@ -206,12 +203,11 @@ void gmGame::Startup() {
 
 void gmGame::Startup1() {
   using namespace gmGameImpl;
-  const char* directory = gmMetaGame::GetEpisodeDirectoryName();
+  const qorString directory = gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName();
   Flush(kFlushLoading);
-  gmSoundSystem3::Hooks().getEpisodeDirectoryName = &EpisodeDirectory;
   gmSoundSystem3::Hooks().getMusicPlayer = &MusicPlayer;
   if (SoundStarted()) {
-    gmSoundList::LoadSoundLevel(directory, true);
+    gmSoundList::LoadSoundLevel(directory.c_str(), true);
     gmSoundList::LoadBatch(0, true, false);
   }
   Flush(kFlushLoading);
@@ -241,11 +237,11 @@ void gmGame::Startup1() {
 
 void gmGame::Startup2() {
   using namespace gmGameImpl;
-  const char* directory = gmMetaGame::GetEpisodeDirectoryName();
+  const qorString directory = gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName();
   StartConstructionPhase("Startup scene tree Manager...");
   m_sceneTreeManager = new gmSceneTreeManager(m_scene, true, false);
   gmVisualEnvironmentState::Startup();
-  gmVisualEnvironmentState::LoadState(directory);
+  gmVisualEnvironmentState::LoadState(directory.c_str());
   StartConstructionPhase("Startup shadow manager...");
   Note("gmShadowManager::Startup");
   StartConstructionPhase("Startup ecosystem manager...");
@@ -274,7 +270,7 @@ void gmGame::Startup2() {
   m_carPhysicsManager->Startup(1, true);
   if (SoundStarted()) {
     BeginSoundFrame();
-    gmSoundLevelInfo::Instance()->LoadSoundLevelInfo(directory);
+    gmSoundLevelInfo::Instance()->LoadSoundLevelInfo(directory.c_str());
     gmSoundZoneManager_PS2::Instance()->Initialise();
     gmLoopingSoundPlayer::Instance()->Initialise();
     EndSoundFrame();
@@ -326,7 +322,7 @@ void gmGame::Startup3() {
   m_levelManager->Startup_InitWeapons();
   m_levelManager->Startup_CreatureSystem();
   StartConstructionPhase("Startup birdies ...");
-  gmBirdies_Startup(gmMetaGame::GetEpisodeDirectoryName());
+  gmBirdies_Startup(gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName().c_str());
   StartConstructionPhase("Resolving gizmite pickup weapon depenancies...");
   Note("ResolvePostCreatureStartupGizmiteDependancies");
   Note("gmWeaponSystem2::CreateWeaponGroup 1");
@@ -342,8 +338,9 @@ void gmGame::Startup3() {
   Note("gmSurfaceImpactManager");
   StartConstructionPhase("Startup DDFX : Phase 2");
   Note("gmEffectSystem::StartupPhaseTwo");
-  const int displayListMemory =
-      gmMetaGame::GetEpisode() == kEpisodeWithLargeDisplayLists ? c_displayListMemoryEpisode7 : c_displayListMemory;
+  const int displayListMemory = gmMetaGame::GetEpisodeData()->GetEpisode() == kEpisodeWithLargeDisplayLists
+                                    ? c_displayListMemoryEpisode7
+                                    : c_displayListMemory;
   gmCallRecord::Note("gmDisplayListMemoryManager::Startup " + std::to_string(displayListMemory));
   m_autosaveCallback.Initialise("GM_AUTOSAVE", this, &gmGame::AutosaveCallback);
   m_autosaveCallback.Wait(true);
@@ -423,7 +420,6 @@ void gmGame::Shutdown() {
     gmSoundSystem3::DeactivateSubSystems(c_levelSoundSubSystemsCleared);
     EndSoundFrame();
   }
-  gmSoundSystem3::Hooks().getEpisodeDirectoryName = nullptr;
   gmSoundSystem3::Hooks().getMusicPlayer = nullptr;
   StartDestructionPhase("Destroying Event system");
   m_autosaveCallback.Wait(false);

@@ -5,7 +5,7 @@
 
 void gmScreenFader::Render() const {
   if (m_ramp.GetLevel() <= 0.0f || gxImmediate::GetDevice() == nullptr) return;
-  const std::uint32_t colour = gxImmediate_PackColour(gxColor(0.0f, 0.0f, 0.0f, m_ramp.GetLevel()));
+  const std::uint32_t colour = gxImmediate_PackColour(gxColor(m_colour.r, m_colour.g, m_colour.b, m_ramp.GetLevel()));
   gxImmediate::SetCoordinateRange(gxImmediate::Unit, gxImmediate::Display);
   gxImmediate::SetTexture(nullptr);
   gxImmediate::SetBlendMode(gxImmediate::Alpha);

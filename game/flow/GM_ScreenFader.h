@@ -1,7 +1,8 @@
-// The screen's fade to and from black: a level (0 clear, 1 black) that moves in a straight line towards a
-// target over a given time, drawn as a black rectangle over the whole display.
+// The screen's fade to and from a colour (black unless told otherwise): a level (0 clear, 1 the colour) that
+// moves in a straight line towards a target over a given time, drawn as a rectangle over the whole display.
 #pragma once
 #include "game/flow/GM_LevelRamp.h"
+#include "graphics/device/GX_Color.h"
 
 class gmScreenFader {
  public:
@@ -17,6 +18,9 @@ class gmScreenFader {
   float GetFadeTarget() const { return m_ramp.GetTarget(); }
   // 0 once the fade has arrived.
   float GetRemainingFadeTime() const { return m_ramp.GetRemainingTime(); }
+
+  // What the fade covers the picture with; its alpha is the level's.
+  gxColor m_colour = gxColorBlack;
 
  private:
   gmLevelRamp m_ramp;

@@ -4,6 +4,8 @@
 
 bool gmUIPreGame::s_RunIntro = false;
 bool gmUIPreGame::s_ReloadLevel = false;
+bool gmUIPreGame::s_playHQComm = false;
+std::string gmUIPreGame::s_nextScreen;
 gmUIPreGame* gmUIPreGame::s_instance = nullptr;
 
 gmUIPreGame::gmUIPreGame() {

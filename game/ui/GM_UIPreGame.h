@@ -4,12 +4,20 @@
 #pragma once
 #include "game/flow/GM_Executor.h"
 
+#include <string>
+
 class gmUIPreGame : public gmExecutor {
  public:
   // The shell runs the intro next.
   static bool s_RunIntro;
   // The game starts again at once, without the front end (a level reload asked from the hub).
   static bool s_ReloadLevel;
+  // The front end plays an HQ message.
+  static bool s_playHQComm;
+
+  // The screen the pre-game menus open next.
+  static void SetNextScreen(const std::string& screen) { s_nextScreen = screen; }
+  static const std::string& GetNextScreen() { return s_nextScreen; }
 
   // Becomes the single instance while it lives.
   gmUIPreGame();
@@ -24,4 +32,5 @@ class gmUIPreGame : public gmExecutor {
 
  private:
   static gmUIPreGame* s_instance;
+  static std::string s_nextScreen;
 };

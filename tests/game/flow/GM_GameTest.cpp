@@ -9,6 +9,8 @@
 #include "game/flow/GM_DemoDiscSegmentManager.h"
 #include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ScreenFader.h"
@@ -21,6 +23,7 @@
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventSystem.h"
 #include "tests/support/TS_GameConfig.h"
+#include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_VehicleFiles.h"
 
@@ -47,7 +50,8 @@ class GameExecutor : public ::testing::Test {
     for (const char* name : {"workshopData.txt", "trackPhysicsData.txt", "valcor.txt", "brisko.txt", "medrix.txt"})
       root.Write(std::string("physics/") + name, ts::SamplePhysicsFile(name));
     dbDictionaryManager::Startup(true);
-    gmMetaGame::SetEpisode(0);
+    ts::WriteSampleMetaGame(root);
+    gmMetaGame::Startup();
     gmGame::SetElapsedTimePlaying(0.0f);
     gmCallRecord::SetRecord(&calls);
   }
@@ -56,9 +60,9 @@ class GameExecutor : public ::testing::Test {
     gmCallRecord::SetRecord(nullptr);
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
     gmEngineSoundDatabase::Shutdown();
+    gmMetaGame::Shutdown();
     dbDictionaryManager::Shutdown();
     gmExecutor::SetShell({});
-    gmMetaGame::SetEpisode(0);
     gmMetaGame::SetGameMode(0);
     gmGame::SetPreGame({});
     std::array<char*, 1> none{};
@@ -253,7 +257,7 @@ TEST_F(GameExecutor, DisplayListMemoryIsLargerInEpisode7) {
   for (const int episode : {0, 6, 7, 8}) {
     SCOPED_TRACE(episode);
     calls.clear();
-    gmMetaGame::SetEpisode(episode);
+    gmMetaGame::GetEpisodeData()->SetEpisode(episode);
     gmGame game;
     game.Startup();
     EXPECT_TRUE(Has(episode == 7 ? "gmDisplayListMemoryManager::Startup 512000"
@@ -326,7 +330,7 @@ TEST_F(GameExecutor, AnExitStopsTheSimulationFadesHalfASecondAndEnds) {
   int frames = 1;
   while (game.GetExecutionState() == gmExecutor::State_Running && frames < 100) {
     const std::vector<std::string> exiting = Frame(game);
-    EXPECT_FALSE(Called(exiting, "gmMetaGame::Update"));
+    EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_StartPlaying) << "the meta game is not updated";
     EXPECT_FALSE(Called(exiting, "gmEffectsManager::Update"));
     EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
     ++frames;
@@ -357,7 +361,7 @@ TEST_F(GameExecutor, TheQuitCombinationSkipsTheRestOfTheFrameWithoutASoundFrame)
   GameTestShell::quit = true;
   const std::vector<std::string> frame = Frame(game);
   EXPECT_EQ(game.GetExecutionState(), gmExecutor::State_Quit);
-  EXPECT_TRUE(Called(frame, "gmMetaGame::Update"));
+  EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_Playing) << "the meta game's update ran";
   EXPECT_FALSE(Called(frame, "sound BeginFrame"));
   EXPECT_FALSE(Called(frame, "sound EndFrame"));
   EXPECT_FALSE(Called(frame, "gmViewManager::Update"));
@@ -424,9 +428,10 @@ TEST_F(GameExecutor, DemoLimits) {
 TEST_F(GameExecutor, TheDemoEndAndAutosaveEventsReachTheGame) {
   gmGame game;
   game.Startup();
-  const int saves = gmMetaGame::GetLastSaveCount();
+  gmMetaGame::GetProgressData()->SetEpisodeCompleted(4);
+  EXPECT_FALSE(gmMetaGame::GetLastSavedProgressData()->IsEpisodeCompleted(4));
   gmEventSystem::RegisterEvent("GM_AUTOSAVE")->Trigger();
-  EXPECT_EQ(gmMetaGame::GetLastSaveCount(), saves + 1);
+  EXPECT_TRUE(gmMetaGame::GetLastSavedProgressData()->IsEpisodeCompleted(4)) << "the snapshot taken";
   EXPECT_FALSE(game.IsExitRequested());
   gmEventSystem::RegisterEvent("DEMO_END")->Trigger();
   EXPECT_TRUE(game.IsExitRequested());
@@ -497,6 +502,24 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     game.Shutdown();
     EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameExecutor, TheMetaGameWaitsOutAPause) {
+  gmGame game;
+  game.Startup();
+  ASSERT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_StartPlaying);
+  ASSERT_TRUE(game.Pause(gmGame::PauseState_InGameScreen));
+  game.Update();
+  game.Update();
+  EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_StartPlaying) << "nothing while paused";
+  ASSERT_TRUE(game.UnPause(gmGame::PauseState_InGameScreen));
+  game.Update();
+  EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_Playing);
+  game.Shutdown();
 }
 
 }  // namespace

@@ -1,0 +1,6 @@
+#include "game/flow/GM_MetaGameStatistics.h"
+
+void gmMetaGameStatistics::ClearData() {
+  m_playTime = 0.0f;
+  m_unused.fill(0);
+}
