@@ -195,7 +195,7 @@ generate_symbol_maps() {
 # generate_data_binary: the binary forms (".bmd", ".bdb") of the data-object files named in binary_data_files,
 # below the generated folder beside their text forms, by tl_make_data_binary (TL_MAKE_DATA_BINARY, or the build
 # folder's own); the text forms stay in the archive as they are.
-binary_data_files="MetaGame.tmd MetaGame.tdb"
+binary_data_files="MetaGame.tmd MetaGame.tdb creature.tmd Levels/Sample/creature.tdb"
 generate_data_binary() {
   local generator=${TL_MAKE_DATA_BINARY:-$repository/build/bin/tl_make_data_binary}
   if [ ! -x "$generator" ]; then
