@@ -44,12 +44,18 @@ function(robots_precompiled_headers name)
   endif()
 endfunction()
 
-# robots_tests(<name> <folder> [FLAT] [NO_UNITY] [SUPPORT <test support library>] [DEPS <libraries>...])
+# robots_tests(<name> <folder> [FLAT] [NO_UNITY] [SHARDS <n>] [SUPPORT <test support library>] [DEPS <libraries>...])
 # One test program per tested folder, from every .cpp under tests/<folder> (FLAT: only the folder's own
 # files). It links the folder's own library (the folder's path with "_" for "/", when there is one), the
 # libraries DEPS names, and the test support (SUPPORT names it; test_support by default): not the whole engine.
+# The program's tests run in one process, a ctest entry named after the program: starting and ending a process
+# costs more than most tests do (a third of a second under the sanitizers), so a process per test would
+# spend more time there than in the tests. SHARDS <n> splits a long program into n entries that run side by
+# side ("<name>.1of<n>", ...: GoogleTest's sharding, every test in exactly one). A failing entry's output ends
+# with the failed tests' names; a program that crashes or ends inside a test names that test last.
+# One test alone: GTEST_FILTER='Suite.Test' ctest --preset default -R '^<name>' (or run build/bin/<name>).
 function(robots_tests name folder)
-  cmake_parse_arguments(ARG "FLAT;NO_UNITY" "SUPPORT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT;NO_UNITY" "SUPPORT;SHARDS" "DEPS" ${ARGN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT test_support)
   endif()
@@ -77,8 +83,18 @@ function(robots_tests name folder)
   else()
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <vector> <string> <cstring> <cstdint>)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ROBOTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS_EQUAL 1)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ROBOTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  else()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR number "${index} + 1")
+      add_test(NAME ${name}.${number}of${ARG_SHARDS} COMMAND ${name})
+      set_tests_properties(${name}.${number}of${ARG_SHARDS} PROPERTIES ENVIRONMENT
+        "ROBOTS_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  endif()
 endfunction()
 
 # robots_engine: every library, for the programs that may take any part of the engine (benchmarks, fuzz

@@ -1,4 +1,5 @@
 #include "foundation/iop/OS_SifCommand.h"
+#include "foundation/iop/OS_SifCommand_Testing.h"
 
 #include "platform/ee/EE_Poll.h"
 
@@ -22,4 +23,8 @@ void osSifCommand_RegisterHandler(osSifCommandID_EE id, osSifCommandHandler hand
   DIntr();
   sceSifAddCmdHandler(static_cast<unsigned>(id), handler, userData);
   EIntr();
+}
+
+void osSifCommand_ResetForTesting() {
+  s_commandHandlerTableInstalled = false;
 }

@@ -131,7 +131,9 @@ bool gxPS2LowDMAHeap::Owns(const void* block) const {
 }
 
 void* gxPS2Internal_AllocateDMABlock(std::size_t bytes) {
-  if (g_qorMemoryPool != nullptr) return ::operator new(bytes);
+  // Once the heap has started, from its pools (the caller has chosen them) through the memory manager itself:
+  // the program's global operator new may still be the C library's, whose blocks no DMA channel reaches.
+  if (g_qorMemoryPool != nullptr) return qorInternal_OperatorNew(bytes);
   return gxPS2LowDMAHeap::Instance().Allocate(bytes);
 }
 
@@ -139,6 +141,6 @@ void gxPS2Internal_FreeDMABlock(void* block) {
   if (gxPS2LowDMAHeap::Instance().Owns(block)) {
     gxPS2LowDMAHeap::Instance().Free(block);
   } else {
-    ::operator delete(block);
+    qorInternal_OperatorDelete(block);
   }
 }

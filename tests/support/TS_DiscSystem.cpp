@@ -3,6 +3,7 @@
 #include "files/PK_CDVDReader.h"
 #include "files/PK_Directory.h"
 #include "foundation/iop/OS_IRXManager_PS2.h"
+#include "foundation/iop/OS_SifCommand_Testing.h"
 #include "foundation/support/QOR_MemoryManager.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "platform/cdvd/CD_Image.h"
@@ -83,6 +84,8 @@ void* tsAllocateLow(std::size_t size) {
 
 tsDiscSystem::tsDiscSystem() {
   tsResetProcessState();
+  // The platform reset forgets the EE's SIF command table: the engine installs it again when next asked.
+  osSifCommand_ResetForTesting();
   tsStartEngineHeap();
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(Folder(), ignored))

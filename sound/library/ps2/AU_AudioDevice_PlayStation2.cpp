@@ -110,6 +110,9 @@ auAudioDevice_PlayStation2::auAudioDevice_PlayStation2()
 }
 
 auAudioDevice_PlayStation2::~auAudioDevice_PlayStation2() {
+  // The status buffer, a member, goes with the device: the last frame's request still writes into it and must
+  // land first.
+  if (m_statusData != nullptr) auSIFCommander::WaitUntilAsynchronousMemoryRequestIsComplete();
   delete m_surroundController;
   m_surroundController = nullptr;
 }

@@ -22,6 +22,8 @@
 #include "platform/ee/EE_Registers.h"
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscSystem.h"
 #include "tests/support/TS_PlatformReset.h"
 
 #include <gtest/gtest.h>
@@ -259,10 +261,8 @@ TEST_F(RenderDevicePS2, DeferredFreesWaitForTheirParity) {
   EXPECT_EQ(device->GetDeferredFreeCount(parity ^ 1), 0);
 }
 
-TEST_F(RenderDevicePS2, DMAMemoryIsMemoryTheDMAModelCanAddress) {
-  // Without the engine heap (as here) the blocks must still lie below 4 GiB, in memory the models check.
-  device = std::make_unique<gxRenderDevicePS2>();
-  const int live = gxPS2LowDMAHeap::Instance().GetLiveCount();
+// Blocks of each alignment and size lie in memory the DMA model can address, and each is given back.
+void ExpectDMAMemoryTheDMAModelCanAddress(gxRenderDevicePS2& device) {
   struct Case {
     int words;
     int kind;
@@ -273,13 +273,33 @@ TEST_F(RenderDevicePS2, DMAMemoryIsMemoryTheDMAModelCanAddress) {
                         {3 << 20, gxRenderDevicePS2::DMAAlign_None}};  // 12 MiB: beyond any small-block pool
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
-    void* block = device->AllocDMAMemWords(c.words, c.kind);
+    void* block = device.AllocDMAMemWords(c.words, c.kind);
     const std::uint32_t bus = platform::ee::BusAddress(block);
     EXPECT_TRUE(platform::ee::IsBusRange(bus, static_cast<std::uint64_t>(c.words) * 4));
     static_cast<std::uint32_t*>(block)[c.words - 1] = 0x5A5A5A5A;
-    device->FreeDMAMem(block, c.kind);  // not running: given back at once
+    device.FreeDMAMem(block, c.kind);  // not running: given back at once
   }
+}
+
+TEST_F(RenderDevicePS2, DMAMemoryIsMemoryTheDMAModelCanAddress) {
+  // Without the engine heap (as here) the blocks must still lie below 4 GiB, in memory the models check.
+  device = std::make_unique<gxRenderDevicePS2>();
+  const int live = gxPS2LowDMAHeap::Instance().GetLiveCount();
+  ExpectDMAMemoryTheDMAModelCanAddress(*device);
   EXPECT_EQ(gxPS2LowDMAHeap::Instance().GetLiveCount(), live);
+}
+
+TEST_F(RenderDevicePS2, DMAMemoryFromTheEngineHeapIsMemoryTheDMAModelCanAddress) {
+  // With the engine heap the blocks come from its pools, even in a program (as this one) whose global
+  // operator new is the C library's. The heap starts once per process: in a child.
+  EXPECT_EQ(testsupport::RunInChildProcess([] {
+              tsStartEngineHeap();
+              gxRenderDevicePS2 heapDevice;
+              const int live = gxPS2LowDMAHeap::Instance().GetLiveCount();
+              ExpectDMAMemoryTheDMAModelCanAddress(heapDevice);
+              EXPECT_EQ(gxPS2LowDMAHeap::Instance().GetLiveCount(), live) << "no block from the low heap";
+            }),
+            0);
 }
 
 TEST_F(RenderDevicePS2, ATextureOutlivingItsDeviceGivesItsLevelsBackToTheLowHeap) {

@@ -1,6 +1,7 @@
 #include "sound/library/ps2/AU_AudioDevice_PlayStation2.h"
 
 #include "foundation/iop/OS_IOPMemoryServices_PS2.h"
+#include "foundation/support/QOR_MemoryManager.h"
 #include "foundation/support/QOR_Profiler.h"
 #include "platform/ee/EE_Clock.h"
 #include "platform/iop/IOP_Memory.h"
@@ -250,6 +251,33 @@ TEST_F(AudioDevice, AMissingStatusRequestTimesOut) {
   Frame();
   driver.stallRequests = true;
   EXPECT_EXIT(Frame(), ::testing::ExitedWithCode(1), "Sound driver: the status request timed out");
+}
+
+// Blocks given back to the heap while a test counts them.
+int s_blocksFreed = 0;
+qorDeallocateCallback s_previousDeallocate = nullptr;
+void CountingDeallocate(void* pointer) {
+  ++s_blocksFreed;
+  s_previousDeallocate(pointer);
+}
+
+TEST_F(AudioDevice, ADeviceGoingWaitsForItsStatusRequestBeforeItsBufferGoes) {
+  // The last frame's status request is still in flight while the device goes: it writes into the device's
+  // status buffer, so the device must wait for it before any of its blocks goes back to the heap.
+  Frame();
+  driver.stallRequests = true;
+  int freedAtTheWait = -1;
+  driver.onStalledPoll = [&](int) {
+    if (freedAtTheWait < 0) freedAtTheWait = s_blocksFreed;
+    driver.stallRequests = false;
+  };
+  s_blocksFreed = 0;
+  s_previousDeallocate = qorSetDeallocateCallback(CountingDeallocate);
+  device.reset();
+  qorSetDeallocateCallback(s_previousDeallocate);
+  driver.onStalledPoll = nullptr;
+  EXPECT_EQ(freedAtTheWait, 0);
+  EXPECT_GT(s_blocksFreed, 0) << "the status buffer went";
 }
 
 }  // namespace
