@@ -3,6 +3,7 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
 #include "foundation/maths/ML_Quaternion.h"
+#include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_SampleWalker.h"
 #include "game/flow/GM_ViewManager.h"
@@ -30,9 +31,11 @@ mlVector3D gmMorphonCreature::CameraForward() {
 gmMorphonCreature::gmMorphonCreature(int player, gxSceneNode& scene, unsigned int optimisations,
                                      const mlVector3D& position, float headingDegrees, float scale)
     : m_player(player),
-      m_position(position.x, position.y, 0.0f),
-      m_headingDegrees(headingDegrees),
-      m_walker(std::make_unique<gmSampleWalker>(scene, optimisations, m_position, headingDegrees, scale)) {
+      m_position(position),
+      m_headingDegrees(headingDegrees) {
+  // Without a collision scene the level is the plane z = 0.
+  if (!StandOnGround()) m_position.z = 0.0f;
+  m_walker = std::make_unique<gmSampleWalker>(scene, optimisations, m_position, headingDegrees, scale);
   PlayWalk();
 }
 
@@ -64,6 +67,7 @@ void gmMorphonCreature::Update(float dt) {
   m_position.x += dx * push * c_walkSpeed * dt;
   m_position.y += dy * push * c_walkSpeed * dt;
   m_headingDegrees = std::atan2(dy, dx) * gmMorphonCreatureImpl::kDegrees;
+  StandOnGround();
   Place();
 }
 
@@ -77,6 +81,20 @@ bool gmMorphonCreature::IsWalkPlaying() const {
   anAnimationActor* actor = m_walker->GetActor();
   anAnimationController* walk = actor != nullptr ? actor->GetController(c_walkAnimation) : nullptr;
   return walk != nullptr && !walk->IsPaused();
+}
+
+bool gmMorphonCreature::StandOnGround() {
+  const gmCollisionSceneManager* collision = gmCollisionSceneManager::GetInstance();
+  if (collision == nullptr) return false;
+  const mlVector3D start(m_position.x, m_position.y, m_position.z + c_stepHeight);
+  gmCollisionSceneHeightResult below;
+  if (collision->GetHeightAtPoint(below, start, mlVector3D(0.0f, 0.0f, 1.0f), 0.0f)) {
+    m_position.z = start.z - below.height;
+    return true;
+  }
+  float ground = 0.0f;
+  if (collision->GetGroundHeightAtPoint(ground, m_position)) m_position.z = ground;
+  return true;
 }
 
 void gmMorphonCreature::Place() {

@@ -1,5 +1,5 @@
-// A player's creature: the disc's walker ("Anim/Walker") standing in the level, walked on the ground plane
-// (z 0) by the player's left stick (game commands 74 across and 75 along, in the game's command mode) as view
+// A player's creature: the disc's walker ("Anim/Walker") standing in the level on what the level's collision
+// scene finds under its feet (the ground, a ramp, a low box top), walked by the player's left stick (game commands 74 across and 75 along, in the game's command mode) as view
 // 0's camera sees it (pushed up: away from the camera), turned the way it walks.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
@@ -13,6 +13,8 @@ class gmMorphonCreature {
  public:
   static constexpr int c_commandWalkAcross = 74;
   static constexpr int c_commandWalkAlong = 75;
+  // How far above its feet the walker looks down for what it stands on: it steps up no higher.
+  static constexpr float c_stepHeight = 0.5f;
   // Metres a second with the stick pushed all the way.
   static constexpr float c_walkSpeed = 3.0f;
   // Stick values below this leave the creature standing.
@@ -20,7 +22,8 @@ class gmMorphonCreature {
   // The walker's animation, played while it moves and held while it stands.
   static constexpr const char* c_walkAnimation = "walk";
 
-  // The walker under `scene` at `position`, facing `headingDegrees` about +Z; without the walker on the disc
+  // The walker under `scene` at `position` (on what is within a step below it; on z 0 without a collision
+  // scene), facing `headingDegrees` about +Z; without the walker on the disc
   // the creature still moves but draws nothing.
   gmMorphonCreature(int player, gxSceneNode& scene, unsigned int optimisations, const mlVector3D& position,
                     float headingDegrees, float scale);
@@ -39,6 +42,9 @@ class gmMorphonCreature {
 
  private:
   void Place();
+  // Puts the feet on the surface under them: the first one below a step above the feet, else the ground;
+  // with neither the height stays. False without a collision scene.
+  bool StandOnGround();
   static mlVector3D CameraForward();
   void PlayWalk();
 
