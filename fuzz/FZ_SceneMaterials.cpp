@@ -15,10 +15,11 @@ namespace {
 
 // The dictionary the disc's database includes: a name, friction, rebound and every surface key.
 std::string SceneMaterialDictionary() {
-  std::string text = "3523\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~SceneMaterial\n\t{\n"
-                     "\t\tString \"False\" \"Name\" \"\" \"\"\n"
-                     "\t\tFloat \"False\" \"Friction\" 1 \"Range(0.000000,10.000000)\"\n"
-                     "\t\tFloat \"False\" \"Rebound\" 1 \"Range(0.000000,10.000000)\"\n";
+  std::string text =
+      "3523\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~SceneMaterial\n\t{\n"
+      "\t\tString \"False\" \"Name\" \"\" \"\"\n"
+      "\t\tFloat \"False\" \"Friction\" 1 \"Range(0.000000,10.000000)\"\n"
+      "\t\tFloat \"False\" \"Rebound\" 1 \"Range(0.000000,10.000000)\"\n";
   for (const gmSurfaceType::Key& key : gmSurfaceType::c_keys)
     text += std::string("\t\tBool \"False\" \"") + key.name + "\" false \"\"\n";
   return text + "\t}\n}\n";

@@ -6,6 +6,7 @@
 void ecoQuadtree::Query(ecoVisitor* visitor, const mlxFrustum& frustum) const {
   if (visitor == nullptr) return;
   for (const Instance& instance : m_instances) {
-    if (frustum.Test(instance.position) != mlxFrustum::kOutside) visitor->Visit(instance.position, instance.type, instance.scale);
+    if (frustum.Test(instance.position) != mlxFrustum::kOutside)
+      visitor->Visit(instance.position, instance.type, instance.scale);
   }
 }

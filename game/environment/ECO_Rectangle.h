@@ -5,7 +5,8 @@
 class ecoRectangle {
  public:
   ecoRectangle() = default;
-  ecoRectangle(float minX, float minY, float maxX, float maxY) : m_minX(minX), m_minY(minY), m_maxX(maxX), m_maxY(maxY) {}
+  ecoRectangle(float minX, float minY, float maxX, float maxY)
+      : m_minX(minX), m_minY(minY), m_maxX(maxX), m_maxY(maxY) {}
   // Edges count as inside.
   bool Contains(const mlVector3D& point) const {
     return point.x >= m_minX && point.x <= m_maxX && point.y >= m_minY && point.y <= m_maxY;

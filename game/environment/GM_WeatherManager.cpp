@@ -23,7 +23,8 @@ void gmWeatherManager::Startup() {
 }
 
 void gmWeatherManager::Shutdown() {
-  if (gmSoundSystem3::Hooks().getWeather == &gmWeatherManager_SoundWeather) gmSoundSystem3::Hooks().getWeather = nullptr;
+  if (gmSoundSystem3::Hooks().getWeather == &gmWeatherManager_SoundWeather)
+    gmSoundSystem3::Hooks().getWeather = nullptr;
   delete s_instance;
   s_instance = nullptr;
 }

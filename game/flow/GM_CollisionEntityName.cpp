@@ -61,7 +61,8 @@ const char* const gmCollisionEntityName::c_strMovingPlatformBridge = "MovingPlat
 const char* const gmCollisionEntityName::c_strShieldNonMissile = "ShieldNonMissile";
 const char* const gmCollisionEntityName::c_strShieldAll = "ShieldAll";
 const char* const gmCollisionEntityName::c_strReflectionShield = "ReflectionShield";
-const char* const gmCollisionEntityName::c_strNormalisingReflectionShieldEnemyHitLocation = "NormalisingReflectionShieldEnemyHitLocation";
+const char* const gmCollisionEntityName::c_strNormalisingReflectionShieldEnemyHitLocation =
+    "NormalisingReflectionShieldEnemyHitLocation";
 const char* const gmCollisionEntityName::c_strReflectionShield_Player = "ReflectionShield_Player";
 const char* const gmCollisionEntityName::c_strEcoTree = "EcoTree";
 const char* const gmCollisionEntityName::c_strEnemyArcwhip = "EnemyArcwhip";

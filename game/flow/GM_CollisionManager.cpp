@@ -26,7 +26,8 @@ void gmCollisionManager::Startup() {
   plCollisionManager::SetPairPassCount(c_pairPassCount);
   plCollisionManager::SetMaxSceneFacesPassCount(c_maxSceneFacesPassCount);
   // Gravity pulls down: the library adds it to every body each frame.
-  plCollisionManager::SetGravityAccelerationPerFrame(mlVector3D(0.0f, 0.0f, -c_gravity * utLocalisation::GetTimeStep()));
+  plCollisionManager::SetGravityAccelerationPerFrame(
+      mlVector3D(0.0f, 0.0f, -c_gravity * utLocalisation::GetTimeStep()));
   gmHitLocationManager::Startup();
   gmCollisionMaterial::CreateAll();
   m_hasBeenStartedUp = true;

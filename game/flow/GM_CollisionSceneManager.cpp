@@ -15,8 +15,8 @@
 #include "game/environment/ECO_Collection.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/GM_EcoCollisionSystem.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_MorphonCreature.h"
+#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_ViewManager.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "game/flow/UT_Gather.h"
@@ -105,7 +105,8 @@ bool gmCollisionSceneManager::LoadCollisionScene() {
   }
   m_heightGrid = static_cast<plCollisionSceneHeightGrid*>(plCollisionScene::FindDatabase(c_heightGridName));
   InitialiseSerialisedMaterials();
-  if (auto* strips = static_cast<plCollisionSceneStrips*>(plCollisionScene::FindDatabase(plCollisionSceneStrips::GetClassName()))) {
+  if (auto* strips = static_cast<plCollisionSceneStrips*>(
+          plCollisionScene::FindDatabase(plCollisionSceneStrips::GetClassName()))) {
     const plCollisionSceneGrid& grid = strips->GetGrid();
     plCollisionSceneDynamic::SetMaskRange(grid.minCorner.x, grid.minCorner.x + grid.gridSize.x * grid.cellCountX,
                                           grid.minCorner.y, grid.minCorner.y + grid.gridSize.y * grid.cellCountY);

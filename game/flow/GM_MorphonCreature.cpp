@@ -30,9 +30,7 @@ mlVector3D gmMorphonCreature::CameraForward() {
 
 gmMorphonCreature::gmMorphonCreature(int player, gxSceneNode& scene, unsigned int optimisations,
                                      const mlVector3D& position, float headingDegrees, float scale)
-    : m_player(player),
-      m_position(position),
-      m_headingDegrees(headingDegrees) {
+    : m_player(player), m_position(position), m_headingDegrees(headingDegrees) {
   // Without a collision scene the level is the plane z = 0.
   if (!StandOnGround()) m_position.z = 0.0f;
   m_walker = std::make_unique<gmSampleWalker>(scene, optimisations, m_position, headingDegrees, scale);

@@ -1,6 +1,7 @@
 // A player's creature: the disc's walker ("Anim/Walker") standing in the level on what the level's collision
-// scene finds under its feet (the ground, a ramp, a low box top), walked by the player's left stick (game commands 74 across and 75 along, in the game's command mode) as view
-// 0's camera sees it (pushed up: away from the camera), turned the way it walks.
+// scene finds under its feet (the ground, a ramp, a low box top), walked by the player's left stick (game commands 74
+// across and 75 along, in the game's command mode) as view 0's camera sees it (pushed up: away from the camera), turned
+// the way it walks.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 

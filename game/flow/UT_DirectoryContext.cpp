@@ -6,8 +6,8 @@
 utDirectoryContext::utDirectoryContext(Context context, const qorString& directory) {
   const qorString resolved = ResolveDirectory(context, directory);
   if (!pkDirectory::Instance().StaysBelowRoot(resolved)) {
-    qorPlatformOutputDebugString(
-        qorInternal::FormatDebugString("utDirectoryContext: the directory \"%s\" leaves the data root\n", resolved.c_str()));
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "utDirectoryContext: the directory \"%s\" leaves the data root\n", resolved.c_str()));
     qorFatalErrorMinimal();
   }
   pkDirectory::Instance().Push(resolved);

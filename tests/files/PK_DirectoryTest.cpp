@@ -155,13 +155,20 @@ TEST_F(DirectoryTest, StaysBelowRootCountsFromTheCurrentDirectory) {
     bool stays;
   };
   const Case cases[] = {
-      {"/", "Levels/Sample/", true},      {"/", "", true},
-      {"/", "../", false},                {"/", "a/../../b/", false},
-      {"/", "a/./b/../c", true},          {"/", "a\\..\\..\\b", false},
-      {"/", "host0:a/", false},           {"/", "/../x/", false},
-      {"/Levels/Sample/", "../../", true}, {"/Levels/Sample/", "../../../", false},
-      {"/Levels/Sample/", "/x/", true},   {"/Levels/", "/../", false},
-      {"/", "..a/", true},                {"/", "a/..", true},
+      {"/", "Levels/Sample/", true},
+      {"/", "", true},
+      {"/", "../", false},
+      {"/", "a/../../b/", false},
+      {"/", "a/./b/../c", true},
+      {"/", "a\\..\\..\\b", false},
+      {"/", "host0:a/", false},
+      {"/", "/../x/", false},
+      {"/Levels/Sample/", "../../", true},
+      {"/Levels/Sample/", "../../../", false},
+      {"/Levels/Sample/", "/x/", true},
+      {"/Levels/", "/../", false},
+      {"/", "..a/", true},
+      {"/", "a/..", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.current) + " " + c.path);

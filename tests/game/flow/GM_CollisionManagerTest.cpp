@@ -178,8 +178,8 @@ TEST(CollisionManagerRestart, ALevelAfterAnotherMakesItsMaterialsAfresh) {
 // The ground plane under points of a sloped strip, and where there is no ground at all.
 TEST(CollisionGroundPlane, TheGroundUnderAPointAndNone) {
   // Rising 0.5 a unit along x, over x and y from 0 to 4.
-  const std::string file = ts::WriteStripSceneFile(
-      {ts::Quad({0, 0, 0}, {0, 4, 0}, {4, 0, 2}, {4, 4, 2}, "Slope")}, {"Slope"}, true);
+  const std::string file =
+      ts::WriteStripSceneFile({ts::Quad({0, 0, 0}, {0, 4, 0}, {4, 0, 2}, {4, 4, 2}, "Slope")}, {"Slope"}, true);
   gmCollisionManager::Startup();
   ts::ReadStripSceneFile(file, true);
   plCollisionScene::FindSceneMaterial("Slope")->surfaceType = 0x4;

@@ -31,15 +31,34 @@ struct SceneMaterialEntry {
   std::vector<std::string> surfaceKeys;
 };
 
-const char* const kSurfaceKeys[] = {
-    "Dirt",     "Glass", "Grass",    "InvisToCamera", "InvisToCrossHair", "InvisToDecal", "InvisToHeightMap", "InvisToRagdoll",
-    "InvisToVision", "InvisToWeapon", "Lava", "Metal", "OceanFloor", "RiverBed", "Road", "Rock", "Sand", "Snow", "Water",
-    "WaterNoRipples", "Wood", "RepelGlide"};
+const char* const kSurfaceKeys[] = {"Dirt",
+                                    "Glass",
+                                    "Grass",
+                                    "InvisToCamera",
+                                    "InvisToCrossHair",
+                                    "InvisToDecal",
+                                    "InvisToHeightMap",
+                                    "InvisToRagdoll",
+                                    "InvisToVision",
+                                    "InvisToWeapon",
+                                    "Lava",
+                                    "Metal",
+                                    "OceanFloor",
+                                    "RiverBed",
+                                    "Road",
+                                    "Rock",
+                                    "Sand",
+                                    "Snow",
+                                    "Water",
+                                    "WaterNoRipples",
+                                    "Wood",
+                                    "RepelGlide"};
 
 // A scene material database of the entries, with every field of the dictionary listed.
 std::string SceneMaterials(const std::vector<SceneMaterialEntry>& entries) {
-  std::string text = "3507\n~IncludedFiles\n{\n\t\"scenematerial.tmd\"\n}\n~FileDictionary\n{\n\t~SceneMaterial\n\t{\n"
-                     "\t\t\"Name\"\n\t\t\"Friction\"\n\t\t\"Rebound\"\n";
+  std::string text =
+      "3507\n~IncludedFiles\n{\n\t\"scenematerial.tmd\"\n}\n~FileDictionary\n{\n\t~SceneMaterial\n\t{\n"
+      "\t\t\"Name\"\n\t\t\"Friction\"\n\t\t\"Rebound\"\n";
   for (const char* key : kSurfaceKeys) text += std::string("\t\t\"SurfaceType_") + key + "\"\n";
   text += "\t}\n}\n~Instances\n{\n";
   int id = 1;
@@ -212,13 +231,15 @@ TEST_F(CollisionSceneManager, WithAHeightGridTheGroundIsTheGridsAtAnyHeight) {
 }
 
 TEST_F(CollisionSceneManager, WithoutAHeightGridGroundIsFoundUpTo300UnitsBelow) {
-  gmCollisionSceneManager& manager = Load(ts::WriteStripSceneFile({ts::FlatStrip(-4, -4, 4, 4, 0, "Floor")}, {"Floor"}, true), "");
+  gmCollisionSceneManager& manager =
+      Load(ts::WriteStripSceneFile({ts::FlatStrip(-4, -4, 4, 4, 0, "Floor")}, {"Floor"}, true), "");
   ASSERT_EQ(manager.GetHeightGrid(), nullptr);
   struct Case {
     float z;
     bool found;
   };
-  const Case cases[] = {{-150.0f, true}, {0.0f, true}, {100.0f, true}, {299.0f, true}, {301.0f, false}, {1000.0f, false}};
+  const Case cases[] = {{-150.0f, true}, {0.0f, true},    {100.0f, true},
+                        {299.0f, true},  {301.0f, false}, {1000.0f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.z);
     float height = -99.0f;
@@ -251,9 +272,8 @@ TEST_F(CollisionSceneManager, OnlyAMovingSurfaceFillsTheEntity) {
     unsigned int surface;
   };
   const Case cases[] = {
-      {-4.0f, 0.0f, 7.5f, lift, 0x8000000}, {-4.0f, 0.3f, 7.5f, lift, 0x8000000},
-      {4.0f, 0.0f, 7.5f, nullptr, 0},        {4.0f, 0.3f, 7.5f, nullptr, 0},
-      {0.0f, 0.0f, 10.0f, nullptr, 0},        {0.0f, 0.3f, 10.0f, nullptr, 0},
+      {-4.0f, 0.0f, 7.5f, lift, 0x8000000}, {-4.0f, 0.3f, 7.5f, lift, 0x8000000}, {4.0f, 0.0f, 7.5f, nullptr, 0},
+      {4.0f, 0.3f, 7.5f, nullptr, 0},       {0.0f, 0.0f, 10.0f, nullptr, 0},      {0.0f, 0.3f, 10.0f, nullptr, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + " radius " + std::to_string(c.radius));
@@ -271,7 +291,8 @@ TEST_F(CollisionSceneManager, TheHeightQueryLooksThroughSurfacesInvisibleToTheHe
   const std::string file = ts::WriteStripSceneFile(
       {ts::FlatStrip(-4, -4, 4, 4, 0, "Floor"), ts::FlatStrip(-4, -4, 4, 4, 3, "Canopy")}, {"Floor", "Canopy"}, true);
   gmCollisionSceneManager& manager =
-      Load(file, SceneMaterials({{"Canopy", nullptr, nullptr, {"InvisToHeightMap", "Grass"}}, {"Floor", nullptr, nullptr, {"Rock"}}}));
+      Load(file, SceneMaterials({{"Canopy", nullptr, nullptr, {"InvisToHeightMap", "Grass"}},
+                                 {"Floor", nullptr, nullptr, {"Rock"}}}));
   for (const float radius : {0.0f, 0.5f}) {
     SCOPED_TRACE(radius);
     gmCollisionSceneHeightResult result;

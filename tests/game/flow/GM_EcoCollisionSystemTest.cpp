@@ -136,7 +136,8 @@ TEST_F(EcoCollision, TypesCollideOnlyWithAModelAndAMaterial) {
   }
   EXPECT_EQ(dynamic->GetObjectCount(), 150) << "one object per instance, made with the system";
   ecoQuadtree& trees = collection.GetQuadtree();
-  for (const int type : {kTreeWithoutModel, kTreeWithoutCollision, kTreeWithUnknownMaterial}) trees.Add({10.0f, 0.0f, 0.0f}, type, 1.0f);
+  for (const int type : {kTreeWithoutModel, kTreeWithoutCollision, kTreeWithUnknownMaterial})
+    trees.Add({10.0f, 0.0f, 0.0f}, type, 1.0f);
   system->Update(mlVector3DZero, Frustum());
   EXPECT_EQ(system->GetActiveCount(), 0);
 }
@@ -158,7 +159,8 @@ TEST_F(EcoCollision, AHundredAndFiftyOneTreesGiveAHundredAndFiftyInstances) {
   // A tree's object stands where the tree does, scaled, and blocks a line through it.
   const gmEcoCollisionInstance& some = system->GetInstance(7);
   EXPECT_EQ(some.object->transform.GetTranslation().x, some.position.x);
-  EXPECT_FALSE(gmSoundSystem3::Hooks().lineOfSight(some.position + mlVector3D(0, -3, 1), some.position + mlVector3D(0, 3, 1)));
+  EXPECT_FALSE(
+      gmSoundSystem3::Hooks().lineOfSight(some.position + mlVector3D(0, -3, 1), some.position + mlVector3D(0, 3, 1)));
   int active = 0;
   float radius = 0.0f;
   EXPECT_FALSE(gmSoundSystem3::Hooks().getEcosystemTrees(active, radius)) << "this system is not the manager's";
@@ -213,8 +215,11 @@ TEST_F(EcoCollision, TreesNearTheObserverWeighIn) {
     float distance;
     float weight;
   };
-  const Case cases[] = {{0.0f, 1.0f}, {10.0f, 2.0f / 1.5f - 1.0f}, {19.0f, 2.0f / (1.0f + 19.0f / 20.0f) - 1.0f},
-                        {20.0f, 0.0f}, {40.0f, 0.0f}};
+  const Case cases[] = {{0.0f, 1.0f},
+                        {10.0f, 2.0f / 1.5f - 1.0f},
+                        {19.0f, 2.0f / (1.0f + 19.0f / 20.0f) - 1.0f},
+                        {20.0f, 0.0f},
+                        {40.0f, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
     collection.GetQuadtree().Clear();
@@ -274,7 +279,8 @@ TEST_F(EcoCollision, AFrameAllocatesNothing) {
 // the sound reads its count and radius.
 TEST(EcoCollisionLevel, TheLevelMakesItForAPromotingEcosystemOnly) {
   tsTempDataRoot root;
-  root.Write("CollisionScene.CollisionScene", ts::WriteStripSceneFile({ts::FlatStrip(-50, -50, 50, 50, 0, "Floor")}, {"Floor"}, true));
+  root.Write("CollisionScene.CollisionScene",
+             ts::WriteStripSceneFile({ts::FlatStrip(-50, -50, 50, 50, 0, "Floor")}, {"Floor"}, true));
   ecoCollection collection;
   collection.GetType(0).hasCollision = true;
   collection.GetType(0).collisionModel = std::make_unique<plCollisionModelSphere>(mlVector3DZero, 0.5f);
@@ -287,7 +293,7 @@ TEST(EcoCollisionLevel, TheLevelMakesItForAPromotingEcosystemOnly) {
     bool enabled;
     bool made;
   };
-  const Case cases[] = {{true, true, 1, true, true},  {true, true, 0, true, false}, {true, true, 2, true, false},
+  const Case cases[] = {{true, true, 1, true, true},   {true, true, 0, true, false},   {true, true, 2, true, false},
                         {true, false, 1, true, false}, {false, false, 1, true, false}, {true, true, 1, false, false}};
   dbDictionaryManager::Startup(true);
   for (const Case& c : cases) {

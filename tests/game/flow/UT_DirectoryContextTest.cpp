@@ -72,8 +72,8 @@ TEST_F(DirectoryContext, DataDirectoriesAreConfinedByKey) {
   EXPECT_EQ(utDirectoryContext::ConfineDataDirectory("levelDirectory", ""), qorString(""));
   EXPECT_EXIT(utDirectoryContext::ConfineDataDirectory("levelDirectory", "../outside/"), ::testing::ExitedWithCode(1),
               "\"../outside/\" of \"levelDirectory\" leaves the data root");
-  EXPECT_EXIT(utDirectoryContext::ConfineDataDirectory("DirectoryName", "Levels/../../x/"), ::testing::ExitedWithCode(1),
-              "of \"DirectoryName\" leaves the data root");
+  EXPECT_EXIT(utDirectoryContext::ConfineDataDirectory("DirectoryName", "Levels/../../x/"),
+              ::testing::ExitedWithCode(1), "of \"DirectoryName\" leaves the data root");
   EXPECT_EXIT(utDirectoryContext::ConfineDataDirectory("DirectoryName", "cdrom0:\\GMD\\"), ::testing::ExitedWithCode(1),
               "of \"DirectoryName\" leaves the data root");
 }

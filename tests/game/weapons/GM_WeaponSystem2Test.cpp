@@ -1,6 +1,7 @@
 // The weapon system's stand-in keeps the groups asked for and the weapon counts by type.
-#include "game/weapons/GM_HitLocationManager.h"
 #include "game/weapons/GM_WeaponSystem2.h"
+
+#include "game/weapons/GM_HitLocationManager.h"
 
 #include <gtest/gtest.h>
 
