@@ -14,9 +14,14 @@
 #include "game/flow/GM_CollisionManager.h"
 #include "game/flow/GM_CollisionMaterial.h"
 #include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/GM_MorphonCreature.h"
+#include "game/flow/GM_PlayerManager.h"
+#include "game/flow/GM_ViewManager.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
+#include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_Scene.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "tests/support/TS_StripScene.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -320,6 +325,80 @@ TEST(EcoCollisionLevel, TheLevelMakesItForAPromotingEcosystemOnly) {
     g_enableEcoCollision = true;
   }
   dbDictionaryManager::Shutdown();
+}
+
+// View 0's camera gives the frustum, started 10 / tan(half the field of view) behind it so that trees beside
+// the camera are in it; the manager's update takes player 0 (whom the camera follows) as the target.
+TEST_F(EcoCollision, TheCamerasFrustumReachesBesideAndBehindTheCamera) {
+  mlxFrustum frustum;
+  EXPECT_FALSE(gmEcoCollisionSystem::BuildCameraFrustum(frustum)) << "no views";
+  gxScene scene;
+  auto* camera = new gxCamera;
+  camera->SetName("View");
+  camera->SetPosition(-12.0f, 0.0f, 4.0f);
+  camera->SetFieldOfView(60.0f);
+  camera->SetParent(&scene, gxSceneNode::kLastChild);
+  gmPlayerManager::SetPlayer(
+      std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3D(-2.0f, 1.0f, 0.0f), 0.0f, 1.0f));
+  {
+    gmViewManager views;
+    views.CreateView("numPlayers", &scene);
+    views.ActivateAllViews();
+    gmViewManager::Update(0.1f);
+    ASSERT_TRUE(gmEcoCollisionSystem::BuildCameraFrustum(frustum));
+    const float back = 10.0f / std::tan(30.0f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(frustum.GetNear(), 1.0f + back, 1e-3f);
+    EXPECT_NEAR(frustum.GetFar(), 150.0f + back, 1e-3f);
+    EXPECT_NEAR(frustum.GetHorizontalTangent(), std::tan(30.0f * 3.14159265f / 180.0f), 1e-5f);
+    EXPECT_NEAR(frustum.GetTransform().GetTranslation().x, -12.0f - back, 1e-3f);
+    struct Case {
+      mlVector3D point;
+      bool inside;
+    };
+    const Case cases[] = {
+        {{-10.0f, 9.0f, 4.0f}, true},    // beside the camera
+        {{-10.0f, 12.0f, 4.0f}, false},  // too far aside
+        {{-11.5f, 0.0f, 4.0f}, false},   // behind the near plane, a unit before the camera
+        {{130.0f, 0.0f, 4.0f}, true},   {{140.0f, 0.0f, 4.0f}, false},  // past the far plane
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.point.x + c.point.y);
+      EXPECT_EQ(frustum.Test(c.point) != mlxFrustum::kOutside, c.inside);
+    }
+    // Through the manager: the level's ecosystem, the trees near player 0.
+    collection.GetQuadtree().Add({-10.0f, 9.0f, 4.0f}, kTree, 1.0f);
+    collection.GetQuadtree().Add({-2.0f, 1.0f, 0.0f}, kTree, 1.0f);
+    gmEcosystemManager_Startup();
+    gmEcosystemManager::s_instance->SetCollection(&collection);
+    gmEcosystemManager::s_instance->SetEcosystemMode(1);
+    // The scene file is written while no collision scene runs.
+    gmCollisionManager::Shutdown();
+    tsTempDataRoot root;
+    root.Write("CollisionScene.CollisionScene",
+               ts::WriteStripSceneFile({ts::FlatStrip(-50, -50, 50, 50, 0, "Floor")}, {"Floor"}, true));
+    dbDictionaryManager::Startup(true);
+    gmCollisionManager::Startup();
+    gmCollisionSceneManager& manager = *gmCollisionSceneManager::GetInstance();
+    manager.LoadCollisionScene();
+    ASSERT_NE(manager.GetEcoCollisionSystem(), nullptr);
+    manager.Update();
+    EXPECT_EQ(manager.GetEcoCollisionSystem()->GetActiveCount(), 2);
+    int active = 0;
+    float radius = 0.0f;
+    ASSERT_TRUE(gmSoundSystem3::Hooks().getEcosystemTrees(active, radius));
+    EXPECT_EQ(active, 2);
+    manager.Update();
+    // Player 0 stands on the second tree's foot: the observer, 5 below it, is 5 from that tree and
+    // sqrt(209) from the first.
+    const float far = std::sqrt(209.0f) / 20.0f;
+    EXPECT_NEAR(g_gmEcoTreeEffectWeight, (2.0f / 1.25f - 1.0f) + (2.0f / (1.0f + far) - 1.0f), 1e-4f);
+    EXPECT_NEAR(g_gmSunDirectionCameraSpace[2], -1.0f, 1e-5f) << "the camera is upright: the sun is straight down";
+    gmCollisionManager::Shutdown();
+    dbDictionaryManager::Shutdown();
+    gmCollisionManager::Startup();
+    gmEcosystemManager_Shutdown();
+  }
+  gmPlayerManager::Clear();
 }
 
 }  // namespace
