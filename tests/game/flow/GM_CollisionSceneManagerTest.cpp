@@ -8,6 +8,7 @@
 #include "collision/PL_CollisionSceneDynamic.h"
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "collision/PL_CollisionSceneHeightGrid.h"
+#include "collision/PL_CollisionSceneStrips.h"
 #include "files/PK_Directory.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/GM_CollisionManager.h"
@@ -144,6 +145,16 @@ TEST_F(CollisionSceneManager, TheSampleLevelsMaterialsComeFromTheDatabase) {
   EXPECT_NE(manager.GetHeightGrid(), nullptr);
   EXPECT_NE(manager.GetCollisionSceneDynamic(), nullptr);
   EXPECT_EQ(manager.GetEcoCollisionSystem(), nullptr) << "the sample level has no ecosystem";
+  // The moving objects' mask covers the strips' grid.
+  const auto* strips =
+      static_cast<plCollisionSceneStrips*>(plCollisionScene::FindDatabase(plCollisionSceneStrips::GetClassName()));
+  ASSERT_NE(strips, nullptr);
+  const plCollisionSceneGrid& grid = strips->GetGrid();
+  EXPECT_EQ(plCollisionSceneDynamic::s_maskMinX, grid.minCorner.x);
+  EXPECT_EQ(plCollisionSceneDynamic::s_maskMinY, grid.minCorner.y);
+  EXPECT_FLOAT_EQ(plCollisionSceneDynamic::s_maskMaxX, grid.minCorner.x + grid.gridSize.x * grid.cellCountX);
+  EXPECT_FLOAT_EQ(plCollisionSceneDynamic::s_maskMaxY, grid.minCorner.y + grid.gridSize.y * grid.cellCountY);
+  EXPECT_GE(plCollisionSceneDynamic::s_maskMaxX, 8.0f) << "the sample ground reaches x 8";
   EXPECT_EQ(pkDirectory::Instance().Get(), qorString("/")) << "the database's root folder was popped";
 }
 
