@@ -127,6 +127,41 @@ qorString pkDirectory::Simplify(const qorString& path) {
   return s;
 }
 
+namespace {
+
+// Adds the components of `path` to `depth`: ".." takes one away, "." and empty ones nothing. False as soon
+// as the depth falls below 0.
+bool pkDirectory_WalkDepth(const qorString& path, int& depth) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == qorString::npos) end = path.size();
+    const std::size_t length = end - start;
+    if (length == 2 && path[start] == '.' && path[start + 1] == '.') {
+      if (--depth < 0) return false;
+    } else if (length > 0 && !(length == 1 && path[start] == '.')) {
+      ++depth;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool pkDirectory::StaysBelowRoot(const qorString& path) const {
+  if (path.find(':') != qorString::npos || std::strlen(path.c_str()) != path.size()) return false;
+  int depth = 0;
+  const bool fromRoot = !path.empty() && (path[0] == '/' || path[0] == '\\');
+  if (!fromRoot) {
+    // A current directory on a device counts from the device's top.
+    const qorString& current = Get();
+    const std::size_t colon = current.find(':');
+    if (!pkDirectory_WalkDepth(colon == qorString::npos ? current : current.substr(colon + 1), depth)) return false;
+  }
+  return pkDirectory_WalkDepth(path, depth);
+}
+
 qorString pkDirectory::BuildRelativePath(const qorString& from, const qorString& to) {
   qorString a = Simplify(from);
   qorString b = Simplify(to);

@@ -20,6 +20,10 @@ class pkDirectory {
   // Climbing above the start of a path other than by its leading run of "../" is a fatal error.
   static qorString Simplify(const qorString& path);
   static qorString BuildRelativePath(const qorString& from, const qorString& to);
+  // True when `path`, taken against the current directory (or the root when it begins with a slash), stays
+  // below the data root: no device ("name:") and no ".." that climbs above the root. Names that come from
+  // data pass this before they are pushed or opened.
+  bool StaysBelowRoot(const qorString& path) const;
 
   // Back to the state of a new instance (tests).
   void Reset();

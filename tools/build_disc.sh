@@ -8,7 +8,7 @@
 #               scene stream files generated from data/'s scene descriptions (NAME.scene -> NAME.gtxt and
 #               NAME.gbin) and from its animated figure descriptions (NAME.figure, the same way), the sample
 #               textures Textures/NAME.qtf that the texture converter draws, the sample level's collision
-#               world (Scenes/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
+#               world (Levels/Sample/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
 #               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
 #               data/sound/curves.txt, every member stored), the binary symbol maps inputmap/ps2.bsm (from
 #               data/inputmap/ps2.tsm) and the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
@@ -100,18 +100,19 @@ generate_textures() {
 }
 
 # generate_collision_world: the sample level's static collision world, made from the sample scene's description
-# by tl_collision_world (TL_COLLISION_WORLD, or the build folder's own): Scenes/Collision/CollisionScene.CollisionScene
+# by tl_collision_world (TL_COLLISION_WORLD, or the build folder's own) into the sample level's folder:
+# Levels/Sample/Collision/CollisionScene.CollisionScene
 # (binary, what the game reads) and its text form beside it.
 generate_collision_world() {
   local generator=${TL_COLLISION_WORLD:-$repository/build/bin/tl_collision_world}
-  local folder="$generated_dir/Scenes/Collision"
+  local folder="$generated_dir/Levels/Sample/Collision"
   if [ ! -x "$generator" ]; then
     echo "disc: the collision world generator $generator is not built" >&2
     exit 1
   fi
   mkdir -p "$folder"
   "$generator" "$data_dir/Scenes/Sample.scene" "$folder"
-  echo "disc: the sample collision world written to Scenes/Collision/"
+  echo "disc: the sample collision world written to Levels/Sample/Collision/"
 }
 
 # generate_curves: data/sound/curves.txt -> the curves files it describes, stored in sound/curves.zip below

@@ -277,6 +277,8 @@ void fzMakeSeeds_LevelSound(const std::filesystem::path& root) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   };
   fzMakeSeeds_Write(root / "FZ_SoundLevelInfo", "sample.tdb", "0" + read("Levels/Sample/soundinf.tdb"));
+  // The sample level's scene materials (the text form: first byte '0').
+  fzMakeSeeds_Write(root / "FZ_SceneMaterials", "sample.tdb", "0" + read("collision/SceneMaterialDescription.tdb"));
   tsSoundZoneData hall;
   hall.radii = {20, 20, 10};
   hall.type = 1;

@@ -11,6 +11,7 @@
 #include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_LetterboxBars.h"
+#include "game/flow/GM_CollisionManager.h"
 #include "game/flow/GM_LevelManager.h"
 #include "game/flow/GM_LoadingBar.h"
 #include "game/flow/GM_MetaGame.h"
@@ -260,6 +261,7 @@ void gmGame::Startup2() {
   Note("gmCameraRegionManager::Startup");
   StartConstructionPhase("Startup Collision Manager...");
   Note("gmCollisionManager::Startup");
+  gmCollisionManager::Startup();
   Flush(kFlushLoading);
   Note("gmFMVSystem::Startup");
   Flush(kFlushLoading);
@@ -398,6 +400,7 @@ void gmGame::Shutdown() {
   m_carPhysicsManager = nullptr;
   StartDestructionPhase("Destroying collision Manager...");
   Note("gmCollisionManager::Shutdown");
+  if (gmCollisionManager::IsStartedUp()) gmCollisionManager::Shutdown();
   StartDestructionPhase("Destroying Scene Tree Manager");
   delete m_sceneTreeManager;
   m_sceneTreeManager = nullptr;
@@ -540,6 +543,7 @@ bool gmGame::Update() {
   if (IsRunning()) {
     if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Update(simulationTime);
     Note("gmCollisionManager::Update");
+    if (gmCollisionManager::IsStartedUp()) gmCollisionManager::Update(simulationTime);
     Note("gmDataDrivenEffectSystem::Update");
     if (m_carPhysicsManager != nullptr) m_carPhysicsManager->PostCollisionUpdate();
   }

@@ -4,9 +4,12 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_SceneTreeManager.h"
+#include "game/flow/UT_DirectoryContext.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
@@ -27,6 +30,13 @@ gmLevelManager::~gmLevelManager() {
 }
 
 void gmLevelManager::Startup(gxScene*) {
+  // The level's static collision scene, from the episode's "Collision/" folder.
+  if (gmCollisionSceneManager* collision = gmCollisionSceneManager::GetInstance()) {
+    qorString folder = gmMetaGame::GetEpisodeDirectoryName();
+    folder.append(c_collisionDirectory);
+    const utDirectoryContext directory(utDirectoryContext::Context_Episode, folder);
+    collision->LoadCollisionScene();
+  }
   m_level.reset(gxSceneManager::LoadSceneNode(c_sampleScene, gxSceneFileFormat_Binary));
   if (m_level == nullptr) {
     qorPlatformOutputDebugString("The level \"Scenes/Sample\" did not load: the level is empty\n");

@@ -11,6 +11,8 @@ class gxSceneNode;
 class gmLevelManager {
  public:
   static constexpr const char* c_sampleScene = "Scenes/Sample";
+  // Below the episode's data directory.
+  static constexpr const char* c_collisionDirectory = "Collision/";
   // Strips (0x20 with 0x2000) and the device's geometry (0x2), through the whole tree (0x1).
   static constexpr unsigned int c_sceneOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
 
@@ -19,7 +21,8 @@ class gmLevelManager {
   gmLevelManager(const gmLevelManager&) = delete;
   gmLevelManager& operator=(const gmLevelManager&) = delete;
 
-  // Loads the level's scene and attaches it; without the scene on the disc the level is empty.
+  // Loads the level's collision scene (fatal without it, once the collision manager runs) and the level's
+  // scene, and attaches the scene; without the scene on the disc the level is empty.
   void Startup(gxScene* scene);
   void Startup_InitWeapons();
   // Player 0's creature.

@@ -4,6 +4,7 @@
 #include "animation/AN_AnimationController.h"
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Quaternion.h"
+#include "game/flow/GM_CollisionSceneManager.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_ScriptRoutines.h"
@@ -36,9 +37,11 @@ gmMorphonCreature::gmMorphonCreature(int player, gxSceneNode& scene, unsigned in
                                      const mlVector3D& position, float headingDegrees, float scale)
     : gmCreatureBase(nullptr, c_creatureType),
       m_player(player),
-      m_position(position.x, position.y, 0.0f),
-      m_headingDegrees(headingDegrees),
-      m_walker(std::make_unique<gmSampleWalker>(scene, optimisations, m_position, headingDegrees, scale)) {
+      m_position(position),
+      m_headingDegrees(headingDegrees) {
+  // Without a collision scene the level is the plane z = 0.
+  if (!StandOnGround()) m_position.z = 0.0f;
+  m_walker = std::make_unique<gmSampleWalker>(scene, optimisations, m_position, headingDegrees, scale);
   PlayWalk();
 }
 
@@ -93,6 +96,7 @@ void gmMorphonCreature::Update(float dt) {
   m_position.x += dx * push * c_walkSpeed * dt;
   m_position.y += dy * push * c_walkSpeed * dt;
   m_headingDegrees = std::atan2(dy, dx) * gmMorphonCreatureImpl::kDegrees;
+  StandOnGround();
   Place();
 }
 
@@ -106,6 +110,20 @@ bool gmMorphonCreature::IsWalkPlaying() const {
   anAnimationActor* actor = m_walker != nullptr ? m_walker->GetActor() : nullptr;
   anAnimationController* walk = actor != nullptr ? actor->GetController(c_walkAnimation) : nullptr;
   return walk != nullptr && !walk->IsPaused();
+}
+
+bool gmMorphonCreature::StandOnGround() {
+  const gmCollisionSceneManager* collision = gmCollisionSceneManager::GetInstance();
+  if (collision == nullptr) return false;
+  const mlVector3D start(m_position.x, m_position.y, m_position.z + c_stepHeight);
+  gmCollisionSceneHeightResult below;
+  if (collision->GetHeightAtPoint(below, start, mlVector3D(0.0f, 0.0f, 1.0f), 0.0f)) {
+    m_position.z = start.z - below.height;
+    return true;
+  }
+  float ground = 0.0f;
+  if (collision->GetGroundHeightAtPoint(ground, m_position)) m_position.z = ground;
+  return true;
 }
 
 void gmMorphonCreature::Place() {

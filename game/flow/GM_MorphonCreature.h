@@ -1,7 +1,7 @@
-// A player's creature: the disc's walker ("Anim/Walker") standing in the level, walked on the ground plane
-// (z 0) by the player's left stick (game commands 74 across and 75 along, in the game's command mode) as view
-// 0's camera sees it (pushed up: away from the camera), turned the way it walks. The creature factory makes
-// it from a "MorphonCreature" data object.
+// A player's creature: the disc's walker ("Anim/Walker") standing in the level on what the level's collision
+// scene finds under its feet (the ground, a ramp, a low box top), walked by the player's left stick (game commands 74
+// across and 75 along, in the game's command mode) as view 0's camera sees it (pushed up: away from the camera), turned
+// the way it walks. The creature factory makes it from a "MorphonCreature" data object.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/actors/GM_CreatureBase.h"
@@ -17,6 +17,8 @@ class gmMorphonCreature : public gmCreatureBase {
   static constexpr std::uint64_t c_creatureType = 0x2;
   static constexpr int c_commandWalkAcross = 74;
   static constexpr int c_commandWalkAlong = 75;
+  // How far above its feet the walker looks down for what it stands on: it steps up no higher.
+  static constexpr float c_stepHeight = 0.5f;
   // Metres a second with the stick pushed all the way.
   static constexpr float c_walkSpeed = 3.0f;
   // Stick values below this leave the creature standing.
@@ -24,7 +26,8 @@ class gmMorphonCreature : public gmCreatureBase {
   // The walker's animation, played while it moves and held while it stands.
   static constexpr const char* c_walkAnimation = "walk";
 
-  // The walker under `scene` at `position`, facing `headingDegrees` about +Z; without the walker on the disc
+  // The walker under `scene` at `position` (on what is within a step below it; on z 0 without a collision
+  // scene), facing `headingDegrees` about +Z; without the walker on the disc
   // the creature still moves but draws nothing.
   gmMorphonCreature(int player, gxSceneNode& scene, unsigned int optimisations, const mlVector3D& position,
                     float headingDegrees, float scale);
@@ -47,6 +50,9 @@ class gmMorphonCreature : public gmCreatureBase {
 
  private:
   void Place();
+  // Puts the feet on the surface under them: the first one below a step above the feet, else the ground;
+  // with neither the height stays. False without a collision scene.
+  bool StandOnGround();
   static mlVector3D CameraForward();
   void PlayWalk();
 

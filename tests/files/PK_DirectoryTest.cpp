@@ -145,3 +145,38 @@ TEST(FilenameParser, SplitsDevicePathBaseAndExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DirectoryTest, StaysBelowRootCountsFromTheCurrentDirectory) {
+  struct Case {
+    const char* current;
+    const char* path;
+    bool stays;
+  };
+  const Case cases[] = {
+      {"/", "Levels/Sample/", true},
+      {"/", "", true},
+      {"/", "../", false},
+      {"/", "a/../../b/", false},
+      {"/", "a/./b/../c", true},
+      {"/", "a\\..\\..\\b", false},
+      {"/", "host0:a/", false},
+      {"/", "/../x/", false},
+      {"/Levels/Sample/", "../../", true},
+      {"/Levels/Sample/", "../../../", false},
+      {"/Levels/Sample/", "/x/", true},
+      {"/Levels/", "/../", false},
+      {"/", "..a/", true},
+      {"/", "a/..", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.current) + " " + c.path);
+    pkDirectory& directory = pkDirectory::Instance();
+    directory.Reset();
+    directory.Set(c.current);
+    EXPECT_EQ(directory.StaysBelowRoot(c.path), c.stays);
+  }
+}
+
+}  // namespace

@@ -74,4 +74,12 @@ inline tl::CollisionWorld SampleCollisionWorld() {
   return tl::CollisionWorldFromScene(nodes);
 }
 
+// The sample disc's collision scene file, as the disc builder writes it. The collision scene must not be
+// running.
+inline std::string SampleCollisionSceneFile(bool binary = true) {
+  tsWritingSerialiser writer(binary);
+  tl::WriteCollisionWorld(SampleCollisionWorld(), writer);
+  return writer.Bytes();
+}
+
 }  // namespace ts

@@ -24,6 +24,7 @@
 #include "sound/game/GM_EventSystem.h"
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_MetaGameData.h"
+#include "tests/support/TS_StripScene.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_VehicleFiles.h"
 
@@ -49,6 +50,7 @@ class GameExecutor : public ::testing::Test {
     gmExecutor::SetShell({nullptr, &GameTestShell::Quit, nullptr});
     for (const char* name : {"workshopData.txt", "trackPhysicsData.txt", "valcor.txt", "brisko.txt", "medrix.txt"})
       root.Write(std::string("physics/") + name, ts::SamplePhysicsFile(name));
+    root.Write("Levels/Sample/Collision/CollisionScene.CollisionScene", ts::SampleCollisionSceneFile());
     dbDictionaryManager::Startup(true);
     ts::WriteSampleMetaGame(root);
     gmMetaGame::Startup();

@@ -3,6 +3,9 @@
 // inside the dead zone and in any other command mode, turned the way it walks.
 #include "game/flow/GM_MorphonCreature.h"
 
+#include "files/data/DB_DictionaryManager.h"
+#include "game/flow/GM_CollisionManager.h"
+#include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_InputConfigUtil.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_Options.h"
@@ -12,10 +15,13 @@
 #include "platform/pad/PAD_State.h"
 #include "tests/support/TS_Input.h"
 #include "tests/support/TS_PadSource.h"
+#include "tests/support/TS_StripScene.h"
 #include "tests/support/TS_SymbolMaps.h"
+#include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,6 +90,60 @@ TEST_F(MorphonCreatureWalk, TheLeftStickWalksItAsTheCameraSeesIt) {
     EXPECT_EQ(creature.IsMoving(), c.dx != 0.0f || c.dy != 0.0f);
     EXPECT_NEAR(std::remainder(creature.GetHeadingDegrees() - c.heading, 360.0f), 0.0f, 1.0f);
   }
+}
+
+// On the sample level's collision scene: the ramp (x 4 to 6) rises from the ground at y 2 to 1.0 at y 6.
+TEST_F(MorphonCreatureWalk, ItStandsOnWhatTheCollisionSceneFindsUpTheRampAndDown) {
+  tsTempDataRoot root;
+  root.Write("collision/scenematerial.tmd", ts::SampleDataFile("collision/scenematerial.tmd"));
+  root.Write("collision/SceneMaterialDescription.tdb", ts::SampleDataFile("collision/SceneMaterialDescription.tdb"));
+  root.Write("CollisionScene.CollisionScene", ts::SampleCollisionSceneFile());
+  dbDictionaryManager::Startup(true);
+  gmCollisionManager::Startup();
+  gmCollisionSceneManager::GetInstance()->LoadCollisionScene();
+  gxSceneNode scene;
+  // Walking along the ramp's middle, the ramp's height is (y - 2) / 4 between y 2 and 6.
+  const auto rampHeight = [](float y) { return std::clamp((y - 2.0f) / 4.0f, 0.0f, 1.0f); };
+  for (const float startX : {4.5f, 5.0f, 5.7f}) {
+    SCOPED_TRACE(startX);
+    gmMorphonCreature creature(0, scene, 0, mlVector3D(startX, 0.0f, 3.0f), 90.0f, 1.0f);
+    EXPECT_NEAR(creature.GetPosition().z, 0.0f, 0.01f) << "it starts on the ground";
+    m_pads.pads[0].axes[2] = 0;  // left: +y
+    m_pads.pads[0].axes[3] = 128;
+    Frame();
+    float highest = 0.0f;
+    while (creature.GetPosition().y < 5.95f) {
+      creature.Update(kStep);
+      const mlVector3D& p = creature.GetPosition();
+      if (p.y < 5.95f) {
+        EXPECT_NEAR(p.z, rampHeight(p.y), 0.02f) << "at y " << p.y;
+      }
+      highest = std::max(highest, p.z);
+    }
+    EXPECT_NEAR(highest, 1.0f, 0.03f) << "the ramp's high end";
+    // Back down the slope to the ground.
+    m_pads.pads[0].axes[2] = 255;  // right: -y
+    Frame();
+    while (creature.GetPosition().y > 0.0f) {
+      creature.Update(kStep);
+      const mlVector3D& p = creature.GetPosition();
+      EXPECT_NEAR(p.z, rampHeight(p.y), 0.02f) << "at y " << p.y;
+    }
+    EXPECT_NEAR(creature.GetPosition().z, 0.0f, 0.01f);
+    m_pads.pads[0].axes[2] = 128;
+    Frame();
+  }
+  // Off the ramp's high end it drops to the ground; a box top higher than a step stays under it.
+  {
+    gmMorphonCreature creature(0, scene, 0, mlVector3D(5.0f, 7.0f, 1.0f), 90.0f, 1.0f);
+    EXPECT_NEAR(creature.GetPosition().z, 0.0f, 0.01f);
+    gmMorphonCreature beside(0, scene, 0, mlVector3D(3.0f, 0.0f, 0.0f), 90.0f, 1.0f);
+    EXPECT_NEAR(beside.GetPosition().z, 0.0f, 0.01f) << "inside box A, whose top is a whole unit up";
+    gmMorphonCreature onTop(0, scene, 0, mlVector3D(3.0f, 0.0f, 0.8f), 90.0f, 1.0f);
+    EXPECT_NEAR(onTop.GetPosition().z, 1.0f, 0.01f) << "within a step of box A's top";
+  }
+  gmCollisionManager::Shutdown();
+  dbDictionaryManager::Shutdown();
 }
 
 }  // namespace

@@ -69,3 +69,22 @@ TEST(SoundLevelInfoDeath, ALevelWithoutTheSoundDictionaryStopsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoundLevelInfoDeath, StartingTwiceOrStoppingUnstartedStops) {
+  EXPECT_EXIT(
+      {
+        gmSoundLevelInfo::Startup();
+        gmSoundLevelInfo::Startup();
+      },
+      ::testing::ExitedWithCode(1), "gmSoundLevelInfo: started twice");
+  EXPECT_EXIT(
+      {
+        if (gmSoundLevelInfo::Instance()) gmSoundLevelInfo::Shutdown();
+        gmSoundLevelInfo::Shutdown();
+      },
+      ::testing::ExitedWithCode(1), "gmSoundLevelInfo: shut down without start-up");
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include "game/environment/GM_EcosystemManager.h"
+
+gmEcosystemManager* gmEcosystemManager::s_instance = nullptr;
+
+bool gmEcosystemManager_Startup() {
+  if (gmEcosystemManager::s_instance == nullptr) gmEcosystemManager::s_instance = new gmEcosystemManager;
+  return true;
+}
+
+void gmEcosystemManager_Shutdown() {
+  delete gmEcosystemManager::s_instance;
+  gmEcosystemManager::s_instance = nullptr;
+}

@@ -1,0 +1,24 @@
+// The level's ecosystem: its vegetation collection and the mode it runs in (1: vegetation promoted to
+// meshes near the camera, which is when trees collide).
+// Stand-in: no vegetation is drawn; the collection is whatever was lent to it.
+#pragma once
+
+class ecoCollection;
+
+class gmEcosystemManager {
+ public:
+  static gmEcosystemManager* s_instance;
+
+  ecoCollection* GetCollection() const { return m_collection; }
+  void SetCollection(ecoCollection* collection) { m_collection = collection; }
+  int GetEcosystemMode() const { return m_mode; }
+  void SetEcosystemMode(int mode) { m_mode = mode; }
+
+ private:
+  ecoCollection* m_collection = nullptr;
+  int m_mode = 0;
+};
+
+// Creates the manager; true on success.
+bool gmEcosystemManager_Startup();
+void gmEcosystemManager_Shutdown();

@@ -1,0 +1,20 @@
+// The level's weather: rain and wind, which the sound reads.
+// Stand-in: no rain, no wind, and a wind direction that never varies.
+#pragma once
+
+class gmWeatherManager {
+ public:
+  static gmWeatherManager* GetInstance() { return s_instance; }
+  static void Startup();
+  static void Shutdown();
+
+  // The current rain type's "ParticleCount".
+  int GetRainParticleCount() const { return 0; }
+  float GetWindSpeed() const { return 0.0f; }
+  // The wind-direction noise's period (seconds) and amplitude (radians).
+  float GetWindVariationPeriod() const { return 3.4e37f; }
+  float GetWindVariationAmplitude() const { return 0.0f; }
+
+ private:
+  static gmWeatherManager* s_instance;
+};

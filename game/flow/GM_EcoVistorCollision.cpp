@@ -1,0 +1,8 @@
+#include "game/flow/GM_EcoVistorCollision.h"
+
+#include "game/flow/GM_EcoCollisionSystem.h"
+
+void ecoVistorCollision::Visit(const mlVector3D& position, int type, float scale) {
+  if (m_system.IsKnown(position)) return;
+  m_system.Promote(position, type, scale);
+}

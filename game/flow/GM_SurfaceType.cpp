@@ -1,0 +1,26 @@
+#include "game/flow/GM_SurfaceType.h"
+
+const gmSurfaceType::Key gmSurfaceType::c_keys[gmSurfaceType::c_keyCount] = {
+    {Dirt, "SurfaceType_Dirt"},
+    {Glass, "SurfaceType_Glass"},
+    {Grass, "SurfaceType_Grass"},
+    {InvisToCamera, "SurfaceType_InvisToCamera"},
+    {InvisToCrossHair, "SurfaceType_InvisToCrossHair"},
+    {InvisToDecal, "SurfaceType_InvisToDecal"},
+    {InvisToHeightMap, "SurfaceType_InvisToHeightMap"},
+    {InvisToRagdoll, "SurfaceType_InvisToRagdoll"},
+    {InvisToVision, "SurfaceType_InvisToVision"},
+    {InvisToWeapon, "SurfaceType_InvisToWeapon"},
+    {Lava, "SurfaceType_Lava"},
+    {Metal, "SurfaceType_Metal"},
+    {OceanFloor, "SurfaceType_OceanFloor"},
+    {RiverBed, "SurfaceType_RiverBed"},
+    {Road, "SurfaceType_Road"},
+    {Rock, "SurfaceType_Rock"},
+    {Sand, "SurfaceType_Sand"},
+    {Snow, "SurfaceType_Snow"},
+    {Water, "SurfaceType_Water"},
+    {WaterNoRipples, "SurfaceType_WaterNoRipples"},
+    {Wood, "SurfaceType_Wood"},
+    {RepelGlide, "SurfaceType_RepelGlide"},
+};

@@ -1,0 +1,3 @@
+#include "game/weapons/GM_HitLocationManager.h"
+
+bool gmHitLocationManager::s_running = false;

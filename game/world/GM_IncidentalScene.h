@@ -1,0 +1,30 @@
+// The level's incidental objects (props, doors, lifts, bridges, destructibles): their prototype set and the
+// objects the level's data places.
+// Stand-in: it reads no prototypes and builds no objects; it keeps how far its start-up went.
+#pragma once
+
+class dbDatabase;
+class pkSerialiser;
+
+class gmIncidentalScene {
+ public:
+  virtual ~gmIncidentalScene() = default;
+
+  virtual void Startup() { m_started = true; }
+  // The third start-up step, run first in the game's third start-up phase.
+  virtual void Startup3() { m_startup3 = true; }
+  virtual void Shutdown() { m_started = false; }
+  virtual void UpdateIncidentals(float) {}
+
+  // Reads the "IncidentalPrototypeSet" block: nothing is kept here.
+  void SerialisePrototypeSet(pkSerialiser&, bool) {}
+  // Builds the objects the database places: none here.
+  void Gather(dbDatabase&) {}
+
+  bool IsStarted() const { return m_started; }
+  bool HasRunStartup3() const { return m_startup3; }
+
+ private:
+  bool m_started = false;
+  bool m_startup3 = false;
+};

@@ -1,0 +1,56 @@
+// Player 0 up the sample level's ramp and back, as the headless game shows it: view 0 keeps its place behind
+// the walker, so while the walker stands on the ramp's high end (1.0 up) the ground drops in the picture,
+// and back on the ground it is where it was.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Along +x to the ramp's foot (x 5), along +y up to its high end (y 6), standing there, then back down.
+constexpr const char* kRampScript = R"(0    0  -
+60   0  -  128 128 128 0
+130  0  -  128 128 0 128
+179  0  -  128 128 128 128
+260  0  -  128 128 255 128
+309  0  -  128 128 128 128
+340  0  -
+)";
+
+constexpr std::uint32_t kSky = 0x487098;
+constexpr std::uint32_t kGround = 0xF8F8F8;
+
+TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
+  tsTempDataRoot folder;
+  folder.Write("ramp.pad", kRampScript);
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --headless --pad-script ramp.pad --frames 720 --screenshot 340 --screenshot 500"
+                              " --screenshot 700 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  struct Shot {
+    int refresh;
+    std::uint32_t at100x400;
+    const char* where;
+  };
+  const Shot shots[] = {
+      {340, kGround, "walking to the ramp on the ground"},
+      {500, kSky, "on the ramp's high end: the ground is lower in the picture"},
+      {700, kGround, "back down on the ground"},
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.where);
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(shot.refresh) + ".png", picture));
+    for (const int y : {400, 401}) {
+      EXPECT_EQ(picture.At(100, y) & 0xFFFFFF, shot.at100x400)
+          << "at 100," << y << ": 0x" << std::hex << (picture.At(100, y) & 0xFFFFFF);
+    }
+  }
+}
+
+}  // namespace
