@@ -110,3 +110,13 @@ bool utLocalisation::NeedToShowFrequencySelectScreen() {
 void utLocalisation_SetRegion(int region) {
   utLocalisation::s_region = region;
 }
+
+void utLocalisation_ResetForTesting() {
+  utLocalisation::s_region = -1;
+  utLocalisation::s_broadcastStandard = -1;
+  utLocalisation::s_pal60 = false;
+  utLocalisation::s_halfFrameRate = false;
+  utLocalisation::s_aspect = 0;
+  utLocalisation::s_startupCalled = false;
+  utLocalisation::s_aspectRatioSource = nullptr;
+}

@@ -37,6 +37,7 @@ class utLocalisation {
 
  private:
   friend void utLocalisation_SetRegion(int region);
+  friend void utLocalisation_ResetForTesting();
   static int EffectiveStandard(BroadcastStandard standard);
 
   static int s_region;

@@ -6,6 +6,7 @@
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_SceneTreeManager.h"
@@ -32,7 +33,7 @@ gmLevelManager::~gmLevelManager() {
 void gmLevelManager::Startup(gxScene*) {
   // The level's static collision scene, from the episode's "Collision/" folder.
   if (gmCollisionSceneManager* collision = gmCollisionSceneManager::GetInstance()) {
-    qorString folder = gmMetaGame::GetEpisodeDirectoryName();
+    qorString folder = gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName();
     folder.append(c_collisionDirectory);
     const utDirectoryContext directory(utDirectoryContext::Context_Episode, folder);
     collision->LoadCollisionScene();

@@ -4,6 +4,7 @@
 #include "game/flow/GM_MetaGameEpisodeStaticData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/UT_DirectoryContext.h"
 #include "game/flow/UT_GameConfig.h"
 
 namespace gmMetaGameEpisodeDataImpl {
@@ -67,13 +68,14 @@ int gmMetaGameEpisodeData::GetOpenObjectives(int kind) const {
 
 qorString gmMetaGameEpisodeData::GetEpisodeDirectoryName() const {
   const qorString configured = gmMetaGameEpisodeDataImpl::ConfiguredLevelDirectory();
-  if (!configured.empty()) return configured;
+  // Each directory comes from data: one that leaves the data root stops the program, naming its key.
+  if (!configured.empty()) return utDirectoryContext::ConfineDataDirectory(gmMetaGameEpisodeDataImpl::kLevelDirectoryLabel, configured);
   if (gmMetaGame::IsFrontEndRunning()) return c_preGameDirectory;
   const gmMetaGameEpisodeStaticData* record = gmMetaGame::GetStaticData()->GetEpisodeStaticData(m_episode);
   if (record == nullptr) return c_preGameDirectory;
   if (gmMetaGame::GetProgressData()->GetUseAlternativeEpisodeDirectory(m_episode))
-    return record->m_alternativeDirectoryName;
-  return record->m_directoryName;
+    return utDirectoryContext::ConfineDataDirectory("AlternativeDirectoryName", record->m_alternativeDirectoryName);
+  return utDirectoryContext::ConfineDataDirectory("DirectoryName", record->m_directoryName);
 }
 
 void gmMetaGameEpisodeData::Update(float dt) {

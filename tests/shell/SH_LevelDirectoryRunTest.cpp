@@ -52,5 +52,11 @@ TEST(GameLevelDirectoryRun, TheConfiguredDirectoryComesBeforeTheEpisodes) {
   const std::vector<std::string> original = Hashes(disc.string());
   ASSERT_EQ(original.size(), 240u);
   EXPECT_EQ(Hashes(sample.Folder()), original) << "the sample episode's own directory";
-  EXPECT_NE(Hashes(nowhere.Folder()), original) << "no level there";
+  // No level there: the level's collision scene is missing, which stops the game.
+  const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, {"--data-root", nowhere.Folder(), "--host-files", "--headless",
+                                                        "--frames", "240", "--frame-hash"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("the level's collision scene \"CollisionScene.CollisionScene\" does not open"),
+            std::string::npos)
+      << run.output;
 }

@@ -1,6 +1,8 @@
 // The meta game's static data for the tests: the sample disc's "MetaGame.tmd" and "MetaGame.tdb" as data/
 // has them, and small text databases over that dictionary written from a list of objects. Header-only.
 #pragma once
+#include "tests/support/TS_SampleDataFile.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -17,12 +19,6 @@ inline std::string SampleDataFileAt(const std::string& folder, const std::string
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// data/NAME of the source tree.
-inline std::string SampleDataFile(const std::string& name) {
-  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  return SampleDataFileAt(std::string(source ? source : ".") + "/data", name);
 }
 
 // The sample's dictionary and database in a data root (anything with Write(name, content)).

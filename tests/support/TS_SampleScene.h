@@ -3,6 +3,7 @@
 #pragma once
 #include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "tests/support/TS_SampleDataFile.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -10,16 +11,6 @@
 #include <string>
 
 namespace ts {
-
-// A file of the sample disc's sources by its path below data/ ("" when it cannot be read).
-inline std::string SampleDataFile(const std::string& path) {
-  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  // Run by hand, the checkout is the one this file is in.
-  const std::string here = __FILE__;
-  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  std::ifstream in(root + "/data/" + path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 inline std::string SampleSceneDescription() {
   return SampleDataFile("Scenes/Sample.scene");

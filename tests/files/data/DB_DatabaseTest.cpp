@@ -118,6 +118,8 @@ std::string EmptyDatabase(std::initializer_list<std::string> includes, std::uint
   return w.Bytes();
 }
 
+}  // namespace
+
 class DataDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -134,8 +136,6 @@ class DataDatabase : public ::testing::Test {
 
   tsTempDataRoot m_root;
 };
-
-}  // namespace
 
 TEST_F(DataDatabase, FixtureLoadsIdenticallyFromTextAndBinary) {
   for (bool flatten : {false, true}) {

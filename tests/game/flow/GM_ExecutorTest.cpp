@@ -1,5 +1,7 @@
 #include "game/flow/GM_Executor.h"
 
+#include "foundation/util/UT_Localisation_Testing.h"
+
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/GM_Executor_Testing.h"
 #include "game/flow/GM_InputConfigUtil.h"
@@ -110,6 +112,8 @@ struct TestShell {
 class Executor : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The frame rate follows the localisation: never started here, it is NTSC's.
+    utLocalisation_ResetForTesting();
     m_dualField = g_gxPS2_easyDualFieldEnabled;
     g_gxPS2_easyDualFieldEnabled = false;
     TestDisplay::Reset(1001000000 / 60);

@@ -28,8 +28,8 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
   tsTempDataRoot folder;
   folder.Write("ramp.pad", kRampScript);
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --pad-script ramp.pad --frames 720 --screenshot 340 --screenshot 500"
-                              " --screenshot 700 2>&1";
+                              "' --headless --pad-script ramp.pad --frames 760 --screenshot 377 --screenshot 537"
+                              " --screenshot 737 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   struct Shot {
@@ -38,9 +38,9 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
     const char* where;
   };
   const Shot shots[] = {
-      {340, kGround, "walking to the ramp on the ground"},
-      {500, kSky, "on the ramp's high end: the ground is lower in the picture"},
-      {700, kGround, "back down on the ground"},
+      {377, kGround, "walking to the ramp on the ground"},
+      {537, kSky, "on the ramp's high end: the ground is lower in the picture"},
+      {737, kGround, "back down on the ground"},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.where);

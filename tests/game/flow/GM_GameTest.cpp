@@ -256,7 +256,8 @@ TEST_F(GameExecutor, ALoadingScreenStartedBeforeTheGameIsTakenOverAndStopped) {
 }
 
 TEST_F(GameExecutor, DisplayListMemoryIsLargerInEpisode7) {
-  for (const int episode : {0, 6, 7, 8}) {
+  // Episodes the sample meta game has records of (the others have no level to load).
+  for (const int episode : {0, 2, 7}) {
     SCOPED_TRACE(episode);
     calls.clear();
     gmMetaGame::GetEpisodeData()->SetEpisode(episode);

@@ -4,6 +4,7 @@
 
 #include "files/data/DB_DictionaryManager.h"
 #include "foundation/util/UT_Localisation.h"
+#include "foundation/util/UT_Localisation_Testing.h"
 #include "game/flow/GM_InputConfigUtil.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/UT_GameConfig.h"
@@ -31,9 +32,7 @@ class Options : public ::testing::Test {
   }
   void TearDown() override {
     gmOptions::Shutdown();
-    utLocalisation::SetAspectRatioSource(nullptr);
-    utLocalisation::Startup();
-    utLocalisation::Shutdown();
+    utLocalisation_ResetForTesting();
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
     dbDictionaryManager::Shutdown();
     g_isWidescreen = false;

@@ -1,0 +1,20 @@
+// A file of the sample disc's sources, read from the checkout the tests run in. Header-only.
+#pragma once
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace ts {
+
+// A file of the sample disc's sources by its path below data/ ("" when it cannot be read).
+inline std::string SampleDataFile(const std::string& path) {
+  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+  // Run by hand, the checkout is the one this file is in.
+  const std::string here = __FILE__;
+  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
+  std::ifstream in(root + "/data/" + path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace ts
