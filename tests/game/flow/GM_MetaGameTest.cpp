@@ -477,6 +477,15 @@ TEST_F(MetaGame, TheSoundLayersHooks) {
 
 using MetaGameDeathTest = MetaGame;
 
+TEST_F(MetaGameDeathTest, ALevelDirectoryLeavingTheDataRootIsFatalNamingItsKey) {
+  for (const char* directory : {"../Levels/Sample/", "Levels/../../Sample/"}) {
+    SCOPED_TRACE(directory);
+    Configure("levelDirectory", directory);
+    EXPECT_DEATH(Episode().GetEpisodeDirectoryName(), "of \"levelDirectory\" leaves the data root");
+    utGameConfig::Shutdown();
+  }
+}
+
 TEST_F(MetaGameDeathTest, IndicesOutsideTheirTablesAreFatalNamingTheCall) {
   const struct {
     const char* report;
