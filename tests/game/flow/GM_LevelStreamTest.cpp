@@ -8,6 +8,7 @@
 #include "graphics/scene/GX_SceneStreamConnection.h"
 #include "tests/support/TS_SceneNodeIO.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_TextScene.h"
 #include "tests/support/TS_ZipWriter.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +34,6 @@ std::string LevelBytes(bool binary) {
   d->SetName("D");
   d->SetParent(last, gxSceneNode::kLastChild);
   return ts::WriteNode(root, binary);
-}
-
-int CountNodes(const gxSceneNode& node) {
-  int count = 1;
-  for (const gxSceneNode* child = node.GetFirstChild(); child != nullptr; child = node.GetNextChild(child))
-    count += CountNodes(*child);
-  return count;
 }
 
 class LevelStream : public ::testing::Test {
@@ -85,7 +79,7 @@ TEST_F(LevelStream, TheReadIsWholeSectors) {
     ASSERT_TRUE(gmLevelStream::IsLoadingDone());
     std::unique_ptr<gxSceneNode> taken(gmLevelStream::TakeScene());
     ASSERT_NE(taken, nullptr);
-    EXPECT_EQ(CountNodes(*taken), 5);
+    EXPECT_EQ(ts::CountNodes(*taken), 5);
     EXPECT_EQ(gmLevelStream::GetFileLength(), 0) << "the buffer goes once the scene is read";
   }
 }
@@ -116,7 +110,7 @@ TEST_F(LevelStream, OneNodeAnUpdateInBothForms) {
     std::unique_ptr<gxSceneNode> taken(gmLevelStream::TakeScene());
     ASSERT_NE(taken, nullptr);
     EXPECT_STREQ(taken->GetName(), "Level");
-    EXPECT_EQ(CountNodes(*taken), 5);
+    EXPECT_EQ(ts::CountNodes(*taken), 5);
   }
 }
 
@@ -141,7 +135,7 @@ TEST_F(LevelStream, AZipsSceneIsTheLastComponentLowerCased) {
   ASSERT_TRUE(gmLevelStream::IsLoadingDone());
   std::unique_ptr<gxSceneNode> taken(gmLevelStream::TakeScene());
   ASSERT_NE(taken, nullptr);
-  EXPECT_EQ(CountNodes(*taken), 5);
+  EXPECT_EQ(ts::CountNodes(*taken), 5);
   // The archive went with the load: its member is no longer found.
   EXPECT_FALSE(gmLevelStream::Load("level.gbin"));
 }
@@ -187,7 +181,7 @@ TEST_F(LevelStream, TextIsTriedWhenTheBinaryFormDoesNotOpen) {
   RunToTheEnd();
   std::unique_ptr<gxSceneNode> taken(gmLevelStream::TakeScene());
   ASSERT_NE(taken, nullptr);
-  EXPECT_EQ(CountNodes(*taken), 5);
+  EXPECT_EQ(ts::CountNodes(*taken), 5);
   EXPECT_FALSE(gmLevelStream::Load("missing.gbin"));
   EXPECT_EQ(gmLevelStream::GetConnection(), nullptr);
 }
