@@ -75,9 +75,8 @@ void gmMeshContainer::GiveNextGeometrySet(gxMeshSurface& mesh, int element) {
     qorFatalBadData(m_stream->FileName().c_str(), m_serialiser->Tell(),
                     "the mesh container ends before every mesh element has its geometry set");
   gxGeometrySet* set = gxInternal_CreateGeometrySetFromSerialiser(*m_serialiser);
+  // The device keeps its own reference beside the element's, as for a set read with its scene.
   mesh.GetElement(element).SetGeometrySet(set);
-  // The element holds its own reference now.
-  if (set != nullptr) set->Release();
 }
 
 void gmMeshContainer::CheckContainerEnd() {
