@@ -12,6 +12,8 @@
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_LevelManager.h"
+#include "game/flow/GM_LevelStream.h"
+#include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_LoadingBar.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MorphonCreature.h"
@@ -233,6 +235,7 @@ void gmGame::Startup1() {
   m_scene = new gxScene;
   Note("gmDetailLevels::Startup");
   Note("gmLevelStream::Startup");
+  gmLevelStream::Startup();
   Note("gmGizmiteFactory::Startup");
   Flush(kFlushLoading);
 }
@@ -249,6 +252,7 @@ void gmGame::Startup2() {
   StartConstructionPhase("Startup ecosystem manager...");
   Note("gmEcosystemManager_Startup");
   Note("gmModelArchive");
+  m_modelArchive = new gmModelArchive;
   StartConstructionPhase("Startup Particle Pipeline Manager...");
   Flush(kFlushLoading);
   Note("gmParticlePipelineManager::Startup");
@@ -400,6 +404,9 @@ void gmGame::Shutdown() {
   StartDestructionPhase("Destroying collision Manager...");
   Note("gmCollisionManager::Shutdown");
   StartDestructionPhase("Destroying Scene Tree Manager");
+  gmLevelStream::Shutdown();
+  delete m_modelArchive;
+  m_modelArchive = nullptr;
   delete m_sceneTreeManager;
   m_sceneTreeManager = nullptr;
   StartDestructionPhase("Destroying shadow and ecosystem managers");
