@@ -72,6 +72,26 @@ inline gxMeshSurface* AddMesh(gxRenderDeviceBase& device, gxSceneNode* parent, c
   return mesh;
 }
 
+// The level fixture of the mesh container's tests, fuzz target and seeds: "Static" holding its
+// "OcclusionMap" and four meshes of 1, 2, 1 and 3 elements (the third below a plain node "Group"), seven
+// elements in all.
+inline gxSceneNode* MakeLevelFixture(gxRenderDeviceBase& device) {
+  auto* root = new gxSceneNode;
+  root->SetName("Static");
+  auto* map = new gxSceneNode;
+  map->SetName("OcclusionMap");
+  map->SetParent(root, gxSceneNode::kLastChild);
+  AddMesh(device, root, "A", 1);
+  AddMesh(device, root, "B", 2);
+  auto* group = new gxSceneNode;
+  group->SetName("Group");
+  group->SetParent(root, gxSceneNode::kLastChild);
+  AddMesh(device, group, "C", 1);
+  AddMesh(device, root, "D", 3);
+  return root;
+}
+constexpr int kLevelFixtureElements = 7;
+
 // The number of an element's geometry set (0 without one).
 inline int GeometryNumber(const gxMeshElement& element) {
   auto* set = dynamic_cast<NumberedGeometrySet*>(element.GetGeometrySet());
