@@ -123,9 +123,12 @@ bool SplitLevelGeometry(gxSceneNode& scene, LevelGeometry& out, std::string& err
 
   StripGeometry(&scene);
   if (!ReplaceInstances(&scene, error, prototypeOf)) return false;
+  // Written instances take the instance's class name while the graph is written; reading makes instances.
   gxSceneNodeFactory::RegisterClass("Instance", typeid(WrittenInstance), &MakeWrittenInstance);
   tsWritingSerialiser graph(true);
   scene.Serialise(graph);
+  gxSceneNodeFactory::RegisterClass("Instance", typeid(gxSceneNodeInstance),
+                                    &gxSceneNodeMakerTemplate<gxSceneNodeInstance>::CreateInstance);
   out.graph = graph.Bytes();
   return true;
 }
