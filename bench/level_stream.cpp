@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
   gxPrototypeArchive prototypes;
   {
     const std::string scene = GeneratedScene();
-    std::ofstream(folder / "GENERATED.GBIN", std::ios::binary).write(scene.data(), static_cast<std::streamsize>(scene.size()));
+    std::ofstream(folder / "GENERATED.GBIN", std::ios::binary)
+        .write(scene.data(), static_cast<std::streamsize>(scene.size()));
   }
   platform::host::SetDataRoot(folder.c_str());
   pkDirectory::Instance().Reset();
@@ -142,7 +143,8 @@ int main(int argc, char** argv) {
                 100.0 * sorted.back() / kFrameBudgetMs);
     // The recorder keeps each benchmark's own unit: milliseconds here.
     const double whole = recorder.Median("BM_LevelStream_OneLoadSceneNode");
-    std::printf("  one LoadSceneNode         %8.4f ms   (%.2f%% of the frame)\n", whole, 100.0 * whole / kFrameBudgetMs);
+    std::printf("  one LoadSceneNode         %8.4f ms   (%.2f%% of the frame)\n", whole,
+                100.0 * whole / kFrameBudgetMs);
   }
   const double disk = recorder.Median("BM_ModelArchive_DiskLoad");
   const double cached = recorder.Median("BM_ModelArchive_CachedLoad");

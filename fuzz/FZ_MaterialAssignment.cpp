@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   g_fzMaterialDevice = device;
   // The level fixture, with nodes the sample's rules and the kinds' usual fields pick.
   g_fzMaterialScene = ts::MakeLevelFixture(*device);
-  for (const char* name : {"CrateA", "SeaSurface", "ArmLeft", "Bubble"}) ts::AddMesh(*device, g_fzMaterialScene, name, 1);
+  for (const char* name : {"CrateA", "SeaSurface", "ArmLeft", "Bubble"})
+    ts::AddMesh(*device, g_fzMaterialScene, name, 1);
   auto* grass = new gxSceneNode;
   grass->SetName("Tuft");
   grass->SetFlags(grass->GetFlags() | 0x80000);

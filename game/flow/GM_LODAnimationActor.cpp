@@ -3,5 +3,4 @@
 gmLODAnimationActor::gmLODAnimationActor(anAnimationPrototype* prototype, bool instanced)
     : anAnimationActor(prototype, instanced) {}
 
-gmLODAnimationActor::gmLODAnimationActor(anAnimationActor_Template* actorTemplate)
-    : anAnimationActor(actorTemplate) {}
+gmLODAnimationActor::gmLODAnimationActor(anAnimationActor_Template* actorTemplate) : anAnimationActor(actorTemplate) {}

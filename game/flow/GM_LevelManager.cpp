@@ -53,9 +53,9 @@ void gmLevelManager::LoadLevel(bool immediate) {
   gmModelArchive* archive = gmModelArchive::GetInstance();
   gxSceneNode* scene = archive != nullptr ? archive->Load(description) : nullptr;
   if (scene == nullptr && immediate) {
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "Could not load main static scene geometry: %s%s: the level is empty\n", description.directory.c_str(),
-        description.name.c_str()));
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("Could not load main static scene geometry: %s%s: the level is empty\n",
+                                       description.directory.c_str(), description.name.c_str()));
     gmLevelModel::m_joinGraphAndMesh = false;
     return;
   }

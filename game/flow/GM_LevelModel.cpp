@@ -1,11 +1,11 @@
 #include "game/flow/GM_LevelModel.h"
 
 #include "foundation/maths/ML_Transform.h"
+#include "game/effects/GM_DetailTextureManager.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_MeshContainer.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/UT_GameConfig.h"
-#include "game/effects/GM_DetailTextureManager.h"
 #include "game/render/GM_MasterEffectGroupSwitcher.h"
 #include "game/render/GM_OcclusionManager.h"
 #include "game/render/GM_OcclusionMap.h"
@@ -84,7 +84,8 @@ void gmLevelModel::ProcessScene(gxSceneNode* scene) {
   if (scene == nullptr) return;
   for (gxSceneNode* child = scene->GetFirstChild(); child != nullptr;) {
     gxSceneNode* next = scene->GetNextChild(child);
-    gxSceneNode* parent = std::strcmp(child->GetName(), kMasterEffectGroup) == 0 ? static_cast<gxSceneNode*>(m_switcher) : this;
+    gxSceneNode* parent =
+        std::strcmp(child->GetName(), kMasterEffectGroup) == 0 ? static_cast<gxSceneNode*>(m_switcher) : this;
     child->SetParent(parent, kLastChild);
     child = next;
   }
@@ -95,8 +96,7 @@ void gmLevelModel::ProcessScene(gxSceneNode* scene) {
   MarkTranslucentEmbeddedAnimation();
   MarkWorldSpaceNodes(*this, mlTransformIdentity);
   for (const char* name : {kMasterActorGroup, kMasterEmbeddedAnimationGroup})
-    if (gxSceneNode* group = FindNode(name, &SameName))
-      group->SetFlags(group->GetFlags() & ~kGroupClearedAttributes);
+    if (gxSceneNode* group = FindNode(name, &SameName)) group->SetFlags(group->GetFlags() & ~kGroupClearedAttributes);
 }
 
 void gmLevelModel::MarkTranslucentEmbeddedAnimation() {
@@ -153,8 +153,7 @@ void gmLevelModel::PostProcessScene() {
                      {gmManagedNodeType_Translucent, kTranslucentSecondDisplayList}};
   for (const auto& pass : translucent)
     gmTextureGroupUtil::AddTexturesToTextureGroup(this, pass.type, true, pass.displayList);
-  for (const auto& pass : translucent)
-    gmTextureGroupUtil::CompileStateBlocks(this, pass.type, true, pass.displayList);
+  for (const auto& pass : translucent) gmTextureGroupUtil::CompileStateBlocks(this, pass.type, true, pass.displayList);
   if (m_joinGraphAndMesh) {
     gxSceneNode* root = nullptr;
     if (gxSceneNode* map = FindNode(kOcclusionMap, &SameName)) root = map->GetParent();

@@ -48,7 +48,8 @@ struct LoadingModes {
         textureLoadingMode(gxTexture::GetLoadingMode()) {}
   ~LoadingModes() {
     gxTexture::SetLoadingMode(textureLoadingMode);
-    if (gxPrototypeArchive* archive = gxPrototypeArchive::GetInstance()) archive->SetLoadingMode(kPrototypeLoadImmediate);
+    if (gxPrototypeArchive* archive = gxPrototypeArchive::GetInstance())
+      archive->SetLoadingMode(kPrototypeLoadImmediate);
     g_autoSurfaceBlend = autoSurfaceBlend;
     gxSceneManager::SetDefaultOptimisations(sceneOptimisations);
     gxSceneNodePrototype::SetDefaultOptimisations(prototypeOptimisations);
@@ -66,8 +67,8 @@ gmModelArchive::gmModelArchive() {
   m_cache.reserve(32);
   m_managedClientModels.reserve(32);
   m_managedNodeTypes.reserve(8);
-  m_pendingStreamedDescription = gmModelDescription("", "", 0, gmManagedNodeType_None,
-                                                    gmModelDescription::c_fileTypeBinary, -1, 30);
+  m_pendingStreamedDescription =
+      gmModelDescription("", "", 0, gmManagedNodeType_None, gmModelDescription::c_fileTypeBinary, -1, 30);
   InitialiseMaterialAssignmentArchives();
 }
 
@@ -138,7 +139,8 @@ gxSceneNode* gmModelArchive::LoadFromDisk(const gmModelDescription& description)
   }
   if (description.nodeType == gmManagedNodeType_StaticScene) g_autoSurfaceBlend = false;
   gxTexture::SetLoadingMode(TextureLoadingDeferred);
-  if (gxPrototypeArchive* prototypes = gxPrototypeArchive::GetInstance()) prototypes->SetLoadingMode(kPrototypeLoadDeferred);
+  if (gxPrototypeArchive* prototypes = gxPrototypeArchive::GetInstance())
+    prototypes->SetLoadingMode(kPrototypeLoadDeferred);
   gxSceneNode* scene = nullptr;
   if (description.fileType & gmModelDescription::c_fileTypeBinary)
     scene = gxSceneManager::LoadSceneNode(description.name.c_str(), gxSceneFileFormat_Binary);
@@ -185,7 +187,8 @@ int gmModelArchive::ProcessSceneNode(gxSceneNode* scene, gmModelDescription& des
       archive->ApplyMaterialShaders(prototypes, description.name);
     }
     if (optimise & ~c_optimiseBuildOnly)
-      gmModelArchiveImpl::OptimiseWithPrototypes(scene, prototypes, (optimise & ~c_optimiseBuildOnly) | c_optimiseRecurse);
+      gmModelArchiveImpl::OptimiseWithPrototypes(scene, prototypes,
+                                                 (optimise & ~c_optimiseBuildOnly) | c_optimiseRecurse);
   } else {
     if (optimise != 0) gmModelArchiveImpl::OptimiseWithPrototypes(scene, prototypes, optimise | c_optimiseRecurse);
     if (displayLists) {

@@ -36,8 +36,7 @@ class gmModelDescription {
 
   gmModelDescription() = default;
   gmModelDescription(const qorString& name, const qorString& directory, int flags, gmManagedNodeType nodeType,
-                     gmModelFileType fileType, gmDynamicLightingDomain lightingDomain,
-                     gmDisplayListIndex displayList);
+                     gmModelFileType fileType, gmDynamicLightingDomain lightingDomain, gmDisplayListIndex displayList);
 
   qorString name;
   qorString directory;

@@ -11,7 +11,7 @@ void gmMaterialAssignment_Crystal::GatherParameters(dbObject& object) {
   m_nodePrefix = dbUtil::Get(&object, "NodePrefix", qorString());
 }
 
-bool gmMaterialAssignment_Crystal::Suits(const gxSceneNode& node, const qorString& ) {
+bool gmMaterialAssignment_Crystal::Suits(const gxSceneNode& node, const qorString&) {
   return !m_nodePrefix.empty() && BeginsWithIgnoringCase(node.GetName(), m_nodePrefix);
 }
 

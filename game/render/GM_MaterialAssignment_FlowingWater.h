@@ -6,5 +6,4 @@
 class gmMaterialAssignment_FlowingWater : public gmMaterialAssignment_Water {
  public:
   static gmMaterialAssignment* CreationMethod();
-
 };

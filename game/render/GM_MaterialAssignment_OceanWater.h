@@ -6,5 +6,4 @@
 class gmMaterialAssignment_OceanWater : public gmMaterialAssignment_Water {
  public:
   static gmMaterialAssignment* CreationMethod();
-
 };

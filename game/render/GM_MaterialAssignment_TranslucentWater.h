@@ -6,5 +6,4 @@
 class gmMaterialAssignment_TranslucentWater : public gmMaterialAssignment_Water {
  public:
   static gmMaterialAssignment* CreationMethod();
-
 };

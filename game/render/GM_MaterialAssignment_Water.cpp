@@ -11,7 +11,7 @@ void gmMaterialAssignment_Water::GatherParameters(dbObject& object) {
   m_nodePrefix = dbUtil::Get(&object, "NodePrefix", qorString());
 }
 
-bool gmMaterialAssignment_Water::Suits(const gxSceneNode& node, const qorString& ) {
+bool gmMaterialAssignment_Water::Suits(const gxSceneNode& node, const qorString&) {
   return (node.GetFlags() & gxSceneNode::kNodeMeshSurface) != 0 &&
          (m_nodePrefix.empty() || BeginsWithIgnoringCase(node.GetName(), m_nodePrefix));
 }

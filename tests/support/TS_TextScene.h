@@ -21,7 +21,8 @@ inline gxSceneNode* AddNode(gxSceneNode* parent, const char* name) {
 
 // The tree's text form; each (node name, prototype name) pair turns the plain node of that name into an
 // instance of the prototype.
-inline std::string TextScene(gxSceneNode& root, const std::vector<std::pair<std::string, std::string>>& instances = {}) {
+inline std::string TextScene(gxSceneNode& root,
+                             const std::vector<std::pair<std::string, std::string>>& instances = {}) {
   std::string text = WriteNode(root, false);
   for (const auto& [name, prototype] : instances) {
     const std::string header = "~SceneNode \"" + name + "\"\n";

@@ -4,10 +4,10 @@
 #include "game/flow/GM_MeshContainer.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
-#include "graphics/scene/GX_Serialise.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"
 #include "graphics/scene/GX_SceneNodeInstance.h"
 #include "graphics/scene/GX_SceneNodePrototype.h"
+#include "graphics/scene/GX_Serialise.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
 #include <vector>

@@ -3,8 +3,7 @@
 // reads DATA_ROOT/SCENE.gbin (its instances' prototypes from the scene's folder), builds its geometry as the
 // level draws it, and writes LEVEL_DIR/Geometry/geometry.graph.zip (the graph "geometry.graph.gbin" and each
 // PROTOTYPE.gbin its instances name, relative to the scene's folder) and LEVEL_DIR/geometry/geometry.mesh.gbin.
-#include "tools/level/TL_LevelGeometry.h"
-
+#include "files/PK_Directory.h"
 #include "foundation/support/QOR_String.h"
 #include "game/flow/GM_LevelManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
@@ -16,10 +15,10 @@
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_System.h"
-#include "files/PK_Directory.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/host/HOST_Options.h"
 #include "tests/support/TS_ZipWriter.h"
+#include "tools/level/TL_LevelGeometry.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -103,7 +102,8 @@ int main(int argc, char** argv) {
     }
     ts::ZipWriter zip;
     zip.Add("geometry.graph.gbin", files.graph);
-    for (const std::string& name : g_prototypes) zip.Add(name + ".gbin", Read(root + "/" + g_sceneFolder + name + ".gbin"));
+    for (const std::string& name : g_prototypes)
+      zip.Add(name + ".gbin", Read(root + "/" + g_sceneFolder + name + ".gbin"));
     if (!Write(level / "Geometry" / "geometry.graph.zip", zip.Build()) ||
         !Write(level / "geometry" / "geometry.mesh.gbin", files.container)) {
       std::fprintf(stderr, "tl_level_geometry: cannot write below %s\n", level.c_str());

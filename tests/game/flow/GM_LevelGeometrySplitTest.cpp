@@ -1,21 +1,20 @@
 // The level's graph and geometry stored apart, as the disc's tool splits the sample scene: the meshes under
 // one static root with its occlusion map, the master effect group at the top, a graph without geometry, and a
 // container that joins back into the graph read from its file, element by element.
-#include "tools/level/TL_LevelGeometry.h"
-
 #include "game/flow/GM_LevelModel.h"
 #include "game/flow/GM_MeshContainer.h"
 #include "game/render/GM_MasterEffectGroupSwitcher.h"
 #include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeInstance.h"
-#include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_SceneNodePrototype.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_System.h"
 #include "tests/support/TS_GeometryContainer.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_TextScene.h"
+#include "tools/level/TL_LevelGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -87,8 +86,8 @@ TEST(LevelGeometrySplit, TheGraphJoinsItsContainerElementByElement) {
     std::string error;
     ASSERT_TRUE(tl::SplitLevelGeometry(scene, files, error, &CrateName)) << error;
     // The instance keeps its place; read instances keep no name.
-    EXPECT_EQ(ChildNames(scene), (std::vector<std::string>{"ExporterInfo", tl::kLevelStaticRoot, "Sun", "View", "",
-                                                           "MasterEffectGroup"}));
+    EXPECT_EQ(ChildNames(scene),
+              (std::vector<std::string>{"ExporterInfo", tl::kLevelStaticRoot, "Sun", "View", "", "MasterEffectGroup"}));
     gxSceneNode* staticRoot = scene.GetChild(1);
     EXPECT_EQ(ChildNames(*staticRoot), (std::vector<std::string>{"Ground", "BoxA", "BoxB", "OcclusionMap"}));
     EXPECT_EQ(Numbers(scene), (std::vector<int>{0, 0, 0, 0})) << "the graph keeps no geometry";

@@ -69,8 +69,14 @@ TEST(LevelModel, NodesWhoseTransformComposesToTheIdentityAreFlagged) {
       {"translated by 1e-5", {0, 1e-5f, 0}, identity, 1.0f, {0, 0, 0}, identity, false, false},
       {"moved and moved back", {0, 0, 2}, identity, 1.0f, {0, 0, -2}, identity, false, true},
       {"minus the identity", {0, 0, 0}, mlQuaternion(-1, 0, 0, 0), 1.0f, {0, 0, 0}, identity, true, true},
-      {"turned and turned back", {0, 0, 0}, mlQuaternion(s, 0, 0, s), 1.0f, {0, 0, 0}, mlQuaternion(s, 0, 0, -s),
-       false, true},
+      {"turned and turned back",
+       {0, 0, 0},
+       mlQuaternion(s, 0, 0, s),
+       1.0f,
+       {0, 0, 0},
+       mlQuaternion(s, 0, 0, -s),
+       false,
+       true},
       {"scaled", {0, 0, 0}, identity, 1.001f, {0, 0, 0}, identity, false, false},
   };
   for (const Case& c : cases) {
@@ -176,7 +182,8 @@ TEST_F(MeshContainer, AMissingContainerChangesNothing) {
   testing::internal::CaptureStderr();
   container.JoinScene("Levels/Sample/geometry/geometry");
   const std::string output = testing::internal::GetCapturedStderr();
-  EXPECT_NE(output.find("no mesh container \"Levels/Sample/geometry/geometry.mesh.gbin\""), std::string::npos) << output;
+  EXPECT_NE(output.find("no mesh container \"Levels/Sample/geometry/geometry.mesh.gbin\""), std::string::npos)
+      << output;
   EXPECT_EQ(Numbers(), (std::vector<int>(7, 0)));
 }
 
@@ -191,7 +198,8 @@ TEST_F(MeshContainer, AContainerThatDoesNotFitItsSceneIsFatal) {
           container.JoinScene("Levels/Sample/geometry/geometry");
           std::exit(0);
         },
-        ::testing::ExitedWithCode(1), sets > 7 ? "geometry.mesh.gbin.*more geometry sets" : "geometry.mesh.gbin.*ends before");
+        ::testing::ExitedWithCode(1),
+        sets > 7 ? "geometry.mesh.gbin.*more geometry sets" : "geometry.mesh.gbin.*ends before");
   }
 }
 
@@ -236,7 +244,8 @@ TEST_F(MeshContainer, SuspendAndResumeGiveTheGeometryAndBlocksBack) {
 
 TEST_F(MeshContainer, APrunedSceneNeverGraftedLetsItsBlocksGo) {
   for (gxMeshSurface* mesh : m_meshes)
-    for (int i = 0; i < mesh->GetElementCount(); ++i) mesh->GetElement(i).SetRenderStateBlock(m_device.CreateStateBlock());
+    for (int i = 0; i < mesh->GetElementCount(); ++i)
+      mesh->GetElement(i).SetRenderStateBlock(m_device.CreateStateBlock());
   {
     gmMeshContainer container;
     container.ScanScene(m_static);
@@ -265,7 +274,8 @@ TEST_F(MeshContainer, WithoutAStaticRootSuspendAndResumeDoNothing) {
 TEST_F(MeshContainer, TheWriterWritesWhatTheJoinReads) {
   for (gxMeshSurface* mesh : m_meshes)
     for (int i = 0; i < mesh->GetElementCount(); ++i)
-      mesh->GetElement(i).SetGeometrySet(m_device.CreateGeometrySet(*mesh->GetVertexSet(), *mesh->GetElement(i).GetFaceSet(), {0, 0}));
+      mesh->GetElement(i).SetGeometrySet(
+          m_device.CreateGeometrySet(*mesh->GetVertexSet(), *mesh->GetElement(i).GetFaceSet(), {0, 0}));
   const std::vector<int> written = Numbers();
   tsWritingSerialiser writer(true);
   gmMeshContainer::WriteContainer(m_static, writer);

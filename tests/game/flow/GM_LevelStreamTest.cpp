@@ -4,8 +4,8 @@
 
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"
-#include "graphics/scene/GX_System.h"
 #include "graphics/scene/GX_SceneStreamConnection.h"
+#include "graphics/scene/GX_System.h"
 #include "tests/support/TS_SceneNodeIO.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_TextScene.h"

@@ -3,8 +3,8 @@
 // parents first, and how each kind picks its nodes.
 #include "game/flow/GM_MaterialAssignmentArchive.h"
 
-#include "files/data/DB_DictionaryManager.h"
 #include "files/data/DB_Database.h"
+#include "files/data/DB_DictionaryManager.h"
 #include "files/data/DB_Object.h"
 #include "files/data/DB_Util.h"
 #include "game/effects/GM_MaterialAssignment_DetailTexture.h"
@@ -22,9 +22,9 @@
 #include "game/render/GM_MonochromeSpecularAssignment.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_FaceSet.h"
-#include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
 #include "tests/support/TS_SampleScene.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -34,8 +34,8 @@
 
 #include <cstdio>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,9 +63,15 @@ class RecordingRule : public gmMaterialAssignment {
     m_surface = static_cast<unsigned int>(dbUtil::Get(&object, "Surface", 0));
     m_dual = dbUtil::Get(&object, "Dual", false);
   }
-  bool Suits(const gxSceneNode& node, const qorString&) override { return BeginsWithIgnoringCase(node.GetName(), m_prefix); }
-  void AssignProperties(gxSceneNode& node) override { g_record.push_back(std::string("properties ") + m_prefix.c_str() + " " + node.GetName()); }
-  void AssignShaders(gxSceneNode& node) override { g_record.push_back(std::string("shaders ") + m_prefix.c_str() + " " + node.GetName()); }
+  bool Suits(const gxSceneNode& node, const qorString&) override {
+    return BeginsWithIgnoringCase(node.GetName(), m_prefix);
+  }
+  void AssignProperties(gxSceneNode& node) override {
+    g_record.push_back(std::string("properties ") + m_prefix.c_str() + " " + node.GetName());
+  }
+  void AssignShaders(gxSceneNode& node) override {
+    g_record.push_back(std::string("shaders ") + m_prefix.c_str() + " " + node.GetName());
+  }
   unsigned int RequiredVertexAttributes() override { return m_vertex; }
   unsigned int RequiredSurfacePropertiesAttributes() override { return m_surface; }
   bool GeneratesDualTextureCoordinates() override { return m_dual; }
@@ -190,7 +196,8 @@ TEST_F(MaterialAssignment, KindsTheArchiveDoesNotKnowAreSkipped) {
   auto* glass = dynamic_cast<gmMaterialAssignment_Glass*>(staticScene.GetRule(0));
   ASSERT_NE(glass, nullptr);
   EXPECT_EQ(glass->GetNodePrefix(), "Crate");
-  EXPECT_EQ(gmGetDatabaseFilename_StaticSceneMaterialAssignment(), "/Levels/Sample/Materials/StaticSceneMaterialAssignment");
+  EXPECT_EQ(gmGetDatabaseFilename_StaticSceneMaterialAssignment(),
+            "/Levels/Sample/Materials/StaticSceneMaterialAssignment");
 }
 
 TEST_F(MaterialAssignment, ThePrototypeSetFormsReachEveryPrototypeScene) {
@@ -209,7 +216,7 @@ TEST_F(MaterialAssignment, ThePrototypeSetFormsReachEveryPrototypeScene) {
   archive.AssignMaterialProperties(set, "Model");
   archive.ApplyMaterialShaders(set, "Model");
   const std::vector<std::string> expected = {"properties  FirstMesh", "properties  SecondMesh", "shaders  First",
-                                             "shaders  FirstMesh", "shaders  Second", "shaders  SecondMesh"};
+                                             "shaders  FirstMesh",    "shaders  Second",        "shaders  SecondMesh"};
   EXPECT_EQ(g_record, expected) << "properties go to mesh surfaces only; shaders to every node";
 }
 
@@ -263,9 +270,10 @@ TEST_F(MaterialAssignment, EachKindPicksItsNodes) {
       fields += std::string("\t\t\"") + label + "\"\n";
       values += std::string("\t\tNotDefault \"") + value + "\"\n";
     }
-    m_root.Write(files[c.archive], std::string("3507\n~IncludedFiles\n{\n\t\"materials.tmd\"\n}\n~FileDictionary\n{\n\t~") +
-                                       c.kind + "\n\t{\n" + fields + "\t}\n}\n~Instances\n{\n\t~" + c.kind +
-                                       "\n\t{\n\t\tObjectId:       1\n" + values + "\t}\n}\n");
+    m_root.Write(files[c.archive],
+                 std::string("3507\n~IncludedFiles\n{\n\t\"materials.tmd\"\n}\n~FileDictionary\n{\n\t~") + c.kind +
+                     "\n\t{\n" + fields + "\t}\n}\n~Instances\n{\n\t~" + c.kind + "\n\t{\n\t\tObjectId:       1\n" +
+                     values + "\t}\n}\n");
     gmMaterialAssignmentArchive archive;
     if (c.archive == kStatic) gmInitialiseMaterialAssignmentArchiveForStaticScene(archive);
     if (c.archive == kCreatures) gmInitialiseMaterialAssignmentArchiveForCreatures(archive);

@@ -113,8 +113,8 @@ TEST_F(ModelArchive, WhatTakesPartInMatching) {
     int first, second;
     std::size_t entries;
   } cases[] = {
-      {0, 0x80, 1},   {0x80, 0, 1}, {0, 0x10, 2}, {0, 0x20, 2}, {0x10, 0x30, 2},
-      {0x10, 0x90, 1}, {0, 0x200, 1}, {0, 0x1, 2},
+      {0, 0x80, 1},    {0x80, 0, 1},    {0, 0x10, 2},  {0, 0x20, 2},
+      {0x10, 0x30, 2}, {0x10, 0x90, 1}, {0, 0x200, 1}, {0, 0x1, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.first << " then " << c.second);
