@@ -19,7 +19,7 @@ class gmLevelModel : public gxSceneNode {
 
   gmLevelModel();
   ~gmLevelModel() override;
-  void Update() {}
+  void Update() override {}
 
   void ProcessScene(gxSceneNode* scene);
   void PostProcessScene();
