@@ -55,15 +55,8 @@ class ModelArchive : public ::testing::Test {
     return gmModelDescription(name, "Models/", flags, gmManagedNodeType_StaticScene,
                               gmModelDescription::c_fileTypeBinary | gmModelDescription::c_fileTypeText, -1, 30);
   }
-  // Releases a handed-out node back to the archive when the test ends.
-  gxSceneNode* Keep(gxSceneNode* node) {
-    if (node != nullptr) m_handedOut.push_back(node);
-    return node;
-  }
-
   tsTempDataRoot m_root;
   std::unique_ptr<gmModelArchive> m_archive;
-  std::vector<gxSceneNode*> m_handedOut;
 };
 
 TEST_F(ModelArchive, TheSourceFirstThenClones) {
@@ -119,9 +112,11 @@ TEST_F(ModelArchive, WhatTakesPartInMatching) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.first << " then " << c.second);
     gmModelArchive archive;
-    archive.Load(Description(c.first));
-    archive.Load(Description(c.second));
+    gxSceneNode* first = archive.Load(Description(c.first));
+    gxSceneNode* second = archive.Load(Description(c.second));
     EXPECT_EQ(archive.GetCache().size(), c.entries);
+    // A clone is the caller's to give back.
+    if (second != first && archive.GetCache().size() == 1) archive.ReleaseModel(*second);
   }
   gmModelDescription other = Description(0);
   other.displayList = 31;
@@ -135,8 +130,10 @@ TEST_F(ModelArchive, CacheOnlyAndMissingFilesGiveNull) {
   EXPECT_EQ(m_archive->Load(Description(0, "missing")), nullptr);
   EXPECT_TRUE(m_archive->GetCache().empty());
   gxSceneNode* source = m_archive->Load(Description(0));
-  EXPECT_NE(m_archive->Load(Description(0x2)), nullptr);
-  EXPECT_NE(source, nullptr);
+  gxSceneNode* clone = m_archive->Load(Description(0x2));
+  ASSERT_NE(clone, nullptr);
+  EXPECT_NE(clone, source);
+  m_archive->ReleaseModel(*clone);
 }
 
 TEST_F(ModelArchive, AZipIsTriedBeforeTheDirectory) {
