@@ -18,38 +18,43 @@
 namespace {
 
 // The files lie in a folder of the process's own, the data root of every run.
+// Removed at exit; a global, so that it outlives the exit handler that removes it.
+std::string g_fzLevelStream_FolderPath;
+
 const std::string& fzLevelStream_Folder() {
-  static const std::string folder = [] {
+  if (g_fzLevelStream_FolderPath.empty()) {
     char pattern[] = "/tmp/robots-fz-level-XXXXXX";
     const char* made = mkdtemp(pattern);
-    const std::string path = made != nullptr ? made : "/tmp";
-    platform::host::SetDataRoot(path.c_str());
+    g_fzLevelStream_FolderPath = made != nullptr ? made : "/tmp/robots-fz-level";
+    platform::host::SetDataRoot(g_fzLevelStream_FolderPath.c_str());
     pkDirectory::Instance().Reset();
-    std::atexit([] { std::filesystem::remove_all(fzLevelStream_Folder()); });
-    return path;
-  }();
-  return folder;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(g_fzLevelStream_FolderPath, ignored);
+    });
+  }
+  return g_fzLevelStream_FolderPath;
 }
 
 const char* const kNames[] = {"LEVEL.gbin", "LEVEL.gtxt", "LEVEL.zip"};
 int g_fzLevelStreamScenes = 0;
 
+const char* g_fzLevelStreamName = nullptr;
+
 void fzLevelStream_Run(const std::uint8_t* data, std::size_t size) {
-  for (const char* name : kNames) {
-    // Names on the host are upper case.
-    std::string file = name;
-    for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::ofstream(fzLevelStream_Folder() + "/" + file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!gmLevelStream::LoadAsync(name)) continue;
-    // A stream that reads a byte or a node an update ends within this many.
-    for (std::size_t update = 0; update < 4 * size + 16 && !gmLevelStream::IsLoadingDone(); ++update)
-      gmLevelStream::Update();
-    gxSceneNode* scene = gmLevelStream::TakeScene();
-    if (scene != nullptr) ++g_fzLevelStreamScenes;
-    delete scene;
-    gmLevelStream::Terminate();
-  }
+  const char* name = g_fzLevelStreamName;
+  // Names on the host are upper case.
+  std::string file = name;
+  for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::ofstream(fzLevelStream_Folder() + "/" + file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (!gmLevelStream::LoadAsync(name)) return;
+  // A stream that reads a byte or a node an update ends within this many.
+  for (std::size_t update = 0; update < 4 * size + 16 && !gmLevelStream::IsLoadingDone(); ++update)
+    gmLevelStream::Update();
+  gxSceneNode* scene = gmLevelStream::TakeScene();
+  if (scene != nullptr) ++g_fzLevelStreamScenes;
+  delete scene;
 }
 
 }  // namespace
@@ -61,17 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static gxPrototypeArchive* const prototypes = new gxPrototypeArchive;
   (void)device;
   (void)prototypes;
-  gmLevelStream::Startup();
-  if (!fzRunSurvivingFatalErrors(fzLevelStream_Run, data, size)) {
-    // The tree read so far is the caller's: a scene's root the scene manager holds.
-    if (gxSceneStreamConnection* connection = gmLevelStream::GetConnection()) {
-      gxSceneNode* root = connection->GetSceneNode();
-      if (root != nullptr && !(root->GetFlags() & gxSceneNode::kNodeIsScene)) delete root;
+  // Each name is a run of its own: a fatal error under one leaves the others to run.
+  for (const char* name : kNames) {
+    g_fzLevelStreamName = name;
+    gmLevelStream::Startup();
+    if (!fzRunSurvivingFatalErrors(fzLevelStream_Run, data, size)) {
+      // The tree read so far is the caller's: a scene's root the scene manager holds.
+      if (gxSceneStreamConnection* connection = gmLevelStream::GetConnection()) {
+        gxSceneNode* root = connection->GetSceneNode();
+        if (root != nullptr && !(root->GetFlags() & gxSceneNode::kNodeIsScene)) delete root;
+      }
+      gxSceneNodeSerialisationState::isSceneStreamConnectionInProgress = false;
     }
-    gxSceneNodeSerialisationState::isSceneStreamConnectionInProgress = false;
+    gmLevelStream::Shutdown();
+    gxSceneManager::Shutdown();
   }
-  gmLevelStream::Shutdown();
-  gxSceneManager::Shutdown();
   return 0;
 }
 

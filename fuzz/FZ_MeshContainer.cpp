@@ -15,17 +15,22 @@
 
 namespace {
 
+// Removed at exit; a global, so that it outlives the exit handler that removes it.
+std::string g_fzMeshContainer_FolderPath;
+
 const std::string& fzMeshContainer_Folder() {
-  static const std::string folder = [] {
+  if (g_fzMeshContainer_FolderPath.empty()) {
     char pattern[] = "/tmp/robots-fz-mesh-XXXXXX";
     const char* made = mkdtemp(pattern);
-    const std::string path = made != nullptr ? made : "/tmp";
-    platform::host::SetDataRoot(path.c_str());
+    g_fzMeshContainer_FolderPath = made != nullptr ? made : "/tmp/robots-fz-mesh";
+    platform::host::SetDataRoot(g_fzMeshContainer_FolderPath.c_str());
     pkDirectory::Instance().Reset();
-    std::atexit([] { std::filesystem::remove_all(fzMeshContainer_Folder()); });
-    return path;
-  }();
-  return folder;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(g_fzMeshContainer_FolderPath, ignored);
+    });
+  }
+  return g_fzMeshContainer_FolderPath;
 }
 
 ts::GeometryContainerDevice* g_fzMeshContainerDevice = nullptr;

@@ -9,6 +9,7 @@
 #include "files/PK_TextFileInputStream.h"
 #include "files/PK_TextMemoryInputStream.h"
 #include "files/PK_ZipArchive.h"
+#include "files/PK_ZipFileDirectory.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_MemoryAlignedBlock.h"
@@ -18,6 +19,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 
 bool gmLevelStream::s_isAsync = false;
 bool gmLevelStream::s_isLoadStarted = false;
@@ -36,6 +38,11 @@ gxSceneStreamConnection* gmLevelStream::s_connection = nullptr;
 gxSceneNode* gmLevelStream::s_sceneData = nullptr;
 
 namespace gmLevelStreamImpl {
+
+// The in-memory archive is built in place: a scan cut short by the fatal path (where a harness survives it)
+// leaves no archive to destroy, only its members in the name table and its file, which Terminate drops.
+alignas(pkZipArchive) unsigned char g_zipArchiveStorage[sizeof(pkZipArchive)];
+bool g_zipArchiveStorageInUse = false;
 
 enum class Kind { kScene, kZip, kOther };
 
@@ -122,7 +129,8 @@ void gmLevelStream::Update() {
       case Kind::kZip: {
         s_fileRepMemory = new pkFileRep_Memory(s_fileBuffer, s_fileLength);
         s_memoryFile = new pkFile(s_fileRepMemory);
-        s_zipArchive = new pkZipArchive(s_memoryFile);
+        gmLevelStreamImpl::g_zipArchiveStorageInUse = true;
+        s_zipArchive = new (gmLevelStreamImpl::g_zipArchiveStorage) pkZipArchive(s_memoryFile);
         // "Foo/LEVEL.zip" holds "level.gbin".
         qorString member = s_fileName.substr(s_fileName.rfind('/') + 1);
         for (char& c : member) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -238,7 +246,14 @@ void gmLevelStream::Terminate() {
   s_fileBuffer = nullptr;
   s_fileLength = 0;
   // The archive owns the memory file and its representation.
-  delete s_zipArchive;
+  if (s_zipArchive != nullptr) {
+    s_zipArchive->~pkZipArchive();
+  } else if (gmLevelStreamImpl::g_zipArchiveStorageInUse) {
+    pkZipFileDirectory::GetDirectory().DeleteArchive(
+        reinterpret_cast<const pkZipArchive*>(gmLevelStreamImpl::g_zipArchiveStorage));
+    delete s_memoryFile;
+  }
+  gmLevelStreamImpl::g_zipArchiveStorageInUse = false;
   s_zipArchive = nullptr;
   s_memoryFile = nullptr;
   s_fileRepMemory = nullptr;
