@@ -115,6 +115,20 @@ generate_collision_world() {
   echo "disc: the sample collision world written to Levels/Sample/Collision/"
 }
 
+# generate_level_geometry: the sample level's graph and geometry stored apart, from the generated sample scene
+# (Scenes/Sample.gbin and the crate it instances), by tl_level_geometry (TL_LEVEL_GEOMETRY, or the build
+# folder's own): Levels/Sample/Geometry/geometry.graph.zip (the graph "geometry.graph.gbin" and the crate) and
+# Levels/Sample/geometry/geometry.mesh.gbin (the geometry sets of its meshes).
+generate_level_geometry() {
+  local generator=${TL_LEVEL_GEOMETRY:-$repository/build/bin/tl_level_geometry}
+  if [ ! -x "$generator" ]; then
+    echo "disc: the level geometry tool $generator is not built" >&2
+    exit 1
+  fi
+  "$generator" "$generated_dir" Scenes/Sample "$generated_dir/Levels/Sample" Props/Crate
+  echo "disc: the sample level's graph and geometry written to Levels/Sample/"
+}
+
 # generate_curves: data/sound/curves.txt -> the curves files it describes, stored in sound/curves.zip below
 # the generated folder. The generator is tl_make_curves (TL_MAKE_CURVES, or the build folder's own).
 generate_curves() {
@@ -311,6 +325,7 @@ generate_figures
 generate_textures
 generate_fonts
 generate_collision_world
+generate_level_geometry
 generate_curves
 generate_symbol_maps
 generate_data_binary

@@ -9,6 +9,7 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "fuzz/FZ_GraphicsChain.h"
 #include "fuzz/FZ_VU1Module.h"
+#include "game/flow/GM_MeshContainer.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
 #include "graphics/device/ps2/GX_GeometrySetPS2.h"
@@ -37,11 +38,13 @@
 #include "tests/support/TS_DataFixture.h"
 #include "tests/support/TS_GBSPTree.h"
 #include "tests/support/TS_GameConfig.h"
+#include "tests/support/TS_GeometryContainer.h"
 #include "tests/support/TS_GraphicsPackets.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_SoundWriter.h"
 #include "tests/support/TS_SplineWriter.h"
+#include "tests/support/TS_TextScene.h"
 #include "tests/support/TS_WritingSerialiser.h"
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/TL_SceneDescription.h"
@@ -607,6 +610,53 @@ void fzMakeSeeds_VehicleFiles(const std::filesystem::path& root) {
   fzMakeSeeds_Write(folder, "physicsName.txt", "3physicsName \"valcor\"\n");
 }
 
+// Mesh containers of the level fixture, written by the container's own writer: one that fits, one a set
+// short and one a set over.
+void fzMakeSeeds_MeshContainer(const std::filesystem::path& root) {
+  ts::GeometryContainerDevice device;
+  std::unique_ptr<gxSceneNode> scene(ts::MakeLevelFixture(device));
+  std::vector<gxMeshSurface*> meshes;
+  for (gxSceneNode* node = scene.get(); node != nullptr;) {
+    if (auto* mesh = dynamic_cast<gxMeshSurface*>(node))
+      for (int i = 0; i < mesh->GetElementCount(); ++i)
+        mesh->GetElement(i).SetGeometrySet(
+            device.CreateGeometrySet(*mesh->GetVertexSet(), *mesh->GetElement(i).GetFaceSet(), {0, 0}));
+    if (node->GetFirstChild() != nullptr) {
+      node = node->GetFirstChild();
+      continue;
+    }
+    while (node != nullptr && node->GetParent() != nullptr && node->GetParent()->GetNextChild(node) == nullptr)
+      node = node->GetParent();
+    node = node != nullptr && node->GetParent() != nullptr ? node->GetParent()->GetNextChild(node) : nullptr;
+  }
+  tsWritingSerialiser fits(true);
+  gmMeshContainer::WriteContainer(scene.get(), fits);
+  fzMakeSeeds_Write(root / "FZ_MeshContainer", "fits.mesh.gbin", fits.Bytes());
+  tsWritingSerialiser over(true);
+  gmMeshContainer::WriteContainer(scene.get(), over);
+  ts::NumberedGeometrySet(99).Serialise(over);
+  fzMakeSeeds_Write(root / "FZ_MeshContainer", "over.mesh.gbin", over.Bytes());
+  tsWritingSerialiser shortOne(true);
+  for (int i = 1; i < ts::kLevelFixtureElements; ++i) ts::NumberedGeometrySet(i).Serialise(shortOne);
+  fzMakeSeeds_Write(root / "FZ_MeshContainer", "short.mesh.gbin", shortOne.Bytes());
+}
+
+// Level streams: a small tree of plain nodes in both forms, and in a zip under the name the stream looks for.
+void fzMakeSeeds_LevelStream(const std::filesystem::path& root) {
+  gxSystem::StartupInternal();
+  {
+    gxSceneNode level;
+    level.SetName("Level");
+    ts::AddNode(&level, "A");
+    ts::AddNode(ts::AddNode(&level, "B"), "C");
+    const std::string binary = ts::WriteNode(level, true);
+    fzMakeSeeds_Write(root / "FZ_LevelStream", "level.gbin", binary);
+    fzMakeSeeds_Write(root / "FZ_LevelStream", "level.gtxt", ts::WriteNode(level, false));
+    fzMakeSeeds_Write(root / "FZ_LevelStream", "level.zip", ts::ZipWriter().Add("level.gbin", binary).Build());
+  }
+  gxSystem::Shutdown();
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
@@ -615,6 +665,8 @@ int main(int argc, char** argv) {
   fzMakeSeeds_VU1Module(root);
   fzMakeSeeds_RenderStateGroups(root);
   fzMakeSeeds_GeometrySets(root);
+  fzMakeSeeds_MeshContainer(root);
+  fzMakeSeeds_LevelStream(root);
   fzMakeSeeds_FontSets(root);
   fzMakeSeeds_Write(root / "FZ_SerialiserBinary", "scene.bin", fzMakeSeeds_Scene(true));
   fzMakeSeeds_Write(root / "FZ_SerialiserText", "scene.txt", fzMakeSeeds_Scene(false));

@@ -13,9 +13,11 @@
 #include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_CollisionManager.h"
 #include "game/flow/GM_LevelManager.h"
+#include "game/flow/GM_LevelStream.h"
 #include "game/flow/GM_LoadingBar.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_SceneTreeManager.h"
@@ -232,6 +234,7 @@ void gmGame::Startup1() {
   m_scene = new gxScene;
   Note("gmDetailLevels::Startup");
   Note("gmLevelStream::Startup");
+  gmLevelStream::Startup();
   Note("gmGizmiteFactory::Startup");
   Flush(kFlushLoading);
 }
@@ -248,6 +251,7 @@ void gmGame::Startup2() {
   StartConstructionPhase("Startup ecosystem manager...");
   Note("gmEcosystemManager_Startup");
   Note("gmModelArchive");
+  m_modelArchive = new gmModelArchive;
   StartConstructionPhase("Startup Particle Pipeline Manager...");
   Flush(kFlushLoading);
   Note("gmParticlePipelineManager::Startup");
@@ -402,6 +406,9 @@ void gmGame::Shutdown() {
   Note("gmCollisionManager::Shutdown");
   if (gmCollisionManager::IsStartedUp()) gmCollisionManager::Shutdown();
   StartDestructionPhase("Destroying Scene Tree Manager");
+  gmLevelStream::Shutdown();
+  delete m_modelArchive;
+  m_modelArchive = nullptr;
   delete m_sceneTreeManager;
   m_sceneTreeManager = nullptr;
   StartDestructionPhase("Destroying shadow and ecosystem managers");

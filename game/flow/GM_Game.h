@@ -13,6 +13,7 @@ class gmEvent;
 class gmGameTime;
 class gmLetterboxBars;
 class gmLevelManager;
+class gmModelArchive;
 class gmSceneTreeManager;
 class gmScreenFader;
 class gmUIInGame;
@@ -135,6 +136,7 @@ class gmGame : public gmExecutor {
   bool m_pauseChangePending = false;
   gmSceneTreeManager* m_sceneTreeManager = nullptr;
   gmLevelManager* m_levelManager = nullptr;
+  gmModelArchive* m_modelArchive = nullptr;
   gmViewManager* m_viewManager = nullptr;
   reCarPhysicsManager* m_carPhysicsManager = nullptr;
   float m_timeStep = 0.0f;

@@ -5,15 +5,15 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/GM_LevelModel.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "graphics/scene/GX_Scene.h"
-#include "graphics/scene/GX_SceneManager.h"
-#include "graphics/scene/GX_SceneOptimiser.h"
 
 namespace gmLevelManagerImpl {
 // Player 0 starts on the ground between the camera and the boxes, two and a half times the walker's size so
@@ -22,6 +22,9 @@ constexpr float kStartX = -2.0f;
 constexpr float kStartY = 1.0f;
 constexpr float kStartHeadingDegrees = -90.0f;
 constexpr float kWalkerScale = 2.5f;
+constexpr int kEpisodeWithoutMeshContainer = 7;
+constexpr const char* kBackgroundScene = "Background (static) Scene";
+constexpr int kLevelDisplayList = 30;
 }  // namespace gmLevelManagerImpl
 
 gmLevelManager::gmLevelManager() = default;
@@ -38,13 +41,42 @@ void gmLevelManager::Startup(gxScene*) {
     const utDirectoryContext directory(utDirectoryContext::Context_Episode, folder);
     collision->LoadCollisionScene();
   }
-  m_level.reset(gxSceneManager::LoadSceneNode(c_sampleScene, gxSceneFileFormat_Binary));
-  if (m_level == nullptr) {
-    qorPlatformOutputDebugString("The level \"Scenes/Sample\" did not load: the level is empty\n");
+  using namespace gmLevelManagerImpl;
+  m_background = std::make_unique<gxSceneNode>();
+  m_background->SetName(kBackgroundScene);
+  if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance())
+    tree->AttachNode(m_background.get(), gmSceneTreeManager::c_staticScene);
+  m_levelModel = new gmLevelModel;
+  m_levelModel->SetParent(m_background.get(), gxSceneNode::kLastChild);
+  LoadLevel(true);
+}
+
+void gmLevelManager::LoadLevel(bool immediate) {
+  using namespace gmLevelManagerImpl;
+  const bool episode7 = gmMetaGame::GetEpisodeData()->GetEpisode() == kEpisodeWithoutMeshContainer;
+  if (!episode7) gmLevelModel::m_joinGraphAndMesh = true;
+  gmModelDescription description(episode7 ? c_geometryNameEpisode7 : c_geometryName,
+                                 qorString(gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName()) + "Geometry/",
+                                 immediate ? c_flagsImmediate : c_flagsStreamed, gmManagedNodeType_StaticScene,
+                                 gmModelDescription::c_fileTypeBinary, -1, kLevelDisplayList);
+  description.fixUp = &gmLevelModel::FixUpLevelModel;
+  gmModelArchive* archive = gmModelArchive::GetInstance();
+  gxSceneNode* scene = archive != nullptr ? archive->Load(description) : nullptr;
+  if (scene == nullptr && immediate) {
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("Could not load main static scene geometry: %s%s: the level is empty\n",
+                                       description.directory.c_str(), description.name.c_str()));
+    gmLevelModel::m_joinGraphAndMesh = false;
     return;
   }
-  gxSceneOptimiser::OptimiseTree(m_level.get(), c_sceneOptimisations);
-  if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) tree->AttachNode(m_level.get(), gmSceneTreeManager::c_staticScene);
+  InitialiseLevelModel(scene);
+}
+
+void gmLevelManager::InitialiseLevelModel(gxSceneNode* scene) {
+  if (scene == nullptr || m_levelModel == nullptr) return;
+  m_levelModel->ProcessScene(scene);
+  if (gmModelArchive* archive = gmModelArchive::GetInstance()) archive->ReleaseAndRemoveFromCache(*scene);
+  m_levelModel->PostProcessScene();
 }
 
 void gmLevelManager::Startup_InitWeapons() {
@@ -53,7 +85,7 @@ void gmLevelManager::Startup_InitWeapons() {
 
 void gmLevelManager::Startup_CreatureSystem() {
   using namespace gmLevelManagerImpl;
-  gxSceneNode* parent = m_level.get();
+  gxSceneNode* parent = m_levelModel;
   if (parent == nullptr && gmSceneTreeManager::GetInstance() != nullptr)
     parent = gmSceneTreeManager::GetInstance()->GetPartition(gmSceneTreeManager::c_staticScene);
   if (parent == nullptr) return;
@@ -71,18 +103,25 @@ void gmLevelManager::CompileIncidentalStateBlocks() {
 
 void gmLevelManager::Shutdown() {
   gmPlayerManager::Clear();
-  m_level.reset();
+  m_background.reset();
+  m_levelModel = nullptr;
 }
 
 void gmLevelManager::Suspend() {
   gmCallRecord::Note("gmLevelManager::Suspend");
+  if (m_levelModel != nullptr) m_levelModel->Suspend();
 }
 
 void gmLevelManager::Resume() {
   gmCallRecord::Note("gmLevelManager::Resume");
+  if (m_levelModel != nullptr) m_levelModel->Resume();
 }
 
 void gmLevelManager::Update(float dt) {
+  if (gmModelArchive* archive = gmModelArchive::GetInstance()) {
+    archive->Update(dt);
+    InitialiseLevelModel(archive->GetStreamedScene());
+  }
   gmPlayerManager::Update(dt);
   anAnimationManager::Update(dt);
 }

@@ -1,0 +1,3 @@
+#include "game/render/GM_InitialiseDisplayLists.h"
+
+void gmInitialiseDisplayLists(gxSceneNode&, int, bool) {}

@@ -1,0 +1,5 @@
+#include "game/render/GM_MasterEffectGroupSwitcher.h"
+
+gmMasterEffectGroupSwitcher::gmMasterEffectGroupSwitcher() {
+  SetName("MasterEffectGroupSwitcher");
+}

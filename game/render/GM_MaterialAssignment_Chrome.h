@@ -1,0 +1,21 @@
+// Chrome on the meshes of the model "ModelName" whose name begins with "NodePrefix" (any, when empty).
+// Stand-in: its material properties and shaders change nothing yet.
+#pragma once
+#include "game/render/GM_MaterialAssignment.h"
+
+class gmMaterialAssignment_Chrome : public gmMaterialAssignment {
+ public:
+  static gmMaterialAssignment* CreationMethod();
+
+  void GatherParameters(dbObject& object) override;
+  bool Suits(const gxSceneNode& node, const qorString& modelName) override;
+  void AssignProperties(gxSceneNode& node) override;
+  void AssignShaders(gxSceneNode& node) override;
+
+  const qorString& GetModelName() const { return m_modelName; }
+  const qorString& GetNodePrefix() const { return m_nodePrefix; }
+
+ protected:
+  qorString m_modelName;
+  qorString m_nodePrefix;
+};

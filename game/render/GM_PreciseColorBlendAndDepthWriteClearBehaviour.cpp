@@ -1,0 +1,3 @@
+#include "game/render/GM_PreciseColorBlendAndDepthWriteClearBehaviour.h"
+
+void gmPreciseColorBlendAndDepthWriteClearBehaviour::ApplyToEffectGroups(gxSceneNode&) {}

@@ -1,0 +1,115 @@
+// The sample level's graph and geometry, stored apart as the level model joins them:
+//   tl_level_geometry DATA_ROOT SCENE LEVEL_DIR [PROTOTYPE...]
+// reads DATA_ROOT/SCENE.gbin (its instances' prototypes from the scene's folder), builds its geometry as the
+// level draws it, and writes LEVEL_DIR/Geometry/geometry.graph.zip (the graph "geometry.graph.gbin" and each
+// PROTOTYPE.gbin its instances name, relative to the scene's folder) and LEVEL_DIR/geometry/geometry.mesh.gbin.
+#include "files/PK_Directory.h"
+#include "foundation/support/QOR_String.h"
+#include "game/flow/GM_LevelManager.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
+#include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
+#include "graphics/device/GX_TexturePS2.h"
+#include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
+#include "graphics/scene/GX_PrototypeArchive.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
+#include "graphics/scene/GX_System.h"
+#include "platform/ee/EE_Memory.h"
+#include "platform/host/HOST_Options.h"
+#include "tests/support/TS_ZipWriter.h"
+#include "tools/level/TL_LevelGeometry.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// DMA memory for the geometry packets: low memory handed out in quadwords, never given back.
+class LowMemory : public gxTextureNative_Playstation2_Notify {
+ public:
+  std::uint32_t* AllocDMAMemWords(int words, gxPS2_DMAMemAlignType) override {
+    const std::size_t bytes = (static_cast<std::size_t>(words) * 4 + 15) / 16 * 16;
+    auto* block = static_cast<std::uint32_t*>(platform::ee::AllocateLow(bytes));
+    return block;
+  }
+  void FreeDMAMem(std::uint32_t*, gxPS2_DMAMemAlignType) override {}
+  void TextureDeleted(gxTexturePS2*) override {}
+  gxTextureNative_Playstation2_Stats* CreateTextureStats() override { return nullptr; }
+};
+
+std::string g_sceneFolder;
+std::vector<std::string> g_prototypes;
+
+std::string NameOf(const gxSceneNodePrototype* prototype) {
+  for (const std::string& name : g_prototypes)
+    if (gxPrototypeArchive::GetInstance()->FindPrototype((g_sceneFolder + name).c_str()) == prototype) return name;
+  return "";
+}
+
+bool Write(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+std::string Read(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: tl_level_geometry DATA_ROOT SCENE LEVEL_DIR [PROTOTYPE...]\n");
+    return 2;
+  }
+  const std::string root = argv[1];
+  const std::string sceneName = argv[2];
+  const std::filesystem::path level = argv[3];
+  g_sceneFolder = sceneName.substr(0, sceneName.rfind('/') + 1);
+  for (int i = 4; i < argc; ++i) g_prototypes.push_back(argv[i]);
+
+  platform::host::SetDataRoot(root.c_str());
+  pkDirectory::Instance().Reset();
+  gxSystem::StartupInternal();
+  gxSceneManager::SetDefaultOptimisations(0);
+  gxPS2_RegisterGeometryOperations();
+  LowMemory memory;
+  gxTexturePS2::ms_notify = &memory;
+  {
+    gxRenderDevicePS2 device;
+    gxPrototypeArchive prototypes;
+    std::unique_ptr<gxSceneNode> scene(gxSceneManager::LoadSceneNode(sceneName.c_str(), gxSceneFileFormat_Binary));
+    if (scene == nullptr) {
+      std::fprintf(stderr, "tl_level_geometry: %s/%s.gbin does not load\n", root.c_str(), sceneName.c_str());
+      return 1;
+    }
+    // The geometry the level draws: as the level once built it at load time.
+    gxSceneOptimiser::OptimiseTree(scene.get(), gmLevelManager::c_sceneOptimisations);
+    tl::LevelGeometry files;
+    std::string error;
+    if (!tl::SplitLevelGeometry(*scene, files, error, &NameOf)) {
+      std::fprintf(stderr, "tl_level_geometry: %s\n", error.c_str());
+      return 1;
+    }
+    ts::ZipWriter zip;
+    zip.Add("geometry.graph.gbin", files.graph);
+    for (const std::string& name : g_prototypes)
+      zip.Add(name + ".gbin", Read(root + "/" + g_sceneFolder + name + ".gbin"));
+    if (!Write(level / "Geometry" / "geometry.graph.zip", zip.Build()) ||
+        !Write(level / "geometry" / "geometry.mesh.gbin", files.container)) {
+      std::fprintf(stderr, "tl_level_geometry: cannot write below %s\n", level.c_str());
+      return 1;
+    }
+  }
+  gxTexturePS2::ms_notify = nullptr;
+  return 0;
+}
