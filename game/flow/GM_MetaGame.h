@@ -3,6 +3,7 @@
 // Stand-in: holds no progress or tuning data yet. It answers for the one sample episode (episode 0, character
 // 0, its data in "Levels/Sample/"), keeps the game mode, and ends an episode by asking the game to exit.
 #pragma once
+#include <cstdint>
 
 class gmMetaGame {
  public:
@@ -29,9 +30,27 @@ class gmMetaGame {
   static void SynchroniseLastSave();
   static int GetLastSaveCount() { return s_lastSaves; }
 
+  // What the level's animation data, weapon reservations and triggers read of the progress: whether an
+  // episode is completed, the character's Vitrion fraction (0 when dead), the Gizmite attached in each of the
+  // character's four companion slots and the set added to the level (Gizmites are one-bit words, 0 none).
+  // Stand-in: plain values that tests and the game set; cleared by Startup.
+  static constexpr int c_gizmiteSlots = 4;
+  static bool IsEpisodeCompleted(int episode);
+  static void SetEpisodeCompleted(int episode, bool completed);
+  static float GetVitrionFraction() { return s_vitrionFraction; }
+  static void SetVitrionFraction(float fraction) { s_vitrionFraction = fraction; }
+  static std::uint64_t GetAttachedGizmite(int slot);
+  static void SetAttachedGizmite(int slot, std::uint64_t gizmite);
+  static std::uint64_t GetLevelGizmites() { return s_levelGizmites; }
+  static void AddGizmiteToLevel(std::uint64_t gizmite) { s_levelGizmites |= gizmite; }
+
  private:
   static bool s_started;
   static int s_gameMode;
   static int s_episode;
   static int s_lastSaves;
+  static std::uint64_t s_completedEpisodes;
+  static float s_vitrionFraction;
+  static std::uint64_t s_attachedGizmites[c_gizmiteSlots];
+  static std::uint64_t s_levelGizmites;
 };
