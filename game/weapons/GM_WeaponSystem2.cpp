@@ -1,0 +1,40 @@
+#include "game/weapons/GM_WeaponSystem2.h"
+
+gmWeaponSystem2* gmWeaponSystem2::s_instance = nullptr;
+
+namespace {
+
+bool IsBuildable(gmWeaponTypes::WeaponType type) {
+  return type >= 0 && type < gmWeaponTypes::c_weaponTypeCount;
+}
+
+}  // namespace
+
+gmWeaponSystem2::gmWeaponSystem2() {
+  s_instance = this;
+}
+
+gmWeaponSystem2::~gmWeaponSystem2() {
+  if (s_instance == this) s_instance = nullptr;
+}
+
+void gmWeaponSystem2::IncreaseWeaponCount(gmWeaponTypes::WeaponType type, int count) {
+  if (IsBuildable(type)) m_counts[type] += count;
+}
+
+void gmWeaponSystem2::SetWeaponCount(gmWeaponTypes::WeaponType type, int count) {
+  if (IsBuildable(type)) m_counts[type] = count;
+}
+
+int gmWeaponSystem2::GetWeaponCount(gmWeaponTypes::WeaponType type) const {
+  return IsBuildable(type) ? m_counts[type] : 0;
+}
+
+gmWeaponManagerBase2* gmWeaponSystem2::GetWeaponManager(gmWeaponTypes::WeaponType) const {
+  return nullptr;
+}
+
+void gmWeaponSystem2::CreateWeaponGroup(int groupMask) {
+  m_createdGroups |= groupMask;
+  ++m_createCalls;
+}
