@@ -219,7 +219,8 @@ bool gmAnimLevelData::SerialiseList(pkSerialiser& serialiser, const char* blockN
         unsigned int dropped = 0;
         serialiser.Serialise(dropped);
       }
-      if (!serialiser.Good()) return false;
+      // Nothing read where a name should be: the end of the file inside the block.
+      if (!serialiser.Good() || word.empty()) return false;
       if (names != nullptr) names->emplace_back(word.data(), word.size());
     }
   } else if (names != nullptr) {

@@ -63,9 +63,9 @@ const char* const kFields[] = {"Position",      "Orientation",   "Radius",      
                                "TriggerEvent2", "TimerDelay",    "OnExit_Event1", "OnExit_Event2", "OnExit_DelayTime"};
 constexpr int kFieldCount = sizeof kFields / sizeof kFields[0];
 
-struct Spec {
+struct Fields {
   std::string values[kFieldCount];
-  Spec& Set(const char* field, const std::string& value) {
+  Fields& Set(const char* field, const std::string& value) {
     for (int i = 0; i < kFieldCount; ++i) {
       if (std::string(kFields[i]) == field) values[i] = "NotDefault " + value;
     }
@@ -111,15 +111,16 @@ class CreatureTrigger : public ::testing::Test {
     dbDictionaryManager::Shutdown();
   }
 
-  // The triggers of the specs, objects 1, 2, ..., made through the factory and started, initialised and
-  // resumed as the creature system does.
-  std::vector<gmCreatureTrigger*> Make(const std::vector<Spec>& specs) {
+  // Triggers of objects 1, 2, ... with these fields, made through the factory, started and initialised as the
+  // creature system does; the one-trigger form resumes it too.
+  std::vector<gmCreatureTrigger*> Make(const std::vector<Fields>& objects) {
     std::string labels;
     for (const char* field : kFields) labels += std::string("\t\t\"") + field + "\"\n";
     std::string instances;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
       instances += "\t~CreatureTrigger\n\t{\n\t\tObjectId:       " + std::to_string(i + 1) + "\n";
-      for (const std::string& value : specs[i].values) instances += "\t\t" + (value.empty() ? "Default" : value) + "\n";
+      for (const std::string& value : objects[i].values)
+        instances += "\t\t" + (value.empty() ? "Default" : value) + "\n";
       instances += "\t}\n";
     }
     WriteFile("Levels/Test/creature.tdb",
@@ -129,7 +130,7 @@ class CreatureTrigger : public ::testing::Test {
     m_database = std::make_unique<dbDatabase>();
     EXPECT_TRUE(dbUtil::LoadDatabase(m_database.get(), "Levels/Test/creature", true, false));
     std::vector<gmCreatureTrigger*> made;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
       dbObject* object = m_database->GetObject(static_cast<int>(i + 1));
       EXPECT_NE(object, nullptr);
       auto* trigger = dynamic_cast<gmCreatureTrigger*>(gmCreatureFactory::MakeCreature(object));
@@ -141,8 +142,8 @@ class CreatureTrigger : public ::testing::Test {
     }
     return made;
   }
-  gmCreatureTrigger* Make(const Spec& spec) {
-    gmCreatureTrigger* trigger = Make(std::vector<Spec>{spec})[0];
+  gmCreatureTrigger* Make(const Fields& fields) {
+    gmCreatureTrigger* trigger = Make(std::vector<Fields>{fields})[0];
     trigger->DoResume();
     return trigger;
   }
@@ -163,20 +164,20 @@ class CreatureTrigger : public ::testing::Test {
   Counter m_exit;
 };
 
-Spec Events() {
-  return Spec().Set("TriggerEvent", "\"In\"").Set("TriggerEvent2", "\"In2\"").Set("OnExit_Event1", "\"Out\"");
+Fields Events() {
+  return Fields().Set("TriggerEvent", "\"In\"").Set("TriggerEvent2", "\"In2\"").Set("OnExit_Event1", "\"Out\"");
 }
 
 TEST_F(CreatureTrigger, TheLevelObjectGivesTheFieldsAndDefaults) {
   PlayerAt(50.0f, 0.0f);
-  gmCreatureTrigger* plain = Make(Spec());
+  gmCreatureTrigger* plain = Make(Fields());
   EXPECT_EQ(plain->GetCreatureType(), 0x10u);
   EXPECT_EQ(plain->GetProximityKind(), gmCreatureTrigger::Proximity_Cylinder);
   EXPECT_EQ(plain->GetTriggerType(), gmCreatureTrigger::Type_Enter);
   EXPECT_EQ(plain->GetRepeatCount(), 1);
   EXPECT_EQ(plain->GetRemainingRepeats(), 1);
   EXPECT_EQ(plain->GetQuad(), nullptr);
-  gmCreatureTrigger* both = Make(Spec().Set("Type", "2").Set("RepeatCount", "3"));
+  gmCreatureTrigger* both = Make(Fields().Set("Type", "2").Set("RepeatCount", "3"));
   EXPECT_EQ(both->GetRepeatCount(), 6) << "entering and leaving count apart";
 }
 
@@ -184,21 +185,21 @@ TEST_F(CreatureTrigger, TheLevelObjectGivesTheFieldsAndDefaults) {
 // a sphere or cylinder given an orientation stays upright; a quad holds nothing.
 TEST_F(CreatureTrigger, VolumesHoldWhatLiesInside) {
   const float hair = 1e-4f;
-  gmCreatureTrigger* sphere = Make(Spec().Set("ProximityType", "0").Set("Radius", "2").Set("Position", "1 1 1"));
-  gmCreatureTrigger* cylinder = Make(Spec()
+  gmCreatureTrigger* sphere = Make(Fields().Set("ProximityType", "0").Set("Radius", "2").Set("Position", "1 1 1"));
+  gmCreatureTrigger* cylinder = Make(Fields()
                                          .Set("ProximityType", "1")
                                          .Set("Radius", "2")
                                          .Set("RadiusZ", "0.5")
                                          .Set("Position", "0 0 1")
                                          .Set("Orientation", "0.7071068 0.7071068 0 0"));
   // A box turned a quarter about Z: its X half-extent 3 lies along world Y.
-  gmCreatureTrigger* box = Make(Spec()
+  gmCreatureTrigger* box = Make(Fields()
                                     .Set("ProximityType", "2")
                                     .Set("Radius", "3")
                                     .Set("RadiusY", "1")
                                     .Set("RadiusZ", "1")
                                     .Set("Orientation", "0.7071068 0 0 0.7071068"));
-  gmCreatureTrigger* quad = Make(Spec().Set("ProximityType", "3"));
+  gmCreatureTrigger* quad = Make(Fields().Set("ProximityType", "3"));
   const struct {
     const char* what;
     gmCreatureTrigger* trigger;
@@ -334,7 +335,7 @@ TEST_F(CreatureTrigger, ABossTriggerOfACompletedEpisodeDiesAtItsFirstUpdate) {
 // Each trigger of a ring of links dies once, and a trigger re-initialised after it can die again.
 TEST_F(CreatureTrigger, ARingOfLinkedTriggersKillsEachOnce) {
   PlayerAt(50.0f, 0.0f);
-  std::vector<gmCreatureTrigger*> ring = Make({Events(), Spec(), Spec()});
+  std::vector<gmCreatureTrigger*> ring = Make({Events(), Fields(), Fields()});
   for (std::size_t i = 0; i < ring.size(); ++i) ring[i]->SetLinkedTrigger(ring[(i + 1) % ring.size()]);
   ring[1]->KillTrigger();
   for (gmCreatureTrigger* trigger : ring) EXPECT_TRUE(Dead(trigger));
