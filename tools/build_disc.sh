@@ -11,8 +11,9 @@
 #               world (Levels/Sample/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
 #               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
 #               data/sound/curves.txt, every member stored), the binary symbol maps inputmap/ps2.bsm (from
-#               data/inputmap/ps2.tsm) and the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
-#               dictionary and database
+#               data/inputmap/ps2.tsm), the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
+#               dictionary and database (and the creature data's), and each level's animation data
+#               Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt)
 #   GMD/gmd2.zip the loading screens' archive, which they hold in borrowed memory while they run: the members of
 #               gmd.zip that loading reads (loading_members below), by the same names
 #   GMD/sounde.zip the sound archive: the tone libraries and streams that tools/sound makes from the
@@ -40,7 +41,7 @@ stored_suffixes='\.(zip|bin|gbin|bdb|bmd|fxb|wpb|qtf)$'
 stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves.
-source_suffixes='\.(scene|figure)$|^sound/curves\.txt$'
+source_suffixes='\.(scene|figure)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$'
 
 # generate_from_descriptions SUFFIX GENERATOR: each description NAME.SUFFIX of data/ -> NAME.gtxt and
 # NAME.gbin (the same scene in the text and the binary form) below the generated folder, by GENERATOR;
@@ -222,6 +223,25 @@ generate_data_binary() {
   echo "disc: $(echo $binary_data_files | wc -w) data-object files written in the binary form too"
 }
 
+# generate_anim_configs: each level's animation data source Levels/NAME/AnimConfig.txt -> AnimConfig.gtxt and
+# AnimConfig.gbin below the generated folder, by tl_make_anim_config (TL_MAKE_ANIM_CONFIG, or the build
+# folder's own).
+generate_anim_configs() {
+  local generator=${TL_MAKE_ANIM_CONFIG:-$repository/build/bin/tl_make_anim_config}
+  local name
+  count=0
+  if [ ! -x "$generator" ]; then
+    echo "disc: the animation data converter $generator is not built" >&2
+    exit 1
+  fi
+  while IFS= read -r name; do
+    mkdir -p "$generated_dir/$(dirname "$name")"
+    "$generator" "$data_dir/$name" "$generated_dir/${name%.txt}"
+    count=$((count + 1))
+  done < <(cd "$data_dir" && find Levels -type f -name 'AnimConfig.txt' 2>/dev/null | LC_ALL=C sort)
+  echo "disc: $count levels' animation data written in both forms"
+}
+
 # build_main_archive: data/ and the generated files -> gmd.zip. No directory entries, no extra attributes,
 # sizes in the local headers (zip writes to a file, so it needs no data descriptors).
 build_main_archive() {
@@ -329,6 +349,7 @@ generate_level_geometry
 generate_curves
 generate_symbol_maps
 generate_data_binary
+generate_anim_configs
 build_main_archive
 build_loading_archive
 build_sound_archive

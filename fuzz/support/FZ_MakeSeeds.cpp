@@ -49,6 +49,7 @@
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/TL_SceneDescription.h"
 #include "tools/TL_SceneStreamBinary.h"
+#include "tools/animation/TL_AnimConfig.h"
 #include "tools/animation/TL_StepTone.h"
 #include "tools/animation/TL_WalkerScene.h"
 #include "tools/collision/TL_CollisionWorld.h"
@@ -107,6 +108,26 @@ void fzMakeSeeds_MetaGame(const std::filesystem::path& root) {
   dbDictionaryManager::Shutdown();
   pkDirectory::Instance().Reset();
   platform::host::SetDataRoot(nullptr);
+}
+
+// The sample level's animation data in both forms, the binary one written by the animation data itself, and
+// files of the old versions 0 to 2.
+void fzMakeSeeds_AnimConfig(const std::filesystem::path& root) {
+  std::ifstream in(ROBOTS_SAMPLE_ANIM_CONFIG, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::filesystem::path folder = root / "FZ_AnimConfig";
+  fzMakeSeeds_Write(folder, "sample.gtxt", tl::ConvertAnimConfig(text, false));
+  fzMakeSeeds_Write(folder, "sample.gbin", tl::ConvertAnimConfig(text, true));
+  const std::string common = "~Common\n{\n\tWalker.zip\n\tBirds.zip\n}\n";
+  fzMakeSeeds_Write(folder, "version0.gtxt", common + "~ActorPool\n{\n\tgmActorSarge 2\n\tgmActorJetSniper 1\n}\n");
+  fzMakeSeeds_Write(folder, "version1.gtxt",
+                    "~AnimConfig\n{\n\t1\n" + common + "~ActorPool\n{\n\tgmActorSarge\n}\n}\n");
+  const std::string version2 = "~AnimConfig\n{\n\t2\n" + common +
+                               "~ActorPool\n{\n\tgmActorSarge\n}\n~LevelDonePrototypeList\n{\n\ta\n}\n"
+                               "~LevelDoneActorList\n{\n}\n~NarrativePrototypeList\n{\n\tb\n}\n"
+                               "~NarrativeActorList\n{\n\tc\n}\n}\n";
+  fzMakeSeeds_Write(folder, "version2.gtxt", version2);
+  fzMakeSeeds_Write(folder, "version2.gbin", tl::ConvertAnimConfig(version2, true));
 }
 
 // Scene stream files of meshes: a grid and boxes, each mesh with its vertex set and face set.
@@ -695,6 +716,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_Write(root / "FZ_GameConfig", "sample.bmd", ts::GameConfigDictionary(true));
   fzMakeSeeds_SymbolMaps(root);
   fzMakeSeeds_MetaGame(root);
+  fzMakeSeeds_AnimConfig(root);
 
   // Collision models as collision nodes store them and the bodies' data: the first byte chooses the form
   // (low bit: binary) and, for bodies, the class (next two bits).

@@ -28,12 +28,12 @@
 #include "game/actors/GM_CreatureSpawner.h"
 #include "game/actors/GM_CreatureSpawnerBalanced.h"
 #include "game/actors/GM_CreatureSpiderTank.h"
-#include "game/actors/GM_CreatureTrigger.h"
 #include "game/actors/GM_CreatureTurretHulloxGuns.h"
 #include "game/actors/GM_CreatureTurretManned.h"
 #include "game/actors/GM_CreatureWarpGate.h"
 #include "game/actors/GM_PickupPlaced.h"
 #include "game/actors/GM_TempCreatureBarrier.h"
+#include "game/flow/GM_CreatureTrigger.h"
 #include "game/flow/GM_MorphonCreature.h"
 
 namespace gmCreatureFactoryImpl {

@@ -8,6 +8,7 @@
 #include "game/flow/GM_Birdies.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_DemoDiscSegmentManager.h"
+#include "game/flow/GM_DependancyManager.h"
 #include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_LetterboxBars.h"
@@ -30,6 +31,7 @@
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "game/render/GM_RenderStateManager.h"
+#include "game/weapons/GM_WeaponSystem2.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderScheme.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
@@ -223,6 +225,7 @@ void gmGame::Startup1() {
   Flush(kFlushLoading);
   StartConstructionPhase("Dependancy manager");
   Note("gmDependancyManager");
+  if (gmDependancyManager::s_instance == nullptr) new gmDependancyManager;
   Flush(kFlushLoading);
   StartConstructionPhase("gxxEffectManager");
   gxxEffectManager::Startup();
@@ -298,8 +301,10 @@ void gmGame::Startup2() {
   Note("anAnimationEffect::Startup");
   StartConstructionPhase("Startup Weapons...");
   Note("gmWeaponSystem2::Startup");
+  if (gmWeaponSystem2::s_instance == nullptr) new gmWeaponSystem2;
   StartConstructionPhase("Resolving level dependancies...");
   Note("gmDependancyManager::ResolveLevelDependancies");
+  gmDependancyManager::s_instance->ResolveLevelDependancies();
   StartConstructionPhase("Startup Level Manager...");
   m_levelManager = new gmLevelManager;
   m_levelManager->Startup(m_scene);
@@ -325,13 +330,16 @@ void gmGame::Startup3() {
   Note("gmAnimationManager::Startup");
   StartConstructionPhase("Resolving actor dependancies...");
   Note("ResolveActorDependancies");
+  gmDependancyManager::s_instance->ResolveActorDependancies();
   m_levelManager->Startup_InitWeapons();
   m_levelManager->Startup_CreatureSystem();
   StartConstructionPhase("Startup birdies ...");
   gmBirdies_Startup(gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName().c_str());
   StartConstructionPhase("Resolving gizmite pickup weapon depenancies...");
   Note("ResolvePostCreatureStartupGizmiteDependancies");
+  gmDependancyManager::s_instance->ResolvePostCreatureStartupGizmiteDependancies();
   Note("gmWeaponSystem2::CreateWeaponGroup 1");
+  gmWeaponSystem2::s_instance->CreateWeaponGroup(1);
   m_levelManager->Startup_CutSceneSystem();
   m_levelManager->CompileIncidentalStateBlocks();
   if (gmPlayerManager::GetPlayer(0) == nullptr) {
@@ -395,6 +403,7 @@ void gmGame::Shutdown() {
   Note("gmAnimationManager::Shutdown");
   StartDestructionPhase("Destroying Weapon System...");
   Note("gmWeaponSystem2::Shutdown");
+  delete gmWeaponSystem2::s_instance;
   StartDestructionPhase("Destroying Surface Impacts...");
   StartDestructionPhase("Destroying Effects / managers");
   Note("utNoise::Shutdown");
@@ -424,6 +433,7 @@ void gmGame::Shutdown() {
   anAnimationManager::Shutdown();
   gxxEffectManager::Shutdown();
   StartDestructionPhase("Destroying Dependancy manager");
+  delete gmDependancyManager::s_instance;
   StartDestructionPhase("Destroying Sound system in-game components");
   if (SoundStarted()) {
     BeginSoundFrame();
@@ -651,6 +661,7 @@ void gmGame::RunHQ() {
   if (SoundStarted()) gmSoundSystem3::ResumeSubSystems(c_levelSoundSubSystems, !reloadOrIntro);
   if (m_ui != nullptr) m_ui->Startup(kUIDataType, false);
   if (!reloadOrIntro) {
+    if (gmDependancyManager::s_instance != nullptr) gmDependancyManager::s_instance->SynchronisePlayerGizmiteWeapon();
     if (m_levelManager != nullptr) m_levelManager->Resume();
     StopWarpGateTransition();
     if (m_sceneTreeManager != nullptr) {

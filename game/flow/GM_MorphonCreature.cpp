@@ -86,6 +86,7 @@ void gmMorphonCreature::Update(float dt) {
   const float length = std::sqrt(across * across + along * along);
   m_moving = length >= c_deadZone && dt > 0.0f;
   PlayWalk();
+  m_velocity = mlVector3DZero;
   if (!m_moving) return;
   const float push = length > 1.0f ? 1.0f : length;
   // Along the camera's view flattened onto the ground, and across it to the right.
@@ -93,8 +94,9 @@ void gmMorphonCreature::Update(float dt) {
   const mlVector3D right(forward.y, -forward.x, 0.0f);
   const float dx = (forward.x * along + right.x * across) / length;
   const float dy = (forward.y * along + right.y * across) / length;
-  m_position.x += dx * push * c_walkSpeed * dt;
-  m_position.y += dy * push * c_walkSpeed * dt;
+  m_velocity = mlVector3D(dx * push * c_walkSpeed, dy * push * c_walkSpeed, 0.0f);
+  m_position.x += m_velocity.x * dt;
+  m_position.y += m_velocity.y * dt;
   m_headingDegrees = std::atan2(dy, dx) * gmMorphonCreatureImpl::kDegrees;
   StandOnGround();
   Place();

@@ -44,6 +44,8 @@ class gmMorphonCreature : public gmCreatureBase {
   mlVector3D GetPosition() const override { return m_position; }
   mlQuaternion GetOrientation() const override;
   float GetHeadingDegrees() const { return m_headingDegrees; }
+  // How fast it walked in its last update; zero while it stands.
+  mlVector3D GetVelocity() const { return m_velocity; }
   bool IsMoving() const { return m_moving; }
   bool HasActor() const;
   bool IsWalkPlaying() const;
@@ -58,6 +60,7 @@ class gmMorphonCreature : public gmCreatureBase {
 
   int m_player;
   mlVector3D m_position;
+  mlVector3D m_velocity = mlVector3DZero;
   float m_headingDegrees;
   bool m_moving = false;
   std::unique_ptr<gmSampleWalker> m_walker;

@@ -2,28 +2,39 @@
 
 gmWeaponSystem2* gmWeaponSystem2::s_instance = nullptr;
 
-void gmWeaponSystem2::Startup() {
-  if (s_instance == nullptr) s_instance = new gmWeaponSystem2;
+namespace {
+
+bool IsBuildable(gmWeaponTypes::WeaponType type) {
+  return type >= 0 && type < gmWeaponTypes::c_weaponTypeCount;
 }
 
-void gmWeaponSystem2::Shutdown() {
-  delete s_instance;
-  s_instance = nullptr;
+}  // namespace
+
+gmWeaponSystem2::gmWeaponSystem2() {
+  s_instance = this;
 }
 
-void gmWeaponSystem2::IncreaseWeaponCount(int type, int count) {
-  if (type >= 0 && type < c_weaponTypeCount) m_counts[type] += count;
+gmWeaponSystem2::~gmWeaponSystem2() {
+  if (s_instance == this) s_instance = nullptr;
 }
 
-void gmWeaponSystem2::SetWeaponCount(int type, int count) {
-  if (type >= 0 && type < c_weaponTypeCount) m_counts[type] = count;
+void gmWeaponSystem2::IncreaseWeaponCount(gmWeaponTypes::WeaponType type, int count) {
+  if (IsBuildable(type)) m_counts[type] += count;
 }
 
-int gmWeaponSystem2::GetWeaponCount(int type) const {
-  return type >= 0 && type < c_weaponTypeCount ? m_counts[type] : 0;
+void gmWeaponSystem2::SetWeaponCount(gmWeaponTypes::WeaponType type, int count) {
+  if (IsBuildable(type)) m_counts[type] = count;
+}
+
+int gmWeaponSystem2::GetWeaponCount(gmWeaponTypes::WeaponType type) const {
+  return IsBuildable(type) ? m_counts[type] : 0;
+}
+
+gmWeaponManagerBase2* gmWeaponSystem2::GetWeaponManager(gmWeaponTypes::WeaponType) const {
+  return nullptr;
 }
 
 void gmWeaponSystem2::CreateWeaponGroup(int groupMask) {
-  m_lastGroupMask = groupMask;
   m_createdGroups |= groupMask;
+  ++m_createCalls;
 }

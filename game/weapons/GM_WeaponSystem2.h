@@ -1,31 +1,35 @@
-// The weapon system: one weapon manager per weapon type and the weapon groups the level asks for.
-// Stand-in: it runs no weapons; it keeps the weapon counts asked for and the OR of the group masks created.
+// The one weapon system: a weapon manager per weapon type, sized by the counts that the level's start-up
+// reserves before the weapon groups are built.
+// Stand-in: counts the reservations and notes the groups asked for; builds no managers or weapons yet.
 #pragma once
+#include "game/weapons/GM_WeaponTypes.h"
+
+class gmWeaponManagerBase2;
 
 class gmWeaponSystem2 {
  public:
-  static void Startup();
-  static void Shutdown();
-  static gmWeaponSystem2* GetInstance() { return s_instance; }
+  static gmWeaponSystem2* s_instance;
 
-  void IncreaseWeaponCount(int type, int count);
-  void SetWeaponCount(int type, int count);
-  int GetWeaponCount(int type) const;
-  // Creates the weapons of the groups in the mask (bit i: group i).
+  // Becomes the instance.
+  gmWeaponSystem2();
+  ~gmWeaponSystem2();
+  gmWeaponSystem2(const gmWeaponSystem2&) = delete;
+  gmWeaponSystem2& operator=(const gmWeaponSystem2&) = delete;
+
+  // Adds to / sets the number of weapons the type's pool is built with; a type outside 0 to 67 is ignored.
+  void IncreaseWeaponCount(gmWeaponTypes::WeaponType type, int count);
+  void SetWeaponCount(gmWeaponTypes::WeaponType type, int count);
+  int GetWeaponCount(gmWeaponTypes::WeaponType type) const;
+  // The type's manager, null when none is built.
+  gmWeaponManagerBase2* GetWeaponManager(gmWeaponTypes::WeaponType type) const;
+  // Builds the weapons of the groups in the mask with the counts asked for so far.
   void CreateWeaponGroup(int groupMask);
-  int GetCreatedGroupMask() const { return m_createdGroups; }
-  int GetLastGroupMask() const { return m_lastGroupMask; }
-  void Reset() {}
-  void Update(float) {}
-
-  static constexpr int c_weaponTypeCount = 64;
+  // The masks CreateWeaponGroup was called with, ORed; and how often it was called.
+  int GetCreatedGroups() const { return m_createdGroups; }
+  int GetCreateCalls() const { return m_createCalls; }
 
  private:
-  gmWeaponSystem2() = default;
-
-  int m_counts[c_weaponTypeCount] = {};
+  int m_counts[gmWeaponTypes::c_weaponTypeCount] = {};
   int m_createdGroups = 0;
-  int m_lastGroupMask = 0;
-
-  static gmWeaponSystem2* s_instance;
+  int m_createCalls = 0;
 };

@@ -7,6 +7,7 @@
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_DemoDiscSegmentManager.h"
+#include "game/flow/GM_DependancyManager.h"
 #include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -18,6 +19,7 @@
 #include "game/flow/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_RandomSeed.h"
+#include "game/weapons/GM_WeaponSystem2.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
 #include "sound/game/GM_EngineSoundDatabase.h"
 #include "sound/game/GM_Event.h"
@@ -144,6 +146,11 @@ TEST_F(GameExecutor, StartupAndShutdownRunTheirPhasesInOrder) {
   EXPECT_EQ(game.GetScreenFader()->GetFadeTarget(), 0.0f);
   EXPECT_FLOAT_EQ(game.GetScreenFader()->GetRemainingFadeTime(), 0.5f);
   EXPECT_EQ(game.GetLetterboxBars()->GetLetterboxLevel(), 0.0f);
+  // The sample level reserves the sidekick's gun alone and builds the players' weapon group.
+  ASSERT_NE(gmDependancyManager::s_instance, nullptr);
+  ASSERT_NE(gmWeaponSystem2::s_instance, nullptr);
+  EXPECT_EQ(gmWeaponSystem2::s_instance->GetWeaponCount(gmWeaponTypes::WeaponType_MachineGun1S), 1);
+  EXPECT_EQ(gmWeaponSystem2::s_instance->GetCreatedGroups(), 1);
 
   calls.clear();
   game.Shutdown();
@@ -171,6 +178,8 @@ TEST_F(GameExecutor, StartupAndShutdownRunTheirPhasesInOrder) {
   EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
   EXPECT_EQ(gmPlayerManager::GetPlayer(0), nullptr);
   EXPECT_FALSE(gmEventSystem::IsStarted());
+  EXPECT_EQ(gmDependancyManager::s_instance, nullptr);
+  EXPECT_EQ(gmWeaponSystem2::s_instance, nullptr);
   // Without a loading screen showing, two double flushes go before it starts.
   EXPECT_EQ(Count("Flush 2"), 2);
 }
@@ -497,6 +506,8 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     EXPECT_EQ(std::count(GameHubRun::visibleDuring.begin(), GameHubRun::visibleDuring.end(), true), 0);
     EXPECT_TRUE(Has("gmLevelManager::Suspend"));
     EXPECT_EQ(Has("gmLevelManager::Resume"), !reload);
+    // Back in the level, the companions' weapons are put right and the players' group built again.
+    EXPECT_EQ(gmWeaponSystem2::s_instance->GetCreateCalls(), reload ? 1 : 2);
     EXPECT_EQ(gmSceneTreeManager::GetInstance()->IsPartitionVisible(0), !reload);
     EXPECT_EQ(gmGame::IsWarpGateTransitionRunning(), reload) << "a reload keeps the loading screen";
     // A reload ends the episode: the screen is already black, so the game ends in this frame.
