@@ -36,7 +36,7 @@ class gmMorphonCreature : public gmCreatureBase {
   gmMorphonCreature& operator=(const gmMorphonCreature&) = delete;
 
   // Reads the player's stick and walks.
-  void Update(float dt);
+  void Update(float dt) override;
 
   mlVector3D GetPosition() const override { return m_position; }
   mlQuaternion GetOrientation() const override;
@@ -44,6 +44,9 @@ class gmMorphonCreature : public gmCreatureBase {
   bool IsMoving() const { return m_moving; }
   bool HasActor() const;
   bool IsWalkPlaying() const;
+  // Whether the robot lies as a ragdoll (then the creature system updates it after the others).
+  bool IsRagdoll() const { return m_ragdoll; }
+  void SetRagdoll(bool ragdoll) { m_ragdoll = ragdoll; }
 
  private:
   void Place();
@@ -54,5 +57,6 @@ class gmMorphonCreature : public gmCreatureBase {
   mlVector3D m_position;
   float m_headingDegrees;
   bool m_moving = false;
+  bool m_ragdoll = false;
   std::unique_ptr<gmSampleWalker> m_walker;
 };
