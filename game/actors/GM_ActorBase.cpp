@@ -10,10 +10,7 @@ void gmActorBase::Initialise(const mlVector3D& position, const mlQuaternion& ori
   m_creature = creature;
   m_position = position;
   m_orientation = orientation;
-  m_maxHealth = creature != nullptr
-                    ? static_cast<float>(gmCreatureDataManager::GetInteger(creature->GetCreatureType(),
-                                                                           DataElement_Health, 100))
-                    : 100.0f;
+  m_maxHealth = static_cast<float>(gmCreatureDataManager::GetInteger(creature, DataElement_Health, 100));
   m_health = m_maxHealth;
   m_updateCount = 0;
   DoInitialise();

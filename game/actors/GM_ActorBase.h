@@ -18,7 +18,7 @@ class gmActorBase {
   gmActorBase(const gmActorBase&) = delete;
   gmActorBase& operator=(const gmActorBase&) = delete;
 
-  // Places the actor for `creature` with the health of its type's "Health" (100 by default); a second
+  // Places the actor for `creature` with its "Health" (its object's, else its type's, else 100); a second
   // call before Uninitialise does nothing.
   void Initialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature);
   // Back to a clean state; nothing when not initialised.

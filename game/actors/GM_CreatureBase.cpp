@@ -13,10 +13,12 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/actors/GM_PickupManager.h"
+#include "game/flow/GM_CallRecord.h"
 #include "game/flow/UT_GameConfig.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
 #include <cmath>
+#include <string>
 
 namespace gmCreatureBaseImpl {
 constexpr float kTwoPi = 6.28318530717958647692f;
@@ -73,6 +75,7 @@ mlQuaternion gmCreatureBase::GetOrientation() const {
 void gmCreatureBase::TakeDamage(const gmDamageDetails& damage) {
   using namespace gmCreatureBaseImpl;
   if (damage.amount > c_hitSoundDamage) {
+    gmCallRecord::Note("gmOneShotSoundPlayer::PlayVoice " + std::to_string(c_hitSound));
     if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
       player->PlayVoice(static_cast<gmSoundID>(c_hitSound), damage.position, true, kHitSoundPriority, false, false);
   }
@@ -126,7 +129,7 @@ float gmCreatureBase::GetCurrentHealth() const {
 
 float gmCreatureBase::GetMaxHealth() const {
   if (m_actor != nullptr) return m_actor->GetMaxHealth();
-  return static_cast<float>(gmCreatureDataManager::GetInteger(m_creatureType, DataElement_Health, 100));
+  return static_cast<float>(gmCreatureDataManager::GetInteger(this, DataElement_Health, 100));
 }
 
 mlVector3D gmCreatureBase::GetVelocity() const {

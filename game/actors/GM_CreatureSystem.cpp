@@ -1,4 +1,5 @@
 #include "game/actors/GM_CreatureSystem.h"
+#include "game/actors/GM_CreatureSystem_Testing.h"
 
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Database.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -72,7 +74,6 @@ struct Data {
   std::vector<SpawnDetails*> freeSpawns;
   std::vector<SpawnDetails*> spawnQueue;
   int frameCounter = 0;
-  float gameTime = 0.0f;
   gmCreatureDummyTreeNode root;
   bool hierarchyLocked = false;
   gmCreatureList<gmCreatureAI> activeAI{true, "active AI"};
@@ -95,6 +96,16 @@ struct Data {
 };
 
 Data* g_data = nullptr;
+// The creature game time: the sum of the frame steps since start-up.
+float g_gameTime = 0.0f;
+std::function<void(const char*, int)> g_updateObserver;
+
+// Runs one kind of work over a list, telling an observer first.
+template <class T, class W>
+void Run(gmCreatureList<T>& list, int entry, float dt, W work) {
+  if (g_updateObserver) g_updateObserver(list.GetName(), entry);
+  list.Update(c_loadBalance[entry], dt, work);
+}
 
 // The game's progress of narrative deaths until its progress data holds them.
 std::bitset<gmCreatureSystem::c_narrativeLimit> g_deadNarrative;
@@ -178,6 +189,7 @@ void gmCreatureSystem::Startup() {
 
   if (g_data != nullptr) qorFatalErrorMinimal();
   g_data = new Data;
+  g_gameTime = 0.0f;
   Data& d = *g_data;
   d.spawnQueue.reserve(c_spawnRecords);
   d.freeSpawns.reserve(c_spawnRecords);
@@ -380,7 +392,7 @@ void gmCreatureSystem::Update(float dt) {
   if (g_data == nullptr) return;
   Data& d = *g_data;
   if (d.movieSuspension != 0) return;
-  d.gameTime += dt;
+  g_gameTime += dt;
   d.frameCounter += 1;
   if (d.cinemaMode) {
     UpdateCinema(dt);
@@ -394,25 +406,24 @@ void gmCreatureSystem::Update(float dt) {
 
 void gmCreatureSystem::UpdateActiveCreatures(float dt) {
   Data& d = *g_data;
-  const gmLoadBalanceData* e = c_loadBalance;
   gmMorphonCreature* player = FirstPlayer();
   const bool ragdoll = player != nullptr && player->IsRagdoll();
-  if (!ragdoll) d.player.Update(e[5], dt, &gmCreatureBase::Update);
+  if (!ragdoll) Run(d.player, 5, dt, &gmCreatureBase::Update);
   if (dt > 0.0f) {
-    d.activeOther.Update(e[5], dt, &gmCreatureBase::Update);
-    d.activeMover.Update(e[5], dt, &gmCreatureBase::Update);
-    d.activeAI.Update(e[0], dt, &gmCreatureAI::UpdateKnowledgeModel);
-    d.activeAI.Update(e[1], dt, &gmCreatureAI::UpdateDecisionLogic);
-    d.activeAI.Update(e[2], dt, &gmCreatureAI::UpdateBehaviour);
-    d.activeAI.Update(e[3], dt, &gmCreatureAI::UpdateActor);
-    d.activeAI.Update(e[4], dt, &gmCreatureAI::CheckForDeath);
-    d.player.Update(e[6], dt, &gmCreatureBase::UpdateVelocity);
-    d.activeMover.Update(e[6], dt, &gmCreatureBase::UpdateVelocity);
-    d.activeAI.Update(e[6], dt, &gmCreatureAI::UpdateVelocity);
-    d.suspendedAI.Update(e[7], dt, &gmCreatureAI::UpdateSuspended);
-    d.activeAI.Update(e[8], dt, &gmCreatureAI::NormaliseActorOrientation);
+    Run(d.activeOther, 5, dt, &gmCreatureBase::Update);
+    Run(d.activeMover, 5, dt, &gmCreatureBase::Update);
+    Run(d.activeAI, 0, dt, &gmCreatureAI::UpdateKnowledgeModel);
+    Run(d.activeAI, 1, dt, &gmCreatureAI::UpdateDecisionLogic);
+    Run(d.activeAI, 2, dt, &gmCreatureAI::UpdateBehaviour);
+    Run(d.activeAI, 3, dt, &gmCreatureAI::UpdateActor);
+    Run(d.activeAI, 4, dt, &gmCreatureAI::CheckForDeath);
+    Run(d.player, 6, dt, &gmCreatureBase::UpdateVelocity);
+    Run(d.activeMover, 6, dt, &gmCreatureBase::UpdateVelocity);
+    Run(d.activeAI, 6, dt, &gmCreatureAI::UpdateVelocity);
+    Run(d.suspendedAI, 7, dt, &gmCreatureAI::UpdateSuspended);
+    Run(d.activeAI, 8, dt, &gmCreatureAI::NormaliseActorOrientation);
   }
-  if (ragdoll) d.player.Update(e[5], dt, &gmCreatureBase::Update);
+  if (ragdoll) Run(d.player, 5, dt, &gmCreatureBase::Update);
   SortLists();
   Settle();
 }
@@ -649,7 +660,7 @@ gmCreatureBase* gmCreatureSystem::GetActiveOrSuspendAICreature(int i) {
 }
 
 float gmCreatureSystem::GetCreatureGameTime() {
-  return g_data != nullptr ? g_data->gameTime : 0.0f;
+  return g_gameTime;
 }
 
 int gmCreatureSystem::GetFrameCount() {
@@ -926,4 +937,14 @@ void gmCreatureSystem::SetCreatureDead(int narrative, bool dead) {
 void gmCreatureSystem::ClearProgress() {
   g_deadNarrative.reset();
   g_episodeCompleted = false;
+}
+
+// --- testing ---
+
+void gmCreatureSystemTesting::SetCreatureGameTime(float time) {
+  g_gameTime = time;
+}
+
+void gmCreatureSystemTesting::SetUpdateObserver(std::function<void(const char*, int)> observer) {
+  g_updateObserver = std::move(observer);
 }

@@ -108,6 +108,11 @@ bool gmMorphonCreature::IsWalkPlaying() const {
   return walk != nullptr && !walk->IsPaused();
 }
 
+void gmMorphonCreature::Teleport(const mlVector3D& position) {
+  m_position = position;
+  Place();
+}
+
 void gmMorphonCreature::Place() {
   anAnimationActor* actor = m_walker != nullptr ? m_walker->GetActor() : nullptr;
   if (actor == nullptr) return;

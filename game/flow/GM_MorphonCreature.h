@@ -41,6 +41,8 @@ class gmMorphonCreature : public gmCreatureBase {
   mlVector3D GetPosition() const override { return m_position; }
   mlQuaternion GetOrientation() const override;
   float GetHeadingDegrees() const { return m_headingDegrees; }
+  // Puts the robot at `position` at once.
+  void Teleport(const mlVector3D& position);
   bool IsMoving() const { return m_moving; }
   bool HasActor() const;
   bool IsWalkPlaying() const;
