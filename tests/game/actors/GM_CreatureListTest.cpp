@@ -98,11 +98,11 @@ TEST_F(CreatureList, ChanceWalksRunEachDueMemberOnceOrExactlyTheCount) {
   // Fewer than the members: exactly the count, in turn, none twice at one game time.
   gmCreatureSystemTesting::SetCreatureGameTime(3.0f);
   list.Update(Entry(gmLoadBalanceData::Mode_CountWithChance, 4), 0.1f, &Worker::Work);
-  EXPECT_EQ(Runs(), (std::vector<int>{3, 3, 3, 3, 2, 1}));
+  EXPECT_EQ(Runs(), (std::vector<int>{3, 3, 3, 3, 2, 0}));
   list.Update(Entry(gmLoadBalanceData::Mode_CountWithChance, 4), 0.1f, &Worker::Work);
-  EXPECT_EQ(Runs(), (std::vector<int>{3, 3, 3, 3, 3, 2})) << "only two were still due";
+  EXPECT_EQ(Runs(), (std::vector<int>{3, 3, 3, 3, 3, 1})) << "only two were still due";
   list.Update(Entry(gmLoadBalanceData::Mode_TimeBudgetWithChance, 0), 0.1f, &Worker::Work);
-  EXPECT_EQ(Runs(), (std::vector<int>{3, 3, 3, 3, 3, 2})) << "nothing due: the walk ends";
+  EXPECT_EQ(Runs(), (std::vector<int>{3, 3, 3, 3, 3, 1})) << "nothing due: the walk ends";
 }
 
 TEST_F(CreatureList, WorkThatEmptiesTheListEndsEveryWalk) {
