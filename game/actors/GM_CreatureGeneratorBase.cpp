@@ -1,6 +1,7 @@
 #include "game/actors/GM_CreatureGeneratorBase.h"
 
 #include "files/data/DB_Data.h"
+#include "files/data/DB_LinkArrayData.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
@@ -53,14 +54,17 @@ void gmCreatureGeneratorBase::Startup(const dbObject* object) {
   if (object == nullptr) return;
   dbData* links = gmCreatureDataField::Find(*object, gmCreatureDB::c_linksName, dbDataType_LinkArray);
   if (links == nullptr) return;
+  // By the ids the links were read with: a link of an inherited field may be left unresolved.
+  auto* linkArray = static_cast<dbLinkArrayData*>(links);
   for (int i = 0; i < links->GetDataCountN(); ++i) {
     const dbObject* linked = links->GetDataLinkN(i);
-    if (linked == nullptr) continue;
-    gmCreatureBase* child = gmCreatureSystem::FindCreature(linked->GetId());
+    const int id = linked != nullptr ? linked->GetId() : linkArray->GetLinkIdN(i);
+    if (id == 0) continue;
+    gmCreatureBase* child = gmCreatureSystem::FindCreature(id);
     if (child == nullptr) {
       qorPlatformOutputDebugString(qorInternal::FormatDebugString(
           "gmCreatureGeneratorBase: generator %d links object %d, which has no creature: skipped\n",
-          object->GetId(), linked->GetId()));
+          object->GetId(), id));
       continue;
     }
     if (child->IsOfCreatureType(c_sectorGeneratorType)) continue;
@@ -69,7 +73,7 @@ void gmCreatureGeneratorBase::Startup(const dbObject* object) {
       if (at == child) {
         qorPlatformOutputDebugString(qorInternal::FormatDebugString(
             "gmCreatureGeneratorBase: generator %d links object %d, which would become its own ancestor\n",
-            object->GetId(), linked->GetId()));
+            object->GetId(), id));
         qorFatalErrorMinimal();
       }
     }
@@ -189,9 +193,10 @@ void gmCreatureGeneratorBase::HandleMessage(const gmCreatureMessageHandle& handl
       return;
     case gmCreatureMessage::Type_ChildDied:
       if (m_mode == &gmCreatureGeneratorBase::WaitTillAllChildrenDeadMode) {
+        // The sender is still marked living while its death is told: it does not count.
         bool living = false;
         for (gmCreatureBase* child : Children(this))
-          if (child->IsStatus(Status_Active | Status_Suspended)) living = true;
+          if (child != message.sender && child->IsStatus(Status_Active | Status_Suspended)) living = true;
         if (!living) m_mode = &gmCreatureGeneratorBase::DelayTillDeathMode;
       }
       return;

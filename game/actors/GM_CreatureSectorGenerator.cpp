@@ -1,6 +1,7 @@
 #include "game/actors/GM_CreatureSectorGenerator.h"
 
 #include "files/data/DB_Data.h"
+#include "files/data/DB_LinkData.h"
 #include "files/data/DB_Object.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureMessageHandle.h"
@@ -13,7 +14,8 @@ int NextSectorID(const dbObject* object) {
   if (data == nullptr) return -1;
   if (data->GetDataType() == dbDataType_Link) {
     const dbObject* linked = data->GetDataLink();
-    return linked != nullptr ? linked->GetId() : -1;
+    const int id = linked != nullptr ? linked->GetId() : static_cast<dbLinkData*>(data)->GetLinkId();
+    return id != 0 ? id : -1;
   }
   if (data->GetDataType() == dbDataType_Long) return data->GetDataLong();
   return -1;

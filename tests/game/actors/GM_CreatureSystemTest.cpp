@@ -131,14 +131,14 @@ TEST_F(CreatureSystem, FarCreaturesAreSuspendedAndNearOnesResumedOneAFrame) {
 }
 
 TEST_F(CreatureSystem, SpawnsAreQueuedOnceWaitForAClearPlayerAndOverflowSpawnsAtOnce) {
-  std::vector<Object> level = {{"CreatureGenerator", 1, {{"Links", Links({2, 3})}}},
+  std::vector<Object> level = {{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({2, 3})}}},
                                Grunt(2, 5, 0, false), Grunt(3, 6, 0, false)};
   std::vector<int> many;
   for (int id = 10; id < 61; ++id) {
     level.push_back(Grunt(id, 8, 0, false));
     many.push_back(id);
   }
-  level.push_back({"CreatureGenerator", 9, {{"Links", Links(many)}}});
+  level.push_back({"CreatureGenerator", 9, {{"Generate", "true"}, {"Links", Links(many)}}});
   Start(level);
   EXPECT_EQ(Generator(1)->GetStatus(), gmCreatureBase::Status_Active);
   EXPECT_EQ(AI(2)->GetParent(), Generator(1));
@@ -171,7 +171,7 @@ TEST_F(CreatureSystem, SpawnsAreQueuedOnceWaitForAClearPlayerAndOverflowSpawnsAt
 
 TEST_F(CreatureSystem, StrippingKeepsWarpGatesOrBossesAndLogicAndCleansTheLinks) {
   m_root.Write("Levels/Sample/creature.tdb",
-               tsCreatureLife::LevelDatabase({{"CreatureGenerator", 1, {{"Links", Links({2, 3})}}}, Grunt(2, 0, 0),
+               tsCreatureLife::LevelDatabase({{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({2, 3})}}}, Grunt(2, 0, 0),
                                               {"CreatureBossGaleth", 3, {}}, {"CreatureWarpGate", 4, {}}}));
   gmCreatureFactory::Startup();
   struct Case {
@@ -261,14 +261,14 @@ TEST_F(CreatureSystem, ResetRevivesTheLevelButKeepsDeadNarrativeCreaturesDead) {
 }
 
 TEST_F(CreatureSystem, GeneratorLinksSkipMissingCreaturesAndRefuseLoops) {
-  Start({{"CreatureGenerator", 1, {{"Links", Links({2, 3})}}}, Grunt(2, 5, 0, false),
-         {"CommandNode", 3, {{"Hint", "0"}}}});
-  EXPECT_EQ(AI(2)->GetParent(), Generator(1)) << "the node's link is skipped";
+  Start({{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({2, 3})}}}, Grunt(2, 5, 0, false),
+         {"CreatureWarpGate", 3, {{"Generate", "true"}}}});
+  EXPECT_EQ(AI(2)->GetParent(), Generator(1));
 }
 
 TEST_F(CreatureSystem, AGeneratorLinkMakingALoopIsFatal) {
-  EXPECT_DEATH(Start({{"CreatureGenerator", 1, {{"Links", Links({2})}}},
-                      {"CreatureGenerator", 2, {{"Links", Links({1})}}, }}),
+  EXPECT_DEATH(Start({{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({2})}}},
+                      {"CreatureGenerator", 2, {{"Generate", "true"}, {"Links", Links({1})}}, }}),
                "would become its own ancestor");
 }
 
@@ -276,8 +276,8 @@ TEST_F(CreatureSystem, AGeneratorLinkMakingALoopIsFatal) {
 
 TEST_F(CreatureSystem, AllAtOnceWithNothingLeftDiesAtOnceWhileWavesWaitForADeath) {
   Counter dead0("Dead0"), dead1("Dead1");
-  Start({{"CreatureGenerator", 1, {{"Links", Links({3})}, {"EventWhenAllDead", "\"Dead0\""}}},
-         {"CreatureGenerator", 2, {{"Links", Links({4})}, {"Type", "1"}, {"EventWhenAllDead", "\"Dead1\""}}},
+  Start({{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({3})}, {"EventWhenAllDead", "\"Dead0\""}}},
+         {"CreatureGenerator", 2, {{"Generate", "true"}, {"Links", Links({4})}, {"Type", "1"}, {"EventWhenAllDead", "\"Dead1\""}}},
          Grunt(3, 5, 0, false), Grunt(4, 6, 0, false)});
   gmCreatureSystem::SpawnCreatureForced(AI(3), nullptr, false);
   gmCreatureSystem::SpawnCreatureForced(AI(4), nullptr, false);
@@ -286,7 +286,10 @@ TEST_F(CreatureSystem, AllAtOnceWithNothingLeftDiesAtOnceWhileWavesWaitForADeath
   EXPECT_EQ(dead0.hits, 1);
   EXPECT_EQ(AI(3)->GetStatus(), gmCreatureBase::Status_Dead) << "a generator takes its children with it";
   EXPECT_EQ(Generator(2)->GetStatus(), gmCreatureBase::Status_Active);
+  EXPECT_EQ(AI(4)->GetParent(), Generator(2));
+  EXPECT_TRUE(Generator(2)->GetMode() == &gmCreatureGeneratorBase::WaitTillAllChildrenDeadMode);
   Frames(2);
+  EXPECT_EQ(AI(4)->GetStatus(), gmCreatureBase::Status_Active);
   Wound(AI(4));
   Frames(1);
   EXPECT_EQ(AI(4)->GetStatus(), gmCreatureBase::Status_Dead);
@@ -328,8 +331,8 @@ TEST_F(CreatureSystem, WatchingDescendantsFiresDyingOnceAndDiesAfterTheDelay) {
 }
 
 TEST_F(CreatureSystem, SectorsChainGenerateAtStartAndANewSectorKillsTheCurrentOnly) {
-  Start({{"CreatureSectorGenerator", 1, {{"Links", Links({3})}, {"NextSector", "2"}}},
-         {"CreatureSectorGenerator", 2, {{"Links", Links({4})}}}, Grunt(3, 5, 0, false), Grunt(4, 6, 0, false)});
+  Start({{"CreatureSectorGenerator", 1, {{"Generate", "true"}, {"Links", Links({3})}, {"NextSector", "2"}}},
+         {"CreatureSectorGenerator", 2, {{"Generate", "true"}, {"Links", Links({4})}}}, Grunt(3, 5, 0, false), Grunt(4, 6, 0, false)});
   auto* first = static_cast<gmCreatureSectorGenerator*>(Generator(1));
   auto* second = static_cast<gmCreatureSectorGenerator*>(Generator(2));
   EXPECT_EQ(first->GetNextSector(), second);
@@ -355,11 +358,11 @@ TEST_F(CreatureSystem, SectorsChainGenerateAtStartAndANewSectorKillsTheCurrentOn
 // --- activation ---
 
 TEST_F(CreatureSystem, ProximityWakesInsideTheSphereOrTheCylinderOnly) {
-  Start({{"CreatureGenerator", 1, {{"Position", At(0, 0, 0)}, {"ActivationProximity", "10"}}},
-         {"CreatureGenerator", 2, {{"Position", At(100, 0, 5)}, {"ActivationProximity", "10"}, {"ProximityType", "1"},
+  Start({{"CreatureGenerator", 1, {{"Generate", "true"}, {"Position", At(0, 0, 0)}, {"ActivationProximity", "10"}}},
+         {"CreatureGenerator", 2, {{"Generate", "true"}, {"Position", At(100, 0, 5)}, {"ActivationProximity", "10"}, {"ProximityType", "1"},
                                    {"ActivationZ", "2"}}},
-         {"CreatureGenerator", 3, {{"Position", At(200, 0, 5)}, {"ActivationProximity", "10"}, {"ProximityType", "1"}}},
-         {"CreatureGenerator", 4, {{"Position", At(300, 0, 0)}, {"ActivationProximity", "-1"}}}});
+         {"CreatureGenerator", 3, {{"Generate", "true"}, {"Position", At(200, 0, 5)}, {"ActivationProximity", "10"}, {"ProximityType", "1"}}},
+         {"CreatureGenerator", 4, {{"Generate", "true"}, {"Position", At(300, 0, 0)}, {"ActivationProximity", "-1"}}}});
   struct Case {
     int id;
     mlVector3D player;
@@ -385,7 +388,7 @@ TEST_F(CreatureSystem, ProximityWakesInsideTheSphereOrTheCylinderOnly) {
 }
 
 TEST_F(CreatureSystem, TwoTriggersSendOneMessageUntilRearmed) {
-  Start({{"CreatureGenerator", 1, {{"ActivationEvent", "\"Wake\""}, {"Type", "1"}, {"Links", Links({2})}}},
+  Start({{"CreatureGenerator", 1, {{"Generate", "true"}, {"ActivationEvent", "\"Wake\""}, {"Type", "1"}, {"Links", Links({2})}}},
          Grunt(2, 5, 0, false)});
   gmCreatureActivationBasic* activation = Generator(1)->GetActivation();
   gmEvent* wake = gmEventSystem::RegisterEvent("Wake");
