@@ -248,7 +248,10 @@ void gmCreatureSystem::Startup() {
 
   d.table.assign(d.tableSize, nullptr);
   for (dbObject* object = database->GetFirstObjectNI(); object != nullptr; object = database->GetNextObjectNI(object)) {
-    if (object->GetTypeName() == "MorphonCreature" || !HasGenerate(*object)) continue;
+    // Command nodes are the AI's places, not creatures.
+    if (object->GetTypeName() == "MorphonCreature" || object->GetTypeName() == gmCreatureDB::c_commandNodeLabel ||
+        !HasGenerate(*object))
+      continue;
     gmCreatureBase* creature = gmCreatureFactory::MakeCreature(object);
     d.table[object->GetId() - 1] = creature;
     if (object->GetTypeName() == "CreatureSectorGenerator" || GenerateValue(*object)) creature->SetParent(&d.root, 0);
@@ -313,6 +316,11 @@ void gmCreatureSystem::Startup() {
   gmPickupManager::Resume();
   SpawnStartingCreatures();
   gmCreatureSectorManager::Initialise();
+  int made = 0;
+  for (const gmCreatureBase* c : d.table) made += c != nullptr ? 1 : 0;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureSystem: %d creatures from \"%s\", %d active\n", made, path.c_str(),
+      d.activeAI.Size() + d.activeMover.Size() + d.activeOther.Size() + d.player.Size()));
 }
 
 void gmCreatureSystem::MarkDeadNarrative() {

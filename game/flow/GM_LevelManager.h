@@ -11,6 +11,8 @@ class gxSceneNode;
 class gmLevelManager {
  public:
   static constexpr const char* c_sampleScene = "Scenes/Sample";
+  // The creature tuning the level's creatures read.
+  static constexpr const char* c_creatureDictionary = "creature.tmd";
   // Strips (0x20 with 0x2000) and the device's geometry (0x2), through the whole tree (0x1).
   static constexpr unsigned int c_sceneOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
 
