@@ -405,3 +405,43 @@ TEST_F(CreatureSystem, TwoTriggersSendOneMessageUntilRearmed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample disc's level: the sectors' grunts stand from the start, the generator's two come once the
+// player walks into its cylinder at the ramp's foot, the far narrative grunt once the player nears it.
+class SampleLevel : public tsCreatureLife::CreatureLife {};
+
+TEST_F(SampleLevel, SectorGruntsStandTheGeneratorWakesAtTheRampAndTheFarGruntAsThePlayerNears) {
+  Dictionary(tsActors::SampleFile("creature.tmd"));
+  m_root.Write("Levels/Sample/creature.tdb", tsActors::SampleFile("Levels/Sample/creature.tdb"));
+  gmCreatureSystem::Startup();
+  gmMorphonCreature* player = gmPlayerManager::GetPlayer(0);
+  ASSERT_NE(player, nullptr);
+  player->Teleport(mlVector3D(-2, 1, 0));
+  auto status = [](int id) { return gmCreatureSystem::FindCreature(id)->GetStatus(); };
+  for (int i = 0; i < 4; ++i) gmCreatureSystem::Update(1.0f / 30.0f);
+  EXPECT_EQ(status(20), gmCreatureBase::Status_Dead) << "sectors die once they generated";
+  EXPECT_EQ(status(22), gmCreatureBase::Status_Active);
+  EXPECT_EQ(status(23), gmCreatureBase::Status_Active);
+  EXPECT_EQ(status(11), gmCreatureBase::Status_Uninitialised);
+  EXPECT_EQ(status(30), gmCreatureBase::Status_Suspended);
+
+  player->Teleport(mlVector3D(5, 7.1f, 0));
+  for (int i = 0; i < 4; ++i) gmCreatureSystem::Update(1.0f / 30.0f);
+  EXPECT_EQ(status(11), gmCreatureBase::Status_Uninitialised) << "outside the 6-unit cylinder";
+  player->Teleport(mlVector3D(5, 3.5f, 3.5f));
+  for (int i = 0; i < 4; ++i) gmCreatureSystem::Update(1.0f / 30.0f);
+  EXPECT_EQ(status(11), gmCreatureBase::Status_Uninitialised) << "above the cylinder";
+  player->Teleport(mlVector3D(5, 3.5f, 2.5f));
+  for (int i = 0; i < 6; ++i) gmCreatureSystem::Update(1.0f / 30.0f);
+  EXPECT_EQ(status(11), gmCreatureBase::Status_Active);
+  EXPECT_EQ(status(12), gmCreatureBase::Status_Active);
+  EXPECT_EQ(status(30), gmCreatureBase::Status_Suspended);
+
+  player->Teleport(mlVector3D(40, -8, 0));
+  for (int i = 0; i < 3; ++i) gmCreatureSystem::Update(1.0f / 30.0f);
+  EXPECT_EQ(status(30), gmCreatureBase::Status_Suspended) << "without a camera, keys are from the origin";
+}
+
+}  // namespace
