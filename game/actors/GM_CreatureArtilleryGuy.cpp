@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureArtilleryGuy.h"
 
-gmCreatureArtilleryGuy::gmCreatureArtilleryGuy(const dbObject* object) : gmCreatureAI(object, c_creatureType, "gmActorArtilleryGuy") {}
+gmCreatureArtilleryGuy::gmCreatureArtilleryGuy(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorArtilleryGuy") {}

@@ -147,7 +147,8 @@ mlVector3D gmCreatureBase::GetPositionDeltaAt(const mlVector3D& point) const {
 // --- life cycle ---
 
 bool gmCreatureBase::IsDying() const {
-  return IsOfCreatureType(c_aiTypes) && static_cast<const gmCreatureAI*>(this)->IsStateFlagSet(gmCreatureAI::c_stateDying);
+  return IsOfCreatureType(c_aiTypes) &&
+         static_cast<const gmCreatureAI*>(this)->IsStateFlagSet(gmCreatureAI::c_stateDying);
 }
 
 bool gmCreatureBase::TakePlaceholder(const mlVector3D& position, const mlQuaternion& orientation) {
@@ -187,9 +188,8 @@ void gmCreatureBase::Uninitialise() {
 
 void gmCreatureBase::Suspend() {
   if (IsOfCreatureType(c_placeholderTypes)) {
-    const bool placeholderFree =
-        (m_actor != nullptr && m_actor->IsSuspendedActor()) ||
-        gmActorPoolManager::CanICreateNewActor(gmActorPoolManager::GetSuspendedPool());
+    const bool placeholderFree = (m_actor != nullptr && m_actor->IsSuspendedActor()) ||
+                                 gmActorPoolManager::CanICreateNewActor(gmActorPoolManager::GetSuspendedPool());
     if (!placeholderFree || IsDying()) {
       Kill(false);
       return;

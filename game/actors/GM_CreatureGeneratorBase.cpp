@@ -45,8 +45,8 @@ gmCreatureGeneratorBase::gmCreatureGeneratorBase(const dbObject* object, std::ui
       m_generationType(object != nullptr ? gmGetBrindleData(*object, gmCreatureDB::c_typeName.c_str(), 0) : 0),
       m_deathDelayLeft(0.0f),
       m_deathDelay(object != nullptr ? gmGetBrindleData(*object, gmCreatureDB::c_deathDelayName.c_str(), 0.0f) : 0.0f),
-      m_childManagement(
-          object != nullptr ? gmGetBrindleData(*object, gmCreatureDB::c_manageChildModeName.c_str(), 0) : 0) {}
+      m_childManagement(object != nullptr ? gmGetBrindleData(*object, gmCreatureDB::c_manageChildModeName.c_str(), 0)
+                                          : 0) {}
 
 gmCreatureGeneratorBase::~gmCreatureGeneratorBase() = default;
 
@@ -63,8 +63,8 @@ void gmCreatureGeneratorBase::Startup(const dbObject* object) {
     gmCreatureBase* child = gmCreatureSystem::FindCreature(id);
     if (child == nullptr) {
       qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-          "gmCreatureGeneratorBase: generator %d links object %d, which has no creature: skipped\n",
-          object->GetId(), id));
+          "gmCreatureGeneratorBase: generator %d links object %d, which has no creature: skipped\n", object->GetId(),
+          id));
       continue;
     }
     if (child->IsOfCreatureType(c_sectorGeneratorType)) continue;

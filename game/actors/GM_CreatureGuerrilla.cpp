@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureGuerrilla.h"
 
-gmCreatureGuerrilla::gmCreatureGuerrilla(const dbObject* object) : gmCreatureAI(object, c_creatureType, "gmActorGuerrilla") {}
+gmCreatureGuerrilla::gmCreatureGuerrilla(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorGuerrilla") {}

@@ -14,9 +14,9 @@ std::vector<gmCreatureListUpdateIntervals*> g_freeIntervals;
 std::vector<gmCreatureListSortData*> g_freeSortData;
 
 [[noreturn]] void Exhausted(const char* what, const char* listName) {
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "gmCreatureListUtil: no %s record left for the creature list \"%s\" (%d in all)\n", what,
-      listName != nullptr ? listName : "", gmCreatureListUtil::c_recordCount));
+  qorPlatformOutputDebugString(
+      qorInternal::FormatDebugString("gmCreatureListUtil: no %s record left for the creature list \"%s\" (%d in all)\n",
+                                     what, listName != nullptr ? listName : "", gmCreatureListUtil::c_recordCount));
   qorFatalErrorMinimal();
 }
 }  // namespace gmCreatureListUtilImpl

@@ -47,7 +47,8 @@ void gmCreatureSectorGenerator::HandleMessage(const gmCreatureMessageHandle& han
   handle.GetMessage(message);
   if (message.type == gmCreatureMessage::Type_Activate) {
     gmCreatureSectorGenerator* current = gmCreatureSectorManager::GetCurrentSector();
-    if (current != nullptr && current != this && current->IsStatus(Status_Active | Status_Suspended)) current->Kill(false);
+    if (current != nullptr && current != this && current->IsStatus(Status_Active | Status_Suspended))
+      current->Kill(false);
     gmCreatureSectorManager::SetCurrentSector(this);
   }
   gmCreatureGeneratorBase::HandleMessage(handle);

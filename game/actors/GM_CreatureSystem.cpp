@@ -1,5 +1,4 @@
 #include "game/actors/GM_CreatureSystem.h"
-#include "game/actors/GM_CreatureSystem_Testing.h"
 
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Database.h"
@@ -20,6 +19,7 @@
 #include "game/actors/GM_CreatureMessageManager.h"
 #include "game/actors/GM_CreatureMorgue.h"
 #include "game/actors/GM_CreatureSectorManager.h"
+#include "game/actors/GM_CreatureSystem_Testing.h"
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/actors/GM_PickupManager.h"
 #include "game/actors/GM_SidekickCreature.h"
@@ -35,8 +35,8 @@
 
 #include <algorithm>
 #include <bitset>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -810,7 +810,7 @@ bool gmCreatureSystem::SpawnThisCreature(const dbObject& object) {
 
 void gmCreatureSystem::StripEnemiesFromDatabase(dbDatabase& database, int mask) {
   if (mask != SpawnMask_BossesAndLogic && mask != SpawnMask_WarpGatesOnly && mask != SpawnMask_GenerationRules) return;
-  static const char* const logicTypes[] = {"CommandNode",     "CreatureGenerator",        "CreatureSectorGenerator",
+  static const char* const logicTypes[] = {"CommandNode",     "CreatureGenerator",       "CreatureSectorGenerator",
                                            "CreatureSpawner", "CreatureSpawnerBalanced", "CreatureTrigger"};
   std::vector<dbObject*> removed;
   for (dbObject* object = database.GetFirstObjectNI(); object != nullptr; object = database.GetNextObjectNI(object)) {
@@ -884,14 +884,22 @@ int gmCreatureSystem::GetListSize(List list) {
   if (g_data == nullptr) return 0;
   Data& d = *g_data;
   switch (list) {
-    case List_ActiveAI: return d.activeAI.Size();
-    case List_SuspendedAI: return d.suspendedAI.Size();
-    case List_SuspendedOther: return d.suspendedOther.Size();
-    case List_ActiveMover: return d.activeMover.Size();
-    case List_ActiveOther: return d.activeOther.Size();
-    case List_Player: return d.player.Size();
-    case List_Cinema: return d.cinema.Size();
-    default: return 0;
+    case List_ActiveAI:
+      return d.activeAI.Size();
+    case List_SuspendedAI:
+      return d.suspendedAI.Size();
+    case List_SuspendedOther:
+      return d.suspendedOther.Size();
+    case List_ActiveMover:
+      return d.activeMover.Size();
+    case List_ActiveOther:
+      return d.activeOther.Size();
+    case List_Player:
+      return d.player.Size();
+    case List_Cinema:
+      return d.cinema.Size();
+    default:
+      return 0;
   }
 }
 
@@ -899,24 +907,36 @@ bool gmCreatureSystem::IsOnList(List list, const gmCreatureBase* creature) {
   if (g_data == nullptr) return false;
   Data& d = *g_data;
   switch (list) {
-    case List_ActiveAI: return d.activeAI.Contains(creature);
-    case List_SuspendedAI: return d.suspendedAI.Contains(creature);
-    case List_SuspendedOther: return d.suspendedOther.Contains(creature);
-    case List_ActiveMover: return d.activeMover.Contains(creature);
-    case List_ActiveOther: return d.activeOther.Contains(creature);
-    case List_Player: return d.player.Contains(creature);
-    case List_Cinema: return d.cinema.Contains(creature);
-    default: return false;
+    case List_ActiveAI:
+      return d.activeAI.Contains(creature);
+    case List_SuspendedAI:
+      return d.suspendedAI.Contains(creature);
+    case List_SuspendedOther:
+      return d.suspendedOther.Contains(creature);
+    case List_ActiveMover:
+      return d.activeMover.Contains(creature);
+    case List_ActiveOther:
+      return d.activeOther.Contains(creature);
+    case List_Player:
+      return d.player.Contains(creature);
+    case List_Cinema:
+      return d.cinema.Contains(creature);
+    default:
+      return false;
   }
 }
 
 float gmCreatureSystem::GetSortKey(List list, const gmCreatureBase* creature) {
   if (g_data == nullptr) return -1.0f;
   switch (list) {
-    case List_ActiveAI: return KeyIn(g_data->activeAI, creature);
-    case List_SuspendedAI: return KeyIn(g_data->suspendedAI, creature);
-    case List_SuspendedOther: return KeyIn(g_data->suspendedOther, creature);
-    default: return -1.0f;
+    case List_ActiveAI:
+      return KeyIn(g_data->activeAI, creature);
+    case List_SuspendedAI:
+      return KeyIn(g_data->suspendedAI, creature);
+    case List_SuspendedOther:
+      return KeyIn(g_data->suspendedOther, creature);
+    default:
+      return -1.0f;
   }
 }
 

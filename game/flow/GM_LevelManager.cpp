@@ -1,8 +1,8 @@
 #include "game/flow/GM_LevelManager.h"
 
 #include "animation/AN_AnimationManager.h"
-#include "foundation/maths/ML_Vector3D.h"
 #include "files/data/DB_DictionaryManager.h"
+#include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/flow/GM_CallRecord.h"
@@ -35,7 +35,8 @@ void gmLevelManager::Startup(gxScene*) {
     return;
   }
   gxSceneOptimiser::OptimiseTree(m_level.get(), c_sceneOptimisations);
-  if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) tree->AttachNode(m_level.get(), gmSceneTreeManager::c_staticScene);
+  if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance())
+    tree->AttachNode(m_level.get(), gmSceneTreeManager::c_staticScene);
 }
 
 void gmLevelManager::Startup_InitWeapons() {

@@ -128,8 +128,8 @@ TEST_F(CreatureList, KeysAreDistanceOverRangeRaisedToOneAndNearMembersAreLikelie
   gmCreatureList<gmCreatureBase> list(true, "sorted");
   gmCreatureLightGrunt near(nullptr), far(nullptr);
   gmCreatureBossGaleth boss(nullptr);
-  for (gmCreatureBase* c : {static_cast<gmCreatureBase*>(&far), static_cast<gmCreatureBase*>(&near),
-                            static_cast<gmCreatureBase*>(&boss)}) {
+  for (gmCreatureBase* c :
+       {static_cast<gmCreatureBase*>(&far), static_cast<gmCreatureBase*>(&near), static_cast<gmCreatureBase*>(&boss)}) {
     c->Initialise();
     list.Add(c);
   }
@@ -148,8 +148,8 @@ TEST_F(CreatureList, KeysAreDistanceOverRangeRaisedToOneAndNearMembersAreLikelie
   EXPECT_EQ(list.Chance(&boss), 1.0f) << "bosses always";
   list.Clear();
   EXPECT_EQ(gmCreatureListUtil::GetFreeSortData(), gmCreatureListUtil::c_recordCount);
-  for (gmCreatureBase* c : {static_cast<gmCreatureBase*>(&far), static_cast<gmCreatureBase*>(&near),
-                            static_cast<gmCreatureBase*>(&boss)})
+  for (gmCreatureBase* c :
+       {static_cast<gmCreatureBase*>(&far), static_cast<gmCreatureBase*>(&near), static_cast<gmCreatureBase*>(&boss)})
     c->Kill(false);
   gmCreatureDataManager::Shutdown();
   gmCreatureFactory::Shutdown();

@@ -101,9 +101,8 @@ TEST_F(CreatureSystem, AFrameOfZeroUpdatesOnlyThePlayersYetSortsAndSettles) {
   updates.clear();
   gmCreatureSystem::Update(0.1f);
   const std::vector<std::string> order = {
-      "player 5",    "active other 5", "active mover 5", "active AI 0", "active AI 1",       "active AI 2",
-      "active AI 3", "active AI 4",    "player 6",       "active mover 6", "active AI 6", "suspended AI 7",
-      "active AI 8"};
+      "player 5",    "active other 5", "active mover 5", "active AI 0", "active AI 1",    "active AI 2", "active AI 3",
+      "active AI 4", "player 6",       "active mover 6", "active AI 6", "suspended AI 7", "active AI 8"};
   EXPECT_EQ(updates, order);
   Player()->SetRagdoll(true);
   updates.clear();
@@ -132,7 +131,8 @@ TEST_F(CreatureSystem, FarCreaturesAreSuspendedAndNearOnesResumedOneAFrame) {
 
 TEST_F(CreatureSystem, SpawnsAreQueuedOnceWaitForAClearPlayerAndOverflowSpawnsAtOnce) {
   std::vector<Object> level = {{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({2, 3})}}},
-                               Grunt(2, 5, 0, false), Grunt(3, 6, 0, false)};
+                               Grunt(2, 5, 0, false),
+                               Grunt(3, 6, 0, false)};
   std::vector<int> many;
   for (int id = 10; id < 61; ++id) {
     level.push_back(Grunt(id, 8, 0, false));
@@ -170,9 +170,12 @@ TEST_F(CreatureSystem, SpawnsAreQueuedOnceWaitForAClearPlayerAndOverflowSpawnsAt
 }
 
 TEST_F(CreatureSystem, StrippingKeepsWarpGatesOrBossesAndLogicAndCleansTheLinks) {
-  m_root.Write("Levels/Sample/creature.tdb",
-               tsCreatureLife::LevelDatabase({{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({2, 3})}}}, Grunt(2, 0, 0),
-                                              {"CreatureBossGaleth", 3, {}}, {"CreatureWarpGate", 4, {}}}));
+  m_root.Write(
+      "Levels/Sample/creature.tdb",
+      tsCreatureLife::LevelDatabase({{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({2, 3})}}},
+                                     Grunt(2, 0, 0),
+                                     {"CreatureBossGaleth", 3, {}},
+                                     {"CreatureWarpGate", 4, {}}}));
   gmCreatureFactory::Startup();
   struct Case {
     int mask;
@@ -183,7 +186,8 @@ TEST_F(CreatureSystem, StrippingKeepsWarpGatesOrBossesAndLogicAndCleansTheLinks)
     ASSERT_TRUE(utLoadDatabase(&database, "Levels/Sample/creature", false, false));
     gmCreatureSystem::StripEnemiesFromDatabase(database, c.mask);
     std::vector<int> kept;
-    for (dbObject* o = database.GetFirstObjectNI(); o != nullptr; o = database.GetNextObjectNI(o)) kept.push_back(o->GetId());
+    for (dbObject* o = database.GetFirstObjectNI(); o != nullptr; o = database.GetNextObjectNI(o))
+      kept.push_back(o->GetId());
     EXPECT_EQ(kept, c.kept) << c.mask;
     if (c.mask == 1) {
       dbData* links = database.GetObject(1)->GetData("Links");
@@ -261,14 +265,19 @@ TEST_F(CreatureSystem, ResetRevivesTheLevelButKeepsDeadNarrativeCreaturesDead) {
 }
 
 TEST_F(CreatureSystem, GeneratorLinksSkipMissingCreaturesAndRefuseLoops) {
-  Start({{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({2, 3})}}}, Grunt(2, 5, 0, false),
+  Start({{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({2, 3})}}},
+         Grunt(2, 5, 0, false),
          {"CreatureWarpGate", 3, {{"Generate", "true"}}}});
   EXPECT_EQ(AI(2)->GetParent(), Generator(1));
 }
 
 TEST_F(CreatureSystem, AGeneratorLinkMakingALoopIsFatal) {
   EXPECT_DEATH(Start({{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({2})}}},
-                      {"CreatureGenerator", 2, {{"Generate", "true"}, {"Links", Links({1})}}, }}),
+                      {
+                          "CreatureGenerator",
+                          2,
+                          {{"Generate", "true"}, {"Links", Links({1})}},
+                      }}),
                "would become its own ancestor");
 }
 
@@ -277,8 +286,11 @@ TEST_F(CreatureSystem, AGeneratorLinkMakingALoopIsFatal) {
 TEST_F(CreatureSystem, AllAtOnceWithNothingLeftDiesAtOnceWhileWavesWaitForADeath) {
   Counter dead0("Dead0"), dead1("Dead1");
   Start({{"CreatureGenerator", 1, {{"Generate", "true"}, {"Links", Links({3})}, {"EventWhenAllDead", "\"Dead0\""}}},
-         {"CreatureGenerator", 2, {{"Generate", "true"}, {"Links", Links({4})}, {"Type", "1"}, {"EventWhenAllDead", "\"Dead1\""}}},
-         Grunt(3, 5, 0, false), Grunt(4, 6, 0, false)});
+         {"CreatureGenerator",
+          2,
+          {{"Generate", "true"}, {"Links", Links({4})}, {"Type", "1"}, {"EventWhenAllDead", "\"Dead1\""}}},
+         Grunt(3, 5, 0, false),
+         Grunt(4, 6, 0, false)});
   gmCreatureSystem::SpawnCreatureForced(AI(3), nullptr, false);
   gmCreatureSystem::SpawnCreatureForced(AI(4), nullptr, false);
   for (int id : {1, 2}) gmCreatureMessageManager::SendMessage(Generator(id), gmCreatureMessage::Type_Activate, nullptr);
@@ -303,9 +315,14 @@ TEST_F(CreatureSystem, WatchingDescendantsFiresDyingOnceAndDiesAfterTheDelay) {
   Counter dying("Dying"), dead("Dead");
   Start({{"CreatureGenerator",
           1,
-          {{"Links", Links({2, 3})}, {"ManageChildMode", "1"}, {"EventWhenAllDying", "\"Dying\""},
-           {"EventWhenAllDead", "\"Dead\""}, {"DeathDelay", "0.25"}, {"ActivationEvent", "\"Go\""}}},
-         Grunt(2, 5, 0, false), Grunt(3, 6, 0, false)});
+          {{"Links", Links({2, 3})},
+           {"ManageChildMode", "1"},
+           {"EventWhenAllDying", "\"Dying\""},
+           {"EventWhenAllDead", "\"Dead\""},
+           {"DeathDelay", "0.25"},
+           {"ActivationEvent", "\"Go\""}}},
+         Grunt(2, 5, 0, false),
+         Grunt(3, 6, 0, false)});
   gmEventSystem::RegisterEvent("Go")->Trigger();
   Frames(4);
   ASSERT_EQ(AI(2)->GetStatus(), gmCreatureBase::Status_Active);
@@ -332,7 +349,9 @@ TEST_F(CreatureSystem, WatchingDescendantsFiresDyingOnceAndDiesAfterTheDelay) {
 
 TEST_F(CreatureSystem, SectorsChainGenerateAtStartAndANewSectorKillsTheCurrentOnly) {
   Start({{"CreatureSectorGenerator", 1, {{"Generate", "true"}, {"Links", Links({3})}, {"NextSector", "2"}}},
-         {"CreatureSectorGenerator", 2, {{"Generate", "true"}, {"Links", Links({4})}}}, Grunt(3, 5, 0, false), Grunt(4, 6, 0, false)});
+         {"CreatureSectorGenerator", 2, {{"Generate", "true"}, {"Links", Links({4})}}},
+         Grunt(3, 5, 0, false),
+         Grunt(4, 6, 0, false)});
   auto* first = static_cast<gmCreatureSectorGenerator*>(Generator(1));
   auto* second = static_cast<gmCreatureSectorGenerator*>(Generator(2));
   EXPECT_EQ(first->GetNextSector(), second);
@@ -359,9 +378,16 @@ TEST_F(CreatureSystem, SectorsChainGenerateAtStartAndANewSectorKillsTheCurrentOn
 
 TEST_F(CreatureSystem, ProximityWakesInsideTheSphereOrTheCylinderOnly) {
   Start({{"CreatureGenerator", 1, {{"Generate", "true"}, {"Position", At(0, 0, 0)}, {"ActivationProximity", "10"}}},
-         {"CreatureGenerator", 2, {{"Generate", "true"}, {"Position", At(100, 0, 5)}, {"ActivationProximity", "10"}, {"ProximityType", "1"},
-                                   {"ActivationZ", "2"}}},
-         {"CreatureGenerator", 3, {{"Generate", "true"}, {"Position", At(200, 0, 5)}, {"ActivationProximity", "10"}, {"ProximityType", "1"}}},
+         {"CreatureGenerator",
+          2,
+          {{"Generate", "true"},
+           {"Position", At(100, 0, 5)},
+           {"ActivationProximity", "10"},
+           {"ProximityType", "1"},
+           {"ActivationZ", "2"}}},
+         {"CreatureGenerator",
+          3,
+          {{"Generate", "true"}, {"Position", At(200, 0, 5)}, {"ActivationProximity", "10"}, {"ProximityType", "1"}}},
          {"CreatureGenerator", 4, {{"Generate", "true"}, {"Position", At(300, 0, 0)}, {"ActivationProximity", "-1"}}}});
   struct Case {
     int id;
@@ -369,11 +395,10 @@ TEST_F(CreatureSystem, ProximityWakesInsideTheSphereOrTheCylinderOnly) {
     bool wakes;
   };
   const Case cases[] = {
-      {1, mlVector3D(9.99f, 0, 0), true},      {1, mlVector3D(10, 0, 0), false},
-      {1, mlVector3D(6, 6, 6), false},         {1, mlVector3D(0, 0, -9.9f), true},
-      {2, mlVector3D(100, 9.9f, 7), true},     {2, mlVector3D(100, 0, 3), true},
-      {2, mlVector3D(100, 0, 7.01f), false},   {2, mlVector3D(100, 10, 5), false},
-      {3, mlVector3D(205, 0, 900), true},      {4, mlVector3D(300, 0, 0), false},
+      {1, mlVector3D(9.99f, 0, 0), true},    {1, mlVector3D(10, 0, 0), false},    {1, mlVector3D(6, 6, 6), false},
+      {1, mlVector3D(0, 0, -9.9f), true},    {2, mlVector3D(100, 9.9f, 7), true}, {2, mlVector3D(100, 0, 3), true},
+      {2, mlVector3D(100, 0, 7.01f), false}, {2, mlVector3D(100, 10, 5), false},  {3, mlVector3D(205, 0, 900), true},
+      {4, mlVector3D(300, 0, 0), false},
   };
   for (const Case& c : cases) {
     gmCreatureActivationBasic* activation = Generator(c.id)->GetActivation();
@@ -388,7 +413,9 @@ TEST_F(CreatureSystem, ProximityWakesInsideTheSphereOrTheCylinderOnly) {
 }
 
 TEST_F(CreatureSystem, TwoTriggersSendOneMessageUntilRearmed) {
-  Start({{"CreatureGenerator", 1, {{"Generate", "true"}, {"ActivationEvent", "\"Wake\""}, {"Type", "1"}, {"Links", Links({2})}}},
+  Start({{"CreatureGenerator",
+          1,
+          {{"Generate", "true"}, {"ActivationEvent", "\"Wake\""}, {"Type", "1"}, {"Links", Links({2})}}},
          Grunt(2, 5, 0, false)});
   gmCreatureActivationBasic* activation = Generator(1)->GetActivation();
   gmEvent* wake = gmEventSystem::RegisterEvent("Wake");

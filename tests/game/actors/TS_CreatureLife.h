@@ -29,13 +29,15 @@ inline std::string TestDictionary(const std::string& gruntRange = "30") {
   return tsActors::Dictionary(
       tsActors::Type("CreatureLightGrunt",
                      "\t\tInteger \"False\" \"Health\" 60 \"\"\n"
-                     "\t\tFloat \"False\" \"SuspensionRange\" " + gruntRange + " \"\"\n"
-                     "\t\tInteger \"False\" \"HealthPickupCount_Small\" 2 \"\"\n"
-                     "\t\tInteger \"False\" \"HealthPickupCount_Large\" 3 \"\"\n"
-                     "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
-                     "\t\tBool \"False\" \"Generate\" true \"\"\n"
-                     "\t\tEnum \"False\" \"GenerationSpawnType\" \"Ambient\" \"[Narrative,Ambient,Completed]\"\n"
-                     "\t\tInteger \"False\" \"GenerationDifficulty\" 0 \"\"\n") +
+                     "\t\tFloat \"False\" \"SuspensionRange\" " +
+                         gruntRange +
+                         " \"\"\n"
+                         "\t\tInteger \"False\" \"HealthPickupCount_Small\" 2 \"\"\n"
+                         "\t\tInteger \"False\" \"HealthPickupCount_Large\" 3 \"\"\n"
+                         "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
+                         "\t\tBool \"False\" \"Generate\" true \"\"\n"
+                         "\t\tEnum \"False\" \"GenerationSpawnType\" \"Ambient\" \"[Narrative,Ambient,Completed]\"\n"
+                         "\t\tInteger \"False\" \"GenerationDifficulty\" 0 \"\"\n") +
       tsActors::Type("CreatureBossGaleth",
                      "\t\tInteger \"False\" \"HealthPickupCount_Small\" 2 \"\"\n"
                      "\t\tInteger \"False\" \"HealthPickupCount_Large\" 3 \"\"\n"
@@ -57,8 +59,7 @@ inline std::string TestDictionary(const std::string& gruntRange = "30") {
                      "\t\tInteger \"False\" \"ManageChildMode\" 0 \"\"\n"
                      "\t\tLinkArray \"False\" \"Links\" 0 \"\"\n"
                      "\t\tBool \"False\" \"Generate\" true \"\"\n") +
-      tsActors::Type("CreatureSectorGenerator",
-                     "\t\t:CreatureGenerator\n\t\tLink \"False\" \"NextSector\" \"\"\n") +
+      tsActors::Type("CreatureSectorGenerator", "\t\t:CreatureGenerator\n\t\tLink \"False\" \"NextSector\" \"\"\n") +
       tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n"));
 }
 
