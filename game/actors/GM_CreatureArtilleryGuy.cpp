@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureArtilleryGuy.h"
 
-gmCreatureArtilleryGuy::gmCreatureArtilleryGuy(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureArtilleryGuy::gmCreatureArtilleryGuy(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorArtilleryGuy") {}

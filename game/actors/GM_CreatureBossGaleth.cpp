@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureBossGaleth.h"
 
-gmCreatureBossGaleth::gmCreatureBossGaleth(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureBossGaleth::gmCreatureBossGaleth(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorBossGaleth") {}

@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureBossGravmaul.h"
 
-gmCreatureBossGravmaul::gmCreatureBossGravmaul(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureBossGravmaul::gmCreatureBossGravmaul(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorBossGravmaul") {}

@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureBossHullox.h"
 
-gmCreatureBossHullox::gmCreatureBossHullox(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureBossHullox::gmCreatureBossHullox(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorBossHullox") {}

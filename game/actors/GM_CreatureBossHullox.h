@@ -1,9 +1,10 @@
 // The boss Hullox's creature.
-// Stand-in: a creature of its type bits only; its behaviour comes with its own subsystem.
+// Stand-in: an AI creature of its type bits with bodies from its actor pool; its behaviour comes with its own
+// subsystem.
 #pragma once
-#include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_CreatureAI.h"
 
-class gmCreatureBossHullox : public gmCreatureBase {
+class gmCreatureBossHullox : public gmCreatureAI {
  public:
   static constexpr std::uint64_t c_creatureType = 0x80000000ull;
 

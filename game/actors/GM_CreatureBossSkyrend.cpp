@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureBossSkyrend.h"
 
-gmCreatureBossSkyrend::gmCreatureBossSkyrend(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureBossSkyrend::gmCreatureBossSkyrend(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorBossSkyrend") {}

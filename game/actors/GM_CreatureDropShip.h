@@ -8,4 +8,8 @@ class gmCreatureDropShip : public gmCreatureBase {
   static constexpr std::uint64_t c_creatureType = 0x200000ull;
 
   explicit gmCreatureDropShip(const dbObject* object);
+
+  // The body's place (its actor's, the creature's own without one).
+  mlVector3D GetBodyPosition() const { return GetPosition(); }
+  mlQuaternion GetBodyOrientation() const { return GetOrientation(); }
 };

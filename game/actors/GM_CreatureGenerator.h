@@ -1,11 +1,22 @@
-// A generator that makes creatures when it is activated.
-// Stand-in: a creature of its type bits only; its behaviour comes with its own subsystem.
+// A generator that also kills itself when its "SuicideEvent" is triggered.
 #pragma once
-#include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_CreatureGeneratorBase.h"
+#include "sound/game/GM_EventCallback.h"
 
-class gmCreatureGenerator : public gmCreatureBase {
+class gmCreatureGenerator : public gmCreatureGeneratorBase {
  public:
   static constexpr std::uint64_t c_creatureType = 0x4ull;
 
   explicit gmCreatureGenerator(const dbObject* object);
+  ~gmCreatureGenerator() override;
+
+  void SuicideEventCallBack(gmEvent* event);
+
+ protected:
+  void DoInitialise() override;
+  void DoUninitialise() override;
+  void DoKill(bool announce) override;
+
+ private:
+  gmEventCallback<gmCreatureGenerator> m_suicide;
 };

@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureGuerrilla.h"
 
-gmCreatureGuerrilla::gmCreatureGuerrilla(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureGuerrilla::gmCreatureGuerrilla(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorGuerrilla") {}

@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureHeavyGrunt.h"
 
-gmCreatureHeavyGrunt::gmCreatureHeavyGrunt(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureHeavyGrunt::gmCreatureHeavyGrunt(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorHeavyGrunt") {}

@@ -1,3 +1,3 @@
 #include "game/actors/GM_CreatureJetBike.h"
 
-gmCreatureJetBike::gmCreatureJetBike(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureJetBike::gmCreatureJetBike(const dbObject* object) : gmCreatureAI(object, c_creatureType, "gmActorJetBike") {}

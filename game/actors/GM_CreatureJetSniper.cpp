@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureJetSniper.h"
 
-gmCreatureJetSniper::gmCreatureJetSniper(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureJetSniper::gmCreatureJetSniper(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorJetSniper") {}

@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureLightGrunt.h"
 
-gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorLightGrunt") {}

@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureMediumGrunt.h"
 
-gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorMediumGrunt") {}

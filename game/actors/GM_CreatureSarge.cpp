@@ -1,3 +1,3 @@
 #include "game/actors/GM_CreatureSarge.h"
 
-gmCreatureSarge::gmCreatureSarge(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureSarge::gmCreatureSarge(const dbObject* object) : gmCreatureAI(object, c_creatureType, "gmActorSarge") {}

@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureSentryDrone.h"
 
-gmCreatureSentryDrone::gmCreatureSentryDrone(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureSentryDrone::gmCreatureSentryDrone(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorSentryDrone") {}

@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureShieldArm.h"
 
-gmCreatureShieldArm::gmCreatureShieldArm(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureShieldArm::gmCreatureShieldArm(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorShieldArm") {}

@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureSpiderTank.h"
 
-gmCreatureSpiderTank::gmCreatureSpiderTank(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureSpiderTank::gmCreatureSpiderTank(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorSpiderTank") {}

@@ -1,4 +1,4 @@
 #include "game/actors/GM_CreatureTurretHulloxGuns.h"
 
 gmCreatureTurretHulloxGuns::gmCreatureTurretHulloxGuns(const dbObject* object)
-    : gmCreatureBase(object, c_creatureType) {}
+    : gmCreatureAI(object, c_creatureType, "gmActorTurretHulloxGuns") {}

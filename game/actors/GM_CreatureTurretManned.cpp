@@ -1,3 +1,4 @@
 #include "game/actors/GM_CreatureTurretManned.h"
 
-gmCreatureTurretManned::gmCreatureTurretManned(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureTurretManned::gmCreatureTurretManned(const dbObject* object)
+    : gmCreatureAI(object, c_creatureType, "gmActorTurretManned") {}

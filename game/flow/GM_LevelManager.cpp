@@ -1,8 +1,10 @@
 #include "game/flow/GM_LevelManager.h"
 
 #include "animation/AN_AnimationManager.h"
+#include "files/data/DB_DictionaryManager.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_DebugOutput.h"
+#include "game/actors/GM_CreatureSystem.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_LevelModel.h"
@@ -91,6 +93,12 @@ void gmLevelManager::Startup_CreatureSystem() {
   if (parent == nullptr) return;
   gmPlayerManager::SetPlayer(std::make_unique<gmMorphonCreature>(
       0, *parent, c_sceneOptimisations, mlVector3D(kStartX, kStartY, 0.0f), kStartHeadingDegrees, kWalkerScale));
+  // The level's creatures, with player 0 among them; their tuning comes from the creature dictionary.
+  if (dbDictionaryManager::LoadDictionary(c_creatureDictionary) == nullptr) {
+    qorPlatformOutputDebugString("The creature dictionary did not load: the level has no creatures\n");
+    return;
+  }
+  gmCreatureSystem::Startup();
 }
 
 void gmLevelManager::Startup_CutSceneSystem() {
@@ -102,6 +110,7 @@ void gmLevelManager::CompileIncidentalStateBlocks() {
 }
 
 void gmLevelManager::Shutdown() {
+  if (gmCreatureSystem::IsStarted()) gmCreatureSystem::Shutdown();
   gmPlayerManager::Clear();
   m_background.reset();
   m_levelModel = nullptr;
@@ -122,6 +131,10 @@ void gmLevelManager::Update(float dt) {
     archive->Update(dt);
     InitialiseLevelModel(archive->GetStreamedScene());
   }
-  gmPlayerManager::Update(dt);
+  // The creature system updates player 0 with the level's other creatures.
+  if (gmCreatureSystem::IsStarted())
+    gmCreatureSystem::Update(dt);
+  else
+    gmPlayerManager::Update(dt);
   anAnimationManager::Update(dt);
 }

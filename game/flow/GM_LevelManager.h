@@ -13,6 +13,8 @@ class gmLevelManager {
  public:
   // Below the episode's data directory.
   static constexpr const char* c_collisionDirectory = "Collision/";
+  // The creature tuning the level's creatures read.
+  static constexpr const char* c_creatureDictionary = "creature.tmd";
   // Strips (0x20 with 0x2000) and the device's geometry (0x2), through the whole tree (0x1): how the level's
   // geometry is built (the disc's tool builds the level's mesh container so) and the walker's.
   static constexpr unsigned int c_sceneOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;

@@ -4,10 +4,10 @@
 #include "animation/AN_AnimationController.h"
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Quaternion.h"
-#include "game/flow/GM_CollisionSceneManager.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_ScriptRoutines.h"
+#include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_LevelManager.h"
 #include "game/flow/GM_SampleWalker.h"
@@ -126,6 +126,11 @@ bool gmMorphonCreature::StandOnGround() {
   float ground = 0.0f;
   if (collision->GetGroundHeightAtPoint(ground, m_position)) m_position.z = ground;
   return true;
+}
+
+void gmMorphonCreature::Teleport(const mlVector3D& position) {
+  m_position = position;
+  Place();
 }
 
 void gmMorphonCreature::Place() {

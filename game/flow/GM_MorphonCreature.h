@@ -39,16 +39,21 @@ class gmMorphonCreature : public gmCreatureBase {
   gmMorphonCreature& operator=(const gmMorphonCreature&) = delete;
 
   // Reads the player's stick and walks.
-  void Update(float dt);
+  void Update(float dt) override;
 
   mlVector3D GetPosition() const override { return m_position; }
   mlQuaternion GetOrientation() const override;
   float GetHeadingDegrees() const { return m_headingDegrees; }
   // How fast it walked in its last update; zero while it stands.
   mlVector3D GetVelocity() const { return m_velocity; }
+  // Puts the robot at `position` at once.
+  void Teleport(const mlVector3D& position);
   bool IsMoving() const { return m_moving; }
   bool HasActor() const;
   bool IsWalkPlaying() const;
+  // Whether the robot lies as a ragdoll (then the creature system updates it after the others).
+  bool IsRagdoll() const { return m_ragdoll; }
+  void SetRagdoll(bool ragdoll) { m_ragdoll = ragdoll; }
 
  private:
   void Place();
@@ -63,5 +68,6 @@ class gmMorphonCreature : public gmCreatureBase {
   mlVector3D m_velocity = mlVector3DZero;
   float m_headingDegrees;
   bool m_moving = false;
+  bool m_ragdoll = false;
   std::unique_ptr<gmSampleWalker> m_walker;
 };

@@ -1,14 +1,38 @@
-// The level's pickups: companions, energy and collectibles lying in the level.
-// Stand-in: the level has none; the manager counts its updates.
+// The level's pickups: companions, energy and collectibles lying in the level, and those creatures drop.
+// Stand-in: it keeps each pickup spawned (its type and place), notes its calls in the game's call record and
+// counts its updates; the pickups themselves come with their own subsystem.
 #pragma once
+#include "foundation/maths/ML_Quaternion.h"
+#include "foundation/maths/ML_Vector3D.h"
+
+#include <vector>
 
 class gmPickupManager {
  public:
+  enum PickupType : int {
+    Pickup_HealthSmall = 0,
+    Pickup_HealthLarge = 1,
+  };
+  struct Spawned {
+    int type;
+    mlVector3D position;
+  };
+
+  static void Startup();
+  static void Shutdown();
+  static bool IsStarted() { return s_started; }
+  static void Suspend();
+  static void Resume();
+  static void SpawnPickup(int type, const mlVector3D& position, const mlQuaternion& orientation,
+                          const mlVector3D* velocity);
+  static const std::vector<Spawned>& GetSpawned() { return s_spawned; }
+  static void ClearSpawned() { s_spawned.clear(); }
+
+  // The level's manager while one lives.
   gmPickupManager();
   ~gmPickupManager();
   gmPickupManager(const gmPickupManager&) = delete;
   gmPickupManager& operator=(const gmPickupManager&) = delete;
-
   static gmPickupManager* GetInstance() { return s_instance; }
   void UpdatePickups(float dt);
   int GetUpdateCount() const { return m_updates; }
@@ -16,4 +40,6 @@ class gmPickupManager {
  private:
   int m_updates = 0;
   static gmPickupManager* s_instance;
+  static bool s_started;
+  static std::vector<Spawned> s_spawned;
 };

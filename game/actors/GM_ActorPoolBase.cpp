@@ -1,0 +1,40 @@
+#include "game/actors/GM_ActorPoolBase.h"
+
+#include "game/actors/GM_ActorBase.h"
+#include "game/actors/GM_ActorSuspended.h"
+
+#include <algorithm>
+
+gmActorPoolBase::gmActorPoolBase(const std::string& name, int capacity, bool suspended)
+    : m_name(name), m_capacity(capacity), m_suspended(suspended) {}
+
+gmActorPoolBase::~gmActorPoolBase() = default;
+
+gmActorBase* gmActorPoolBase::GetActor_AsBase() {
+  if (!m_free.empty()) {
+    gmActorBase* actor = m_free.back();
+    m_free.pop_back();
+    return actor;
+  }
+  if (static_cast<int>(m_actors.size()) >= m_capacity) return nullptr;
+  if (m_suspended)
+    m_actors.push_back(std::make_unique<gmActorSuspended>());
+  else
+    m_actors.push_back(std::make_unique<gmActorBase>());
+  return m_actors.back().get();
+}
+
+void gmActorPoolBase::ReturnActor(gmActorBase* actor) {
+  if (actor == nullptr) return;
+  const bool ours = std::any_of(m_actors.begin(), m_actors.end(), [actor](const auto& a) { return a.get() == actor; });
+  if (!ours || std::find(m_free.begin(), m_free.end(), actor) != m_free.end()) return;
+  m_free.push_back(actor);
+}
+
+bool gmActorPoolBase::IsFull() const {
+  return m_free.empty() && static_cast<int>(m_actors.size()) >= m_capacity;
+}
+
+int gmActorPoolBase::GetLentCount() const {
+  return static_cast<int>(m_actors.size() - m_free.size());
+}

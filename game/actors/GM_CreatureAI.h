@@ -1,0 +1,67 @@
+// A creature that thinks: every enemy soldier, vehicle, turret and boss. Its body comes from the actor pool
+// its class names.
+// Least form: the thinking hooks only count their calls; UpdateActor updates the body, and CheckForDeath
+// starts the death of a creature whose body has no health left.
+#pragma once
+#include "game/actors/GM_CreatureBase.h"
+
+#include <array>
+#include <string>
+
+class gmCreatureAI : public gmCreatureBase {
+ public:
+  static constexpr std::uint64_t c_stateDying = 0x2000ull;
+  static constexpr std::uint64_t c_stateNoSpawnEvent = 0x200000000ull;
+  static constexpr std::uint64_t c_bossTypes = 0x9C000000ull;
+
+  enum Hook : int {
+    Hook_UpdateKnowledgeModel,
+    Hook_UpdateDecisionLogic,
+    Hook_UpdateBehaviour,
+    Hook_UpdateActor,
+    Hook_CheckForDeath,
+    Hook_UpdateSuspended,
+    Hook_NormaliseActorOrientation,
+    Hook_Count,
+  };
+
+  // `actorPool`: the name of the actor pool its bodies come from.
+  gmCreatureAI(const dbObject* object, std::uint64_t creatureType, const char* actorPool);
+
+  bool IsStateFlagSet(std::uint64_t bits) const { return (m_stateFlags & bits) != 0; }
+  void SetStateFlag(std::uint64_t bits) { m_stateFlags |= bits; }
+  void ClearStateFlag(std::uint64_t bits) { m_stateFlags &= ~bits; }
+  // The four bosses.
+  virtual bool IsBoss() const { return IsOfCreatureType(c_bossTypes); }
+
+  virtual void UpdateKnowledgeModel(float dt);
+  virtual void UpdateDecisionLogic(float dt);
+  virtual void UpdateBehaviour(float dt);
+  void UpdateActor(float dt);
+  // A body without health left: the creature starts dying (flag 0x2000), tells its parent, records its
+  // death in the morgue and is killed.
+  void CheckForDeath(float dt);
+  void UpdateSuspended(float dt);
+  void NormaliseActorOrientation(float dt);
+
+  gmActorPoolBase* GetActorPool() const override;
+  const std::string& GetActorPoolName() const { return m_actorPoolName; }
+
+  // How often each hook ran, and the time it was last given.
+  int GetHookCount(Hook hook) const { return m_hookCounts[hook]; }
+  float GetHookTime(Hook hook) const { return m_hookTimes[hook]; }
+  void ResetHookCounts();
+
+ protected:
+  void DoInitialise() override;
+  void Count(Hook hook, float dt) {
+    ++m_hookCounts[hook];
+    m_hookTimes[hook] = dt;
+  }
+
+ private:
+  std::uint64_t m_stateFlags = 0;
+  std::string m_actorPoolName;
+  std::array<int, Hook_Count> m_hookCounts{};
+  std::array<float, Hook_Count> m_hookTimes{};
+};

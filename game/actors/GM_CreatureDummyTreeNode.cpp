@@ -1,0 +1,7 @@
+#include "game/actors/GM_CreatureDummyTreeNode.h"
+
+gmCreatureDummyTreeNode::gmCreatureDummyTreeNode() : gmCreatureBase(nullptr, c_creatureType) {
+  SetStatus(Status_Active);
+}
+
+gmCreatureDummyTreeNode::~gmCreatureDummyTreeNode() = default;

@@ -1,0 +1,10 @@
+// Test-only doors of the creature system: the creature game time set by hand, and an observer told of each
+// list update of the frame (the list's name and the work's entry) before it runs.
+#pragma once
+#include <functional>
+
+class gmCreatureSystemTesting {
+ public:
+  static void SetCreatureGameTime(float time);
+  static void SetUpdateObserver(std::function<void(const char*, int)> observer);
+};

@@ -1,0 +1,3 @@
+#include "game/actors/GM_SidekickCreature.h"
+
+gmSidekickCreature::gmSidekickCreature() : gmCreatureBase(nullptr, c_creatureType) {}
