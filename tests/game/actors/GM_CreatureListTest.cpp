@@ -113,7 +113,10 @@ TEST_F(CreatureList, WorkThatEmptiesTheListEndsEveryWalk) {
     Fill(list, 3);
     for (auto& w : workers) w->leaveList = &list;
     gmCreatureSystemTesting::SetCreatureGameTime(static_cast<float>(mode + 1) * 10.0f);
-    list.Update(Entry(mode, 8), 0.1f, &Worker::Work);
+    // A budget no walk spends: only the emptied list may end it, however slow the machine.
+    gmLoadBalanceData entry = Entry(mode, 8);
+    entry.budget = 1000.0f;
+    list.Update(entry, 0.1f, &Worker::Work);
     EXPECT_TRUE(list.Empty()) << mode;
     EXPECT_EQ(Runs(), (std::vector<int>{1, 1, 1})) << mode;
   }

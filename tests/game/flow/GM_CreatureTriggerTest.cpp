@@ -10,10 +10,9 @@
 #include "game/flow/GM_InputConfigUtil.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_MetaGame.h"
-#include "tests/support/TS_SampleDataFile.h"
-#include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_Options.h"
 #include "game/flow/GM_PlayerManager.h"
@@ -25,8 +24,10 @@
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventCallback.h"
 #include "sound/game/GM_EventSystem.h"
+#include "tests/support/TS_GameCommandPad.h"
 #include "tests/support/TS_Input.h"
 #include "tests/support/TS_PadSource.h"
+#include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_SymbolMaps.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -401,42 +402,28 @@ TEST(TriggerQuad, CrossingsAlongAndAgainstTheNormalWithinTheRectangle) {
 class CreatureTriggerWalk : public CreatureTrigger {
  protected:
   void SetUp() override {
-    ts::WriteSampleSymbolMaps(m_environment);
     CreatureTrigger::SetUp();
-    gmInputConfigUtil::InitConfigMaps();
-    gmOptions::Startup();
-    m_pads.pads[0].kind = platform::pad::Kind::DualShock2;
-    m_input.Startup(gmInputManagerSymbolMapConversion_TextOnly);
-    m_input.SetCommandMode(2);
-    for (int i = 0; i < 12; ++i) Frame();
+    m_pad.Start();
   }
   void TearDown() override {
-    m_input.Shutdown();
-    gmOptions::Shutdown();
+    m_pad.Stop();
     CreatureTrigger::TearDown();
   }
-  void Frame() {
-    gxPerformanceManager::CountDisplayRefresh();
-    gxPerformanceManager::CountDisplayRefresh();
-    platform::pad::SetFrame(++m_frame);
-    m_input.Update(kStep);
-  }
   // The pads' disc is the one the files are read from.
-  void WriteFile(const std::string& name, const std::string& content) override { m_environment.Write(name, content); }
+  void WriteFile(const std::string& name, const std::string& content) override {
+    m_pad.environment.Write(name, content);
+  }
   // Frames of walking with the stick's y byte, the trigger updated after the player each frame.
   void Walk(std::uint8_t stickY, int frames, gmCreatureTrigger* trigger) {
-    m_pads.pads[0].axes[2] = 128;
-    m_pads.pads[0].axes[3] = stickY;
+    m_pad.pads.pads[0].axes[2] = 128;
+    m_pad.pads.pads[0].axes[3] = stickY;
     for (int i = 0; i < frames; ++i) {
-      Frame();
+      m_pad.Frame();
       gmPlayerManager::Update(kStep);
       trigger->Update(kStep);
     }
   }
-  testsupport::PadPortEnvironment m_environment;
-  testsupport::PadSource m_pads;
-  gmInputManager m_input;
-  unsigned m_frame = 0;
+  testsupport::GameCommandPad m_pad;
 };
 
 TEST_F(CreatureTriggerWalk, AQuadFiresEnterAlongItsNormalAndExitBack) {

@@ -52,6 +52,14 @@ void operator delete(void* block) noexcept {
 void operator delete(void* block, std::size_t) noexcept {
   std::free(block);
 }
+// The library's temporary buffers come from the nothrow form and go back through the plain delete.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (g_ecoCountAllocations) ++g_ecoAllocations;
+  return std::malloc(size != 0 ? size : 1);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+  std::free(block);
+}
 #pragma GCC diagnostic pop
 
 namespace {

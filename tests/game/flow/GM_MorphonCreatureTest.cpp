@@ -13,6 +13,7 @@
 #include "graphics/scene/GX_SceneNode.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_State.h"
+#include "tests/support/TS_GameCommandPad.h"
 #include "tests/support/TS_Input.h"
 #include "tests/support/TS_PadSource.h"
 #include "tests/support/TS_StripScene.h"
@@ -28,31 +29,14 @@ namespace {
 
 class MorphonCreatureWalk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ts::WriteSampleSymbolMaps(m_environment);
-    gmInputConfigUtil::InitConfigMaps();
-    gmOptions::Startup();
-    m_pads.pads[0].kind = platform::pad::Kind::DualShock2;
-    m_input.Startup(gmInputManagerSymbolMapConversion_TextOnly);
-    m_input.SetCommandMode(2);
-    for (int i = 0; i < 12; ++i) Frame();
-  }
-  void TearDown() override {
-    m_input.Shutdown();
-    gmOptions::Shutdown();
-  }
-  void Frame() {
-    gxPerformanceManager::CountDisplayRefresh();
-    gxPerformanceManager::CountDisplayRefresh();
-    platform::pad::SetFrame(++m_frame);
-    m_input.Update(kStep);
-  }
+  void SetUp() override { m_pad.Start(); }
+  void TearDown() override { m_pad.Stop(); }
+  void Frame() { m_pad.Frame(); }
 
-  static constexpr float kStep = 1.0f / 30.0f;
-  testsupport::PadPortEnvironment m_environment;
-  testsupport::PadSource m_pads;
-  gmInputManager m_input;
-  unsigned m_frame = 0;
+  static constexpr float kStep = testsupport::GameCommandPad::kStep;
+  testsupport::GameCommandPad m_pad;
+  testsupport::PadSource& m_pads = m_pad.pads;
+  gmInputManager& m_input = m_pad.input;
 };
 
 TEST_F(MorphonCreatureWalk, TheLeftStickWalksItAsTheCameraSeesIt) {
@@ -61,7 +45,7 @@ TEST_F(MorphonCreatureWalk, TheLeftStickWalksItAsTheCameraSeesIt) {
     const char* name;
     std::uint8_t x, y;  // the left stick's bytes
     int mode;
-    float dx, dy;       // the way it goes, per unit
+    float dx, dy;  // the way it goes, per unit
     float heading;
   };
   const Case cases[] = {

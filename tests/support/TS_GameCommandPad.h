@@ -1,0 +1,48 @@
+// Pad 0 as a DualShock 2 whose sticks a test sets, read by a game input manager in the game's command mode
+// over the sample symbol maps: the way walking tests drive player 0. Header-only.
+#pragma once
+#include "game/flow/GM_InputConfigUtil.h"
+#include "game/flow/GM_InputManager.h"
+#include "game/flow/GM_Options.h"
+#include "graphics/device/GX_PerformanceManager.h"
+#include "platform/pad/PAD_Library.h"
+#include "platform/pad/PAD_State.h"
+#include "tests/support/TS_Input.h"
+#include "tests/support/TS_PadSource.h"
+#include "tests/support/TS_SymbolMaps.h"
+
+namespace testsupport {
+
+class GameCommandPad {
+ public:
+  static constexpr float kStep = 1.0f / 30.0f;
+
+  // Starts the options and the input manager in command mode 2 and lets the pad settle for 12 frames.
+  void Start() {
+    ts::WriteSampleSymbolMaps(environment);
+    gmInputConfigUtil::InitConfigMaps();
+    gmOptions::Startup();
+    pads.pads[0].kind = platform::pad::Kind::DualShock2;
+    input.Startup(gmInputManagerSymbolMapConversion_TextOnly);
+    input.SetCommandMode(2);
+    for (int i = 0; i < 12; ++i) Frame();
+  }
+  void Stop() {
+    input.Shutdown();
+    gmOptions::Shutdown();
+  }
+  // One game frame: two display refreshes, the pads read, the input updated.
+  void Frame() {
+    gxPerformanceManager::CountDisplayRefresh();
+    gxPerformanceManager::CountDisplayRefresh();
+    platform::pad::SetFrame(++frame);
+    input.Update(kStep);
+  }
+
+  PadPortEnvironment environment;
+  PadSource pads;
+  gmInputManager input;
+  unsigned frame = 0;
+};
+
+}  // namespace testsupport
