@@ -42,8 +42,6 @@ class DataDictionary : public ::testing::Test {
   tsTempDataRoot m_root;
 };
 
-}  // namespace
-
 TEST_F(DataDictionary, LoadsTypesWithBasesFromIncludes) {
   m_root.Write("Data/Base.tmd", ts::BaseDictionary(false));
   m_root.Write("Data/Creature.tmd", ts::CreatureDictionary(false));
@@ -346,3 +344,5 @@ TEST_F(DataDictionary, ADamagedTypeLeavesItsBaseAlone) {
   EXPECT_EQ(base->GetObject("Thing")->GetData("Name")->GetDataString(), "thing");
   EXPECT_EQ(base->GetReferenceCount(), 1);
 }
+
+}  // namespace
