@@ -1,4 +1,4 @@
-// Monochrome specular light on every node of the model named exactly "ModelName".
+// One-colour highlights on every node of the model named exactly "ModelName".
 // Stand-in: its material properties and shaders change nothing yet.
 #pragma once
 #include "game/render/GM_MaterialAssignment.h"
