@@ -43,6 +43,14 @@ stored_below_bytes=256
 # Sources that are turned into other files rather than stored themselves.
 source_suffixes='\.(scene|figure)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$'
 
+# require_tool WHAT PROGRAM: stops the build, naming WHAT, when PROGRAM is not an executable that was built.
+require_tool() {
+  if [ ! -x "$2" ]; then
+    echo "disc: the $1 $2 is not built" >&2
+    exit 1
+  fi
+}
+
 # generate_from_descriptions SUFFIX GENERATOR: each description NAME.SUFFIX of data/ -> NAME.gtxt and
 # NAME.gbin (the same scene in the text and the binary form) below the generated folder, by GENERATOR;
 # sets `count`.
@@ -71,10 +79,7 @@ generate_scene_streams() {
   local converter=${TL_SCENE_BINARY:-$repository/build/bin/tl_scene_binary}
   local name
   count=0
-  if [ ! -x "$converter" ]; then
-    echo "disc: the scene stream converter $converter is not built" >&2
-    exit 1
-  fi
+  require_tool "scene stream converter" "$converter"
   while IFS= read -r name; do
     mkdir -p "$generated_dir/$(dirname "$name")"
     "$converter" "$data_dir/$name" "$generated_dir/${name%.gtxt}.gbin"
@@ -88,10 +93,7 @@ generate_scene_streams() {
 generate_textures() {
   local converter=${TEXTURE_CONVERTER:-$repository/build/bin/tl_make_textures}
   local made="$disc_dir/.textures"
-  if [ ! -x "$converter" ]; then
-    echo "disc: the texture converter $converter is not built" >&2
-    exit 1
-  fi
+  require_tool "texture converter" "$converter"
   rm -rf "$made"
   "$converter" "$made" > /dev/null
   mkdir -p "$generated_dir/Textures"
@@ -107,10 +109,7 @@ generate_textures() {
 generate_collision_world() {
   local generator=${TL_COLLISION_WORLD:-$repository/build/bin/tl_collision_world}
   local folder="$generated_dir/Levels/Sample/Collision"
-  if [ ! -x "$generator" ]; then
-    echo "disc: the collision world generator $generator is not built" >&2
-    exit 1
-  fi
+  require_tool "collision world generator" "$generator"
   mkdir -p "$folder"
   "$generator" "$data_dir/Scenes/Sample.scene" "$folder"
   echo "disc: the sample collision world written to Levels/Sample/Collision/"
@@ -122,10 +121,7 @@ generate_collision_world() {
 # Levels/Sample/geometry/geometry.mesh.gbin (the geometry sets of its meshes).
 generate_level_geometry() {
   local generator=${TL_LEVEL_GEOMETRY:-$repository/build/bin/tl_level_geometry}
-  if [ ! -x "$generator" ]; then
-    echo "disc: the level geometry tool $generator is not built" >&2
-    exit 1
-  fi
+  require_tool "level geometry tool" "$generator"
   "$generator" "$generated_dir" Scenes/Sample "$generated_dir/Levels/Sample" Props/Crate
   echo "disc: the sample level's graph and geometry written to Levels/Sample/"
 }
@@ -136,10 +132,7 @@ generate_curves() {
   local generator=${TL_MAKE_CURVES:-$repository/build/bin/tl_make_curves}
   local made="$disc_dir/.curves"
   if [ ! -f "$data_dir/sound/curves.txt" ]; then return; fi
-  if [ ! -x "$generator" ]; then
-    echo "disc: the curve generator $generator is not built" >&2
-    exit 1
-  fi
+  require_tool "curve generator" "$generator"
   rm -rf "$made"
   "$generator" "$data_dir/sound/curves.txt" "$made" > /dev/null
   mkdir -p "$generated_dir/sound"
@@ -152,10 +145,7 @@ generate_curves() {
 # tl_walker_generator (TL_WALKER_GENERATOR, or the build folder's own).
 generate_figures() {
   local generator=${TL_WALKER_GENERATOR:-$repository/build/bin/tl_walker_generator}
-  if [ ! -x "$generator" ]; then
-    echo "disc: the figure generator $generator is not built" >&2
-    exit 1
-  fi
+  require_tool "figure generator" "$generator"
   generate_from_descriptions figure "$generator"
   echo "disc: $count animated figures written as scene stream files"
 }
@@ -164,10 +154,7 @@ generate_figures() {
 # drawn by tl_make_fonts (TL_MAKE_FONTS, or the build folder's own) from the glyph table in tools/font/.
 generate_fonts() {
   local generator=${TL_MAKE_FONTS:-$repository/build/bin/tl_make_fonts}
-  if [ ! -x "$generator" ]; then
-    echo "disc: the font tool $generator is not built" >&2
-    exit 1
-  fi
+  require_tool "font tool" "$generator"
   "$generator" "$repository/tools/font/misc-fixed-7x14.txt" --disc "$generated_dir"
   echo "disc: the sample font written to fonts/"
 }
@@ -199,10 +186,7 @@ add_members() {
 generate_symbol_maps() {
   local generator=${TL_MAKE_SYMBOL_MAPS:-$repository/build/bin/tl_make_symbol_maps}
   if [ ! -f "$data_dir/inputmap/ps2.tsm" ]; then return; fi
-  if [ ! -x "$generator" ]; then
-    echo "disc: the symbol-map converter $generator is not built" >&2
-    exit 1
-  fi
+  require_tool "symbol-map converter" "$generator"
   mkdir -p "$generated_dir/inputmap"
   "$generator" "$data_dir/inputmap/ps2.tsm" "$generated_dir/inputmap/ps2.bsm"
   echo "disc: the input symbol maps written in the binary form too"
@@ -214,10 +198,7 @@ generate_symbol_maps() {
 binary_data_files="MetaGame.tmd MetaGame.tdb creature.tmd Levels/Sample/creature.tdb"
 generate_data_binary() {
   local generator=${TL_MAKE_DATA_BINARY:-$repository/build/bin/tl_make_data_binary}
-  if [ ! -x "$generator" ]; then
-    echo "disc: the data-object converter $generator is not built" >&2
-    exit 1
-  fi
+  require_tool "data-object converter" "$generator"
   # shellcheck disable=SC2086
   "$generator" "$data_dir" "$generated_dir" $binary_data_files
   echo "disc: $(echo $binary_data_files | wc -w) data-object files written in the binary form too"
@@ -230,10 +211,7 @@ generate_anim_configs() {
   local generator=${TL_MAKE_ANIM_CONFIG:-$repository/build/bin/tl_make_anim_config}
   local name
   count=0
-  if [ ! -x "$generator" ]; then
-    echo "disc: the animation data converter $generator is not built" >&2
-    exit 1
-  fi
+  require_tool "animation data converter" "$generator"
   while IFS= read -r name; do
     mkdir -p "$generated_dir/$(dirname "$name")"
     "$generator" "$data_dir/$name" "$generated_dir/${name%.txt}"
@@ -290,10 +268,7 @@ build_sound_archive() {
   local made="$disc_dir/.sounde"
   local generator=${MAKE_SOUNDE:-$repository/build/bin/make_sounde}
   if [ ! -d "$data_dir/sounde" ]; then return; fi
-  if [ ! -x "$generator" ]; then
-    echo "disc: the sound generator $generator is not built" >&2
-    exit 1
-  fi
+  require_tool "sound generator" "$generator"
   rm -rf "$made" "$archive.partial"
   "$generator" "$data_dir/sounde" "$made"
   (cd "$made" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | zip -q -X -D -0 "$archive.partial" -@)
