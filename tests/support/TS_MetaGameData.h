@@ -3,23 +3,12 @@
 #pragma once
 #include "tests/support/TS_SampleDataFile.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace ts {
-
-// FOLDER/NAME read whole (empty when it cannot be read).
-inline std::string SampleDataFileAt(const std::string& folder, const std::string& name) {
-  std::ifstream in(folder + "/" + name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The sample's dictionary and database in a data root (anything with Write(name, content)).
 template <typename Root>

@@ -7,14 +7,19 @@
 
 namespace ts {
 
+// FOLDER/NAME read whole ("" when it cannot be read).
+inline std::string SampleDataFileAt(const std::string& folder, const std::string& name) {
+  std::ifstream in(folder + "/" + name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // A file of the sample disc's sources by its path below data/ ("" when it cannot be read).
 inline std::string SampleDataFile(const std::string& path) {
   const char* source = std::getenv("ROBOTS_SOURCE_DIR");
   // Run by hand, the checkout is the one this file is in.
   const std::string here = __FILE__;
   const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  std::ifstream in(root + "/data/" + path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return SampleDataFileAt(root + "/data", path);
 }
 
 }  // namespace ts
