@@ -46,6 +46,11 @@
 
 namespace gmCreatureSystemImpl {
 
+// Whether the game's progress records the current episode as completed.
+bool EpisodeCompleted() {
+  return gmMetaGame::GetProgressData()->IsEpisodeCompleted(gmMetaGame::GetEpisodeData()->GetEpisode());
+}
+
 struct SpawnDetails {
   gmCreatureBase* creature = nullptr;
   gmEvent* event = nullptr;
@@ -280,7 +285,7 @@ void gmCreatureSystem::Startup() {
   }
   d.hierarchyLocked = true;
 
-  if (!IsEpisodeCompleted()) MarkDeadNarrative();
+  if (!EpisodeCompleted()) MarkDeadNarrative();
 
   int ai = 0, players = 0, movers = 0, others = 0, suspendedAI = 0, suspendedOther = 0, placeholders = 0;
   for (gmCreatureBase* c : d.table) {
@@ -328,7 +333,8 @@ void gmCreatureSystem::MarkDeadNarrative() {
   for (gmCreatureBase* c = g_data->root.GetNext(); c != nullptr; c = c->GetNext()) {
     const gmInitialCreatureData* data = c->GetInitialData();
     if (data == nullptr || !data->Narrative()) continue;
-    if (number < c_narrativeLimit && GetCreatureDead(number)) c->SetStatus(gmCreatureBase::Status_Dead);
+    if (number < c_narrativeLimit && gmMetaGame::GetProgressData()->GetCreatureDead(number))
+      c->SetStatus(gmCreatureBase::Status_Dead);
     ++number;
   }
 }
@@ -723,7 +729,8 @@ void gmCreatureSystem::SuspendAll(std::uint64_t mask) {
   for (gmCreatureBase* c = g_data->root.GetNext(); c != nullptr; c = c->GetNext()) {
     const gmInitialCreatureData* data = c->GetInitialData();
     if (data == nullptr || !data->Narrative()) continue;
-    if (number < c_narrativeLimit && c->IsStatus(gmCreatureBase::Status_Dead)) SetCreatureDead(number, true);
+    if (number < c_narrativeLimit && c->IsStatus(gmCreatureBase::Status_Dead))
+      gmMetaGame::GetProgressData()->SetCreatureDead(number);
     ++number;
   }
   std::vector<gmCreatureBase*> toSuspend;
@@ -792,7 +799,7 @@ void gmCreatureSystem::Reset(bool keepDeadNarrative) {
     if (c != nullptr) c->Uninitialise();
   gmPickupManager::Suspend();
   gmPickupManager::Resume();
-  if (keepDeadNarrative && !IsEpisodeCompleted()) MarkDeadNarrative();
+  if (keepDeadNarrative && !EpisodeCompleted()) MarkDeadNarrative();
   SpawnStartingCreatures();
 }
 
@@ -805,7 +812,7 @@ bool gmCreatureSystem::SpawnThisCreature(const dbObject& object) {
   if (IntegerField(object, gmCreatureDB::c_generationGameBuildTypeLabel, 0) == 1) return false;
   if (difficulty < required) return false;
   if (spawnType == 1) return true;
-  return IsEpisodeCompleted() ? spawnType == 2 : spawnType == 0;
+  return EpisodeCompleted() ? spawnType == 2 : spawnType == 0;
 }
 
 void gmCreatureSystem::StripEnemiesFromDatabase(dbDatabase& database, int mask) {
@@ -942,34 +949,6 @@ float gmCreatureSystem::GetSortKey(List list, const gmCreatureBase* creature) {
 
 int gmCreatureSystem::GetQueuedSpawnCount() {
   return g_data != nullptr ? static_cast<int>(g_data->spawnQueue.size()) : 0;
-}
-
-// --- progress: the meta game's ---
-
-bool gmCreatureSystem::IsEpisodeCompleted() {
-  return gmMetaGame::GetProgressData()->IsEpisodeCompleted(gmMetaGame::GetEpisodeData()->GetEpisode());
-}
-
-void gmCreatureSystem::SetEpisodeCompleted(bool completed) {
-  gmMetaGameProgressData& progress = *gmMetaGame::GetProgressData();
-  if (completed)
-    progress.SetEpisodeCompleted(gmMetaGame::GetEpisodeData()->GetEpisode());
-  else
-    progress.ClearData();
-}
-
-bool gmCreatureSystem::GetCreatureDead(int narrative) {
-  return narrative >= 0 && narrative < c_narrativeLimit && gmMetaGame::GetProgressData()->GetCreatureDead(narrative);
-}
-
-void gmCreatureSystem::SetCreatureDead(int narrative, bool dead) {
-  if (narrative < 0 || narrative >= c_narrativeLimit) return;
-  // The progress only ever marks a creature dead; it forgets with the episode.
-  if (dead) gmMetaGame::GetProgressData()->SetCreatureDead(narrative);
-}
-
-void gmCreatureSystem::ClearProgress() {
-  gmMetaGame::GetProgressData()->ClearData();
 }
 
 // --- testing ---

@@ -92,14 +92,6 @@ class gmCreatureSystem {
   // The sort key of a creature in a list with sort records; -1 when it has none.
   static float GetSortKey(List list, const gmCreatureBase* creature);
 
-  // Which narrative creatures the game's progress records as dead, and whether the episode is completed.
-  // Kept here until the game's progress data takes them over.
-  static bool IsEpisodeCompleted();
-  static void SetEpisodeCompleted(bool completed);
-  static bool GetCreatureDead(int narrative);
-  static void SetCreatureDead(int narrative, bool dead);
-  static void ClearProgress();
-
  private:
   static void UpdateActiveCreatures(float dt);
   static void UpdateCinema(float dt);

@@ -14,6 +14,9 @@
 #include "game/actors/GM_CreatureSectorGenerator.h"
 #include "game/actors/GM_CreatureSectorManager.h"
 #include "game/actors/GM_InitialCreatureData.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/UT_Gather.h"
@@ -212,7 +215,7 @@ TEST_F(CreatureSystem, GenerationSpawnTypeFollowsTheEpisodesCompletion) {
   EXPECT_FALSE(spawns(2));
   EXPECT_FALSE(spawns(3)) << "too hard for the difficulty";
   EXPECT_TRUE(spawns(4)) << "no field: always";
-  gmCreatureSystem::SetEpisodeCompleted(true);
+  gmMetaGame::GetProgressData()->SetEpisodeCompleted(gmMetaGame::GetEpisodeData()->GetEpisode());
   EXPECT_FALSE(spawns(1));
   EXPECT_TRUE(spawns(2));
   EXPECT_TRUE(spawns(4));
@@ -254,7 +257,7 @@ TEST_F(CreatureSystem, ResetRevivesTheLevelButKeepsDeadNarrativeCreaturesDead) {
   EXPECT_EQ(AI(1)->GetStatus(), gmCreatureBase::Status_Dead);
   EXPECT_EQ(AI(2)->GetStatus(), gmCreatureBase::Status_Dead);
   gmCreatureSystem::SuspendAll(gmCreatureSystem::c_everyType);
-  EXPECT_TRUE(gmCreatureSystem::GetCreatureDead(0));
+  EXPECT_TRUE(gmMetaGame::GetProgressData()->GetCreatureDead(0));
   EXPECT_EQ(Player()->GetStatus(), gmCreatureBase::Status_Suspended);
   gmCreatureSystem::ResumeAll();
   EXPECT_EQ(Player()->GetStatus(), gmCreatureBase::Status_Active);

@@ -126,7 +126,6 @@ class CreatureLife : public ::testing::Test {
     gmCreatureSystemTesting::SetUpdateObserver(nullptr);
     if (gmCreatureSystem::IsStarted()) gmCreatureSystem::Shutdown();
     gmPlayerManager::Clear();
-    gmCreatureSystem::ClearProgress();
     gmMetaGame::Shutdown();
     gmCreatureSystemTesting::SetCreatureGameTime(0.0f);
     gmActorPoolManager::Shutdown();
