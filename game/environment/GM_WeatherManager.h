@@ -1,5 +1,6 @@
 // The level's weather: rain and wind, which the sound reads.
-// Stand-in: no rain, no wind, and a wind direction that never varies.
+// Stand-in: no rain, no wind, and a wind direction that never varies; its start-up, update and shutdown are
+// noted in the game's call record.
 #pragma once
 
 class gmWeatherManager {
@@ -7,6 +8,7 @@ class gmWeatherManager {
   static gmWeatherManager* GetInstance() { return s_instance; }
   static void Startup();
   static void Shutdown();
+  void Update(float dt);
 
   // The current rain type's "ParticleCount".
   int GetRainParticleCount() const { return 0; }

@@ -1,5 +1,6 @@
 #include "game/flow/GM_PlayerManager.h"
 
+#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MorphonCreature.h"
 
 std::unique_ptr<gmMorphonCreature> gmPlayerManager::s_player;
@@ -18,4 +19,12 @@ void gmPlayerManager::Update(float dt) {
 
 void gmPlayerManager::Clear() {
   s_player.reset();
+}
+
+void gmPlayerManager::ClearContextMessages() {
+  gmCallRecord::Note("gmPlayerManager::ClearContextMessages");
+}
+
+void gmPlayerManager::UpdateContextMessages() {
+  gmCallRecord::Note("gmPlayerManager::UpdateContextMessages");
 }

@@ -14,6 +14,11 @@ class gmPlayerManager {
   static gmMorphonCreature* GetPlayer(int player);
   static void Update(float dt);
   static void Clear();
+  // Around the level's frame: every player's context message is cleared before the creatures update, and
+  // acted on after the cut scenes. Player 0's creature has no context messages yet: both are only noted in
+  // the game's call record.
+  static void ClearContextMessages();
+  static void UpdateContextMessages();
 
  private:
   static std::unique_ptr<gmMorphonCreature> s_player;

@@ -1,5 +1,6 @@
 #include "game/flow/GM_SceneTreeManager.h"
 
+#include "game/render/GM_TextureGroupUtil.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneNode.h"
 
@@ -43,4 +44,8 @@ void gmSceneTreeManager::SetPartitionVisible(int type, bool visible) {
 
 bool gmSceneTreeManager::IsPartitionVisible(int type) const {
   return type >= 0 && type < c_partitionCount && m_visible[type];
+}
+
+void gmSceneTreeManager::CompileStateBlocks(int type, int displayList) {
+  if (gxSceneNode* partition = GetPartition(type)) gmTextureGroupUtil::CompileStateBlocks(partition, type, true, displayList);
 }

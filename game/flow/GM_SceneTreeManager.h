@@ -29,6 +29,9 @@ class gmSceneTreeManager {
   bool IsPartitionVisible(int type) const;
   // The video memory region that textures of the partition's nodes are allocated in.
   int GetTextureRegion(int type) const { return type; }
+  // Compiles the render state of the partition's nodes for the display list; nothing for a type outside 0
+  // to 17 or without a partition.
+  void CompileStateBlocks(int type, int displayList);
 
  private:
   gxScene* m_scene;

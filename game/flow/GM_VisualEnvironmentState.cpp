@@ -5,7 +5,7 @@ bool gmVisualEnvironmentState::s_hasSun = true;
 bool gmVisualEnvironmentState::s_planetaryGravity = false;
 bool gmVisualEnvironmentState::s_sampleHasSun = true;
 bool gmVisualEnvironmentState::s_samplePlanetaryGravity = false;
-mlVector3D gmVisualEnvironmentState::s_sunDirection(0.0f, 0.0f, -1.0f);
+mlVector3D gmVisualEnvironmentState::s_sunDirection(0.0f, 0.0f, 1.0f);
 
 void gmVisualEnvironmentState::Startup() {
   s_started = true;

@@ -11,7 +11,8 @@ class gmVisualEnvironmentState {
   static bool IsStarted() { return s_started; }
   static bool HasSun() { return s_hasSun; }
   static bool HasPlanetaryGravity() { return s_planetaryGravity; }
-  // The unit direction the sunlight travels in (the sample level's sun stands overhead: straight down).
+  // The unit direction towards the sun (the sample level's sun stands overhead: straight up). The scene's
+  // light shines the other way.
   static const mlVector3D& GetSunDirection() { return s_sunDirection; }
   static void SetSunDirection(const mlVector3D& direction) { s_sunDirection = direction; }
   // What the next load gives.

@@ -1,12 +1,16 @@
 // The home world's towers, placed at the location manager's tower locations.
+// A scene node of the home world's level scene, found there by its name.
 // Stand-in: no towers; it keeps whether it was initialised and counts its updates.
 #pragma once
+#include "graphics/scene/GX_SceneNode.h"
 
-class gmFerronisTowerManager {
+class gmFerronisTowerManager : public gxSceneNode {
  public:
-  virtual ~gmFerronisTowerManager() = default;
   void Initialise() { m_initialised = true; }
-  virtual void Update() { ++m_updates; }
+  void Update() override {
+    ++m_updates;
+    gxSceneNode::Update();
+  }
   bool IsInitialised() const { return m_initialised; }
   int GetUpdateCount() const { return m_updates; }
 

@@ -1,14 +1,16 @@
 // The level's incidental objects (props, doors, lifts, bridges, destructibles): their prototype set and the
 // objects the level's data places.
+// A scene node: the level attaches it below the scene tree's incidental partition.
 // Stand-in: it reads no prototypes and builds no objects; it keeps how far its start-up went.
 #pragma once
+#include "graphics/scene/GX_SceneNode.h"
 
 class dbDatabase;
 class pkSerialiser;
 
-class gmIncidentalScene {
+class gmIncidentalScene : public gxSceneNode {
  public:
-  virtual ~gmIncidentalScene() = default;
+  ~gmIncidentalScene() override = default;
 
   virtual void Startup() { m_started = true; }
   // The third start-up step, run first in the game's third start-up phase.

@@ -43,4 +43,5 @@ gmPickupManager::~gmPickupManager() {
 
 void gmPickupManager::UpdatePickups(float) {
   ++m_updates;
+  gmCallRecord::Note("gmPickupManager::UpdatePickups");
 }

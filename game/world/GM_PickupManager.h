@@ -1,13 +1,15 @@
 // The level's pickups: companions, energy and collectibles lying in the level, and those creatures drop.
 // Stand-in: it keeps each pickup spawned (its type and place), notes its calls in the game's call record and
-// counts its updates; the pickups themselves come with their own subsystem.
+// counts its updates; the pickups themselves come with their own subsystem. The level's manager is a scene
+// node below the scene tree's pickup partition.
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
+#include "graphics/scene/GX_SceneNode.h"
 
 #include <vector>
 
-class gmPickupManager {
+class gmPickupManager : public gxSceneNode {
  public:
   enum PickupType : int {
     Pickup_HealthSmall = 0,
@@ -30,7 +32,7 @@ class gmPickupManager {
 
   // The level's manager while one lives.
   gmPickupManager();
-  ~gmPickupManager();
+  ~gmPickupManager() override;
   gmPickupManager(const gmPickupManager&) = delete;
   gmPickupManager& operator=(const gmPickupManager&) = delete;
   static gmPickupManager* GetInstance() { return s_instance; }

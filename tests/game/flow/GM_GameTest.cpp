@@ -26,6 +26,7 @@
 #include "sound/game/GM_EventSystem.h"
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_MetaGameData.h"
+#include "tests/support/TS_SceneNodeIO.h"
 #include "tests/support/TS_StripScene.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_VehicleFiles.h"
@@ -53,6 +54,10 @@ class GameExecutor : public ::testing::Test {
     for (const char* name : {"workshopData.txt", "trackPhysicsData.txt", "valcor.txt", "brisko.txt", "medrix.txt"})
       root.Write(std::string("physics/") + name, ts::SamplePhysicsFile(name));
     root.Write("Levels/Sample/Collision/CollisionScene.CollisionScene", ts::SampleCollisionSceneFile());
+    // The level's geometry: one empty node (a level without it does not start).
+    gxSceneNode geometry;
+    geometry.SetName("StaticScene");
+    root.Write("Levels/Sample/Geometry/geometry.graph.gbin", ts::WriteNode(geometry, true));
     dbDictionaryManager::Startup(true);
     ts::WriteSampleMetaGame(root);
     gmMetaGame::Startup();

@@ -1,0 +1,3 @@
+#include "game/flow/GM_Visitor_AddNodeToVector.h"
+
+gmVisitor_AddNodeToVector::~gmVisitor_AddNodeToVector() = default;
