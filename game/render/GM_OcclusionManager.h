@@ -15,6 +15,7 @@ class gmOcclusionManager {
   static void SetMode(int mode) { s_mode = mode; }
   static int GetMode() { return s_mode; }
   void SetMagicInvisibleOccluders(const std::vector<gxSceneNode*>& occluders) { m_occluders = occluders; }
+  const std::vector<gxSceneNode*>& GetMagicInvisibleOccluders() const { return m_occluders; }
 
  private:
   std::vector<gxSceneNode*> m_occluders;

@@ -21,6 +21,7 @@
 #include "game/flow/UT_RandomSeed.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
+#include "graphics/scene/GX_System.h"
 #include "sound/game/GM_EngineSoundDatabase.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventSystem.h"
@@ -54,10 +55,12 @@ class GameExecutor : public ::testing::Test {
     for (const char* name : {"workshopData.txt", "trackPhysicsData.txt", "valcor.txt", "brisko.txt", "medrix.txt"})
       root.Write(std::string("physics/") + name, ts::SamplePhysicsFile(name));
     root.Write("Levels/Sample/Collision/CollisionScene.CollisionScene", ts::SampleCollisionSceneFile());
-    // The level's geometry: one empty node (a level without it does not start).
+    // The level's geometry, episode 7's and the others': one empty node (a level without it does not start).
+    gxSystem::Startup();
     gxSceneNode geometry;
     geometry.SetName("StaticScene");
     root.Write("Levels/Sample/Geometry/geometry.graph.gbin", ts::WriteNode(geometry, true));
+    root.Write("Levels/Sample/Geometry/Geometry.gbin", ts::WriteNode(geometry, true));
     dbDictionaryManager::Startup(true);
     ts::WriteSampleMetaGame(root);
     gmMetaGame::Startup();
@@ -67,6 +70,7 @@ class GameExecutor : public ::testing::Test {
   void TearDown() override {
     SetRandomSeedWord(nullptr);
     gmCallRecord::SetRecord(nullptr);
+    gxSystem::Shutdown();
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
     gmEngineSoundDatabase::Shutdown();
     gmMetaGame::Shutdown();
@@ -151,11 +155,13 @@ TEST_F(GameExecutor, StartupAndShutdownRunTheirPhasesInOrder) {
   EXPECT_EQ(game.GetScreenFader()->GetFadeTarget(), 0.0f);
   EXPECT_FLOAT_EQ(game.GetScreenFader()->GetRemainingFadeTime(), 0.5f);
   EXPECT_EQ(game.GetLetterboxBars()->GetLetterboxLevel(), 0.0f);
-  // The sample level reserves the sidekick's gun alone and builds the players' weapon group.
+  // The sample level reserves the sidekick's gun alone and builds the level's groups (7, no boss) and the
+  // players' group.
   ASSERT_NE(gmDependancyManager::s_instance, nullptr);
   ASSERT_NE(gmWeaponSystem2::s_instance, nullptr);
   EXPECT_EQ(gmWeaponSystem2::s_instance->GetWeaponCount(gmWeaponTypes::WeaponType_MachineGun1S), 1);
-  EXPECT_EQ(gmWeaponSystem2::s_instance->GetCreatedGroups(), 1);
+  EXPECT_EQ(gmWeaponSystem2::s_instance->GetCreatedGroups(), 7);
+  EXPECT_EQ(gmWeaponSystem2::s_instance->GetCreateCalls(), 2);
 
   calls.clear();
   game.Shutdown();
@@ -511,8 +517,9 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     EXPECT_EQ(std::count(GameHubRun::visibleDuring.begin(), GameHubRun::visibleDuring.end(), true), 0);
     EXPECT_TRUE(Has("gmLevelManager::Suspend"));
     EXPECT_EQ(Has("gmLevelManager::Resume"), !reload);
-    // Back in the level, the companions' weapons are put right and the players' group built again.
-    EXPECT_EQ(gmWeaponSystem2::s_instance->GetCreateCalls(), reload ? 1 : 2);
+    // Back in the level, the companions' weapons are put right and the players' group built again (after the
+    // level's groups and the players' group at start-up).
+    EXPECT_EQ(gmWeaponSystem2::s_instance->GetCreateCalls(), reload ? 2 : 3);
     EXPECT_EQ(gmSceneTreeManager::GetInstance()->IsPartitionVisible(0), !reload);
     EXPECT_EQ(gmGame::IsWarpGateTransitionRunning(), reload) << "a reload keeps the loading screen";
     // A reload ends the episode: the screen is already black, so the game ends in this frame.
