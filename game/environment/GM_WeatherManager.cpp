@@ -1,6 +1,5 @@
 #include "game/environment/GM_WeatherManager.h"
 
-#include "game/flow/GM_CallRecord.h"
 #include "sound/game/GM_SoundSystem3.h"
 
 gmWeatherManager* gmWeatherManager::s_instance = nullptr;
@@ -19,19 +18,15 @@ void gmWeatherManager_SoundWeather(gmSoundWeather& weather) {
 }  // namespace
 
 void gmWeatherManager::Startup() {
-  gmCallRecord::Note("gmWeatherManager::Startup");
   if (s_instance == nullptr) s_instance = new gmWeatherManager;
   gmSoundSystem3::Hooks().getWeather = &gmWeatherManager_SoundWeather;
 }
 
 void gmWeatherManager::Shutdown() {
-  gmCallRecord::Note("gmWeatherManager::Shutdown");
   if (gmSoundSystem3::Hooks().getWeather == &gmWeatherManager_SoundWeather)
     gmSoundSystem3::Hooks().getWeather = nullptr;
   delete s_instance;
   s_instance = nullptr;
 }
 
-void gmWeatherManager::Update(float) {
-  gmCallRecord::Note("gmWeatherManager::Update");
-}
+void gmWeatherManager::Update(float) {}

@@ -1,6 +1,5 @@
 // The level's weather: rain and wind, which the sound reads.
-// Stand-in: no rain, no wind, and a wind direction that never varies; its start-up, update and shutdown are
-// noted in the game's call record.
+// Stand-in: no rain, no wind, and a wind direction that never varies; its update changes nothing.
 #pragma once
 
 class gmWeatherManager {

@@ -390,7 +390,10 @@ void gmLevelManager::Update(float dt) {
   else
     gmPlayerManager::Update(dt);
   if (gmPickupManager* pickups = gmPickupManager::GetInstance()) pickups->UpdatePickups(dt);
-  if (m_weatherManager != nullptr) m_weatherManager->Update(dt);
+  if (m_weatherManager != nullptr) {
+    gmCallRecord::Note("gmWeatherManager::Update");
+    m_weatherManager->Update(dt);
+  }
   if (m_towerManager != nullptr) m_towerManager->Update();
   gmCutSceneSystem::Update(dt);
   gmPlayerManager::UpdateContextMessages();
@@ -398,7 +401,10 @@ void gmLevelManager::Update(float dt) {
 }
 
 void gmLevelManager::Shutdown() {
-  if (m_weatherManager != nullptr) gmWeatherManager::Shutdown();
+  if (m_weatherManager != nullptr) {
+    gmCallRecord::Note("gmWeatherManager::Shutdown");
+    gmWeatherManager::Shutdown();
+  }
   m_weatherManager = nullptr;
   m_towerManager = nullptr;
   m_locationManager = nullptr;

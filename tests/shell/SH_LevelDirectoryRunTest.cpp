@@ -52,11 +52,12 @@ TEST(GameLevelDirectoryRun, TheConfiguredDirectoryComesBeforeTheEpisodes) {
   const std::vector<std::string> original = Hashes(disc.string());
   ASSERT_EQ(original.size(), 240u);
   EXPECT_EQ(Hashes(sample.Folder()), original) << "the sample episode's own directory";
-  // No level there: the level's collision scene is missing, which stops the game.
+  // No level there: the level's geometry is missing, which stops the game.
   const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, {"--data-root", nowhere.Folder(), "--host-files", "--headless",
                                                         "--frames", "240", "--frame-hash"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("the level's collision scene \"CollisionScene.CollisionScene\" does not open"),
+  EXPECT_NE(run.output.find("Could not load main static scene geometry\n\nFilename: "
+                            "Levels/Nowhere/Geometry/geometry.graph"),
             std::string::npos)
       << run.output;
 }
