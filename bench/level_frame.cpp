@@ -1,0 +1,104 @@
+// A headless frame of the sample level as the game plays it: the game program boots from the sample disc,
+// loads the level and runs it headless with its sound mixed to a file (the level's update with its creatures,
+// the render, the GS and the display read-out, the sound driver's mix). The picture of every display refresh
+// is hashed and printed on its own line; a game frame (30 a second) spans two refreshes, so the time between
+// every second hash line, once the level runs, is one frame of the host. Prints the median and the worst frame
+// beside the console's 33.4 ms frame, as ratios.
+#include "bench/BN_MedianRecorder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The console's frame at 30 frames a second.
+constexpr double kConsoleFrameMilliseconds = 33.4;
+// Display refreshes: the boot screen, the loading and the fade-in take the first ones; the level's frames
+// are timed after them.
+constexpr int kRefreshes = 1200;
+constexpr int kFirstTimedRefresh = 400;
+constexpr int kRefreshesPerFrame = 2;
+
+// The host time of each game frame of one run of the game, in milliseconds.
+std::vector<double> RunGame() {
+  const std::string audio = "/tmp/robots-bench-level-" + std::to_string(getpid()) + ".wav";
+  // The hash lines leave the game line by line, so that each is read when its refresh is shown.
+  const std::string command = std::string("stdbuf -oL '") + ROBOTS_GAME_PROGRAM + "' --headless --frames " +
+                              std::to_string(kRefreshes) + " --frame-hash --audio-out '" + audio + "' 2>/dev/null";
+  FILE* game = popen(command.c_str(), "r");
+  std::vector<double> frames;
+  if (game == nullptr) return frames;
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::time_point> refreshes;
+  char line[256];
+  while (std::fgets(line, sizeof line, game) != nullptr) {
+    unsigned int refresh = 0;
+    if (std::sscanf(line, "frame %u hash", &refresh) == 1) refreshes.push_back(Clock::now());
+  }
+  pclose(game);
+  std::filesystem::remove(audio);
+  for (std::size_t i = kFirstTimedRefresh + kRefreshesPerFrame; i < refreshes.size(); i += kRefreshesPerFrame) {
+    const auto span = refreshes[i] - refreshes[i - kRefreshesPerFrame];
+    frames.push_back(std::chrono::duration<double, std::milli>(span).count());
+  }
+  return frames;
+}
+
+std::vector<double>& Frames() {
+  static std::vector<double> frames;
+  return frames;
+}
+
+// Each iteration is one game frame of a run, timed as the run saw it.
+void BM_LevelFrame(benchmark::State& state) {
+  std::vector<double> frames = RunGame();
+  if (frames.empty()) {
+    state.SkipWithError("the game did not run");
+    return;
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    state.SetIterationTime(frames[next] / 1000.0);
+    next = (next + 1) % frames.size();
+  }
+  Frames().insert(Frames().end(), frames.begin(), frames.end());
+}
+
+BENCHMARK(BM_LevelFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations((kRefreshes - kFirstTimedRefresh) / kRefreshesPerFrame - 1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bnMedianRecorder recorder;
+  benchmark::RunSpecifiedBenchmarks(&recorder);
+  std::vector<double> frames = Frames();
+  if (frames.empty()) {
+    std::printf("\nThe game did not run: no frame timed\n");
+    benchmark::Shutdown();
+    return 1;
+  }
+  std::sort(frames.begin(), frames.end());
+  const double median = frames[frames.size() / 2];
+  const double worst = frames.back();
+  std::printf(
+      "\nA headless frame of the sample level (update, render, GS, sound mix), %zu frames over 3 runs, beside the "
+      "console's %.1f ms frame:\n  median %.3f ms: ratio %.2f\n  worst  %.3f ms: ratio %.2f\n",
+      frames.size(), kConsoleFrameMilliseconds, median, median / kConsoleFrameMilliseconds, worst,
+      worst / kConsoleFrameMilliseconds);
+  benchmark::Shutdown();
+  return 0;
+}
