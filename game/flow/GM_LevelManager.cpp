@@ -73,8 +73,7 @@ struct BossGroup {
   int group;
 };
 constexpr BossGroup kBossGroups[] = {
-    {0x80000000ull, 0x40}, {0x20000000ull, 0x80}, {0x10000000ull, 0x20},
-    {0x04000000ull, 0x08}, {0x08000000ull, 0x10},
+    {0x80000000ull, 0x40}, {0x20000000ull, 0x80}, {0x10000000ull, 0x20}, {0x04000000ull, 0x08}, {0x08000000ull, 0x10},
 };
 
 // The ocean's settings: every level's, then the episodes that differ.
@@ -343,7 +342,8 @@ void gmLevelManager::Startup_OceanSimulation() {
   std::vector<gxSceneNode*> occluders;
   const gmVisitor_AddNodeToVector collect(occluders);
   gmVisitor_ForEachNodeInTreeWithNameContaining(kMagicOccluderFragment, collect).Visit(*m_levelModel);
-  if (gmOcclusionManager* occlusion = gmOcclusionManager::GetInstance()) occlusion->SetMagicInvisibleOccluders(occluders);
+  if (gmOcclusionManager* occlusion = gmOcclusionManager::GetInstance())
+    occlusion->SetMagicInvisibleOccluders(occluders);
 }
 
 void gmLevelManager::LoadIncidentalScenePrototypes() {

@@ -47,5 +47,6 @@ bool gmSceneTreeManager::IsPartitionVisible(int type) const {
 }
 
 void gmSceneTreeManager::CompileStateBlocks(int type, int displayList) {
-  if (gxSceneNode* partition = GetPartition(type)) gmTextureGroupUtil::CompileStateBlocks(partition, type, true, displayList);
+  gxSceneNode* partition = GetPartition(type);
+  if (partition != nullptr) gmTextureGroupUtil::CompileStateBlocks(partition, type, true, displayList);
 }

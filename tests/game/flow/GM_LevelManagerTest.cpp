@@ -260,11 +260,11 @@ TEST_F(LevelOcean, OnlyEpisodes3And6HaveTheOceanUnlessAllLevelsDo) {
     bool carrier;
   };
   const Case cases[] = {
-      {true, false, 0, false, 0, 0, false},       {true, false, 1, false, 0, 0, false},
-      {true, false, 2, false, 0, 0, false},       {true, false, 3, true, -40.0f, 6.3f, true},
-      {true, false, 4, false, 0, 0, false},       {true, false, 6, true, 220.0f, -13.0f, false},
-      {true, false, 7, false, 0, 0, false},       {false, false, 3, false, 0, 0, false},
-      {false, true, 6, false, 0, 0, false},       {true, true, 1, true, 220.0f, -43.0f, false},
+      {true, false, 0, false, 0, 0, false},          {true, false, 1, false, 0, 0, false},
+      {true, false, 2, false, 0, 0, false},          {true, false, 3, true, -40.0f, 6.3f, true},
+      {true, false, 4, false, 0, 0, false},          {true, false, 6, true, 220.0f, -13.0f, false},
+      {true, false, 7, false, 0, 0, false},          {false, false, 3, false, 0, 0, false},
+      {false, true, 6, false, 0, 0, false},          {true, true, 1, true, 220.0f, -43.0f, false},
       {true, true, 4, true, 220.0f, -339.6f, false}, {true, true, 0, true, 220.0f, -13.0f, false},
   };
   for (const Case& c : cases) {
@@ -385,9 +385,14 @@ TEST_F(LevelManager, TheBossTypeAddsItsWeaponGroup) {
     std::uint64_t boss;
     int group;
   };
-  const Case cases[] = {{0x80000000ull, 0x40}, {0x20000000ull, 0x80}, {0x10000000ull, 0x20},
-                        {0x04000000ull, 0x08}, {0x08000000ull, 0x10}, {0x40000000ull, 0},
-                        {1, 0},                {0xC0000000ull, 0}};
+  const Case cases[] = {{0x80000000ull, 0x40},
+                        {0x20000000ull, 0x80},
+                        {0x10000000ull, 0x20},
+                        {0x04000000ull, 0x08},
+                        {0x08000000ull, 0x10},
+                        {0x40000000ull, 0},
+                        {1, 0},
+                        {0xC0000000ull, 0}};
   for (const Case& c : cases) EXPECT_EQ(gmLevelManager::BossWeaponGroup(c.boss), c.group) << std::hex << c.boss;
 
   // Through the episode's record: the sample's episode 0 has no boss, 2 boss type 1, 7 boss type 5; episode 2's
@@ -448,8 +453,9 @@ TEST_F(LevelManager, IncidentalsLoadFromTheEpisodeDirectoryWhenSwitchedOn) {
   WriteGeometry();
   tsWritingSerialiser prototypes(true);
   root.Write("Levels/Sample/Incidentals/IncidentalPrototypes.bin", prototypes.Bytes());
-  root.Write("Levels/Sample/Incidentals/IncidentalScene.tdb", "3507\n~IncludedFiles\n{\n}\n~FileDictionary\n{\n}\n"
-                                                               "~Instances\n{\n}\n");
+  root.Write("Levels/Sample/Incidentals/IncidentalScene.tdb",
+             "3507\n~IncludedFiles\n{\n}\n~FileDictionary\n{\n}\n"
+             "~Instances\n{\n}\n");
   for (const bool on : {true, false}) {
     SCOPED_TRACE(on);
     ts::GameConfigChanges changes;
@@ -508,8 +514,8 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   calls.clear();
   level.Shutdown();
   const std::vector<std::string> shutdown = {
-      "gmWeatherManager::Shutdown",      "gmVisualEnvironmentState::Shutdown", "gmIncidentalSceneInGame::Shutdown",
-      "gmCutSceneSystem::Shutdown",      "gmCreatureSystem::Shutdown",
+      "gmWeatherManager::Shutdown", "gmVisualEnvironmentState::Shutdown", "gmIncidentalSceneInGame::Shutdown",
+      "gmCutSceneSystem::Shutdown", "gmCreatureSystem::Shutdown",
   };
   EXPECT_EQ(CallsFrom(shutdown), shutdown);
   EXPECT_EQ(gmPlayerManager::GetPlayer(0), nullptr);
