@@ -11,6 +11,7 @@
 #include "game/flow/GM_IncidentalSceneInGame.h"
 #include "game/flow/GM_LevelDetails.h"
 #include "game/flow/GM_LevelModel.h"
+#include "game/flow/GM_LevelStream.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameEpisodeStaticData.h"
@@ -42,6 +43,7 @@
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_WaterState.h"
 #include "tests/support/TS_WritingSerialiser.h"
+#include "tests/support/TS_ZipWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -378,6 +380,24 @@ TEST_F(LevelManager, AFrameWithoutAStreamedSceneChangesNothing) {
   EXPECT_EQ(level.GetStaticScene()->GetChildCount(), nodes);
   level.InitialiseLevelModel(nullptr);
   EXPECT_EQ(ChildNames(*level.GetLevelModel()), before);
+}
+
+TEST_F(LevelManager, AStreamedLevelIsNotFatalAndArrivesThroughTheFrame) {
+  WriteGeometry();
+  root.Write("Levels/Sample/Geometry/Geometry.zip",
+             ts::ZipWriter().Add("Geometry.gbin", SceneFile({"Streamed", "OcclusionMap"})).Build());
+  gmLevelStream::Startup();
+  gmLevelManager& level = Make();
+  level.Startup_AddDefaultScene();
+  Episode(7);
+  level.LoadLevel(false);
+  EXPECT_EQ(Find(*level.GetLevelModel(), "Streamed"), nullptr) << "not yet";
+  for (int frame = 0; frame < 20 && Find(*level.GetLevelModel(), "Streamed") == nullptr; ++frame)
+    level.Update(1.0f / 30.0f);
+  EXPECT_NE(Find(*level.GetLevelModel(), "Streamed"), nullptr);
+  EXPECT_NE(Find(*level.GetLevelModel(), "FromGraph"), nullptr) << "beside the level loaded before";
+  manager.reset();
+  gmLevelStream::Shutdown();
 }
 
 TEST_F(LevelManager, TheBossTypeAddsItsWeaponGroup) {
