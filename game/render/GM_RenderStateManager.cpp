@@ -67,7 +67,10 @@ void gmRenderStateManager::ApplyBaseState() {
 }
 
 void gmRenderStateManager::ApplyAndEmpty(gmRenderStateBlockChange** queue, int& count) {
-  for (int i = 0; i < count; ++i) queue[i]->Apply();
+  // A change whose block was cleared was applied early, when the queue overflowed.
+  for (int i = 0; i < count; ++i) {
+    if (queue[i]->stateBlock != nullptr) queue[i]->Apply();
+  }
   count = 0;
 }
 
