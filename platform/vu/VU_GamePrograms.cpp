@@ -46,6 +46,13 @@ float RowPower(float x, float bias, float power) {
   return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
 }
 
+// A colour channel: truncated and clamped to 0-255 (NaN gives 0).
+std::uint32_t Byte(float value) {
+  if (!(value > 0.0f)) return 0;
+  if (value >= 255.0f) return 255;
+  return static_cast<std::uint32_t>(value);
+}
+
 // The batch at ITOP as a stage sees it: normals (or colours) at the colour slot, positions by the layout.
 class Batch {
  public:
@@ -95,8 +102,7 @@ class Batch {
   void SetColour(std::uint32_t i, float r, float g, float b, float a) const {
     std::uint32_t* rgba = m_c.Quadword(Slot(i) + 1);
     const float values[4] = {r, g, b, a};
-    for (int k = 0; k < 4; ++k)
-      rgba[k] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(std::max(values[k], -1.0f)), 0, 255));
+    for (int k = 0; k < 4; ++k) rgba[k] = Byte(values[k]);
   }
 
  private:
@@ -493,7 +499,7 @@ void WaterSurface(MicroprogramContext& c, const char* program, bool ocean) {
     batch.St(i, st);
     batch.SetSt(i, st[0] + texture[0], st[1] + texture[1]);
     std::uint32_t* rgba = c.Quadword(c.itop + 2 + vp::kSlotQuadwords * i);
-    rgba[3] = static_cast<std::uint32_t>(std::clamp(static_cast<int>(128.0f * texture[3]), 0, 255));
+    rgba[3] = Byte(128.0f * texture[3]);
   }
 }
 
