@@ -244,6 +244,44 @@ TEST_F(GamePrograms, WaveAndTrailProgramsMoveThePositionsTheirRowsSay) {
   EXPECT_NEAR(Position(1)[2], 1000.0f, 1e-3f);
 }
 
+TEST_F(GamePrograms, TheFastDualProgramsDrawBothFieldsAsTheEnginesStagesDo) {
+  namespace ctx = platform::vu::context;
+  const struct {
+    const char* game;
+    const char* engine;
+  } pairs[] = {{"gmShaderMicrocode_FastDualTransform", "gxShaderAssembly_DualTransform"}};
+  for (const auto& pair : pairs) {
+    std::vector<std::uint32_t> pictures[2];
+    for (int run = 0; run < 2; ++run) {
+      ts::PrepareVuStage();
+      SetUp();
+      // A red square of vertex colours; the second field 200 to the right.
+      const std::uint32_t header[4] = {4 | vp::kHeaderFlag, vp::kLayoutPlain, 0, 0};
+      ts::WriteVu1(kBatch, header, 1);
+      const std::uint32_t red[4] = {0xFE, 0, 0, 0x80};
+      for (std::uint32_t i = 0; i < 4; ++i) {
+        ts::WriteVu1Floats(kBatch + 1 + 3 * i, 0, 0, 1, 0);
+        ts::WriteVu1(kBatch + 2 + 3 * i, red, 1);
+        ts::WriteVu1Floats(kBatch + 3 + 3 * i, (i & 1) ? 150.0f : 100.0f, (i & 2) ? 150.0f : 100.0f, 1000.0f, 1.0f);
+      }
+      const std::uint32_t mask[4] = {0xC000, 0, 0, 0};
+      ts::WriteVu1(vp::KickMaskAddress(kBatch, 4), mask, 1);
+      const float shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 200, 0, 0, 1};
+      ts::WriteVu1Matrix(kContext + ctx::kDualSecondFieldModelToScreen, shifted);
+      ts::WriteVu1Matrix(kContext + ctx::kDualSecondFieldModelToClip, shifted);
+      ts::WriteVu1FieldBlock(kContext + ctx::kDualFirstFieldBlock, 0);
+      ts::WriteVu1FieldBlock(kContext + ctx::kDualSecondFieldBlock, 0);
+      const std::uint32_t empty[4] = {0x8000, 0, 0, 0};
+      ts::WriteVu1(kContext + ctx::kDualFirstFieldBlock + 3, empty, 1);
+      ts::WriteVu1(kContext + ctx::kDualSecondFieldBlock + 3, empty, 1);
+      Draw(run == 0 ? pair.game : pair.engine);
+      for (int x : {90, 125, 160, 290, 325, 360}) pictures[run].push_back(ts::VuStagePixel(x, 125));
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << pair.game;
+    EXPECT_EQ(pictures[0], (std::vector<std::uint32_t>{0, 0xFE, 0, 0, 0xFE, 0})) << pair.game;
+  }
+}
+
 using GameProgramsDeathTest = GamePrograms;
 
 TEST_F(GameProgramsDeathTest, StubsAndOversizedBatchesStopNamingThemselves) {
