@@ -120,11 +120,13 @@ void anAnimationMaterial::SetupTextureProcess(gxMeshSurface& mesh, gxShader* sha
     if (geometry == nullptr) continue;
     unsigned int block = geometry->GetShaderBlock();
     if (block == gxShaderBlockNone || block == gxGeometrySet::kNoShaderBlock) {
-      if (gxShaderGroup* group = device->GetShaderGroup())
+      gxShaderGroup* group = device->GetShaderGroup();
+      if (group != nullptr)
         block = group->GetVertexFormatShaderBlock(static_cast<gxVertexFormat>(geometry->GetVertexFormat()));
       // The block is kept with the geometry: with both fields drawn it must be the one that draws both (the
-      // scene display switches the group's own per view, which a kept block would miss).
-      if (g_gxInternal_requestDualFieldRendering) {
+      // scene display switches the group's own per view, which a kept block would miss). Only the device's
+      // own group is switched so; another group's blocks hold their dual-field shaders already.
+      if (g_gxInternal_requestDualFieldRendering && group == g_shaderGroupForDualTransform) {
         const int format = geometry->GetVertexFormat();
         if (format == gxVertexFormat_PNT && g_shadersForTrackDualPNT != 0) block = g_shadersForTrackDualPNT;
         if (format == gxVertexFormat_PCT && g_shadersForTrackDualPCT != 0) block = g_shadersForTrackDualPCT;

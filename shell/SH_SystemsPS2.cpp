@@ -95,7 +95,7 @@ shSystemsPS2::shSystemsPS2() {
   g_clearVideoMemoryOnStartup = false;
   m_renderDevice->Startup();
   g_qorDisplayFatalError = platform::host::FatalScreen();
-  gmShaderManager::Startup();
+  gmShaderManager::Startup(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("betwixtMode")));
   gmParticlePipelineManager::StartupParticlePipelines();
   gxImmediate::SetDevice(m_renderDevice);
   gxImmediate::SetCoordinateRange(0, 0);

@@ -5,6 +5,7 @@
 #pragma once
 #include "tests/support/TS_SerialiserWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -75,6 +76,12 @@ class SceneWriter {
  public:
   SceneWriter(const std::vector<SceneDescriptionNode>& nodes, bool binary, SceneClassWriter* classes = nullptr)
       : m_nodes(nodes), m_w(binary), m_binary(binary), m_classes(classes) {}
+
+  // With `bake` and a light named "Sun", meshes carry the Sun's light in their vertex colours instead of
+  // normals (the level draws them pre-lit): colour = light colour x (ambient + intensity x max(0, n . l)),
+  // l the direction from the scene's origin to the Sun, n the normal turned by the headings above it.
+  void SetBakeSun(bool bake) { m_bakeSun = bake; }
+  static constexpr float kBakedAmbient = 0.45f;
 
   // The root (the first node) and, nested, every node naming it as parent, in the description's order.
   std::string Write() {
@@ -403,12 +410,59 @@ class SceneWriter {
     m_w.EndBlock();
   }
 
+  const SceneDescriptionNode* FindSun() const {
+    for (const SceneDescriptionNode& n : m_nodes)
+      if (n.className == "Light" && n.name == "Sun") return &n;
+    return nullptr;
+  }
+
+  // The heading of the node and every node above it, in radians.
+  float WorldHeading(const SceneDescriptionNode& node) const {
+    float degrees = node.headingDegrees;
+    const SceneDescriptionNode* at = &node;
+    for (int guard = 0; guard < 64; ++guard) {
+      const SceneDescriptionNode* parent = nullptr;
+      for (const SceneDescriptionNode& n : m_nodes)
+        if (n.name == at->parent && &n != at) parent = &n;
+      if (parent == nullptr) break;
+      degrees += parent->headingDegrees;
+      at = parent;
+    }
+    return degrees * 3.14159265f / 180.0f;
+  }
+
+  // The baked colours (r, g, b, a per vertex) of a mesh's normals.
+  std::vector<float> BakedColours(const SceneDescriptionNode& node, const SceneDescriptionNode& sun,
+                                  const std::vector<float>& normals) const {
+    float l[3] = {sun.position[0], sun.position[1], sun.position[2]};
+    const float length = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+    for (float& v : l) v = length > 0.0f ? v / length : 0.0f;
+    const float intensity = sun.shapeValues.size() > 0 ? sun.shapeValues[0] : 1.0f;
+    const float colour[3] = {sun.shapeValues.size() > 1 ? sun.shapeValues[1] : 1.0f,
+                             sun.shapeValues.size() > 2 ? sun.shapeValues[2] : 1.0f,
+                             sun.shapeValues.size() > 3 ? sun.shapeValues[3] : 1.0f};
+    const float heading = WorldHeading(node);
+    const float c = std::cos(heading);
+    const float s = std::sin(heading);
+    std::vector<float> out;
+    for (std::size_t i = 0; i + 2 < normals.size(); i += 3) {
+      const float nx = c * normals[i] - s * normals[i + 1];
+      const float ny = s * normals[i] + c * normals[i + 1];
+      const float nz = normals[i + 2];
+      const float d = std::max(0.0f, nx * l[0] + ny * l[1] + nz * l[2]);
+      const float light = std::min(1.0f, kBakedAmbient + intensity * d);
+      out.insert(out.end(), {colour[0] * light, colour[1] * light, colour[2] * light, 1.0f});
+    }
+    return out;
+  }
+
   void WriteMeshData(const SceneDescriptionNode& node) {
     MeshGeometry g = MeshShape(node);
     const MeshSurfaceLook look = m_classes != nullptr ? m_classes->MeshSurface(node) : MeshSurfaceLook();
     for (float& coord : g.coords) coord *= look.textureRepeat;
-    // Position 0x1, normal 0x4, texture coordinates 0x40.
-    constexpr std::uint32_t kAttributes = 0x1 | 0x4 | 0x40;
+    const SceneDescriptionNode* sun = m_bakeSun ? FindSun() : nullptr;
+    // Position 0x1, normal 0x4 (or colour 0x8 when baked), texture coordinates 0x40.
+    const std::uint32_t kAttributes = 0x1 | (sun != nullptr ? 0x8 : 0x4) | 0x40;
     m_w.Label("elementCount").Int(1).NewLine();
     m_w.BeginBlock("ExtendedInfo");
     ++m_depth;
@@ -423,11 +477,18 @@ class SceneWriter {
     m_w.Label("VertexCount").Int(g.Count()).NewLine();
     m_w.Label("attributes").UInt(kAttributes).NewLine();
     // The names of the arrays, in the text form only.
-    if (!m_binary) Line().Text("(").String("Position").String("Normal").String("TextureCoords").Text(")").NewLine();
+    if (!m_binary) {
+      Line().Text("(").String("Position").String(sun != nullptr ? "Color" : "Normal").String("TextureCoords");
+      m_w.Text(")").NewLine();
+    }
     Version(1);
     m_w.NewLine();
     ArrayBlock("PositionArray", g.positions, 3);
-    ArrayBlock("NormalArray", g.normals, 3);
+    if (sun != nullptr) {
+      ArrayBlock("ColorArray", BakedColours(node, *sun, g.normals), 4);
+    } else {
+      ArrayBlock("NormalArray", g.normals, 3);
+    }
     ArrayBlock("TextureCoords", g.coords, 2);
     --m_depth;
     m_w.EndBlock();
@@ -523,6 +584,7 @@ class SceneWriter {
   bool m_binary;
   SceneClassWriter* m_classes;
   int m_depth = 0;
+  bool m_bakeSun = false;
 };
 
 }  // namespace tl

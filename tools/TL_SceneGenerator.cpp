@@ -1,5 +1,6 @@
 // Writes a scene description (see data/Scenes/Sample.scene) as the scene stream files the game reads:
 //   tl_scene_generator DESCRIPTION OUTPUT_BASE     writes OUTPUT_BASE.gtxt and OUTPUT_BASE.gbin
+// A scene with a light named "Sun" gets that light baked into its meshes' vertex colours.
 #include "tools/TL_SceneDescription.h"
 
 #include <cstdio>
@@ -27,7 +28,10 @@ int main(int argc, char** argv) {
   for (const bool binary : {false, true}) {
     const std::string path = std::string(argv[2]) + (binary ? ".gbin" : ".gtxt");
     std::ofstream out(path, std::ios::binary);
-    const std::string bytes = tl::SceneWriter(nodes, binary).Write();
+    tl::SceneWriter writer(nodes, binary);
+    // The level is drawn pre-lit: its meshes carry the Sun's light.
+    writer.SetBakeSun(true);
+    const std::string bytes = writer.Write();
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::fprintf(stderr, "tl_scene_generator: cannot write %s\n", path.c_str());

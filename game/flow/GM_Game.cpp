@@ -31,6 +31,7 @@
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "game/render/GM_RenderStateManager.h"
+#include "game/render/GM_ShaderManager.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderScheme.h"
@@ -170,6 +171,8 @@ void gmGame::Startup() {
   using namespace gmGameImpl;
   StartConstructionPhase("Construction Begun");
   gmExecutor::Startup();
+  // The level's meshes build their shader blocks in the group that draws them.
+  if (gmShaderManager* shaders = gmShaderManager::GetInstance()) shaders->LoadShaderGroup(gmShaderGroup_StaticScene);
   m_gameClock = new gmGameTime;
   m_timeStep = utLocalisation::GetTimeStep();
   m_gameClock->SetTickDuration(m_timeStep);
@@ -606,7 +609,7 @@ void gmGame::Render() {
   if (device != nullptr) device->BeginFrame();
   gmRenderStateManager* states = gmRenderStateManager::GetInstance();
   if (states != nullptr) states->BeginFrame();
-  gmGameImpl::Note("gmShaderManager::LoadShaderGroup 5");
+  if (gmShaderManager* shaders = gmShaderManager::GetInstance()) shaders->LoadShaderGroup(gmShaderGroup_StaticScene);
   gmViewManager::Render();
   // The 2-D overlays go over the finished picture, at the display's resolution, not into a field.
   if (device != nullptr) {

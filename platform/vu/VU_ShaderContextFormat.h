@@ -105,3 +105,133 @@ constexpr std::uint32_t kInstanceGroupEntries = 6;
 constexpr std::uint32_t kInstanceGroupMaximumEntries = 20;
 
 }  // namespace platform::vu::context
+
+// The game's material programs ("gmShaderMicrocode_..."): their context rows (quadword offsets from the
+// context address) as the game's shader objects fill them.
+namespace platform::vu::context::game {
+
+// HardDiffuse: the engine's light rows (direction x light scale, ambient scale; 128 x light colour; material).
+constexpr std::uint32_t kHardDiffuseLight = 0;
+constexpr std::uint32_t kHardDiffuseColour = 1;
+constexpr std::uint32_t kHardDiffuseMaterial = 2;
+constexpr std::uint32_t kHardDiffuseQuadwords = 3;
+
+// FirstPassReflection (11 qw).
+constexpr std::uint32_t kReflectionModelToWorld = 0;   // 0-3
+constexpr std::uint32_t kReflectionEye = 4;            // (eye, 1) / scale squared
+constexpr std::uint32_t kReflectionLight = 5;          // (light, diffuse intensity)
+constexpr std::uint32_t kReflectionLightColour = 6;    // RGBA
+constexpr std::uint32_t kReflectionMaterial = 7;       // RGBA
+constexpr std::uint32_t kReflectionIntensity = 8;      // (reflective intensity, falloff, 0, 0)
+constexpr std::uint32_t kReflectionBackLight = 9;      // (-light, ambient intensity)
+constexpr std::uint32_t kReflectionBackColour = 10;    // RGBA
+constexpr std::uint32_t kReflectionQuadwords = 11;
+
+// MonochromeSpecular (7 qw).
+constexpr std::uint32_t kSpecularEye = 0;          // (eye, 1) / scale squared
+constexpr std::uint32_t kSpecularLight = 1;        // (light, diffuse intensity)
+constexpr std::uint32_t kSpecularLightColour = 2;  // RGBA
+constexpr std::uint32_t kSpecularMaterial = 3;     // RGBA
+constexpr std::uint32_t kSpecularPower = 4;        // (1.0's bits x (1 - power), power, 0, 128 x intensity)
+constexpr std::uint32_t kSpecularBackLight = 5;    // (-light, ambient intensity)
+constexpr std::uint32_t kSpecularBackColour = 6;   // RGBA
+constexpr std::uint32_t kSpecularQuadwords = 7;
+
+// ElectricShock (3 qw).
+constexpr std::uint32_t kShockOffset = 0;  // (offset x, offset y, expansion, 0)
+constexpr std::uint32_t kShockColour = 1;  // 128 x RGBA
+constexpr std::uint32_t kShockCentre = 2;
+constexpr std::uint32_t kElectricShockQuadwords = 3;
+
+// Crystal (7 qw).
+constexpr std::uint32_t kCrystalScreen = 0;       // 0-3 flip . screen projection . model to world
+constexpr std::uint32_t kCrystalRefraction = 4;   // w: the refraction coefficient
+constexpr std::uint32_t kCrystalColour = 5;       // 128 x (r, g, b, 1)
+constexpr std::uint32_t kCrystalLight = 6;        // (light x crystal alpha, 1)
+constexpr std::uint32_t kCrystalQuadwords = 7;
+
+// MotionBlur (3 qw).
+constexpr std::uint32_t kBlurTrail = 0;  // (model-space trail, 1)
+constexpr std::uint32_t kBlurStart = 1;  // 128 x RGBA
+constexpr std::uint32_t kBlurEnd = 2;    // 128 x RGBA
+constexpr std::uint32_t kMotionBlurQuadwords = 3;
+
+// Chrome (7 qw).
+constexpr std::uint32_t kChromeScreen = 0;  // 0-3
+constexpr std::uint32_t kChromeColour = 4;  // 128 x white
+constexpr std::uint32_t kChromeEye = 5;
+constexpr std::uint32_t kChromeLight = 6;
+constexpr std::uint32_t kChromeQuadwords = 7;
+
+// EcoShadow (5 qw).
+constexpr std::uint32_t kEcoShadowProjection = 0;  // 0-3
+constexpr std::uint32_t kEcoShadowColour = 4;
+constexpr std::uint32_t kEcoShadowQuadwords = 5;
+
+// BetwixtProjectedShadow (9 qw).
+constexpr std::uint32_t kBetwixtFirst = 0;    // 0-3
+constexpr std::uint32_t kBetwixtSecond = 4;   // 4-7
+constexpr std::uint32_t kBetwixtColour = 8;   // (128, 128, 128, intensity)
+constexpr std::uint32_t kBetwixtQuadwords = 9;
+
+// FlowingWater and OceanWater (5 qw).
+constexpr std::uint32_t kWaterEye = 0;
+constexpr std::uint32_t kWaterFrequencies = 1;  // (reflection scale, frequency 1, 0.99, frequency 2)
+constexpr std::uint32_t kWaterHarmonic1 = 2;    // (direction x, direction y, amplitude, phase)
+constexpr std::uint32_t kWaterHarmonic2 = 3;
+constexpr std::uint32_t kWaterTexture = 4;      // (texture translation x, y, z, constant alpha)
+constexpr std::uint32_t kFlowingWaterQuadwords = 5;
+
+// TranslucentWater (8 qw).
+constexpr std::uint32_t kTranslucentScreen = 0;  // 0-3 screen map . screen projection . model to world
+constexpr std::uint32_t kTranslucentEye = 4;
+constexpr std::uint32_t kTranslucentFrequencies = 5;
+constexpr std::uint32_t kTranslucentHarmonic1 = 6;
+constexpr std::uint32_t kTranslucentHarmonic2 = 7;
+constexpr std::uint32_t kTranslucentWaterQuadwords = 8;
+
+// Ice (12 qw).
+constexpr std::uint32_t kIceScreen = 0;      // 0-3
+constexpr std::uint32_t kIceModelToWorld = 4;  // 4-7
+constexpr std::uint32_t kIceEye = 8;         // (eye, material red)
+constexpr std::uint32_t kIceWhite = 9;
+constexpr std::uint32_t kIceLight = 10;
+constexpr std::uint32_t kIceMaterial = 11;   // (material blue, green, 0, 128 x alpha)
+constexpr std::uint32_t kIceQuadwords = 12;
+
+// Glass (12 qw; 8-11 unused).
+constexpr std::uint32_t kGlassModelToWorld = 0;  // 0-3
+constexpr std::uint32_t kGlassEye = 4;
+constexpr std::uint32_t kGlassColour = 5;   // 128 x white
+constexpr std::uint32_t kGlassLight = 6;
+constexpr std::uint32_t kGlassFactors = 7;  // (diffuse, ambient, Fresnel factor, Fresnel bias)
+constexpr std::uint32_t kGlassQuadwords = 12;
+
+// HeatHaze and ShieldWobble (9 qw).
+constexpr std::uint32_t kHazeScreen = 0;       // 0-3 screen map . screen projection . model to world
+constexpr std::uint32_t kHazeWaves = 4;        // (amplitude 1, frequency 1, amplitude 2, frequency 2)
+constexpr std::uint32_t kHazeHarmonic1 = 5;    // (direction, phase)
+constexpr std::uint32_t kHazeHarmonic2 = 6;
+constexpr std::uint32_t kHazeColour = 7;       // 128 x RGBA, alpha faded with distance
+constexpr std::uint32_t kHazeEye = 8;
+constexpr std::uint32_t kHeatHazeQuadwords = 9;
+
+// Membrane (2 qw).
+constexpr std::uint32_t kMembraneEye = 0;     // (eye, offset)
+constexpr std::uint32_t kMembraneColour = 1;  // 128 x RGBA
+constexpr std::uint32_t kMembraneQuadwords = 2;
+
+// ShieldImpact (3 qw).
+constexpr std::uint32_t kImpactDirection = 0;
+constexpr std::uint32_t kImpactColour = 1;   // 128 x RGBA
+constexpr std::uint32_t kImpactFalloff = 2;  // (1.0's bits x (1 - falloff), falloff, 128 x minimum, 128 x range)
+constexpr std::uint32_t kShieldImpactQuadwords = 3;
+
+// The screen-copy texture coordinates the screen programs write: the projected position's x / w and y / w
+// where the rows hold the screen map (haze, translucent water), else 0.5 x / w + 0.5 and 0.5 y / w + 0.5
+// (chrome, ice, crystal), the refracting ones shifted by this per unit of model-space normal.
+constexpr float kRefractionShift = 0.05f;
+// The haze and translucent water shift their coordinates by this per unit of wave.
+constexpr float kRippleShift = 0.01f;
+
+}  // namespace platform::vu::context::game

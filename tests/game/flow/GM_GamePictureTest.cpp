@@ -35,20 +35,41 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 448);
   // Each pair: a line and the next, so one from each field. With a field of sky the ground would show pale blue
-  // (0xA0B4C8) and the box blue-grey (0x607487).
+  // and the boxes blue-grey. The level is lit by its Sun, baked into its vertex colours: the ground evenly, the
+  // right box's face towards the Sun brighter than the face away from it; the walker and the birds are drawn
+  // flat in the static scene's constant material.
   const Point points[] = {
-      {100, 420, 0xF8F8F8, "ground"},          {100, 421, 0xF8F8F8, "ground"},
-      {600, 400, 0xF8F8F8, "ground"},          {600, 401, 0xF8F8F8, "ground"},
-      {500, 370, 0x787878, "the right box"},   {500, 371, 0x787878, "the right box"},
+      {100, 420, 0xF8E8D8, "ground"},          {100, 421, 0xF8E8D8, "ground"},
+      {600, 400, 0xF8E8D8, "ground"},          {600, 401, 0xF8E8D8, "ground"},
+      {500, 370, 0x685858, "the right box's face away from the Sun"},
+      {500, 371, 0x685858, "the right box's face away from the Sun"},
+      {555, 340, 0x787868, "the right box's face towards the Sun"},
+      {555, 341, 0x787868, "the right box's face towards the Sun"},
       {320, 100, 0x487098, "sky"},             {320, 101, 0x487098, "sky"},
-      {272, 202, 0x101820, "the walker's head"}, {272, 203, 0x101820, "the walker's head"},
-      {262, 230, 0x787878, "the walker's body"}, {262, 231, 0x787878, "the walker's body"},
-      {120, 125, 0x787878, "a bird"},          {120, 126, 0x787878, "a bird"},
+      {272, 202, 0x203048, "the walker's head"}, {272, 203, 0x203048, "the walker's head"},
+      {262, 230, 0xF8F8F8, "the walker's body"}, {262, 231, 0xF8F8F8, "the walker's body"},
+      {120, 125, 0xF8F8F8, "a bird"},          {120, 126, 0xF8F8F8, "a bird"},
   };
   for (const Point& p : points) {
     EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.rgb) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex
                                                       << (picture.At(p.x, p.y) & 0xFFFFFF);
   }
+}
+
+// The pre-lit level repeats bit for bit: two runs print the same hashes for every refresh of the game.
+TEST(GamePicture, TwoRunsOfTheLitLevelPrintTheSameHashes) {
+  tsTempDataRoot folder;
+  std::vector<std::string> runs[2];
+  for (std::vector<std::string>& hashes : runs) {
+    const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --headless --frames " +
+                                kFrames + " --frame-hash 2>&1";
+    std::string output;
+    ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+    hashes = tsFrameHashes(output);
+  }
+  ASSERT_EQ(runs[0].size(), 400u);
+  EXPECT_LT(tsFirstGameRefresh(runs[0]), runs[0].size());
+  EXPECT_EQ(runs[0], runs[1]);
 }
 
 // The level loads under the boot screen's ring, played again over the running device: after the device's first

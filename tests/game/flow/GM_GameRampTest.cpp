@@ -22,7 +22,8 @@ constexpr const char* kRampScript = R"(0    0  -
 )";
 
 constexpr std::uint32_t kSky = 0x487098;
-constexpr std::uint32_t kGround = 0xF8F8F8;
+// The ground as its Sun lights it.
+constexpr std::uint32_t kGround = 0xF8E8D8;
 
 TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
   tsTempDataRoot folder;

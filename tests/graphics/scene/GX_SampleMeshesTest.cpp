@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,6 +108,78 @@ TEST(SampleMeshes, WithoutVertexSetsFromTheDeviceTheMeshesKeepTheirFaceSets) {
     EXPECT_EQ(meshes[0].vertices, 0);
     EXPECT_EQ(meshes[0].triangles, 128);
   }
+}
+
+}  // namespace
+
+// The scene generator's pre-lit meshes: the light "Sun" baked into the vertex colours in place of normals,
+// loaded from both forms; faces towards the Sun brighter than those away, a turned box's faces by its heading.
+namespace {
+
+// The brightest and the darkest red of the named mesh's vertex colours; false without colours.
+bool BakedRedRange(gxSceneNode* root, const char* name, float& low, float& high, bool& hasNormals) {
+  for (gxSceneNode* node = root; node; node = gxSceneUtil::GetNextInTreeTraversal(root, node, false)) {
+    gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(node);
+    if (mesh == nullptr || std::string(mesh->GetName()) != name) continue;
+    gxVertexSet* set = mesh->GetVertexSet();
+    if (set == nullptr) return false;
+    gxVertexIteratorGroup g(*set, gxVertexSet::kAccessRead);
+    hasNormals = g.normal.IsValid();
+    const bool coloured = g.color.IsValid();
+    low = 2.0f;
+    high = -1.0f;
+    for (int i = 0; coloured && i < set->GetVertexCount(); ++i) {
+      low = std::min(low, g.color[i].r);
+      high = std::max(high, g.color[i].r);
+    }
+    set->Unlock();
+    return coloured;
+  }
+  return false;
+}
+
+TEST(BakedSun, MeshesCarryTheSunsLightInTheirColours) {
+  ts::GraphicsLibrary library;
+  ts::SampleSceneArchive archive;
+  tsRecordingMeshDevice device;
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(
+      "Scene Root - 0 0 0 0 1\n"
+      "Mesh Ground Root 0 0 0 0 1 grid 2 2 1.0\n"
+      "Mesh Box Root 0 0 0 0 1 box 0.5\n"
+      "Mesh Turned Root 0 0 0 90 1 box 0.5\n"
+      "Light Sun Root 20 0 0 0 1 light 0.5 1.0 1.0 1.0\n",
+      error);
+  ASSERT_EQ(error, "");
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary);
+    tl::SceneWriter writer(nodes, binary);
+    writer.SetBakeSun(true);
+    ts::SerialiserReader s(writer.Write(), binary);
+    std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
+    ASSERT_NE(root, nullptr);
+    float low = 0.0f, high = 0.0f;
+    bool normals = true;
+    // The Sun lies along +x: the ground (facing up) gets the ambient alone, evenly.
+    ASSERT_TRUE(BakedRedRange(root.get(), "Ground", low, high, normals));
+    EXPECT_FALSE(normals);
+    EXPECT_FLOAT_EQ(low, tl::SceneWriter::kBakedAmbient);
+    EXPECT_FLOAT_EQ(high, tl::SceneWriter::kBakedAmbient);
+    // The box's +x face takes ambient + intensity, the others the ambient.
+    ASSERT_TRUE(BakedRedRange(root.get(), "Box", low, high, normals));
+    EXPECT_FLOAT_EQ(low, tl::SceneWriter::kBakedAmbient);
+    EXPECT_FLOAT_EQ(high, tl::SceneWriter::kBakedAmbient + 0.5f);
+    // Turned a quarter, a face towards the Sun all the same.
+    ASSERT_TRUE(BakedRedRange(root.get(), "Turned", low, high, normals));
+    EXPECT_NEAR(high, tl::SceneWriter::kBakedAmbient + 0.5f, 1e-5f);
+  }
+  // Without the bake the meshes keep their normals.
+  ts::SerialiserReader plain(tl::SceneWriter(nodes, true).Write(), true);
+  std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*plain));
+  float low = 0.0f, high = 0.0f;
+  bool normals = false;
+  EXPECT_FALSE(BakedRedRange(root.get(), "Box", low, high, normals));
+  EXPECT_TRUE(normals);
 }
 
 }  // namespace

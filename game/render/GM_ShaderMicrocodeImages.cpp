@@ -1,0 +1,87 @@
+#include "game/render/GM_ShaderMicrocodeImages.h"
+
+#include "platform/vu/VU_GamePrograms.h"
+#include "platform/vu/VU_ProgramImage.h"
+
+#include <cstring>
+
+namespace gmShaderMicrocodeImagesImpl {
+
+struct ProgramSize {
+  const char* name;
+  int sizeQW;
+};
+
+// The game's programs and their sizes in quadwords.
+constexpr ProgramSize kPrograms[] = {
+    {"gmShaderMicrocode_HardDiffuse", 24},
+    {"gmShaderMicrocode_FirstPassReflection", 52},
+    {"gmShaderMicrocode_MonochromeSpecular", 44},
+    {"gmShaderMicrocode_ElectricShock", 26},
+    {"gmShaderMicrocode_Crystal", 40},
+    {"gmShaderMicrocode_MotionBlur", 28},
+    {"gmShaderMicrocode_FastDualTransform", 60},
+    {"gmShaderMicrocode_FastDualTextureTransform", 72},
+    {"gmShaderMicrocode_Chrome", 36},
+    {"gmShaderMicrocode_EcoShadow", 20},
+    {"gmShaderMicrocode_BetwixtProjectedShadow", 34},
+    {"gmShaderMicrocode_FlowingWater", 48},
+    {"gmShaderMicrocode_OceanWater", 52},
+    {"gmShaderMicrocode_TranslucentWater", 46},
+    {"gmShaderMicrocode_Ice", 50},
+    {"gmShaderMicrocode_Glass", 40},
+    {"gmShaderMicrocode_HeatHaze", 44},
+    {"gmShaderMicrocode_Rain", 36},
+    {"gmShaderMicrocode_Membrane", 24},
+    {"gmShaderMicrocode_ShieldImpact", 26},
+    {"gmShaderMicrocode_ShieldWobble", 42},
+    {"gmShaderMicrocode_ColorTransform", 20},
+};
+constexpr int kProgramCount = sizeof kPrograms / sizeof kPrograms[0];
+
+constexpr int TotalQuadwords() {
+  int total = 0;
+  for (const ProgramSize& p : kPrograms) total += p.sizeQW;
+  return total;
+}
+
+struct Registrations {
+  Registrations() { platform::vu::RegisterGamePrograms(); }
+};
+const Registrations s_registrations;
+
+alignas(16) std::uint32_t s_imageWords[TotalQuadwords() * 4];
+
+const gxPS2_MicrocodeImage* Images() {
+  static gxPS2_MicrocodeImage images[kProgramCount];
+  static bool made = false;
+  if (!made) {
+    std::uint32_t* words = s_imageWords;
+    for (int i = 0; i < kProgramCount; ++i) {
+      platform::vu::MakeProgramImage(words, kPrograms[i].name, static_cast<std::uint32_t>(kPrograms[i].sizeQW));
+      images[i] = {kPrograms[i].name, kPrograms[i].sizeQW, words};
+      words += kPrograms[i].sizeQW * 4;
+    }
+    made = true;
+  }
+  return images;
+}
+
+}  // namespace gmShaderMicrocodeImagesImpl
+
+using namespace gmShaderMicrocodeImagesImpl;
+
+int gmShaderMicrocode_GetImageCount() {
+  return kProgramCount;
+}
+
+const gxPS2_MicrocodeImage& gmShaderMicrocode_GetImage(int index) {
+  return Images()[index];
+}
+
+const gxPS2_MicrocodeImage* gmShaderMicrocode_FindImage(const char* name) {
+  for (int i = 0; i < kProgramCount; ++i) {
+    if (std::strcmp(Images()[i].name, name) == 0) return &Images()[i];
+  }
+  return gxPS2_FindMicrocodeImage(name);
+}

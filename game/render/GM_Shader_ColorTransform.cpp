@@ -1,0 +1,7 @@
+#include "game/render/GM_Shader_ColorTransform.h"
+
+gmShader_ColorTransform::gmShader_ColorTransform() = default;
+
+gmShader_ColorTransform::~gmShader_ColorTransform() = default;
+
+void gmShader_ColorTransform::LoadContext() {}

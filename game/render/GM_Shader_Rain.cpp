@@ -1,0 +1,7 @@
+#include "game/render/GM_Shader_Rain.h"
+
+gmShader_Rain::gmShader_Rain() = default;
+
+gmShader_Rain::~gmShader_Rain() = default;
+
+void gmShader_Rain::LoadContext() {}

@@ -1,0 +1,299 @@
+// The game's material programs run as the renderer runs its stages: a square of one normal through the
+// program and then the transform stage, and the GS pixels (or the batch's coordinates and positions) the
+// program's context rows say.
+#include "platform/vu/VU_GamePrograms.h"
+
+#include "platform/vu/VU_ProgramSupport.h"
+#include "platform/vu/VU_ShaderContextFormat.h"
+#include "platform/vu/VU_Unit.h"
+#include "platform/vu/VU_VertexPacketFormat.h"
+#include "tests/support/TS_PlatformReset.h"
+#include "tests/support/TS_VuStage.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace vp = platform::vu::packet;
+namespace gc = platform::vu::context::game;
+
+constexpr std::uint32_t kBatch = vp::BufferAddress(0);
+constexpr std::uint32_t kContext = vp::kFirstPackedContext;
+constexpr float kOne = 1065353216.0f;  // the bits of 1.0 as a float
+// An eye far along +z: every vertex of the square sees it straight above.
+constexpr float kFar = 1.0e6f;
+
+struct Normal {
+  float x, y, z;
+};
+
+class GamePrograms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ts::PrepareVuStage();
+    platform::vu::RegisterGamePrograms();
+    // Screen = model, no clipping, untextured Gouraud strips.
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    ts::WriteVu1Matrix(vp::kContextLoadMatrix, identity);
+    const std::uint32_t strip[4] = {0x8000, 1u << 14 | 4u << 15 | 3u << 28, 0x412, 0};
+    ts::WriteVu1(vp::kStripTag, strip, 1);
+  }
+  void TearDown() override { tsResetPlatform(); }
+
+  // A square of side 50 from (100, 100) at depth 1000 with one normal (or colour) at every colour slot.
+  static void WriteSquare(const Normal& n, std::uint32_t layout = vp::kLayoutNormals) {
+    const std::uint32_t header[4] = {4 | vp::kHeaderFlag, layout, 0, 0};
+    ts::WriteVu1(kBatch, header, 1);
+    const float row = vp::RowFloat(4);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      ts::WriteVu1Floats(kBatch + 1 + 3 * i, row, row, 1, 0);
+      ts::WriteVu1Floats(kBatch + 2 + 3 * i, platform::vu::support::EncodeFraction(n.x, row),
+                         platform::vu::support::EncodeFraction(n.y, row),
+                         platform::vu::support::EncodeFraction(n.z, row), 0);
+      ts::WriteVu1Floats(kBatch + 3 + 3 * i, (i & 1) ? 150.0f : 100.0f, (i & 2) ? 150.0f : 100.0f, 1000.0f, 1.0f);
+    }
+    const std::uint32_t mask[4] = {0xC000, 0, 0, 0};
+    ts::WriteVu1(vp::KickMaskAddress(kBatch, 4), mask, 1);
+  }
+  static void WriteRows(const std::vector<std::vector<float>>& rows) {
+    for (std::uint32_t r = 0; r < rows.size(); ++r)
+      ts::WriteVu1Floats(kContext + r, rows[r][0], rows[r][1], rows[r][2], rows[r][3]);
+  }
+  static void Draw(const char* program) {
+    ts::RunVuStage(program, kBatch, kContext);
+    ts::RunVuStage("gxShaderAssembly_TransformClip_PCT", kBatch, vp::kClipContext);
+  }
+  // Vertex i's colour slot (after the program, before the transform).
+  static std::vector<std::uint32_t> Colour(std::uint32_t i) {
+    const std::uint32_t* q = ts::Vu1Quadword(kBatch + 2 + 3 * i);
+    return {q[0], q[1], q[2], q[3]};
+  }
+  static std::vector<float> Position(std::uint32_t i) {
+    const float* q = reinterpret_cast<const float*>(ts::Vu1Quadword(kBatch + 3 + 3 * i));
+    return {q[0], q[1], q[2]};
+  }
+  static std::vector<float> St(std::uint32_t i) {
+    const float* q = reinterpret_cast<const float*>(ts::Vu1Quadword(kBatch + 1 + 3 * i));
+    const float row = vp::RowFloat(4);
+    return {vp::DecodeFraction(q[0], row), vp::DecodeFraction(q[1], row)};
+  }
+};
+
+// Rows: identity projection (screen-copy coordinates from x / w, y / w).
+const std::vector<std::vector<float>> kIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+std::vector<std::vector<float>> With(std::vector<std::vector<float>> head, const std::vector<std::vector<float>>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+TEST_F(GamePrograms, EachLightingProgramDrawsTheColourItsRowsSay) {
+  const struct {
+    const char* program;
+    std::vector<std::vector<float>> rows;
+    Normal normal;
+    std::uint32_t pixel;       // 0x00BBGGRR at the square's middle
+    std::uint32_t alpha;       // of the vertex colour
+  } cases[] = {
+      // (light x 0.5, ambient 0.25), 128 x white, material: lit side 128 x (0.25 + 0.5) x material.
+      {"gmShaderMicrocode_HardDiffuse", {{0, 0, 0.5f, 0.25f}, {128, 128, 128, 128}, {1, 0.5f, 0.25f, 1}},
+       {0, 0.6f, 0.8f}, 0x183060, 128},
+      // The other side: ambient alone, no gradient.
+      {"gmShaderMicrocode_HardDiffuse", {{0, 0, 0.5f, 0.25f}, {128, 128, 128, 128}, {1, 0.5f, 0.25f, 1}},
+       {0, 0.6f, -0.8f}, 0x081020, 128},
+      // Diffuse 128 x 0.5 x (ambient + 0.5) and the highlight 128 x 1.5 straight up (n = h).
+      {"gmShaderMicrocode_MonochromeSpecular",
+       {{0, 0, kFar, 1}, {0, 0, 1, 0.5f}, {1, 1, 1, 1}, {0.5f, 0.25f, 0.25f, 1}, {kOne * -7.0f, 8, 0, 192},
+        {0, 0, -1, 0.2578125f}, {1, 1, 1, 1}},
+       {0, 0, 1}, 0xD8D8F0, 128},
+      // Turned away from the light: ambient and back light, no highlight.
+      {"gmShaderMicrocode_MonochromeSpecular",
+       {{0, 0, kFar, 1}, {0, 0, 1, 0.5f}, {1, 1, 1, 1}, {0.5f, 0.25f, 0.25f, 1}, {kOne * -7.0f, 8, 0, 192},
+        {0, 0, -1, 0.2578125f}, {0.5f, 0.5f, 0.5f, 1}},
+       {1, 0, 0}, 0x080810, 128},
+      // Reflection: 128 x material x (ambient + 0.5), no rim facing the eye.
+      {"gmShaderMicrocode_FirstPassReflection",
+       With(kIdentity, {{0, 0, kFar, 1}, {0, 0, 1, 0.5f}, {1, 1, 1, 1}, {0.5f, 0.5f, 1, 1}, {0.5f, 1, 0, 0},
+                        {0, 0, -1, 0.2578125f}, {1, 1, 1, 1}}),
+       {0, 0, 1}, 0x613030, 128},
+      // Glass: 128 x (0.5 x 1 + 0.05); alpha the Fresnel bias facing the eye.
+      {"gmShaderMicrocode_Glass",
+       With(kIdentity, {{0, 0, kFar, 0}, {128, 128, 128, 128}, {0, 0, 1, 1}, {0.5f, 0.05f, 0.6f, 0.2f}}),
+       {0, 0, 1}, 0x464646, 25},
+      // Membrane: colour as given, alpha (1 - |n.v|) + offset.
+      {"gmShaderMicrocode_Membrane", {{0, 0, kFar, 0.25390625f}, {128, 64, 32, 128}}, {0, 0, 1}, 0x204080, 32},
+      // Shield impact: alpha minimum + range x (n . direction)^2 facing the impact.
+      {"gmShaderMicrocode_ShieldImpact", {{0, 0, 1, 0}, {128, 128, 0, 128}, {kOne * -1.0f, 2, 16, 64}},
+       {0, 0, 1}, 0x008080, 80},
+      {"gmShaderMicrocode_ShieldImpact", {{0, 0, 1, 0}, {128, 128, 0, 128}, {kOne * -1.0f, 2, 16, 64}},
+       {0, 0, -1}, 0x008080, 16},
+      {"gmShaderMicrocode_ElectricShock", {{0, 0, 0, 0}, {0, 128, 255, 128}, {0, 0, 0, 0}}, {0, 0, 1}, 0xFF8000, 128},
+      // Motion blur: along the trail the end colour, against it the start colour.
+      {"gmShaderMicrocode_MotionBlur", {{0, 0, 5, 1}, {10, 20, 30, 128}, {40, 50, 60, 64}}, {0, 0, 1}, 0x3C3228, 64},
+      {"gmShaderMicrocode_MotionBlur", {{0, 0, 5, 1}, {10, 20, 30, 128}, {40, 50, 60, 64}}, {0, 0, -1}, 0x1E140A, 128},
+      // Crystal: its colour lit fully facing the light.
+      {"gmShaderMicrocode_Crystal", With(kIdentity, {{0, 0, 0, -2}, {64, 96, 128, 128}, {0, 0, 1, 1}}), {0, 0, 1},
+       0x806040, 128},
+      // Chrome: white x (0.25 + 0.75 x 0) turned from the light.
+      {"gmShaderMicrocode_Chrome", With(kIdentity, {{128, 128, 128, 128}, {0, 0, kFar, 1}, {0, 0, 1, 1}}), {1, 0, 0},
+       0x202020, 128},
+      // Ice: white x material (red, green, blue from rows 8 and 11) x (0.5 + 0.5 x 1).
+      {"gmShaderMicrocode_Ice",
+       With(With(kIdentity, kIdentity), {{0, 0, kFar, 0.25f}, {128, 128, 128, 128}, {0, 0, 1, 1}, {1, 0.5f, 0, 96}}),
+       {0, 0, 1}, 0x804020, 96},
+      {"gmShaderMicrocode_EcoShadow", With(kIdentity, {{100, 110, 120, 128}}), {0, 0, 1}, 0x786E64, 128},
+      // The shadows' colour row, its intensity as alpha x 128.
+      {"gmShaderMicrocode_BetwixtProjectedShadow", With(With(kIdentity, kIdentity), {{128, 128, 128, 0.5f}}),
+       {0, 0, 1}, 0x808080, 64},
+      {"gmShaderMicrocode_HeatHaze",
+       With(kIdentity, {{0, 1, 0, 1}, {0, 1, 0, 0}, {1, 0, 0, 0}, {30, 60, 90, 12}, {0, 0, kFar, 1}}), {0, 0, 1},
+       0x5A3C1E, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " normal z " + std::to_string(c.normal.z));
+    ts::PrepareVuStage();
+    SetUp();
+    WriteSquare(c.normal);
+    WriteRows(c.rows);
+    ts::RunVuStage(c.program, kBatch, kContext);
+    EXPECT_EQ(Colour(0)[3], c.alpha);
+    ts::RunVuStage("gxShaderAssembly_TransformClip_PCT", kBatch, vp::kClipContext);
+    EXPECT_EQ(ts::VuStagePixel(125, 125), c.pixel);
+    EXPECT_EQ(ts::VuStagePixel(90, 125), 0u);
+  }
+}
+
+TEST_F(GamePrograms, ScreenProgramsWriteTheCoordinatesOfTheirProjections) {
+  // Rows that take the square's (100..150, 100..150) to coordinates x / 1000 and y / 1000 (w = 1000).
+  const std::vector<std::vector<float>> toScreen = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1000}};
+  const struct {
+    const char* program;
+    std::vector<std::vector<float>> rows;
+    Normal normal;
+    float s, t;  // of vertex 3, at (150, 150)
+  } cases[] = {
+      // Half scale and offset after the divide.
+      {"gmShaderMicrocode_Chrome", With(toScreen, {{128, 128, 128, 128}, {0, 0, kFar, 1}, {0, 0, 1, 1}}), {0, 0, 1},
+       0.5f + 0.5f * 150.0f / 1000.0f, 0.5f + 0.5f * 150.0f / 1000.0f},
+      // Crystal shifted by the normal x the coefficient x 0.05.
+      {"gmShaderMicrocode_Crystal", With(toScreen, {{0, 0, 0, -2}, {64, 96, 128, 128}, {0, 0, 1, 1}}), {0.6f, 0, 0.8f},
+       0.575f - 0.06f, 0.575f},
+      // The screen-map rows already hold the half scale: x / w as it stands, rippled by nothing here.
+      {"gmShaderMicrocode_TranslucentWater",
+       With(toScreen, {{0, 0, 0, 1}, {0.4f, 1, 0.99f, 1}, {0, 1, 0, 0}, {1, 0, 0, 0}}), {0, 0, 1}, 0.15f, 0.15f},
+      // Eco shadow: no divide.
+      {"gmShaderMicrocode_EcoShadow", With({{0.01f, 0, 0, 0}, {0, 0.02f, 0, 0}, {0, 0, 1, 0}, {0.5f, 0.5f, 0, 1}},
+                                           {{128, 128, 128, 128}}),
+       {0, 0, 1}, 2.0f, 3.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    ts::PrepareVuStage();
+    SetUp();
+    WriteSquare(c.normal);
+    WriteRows(c.rows);
+    ts::RunVuStage(c.program, kBatch, kContext);
+    const std::vector<float> st = St(3);
+    EXPECT_NEAR(st[0], c.s, 2e-3f);
+    EXPECT_NEAR(st[1], c.t, 2e-3f);
+  }
+}
+
+TEST_F(GamePrograms, WaveAndTrailProgramsMoveThePositionsTheirRowsSay) {
+  // One harmonic along y (amplitude 2, frequency pi / 100, phase 0) and none along x.
+  const float k = 3.14159265f / 100.0f;
+  const std::vector<std::vector<float>> water = {{0, 0, 0, 1}, {0.4f, k, 0.99f, 1}, {0, 1, 2, 0}, {1, 0, 0, 0},
+                                                 {0.25f, 0.5f, 0, 0.5f}};
+  WriteSquare({0, 0, 1});
+  WriteRows(water);
+  ts::RunVuStage("gmShaderMicrocode_FlowingWater", kBatch, kContext);
+  // Vertex 3 at y 150: z = 1000 + 2 sin(1.5 pi) = 998; vertex 0 at y 100: 1000 + 2 sin(pi) = 1000.
+  EXPECT_NEAR(Position(3)[2], 998.0f, 1e-3f);
+  EXPECT_NEAR(Position(0)[2], 1000.0f, 1e-3f);
+  EXPECT_NEAR(St(0)[0], 0.25f, 1e-3f);
+  EXPECT_NEAR(St(0)[1], 0.5f, 1e-3f);
+  EXPECT_EQ(Colour(0)[3], 64u);
+  // The ocean also moves the surface sideways along the wave: y + 0.5 x 2 cos(1.5 pi) = y.
+  WriteSquare({0, 0, 1});
+  ts::RunVuStage("gmShaderMicrocode_OceanWater", kBatch, kContext);
+  EXPECT_NEAR(Position(0)[1], 100.0f - 1.0f, 1e-3f);
+  EXPECT_NEAR(Position(0)[2], 1000.0f, 1e-3f);
+  // Shield wobble: along the normal by the haze harmonics' waves.
+  WriteSquare({1, 0, 0});
+  WriteRows(With(kIdentity, {{3, k, 0, 1}, {0, 1, 0, 0.5f * 3.14159265f}, {1, 0, 0, 0}}));
+  ts::RunVuStage("gmShaderMicrocode_ShieldWobble", kBatch, kContext);
+  // Vertex 0 at y 100: 3 sin(pi + pi / 2) = -3 along x.
+  EXPECT_NEAR(Position(0)[0], 97.0f, 2e-2f);
+  // Electric shock: out along the normal by the expansion, coordinates by the offset.
+  WriteSquare({0, 0, 1});
+  WriteRows({{0.25f, -0.5f, 4, 0}, {0, 0, 0, 128}, {0, 0, 0, 0}});
+  ts::RunVuStage("gmShaderMicrocode_ElectricShock", kBatch, kContext);
+  EXPECT_NEAR(Position(2)[2], 1004.0f, 1e-2f);
+  EXPECT_NEAR(St(2)[0], 0.25f, 1e-3f);
+  EXPECT_NEAR(St(2)[1], -0.5f, 1e-3f);
+  // Motion blur: the trailing side moves along the trail, the leading side stays.
+  WriteSquare({0, 0, -1});
+  WriteRows({{0, 0, 5, 1}, {1, 1, 1, 1}, {2, 2, 2, 2}});
+  ts::RunVuStage("gmShaderMicrocode_MotionBlur", kBatch, kContext);
+  EXPECT_NEAR(Position(1)[2], 1000.0f, 1e-3f);
+}
+
+TEST_F(GamePrograms, TheFastDualProgramsDrawBothFieldsAsTheEnginesStagesDo) {
+  namespace ctx = platform::vu::context;
+  const struct {
+    const char* game;
+    const char* engine;
+  } pairs[] = {{"gmShaderMicrocode_FastDualTransform", "gxShaderAssembly_DualTransform"}};
+  for (const auto& pair : pairs) {
+    std::vector<std::uint32_t> pictures[2];
+    for (int run = 0; run < 2; ++run) {
+      ts::PrepareVuStage();
+      SetUp();
+      // A red square of vertex colours; the second field 200 to the right.
+      const std::uint32_t header[4] = {4 | vp::kHeaderFlag, vp::kLayoutPlain, 0, 0};
+      ts::WriteVu1(kBatch, header, 1);
+      const std::uint32_t red[4] = {0xFE, 0, 0, 0x80};
+      for (std::uint32_t i = 0; i < 4; ++i) {
+        ts::WriteVu1Floats(kBatch + 1 + 3 * i, 0, 0, 1, 0);
+        ts::WriteVu1(kBatch + 2 + 3 * i, red, 1);
+        ts::WriteVu1Floats(kBatch + 3 + 3 * i, (i & 1) ? 150.0f : 100.0f, (i & 2) ? 150.0f : 100.0f, 1000.0f, 1.0f);
+      }
+      const std::uint32_t mask[4] = {0xC000, 0, 0, 0};
+      ts::WriteVu1(vp::KickMaskAddress(kBatch, 4), mask, 1);
+      const float shifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 200, 0, 0, 1};
+      ts::WriteVu1Matrix(kContext + ctx::kDualSecondFieldModelToScreen, shifted);
+      ts::WriteVu1Matrix(kContext + ctx::kDualSecondFieldModelToClip, shifted);
+      ts::WriteVu1FieldBlock(kContext + ctx::kDualFirstFieldBlock, 0);
+      ts::WriteVu1FieldBlock(kContext + ctx::kDualSecondFieldBlock, 0);
+      const std::uint32_t empty[4] = {0x8000, 0, 0, 0};
+      ts::WriteVu1(kContext + ctx::kDualFirstFieldBlock + 3, empty, 1);
+      ts::WriteVu1(kContext + ctx::kDualSecondFieldBlock + 3, empty, 1);
+      Draw(run == 0 ? pair.game : pair.engine);
+      for (int x : {90, 125, 160, 290, 325, 360}) pictures[run].push_back(ts::VuStagePixel(x, 125));
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << pair.game;
+    EXPECT_EQ(pictures[0], (std::vector<std::uint32_t>{0, 0xFE, 0, 0, 0xFE, 0})) << pair.game;
+  }
+}
+
+using GameProgramsDeathTest = GamePrograms;
+
+TEST_F(GameProgramsDeathTest, StubsAndOversizedBatchesStopNamingThemselves) {
+  WriteSquare({0, 0, 1});
+  EXPECT_EXIT(ts::RunVuStage("gmShaderMicrocode_Rain", kBatch, kContext), ::testing::ExitedWithCode(1),
+              "gmShaderMicrocode_Rain has no program yet");
+  EXPECT_EXIT(ts::RunVuStage("gmShaderMicrocode_ColorTransform", kBatch, kContext), ::testing::ExitedWithCode(1),
+              "gmShaderMicrocode_ColorTransform has no program yet");
+  const std::uint32_t header[4] = {30 | vp::kHeaderFlag, vp::kLayoutNormals, 0, 0};
+  ts::WriteVu1(kBatch, header, 1);
+  EXPECT_EXIT(ts::RunVuStage("gmShaderMicrocode_Glass", kBatch, kContext), ::testing::ExitedWithCode(1),
+              "gmShaderMicrocode_Glass: batch at 0xB4 holds 30 vertices");
+}
+
+}  // namespace
