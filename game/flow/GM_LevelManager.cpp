@@ -136,5 +136,4 @@ void gmLevelManager::Update(float dt) {
     gmCreatureSystem::Update(dt);
   else
     gmPlayerManager::Update(dt);
-  anAnimationManager::Update(dt);
 }

@@ -25,16 +25,21 @@
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventSystem.h"
 #include "tests/support/TS_GameConfig.h"
+#include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_MetaGameData.h"
+#include "tests/support/TS_SampleFigure.h"
 #include "tests/support/TS_StripScene.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_VehicleFiles.h"
+#include "tests/support/TS_ZipWriter.h"
+#include "tools/animation/TL_AnimConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +53,8 @@ struct GameTestShell {
 class GameExecutor : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The graphics library reads the walker's scene.
+    m_library.emplace();
     GameTestShell::quit = false;
     gmExecutor::SetShell({nullptr, &GameTestShell::Quit, nullptr});
     for (const char* name : {"workshopData.txt", "trackPhysicsData.txt", "valcor.txt", "brisko.txt", "medrix.txt"})
@@ -55,6 +62,12 @@ class GameExecutor : public ::testing::Test {
     root.Write("Levels/Sample/Collision/CollisionScene.CollisionScene", ts::SampleCollisionSceneFile());
     dbDictionaryManager::Startup(true);
     ts::WriteSampleMetaGame(root);
+    // The level's animation data and the walker it names, of which player 0's creature is made.
+    root.Write("Levels/Sample/AnimConfig.gtxt",
+               tl::ConvertAnimConfig(ts::SampleDataFile("Levels/Sample/AnimConfig.txt"), false));
+    // The executor runs without a render device: the walker's joints are plain nodes.
+    root.Write("animation/Walker.zip",
+               ts::ZipWriter().Add("Walker.gbin", ts::SampleFigure("Walker").WriteWithoutMeshes(true)).Build());
     gmMetaGame::Startup();
     gmGame::SetElapsedTimePlaying(0.0f);
     gmCallRecord::SetRecord(&calls);
@@ -71,6 +84,7 @@ class GameExecutor : public ::testing::Test {
     gmGame::SetPreGame({});
     std::array<char*, 1> none{};
     gmDemoDiscSegmentManager::Startup(0, none.data());
+    m_library.reset();
   }
 
   // The sample configuration with `changes`.
@@ -96,6 +110,7 @@ class GameExecutor : public ::testing::Test {
     return calls;
   }
 
+  std::optional<ts::GraphicsLibrary> m_library;
   tsTempDataRoot root;
   std::vector<std::string> calls;
 };
