@@ -5,6 +5,7 @@
 
 #include "files/data/DB_DictionaryManager.h"
 #include "foundation/util/UT_Localisation.h"
+#include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_DemoDiscSegmentManager.h"
 #include "game/flow/GM_DependancyManager.h"
@@ -12,6 +13,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
+#include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ScreenFader.h"
@@ -507,6 +509,8 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     GameHubRun::visibleDuring.clear();
     gmGame game;
     game.Startup();
+    ASSERT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), 1u) << "the walker";
+    EXPECT_TRUE(gmPlayerManager::GetPlayer(0)->HasActor());
     for (int i = 0; i < 20; ++i) game.Update();
     game.GoToScreen("Map");
     game.Suspend();
@@ -521,6 +525,9 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     EXPECT_EQ(std::count(GameHubRun::visibleDuring.begin(), GameHubRun::visibleDuring.end(), true), 0);
     EXPECT_TRUE(Has("gmLevelManager::Suspend"));
     EXPECT_EQ(Has("gmLevelManager::Resume"), !reload);
+    // The level's animation file went with the hub and came back with the level, player 0's walker with it.
+    EXPECT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), reload ? 0u : 1u);
+    EXPECT_EQ(gmPlayerManager::GetPlayer(0)->HasActor(), !reload);
     // Back in the level, the companions' weapons are put right and the players' group built again.
     EXPECT_EQ(gmWeaponSystem2::s_instance->GetCreateCalls(), reload ? 1 : 2);
     EXPECT_EQ(gmSceneTreeManager::GetInstance()->IsPartitionVisible(0), !reload);
