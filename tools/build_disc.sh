@@ -334,7 +334,8 @@ build_disc_image() {
   local log="$disc_dir/.xorriso.log"
   rm -f "$partial"
   if ! xorriso -as mkisofs -quiet -iso-level 1 --norock -V ROBOTS -m game.iso -m game.iso.partial \
-      -m .xorriso.log -m .sounde -m .loading -m .generated -m .curves -m .figures -o "$partial" "$disc_dir" > "$log" 2>&1; then
+      -m .xorriso.log -m .sounde -m .loading -m .generated -m .curves -m .figures -o "$partial" "$disc_dir" \
+      > "$log" 2>&1; then
     cat "$log" >&2
     exit 1
   fi

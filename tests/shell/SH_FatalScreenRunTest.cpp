@@ -24,9 +24,9 @@ TEST(GameFatalScreenRun, AHeadlessDialogExitsWithStatus1) {
     std::filesystem::copy(disc / name, gmd / name, std::filesystem::copy_options::recursive);
   }
   // The walker, which the animation manager loads as the level starts, cut off among its nodes inside its file.
-  const std::string update = "cd '" + gmd.string() + "' && unzip -q gmd.zip animation/Walker.zip && cd animation && " +
-                             "unzip -q Walker.zip && truncate -s 3000 Walker.gbin && zip -q Walker.zip Walker.gbin && " +
-                             "cd .. && zip -q gmd.zip animation/Walker.zip";
+  const std::string update = "cd '" + gmd.string() + "' && unzip -q gmd.zip animation/Walker.zip && " +
+                             "cd animation && unzip -q Walker.zip && truncate -s 3000 Walker.gbin && " +
+                             "zip -q Walker.zip Walker.gbin && cd .. && zip -q gmd.zip animation/Walker.zip";
   ASSERT_EQ(std::system(update.c_str()), 0) << update;
 
   // Screenshots go to the working folder: the run's own.

@@ -68,9 +68,9 @@ class WalkerActorScreenshot : public SceneScreenshot {
   }
 
   // The walker and the disc's checker texture written where the file layer finds them, the walker as the disc
-  // holds it (animation/Walker.zip) loaded by the name alone and its actor made as player 0's creature makes it, put 2 units ahead of the
-  // camera, its feet a unit below it, walking towards -y with its torch towards the camera; false when the source
-  // folder is unknown.
+  // holds it (animation/Walker.zip) loaded by the name alone and its actor made as player 0's creature makes it,
+  // put 2 units ahead of the camera, its feet a unit below it, walking towards -y with its torch towards the
+  // camera; false when the source folder is unknown.
   bool AddWalker() {
     const ts::SampleFigure figure("Walker");
     if (!figure.Found()) return false;
