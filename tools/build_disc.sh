@@ -6,7 +6,8 @@
 # its folder GMD/, the program's root directory on the disc and on the host alike:
 #   GMD/gmd.zip the main archive: every file of data/, by its path below data/ (but data/sounde/), the
 #               scene stream files generated from data/'s scene descriptions (NAME.scene -> NAME.gtxt and
-#               NAME.gbin) and from its animated figure descriptions (NAME.figure, the same way), the sample
+#               NAME.gbin), the animation files made from its animated figure descriptions (figure_archives
+#               below: animation/Walker.zip, animation/miscellaneous/birds/Bird.zip), the sample
 #               textures Textures/NAME.qtf that the texture converter draws, the sample level's collision
 #               world (Levels/Sample/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
 #               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
@@ -141,13 +142,45 @@ generate_curves() {
   rm -rf "$made"
 }
 
-# generate_figures: each animated figure description NAME.figure of data/ (Anim/Walker.figure), by
-# tl_walker_generator (TL_WALKER_GENERATOR, or the build folder's own).
+# The animated figures of data/ and the animation file each goes into, below the generated folder: the game
+# loads animation files from "animation/" (the level's "AnimConfig" names the walker, the fauna's flocks their
+# creature below "miscellaneous/birds/"). Each archive holds the figure's binary scene stream, NAME.gbin.
+figure_archives=(
+  "Anim/Walker.figure animation/Walker.zip"
+  "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"
+)
+
+# generate_figures: each figure of figure_archives, by tl_walker_generator (TL_WALKER_GENERATOR, or the build
+# folder's own), stored in its animation file. A figure named there that data/ does not hold stops the build.
+# The generator writes the footstep sound beside each figure's scene streams.
 generate_figures() {
   local generator=${TL_WALKER_GENERATOR:-$repository/build/bin/tl_walker_generator}
+  local made="$disc_dir/.figures"
+  local entry figure archive base
   require_tool "figure generator" "$generator"
-  generate_from_descriptions figure "$generator"
-  echo "disc: $count animated figures written as scene stream files"
+  rm -rf "$made"
+  count=0
+  for entry in "${figure_archives[@]}"; do
+    figure=${entry%% *}
+    archive=${entry#* }
+    if [ ! -f "$data_dir/$figure" ]; then
+      echo "disc: the figure $figure of $archive is not in data/" >&2
+      exit 1
+    fi
+    base=$(basename "$figure" .figure)
+    mkdir -p "$made/$base" "$generated_dir/$(dirname "$archive")"
+    "$generator" "$data_dir/$figure" "$made/$base/$base"
+    rm -f "$generated_dir/$archive"
+    (cd "$made/$base" && zip -q -X -D -0 "$generated_dir/$archive" "$base.gbin")
+    # The footstep sound the walker's rules name ("Anim/Step.wav") stays in the main archive.
+    if [ -f "$made/$base/Step.wav" ]; then
+      mkdir -p "$generated_dir/Anim"
+      cp "$made/$base/Step.wav" "$generated_dir/Anim/Step.wav"
+    fi
+    count=$((count + 1))
+  done
+  rm -rf "$made"
+  echo "disc: $count animated figures written as animation files"
 }
 
 # generate_fonts: the sample font fonts/Sample.vbn and .vtx ("FontSet") and its texture fonts/Sample.qtf,
@@ -301,7 +334,8 @@ build_disc_image() {
   local log="$disc_dir/.xorriso.log"
   rm -f "$partial"
   if ! xorriso -as mkisofs -quiet -iso-level 1 --norock -V ROBOTS -m game.iso -m game.iso.partial \
-      -m .xorriso.log -m .sounde -m .loading -m .generated -m .curves -o "$partial" "$disc_dir" > "$log" 2>&1; then
+      -m .xorriso.log -m .sounde -m .loading -m .generated -m .curves -m .figures -o "$partial" "$disc_dir" \
+      > "$log" 2>&1; then
     cat "$log" >&2
     exit 1
   fi

@@ -1,24 +1,80 @@
 #include "game/flow/GM_Birdies.h"
 
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationController.h"
 #include "files/data/DB_Database.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "files/data/DB_Object.h"
-#include "game/flow/GM_LevelManager.h"
-#include "game/flow/GM_SampleBirds.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/flow/GM_AnimationManager.h"
+#include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/UT_Gather.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <map>
 
 namespace gmBirdiesImpl {
 const char kDictionary[] = "fauna.tmd";
 const char kDatabase[] = "/Fauna";
 const char kFlockType[] = "BirdiesFlock";
 const char* const kWayPointFields[gmBirdiesFlock::c_wayPoints] = {"WayPoint1", "WayPoint2", "WayPoint3", "WayPoint4"};
-std::vector<std::unique_ptr<gmSampleBirds>> s_flocks;
+// Below "animation/": a creature's file is this folder, its name and ".zip".
+const char kBirdFolder[] = "miscellaneous/birds/";
+// Bird i starts this many seconds times i into its loop: no two neighbours beat together.
+constexpr float kStartStep = 0.137f;
+// The actor of a bird: an instanced actor (kind 1) of prototype "AnimProto_" + creature, with the set creature +
+// "Moves", whose "flap" plays.
+const char kPrototypePrefix[] = "AnimProto_";
+const char kSetSuffix[] = "Moves";
+const char kFlap[] = "flap";
+constexpr unsigned int kInstancedActor = 1;
+
+struct Flock {
+  std::vector<anAnimationActor*> birds;
+};
+std::vector<Flock> s_flocks;
+// Each creature's file, loaded once for all its flocks; null when it did not load.
+std::map<std::string, gxSceneNode*> s_files;
+
+gxSceneNode* CreatureFile(const std::string& creature) {
+  auto found = s_files.find(creature);
+  if (found != s_files.end()) return found->second;
+  gxSceneNode* file =
+      gmAnimationManager::LoadFile(std::string(kBirdFolder) + creature + ".zip", gmManagedNodeType_Creature);
+  if (file == nullptr) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "The creature \"%s%s%s.zip\" did not load: its flocks have no birds\n", gmAnimationManager::c_directory,
+        kBirdFolder, creature.c_str()));
+  }
+  s_files[creature] = file;
+  return file;
+}
+
+Flock MakeFlock(gxSceneNode& parent, const gmBirdiesFlock& flock) {
+  Flock made;
+  if (CreatureFile(flock.creature) == nullptr) return made;
+  const std::string prototype = kPrototypePrefix + flock.creature;
+  const std::string set = flock.creature + kSetSuffix;
+  int index = 0;
+  for (const mlVector3D& place : flock.Places()) {
+    anAnimationActor* bird = gmAnimationManager::CreateActor(prototype, kInstancedActor, false);
+    gmAnimationManager::ApplySourceSet(bird, set);
+    bird->SetPosition(place);
+    if (anAnimationController* flap = bird->GetController(qorString(kFlap))) {
+      flap->SetPlaying(true);
+      const float length = flap->GetLength();
+      flap->SetTime(length > 0.0f ? std::fmod(kStartStep * static_cast<float>(index), length) : 0.0f);
+    }
+    bird->SetParent(&parent, gxSceneNode::kLastChild);
+    made.birds.push_back(bird);
+    ++index;
+  }
+  return made;
+}
+
 }  // namespace gmBirdiesImpl
 
 gmBirdiesFlock gmBirdiesFlock::Read(const dbObject& object) {
@@ -46,7 +102,7 @@ std::vector<mlVector3D> gmBirdiesFlock::Places() const {
 
 void gmBirdies_Startup(const char* directory) {
   using namespace gmBirdiesImpl;
-  s_flocks.clear();
+  gmBirdies_Shutdown();
   gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
   gxSceneNode* parent = tree != nullptr ? tree->GetPartition(gmSceneTreeManager::c_staticScene) : nullptr;
   if (parent == nullptr) return;
@@ -59,19 +115,30 @@ void gmBirdies_Startup(const char* directory) {
   if (!utLoadDatabase(&database, name.c_str(), false, false)) return;
   for (dbObject* object = utGetNextObjectOfType(&database, nullptr, kFlockType); object != nullptr;
        object = utGetNextObjectOfType(&database, object, kFlockType)) {
-    const gmBirdiesFlock flock = gmBirdiesFlock::Read(*object);
-    s_flocks.push_back(std::make_unique<gmSampleBirds>(*parent, gmLevelManager::c_sceneOptimisations,
-                                                       flock.creature.c_str(), flock.Places()));
+    s_flocks.push_back(MakeFlock(*parent, gmBirdiesFlock::Read(*object)));
   }
 }
 
 void gmBirdies_Shutdown() {
-  gmBirdiesImpl::s_flocks.clear();
+  using namespace gmBirdiesImpl;
+  // The birds leave the scene before their prototypes go.
+  for (Flock& flock : s_flocks) {
+    for (anAnimationActor*& bird : flock.birds) {
+      bird->SetParent(nullptr, 0);
+      gmAnimationManager::DestroyActor(bird);
+    }
+  }
+  s_flocks.clear();
+  gmModelArchive* archive = gmModelArchive::GetInstance();
+  for (auto& [creature, file] : s_files) {
+    if (file != nullptr && archive != nullptr) archive->ReleaseAndRemoveFromCache(*file);
+  }
+  s_files.clear();
 }
 
 int gmBirdies_GetBirdCount() {
   int count = 0;
-  for (const auto& flock : gmBirdiesImpl::s_flocks) count += flock->GetCount();
+  for (const auto& flock : gmBirdiesImpl::s_flocks) count += static_cast<int>(flock.birds.size());
   return count;
 }
 

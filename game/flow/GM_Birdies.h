@@ -1,6 +1,9 @@
 // The level's birds: the flocks of the episode's fauna database (D + "/Fauna": "BirdiesFlock" objects, each
 // of one creature with four way points), a flock's birds shared out over its way points in a ring around each,
-// flapping where they are. A level without the database has no birds.
+// flapping where they are, each from a start of its own. A creature's file lies below
+// "animation/miscellaneous/birds/" (its name and ".zip"), loaded once through the game's animation manager; its
+// birds are instanced actors of its prototype "AnimProto_" + creature. A level without the database, or a
+// creature without its file, has no birds; a file without the creature's prototype is fatal.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 

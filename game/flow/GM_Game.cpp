@@ -5,6 +5,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/util/UT_Localisation.h"
+#include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_Birdies.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_DemoDiscSegmentManager.h"
@@ -14,6 +15,7 @@
 #include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_CollisionManager.h"
 #include "game/flow/GM_LevelManager.h"
+#include "game/flow/GM_IncidentalSceneInGame.h"
 #include "game/flow/GM_LevelStream.h"
 #include "game/flow/GM_LoadingBar.h"
 #include "game/flow/GM_MetaGame.h"
@@ -329,8 +331,9 @@ void gmGame::Startup_EffectsManagementPhaseOne() {
 void gmGame::Startup3() {
   using namespace gmGameImpl;
   Note("gmIncidentalScene::Startup3");
+  if (gmIncidentalSceneInGame* incidentals = m_levelManager->GetIncidentalSceneInGame()) incidentals->Startup3();
   StartConstructionPhase("Startup animation manager/animation events");
-  Note("gmAnimationManager::Startup");
+  gmAnimationManager::Startup(m_scene);
   StartConstructionPhase("Resolving actor dependancies...");
   Note("ResolveActorDependancies");
   gmDependancyManager::s_instance->ResolveActorDependancies();
@@ -403,7 +406,7 @@ void gmGame::Shutdown() {
   delete m_levelManager;
   m_levelManager = nullptr;
   StartDestructionPhase("Destroying Animation Manager");
-  Note("gmAnimationManager::Shutdown");
+  gmAnimationManager::Shutdown();
   StartDestructionPhase("Destroying Weapon System...");
   Note("gmWeaponSystem2::Shutdown");
   delete gmWeaponSystem2::s_instance;
@@ -553,6 +556,7 @@ bool gmGame::Update() {
   if (IsRunning()) {
     gxxEffectManager::Update(simulationTime);
     Note("gmEffectsManager::Update");
+    gmAnimationManager::Update(simulationTime);
     if (m_levelManager != nullptr) m_levelManager->Update(simulationTime);
     Note("gmWeaponSystem2::Update");
     if (m_gameClock != nullptr) m_gameClock->Tick();
@@ -652,6 +656,7 @@ void gmGame::RunHQ() {
   if (m_levelManager != nullptr) m_levelManager->Suspend();
   if (m_ui != nullptr) m_ui->Shutdown(false);
   Note("gmCreatureSystem::SuspendAll");
+  gmAnimationManager::Suspend();
   Flush(kFlushLoading);
   if (gmInputManager* input = gmInputManager::GetInstance()) input->SetCommandMode(kCommandModeUI);
   StopWarpGateTransition();
@@ -666,6 +671,7 @@ void gmGame::RunHQ() {
   if (!reloadOrIntro) {
     if (gmDependancyManager::s_instance != nullptr) gmDependancyManager::s_instance->SynchronisePlayerGizmiteWeapon();
     if (m_levelManager != nullptr) m_levelManager->Resume();
+    gmAnimationManager::Resume();
     StopWarpGateTransition();
     if (m_sceneTreeManager != nullptr) {
       for (int type = 0; type < gmSceneTreeManager::c_partitionCount; ++type) m_sceneTreeManager->SetPartitionVisible(type, true);

@@ -397,7 +397,6 @@ void gmLevelManager::Update(float dt) {
   if (m_towerManager != nullptr) m_towerManager->Update();
   gmCutSceneSystem::Update(dt);
   gmPlayerManager::UpdateContextMessages();
-  anAnimationManager::Update(dt);
 }
 
 void gmLevelManager::Shutdown() {

@@ -7,10 +7,9 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_ScriptRoutines.h"
+#include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_InputManager.h"
-#include "game/flow/GM_LevelManager.h"
-#include "game/flow/GM_SampleWalker.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
@@ -33,15 +32,17 @@ mlVector3D gmMorphonCreature::CameraForward() {
   return mlVector3D(look.x / flat, look.y / flat, 0.0f);
 }
 
-gmMorphonCreature::gmMorphonCreature(int player, gxSceneNode& scene, unsigned int optimisations,
-                                     const mlVector3D& position, float headingDegrees, float scale)
+gmMorphonCreature::gmMorphonCreature(int player, gxSceneNode& scene, unsigned int, const mlVector3D& position,
+                                     float headingDegrees, float scale)
     : gmCreatureBase(nullptr, c_creatureType),
       m_player(player),
       m_position(position),
-      m_headingDegrees(headingDegrees) {
+      m_headingDegrees(headingDegrees),
+      m_scale(scale),
+      m_scene(&scene) {
   // Without a collision scene the level is the plane z = 0.
   if (!StandOnGround()) m_position.z = 0.0f;
-  m_walker = std::make_unique<gmSampleWalker>(scene, optimisations, m_position, headingDegrees, scale);
+  CreateActor();
   PlayWalk();
 }
 
@@ -55,23 +56,47 @@ gmMorphonCreature::gmMorphonCreature(dbObject* object)
     m_headingDegrees = 2.0f * std::atan2(facing.z, facing.w) * gmMorphonCreatureImpl::kDegrees;
   }
   gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
-  gxSceneNode* scene = tree != nullptr ? tree->GetPartition(gmSceneTreeManager::c_staticScene) : nullptr;
-  if (scene != nullptr) {
-    m_walker = std::make_unique<gmSampleWalker>(*scene, gmLevelManager::c_sceneOptimisations, m_position,
-                                                m_headingDegrees, 1.0f);
-  }
+  m_scene = tree != nullptr ? tree->GetPartition(gmSceneTreeManager::c_staticScene) : nullptr;
+  CreateActor();
   PlayWalk();
 }
 
-gmMorphonCreature::~gmMorphonCreature() = default;
+gmMorphonCreature::~gmMorphonCreature() {
+  DestroyActor();
+}
+
+void gmMorphonCreature::CreateActor() {
+  if (m_walker != nullptr || m_scene == nullptr || !gmAnimationManager::IsStarted()) return;
+  m_walker = gmAnimationManager::CreateActor(c_actorPrototype, c_actorKind, false);
+  gmAnimationManager::ApplySourceSet(m_walker, c_actorSourceSet);
+  if (anAnimationController* walk = m_walker->GetController(c_walkAnimation)) {
+    walk->SetPlaying(true);
+    walk->SetTime(0.0f);
+  }
+  m_walker->SetParent(m_scene, gxSceneNode::kLastChild);
+  m_walker->SetScale(m_scale);
+  Place();
+}
+
+void gmMorphonCreature::DestroyActor() {
+  if (m_walker == nullptr) return;
+  m_walker->SetParent(nullptr, 0);
+  gmAnimationManager::DestroyActor(m_walker);
+  m_walker = nullptr;
+}
+
+void gmMorphonCreature::SuspendActor() {
+  DestroyActor();
+}
+
+void gmMorphonCreature::ResumeActor() {
+  CreateActor();
+  PlayWalk();
+}
 
 mlQuaternion gmMorphonCreature::GetOrientation() const {
   const float half = 0.5f * m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
   return mlQuaternion(std::cos(half), 0.0f, 0.0f, std::sin(half));
-}
-
-bool gmMorphonCreature::HasActor() const {
-  return m_walker != nullptr && m_walker->GetActor() != nullptr;
 }
 
 void gmMorphonCreature::Update(float dt) {
@@ -103,14 +128,12 @@ void gmMorphonCreature::Update(float dt) {
 }
 
 void gmMorphonCreature::PlayWalk() {
-  anAnimationActor* actor = m_walker != nullptr ? m_walker->GetActor() : nullptr;
-  anAnimationController* walk = actor != nullptr ? actor->GetController(c_walkAnimation) : nullptr;
+  anAnimationController* walk = m_walker != nullptr ? m_walker->GetController(c_walkAnimation) : nullptr;
   if (walk != nullptr && walk->IsPaused() == m_moving) walk->SetPaused(!m_moving);
 }
 
 bool gmMorphonCreature::IsWalkPlaying() const {
-  anAnimationActor* actor = m_walker != nullptr ? m_walker->GetActor() : nullptr;
-  anAnimationController* walk = actor != nullptr ? actor->GetController(c_walkAnimation) : nullptr;
+  anAnimationController* walk = m_walker != nullptr ? m_walker->GetController(c_walkAnimation) : nullptr;
   return walk != nullptr && !walk->IsPaused();
 }
 
@@ -134,8 +157,7 @@ void gmMorphonCreature::Teleport(const mlVector3D& position) {
 }
 
 void gmMorphonCreature::Place() {
-  anAnimationActor* actor = m_walker != nullptr ? m_walker->GetActor() : nullptr;
-  if (actor == nullptr) return;
-  actor->SetPosition(m_position);
-  actor->SetOrientation(GetOrientation());
+  if (m_walker == nullptr) return;
+  m_walker->SetPosition(m_position);
+  m_walker->SetOrientation(GetOrientation());
 }

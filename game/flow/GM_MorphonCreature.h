@@ -1,15 +1,14 @@
-// A player's creature: the disc's walker ("Anim/Walker") standing in the level on what the level's collision
-// scene finds under its feet (the ground, a ramp, a low box top), walked by the player's left stick (game commands 74
-// across and 75 along, in the game's command mode) as view 0's camera sees it (pushed up: away from the camera), turned
-// the way it walks. The creature factory makes it from a "MorphonCreature" data object.
+// A player's creature: an actor of the walker (the level's animation file "Walker.zip", loaded by the game's
+// animation manager) standing in the level on what the level's collision scene finds under its feet (the ground,
+// a ramp, a low box top), walked by the player's left stick (game commands 74 across and 75 along, in the game's
+// command mode) as view 0's camera sees it (pushed up: away from the camera), turned the way it walks. The creature
+// factory makes it from a "MorphonCreature" data object.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/actors/GM_CreatureBase.h"
 
-#include <memory>
-
 class dbObject;
-class gmSampleWalker;
+class anAnimationActor;
 class gxSceneNode;
 
 class gmMorphonCreature : public gmCreatureBase {
@@ -25,14 +24,19 @@ class gmMorphonCreature : public gmCreatureBase {
   static constexpr float c_deadZone = 0.2f;
   // The walker's animation, played while it moves and held while it stands.
   static constexpr const char* c_walkAnimation = "walk";
+  // The actor: a copied actor (kind 0) of the walker's prototype with its moves.
+  static constexpr const char* c_actorPrototype = "AnimProto_Walker";
+  static constexpr const char* c_actorSourceSet = "WalkerMoves";
+  static constexpr unsigned int c_actorKind = 0;
 
   // The walker under `scene` at `position` (on what is within a step below it; on z 0 without a collision
-  // scene), facing `headingDegrees` about +Z; without the walker on the disc
-  // the creature still moves but draws nothing.
+  // scene), facing `headingDegrees` about +Z. Its actor comes from the game's animation manager (the model
+  // archive prepares the walker, whatever `optimisations` say); while the manager is not started the creature
+  // still moves but draws nothing, and a walker the manager cannot make is fatal.
   gmMorphonCreature(int player, gxSceneNode& scene, unsigned int optimisations, const mlVector3D& position,
                     float headingDegrees, float scale);
   // Player 0 at the object's "Position" (on the ground) facing its "Orientation" about +Z, under the scene
-  // tree's static scene; without a scene tree it walks but draws nothing.
+  // tree's static scene; without a scene tree or animation manager it walks but draws nothing.
   explicit gmMorphonCreature(dbObject* object);
   ~gmMorphonCreature() override;
   gmMorphonCreature(const gmMorphonCreature&) = delete;
@@ -49,8 +53,13 @@ class gmMorphonCreature : public gmCreatureBase {
   // Puts the robot at `position` at once.
   void Teleport(const mlVector3D& position);
   bool IsMoving() const { return m_moving; }
-  bool HasActor() const;
+  bool HasActor() const { return m_walker != nullptr; }
+  anAnimationActor* GetAnimationActor() const { return m_walker; }
   bool IsWalkPlaying() const;
+  // Around a visit to the hub, while the animation manager lets its files go: the actor is destroyed, then
+  // made again where the creature stands.
+  void SuspendActor();
+  void ResumeActor();
   // Whether the robot lies as a ragdoll (then the creature system updates it after the others).
   bool IsRagdoll() const { return m_ragdoll; }
   void SetRagdoll(bool ragdoll) { m_ragdoll = ragdoll; }
@@ -62,6 +71,8 @@ class gmMorphonCreature : public gmCreatureBase {
   bool StandOnGround();
   static mlVector3D CameraForward();
   void PlayWalk();
+  void CreateActor();
+  void DestroyActor();
 
   int m_player;
   mlVector3D m_position;
@@ -69,5 +80,9 @@ class gmMorphonCreature : public gmCreatureBase {
   float m_headingDegrees;
   bool m_moving = false;
   bool m_ragdoll = false;
-  std::unique_ptr<gmSampleWalker> m_walker;
+  float m_scale = 1.0f;
+  // The scene the actor joins; null without one.
+  gxSceneNode* m_scene = nullptr;
+  // A child of the scene, owned here.
+  anAnimationActor* m_walker = nullptr;
 };

@@ -23,9 +23,10 @@ TEST(GameFatalScreenRun, AHeadlessDialogExitsWithStatus1) {
   for (const char* name : {"gmd.zip", "sounde.zip", "IOP"}) {
     std::filesystem::copy(disc / name, gmd / name, std::filesystem::copy_options::recursive);
   }
-  // The walker, which player 0's creature loads as the level starts, cut off among its nodes.
-  const std::string update = "cd '" + gmd.string() + "' && unzip -q gmd.zip Anim/Walker.gbin && truncate -s 3000 " +
-                             "Anim/Walker.gbin && zip -q gmd.zip Anim/Walker.gbin";
+  // The walker, which the animation manager loads as the level starts, cut off among its nodes inside its file.
+  const std::string update = "cd '" + gmd.string() + "' && unzip -q gmd.zip animation/Walker.zip && " +
+                             "cd animation && unzip -q Walker.zip && truncate -s 3000 Walker.gbin && " +
+                             "zip -q Walker.zip Walker.gbin && cd .. && zip -q gmd.zip animation/Walker.zip";
   ASSERT_EQ(std::system(update.c_str()), 0) << update;
 
   // Screenshots go to the working folder: the run's own.
@@ -47,6 +48,6 @@ TEST(GameFatalScreenRun, AHeadlessDialogExitsWithStatus1) {
   for (int y = 44; y < 62; ++y)
     for (int x = 29; x < 200; ++x) text += (picture.At(x, y) >> 8 & 0xFF) > textGreen;
   EXPECT_GT(text, 50);
-  EXPECT_NE(run.output.find("scene data Anim/Walker.gbin"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("scene data Walker.gbin"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Exiting program..."), std::string::npos) << run.output;
 }

@@ -25,6 +25,17 @@ class SampleFigure {
   bool Found() const { return !text.empty(); }
   // The figure's scene stream in the text or the binary form.
   std::string Write(bool binary) const { return tl::WalkerScene(nodes).Write(binary); }
+  // The same with plain nodes for its meshes, for tests without the render device that preparing meshes needs.
+  std::string WriteWithoutMeshes(bool binary) const {
+    std::vector<tl::SceneDescriptionNode> plain = nodes;
+    for (tl::SceneDescriptionNode& node : plain) {
+      if (node.className != "Mesh") continue;
+      node.className = "SceneNode";
+      node.shape.clear();
+      node.shapeValues.clear();
+    }
+    return tl::WalkerScene(plain).Write(binary);
+  }
 
   std::string text;
   std::string error;

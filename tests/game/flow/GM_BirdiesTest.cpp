@@ -1,11 +1,19 @@
 // The level's flocks: read from D + "/Fauna" (with or without D's last "/"), a flock's count held to 0..64, and
-// its birds shared out over the four way points in a ring around each.
+// its birds shared out over the four way points in a ring around each; the birds are actors of their creature's
+// file below "animation/miscellaneous/birds/", loaded once for all its flocks and let go at shutdown.
 #include "game/flow/GM_Birdies.h"
 
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationController.h"
+#include "animation/AN_AnimationManager.h"
 #include "files/data/DB_DictionaryManager.h"
+#include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "graphics/scene/GX_Scene.h"
+#include "tests/support/TS_GraphicsLibrary.h"
+#include "tests/support/TS_SampleFigure.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_ZipWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +40,9 @@ const char kFaunaDictionary[] = R"dict(3523
 }
 )dict";
 
-std::string Flock(int id, const std::string& count) {
-  return "\t~BirdiesFlock\n\t{\n\t\tObjectId:       " + std::to_string(id) + "\n\t\tNotDefault \"Bird\"\n\t\t" + count +
+std::string Flock(int id, const std::string& count, const std::string& creature = "Bird") {
+  return "\t~BirdiesFlock\n\t{\n\t\tObjectId:       " + std::to_string(id) + "\n\t\tNotDefault \"" + creature +
+         "\"\n\t\t" + count +
          "\n\t\tNotDefault 3 0 5\n\t\tNotDefault -3 2 5.5\n\t\tNotDefault 0 -4 6\n\t\tNotDefault 5 4 5\n\t}\n";
 }
 
@@ -105,6 +114,51 @@ TEST(Birdies, TheEpisodesFaunaGivesItsFlocks) {
     }
     dbDictionaryManager::Shutdown();
   }
+}
+
+TEST(Birdies, EachFlocksBirdsAreActorsOfItsCreaturesFileLoadedOnce) {
+  const ts::SampleFigure bird("Bird");
+  if (!bird.Found()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
+  tsTempDataRoot root;
+  root.Write("fauna.tmd", kFaunaDictionary);
+  root.Write("Levels/Sample/Fauna.tdb",
+             Fauna(Flock(1, "NotDefault 12") + Flock(2, "Default") + Flock(3, "NotDefault 5", "Owl")));
+  // Plain nodes for the bird's meshes: there is no render device to prepare them.
+  root.Write("animation/miscellaneous/birds/Bird.zip",
+             ts::ZipWriter().Add("Bird.gbin", bird.WriteWithoutMeshes(true)).Build());
+  ts::GraphicsLibrary library;
+  anAnimationManager::Startup(500, 50, 50);
+  dbDictionaryManager::Startup(true);
+  {
+    gmModelArchive archive;
+    gxScene scene;
+    gmSceneTreeManager tree(&scene, true, false);
+    gmBirdies_Startup("Levels/Sample/");
+    EXPECT_EQ(gmBirdies_GetFlockCount(), 3);
+    EXPECT_EQ(gmBirdies_GetBirdCount(), 12 + 8) << "no owl on this disc";
+    ASSERT_EQ(archive.GetCache().size(), 1u) << "the bird's file, once for both its flocks";
+    EXPECT_EQ(archive.GetCache()[0].description.directory, "animation/miscellaneous/birds/");
+    // The birds flap under the static scene, each of a flock from a start of its own.
+    gxSceneNode* parent = tree.GetPartition(gmSceneTreeManager::c_staticScene);
+    std::vector<float> starts;
+    for (gxSceneNode* child = parent->GetFirstChild(); child != nullptr; child = parent->GetNextChild(child)) {
+      auto* actor = dynamic_cast<anAnimationActor*>(child);
+      if (actor == nullptr) continue;
+      const anAnimationController* flap = actor->GetController(qorString("flap"));
+      ASSERT_NE(flap, nullptr);
+      EXPECT_TRUE(flap->IsPlaying());
+      starts.push_back(flap->GetTime());
+    }
+    ASSERT_EQ(starts.size(), 20u);
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(starts[i], std::fmod(0.137f * i, 1.0f), 1e-4f) << "bird " << i;
+    for (int i = 0; i < 8; ++i) EXPECT_NEAR(starts[12 + i], 0.137f * i, 1e-4f) << "second flock's bird " << i;
+    gmBirdies_Shutdown();
+    EXPECT_EQ(gmBirdies_GetBirdCount(), 0);
+    EXPECT_TRUE(archive.GetCache().empty());
+    EXPECT_EQ(parent->GetFirstChild(), nullptr);
+  }
+  dbDictionaryManager::Shutdown();
+  anAnimationManager::Shutdown();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "files/data/DB_DictionaryManager.h"
 #include "foundation/util/UT_Localisation.h"
+#include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_DemoDiscSegmentManager.h"
 #include "game/flow/GM_DependancyManager.h"
@@ -12,6 +13,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
+#include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ScreenFader.h"
@@ -26,17 +28,22 @@
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventSystem.h"
 #include "tests/support/TS_GameConfig.h"
+#include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_MetaGameData.h"
+#include "tests/support/TS_SampleFigure.h"
 #include "tests/support/TS_SceneNodeIO.h"
 #include "tests/support/TS_StripScene.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_VehicleFiles.h"
+#include "tests/support/TS_ZipWriter.h"
+#include "tools/animation/TL_AnimConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,19 +57,26 @@ struct GameTestShell {
 class GameExecutor : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The graphics library reads the walker's scene.
+    m_library.emplace();
     GameTestShell::quit = false;
     gmExecutor::SetShell({nullptr, &GameTestShell::Quit, nullptr});
     for (const char* name : {"workshopData.txt", "trackPhysicsData.txt", "valcor.txt", "brisko.txt", "medrix.txt"})
       root.Write(std::string("physics/") + name, ts::SamplePhysicsFile(name));
     root.Write("Levels/Sample/Collision/CollisionScene.CollisionScene", ts::SampleCollisionSceneFile());
     // The level's geometry, episode 7's and the others': one empty node (a level without it does not start).
-    gxSystem::Startup();
     gxSceneNode geometry;
     geometry.SetName("StaticScene");
     root.Write("Levels/Sample/Geometry/geometry.graph.gbin", ts::WriteNode(geometry, true));
     root.Write("Levels/Sample/Geometry/Geometry.gbin", ts::WriteNode(geometry, true));
     dbDictionaryManager::Startup(true);
     ts::WriteSampleMetaGame(root);
+    // The level's animation data and the walker it names, of which player 0's creature is made.
+    root.Write("Levels/Sample/AnimConfig.gtxt",
+               tl::ConvertAnimConfig(ts::SampleDataFile("Levels/Sample/AnimConfig.txt"), false));
+    // The executor runs without a render device: the walker's joints are plain nodes.
+    root.Write("animation/Walker.zip",
+               ts::ZipWriter().Add("Walker.gbin", ts::SampleFigure("Walker").WriteWithoutMeshes(true)).Build());
     gmMetaGame::Startup();
     gmGame::SetElapsedTimePlaying(0.0f);
     gmCallRecord::SetRecord(&calls);
@@ -70,7 +84,6 @@ class GameExecutor : public ::testing::Test {
   void TearDown() override {
     SetRandomSeedWord(nullptr);
     gmCallRecord::SetRecord(nullptr);
-    gxSystem::Shutdown();
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
     gmEngineSoundDatabase::Shutdown();
     gmMetaGame::Shutdown();
@@ -80,6 +93,7 @@ class GameExecutor : public ::testing::Test {
     gmGame::SetPreGame({});
     std::array<char*, 1> none{};
     gmDemoDiscSegmentManager::Startup(0, none.data());
+    m_library.reset();
   }
 
   // The sample configuration with `changes`.
@@ -105,6 +119,7 @@ class GameExecutor : public ::testing::Test {
     return calls;
   }
 
+  std::optional<ts::GraphicsLibrary> m_library;
   tsTempDataRoot root;
   std::vector<std::string> calls;
 };
@@ -503,6 +518,8 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     GameHubRun::visibleDuring.clear();
     gmGame game;
     game.Startup();
+    ASSERT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), 1u) << "the walker";
+    EXPECT_TRUE(gmPlayerManager::GetPlayer(0)->HasActor());
     for (int i = 0; i < 20; ++i) game.Update();
     game.GoToScreen("Map");
     game.Suspend();
@@ -517,6 +534,9 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     EXPECT_EQ(std::count(GameHubRun::visibleDuring.begin(), GameHubRun::visibleDuring.end(), true), 0);
     EXPECT_TRUE(Has("gmLevelManager::Suspend"));
     EXPECT_EQ(Has("gmLevelManager::Resume"), !reload);
+    // The level's animation file went with the hub and came back with the level, player 0's walker with it.
+    EXPECT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), reload ? 0u : 1u);
+    EXPECT_EQ(gmPlayerManager::GetPlayer(0)->HasActor(), !reload);
     // Back in the level, the companions' weapons are put right and the players' group built again (after the
     // level's groups and the players' group at start-up).
     EXPECT_EQ(gmWeaponSystem2::s_instance->GetCreateCalls(), reload ? 2 : 3);

@@ -1,0 +1,3 @@
+#include "game/weapons/GM_ShadelingExplosionManager.h"
+
+bool gmShadelingExplosionManager::s_running = false;
