@@ -1,4 +1,4 @@
-#include "game/ui/GM_StringTable.h"
+#include "game/ui/system/GM_StringTable.h"
 
 #include "files/ST_StringTableString.h"
 #include "tests/support/TS_TempDataRoot.h"
