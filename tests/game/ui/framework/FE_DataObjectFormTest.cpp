@@ -210,6 +210,9 @@ TEST_F(UIDataObjectForm, ScreensByAncestryThenItemsWithTheirFields) {
   // Written back, y runs down from the top again, with the offset added.
   const std::string text = feTest::Write(system, false);
   EXPECT_NE(text.find("50 104 0 0 \"left\""), std::string::npos) << text;
+  system.SetVideoModeOffset(mlVector2D(0.0f, 0.0f));
+  EXPECT_NE(feTest::Write(system, false).find("50 100 0 0 \"left\""), std::string::npos);
+  EXPECT_EQ(hidden->GetY(), 348.0f) << "writing leaves the item as it was";
 }
 
 TEST_F(UIDataObjectForm, AnUnreadableFileIsFalse) {
