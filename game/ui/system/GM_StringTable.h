@@ -7,7 +7,7 @@
 
 class gmStringTable {
  public:
-  enum Table {
+  enum Table : int {
     Automatic = 1,  // from the region and the console's system language
     English = 2,
     French = 3,
