@@ -11,7 +11,7 @@
 #include "game/flow/GM_Options.h"
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/UT_GameConfig.h"
-#include "game/ui/GM_StringTable.h"
+#include "game/ui/system/GM_StringTable.h"
 #include "game/ui/GM_UIIntro.h"
 #include "game/ui/GM_UIPostGame.h"
 #include "game/ui/GM_UIPreGame.h"
@@ -153,7 +153,7 @@ void shGameShell::Startup() {
   // Until the intro offers the player 50 or 60 Hz, the console's television chooses: a PAL one ("PAL.TXT"
   // on the disc, as the render device tells) shows 50 Hz, any other the 60 Hz picture.
   utLocalisation::SetPAL60Mode(!gxRenderDevicePS2::DetectPal());
-  m_stringTable = new gmStringTable(shGameShellImpl::kStringTable);
+  m_stringTable = new gmStringTable(static_cast<gmStringTable::Table>(shGameShellImpl::kStringTable));
   m_started = true;
 }
 

@@ -9,6 +9,10 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "fuzz/FZ_GraphicsChain.h"
 #include "fuzz/FZ_VU1Module.h"
+#include "game/ui/framework/FE_ItemActiveText.h"
+#include "game/ui/framework/FE_ItemImage.h"
+#include "game/ui/framework/FE_Screen.h"
+#include "game/ui/framework/FE_System.h"
 #include "game/flow/GM_MeshContainer.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
@@ -678,6 +682,22 @@ void fzMakeSeeds_LevelStream(const std::filesystem::path& root) {
   gxSystem::Shutdown();
 }
 
+// The UI data's binary seed: the checked-in text seed read by the UI framework and written again.
+void fzMakeSeeds_UIData(const std::filesystem::path& root) {
+  feFactory<feItem> items;
+  items.Register<feItemImage>();
+  items.Register<feItemText>();
+  items.Register<feItemActiveText>();
+  feFactory<feScreen> screens;
+  screens.Register<feScreen>();
+  feSystem system(&items, &screens);
+  ts::SerialiserReader in(ts::SampleDataFileAt("", ROBOTS_UI_SEED), false);
+  system.LoadFromSerialiser(*in);
+  tsWritingSerialiser out(true);
+  system.Serialise(out);
+  fzMakeSeeds_Write(root / "FZ_UIData", "menu.bui", out.Bytes());
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
@@ -717,6 +737,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_SymbolMaps(root);
   fzMakeSeeds_MetaGame(root);
   fzMakeSeeds_AnimConfig(root);
+  fzMakeSeeds_UIData(root);
 
   // Collision models as collision nodes store them and the bodies' data: the first byte chooses the form
   // (low bit: binary) and, for bodies, the class (next two bits).

@@ -1,6 +1,6 @@
 // The intro's controller-check screen: it waits for a controller and then chooses where the intro goes.
 #pragma once
-#include "game/ui/GM_FeFactoryMethod.h"
+#include "game/ui/framework/FE_FactoryMethod.h"
 #include "game/ui/GM_Screen.h"
 
 class gmScreenPrGControllerCheck : public gmScreen {

@@ -2,8 +2,8 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
-#include "game/ui/GM_FeItemImage.h"
-#include "game/ui/GM_FeItemText.h"
+#include "game/ui/framework/FE_ItemImage.h"
+#include "game/ui/framework/FE_ItemText.h"
 
 namespace {
 

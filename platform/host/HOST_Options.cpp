@@ -20,12 +20,16 @@ constexpr const char kDataRootFlag[] = "--data-root";
 constexpr const char kPadScriptFlag[] = "--pad-script";
 constexpr const char kDiscImageFlag[] = "--disc-image";
 constexpr const char kHostFilesFlag[] = "--host-files";
+// The console's system configuration: "--system-language N" (0 Japanese ... 7 Portuguese).
+constexpr const char kSystemLanguageFlag[] = "--system-language";
+constexpr int kDefaultSystemLanguage = 1;  // English
 
 std::string g_dataRoot;
 bool g_dataRootSet = false;
 std::string g_padScript;
 std::string g_discImage;
 bool g_hostFiles = false;
+int g_systemLanguage = kDefaultSystemLanguage;
 
 // Sound: "--audio-out FILE.wav" writes the mix to a WAV file.
 constexpr const char kAudioOutFlag[] = "--audio-out";
@@ -127,6 +131,7 @@ bool TakeOptions(int& argc, char** argv) {
   g_padScript.clear();
   g_discImage.clear();
   g_hostFiles = false;
+  g_systemLanguage = kDefaultSystemLanguage;
   g_audioOut.clear();
   g_headless = false;
   g_frameLimit = 0;
@@ -170,6 +175,14 @@ bool TakeOptions(int& argc, char** argv) {
       g_discImage = argument + sizeof kDiscImageFlag;
     } else if (std::strcmp(argument, kHostFilesFlag) == 0) {
       g_hostFiles = true;
+    } else if (std::strcmp(argument, kSystemLanguageFlag) == 0) {
+      const char* value = i + 1 < argc ? argv[++i] : nullptr;
+      if (value == nullptr || value[0] < '0' || value[0] > '7' || value[1] != 0) {
+        std::fprintf(stderr, "platform: %s needs a language 0 to 7\n", kSystemLanguageFlag);
+        ok = false;
+        continue;
+      }
+      g_systemLanguage = value[0] - '0';
     } else if (TakeAudioOption(argc, argv, i, ok)) {
       continue;
     } else if (TakeDisplayOption(argc, argv, i, ok)) {
@@ -203,6 +216,14 @@ const char* DiscImage() {
 
 bool HostFiles() {
   return g_hostFiles;
+}
+
+int SystemLanguage() {
+  return g_systemLanguage;
+}
+
+void SetSystemLanguage(int language) {
+  g_systemLanguage = language;
 }
 
 const char* AudioOut() {

@@ -24,6 +24,10 @@ const char* DiscImage();
 // "--host-files": run from the data root folder with no disc in the drive, even when an image is there.
 bool HostFiles();
 
+// "--system-language N": the language of the console's system configuration, 0 to 7 (0 Japanese, 1 English,
+// 2 French, 3 Spanish, 4 German, 5 Italian, 6 Dutch, 7 Portuguese); 1 without the flag.
+int SystemLanguage();
+
 // The WAV file named by "--audio-out", or null.
 const char* AudioOut();
 // The display back end's flags:

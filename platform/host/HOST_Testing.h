@@ -7,5 +7,7 @@ namespace platform::host {
 // ended) and no quit asked.
 void ResetDisplay();
 void ResetQuit();
+// The console's system language as "--system-language" would set it (tests put back 1).
+void SetSystemLanguage(int language);
 
 }  // namespace platform::host

@@ -1,11 +1,13 @@
 #include "foundation/util/UT_Localisation.h"
 #include "foundation/util/UT_Localisation_Testing.h"
-#include "game/ui/GM_FeItemImage.h"
-#include "game/ui/GM_FeItemText.h"
+#include "game/ui/framework/FE_ItemImage.h"
+#include "game/ui/framework/FE_ItemText.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
 #include "game/ui/GM_UIIntro.h"
 #include "game/ui/GM_UIPreGame.h"
+#include "graphics/device/GX_FontManager.h"
+#include "graphics/device/GX_TextureArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +17,15 @@
 namespace {
 
 constexpr int kShown = feItem::c_visible | feItem::c_active;
+// Flag 1 taken from a shown item: an item that is not visible is not active either.
+constexpr int kHidden = 0;
 
 class LegalScreen : public ::testing::Test {
  protected:
+  // The items load their fonts and textures with the screen.
+  void TearDown() override { gxxFontManager::Shutdown(); }
+  gxTextureArchive archive;
+
   // The screen as its UI data gives it: both legal texts and the rating image shown and active.
   static std::unique_ptr<feScreen> Make() {
     feScreen* screen = gmScreenPrGLegalFactoryMethod().Create();
@@ -39,15 +47,15 @@ TEST_F(LegalScreen, OnlyTheRegionsLegalTextAndTheRatingLoseFlag1) {
     int usa;
     int europe;
   };
-  for (const Case& c : {Case{1, kShown & ~1, kShown}, Case{0, kShown, kShown & ~1}, Case{2, kShown, kShown & ~1},
-                        Case{3, kShown, kShown & ~1}, Case{-1, kShown, kShown & ~1}}) {
+  for (const Case& c : {Case{1, kHidden, kShown}, Case{0, kShown, kHidden}, Case{2, kShown, kHidden},
+                        Case{3, kShown, kHidden}, Case{-1, kShown, kHidden}}) {
     SCOPED_TRACE(c.region);
     utLocalisation_SetRegion(c.region);
     std::unique_ptr<feScreen> screen = Make();
     screen->LoadResources();
     EXPECT_EQ(screen->GetItem("LegalText_USA")->GetFlags(), c.usa);
     EXPECT_EQ(screen->GetItem("LegalText_Europe")->GetFlags(), c.europe);
-    EXPECT_EQ(screen->GetItem("ESRBRating")->GetFlags(), kShown & ~1) << "the rating in every region";
+    EXPECT_EQ(screen->GetItem("ESRBRating")->GetFlags(), kHidden) << "the rating in every region";
     EXPECT_EQ(screen->GetItem("Other")->GetFlags(), kShown);
   }
   utLocalisation_SetRegion(before);
