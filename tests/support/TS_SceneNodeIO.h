@@ -8,8 +8,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ts {
+
+// The names of a node's children, in order.
+inline std::vector<std::string> ChildNames(const gxSceneNode& node) {
+  std::vector<std::string> names;
+  for (const gxSceneNode* child = node.GetFirstChild(); child != nullptr; child = node.GetNextChild(child))
+    names.push_back(child->GetName());
+  return names;
+}
 
 inline std::string WriteNode(gxSceneNode& node, bool binary) {
   tsWritingSerialiser s(binary);

@@ -11,6 +11,7 @@
 #include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_System.h"
 #include "tests/support/TS_GeometryContainer.h"
+#include "tests/support/TS_SceneNodeIO.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_TextScene.h"
@@ -28,13 +29,6 @@ gxSceneNodePrototype* g_crate = nullptr;
 
 std::string CrateName(const gxSceneNodePrototype* prototype) {
   return prototype == g_crate ? "Props/Crate" : "";
-}
-
-std::vector<std::string> ChildNames(const gxSceneNode& node) {
-  std::vector<std::string> names;
-  for (const gxSceneNode* child = node.GetFirstChild(); child != nullptr; child = node.GetNextChild(child))
-    names.push_back(child->GetName());
-  return names;
 }
 
 std::vector<int> Numbers(const gxSceneNode& root) {
@@ -86,10 +80,10 @@ TEST(LevelGeometrySplit, TheGraphJoinsItsContainerElementByElement) {
     std::string error;
     ASSERT_TRUE(tl::SplitLevelGeometry(scene, files, error, &CrateName)) << error;
     // The instance keeps its place; read instances keep no name.
-    EXPECT_EQ(ChildNames(scene),
+    EXPECT_EQ(ts::ChildNames(scene),
               (std::vector<std::string>{"ExporterInfo", tl::kLevelStaticRoot, "Sun", "View", "", "MasterEffectGroup"}));
     gxSceneNode* staticRoot = scene.GetChild(1);
-    EXPECT_EQ(ChildNames(*staticRoot), (std::vector<std::string>{"Ground", "BoxA", "BoxB", "OcclusionMap"}));
+    EXPECT_EQ(ts::ChildNames(*staticRoot), (std::vector<std::string>{"Ground", "BoxA", "BoxB", "OcclusionMap"}));
     EXPECT_EQ(Numbers(scene), (std::vector<int>{0, 0, 0, 0})) << "the graph keeps no geometry";
 
     // The graph read back from its file, joined with the container: each element its set, in scan order.

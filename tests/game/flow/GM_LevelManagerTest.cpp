@@ -71,13 +71,6 @@ std::string SceneFile(const std::vector<std::string>& names) {
   return ts::WriteNode(root, true);
 }
 
-std::vector<std::string> ChildNames(const gxSceneNode& node) {
-  std::vector<std::string> names;
-  for (const gxSceneNode* child = node.GetFirstChild(); child != nullptr; child = node.GetNextChild(child))
-    names.push_back(child->GetName());
-  return names;
-}
-
 gxSceneNode* Find(gxSceneNode& root, const char* name) {
   return root.FindNode(name, [](const qorString& nodeName, const char* wanted) { return nodeName == wanted; });
 }
@@ -372,14 +365,14 @@ TEST_F(LevelManager, AFrameWithoutAStreamedSceneChangesNothing) {
   WriteGeometry();
   gmLevelManager& level = Make();
   level.Startup_AddDefaultScene();
-  const std::vector<std::string> before = ChildNames(*level.GetLevelModel());
+  const std::vector<std::string> before = ts::ChildNames(*level.GetLevelModel());
   const int nodes = level.GetStaticScene()->GetChildCount();
   level.Update(1.0f / 30.0f);
   level.Update(1.0f / 30.0f);
-  EXPECT_EQ(ChildNames(*level.GetLevelModel()), before);
+  EXPECT_EQ(ts::ChildNames(*level.GetLevelModel()), before);
   EXPECT_EQ(level.GetStaticScene()->GetChildCount(), nodes);
   level.InitialiseLevelModel(nullptr);
-  EXPECT_EQ(ChildNames(*level.GetLevelModel()), before);
+  EXPECT_EQ(ts::ChildNames(*level.GetLevelModel()), before);
 }
 
 TEST_F(LevelManager, AStreamedLevelIsNotFatalAndArrivesThroughTheFrame) {
