@@ -1,6 +1,7 @@
 #include "game/actors/GM_CreatureSpawner.h"
 
 #include "files/data/DB_Object.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureMessageHandle.h"
 #include "game/actors/GM_CreatureSystem.h"
@@ -8,6 +9,17 @@
 #include "game/actors/GM_ScriptRoutines.h"
 
 namespace gmCreatureSpawnerImpl {
+
+int ObjectID(const gmCreatureBase* creature) {
+  const gmInitialCreatureData* initial = creature->GetInitialData();
+  return initial != nullptr ? initial->GetObjectID() : -1;
+}
+
+void NoteSpawn(const gmCreatureBase* spawner, const gmCreatureBase* creature) {
+  const mlVector3D at = creature->GetPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureSpawner: spawner %d spawns creature %d at %.2f %.2f %.2f\n",
+                                                              ObjectID(spawner), ObjectID(creature), at.x, at.y, at.z));
+}
 
 // Status bits: dormant, active or suspended, suspended or dead, and any a forced spawn may take.
 constexpr std::uint32_t kLiving = gmCreatureBase::Status_Active | gmCreatureBase::Status_Suspended;
@@ -96,6 +108,7 @@ void gmCreatureSpawner::SpawnIt() {
   }
   if (c->GetStatus() != Status_Uninitialised) return;
   m_util.PlaceAtSpawnPoint(c, GetPosition());
+  gmCreatureSpawnerImpl::NoteSpawn(this, c);
   gmCreatureSystem::SpawnCreature(c, m_util.GetSpawnEvent());
   ++m_liveChildren;
   ++m_listIndex;

@@ -3,9 +3,11 @@
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Transform.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
 #include "game/actors/GM_CreatureSystem.h"
+#include "game/actors/GM_InitialCreatureData.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
@@ -210,6 +212,10 @@ void gmCreatureTrigger::DelayBeforeTriggerExitEvents(float dt) {
 }
 
 void gmCreatureTrigger::FireEvents(gmEvent* first, gmEvent* second) {
+  const gmInitialCreatureData* initial = GetInitialData();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureTrigger: trigger %d fires \"%s\"\n", initial != nullptr ? initial->GetObjectID() : -1,
+      first != nullptr ? first->GetName().c_str() : (second != nullptr ? second->GetName().c_str() : "")));
   if (first != nullptr) first->Trigger();
   if (second != nullptr) second->Trigger();
   g_currentTriggerCreatureHack = this;
