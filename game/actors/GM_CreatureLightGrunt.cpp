@@ -12,11 +12,26 @@ namespace gmCreatureLightGruntImpl {
 constexpr unsigned int kFigureOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
 }  // namespace gmCreatureLightGruntImpl
 
+gxSceneNode* gmCreatureLightGrunt::s_figurePrototype = nullptr;
+int gmCreatureLightGrunt::s_instances = 0;
+
 gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
-    : gmCreatureAI(object, c_creatureType, "gmActorLightGrunt") {}
+    : gmCreatureAI(object, c_creatureType, "gmActorLightGrunt") {
+  ++s_instances;
+  // Read with the level's creatures, not in the frame a body arrives.
+  if (s_figurePrototype == nullptr && gmSceneTreeManager::GetInstance() != nullptr) {
+    s_figurePrototype = gxSceneManager::LoadSceneNode(c_figureName, gxSceneFileFormat_Binary);
+    if (s_figurePrototype != nullptr)
+      gxSceneOptimiser::OptimiseTree(s_figurePrototype, gmCreatureLightGruntImpl::kFigureOptimisations);
+  }
+}
 
 gmCreatureLightGrunt::~gmCreatureLightGrunt() {
   HideFigure();
+  if (--s_instances == 0) {
+    delete s_figurePrototype;
+    s_figurePrototype = nullptr;
+  }
 }
 
 void gmCreatureLightGrunt::SetActor(gmActorBase* actor) {
@@ -32,9 +47,9 @@ void gmCreatureLightGrunt::ShowFigure() {
   gxSceneNode* partition = tree != nullptr ? tree->GetPartition(gmManagedNodeType_Creature) : nullptr;
   if (partition == nullptr) return;
   if (m_figure == nullptr) {
-    m_figure = gxSceneManager::LoadSceneNode(c_figureName, gxSceneFileFormat_Binary);
+    if (s_figurePrototype == nullptr) return;
+    m_figure = s_figurePrototype->CloneTree();
     if (m_figure == nullptr) return;
-    gxSceneOptimiser::OptimiseTree(m_figure, gmCreatureLightGruntImpl::kFigureOptimisations);
     m_figure->SetParent(partition, gxSceneNode::kLastChild);
   }
   m_figure->SetPosition(GetActor()->GetPosition());

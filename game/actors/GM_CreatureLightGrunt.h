@@ -1,7 +1,7 @@
 // The light cloned soldier.
 // Stand-in: an AI creature of its type bits with bodies from its actor pool; while it has a body it shows a
-// stand-in figure ("Scenes/Props/StandIn") at the body's place in the level's creature partition. Its
-// behaviour comes with its own subsystem.
+// stand-in figure ("Scenes/Props/StandIn", read once while the level starts and copied for each) at the
+// body's place in the level's creature partition. Its behaviour comes with its own subsystem.
 #pragma once
 #include "game/actors/GM_CreatureAI.h"
 
@@ -26,4 +26,7 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   void HideFigure();
 
   gxSceneNode* m_figure = nullptr;
+  // The figure as read, shared by the grunts of the level while any lives.
+  static gxSceneNode* s_figurePrototype;
+  static int s_instances;
 };

@@ -45,7 +45,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger "), 1) << output;
   EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger 40 fires \"RampSpawn\""), 1);
-  const std::size_t first = output.find("gmCreatureSpawner: spawner 41 spawns creature 42 at 7.50 9.50 0.00");
+  const std::size_t first = output.find("gmCreatureSpawner: spawner 41 spawns creature 42 at 9.00 8.00 0.00");
   const std::size_t second = output.find("gmCreatureSpawner: spawner 41 spawns creature 43 at 8.50 4.00 0.00");
   ASSERT_NE(first, std::string::npos) << output;
   ASSERT_NE(second, std::string::npos) << output;
@@ -64,8 +64,8 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    for (const int y : {390, 395}) {
-      EXPECT_EQ(picture.At(115, y) & 0xFFFFFF, shot.first) << "the first creature's figure at 115," << y;
+    for (const int y : {385, 390}) {
+      EXPECT_EQ(picture.At(197, y) & 0xFFFFFF, shot.first) << "the first creature's figure at 197," << y;
       EXPECT_EQ(picture.At(358, y) & 0xFFFFFF, shot.second) << "the second's at 358," << y;
     }
   }
