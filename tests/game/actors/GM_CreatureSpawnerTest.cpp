@@ -442,3 +442,54 @@ TEST_F(Spawners, ATriggerWakesASpawnerAndKillsItsLinkedTrigger) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample disc's level: the trigger on the ramp wakes the spawner a second after the player first stands
+// in it; its two grunts come half a second apart at the two spawn points, and the trigger never fires again.
+class SampleRamp : public tsCreatureLife::CreatureLife {};
+
+TEST_F(SampleRamp, TheRampTriggerWakesTheSpawnerOnceAndItsTwoGruntsComeAtTheirPoints) {
+  Dictionary(tsActors::SampleFile("creature.tmd"));
+  m_root.Write("Levels/Sample/creature.tdb", tsActors::SampleFile("Levels/Sample/creature.tdb"));
+  gmCreatureSystem::Startup();
+  EventHits wake("RampSpawn");
+  gmMorphonCreature* player = gmPlayerManager::GetPlayer(0);
+  auto c = [](int id) { return gmCreatureSystem::FindCreature(id); };
+  auto frames = [](int n) {
+    for (int i = 0; i < n; ++i) gmCreatureSystem::Update(1.0f / 30.0f);
+  };
+  ASSERT_NE(dynamic_cast<gmCreatureTrigger*>(c(40)), nullptr);
+  ASSERT_NE(dynamic_cast<gmCreatureSpawner*>(c(41)), nullptr);
+  EXPECT_EQ(c(42)->GetParent(), c(41));
+  EXPECT_EQ(c(43)->GetParent(), c(41));
+  player->Teleport(mlVector3D(-2, 1, 0));
+  frames(5);
+  player->Teleport(mlVector3D(5, 6, 0.5f));
+  frames(29);
+  EXPECT_EQ(wake.hits, 0) << "a second in the trigger first";
+  frames(2);
+  EXPECT_EQ(wake.hits, 1);
+  frames(2);
+  EXPECT_TRUE(c(42)->IsStatus(gmCreatureBase::Status_Active | gmCreatureBase::Status_Suspended));
+  EXPECT_EQ(c(42)->GetPosition().x, 9.0f);
+  EXPECT_EQ(c(42)->GetPosition().y, 8.0f);
+  EXPECT_EQ(c(43)->GetStatus(), gmCreatureBase::Status_Uninitialised);
+  frames(16);
+  EXPECT_TRUE(c(43)->IsStatus(gmCreatureBase::Status_Active | gmCreatureBase::Status_Suspended));
+  EXPECT_EQ(c(43)->GetPosition().x, 8.5f);
+  EXPECT_EQ(c(43)->GetPosition().y, 4.0f);
+  EXPECT_EQ(c(40)->GetStatus(), gmCreatureBase::Status_Dead);
+  player->Teleport(mlVector3D(-2, 1, 0));
+  frames(5);
+  player->Teleport(mlVector3D(5, 6, 0.5f));
+  frames(60);
+  EXPECT_EQ(wake.hits, 1) << "once";
+  // Both killed: the one cycle of "abw" is over and the spawner dies after them.
+  c(42)->Kill(false);
+  c(43)->Kill(false);
+  frames(1);
+  EXPECT_EQ(c(41)->GetStatus(), gmCreatureBase::Status_Dead);
+}
+
+}  // namespace
