@@ -493,3 +493,21 @@ TEST_F(SampleRamp, TheRampTriggerWakesTheSpawnerOnceAndItsTwoGruntsComeAtTheirPo
 }
 
 }  // namespace
+
+namespace {
+
+class LevelIds : public tsCreatureLife::CreatureLife {};
+
+// A creature database is outside data: an object with id 0 makes no creature (nor writes before the table).
+TEST_F(LevelIds, AnObjectWithIdZeroMakesNoCreature) {
+  Dictionary(SpawnerDictionary());
+  Start({{"CreatureLightGrunt", 0, {{"Position", "1 0 0"}}},
+         {"CreatureLightGrunt", 2, {{"Position", "2 0 0"}}},
+         {"CreatureSpawner", 3, {{"SpawnList", "\"a\""}, {"CreaturesToSpawn", "1 2"}}}});
+  EXPECT_EQ(gmCreatureSystem::FindCreature(1), nullptr);
+  ASSERT_NE(gmCreatureSystem::FindCreature(2), nullptr);
+  EXPECT_EQ(gmCreatureSystem::FindCreature(2)->GetParent(), gmCreatureSystem::FindCreature(3));
+  for (int i = 0; i < 5; ++i) gmCreatureSystem::Update(0.1f);
+}
+
+}  // namespace
