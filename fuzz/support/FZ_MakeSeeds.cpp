@@ -134,6 +134,61 @@ void fzMakeSeeds_AnimConfig(const std::filesystem::path& root) {
   fzMakeSeeds_Write(folder, "version2.gbin", tl::ConvertAnimConfig(version2, true));
 }
 
+// The sample level's creatures for FZ_LevelCreatures: its database as data/ keeps it and in the binary form the
+// disc's converter writes, and small levels of their own over the sample dictionary: a balanced spawner let out
+// through a bunker door, and a spawner that waits and repeats for ever behind a trigger linked to another.
+void fzMakeSeeds_LevelCreatures(const std::filesystem::path& root) {
+  const std::filesystem::path folder = root / "FZ_LevelCreatures";
+  fzMakeSeeds_Write(folder, "sample.tdb", ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, "Levels/Sample/creature.tdb"));
+  platform::host::SetDataRoot(ROBOTS_SAMPLE_DATA);
+  pkDirectory::Instance().Reset();
+  dbDictionaryManager::Startup(true);
+  std::string bytes;
+  std::string error;
+  dbDictionaryManager::LoadDictionary("creature.tmd");
+  if (tlDataBinary::WriteDatabase("Levels/Sample/creature.tdb", bytes, &error))
+    fzMakeSeeds_Write(folder, "sample.bdb", bytes);
+  else
+    std::fprintf(stderr, "FZ_LevelCreatures seed: %s\n", error.c_str());
+  dbDictionaryManager::Shutdown();
+  pkDirectory::Instance().Reset();
+  platform::host::SetDataRoot(nullptr);
+  const std::string head = "3507\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n~FileDictionary\n{\n";
+  const std::string grunts =
+      "\t~CreatureLightGrunt\n\t{\n\t\tObjectId: 2\n\t\tNotDefault 0 0 0\n\t\tNotDefault false\n\t}\n"
+      "\t~CreatureLightGrunt\n\t{\n\t\tObjectId: 3\n\t\tNotDefault 0 0 0\n\t\tNotDefault false\n\t}\n"
+      "\t~CreatureLightGrunt\n\t{\n\t\tObjectId: 4\n\t\tNotDefault 0 0 0\n\t\tNotDefault false\n\t}\n"
+      "\t~SpawnPoint\n\t{\n\t\tObjectId: 5\n\t\tNotDefault 4 4 0\n\t}\n"
+      "\t~SpawnPoint\n\t{\n\t\tObjectId: 6\n\t\tNotDefault 6 2 0\n\t}\n";
+  const std::string gruntTypes =
+      "\t~CreatureLightGrunt\n\t{\n\t\t\"Position\"\n\t\t\"Generate\"\n\t}\n"
+      "\t~SpawnPoint\n\t{\n\t\t\"Position\"\n\t}\n";
+  fzMakeSeeds_Write(folder, "bunker.tdb",
+                    head + gruntTypes +
+                        "\t~CreatureSpawnerBalanced\n\t{\n\t\t\"CreaturesToSpawn\"\n\t\t\"SpawnPoints\"\n"
+                        "\t\t\"SpawnEvent\"\n\t\t\"NumberOfCreaturesActive\"\n\t\t\"NumberOfCreaturesTotal\"\n"
+                        "\t\t\"BunkerSpawner\"\n\t}\n}\n~Instances\n{\n"
+                        "\t~CreatureSpawnerBalanced\n\t{\n\t\tObjectId: 1\n\t\tNotDefault 3 2 3 4\n"
+                        "\t\tNotDefault 2 5 6\n\t\tNotDefault \"Door\"\n\t\tNotDefault 2\n\t\tNotDefault 6\n"
+                        "\t\tNotDefault true\n\t}\n" +
+                        grunts + "}\n");
+  fzMakeSeeds_Write(folder, "cycles.tdb",
+                    head + gruntTypes +
+                        "\t~CreatureTrigger\n\t{\n\t\t\"Position\"\n\t\t\"Radius\"\n\t\t\"TriggerEvent\"\n"
+                        "\t\t\"TriggerLink\"\n\t\t\"Type\"\n\t}\n"
+                        "\t~CreatureSpawner\n\t{\n\t\t\"SpawnList\"\n\t\t\"CreaturesToSpawn\"\n"
+                        "\t\t\"SpawnPoints\"\n\t\t\"SpawnPointScheme\"\n\t\t\"ActivationEvent\"\n"
+                        "\t\t\"NumberOfCycles\"\n\t}\n}\n~Instances\n{\n"
+                        "\t~CreatureTrigger\n\t{\n\t\tObjectId: 7\n\t\tNotDefault 3 4.5 0.3\n\t\tNotDefault 1.5\n"
+                        "\t\tNotDefault \"Go\"\n\t\tNotDefault 8\n\t\tDefault\n\t}\n"
+                        "\t~CreatureTrigger\n\t{\n\t\tObjectId: 8\n\t\tNotDefault 5 5 0\n\t\tNotDefault 2\n"
+                        "\t\tDefault\n\t\tNotDefault 7\n\t\tDefault\n\t}\n"
+                        "\t~CreatureSpawner\n\t{\n\t\tObjectId: 1\n\t\tNotDefault \"awbpcw\"\n"
+                        "\t\tNotDefault 3 2 3 4\n\t\tNotDefault 2 5 6\n\t\tNotDefault 1\n\t\tNotDefault \"Go\"\n"
+                        "\t\tNotDefault -1\n\t}\n" +
+                        grunts + "}\n");
+}
+
 // Scene stream files of meshes: a grid and boxes, each mesh with its vertex set and face set.
 void fzMakeSeeds_MeshScenes(const std::filesystem::path& root) {
   const std::string meshes =
@@ -738,6 +793,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_MetaGame(root);
   fzMakeSeeds_AnimConfig(root);
   fzMakeSeeds_UIData(root);
+  fzMakeSeeds_LevelCreatures(root);
 
   // Collision models as collision nodes store them and the bodies' data: the first byte chooses the form
   // (low bit: binary) and, for bodies, the class (next two bits).

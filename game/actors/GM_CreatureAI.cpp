@@ -4,6 +4,7 @@
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureMessageManager.h"
 #include "game/actors/GM_CreatureMorgue.h"
+#include "game/actors/GM_CreatureSpawnerBalanced.h"
 
 gmCreatureAI::gmCreatureAI(const dbObject* object, std::uint64_t creatureType, const char* actorPool)
     : gmCreatureBase(object, creatureType), m_actorPoolName(actorPool) {}
@@ -53,6 +54,16 @@ void gmCreatureAI::ResetHookCounts() {
 }
 
 void gmCreatureAI::DoInitialise() {
-  m_stateFlags = 0;
+  m_stateFlags = m_bunkerSpawner != nullptr ? m_stateFlags & gmCreatureSpawnerBalanced::c_bunkerStateFlags : 0;
   gmCreatureBase::DoInitialise();
+}
+
+void gmCreatureAI::LeftBunker() {
+  if (m_bunkerSpawner != nullptr) m_bunkerSpawner->SetBunkerClear(true);
+  m_bunkerSpawner = nullptr;
+}
+
+void gmCreatureAI::DoKill(bool announce) {
+  if (IsStateFlagSet(c_stateInBunker)) LeftBunker();
+  gmCreatureBase::DoKill(announce);
 }

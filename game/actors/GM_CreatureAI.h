@@ -8,11 +8,15 @@
 #include <array>
 #include <string>
 
+class gmCreatureSpawnerBalanced;
+
 class gmCreatureAI : public gmCreatureBase {
  public:
   static constexpr std::uint64_t c_stateDying = 0x2000ull;
   static constexpr std::uint64_t c_stateNoSpawnEvent = 0x200000000ull;
   static constexpr std::uint64_t c_bossTypes = 0x9C000000ull;
+  // Set on a creature let out of a bunker until it has walked out.
+  static constexpr std::uint64_t c_stateInBunker = 0x200000000ull;
 
   enum Hook : int {
     Hook_UpdateKnowledgeModel,
@@ -31,6 +35,12 @@ class gmCreatureAI : public gmCreatureBase {
   bool IsStateFlagSet(std::uint64_t bits) const { return (m_stateFlags & bits) != 0; }
   void SetStateFlag(std::uint64_t bits) { m_stateFlags |= bits; }
   void ClearStateFlag(std::uint64_t bits) { m_stateFlags &= ~bits; }
+  // The bunker spawner the creature came out of; it keeps its bunker flags through its start while it has one.
+  void SetBunkerSpawner(gmCreatureSpawnerBalanced* spawner) { m_bunkerSpawner = spawner; }
+  gmCreatureSpawnerBalanced* GetBunkerSpawner() const { return m_bunkerSpawner; }
+  // Out of the bunker (at the first node of its way, or killed still inside): the spawner may let out the
+  // next, and the creature forgets it.
+  void LeftBunker();
   // The four bosses.
   virtual bool IsBoss() const { return IsOfCreatureType(c_bossTypes); }
 
@@ -54,6 +64,7 @@ class gmCreatureAI : public gmCreatureBase {
 
  protected:
   void DoInitialise() override;
+  void DoKill(bool announce) override;
   void Count(Hook hook, float dt) {
     ++m_hookCounts[hook];
     m_hookTimes[hook] = dt;
@@ -61,6 +72,7 @@ class gmCreatureAI : public gmCreatureBase {
 
  private:
   std::uint64_t m_stateFlags = 0;
+  gmCreatureSpawnerBalanced* m_bunkerSpawner = nullptr;
   std::string m_actorPoolName;
   std::array<int, Hook_Count> m_hookCounts{};
   std::array<float, Hook_Count> m_hookTimes{};

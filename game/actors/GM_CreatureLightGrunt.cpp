@@ -1,4 +1,62 @@
 #include "game/actors/GM_CreatureLightGrunt.h"
 
+#include "game/actors/GM_ActorBase.h"
+#include "game/flow/GM_ManagedNodeType.h"
+#include "game/flow/GM_SceneTreeManager.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
+
+namespace gmCreatureLightGruntImpl {
+// How the level's own figures are prepared.
+constexpr unsigned int kFigureOptimisations = 0x20 | 0x2000 | 0x2 | 0x1;
+}  // namespace gmCreatureLightGruntImpl
+
+gxSceneNode* gmCreatureLightGrunt::s_figurePrototype = nullptr;
+int gmCreatureLightGrunt::s_instances = 0;
+
 gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
-    : gmCreatureAI(object, c_creatureType, "gmActorLightGrunt") {}
+    : gmCreatureAI(object, c_creatureType, "gmActorLightGrunt") {
+  ++s_instances;
+  // Read with the level's creatures, not in the frame a body arrives.
+  if (s_figurePrototype == nullptr && gmSceneTreeManager::GetInstance() != nullptr) {
+    s_figurePrototype = gxSceneManager::LoadSceneNode(c_figureName, gxSceneFileFormat_Binary);
+    if (s_figurePrototype != nullptr)
+      gxSceneOptimiser::OptimiseTree(s_figurePrototype, gmCreatureLightGruntImpl::kFigureOptimisations);
+  }
+}
+
+gmCreatureLightGrunt::~gmCreatureLightGrunt() {
+  HideFigure();
+  if (--s_instances == 0) {
+    delete s_figurePrototype;
+    s_figurePrototype = nullptr;
+  }
+}
+
+void gmCreatureLightGrunt::SetActor(gmActorBase* actor) {
+  gmCreatureAI::SetActor(actor);
+  if (actor != nullptr && !actor->IsSuspendedActor())
+    ShowFigure();
+  else
+    HideFigure();
+}
+
+void gmCreatureLightGrunt::ShowFigure() {
+  gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
+  gxSceneNode* partition = tree != nullptr ? tree->GetPartition(gmManagedNodeType_Creature) : nullptr;
+  if (partition == nullptr) return;
+  if (m_figure == nullptr) {
+    if (s_figurePrototype == nullptr) return;
+    m_figure = s_figurePrototype->CloneTree();
+    if (m_figure == nullptr) return;
+    m_figure->SetParent(partition, gxSceneNode::kLastChild);
+  }
+  m_figure->SetPosition(GetActor()->GetPosition());
+  m_figure->SetOrientation(GetActor()->GetOrientation());
+}
+
+void gmCreatureLightGrunt::HideFigure() {
+  delete m_figure;
+  m_figure = nullptr;
+}

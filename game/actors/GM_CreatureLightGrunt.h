@@ -1,12 +1,32 @@
 // The light cloned soldier.
-// Stand-in: an AI creature of its type bits with bodies from its actor pool; its behaviour comes with its own
-// subsystem.
+// Stand-in: an AI creature of its type bits with bodies from its actor pool; while it has a body it shows a
+// stand-in figure ("Scenes/Props/StandIn", read once while the level starts and copied for each) at the
+// body's place in the level's creature partition. Its behaviour comes with its own subsystem.
 #pragma once
 #include "game/actors/GM_CreatureAI.h"
+
+class gxSceneNode;
 
 class gmCreatureLightGrunt : public gmCreatureAI {
  public:
   static constexpr std::uint64_t c_creatureType = 0x400ull;
+  static constexpr const char* c_figureName = "Scenes/Props/StandIn";
 
   explicit gmCreatureLightGrunt(const dbObject* object);
+  ~gmCreatureLightGrunt() override;
+
+  // The figure shown while the creature has a body; null without one or without a level scene.
+  gxSceneNode* GetFigure() const { return m_figure; }
+
+ protected:
+  void SetActor(gmActorBase* actor) override;
+
+ private:
+  void ShowFigure();
+  void HideFigure();
+
+  gxSceneNode* m_figure = nullptr;
+  // The figure as read, shared by the grunts of the level while any lives.
+  static gxSceneNode* s_figurePrototype;
+  static int s_instances;
 };

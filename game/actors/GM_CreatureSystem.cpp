@@ -252,13 +252,23 @@ void gmCreatureSystem::Startup() {
   gmCreatureMorgue::s_instance = d.morgue.get();
 
   d.table.assign(d.tableSize, nullptr);
+  // The object each creature was made from: one creature per id, started up from that object only.
+  std::vector<const dbObject*> madeFrom(d.tableSize, nullptr);
   for (dbObject* object = database->GetFirstObjectNI(); object != nullptr; object = database->GetNextObjectNI(object)) {
     // Command nodes are the AI's places, not creatures.
     if (object->GetTypeName() == "MorphonCreature" || object->GetTypeName() == gmCreatureDB::c_commandNodeLabel ||
         !HasGenerate(*object))
       continue;
+    // Id 0 is no object, and an id names one creature.
+    if (object->GetId() < 1 || madeFrom[object->GetId() - 1] != nullptr) {
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "gmCreatureSystem: object %u of type \"%s\" has an id no creature can take: left out\n",
+          static_cast<unsigned>(object->GetId()), object->GetTypeName().c_str()));
+      continue;
+    }
     gmCreatureBase* creature = gmCreatureFactory::MakeCreature(object);
     d.table[object->GetId() - 1] = creature;
+    madeFrom[object->GetId() - 1] = object;
     if (object->GetTypeName() == "CreatureSectorGenerator" || GenerateValue(*object)) creature->SetParent(&d.root, 0);
   }
 
@@ -278,6 +288,7 @@ void gmCreatureSystem::Startup() {
 
   for (dbObject* object = database->GetFirstObjectNI(); object != nullptr; object = database->GetNextObjectNI(object)) {
     if (!HasGenerate(*object) || object->GetTypeName() == "MorphonCreature") continue;
+    if (object->GetId() < 1 || madeFrom[object->GetId() - 1] != object) continue;
     gmCreatureBase* creature = d.table[object->GetId() - 1];
     if (creature == nullptr) continue;
     if (!creature->HasPerformedStaticStartup()) creature->StaticStartup();

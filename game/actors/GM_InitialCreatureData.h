@@ -41,6 +41,9 @@ class gmInitialCreatureData {
   bool Narrative() const { return (m_flags & c_flagNarrative) != 0; }
   const mlQuaternion& GetOrientation() const { return m_orientation; }
   const mlVector3D& GetPosition() const { return m_position; }
+  // Where the creature next comes into the level (a spawner's spawn point).
+  void SetPosition(const mlVector3D& position) { m_position = position; }
+  void SetOrientation(const mlQuaternion& orientation) { m_orientation = orientation; }
   std::int32_t GetObjectID() const { return m_objectID; }
   std::uint32_t GetFlags() const { return m_flags; }
 

@@ -3,8 +3,11 @@
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Transform.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
+#include "game/actors/GM_CreatureSystem.h"
+#include "game/actors/GM_InitialCreatureData.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
@@ -103,12 +106,10 @@ gmCreatureTrigger::~gmCreatureTrigger() {
 }
 
 void gmCreatureTrigger::Startup(const dbObject* object) {
+  gmCreatureBase::Startup(object);
   if (object == nullptr) return;
   const int id = gmGetLinkBrindleID(*object, gmCreatureTriggerImpl::c_triggerLink, 0);
-  // Stand-in: the creature system cannot find a creature by id yet, so "TriggerLink" names none for now; the
-  // creature with that id (1 to the largest in use) goes to SetLinkedTrigger once it can.
-  (void)id;
-  SetLinkedTrigger(nullptr);
+  SetLinkedTrigger(id >= 1 && id <= gmCreatureSystem::GetMaxCreatureID() ? gmCreatureSystem::FindCreature(id) : nullptr);
 }
 
 void gmCreatureTrigger::SetLinkedTrigger(gmCreatureBase* creature) {
@@ -120,11 +121,13 @@ void gmCreatureTrigger::Update(float dt) {
 }
 
 void gmCreatureTrigger::DoInitialise() {
+  gmCreatureBase::DoInitialise();
   m_remainingRepeats = m_repeatCount;
   m_killed = false;
 }
 
 void gmCreatureTrigger::DoResume() {
+  gmCreatureBase::DoResume();
   Reset();
 }
 
@@ -146,8 +149,7 @@ void gmCreatureTrigger::Reset() {
 void gmCreatureTrigger::KillTrigger() {
   if (m_killed) return;
   m_killed = true;
-  // The creature base's Kill(false): whatever the creature's state, it ends dead.
-  SetStatus(Status_Dead);
+  Kill(false);
   if (m_linkedTrigger != nullptr) m_linkedTrigger->KillTrigger();
   m_mode = &gmCreatureTrigger::NullMode;
 }
@@ -210,6 +212,10 @@ void gmCreatureTrigger::DelayBeforeTriggerExitEvents(float dt) {
 }
 
 void gmCreatureTrigger::FireEvents(gmEvent* first, gmEvent* second) {
+  const gmInitialCreatureData* initial = GetInitialData();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureTrigger: trigger %d fires \"%s\"\n", initial != nullptr ? initial->GetObjectID() : -1,
+      first != nullptr ? first->GetName().c_str() : (second != nullptr ? second->GetName().c_str() : "")));
   if (first != nullptr) first->Trigger();
   if (second != nullptr) second->Trigger();
   g_currentTriggerCreatureHack = this;

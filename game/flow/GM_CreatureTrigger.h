@@ -24,19 +24,15 @@ class gmCreatureTrigger : public gmCreatureBase {
   explicit gmCreatureTrigger(const dbObject* object);
   ~gmCreatureTrigger() override;
 
-  // The creature hooks (the creature base's first, once it has them).
   // The trigger that "TriggerLink" names, once the level's creatures exist.
-  void Startup(const dbObject* object);
+  void Startup(const dbObject* object) override;
   // Runs the current mode.
-  void Update(float dt);
-  // The repeats back to the repeat count.
-  void DoInitialise();
-  // Chooses the starting mode by where the player is now.
-  void DoResume();
+  void Update(float dt) override;
 
-  void Reset();
+  // Chooses the starting mode by where the player is now.
+  virtual void Reset();
   // Kills the trigger and the triggers it links to, each once.
-  void KillTrigger();
+  virtual void KillTrigger();
 
   // Whether p lies inside the volume (never for a quad).
   bool PlayerInsideProximity(const mlVector3D& p) const;
@@ -51,6 +47,12 @@ class gmCreatureTrigger : public gmCreatureBase {
   // Links to `creature` when it is a trigger, else to none.
   void SetLinkedTrigger(gmCreatureBase* creature);
   const gmTriggerQuad* GetQuad() const { return m_quad.get(); }
+
+ protected:
+  // The repeats back to the repeat count.
+  void DoInitialise() override;
+  // Chooses the starting mode by where the player is now.
+  void DoResume() override;
 
  private:
   using Mode = void (gmCreatureTrigger::*)(float);

@@ -144,14 +144,14 @@ class CreatureTrigger : public ::testing::Test {
       EXPECT_NE(trigger, nullptr);
       m_triggers.emplace_back(trigger);
       trigger->Startup(object);
-      trigger->DoInitialise();
+      trigger->Initialise();
       made.push_back(trigger);
     }
     return made;
   }
   gmCreatureTrigger* Make(const Fields& fields) {
     gmCreatureTrigger* trigger = Make(std::vector<Fields>{fields})[0];
-    trigger->DoResume();
+    trigger->Resume();
     return trigger;
   }
   // Player 0 standing at p (the creature stands on z 0).
@@ -358,8 +358,9 @@ TEST_F(CreatureTrigger, ARingOfLinkedTriggersKillsEachOnce) {
   gmMorphonCreature other(0, m_scene, 0, mlVector3DZero, 0.0f, 1.0f);
   ring[0]->SetLinkedTrigger(&other);
   EXPECT_EQ(ring[0]->GetLinkedTrigger(), nullptr);
-  ring[0]->DoInitialise();
-  ring[0]->DoResume();
+  ring[0]->Uninitialise();
+  ring[0]->Initialise();
+  ring[0]->Resume();
   PlayerAt(0.0f, 0.0f);
   ring[0]->Update(kStep);
   EXPECT_EQ(m_enter.count, 1);

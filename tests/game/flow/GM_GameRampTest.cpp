@@ -35,7 +35,7 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   struct Shot {
     int refresh;
-    std::uint32_t at100x400;
+    std::uint32_t at120x400;
     const char* where;
   };
   const Shot shots[] = {
@@ -48,8 +48,8 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     for (const int y : {400, 401}) {
-      EXPECT_EQ(picture.At(100, y) & 0xFFFFFF, shot.at100x400)
-          << "at 100," << y << ": 0x" << std::hex << (picture.At(100, y) & 0xFFFFFF);
+      EXPECT_EQ(picture.At(120, y) & 0xFFFFFF, shot.at120x400)
+          << "at 120," << y << ": 0x" << std::hex << (picture.At(120, y) & 0xFFFFFF);
     }
   }
 }
