@@ -17,7 +17,7 @@
 namespace {
 
 constexpr std::uint32_t kSky = 0x487098;
-constexpr std::uint32_t kFigure = 0x787878;
+constexpr std::uint32_t kFigure = 0xF8F8F8;  // unlit: the figure's scene has no sun
 
 std::string WalkScript() {
   const char* source = std::getenv("ROBOTS_SOURCE_DIR");
