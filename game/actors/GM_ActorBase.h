@@ -87,6 +87,7 @@ class gmActorBase {
   const gmDamageDetails* GetDamageEvent(int index) const;
   bool IsHurt() const { return m_hurt; }
   void SetHealth(float health) { m_health = health; }
+  void SetMaxHealth(float health) { m_maxHealth = health; }
   // Frames updated since the actor was last initialised.
   int GetUpdateCount() const { return m_updateCount; }
   void EnableCollision(bool enable);

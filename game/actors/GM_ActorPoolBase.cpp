@@ -4,6 +4,9 @@
 #include "game/actors/GM_ActorSuspended.h"
 
 #include "animation/AN_AnimationActor.h"
+#include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_CreatureDataManager.h"
+#include "game/actors/GM_DamageDetails.h"
 
 #include <algorithm>
 
@@ -24,9 +27,17 @@ class gmActorPooledBody : public gmActorBase {
   }
   void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override {
     gmActorBase::DoInitialise(position, orientation, creature);
+    if (creature->GetInitialData() == nullptr) {
+      SetHealth(static_cast<float>(gmCreatureDataManager::GetInteger(creature, DataElement_Health, 100)));
+      SetMaxHealth(GetHealth());
+    }
     SetDead(false);
     SetPosition(position);
     SetOrientation(orientation);
+  }
+  void TakeDamage(const gmDamageDetails& damage) override {
+    gmActorBase::TakeDamage(damage);
+    if (GetHealth() > 0.0f) DecrementHealth(damage.amount);
   }
   void DoUninitialise() override {
     SetDead(true);
