@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace heightMapHelperTest {
 
 // The game's collision with flat ground at z 0 that counts the queries it answers.
 class HeightMapHelper : public ::testing::Test {
@@ -118,4 +118,4 @@ TEST_F(HeightMapHelper, ARisingLiftRaisesTheGroundAndAFallingOneLowersNothing) {
   EXPECT_NEAR(down, before - helper.ResultHelper()->groundHeight, 1e-4f) << "the ground is not lowered";
 }
 
-}  // namespace
+}  // namespace heightMapHelperTest

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-namespace {
+namespace groundTest {
 
 using tsLevelCollision::LevelCollision;
 
@@ -177,4 +177,4 @@ TEST(ScriptRoutinesPlayers, NoPlayerGivesTheZeroVector) {
   EXPECT_EQ(p.z, 0.0f);
 }
 
-}  // namespace
+}  // namespace groundTest
