@@ -14,3 +14,7 @@ void gmActorProjectedSpriteSet::Add(gmActorNodeProjectedSprite* sprite) {
 void gmActorProjectedSpriteSet::Update(anAnimationActor*) {
   gmCallRecord::Note("gmActorProjectedSpriteSet::Update");
 }
+
+void gmActorProjectedSpriteSet::Clear() {
+  m_sprites.clear();
+}

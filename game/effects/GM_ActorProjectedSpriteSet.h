@@ -22,7 +22,7 @@ class gmActorProjectedSpriteSet {
   void SetEnabled(bool enabled) { m_enabled = enabled; }
   bool IsEnabled() const { return m_enabled; }
   int GetCount() const { return static_cast<int>(m_sprites.size()); }
-  void Clear() { m_sprites.clear(); }
+  void Clear();
 
  private:
   std::vector<std::unique_ptr<gmActorNodeProjectedSprite>> m_sprites;
