@@ -3,6 +3,7 @@
 #include "foundation/maths/ML_Sphere.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/flow/GM_ActorGroupLODSwitcher.h"
 #include "game/flow/GM_PrototypeLODDescriptionGroup.h"
 #include "game/flow/GM_PrototypeLODDescriptionGroupDatabase.h"
 #include "graphics/scene/GX_Camera.h"
@@ -32,6 +33,8 @@ gmLODAnimationActor::gmLODAnimationActor(anAnimationActor_Template* actorTemplat
 }
 
 gmLODAnimationActor::~gmLODAnimationActor() {
+  // An actor destroyed while attached leaves its switcher, which would otherwise keep a dangling entry.
+  if (auto* switcher = dynamic_cast<gmActorGroupLODSwitcher*>(GetParent())) switcher->RemoveActor(this);
   if (m_ownsGroup) delete m_group;
 }
 
