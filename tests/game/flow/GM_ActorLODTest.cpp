@@ -10,8 +10,8 @@
 #include "game/flow/GM_PrototypeLODDescriptionGroup.h"
 #include "game/flow/GM_PrototypeLODDescriptionGroupDatabase.h"
 #include "tests/support/TS_CullWalk.h"
+#include "tests/support/TS_LodDescriptions.h"
 #include "tests/support/TS_RecordingDevice.h"
-#include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -22,41 +22,15 @@
 
 namespace actorLODTest {
 
-struct Level {
-  int surfaces;
-  int vertices;
-  float detail;
-};
-
-// The text database of one group; levels written as given (a surface or vertex count below -1 leaves the
-// field at its default).
-std::string GroupDatabase(const std::string& name, float start, float finish, const std::vector<Level>& levels) {
-  std::string text = "3507\n~IncludedFiles\n{\n\t\"LodDescription.tmd\"\n}\n~FileDictionary\n{\n"
-                     "\t~LODDescriptionGroup\n\t{\n\t\t\"Name\"\n\t\t\"StartDistance\"\n\t\t\"FinishDistance\"\n"
-                     "\t\t\"LODDescriptionArray\"\n\t}\n\t~LODDescription\n\t{\n\t\t\"MeshSurfaceCount\"\n"
-                     "\t\t\"StripVertexCount\"\n\t\t\"MeshDetailLevel\"\n\t}\n}\n~Instances\n{\n";
-  text += "\t~LODDescriptionGroup\n\t{\n\t\tObjectId: 1\n\t\tNotDefault \"" + name + "\"\n\t\tNotDefault " +
-          std::to_string(start) + "\n\t\tNotDefault " + std::to_string(finish) + "\n\t\tNotDefault " +
-          std::to_string(levels.size());
-  for (std::size_t i = 0; i < levels.size(); ++i) text += " " + std::to_string(i + 2);
-  text += "\n\t}\n";
-  for (std::size_t i = 0; i < levels.size(); ++i) {
-    const Level& l = levels[i];
-    text += "\t~LODDescription\n\t{\n\t\tObjectId: " + std::to_string(i + 2) + "\n";
-    text += l.surfaces < -1 ? "\t\tDefault\n" : "\t\tNotDefault " + std::to_string(l.surfaces) + "\n";
-    text += l.vertices < -1 ? "\t\tDefault\n" : "\t\tNotDefault " + std::to_string(l.vertices) + "\n";
-    text += "\t\tNotDefault " + std::to_string(l.detail) + "\n\t}\n";
-  }
-  return text + "}\n";
-}
+using Level = ts::LodLevel;
 
 class ActorLOD : public ::testing::Test {
  protected:
   void SetUp() override {
     dbDictionaryManager::Startup(true);
     anAnimationManager::Startup(4, 4, 4);
-    root.Write("Animation/LodDescriptions/LodDescription.tmd",
-               ts::SampleDataFile("Animation/LodDescriptions/LodDescription.tmd"));
+    static const std::string dictionary = std::string(ts::kLodDescriptionDirectory) + "LodDescription.tmd";
+    root.Write(dictionary, ts::LodDescriptionDictionary());
     prototype.SetName("AnimProto_Grunt");
     anAnimationManager::AddPrototype(&prototype);
   }
@@ -69,7 +43,8 @@ class ActorLOD : public ::testing::Test {
   }
   void WriteGroup(float start, float finish, const std::vector<Level>& levels,
                   const std::string& name = "LodDescription_Grunt") {
-    root.Write("Animation/LodDescriptions/LodDescription_Grunt.tdb", GroupDatabase(name, start, finish, levels));
+    static const std::string file = std::string(ts::kLodDescriptionDirectory) + "LodDescription_Grunt.tdb";
+    root.Write(file, ts::LodGroupDatabase(name, start, finish, levels));
   }
   gmLODAnimationActor* Make() {
     actors.push_back(std::make_unique<gmLODAnimationActor>(&prototype, true));
