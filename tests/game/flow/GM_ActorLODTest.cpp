@@ -9,6 +9,10 @@
 #include "game/flow/GM_LODAnimationActor.h"
 #include "game/flow/GM_PrototypeLODDescriptionGroup.h"
 #include "game/flow/GM_PrototypeLODDescriptionGroupDatabase.h"
+#include "game/flow/GM_Visitor_ForEachNodeInNeutralData.h"
+#include "game/flow/GM_Visitor_ForEachNodeInTreeWithSpecialTreatmentOfQuillonPrototype.h"
+#include "game/flow/GM_Visitor_ForEachQuillonNeutralDataInPrototype.h"
+#include "graphics/scene/GX_SceneStateSwitcher.h"
 #include "tests/support/TS_CullWalk.h"
 #include "tests/support/TS_LodDescriptions.h"
 #include "tests/support/TS_RecordingDevice.h"
@@ -290,6 +294,63 @@ TEST_F(LODSwitcher, RemovingTheActorWithTheMostLevelsRecountsThem) {
   EXPECT_EQ(three->GetParent(), nullptr);
   manager->AttachActor(three, gmActorLODType_Creature);
   EXPECT_EQ(three->GetParent(), switcher);
+}
+
+TEST_F(LODSwitcher, AnActorsSwitchersOpenAndCloseItsDrawing) {
+  gmLODAnimationActor* actor = Make();
+  auto* first = new gxSceneStateSwitcher;
+  auto* second = new gxSceneStateSwitcher;
+  actor->AddSwitcher(first);
+  actor->AddSwitcher(second);
+  actor->AddSwitcher(first);
+  EXPECT_EQ(actor->GetSwitchers().size(), 2u) << "a switcher is held once";
+  tsRecordingDevice device;
+  ts::CullWalk walk(device);
+  actor->Cull();
+  const std::vector<const gxSceneNode*> queued = walk.Queued(actor->GetDisplayListIndex());
+  ASSERT_GE(queued.size(), 4u);
+  EXPECT_EQ(queued[0], first);
+  EXPECT_EQ(queued[1], second);
+  EXPECT_EQ(queued[queued.size() - 2], second);
+  EXPECT_EQ(queued.back(), first);
+  EXPECT_EQ(first->GetRenderCount(), 0) << "reset for the draw";
+}
+
+// Names of the nodes visited, in order.
+class NameCollector : public gxVisitor_SceneNode {
+ public:
+  explicit NameCollector(std::vector<std::string>& names) : m_names(names) {}
+  void Visit(gxSceneNode& node) const override { m_names.push_back(node.GetName()); }
+
+ private:
+  std::vector<std::string>& m_names;
+};
+
+TEST(PrototypeVisitors, APrototypeIsVisitedThroughItsNeutralDataNotItsTree) {
+  gxSceneNode root;
+  root.SetName("Root");
+  auto* a = new gxSceneNode;
+  a->SetName("A");
+  a->SetParent(&root, gxSceneNode::kLastChild);
+  auto* prototype = new anAnimationPrototype;
+  prototype->SetName("AnimProto_Inner");
+  prototype->SetParent(a, gxSceneNode::kLastChild);
+  for (const char* name : {"Spine", "Head"}) {
+    auto* node = new gxSceneNode;
+    node->SetName(name);
+    node->SetParent(prototype, gxSceneNode::kLastChild);
+  }
+  prototype->EnsureNeutralData();
+  auto* b = new gxSceneNode;
+  b->SetName("B");
+  b->SetParent(&root, gxSceneNode::kLastChild);
+  std::vector<std::string> nodes, inside;
+  const NameCollector nodeVisitor(nodes), insideVisitor(inside);
+  const gmVisitor_ForEachNodeInNeutralData neutral(insideVisitor);
+  const gmVisitor_ForEachQuillonNeutralDataInPrototype perPrototype(neutral);
+  gmVisitor_ForEachNodeInTreeWithSpecialTreatmentOfQuillonPrototype(nodeVisitor, perPrototype).Visit(root);
+  EXPECT_EQ(nodes, (std::vector<std::string>{"Root", "A", "AnimProto_Inner", "B"}));
+  EXPECT_EQ(inside, (std::vector<std::string>{"Spine", "Head"}));
 }
 
 }  // namespace actorLODTest
