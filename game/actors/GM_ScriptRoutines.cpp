@@ -402,6 +402,8 @@ float gmScriptRoutines::GetHeightAboveGround(const mlVector3D& point, gmHeightMa
     out.movingObject = static_cast<plCollisionSceneDynamic_Object*>(result.entity);
   } else {
     out.groundHeight = point.z;
+    // No ground: no moving object under the point either (one kept from before may be gone by now).
+    out.movingObject = nullptr;
   }
   if (testObjects) {
     const mlVector3D end(probe.x, probe.y, found ? out.groundHeight : probe.z - c_groundTestDepth);

@@ -69,6 +69,9 @@ TEST(ScriptRoutinesGround, ANotFoundQueryKeepsTheHelpersOtherFields) {
   EXPECT_FALSE(helper.found);
   EXPECT_EQ(helper.groundHeight, 3.0f);
   EXPECT_EQ(helper.surfaceFlags, 0x4u) << "kept from the query before";
+  helper.movingObject = reinterpret_cast<plCollisionSceneDynamic_Object*>(&helper);
+  gmScriptRoutines::GetHeightAboveGround(mlVector3D(900, 0, 3), &helper, 4.0f, c_z, 0.0f, false, 0);
+  EXPECT_EQ(helper.movingObject, nullptr) << "no ground, no moving object kept";
 }
 
 TEST(ScriptRoutinesGround, IgnoredSurfacesAreLookedThroughAndTheMaskIsRestored) {
