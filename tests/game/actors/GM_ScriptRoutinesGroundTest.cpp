@@ -74,6 +74,23 @@ TEST(ScriptRoutinesGround, ANotFoundQueryKeepsTheHelpersOtherFields) {
   EXPECT_EQ(helper.movingObject, nullptr) << "no ground, no moving object kept";
 }
 
+TEST(ScriptRoutinesGround, TheDropShipsBodyIsGroundOnlyWhenObjectsAreTested) {
+  LevelCollision level(Ground(), {"Floor", "Ramp"});
+  LevelCollision::Flags("Floor", 0x4);
+  int ship = 0;
+  level.AddBox({-2, -2, 1}, {2, 2, 2}, 0x40000, &ship);
+  gmHeightMapResultHelper helper;
+  EXPECT_NEAR(gmScriptRoutines::GetHeightAboveGround(mlVector3D(0.5f, 0, 5), &helper, 0, c_z, 0, false, 0), 5.0f, 0.02f);
+  EXPECT_EQ(helper.surfaceFlags, 0x4u);
+  EXPECT_NEAR(gmScriptRoutines::GetHeightAboveGround(mlVector3D(0.5f, 0, 5), &helper, 0, c_z, 0, true, 0), 3.0f, 0.02f);
+  EXPECT_TRUE(helper.found);
+  EXPECT_NEAR(helper.groundHeight, 2.0f, 0.02f);
+  EXPECT_EQ(helper.surfaceFlags, 0u);
+  EXPECT_EQ(helper.groundNormal.z, 1.0f);
+  EXPECT_NEAR(gmScriptRoutines::GetHeightAboveGround(mlVector3D(10, 0, 5), &helper, 0, c_z, 0, true, 0), 5.0f, 0.02f)
+      << "beside the ship";
+}
+
 TEST(ScriptRoutinesGround, IgnoredSurfacesAreLookedThroughAndTheMaskIsRestored) {
   LevelCollision level({ts::FlatStrip(-50, -50, 50, 50, 0, "Floor"), ts::FlatStrip(-5, -5, 5, 5, 3, "Canopy")},
                        {"Floor", "Canopy"});
