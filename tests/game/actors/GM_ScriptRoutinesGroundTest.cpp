@@ -1,5 +1,6 @@
 // The script routines' spatial questions over a level's collision: the height above the ground, putting a
 // point on the ground, lines of sight through the scene and past bodies, and trees near a point.
+#include "game/actors/GM_CreatureLightGrunt.h"
 #include "game/actors/GM_EcoTreeVisitor.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
 #include "game/actors/GM_ScriptRoutines.h"
@@ -141,13 +142,14 @@ TEST(ScriptRoutinesSight, SeeThroughSurfacesStopOnlyThePhysicalLine) {
 
 TEST(ScriptRoutinesSight, BodiesOnTheLineBlockUnlessTheyAreTheTargetsOrTheLookers) {
   LevelCollision level(tsLevelCollision::Floor(), {"Floor"});
-  int looker = 0, target = 0, other = 0;
-  auto* lookerAI = reinterpret_cast<gmCreatureAI*>(&looker);
-  auto* targetCreature = reinterpret_cast<gmCreatureBase*>(&target);
+  gmCreatureLightGrunt looker(nullptr), target(nullptr);
+  int other = 0;
+  gmCreatureAI* lookerAI = &looker;
+  gmCreatureBase* targetCreature = &target;
   const mlVector3D eye(0, 0, 2), aim(10, 0, 2);
   // The target's body around its aim point, the looker's own round its eye.
-  level.AddBox({9, -1, 0}, {11, 1, 4}, 0x1000, &target);
-  level.AddBox({-1, -1, 0}, {1, 1, 4}, 0x1000, &looker);
+  level.AddBox({9, -1, 0}, {11, 1, 4}, 0x1000, targetCreature);
+  level.AddBox({-1, -1, 0}, {1, 1, 4}, 0x1000, static_cast<gmCreatureBase*>(lookerAI));
   EXPECT_TRUE(gmScriptRoutines::TestCreatureLOSToTarget(eye, aim, lookerAI, targetCreature, 0.0f, false));
   EXPECT_FALSE(gmScriptRoutines::TestLineOfSight(eye, aim, 0.0f)) << "the plain test stops at any body";
   // Something else of a blocking type in between.
@@ -161,9 +163,9 @@ TEST(ScriptRoutinesSight, BodiesOnTheLineBlockUnlessTheyAreTheTargetsOrTheLooker
 TEST(ScriptRoutinesSight, AWallBeforeTheTargetBlocksItsLineOfSight) {
   LevelCollision level(Walls(), {"Pane", "Wall"});
   LevelCollision::Flags("Pane", 0x100);
-  int target = 0;
-  auto* targetCreature = reinterpret_cast<gmCreatureBase*>(&target);
-  level.AddBox({11, -1, 0}, {13, 1, 4}, 0x1000, &target);
+  gmCreatureLightGrunt target(nullptr);
+  gmCreatureBase* targetCreature = &target;
+  level.AddBox({11, -1, 0}, {13, 1, 4}, 0x1000, targetCreature);
   EXPECT_FALSE(gmScriptRoutines::TestCreatureLOSToTarget({5, 0, 2}, {12, 0, 2}, nullptr, targetCreature, 0.0f, true));
   EXPECT_FALSE(gmScriptRoutines::TestCreatureLOSToTarget({-5, 0, 2}, {5, 0, 2}, nullptr, nullptr, 0.0f, false));
   EXPECT_TRUE(gmScriptRoutines::TestCreatureLOSToTarget({-5, 0, 2}, {5, 0, 2}, nullptr, nullptr, 0.0f, true))
