@@ -37,12 +37,10 @@ void Check(const gmLODAnimationActor& actor) {
 }
 
 void Run() {
-  static anAnimationPrototype* const prototype = [] {
-    auto* p = new anAnimationPrototype;
-    p->SetName("AnimProto_Grunt");
-    return p;
-  }();
   static tsRecordingDevice* const device = new tsRecordingDevice;
+  anAnimationPrototype model;
+  model.SetName("AnimProto_Grunt");
+  anAnimationPrototype* const prototype = &model;
   Started started;
   gmPrototypeLODDescriptionGroup* group = gmPrototypeLODDescriptionGroupDatabase::GetInstance()->FindDescription(prototype);
   if (group == nullptr) return;
