@@ -1,55 +1,182 @@
 #include "game/actors/GM_ActorBase.h"
 
+#include "animation/AN_AnimationActor.h"
+#include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameDifficultyData.h"
+#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/GM_ModelArchive.h"
+#include "game/flow/GM_Options.h"
+#include "game/weapons/GM_CollisionHelper.h"
+#include "game/weapons/GM_HitLocationCollisionHelper.h"
+
+int gmActorBase_MaxDamageEvents = 2;
+bool gmActorBase::s_compileStateBlocks = false;
+
+gmActorBase::gmActorBase() {
+  const int capacity = gmActorBase_MaxDamageEvents < 0 ? 0 : (gmActorBase_MaxDamageEvents > 255 ? 255 : gmActorBase_MaxDamageEvents);
+  m_damageEventCapacity = static_cast<std::uint8_t>(capacity);
+  if (capacity > 0) m_damageEvents = new gmDamageDetails[static_cast<std::size_t>(capacity)];
+}
+
+gmActorBase::~gmActorBase() {
+  delete[] m_damageEvents;
+  if (m_animationActor != nullptr) {
+    // The model archive made it; it destroys it.
+    if (gmModelArchive* archive = gmModelArchive::GetInstance())
+      archive->DestroyActor(m_animationActor);
+    else
+      delete m_animationActor;
+    m_animationActor = nullptr;
+  }
+}
 
 void gmActorBase::Initialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {
-  if (m_initialised) return;
-  m_initialised = true;
-  m_creature = creature;
-  m_position = position;
-  m_orientation = orientation;
-  m_maxHealth = static_cast<float>(gmCreatureDataManager::GetInteger(creature, DataElement_Health, 100));
-  m_health = m_maxHealth;
-  m_updateCount = 0;
-  DoInitialise();
+  if (m_creature != nullptr) return;
+  DoInitialise(position, orientation, creature);
 }
 
 void gmActorBase::Uninitialise() {
-  if (!m_initialised) return;
+  if (m_creature == nullptr) return;
   DoUninitialise();
-  m_initialised = false;
-  m_creature = nullptr;
-  m_position = mlVector3DZero;
-  m_orientation = mlQuaternionIdentity;
-  m_health = 0.0f;
-  m_maxHealth = 0.0f;
+}
+
+void gmActorBase::DoInitialise(const mlVector3D&, const mlQuaternion&, gmCreatureBase* creature) {
+  if (creature == nullptr) qorFatalErrorMinimal();
+  m_creature = creature;
+  if (creature->GetInitialData() != nullptr) {
+    const float health =
+        static_cast<float>(gmCreatureDataManager::GetInteger(creature, DataElement_Health, c_defaultHealth)) *
+        GetHealthMultiplier();
+    m_health = health;
+    m_maxHealth = health;
+  }
+  m_damageEventCount = 0;
   m_updateCount = 0;
 }
 
-void gmActorBase::Update(float) {
+void gmActorBase::DoUninitialise() {
+  m_creature = nullptr;
+}
+
+float gmActorBase::GetHealthMultiplier() const {
+  if (m_creature == nullptr) qorFatalErrorMinimal();
+  const int difficulty = gmOptions::IsStarted() ? gmOptions::GetOptionInt(gmOptions::NameInt_Difficulty) : 0;
+  const gmMetaGameDifficultyData* data = gmMetaGame::GetStaticData()->GetDifficultyData(difficulty);
+  return data != nullptr ? data->GetHealthMultiplier(m_creature->GetCreatureType()) : 1.0f;
+}
+
+void gmActorBase::Update(float dt) {
+  m_damageEventCount = 0;
   ++m_updateCount;
+  CalculatePositionInfo(dt);
+  if (m_hitLocationCollision != nullptr) m_hitLocationCollision->Update();
 }
 
 void gmActorBase::TakeDamage(const gmDamageDetails& damage) {
-  if (IsDead()) return;
-  m_health -= damage.amount;
-  if (m_health < 0.0f) m_health = 0.0f;
+  if (m_damageEvents == nullptr || m_damageEventCount >= m_damageEventCapacity) return;
+  m_damageEvents[m_damageEventCount++] = damage;
+}
+
+const gmDamageDetails* gmActorBase::GetDamageEvent(int index) const {
+  if (m_damageEvents == nullptr || index < 0 || index >= m_damageEventCount) return nullptr;
+  return &m_damageEvents[index];
+}
+
+void gmActorBase::DecrementHealth(float amount) {
+  const float health = GetHealth() - amount;
+  m_health = health > 0.0f ? health : 0.0f;
+  SetHurt(true);
+}
+
+void gmActorBase::SetDead(bool dead) {
+  m_dead = dead;
+  if (dead && m_animationActor != nullptr) m_animationActor->SetFlags(m_animationActor->GetFlags() & ~c_traversalLive);
+}
+
+bool gmActorBase::GetTargetPosition(int, mlVector3D&) const {
+  return false;
+}
+
+gxSceneNode* gmActorBase::GetNode() const {
+  return m_animationActor;
+}
+
+mlVector3D gmActorBase::GetPosition() const {
+  const mlTransform* t = m_animationActor != nullptr ? m_animationActor->GetLocalToParentTransform() : nullptr;
+  return t != nullptr ? t->GetTranslation() : mlVector3DZero;
+}
+
+mlQuaternion gmActorBase::GetOrientation() const {
+  const mlTransform* t = m_animationActor != nullptr ? m_animationActor->GetLocalToParentTransform() : nullptr;
+  return t != nullptr ? t->GetRotation() : mlQuaternionIdentity;
 }
 
 mlTransform gmActorBase::GetTransform() const {
-  return mlTransform(m_orientation, m_position, 1.0f);
+  const mlTransform* t = m_animationActor != nullptr ? m_animationActor->GetLocalToParentTransform() : nullptr;
+  return t != nullptr ? *t : mlTransform();
 }
 
 mlMatrix3x4 gmActorBase::GetMatrix() const {
-  mlMatrix3x4 matrix(m_orientation);
-  matrix.SetTranslation(m_position);
-  return matrix;
+  return GetTransform().GetMatrix();
 }
 
-bool gmActorBase::GetTargetPosition(int index, mlVector3D& out) const {
-  if (index != 0) return false;
-  out = m_position;
-  return true;
+void gmActorBase::SetPosition(const mlVector3D& position) {
+  if (m_animationActor != nullptr) m_animationActor->SetPosition(position);
+}
+
+void gmActorBase::SetOrientation(const mlQuaternion& orientation) {
+  if (m_animationActor != nullptr) m_animationActor->SetOrientation(orientation);
+}
+
+void gmActorBase::EnableCollision(bool enable) {
+  if (m_hitLocationCollision == nullptr) return;
+  if (enable) {
+    m_hitLocationCollision->Enable();
+    m_hitLocationCollision->SetUserData(GetCreature());
+    TeleportCollisionModel();
+  } else {
+    m_hitLocationCollision->Disable();
+  }
+}
+
+void gmActorBase::UpdateCollision() {
+  if (m_hitLocationCollision != nullptr) m_hitLocationCollision->Update();
+}
+
+void gmActorBase::TeleportCollisionModel() {
+  if (m_hitLocationCollision == nullptr || !m_hitLocationCollision->IsEnabled()) return;
+  CalculatePositionInfo(0.0f);
+  m_hitLocationCollision->Update();
+  m_hitLocationCollision->Teleport();
+}
+
+void gmActorBase::HandleWorldCollision(const plCollisionEvent& event) {
+  DoHandleWorldCollision(event);
+  if (gmCreatureBase* creature = GetCreature()) creature->HandleWorldCollision(event);
+}
+
+void gmActorBase::HandleObjectCollision(const plCollisionEvent& event) {
+  DoHandleObjectCollision(event);
+  if (gmCreatureBase* creature = GetCreature()) creature->HandleObjectCollision(event);
+}
+
+void gmActorBase::HandleCollisionNormalisation(const mlMatrix3x4& matrix) {
+  if (m_hitLocationCollision == nullptr) return;
+  const gmCollisionHelper* body = m_hitLocationCollision->GetCollisionHelper();
+  if (body == nullptr) return;
+  mlTransform current;
+  body->ComputeTransform(current);
+  const mlVector3D delta = matrix.row3 - current.GetTranslation();
+  mlMatrix3x4 moved = GetMatrix();
+  moved.row3 = moved.row3 + delta;
+  DoHandleCollisionNormalisation(moved);
+  if (gmCreatureBase* creature = GetCreature()) creature->HandleCollisionNormalisation(moved);
+}
+
+void gmActorBase::DoHandleCollisionNormalisation(const mlMatrix3x4& matrix) {
+  SetPosition(matrix.row3);
 }

@@ -4,6 +4,7 @@
 // starts the death of a creature whose body has no health left.
 #pragma once
 #include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_KnowledgeModel.h"
 
 #include <array>
 #include <string>
@@ -55,6 +56,8 @@ class gmCreatureAI : public gmCreatureBase {
   void NormaliseActorOrientation(float dt);
 
   gmActorPoolBase* GetActorPool() const override;
+  gmKnowledgeModel* GetKnowledgeModel() { return &m_knowledgeModel; }
+  const gmKnowledgeModel* GetKnowledgeModel() const { return &m_knowledgeModel; }
   const std::string& GetActorPoolName() const { return m_actorPoolName; }
 
   // How often each hook ran, and the time it was last given.
@@ -73,6 +76,7 @@ class gmCreatureAI : public gmCreatureBase {
  private:
   std::uint64_t m_stateFlags = 0;
   gmCreatureSpawnerBalanced* m_bunkerSpawner = nullptr;
+  gmKnowledgeModel m_knowledgeModel;
   std::string m_actorPoolName;
   std::array<int, Hook_Count> m_hookCounts{};
   std::array<float, Hook_Count> m_hookTimes{};

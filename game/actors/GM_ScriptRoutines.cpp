@@ -3,13 +3,28 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationActorNodeData.h"
 #include "animation/AN_NodeName.h"
+#include "collision/PL_CollisionEntity.h"
+#include "collision/PL_CollisionManager.h"
+#include "collision/PL_CollisionResult.h"
+#include "collision/PL_CollisionScene.h"
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Scalar.h"
+#include "foundation/maths/ML_Sphere.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/maths/UT_Geometry.h"
 #include "foundation/support/QOR_StringFunctions.h"
+#include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_CreatureDataManager.h"
+#include "game/actors/GM_CreatureSystem.h"
+#include "game/actors/GM_EcoTreeVisitor.h"
+#include "game/actors/GM_HeightMapResultHelper.h"
+#include "game/environment/ECO_Collection.h"
+#include "game/flow/GM_CollisionSceneHeightResult.h"
+#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/GM_MorphonCreature.h"
+#include "game/flow/GM_PlayerManager.h"
 #include "game/actors/GM_CreatureDataField.h"
 #include "game/flow/GM_CameraShakeParameters.h"
 #include "game/flow/GM_ShakeScript.h"
@@ -318,4 +333,186 @@ bool gmScriptRoutines::TrueWithPercentage(unsigned int percent) {
 
 bool gmScriptRoutines::TrueWithPercentageF(float chance) {
   return static_cast<float>(gmSoundRandom::Draw()) * (1.0f / 65535.0f) < chance;
+}
+
+// --- ground, line of sight and trees ---
+
+namespace {
+
+const mlVector3D c_routineUp(0.0f, 0.0f, 1.0f);
+
+// Adds bits to the collision library's geometry ignore mask for its lifetime, and puts the previous mask
+// back on every way out.
+class IgnoreMaskScope {
+ public:
+  IgnoreMaskScope(int bits, bool replace) : m_saved(plCollisionScene::s_geometryIgnoreMask) {
+    plCollisionScene::s_geometryIgnoreMask = replace ? bits : (m_saved | bits);
+  }
+  ~IgnoreMaskScope() { plCollisionScene::s_geometryIgnoreMask = m_saved; }
+  IgnoreMaskScope(const IgnoreMaskScope&) = delete;
+  IgnoreMaskScope& operator=(const IgnoreMaskScope&) = delete;
+
+ private:
+  int m_saved;
+};
+
+bool SceneBlocks(const mlVector3D& a, const mlVector3D& b, float radius, mlVector3D* hitPoint = nullptr) {
+  plCollisionResult result;
+  const bool hit = radius > 0.0f
+                       ? plCollisionScene::GetIntersection(result, a, b, radius, gmScriptRoutines::c_allSceneTypes)
+                       : plCollisionScene::GetIntersection(result, a, b, gmScriptRoutines::c_allSceneTypes);
+  if (hit && hitPoint != nullptr) *hitPoint = result.point;
+  return hit;
+}
+
+// The first line-of-sight entity on the segment, skipping those the owner owns; null when none.
+plCollisionEntity* FirstBlockingEntity(const mlVector3D& a, const mlVector3D& b, const void* owner) {
+  plCollisionEntity* entity = nullptr;
+  float time = 0.0f;
+  if (!plCollisionManager::TestLine(entity, time, a, b, gmScriptRoutines::c_lineOfSightEntityTypes, owner, nullptr))
+    return nullptr;
+  return entity;
+}
+
+bool NothingBlocks(const mlVector3D& a, const mlVector3D& b, float radius) {
+  if (SceneBlocks(a, b, radius)) return false;
+  return FirstBlockingEntity(a, b, nullptr) == nullptr;
+}
+
+}  // namespace
+
+float gmScriptRoutines::GetHeightAboveGround(const mlVector3D& point, gmHeightMapResultHelper* helper,
+                                             float probeOffset, const mlVector3D&, float radius, bool testObjects,
+                                             gmSurfaceTypeBits ignoreSurfaces) {
+  gmHeightMapResultHelper local;
+  gmHeightMapResultHelper& out = helper != nullptr ? *helper : local;
+  const float probeHeight = 0.1f + probeOffset;
+  const mlVector3D probe = point + c_routineUp * probeHeight;
+  gmCollisionSceneHeightResult result;
+  const gmCollisionSceneManager* scene = gmCollisionSceneManager::GetInstance();
+  const bool found =
+      scene != nullptr && scene->GetIgnoreMaskedHeightAtPoint(result, ignoreSurfaces, probe, c_routineUp, radius);
+  out.found = found;
+  float heightAbove = 0.0f;
+  if (found) {
+    heightAbove = result.height - probeHeight;
+    out.groundHeight = point.z - heightAbove;
+    out.surfaceFlags = result.surfaceType;
+    out.groundNormal = result.normal;
+    out.movingObject = static_cast<plCollisionSceneDynamic_Object*>(result.entity);
+  } else {
+    out.groundHeight = point.z;
+    // No ground: no moving object under the point either (one kept from before may be gone by now).
+    out.movingObject = nullptr;
+  }
+  if (testObjects) {
+    const mlVector3D end(probe.x, probe.y, found ? out.groundHeight : probe.z - c_groundTestDepth);
+    plCollisionEntity* entity = nullptr;
+    float f = 0.0f;
+    if (plCollisionManager::TestLine(entity, f, probe, end, c_groundEntityTypes, nullptr, nullptr) && entity != nullptr) {
+      out.groundHeight = probe.z + f * (end.z - probe.z);
+      out.surfaceFlags = 0;
+      out.groundNormal = c_routineUp;
+      out.movingObject = nullptr;
+      heightAbove = point.z - out.groundHeight;
+    }
+  }
+  return heightAbove;
+}
+
+bool gmScriptRoutines::AdjustToGround(mlVector3D& point) {
+  gmHeightMapResultHelper helper;
+  GetHeightAboveGround(point, &helper, 3.0f, c_routineUp, 0.0f, false, 0);
+  if (helper.found) point.z = helper.groundHeight;
+  return helper.found;
+}
+
+bool gmScriptRoutines::AdjustToGround(mlVector3D& point, const mlVector3D& up, float startOffset, float radius) {
+  const mlVector3D start = point + up * startOffset;
+  const mlVector3D end = point - up * c_adjustSweepDepth;
+  const IgnoreMaskScope mask(c_ignoredSurface, true);
+  mlVector3D hit;
+  if (!SceneBlocks(start, end, radius, &hit)) return false;
+  point = hit;
+  return true;
+}
+
+bool gmScriptRoutines::TestLineOfSight(const mlVector3D& a, const mlVector3D& b, float radius) {
+  return NothingBlocks(a, b, radius);
+}
+
+bool gmScriptRoutines::LineOfSight_Physical(const mlVector3D& a, const mlVector3D& b, float radius) {
+  return NothingBlocks(a, b, radius);
+}
+
+bool gmScriptRoutines::LineOfSight_Visible(const mlVector3D& a, const mlVector3D& b, float radius) {
+  const IgnoreMaskScope mask(c_seeThroughSurface, false);
+  return NothingBlocks(a, b, radius);
+}
+
+bool gmScriptRoutines::TestCreatureLOSToTarget(const mlVector3D& eye, const mlVector3D& target, gmCreatureAI* looker,
+                                               gmCreatureBase* targetCreature, float radius, bool ignoreSeeThrough) {
+  const IgnoreMaskScope mask(ignoreSeeThrough ? c_seeThroughSurface : 0, false);
+  if (SceneBlocks(eye, target, radius)) return false;
+  const void* owner = looker != nullptr ? static_cast<const void*>(static_cast<gmCreatureBase*>(looker)) : nullptr;
+  plCollisionEntity* entity = FirstBlockingEntity(eye, target, owner);
+  if (entity == nullptr) return true;
+  return targetCreature != nullptr && entity->userData == static_cast<void*>(targetCreature);
+}
+
+bool gmScriptRoutines::FriendsBlockingLOSToTarget(gmCreatureBase* shooter, gmCreatureBase* target,
+                                                  std::uint64_t friendTypes) {
+  mlVector3D to = mlVector3DZero;
+  target->GetTargetPosition(0, to);
+  return FriendsBlockingLOSToTargetFrom(shooter, shooter->GetPosition(), to, friendTypes);
+}
+
+bool gmScriptRoutines::FriendsBlockingLOSToTargetFrom(gmCreatureBase* shooter, const mlVector3D& from,
+                                                      const mlVector3D& to, std::uint64_t friendTypes) {
+  const mlVector3D eye = from + c_routineUp * gmCreatureDataManager::GetFloat(shooter, DataElement_ApproxHeight, 5.0f);
+  const mlVector3D segment = to - eye;
+  const float lengthSquared = segment * segment;
+  const int count = gmCreatureSystem::GetNumberOfActiveAICreatures();
+  for (int i = 0; i < count; ++i) {
+    gmCreatureBase* c = gmCreatureSystem::GetActiveAICreature(i);
+    if (c == nullptr || c == shooter || !c->IsOfCreatureType(friendTypes)) continue;
+    if (static_cast<gmCreatureAI*>(c)->IsStateFlagSet(gmCreatureAI::c_stateDying)) continue;
+    const mlVector3D p = c->GetPosition();
+    float t = lengthSquared > 0.0f ? ((p - eye) * segment) / lengthSquared : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const mlVector3D k = eye + segment * t;
+    const float reach = 1.25f + gmCreatureDataManager::GetFloat(c, DataElement_ApproxRadius, 1.0f);
+    const float dx = k.x - p.x;
+    const float dy = k.y - p.y;
+    const float height = gmCreatureDataManager::GetFloat(c, DataElement_ApproxHeight, 5.0f);
+    if (dx * dx + dy * dy < reach * reach && k.z > p.z && k.z < p.z + height) return true;
+  }
+  return false;
+}
+
+mlVector3D gmScriptRoutines::ClosestPlayerPosition(const mlVector3D& point) {
+  mlVector3D closest = mlVector3DZero;
+  float best = 3.4028235e37f;
+  for (int i = 0; i < gmPlayerManager::c_maxPlayers; ++i) {
+    const gmMorphonCreature* player = gmPlayerManager::GetPlayer(i);
+    if (player == nullptr) continue;
+    const mlVector3D p = player->GetPosition();
+    const float d = DistPointsSquared(p, point);
+    if (d < best) {
+      best = d;
+      closest = p;
+    }
+  }
+  return closest;
+}
+
+bool gmScriptRoutines::IsPointNearTree(mlVector3D point, float& treeTop, float radius) {
+  gmEcoTreeVisitor::s_isNearTree = false;
+  gmEcoTreeVisitor::s_highestTreePoint = 0.0f;
+  if (ecoCollection::s_instance != nullptr) {
+    gmEcoTreeVisitor visitor;
+    ecoCollection::s_instance->Query(&visitor, mlxSphere(point, radius));
+  }
+  treeTop = gmEcoTreeVisitor::s_highestTreePoint;
+  return gmEcoTreeVisitor::s_isNearTree;
 }

@@ -1,20 +1,27 @@
 // The game's toolbox of small stateless routines shared by creatures, actors, AI and world objects:
 // data-object fields with defaults, distances and side tests in the horizontal plane, headings and angle
 // limits, pointing animated nodes, camera shakes at a world position, clipping a segment to an arc and chance
-// tests. Z is up; angles are radians; headings run about Z from +X towards +Y.
+// tests; and the spatial questions asked of the level's collision: height above the ground, line of sight,
+// friends in the line of fire, the closest player and trees nearby. Z is up; angles are radians; headings
+// run about Z from +X towards +Y.
 #pragma once
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector2D.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_String.h"
+#include "game/flow/GM_SurfaceType.h"
+
+#include <cstdint>
 
 #include <vector>
 
 class anAnimationActor;
 class anAnimationActorNodeData;
 class dbObject;
+class gmCreatureAI;
 class gmCreatureBase;
+class gmHeightMapResultHelper;
 class gxSceneNode;
 class mlTransform;
 
@@ -99,4 +106,49 @@ class gmScriptRoutines {
   // more always); true with the probability chance.
   static bool TrueWithPercentage(unsigned int percent);
   static bool TrueWithPercentageF(float chance);
+
+  // The collision-scene kinds every query here tests: all of them.
+  static constexpr int c_allSceneTypes = 0x0F000000;
+  // Entities that block a line of sight: background incidentals (0x1000), moving platforms and bridges
+  // (0x10000), ecosystem trees (0x1000000), 0x4000000 and warp gates (0x8000000).
+  static constexpr int c_lineOfSightEntityTypes = 0x0D011000;
+  // The drop ship's body, which the ground test may stand on.
+  static constexpr int c_groundEntityTypes = 0x40000;
+  // Surfaces one sees through (glass, fences).
+  static constexpr int c_seeThroughSurface = 0x100;
+  // Surfaces no ground or line test meets.
+  static constexpr int c_ignoredSurface = 0x40;
+  // How far below the probe the ground test looks, and how far below the point AdjustToGround's sweep ends.
+  static constexpr float c_groundTestDepth = 500.0f;
+  static constexpr float c_adjustSweepDepth = 300.0f;
+
+  // Fills the helper with the ground under the point and returns the point's height above it (0 when none
+  // was found; negative below it). The probe starts 0.1 + probeOffset above the point and always runs down
+  // the world Z axis (`direction` is not used); radius 0 tests a line, more a swept cylinder. testObjects
+  // also stands the point on the drop ship's body.
+  static float GetHeightAboveGround(const mlVector3D& point, gmHeightMapResultHelper* helper, float probeOffset,
+                                    const mlVector3D& direction, float radius, bool testObjects,
+                                    gmSurfaceTypeBits ignoreSurfaces);
+  // Puts the point on the ground found under it (probe 3 above); false, unmoved, when none.
+  static bool AdjustToGround(mlVector3D& point);
+  // Moves the point onto the first surface met from point + up x startOffset down to point - up x 300.
+  static bool AdjustToGround(mlVector3D& point, const mlVector3D& up, float startOffset, float radius);
+  // Whether nothing (scene or line-of-sight entity) blocks the segment; radius above 0 sweeps a cylinder.
+  static bool TestLineOfSight(const mlVector3D& a, const mlVector3D& b, float radius);
+  static bool LineOfSight_Physical(const mlVector3D& a, const mlVector3D& b, float radius);
+  // The same, seeing through see-through surfaces.
+  static bool LineOfSight_Visible(const mlVector3D& a, const mlVector3D& b, float radius);
+  // Whether only the target creature's own body, or nothing, lies between the eye and the target; the
+  // looker's own body is not tested.
+  static bool TestCreatureLOSToTarget(const mlVector3D& eye, const mlVector3D& target, gmCreatureAI* looker,
+                                      gmCreatureBase* targetCreature, float radius, bool ignoreSeeThrough);
+  // Whether an active AI creature of the friend types stands in the shooter's line of fire.
+  static bool FriendsBlockingLOSToTarget(gmCreatureBase* shooter, gmCreatureBase* target, std::uint64_t friendTypes);
+  static bool FriendsBlockingLOSToTargetFrom(gmCreatureBase* shooter, const mlVector3D& from, const mlVector3D& to,
+                                             std::uint64_t friendTypes);
+  // The position of the nearest player's creature (the first of equals); zero without players.
+  static mlVector3D ClosestPlayerPosition(const mlVector3D& point);
+  // Whether an ecosystem object lies within the radius; treeTop gets the top of the last one visited (0
+  // when none, or when the level has no ecosystem).
+  static bool IsPointNearTree(mlVector3D point, float& treeTop, float radius);
 };

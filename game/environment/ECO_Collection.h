@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+class ecoVisitor;
+class mlxSphere;
 class plCollisionModel;
 
 class ecoCollection {
@@ -18,6 +20,8 @@ class ecoCollection {
     // The model that clones are made of, in the instance's own coordinates.
     std::unique_ptr<plCollisionModel> collisionModel;
     std::string collisionMaterialName;
+    // The type's height at scale 1.
+    float height = 0.0f;
   };
 
   ecoCollection();
@@ -30,6 +34,8 @@ class ecoCollection {
   // A new copy of the type's model, or null without one.
   plCollisionModel* CloneCollisionModel(int type) const;
   ecoQuadtree& GetQuadtree() { return m_quadtree; }
+  // Calls the visitor for every instance within the sphere.
+  void Query(ecoVisitor* visitor, const mlxSphere& sphere) const { m_quadtree.Query(visitor, sphere); }
 
   static ecoCollection* s_instance;
 

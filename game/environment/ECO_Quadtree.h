@@ -7,6 +7,7 @@
 
 class ecoVisitor;
 class mlxFrustum;
+class mlxSphere;
 
 class ecoQuadtree {
  public:
@@ -22,6 +23,8 @@ class ecoQuadtree {
 
   // Calls the visitor for every instance whose position lies inside the frustum.
   void Query(ecoVisitor* visitor, const mlxFrustum& frustum) const;
+  // Calls the visitor for every instance whose position lies within the sphere.
+  void Query(ecoVisitor* visitor, const mlxSphere& sphere) const;
 
  private:
   std::vector<Instance> m_instances;

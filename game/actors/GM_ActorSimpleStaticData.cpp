@@ -1,0 +1,14 @@
+#include "game/actors/GM_ActorSimpleStaticData.h"
+
+#include "animation/AN_AnimationActor_Template2.h"
+#if __has_include("game/actors/GM_AnimationMixer_Template.h")
+#include "game/actors/GM_AnimationMixer_Template.h"
+#define GM_HAS_MIXER_TEMPLATE 1
+#endif
+
+gmActorSimpleStaticData::~gmActorSimpleStaticData() {
+#ifdef GM_HAS_MIXER_TEMPLATE
+  delete m_mixerTemplate;
+#endif
+  delete m_animationActorTemplate;
+}

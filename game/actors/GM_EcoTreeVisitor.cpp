@@ -1,0 +1,14 @@
+#include "game/actors/GM_EcoTreeVisitor.h"
+
+#include "game/environment/ECO_Collection.h"
+
+bool gmEcoTreeVisitor::s_isNearTree = false;
+float gmEcoTreeVisitor::s_highestTreePoint = 0.0f;
+
+void gmEcoTreeVisitor::Visit(const mlVector3D& position, int typeIndex, float scale) {
+  s_isNearTree = true;
+  float typeHeight = 0.0f;
+  if (ecoCollection::s_instance != nullptr && typeIndex >= 0 && typeIndex < ecoCollection::c_typeCount)
+    typeHeight = ecoCollection::s_instance->GetType(typeIndex).height;
+  s_highestTreePoint = position.z + scale * typeHeight;
+}

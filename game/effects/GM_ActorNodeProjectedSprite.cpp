@@ -1,0 +1,8 @@
+#include "game/effects/GM_ActorNodeProjectedSprite.h"
+
+#include "game/effects/GM_ProjectedSprite.h"
+
+gmActorNodeProjectedSprite::gmActorNodeProjectedSprite(gmProjectedSprite* sprite, anAnimationActorNodeData* nodeData)
+    : m_sprite(sprite), m_nodeData(nodeData) {}
+
+gmActorNodeProjectedSprite::~gmActorNodeProjectedSprite() = default;

@@ -1,0 +1,20 @@
+#include "game/effects/GM_ActorProjectedSpriteSet.h"
+
+#include "game/effects/GM_ActorNodeProjectedSprite.h"
+#include "game/flow/GM_CallRecord.h"
+
+gmActorProjectedSpriteSet::gmActorProjectedSpriteSet() = default;
+
+gmActorProjectedSpriteSet::~gmActorProjectedSpriteSet() = default;
+
+void gmActorProjectedSpriteSet::Add(gmActorNodeProjectedSprite* sprite) {
+  m_sprites.emplace_back(sprite);
+}
+
+void gmActorProjectedSpriteSet::Update(anAnimationActor*) {
+  gmCallRecord::Note("gmActorProjectedSpriteSet::Update");
+}
+
+void gmActorProjectedSpriteSet::Clear() {
+  m_sprites.clear();
+}

@@ -1,0 +1,289 @@
+// The command actor: its commands, its placing and release, the frame's centre, target, fire and sensor
+// points, the push on a rickety bridge, and the fatal stop of a command its type lacks.
+#include "game/actors/GM_ActorEvenSimpler.h"
+
+#include "animation/AN_AnimationActorNodeData.h"
+#include "animation/AN_AnimationManager.h"
+#include "animation/AN_AnimationPrototype.h"
+#include "collision/PL_CollisionModelBox.h"
+#include "collision/PL_CollisionSceneDynamic.h"
+#include "collision/PL_CollisionSceneDynamic_Object.h"
+#include "game/actors/GM_ActorSimpleStaticData.h"
+#include "game/actors/GM_CommandBase.h"
+#include "game/actors/GM_CreatureAI.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/flow/GM_ActorLODManager.h"
+#include "game/flow/GM_ActorGroupLODSwitcher.h"
+#include "game/flow/GM_CollisionMaterial.h"
+#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/GM_LODAnimationActor.h"
+#include "game/flow/GM_LevelStream.h"
+#include "game/flow/GM_ModelArchive.h"
+#include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "game/world/GM_IncidentalObjectRicketyBridge.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_System.h"
+#include "tests/game/actors/TS_CreatureLife.h"
+#include "tests/game/actors/TS_LevelCollision.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace commandActorTest {
+
+using tsCreatureLife::Object;
+
+// A command actor of the test prototype; its animation hooks do nothing.
+class TestActor : public gmActorEvenSimpler {
+ public:
+  using gmActorEvenSimpler::gmActorEvenSimpler;
+  float GetMoveAnimWeight() override { return 0.0f; }
+  int GetAnim(int) override { return -1; }
+  void StartAnim(int, float, bool) override {}
+  void StopAnim(int) override {}
+};
+
+// The walker-like prototype "AnimProto_Test": a spine 1 up, a head 1.6 up, a forearm ahead and to the right.
+class CommandActor : public tsCreatureLife::CreatureLife {
+ protected:
+  void SetUp() override {
+    CreatureLife::SetUp();
+    gxSystem::Startup();
+    gxSceneManager::Startup();
+    gmLevelStream::Startup();
+    anAnimationManager::Startup(4, 4, 4);
+    archive = std::make_unique<gmModelArchive>();
+    prototype.SetName("AnimProto_Test");
+    AddNode("Spine", mlVector3D(0, 0, 1));
+    AddNode("Head", mlVector3D(0, 0, 1.6f));
+    AddNode("RightForearm", mlVector3D(0.5f, -0.3f, 1.2f));
+    prototype.EnsureNeutralData();
+    anAnimationManager::AddPrototype(&prototype);
+    data.m_prototypeName = "AnimProto_Test";
+    data.m_sourceSetName = "AnimSourceSet_Test";
+    Dictionary();
+    m_root.Write("Levels/Sample/creature.tdb",
+                 tsCreatureLife::LevelDatabase({{"CreatureLightGrunt", 1, {{"Position", "0 0 0"}, {"Generate", "false"}}}}));
+    gmCreatureSystem::Startup();
+  }
+  void TearDown() override {
+    gmIncidentalObjectRicketyBridge::s_material = nullptr;
+    actor.reset();
+    previous.reset();
+    delete lodManager;
+    lodManager = nullptr;
+    archive.reset();
+    anAnimationManager::RemovePrototype(&prototype);
+    anAnimationManager::Shutdown();
+    gmLevelStream::Shutdown();
+    gxSystem::Shutdown();
+    CreatureLife::TearDown();
+  }
+  void AddNode(const char* name, const mlVector3D& at) {
+    auto* node = new gxSceneNode;
+    node->SetName(name);
+    node->SetPosition(at);
+    node->SetParent(&prototype, gxSceneNode::kLastChild);
+  }
+  // A started actor of the data; the nodes as given (-1 none). Placed, it hangs under the LOD switcher.
+  TestActor& Make(int centre, int target, int fire, int sensor) {
+    if (lodManager == nullptr) lodManager = new gmActorLODManager;
+    data.m_centreNode = static_cast<std::int16_t>(centre);
+    data.m_targetNode = static_cast<std::int16_t>(target);
+    data.m_fireNode = static_cast<std::int16_t>(fire);
+    data.m_sensorNode = static_cast<std::int16_t>(sensor);
+    previous = std::move(actor);
+    actor = std::make_unique<TestActor>(&data);
+    actor->Startup();
+    return *actor;
+  }
+  gmCreatureAI* Grunt() { return static_cast<gmCreatureAI*>(gmCreatureSystem::FindCreature(1)); }
+  static void Near(const mlVector3D& a, const mlVector3D& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+  }
+
+  std::unique_ptr<gmModelArchive> archive;
+  anAnimationPrototype prototype;
+  gmActorSimpleStaticData data;
+  std::unique_ptr<TestActor> actor;
+  std::unique_ptr<TestActor> previous;
+  gmActorLODManager* lodManager = nullptr;
+};
+
+TEST_F(CommandActor, ACommandAddedTwiceIsListedOnceAndInitialisedTwice) {
+  TestActor& a = Make(-1, -1, -1, -1);
+  auto* walk = new gmCommandBase(&a);
+  auto* turn = new gmCommandBase(&a);
+  a.AddCommand(walk);
+  a.AddCommand(walk);
+  a.AddCommand(turn);
+  EXPECT_EQ(a.GetCommands().size(), 2u);
+  EXPECT_EQ(walk->GetInitialiseCount(), 2);
+  walk->StartCommand();
+  EXPECT_EQ(a.GetActiveCommand(), walk);
+  EXPECT_TRUE(a.AnyCommandActiveOtherThan(turn));
+  EXPECT_FALSE(a.AnyCommandActiveOtherThan(walk));
+  a.StopAllCommands();
+  EXPECT_EQ(walk->GetSnapStopCount(), 1);
+  EXPECT_FALSE(a.AnyCommandActiveOtherThan(nullptr));
+}
+
+TEST_F(CommandActor, PlacingShowsAndLinksTheBodyAndReleasingHidesItDead) {
+  TestActor& a = Make(0, 0, 2, 1);
+  auto* lod = dynamic_cast<gmLODAnimationActor*>(a.GetAnimationActor());
+  ASSERT_NE(lod, nullptr);
+  EXPECT_EQ(dynamic_cast<gmSwitcherAnimationActor*>(lod)->GetSwitchers().size(), 2u) << "effects and motion";
+  EXPECT_EQ(a.GetEffectSwitcher()->GetDisplayListIndex(), 4);
+  a.Initialise(mlVector3D(3, 4, 0), mlQuaternionIdentity, Grunt());
+  EXPECT_FALSE(a.IsDead());
+  EXPECT_TRUE(a.ValidTarget());
+  EXPECT_EQ(a.GetGlobalSpeedScale(), 1.0f);
+  EXPECT_EQ(a.GetGroundMode(), 1);
+  EXPECT_TRUE(a.GetHitLocationCollision()->IsEnabled());
+  EXPECT_EQ(lod->GetParent(), lodManager->GetSwitcher());
+  EXPECT_EQ(lod->GetFlags() & 0x3, 0x3u);
+  EXPECT_EQ(a.GetPosition().x, 3.0f);
+  a.Uninitialise();
+  EXPECT_TRUE(a.IsDead());
+  EXPECT_FALSE(a.ValidTarget());
+  EXPECT_EQ(a.GetHealth(), 0.0f);
+  EXPECT_FALSE(a.GetHitLocationCollision()->IsEnabled());
+  EXPECT_EQ(lod->GetParent(), nullptr);
+  EXPECT_TRUE(lodManager->GetSwitcher()->GetActors().empty());
+  EXPECT_EQ(lod->GetFlags() & 0x3, 0x0u);
+  EXPECT_FALSE(a.GetShadowSprites().IsEnabled());
+}
+
+TEST_F(CommandActor, AStillFrameKeepsTheCentreVelocityAtZero) {
+  TestActor& a = Make(0, -1, -1, -1);
+  a.Initialise(mlVector3D(0, 0, 0), mlQuaternionIdentity, Grunt());
+  a.SetGroundMode(0);
+  a.Update(0.0f);
+  Near(a.GetModelCentre(), mlVector3D(0, 0, 1));
+  a.SetPosition(mlVector3D(1, 0, 0));
+  a.Update(0.0f);
+  Near(a.GetModelCentreVelocity(), mlVector3DZero);
+  Near(a.GetModelCentre(), mlVector3D(1, 0, 1));
+  a.SetPosition(mlVector3D(2, 0, 0));
+  a.Update(0.5f);
+  Near(a.GetModelCentreVelocity(), mlVector3D(2, 0, 0));
+}
+
+TEST_F(CommandActor, WithoutNodesTheModelCentreServesForEveryPoint) {
+  TestActor& a = Make(0, -1, -1, -1);
+  a.Initialise(mlVector3D(5, 0, 0), mlQuaternionIdentity, Grunt());
+  a.SetGroundMode(0);
+  a.Update(0.1f);
+  mlVector3D target;
+  ASSERT_TRUE(a.GetTargetPosition(0, target));
+  Near(target, mlVector3D(5, 0, 1));
+  Near(a.GetFirePosition(), mlVector3D(5, 0, 1));
+  Near(a.GetSensorPosition(), mlVector3D(5, 0, 1));
+  EXPECT_EQ(a.GetSensorOrientation().w, a.GetModelOrientation().w);
+
+  TestActor& bare = Make(-1, -1, -1, -1);
+  bare.Initialise(mlVector3D(5, 0, 0), mlQuaternionIdentity, Grunt());
+  bare.SetGroundMode(0);
+  bare.Update(0.1f);
+  Near(bare.GetModelCentre(), mlVector3DZero);
+  Near(bare.GetFirePosition(), mlVector3DZero);
+}
+
+TEST_F(CommandActor, TheNodesGiveTargetFireAndSensorWithTheirOffsets) {
+  data.m_targetOffset = mlVector3D(0, 0, 0.25f);
+  data.m_fireNodeOffset = mlVector3D(1, 0.5f, 0);
+  TestActor& a = Make(0, 0, 2, 1);
+  a.Initialise(mlVector3D(10, 0, 0), mlQuaternionIdentity, Grunt());
+  a.SetGroundMode(0);
+  a.Update(0.1f);
+  mlVector3D target;
+  a.GetTargetPosition(0, target);
+  Near(target, mlVector3D(10, 0, 1.25f));
+  Near(a.GetSensorPosition(), mlVector3D(10, 0, 1.6f));
+  // Forearm at (10.5, -0.3, 1.2); along its X (world X) 1, along X x Z (world -Y) 0.5.
+  Near(a.GetFirePosition(), mlVector3D(11.5f, -0.8f, 1.2f));
+}
+
+TEST_F(CommandActor, AStaticFireOffsetTurnsToTheOpponentOnlyWhileMindful) {
+  data.m_staticFireOffset = mlVector3D(1, 0.5f, 2);
+  TestActor& a = Make(0, -1, 2, -1);
+  gmCreatureAI* grunt = Grunt();
+  a.Initialise(mlVector3D(0, 0, 0), mlQuaternionIdentity, grunt);
+  a.SetGroundMode(0);
+  a.Update(0.1f);
+  SCOPED_TRACE("not mindful: the position of construction stays");
+  Near(a.GetFirePosition(), mlVector3DZero);
+  grunt->GetKnowledgeModel()->SetAttentionLevel(2);
+  grunt->GetKnowledgeModel()->SetOpponentPosition(mlVector3D(0, 10, 7));
+  a.Update(0.1f);
+  // d = +Y, s = d x Z = +X: p + d x 1 - s x 0.5 + Z x 2.
+  Near(a.GetFirePosition(), mlVector3D(-0.5f, 1, 2));
+  grunt->GetKnowledgeModel()->SetAttentionLevel(1);
+  grunt->GetKnowledgeModel()->SetOpponentPosition(mlVector3D(10, 0, 0));
+  a.SetPosition(mlVector3D(3, 3, 0));
+  a.Update(0.1f);
+  SCOPED_TRACE("the last frame's position is kept");
+  Near(a.GetFirePosition(), mlVector3D(-0.5f, 1, 2));
+}
+
+TEST_F(CommandActor, DamageIsRecordedAndTakenUntilNoHealthIsLeft) {
+  TestActor& a = Make(-1, -1, -1, -1);
+  a.Initialise(mlVector3D(0, 0, 0), mlQuaternionIdentity, Grunt());
+  a.SetHealth(30.0f);
+  gmDamageDetails hit;
+  hit.amount = 20.0f;
+  a.TakeDamage(hit);
+  a.TakeDamage(hit);
+  EXPECT_EQ(a.GetHealth(), 0.0f);
+  EXPECT_TRUE(a.IsHurt());
+  EXPECT_FALSE(a.ValidTarget());
+  a.TakeDamage(hit);
+  EXPECT_EQ(a.GetNumDamageEvents(), 2);
+  a.SetGroundMode(0);
+  a.Update(0.1f);
+  EXPECT_FALSE(a.IsHurt()) << "the update clears hurt";
+}
+
+TEST_F(CommandActor, OnARicketyBridgeItPushesHalfItsWeightEveryFrame) {
+  tsLevelCollision::LevelCollision level(tsLevelCollision::Floor(), {"Floor"});
+  plCollisionSceneDynamic* dynamic = gmCollisionSceneManager::GetInstance()->GetCollisionSceneDynamic();
+  const plCollisionModelBox plank(mlVector3D(-3, -1, -0.25f), mlVector3D(3, 1, 0.25f));
+  plCollisionSceneDynamic_Object* bridge = dynamic->CreateObject(plank, gmCollisionMaterial::s_cmMovingPlatformBridge, true);
+  ASSERT_NE(bridge, nullptr);
+  bridge->SetPosition(mlVector3D(0, 0, 2));
+  bridge->Teleport();
+  gmIncidentalObjectRicketyBridge::s_material = gmCollisionMaterial::s_cmMovingPlatformBridge;
+  TestActor& a = Make(0, -1, -1, -1);
+  a.GetHitLocationCollision()->GetCollisionHelper()->SetMass(4.0f);
+  a.Initialise(mlVector3D(1, 0, 2.5f), mlQuaternionIdentity, Grunt());
+  std::vector<std::string> record;
+  gmCallRecord::SetRecord(&record);
+  a.Update(0.1f);
+  a.Update(0.1f);
+  gmCallRecord::SetRecord(nullptr);
+  int pushes = 0;
+  for (const std::string& call : record)
+    if (call.rfind("gmIncidentalObjectRicketyBridge::ApplyForce(1 0 2.25, 0 0 -19.6)", 0) == 0) ++pushes;
+  EXPECT_EQ(pushes, 2) << "-(0.5 x 4 x 9.8) each frame, where it stands on the plank";
+  EXPECT_NEAR(a.GetGroundCorrection(), 0.0f, 1e-4f);
+
+  a.SetPosition(mlVector3D(20, 0, 0.5f));
+  record.clear();
+  gmCallRecord::SetRecord(&record);
+  a.Update(0.1f);
+  gmCallRecord::SetRecord(nullptr);
+  for (const std::string& call : record) EXPECT_EQ(call.find("ApplyForce"), std::string::npos) << "on the floor";
+  EXPECT_NEAR(a.GetGroundCorrection(), -0.5f, 1e-4f) << "snapped down onto the floor";
+}
+
+TEST_F(CommandActor, AMissingCommandStopsTheProgramNamingIt) {
+  EXPECT_EXIT(gmActorEvenSimpler::MissingCommandFatalError("Transform"), ::testing::ExitedWithCode(1),
+              "\\[gmActorBase\\] Command Type Transform is not implemented by gmCreatureBase \\*\\.");
+}
+
+}  // namespace commandActorTest
