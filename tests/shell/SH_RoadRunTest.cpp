@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,16 +35,29 @@ int Count(const std::string& text, const std::string& part) {
 }
 
 TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
-  tsTempDataRoot folder;
   const std::string script = WalkScript();
   ASSERT_FALSE(script.empty());
-  folder.Write("walk.pad", script);
   // Standing on the ramp from refresh 483: before the trigger fires, after the first creature, after both.
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames 1800 --pad-script walk.pad --screenshot 495 --screenshot 540"
-                              " --screenshot 600 2>&1";
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  // The road is played twice: both runs draw the same pictures and write the same sound.
+  tsTempDataRoot folders[2];
+  std::string outputs[2];
+  std::string sounds[2];
+  for (int run = 0; run < 2; ++run) {
+    folders[run].Write("walk.pad", script);
+    const std::string command = "cd '" + folders[run].Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                                "' --headless --frames 1800 --pad-script walk.pad --frame-hash --audio-out road.wav"
+                                " --screenshot 495 --screenshot 540 --screenshot 600 2>&1";
+    ASSERT_EQ(testsupport::RunCommand(command, outputs[run]), 0) << outputs[run];
+    std::ifstream in(folders[run].Folder() + "/road.wav", std::ios::binary);
+    sounds[run].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::string& output = outputs[0];
+  const tsTempDataRoot& folder = folders[0];
+  const std::vector<std::string> hashes = testsupport::LinesStartingWith(output, "frame ");
+  EXPECT_GT(hashes.size(), 900u) << "the walk is played to its Start + Select";
+  EXPECT_EQ(hashes, testsupport::LinesStartingWith(outputs[1], "frame "));
+  EXPECT_GT(sounds[0].size(), 44u);
+  EXPECT_TRUE(sounds[0] == sounds[1]) << "two runs write the same sound";
   EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger "), 1) << output;
   EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger 40 fires \"RampSpawn\""), 1);
   const std::size_t first = output.find("gmCreatureSpawner: spawner 41 spawns creature 42 at 9.00 8.00 0.00");
