@@ -1,19 +1,13 @@
 #include "game/render/GM_ShaderMicrocodeImages.h"
 
 #include "platform/vu/VU_GamePrograms.h"
-#include "platform/vu/VU_ProgramImage.h"
 
 #include <cstring>
 
 namespace gmShaderMicrocodeImagesImpl {
 
-struct ProgramSize {
-  const char* name;
-  int sizeQW;
-};
-
 // The game's programs and their sizes in quadwords.
-constexpr ProgramSize kPrograms[] = {
+constexpr gxPS2_MicrocodeProgramSize kPrograms[] = {
     {"gmShaderMicrocode_HardDiffuse", 24},
     {"gmShaderMicrocode_FirstPassReflection", 52},
     {"gmShaderMicrocode_MonochromeSpecular", 44},
@@ -39,29 +33,18 @@ constexpr ProgramSize kPrograms[] = {
 };
 constexpr int kProgramCount = sizeof kPrograms / sizeof kPrograms[0];
 
-constexpr int TotalQuadwords() {
-  int total = 0;
-  for (const ProgramSize& p : kPrograms) total += p.sizeQW;
-  return total;
-}
-
 struct Registrations {
   Registrations() { platform::vu::RegisterGamePrograms(); }
 };
 const Registrations s_registrations;
 
-alignas(16) std::uint32_t s_imageWords[TotalQuadwords() * 4];
+alignas(16) std::uint32_t s_imageWords[gxPS2_MicrocodeTotalQuadwords(kPrograms) * 4];
 
 const gxPS2_MicrocodeImage* Images() {
   static gxPS2_MicrocodeImage images[kProgramCount];
   static bool made = false;
   if (!made) {
-    std::uint32_t* words = s_imageWords;
-    for (int i = 0; i < kProgramCount; ++i) {
-      platform::vu::MakeProgramImage(words, kPrograms[i].name, static_cast<std::uint32_t>(kPrograms[i].sizeQW));
-      images[i] = {kPrograms[i].name, kPrograms[i].sizeQW, words};
-      words += kPrograms[i].sizeQW * 4;
-    }
+    gxPS2_LayOutMicrocodeImages(kPrograms, kProgramCount, s_imageWords, images);
     made = true;
   }
   return images;

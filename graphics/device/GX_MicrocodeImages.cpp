@@ -7,13 +7,8 @@
 
 namespace {
 
-struct ProgramSize {
-  const char* name;
-  int sizeQW;
-};
-
 // The engine's VU1 programs and their sizes in quadwords.
-constexpr ProgramSize kPrograms[] = {
+constexpr gxPS2_MicrocodeProgramSize kPrograms[] = {
     {"gxShaderAssembly_ShaderManager", 69},
     {"gxShaderAssembly_TransformClip_PCT", 243},
     {"gxShaderAssembly_TransformClip_PCT_LoadContext", 3},
@@ -40,30 +35,19 @@ constexpr ProgramSize kPrograms[] = {
 };
 constexpr int kProgramCount = sizeof kPrograms / sizeof kPrograms[0];
 
-constexpr int TotalQuadwords() {
-  int total = 0;
-  for (const ProgramSize& p : kPrograms) total += p.sizeQW;
-  return total;
-}
-
 // The programs' host functions, registered by name with the images that name them.
 struct Registrations {
   Registrations() { platform::vu::RegisterEnginePrograms(); }
 };
 const Registrations s_registrations;
 
-alignas(16) std::uint32_t s_imageWords[TotalQuadwords() * 4];
+alignas(16) std::uint32_t s_imageWords[gxPS2_MicrocodeTotalQuadwords(kPrograms) * 4];
 
 const gxPS2_MicrocodeImage* Images() {
   static gxPS2_MicrocodeImage images[kProgramCount];
   static bool made = false;
   if (!made) {
-    std::uint32_t* words = s_imageWords;
-    for (int i = 0; i < kProgramCount; ++i) {
-      platform::vu::MakeProgramImage(words, kPrograms[i].name, static_cast<std::uint32_t>(kPrograms[i].sizeQW));
-      images[i] = {kPrograms[i].name, kPrograms[i].sizeQW, words};
-      words += kPrograms[i].sizeQW * 4;
-    }
+    gxPS2_LayOutMicrocodeImages(kPrograms, kProgramCount, s_imageWords, images);
     made = true;
   }
   return images;
@@ -84,4 +68,13 @@ const gxPS2_MicrocodeImage* gxPS2_FindMicrocodeImage(const char* name) {
     if (std::strcmp(Images()[i].name, name) == 0) return &Images()[i];
   }
   return nullptr;
+}
+
+void gxPS2_LayOutMicrocodeImages(const gxPS2_MicrocodeProgramSize* programs, int count, std::uint32_t* words,
+                                 gxPS2_MicrocodeImage* images) {
+  for (int i = 0; i < count; ++i) {
+    platform::vu::MakeProgramImage(words, programs[i].name, static_cast<std::uint32_t>(programs[i].sizeQW));
+    images[i] = {programs[i].name, programs[i].sizeQW, words};
+    words += programs[i].sizeQW * 4;
+  }
 }
