@@ -272,21 +272,14 @@ void feScreen::serialiseData(pkSerialiser& s) {
     return;
   }
   m_defaultFocus = focus.c_str();
-  while (s.Good() && !s.BlockEnded()) {
-    qorString type;
-    qorString instance;
-    s.PeekBlockInfo(type, instance);
-    if (!s.Good()) break;
-    const std::string name(instance.c_str());
-    if (GetItem(name) != nullptr) {
-      s.SkipBlock();
-      continue;
-    }
-    feItem* item = m_system != nullptr ? m_system->CreateItemType(type.c_str()) : nullptr;
-    if (item == nullptr) {
-      feFatalBadData(s, "item block \"" + name + "\" of type \"" + type.c_str() + "\", a type with no item factory");
-    }
-    item->Initialise(this, AddItem(name, item));
-    item->Serialise(s);
-  }
+  feReadNewBlocks(
+      s, [this](const std::string& name) { return GetItem(name) != nullptr; },
+      [this, &s](const std::string& type, const std::string& name) {
+        feItem* item = m_system != nullptr ? m_system->CreateItemType(type.c_str()) : nullptr;
+        if (item == nullptr) {
+          feFatalBadData(s, "item block \"" + name + "\" of type \"" + type + "\", a type with no item factory");
+        }
+        item->Initialise(this, AddItem(name, item));
+        item->Serialise(s);
+      });
 }

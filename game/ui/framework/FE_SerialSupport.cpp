@@ -87,3 +87,19 @@ bool serialiseCheckTest(std::string& chain, int expected) {
 void feFatalBadData(pkSerialiser& s, const std::string& fault) {
   qorFatalBadData(s.FileName().c_str(), s.Tell(), fault.c_str());
 }
+
+void feReadNewBlocks(pkSerialiser& s, const std::function<bool(const std::string& name)>& held,
+                     const std::function<void(const std::string& type, const std::string& name)>& read) {
+  while (s.Good() && !s.BlockEnded()) {
+    qorString type;
+    qorString instance;
+    s.PeekBlockInfo(type, instance);
+    if (!s.Good()) break;
+    const std::string name(instance.c_str());
+    if (held(name)) {
+      s.SkipBlock();
+      continue;
+    }
+    read(type.c_str(), name);
+  }
+}

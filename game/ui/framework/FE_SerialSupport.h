@@ -2,6 +2,7 @@
 // serialised form, with a version chain (the class version numbers joined by ":", base class first) that
 // rejects data written by another version of the class.
 #pragma once
+#include <functional>
 #include <string>
 
 class dbObject;
@@ -41,3 +42,7 @@ int getVersionNumberFromString(std::string& chain);
 bool serialiseCheckTest(std::string& chain, int expected);
 // Stops on bad UI data: one debug line naming the file, the offset and the fault, then the fatal report.
 [[noreturn]] void feFatalBadData(pkSerialiser& s, const std::string& fault);
+// Reads the blocks up to the end of the enclosing one: a block named as one already held (`held`) is
+// skipped, any other handed to `read` with its type and name, which reads it.
+void feReadNewBlocks(pkSerialiser& s, const std::function<bool(const std::string& name)>& held,
+                     const std::function<void(const std::string& type, const std::string& name)>& read);

@@ -192,23 +192,16 @@ void feSystem::serialiseData(pkSerialiser& s) {
     for (auto& entry : m_screens) entry.second->Serialise(s);
     return;
   }
-  while (s.Good() && !s.BlockEnded()) {
-    qorString type;
-    qorString instance;
-    s.PeekBlockInfo(type, instance);
-    if (!s.Good()) break;
-    const std::string name(instance.c_str());
-    if (GetScreen(name) != nullptr) {
-      s.SkipBlock();
-      continue;
-    }
-    feScreen* screen = CreateScreenType(type.c_str());
-    if (screen == nullptr) {
-      feFatalBadData(s, "screen block \"" + name + "\" of type \"" + type.c_str() + "\", a type with no screen factory");
-    }
-    AddScreen(name, screen);
-    screen->Serialise(s);
-  }
+  feReadNewBlocks(
+      s, [this](const std::string& name) { return GetScreen(name) != nullptr; },
+      [this, &s](const std::string& type, const std::string& name) {
+        feScreen* screen = CreateScreenType(type.c_str());
+        if (screen == nullptr) {
+          feFatalBadData(s, "screen block \"" + name + "\" of type \"" + type + "\", a type with no screen factory");
+        }
+        AddScreen(name, screen);
+        screen->Serialise(s);
+      });
 }
 
 bool feSystem::LoadBrindleDBFile(const std::string& path, bool releaseDictionaries) {

@@ -9,14 +9,7 @@ namespace {
 using feTest::Factories;
 using feTest::LogItem;
 
-class UIItems : public ::testing::Test {
- protected:
-  void SetUp() override { LogItem::s_log = &log; }
-  void TearDown() override { LogItem::s_log = nullptr; }
-  std::vector<std::string> log;
-  Factories factories;
-  feSystem system{&factories.items, &factories.screens};
-};
+class UIItems : public feTest::SystemFixture {};
 
 TEST_F(UIItems, FlagRulesDropActiveWithoutVisibleOrWhenDisabled) {
   struct Case {

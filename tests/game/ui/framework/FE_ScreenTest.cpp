@@ -9,14 +9,7 @@ namespace {
 using feTest::Factories;
 using feTest::LogItem;
 
-class UIScreen : public ::testing::Test {
- protected:
-  void SetUp() override { LogItem::s_log = &log; }
-  void TearDown() override { LogItem::s_log = nullptr; }
-  std::vector<std::string> log;
-  Factories factories;
-  feSystem system{&factories.items, &factories.screens};
-};
+class UIScreen : public feTest::SystemFixture {};
 
 TEST_F(UIScreen, FractionRunsAtTheScreensSpeeds) {
   feScreen* screen = feTest::AddLogScreen(system, "A", {"I"}, 2.0f, 0.5f);

@@ -13,6 +13,8 @@
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +103,16 @@ inline feScreen* AddLogScreen(feSystem& system, const std::string& name, const s
   screen->SetSpeeds(moveIn, moveOut);
   return screen;
 }
+
+// A system over the factories, its log items writing to `log`.
+class SystemFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { LogItem::s_log = &log; }
+  void TearDown() override { LogItem::s_log = nullptr; }
+  std::vector<std::string> log;
+  Factories factories;
+  feSystem system{&factories.items, &factories.screens};
+};
 
 inline LogItem* Item(feScreen* screen, const std::string& name) {
   return dynamic_cast<LogItem*>(screen->GetItem(name));
