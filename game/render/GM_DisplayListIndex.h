@@ -4,12 +4,12 @@
 
 using gmDisplayListIndex = int;
 
-constexpr gmDisplayListIndex gmDisplayList_CreatureEffects = 4;
-constexpr gmDisplayListIndex gmDisplayList_StaticScene = 11;
-constexpr gmDisplayListIndex gmDisplayList_StaticSceneWorldSpace = 12;
-constexpr gmDisplayListIndex gmDisplayList_TranslucentWithFog = 13;
-constexpr gmDisplayListIndex gmDisplayList_Sky = 15;
-constexpr gmDisplayListIndex gmDisplayList_Translucent = 21;
-constexpr gmDisplayListIndex gmDisplayList_DispatchAll = 28;
-constexpr gmDisplayListIndex gmDisplayList_DispatchEffects = 29;
-constexpr gmDisplayListIndex gmDisplayList_KeepNodeIndices = 30;
+constexpr gmDisplayListIndex gmDisplayListIndex_CreatureEffects = 4;
+constexpr gmDisplayListIndex gmDisplayListIndex_StaticScene = 11;
+constexpr gmDisplayListIndex gmDisplayListIndex_StaticSceneWorldSpace = 12;
+constexpr gmDisplayListIndex gmDisplayListIndex_TranslucentWithFog = 13;
+constexpr gmDisplayListIndex gmDisplayListIndex_Sky = 15;
+constexpr gmDisplayListIndex gmDisplayListIndex_Translucent = 21;
+constexpr gmDisplayListIndex gmDisplayListIndex_DispatchAll = 28;
+constexpr gmDisplayListIndex gmDisplayListIndex_DispatchEffects = 29;
+constexpr gmDisplayListIndex gmDisplayListIndex_KeepNodeIndices = 30;

@@ -16,18 +16,18 @@ const gxDisplayList* gmDisplayList_Dispatch::GetDestination(const gxDisplayList*
 void gmDisplayList_Dispatch::Add(gxSceneNode& node, const mlMatrix3x4& modelToCamera, unsigned int clipFlags) {
   gxSceneTraversalInfo* walk = gxSceneTraversalInfo::s_current_traversal_info;
   if (!walk) return;
-  if (m_dispatchIndex == gmDisplayList_DispatchEffects) {
+  if (m_dispatchIndex == gmDisplayListIndex_DispatchEffects) {
     for (int index = 11; index <= 27; ++index) {
-      if (index == gmDisplayList_Translucent) continue;
+      if (index == gmDisplayListIndex_Translucent) continue;
       gxDisplayList* list = walk->GetDisplayList(index);
       if (list && list != this) list->Add(node, modelToCamera, clipFlags);
     }
-  } else if (m_dispatchIndex == gmDisplayList_DispatchAll) {
+  } else if (m_dispatchIndex == gmDisplayListIndex_DispatchAll) {
     // A list is recognised as reached by where it stores the entry, so two proxies of one target hand it on
     // once while different lists that merely look alike each get it.
-    const gxDisplayList* reached[gmDisplayList_DispatchAll];
+    const gxDisplayList* reached[gmDisplayListIndex_DispatchAll];
     int reachedCount = 0;
-    for (int index = 0; index < gmDisplayList_DispatchAll; ++index) {
+    for (int index = 0; index < gmDisplayListIndex_DispatchAll; ++index) {
       gxDisplayList* list = walk->GetDisplayList(index);
       if (!list || list == this) continue;
       const gxDisplayList* destination = GetDestination(list);
