@@ -32,6 +32,7 @@
 #include "game/flow/GM_WarpTransitionEffect.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_RandomSeed.h"
+#include "game/render/GM_DisplayListMemoryManager.h"
 #include "game/render/GM_RenderStateManager.h"
 #include "game/render/GM_ShaderManager.h"
 #include "game/weapons/GM_WeaponSystem2.h"
@@ -362,6 +363,7 @@ void gmGame::Startup3() {
                                     ? c_displayListMemoryEpisode7
                                     : c_displayListMemory;
   gmCallRecord::Note("gmDisplayListMemoryManager::Startup " + std::to_string(displayListMemory));
+  gmDisplayListMemoryManager::Startup(static_cast<unsigned int>(displayListMemory));
   m_autosaveCallback.Initialise("GM_AUTOSAVE", this, &gmGame::AutosaveCallback);
   m_autosaveCallback.Wait(true);
   m_demoEndCallback.Initialise("DEMO_END", this, &gmGame::EndDemo);
@@ -457,6 +459,7 @@ void gmGame::Shutdown() {
   m_started = false;
   gmExecutor::Shutdown();
   Note("gmDisplayListMemoryManager::Shutdown");
+  gmDisplayListMemoryManager::Shutdown();
   StopWarpGateTransition();
   StartDestructionPhase("Destruction Complete");
 }

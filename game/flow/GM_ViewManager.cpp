@@ -4,10 +4,11 @@
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/UT_GameConfig.h"
+#include "game/render/GM_DisplayListManager.h"
+#include "game/render/GM_DisplayListShadowBehaviour.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_Camera.h"
-#include "graphics/scene/GX_DisplayListPerNode.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "sound/game/GM_SoundSystem3.h"
@@ -30,6 +31,11 @@ void PlaceListeners(gmSoundSystem3& system) {
   system.PositionMicrophone(*camera->GetLocalToParentTransform(), 0);
 }
 
+gxSceneDisplay* ViewZeroDisplay() {
+  gmViewManager* views = gmViewManager::GetInstance();
+  return views != nullptr ? views->GetSceneDisplay(0) : nullptr;
+}
+
 bool GetViewCamera(mlVector3D& firstRow, float& fieldOfView) {
   gmViewManager* views = gmViewManager::GetInstance();
   gxCamera* camera = views != nullptr ? views->GetCamera(0) : nullptr;
@@ -49,12 +55,16 @@ gmViewManager::gmViewManager() {
   gmSoundSystemHooks& hooks = gmSoundSystem3::Hooks();
   hooks.placeListeners = &gmViewManagerImpl::PlaceListeners;
   hooks.getViewCamera = &gmViewManagerImpl::GetViewCamera;
+  gmDisplayListShadowBehaviour::s_viewZeroDisplay = &gmViewManagerImpl::ViewZeroDisplay;
 }
 
 gmViewManager::~gmViewManager() {
   gmSoundSystemHooks& hooks = gmSoundSystem3::Hooks();
   hooks.placeListeners = nullptr;
   hooks.getViewCamera = nullptr;
+  gmDisplayListShadowBehaviour::s_viewZeroDisplay = nullptr;
+  m_display.reset();
+  m_displayLists.reset();
   if (s_instance == this) s_instance = nullptr;
 }
 
@@ -66,9 +76,9 @@ void gmViewManager::CreateView(const char* countLabel, gxScene* scene) {
   }
   m_viewCount = std::clamp(count, 1, c_maxViews);
   m_scene = scene;
-  m_displayList = std::make_unique<gxDisplayListPerNode>(c_displayListSize);
+  m_displayLists.reset();
   m_display = std::make_unique<gxSceneDisplay>();
-  m_display->SetDisplayList(0, m_displayList.get());
+  m_displayLists = std::make_unique<gmDisplayListManager>(m_display.get(), gmDisplayListManager::Layout_Main, nullptr);
   if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
     const gxDisplayModeInfo mode = device->GetDisplayModeInfo(-1);
     m_viewport = std::make_unique<gxViewport>(

@@ -7,7 +7,7 @@
 #include <memory>
 
 class gxCamera;
-class gxDisplayListPerNode;
+class gmDisplayListManager;
 class gxScene;
 class gxSceneDisplay;
 class gxViewport;
@@ -15,7 +15,6 @@ class gxViewport;
 class gmViewManager {
  public:
   static constexpr int c_maxViews = 2;
-  static constexpr int c_displayListSize = 1000;
 
   gmViewManager();
   ~gmViewManager();
@@ -45,8 +44,9 @@ class gmViewManager {
   bool m_active = false;
   gxScene* m_scene = nullptr;
   std::unique_ptr<gxViewport> m_viewport;
-  std::unique_ptr<gxDisplayListPerNode> m_displayList;
   std::unique_ptr<gxSceneDisplay> m_display;
+  // View 0's display lists (layout 0); they outlive the display, which only points at them.
+  std::unique_ptr<gmDisplayListManager> m_displayLists;
   gxCamera* m_camera = nullptr;
   // Where the camera and player 0 stood when the camera was found: the camera keeps that offset.
   mlVector3D m_cameraStart = mlVector3DZero;

@@ -1,0 +1,33 @@
+#include "game/render/GM_DisplayListShadowBehaviour.h"
+
+#include "game/render/GM_DisplayListIndex.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+
+gxSceneDisplay* (*gmDisplayListShadowBehaviour::s_viewZeroDisplay)() = nullptr;
+void (*gmDisplayListShadowBehaviour::s_renderShadows)(gxDisplayList&, bool) = nullptr;
+
+void gmDisplayListShadowBehaviour::PreRender() {
+  gmDisplayListContextSwitcher::PreRender();
+  gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayListShadowBehaviour::PreRender");
+  device.SetRenderOption(gxRenderOption_DepthWriteEnable, false);
+}
+
+void gmDisplayListShadowBehaviour::PostRender() {
+  gmDisplayListContextSwitcher::PostRender();
+  if (!(m_staticSceneList && m_staticSceneWorldSpaceList) && s_viewZeroDisplay) {
+    if (gxSceneDisplay* display = s_viewZeroDisplay()) {
+      m_staticSceneList = display->GetDisplayList(gmDisplayListIndex_StaticScene);
+      m_staticSceneWorldSpaceList = display->GetDisplayList(gmDisplayListIndex_StaticSceneWorldSpace);
+    }
+  }
+  if (m_staticSceneList && m_staticSceneWorldSpaceList && s_renderShadows) {
+    s_renderShadows(*m_staticSceneList, false);
+    s_renderShadows(*m_staticSceneWorldSpaceList, true);
+  }
+  gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayListShadowBehaviour::PostRender");
+  device.SetRenderOption(gxRenderOption_DepthTestEnable, false);
+  device.SetRenderOption(gxRenderOption_DepthWriteEnable, false);
+  device.SetRenderOption(gxRenderOption_DepthTestEnable, true);
+  device.SetRenderOption(gxRenderOption_DepthWriteEnable, true);
+}

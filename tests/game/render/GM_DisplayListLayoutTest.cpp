@@ -1,0 +1,194 @@
+// The display-list manager's two layouts and the behaviours that set each list's render context.
+#include "game/render/GM_DisplayList.h"
+#include "game/render/GM_DisplayListContextSwitcher.h"
+#include "game/render/GM_DisplayListManager.h"
+#include "game/render/GM_DisplayListMemoryManager.h"
+#include "game/render/GM_DisplayListShadowBehaviour.h"
+#include "game/render/GM_DisplayListSkyBehaviour.h"
+#include "game/render/GM_DisplayList_ConstantState.h"
+#include "game/render/GM_DisplayList_CreatureEffects.h"
+#include "game/render/GM_DisplayList_CreatureEffectsProxy.h"
+#include "game/render/GM_DisplayList_Dispatch.h"
+#include "game/render/GM_DisplayList_Proxy.h"
+#include "game/render/GM_DisplayList_SortPerNode.h"
+#include "foundation/maths/ML_Matrix3x4.h"
+#include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneNode.h"
+#include "tests/support/TS_RecordingDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_shadowCalls;
+gxSceneDisplay* g_viewZero = nullptr;
+
+gxSceneDisplay* ViewZero() {
+  return g_viewZero;
+}
+void RecordShadows(gxDisplayList&, bool worldSpace) {
+  g_shadowCalls.push_back(worldSpace ? "world" : "local");
+}
+
+class Layout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gmDisplayListMemoryManager::Startup(307200);
+    m_wasDrawing = gxPerformanceManager::GetSwitch(gxPerformanceSwitch_DisplayListRender);
+    gxPerformanceManager::SetSwitch(gxPerformanceSwitch_DisplayListRender, true);
+    node.SetName("n");
+    matrix.SetIdentity();
+    device.ClearCalls();
+  }
+  void TearDown() override {
+    gmDisplayListShadowBehaviour::s_viewZeroDisplay = nullptr;
+    gmDisplayListShadowBehaviour::s_renderShadows = nullptr;
+    g_viewZero = nullptr;
+    g_shadowCalls.clear();
+    gxPerformanceManager::SetSwitch(gxPerformanceSwitch_DisplayListRender, m_wasDrawing);
+    gmDisplayListMemoryManager::Shutdown();
+  }
+  std::vector<std::string> Options() const { return device.CallsNamed("SetRenderOption"); }
+
+  tsRecordingDevice device;
+  gxSceneNode node;
+  mlMatrix3x4 matrix;
+  bool m_wasDrawing = false;
+};
+
+TEST_F(Layout, EmptyListChangesNoState) {
+  gmDisplayList list;
+  list.SetRenderBehaviour(new gmDisplayListContextSwitcher(&list, nullptr, nullptr, gmShaderGroup_StaticScene, false));
+  list.Render();
+  EXPECT_TRUE(device.Calls().empty());
+}
+
+TEST_F(Layout, ContextSwitcherSetsOppositeThenWantedAndLeavesDepthWriteOn) {
+  struct Case {
+    bool depthWrite;
+    std::vector<std::string> pre;
+    std::vector<std::string> post;
+  } cases[] = {
+      {true, {"SetRenderOption(6, 0)", "SetRenderOption(6, 1)", "SetRenderOption(7, 0)", "SetRenderOption(7, 1)"}, {}},
+      {false,
+       {"SetRenderOption(6, 0)", "SetRenderOption(6, 1)", "SetRenderOption(7, 1)", "SetRenderOption(7, 0)"},
+       {"SetRenderOption(7, 0)", "SetRenderOption(7, 1)"}},
+  };
+  for (const Case& c : cases) {
+    gmDisplayList list;
+    gmDisplayListContextSwitcher switcher(&list, nullptr, nullptr, gmShaderGroup_Undefined, c.depthWrite);
+    list.Add(node, matrix, 0);
+    device.ClearCalls();
+    switcher.PreRender();
+    EXPECT_EQ(Options(), c.pre) << c.depthWrite;
+    EXPECT_EQ(device.CallsNamed("SetRenderState"),
+              (std::vector<std::string>{"SetRenderState(6, 0)", "SetRenderState(6, 3)"}));
+    device.ClearCalls();
+    switcher.PostRender();
+    EXPECT_EQ(Options(), c.post) << c.depthWrite;
+  }
+}
+
+TEST_F(Layout, SkyLeavesDepthWriteOffWithoutWeather) {
+  gmDisplayList_ConstantState list;
+  gmDisplayListSkyBehaviour sky(&list, nullptr, nullptr, gmShaderGroup_StaticScene, true);
+  sky.PreRender();  // empty: only its own depth write
+  EXPECT_EQ(Options().back(), "SetRenderOption(7, 0)");
+  sky.PostRender();
+  EXPECT_EQ(Options().back(), "SetRenderOption(7, 0)");
+}
+
+TEST_F(Layout, StaticSceneShadowsFollowListThirteenEvenWhenEmptyButNeedViewZero) {
+  gmDisplayList_SortPerNode list(100);
+  gmDisplayListShadowBehaviour shadow(&list, nullptr, nullptr, gmShaderGroup_StaticScene, true);
+  gmDisplayListShadowBehaviour::s_renderShadows = &RecordShadows;
+  shadow.PostRender();
+  EXPECT_TRUE(g_shadowCalls.empty());  // no view manager
+  gmDisplayListShadowBehaviour::s_viewZeroDisplay = &ViewZero;
+  shadow.PostRender();
+  EXPECT_TRUE(g_shadowCalls.empty());  // no view 0
+
+  gxSceneDisplay display;
+  gmDisplayListManager manager(&display, gmDisplayListManager::Layout_Main, nullptr);
+  g_viewZero = &display;
+  device.ClearCalls();
+  shadow.PostRender();
+  EXPECT_EQ(g_shadowCalls, (std::vector<std::string>{"local", "world"}));
+  EXPECT_EQ(shadow.GetStaticSceneList(), display.GetDisplayList(11));
+  EXPECT_EQ(Options(), (std::vector<std::string>{"SetRenderOption(6, 0)", "SetRenderOption(7, 0)",
+                                                  "SetRenderOption(6, 1)", "SetRenderOption(7, 1)"}));
+  // Depth write goes off for the fogged translucent entries whatever the list's setting.
+  list.Add(node, matrix, 0);
+  device.ClearCalls();
+  shadow.PreRender();
+  EXPECT_EQ(Options().back(), "SetRenderOption(7, 0)");
+}
+
+TEST_F(Layout, ShadowLayoutWithoutListOwnsTwentyEightProxiesOfTheDefaultList) {
+  gxSceneDisplay display;
+  gxDisplayList* before20 = display.GetDisplayList(20);
+  gmDisplayListManager manager(&display, gmDisplayListManager::Layout_Shadow, nullptr);
+  EXPECT_EQ(manager.GetOwnedLists().size(), 28u);
+  gxDisplayList* fallback = gxSceneDisplay::GetDefaultDisplayList();
+  EXPECT_EQ(display.GetDisplayList(11), fallback);
+  EXPECT_EQ(display.GetDisplayList(20), before20);  // left as the display had it
+  for (int i = 0; i < 30; ++i) {
+    if (i == 11 || i == 20) continue;
+    auto* proxy = dynamic_cast<gmDisplayList_Proxy*>(display.GetDisplayList(i));
+    ASSERT_NE(proxy, nullptr) << i;
+    EXPECT_EQ(proxy->GetTarget(), fallback) << i;
+    EXPECT_EQ(proxy->GetRenderBehaviour(), nullptr) << i;
+  }
+}
+
+TEST_F(Layout, MainLayoutKindsBehavioursAndOrder) {
+  gxSceneDisplay display;
+  gxDisplayList* before30 = display.GetDisplayList(30);
+  gmDisplayListManager manager(&display, gmDisplayListManager::Layout_Main, nullptr);
+  const std::vector<gxDisplayList*>& owned = manager.GetOwnedLists();
+  ASSERT_EQ(owned.size(), 30u);
+  const int order[] = {4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 13, 16, 17, 18,
+                       19, 20, 23, 21, 22, 24, 25, 26, 27, 1, 2, 3, 0, 28, 29};
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(owned[static_cast<std::size_t>(i)], display.GetDisplayList(order[i])) << i;
+  EXPECT_EQ(display.GetDisplayList(30), before30);
+
+  auto* sorted21 = dynamic_cast<gmDisplayList_SortPerNode*>(display.GetDisplayList(21));
+  ASSERT_NE(sorted21, nullptr);
+  EXPECT_EQ(sorted21->GetCapacity(), 250);
+  auto* switcher21 = dynamic_cast<gmDisplayListContextSwitcher*>(sorted21->GetRenderBehaviour());
+  ASSERT_NE(switcher21, nullptr);
+  EXPECT_FALSE(switcher21->GetDepthWrite());
+  EXPECT_EQ(switcher21->GetShaderGroup(), gmShaderGroup_WorldEffects);
+  EXPECT_NE(dynamic_cast<gmDisplayListShadowBehaviour*>(display.GetDisplayList(13)->GetRenderBehaviour()), nullptr);
+  EXPECT_NE(dynamic_cast<gmDisplayListSkyBehaviour*>(display.GetDisplayList(15)->GetRenderBehaviour()), nullptr);
+  auto* sky = dynamic_cast<gmDisplayList_ConstantState*>(display.GetDisplayList(15));
+  ASSERT_NE(sky, nullptr);
+  EXPECT_FALSE(sky->IsConstantStateEnabled());
+  EXPECT_EQ(dynamic_cast<gmDisplayList_Dispatch*>(display.GetDisplayList(29))->GetDispatchIndex(), 29);
+  auto* opaque1 = dynamic_cast<gmDisplayList_CreatureEffectsProxy*>(display.GetDisplayList(6));
+  ASSERT_NE(opaque1, nullptr);
+  EXPECT_EQ(opaque1->GetSharedList(), display.GetDisplayList(4));
+  EXPECT_EQ(dynamic_cast<gmDisplayListContextSwitcher*>(opaque1->GetRenderBehaviour())->GetShaderGroup(),
+            gmShaderGroup_Creatures_Opaque1);
+}
+
+TEST_F(Layout, CreaturesAreDrawnByTheirPhaseProxyOnly) {
+  gmDisplayList_CreatureEffects shared(200);
+  gmDisplayList_CreatureEffectsProxy phase0(&shared, 0), phase1(&shared, 1);
+  phase0.Add(node, matrix, 0);
+  EXPECT_EQ(shared.GetNodeCount(), 1);
+  EXPECT_EQ(phase0.GetNodeCount(), 0);
+  EXPECT_EQ(phase1.GetNodeCount(), 1);
+  device.ClearCalls();
+  shared.Render();
+  phase0.Render();
+  EXPECT_TRUE(device.CallsNamed("SetTransformModelToCamera").empty());
+  phase1.Render();
+  EXPECT_EQ(device.CallsNamed("SetTransformModelToCamera").size(), 1u);
+}
+
+}  // namespace
