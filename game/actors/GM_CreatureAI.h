@@ -4,6 +4,8 @@
 // starts the death of a creature whose body has no health left.
 #pragma once
 #include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_KnowledgeModel.h"
+#include "game/actors/GM_StealthSuit.h"
 
 #include <array>
 #include <string>
@@ -45,6 +47,13 @@ class gmCreatureAI : public gmCreatureBase {
   void NormaliseActorOrientation(float dt);
 
   gmActorPoolBase* GetActorPool() const override;
+
+  gmKnowledgeModel* GetKnowledgeModel() { return &m_knowledgeModel; }
+  // Null for a creature without a stealth suit.
+  gmStealthSuit* GetStealthSuit() { return m_hasStealthSuit ? &m_stealthSuit : nullptr; }
+  void SetHasStealthSuit(bool has) { m_hasStealthSuit = has; }
+  void SetAlert(bool alert) { m_alert = alert; }
+  bool IsAlert() const { return m_alert; }
   const std::string& GetActorPoolName() const { return m_actorPoolName; }
 
   // How often each hook ran, and the time it was last given.
@@ -64,4 +73,8 @@ class gmCreatureAI : public gmCreatureBase {
   std::string m_actorPoolName;
   std::array<int, Hook_Count> m_hookCounts{};
   std::array<float, Hook_Count> m_hookTimes{};
+  gmKnowledgeModel m_knowledgeModel;
+  gmStealthSuit m_stealthSuit;
+  bool m_hasStealthSuit = false;
+  bool m_alert = false;
 };

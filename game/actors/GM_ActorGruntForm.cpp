@@ -1,0 +1,64 @@
+#include "game/actors/GM_ActorGruntForm.h"
+
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationManager.h"
+#include "animation/AN_AnimationSourceSet.h"
+#include "foundation/maths/ML_Transform.h"
+#include "game/actors/GM_ActorIdleCommand.h"
+#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/GM_AnimationMixer.h"
+#include "game/flow/GM_ManagedNodeType.h"
+#include "game/flow/GM_SceneTreeManager.h"
+
+const gmAnimData gmActorGruntForm::c_animTable[Anim_Count] = {
+    {"IDLE", anAnimationPlaybackType_Loop, 2},
+    {"WALK", anAnimationPlaybackType_Loop, 2},
+    {"DIE", anAnimationPlaybackType_Hold, 2},
+};
+
+gmActorGruntForm::gmActorGruntForm(const gmActorTypeStaticData* staticData) : m_staticData(staticData) {}
+
+gmActorTypeStaticData* gmActorGruntForm::MakeStaticData(const char* typeName) {
+  return new gmActorTypeStaticData(typeName, c_prototypeName, c_sourceSetName);
+}
+
+void gmActorGruntForm::Startup() {
+  gmActorSimple::Startup();
+  if (m_staticData == nullptr || m_staticData->GetPrototypeActor() == nullptr) return;
+  const gmAnimationMixer_Template* t = m_staticData->GetMixerTemplate();
+  m_animationActor = anAnimationManager::CreateActorInstance(qorString(c_prototypeName), qorEmptyString);
+  if (m_animationActor == nullptr) return;
+  // Built from the template, the mixer finds the source set's controllers already on the actor, in the
+  // prototype's order.
+  if (anAnimationSourceSet* set =
+          anAnimationManager::FindSourceSet(qorString((std::string("AnimSourceSet_") + c_sourceSetName).c_str())))
+    m_animationActor->RegisterAnimation(set);
+  m_mixer = new gmAnimationMixer;
+  m_mixer->Startup(m_animationActor, c_sourceSetName, t);
+  m_mixer->SetupAnimations(c_animTable, Anim_Count, t);
+  m_idle = new gmActorIdleCommand(m_mixer);
+  AddCommand(m_idle);
+}
+
+gmCommandBase* gmActorGruntForm::GetIdleCommand() {
+  return m_idle;
+}
+
+void gmActorGruntForm::DoInitialise() {
+  gmActorSimple::DoInitialise();
+  if (m_animationActor != nullptr) {
+    m_animationActor->SetLocalToParentTransform(mlTransform(GetOrientation(), GetPosition(), 1.0f));
+    if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance())
+      tree->AttachNode(m_animationActor, gmManagedNodeType_Creature);
+  }
+  if (m_idle != nullptr) {
+    m_idle->StartCommand();
+    SetActiveCommand(m_idle);
+  }
+}
+
+void gmActorGruntForm::DoUninitialise() {
+  gmActorSimple::DoUninitialise();
+  SetActiveCommand(nullptr);
+  if (m_animationActor != nullptr) m_animationActor->SetParent(nullptr, 0);
+}
