@@ -24,6 +24,12 @@ gmActorTypeStaticData* gmActorGruntForm::MakeStaticData(const char* typeName) {
 
 void gmActorGruntForm::Startup() {
   gmActorSimple::Startup();
+  BuildBody();
+  m_idle = new gmActorIdleCommand(m_mixer);
+  AddCommand(m_idle);
+}
+
+void gmActorGruntForm::BuildBody() {
   if (m_staticData == nullptr || m_staticData->GetPrototypeActor() == nullptr) return;
   const gmAnimationMixer_Template* t = m_staticData->GetMixerTemplate();
   m_animationActor = anAnimationManager::CreateActorInstance(qorString(c_prototypeName), qorEmptyString);
@@ -36,8 +42,6 @@ void gmActorGruntForm::Startup() {
   m_mixer = new gmAnimationMixer;
   m_mixer->Startup(m_animationActor, c_sourceSetName, t);
   m_mixer->SetupAnimations(c_animTable, Anim_Count, t);
-  m_idle = new gmActorIdleCommand(m_mixer);
-  AddCommand(m_idle);
 }
 
 gmCommandBase* gmActorGruntForm::GetIdleCommand() {

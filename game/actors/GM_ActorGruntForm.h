@@ -43,6 +43,9 @@ class gmActorGruntForm : public gmActorSimple {
   void DoUninitialise() override;
 
  private:
+  // The model and its mixer, when the level has the grunt's prototype.
+  void BuildBody();
+
   const gmActorTypeStaticData* m_staticData;
   gmActorIdleCommand* m_idle = nullptr;
 };
