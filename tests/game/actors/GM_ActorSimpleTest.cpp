@@ -180,3 +180,53 @@ TEST_F(ActorSimple, APlaceholderHangsUnderTheNonRenderingPartitionWhileInitialis
 }
 
 }  // namespace
+
+#include "animation/AN_AnimationActorNodeData.h"
+#include "game/actors/GM_ActorLightGrunt.h"
+#include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/GM_ActorGruntForm.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "tests/support/TS_SampleFigure.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+namespace {
+
+// The disc's grunt ("Anim/Grunt"), loaded as the level loads it: every typed actor gets its body and breathes.
+TEST_F(ActorSimple, AGruntOfTheDiscBreathesWhileIdle) {
+  const ts::SampleFigure figure("Grunt");
+  if (!figure.Found()) GTEST_SKIP() << "no source folder";
+  ASSERT_EQ(figure.error, "");
+  ts::GraphicsLibrary graphics;
+  tsTempDataRoot root;
+  root.Write("Anim/Grunt.gbin", figure.Write(true));
+  std::unique_ptr<gxSceneNode> grunt(gxSceneManager::LoadSceneNode("Anim/Grunt", gxSceneFileFormat_Binary));
+  ASSERT_NE(grunt, nullptr);
+  gmActorLightGrunt::StaticStartup();
+  {
+    gmActorLightGrunt actor;
+    actor.Startup();
+    ASSERT_NE(actor.GetAnimationActor(), nullptr);
+    gmAnimationMixer* mixer = actor.GetMixer();
+    ASSERT_NE(mixer, nullptr);
+    for (int i = 0; i < gmActorGruntForm::Anim_Count; ++i) EXPECT_TRUE(mixer->AnimExists(i)) << i;
+    EXPECT_EQ(mixer->GetLength(gmActorGruntForm::Anim_Idle), 2.0f);
+    EXPECT_EQ(mixer->GetLength(gmActorGruntForm::Anim_Die), 1.0f);
+
+    Soldier soldier(0x400, actor);
+    EXPECT_TRUE(mixer->IsPlaying(gmActorGruntForm::Anim_Idle));
+    EXPECT_EQ(actor.GetActiveCommand(), actor.GetIdleCommand());
+    anAnimationActor* body = actor.GetAnimationActor();
+    const anAnimationActorNodeData* head = body->GetNodeData(qorString("Head"));
+    ASSERT_NE(head, nullptr);
+    actor.Update(0.0f);
+    const float restZ = body->GetActorSpacePosition(head).z;
+    actor.Update(1.0f);  // the full breath
+    EXPECT_NEAR(mixer->GetTime(gmActorGruntForm::Anim_Idle), 1.0f, 1e-4f);
+    EXPECT_GT(body->GetActorSpacePosition(head).z, restZ + 0.04f);
+    actor.Update(1.0f);  // breathed out again
+    EXPECT_NEAR(body->GetActorSpacePosition(head).z, restZ, 1e-3f);
+  }
+  gmActorLightGrunt::StaticShutdown();
+}
+
+}  // namespace
