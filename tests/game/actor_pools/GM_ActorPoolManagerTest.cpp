@@ -132,6 +132,24 @@ TEST_F(ActorPoolManager, ThePlayersActorIsLentOnceUntilReleased) {
   EXPECT_EQ(Manager().GetPlayerActor(2), nullptr) << "no actor for a character the episode does not play";
 }
 
+TEST_F(ActorPoolManager, TheCompanionsActorIsLentOnceUntilReleased) {
+  gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(2);
+  Level({});
+  const unsigned short companion = gmMetaGame::GetEpisodeData()->GetHeliantData()->GetHeliantSidekick();
+  gmSidekickActor* sidekick = Manager().GetSidekickActor(companion);
+  ASSERT_NE(sidekick, nullptr);
+  EXPECT_EQ(sidekick->GetSidekickID(), companion);
+  EXPECT_EQ(Manager().GetSidekickActor(companion), nullptr);
+  Manager().ReleaseSidekickActor(sidekick);
+  Manager().ReleaseSidekickActor(nullptr);
+  EXPECT_EQ(Manager().GetSidekickActor(companion), sidekick);
+  Manager().Suspend();
+  EXPECT_EQ(Manager().GetSidekickActor(companion), nullptr) << "suspended: no robot actors";
+  EXPECT_EQ(Manager().GetPlayerActor(2), nullptr);
+  Manager().Resume();
+  EXPECT_NE(Manager().GetPlayerActor(2), nullptr);
+}
+
 TEST_F(ActorPoolManager, ASargePoolBringsItsSwordTrailEffectPool) {
   Level({"gmActorSarge"});
   gmEffectInstancePoolBase* trails = gmEffectInstancePoolManager::GetPool(0);
