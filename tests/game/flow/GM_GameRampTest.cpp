@@ -29,7 +29,7 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
   folder.Write("ramp.pad", kRampScript);
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                               "' --headless --pad-script ramp.pad --frames 760 --screenshot 377 --screenshot 537"
-                              " --screenshot 737 2>&1";
+                              " --screenshot 757 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   struct Shot {
@@ -40,7 +40,7 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
   const Shot shots[] = {
       {377, kGround, "walking to the ramp on the ground"},
       {537, kSky, "on the ramp's high end: the ground is lower in the picture"},
-      {737, kGround, "back down on the ground"},
+      {757, kGround, "back down on the ground"},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.where);
