@@ -43,6 +43,7 @@ int s_liveBlockCount = 0;
 int s_retiredBlockCount = 0;
 qorDeallocateCallback s_qorDeallocate = nullptr;
 bool s_deallocateInstalled = false;
+std::thread::id s_blockThread;
 
 BlockHead* HeadOf(void* block) {
   const auto raw = reinterpret_cast<std::uintptr_t>(block);
@@ -82,6 +83,12 @@ void* AllocateMemory(unsigned size) {
 
 void DeallocateMemory(void* pointer) {
   if (pointer == nullptr) return;
+  // Only the game thread builds in blocks; another thread's memory is never in one, and the list of blocks is
+  // the game thread's.
+  if (std::this_thread::get_id() != s_blockThread) {
+    s_qorDeallocate(pointer);
+    return;
+  }
   const char* p = static_cast<const char*>(pointer);
   for (BlockHead* head = s_liveBlocks; head != nullptr; head = head->next) {
     char* data = DataStart(head);
@@ -94,6 +101,7 @@ void DeallocateMemory(void* pointer) {
 
 void InstallDeallocate() {
   if (s_deallocateInstalled) return;
+  s_blockThread = std::this_thread::get_id();
   s_qorDeallocate = qorSetDeallocateCallback(DeallocateMemory);
   s_deallocateInstalled = true;
 }
