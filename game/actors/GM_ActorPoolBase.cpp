@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace gmActorPoolBaseImpl {
@@ -43,7 +44,7 @@ int s_liveBlockCount = 0;
 int s_retiredBlockCount = 0;
 qorDeallocateCallback s_qorDeallocate = nullptr;
 bool s_deallocateInstalled = false;
-std::thread::id s_blockThread;
+std::mutex s_blockListLock;
 
 BlockHead* HeadOf(void* block) {
   const auto raw = reinterpret_cast<std::uintptr_t>(block);
@@ -75,7 +76,10 @@ void* AllocateMemory(unsigned size) {
       static_cast<unsigned>(s_blockLength - s_offset) < rounded) {
     BlockOverflow(size);
   }
-  ++*s_subBlockCount;
+  {
+    std::lock_guard<std::mutex> lock(s_blockListLock);
+    ++*s_subBlockCount;
+  }
   void* result = s_basePtr + s_offset;
   s_offset += static_cast<int>(rounded);
   return result;
@@ -83,12 +87,9 @@ void* AllocateMemory(unsigned size) {
 
 void DeallocateMemory(void* pointer) {
   if (pointer == nullptr) return;
-  // Only the game thread builds in blocks; another thread's memory is never in one, and the list of blocks is
-  // the game thread's.
-  if (std::this_thread::get_id() != s_blockThread) {
-    s_qorDeallocate(pointer);
-    return;
-  }
+  // Any thread may free a piece of a block (a thread started while an actor was built frees its own start-up
+  // record); the list of blocks changes on the game thread only, under the same lock.
+  std::unique_lock<std::mutex> lock(s_blockListLock);
   const char* p = static_cast<const char*>(pointer);
   for (BlockHead* head = s_liveBlocks; head != nullptr; head = head->next) {
     char* data = DataStart(head);
@@ -96,12 +97,12 @@ void DeallocateMemory(void* pointer) {
     --head->subBlockCount;
     return;
   }
+  lock.unlock();
   s_qorDeallocate(pointer);
 }
 
 void InstallDeallocate() {
   if (s_deallocateInstalled) return;
-  s_blockThread = std::this_thread::get_id();
   s_qorDeallocate = qorSetDeallocateCallback(DeallocateMemory);
   s_deallocateInstalled = true;
 }
@@ -213,9 +214,12 @@ int gmActorPoolBase::BuildInBlock(int slot, int cost) {
   BlockHead* head = HeadOf(raw);
   head->subBlockCount = 0;
   head->length = length - static_cast<int>(reinterpret_cast<char*>(head) - raw) - 16;
-  head->next = s_liveBlocks;
-  s_liveBlocks = head;
-  ++s_liveBlockCount;
+  {
+    std::lock_guard<std::mutex> lock(s_blockListLock);
+    head->next = s_liveBlocks;
+    s_liveBlocks = head;
+    ++s_liveBlockCount;
+  }
   InstallDeallocate();
 
   s_basePtr = raw;
@@ -248,13 +252,16 @@ void gmActorPoolBase::DestroyActor(int slot) {
   item.state = gmPoolItem::c_free;
   if (item.block != nullptr) {
     BlockHead* head = HeadOf(item.block);
+    std::unique_lock<std::mutex> lock(s_blockListLock);
     if (head->subBlockCount == 0) {
       BlockHead** link = &s_liveBlocks;
       while (*link != nullptr && *link != head) link = &(*link)->next;
       if (*link == head) *link = head->next;
       --s_liveBlockCount;
+      lock.unlock();
       delete[] static_cast<char*>(item.block);
     } else {
+      lock.unlock();
       // Something outside the actor still holds memory in the block: freeing it would leave that pointer
       // dangling. The block stays (its pieces still drop its counter) and is reported once.
       ++s_retiredBlockCount;
