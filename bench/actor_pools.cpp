@@ -3,6 +3,11 @@
 // measured cost beside the 409,600-byte trial block and the pools' 1,048,576-byte budget. Linked with the
 // game's global operators, so that the pools' allocation hooks see every allocation as in the game.
 #include "animation/AN_AnimationManager.h"
+#include "files/PK_Directory.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_System.h"
+#include "platform/host/HOST_Options.h"
 #include "game/actors/GM_ActorLightGrunt.h"
 #include "game/actors/GM_ActorPoolBase.h"
 #include "game/actors/GM_ActorPoolManager.h"
@@ -13,14 +18,23 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "bench/BN_MedianRecorder.h"
 
 namespace {
 
+// The disc's grunt ("Anim/Grunt", made from data/Anim/Grunt.figure by the disc build) loaded as a level loads
+// it, so that the bodies measured are the grunt's whole model and mixer.
 struct Level {
   Level() {
+    gxSystem::StartupInternal();
+    gxSceneManager::SetDefaultOptimisations(0);
+    platform::host::SetDataRoot(ROBOTS_DISC_FILES);
+    pkDirectory::Instance().Reset();
     anAnimationManager::Startup(500, 50, 50);
+    grunt.reset(gxSceneManager::LoadSceneNode("Anim/Grunt", gxSceneFileFormat_Binary));
+    if (grunt == nullptr) std::printf("no \"Anim/Grunt\" in %s: the grunts have no model\n", ROBOTS_DISC_FILES);
     gmMetaGame::GetEpisodeData()->SetEpisode(0);
     gmAnimLevelData::Startup();
     gmAnimLevelData::ActorNames(0).push_back("gmActorLightGrunt");
@@ -30,8 +44,11 @@ struct Level {
   ~Level() {
     gmActorPoolManager::Shutdown();
     gmAnimLevelData::Shutdown();
+    grunt.reset();
     anAnimationManager::Shutdown();
+    gxSystem::Shutdown();
   }
+  std::unique_ptr<gxSceneNode> grunt;
   gmActorPoolBase* pool;
 };
 
@@ -51,18 +68,15 @@ void BM_BuildInBlock(benchmark::State& state) {
   pool->ReturnActorToPool(pool->GetItem(0).actor);
 }
 
+// A built actor that is not lent is lent again: the permanent one (the grunt costs more than 2,000 bytes, so
+// its returned dynamic actors are destroyed rather than kept).
 void BM_ReuseUnlent(benchmark::State& state) {
   gmActorPoolBase* pool = TheLevel().pool;
-  pool->GetActorFromPool();
-  gmActorBase* built = pool->GetActorFromPool();
-  pool->ReturnActorToPool(built);
   for (auto _ : state) {
     gmActorBase* actor = pool->GetActorFromPool();
     benchmark::DoNotOptimize(actor);
     pool->ReturnActorToPool(actor);
   }
-  pool->DeleteDynamicActor(built);
-  pool->ReturnActorToPool(pool->GetItem(0).actor);
 }
 
 void BM_HeapBuild(benchmark::State& state) {
