@@ -99,7 +99,6 @@ struct Data {
   std::uint32_t nextGenerationID = 1;
   // Made here (not handed over by the player manager): deleted at shutdown.
   bool ownsPlayer = false;
-  bool startedPools = false;
 };
 
 Data* g_data = nullptr;
@@ -201,10 +200,6 @@ void gmCreatureSystem::Startup() {
   for (int i = 0; i < c_spawnRecords; ++i) {
     d.records.push_back(std::make_unique<SpawnDetails>());
     d.freeSpawns.push_back(d.records.back().get());
-  }
-  if (!gmActorPoolManager::IsStarted()) {
-    gmActorPoolManager::Startup();
-    d.startedPools = true;
   }
   if (utGameConfig::IsStarted()) {
     const int cover = utGameConfig::GetIndexForLabel("creaturesAlwaysUseCover");
@@ -404,10 +399,8 @@ void gmCreatureSystem::Shutdown() {
   d.freeSpawns.clear();
   d.tableSize = 0;
   gmCreatureFactory::Shutdown();
-  const bool startedPools = d.startedPools;
   delete g_data;
   g_data = nullptr;
-  if (startedPools) gmActorPoolManager::Shutdown();
   gmCreatureDataManager::Shutdown();
 }
 
