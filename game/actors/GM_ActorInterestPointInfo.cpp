@@ -4,8 +4,9 @@
 #include "foundation/maths/UT_Prediction.h"
 #include "game/actors/GM_AimPredictionExclusionZoneManager.h"
 #include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_HeightMapResultHelper.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/actors/GM_ScriptRoutines.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameDifficultyData.h"
@@ -25,10 +26,13 @@ namespace gmActorInterestPointInfoImpl {
 
 const mlVector3D c_up(0.0f, 0.0f, 1.0f);
 
+// The ground under the point, probed from 10 above it straight down, scene and objects alike.
 gmActorInterestPointInfo::Ground CollisionSceneGround(const mlVector3D& point) {
+  gmHeightMapResultHelper result;
+  gmScriptRoutines::GetHeightAboveGround(point, &result, 10.0f, c_up, 0.0f, true, 0);
   gmActorInterestPointInfo::Ground ground;
-  if (const gmCollisionSceneManager* scene = gmCollisionSceneManager::GetInstance())
-    ground.found = scene->GetGroundHeightAtPoint(ground.height, point);
+  ground.found = result.found;
+  ground.height = result.groundHeight;
   return ground;
 }
 

@@ -19,7 +19,7 @@ class gmActorInterestPointInfo {
     float height = 0.0f;
     bool found = false;
   };
-  // How the ground under a led point is found; the default asks the level's collision scene.
+  // How the ground under a led point is found; the default probes the level's ground and objects from 10 above.
   using GroundQuery = Ground (*)(const mlVector3D& point);
   static void SetGroundQuery(GroundQuery query);
 
