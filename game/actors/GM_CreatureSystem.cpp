@@ -458,9 +458,11 @@ void gmCreatureSystem::UpdateCinema(float dt) {
   Data& d = *g_data;
   d.cinema.Update(c_loadBalance[5], dt, &gmCreatureBase::Update);
   for (gmCreatureAI* ai : std::vector<gmCreatureAI*>(d.activeAI.GetMembers())) {
-    auto* actor = dynamic_cast<gmActorEvenSimpler*>(ai->GetActor());
+    gmActorBase* body = ai->GetActor();
+    if (body == nullptr) continue;
+    if (!body->IsDead()) body->Update(dt);
+    auto* actor = dynamic_cast<gmActorEvenSimpler*>(body);
     if (actor == nullptr) continue;
-    if (!actor->IsDead()) actor->Update(dt);
     if (actor->GetGroundMode() == 1 && actor->GetHeightMapHelper() != nullptr)
       actor->GetHeightMapHelper()->NormaliseToGround();
     // A body thrown about as a rag doll keeps its mixer running through the scene.
