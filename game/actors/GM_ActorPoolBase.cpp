@@ -1,83 +1,380 @@
 #include "game/actors/GM_ActorPoolBase.h"
 
-#include "game/actors/GM_ActorBase.h"
-#include "game/actors/GM_ActorSuspended.h"
-
 #include "animation/AN_AnimationActor.h"
-#include "game/actors/GM_CreatureBase.h"
-#include "game/actors/GM_CreatureDataManager.h"
-#include "game/actors/GM_DamageDetails.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "foundation/support/QOR_FatalError.h"
+#include "foundation/support/QOR_MemoryManager.h"
+#include "foundation/util/UT_MemoryProfile.h"
+#include "game/actors/GM_ActorBase.h"
+#include "game/actors/GM_ActorPoolManager.h"
+#include "game/flow/GM_Game.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 
-namespace {
+namespace gmActorPoolBaseImpl {
 
-// The body the least pools lend: an empty animated model placed where the creature stands, alive while it
-// has health.
-class gmActorPooledBody : public gmActorBase {
- public:
-  gmActorPooledBody() { SetAnimationActor(new anAnimationActor()); }
-  bool IsDead() const override { return GetHealth() <= 0.0f; }
-  bool ValidTarget() const override { return IsInitialised() && !IsDead(); }
-  int GetTargetPositionCount() const override { return 1; }
-  bool GetTargetPosition(int index, mlVector3D& out) const override {
-    if (index != 0) return false;
-    out = GetPosition();
-    return true;
-  }
-  void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override {
-    gmActorBase::DoInitialise(position, orientation, creature);
-    if (creature->GetInitialData() == nullptr) {
-      SetHealth(static_cast<float>(gmCreatureDataManager::GetInteger(creature, DataElement_Health, 100)));
-      SetMaxHealth(GetHealth());
-    }
-    SetDead(false);
-    SetPosition(position);
-    SetOrientation(orientation);
-  }
-  void TakeDamage(const gmDamageDetails& damage) override {
-    gmActorBase::TakeDamage(damage);
-    if (GetHealth() > 0.0f) DecrementHealth(damage.amount);
-  }
-  void DoUninitialise() override {
-    SetDead(true);
-    SetHealth(0.0f);
-    gmActorBase::DoUninitialise();
-  }
+// The head of a private block, at its first 16-byte-aligned address: the count of live pieces, the block's
+// length, and the next live block.
+struct BlockHead {
+  std::int32_t subBlockCount;
+  std::int32_t length;
+  BlockHead* next;
 };
+static_assert(sizeof(BlockHead) == 16);
 
-}  // namespace
+constexpr unsigned c_poolsOutsideBlocks = qorMemoryPool_ScratchPad | qorMemoryPool_RealTime | qorMemoryPool_DmaTransfer;
 
-gmActorPoolBase::gmActorPoolBase(const std::string& name, int capacity, bool suspended)
-    : m_name(name), m_capacity(capacity), m_suspended(suspended) {}
+// The block being filled.
+char* s_basePtr = nullptr;
+int s_offset = 0;
+int s_blockLength = 0;
+std::int32_t* s_subBlockCount = nullptr;
+const gmActorPoolBase* s_fillingPool = nullptr;
+std::thread::id s_fillingThread;
+qorAllocateCallback s_qorAllocate = nullptr;
 
-gmActorPoolBase::~gmActorPoolBase() = default;
+// Every live block; while there is one the deallocation hook stays installed, so that a piece of a block freed
+// during play only drops its block's counter.
+BlockHead* s_liveBlocks = nullptr;
+int s_liveBlockCount = 0;
+int s_retiredBlockCount = 0;
+qorDeallocateCallback s_qorDeallocate = nullptr;
+bool s_deallocateInstalled = false;
+std::mutex s_blockListLock;
 
-gmActorBase* gmActorPoolBase::GetActor_AsBase() {
-  if (!m_free.empty()) {
-    gmActorBase* actor = m_free.back();
-    m_free.pop_back();
-    return actor;
-  }
-  if (static_cast<int>(m_actors.size()) >= m_capacity) return nullptr;
-  if (m_suspended)
-    m_actors.push_back(std::make_unique<gmActorSuspended>());
-  else
-    m_actors.push_back(std::make_unique<gmActorPooledBody>());
-  return m_actors.back().get();
+BlockHead* HeadOf(void* block) {
+  const auto raw = reinterpret_cast<std::uintptr_t>(block);
+  return reinterpret_cast<BlockHead*>((raw + 15) & ~static_cast<std::uintptr_t>(15));
 }
 
-void gmActorPoolBase::ReturnActor(gmActorBase* actor) {
-  if (actor == nullptr) return;
-  const bool ours = std::any_of(m_actors.begin(), m_actors.end(), [actor](const auto& a) { return a.get() == actor; });
-  if (!ours || std::find(m_free.begin(), m_free.end(), actor) != m_free.end()) return;
-  m_free.push_back(actor);
+char* DataStart(BlockHead* head) {
+  return reinterpret_cast<char*>(head) + sizeof(BlockHead);
+}
+
+void* AllocateMemory(unsigned size);
+
+[[noreturn]] void BlockOverflow(unsigned size) {
+  // Off the hooks first: the report must not be built in the block it reports on.
+  qorSetAllocateCallback(s_qorAllocate);
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "[gmActorPoolBase] pool \"%s\": a request of %u bytes does not fit in its block of %d bytes (%d used)\n",
+      s_fillingPool != nullptr ? s_fillingPool->GetName().c_str() : "?", size, s_blockLength, s_offset));
+  qorFatalErrorMinimal();
+}
+
+void* AllocateMemory(unsigned size) {
+  if (std::this_thread::get_id() != s_fillingThread ||
+      (static_cast<unsigned>(qorMemoryManager::GetAllocationPools()) & c_poolsOutsideBlocks) != 0) {
+    return s_qorAllocate(size);
+  }
+  const unsigned rounded = (size + 15u) & ~15u;
+  if (s_offset >= s_blockLength || rounded < size ||
+      static_cast<unsigned>(s_blockLength - s_offset) < rounded) {
+    BlockOverflow(size);
+  }
+  {
+    std::lock_guard<std::mutex> lock(s_blockListLock);
+    ++*s_subBlockCount;
+  }
+  void* result = s_basePtr + s_offset;
+  s_offset += static_cast<int>(rounded);
+  return result;
+}
+
+void DeallocateMemory(void* pointer) {
+  if (pointer == nullptr) return;
+  // Any thread may free a piece of a block (a thread started while an actor was built frees its own start-up
+  // record); the list of blocks changes on the game thread only, under the same lock.
+  std::unique_lock<std::mutex> lock(s_blockListLock);
+  const char* p = static_cast<const char*>(pointer);
+  for (BlockHead* head = s_liveBlocks; head != nullptr; head = head->next) {
+    char* data = DataStart(head);
+    if (p < data || p >= data + head->length) continue;
+    --head->subBlockCount;
+    return;
+  }
+  lock.unlock();
+  s_qorDeallocate(pointer);
+}
+
+void InstallDeallocate() {
+  if (s_deallocateInstalled) return;
+  s_qorDeallocate = qorSetDeallocateCallback(DeallocateMemory);
+  s_deallocateInstalled = true;
+}
+
+void RemoveDeallocateIfIdle() {
+  if (!s_deallocateInstalled || s_liveBlocks != nullptr) return;
+  // Only our own hook is taken off: one installed above it keeps ours as its previous.
+  qorDeallocateCallback current = qorSetDeallocateCallback(s_qorDeallocate);
+  if (current != DeallocateMemory) qorSetDeallocateCallback(current);
+  s_deallocateInstalled = false;
+}
+
+}  // namespace gmActorPoolBaseImpl
+
+using namespace gmActorPoolBaseImpl;
+
+gmActorPoolBase::gmActorPoolBase(const qorString& name) : m_name(name) {}
+
+gmActorPoolBase::~gmActorPoolBase() {
+  ReleaseAllActors();
+  delete[] m_items;
+  delete[] m_charged;
+}
+
+int gmActorPoolBase::GetLiveBlockCount() {
+  return s_liveBlockCount;
+}
+
+int gmActorPoolBase::GetRetiredBlockCount() {
+  return s_retiredBlockCount;
+}
+
+void gmActorPoolBase::MakePool(int size) {
+  ReleaseAllActors();
+  delete[] m_items;
+  delete[] m_charged;
+  m_items = nullptr;
+  m_charged = nullptr;
+  m_size = size > 0 ? size : 0;
+  if (m_permanentsSet)
+    m_permanentCount = m_permanentCount < m_size ? m_permanentCount : m_size;
+  else
+    m_permanentCount = m_size >= 2 ? 1 : m_size;
+  if (m_permanentCount < 0) m_permanentCount = 0;
+  if (m_size > 0) {
+    m_items = new gmPoolItem[static_cast<std::size_t>(m_size)];
+    m_charged = new int[static_cast<std::size_t>(m_size)]();
+    for (int i = 0; i < m_size; ++i) m_items[i].owner = this;
+  }
+  AllocatePermanentActors();
+}
+
+void gmActorPoolBase::AllocatePermanentActors() {
+  if (m_size <= 0) return;
+  const bool suspended = IsSuspendedPool();
+  const int savedDamageEvents = gmActorBase_MaxDamageEvents;
+  const int savedControllerArraySize = g_quillon_animationControllerArraySize;
+  if (suspended) {
+    gmActorBase_MaxDamageEvents = 0;
+    g_quillon_animationControllerArraySize = 1;
+  }
+
+  char profileName[160];
+  std::snprintf(profileName, sizeof profileName, "ActorPool_MemoryInstanceCost_First(%s)", m_name.c_str());
+  utMemoryProfile profile;
+  profile.BeginProfile(profileName);
+  if (m_items[0].actor == nullptr) {
+    const bool savedCompile = gmActorBase::s_compileStateBlocks;
+    gmActorBase::CompileStateBlocks(true);
+    m_items[0].actor = CreateActor();
+    m_items[0].actor->Startup();
+    gmActorBase::CompileStateBlocks(savedCompile);
+  }
+  m_items[0].state = gmPoolItem::c_free;
+  m_firstInstanceCost = static_cast<int>(profile.EndProfile(false) * 1048576.0f);
+
+  if (m_size >= 2 && m_items[1].actor == nullptr) {
+    m_instanceCost = -1;
+    const int reached = BuildInBlock(1, c_defaultBlockLength);
+    m_instanceCost = reached;
+    Charge(1, reached);
+    m_items[1].state = gmPoolItem::c_free;
+  }
+
+  if (m_permanentCount == 0) {
+    DestroyActor(0);
+    if (m_size >= 2) DestroyActor(1);
+  } else {
+    if (m_size >= 2) DestroyActor(1);
+    for (int i = 1; i < m_permanentCount; ++i) {
+      const int reached = BuildInBlock(i, m_instanceCost);
+      // Each block is the largest cost measured so far, so a later build never meets a smaller block.
+      if (reached > m_instanceCost) m_instanceCost = reached;
+      Charge(i, m_instanceCost);
+      m_items[i].state = gmPoolItem::c_free;
+    }
+  }
+
+  if (suspended) {
+    gmActorBase_MaxDamageEvents = savedDamageEvents;
+    g_quillon_animationControllerArraySize = savedControllerArraySize;
+  }
+}
+
+int gmActorPoolBase::BuildInBlock(int slot, int cost) {
+  if (cost < 0) cost = c_defaultBlockLength;
+  const int length = (cost + 15) & ~15;
+  char* raw = new char[static_cast<std::size_t>(length) + 16];
+  BlockHead* head = HeadOf(raw);
+  head->subBlockCount = 0;
+  head->length = length - static_cast<int>(reinterpret_cast<char*>(head) - raw) - 16;
+  {
+    std::lock_guard<std::mutex> lock(s_blockListLock);
+    head->next = s_liveBlocks;
+    s_liveBlocks = head;
+    ++s_liveBlockCount;
+  }
+  InstallDeallocate();
+
+  s_basePtr = raw;
+  s_offset = static_cast<int>(reinterpret_cast<char*>(head) - raw) + 16;
+  s_blockLength = length;
+  s_subBlockCount = &head->subBlockCount;
+  s_fillingPool = this;
+  s_fillingThread = std::this_thread::get_id();
+  s_qorAllocate = qorSetAllocateCallback(AllocateMemory);
+
+  m_items[slot].block = raw;
+  m_items[slot].actor = CreateActor();
+  m_items[slot].actor->Startup();
+  m_items[slot].state = gmPoolItem::c_lent;
+
+  qorSetAllocateCallback(s_qorAllocate);
+  const int reached = s_offset;
+  s_basePtr = nullptr;
+  s_subBlockCount = nullptr;
+  s_fillingPool = nullptr;
+  return reached;
+}
+
+void gmActorPoolBase::DestroyActor(int slot) {
+  gmPoolItem& item = m_items[slot];
+  if (item.actor == nullptr) return;
+  item.actor->Uninitialise();
+  delete item.actor;
+  item.actor = nullptr;
+  item.state = gmPoolItem::c_free;
+  if (item.block != nullptr) {
+    BlockHead* head = HeadOf(item.block);
+    std::unique_lock<std::mutex> lock(s_blockListLock);
+    if (head->subBlockCount == 0) {
+      BlockHead** link = &s_liveBlocks;
+      while (*link != nullptr && *link != head) link = &(*link)->next;
+      if (*link == head) *link = head->next;
+      --s_liveBlockCount;
+      lock.unlock();
+      delete[] static_cast<char*>(item.block);
+    } else {
+      lock.unlock();
+      // Something outside the actor still holds memory in the block: freeing it would leave that pointer
+      // dangling. The block stays (its pieces still drop its counter) and is reported once.
+      ++s_retiredBlockCount;
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "[gmActorPoolBase] pool \"%s\": %d pieces of a destroyed actor's block are still in use; the block is kept\n",
+          m_name.c_str(), static_cast<int>(head->subBlockCount)));
+    }
+    item.block = nullptr;
+    RemoveDeallocateIfIdle();
+  }
+  if (slot != 0) {
+    gmActorPoolManager::AdjustMemoryUsage(-m_charged[slot]);
+    m_charged[slot] = 0;
+  }
+}
+
+void gmActorPoolBase::Charge(int slot, int bytes) {
+  m_charged[slot] = bytes;
+  gmActorPoolManager::AdjustMemoryUsage(bytes);
+}
+
+int gmActorPoolBase::SlotOf(const gmActorBase* actor) const {
+  if (actor == nullptr) return -1;
+  for (int i = 0; i < m_size; ++i)
+    if (m_items[i].actor == actor) return i;
+  return -1;
+}
+
+gmActorBase* gmActorPoolBase::GetActorFromPool() {
+  for (int i = 0; i < m_permanentCount; ++i) {
+    if (m_items[i].actor != nullptr && m_items[i].state == gmPoolItem::c_free) {
+      m_items[i].state = gmPoolItem::c_lent;
+      return m_items[i].actor;
+    }
+  }
+  for (int i = m_permanentCount; i < m_size; ++i) {
+    if (m_items[i].actor != nullptr && m_items[i].state != gmPoolItem::c_lent) {
+      m_items[i].state = gmPoolItem::c_lent;
+      return m_items[i].actor;
+    }
+  }
+  if (!gmActorPoolManager::CanICreateNewActor(this)) return nullptr;
+  for (int i = m_permanentCount; i < m_size; ++i) {
+    if (m_items[i].actor != nullptr) continue;
+    const int reached = BuildInBlock(i, m_instanceCost);
+    if (reached > m_instanceCost) m_instanceCost = reached;
+    Charge(i, m_instanceCost);
+    return m_items[i].actor;
+  }
+  return nullptr;
+}
+
+void gmActorPoolBase::ReturnActorToPool(gmActorBase* actor) {
+  const int slot = SlotOf(actor);
+  if (slot < 0) return;
+  gmPoolItem& item = m_items[slot];
+  if (slot < m_permanentCount) {
+    item.state = gmPoolItem::c_free;
+  } else if (m_instanceCost >= c_keepBuiltBelowCost) {
+    DestroyActor(slot);
+  } else {
+    actor->Uninitialise();
+    const gmGame* game = gmGame::GetInstance();
+    const int frame = game != nullptr ? game->GetSimulationFrameCounter() : 0;
+    // 0 and -1 mean lent and empty: an actor returned in the first frame still counts as built and unlent.
+    item.state = frame >= 1 ? frame : 1;
+  }
+}
+
+int gmActorPoolBase::GetAvailableCount() const {
+  int built = 0;
+  int lent = 0;
+  for (int i = 0; i < m_size; ++i) {
+    if (m_items[i].actor == nullptr) continue;
+    ++built;
+    if (m_items[i].state == gmPoolItem::c_lent) ++lent;
+  }
+  return built - lent;
 }
 
 bool gmActorPoolBase::IsFull() const {
-  return m_free.empty() && static_cast<int>(m_actors.size()) >= m_capacity;
+  int lent = 0;
+  for (int i = 0; i < m_size; ++i)
+    if (m_items[i].actor != nullptr && m_items[i].state == gmPoolItem::c_lent) ++lent;
+  return lent == m_size;
 }
 
-int gmActorPoolBase::GetLentCount() const {
-  return static_cast<int>(m_actors.size() - m_free.size());
+bool gmActorPoolBase::HasEmptyDynamicSlot() const {
+  for (int i = m_permanentCount; i < m_size; ++i)
+    if (m_items[i].actor == nullptr) return true;
+  return false;
+}
+
+void gmActorPoolBase::BuildUnusedDynamicActorList(std::list<gmPoolItem*>& list) {
+  for (int i = m_permanentCount; i < m_size; ++i) {
+    gmPoolItem* item = &m_items[i];
+    if (item->actor == nullptr || item->state == gmPoolItem::c_lent) continue;
+    auto at = list.begin();
+    while (at != list.end() && (*at)->state <= item->state) ++at;
+    list.insert(at, item);
+  }
+}
+
+void gmActorPoolBase::DeleteDynamicActor(gmActorBase* actor) {
+  const int slot = SlotOf(actor);
+  if (slot < m_permanentCount) return;
+  DestroyActor(slot);
+}
+
+void gmActorPoolBase::ReleaseAllActors() {
+  for (int i = 0; i < m_size; ++i)
+    if (m_items[i].actor != nullptr) DestroyActor(i);
+}
+
+int gmActorPool_GetSize(const gmActorPoolBase* pool) {
+  return pool != nullptr ? pool->GetSize() : 0;
 }

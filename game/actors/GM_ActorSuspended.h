@@ -1,16 +1,14 @@
-// The placeholder a suspended AI creature holds instead of a body: it only keeps the creature's place.
+// The placeholder body of a suspended AI creature: a bare animation actor (no prototype, controllers or
+// animation) that only keeps the creature's place as a scene node under the non-rendering partition.
 #pragma once
-#include "animation/AN_AnimationActor.h"
 #include "game/actors/GM_ActorBase.h"
 
 class gmActorSuspended : public gmActorBase {
  public:
-  // An empty node that keeps the place.
-  gmActorSuspended() { SetAnimationActor(new anAnimationActor()); }
+  gmActorSuspended();
+  ~gmActorSuspended() override;
+
   bool IsSuspendedActor() const override { return true; }
-  void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override {
-    gmActorBase::DoInitialise(position, orientation, creature);
-    SetPosition(position);
-    SetOrientation(orientation);
-  }
+  void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
+  void DoUninitialise() override;
 };

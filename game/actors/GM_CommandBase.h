@@ -1,13 +1,15 @@
 // One command through which the AI moves and animates an actor's body (walk, turn, fire, die); an actor
 // holds a list of them and one is active at a time.
-// Stand-in: its state is set by its owner (a test's fixture) and its calls are counted; it moves nothing.
+// The base moves nothing: its state is set by its owner (a derived command or a test's fixture) and its calls
+// are counted.
 #pragma once
 
 class gmActorEvenSimpler;
 
 class gmCommandBase {
  public:
-  explicit gmCommandBase(gmActorEvenSimpler* actor) : m_actor(actor) {}
+  // Without an actor, starting the command does not make it anyone's active command.
+  explicit gmCommandBase(gmActorEvenSimpler* actor = nullptr) : m_actor(actor) {}
   virtual ~gmCommandBase() = default;
   gmCommandBase(const gmCommandBase&) = delete;
   gmCommandBase& operator=(const gmCommandBase&) = delete;

@@ -5,6 +5,7 @@
 #pragma once
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_KnowledgeModel.h"
+#include "game/actors/GM_StealthSuit.h"
 
 #include <array>
 #include <string>
@@ -58,6 +59,11 @@ class gmCreatureAI : public gmCreatureBase {
   gmActorPoolBase* GetActorPool() const override;
   gmKnowledgeModel* GetKnowledgeModel() { return &m_knowledgeModel; }
   const gmKnowledgeModel* GetKnowledgeModel() const { return &m_knowledgeModel; }
+  // Null for a creature without a stealth suit.
+  gmStealthSuit* GetStealthSuit() { return m_hasStealthSuit ? &m_stealthSuit : nullptr; }
+  void SetHasStealthSuit(bool has) { m_hasStealthSuit = has; }
+  void SetAlert(bool alert) { m_alert = alert; }
+  bool IsAlert() const { return m_alert; }
   const std::string& GetActorPoolName() const { return m_actorPoolName; }
 
   // How often each hook ran, and the time it was last given.
@@ -80,4 +86,7 @@ class gmCreatureAI : public gmCreatureBase {
   std::string m_actorPoolName;
   std::array<int, Hook_Count> m_hookCounts{};
   std::array<float, Hook_Count> m_hookTimes{};
+  gmStealthSuit m_stealthSuit;
+  bool m_hasStealthSuit = false;
+  bool m_alert = false;
 };

@@ -258,9 +258,9 @@ void gmCreatureBase::ReleaseActor() {
   gmActorBase* actor = m_actor;
   actor->Uninitialise();
   if (actor->IsSuspendedActor()) {
-    if (gmActorPoolBase* pool = gmActorPoolManager::GetSuspendedPool()) pool->ReturnActor(actor);
+    if (gmActorPoolBase* pool = gmActorPoolManager::GetSuspendedPool()) pool->ReturnActorToPool(actor);
   } else if (gmActorPoolBase* pool = GetActorPool()) {
-    pool->ReturnActor(actor);
+    pool->ReturnActorToPool(actor);
   }
   SetActor(nullptr);
 }

@@ -1,11 +1,15 @@
 #include "game/actors/GM_CreatureSystem.h"
 
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationController.h"
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_ActorBase.h"
+#include "game/actors/GM_ActorEvenSimpler.h"
+#include "game/actors/GM_AnimationMixer.h"
 #include "game/actors/GM_ActorPoolBase.h"
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/actors/GM_CommandNodeSystem.h"
@@ -21,6 +25,7 @@
 #include "game/actors/GM_CreatureSectorManager.h"
 #include "game/actors/GM_CreatureSystem_Testing.h"
 #include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/actors/GM_SidekickCreature.h"
 #include "game/actors/GM_SortCreatureList.h"
 #include "game/flow/GM_CallRecord.h"
@@ -45,6 +50,9 @@
 #include <vector>
 
 namespace gmCreatureSystemImpl {
+
+// The controller a body plays while it is a rag doll.
+constexpr const char* c_ragdollController = "ragdoll";
 
 // Whether the game's progress records the current episode as completed.
 bool EpisodeCompleted() {
@@ -99,7 +107,6 @@ struct Data {
   std::uint32_t nextGenerationID = 1;
   // Made here (not handed over by the player manager): deleted at shutdown.
   bool ownsPlayer = false;
-  bool startedPools = false;
 };
 
 Data* g_data = nullptr;
@@ -201,10 +208,6 @@ void gmCreatureSystem::Startup() {
   for (int i = 0; i < c_spawnRecords; ++i) {
     d.records.push_back(std::make_unique<SpawnDetails>());
     d.freeSpawns.push_back(d.records.back().get());
-  }
-  if (!gmActorPoolManager::IsStarted()) {
-    gmActorPoolManager::Startup();
-    d.startedPools = true;
   }
   if (utGameConfig::IsStarted()) {
     const int cover = utGameConfig::GetIndexForLabel("creaturesAlwaysUseCover");
@@ -404,10 +407,8 @@ void gmCreatureSystem::Shutdown() {
   d.freeSpawns.clear();
   d.tableSize = 0;
   gmCreatureFactory::Shutdown();
-  const bool startedPools = d.startedPools;
   delete g_data;
   g_data = nullptr;
-  if (startedPools) gmActorPoolManager::Shutdown();
   gmCreatureDataManager::Shutdown();
 }
 
@@ -457,8 +458,19 @@ void gmCreatureSystem::UpdateCinema(float dt) {
   Data& d = *g_data;
   d.cinema.Update(c_loadBalance[5], dt, &gmCreatureBase::Update);
   for (gmCreatureAI* ai : std::vector<gmCreatureAI*>(d.activeAI.GetMembers())) {
-    gmActorBase* actor = ai->GetActor();
-    if (actor != nullptr && !actor->IsDead()) actor->Update(dt);
+    gmActorBase* body = ai->GetActor();
+    if (body == nullptr) continue;
+    if (!body->IsDead()) body->Update(dt);
+    auto* actor = dynamic_cast<gmActorEvenSimpler*>(body);
+    if (actor == nullptr) continue;
+    if (actor->GetGroundMode() == 1 && actor->GetHeightMapHelper() != nullptr)
+      actor->GetHeightMapHelper()->NormaliseToGround();
+    // A body thrown about as a rag doll keeps its mixer running through the scene.
+    anAnimationActor* animation = actor->GetAnimationActor();
+    anAnimationController* ragdoll =
+        animation != nullptr ? animation->GetController(qorString(c_ragdollController)) : nullptr;
+    if (ragdoll != nullptr && ragdoll->IsPlaying() && actor->GetMixer() != nullptr)
+      actor->GetMixer()->UpdateAnimation(dt);
   }
   d.activeAI.Update(c_loadBalance[4], dt, &gmCreatureAI::CheckForDeath);
 }

@@ -229,6 +229,7 @@ void gmAnimationManager::Suspend() {
   if (s_data == nullptr) return;
   // The actor pools give back what they lend: the players' actors go before their prototypes do.
   gmCallRecord::Note("gmActorPoolManager::Suspend");
+  if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Suspend();
   for (int player = 0; player < gmPlayerManager::c_maxPlayers; ++player) {
     if (gmMorphonCreature* creature = gmPlayerManager::GetPlayer(player)) creature->SuspendActor();
   }
@@ -248,6 +249,7 @@ void gmAnimationManager::Resume() {
   LoadPlayerAnimationFiles();
   LoadCommonFiles(s_data->levelAnimationNodes);
   gmCallRecord::Note("gmActorPoolManager::Resume");
+  if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Resume();
   for (int player = 0; player < gmPlayerManager::c_maxPlayers; ++player) {
     if (gmMorphonCreature* creature = gmPlayerManager::GetPlayer(player)) creature->ResumeActor();
   }

@@ -42,6 +42,8 @@ class WalkerScene : public SceneClassWriter {
   bool WriteClassData(ts::SerialiserWriter& w, const SceneDescriptionNode& node, int depth) override {
     if (node.className == "anAnimationPrototype") {
       WritePrototype(w, node, depth);
+    } else if (node.className == "anAnimationSourceSet" && node.name == "AnimSourceSet_Grunt") {
+      WriteGruntMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name == "BirdMoves") {
       WriteBirdMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name == "WalkerRules") {
@@ -140,6 +142,70 @@ class WalkerScene : public SceneClassWriter {
     WriteWave(streams);
     WriteDuck(streams);
     w.EndBlock();
+  }
+
+  // The grunt's set (data/Anim/Grunt.figure, the walker's skeleton without its torch and rules):
+  //   IDLE  a 2 s breathing loop: the chest swells and rises, the arms lift a little with each breath
+  //   WALK  the walker's 1 s walk, without its footsteps, material and torch
+  //   DIE   a 1 s fall that holds: the body tips over backwards and sinks to the ground
+  static void WriteGruntMoves(ts::SerialiserWriter& w, int depth) {
+    Line(w, depth, "Version\t").Int(1).NewLine();
+    Line(w, depth, "sourceCount\t").Int(3).NewLine();
+    w.BeginBlock("StreamArray");
+    ts::AnimationStreamWriter streams(w, depth + 1);
+    WriteGruntIdle(streams);
+    WriteGruntWalk(streams);
+    WriteGruntDie(streams);
+    w.EndBlock();
+  }
+
+  static void WriteGruntIdle(ts::AnimationStreamWriter& s) {
+    s.BeginStream("anAnimationStream", "IDLE", 4, 4, 4, 2, 1.0f);
+    std::vector<float> times, swell;
+    std::vector<mlVector3D> rise;
+    std::vector<ts::RotationKey> leftArm, rightArm;
+    for (int i = 0; i <= 2 * kKeysPerSecond; ++i) {
+      const float t = static_cast<float>(i) / kKeysPerSecond;
+      const float breath = 0.5f - 0.5f * std::cos(3.14159265f * t);  // 0 at rest, 1 at the full breath (1 s)
+      times.push_back(t);
+      swell.push_back(1.0f + 0.15f * breath);
+      rise.push_back(mlVector3D(0.0f, 0.0f, 0.05f * breath));
+      leftArm.push_back(Roll(t, 12.0f * breath));
+      rightArm.push_back(Roll(t, -12.0f * breath));
+    }
+    s.Scale("Spine", times, swell);
+    s.Translation("Spine", "Linear", times, rise);
+    s.Rotation("LeftUpperArm", "Cubic", leftArm);
+    s.Rotation("RightUpperArm", "Cubic", rightArm);
+    s.EndStream();
+  }
+
+  static void WriteGruntWalk(ts::AnimationStreamWriter& s) {
+    s.BeginStream("anAnimationStream", "WALK", 7, 4, 4, 2, 1.0f);
+    s.Rotation("LeftThigh", "Cubic", Swing(30.0f, 0.0f, false));
+    s.Rotation("LeftShin", "Cubic", Swing(40.0f, 0.5f, true));
+    s.Rotation("RightThigh", "Cubic", Swing(30.0f, 0.5f, false));
+    s.Rotation("RightShin", "Cubic", Swing(40.0f, 0.0f, true));
+    s.Rotation("LeftUpperArm", "Cubic", Swing(20.0f, 0.5f, false));
+    s.Rotation("RightUpperArm", "Cubic", Swing(20.0f, 0.0f, false));
+    std::vector<float> times;
+    std::vector<mlVector3D> bob;
+    for (int i = 0; i <= kKeysPerSecond; ++i) {
+      const float t = static_cast<float>(i) / kKeysPerSecond;
+      times.push_back(t);
+      bob.push_back(mlVector3D(0.0f, 0.0f, 0.03f * std::cos(4.0f * 3.14159265f * t)));
+    }
+    s.Translation("Hips", "Linear", times, bob);
+    s.EndStream();
+  }
+
+  static void WriteGruntDie(ts::AnimationStreamWriter& s) {
+    // Holding the last frame (playback type 1).
+    s.BeginStream("anAnimationStream", "DIE", 2, 4, 4, 1, 1.0f);
+    s.Rotation("Hips", "Linear", {Pitch(0.0f, 0.0f), Pitch(0.6f, -60.0f), Pitch(1.0f, -90.0f)});
+    s.Translation("Hips", "Linear", {0.0f, 0.6f, 1.0f},
+                  {mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, -0.4f), mlVector3D(0.0f, 0.0f, -0.8f)});
+    s.EndStream();
   }
 
   static void WriteRules(ts::SerialiserWriter& w, int depth) {

@@ -286,4 +286,44 @@ TEST_F(CommandActor, AMissingCommandStopsTheProgramNamingIt) {
               "\\[gmActorBase\\] Command Type Transform is not implemented by gmCreatureBase \\*\\.");
 }
 
+// Hands a creature a body, as the pools do.
+class BodyGiver : public gmCreatureBase {
+ public:
+  static void Give(gmCreatureBase* creature, gmActorBase* actor) { (creature->*(&BodyGiver::SetActor))(actor); }
+};
+
+TEST_F(CommandActor, InCinemaModeTheActorUpdatesOnlyWhileAliveAndSnapsToTheGroundInGroundModeOne) {
+  tsLevelCollision::LevelCollision level(tsLevelCollision::Floor(), {"Floor"});
+  gmCreatureAI* grunt = Grunt();
+  gmCreatureSystem::SpawnCreatureForced(grunt, nullptr, true);
+  grunt->Resume();
+  ASSERT_EQ(grunt->GetStatus(), gmCreatureBase::Status_Active);
+  gmActorBase* pooled = grunt->GetActor();
+  TestActor& a = Make(0, -1, -1, -1);
+  a.Initialise(mlVector3D(1, 2, 3), mlQuaternionIdentity, grunt);
+  auto* command = new gmCommandBase(&a);
+  a.AddCommand(command);
+  command->StartCommand();
+  BodyGiver::Give(grunt, &a);
+  gmCreatureSystem::SetCinemaMode(true);
+  gmCreatureSystem::SetCinemaModeUpdateMask(0);
+
+  a.SetGroundMode(0);
+  gmCreatureSystem::Update(0.1f);
+  EXPECT_EQ(command->GetUpdateCount(), 1);
+  EXPECT_FLOAT_EQ(a.GetPosition().z, 3.0f) << "ground mode 0 leaves the body in the air";
+  a.SetGroundMode(1);
+  gmCreatureSystem::Update(0.1f);
+  EXPECT_EQ(command->GetUpdateCount(), 2);
+  EXPECT_LT(a.GetPosition().z, 3.0f) << "ground mode 1 snaps it down";
+  a.SetHealth(0.0f);
+  a.SetDead(true);
+  gmCreatureSystem::Update(0.1f);
+  EXPECT_EQ(command->GetUpdateCount(), 2) << "a dead body is not updated";
+
+  gmCreatureSystem::SetCinemaMode(false);
+  BodyGiver::Give(grunt, pooled);
+  a.Uninitialise();
+}
+
 }  // namespace commandActorTest

@@ -24,6 +24,14 @@
 
 namespace {
 
+// Slots of the pool whose actor is lent.
+int LentCount(const gmActorPoolBase* pool) {
+  int lent = 0;
+  for (int i = 0; i < pool->GetSize(); ++i)
+    if (pool->GetItem(i).actor != nullptr && pool->GetItem(i).state == gmPoolItem::c_lent) ++lent;
+  return lent;
+}
+
 using tsCreatureLife::CreatureLife;
 
 // A creature that keeps the messages it gets.
@@ -160,18 +168,18 @@ TEST_F(CreatureBase, LifeCycleLendsAPlaceholderWhileSuspendedAndABodyWhileActive
   EXPECT_EQ(grunt.GetStatus(), gmCreatureBase::Status_Suspended);
   ASSERT_NE(grunt.GetActor(), nullptr);
   EXPECT_TRUE(grunt.GetActor()->IsSuspendedActor());
-  EXPECT_EQ(placeholders->GetLentCount(), 1);
+  EXPECT_EQ(LentCount(placeholders), 1);
 
   grunt.Resume();
   EXPECT_EQ(grunt.GetStatus(), gmCreatureBase::Status_Active);
   ASSERT_NE(grunt.GetActor(), nullptr);
   EXPECT_FALSE(grunt.GetActor()->IsSuspendedActor());
-  EXPECT_EQ(placeholders->GetLentCount(), 0);
-  EXPECT_EQ(bodies->GetLentCount(), 1);
+  EXPECT_EQ(LentCount(placeholders), 0);
+  EXPECT_EQ(LentCount(bodies), 1);
   grunt.GetActor()->SetPosition(mlVector3D(4, 5, 6));
 
   grunt.Suspend();
-  EXPECT_EQ(bodies->GetLentCount(), 0);
+  EXPECT_EQ(LentCount(bodies), 0);
   ASSERT_NE(grunt.GetActor(), nullptr);
   EXPECT_TRUE(grunt.GetActor()->IsSuspendedActor());
   EXPECT_EQ(grunt.GetPosition().x, 4.0f) << "the placeholder keeps the body's place";
@@ -179,7 +187,7 @@ TEST_F(CreatureBase, LifeCycleLendsAPlaceholderWhileSuspendedAndABodyWhileActive
   grunt.Kill(false);
   EXPECT_EQ(grunt.GetStatus(), gmCreatureBase::Status_Dead);
   EXPECT_EQ(grunt.GetActor(), nullptr);
-  EXPECT_EQ(placeholders->GetLentCount(), 0);
+  EXPECT_EQ(LentCount(placeholders), 0);
   ASSERT_EQ(parent.messages.size(), 1u);
   EXPECT_EQ(parent.messages[0].type, gmCreatureMessage::Type_ChildDied);
   EXPECT_EQ(parent.messages[0].sender, &grunt);

@@ -117,6 +117,8 @@ class CreatureLife : public ::testing::Test {
     dbDictionaryManager::Startup(true);
     gmEventSystem::Startup();
     gmActorPoolManager::Startup();
+    // The tests' levels list no actor classes: the light grunts get a pool of their own.
+    gmActorPoolManager::SetPoolCapacity("gmActorLightGrunt", 12);
     // The sample meta game: episode 0, whose level lies in "Levels/Sample/".
     ts::WriteSampleMetaGame(m_root);
     gmMetaGame::Startup();

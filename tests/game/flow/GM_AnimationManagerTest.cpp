@@ -10,6 +10,10 @@
 #include "animation/AN_AnimationManager.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "files/data/DB_DictionaryManager.h"
+#include "game/actors/GM_ActorPoolBase.h"
+#include "game/actors/GM_ActorPoolManager.h"
+#include "game/actors/GM_ActorPoolBase.h"
+#include "game/actors/GM_ActorPoolManager.h"
 #include "game/flow/GM_AnimLevelData.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -302,10 +306,13 @@ class AnimationManagerLevel : public ::testing::Test {
   }
 
   // The level's "AnimConfig" naming `files` for the level as it stands.
-  void WriteLevelFiles(const std::vector<std::string>& files) const {
+  void WriteLevelFiles(const std::vector<std::string>& files, const std::vector<std::string>& actors = {}) const {
     std::string list;
     for (const std::string& file : files) list += "\t\t\t" + file + "\n";
-    const std::string sets = "\t\t~ZipNames\n\t\t{\n" + list + "\t\t}\n\t\t~ActorPool\n\t\t{\n\t\t}\n";
+    std::string actorList;
+    for (const std::string& actor : actors) actorList += "\t\t\t" + actor + "\n";
+    const std::string sets =
+        "\t\t~ZipNames\n\t\t{\n" + list + "\t\t}\n\t\t~ActorPool\n\t\t{\n" + actorList + "\t\t}\n";
     root.Write(directory + "AnimConfig.gtxt", "~AnimConfig\n{\n\t3\n\t~Level_Not_Complete\n\t{\n" + sets +
                                                   "\t}\n\t~Level_Complete\n\t{\n" + sets + "\t}\n}\n");
   }
@@ -386,6 +393,38 @@ TEST_F(AnimationManagerLevel, SuspendLetsTheFilesGoAndResumeBringsThemBackAsCrea
       {"animation/devouraxHead", gmManagedNodeType_Creature},
   };
   EXPECT_EQ(Cached(), expected);
+}
+
+TEST_F(AnimationManagerLevel, ItMakesTheLevelsActorPoolsRebuildsThemAfterASuspendAndDestroysThemAtShutdown) {
+  WriteLevelFiles({"Culvrin.gtxt"}, {"gmActorLightGrunt"});
+  WriteScene("animation/Culvrin.gtxt");
+  ASSERT_FALSE(gmActorPoolManager::IsStarted());
+  gmAnimationManager::Startup(nullptr);
+  ASSERT_TRUE(gmActorPoolManager::IsStarted());
+  gmActorPoolBase* pool = gmActorPoolManager::GetPool("gmActorLightGrunt");
+  ASSERT_NE(pool, nullptr) << "the level's actor list names the pools";
+  ASSERT_GT(pool->GetSize(), 0);
+  EXPECT_NE(pool->GetItem(0).actor, nullptr) << "the permanent grunt is built at start-up";
+  EXPECT_NE(gmActorPoolManager::GetSuspendedPool(), nullptr);
+
+  gmAnimationManager::Suspend();
+  EXPECT_EQ(pool->GetItem(0).actor, nullptr) << "the actors go with their models";
+  gmAnimationManager::Resume();
+  EXPECT_NE(pool->GetItem(0).actor, nullptr) << "built again over the reloaded models";
+
+  gmAnimationManager::Shutdown();
+  EXPECT_FALSE(gmActorPoolManager::IsStarted());
+}
+
+TEST_F(AnimationManagerLevel, ItLeavesAPoolManagerItDidNotMake) {
+  WriteLevelFiles({});
+  gmActorPoolManager::Startup();
+  gmActorPoolManager* pools = gmActorPoolManager::GetInstance();
+  gmAnimationManager::Startup(nullptr);
+  EXPECT_EQ(gmActorPoolManager::GetInstance(), pools);
+  gmAnimationManager::Shutdown();
+  EXPECT_EQ(gmActorPoolManager::GetInstance(), pools);
+  gmActorPoolManager::Shutdown();
 }
 
 TEST_F(AnimationManagerLevel, ActionsReachEveryControllerButPausedOnesExceptPauseAndPlay) {

@@ -1,0 +1,23 @@
+#include "game/actors/GM_ActorBossGaleth.h"
+
+#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/flow/GM_CallRecord.h"
+
+gmActorTypeStaticData* gmActorBossGaleth::s_staticData = nullptr;
+
+void gmActorBossGaleth::StaticStartup() {
+  if (s_staticData == nullptr) s_staticData = MakeStaticData("gmActorBossGaleth");
+}
+
+void gmActorBossGaleth::StaticShutdown() {
+  delete s_staticData;
+  s_staticData = nullptr;
+}
+
+void gmActorBossGaleth::StartTransformToVehicle(bool) {
+  gmCallRecord::Note("gmActorBossGaleth::StartTransformToVehicle");
+}
+
+void gmActorBossGaleth::StartTransformToRobot(bool) {
+  gmCallRecord::Note("gmActorBossGaleth::StartTransformToRobot");
+}

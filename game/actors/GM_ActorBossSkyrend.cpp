@@ -1,0 +1,23 @@
+#include "game/actors/GM_ActorBossSkyrend.h"
+
+#include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/flow/GM_CallRecord.h"
+
+gmActorTypeStaticData* gmActorBossSkyrend::s_staticData = nullptr;
+
+void gmActorBossSkyrend::StaticStartup() {
+  if (s_staticData == nullptr) s_staticData = MakeStaticData("gmActorBossSkyrend");
+}
+
+void gmActorBossSkyrend::StaticShutdown() {
+  delete s_staticData;
+  s_staticData = nullptr;
+}
+
+void gmActorBossSkyrend::StartTransformToVehicle(bool) {
+  gmCallRecord::Note("gmActorBossSkyrend::StartTransformToVehicle");
+}
+
+void gmActorBossSkyrend::StartTransformToRobot(bool) {
+  gmCallRecord::Note("gmActorBossSkyrend::StartTransformToRobot");
+}

@@ -1,0 +1,19 @@
+// The command of an actor standing idle: it starts the mixer's "IDLE" animation (index 0 of the actor's
+// table) and keeps it playing until stopped.
+#pragma once
+#include "game/actors/GM_CommandBase.h"
+
+class gmAnimationMixer;
+
+class gmActorIdleCommand : public gmCommandBase {
+ public:
+  static constexpr int c_idleIndex = 0;
+
+  explicit gmActorIdleCommand(gmAnimationMixer* mixer) : m_mixer(mixer) {}
+
+  void StartCommand() override;
+  void SnapStop() override;
+
+ private:
+  gmAnimationMixer* m_mixer;
+};

@@ -1,0 +1,14 @@
+#include "game/actors/GM_ActorJetSniper.h"
+
+#include "game/actors/GM_ActorTypeStaticData.h"
+
+gmActorTypeStaticData* gmActorJetSniper::s_staticData = nullptr;
+
+void gmActorJetSniper::StaticStartup() {
+  if (s_staticData == nullptr) s_staticData = MakeStaticData("gmActorJetSniper");
+}
+
+void gmActorJetSniper::StaticShutdown() {
+  delete s_staticData;
+  s_staticData = nullptr;
+}

@@ -1,0 +1,16 @@
+// The actor of the manned turret (also the plain turret's). Least form: the grunt's body, its own shared data.
+#pragma once
+#include "game/actors/GM_ActorGruntForm.h"
+
+class gmActorTurretManned : public gmActorGruntForm {
+ public:
+  gmActorTurretManned() : gmActorGruntForm(s_staticData) {}
+
+  // Builds the type's shared data and prototype animation actor; shutdown frees them.
+  static void StaticStartup();
+  static void StaticShutdown();
+  static const gmActorTypeStaticData* GetStaticDataOfType() { return s_staticData; }
+
+ private:
+  static gmActorTypeStaticData* s_staticData;
+};

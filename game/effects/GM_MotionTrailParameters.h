@@ -1,0 +1,4 @@
+// The parameters of a motion-trail effect instance (sword and slap trails). Least form: none yet.
+#pragma once
+
+struct gmMotionTrailParameters {};

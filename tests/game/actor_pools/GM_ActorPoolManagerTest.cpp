@@ -1,0 +1,195 @@
+#include "game/actors/GM_ActorPoolManager.h"
+
+#include "animation/AN_AnimationManager.h"
+
+#include "game/actors/GM_ActorLightGrunt.h"
+#include "game/actors/GM_ActorPool.h"
+#include "game/actors/GM_ActorPoolBase.h"
+#include "game/actors/GM_ActorSuspended.h"
+#include "game/actors/GM_MorphonActor.h"
+#include "game/actors/GM_SidekickActor.h"
+#include "game/effects/GM_DataDrivenEffectArchive.h"
+#include "game/effects/GM_EffectInstancePoolBase.h"
+#include "game/effects/GM_EffectInstancePoolManager.h"
+#include "game/flow/GM_AnimLevelData.h"
+#include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ActorPoolManager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // As in the game: the animation library is up, its actor list reserved, before the pools build.
+    anAnimationManager::Startup(500, 50, 50);
+    m_episode = gmMetaGame::GetEpisodeData()->GetEpisode();
+    gmMetaGame::GetEpisodeData()->SetEpisode(0);
+  }
+  void TearDown() override {
+    gmMetaGame::GetEpisodeData()->SetEpisode(m_episode);
+    gmActorPoolManager::Shutdown();
+    if (gmAnimLevelData::IsStarted()) gmAnimLevelData::Shutdown();
+    gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
+    gmDataDrivenEffectArchive::Shutdown();
+    gmCallRecord::SetRecord(nullptr);
+    anAnimationManager::Shutdown();
+  }
+  // A level whose animation data lists these actor classes.
+  static void Level(const std::vector<std::string>& actors) {
+    gmAnimLevelData::Startup();
+    for (const std::string& name : actors) gmAnimLevelData::ActorNames(0).push_back(name);
+    gmActorPoolManager::Startup();
+  }
+  static gmActorPoolManager& Manager() { return *gmActorPoolManager::GetInstance(); }
+
+  int m_episode = 0;
+  std::vector<std::string> m_record;
+};
+
+TEST_F(ActorPoolManager, AliasesShareTheirClasssPoolAndTheSuspendedPoolIsAlwaysThere) {
+  Level({"gmActorGrenadeGrunt", "gmActorMediumGrunt"});
+  EXPECT_EQ(Manager().GetPoolCount(), 2) << "the medium grunts' pool and the placeholders'";
+  gmActorPoolBase* medium = gmActorPoolManager::GetPool("gmActorMediumGrunt");
+  ASSERT_NE(medium, nullptr);
+  EXPECT_EQ(medium->GetSize(), 20);
+  EXPECT_EQ(gmActorPoolManager::GetPool("gmActorGrenadeGrunt"), medium);
+  EXPECT_EQ(Manager().GetPoolOfTypeBit(11), medium);
+  ASSERT_NE(gmActorPoolManager::GetSuspendedPool(), nullptr);
+  EXPECT_EQ(gmActorPoolManager::GetSuspendedPool()->GetSize(), 0);
+  EXPECT_EQ(gmActorPoolManager::GetPool("gmActorLightGrunt"), nullptr);
+}
+
+TEST_F(ActorPoolManager, ActorCountsSumThePoolsOfTheMasksTypes) {
+  Level({"gmActorLightGrunt", "gmActorMediumGrunt", "gmActorTurret", "gmActorBossHullox"});
+  EXPECT_EQ(Manager().GetNumberOfActors(0x400 | 0x800), 50);
+  EXPECT_EQ(Manager().GetNumberOfActors(0x100000000ull), 10) << "the turret's bit is above 32";
+  EXPECT_EQ(Manager().GetNumberOfActors(0x80000000ull), 1);
+  EXPECT_EQ(Manager().GetNumberOfActors(0x1000), 0);
+}
+
+TEST_F(ActorPoolManager, TheSuspendedPoolHasATenthSpareBuiltOnDemand) {
+  Level({});
+  gmActorPoolManager::CreateSuspended(20);
+  gmActorPoolBase* pool = gmActorPoolManager::GetSuspendedPool();
+  EXPECT_EQ(pool->GetSize(), 22);
+  EXPECT_EQ(pool->GetPermanentCount(), 20);
+  EXPECT_EQ(pool->GetAvailableCount(), 20);
+  EXPECT_TRUE(pool->GetItem(0).actor->IsSuspendedActor());
+  gmActorPoolManager::CreateSuspended(0);
+  EXPECT_EQ(pool->GetSize(), 0);
+  EXPECT_EQ(pool->GetAvailableCount(), 0);
+}
+
+TEST_F(ActorPoolManager, ABudgetSpentWithNothingUnusedRefusesAndDestroysNothing) {
+  Level({"gmActorLightGrunt", "gmActorMediumGrunt"});
+  gmActorPoolBase* light = gmActorPoolManager::GetPool("gmActorLightGrunt");
+  gmActorPoolBase* medium = gmActorPoolManager::GetPool("gmActorMediumGrunt");
+  ASSERT_GT(light->GetInstanceCost(), 0);
+  ASSERT_EQ(light->GetInstanceCost(), medium->GetInstanceCost()) << "both are the grunt's body";
+  medium->GetActorFromPool();  // its permanent actor
+  EXPECT_TRUE(gmActorPoolManager::CanICreateNewActor(medium));
+  gmActorPoolManager::AdjustMemoryUsage(Manager().GetMemoryBudget() - Manager().GetMemoryInUse());
+  EXPECT_FALSE(gmActorPoolManager::CanICreateNewActor(medium));
+  EXPECT_EQ(medium->GetActorFromPool(), nullptr);
+  EXPECT_FALSE(gmActorPoolManager::CanICreateNewActor(nullptr));
+}
+
+TEST_F(ActorPoolManager, OtherPoolsOldestUnusedActorsGoFirstUntilThereIsRoom) {
+  Level({"gmActorLightGrunt", "gmActorMediumGrunt"});
+  gmActorPoolBase* light = gmActorPoolManager::GetPool("gmActorLightGrunt");
+  gmActorPoolBase* medium = gmActorPoolManager::GetPool("gmActorMediumGrunt");
+  std::vector<gmActorBase*> lent;
+  for (int i = 0; i < 4; ++i) lent.push_back(light->GetActorFromPool());
+  for (int i = 1; i < 4; ++i) light->ReturnActorToPool(lent[static_cast<std::size_t>(i)]);
+  ASSERT_EQ(light->GetAvailableCount(), 3);
+  medium->GetActorFromPool();
+  // Exactly no room: the two pools' actors cost the same, so two must go to leave some.
+  gmActorPoolManager::AdjustMemoryUsage(Manager().GetMemoryBudget() - Manager().GetMemoryInUse());
+  EXPECT_TRUE(gmActorPoolManager::CanICreateNewActor(medium));
+  EXPECT_EQ(light->GetAvailableCount(), 1);
+  EXPECT_EQ(light->GetItem(1).actor, nullptr);
+  EXPECT_EQ(light->GetItem(2).actor, nullptr);
+  EXPECT_EQ(light->GetItem(3).actor, lent[3]);
+  EXPECT_NE(medium->GetActorFromPool(), nullptr);
+}
+
+TEST_F(ActorPoolManager, ThePlayersActorIsLentOnceUntilReleased) {
+  gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(1);
+  Level({});
+  gmMorphonActor* robot = Manager().GetPlayerActor(1);
+  ASSERT_NE(robot, nullptr);
+  EXPECT_EQ(robot->GetHeliantID(), 1);
+  EXPECT_EQ(Manager().GetPlayerActor(1), nullptr);
+  Manager().ReleasePlayerActor(robot);
+  EXPECT_EQ(Manager().GetPlayerActor(1), robot);
+  EXPECT_EQ(Manager().GetPlayerActor(2), nullptr) << "no actor for a character the episode does not play";
+}
+
+TEST_F(ActorPoolManager, TheCompanionsActorIsLentOnceUntilReleased) {
+  gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(2);
+  Level({});
+  const unsigned short companion = gmMetaGame::GetEpisodeData()->GetHeliantData()->GetHeliantSidekick();
+  gmSidekickActor* sidekick = Manager().GetSidekickActor(companion);
+  ASSERT_NE(sidekick, nullptr);
+  EXPECT_EQ(sidekick->GetSidekickID(), companion);
+  EXPECT_EQ(Manager().GetSidekickActor(companion), nullptr);
+  Manager().ReleaseSidekickActor(sidekick);
+  Manager().ReleaseSidekickActor(nullptr);
+  EXPECT_EQ(Manager().GetSidekickActor(companion), sidekick);
+  Manager().Suspend();
+  EXPECT_EQ(Manager().GetSidekickActor(companion), nullptr) << "suspended: no robot actors";
+  EXPECT_EQ(Manager().GetPlayerActor(2), nullptr);
+  Manager().Resume();
+  EXPECT_NE(Manager().GetPlayerActor(2), nullptr);
+}
+
+TEST_F(ActorPoolManager, ASargePoolBringsItsSwordTrailEffectPool) {
+  Level({"gmActorSarge"});
+  gmEffectInstancePoolBase* trails = gmEffectInstancePoolManager::GetPool(0);
+  ASSERT_NE(trails, nullptr);
+  EXPECT_EQ(trails->GetCount(), 3);
+  EXPECT_EQ(trails->GetEffect()->name, "SargeSwordMotionTrail");
+  EXPECT_EQ(gmEffectInstancePoolManager::GetPool(1), nullptr);
+  gmActorPoolManager::Shutdown();
+  EXPECT_EQ(gmEffectInstancePoolManager::GetPool(0), nullptr);
+}
+
+TEST_F(ActorPoolManager, NamesWithoutAPoolAreFatal) {
+  for (const char* name : {"gmActorArcwhip", "gmActorNobody"}) {
+    EXPECT_EXIT(Level({"gmActorLightGrunt", name}), ::testing::ExitedWithCode(1),
+                "actor \"" + std::string(name) + "\" has no actor pool")
+        << name;
+  }
+}
+
+TEST_F(ActorPoolManager, SuspendEmptiesThePoolsAndResumeRebuildsTheirPermanents) {
+  gmCallRecord::SetRecord(&m_record);
+  Level({"gmActorLightGrunt"});
+  gmActorPoolManager::CreateSuspended(2);
+  gmActorPoolBase* light = gmActorPoolManager::GetPool("gmActorLightGrunt");
+  const int placeholderMemory = Manager().GetMemoryInUse();
+  light->GetActorFromPool();
+  light->GetActorFromPool();
+  EXPECT_GT(Manager().GetMemoryInUse(), placeholderMemory);
+  Manager().Suspend();
+  EXPECT_EQ(light->GetSize(), 30);
+  EXPECT_EQ(light->GetAvailableCount(), 0);
+  EXPECT_EQ(light->GetItem(0).actor, nullptr);
+  EXPECT_EQ(Manager().GetMemoryInUse(), placeholderMemory) << "the placeholders' blocks stay";
+  EXPECT_EQ(gmActorPoolManager::GetSuspendedPool()->GetAvailableCount(), 2) << "placeholders stay";
+  Manager().Resume();
+  EXPECT_EQ(light->GetAvailableCount(), 1);
+  EXPECT_EQ(light->GetItem(0).state, gmPoolItem::c_free);
+  const std::vector<std::string> expected = {
+      "gmActorLightGrunt::StaticStartup", "gmActorLightGrunt::StaticShutdown", "gmActorLightGrunt::StaticStartup"};
+  EXPECT_EQ(m_record, expected);
+}
+
+}  // namespace
