@@ -7,6 +7,8 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/render/GM_TextureArchive.h"
+#include "game/ui/GM_ItemDummyFocus.h"
+#include "game/ui/GM_ItemImage.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
 #include "game/ui/framework/FE_Screen.h"
@@ -82,6 +84,8 @@ void gmUISystemBase::InitScreenFactory() {
 void gmUISystemBase::InitItemFactory() {
   if (m_itemFactory == nullptr) return;
   // The game's items, in the order of the registry; each registers here once it is built.
+  m_itemFactory->Register<gmItemDummyFocus>();
+  m_itemFactory->Register<gmItemImage>();
 }
 
 void gmUISystemBase::ReadUIData(const std::string& path, DataType type) {
