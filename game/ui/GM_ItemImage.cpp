@@ -59,8 +59,8 @@ void gmItemImage::BrindleToMirelle() {
   feItemImage::BrindleToMirelle();
   const dbObject* object = GetDbObject();
   if (object == nullptr) return;
-  m_textureBlendMode = dbUtil::Get(object, "m_textureBlendMode", m_textureBlendMode);
-  m_pixelBlendMode = dbUtil::Get(object, "m_pixelBlendMode", m_pixelBlendMode);
+  m_textureBlendMode = dbUtil::GetEnum(object, "m_textureBlendMode", m_textureBlendMode);
+  m_pixelBlendMode = dbUtil::GetEnum(object, "m_pixelBlendMode", m_pixelBlendMode);
 }
 
 void gmItemImage::serialiseData(pkSerialiser& s) {

@@ -9,6 +9,7 @@
 #include "game/render/GM_TextureArchive.h"
 #include "game/ui/GM_ItemDummyFocus.h"
 #include "game/ui/GM_ItemImage.h"
+#include "game/ui/GM_ItemText.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
 #include "game/ui/framework/FE_Screen.h"
@@ -86,6 +87,7 @@ void gmUISystemBase::InitItemFactory() {
   // The game's items, in the order of the registry; each registers here once it is built.
   m_itemFactory->Register<gmItemDummyFocus>();
   m_itemFactory->Register<gmItemImage>();
+  m_itemFactory->Register<gmItemText>();
 }
 
 void gmUISystemBase::ReadUIData(const std::string& path, DataType type) {

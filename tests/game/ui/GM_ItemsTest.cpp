@@ -1,6 +1,10 @@
 // The game's general items: the image with its blend modes, the dummy focus holder.
 #include "game/ui/GM_ItemDummyFocus.h"
 #include "game/ui/GM_ItemImage.h"
+#include "game/ui/GM_ItemText.h"
+#include "graphics/device/GX_ColorManager.h"
+#include "graphics/device/GX_FontManager.h"
+#include "graphics/device/GX_Text2D.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/device/GX_TextureArchive.h"
 #include "tests/game/ui/framework/FE_TestUI.h"
@@ -88,11 +92,16 @@ TEST(GameItemImage, BothFormsRoundTripTheModesAndTheChainIsTheImagesPlusOne) {
 class GameItemDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
+    gxxFontManager::Startup("/fonts", true);
     system.SetDevice(&device);
     screen = system.CreateScreenType("Screen");
     system.AddScreen("S", screen);
   }
-  void TearDown() override { system.DeleteAllScreens(); }
+  void TearDown() override {
+    system.DeleteAllScreens();
+    gxxFontManager::Shutdown();
+    gxxFontManager::Startup("", true);
+  }
   template <class Item>
   Item* Add(const std::string& name) {
     auto* item = new Item;
@@ -144,6 +153,79 @@ TEST_F(GameItemDrawing, ADummyFocusDrawsNothing) {
   device.ClearCalls();
   system.Render();
   EXPECT_TRUE(device.Calls().empty());
+}
+
+TEST(GameItemText, TheGlowHueSwingsBetween180And210OnceASecond) {
+  const std::pair<float, float> cases[] = {{0.0f, 180.0f}, {0.25f, 195.0f}, {0.5f, 210.0f}, {0.75f, 195.0f},
+                                           {0.999f, 180.06f}};
+  for (const auto& [timer, hue] : cases) EXPECT_NEAR(gmItemText::GlowHue(timer), hue, 1e-3f) << timer;
+}
+
+TEST_F(GameItemDrawing, AFocusedTextGlowsAndItsTimerWraps) {
+  auto* text = Add<gmItemText>("Row");
+  text->SetFontFile("Missing");
+  text->SetText("Resume");
+  screen->SetTransition(feTransition_MoveIn);
+  ASSERT_NE(text->GetFont(), nullptr);
+  screen->SetFocusedItem(text);
+  ASSERT_TRUE(text->IsFocused());
+  for (float timer : {0.25f, 0.5f, 0.75f}) {
+    SCOPED_TRACE(timer);
+    text->SetGlowTimer(timer);
+    text->Render();
+    EXPECT_EQ(text->GetStyle().colour, gxColorManager::ConvertHSBToRGB({gmItemText::GlowHue(timer), 0.6f, 1.0f}));
+    EXPECT_EQ(text->GetStyle().sizeScale, 1.0f) << "the plain drawing goes back to the item's size";
+  }
+  text->SetGlowTimer(0.9f);
+  text->Update(0.25f);
+  EXPECT_NEAR(text->GetGlowTimer(), 0.15f, 1e-6f);
+}
+
+TEST_F(GameItemDrawing, ADisabledTextStaysVisibleAndDrawsGrey) {
+  auto* text = Add<gmItemText>("Row");
+  text->SetFontFile("Missing");
+  text->SetText("Load");
+  text->SetFlags(feItem::c_visible | feItem::c_disabled);
+  screen->SetTransition(feTransition_MoveIn);
+  device.ClearCalls();
+  text->Render();
+  EXPECT_EQ(text->GetStyle().colour, gxColorGrey);
+}
+
+TEST_F(GameItemDrawing, ACentredTextIsPlacedByItsMeasuredWidthOthersAtX) {
+  struct Case {
+    int alignment;
+    const char* text;
+  };
+  for (const Case& c : {Case{feItemText::c_centre, "MM"}, Case{feItemText::c_left, "MM"}, Case{feItemText::c_right, "MM"}}) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.alignment));
+    auto* text = Add<gmItemText>(std::string("T") + c.text + std::to_string(c.alignment));
+    text->SetFontFile("Missing");
+    text->SetText(c.text);
+    text->SetPosition(100.0f, 300.0f);
+    text->SetBox(200.0f, 40.0f);
+    text->SetAlignment(c.alignment, feItemText::c_top);
+    text->ExecTransition_MoveIn();
+    ASSERT_NE(text->GetFont(), nullptr);
+    // The glyph-less stand-in font measures every text 0 wide: the centre of the box.
+    const float width = text->GetDrawer().GetLength(c.text, nullptr);
+    if (c.alignment == feItemText::c_centre) {
+      EXPECT_FLOAT_EQ(text->GetRenderPosition().x, 100.0f + (200.0f - width) / 2.0f);
+      EXPECT_EQ(text->GetStyle().alignment, gmItemText::c_centredStyleAlignment);
+    } else {
+      EXPECT_EQ(text->GetRenderPosition().x, 100.0f);
+    }
+  }
+}
+
+TEST(GameItemText, TheSerialisedFormIsRefused) {
+  gmItemText text;
+  EXPECT_EXIT(
+      {
+        tsWritingSerialiser out(false);
+        text.Serialise(out);
+      },
+      ::testing::ExitedWithCode(1), "GMItemText: a menu text has no serialised form(.|\n)*Generic fatal error");
 }
 
 }  // namespace
