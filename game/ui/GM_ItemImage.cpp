@@ -19,7 +19,7 @@ const char* const gmItemImage::c_pixelBlendName[c_pixelBlendNames] = {
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint32_t kImageWhite = 0xFFFFFFFFu;
 
 // One mode: an int in binary; in text its name, matched on reading without regard to case, the first match
 // winning; no match keeps the mode.
@@ -77,8 +77,8 @@ void gmItemImage::Render() {
   if (device == nullptr) return;
   mlVector2D offset(0.0f, 0.0f);
   if (screen->GetParentSystem() != nullptr) screen->GetParentSystem()->GetVideoModeOffset(offset);
-  const gxScreenVertex a{GetX1() - offset.x, GetY2() - offset.y, kWhite, 0.0f, 1.0f};
-  const gxScreenVertex b{GetX2() - offset.x, GetY1() - offset.y, kWhite, 1.0f, 0.0f};
+  const gxScreenVertex a{GetX1() - offset.x, GetY2() - offset.y, kImageWhite, 0.0f, 1.0f};
+  const gxScreenVertex b{GetX2() - offset.x, GetY1() - offset.y, kImageWhite, 1.0f, 0.0f};
   device->SetTexture(0, GetLoadedTexture());
   device->SetMaterial(gxMaterialDefault);
   device->SetRenderState(gxRenderState_TextureBlend, m_textureBlendMode);

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr float kGlowSaturation = 0.6f;
-constexpr float kGlowBrightness = 1.0f;
-constexpr float kFocusedGrowth = 0.2f;
+constexpr float kTextGlowSaturation = 0.6f;
+constexpr float kTextGlowBrightness = 1.0f;
+constexpr float kTextFocusedGrowth = 0.2f;
 
 }  // namespace
 
@@ -89,9 +89,9 @@ void gmItemText::renderPlain() {
 }
 
 void gmItemText::Render_AsFocused() {
-  const gxColorHSB hsb{GlowHue(m_glowTimer), kGlowSaturation, kGlowBrightness};
+  const gxColorHSB hsb{GlowHue(m_glowTimer), kTextGlowSaturation, kTextGlowBrightness};
   ChangeStyle().SetColor(gxColorManager::ConvertHSBToRGB(hsb));
-  ChangeStyle().SetSizeScale(GetSize() + kFocusedGrowth);
+  ChangeStyle().SetSizeScale(GetSize() + kTextFocusedGrowth);
   GetDrawer().SetStyle(GetStyle());
   GetDrawer().RenderImmediate(GetText()->c_str(), GetRenderPosition(), 0.0f);
 }

@@ -8,6 +8,7 @@
 #include "game/flow/GM_InputManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/ui/GM_ItemDummyFocus.h"
+#include "game/ui/GM_ItemIconText.h"
 #include "game/ui/GM_ItemImage.h"
 #include "game/ui/GM_ItemText.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
@@ -88,6 +89,7 @@ void gmUISystemBase::InitItemFactory() {
   m_itemFactory->Register<gmItemDummyFocus>();
   m_itemFactory->Register<gmItemImage>();
   m_itemFactory->Register<gmItemText>();
+  m_itemFactory->Register<gmItemIconText>();
 }
 
 void gmUISystemBase::ReadUIData(const std::string& path, DataType type) {

@@ -1,5 +1,6 @@
 // The game's general items: the image with its blend modes, the dummy focus holder.
 #include "game/ui/GM_ItemDummyFocus.h"
+#include "game/ui/GM_ItemIconText.h"
 #include "game/ui/GM_ItemImage.h"
 #include "game/ui/GM_ItemText.h"
 #include "graphics/device/GX_ColorManager.h"
@@ -216,6 +217,39 @@ TEST_F(GameItemDrawing, ACentredTextIsPlacedByItsMeasuredWidthOthersAtX) {
       EXPECT_EQ(text->GetRenderPosition().x, 100.0f);
     }
   }
+}
+
+TEST_F(GameItemDrawing, TheIconTurnsLikeACoinAboutItsCentre) {
+  auto* icon = Add<gmItemIconText>("Coin");
+  icon->SetFontFile("Missing");
+  icon->SetIcon(100.0f, 50.0f, 140.0f, 90.0f, "Box");
+  screen->SetTransition(feTransition_MoveIn);
+  EXPECT_EQ(icon->GetIconTexture(), &archive->box);
+  const float pi = 3.14159265f;
+  struct Case {
+    float spin;
+    const char* rect;
+  };
+  const Case cases[] = {
+      {pi / 2.0f, "RenderRect({120, 90, 0xffffffff, 0, 1}, {120, 50, 0xffffffff, 1, 0})"},
+      {3.0f * pi / 2.0f, "RenderRect({100, 90, 0xffffffff, 0, 1}, {140, 50, 0xffffffff, 1, 0})"},
+      {0.0f, "RenderRect({110, 90, 0xffffffff, 0, 1}, {130, 50, 0xffffffff, 1, 0})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spin);
+    icon->SetSpin(c.spin);
+    device.ClearCalls();
+    icon->Render();
+    EXPECT_EQ(device.CallsNamed("RenderRect"), std::vector<std::string>{c.rect});
+    EXPECT_EQ(device.CallsNamed("SetRenderState"),
+              (std::vector<std::string>{"SetRenderState(4, 0)", "SetRenderState(8, 2)"}));
+  }
+  icon->SetSpin(6.0f);
+  icon->Update(0.125f);
+  EXPECT_NEAR(icon->GetSpin(), 6.5f - 2.0f * pi, 1e-5f) << "wrapped past a turn";
+  std::string chain;
+  icon->GetVersion(chain);
+  EXPECT_EQ(chain, "1:2:1:1");
 }
 
 TEST(GameItemText, TheSerialisedFormIsRefused) {
