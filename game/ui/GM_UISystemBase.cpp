@@ -79,6 +79,8 @@ void gmUISystemBase::DoStartup(const std::string* files, DataType type, const st
 void gmUISystemBase::InitScreenFactory() {
   if (m_screenFactory == nullptr) return;
   // The game's screens, in the order of the registry; each registers here once it is built.
+  m_screenFactory->Register<gmScreen>();
+  m_screenFactory->Register<gmScreenBG>();
   m_screenFactory->Register<gmScreenPrGControllerCheck>();
   m_screenFactory->Register<gmScreenPrGLegal>();
 }
