@@ -13,6 +13,7 @@
 #include "game/ui/GM_ItemText.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
+#include "game/ui/GM_UIPreGameFeSystem.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -53,7 +54,7 @@ void gmUISystemBase::DoStartup(const std::string* files, DataType type, const st
                                bool loadResources) {
   m_screenFactory = new feFactory<feScreen>;
   m_itemFactory = new feFactory<feItem>;
-  m_system = new feSystem(m_itemFactory, m_screenFactory);
+  m_system = new gmUIPreGameFeSystem(m_itemFactory, m_screenFactory);
   m_system->SetDevice(gxRenderDeviceBase::GetInstance());
   InitItemFactory();
   InitScreenFactory();
@@ -227,8 +228,20 @@ void gmUISystemBase::Render() {
   if (m_system != nullptr) m_system->Render();
 }
 
+void gmUISystemBase::RenderSurface() {
+  if (m_system != nullptr) m_system->RenderSurface();
+}
+
+void gmUISystemBase::RenderOverlay() {
+  if (m_system != nullptr) m_system->RenderOverlay();
+}
+
 bool gmUISystemBase::GoToScreen(const std::string& name, bool wait) {
   return m_system != nullptr && m_system->GoToScreen(name, wait);
+}
+
+feSystem* gmUISystemBase::GetSystem() const {
+  return m_system;
 }
 
 feScreen* gmUISystemBase::GetActiveScreen() const {

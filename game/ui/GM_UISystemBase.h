@@ -11,6 +11,7 @@
 class feItem;
 class feScreen;
 class feSystem;
+class gmUIPreGameFeSystem;
 
 class gmUISystemBase {
  public:
@@ -56,6 +57,9 @@ class gmUISystemBase {
   // One navigation input to the system from the player's pad, with key repeat.
   virtual void ProcessInput();
   void Render();
+  // The surface and overlay passes of the game screens that are not Inactive.
+  void RenderSurface();
+  void RenderOverlay();
   bool GoToScreen(const std::string& name, bool wait);
   feScreen* GetActiveScreen() const;
   // The active screen, if any, starts moving out.
@@ -64,7 +68,7 @@ class gmUISystemBase {
   // Every screen Inactive at once; the resources unloaded when asked.
   void ShutdownSystem(bool unloadResources);
 
-  feSystem* GetSystem() const { return m_system; }
+  feSystem* GetSystem() const;
   int GetPlayer() const { return m_player; }
   void SetPlayer(int player) { m_player = player; }
   bool IsStarted() const { return m_started; }
@@ -75,7 +79,7 @@ class gmUISystemBase {
   bool fireDirection(Direction direction, bool pressed, bool down);
   void deleteFactories();
 
-  feSystem* m_system = nullptr;
+  gmUIPreGameFeSystem* m_system = nullptr;
   feFactory<feScreen>* m_screenFactory = nullptr;
   feFactory<feItem>* m_itemFactory = nullptr;
   qorTimeMark* m_timers[DirectionCount] = {};

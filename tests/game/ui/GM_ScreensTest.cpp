@@ -2,6 +2,7 @@
 // picture and its fade.
 #include "game/ui/GM_Screen.h"
 #include "game/ui/GM_ScreenBG.h"
+#include "game/ui/GM_UISystemBase.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/device/GX_TextureArchive.h"
 #include "tests/game/ui/framework/FE_TestUI.h"
@@ -171,6 +172,34 @@ TEST_F(GameScreens, APictureWithoutHeightOrWithoutAnArchiveIsFatal) {
         screen->LoadResources();
       },
       ::testing::ExitedWithCode(1), "no texture archive for \"Flat\"");
+}
+
+// A game screen that writes the passes that reach it.
+class PassLog : public gmScreen {
+ public:
+  static constexpr char Type[] = "TestPassLog";
+  const char* GetType() const override { return Type; }
+  void RenderSurface() override { log->push_back(*GetName() + ":surface"); }
+  void RenderOverlay() override { log->push_back(*GetName() + ":overlay"); }
+  std::vector<std::string>* log = nullptr;
+};
+
+TEST(GameUIPasses, SurfaceAndOverlayReachTheGameScreensNotInactiveInNameOrder) {
+  std::vector<std::string> log;
+  gmUISystemBase ui(gmUISystemBase::c_noPlayer);
+  const std::string none[] = {""};
+  ui.DoStartup(none, gmUISystemBase::DataType_Any, "", false);
+  for (const char* name : {"Beta", "Alpha", "Gamma"}) {
+    auto* screen = new PassLog;
+    screen->log = &log;
+    ui.GetSystem()->AddScreen(name, screen);
+    if (std::string(name) != "Gamma") screen->SetTransition(feTransition_Active);
+  }
+  ui.GetSystem()->AddScreen("Library", new feScreen);
+  ui.GetSystem()->GetScreen("Library")->SetTransition(feTransition_Active);
+  ui.RenderSurface();
+  ui.RenderOverlay();
+  EXPECT_EQ(log, (std::vector<std::string>{"Alpha:surface", "Beta:surface", "Alpha:overlay", "Beta:overlay"}));
 }
 
 }  // namespace
