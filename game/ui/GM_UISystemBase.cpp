@@ -111,6 +111,9 @@ bool gmUISystemBase::ReadFromFile(const std::string& path, bool binary) {
   if (std::find(m_reading.begin(), m_reading.end(), path) != m_reading.end()) {
     UIDataFatal("\"" + path + "\" includes itself");
   }
+  if (static_cast<int>(m_reading.size()) >= c_maxIncludeDepth) {
+    UIDataFatal("\"" + path + "\" is included more than " + std::to_string(c_maxIncludeDepth) + " files deep");
+  }
   std::unique_ptr<pkStream> stream;
   if (binary) {
     auto file = std::make_unique<pkBinaryFileInputStream>();

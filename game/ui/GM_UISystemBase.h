@@ -33,6 +33,8 @@ class gmUISystemBase {
   static constexpr float c_axisThreshold = 0.5f;
   // Seconds between repeats of a held direction.
   static constexpr float c_repeatDelay = 0.175f;
+  // Files read inside one another at most: a cycle that names a file differently still ends.
+  static constexpr int c_maxIncludeDepth = 32;
   // Texture class of UI textures.
   static constexpr int c_uiTextureClass = 4;
 

@@ -204,6 +204,18 @@ TEST_F(UISystemData, IncludedFilesAreReadInTheirOrderAndNested) {
   EXPECT_EQ(ScreenNames(ui), (std::vector<std::string>{"A", "B", "C", "Main"}));
 }
 
+// "UI/Main.tui" including F1, F1 including F2, and so on to F`length`.
+std::vector<std::pair<std::string, std::string>> Chain(int length) {
+  std::vector<std::pair<std::string, std::string>> files = {{"UI/Main.tui", WithIncludes("Main", {"UI/F1.tui"})}};
+  for (int i = 1; i <= length; ++i) {
+    const std::string name = "F" + std::to_string(i);
+    files.emplace_back("UI/" + name + ".tui",
+                       i < length ? WithIncludes(name, {"UI/F" + std::to_string(i + 1) + ".tui"})
+                                  : SerialisedScreen(name, false));
+  }
+  return files;
+}
+
 TEST_F(UISystemData, AMissingOrCyclicIncludeIsFatalNamingTheFile) {
   struct Case {
     const char* name;
@@ -217,6 +229,10 @@ TEST_F(UISystemData, AMissingOrCyclicIncludeIsFatalNamingTheFile) {
       {"a cycle of two",
        {{"UI/Main.tui", WithIncludes("Main", {"UI/A.tui"})}, {"UI/A.tui", WithIncludes("A", {"UI/Main.tui"})}},
        "\"UI/Main.tui\" includes itself"},
+      {"a cycle under another name",
+       {{"UI/Main.tui", WithIncludes("Main", {"UI/./Main.tui"})}},
+       "\"UI/\\./Main.tui\" includes itself"},
+      {"a chain too deep", Chain(40), "\"UI/F32.tui\" is included more than 32 files deep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
