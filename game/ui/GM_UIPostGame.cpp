@@ -51,7 +51,7 @@ void gmUIPostGame::Shutdown() {
 bool gmUIPostGame::Update() {
   if (!gmExecutor::Update()) return false;
   gmUISystem* ui = gmUISystem::GetInstance();
-  if (ui == nullptr || !ui->Update(1.0f / utLocalisation::GetTargetFrameRate())) {
+  if (ui == nullptr || ui->Update(1.0f / utLocalisation::GetTargetFrameRate())) {
     SetExecutionState(State_Finished);
     return false;
   }

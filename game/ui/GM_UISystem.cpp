@@ -10,10 +10,11 @@ void gmUISystem::Startup(const char* const* dataFiles, int dataType, const char*
   }
   s_instance->m_dataType = dataType;
   s_instance->m_firstScreen = firstScreen != nullptr ? firstScreen : "";
-  s_instance->SetActive(true);
 }
 
-void gmUISystem::Shutdown(bool) {
+void gmUISystem::Shutdown(bool unloadResources) {
+  if (s_instance == nullptr) return;
+  s_instance->ShutdownSystem(unloadResources);
   delete s_instance;
   s_instance = nullptr;
 }

@@ -50,6 +50,8 @@ class feItemImage : public virtual feItem {
 
  protected:
   void serialiseImageData(pkSerialiser& s);
+  // The texture the last load or draw found, or null.
+  gxTexture* GetLoadedTexture() const { return m_texture; }
 
  private:
   float m_x1 = 0.0f;

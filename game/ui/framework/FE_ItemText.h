@@ -90,6 +90,9 @@ class feItemText : public virtual feItem {
   static std::uint32_t PackedFromColour(const gxColor& colour);
 
  protected:
+  // For derived items that restyle or re-place the text.
+  gxxText2DStyle& ChangeStyle() { return m_style; }
+  void SetRenderPosition(const mlVector2D& position) { m_renderPosition = position; }
   // The text's own fields of both forms, without the item's.
   void BrindleTextFields();
   void serialiseTextFields(pkSerialiser& s);

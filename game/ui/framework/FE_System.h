@@ -45,6 +45,11 @@ class feSystem : public feSerialSupport {
   void GetVideoModeOffset(mlVector2D& out) const { out = m_videoModeOffset; }
   void SetVideoModeOffset(const mlVector2D& offset) { m_videoModeOffset = offset; }
 
+  // Once the caller has deleted the factories: no screen or item can be made any more.
+  void ForgetFactories() {
+    m_itemFactory = nullptr;
+    m_screenFactory = nullptr;
+  }
   feItem* CreateItemType(const std::string& type);
   feScreen* CreateScreenType(const std::string& type);
 

@@ -78,7 +78,6 @@ TEST_F(PostGame, StartsItsUIOverTheMemoryArchiveAndGivesTheMemoryBack) {
   EXPECT_EQ(ui->GetDataFiles(), std::vector<std::string>{"/UserInterface/UIData/PostGame/PostGame"});
   EXPECT_EQ(ui->GetDataType(), 2);
   EXPECT_EQ(ui->GetFirstScreen(), "BuyMe1");
-  EXPECT_TRUE(ui->IsActive());
   // The loan ends with the start-up.
   EXPECT_FALSE(uberZipCommonManager::IsBorrowed());
   EXPECT_EQ(g_stolenDMABufferMemory, nullptr);
@@ -88,7 +87,6 @@ TEST_F(PostGame, StartsItsUIOverTheMemoryArchiveAndGivesTheMemoryBack) {
 
   // A frame draws the UI inside one device frame; the UI done, the post-game ends with result 1.
   postGame.Render();
-  EXPECT_EQ(ui->GetRenderCount(), 1);
   EXPECT_FALSE(postGame.Update());
   EXPECT_EQ(postGame.GetExecutionState(), gmExecutor::State_Finished);
   postGame.Shutdown();

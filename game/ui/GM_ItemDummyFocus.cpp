@@ -1,0 +1,10 @@
+#include "game/ui/GM_ItemDummyFocus.h"
+
+void gmItemDummyFocus::GetVersion(std::string& chain) const {
+  feItem::GetVersion(chain);
+  addVersionNumberToString(chain, c_version);
+}
+
+bool gmItemDummyFocus::serialiseCheck(std::string& chain) const {
+  return serialiseCheckTest(chain, c_version) && feItem::serialiseCheck(chain);
+}
