@@ -8,6 +8,7 @@
 #include "graphics/device/GX_Text2D.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/device/GX_TextureArchive.h"
+#include "tests/game/ui/framework/FE_DrawingFixture.h"
 #include "tests/game/ui/framework/FE_TestUI.h"
 #include "tests/support/TS_RecordingDevice.h"
 
@@ -90,31 +91,7 @@ TEST(GameItemImage, BothFormsRoundTripTheModesAndTheChainIsTheImagesPlusOne) {
   EXPECT_EQ(chain, "1:1");
 }
 
-class GameItemDrawing : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gxxFontManager::Startup("/fonts", true);
-    system.SetDevice(&device);
-    screen = system.CreateScreenType("Screen");
-    system.AddScreen("S", screen);
-  }
-  void TearDown() override {
-    system.DeleteAllScreens();
-    gxxFontManager::Shutdown();
-    gxxFontManager::Startup("", true);
-  }
-  template <class Item>
-  Item* Add(const std::string& name) {
-    auto* item = new Item;
-    item->Initialise(screen, screen->AddItem(name, item));
-    return item;
-  }
-  feTest::Factories factories;
-  tsRecordingDevice device;
-  std::unique_ptr<BoxArchive> archive = std::make_unique<BoxArchive>();
-  feSystem system{&factories.items, &factories.screens};
-  feScreen* screen = nullptr;
-};
+class GameItemDrawing : public feTest::DrawingFixture<BoxArchive> {};
 
 TEST_F(GameItemDrawing, AnImageDrawsInItsBlendModesAndWhiteWithoutATexture) {
   auto* known = Add<gmItemImage>("Known");

@@ -2,6 +2,7 @@
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/device/GX_TextureArchive.h"
+#include "tests/game/ui/framework/FE_DrawingFixture.h"
 #include "tests/game/ui/framework/FE_TestUI.h"
 #include "tests/support/TS_RecordingDevice.h"
 
@@ -18,31 +19,7 @@ class OneTextureArchive : public gxTextureArchive {
   gxTexture box{"Box", "Box.qtf"};
 };
 
-class UIDrawing : public ::testing::Test {
- protected:
-  void SetUp() override {
-    gxxFontManager::Startup("/fonts", true);
-    system.SetDevice(&device);
-    screen = system.CreateScreenType("Screen");
-    system.AddScreen("S", screen);
-  }
-  void TearDown() override {
-    system.DeleteAllScreens();
-    gxxFontManager::Shutdown();
-    gxxFontManager::Startup("", true);
-  }
-  template <class Item>
-  Item* Add(const std::string& name) {
-    auto* item = new Item;
-    item->Initialise(screen, screen->AddItem(name, item));
-    return item;
-  }
-  Factories factories;
-  tsRecordingDevice device;
-  std::unique_ptr<OneTextureArchive> archive = std::make_unique<OneTextureArchive>();
-  feSystem system{&factories.items, &factories.screens};
-  feScreen* screen = nullptr;
-};
+class UIDrawing : public feTest::DrawingFixture<OneTextureArchive> {};
 
 TEST_F(UIDrawing, AnImageDrawsItsTextureUprightLessTheOffsetAndNothingWithoutOne) {
   auto* shown = Add<feItemImage>("Shown");
