@@ -11,6 +11,7 @@
 #include "game/actors/GM_CreatureDataField.h"
 #include "game/actors/GM_CreatureMessageHandle.h"
 #include "game/actors/GM_CreatureSystem.h"
+#include "game/actors/GM_InitialCreatureData.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventSystem.h"
@@ -23,6 +24,15 @@ gmEvent* RegisterNamed(const dbObject* object, const qorString& field) {
   static const qorString empty;
   const qorString& name = gmGetBrindleData(*object, field.c_str(), empty);
   return name.empty() ? nullptr : gmEventSystem::RegisterEvent(name);
+}
+
+// One debug line a creature a generator brings.
+void NoteGeneration(const gmCreatureBase* generator, const gmCreatureBase* creature) {
+  const gmInitialCreatureData* from = generator->GetInitialData();
+  const gmInitialCreatureData* made = creature->GetInitialData();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureGenerator: generator %d brings creature %d\n",
+                                                              from != nullptr ? from->GetObjectID() : -1,
+                                                              made != nullptr ? made->GetObjectID() : -1));
 }
 
 std::vector<gmCreatureBase*> Children(const gmCreatureBase* parent) {
@@ -126,7 +136,10 @@ bool gmCreatureGeneratorBase::GenerateWave() {
   for (gmCreatureBase* child : Children(this)) {
     if (child->GetStatus() != Status_Uninitialised) continue;
     any = true;
-    if (child->CanObtainActor()) gmCreatureSystem::SpawnCreature(child, nullptr);
+    if (child->CanObtainActor()) {
+      NoteGeneration(this, child);
+      gmCreatureSystem::SpawnCreature(child, nullptr);
+    }
   }
   return any;
 }
@@ -170,6 +183,7 @@ void gmCreatureGeneratorBase::GenerateAll_Strict() {
   for (gmCreatureBase* child : Children(this)) {
     if (child->GetStatus() != Status_Uninitialised) continue;
     any = true;
+    NoteGeneration(this, child);
     if (IsOfCreatureType(c_sectorGeneratorType))
       gmCreatureSystem::SpawnCreatureForced(child, nullptr, false);
     else

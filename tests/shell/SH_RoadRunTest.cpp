@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -83,6 +84,46 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
       EXPECT_EQ(picture.At(197, y) & 0xFFFFFF, shot.first) << "the first creature's figure at 197," << y;
       EXPECT_EQ(picture.At(358, y) & 0xFFFFFF, shot.second) << "the second's at 358," << y;
     }
+  }
+}
+
+// The generator at the ramp's foot waits until the walker comes within its cylinder: its two grunts come a few
+// game frames after the walk towards it starts (refresh 243) and stand in the picture soon after, where the
+// sky showed before.
+TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
+  const std::string script = WalkScript();
+  ASSERT_FALSE(script.empty());
+  tsTempDataRoot folder;
+  folder.Write("walk.pad", script);
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --headless --frames 300 --pad-script walk.pad --frame-hash --screenshot 258"
+                              " --screenshot 270 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  // The refresh drawn last before each generation.
+  std::vector<int> refreshes;
+  int refresh = -1;
+  for (std::size_t at = 0; at < output.size();) {
+    const std::size_t end = std::min(output.find('\n', at), output.size());
+    const std::string line = output.substr(at, end - at);
+    if (line.rfind("frame ", 0) == 0) refresh = std::atoi(line.c_str() + 6);
+    if (line.rfind("gmCreatureGenerator: generator 10 brings creature ", 0) == 0) refreshes.push_back(refresh);
+    at = end + 1;
+  }
+  ASSERT_EQ(refreshes.size(), 2u) << output;
+  for (const int r : refreshes) {
+    EXPECT_GT(r, 243) << "not before the walker sets out";
+    EXPECT_LT(r, 268) << "within a few frames of the walk";
+  }
+  const struct {
+    int refresh;
+    std::uint32_t colour;
+  } shots[] = {{258, kSky}, {270, kFigure}};
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.refresh);
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(shot.refresh) + ".png", picture));
+    for (const int y : {295, 305}) EXPECT_EQ(picture.At(320, y) & 0xFFFFFF, shot.colour) << "320," << y;
   }
 }
 
