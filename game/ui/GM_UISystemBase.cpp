@@ -39,6 +39,7 @@ gmUISystemBase::~gmUISystemBase() {
     timer = nullptr;
   }
   delete m_system;
+  m_system = nullptr;
   deleteFactories();
 }
 
