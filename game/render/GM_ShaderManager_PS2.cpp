@@ -13,7 +13,7 @@
 #include "game/render/GM_Shader_HeatHaze.h"
 #include "game/render/GM_Shader_Ice.h"
 #include "game/render/GM_Shader_Membrane.h"
-#include "game/render/GM_Shader_MonochromeSpecular.h"
+#include "game/render/GM_Shader_MonochromeHighlight.h"
 #include "game/render/GM_Shader_MotionBlur.h"
 #include "game/render/GM_Shader_Rain.h"
 #include "game/render/GM_Shader_Reflection.h"
@@ -58,7 +58,7 @@ struct Registration {
 const Registration kRegistrations[] = {
     {"gmShaderMicrocode_HardDiffuse", Make<gxShader_Light>, "gmShader_HardDiffuse"},
     {"gmShaderMicrocode_FirstPassReflection", Make<gmShader_Reflection>, "gmShader_FirstPassReflection"},
-    {"gmShaderMicrocode_MonochromeSpecular", Make<gmShader_MonochromeSpecular>, "gmShader_MonochromeSpecular"},
+    {"gmShaderMicrocode_MonochromeSpecular", Make<gmShader_MonochromeHighlight>, "gmShader_MonochromeSpecular"},
     {"gmShaderMicrocode_ElectricShock", Make<gmShader_ElectricShock>, "gmShader_ElectricShock"},
     {"gmShaderMicrocode_Crystal", Make<gmShader_Crystal>, "gmShader_Crystal"},
     {"gmShaderMicrocode_MotionBlur", Make<gmShader_MotionBlur>, "gmShader_MotionBlur"},

@@ -204,7 +204,7 @@ void FirstPassReflection(MicroprogramContext& c) {
 }
 
 // Diffuse with a one-colour specular highlight (the half vector's power by the rows' bit form) and a back light.
-void MonochromeSpecular(MicroprogramContext& c) {
+void MonochromeHighlight(MicroprogramContext& c) {
   if (!support::AtStage(c)) return;
   const Batch batch(c, "gmShaderMicrocode_MonochromeSpecular");
   const float* rows = Rows(c, gc::kSpecularQuadwords);
@@ -543,7 +543,7 @@ void RegisterGamePrograms() {
   registered = true;
   RegisterMicroprogram("gmShaderMicrocode_HardDiffuse", HardDiffuse);
   RegisterMicroprogram("gmShaderMicrocode_FirstPassReflection", FirstPassReflection);
-  RegisterMicroprogram("gmShaderMicrocode_MonochromeSpecular", MonochromeSpecular);
+  RegisterMicroprogram("gmShaderMicrocode_MonochromeSpecular", MonochromeHighlight);
   RegisterMicroprogram("gmShaderMicrocode_ElectricShock", ElectricShock);
   RegisterMicroprogram("gmShaderMicrocode_Crystal", Crystal);
   RegisterMicroprogram("gmShaderMicrocode_MotionBlur", MotionBlur);

@@ -10,7 +10,7 @@
 #include "game/flow/GM_PrototypeLODDescriptionGroup.h"
 #include "game/flow/GM_PrototypeLODDescriptionGroupDatabase.h"
 #include "game/flow/GM_Visitor_ForEachNodeInNeutralData.h"
-#include "game/flow/GM_Visitor_ForEachNodeInTreeWithSpecialTreatmentOfQuillonPrototype.h"
+#include "game/flow/GM_Visitor_ForEachNodeInTreeStoppingAtQuillonPrototype.h"
 #include "game/flow/GM_Visitor_ForEachQuillonNeutralDataInPrototype.h"
 #include "graphics/scene/GX_SceneStateSwitcher.h"
 #include "tests/support/TS_CullWalk.h"
@@ -348,7 +348,7 @@ TEST(PrototypeVisitors, APrototypeIsVisitedThroughItsNeutralDataNotItsTree) {
   const NameCollector nodeVisitor(nodes), insideVisitor(inside);
   const gmVisitor_ForEachNodeInNeutralData neutral(insideVisitor);
   const gmVisitor_ForEachQuillonNeutralDataInPrototype perPrototype(neutral);
-  gmVisitor_ForEachNodeInTreeWithSpecialTreatmentOfQuillonPrototype(nodeVisitor, perPrototype).Visit(root);
+  gmVisitor_ForEachNodeInTreeStoppingAtQuillonPrototype(nodeVisitor, perPrototype).Visit(root);
   EXPECT_EQ(nodes, (std::vector<std::string>{"Root", "A", "AnimProto_Inner", "B"}));
   EXPECT_EQ(inside, (std::vector<std::string>{"Spine", "Head"}));
 }

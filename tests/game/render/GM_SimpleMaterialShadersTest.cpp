@@ -7,7 +7,7 @@
 #include "game/render/GM_Shader_FlowingWater.h"
 #include "game/render/GM_Shader_HeatHaze.h"
 #include "game/render/GM_Shader_Ice.h"
-#include "game/render/GM_Shader_MonochromeSpecular.h"
+#include "game/render/GM_Shader_MonochromeHighlight.h"
 #include "game/render/GM_Shader_MotionBlur.h"
 #include "game/render/GM_Shader_Reflection.h"
 #include "game/render/GM_Shader_ShieldImpact.h"
@@ -86,7 +86,7 @@ TEST_F(MaterialShaderRows, AModelScaledByTwoGivesTheEyeOverTheSquaredScale) {
                                 mlVector4D(2, 4, 6, 1));
   // The eye in model space is -(2, 4, 6) through the scaled rows: (-4, -8, -12); over 4.
   const std::vector<float> eye = {-1.0f, -2.0f, -3.0f, 0.25f};
-  gmShader_MonochromeSpecular specular;
+  gmShader_MonochromeHighlight specular;
   ExpectRow(Row(specular, 0), eye, "monochrome specular row 0");
   gmShader_Reflection reflection;
   ExpectRow(Row(reflection, 4), eye, "reflection row 4");
@@ -102,7 +102,7 @@ TEST_F(MaterialShaderRows, TheLightComesIntoModelSpaceAndIsStoredForLaterShaders
                                 mlVector4D(0, 0, 0, 1));
   g_materialStateSource_lightState.SetChangeBit(1u << 4);
   g_materialStateSource_refl_lightState.SetChangeBit(1u << 5);
-  gmShader_MonochromeSpecular specular;
+  gmShader_MonochromeHighlight specular;
   ExpectRow(Row(specular, 1), {1.0f, 0.0f, 0.0f, 0.7f}, "light and intensity");
   ExpectRow(Row(specular, 5), {-1.0f, 0.0f, 0.0f, 0.2f}, "back light and ambient");
   EXPECT_FLOAT_EQ(g_lightState.modelDirection.x, 1.0f);

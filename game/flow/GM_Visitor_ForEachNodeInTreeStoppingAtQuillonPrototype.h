@@ -5,10 +5,10 @@
 
 class gmVisitor_QuillonPrototype;
 
-class gmVisitor_ForEachNodeInTreeWithSpecialTreatmentOfQuillonPrototype : public gxVisitor_SceneNode {
+class gmVisitor_ForEachNodeInTreeStoppingAtQuillonPrototype : public gxVisitor_SceneNode {
  public:
-  gmVisitor_ForEachNodeInTreeWithSpecialTreatmentOfQuillonPrototype(const gxVisitor_SceneNode& nodeVisitor,
-                                                                    const gmVisitor_QuillonPrototype& prototypeVisitor)
+  gmVisitor_ForEachNodeInTreeStoppingAtQuillonPrototype(const gxVisitor_SceneNode& nodeVisitor,
+                                                        const gmVisitor_QuillonPrototype& prototypeVisitor)
       : m_nodeVisitor(nodeVisitor), m_prototypeVisitor(prototypeVisitor) {}
   void Visit(gxSceneNode& node) const override;
 

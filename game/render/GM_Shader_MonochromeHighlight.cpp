@@ -1,4 +1,4 @@
-#include "game/render/GM_Shader_MonochromeSpecular.h"
+#include "game/render/GM_Shader_MonochromeHighlight.h"
 
 #include "game/render/GM_RenderingInfo.h"
 #include "game/render/GM_ShaderContextSource.h"
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-gmShader_MonochromeSpecular::gmShader_MonochromeSpecular() {
+gmShader_MonochromeHighlight::gmShader_MonochromeHighlight() {
   SetContextSize(kContextSize);
   AddContextSource(&g_transformStateSource_modelToCamera);
   AddContextSource(&g_materialStateSource_materialDiffuse);
@@ -18,9 +18,9 @@ gmShader_MonochromeSpecular::gmShader_MonochromeSpecular() {
   AddContextSource(&gmShaderContextSource::SpecularIntensity);
 }
 
-gmShader_MonochromeSpecular::~gmShader_MonochromeSpecular() = default;
+gmShader_MonochromeHighlight::~gmShader_MonochromeHighlight() = default;
 
-void gmShader_MonochromeSpecular::LoadContext() {
+void gmShader_MonochromeHighlight::LoadContext() {
   gmShaderRows rows(kContextSize);
   const float scale = gmShaderRows::ScaleSquared();
   const mlVector3D eye = gmShaderRows::Eye();

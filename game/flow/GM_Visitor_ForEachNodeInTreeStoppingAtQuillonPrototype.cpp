@@ -1,10 +1,10 @@
-#include "game/flow/GM_Visitor_ForEachNodeInTreeWithSpecialTreatmentOfQuillonPrototype.h"
+#include "game/flow/GM_Visitor_ForEachNodeInTreeStoppingAtQuillonPrototype.h"
 
 #include "animation/AN_AnimationPrototype.h"
 #include "game/flow/GM_Visitor_QuillonPrototype.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
-void gmVisitor_ForEachNodeInTreeWithSpecialTreatmentOfQuillonPrototype::Visit(gxSceneNode& root) const {
+void gmVisitor_ForEachNodeInTreeStoppingAtQuillonPrototype::Visit(gxSceneNode& root) const {
   gxSceneNode* node = &root;
   while (node != nullptr) {
     m_nodeVisitor.Visit(*node);
