@@ -1,14 +1,10 @@
 // The game's UI data through the game UI system: the input served as each form of one path (".bdb",
 // ".tdb", ".bui", ".tui") and read with every game class registered, then every screen shown, updated and
 // drawn on a recording device, and the system shut down.
-#include "fuzz/FZ_DatabaseHarness.h"
+#include "fuzz/support/FZ_UIHarness.h"
 #include "game/ui/GM_UISystemBase.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/framework/FE_System.h"
-#include "graphics/device/GX_FontManager.h"
-#include "graphics/device/GX_TextureArchive.h"
-#include "tests/support/TS_RecordingDevice.h"
-#include "tests/support/TS_SampleDataFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +18,7 @@ int g_loaded[4] = {};
 int g_screensShown = 0;
 constexpr int kScreensDriven = 8;
 
-struct Shared {
-  Shared() { device.displayModeInfo.height = 448; }
-  tsRecordingDevice device;
-  gxTextureArchive archive;
-};
+using Shared = fz::UIDevice;
 
 Shared& Common() {
   static Shared shared;
@@ -53,19 +45,13 @@ void Drive(gmUISystemBase& ui) {
   Common().device.ClearCalls();
 }
 
-void FreeFonts() {
-  gxxFontManager::Shutdown();
-  gxxFontManager::Startup("/fonts", true);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool fixed = [] {
-    fz::ServeFixedFiles({{"00Common.tmd", ts::SampleDataFile("userinterface/UIData/00Common.tmd")}});
-    fz::KeepDictionariesLoaded({"00Common.tmd"});
+    fz::KeepUICommonDictionary();
     Common();
-    FreeFonts();
+    fz::ResetUIFonts();
     return true;
   }();
   (void)fixed;
@@ -86,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       ++g_loaded[i];
       Drive(ui);
     });
-    FreeFonts();
+    fz::ResetUIFonts();
   }
   return 0;
 }

@@ -5,17 +5,13 @@
 #include "files/PK_BinaryMemoryInputStream.h"
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
-#include "fuzz/FZ_DatabaseHarness.h"
+#include "fuzz/support/FZ_UIHarness.h"
 #include "game/ui/framework/FE_Factory.h"
 #include "game/ui/framework/FE_ItemActiveText.h"
 #include "game/ui/framework/FE_ItemImage.h"
 #include "game/ui/framework/FE_ItemText.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/framework/FE_System.h"
-#include "graphics/device/GX_FontManager.h"
-#include "graphics/device/GX_TextureArchive.h"
-#include "tests/support/TS_RecordingDevice.h"
-#include "tests/support/TS_SampleDataFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,18 +27,15 @@ int g_screensShown = 0;
 // Shown and driven: at most this many screens of one input.
 constexpr int kScreensDriven = 8;
 
-struct Shared {
+struct Shared : fz::UIDevice {
   Shared() {
     items.Register<feItemImage>();
     items.Register<feItemText>();
     items.Register<feItemActiveText>();
     screens.Register<feScreen>();
-    device.displayModeInfo.height = 448;
   }
   feFactory<feItem> items;
   feFactory<feScreen> screens;
-  tsRecordingDevice device;
-  gxTextureArchive archive;
 };
 
 Shared& Common() {
@@ -94,29 +87,22 @@ void ReadSerialised(bool binary) {
   Drive(system);
 }
 
-// What one run loaded goes, also after a fatal error.
-void FreeFonts() {
-  gxxFontManager::Shutdown();
-  gxxFontManager::Startup("/fonts", true);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool fixed = [] {
-    fz::ServeFixedFiles({{"00Common.tmd", ts::SampleDataFile("userinterface/UIData/00Common.tmd")}});
-    fz::KeepDictionariesLoaded({"00Common.tmd"});
+    fz::KeepUICommonDictionary();
     Common();
-    FreeFonts();
+    fz::ResetUIFonts();
     return true;
   }();
   (void)fixed;
   g_data = data;
   g_size = size;
   fzRunSurvivingFatalErrors([](const std::uint8_t*, std::size_t) { ReadSerialised(false); }, nullptr, 0);
-  FreeFonts();
+  fz::ResetUIFonts();
   fzRunSurvivingFatalErrors([](const std::uint8_t*, std::size_t) { ReadSerialised(true); }, nullptr, 0);
-  FreeFonts();
+  fz::ResetUIFonts();
   static const std::vector<std::string> names = {"UI.tdb"};
   fz::RunWithInput(names, data, size, [] {
     Shared& shared = Common();
@@ -126,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++g_loaded[2];
     Drive(system);
   });
-  FreeFonts();
+  fz::ResetUIFonts();
   return 0;
 }
 
