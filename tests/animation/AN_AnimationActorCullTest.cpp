@@ -49,7 +49,7 @@ class RecordingList : public gxDisplayList {
 
 // One node of a prototype made for a test: its parent's index (-1 under the prototype), its offset from
 // the parent along z, and whether it is drawn.
-struct NodeSpec {
+struct NodeShape {
   const char* name;
   int parent;
   float z;
@@ -73,14 +73,14 @@ class InstancedCull : public AnimationTest {
     walk.reset();
   }
 
-  anAnimationPrototype* MakePrototype(const std::vector<NodeSpec>& specs) {
+  anAnimationPrototype* MakePrototype(const std::vector<NodeShape>& shapes) {
     auto prototype = std::make_unique<anAnimationPrototype>();
     prototype->SetName("AnimProto_Test");
     std::vector<gxSceneNode*> nodes;
-    for (const NodeSpec& spec : specs) {
-      gxSceneNode* parent = spec.parent < 0 ? prototype.get() : nodes[static_cast<std::size_t>(spec.parent)];
-      gxSceneNode* node = AddNode(parent, spec.name, mlVector3D(0.0f, 0.0f, spec.z));
-      if (spec.visible) node->SetFlags(node->GetFlags() | gxSceneNode::kNodeRenderable);
+    for (const NodeShape& shape : shapes) {
+      gxSceneNode* parent = shape.parent < 0 ? prototype.get() : nodes[static_cast<std::size_t>(shape.parent)];
+      gxSceneNode* node = AddNode(parent, shape.name, mlVector3D(0.0f, 0.0f, shape.z));
+      if (shape.visible) node->SetFlags(node->GetFlags() | gxSceneNode::kNodeRenderable);
       nodes.push_back(node);
     }
     prototype->RebuildNeutralData(false);
@@ -111,9 +111,9 @@ class InstancedCull : public AnimationTest {
   anAnimationPrototype* MakeChain(int length) {
     std::vector<std::string> names;
     for (int i = 0; i < length; ++i) names.push_back("Bone" + std::to_string(i));
-    std::vector<NodeSpec> specs;
-    for (int i = 0; i < length; ++i) specs.push_back({names[static_cast<std::size_t>(i)].c_str(), i - 1, 0.1f});
-    return MakePrototype(specs);
+    std::vector<NodeShape> shapes;
+    for (int i = 0; i < length; ++i) shapes.push_back({names[static_cast<std::size_t>(i)].c_str(), i - 1, 0.1f});
+    return MakePrototype(shapes);
   }
 
   tsRecordingMeshDevice device;

@@ -41,7 +41,7 @@ TEST_F(AnimationManager, EqualNamesShareOneStringFreedWithTheLastHolder) {
 }
 
 TEST(AnimationEraseFromVector, LastTakesTheRemovedPlace) {
-  int a, b, c, d;
+  int a = 0, b = 0, c = 0, d = 0;
   std::vector<int*> list = {&a, &b, &c};
   EXPECT_FALSE(anEraseFromVector(list, &d));
   EXPECT_EQ(list.size(), 3u);

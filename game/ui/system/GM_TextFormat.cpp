@@ -14,7 +14,7 @@ namespace {
 struct Conversion {
   std::size_t begin;
   std::size_t end;
-  std::string spec;
+  std::string conversion;
   gmTextFormat::Kind kind;
 };
 
@@ -25,12 +25,12 @@ bool Parse(const std::string& text, std::vector<Conversion>& out) {
     if (text[at] != '%') continue;
     const std::size_t begin = at++;
     if (at < text.size() && text[at] == '%') continue;
-    std::string spec = "%";
-    while (at < text.size() && std::strchr("-+ #0", text[at]) != nullptr) spec += text[at++];
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') spec += text[at++];
+    std::string conversion = "%";
+    while (at < text.size() && std::strchr("-+ #0", text[at]) != nullptr) conversion += text[at++];
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') conversion += text[at++];
     if (at < text.size() && text[at] == '.') {
-      spec += text[at++];
-      while (at < text.size() && text[at] >= '0' && text[at] <= '9') spec += text[at++];
+      conversion += text[at++];
+      while (at < text.size() && text[at] >= '0' && text[at] <= '9') conversion += text[at++];
     }
     while (at < text.size() && std::strchr("hlLqjzt", text[at]) != nullptr) ++at;
     if (at >= text.size()) return false;
@@ -38,7 +38,7 @@ bool Parse(const std::string& text, std::vector<Conversion>& out) {
     gmTextFormat::Kind kind;
     if (std::strchr("diuxXoc", letter) != nullptr) {
       kind = gmTextFormat::Kind_Integer;
-      if (letter != 'c') spec += "ll";
+      if (letter != 'c') conversion += "ll";
     } else if (std::strchr("fFeEgGaA", letter) != nullptr) {
       kind = gmTextFormat::Kind_Real;
     } else if (letter == 's') {
@@ -46,8 +46,8 @@ bool Parse(const std::string& text, std::vector<Conversion>& out) {
     } else {
       return false;
     }
-    spec += letter;
-    out.push_back({begin, at + 1, spec, kind});
+    conversion += letter;
+    out.push_back({begin, at + 1, conversion, kind});
   }
   return true;
 }
@@ -56,30 +56,30 @@ std::string FormatOne(const Conversion& c, const gmTextFormat::Argument& a) {
   int size = 0;
   switch (c.kind) {
     case gmTextFormat::Kind_Integer:
-      size = c.spec.back() == 'c' ? std::snprintf(nullptr, 0, c.spec.c_str(), static_cast<int>(a.integer))
-                                  : std::snprintf(nullptr, 0, c.spec.c_str(), a.integer);
+      size = c.conversion.back() == 'c' ? std::snprintf(nullptr, 0, c.conversion.c_str(), static_cast<int>(a.integer))
+                                  : std::snprintf(nullptr, 0, c.conversion.c_str(), a.integer);
       break;
     case gmTextFormat::Kind_Real:
-      size = std::snprintf(nullptr, 0, c.spec.c_str(), a.real);
+      size = std::snprintf(nullptr, 0, c.conversion.c_str(), a.real);
       break;
     case gmTextFormat::Kind_String:
-      size = std::snprintf(nullptr, 0, c.spec.c_str(), a.string);
+      size = std::snprintf(nullptr, 0, c.conversion.c_str(), a.string);
       break;
   }
   if (size <= 0) return {};
   std::string out(static_cast<std::size_t>(size) + 1, '\0');
   switch (c.kind) {
     case gmTextFormat::Kind_Integer:
-      if (c.spec.back() == 'c')
-        std::snprintf(out.data(), out.size(), c.spec.c_str(), static_cast<int>(a.integer));
+      if (c.conversion.back() == 'c')
+        std::snprintf(out.data(), out.size(), c.conversion.c_str(), static_cast<int>(a.integer));
       else
-        std::snprintf(out.data(), out.size(), c.spec.c_str(), a.integer);
+        std::snprintf(out.data(), out.size(), c.conversion.c_str(), a.integer);
       break;
     case gmTextFormat::Kind_Real:
-      std::snprintf(out.data(), out.size(), c.spec.c_str(), a.real);
+      std::snprintf(out.data(), out.size(), c.conversion.c_str(), a.real);
       break;
     case gmTextFormat::Kind_String:
-      std::snprintf(out.data(), out.size(), c.spec.c_str(), a.string);
+      std::snprintf(out.data(), out.size(), c.conversion.c_str(), a.string);
       break;
   }
   out.resize(static_cast<std::size_t>(size));

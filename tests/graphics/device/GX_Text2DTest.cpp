@@ -192,7 +192,8 @@ TEST_F(Text2DTest, WordsAndLinesLongerThanTheBuffersAreCut) {
   const std::string word(400, 'i');
   mlVector2D size;
   EXPECT_FLOAT_EQ(text.GetLength(word.c_str(), &size), 299.0f * 4.0f);
-  const std::string words = std::string(200, 'i') + " " + std::string(200, 'i');
+  std::string words(401, 'i');
+  words[200] = ' ';
   text.GetLength(words.c_str(), &size);
   EXPECT_EQ(std::strlen(gxxText2D::GetLineBuffer()), 299u);
   EXPECT_FLOAT_EQ(size.y, 12.0f);

@@ -30,7 +30,8 @@ class ParticlePrograms : public ::testing::Test {
   void SetUp() override {
     tsResetPlatform();
     platform::vu::RegisterParticlePrograms();
-    const std::string name = std::string(platform::vu::kParticleProgramPrefix) + "PointEmitterColorSimpleGraphSprite";
+    std::string name = platform::vu::kParticleProgramPrefix;
+    name += "PointEmitterColorSimpleGraphSprite";
     program = platform::vu::FindMicroprogram(platform::vu::ImageNameHash(name.c_str()));
     ASSERT_NE(program, nullptr);
     const std::uint32_t block[16] = {1, 0, kOutput, 6, kEmitter, kColour, kTransform, kSprite, kBatch, 6 * kBatch + 4,
