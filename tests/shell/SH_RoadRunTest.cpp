@@ -3,6 +3,7 @@
 // half a second apart at its two spawn points, where their figures stand in the picture while the walker
 // stands still; back down and home, the trigger stays dead, and Start + Select ends the game with status 0.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -38,7 +39,8 @@ int Count(const std::string& text, const std::string& part) {
 TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   const std::string script = WalkScript();
   ASSERT_FALSE(script.empty());
-  // Standing on the ramp from refresh 483: before the trigger fires, after the first creature, after both.
+  // Standing on the ramp from the game's refresh 360: before the trigger fires, after the first creature, after
+  // both (refreshes counted from the game's first frame, which the pad script's frames follow too).
   // The road is played twice: both runs draw the same pictures and write the same sound.
   tsTempDataRoot folders[2];
   std::string outputs[2];
@@ -47,7 +49,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
     folders[run].Write("walk.pad", script);
     const std::string command = "cd '" + folders[run].Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                                 "' --headless --frames 1800 --pad-script walk.pad --frame-hash --audio-out road.wav"
-                                " --screenshot 495 --screenshot 540 --screenshot 600 2>&1";
+                                " --game-screenshot 372 --game-screenshot 417 --game-screenshot 477 2>&1";
     ASSERT_EQ(testsupport::RunCommand(command, outputs[run]), 0) << outputs[run];
     std::ifstream in(folders[run].Folder() + "/road.wav", std::ios::binary);
     sounds[run].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -75,11 +77,11 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
     std::uint32_t first;
     std::uint32_t second;
   };
-  const Shot shots[] = {{495, kSky, kSky}, {540, kFigure, kSky}, {600, kFigure, kFigure}};
+  const Shot shots[] = {{372, kSky, kSky}, {417, kFigure, kSky}, {477, kFigure, kFigure}};
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(shot.refresh) + ".png", picture));
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     for (const int y : {385, 390}) {
       EXPECT_EQ(picture.At(197, y) & 0xFFFFFF, shot.first) << "the first creature's figure at 197," << y;
       EXPECT_EQ(picture.At(358, y) & 0xFFFFFF, shot.second) << "the second's at 358," << y;
@@ -88,41 +90,43 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
 }
 
 // The generator at the ramp's foot waits until the walker comes within its cylinder: its two grunts come a few
-// game frames after the walk towards it starts (refresh 243) and stand in the picture soon after, where the
-// sky showed before.
+// game frames after the walk towards it starts (the game's refresh 120, its frame 60) and stand in the picture
+// soon after, where the sky showed before.
 TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   const std::string script = WalkScript();
   ASSERT_FALSE(script.empty());
   tsTempDataRoot folder;
   folder.Write("walk.pad", script);
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames 300 --pad-script walk.pad --frame-hash --screenshot 258"
-                              " --screenshot 270 2>&1";
+                              "' --headless --frames 400 --pad-script walk.pad --frame-hash --game-screenshot 135"
+                              " --game-screenshot 147 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
-  // The refresh drawn last before each generation.
+  const long start = tsGameStartRefresh(output);
+  ASSERT_GE(start, 0) << output;
+  // The refresh drawn last before each generation, counted from the game's first.
   std::vector<int> refreshes;
   int refresh = -1;
   for (std::size_t at = 0; at < output.size();) {
     const std::size_t end = std::min(output.find('\n', at), output.size());
     const std::string line = output.substr(at, end - at);
-    if (line.rfind("frame ", 0) == 0) refresh = std::atoi(line.c_str() + 6);
+    if (line.rfind("frame ", 0) == 0) refresh = std::atoi(line.c_str() + 6) - static_cast<int>(start);
     if (line.rfind("gmCreatureGenerator: generator 10 brings creature ", 0) == 0) refreshes.push_back(refresh);
     at = end + 1;
   }
   ASSERT_EQ(refreshes.size(), 2u) << output;
   for (const int r : refreshes) {
-    EXPECT_GT(r, 243) << "not before the walker sets out";
-    EXPECT_LT(r, 268) << "within a few frames of the walk";
+    EXPECT_GT(r, 120) << "not before the walker sets out";
+    EXPECT_LT(r, 145) << "within a few frames of the walk";
   }
   const struct {
     int refresh;
     std::uint32_t colour;
-  } shots[] = {{258, kSky}, {270, kFigure}};
+  } shots[] = {{135, kSky}, {147, kFigure}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(shot.refresh) + ".png", picture));
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     for (const int y : {295, 305}) EXPECT_EQ(picture.At(320, y) & 0xFFFFFF, shot.colour) << "320," << y;
   }
 }
