@@ -23,11 +23,30 @@ namespace {
 constexpr std::uint32_t kSky = 0x487098;
 constexpr std::uint32_t kFigure = 0xF8F8F8;  // unlit: the figure's scene has no sun
 
-std::string WalkScript() {
+// A pad script of tests/shell/.
+std::string Script(const std::string& name) {
   const char* source = std::getenv("ROBOTS_SOURCE_DIR");
   const std::string here = __FILE__;
   const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  return ts::SampleDataFileAt(root + "/tests/shell", "walk.pad");
+  return ts::SampleDataFileAt(root + "/tests/shell", name);
+}
+
+std::string WalkScript() {
+  return Script("walk.pad");
+}
+
+// The refresh drawn last before the first line that starts with `prefix`, counted from the game's first frame
+// (`start`); -1 when no such line comes.
+int RefreshBefore(const std::string& output, const std::string& prefix, long start) {
+  int refresh = -1;
+  for (std::size_t at = 0; at < output.size();) {
+    const std::size_t end = std::min(output.find('\n', at), output.size());
+    const std::string line = output.substr(at, end - at);
+    if (line.rfind("frame ", 0) == 0) refresh = std::atoi(line.c_str() + 6) - static_cast<int>(start);
+    if (line.rfind(prefix, 0) == 0) return refresh;
+    at = end + 1;
+  }
+  return -1;
 }
 
 int Count(const std::string& text, const std::string& part) {
@@ -128,6 +147,46 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     for (const int y : {295, 305}) EXPECT_EQ(picture.At(320, y) & 0xFFFFFF, shot.colour) << "320," << y;
+  }
+}
+
+// The narrative grunt far out (creature 30 at 58, -12) waits suspended until the camera nears: tests/shell/far.pad
+// walks the walker straight out along +x, off the ground and on, and the grunt wakes in the frame its key
+// (distance from the camera over its 30-unit suspension range, times the camera's range factor, doubled out of
+// view) first drops below 0.99, ahead on the right, where the sky showed before; the walker stops and it stays.
+TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
+  const std::string script = Script("far.pad");
+  ASSERT_FALSE(script.empty());
+  tsTempDataRoot folder;
+  folder.Write("far.pad", script);
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --headless --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 960"
+                              " --game-screenshot 1000 --game-screenshot 1070 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  const long start = tsGameStartRefresh(output);
+  ASSERT_GE(start, 0) << output;
+  const std::string wakes = "gmCreatureSystem: creature 30 resumes at key ";
+  const std::vector<std::string> lines = testsupport::LinesStartingWith(output, wakes);
+  ASSERT_EQ(lines.size(), 1u) << output;
+  const float key = std::strtof(lines[0].c_str() + wakes.size(), nullptr);
+  EXPECT_LT(key, 0.99f) << lines[0];
+  EXPECT_GT(key, 0.985f) << lines[0] << ": the frame it dropped below, a walk's step from 0.99";
+  const int woke = RefreshBefore(output, wakes, start);
+  EXPECT_GT(woke, 960) << "after the picture without it";
+  EXPECT_LT(woke, 1000) << "before the picture with it";
+  EXPECT_NE(output.find("Frame 540: port 0: \"Select\" down"), std::string::npos) << output;
+  EXPECT_NE(output.find("(after calling static destructors)"), std::string::npos) << "ends through the shutdown";
+
+  const struct {
+    int refresh;
+    std::uint32_t colour;
+  } shots[] = {{960, kSky}, {1000, kFigure}, {1070, kFigure}};
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.refresh);
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
+    for (const int y : {280, 295, 305}) EXPECT_EQ(picture.At(608, y) & 0xFFFFFF, shot.colour) << "608," << y;
   }
 }
 
