@@ -190,4 +190,41 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   }
 }
 
+// Grunts stand with their feet on what is under them: the one on the ramp (creature 31, 0.3 up its slope) and the
+// generator's first (creature 11) on the flat ground, both seen from the ramp's foot as the walker nears it. Down
+// each one's figure to the ground there is no sky: a grunt 1.5 above its ground would show sky under its feet
+// and the ground where its legs are.
+TEST(Road, GruntsStandWithTheirFeetOnTheRampAndOnTheGround) {
+  const std::string script = WalkScript();
+  ASSERT_FALSE(script.empty());
+  tsTempDataRoot folder;
+  folder.Write("walk.pad", script);
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --headless --frames 400 --pad-script walk.pad --game-screenshot 147 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  EXPECT_NE(output.find("gmCreatureSystem: creature 31 resumes at key "), std::string::npos) << output;
+  tlImage picture;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-147.png", picture));
+  constexpr std::uint32_t kGround = 0xF8E8D8;  // the ground and the ramp as the Sun lights them
+  const struct {
+    int x;
+    int feet;    // the figure's lowest whole row
+    int ground;  // the ground's first row under it
+    const char* where;
+  } grunts[] = {
+      {210, 339, 342, "the grunt on the ramp"},      {215, 339, 342, "the grunt on the ramp"},
+      {320, 328, 331, "the grunt on the ground"},    {328, 328, 331, "the grunt on the ground"},
+  };
+  for (const auto& g : grunts) {
+    SCOPED_TRACE(std::string(g.where) + " at x " + std::to_string(g.x));
+    const auto at = [&](int y) { return picture.At(g.x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(276), kSky) << "above its head";
+    EXPECT_EQ(at(g.feet - 40), kFigure);
+    EXPECT_EQ(at(g.feet), kFigure) << "its feet";
+    EXPECT_EQ(at(g.ground), kGround) << "under its feet";
+    for (int y = g.feet - 40; y <= g.ground + 3; ++y) EXPECT_NE(at(y), kSky) << "sky at " << y;
+  }
+}
+
 }  // namespace
