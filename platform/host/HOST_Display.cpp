@@ -25,7 +25,7 @@ struct DisplayState {
   bool windowed = false;
   bool ended = false;  // a quit was seen: no later refresh is shown
   unsigned frames = 0;
-  long gameStart = -1;  // the host frame of the game's first frame; -1 before it
+  long gameStart = -1;          // the host frame of the game's first frame; -1 before it
   std::uint64_t hostStart = 0;  // host and platform time at the first windowed frame, for pacing
   std::uint64_t platformStart = 0;
   platform::gs::Picture picture;
@@ -102,8 +102,7 @@ void DisplayRefresh(bool pal) {
   unsigned gameFrame = 0;
   const bool gameScreenshot = GameScreenshotAt(frame, gameFrame);
   // Composing the picture costs as much as drawing it: only when a file, a hash or the window takes it.
-  if (FrameHash() || ScreenshotWanted(frame) || gameScreenshot || DumpFramesFolder() != nullptr ||
-      g_display.windowed) {
+  if (FrameHash() || ScreenshotWanted(frame) || gameScreenshot || DumpFramesFolder() != nullptr || g_display.windowed) {
     platform::gs::ComposeDisplay(picture, pal);
   }
   if (FrameHash()) {

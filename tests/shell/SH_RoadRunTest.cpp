@@ -204,6 +204,8 @@ TEST(Road, GruntsStandWithTheirFeetOnTheRampAndOnTheGround) {
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   EXPECT_NE(output.find("gmCreatureSystem: creature 31 resumes at key "), std::string::npos) << output;
+  // The disc's descriptions (the grunt's levels of detail among them) read without fault.
+  EXPECT_EQ(output.find("Bad data"), std::string::npos) << output;
   tlImage picture;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-147.png", picture));
   constexpr std::uint32_t kGround = 0xF8E8D8;  // the ground and the ramp as the Sun lights them
@@ -213,8 +215,10 @@ TEST(Road, GruntsStandWithTheirFeetOnTheRampAndOnTheGround) {
     int ground;  // the ground's first row under it
     const char* where;
   } grunts[] = {
-      {210, 339, 342, "the grunt on the ramp"},      {215, 339, 342, "the grunt on the ramp"},
-      {320, 328, 331, "the grunt on the ground"},    {328, 328, 331, "the grunt on the ground"},
+      {210, 339, 342, "the grunt on the ramp"},
+      {215, 339, 342, "the grunt on the ramp"},
+      {320, 328, 331, "the grunt on the ground"},
+      {328, 328, 331, "the grunt on the ground"},
   };
   for (const auto& g : grunts) {
     SCOPED_TRACE(std::string(g.where) + " at x " + std::to_string(g.x));

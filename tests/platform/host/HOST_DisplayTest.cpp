@@ -187,9 +187,8 @@ TEST_F(HostQuit, GameScreenshotsCountFromTheGamesFirstFrame) {
   const std::filesystem::path here = std::filesystem::current_path();
   std::filesystem::current_path(folder.Folder());
   std::vector<std::string> left;
-  ASSERT_TRUE(Take({"game", "--headless", "--game-screenshot", "0", "--game-screenshot", "2", "--game-screenshot",
-                    "50"},
-                   left));
+  ASSERT_TRUE(Take(
+      {"game", "--headless", "--game-screenshot", "0", "--game-screenshot", "2", "--game-screenshot", "50"}, left));
   platform::ee::StartDisplayClock(false);
   ::testing::internal::CaptureStdout();
   RunRefreshes(5);
