@@ -20,6 +20,7 @@
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderScheme.h"
 #include "graphics/scene/GX_VertexSet.h"
+#include "platform/host/HOST_Display.h"
 #include "shell/SH_DisplayMode.h"
 #include "shell/SH_GameShell_Testing.h"
 #include "shell/SH_Random.h"
@@ -82,6 +83,11 @@ bool ConfigSwitch(const char* label) {
 // What the executors reach of the shell and its systems object.
 void UpdateSystems() {
   if (shSystems* systems = shSystemsPS2::GetInstance()) systems->Update();
+  // The game's first frame: headless runs count the game's pictures from it, however long loading took.
+  shGameShell* shell = shGameShell::GetInstance();
+  if (shell != nullptr && shell->GetGameContext() == shGameShell::Context_Game) {
+    platform::host::Display::MarkGameStart();
+  }
 }
 bool DidWindowManagerRequestQuit() {
   shSystems* systems = shSystemsPS2::GetInstance();

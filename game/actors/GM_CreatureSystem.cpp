@@ -526,16 +526,23 @@ bool gmCreatureSystem::UpdateSpecialResumeStates() {
 
 bool gmCreatureSystem::UpdateResumeStates() {
   gmCreatureBase* nearest = nullptr;
+  float nearestKey = 0.0f;
   int collected = 0;
   for (const gmCreatureListSortData* sort : g_data->suspendedAI.GetSortData()) {
     if (collected >= kSettleCandidates) break;
     if (PoolFull(sort->creature)) continue;
     if (sort->key >= kResumeKey) break;
-    if (nearest == nullptr) nearest = sort->creature;
+    if (nearest == nullptr) {
+      nearest = sort->creature;
+      nearestKey = sort->key;
+    }
     ++collected;
   }
   if (nearest == nullptr) return false;
   nearest->Resume();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureSystem: creature %d resumes at key %.3f\n",
+      nearest->GetInitialData() != nullptr ? nearest->GetInitialData()->GetObjectID() : -1, nearestKey));
   return !nearest->IsStatus(gmCreatureBase::Status_Suspended);
 }
 

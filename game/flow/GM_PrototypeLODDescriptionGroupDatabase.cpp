@@ -63,5 +63,7 @@ gmPrototypeLODDescriptionGroup* gmPrototypeLODDescriptionGroupDatabase::FindDesc
   if (group->GetName() != name)
     qorFatalBadData(file.c_str(), 0,
                     ("\"Name\" is \"" + std::string(group->GetName().c_str()) + "\", not \"" + name.c_str() + "\"").c_str());
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmPrototypeLODDescriptionGroupDatabase: \"%s\" read, %d levels\n", name.c_str(), group->GetDescriptionCount()));
   return group.release();
 }

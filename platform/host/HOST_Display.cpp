@@ -25,6 +25,7 @@ struct DisplayState {
   bool windowed = false;
   bool ended = false;  // a quit was seen: no later refresh is shown
   unsigned frames = 0;
+  long gameStart = -1;          // the host frame of the game's first frame; -1 before it
   std::uint64_t hostStart = 0;  // host and platform time at the first windowed frame, for pacing
   std::uint64_t platformStart = 0;
   platform::gs::Picture picture;
@@ -70,6 +71,17 @@ std::string ScreenshotName(unsigned frame) {
   return "screenshot-" + std::to_string(frame) + ".png";
 }
 
+std::string GameScreenshotName(unsigned frame) {
+  return "game-screenshot-" + std::to_string(frame) + ".png";
+}
+
+// The "--game-screenshot" frame that host frame `frame` is, when the game has started and asked for it.
+bool GameScreenshotAt(unsigned frame, unsigned& gameFrame) {
+  if (g_display.gameStart < 0 || frame < static_cast<unsigned>(g_display.gameStart)) return false;
+  gameFrame = frame - static_cast<unsigned>(g_display.gameStart);
+  return GameScreenshotWanted(gameFrame);
+}
+
 // The run's end: the window closes and the audio file stops here.
 void DisplayEnd() {
   g_display.ended = true;
@@ -87,8 +99,10 @@ void DisplayRefresh(bool pal) {
   platform::gs::Picture& picture = g_display.picture;
   const unsigned frame = g_display.frames++;
   if (frame == 0) StartAudioOutput(platform::ee::PlatformTime());
+  unsigned gameFrame = 0;
+  const bool gameScreenshot = GameScreenshotAt(frame, gameFrame);
   // Composing the picture costs as much as drawing it: only when a file, a hash or the window takes it.
-  if (FrameHash() || ScreenshotWanted(frame) || DumpFramesFolder() != nullptr || g_display.windowed) {
+  if (FrameHash() || ScreenshotWanted(frame) || gameScreenshot || DumpFramesFolder() != nullptr || g_display.windowed) {
     platform::gs::ComposeDisplay(picture, pal);
   }
   if (FrameHash()) {
@@ -96,6 +110,7 @@ void DisplayRefresh(bool pal) {
     std::fflush(stdout);
   }
   if (ScreenshotWanted(frame)) PngWriter::Write(ScreenshotName(frame).c_str(), picture);
+  if (gameScreenshot) PngWriter::Write(GameScreenshotName(gameFrame).c_str(), picture);
   if (const char* folder = DumpFramesFolder()) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame-%06u.png", frame);
@@ -121,18 +136,38 @@ void Display::SetWidescreen(bool widescreen) {
 
 void Display::SavePendingScreenshots() {
   bool composed = false;
-  for (unsigned frame : ScreenshotFrames()) {
-    if (frame < g_display.frames) continue;
+  const auto save = [&composed](const std::string& name) {
     if (!composed) {
       platform::gs::ComposeDisplay(g_display.picture, platform::ee::DisplayIsPal());
       composed = true;
     }
-    PngWriter::Write(ScreenshotName(frame).c_str(), g_display.picture);
+    PngWriter::Write(name.c_str(), g_display.picture);
+  };
+  for (unsigned frame : ScreenshotFrames()) {
+    if (frame >= g_display.frames) save(ScreenshotName(frame));
+  }
+  // Before the game's first frame none of its frames was shown.
+  for (unsigned frame : GameScreenshotFrames()) {
+    const long shownAt = g_display.gameStart + static_cast<long>(frame);
+    if (g_display.gameStart < 0 || shownAt >= static_cast<long>(g_display.frames)) save(GameScreenshotName(frame));
   }
 }
 
 unsigned Display::FramesShown() {
   return g_display.frames;
+}
+
+void Display::MarkGameStart() {
+  if (g_display.gameStart >= 0) return;
+  g_display.gameStart = static_cast<long>(g_display.frames);
+  if (IsHeadless()) {
+    std::printf("first game frame at refresh %ld\n", g_display.gameStart);
+    std::fflush(stdout);
+  }
+}
+
+long Display::GameStartFrame() {
+  return g_display.gameStart;
 }
 
 bool Display::IsHeadless() {

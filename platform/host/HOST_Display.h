@@ -22,6 +22,12 @@ class Display {
   static void SavePendingScreenshots();
   // Host frames shown so far.
   static unsigned FramesShown();
+  // The game's first frame is running (the program calls it at each of its game frames; the first call counts):
+  // the next host frame is the first of the game's, frame 0 of "--game-screenshot". Headless, a line
+  // "first game frame at refresh N" on standard output names it.
+  static void MarkGameStart();
+  // The host frame of the game's first frame, or -1 before it.
+  static long GameStartFrame();
   // True without a window: "--headless", no display, or a window that could not open.
   static bool IsHeadless();
   // The hash of a picture printed by "--frame-hash" (64-bit FNV-1a over its size and pixels).

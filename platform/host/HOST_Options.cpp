@@ -58,12 +58,14 @@ bool TakeAudioOption(int argc, char** argv, int& i, bool& ok) {
 constexpr const char kHeadlessFlag[] = "--headless";
 constexpr const char kFramesFlag[] = "--frames";
 constexpr const char kScreenshotFlag[] = "--screenshot";
+constexpr const char kGameScreenshotFlag[] = "--game-screenshot";
 constexpr const char kDumpFramesFlag[] = "--dump-frames";
 constexpr const char kFrameHashFlag[] = "--frame-hash";
 constexpr const char kFatalScreenFlag[] = "--fatal-screen";
 bool g_headless = false;
 unsigned g_frameLimit = 0;
 std::vector<unsigned> g_screenshots;
+std::vector<unsigned> g_gameScreenshots;
 std::string g_dumpFrames;
 bool g_frameHash = false;
 bool g_fatalScreen = false;
@@ -84,6 +86,7 @@ bool TakeDisplayOption(int argc, char** argv, int& i, bool& ok) {
   const char* argument = argv[i];
   const bool frames = std::strcmp(argument, kFramesFlag) == 0;
   const bool screenshot = std::strcmp(argument, kScreenshotFlag) == 0;
+  const bool gameScreenshot = std::strcmp(argument, kGameScreenshotFlag) == 0;
   const bool dump = std::strcmp(argument, kDumpFramesFlag) == 0;
   if (std::strcmp(argument, kHeadlessFlag) == 0) {
     g_headless = true;
@@ -91,7 +94,7 @@ bool TakeDisplayOption(int argc, char** argv, int& i, bool& ok) {
     g_frameHash = true;
   } else if (std::strcmp(argument, kFatalScreenFlag) == 0) {
     g_fatalScreen = true;
-  } else if (frames || screenshot || dump) {
+  } else if (frames || screenshot || gameScreenshot || dump) {
     if (i + 1 >= argc) {
       std::fprintf(stderr, "platform: %s needs %s\n", argument, dump ? "a folder" : "a frame count");
       ok = false;
@@ -105,6 +108,8 @@ bool TakeDisplayOption(int argc, char** argv, int& i, bool& ok) {
       ok = false;
     else if (frames)
       g_frameLimit = number;
+    else if (gameScreenshot)
+      g_gameScreenshots.push_back(number);
     else
       g_screenshots.push_back(number);
   } else {
@@ -136,6 +141,7 @@ bool TakeOptions(int& argc, char** argv) {
   g_headless = false;
   g_frameLimit = 0;
   g_screenshots.clear();
+  g_gameScreenshots.clear();
   g_dumpFrames.clear();
   g_frameHash = false;
   g_fatalScreen = false;
@@ -244,6 +250,14 @@ bool ScreenshotWanted(unsigned frame) {
 
 const std::vector<unsigned>& ScreenshotFrames() {
   return g_screenshots;
+}
+
+bool GameScreenshotWanted(unsigned frame) {
+  return std::find(g_gameScreenshots.begin(), g_gameScreenshots.end(), frame) != g_gameScreenshots.end();
+}
+
+const std::vector<unsigned>& GameScreenshotFrames() {
+  return g_gameScreenshots;
 }
 
 const char* DumpFramesFolder() {

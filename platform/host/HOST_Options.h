@@ -34,6 +34,8 @@ const char* AudioOut();
 // "--headless": no window even where a display exists.
 // "--frames N": the program ends with status 0 once N host frames (display refreshes) have been shown.
 // "--screenshot N" (repeatable): frame N (counted from 0) goes to "screenshot-N.png" in the working folder.
+// "--game-screenshot N" (repeatable): the frame N frames after the game's first (HOST_Display.h) goes to
+// "game-screenshot-N.png" in the working folder; unlike "--screenshot" it does not move when loading takes longer.
 // "--dump-frames DIR": every frame goes to DIR/frame-NNNNNN.png.
 // "--frame-hash": a line "frame N hash H" (H: 16 hex digits) on standard output per frame.
 bool Headless();
@@ -41,6 +43,9 @@ unsigned FrameLimit();  // 0: none
 bool ScreenshotWanted(unsigned frame);
 // The "--screenshot" frames in the order given.
 const std::vector<unsigned>& ScreenshotFrames();
+// The same for "--game-screenshot", its frames counted from the game's first.
+bool GameScreenshotWanted(unsigned frame);
+const std::vector<unsigned>& GameScreenshotFrames();
 const char* DumpFramesFolder();  // or null
 bool FrameHash();
 // "--fatal-screen": fatal reports are shown on the render device's screen (until the game shell decides).

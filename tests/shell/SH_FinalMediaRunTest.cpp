@@ -12,10 +12,14 @@
 
 namespace {
 
-// The game's pictures: from its first frame on, each picture once however many refreshes show it.
-std::vector<std::string> GamePictures(const std::vector<std::string>& hashes) {
+// The game's pictures: from its first frame on (the refresh the run names), each picture once however many
+// refreshes show it.
+std::vector<std::string> GamePictures(const std::string& output) {
+  const std::vector<std::string> hashes = tsFrameHashes(output);
   std::vector<std::string> pictures;
-  for (std::size_t at = tsFirstGameRefresh(hashes); at < hashes.size(); ++at) {
+  const long start = tsGameStartRefresh(output);
+  if (start < 0) return pictures;
+  for (std::size_t at = static_cast<std::size_t>(start); at < hashes.size(); ++at) {
     if (pictures.empty() || pictures.back() != hashes[at]) pictures.push_back(hashes[at]);
   }
   return pictures;
@@ -52,8 +56,8 @@ TEST(GameFinalMediaRun, ACopyOfTheSampleDiscBootsWithAnEmptyDataRootAndShowsWhat
   const std::vector<std::string> hostHashes = tsFrameHashes(host.output);
   ASSERT_EQ(discHashes.size(), 400u) << run.output;
   ASSERT_EQ(hostHashes.size(), 400u) << host.output;
-  std::vector<std::string> discGame = GamePictures(discHashes);
-  std::vector<std::string> hostGame = GamePictures(hostHashes);
+  std::vector<std::string> discGame = GamePictures(run.output);
+  std::vector<std::string> hostGame = GamePictures(host.output);
   ASSERT_GT(discGame.size(), 100u);
   const std::size_t shown = std::min(discGame.size(), hostGame.size());
   discGame.resize(shown);

@@ -43,7 +43,9 @@ int GroundDifference(const tlImage& a, const tlImage& b) {
   return differing;
 }
 
-const char kFlags[] = "--headless --frames 300 --frame-hash --audio-out level.wav --screenshot 260 --screenshot 290";
+// Pictures counted from the game's first frame: 137 and 167 are the game's frames 68 and 83, while it walks.
+const char kFlags[] =
+    "--headless --frames 360 --frame-hash --audio-out level.wav --game-screenshot 137 --game-screenshot 167";
 
 TEST(GameLevelRun, TheLeftStickWalksTheWalkerAndTheLevelIsHeardAlikeInEveryRun) {
   tsTempDataRoot pushed;
@@ -56,7 +58,7 @@ TEST(GameLevelRun, TheLeftStickWalksTheWalkerAndTheLevelIsHeardAlikeInEveryRun) 
   ASSERT_EQ(first.status, 0) << first.output;
   ASSERT_EQ(second.status, 0) << second.output;
   ASSERT_EQ(quiet.status, 0) << quiet.output;
-  EXPECT_EQ(first.hashLines.size(), 300u);
+  EXPECT_EQ(first.hashLines.size(), 360u);
   EXPECT_EQ(first.hashLines, second.hashLines);
   EXPECT_TRUE(first.wav == second.wav) << "two runs write the same sound";
 
@@ -70,12 +72,12 @@ TEST(GameLevelRun, TheLeftStickWalksTheWalkerAndTheLevelIsHeardAlikeInEveryRun) 
   }
   EXPECT_GT(loudest, 1000) << "not silent";
 
-  tlImage walked260, walked290, still290;
-  ASSERT_TRUE(tlReadPng(pushed.Folder() + "/screenshot-260.png", walked260));
-  ASSERT_TRUE(tlReadPng(pushed.Folder() + "/screenshot-290.png", walked290));
-  ASSERT_TRUE(tlReadPng(still.Folder() + "/screenshot-290.png", still290));
-  EXPECT_GT(GroundDifference(walked260, walked290), 2000) << "the ground moves past as it walks";
-  EXPECT_GT(GroundDifference(walked290, still290), 2000) << "it walked where the still run stands";
+  tlImage walked137, walked167, still167;
+  ASSERT_TRUE(tlReadPng(pushed.Folder() + "/game-screenshot-137.png", walked137));
+  ASSERT_TRUE(tlReadPng(pushed.Folder() + "/game-screenshot-167.png", walked167));
+  ASSERT_TRUE(tlReadPng(still.Folder() + "/game-screenshot-167.png", still167));
+  EXPECT_GT(GroundDifference(walked137, walked167), 2000) << "the ground moves past as it walks";
+  EXPECT_GT(GroundDifference(walked167, still167), 2000) << "it walked where the still run stands";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +66,53 @@ TEST(GameHeadlessFrames, SixHundredRefreshesAfterTheFirstGameFrameHoldThreeHundr
   for (std::size_t i = first; i + 1 < first + 600; i += 2) {
     EXPECT_EQ(hashes[i], hashes[i + 1]) << "refresh " << i << ": each frame shows for two refreshes";
   }
+}
+
+// The game names the refresh of its first frame, and "--game-screenshot" and the pad script count from it: the
+// disc image loads more slowly than the host folder, so the game starts later, yet from its first frame on both
+// runs show the same pictures refresh by refresh and take the same game screenshot. Each game frame reads the
+// pads once and shows for two refreshes.
+TEST(GameHeadlessFrames, TheGamesFramesAreCountedFromItsFirstFrameHoweverLongLoadingTakes) {
+  struct Run {
+    tsTempDataRoot folder;
+    FramesRun frames;
+    long start = -1;
+    std::string shot;
+  };
+  Run runs[2];
+  const char* const sources[2] = {"", "--host-files "};
+  for (int i = 0; i < 2; ++i) {
+    Run& run = runs[i];
+    run.folder.Write("cross.pad", "30 0 Cross\n40 0 -\n");
+    run.frames = RunGameFrames(run.folder.Folder(), std::string(sources[i]) +
+                                                        "--headless --frames 420 --frame-hash --pad-script cross.pad"
+                                                        " --game-screenshot 0 --game-screenshot 200");
+    ASSERT_EQ(run.frames.status, 0) << run.frames.output;
+    EXPECT_EQ(testsupport::LinesStartingWith(run.frames.output, "first game frame at refresh ").size(), 1u);
+    run.start = tsGameStartRefresh(run.frames.output);
+    ASSERT_GT(run.start, 0) << run.frames.output;
+    EXPECT_GE(static_cast<std::size_t>(run.start), tsFirstGameRefresh(tsFrameHashes(run.frames.output)))
+        << "after the loading screen";
+    // Frame 30's press is read between the game's refreshes 59 and 60.
+    const std::string& output = run.frames.output;
+    const std::size_t press = output.find("Frame 30: port 0: \"Cross\" down\n");
+    ASSERT_NE(press, std::string::npos) << output;
+    EXPECT_NE(output.rfind("frame " + std::to_string(run.start + 59) + " hash ", press), std::string::npos);
+    EXPECT_EQ(output.rfind("frame " + std::to_string(run.start + 60) + " hash ", press), std::string::npos);
+    std::ifstream in(run.folder.Folder() + "/game-screenshot-200.png", std::ios::binary);
+    run.shot.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(std::filesystem::exists(run.folder.Folder() + "/game-screenshot-0.png"));
+  }
+  EXPECT_GT(runs[0].start, runs[1].start) << "the disc loads more slowly than the host folder";
+  const std::vector<std::string> disc = tsFrameHashes(runs[0].frames.output);
+  const std::vector<std::string> host = tsFrameHashes(runs[1].frames.output);
+  ASSERT_EQ(disc.size(), 420u);
+  const std::size_t shown = disc.size() - static_cast<std::size_t>(runs[0].start);
+  ASSERT_GT(shown, 200u);
+  EXPECT_TRUE(std::equal(disc.begin() + runs[0].start, disc.end(), host.begin() + runs[1].start))
+      << "the same pictures from the game's first frame on";
+  EXPECT_GT(runs[0].shot.size(), 1000u);
+  EXPECT_TRUE(runs[0].shot == runs[1].shot) << "the same game screenshot";
 }
 
 // The WAV runs from the first refresh to the last one shown: silence until the sound driver mixes.

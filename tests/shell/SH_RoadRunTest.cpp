@@ -3,6 +3,7 @@
 // half a second apart at its two spawn points, where their figures stand in the picture while the walker
 // stands still; back down and home, the trigger stays dead, and Start + Select ends the game with status 0.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -22,11 +23,30 @@ namespace {
 constexpr std::uint32_t kSky = 0x487098;
 constexpr std::uint32_t kFigure = 0xF8F8F8;  // unlit: the figure's scene has no sun
 
-std::string WalkScript() {
+// A pad script of tests/shell/.
+std::string Script(const std::string& name) {
   const char* source = std::getenv("ROBOTS_SOURCE_DIR");
   const std::string here = __FILE__;
   const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  return ts::SampleDataFileAt(root + "/tests/shell", "walk.pad");
+  return ts::SampleDataFileAt(root + "/tests/shell", name);
+}
+
+std::string WalkScript() {
+  return Script("walk.pad");
+}
+
+// The refresh drawn last before the first line that starts with `prefix`, counted from the game's first frame
+// (`start`); -1 when no such line comes.
+int RefreshBefore(const std::string& output, const std::string& prefix, long start) {
+  int refresh = -1;
+  for (std::size_t at = 0; at < output.size();) {
+    const std::size_t end = std::min(output.find('\n', at), output.size());
+    const std::string line = output.substr(at, end - at);
+    if (line.rfind("frame ", 0) == 0) refresh = std::atoi(line.c_str() + 6) - static_cast<int>(start);
+    if (line.rfind(prefix, 0) == 0) return refresh;
+    at = end + 1;
+  }
+  return -1;
 }
 
 int Count(const std::string& text, const std::string& part) {
@@ -38,7 +58,8 @@ int Count(const std::string& text, const std::string& part) {
 TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   const std::string script = WalkScript();
   ASSERT_FALSE(script.empty());
-  // Standing on the ramp from refresh 483: before the trigger fires, after the first creature, after both.
+  // Standing on the ramp from the game's refresh 360: before the trigger fires, after the first creature, after
+  // both (refreshes counted from the game's first frame, which the pad script's frames follow too).
   // The road is played twice: both runs draw the same pictures and write the same sound.
   tsTempDataRoot folders[2];
   std::string outputs[2];
@@ -47,7 +68,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
     folders[run].Write("walk.pad", script);
     const std::string command = "cd '" + folders[run].Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                                 "' --headless --frames 1800 --pad-script walk.pad --frame-hash --audio-out road.wav"
-                                " --screenshot 495 --screenshot 540 --screenshot 600 2>&1";
+                                " --game-screenshot 372 --game-screenshot 417 --game-screenshot 477 2>&1";
     ASSERT_EQ(testsupport::RunCommand(command, outputs[run]), 0) << outputs[run];
     std::ifstream in(folders[run].Folder() + "/road.wav", std::ios::binary);
     sounds[run].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -75,11 +96,11 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
     std::uint32_t first;
     std::uint32_t second;
   };
-  const Shot shots[] = {{495, kSky, kSky}, {540, kFigure, kSky}, {600, kFigure, kFigure}};
+  const Shot shots[] = {{372, kSky, kSky}, {417, kFigure, kSky}, {477, kFigure, kFigure}};
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(shot.refresh) + ".png", picture));
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     for (const int y : {385, 390}) {
       EXPECT_EQ(picture.At(197, y) & 0xFFFFFF, shot.first) << "the first creature's figure at 197," << y;
       EXPECT_EQ(picture.At(358, y) & 0xFFFFFF, shot.second) << "the second's at 358," << y;
@@ -88,42 +109,125 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
 }
 
 // The generator at the ramp's foot waits until the walker comes within its cylinder: its two grunts come a few
-// game frames after the walk towards it starts (refresh 243) and stand in the picture soon after, where the
-// sky showed before.
+// game frames after the walk towards it starts (the game's refresh 120, its frame 60) and stand in the picture
+// soon after, where the sky showed before.
 TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   const std::string script = WalkScript();
   ASSERT_FALSE(script.empty());
   tsTempDataRoot folder;
   folder.Write("walk.pad", script);
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames 300 --pad-script walk.pad --frame-hash --screenshot 258"
-                              " --screenshot 270 2>&1";
+                              "' --headless --frames 400 --pad-script walk.pad --frame-hash --game-screenshot 135"
+                              " --game-screenshot 147 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
-  // The refresh drawn last before each generation.
+  const long start = tsGameStartRefresh(output);
+  ASSERT_GE(start, 0) << output;
+  // The refresh drawn last before each generation, counted from the game's first.
   std::vector<int> refreshes;
   int refresh = -1;
   for (std::size_t at = 0; at < output.size();) {
     const std::size_t end = std::min(output.find('\n', at), output.size());
     const std::string line = output.substr(at, end - at);
-    if (line.rfind("frame ", 0) == 0) refresh = std::atoi(line.c_str() + 6);
+    if (line.rfind("frame ", 0) == 0) refresh = std::atoi(line.c_str() + 6) - static_cast<int>(start);
     if (line.rfind("gmCreatureGenerator: generator 10 brings creature ", 0) == 0) refreshes.push_back(refresh);
     at = end + 1;
   }
   ASSERT_EQ(refreshes.size(), 2u) << output;
   for (const int r : refreshes) {
-    EXPECT_GT(r, 243) << "not before the walker sets out";
-    EXPECT_LT(r, 268) << "within a few frames of the walk";
+    EXPECT_GT(r, 120) << "not before the walker sets out";
+    EXPECT_LT(r, 145) << "within a few frames of the walk";
   }
   const struct {
     int refresh;
     std::uint32_t colour;
-  } shots[] = {{258, kSky}, {270, kFigure}};
+  } shots[] = {{135, kSky}, {147, kFigure}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(shot.refresh) + ".png", picture));
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     for (const int y : {295, 305}) EXPECT_EQ(picture.At(320, y) & 0xFFFFFF, shot.colour) << "320," << y;
+  }
+}
+
+// The narrative grunt far out (creature 30 at 58, -12) waits suspended until the camera nears: tests/shell/far.pad
+// walks the walker straight out along +x, off the ground and on, and the grunt wakes in the frame its key
+// (distance from the camera over its 30-unit suspension range, times the camera's range factor, doubled out of
+// view) first drops below 0.99, ahead on the right, where the sky showed before; the walker stops and it stays.
+TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
+  const std::string script = Script("far.pad");
+  ASSERT_FALSE(script.empty());
+  tsTempDataRoot folder;
+  folder.Write("far.pad", script);
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --headless --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 960"
+                              " --game-screenshot 1000 --game-screenshot 1070 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  const long start = tsGameStartRefresh(output);
+  ASSERT_GE(start, 0) << output;
+  const std::string wakes = "gmCreatureSystem: creature 30 resumes at key ";
+  const std::vector<std::string> lines = testsupport::LinesStartingWith(output, wakes);
+  ASSERT_EQ(lines.size(), 1u) << output;
+  const float key = std::strtof(lines[0].c_str() + wakes.size(), nullptr);
+  EXPECT_LT(key, 0.99f) << lines[0];
+  EXPECT_GT(key, 0.985f) << lines[0] << ": the frame it dropped below, a walk's step from 0.99";
+  const int woke = RefreshBefore(output, wakes, start);
+  EXPECT_GT(woke, 960) << "after the picture without it";
+  EXPECT_LT(woke, 1000) << "before the picture with it";
+  EXPECT_NE(output.find("Frame 540: port 0: \"Select\" down"), std::string::npos) << output;
+  EXPECT_NE(output.find("(after calling static destructors)"), std::string::npos) << "ends through the shutdown";
+
+  const struct {
+    int refresh;
+    std::uint32_t colour;
+  } shots[] = {{960, kSky}, {1000, kFigure}, {1070, kFigure}};
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(shot.refresh);
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
+    for (const int y : {280, 295, 305}) EXPECT_EQ(picture.At(608, y) & 0xFFFFFF, shot.colour) << "608," << y;
+  }
+}
+
+// Grunts stand with their feet on what is under them: the one on the ramp (creature 31, 0.3 up its slope) and the
+// generator's first (creature 11) on the flat ground, both seen from the ramp's foot as the walker nears it. Down
+// each one's figure to the ground there is no sky: a grunt 1.5 above its ground would show sky under its feet
+// and the ground where its legs are.
+TEST(Road, GruntsStandWithTheirFeetOnTheRampAndOnTheGround) {
+  const std::string script = WalkScript();
+  ASSERT_FALSE(script.empty());
+  tsTempDataRoot folder;
+  folder.Write("walk.pad", script);
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --headless --frames 400 --pad-script walk.pad --game-screenshot 147 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  EXPECT_NE(output.find("gmCreatureSystem: creature 31 resumes at key "), std::string::npos) << output;
+  // The disc's descriptions (the grunt's levels of detail among them) read without fault.
+  EXPECT_EQ(output.find("Bad data"), std::string::npos) << output;
+  tlImage picture;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-147.png", picture));
+  constexpr std::uint32_t kGround = 0xF8E8D8;  // the ground and the ramp as the Sun lights them
+  const struct {
+    int x;
+    int feet;    // the figure's lowest whole row
+    int ground;  // the ground's first row under it
+    const char* where;
+  } grunts[] = {
+      {210, 339, 342, "the grunt on the ramp"},
+      {215, 339, 342, "the grunt on the ramp"},
+      {320, 328, 331, "the grunt on the ground"},
+      {328, 328, 331, "the grunt on the ground"},
+  };
+  for (const auto& g : grunts) {
+    SCOPED_TRACE(std::string(g.where) + " at x " + std::to_string(g.x));
+    const auto at = [&](int y) { return picture.At(g.x, y) & 0xFFFFFF; };
+    EXPECT_EQ(at(276), kSky) << "above its head";
+    EXPECT_EQ(at(g.feet - 40), kFigure);
+    EXPECT_EQ(at(g.feet), kFigure) << "its feet";
+    EXPECT_EQ(at(g.ground), kGround) << "under its feet";
+    for (int y = g.feet - 40; y <= g.ground + 3; ++y) EXPECT_NE(at(y), kSky) << "sky at " << y;
   }
 }
 

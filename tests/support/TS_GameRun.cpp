@@ -2,6 +2,8 @@
 
 #include "tests/support/TS_ChildProcess.h"
 
+#include <cstdlib>
+
 tsGameRun tsRunGame(const std::string& program, const std::vector<std::string>& arguments) {
   std::string command = "'" + program + "'";
   for (const std::string& argument : arguments) command += " '" + argument + "'";
@@ -41,4 +43,11 @@ std::size_t tsFirstGameRefresh(const std::vector<std::string>& hashes) {
   // The level's loading screen, a picture a refresh again, ends in black held for some refreshes.
   if (at + 1 < hashes.size() && hashes[at] != hashes[at + 1]) at = AfterStillPicture(hashes, at);
   return at;
+}
+
+long tsGameStartRefresh(const std::string& output) {
+  static const char kLine[] = "first game frame at refresh ";
+  const std::vector<std::string> lines = testsupport::LinesStartingWith(output, kLine);
+  if (lines.size() != 1) return -1;
+  return std::strtol(lines[0].c_str() + sizeof kLine - 1, nullptr, 10);
 }

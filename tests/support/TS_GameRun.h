@@ -20,3 +20,6 @@ std::vector<std::string> tsFrameHashes(const std::string& output);
 // start-up shows one picture for many refreshes; then the level's loading screen (a picture a refresh) when
 // it shows, ending in a black picture for some refreshes; the next picture is the game's first frame.
 std::size_t tsFirstGameRefresh(const std::vector<std::string>& hashes);
+// The refresh the headless game names in its line "first game frame at refresh N": frame 0 of
+// "--game-screenshot", from which pictures are counted however long loading takes; -1 without the line.
+long tsGameStartRefresh(const std::string& output);

@@ -16,6 +16,7 @@
 #include "tests/support/TS_CullWalk.h"
 #include "tests/support/TS_LodDescriptions.h"
 #include "tests/support/TS_RecordingDevice.h"
+#include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,44 @@ TEST_F(ActorLOD, ThreeLevelsFallOffBetweenStartAndFinish) {
   EXPECT_EQ(gmPrototypeLODDescriptionGroupDatabase::GetInstance()->GetGroupCount(), 1);
   Make();
   EXPECT_EQ(gmPrototypeLODDescriptionGroupDatabase::GetInstance()->GetGroupCount(), 1) << "read once";
+}
+
+// The sample disc's grunt file and its dictionary, as data/ holds them: three levels between 10 and 40 units,
+// each costing the prototype's 13 mesh surfaces, drawn at full, half and a quarter of the mesh detail.
+TEST_F(ActorLOD, TheSampleDiscsGruntDescriptionIsRead) {
+  for (const char* name : {"LodDescription.tmd", "LodDescription_Grunt.tdb"}) {
+    const std::string text = ts::SampleDataFile(std::string(ts::kLodDescriptionDirectory) + name);
+    ASSERT_FALSE(text.empty()) << name;
+    root.Write(std::string(ts::kLodDescriptionDirectory) + name, text);
+  }
+  gmPrototypeLODDescriptionGroupDatabase::Startup();
+  ::testing::internal::CaptureStderr();
+  gmLODAnimationActor* actor = Make();
+  const std::string lines = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(lines.find("gmPrototypeLODDescriptionGroupDatabase: \"LodDescription_Grunt\" read, 3 levels\n"),
+            std::string::npos)
+      << lines;
+  ASSERT_EQ(actor->GetDescriptionCount(), 3);
+  EXPECT_EQ(actor->GetGroup()->GetName(), qorString("LodDescription_Grunt"));
+  EXPECT_FLOAT_EQ(actor->GetNearBound(), 0.1f);
+  EXPECT_FLOAT_EQ(actor->GetFarBound(), 0.025f);
+  const float details[] = {1.0f, 0.5f, 0.25f};
+  for (int level = 0; level < 3; ++level) {
+    EXPECT_EQ(actor->GetDescription(level).GetMeshSurfaceCount(), 13u) << level;
+    EXPECT_EQ(actor->GetDescription(level).GetMeshDetailLevel(), details[level]) << level;
+  }
+  const struct {
+    float distance;
+    int level;
+  } cases[] = {{5, 0}, {20, 1}, {50, 2}};
+  for (const auto& c : cases) {
+    actor->CalculateLODLevel(X(c.distance));
+    EXPECT_EQ(actor->GetLevel(), c.level) << c.distance;
+  }
+  ::testing::internal::CaptureStderr();
+  Make();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "found again by its name, not read again";
+  EXPECT_EQ(gmPrototypeLODDescriptionGroupDatabase::GetInstance()->GetGroupCount(), 1);
 }
 
 TEST_F(ActorLOD, FourLevelsInterpolateTheDetail) {

@@ -14,9 +14,10 @@
 
 namespace {
 
-// A frame of the sample level after its fade-in: the walker standing among the boxes, the birds above.
-constexpr const char* kFrames = "400";
-constexpr const char* kShot = "390";
+// A frame of the sample level after its fade-in, counted from the game's first: the walker standing among the
+// boxes, the birds above.
+constexpr const char* kFrames = "460";
+constexpr const char* kShot = "267";
 
 struct Point {
   int x, y;
@@ -27,11 +28,11 @@ struct Point {
 TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
   tsTempDataRoot folder;
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames " + kFrames + " --screenshot " + kShot + " 2>&1";
+                              "' --headless --frames " + kFrames + " --game-screenshot " + kShot + " 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   tlImage picture;
-  ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + kShot + ".png", picture));
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + kShot + ".png", picture));
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 448);
   // Each pair: a line and the next, so one from each field. With a field of sky the ground would show pale blue
@@ -67,7 +68,7 @@ TEST(GamePicture, TwoRunsOfTheLitLevelPrintTheSameHashes) {
     ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
     hashes = tsFrameHashes(output);
   }
-  ASSERT_EQ(runs[0].size(), 400u);
+  ASSERT_EQ(runs[0].size(), 460u);
   EXPECT_LT(tsFirstGameRefresh(runs[0]), runs[0].size());
   EXPECT_EQ(runs[0], runs[1]);
 }
@@ -77,11 +78,11 @@ TEST(GamePicture, TwoRunsOfTheLitLevelPrintTheSameHashes) {
 TEST(GamePicture, TheLevelLoadsUnderTheBootPictureThenTheGameShows) {
   tsTempDataRoot folder;
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames 140 --frame-hash --dump-frames '" + folder.Folder() + "' 2>&1";
+                              "' --headless --frames 200 --frame-hash --dump-frames '" + folder.Folder() + "' 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const std::vector<std::string> hashes = tsFrameHashes(output);
-  ASSERT_EQ(hashes.size(), 140u);
+  ASSERT_EQ(hashes.size(), 200u);
   // The refresh after the first run of one picture for more than two refreshes.
   std::size_t start = 0;
   while (start < hashes.size()) {

@@ -29,8 +29,8 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
   tsTempDataRoot folder;
   folder.Write("ramp.pad", kRampScript);
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --pad-script ramp.pad --frames 760 --screenshot 377 --screenshot 537"
-                              " --screenshot 757 2>&1";
+                              "' --headless --pad-script ramp.pad --game-screenshot 254 --game-screenshot 414"
+                              " --game-screenshot 634 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   struct Shot {
@@ -39,14 +39,14 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
     const char* where;
   };
   const Shot shots[] = {
-      {377, kGround, "walking to the ramp on the ground"},
-      {537, kSky, "on the ramp's high end: the ground is lower in the picture"},
-      {757, kGround, "back down on the ground and standing"},
+      {254, kGround, "walking to the ramp on the ground"},
+      {414, kSky, "on the ramp's high end: the ground is lower in the picture"},
+      {634, kGround, "back down on the ground and standing"},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.where);
     tlImage picture;
-    ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(shot.refresh) + ".png", picture));
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     for (const int y : {400, 401}) {
       EXPECT_EQ(picture.At(120, y) & 0xFFFFFF, shot.at120x400)
           << "at 120," << y << ": 0x" << std::hex << (picture.At(120, y) & 0xFFFFFF);

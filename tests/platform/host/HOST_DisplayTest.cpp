@@ -49,6 +49,13 @@ TEST(HostDisplay, DisplayFlagsAreTakenBeforeMain) {
   EXPECT_TRUE(platform::host::FrameHash());
   for (const char* bad : {"x5", "-1", ""}) EXPECT_FALSE(Take({"game", "--frames", bad}, left)) << bad;
   EXPECT_FALSE(Take({"game", "--screenshot"}, left));
+  ASSERT_TRUE(Take({"game", "--game-screenshot", "7", "--screenshot", "9", "level"}, left));
+  EXPECT_EQ(left, (std::vector<std::string>{"game", "level"}));
+  EXPECT_TRUE(platform::host::GameScreenshotWanted(7));
+  EXPECT_FALSE(platform::host::ScreenshotWanted(7)) << "a game frame is not a host frame";
+  EXPECT_FALSE(platform::host::GameScreenshotWanted(9));
+  EXPECT_FALSE(Take({"game", "--game-screenshot"}, left));
+  EXPECT_FALSE(Take({"game", "--game-screenshot", "x"}, left));
 }
 
 TEST(HostDisplay, PngHoldsThePicturesSizeAndColours) {
@@ -171,6 +178,40 @@ TEST_F(HostQuit, TheAudioFileRunsFromTheFirstRefreshToTheEndInSilenceWhileNothin
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 44u + 2u * 48000u * 4u);
   EXPECT_EQ(bytes.find_first_not_of('\0', 44), std::string::npos);
+}
+
+// Game screenshots count from the refresh after the program's first game frame, marked once however often the
+// game's frames mark it; one line names that refresh.
+TEST_F(HostQuit, GameScreenshotsCountFromTheGamesFirstFrame) {
+  tsTempDataRoot folder;
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Folder());
+  std::vector<std::string> left;
+  ASSERT_TRUE(Take(
+      {"game", "--headless", "--game-screenshot", "0", "--game-screenshot", "2", "--game-screenshot", "50"}, left));
+  platform::ee::StartDisplayClock(false);
+  ::testing::internal::CaptureStdout();
+  RunRefreshes(5);
+  EXPECT_EQ(platform::host::Display::GameStartFrame(), -1);
+  EXPECT_FALSE(std::filesystem::exists("game-screenshot-0.png")) << "no game frame before the game";
+  platform::host::Display::MarkGameStart();
+  EXPECT_EQ(platform::host::Display::GameStartFrame(), 5);
+  RunRefreshes(6);
+  platform::host::Display::MarkGameStart();
+  RunRefreshes(8);
+  EXPECT_EQ(platform::host::Display::GameStartFrame(), 5) << "only the first frame marks it";
+  const std::string lines = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(testsupport::LinesStartingWith(lines, "first game frame at refresh "),
+            (std::vector<std::string>{"first game frame at refresh 5"}));
+  EXPECT_TRUE(std::filesystem::exists("game-screenshot-0.png"));
+  EXPECT_TRUE(std::filesystem::exists("game-screenshot-2.png"));
+  EXPECT_FALSE(std::filesystem::exists("game-screenshot-50.png"));
+  EXPECT_FALSE(std::filesystem::exists("screenshot-5.png"));
+  std::filesystem::remove("game-screenshot-0.png");
+  platform::host::Display::SavePendingScreenshots();
+  EXPECT_TRUE(std::filesystem::exists("game-screenshot-50.png")) << "a run ending early still leaves it";
+  EXPECT_FALSE(std::filesystem::exists("game-screenshot-0.png")) << "a frame already shown keeps the file it had";
+  std::filesystem::current_path(here);
 }
 
 TEST(HostDisplay, RunEndingEarlyLeavesOnlyTheScreenshotsNotTakenYet) {
