@@ -3,6 +3,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorBase.h"
 #include "game/actors/GM_InitialCreatureData.h"
+#include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
 #include "game/flow/GM_ManagedNodeType.h"
@@ -76,5 +77,8 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
     SetAlert(sees);
   }
   UpdateGoals(dt);
+}
+
+void gmCreatureLightGrunt::UpdateGoals(float dt) {
   if (gmAIGoal* goal = GetCurrentGoal(); goal != nullptr) goal->Update(dt);
 }

@@ -21,6 +21,7 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   gxSceneNode* GetFigure() const { return m_figure; }
 
   void UpdateDecisionLogic(float dt) override;
+  void UpdateGoals(float dt) override;
 
  protected:
   void SetActor(gmActorBase* actor) override;

@@ -57,11 +57,10 @@ mlVector3D SensorPoint(const gmCreatureBase& creature) {
   return creature.GetActor() != nullptr ? creature.GetSensorPosition() : TargetPoint(creature);
 }
 
-// Whether there is a body to be seen: an actor, or the player's walker.
+// Whether there is a body to be seen: an actor; the player robot is always in its body while it plays
+// (it walks without an actor of the pools).
 bool HasBody(const gmCreatureBase& creature) {
-  if (creature.GetActor() != nullptr) return true;
-  const auto* robot = dynamic_cast<const gmMorphonCreature*>(&creature);
-  return robot != nullptr && robot->HasActor();
+  return creature.GetActor() != nullptr || creature.IsOfCreatureType(gmKnowledgeModel::c_playerType);
 }
 
 float Clamp(float v, float lo, float hi) {
