@@ -69,6 +69,8 @@ void gmCreatureLightGrunt::HideFigure() {
 
 void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   gmCreatureAI::UpdateDecisionLogic(dt);
+  // Standing: back to its waiting goal whenever it has none (after a resume).
+  if (GetCurrentGoalType() == AIGOAL_NONE) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
   const bool sees = GetKnowledgeModel()->CanSeePlayer();
   if (sees != IsAlert()) {
     const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;

@@ -37,8 +37,8 @@ TEST(CreatureAIState, StateChangesKeepOnlyTheNewExclusiveStateAndSetAlertByIt) {
       {"patrol clears the alert", kCombat | kAlert, kPatrol, kPatrol},
       {"a type's exclusive alert state (0x4000000)", kPatrol | 0x10000, 0x4000000, 0x4000000 | 0x10000 | kAlert},
       {"a type's exclusive state that is not alert (0x100)", kSearch | kAlert, 0x100, 0x100},
-      {"fleeing an explosion is exclusive and alert", kPatrol | kRobot,
-       gmCreatureAI::AISTATE_FLEEING_EXPLOSION, gmCreatureAI::AISTATE_FLEEING_EXPLOSION | kRobot | kAlert},
+      {"fleeing an explosion is exclusive and alert", kPatrol | kRobot, gmCreatureAI::AISTATE_FLEEING_EXPLOSION,
+       gmCreatureAI::AISTATE_FLEEING_EXPLOSION | kRobot | kAlert},
       {"a non-exclusive state ends the exclusive one", kCombat | kAlert | kRobot, gmCreatureAI::AISTATE_MOVING,
        gmCreatureAI::AISTATE_MOVING | kRobot},
       {"both exclusive masks' bits at once", 0x80000000ull | 0x100000000ull, kCombat, kCombat | kAlert},
@@ -54,8 +54,8 @@ TEST(CreatureAIState, StateChangesKeepOnlyTheNewExclusiveStateAndSetAlertByIt) {
 }
 
 TEST(CreatureAIState, TheMasksHoldTheirNamedFlags) {
-  EXPECT_EQ(gmCreatureAI::AISTATE_EXCLUSIVE_MASK, 0x2ull | 0x8 | 0x20 | 0x100 | 0x4000000 | 0x8000000 | 0x80000000 |
-                                                      0x100000000 | 0x400000000);
+  EXPECT_EQ(gmCreatureAI::AISTATE_EXCLUSIVE_MASK,
+            0x2ull | 0x8 | 0x20 | 0x100 | 0x4000000 | 0x8000000 | 0x80000000 | 0x100000000 | 0x400000000);
   EXPECT_EQ(gmCreatureAI::AISTATE_ALERT_MASK, 0x8ull | 0x20 | 0x4000000 | 0x8000000 | 0x400000000);
   EXPECT_EQ(gmCreatureAI::AISTATE_PERSISTENT_MASK, kScripted | kTransported);
 }
@@ -142,15 +142,21 @@ TEST_F(CreatureAIPlan, ClearingThePlanKeepsAlertsAttacksAndDropsInReverseOrder) 
        false,
        {"B", "A"},
        {"release M"}},
-      {"all released", {{AIACTION_ATTACK, "A"}, {AIACTION_MOVE_TO_LOCATION, "M"}, {AIACTION_ALERT, "B"}}, true, {},
+      {"all released",
+       {{AIACTION_ATTACK, "A"}, {AIACTION_MOVE_TO_LOCATION, "M"}, {AIACTION_ALERT, "B"}},
+       true,
+       {},
        {"release A", "release M", "release B"}},
       {"a drop from the sky behind the others",
        {{AIACTION_WAIT, "W"}, {AIACTION_DIE, "D"}, {AIACTION_DROP_FROM_SKY, "S"}},
        false,
        {"S"},
        {"release W", "release D"}},
-      {"three kept", {{AIACTION_ALERT, "1"}, {AIACTION_ATTACK, "2"}, {AIACTION_DROP_FROM_SKY, "3"}}, false,
-       {"3", "2", "1"}, {}},
+      {"three kept",
+       {{AIACTION_ALERT, "1"}, {AIACTION_ATTACK, "2"}, {AIACTION_DROP_FROM_SKY, "3"}},
+       false,
+       {"3", "2", "1"},
+       {}},
       {"an empty plan", {}, false, {}, {}},
   };
   for (const Case& c : cases) {
@@ -310,7 +316,9 @@ TEST_F(CreatureAIGoals, AGoalNeedingParametersGetsWhatTheOldGoalPasses) {
     bool asked;
   };
   const Case cases[] = {
-      {true, true, false, 7.0f, true},    {true, false, false, -1.0f, true}, {false, true, false, -1.0f, false},
+      {true, true, false, 7.0f, true},
+      {true, false, false, -1.0f, true},
+      {false, true, false, -1.0f, false},
       {true, true, true, 3.0f, false},
   };
   for (const Case& c : cases) {

@@ -22,8 +22,8 @@ TEST(CreatureComponentsPool, PoolSizesAreSinglePrecisionProductsTruncated) {
     int size;
   };
   const Case cases[] = {
-      {0.75f, 7, 5}, {0.3f, 7, 2}, {1.0f, 7, 7}, {2.0f, 7, 14}, {0.3f, 3, 0}, {0.2f, 5, 1}, {0.3f, 10, 3},
-      {0.75f, 0, 0}, {0.7f, 10, 7}, {0.5f, 1, 0},
+      {0.75f, 7, 5}, {0.3f, 7, 2},  {1.0f, 7, 7},  {2.0f, 7, 14}, {0.3f, 3, 0},
+      {0.2f, 5, 1},  {0.3f, 10, 3}, {0.75f, 0, 0}, {0.7f, 10, 7}, {0.5f, 1, 0},
   };
   for (const Case& c : cases) {
     gmCreatureComponentsPool_InternalData data;

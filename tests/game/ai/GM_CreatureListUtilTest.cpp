@@ -56,8 +56,8 @@ TEST(CreatureListSorter, NearestFirstAndEqualKeysAreNotOrdered) {
     float b;
     bool less;
   };
-  const Case cases[] = {{1.0f, 2.0f, true}, {2.0f, 1.0f, false}, {3.0f, 3.0f, false}, {0.0f, -0.0f, false},
-                        {-1.0f, 0.0f, true}};
+  const Case cases[] = {
+      {1.0f, 2.0f, true}, {2.0f, 1.0f, false}, {3.0f, 3.0f, false}, {0.0f, -0.0f, false}, {-1.0f, 0.0f, true}};
   for (const Case& c : cases) {
     gmCreatureListSortData a;
     gmCreatureListSortData b;

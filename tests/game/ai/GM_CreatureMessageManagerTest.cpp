@@ -95,10 +95,10 @@ TEST_F(CreatureMessages, ARepeatedMessageQueuesOnceAndASecondSightingNever) {
     Listener* sender;
   };
   const Send sends[] = {
-      {gmCreatureMessage::MSG_GATHER, &a},          {gmCreatureMessage::MSG_GATHER, &a},
-      {gmCreatureMessage::MSG_GATHER, &b},          {gmCreatureMessage::MSG_PLAYER_SPOTTED, &a},
-      {gmCreatureMessage::MSG_PLAYER_SPOTTED, &b},  {gmCreatureMessage::MSG_PLAYER_SPOTTED, nullptr},
-      {gmCreatureMessage::MSG_FOLLOW_ME, nullptr},  {gmCreatureMessage::MSG_FOLLOW_ME, nullptr},
+      {gmCreatureMessage::MSG_GATHER, &a},         {gmCreatureMessage::MSG_GATHER, &a},
+      {gmCreatureMessage::MSG_GATHER, &b},         {gmCreatureMessage::MSG_PLAYER_SPOTTED, &a},
+      {gmCreatureMessage::MSG_PLAYER_SPOTTED, &b}, {gmCreatureMessage::MSG_PLAYER_SPOTTED, nullptr},
+      {gmCreatureMessage::MSG_FOLLOW_ME, nullptr}, {gmCreatureMessage::MSG_FOLLOW_ME, nullptr},
   };
   for (const Send& s : sends) gmCreatureMessageManager::SendDelayedMessage(1.0f, &listener, s.type, s.sender);
   EXPECT_EQ(gmCreatureMessageManager::GetPendingCount(), 4) << "gather from a, gather from b, one sighting, follow";

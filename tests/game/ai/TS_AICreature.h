@@ -22,7 +22,8 @@ class Thinker : public gmCreatureAI {
 // A goal that logs "<name>.<call>" for each call and answers as set.
 class Goal : public gmAIGoal {
  public:
-  Goal(gmCreatureAI* owner, std::string name, std::vector<std::string>& log) : gmAIGoal(owner), m_name(std::move(name)), m_log(log) {}
+  Goal(gmCreatureAI* owner, std::string name, std::vector<std::string>& log)
+      : gmAIGoal(owner), m_name(std::move(name)), m_log(log) {}
 
   void Update(float) override { m_log.push_back(m_name + ".Update"); }
   void Initialise(const gmAIGoalParameters* params) override {
