@@ -7,11 +7,15 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/creature/GM_PathEstimator.h"
+#include "game/ai/creature/GM_ProjectileMessageManager.h"
 #include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
+#include "sound/game/GM_SoundSystem3.h"
+#include "sound/game/GM_SoundSystemHooks.h"
 #include "tests/game/actors/TS_CreatureLife.h"
 #include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/ai/TS_AICreature.h"
@@ -455,6 +459,80 @@ TEST_F(AIKnowledge, DamageWithoutTheAttackerItsTypeNeedsIsFatal) {
       EXPECT_EQ(Knows(1)->m_damageKnowledge.attacker, (c.attacker || c.projectile) ? Player() : before) << c.type;
     }
   }
+}
+
+TEST_F(AIKnowledge, AfterASightingTheViewTurnsAlmostFullCircle) {
+  Player()->Teleport({0, 60, 0});
+  EXPECT_FALSE(Knows(1)->IsTargetWithinVisibleRange(*Player())) << "beside: outside the cone";
+  ASSERT_TRUE(SeesAt({20, 0, 0}, 1.0f));
+  EXPECT_EQ(Knows(1)->m_threatLevel, 50.0f) << "seen and in sight";
+  for (const mlVector3D& where : {mlVector3D(0, 60, 0), mlVector3D(-60, 12, 0)}) {
+    Player()->Teleport(where);
+    EXPECT_TRUE(Knows(1)->IsTargetWithinVisibleRange(*Player())) << where.x << " " << where.y;
+  }
+  Player()->Teleport({-60, 0, 0});
+  EXPECT_FALSE(Knows(1)->IsTargetWithinVisibleRange(*Player())) << "straight behind stays out";
+}
+
+TEST_F(AIKnowledge, TheSoundLayerHearsThroughTheCreatureSystemsHooks) {
+  const gmSoundSystemHooks& hooks = gmSoundSystem3::Hooks();
+  ASSERT_NE(hooks.nextSoundHearer, nullptr);
+  ASSERT_NE(hooks.alertToSound, nullptr);
+  Player()->Teleport({-70, 0, 0});
+  Look(1, 1.0f);
+  void* cursor = nullptr;
+  gmSoundHearer hearer;
+  std::vector<gmSoundHearer> hearers;
+  while (hooks.nextSoundHearer(cursor, hearer)) hearers.push_back(hearer);
+  ASSERT_EQ(hearers.size(), 1u);
+  EXPECT_EQ(hearers[0].creature, AI(1));
+  EXPECT_EQ(hearers[0].knowledgeModel, Knows(1));
+  EXPECT_EQ(hearers[0].creatureType, 0x400u);
+  EXPECT_FLOAT_EQ(hearers[0].opponentDistanceSquared, 4900.0f);
+  EXPECT_EQ(hearers[0].hearingRangeSquared, 8100.0f);
+  EXPECT_TRUE(hearers[0].Listens());
+  hooks.alertToSound(hearers[0].knowledgeModel, {1, 2, 3}, true, 0.5f, hearers[0].opponentDistanceSquared);
+  EXPECT_TRUE(Knows(1)->NeedToReactToSound(false));
+  cursor = nullptr;
+  ASSERT_TRUE(hooks.nextSoundHearer(cursor, hearer));
+  EXPECT_FALSE(hearer.Listens()) << "an aware creature hears no more";
+}
+
+// A straight path that always passes.
+class Straight : public gmPathEstimator {
+ public:
+  bool Intersects(const mlVector3D&, const mlVector3D&, const mlVector3D&, float, mlVector3D&) override { return true; }
+};
+
+TEST_F(AIKnowledge, AProjectileIsReportedToTheCreaturesWithinItsReach) {
+  Straight estimator;
+  gmCreatureSystemTesting::SetCreatureGameTime(4.0f);
+  gmProjectileMessageManager::SubmitProjectileStatus({10, 0, 0}, {5, 0, 0}, Player(), nullptr);
+  EXPECT_EQ(Knows(1)->GetProximalProjectile()->estimator, nullptr) << "no estimator, no report";
+  gmProjectileMessageManager::SubmitProjectileStatus({10, 0, 0}, {10, 0, 0}, Player(), &estimator);
+  EXPECT_EQ(Knows(1)->GetProximalProjectile()->estimator, nullptr) << "exactly at its reach: out";
+  gmProjectileMessageManager::SubmitProjectileStatus({10, 0, 0}, {0, 11, 0}, Player(), &estimator);
+  const gmKnowledgeModel::ProximalProjectile* record = Knows(1)->GetProximalProjectile();
+  EXPECT_EQ(record->estimator, &estimator);
+  EXPECT_EQ(record->shooter, Player());
+  EXPECT_EQ(record->time, 4.0f);
+  EXPECT_EQ(record->direction.y, 11.0f);
+  EXPECT_EQ(record->position.x, 10.0f);
+}
+
+TEST_F(AIKnowledge, ATransformedMessageTurnsTheFormsAndRestartsTheCombatTime) {
+  AI(1)->SetStateFlag(gmCreatureAI::AISTATE_ROBOT_FORM | gmCreatureAI::AISTATE_COMBAT);
+  Player()->Teleport({-70, 0, 0});
+  Look(1, 1.0f, 2.0f);
+  EXPECT_EQ(Knows(1)->m_combatTimeAsRobot, 2.0f);
+  EXPECT_EQ(Knows(1)->m_combatTime, 2.0f);
+  gmCreatureMessageManager::SendMessage(AI(1), gmCreatureMessage::MSG_TRANSFORMED, AI(1));
+  EXPECT_TRUE(AI(1)->IsStateFlagSet(gmCreatureAI::AISTATE_VEHICLE_FORM));
+  EXPECT_FALSE(AI(1)->IsStateFlagSet(gmCreatureAI::AISTATE_ROBOT_FORM));
+  EXPECT_EQ(Knows(1)->m_combatTime, 0.0f);
+  Look(1, 1.0f, 1.0f);
+  EXPECT_EQ(Knows(1)->m_combatTimeAsVehicle, 1.0f);
+  EXPECT_TRUE(Knows(1)->ReceivedMessage(gmCreatureMessage::MSG_TRANSFORMED, false));
 }
 
 // --- the sample soldier ---

@@ -232,6 +232,38 @@ TEST_F(CreatureAIPlan, TheLastPlannedPositionIsTheCreaturesOwnWithoutMoves) {
   m_creature.ClearPlan(true);
 }
 
+TEST(CreatureAISuspended, OnlyAJetSniperGoesOnWhileSuspendedAndNeedsNoGoalToDoSo) {
+  struct Case {
+    std::uint64_t type;
+    bool goal;
+    bool dying;
+    int actionUpdates;
+    int goalUpdates;
+  };
+  const Case cases[] = {
+      {0x40000, true, false, 1, 1},
+      {0x40000, false, false, 1, 0},
+      {0x40000, true, true, 0, 1},
+      {0x400, true, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    Thinker creature(c.type);
+    if (c.goal) {
+      creature.SetGoal(AIGOAL_SUSPENDED_PATROL, new Goal(&creature, "waiting", log));
+      creature.SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
+    }
+    auto* action = static_cast<Action*>(Action::GetAction(&creature, AIACTION_WAIT, "W", nullptr));
+    creature.AddToPlan(action);
+    if (c.dying) creature.SetStateFlag(gmCreatureAI::AISTATE_DYING);
+    log.clear();
+    creature.UpdateSuspended(0.1f);
+    EXPECT_EQ(action->updates, c.actionUpdates) << std::hex << c.type;
+    EXPECT_EQ(static_cast<int>(log.size()), c.goalUpdates) << std::hex << c.type;
+    creature.ClearPlan(true);
+  }
+}
+
 TEST_F(CreatureAIPlan, AnAICreatureTypeIsNeverUpdatedInOneCall) {
   EXPECT_EXIT(m_creature.Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
 }

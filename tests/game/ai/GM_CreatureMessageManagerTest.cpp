@@ -193,15 +193,19 @@ TEST_F(CreatureMessages, AScriptedStateAtDeliveryDropsAQueuedMessage) {
 
 TEST_F(CreatureMessages, WhenTheRecordsRunOutTheNewMessageIsDropped) {
   std::vector<std::unique_ptr<Listener>> listeners;
-  for (int i = 0; i <= gmCreatureMessageManager::c_delayedRecords; ++i) {
+  testing::internal::CaptureStderr();
+  for (int i = 0; i <= gmCreatureMessageManager::c_delayedRecords + 1; ++i) {
     listeners.push_back(std::make_unique<Listener>());
     gmCreatureMessageManager::SendDelayedMessage(1.0f, listeners.back().get(), gmCreatureMessage::MSG_GATHER, nullptr);
   }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "gmCreatureMessageManager: all 250 delayed-message records are waiting; message of type 8 dropped\n")
+      << "one line, however many are dropped";
   EXPECT_EQ(gmCreatureMessageManager::GetPendingCount(), gmCreatureMessageManager::c_delayedRecords);
   EXPECT_EQ(gmCreatureMessageManager::GetFreeRecordCount(), 0);
   At(2.0f);
   gmCreatureMessageManager::Update();
-  EXPECT_TRUE(listeners.back()->handles.empty()) << "the 251st was dropped";
+  EXPECT_TRUE(listeners.back()->handles.empty()) << "the last two were dropped";
   EXPECT_EQ(listeners.front()->handles.size(), 1u);
   EXPECT_EQ(gmCreatureMessageManager::GetFreeRecordCount(), gmCreatureMessageManager::c_delayedRecords);
 }
