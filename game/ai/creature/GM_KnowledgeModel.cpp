@@ -253,6 +253,7 @@ bool gmKnowledgeModel::IsTargetWithinVisibleRange(const gmCreatureBase& target) 
   const mlVector3D delta = aim - eye;
   const float d2 = delta.MagnitudeSquared();
   float scale = 1.0f;
+  // A medium grunt near a jet bike sees farther (no grunt rides one yet: seats come with the invitations).
   if (m_owner->IsOfCreatureType(c_mediumGruntType)) {
     const mlVector3D here = m_owner->GetPosition();
     for (int i = 0; i < gmCreatureSystem::GetNumberOfActiveAICreatures(); ++i) {
