@@ -1,9 +1,13 @@
 // AI creatures in a running creature system: their life cycle, their broadcasts, what their knowledge
 // model sees, hears and remembers, and the sample soldier's alert.
+#include "foundation/util/UT_SimpleObjectPool.h"
 #include "game/actors/GM_ActorBase.h"
+#include "game/actors/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureLightGrunt.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/ai/actions/GM_CreatureComponentsPool.h"
+#include "game/ai/actions/GM_CreatureComponentsPool_InternalData.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
@@ -130,6 +134,29 @@ TEST_F(AICreatureLife, AScriptedCreatureKilledTellsItsSpawnerAndStopsBeingScript
   AI(1)->Kill(false);
   EXPECT_FALSE(AI(1)->IsStateFlagSet(gmCreatureAI::AISTATE_SCRIPTED));
   EXPECT_EQ(AI(1)->GetCurrentGoalType(), AIGOAL_NONE);
+}
+
+TEST_F(AICreatureLife, TheLevelsPoolsAreSizedFromItsActorPools) {
+  Level({Grunt(1, 5, 0)});
+  ASSERT_NE(gmCreatureComponentsPool::GetData(), nullptr) << "started with the level";
+  ASSERT_EQ(gmActorPoolManager::GetInstance()->GetNumberOfActors(gmCreatureAI::CREATURE_TYPE_AI_MASK), 12);
+  struct Case {
+    float factor;
+    std::uint64_t kinds;
+    int size;
+  };
+  const Case cases[] = {{0.75f, gmCreatureAI::CREATURE_TYPE_AI_MASK, 9},
+                        {0.3f, 0x400, 3},
+                        {2.0f, 0x400, 24},
+                        {0.3f, 0x800, 0},
+                        {1.0f, 0x2, 0}};
+  for (const Case& c : cases) {
+    utSimpleObjectPool<tsAI::Action> pool;
+    gmCreatureComponentsPool_InternalData data;
+    data.AddPool(&pool, c.factor, c.kinds);
+    EXPECT_EQ(pool.GetObjectCount(), c.size) << c.factor << " x " << std::hex << c.kinds;
+    pool.Destroy();
+  }
 }
 
 // --- broadcasts ---
