@@ -13,6 +13,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/creature/GM_PathEstimator.h"
 #include "game/ai/creature/GM_ProjectileMessageManager.h"
+#include "game/ai/goals/GM_AIGoal_GuardPosition.h"
 #include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -20,6 +21,7 @@
 #include "game/flow/GM_PlayerManager.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundSystemHooks.h"
+#include "tests/game/actors/TS_ActorsData.h"
 #include "tests/game/actors/TS_CreatureLife.h"
 #include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/ai/TS_AICreature.h"
@@ -157,6 +159,42 @@ TEST_F(AICreatureLife, TheLevelsPoolsAreSizedFromItsActorPools) {
     EXPECT_EQ(pool.GetObjectCount(), c.size) << c.factor << " x " << std::hex << c.kinds;
     pool.Destroy();
   }
+}
+
+// A grunt whose data links a role marker guards the marked place.
+using AIRoleMarker = tsCreatureLife::CreatureLife;
+
+TEST_F(AIRoleMarker, AMarkedGruntGetsAGuardGoalFromItsMarker) {
+  Dictionary(tsActors::Dictionary(
+      tsActors::Type("CreatureLightGrunt",
+                     "\t\tInteger \"False\" \"Health\" 60 \"\"\n"
+                     "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
+                     "\t\tBool \"False\" \"Generate\" true \"\"\n"
+                     "\t\tLink \"False\" \"RolePositionMarker\" \"\"\n") +
+      tsActors::Type("GuardMarker",
+                     "\t\tPoint \"False\" \"Position\" 0 0 0 \"\"\n"
+                     "\t\tFloat \"False\" \"Radius\" 10 \"\"\n") +
+      tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n")));
+  Start({{"CreatureLightGrunt", 1, {{"Generate", "true"}, {"RolePositionMarker", "3"}}},
+         {"CreatureLightGrunt", 2, {{"Generate", "true"}}},
+         {"GuardMarker", 3, {{"Position", "1 2 3"}, {"Radius", "4.5"}}},
+         {"CreatureLightGrunt", 4, {{"Generate", "true"}, {"RolePositionMarker", "5"}}},
+         {"GuardMarker", 5, {}}});
+  auto* marked = static_cast<gmCreatureAI*>(gmCreatureSystem::FindCreature(1));
+  auto* guard = dynamic_cast<gmAIGoal_GuardPosition*>(marked->GetGoal(AIGOAL_GUARD_POSITION));
+  ASSERT_NE(guard, nullptr);
+  EXPECT_EQ(guard->GetOwner(), marked);
+  EXPECT_EQ(guard->GetPosition().x, 1.0f);
+  EXPECT_EQ(guard->GetPosition().y, 2.0f);
+  EXPECT_EQ(guard->GetPosition().z, 3.0f);
+  EXPECT_EQ(guard->GetRadius(), 4.5f);
+  EXPECT_EQ(guard->GetValue(), 10.0f);
+  EXPECT_EQ(static_cast<gmCreatureAI*>(gmCreatureSystem::FindCreature(2))->GetGoal(AIGOAL_GUARD_POSITION), nullptr);
+  auto* plain = dynamic_cast<gmAIGoal_GuardPosition*>(
+      static_cast<gmCreatureAI*>(gmCreatureSystem::FindCreature(4))->GetGoal(AIGOAL_GUARD_POSITION));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetRadius(), 10.0f) << "the marker's defaults";
+  EXPECT_EQ(plain->GetPosition().x, 0.0f);
 }
 
 // --- broadcasts ---
