@@ -4,10 +4,10 @@
 #include "files/PK_Directory.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "game/actors/GM_ActorPoolManager.h"
-#include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureList.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_CreatureSystem_Testing.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "platform/host/HOST_Options.h"
 #include "sound/game/GM_EventSystem.h"
 

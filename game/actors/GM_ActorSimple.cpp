@@ -5,9 +5,9 @@
 #include "game/actors/GM_ActorEvenSimpler.h"
 #include "game/actors/GM_AnimationMixer.h"
 #include "game/actors/GM_CommandBase.h"
-#include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 
 #include <algorithm>
 #include <string>

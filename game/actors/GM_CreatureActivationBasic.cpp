@@ -2,8 +2,8 @@
 
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDB.h"
-#include "game/actors/GM_CreatureMessageManager.h"
 #include "game/actors/GM_ScriptRoutines.h"
+#include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 
@@ -54,7 +54,7 @@ void gmCreatureActivationBasic::Fire() {
   if (m_activated) return;
   m_activated = true;
   m_callback.Wait(false);
-  gmCreatureMessageManager::SendMessage(m_creature, gmCreatureMessage::Type_Activate, nullptr);
+  gmCreatureMessageManager::SendMessage(m_creature, gmCreatureMessage::MSG_ACTIVATE, nullptr);
 }
 
 bool gmCreatureActivationBasic::CheckPlayerProximityActivation() const {

@@ -4,14 +4,14 @@
 #include "game/actors/GM_ActorBase.h"
 #include "game/actors/GM_ActorPoolBase.h"
 #include "game/actors/GM_ActorPoolManager.h"
-#include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureDataManager.h"
-#include "game/actors/GM_CreatureMessageManager.h"
 #include "game/actors/GM_CreatureMotionWithPositionAndRotationDelta.h"
 #include "game/actors/GM_CreatureMotionWithVelocity.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_InitialCreatureData.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/world/GM_PickupManager.h"
@@ -148,7 +148,7 @@ mlVector3D gmCreatureBase::GetPositionDeltaAt(const mlVector3D& point) const {
 
 bool gmCreatureBase::IsDying() const {
   return IsOfCreatureType(c_aiTypes) &&
-         static_cast<const gmCreatureAI*>(this)->IsStateFlagSet(gmCreatureAI::c_stateDying);
+         static_cast<const gmCreatureAI*>(this)->IsStateFlagSet(gmCreatureAI::AISTATE_DYING);
 }
 
 bool gmCreatureBase::TakePlaceholder(const mlVector3D& position, const mlQuaternion& orientation) {
@@ -235,7 +235,7 @@ void gmCreatureBase::Kill(bool announce) {
   if (IsStatus(Status_Active | Status_Suspended)) {
     DoKill(announce);
     gmCreatureSystem::Creature_UpdateList_Remove(this);
-    if (m_parent != nullptr) gmCreatureMessageManager::SendMessage(m_parent, gmCreatureMessage::Type_ChildDied, this);
+    if (m_parent != nullptr) gmCreatureMessageManager::SendMessage(m_parent, gmCreatureMessage::MSG_CHILD_STATE_CHANGED, this);
     ReleaseActor();
   }
   m_status = Status_Dead;

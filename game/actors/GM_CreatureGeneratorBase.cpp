@@ -5,14 +5,14 @@
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureActivationBasic.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
-#include "game/actors/GM_CreatureMessageHandle.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/actors/GM_ScriptRoutines.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureMessageHandle.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventSystem.h"
 
@@ -198,14 +198,14 @@ void gmCreatureGeneratorBase::HandleMessage(const gmCreatureMessageHandle& handl
   gmCreatureMessage message;
   handle.GetMessage(message);
   switch (message.type) {
-    case gmCreatureMessage::Type_DescendantDying:
+    case gmCreatureMessage::MSG_CHILD_DYING:
       if (m_childManagement != 1 && EveryCreatureDeadOrDying(this)) {
         if (m_eventWhenAllDying != nullptr) m_eventWhenAllDying->Trigger();
         gmCreatureBase* parent = GetParent();
         if (parent != nullptr && parent->IsOfCreatureType(c_generatorType)) parent->HandleMessage(handle);
       }
       return;
-    case gmCreatureMessage::Type_ChildDied:
+    case gmCreatureMessage::MSG_CHILD_STATE_CHANGED:
       if (m_mode == &gmCreatureGeneratorBase::WaitTillAllChildrenDeadMode) {
         // The sender is still marked living while its death is told: it does not count.
         bool living = false;
@@ -214,7 +214,7 @@ void gmCreatureGeneratorBase::HandleMessage(const gmCreatureMessageHandle& handl
         if (!living) m_mode = &gmCreatureGeneratorBase::DelayTillDeathMode;
       }
       return;
-    case gmCreatureMessage::Type_Activate:
+    case gmCreatureMessage::MSG_ACTIVATE:
       m_triggeredByMessage = true;
       if (m_generationType == Generation_AllAtOnce) {
         GenerateAll_Strict();
@@ -238,7 +238,7 @@ bool gmCreatureGeneratorBase::AnyDescendantsWithStatus(const gmCreatureBase* roo
 bool gmCreatureGeneratorBase::EveryCreatureDeadOrDying(const gmCreatureBase* root) {
   for (const gmCreatureBase* c = root->GetFirstChild(); c != nullptr; c = root->GetNextChild(c)) {
     if (c->IsOfCreatureType(gmCreatureBase::c_aiTypes)) {
-      const bool dying = static_cast<const gmCreatureAI*>(c)->IsStateFlagSet(gmCreatureAI::c_stateDying);
+      const bool dying = static_cast<const gmCreatureAI*>(c)->IsStateFlagSet(gmCreatureAI::AISTATE_DYING);
       if (!c->IsStatus(Status_Dead) && !dying) return false;
     }
     if (!EveryCreatureDeadOrDying(c)) return false;

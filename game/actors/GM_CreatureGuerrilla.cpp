@@ -1,4 +1,8 @@
 #include "game/actors/GM_CreatureGuerrilla.h"
 
+#include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
+
 gmCreatureGuerrilla::gmCreatureGuerrilla(const dbObject* object)
-    : gmCreatureAI(object, c_creatureType, "gmActorGuerrilla") {}
+    : gmCreatureAI(object, c_creatureType, "gmActorGuerrilla") {
+  SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
+}

@@ -1,6 +1,11 @@
 #include "game/actors/GM_CreatureLightGrunt.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorBase.h"
+#include "game/actors/GM_InitialCreatureData.h"
+#include "game/ai/creature/GM_AIGoal.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "graphics/scene/GX_SceneManager.h"
@@ -17,6 +22,7 @@ int gmCreatureLightGrunt::s_instances = 0;
 
 gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
     : gmCreatureAI(object, c_creatureType, "gmActorLightGrunt") {
+  SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
   ++s_instances;
   // Read with the level's creatures, not in the frame a body arrives.
   if (s_figurePrototype == nullptr && gmSceneTreeManager::GetInstance() != nullptr) {
@@ -59,4 +65,22 @@ void gmCreatureLightGrunt::ShowFigure() {
 void gmCreatureLightGrunt::HideFigure() {
   delete m_figure;
   m_figure = nullptr;
+}
+
+void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
+  gmCreatureAI::UpdateDecisionLogic(dt);
+  // Standing: back to its waiting goal whenever it has none (after a resume).
+  if (GetCurrentGoalType() == AIGOAL_NONE) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
+  const bool sees = GetKnowledgeModel()->CanSeePlayer();
+  if (sees != IsAlert()) {
+    const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        sees ? "gmCreatureLightGrunt %d sees the player\n" : "gmCreatureLightGrunt %d lost sight of the player\n", id));
+    SetAlert(sees);
+  }
+  UpdateGoals(dt);
+}
+
+void gmCreatureLightGrunt::UpdateGoals(float dt) {
+  if (gmAIGoal* goal = GetCurrentGoal(); goal != nullptr) goal->Update(dt);
 }

@@ -1,9 +1,11 @@
 // The light cloned soldier.
 // Stand-in: an AI creature of its type bits with bodies from its actor pool; while it has a body it shows a
 // stand-in figure ("Scenes/Props/StandIn", read once while the level starts and copied for each) at the
-// body's place in the level's creature partition. Its behaviour comes with its own subsystem.
+// body's place in the level's creature partition. It stands where it was placed, holding a goal that plans
+// nothing, and is alert exactly while it can see the player (a debug line at each change). Its full
+// behaviour comes with its own subsystem.
 #pragma once
-#include "game/actors/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 
 class gxSceneNode;
 
@@ -17,6 +19,9 @@ class gmCreatureLightGrunt : public gmCreatureAI {
 
   // The figure shown while the creature has a body; null without one or without a level scene.
   gxSceneNode* GetFigure() const { return m_figure; }
+
+  void UpdateDecisionLogic(float dt) override;
+  void UpdateGoals(float dt) override;
 
  protected:
   void SetActor(gmActorBase* actor) override;

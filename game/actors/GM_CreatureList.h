@@ -11,12 +11,12 @@
 #include "foundation/support/QOR_TimeMark.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDataManager.h"
-#include "game/actors/GM_CreatureListSortData.h"
-#include "game/actors/GM_CreatureListUpdateIntervals.h"
-#include "game/actors/GM_CreatureListUtil.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_LoadBalanceData.h"
 #include "game/actors/GM_ScriptRoutines.h"
+#include "game/ai/creature/GM_CreatureListSortData.h"
+#include "game/ai/creature/GM_CreatureListUpdateIntervals.h"
+#include "game/ai/creature/GM_CreatureListUtil.h"
 
 #include <algorithm>
 #include <cmath>

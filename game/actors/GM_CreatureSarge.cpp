@@ -1,3 +1,7 @@
 #include "game/actors/GM_CreatureSarge.h"
 
-gmCreatureSarge::gmCreatureSarge(const dbObject* object) : gmCreatureAI(object, c_creatureType, "gmActorSarge") {}
+#include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
+
+gmCreatureSarge::gmCreatureSarge(const dbObject* object) : gmCreatureAI(object, c_creatureType, "gmActorSarge") {
+  SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
+}

@@ -4,8 +4,8 @@
 #include "files/data/DB_LinkData.h"
 #include "files/data/DB_Object.h"
 #include "game/actors/GM_CreatureDB.h"
-#include "game/actors/GM_CreatureMessageHandle.h"
 #include "game/actors/GM_CreatureSectorManager.h"
+#include "game/ai/creature/GM_CreatureMessageHandle.h"
 
 namespace gmCreatureSectorGeneratorImpl {
 // "NextSector" links the next sector's object; a plain integer names its id.
@@ -45,7 +45,7 @@ void gmCreatureSectorGenerator::DoInitialise() {
 void gmCreatureSectorGenerator::HandleMessage(const gmCreatureMessageHandle& handle) {
   gmCreatureMessage message;
   handle.GetMessage(message);
-  if (message.type == gmCreatureMessage::Type_Activate) {
+  if (message.type == gmCreatureMessage::MSG_ACTIVATE) {
     gmCreatureSectorGenerator* current = gmCreatureSectorManager::GetCurrentSector();
     if (current != nullptr && current != this && current->IsStatus(Status_Active | Status_Suspended))
       current->Kill(false);

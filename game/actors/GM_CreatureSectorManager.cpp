@@ -1,8 +1,8 @@
 #include "game/actors/GM_CreatureSectorManager.h"
 
-#include "game/actors/GM_CreatureMessageManager.h"
 #include "game/actors/GM_CreatureSectorGenerator.h"
 #include "game/actors/GM_InitialCreatureData.h"
+#include "game/ai/creature/GM_CreatureMessageManager.h"
 
 #include <algorithm>
 
@@ -52,7 +52,7 @@ void gmCreatureSectorManager::Initialise() {
   for (gmCreatureSectorGenerator* sector : sectors)
     if (sector->GetPreviousSector() == nullptr) s_data->first = sector;
   for (gmCreatureSectorGenerator* sector : sectors) {
-    gmCreatureMessageManager::SendMessage(sector, gmCreatureMessage::Type_Activate, nullptr);
+    gmCreatureMessageManager::SendMessage(sector, gmCreatureMessage::MSG_ACTIVATE, nullptr);
     sector->Kill(false);
   }
 }

@@ -2,7 +2,7 @@
 // Stand-in: an AI creature of its type bits with bodies from its actor pool; its behaviour comes with its own
 // subsystem.
 #pragma once
-#include "game/actors/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 
 class gmCreatureSentryDrone : public gmCreatureAI {
  public:

@@ -3,10 +3,10 @@
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CreatureDB.h"
-#include "game/actors/GM_CreatureMessageHandle.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/actors/GM_ScriptRoutines.h"
+#include "game/ai/creature/GM_CreatureMessageHandle.h"
 
 namespace gmCreatureSpawnerImpl {
 
@@ -175,7 +175,7 @@ void gmCreatureSpawner::FinalWaitForAllChildrenDeadMode(float) {
 void gmCreatureSpawner::HandleMessage(const gmCreatureMessageHandle& handle) {
   gmCreatureMessage message;
   handle.GetMessage(message);
-  if (message.type == gmCreatureMessage::Type_ChildDied) --m_liveChildren;
+  if (message.type == gmCreatureMessage::MSG_CHILD_STATE_CHANGED) --m_liveChildren;
 }
 
 void gmCreatureSpawner::DoKill(bool announce) {

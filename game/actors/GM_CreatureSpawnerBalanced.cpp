@@ -3,12 +3,12 @@
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureDB.h"
-#include "game/actors/GM_InitialCreatureData.h"
-#include "game/actors/GM_CreatureMessageHandle.h"
 #include "game/actors/GM_CreatureSystem.h"
+#include "game/actors/GM_InitialCreatureData.h"
 #include "game/actors/GM_ScriptRoutines.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureMessageHandle.h"
 #include "sound/game/GM_SoundRandom.h"
 
 gmCreatureSpawnerBalanced::gmCreatureSpawnerBalanced(const dbObject* object)
@@ -166,7 +166,7 @@ void gmCreatureSpawnerBalanced::FinalWaitForAllChildrenDeadMode(float) {
 void gmCreatureSpawnerBalanced::HandleMessage(const gmCreatureMessageHandle& handle) {
   gmCreatureMessage message;
   handle.GetMessage(message);
-  if (message.type == gmCreatureMessage::Type_ChildDied) --m_activeChildren;
+  if (message.type == gmCreatureMessage::MSG_CHILD_STATE_CHANGED) --m_activeChildren;
 }
 
 void gmCreatureSpawnerBalanced::DoKill(bool announce) {

@@ -1,4 +1,8 @@
 #include "game/actors/GM_CreatureSpiderTank.h"
 
+#include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
+
 gmCreatureSpiderTank::gmCreatureSpiderTank(const dbObject* object)
-    : gmCreatureAI(object, c_creatureType, "gmActorSpiderTank") {}
+    : gmCreatureAI(object, c_creatureType, "gmActorSpiderTank") {
+  SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
+}

@@ -9,18 +9,15 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_ActorBase.h"
 #include "game/actors/GM_ActorEvenSimpler.h"
-#include "game/actors/GM_AnimationMixer.h"
 #include "game/actors/GM_ActorPoolBase.h"
 #include "game/actors/GM_ActorPoolManager.h"
+#include "game/actors/GM_AnimationMixer.h"
 #include "game/actors/GM_CommandNodeSystem.h"
-#include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_CreatureDummyTreeNode.h"
 #include "game/actors/GM_CreatureFactory.h"
 #include "game/actors/GM_CreatureList.h"
-#include "game/actors/GM_CreatureListUtil.h"
-#include "game/actors/GM_CreatureMessageManager.h"
 #include "game/actors/GM_CreatureMorgue.h"
 #include "game/actors/GM_CreatureSectorManager.h"
 #include "game/actors/GM_CreatureSystem_Testing.h"
@@ -28,6 +25,11 @@
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/actors/GM_SidekickCreature.h"
 #include "game/actors/GM_SortCreatureList.h"
+#include "game/ai/actions/GM_CreatureComponentsPool.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureListUtil.h"
+#include "game/ai/creature/GM_CreatureMessageManager.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -195,7 +197,7 @@ void gmCreatureSystem::Startup() {
   if (gmCreatureDataManager::GetInstance() == nullptr) gmCreatureDataManager::Startup();
   gmCallRecord::Note("gmCreatureInvitationManager::Startup");
   gmCreatureFactory::Startup();
-  gmCallRecord::Note("gmCreatureComponentsPool::Startup");
+  gmCreatureComponentsPool::Startup();
   gmCallRecord::Note("gmPathfinderManager::Startup");
   gmCreatureListUtil::Startup();
 
@@ -249,6 +251,7 @@ void gmCreatureSystem::Startup() {
   gmCreatureSectorManager::Startup(sectors);
   gmCallRecord::Note("gmSquadManager::Startup " + std::to_string(squads.size()));
   gmCreatureMessageManager::Startup();
+  gmKnowledgeModel::RegisterSoundHooks(true);
   gmCreatureDataManager::Initialise();
   gmCallRecord::Note("gmAITokenSystem::Startup 10 4");
   d.morgue = std::make_unique<gmCreatureMorgue>();
@@ -389,6 +392,7 @@ void gmCreatureSystem::Shutdown() {
   }
   d.table.clear();
   gmPickupManager::Shutdown();
+  gmKnowledgeModel::RegisterSoundHooks(false);
   gmCreatureMessageManager::Shutdown();
   gmCreatureSectorManager::Shutdown();
   gmCreatureMorgue::s_instance = nullptr;
@@ -401,6 +405,7 @@ void gmCreatureSystem::Shutdown() {
   d.player.Clear();
   d.cinema.Clear();
   gmCreatureListUtil::Shutdown();
+  gmCreatureComponentsPool::Shutdown();
   gmCommandNodeSystem::Shutdown();
   gmCallRecord::Note("gmCreatureSystem::Shutdown");
   d.spawnQueue.clear();
@@ -614,7 +619,7 @@ bool gmCreatureSystem::SpawnCreatureForced(gmCreatureBase* creature, gmEvent* ev
   creature->SetUniqueGenerationID(g_data->nextGenerationID++);
   creature->Initialise();
   if (!noResume && !creature->IsOfCreatureType(c_rangeSuspendableTypes)) creature->Resume();
-  if (event != nullptr && !(IsAI(creature) && AsAI(creature)->IsStateFlagSet(gmCreatureAI::c_stateNoSpawnEvent)))
+  if (event != nullptr && !(IsAI(creature) && AsAI(creature)->IsStateFlagSet(gmCreatureAI::AISTATE_SCRIPTED)))
     event->Trigger();
   return false;
 }

@@ -1,4 +1,8 @@
 #include "game/actors/GM_CreatureTurretHulloxGuns.h"
 
+#include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
+
 gmCreatureTurretHulloxGuns::gmCreatureTurretHulloxGuns(const dbObject* object)
-    : gmCreatureAI(object, c_creatureType, "gmActorTurretHulloxGuns") {}
+    : gmCreatureAI(object, c_creatureType, "gmActorTurretHulloxGuns") {
+  SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
+}

@@ -14,4 +14,10 @@ class gmDamageDetails {
   mlVector3D direction = mlVector3DZero;
   mlVector3D position = mlVector3DZero;
   float amount = 0.0f;
+  // The projectile that carried the damage (null for a direct hit) and the creature that fired it.
+  const void* projectile = nullptr;
+  gmCreatureBase* projectileOwner = nullptr;
+  int comboIndex = 0;
+  mlVector3D normal = mlVector3DZero;
+  float force = 0.0f;
 };

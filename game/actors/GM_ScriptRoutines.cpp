@@ -14,19 +14,19 @@
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/maths/UT_Geometry.h"
 #include "foundation/support/QOR_StringFunctions.h"
-#include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_CreatureDataField.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_EcoTreeVisitor.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/environment/ECO_Collection.h"
+#include "game/flow/GM_CameraShakeParameters.h"
 #include "game/flow/GM_CollisionSceneHeightResult.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
-#include "game/actors/GM_CreatureDataField.h"
-#include "game/flow/GM_CameraShakeParameters.h"
 #include "game/flow/GM_ShakeScript.h"
 #include "game/flow/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
@@ -476,7 +476,7 @@ bool gmScriptRoutines::FriendsBlockingLOSToTargetFrom(gmCreatureBase* shooter, c
   for (int i = 0; i < count; ++i) {
     gmCreatureBase* c = gmCreatureSystem::GetActiveAICreature(i);
     if (c == nullptr || c == shooter || !c->IsOfCreatureType(friendTypes)) continue;
-    if (static_cast<gmCreatureAI*>(c)->IsStateFlagSet(gmCreatureAI::c_stateDying)) continue;
+    if (static_cast<gmCreatureAI*>(c)->IsStateFlagSet(gmCreatureAI::AISTATE_DYING)) continue;
     const mlVector3D p = c->GetPosition();
     float t = lengthSquared > 0.0f ? ((p - eye) * segment) / lengthSquared : 0.0f;
     t = std::clamp(t, 0.0f, 1.0f);

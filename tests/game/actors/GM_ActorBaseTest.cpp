@@ -4,9 +4,9 @@
 #include "game/actors/GM_ActorBase.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_ScriptRoutines.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameDifficultyData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
@@ -259,7 +259,7 @@ TEST_F(FriendsInTheLine, AFriendWhoseFeetAreAboveTheLineDoesNot) {
 TEST_F(FriendsInTheLine, ADyingFriendDoesNotBlock) {
   Load("0", 0.0f);
   auto* friendAI = static_cast<gmCreatureAI*>(gmCreatureSystem::FindCreature(2));
-  friendAI->SetStateFlag(gmCreatureAI::c_stateDying);
+  friendAI->SetStateFlag(gmCreatureAI::AISTATE_DYING);
   EXPECT_FALSE(gmScriptRoutines::FriendsBlockingLOSToTargetFrom(gmCreatureSystem::FindCreature(1), mlVector3D(0, 0, 0),
                                                                 mlVector3D(20, 0, 1), c_grunts));
 }

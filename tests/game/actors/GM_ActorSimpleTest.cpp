@@ -6,9 +6,9 @@
 #include "game/actors/GM_ActorHeavyGrunt.h"
 #include "game/actors/GM_ActorJetSniper.h"
 #include "game/actors/GM_ActorSuspended.h"
-#include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureMotion.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_SceneTreeManager.h"
@@ -64,7 +64,7 @@ TEST_F(ActorSimple, AJetSnipersBlurStartsAtTenUnitsASecondAndItsStealthSuitWins)
     gmActorJetSniper actor;
     actor.Startup();
     Soldier sniper(0x40000, actor);
-    sniper.SetHasStealthSuit(true);
+    sniper.EquipStealthSuit(new gmStealthSuit);
     sniper.GetStealthSuit()->SetActive(k.stealth);
     sniper.Move(mlVector3D(0.0f, k.speed, 0.0f));
     actor.Update(0.02f);
@@ -184,9 +184,9 @@ TEST_F(ActorSimple, APlaceholderHangsUnderTheNonRenderingPartitionWhileInitialis
 }  // namespace
 
 #include "animation/AN_AnimationActorNodeData.h"
+#include "game/actors/GM_ActorGruntForm.h"
 #include "game/actors/GM_ActorLightGrunt.h"
 #include "game/actors/GM_AnimationMixer.h"
-#include "game/actors/GM_ActorGruntForm.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "tests/support/TS_SampleFigure.h"
 #include "tests/support/TS_TempDataRoot.h"

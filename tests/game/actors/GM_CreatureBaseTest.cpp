@@ -10,9 +10,9 @@
 #include "game/actors/GM_CreatureDropShip.h"
 #include "game/actors/GM_CreatureFactory.h"
 #include "game/actors/GM_CreatureLightGrunt.h"
-#include "game/actors/GM_CreatureMessageHandle.h"
-#include "game/actors/GM_CreatureMessageManager.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/ai/creature/GM_CreatureMessageHandle.h"
+#include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/flow/GM_CreatureTrigger.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/world/GM_PickupManager.h"
@@ -189,7 +189,7 @@ TEST_F(CreatureBase, LifeCycleLendsAPlaceholderWhileSuspendedAndABodyWhileActive
   EXPECT_EQ(grunt.GetActor(), nullptr);
   EXPECT_EQ(LentCount(placeholders), 0);
   ASSERT_EQ(parent.messages.size(), 1u);
-  EXPECT_EQ(parent.messages[0].type, gmCreatureMessage::Type_ChildDied);
+  EXPECT_EQ(parent.messages[0].type, gmCreatureMessage::MSG_CHILD_STATE_CHANGED);
   EXPECT_EQ(parent.messages[0].sender, &grunt);
   grunt.Uninitialise();
   EXPECT_EQ(grunt.GetStatus(), gmCreatureBase::Status_Uninitialised);

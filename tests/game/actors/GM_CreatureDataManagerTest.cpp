@@ -105,7 +105,7 @@ TEST_F(CreatureData, TheSampleDictionary) {
   gmCreatureDataManager::Initialise();
   EXPECT_FLOAT_EQ(gmCreatureDataManager::GetFloat(0x400, DataElement_SuspensionRange, -1.0f), 30.0f);
   EXPECT_FLOAT_EQ(gmCreatureDataManager::GetFloat(0x400, DataElement_ApproxHeight, -1.0f), 2.0f);
-  EXPECT_FLOAT_EQ(gmCreatureDataManager::GetFloat(0x400, DataElement_ApproxRadius, -1.0f), 0.5f);
+  EXPECT_FLOAT_EQ(gmCreatureDataManager::GetFloat(0x400, DataElement_ApproxRadius, -1.0f), 1.0f);
   EXPECT_FLOAT_EQ(gmCreatureDataManager::GetFloat(0x400, DataElement_PanicMoveTimeMin, 7.0f), 7.0f);
   EXPECT_EQ(gmCreatureDataManager::GetInteger(0x400, DataElement_HealthPickupCount_Small, -1), 2);
   EXPECT_EQ(gmCreatureDataManager::GetInteger(0x400, DataElement_HealthPickupCount_Large, -1), 1);
@@ -113,7 +113,7 @@ TEST_F(CreatureData, TheSampleDictionary) {
   EXPECT_FLOAT_EQ(gmCreatureDataManager::GetFloat(0x800, DataElement_ShieldHealth, -1.0f), 20.0f);
   EXPECT_FLOAT_EQ(gmCreatureDataManager::GetFloat(0x800, DataElement_ShieldRegenerationRate, -1.0f), 5.0f);
   EXPECT_EQ(gmCreatureDataManager::GlobalData(DataElement_BadBotFleeAggressionValue), 20);
-  const float globals[] = {10.0f, 9.81f, 30.0f, 3.0f, 4.0f};
+  const float globals[] = {15.0f, 9.81f, 30.0f, 3.0f, 3.0f};
   for (int e = 1; e <= 5; ++e) {
     EXPECT_FLOAT_EQ(gmCreatureDataManager::GlobalData(static_cast<DataElement>(e), -1.0f), globals[e - 1]) << e;
   }

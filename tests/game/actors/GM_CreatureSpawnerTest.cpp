@@ -4,11 +4,11 @@
 // trigger volume whose event wakes a spawner.
 #include "game/actors/GM_CreatureSpawner.h"
 
-#include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureSpawnerBalanced.h"
 #include "game/actors/GM_CreatureSpawnerUtil.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_InitialCreatureData.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/flow/GM_CreatureTrigger.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"

@@ -6,14 +6,14 @@
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Object.h"
 #include "game/actors/GM_ActorBase.h"
-#include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureActivationBasic.h"
 #include "game/actors/GM_CreatureFactory.h"
 #include "game/actors/GM_CreatureGenerator.h"
-#include "game/actors/GM_CreatureMessageManager.h"
 #include "game/actors/GM_CreatureSectorGenerator.h"
 #include "game/actors/GM_CreatureSectorManager.h"
 #include "game/actors/GM_InitialCreatureData.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
@@ -296,7 +296,7 @@ TEST_F(CreatureSystem, AllAtOnceWithNothingLeftDiesAtOnceWhileWavesWaitForADeath
          Grunt(4, 6, 0, false)});
   gmCreatureSystem::SpawnCreatureForced(AI(3), nullptr, false);
   gmCreatureSystem::SpawnCreatureForced(AI(4), nullptr, false);
-  for (int id : {1, 2}) gmCreatureMessageManager::SendMessage(Generator(id), gmCreatureMessage::Type_Activate, nullptr);
+  for (int id : {1, 2}) gmCreatureMessageManager::SendMessage(Generator(id), gmCreatureMessage::MSG_ACTIVATE, nullptr);
   EXPECT_EQ(Generator(1)->GetStatus(), gmCreatureBase::Status_Dead);
   EXPECT_EQ(dead0.hits, 1);
   EXPECT_EQ(AI(3)->GetStatus(), gmCreatureBase::Status_Dead) << "a generator takes its children with it";
@@ -369,9 +369,9 @@ TEST_F(CreatureSystem, SectorsChainGenerateAtStartAndANewSectorKillsTheCurrentOn
 
   // Two sectors alive: activating the second kills the first, not its creature.
   gmCreatureSystem::Reset(false);
-  gmCreatureMessageManager::SendMessage(first, gmCreatureMessage::Type_Activate, nullptr);
+  gmCreatureMessageManager::SendMessage(first, gmCreatureMessage::MSG_ACTIVATE, nullptr);
   EXPECT_EQ(gmCreatureSectorManager::GetCurrentSector(), first);
-  gmCreatureMessageManager::SendMessage(second, gmCreatureMessage::Type_Activate, nullptr);
+  gmCreatureMessageManager::SendMessage(second, gmCreatureMessage::MSG_ACTIVATE, nullptr);
   EXPECT_EQ(first->GetStatus(), gmCreatureBase::Status_Dead);
   EXPECT_EQ(gmCreatureSectorManager::GetCurrentSector(), second);
   EXPECT_TRUE(AI(3)->IsStatus(gmCreatureBase::Status_Active | gmCreatureBase::Status_Suspended));

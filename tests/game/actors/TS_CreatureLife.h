@@ -4,9 +4,9 @@
 #pragma once
 #include "files/data/DB_DictionaryManager.h"
 #include "game/actors/GM_ActorPoolManager.h"
-#include "game/actors/GM_CreatureListUtil.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_CreatureSystem_Testing.h"
+#include "game/ai/creature/GM_CreatureListUtil.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_PlayerManager.h"

@@ -7,5 +7,5 @@ class gmCreatureListSortData {
  public:
   gmCreatureBase* creature = nullptr;
   float key = 0.0f;
-  float range = 1.0f;
+  float range = 0.0f;
 };

@@ -1,9 +1,9 @@
-#include "game/actors/GM_CreatureListUtil.h"
+#include "game/ai/creature/GM_CreatureListUtil.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_CreatureListSortData.h"
-#include "game/actors/GM_CreatureListUpdateIntervals.h"
+#include "game/ai/creature/GM_CreatureListSortData.h"
+#include "game/ai/creature/GM_CreatureListUpdateIntervals.h"
 
 #include <vector>
 
@@ -34,8 +34,9 @@ void gmCreatureListUtil::Startup() {
 }
 
 void gmCreatureListUtil::Shutdown() {
-  gmCreatureListUtilImpl::g_freeIntervals.clear();
-  gmCreatureListUtilImpl::g_freeSortData.clear();
+  // Swapped with empty stores, so that their storage is freed too.
+  std::vector<gmCreatureListUpdateIntervals*>().swap(gmCreatureListUtilImpl::g_freeIntervals);
+  std::vector<gmCreatureListSortData*>().swap(gmCreatureListUtilImpl::g_freeSortData);
 }
 
 gmCreatureListUpdateIntervals* gmCreatureListUtil::TakeUpdateIntervals(const char* listName) {

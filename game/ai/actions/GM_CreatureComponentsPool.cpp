@@ -1,0 +1,30 @@
+#include "game/ai/actions/GM_CreatureComponentsPool.h"
+
+#include "foundation/util/UT_ObjectPool.h"
+#include "game/ai/actions/GM_CreatureComponentsPool_InternalData.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+
+gmCreatureComponentsPool_InternalData* gmCreatureComponentsPool::s_data = nullptr;
+
+void gmCreatureComponentsPool::Startup() {
+  if (s_data != nullptr) Shutdown();
+  auto* data = new gmCreatureComponentsPool_InternalData;
+  // The sizing table, in its order; each action class adds its row as it arrives:
+  //   move to location 0.75 N; simple anim, simple command, alert, attack, attack loop, melee hit reaction
+  //   0.3 N each; search 0.75 N; the two transforms 1 each; drop from sky, dive 0.3 N; suspended move 120;
+  //   wait N; die, attack from cover, shoot over barrier, jump, shield, punch, melee combo, knock-down 0.3 N
+  //   each; artillery attack 2.0 and turtle 0.5 x artillery guys (0x8000); shuffle 0.3 N; walk 0.75 N;
+  //   crouch 0.3 N; evade 0.3 and throw grenade 0.2 x medium grunts (0x800); guerrilla 0.3 x guerrillas
+  //   (0x80000); tumble roll 0.3 x sarges (0x10000); launch, land F each; fly to location 0.7 F + D; fly
+  //   aircraft, fly formation F each; path results 2 N; the nine helicopter-boss actions G each; the
+  //   ship-sized boss's attack 1. N counts gmCreatureAI::CREATURE_TYPE_AI_MASK, F c_flyerKinds, D
+  //   c_droneKinds, G c_helicopterBossKinds.
+  s_data = data;
+}
+
+void gmCreatureComponentsPool::Shutdown() {
+  if (s_data == nullptr) return;
+  for (utObjectPool* pool : s_data->GetPools()) pool->Destroy();
+  delete s_data;
+  s_data = nullptr;
+}

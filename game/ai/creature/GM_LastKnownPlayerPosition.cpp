@@ -1,0 +1,7 @@
+#include "game/ai/creature/GM_LastKnownPlayerPosition.h"
+
+#include "game/ai/creature/GM_KnowledgeModel.h"
+
+mlVector3D gmLastKnownPlayerPosition::GetPosition() const {
+  return m_model->m_lastKnownPosition;
+}

@@ -1,0 +1,47 @@
+// The road's walk (tests/shell/walk.pad) played headless, as the soldiers see it: each light grunt that comes
+// into play near the walker sees the player once and stays alert while it keeps him in sight.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string SoldierWalkScript() {
+  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+  const std::string here = __FILE__;
+  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
+  return ts::SampleDataFileAt(root + "/tests/shell", "walk.pad");
+}
+
+TEST(SoldierSight, EachGruntNearTheWalkSeesThePlayerOnceAndKeepsHimInSight) {
+  const std::string script = SoldierWalkScript();
+  ASSERT_FALSE(script.empty());
+  tsTempDataRoot folder;
+  folder.Write("walk.pad", script);
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --headless --frames 1800 --pad-script walk.pad 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  const std::vector<std::string> lines = testsupport::LinesStartingWith(output, "gmCreatureLightGrunt ");
+  // The generator's grunts as the walker nears the ramp, the spawner's once the trigger fires: each says it
+  // once, and none loses the walker, who never goes far enough nor behind anything.
+  ASSERT_GE(lines.size(), 2u) << output;
+  std::set<std::string> seen;
+  for (const std::string& line : lines) {
+    const std::string suffix = " sees the player";
+    ASSERT_GT(line.size(), suffix.size()) << line;
+    EXPECT_EQ(line.substr(line.size() - suffix.size()), suffix) << line;
+    EXPECT_TRUE(seen.insert(line).second) << "said twice: " << line;
+  }
+  EXPECT_EQ(seen.count("gmCreatureLightGrunt 11 sees the player"), 1u) << output;
+  EXPECT_EQ(seen.count("gmCreatureLightGrunt 12 sees the player"), 1u) << output;
+}
+
+}  // namespace
