@@ -7,6 +7,7 @@ gmPathSearchEngine::~gmPathSearchEngine() = default;
 std::uint32_t gmPathSearchEngine::Run(float budgetMilliseconds) {
   const qorTimeMark mark;
   ++m_runs;
+  m_lastBudget = budgetMilliseconds;
   while (static_cast<float>(mark.MicrosPast()) * 0.001f < budgetMilliseconds) {
     ++m_steps;
     m_state = SearchStep();

@@ -36,6 +36,8 @@ class gmPathSearchEngine {
   int GetRuns() const { return m_runs; }
   std::uint32_t GetTimeSpent() const { return m_timeSpent; }
   gmPathfindEnginePriority GetPriority() const { return m_priority; }
+  // The budget the last Run was given (milliseconds), for the debug display and tests.
+  float GetLastBudget() const { return m_lastBudget; }
 
  protected:
   int m_steps = 0;
@@ -43,4 +45,5 @@ class gmPathSearchEngine {
   std::uint32_t m_state = SEARCH_IDLE;
   std::uint32_t m_timeSpent = 0;
   gmPathfindEnginePriority m_priority = gmPathfindEnginePriority_Normal;
+  float m_lastBudget = 0.0f;
 };

@@ -88,8 +88,11 @@ void gmPathfinderMap::Serialise(pkSerialiser& serialiser) {
   ReadSectors(serialiser);
   ReadPortals(serialiser);
   Finish();
-  if (serialiser.PeekBlockType() == gmPathfindStrings::c_eventListenerBlock) ReadListeners(serialiser);
-  gmPathfindFileCheck::CheckGood(serialiser, "the listeners");
+  // Files without listeners end here; whatever follows the portals otherwise is not read.
+  if (serialiser.PeekBlockType() == gmPathfindStrings::c_eventListenerBlock) {
+    ReadListeners(serialiser);
+    gmPathfindFileCheck::CheckGood(serialiser, "the listeners");
+  }
 }
 
 void gmPathfinderMap::ReadSectors(pkSerialiser& serialiser) {
