@@ -20,6 +20,7 @@
 
 using tsPathfind::AddAxisPortal;
 using tsPathfind::AddBox;
+using tsPathfind::Creature;
 
 namespace {
 
@@ -70,11 +71,6 @@ std::unique_ptr<gmPathfinderMap> GatedRow(bool withJump) {
   map->AddListener(std::move(listener));
   return map;
 }
-
-class Creature : public gmCreatureAI {
- public:
-  explicit Creature(std::uint64_t type = 0x400) : gmCreatureAI(nullptr, type, "gmActorLightGrunt") {}
-};
 
 }  // namespace
 

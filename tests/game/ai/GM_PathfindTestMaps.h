@@ -3,6 +3,7 @@
 // process-wide state clean between tests.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
+#include "game/actors/GM_CreatureAI.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,12 @@
 class gmPathfindSector;
 
 namespace tsPathfind {
+
+// An AI creature without a body or data (ApproxRadius 1): light grunt by default.
+class Creature : public gmCreatureAI {
+ public:
+  explicit Creature(std::uint64_t type = 0x400) : gmCreatureAI(nullptr, type, "gmActorLightGrunt") {}
+};
 
 gmPathfindSector* AddBox(gmPathfinderMap& map, std::uint32_t id, const mlVector3D& min, const mlVector3D& max,
                          std::uint32_t flags = 0);
