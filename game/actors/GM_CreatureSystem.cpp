@@ -28,6 +28,7 @@
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/actors/GM_SidekickCreature.h"
 #include "game/actors/GM_SortCreatureList.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -196,7 +197,7 @@ void gmCreatureSystem::Startup() {
   gmCallRecord::Note("gmCreatureInvitationManager::Startup");
   gmCreatureFactory::Startup();
   gmCallRecord::Note("gmCreatureComponentsPool::Startup");
-  gmCallRecord::Note("gmPathfinderManager::Startup");
+  gmPathfinderManager::Startup(gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName());
   gmCreatureListUtil::Startup();
 
   if (g_data != nullptr) qorFatalErrorMinimal();
@@ -390,6 +391,7 @@ void gmCreatureSystem::Shutdown() {
   d.table.clear();
   gmPickupManager::Shutdown();
   gmCreatureMessageManager::Shutdown();
+  gmPathfinderManager::Shutdown();
   gmCreatureSectorManager::Shutdown();
   gmCreatureMorgue::s_instance = nullptr;
   d.morgue.reset();
@@ -424,6 +426,7 @@ void gmCreatureSystem::Update(float dt) {
     UpdateCinema(dt);
     return;
   }
+  if (gmPathfinderManager* pathfinder = gmPathfinderManager::GetInstance()) pathfinder->Update();
   gmCreatureSectorManager::Update();
   gmCreatureMessageManager::Update();
   UpdateActiveCreatures(dt);
