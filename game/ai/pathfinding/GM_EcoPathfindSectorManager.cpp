@@ -57,7 +57,8 @@ namespace {
 
 int gmEcoManager_Cell(float offset) {
   const float f = std::floor(offset * 0.021276595f);
-  return static_cast<int>(std::clamp(f, -1.0f, static_cast<float>(gmEcoSectorCellMap::c_cells)));
+  if (!(f >= -1.0f)) return -1;
+  return static_cast<int>(std::min(f, static_cast<float>(gmEcoSectorCellMap::c_cells)));
 }
 
 }  // namespace

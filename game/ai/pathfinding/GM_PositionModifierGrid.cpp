@@ -18,8 +18,10 @@ void gmPositionModifierGrid::Initialise(float r, const mlVector3D& centre, const
 void gmPositionModifierGrid::MarkAsOccupied(float r, const mlVector3D& p) {
   const auto cell = [this](float offset) {
     const float f = std::floor(offset * m_inverseCellSize);
-    // Held to a range a little wider than the grid before the conversion, so no value overflows it.
-    return static_cast<int>(std::clamp(f, -1.0f, static_cast<float>(c_size)));
+    // Held to a range a little wider than the grid before the conversion (a value that is not a number goes
+    // below it), so no value overflows it.
+    if (!(f >= -1.0f)) return -1;
+    return static_cast<int>(std::min(f, static_cast<float>(c_size)));
   };
   int x0 = cell(p.x - r - m_origin.x);
   int x1 = cell(p.x + r - m_origin.x);

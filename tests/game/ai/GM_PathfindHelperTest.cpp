@@ -409,3 +409,21 @@ TEST_F(PathfindTest, TheLeastRecentlyQueriedSectorGivesUpItsGrid) {
   EXPECT_EQ(trees.GetFreeRecordCount(), gmEcoPathfindSectorManager::c_treeRecords);
   platform::ee::UseHostCycleCounter();
 }
+
+TEST(PathfindStopGrid, ObstaclesOutsideTheGridOrNotANumberMarkNothing) {
+  gmPositionModifierGrid grid;
+  grid.Initialise(1.0f, mlVector3D(0, 0, 5), nullptr, nullptr);
+  EXPECT_FLOAT_EQ(grid.GetCellSize(), 2.5f);
+  EXPECT_FLOAT_EQ(grid.GetOrigin().x, -10.0f);
+  grid.MarkAsOccupied(1.0f, mlVector3D(std::nanf(""), 0, 0));
+  grid.MarkAsOccupied(1.0f, mlVector3D(1e30f, -1e30f, 0));
+  grid.MarkAsOccupied(1.0f, mlVector3D(30, 0, 0));
+  for (int x = 0; x < 8; ++x) {
+    for (int y = 0; y < 8; ++y) EXPECT_TRUE(grid.IsFree(x, y)) << x << "," << y;
+  }
+  // A square over the grid's corner marks the corner cells only.
+  grid.MarkAsOccupied(1.0f, mlVector3D(-10, -10, 0));
+  EXPECT_FALSE(grid.IsFree(0, 0));
+  EXPECT_TRUE(grid.IsFree(1, 0));
+  EXPECT_TRUE(grid.IsFree(0, 1));
+}
