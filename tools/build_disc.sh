@@ -14,7 +14,8 @@
 #               data/sound/curves.txt, every member stored), the binary symbol maps inputmap/ps2.bsm (from
 #               data/inputmap/ps2.tsm), the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
 #               dictionary and database (and the creature data's), and each level's animation data
-#               Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt)
+#               Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt), and the sample
+#               level's navigation map Levels/Sample/pathfinder.gbin and .gtxt (from Levels/Sample/pathfinder.txt)
 #   GMD/gmd2.zip the loading screens' archive, which they hold in borrowed memory while they run: the members of
 #               gmd.zip that loading reads (loading_members below), by the same names
 #   GMD/sounde.zip the sound archive: the tone libraries and streams that tools/sound makes from the
@@ -125,6 +126,17 @@ generate_level_geometry() {
   require_tool "level geometry tool" "$generator"
   "$generator" "$generated_dir" Scenes/Sample "$generated_dir/Levels/Sample" Props/Crate
   echo "disc: the sample level's graph and geometry written to Levels/Sample/"
+}
+
+# generate_pathfinder: the sample level's navigation map, made from the sample scene and
+# data/Levels/Sample/pathfinder.txt by tl_make_pathfinder (TL_MAKE_PATHFINDER, or the build folder's own):
+# Levels/Sample/pathfinder.gbin and pathfinder.gtxt.
+generate_pathfinder() {
+  local generator=${TL_MAKE_PATHFINDER:-$repository/build/bin/tl_make_pathfinder}
+  require_tool "navigation map tool" "$generator"
+  mkdir -p "$generated_dir/Levels/Sample"
+  "$generator" "$data_dir/Scenes/Sample.scene" "$data_dir/Levels/Sample/pathfinder.txt" "$generated_dir/Levels/Sample" >/dev/null
+  echo "disc: the sample level's navigation map written to Levels/Sample/"
 }
 
 # generate_curves: data/sound/curves.txt -> the curves files it describes, stored in sound/curves.zip below
@@ -356,6 +368,7 @@ generate_textures
 generate_fonts
 generate_collision_world
 generate_level_geometry
+generate_pathfinder
 generate_curves
 generate_symbol_maps
 generate_data_binary

@@ -54,6 +54,7 @@
 #include "tools/TL_SceneDescription.h"
 #include "tools/TL_SceneStreamBinary.h"
 #include "tools/animation/TL_AnimConfig.h"
+#include "tools/pathfinder/TL_PathfinderMap.h"
 #include "tools/animation/TL_StepTone.h"
 #include "tools/animation/TL_WalkerScene.h"
 #include "tools/collision/TL_CollisionWorld.h"
@@ -753,6 +754,29 @@ void fzMakeSeeds_UIData(const std::filesystem::path& root) {
   fzMakeSeeds_Write(root / "FZ_UIData", "menu.bui", out.Bytes());
 }
 
+// The sample level's navigation map in both forms, as the disc tool makes it, and its text fixtures of the
+// versions 2 and 3 and with a last sector ID of 1700.
+void fzMakeSeeds_PathfinderMap(const std::filesystem::path& root) {
+  std::ifstream sceneIn(ROBOTS_SAMPLE_SCENE, std::ios::binary);
+  const std::string scene((std::istreambuf_iterator<char>(sceneIn)), std::istreambuf_iterator<char>());
+  std::ifstream descriptionIn(std::string(ROBOTS_SAMPLE_DATA) + "/Levels/Sample/pathfinder.txt", std::ios::binary);
+  const std::string description((std::istreambuf_iterator<char>(descriptionIn)), std::istreambuf_iterator<char>());
+  std::string error;
+  std::unique_ptr<gmPathfinderMap> map =
+      tl::BuildPathfinderMap(scene, std::string(ROBOTS_SAMPLE_DATA) + "/Scenes", description, error);
+  if (map == nullptr) {
+    std::fprintf(stderr, "fz_make_seeds: the sample navigation map: %s\n", error.c_str());
+    return;
+  }
+  const std::filesystem::path folder = root / "FZ_PathfinderMap";
+  const std::string text = tl::WritePathfinderMap(*map, false);
+  fzMakeSeeds_Write(folder, "sample.gtxt", text);
+  fzMakeSeeds_Write(folder, "sample.gbin", tl::WritePathfinderMap(*map, true));
+  fzMakeSeeds_Write(folder, "version2.gtxt", tl::PathfinderTextAsVersion(text, 2));
+  fzMakeSeeds_Write(folder, "version3.gtxt", tl::PathfinderTextAsVersion(text, 3));
+  fzMakeSeeds_Write(folder, "id1700.gtxt", tl::PathfinderTextWithLastID(text, 1700));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
@@ -792,6 +816,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_SymbolMaps(root);
   fzMakeSeeds_MetaGame(root);
   fzMakeSeeds_AnimConfig(root);
+  fzMakeSeeds_PathfinderMap(root);
   fzMakeSeeds_UIData(root);
   fzMakeSeeds_LevelCreatures(root);
 

@@ -30,6 +30,7 @@
 #include "game/ai/creature/GM_CreatureListUtil.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -198,7 +199,7 @@ void gmCreatureSystem::Startup() {
   gmCallRecord::Note("gmCreatureInvitationManager::Startup");
   gmCreatureFactory::Startup();
   gmCreatureComponentsPool::Startup();
-  gmCallRecord::Note("gmPathfinderManager::Startup");
+  gmPathfinderManager::Startup(gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName());
   gmCreatureListUtil::Startup();
 
   if (g_data != nullptr) qorFatalErrorMinimal();
@@ -394,6 +395,7 @@ void gmCreatureSystem::Shutdown() {
   gmPickupManager::Shutdown();
   gmKnowledgeModel::RegisterSoundHooks(false);
   gmCreatureMessageManager::Shutdown();
+  gmPathfinderManager::Shutdown();
   gmCreatureSectorManager::Shutdown();
   gmCreatureMorgue::s_instance = nullptr;
   d.morgue.reset();
@@ -429,6 +431,7 @@ void gmCreatureSystem::Update(float dt) {
     UpdateCinema(dt);
     return;
   }
+  if (gmPathfinderManager* pathfinder = gmPathfinderManager::GetInstance()) pathfinder->Update();
   gmCreatureSectorManager::Update();
   gmCreatureMessageManager::Update();
   UpdateActiveCreatures(dt);

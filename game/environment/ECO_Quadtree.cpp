@@ -2,6 +2,7 @@
 
 #include "foundation/maths/ML_Frustum.h"
 #include "foundation/maths/ML_Sphere.h"
+#include "game/environment/ECO_Rectangle.h"
 #include "game/environment/ECO_Visitor.h"
 
 void ecoQuadtree::Query(ecoVisitor* visitor, const mlxFrustum& frustum) const {
@@ -18,5 +19,12 @@ void ecoQuadtree::Query(ecoVisitor* visitor, const mlxSphere& sphere) const {
   for (const Instance& instance : m_instances) {
     const mlVector3D d = instance.position - sphere.GetCentre();
     if (d.x * d.x + d.y * d.y + d.z * d.z <= r2) visitor->Visit(instance.position, instance.type, instance.scale);
+  }
+}
+
+void ecoQuadtree::Query(ecoVisitor* visitor, const ecoRectangle& rectangle) const {
+  if (visitor == nullptr) return;
+  for (const Instance& instance : m_instances) {
+    if (rectangle.Contains(instance.position)) visitor->Visit(instance.position, instance.type, instance.scale);
   }
 }

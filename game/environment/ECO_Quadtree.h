@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class ecoRectangle;
 class ecoVisitor;
 class mlxFrustum;
 class mlxSphere;
@@ -25,6 +26,8 @@ class ecoQuadtree {
   void Query(ecoVisitor* visitor, const mlxFrustum& frustum) const;
   // Calls the visitor for every instance whose position lies within the sphere.
   void Query(ecoVisitor* visitor, const mlxSphere& sphere) const;
+  // Calls the visitor for every instance whose position lies in the rectangle (x and y).
+  void Query(ecoVisitor* visitor, const ecoRectangle& rectangle) const;
 
  private:
   std::vector<Instance> m_instances;

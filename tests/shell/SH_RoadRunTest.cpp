@@ -82,6 +82,13 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   EXPECT_TRUE(sounds[0] == sounds[1]) << "two runs write the same sound";
   EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger "), 1) << output;
   EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger 40 fires \"RampSpawn\""), 1);
+  // The navigation map loads with the level, and the trigger's event opens the sector beyond the ramp's top.
+  EXPECT_EQ(Count(output, "gmPathfinderManager: \"Levels/Sample/pathfinder\" version 4: 86 sectors, 127 portals, "
+                          "1 listeners"),
+            1);
+  const std::size_t opened = output.find("gmPathfindEventListener: \"RampSpawn\" opens sector 73");
+  ASSERT_NE(opened, std::string::npos) << output;
+  EXPECT_LT(output.find("gmCreatureTrigger: trigger 40 fires"), opened);
   const std::size_t first = output.find("gmCreatureSpawner: spawner 41 spawns creature 42 at 9.00 8.00 0.00");
   const std::size_t second = output.find("gmCreatureSpawner: spawner 41 spawns creature 43 at 8.50 4.00 0.00");
   ASSERT_NE(first, std::string::npos) << output;

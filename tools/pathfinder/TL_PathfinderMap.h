@@ -1,0 +1,31 @@
+// The sample level's navigation map, made from the sample scene and a short text description: the ground
+// less the obstacles' bounds (grown by a margin) cut into box sectors joined by axis-aligned portals, the
+// ramp a polygon sector behind a non-aligned portal at its foot with a jump portal off its top, and a sector
+// that starts closed until an event opens it. Written through the map's own Serialise; older-version text
+// fixtures are made from the version 4 text.
+//
+// Description lines ("#" starts a comment):
+//   ground MINX MINY MAXX MAXY FLOOR CEILING   the walkable area and the sectors' vertical extent
+//   grow MARGIN                                 how far obstacles' bounds are grown
+//   obstacle NODE...                            scene nodes (boxes, or instances of box prototypes) cut out
+//   ramp NODE                                   a ramp node of the scene
+//   closed X Y EVENT                            the ground sector under (X, Y) starts closed; EVENT opens it
+#pragma once
+#include "game/ai/pathfinding/GM_PathfindMap.h"
+
+#include <memory>
+#include <string>
+
+namespace tl {
+
+// The map, or null with `error` set. `sceneFolder` is where instances' prototype scenes are found.
+std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText, const std::string& sceneFolder,
+                                                    const std::string& description, std::string& error);
+std::string WritePathfinderMap(gmPathfinderMap& map, bool binary);
+// The version 4 text of a map rewritten as a version 3 (terrain costs, no toggle lists) or version 2 file
+// (portals in their box form as well).
+std::string PathfinderTextAsVersion(const std::string& version4Text, int version);
+// The text with its last sector's ID replaced.
+std::string PathfinderTextWithLastID(const std::string& text, unsigned id);
+
+}  // namespace tl
