@@ -2,7 +2,7 @@
 
 #include "game/actors/GM_ActorEvenSimpler.h"
 #include "game/actors/GM_ActorSimple.h"
-#include "game/actors/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/ai/pathfinding/GM_AStarSearchImmediate.h"
 #include "game/ai/pathfinding/GM_PathfindCreatureLinks.h"

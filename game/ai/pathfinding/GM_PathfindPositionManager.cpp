@@ -1,6 +1,6 @@
 #include "game/ai/pathfinding/GM_PathfindPositionManager.h"
 
-#include "game/actors/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/ai/pathfinding/GM_EcoPathfindSectorManager.h"

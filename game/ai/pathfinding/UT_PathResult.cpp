@@ -1,7 +1,7 @@
 #include "game/ai/pathfinding/UT_PathResult.h"
 
 #include "foundation/maths/UT_Geometry.h"
-#include "game/actors/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindPortalBase.h"

@@ -2,7 +2,7 @@
 // wide portals, starts off the map, the four engines, reserved destinations and the tree feed.
 #include "tests/game/ai/GM_PathfindTestMaps.h"
 
-#include "game/actors/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/pathfinding/GM_AStarSearch.h"
 #include "game/ai/pathfinding/GM_EcoPathfindSectorManager.h"
 #include "game/ai/pathfinding/GM_PathfindCreatureLinks.h"

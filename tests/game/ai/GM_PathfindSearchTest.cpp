@@ -3,7 +3,7 @@
 // engines.
 #include "tests/game/ai/GM_PathfindTestMaps.h"
 
-#include "game/actors/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/pathfinding/GM_AStarSearchImmediate.h"
 #include "game/ai/pathfinding/GM_PathfindEventListener.h"
 #include "game/ai/pathfinding/GM_PathfindJumpPortal.h"

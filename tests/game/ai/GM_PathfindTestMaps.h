@@ -3,7 +3,7 @@
 // process-wide state clean between tests.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/actors/GM_CreatureAI.h"
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"
 
 #include <gtest/gtest.h>
