@@ -33,6 +33,7 @@
 #include "tests/support/TS_SampleFigure.h"
 #include "tests/support/TS_SceneNodeIO.h"
 #include "tests/support/TS_StripScene.h"
+#include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_VehicleFiles.h"
 #include "tests/support/TS_ZipWriter.h"
@@ -71,6 +72,7 @@ class GameExecutor : public ::testing::Test {
     root.Write("Levels/Sample/Geometry/Geometry.gbin", ts::WriteNode(geometry, true));
     dbDictionaryManager::Startup(true);
     ts::WriteSampleMetaGame(root);
+    ts::WriteSampleUI(root);
     // The level's animation data and the walker it names, of which player 0's creature is made.
     root.Write("Levels/Sample/AnimConfig.gtxt",
                tl::ConvertAnimConfig(ts::SampleDataFile("Levels/Sample/AnimConfig.txt"), false));
