@@ -76,7 +76,8 @@ void gmUIInGame::Update() {
   gmCallRecord::Note("gmUIInGame::Update");
   const gmGame::PauseState atStart = GamePause();
   gmInputManager* input = gmInputManager::GetInstance();
-  m_controllerConnected = input != nullptr && input->IsControllerConnected(0);
+  // Without an input manager there is no port to watch.
+  m_controllerConnected = input == nullptr || input->IsControllerConnected(0);
   gmUISystem* ui = gmUISystem::GetInstance();
   if (ui != nullptr) ui->Update(utLocalisation::GetTimeStep());
   gmGame* game = gmGame::GetInstance();

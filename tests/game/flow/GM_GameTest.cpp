@@ -328,14 +328,15 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
   game.Update();
   EXPECT_EQ(game.GetSimulationFrameCounter(), 1);
   EXPECT_EQ(g_gmHackSimulationFrameCounter, 1);
-  EXPECT_TRUE(game.Pause(gmGame::PauseState_InGameScreen));
-  EXPECT_FALSE(game.Pause(gmGame::PauseState_Movie)) << "a change is pending";
-  EXPECT_FALSE(game.UnPause(gmGame::PauseState_InGameScreen)) << "a change is pending";
+  // The movie pause: the in-game UI ends a menu pause by itself while no menu is up.
+  EXPECT_TRUE(game.Pause(gmGame::PauseState_Movie));
+  EXPECT_FALSE(game.Pause(gmGame::PauseState_InGameScreen)) << "a change is pending";
+  EXPECT_FALSE(game.UnPause(gmGame::PauseState_Movie)) << "a change is pending";
   EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
 
   const float fadeBefore = game.GetScreenFader()->GetFadeLevel();
   const std::vector<std::string> paused = Frame(game);
-  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_Movie);
   EXPECT_EQ(game.GetSimulationFrameCounter(), 1) << "the counter holds while paused";
   EXPECT_EQ(g_gmHackSimulationFrameCounter, 1);
   for (const char* still : {"gmFMVSystem::Update", "gmSoundSystem3::Update", "gmViewManager::Update",
@@ -345,10 +346,10 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
                               "gmCollisionManager::Update", "water time step"})
     EXPECT_FALSE(Called(paused, stopped)) << stopped;
   EXPECT_LT(game.GetScreenFader()->GetFadeLevel(), fadeBefore) << "the fader still fades";
-  EXPECT_FALSE(game.Pause(gmGame::PauseState_Movie)) << "a pause is in force";
-  EXPECT_FALSE(game.UnPause(gmGame::PauseState_Movie)) << "not the kind in force";
+  EXPECT_FALSE(game.Pause(gmGame::PauseState_InGameScreen)) << "a pause is in force";
+  EXPECT_FALSE(game.UnPause(gmGame::PauseState_InGameScreen)) << "not the kind in force";
 
-  EXPECT_TRUE(game.UnPause(gmGame::PauseState_InGameScreen));
+  EXPECT_TRUE(game.UnPause(gmGame::PauseState_Movie));
   const std::vector<std::string> running = Frame(game);
   EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
   EXPECT_EQ(game.GetSimulationFrameCounter(), 2);
@@ -386,12 +387,15 @@ TEST_F(GameExecutor, AnExitStopsTheSimulationFadesHalfASecondAndEnds) {
 TEST_F(GameExecutor, AnExitWaitsForAnActiveUI) {
   gmGame game;
   game.Startup();
-  game.GoToScreen("Pause");
+  game.GoToScreen("PauseScreen");
   gmMetaGame::ExitEpisode();
-  game.Update();
-  EXPECT_FALSE(game.IsExiting()) << "the screen opened before this update is still up";
-  game.Update();
-  EXPECT_TRUE(game.IsExiting());
+  for (int i = 0; i < 5; ++i) {
+    game.Update();
+    EXPECT_FALSE(game.IsExiting()) << "the pause screen is still up";
+  }
+  game.GetUI()->SetTransitionOut();
+  for (int i = 0; i < 30 && !game.IsExiting(); ++i) game.Update();
+  EXPECT_TRUE(game.IsExiting()) << "the screen moved out";
   game.Shutdown();
 }
 
@@ -458,7 +462,7 @@ TEST_F(GameExecutor, DemoLimits) {
     game.SetPendingSoundTimeScale(0.5f);
     for (int i = 0; i < 4; ++i) game.Update();
     EXPECT_FLOAT_EQ(gmGame::GetElapsedTimePlaying(), 4 * dt * 0.5f);
-    game.Pause(gmGame::PauseState_InGameScreen);
+    game.Pause(gmGame::PauseState_Movie);
     for (int i = 0; i < 4; ++i) game.Update();
     EXPECT_FLOAT_EQ(gmGame::GetElapsedTimePlaying(), 4 * dt * 0.5f) << "paused";
     game.Shutdown();
@@ -523,14 +527,15 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     ASSERT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), 1u) << "the walker";
     EXPECT_TRUE(gmPlayerManager::GetPlayer(0)->HasActor());
     for (int i = 0; i < 20; ++i) game.Update();
-    game.GoToScreen("Map");
+    game.GoToScreen("PauseScreen");
     game.Suspend();
     game.Update();
     EXPECT_TRUE(game.IsHubRequested()) << "the UI is still up";
     EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 1.0f);
     EXPECT_TRUE(GameHubRun::visibleDuring.empty());
     calls.clear();
-    game.Update();
+    game.GetUI()->SetTransitionOut();
+    for (int i = 0; i < 30 && game.IsHubRequested(); ++i) game.Update();
     EXPECT_FALSE(game.IsHubRequested());
     ASSERT_EQ(GameHubRun::visibleDuring.size(), 18u);
     EXPECT_EQ(std::count(GameHubRun::visibleDuring.begin(), GameHubRun::visibleDuring.end(), true), 0);
@@ -560,11 +565,11 @@ TEST_F(GameExecutor, TheMetaGameWaitsOutAPause) {
   gmGame game;
   game.Startup();
   ASSERT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_StartPlaying);
-  ASSERT_TRUE(game.Pause(gmGame::PauseState_InGameScreen));
+  ASSERT_TRUE(game.Pause(gmGame::PauseState_Movie));
   game.Update();
   game.Update();
   EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_StartPlaying) << "nothing while paused";
-  ASSERT_TRUE(game.UnPause(gmGame::PauseState_InGameScreen));
+  ASSERT_TRUE(game.UnPause(gmGame::PauseState_Movie));
   game.Update();
   EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_Playing);
   game.Shutdown();
