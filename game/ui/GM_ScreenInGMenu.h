@@ -133,7 +133,7 @@ class gmScreenInGMenu : public gmScreen {
 
  protected:
   // Plays the scroll click through the one-shot player.
-  void PlayScrollClick() const;
+  virtual void PlayScrollClick() const;
 
  private:
   enum Style { Style_Title, Style_Normal, Style_Selected, Style_Disabled, Style_Count };

@@ -18,6 +18,10 @@
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
+#include "game/render/GM_TextureArchive.h"
+#include "game/ui/GM_UIPopUpOverlay.h"
+#include "files/PK_Directory.h"
+#include "platform/host/HOST_Options.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_RandomSeed.h"
@@ -33,6 +37,7 @@
 #include "tests/support/TS_SampleFigure.h"
 #include "tests/support/TS_SceneNodeIO.h"
 #include "tests/support/TS_StripScene.h"
+#include "tests/support/TS_GameCommandPad.h"
 #include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_VehicleFiles.h"
@@ -572,6 +577,97 @@ TEST_F(GameExecutor, TheMetaGameWaitsOutAPause) {
   ASSERT_TRUE(game.UnPause(gmGame::PauseState_Movie));
   game.Update();
   EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_Playing);
+  game.Shutdown();
+}
+
+}  // namespace
+
+namespace {
+
+// The in-game UI over the sample's UI data, with pad 0 read by an input manager.
+class InGameUI : public GameExecutor {
+ protected:
+  void SetUp() override {
+    // The pad reads its symbol maps from a data root of its own before the game's takes over.
+    pad.Start();
+    platform::host::SetDataRoot(root.Folder().c_str());
+    pkDirectory::Instance().Reset();
+    GameExecutor::SetUp();
+  }
+  void TearDown() override {
+    pad.Stop();
+    GameExecutor::TearDown();
+  }
+  // One game frame with the pad read first.
+  void Step(gmGame& game) {
+    pad.Frame();
+    game.Update();
+  }
+  testsupport::GameCommandPad pad;
+};
+
+TEST_F(InGameUI, PullingTheControllerOutPausesWithTheMessageUntilItIsBack) {
+  gmGame game;
+  game.Startup();
+  for (int i = 0; i < 3; ++i) Step(game);
+  ASSERT_TRUE(game.GetUI()->IsControllerConnected());
+  pad.pads.pads[0].kind = platform::pad::Kind::None;
+  for (int i = 0; i < 10 && game.GetUI()->IsControllerConnected(); ++i) Step(game);
+  ASSERT_FALSE(game.GetUI()->IsControllerConnected());
+  EXPECT_FALSE(game.GetUI()->GetPopUp()->GetMessage().empty());
+  Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_UI);
+  pad.pads.pads[0].kind = platform::pad::Kind::DualShock2;
+  for (int i = 0; i < 30 && !game.GetUI()->IsControllerConnected(); ++i) Step(game);
+  ASSERT_TRUE(game.GetUI()->IsControllerConnected());
+  EXPECT_TRUE(game.GetUI()->GetPopUp()->GetMessage().empty()) << "cleared in the update that sees it";
+  EXPECT_TRUE(game.IsPauseChangePending()) << "and unpaused in that update";
+  Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
+  game.Shutdown();
+}
+
+TEST_F(InGameUI, UnderAMenuTheMissingControllerOnlyShowsTheMessage) {
+  gmGame game;
+  game.Startup();
+  Step(game);
+  game.GoToScreen("PauseScreen");
+  Step(game);
+  ASSERT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen);
+  pad.pads.pads[0].kind = platform::pad::Kind::None;
+  for (int i = 0; i < 10 && game.GetUI()->IsControllerConnected(); ++i) Step(game);
+  Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen) << "the menu's pause stays";
+  EXPECT_FALSE(game.GetUI()->GetPopUp()->GetMessage().empty());
+  pad.pads.pads[0].kind = platform::pad::Kind::DualShock2;
+  for (int i = 0; i < 30 && !game.GetUI()->IsControllerConnected(); ++i) Step(game);
+  Step(game);
+  EXPECT_TRUE(game.GetUI()->GetPopUp()->GetMessage().empty());
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen) << "the menu is still up";
+  // The menu moved out, the game runs again with game input.
+  game.GetUI()->SetTransitionOut();
+  for (int i = 0; i < 30 && game.GetPauseState() != gmGame::PauseState_None; ++i) Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
+  EXPECT_EQ(pad.input.GetCommandMode(), gmUIInGame::c_commandModeGame);
+  game.Shutdown();
+}
+
+TEST_F(InGameUI, ShutdownFreesTheUITexturesByClass) {
+  gmGame game;
+  game.Startup();
+  gmTextureArchive* archive = gmTextureArchive::GetInstance();
+  ASSERT_NE(archive, nullptr);
+  archive->SetClassForNewTextures(4);
+  gxTexture* ui = archive->GetTexture("UserInterface/Textures/Background/grid");
+  archive->SetClassForNewTextures(0);
+  gxTexture* other = archive->GetTexture("Textures/checker_02");
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(archive->GetTextureClass(ui), 4);
+  EXPECT_EQ(archive->GetTextureClass(other), 0);
+  game.GetUI()->Shutdown(false);
+  EXPECT_EQ(archive->GetTextureClass(ui), -1) << "gone with the UI";
+  EXPECT_EQ(archive->GetTextureClass(other), 0);
+  game.GetUI()->Startup(2, false);
   game.Shutdown();
 }
 
