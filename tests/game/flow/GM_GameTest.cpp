@@ -20,6 +20,8 @@
 #include "game/flow/GM_UIInGame.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/ui/GM_UIPopUpOverlay.h"
+#include "game/ui/GM_UISystem.h"
+#include "game/ui/framework/FE_Screen.h"
 #include "files/PK_Directory.h"
 #include "platform/host/HOST_Options.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
@@ -669,6 +671,68 @@ TEST_F(InGameUI, ShutdownFreesTheUITexturesByClass) {
   EXPECT_EQ(archive->GetTextureClass(other), 0);
   game.GetUI()->Startup(2, false);
   game.Shutdown();
+}
+
+}  // namespace
+
+namespace {
+
+class InGamePause : public InGameUI {
+ protected:
+  // Holds the buttons for one frame, then lets go for another.
+  void Tap(gmGame& game, std::uint16_t buttons) {
+    pad.pads.pads[0].buttons = buttons;
+    pad.pads.pads[0].PressuresFromButtons();
+    Step(game);
+    pad.pads.pads[0].buttons = 0;
+    pad.pads.pads[0].PressuresFromButtons();
+    Step(game);
+  }
+  gmUISystem* UI() const { return gmUISystem::GetInstance(); }
+};
+
+TEST_F(InGamePause, StartOpensThePauseScreenAndItsTextResumesTheGame) {
+  gmGame game;
+  game.Startup();
+  for (int i = 0; i < 3; ++i) Step(game);
+  ASSERT_EQ(gmMetaGame::GetCurrentState(), 1) << "an episode is being played";
+  Tap(game, platform::pad::kStart);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen);
+  ASSERT_NE(UI()->GetActiveScreen(), nullptr);
+  EXPECT_EQ(*UI()->GetActiveScreen()->GetName(), "PauseScreen");
+  EXPECT_EQ(pad.input.GetCommandMode(), gmUIInGame::c_commandModeMenu);
+  for (int i = 0; i < 10; ++i) Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen) << "the menu holds the pause";
+  // Cross selects the text, which answers "@exit": the screen moves out and the game runs on.
+  Tap(game, platform::pad::kCross);
+  for (int i = 0; i < 20 && game.GetPauseState() != gmGame::PauseState_None; ++i) Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
+  EXPECT_FALSE(game.GetUI()->IsActive());
+  EXPECT_EQ(pad.input.GetCommandMode(), gmUIInGame::c_commandModeGame);
+  game.Shutdown();
+}
+
+TEST_F(InGamePause, InCommandModeNoneOrOutOfEnergyStartDoesNothing) {
+  for (const bool outOfEnergy : {false, true}) {
+    SCOPED_TRACE(outOfEnergy);
+    gmGame game;
+    game.Startup();
+    for (int i = 0; i < 3; ++i) Step(game);
+    const int status = gmMetaGame::GetEpisodeData()->GetMissionStatus();
+    if (outOfEnergy) {
+      gmMetaGame::GetEpisodeData()->SetMissionStatus(gmMetaGameEpisodeData::c_statusOutOfEnergy);
+    } else {
+      pad.input.SetCommandMode(gmUIInGame::c_commandModeNone);
+      Step(game);
+    }
+    Tap(game, platform::pad::kStart);
+    EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
+    EXPECT_FALSE(game.GetUI()->IsActive());
+    game.Shutdown();
+    gmMetaGame::GetEpisodeData()->SetMissionStatus(status);
+    pad.input.SetCommandMode(gmUIInGame::c_commandModeGame);
+    pad.Frame();
+  }
 }
 
 }  // namespace
