@@ -102,7 +102,7 @@ tlImage DrawTabs(bool bordersOnly) {
       if (bordersOnly) {
         if (edge) colour = 0xFFFFFFFF;
       } else if (ink) {
-        colour = 0xE0FFFFFF;
+        colour = 0xFFFFFFFF;
       }
       image.pixels.push_back(colour);
     }

@@ -11,6 +11,8 @@
 #include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_ZipWriter.h"
+#include "tools/texture/TL_QtfWriter.h"
+#include "tools/texture/TL_TextureImages.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,10 @@ class PostGame : public ::testing::Test {
   // The dictionary only in the loading screens' archive.
   void WriteLoadingArchive() {
     ts::WriteSampleUIFonts(disc);
+    for (const tlNamedImage& image : tlUIImages()) {
+      const std::vector<std::uint8_t> qtf = tlWriteQtf(tlEncodeQtf(image.image, tlQtfOptions()), false);
+      disc.Write(image.name + ".qtf", std::string(qtf.begin(), qtf.end()));
+    }
     for (const char* name : {"PostGame/PostGame.tmd", "PostGame/PostGame.tdb"}) {
       disc.Write(std::string("UserInterface/UIData/") + name,
                  ts::SourceFile(std::string("data/userinterface/UIData/") + name));
