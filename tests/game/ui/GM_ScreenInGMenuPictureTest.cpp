@@ -23,7 +23,14 @@ class PictureMenu : public gmScreenInGMenu {
  public:
   static constexpr char Type[] = "GMScreenPictureMenu";
   const char* GetType() const override { return Type; }
-  void Render() override { RenderAsInGame(); }
+  void Render() override {
+    if (preHQ) {
+      RenderAsPreHQ();
+    } else {
+      RenderAsInGame();
+    }
+  }
+  bool preHQ = false;
 };
 
 class MenuPicture : public CubeScreenshot {
@@ -138,6 +145,27 @@ TEST_F(MenuPicture, HalfWayInTheBarsAreOutAndTheGridHalfLit) {
   EXPECT_NE(At({500, 152}), kBar) << "plain row 0 has slid 391 to the right";
   EXPECT_NE(At({620, 152}), At({150, 120})) << "only its cap shows, at 599 to 631";
   EXPECT_NE(At({20, 68}), At({150, 120})) << "and the title's cap, at 9 to 41";
+}
+
+TEST_F(MenuPicture, TheFrontEndLookIsCentredTextOnly) {
+  Fill();
+  menu->SetRenderTargets(false, false);
+  menu->preHQ = true;
+  menu->LoadResources();
+  menu->SetSpeeds(4.0f, 4.0f);
+  ASSERT_TRUE(system.GoToScreen("Options", false));
+  for (int i = 0; i < 10; ++i) system.Update(0.1f);
+  Draw();
+  Save("prehq-menu");
+  // No bars and no grid: the rows' bands away from the texts keep the background.
+  const std::uint32_t background = kBackground & 0xFFFFFF;
+  for (const std::array<int, 2> p : {std::array<int, 2>{100, 68}, {500, 152}, {410, 352}, {20, 300}})
+    EXPECT_EQ(At(p), background) << p[0] << "," << p[1];
+  // Seven rows 25 apart from y 75 + 25 * 7 - 8 (up) down to 75 + 25 - 8; the title above them at 75 + 25 * 8.
+  int inked = 0;
+  for (int y = 448 - 285; y < 448 - 50; ++y)
+    for (int x = 200; x < 440; ++x) inked += At({x, y}) != background ? 1 : 0;
+  EXPECT_GT(inked, 0) << "the texts are drawn round the middle";
 }
 
 }  // namespace
