@@ -22,6 +22,7 @@
 #include "game/ui/GM_UIPopUpOverlay.h"
 #include "game/ui/GM_UISystem.h"
 #include "game/ui/framework/FE_Screen.h"
+#include "sound/game/GM_MusicManager.h"
 #include "files/PK_Directory.h"
 #include "platform/host/HOST_Options.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
@@ -733,6 +734,29 @@ TEST_F(InGamePause, InCommandModeNoneOrOutOfEnergyStartDoesNothing) {
     pad.input.SetCommandMode(gmUIInGame::c_commandModeGame);
     pad.Frame();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InGamePause, TheCompanionMenusKeepTheMusicPlaying) {
+  const bool started = gmMusicManager::Instance() == nullptr;
+  if (started) gmMusicManager::Startup();
+  gmMusicManager* music = gmMusicManager::Instance();
+  gmGame game;
+  game.Startup();
+  Step(game);
+  for (const char* name : {"GizmitePickupMenu", "GizmiteExchangeMenu", "PauseScreen"}) {
+    SCOPED_TRACE(name);
+    music->PauseMusic(true, 3, -1);
+    game.GetUI()->GoToScreen(name);
+    EXPECT_EQ(music->IsPaused(), std::string(name) == "PauseScreen") << "only the companion menus unpause it";
+    EXPECT_TRUE(game.IsPauseChangePending() || game.GetPauseState() == gmGame::PauseState_InGameScreen);
+  }
+  music->PauseMusic(false, 3, -1);
+  game.Shutdown();
+  if (started) gmMusicManager::Shutdown();
 }
 
 }  // namespace
