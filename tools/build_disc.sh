@@ -91,7 +91,8 @@ generate_scene_streams() {
 }
 
 # generate_textures: the texture converter (TEXTURE_CONVERTER, or the build folder's own) draws the sample
-# images and converts them into Textures/*.qtf below the generated folder (its PNG sources stay out).
+# images and converts them into Textures/*.qtf below the generated folder (its PNG sources stay out), and the
+# game UI's textures into UserInterface/Textures/ (InGame/tabs, tabs2, tabs3; Background/grid, Grad, BuyMe1).
 generate_textures() {
   local converter=${TEXTURE_CONVERTER:-$repository/build/bin/tl_make_textures}
   local made="$disc_dir/.textures"
@@ -101,6 +102,9 @@ generate_textures() {
   mkdir -p "$generated_dir/Textures"
   cp "$made"/Textures/*.qtf "$generated_dir/Textures/"
   echo "disc: $(ls "$generated_dir/Textures" | wc -l) textures written as .qtf files"
+  # The game UI's textures, by their own paths (UserInterface/Textures/...).
+  cp -r "$made/UserInterface" "$generated_dir/"
+  echo "disc: $(find "$generated_dir/UserInterface" -name '*.qtf' | wc -l) UI textures written below UserInterface/"
   rm -rf "$made"
 }
 
@@ -196,13 +200,14 @@ generate_figures() {
   echo "disc: $count animated figures written as animation files"
 }
 
-# generate_fonts: the sample font fonts/Sample.vbn and .vtx ("FontSet") and its texture fonts/Sample.qtf,
+# generate_fonts: the sample font fonts/Sample.vbn and .vtx ("FontSet") and its texture fonts/Sample.qtf, and
+# the game UI's fonts "6mill" and "deckfont" beside it the same way,
 # drawn by tl_make_fonts (TL_MAKE_FONTS, or the build folder's own) from the glyph table in tools/font/.
 generate_fonts() {
   local generator=${TL_MAKE_FONTS:-$repository/build/bin/tl_make_fonts}
   require_tool "font tool" "$generator"
   "$generator" "$repository/tools/font/misc-fixed-7x14.txt" --disc "$generated_dir"
-  echo "disc: the sample font written to fonts/"
+  echo "disc: the sample and UI fonts written to fonts/"
 }
 
 # add_members ROOT ARCHIVE: every file below ROOT, by its path below it, in a fixed (sorted) order.
@@ -241,7 +246,7 @@ generate_symbol_maps() {
 # generate_data_binary: the binary forms (".bmd", ".bdb") of the data-object files named in binary_data_files,
 # below the generated folder beside their text forms, by tl_make_data_binary (TL_MAKE_DATA_BINARY, or the build
 # folder's own); the text forms stay in the archive as they are.
-binary_data_files="MetaGame.tmd MetaGame.tdb creature.tmd Levels/Sample/creature.tdb"
+binary_data_files="MetaGame.tmd MetaGame.tdb creature.tmd Levels/Sample/creature.tdb userinterface/UIData/InGame/00InGame.tdb"
 generate_data_binary() {
   local generator=${TL_MAKE_DATA_BINARY:-$repository/build/bin/tl_make_data_binary}
   require_tool "data-object converter" "$generator"

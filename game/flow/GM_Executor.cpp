@@ -49,6 +49,10 @@ void gmExecutor::SetShell(const Shell& shell) {
   gmExecutorImpl::s_quitSeen = false;
 }
 
+int gmExecutor::GetGameContext() {
+  return gmExecutorImpl::s_shell.getGameContext != nullptr ? gmExecutorImpl::s_shell.getGameContext() : -1;
+}
+
 void gmExecutor_SetClock(const gmExecutorClock* clock) {
   gmExecutorImpl::s_clock = clock != nullptr ? clock : &gmExecutorImpl::kConsoleClock;
 }

@@ -25,6 +25,8 @@ class gmExecutor {
     int (*getGameContext)() = nullptr;
   };
   static void SetShell(const Shell& shell);
+  // The shell's game context, -1 while no shell is registered.
+  static int GetGameContext();
 
   // A wait for a refresh that sees none for this long, or that still runs this long after the quit was seen,
   // is fatal.

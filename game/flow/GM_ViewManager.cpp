@@ -1,6 +1,7 @@
 #include "game/flow/GM_ViewManager.h"
 
 #include "foundation/maths/ML_Transform.h"
+#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/UT_GameConfig.h"
@@ -126,4 +127,15 @@ void gmViewManager::Render() {
   if (s_instance == nullptr || !s_instance->m_active || !s_instance->m_display || s_instance->m_camera == nullptr) return;
   if (!s_instance->m_viewport) return;
   s_instance->m_display->Render();
+}
+
+void gmViewManager::ShowHUD(int view, bool show, bool second) {
+  if (view < 0 || view >= c_maxViews) return;
+  m_hudShown[view] = show;
+  gmCallRecord::Note("gmView::ShowHUD " + std::to_string(view) + (show ? " show" : " hide") +
+                     (second ? " second" : ""));
+}
+
+bool gmViewManager::IsHUDShown(int view) const {
+  return view >= 0 && view < c_maxViews && m_hudShown[view];
 }

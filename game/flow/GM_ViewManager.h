@@ -37,6 +37,11 @@ class gmViewManager {
   gxSceneDisplay* GetSceneDisplay(int view) const;
   gxCamera* GetCamera(int view) const;
 
+  // Shows or hides the player HUD of a view (the menus hide view 0's while they are up); recorded until the
+  // views own their HUD. A view outside the manager's range changes nothing.
+  void ShowHUD(int view, bool show, bool second);
+  bool IsHUDShown(int view) const;
+
  private:
   void Follow();
 
@@ -51,5 +56,6 @@ class gmViewManager {
   // Where the camera and player 0 stood when the camera was found: the camera keeps that offset.
   mlVector3D m_cameraStart = mlVector3DZero;
   mlVector3D m_playerStart = mlVector3DZero;
+  bool m_hudShown[c_maxViews] = {true, true};
   static gmViewManager* s_instance;
 };

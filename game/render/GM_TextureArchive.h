@@ -1,8 +1,10 @@
 // The game's texture archive: the textures the program loads, by name, each tagged with the texture class
 // in force when it loaded, with size statistics. Each executor owns one for its lifetime.
-// Stand-in: tags no texture with its class and deletes none by class yet; the statistics are the total size.
+// The statistics are the total size.
 #pragma once
 #include "graphics/device/GX_TextureArchiveSimple.h"
+
+#include <map>
 
 class gmTextureArchive : public gxTextureArchiveSimple {
  public:
@@ -20,8 +22,24 @@ class gmTextureArchive : public gxTextureArchiveSimple {
   // Prints the statistics: nothing in this build.
   void TraceStats() const {}
 
+  // Textures created from then on read their file from the prefix followed by their name.
+  void SetPathPrefix(const qorString& prefix) { m_pathPrefix = prefix; }
+  const qorString& GetPathPrefix() const { return m_pathPrefix; }
+  // The class a texture was tagged with when it came into the archive; -1 for one the archive does not hold.
+  int GetTextureClass(const gxTexture* texture) const;
+  // Deletes every texture tagged with the class.
+  void DeleteTexturesByClass(int textureClass);
+
+  gxTexture* CreateTexture(const char* name) override;
+  void AddTexture(gxTexture* texture) override;
+  void RemoveTexture(gxTexture* texture) override;
+  void DeleteTexture(gxTexture* texture) override;
+  void DeleteTexture(const char* name) override;
+
  private:
   static gmTextureArchive* s_instance;
   int m_classForNewTextures = 0;
   int m_totalTextureBytes = 0;
+  qorString m_pathPrefix;
+  std::map<const gxTexture*, int> m_classes;
 };

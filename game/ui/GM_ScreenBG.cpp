@@ -3,6 +3,7 @@
 #include "files/data/DB_Util.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "game/flow/GM_Executor.h"
 #include "game/ui/framework/FE_ItemText.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -14,6 +15,10 @@
 namespace {
 
 constexpr std::uint32_t kBackgroundBlack = 0xFF000000u;
+constexpr std::uint32_t kBackgroundWhite = 0xFFFFFFFFu;
+// In the post-game the picture sits in a white frame: 5 % of the viewport on every side, its foot cut.
+constexpr float kPostGameMargin = 0.05f;
+constexpr float kPostGameBottomV = 0.875f;
 constexpr float kCroppedTop = 0.0625f;
 constexpr float kCroppedBottom = 0.9375f;
 // Render state 6 and option 7 of the device, as the background sets them.
@@ -101,13 +106,21 @@ void gmScreenBG::Render() {
     m_quad[1].y = static_cast<float>(viewport.height);
     m_quad[1].u = 1.0f;
     m_quad[1].v = cropped ? kCroppedBottom : 1.0f;
-    // The area is cleared first.
+    const bool postGame = gmExecutor::GetGameContext() == gmExecutor::c_postGameContext;
+    // The area is cleared first: white behind the post-game's framed picture, black otherwise.
     gxScreenVertex clear[2] = {m_quad[0], m_quad[1]};
-    clear[0].colour = clear[1].colour = kBackgroundBlack;
+    clear[0].colour = clear[1].colour = postGame ? kBackgroundWhite : kBackgroundBlack;
     device->SetRenderState(gxRenderState_PixelBlend, kPixelBlendOpaque);
     device->SetRenderOption(kBackgroundOption7, false);
     device->SetTexture(0, nullptr);
     device->RenderRect(clear[0], clear[1]);
+    if (postGame) {
+      m_quad[0].x = kPostGameMargin * static_cast<float>(viewport.width);
+      m_quad[0].y = kPostGameMargin * static_cast<float>(viewport.height);
+      m_quad[1].x = (1.0f - kPostGameMargin) * static_cast<float>(viewport.width);
+      m_quad[1].y = (1.0f - kPostGameMargin) * static_cast<float>(viewport.height);
+      m_quad[1].v = kPostGameBottomV;
+    }
     device->SetRenderState(gxRenderState_PixelBlend, kPixelBlendAlpha);
     device->SetRenderState(gxRenderState_TextureBlend, kTextureBlendModulateAlpha);
     device->SetRenderState(kBackgroundState7, 1);

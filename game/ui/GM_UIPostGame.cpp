@@ -37,7 +37,7 @@ void gmUIPostGame::Startup() {
         qorInternal::FormatDebugString("gmUIPostGame: the dictionary %s is missing\n", c_commonDictionary));
     qorFatalErrorMinimal();
   }
-  gmUISystem::Startup(kUIDataFiles, c_uiDataType, c_firstScreen, true);
+  gmUISystem::Startup(kUIDataFiles, gmUISystemBase::DataType_Any, c_firstScreen, true);
   dbDictionaryManager::ReleaseDictionary(common);
   uberZipCommonManager::RestoreDMABuffers();
 }

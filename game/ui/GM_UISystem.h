@@ -1,30 +1,23 @@
-// The game's UI system: the one UI of the running mode, started from UI data files with a first screen.
-// Stand-in until the post-game's UI data is on the disc: it records what it was started with and starts no
-// framework system; the UI it runs is inactive at once.
+// The game's UI system: the one UI of the running mode (the in-game UI's, the post-game's), driven by the
+// pad of the active player, started from UI data files with an optional first screen.
 #pragma once
 #include "game/ui/GM_UISystemBase.h"
 
 #include <string>
-#include <vector>
 
 class gmUISystem : public gmUISystemBase {
  public:
-  // `dataFiles` ends with an empty name. Creates the single instance (player -1); a running one is shut down
-  // first.
-  static void Startup(const char* const* dataFiles, int dataType, const char* firstScreen, bool loadResources);
+  // `files` holds paths without extension, ended by an empty one. Creates the single instance (player -1)
+  // and starts it; a running one is shut down first (resources unloaded).
+  static void Startup(const std::string* files, DataType type, const std::string& firstScreen, bool loadResources);
+  // The same from C strings, ended by an empty one or null.
+  static void Startup(const char* const* files, DataType type, const char* firstScreen, bool loadResources);
+  // The system's screens all Inactive at once, the resources unloaded when asked, the instance deleted.
   static void Shutdown(bool unloadResources);
   static gmUISystem* GetInstance() { return s_instance; }
 
-  const std::vector<std::string>& GetDataFiles() const { return m_dataFiles; }
-  int GetDataType() const { return m_dataType; }
-  const std::string& GetFirstScreen() const { return m_firstScreen; }
-
  private:
   gmUISystem() : gmUISystemBase(c_activePlayer) {}
-
-  std::vector<std::string> m_dataFiles;
-  int m_dataType = 0;
-  std::string m_firstScreen;
 
   static gmUISystem* s_instance;
 };

@@ -92,8 +92,8 @@ TEST(GamePadScriptRun, AButtonHeldOverSeveralEventsIsOnePress) {
   EXPECT_EQ(held.frameLines, expected) << held.output;
 }
 
-// Player 0 holding Start and Select (commands 14 and 15) quits the game in that frame: the post-game runs
-// and the program ends through its shutdown, before the script's later events.
+// Player 0 holding Start and Select (commands 14 and 15) quits the game in that frame: the post-game shows
+// its picture until Cross selects its text, and the program ends through its shutdown.
 TEST(GamePadScriptRun, StartAndSelectHeldQuitTheGame) {
   const GameRun run = RunGameWithPadScript(
       "20 0 Start\n"
@@ -104,6 +104,9 @@ TEST(GamePadScriptRun, StartAndSelectHeldQuitTheGame) {
       "Frame 0: port 0: \"Dual Shock 2(R)\" plugged in",
       "Frame 20: port 0: \"Start\" down",
       "Frame 25: port 0: \"Select\" down",
+      "Frame 60: port 0: \"Cross\" down",
+      "Frame 60: port 0: \"Start\" up",
+      "Frame 60: port 0: \"Select\" up",
   };
   EXPECT_EQ(run.frameLines, expected) << run.output;
   EXPECT_NE(run.output.find("(after calling static destructors)"), std::string::npos) << run.output;

@@ -3,8 +3,9 @@
 //       draws the console's built-in font "CONSOLE.qtf", zips it and writes the archive's bytes as a C++
 //       source the program is built with
 //   tl_make_fonts GLYPH_TABLE --disc OUT_DIR
-//       writes the sample disc's font: OUT_DIR/fonts/Sample.vbn and Sample.vtx ("FontSet" 2.0) and its
-//       texture OUT_DIR/fonts/Sample.qtf
+//       writes the sample disc's fonts: for each of "Sample" and the game UI's "6mill" (menus) and
+//       "deckfont" (the pop-up box), OUT_DIR/fonts/NAME.vbn and NAME.vtx ("FontSet" 2.0) and its texture
+//       OUT_DIR/fonts/NAME.qtf, all drawn from the same glyph table
 #include "tools/font/TL_FontImages.h"
 
 #include <cstdio>
@@ -56,14 +57,17 @@ int main(int argc, char** argv) {
   if (mode == "--disc") {
     const std::filesystem::path folder = std::filesystem::path(argv[3]) / "fonts";
     std::filesystem::create_directories(folder);
-    const tlSampleFont font = tlDrawSampleFont(table, "fonts/Sample");
-    tlQtfOptions options;
-    options.code = 0x8A;
-    const std::vector<std::uint8_t> qtf = tlWriteQtf(tlEncodeQtf(font.image, options), false);
-    const bool ok = WriteFile(folder / "Sample.qtf", std::string(qtf.begin(), qtf.end())) &&
-                    WriteFile(folder / "Sample.vbn", tlWriteFontSet(font.set, true, 2.0f)) &&
-                    WriteFile(folder / "Sample.vtx", tlWriteFontSet(font.set, false, 2.0f));
-    return ok ? 0 : 1;
+    for (const std::string name : {"Sample", "6mill", "deckfont"}) {
+      const tlSampleFont font = tlDrawSampleFont(table, "fonts/" + name);
+      tlQtfOptions options;
+      options.code = 0x8A;
+      const std::vector<std::uint8_t> qtf = tlWriteQtf(tlEncodeQtf(font.image, options), false);
+      const bool ok = WriteFile(folder / (name + ".qtf"), std::string(qtf.begin(), qtf.end())) &&
+                      WriteFile(folder / (name + ".vbn"), tlWriteFontSet(font.set, true, 2.0f)) &&
+                      WriteFile(folder / (name + ".vtx"), tlWriteFontSet(font.set, false, 2.0f));
+      if (!ok) return 1;
+    }
+    return 0;
   }
   std::fprintf(stderr, "%s: unknown mode %s\n", argv[0], mode.c_str());
   return 2;

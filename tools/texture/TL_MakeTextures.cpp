@@ -1,7 +1,8 @@
 // The texture converter of the sample disc.
 //   tl_make_textures OUT_DIR
 //       draws the sample images as OUT_DIR/Sources/NAME.png, then converts them into every texture of the
-//       sample list as OUT_DIR/Textures/NAME.qtf
+//       sample list as OUT_DIR/Textures/NAME.qtf, and writes the game UI's textures as OUT_DIR/PATH.qtf by
+//       their paths (OUT_DIR/UserInterface/Textures/...)
 //   tl_make_textures --convert IN.png OUT.qtf CODE [MIPMAPS [PALETTES [reversed]]]
 //       one PNG into one ".qtf" file (CODE in hexadecimal: 02, 0C, 07, 0B, 8B, 0A or 8A)
 #include "tools/texture/TL_PngFile.h"
@@ -59,6 +60,12 @@ int MakeSampleTextures(const std::string& outDir) {
   for (const tlSampleTexture& texture : tlSampleTextures()) {
     const std::string png = (sources / (images[texture.image].name + ".png")).string();
     if (!Convert(png, (textures / (texture.name + ".qtf")).string(), texture.options)) return 1;
+    ++count;
+  }
+  for (const tlNamedImage& image : tlUIImages()) {
+    const fs::path path = fs::path(outDir) / (image.name + ".qtf");
+    fs::create_directories(path.parent_path());
+    if (!WriteFile(path.string(), tlWriteQtf(tlEncodeQtf(image.image, tlQtfOptions{}), false))) return 1;
     ++count;
   }
   std::printf("textures: %zu images drawn, %d textures written\n", images.size(), count);

@@ -72,3 +72,104 @@ std::vector<tlSampleTexture> tlSampleTextures() {
   list.push_back({"logo_07_reversed", 2, {0x07, 2, 1, true}});
   return list;
 }
+
+namespace {
+
+// The bars' texture: 64 x 64, two strips 32 high. The upper strip's main part is its right half and its
+// cap, tapering to a point at the left edge, its left half; the lower strip is the same turned round (main
+// part left, cap right).
+tlImage DrawTabs(bool bordersOnly) {
+  tlImage image{64, 64, {}};
+  for (int y = 0; y < 64; ++y) {
+    const int row = y % 32;
+    const bool upper = y < 32;
+    // Distance from the strip's middle line, 0 to 15.5.
+    const float fromMiddle = row < 16 ? 15.5f - static_cast<float>(row) : static_cast<float>(row) - 15.5f;
+    for (int x = 0; x < 64; ++x) {
+      const int fromTip = upper ? x : 63 - x;
+      bool ink;
+      bool edge;
+      if (fromTip >= 32) {
+        ink = true;
+        edge = row < 2 || row >= 30;
+      } else {
+        // The cap's slanted ends: ink where the tip's distance exceeds the distance from the middle.
+        const float reach = static_cast<float>(fromTip);
+        ink = reach >= fromMiddle;
+        edge = ink && reach < fromMiddle + 2.0f;
+      }
+      std::uint32_t colour = 0;
+      if (bordersOnly) {
+        if (edge) colour = 0xFFFFFFFF;
+      } else if (ink) {
+        colour = 0xFFFFFFFF;
+      }
+      image.pixels.push_back(colour);
+    }
+  }
+  return image;
+}
+
+// The slider notch: a rounded block in the upper left (u 0..0.625, v 0..0.5) of a 32 x 32 image.
+tlImage DrawNotch() {
+  tlImage image{32, 32, {}};
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const bool inBlock = x >= 3 && x < 17 && y >= 2 && y < 14;
+      const bool corner = (x == 3 || x == 16) && (y == 2 || y == 13);
+      image.pixels.push_back(inBlock && !corner ? 0xFFFFFFFF : 0x00000000);
+    }
+  }
+  return image;
+}
+
+tlImage DrawGrid() {
+  tlImage image{64, 64, {}};
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const bool line = x % 16 == 0 || y % 16 == 0;
+      image.pixels.push_back(line ? 0xFF3C5A8C : 0xFF141E3C);
+    }
+  }
+  return image;
+}
+
+// Black at the left edge fading to clear at the right.
+tlImage DrawEdgeGradient() {
+  tlImage image{32, 32, {}};
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const auto alpha = static_cast<std::uint32_t>(255 - x * 255 / 31);
+      image.pixels.push_back(alpha << 24);
+    }
+  }
+  return image;
+}
+
+// The post-game picture: an evening sky over dark hills with a sun.
+tlImage DrawBuyMe() {
+  tlImage image{256, 256, {}};
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const auto sky = static_cast<std::uint32_t>(y * 160 / 255);
+      std::uint32_t colour = 0xFF000000u | (60u + sky / 2) << 16 | (40u + sky / 3) << 8 | (140u - sky / 2);
+      const int dx = x - 170, dy = y - 120;
+      if (dx * dx + dy * dy < 30 * 30) colour = 0xFFFFD040;
+      const int hill = 190 - static_cast<int>(30.0 * (1.0 + ((x / 32) % 2 == 0 ? (x % 32) : 32 - (x % 32)) / 32.0));
+      if (y > hill) colour = 0xFF1C3A24;
+      image.pixels.push_back(colour);
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+std::vector<tlNamedImage> tlUIImages() {
+  return {{"UserInterface/Textures/InGame/tabs", DrawTabs(false)},
+          {"UserInterface/Textures/InGame/tabs2", DrawNotch()},
+          {"UserInterface/Textures/InGame/tabs3", DrawTabs(true)},
+          {"UserInterface/Textures/Background/grid", DrawGrid()},
+          {"UserInterface/Textures/Background/Grad", DrawEdgeGradient()},
+          {"UserInterface/Textures/Background/BuyMe1", DrawBuyMe()}};
+}

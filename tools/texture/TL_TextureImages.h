@@ -25,3 +25,8 @@ struct tlSampleTexture {
 };
 // Every image in every format code, and a few with mip-map levels, several palettes or reversed bytes.
 std::vector<tlSampleTexture> tlSampleTextures();
+
+// The game UI's textures, by their path below the disc's root (without ".qtf"): the menu bars "tabs", their
+// slider notch "tabs2" and border lines "tabs3", the menu background "grid", the frame's gradient "Grad"
+// and the post-game's picture "BuyMe1". White where the menus tint them.
+std::vector<tlNamedImage> tlUIImages();

@@ -18,6 +18,13 @@
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
+#include "game/render/GM_TextureArchive.h"
+#include "game/ui/GM_UIPopUpOverlay.h"
+#include "game/ui/GM_UISystem.h"
+#include "game/ui/framework/FE_Screen.h"
+#include "sound/game/GM_MusicManager.h"
+#include "files/PK_Directory.h"
+#include "platform/host/HOST_Options.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_RandomSeed.h"
@@ -33,6 +40,8 @@
 #include "tests/support/TS_SampleFigure.h"
 #include "tests/support/TS_SceneNodeIO.h"
 #include "tests/support/TS_StripScene.h"
+#include "tests/support/TS_GameCommandPad.h"
+#include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_VehicleFiles.h"
 #include "tests/support/TS_ZipWriter.h"
@@ -71,6 +80,7 @@ class GameExecutor : public ::testing::Test {
     root.Write("Levels/Sample/Geometry/Geometry.gbin", ts::WriteNode(geometry, true));
     dbDictionaryManager::Startup(true);
     ts::WriteSampleMetaGame(root);
+    ts::WriteSampleUI(root);
     // The level's animation data and the walker it names, of which player 0's creature is made.
     root.Write("Levels/Sample/AnimConfig.gtxt",
                tl::ConvertAnimConfig(ts::SampleDataFile("Levels/Sample/AnimConfig.txt"), false));
@@ -326,14 +336,15 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
   game.Update();
   EXPECT_EQ(game.GetSimulationFrameCounter(), 1);
   EXPECT_EQ(g_gmHackSimulationFrameCounter, 1);
-  EXPECT_TRUE(game.Pause(gmGame::PauseState_InGameScreen));
-  EXPECT_FALSE(game.Pause(gmGame::PauseState_Movie)) << "a change is pending";
-  EXPECT_FALSE(game.UnPause(gmGame::PauseState_InGameScreen)) << "a change is pending";
+  // The movie pause: the in-game UI ends a menu pause by itself while no menu is up.
+  EXPECT_TRUE(game.Pause(gmGame::PauseState_Movie));
+  EXPECT_FALSE(game.Pause(gmGame::PauseState_InGameScreen)) << "a change is pending";
+  EXPECT_FALSE(game.UnPause(gmGame::PauseState_Movie)) << "a change is pending";
   EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
 
   const float fadeBefore = game.GetScreenFader()->GetFadeLevel();
   const std::vector<std::string> paused = Frame(game);
-  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_Movie);
   EXPECT_EQ(game.GetSimulationFrameCounter(), 1) << "the counter holds while paused";
   EXPECT_EQ(g_gmHackSimulationFrameCounter, 1);
   for (const char* still : {"gmFMVSystem::Update", "gmSoundSystem3::Update", "gmViewManager::Update",
@@ -343,10 +354,10 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
                               "gmCollisionManager::Update", "water time step"})
     EXPECT_FALSE(Called(paused, stopped)) << stopped;
   EXPECT_LT(game.GetScreenFader()->GetFadeLevel(), fadeBefore) << "the fader still fades";
-  EXPECT_FALSE(game.Pause(gmGame::PauseState_Movie)) << "a pause is in force";
-  EXPECT_FALSE(game.UnPause(gmGame::PauseState_Movie)) << "not the kind in force";
+  EXPECT_FALSE(game.Pause(gmGame::PauseState_InGameScreen)) << "a pause is in force";
+  EXPECT_FALSE(game.UnPause(gmGame::PauseState_InGameScreen)) << "not the kind in force";
 
-  EXPECT_TRUE(game.UnPause(gmGame::PauseState_InGameScreen));
+  EXPECT_TRUE(game.UnPause(gmGame::PauseState_Movie));
   const std::vector<std::string> running = Frame(game);
   EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
   EXPECT_EQ(game.GetSimulationFrameCounter(), 2);
@@ -384,12 +395,15 @@ TEST_F(GameExecutor, AnExitStopsTheSimulationFadesHalfASecondAndEnds) {
 TEST_F(GameExecutor, AnExitWaitsForAnActiveUI) {
   gmGame game;
   game.Startup();
-  game.GoToScreen("Pause");
+  game.GoToScreen("PauseScreen");
   gmMetaGame::ExitEpisode();
-  game.Update();
-  EXPECT_FALSE(game.IsExiting()) << "the screen opened before this update is still up";
-  game.Update();
-  EXPECT_TRUE(game.IsExiting());
+  for (int i = 0; i < 5; ++i) {
+    game.Update();
+    EXPECT_FALSE(game.IsExiting()) << "the pause screen is still up";
+  }
+  game.GetUI()->SetTransitionOut();
+  for (int i = 0; i < 30 && !game.IsExiting(); ++i) game.Update();
+  EXPECT_TRUE(game.IsExiting()) << "the screen moved out";
   game.Shutdown();
 }
 
@@ -456,7 +470,7 @@ TEST_F(GameExecutor, DemoLimits) {
     game.SetPendingSoundTimeScale(0.5f);
     for (int i = 0; i < 4; ++i) game.Update();
     EXPECT_FLOAT_EQ(gmGame::GetElapsedTimePlaying(), 4 * dt * 0.5f);
-    game.Pause(gmGame::PauseState_InGameScreen);
+    game.Pause(gmGame::PauseState_Movie);
     for (int i = 0; i < 4; ++i) game.Update();
     EXPECT_FLOAT_EQ(gmGame::GetElapsedTimePlaying(), 4 * dt * 0.5f) << "paused";
     game.Shutdown();
@@ -521,14 +535,15 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     ASSERT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), 1u) << "the walker";
     EXPECT_TRUE(gmPlayerManager::GetPlayer(0)->HasActor());
     for (int i = 0; i < 20; ++i) game.Update();
-    game.GoToScreen("Map");
+    game.GoToScreen("PauseScreen");
     game.Suspend();
     game.Update();
     EXPECT_TRUE(game.IsHubRequested()) << "the UI is still up";
     EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 1.0f);
     EXPECT_TRUE(GameHubRun::visibleDuring.empty());
     calls.clear();
-    game.Update();
+    game.GetUI()->SetTransitionOut();
+    for (int i = 0; i < 30 && game.IsHubRequested(); ++i) game.Update();
     EXPECT_FALSE(game.IsHubRequested());
     ASSERT_EQ(GameHubRun::visibleDuring.size(), 18u);
     EXPECT_EQ(std::count(GameHubRun::visibleDuring.begin(), GameHubRun::visibleDuring.end(), true), 0);
@@ -558,14 +573,190 @@ TEST_F(GameExecutor, TheMetaGameWaitsOutAPause) {
   gmGame game;
   game.Startup();
   ASSERT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_StartPlaying);
-  ASSERT_TRUE(game.Pause(gmGame::PauseState_InGameScreen));
+  ASSERT_TRUE(game.Pause(gmGame::PauseState_Movie));
   game.Update();
   game.Update();
   EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_StartPlaying) << "nothing while paused";
-  ASSERT_TRUE(game.UnPause(gmGame::PauseState_InGameScreen));
+  ASSERT_TRUE(game.UnPause(gmGame::PauseState_Movie));
   game.Update();
   EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_Playing);
   game.Shutdown();
+}
+
+}  // namespace
+
+namespace {
+
+// The in-game UI over the sample's UI data, with pad 0 read by an input manager.
+class InGameUI : public GameExecutor {
+ protected:
+  void SetUp() override {
+    // The pad reads its symbol maps from a data root of its own before the game's takes over.
+    pad.Start();
+    platform::host::SetDataRoot(root.Folder().c_str());
+    pkDirectory::Instance().Reset();
+    GameExecutor::SetUp();
+  }
+  void TearDown() override {
+    pad.Stop();
+    GameExecutor::TearDown();
+  }
+  // One game frame with the pad read first.
+  void Step(gmGame& game) {
+    pad.Frame();
+    game.Update();
+  }
+  testsupport::GameCommandPad pad;
+};
+
+TEST_F(InGameUI, PullingTheControllerOutPausesWithTheMessageUntilItIsBack) {
+  gmGame game;
+  game.Startup();
+  for (int i = 0; i < 3; ++i) Step(game);
+  ASSERT_TRUE(game.GetUI()->IsControllerConnected());
+  pad.pads.pads[0].kind = platform::pad::Kind::None;
+  for (int i = 0; i < 10 && game.GetUI()->IsControllerConnected(); ++i) Step(game);
+  ASSERT_FALSE(game.GetUI()->IsControllerConnected());
+  EXPECT_FALSE(game.GetUI()->GetPopUp()->GetMessage().empty());
+  Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_UI);
+  pad.pads.pads[0].kind = platform::pad::Kind::DualShock2;
+  for (int i = 0; i < 30 && !game.GetUI()->IsControllerConnected(); ++i) Step(game);
+  ASSERT_TRUE(game.GetUI()->IsControllerConnected());
+  EXPECT_TRUE(game.GetUI()->GetPopUp()->GetMessage().empty()) << "cleared in the update that sees it";
+  EXPECT_TRUE(game.IsPauseChangePending()) << "and unpaused in that update";
+  Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
+  game.Shutdown();
+}
+
+TEST_F(InGameUI, UnderAMenuTheMissingControllerOnlyShowsTheMessage) {
+  gmGame game;
+  game.Startup();
+  Step(game);
+  game.GoToScreen("PauseScreen");
+  Step(game);
+  ASSERT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen);
+  pad.pads.pads[0].kind = platform::pad::Kind::None;
+  for (int i = 0; i < 10 && game.GetUI()->IsControllerConnected(); ++i) Step(game);
+  Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen) << "the menu's pause stays";
+  EXPECT_FALSE(game.GetUI()->GetPopUp()->GetMessage().empty());
+  pad.pads.pads[0].kind = platform::pad::Kind::DualShock2;
+  for (int i = 0; i < 30 && !game.GetUI()->IsControllerConnected(); ++i) Step(game);
+  Step(game);
+  EXPECT_TRUE(game.GetUI()->GetPopUp()->GetMessage().empty());
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen) << "the menu is still up";
+  // The menu moved out, the game runs again with game input.
+  game.GetUI()->SetTransitionOut();
+  for (int i = 0; i < 30 && game.GetPauseState() != gmGame::PauseState_None; ++i) Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
+  EXPECT_EQ(pad.input.GetCommandMode(), gmUIInGame::c_commandModeGame);
+  game.Shutdown();
+}
+
+TEST_F(InGameUI, ShutdownFreesTheUITexturesByClass) {
+  gmGame game;
+  game.Startup();
+  gmTextureArchive* archive = gmTextureArchive::GetInstance();
+  ASSERT_NE(archive, nullptr);
+  archive->SetClassForNewTextures(4);
+  gxTexture* ui = archive->GetTexture("UserInterface/Textures/Background/grid");
+  archive->SetClassForNewTextures(0);
+  gxTexture* other = archive->GetTexture("Textures/checker_02");
+  ASSERT_NE(ui, nullptr);
+  EXPECT_EQ(archive->GetTextureClass(ui), 4);
+  EXPECT_EQ(archive->GetTextureClass(other), 0);
+  game.GetUI()->Shutdown(false);
+  EXPECT_EQ(archive->GetTextureClass(ui), -1) << "gone with the UI";
+  EXPECT_EQ(archive->GetTextureClass(other), 0);
+  game.GetUI()->Startup(2, false);
+  game.Shutdown();
+}
+
+}  // namespace
+
+namespace {
+
+class InGamePause : public InGameUI {
+ protected:
+  // Holds the buttons for one frame, then lets go for another.
+  void Tap(gmGame& game, std::uint16_t buttons) {
+    pad.pads.pads[0].buttons = buttons;
+    pad.pads.pads[0].PressuresFromButtons();
+    Step(game);
+    pad.pads.pads[0].buttons = 0;
+    pad.pads.pads[0].PressuresFromButtons();
+    Step(game);
+  }
+  gmUISystem* UI() const { return gmUISystem::GetInstance(); }
+};
+
+TEST_F(InGamePause, StartOpensThePauseScreenAndItsTextResumesTheGame) {
+  gmGame game;
+  game.Startup();
+  for (int i = 0; i < 3; ++i) Step(game);
+  ASSERT_EQ(gmMetaGame::GetCurrentState(), 1) << "an episode is being played";
+  Tap(game, platform::pad::kStart);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen);
+  ASSERT_NE(UI()->GetActiveScreen(), nullptr);
+  EXPECT_EQ(*UI()->GetActiveScreen()->GetName(), "PauseScreen");
+  EXPECT_EQ(pad.input.GetCommandMode(), gmUIInGame::c_commandModeMenu);
+  for (int i = 0; i < 10; ++i) Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen) << "the menu holds the pause";
+  // Cross selects the text, which answers "@exit": the screen moves out and the game runs on.
+  Tap(game, platform::pad::kCross);
+  for (int i = 0; i < 20 && game.GetPauseState() != gmGame::PauseState_None; ++i) Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
+  EXPECT_FALSE(game.GetUI()->IsActive());
+  EXPECT_EQ(pad.input.GetCommandMode(), gmUIInGame::c_commandModeGame);
+  game.Shutdown();
+}
+
+TEST_F(InGamePause, InCommandModeNoneOrOutOfEnergyStartDoesNothing) {
+  for (const bool outOfEnergy : {false, true}) {
+    SCOPED_TRACE(outOfEnergy);
+    gmGame game;
+    game.Startup();
+    for (int i = 0; i < 3; ++i) Step(game);
+    const int status = gmMetaGame::GetEpisodeData()->GetMissionStatus();
+    if (outOfEnergy) {
+      gmMetaGame::GetEpisodeData()->SetMissionStatus(gmMetaGameEpisodeData::c_statusOutOfEnergy);
+    } else {
+      pad.input.SetCommandMode(gmUIInGame::c_commandModeNone);
+      Step(game);
+    }
+    Tap(game, platform::pad::kStart);
+    EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
+    EXPECT_FALSE(game.GetUI()->IsActive());
+    game.Shutdown();
+    gmMetaGame::GetEpisodeData()->SetMissionStatus(status);
+    pad.input.SetCommandMode(gmUIInGame::c_commandModeGame);
+    pad.Frame();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InGamePause, TheCompanionMenusKeepTheMusicPlaying) {
+  const bool started = gmMusicManager::Instance() == nullptr;
+  if (started) gmMusicManager::Startup();
+  gmMusicManager* music = gmMusicManager::Instance();
+  gmGame game;
+  game.Startup();
+  Step(game);
+  for (const char* name : {"GizmitePickupMenu", "GizmiteExchangeMenu", "PauseScreen"}) {
+    SCOPED_TRACE(name);
+    music->PauseMusic(true, 3, -1);
+    game.GetUI()->GoToScreen(name);
+    EXPECT_EQ(music->IsPaused(), std::string(name) == "PauseScreen") << "only the companion menus unpause it";
+    EXPECT_TRUE(game.IsPauseChangePending() || game.GetPauseState() == gmGame::PauseState_InGameScreen);
+  }
+  music->PauseMusic(false, 3, -1);
+  game.Shutdown();
+  if (started) gmMusicManager::Shutdown();
 }
 
 }  // namespace

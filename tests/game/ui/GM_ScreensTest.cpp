@@ -1,5 +1,6 @@
 // The game's screens: the background kept at the back, the surface and overlay passes, the background
 // picture and its fade.
+#include "game/flow/GM_Executor.h"
 #include "game/ui/GM_Screen.h"
 #include "game/ui/GM_ScreenBG.h"
 #include "game/ui/GM_UISystemBase.h"
@@ -150,6 +151,35 @@ TEST_F(GameScreens, TheCroppedPictureShowsTheMiddleOfItsHeight) {
   const auto rects = device.CallsNamed("RenderRect");
   ASSERT_EQ(rects.size(), 3u);
   EXPECT_EQ(rects[1], "RenderRect({0, 0, 0xffffffff, 0, 0.0625}, {640, 448, 0xffffffff, 1, 0.9375})");
+}
+
+TEST_F(GameScreens, InThePostGameThePictureSitsInAWhiteFrame) {
+  for (const bool cropped : {false, true}) {
+    SCOPED_TRACE(cropped);
+    struct AnyArchive : gxTextureArchive {
+      gxTexture* GetTexture(const char*) override { return &picture; }
+      TallTexture picture{"Any", "Any.qtf"};
+    };
+    archive.reset();
+    auto any = std::make_unique<AnyArchive>();
+    gmExecutor::SetShell({nullptr, nullptr, [] { return gmExecutor::c_postGameContext; }});
+    const std::string name = cropped ? "Dorvik" : "BuyMe1";
+    auto* screen = AddScreen<gmScreenBG>(name);
+    screen->SetTextureFilename(name);
+    screen->LoadResources();
+    device.ClearCalls();
+    screen->Render();
+    gmExecutor::SetShell({});
+    const auto rects = device.CallsNamed("RenderRect");
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(rects[0], std::string("RenderRect({0, 0, 0xffffffff, 0, ") + (cropped ? "0.0625" : "0") +
+                            "}, {640, 448, 0xffffffff, 1, " + (cropped ? "0.9375" : "1") + "})")
+        << "cleared in white";
+    // 5 % to 95 % of the viewport both ways, the picture's foot cut at v 0.875.
+    EXPECT_EQ(rects[1], std::string("RenderRect({32, 22.4, 0xffffffff, 0, ") + (cropped ? "0.0625" : "0") +
+                            "}, {608, 425.6, 0xffffffff, 1, 0.875})");
+    system.DeleteAllScreens();
+  }
 }
 
 TEST_F(GameScreens, APictureWithoutHeightOrWithoutAnArchiveIsFatal) {

@@ -6,9 +6,13 @@
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/ui/GM_UISystem.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
+#include "game/ui/framework/FE_Screen.h"
 #include "tests/support/TS_RenderDeviceState.h"
+#include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_ZipWriter.h"
+#include "tools/texture/TL_QtfWriter.h"
+#include "tools/texture/TL_TextureImages.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,15 @@ class PostGame : public ::testing::Test {
   }
   // The dictionary only in the loading screens' archive.
   void WriteLoadingArchive() {
+    ts::WriteSampleUIFonts(disc);
+    for (const tlNamedImage& image : tlUIImages()) {
+      const std::vector<std::uint8_t> qtf = tlWriteQtf(tlEncodeQtf(image.image, tlQtfOptions()), false);
+      disc.Write(image.name + ".qtf", std::string(qtf.begin(), qtf.end()));
+    }
+    for (const char* name : {"PostGame/PostGame.tmd", "PostGame/PostGame.tdb"}) {
+      disc.Write(std::string("UserInterface/UIData/") + name,
+                 ts::SourceFile(std::string("data/userinterface/UIData/") + name));
+    }
     disc.Write(
         "gmd2.zip",
         ts::ZipWriter().Add("userinterface/UIData/00Common.tmd", CommonDictionary(), ts::ZipWriter::kDeflated).Build());
@@ -75,9 +88,9 @@ TEST_F(PostGame, StartsItsUIOverTheMemoryArchiveAndGivesTheMemoryBack) {
   EXPECT_EQ(device->GetRenderValue(static_cast<gxRenderValue>(19)), 0.0f);
   gmUISystem* ui = gmUISystem::GetInstance();
   ASSERT_NE(ui, nullptr);
-  EXPECT_EQ(ui->GetDataFiles(), std::vector<std::string>{"/UserInterface/UIData/PostGame/PostGame"});
-  EXPECT_EQ(ui->GetDataType(), 2);
-  EXPECT_EQ(ui->GetFirstScreen(), "BuyMe1");
+  // The sample's post-game UI opens on its picture screen.
+  ASSERT_NE(ui->GetActiveScreen(), nullptr);
+  EXPECT_EQ(*ui->GetActiveScreen()->GetName(), "BuyMe1");
   // The loan ends with the start-up.
   EXPECT_FALSE(uberZipCommonManager::IsBorrowed());
   EXPECT_EQ(g_stolenDMABufferMemory, nullptr);
@@ -85,9 +98,15 @@ TEST_F(PostGame, StartsItsUIOverTheMemoryArchiveAndGivesTheMemoryBack) {
   pkFile file;
   EXPECT_FALSE(file.Open("/UserInterface/UIData/00Common.tmd", "rb")) << "the archive went with the loan";
 
-  // A frame draws the UI inside one device frame; the UI done, the post-game ends with result 1.
+  // A frame draws the UI inside one device frame; the screen stays until it moves out, and the UI done, the
+  // post-game ends with result 1.
   postGame.Render();
-  EXPECT_FALSE(postGame.Update());
+  EXPECT_TRUE(postGame.Update());
+  EXPECT_EQ(postGame.GetExecutionState(), gmExecutor::State_Running);
+  ui->SetTransitionOut();
+  bool running = true;
+  for (int frame = 0; frame < 60 && running; ++frame) running = postGame.Update();
+  EXPECT_FALSE(running);
   EXPECT_EQ(postGame.GetExecutionState(), gmExecutor::State_Finished);
   postGame.Shutdown();
   EXPECT_EQ(gmUISystem::GetInstance(), nullptr);

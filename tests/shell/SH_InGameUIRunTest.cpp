@@ -1,0 +1,98 @@
+// The game's UI on the sample disc, played headless with a pad script: Start opens the pause screen over the
+// level, a pulled-out controller shows the pop-up box with its message (in French with the system language
+// French), and Start + Select ends the game on the post-game's framed picture.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace shInGameUIRun {
+
+// Colours as the display shows them (five bits a channel): the grid's cells (0x141E3C in the texture), the
+// level's sky, the post-game picture's sun (0xFFD040), white and black.
+constexpr std::uint32_t kGridCell = 0x101838;
+constexpr std::uint32_t kSky = 0x487098;
+constexpr std::uint32_t kSun = 0xF8D040;
+constexpr std::uint32_t kWhite = 0xF8F8F8;
+constexpr std::uint32_t kBlack = 0x000000;
+
+// Runs the game in a fresh folder with the script and the flags; the screenshot taken at `refresh`.
+tlImage RunAndShoot(const std::string& script, const std::string& flags, int frames, int refresh,
+                    std::string& output) {
+  tsTempDataRoot folder;
+  folder.Write("run.pad", script);
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --headless --pad-script run.pad --frames " + std::to_string(frames) +
+                              " --screenshot " + std::to_string(refresh) + " " + flags + " 2>&1";
+  tlImage picture;
+  if (testsupport::RunCommand(command, output) != 0) return picture;
+  tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(refresh) + ".png", picture);
+  return picture;
+}
+
+TEST(InGameUIRun, StartOpensThePauseScreenOverTheLevel) {
+  std::string output;
+  const tlImage picture = RunAndShoot("30 0 Start\n32 0 -\n", "", 400, 390, output);
+  ASSERT_EQ(picture.width, 640) << output;
+  // The pause screen's panel: the grid picture over 136..376 x 184..264 of the 512-wide game display.
+  EXPECT_EQ(picture.At(210, 195) & 0xFFFFFF, kGridCell);
+  EXPECT_EQ(picture.At(460, 258) & 0xFFFFFF, kGridCell);
+  // The level goes on showing round it, neither faded nor darkened.
+  EXPECT_EQ(picture.At(320, 40) & 0xFFFFFF, kSky);
+}
+
+TEST(InGameUIRun, APulledOutControllerShowsTheMessageBoxInTheSystemLanguage) {
+  for (const char* language : {"1", "2"}) {
+    SCOPED_TRACE(language);
+    std::string output;
+    const tlImage picture =
+        RunAndShoot("30 0 kind none\n", std::string("--system-language ") + language, 400, 390, output);
+    ASSERT_EQ(picture.width, 640) << output;
+    // The box is centred; along the middle column its frame is white above and below the black inside.
+    int top = -1;
+    int bottom = -1;
+    for (int y = 100; y < 350; ++y) {
+      if ((picture.At(320, y) & 0xFFFFFF) == kWhite && top < 0) top = y;
+    }
+    for (int y = 350; y > 100; --y) {
+      if ((picture.At(320, y) & 0xFFFFFF) == kWhite && bottom < 0) bottom = y;
+    }
+    ASSERT_GT(top, 0);
+    ASSERT_GT(bottom, top + 20);
+    EXPECT_EQ(picture.At(320, top + 3) & 0xFFFFFF, kBlack) << "inside the frame, above the text";
+    EXPECT_EQ(picture.At(320, bottom - 3) & 0xFFFFFF, kBlack) << "inside the frame, below the text";
+    // The box's left and right edges lie as far from the middle on either side.
+    int left = -1;
+    int right = -1;
+    const int y = top + 3;
+    for (int x = 0; x < 320; ++x) {
+      if ((picture.At(x, y) & 0xFFFFFF) == kWhite) {
+        left = x;
+        break;
+      }
+    }
+    for (int x = 639; x > 320; --x) {
+      if ((picture.At(x, y) & 0xFFFFFF) == kWhite) {
+        right = x;
+        break;
+      }
+    }
+    ASSERT_GT(left, 0);
+    EXPECT_NEAR(320 - left, right - 320, 2);
+  }
+}
+
+TEST(InGameUIRun, StartAndSelectEndOnThePostGamePictureInItsWhiteFrame) {
+  std::string output;
+  const tlImage picture = RunAndShoot("30 0 Start+Select\n", "", 520, 510, output);
+  ASSERT_EQ(picture.width, 640) << output;
+  EXPECT_EQ(picture.At(10, 10) & 0xFFFFFF, kWhite) << "the frame";
+  EXPECT_EQ(picture.At(630, 440) & 0xFFFFFF, kWhite) << "the frame";
+  EXPECT_EQ(picture.At(414, 238) & 0xFFFFFF, kSun) << "the picture";
+}
+
+}  // namespace shInGameUIRun
