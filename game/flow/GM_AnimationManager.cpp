@@ -227,12 +227,13 @@ void gmAnimationManager::ReleaseNodes(std::vector<gxSceneNode*>& nodes) {
 
 void gmAnimationManager::Suspend() {
   if (s_data == nullptr) return;
-  // The actor pools give back what they lend: the players' actors go before their prototypes do.
-  gmCallRecord::Note("gmActorPoolManager::Suspend");
-  if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Suspend();
+  // The players give their robots back before the pool manager's suspend destroys them, and the pools' actors
+  // go before their prototypes do.
   for (int player = 0; player < gmPlayerManager::c_maxPlayers; ++player) {
     if (gmMorphonCreature* creature = gmPlayerManager::GetPlayer(player)) creature->SuspendActor();
   }
+  gmCallRecord::Note("gmActorPoolManager::Suspend");
+  if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Suspend();
   ReleaseNodes(s_data->levelAnimationNodes);
   ReleaseNodes(s_data->playerAnimationNodes);
   gmCallRecord::Note("~gmActorLODManager");
