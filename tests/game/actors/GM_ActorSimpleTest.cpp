@@ -9,6 +9,7 @@
 #include "game/actors/GM_CreatureAI.h"
 #include "game/actors/GM_CreatureMotion.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/effects/GM_CreatureEffectSwitcher.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_ManagedNodeType.h"
@@ -111,6 +112,10 @@ TEST_F(ActorSimple, InitialisingTakesTheApproximateHeightAndResetsTheAlert) {
   {
     Soldier soldier(0x1000, actor);
     EXPECT_EQ(actor.GetApproxHeight(), 5.0f) << "no \"ApproxHeight\"";
+    // The ground helper probes from that height and snaps the body down from at most twice it.
+    ASSERT_NE(actor.GetHeightMapHelper(), nullptr);
+    EXPECT_EQ(actor.GetHeightMapHelper()->GetProbeOffset(), 5.0f);
+    EXPECT_EQ(actor.GetHeightMapHelper()->GetNormaliseThreshold(), 10.0f);
     EXPECT_EQ(actor.GetAICreature(), &soldier);
     soldier.SetAlert(true);
     EXPECT_TRUE(actor.IsAlert());
