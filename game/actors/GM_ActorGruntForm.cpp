@@ -86,7 +86,10 @@ void gmActorGruntForm::DoInitialise(const mlVector3D& position, const mlQuaterni
     SetHealth(GetMaxHealth());
   }
   if (gmAnimationMixer* mixer = GetMixer()) mixer->DoInitialise();
-  if (anAnimationActor* actor = GetAnimationActor()) {
+  // Hung under the creature partition, unless the level-of-detail manager's switcher (in that partition)
+  // took it already.
+  anAnimationActor* actor = GetAnimationActor();
+  if (actor != nullptr && actor->GetParent() == nullptr) {
     if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance())
       tree->AttachNode(actor, gmManagedNodeType_Creature);
   }

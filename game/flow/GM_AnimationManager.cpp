@@ -7,6 +7,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_ActorPoolManager.h"
+#include "game/flow/GM_ActorLODManager.h"
 #include "game/flow/GM_AnimLevelData.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
@@ -192,8 +193,7 @@ void gmAnimationManager::Startup(gxSceneNode*) {
   gmAnimLevelData::Startup();
   gmAnimLevelData::Load(std::string(directory.c_str()));
   s_data = new Data;
-  gmCallRecord::Note("gmActorLODManager");
-  s_data->lodManager = true;
+  StartLODManager();
   gmShadelingExplosionManager::Startup();
   for (const std::string& name : gmAnimLevelData::GetFileNameList())
     LoadInto(s_data->levelAnimationNodes, name, LevelFileType(name));
@@ -217,6 +217,19 @@ void gmAnimationManager::Startup(gxSceneNode*) {
   gmCallRecord::Note("gmCreatureEffectsManager::CompileStateBlocks");
 }
 
+void gmAnimationManager::StartLODManager() {
+  gmCallRecord::Note("gmActorLODManager");
+  if (s_data->lodManager == nullptr && gmActorLODManager::s_instance == nullptr)
+    s_data->lodManager = new gmActorLODManager;
+}
+
+void gmAnimationManager::StopLODManager() {
+  if (s_data->lodManager == nullptr) return;
+  gmCallRecord::Note("~gmActorLODManager");
+  delete s_data->lodManager;
+  s_data->lodManager = nullptr;
+}
+
 void gmAnimationManager::ReleaseNodes(std::vector<gxSceneNode*>& nodes) {
   gmModelArchive* archive = gmModelArchive::GetInstance();
   for (gxSceneNode* node : nodes) {
@@ -236,14 +249,12 @@ void gmAnimationManager::Suspend() {
   if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Suspend();
   ReleaseNodes(s_data->levelAnimationNodes);
   ReleaseNodes(s_data->playerAnimationNodes);
-  gmCallRecord::Note("~gmActorLODManager");
-  s_data->lodManager = false;
+  StopLODManager();
 }
 
 void gmAnimationManager::Resume() {
   if (s_data == nullptr) return;
-  gmCallRecord::Note("gmActorLODManager");
-  s_data->lodManager = true;
+  StartLODManager();
   // Back as they were, but all in the creature partition.
   for (const std::string& name : gmAnimLevelData::GetFileNameList())
     LoadInto(s_data->levelAnimationNodes, name, gmManagedNodeType_Creature);
@@ -271,7 +282,7 @@ void gmAnimationManager::Shutdown() {
   gmShadelingExplosionManager::Shutdown();
   anAnimationChannel::Shutdown();
   anAnimationManager::Shutdown();
-  if (s_data->lodManager) gmCallRecord::Note("~gmActorLODManager");
+  StopLODManager();
   delete s_data;
   s_data = nullptr;
 }

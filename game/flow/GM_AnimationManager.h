@@ -13,6 +13,7 @@
 
 class anAnimationActor;
 class anAnimationActor_Template;
+class gmActorLODManager;
 class gmModelDescription;
 class gxSceneNode;
 
@@ -90,7 +91,8 @@ class gmAnimationManager {
  private:
   struct Data {
     bool startedActorPools = false;
-    bool lodManager = false;
+    // The creatures' level-of-detail manager, made here unless one exists already.
+    gmActorLODManager* lodManager = nullptr;
     std::vector<gxSceneNode*> levelAnimationNodes;
     std::vector<gxSceneNode*> playerAnimationNodes;
   };
@@ -98,6 +100,8 @@ class gmAnimationManager {
   static void LoadInto(std::vector<gxSceneNode*>& nodes, const std::string& path, gmManagedNodeType type);
   static void LoadCommonFiles(std::vector<gxSceneNode*>& nodes);
   static void ReleaseNodes(std::vector<gxSceneNode*>& nodes);
+  static void StartLODManager();
+  static void StopLODManager();
 
   static Data* s_data;
 };
