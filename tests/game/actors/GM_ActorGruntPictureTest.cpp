@@ -1,5 +1,6 @@
-// A grunt of the disc standing idle before a fixed camera: its "IDLE" breathes, so that two pictures 30 game
-// frames apart differ where its head and shoulders rise, and nowhere far from it.
+// A grunt of the disc (made through the animation manager and the model archive) standing idle before a fixed
+// camera: its "IDLE" breathes, so that two pictures 30 game frames apart differ where its head and chest rise,
+// and nowhere far from it; and where it hangs while initialised.
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationActorNodeData.h"
 #include "animation/AN_AnimationManager.h"
@@ -7,7 +8,10 @@
 #include "game/actors/GM_ActorLightGrunt.h"
 #include "game/actors/GM_AnimationMixer.h"
 #include "game/actors/GM_CreatureAI.h"
+#include "game/flow/GM_ActorGroupLODSwitcher.h"
+#include "game/flow/GM_ActorLODManager.h"
 #include "game/flow/GM_AnimationManager.h"
+#include "game/flow/GM_LODAnimationActor.h"
 #include "game/flow/GM_ModelArchive.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SampleFigure.h"
@@ -125,6 +129,24 @@ TEST_F(GruntPicture, TwoPicturesThirtyFramesApartDifferWhereTheIdleGruntBreathes
   EXPECT_EQ(second, (std::vector<std::uint32_t>{grey, grey, back, grey, grey, back}));
   EXPECT_NEAR(actor.GetMixer()->GetTime(gmActorGruntForm::Anim_Idle), 31.0f * kFrame, 1e-4f);
   body->SetParent(nullptr, 0);
+}
+
+// With the creatures' level-of-detail manager up, an initialised grunt hangs under its switcher (not moved to
+// the creature partition again), and leaves it when released.
+TEST_F(GruntPicture, AnInitialisedGruntHangsUnderTheLevelOfDetailSwitcher) {
+  if (!LoadGrunt()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
+  gmActorLODManager lod;
+  gmActorLightGrunt::StaticStartup();
+  gmActorLightGrunt actor;
+  actor.Startup();
+  ASSERT_NE(dynamic_cast<gmLODAnimationActor*>(actor.GetAnimationActor()), nullptr) << "made by the model archive";
+  {
+    Grunt grunt(actor);
+    EXPECT_EQ(actor.GetAnimationActor()->GetParent(), lod.GetSwitcher());
+    EXPECT_EQ(actor.GetActiveCommand(), actor.GetIdleCommand());
+  }
+  EXPECT_EQ(actor.GetAnimationActor()->GetParent(), nullptr);
+  EXPECT_TRUE(actor.IsDead());
 }
 
 }  // namespace
