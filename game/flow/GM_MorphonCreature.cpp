@@ -122,6 +122,8 @@ void gmMorphonCreature::SuspendActor() {
 
 void gmMorphonCreature::ResumeActor() {
   CreateActor();
+  // An active creature's robot serves it at once, as its own resume would have it.
+  if (m_robot != nullptr && IsStatus(Status_Active)) m_robot->Initialise(GetPosition(), GetOrientation(), this);
 }
 
 mlQuaternion gmMorphonCreature::GetOrientation() const {

@@ -125,7 +125,10 @@ TEST_F(PlayerRobot, AroundTheHubTheRobotGoesBackBeforeThePoolsDestroyItAndTheNew
   gmMorphonCreature& player = MakePlayer();
   gmMorphonActor* before = player.GetRobot();
   ASSERT_NE(before, nullptr);
+  player.Resume();
+  EXPECT_EQ(before->GetCreature(), &player) << "serving the active creature";
   player.SuspendActor();
+  EXPECT_EQ(before->GetCreature(), nullptr) << "given back uninitialised";
   EXPECT_EQ(player.GetActor(), nullptr);
   EXPECT_FALSE(player.HasActor());
   EXPECT_TRUE(RobotFree());
@@ -134,6 +137,7 @@ TEST_F(PlayerRobot, AroundTheHubTheRobotGoesBackBeforeThePoolsDestroyItAndTheNew
   Pools().Resume();
   player.ResumeActor();
   ASSERT_NE(player.GetRobot(), nullptr);
+  EXPECT_EQ(player.GetRobot()->GetCreature(), &player) << "the new robot serves the still active creature";
   EXPECT_TRUE(player.HasActor());
   EXPECT_EQ(player.GetAnimationActor()->GetParent(), m_scene.get());
   EXPECT_FALSE(RobotFree());
