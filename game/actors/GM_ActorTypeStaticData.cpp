@@ -19,9 +19,8 @@ std::int16_t NodeIndex(const anAnimationActor* actor, const char* name) {
 
 }  // namespace
 
-gmActorTypeStaticData::gmActorTypeStaticData(const char* typeName, const char* prototypeName,
-                                             const char* sourceSetName, const char* mixerSourceSet,
-                                             const gmAnimData* animTable, int animCount)
+gmActorTypeStaticData::gmActorTypeStaticData(const char* typeName, const char* prototypeName, const char* sourceSetName,
+                                             const char* mixerSourceSet, const gmAnimData* animTable, int animCount)
     : m_typeName(typeName), m_mixerSourceSet(mixerSourceSet) {
   gmCallRecord::Note(std::string(typeName) + "::StaticStartup");
   m_prototypeName = prototypeName;

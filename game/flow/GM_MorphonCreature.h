@@ -1,8 +1,9 @@
 // A player's creature: the robot actor of its character, borrowed from the actor pool manager (its model the
-// walker of the level's animation file "Walker.zip", loaded by the game's animation manager), standing in the level on what the level's collision scene finds under its feet (the ground,
-// a ramp, a low box top), walked by the player's left stick (game commands 74 across and 75 along, in the game's
-// command mode) as view 0's camera sees it (pushed up: away from the camera), turned the way it walks. The creature
-// factory makes it from a "MorphonCreature" data object.
+// walker of the level's animation file "Walker.zip", loaded by the game's animation manager), standing in the
+// level on what the level's collision scene finds under its feet (the ground, a ramp, a low box top), walked by
+// the player's left stick (game commands 74 across and 75 along, in the game's command mode) as view 0's camera
+// sees it (pushed up: away from the camera), turned the way it walks. The creature factory makes it from a
+// "MorphonCreature" data object.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/actors/GM_CreatureBase.h"

@@ -23,9 +23,9 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
