@@ -192,12 +192,19 @@ TEST_F(CommandActor, WithoutNodesTheModelCentreServesForEveryPoint) {
   Near(a.GetSensorPosition(), mlVector3D(5, 0, 1));
   EXPECT_EQ(a.GetSensorOrientation().w, a.GetModelOrientation().w);
 
-  TestActor& bare = Make(-1, -1, -1, -1);
-  bare.Initialise(mlVector3D(5, 0, 0), mlQuaternionIdentity, Grunt());
-  bare.SetGroundMode(0);
-  bare.Update(0.1f);
-  Near(bare.GetModelCentre(), mlVector3DZero);
-  Near(bare.GetFirePosition(), mlVector3DZero);
+  // Node indexes the model does not have are none, like -1.
+  const int count = a.GetAnimationActor()->GetNodeCount();
+  for (const int none : {-1, count, 99}) {
+    SCOPED_TRACE(none);
+    TestActor& bare = Make(none, none, none, none);
+    EXPECT_EQ(bare.GetCentreNodeData(), nullptr);
+    bare.Initialise(mlVector3D(5, 0, 0), mlQuaternionIdentity, Grunt());
+    bare.SetGroundMode(0);
+    bare.Update(0.1f);
+    Near(bare.GetModelCentre(), mlVector3DZero);
+    Near(bare.GetFirePosition(), mlVector3DZero);
+    bare.Uninitialise();
+  }
 }
 
 TEST_F(CommandActor, TheNodesGiveTargetFireAndSensorWithTheirOffsets) {
