@@ -12,8 +12,11 @@
 #include "game/actors/GM_ActorPoolBase.h"
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/flow/GM_AnimLevelData.h"
+#include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_ModelArchive.h"
+#include "game/flow/GM_ModelDescription.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,8 +27,9 @@
 
 namespace {
 
-// The disc's grunt ("Anim/Grunt", made from data/Anim/Grunt.figure by the disc build) loaded as a level loads
-// it, so that the bodies measured are the grunt's whole model and mixer.
+// The disc's grunt ("animation/Grunt.zip", made from data/Anim/Grunt.figure by the disc build) loaded as a level
+// loads it, through the animation manager and the level's model archive, so that the bodies measured are the
+// grunt's whole model and mixer.
 struct Level {
   Level() {
     gxSystem::StartupInternal();
@@ -33,8 +37,16 @@ struct Level {
     platform::host::SetDataRoot(ROBOTS_DISC_FILES);
     pkDirectory::Instance().Reset();
     anAnimationManager::Startup(500, 50, 50);
-    grunt.reset(gxSceneManager::LoadSceneNode("Anim/Grunt", gxSceneFileFormat_Binary));
-    if (grunt == nullptr) std::printf("no \"Anim/Grunt\" in %s: the grunts have no model\n", ROBOTS_DISC_FILES);
+    archive = std::make_unique<gmModelArchive>();
+    // As the animation manager describes it, but left unoptimised: the bench has no render device.
+    gmModelDescription description;
+    int textureClass = 0;
+    gmAnimationManager::DescribeAnimationDataFile(gmAnimationManager::c_directory, "Grunt.zip",
+                                                  gmManagedNodeType_Creature, description, textureClass);
+    description.flags &= ~gmModelDescription::c_optimise;
+    grunt = gmAnimationManager::LoadFile(description);
+    if (grunt == nullptr)
+      std::printf("no \"animation/Grunt.zip\" in %s: the grunts have no model\n", ROBOTS_DISC_FILES);
     gmMetaGame::GetEpisodeData()->SetEpisode(0);
     gmAnimLevelData::Startup();
     gmAnimLevelData::ActorNames(0).push_back("gmActorLightGrunt");
@@ -44,11 +56,13 @@ struct Level {
   ~Level() {
     gmActorPoolManager::Shutdown();
     gmAnimLevelData::Shutdown();
-    grunt.reset();
+    if (grunt != nullptr) archive->ReleaseAndRemoveFromCache(*grunt);
+    archive.reset();
     anAnimationManager::Shutdown();
     gxSystem::Shutdown();
   }
-  std::unique_ptr<gxSceneNode> grunt;
+  std::unique_ptr<gmModelArchive> archive;
+  gxSceneNode* grunt = nullptr;
   gmActorPoolBase* pool;
 };
 

@@ -5,10 +5,10 @@
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameDifficultyData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_Options.h"
 #include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
@@ -25,12 +25,8 @@ gmActorBase::gmActorBase() {
 gmActorBase::~gmActorBase() {
   delete[] m_damageEvents;
   if (m_animationActor != nullptr) {
-    // The model archive made it; it destroys it.
-    if (gmModelArchive* archive = gmModelArchive::GetInstance())
-      archive->DestroyActor(m_animationActor);
-    else
-      delete m_animationActor;
-    m_animationActor = nullptr;
+    // The animation manager destroys what it made (through the model archive, when there is one).
+    gmAnimationManager::DestroyActor(m_animationActor);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_ActorSimpleStaticData.h"
+#include "game/actors/GM_AnimationMixer.h"
 #include "game/actors/GM_CommandBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
@@ -15,17 +16,13 @@
 #include "game/effects/GM_CreatureEffectSwitcher.h"
 #include "game/effects/GM_ProjectedSprite.h"
 #include "game/flow/GM_ActorLODManager.h"
+#include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_LODAnimationActor.h"
-#include "game/flow/GM_ModelArchive.h"
 #include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
 #include "game/weapons/GM_HitLocationManager.h"
 #include "game/world/GM_IncidentalObjectRicketyBridge.h"
 #include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
-#if __has_include("game/actors/GM_AnimationMixer.h")
-#include "game/actors/GM_AnimationMixer.h"
-#define GM_HAS_ANIMATION_MIXER 1
-#endif
 
 #include <algorithm>
 #include <string>
@@ -35,43 +32,17 @@ namespace {
 const mlVector3D c_actorUp(0.0f, 0.0f, 1.0f);
 constexpr unsigned int c_traversalFlags = 0x3;
 constexpr unsigned int c_meshSurfaceFlag = 0x100;
-// The animation manager's controller flag that keeps a controller out of weight and speed changes.
-constexpr unsigned int c_controllerKeepFlag = 0x04;
 
 bool IsZero(const mlVector3D& v) {
   return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
 }
 
-// The animation manager's model services, reached through the model archive they forward to.
-anAnimationActor* CreateActorFromArchive(const char* prototypeName, anAnimationActor_Template* actorTemplate,
-                                         bool compile) {
-  gmModelArchive* archive = gmModelArchive::GetInstance();
-  anAnimationActor* actor = nullptr;
-  if (archive != nullptr) {
-    actor = actorTemplate != nullptr
-                ? archive->CreateActor(actorTemplate, compile, gmManagedNodeType_Creature)
-                : archive->CreateActor(qorString(prototypeName != nullptr ? prototypeName : ""), 1, compile,
-                                       gmManagedNodeType_Creature);
-  }
-  if (actor == nullptr) {
-    const std::string text = std::string("gmActorEvenSimpler: no animation actor of prototype \"") +
-                             (prototypeName != nullptr ? prototypeName : "") + "\"\n";
-    qorPlatformOutputDebugString(text.c_str());
-    qorFatalErrorMinimal();
-  }
-  return actor;
-}
-
+// Every controller stops; with the reset, those not locked go back to full weight and normal speed.
 void StopControllers(anAnimationActor* actor, bool resetWeightAndSpeed) {
-  for (int i = 0; i < actor->GetControllerCount(); ++i) {
-    anAnimationController* controller = actor->GetController(i);
-    if (controller == nullptr) continue;
-    controller->SetPlaying(false);
-    if (!resetWeightAndSpeed || controller->IsPaused()) continue;
-    static_assert(c_controllerKeepFlag == 0x04);
-    controller->SetWeight(1.0f);
-    controller->SetSpeed(1.0f);
-  }
+  gmAnimationManager::ApplyActionToAllControllers(actor, gmControllerAction_Play, false);
+  if (!resetWeightAndSpeed) return;
+  gmAnimationManager::ApplyActionToAllControllers(actor, gmControllerAction_Weight, 1.0f);
+  gmAnimationManager::ApplyActionToAllControllers(actor, gmControllerAction_Speed, 1.0f);
 }
 
 // a: the frame's X axis without its scale; the offset then runs along a, a x Z and Z.
@@ -89,15 +60,15 @@ mlVector3D FrameOffset(const mlTransform& t, const mlVector3D& o, bool sideSubtr
 gmActorEvenSimpler::gmActorEvenSimpler(const gmActorSimpleStaticData* staticData) : m_staticData(staticData) {}
 
 gmActorEvenSimpler::~gmActorEvenSimpler() {
-#ifdef GM_HAS_ANIMATION_MIXER
   delete m_mixer;
-#endif
   m_mixer = nullptr;
   // A body destroyed while placed still hangs under the level-of-detail switcher: it leaves it first.
   if (auto* lod = dynamic_cast<gmLODAnimationActor*>(GetAnimationActor()); lod != nullptr && gmActorLODManager::s_instance)
     gmActorLODManager::s_instance->RemoveActor(lod, gmActorLODType_Creature);
   delete m_heightMapHelper;
   m_heightMapHelper = nullptr;
+  if (m_ownsEffectSwitcher) delete m_effectSwitcher;
+  m_effectSwitcher = nullptr;
   gmHitLocationCollisionHelper*& collision = HitLocationCollisionSlot();
   gmHitLocationManager::ReleaseHitLocation(collision);
   for (gmCommandBase* command : m_commands) delete command;
@@ -107,33 +78,44 @@ gmActorEvenSimpler::~gmActorEvenSimpler() {
 
 anAnimationActor* gmActorEvenSimpler::CreateAnimActor(gmActorSimpleStaticData* staticData, bool compileStateBlocks) {
   if (staticData->m_animationActorTemplate != nullptr)
-    return CreateActorFromArchive(staticData->m_prototypeName, staticData->m_animationActorTemplate, compileStateBlocks);
-  anAnimationActor* actor = CreateActorFromArchive(staticData->m_prototypeName, nullptr, compileStateBlocks);
-  if (gmModelArchive* archive = gmModelArchive::GetInstance())
-    archive->ApplyAnimation(actor, qorString(staticData->m_sourceSetName != nullptr ? staticData->m_sourceSetName : ""));
+    return gmAnimationManager::CreateActor(staticData->m_animationActorTemplate, compileStateBlocks);
+  // The animation manager stops the program when it cannot make the prototype's actor, naming it.
+  anAnimationActor* actor = gmAnimationManager::CreateActor(
+      staticData->m_prototypeName != nullptr ? staticData->m_prototypeName : "", c_createInstanced, compileStateBlocks);
+  gmAnimationManager::ApplySourceSet(actor, staticData->m_sourceSetName != nullptr ? staticData->m_sourceSetName : "");
   if (staticData->m_hitLocationDatabaseInfo == nullptr)
     staticData->m_hitLocationDatabaseInfo = gmHitLocationManager::FindDatabaseInfo(actor, "");
   return actor;
 }
 
+anAnimationActor* gmActorEvenSimpler::MakeAnimationActor() {
+  return CreateAnimActor(const_cast<gmActorSimpleStaticData*>(m_staticData), gmActorBase::s_compileStateBlocks);
+}
+
 void gmActorEvenSimpler::Startup() {
-  anAnimationActor* actor =
-      CreateAnimActor(const_cast<gmActorSimpleStaticData*>(m_staticData), gmActorBase::s_compileStateBlocks);
+  anAnimationActor* actor = MakeAnimationActor();
   SetAnimationActor(actor);
-  if (auto* switcherActor = dynamic_cast<gmSwitcherAnimationActor*>(actor)) {
-    m_effectSwitcher = new gmCreatureEffectSwitcher;
-    m_effectSwitcher->SetDisplayListIndex(c_effectDisplayList);
+  if (actor == nullptr) return;
+  m_effectSwitcher = new gmCreatureEffectSwitcher;
+  m_effectSwitcher->SetDisplayListIndex(c_effectDisplayList);
+  auto* switcherActor = dynamic_cast<gmSwitcherAnimationActor*>(actor);
+  if (switcherActor != nullptr) {
     switcherActor->AddSwitcher(m_effectSwitcher);
     auto* interpolator = new gxSceneNodeMotionInterpolator(actor);
     interpolator->SetDisplayListIndex(c_effectDisplayList);
     switcherActor->AddSwitcher(interpolator);
+  } else {
+    // A bare node keeps no switchers: the actor keeps its effect's switcher itself.
+    m_ownsEffectSwitcher = true;
   }
   SetHitLocationCollision(gmHitLocationManager::CreateHitLocation(this, m_staticData->m_hitLocationDatabaseInfo));
   m_heightMapHelper = new gmSceneNodeHeightMapHelper(actor);
-  m_targetNodeData = actor->GetNodeData(m_staticData->m_targetNode);
-  m_centreNodeData = actor->GetNodeData(m_staticData->m_centreNode);
-  m_fireNodeData = actor->GetNodeData(m_staticData->m_fireNode);
-  m_sensorNodeData = actor->GetNodeData(m_staticData->m_sensorNode);
+  // A node the model does not have is none.
+  auto node = [actor](int index) { return index < actor->GetNodeCount() ? actor->GetNodeData(index) : nullptr; };
+  m_targetNodeData = node(m_staticData->m_targetNode);
+  m_centreNodeData = node(m_staticData->m_centreNode);
+  m_fireNodeData = node(m_staticData->m_fireNode);
+  m_sensorNodeData = node(m_staticData->m_sensorNode);
   m_shadowSprites.Add(new gmActorNodeProjectedSprite(
       gmProjectedSprite_CreateStandardSpot(m_staticData->m_shadowSpotSize, c_shadowIntensity), m_centreNodeData));
 }

@@ -25,6 +25,8 @@ class gmActorEvenSimpler : public gmActorBase {
   static constexpr int c_effectDisplayList = 4;
   static constexpr int c_stealthShadowIntensity = 80;
   static constexpr int c_shadowIntensity = 255;
+  // The animation manager's creation flags for an actor made by prototype name: instanced.
+  static constexpr unsigned int c_createInstanced = 1;
 
   explicit gmActorEvenSimpler(const gmActorSimpleStaticData* staticData);
   ~gmActorEvenSimpler() override;
@@ -90,6 +92,8 @@ class gmActorEvenSimpler : public gmActorBase {
   void SetMixer(gmAnimationMixer* mixer) { m_mixer = mixer; }
   // Pushes a rickety bridge under the actor.
   void HandleDynamicGround();
+  // The model Startup builds the actor on: by default the type's, as CreateAnimActor makes it.
+  virtual anAnimationActor* MakeAnimationActor();
 
  private:
   anAnimationActorNodeData* m_targetNodeData = nullptr;
@@ -103,6 +107,8 @@ class gmActorEvenSimpler : public gmActorBase {
   std::vector<gmCommandBase*> m_commands;
   gmCommandBase* m_activeCommand = nullptr;
   gmCreatureEffectSwitcher* m_effectSwitcher = nullptr;
+  // Set when the model keeps no switchers (a bare node): the switcher is then the actor's own.
+  bool m_ownsEffectSwitcher = false;
   int m_groundMode = 1;
   float m_groundCorrection = 0.0f;
   gmActorProjectedSpriteSet m_shadowSprites;

@@ -1,14 +1,22 @@
 #include "game/actors/GM_ActorGruntForm.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "animation/AN_AnimationManager.h"
-#include "animation/AN_AnimationSourceSet.h"
-#include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_ActorIdleCommand.h"
 #include "game/actors/GM_ActorTypeStaticData.h"
 #include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/GM_CreatureDataManager.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_SceneTreeManager.h"
+
+namespace {
+
+// The data of a type whose StaticStartup has not run: no prototype, no nodes.
+const gmActorSimpleStaticData& NoTypeData() {
+  static const gmActorSimpleStaticData data;
+  return data;
+}
+
+}  // namespace
 
 const gmAnimData gmActorGruntForm::c_animTable[Anim_Count] = {
     {"IDLE", anAnimationPlaybackType_Loop, 2},
@@ -16,58 +24,76 @@ const gmAnimData gmActorGruntForm::c_animTable[Anim_Count] = {
     {"DIE", anAnimationPlaybackType_Hold, 2},
 };
 
-gmActorGruntForm::gmActorGruntForm(const gmActorTypeStaticData* staticData) : m_staticData(staticData) {}
+gmActorGruntForm::gmActorGruntForm(const gmActorTypeStaticData* staticData)
+    : gmActorSimple(staticData != nullptr ? static_cast<const gmActorSimpleStaticData*>(staticData) : &NoTypeData()),
+      m_typeData(staticData) {}
 
 gmActorTypeStaticData* gmActorGruntForm::MakeStaticData(const char* typeName) {
-  return new gmActorTypeStaticData(typeName, c_prototypeName, c_sourceSetName);
+  return new gmActorTypeStaticData(typeName, c_prototypeName, c_sourceSetName, c_mixerSourceSet, c_animTable,
+                                   Anim_Count);
+}
+
+anAnimationActor* gmActorGruntForm::MakeAnimationActor() {
+  if (m_typeData != nullptr && m_typeData->GetPrototypeActor() != nullptr) return gmActorSimple::MakeAnimationActor();
+  // Without the model a bare node still keeps the body's place.
+  const int saved = g_quillon_animationControllerArraySize;
+  g_quillon_animationControllerArraySize = 1;
+  auto* actor = new anAnimationActor();
+  g_quillon_animationControllerArraySize = saved;
+  return actor;
 }
 
 void gmActorGruntForm::Startup() {
   gmActorSimple::Startup();
-  BuildBody();
-  m_idle = new gmActorIdleCommand(m_mixer);
+  anAnimationActor* actor = GetAnimationActor();
+  if (actor != nullptr && m_typeData != nullptr && m_typeData->GetPrototypeActor() != nullptr) {
+    // Built from the type's template, the mixer finds the source set's controllers already on the actor, in
+    // the prototype's order.
+    const gmAnimationMixer_Template* t = m_typeData->GetMixerTemplate();
+    auto* mixer = new gmAnimationMixer;
+    mixer->Startup(actor, c_mixerSourceSet, t);
+    mixer->SetupAnimations(c_animTable, Anim_Count, t);
+    SetMixer(mixer);
+  }
+  m_idle = new gmActorIdleCommand(this, GetMixer());
   AddCommand(m_idle);
 }
 
-void gmActorGruntForm::BuildBody() {
-  if (m_staticData == nullptr || m_staticData->GetPrototypeActor() == nullptr) {
-    // Without the model a bare node still keeps the body's place.
-    const int saved = g_quillon_animationControllerArraySize;
-    g_quillon_animationControllerArraySize = 1;
-    SetAnimationActor(new anAnimationActor());
-    g_quillon_animationControllerArraySize = saved;
-    return;
-  }
-  const gmAnimationMixer_Template* t = m_staticData->GetMixerTemplate();
-  anAnimationActor* actor = anAnimationManager::CreateActorInstance(qorString(c_prototypeName), qorEmptyString);
-  if (actor == nullptr) return;
-  SetAnimationActor(actor);
-  // Built from the template, the mixer finds the source set's controllers already on the actor, in the
-  // prototype's order.
-  if (anAnimationSourceSet* set =
-          anAnimationManager::FindSourceSet(qorString((std::string("AnimSourceSet_") + c_sourceSetName).c_str())))
-    actor->RegisterAnimation(set);
-  m_mixer = new gmAnimationMixer;
-  m_mixer->Startup(actor, c_sourceSetName, t);
-  m_mixer->SetupAnimations(c_animTable, Anim_Count, t);
+void gmActorGruntForm::Update(float dt) {
+  // The mixer drives the model once initialised; the animation manager leaves it alone.
+  if (gmAnimationMixer* mixer = GetMixer()) mixer->UpdateAnimation(dt);
+  gmActorSimple::Update(dt);
 }
 
 gmCommandBase* gmActorGruntForm::GetIdleCommand() {
   return m_idle;
 }
 
+void gmActorGruntForm::StartAnim(int index, float, bool) {
+  if (gmAnimationMixer* mixer = GetMixer()) mixer->StartAnim(index, c_defaultStartAnimDesc);
+}
+
+void gmActorGruntForm::StopAnim(int index) {
+  if (gmAnimationMixer* mixer = GetMixer()) mixer->StopAnim(index);
+}
+
 void gmActorGruntForm::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation,
                                     gmCreatureBase* creature) {
   gmActorSimple::DoInitialise(position, orientation, creature);
-  if (anAnimationActor* actor = GetAnimationActor()) {
-    actor->SetLocalToParentTransform(mlTransform(orientation, position, 1.0f));
+  if (creature->GetInitialData() == nullptr) {
+    // A creature made without level data takes its kind's health.
+    SetMaxHealth(static_cast<float>(gmCreatureDataManager::GetInteger(creature, DataElement_Health, c_defaultHealth)));
+    SetHealth(GetMaxHealth());
+  }
+  if (gmAnimationMixer* mixer = GetMixer()) mixer->DoInitialise();
+  // Hung under the creature partition, unless the level-of-detail manager's switcher (in that partition)
+  // took it already.
+  anAnimationActor* actor = GetAnimationActor();
+  if (actor != nullptr && actor->GetParent() == nullptr) {
     if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance())
       tree->AttachNode(actor, gmManagedNodeType_Creature);
   }
-  if (m_idle != nullptr) {
-    m_idle->StartCommand();
-    SetActiveCommand(m_idle);
-  }
+  if (m_idle != nullptr) m_idle->StartCommand();
 }
 
 void gmActorGruntForm::DoUninitialise() {

@@ -1,7 +1,8 @@
-// The body every enemy and boss actor type has until its own is built: the grunt's model ("AnimProto_Grunt"),
-// a mixer over its source set "AnimSourceSet_Grunt" with the animations "IDLE", "WALK" and "DIE", and one
-// command, idle, started whenever the actor is initialised. The actor is hung under the creature partition
-// of the scene tree while initialised.
+// The body every enemy and boss actor type has until its own is built: a command actor of the grunt's model
+// ("AnimProto_Grunt", with the set "AnimSourceSet_Grunt"), a mixer over that set with the animations "IDLE",
+// "WALK" and "DIE", and one command, idle, started whenever the actor is initialised. The actor is hung under
+// the creature partition of the scene tree while initialised. Having no death of its own, it is dead once its
+// health is gone.
 #pragma once
 #include "game/actors/GM_ActorSimple.h"
 
@@ -12,14 +13,19 @@ struct gmAnimData;
 class gmActorGruntForm : public gmActorSimple {
  public:
   static constexpr const char* c_prototypeName = "AnimProto_Grunt";
-  static constexpr const char* c_sourceSetName = "Grunt";
+  static constexpr const char* c_sourceSetName = "AnimSourceSet_Grunt";
+  // The name the mixer looks its set up by (after "AnimSourceSet_").
+  static constexpr const char* c_mixerSourceSet = "Grunt";
   enum Anim : int { Anim_Idle = 0, Anim_Walk = 1, Anim_Die = 2, Anim_Count = 3 };
   static const gmAnimData c_animTable[Anim_Count];
 
+  // A type whose StaticStartup has not run (null) gets a bare node.
   explicit gmActorGruntForm(const gmActorTypeStaticData* staticData);
 
   void Startup() override;
-  const gmActorTypeStaticData* GetStaticData() const { return m_staticData; }
+  void Update(float dt) override;
+  bool IsDead() const override { return gmActorSimple::IsDead() || GetHealth() <= 0.0f; }
+  const gmActorTypeStaticData* GetTypeStaticData() const { return m_typeData; }
 
   gmCommandBase* GetAlertCommand() override { return nullptr; }
   gmCommandBase* GetMeleeHitReactionCommand() override { return nullptr; }
@@ -34,18 +40,21 @@ class gmActorGruntForm : public gmActorSimple {
   gmCommandBase* GetTurnCommand() override { return nullptr; }
   gmCommandBase* GetAttackCommand(int) override { return nullptr; }
   gmCommandBase* GetSearchCommand() override { return nullptr; }
+  float GetMoveAnimWeight() override { return 0.0f; }
+  int GetAnim(int index) override { return index >= 0 && index < Anim_Count ? index : -1; }
+  void StartAnim(int index, float blend, bool loop) override;
+  void StopAnim(int index) override;
 
-  // The type's shared data (null prototype actor when the level has no "AnimProto_Grunt").
+  // The type's shared data (no prototype actor when the level has no "AnimProto_Grunt").
   static gmActorTypeStaticData* MakeStaticData(const char* typeName);
 
  protected:
   void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
   void DoUninitialise() override;
+  // The type's model; a bare node when the level has no grunt.
+  anAnimationActor* MakeAnimationActor() override;
 
  private:
-  // The model and its mixer, when the level has the grunt's prototype.
-  void BuildBody();
-
-  const gmActorTypeStaticData* m_staticData;
+  const gmActorTypeStaticData* m_typeData;
   gmActorIdleCommand* m_idle = nullptr;
 };

@@ -9,7 +9,8 @@ class gmActorIdleCommand : public gmCommandBase {
  public:
   static constexpr int c_idleIndex = 0;
 
-  explicit gmActorIdleCommand(gmAnimationMixer* mixer) : m_mixer(mixer) {}
+  // Started, it is the actor's active command; without a mixer it plays nothing.
+  gmActorIdleCommand(gmActorEvenSimpler* actor, gmAnimationMixer* mixer) : gmCommandBase(actor), m_mixer(mixer) {}
 
   void StartCommand() override;
   void SnapStop() override;

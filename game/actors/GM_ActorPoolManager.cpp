@@ -23,6 +23,7 @@
 #include "game/actors/GM_ActorSuspended.h"
 #include "game/actors/GM_ActorTurretHulloxGuns.h"
 #include "game/actors/GM_ActorTurretManned.h"
+#include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/actors/GM_SidekickActor.h"
 #include "game/effects/GM_DataDrivenEffectArchive.h"
@@ -214,6 +215,11 @@ void gmActorPoolManager::CreatePlayerActors() {
 }
 
 void gmActorPoolManager::DestroyPlayerActors() {
+  // A robot still lent is taken back from its creature first, which would otherwise keep a destroyed actor.
+  for (std::size_t i = 0; i < s_data->playerActors.size(); ++i) {
+    gmCreatureBase* holder = s_data->playerActors[i]->GetMorphonData().creature;
+    if (s_data->playerActorLent[i] && holder != nullptr) holder->ReleaseActor();
+  }
   for (gmMorphonActor* actor : s_data->playerActors) delete actor;
   for (gmSidekickActor* actor : s_data->companionActors) delete actor;
   s_data->playerActors.clear();

@@ -1,36 +1,30 @@
 #include "game/actors/GM_ActorSimple.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorEvenSimpler.h"
-#include "game/actors/GM_AnimationMixer.h"
-#include "game/actors/GM_CommandBase.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/ai/creature/GM_CreatureAI.h"
+#include "game/effects/GM_CreatureEffectSwitcher.h"
 
-#include <algorithm>
-#include <string>
-
-gmActorSimple::gmActorSimple() = default;
+gmActorSimple::gmActorSimple(const gmActorSimpleStaticData* staticData) : gmActorEvenSimpler(staticData) {}
 
 gmActorSimple::~gmActorSimple() {
-  for (gmCommandBase* command : m_commands) delete command;
-  delete m_mixer;
-  // The base destroys the model once it hangs nowhere.
+  // The model is destroyed once it hangs nowhere.
   if (anAnimationActor* actor = GetAnimationActor()) actor->SetParent(nullptr, 0);
 }
 
 void gmActorSimple::Startup() {
+  gmActorEvenSimpler::Startup();
   m_flags &= ~c_flagTouchedWorld;
 }
 
 void gmActorSimple::StartTransformToVehicle(bool) {
-  gmActorEvenSimpler::MissingCommandFatalError("Transform");
+  MissingCommandFatalError("Transform");
 }
 
 void gmActorSimple::StartTransformToRobot(bool) {
-  gmActorEvenSimpler::MissingCommandFatalError("Transform");
+  MissingCommandFatalError("Transform");
 }
 
 void gmActorSimple::SetAlert(bool alert) {
@@ -41,20 +35,14 @@ bool gmActorSimple::IsAlert() const {
   return m_aiCreature != nullptr && m_aiCreature->IsAlert();
 }
 
+float gmActorSimple::GetApproxHeight() const {
+  const gmSceneNodeHeightMapHelper* helper = GetHeightMapHelper();
+  return helper != nullptr ? helper->GetProbeOffset() : c_defaultApproxHeight;
+}
+
 void gmActorSimple::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation,
                                  gmCreatureBase* creature) {
-  gmActorBase::DoInitialise(position, orientation, creature);
-  if (creature->GetInitialData() == nullptr) {
-    // A creature made without level data takes its kind's health.
-    SetMaxHealth(static_cast<float>(gmCreatureDataManager::GetInteger(creature, DataElement_Health, c_defaultHealth)));
-    SetHealth(GetMaxHealth());
-  }
-  SetDead(false);
-  // A body lent again after a death is back in the live traversals.
-  if (anAnimationActor* actor = GetAnimationActor()) actor->SetFlags(actor->GetFlags() | c_traversalLive);
-  SetPosition(position);
-  SetOrientation(orientation);
-  // The alert reset is for this actor's own state: the creature it last served is not touched.
+  // The alert reset is for this actor's own state: the creature it last served is left alone.
   m_aiCreature = nullptr;
   SetAlert(false);
   m_aiCreature = creature != nullptr && creature->IsOfCreatureType(gmCreatureBase::c_aiTypes)
@@ -62,55 +50,48 @@ void gmActorSimple::DoInitialise(const mlVector3D& position, const mlQuaternion&
                      : nullptr;
   m_flags |= c_flagUpdateEffect;
   m_flags &= ~c_flagTouchedWorld;
-  m_approxHeight = gmCreatureDataManager::GetFloat(creature, DataElement_ApproxHeight, c_defaultApproxHeight);
-  m_effect = c_effectNone;
-  m_effectVelocity = mlVector3DZero;
-  if (m_mixer != nullptr) m_mixer->DoInitialise();
-  StopAllCommands();
+  if (gmSceneNodeHeightMapHelper* helper = GetHeightMapHelper())
+    helper->SetProbeOffset(gmCreatureDataManager::GetFloat(creature, DataElement_ApproxHeight, c_defaultApproxHeight));
+  gmActorEvenSimpler::DoInitialise(position, orientation, creature);
 }
 
 void gmActorSimple::DoUninitialise() {
-  StopAllCommands();
-  SetDead(true);
-  SetHealth(0.0f);
-  gmActorBase::DoUninitialise();
-}
-
-void gmActorSimple::AddCommand(gmCommandBase* command) {
-  if (command == nullptr) return;
-  command->Initialise();
-  if (std::find(m_commands.begin(), m_commands.end(), command) == m_commands.end()) m_commands.push_back(command);
-}
-
-void gmActorSimple::StopAllCommands() {
-  for (gmCommandBase* command : m_commands) command->SnapStop();
+  gmActorEvenSimpler::DoUninitialise();
 }
 
 void gmActorSimple::Update(float dt) {
-  if (m_activeCommand != nullptr) m_activeCommand->Update(dt);
-  if (m_mixer != nullptr) m_mixer->UpdateAnimation(dt);
-  gmActorBase::Update(dt);
-  if ((m_flags & c_flagUpdateEffect) == 0) return;
-  int effect = c_effectNone;
+  gmActorEvenSimpler::Update(dt);
+  if ((m_flags & c_flagUpdateEffect) != 0) UpdateEffect();
+}
+
+void gmActorSimple::UpdateEffect() {
   gmCreatureBase* creature = GetCreature();
   const mlVector3D velocity = creature != nullptr ? creature->GetVelocity() : mlVector3DZero;
+  int effect = c_effectNone;
   gmStealthSuit* suit = m_aiCreature != nullptr ? m_aiCreature->GetStealthSuit() : nullptr;
   if (suit != nullptr && suit->IsActive()) {
     effect = c_effectStealth;
   } else if (creature != nullptr && creature->IsOfCreatureType(c_jetSniperType) &&
-             velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z >= 100.0f) {
+             velocity.x * velocity.x + velocity.y * velocity.y + velocity.z * velocity.z >= c_motionBlurSpeedSquared) {
     effect = c_effectMotionBlur;
   }
-  m_effectVelocity = velocity;
-  m_effect = effect;
+  gmCreatureEffectSwitcher* switcher = GetEffectSwitcher();
+  if (switcher == nullptr) return;
+  switcher->m_velocity = velocity;
+  switcher->SetEffect(effect);
+  switcher->Update();
+}
+
+void gmActorSimple::SetEffect(int effect) {
+  if (gmCreatureEffectSwitcher* switcher = GetEffectSwitcher()) switcher->SetEffect(effect);
 }
 
 void gmActorSimple::TakeDamage(const gmDamageDetails& damage) {
-  gmActorBase::TakeDamage(damage);
-  if (!IsDead()) DecrementHealth(damage.amount);
+  gmActorEvenSimpler::TakeDamage(damage);
   if (damage.hitType == c_hitTypeElectric) {
-    if (m_aiCreature != nullptr) m_aiCreature->GetKnowledgeModel()->SetEnemyInterestCountdown(20.0f);
-    m_effect = c_effectElectricHit;
+    if (m_aiCreature != nullptr && m_aiCreature->GetKnowledgeModel() != nullptr)
+      m_aiCreature->GetKnowledgeModel()->SetEnemyInterestCountdown(c_electricInterestCountdown);
+    SetEffect(c_effectElectricHit);
   }
   switch (damage.weaponType) {
     case 9:
@@ -118,7 +99,7 @@ void gmActorSimple::TakeDamage(const gmDamageDetails& damage) {
     case 11:
     case 12:
     case 16:
-      m_effect = c_effectWeaponHit;
+      SetEffect(c_effectWeaponHit);
       break;
     default:
       break;

@@ -1,23 +1,15 @@
-// The base of every actor an AI creature owns (soldiers, vehicles, turrets, bosses): it asks the actor for
-// its commands one getter per kind, passes the alert state on to the AI creature and drives the creature
-// render effect (stealth, motion blur, hit flashes) from the creature's state.
-//
-// The command actor's parts it uses (its mixer, the command list, the ground helper's
-// approximate height and the render-effect switcher's effect) are kept here, grouped at the end, until the
-// actor hierarchy carries them.
+// The base of every actor an AI creature owns (soldiers, vehicles, turrets, bosses): on top of the command
+// actor it asks the actor for its commands one getter per kind, passes the alert state on to the AI creature
+// and drives the creature render effect (stealth, motion blur, hit flashes) from the creature's state.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/actors/GM_ActorBase.h"
+#include "game/actors/GM_ActorEvenSimpler.h"
 
-#include <vector>
-
-class anAnimationActor;
-class gmAnimationMixer;
 class gmCommandBase;
 class gmCreatureAI;
 class plCollisionEvent;
 
-class gmActorSimple : public gmActorBase {
+class gmActorSimple : public gmActorEvenSimpler {
  public:
   static constexpr unsigned c_flagUpdateEffect = 1;
   static constexpr unsigned c_flagTouchedWorld = 2;
@@ -30,15 +22,16 @@ class gmActorSimple : public gmActorBase {
   static constexpr int c_effectElectricHit = 15;
   static constexpr int c_hitTypeElectric = 1024;
   static constexpr std::uint64_t c_jetSniperType = 0x40000ull;
+  // The jet sniper blurs from this squared speed on (10 units a second).
+  static constexpr float c_motionBlurSpeedSquared = 100.0f;
+  static constexpr float c_electricInterestCountdown = 20.0f;
 
-  gmActorSimple();
+  explicit gmActorSimple(const gmActorSimpleStaticData* staticData);
   ~gmActorSimple() override;
 
   void Startup() override;
   void Update(float dt) override;
   void TakeDamage(const gmDamageDetails& damage) override;
-  // Dead once its health is gone.
-  bool IsDead() const override { return gmActorBase::IsDead() || GetHealth() <= 0.0f; }
   void DoHandleWorldCollision(const plCollisionEvent& event) override;
   void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
   void DoUninitialise() override;
@@ -74,30 +67,14 @@ class gmActorSimple : public gmActorBase {
 
   unsigned GetFlags() const { return m_flags; }
   gmCreatureAI* GetAICreature() const { return m_aiCreature; }
-
-  // --- the command actor's parts ---
-  gmAnimationMixer* GetMixer() const { return m_mixer; }
-  // Initialises the command and keeps it (once); the actor owns it.
-  void AddCommand(gmCommandBase* command);
-  void SetActiveCommand(gmCommandBase* command) { m_activeCommand = command; }
-  gmCommandBase* GetActiveCommand() const { return m_activeCommand; }
-  void StopAllCommands();
-  float GetApproxHeight() const { return m_approxHeight; }
-  int GetEffect() const { return m_effect; }
-  const mlVector3D& GetEffectVelocity() const { return m_effectVelocity; }
-
- protected:
-  void SetEffect(int effect) { m_effect = effect; }
-
-  gmAnimationMixer* m_mixer = nullptr;
+  // The creature's approximate height, which the ground helper probes from (5.0 before the first initialise).
+  float GetApproxHeight() const;
 
  private:
+  // The render effect the frame's creature state asks for, with the creature's velocity.
+  void UpdateEffect();
+  void SetEffect(int effect);
+
   unsigned m_flags = c_flagUpdateEffect;
   gmCreatureAI* m_aiCreature = nullptr;
-
-  std::vector<gmCommandBase*> m_commands;
-  gmCommandBase* m_activeCommand = nullptr;
-  float m_approxHeight = c_defaultApproxHeight;
-  int m_effect = c_effectNone;
-  mlVector3D m_effectVelocity = mlVector3DZero;
 };

@@ -2,28 +2,47 @@
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationManager.h"
-#include "game/actors/GM_ActorGruntForm.h"
+#include "game/actors/GM_ActorEvenSimpler.h"
 #include "game/actors/GM_AnimationMixer.h"
 #include "game/actors/GM_AnimationMixer_Template.h"
+#include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CallRecord.h"
 
 #include <string>
 
-gmActorTypeStaticData::gmActorTypeStaticData(const char* typeName, const char* prototypeName,
-                                             const char* sourceSetName)
-    : m_typeName(typeName), m_prototypeName(prototypeName), m_sourceSetName(sourceSetName) {
+namespace {
+
+// The node of that name on the prototype, -1 when it has none.
+std::int16_t NodeIndex(const anAnimationActor* actor, const char* name) {
+  return static_cast<std::int16_t>(actor->GetNodeIndex(qorString(name)));
+}
+
+}  // namespace
+
+gmActorTypeStaticData::gmActorTypeStaticData(const char* typeName, const char* prototypeName, const char* sourceSetName,
+                                             const char* mixerSourceSet, const gmAnimData* animTable, int animCount)
+    : m_typeName(typeName), m_mixerSourceSet(mixerSourceSet) {
   gmCallRecord::Note(std::string(typeName) + "::StaticStartup");
-  m_prototypeActor = anAnimationManager::CreateActorInstance(qorString(prototypeName), qorEmptyString);
-  if (m_prototypeActor == nullptr) return;
+  m_prototypeName = prototypeName;
+  m_sourceSetName = sourceSetName;
+  if (anAnimationManager::FindPrototype(qorString(prototypeName)) == nullptr) return;
+  m_prototypeActor = gmActorEvenSimpler::CreateAnimActor(this, false);
+  // The grunt's joints: its spine is the centre and what others aim at, its head sees, its right forearm fires.
+  m_centreNode = NodeIndex(m_prototypeActor, "Spine");
+  m_targetNode = m_centreNode;
+  m_sensorNode = NodeIndex(m_prototypeActor, "Head");
+  m_fireNode = NodeIndex(m_prototypeActor, "RightForearm");
   m_prototypeMixer = new gmAnimationMixer;
-  m_prototypeMixer->Startup(m_prototypeActor, sourceSetName, nullptr);
-  m_prototypeMixer->SetupAnimations(gmActorGruntForm::c_animTable, gmActorGruntForm::Anim_Count, nullptr);
+  m_prototypeMixer->Startup(m_prototypeActor, mixerSourceSet, nullptr);
+  m_prototypeMixer->SetupAnimations(animTable, animCount, nullptr);
   m_mixerTemplate = m_prototypeMixer->CreateTemplate();
 }
 
 gmActorTypeStaticData::~gmActorTypeStaticData() {
   gmCallRecord::Note(std::string(m_typeName) + "::StaticShutdown");
+  // The template first, while the prototype mixer it was taken from still lives.
   delete m_mixerTemplate;
+  m_mixerTemplate = nullptr;
   delete m_prototypeMixer;
-  delete m_prototypeActor;
+  if (m_prototypeActor != nullptr) gmAnimationManager::DestroyActor(m_prototypeActor);
 }

@@ -1,30 +1,31 @@
-// What every actor of one type shares: the prototype and source-set names, the prototype animation actor and
-// its mixer, and the mixer template the type's other mixers are built from. The prototype mixer is the
-// template's source, so the template stays valid whichever pooled actors come and go.
+// What every actor of one grunt-bodied type shares, on top of the command actor's static data: the type's
+// name, its prototype animation actor (made once by StaticStartup, when the level has the prototype) with the
+// node indices found on it, and the prototype's mixer, from which the mixer template the type's other mixers
+// are built from is taken. The prototype mixer is the template's source, so the template stays valid whichever
+// pooled actors come and go.
 #pragma once
+#include "game/actors/GM_ActorSimpleStaticData.h"
 
 class anAnimationActor;
 class gmAnimationMixer;
-class gmAnimationMixer_Template;
+struct gmAnimData;
 
-class gmActorTypeStaticData {
+class gmActorTypeStaticData : public gmActorSimpleStaticData {
  public:
-  gmActorTypeStaticData(const char* typeName, const char* prototypeName, const char* sourceSetName);
-  ~gmActorTypeStaticData();
-  gmActorTypeStaticData(const gmActorTypeStaticData&) = delete;
-  gmActorTypeStaticData& operator=(const gmActorTypeStaticData&) = delete;
+  // `sourceSetName` is the full name of the set applied to the type's models; `mixerSourceSet` the name the
+  // mixer puts after "AnimSourceSet_". Without the prototype in the animation library the type has no model.
+  gmActorTypeStaticData(const char* typeName, const char* prototypeName, const char* sourceSetName,
+                        const char* mixerSourceSet, const gmAnimData* animTable, int animCount);
+  ~gmActorTypeStaticData() override;
 
   const char* GetTypeName() const { return m_typeName; }
-  const char* GetPrototypeName() const { return m_prototypeName; }
-  const char* GetSourceSetName() const { return m_sourceSetName; }
+  const char* GetMixerSourceSet() const { return m_mixerSourceSet; }
   anAnimationActor* GetPrototypeActor() const { return m_prototypeActor; }
   const gmAnimationMixer_Template* GetMixerTemplate() const { return m_mixerTemplate; }
 
  private:
   const char* m_typeName;
-  const char* m_prototypeName;
-  const char* m_sourceSetName;
+  const char* m_mixerSourceSet;
   anAnimationActor* m_prototypeActor = nullptr;
   gmAnimationMixer* m_prototypeMixer = nullptr;
-  gmAnimationMixer_Template* m_mixerTemplate = nullptr;
 };

@@ -124,7 +124,8 @@ class gmCreatureBase : public gmTakeDamageBase {
   mlVector3D GetPositionDeltaAt(const mlVector3D& point) const;
   gmCreatureMotion* GetMotion() const { return m_motion; }
 
-  gmActorBase* ObtainActor();
+  // An actor from the creature's pool (the player's robot from the pool manager's player actors).
+  virtual gmActorBase* ObtainActor();
   bool CanObtainActor() const;
   void ReleaseActor();
   // The death drop: the type's small and large health pickups in a ring round the creature.

@@ -1,6 +1,7 @@
-// The player robot's actor, lent by the actor pool manager to the robot creature. Least form: the character
-// it was made for, its animated model (the walker, given by its owner), its movement state and data and its
-// car form.
+// The player robot's actor, made by the actor pool manager for the episode's character and lent to the robot
+// creature. Least form: the character it was made for, its animated model (the walker: a copied actor of
+// "AnimProto_Walker" with the moves "WalkerMoves", its walk started at time 0, made while the animation
+// library holds the walker's prototype), its movement state and data and its car form.
 #pragma once
 #include "game/actors/GM_ActorBase.h"
 #include "game/actors/GM_MorphonData.h"
@@ -22,10 +23,15 @@ class gmMorphonActor : public gmActorBase {
     State_PoweredGlide = 19,
     State_Dash = 21,
   };
+  // The walker's model: a copied actor (kind 0) of its prototype with its moves; its walk.
+  static constexpr const char* c_prototypeName = "AnimProto_Walker";
+  static constexpr const char* c_sourceSetName = "WalkerMoves";
+  static constexpr unsigned int c_actorKind = 0;
+  static constexpr const char* c_walkAnimation = "walk";
 
   explicit gmMorphonActor(unsigned short characterId);
-  // The model is borrowed: it stays with its owner.
-  ~gmMorphonActor() override { gmActorBase::SetAnimationActor(nullptr); }
+  // The model it made goes with it (out of the scene first); one given to it stays with its owner.
+  ~gmMorphonActor() override;
 
   unsigned short GetHeliantID() const { return m_characterId; }
   int GetCurrentStateIndex() const { return m_stateIndex; }
@@ -35,8 +41,9 @@ class gmMorphonActor : public gmActorBase {
   // The vehicle form; null when none.
   reCar* GetCar() const { return m_car; }
   void SetCar(reCar* car) { m_car = car; }
-  // Not owned: the model its owner built (the walker), which is also the body's node.
-  void SetAnimationActor(anAnimationActor* actor) { gmActorBase::SetAnimationActor(actor); }
+  // Gives the actor a model its owner keeps (the one it made, if any, is destroyed first).
+  void SetAnimationActor(anAnimationActor* actor);
+  bool OwnsModel() const { return m_ownsModel; }
   // Aimed at where the model stands.
   int GetTargetPositionCount() const override { return 1; }
   bool GetTargetPosition(int index, mlVector3D& out) const override {
@@ -46,8 +53,11 @@ class gmMorphonActor : public gmActorBase {
   }
 
  private:
+  void DestroyOwnModel();
+
   unsigned short m_characterId;
   int m_stateIndex = 0;
   gmMorphonData m_data;
   reCar* m_car = nullptr;
+  bool m_ownsModel = false;
 };

@@ -7,6 +7,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_ActorPoolManager.h"
+#include "game/flow/GM_ActorLODManager.h"
 #include "game/flow/GM_AnimLevelData.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
@@ -192,8 +193,7 @@ void gmAnimationManager::Startup(gxSceneNode*) {
   gmAnimLevelData::Startup();
   gmAnimLevelData::Load(std::string(directory.c_str()));
   s_data = new Data;
-  gmCallRecord::Note("gmActorLODManager");
-  s_data->lodManager = true;
+  StartLODManager();
   gmShadelingExplosionManager::Startup();
   for (const std::string& name : gmAnimLevelData::GetFileNameList())
     LoadInto(s_data->levelAnimationNodes, name, LevelFileType(name));
@@ -217,6 +217,19 @@ void gmAnimationManager::Startup(gxSceneNode*) {
   gmCallRecord::Note("gmCreatureEffectsManager::CompileStateBlocks");
 }
 
+void gmAnimationManager::StartLODManager() {
+  gmCallRecord::Note("gmActorLODManager");
+  if (s_data->lodManager == nullptr && gmActorLODManager::s_instance == nullptr)
+    s_data->lodManager = new gmActorLODManager;
+}
+
+void gmAnimationManager::StopLODManager() {
+  if (s_data->lodManager == nullptr) return;
+  gmCallRecord::Note("~gmActorLODManager");
+  delete s_data->lodManager;
+  s_data->lodManager = nullptr;
+}
+
 void gmAnimationManager::ReleaseNodes(std::vector<gxSceneNode*>& nodes) {
   gmModelArchive* archive = gmModelArchive::GetInstance();
   for (gxSceneNode* node : nodes) {
@@ -227,22 +240,21 @@ void gmAnimationManager::ReleaseNodes(std::vector<gxSceneNode*>& nodes) {
 
 void gmAnimationManager::Suspend() {
   if (s_data == nullptr) return;
-  // The actor pools give back what they lend: the players' actors go before their prototypes do.
-  gmCallRecord::Note("gmActorPoolManager::Suspend");
-  if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Suspend();
+  // The players give their robots back before the pool manager's suspend destroys them, and the pools' actors
+  // go before their prototypes do.
   for (int player = 0; player < gmPlayerManager::c_maxPlayers; ++player) {
     if (gmMorphonCreature* creature = gmPlayerManager::GetPlayer(player)) creature->SuspendActor();
   }
+  gmCallRecord::Note("gmActorPoolManager::Suspend");
+  if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Suspend();
   ReleaseNodes(s_data->levelAnimationNodes);
   ReleaseNodes(s_data->playerAnimationNodes);
-  gmCallRecord::Note("~gmActorLODManager");
-  s_data->lodManager = false;
+  StopLODManager();
 }
 
 void gmAnimationManager::Resume() {
   if (s_data == nullptr) return;
-  gmCallRecord::Note("gmActorLODManager");
-  s_data->lodManager = true;
+  StartLODManager();
   // Back as they were, but all in the creature partition.
   for (const std::string& name : gmAnimLevelData::GetFileNameList())
     LoadInto(s_data->levelAnimationNodes, name, gmManagedNodeType_Creature);
@@ -270,7 +282,7 @@ void gmAnimationManager::Shutdown() {
   gmShadelingExplosionManager::Shutdown();
   anAnimationChannel::Shutdown();
   anAnimationManager::Shutdown();
-  if (s_data->lodManager) gmCallRecord::Note("~gmActorLODManager");
+  StopLODManager();
   delete s_data;
   s_data = nullptr;
 }

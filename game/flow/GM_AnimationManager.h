@@ -1,9 +1,9 @@
 // The game's front to the animation library and the model archive for animated models. For a level it loads
 // every animation file the level needs (the level's own list from its "AnimConfig", the last episode's boss
 // parts, the player's robot and sidekick, the warp and damage animations) from below "animation/", keeps
-// their scene nodes so that they can be released again, starts the actor pools, and updates the animation
-// library once a frame. It makes and destroys actors by prototype name through the model archive, and lets
-// an actor's owner act on all of the actor's controllers at once.
+// their scene nodes so that they can be released again, starts the creatures' level-of-detail manager and the
+// actor pools, and updates the animation library once a frame. It makes and destroys actors by prototype name
+// through the model archive, and lets an actor's owner act on all of the actor's controllers at once.
 #pragma once
 #include "game/flow/GM_ControllerAction.h"
 #include "game/flow/GM_ManagedNodeType.h"
@@ -13,6 +13,7 @@
 
 class anAnimationActor;
 class anAnimationActor_Template;
+class gmActorLODManager;
 class gmModelDescription;
 class gxSceneNode;
 
@@ -41,11 +42,14 @@ class gmAnimationManager {
   static constexpr int c_bossEpisode = 7;
 
   // Loads the level's animation data and files (the episode's data directory), the player's files, the warp
-  // and damage files, and starts the actor pools; does nothing when started.
+  // and damage files, makes the creatures' level-of-detail manager (unless there is one) and starts the actor
+  // pools; does nothing when started.
   static void Startup(gxSceneNode* scene);
   // Takes everything down again; does nothing unless started.
   static void Shutdown();
-  // Around a visit to the hub: every loaded file is released and loaded again (all into the creature partition).
+  // Around a visit to the hub: every loaded file is released and loaded again (all into the creature partition);
+  // the players give their robots back before the pools' suspend destroys them, and borrow the new ones after
+  // the resume; the level-of-detail manager goes and comes back.
   static void Suspend();
   static void Resume();
   // One frame of every actor and of the ragdolls.
@@ -90,7 +94,8 @@ class gmAnimationManager {
  private:
   struct Data {
     bool startedActorPools = false;
-    bool lodManager = false;
+    // The creatures' level-of-detail manager, made here unless one exists already.
+    gmActorLODManager* lodManager = nullptr;
     std::vector<gxSceneNode*> levelAnimationNodes;
     std::vector<gxSceneNode*> playerAnimationNodes;
   };
@@ -98,6 +103,8 @@ class gmAnimationManager {
   static void LoadInto(std::vector<gxSceneNode*>& nodes, const std::string& path, gmManagedNodeType type);
   static void LoadCommonFiles(std::vector<gxSceneNode*>& nodes);
   static void ReleaseNodes(std::vector<gxSceneNode*>& nodes);
+  static void StartLODManager();
+  static void StopLODManager();
 
   static Data* s_data;
 };

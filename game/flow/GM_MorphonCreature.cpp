@@ -5,11 +5,15 @@
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
+#include "game/actors/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_InputManager.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
@@ -18,7 +22,13 @@
 
 namespace gmMorphonCreatureImpl {
 constexpr float kDegrees = 180.0f / 3.14159265f;
+
+// The meta game's present character; none (0xFFFF) without an episode.
+unsigned short EpisodeCharacter() {
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  return episode != nullptr ? episode->GetHeliantData()->GetHeliant() : gmActorPoolManager::c_noCharacter;
 }
+}  // namespace gmMorphonCreatureImpl
 
 // A camera looks along its +X: view 0's, flattened; +X without one.
 mlVector3D gmMorphonCreature::CameraForward() {
@@ -39,7 +49,8 @@ gmMorphonCreature::gmMorphonCreature(int player, gxSceneNode& scene, unsigned in
       m_position(position),
       m_headingDegrees(headingDegrees),
       m_scale(scale),
-      m_scene(&scene) {
+      m_scene(&scene),
+      m_characterId(gmMorphonCreatureImpl::EpisodeCharacter()) {
   // Without a collision scene the level is the plane z = 0.
   if (!StandOnGround()) m_position.z = 0.0f;
   CreateActor();
@@ -47,7 +58,11 @@ gmMorphonCreature::gmMorphonCreature(int player, gxSceneNode& scene, unsigned in
 }
 
 gmMorphonCreature::gmMorphonCreature(dbObject* object)
-    : gmCreatureBase(object, c_creatureType), m_player(0), m_position(mlVector3DZero), m_headingDegrees(0.0f) {
+    : gmCreatureBase(object, c_creatureType),
+      m_player(0),
+      m_position(mlVector3DZero),
+      m_headingDegrees(0.0f),
+      m_characterId(gmMorphonCreatureImpl::EpisodeCharacter()) {
   if (object != nullptr) {
     const mlVector3D& at = gmGetBrindleData(*object, gmCreatureDB::c_positionName.c_str(), mlVector3DZero);
     const mlQuaternion& facing =
@@ -65,24 +80,40 @@ gmMorphonCreature::~gmMorphonCreature() {
   DestroyActor();
 }
 
-void gmMorphonCreature::CreateActor() {
-  if (m_walker != nullptr || m_scene == nullptr || !gmAnimationManager::IsStarted()) return;
-  m_walker = gmAnimationManager::CreateActor(c_actorPrototype, c_actorKind, false);
-  gmAnimationManager::ApplySourceSet(m_walker, c_actorSourceSet);
-  if (anAnimationController* walk = m_walker->GetController(c_walkAnimation)) {
-    walk->SetPlaying(true);
-    walk->SetTime(0.0f);
+gmActorBase* gmMorphonCreature::ObtainActor() {
+  gmActorPoolManager* pools = gmActorPoolManager::GetInstance();
+  return pools != nullptr ? pools->GetPlayerActor(m_characterId) : nullptr;
+}
+
+void gmMorphonCreature::SetActor(gmActorBase* actor) {
+  if (actor != nullptr && actor == m_robot) return;
+  if (m_robot != nullptr) {
+    if (m_walker != nullptr) m_walker->SetParent(nullptr, 0);
+    m_robot->GetMorphonData().creature = nullptr;
+    if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->ReleasePlayerActor(m_robot);
+    m_robot = nullptr;
+    m_walker = nullptr;
   }
-  m_walker->SetParent(m_scene, gxSceneNode::kLastChild);
-  m_walker->SetScale(m_scale);
+  m_robot = dynamic_cast<gmMorphonActor*>(actor);
+  gmCreatureBase::SetActor(m_robot);
+  if (m_robot == nullptr) return;
+  m_robot->GetMorphonData().creature = this;
+  m_walker = m_robot->GetAnimationActor();
+  if (m_walker != nullptr && m_scene != nullptr) {
+    m_walker->SetParent(m_scene, gxSceneNode::kLastChild);
+    m_walker->SetScale(m_scale);
+  }
   Place();
+  PlayWalk();
+}
+
+void gmMorphonCreature::CreateActor() {
+  if (m_robot != nullptr || m_scene == nullptr) return;
+  SetActor(ObtainActor());
 }
 
 void gmMorphonCreature::DestroyActor() {
-  if (m_walker == nullptr) return;
-  m_walker->SetParent(nullptr, 0);
-  gmAnimationManager::DestroyActor(m_walker);
-  m_walker = nullptr;
+  ReleaseActor();
 }
 
 void gmMorphonCreature::SuspendActor() {
@@ -91,7 +122,8 @@ void gmMorphonCreature::SuspendActor() {
 
 void gmMorphonCreature::ResumeActor() {
   CreateActor();
-  PlayWalk();
+  // An active creature's robot serves it at once, as its own resume would have it.
+  if (m_robot != nullptr && IsStatus(Status_Active)) m_robot->Initialise(GetPosition(), GetOrientation(), this);
 }
 
 mlQuaternion gmMorphonCreature::GetOrientation() const {

@@ -1,11 +1,13 @@
-// A player's creature: an actor of the walker (the level's animation file "Walker.zip", loaded by the game's
-// animation manager) standing in the level on what the level's collision scene finds under its feet (the ground,
-// a ramp, a low box top), walked by the player's left stick (game commands 74 across and 75 along, in the game's
-// command mode) as view 0's camera sees it (pushed up: away from the camera), turned the way it walks. The creature
-// factory makes it from a "MorphonCreature" data object.
+// A player's creature: the robot actor of its character, borrowed from the actor pool manager (its model the
+// walker of the level's animation file "Walker.zip", loaded by the game's animation manager), standing in the
+// level on what the level's collision scene finds under its feet (the ground, a ramp, a low box top), walked by
+// the player's left stick (game commands 74 across and 75 along, in the game's command mode) as view 0's camera
+// sees it (pushed up: away from the camera), turned the way it walks. The creature factory makes it from a
+// "MorphonCreature" data object.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_MorphonActor.h"
 
 class dbObject;
 class anAnimationActor;
@@ -23,20 +25,20 @@ class gmMorphonCreature : public gmCreatureBase {
   // Stick values below this leave the creature standing.
   static constexpr float c_deadZone = 0.2f;
   // The walker's animation, played while it moves and held while it stands.
-  static constexpr const char* c_walkAnimation = "walk";
-  // The actor: a copied actor (kind 0) of the walker's prototype with its moves.
-  static constexpr const char* c_actorPrototype = "AnimProto_Walker";
-  static constexpr const char* c_actorSourceSet = "WalkerMoves";
-  static constexpr unsigned int c_actorKind = 0;
+  static constexpr const char* c_walkAnimation = gmMorphonActor::c_walkAnimation;
+  // The robot actor's model: a copied actor (kind 0) of the walker's prototype with its moves.
+  static constexpr const char* c_actorPrototype = gmMorphonActor::c_prototypeName;
+  static constexpr const char* c_actorSourceSet = gmMorphonActor::c_sourceSetName;
+  static constexpr unsigned int c_actorKind = gmMorphonActor::c_actorKind;
 
   // The walker under `scene` at `position` (on what is within a step below it; on z 0 without a collision
-  // scene), facing `headingDegrees` about +Z. Its actor comes from the game's animation manager (the model
-  // archive prepares the walker, whatever `optimisations` say); while the manager is not started the creature
-  // still moves but draws nothing, and a walker the manager cannot make is fatal.
+  // scene), facing `headingDegrees` about +Z. Its actor is the episode character's robot, borrowed from the
+  // actor pool manager (the model archive prepares the walker, whatever `optimisations` say); without a pool
+  // manager, or with the robot lent elsewhere, the creature still moves but draws nothing.
   gmMorphonCreature(int player, gxSceneNode& scene, unsigned int optimisations, const mlVector3D& position,
                     float headingDegrees, float scale);
   // Player 0 at the object's "Position" (on the ground) facing its "Orientation" about +Z, under the scene
-  // tree's static scene; without a scene tree or animation manager it walks but draws nothing.
+  // tree's static scene; without a scene tree or pool manager it walks but draws nothing.
   explicit gmMorphonCreature(dbObject* object);
   ~gmMorphonCreature() override;
   gmMorphonCreature(const gmMorphonCreature&) = delete;
@@ -56,10 +58,14 @@ class gmMorphonCreature : public gmCreatureBase {
   bool HasActor() const { return m_walker != nullptr; }
   anAnimationActor* GetAnimationActor() const { return m_walker; }
   bool IsWalkPlaying() const;
-  // Around a visit to the hub, while the animation manager lets its files go: the actor is destroyed, then
-  // made again where the creature stands.
+  // Around a visit to the hub, while the animation manager lets its files go: the robot goes back to the pool
+  // manager before its suspend destroys it, and is borrowed again (made anew) where the creature stands.
   void SuspendActor();
   void ResumeActor();
+  // The episode character's robot from the pool manager; null without one or while it is lent.
+  gmActorBase* ObtainActor() override;
+  gmMorphonActor* GetRobot() const { return m_robot; }
+  unsigned short GetCharacterId() const { return m_characterId; }
   // Whether the robot lies as a ragdoll (then the creature system updates it after the others).
   bool IsRagdoll() const { return m_ragdoll; }
   void SetRagdoll(bool ragdoll) { m_ragdoll = ragdoll; }
@@ -71,8 +77,16 @@ class gmMorphonCreature : public gmCreatureBase {
   bool StandOnGround();
   static mlVector3D CameraForward();
   void PlayWalk();
+  // Borrows the robot (when it holds none) and puts its model in the scene; gives it back.
   void CreateActor();
   void DestroyActor();
+
+ protected:
+  // With the robot: its model joins the scene where the creature stands. With null: the held robot leaves
+  // the scene and goes back to the pool manager.
+  void SetActor(gmActorBase* actor) override;
+
+ private:
 
   int m_player;
   mlVector3D m_position;
@@ -83,6 +97,9 @@ class gmMorphonCreature : public gmCreatureBase {
   float m_scale = 1.0f;
   // The scene the actor joins; null without one.
   gxSceneNode* m_scene = nullptr;
-  // A child of the scene, owned here.
+  // The borrowed robot and its model (a child of the scene while held); null when none.
+  gmMorphonActor* m_robot = nullptr;
   anAnimationActor* m_walker = nullptr;
+  // The episode's character when the creature was made (0xFFFF none).
+  unsigned short m_characterId = 0xFFFF;
 };

@@ -170,8 +170,8 @@ TEST_F(ActorPoolManager, NamesWithoutAPoolAreFatal) {
 }
 
 TEST_F(ActorPoolManager, SuspendEmptiesThePoolsAndResumeRebuildsTheirPermanents) {
-  gmCallRecord::SetRecord(&m_record);
   Level({"gmActorLightGrunt"});
+  EXPECT_NE(gmActorLightGrunt::GetStaticDataOfType(), nullptr);
   gmActorPoolManager::CreateSuspended(2);
   gmActorPoolBase* light = gmActorPoolManager::GetPool("gmActorLightGrunt");
   const int placeholderMemory = Manager().GetMemoryInUse();
@@ -184,12 +184,11 @@ TEST_F(ActorPoolManager, SuspendEmptiesThePoolsAndResumeRebuildsTheirPermanents)
   EXPECT_EQ(light->GetItem(0).actor, nullptr);
   EXPECT_EQ(Manager().GetMemoryInUse(), placeholderMemory) << "the placeholders' blocks stay";
   EXPECT_EQ(gmActorPoolManager::GetSuspendedPool()->GetAvailableCount(), 2) << "placeholders stay";
+  EXPECT_EQ(gmActorLightGrunt::GetStaticDataOfType(), nullptr) << "the type's shared data went with its actors";
   Manager().Resume();
+  EXPECT_NE(gmActorLightGrunt::GetStaticDataOfType(), nullptr);
   EXPECT_EQ(light->GetAvailableCount(), 1);
   EXPECT_EQ(light->GetItem(0).state, gmPoolItem::c_free);
-  const std::vector<std::string> expected = {
-      "gmActorLightGrunt::StaticStartup", "gmActorLightGrunt::StaticShutdown", "gmActorLightGrunt::StaticStartup"};
-  EXPECT_EQ(m_record, expected);
 }
 
 }  // namespace

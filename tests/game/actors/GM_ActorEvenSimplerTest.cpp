@@ -4,11 +4,14 @@
 
 #include "animation/AN_AnimationActorNodeData.h"
 #include "animation/AN_AnimationManager.h"
+#include "animation/AN_AnimationController.h"
 #include "animation/AN_AnimationPrototype.h"
+#include "animation/AN_AnimationSourceSet.h"
 #include "collision/PL_CollisionModelBox.h"
 #include "collision/PL_CollisionSceneDynamic.h"
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "game/actors/GM_ActorSimpleStaticData.h"
+#include "game/actors/GM_AnimationMixer.h"
 #include "game/actors/GM_CommandBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/creature/GM_CreatureAI.h"
@@ -24,6 +27,7 @@
 #include "game/world/GM_IncidentalObjectRicketyBridge.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_System.h"
+#include "tests/animation/AN_TestSource.h"
 #include "tests/game/actors/TS_CreatureLife.h"
 #include "tests/game/actors/TS_LevelCollision.h"
 
@@ -44,6 +48,8 @@ class TestActor : public gmActorEvenSimpler {
   int GetAnim(int) override { return -1; }
   void StartAnim(int, float, bool) override {}
   void StopAnim(int) override {}
+  // The actor owns the mixer from then on.
+  void UseMixer(gmAnimationMixer* mixer) { SetMixer(mixer); }
 };
 
 // The walker-like prototype "AnimProto_Test": a spine 1 up, a head 1.6 up, a forearm ahead and to the right.
@@ -186,12 +192,19 @@ TEST_F(CommandActor, WithoutNodesTheModelCentreServesForEveryPoint) {
   Near(a.GetSensorPosition(), mlVector3D(5, 0, 1));
   EXPECT_EQ(a.GetSensorOrientation().w, a.GetModelOrientation().w);
 
-  TestActor& bare = Make(-1, -1, -1, -1);
-  bare.Initialise(mlVector3D(5, 0, 0), mlQuaternionIdentity, Grunt());
-  bare.SetGroundMode(0);
-  bare.Update(0.1f);
-  Near(bare.GetModelCentre(), mlVector3DZero);
-  Near(bare.GetFirePosition(), mlVector3DZero);
+  // Node indexes the model does not have are none, like -1.
+  const int count = a.GetAnimationActor()->GetNodeCount();
+  for (const int none : {-1, count, 99}) {
+    SCOPED_TRACE(none);
+    TestActor& bare = Make(none, none, none, none);
+    EXPECT_EQ(bare.GetCentreNodeData(), nullptr);
+    bare.Initialise(mlVector3D(5, 0, 0), mlQuaternionIdentity, Grunt());
+    bare.SetGroundMode(0);
+    bare.Update(0.1f);
+    Near(bare.GetModelCentre(), mlVector3DZero);
+    Near(bare.GetFirePosition(), mlVector3DZero);
+    bare.Uninitialise();
+  }
 }
 
 TEST_F(CommandActor, TheNodesGiveTargetFireAndSensorWithTheirOffsets) {
@@ -324,6 +337,50 @@ TEST_F(CommandActor, InCinemaModeTheActorUpdatesOnlyWhileAliveAndSnapsToTheGroun
   gmCreatureSystem::SetCinemaMode(false);
   BodyGiver::Give(grunt, pooled);
   a.Uninitialise();
+}
+
+// A body thrown about as a rag doll during a cut scene: its mixer keeps running, and only then.
+TEST_F(CommandActor, InCinemaModeTheMixerRunsOnlyWhileTheRagdollPlays) {
+  gxSceneNode sets;
+  auto* set = new anAnimationSourceSet;
+  set->SetName("AnimSourceSet_Test");
+  set->SetParent(&sets, gxSceneNode::kLastChild);
+  set->AddAnimationSource(new an_test::TestSource("IDLE", 2.0f));
+  set->AddAnimationSource(new an_test::TestSource("ragdoll", 1.0f));
+  gmCreatureAI* grunt = Grunt();
+  gmCreatureSystem::SpawnCreatureForced(grunt, nullptr, true);
+  grunt->Resume();
+  ASSERT_EQ(grunt->GetStatus(), gmCreatureBase::Status_Active);
+  gmActorBase* pooled = grunt->GetActor();
+  TestActor& a = Make(-1, -1, -1, -1);
+  const gmAnimData idle[] = {{"IDLE", anAnimationPlaybackType_Loop, 2}};
+  auto* mixer = new gmAnimationMixer;
+  mixer->Startup(a.GetAnimationActor(), "Test", nullptr);
+  mixer->SetupAnimations(idle, 1, nullptr);
+  a.UseMixer(mixer);
+  a.Initialise(mlVector3D(1, 2, 0), mlQuaternionIdentity, grunt);
+  mixer->DoInitialise();
+  mixer->StartAnim(0, c_defaultStartAnimDesc);
+  anAnimationController* ragdoll = a.GetAnimationActor()->GetController(qorString("ragdoll"));
+  ASSERT_NE(ragdoll, nullptr);
+  BodyGiver::Give(grunt, &a);
+  gmCreatureSystem::SetCinemaMode(true);
+  gmCreatureSystem::SetCinemaModeUpdateMask(0);
+
+  a.SetGroundMode(0);
+  gmCreatureSystem::Update(0.1f);
+  EXPECT_EQ(mixer->GetTime(0), 0.0f) << "standing, its mixer waits for the actor's own update";
+  ragdoll->SetPlaying(true);
+  gmCreatureSystem::Update(0.1f);
+  EXPECT_NEAR(mixer->GetTime(0), 0.1f, 1e-5f) << "as a rag doll it runs";
+  ragdoll->SetPlaying(false);
+  gmCreatureSystem::Update(0.1f);
+  EXPECT_NEAR(mixer->GetTime(0), 0.1f, 1e-5f);
+
+  gmCreatureSystem::SetCinemaMode(false);
+  BodyGiver::Give(grunt, pooled);
+  a.Uninitialise();
+  actor.reset();
 }
 
 }  // namespace commandActorTest

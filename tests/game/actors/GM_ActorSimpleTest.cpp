@@ -8,7 +8,9 @@
 #include "game/actors/GM_ActorSuspended.h"
 #include "game/actors/GM_CreatureMotion.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/ai/creature/GM_CreatureAI.h"
+#include "game/effects/GM_CreatureEffectSwitcher.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_SceneTreeManager.h"
@@ -68,15 +70,15 @@ TEST_F(ActorSimple, AJetSnipersBlurStartsAtTenUnitsASecondAndItsStealthSuitWins)
     sniper.GetStealthSuit()->SetActive(k.stealth);
     sniper.Move(mlVector3D(0.0f, k.speed, 0.0f));
     actor.Update(0.02f);
-    EXPECT_EQ(actor.GetEffect(), k.effect) << k.speed << (k.stealth ? " in stealth" : "");
-    EXPECT_EQ(actor.GetEffectVelocity().y, k.speed);
+    EXPECT_EQ(actor.GetEffectSwitcher()->GetEffect(), k.effect) << k.speed << (k.stealth ? " in stealth" : "");
+    EXPECT_EQ(actor.GetEffectSwitcher()->m_velocity.y, k.speed);
   }
   gmActorHeavyGrunt grunt;
   grunt.Startup();
   Soldier heavy(0x1000, grunt);
   heavy.Move(mlVector3D(0.0f, 30.0f, 0.0f));
   grunt.Update(0.02f);
-  EXPECT_EQ(grunt.GetEffect(), 0) << "only the jet sniper blurs";
+  EXPECT_EQ(grunt.GetEffectSwitcher()->GetEffect(), 0) << "only the jet sniper blurs";
 }
 
 TEST_F(ActorSimple, AnElectricHitRestartsTheInterestCountdownAndTheWeaponsFlashDecides) {
@@ -96,7 +98,7 @@ TEST_F(ActorSimple, AnElectricHitRestartsTheInterestCountdownAndTheWeaponsFlashD
     damage.weaponType = k.weaponType;
     damage.amount = 1.0f;
     actor.TakeDamage(damage);
-    EXPECT_EQ(actor.GetEffect(), k.effect) << k.hitType << "/" << k.weaponType;
+    EXPECT_EQ(actor.GetEffectSwitcher()->GetEffect(), k.effect) << k.hitType << "/" << k.weaponType;
     EXPECT_EQ(soldier.GetKnowledgeModel()->GetEnemyInterestCountdown(), k.countdown);
     EXPECT_EQ(actor.GetHealth(), 99.0f);
   }
@@ -110,6 +112,10 @@ TEST_F(ActorSimple, InitialisingTakesTheApproximateHeightAndResetsTheAlert) {
   {
     Soldier soldier(0x1000, actor);
     EXPECT_EQ(actor.GetApproxHeight(), 5.0f) << "no \"ApproxHeight\"";
+    // The ground helper probes from that height and snaps the body down from at most twice it.
+    ASSERT_NE(actor.GetHeightMapHelper(), nullptr);
+    EXPECT_EQ(actor.GetHeightMapHelper()->GetProbeOffset(), 5.0f);
+    EXPECT_EQ(actor.GetHeightMapHelper()->GetNormaliseThreshold(), 10.0f);
     EXPECT_EQ(actor.GetAICreature(), &soldier);
     soldier.SetAlert(true);
     EXPECT_TRUE(actor.IsAlert());
@@ -149,7 +155,7 @@ TEST_F(ActorSimple, TypedActorsShareTheirTypesDataAndFreeItAtShutdown) {
   EXPECT_EQ(gmActorJetSniper::GetStaticDataOfType(), data) << "built once";
   {
     gmActorJetSniper actor;
-    EXPECT_EQ(actor.GetStaticData(), data);
+    EXPECT_EQ(actor.GetTypeStaticData(), data);
     actor.Startup();
     ASSERT_NE(actor.GetAnimationActor(), nullptr) << "a bare node keeps the place";
     EXPECT_EQ(actor.GetAnimationActor()->GetControllerCount(), 0) << "no \"AnimProto_Grunt\" loaded";
@@ -159,7 +165,10 @@ TEST_F(ActorSimple, TypedActorsShareTheirTypesDataAndFreeItAtShutdown) {
   gmActorJetSniper::StaticShutdown();
   EXPECT_EQ(gmActorJetSniper::GetStaticDataOfType(), nullptr);
   gmCallRecord::SetRecord(nullptr);
-  EXPECT_EQ(record, (std::vector<std::string>{"gmActorJetSniper::StaticStartup", "gmActorJetSniper::StaticShutdown"}));
+  std::vector<std::string> statics;
+  for (const std::string& call : record)
+    if (call.find("::Static") != std::string::npos) statics.push_back(call);
+  EXPECT_EQ(statics, (std::vector<std::string>{"gmActorJetSniper::StaticStartup", "gmActorJetSniper::StaticShutdown"}));
 }
 
 TEST_F(ActorSimple, APlaceholderHangsUnderTheNonRenderingPartitionWhileInitialised) {
@@ -187,6 +196,7 @@ TEST_F(ActorSimple, APlaceholderHangsUnderTheNonRenderingPartitionWhileInitialis
 #include "game/actors/GM_ActorGruntForm.h"
 #include "game/actors/GM_ActorLightGrunt.h"
 #include "game/actors/GM_AnimationMixer.h"
+#include "game/flow/GM_ModelArchive.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "tests/support/TS_SampleFigure.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -203,6 +213,8 @@ TEST_F(ActorSimple, AGruntOfTheDiscBreathesWhileIdle) {
   root.Write("Anim/Grunt.gbin", figure.Write(true));
   std::unique_ptr<gxSceneNode> grunt(gxSceneManager::LoadSceneNode("Anim/Grunt", gxSceneFileFormat_Binary));
   ASSERT_NE(grunt, nullptr);
+  // The animation manager makes the grunt's models through the level's model archive.
+  gmModelArchive archive;
   gmActorLightGrunt::StaticStartup();
   {
     gmActorLightGrunt actor;

@@ -14,6 +14,7 @@
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/actors/GM_ActorPoolBase.h"
 #include "game/actors/GM_ActorPoolManager.h"
+#include "game/flow/GM_ActorLODManager.h"
 #include "game/flow/GM_AnimLevelData.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -414,6 +415,27 @@ TEST_F(AnimationManagerLevel, ItMakesTheLevelsActorPoolsRebuildsThemAfterASuspen
 
   gmAnimationManager::Shutdown();
   EXPECT_FALSE(gmActorPoolManager::IsStarted());
+}
+
+TEST_F(AnimationManagerLevel, ItMakesTheCreaturesLevelOfDetailManagerForTheLevelButNotForTheHub) {
+  WriteLevelFiles({"Culvrin.gtxt"}, {"gmActorLightGrunt"});
+  WriteScene("animation/Culvrin.gtxt");
+  ASSERT_EQ(gmActorLODManager::s_instance, nullptr);
+  gmAnimationManager::Startup(nullptr);
+  ASSERT_NE(gmActorLODManager::s_instance, nullptr);
+  EXPECT_NE(gmActorLODManager::s_instance->GetSwitcher(), nullptr);
+  gmAnimationManager::Suspend();
+  EXPECT_EQ(gmActorLODManager::s_instance, nullptr) << "gone with the pools' actors";
+  gmAnimationManager::Resume();
+  EXPECT_NE(gmActorLODManager::s_instance, nullptr);
+  gmAnimationManager::Shutdown();
+  EXPECT_EQ(gmActorLODManager::s_instance, nullptr);
+  // One made by someone else is left to its maker.
+  gmActorLODManager own;
+  gmAnimationManager::Startup(nullptr);
+  EXPECT_EQ(gmActorLODManager::s_instance, &own);
+  gmAnimationManager::Shutdown();
+  EXPECT_EQ(gmActorLODManager::s_instance, &own);
 }
 
 TEST_F(AnimationManagerLevel, ItLeavesAPoolManagerItDidNotMake) {

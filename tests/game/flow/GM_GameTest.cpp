@@ -12,6 +12,7 @@
 #include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
@@ -530,6 +531,8 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     SCOPED_TRACE(reload);
     GameHubRun::reload = reload;
     GameHubRun::visibleDuring.clear();
+    // Character 0, as the shell's front end chooses: the pools make its robot, which player 0 borrows.
+    gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(0);
     gmGame game;
     game.Startup();
     ASSERT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), 1u) << "the walker";

@@ -1,0 +1,199 @@
+// Player 0's robot: the pool manager makes it for the episode's character (the walker as its model), player 0's
+// creature borrows it, gives it back around the hub before the pools' suspend destroys it, and borrows the
+// new one after their resume; a robot destroyed while still lent is first taken back from its creature.
+#include "game/actors/GM_MorphonActor.h"
+
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationController.h"
+#include "animation/AN_AnimationManager.h"
+#include "game/actors/GM_ActorPoolManager.h"
+#include "game/flow/GM_AnimLevelData.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/GM_ModelArchive.h"
+#include "game/flow/GM_MorphonCreature.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "tests/support/TS_GraphicsLibrary.h"
+#include "tests/support/TS_SampleFigure.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+class PlayerRobot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    anAnimationManager::Startup(500, 50, 50);
+    m_episode = gmMetaGame::GetEpisodeData()->GetEpisode();
+    gmMetaGame::GetEpisodeData()->SetEpisode(0);
+    gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(0);
+    m_scene = std::make_unique<gxSceneNode>();
+  }
+  void TearDown() override {
+    m_creature.reset();
+    gmActorPoolManager::Shutdown();
+    if (gmAnimLevelData::IsStarted()) gmAnimLevelData::Shutdown();
+    m_scene.reset();
+    m_archive.reset();
+    m_walker.reset();
+    gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
+    gmMetaGame::GetEpisodeData()->SetEpisode(m_episode);
+    anAnimationManager::Shutdown();
+    m_root.reset();
+    m_graphics.reset();
+  }
+  // The walker's prototype in the animation library, with the model archive that makes actors of it; false
+  // without the source folder.
+  bool LoadWalker() {
+    const ts::SampleFigure figure("Walker");
+    if (!figure.Found()) return false;
+    EXPECT_EQ(figure.error, "");
+    m_graphics.emplace();
+    m_root.emplace();
+    m_root->Write("Anim/Walker.gbin", figure.Write(true));
+    m_walker.reset(gxSceneManager::LoadSceneNode("Anim/Walker", gxSceneFileFormat_Binary));
+    EXPECT_NE(m_walker, nullptr);
+    m_archive = std::make_unique<gmModelArchive>();
+    return m_walker != nullptr;
+  }
+  static void StartPools() {
+    gmAnimLevelData::Startup();
+    gmActorPoolManager::Startup();
+  }
+  static gmActorPoolManager& Pools() { return *gmActorPoolManager::GetInstance(); }
+  gmMorphonCreature& MakePlayer() {
+    m_creature = std::make_unique<gmMorphonCreature>(0, *m_scene, 0, mlVector3D(1.0f, 2.0f, 0.0f), 90.0f, 1.0f);
+    return *m_creature;
+  }
+  // Whether the pools would lend character 0's robot now (given back at once).
+  static bool RobotFree() {
+    gmMorphonActor* robot = Pools().GetPlayerActor(0);
+    if (robot != nullptr) Pools().ReleasePlayerActor(robot);
+    return robot != nullptr;
+  }
+
+  int m_episode = 0;
+  std::optional<ts::GraphicsLibrary> m_graphics;
+  std::optional<tsTempDataRoot> m_root;
+  std::unique_ptr<gxSceneNode> m_walker;
+  std::unique_ptr<gmModelArchive> m_archive;
+  std::unique_ptr<gxSceneNode> m_scene;
+  std::unique_ptr<gmMorphonCreature> m_creature;
+};
+
+TEST_F(PlayerRobot, PlayerZeroBorrowsItsCharactersRobotWithTheWalkerAsItsModel) {
+  if (!LoadWalker()) GTEST_SKIP() << "no source folder";
+  StartPools();
+  gmMorphonCreature& player = MakePlayer();
+  gmMorphonActor* robot = player.GetRobot();
+  ASSERT_NE(robot, nullptr);
+  EXPECT_EQ(player.GetActor(), robot);
+  EXPECT_EQ(robot->GetHeliantID(), 0);
+  EXPECT_EQ(robot->GetMorphonData().creature, &player);
+  EXPECT_FALSE(RobotFree()) << "lent to player 0";
+  anAnimationActor* model = robot->GetAnimationActor();
+  ASSERT_NE(model, nullptr);
+  EXPECT_TRUE(robot->OwnsModel());
+  EXPECT_EQ(player.GetAnimationActor(), model);
+  EXPECT_EQ(model->GetParent(), m_scene.get()) << "the model stands in the creature's scene";
+  EXPECT_FLOAT_EQ(model->GetLocalToParentTransform()->GetTranslation().x, 1.0f);
+  EXPECT_FLOAT_EQ(model->GetLocalToParentTransform()->GetTranslation().y, 2.0f);
+  ASSERT_NE(model->GetController(qorString(gmMorphonActor::c_walkAnimation)), nullptr) << "the walker's moves";
+  EXPECT_FALSE(player.IsWalkPlaying()) << "held while it stands";
+
+  // The creature's own life: a resume gives the robot back and borrows it again, initialised for it.
+  player.Resume();
+  EXPECT_EQ(player.GetRobot(), robot);
+  EXPECT_EQ(robot->GetCreature(), &player);
+  EXPECT_EQ(model->GetParent(), m_scene.get());
+
+  m_creature.reset();
+  EXPECT_TRUE(RobotFree()) << "a destroyed creature gives its robot back";
+  EXPECT_EQ(model->GetParent(), nullptr) << "out of the scene";
+  EXPECT_EQ(robot->GetMorphonData().creature, nullptr);
+  EXPECT_EQ(robot->GetCreature(), nullptr) << "uninitialised";
+}
+
+TEST_F(PlayerRobot, AroundTheHubTheRobotGoesBackBeforeThePoolsDestroyItAndTheNewOneIsBorrowed) {
+  if (!LoadWalker()) GTEST_SKIP() << "no source folder";
+  StartPools();
+  gmMorphonCreature& player = MakePlayer();
+  gmMorphonActor* before = player.GetRobot();
+  ASSERT_NE(before, nullptr);
+  player.Resume();
+  EXPECT_EQ(before->GetCreature(), &player) << "serving the active creature";
+  player.SuspendActor();
+  EXPECT_EQ(before->GetCreature(), nullptr) << "given back uninitialised";
+  EXPECT_EQ(player.GetActor(), nullptr);
+  EXPECT_FALSE(player.HasActor());
+  EXPECT_TRUE(RobotFree());
+  EXPECT_TRUE(m_scene->GetFirstChild() == nullptr) << "the model left the scene";
+  Pools().Suspend();
+  Pools().Resume();
+  player.ResumeActor();
+  ASSERT_NE(player.GetRobot(), nullptr);
+  EXPECT_EQ(player.GetRobot()->GetCreature(), &player) << "the new robot serves the still active creature";
+  EXPECT_TRUE(player.HasActor());
+  EXPECT_EQ(player.GetAnimationActor()->GetParent(), m_scene.get());
+  EXPECT_FALSE(RobotFree());
+}
+
+// The pools suspended while player 0 still holds its robot: the creature is made to give it back rather than
+// keep a destroyed actor.
+TEST_F(PlayerRobot, ARobotDestroyedWhileLentIsFirstTakenBackFromItsCreature) {
+  for (const bool withModel : {false, true}) {
+    SCOPED_TRACE(withModel);
+    if (withModel && !LoadWalker()) GTEST_SKIP() << "no source folder";
+    StartPools();
+    gmMorphonCreature& player = MakePlayer();
+    ASSERT_NE(player.GetRobot(), nullptr);
+    EXPECT_EQ(player.HasActor(), withModel);
+    Pools().Suspend();
+    EXPECT_EQ(player.GetRobot(), nullptr);
+    EXPECT_EQ(player.GetActor(), nullptr);
+    EXPECT_FALSE(player.HasActor());
+    EXPECT_TRUE(m_scene->GetFirstChild() == nullptr);
+    Pools().Resume();
+    player.ResumeActor();
+    EXPECT_NE(player.GetRobot(), nullptr);
+    // The manager destroyed at shutdown takes it back the same way.
+    gmActorPoolManager::Shutdown();
+    EXPECT_EQ(player.GetRobot(), nullptr);
+    m_creature.reset();
+    gmAnimLevelData::Shutdown();
+  }
+}
+
+TEST_F(PlayerRobot, WithoutPoolsOrACharacterThePlayerWalksUnseen) {
+  {
+    gmMorphonCreature& player = MakePlayer();
+    EXPECT_EQ(player.GetActor(), nullptr) << "no pool manager";
+    EXPECT_FALSE(player.HasActor());
+  }
+  gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
+  StartPools();
+  gmMorphonCreature& player = MakePlayer();
+  EXPECT_EQ(player.GetCharacterId(), gmActorPoolManager::c_noCharacter);
+  EXPECT_EQ(player.GetActor(), nullptr) << "no character: the pools made no robot";
+  m_creature.reset();
+  gmActorPoolManager::Shutdown();
+  gmAnimLevelData::Shutdown();
+  // A robot lent elsewhere leaves player 0 without one until it comes back.
+  gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(0);
+  StartPools();
+  gmMorphonActor* elsewhere = Pools().GetPlayerActor(0);
+  ASSERT_NE(elsewhere, nullptr);
+  gmMorphonCreature& second = MakePlayer();
+  EXPECT_EQ(second.GetActor(), nullptr);
+  Pools().ReleasePlayerActor(elsewhere);
+  second.ResumeActor();
+  EXPECT_EQ(second.GetRobot(), elsewhere);
+  EXPECT_EQ(elsewhere->GetAnimationActor(), nullptr) << "no walker loaded: a robot without a model";
+}
+
+}  // namespace
