@@ -64,8 +64,8 @@ namespace gmLevelManagerImpl {
 // that the camera sees it whole from afar, facing -y with its torch hand towards the camera.
 constexpr float kStartX = -2.0f;
 constexpr float kStartY = 1.0f;
-constexpr float kStartHeadingDegrees = -90.0f;
-constexpr float kWalkerScale = 2.5f;
+constexpr float kStartHeadingDegrees = 0.0f;
+constexpr float kWalkerScale = 1.0f;
 
 // The boss's creature-type bit and the weapon group it adds.
 struct BossGroup {
