@@ -95,6 +95,14 @@ mlVector3D gmMorphonCreature::GetPlayersLocalTargetPosition() const {
   return m_position + aim * c_targetDistance;
 }
 
+float gmMorphonCreature::HeightAboveGround() const {
+  float ground = 0.0f;
+  if (const gmCollisionSceneManager* collision = gmCollisionSceneManager::GetInstance()) {
+    if (!collision->GetGroundHeightAtPoint(ground, m_position)) ground = m_position.z;
+  }
+  return m_position.z - ground;
+}
+
 mlVector3D gmMorphonCreature::GetPlayersTargetPosition() const {
   const mlVector3D local = GetPlayersLocalTargetPosition() - m_position;
   return m_position + m_data.upOrientation.TransformVector(local);

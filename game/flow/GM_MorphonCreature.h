@@ -90,8 +90,8 @@ class gmMorphonCreature : public gmCreatureBase {
   // with the aim not turned.
   mlVector3D GetPlayersTargetPosition() const;
   mlVector3D GetPlayersLocalTargetPosition() const;
-  // The walker stands on what is under it.
-  float HeightAboveGround() const { return 0.0f; }
+  // How far the feet are above the ground below them (the plane z = 0 without a collision scene).
+  float HeightAboveGround() const;
   gmMorphonData& GetMorphonData() { return m_data; }
   const gmMorphonData& GetMorphonData() const { return m_data; }
   // The robot's camera request on its player's view, in the player's own slot: scene collisions on without
