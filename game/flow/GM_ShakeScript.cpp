@@ -81,7 +81,7 @@ void gmShakeScript::AddShake(const mlVector3D& amplitude, const gmCameraShakePar
 void gmShakeScript::DoUpdate(float dt, const mlVector3D&, const mlQuaternion&, float) {
   m_position = mlVector3DZero;
   m_focusPoint = mlVector3DZero;
-  m_lastRumble = 0.0f;
+  m_rumbleStrength = 0.0f;
   float fieldOfView = 0.0f;
   if (!gmShakeScriptImpl::ViewZeroFieldOfView(fieldOfView) || fieldOfView != c_shakingFieldOfView) return;
   float strongest = 0.0f;
@@ -104,8 +104,8 @@ void gmShakeScript::DoUpdate(float dt, const mlVector3D&, const mlQuaternion&, f
     m_focusPoint += offset;
     strongest = std::max(strongest, record.amplitude.Magnitude() / p.limit);
   }
+  m_rumbleStrength = strongest / c_rumbleDivisor;
   if (strongest > 0.0f && gmMetaGame::GetCurrentState() == c_playingState) {
-    m_lastRumble = strongest / c_rumbleDivisor;
-    if (gmInputManager* input = gmInputManager::GetInstance()) input->Vibrate(-1, m_lastRumble, 0.0f);
+    if (gmInputManager* input = gmInputManager::GetInstance()) input->Vibrate(-1, m_rumbleStrength, 0.0f);
   }
 }

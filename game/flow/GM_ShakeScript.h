@@ -37,11 +37,12 @@ class gmShakeScript : public gmCameraScript {
 
   int GetRecordCount() const { return m_recordCount; }
   const ShakeRecord& GetRecord(int index) const { return m_records[index]; }
-  // The strength of the last rumble asked for (0 when the last update asked none).
-  float GetLastRumble() const { return m_lastRumble; }
+  // The rumble strength of the last update (the strongest record over its limit, over 15); the controller
+  // rumbles with it only while a level is played. 0 when the last update shook nothing.
+  float GetRumbleStrength() const { return m_rumbleStrength; }
 
  private:
   ShakeRecord m_records[c_maxRecords] = {};
   int m_recordCount = 0;
-  float m_lastRumble = 0.0f;
+  float m_rumbleStrength = 0.0f;
 };
