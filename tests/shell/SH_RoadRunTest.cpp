@@ -81,8 +81,8 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     for (const int y : {385, 390}) {
-      EXPECT_EQ(picture.At(197, y) & 0xFFFFFF, shot.first) << "the first creature's figure at 197," << y;
-      EXPECT_EQ(picture.At(358, y) & 0xFFFFFF, shot.second) << "the second's at 358," << y;
+      EXPECT_EQ(picture.At(150, y) & 0xFFFFFF, shot.first) << "the first creature's figure at 150," << y;
+      EXPECT_EQ(picture.At(545, y) & 0xFFFFFF, shot.second) << "the second's at 545," << y;
     }
   }
 }
@@ -97,7 +97,7 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   folder.Write("walk.pad", script);
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                               "' --headless --frames 300 --pad-script walk.pad --frame-hash --screenshot 258"
-                              " --screenshot 270 2>&1";
+                              " --screenshot 274 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   // The refresh drawn last before each generation.
@@ -118,12 +118,12 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   const struct {
     int refresh;
     std::uint32_t colour;
-  } shots[] = {{258, kSky}, {270, kFigure}};
+  } shots[] = {{258, kSky}, {274, kFigure}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    for (const int y : {295, 305}) EXPECT_EQ(picture.At(320, y) & 0xFFFFFF, shot.colour) << "320," << y;
+    for (const int y : {250, 260}) EXPECT_EQ(picture.At(275, y) & 0xFFFFFF, shot.colour) << "275," << y;
   }
 }
 
