@@ -12,7 +12,8 @@
 #               world (Levels/Sample/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
 #               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
 #               data/sound/curves.txt, every member stored), the binary symbol maps inputmap/ps2.bsm (from
-#               data/inputmap/ps2.tsm), the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
+#               data/inputmap/ps2.tsm), the camera options Camera/DefaultOptions.txt (from data/Camera/CameraOptions.txt),
+#               the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
 #               dictionary and database (and the creature data's), and each level's animation data
 #               Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt)
 #   GMD/gmd2.zip the loading screens' archive, which they hold in borrowed memory while they run: the members of
