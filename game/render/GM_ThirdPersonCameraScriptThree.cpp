@@ -90,7 +90,8 @@ gmThirdPersonCameraScriptThree::gmThirdPersonCameraScriptThree() {
 
 void gmThirdPersonCameraScriptThree::SetTarget(gmCreatureBase* creature, gxSceneNode*) {
   m_targetCreature = creature;
-  m_targetRobot = static_cast<gmMorphonCreature*>(creature);
+  // Only the player's robot has an aim to follow: any other creature leaves the script without one.
+  m_targetRobot = dynamic_cast<gmMorphonCreature*>(creature);
   const gmViewManager* views = gmViewManager::GetInstance();
   const gmView* view = views != nullptr ? views->GetView(0) : nullptr;
   const mlVector3D cameraAt = view != nullptr ? view->GetCamera()->GetWorldPosition() : mlVector3DZero;

@@ -4,6 +4,7 @@
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
 
 #include "foundation/maths/ML_Scalar.h"
+#include "game/actors/GM_CreatureLightGrunt.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
@@ -80,6 +81,13 @@ TEST_F(ThirdPerson, TargetedItStandsBehindTheRobotAtTheCharactersFieldOfView) {
   EXPECT_FLOAT_EQ(script.GetClipOrigin().x, -2.0f);
   EXPECT_FLOAT_EQ(script.GetFocusPoint().x, robot.GetPlayersTargetPosition().x);
   EXPECT_FLOAT_EQ(script.GetFieldOfView(), character.m_cameraFieldOfView);
+  // Another creature is no robot: the script follows nothing and stays put.
+  gmCreatureLightGrunt grunt(nullptr);
+  script.SetTarget(&grunt, nullptr);
+  EXPECT_EQ(script.GetTargetRobot(), nullptr);
+  script.SetWeight(1.0f);
+  script.Update(0.1f, mlVector3DZero, mlQuaternionIdentity, mlVector3DZero, 0.0f);
+  EXPECT_EQ(script.GetPosition().x, 0.0f);
   // Without a robot (and without views) only the camera's place, the origin, is taken.
   script.SetTarget(nullptr, nullptr);
   EXPECT_EQ(script.GetTargetRobot(), nullptr);
