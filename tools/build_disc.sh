@@ -12,7 +12,8 @@
 #               world (Levels/Sample/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
 #               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
 #               data/sound/curves.txt, every member stored), the binary symbol maps inputmap/ps2.bsm (from
-#               data/inputmap/ps2.tsm), the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
+#               data/inputmap/ps2.tsm), the camera options Camera/DefaultOptions.txt (from data/Camera/CameraOptions.txt),
+#               the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
 #               dictionary and database (and the creature data's), and each level's animation data
 #               Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt), and the sample
 #               level's navigation map Levels/Sample/pathfinder.gbin and .gtxt (from Levels/Sample/pathfinder.txt)
@@ -43,7 +44,7 @@ stored_suffixes='\.(zip|bin|gbin|bdb|bmd|fxb|wpb|qtf)$'
 stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves.
-source_suffixes='\.(scene|figure)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$'
+source_suffixes='\.(scene|figure)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$'
 
 # require_tool WHAT PROGRAM: stops the build, naming WHAT, when PROGRAM is not an executable that was built.
 require_tool() {
@@ -243,6 +244,18 @@ generate_symbol_maps() {
   echo "disc: the input symbol maps written in the binary form too"
 }
 
+# generate_camera_options: the camera options data/Camera/CameraOptions.txt -> Camera/DefaultOptions.txt below
+# the generated folder, written by the options' own serialiser through tl_make_camera_options
+# (TL_MAKE_CAMERA_OPTIONS, or the build folder's own).
+generate_camera_options() {
+  local generator=${TL_MAKE_CAMERA_OPTIONS:-$repository/build/bin/tl_make_camera_options}
+  if [ ! -f "$data_dir/Camera/CameraOptions.txt" ]; then return; fi
+  require_tool "camera-options writer" "$generator"
+  mkdir -p "$generated_dir/Camera"
+  "$generator" "$data_dir/Camera/CameraOptions.txt" "$generated_dir/Camera/DefaultOptions.txt"
+  echo "disc: the camera options written"
+}
+
 # generate_data_binary: the binary forms (".bmd", ".bdb") of the data-object files named in binary_data_files,
 # below the generated folder beside their text forms, by tl_make_data_binary (TL_MAKE_DATA_BINARY, or the build
 # folder's own); the text forms stay in the archive as they are.
@@ -376,6 +389,7 @@ generate_level_geometry
 generate_pathfinder
 generate_curves
 generate_symbol_maps
+generate_camera_options
 generate_data_binary
 generate_anim_configs
 build_main_archive

@@ -1,7 +1,9 @@
-// The player robot's movement data as the actors read it. Least form: the character, the creature that holds
-// the robot (null while the robot waits in the pools), the world velocity and whether the robot stands on a
-// dynamic object (a moving platform or bridge).
+// The player robot's movement data as the actors and the cameras read it. Least form: the character, the
+// creature that holds the robot (null while the robot waits in the pools), the world velocity, whether the
+// robot stands on a dynamic object (a moving platform or bridge), its up vector and up orientation, its scale
+// and ground-hold factors and its dash timer.
 #pragma once
+#include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
 
 class gmCreatureBase;
@@ -11,4 +13,12 @@ struct gmMorphonData {
   gmCreatureBase* creature = nullptr;
   mlVector3D worldVelocity = mlVector3DZero;
   bool onDynamicObject = false;
+  // The robot's up, and the rotation that turns world up into it.
+  mlVector3D upVector = mlVector3D(0.0f, 0.0f, 1.0f);
+  mlQuaternion upOrientation = mlQuaternionIdentity;
+  float scaleFactor = 1.0f;
+  // Towards 1 while a change of form holds the camera at ground height; 0 otherwise.
+  float groundHold = 0.0f;
+  // Seconds of dash left.
+  float dashTimer = 0.0f;
 };

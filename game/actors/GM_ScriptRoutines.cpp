@@ -28,7 +28,7 @@
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_ShakeScript.h"
-#include "game/flow/GM_ViewManager.h"
+#include "game/render/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneUtil.h"

@@ -17,7 +17,7 @@
 #include "game/flow/GM_EcoCollisionSystem.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
-#include "game/flow/GM_ViewManager.h"
+#include "game/render/GM_ViewManager.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "game/flow/UT_Gather.h"
 #include "graphics/scene/GX_Camera.h"

@@ -7,7 +7,7 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/environment/ECO_Collection.h"
-#include "game/flow/GM_ViewManager.h"
+#include "game/render/GM_ViewManager.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "graphics/scene/GX_Camera.h"

@@ -27,7 +27,8 @@
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
-#include "game/flow/GM_ViewManager.h"
+#include "game/render/GM_CameraScriptOptions.h"
+#include "game/render/GM_ViewManager.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
 #include "game/flow/GM_WarpTransitionEffect.h"
 #include "game/flow/UT_GameConfig.h"
@@ -79,6 +80,12 @@ bool ConfigBool(const char* label, bool fallback) {
 
 bool ConfigHas(const char* label) {
   return utGameConfig::IsStarted() && utGameConfig::GetIndexForLabel(label) >= 0;
+}
+
+int ConfigInteger(const char* label, int absent) {
+  if (!utGameConfig::IsStarted()) return absent;
+  const int index = utGameConfig::GetIndexForLabel(label);
+  return index < 0 ? absent : utGameConfig::GetInteger(index);
 }
 
 int ConfigEnum(const char* label) {
@@ -267,9 +274,10 @@ void gmGame::Startup2() {
   Flush(kFlushLoading);
   StartConstructionPhase("Startup view manager...");
   m_viewManager = new gmViewManager;
-  m_viewManager->CreateView("numPlayers", m_scene);
+  m_viewManager->CreateView(ConfigInteger("numPlayers", 1), m_scene);
   Flush(kFlushLoading);
   Note("gmCameraScriptOptions::Startup");
+  gmCameraScriptOptions::Startup();
   Flush(kFlushLoading);
   Note("gmCameraRegionManager::Startup");
   StartConstructionPhase("Startup Collision Manager...");
@@ -433,6 +441,7 @@ void gmGame::Shutdown() {
   gmVisualEnvironmentState::Shutdown();
   StartDestructionPhase("Destroying camera/display/viewport/scene");
   Note("gmCameraScriptOptions::Shutdown");
+  if (gmCameraScriptOptions::GetInstance() != nullptr) gmCameraScriptOptions::Shutdown();
   StartDestructionPhase("Destroying view manager..");
   delete m_viewManager;
   m_viewManager = nullptr;
@@ -574,7 +583,7 @@ bool gmGame::Update() {
     Note("gmDataDrivenEffectSystem::Update");
     if (m_carPhysicsManager != nullptr) m_carPhysicsManager->PostCollisionUpdate();
   }
-  gmViewManager::Update(viewTime);
+  if (m_viewManager != nullptr) m_viewManager->Update(viewTime);
   Note("gmViewManager::Update");
   gmCallRecord::Note(m_pauseState == PauseState_None ? "water time step" : "water time step 0");
   if (m_ui != nullptr) m_ui->Update();
@@ -617,7 +626,7 @@ void gmGame::Render() {
   gmRenderStateManager* states = gmRenderStateManager::GetInstance();
   if (states != nullptr) states->BeginFrame();
   if (gmShaderManager* shaders = gmShaderManager::GetInstance()) shaders->LoadShaderGroup(gmShaderGroup_StaticScene);
-  gmViewManager::Render();
+  if (m_viewManager != nullptr) m_viewManager->Render();
   // The 2-D overlays go over the finished picture, at the display's resolution, not into a field.
   if (device != nullptr) {
     if (gxRenderScheme* scheme = device->GetRenderScheme()) scheme->DownsampleToFrontBuffer();

@@ -60,12 +60,12 @@ gmLevelManager* gmLevelManager::s_instance = nullptr;
 
 namespace gmLevelManagerImpl {
 
-// Player 0 starts on the ground between the camera and the boxes, two and a half times the walker's size so
-// that the camera sees it whole from afar, facing -y with its torch hand towards the camera.
+// Player 0 starts on the ground before the boxes, at the walker's own size (1.8 units, which the characters'
+// camera tuning frames), facing +x: its aim, and the camera over its shoulder, look the same way.
 constexpr float kStartX = -2.0f;
 constexpr float kStartY = 1.0f;
-constexpr float kStartHeadingDegrees = -90.0f;
-constexpr float kWalkerScale = 2.5f;
+constexpr float kStartHeadingDegrees = 0.0f;
+constexpr float kWalkerScale = 1.0f;
 
 // The boss's creature-type bit and the weapon group it adds.
 struct BossGroup {

@@ -15,9 +15,12 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_SceneTreeManager.h"
-#include "game/flow/GM_ViewManager.h"
+#include "game/render/GM_Camera.h"
+#include "game/render/GM_View.h"
+#include "game/render/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gmMorphonCreatureImpl {
@@ -53,8 +56,10 @@ gmMorphonCreature::gmMorphonCreature(int player, gxSceneNode& scene, unsigned in
       m_characterId(gmMorphonCreatureImpl::EpisodeCharacter()) {
   // Without a collision scene the level is the plane z = 0.
   if (!StandOnGround()) m_position.z = 0.0f;
+  m_aimYaw = headingDegrees / gmMorphonCreatureImpl::kDegrees;
   CreateActor();
   PlayWalk();
+  SetCameraScript(c_cameraOnStart, 0.0f);
 }
 
 gmMorphonCreature::gmMorphonCreature(dbObject* object)
@@ -72,12 +77,50 @@ gmMorphonCreature::gmMorphonCreature(dbObject* object)
   }
   gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
   m_scene = tree != nullptr ? tree->GetPartition(gmSceneTreeManager::c_staticScene) : nullptr;
+  m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
   CreateActor();
   PlayWalk();
+  SetCameraScript(c_cameraOnStart, 0.0f);
 }
 
 gmMorphonCreature::~gmMorphonCreature() {
+  SetCameraScript(c_cameraOnStop, 0.0f);
+  // No camera may follow a robot that is gone.
+  const gmViewManager* views = gmViewManager::GetInstance();
+  if (gmView* view = views != nullptr ? views->GetView(m_player) : nullptr)
+    view->SetScriptTarget(nullptr, nullptr, gmView::NumCameraScriptTypes);
   DestroyActor();
+}
+
+void gmMorphonCreature::SetCameraScript(int type, float tweenTime) {
+  const gmViewManager* views = gmViewManager::GetInstance();
+  gmView* view = views != nullptr ? views->GetView(m_player) : nullptr;
+  if (view == nullptr) return;
+  const auto cameraType = static_cast<gmView::CameraScriptType>(type);
+  view->EnableSceneCollisions(c_playerViewSlot, true, 0.0f);
+  view->SetViewControllerShakes(c_playerViewSlot, type != c_ragdollCamera);
+  view->SetCameraScriptType(c_playerViewSlot, cameraType, tweenTime, false);
+  view->SetScriptTarget(this, m_walker, cameraType);
+  gmCamera::CollisionSceneClippingOn(true);
+}
+
+mlVector3D gmMorphonCreature::GetPlayersLocalTargetPosition() const {
+  const float level = std::cos(m_aimPitch);
+  const mlVector3D aim(level * std::cos(m_aimYaw), level * std::sin(m_aimYaw), -std::sin(m_aimPitch));
+  return m_position + aim * c_targetDistance;
+}
+
+float gmMorphonCreature::HeightAboveGround() const {
+  float ground = 0.0f;
+  if (const gmCollisionSceneManager* collision = gmCollisionSceneManager::GetInstance()) {
+    if (!collision->GetGroundHeightAtPoint(ground, m_position)) ground = m_position.z;
+  }
+  return m_position.z - ground;
+}
+
+mlVector3D gmMorphonCreature::GetPlayersTargetPosition() const {
+  const mlVector3D local = GetPlayersLocalTargetPosition() - m_position;
+  return m_position + GetMorphonData().upOrientation.TransformVector(local);
 }
 
 gmActorBase* gmMorphonCreature::ObtainActor() {
@@ -117,6 +160,7 @@ void gmMorphonCreature::DestroyActor() {
 }
 
 void gmMorphonCreature::SuspendActor() {
+  SetCameraScript(c_cameraOnStop, 0.0f);
   DestroyActor();
 }
 
@@ -124,6 +168,7 @@ void gmMorphonCreature::ResumeActor() {
   CreateActor();
   // An active creature's robot serves it at once, as its own resume would have it.
   if (m_robot != nullptr && IsStatus(Status_Active)) m_robot->Initialise(GetPosition(), GetOrientation(), this);
+  SetCameraScript(c_cameraOnStart, 0.0f);
 }
 
 mlQuaternion gmMorphonCreature::GetOrientation() const {
@@ -139,6 +184,12 @@ void gmMorphonCreature::Update(float dt) {
     across = input->GetAxis(m_player, c_commandWalkAcross);
     // The stick's y grows downwards: pushed up walks away from the camera.
     along = -input->GetAxis(m_player, c_commandWalkAlong);
+    // The camera stick pushed up looks up (a negative pitch), pushed right turns the aim right.
+    const float lookUp = input->GetAxis(m_player, c_commandLookVertical);
+    const float lookRight = input->GetAxis(m_player, c_commandLookHorizontal);
+    if (std::fabs(lookUp) >= c_deadZone && dt > 0.0f)
+      m_aimPitch = std::clamp(m_aimPitch + lookUp * c_aimPitchRate * dt, -c_aimPitchLimit, c_aimPitchLimit);
+    if (std::fabs(lookRight) >= c_deadZone && dt > 0.0f) m_aimYaw -= lookRight * c_aimTurnRate * dt;
   }
   const float length = std::sqrt(across * across + along * along);
   m_moving = length >= c_deadZone && dt > 0.0f;

@@ -18,6 +18,20 @@ class gmMorphonCreature : public gmCreatureBase {
   static constexpr std::uint64_t c_creatureType = 0x2;
   static constexpr int c_commandWalkAcross = 74;
   static constexpr int c_commandWalkAlong = 75;
+  // The camera stick: its vertical axis pitches the aim, its horizontal one turns it.
+  static constexpr int c_commandLookVertical = 69;
+  static constexpr int c_commandLookHorizontal = 70;
+  // Radians a second with the camera stick pushed all the way; the pitch stays within the limit either way.
+  static constexpr float c_aimTurnRate = 2.0f;
+  static constexpr float c_aimPitchRate = 1.2f;
+  static constexpr float c_aimPitchLimit = 1.2f;
+  // The aim's target lies this far along the aim.
+  static constexpr float c_targetDistance = 100.0f;
+  // The camera types the robot asks of its view when its actor starts and when it stops.
+  static constexpr int c_cameraOnStart = 5;
+  static constexpr int c_cameraOnStop = 14;
+  static constexpr int c_ragdollCamera = 17;
+  static constexpr int c_playerViewSlot = 4;
   // How far above its feet the walker looks down for what it stands on: it steps up no higher.
   static constexpr float c_stepHeight = 0.5f;
   // Metres a second with the stick pushed all the way.
@@ -69,6 +83,26 @@ class gmMorphonCreature : public gmCreatureBase {
   // Whether the robot lies as a ragdoll (then the creature system updates it after the others).
   bool IsRagdoll() const { return m_ragdoll; }
   void SetRagdoll(bool ragdoll) { m_ragdoll = ragdoll; }
+  // The aim angles (radians): y the pitch (negative looks up), z the yaw, turned from the start heading by
+  // the camera stick.
+  mlVector3D Aim() const { return mlVector3D(0.0f, m_aimPitch, m_aimYaw); }
+  void SetAim(float pitch, float yaw) {
+    m_aimPitch = pitch;
+    m_aimYaw = yaw;
+  }
+  // The point 100 units from the robot along its aim, the aim turned by the up orientation; and the same
+  // with the aim not turned.
+  mlVector3D GetPlayersTargetPosition() const;
+  mlVector3D GetPlayersLocalTargetPosition() const;
+  // How far the feet are above the ground below them (the plane z = 0 without a collision scene).
+  float HeightAboveGround() const;
+  // The movement data: the borrowed robot's, or the creature's own while it holds none.
+  gmMorphonData& GetMorphonData() { return m_robot != nullptr ? m_robot->GetMorphonData() : m_data; }
+  const gmMorphonData& GetMorphonData() const { return m_robot != nullptr ? m_robot->GetMorphonData() : m_data; }
+  // The robot's camera request on its player's view, in the player's own slot: scene collisions on without
+  // retraction, shakes on but for the ragdoll camera, the type with the tween time, the type's script
+  // targeted at the robot, camera clipping on. Nothing without the view.
+  void SetCameraScript(int type, float tweenTime);
 
  private:
   void Place();
@@ -95,6 +129,10 @@ class gmMorphonCreature : public gmCreatureBase {
   bool m_moving = false;
   bool m_ragdoll = false;
   float m_scale = 1.0f;
+  float m_aimPitch = 0.0f;
+  float m_aimYaw = 0.0f;
+  // The movement data while no robot is held.
+  gmMorphonData m_data;
   // The scene the actor joins; null without one.
   gxSceneNode* m_scene = nullptr;
   // The borrowed robot and its model (a child of the scene while held); null when none.

@@ -6,8 +6,9 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_ViewManager.h"
 #include "game/render/GM_TextureArchive.h"
+#include "game/render/GM_View.h"
+#include "game/render/GM_ViewManager.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -239,7 +240,8 @@ void gmScreenInGMenu::UnloadResources() {
 
 void gmScreenInGMenu::showHUD(bool show) const {
   // Without the views (outside a level) there is no HUD to hide.
-  if (gmViewManager* views = gmViewManager::GetInstance()) views->ShowHUD(0, show, true);
+  const gmViewManager* views = gmViewManager::GetInstance();
+  if (gmView* view = views != nullptr ? views->GetView(0) : nullptr) view->ShowHUD(show, true);
 }
 
 void gmScreenInGMenu::ExecTransition_MoveIn() {

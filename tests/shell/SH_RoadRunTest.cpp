@@ -109,8 +109,8 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     for (const int y : {385, 390}) {
-      EXPECT_EQ(picture.At(197, y) & 0xFFFFFF, shot.first) << "the first creature's figure at 197," << y;
-      EXPECT_EQ(picture.At(358, y) & 0xFFFFFF, shot.second) << "the second's at 358," << y;
+      EXPECT_EQ(picture.At(150, y) & 0xFFFFFF, shot.first) << "the first creature's figure at 150," << y;
+      EXPECT_EQ(picture.At(545, y) & 0xFFFFFF, shot.second) << "the second's at 545," << y;
     }
   }
 }

@@ -6,7 +6,8 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_CreatureLightGrunt.h"
 #include "game/flow/GM_CallRecord.h"
-#include "game/flow/GM_ViewManager.h"
+#include "game/flow/GM_ShakeScript.h"
+#include "game/render/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneNode.h"
@@ -168,14 +169,11 @@ TEST(ScriptRoutines, NodesTurnTowardsAPointInTheirSense) {
 
 TEST(ScriptRoutines, WorldShakesFadeWithTheDistanceFromView0sCamera) {
   gxScene scene;
-  auto* camera = new gxCamera;
-  camera->SetName("View");
-  camera->SetPosition(0.0f, 0.0f, 0.0f);
-  camera->SetParent(&scene, gxSceneNode::kLastChild);
   gmViewManager views;
-  views.CreateView("numPlayers", &scene);
+  views.CreateView(1, &scene);
   views.ActivateAllViews();
-  gmViewManager::Update(0.1f);
+  views.GetCamera(0)->SetPosition(0.0f, 0.0f, 0.0f);
+  views.Update(0.1f);
   ASSERT_NE(views.GetCamera(0), nullptr);
   std::vector<std::string> record;
   gmCallRecord::SetRecord(&record);
@@ -184,9 +182,9 @@ TEST(ScriptRoutines, WorldShakesFadeWithTheDistanceFromView0sCamera) {
     const char* expected;  // null: no shake
   };
   const Case cases[] = {
-      {2.0f, "gmShakeScript::AddShake view 0 (0, 0, 1) HighFrequencyShake"},
-      {5.0f, "gmShakeScript::AddShake view 0 (0, 0, 1) HighFrequencyShake"},
-      {10.0f, "gmShakeScript::AddShake view 0 (0, 0, 0.5) HighFrequencyShake"},
+      {2.0f, "gmShakeScript::AddShake (0, 0, 1) HighFrequencyShake"},
+      {5.0f, "gmShakeScript::AddShake (0, 0, 1) HighFrequencyShake"},
+      {10.0f, "gmShakeScript::AddShake (0, 0, 0.5) HighFrequencyShake"},
       {15.0f, nullptr},
       {40.0f, nullptr},
   };
@@ -201,6 +199,11 @@ TEST(ScriptRoutines, WorldShakesFadeWithTheDistanceFromView0sCamera) {
     }
   }
   gmCallRecord::SetRecord(nullptr);
+  // The shakes gathered in view 0's shake script: 1 + 1 + 0.5 up, held to the preset's limit of 2.
+  const gmShakeScript* shake = gmShakeScript::GetViewShakeScript(0);
+  ASSERT_NE(shake, nullptr);
+  ASSERT_EQ(shake->GetRecordCount(), 1);
+  EXPECT_FLOAT_EQ(shake->GetRecord(0).amplitude.z, 2.0f);
 }
 
 TEST(ScriptRoutines, ASegmentClippedToAWedge) {

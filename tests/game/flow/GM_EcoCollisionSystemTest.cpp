@@ -16,7 +16,7 @@
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
-#include "game/flow/GM_ViewManager.h"
+#include "game/render/GM_ViewManager.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
@@ -341,18 +341,17 @@ TEST_F(EcoCollision, TheCamerasFrustumReachesBesideAndBehindTheCamera) {
   mlxFrustum frustum;
   EXPECT_FALSE(gmEcoCollisionSystem::BuildCameraFrustum(frustum)) << "no views";
   gxScene scene;
-  auto* camera = new gxCamera;
-  camera->SetName("View");
-  camera->SetPosition(-12.0f, 0.0f, 4.0f);
-  camera->SetFieldOfView(60.0f);
-  camera->SetParent(&scene, gxSceneNode::kLastChild);
   gmPlayerManager::SetPlayer(
       std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3D(-2.0f, 1.0f, 0.0f), 0.0f, 1.0f));
   {
     gmViewManager views;
-    views.CreateView("numPlayers", &scene);
+    views.CreateView(1, &scene);
     views.ActivateAllViews();
-    gmViewManager::Update(0.1f);
+    // No camera script runs: the camera stays where it is put.
+    gxCamera* camera = views.GetCamera(0);
+    camera->SetPosition(-12.0f, 0.0f, 4.0f);
+    camera->SetFieldOfView(60.0f);
+    views.Update(0.1f);
     ASSERT_TRUE(gmEcoCollisionSystem::BuildCameraFrustum(frustum));
     const float back = 10.0f / std::tan(30.0f * 3.14159265f / 180.0f);
     EXPECT_NEAR(frustum.GetNear(), 1.0f + back, 1e-3f);

@@ -36,20 +36,20 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 448);
   // Each pair: a line and the next, so one from each field. With a field of sky the ground would show pale blue
-  // and the boxes blue-grey. The level is lit by its Sun, baked into its vertex colours: the ground evenly, the
-  // right box's face towards the Sun brighter than the face away from it; the walker and the birds are drawn
-  // flat in the static scene's constant material.
+  // and the boxes blue-grey. The level is lit by its Sun, baked into its vertex colours: the ground evenly,
+  // BoxA's face and the ramp's side away from the Sun darker; the walker, seen from behind over its shoulder,
+  // and the birds are drawn flat in the static scene's constant material.
   const Point points[] = {
       {100, 420, 0xF8E8D8, "ground"},          {100, 421, 0xF8E8D8, "ground"},
       {600, 400, 0xF8E8D8, "ground"},          {600, 401, 0xF8E8D8, "ground"},
-      {500, 370, 0x685858, "the right box's face away from the Sun"},
-      {500, 371, 0x685858, "the right box's face away from the Sun"},
-      {555, 340, 0x787868, "the right box's face towards the Sun"},
-      {555, 341, 0x787868, "the right box's face towards the Sun"},
+      {470, 300, 0x685858, "BoxA's face away from the Sun"},
+      {470, 301, 0x685858, "BoxA's face away from the Sun"},
+      {190, 320, 0x685858, "the ramp's side away from the Sun"},
+      {190, 321, 0x685858, "the ramp's side away from the Sun"},
       {320, 100, 0x487098, "sky"},             {320, 101, 0x487098, "sky"},
-      {272, 202, 0x203048, "the walker's head"}, {272, 203, 0x203048, "the walker's head"},
-      {262, 230, 0xF8F8F8, "the walker's body"}, {262, 231, 0xF8F8F8, "the walker's body"},
-      {120, 125, 0xF8F8F8, "a bird"},          {120, 126, 0xF8F8F8, "a bird"},
+      {392, 215, 0x203048, "the walker's head"}, {392, 216, 0x203048, "the walker's head"},
+      {405, 380, 0xF8F8F8, "the walker's body"}, {405, 381, 0xF8F8F8, "the walker's body"},
+      {160, 40, 0xF8F8F8, "a bird"},           {160, 41, 0xF8F8F8, "a bird"},
   };
   for (const Point& p : points) {
     EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.rgb) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex

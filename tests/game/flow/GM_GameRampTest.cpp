@@ -35,7 +35,7 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   struct Shot {
     int refresh;
-    std::uint32_t at120x400;
+    std::uint32_t at20x420;
     const char* where;
   };
   const Shot shots[] = {

@@ -57,7 +57,12 @@ TEST_F(MetaGameStaticData, TheSampleDiscFillsEveryKindOfRecord) {
   EXPECT_FLOAT_EQ(valcor->m_meleeHits[0].collisionStartTime, 6.0f / 30.0f);
   EXPECT_FLOAT_EQ(valcor->m_meleeHits[0].windowStopTime, 18.0f / 30.0f);
   EXPECT_TRUE(data.GetHeliantStaticData(2)->m_meleeHits.empty()) << "Medrix's arrays are empty";
-  EXPECT_EQ(valcor->m_cameraPivotLookingDown.x, 1.2f) << "a field the object does not set keeps its default";
+  // The sample's cameras are framed for the 1.8-unit walker; a field the object does not set keeps its default.
+  EXPECT_EQ(valcor->m_cameraPivotLookingDown.x, 0.35f);
+  EXPECT_EQ(valcor->m_cameraDistanceLookingForward, 4.0f);
+  EXPECT_EQ(valcor->m_cameraFieldOfView, 55.0f);
+  EXPECT_EQ(valcor->m_height, 1.8f);
+  EXPECT_EQ(valcor->m_jetBikeCameraOffset.z, 5.0f);
   EXPECT_EQ(data.GetHeliantStaticData(3), nullptr);
   EXPECT_EQ(data.GetHeliantStaticData(0xFFFF), nullptr);
 

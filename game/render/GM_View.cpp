@@ -1,0 +1,226 @@
+#include "game/render/GM_View.h"
+
+#include "foundation/maths/ML_Transform.h"
+#include "game/flow/GM_FMVSystem.h"
+#include "game/flow/GM_Game.h"
+#include "game/flow/GM_MorphonCreature.h"
+#include "game/flow/GM_PlayerHUD.h"
+#include "game/flow/GM_ShakeScript.h"
+#include "game/render/GM_Camera.h"
+#include "game/render/GM_CameraScript.h"
+#include "game/render/GM_DisplayListManager.h"
+#include "game/render/GM_RenderingInfo.h"
+#include "game/render/GM_ShaderContextSource.h"
+#include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "graphics/device/GX_Color.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
+#include "graphics/device/GX_Viewport.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+
+#include <algorithm>
+
+namespace gmViewImpl {
+
+// gxColor takes red, green, blue, then alpha.
+constexpr gxColor kStartBackground(0.0f, 0.25098f, 0.25098f, 1.0f);
+// Black once playing, left transparent: the sample level draws no sky of its own, and a transparent clear
+// lets the device's background (the level's sky colour) show.
+constexpr gxColor kPlayingBackground(0.0f, 0.0f, 0.0f, 0.0f);
+
+gxDeviceRect WholeDisplay() {
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  if (device == nullptr) return gxDeviceRect(0.0f, 0.0f, 0.0f, 0.0f);
+  const gxDisplayModeInfo mode = device->GetDisplayModeInfo(-1);
+  return gxDeviceRect(0.0f, 0.0f, static_cast<float>(mode.width), static_cast<float>(mode.height));
+}
+
+}  // namespace gmViewImpl
+
+gmView::gmView(gxSceneNode* sceneRoot, int playerIndex) : m_sceneRoot(sceneRoot) {
+  m_camera = new gmCamera(playerIndex);
+  if (m_sceneRoot != nullptr) m_camera->SetParent(m_sceneRoot, gxSceneNode::kLastChild);
+  m_viewport = new gxViewport(gmViewImpl::WholeDisplay());
+  m_sceneDisplay = new gxSceneDisplay;
+  m_sceneDisplay->SetViewport(m_viewport);
+  m_sceneDisplay->SetCamera(m_camera);
+  m_displayListManager = new gmDisplayListManager(m_sceneDisplay, gmDisplayListManager::Layout_Main, nullptr);
+  // Only the player robot's own camera is made here yet; the other types have no script.
+  Register(ThirdPersonThree, new gmThirdPersonCameraScriptThree);
+  m_shakeScript = new gmShakeScript;
+  m_camera->RegisterScript(m_shakeScript);
+  m_shakeScript->SetActive(true);
+  m_shakeScript->SetWeight(1.0f);
+  if (g_gxPS2_easyDualFieldEnabled) m_sceneDisplay->SetMotionContext(0);
+  m_sceneDisplay->SetBackgroundColor(gmViewImpl::kStartBackground);
+  m_hud = new gmPlayerHUD(this, playerIndex);
+}
+
+gmView::~gmView() {
+  delete m_displayListManager;
+  delete m_viewport;
+  delete m_sceneDisplay;
+  // The camera takes its scripts with it.
+  if (m_camera != nullptr) m_camera->SetParent(nullptr, 0);
+  delete m_camera;
+  delete m_hud;
+}
+
+void gmView::Register(CameraScriptType type, gmCameraScript* script) {
+  m_scripts[type] = script;
+  m_camera->RegisterScript(script);
+  script->SetActive(false);
+}
+
+void gmView::InstallScript(CameraScriptType type, gmCameraScript* script) {
+  if (type < 0 || type >= NumCameraScriptTypes || m_scripts[type] != nullptr || script == nullptr ||
+      m_camera->GetScriptCount() >= gmCamera::c_maxScripts) {
+    delete script;
+    return;
+  }
+  Register(type, script);
+}
+
+gmCameraScript* gmView::GetScript(CameraScriptType type) const {
+  return type >= 0 && type < NumCameraScriptTypes ? m_scripts[type] : nullptr;
+}
+
+void gmView::Initialise() {
+  m_hud->Initialise();
+  m_sceneDisplay->SetBackgroundColor(gmViewImpl::kPlayingBackground);
+}
+
+void gmView::ResetView() {
+  m_viewport->SetScreenRect(gmViewImpl::WholeDisplay());
+  m_sceneDisplay->SetViewport(m_viewport);
+  m_sceneDisplay->SetCamera(m_camera);
+  m_sceneDisplay->SetBackgroundColor(gmViewImpl::kStartBackground);
+}
+
+void gmView::SetRect(float left, float top, float right, float bottom) {
+  m_viewport->SetScreenRect(gxDeviceRect(left, top, right, bottom));
+  m_hud->SetRect(left, top, right, bottom);
+}
+
+void gmView::RegisterPlayer(gmMorphonCreature* player) {
+  if (m_hud != nullptr) m_hud->RegisterPlayer(player);
+  m_camera->SetTarget(player);
+}
+
+void gmView::ShowHUD(bool show, bool immediately) {
+  m_hud->ShowHUD(show, immediately);
+}
+
+void gmView::SetCameraScriptType(int slot, CameraScriptType type, float tweenTime, bool seamless) {
+  if (!ValidSlot(slot)) return;
+  ViewControllerSlot& s = m_slots[slot];
+  s.tweenTime = s.requestedType == type ? std::min(s.tweenTime, tweenTime) : tweenTime;
+  s.requestedType = type;
+  s.seamless = seamless;
+  s.pending = true;
+}
+
+void gmView::DisableViewController(int slot) {
+  if (ValidSlot(slot)) m_slots[slot].pending = false;
+}
+
+void gmView::SetViewControllerShakes(int slot, bool shakes) {
+  if (ValidSlot(slot)) m_slots[slot].shakes = shakes;
+}
+
+void gmView::SetViewControllerExternalTween(int slot, float seconds) {
+  if (ValidSlot(slot)) m_slots[slot].externalTweenTime = seconds;
+}
+
+void gmView::EnableSceneCollisions(int slot, bool clip, float retractionDistance) {
+  if (!ValidSlot(slot)) return;
+  m_slots[slot].sceneCollisions = clip;
+  m_slots[slot].retractionDistance = retractionDistance;
+}
+
+void gmView::SetScriptTarget(gmCreatureBase* creature, gxSceneNode* node, CameraScriptType type) {
+  if (type == NumCameraScriptTypes) {
+    for (gmCameraScript* script : m_scripts) {
+      if (script != nullptr) script->SetTarget(creature, node);
+    }
+    return;
+  }
+  if (gmCameraScript* script = GetScript(type)) script->SetTarget(creature, node);
+}
+
+bool gmView::IsCameraScriptActive(CameraScriptType type) const {
+  const gmCameraScript* script = GetScript(type);
+  return script != nullptr && script->IsActive();
+}
+
+void gmView::SetCameraScriptType_Internal(CameraScriptType type, float tweenTime, bool seamless) {
+  gmCameraScript* script = GetScript(type);
+  if (type == m_currentType || script == nullptr) return;
+  const CameraScriptType previous = m_currentType;
+  m_currentType = type;
+  if (seamless && previous != NumCameraScriptTypes) {
+    script->SeamlessScriptSwitch(GetScript(previous));
+    return;
+  }
+  for (gmCameraScript* other : m_scripts) {
+    if (other == nullptr || !other->IsActive() || other->IsAdditive()) continue;
+    if (tweenTime <= 0.0f) {
+      other->SetActive(false);
+      other->SetWeight(0.0f);
+    } else {
+      other->Tween(0.0f, tweenTime);
+    }
+  }
+  if (type == PunctuationOrbiting || type == Orbit) {
+    script->SetPosition(m_camera->GetWorldPosition());
+    script->SetFieldOfView(m_camera->GetFieldOfView());
+  }
+  if (tweenTime <= 0.0f) {
+    m_camera->Teleport();
+    script->SetActive(true);
+    script->SetWeight(1.0f);
+  } else {
+    script->SetActive(true);
+    script->Tween(1.0f, tweenTime);
+  }
+}
+
+void gmView::Update(float dt) {
+  int winner = c_baseSlot;
+  for (int slot = 0; slot < c_baseSlot; ++slot) {
+    if (m_slots[slot].pending) {
+      winner = slot;
+      break;
+    }
+  }
+  ViewControllerSlot& won = m_slots[winner];
+  if (winner != m_currentSlot || won.requestedType != m_currentType) {
+    if (winner != m_currentSlot) {
+      const int lender = std::min(winner, m_currentSlot);
+      SetCameraScriptType_Internal(static_cast<CameraScriptType>(won.requestedType),
+                                   m_slots[lender].externalTweenTime, won.seamless);
+    } else {
+      SetCameraScriptType_Internal(static_cast<CameraScriptType>(won.requestedType), won.tweenTime, won.seamless);
+    }
+    m_shakeScript->SetActive(won.shakes);
+    won.tweenTime = c_idleTweenTime;
+    m_currentSlot = winner;
+  }
+  gmCamera::CollisionSceneClippingOn(m_slots[m_currentSlot].sceneCollisions);
+  gmCamera::CollisionSceneRetractionOn(m_slots[m_currentSlot].retractionDistance);
+  const gmGame* game = gmGame::GetInstance();
+  if (game == nullptr || game->GetPauseState() != c_controllerMissingPause) {
+    m_camera->UpdateScripts(dt);
+    m_hud->Update(dt);
+  }
+}
+
+void gmView::Render() {
+  gmRenderingInfo info(*m_sceneDisplay, nullptr, 0);
+  gmInitialiseShaderContextSourcesForSceneDisplay(*m_sceneDisplay);
+  if (!gmFMVSystem::RequestsToHide()) {
+    // The shadows come with the shadow manager; then the scene through the display lists of layout 0.
+    m_sceneDisplay->Render();
+  }
+  m_hud->Render();
+}
