@@ -47,9 +47,9 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
     SCOPED_TRACE(shot.where);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    for (const int y : {400, 401}) {
-      EXPECT_EQ(picture.At(120, y) & 0xFFFFFF, shot.at120x400)
-          << "at 120," << y << ": 0x" << std::hex << (picture.At(120, y) & 0xFFFFFF);
+    for (const int y : {420, 421}) {
+      EXPECT_EQ(picture.At(20, y) & 0xFFFFFF, shot.at20x420)
+          << "at 20," << y << ": 0x" << std::hex << (picture.At(20, y) & 0xFFFFFF);
     }
   }
 }
