@@ -36,8 +36,9 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
   ASSERT_EQ(picture.height, 448);
   // Each pair: a line and the next, so one from each field. With a field of sky the ground would show pale blue
   // and the boxes blue-grey. The level is lit by its Sun, baked into its vertex colours: the ground evenly, the
-  // right box's face towards the Sun brighter than the face away from it; the walker and the birds are drawn
-  // flat in the static scene's constant material.
+  // right box's face towards the Sun brighter than the face away from it; the walker and the birds are creatures'
+  // models, lit by the Sun in the creature lists: their sides in the ambient light alone, the tops towards it
+  // white.
   const Point points[] = {
       {100, 420, 0xF8E8D8, "ground"},          {100, 421, 0xF8E8D8, "ground"},
       {600, 400, 0xF8E8D8, "ground"},          {600, 401, 0xF8E8D8, "ground"},
@@ -47,8 +48,9 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
       {555, 341, 0x787868, "the right box's face towards the Sun"},
       {320, 100, 0x487098, "sky"},             {320, 101, 0x487098, "sky"},
       {272, 202, 0x203048, "the walker's head"}, {272, 203, 0x203048, "the walker's head"},
-      {262, 230, 0xF8F8F8, "the walker's body"}, {262, 231, 0xF8F8F8, "the walker's body"},
-      {120, 125, 0xF8F8F8, "a bird"},          {120, 126, 0xF8F8F8, "a bird"},
+      {262, 230, 0x787878, "the walker's body"}, {262, 231, 0x787878, "the walker's body"},
+      {262, 276, 0xF8F8F8, "the top of the walker's hips"}, {262, 277, 0xF8F8F8, "the top of the walker's hips"},
+      {120, 125, 0x787878, "a bird"},          {120, 126, 0x787878, "a bird"},
   };
   for (const Point& p : points) {
     EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.rgb) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex
