@@ -12,10 +12,9 @@
 #include "game/render/GM_DisplayList_Dispatch.h"
 #include "game/render/GM_DisplayList_Proxy.h"
 #include "game/render/GM_DisplayList_SortPerNode.h"
+#include "game/render/GM_SceneTreeManager.h"
+#include "game/render/GM_ShaderManager.h"
 #include "graphics/scene/GX_SceneDisplay.h"
-
-void (*gmDisplayListManager::s_textureGroupOf)(int, gxTextureGroup*&, gxTextureGroupRegion*&) = nullptr;
-unsigned int (*gmDisplayListManager::s_skyShaderBlock)() = nullptr;
 
 namespace {
 
@@ -31,8 +30,11 @@ template <class Behaviour = gmDisplayListContextSwitcher>
 Behaviour* MakeBehaviour(gxDisplayList* list, const Context& context) {
   gxTextureGroup* group = nullptr;
   gxTextureGroupRegion* region = nullptr;
-  if (context.group != kNoGroup && gmDisplayListManager::s_textureGroupOf)
-    gmDisplayListManager::s_textureGroupOf(context.group, group, region);
+  if (context.group != kNoGroup)
+    if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) {
+      group = tree->GetTextureGroup(context.group);
+      region = tree->GetTextureRegion(context.group);
+    }
   return new Behaviour(list, group, region, context.shader, context.depthWrite);
 }
 
@@ -86,7 +88,8 @@ void gmDisplayListManager::BuildMain() {
   Set(14, WithBehaviour(new gmDisplayList, {gmManagedNodeType_IncidentalScene, gmShaderGroup_StaticScene, true}));
   auto* sky = new gmDisplayList_ConstantState;
   sky->SetConstantStateEnabled(false);
-  if (s_skyShaderBlock) sky->SetShaderBlock(s_skyShaderBlock());
+  if (gmShaderManager* shaders = gmShaderManager::GetInstance())
+    sky->SetShaderBlock(shaders->GetShaderBlock(gmShaderGroup_StaticScene, "ShaderConstantMaterial"));
   Set(15, WithBehaviour<gmDisplayListSkyBehaviour>(sky, {gmManagedNodeType_Sky, gmShaderGroup_StaticScene, true}));
   Set(13, WithBehaviour<gmDisplayListShadowBehaviour>(
               new gmDisplayList_SortPerNode(100),

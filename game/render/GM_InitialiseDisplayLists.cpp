@@ -4,16 +4,17 @@
 #include "game/render/GM_DisplayListIndex.h"
 #include "game/render/GM_RenderStateManager.h"
 #include "game/render/GM_RenderStateUtil.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_SelectiveTranslucentElementBehaviour.h"
 #include "game/render/GM_SkyContainer.h"
 #include "graphics/effects/GX_EffectGroup.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_SceneNodeInstance.h"
+#include "graphics/scene/GX_SceneNodePrototype.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
 
 #include <strings.h>
-
-void (*g_gmAttachSkyContainer)(gxSceneNode* container) = nullptr;
 
 namespace {
 
@@ -21,8 +22,12 @@ constexpr int kAlphaThresholdCategory = 11;
 constexpr int kTranslucentCategory = 21;
 constexpr unsigned int kFoggedTranslucentFlag = 0x1000000;
 
+// Every node of the subtree, the trees of instanced prototypes included.
 void SetIndexOfTree(gxSceneNode& node, int index) {
   node.SetDisplayListIndex(index);
+  if (auto* instance = dynamic_cast<gxSceneNodeInstance*>(&node))
+    if (gxSceneNodePrototype* prototype = instance->GetPrototype())
+      if (gxSceneNode* root = prototype->GetRoot()) SetIndexOfTree(*root, index);
   for (gxSceneNode* child = node.GetFirstChild(); child; child = node.GetNextChild(child)) SetIndexOfTree(*child, index);
 }
 
@@ -90,5 +95,6 @@ void gmInitialiseDisplayLists(gxSceneNode& root, int displayList, bool transluce
   if (displayList != gmDisplayListIndex_KeepNodeIndices) SetIndexOfTree(root, displayList);
   Walk walk{displayList, translucencyToSortedLists};
   walk.Visit(root);
-  if (walk.lastSky && g_gmAttachSkyContainer) g_gmAttachSkyContainer(walk.lastSky);
+  if (walk.lastSky)
+    if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) tree->AttachNode(walk.lastSky, gmManagedNodeType_Sky);
 }

@@ -19,6 +19,8 @@ class gmTextureArchive : public gxTextureArchiveSimple {
   int GetTotalTextureBytes() const { return m_totalTextureBytes; }
   // Prints the statistics: nothing in this build.
   void TraceStats() const {}
+  // Prints how a texture captured into a group was laid out: nothing in this build.
+  void TraceTextureAnalysis(const gxTexture*) const {}
 
  private:
   static gmTextureArchive* s_instance;

@@ -2,6 +2,7 @@
 // effect groups.
 #include "game/render/GM_DepthWriteClearBehaviour.h"
 #include "game/render/GM_InitialiseDisplayLists.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_SkyContainer.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/effects/GX_EffectGroup.h"
@@ -18,11 +19,6 @@ namespace {
 
 constexpr int kOpaque = 0, kAlpha = 2, kMultiply = 3, kAlphaThreshold = 6;
 
-gxSceneNode* g_attached = nullptr;
-void Attach(gxSceneNode* container) {
-  g_attached = container;
-}
-
 // A mesh whose elements blend with the given modes, under `parent`.
 gxMeshSurface* MakeMesh(gxSceneNode& parent, const std::vector<int>& modes, unsigned int extraFlags = 0) {
   auto* mesh = new gxMeshSurface;
@@ -37,10 +33,6 @@ gxMeshSurface* MakeMesh(gxSceneNode& parent, const std::vector<int>& modes, unsi
 
 class InitialiseDisplayLists : public ::testing::Test {
  protected:
-  void TearDown() override {
-    g_gmAttachSkyContainer = nullptr;
-    g_attached = nullptr;
-  }
   tsRecordingDevice device;
   gxSceneNode root;
 };
@@ -96,8 +88,7 @@ TEST_F(InitialiseDisplayLists, EffectGroupsGoToTwentyOneWithoutDepthWritesWhatev
   }
 }
 
-TEST_F(InitialiseDisplayLists, TheSkyIsWrappedAtFifteenAndTheLastContainerTakenAway) {
-  g_gmAttachSkyContainer = &Attach;
+TEST_F(InitialiseDisplayLists, TheSkyIsWrappedAtFifteenInTheModelWithoutASceneTree) {
   auto* first = new gxSceneNode;
   first->SetParent(&root, gxSceneNode::kLastChild);
   auto* sky = new gxSceneNode;
@@ -115,13 +106,36 @@ TEST_F(InitialiseDisplayLists, TheSkyIsWrappedAtFifteenAndTheLastContainerTakenA
   EXPECT_EQ(sky->GetDisplayListIndex(), 15);
   EXPECT_EQ(dome->GetDisplayListIndex(), 15);
   EXPECT_EQ(first->GetDisplayListIndex(), 0);
-  EXPECT_EQ(g_attached, container);
   EXPECT_TRUE(container->GetFlags() & 2u);
   container->SetParent(nullptr, 0);
   delete dome;
   delete sky;
   delete container;
   delete first;
+}
+
+// With two skies in a model the last container goes to the scene tree's Sky partition; the first stays.
+TEST_F(InitialiseDisplayLists, TheLastSkyContainerGoesToTheSkyPartition) {
+  gxSceneNode top;
+  {
+    gmSceneTreeManager tree(top, true, true);
+    gxSceneNode* skies[2];
+    for (gxSceneNode*& sky : skies) {
+      sky = new gxSceneNode;
+      sky->SetName("L0_sky");
+      sky->SetParent(&root, gxSceneNode::kLastChild);
+    }
+    gmInitialiseDisplayLists(root, 30, true);
+    gxSceneNode* kept = skies[0]->GetParent();
+    gxSceneNode* moved = skies[1]->GetParent();
+    ASSERT_NE(dynamic_cast<gmSkyContainer*>(kept), nullptr);
+    ASSERT_NE(dynamic_cast<gmSkyContainer*>(moved), nullptr);
+    EXPECT_EQ(kept->GetParent(), &root);
+    EXPECT_EQ(moved->GetParent(), tree.GetPartition(gmManagedNodeType_Sky));
+  }
+  // The partitions (and the moved container) go with the tree's root; the kept one with the model.
+  while (gxSceneNode* child = top.GetFirstChild()) delete child;
+  while (gxSceneNode* child = root.GetFirstChild()) delete child;
 }
 
 }  // namespace
