@@ -24,14 +24,10 @@
 
 namespace {
 
-std::vector<std::string> g_shadowCalls;
 gxSceneDisplay* g_viewZero = nullptr;
 
 gxSceneDisplay* ViewZero() {
   return g_viewZero;
-}
-void RecordShadows(gxDisplayList&, bool worldSpace) {
-  g_shadowCalls.push_back(worldSpace ? "world" : "local");
 }
 
 class Layout : public ::testing::Test {
@@ -46,9 +42,7 @@ class Layout : public ::testing::Test {
   }
   void TearDown() override {
     gmDisplayListShadowBehaviour::s_viewZeroDisplay = nullptr;
-    gmDisplayListShadowBehaviour::s_renderShadows = nullptr;
     g_viewZero = nullptr;
-    g_shadowCalls.clear();
     gxPerformanceManager::SetSwitch(gxPerformanceSwitch_DisplayListRender, m_wasDrawing);
     gmDisplayListMemoryManager::Shutdown();
   }
@@ -105,19 +99,24 @@ TEST_F(Layout, SkyLeavesDepthWriteOffWithoutWeather) {
 TEST_F(Layout, StaticSceneShadowsFollowListThirteenEvenWhenEmptyButNeedViewZero) {
   gmDisplayList_SortPerNode list(100);
   gmDisplayListShadowBehaviour shadow(&list, nullptr, nullptr, gmShaderGroup_StaticScene, true);
-  gmDisplayListShadowBehaviour::s_renderShadows = &RecordShadows;
+  // Each static-scene list's shadow pass writes FRAME_1 and puts it back.
+  const auto frameWrites = [this] {
+    int count = 0;
+    for (const std::string& call : device.CallsNamed("SetGSRegister")) count += call.rfind("SetGSRegister(0x4c,", 0) == 0;
+    return count;
+  };
   shadow.PostRender();
-  EXPECT_TRUE(g_shadowCalls.empty());  // no view manager
+  EXPECT_EQ(frameWrites(), 0);  // no view manager
   gmDisplayListShadowBehaviour::s_viewZeroDisplay = &ViewZero;
   shadow.PostRender();
-  EXPECT_TRUE(g_shadowCalls.empty());  // no view 0
+  EXPECT_EQ(frameWrites(), 0);  // no view 0
 
   gxSceneDisplay display;
   gmDisplayListManager manager(&display, gmDisplayListManager::Layout_Main, nullptr);
   g_viewZero = &display;
   device.ClearCalls();
   shadow.PostRender();
-  EXPECT_EQ(g_shadowCalls, (std::vector<std::string>{"local", "world"}));
+  EXPECT_EQ(frameWrites(), 4) << "lists 11 and 12, though both are empty";
   EXPECT_EQ(shadow.GetStaticSceneList(), display.GetDisplayList(11));
   EXPECT_EQ(Options(), (std::vector<std::string>{"SetRenderOption(6, 0)", "SetRenderOption(7, 0)",
                                                   "SetRenderOption(6, 1)", "SetRenderOption(7, 1)"}));
