@@ -49,7 +49,9 @@ TEST_F(InitialiseDisplayLists, TranslucentMeshesWithKeptIndices) {
       {{kOpaque, kAlpha}, 0, true, 21, false},
       {{kAlpha}, 0x1000000, true, 13, false},
       {{kAlpha, kAlphaThreshold}, 0, true, 7, true},
-      {{kMultiply}, 0, false, 7, true},
+      {{kAlpha, kOpaque}, 0, false, 7, true},
+      // Multiply is translucent but not among the blends drawn without depth writes.
+      {{kMultiply}, 0, false, 7, false},
       {{kAlphaThreshold}, 0, true, 7, false},
   };
   for (const Case& c : cases) {
