@@ -1,8 +1,11 @@
 // Clearing chosen channels of the render target on the console device: the kept channels' pixels stay as they
 // were, the others take the colour.
 #include "game/render/GM_RenderSurfaceUtil.h"
+#include "game/render/GM_TextureRenderSurface.h"
 
 #include "graphics/device/GX_RenderSurface.h"
+#include "graphics/device/GX_TextureArchiveSimple.h"
+#include "graphics/device/GX_TextureRenderSurface.h"
 #include "platform/gs/GS_Testing.h"
 #include "tests/support/TS_CubeScreenshot.h"
 
@@ -58,6 +61,26 @@ TEST_F(ClearSurface, AlphaKeptAndColourWritten) {
   EXPECT_EQ(pixel & 0xFFFFFF, 0x302010u) << std::hex << pixel;
   // The rectangle's alpha reaches the frame halved (0x80 is the console's 1.0).
   EXPECT_EQ(pixel >> 24, 0x20u) << std::hex << pixel;
+}
+
+// A named render-to-texture surface: its texture is found in the archive under the name in capitals while the
+// surface lives.
+TEST_F(ClearSurface, ATextureSurfaceRegistersItsTextureInCapitals) {
+  gxTextureArchiveSimple archive;
+  {
+    gmTextureRenderSurface surface("ScreenTexture1", 512, 16, nullptr);
+    ASSERT_NE(surface.GetOwnSurface(), nullptr);
+    gxTexture* texture = surface.GetTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->GetName().c_str(), "SCREENTEXTURE1");
+    EXPECT_EQ(archive.GetTexture("SCREENTEXTURE1"), texture);
+    EXPECT_EQ(archive.GetNextTexture(nullptr), texture);
+    EXPECT_EQ(surface.GetOwnSurface()->GetName(), "ScreenTexture1");
+    surface.SetOwnSurface();
+    EXPECT_EQ(surface.GetTexture(), texture);
+  }
+  // Gone from the archive: no texture left to walk.
+  EXPECT_EQ(archive.GetNextTexture(nullptr), nullptr);
 }
 
 }  // namespace
