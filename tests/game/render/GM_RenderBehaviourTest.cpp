@@ -1,15 +1,18 @@
 // The depth-write behaviours of nodes and mesh elements: which meshes get selective translucency and how each
 // element is drawn, the behaviour that turns depth writes back on, and effect groups without depth writes.
 #include "game/render/GM_PreciseColorBlendAndDepthWriteClearBehaviour.h"
+#include "game/render/GM_PrimitiveRenderer.h"
 #include "game/render/GM_ReenableDepthWriteBehaviour.h"
 #include "game/render/GM_RegulatedRenderStateEnvironment.h"
 #include "game/render/GM_SelectiveTranslucentElementBehaviour.h"
+#include "game/render/GM_TriStripRenderer.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/effects/GX_EffectGroup.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
 #include "tests/support/TS_RecordingDevice.h"
+#include "tests/support/TS_RecordingPrimitiveRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +139,48 @@ TEST(PreciseColorBlend, EveryEffectGroupOfTheSubtreeDrawsWithoutDepthWrites) {
     behaviour->PostRender();
     EXPECT_EQ(LastDepthWrite(device), 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The scoped renderers: state-block mode off while they live and back only when it was on; the strip renderer's
+// clip status and set.
+TEST(ScopedRenderers, StateBlockModeIsPutBackOnlyWhenItWasOn) {
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    tsRecordingDevice device;
+    device.renderStateAnswer = mode;
+    {
+      gmPrimitiveRenderer draw;
+      EXPECT_TRUE(gmPrimitiveRenderer::IsActive());
+      draw(gxRenderPrimitiveType_TriangleList, nullptr, 0);
+    }
+    EXPECT_FALSE(gmPrimitiveRenderer::IsActive());
+    const std::vector<std::string> expected =
+        mode ? std::vector<std::string>{"SetRenderState(24, 0)", "SetRenderState(24, 1)"} : std::vector<std::string>{};
+    EXPECT_EQ(device.CallsNamed("SetRenderState"), expected);
+    EXPECT_EQ(device.CallsNamed("RenderPrimitive").size(), 1u);
+  }
+}
+
+TEST(ScopedRenderers, TheStripRendererOpensAndClosesTheDevicesStripSet) {
+  tsRecordingDevice device;
+  tsRecordingPrimitiveRenderer primitive;
+  device.primitiveRendererAnswer = &primitive;
+  device.renderStateAnswer = 1;
+  {
+    gmTriStripRenderer strips;
+    EXPECT_TRUE(gmTriStripRenderer::IsActive());
+    EXPECT_EQ(strips.GetPrimitive(), &primitive);
+    EXPECT_EQ(primitive.Count("PrimitiveStartTriStripSet"), 1);
+    EXPECT_EQ(primitive.Count("PrimitiveEndTriStripSet"), 0);
+  }
+  EXPECT_FALSE(gmTriStripRenderer::IsActive());
+  EXPECT_EQ(primitive.Count("PrimitiveEndTriStripSet"), 1);
+  EXPECT_EQ(device.CallsNamed("SetRenderState"),
+            (std::vector<std::string>{"SetRenderState(24, 0)", "SetRenderState(0, 452984895)", "SetRenderState(24, 1)"}));
 }
 
 }  // namespace
