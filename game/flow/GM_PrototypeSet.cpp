@@ -31,5 +31,5 @@ int gmPrototypeSet::CountOf(const gxSceneNodePrototype* prototype) const {
 
 void gmInitialiseDisplayLists(gmPrototypeSet& set, int displayList) {
   for (int i = 0; i < set.GetCount(); ++i)
-    if (gxSceneNode* root = set.Get(i).prototype->GetRoot()) gmInitialiseDisplayLists(*root, displayList, true);
+    if (gxSceneNode* root = set.Get(i).prototype->GetRoot()) gmInitialiseDisplayLists(*root, displayList, false);
 }

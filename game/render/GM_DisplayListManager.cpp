@@ -12,10 +12,11 @@
 #include "game/render/GM_DisplayList_Dispatch.h"
 #include "game/render/GM_DisplayList_Proxy.h"
 #include "game/render/GM_DisplayList_SortPerNode.h"
+#include "game/render/GM_DisplayList_StaticSceneProxy.h"
+#include "game/render/GM_DisplayList_StaticSceneWorldSpace.h"
+#include "game/render/GM_SceneTreeManager.h"
+#include "game/render/GM_ShaderManager.h"
 #include "graphics/scene/GX_SceneDisplay.h"
-
-void (*gmDisplayListManager::s_textureGroupOf)(int, gxTextureGroup*&, gxTextureGroupRegion*&) = nullptr;
-unsigned int (*gmDisplayListManager::s_skyShaderBlock)() = nullptr;
 
 namespace {
 
@@ -31,8 +32,11 @@ template <class Behaviour = gmDisplayListContextSwitcher>
 Behaviour* MakeBehaviour(gxDisplayList* list, const Context& context) {
   gxTextureGroup* group = nullptr;
   gxTextureGroupRegion* region = nullptr;
-  if (context.group != kNoGroup && gmDisplayListManager::s_textureGroupOf)
-    gmDisplayListManager::s_textureGroupOf(context.group, group, region);
+  if (context.group != kNoGroup)
+    if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) {
+      group = tree->GetTextureGroup(context.group);
+      region = tree->GetTextureRegion(context.group);
+    }
   return new Behaviour(list, group, region, context.shader, context.depthWrite);
 }
 
@@ -79,14 +83,18 @@ void gmDisplayListManager::BuildMain() {
     Set(p.index, WithBehaviour(new gmDisplayList_CreatureEffectsProxy(creatures, p.phase),
                                {p.group, p.shader, true}));
   Set(10, WithBehaviour(new gmDisplayList, {gmManagedNodeType_GizmitePickup, gmShaderGroup_Creatures_Opaque1, true}));
-  gxDisplayList* staticScene =
-      WithBehaviour(new gmDisplayList, {gmManagedNodeType_StaticScene, gmShaderGroup_StaticScene, true});
+  gxDisplayList* staticScene = WithBehaviour(new gmDisplayList_StaticScene(true),
+                                             {gmManagedNodeType_StaticScene, gmShaderGroup_StaticScene, true});
   Set(11, staticScene);
-  Set(12, WithBehaviour(new gmDisplayList, {gmManagedNodeType_StaticScene, gmShaderGroup_StaticScene, true}));
-  Set(14, WithBehaviour(new gmDisplayList, {gmManagedNodeType_IncidentalScene, gmShaderGroup_StaticScene, true}));
+  gxDisplayList* worldSpace = WithBehaviour(new gmDisplayList_StaticSceneWorldSpace,
+                                            {gmManagedNodeType_StaticScene, gmShaderGroup_StaticScene, true});
+  Set(12, worldSpace);
+  Set(14, WithBehaviour(new gmDisplayList_StaticScene(false),
+                        {gmManagedNodeType_IncidentalScene, gmShaderGroup_StaticScene, true}));
   auto* sky = new gmDisplayList_ConstantState;
   sky->SetConstantStateEnabled(false);
-  if (s_skyShaderBlock) sky->SetShaderBlock(s_skyShaderBlock());
+  if (gmShaderManager* shaders = gmShaderManager::GetInstance())
+    sky->SetShaderBlock(shaders->GetShaderBlock(gmShaderGroup_StaticScene, "ShaderConstantMaterial"));
   Set(15, WithBehaviour<gmDisplayListSkyBehaviour>(sky, {gmManagedNodeType_Sky, gmShaderGroup_StaticScene, true}));
   Set(13, WithBehaviour<gmDisplayListShadowBehaviour>(
               new gmDisplayList_SortPerNode(100),
@@ -108,11 +116,11 @@ void gmDisplayListManager::BuildMain() {
   Set(26, WithBehaviour(new gmDisplayList_CreatureEffectsProxy(creatures, 6),
                         {gmManagedNodeType_Creature, gmShaderGroup_Creatures_Translucent1, true}));
   Set(27, WithBehaviour(new gmDisplayList, {gmManagedNodeType_Creature, gmShaderGroup_Effects, true}));
-  Set(1, WithBehaviour(new gmDisplayList, {kNoGroup, gmShaderGroup_UI, true}));
+  Set(1, WithBehaviour(new gmDisplayList_StaticScene(true), {kNoGroup, gmShaderGroup_UI, true}));
   Set(2, WithBehaviour(new gmDisplayList_SortPerNode(10), {kNoGroup, gmShaderGroup_UI, true}));
-  Set(3, WithBehaviour(new gmDisplayList, {kNoGroup, gmShaderGroup_UI, true}));
-  // Nodes left at index 0 are level geometry.
-  Set(0, new gmDisplayList_Proxy(staticScene));
+  Set(3, WithBehaviour(new gmDisplayList_StaticScene(true), {kNoGroup, gmShaderGroup_UI, true}));
+  // Nodes left at index 0 are level geometry, in model or in world space.
+  Set(0, new gmDisplayList_StaticSceneProxy(staticScene, worldSpace));
   Set(28, new gmDisplayList_Dispatch(gmDisplayListIndex_DispatchAll));
   Set(29, new gmDisplayList_Dispatch(gmDisplayListIndex_DispatchEffects));
 }

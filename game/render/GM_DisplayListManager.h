@@ -22,11 +22,6 @@ class gmDisplayListManager {
 
   const std::vector<gxDisplayList*>& GetOwnedLists() const { return m_ownedLists; }
 
-  // The texture group and region of a managed node type (both null when there are none).
-  static void (*s_textureGroupOf)(int type, gxTextureGroup*& group, gxTextureGroupRegion*& region);
-  // The shader block of list 15's constant state.
-  static unsigned int (*s_skyShaderBlock)();
-
  private:
   void Set(int index, gxDisplayList* list);
   void BuildMain();

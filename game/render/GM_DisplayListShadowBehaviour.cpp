@@ -1,11 +1,11 @@
 #include "game/render/GM_DisplayListShadowBehaviour.h"
 
 #include "game/render/GM_DisplayListIndex.h"
+#include "game/render/GM_DisplayList_StaticSceneWorldSpace.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 
 gxSceneDisplay* (*gmDisplayListShadowBehaviour::s_viewZeroDisplay)() = nullptr;
-void (*gmDisplayListShadowBehaviour::s_renderShadows)(gxDisplayList&, bool) = nullptr;
 
 void gmDisplayListShadowBehaviour::PreRender() {
   gmDisplayListContextSwitcher::PreRender();
@@ -21,9 +21,10 @@ void gmDisplayListShadowBehaviour::PostRender() {
       m_staticSceneWorldSpaceList = display->GetDisplayList(gmDisplayListIndex_StaticSceneWorldSpace);
     }
   }
-  if (m_staticSceneList && m_staticSceneWorldSpaceList && s_renderShadows) {
-    s_renderShadows(*m_staticSceneList, false);
-    s_renderShadows(*m_staticSceneWorldSpaceList, true);
+  if (m_staticSceneList && m_staticSceneWorldSpaceList) {
+    if (auto* list = dynamic_cast<gmDisplayList_StaticScene*>(m_staticSceneList)) list->RenderShadows();
+    if (auto* list = dynamic_cast<gmDisplayList_StaticSceneWorldSpace*>(m_staticSceneWorldSpaceList))
+      list->RenderShadows();
   }
   gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayListShadowBehaviour::PostRender");
   device.SetRenderOption(gxRenderOption_DepthTestEnable, false);

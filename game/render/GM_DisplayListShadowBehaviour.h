@@ -17,8 +17,6 @@ class gmDisplayListShadowBehaviour : public gmDisplayListContextSwitcher {
 
   // View 0's scene display, or null while there is no view manager or view 0.
   static gxSceneDisplay* (*s_viewZeroDisplay)();
-  // Draws a static-scene list's shadows (set by the static-scene lists).
-  static void (*s_renderShadows)(gxDisplayList& list, bool worldSpace);
 
  private:
   gxDisplayList* m_staticSceneList = nullptr;

@@ -12,6 +12,8 @@ class gmDisplayList_CreatureEffects : public gmDisplayList {
   // Draws the entries of `phase` (each node between its behaviour's hooks).
   void RenderPhase(int phase);
   int GetPhaseNodeCount(int phase) const { return phase == kFiledPhase ? GetNodeCount() : 0; }
+  // The entries the list was made for.
+  int GetEntryCount() const { return m_entries; }
 
  private:
   int m_entries;

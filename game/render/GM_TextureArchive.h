@@ -21,6 +21,8 @@ class gmTextureArchive : public gxTextureArchiveSimple {
   int GetTotalTextureBytes() const { return m_totalTextureBytes; }
   // Prints the statistics: nothing in this build.
   void TraceStats() const {}
+  // Prints how a texture captured into a group was laid out: nothing in this build.
+  void TraceTextureAnalysis(const gxTexture*) const {}
 
   // Textures created from then on read their file from the prefix followed by their name.
   void SetPathPrefix(const qorString& prefix) { m_pathPrefix = prefix; }

@@ -1,15 +1,32 @@
-// The texture groups of the scene tree's partitions: a model's textures added to the group of its managed
-// node type, and its render state compiled against the group once resolved.
-// Stand-in: it keeps no texture group yet; it only counts the calls.
+// The two steps that prepare a loaded subtree to draw from a texture group: the textures its meshes use
+// gathered into the group, and, while the group sits in its region, the render-state blocks of its meshes
+// compiled against it. The display-list index filters the nodes: 28 takes every node, any other index the
+// nodes of that list (instanced prototypes' trees included), so that one tree can feed several groups.
 #pragma once
 
 class gxSceneNode;
+class gxTextureGroup;
+class gxTextureGroupRegion;
 
 class gmTextureGroupUtil {
  public:
-  static void AddTexturesToTextureGroup(gxSceneNode* node, int type, bool flag, int displayList);
-  static void CompileStateBlocks(gxSceneNode* node, int type, bool flag, int displayList);
+  // The index that takes every node.
+  static constexpr int kEveryDisplayList = 28;
 
+  // Base device state, the group placed in the region, the scene optimiser (0x200, with 0x20000 to free
+  // surface properties) over the filtered nodes, and the compile closed.
+  static void CompileStateBlocks(gxSceneNode* root, gxTextureGroup* group, gxTextureGroupRegion* region,
+                                 bool freeSurfaceProperties, int displayList);
+  // By managed node type: only when the type has a group and region and the group is resolved.
+  static void CompileStateBlocks(gxSceneNode* root, int type, bool freeSurfaceProperties, int displayList);
+  // Both textures of every element of the filtered meshes into the group; with `followPrototypes` the trees of
+  // the prototypes instanced in the subtree as well.
+  static void AddTexturesToTextureGroup(gxSceneNode* root, gxTextureGroup* group, bool followPrototypes,
+                                        int displayList);
+  // By managed node type: nothing when the type has no group or its group is already resolved.
+  static void AddTexturesToTextureGroup(gxSceneNode* root, int type, bool followPrototypes, int displayList);
+
+  // Calls of the by-type forms, whatever they did.
   static int GetAddCount() { return s_addCount; }
   static int GetCompileCount() { return s_compileCount; }
   static void ResetCounts() { s_addCount = s_compileCount = 0; }

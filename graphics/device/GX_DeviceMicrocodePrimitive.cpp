@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kTexturedFormat = 7;
 constexpr int kSpriteFormat = 13;
+// A group's format entry naming no block of its own.
+constexpr unsigned int kDefaultBlockMarker = 0x80000001u;
 
 }  // namespace
 
@@ -32,8 +34,24 @@ void gxDeviceMicrocodePrimitive::PrimitiveStartTriStripSet() {
 }
 
 void gxDeviceMicrocodePrimitive::PrimitiveStartSpriteSet() {
+  m_droppingSprites = g_currentShaderGroup != nullptr &&
+                      g_currentShaderGroup->GetVertexFormatShaderBlock(static_cast<gxVertexFormat>(kSpriteFormat)) ==
+                          kDefaultBlockMarker;
+  if (m_droppingSprites) return;
   gxPS2Internal_PreparePrimitiveDraw(kSpriteFormat, true);
   if (m_device != nullptr) m_device->BindNullTextureIfEmpty(0);
   SetSpriteSet(true);
   PrimitiveStart();
+}
+
+void gxDeviceMicrocodePrimitive::PrimitiveEndSpriteSet() {
+  if (m_droppingSprites) {
+    m_droppingSprites = false;
+    return;
+  }
+  gxMicrocodePrimitive::PrimitiveEndSpriteSet();
+}
+
+void gxDeviceMicrocodePrimitive::PrimitiveAddSpriteVertex(float x, float y, float z, unsigned int colour, float size) {
+  if (!m_droppingSprites) gxMicrocodePrimitive::PrimitiveAddSpriteVertex(x, y, z, colour, size);
 }

@@ -20,8 +20,14 @@ class gxDeviceMicrocodePrimitive : public gxMicrocodePrimitive {
   explicit gxDeviceMicrocodePrimitive(gxRenderDevicePS2* device = nullptr) : m_device(device) {}
 
   void PrimitiveStartTriStripSet() override;
+  // A loaded group without a sprite block (its format entry is the default-block marker) has no program for
+  // sprites: such a set draws nothing rather than running the group's first shader over sprite data.
   void PrimitiveStartSpriteSet() override;
+  void PrimitiveEndSpriteSet() override;
+  void PrimitiveAddSpriteVertex(float x, float y, float z, unsigned int colour, float size) override;
+  using gxMicrocodePrimitive::PrimitiveAddSpriteVertex;
 
  private:
   gxRenderDevicePS2* m_device;
+  bool m_droppingSprites = false;
 };

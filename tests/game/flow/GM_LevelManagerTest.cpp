@@ -451,7 +451,8 @@ TEST_F(LevelManager, StartupSetsFogIncidentalsPickupsAndTheSunLight) {
   EXPECT_NE(dynamic_cast<gmReenableDepthWrite*>(incidentals->GetChild(0)), nullptr);
   EXPECT_NE(incidentals->GetChild(0)->GetFlags() & 0x1, 0u);
   ASSERT_NE(gmPickupManager::GetInstance(), nullptr);
-  EXPECT_EQ(gmPickupManager::GetInstance()->GetParent(), tree->GetPartition(11));
+  // Below the pickups' shader and texture switchers.
+  EXPECT_EQ(gmPickupManager::GetInstance()->GetParent()->GetParent()->GetParent(), tree->GetPartition(11));
   EXPECT_NE(level.GetWeatherManager(), nullptr);
   EXPECT_EQ(level.GetWeatherManager(), gmWeatherManager::GetInstance());
 

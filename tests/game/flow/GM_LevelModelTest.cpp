@@ -118,7 +118,7 @@ TEST(LevelModel, TranslucentEmbeddedAnimationGetsItsDisplayListAndBehaviour) {
   gxSceneNode* group = ts::AddNode(scene, "MasterEmbeddedAnimationGroup");
   gxMeshSurface* opaque = ts::AddMesh(device, group, "Opaque", 2);
   gxMeshSurface* blended = ts::AddMesh(device, ts::AddNode(group, "Inner"), "Blended", 2);
-  blended->GetElement(1).GetSurfaceProperties()->GetRenderStateGroup(0).SetPixelBlend(1);
+  blended->GetElement(1).GetSurfaceProperties()->GetRenderStateGroup(0).SetPixelBlend(2);
   gxMeshSurface* outside = ts::AddMesh(device, scene, "Outside", 1);
   outside->GetElement(0).GetSurfaceProperties()->GetRenderStateGroup(0).SetPixelBlend(1);
   model.ProcessScene(scene);

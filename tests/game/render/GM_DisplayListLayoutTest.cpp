@@ -11,8 +11,12 @@
 #include "game/render/GM_DisplayList_Dispatch.h"
 #include "game/render/GM_DisplayList_Proxy.h"
 #include "game/render/GM_DisplayList_SortPerNode.h"
+#include "game/render/GM_DisplayList_StaticSceneProxy.h"
+#include "game/render/GM_DisplayList_StaticSceneWorldSpace.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "tests/support/TS_RecordingDevice.h"
@@ -24,14 +28,10 @@
 
 namespace {
 
-std::vector<std::string> g_shadowCalls;
 gxSceneDisplay* g_viewZero = nullptr;
 
 gxSceneDisplay* ViewZero() {
   return g_viewZero;
-}
-void RecordShadows(gxDisplayList&, bool worldSpace) {
-  g_shadowCalls.push_back(worldSpace ? "world" : "local");
 }
 
 class Layout : public ::testing::Test {
@@ -46,9 +46,7 @@ class Layout : public ::testing::Test {
   }
   void TearDown() override {
     gmDisplayListShadowBehaviour::s_viewZeroDisplay = nullptr;
-    gmDisplayListShadowBehaviour::s_renderShadows = nullptr;
     g_viewZero = nullptr;
-    g_shadowCalls.clear();
     gxPerformanceManager::SetSwitch(gxPerformanceSwitch_DisplayListRender, m_wasDrawing);
     gmDisplayListMemoryManager::Shutdown();
   }
@@ -105,19 +103,24 @@ TEST_F(Layout, SkyLeavesDepthWriteOffWithoutWeather) {
 TEST_F(Layout, StaticSceneShadowsFollowListThirteenEvenWhenEmptyButNeedViewZero) {
   gmDisplayList_SortPerNode list(100);
   gmDisplayListShadowBehaviour shadow(&list, nullptr, nullptr, gmShaderGroup_StaticScene, true);
-  gmDisplayListShadowBehaviour::s_renderShadows = &RecordShadows;
+  // Each static-scene list's shadow pass writes FRAME_1 and puts it back.
+  const auto frameWrites = [this] {
+    int count = 0;
+    for (const std::string& call : device.CallsNamed("SetGSRegister")) count += call.rfind("SetGSRegister(0x4c,", 0) == 0;
+    return count;
+  };
   shadow.PostRender();
-  EXPECT_TRUE(g_shadowCalls.empty());  // no view manager
+  EXPECT_EQ(frameWrites(), 0);  // no view manager
   gmDisplayListShadowBehaviour::s_viewZeroDisplay = &ViewZero;
   shadow.PostRender();
-  EXPECT_TRUE(g_shadowCalls.empty());  // no view 0
+  EXPECT_EQ(frameWrites(), 0);  // no view 0
 
   gxSceneDisplay display;
   gmDisplayListManager manager(&display, gmDisplayListManager::Layout_Main, nullptr);
   g_viewZero = &display;
   device.ClearCalls();
   shadow.PostRender();
-  EXPECT_EQ(g_shadowCalls, (std::vector<std::string>{"local", "world"}));
+  EXPECT_EQ(frameWrites(), 4) << "lists 11 and 12, though both are empty";
   EXPECT_EQ(shadow.GetStaticSceneList(), display.GetDisplayList(11));
   EXPECT_EQ(Options(), (std::vector<std::string>{"SetRenderOption(6, 0)", "SetRenderOption(7, 0)",
                                                   "SetRenderOption(6, 1)", "SetRenderOption(7, 1)"}));
@@ -174,6 +177,42 @@ TEST_F(Layout, MainLayoutKindsBehavioursAndOrder) {
   EXPECT_EQ(opaque1->GetSharedList(), display.GetDisplayList(4));
   EXPECT_EQ(dynamic_cast<gmDisplayListContextSwitcher*>(opaque1->GetRenderBehaviour())->GetShaderGroup(),
             gmShaderGroup_Creatures_Opaque1);
+}
+
+// The lists' switchers take their texture groups from the scene tree; the globe and the front-end lists have
+// none; the static scene's lists are the static-scene kinds, list 0 their proxy.
+TEST_F(Layout, ViewLayoutTakesTheSceneTreesTextureGroups) {
+  // A device whose texture-group region is real, for the tree's groups to reach the switchers.
+  struct LayoutRegionDevice : tsRecordingDevice {
+    gxTextureGroupRegion* CreateTextureGroupRegion(int size, gxVideoObjectAllocationContext*) override {
+      return new gxTextureGroupRegion(size, gxVideoObjectAllocationContext{nullptr, 0, 0});
+    }
+    void DeleteTextureGroupRegion(gxTextureGroupRegion* region) override { delete region; }
+  } regionDevice;
+  gxSceneNode root;
+  gmSceneTreeManager tree(root, true, false);
+  ASSERT_NE(tree.GetTextureRegion(), nullptr);
+  gxSceneDisplay display;
+  gmDisplayListManager manager(&display, gmDisplayListManager::Layout_Main, nullptr);
+  const struct {
+    int list;
+    int type;  // -1: no group
+  } cases[] = {{5, gmManagedNodeType_Creature}, {7, gmManagedNodeType_Boss0}, {11, gmManagedNodeType_StaticScene},
+               {12, gmManagedNodeType_StaticScene}, {13, gmManagedNodeType_TranslucentWithFog},
+               {14, gmManagedNodeType_IncidentalScene}, {15, gmManagedNodeType_Sky}, {16, gmManagedNodeType_Grass},
+               {20, -1}, {21, gmManagedNodeType_Translucent}, {23, gmManagedNodeType_Effects}, {1, -1}, {24, -1}};
+  for (const auto& c : cases) {
+    auto* switcher = dynamic_cast<gmDisplayListContextSwitcher*>(display.GetDisplayList(c.list)->GetRenderBehaviour());
+    ASSERT_NE(switcher, nullptr) << c.list;
+    EXPECT_EQ(switcher->GetTextureGroup(), c.type < 0 ? nullptr : tree.GetTextureGroup(c.type)) << c.list;
+  }
+  auto* scene = dynamic_cast<gmDisplayList_StaticScene*>(display.GetDisplayList(11));
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(scene->ClearsAlphaFirst());
+  EXPECT_FALSE(dynamic_cast<gmDisplayList_StaticScene*>(display.GetDisplayList(14))->ClearsAlphaFirst());
+  EXPECT_NE(dynamic_cast<gmDisplayList_StaticSceneWorldSpace*>(display.GetDisplayList(12)), nullptr);
+  EXPECT_NE(dynamic_cast<gmDisplayList_StaticSceneProxy*>(display.GetDisplayList(0)), nullptr);
+  while (gxSceneNode* child = root.GetFirstChild()) delete child;
 }
 
 TEST_F(Layout, CreaturesAreDrawnByTheirPhaseProxyOnly) {

@@ -3,6 +3,8 @@
 #include "graphics/device/GX_DeviceMicrocodePrimitive.h"
 #include "graphics/device/GX_MicrocodeShaderManager.h"
 #include "graphics/device/GX_PS2DisplayList.h"
+#include "graphics/device/GX_ShaderGroup.h"
+#include "graphics/device/GX_ShaderManager.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/vu/VU_VertexPacketFormat.h"
 #include "tests/support/TS_DeviceTest.h"
@@ -140,6 +142,30 @@ TEST_F(MicrocodePrimitive, SpritesGoEightToABatchWithoutAKickMask) {
   EXPECT_EQ(chunks[0].batches[0].mask, 0u);
   EXPECT_EQ(chunks[0].batches[1].firstX[0], 8.0f);
   // Sprites are drawn by a program of their own; the list is taken back unsent.
+  currentVU1Task = const_cast<std::uint32_t*>(chunk);
+}
+
+// A loaded group whose sprite format names no block of its own has no program for sprites: the set draws
+// nothing, rather than running the group's first shader over the sprites.
+TEST_F(MicrocodePrimitive, SpritesAreDroppedWhenTheLoadedGroupHasNoSpriteBlock) {
+  ASSERT_NE(g_currentShaderGroup, nullptr);
+  const auto format = static_cast<gxVertexFormat>(13);
+  const unsigned int kept = g_currentShaderGroup->GetVertexFormatShaderBlock(format);
+  g_currentShaderGroup->SetVertexFormatShaderBlock(format, 0x80000001u);
+  const std::uint32_t* before = currentVU1Task;
+  builder.PrimitiveStartSpriteSet();
+  for (int i = 0; i < 3; ++i) builder.PrimitiveAddSpriteVertex(float(i), 0, 5, 0xFFFFFFFF, 1.0f);
+  builder.PrimitiveEndSpriteSet();
+  EXPECT_EQ(currentVU1Task, before);
+  g_currentShaderGroup->SetVertexFormatShaderBlock(format, kept);
+  // The next set draws again.
+  const std::uint32_t* chunk = ChunkOf(13);
+  builder.PrimitiveStartSpriteSet();
+  builder.PrimitiveAddSpriteVertex(1.0f, 0, 5, 0xFFFFFFFF, 1.0f);
+  builder.PrimitiveEndSpriteSet();
+  const auto chunks = Walk(chunk, currentVU1Task);
+  ASSERT_EQ(chunks.size(), 1u);
+  EXPECT_EQ(chunks[0].batches.size(), 1u);
   currentVU1Task = const_cast<std::uint32_t*>(chunk);
 }
 

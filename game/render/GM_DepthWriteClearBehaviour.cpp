@@ -1,0 +1,13 @@
+#include "game/render/GM_DepthWriteClearBehaviour.h"
+
+#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+
+void gmDepthWriteClearBehaviour::PreRender() {
+  if (gmRegulatedRenderStateEnvironment* environment = gmRegulatedRenderStateEnvironment::GetInstance())
+    environment->SetRenderOption(gmRegulatedRenderOption_DepthWrite, false);
+}
+
+void gmDepthWriteClearBehaviour::PostRender() {
+  if (gmRegulatedRenderStateEnvironment* environment = gmRegulatedRenderStateEnvironment::GetInstance())
+    environment->ResetRenderOption(gmRegulatedRenderOption_DepthWrite);
+}

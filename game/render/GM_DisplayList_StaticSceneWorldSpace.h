@@ -1,0 +1,18 @@
+// The static-scene list for nodes whose model space is world space: the camera matrix is kept once, in the
+// frame's first record, and each node sets only its clip status; its marks are tested in world space.
+#pragma once
+#include "game/render/GM_DisplayList_StaticScene.h"
+
+class gmDisplayList_StaticSceneWorldSpace : public gmDisplayList_StaticScene {
+ public:
+  gmDisplayList_StaticSceneWorldSpace();
+
+  void Add(gxSceneNode& node, const mlMatrix3x4& modelToCamera, unsigned int clipFlags) override;
+  void Render() override;
+  void RenderGrass();
+  void RenderShadows();
+
+ private:
+  // The transform of the first record with every clip bit, when there is one.
+  bool SetFirstTransform();
+};

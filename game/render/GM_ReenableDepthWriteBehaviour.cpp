@@ -1,0 +1,10 @@
+#include "game/render/GM_ReenableDepthWriteBehaviour.h"
+
+#include "game/render/GM_RegulatedRenderStateEnvironment.h"
+
+bool g_gmBaseDepthWriteOption = true;
+
+void gmReenableDepthWriteBehaviour::PostRender() {
+  if (gmRegulatedRenderStateEnvironment* environment = gmRegulatedRenderStateEnvironment::GetInstance())
+    environment->SetRenderOption(gmRegulatedRenderOption_DepthWrite, g_gmBaseDepthWriteOption);
+}
