@@ -19,7 +19,6 @@ bool g_gmRenderGrass = true;
 
 namespace {
 
-constexpr unsigned long kFrame1 = 0x4C;
 // FRAME_1's base, width and pixel format, kept when only the write mask changes.
 constexpr std::uint64_t kFrameBaseAndWidth = 0x3F3F01FFull;
 // A scale whose squared axis length is within this of 1 is taken as no scale.
@@ -114,7 +113,7 @@ void gmDisplayList_StaticScene::SetDepthWriteOffThenOn() {
 }
 
 void gmDisplayList_StaticScene::WriteFrameMask(std::uint64_t saved, std::uint32_t writeMask) {
-  SetGSRegister(kFrame1, static_cast<unsigned long>((saved & kFrameBaseAndWidth) |
+  SetGSRegister(c_frame1Register, static_cast<unsigned long>((saved & kFrameBaseAndWidth) |
                                                     (static_cast<std::uint64_t>(writeMask) << 32)));
 }
 
@@ -122,7 +121,7 @@ void gmDisplayList_StaticScene::RenderGrass() {
   SetDepthWriteOffThenOn();
   if (m_hasGrass && g_gmRenderGrass) {
     gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticScene::RenderGrass");
-    const std::uint64_t frame = g_ps2GSRegisterArray[kFrame1];
+    const std::uint64_t frame = g_ps2GSRegisterArray[c_frame1Register];
     WriteFrameMask(frame, 0xFF000000u);
     Iterator it(*this);
     while (auto* record = static_cast<StaticSceneData*>(it.Next())) {
@@ -130,7 +129,7 @@ void gmDisplayList_StaticScene::RenderGrass() {
       device.SetTransformModelToCamera(record->matrix, record->clipFlags);
       SplatGrassCoverOntoNode(record);
     }
-    SetGSRegister(kFrame1, static_cast<unsigned long>(frame));
+    SetGSRegister(c_frame1Register, static_cast<unsigned long>(frame));
   }
   SetDepthWriteOffThenOn();
 }
@@ -138,7 +137,7 @@ void gmDisplayList_StaticScene::RenderGrass() {
 void gmDisplayList_StaticScene::RenderShadows() {
   if (!ListsDraw()) return;
   gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticScene::RenderShadows");
-  const std::uint64_t frame = g_ps2GSRegisterArray[kFrame1];
+  const std::uint64_t frame = g_ps2GSRegisterArray[c_frame1Register];
   WriteFrameMask(frame, 0);
   Iterator it(*this);
   while (auto* record = static_cast<StaticSceneData*>(it.Next())) {
@@ -149,7 +148,7 @@ void gmDisplayList_StaticScene::RenderShadows() {
     if (eco) SplatEcoShadowOntoNode(record);
     if (record->shadowCasterCount > 0) SplatShadowsOntoNode(record);
   }
-  SetGSRegister(kFrame1, static_cast<unsigned long>(frame));
+  SetGSRegister(c_frame1Register, static_cast<unsigned long>(frame));
 }
 
 // The grass types live in the ecosystem manager: with none, every element's type is beyond its entries and is

@@ -63,6 +63,8 @@ class gmDisplayList_StaticScene : public gmDisplayListBase {
   void SplatDetailTextureOntoNode(StaticSceneData* record);
 
  protected:
+  // The GS register FRAME_1, whose write mask the static scene's passes change and restore.
+  static constexpr unsigned long c_frame1Register = 0x4C;
   // The record appended and filled with the node, flags and (when `storeMatrix`) the matrix, marks cleared.
   StaticSceneData* AppendRecord(gxSceneNode& node, const mlMatrix3x4& modelToCamera, unsigned int clipFlags,
                                 bool storeMatrix);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr unsigned long kFrame1 = 0x4C;
 constexpr unsigned int kAllClipBits = 0x3F;
 
 // The current display's camera position (the origin without a camera or transform).
@@ -72,7 +71,7 @@ void gmDisplayList_StaticSceneWorldSpace::RenderGrass() {
   SetDepthWriteOffThenOn();
   if (m_hasGrass && g_gmRenderGrass) {
     gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticSceneWorldSpace::RenderGrass");
-    const std::uint64_t frame = g_ps2GSRegisterArray[kFrame1];
+    const std::uint64_t frame = g_ps2GSRegisterArray[c_frame1Register];
     WriteFrameMask(frame, 0xFF000000u);
     SetFirstTransform();
     Iterator it(*this);
@@ -81,14 +80,14 @@ void gmDisplayList_StaticSceneWorldSpace::RenderGrass() {
       device.SetRenderStateClipStatus(static_cast<int>(record->clipFlags));
       SplatGrassCoverOntoNode(record);
     }
-    SetGSRegister(kFrame1, static_cast<unsigned long>(frame));
+    SetGSRegister(c_frame1Register, static_cast<unsigned long>(frame));
   }
   SetDepthWriteOffThenOn();
 }
 
 void gmDisplayList_StaticSceneWorldSpace::RenderShadows() {
   if (!gxPerformanceManagerInternal::g_performanceSwitchArray[gxPerformanceSwitch_DisplayListRender]) return;
-  const std::uint64_t frame = g_ps2GSRegisterArray[kFrame1];
+  const std::uint64_t frame = g_ps2GSRegisterArray[c_frame1Register];
   WriteFrameMask(frame, 0);
   SetFirstTransform();
   Iterator it(*this);
@@ -96,5 +95,5 @@ void gmDisplayList_StaticSceneWorldSpace::RenderShadows() {
     if (record->marks & kMarkEcoShadow) SplatEcoShadowOntoNode(record);
     if (record->shadowCasterCount > 0) SplatShadowsOntoNode(record);
   }
-  SetGSRegister(kFrame1, static_cast<unsigned long>(frame));
+  SetGSRegister(c_frame1Register, static_cast<unsigned long>(frame));
 }
