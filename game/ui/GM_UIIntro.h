@@ -46,7 +46,7 @@ class gmUIIntro : public gmExecutor {
   static bool s_gameStarted;
 
   // The start-up with the UI data of that type (the shell passes 2).
-  void Startup(int uiDataType);
+  virtual void Startup(int uiDataType);
   // Does nothing.
   void Startup() override {}
   bool Update() override;
@@ -68,11 +68,13 @@ class gmUIIntro : public gmExecutor {
   gmUIIntroBackdropSystem* GetBackdropSystem() const { return m_backdrop.get(); }
   gmUIPopUpOverlay* GetPopUpOverlay() const { return m_popUp.get(); }
 
+ protected:
+  bool m_controllerConnected = false;
+
  private:
   static bool isQuietScreen(const std::string& name);
 
   std::unique_ptr<gmUIPopUpOverlay> m_popUp;
-  bool m_controllerConnected = false;
   std::unique_ptr<gmUIIntroBackdropSystem> m_backdrop;
   std::string m_movieFileName;
   std::string m_movieRegionPrefix;
