@@ -133,18 +133,18 @@ std::vector<Texture> IntroTextures() {
   std::vector<Texture> textures;
   // Diagonal bands.
   textures.push_back(Make(background + "bg7", Draw(128, 128, [](int x, int y) {
-    const int v = Grey(40.0 + 40.0 * std::sin(2.0 * kPi * (x + y) / 64.0));
+    const int v = Grey(70.0 + 60.0 * std::sin(2.0 * kPi * (x + y) / 64.0));
     return Argb(255, v, v, v);
   })));
   // Soft rings.
   textures.push_back(Make(background + "bg9", Draw(128, 128, [](int x, int y) {
     const double dx = x - 64.0, dy = y - 64.0;
-    const int v = Grey(30.0 + 30.0 * std::cos(std::sqrt(dx * dx + dy * dy) * 2.0 * kPi / 32.0));
+    const int v = Grey(50.0 + 45.0 * std::cos(std::sqrt(dx * dx + dy * dy) * 2.0 * kPi / 32.0));
     return Argb(255, v, v, v);
   })));
   // Slow horizontal waves.
   textures.push_back(Make(background + "bg5", Draw(128, 128, [](int x, int y) {
-    const int v = Grey(25.0 + 25.0 * std::sin(2.0 * kPi * (y + 8.0 * std::sin(2.0 * kPi * x / 128.0)) / 32.0));
+    const int v = Grey(45.0 + 40.0 * std::sin(2.0 * kPi * (y + 8.0 * std::sin(2.0 * kPi * x / 128.0)) / 32.0));
     return Argb(255, v, v, v);
   })));
   // The title picture: a bright bar across the middle with a frame of dots.

@@ -2,6 +2,7 @@
 // fades and bands, the code-built menu and its arrows, the 50/60 Hz screens, and the UI data tool.
 #include "files/PK_Directory.h"
 #include "foundation/util/UT_Localisation.h"
+#include "foundation/util/UT_Localisation_Testing.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/ui/GM_FixSlashes.h"
 #include "game/ui/GM_FmvStream.h"
@@ -58,8 +59,7 @@ class IntroMovieRun : public ::testing::Test {
   void TearDown() override {
     fmvSystem::Shutdown();
     gmCallRecord::SetRecord(nullptr);
-    utLocalisation::Shutdown();
-    utLocalisation::Startup();
+    utLocalisation_ResetForTesting();
   }
   tsTempDataRoot root;
   std::vector<std::string> record;
@@ -73,11 +73,10 @@ TEST_F(IntroMovieRun, TheRegionChoosesTheFileAndTheRate) {
   };
   for (const Case& c : {Case{false, "FMV/NINTRO.PSS", 30.0f}, Case{true, "FMV/PINTRO.PSS", 25.0f}}) {
     SCOPED_TRACE(c.file);
+    utLocalisation_ResetForTesting();
+    utLocalisation_SetRegion(c.pal ? 1 : 0);
+    utLocalisation::Startup();
     gmUIIntro intro;
-    utLocalisation::SetPAL60Mode(false);
-    if (c.pal != (utLocalisation::GetBroadcastStandard() == utLocalisation::BroadcastStandard_PAL)) {
-      GTEST_SKIP() << "the console's standard is fixed for this run";
-    }
     intro.PlayFMV("Intro", "", true);
     ASSERT_NE(intro.GetFMVStream(), nullptr);
     EXPECT_EQ(intro.GetFMVFileName(), c.file);
@@ -365,6 +364,7 @@ class CodeMenus : public ::testing::Test {
     gmCallRecord::SetRecord(nullptr);
     gxImmediate::SetDevice(nullptr);
     utLocalisation::SetPAL60Mode(false);
+    utLocalisation::SetHalfFrameRate(false);
   }
   // A screen of the class under the name in a system, with a focus item so that it runs its transitions.
   template <class Screen>
