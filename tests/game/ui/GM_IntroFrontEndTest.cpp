@@ -1,6 +1,13 @@
 // The intro's pieces: movie paths and the movie stand-in, the backdrop's scroll and fades, the help text's
 // fades and bands, the code-built menu and its arrows, the 50/60 Hz screens, and the UI data tool.
 #include "files/PK_Directory.h"
+#include "files/data/DB_DictionaryManager.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/ui/GM_UIPopUpOverlay.h"
+#include "game/ui/GM_UIPreGame.h"
+#include "game/ui/GM_UISystem.h"
+#include "tests/support/TS_SampleDataFile.h"
 #include "foundation/util/UT_Localisation.h"
 #include "foundation/util/UT_Localisation_Testing.h"
 #include "game/flow/GM_CallRecord.h"
@@ -66,16 +73,17 @@ class IntroMovieRun : public ::testing::Test {
 };
 
 TEST_F(IntroMovieRun, TheRegionChoosesTheFileAndTheRate) {
+  // This is the PAL release: PAL60 counts as NTSC.
   struct Case {
-    bool pal;
+    bool pal60;
     const char* file;
     float rate;
   };
-  for (const Case& c : {Case{false, "FMV/NINTRO.PSS", 30.0f}, Case{true, "FMV/PINTRO.PSS", 25.0f}}) {
+  for (const Case& c : {Case{true, "FMV/NINTRO.PSS", 30.0f}, Case{false, "FMV/PINTRO.PSS", 25.0f}}) {
     SCOPED_TRACE(c.file);
     utLocalisation_ResetForTesting();
-    utLocalisation_SetRegion(c.pal ? 1 : 0);
     utLocalisation::Startup();
+    utLocalisation::SetPAL60Mode(c.pal60);
     gmUIIntro intro;
     intro.PlayFMV("Intro", "", true);
     ASSERT_NE(intro.GetFMVStream(), nullptr);
@@ -563,3 +571,79 @@ TEST(UIDataTool, TheIntroTexturesAreQtfFilesOfTheirNames) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// The intro executor over the sample disc's intro data.
+
+class IntroExecutor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dbDictionaryManager::Startup(true);
+    for (const char* name : {"00Common.tmd", "PreGame/00PreGame.tmd", "Intro/00Intro.tdb", "Intro/OnlyForDemo.tui",
+                             "Intro/DemoExtras.tui"}) {
+      root.Write(std::string("UserInterface/UIData/") + name,
+                 ts::SampleDataFile(std::string("userinterface/UIData/") + name));
+    }
+    gmCallRecord::SetRecord(&record);
+    episode = gmMetaGame::GetEpisodeData()->GetEpisode();
+  }
+  void TearDown() override {
+    gmCallRecord::SetRecord(nullptr);
+    gmMetaGame::GetEpisodeData()->SetEpisode(episode);
+    gmUIIntro::s_gameStarted = false;
+    gmUIPreGame::s_RunIntro = false;
+    dbDictionaryManager::Shutdown();
+    utLocalisation_ResetForTesting();
+  }
+  std::string ActiveScreen() const {
+    const feScreen* screen = gmUISystem::GetInstance()->GetActiveScreen();
+    return screen != nullptr && screen->GetName() != nullptr ? *screen->GetName() : "";
+  }
+  tsTempDataRoot root;
+  std::vector<std::string> record;
+  int episode = 0;
+};
+
+TEST_F(IntroExecutor, StartsOnTheControllerCheckWithEpisodeEightMadeZeroAndShutsDownAsStarted) {
+  gmMetaGame::GetEpisodeData()->SetEpisode(8);
+  gmUIIntro intro;
+  EXPECT_EQ(gmUIIntro::GetInstance(), &intro);
+  intro.Startup(gmUISystemBase::DataType_Any);
+  EXPECT_EQ(gmMetaGame::GetEpisodeData()->GetEpisode(), 0);
+  ASSERT_NE(gmUISystem::GetInstance(), nullptr);
+  EXPECT_EQ(ActiveScreen(), "ControllerCheck");
+  for (const char* screen : {"PAL_FrequencySelect", "PAL60HzFreqTest", "Legal", "StartMenu", "StartOptions",
+                             "StartDifficulty", "PelloraLogo", "BrantickLogo", "DorvikSplash", "DemoExtras"}) {
+    EXPECT_NE(gmUISystem::GetInstance()->GetSystem()->GetScreen(screen), nullptr) << screen;
+  }
+  EXPECT_NE(dynamic_cast<gmScreenFrequencySelect*>(gmUISystem::GetInstance()->GetSystem()->GetScreen("PAL_FrequencySelect")),
+            nullptr);
+  EXPECT_NE(gmUIIntroBackdropSystem::GetInstance(), nullptr);
+  EXPECT_TRUE(fmvSystem::IsStarted());
+  // No input manager: no controller, and the message.
+  EXPECT_TRUE(intro.Update());
+  EXPECT_FALSE(intro.IsControllerConnected());
+  EXPECT_EQ(intro.GetPopUpOverlay()->GetMessage(), "KEY_CONTROLLER_MISSING") << "no string table here";
+  EXPECT_EQ(intro.GetExecutionState(), gmExecutor::State_Running);
+  // On the legal notice the message goes.
+  gmUISystem::GetInstance()->GoToScreen("Legal", false);
+  intro.Update();
+  EXPECT_EQ(ActiveScreen(), "Legal");
+  EXPECT_EQ(intro.GetPopUpOverlay()->GetMessage(), "");
+  EXPECT_FALSE(gmUIIntro::s_gameStarted);
+  intro.Shutdown();
+  EXPECT_TRUE(gmUIIntro::s_gameStarted);
+  EXPECT_EQ(gmUISystem::GetInstance(), nullptr);
+  EXPECT_EQ(gmUIIntroBackdropSystem::GetInstance(), nullptr);
+  EXPECT_FALSE(fmvSystem::IsStarted());
+}
+
+TEST_F(IntroExecutor, AfterAGameTheControllerCheckOpensTheStartMenuAtOnce) {
+  gmUIIntro intro;
+  intro.Startup(gmUISystemBase::DataType_Any);
+  gmUIPreGame::s_RunIntro = true;
+  // The check answers every frame, with no button pressed.
+  for (int frame = 0; frame < 40 && ActiveScreen() != "StartMenu"; ++frame) intro.Update();
+  EXPECT_EQ(ActiveScreen(), "StartMenu");
+  intro.Shutdown();
+}
