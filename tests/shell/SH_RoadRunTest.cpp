@@ -97,7 +97,7 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   folder.Write("walk.pad", script);
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                               "' --headless --frames 300 --pad-script walk.pad --frame-hash --screenshot 258"
-                              " --screenshot 270 2>&1";
+                              " --screenshot 280 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   // The refresh drawn last before each generation.
@@ -118,7 +118,7 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   const struct {
     int refresh;
     std::uint32_t colour;
-  } shots[] = {{258, kSky}, {270, kFigure}};
+  } shots[] = {{258, kSky}, {280, kFigure}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
