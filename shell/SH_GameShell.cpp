@@ -12,6 +12,7 @@
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/ui/system/GM_StringTable.h"
+#include "game/ui/GM_UIFrontEnd.h"
 #include "game/ui/GM_UIIntro.h"
 #include "game/ui/GM_UIPostGame.h"
 #include "game/ui/GM_UIPreGame.h"
@@ -197,6 +198,7 @@ void shGameShell::ExecuteGame() {
   gmMetaGame::SetFrontEnd({&shGameShellImpl::FrontEndRunning, &shGameShellImpl::FrontEndPlayHQComm,
                            &shGameShellImpl::FrontEndRunIntro, &shGameShellImpl::FrontEndSetNextScreen});
   gmMetaGame::Startup();
+  gmUIFrontEnd::SetDisplayModeSetter(&shSetDisplayMode);
   gxPerformanceManager::SetSwitch(gxPerformanceSwitch_TimingTextRender, false);
   gxPerformanceManager::SetSwitch(gxPerformanceSwitch_TimingGraphRender, false);
   uberZipCommonManager::Startup();
@@ -208,6 +210,7 @@ void shGameShell::ExecuteGame() {
   uberZipCommonManager::Shutdown();
   gmMetaGame::Shutdown();
   gmMetaGame::SetFrontEnd({});
+  gmUIFrontEnd::SetDisplayModeSetter(nullptr);
   DeallocateRenderSchemes();
   shSystemsPS2::Shutdown();
   PlatformPreShutdown();

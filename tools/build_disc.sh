@@ -211,6 +211,30 @@ generate_fonts() {
   echo "disc: the sample and UI fonts written to fonts/"
 }
 
+# generate_ui: the intro's textures, and the binary form (".bui") of every serialised UI file below
+# data/userinterface (".tui"), by tl_make_ui (TL_MAKE_UI, or the build folder's own). The menus' fonts "6mill"
+# and "deckfont" are the sample font where the font tool writes none of their own.
+generate_ui() {
+  local generator=${TL_MAKE_UI:-$repository/build/bin/tl_make_ui}
+  local name font part
+  require_tool "UI data tool" "$generator"
+  "$generator" --textures "$generated_dir"
+  count=0
+  while IFS= read -r name; do
+    mkdir -p "$generated_dir/$(dirname "$name")"
+    "$generator" "$data_dir/$name" "$generated_dir/${name%.tui}.bui"
+    count=$((count + 1))
+  done < <(cd "$data_dir" && find userinterface -type f -name '*.tui' 2>/dev/null | LC_ALL=C sort)
+  for font in 6mill deckfont; do
+    for part in vbn vtx; do
+      if [ ! -f "$generated_dir/fonts/$font.$part" ]; then
+        cp "$generated_dir/fonts/Sample.$part" "$generated_dir/fonts/$font.$part"
+      fi
+    done
+  done
+  echo "disc: the intro's textures and $count UI files written in the binary form"
+}
+
 # add_members ROOT ARCHIVE: every file below ROOT, by its path below it, in a fixed (sorted) order.
 add_members() {
   local root=$1 archive=$2
@@ -259,7 +283,8 @@ generate_camera_options() {
 # generate_data_binary: the binary forms (".bmd", ".bdb") of the data-object files named in binary_data_files,
 # below the generated folder beside their text forms, by tl_make_data_binary (TL_MAKE_DATA_BINARY, or the build
 # folder's own); the text forms stay in the archive as they are.
-binary_data_files="MetaGame.tmd MetaGame.tdb creature.tmd Levels/Sample/creature.tdb userinterface/UIData/InGame/00InGame.tdb"
+binary_data_files="MetaGame.tmd MetaGame.tdb creature.tmd Levels/Sample/creature.tdb userinterface/UIData/InGame/00InGame.tdb
+  userinterface/UIData/00Common.tmd userinterface/UIData/PreGame/00PreGame.tmd userinterface/UIData/Intro/00Intro.tdb"
 generate_data_binary() {
   local generator=${TL_MAKE_DATA_BINARY:-$repository/build/bin/tl_make_data_binary}
   require_tool "data-object converter" "$generator"
@@ -384,6 +409,7 @@ generate_scene_streams
 generate_figures
 generate_textures
 generate_fonts
+generate_ui
 generate_collision_world
 generate_level_geometry
 generate_pathfinder

@@ -15,10 +15,12 @@ struct UIDevice {
   gxTextureArchive archive;
 };
 
-// Serves "00Common.tmd" from the sample data and keeps its dictionaries loaded. Call once.
+// Serves "00Common.tmd" and the front end's "00PreGame.tmd" (the intro's screens and items) from the sample
+// data and keeps their dictionaries loaded. Call once.
 inline void KeepUICommonDictionary() {
-  ServeFixedFiles({{"00Common.tmd", ts::SampleDataFile("userinterface/UIData/00Common.tmd")}});
-  KeepDictionariesLoaded({"00Common.tmd"});
+  ServeFixedFiles({{"00Common.tmd", ts::SampleDataFile("userinterface/UIData/00Common.tmd")},
+                   {"00PreGame.tmd", ts::SampleDataFile("userinterface/UIData/PreGame/00PreGame.tmd")}});
+  KeepDictionariesLoaded({"00Common.tmd", "00PreGame.tmd"});
 }
 
 // What one run loaded goes, also after a fatal error: the font manager starts again over "/fonts".

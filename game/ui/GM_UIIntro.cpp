@@ -1,9 +1,70 @@
 #include "game/ui/GM_UIIntro.h"
 
+#include "files/data/DB_DictionaryManager.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "foundation/support/QOR_FatalError.h"
 #include "foundation/util/UT_Localisation.h"
+#include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_DemoDiscSegmentManager.h"
+#include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
+#include "game/flow/GM_LoadingBar.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_UberZipCommonManager.h"
+#include "game/flow/UT_GameConfig.h"
+#include "game/ui/GM_FixSlashes.h"
+#include "game/ui/GM_FmvStream.h"
+#include "game/ui/GM_FmvSystem.h"
+#include "game/ui/GM_GameFMVSystem.h"
+#include "game/ui/GM_UIIntroBackdropSystem.h"
+#include "game/ui/GM_UIPopUpOverlay.h"
+#include "game/ui/GM_UISystem.h"
+#include "game/ui/framework/FE_Screen.h"
+#include "game/ui/system/GM_TextFormat.h"
+#include "graphics/device/GX_PS2Interrupts.h"
+#include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
+#include "graphics/device/GX_RenderSurfaceBlurEffects.h"
+#include "graphics/device/GX_TextureRegion.h"
+#include "sound/game/GM_MusicManager.h"
+#include "sound/game/GM_SoundList.h"
+#include "sound/game/GM_SoundSystem3.h"
+
+#include <strings.h>
 
 gmUIIntro* gmUIIntro::s_instance = nullptr;
+bool gmUIIntro::s_gameStarted = false;
+unsigned gmUIIntro::s_lastMovieRefresh = 0;
+
+namespace {
+
+constexpr int kIntroRenderValue19 = 19;
+constexpr int kIntroBackgroundState = 14;
+constexpr std::uint32_t kIntroBackgroundBlack = 0xFF000000u;
+constexpr int kIntroDepthTestOption = 6;
+constexpr int kIntroMusicState = -1;
+constexpr int kIntroFlushFrame = 1;
+
+// The UI data list, ended by an empty name.
+const std::string kIntroUIDataFiles[] = {gmUIIntro::c_uiDataIntro, gmUIIntro::c_uiDataDemo, ""};
+
+void IntroBeginSoundFrame() {
+  gmCallRecord::Note("sound BeginFrame");
+  if (gmSoundSystem3::Instance() != nullptr) gmSoundSystem3::BeginFrame();
+}
+
+void IntroEndSoundFrame() {
+  gmCallRecord::Note("sound EndFrame");
+  if (gmSoundSystem3::Instance() != nullptr) gmSoundSystem3::EndFrame();
+}
+
+unsigned IntroRefreshCount() {
+  return gxPerformanceManager::GetDisplayRefreshCount();
+}
+
+}  // namespace
 
 gmUIIntro::gmUIIntro() {
   s_instance = this;
@@ -14,18 +75,191 @@ gmUIIntro::~gmUIIntro() {
   if (s_instance == this) s_instance = nullptr;
 }
 
-void gmUIIntro::Startup(int) {
-  gmExecutor::Startup();
+bool gmUIIntro::isQuietScreen(const std::string& name) {
+  for (const char* quiet : c_quietScreens) {
+    if (strcasecmp(name.c_str(), quiet) == 0) return true;
+  }
+  return false;
 }
 
-void gmUIIntro::Startup() {
+void gmUIIntro::Startup(int uiDataType) {
   gmExecutor::Startup();
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  if (g_gxPS2_easyDualFieldEnabled) g_waitForEvenVsync = true;
+  gxPS2Internal_SetDefaultTextureRegionSize(c_textureRegionBytes / gxTextureRegionBlockBytes);
+  const bool warpGate = gmGame::IsWarpGateTransitionRunning();
+  if (!warpGate) {
+    uberZipCommonManager::StealDMABuffers();
+    uberZipCommonManager::LoadMemoryZips();
+    gmLoadingBar::Startup(0);
+  }
+  // The intro's 3-D scene holds nothing in this build: no scene, viewport or camera is made for it.
+  StartConstructionPhase("Creating scene/viewport/camera/display");
+  gxRenderSurfaceBlurEffects::g_enableBlurEffects = false;
+  if (device != nullptr) device->SetRenderValue(static_cast<gxRenderValue>(kIntroRenderValue19), 0.0f);
+  StartConstructionPhase("Startup model archive...");
+  StartConstructionPhase("Sound system UI components");
+  if (gmSoundSystem3::Instance() != nullptr) {
+    IntroBeginSoundFrame();
+    gmSoundSystem3::ActivateSubSystems(c_introSoundSubSystems);
+    IntroEndSoundFrame();
+    gmSoundSystem3::ResetMicrophone(0);
+  }
+  if (gmMusicManager* music = gmMusicManager::Instance()) music->Initialise(kIntroMusicState);
+  fmvSystem::Startup(false);
+  m_backdrop = std::make_unique<gmUIIntroBackdropSystem>();
+  m_backdrop->StartUp();
+
+  std::string dictionaryPath = c_uiDataDirectory;
+  dictionaryPath.append(c_uiDictionary);
+  dbDictionary* dictionary = dbDictionaryManager::LoadDictionary(dictionaryPath.c_str());
+  if (dictionary == nullptr) {
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("gmUIIntro: the dictionary %s is missing\n", dictionaryPath.c_str()));
+    qorFatalErrorMinimal();
+  }
+  const char* const names[] = {c_uiDataIntro, c_uiDataDemo, ""};
+  gmUISystem::Startup(names, uiDataType, c_firstScreen, true);
+  // A UI system that started no framework system of its own is started here over the same data.
+  if (gmUISystem* ui = gmUISystem::GetInstance(); ui != nullptr && !ui->IsStarted()) {
+    ui->DoStartup(kIntroUIDataFiles, static_cast<gmUISystemBase::DataType>(uiDataType), c_firstScreen, true);
+  }
+  dbDictionaryManager::ReleaseDictionary(dictionary);
+
+  m_popUp = std::make_unique<gmUIPopUpOverlay>();
+  m_controllerConnected = false;
+  if (gmSoundSystem3::Instance() != nullptr) {
+    gmSoundList::LoadSoundLevel(c_soundLevel, false);
+    gmSoundList::LoadBatch(0, true, false);
+  }
+  if (!warpGate) {
+    gmLoadingBar::Shutdown(false);
+    uberZipCommonManager::RestoreDMABuffers();
+  } else {
+    gmGame::StopWarpGateTransition();
+  }
+  if (gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+      episode != nullptr && episode->GetEpisode() == c_lastEpisode) {
+    episode->SetEpisode(0);
+  }
+  const int attract = utGameConfig::GetIndexForLabel("attractMode");
+  if (attract >= 0 && utGameConfig::GetEnum(attract) != 0) {
+    if (gmInputManager* input = gmInputManager::GetInstance()) input->StartAttractMode();
+  }
+  if (device != nullptr) device->Flush(kIntroFlushFrame);
+  m_started = true;
 }
 
 bool gmUIIntro::Update() {
   if (!gmExecutor::Update()) return false;
+  if (m_backdrop != nullptr) m_backdrop->Update(utLocalisation::GetTimeStep());
   const gmInputManager* input = gmInputManager::GetInstance();
   m_controllerConnected = input != nullptr && input->IsControllerConnected(0);
-  SetExecutionState(State_Finished);
+  gmUISystem* ui = gmUISystem::GetInstance();
+  const feScreen* active = ui != nullptr ? ui->GetActiveScreen() : nullptr;
+  const bool quiet = active != nullptr && active->GetName() != nullptr && isQuietScreen(*active->GetName());
+  if (m_popUp != nullptr) {
+    if (!quiet && !m_controllerConnected) {
+      m_popUp->SetMessage(gmTextFormat::FormatKey(c_controllerMissingKey, {1}));
+    } else {
+      m_popUp->ClearMessage();
+    }
+  }
+  if (m_movieStream != nullptr && m_movieFinished) {
+    if (gmMusicManager* music = gmMusicManager::Instance()) music->Resume(kIntroMusicState);
+  }
+  IntroBeginSoundFrame();
+  if (m_movieStream != nullptr && m_movieFinished) {
+    fmvSystem::DeleteStream(m_movieStream);
+    m_movieStream = nullptr;
+  }
+  if (m_movieStream != nullptr && !m_movieFinished) {
+    const unsigned refresh = IntroRefreshCount();
+    if (refresh != s_lastMovieRefresh) {
+      fmvSystem::Update();
+      s_lastMovieRefresh = refresh;
+    }
+    if (!m_movieStream->IsPlaying()) m_movieFinished = true;
+  }
+  if (ui == nullptr || ui->Update(utLocalisation::GetTimeStep())) SetExecutionState(State_Finished);
+  if (input != nullptr && input->GetTimeWithoutInput() >= gmDemoDiscSegmentManager::GetTimeLimitForInactivity()) {
+    SetExecutionState(State_Quit);
+  }
+  if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) sound->Update(utLocalisation::GetTimeStep());
+  IntroEndSoundFrame();
   return true;
+}
+
+void gmUIIntro::Render() {
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  if (device == nullptr) return;
+  device->BeginFrame();
+  device->SetRenderState(static_cast<gxRenderState>(kIntroBackgroundState), kIntroBackgroundBlack);
+  if (m_backdrop != nullptr) m_backdrop->Render();
+  device->SetRenderOption(static_cast<gxRenderOption>(kIntroDepthTestOption), false);
+  if (gmUISystem* ui = gmUISystem::GetInstance()) ui->Render();
+  if (m_popUp != nullptr) m_popUp->RenderMessage();
+  device->EndFrame();
+}
+
+void gmUIIntro::Shutdown() {
+  s_gameStarted = true;
+  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
+    for (int i = 0; i < 3; ++i) {
+      device->BeginFrame();
+      device->EndFrame();
+    }
+  }
+  if (m_movieStream != nullptr) {
+    fmvSystem::DeleteStream(m_movieStream);
+    m_movieStream = nullptr;
+    m_movieFinished = true;
+  }
+  if (m_backdrop != nullptr) {
+    m_backdrop->Shutdown();
+    m_backdrop.reset();
+  }
+  m_popUp.reset();
+  gmUISystem::Shutdown(false);
+  fmvSystem::Shutdown();
+  StartDestructionPhase("Destroying Model Archive");
+  if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) {
+    IntroBeginSoundFrame();
+    sound->ResetCoreSoundSystemComponents();
+    IntroEndSoundFrame();
+    gmSoundList::UnloadAllBatches();
+  }
+  StartDestructionPhase("Destroying Sound system UI components");
+  if (gmSoundSystem3::Instance() != nullptr) {
+    IntroBeginSoundFrame();
+    gmSoundSystem3::DeactivateSubSystems(0);
+    IntroEndSoundFrame();
+  }
+  gmExecutor::Shutdown();
+  gxPS2Internal_UnsetDefaultTextureRegionSize();
+  m_started = false;
+}
+
+void gmUIIntro::PlayFMV(std::string name, std::string directory, bool withSound) {
+  if (gmMusicManager* music = gmMusicManager::Instance()) music->Suspend();
+  const bool pal = utLocalisation::GetBroadcastStandard() == utLocalisation::BroadcastStandard_PAL;
+  m_movieRegionPrefix = pal ? c_FMVRegionPalPrefix : c_FMVRegionNtscPrefix;
+  const float framesPerSecond = pal ? 25.0f : 30.0f;
+  m_movieFileName = FixSlashes(std::string(c_FMVDir) + directory + m_movieRegionPrefix + name +
+                               (withSound ? c_FMVAudioSuffix : c_FMVMuteSuffix));
+  m_movieStream = fmvSystem::CreateStream(m_movieFileName, framesPerSecond, gmFMVSystem::GetVolume(),
+                                          c_movieReadBufferBytes, 0);
+  if (m_movieStream != nullptr) m_movieStream->Play(false);
+  m_movieFinished = m_movieStream == nullptr;
+  s_lastMovieRefresh = 0;
+}
+
+void gmUIIntro::StopFMV() {
+  if (m_movieStream != nullptr) m_movieStream->Stop();
+  m_movieFinished = true;
+}
+
+gxTexture* gmUIIntro::GetFMVTexture() const {
+  if (m_movieStream == nullptr || m_movieFinished) return nullptr;
+  return m_movieStream->GetTexture();
 }

@@ -13,6 +13,9 @@
 #include "game/ui/GM_ItemText.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
+#include "game/ui/GM_ItemHelpText.h"
+#include "game/ui/GM_ScreenFrequencySelect.h"
+#include "game/ui/GM_ScreenFrequencyTest.h"
 #include "game/ui/GM_UIPreGameFeSystem.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/framework/FE_System.h"
@@ -85,6 +88,8 @@ void gmUISystemBase::InitScreenFactory() {
   m_screenFactory->Register<gmScreenBG>();
   m_screenFactory->Register<gmScreenPrGControllerCheck>();
   m_screenFactory->Register<gmScreenPrGLegal>();
+  m_screenFactory->Register<gmScreenFrequencySelect>();
+  m_screenFactory->Register<gmScreenFrequencyTest>();
 }
 
 void gmUISystemBase::InitItemFactory() {
@@ -94,6 +99,7 @@ void gmUISystemBase::InitItemFactory() {
   m_itemFactory->Register<gmItemImage>();
   m_itemFactory->Register<gmItemText>();
   m_itemFactory->Register<gmItemIconText>();
+  m_itemFactory->Register<gmItemHelpText>();
 }
 
 void gmUISystemBase::ReadUIData(const std::string& path, DataType type) {

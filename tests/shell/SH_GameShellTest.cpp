@@ -57,6 +57,8 @@ class Scripted : public Base {
   explicit Scripted(const char* kind) : m_kind(kind) {}
   // The executor's own start-up and shutdown only (the game's would load the sample scene).
   void Startup() override { gmExecutor::Startup(); }
+  // The intro's start-up with its data type likewise (its own would read the intro's UI data).
+  void Startup(int) { gmExecutor::Startup(); }
   void Shutdown() override { gmExecutor::Shutdown(); }
   bool Update() override {
     if (!gmExecutor::Update()) return false;

@@ -1,0 +1,167 @@
+// The intro played by the game program from a copy of the sample disc whose configuration runs it: each
+// screen's picture with its texts over the backdrop, in English and in French, the missing-controller
+// message, and the road on to the level.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The game's frames are 16-bit: five bits a channel.
+constexpr std::uint32_t kColourBits = 0xF8F8F8;
+// The grey rule drawn on one field, as the interlaced frames show it.
+constexpr std::uint32_t kRuleGrey = 0x787878;
+// The lower rule's row: 90 units up of 448.
+constexpr int kRuleRow = 357;
+constexpr std::uint32_t kWhite = 0xF8F8F8;
+
+// Through the frequency choice (50 Hz), the legal notice, the options and back, the difficulty, the level.
+const char* const kRoadScript =
+    "0 0 -\n"
+    "60 0 Cross\n62 0 -\n"
+    "110 0 Cross\n112 0 -\n"
+    "160 0 Down\n162 0 -\n"
+    "180 0 Cross\n182 0 -\n"
+    "240 0 Cross\n242 0 -\n"
+    "290 0 Cross\n292 0 -\n"
+    "340 0 Cross\n342 0 -\n";
+// Refreshes showing each screen of that road.
+constexpr int kFrequencyRefresh = 150;
+constexpr int kLegalRefresh = 330;
+constexpr int kStartRefresh = 470;
+constexpr int kOptionsRefresh = 560;
+constexpr int kDifficultyRefresh = 790;
+
+// A copy of the sample disc with the intro switched on, in a folder of its own.
+class IntroRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path disc =
+        std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc" / "GMD";
+    ASSERT_TRUE(std::filesystem::exists(disc / "gmd.zip")) << disc;
+    const std::filesystem::path gmd = std::filesystem::path(root.Folder()) / "GMD";
+    std::filesystem::create_directory(gmd);
+    for (const char* name : {"gmd.zip", "sounde.zip", "IOP"}) {
+      std::filesystem::copy(disc / name, gmd / name, std::filesystem::copy_options::recursive);
+    }
+    const std::string update = "cd '" + gmd.string() + "' && unzip -q gmd.zip configs/0_defs.tmd && " +
+                               "sed -i 's/\"runUIIntro\" false/\"runUIIntro\" true/' configs/0_defs.tmd && " +
+                               "grep -q '\"runUIIntro\" true' configs/0_defs.tmd && zip -q gmd.zip configs/0_defs.tmd";
+    ASSERT_EQ(std::system(update.c_str()), 0) << update;
+  }
+
+  // The game in the folder with the script and the arguments; its output.
+  std::string Run(const std::string& script, const std::string& arguments, int frames) {
+    root.Write("run.pad", script);
+    const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                                "' --headless --host-files --data-root '" + root.Folder() + "' --frames " +
+                                std::to_string(frames) + " --pad-script run.pad " + arguments + " 2>&1";
+    std::string output;
+    EXPECT_EQ(testsupport::RunCommand(command, output), 0) << output;
+    return output;
+  }
+  tlImage Picture(int refresh) {
+    tlImage image;
+    EXPECT_TRUE(tlReadPng(root.Folder() + "/screenshot-" + std::to_string(refresh) + ".png", image)) << refresh;
+    return image;
+  }
+  static std::string Shots(std::initializer_list<int> refreshes) {
+    std::string out;
+    for (int refresh : refreshes) out += " --screenshot " + std::to_string(refresh);
+    return out;
+  }
+  // Pixels of the colour (five bits a channel) in the box.
+  static int Count(const tlImage& image, int x0, int y0, int x1, int y1, std::uint32_t colour) {
+    int count = 0;
+    for (int y = y0; y < y1 && y < image.height; ++y) {
+      for (int x = x0; x < x1 && x < image.width; ++x) count += (image.At(x, y) & kColourBits) == colour;
+    }
+    return count;
+  }
+  static bool SameBox(const tlImage& a, const tlImage& b, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (a.At(x, y) != b.At(x, y)) return false;
+      }
+    }
+    return true;
+  }
+  tsTempDataRoot root;
+};
+
+TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
+  const std::string shots =
+      Shots({kFrequencyRefresh, kLegalRefresh, kStartRefresh, kOptionsRefresh, kDifficultyRefresh});
+  const std::string english = Run(kRoadScript, shots, 1100);
+  EXPECT_NE(english.find("gmCreatureSystem:"), std::string::npos) << "the road goes on to the level";
+  std::vector<tlImage> pictures;
+  for (int refresh : {kFrequencyRefresh, kLegalRefresh, kStartRefresh, kOptionsRefresh, kDifficultyRefresh}) {
+    pictures.push_back(Picture(refresh));
+  }
+  const tlImage& frequency = pictures[0];
+  ASSERT_EQ(frequency.width, 640);
+  ASSERT_EQ(frequency.height, 448) << "NTSC until the choice";
+  // The lower rule: grey over the full width.
+  for (int x : {5, 320, 634}) EXPECT_EQ(frequency.At(x, kRuleRow) & kColourBits, kRuleGrey) << x;
+  EXPECT_EQ(Count(frequency, 0, kRuleRow, 640, kRuleRow + 1, kRuleGrey), 640);
+  // The selected "50 Hz" in white in its row; the title in its light blue along the upper rule.
+  EXPECT_GT(Count(frequency, 240, 140, 400, 172, kWhite), 40);
+  EXPECT_EQ(frequency.At(320, 98) & kColourBits, 0xA0B0B0u);
+  // The backdrop shows between the bands: the tint's blue well above its red.
+  const std::uint32_t backdrop = frequency.At(100, 200);
+  EXPECT_GT(backdrop & 0xFF, 2 * ((backdrop >> 16) & 0xFF) + 16) << std::hex << backdrop;
+  // After the 50 Hz choice the screens are PAL: 512 lines.
+  for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_EQ(pictures[i].height, 512) << i;
+  EXPECT_GT(Count(pictures[1], 0, 220, 640, 320, kWhite), 100) << "the legal text";
+  EXPECT_GT(Count(pictures[3], 0, 430, 640, 480, kWhite), 100) << "the help text near the bottom";
+  EXPECT_GT(Count(pictures[4], 100, 200, 340, 240, 0xA8A8A8), 50) << "the difficulty's grey title";
+
+  // French: the same pictures but for their texts.
+  const std::string french = Run(kRoadScript, shots + " --system-language 2", 1100);
+  EXPECT_NE(french.find("Strings/French.txt"), std::string::npos) << french;
+  const tlImage frenchFrequency = Picture(kFrequencyRefresh);
+  const tlImage frenchLegal = Picture(kLegalRefresh);
+  const tlImage frenchOptions = Picture(kOptionsRefresh);
+  EXPECT_EQ(frenchFrequency.At(320, kRuleRow) & kColourBits, kRuleGrey);
+  EXPECT_FALSE(SameBox(frequency, frenchFrequency, 0, 99, 640, 130)) << "the title is French";
+  EXPECT_FALSE(SameBox(frequency, frenchFrequency, 0, 240, 640, 300)) << "the explanation is French";
+  EXPECT_TRUE(SameBox(frequency, frenchFrequency, 250, 140, 390, 172)) << "\"50 Hz\" reads alike";
+  EXPECT_FALSE(SameBox(pictures[1], frenchLegal, 0, 150, 640, 320));
+  EXPECT_FALSE(SameBox(pictures[3], frenchOptions, 0, 430, 640, 480));
+}
+
+TEST_F(IntroRun, WithoutAControllerTheCheckStaysWithItsMessageUntilOneIsPluggedIn) {
+  // Port 0 empty until frame 150; a controller there from then on, and never a button.
+  Run("0 0 kind none\n0 1 -\n150 0 kind dualshock2\n", Shots({250, 420}), 430);
+  const tlImage waiting = Picture(250);
+  const tlImage moved = Picture(420);
+  // The message box's white frame: its top edge crosses the middle column at row 184.
+  EXPECT_EQ(waiting.At(320, 184) & kColourBits, kWhite);
+  EXPECT_GT(Count(waiting, 100, 190, 540, 270, kWhite), 300) << "the message";
+  EXPECT_NE(waiting.At(320, kRuleRow) & kColourBits, kRuleGrey) << "still the controller check";
+  EXPECT_EQ(moved.At(320, kRuleRow) & kColourBits, kRuleGrey) << "the frequency menu";
+  EXPECT_NE(moved.At(320, 184) & kColourBits, kWhite) << "the message is gone";
+}
+
+TEST_F(IntroRun, TheLegalNoticeNeverShowsTheMessage) {
+  // The controller pulled out at frame 80, as the notice comes in; the notice shows until refresh 380.
+  constexpr int kLater = 380;
+  std::string toLegal = "0 0 -\n60 0 Cross\n62 0 -\n";
+  Run(toLegal, Shots({kLater}), kLater + 1);
+  const tlImage plugged = Picture(kLater);
+  toLegal.append("80 0 kind none\n");
+  const std::string output = Run(toLegal, Shots({kLater}), kLater + 1);
+  EXPECT_NE(output.find("Frame 80: port 0: nothing plugged in"), std::string::npos) << output;
+  const tlImage unplugged = Picture(kLater);
+  EXPECT_TRUE(SameBox(plugged, unplugged, 0, 0, plugged.width, plugged.height));
+}
+
+}  // namespace
