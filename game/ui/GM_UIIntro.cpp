@@ -118,12 +118,7 @@ void gmUIIntro::Startup(int uiDataType) {
         qorInternal::FormatDebugString("gmUIIntro: the dictionary %s is missing\n", dictionaryPath.c_str()));
     qorFatalErrorMinimal();
   }
-  const char* const names[] = {c_uiDataIntro, c_uiDataDemo, ""};
-  gmUISystem::Startup(names, uiDataType, c_firstScreen, true);
-  // A UI system that started no framework system of its own is started here over the same data.
-  if (gmUISystem* ui = gmUISystem::GetInstance(); ui != nullptr && !ui->IsStarted()) {
-    ui->DoStartup(kIntroUIDataFiles, static_cast<gmUISystemBase::DataType>(uiDataType), c_firstScreen, true);
-  }
+  gmUISystem::Startup(kIntroUIDataFiles, static_cast<gmUISystemBase::DataType>(uiDataType), c_firstScreen, true);
   dbDictionaryManager::ReleaseDictionary(dictionary);
 
   m_popUp = std::make_unique<gmUIPopUpOverlay>();
