@@ -13,6 +13,7 @@
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_LODAnimationActor.h"
 #include "game/flow/GM_ModelArchive.h"
+#include "graphics/scene/GX_SceneDisplay.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SampleFigure.h"
 #include "tests/support/TS_SceneScreenshot.h"
@@ -56,6 +57,8 @@ class GruntPicture : public SceneScreenshot {
     m_library.emplace();
     SceneScreenshot::SetUp();
     AddCamera();
+    // The grunt's model is drawn in the creatures' list 4: here it goes to the display's one list.
+    display->SetDisplayList(4, gxSceneDisplay::GetDefaultDisplayList());
     anAnimationManager::Startup(500, 50, 50);
   }
   void TearDown() override {
