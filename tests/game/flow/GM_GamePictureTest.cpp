@@ -38,7 +38,8 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
   // Each pair: a line and the next, so one from each field. With a field of sky the ground would show pale blue
   // and the boxes blue-grey. The level is lit by its Sun, baked into its vertex colours: the ground evenly,
   // BoxA's face and the ramp's side away from the Sun darker; the walker, seen from behind over its shoulder,
-  // and the birds are drawn flat in the static scene's constant material.
+  // and the birds are creatures' models, lit by the Sun in the creature lists: their sides in the ambient light
+  // alone, the tops towards it white.
   const Point points[] = {
       {100, 420, 0xF8E8D8, "ground"},          {100, 421, 0xF8E8D8, "ground"},
       {600, 400, 0xF8E8D8, "ground"},          {600, 401, 0xF8E8D8, "ground"},
@@ -48,8 +49,9 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
       {190, 321, 0x685858, "the ramp's side away from the Sun"},
       {320, 100, 0x487098, "sky"},             {320, 101, 0x487098, "sky"},
       {392, 215, 0x203048, "the walker's head"}, {392, 216, 0x203048, "the walker's head"},
-      {405, 380, 0xF8F8F8, "the walker's body"}, {405, 381, 0xF8F8F8, "the walker's body"},
-      {160, 40, 0xF8F8F8, "a bird"},           {160, 41, 0xF8F8F8, "a bird"},
+      {405, 380, 0x787878, "the walker's body"}, {405, 381, 0x787878, "the walker's body"},
+      {405, 288, 0xF8F8F8, "the top of the walker's body"}, {405, 289, 0xF8F8F8, "the top of the walker's body"},
+      {160, 40, 0x787878, "a bird"},           {160, 41, 0x787878, "a bird"},
   };
   for (const Point& p : points) {
     EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.rgb) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex

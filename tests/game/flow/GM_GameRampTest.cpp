@@ -35,7 +35,7 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   struct Shot {
     int refresh;
-    std::uint32_t at20x420;
+    std::uint32_t at600x420;
     const char* where;
   };
   const Shot shots[] = {
@@ -48,8 +48,8 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     for (const int y : {420, 421}) {
-      EXPECT_EQ(picture.At(20, y) & 0xFFFFFF, shot.at20x420)
-          << "at 20," << y << ": 0x" << std::hex << (picture.At(20, y) & 0xFFFFFF);
+      EXPECT_EQ(picture.At(600, y) & 0xFFFFFF, shot.at600x420)
+          << "at 600," << y << ": 0x" << std::hex << (picture.At(600, y) & 0xFFFFFF);
     }
   }
 }
