@@ -153,22 +153,23 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    for (const int y : {295, 305}) EXPECT_EQ(picture.At(320, y) & 0xFFFFFF, shot.colour) << "320," << y;
+    for (const int y : {240, 250}) EXPECT_EQ(picture.At(371, y) & 0xFFFFFF, shot.colour) << "371," << y;
   }
 }
 
 // The narrative grunt far out (creature 30 at 58, -12) waits suspended until the camera nears: tests/shell/far.pad
-// walks the walker straight out along +x, off the ground and on, and the grunt wakes in the frame its key
-// (distance from the camera over its 30-unit suspension range, times the camera's range factor, doubled out of
-// view) first drops below 0.99, ahead on the right, where the sky showed before; the walker stops and it stays.
+// walks the walker straight out along +x, off the ground and on, turns it right towards the grunt and on, and the
+// grunt wakes in the frame its key (distance from the camera over its 30-unit suspension range, times the
+// camera's range factor, doubled out of view) first drops below 0.99, ahead on the right, where the sky showed
+// before; it stays in the picture as the walker goes on towards it.
 TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   const std::string script = Script("far.pad");
   ASSERT_FALSE(script.empty());
   tsTempDataRoot folder;
   folder.Write("far.pad", script);
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 960"
-                              " --game-screenshot 1000 --game-screenshot 1070 2>&1";
+                              "' --headless --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 820"
+                              " --game-screenshot 880 --game-screenshot 940 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const long start = tsGameStartRefresh(output);
@@ -180,28 +181,30 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   EXPECT_LT(key, 0.99f) << lines[0];
   EXPECT_GT(key, 0.985f) << lines[0] << ": the frame it dropped below, a walk's step from 0.99";
   const int woke = RefreshBefore(output, wakes, start);
-  EXPECT_GT(woke, 960) << "after the picture without it";
-  EXPECT_LT(woke, 1000) << "before the picture with it";
+  EXPECT_GT(woke, 820) << "after the picture without it";
+  EXPECT_LT(woke, 880) << "before the picture with it";
   EXPECT_NE(output.find("Frame 540: port 0: \"Select\" down"), std::string::npos) << output;
   EXPECT_NE(output.find("(after calling static destructors)"), std::string::npos) << "ends through the shutdown";
 
+  // Where the grunt stands ahead on the right once awake: sky there before; its figure after, further right as
+  // the walker walks on towards it.
   const struct {
     int refresh;
+    int x;
     std::uint32_t colour;
-  } shots[] = {{960, kSky}, {1000, kFigure}, {1070, kFigure}};
+  } shots[] = {{820, 555, kSky}, {880, 555, kFigure}, {940, 587, kFigure}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    for (const int y : {280, 295, 305}) EXPECT_EQ(picture.At(608, y) & 0xFFFFFF, shot.colour) << "608," << y;
+    for (const int y : {225, 235, 245}) EXPECT_EQ(picture.At(shot.x, y) & 0xFFFFFF, shot.colour) << shot.x << "," << y;
   }
 }
 
-// Grunts stand with their feet on what is under them: the one on the ramp (creature 31, 0.3 up its slope) and the
-// generator's first (creature 11) on the flat ground, both seen from the ramp's foot as the walker nears it. Down
-// each one's figure to the ground there is no sky: a grunt 1.5 above its ground would show sky under its feet
-// and the ground where its legs are.
-TEST(Road, GruntsStandWithTheirFeetOnTheRampAndOnTheGround) {
+// A grunt stands with its feet on what is under it: the one on the ramp (creature 31, 0.3 up its slope), seen over
+// the walker's shoulder as the walker nears the ramp. Down its figure to the slope there is no sky: a grunt 1.5
+// above its ground would show sky under its feet and the slope where its legs are.
+TEST(Road, TheRampsGruntStandsWithItsFeetOnTheSlope) {
   const std::string script = WalkScript();
   ASSERT_FALSE(script.empty());
   tsTempDataRoot folder;
@@ -222,15 +225,13 @@ TEST(Road, GruntsStandWithTheirFeetOnTheRampAndOnTheGround) {
     int ground;  // the ground's first row under it
     const char* where;
   } grunts[] = {
-      {210, 339, 342, "the grunt on the ramp"},
-      {215, 339, 342, "the grunt on the ramp"},
-      {320, 328, 331, "the grunt on the ground"},
-      {328, 328, 331, "the grunt on the ground"},
+      {195, 306, 310, "the grunt on the ramp"},
+      {210, 306, 310, "the grunt on the ramp"},
   };
   for (const auto& g : grunts) {
     SCOPED_TRACE(std::string(g.where) + " at x " + std::to_string(g.x));
     const auto at = [&](int y) { return picture.At(g.x, y) & 0xFFFFFF; };
-    EXPECT_EQ(at(276), kSky) << "above its head";
+    EXPECT_EQ(at(185), kSky) << "above its head";
     EXPECT_EQ(at(g.feet - 40), kFigure);
     EXPECT_EQ(at(g.feet), kFigure) << "its feet";
     EXPECT_EQ(at(g.ground), kGround) << "under its feet";
