@@ -216,6 +216,9 @@ TEST(Road, TheRampsGruntStandsWithItsFeetOnTheSlope) {
   EXPECT_NE(output.find("gmCreatureSystem: creature 31 resumes at key "), std::string::npos) << output;
   // The disc's descriptions (the grunt's levels of detail among them) read without fault.
   EXPECT_EQ(output.find("Bad data"), std::string::npos) << output;
+  EXPECT_NE(output.find("gmPrototypeLODDescriptionGroupDatabase: \"LodDescription_Grunt\" read, 3 levels"),
+            std::string::npos)
+      << output;
   tlImage picture;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-147.png", picture));
   constexpr std::uint32_t kGround = 0xF8E8D8;  // the ground and the ramp as the Sun lights them
