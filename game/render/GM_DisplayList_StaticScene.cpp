@@ -94,9 +94,10 @@ void gmDisplayList_StaticScene::Render() {
   if (behaviour) behaviour->PreRender();
   gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticScene::Render");
   if (m_clearAlphaFirst) gmRenderSurfaceUtil::ClearSurface(device.GetRenderTarget(), 0xFFFFFF, 0);
+  BeginRecords();
   Iterator it(*this);
   while (auto* record = static_cast<StaticSceneData*>(it.Next())) {
-    device.SetTransformModelToCamera(record->matrix, record->clipFlags);
+    PlaceRecord(device, *record);
     gxSceneNodeRenderBehaviour* nodeBehaviour = record->node->GetRenderBehaviour();
     if (nodeBehaviour) nodeBehaviour->PreRender();
     record->node->Render();
@@ -104,6 +105,10 @@ void gmDisplayList_StaticScene::Render() {
     if (nodeBehaviour) nodeBehaviour->PostRender();
   }
   if (behaviour) behaviour->PostRender();
+}
+
+void gmDisplayList_StaticScene::PlaceRecord(gxRenderDeviceBase& device, const StaticSceneData& record) {
+  device.SetTransformModelToCamera(record.matrix, record.clipFlags);
 }
 
 void gmDisplayList_StaticScene::SetDepthWriteOffThenOn() {
@@ -123,10 +128,11 @@ void gmDisplayList_StaticScene::RenderGrass() {
     gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticScene::RenderGrass");
     const std::uint64_t frame = g_ps2GSRegisterArray[c_frame1Register];
     WriteFrameMask(frame, 0xFF000000u);
+    BeginRecords();
     Iterator it(*this);
     while (auto* record = static_cast<StaticSceneData*>(it.Next())) {
       if (!(record->marks & kMarkGrass)) continue;
-      device.SetTransformModelToCamera(record->matrix, record->clipFlags);
+      PlaceRecord(device, *record);
       SplatGrassCoverOntoNode(record);
     }
     SetGSRegister(c_frame1Register, static_cast<unsigned long>(frame));

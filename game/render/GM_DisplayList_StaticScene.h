@@ -15,6 +15,8 @@ extern float g_gmGrassDensityMultiplier;
 extern bool g_gmUseEcosystemShadows;
 extern bool g_gmRenderGrass;
 
+class gxRenderDeviceBase;
+
 class gmDisplayList_StaticScene : public gmDisplayListBase {
  public:
   // One record per node, in the list's 80-byte stride.
@@ -74,6 +76,10 @@ class gmDisplayList_StaticScene : public gmDisplayListBase {
   // FRAME_1 with the frame buffer and its pixel format as they are, and `writeMask` (set bits not written).
   static void WriteFrameMask(std::uint64_t saved, std::uint32_t writeMask);
   static void SetDepthWriteOffThenOn();
+  // How the records' nodes are placed while they draw: before the first, and for each. Here each record sets
+  // its own model-to-camera matrix with its clip flags.
+  virtual void BeginRecords() {}
+  virtual void PlaceRecord(gxRenderDeviceBase& device, const StaticSceneData& record);
 
   bool m_hasGrass = false;
 

@@ -49,40 +49,12 @@ bool gmDisplayList_StaticSceneWorldSpace::SetFirstTransform() {
   return true;
 }
 
-void gmDisplayList_StaticSceneWorldSpace::Render() {
-  if (!gxPerformanceManagerInternal::g_performanceSwitchArray[gxPerformanceSwitch_DisplayListRender]) return;
-  gxDisplayListRenderBehaviour* behaviour = GetRenderBehaviour();
-  if (behaviour) behaviour->PreRender();
-  gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticSceneWorldSpace::Render");
+void gmDisplayList_StaticSceneWorldSpace::BeginRecords() {
   SetFirstTransform();
-  Iterator it(*this);
-  while (auto* record = static_cast<StaticSceneData*>(it.Next())) {
-    device.SetRenderStateClipStatus(static_cast<int>(record->clipFlags));
-    gxSceneNodeRenderBehaviour* nodeBehaviour = record->node->GetRenderBehaviour();
-    if (nodeBehaviour) nodeBehaviour->PreRender();
-    record->node->Render();
-    if (record->marks & kMarkDetailTexture) SplatDetailTextureOntoNode(record);
-    if (nodeBehaviour) nodeBehaviour->PostRender();
-  }
-  if (behaviour) behaviour->PostRender();
 }
 
-void gmDisplayList_StaticSceneWorldSpace::RenderGrass() {
-  SetDepthWriteOffThenOn();
-  if (m_hasGrass && g_gmRenderGrass) {
-    gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticSceneWorldSpace::RenderGrass");
-    const std::uint64_t frame = g_ps2GSRegisterArray[c_frame1Register];
-    WriteFrameMask(frame, 0xFF000000u);
-    SetFirstTransform();
-    Iterator it(*this);
-    while (auto* record = static_cast<StaticSceneData*>(it.Next())) {
-      if (!(record->marks & kMarkGrass)) continue;
-      device.SetRenderStateClipStatus(static_cast<int>(record->clipFlags));
-      SplatGrassCoverOntoNode(record);
-    }
-    SetGSRegister(c_frame1Register, static_cast<unsigned long>(frame));
-  }
-  SetDepthWriteOffThenOn();
+void gmDisplayList_StaticSceneWorldSpace::PlaceRecord(gxRenderDeviceBase& device, const StaticSceneData& record) {
+  device.SetRenderStateClipStatus(static_cast<int>(record.clipFlags));
 }
 
 void gmDisplayList_StaticSceneWorldSpace::RenderShadows() {

@@ -8,9 +8,12 @@ class gmDisplayList_StaticSceneWorldSpace : public gmDisplayList_StaticScene {
   gmDisplayList_StaticSceneWorldSpace();
 
   void Add(gxSceneNode& node, const mlMatrix3x4& modelToCamera, unsigned int clipFlags) override;
-  void Render() override;
-  void RenderGrass();
   void RenderShadows();
+
+ protected:
+  // The first record's transform once; then each record only its clip status.
+  void BeginRecords() override;
+  void PlaceRecord(gxRenderDeviceBase& device, const StaticSceneData& record) override;
 
  private:
   // The transform of the first record with every clip bit, when there is one.
