@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <queue>
 #include <random>
 #include <string>
@@ -40,19 +39,9 @@ struct Query {
   gmPathfindSector* to;
 };
 
-std::string ReadData(const std::string& name) {
-  std::string path = ROBOTS_DATA_DIR;
-  path.append("/").append(name);
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::unique_ptr<gmPathfinderMap> SampleMap() {
   std::string error;
-  std::string scenes = ROBOTS_DATA_DIR;
-  scenes += "/Scenes";
-  auto map = tl::BuildPathfinderMap(ReadData("Scenes/Sample.scene"), scenes, ReadData("Levels/Sample/pathfinder.txt"),
-                                    error);
+  auto map = tl::BuildSamplePathfinderMap(ROBOTS_DATA_DIR, error);
   if (map == nullptr) std::fprintf(stderr, "ai_pathfinder: %s\n", error.c_str());
   return map;
 }

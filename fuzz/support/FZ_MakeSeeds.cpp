@@ -757,13 +757,8 @@ void fzMakeSeeds_UIData(const std::filesystem::path& root) {
 // The sample level's navigation map in both forms, as the disc tool makes it, and its text fixtures of the
 // versions 2 and 3 and with a last sector ID of 1700.
 void fzMakeSeeds_PathfinderMap(const std::filesystem::path& root) {
-  std::ifstream sceneIn(ROBOTS_SAMPLE_SCENE, std::ios::binary);
-  const std::string scene((std::istreambuf_iterator<char>(sceneIn)), std::istreambuf_iterator<char>());
-  std::ifstream descriptionIn(std::string(ROBOTS_SAMPLE_DATA) + "/Levels/Sample/pathfinder.txt", std::ios::binary);
-  const std::string description((std::istreambuf_iterator<char>(descriptionIn)), std::istreambuf_iterator<char>());
   std::string error;
-  std::unique_ptr<gmPathfinderMap> map =
-      tl::BuildPathfinderMap(scene, std::string(ROBOTS_SAMPLE_DATA) + "/Scenes", description, error);
+  std::unique_ptr<gmPathfinderMap> map = tl::BuildSamplePathfinderMap(ROBOTS_SAMPLE_DATA, error);
   if (map == nullptr) {
     std::fprintf(stderr, "fz_make_seeds: the sample navigation map: %s\n", error.c_str());
     return;

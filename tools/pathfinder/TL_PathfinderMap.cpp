@@ -347,4 +347,13 @@ std::string PathfinderTextWithLastID(const std::string& text, unsigned id) {
   return text.substr(0, label) + "ID              " + std::to_string(id) + text.substr(end);
 }
 
+std::unique_ptr<gmPathfinderMap> BuildSamplePathfinderMap(const std::string& dataFolder, std::string& error) {
+  const auto read = [&dataFolder](const char* name) {
+    std::ifstream in(dataFolder + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  return BuildPathfinderMap(read("Scenes/Sample.scene"), dataFolder + "/Scenes", read("Levels/Sample/pathfinder.txt"),
+                            error);
+}
+
 }  // namespace tl

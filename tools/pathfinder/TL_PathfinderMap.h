@@ -21,6 +21,9 @@ namespace tl {
 // The map, or null with `error` set. `sceneFolder` is where instances' prototype scenes are found.
 std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText, const std::string& sceneFolder,
                                                     const std::string& description, std::string& error);
+// The sample level's map from a data folder as data/ lays it out ("Scenes/Sample.scene", its prototypes in
+// "Scenes", the description "Levels/Sample/pathfinder.txt"); null with `error` set.
+std::unique_ptr<gmPathfinderMap> BuildSamplePathfinderMap(const std::string& dataFolder, std::string& error);
 std::string WritePathfinderMap(gmPathfinderMap& map, bool binary);
 // The version 4 text of a map rewritten as a version 3 (terrain costs, no toggle lists) or version 2 file
 // (portals in their box form as well).

@@ -13,24 +13,11 @@
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/pathfinder/TL_PathfinderMap.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace {
-
-std::string SampleFile(const std::string& name) {
-  std::string path = ROBOTS_DATA_DIR;
-  path.append("/").append(name);
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::unique_ptr<gmPathfinderMap> SampleMap() {
   std::string error;
-  std::string scenes = ROBOTS_DATA_DIR;
-  scenes += "/Scenes";
-  auto map = tl::BuildPathfinderMap(SampleFile("Scenes/Sample.scene"), scenes,
-                                    SampleFile("Levels/Sample/pathfinder.txt"), error);
+  auto map = tl::BuildSamplePathfinderMap(ROBOTS_DATA_DIR, error);
   EXPECT_EQ(error, "");
   return map;
 }
