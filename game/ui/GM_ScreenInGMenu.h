@@ -117,6 +117,7 @@ class gmScreenInGMenu : public gmScreen {
   std::uint32_t GetBackgroundColour() const { return m_backgroundColour; }
   float GetPulsePhase() const { return m_pulsePhase; }
   bool IsDrawEnabled() const { return m_drawEnabled; }
+  void SetDrawEnabled(bool on) { m_drawEnabled = on; }
   float GetScreenWidth() const { return m_screenWidth; }
   float GetScreenHeight() const { return m_screenHeight; }
   // The selected text's colour at the current pulse phase.

@@ -4,6 +4,7 @@
 #include "files/ST_StringTableString.h"
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_Options.h"
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderScheme.h"
@@ -72,4 +73,9 @@ mlVector2D gmUIFrontEnd::GetPlayerOffset() {
 void gmUIFrontEnd::SetPlayerOffset(const mlVector2D& offset) {
   const mlVector2D standard = utLocalisation::GetBroadcastDisplayOffset();
   SetDisplayOffset(mlVector2D(offset.x + standard.x, offset.y + standard.y));
+}
+
+void gmUIFrontEnd::SetWidescreen(bool on) {
+  gmCallRecord::Note(std::string("widescreen ") + (on ? "1" : "0"));
+  gmOptions::SetOptionBool(gmOptions::NameBool_Widescreen, on);
 }

@@ -30,6 +30,8 @@ class gmUIFrontEnd {
   // The position less the broadcast standard's own offset: the player's screen position.
   static mlVector2D GetPlayerOffset();
   static void SetPlayerOffset(const mlVector2D& offset);
+  // The wide-screen option (which takes effect at once); noted in the call record as "widescreen N".
+  static void SetWidescreen(bool on);
 
  private:
   static DisplayModeSetter s_displayModeSetter;

@@ -16,6 +16,11 @@
 #include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_ScreenFrequencySelect.h"
 #include "game/ui/GM_ScreenFrequencyTest.h"
+#include "game/ui/GM_ScreenStartDifficulty.h"
+#include "game/ui/GM_ScreenStartMenu.h"
+#include "game/ui/GM_ScreenStartNewGameSelect.h"
+#include "game/ui/GM_ScreenStartOptionsMenu.h"
+#include "game/ui/GM_ScreenStartVideoOptions.h"
 #include "game/ui/GM_UIPreGameFeSystem.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/framework/FE_System.h"
@@ -90,6 +95,11 @@ void gmUISystemBase::InitScreenFactory() {
   m_screenFactory->Register<gmScreenPrGLegal>();
   m_screenFactory->Register<gmScreenFrequencySelect>();
   m_screenFactory->Register<gmScreenFrequencyTest>();
+  m_screenFactory->Register<gmScreenStartMenu>();
+  m_screenFactory->Register<gmScreenStartDifficulty>();
+  m_screenFactory->Register<gmScreenStartNewGameSelect>();
+  m_screenFactory->Register<gmScreenStartOptionsMenu>();
+  m_screenFactory->Register<gmScreenStartVideoOptions>();
 }
 
 void gmUISystemBase::InitItemFactory() {
