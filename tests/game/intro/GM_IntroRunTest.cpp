@@ -23,7 +23,8 @@ constexpr std::uint32_t kRuleGrey = 0x787878;
 constexpr int kRuleRow = 357;
 constexpr std::uint32_t kWhite = 0xF8F8F8;
 
-// Through the frequency choice (50 Hz), the legal notice, the options and back, the difficulty, the level.
+// Through the frequency choice (50 Hz), the legal notice, the options (Down passes over Continue) and back,
+// up to the new game, the difficulty, the level.
 const char* const kRoadScript =
     "0 0 -\n"
     "60 0 Cross\n62 0 -\n"
@@ -31,6 +32,7 @@ const char* const kRoadScript =
     "160 0 Down\n162 0 -\n"
     "180 0 Cross\n182 0 -\n"
     "240 0 Cross\n242 0 -\n"
+    "270 0 Up\n272 0 -\n"
     "290 0 Cross\n292 0 -\n"
     "340 0 Cross\n342 0 -\n";
 // Refreshes showing each screen of that road.
@@ -122,6 +124,7 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_EQ(pictures[i].height, 512) << i;
   EXPECT_GT(Count(pictures[1], 0, 220, 640, 320, kWhite), 100) << "the legal text";
   EXPECT_GT(Count(pictures[3], 0, 430, 640, 480, kWhite), 100) << "the help text near the bottom";
+  EXPECT_GT(Count(pictures[2], 110, 435, 360, 465, 0xA8A8A8), 200) << "the start menu's grey message under its rows";
   EXPECT_GT(Count(pictures[4], 100, 200, 340, 240, 0xA8A8A8), 50) << "the difficulty's grey title";
 
   // French: the same pictures but for their texts.
