@@ -154,6 +154,15 @@ void gmScreenInGMenu::SetChoiceCount(int row, int count) {
   if (m_currentChoice[row] >= count) m_currentChoice[row] = 0;
 }
 
+void gmScreenInGMenu::SetChoiceRow(int row, const std::string& key, std::initializer_list<const char*> choiceKeys) {
+  SetRowLabel(row, key);
+  SetChoice(row, true);
+  SetOptionLabel(row, key);
+  SetChoiceCount(row, static_cast<int>(choiceKeys.size()));
+  int choice = 0;
+  for (const char* choiceKey : choiceKeys) SetChoiceText(row, choice++, choiceKey);
+}
+
 void gmScreenInGMenu::SetChoiceText(int row, int choice, const std::string& key) {
   checkRow(row, "a choice text");
   if (choice < 0 || choice >= c_maxChoices) {

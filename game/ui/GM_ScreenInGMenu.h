@@ -10,6 +10,7 @@
 #include "graphics/device/GX_Text2DStyle.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -102,6 +103,8 @@ class gmScreenInGMenu : public gmScreen {
   void SetChoice(int row, bool choice);
   void SetChoiceCount(int row, int count);
   void SetChoiceText(int row, int choice, const std::string& key);
+  // A row of choices at once: its label (also the option's), and the choices' texts in order.
+  void SetChoiceRow(int row, const std::string& key, std::initializer_list<const char*> choiceKeys);
   void SetCurrentChoice(int row, int choice);
   int GetCurrentChoice(int row) const;
   void SetRowSkipped(int row, bool skipped);

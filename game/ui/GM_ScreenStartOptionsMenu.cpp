@@ -53,19 +53,10 @@ void gmScreenStartOptionsMenu::setBackdropLayers(bool on) const {
 void gmScreenStartOptionsMenu::ExecTransition_MoveIn() {
   SetTitle("KEY_STARTMENU_OPTIONS");
   SetRowCount(Row_Count);
-  SetRowLabel(Row_SoundMode, "KEY_STARTOPTS_SOUNDMODE");
-  SetChoice(Row_SoundMode, true);
-  SetOptionLabel(Row_SoundMode, "KEY_STARTOPTS_SOUNDMODE");
-  SetChoiceCount(Row_SoundMode, kSoundModeChoices);
-  SetChoiceText(Row_SoundMode, 0, "KEY_STARTOPTS_SOUNDMODE_MONO");
-  SetChoiceText(Row_SoundMode, 1, "KEY_STARTOPTS_SOUNDMODE_STEREO");
-  SetChoiceText(Row_SoundMode, 2, "KEY_STARTOPTS_SOUNDMODE_SURROUND");
-  SetRowLabel(Row_Widescreen, "KEY_STARTOPTS_WIDESCREEN");
-  SetChoice(Row_Widescreen, true);
-  SetOptionLabel(Row_Widescreen, "KEY_STARTOPTS_WIDESCREEN");
-  SetChoiceCount(Row_Widescreen, 2);
-  SetChoiceText(Row_Widescreen, 0, "KEY_STARTOPTS_WIDESCREEN_OFF");
-  SetChoiceText(Row_Widescreen, 1, "KEY_STARTOPTS_WIDESCREEN_ON");
+  SetChoiceRow(Row_SoundMode, "KEY_STARTOPTS_SOUNDMODE",
+               {"KEY_STARTOPTS_SOUNDMODE_MONO", "KEY_STARTOPTS_SOUNDMODE_STEREO", "KEY_STARTOPTS_SOUNDMODE_SURROUND"});
+  SetChoiceRow(Row_Widescreen, "KEY_STARTOPTS_WIDESCREEN",
+               {"KEY_STARTOPTS_WIDESCREEN_OFF", "KEY_STARTOPTS_WIDESCREEN_ON"});
   SetRowLabel(Row_ScreenPos, "KEY_STARTOPTS_SCREENPOS");
   SetCurrentRow(Row_SoundMode);
   fadeHelpText(c_helpBrowse);

@@ -7,12 +7,8 @@
 void gmScreenStartVideoOptions::ExecTransition_MoveIn() {
   SetTitle("KEY_STARTOPTS_VIDEO");
   SetRowCount(Row_Count);
-  SetRowLabel(Row_Widescreen, "KEY_STARTOPTS_WIDESCREEN");
-  SetChoice(Row_Widescreen, true);
-  SetOptionLabel(Row_Widescreen, "KEY_STARTOPTS_WIDESCREEN");
-  SetChoiceCount(Row_Widescreen, 2);
-  SetChoiceText(Row_Widescreen, 0, "KEY_STARTOPTS_WIDESCREEN_OFF");
-  SetChoiceText(Row_Widescreen, 1, "KEY_STARTOPTS_WIDESCREEN_ON");
+  SetChoiceRow(Row_Widescreen, "KEY_STARTOPTS_WIDESCREEN",
+               {"KEY_STARTOPTS_WIDESCREEN_OFF", "KEY_STARTOPTS_WIDESCREEN_ON"});
   SetRowLabel(Row_ScreenPos, "KEY_STARTOPTS_SCREENPOS");
   m_widescreen = gmOptions::GetOptionBool(gmOptions::NameBool_Widescreen);
   SetCurrentChoice(Row_Widescreen, m_widescreen ? 1 : 0);
