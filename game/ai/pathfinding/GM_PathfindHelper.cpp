@@ -207,9 +207,12 @@ utPathResult* gmPathfindHelper::GetPathClosestToPoint(const mlVector3D& from, co
   gmAStarSearchImmediate* immediate = gmPathfindHelper_Immediate();
   if (immediate == nullptr) return nullptr;
   mlVector3D start = from;
-  gmPathfindSector* startSector = gmPathfindHelper_Sector3D(from, nullptr);
-  if (startSector == nullptr) CalculateStartSectorAndPosition(&startSector, start);
-  gmPathfindSector* sector = gmPathfindHelper_Sector3D(start, nullptr);
+  gmPathfindSector* sector = gmPathfindHelper_Sector3D(from, nullptr);
+  if (sector == nullptr) {
+    gmPathfindSector* startSector = nullptr;
+    CalculateStartSectorAndPosition(&startSector, start);
+    sector = gmPathfindHelper_Sector3D(start, nullptr);
+  }
   if (sector == nullptr) return nullptr;
   gmPathfindSector* toSector = gmPathfinderManager::ClosestSectorTo(to);
   if (toSector == nullptr) return nullptr;

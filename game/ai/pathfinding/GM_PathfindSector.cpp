@@ -1,6 +1,7 @@
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 
 #include "files/PK_Serialiser.h"
+#include "foundation/maths/ML_AlignedBox.h"
 #include "foundation/maths/UT_Geometry.h"
 #include "foundation/maths/UT_Interpolation.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
@@ -142,7 +143,7 @@ mlVector3D gmPathfindSector::GetEdgeEnd(int edge) const {
 mlVector3D gmPathfindSector::GetClosestPointTo(const mlVector3D& p) const {
   if (Bounds(p)) return p;
   if (m_polygon != nullptr) return m_polygon->GetClosestPointTo(p);
-  return gmPathfindUtils::ClosestPointTo(p, m_min, m_max);
+  return mlxAlignedBox(m_min, m_max).GetClosestPointOnBox(p);
 }
 
 mlVector3D gmPathfindSector::ApproxPosition() const {
@@ -300,7 +301,7 @@ float gmPathfindSector::ClosestNonPortalBoundaryDistanceSquaredXY(const mlVector
   if (m_polygon != nullptr)
     m_polygon->GetPointOnBoundaryClosestTo(p, c, false);
   else
-    c = gmPathfindUtils::ClosestPointTo(p, m_min, m_max);
+    c = mlxAlignedBox(m_min, m_max).GetClosestPointOnBox(p);
   bool onPortal = false;
   for (const gmPathfindPortalBase* portal : m_portals) {
     if (portal->GetType() == gmPathfindPortalBase::Type_Jump) continue;

@@ -83,11 +83,6 @@ float AxisValue(const mlVector3D& v, mlAxis axis) {
   return v.z;
 }
 
-mlVector3D ClosestPointTo(const mlVector3D& point, const mlVector3D& min, const mlVector3D& max) {
-  return mlVector3D(std::max(std::min(point.x, max.x), min.x), std::max(std::min(point.y, max.y), min.y),
-                    std::max(std::min(point.z, max.z), min.z));
-}
-
 float ClipT(float& tMin, float value, float low, float high) {
   if (std::fabs(high - low) <= 0.01f) return value - low;
   const float t = (value - low) / (high - low);

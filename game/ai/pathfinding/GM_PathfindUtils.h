@@ -38,7 +38,6 @@ utAxisAlignedQuad gmFaceFromBoundingVolume(gmDirection direction, const mlVector
 utAxisAlignedQuad gmFaceFromVolumeAndAxis(mlAxis axis, float value, const mlVector3D& min, const mlVector3D& max);
 // X for 0, Y for 1, Z for anything else.
 float AxisValue(const mlVector3D& v, mlAxis axis);
-mlVector3D ClosestPointTo(const mlVector3D& point, const mlVector3D& min, const mlVector3D& max);
 // value - low (tMin untouched) when the range is 0.01 or narrower; else the fraction of the range, which
 // also lowers tMin.
 float ClipT(float& tMin, float value, float low, float high);
