@@ -6,6 +6,7 @@
 #include "animation/AN_AnimationManager.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "foundation/support/QOR_StringFunctions.h"
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/flow/GM_ActorLODManager.h"
 #include "game/flow/GM_AnimLevelData.h"
@@ -22,7 +23,6 @@
 #include "game/weapons/GM_ShadelingExplosionManager.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace gmAnimationManagerImpl {
 
@@ -49,16 +49,6 @@ constexpr const char* kSidekickFiles[] = {"morphons/game/Tinderlet.zip", "morpho
 constexpr gmManagedNodeType kCompiledTypes[] = {gmManagedNodeType_Boss0, gmManagedNodeType_Boss1,
                                                 gmManagedNodeType_Boss2, gmManagedNodeType_Creature,
                                                 gmManagedNodeType_Translucent};
-
-bool StartsWithIgnoringCase(const std::string& text, const char* prefix) {
-  std::size_t i = 0;
-  for (; prefix[i] != '\0'; ++i) {
-    if (i >= text.size()) return false;
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-      return false;
-  }
-  return true;
-}
 
 // The ragdolls, owned here for the level's life.
 gmRagDollManager* s_ragDolls = nullptr;
@@ -97,10 +87,9 @@ void gmAnimationManager::SplitPath(const std::string& path, std::string& directo
 }
 
 gmManagedNodeType gmAnimationManager::LevelFileType(const std::string& name) {
-  using gmAnimationManagerImpl::StartsWithIgnoringCase;
-  if (StartsWithIgnoringCase(name, "devouraxthroat")) return gmManagedNodeType_Boss1;
-  if (StartsWithIgnoringCase(name, "devouraxchamber")) return gmManagedNodeType_Boss2;
-  if (StartsWithIgnoringCase(name, "devourax")) return gmManagedNodeType_Boss0;
+  if (qorStringBeginsNoCase(name.c_str(), "devouraxthroat")) return gmManagedNodeType_Boss1;
+  if (qorStringBeginsNoCase(name.c_str(), "devouraxchamber")) return gmManagedNodeType_Boss2;
+  if (qorStringBeginsNoCase(name.c_str(), "devourax")) return gmManagedNodeType_Boss0;
   return gmManagedNodeType_Creature;
 }
 
