@@ -13,6 +13,8 @@
 #include "graphics/scene/GX_SceneNodeInstance.h"
 #include "graphics/scene/GX_SceneNodePrototype.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
+#include "graphics/scene/GX_VisitorApplyDisplayListIndex.h"
+#include "graphics/scene/GX_VisitorForEachNodeInTreeWithInstances.h"
 
 #include <strings.h>
 
@@ -24,11 +26,7 @@ constexpr unsigned int kFoggedTranslucentFlag = 0x1000000;
 
 // Every node of the subtree, the trees of instanced prototypes included.
 void SetIndexOfTree(gxSceneNode& node, int index) {
-  node.SetDisplayListIndex(index);
-  if (auto* instance = dynamic_cast<gxSceneNodeInstance*>(&node))
-    if (gxSceneNodePrototype* prototype = instance->GetPrototype())
-      if (gxSceneNode* root = prototype->GetRoot()) SetIndexOfTree(*root, index);
-  for (gxSceneNode* child = node.GetFirstChild(); child; child = node.GetNextChild(child)) SetIndexOfTree(*child, index);
+  gxVisitor_ForEachNodeInTreeWithInstances(gxVisitor_ApplyDisplayListIndex(index)).Visit(node);
 }
 
 int PixelBlendOf(const gxMeshElement& element) {
