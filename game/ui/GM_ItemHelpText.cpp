@@ -4,6 +4,7 @@
 #include "files/data/DB_Util.h"
 #include "game/ui/GM_UIFrontEnd.h"
 #include "game/ui/framework/FE_Screen.h"
+#include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -64,13 +65,13 @@ void gmItemHelpText::BrindleToMirelle() {
 }
 
 void gmItemHelpText::setLines(const std::string& first, const std::string& second) {
-  m_shownLine1 = m_pendingLine1 = gmUIFrontEnd::Translate(first);
-  m_shownLine2 = m_pendingLine2 = gmUIFrontEnd::Translate(second);
+  m_shownLine1 = m_pendingLine1 = gmStringTable::Translate(first);
+  m_shownLine2 = m_pendingLine2 = gmStringTable::Translate(second);
 }
 
 void gmItemHelpText::FadeToNewHelpText(const std::string& firstKey, const std::string& secondKey) {
-  m_pendingLine1 = gmUIFrontEnd::Translate(firstKey);
-  m_pendingLine2 = gmUIFrontEnd::Translate(secondKey);
+  m_pendingLine1 = gmStringTable::Translate(firstKey);
+  m_pendingLine2 = gmStringTable::Translate(secondKey);
   m_fadeState = Fade_Out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/util/UT_Localisation.h"
 #include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_Text2D.h"
@@ -46,9 +47,9 @@ void gmScreenFrequencySelect::LoadResources() {
     AddMenuItem(2, c_itemTestKey);
     SetMenuItemCount(3);
     SelectMenuItem(0);
-    m_explanations[0] = gmUIFrontEnd::Translate(c_50HZInstructKey);
-    m_explanations[1] = gmUIFrontEnd::Translate(c_60HZInstructKey);
-    m_explanations[2] = gmUIFrontEnd::Translate(c_60HZTestInstructKey);
+    m_explanations[0] = gmStringTable::Translate(c_50HZInstructKey);
+    m_explanations[1] = gmStringTable::Translate(c_60HZInstructKey);
+    m_explanations[2] = gmStringTable::Translate(c_60HZTestInstructKey);
   }
   gmScreenMenu::LoadResources();
   if (!named) return;

@@ -2,6 +2,7 @@
 
 #include "game/ui/GM_ScreenFrequencySelect.h"
 #include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_Text2D.h"
 #include "graphics/device/GX_Text2DContext.h"
 #include "graphics/device/GX_Text2DStyle.h"
@@ -39,7 +40,7 @@ std::string gmScreenFrequencyTest::CountdownText(float seconds) {
 
 void gmScreenFrequencyTest::LoadResources() {
   SetUp(c_titleKey, gmScreenFrequencySelect::c_nullKey, true, true);
-  m_explanation = gmUIFrontEnd::Translate(c_60HZTestKey);
+  m_explanation = gmStringTable::Translate(c_60HZTestKey);
   uiScreenMenuBG::LoadResources();
   m_explanationText->SetFont(m_instructText->GetFont());
   m_explanationStyle->SetColor(c_ColorTitle);

@@ -9,6 +9,7 @@
 #include "game/render/GM_TextureArchive.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
+#include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -408,12 +409,6 @@ gxColor gmScreenInGMenu::PulseColour() const {
   return gxColor(s.r + t * (n.r - s.r), s.g + t * (n.g - s.g), s.b + t * (n.b - s.b), s.a + t * (n.a - s.a));
 }
 
-std::string gmScreenInGMenu::Translate(const std::string& key) {
-  if (key.empty()) return key;
-  parlix::stringtable::StringTable_String text(key.c_str(), parlix::stringtable::GetDefaultStringTable());
-  return text.c_str();
-}
-
 float gmScreenInGMenu::textWidth(Style style, const std::string& text) {
   if (m_font == nullptr || text.empty()) return 0.0f;
   mlVector2D size(0.0f, 0.0f);
@@ -455,29 +450,29 @@ void gmScreenInGMenu::RenderAsInGame() {
     drawTexturedBar(m_bars[i], m_borderTexture, c_BorderLineColor);
   }
   if (m_showTitleBar) {
-    drawText(Style_Title, Translate(m_title), anchoredX(Anchor_Left, kTitleRight), kTitleTop - kTitleTextDrop, 1);
+    drawText(Style_Title, gmStringTable::Translate(m_title), anchoredX(Anchor_Left, kTitleRight), kTitleTop - kTitleTextDrop, 1);
   }
   if (m_showSubtitleBar) {
-    drawText(Style_Normal, Translate(m_subtitle), anchoredX(Anchor_Subtitle, kSubtitleRight), kSubtitleTextY, 1);
+    drawText(Style_Normal, gmStringTable::Translate(m_subtitle), anchoredX(Anchor_Subtitle, kSubtitleRight), kSubtitleTextY, 1);
   }
   for (int row = 0; row < m_rowCount; ++row) {
     const Style style = row == m_currentRow ? Style_Selected : (m_rowSkipped[row] ? Style_Disabled : Style_Normal);
     const float y = RowTop(row) - kTextDrop;
     if (m_sliderFlag[row]) {
-      drawText(style, Translate(m_optionLabel[row]), anchoredX(Anchor_Left, kLabelRight), y, 1);
+      drawText(style, gmStringTable::Translate(m_optionLabel[row]), anchoredX(Anchor_Left, kLabelRight), y, 1);
       for (int notch = 0; notch < c_sliderNotches; ++notch) {
         drawTexturedBar(NotchBar(row, notch), m_notchTexture,
                         notch < m_sliderValue[row] ? c_BarColor : c_NoNotchColor);
       }
     } else if (m_choiceFlag[row]) {
-      drawText(style, Translate(m_optionLabel[row]), anchoredX(Anchor_Left, kLabelRight), y, 1);
+      drawText(style, gmStringTable::Translate(m_optionLabel[row]), anchoredX(Anchor_Left, kLabelRight), y, 1);
       const int choice = m_currentChoice[row];
       if (choice >= 0 && choice < c_maxChoices) {
-        drawText(style, Translate(m_choiceText[row * c_maxChoices + choice]), anchoredX(Anchor_Right, kChoiceLeft),
+        drawText(style, gmStringTable::Translate(m_choiceText[row * c_maxChoices + choice]), anchoredX(Anchor_Right, kChoiceLeft),
                  y, 0);
       }
     } else {
-      drawText(style, Translate(m_rowLabel[row]), anchoredX(Anchor_Right, kPlainLeft), y, 0);
+      drawText(style, gmStringTable::Translate(m_rowLabel[row]), anchoredX(Anchor_Right, kPlainLeft), y, 0);
     }
   }
   if (GetRenderToSurface()) {
@@ -515,16 +510,16 @@ void gmScreenInGMenu::RenderAsPreHQ() {
       m_style[Style_Selected].SetColor(PulseColour());
     }
     if (m_choiceFlag[row]) {
-      drawText(style, Translate(m_optionLabel[row]), centre - kPreHQGap, y, 1);
+      drawText(style, gmStringTable::Translate(m_optionLabel[row]), centre - kPreHQGap, y, 1);
       const int choice = m_currentChoice[row];
       if (choice >= 0 && choice < c_maxChoices) {
-        drawText(style, Translate(m_choiceText[row * c_maxChoices + choice]), centre + kPreHQGap, y, 0);
+        drawText(style, gmStringTable::Translate(m_choiceText[row * c_maxChoices + choice]), centre + kPreHQGap, y, 0);
       }
     } else {
-      drawText(style, Translate(m_rowLabel[row]), centre, y, 2);
+      drawText(style, gmStringTable::Translate(m_rowLabel[row]), centre, y, 2);
     }
   }
   m_style[Style_Selected].SetSizeScale(kPreHQTitleScale);
   m_style[Style_Selected].SetColor(c_preHQTitleColor);
-  drawText(Style_Selected, Translate(m_title), centre, kPreHQBase + kPreHQPitch * (n + 1.0f), 2);
+  drawText(Style_Selected, gmStringTable::Translate(m_title), centre, kPreHQBase + kPreHQPitch * (n + 1.0f), 2);
 }

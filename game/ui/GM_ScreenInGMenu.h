@@ -152,7 +152,6 @@ class gmScreenInGMenu : public gmScreen {
   float anchoredX(Anchor anchor, float x) const;
   gxTexture* loadTexture(const char* name) const;
   void releaseTexture(gxTexture*& texture, const char* name) const;
-  static std::string Translate(const std::string& key);
   // Draws the text with its style at (x, y), its left end there (0), its right end (1) or its middle (2).
   void drawText(Style style, const std::string& text, float x, float y, int alignment);
   float textWidth(Style style, const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "game/render/GM_TextureArchive.h"
 #include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Text2D.h"
@@ -37,7 +38,7 @@ gmScreenMenu::~gmScreenMenu() = default;
 
 void gmScreenMenu::AddMenuItem(int index, std::string key) {
   if (index < 0 || index >= c_maxItems) return;
-  m_items[index].text = gmUIFrontEnd::Translate(key);
+  m_items[index].text = gmStringTable::Translate(key);
   m_items[index].key = std::move(key);
 }
 
@@ -91,7 +92,7 @@ void gmScreenMenu::centreItem(int index) {
 void gmScreenMenu::SetMenuText(int index, const std::string& key) {
   if (index < 0 || index >= c_maxItems) return;
   m_items[index].key = key;
-  m_items[index].text = gmUIFrontEnd::Translate(key);
+  m_items[index].text = gmStringTable::Translate(key);
   centreItem(index);
 }
 

@@ -1,6 +1,7 @@
 #include "game/ui/GM_ScreenMenuBG.h"
 
 #include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -33,7 +34,7 @@ uiScreenMenuBG::uiScreenMenuBG()
 uiScreenMenuBG::~uiScreenMenuBG() = default;
 
 void uiScreenMenuBG::SetUp(std::string title, std::string, bool translateTitle, bool) {
-  m_title = translateTitle ? gmUIFrontEnd::Translate(title) : title;
+  m_title = translateTitle ? gmStringTable::Translate(title) : title;
   m_instruction.clear();
 }
 

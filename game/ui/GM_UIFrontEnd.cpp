@@ -13,13 +13,6 @@
 
 gmUIFrontEnd::DisplayModeSetter gmUIFrontEnd::s_displayModeSetter = nullptr;
 
-std::string gmUIFrontEnd::Translate(const std::string& key) {
-  if (key.empty()) return key;
-  const parlix::stringtable::StringTable_String text(qorString(key.c_str()),
-                                                     parlix::stringtable::GetDefaultStringTable());
-  return text.c_str();
-}
-
 void gmUIFrontEnd::PlaySound(gmSoundID id) {
   if (gmCallRecord::IsRecording()) {
     const char* name = gmSoundList::GetSoundIDName(id);

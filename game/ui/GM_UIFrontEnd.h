@@ -11,8 +11,6 @@ class gmUIFrontEnd {
   // The program's display-mode switch (the shell's), registered at start-up.
   using DisplayModeSetter = void (*)(int mode, bool showBlankFrames);
 
-  // The key's text in the default string table; a missing key shows as itself.
-  static std::string Translate(const std::string& key);
   // A non-positional voice at pan 0; noted in the call record as "sound NAME".
   static void PlaySound(gmSoundID id);
   // Ends and reopens the sound driver's command frame, so that a sound just started is heard at once.

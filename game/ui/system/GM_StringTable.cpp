@@ -1,5 +1,6 @@
 #include "game/ui/system/GM_StringTable.h"
 
+#include "files/ST_StringTableString.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/util/UT_Localisation.h"
 #include "platform/ee/EE_Scf.h"
@@ -32,6 +33,13 @@ gmStringTable::~gmStringTable() {
     parlix::stringtable::SetDefaultStringTable(parlix::stringtable::Default_StringTable);
   }
   if (s_instance == this) s_instance = nullptr;
+}
+
+std::string gmStringTable::Translate(const std::string& key) {
+  if (key.empty()) return key;
+  const parlix::stringtable::StringTable_String text(qorString(key.c_str()),
+                                                     parlix::stringtable::GetDefaultStringTable());
+  return text.c_str();
 }
 
 const char* gmStringTable::GetFileName(Table t) {

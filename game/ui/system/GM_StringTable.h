@@ -4,6 +4,7 @@
 #include "files/ST_StringTable.h"
 
 #include <memory>
+#include <string>
 
 class gmStringTable {
  public:
@@ -35,6 +36,9 @@ class gmStringTable {
   static Table ResolveAutomatic(int region, int systemLanguage);
 
   static gmStringTable* GetInstance() { return s_instance; }
+
+  // The key's text in the default string table; a missing key shows as itself, an empty key gives "".
+  static std::string Translate(const std::string& key);
 
  private:
   std::unique_ptr<parlix::stringtable::StringTable> m_table;
