@@ -93,13 +93,8 @@ void gmSceneTreeManager::Build(bool noTextureGroups) {
 
 gmSceneTreeManager::~gmSceneTreeManager() {
   if (s_instance == this) s_instance = nullptr;
-  for (int type = 0; type < c_partitionCount; ++type) {
-    gxTextureGroup* group = m_partitions[type].textureGroup;
-    if (!group) continue;
-    bool earlier = false;
-    for (int other = 0; other < type && !earlier; ++other) earlier = m_partitions[other].textureGroup == group;
-    if (!earlier) delete group;
-  }
+  // Each partition's texture group is its own.
+  for (gmManagedPartition& partition : m_partitions) delete partition.textureGroup;
   if (m_textureRegion) {
     if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance())
       device->DeleteTextureGroupRegion(m_textureRegion);
@@ -154,8 +149,7 @@ void gmSceneTreeManager::ResolveTextureGroup(int type) {
   m_textureRegion->SetCapturePointer(m_textureRegion->GetBaseAddress());
   m_textureRegion->AddTextureGroup(group);
   if (!m_textureRegion->CaptureTextureGroup(group)) return;
-  for (gmManagedPartition& partition : m_partitions)
-    if (partition.textureGroup == group) partition.textureGroupResolved = true;
+  m_partitions[type].textureGroupResolved = true;
   if (gmTextureArchive* archive = gmTextureArchive::GetInstance())
     for (int i = 0; i < group->GetTextureCount(); ++i) archive->TraceTextureAnalysis(group->GetTexture(i));
 }
