@@ -56,10 +56,7 @@ gmMorphonCreature::gmMorphonCreature(int player, gxSceneNode& scene, unsigned in
       m_characterId(gmMorphonCreatureImpl::EpisodeCharacter()) {
   // Without a collision scene the level is the plane z = 0.
   if (!StandOnGround()) m_position.z = 0.0f;
-  m_aimYaw = headingDegrees / gmMorphonCreatureImpl::kDegrees;
-  CreateActor();
-  PlayWalk();
-  SetCameraScript(c_cameraOnStart, 0.0f);
+  Begin();
 }
 
 gmMorphonCreature::gmMorphonCreature(dbObject* object)
@@ -77,9 +74,12 @@ gmMorphonCreature::gmMorphonCreature(dbObject* object)
   }
   gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
   m_scene = tree != nullptr ? tree->GetPartition(gmSceneTreeManager::c_staticScene) : nullptr;
+  Begin();
+}
+
+void gmMorphonCreature::Begin() {
   m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
   CreateActor();
-  PlayWalk();
   SetCameraScript(c_cameraOnStart, 0.0f);
 }
 

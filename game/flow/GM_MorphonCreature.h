@@ -114,6 +114,8 @@ class gmMorphonCreature : public gmCreatureBase {
   // Borrows the robot (when it holds none) and puts its model in the scene; gives it back.
   void CreateActor();
   void DestroyActor();
+  // The constructors' last step: the aim along the heading, the robot borrowed, the view's camera asked for.
+  void Begin();
 
  protected:
   // With the robot: its model joins the scene where the creature stands. With null: the held robot leaves
