@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BN_AnimationLibrary.h"
 #include "bench/BN_MedianRecorder.h"
 
 namespace {
@@ -32,11 +33,8 @@ namespace {
 // grunt's whole model and mixer.
 struct Level {
   Level() {
-    gxSystem::StartupInternal();
-    gxSceneManager::SetDefaultOptimisations(0);
     platform::host::SetDataRoot(ROBOTS_DISC_FILES);
     pkDirectory::Instance().Reset();
-    anAnimationManager::Startup(500, 50, 50);
     archive = std::make_unique<gmModelArchive>();
     // As the animation manager describes it, but left unoptimised: the bench has no render device.
     gmModelDescription description;
@@ -58,9 +56,9 @@ struct Level {
     gmAnimLevelData::Shutdown();
     if (grunt != nullptr) archive->ReleaseAndRemoveFromCache(*grunt);
     archive.reset();
-    anAnimationManager::Shutdown();
-    gxSystem::Shutdown();
   }
+  // Started first, shut last.
+  bnAnimationLibrary library;
   std::unique_ptr<gmModelArchive> archive;
   gxSceneNode* grunt = nullptr;
   gmActorPoolBase* pool;
