@@ -31,7 +31,7 @@ constexpr int kRefreshesPerFrame = 2;
 std::vector<double> RunGame() {
   const std::string audio = "/tmp/robots-bench-level-" + std::to_string(getpid()) + ".wav";
   // The hash lines leave the game line by line, so that each is read when its refresh is shown.
-  const std::string command = std::string("stdbuf -oL '") + ROBOTS_GAME_PROGRAM + "' --headless --frames " +
+  const std::string command = std::string("stdbuf -oL '") + ROBOTS_GAME_PROGRAM + "' --no-intro --headless --frames " +
                               std::to_string(kRefreshes) + " --frame-hash --audio-out '" + audio + "' 2>/dev/null";
   FILE* game = popen(command.c_str(), "r");
   std::vector<double> frames;

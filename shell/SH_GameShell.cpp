@@ -116,6 +116,7 @@ void FrontEndSetNextScreen(const char* screen) {
 }  // namespace shGameShellImpl
 
 shGameShell* shGameShell::s_instance = nullptr;
+bool shGameShell::s_keepIntroOff = false;
 
 void shGameShell_SetExecutors(const shGameShellExecutors& executors) {
   shGameShellImpl::s_executors = executors;
@@ -182,7 +183,7 @@ void shGameShell::Shutdown() {
 void shGameShell::ReadRunSwitches() {
   using shGameShellImpl::ConfigSwitch;
   m_runMonkeyEnable = ConfigSwitch("runMonkeyEnable");
-  m_runUIIntro = ConfigSwitch("runUIIntro");
+  m_runUIIntro = ConfigSwitch("runUIIntro") && !s_keepIntroOff;
   m_runUIPreGame = ConfigSwitch("runUIPreGame");
   m_runInGame = ConfigSwitch("runInGame");
   m_runUIPostGame = ConfigSwitch("runUIPostGame");
@@ -300,9 +301,13 @@ int shGameShell::RunPreGameUI() {
     delete preGame;
     m_gameContext = Context_None;
   }
-  // The front end has no character menus yet: a game without a character chosen plays character 0.
-  gmMetaGameHeliantData* heliant = gmMetaGame::GetEpisodeData()->GetHeliantData();
+  // The front end has no character menus or level ring yet: a game without a character chosen plays
+  // character 0, and one without an episode (a new game's difficulty clears it) episode 0, as the front end
+  // starts its own.
+  gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  gmMetaGameHeliantData* heliant = episode->GetHeliantData();
   if (heliant->GetHeliant() == gmMetaGameHeliantData::c_noHeliant) heliant->SetHeliant(0);
+  if (episode->GetEpisode() == gmMetaGameEpisodeData::c_noEpisode) episode->SetEpisode(0);
   gmUIPreGame::s_ReloadLevel = false;
   return result;
 }

@@ -50,6 +50,9 @@ class shGameShell {
   void RunExecutors();
   // Reads the five run switches from the configuration.
   void ReadRunSwitches();
+  // The program's "--no-intro": runs that need the level at once (the tests of the level and its road) keep
+  // the intro off whatever "runUIIntro" says.
+  static void KeepIntroOff(bool off) { s_keepIntroOff = off; }
   // Each runs its mode when its switch is on and returns its result, else 1.
   int RunIntroUI();
   int RunPreGameUI();
@@ -69,6 +72,7 @@ class shGameShell {
   void SetCommandMode(int mode);
 
   static shGameShell* s_instance;
+  static bool s_keepIntroOff;
 
   bool m_runMonkeyEnable = true;
   bool m_runUIIntro = true;

@@ -10,8 +10,30 @@
 #include "shell/SH_GameShellPS2.h"
 #include "shell/SH_SystemsStartup.h"
 
+#include <cstring>
+
+namespace {
+
+// "--no-intro" leaves the command line (the rest keeps its order) and keeps the intro off: the runs that
+// need the level at once, the tests of the level and its road.
+void TakeNoIntro(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-intro") == 0) {
+      shGameShell::KeepIntroOff(true);
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (!platform::host::TakeOptions(argc, argv) || !platform::host::InsertDisc()) return 1;
+  TakeNoIntro(argc, argv);
   // The pads: a script for headless runs (read whole before the first frame), otherwise the host's game
   // controllers and keyboard.
   if (const char* script = platform::host::PadScript()) {

@@ -28,6 +28,12 @@
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "graphics/device/GX_TextureRegion.h"
+#include "graphics/device/GX_Viewport.h"
+#include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_DisplayList.h"
+#include "graphics/scene/GX_Scene.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneEnvironment.h"
 #include "sound/game/GM_MusicManager.h"
 #include "sound/game/GM_SoundList.h"
 #include "sound/game/GM_SoundSystem3.h"
@@ -46,6 +52,9 @@ constexpr std::uint32_t kIntroBackgroundBlack = 0xFF000000u;
 constexpr int kIntroDepthTestOption = 6;
 constexpr int kIntroMusicState = -1;
 constexpr int kIntroFlushFrame = 1;
+
+// The scene display's clear: grey, left transparent so that the backdrops drawn before it stay.
+constexpr gxColor kIntroSceneBackground(0.5f, 0.5f, 0.5f, 0.0f);
 
 // The UI data list, ended by an empty name.
 const std::string kIntroUIDataFiles[] = {gmUIIntro::c_uiDataIntro, gmUIIntro::c_uiDataDemo, ""};
@@ -93,8 +102,8 @@ void gmUIIntro::Startup(int uiDataType) {
     uberZipCommonManager::LoadMemoryZips();
     gmLoadingBar::Startup(0);
   }
-  // The intro's 3-D scene holds nothing in this build: no scene, viewport or camera is made for it.
   StartConstructionPhase("Creating scene/viewport/camera/display");
+  CreateScene();
   gxRenderSurfaceBlurEffects::g_enableBlurEffects = false;
   if (device != nullptr) device->SetRenderValue(static_cast<gxRenderValue>(kIntroRenderValue19), 0.0f);
   StartConstructionPhase("Startup model archive...");
@@ -180,6 +189,7 @@ bool gmUIIntro::Update() {
   if (input != nullptr && input->GetTimeWithoutInput() >= gmDemoDiscSegmentManager::GetTimeLimitForInactivity()) {
     SetExecutionState(State_Quit);
   }
+  if (m_scene != nullptr) m_scene->Update();
   if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) sound->Update(utLocalisation::GetTimeStep());
   IntroEndSoundFrame();
   return true;
@@ -191,6 +201,7 @@ void gmUIIntro::Render() {
   device->BeginFrame();
   device->SetRenderState(static_cast<gxRenderState>(kIntroBackgroundState), kIntroBackgroundBlack);
   if (m_backdrop != nullptr) m_backdrop->Render();
+  if (m_sceneDisplay != nullptr) m_sceneDisplay->Render();
   device->SetRenderOption(static_cast<gxRenderOption>(kIntroDepthTestOption), false);
   if (gmUISystem* ui = gmUISystem::GetInstance()) ui->Render();
   if (m_popUp != nullptr) m_popUp->RenderMessage();
@@ -218,6 +229,7 @@ void gmUIIntro::Shutdown() {
   gmUISystem::Shutdown(false);
   fmvSystem::Shutdown();
   StartDestructionPhase("Destroying Model Archive");
+  DestroyScene();
   if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) {
     IntroBeginSoundFrame();
     sound->ResetCoreSoundSystemComponents();
@@ -233,6 +245,39 @@ void gmUIIntro::Shutdown() {
   gmExecutor::Shutdown();
   gxPS2Internal_UnsetDefaultTextureRegionSize();
   m_started = false;
+}
+
+void gmUIIntro::CreateScene() {
+  gxDeviceRect whole(0.0f, 0.0f, 0.0f, 0.0f);
+  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
+    const gxDisplayModeInfo mode = device->GetDisplayModeInfo(-1);
+    whole = gxDeviceRect(0.0f, 0.0f, static_cast<float>(mode.width), static_cast<float>(mode.height));
+  }
+  m_scene = new gxScene;
+  m_viewport = new gxViewport(whole);
+  m_sceneDisplay = new gxSceneDisplay;
+  m_camera = new gxCamera;
+  m_camera->SetParent(m_scene, gxSceneNode::kLastChild);
+  m_sceneDisplay->SetCamera(m_camera);
+  m_sceneDisplay->SetViewport(m_viewport);
+  m_sceneDisplay->SetBackgroundColor(kIntroSceneBackground);
+  if (gxDisplayList* list = gxSceneDisplay::GetDefaultDisplayList()) list->Reserve(c_displayListEntries);
+  if (gxSceneEnvironment* environment = m_scene->GetEnvironment()) {
+    environment->GetLighting()->SetLightState(mlVector3D(0.0f, 0.0f, -1.0f), gxColorWhite, c_lightAmbientScale,
+                                              c_lightScale);
+    if (gxRenderDeviceBase::GetInstance() != nullptr) environment->ApplyRenderState();
+  }
+}
+
+void gmUIIntro::DestroyScene() {
+  delete m_sceneDisplay;
+  m_sceneDisplay = nullptr;
+  delete m_viewport;
+  m_viewport = nullptr;
+  // The camera goes with the scene's tree.
+  delete m_scene;
+  m_scene = nullptr;
+  m_camera = nullptr;
 }
 
 void gmUIIntro::PlayFMV(std::string name, std::string directory, bool withSound) {

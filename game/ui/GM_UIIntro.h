@@ -12,7 +12,11 @@
 class fmvStream;
 class gmUIIntroBackdropSystem;
 class gmUIPopUpOverlay;
+class gxCamera;
+class gxScene;
+class gxSceneDisplay;
 class gxTexture;
+class gxViewport;
 
 class gmUIIntro : public gmExecutor {
  public:
@@ -36,6 +40,10 @@ class gmUIIntro : public gmExecutor {
   static constexpr int c_textureRegionBytes = 524288;
   static constexpr int c_introSoundSubSystems = 27;
   static constexpr int c_lastEpisode = 8;
+  // The intro's own 3-D scene: entries of the default display list, the light's two values.
+  static constexpr int c_displayListEntries = 1920;
+  static constexpr float c_lightAmbientScale = 0.65f;
+  static constexpr float c_lightScale = 0.45f;
 
   // Becomes the single instance; the program runs at half frame rate from here on.
   gmUIIntro();
@@ -67,12 +75,25 @@ class gmUIIntro : public gmExecutor {
   bool IsControllerConnected() const { return m_controllerConnected; }
   gmUIIntroBackdropSystem* GetBackdropSystem() const { return m_backdrop.get(); }
   gmUIPopUpOverlay* GetPopUpOverlay() const { return m_popUp.get(); }
+  // The intro's empty 3-D scene, drawn between the backdrops and the screens (null outside start-up and
+  // shut-down): its camera sits at the scene's origin.
+  gxScene* GetScene() const { return m_scene; }
+  gxViewport* GetViewport() const { return m_viewport; }
+  gxSceneDisplay* GetSceneDisplay() const { return m_sceneDisplay; }
+  gxCamera* GetCamera() const { return m_camera; }
 
  protected:
   bool m_controllerConnected = false;
 
  private:
   static bool isQuietScreen(const std::string& name);
+  void CreateScene();
+  void DestroyScene();
+
+  gxScene* m_scene = nullptr;
+  gxViewport* m_viewport = nullptr;
+  gxSceneDisplay* m_sceneDisplay = nullptr;
+  gxCamera* m_camera = nullptr;  // a child of the scene, which deletes it
 
   std::unique_ptr<gmUIPopUpOverlay> m_popUp;
   std::unique_ptr<gmUIIntroBackdropSystem> m_backdrop;

@@ -32,8 +32,9 @@ TEST(GameFatalScreenRun, AHeadlessDialogExitsWithStatus1) {
   // Screenshots go to the working folder: the run's own.
   const std::filesystem::path here = std::filesystem::current_path();
   std::filesystem::current_path(root.Folder());
-  const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, {"--headless", "--host-files", "--data-root", root.Folder(),
-                                                        "--fatal-screen", "--frames", "4000", "--screenshot", "3999"});
+  const tsGameRun run =
+      tsRunGame(ROBOTS_GAME_PROGRAM, {"--no-intro", "--headless", "--host-files", "--data-root", root.Folder(),
+                                      "--fatal-screen", "--frames", "4000", "--screenshot", "3999"});
   std::filesystem::current_path(here);
   EXPECT_EQ(run.status, 1) << run.output;
   tlImage picture;

@@ -37,7 +37,7 @@ TEST(GameFinalMediaRun, ACopyOfTheSampleDiscBootsWithAnEmptyDataRootAndShowsWhat
   std::filesystem::copy_file(disc, copy);
   const std::string emptyRoot = empty.Folder() + "/nothing";
   std::filesystem::create_directory(emptyRoot);
-  const std::vector<std::string> frames = {"--headless", "--frames", "400", "--frame-hash"};
+  const std::vector<std::string> frames = {"--no-intro", "--headless", "--frames", "400", "--frame-hash"};
   std::vector<std::string> fromDisc = {"--data-root", emptyRoot, "--disc-image", copy.string()};
   fromDisc.insert(fromDisc.end(), frames.begin(), frames.end());
   const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, fromDisc);

@@ -26,7 +26,8 @@ struct LevelRun {
 };
 
 LevelRun RunLevel(const tsTempDataRoot& folder, const std::string& flags) {
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' " + flags + " 2>&1";
+  const std::string command =
+      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro " + flags + " 2>&1";
   LevelRun run;
   run.status = testsupport::RunCommand(command, run.output);
   run.hashLines = testsupport::LinesStartingWith(run.output, "frame ");

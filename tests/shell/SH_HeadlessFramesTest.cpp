@@ -23,7 +23,7 @@ struct FramesRun {
 };
 
 FramesRun RunGameFrames(const std::string& folder, const std::string& flags) {
-  const std::string command = "cd '" + folder + "' && '" + ROBOTS_GAME_PROGRAM + "' " + flags + " 2>&1";
+  const std::string command = "cd '" + folder + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro " + flags + " 2>&1";
   FramesRun run;
   run.status = testsupport::RunCommand(command, run.output);
   run.hashLines = testsupport::LinesStartingWith(run.output, "frame ");

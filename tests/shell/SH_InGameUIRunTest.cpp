@@ -26,7 +26,7 @@ tlImage RunAndShoot(const std::string& script, const std::string& flags, int fra
   tsTempDataRoot folder;
   folder.Write("run.pad", script);
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --pad-script run.pad --frames " + std::to_string(frames) +
+                              "' --no-intro --headless --pad-script run.pad --frames " + std::to_string(frames) +
                               " --screenshot " + std::to_string(refresh) + " " + flags + " 2>&1";
   tlImage picture;
   if (testsupport::RunCommand(command, output) != 0) return picture;

@@ -34,8 +34,8 @@ void CopyDiscWithLevelDirectory(const std::filesystem::path& disc, const std::st
 }
 
 std::vector<std::string> Hashes(const std::string& root) {
-  const tsGameRun run = tsRunGame(
-      ROBOTS_GAME_PROGRAM, {"--data-root", root, "--host-files", "--headless", "--frames", "240", "--frame-hash"});
+  const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, {"--no-intro", "--data-root", root, "--host-files", "--headless",
+                                                        "--frames", "240", "--frame-hash"});
   EXPECT_EQ(run.status, 0) << run.output;
   return tsFrameHashes(run.output);
 }
@@ -53,8 +53,8 @@ TEST(GameLevelDirectoryRun, TheConfiguredDirectoryComesBeforeTheEpisodes) {
   ASSERT_EQ(original.size(), 240u);
   EXPECT_EQ(Hashes(sample.Folder()), original) << "the sample episode's own directory";
   // No level there: the level's geometry is missing, which stops the game.
-  const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, {"--data-root", nowhere.Folder(), "--host-files", "--headless",
-                                                        "--frames", "240", "--frame-hash"});
+  const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, {"--no-intro", "--data-root", nowhere.Folder(), "--host-files",
+                                                        "--headless", "--frames", "240", "--frame-hash"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("Could not load main static scene geometry\n\nFilename: "
                             "Levels/Nowhere/Geometry/geometry.graph"),

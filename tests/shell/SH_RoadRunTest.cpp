@@ -66,9 +66,10 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   std::string sounds[2];
   for (int run = 0; run < 2; ++run) {
     folders[run].Write("walk.pad", script);
-    const std::string command = "cd '" + folders[run].Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                                "' --headless --frames 1800 --pad-script walk.pad --frame-hash --audio-out road.wav"
-                                " --game-screenshot 372 --game-screenshot 417 --game-screenshot 477 2>&1";
+    const std::string command =
+        "cd '" + folders[run].Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+        "' --no-intro --headless --frames 1800 --pad-script walk.pad --frame-hash --audio-out road.wav"
+        " --game-screenshot 372 --game-screenshot 417 --game-screenshot 477 2>&1";
     ASSERT_EQ(testsupport::RunCommand(command, outputs[run]), 0) << outputs[run];
     std::ifstream in(folders[run].Folder() + "/road.wav", std::ios::binary);
     sounds[run].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -123,9 +124,10 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   ASSERT_FALSE(script.empty());
   tsTempDataRoot folder;
   folder.Write("walk.pad", script);
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames 400 --pad-script walk.pad --frame-hash --game-screenshot 135"
-                              " --game-screenshot 147 2>&1";
+  const std::string command =
+      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+      "' --no-intro --headless --frames 400 --pad-script walk.pad --frame-hash --game-screenshot 135"
+      " --game-screenshot 147 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const long start = tsGameStartRefresh(output);
@@ -167,9 +169,10 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   ASSERT_FALSE(script.empty());
   tsTempDataRoot folder;
   folder.Write("far.pad", script);
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 820"
-                              " --game-screenshot 880 --game-screenshot 940 2>&1";
+  const std::string command =
+      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+      "' --no-intro --headless --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 820"
+      " --game-screenshot 880 --game-screenshot 940 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const long start = tsGameStartRefresh(output);
@@ -210,7 +213,7 @@ TEST(Road, TheRampsGruntStandsWithItsFeetOnTheSlope) {
   tsTempDataRoot folder;
   folder.Write("walk.pad", script);
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames 400 --pad-script walk.pad --game-screenshot 147 2>&1";
+                              "' --no-intro --headless --frames 400 --pad-script walk.pad --game-screenshot 147 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   EXPECT_NE(output.find("gmCreatureSystem: creature 31 resumes at key "), std::string::npos) << output;

@@ -26,7 +26,7 @@ TEST(SoldierSight, EachGruntNearTheWalkSeesThePlayerOnceAndKeepsHimInSight) {
   tsTempDataRoot folder;
   folder.Write("walk.pad", script);
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames 1800 --pad-script walk.pad 2>&1";
+                              "' --no-intro --headless --frames 1800 --pad-script walk.pad 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const std::vector<std::string> lines = testsupport::LinesStartingWith(output, "gmCreatureLightGrunt ");

@@ -28,7 +28,7 @@ struct Point {
 TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
   tsTempDataRoot folder;
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames " + kFrames + " --game-screenshot " + kShot + " 2>&1";
+                              "' --no-intro --headless --frames " + kFrames + " --game-screenshot " + kShot + " 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   tlImage picture;
@@ -64,8 +64,8 @@ TEST(GamePicture, TwoRunsOfTheLitLevelPrintTheSameHashes) {
   tsTempDataRoot folder;
   std::vector<std::string> runs[2];
   for (std::vector<std::string>& hashes : runs) {
-    const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --headless --frames " +
-                                kFrames + " --frame-hash 2>&1";
+    const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                                "' --no-intro --headless --frames " + kFrames + " --frame-hash 2>&1";
     std::string output;
     ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
     hashes = tsFrameHashes(output);
@@ -80,7 +80,8 @@ TEST(GamePicture, TwoRunsOfTheLitLevelPrintTheSameHashes) {
 TEST(GamePicture, TheLevelLoadsUnderTheBootPictureThenTheGameShows) {
   tsTempDataRoot folder;
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames 200 --frame-hash --dump-frames '" + folder.Folder() + "' 2>&1";
+                              "' --no-intro --headless --frames 200 --frame-hash --dump-frames '" + folder.Folder() +
+                              "' 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const std::vector<std::string> hashes = tsFrameHashes(output);

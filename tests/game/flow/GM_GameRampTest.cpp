@@ -28,9 +28,10 @@ constexpr std::uint32_t kGround = 0xF8E8D8;
 TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
   tsTempDataRoot folder;
   folder.Write("ramp.pad", kRampScript);
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --pad-script ramp.pad --game-screenshot 254 --game-screenshot 414"
-                              " --game-screenshot 634 2>&1";
+  const std::string command =
+      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+      "' --no-intro --headless --pad-script ramp.pad --game-screenshot 254 --game-screenshot 414"
+      " --game-screenshot 634 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   struct Shot {

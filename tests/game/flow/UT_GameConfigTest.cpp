@@ -63,20 +63,27 @@ void ExpectTheSampleValues() {
 
 TEST_F(GameConfig, TheSampleDiscsFileHoldsTheFortyNineEntries) {
   const std::string sample = SampleFile("configs/0_defs.tmd");
-  ts::GameConfigChanges comment;
-  comment.comment = "// The game configuration: only the game runs (no intro or front end), random seed 0, one player.";
-  EXPECT_EQ(sample, ts::GameConfigDictionary(false, comment)) << "data/configs/0_defs.tmd is the fixture's text";
+  // The disc's configuration is the tests' one but for the intro, which it runs before the game.
+  ts::GameConfigChanges disc;
+  disc.comment = "// The game configuration: the intro, then the game (no front end yet), random seed 0, one player.";
+  disc.values["runUIIntro"] = "true";
+  EXPECT_EQ(sample, ts::GameConfigDictionary(false, disc)) << "data/configs/0_defs.tmd is the fixture's text";
   m_root.Write("configs/0_defs.tmd", sample);
   utGameConfig::Startup(kConfigFile);
   EXPECT_EQ(utGameConfig::GetEntryCount(), 49);
-  ExpectTheSampleValues();
-  // Only the game runs.
-  EXPECT_FALSE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("runUIIntro")));
+  // The intro, then the game; no front end.
+  EXPECT_TRUE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("runUIIntro")));
   EXPECT_FALSE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("runUIPreGame")));
   EXPECT_TRUE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("runInGame")));
   EXPECT_EQ(utGameConfig::GetInteger(utGameConfig::GetIndexForLabel("randomSeed")), 0);
   EXPECT_EQ(utGameConfig::GetInteger(utGameConfig::GetIndexForLabel("numPlayers")), 1);
   EXPECT_TRUE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("warpGateTransition")));
+  utGameConfig::Shutdown();
+  // The tests' own: every value as the fixture has it, only the game running.
+  m_root.Write("configs/0_defs.tmd", ts::GameConfigDictionary(false));
+  utGameConfig::Startup(kConfigFile);
+  ExpectTheSampleValues();
+  EXPECT_FALSE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("runUIIntro")));
 }
 
 TEST_F(GameConfig, TheBinaryFormReadsAsTheText) {

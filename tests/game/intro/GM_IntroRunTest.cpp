@@ -1,6 +1,6 @@
-// The intro played by the game program from a copy of the sample disc whose configuration runs it: each
-// screen's picture with its texts over the backdrop, in English and in French, the missing-controller
-// message, and the road on to the level.
+// The intro played by the game program from the sample disc, whose configuration runs it: each screen's
+// picture with its texts over the backdrop, in English and in French, the missing-controller message, and the
+// road on to the level.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -42,29 +41,19 @@ constexpr int kStartRefresh = 470;
 constexpr int kOptionsRefresh = 560;
 constexpr int kDifficultyRefresh = 790;
 
-// A copy of the sample disc with the intro switched on, in a folder of its own.
+// The sample disc as it is; each run in a folder of its own, which takes its pad script and its pictures.
 class IntroRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::filesystem::path disc =
-        std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc" / "GMD";
-    ASSERT_TRUE(std::filesystem::exists(disc / "gmd.zip")) << disc;
-    const std::filesystem::path gmd = std::filesystem::path(root.Folder()) / "GMD";
-    std::filesystem::create_directory(gmd);
-    for (const char* name : {"gmd.zip", "sounde.zip", "IOP"}) {
-      std::filesystem::copy(disc / name, gmd / name, std::filesystem::copy_options::recursive);
-    }
-    const std::string update = "cd '" + gmd.string() + "' && unzip -q gmd.zip configs/0_defs.tmd && " +
-                               "sed -i 's/\"runUIIntro\" false/\"runUIIntro\" true/' configs/0_defs.tmd && " +
-                               "grep -q '\"runUIIntro\" true' configs/0_defs.tmd && zip -q gmd.zip configs/0_defs.tmd";
-    ASSERT_EQ(std::system(update.c_str()), 0) << update;
+    disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+    ASSERT_TRUE(std::filesystem::exists(disc / "GMD" / "gmd.zip")) << disc;
   }
 
   // The game in the folder with the script and the arguments; its output.
   std::string Run(const std::string& script, const std::string& arguments, int frames) {
     root.Write("run.pad", script);
     const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                                "' --headless --host-files --data-root '" + root.Folder() + "' --frames " +
+                                "' --headless --host-files --data-root '" + disc.string() + "' --frames " +
                                 std::to_string(frames) + " --pad-script run.pad " + arguments + " 2>&1";
     std::string output;
     EXPECT_EQ(testsupport::RunCommand(command, output), 0) << output;
@@ -88,6 +77,17 @@ class IntroRun : public ::testing::Test {
     }
     return count;
   }
+  // Pixels brighter than the disabled rows and the backdrop (five bits a channel summed above 300).
+  static int Bright(const tlImage& image, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t p = image.At(x, y) & kColourBits;
+        count += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 300;
+      }
+    }
+    return count;
+  }
   static bool SameBox(const tlImage& a, const tlImage& b, int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
@@ -96,6 +96,7 @@ class IntroRun : public ::testing::Test {
     }
     return true;
   }
+  std::filesystem::path disc;
   tsTempDataRoot root;
 };
 
@@ -116,7 +117,7 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   EXPECT_EQ(Count(frequency, 0, kRuleRow, 640, kRuleRow + 1, kRuleGrey), 640);
   // The selected "50 Hz" in white in its row; the title in its light blue along the upper rule.
   EXPECT_GT(Count(frequency, 240, 140, 400, 172, kWhite), 40);
-  EXPECT_EQ(frequency.At(320, 98) & kColourBits, 0xA0B0B0u);
+  EXPECT_EQ(frequency.At(320, 99) & kColourBits, 0x70D0F8u);
   // The backdrop shows between the bands: the tint's blue well above its red.
   const std::uint32_t backdrop = frequency.At(100, 200);
   EXPECT_GT(backdrop & 0xFF, 2 * ((backdrop >> 16) & 0xFF) + 16) << std::hex << backdrop;
@@ -125,7 +126,10 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   EXPECT_GT(Count(pictures[1], 0, 220, 640, 320, kWhite), 100) << "the legal text";
   EXPECT_GT(Count(pictures[3], 0, 430, 640, 480, kWhite), 100) << "the help text near the bottom";
   EXPECT_GT(Count(pictures[2], 110, 435, 360, 465, 0xA8A8A8), 200) << "the start menu's grey message under its rows";
-  EXPECT_GT(Count(pictures[4], 100, 200, 340, 240, 0xA8A8A8), 50) << "the difficulty's grey title";
+  // The difficulty draws its own rows: its light blue title, Normal lit, Hard and Extreme in the disabled style.
+  EXPECT_GT(Count(pictures[4], 250, 325, 420, 352, 0xA0F8F8), 150) << "the difficulty's title";
+  EXPECT_GT(Bright(pictures[4], 290, 360, 380, 380), 100) << "Normal";
+  EXPECT_EQ(Bright(pictures[4], 290, 385, 380, 430), 0) << "Hard and Extreme";
 
   // French: the same pictures but for their texts.
   const std::string french = Run(kRoadScript, shots + " --system-language 2", 1100);
@@ -165,6 +169,63 @@ TEST_F(IntroRun, TheLegalNoticeNeverShowsTheMessage) {
   EXPECT_NE(output.find("Frame 80: port 0: nothing plugged in"), std::string::npos) << output;
   const tlImage unplugged = Picture(kLater);
   EXPECT_TRUE(SameBox(plugged, unplugged, 0, 0, plugged.width, plugged.height));
+}
+
+TEST_F(IntroRun, TheScreenPositionStepShowsTheMirroredImageAndMovesThePicture) {
+  // To the options, down to the screen position, Cross: the image fades to white; then three steps right and two
+  // down.
+  const std::string script =
+      "0 0 -\n60 0 Cross\n62 0 -\n110 0 Cross\n112 0 -\n160 0 Down\n162 0 -\n180 0 Cross\n182 0 -\n"
+      "230 0 Down\n232 0 -\n240 0 Down\n242 0 -\n250 0 Cross\n252 0 -\n"
+      "300 0 Right\n302 0 -\n304 0 Right\n306 0 -\n308 0 Right\n310 0 -\n312 0 Down\n314 0 -\n316 0 Down\n318 0 -\n";
+  constexpr int kAdjusting = 680;
+  constexpr int kMoved = 790;
+  Run(script, Shots({kAdjusting, kMoved}), kMoved + 1);
+  const tlImage adjusting = Picture(kAdjusting);
+  const tlImage moved = Picture(kMoved);
+  ASSERT_EQ(adjusting.height, 512);
+  struct Edge {
+    const char* what;
+    int x, y;
+    std::uint32_t colour;
+  };
+  // The image's white frame at the picture's left and top edges, its two halves meeting in a white seam at the
+  // centre, and its white band across; the television's black outside the picture.
+  const Edge before[] = {
+      {"left of the picture", 14, 80, 0x000000},
+      {"left frame", 15, 80, kWhite},
+      {"left frame", 18, 80, kWhite},
+      {"above the picture", 100, 57, 0x000000},
+      {"top frame", 100, 58, kWhite},
+      {"top frame", 100, 63, kWhite},
+      {"seam", 332, 200, kWhite},
+      {"seam", 338, 200, kWhite},
+      {"band", 200, 311, kWhite},
+      {"band", 200, 314, kWhite},
+  };
+  for (const Edge& edge : before) {
+    EXPECT_EQ(adjusting.At(edge.x, edge.y) & kColourBits, edge.colour) << edge.what << " " << edge.x << "," << edge.y;
+  }
+  EXPECT_NE(adjusting.At(331, 200) & kColourBits, kWhite);
+  EXPECT_NE(adjusting.At(200, 315) & kColourBits, kWhite);
+  // Three steps right and two steps down (2 units each) move the whole picture four pixels each way.
+  const Edge after[] = {
+      {"left of the picture", 18, 80, 0x000000},
+      {"left frame", 19, 80, kWhite},
+      {"left frame", 22, 80, kWhite},
+      {"above the picture", 100, 61, 0x000000},
+      {"top frame", 100, 62, kWhite},
+      {"top frame", 100, 67, kWhite},
+      {"seam", 335, 200, kWhite},
+      {"seam", 342, 200, kWhite},
+      {"band", 200, 315, kWhite},
+      {"band", 200, 318, kWhite},
+  };
+  for (const Edge& edge : after) {
+    EXPECT_EQ(moved.At(edge.x, edge.y) & kColourBits, edge.colour) << edge.what << " " << edge.x << "," << edge.y;
+  }
+  EXPECT_NE(moved.At(334, 200) & kColourBits, kWhite);
+  EXPECT_NE(moved.At(200, 314) & kColourBits, kWhite);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/GM_Options.h"
 #include "game/ui/GM_UIPopUpOverlay.h"
 #include "game/ui/GM_UIPreGame.h"
 #include "game/ui/GM_UISystem.h"
@@ -27,6 +29,12 @@
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Texture.h"
+#include "foundation/maths/ML_Transform.h"
+#include "graphics/device/GX_Viewport.h"
+#include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_Scene.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneEnvironment.h"
 #include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/ui/TL_UIData.h"
@@ -646,4 +654,78 @@ TEST_F(IntroExecutor, AfterAGameTheControllerCheckOpensTheStartMenuAtOnce) {
   for (int frame = 0; frame < 40 && ActiveScreen() != "StartMenu"; ++frame) intro.Update();
   EXPECT_EQ(ActiveScreen(), "StartMenu");
   intro.Shutdown();
+}
+
+TEST_F(IntroExecutor, HasAnEmptySceneLitFromAboveWithItsCameraAtTheOriginUntilShutDown) {
+  gmUIIntro intro;
+  EXPECT_EQ(intro.GetScene(), nullptr);
+  intro.Startup(gmUISystemBase::DataType_Any);
+  gxScene* scene = intro.GetScene();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(intro.GetSceneDisplay(), nullptr);
+  ASSERT_NE(intro.GetViewport(), nullptr);
+  gxCamera* camera = intro.GetCamera();
+  ASSERT_NE(camera, nullptr);
+  // The camera is the scene's one node, at its origin, and the display looks through it into the scene.
+  EXPECT_EQ(camera->GetParent(), scene);
+  EXPECT_EQ(scene->GetFirstChild(), camera);
+  EXPECT_EQ(scene->GetNextChild(camera), nullptr);
+  ASSERT_NE(camera->GetLocalToParentTransform(), nullptr);
+  const mlVector3D at = camera->GetLocalToParentTransform()->GetTranslation();
+  EXPECT_EQ(at.x, 0.0f);
+  EXPECT_EQ(at.y, 0.0f);
+  EXPECT_EQ(at.z, 0.0f);
+  EXPECT_EQ(intro.GetSceneDisplay()->GetCamera(), camera);
+  EXPECT_EQ(intro.GetSceneDisplay()->GetScene(), scene);
+  EXPECT_EQ(intro.GetSceneDisplay()->GetViewport(), intro.GetViewport());
+  mlVector3D direction;
+  gxColor colour;
+  float ambient = 0.0f;
+  float light = 0.0f;
+  scene->GetEnvironment()->GetLighting()->GetLightState(direction, colour, ambient, light);
+  EXPECT_EQ(direction.x, 0.0f);
+  EXPECT_EQ(direction.y, 0.0f);
+  EXPECT_EQ(direction.z, -1.0f);
+  EXPECT_EQ(colour.a, 1.0f);
+  EXPECT_EQ(colour.r, 1.0f);
+  EXPECT_EQ(colour.g, 1.0f);
+  EXPECT_EQ(colour.b, 1.0f);
+  EXPECT_FLOAT_EQ(ambient, 0.65f);
+  EXPECT_FLOAT_EQ(light, 0.45f);
+  // The scene updates with the intro.
+  EXPECT_TRUE(intro.Update());
+  intro.Shutdown();
+  EXPECT_EQ(intro.GetScene(), nullptr);
+  EXPECT_EQ(intro.GetSceneDisplay(), nullptr);
+  EXPECT_EQ(intro.GetViewport(), nullptr);
+  EXPECT_EQ(intro.GetCamera(), nullptr);
+}
+
+TEST_F(IntroExecutor, TheDiscsDifficultyStaysUpAfterMovingInAndItsNormalEndsTheIntro) {
+  gmMetaGameHeliantData* heliant = gmMetaGame::GetEpisodeData()->GetHeliantData();
+  const unsigned short character = heliant->GetHeliant();
+  gmOptions::Startup();
+  gmUIIntro intro;
+  intro.Startup(gmUISystemBase::DataType_Any);
+  feSystem* system = gmUISystem::GetInstance()->GetSystem();
+  ASSERT_TRUE(system->GoToScreen("StartDifficulty", false));
+  // Its move-in over, the menu waits for a choice: an intro whose screen had no item would end here.
+  for (int frame = 0; frame < 60; ++frame) ASSERT_TRUE(intro.Update());
+  EXPECT_EQ(ActiveScreen(), "StartDifficulty");
+  EXPECT_EQ(system->GetActiveScreen()->GetTransitionMode(), feTransition_Active);
+  EXPECT_EQ(intro.GetExecutionState(), gmExecutor::State_Running);
+  // Normal clears the episode and ends the intro once the screen has moved out.
+  gmMetaGame::GetEpisodeData()->SetEpisode(2);
+  system->ProcessInput(feInput_Select, 0);
+  for (int frame = 0; frame < 60 && intro.GetExecutionState() == gmExecutor::State_Running; ++frame) intro.Update();
+  EXPECT_EQ(intro.GetExecutionState(), gmExecutor::State_Finished);
+  EXPECT_EQ(gmMetaGame::GetEpisodeData()->GetEpisode(), gmMetaGameEpisodeData::c_noEpisode);
+  EXPECT_EQ(gmOptions::GetOptionInt(gmOptions::NameInt_Difficulty), 0);
+  intro.Shutdown();
+  if (character != gmMetaGameHeliantData::c_noHeliant) {
+    heliant->SetHeliant(character);
+  } else {
+    heliant->ClearData();
+  }
+  gmOptions::Shutdown();
 }
