@@ -228,4 +228,44 @@ TEST_F(IntroRun, TheScreenPositionStepShowsTheMirroredImageAndMovesThePicture) {
   EXPECT_NE(moved.At(200, 314) & kColourBits, kWhite);
 }
 
+TEST_F(IntroRun, TheSixtyHertzTestCountsDownToNoughtInEnglishAndFrenchAndReturnsAtFiftyHertz) {
+  // Down twice to the test, Cross: five seconds at 60 Hz with the count, then the choice again at 50 Hz.
+  const std::string script = "0 0 -\n60 0 Down\n62 0 -\n64 0 Down\n66 0 -\n70 0 Cross\n72 0 -\n";
+  constexpr int kCounting = 400;
+  constexpr int kNought = 590;
+  constexpr int kBack = 890;
+  constexpr std::uint32_t kExplanationBlue = 0x5098C8;
+  // The count's orange digits: red at its brightest, green well below it, little blue.
+  const auto orange = [](const tlImage& image) {
+    int count = 0;
+    for (int y = 170; y < 230; ++y) {
+      for (int x = 290; x < 350; ++x) {
+        const std::uint32_t p = image.At(x, y) & kColourBits;
+        count += (p >> 16) == 0xE0 && ((p >> 8) & 0xFF) >= 0x98 && ((p >> 8) & 0xFF) <= 0xA8 && (p & 0xFF) <= 0x50;
+      }
+    }
+    return count;
+  };
+  Run(script, Shots({kCounting, kNought, kBack}), kBack + 1);
+  const tlImage counting = Picture(kCounting);
+  const tlImage nought = Picture(kNought);
+  const tlImage back = Picture(kBack);
+  EXPECT_EQ(counting.height, 448) << "60 Hz while the test runs";
+  EXPECT_EQ(nought.height, 448);
+  EXPECT_EQ(back.height, 512) << "back at 50 Hz";
+  EXPECT_EQ(counting.At(320, kRuleRow) & kColourBits, kRuleGrey);
+  EXPECT_GT(Count(counting, 0, 95, 640, 125, 0x70D0F8), 100) << "the scrolling title";
+  EXPECT_GT(Count(counting, 80, 250, 560, 340, kExplanationBlue), 3000) << "the explanation";
+  EXPECT_GT(orange(counting), 100) << "the count";
+  EXPECT_GT(orange(nought), 60) << "nought, never below";
+  EXPECT_FALSE(SameBox(counting, nought, 290, 170, 350, 230)) << "the count went down";
+  EXPECT_GT(Count(back, 240, 200, 400, 232, kWhite), 40) << "\"50 Hz\" chosen";
+
+  Run(script, Shots({kCounting}) + " --system-language 2", kCounting + 1);
+  const tlImage french = Picture(kCounting);
+  EXPECT_GT(Count(french, 80, 250, 560, 340, kExplanationBlue), 1000) << "the French explanation";
+  EXPECT_FALSE(SameBox(counting, french, 80, 250, 560, 340)) << "the explanation is French";
+  EXPECT_TRUE(SameBox(counting, french, 290, 170, 350, 230)) << "the count reads alike";
+}
+
 }  // namespace
