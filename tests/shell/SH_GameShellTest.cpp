@@ -8,6 +8,9 @@
 #include "game/flow/GM_Executor_Testing.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_Options.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/ui/GM_UIIntro.h"
@@ -35,8 +38,10 @@ namespace {
 // set the front end's flags as it ends.
 struct Script {
   std::map<std::string, std::deque<int>> results;
-  std::map<std::string, std::deque<std::string>> flags;  // "" none, "intro" s_RunIntro, "reload" s_ReloadLevel
-  std::vector<std::string> runs;                         // "<kind> context C mode M"
+  // "" none, "intro" s_RunIntro, "reload" s_ReloadLevel, "new game" the episode cleared as the difficulty does
+  std::map<std::string, std::deque<std::string>> flags;
+  std::vector<std::string> runs;  // "<kind> context C mode M"
+  std::vector<int> gameEpisodes;  // the episode each game frame plays
 };
 Script g_script;
 
@@ -64,10 +69,12 @@ class Scripted : public Base {
     if (!gmExecutor::Update()) return false;
     g_script.runs.push_back(m_kind + " context " + std::to_string(shGameShell::GetInstance()->GetGameContext()) +
                             " mode " + std::to_string(gmInputManager::GetInstance()->GetCommandMode()));
+    if (m_kind == "game") g_script.gameEpisodes.push_back(gmMetaGame::GetEpisodeData()->GetEpisode());
     std::string flag;
     const int result = Next(m_kind, flag);
     if (flag == "intro") gmUIPreGame::s_RunIntro = true;
     if (flag == "reload") gmUIPreGame::s_ReloadLevel = true;
+    if (flag == "new game") gmMetaGame::GetEpisodeData()->ClearData();
     this->SetExecutionState(static_cast<gmExecutor::State>(result));
     return true;
   }
@@ -136,6 +143,7 @@ class GameShellLoop : public ::testing::Test {
          []() -> gmGame* { return new ScriptedGame; }, []() -> gmUIPostGame* { return new ScriptedPostGame; }});
   }
   void TearDown() override {
+    shGameShell::KeepIntroOff(false);
     shGameShell_SetExecutors({});
     gmExecutor_SetClock(nullptr);
     shSystemsPS2_SetInstance(nullptr);
@@ -200,6 +208,34 @@ TEST_F(GameShellLoop, AnIntroAskedFromTheFrontEndSkipsTheGameAndRunsWhenItsSwitc
   g_script.flags["pre-game"] = {"intro"};
   EXPECT_EQ(Run("0111"), (std::vector<std::string>{kPreGame, kPreGame, kGame, kPreGame, kPostGame}));
   EXPECT_FALSE(gmUIPreGame::s_RunIntro) << "the request is cleared";
+}
+
+TEST_F(GameShellLoop, ANewGameWithoutAnEpisodePlaysEpisodeZeroAndAChosenEpisodeStays) {
+  gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  const int before = episode->GetEpisode();
+  episode->SetEpisode(2);
+  g_script.flags["intro"] = {"new game"};
+  g_script.results["game"] = {4};
+  EXPECT_EQ(Run("1011"), (std::vector<std::string>{kIntro, kGame, kPostGame}));
+  EXPECT_EQ(g_script.gameEpisodes, std::vector<int>{0});
+  EXPECT_EQ(episode->GetHeliantData()->GetHeliant(), 0);
+  g_script = Script{};
+  episode->SetEpisode(2);
+  g_script.results["game"] = {4};
+  EXPECT_EQ(Run("1011"), (std::vector<std::string>{kIntro, kGame, kPostGame}));
+  EXPECT_EQ(g_script.gameEpisodes, std::vector<int>{2});
+  episode->SetEpisode(before);
+}
+
+TEST_F(GameShellLoop, KeepingTheIntroOffRunsTheGameFirstAndNeverTheIntro) {
+  shGameShell::KeepIntroOff(true);
+  g_script.results["game"] = {1, 4};
+  g_script.flags["game"] = {"intro"};
+  EXPECT_EQ(Run("1011"), (std::vector<std::string>{kGame, kGame, kPostGame}));
+  shGameShell::KeepIntroOff(false);
+  g_script = Script{};
+  g_script.results["game"] = {4};
+  EXPECT_EQ(Run("1011"), (std::vector<std::string>{kIntro, kGame, kPostGame}));
 }
 
 TEST_F(GameShellLoop, ALevelReloadGoesStraightBackIntoTheGame) {

@@ -79,9 +79,8 @@ TEST_F(GameConfig, TheSampleDiscsFileHoldsTheFortyNineEntries) {
   EXPECT_EQ(utGameConfig::GetInteger(utGameConfig::GetIndexForLabel("numPlayers")), 1);
   EXPECT_TRUE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("warpGateTransition")));
   utGameConfig::Shutdown();
-  // The tests' own: every value as the fixture has it, only the game running.
-  m_root.Write("configs/0_defs.tmd", ts::GameConfigDictionary(false));
-  utGameConfig::Startup(kConfigFile);
+  // The tests' own (a file of its own name): every value as the fixture has it, only the game running.
+  StartWith("/configs/tests.tmd");
   ExpectTheSampleValues();
   EXPECT_FALSE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("runUIIntro")));
 }
