@@ -143,6 +143,12 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   EXPECT_TRUE(SameBox(frequency, frenchFrequency, 250, 140, 390, 172)) << "\"50 Hz\" reads alike";
   EXPECT_FALSE(SameBox(pictures[1], frenchLegal, 0, 150, 640, 320));
   EXPECT_FALSE(SameBox(pictures[3], frenchOptions, 0, 430, 640, 480));
+  const tlImage frenchStart = Picture(kStartRefresh);
+  const tlImage frenchDifficulty = Picture(kDifficultyRefresh);
+  EXPECT_FALSE(SameBox(pictures[2], frenchStart, 110, 435, 530, 465)) << "the start menu's message is French";
+  EXPECT_FALSE(SameBox(pictures[4], frenchDifficulty, 200, 325, 440, 352)) << "the difficulty's title is French";
+  EXPECT_GT(Bright(frenchDifficulty, 250, 360, 420, 380), 100) << "its Normal lit";
+  EXPECT_EQ(Bright(frenchDifficulty, 250, 385, 420, 430), 0) << "Hard and Extreme not";
 }
 
 TEST_F(IntroRun, WithoutAControllerTheCheckStaysWithItsMessageUntilOneIsPluggedIn) {
