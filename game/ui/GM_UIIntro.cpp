@@ -81,6 +81,8 @@ gmUIIntro::gmUIIntro() {
 }
 
 gmUIIntro::~gmUIIntro() {
+  // An intro deleted without its shut-down still leaves no scene behind.
+  DestroyScene();
   if (s_instance == this) s_instance = nullptr;
 }
 
