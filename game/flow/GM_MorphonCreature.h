@@ -106,6 +106,12 @@ class gmMorphonCreature : public gmCreatureBase {
   float GetZoomFactor() const { return m_zoomFactor; }
   void SetZoomFactor(float zoom) { m_zoomFactor = zoom; }
   bool IsLooking() const { return m_looking; }
+  // The robot's movement state (gmMorphonActor::State): its actor's, or the creature's own while it holds none.
+  int GetCurrentStateIndex() const { return m_robot != nullptr ? m_robot->GetCurrentStateIndex() : m_stateIndex; }
+  void SetCurrentStateIndex(int state) {
+    m_stateIndex = state;
+    if (m_robot != nullptr) m_robot->SetCurrentStateIndex(state);
+  }
   // The robot's input controller: a command held, and an axis, for the robot's player.
   bool IsCommandDown(int command) const;
   float GetCommandAxis(int command) const;
@@ -165,6 +171,7 @@ class gmMorphonCreature : public gmCreatureBase {
   float m_zoomFactor = 1.0f;
   int m_zoomIndex = 0;
   bool m_looking = false;
+  int m_stateIndex = 0;
   bool m_ragdollStationary = false;
   bool m_ragdollRecovering = false;
   // The movement data while no robot is held.

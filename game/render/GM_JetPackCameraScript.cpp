@@ -59,8 +59,7 @@ void gmJetPackCameraScript::DoUpdate(float dt, const mlVector3D&, const mlQuater
   m_position = gmLargeDeltaRadialInterpolate(1.0f, m_focusPoint, m_position, desiredPosition);
   m_clipOrigin = m_position;
   m_focusPoint = mlInterpolate(1.0f, m_focusPoint, desiredFocus);
-  const gmMorphonActor* actor = robot->GetRobot();
-  const bool powered = actor != nullptr && actor->GetCurrentStateIndex() == gmMorphonActor::State_PoweredGlide;
+  const bool powered = robot->GetCurrentStateIndex() == gmMorphonActor::State_PoweredGlide;
   const float goal =
       powered ? std::clamp((data.speed - c_slowSpeed) / (c_fastSpeed - c_slowSpeed), 0.0f, 1.0f) : 0.0f;
   m_speedFactor += c_speedFollow * (goal - m_speedFactor);
