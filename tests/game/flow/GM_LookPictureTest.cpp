@@ -29,7 +29,7 @@ struct LookRun {
   tlImage shoulder, eyes, back;
 };
 
-LookRun Run() {
+LookRun RunLook() {
   tsTempDataRoot folder;
   folder.Write("look.pad", kScript);
   LookRun run;
@@ -42,17 +42,18 @@ LookRun Run() {
   return run;
 }
 
-// Pixels of the walker's grey below the top third, where no bird flies.
+// Pixels of the walker's grey in the lower middle, where the shoulder view shows it (no bird flies so low,
+// and the grunt standing by the ramp keeps to the left).
 int WalkerPixels(const tlImage& picture) {
   int count = 0;
-  for (int y = picture.height / 3; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x) count += (picture.At(x, y) & 0xFFFFFF) == kWalkerGrey;
+  for (int y = 180; y < picture.height; ++y)
+    for (int x = 280; x < 520; ++x) count += (picture.At(x, y) & 0xFFFFFF) == kWalkerGrey;
   return count;
 }
 
 TEST(LookPicture, TheLookButtonShowsTheLevelFromTheWalkersEyesAndBackOverItsShoulder) {
-  const LookRun first = Run();
-  const LookRun second = Run();
+  const LookRun first = RunLook();
+  const LookRun second = RunLook();
   ASSERT_EQ(first.status, 0) << first.output;
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(first.hashes.size(), 700u);
