@@ -3,6 +3,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_IdleCommand.h"
 #include "game/actors/GM_SearchCommand_Animated.h"
+#include "game/ai/commands/GM_AttackCommand.h"
 #include "game/ai/commands/GM_SimpleAnim.h"
 
 gmAction_SimpleCommand* gmAction_SimpleCommand::GetAction(gmCreatureAI* creature, gmActorSimple::CommandIndex index,
@@ -42,6 +43,8 @@ void StartOwn(gmCommandBase* command) {
     search->Start();
   else if (auto* anim = dynamic_cast<gmSimpleAnim*>(command))
     anim->Start();
+  else if (auto* attack = dynamic_cast<gmAttackCommand*>(command))
+    attack->Start();
   else
     command->StartCommand();
 }

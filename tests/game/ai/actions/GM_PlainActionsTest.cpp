@@ -25,21 +25,7 @@ namespace {
 constexpr float c_degree = 3.14159265f / 180.0f;
 
 // A thinking creature with the test actor as its body.
-class Soldier : public tsAI::Thinker {
- public:
-  explicit Soldier(gmActorBase& actor) : m_actor(actor) {
-    actor.Initialise(mlVector3DZero, mlQuaternionIdentity, this);
-    SetActor(&actor);
-  }
-  ~Soldier() override {
-    ClearPlan(true);
-    m_actor.Uninitialise();
-    SetActor(nullptr);
-  }
-
- private:
-  gmActorBase& m_actor;
-};
+using tsCommand::Soldier;
 
 class Point : public gmPositionable {
  public:
