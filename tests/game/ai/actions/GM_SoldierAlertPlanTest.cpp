@@ -1,5 +1,6 @@
 #include "game/actors/GM_CreatureLightGrunt.h"
 
+#include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
@@ -27,7 +28,13 @@ class SampleGrunt : public gmCreatureLightGrunt {
   gmActorBase& m_actor;
 };
 
-class SoldierAlertPlan : public tsCommand::Fixture {};
+class SoldierAlertPlan : public tsCommand::Fixture {
+ protected:
+  ~SoldierAlertPlan() override {
+    gmAction_Alert::s_pool.Destroy();
+    gmAction_Wait::s_pool.Destroy();
+  }
+};
 
 TEST_F(SoldierAlertPlan, OnFirstSeeingThePlayerItPlansItsAlertThenHalfASecondOfIdleTypeTwoOnce) {
   tsCommand::Actor& actor = Make();
