@@ -2,12 +2,22 @@
 
 #include "game/actors/GM_AnimationMixer.h"
 
-void gmActorIdleCommand::StartCommand() {
-  gmCommandBase::StartCommand();
+bool gmActorIdleCommand::StartCommand() {
+  Start();
+  return true;
+}
+
+void gmActorIdleCommand::Start() {
+  gmIdleCommand::Start();
   if (m_mixer != nullptr) m_mixer->StartAnim(c_idleIndex, c_defaultStartAnimDesc);
 }
 
+void gmActorIdleCommand::Stop() {
+  if (m_active && m_mixer != nullptr) m_mixer->StopAnim(c_idleIndex);
+  gmIdleCommand::Stop();
+}
+
 void gmActorIdleCommand::SnapStop() {
-  if (IsActive() && m_mixer != nullptr) m_mixer->StopAnim(c_idleIndex);
-  gmCommandBase::SnapStop();
+  if (m_active && m_mixer != nullptr) m_mixer->StopAnim(c_idleIndex);
+  gmIdleCommand::SnapStop();
 }
