@@ -24,9 +24,8 @@ namespace gmViewImpl {
 
 // gxColor takes red, green, blue, then alpha.
 constexpr gxColor kStartBackground(0.0f, 0.25098f, 0.25098f, 1.0f);
-// Black once playing, left transparent: the sample level draws no sky of its own, and a transparent clear
-// lets the device's background (the level's sky colour) show.
-constexpr gxColor kPlayingBackground(0.0f, 0.0f, 0.0f, 0.0f);
+// Opaque black once playing: the level's sky dome covers what its geometry leaves.
+constexpr gxColor kPlayingBackground(0.0f, 0.0f, 0.0f, 1.0f);
 
 gxDeviceRect WholeDisplay() {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
