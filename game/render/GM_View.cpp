@@ -7,6 +7,7 @@
 #include "game/flow/GM_PlayerHUD.h"
 #include "game/flow/GM_ShakeScript.h"
 #include "game/render/GM_Camera.h"
+#include "game/render/GM_Immediate.h"
 #include "game/render/GM_CameraScript.h"
 #include "game/render/GM_DisplayListManager.h"
 #include "game/render/GM_RenderingInfo.h"
@@ -221,5 +222,6 @@ void gmView::Render() {
     // The shadows come with the shadow manager; then the scene through the display lists of layout 0.
     m_sceneDisplay->Render();
   }
+  gmImmediate::Render();
   m_hud->Render();
 }
