@@ -12,6 +12,7 @@
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_Shader_AlphaFog.h"
+#include "graphics/device/GX_Shader_Drift.h"
 #include "graphics/scene/GX_GeometrySet.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_BoundingVolume.h"
@@ -422,6 +423,46 @@ TEST_F(Splats, SplatsDrawTheMarkedElementsAgainWithTheirPassesBlockAndGiveTheirO
   details.enabled = false;
   list.SplatDetailTextureOntoNode(&record);
   EXPECT_TRUE(device.CallsNamed("RenderGeometrySet").empty());
+}
+
+// A drift turns depth writes off for what follows: grass after it draws without them; the pass turns them
+// on again at its end. Two elements of one type set its parameters and block once.
+TEST_F(Splats, DriftBeforeGrassLeavesTheGrassWithoutDepthWrites) {
+  constexpr unsigned int kGrass = 0x40000;
+  gmDisplayList_StaticScene list(false);
+  gxMeshSurface mesh;
+  Geometry* drift = AddElement(mesh, kGrass, 0);
+  Geometry* grass = AddElement(mesh, kGrass, 1);
+  Geometry* moreGrass = AddElement(mesh, kGrass, 1);
+  Sphere(mesh, gmDisplayList_StaticScene::kGrassCover, 1.0f);
+  ecosystem.grass.resize(2);
+  ecosystem.grass[0].animation = true;
+  ecosystem.grass[0].renderStateBlock = reinterpret_cast<void*>(0xA0);
+  ecosystem.grass[1].renderStateBlock = reinterpret_cast<void*>(0xA1);
+  gmStaticSceneSplatSources::SetEcosystem(&ecosystem);
+  list.Add(mesh, matrix, 0x3F);
+  ASSERT_TRUE(list.HasGrass());
+  device.ClearCalls();
+  list.RenderGrass();
+  std::vector<std::string> seen;
+  for (const std::string& call : device.Calls()) {
+    if (call.rfind("SetRenderOption(7,", 0) == 0 || call.rfind("SetStateBlock(", 0) == 0 ||
+        call.rfind("RenderGeometrySet(", 0) == 0)
+      seen.push_back(call);
+  }
+  const auto draw = [](Geometry* g) {
+    return "RenderGeometrySet(" + tsRecordingDevice::Pointer(g) + ", " + tsRecordingDevice::Pointer(nullptr) + ")";
+  };
+  const auto block = [](std::uintptr_t b) {
+    return "SetStateBlock(" + tsRecordingDevice::Pointer(reinterpret_cast<void*>(b)) + ")";
+  };
+  EXPECT_EQ(seen, (std::vector<std::string>{"SetRenderOption(7, 0)", "SetRenderOption(7, 1)", block(0xA0),
+                                            "SetRenderOption(7, 1)", "SetRenderOption(7, 0)", draw(drift),
+                                            block(0xA1), draw(grass), draw(moreGrass), "SetRenderOption(7, 0)",
+                                            "SetRenderOption(7, 1)"}));
+  EXPECT_EQ(gxDrift_maxAlpha, 64.0f) << "128 x the mist's opacity";
+  EXPECT_EQ(drift->GetShaderBlock(), 0x77u);
+  EXPECT_EQ(grass->GetShaderBlock(), 0x77u);
 }
 
 }  // namespace staticSceneSplats
