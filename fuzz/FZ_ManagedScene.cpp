@@ -13,18 +13,22 @@
 #include "game/render/GM_SceneNodeUtil.h"
 #include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_TextureGroupUtil.h"
+#include "graphics/device/GX_TextureArchive.h"
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
+#include "graphics/device/GX_TexturePS2.h"
 #include "graphics/scene/GX_DisplayList.h"
 #include "graphics/scene/GX_PrototypeArchive.h"
 #include "graphics/scene/GX_SceneDisplayView.h"
 #include "graphics/scene/GX_SceneNodeSerialisationState.h"
 #include "tests/support/TS_EffectScene.h"
 #include "platform/host/HOST_Options.h"
-#include "tools/TL_SceneStreamBinary.h"
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -36,6 +40,23 @@ long g_fzManagedSceneListed = 0;
 
 constexpr unsigned int kFzManagedSceneListMemory = 512000;
 
+// The textures a scene names, as the console's archive gives them (texture groups and their regions take
+// console textures): small blank ones, one a name, kept for the run.
+class fzManagedSceneTextures : public gxTextureArchive {
+ public:
+  gxTexture* GetTexture(const char* name) override {
+    std::unique_ptr<gxTexturePS2>& texture = m_textures[name];
+    if (!texture) {
+      texture = std::make_unique<gxTexturePS2>(8, 8, 32);
+      texture->SetName(name);
+    }
+    return texture.get();
+  }
+
+ private:
+  std::map<std::string, std::unique_ptr<gxTexturePS2>> m_textures;
+};
+
 struct fzManagedSceneWorld {
   fzManagedSceneWorld() {
     // Instances find their prototypes where the disc builder wrote the sample scene's ("Props/Crate").
@@ -43,7 +64,7 @@ struct fzManagedSceneWorld {
     pkDirectory::Instance().Reset();
     new gxPrototypeArchive;
     world.camera->SetPosition(-12.0f, 0.0f, 4.0f);
-    new tl::NamedTextureArchive;
+    new fzManagedSceneTextures;
     gmDisplayListMemoryManager::Startup(kFzManagedSceneListMemory);
     tree = new gmSceneTreeManager(world.scene, true, false);
     lists = new gmDisplayListManager(&world.display, gmDisplayListManager::Layout_Main, nullptr);

@@ -23,10 +23,16 @@ struct SceneDescriptionNode {
   float position[3] = {0.0f, 0.0f, 0.0f};
   float headingDegrees = 0.0f;
   float scale = 1.0f;
-  // "grid", "box", "ramp", "light", "softlight", "camera", "lod", "exporter", an instance's prototype name, or
-  // empty.
+  // "grid", "box", "ramp", "dome", "pane", "light", "softlight", "camera", "lod", "exporter", an instance's
+  // prototype name, or empty.
   std::string shape;
   std::vector<float> shapeValues;
+  // A mesh's look, from the words after its shape values: "texture NAME", "blend MODE" (a pixel-blend mode),
+  // "opacity A" and "unlit" (white vertex colours where the Sun would be baked in).
+  std::string texture;
+  int pixelBlend = 0;
+  float opacity = 1.0f;
+  bool unlit = false;
 };
 
 // Lines that are empty or start with "#" are skipped; a line that does not parse gives `error`.
@@ -48,6 +54,26 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
     fields >> node.shape;
     float value = 0.0f;
     while (fields >> value) node.shapeValues.push_back(value);
+    fields.clear();
+    std::string word;
+    while (fields >> word) {
+      bool ok = true;
+      if (word == "texture") {
+        ok = static_cast<bool>(fields >> node.texture);
+      } else if (word == "blend") {
+        ok = static_cast<bool>(fields >> node.pixelBlend);
+      } else if (word == "opacity") {
+        ok = static_cast<bool>(fields >> node.opacity);
+      } else if (word == "unlit") {
+        node.unlit = true;
+      } else {
+        ok = false;
+      }
+      if (!ok) {
+        error = "line " + std::to_string(number) + ": unknown or incomplete word \"" + word + "\"";
+        return {};
+      }
+    }
     nodes.push_back(node);
   }
   if (nodes.empty()) error = "no nodes";
@@ -378,6 +404,38 @@ class SceneWriter {
       g.Vertex(hl, hw, h, 0, 1, 0, 1, 1);
       g.Vertex(hl, hw, 0, 0, 1, 0, 1, 0);
       g.Triangle(first, first + 1, first + 2);
+    } else if (node.shape == "dome") {
+      // A sphere seen from inside ("dome <radius> <rings> <segments>"), wound anticlockwise from its centre:
+      // v runs from 0.01 at the top to 0.99 at the horizon and stays there below it, u once round.
+      const float radius = Value(node, 0, 100.0f);
+      const int rings = std::max(2, static_cast<int>(Value(node, 1, 8.0f)));
+      const int segments = std::max(3, static_cast<int>(Value(node, 2, 16.0f)));
+      constexpr float kPi = 3.14159265358979f;
+      for (int ring = 0; ring <= rings; ++ring) {
+        const float polar = kPi * static_cast<float>(ring) / static_cast<float>(rings);
+        // Inside the texture's first and last rows, so that neither end wraps round to the other.
+        const float v = 0.01f + 0.98f * std::min(1.0f, 2.0f * static_cast<float>(ring) / static_cast<float>(rings));
+        for (int segment = 0; segment <= segments; ++segment) {
+          const float around = 2.0f * kPi * static_cast<float>(segment) / static_cast<float>(segments);
+          const float x = std::sin(polar) * std::cos(around), y = std::sin(polar) * std::sin(around);
+          const float z = std::cos(polar);
+          g.Vertex(radius * x, radius * y, radius * z, -x, -y, -z,
+                   static_cast<float>(segment) / static_cast<float>(segments), v);
+        }
+      }
+      for (int ring = 0; ring < rings; ++ring)
+        for (int segment = 0; segment < segments; ++segment) {
+          const int at = ring * (segments + 1) + segment;
+          g.Quad(at, at + segments + 1, at + segments + 2, at + 1);
+        }
+    } else if (node.shape == "pane") {
+      // An upright pane ("pane <width> <height>") in the node's YZ plane, standing on its origin and facing -x.
+      const float hw = 0.5f * Value(node, 0, 1.0f), h = Value(node, 1, 1.0f);
+      g.Vertex(0, hw, 0, -1, 0, 0, 0, 1);
+      g.Vertex(0, -hw, 0, -1, 0, 0, 1, 1);
+      g.Vertex(0, -hw, h, -1, 0, 0, 1, 0);
+      g.Vertex(0, hw, h, -1, 0, 0, 0, 0);
+      g.Quad(0, 1, 2, 3);
     }
     return g;
   }
@@ -400,11 +458,12 @@ class SceneWriter {
     Vector(values, 4);
   }
 
-  void RenderStateGroup() {
+  void RenderStateGroup(int pixelBlend = 0) {
     m_w.BeginBlock("RenderStateGroup");
     ++m_depth;
     Version(2);
-    for (const char* label : {"PixelBlend", "TextureBlend", "TextureClamp", "TextureFlip", "TextureFilter", "CullMode"})
+    m_w.Label("PixelBlend").Int(pixelBlend).NewLine();
+    for (const char* label : {"TextureBlend", "TextureClamp", "TextureFlip", "TextureFilter", "CullMode"})
       m_w.Label(label).Int(0).NewLine();
     --m_depth;
     m_w.EndBlock();
@@ -441,6 +500,11 @@ class SceneWriter {
     const float colour[3] = {sun.shapeValues.size() > 1 ? sun.shapeValues[1] : 1.0f,
                              sun.shapeValues.size() > 2 ? sun.shapeValues[2] : 1.0f,
                              sun.shapeValues.size() > 3 ? sun.shapeValues[3] : 1.0f};
+    if (node.unlit) {
+      std::vector<float> white;
+      for (std::size_t i = 0; i + 2 < normals.size(); i += 3) white.insert(white.end(), {1.0f, 1.0f, 1.0f, node.opacity});
+      return white;
+    }
     const float heading = WorldHeading(node);
     const float c = std::cos(heading);
     const float s = std::sin(heading);
@@ -451,14 +515,15 @@ class SceneWriter {
       const float nz = normals[i + 2];
       const float d = std::max(0.0f, nx * l[0] + ny * l[1] + nz * l[2]);
       const float light = std::min(1.0f, kBakedAmbient + intensity * d);
-      out.insert(out.end(), {colour[0] * light, colour[1] * light, colour[2] * light, 1.0f});
+      out.insert(out.end(), {colour[0] * light, colour[1] * light, colour[2] * light, node.opacity});
     }
     return out;
   }
 
   void WriteMeshData(const SceneDescriptionNode& node) {
     MeshGeometry g = MeshShape(node);
-    const MeshSurfaceLook look = m_classes != nullptr ? m_classes->MeshSurface(node) : MeshSurfaceLook();
+    MeshSurfaceLook look = m_classes != nullptr ? m_classes->MeshSurface(node) : MeshSurfaceLook();
+    if (look.texture.empty()) look.texture = node.texture;
     for (float& coord : g.coords) coord *= look.textureRepeat;
     const SceneDescriptionNode* sun = m_bakeSun ? FindSun() : nullptr;
     // Position 0x1, normal 0x4 (or colour 0x8 when baked), texture coordinates 0x40.
@@ -526,18 +591,19 @@ class SceneWriter {
     ++m_depth;
     Version(1);
     Line().Text("name\t\t").String(node.name).NewLine();
-    Colour("diffuse", 1.0f, 1.0f, 1.0f, 1.0f);
+    Colour("diffuse", 1.0f, 1.0f, 1.0f, node.opacity);
     Colour("specular", 0.0f, 0.0f, 0.0f, 1.0f);
     Colour("ambient", 0.0f, 0.0f, 0.0f, 1.0f);
     m_w.Label("specularPower").Float(0.0f).NewLine();
     --m_depth;
     m_w.EndBlock();
-    RenderStateGroup();
+    RenderStateGroup(node.pixelBlend);
     RenderStateGroup();
     m_w.Label("attributes").UInt(0).NewLine();
     --m_depth;
     m_w.EndBlock();
-    m_w.Label("attributes").UInt(0).NewLine();
+    // A blend given keeps its mode (0x10), whatever the texture and material would choose.
+    m_w.Label("attributes").UInt(node.pixelBlend != 0 ? 0x10u : 0u).NewLine();
     --m_depth;
     m_w.EndBlock();
     m_w.Label("hasLevelOfDetailData").Bool(false).NewLine();
@@ -566,6 +632,11 @@ class SceneWriter {
     if (node.shape == "ramp") {
       const float hw = 0.5f * Value(node, 0, 2.0f), hl = 0.5f * Value(node, 1, 4.0f), h = Value(node, 2, 1.0f);
       return std::sqrt(hw * hw + hl * hl + h * h);
+    }
+    if (node.shape == "dome") return Value(node, 0, 100.0f);
+    if (node.shape == "pane") {
+      const float hw = 0.5f * Value(node, 0, 1.0f), h = Value(node, 1, 1.0f);
+      return std::sqrt(hw * hw + h * h);
     }
     if (node.shape == "grid") {
       const float width = Value(node, 0, 1.0f) * Value(node, 2, 1.0f);

@@ -204,7 +204,7 @@ generate_figures() {
 }
 
 # generate_fonts: the sample font fonts/Sample.vbn and .vtx ("FontSet") and its texture fonts/Sample.qtf, and
-# the game UI's fonts "6mill" and "deckfont" beside it the same way,
+# the game UI's fonts "6mill" and "deckfont" and the debug font "UT_debug" beside it the same way,
 # drawn by tl_make_fonts (TL_MAKE_FONTS, or the build folder's own) from the glyph table in tools/font/.
 generate_fonts() {
   local generator=${TL_MAKE_FONTS:-$repository/build/bin/tl_make_fonts}

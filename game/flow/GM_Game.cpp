@@ -28,6 +28,7 @@
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
 #include "game/render/GM_CameraRegionManager.h"
+#include "game/render/GM_Immediate.h"
 #include "game/render/GM_CameraScriptOptions.h"
 #include "game/render/GM_ViewManager.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
@@ -335,7 +336,7 @@ void gmGame::Startup2() {
 
 void gmGame::Startup_EffectsManagementPhaseOne() {
   using namespace gmGameImpl;
-  Note("gmImmediate::Startup");
+  gmImmediate::Startup();
   Note("gmCreatureEffectsManager::Startup");
   Note("gmCreatureEffectsManager::CreateDownsampleSurface 256 16");
   Note("gmFullScreenEffectsManager::Startup");
@@ -413,6 +414,7 @@ void gmGame::Shutdown() {
   m_letterbox = nullptr;
   StartDestructionPhase("User Interface.");
   if (m_ui != nullptr) m_ui->Shutdown(false);
+  gmImmediate::Shutdown();
   delete m_ui;
   m_ui = nullptr;
   Note("gxVisibilityManager::Shutdown");

@@ -469,6 +469,8 @@ void gmLevelManager::CompileIncidentalStateBlocks() {
     m_incidentalScene->ResolveObjects();
   }
   if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) {
+    // The level's sky dome, moved into the sky's partition when the level model was loaded.
+    tree->CompileStateBlocks(gmManagedNodeType_Sky, c_skyDisplayList);
     gmCallRecord::Note("gmSceneTreeManager::CompileStateBlocks " + std::to_string(gmManagedNodeType_Creature) + " " +
                        std::to_string(c_creatureDisplayList));
     tree->CompileStateBlocks(gmManagedNodeType_Creature, c_creatureDisplayList);

@@ -48,6 +48,7 @@ class gmLevelManager {
   static constexpr int c_waterChildDisplayList = 11;
   // The creatures' state blocks are compiled for this display list.
   static constexpr int c_creatureDisplayList = 27;
+  static constexpr int c_skyDisplayList = 15;
   // Fog render modes per pass.
   static constexpr int c_fogPassA = 19;
   static constexpr int c_fogModeA = 1;

@@ -1,7 +1,16 @@
 #include "game/render/GM_DisplayList_StaticScene.h"
 
 #include "game/render/GM_RenderSurfaceUtil.h"
+#include "game/render/GM_ShaderContextSource.h"
 #include "game/render/GM_ShaderManager.h"
+#include "game/render/GM_StaticSceneSplatSources.h"
+#include "graphics/device/GX_ShaderManager.h"
+#include "graphics/device/GX_Shader_AlphaFog.h"
+#include "graphics/device/GX_Shader_Drift.h"
+#include "graphics/device/GX_Shader_Grass.h"
+#include "graphics/scene/GX_GeometrySet.h"
+#include "graphics/scene/GX_MeshElement.h"
+#include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -33,6 +42,37 @@ bool ListsDraw() {
   return gxPerformanceManagerInternal::g_performanceSwitchArray[gxPerformanceSwitch_DisplayListRender];
 }
 
+// Mesh-element attribute bits and the user type's fields (bits 24-31 of the attribute word).
+constexpr unsigned int kElementReceivesShadows = 0x20000;
+constexpr unsigned int kElementGrassCover = 0x40000;
+constexpr unsigned int kElementDetailTexture = 0x400000;
+int GrassTypeOf(unsigned int attributes) {
+  return static_cast<int>(attributes >> 24 & 0x7);
+}
+int DetailIndexOf(unsigned int attributes) {
+  return static_cast<int>(attributes >> 27 & 0x1F);
+}
+
+bool SpheresMeet(const mlVector3D& a, float ra, const mlVector3D& b, float rb) {
+  const mlVector3D d = a - b;
+  const float reach = ra + rb;
+  return d * d < reach * reach;
+}
+
+// The ecosystem when its shadows take part this frame.
+gmStaticSceneSplatSources::Ecosystem* ShadowingEcosystem() {
+  gmStaticSceneSplatSources::Ecosystem* ecosystem = gmStaticSceneSplatSources::GetEcosystem();
+  return g_gmUseEcosystemShadows && ecosystem != nullptr && ecosystem->ShadowsEnabled() ? ecosystem : nullptr;
+}
+
+// Draws the geometry set once more with `block` in place of its own shader block and no state block.
+void DrawWithShaderBlock(gxRenderDeviceBase& device, gxGeometrySet& geometry, unsigned int block) {
+  const unsigned int own = geometry.GetShaderBlock();
+  geometry.SetShaderBlock(block);
+  device.RenderGeometrySet(geometry, nullptr);
+  geometry.SetShaderBlock(own);
+}
+
 }  // namespace
 
 gmDisplayList_StaticScene::gmDisplayList_StaticScene(bool clearAlphaFirst)
@@ -56,15 +96,42 @@ gmDisplayList_StaticScene::StaticSceneData* gmDisplayList_StaticScene::AppendRec
   return record;
 }
 
-void gmDisplayList_StaticScene::Mark(StaticSceneData& record, float radius, float squaredDistance) {
+void gmDisplayList_StaticScene::Mark(StaticSceneData& record, const mlVector3D& centre, float radius,
+                                     float squaredDistance, float scale, bool worldSpace) {
   const unsigned int flags = record.node->GetFlags();
-  // Without the ecosystem manager no node takes its shadow; without the detail-texture manager none takes a
-  // detail texture; without shadow casters none records a caster.
+  // Without the ecosystem no node takes its shadow; without the detail textures none takes a detail texture;
+  // without shadow casters none records a caster.
+  if (flags & kReceivesShadows) {
+    if (const gmStaticSceneSplatSources::Ecosystem* ecosystem = ShadowingEcosystem()) {
+      const mlxSphere shadow = ecosystem->GetShadowSphere();
+      const bool meets =
+          worldSpace ? SpheresMeet(shadow.GetCentre(), shadow.GetRadius(), centre, radius)
+                     : SpheresMeet(record.matrix.TransformPoint(shadow.GetCentre()), shadow.GetRadius() * scale, centre,
+                                   radius);
+      if (meets) record.marks |= kMarkEcoShadow;
+    }
+  }
   if (flags & kGrassCover) {
     const float reach = g_gmGrassCoverRadius + radius;
     if (squaredDistance < reach * reach) {
       record.marks |= kMarkGrass;
       m_hasGrass = true;
+    }
+  }
+  if (flags & kDetailTexture) {
+    if (const gmStaticSceneSplatSources::DetailTextures* details = gmStaticSceneSplatSources::GetDetailTextures()) {
+      const float reach = details->GetDetailDistance() + radius;
+      if (squaredDistance < reach * reach) record.marks |= kMarkDetailTexture;
+    }
+  }
+  if (flags & kReceivesShadows) {
+    if (const gmStaticSceneSplatSources::ShadowCasters* casters = gmStaticSceneSplatSources::GetShadowCasters()) {
+      const mlxSphere sphere(centre, radius);
+      for (int i = 0; i < casters->GetCasterCount() && record.shadowCasterCount < kMaxCastersPerNode; ++i) {
+        const bool meets = worldSpace ? casters->CapsuleMeetsWorldSpaceSphere(i, sphere)
+                                      : casters->CapsuleMeetsCameraSpaceSphere(i, sphere);
+        if (meets) record.shadowCasters[record.shadowCasterCount++] = static_cast<std::uint8_t>(i);
+      }
     }
   }
 }
@@ -79,8 +146,10 @@ void gmDisplayList_StaticScene::Add(gxSceneNode& node, const mlMatrix3x4& modelT
   float radius = volume.GetSphereRadius();
   const mlVector3D& axis = modelToCamera.row0;
   const float scaleSquared = axis * axis;
-  if (!(std::fabs(scaleSquared - 1.0f) < kUnitScaleTolerance)) radius *= std::sqrt(scaleSquared);
-  Mark(*record, radius, centre * centre);
+  float scale = 1.0f;
+  if (!(std::fabs(scaleSquared - 1.0f) < kUnitScaleTolerance)) scale = std::sqrt(scaleSquared);
+  radius *= scale;
+  Mark(*record, centre, radius, centre * centre, scale, false);
 }
 
 void gmDisplayList_StaticScene::Clear() {
@@ -143,6 +212,7 @@ void gmDisplayList_StaticScene::RenderGrass() {
 void gmDisplayList_StaticScene::RenderShadows() {
   if (!ListsDraw()) return;
   gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticScene::RenderShadows");
+  LoadEcoShadowProjection();
   const std::uint64_t frame = g_ps2GSRegisterArray[c_frame1Register];
   WriteFrameMask(frame, 0);
   Iterator it(*this);
@@ -157,9 +227,116 @@ void gmDisplayList_StaticScene::RenderShadows() {
   SetGSRegister(c_frame1Register, static_cast<unsigned long>(frame));
 }
 
-// The grass types live in the ecosystem manager: with none, every element's type is beyond its entries and is
-// skipped.
-void gmDisplayList_StaticScene::SplatGrassCoverOntoNode(StaticSceneData*) {}
-void gmDisplayList_StaticScene::SplatEcoShadowOntoNode(StaticSceneData*) {}
-void gmDisplayList_StaticScene::SplatShadowsOntoNode(StaticSceneData*) {}
-void gmDisplayList_StaticScene::SplatDetailTextureOntoNode(StaticSceneData*) {}
+void gmDisplayList_StaticScene::LoadEcoShadowProjection() {
+  if (const gmStaticSceneSplatSources::Ecosystem* ecosystem = ShadowingEcosystem()) {
+    g_gmEcoShadowProjectionMatrix = ecosystem->GetShadowProjection();
+    gmShaderContextSource::EcoShadowProjectionMatrix.MarkChanged();
+  }
+}
+
+// A grass type beyond the ecosystem's types skips its element.
+void gmDisplayList_StaticScene::SplatGrassCoverOntoNode(StaticSceneData* record) {
+  const gmStaticSceneSplatSources::Ecosystem* ecosystem = gmStaticSceneSplatSources::GetEcosystem();
+  auto* mesh = dynamic_cast<gxMeshSurface*>(record->node);
+  if (ecosystem == nullptr || mesh == nullptr) return;
+  gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticScene::SplatGrassCoverOntoNode");
+  int lastType = -1;
+  for (int i = 0; i < mesh->GetElementCount(); ++i) {
+    gxMeshElement& element = mesh->GetElement(i);
+    const unsigned int attributes = element.GetAttributes();
+    gxGeometrySet* geometry = element.GetGeometrySet();
+    if (!(attributes & kElementGrassCover) || geometry == nullptr) continue;
+    const int type = GrassTypeOf(attributes);
+    if (type >= ecosystem->GetGrassTypeCount()) continue;
+    const gmStaticSceneSplatSources::GrassType& grass = ecosystem->GetGrassType(type);
+    const bool newType = type != lastType;
+    lastType = type;
+    if (!grass.animation) {
+      if (newType) {
+        gxShader_Grass::SetParameters(mlVector2D(grass.scaleX, grass.scaleY), grass.density * g_gmGrassDensityMultiplier,
+                                      grass.distanceMin, grass.densityMax, grass.falloff);
+        device.SetStateBlock(grass.renderStateBlock);
+      }
+      DrawWithShaderBlock(device, *geometry, m_grassShaderBlock);
+      continue;
+    }
+    if (newType) {
+      gxDrift_scaleX = grass.scaleX;
+      gxDrift_scaleY = grass.scaleY;
+      gxDrift_density = grass.density;
+      gxDrift_distanceRolloff = grass.falloff;
+      gxDrift_minDistance = grass.distanceMin;
+      gxDrift_maxAlpha = 128.0f * ecosystem->GetGroundMistOpacity();
+      gxDrift_timeIncrement = ecosystem->GetGroundMistAnimationSpeed();
+      gxDrift_travelVector = ecosystem->GetGroundMistTravel();
+      device.SetStateBlock(grass.renderStateBlock);
+    }
+    const unsigned int own = geometry->GetShaderBlock();
+    geometry->SetShaderBlock(m_driftShaderBlock);
+    // Depth writes stay off for the rest of the pass.
+    device.SetRenderOption(gxRenderOption_DepthWriteEnable, true);
+    device.SetRenderOption(gxRenderOption_DepthWriteEnable, false);
+    device.RenderGeometrySet(*geometry, nullptr);
+    geometry->SetShaderBlock(own);
+  }
+}
+
+void gmDisplayList_StaticScene::SplatEcoShadowOntoNode(StaticSceneData* record) {
+  const gmStaticSceneSplatSources::Ecosystem* ecosystem = gmStaticSceneSplatSources::GetEcosystem();
+  if (ecosystem == nullptr) return;
+  gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticScene::SplatEcoShadowOntoNode");
+  device.SetStateBlock(ecosystem->GetShadowRenderStateBlock());
+  SplatElements(device, *record, kElementReceivesShadows, m_ecoShadowShaderBlock);
+}
+
+void gmDisplayList_StaticScene::SplatShadowsOntoNode(StaticSceneData* record) {
+  const gmStaticSceneSplatSources::ShadowCasters* casters = gmStaticSceneSplatSources::GetShadowCasters();
+  if (casters == nullptr) return;
+  gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticScene::SplatShadowsOntoNode");
+  for (int k = 0; k < record->shadowCasterCount && k < kMaxCastersPerNode; ++k) {
+    const int caster = record->shadowCasters[k];
+    // A caster gone since the mark (fewer allocated now) is passed over.
+    if (caster >= casters->GetCasterCount()) continue;
+    device.SetStateBlock(casters->GetRenderStateBlock(caster));
+    g_gmBetwixtShadow_ProjectionMatrix1 = casters->GetProjection1(caster);
+    gmShaderContextSource::BetwixtShadow_ProjectionMatrix1.MarkChanged();
+    g_gmBetwixtShadow_ProjectionMatrix2 = casters->GetProjection2(caster);
+    gmShaderContextSource::BetwixtShadow_ProjectionMatrix2.MarkChanged();
+    g_gmBetwixtShadow_Intensity = casters->GetIntensity(caster);
+    gmShaderContextSource::BetwixtShadow_Intensity.MarkChanged();
+    SplatElements(device, *record, kElementReceivesShadows, m_projectedShadowShaderBlock);
+  }
+}
+
+// A detail index beyond the manager's entries skips its element.
+void gmDisplayList_StaticScene::SplatDetailTextureOntoNode(StaticSceneData* record) {
+  const gmStaticSceneSplatSources::DetailTextures* details = gmStaticSceneSplatSources::GetDetailTextures();
+  auto* mesh = dynamic_cast<gxMeshSurface*>(record->node);
+  if (details == nullptr || !details->IsEnabled() || mesh == nullptr) return;
+  gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticScene::SplatDetailTextureOntoNode");
+  const unsigned int alphaFog = Block(gmShaderGroup_StaticScene, "ShaderAlphaFog");
+  for (int i = 0; i < mesh->GetElementCount(); ++i) {
+    gxMeshElement& element = mesh->GetElement(i);
+    const unsigned int attributes = element.GetAttributes();
+    gxGeometrySet* geometry = element.GetGeometrySet();
+    if (!(attributes & kElementDetailTexture) || geometry == nullptr) continue;
+    const int index = DetailIndexOf(attributes);
+    if (index >= details->GetDetailCount()) continue;
+    const gmStaticSceneSplatSources::DetailTexture& detail = details->GetDetail(index);
+    g_alphaShaderFogNear = detail.fogNear;
+    g_alphaShaderFogFar = detail.fogFar;
+    device.SetStateBlock(detail.renderStateBlock);
+    DrawWithShaderBlock(device, *geometry, alphaFog);
+  }
+}
+
+void gmDisplayList_StaticScene::SplatElements(gxRenderDeviceBase& device, const StaticSceneData& record,
+                                             unsigned int attribute, unsigned int shaderBlock) {
+  auto* mesh = dynamic_cast<gxMeshSurface*>(record.node);
+  if (mesh == nullptr) return;
+  for (int i = 0; i < mesh->GetElementCount(); ++i) {
+    gxMeshElement& element = mesh->GetElement(i);
+    gxGeometrySet* geometry = element.GetGeometrySet();
+    if ((element.GetAttributes() & attribute) && geometry != nullptr) DrawWithShaderBlock(device, *geometry, shaderBlock);
+  }
+}

@@ -31,6 +31,7 @@ class gmDisplayList_StaticScene : public gmDisplayListBase {
   static constexpr std::uint8_t kMarkEcoShadow = 1;
   static constexpr std::uint8_t kMarkGrass = 2;
   static constexpr std::uint8_t kMarkDetailTexture = 4;
+  static constexpr int kMaxCastersPerNode = 2;
 
   // Node flags read here.
   static constexpr unsigned int kReceivesShadows = 0x10000;
@@ -57,8 +58,8 @@ class gmDisplayList_StaticScene : public gmDisplayListBase {
   unsigned int GetGrassShaderBlock() const { return m_grassShaderBlock; }
   unsigned int GetDriftShaderBlock() const { return m_driftShaderBlock; }
 
-  // The per-record splats. The ecosystem's grass types and shadow, the casters and the detail textures belong
-  // to managers this build does not have: without them the splats draw nothing.
+  // The per-record splats, from the ecosystem's grass types and shadow, the casters and the detail textures as
+  // their managers register them (gmStaticSceneSplatSources): without them the splats draw nothing.
   void SplatGrassCoverOntoNode(StaticSceneData* record);
   void SplatEcoShadowOntoNode(StaticSceneData* record);
   void SplatShadowsOntoNode(StaticSceneData* record);
@@ -70,9 +71,16 @@ class gmDisplayList_StaticScene : public gmDisplayListBase {
   // The record appended and filled with the node, flags and (when `storeMatrix`) the matrix, marks cleared.
   StaticSceneData* AppendRecord(gxSceneNode& node, const mlMatrix3x4& modelToCamera, unsigned int clipFlags,
                                 bool storeMatrix);
-  // Marks the record from its node's flags, given the node's sphere radius and the sphere centre's squared
-  // distance from the camera.
-  void Mark(StaticSceneData& record, float radius, float squaredDistance);
+  // Marks the record from its node's flags, given the node's sphere (in camera space, or in world space for
+  // the world-space list), its squared distance from the camera and the node's scale. The ecosystem's
+  // shadow sphere is taken into camera space by the record's matrix, its radius scaled like the node's.
+  void Mark(StaticSceneData& record, const mlVector3D& centre, float radius, float squaredDistance, float scale,
+            bool worldSpace);
+  // The ecosystem's shadow projection into its shader context source, when its shadows take part.
+  static void LoadEcoShadowProjection();
+  // Draws each element with the attribute once more with the shader block, no state block.
+  static void SplatElements(gxRenderDeviceBase& device, const StaticSceneData& record, unsigned int attribute,
+                            unsigned int shaderBlock);
   // FRAME_1 with the frame buffer and its pixel format as they are, and `writeMask` (set bits not written).
   static void WriteFrameMask(std::uint64_t saved, std::uint32_t writeMask);
   static void SetDepthWriteOffThenOn();

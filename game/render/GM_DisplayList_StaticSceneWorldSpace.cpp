@@ -38,7 +38,7 @@ void gmDisplayList_StaticSceneWorldSpace::Add(gxSceneNode& node, const mlMatrix3
   if (!volume.IsSphere()) return;
   if (!(node.GetFlags() & (kReceivesShadows | kGrassCover | kDetailTexture))) return;
   const mlVector3D offset = volume.GetSphereCentre() - CameraPosition();
-  Mark(*record, volume.GetSphereRadius(), offset * offset);
+  Mark(*record, volume.GetSphereCentre(), volume.GetSphereRadius(), offset * offset, 1.0f, true);
 }
 
 bool gmDisplayList_StaticSceneWorldSpace::SetFirstTransform() {

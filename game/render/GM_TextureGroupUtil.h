@@ -19,8 +19,10 @@ class gmTextureGroupUtil {
                                  bool freeSurfaceProperties, int displayList);
   // By managed node type: only when the type has a group and region and the group is resolved.
   static void CompileStateBlocks(gxSceneNode* root, int type, bool freeSurfaceProperties, int displayList);
-  // Both textures of every element of the filtered meshes into the group; with `followPrototypes` the trees of
-  // the prototypes instanced in the subtree as well.
+  // Both textures of every element of the filtered meshes into the group. The walk enters the trees of the
+  // prototypes instanced in the subtree (nested ones too); `followPrototypes` then walks each such prototype's
+  // tree once more, which adds nothing the group does not hold already (a texture goes in once): the group is
+  // the same either way, and callers may pass either.
   static void AddTexturesToTextureGroup(gxSceneNode* root, gxTextureGroup* group, bool followPrototypes,
                                         int displayList);
   // By managed node type: nothing when the type has no group or its group is already resolved.

@@ -8,6 +8,7 @@
 #include "game/flow/GM_ShakeScript.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_CameraRegionManager.h"
+#include "game/render/GM_Immediate.h"
 #include "game/render/GM_CameraScript.h"
 #include "game/render/GM_DisplayListManager.h"
 #include "game/render/GM_FerronisRagdollCameraScript.h"
@@ -48,9 +49,8 @@ namespace gmViewImpl {
 
 // gxColor takes red, green, blue, then alpha.
 constexpr gxColor kStartBackground(0.0f, 0.25098f, 0.25098f, 1.0f);
-// Black once playing, left transparent: the sample level draws no sky of its own, and a transparent clear
-// lets the device's background (the level's sky colour) show.
-constexpr gxColor kPlayingBackground(0.0f, 0.0f, 0.0f, 0.0f);
+// Opaque black once playing: the level's sky dome covers what its geometry leaves.
+constexpr gxColor kPlayingBackground(0.0f, 0.0f, 0.0f, 1.0f);
 
 gxDeviceRect WholeDisplay() {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
@@ -281,5 +281,6 @@ void gmView::Render() {
     m_sceneDisplay->Render();
   }
   if (gmCameraRegionManager* regions = gmCameraRegionManager::GetInstance()) regions->Render();
+  gmImmediate::Render();
   m_hud->Render();
 }

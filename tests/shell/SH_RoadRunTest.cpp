@@ -20,7 +20,10 @@
 
 namespace {
 
-constexpr std::uint32_t kSky = 0x487098;
+// The sky dome's horizon colour, which it shows down from just above the horizon.
+constexpr std::uint32_t kSky = 0xB8D8F0;
+// The dome's band just above that, where the ramp's grunt stands against it.
+constexpr std::uint32_t kSkyAboveTheHorizon = 0xB0D0E8;
 constexpr std::uint32_t kFigure = 0xF8F8F8;  // unlit: the figure's scene has no sun
 
 // A pad script of tests/shell/.
@@ -237,11 +240,14 @@ TEST(Road, TheRampsGruntStandsWithItsFeetOnTheSlope) {
   for (const auto& g : grunts) {
     SCOPED_TRACE(std::string(g.where) + " at x " + std::to_string(g.x));
     const auto at = [&](int y) { return picture.At(g.x, y) & 0xFFFFFF; };
-    EXPECT_EQ(at(185), kSky) << "above its head";
+    EXPECT_EQ(at(185), kSkyAboveTheHorizon) << "above its head";
     EXPECT_EQ(at(g.feet - 40), kFigure);
     EXPECT_EQ(at(g.feet), kFigure) << "its feet";
     EXPECT_EQ(at(g.ground), kGround) << "under its feet";
-    for (int y = g.feet - 40; y <= g.ground + 3; ++y) EXPECT_NE(at(y), kSky) << "sky at " << y;
+    for (int y = g.feet - 40; y <= g.ground + 3; ++y) {
+      EXPECT_NE(at(y), kSky) << "sky at " << y;
+      EXPECT_NE(at(y), kSkyAboveTheHorizon) << "sky at " << y;
+    }
   }
 }
 

@@ -316,8 +316,10 @@ class WalkerScene : public SceneClassWriter {
     s.EndStream();
   }
 
-  // The torch's effect group: one ballistic emitter of small additive balls rising from the hand, growing
-  // and fading to black over their second of life, left behind in world space as the walker moves.
+  // The torch's effect group: one ballistic emitter of small additive flames rising from the hand, growing
+  // and fading to black over their second of life, left behind in world space as the walker moves. A model's
+  // effect group draws in the sorted translucent list, whose shader group holds no sprite program: the flames
+  // are drawn as camera-facing quads stretched along their motion (render style 1), not as sprites.
   static void WriteTorchGroup(ts::SerialiserWriter& w, int depth) {
     const auto vector = [&w](int d, const char* text, float x, float y, float z) {
       Line(w, d, text).Float(x).Float(y).Float(z).Text(" )").NewLine();
@@ -340,7 +342,7 @@ class WalkerScene : public SceneClassWriter {
     Line(w, d, "Radius delta: ").Float(0.06f).NewLine();
     Line(w, d, "Release enabled: ").Bool(true).NewLine();
     Line(w, d, "Update in world space: ").Bool(true).NewLine();
-    w.Label("RenderStyle:").Int(0).NewLine();
+    w.Label("RenderStyle:").Int(1).NewLine();
     w.Label("RadiusFunction:").Int(1).NewLine();
     w.Label("ColorFunction:").Int(1).NewLine();
     w.Label("VertexFunction:").Int(0).NewLine();

@@ -3,9 +3,9 @@
 //       draws the console's built-in font "CONSOLE.qtf", zips it and writes the archive's bytes as a C++
 //       source the program is built with
 //   tl_make_fonts GLYPH_TABLE --disc OUT_DIR
-//       writes the sample disc's fonts: for each of "Sample" and the game UI's "6mill" (menus) and
-//       "deckfont" (the pop-up box), OUT_DIR/fonts/NAME.vbn and NAME.vtx ("FontSet" 2.0) and its texture
-//       OUT_DIR/fonts/NAME.qtf, all drawn from the same glyph table
+//       writes the sample disc's fonts: for each of "Sample", the game UI's "6mill" (menus) and
+//       "deckfont" (the pop-up box) and the debug markers' "UT_debug", OUT_DIR/fonts/NAME.vbn and NAME.vtx
+//       ("FontSet" 2.0) and its texture OUT_DIR/fonts/NAME.qtf, all drawn from the same glyph table
 #include "tools/font/TL_FontImages.h"
 
 #include <cstdio>
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   if (mode == "--disc") {
     const std::filesystem::path folder = std::filesystem::path(argv[3]) / "fonts";
     std::filesystem::create_directories(folder);
-    for (const std::string name : {"Sample", "6mill", "deckfont"}) {
+    for (const std::string name : {"Sample", "6mill", "deckfont", "UT_debug"}) {
       const tlSampleFont font = tlDrawSampleFont(table, "fonts/" + name);
       tlQtfOptions options;
       options.code = 0x8A;

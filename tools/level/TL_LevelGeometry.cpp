@@ -10,9 +10,13 @@
 #include "graphics/scene/GX_Serialise.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
+#include <strings.h>
+
 #include <vector>
 
 namespace {
+
+using tl::kLevelSky;
 
 // An instance as it is written: the prototype's name and the node data of the instance read in its place
 // (reading an instance keeps neither its name nor its prototype's name).
@@ -42,6 +46,12 @@ class WrittenInstance : public gxSceneNode {
 
 gxSceneNode* MakeWrittenInstance() {
   return new WrittenInstance;
+}
+
+// The sky dome stays out of the static scene, with its geometry in the graph: the level's loader moves it
+// into the sky's partition before the static scene's geometry is joined.
+bool IsSky(gxSceneNode* node) {
+  return strcasecmp(node->GetName(), kLevelSky) == 0;
 }
 
 bool HoldsMesh(gxSceneNode* node) {
@@ -99,7 +109,7 @@ bool SplitLevelGeometry(gxSceneNode& scene, LevelGeometry& out, std::string& err
   int index = 0;
   std::vector<gxSceneNode*> moving;
   for (gxSceneNode* child = scene.GetFirstChild(); child != nullptr; child = scene.GetNextChild(child), ++index) {
-    if (!HoldsMesh(child)) continue;
+    if (!HoldsMesh(child) || IsSky(child)) continue;
     if (position < 0) position = index;
     moving.push_back(child);
   }
@@ -121,7 +131,7 @@ bool SplitLevelGeometry(gxSceneNode& scene, LevelGeometry& out, std::string& err
   gmMeshContainer::WriteContainer(staticRoot, container);
   out.container = container.Bytes();
 
-  StripGeometry(&scene);
+  StripGeometry(staticRoot);
   if (!ReplaceInstances(&scene, error, prototypeOf)) return false;
   // Written instances take the instance's class name while the graph is written; reading makes instances.
   gxSceneNodeFactory::RegisterClass("Instance", typeid(WrittenInstance), &MakeWrittenInstance);

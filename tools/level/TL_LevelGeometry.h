@@ -13,6 +13,8 @@ namespace tl {
 
 // The name of the node that holds the static scene's meshes.
 constexpr const char* kLevelStaticRoot = "StaticScene";
+// The sky dome's node (any case), left beside the static root with its geometry.
+constexpr const char* kLevelSky = "L0_sky";
 
 struct LevelGeometry {
   std::string graph;      // the binary scene stream of the graph

@@ -8,6 +8,7 @@
 #include "game/flow/GM_LevelManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
+#include "graphics/device/GX_TextureArchiveSimple.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/ps2/GX_PS2GeometryLibrary.h"
 #include "graphics/scene/GX_PrototypeArchive.h"
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
   {
     gxRenderDevicePS2 device;
     gxPrototypeArchive prototypes;
+    // The meshes' textures (the sky's) are read from the disc's Textures/ so that the graph keeps their names.
+    gxTextureArchiveSimple textures;
     std::unique_ptr<gxSceneNode> scene(gxSceneManager::LoadSceneNode(sceneName.c_str(), gxSceneFileFormat_Binary));
     if (scene == nullptr) {
       std::fprintf(stderr, "tl_level_geometry: %s/%s.gbin does not load\n", root.c_str(), sceneName.c_str());

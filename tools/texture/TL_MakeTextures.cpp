@@ -62,6 +62,12 @@ int MakeSampleTextures(const std::string& outDir) {
     if (!Convert(png, (textures / (texture.name + ".qtf")).string(), texture.options)) return 1;
     ++count;
   }
+  // The sample level's sky, drawn on its dome, and its window pane.
+  for (const tlNamedImage& level : {tlSkyImage(), tlPaneImage()}) {
+    const std::string path = (textures / (level.name + ".qtf")).string();
+    if (!WriteFile(path, tlWriteQtf(tlEncodeQtf(level.image, tlQtfOptions{}), false))) return 1;
+    ++count;
+  }
   for (const tlNamedImage& image : tlUIImages()) {
     const fs::path path = fs::path(outDir) / (image.name + ".qtf");
     fs::create_directories(path.parent_path());

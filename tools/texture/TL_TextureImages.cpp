@@ -50,6 +50,24 @@ std::vector<tlNamedImage> tlSampleImages() {
   return {{"checker", tlDrawChecker(64, 64, 8)}, {"gradient", tlDrawGradient(64, 64)}, {"logo", tlDrawLogo(64, 64)}};
 }
 
+tlNamedImage tlSkyImage() {
+  constexpr int kWidth = 16, kHeight = 64;
+  tlImage image{kWidth, kHeight, {}};
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint32_t colour = 0xFF000000;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int top = static_cast<int>(kTlSkyZenith >> shift & 0xFF), bottom = static_cast<int>(kTlSkyHorizon >> shift & 0xFF);
+      colour |= static_cast<std::uint32_t>(top + (bottom - top) * y / (kHeight - 1)) << shift;
+    }
+    for (int x = 0; x < kWidth; ++x) image.pixels.push_back(colour);
+  }
+  return {"sky", image};
+}
+
+tlNamedImage tlPaneImage() {
+  return {"pane", tlImage{8, 8, std::vector<std::uint32_t>(64, kTlPaneColour)}};
+}
+
 std::vector<tlSampleTexture> tlSampleTextures() {
   static const struct {
     const char* suffix;

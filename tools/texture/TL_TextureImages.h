@@ -3,6 +3,7 @@
 #pragma once
 #include "tools/texture/TL_QtfWriter.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ struct tlSampleTexture {
 };
 // Every image in every format code, and a few with mip-map levels, several palettes or reversed bytes.
 std::vector<tlSampleTexture> tlSampleTextures();
+
+// The sample level's sky "sky" (16 × 64): deep blue at the top row fading to a pale blue at the bottom row,
+// which the dome stretches from its zenith to the horizon.
+tlNamedImage tlSkyImage();
+constexpr std::uint32_t kTlSkyZenith = 0xFF1C3C78;
+constexpr std::uint32_t kTlSkyHorizon = 0xFFB8D8F0;
+// The sample level's window pane "pane" (8 × 8): white at half opacity.
+tlNamedImage tlPaneImage();
+constexpr std::uint32_t kTlPaneColour = 0x80FFFFFF;
 
 // The game UI's textures, by their path below the disc's root (without ".qtf"): the menu bars "tabs", their
 // slider notch "tabs2" and border lines "tabs3", the menu background "grid", the frame's gradient "Grad"

@@ -173,8 +173,9 @@ TEST_F(WalkerActorScreenshot, TheTorchReleasesParticlesThatAreDrawn) {
     EXPECT_GE(green, blue);
   }
   // Orange and yellow, young and bright, added to what lies behind (0xBBGGRR); the torch's group draws without
-  // depth writes, so the flames crowding at the hand all add up, to white at the newest.
-  EXPECT_EQ(lit, (std::vector<std::uint32_t>{0xCCFFFF, 0xFFFFFF}));
+  // depth writes, so the flames crowding at the hand (quads stretched along their motion) all add up, nearly to
+  // white at the newest.
+  EXPECT_EQ(lit, (std::vector<std::uint32_t>{0xBBFFFF, 0xFBFFFF}));
 }
 
 TEST_F(WalkerActorScreenshot, TheHeadsCheckerScrollsAlongTheWalk) {

@@ -36,18 +36,24 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 448);
   // Each pair: a line and the next, so one from each field. With a field of sky the ground would show pale blue
-  // and the boxes blue-grey. The level is lit by its Sun, baked into its vertex colours: the ground evenly,
-  // BoxA's face and the ramp's side away from the Sun darker; the walker, seen from behind over its shoulder,
-  // and the birds are creatures' models, lit by the Sun in the creature lists: their sides in the ambient light
-  // alone, the tops towards it white.
+  // and the ramp blue-grey. The level is lit by its Sun, baked into its vertex colours: the ground evenly, the
+  // ramp's side away from the Sun darker. Above the horizon its sky dome ("L0_sky", drawn in the sky's list)
+  // fades from a deep blue overhead to a pale blue at the horizon, not the views' black clear. The window pane
+  // before BoxA, white at half opacity, halves the ground behind it towards white; the walker's torch (an effect
+  // group of its model, in the sorted translucent list) adds its flames in yellow over it. The walker, seen
+  // from behind over its shoulder, and the birds are creatures' models, lit by the Sun in the creature lists:
+  // their sides in the ambient light alone, the tops towards it white.
   const Point points[] = {
       {100, 420, 0xF8E8D8, "ground"},          {100, 421, 0xF8E8D8, "ground"},
       {600, 400, 0xF8E8D8, "ground"},          {600, 401, 0xF8E8D8, "ground"},
-      {470, 300, 0x685858, "BoxA's face away from the Sun"},
-      {470, 301, 0x685858, "BoxA's face away from the Sun"},
       {190, 320, 0x685858, "the ramp's side away from the Sun"},
       {190, 321, 0x685858, "the ramp's side away from the Sun"},
-      {320, 100, 0x487098, "sky"},             {320, 101, 0x487098, "sky"},
+      {320, 20, 0x90B0D0, "sky, high"},        {320, 21, 0x90B0D0, "sky, high"},
+      {320, 100, 0xA0C0E0, "sky"},             {320, 101, 0xA0C0E0, "sky"},
+      {320, 200, 0xB0D0E8, "sky, low"},        {320, 201, 0xB0D0E8, "sky, low"},
+      {500, 350, 0xF8F0E8, "the ground through the pane"},
+      {500, 351, 0xF8F0E8, "the ground through the pane"},
+      {460, 320, 0xF8F888, "the torch's flames"}, {460, 321, 0xF8F888, "the torch's flames"},
       {392, 215, 0x203048, "the walker's head"}, {392, 216, 0x203048, "the walker's head"},
       {405, 380, 0x787878, "the walker's body"}, {405, 381, 0x787878, "the walker's body"},
       {405, 288, 0xF8F8F8, "the top of the walker's body"}, {405, 289, 0xF8F8F8, "the top of the walker's body"},
@@ -119,7 +125,9 @@ TEST(GamePicture, TheLevelLoadsUnderTheBootPictureThenTheGameShows) {
   }
   std::snprintf(name, sizeof name, "/frame-%06zu.png", game);
   ASSERT_TRUE(tlReadPng(folder.Folder() + name, picture));
-  EXPECT_EQ(picture.At(10, 10) & 0xFFFFFF, 0x487098u) << "the game's sky";
+  // Before the level's first view draws (and its fade in from black), the device's background: the level's
+  // sky colour.
+  EXPECT_EQ(picture.At(10, 10) & 0xFFFFFF, 0x487098u) << "the device's background";
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ constexpr const char* kRampScript = R"(0    0  -
 340  0  -
 )";
 
-constexpr std::uint32_t kSky = 0x487098;
+// The sky dome's horizon colour, which it shows down from just above the horizon.
+constexpr std::uint32_t kSky = 0xB8D8F0;
 // The ground as its Sun lights it.
 constexpr std::uint32_t kGround = 0xF8E8D8;
 
@@ -36,7 +37,7 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   struct Shot {
     int refresh;
-    std::uint32_t at600x420;
+    std::uint32_t at300x420;
     const char* where;
   };
   const Shot shots[] = {
@@ -49,8 +50,8 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
     for (const int y : {420, 421}) {
-      EXPECT_EQ(picture.At(600, y) & 0xFFFFFF, shot.at600x420)
-          << "at 600," << y << ": 0x" << std::hex << (picture.At(600, y) & 0xFFFFFF);
+      EXPECT_EQ(picture.At(300, y) & 0xFFFFFF, shot.at300x420)
+          << "at 300," << y << ": 0x" << std::hex << (picture.At(300, y) & 0xFFFFFF);
     }
   }
 }

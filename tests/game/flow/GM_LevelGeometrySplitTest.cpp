@@ -62,6 +62,8 @@ TEST(LevelGeometrySplit, TheGraphJoinsItsContainerElementByElement) {
     ts::AddMesh(device, ts::AddNode(&scene, "Ground"), "GroundGrid", 1);
     ts::AddMesh(device, &scene, "BoxA", 2);
     ts::AddMesh(device, &scene, "BoxB", 1);
+    // The sky dome, whatever the case of its name.
+    ts::AddMesh(device, &scene, "l0_SKY", 1);
     ts::AddNode(&scene, "Sun");
     ts::AddNode(&scene, "View");
     {
@@ -75,23 +77,27 @@ TEST(LevelGeometrySplit, TheGraphJoinsItsContainerElementByElement) {
     }
     // Every element gets the device's geometry, as the level's optimisation builds it.
     gxSceneOptimiser::OptimiseTree(&scene, 0x2 | 0x1);
-    EXPECT_EQ(Numbers(scene), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Numbers(scene), (std::vector<int>{1, 2, 3, 4, 5}));
     tl::LevelGeometry files;
     std::string error;
     ASSERT_TRUE(tl::SplitLevelGeometry(scene, files, error, &CrateName)) << error;
     // The instance keeps its place; read instances keep no name.
-    EXPECT_EQ(ts::ChildNames(scene),
-              (std::vector<std::string>{"ExporterInfo", tl::kLevelStaticRoot, "Sun", "View", "", "MasterEffectGroup"}));
+    // The sky stays outside the static root, which the level's loader moves to the sky's partition before the
+    // container joins: its geometry stays in the graph.
+    EXPECT_EQ(ts::ChildNames(scene), (std::vector<std::string>{"ExporterInfo", tl::kLevelStaticRoot, "l0_SKY", "Sun",
+                                                               "View", "", "MasterEffectGroup"}));
     gxSceneNode* staticRoot = scene.GetChild(1);
     EXPECT_EQ(ts::ChildNames(*staticRoot), (std::vector<std::string>{"Ground", "BoxA", "BoxB", "OcclusionMap"}));
-    EXPECT_EQ(Numbers(scene), (std::vector<int>{0, 0, 0, 0})) << "the graph keeps no geometry";
+    EXPECT_EQ(Numbers(*staticRoot), (std::vector<int>{0, 0, 0, 0})) << "the static scene keeps no geometry";
+    EXPECT_EQ(Numbers(*scene.GetChild(2)), (std::vector<int>{5})) << "the sky keeps its own";
 
     // The graph read back from its file, joined with the container: each element its set, in scan order.
     ts::SerialiserReader reader(files.graph, true);
     std::unique_ptr<gxSceneNode> graph(gxSceneManager::LoadSceneNode(&*reader));
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(ts::CountNodes(*graph), ts::CountNodes(scene));
-    auto* instance = dynamic_cast<gxSceneNodeInstance*>(graph->GetChild(4));
+    EXPECT_EQ(Numbers(*graph->GetChild(2)), (std::vector<int>{5})) << "the sky's geometry read with the graph";
+    auto* instance = dynamic_cast<gxSceneNodeInstance*>(graph->GetChild(5));
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->GetPrototype(), g_crate) << "the instance names its prototype again";
     root.Write("LEVELS/SAMPLE/GEOMETRY/GEOMETRY.MESH.GBIN", files.container);

@@ -14,9 +14,15 @@
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_PrototypeArchive.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneNodePrototype.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
+#include "graphics/scene/GX_System.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_RecordingDevice.h"
+#include "tests/support/TS_SerialiserReader.h"
+#include "tests/support/TS_TextScene.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +266,57 @@ TEST_F(SceneTree, TexturesAreGatheredByDisplayList) {
   EXPECT_EQ(fogged.GetTextureCount(), 2) << "a second time changes nothing";
   gmTextureGroupUtil::AddTexturesToTextureGroup(&model, &all, false, 28);
   EXPECT_EQ(all.GetTextureCount(), 3);
+}
+
+// The walk of the tree already enters every instanced prototype, nested ones too, filtered by list like any
+// node; following the prototypes walks them once more and finds nothing new: with or without it the group
+// holds the same textures in the same order, each once.
+TEST(TextureGroupUtil, InstancedPrototypesGiveTheirTexturesWhetherFollowedOrNot) {
+  gxSystem::Startup();
+  // The system's shutdown deletes the device.
+  new tsRecordingDevice;
+  {
+    gxTexturePS2 own(32, 32, 32), outer(32, 32, 32), inner(32, 32, 32), innerOtherList(32, 32, 32);
+    gxPrototypeArchive prototypes;
+    auto* innerRoot = new gxSceneNode;
+    innerRoot->SetName("Inner");
+    AddMesh(*innerRoot, &inner, 13);
+    AddMesh(*innerRoot, &innerOtherList, 21);
+    prototypes.CreatePrototype(innerRoot);
+    // The outer prototype instances the inner one beside a mesh of its own.
+    gxSceneNode outerTree;
+    outerTree.SetName("Outer");
+    ts::AddNode(&outerTree, "UsesInner");
+    ts::SerialiserReader outerReader(ts::TextScene(outerTree, {{"UsesInner", "Inner"}}), false);
+    gxSceneNode* outerRoot = gxSceneManager::LoadSceneNode(&*outerReader);
+    ASSERT_NE(outerRoot, nullptr);
+    AddMesh(*outerRoot, &outer, 13);
+    prototypes.CreatePrototype(outerRoot);
+    // The model: a mesh of its own and two instances of the outer prototype.
+    gxSceneNode modelTree;
+    modelTree.SetName("Model");
+    ts::AddNode(&modelTree, "First");
+    ts::AddNode(ts::AddNode(&modelTree, "Group"), "Second");
+    ts::SerialiserReader reader(ts::TextScene(modelTree, {{"First", "Outer"}, {"Second", "Outer"}}), false);
+    std::unique_ptr<gxSceneNode> model(gxSceneManager::LoadSceneNode(&*reader));
+    ASSERT_NE(model, nullptr);
+    AddMesh(*model, &own, 13);
+
+    for (const bool follow : {false, true}) {
+      SCOPED_TRACE(follow);
+      gxTextureGroup fogged, every;
+      gmTextureGroupUtil::AddTexturesToTextureGroup(model.get(), &fogged, follow, 13);
+      ASSERT_EQ(fogged.GetTextureCount(), 3);
+      // Tree order: a prototype's tree before its instance, the first instance before the model's own mesh.
+      EXPECT_EQ(fogged.GetTexture(0), &inner);
+      EXPECT_EQ(fogged.GetTexture(1), &outer);
+      EXPECT_EQ(fogged.GetTexture(2), &own);
+      gmTextureGroupUtil::AddTexturesToTextureGroup(model.get(), &every, follow, 28);
+      EXPECT_EQ(every.GetTextureCount(), 4) << "every list, the inner prototype's list-21 mesh too";
+    }
+    model.reset();
+  }
+  gxSystem::Shutdown();
 }
 
 TEST_F(SceneTree, TheTextureGroupSwitcherSetsStateBlockModeEvenWithGroupsOff) {

@@ -5,6 +5,8 @@
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_SceneUtil.h"
+#include "graphics/scene/GX_SurfaceProperties.h"
+#include "graphics/device/GX_Material.h"
 #include "graphics/scene/GX_VertexIteratorGroup.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_RecordingMeshDevice.h"
@@ -71,13 +73,19 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
       mesh->GenerateStats(&o[0], &o[1], &o[2], &o[3], &o[4], &o[5]);
       SCOPED_TRACE(mesh->GetName());
       const std::string name = mesh->GetName();
-      EXPECT_EQ(o[0], name == "GroundGrid" ? 128 : name == "Ramp" ? 6 : 12);
+      // The sky dome's 16 rings of 24 quads lose the two pole rings' folded halves.
+      const int triangles = name == "GroundGrid" ? 128
+                            : name == "Ramp"     ? 6
+                            : name == "Window"   ? 2
+                            : name == "L0_sky"   ? 16 * 24 * 2 - 2 * 24
+                                                 : 12;
+      EXPECT_EQ(o[0], triangles);
       EXPECT_LT(o[2], 3 * o[0]);
       EXPECT_EQ(o[5], 73);
       EXPECT_NE(mesh->GetElement(0).GetGeometrySet(), nullptr);
     }
   }
-  ASSERT_EQ(forms[0].size(), 5u);
+  ASSERT_EQ(forms[0].size(), 7u);
   EXPECT_EQ(forms[0][0].name, "GroundGrid");
   EXPECT_EQ(forms[0][0].vertices, 81);
   EXPECT_EQ(forms[0][0].triangles, 128);
@@ -86,9 +94,59 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
   EXPECT_EQ(forms[0][4].name, "Ramp");
   EXPECT_EQ(forms[0][4].vertices, 14);
   EXPECT_EQ(forms[0][4].triangles, 6);
+  EXPECT_EQ(forms[0][5].name, "Window");
+  EXPECT_EQ(forms[0][5].vertices, 4);
+  EXPECT_EQ(forms[0][5].triangles, 2);
+  EXPECT_EQ(forms[0][6].name, "L0_sky");
+  EXPECT_EQ(forms[0][6].vertices, 17 * 25);
+  EXPECT_EQ(forms[0][6].triangles, 16 * 24 * 2);
   for (std::size_t i = 0; i < forms[0].size(); ++i) {
     EXPECT_EQ(forms[0][i].name, forms[1][i].name);
     EXPECT_EQ(forms[0][i].positions, forms[1][i].positions) << forms[0][i].name;
+  }
+}
+
+// A mesh's look after its shape: a texture, a pixel-blend mode kept whatever the texture would choose, an
+// opacity, unlit white; a word the description does not know, or one without its value, names its line.
+TEST(SampleMeshes, AMeshsLookFollowsItsShape) {
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(
+      "Scene S - 0 0 0 0 1\n"
+      "Mesh Pane S 1 0 0 0 1 pane 2 1 texture Textures/pane blend 2 opacity 0.5 unlit\n"
+      "Mesh Dome S 0 0 0 0 1 dome 100 4 8\n",
+      error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(nodes.size(), 3u);
+  EXPECT_EQ(nodes[1].shapeValues, (std::vector<float>{2.0f, 1.0f}));
+  EXPECT_EQ(nodes[1].texture, "Textures/pane");
+  EXPECT_EQ(nodes[1].pixelBlend, 2);
+  EXPECT_EQ(nodes[1].opacity, 0.5f);
+  EXPECT_TRUE(nodes[1].unlit);
+  EXPECT_EQ(nodes[2].texture, "");
+  EXPECT_EQ(nodes[2].pixelBlend, 0);
+  EXPECT_FALSE(nodes[2].unlit);
+  for (const char* bad : {"Mesh M S 0 0 0 0 1 box 1 shiny\n", "Mesh M S 0 0 0 0 1 box 1 blend\n"}) {
+    SCOPED_TRACE(bad);
+    std::string why;
+    EXPECT_TRUE(tl::ParseSceneDescription(std::string("Scene S - 0 0 0 0 1\n") + bad, why).empty());
+    EXPECT_EQ(why.rfind("line 2: ", 0), 0u) << why;
+  }
+
+  // Read back, the pane keeps its blend and the attribute that keeps it, its material its opacity.
+  ts::GraphicsLibrary library;
+  ts::SampleSceneArchive archive;
+  tsRecordingMeshDevice device;
+  for (const bool binary : {false, true}) {
+    ts::SerialiserReader s(tl::SceneWriter(nodes, binary).Write(), binary);
+    std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
+    ASSERT_NE(root, nullptr);
+    auto* pane = gxMeshSurfaceUtil::DynamicCastToMeshSurface(root->GetFirstChild());
+    ASSERT_NE(pane, nullptr);
+    const gxMeshElement& element = pane->GetElement(0);
+    ASSERT_NE(element.GetSurfaceProperties(), nullptr);
+    EXPECT_EQ(element.GetSurfaceProperties()->GetRenderStateGroup(0).GetPixelBlend(), 2);
+    EXPECT_NE(element.GetAttributes() & gxMeshElement::kExplicitPixelBlend, 0u);
+    EXPECT_EQ(element.GetSurfaceProperties()->GetMaterial().GetOpacity(), 0.5f);
   }
 }
 
@@ -104,7 +162,7 @@ TEST(SampleMeshes, WithoutVertexSetsFromTheDeviceTheMeshesKeepTheirFaceSets) {
     std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
     ASSERT_NE(root, nullptr);
     const std::vector<SampleMesh> meshes = Meshes(root.get());
-    ASSERT_EQ(meshes.size(), 5u);
+    ASSERT_EQ(meshes.size(), 7u);
     EXPECT_EQ(meshes[0].vertices, 0);
     EXPECT_EQ(meshes[0].triangles, 128);
   }

@@ -1,0 +1,142 @@
+// The game's camera and views on the sample level, played headless: the third-person camera swung down
+// behind the walker against BoxA comes in before the box (tests/shell/boxa.pad) where in the open it swings
+// on (tests/shell/lookup.pad); and with "numPlayers" 2 in the configuration two views stack full width, each
+// 640 × 224 with its own player's picture, the same in two runs.
+#include "tests/support/TS_GameRun.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// A named namespace: the shell tests are compiled as one unit.
+namespace shCameraViewRun {
+
+struct Point {
+  int x, y;
+  std::uint32_t rgb;
+  const char* what;
+};
+
+// The walker's checker head: its light and dark squares (lit), and BoxA's face away from the Sun seen through
+// the window pane, white at half opacity: (0x685858 + 0xF8F8F8) / 2.
+constexpr std::uint32_t kCheckerLight = 0xE8E0C8;
+constexpr std::uint32_t kCheckerDark = 0x203048;
+constexpr std::uint32_t kBoxThroughPane = 0xB0A8A8;
+
+std::string Script(const std::string& name) {
+  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+  const std::string here = __FILE__;
+  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
+  return ts::SampleDataFileAt(root + "/tests/shell", name);
+}
+
+void ExpectPoints(const std::string& file, const std::vector<Point>& points) {
+  tlImage picture;
+  ASSERT_TRUE(tlReadPng(file, picture)) << file;
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 448);
+  for (const Point& p : points) {
+    EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.rgb) << file << ": " << p.what << " at " << p.x << "," << p.y
+                                                      << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
+  }
+}
+
+// Runs the game in `folder` with the pad script and screenshots at the refreshes (counted from the game's
+// first frame).
+void RunWithScript(const tsTempDataRoot& folder, const std::string& script, const std::vector<int>& shots) {
+  folder.Write("run.pad", Script(script));
+  std::vector<std::string> arguments = {"--headless", "--frames", "500", "--pad-script", "run.pad"};
+  for (const int shot : shots) {
+    arguments.push_back("--game-screenshot");
+    arguments.push_back(std::to_string(shot));
+  }
+  const std::string cwd = std::filesystem::current_path().string();
+  std::filesystem::current_path(folder.Folder());
+  const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, arguments);
+  std::filesystem::current_path(cwd);
+  ASSERT_EQ(run.status, 0) << run.output;
+  ASSERT_GE(tsGameStartRefresh(run.output), 0) << run.output;
+}
+
+TEST(CameraViewRun, BackedAgainstBoxATheCameraComesInBeforeTheBox) {
+  tsTempDataRoot box, open;
+  RunWithScript(box, "boxa.pad", {200, 300});
+  RunWithScript(open, "lookup.pad", {300});
+  // Standing beyond BoxA, the camera looks over the box: the box, half seen through the pane, below the
+  // walker's body.
+  ExpectPoints(box.Folder() + "/game-screenshot-200.png", {{440, 430, kBoxThroughPane, "BoxA through the pane"},
+                                                            {500, 420, kBoxThroughPane, "BoxA through the pane"},
+                                                            {480, 380, kBoxThroughPane, "BoxA through the pane"},
+                                                            {400, 420, 0x787878, "the walker's body"}});
+  // Pitched up, the camera's swing down meets the box: it stops before the box, right behind the walker,
+  // whose head fills the foot of the picture; no box face between.
+  ExpectPoints(box.Folder() + "/game-screenshot-300.png", {{440, 400, kCheckerLight, "the walker's head, close"},
+                                                            {490, 400, kCheckerDark, "the walker's head, close"},
+                                                            {440, 430, kCheckerLight, "the walker's head, close"},
+                                                            {480, 380, kCheckerLight, "the walker's head, close"}});
+  // The same pitch in the open: the camera swings on down and back, and the same pixels show the sky.
+  ExpectPoints(open.Folder() + "/game-screenshot-300.png", {{440, 400, 0x6080A8, "the sky"},
+                                                             {490, 400, 0x6080A8, "the sky"},
+                                                             {440, 430, 0x6080B0, "the sky"},
+                                                             {480, 380, 0x5878A8, "the sky"}});
+}
+
+// A copy of the disc's GMD/ folder below `root` whose configuration asks for two players.
+void CopyDiscForTwoPlayers(const std::filesystem::path& disc, const std::string& root) {
+  const std::filesystem::path copy = std::filesystem::path(root) / "GMD";
+  std::filesystem::copy(disc / "GMD", copy, std::filesystem::copy_options::recursive);
+  std::string config = ts::SampleDataFile("configs/0_defs.tmd");
+  const std::string from = "\"numPlayers\" 1";
+  const std::size_t at = config.find(from);
+  ASSERT_NE(at, std::string::npos);
+  config.replace(at, from.size(), "\"numPlayers\" 2");
+  const std::filesystem::path stage = std::filesystem::path(root) / "stage";
+  std::filesystem::create_directories(stage / "configs");
+  std::ofstream(stage / "configs/0_defs.tmd", std::ios::binary) << config;
+  const std::string command =
+      "cd '" + stage.string() + "' && zip -q '" + (copy / "gmd.zip").string() + "' configs/0_defs.tmd";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
+  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
+  tsTempDataRoot root;
+  CopyDiscForTwoPlayers(disc, root.Folder());
+  std::vector<std::string> hashes[2];
+  for (int run = 0; run < 2; ++run) {
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(root.Folder());
+    const tsGameRun game = tsRunGame(ROBOTS_GAME_PROGRAM, {"--data-root", root.Folder(), "--host-files", "--headless",
+                                                           "--frames", "400", "--frame-hash", "--game-screenshot",
+                                                           "267"});
+    std::filesystem::current_path(cwd);
+    ASSERT_EQ(game.status, 0) << game.output;
+    hashes[run] = tsFrameHashes(game.output);
+  }
+  ASSERT_EQ(hashes[0].size(), 400u);
+  EXPECT_EQ(hashes[0], hashes[1]) << "two runs, the same pictures";
+
+  // The top 224 lines: player 0's view, the walker seen from behind over its shoulder as the single view shows
+  // it, cut to half the height about the same centre (its head 110 lines higher). The bottom 224: player 1's
+  // own picture, BoxA behind the pane close before its camera.
+  ExpectPoints(root.Folder() + "/game-screenshot-267.png",
+               {{392, 105, kCheckerDark, "view 0: the walker's head"},
+                {420, 105, kCheckerLight, "view 0: the walker's head"},
+                {600, 200, 0xF8E8D8, "view 0: the ground"},
+                {320, 20, 0xA8C8E0, "view 0: the sky"},
+                {300, 280, kBoxThroughPane, "view 1: BoxA through the pane"},
+                {230, 280, 0xD0D8E8, "view 1: the pane before the sky"},
+                {140, 260, 0xF8F8F8, "view 1: a grunt"},
+                {320, 400, 0xB8D8F0, "view 1: the sky's horizon below the ground's edge"}});
+}
+
+}  // namespace shCameraViewRun
