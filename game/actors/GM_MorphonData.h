@@ -21,4 +21,11 @@ struct gmMorphonData {
   float groundHold = 0.0f;
   // Seconds of dash left.
   float dashTimer = 0.0f;
+  // The aim as the torso's aiming writes it every frame: the point aimed at, its distance, and whether the
+  // slot-0 and slot-1 weapons have a target; whether the current movement state aims, and its index.
+  mlVector3D aimPoint = mlVector3DZero;
+  float aimDistance = 0.0f;
+  bool targetFlags[2] = {false, false};
+  bool aiming = true;
+  int movementState = 0;
 };

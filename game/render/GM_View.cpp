@@ -4,7 +4,7 @@
 #include "game/flow/GM_FMVSystem.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerHUD.h"
+#include "game/ui/GM_PlayerHUD.h"
 #include "game/flow/GM_ShakeScript.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_CameraScript.h"
