@@ -1,0 +1,210 @@
+// The head-up display: the texture ticker's strips, the HUD's mask, the companion gauges' places, the
+// crosshair's placement and size, the button glyphs and the HQ message brief's lines.
+#include "foundation/maths/ML_Vector2D.h"
+#include "game/flow/GM_CutSceneMessageBriefData.h"
+#include "game/ui/GM_GizmiteComponent.h"
+#include "game/ui/GM_HQMessageBrief.h"
+#include "game/ui/GM_HUD.h"
+#include "game/ui/GM_HUDComponent.h"
+#include "game/ui/GM_HUDContextMessage.h"
+#include "game/ui/GM_ModelPredictionCrosshair.h"
+#include "game/ui/GM_PlayerHUD.h"
+#include "game/ui/GM_TextureTicker.h"
+#include "tests/support/TS_PrimitiveRecordingDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A five-edge ticker whose edge i runs from (10 i, 0) to (10 i, 5) with u = i.
+void FillLadder(gmTextureTicker& ticker) {
+  for (int i = 0; i < ticker.GetCount(); ++i) {
+    const float x = 10.0f * static_cast<float>(i);
+    ticker.GetEdge(i).a = gxPrimitiveVertex{x, 0.0f, 0.0f, 0xFF000000u, static_cast<float>(i), 0.0f};
+    ticker.GetEdge(i).b = gxPrimitiveVertex{x, 5.0f, 0.0f, 0xFF000000u, static_cast<float>(i), 1.0f};
+  }
+}
+
+class Ticker : public ::testing::Test {
+ protected:
+  std::vector<tsRecordedPrimitive> Draw(float from, float to) {
+    device.primitives.clear();
+    ticker.Render(from, to, mlVector2D(0.0f, 0.0f));
+    return device.primitives;
+  }
+  tsPrimitiveRecordingDevice device;
+  gmTextureTicker ticker{5};
+  void SetUp() override { FillLadder(ticker); }
+};
+
+TEST_F(Ticker, ZeroToSixTenthsSendsTwoWholeSegmentsAndFortyPercentOfTheThird) {
+  const auto strips = Draw(0.0f, 0.6f);
+  ASSERT_EQ(strips.size(), 3u);
+  for (const auto& strip : strips) {
+    EXPECT_EQ(strip.type, gxRenderPrimitiveType_ScreenTriangleStrip);
+    ASSERT_EQ(strip.vertices.size(), 4u);
+  }
+  float far = 0.0f;
+  for (const auto& v : strips[2].vertices) far = std::max(far, v.x);
+  EXPECT_FLOAT_EQ(far, 24.0f) << "e = 2.4: the last quadrilateral ends 40 % into segment 2-3";
+  float farU = 0.0f;
+  for (const auto& v : strips[2].vertices) farU = std::max(farU, v.u);
+  EXPECT_FLOAT_EQ(farU, 2.4f);
+}
+
+TEST_F(Ticker, EmptyAndBackwardRangesDrawNothingAndOutsideValuesAreClamped) {
+  EXPECT_TRUE(Draw(0.0f, 0.0f).empty());
+  EXPECT_TRUE(Draw(0.6f, 0.4f).empty());
+  const auto clamped = Draw(-1.0f, 2.0f);
+  const auto whole = Draw(0.0f, 1.0f);
+  ASSERT_EQ(whole.size(), 4u);
+  ASSERT_EQ(clamped.size(), whole.size());
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    for (std::size_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(clamped[i].vertices[k].x, whole[i].vertices[k].x);
+      EXPECT_EQ(clamped[i].vertices[k].u, whole[i].vertices[k].u);
+    }
+  }
+}
+
+TEST_F(Ticker, ATwoEdgeGaugeIsOneQuadrilateralEndingAtTheCharge) {
+  gmTextureTicker gauge(2);
+  FillLadder(gauge);
+  device.primitives.clear();
+  gauge.Render(0.0f, 0.3f, mlVector2D(0.5f, 0.0f));
+  ASSERT_EQ(device.primitives.size(), 1u);
+  const auto& quad = device.primitives[0].vertices;
+  EXPECT_FLOAT_EQ(quad[2].x, 3.0f);
+  EXPECT_FLOAT_EQ(quad[0].u, 0.5f) << "the offset is added to u";
+}
+
+// A component that counts its draws.
+class CountingComponent : public gmHUDComponent {
+ public:
+  CountingComponent(gmHUD* hud, unsigned short bit, int* count)
+      : gmHUDComponent(mlVector2D(0.0f, 0.0f), hud, bit), m_count(count) {}
+
+ protected:
+  void DoRender() override { ++*m_count; }
+
+ private:
+  int* m_count;
+};
+
+TEST(HUD, TheMaskPicksTheComponentsAndShowHUDStopsDrawingButKeepsTheMask) {
+  gmHUD hud(nullptr);
+  hud.SetEnabled(true);
+  struct Case {
+    unsigned short bit;
+    int drawnWithDefault;
+    int drawnWithCutScene;
+  };
+  const Case cases[] = {{0x0001, 1, 0}, {0x0002, 1, 0}, {0x0008, 1, 0}, {0x0010, 1, 1},
+                        {0x0080, 0, 1}, {0x0100, 1, 0}, {0x0200, 1, 0}};
+  std::vector<int> counts(std::size(cases), 0);
+  for (std::size_t i = 0; i < std::size(cases); ++i) hud.AddComponent(new CountingComponent(&hud, cases[i].bit, &counts[i]));
+  EXPECT_EQ(hud.GetVisibleMask(), 0x037F);
+  hud.Render();
+  hud.SetVisibleMask(gmHUD::c_cutSceneMask);
+  hud.Render();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(counts[i], cases[i].drawnWithDefault + cases[i].drawnWithCutScene) << std::hex << cases[i].bit;
+  }
+  hud.SetShow(false, true);
+  hud.Render();
+  EXPECT_EQ(counts[3], 2) << "hidden: nothing draws";
+  EXPECT_EQ(hud.GetVisibleMask(), gmHUD::c_cutSceneMask);
+  hud.SetEnabled(false);
+  hud.SetShow(true, true);
+  hud.Render();
+  EXPECT_EQ(counts[3], 2) << "\"showHUD\" off: nothing draws";
+}
+
+TEST(HUD, ThePlayerHUDBuildsFifteenComponentsThatStayPutWhenTheRectMoves) {
+  gmPlayerHUD player(nullptr, 0);
+  player.SetRect(0.0f, 0.0f, 640.0f, 448.0f);
+  player.Initialise();
+  const auto& components = player.GetHUDNode()->GetComponents();
+  ASSERT_EQ(components.size(), 15u);
+  EXPECT_EQ(components[10]->GetPosition().y, 120.0f) << "the health gauge 120 above the bottom";
+  EXPECT_EQ(components[11]->GetPosition().x, 590.0f);
+  EXPECT_EQ(components[13]->GetBit(), gmHUD::c_bitMessageBrief);
+  player.SetRect(0.0f, 224.0f, 640.0f, 448.0f);
+  EXPECT_EQ(player.GetRect().top, 224.0f);
+  EXPECT_EQ(components[10]->GetPosition().y, 120.0f);
+  player.SetComponentsVisible(0x0090);
+  EXPECT_EQ(player.GetComponentsVisible(), 0x0090);
+  gmHQMessageBrief::ResetShared();
+}
+
+TEST(HUD, CompanionGaugeBasesFollowTheAnchorTwice) {
+  const float xs[4] = {585.0f, 555.0f, 185.0f, 215.0f};
+  const float ys[4] = {42.0f, 92.0f, 42.0f, 92.0f};
+  for (int slot = 0; slot < 4; ++slot) {
+    gmGizmiteComponent gauge(mlVector2D(320.0f, 348.0f), nullptr, slot);
+    EXPECT_EQ(gauge.GetBaseX(), xs[slot]) << slot;
+    EXPECT_EQ(gauge.GetBaseY(), ys[slot]) << slot;
+    EXPECT_EQ(gauge.GetGauge().GetEdge(0).b.x, xs[slot]);
+  }
+}
+
+TEST(Crosshair, PlacementAndSizeFollowTheAimDistance) {
+  EXPECT_FLOAT_EQ(gmModelPredictionCrosshair::PlacementDistance(10.0f, 1.0f), 8.0f);
+  EXPECT_FLOAT_EQ(gmModelPredictionCrosshair::PlacementDistance(30.0f, 1.0f), 16.0f);
+  EXPECT_FLOAT_EQ(gmModelPredictionCrosshair::PlacementDistance(1.0f, 1.0f), 0.0f) << "at the camera, not behind";
+  EXPECT_FLOAT_EQ(gmModelPredictionCrosshair::TargetScale(0.0f, 90.0f, 1.0f), 2.0f);
+  EXPECT_FLOAT_EQ(gmModelPredictionCrosshair::TargetScale(500.0f, 90.0f, 1.0f), 1.3f);
+  EXPECT_FLOAT_EQ(gmModelPredictionCrosshair::TargetScale(900.0f, 45.0f, 1.0f), 0.65f);
+}
+
+TEST(Glyphs, ButtonsMapToTheFontsGlyphsAndShoulderButtonsShowAQuestionMarkInContext) {
+  EXPECT_EQ(gmHQMessageBrief::GlyphOfButton(5), '\x7B');
+  EXPECT_EQ(gmHQMessageBrief::GlyphOfButton(16), '\x85');
+  EXPECT_EQ(gmHQMessageBrief::GlyphOfButton(9), 0);
+  EXPECT_EQ(gmHQMessageBrief::ConvertInputCommandToChar(90), 0);
+  EXPECT_EQ(gmHUDContextMessage::GlyphOfButton(8), '\x7D');
+  EXPECT_EQ(gmHUDContextMessage::GlyphOfButton(11), '?');
+  const char glyphs[2] = {'A', 'B'};
+  EXPECT_EQ(gmHUDComponent::FormatWithGlyphs("", "Press %c then %c", glyphs, 2), "Press A then B");
+  EXPECT_EQ(gmHUDComponent::FormatWithGlyphs("", "Press %s", glyphs, 2), "Press %s")
+      << "a translated %s never reads a character as a pointer";
+  const char ended[2] = {0, 'B'};
+  EXPECT_EQ(gmHUDComponent::FormatWithGlyphs("", "Go %c now", ended, 2), "Go ") << "glyph 0 ends the text";
+}
+
+TEST(MessageBrief, AFourthLineDropsTheOldestAndTheNewestFlashesWhite) {
+  gmHQMessageBrief::ResetShared();
+  // A brief built later clears the lines: the HUD is built before any message comes.
+  gmHQMessageBrief brief(mlVector2D(0.0f, 403.0f), nullptr);
+  std::vector<gmCutSceneMessageBriefData> data(4);
+  const char* keys[4] = {"one", "two", "three", "four"};
+  for (int i = 0; i < 4; ++i) {
+    data[i].key = keys[i];
+    gmHQMessageBrief::AddMessageFromHQ(&data[i]);
+  }
+  EXPECT_EQ(gmHQMessageBrief::GetMessageCount(), 3);
+  EXPECT_EQ(gmHQMessageBrief::GetLine(0), "two");
+  EXPECT_EQ(gmHQMessageBrief::GetLine(2), "four");
+  EXPECT_EQ(gmHQMessageBrief::GetBriefState(), gmHQMessageBrief::State_Opening);
+  gmHQMessageBrief::ShowMessageBriefs(false);
+  EXPECT_EQ(gmHQMessageBrief::GetBriefState(), gmHQMessageBrief::State_Opening) << "no closing while it opens";
+  for (int i = 0; i < 7; ++i) brief.Update(0.05f);
+  ASSERT_EQ(gmHQMessageBrief::GetBriefState(), gmHQMessageBrief::State_Open);
+  brief.Update(0.375f);
+  EXPECT_NEAR(gmHQMessageBrief::GetCursorTimer(), 0.375f, 1e-6f);
+  EXPECT_NEAR(gmHQMessageBrief::LineGrey(2), 1.0f, 1e-5f) << "the newest line white at 0.375 s";
+  EXPECT_NEAR(gmHQMessageBrief::LineGrey(1), 0.7f, 1e-6f);
+  brief.Update(1.0f);
+  EXPECT_NEAR(gmHQMessageBrief::LineGrey(2), 0.7f, 1e-5f) << "grey again from 0.75 s";
+  data[3].finished = 1;
+  brief.Update(0.0f);
+  EXPECT_EQ(gmHQMessageBrief::GetMessageCount(), 0);
+  EXPECT_EQ(gmHQMessageBrief::GetBriefState(), gmHQMessageBrief::State_Closed);
+  EXPECT_EQ(gmHQMessageBrief::GetBriefState(), gmHQMessageBrief::State_Closed) << "at once, without closing";
+  gmHQMessageBrief::ResetShared();
+}
+
+}  // namespace
