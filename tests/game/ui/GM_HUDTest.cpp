@@ -2,7 +2,12 @@
 // crosshair's placement and size, the button glyphs and the HQ message brief's lines.
 #include "foundation/maths/ML_Vector2D.h"
 #include "game/flow/GM_CutSceneMessageBriefData.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/ui/GM_BossHealthComponent.h"
 #include "game/ui/GM_GizmiteComponent.h"
+#include "game/ui/GM_HeliantHealthComponent.h"
 #include "game/ui/GM_HQMessageBrief.h"
 #include "game/ui/GM_HUD.h"
 #include "game/ui/GM_HUDComponent.h"
@@ -205,6 +210,82 @@ TEST(MessageBrief, AFourthLineDropsTheOldestAndTheNewestFlashesWhite) {
   EXPECT_EQ(gmHQMessageBrief::GetBriefState(), gmHQMessageBrief::State_Closed);
   EXPECT_EQ(gmHQMessageBrief::GetBriefState(), gmHQMessageBrief::State_Closed) << "at once, without closing";
   gmHQMessageBrief::ResetShared();
+}
+
+// The player gauge over the episode data's Vitrion gauge; the episode data is cleared afterwards.
+class HealthGauge : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    gmMetaGame::GetEpisodeData()->ClearData();
+    g_ferronisHealthPercent = 1.0f;
+  }
+  static gmMetaGameHeliantData& Heliant() { return *gmMetaGame::GetEpisodeData()->GetHeliantData(); }
+  // Runs the gauge for `seconds` at 30 updates a second; counts the updates that start a red phase.
+  int Run(gmHeliantHealthComponent& gauge, float seconds) {
+    int phases = 0;
+    bool wasRed = gauge.IsRed();
+    for (int i = 0; i < static_cast<int>(seconds * 30.0f + 0.5f); ++i) {
+      gauge.Update(1.0f / 30.0f);
+      if (gauge.IsRed() && !wasRed) ++phases;
+      wasRed = gauge.IsRed();
+    }
+    return phases;
+  }
+};
+
+TEST_F(HealthGauge, HalfHealthNeverBlinksNorBeeps) {
+  gmMetaGame::GetEpisodeData()->SetEpisode(1);
+  Heliant().DecrementVitrionLevel(50.0f);
+  gmHeliantHealthComponent gauge(mlVector2D(0.0f, 120.0f), nullptr);
+  EXPECT_EQ(Run(gauge, 5.0f), 0);
+  EXPECT_EQ(gauge.GetBeepCount(), 0);
+  EXPECT_FLOAT_EQ(gauge.GetHealth(), 0.5f);
+}
+
+TEST_F(HealthGauge, LowHealthBlinksWithOneQuieterBeepEachTimeUntilDamageRestoresTheVolume) {
+  gmMetaGame::GetEpisodeData()->SetEpisode(1);
+  Heliant().DecrementVitrionLevel(70.0f);
+  gmHeliantHealthComponent gauge(mlVector2D(0.0f, 120.0f), nullptr);
+  // Red for 0.2 s at the end of every 1 s period: a phase about every 1.2 s.
+  EXPECT_EQ(Run(gauge, 3.7f), 3);
+  EXPECT_EQ(gauge.GetBeepCount(), 3);
+  EXPECT_NEAR(gauge.GetLastBeepVolume(), 0.4f, 1e-5f) << "0.6, 0.5, 0.4";
+  EXPECT_EQ(gauge.GetLastBeepPitch(), 1.0f);
+  Heliant().DecrementVitrionLevel(1.0f);
+  Run(gauge, 1.2f);
+  EXPECT_EQ(gauge.GetBeepCount(), 4);
+  EXPECT_NEAR(gauge.GetLastBeepVolume(), 0.6f, 1e-5f) << "damage brings the volume back";
+}
+
+TEST_F(HealthGauge, VeryLowHealthBlinksTwiceAsOftenAtAHigherPitchAndTheVolumeStopsAtZero) {
+  gmMetaGame::GetEpisodeData()->SetEpisode(1);
+  Heliant().DecrementVitrionLevel(80.0f);
+  gmHeliantHealthComponent gauge(mlVector2D(0.0f, 120.0f), nullptr);
+  // A phase every 0.6 s.
+  EXPECT_EQ(Run(gauge, 6.4f), 10) << "about every 0.6 s";
+  EXPECT_EQ(gauge.GetLastBeepPitch(), gmHeliantHealthComponent::c_fastPitch);
+  EXPECT_EQ(gauge.GetBeepVolume(), 0.0f) << "never below silence";
+  EXPECT_EQ(gauge.GetLastBeepVolume(), 0.0f);
+}
+
+TEST_F(HealthGauge, TheHomeWorldFollowsItsOwnHealthValue) {
+  gmMetaGame::GetEpisodeData()->SetEpisode(gmHeliantHealthComponent::c_homeWorldEpisode);
+  g_ferronisHealthPercent = 0.3f;
+  gmHeliantHealthComponent gauge(mlVector2D(0.0f, 120.0f), nullptr);
+  gauge.Update(0.01f);
+  EXPECT_FLOAT_EQ(gauge.GetHealth(), 0.3f);
+  EXPECT_TRUE(gauge.IsLow());
+}
+
+TEST(HUD, BossHealthReachesOnlyTheBossGauge) {
+  gmHUD hud(nullptr);
+  auto* boss = new gmBossHealthComponent(mlVector2D(590.0f, 167.0f), &hud);
+  auto* player = new gmHeliantHealthComponent(mlVector2D(0.0f, 120.0f), &hud);
+  hud.AddComponent(player);
+  hud.AddComponent(boss);
+  hud.SetBossHealthPercentage(0.25f);
+  EXPECT_EQ(boss->GetHealth(), 0.25f);
+  EXPECT_EQ(player->GetHealth(), 1.0f);
 }
 
 }  // namespace
