@@ -71,6 +71,12 @@ gmGizmiteComponent::gmGizmiteComponent(const mlVector2D& position, gmHUD* hud, i
 gmGizmiteComponent::~gmGizmiteComponent() = default;
 
 void gmGizmiteComponent::Update(float) {
+  gmMorphonCreature* creature = GetPlayerCreature();
+  const gmGizmiteAbility* ability = creature != nullptr ? creature->GetGizmiteAbility(m_slot) : nullptr;
+  UpdateCharge(ability != nullptr, ability != nullptr ? ability->GetChargePercentage() : 0.0f);
+}
+
+void gmGizmiteComponent::UpdateCharge(bool hasAbility, float charge) {
   if (m_charge < kArmBelow) m_armed = true;
   if (m_charge >= kFull && m_armed) {
     if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
@@ -78,11 +84,9 @@ void gmGizmiteComponent::Update(float) {
     ++m_chargedSounds;
     m_armed = false;
   }
-  gmMorphonCreature* creature = GetPlayerCreature();
-  const gmGizmiteAbility* ability = creature != nullptr ? creature->GetGizmiteAbility(m_slot) : nullptr;
-  if (ability != nullptr) {
+  if (hasAbility) {
     m_previousCharge = m_charge;
-    m_charge = ability->GetChargePercentage();
+    m_charge = charge;
   }
 }
 

@@ -15,6 +15,9 @@ class gmGizmiteComponent : public gmHUDComponent {
   ~gmGizmiteComponent() override;
 
   void Update(float dt) override;
+  // The update's charge steps: the sound test on the charge read last time, then `charge` read (where the
+  // slot holds an ability: `hasAbility`).
+  void UpdateCharge(bool hasAbility, float charge);
 
   int GetSlot() const { return m_slot; }
   float GetCharge() const { return m_charge; }

@@ -112,12 +112,18 @@ bool gmGizmiteIconComponent::HasTeamMate() const {
   const gmGizmiteAbility* ability = GetAbility();
   if (ability == nullptr) return false;
   const gmMetaGameGizmiteStaticData* own = Record(ability->GetMetaGameType());
-  const int team = own != nullptr ? own->m_team : 0;
   const gmMetaGameHeliantData* heliant = gmMetaGame::GetEpisodeData()->GetHeliantData();
+  int teams[4];
   for (int slot = 0; slot < 4; ++slot) {
-    if (slot == m_slot) continue;
-    const gmMetaGameGizmiteStaticData* other = Record(heliant->GetAttachedGizmite(slot));
-    if (other != nullptr && other->m_team == team) return true;
+    const gmMetaGameGizmiteStaticData* record = Record(heliant->GetAttachedGizmite(slot));
+    teams[slot] = record != nullptr ? record->m_team : -1;
+  }
+  return SharesTeam(m_slot, own != nullptr ? own->m_team : 0, teams);
+}
+
+bool gmGizmiteIconComponent::SharesTeam(int slot, int team, const int (&teams)[4]) {
+  for (int other = 0; other < 4; ++other) {
+    if (other != slot && teams[other] != -1 && teams[other] == team) return true;
   }
   return false;
 }

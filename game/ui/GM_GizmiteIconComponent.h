@@ -30,6 +30,8 @@ class gmGizmiteIconComponent : public gmHUDComponent {
   static void GetTeamAndIcon(const gmGizmiteAbility* ability, int& team, int& icon);
   // Whether another slot's attached companion shares this one's team.
   bool HasTeamMate() const;
+  // Whether any slot but `slot` holds a companion of `team` (teams[i]: the team in slot i, -1 none).
+  static bool SharesTeam(int slot, int team, const int (&teams)[4]);
 
  protected:
   void DoRender() override;

@@ -6,7 +6,9 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/ui/GM_BossHealthComponent.h"
+#include "game/flow/GM_GizmiteAbility.h"
 #include "game/ui/GM_GizmiteComponent.h"
+#include "game/ui/GM_GizmiteIconComponent.h"
 #include "game/ui/GM_HeliantHealthComponent.h"
 #include "game/ui/GM_HQMessageBrief.h"
 #include "game/ui/GM_HUD.h"
@@ -154,6 +156,44 @@ TEST(HUD, CompanionGaugeBasesFollowTheAnchorTwice) {
     EXPECT_EQ(gauge.GetBaseY(), ys[slot]) << slot;
     EXPECT_EQ(gauge.GetGauge().GetEdge(0).b.x, xs[slot]);
   }
+}
+
+TEST(Companions, TheChargedSoundPlaysOncePerClimbFromBelowHalfToFull) {
+  gmGizmiteComponent gauge(mlVector2D(320.0f, 348.0f), nullptr, 0);
+  // Full from the start: never below half, no sound.
+  for (int i = 0; i < 5; ++i) gauge.UpdateCharge(true, 1.0f);
+  EXPECT_EQ(gauge.GetChargedSoundCount(), 0);
+  const float climb[] = {0.2f, 0.6f, 0.95f, 0.9999f, 1.0f, 1.0f, 1.0f};
+  for (float charge : climb) gauge.UpdateCharge(true, charge);
+  EXPECT_EQ(gauge.GetChargedSoundCount(), 1) << "once, not again while it stays full";
+  const float dip[] = {0.6f, 1.0f, 1.0f, 0.4f, 0.8f, 1.0f, 1.0f};
+  for (float charge : dip) gauge.UpdateCharge(true, charge);
+  EXPECT_EQ(gauge.GetChargedSoundCount(), 2) << "a dip to 0.6 does not arm it; one to 0.4 does";
+  gauge.UpdateCharge(false, 0.0f);
+  EXPECT_EQ(gauge.GetCharge(), 1.0f) << "an empty slot leaves the charge";
+}
+
+TEST(Companions, ThreeTypesShowTheirOwnIconsAndTeamsGlowInPairs) {
+  struct Case {
+    std::uint64_t type;
+    int icon;
+  };
+  for (const Case& c : {Case{0x1, 2}, Case{0x200, 6}, Case{0x400000, 3}, Case{0x2, 12}}) {
+    gmGizmiteAbility ability(c.type);
+    int team = -1;
+    int icon = -1;
+    gmGizmiteIconComponent::GetTeamAndIcon(&ability, team, icon);
+    EXPECT_EQ(icon, c.icon) << std::hex << c.type;
+    EXPECT_EQ(team, 0);
+  }
+  int team = -1;
+  int icon = -1;
+  gmGizmiteIconComponent::GetTeamAndIcon(nullptr, team, icon);
+  EXPECT_EQ(icon, 12);
+  const int pair[4] = {1, -1, 1, 2};
+  EXPECT_TRUE(gmGizmiteIconComponent::SharesTeam(0, 1, pair));
+  EXPECT_TRUE(gmGizmiteIconComponent::SharesTeam(2, 1, pair));
+  EXPECT_FALSE(gmGizmiteIconComponent::SharesTeam(3, 2, pair)) << "a lone one of its team";
 }
 
 TEST(Crosshair, PlacementAndSizeFollowTheAimDistance) {
