@@ -18,7 +18,13 @@
 #include "game/ui/GM_HUD.h"
 #include "game/ui/GM_PlayerHUD.h"
 #include "game/ui/GM_TextureArchiveDirectoryContext.h"
+#include "graphics/device/GX_Color.h"
+#include "graphics/device/GX_Material.h"
+#include "graphics/device/GX_RenderStateBlockUtility.h"
+#include "graphics/device/GX_TextureGroup.h"
+#include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_SurfaceProperties.h"
 #include "graphics/scene/GX_MeshSurfaceUtil.h"
 
 #include <algorithm>
@@ -44,6 +50,20 @@ bool SameName(const qorString& nodeName, const char* name) {
 void SetFlag(gxSceneNode* node, unsigned int flag, bool on) {
   if (node == nullptr) return;
   node->SetFlags(on ? node->GetFlags() | flag : node->GetFlags() & ~flag);
+}
+
+// Through the mesh's first element: its current render-state block's diffuse colour and opacity, or its
+// material's colour where it has no block.
+void Colour(gxMeshSurface* mesh, const gxColor& colour) {
+  if (mesh == nullptr || mesh->GetElementCount() < 1) return;
+  gxMeshElement& element = mesh->GetElement(0);
+  if (void* block = element.GetCurrentRenderStateBlock()) {
+    gxRenderStateBlockUtility::SetDiffuseAndOpacity(block, colour);
+  } else if (gxSurfaceProperties* properties = element.GetSurfaceProperties()) {
+    gxMaterial material = properties->GetMaterial();
+    material.diffuse = colour;
+    properties->SetMaterial(material);
+  }
 }
 
 bool IsZoomOrPunctuation(int type) {
@@ -87,6 +107,13 @@ void gmModelPredictionCrosshair::AdoptModel(gxSceneNode* model) {
     gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(node);
     if (mesh == nullptr) continue;
     mesh->SetDisplayListIndex(kDisplayList);
+    const gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance();
+    if (gxTextureGroup* group = trees != nullptr ? trees->GetTextureGroup(kManagedNodeType) : nullptr) {
+      for (int e = 0; e < mesh->GetElementCount(); ++e) {
+        const gxSurfaceProperties* properties = mesh->GetElement(e).GetSurfaceProperties();
+        if (properties != nullptr && properties->GetTexture(0) != nullptr) group->AddTexture(properties->GetTexture(0));
+      }
+    }
     // Entries 0 and 8 name one node: it is turned once.
     if (i != 0 && mesh != m_meshes[0]) mesh->Rotate(mlAxis::Z, std::numbers::pi_v<float> / 2.0f);
     SetFlag(mesh, c_flagSelected, false);
@@ -174,6 +201,14 @@ void gmModelPredictionCrosshair::Place() {
   const mlTransform* own = m_model->GetLocalToParentTransform();
   const float current = own != nullptr ? own->GetScale() : 1.0f;
   m_model->SetScale(current + 0.4f * (s - current));
+  // gxColor takes red, green, blue, then alpha.
+  const gxColor targeted(0.96f, 0.2f, 0.2f, 1.0f);
+  const gxColor primary(73.0f / 255.0f, 178.0f / 255.0f, 234.0f / 255.0f, 1.0f);
+  const gxColor secondary(53.0f / 255.0f, 137.0f / 255.0f, 219.0f / 255.0f, 1.0f);
+  const gmMorphonData& aim = creature->GetMorphonData();
+  // The secondary colour last: a mesh chosen for both slots shows it.
+  Colour(m_primaryMesh, aim.targetFlags[0] ? targeted : primary);
+  Colour(m_secondaryMesh, aim.targetFlags[1] ? targeted : secondary);
 }
 
 void gmModelPredictionCrosshair::DoRender() {}

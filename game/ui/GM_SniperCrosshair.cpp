@@ -14,7 +14,12 @@
 #include "game/ui/GM_PlayerHUD.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_Material.h"
+#include "graphics/device/GX_RenderStateBlockUtility.h"
+#include "graphics/device/GX_TextureGroup.h"
+#include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_SurfaceProperties.h"
 #include "graphics/scene/GX_MeshSurfaceUtil.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 
@@ -88,7 +93,7 @@ gxMeshSurface* gmSniperCrosshair::GetMesh(int index) {
   return index >= 0 && index < c_modelCount ? s_meshes[index] : nullptr;
 }
 
-void gmSniperCrosshair::LoadModel(const char* name, int index, const gxColor&, int) {
+void gmSniperCrosshair::LoadModel(const char* name, int index, const gxColor& colour, int) {
   gmModelArchive* models = gmModelArchive::GetInstance();
   gmTextureArchive* archive = gmTextureArchive::GetInstance();
   gxSceneNode* model = nullptr;
@@ -111,7 +116,19 @@ void gmSniperCrosshair::LoadModel(const char* name, int index, const gxColor&, i
   s_nodes[index] = node;
   gxSceneNode* first = node->GetFirstChild() != nullptr ? node->GetFirstChild()->GetFirstChild() : nullptr;
   s_meshes[index] = gxMeshSurfaceUtil::DynamicCastToMeshSurface(first);
-  if (s_meshes[index] != nullptr) s_meshes[index]->SetDisplayListIndex(kSniperDisplayList);
+  gxMeshSurface* mesh = s_meshes[index];
+  if (mesh == nullptr) return;
+  mesh->SetDisplayListIndex(kSniperDisplayList);
+  const gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance();
+  gxTextureGroup* group = trees != nullptr ? trees->GetTextureGroup(kSniperNodeType) : nullptr;
+  for (int i = 0; i < mesh->GetElementCount(); ++i) {
+    gxSurfaceProperties* properties = mesh->GetElement(i).GetSurfaceProperties();
+    if (properties == nullptr) continue;
+    gxMaterial material = properties->GetMaterial();
+    material.diffuse = colour;
+    properties->SetMaterial(material);
+    if (group != nullptr && properties->GetTexture(0) != nullptr) group->AddTexture(properties->GetTexture(0));
+  }
 }
 
 void gmSniperCrosshair::Optimise() {
@@ -119,7 +136,13 @@ void gmSniperCrosshair::Optimise() {
   const bool previous = device != nullptr && device->GetRenderOption(gxRenderOption_VertexColour32Bit);
   if (device != nullptr) device->SetRenderOption(gxRenderOption_VertexColour32Bit, true);
   for (gxMeshSurface* mesh : s_meshes) {
-    if (mesh != nullptr) gxSceneOptimiser::OptimiseTree(mesh, 0x20200);
+    if (mesh == nullptr) continue;
+    gxSceneOptimiser::OptimiseTree(mesh, 0x20200);
+    // Always over the scene.
+    for (int i = 0; i < mesh->GetElementCount(); ++i) {
+      if (void* block = mesh->GetElement(i).GetCurrentRenderStateBlock())
+        gxRenderStateBlockUtility::SetDepthTestEnable(block, false);
+    }
   }
   if (device != nullptr) device->SetRenderOption(gxRenderOption_VertexColour32Bit, previous);
 }

@@ -17,6 +17,7 @@
 #include "game/ui/GM_ModelPredictionCrosshair.h"
 #include "game/ui/GM_PlayerHUD.h"
 #include "game/ui/GM_TextureTicker.h"
+#include "graphics/scene/GX_MeshSurface.h"
 #include "tests/support/TS_PrimitiveRecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,36 @@ TEST(Crosshair, PlacementAndSizeFollowTheAimDistance) {
   EXPECT_FLOAT_EQ(gmModelPredictionCrosshair::TargetScale(0.0f, 90.0f, 1.0f), 2.0f);
   EXPECT_FLOAT_EQ(gmModelPredictionCrosshair::TargetScale(500.0f, 90.0f, 1.0f), 1.3f);
   EXPECT_FLOAT_EQ(gmModelPredictionCrosshair::TargetScale(900.0f, 45.0f, 1.0f), 0.65f);
+}
+
+TEST(Crosshair, TheReticleModelsMeshesAreFoundByTheirNames) {
+  gmModelPredictionCrosshair crosshair(mlVector2D(0.0f, 0.0f), nullptr, gmHUD::c_bitCrosshair);
+  EXPECT_EQ(crosshair.GetModel(), nullptr) << "no model on this disc: nothing to show";
+  auto* model = new gxSceneNode;
+  const char* names[] = {gmModelPredictionCrosshair::c_meshNames[0], "primary", "secondary",
+                         gmModelPredictionCrosshair::c_meshNames[5]};
+  for (const char* name : names) {
+    auto* mesh = new gxMeshSurface;
+    mesh->SetName(name);
+    mesh->SetFlags(mesh->GetFlags() | gmModelPredictionCrosshair::c_flagSelected);
+    mesh->SetParent(model, gxSceneNode::kLastChild);
+  }
+  auto* plain = new gxSceneNode;
+  plain->SetName(gmModelPredictionCrosshair::c_meshNames[6]);
+  plain->SetParent(model, gxSceneNode::kLastChild);
+  crosshair.AdoptModel(model);
+  ASSERT_NE(crosshair.GetMesh(0), nullptr);
+  EXPECT_EQ(crosshair.GetMesh(8), crosshair.GetMesh(0)) << "entries 0 and 8 name one node";
+  EXPECT_NE(crosshair.GetMesh(23), nullptr);
+  EXPECT_NE(crosshair.GetMesh(24), nullptr);
+  EXPECT_NE(crosshair.GetMesh(5), nullptr);
+  EXPECT_EQ(crosshair.GetMesh(6), nullptr) << "a node that is no mesh";
+  EXPECT_EQ(crosshair.GetMesh(1), nullptr);
+  EXPECT_EQ(crosshair.GetMesh(23)->GetFlags() & gmModelPredictionCrosshair::c_flagSelected, 0u);
+  EXPECT_EQ(crosshair.GetPrimaryMesh(), nullptr);
+  crosshair.HideAll();
+  EXPECT_EQ(crosshair.GetMesh(5)->GetFlags() & gmModelPredictionCrosshair::c_flagDrawn, 0u);
+  delete model;
 }
 
 TEST(Glyphs, ButtonsMapToTheFontsGlyphsAndShoulderButtonsShowAQuestionMarkInContext) {
