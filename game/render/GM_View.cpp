@@ -216,11 +216,19 @@ void gmView::Update(float dt) {
 }
 
 void gmView::Render() {
+  RenderScene();
+  RenderHUD();
+}
+
+void gmView::RenderHUD() {
+  m_hud->Render();
+}
+
+void gmView::RenderScene() {
   gmRenderingInfo info(*m_sceneDisplay, nullptr, 0);
   gmInitialiseShaderContextSourcesForSceneDisplay(*m_sceneDisplay);
   if (!gmFMVSystem::RequestsToHide()) {
     // The shadows come with the shadow manager; then the scene through the display lists of layout 0.
     m_sceneDisplay->Render();
   }
-  m_hud->Render();
 }

@@ -57,9 +57,9 @@ void gmPlayerHUD::Render() {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr) return;
   device->SetRenderState(gxRenderState_StateBlockMode, 0);
-  if (auto* scheme = dynamic_cast<gxSupersamplingRenderScheme*>(device->GetRenderScheme())) {
-    scheme->DownsampleToFrontBuffer();
-  }
+  // Over the final picture; once a frame, so that a second view's HUD does not copy over the first's.
+  auto* scheme = dynamic_cast<gxSupersamplingRenderScheme*>(device->GetRenderScheme());
+  if (scheme != nullptr && !scheme->IsDownsampled()) scheme->DownsampleToFrontBuffer();
   m_sceneDisplay->Render();
   device->SetRenderState(gxRenderState_StateBlockMode, 1);
 }
