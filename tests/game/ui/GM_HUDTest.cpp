@@ -7,6 +7,7 @@
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/ui/GM_BossHealthComponent.h"
 #include "game/flow/GM_GizmiteAbility.h"
+#include "game/ui/GM_GizmiteCollectionCount.h"
 #include "game/ui/GM_GizmiteComponent.h"
 #include "game/ui/GM_GizmiteIconComponent.h"
 #include "game/ui/GM_HeliantHealthComponent.h"
@@ -17,7 +18,11 @@
 #include "game/ui/GM_ModelPredictionCrosshair.h"
 #include "game/ui/GM_PlayerHUD.h"
 #include "game/ui/GM_TextureTicker.h"
+#include "game/render/GM_TextureArchive.h"
+#include "graphics/device/GX_Immediate.h"
 #include "graphics/scene/GX_MeshSurface.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_HUDImages.h"
 #include "tests/support/TS_PrimitiveRecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +351,62 @@ TEST_F(HealthGauge, TheHomeWorldFollowsItsOwnHealthValue) {
   gauge.Update(0.01f);
   EXPECT_FLOAT_EQ(gauge.GetHealth(), 0.3f);
   EXPECT_TRUE(gauge.IsLow());
+}
+
+// The HUD's textures of the sample disc in a data root, a texture archive and a recording device that the
+// immediate drawing uses.
+class HUDDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const tlNamedImage& image : tlHUDImages()) {
+      const std::vector<std::uint8_t> bytes = tlWriteQtf(tlEncodeQtf(image.image, tlQtfOptions{}), false);
+      if (image.name == "HUD/Charbar" || image.name == "HUD/char_Umb")
+        root.Write(image.name + ".qtf", std::string(bytes.begin(), bytes.end()));
+    }
+    gxImmediate::SetDevice(&device);
+  }
+  void TearDown() override {
+    gxImmediate::SetDevice(nullptr);
+    gmMetaGame::GetEpisodeData()->ClearData();
+    gmMetaGame::GetEpisodeData()->GetHeliantData()->SetFightingBoss(false);
+  }
+  int Strips() {
+    int count = 0;
+    for (const auto& p : device.primitives) count += p.type == gxRenderPrimitiveType_ScreenTriangleStrip ? 1 : 0;
+    return count;
+  }
+  tsTempDataRoot root;
+  gmTextureArchive archive;
+  tsPrimitiveRecordingDevice device;
+};
+
+TEST_F(HUDDrawing, TheBossGaugeShowsOnlyAboveZeroWhileFightingTheBoss) {
+  gmBossHealthComponent boss(mlVector2D(590.0f, 167.0f), nullptr);
+  EXPECT_EQ(archive.GetTextureClass(archive.GetTexture("Charbar")), gmHUDComponent::c_textureClass);
+  EXPECT_EQ(archive.GetDirForModelTextures(), "") << "the folder is put back";
+  boss.SetHealth(0.5f);
+  boss.Render(true, false);
+  EXPECT_EQ(Strips(), 0) << "not fighting a boss";
+  gmMetaGame::GetEpisodeData()->GetHeliantData()->SetFightingBoss(true);
+  boss.Render(true, false);
+  // Both wings in full (4 + 4), then both up to one half (2 + 2).
+  EXPECT_EQ(Strips(), 12);
+  device.primitives.clear();
+  boss.SetHealth(0.0f);
+  boss.Render(true, false);
+  EXPECT_EQ(Strips(), 0) << "a beaten boss";
+}
+
+TEST_F(HUDDrawing, AMissingTextureLeavesItsComponentDrawingNothing) {
+  gmHeliantHealthComponent player(mlVector2D(0.0f, 120.0f), nullptr);
+  device.primitives.clear();
+  player.Render(true, false);
+  EXPECT_EQ(Strips(), 16) << "the bar is on the disc: full wings twice; its emblem is not, and is left out";
+  device.ClearCalls();
+  device.primitives.clear();
+  gmGizmiteCollectionCount counter(mlVector2D(320.0f, 393.0f), nullptr);
+  counter.Render(true, false);
+  EXPECT_TRUE(device.primitives.empty());
 }
 
 TEST(HUD, BossHealthReachesOnlyTheBossGauge) {
