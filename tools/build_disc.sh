@@ -107,6 +107,8 @@ generate_textures() {
   echo "disc: $(ls "$generated_dir/Textures" | wc -l) textures written as .qtf files"
   # The game UI's textures, by their own paths (UserInterface/Textures/...).
   cp -r "$made/UserInterface" "$generated_dir/"
+  # The HUD's textures, in the folder the HUD reads them from (HUD/...).
+  cp -r "$made/HUD" "$generated_dir/"
   echo "disc: $(find "$generated_dir/UserInterface" -name '*.qtf' | wc -l) UI textures written below UserInterface/"
   rm -rf "$made"
 }

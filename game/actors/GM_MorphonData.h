@@ -33,4 +33,11 @@ struct gmMorphonData {
   float transformationProgress = 0.0f;
   // Whether the level pulls towards a planet's centre.
   bool planetaryGravity = false;
+  // The aim as the torso's aiming writes it every frame: the point aimed at, its distance, and whether the
+  // slot-0 and slot-1 weapons have a target; whether the current movement state aims, and its index.
+  mlVector3D aimPoint = mlVector3DZero;
+  float aimDistance = 0.0f;
+  bool targetFlags[2] = {false, false};
+  bool aiming = true;
+  int movementState = 0;
 };

@@ -41,6 +41,7 @@
 #include "game/render/GM_ShaderManager.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_SupersamplingRenderScheme.h"
 #include "graphics/device/GX_RenderScheme.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
 #include "graphics/effects/GX_EffectManager.h"
@@ -642,7 +643,11 @@ void gmGame::Render() {
   if (m_viewManager != nullptr) m_viewManager->Render();
   // The 2-D overlays go over the finished picture, at the display's resolution, not into a field.
   if (device != nullptr) {
-    if (gxRenderScheme* scheme = device->GetRenderScheme()) scheme->DownsampleToFrontBuffer();
+    // Once a frame: the views' HUDs may have down-sampled already, and drawn over the result.
+    gxRenderScheme* scheme = device->GetRenderScheme();
+    const auto* supersampling = dynamic_cast<const gxSupersamplingRenderScheme*>(scheme);
+    if (scheme != nullptr && (supersampling == nullptr || !supersampling->IsDownsampled()))
+      scheme->DownsampleToFrontBuffer();
   }
   if (m_hubRequested) {
     if (m_fader != nullptr) m_fader->Render();

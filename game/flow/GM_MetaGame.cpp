@@ -1,4 +1,5 @@
 #include "game/flow/GM_MetaGame.h"
+#include "game/ui/GM_PlayerHUD.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
@@ -326,6 +327,7 @@ void gmMetaGame::ResetEpisode(bool restart) {
   m_state = State_Playing;
   s_episodeData.SetMissionStatus(gmMetaGameEpisodeData::c_statusPlaying);
   Note("gmPlayerHUD::SetComponentsVisible " + std::to_string(kHUDComponents));
+  if (gmPlayerHUD* hud = gmPlayerHUD::GetMain()) hud->SetComponentsVisible(kHUDComponents);
   Note("gmLetterboxBars::SetLetterbox out 0.5");
   if (gmGame* game = Game()) {
     if (gmLetterboxBars* bars = game->GetLetterboxBars()) bars->SetLetterboxTarget(0.0f, kLetterboxOutSeconds);

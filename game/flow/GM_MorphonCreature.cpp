@@ -11,6 +11,7 @@
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_InputManager.h"
+#include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
@@ -20,6 +21,7 @@
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
+#include "game/ui/GM_PlayerHUD.h"
 #include "graphics/scene/GX_Camera.h"
 
 #include <algorithm>
@@ -83,14 +85,20 @@ void gmMorphonCreature::Begin() {
   m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
   CreateActor();
   SetCameraScript(c_cameraOnStart, 0.0f);
+  // The player's HUD shows this robot.
+  const gmViewManager* views = gmViewManager::GetInstance();
+  const gmView* view = views != nullptr ? views->GetView(m_player) : nullptr;
+  if (gmPlayerHUD* hud = view != nullptr ? view->GetHUD() : nullptr) hud->RegisterPlayer(this);
 }
 
 gmMorphonCreature::~gmMorphonCreature() {
   SetCameraScript(c_cameraOnStop, 0.0f);
   // No camera may follow a robot that is gone.
   const gmViewManager* views = gmViewManager::GetInstance();
-  if (gmView* view = views != nullptr ? views->GetView(m_player) : nullptr)
+  if (gmView* view = views != nullptr ? views->GetView(m_player) : nullptr) {
     view->SetScriptTarget(nullptr, nullptr, gmView::NumCameraScriptTypes);
+    if (gmPlayerHUD* hud = view->GetHUD(); hud != nullptr && hud->GetPlayer() == this) hud->RegisterPlayer(nullptr);
+  }
   DestroyActor();
 }
 
@@ -306,4 +314,16 @@ void gmMorphonCreature::Place() {
   if (m_walker == nullptr) return;
   m_walker->SetPosition(m_position);
   m_walker->SetOrientation(GetOrientation());
+}
+
+gmGizmiteAbility* gmMorphonCreature::GetGizmiteAbility(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(m_abilities.size())) return nullptr;
+  const std::uint64_t id = gmMetaGame::GetEpisodeData()->GetHeliantData()->GetAttachedGizmite(slot);
+  std::unique_ptr<gmGizmiteAbility>& ability = m_abilities[static_cast<std::size_t>(slot)];
+  if (id == 0) {
+    ability.reset();
+  } else if (ability == nullptr || ability->GetMetaGameType() != id) {
+    ability = std::make_unique<gmGizmiteAbility>(id);
+  }
+  return ability.get();
 }

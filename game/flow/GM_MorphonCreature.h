@@ -9,8 +9,13 @@
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_MorphonActor.h"
 
+#include <array>
+#include <memory>
+
 class dbObject;
 class anAnimationActor;
+class gmGizmiteAbility;
+class gmMorphonContextMessageBase;
 class gxSceneNode;
 
 class gmMorphonCreature : public gmCreatureBase {
@@ -137,6 +142,13 @@ class gmMorphonCreature : public gmCreatureBase {
   // targeted at the robot, camera clipping on. Nothing without the view.
   void SetCameraScript(int type, float tweenTime);
 
+  // The companion ability in slot 0 to 3: one for the Gizmite the player data attaches there (made anew
+  // when that changes), null for an empty slot or another slot number.
+  gmGizmiteAbility* GetGizmiteAbility(int slot);
+  // The context prompt of index 0 (null: none); the creature does not own it.
+  gmMorphonContextMessageBase* GetContextMessage(int index) const { return index == 0 ? m_contextMessage : nullptr; }
+  void SetContextMessage(gmMorphonContextMessageBase* message) { m_contextMessage = message; }
+
  private:
   void Place();
   // Puts the feet on the surface under them: the first one below a step above the feet, else the ground;
@@ -183,4 +195,6 @@ class gmMorphonCreature : public gmCreatureBase {
   anAnimationActor* m_walker = nullptr;
   // The episode's character when the creature was made (0xFFFF none).
   unsigned short m_characterId = 0xFFFF;
+  std::array<std::unique_ptr<gmGizmiteAbility>, 4> m_abilities;
+  gmMorphonContextMessageBase* m_contextMessage = nullptr;
 };

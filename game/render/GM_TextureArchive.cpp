@@ -21,7 +21,8 @@ void gmTextureArchive::RecalculateTextureStats() {
 
 gxTexture* gmTextureArchive::CreateTexture(const char* name) {
   if (name == nullptr || name[0] == '\0') return nullptr;
-  gxTexture* texture = new gxTexturePS2(name, (m_pathPrefix + name).c_str());
+  const qorString folder = m_dirForModelTextures.empty() ? qorString() : m_dirForModelTextures + "/";
+  gxTexture* texture = new gxTexturePS2(name, (m_pathPrefix + folder + name).c_str());
   m_classes[texture] = m_classForNewTextures;
   return texture;
 }

@@ -27,6 +27,9 @@ class gmTextureArchive : public gxTextureArchiveSimple {
   // Textures created from then on read their file from the prefix followed by their name.
   void SetPathPrefix(const qorString& prefix) { m_pathPrefix = prefix; }
   const qorString& GetPathPrefix() const { return m_pathPrefix; }
+  // The folder below the prefix that textures created from then on are read from ("" none).
+  void SetDirForModelTextures(const qorString& folder) { m_dirForModelTextures = folder; }
+  const qorString& GetDirForModelTextures() const { return m_dirForModelTextures; }
   // The class a texture was tagged with when it came into the archive; -1 for one the archive does not hold.
   int GetTextureClass(const gxTexture* texture) const;
   // Deletes every texture tagged with the class.
@@ -43,5 +46,6 @@ class gmTextureArchive : public gxTextureArchiveSimple {
   int m_classForNewTextures = 0;
   int m_totalTextureBytes = 0;
   qorString m_pathPrefix;
+  qorString m_dirForModelTextures;
   std::map<const gxTexture*, int> m_classes;
 };

@@ -4,7 +4,7 @@
 #include "game/flow/GM_FMVSystem.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerHUD.h"
+#include "game/ui/GM_PlayerHUD.h"
 #include "game/flow/GM_ShakeScript.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_CameraRegionManager.h"
@@ -274,6 +274,15 @@ void gmView::Update(float dt) {
 }
 
 void gmView::Render() {
+  RenderScene();
+  RenderHUD();
+}
+
+void gmView::RenderHUD() {
+  m_hud->Render();
+}
+
+void gmView::RenderScene() {
   gmRenderingInfo info(*m_sceneDisplay, nullptr, 0);
   gmInitialiseShaderContextSourcesForSceneDisplay(*m_sceneDisplay);
   if (!gmFMVSystem::RequestsToHide()) {
@@ -282,5 +291,4 @@ void gmView::Render() {
   }
   if (gmCameraRegionManager* regions = gmCameraRegionManager::GetInstance()) regions->Render();
   gmImmediate::Render();
-  m_hud->Render();
 }

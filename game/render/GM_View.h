@@ -88,7 +88,11 @@ class gmView {
   CameraScriptType GetCameraScriptType() const { return m_currentType; }
 
   void Update(float dt);
+  // The scene, then the HUD over it.
   void Render();
+  // The two halves: every view's scene is drawn before any HUD, which draws over the down-sampled picture.
+  void RenderScene();
+  void RenderHUD();
 
   gmCamera* GetCamera() const { return m_camera; }
   gxSceneDisplay* GetSceneDisplay() const { return m_sceneDisplay; }

@@ -139,7 +139,11 @@ void gmViewManager::Update(float dt) {
 
 void gmViewManager::Render() {
   for (int i = 0; i < c_maxViews; ++i) {
-    if (m_active[i] && m_views[i] != nullptr) m_views[i]->Render();
+    if (m_active[i] && m_views[i] != nullptr) m_views[i]->RenderScene();
+  }
+  // The HUDs go over the finished picture: after every view's scene.
+  for (int i = 0; i < c_maxViews; ++i) {
+    if (m_active[i] && m_views[i] != nullptr) m_views[i]->RenderHUD();
   }
 }
 

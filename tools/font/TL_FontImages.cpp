@@ -4,6 +4,7 @@
 #include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_ZipWriter.h"
 
+#include <cmath>
 #include <fstream>
 
 namespace {
@@ -143,6 +144,47 @@ tlSampleFont tlDrawSampleFont(const tlGlyphTable& table, const std::string& text
   }
   font.set.symbols.push_back({"Blank", 32});
   return font;
+}
+
+void tlAddButtonGlyphs(tlSampleFont& font) {
+  constexpr unsigned kFirstButton = 0x7B;
+  constexpr unsigned kLastButton = 0x85;
+  const int perRow = kSampleSize / kSampleCellWidth;
+  const float size = static_cast<float>(kSampleSize);
+  const int w = kSampleGlyphWidth - 1;
+  const int h = kSampleGlyphHeight - 1;
+  for (unsigned code = kFirstButton; code <= kLastButton; ++code) {
+    const int cell = tlGlyphTable::kCount + static_cast<int>(code - kFirstButton);
+    const int left = (cell % perRow) * kSampleCellWidth;
+    const int top = (cell / perRow) * kSampleCellHeight;
+    const int k = static_cast<int>(code - kFirstButton);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f - w / 2.0f) / (w / 2.0f);
+        const float dy = (static_cast<float>(y) + 0.5f - h / 2.0f) / (w / 2.0f);
+        const float r2 = dx * dx + dy * dy;
+        if (r2 > 1.0f) continue;
+        // The face's mark: a bar per button number, darker than the face.
+        const bool mark = r2 < 0.5f && (k % 3 == 0 ? std::abs(dx) < 0.2f : k % 3 == 1 ? std::abs(dy) < 0.2f
+                                                                                     : std::abs(dx - dy) < 0.25f);
+        Pixel(font.image, left + x, top + y) = mark ? kShadow : kInk;
+      }
+    }
+    tlFontGlyph glyph;
+    glyph.code = code;
+    glyph.texLeft = static_cast<float>(left) / size;
+    glyph.texRight = static_cast<float>(left + kSampleGlyphWidth) / size;
+    glyph.texTop = 1.0f - static_cast<float>(top + kSampleGlyphHeight) / size;
+    glyph.texBottom = 1.0f - static_cast<float>(top) / size;
+    bool replaced = false;
+    for (tlFontGlyph& old : font.set.glyphs) {
+      if (old.code == code) {
+        old = glyph;
+        replaced = true;
+      }
+    }
+    if (!replaced) font.set.glyphs.push_back(glyph);
+  }
 }
 
 std::string tlWriteFontSet(const tlFontSet& set, bool binary, float version) {

@@ -56,5 +56,10 @@ struct tlSampleFont {
 };
 tlSampleFont tlDrawSampleFont(const tlGlyphTable& table, const std::string& textureName);
 
+// The HUD font's controller-button glyphs: codes 0x7B to 0x85 (square, triangle, cross, circle, select, L1,
+// L2, R1, R2, L3, R3) drawn as round button faces with their own marks in the cells after the printable
+// characters, in place of the printable glyphs those codes had.
+void tlAddButtonGlyphs(tlSampleFont& font);
+
 // The "FontSet" file; version 1.0 has no "SymbolSet" block.
 std::string tlWriteFontSet(const tlFontSet& set, bool binary, float version);

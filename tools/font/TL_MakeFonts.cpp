@@ -5,7 +5,8 @@
 //   tl_make_fonts GLYPH_TABLE --disc OUT_DIR
 //       writes the sample disc's fonts: for each of "Sample", the game UI's "6mill" (menus) and
 //       "deckfont" (the pop-up box) and the debug markers' "UT_debug", OUT_DIR/fonts/NAME.vbn and NAME.vtx
-//       ("FontSet" 2.0) and its texture OUT_DIR/fonts/NAME.qtf, all drawn from the same glyph table
+//       ("FontSet" 2.0) and its texture OUT_DIR/fonts/NAME.qtf, all drawn from the same glyph table;
+//       "deckfont" with the controller's button glyphs at 0x7B-0x85
 #include "tools/font/TL_FontImages.h"
 
 #include <cstdio>
@@ -58,7 +59,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = std::filesystem::path(argv[3]) / "fonts";
     std::filesystem::create_directories(folder);
     for (const std::string name : {"Sample", "6mill", "deckfont", "UT_debug"}) {
-      const tlSampleFont font = tlDrawSampleFont(table, "fonts/" + name);
+      tlSampleFont font = tlDrawSampleFont(table, "fonts/" + name);
+      // The HUD's font carries the controller's buttons.
+      if (name == "deckfont") tlAddButtonGlyphs(font);
       tlQtfOptions options;
       options.code = 0x8A;
       const std::vector<std::uint8_t> qtf = tlWriteQtf(tlEncodeQtf(font.image, options), false);

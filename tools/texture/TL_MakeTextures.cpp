@@ -5,6 +5,7 @@
 //       their paths (OUT_DIR/UserInterface/Textures/...)
 //   tl_make_textures --convert IN.png OUT.qtf CODE [MIPMAPS [PALETTES [reversed]]]
 //       one PNG into one ".qtf" file (CODE in hexadecimal: 02, 0C, 07, 0B, 8B, 0A or 8A)
+#include "tools/texture/TL_HUDImages.h"
 #include "tools/texture/TL_PngFile.h"
 #include "tools/texture/TL_QtfWriter.h"
 #include "tools/texture/TL_TextureImages.h"
@@ -68,7 +69,9 @@ int MakeSampleTextures(const std::string& outDir) {
     if (!WriteFile(path, tlWriteQtf(tlEncodeQtf(level.image, tlQtfOptions{}), false))) return 1;
     ++count;
   }
-  for (const tlNamedImage& image : tlUIImages()) {
+  std::vector<tlNamedImage> byPath = tlUIImages();
+  for (tlNamedImage& image : tlHUDImages()) byPath.push_back(std::move(image));
+  for (const tlNamedImage& image : byPath) {
     const fs::path path = fs::path(outDir) / (image.name + ".qtf");
     fs::create_directories(path.parent_path());
     if (!WriteFile(path.string(), tlWriteQtf(tlEncodeQtf(image.image, tlQtfOptions{}), false))) return 1;

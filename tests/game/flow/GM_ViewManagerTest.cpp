@@ -1,6 +1,8 @@
 // The views: their split-screen layout, the view-controller slots that pick each view's camera-script type
 // (priorities, tween times, cuts that teleport, seamless hand-overs) and the hooks the sound takes.
 #include "game/render/GM_ViewManager.h"
+#include "game/ui/GM_HUD.h"
+#include "game/ui/GM_PlayerHUD.h"
 
 #include "foundation/maths/ML_Transform.h"
 #include "game/flow/GM_CallRecord.h"
@@ -97,9 +99,7 @@ TEST_F(Views, CountsOutsideOneToFourAreKeptWithin) {
   EXPECT_EQ(gmViewManager::GetInstance(), nullptr) << "the instance goes with the manager";
 }
 
-TEST_F(Views, EachViewRecordsItsHUDAndItsCameraJoinsTheScene) {
-  std::vector<std::string> record;
-  gmCallRecord::SetRecord(&record);
+TEST_F(Views, EachViewHasItsHUDOverItsRectAndItsCameraJoinsTheScene) {
   {
     gmViewManager views;
     views.CreateView(2, &scene);
@@ -107,18 +107,17 @@ TEST_F(Views, EachViewRecordsItsHUDAndItsCameraJoinsTheScene) {
     EXPECT_EQ(views.GetCamera(1)->GetParent(), &scene);
     EXPECT_EQ(views.GetCamera(0)->GetParent(), &scene);
     EXPECT_EQ(views.GetSceneDisplay(1)->GetCamera(), views.GetCamera(1));
+    const gmPlayerHUD* top = views.GetView(0)->GetHUD();
+    const gmPlayerHUD* bottom = views.GetView(1)->GetHUD();
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(top->GetView(), views.GetView(0));
+    EXPECT_EQ(top->GetRect().bottom, 224.0f);
+    EXPECT_EQ(bottom->GetRect().top, 224.0f);
+    EXPECT_EQ(bottom->GetRect().bottom, 448.0f);
+    EXPECT_EQ(top->GetHUDNode()->GetComponents().size(), 15u) << "each view's HUD is initialised once";
+    EXPECT_EQ(gmPlayerHUD::GetMain(), top);
   }
-  const std::vector<std::string> expected = {
-      "gmPlayerHUD 0",
-      "gmPlayerHUD 1",
-      "gmPlayerHUD::SetRect 0 0 0 640 224",
-      "gmPlayerHUD::SetRect 1 0 224 640 448",
-      "gmPlayerHUD::Initialise 0",
-      "gmPlayerHUD::Initialise 1",
-      "~gmPlayerHUD 0",
-      "~gmPlayerHUD 1",
-  };
-  EXPECT_EQ(record, expected);
   EXPECT_EQ(scene.GetFirstChild(), nullptr) << "the cameras leave the scene with their views";
 }
 

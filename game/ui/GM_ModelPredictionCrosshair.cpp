@@ -1,0 +1,214 @@
+#include "game/ui/GM_ModelPredictionCrosshair.h"
+
+#include "foundation/maths/ML_Transform.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "foundation/support/QOR_StringFunctions.h"
+#include "game/flow/GM_GizmiteAbility.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameGizmiteStaticData.h"
+#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/GM_ModelArchive.h"
+#include "game/flow/GM_ManagedNodeType.h"
+#include "game/flow/GM_ModelDescription.h"
+#include "game/flow/GM_MorphonCreature.h"
+#include "game/render/GM_Camera.h"
+#include "game/render/GM_SceneTreeManager.h"
+#include "game/render/GM_TextureArchive.h"
+#include "game/render/GM_View.h"
+#include "game/ui/GM_HUD.h"
+#include "game/ui/GM_PlayerHUD.h"
+#include "game/ui/GM_TextureArchiveDirectoryContext.h"
+#include "graphics/device/GX_Color.h"
+#include "graphics/device/GX_Material.h"
+#include "graphics/device/GX_RenderStateBlockUtility.h"
+#include "graphics/device/GX_TextureGroup.h"
+#include "graphics/scene/GX_MeshElement.h"
+#include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_SurfaceProperties.h"
+#include "graphics/scene/GX_MeshSurfaceUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+const char* const gmModelPredictionCrosshair::c_meshNames[c_meshCount] = {
+    "ret_blaster",  "ret_spread",   "ret_missile",  "ret_laser",    "ret_flame",    "ret_pulse",    "ret_mortar",
+    "ret_shock",    "ret_blaster",  "ret_rail",     "ret_needle",   "ret_scatter",  "ret_burst",    "ret_arc",
+    "ret_seeker",   "ret_beam",     "ret_grenade",  "ret_cannon",   "ret_storm",    "ret_pierce",   "ret_ring",
+    "ret_nova",     "ret_vortex",   "primary",      "secondary"};
+
+namespace gmModelPredictionCrosshairImpl {
+
+constexpr int kManagedNodeType = 15;
+constexpr int kDisplayList = 27;
+constexpr int kLoadDisplayList = 30;
+
+bool SameName(const qorString& nodeName, const char* name) {
+  return qorStringEquals(nodeName, name);
+}
+
+void SetFlag(gxSceneNode* node, unsigned int flag, bool on) {
+  if (node == nullptr) return;
+  node->SetFlags(on ? node->GetFlags() | flag : node->GetFlags() & ~flag);
+}
+
+// Through the mesh's first element: its current render-state block's diffuse colour and opacity, or its
+// material's colour where it has no block.
+void Colour(gxMeshSurface* mesh, const gxColor& colour) {
+  if (mesh == nullptr || mesh->GetElementCount() < 1) return;
+  gxMeshElement& element = mesh->GetElement(0);
+  if (void* block = element.GetCurrentRenderStateBlock()) {
+    gxRenderStateBlockUtility::SetDiffuseAndOpacity(block, colour);
+  } else if (gxSurfaceProperties* properties = element.GetSurfaceProperties()) {
+    gxMaterial material = properties->GetMaterial();
+    material.diffuse = colour;
+    properties->SetMaterial(material);
+  }
+}
+
+bool IsZoomOrPunctuation(int type) {
+  return type == 0 || type == 1 || type == 21;
+}
+
+}  // namespace gmModelPredictionCrosshairImpl
+
+using namespace gmModelPredictionCrosshairImpl;
+
+gmModelPredictionCrosshair::gmModelPredictionCrosshair(const mlVector2D& position, gmHUD* hud, unsigned short bit)
+    : gmHUDComponent(position, hud, bit) {
+  gmModelArchive* models = gmModelArchive::GetInstance();
+  gmTextureArchive* archive = gmTextureArchive::GetInstance();
+  gxSceneNode* model = nullptr;
+  if (models != nullptr && archive != nullptr) {
+    const int previousClass = archive->GetClassForNewTextures();
+    archive->SetClassForNewTextures(c_textureClass);
+    gmTextureArchiveDirectoryContext context(c_textureFolder);
+    model = models->Load(gmModelDescription("reticle", "/FXModels/", gmModelDescription::c_optimise, gmManagedNodeType_None,
+                                            gmModelDescription::c_fileTypeBinary, -1, kLoadDisplayList));
+    archive->SetDirForModelTextures(context.GetSavedDirectory());
+    archive->SetClassForNewTextures(previousClass);
+  }
+  if (model == nullptr) {
+    qorPlatformOutputDebugString("HUD: the crosshair model \"/FXModels/reticle\" is missing\n");
+    return;
+  }
+  model->SetDisplayListIndex(kDisplayList);
+  if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance()) trees->AttachNode(model, kManagedNodeType);
+  AdoptModel(model);
+}
+
+gmModelPredictionCrosshair::~gmModelPredictionCrosshair() = default;
+
+void gmModelPredictionCrosshair::AdoptModel(gxSceneNode* model) {
+  m_model = model;
+  for (int i = 0; i < c_meshCount; ++i) {
+    m_meshes[i] = nullptr;
+    gxSceneNode* node = model != nullptr ? model->FindNode(c_meshNames[i], SameName) : nullptr;
+    gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(node);
+    if (mesh == nullptr) continue;
+    mesh->SetDisplayListIndex(kDisplayList);
+    const gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance();
+    if (gxTextureGroup* group = trees != nullptr ? trees->GetTextureGroup(kManagedNodeType) : nullptr) {
+      for (int e = 0; e < mesh->GetElementCount(); ++e) {
+        const gxSurfaceProperties* properties = mesh->GetElement(e).GetSurfaceProperties();
+        if (properties != nullptr && properties->GetTexture(0) != nullptr) group->AddTexture(properties->GetTexture(0));
+      }
+    }
+    // Entries 0 and 8 name one node: it is turned once.
+    if (i != 0 && mesh != m_meshes[0]) mesh->Rotate(mlAxis::Z, std::numbers::pi_v<float> / 2.0f);
+    SetFlag(mesh, c_flagSelected, false);
+    m_meshes[i] = mesh;
+  }
+  m_visible = true;
+  m_aimPoint = mlVector3DZero;
+  m_primaryMesh = nullptr;
+  m_secondaryMesh = nullptr;
+}
+
+float gmModelPredictionCrosshair::PlacementDistance(float distance, float k) {
+  return std::max(std::min(c_maxDistance, distance - c_nearGap), 0.0f) * k;
+}
+
+float gmModelPredictionCrosshair::TargetScale(float aimDistance, float fieldOfView, float k) {
+  const float r = std::clamp(aimDistance, 0.0f, c_farAim);
+  const float near = (c_farAim - r) / c_farAim;
+  const float s = std::clamp(2.0f * near * near, 1.3f, 4.0f);
+  return s * (fieldOfView / 90.0f) * k;
+}
+
+void gmModelPredictionCrosshair::HideAll() {
+  for (gxMeshSurface* mesh : m_meshes) SetFlag(mesh, c_flagDrawn, false);
+}
+
+void gmModelPredictionCrosshair::Update(float) {
+  SetFlag(m_primaryMesh, c_flagSelected, false);
+  SetFlag(m_secondaryMesh, c_flagSelected, false);
+  m_primaryMesh = nullptr;
+  m_secondaryMesh = nullptr;
+  gmMorphonCreature* creature = GetPlayerCreature();
+  const gmMetaGameStaticData* data = gmMetaGame::GetStaticData();
+  for (int slot = 0; slot < 2 && creature != nullptr; ++slot) {
+    const gmGizmiteAbility* ability = creature->GetGizmiteAbility(slot);
+    if (ability == nullptr || !ability->IsGizmiteWeapon()) continue;
+    const gmMetaGameGizmiteStaticData* record =
+        data != nullptr ? data->GetGizmiteStaticData(ability->GetMetaGameType()) : nullptr;
+    const int index = record != nullptr ? record->m_crosshairIndex : 0;
+    if (index < 1 || index > c_meshCount) continue;
+    gxMeshSurface*& chosen = slot == 0 ? m_primaryMesh : m_secondaryMesh;
+    chosen = m_meshes[index - 1];
+    SetFlag(chosen, c_flagSelected, true);
+  }
+  const gmPlayerHUD* playerHUD = GetPlayerHUD();
+  const gmView* view = playerHUD != nullptr ? playerHUD->GetView() : nullptr;
+  m_visible = GetHUD() != nullptr && (GetHUD()->GetVisibleMask() & GetBit()) != 0;
+  if (creature != nullptr && !creature->GetMorphonData().aiming) m_visible = false;
+  if (view != nullptr && IsZoomOrPunctuation(view->GetCameraScriptType())) m_visible = false;
+  if (m_visible && creature != nullptr && view != nullptr && (m_primaryMesh != nullptr || m_secondaryMesh != nullptr)) {
+    const gmMorphonData& aim = creature->GetMorphonData();
+    m_aimPoint = aim.aimPoint;
+    m_aimDistance = aim.aimDistance;
+    Place();
+  }
+  SetFlag(m_primaryMesh, c_flagDrawn, m_visible);
+  SetFlag(m_secondaryMesh, c_flagDrawn, m_visible);
+}
+
+void gmModelPredictionCrosshair::Place() {
+  gmMorphonCreature* creature = GetPlayerCreature();
+  const gmView* view = GetPlayerHUD()->GetView();
+  const gmCamera* camera = view->GetCamera();
+  if (m_model == nullptr || camera == nullptr) return;
+  const mlTransform* cameraTransform = camera->GetLocalToParentTransform();
+  const mlVector3D c = cameraTransform != nullptr ? cameraTransform->GetTranslation() : mlVector3DZero;
+  const mlVector3D d = m_aimPoint - c;
+  const float dist = d.Magnitude();
+  // An aim point on the camera gives no direction: the reticle stays where it was.
+  if (!(dist > 0.0f) || !(m_aimDistance > 0.0f)) return;
+  const mlVector3D dir = d * (1.0f / dist);
+  mlVector3D target = mlVector3DZero;
+  creature->GetTargetPosition(0, target);
+  const float playerDist = (target - c).Magnitude();
+  float k = 1.0f;
+  const int state = creature->GetMorphonData().movementState;
+  const bool aimingState = state == 0 || state == 1 || state == 2 || state == 3 || state == 5 || state == 6 || state == 9;
+  if (view->GetCameraScriptType() == 6 && aimingState && m_aimDistance < playerDist && playerDist > 0.0f) {
+    k = std::clamp(m_aimDistance / playerDist, 0.1f, 1.0f);
+  }
+  m_lastPlacement = c + dir * PlacementDistance(dist, k);
+  m_model->SetPosition(m_lastPlacement);
+  m_model->SetOrientation(cameraTransform != nullptr ? cameraTransform->GetRotation() : mlQuaternionIdentity);
+  const float s = TargetScale(m_aimDistance, camera->GetFieldOfView(), k);
+  const mlTransform* own = m_model->GetLocalToParentTransform();
+  const float current = own != nullptr ? own->GetScale() : 1.0f;
+  m_model->SetScale(current + 0.4f * (s - current));
+  // gxColor takes red, green, blue, then alpha.
+  const gxColor targeted(0.96f, 0.2f, 0.2f, 1.0f);
+  const gxColor primary(73.0f / 255.0f, 178.0f / 255.0f, 234.0f / 255.0f, 1.0f);
+  const gxColor secondary(53.0f / 255.0f, 137.0f / 255.0f, 219.0f / 255.0f, 1.0f);
+  const gmMorphonData& aim = creature->GetMorphonData();
+  // The secondary colour last: a mesh chosen for both slots shows it.
+  Colour(m_primaryMesh, aim.targetFlags[0] ? targeted : primary);
+  Colour(m_secondaryMesh, aim.targetFlags[1] ? targeted : secondary);
+}
+
+void gmModelPredictionCrosshair::DoRender() {}

@@ -1,0 +1,66 @@
+#include "game/ui/GM_UICharacterLightSetupBehaviour.h"
+
+#include "foundation/maths/ML_Matrix4x4.h"
+#include "game/render/GM_ShaderLighting.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/scene/GX_SceneEnvironment.h"
+
+// gxColor takes red, green, blue, then alpha.
+gxColor gmUICharacterLightSetupBehaviour::m_BackLight(0.6f, 0.3f, 0.3f, 1.0f);
+gxSceneEnvironment* gmUICharacterLightSetupBehaviour::s_environment = nullptr;
+
+namespace gmUICharacterLightSetupBehaviourImpl {
+
+constexpr float kAmbient = 0.2f;
+constexpr float kDiffuse = 2.6f;
+constexpr float kReflective = 0.9f;
+
+gxColor Scaled(const gxColor& colour, float factor) {
+  return gxColor(colour.r * factor, colour.g * factor, colour.b * factor, colour.a);
+}
+
+}  // namespace gmUICharacterLightSetupBehaviourImpl
+
+void gmUICharacterLightSetupBehaviour::PreRender() {
+  using namespace gmUICharacterLightSetupBehaviourImpl;
+  gmShaderLighting& l = gmShaderLighting::Get();
+  l.ambientIntensity = kAmbient;
+  l.reflectiveAmbientIntensity = kAmbient;
+  l.shadowAmbient = 0.0f;
+  l.reflectiveShadowAmbient = kAmbient;
+  l.shadowDiffuse = 0.0f;
+  l.diffuseIntensity = kDiffuse;
+  l.reflectiveDiffuseIntensity = kDiffuse;
+  l.reflectiveShadowDiffuse = kDiffuse;
+  l.reflectiveIntensity = kReflective;
+  l.shadowReflectiveIntensity = kReflective;
+  l.diffuseColour = gxColor(0.0f, 0.0f, 0.0f, 0.0f);
+  l.reflectiveDiffuseColour = gxColor(1.0f, 0.97f, 0.87f, 1.0f);
+  l.backLightColour = m_BackLight;
+  l.reflectiveBackLightColour = gxColor(0.6f, 0.3f, 0.3f, 1.0f);
+  l.secondLightDirection = mlVector3D(0.0f, 0.0f, -1.0f);
+  l.specularIntensityFactor = l.specularIntensity;
+  l.currentReflectiveIntensity = kReflective;
+  // The blend towards the shadow values has a factor of 0: the plain values apply.
+  l.normalBlock.diffuseColour = l.diffuseColour;
+  l.normalBlock.diffuseIntensity = l.diffuseIntensity;
+  l.normalBlock.ambientColour = Scaled(l.ambientColour, kAmbient);
+  l.normalBlock.ambientFactor = kAmbient;
+  l.normalBlock.changed = true;
+  l.reflectiveBlock.diffuseColour = l.reflectiveDiffuseColour;
+  l.reflectiveBlock.diffuseIntensity = l.reflectiveDiffuseIntensity;
+  l.reflectiveBlock.ambientColour = Scaled(l.ambientColour, kAmbient);
+  l.reflectiveBlock.ambientFactor = kAmbient;
+  l.reflectiveBlock.changed = true;
+  if (s_environment == nullptr) return;
+  s_environment->ApplyRenderState();
+  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
+    mlMatrix4x4 transform;
+    device->GetTransform(static_cast<gxRenderTransformState>(1), &transform);
+    device->SetTransform(static_cast<gxRenderTransformState>(1), transform);
+  }
+}
+
+gxSceneNodeBehaviour* gmUICharacterLightSetupBehaviour::Clone() const {
+  return new gmUICharacterLightSetupBehaviour;
+}
