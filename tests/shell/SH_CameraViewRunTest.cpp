@@ -53,7 +53,7 @@ void ExpectPoints(const std::string& file, const std::vector<Point>& points) {
 // first frame).
 void RunWithScript(const tsTempDataRoot& folder, const std::string& script, const std::vector<int>& shots) {
   folder.Write("run.pad", Script(script));
-  std::vector<std::string> arguments = {"--headless", "--frames", "500", "--pad-script", "run.pad"};
+  std::vector<std::string> arguments = {"--no-intro", "--headless", "--frames", "500", "--pad-script", "run.pad"};
   for (const int shot : shots) {
     arguments.push_back("--game-screenshot");
     arguments.push_back(std::to_string(shot));
@@ -115,7 +115,7 @@ TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
   for (int run = 0; run < 2; ++run) {
     const std::string cwd = std::filesystem::current_path().string();
     std::filesystem::current_path(root.Folder());
-    const tsGameRun game = tsRunGame(ROBOTS_GAME_PROGRAM, {"--data-root", root.Folder(), "--host-files", "--headless",
+    const tsGameRun game = tsRunGame(ROBOTS_GAME_PROGRAM, {"--no-intro", "--data-root", root.Folder(), "--host-files", "--headless",
                                                            "--frames", "400", "--frame-hash", "--game-screenshot",
                                                            "267"});
     std::filesystem::current_path(cwd);

@@ -52,7 +52,7 @@ TEST(SoldierAlert, AGruntThatSeesThePlayerTurnsToHimOnTheSpotThenIdles) {
   tsTempDataRoot folder;
   folder.Write("alert.pad", kWalk);
   std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                        "' --headless --frames 420 --pad-script alert.pad";
+                        "' --no-intro --headless --frames 420 --pad-script alert.pad";
   for (int n : kPictures) command += " --game-screenshot " + std::to_string(n);
   command += " 2>&1";
   std::string output;

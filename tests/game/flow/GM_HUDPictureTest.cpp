@@ -24,7 +24,7 @@ struct HUDPoint {
 TEST(HUDPicture, TheLevelShowsTheCompanionBarTheSlotsAndTheHealthGauge) {
   tsTempDataRoot folder;
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames " + kHUDFrames + " --game-screenshot " + kHUDShot + " 2>&1";
+                              "' --no-intro --headless --frames " + kHUDFrames + " --game-screenshot " + kHUDShot + " 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   tlImage picture;
