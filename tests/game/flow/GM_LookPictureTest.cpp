@@ -66,17 +66,19 @@ TEST(LookPicture, TheLookButtonShowsTheLevelFromTheWalkersEyesAndBackOverItsShou
   EXPECT_EQ(first.shoulder.At(400, 380) & 0xFFFFFF, kWalkerGrey);
   EXPECT_EQ(first.shoulder.At(400, 300) & 0xFFFFFF, kWalkerGrey);
   // Through its eyes, a unit ahead of it at eye height (1.8): no part of the walker shows; BoxA, three units
-  // ahead, fills the lower middle with its face away from the Sun, the sky above it.
+  // ahead, fills the lower middle with its face away from the Sun seen through the window pane, the sky
+  // dome above it.
   EXPECT_EQ(WalkerPixels(first.eyes), 0);
   const struct {
     int x, y;
     std::uint32_t rgb;
     const char* what;
   } eyes[] = {
-      {400, 380, 0x685858, "BoxA's face away from the Sun"},
-      {400, 300, 0x487098, "sky above BoxA"},
-      {620, 440, 0xF8E8D8, "ground"},
-      {300, 150, 0x487098, "sky"},
+      {400, 380, 0xB0A8A8, "BoxA's face away from the Sun, through the window pane"},
+      {400, 300, 0xD8E8F0, "sky above BoxA, through the pane"},
+      {620, 440, 0xF8F0E8, "ground through the pane"},
+      {300, 360, 0xF8E8D8, "ground"},
+      {500, 200, 0xB0D0E8, "sky dome"},
   };
   for (const auto& p : eyes) {
     EXPECT_EQ(first.eyes.At(p.x, p.y) & 0xFFFFFF, p.rgb)
