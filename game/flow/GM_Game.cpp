@@ -29,7 +29,10 @@
 #include "game/flow/GM_UIInGame.h"
 #include "game/render/GM_CameraScriptOptions.h"
 #include "game/render/GM_ViewManager.h"
-#include "game/flow/GM_VisualEnvironmentState.h"
+#include "game/render/GM_VisualEnvironmentState.h"
+#include "game/render/GM_DetailLevels.h"
+#include "game/render/GM_ObserverVolumeManager.h"
+#include "game/render/GM_OcclusionManager.h"
 #include "game/flow/GM_WarpTransitionEffect.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_RandomSeed.h"
@@ -213,7 +216,8 @@ void gmGame::Startup() {
   StopWarpGateTransition();
   Flush(kFlushFrame);
   if (ConfigHas("enableLoadBalancing") && !ConfigBool("enableLoadBalancing", true)) Note("load balancing off");
-  m_planetaryGravity = gmVisualEnvironmentState::HasPlanetaryGravity();
+  m_planetaryGravity = gmVisualEnvironmentState::s_instance != nullptr &&
+                       gmVisualEnvironmentState::s_instance->HasPlanetaryGravity();
   Note("qorPerformanceManagerSetMode 0");
   StartConstructionPhase("Construction Complete");
   m_exitState = State_Finished;
@@ -243,12 +247,15 @@ void gmGame::Startup1() {
   StartConstructionPhase("gxxEffectManager");
   gxxEffectManager::Startup();
   Note("gmOcclusionManager::Startup");
+  gmOcclusionManager::Startup();
   Note("gmObserverVolumeManager::Startup");
+  gmObserverVolumeManager::Startup();
   Note("gmDetailTextureManager");
   Flush(kFlushLoading);
   StartConstructionPhase("Creating scene/viewport/camera/display");
   m_scene = new gxScene;
   Note("gmDetailLevels::Startup");
+  gmDetailLevels::Startup();
   Note("gmLevelStream::Startup");
   gmLevelStream::Startup();
   Note("gmGizmiteFactory::Startup");
@@ -261,7 +268,7 @@ void gmGame::Startup2() {
   StartConstructionPhase("Startup scene tree Manager...");
   m_sceneTreeManager = new gmSceneTreeManager(m_scene, true, false);
   gmVisualEnvironmentState::Startup();
-  gmVisualEnvironmentState::LoadState(directory.c_str());
+  gmVisualEnvironmentState::s_instance->LoadState(directory);
   StartConstructionPhase("Startup shadow manager...");
   Note("gmShadowManager::Startup");
   StartConstructionPhase("Startup ecosystem manager...");
@@ -307,7 +314,7 @@ void gmGame::Startup2() {
   Note("gxVisibilityManager::Startup");
   Flush(kFlushLoading);
   Note("gmTextureArchive::SetClassForNewTextures 1");
-  if (!gmVisualEnvironmentState::IsStarted() || gmVisualEnvironmentState::HasSun()) {
+  if (gmVisualEnvironmentState::s_instance == nullptr || gmVisualEnvironmentState::s_instance->GetDrawSun()) {
     Note("gmSun");
     Note("gmSunLensFlare");
   }
@@ -367,6 +374,7 @@ void gmGame::Startup3() {
   Note("gmSurfaceImpactManager");
   StartConstructionPhase("Startup DDFX : Phase 2");
   Note("gmEffectSystem::StartupPhaseTwo");
+  if (gmVisualEnvironmentState::s_instance != nullptr) gmVisualEnvironmentState::s_instance->ApplyFog(m_scene);
   const int displayListMemory = gmMetaGame::GetEpisodeData()->GetEpisode() == kEpisodeWithLargeDisplayLists
                                     ? c_displayListMemoryEpisode7
                                     : c_displayListMemory;
@@ -447,6 +455,9 @@ void gmGame::Shutdown() {
   m_viewManager = nullptr;
   delete m_scene;
   m_scene = nullptr;
+  gmDetailLevels::Shutdown();
+  gmOcclusionManager::Shutdown();
+  gmObserverVolumeManager::Shutdown();
   anAnimationManager::Shutdown();
   gxxEffectManager::Shutdown();
   StartDestructionPhase("Destroying Dependancy manager");

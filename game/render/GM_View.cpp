@@ -9,9 +9,12 @@
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_CameraScript.h"
 #include "game/render/GM_DisplayListManager.h"
+#include "game/render/GM_ObserverVolumeManager.h"
+#include "game/render/GM_OcclusionManager.h"
 #include "game/render/GM_RenderingInfo.h"
 #include "game/render/GM_ShaderContextSource.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "game/render/GM_VisualEnvironmentState.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
@@ -186,6 +189,8 @@ void gmView::SetCameraScriptType_Internal(CameraScriptType type, float tweenTime
 }
 
 void gmView::Update(float dt) {
+  if (const gmVisualEnvironmentState* environment = gmVisualEnvironmentState::s_instance)
+    environment->ApplyClipRange(m_camera);
   int winner = c_baseSlot;
   for (int slot = 0; slot < c_baseSlot; ++slot) {
     if (m_slots[slot].pending) {
@@ -213,6 +218,14 @@ void gmView::Update(float dt) {
     m_camera->UpdateScripts(dt);
     m_hud->Update(dt);
   }
+  if (gmObserverVolumeManager* volumes = gmObserverVolumeManager::s_instance) {
+    if (volumes->IsEnabled()) {
+      const mlTransform* transform = m_camera->GetLocalToParentTransform();
+      volumes->SetCurrentCell(
+          volumes->GetObserverVolumeIndex(transform != nullptr ? transform->GetTranslation() : mlVector3D(0, 0, 0)));
+    }
+  }
+  if (gmOcclusionManager* occlusion = gmOcclusionManager::GetInstance()) occlusion->Update();
 }
 
 void gmView::Render() {
