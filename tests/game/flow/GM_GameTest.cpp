@@ -316,7 +316,8 @@ TEST_F(GameExecutor, DisplayListMemoryIsLargerInEpisode7) {
 }
 
 TEST_F(GameExecutor, ASunlessEnvironmentMakesNoSunOrFlare) {
-  root.Write("environment.tmd", ts::SampleDataFile("environment.tmd"));
+  for (const char* name : {"environment.tmd", "Levels/Sample/environment.tmd"})
+    root.Write(name, ts::SampleDataFile("environment.tmd"));
   for (const bool sun : {true, false}) {
     SCOPED_TRACE(sun);
     calls.clear();

@@ -534,7 +534,7 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   };
   EXPECT_EQ(CallsFrom(shutdown), shutdown);
   EXPECT_EQ(gmPlayerManager::GetPlayer(0), nullptr);
-  EXPECT_FALSE(gmVisualEnvironmentState::IsStarted());
+  EXPECT_EQ(gmVisualEnvironmentState::s_instance, nullptr);
 }
 
 TEST_F(LevelManager, CompilingTheStateBlocksResolvesTheIncidentalsThenTheCreatures) {
