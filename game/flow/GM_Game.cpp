@@ -33,6 +33,9 @@
 #include "game/render/GM_DetailLevels.h"
 #include "game/render/GM_ObserverVolumeManager.h"
 #include "game/render/GM_OcclusionManager.h"
+#include "game/render/GM_ShadowManager.h"
+#include "game/render/GM_Sun.h"
+#include "game/render/GM_SunLensFlare.h"
 #include "game/flow/GM_WarpTransitionEffect.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_RandomSeed.h"
@@ -271,6 +274,7 @@ void gmGame::Startup2() {
   gmVisualEnvironmentState::s_instance->LoadState(directory);
   StartConstructionPhase("Startup shadow manager...");
   Note("gmShadowManager::Startup");
+  (new gmShadowManager)->Startup();
   StartConstructionPhase("Startup ecosystem manager...");
   Note("gmEcosystemManager_Startup");
   Note("gmModelArchive");
@@ -317,6 +321,10 @@ void gmGame::Startup2() {
   if (gmVisualEnvironmentState::s_instance == nullptr || gmVisualEnvironmentState::s_instance->GetDrawSun()) {
     Note("gmSun");
     Note("gmSunLensFlare");
+    if (m_sceneTreeManager != nullptr) {
+      m_sceneTreeManager->AttachNode(new gmSun, gmManagedNodeType_Effects);
+      m_sceneTreeManager->AttachNode(new gmSunLensFlare, gmManagedNodeType_Effects);
+    }
   }
   anAnimationManager::Startup(500, 50, 50);
   Note("anAnimationEffect::Startup");
@@ -446,6 +454,10 @@ void gmGame::Shutdown() {
   m_sceneTreeManager = nullptr;
   StartDestructionPhase("Destroying shadow and ecosystem managers");
   Note("gmEcosystemManager_Shutdown");
+  if (gmShadowManager* shadows = gmShadowManager::s_instance) {
+    shadows->Shutdown();
+    delete shadows;
+  }
   gmVisualEnvironmentState::Shutdown();
   StartDestructionPhase("Destroying camera/display/viewport/scene");
   Note("gmCameraScriptOptions::Shutdown");

@@ -13,6 +13,7 @@
 #include "game/render/GM_OcclusionManager.h"
 #include "game/render/GM_RenderingInfo.h"
 #include "game/render/GM_ShaderContextSource.h"
+#include "game/render/GM_ShadowManager.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
 #include "game/render/GM_VisualEnvironmentState.h"
 #include "graphics/device/GX_Color.h"
@@ -232,7 +233,8 @@ void gmView::Render() {
   gmRenderingInfo info(*m_sceneDisplay, nullptr, 0);
   gmInitialiseShaderContextSourcesForSceneDisplay(*m_sceneDisplay);
   if (!gmFMVSystem::RequestsToHide()) {
-    // The shadows come with the shadow manager; then the scene through the display lists of layout 0.
+    // The projected shadows first; then the scene through the display lists of layout 0.
+    if (gmShadowManager* shadows = gmShadowManager::s_instance) shadows->Render();
     m_sceneDisplay->Render();
   }
   m_hud->Render();
