@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t at = input.find(separator);
   const std::string dictionary = at == std::string::npos ? std::string() : input.substr(0, at);
   const std::string database = at == std::string::npos ? input : input.substr(at + separator.size());
-  fz::RunWithFiles({{"Levels/Fuzz/environment.tmd", dictionary}, {"Levels/Fuzz/environment.tdb", database}},
+  fz::RunWithFiles({{"environment.tmd", dictionary}, {"Levels/Fuzz/environment.tdb", database}},
                    [] { fzEnvironment_Run(); });
   // A fatal error may leave either started.
   gmVisualEnvironmentState::Shutdown();

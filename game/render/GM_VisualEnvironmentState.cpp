@@ -1,6 +1,7 @@
 #include "game/render/GM_VisualEnvironmentState.h"
 
 #include "files/data/DB_Database.h"
+#include "files/data/DB_DictionaryManager.h"
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/support/QOR_StringFunctions.h"
@@ -84,6 +85,8 @@ void gmVisualEnvironmentState::SetDefaults() {
 }
 
 bool gmVisualEnvironmentState::LoadState(const qorString& directory) {
+  // The schema lies at the data root: loaded first, the database's include finds it.
+  dbDictionaryManager::LoadDictionary(c_dictionaryFile);
   dbDatabase database;
   if (!utLoadDatabase(&database, directory + c_BrindleFile_Environment, false, false)) return true;
   for (const dbObject* object = database.GetFirstObjectNI(); object != nullptr;

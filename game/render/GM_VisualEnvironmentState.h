@@ -50,6 +50,7 @@ class gmVisualEnvironmentState {
   void SetSunDirection(const mlVector3D& direction) { m_sunDirection = direction; }
 
   static constexpr const char* c_BrindleFile_Environment = "environment";
+  static constexpr const char* c_dictionaryFile = "environment.tmd";
   static constexpr const char* c_BrindleType_Weather = "Weather";
   static constexpr const char* c_BrindleType_Misc = "Misc";
   static constexpr const char* c_brindleTypeName_LODInfo = "LODInfo";

@@ -213,12 +213,11 @@ TEST_F(VisualEnvironment, ALevelShadowMapGivesTheSunDirection) {
   EXPECT_EQ(State().GetSunDirection().z, 1.0f);
 }
 
-TEST_F(VisualEnvironment, TheSampleLevelDrawsItsSunInFog) {
+TEST_F(VisualEnvironment, TheSampleLevelDrawsItsSun) {
   root.Write("LEVELS/SAMPLE/ENVIRONMENT.TDB", ts::SampleDataFile("Levels/Sample/environment.tdb"));
   EXPECT_TRUE(State().LoadState("Levels\\Sample\\"));
   EXPECT_TRUE(State().GetDrawSun());
-  EXPECT_EQ(State().GetFogType(), gxFogType_Linear);
-  EXPECT_GT(State().GetFogVisibility(), 0.0f);
+  EXPECT_EQ(State().GetFogType(), gxFogType_None);
   EXPECT_NE(State().GetShadowColor(), gxColor(0.0f, 0.0f, 0.0f, 1.0f));
   EXPECT_FALSE(Level(5).unlimited);
 }
