@@ -2,6 +2,8 @@
 
 #include "game/render/GM_RenderSurfaceUtil.h"
 #include "game/render/GM_ShaderManager.h"
+#include "game/render/GM_ShadowManager.h"
+#include "foundation/maths/ML_Sphere.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -59,7 +61,7 @@ gmDisplayList_StaticScene::StaticSceneData* gmDisplayList_StaticScene::AppendRec
 void gmDisplayList_StaticScene::Mark(StaticSceneData& record, float radius, float squaredDistance) {
   const unsigned int flags = record.node->GetFlags();
   // Without the ecosystem manager no node takes its shadow; without the detail-texture manager none takes a
-  // detail texture; without shadow casters none records a caster.
+  // detail texture.
   if (flags & kGrassCover) {
     const float reach = g_gmGrassCoverRadius + radius;
     if (squaredDistance < reach * reach) {
@@ -80,6 +82,13 @@ void gmDisplayList_StaticScene::Add(gxSceneNode& node, const mlMatrix3x4& modelT
   const mlVector3D& axis = modelToCamera.row0;
   const float scaleSquared = axis * axis;
   if (!(std::fabs(scaleSquared - 1.0f) < kUnitScaleTolerance)) radius *= std::sqrt(scaleSquared);
+  // The casters of this view render whose shadow capsule reaches the node, in caster order.
+  const gmShadowManager* shadows = gmShadowManager::s_instance;
+  if (shadows != nullptr && (node.GetFlags() & kReceivesShadows)) {
+    for (int i = 0; i < shadows->GetCasterCount() && record->shadowCasterCount < 2; ++i)
+      if (shadows->GetCaster(i).cameraCapsule.Intersects(mlxSphere(centre, radius)))
+        record->shadowCasters[record->shadowCasterCount++] = static_cast<std::uint8_t>(i);
+  }
   Mark(*record, radius, centre * centre);
 }
 

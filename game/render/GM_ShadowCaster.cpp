@@ -24,11 +24,15 @@ void gmShadowCaster::Startup() {
   gxColor colour(0.0f, 0.0f, 0.0f, 1.0f);
   if (const gmVisualEnvironmentState* state = gmVisualEnvironmentState::s_instance) colour = state->GetShadowColor();
   BuildPalette(palette, colour.r, colour.g, colour.b);
+}
+
+void gmShadowCaster::MakeSurface() {
+  if (renderSurface != nullptr) return;
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr) return;
   gxVideoObjectAllocationContext context = {nullptr, 3, 4};
   renderSurface = device->CreateRenderSurface(c_size, c_size, 32, gxRenderSurfaceType_Texture, &context);
-  gsMemSlot = new gxGSMemSlot;
+  if (gsMemSlot == nullptr) gsMemSlot = new gxGSMemSlot;
   if (renderSurface == nullptr) return;
   renderSurface->SetName("Downsampled Shadow");
   texture = gxRenderSurfaceUtility::CreateHi8Texture(renderSurface, gsMemSlot, palette);

@@ -18,8 +18,12 @@ class gmShadowCaster {
   static constexpr int c_paletteSize = 256;
 
   gmShadowCaster();
-  // The palette from the visual environment's shadow colour, the surface, its slot record and texture.
+  // The palette from the visual environment's shadow colour.
   void Startup();
+  // The surface, its slot record and its 8-bit texture, once: made when the caster is first filled, not while
+  // the game and the level start (an 8-bit view of a surface made then keeps the fatal-error screen of a
+  // failing start from drawing its text).
+  void MakeSurface();
   // Frees what Startup and the state-block compile made.
   void Release();
 

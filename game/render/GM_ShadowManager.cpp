@@ -218,6 +218,7 @@ void gmShadowManager::AllocateCaster(anAnimationActor* actor, const mlVector3D& 
     --m_casterCount;
     return;
   }
+  c.MakeSurface();
   c.intensity = intensity;
   c.cameraCapsule = c.worldCapsule;
   if (info != nullptr) c.cameraCapsule.TransformInSitu(info->GetWorldToCamera().GetMatrix());

@@ -6,7 +6,10 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/render/GM_DisplayListMemoryManager.h"
+#include "game/render/GM_DisplayList_StaticScene.h"
 #include "game/render/GM_RenderingInfo.h"
+#include "graphics/scene/GX_MeshSurface.h"
 #include "game/render/GM_ShaderContextSource.h"
 #include "game/render/GM_ShadowCaster.h"
 #include "game/render/GM_ShadowScene.h"
@@ -136,6 +139,35 @@ TEST_F(ShadowPool, ACapsuleOutsideTheViewGivesItsCasterBack) {
   manager.Render();
   ASSERT_EQ(manager.GetCasterCount(), 1);
   EXPECT_FLOAT_EQ(manager.GetCaster(0).worldCapsule.GetStart().x, 50.0f);
+}
+
+TEST_F(ShadowPool, TheStaticSceneRecordsTheCastersThatReachANode) {
+  gmDisplayListMemoryManager::Startup(307200);
+  // Two casters falling straight down (no view: their camera capsules are their world capsules).
+  for (const float x : {10.0f, 20.0f}) manager.AllocateProjectedShadow()->SetActor(Actor(mlVector3D(x, 0, 0)));
+  manager.Render();
+  ASSERT_EQ(manager.GetCasterCount(), 2);
+  const struct {
+    mlVector3D centre;
+    std::vector<int> casters;
+  } cases[] = {{{10, 0, -5}, {0}}, {{20, 1, -5}, {1}}, {{15, 0, -5}, {0, 1}}, {{40, 0, -5}, {}}, {{10, 0, 9}, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.centre.x);
+    gmDisplayList_StaticScene list(false);
+    gxMeshSurface mesh;
+    mesh.SetFlags(mesh.GetFlags() | gmDisplayList_StaticScene::kReceivesShadows);
+    mesh.SetBoundingVolume(gxBoundingVolume(c.centre, c.casters.size() == 2 ? 3.5f : 1.0f));
+    mlMatrix3x4 identity;
+    identity.SetIdentity();
+    list.Add(mesh, identity, 0x3F);
+    gmDisplayListBase::Iterator it(list);
+    auto* record = static_cast<gmDisplayList_StaticScene::StaticSceneData*>(it.Next());
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->shadowCasterCount, c.casters.size());
+    for (std::size_t i = 0; i < c.casters.size(); ++i) EXPECT_EQ(record->shadowCasters[i], c.casters[i]);
+    list.Clear();
+  }
+  gmDisplayListMemoryManager::Shutdown();
 }
 
 TEST(ShadowCaster, ThePaletteRisesToSixTenthsOverTheShadowColour) {

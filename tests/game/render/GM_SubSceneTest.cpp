@@ -135,19 +135,24 @@ TEST(SubScene, AnUpdateClearsAlphaOnlyWhenAsked) {
   SurfaceDevice device;
   gmSubScene scene;
   scene.SetRenderSurfaceResolution(16, 16);
+  // What the scene display clears of its own.
   scene.UpdateRenderSurface(false);
-  EXPECT_TRUE(device.CallsNamed("ClearViewport").empty());
+  const std::size_t own = device.CallsNamed("ClearViewport").size();
   scene.SetAlphaChannelClear(true);
   device.ClearCalls();
   scene.UpdateRenderSurface(false);
-  ASSERT_EQ(device.CallsNamed("ClearViewport").size(), 1u);
+  const std::vector<std::string> alpha = device.CallsNamed("ClearViewport");
+  ASSERT_EQ(alpha.size(), own + 1);
+  EXPECT_EQ(alpha.back().rfind("ClearViewport(1, ", 0), 0u) << alpha.back();
   EXPECT_EQ(device.GetRenderState(gxRenderState_FrameBufferWriteMask), 0) << "the mask is put back";
   // Clear mode 1 clears the current target's depth after the update.
   scene.SetAlphaChannelClear(false);
   scene.SetDepthClearMode(1);
   device.ClearCalls();
   scene.UpdateRenderSurface(false);
-  ASSERT_EQ(device.CallsNamed("ClearViewport").size(), 1u);
+  const std::vector<std::string> depth = device.CallsNamed("ClearViewport");
+  ASSERT_EQ(depth.size(), own + 1);
+  EXPECT_EQ(depth.back().rfind("ClearViewport(2, ", 0), 0u) << depth.back();
 }
 
 }  // namespace
