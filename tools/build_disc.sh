@@ -133,7 +133,8 @@ generate_collision_world() {
 generate_level_geometry() {
   local generator=${TL_LEVEL_GEOMETRY:-$repository/build/bin/tl_level_geometry}
   require_tool "level geometry tool" "$generator"
-  "$generator" "$generated_dir" Scenes/Sample "$generated_dir/Levels/Sample" Props/Crate
+  "$generator" "$generated_dir" Scenes/Sample "$generated_dir/Levels/Sample" \
+    --shadow-map "$data_dir/Levels/Sample/shadowmap.txt" "$data_dir/Scenes/Sample.scene" Props/Crate
   echo "disc: the sample level's graph and geometry written to Levels/Sample/"
 }
 

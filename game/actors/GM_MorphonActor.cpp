@@ -6,6 +6,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/render/GM_ShadowManager.h"
 
 #include <string>
 
@@ -26,9 +27,19 @@ gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(chara
   }
   gmActorBase::SetAnimationActor(walker);
   m_ownsModel = true;
+  if (gmShadowManager* shadows = gmShadowManager::s_instance) {
+    m_projectedShadow = shadows->AllocateProjectedShadow();
+    if (m_projectedShadow != nullptr) m_projectedShadow->SetActor(walker);
+  }
 }
 
 gmMorphonActor::~gmMorphonActor() {
+  if (m_projectedShadow != nullptr) {
+    // The shadow keeps no actor that goes with this one.
+    m_projectedShadow->SetActor(nullptr);
+    if (gmShadowManager* shadows = gmShadowManager::s_instance) shadows->FreeProjectedShadow(m_projectedShadow);
+    m_projectedShadow = nullptr;
+  }
   if (m_ownsModel) {
     DestroyOwnModel();
   } else {
@@ -40,6 +51,7 @@ void gmMorphonActor::DestroyOwnModel() {
   anAnimationActor* model = GetAnimationActor();
   gmActorBase::SetAnimationActor(nullptr);
   m_ownsModel = false;
+  if (m_projectedShadow != nullptr) m_projectedShadow->SetActor(nullptr);
   if (model == nullptr) return;
   model->SetParent(nullptr, 0);
   gmAnimationManager::DestroyActor(model);
@@ -48,4 +60,5 @@ void gmMorphonActor::DestroyOwnModel() {
 void gmMorphonActor::SetAnimationActor(anAnimationActor* actor) {
   if (m_ownsModel) DestroyOwnModel();
   gmActorBase::SetAnimationActor(actor);
+  if (m_projectedShadow != nullptr) m_projectedShadow->SetActor(actor);
 }

@@ -7,6 +7,7 @@
 #include "game/actors/GM_MorphonData.h"
 
 class anAnimationActor;
+class gmProjectedShadow;
 class reCar;
 
 class gmMorphonActor : public gmActorBase {
@@ -60,4 +61,6 @@ class gmMorphonActor : public gmActorBase {
   gmMorphonData m_data;
   reCar* m_car = nullptr;
   bool m_ownsModel = false;
+  // Lent by the shadow manager while the robot has a model; given back with the actor.
+  gmProjectedShadow* m_projectedShadow = nullptr;
 };

@@ -8,7 +8,7 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/environment/ECO_Collection.h"
 #include "game/render/GM_ViewManager.h"
-#include "game/flow/GM_VisualEnvironmentState.h"
+#include "game/render/GM_VisualEnvironmentState.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "graphics/scene/GX_Camera.h"
 
@@ -92,7 +92,8 @@ void gmEcoCollisionSystem::Update(const mlVector3D& position) {
 void gmEcoCollisionSystem::Update(const mlVector3D& position, const mlxFrustum& frustum) {
   using namespace gmEcoCollisionSystemImpl;
   if (!m_started) return;
-  g_gmSunDirection = gmVisualEnvironmentState::GetSunDirection();
+  const gmVisualEnvironmentState* state = gmVisualEnvironmentState::s_instance;
+  g_gmSunDirection = state != nullptr ? state->GetSunDirection() : mlVector3D(0.0f, 0.0f, 1.0f);
   if (const mlTransform* camera = CameraTransform()) {
     const mlQuaternion& turn = camera->GetRotation();
     const mlVector3D sun = mlQuaternion(turn.w, -turn.x, -turn.y, -turn.z).TransformVector(g_gmSunDirection);

@@ -31,7 +31,13 @@
 #include "game/render/GM_Immediate.h"
 #include "game/render/GM_CameraScriptOptions.h"
 #include "game/render/GM_ViewManager.h"
-#include "game/flow/GM_VisualEnvironmentState.h"
+#include "game/render/GM_VisualEnvironmentState.h"
+#include "game/render/GM_DetailLevels.h"
+#include "game/render/GM_ObserverVolumeManager.h"
+#include "game/render/GM_OcclusionManager.h"
+#include "game/render/GM_ShadowManager.h"
+#include "game/render/GM_Sun.h"
+#include "game/render/GM_SunLensFlare.h"
 #include "game/flow/GM_WarpTransitionEffect.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "game/flow/UT_GameConfig.h"
@@ -217,7 +223,8 @@ void gmGame::Startup() {
   StopWarpGateTransition();
   Flush(kFlushFrame);
   if (ConfigHas("enableLoadBalancing") && !ConfigBool("enableLoadBalancing", true)) Note("load balancing off");
-  m_planetaryGravity = gmVisualEnvironmentState::HasPlanetaryGravity();
+  m_planetaryGravity = gmVisualEnvironmentState::s_instance != nullptr &&
+                       gmVisualEnvironmentState::s_instance->HasPlanetaryGravity();
   Note("qorPerformanceManagerSetMode 0");
   StartConstructionPhase("Construction Complete");
   m_exitState = State_Finished;
@@ -247,12 +254,15 @@ void gmGame::Startup1() {
   StartConstructionPhase("gxxEffectManager");
   gxxEffectManager::Startup();
   Note("gmOcclusionManager::Startup");
+  gmOcclusionManager::Startup();
   Note("gmObserverVolumeManager::Startup");
+  gmObserverVolumeManager::Startup();
   Note("gmDetailTextureManager");
   Flush(kFlushLoading);
   StartConstructionPhase("Creating scene/viewport/camera/display");
   m_scene = new gxScene;
   Note("gmDetailLevels::Startup");
+  gmDetailLevels::Startup();
   Note("gmLevelStream::Startup");
   gmLevelStream::Startup();
   Note("gmGizmiteFactory::Startup");
@@ -265,9 +275,10 @@ void gmGame::Startup2() {
   StartConstructionPhase("Startup scene tree Manager...");
   m_sceneTreeManager = new gmSceneTreeManager(m_scene, true, false);
   gmVisualEnvironmentState::Startup();
-  gmVisualEnvironmentState::LoadState(directory.c_str());
+  gmVisualEnvironmentState::s_instance->LoadState(directory);
   StartConstructionPhase("Startup shadow manager...");
   Note("gmShadowManager::Startup");
+  (new gmShadowManager)->Startup();
   StartConstructionPhase("Startup ecosystem manager...");
   Note("gmEcosystemManager_Startup");
   Note("gmModelArchive");
@@ -316,9 +327,13 @@ void gmGame::Startup2() {
   Note("gxVisibilityManager::Startup");
   Flush(kFlushLoading);
   Note("gmTextureArchive::SetClassForNewTextures 1");
-  if (!gmVisualEnvironmentState::IsStarted() || gmVisualEnvironmentState::HasSun()) {
+  if (gmVisualEnvironmentState::s_instance == nullptr || gmVisualEnvironmentState::s_instance->GetDrawSun()) {
     Note("gmSun");
     Note("gmSunLensFlare");
+    if (m_sceneTreeManager != nullptr) {
+      m_sceneTreeManager->AttachNode(new gmSun, gmManagedNodeType_Effects);
+      m_sceneTreeManager->AttachNode(new gmSunLensFlare, gmManagedNodeType_Effects);
+    }
   }
   anAnimationManager::Startup(500, 50, 50);
   Note("anAnimationEffect::Startup");
@@ -376,6 +391,7 @@ void gmGame::Startup3() {
   Note("gmSurfaceImpactManager");
   StartConstructionPhase("Startup DDFX : Phase 2");
   Note("gmEffectSystem::StartupPhaseTwo");
+  if (gmVisualEnvironmentState::s_instance != nullptr) gmVisualEnvironmentState::s_instance->ApplyFog(m_scene);
   const int displayListMemory = gmMetaGame::GetEpisodeData()->GetEpisode() == kEpisodeWithLargeDisplayLists
                                     ? c_displayListMemoryEpisode7
                                     : c_displayListMemory;
@@ -448,6 +464,10 @@ void gmGame::Shutdown() {
   m_sceneTreeManager = nullptr;
   StartDestructionPhase("Destroying shadow and ecosystem managers");
   Note("gmEcosystemManager_Shutdown");
+  if (gmShadowManager* shadows = gmShadowManager::s_instance) {
+    shadows->Shutdown();
+    delete shadows;
+  }
   gmVisualEnvironmentState::Shutdown();
   StartDestructionPhase("Destroying camera/display/viewport/scene");
   Note("gmCameraScriptOptions::Shutdown");
@@ -461,6 +481,9 @@ void gmGame::Shutdown() {
   m_viewManager = nullptr;
   delete m_scene;
   m_scene = nullptr;
+  gmDetailLevels::Shutdown();
+  gmOcclusionManager::Shutdown();
+  gmObserverVolumeManager::Shutdown();
   anAnimationManager::Shutdown();
   gxxEffectManager::Shutdown();
   StartDestructionPhase("Destroying Dependancy manager");

@@ -31,7 +31,7 @@
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_Visitor_AddNodeToVector.h"
 #include "game/flow/GM_Visitor_ForEachNodeInTreeWithNameContaining.h"
-#include "game/flow/GM_VisualEnvironmentState.h"
+#include "game/render/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_Gather.h"
@@ -222,7 +222,8 @@ void gmLevelManager::Startup(gxSceneNode* scene) {
   FlushWhileLoading();
 
   if (environment != nullptr) {
-    const mlVector3D& sun = gmVisualEnvironmentState::GetSunDirection();
+    const gmVisualEnvironmentState* state = gmVisualEnvironmentState::s_instance;
+    const mlVector3D sun = state != nullptr ? state->GetSunDirection() : mlVector3D(0.0f, 0.0f, 1.0f);
     environment->GetLighting()->SetLightState(mlVector3D(-sun.x, -sun.y, -sun.z), gxColorWhite, c_sunAmbientScale,
                                               c_sunLightScale);
   }

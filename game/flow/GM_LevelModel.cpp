@@ -10,6 +10,8 @@
 #include "game/render/GM_MasterEffectGroupSwitcher.h"
 #include "game/render/GM_OcclusionManager.h"
 #include "game/render/GM_OcclusionMap.h"
+#include "game/render/GM_SceneTreeManager.h"
+#include "game/render/GM_ShadowManager.h"
 #include "game/render/GM_PreciseColorBlendAndDepthWriteClearBehaviour.h"
 #include "game/render/GM_RenderStateManager.h"
 #include "game/render/GM_SelectiveTranslucentElementBehaviour.h"
@@ -142,7 +144,14 @@ void gmLevelModel::PostProcessScene() {
     device->SetRenderState(kRenderStateTextureClamp, 3);
     device->SetRenderState(kRenderStateTextureClamp, 0);
   }
+  gmShadowManager* shadows = gmShadowManager::s_instance;
+  gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
+  if (shadows != nullptr && tree != nullptr)
+    shadows->CaptureTextures(tree->GetTextureGroup(gmManagedNodeType_StaticScene));
   gmTextureGroupUtil::AddTexturesToTextureGroup(this, gmManagedNodeType_StaticScene, true, kStaticDisplayList);
+  if (shadows != nullptr && tree != nullptr)
+    shadows->CompileStateBlocks(tree->GetTextureGroup(gmManagedNodeType_StaticScene),
+                                tree->GetTextureRegion(gmManagedNodeType_StaticScene));
   gmTextureGroupUtil::CompileStateBlocks(this, gmManagedNodeType_StaticScene, true, kStaticDisplayList);
   if (gmDetailTextureManager::s_instance != nullptr)
     gmDetailTextureManager::s_instance->CompileStateBlocks(nullptr, gmManagedNodeType_StaticScene);

@@ -25,6 +25,8 @@
 #include "game/render/GM_PunctuationCamLinearMovement.h"
 #include "game/render/GM_PunctuationCamOrbiting.h"
 #include "game/render/GM_RagdollCameraScript.h"
+#include "game/render/GM_ObserverVolumeManager.h"
+#include "game/render/GM_OcclusionManager.h"
 #include "game/render/GM_RenderingInfo.h"
 #include "game/render/GM_ReverseRagdollCameraScript.h"
 #include "game/render/GM_ShaderContextSource.h"
@@ -37,6 +39,8 @@
 #include "game/render/GM_TransformToVehicleCameraScript.h"
 #include "game/render/GM_VehicleCameraScript.h"
 #include "game/render/GM_WarpOutSequenceScript.h"
+#include "game/render/GM_ShadowManager.h"
+#include "game/render/GM_VisualEnvironmentState.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
@@ -244,6 +248,8 @@ void gmView::SetCameraScriptType_Internal(CameraScriptType type, float tweenTime
 }
 
 void gmView::Update(float dt) {
+  if (const gmVisualEnvironmentState* environment = gmVisualEnvironmentState::s_instance)
+    environment->ApplyClipRange(m_camera);
   int winner = c_baseSlot;
   for (int slot = 0; slot < c_baseSlot; ++slot) {
     if (m_slots[slot].pending) {
@@ -271,6 +277,14 @@ void gmView::Update(float dt) {
     m_camera->UpdateScripts(dt);
     m_hud->Update(dt);
   }
+  if (gmObserverVolumeManager* volumes = gmObserverVolumeManager::s_instance) {
+    if (volumes->IsEnabled()) {
+      const mlTransform* transform = m_camera->GetLocalToParentTransform();
+      volumes->SetCurrentCell(
+          volumes->GetObserverVolumeIndex(transform != nullptr ? transform->GetTranslation() : mlVector3D(0, 0, 0)));
+    }
+  }
+  if (gmOcclusionManager* occlusion = gmOcclusionManager::GetInstance()) occlusion->Update();
 }
 
 void gmView::Render() {
@@ -286,7 +300,8 @@ void gmView::RenderScene() {
   gmRenderingInfo info(*m_sceneDisplay, nullptr, 0);
   gmInitialiseShaderContextSourcesForSceneDisplay(*m_sceneDisplay);
   if (!gmFMVSystem::RequestsToHide()) {
-    // The shadows come with the shadow manager; then the scene through the display lists of layout 0.
+    // The projected shadows first; then the scene through the display lists of layout 0.
+    if (gmShadowManager* shadows = gmShadowManager::s_instance) shadows->Render();
     m_sceneDisplay->Render();
   }
   if (gmCameraRegionManager* regions = gmCameraRegionManager::GetInstance()) regions->Render();

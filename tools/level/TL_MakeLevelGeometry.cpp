@@ -1,8 +1,11 @@
 // The sample level's graph and geometry, stored apart as the level model joins them:
-//   tl_level_geometry DATA_ROOT SCENE LEVEL_DIR [PROTOTYPE...]
+//   tl_level_geometry DATA_ROOT SCENE LEVEL_DIR [--shadow-map SETTINGS DESCRIPTION] [PROTOTYPE...]
 // reads DATA_ROOT/SCENE.gbin (its instances' prototypes from the scene's folder), builds its geometry as the
 // level draws it, and writes LEVEL_DIR/Geometry/geometry.graph.zip (the graph "geometry.graph.gbin" and each
 // PROTOTYPE.gbin its instances name, relative to the scene's folder) and LEVEL_DIR/geometry/geometry.mesh.gbin.
+// With --shadow-map the graph also holds the level's shadow map, baked from the scene DESCRIPTION with the sun,
+// box and grid that SETTINGS gives ("sun HEADING ELEVATION" in degrees, "bounds X0 Y0 Z0 X1 Y1 Z1",
+// "size WIDTH HEIGHT", one a line, "#" lines skipped).
 #include "files/PK_Directory.h"
 #include "foundation/support/QOR_String.h"
 #include "game/flow/GM_LevelManager.h"
@@ -20,6 +23,11 @@
 #include "platform/host/HOST_Options.h"
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/level/TL_LevelGeometry.h"
+#include "tools/level/TL_ShadowMapBaker.h"
+#include "game/render/GM_CompressedShadowMap.h"
+
+#include <cmath>
+#include <sstream>
 
 #include <cstdio>
 #include <filesystem>
@@ -65,6 +73,38 @@ std::string Read(const std::filesystem::path& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The shadow map the settings and the scene description give; null with a message when either is wrong.
+gxSceneNode* BakeShadowMap(const std::string& settingsFile, const std::string& descriptionFile) {
+  std::istringstream lines(Read(settingsFile));
+  std::string line;
+  float heading = 0.0f, elevation = 45.0f;
+  float b[6] = {0, 0, 0, 1, 1, 1};
+  int width = 32, height = 32;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string key;
+    if (!(fields >> key) || key[0] == '#') continue;
+    bool good = true;
+    if (key == "sun") good = static_cast<bool>(fields >> heading >> elevation);
+    else if (key == "bounds") good = static_cast<bool>(fields >> b[0] >> b[1] >> b[2] >> b[3] >> b[4] >> b[5]);
+    else if (key == "size") good = static_cast<bool>(fields >> width >> height);
+    else good = false;
+    if (!good) {
+      std::fprintf(stderr, "tl_level_geometry: %s: cannot read \"%s\"\n", settingsFile.c_str(), line.c_str());
+      return nullptr;
+    }
+  }
+  const float h = heading * 3.14159265f / 180.0f;
+  const float e = elevation * 3.14159265f / 180.0f;
+  const mlVector3D sun(std::cos(e) * std::cos(h), std::cos(e) * std::sin(h), std::sin(e));
+  std::string error;
+  gxSceneNode* map = tl::BakeShadowMap(Read(descriptionFile), sun,
+                                       mlxAlignedBox(mlVector3D(b[0], b[1], b[2]), mlVector3D(b[3], b[4], b[5])),
+                                       width, height, error);
+  if (map == nullptr) std::fprintf(stderr, "tl_level_geometry: %s: %s\n", descriptionFile.c_str(), error.c_str());
+  return map;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,7 +116,14 @@ int main(int argc, char** argv) {
   const std::string sceneName = argv[2];
   const std::filesystem::path level = argv[3];
   g_sceneFolder = sceneName.substr(0, sceneName.rfind('/') + 1);
-  for (int i = 4; i < argc; ++i) g_prototypes.push_back(argv[i]);
+  int first = 4;
+  std::string shadowSettings, shadowDescription;
+  if (argc >= 7 && std::string(argv[4]) == "--shadow-map") {
+    shadowSettings = argv[5];
+    shadowDescription = argv[6];
+    first = 7;
+  }
+  for (int i = first; i < argc; ++i) g_prototypes.push_back(argv[i]);
 
   platform::host::SetDataRoot(root.c_str());
   pkDirectory::Instance().Reset();
@@ -97,6 +144,11 @@ int main(int argc, char** argv) {
     }
     // The geometry the level draws: as the level once built it at load time.
     gxSceneOptimiser::OptimiseTree(scene.get(), gmLevelManager::c_sceneOptimisations);
+    if (!shadowSettings.empty()) {
+      gxSceneNode* map = BakeShadowMap(shadowSettings, shadowDescription);
+      if (map == nullptr) return 1;
+      map->SetParent(scene.get(), gxSceneNode::kLastChild);
+    }
     tl::LevelGeometry files;
     std::string error;
     if (!tl::SplitLevelGeometry(*scene, files, error, &NameOf)) {

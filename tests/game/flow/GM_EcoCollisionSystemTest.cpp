@@ -17,7 +17,7 @@
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
 #include "game/render/GM_ViewManager.h"
-#include "game/flow/GM_VisualEnvironmentState.h"
+#include "game/render/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "graphics/scene/GX_Camera.h"
@@ -74,7 +74,8 @@ class EcoCollision : public ::testing::Test {
   void SetUp() override {
     gmCollisionManager::Startup();
     plCollisionSceneDynamic::SetMaskRange(-2000.0f, 2000.0f, -2000.0f, 2000.0f);
-    gmVisualEnvironmentState::SetSunDirection(mlVector3D(0.0f, 0.0f, -1.0f));
+    gmVisualEnvironmentState::Startup();
+    gmVisualEnvironmentState::s_instance->SetSunDirection(mlVector3D(0.0f, 0.0f, -1.0f));
     ecoCollection::Type& tree = collection.GetType(kTree);
     tree.hasCollision = true;
     tree.collisionModel = std::make_unique<plCollisionModelSphere>(mlVector3D(0.0f, 0.0f, 1.0f), 0.5f);
@@ -92,6 +93,7 @@ class EcoCollision : public ::testing::Test {
   }
   void TearDown() override {
     system.reset();
+    gmVisualEnvironmentState::Shutdown();
     gmCollisionManager::Shutdown();
   }
 

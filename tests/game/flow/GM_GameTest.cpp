@@ -26,7 +26,7 @@
 #include "sound/game/GM_MusicManager.h"
 #include "files/PK_Directory.h"
 #include "platform/host/HOST_Options.h"
-#include "game/flow/GM_VisualEnvironmentState.h"
+#include "game/render/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "game/weapons/GM_WeaponSystem2.h"
@@ -316,10 +316,18 @@ TEST_F(GameExecutor, DisplayListMemoryIsLargerInEpisode7) {
 }
 
 TEST_F(GameExecutor, ASunlessEnvironmentMakesNoSunOrFlare) {
+  for (const char* name : {"environment.tmd", "Levels/Sample/environment.tmd"})
+    root.Write(name, ts::SampleDataFile("environment.tmd"));
   for (const bool sun : {true, false}) {
     SCOPED_TRACE(sun);
     calls.clear();
-    gmVisualEnvironmentState::SetSampleState(sun, !sun);
+    // The level's environment: the sun drawn or not, planetary gravity the other way.
+    root.Write("Levels/Sample/environment.tdb",
+               std::string("3507\n~IncludedFiles\n{\n\t\"environment.tmd\"\n}\n~FileDictionary\n{\n\t~Weather\n\t{\n"
+                           "\t\t\"DrawSun\"\n\t}\n\t~Misc\n\t{\n\t\t\"HasPlanetaryGravity\"\n\t}\n}\n~Instances\n{\n"
+                           "\t~Weather\n\t{\n\t\tObjectId:       1\n\t\tNotDefault ") +
+                   (sun ? "true" : "false") + "\n\t}\n\t~Misc\n\t{\n\t\tObjectId:       2\n\t\tNotDefault " +
+                   (sun ? "false" : "true") + "\n\t}\n}\n");
     gmGame game;
     game.Startup();
     EXPECT_EQ(Has("gmSun"), sun);
@@ -328,7 +336,6 @@ TEST_F(GameExecutor, ASunlessEnvironmentMakesNoSunOrFlare) {
     EXPECT_EQ(game.GetUpVector(mlVector3D(2.0f, 0.0f, 0.0f)).x, sun ? 0.0f : 1.0f);
     game.Shutdown();
   }
-  gmVisualEnvironmentState::SetSampleState(true, false);
 }
 
 TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {

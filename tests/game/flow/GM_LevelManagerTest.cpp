@@ -20,7 +20,7 @@
 #include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_ReenableDepthWrite.h"
 #include "game/flow/GM_SceneTreeManager.h"
-#include "game/flow/GM_VisualEnvironmentState.h"
+#include "game/render/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/render/GM_OcclusionManager.h"
 #include "game/render/GM_TextureArchive.h"
@@ -96,7 +96,7 @@ class LevelManager : public ::testing::Test {
     scene.reset();
     gmPlayerManager::Clear();
     gmLevelModel::m_joinGraphAndMesh = false;
-    gmVisualEnvironmentState::SetSunDirection(mlVector3D(0.0f, 0.0f, 1.0f));
+    gmVisualEnvironmentState::Shutdown();
     gxxSceneFog_PS2::s_smoothFogTable = true;
     gmCallRecord::SetRecord(nullptr);
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
@@ -427,7 +427,8 @@ TEST_F(LevelManager, TheBossTypeAddsItsWeaponGroup) {
 
 TEST_F(LevelManager, StartupSetsFogIncidentalsPickupsAndTheSunLight) {
   WriteGeometry();
-  gmVisualEnvironmentState::SetSunDirection(mlVector3D(0.6f, 0.0f, 0.8f));
+  gmVisualEnvironmentState::Startup();
+  gmVisualEnvironmentState::s_instance->SetSunDirection(mlVector3D(0.6f, 0.0f, 0.8f));
   gmLevelManager& level = Make();
   level.Startup(scene.get());
   gxSceneEnvironment* environment = scene->GetEnvironment();
@@ -533,7 +534,7 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   };
   EXPECT_EQ(CallsFrom(shutdown), shutdown);
   EXPECT_EQ(gmPlayerManager::GetPlayer(0), nullptr);
-  EXPECT_FALSE(gmVisualEnvironmentState::IsStarted());
+  EXPECT_EQ(gmVisualEnvironmentState::s_instance, nullptr);
 }
 
 TEST_F(LevelManager, CompilingTheStateBlocksResolvesTheIncidentalsThenTheCreatures) {

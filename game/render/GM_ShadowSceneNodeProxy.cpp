@@ -1,0 +1,7 @@
+#include "game/render/GM_ShadowSceneNodeProxy.h"
+
+#include "animation/AN_AnimationActor.h"
+
+void gmShadowSceneNodeProxy::Cull() {
+  if (actor != nullptr) actor->Cull();
+}
