@@ -7,10 +7,10 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_ActorSimpleStaticData.h"
 #include "game/actors/GM_AnimationMixer.h"
-#include "game/actors/GM_CommandBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
+#include "game/ai/commands/GM_CommandBase.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/effects/GM_ActorNodeProjectedSprite.h"
 #include "game/effects/GM_CreatureEffectSwitcher.h"
@@ -304,7 +304,7 @@ void gmActorEvenSimpler::AddCommand(gmCommandBase* command) {
 
 bool gmActorEvenSimpler::AnyCommandActiveOtherThan(const gmCommandBase* command) const {
   return std::any_of(m_commands.begin(), m_commands.end(),
-                     [command](const gmCommandBase* c) { return c != command && c->IsActive(); });
+                     [command](gmCommandBase* c) { return c != command && c->IsActive(); });
 }
 
 void gmActorEvenSimpler::StopAllCommands() {

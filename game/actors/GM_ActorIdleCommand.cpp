@@ -2,12 +2,14 @@
 
 #include "game/actors/GM_AnimationMixer.h"
 
-void gmActorIdleCommand::StartCommand() {
+bool gmActorIdleCommand::StartCommand() {
   gmCommandBase::StartCommand();
+  m_active = true;
   if (m_mixer != nullptr) m_mixer->StartAnim(c_idleIndex, c_defaultStartAnimDesc);
+  return true;
 }
 
 void gmActorIdleCommand::SnapStop() {
-  if (IsActive() && m_mixer != nullptr) m_mixer->StopAnim(c_idleIndex);
-  gmCommandBase::SnapStop();
+  if (m_active && m_mixer != nullptr) m_mixer->StopAnim(c_idleIndex);
+  m_active = false;
 }

@@ -12,7 +12,7 @@
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "game/actors/GM_ActorSimpleStaticData.h"
 #include "game/actors/GM_AnimationMixer.h"
-#include "game/actors/GM_CommandBase.h"
+#include "game/ai/commands/GM_CommandBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/effects/GM_CreatureEffectSwitcher.h"
@@ -41,6 +41,37 @@ namespace commandActorTest {
 using tsCreatureLife::Object;
 
 // A command actor of the test prototype; its animation hooks do nothing.
+// A command that counts the actor's calls; started, it is active until snapped to a stop.
+class CountingCommand : public gmCommandBase {
+ public:
+  explicit CountingCommand(gmActorEvenSimpler* owner) : gmCommandBase(nullptr), m_owner(owner) {}
+  void Update(float) override { ++m_updateCount; }
+  bool StartCommand() override {
+    m_owner->SetActiveCommand(this);
+    m_active = true;
+    return true;
+  }
+  void SnapStop() override {
+    ++m_snapStopCount;
+    m_active = false;
+  }
+  bool IsActive() override { return m_active; }
+  bool IsMoving() override { return m_moving; }
+  void Initialise() override { ++m_initialiseCount; }
+  void SetMoving(bool moving) { m_moving = moving; }
+  int GetInitialiseCount() const { return m_initialiseCount; }
+  int GetUpdateCount() const { return m_updateCount; }
+  int GetSnapStopCount() const { return m_snapStopCount; }
+
+ private:
+  gmActorEvenSimpler* m_owner;
+  bool m_active = false;
+  bool m_moving = false;
+  int m_initialiseCount = 0;
+  int m_updateCount = 0;
+  int m_snapStopCount = 0;
+};
+
 class TestActor : public gmActorEvenSimpler {
  public:
   using gmActorEvenSimpler::gmActorEvenSimpler;
@@ -123,8 +154,8 @@ class CommandActor : public tsCreatureLife::CreatureLife {
 
 TEST_F(CommandActor, ACommandAddedTwiceIsListedOnceAndInitialisedTwice) {
   TestActor& a = Make(-1, -1, -1, -1);
-  auto* walk = new gmCommandBase(&a);
-  auto* turn = new gmCommandBase(&a);
+  auto* walk = new CountingCommand(&a);
+  auto* turn = new CountingCommand(&a);
   a.AddCommand(walk);
   a.AddCommand(walk);
   a.AddCommand(turn);
@@ -314,7 +345,7 @@ TEST_F(CommandActor, InCinemaModeTheActorUpdatesOnlyWhileAliveAndSnapsToTheGroun
   gmActorBase* pooled = grunt->GetActor();
   TestActor& a = Make(0, -1, -1, -1);
   a.Initialise(mlVector3D(1, 2, 3), mlQuaternionIdentity, grunt);
-  auto* command = new gmCommandBase(&a);
+  auto* command = new CountingCommand(&a);
   a.AddCommand(command);
   command->StartCommand();
   BodyGiver::Give(grunt, &a);

@@ -1,0 +1,5 @@
+#include "game/ai/commands/GM_MoveCommand.h"
+
+void gmMoveCommand::Start(utPathResult* path, gmPositionable*) {
+  Start(path);
+}
