@@ -10,7 +10,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_AnimationMixer_Template.h"
-#include "game/actors/GM_AnimationTimeTrigger.h"
+#include "game/ai/commands/GM_AnimationTimeTrigger.h"
 
 #include <string>
 

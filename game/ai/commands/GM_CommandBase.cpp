@@ -1,5 +1,6 @@
 #include "game/ai/commands/GM_CommandBase.h"
 
+#include "animation/AN_AnimationActor.h"
 #include "game/actors/GM_ActorSimple.h"
 
 bool gmCommandBase::StartCommand() {
@@ -9,4 +10,11 @@ bool gmCommandBase::StartCommand() {
 
 anAnimationActor* gmCommandBase::GetAnimActor() const {
   return m_actor != nullptr ? m_actor->GetAnimationActor() : nullptr;
+}
+
+anAnimationController* gmCommandBase::GetAnimController(int id) const {
+  anAnimationActor* animActor = GetAnimActor();
+  if (animActor == nullptr) return nullptr;
+  const int index = m_actor->GetAnim(id);
+  return index >= 0 && index < animActor->GetControllerCount() ? animActor->GetController(index) : nullptr;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 class anAnimationActor;
+class anAnimationController;
 class gmActorSimple;
 
 class gmCommandBase {
@@ -29,6 +30,8 @@ class gmCommandBase {
   // The animated node the command turns and moves, read from the actor each call (null without one).
   anAnimationActor* GetAnimActor() const;
   gmActorSimple* GetActor() const { return m_actor; }
+  // Without a mixer: the controller the actor plays its animation `id` on; null when it has none.
+  anAnimationController* GetAnimController(int id) const;
 
  protected:
   // Guards one-time set-up in Initialise.

@@ -5,7 +5,7 @@
 #include "animation/instruments/HI_Actor.h"
 #include "animation/instruments/HI_State.h"
 #include "game/actors/GM_AnimationMixer_Template.h"
-#include "game/actors/GM_AnimationTimeTrigger.h"
+#include "game/ai/commands/GM_AnimationTimeTrigger.h"
 #include "tests/animation/AN_AnimationFixture.h"
 
 #include <gtest/gtest.h>
@@ -147,12 +147,17 @@ TEST_F(AnimationMixer, TimeTriggersFireOnceTheAnimationPassesTheirTime) {
   gmAnimationMixer& mixer = Make();
   std::unique_ptr<gmAnimationTimeTrigger> trigger(mixer.CreateAnimationTimeTrigger(Idle, 0.5f));
   ASSERT_NE(trigger, nullptr);
-  EXPECT_FALSE(trigger->Check()) << "not started";
+  trigger->Update();
+  EXPECT_FALSE(trigger->IsTriggered()) << "not started";
   mixer.StartAnim(Idle, c_defaultStartAnimDesc);
+  trigger->Prepare();
   mixer.UpdateAnimation(0.4f);
-  EXPECT_FALSE(trigger->Check());
+  trigger->Update();
+  EXPECT_FALSE(trigger->IsTriggered());
   mixer.UpdateAnimation(0.2f);
-  EXPECT_TRUE(trigger->Check());
+  trigger->Update();
+  EXPECT_TRUE(trigger->IsTriggered());
+  EXPECT_NEAR(trigger->GetTriggeredAt(), 0.6f, 1e-5f);
 }
 
 TEST_F(AnimationMixer, ProceduralSlotsResolveOnceAndAPlayingSlotKeepsItsWeight) {

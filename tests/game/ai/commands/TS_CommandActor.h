@@ -1,0 +1,119 @@
+// The command tests' body: an actor over the walker-like test prototype whose command getters the test sets,
+// with a mixer over the set "AnimSourceSet_CommandTest" (timed test sources) or none. Header-only.
+#pragma once
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationSourceSet.h"
+#include "game/actors/GM_ActorSimple.h"
+#include "game/actors/GM_ActorSimpleStaticData.h"
+#include "game/actors/GM_AnimationMixer.h"
+#include "tests/animation/AN_AnimationFixture.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tsCommand {
+
+// The animations of the test set, in the mixer table's order.
+enum Anim : int { Idle, Alert, Fire, Hit, Recover, Loop, AnimCount };
+
+inline const gmAnimData c_table[AnimCount] = {
+    {"IDLE", anAnimationPlaybackType_Loop, 2},   {"ALERT", anAnimationPlaybackType_Hold, 2},
+    {"FIRE", anAnimationPlaybackType_Hold, 2},   {"HIT", anAnimationPlaybackType_Once, 2},
+    {"RECOVER", anAnimationPlaybackType_Hold, 2}, {"LOOP", anAnimationPlaybackType_Loop, 2},
+};
+
+class Actor : public gmActorSimple {
+ public:
+  explicit Actor(anAnimationPrototype* prototype) : gmActorSimple(&s_noData), m_prototype(prototype) {}
+
+  // Calls to the actor's own animation interface, "start N", "stop N".
+  std::vector<std::string> animCalls;
+  gmCommandBase* alert = nullptr;
+  gmCommandBase* meleeHit = nullptr;
+  gmCommandBase* idle = nullptr;
+  gmCommandBase* turn = nullptr;
+  gmCommandBase* search = nullptr;
+  std::map<int, gmCommandBase*> byIndex;
+  bool transformActive = false;
+  std::vector<std::string> transformCalls;
+
+  void UseMixer(gmAnimationMixer* mixer) { SetMixer(mixer); }
+
+  float GetMoveAnimWeight() override { return 0.0f; }
+  int GetAnim(int index) override { return index >= 0 && index < GetAnimationActor()->GetControllerCount() ? index : -1; }
+  void StartAnim(int index, float, bool) override { animCalls.push_back("start " + std::to_string(index)); }
+  void StopAnim(int index) override { animCalls.push_back("stop " + std::to_string(index)); }
+  gmCommandBase* GetCommand(CommandIndex index) override {
+    auto it = byIndex.find(static_cast<int>(index));
+    return it != byIndex.end() ? it->second : nullptr;
+  }
+  gmCommandBase* GetAlertCommand() override { return alert; }
+  gmCommandBase* GetMeleeHitReactionCommand() override { return meleeHit; }
+  gmCommandBase* GetDeathCommand() override { return nullptr; }
+  gmCommandBase* GetJumpCommand() override { return nullptr; }
+  gmCommandBase* GetShieldCommand() override { return nullptr; }
+  gmCommandBase* GetPunchCommand() override { return nullptr; }
+  gmCommandBase* GetKnockDownCommand() override { return nullptr; }
+  gmCommandBase* GetIdleCommand() override { return idle; }
+  gmCommandBase* GetDropFromSkyCommand() override { return nullptr; }
+  gmCommandBase* GetMoveCommand() override { return nullptr; }
+  gmCommandBase* GetTurnCommand() override { return turn; }
+  gmCommandBase* GetAttackCommand(int) override { return nullptr; }
+  gmCommandBase* GetSearchCommand() override { return search; }
+  void StartTransformToVehicle(bool) override { transformCalls.push_back("to vehicle"), transformActive = true; }
+  void StartTransformToRobot(bool) override { transformCalls.push_back("to robot"), transformActive = true; }
+  bool IsTransformActive() override { return transformActive; }
+
+ protected:
+  anAnimationActor* MakeAnimationActor() override {
+    auto* actor = new anAnimationActor(m_prototype, false);
+    actor->KeepTransformAllocated();
+    return actor;
+  }
+
+ private:
+  static inline const gmActorSimpleStaticData s_noData{};
+  anAnimationPrototype* m_prototype;
+};
+
+// Animation manager, the test set (IDLE 2 s, ALERT 1 s, FIRE 1 s, HIT 0.5 s, RECOVER 0.5 s, LOOP 1 s) and
+// actors made on demand.
+class Fixture : public an_test::AnimationTest {
+ protected:
+  Fixture() {
+    m_scene = std::make_unique<gxSceneNode>();
+    auto* set = new anAnimationSourceSet;
+    set->SetName("AnimSourceSet_CommandTest");
+    set->SetParent(m_scene.get(), gxSceneNode::kLastChild);
+    const std::pair<const char*, float> sources[] = {{"IDLE", 2.0f}, {"ALERT", 1.0f},   {"FIRE", 1.0f},
+                                                     {"HIT", 0.5f},  {"RECOVER", 0.5f}, {"LOOP", 1.0f}};
+    for (const auto& [name, length] : sources) set->AddAnimationSource(new an_test::TestSource(name, length));
+    m_prototype = MakeWalkerPrototype("AnimProto_CommandTest");
+  }
+  ~Fixture() override {
+    m_actors.clear();
+    m_scene.reset();
+  }
+
+  // A started actor; with a mixer over the test set when asked.
+  Actor& Make(bool withMixer = true) {
+    m_actors.push_back(std::make_unique<Actor>(m_prototype.get()));
+    Actor& actor = *m_actors.back();
+    actor.Startup();
+    if (withMixer) {
+      auto* mixer = new gmAnimationMixer;
+      mixer->Startup(actor.GetAnimationActor(), "CommandTest", nullptr);
+      mixer->SetupAnimations(c_table, AnimCount, nullptr);
+      actor.UseMixer(mixer);
+    }
+    return actor;
+  }
+
+  std::unique_ptr<gxSceneNode> m_scene;
+  std::unique_ptr<anAnimationPrototype> m_prototype;
+  std::vector<std::unique_ptr<Actor>> m_actors;
+};
+
+}  // namespace tsCommand
