@@ -22,7 +22,7 @@
 namespace {
 
 // The jet boss and the helicopter boss are told when their searches fail.
-constexpr std::uint64_t c_toldOfFailedSearches = 0x8000000ull | 0x4000000ull;
+constexpr std::uint64_t c_moveToldOfFailedSearches = 0x8000000ull | 0x4000000ull;
 
 gmPathfinderMap* MoveToLocation_Map() {
   gmPathfinderManager* manager = gmPathfinderManager::GetInstance();
@@ -96,7 +96,7 @@ bool gmAction_MoveToLocationBase::IsApproachingDestination() {
 }
 
 void gmAction_MoveToLocationBase::OnPathfindFailed() {
-  if (m_owner->IsOfCreatureType(c_toldOfFailedSearches) && m_owner->IsStateFlagSet(gmCreatureAI::AISTATE_ROBOT_FORM))
+  if (m_owner->IsOfCreatureType(c_moveToldOfFailedSearches) && m_owner->IsStateFlagSet(gmCreatureAI::AISTATE_ROBOT_FORM))
     gmCreatureMessageManager::SendMessage(m_owner, gmCreatureMessage::MSG_PATHFIND_FAILED, m_owner);
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float c_unlimited = 3.4028235e37f;
+constexpr float c_smoothedUnlimited = 3.4028235e37f;
 
 gmPathfinderMap* utSmoothedPath_Map() {
   gmPathfinderManager* manager = gmPathfinderManager::GetInstance();
@@ -219,7 +219,7 @@ void utSmoothedPath::CreateForAircraft(utPathResult& path, const mlVector3D& hea
   if (!h.NormaliseSafe()) h = mlVector3D(d.y, -d.x, 0.0f);
   const float turnDistance = 0.1f + 2.0f * turnRadius * (1.0f - heading * d);
   float ground = 0.0f;
-  float rise = utSmoothedPath_Ground(start + h * turnDistance, ground) ? ground - start.z : c_unlimited;
+  float rise = utSmoothedPath_Ground(start + h * turnDistance, ground) ? ground - start.z : c_smoothedUnlimited;
   if (rise > 0.4f * turnRadius) {
     mlVector3D p(-heading.y, heading.x, 0.0f);
     if (mlVectorCross(heading, h).z > 0.0f) p *= -1.0f;
