@@ -1,8 +1,10 @@
 // The light cloned soldier.
 // Stand-in: an AI creature of its type bits with bodies from its actor pool; while it has a body it shows a
 // stand-in figure ("Scenes/Props/StandIn", read once while the level starts and copied for each) at the
-// body's place in the level's creature partition. It stands where it was placed, holding a goal that plans
-// nothing, and is alert exactly while it can see the player (a debug line at each change). Its full
+// body's place in the level's creature partition. It always knows where the player is: with nothing planned
+// and the player more than 4 away it walks a searched path to the player's last known position, and follows
+// the player once he has moved 3 from that destination (a debug line for each search that ends and at each
+// arrival). It is alert exactly while it can see the player (a debug line at each change). Its full
 // behaviour comes with its own subsystem.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
@@ -13,6 +15,14 @@ class gmCreatureLightGrunt : public gmCreatureAI {
  public:
   static constexpr std::uint64_t c_creatureType = 0x400ull;
   static constexpr const char* c_figureName = "Scenes/Props/StandIn";
+  // It sets off once the player is this far (squared) and follows once he has moved this far (squared).
+  static constexpr float c_setOffDistanceSquared = 16.0f;
+  static constexpr float c_followDistanceSquared = 9.0f;
+  // Its destination: the free stop position nearest the player, within 4.5 of him.
+  static constexpr float c_stopSearchDistance = 4.5f;
+  static constexpr float c_stopSearchStep = 0.25f;
+  // A stop position this close (squared) to where it stands is where it is.
+  static constexpr float c_alreadyThereSquared = 1.0f;
 
   explicit gmCreatureLightGrunt(const dbObject* object);
   ~gmCreatureLightGrunt() override;
@@ -29,6 +39,15 @@ class gmCreatureLightGrunt : public gmCreatureAI {
  private:
   void ShowFigure();
   void HideFigure();
+  mlVector3D StopPositionNear(const mlVector3D& player) const;
+  // Plans, re-targets and reports its walk to the player.
+  void WalkToPlayer();
+
+  // Where the player was when the walk was last aimed, the path last reported and whether a re-plan awaits its report.
+  mlVector3D m_walkDestination = mlVector3DZero;
+  const void* m_reportedPath = nullptr;
+  bool m_replanPending = false;
+  bool m_walking = false;
 
   gxSceneNode* m_figure = nullptr;
   // The figure as read, shared by the grunts of the level while any lives.
