@@ -3,13 +3,21 @@
 #include "game/actors/GM_AnimationMixer.h"
 
 bool gmActorIdleCommand::StartCommand() {
-  gmCommandBase::StartCommand();
-  m_active = true;
-  if (m_mixer != nullptr) m_mixer->StartAnim(c_idleIndex, c_defaultStartAnimDesc);
+  Start();
   return true;
+}
+
+void gmActorIdleCommand::Start() {
+  gmIdleCommand::Start();
+  if (m_mixer != nullptr) m_mixer->StartAnim(c_idleIndex, c_defaultStartAnimDesc);
+}
+
+void gmActorIdleCommand::Stop() {
+  if (m_active && m_mixer != nullptr) m_mixer->StopAnim(c_idleIndex);
+  gmIdleCommand::Stop();
 }
 
 void gmActorIdleCommand::SnapStop() {
   if (m_active && m_mixer != nullptr) m_mixer->StopAnim(c_idleIndex);
-  m_active = false;
+  gmIdleCommand::SnapStop();
 }

@@ -51,6 +51,8 @@ class gmActorInterestPointInfo {
 
   Kind GetKind() const { return static_cast<Kind>(m_kind); }
   const mlVector3D& GetInterestPosition() const { return m_interestPosition; }
+  // The creature of interest; null unless the interest is a creature.
+  gmCreatureBase* GetInterestCreature() const { return m_interestCreature; }
   const mlVector3D& GetDirection() const { return m_direction; }
   const mlEulerAngles& GetAngles() const { return m_angles; }
   const mlVector3D& GetPredictionError() const { return m_predictionError; }

@@ -30,8 +30,12 @@ int gmWeaponSystem2::GetWeaponCount(gmWeaponTypes::WeaponType type) const {
   return IsBuildable(type) ? m_counts[type] : 0;
 }
 
-gmWeaponManagerBase2* gmWeaponSystem2::GetWeaponManager(gmWeaponTypes::WeaponType) const {
-  return nullptr;
+gmWeaponManagerBase2* gmWeaponSystem2::GetWeaponManager(gmWeaponTypes::WeaponType type) const {
+  return IsBuildable(type) ? m_managers[type] : nullptr;
+}
+
+void gmWeaponSystem2::SetWeaponManager(gmWeaponTypes::WeaponType type, gmWeaponManagerBase2* manager) {
+  if (IsBuildable(type)) m_managers[type] = manager;
 }
 
 void gmWeaponSystem2::CreateWeaponGroup(int groupMask) {

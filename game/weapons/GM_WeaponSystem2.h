@@ -1,6 +1,7 @@
 // The one weapon system: a weapon manager per weapon type, sized by the counts that the level's start-up
 // reserves before the weapon groups are built.
-// Stand-in: counts the reservations and notes the groups asked for; builds no managers or weapons yet.
+// Stand-in: counts the reservations and notes the groups asked for; builds no managers or weapons yet, but
+// lends the weapons of the managers it is given.
 #pragma once
 #include "game/weapons/GM_WeaponTypes.h"
 
@@ -22,6 +23,9 @@ class gmWeaponSystem2 {
   int GetWeaponCount(gmWeaponTypes::WeaponType type) const;
   // The type's manager, null when none is built.
   gmWeaponManagerBase2* GetWeaponManager(gmWeaponTypes::WeaponType type) const;
+  // Lends the type's weapons through the manager (not owned; null removes it); a type outside 0 to 67 is
+  // ignored.
+  void SetWeaponManager(gmWeaponTypes::WeaponType type, gmWeaponManagerBase2* manager);
   // Builds the weapons of the groups in the mask with the counts asked for so far.
   void CreateWeaponGroup(int groupMask);
   // The masks CreateWeaponGroup was called with, ORed; and how often it was called.
@@ -30,6 +34,7 @@ class gmWeaponSystem2 {
 
  private:
   int m_counts[gmWeaponTypes::c_weaponTypeCount] = {};
+  gmWeaponManagerBase2* m_managers[gmWeaponTypes::c_weaponTypeCount] = {};
   int m_createdGroups = 0;
   int m_createCalls = 0;
 };

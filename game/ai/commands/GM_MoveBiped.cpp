@@ -10,6 +10,7 @@
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/actors/GM_StartAnimDesc.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
@@ -276,7 +277,23 @@ void gmMoveBiped::UpdateAnimation(float dt) {
         chosen = anims[1];
       if (chosen != m_currentAnim && chosen != anims[0]) m_fireTimer = c_cycleChangeFireTimer;
       SwitchCycle(chosen);
-      // Firing waits for the actor weapons.
+      const bool aiming = m_currentAnim == anims[1] && angle < d.aimAngle * c_degreesToRadians &&
+                          m_fireTimer > d.aimFireInterval && knows->IsFlagSet(gmKnowledgeModel::KNOW_IN_VIEW) &&
+                          combat && knows->CanShootTarget();
+      const bool sidestepping = m_currentAnim != -1 && (m_currentAnim == anims[2] || m_currentAnim == anims[3]) &&
+                                angle > d.sidestepFireMinAngle * c_degreesToRadians &&
+                                angle < d.sidestepFireMaxAngle * c_degreesToRadians &&
+                                m_fireTimer > d.sidestepFireInterval && combat && knows->CanShootTarget();
+      if (aiming || sidestepping) {
+        for (int i = 0; i < std::min(d.weaponCount, 2); ++i) {
+          gmActorWeapon* weapon = d.weapons[i];
+          if (weapon == nullptr || !weapon->IsReadyToFire() || !weapon->PermittedToFire()) continue;
+          weapon->CalculateTarget();
+          weapon->Aim();
+          weapon->Fire(mlVector3DZero);
+          m_fireTimer = 0.0f;
+        }
+      }
     } else {
       SwitchCycle(anims[gmMoveBipedStaticData::Anim_Walk]);
     }

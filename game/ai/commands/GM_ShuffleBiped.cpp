@@ -7,6 +7,8 @@
 #include "game/actors/GM_AnimationMixer.h"
 #include "game/actors/GM_Positionable.h"
 #include "game/actors/GM_StartAnimDesc.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
+#include "game/ai/commands/GM_ActorWeaponSetup.h"
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
@@ -146,8 +148,32 @@ void gmShuffleBiped::UpdateAttack(float dt) {
   gmKnowledgeModel* knows = creature != nullptr ? creature->GetKnowledgeModel() : nullptr;
   gmAnimationMixer* mixer = Mixer();
   if (knows != nullptr && knows->CanSeePlayer()) {
-    // Firing waits for the actor weapons; the cooldowns run all the same.
-    (void)dt;
+    const gmActorBase* body = GetActor();
+    const mlVector3D toEnemy = knows->GetOpponentPosition() - body->GetPosition();
+    mlVector3D e2(toEnemy.x, toEnemy.y, 0.0f);
+    e2.NormaliseSafe();
+    mlVector3D e3 = toEnemy;
+    e3.NormaliseSafe();
+    const mlVector3D f = Facing();
+    mlVector3D f2(f.x, f.y, 0.0f);
+    f2.NormaliseSafe();
+    const float dot = e2 * f2;
+    const float dz = std::fabs(e3.z - f.z);
+    for (gmShuffleBipedStaticData::WeaponData& slot : m_staticData->weaponData) {
+      gmActorWeapon* weapon = slot.weapon;
+      if (weapon == nullptr) continue;
+      if (slot.cooldown <= 0.0f && weapon->IsReadyToFire() && weapon->PermittedToFire() && knows->CanShootTarget() &&
+          knows->GetTimeSinceLastKnewPlayerPosition() < c_fireMemory) {
+        if (dot > c_fireCone && dz < c_fireHeight) {
+          weapon->CalculateTarget();
+          weapon->Aim();
+          weapon->Fire(mlVector3DZero);
+        }
+        // Off target or not, the weapon waits its interval again.
+        slot.cooldown = weapon->GetSetup() != nullptr ? weapon->GetSetup()->fireInterval : 0.0f;
+      }
+      slot.cooldown -= dt;
+    }
     if (!m_stopping) {
       mlVector3D v = CurrentVelocity();
       v.z = 0.0f;

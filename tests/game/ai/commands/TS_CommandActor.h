@@ -7,6 +7,7 @@
 #include "game/actors/GM_ActorSimpleStaticData.h"
 #include "game/actors/GM_AnimationMixer.h"
 #include "tests/animation/AN_AnimationFixture.h"
+#include "tests/game/ai/TS_AICreature.h"
 
 #include <map>
 #include <memory>
@@ -76,6 +77,23 @@ class Actor : public gmActorSimple {
  private:
   static inline const gmActorSimpleStaticData s_noData{};
   anAnimationPrototype* m_prototype;
+};
+
+// A thinking creature with a test actor as its body; its plan is released when it goes.
+class Soldier : public tsAI::Thinker {
+ public:
+  explicit Soldier(gmActorBase& actor) : m_actor(actor) {
+    actor.Initialise(mlVector3DZero, mlQuaternionIdentity, this);
+    SetActor(&actor);
+  }
+  ~Soldier() override {
+    ClearPlan(true);
+    m_actor.Uninitialise();
+    SetActor(nullptr);
+  }
+
+ private:
+  gmActorBase& m_actor;
 };
 
 // Animation manager, the test set (IDLE 2 s, ALERT 1 s, FIRE 1 s, HIT 0.5 s, RECOVER 0.5 s, LOOP 1 s) and

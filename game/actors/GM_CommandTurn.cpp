@@ -1,0 +1,20 @@
+#include "game/actors/GM_CommandTurn.h"
+
+#include "game/flow/GM_CallRecord.h"
+
+void gmCommandTurn::SnapStop() {
+  if (m_active) gmCallRecord::Note("gmCommandTurn::SnapStop");
+  m_active = false;
+}
+
+bool gmCommandTurn::Start(const mlVector3D& target, bool, mlVector3D) {
+  gmCallRecord::Note("gmCommandTurn::Start");
+  m_target = target;
+  m_active = true;
+  return StartCommand();
+}
+
+void gmCommandTurn::Stop() {
+  gmCallRecord::Note("gmCommandTurn::Stop");
+  m_active = false;
+}

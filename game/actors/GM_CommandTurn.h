@@ -1,0 +1,28 @@
+// The soldiers' turn command: turns the body towards a point while moving it by an offset.
+// Least form: it keeps its active state and records its calls; the turning comes with its own subsystem.
+#pragma once
+#include "foundation/maths/ML_Vector3D.h"
+#include "game/ai/commands/GM_CommandBase.h"
+
+class gmCommandTurn : public gmCommandBase {
+ public:
+  explicit gmCommandTurn(gmActorSimple* actor) : gmCommandBase(actor) {}
+
+  void Update(float) override {}
+  // Records "gmCommandTurn::SnapStop".
+  void SnapStop() override;
+  bool IsActive() override { return m_active; }
+  bool IsMoving() override { return m_active; }
+  void Initialise() override {}
+
+  // Records "gmCommandTurn::Start"; always starts.
+  virtual bool Start(const mlVector3D& target, bool, mlVector3D offset);
+  // Records "gmCommandTurn::Stop".
+  virtual void Stop();
+
+  const mlVector3D& GetTarget() const { return m_target; }
+
+ private:
+  bool m_active = false;
+  mlVector3D m_target = mlVector3DZero;
+};
