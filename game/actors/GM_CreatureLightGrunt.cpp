@@ -90,7 +90,6 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
 }
 
 mlVector3D gmCreatureLightGrunt::StopPositionNear(const mlVector3D& player) const {
-  if (gmPathfinderManager::GetInstance() == nullptr || !gmPathfinderManager::GetInstance()->IsMapLoaded()) return player;
   // The free stop position on the map nearest the player, within 4.5 of him, on a quarter-unit grid.
   const int n = static_cast<int>(c_stopSearchDistance / c_stopSearchStep);
   float best = c_stopSearchDistance * c_stopSearchDistance;
@@ -119,6 +118,9 @@ void gmCreatureLightGrunt::WalkToPlayer() {
     m_figure->SetPosition(GetActor()->GetPosition());
     m_figure->SetOrientation(GetActor()->GetOrientation());
   }
+  // Walking needs the level's navigation map.
+  const gmPathfinderManager* pathfinder = gmPathfinderManager::GetInstance();
+  if (pathfinder == nullptr || !pathfinder->IsMapLoaded()) return;
   gmKnowledgeModel* knows = GetKnowledgeModel();
   knows->PlayerPositionCheat(true);
   const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;

@@ -1,11 +1,11 @@
 // The light cloned soldier.
 // Stand-in: an AI creature of its type bits with bodies from its actor pool; while it has a body it shows a
 // stand-in figure ("Scenes/Props/StandIn", read once while the level starts and copied for each) at the
-// body's place in the level's creature partition. It always knows where the player is: with nothing planned
-// and the player more than 4 away it walks a searched path to the player's last known position, and follows
-// the player once he has moved 3 from that destination (a debug line for each search that ends and at each
-// arrival). It is alert exactly while it can see the player (a debug line at each change). Its full
-// behaviour comes with its own subsystem.
+// body's place in the level's creature partition. On a level with a navigation map it always knows where the
+// player is: with nothing planned and the player more than 4 away it walks a searched path to the free stop
+// position nearest the player's last known position, and follows him once he has moved 3 from where he was
+// (a debug line for each search that ends, each frame of walking and each arrival). It is alert exactly while
+// it can see the player (a debug line at each change). Its full behaviour comes with its own subsystem.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
