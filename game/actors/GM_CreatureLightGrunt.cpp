@@ -165,8 +165,11 @@ void gmCreatureLightGrunt::WalkToPlayer() {
   }
   if (path != nullptr && (player - m_walkDestination).MagnitudeSquared() > c_followDistanceSquared) {
     m_walkDestination = player;
-    walk->SetNewDestination(StopPositionNear(player));
+    const mlVector3D stop = StopPositionNear(player);
+    walk->SetNewDestination(stop);
     m_replanPending = walk->IsReplanRequested();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt %d follows the player to %.2f %.2f\n",
+                                                                id, stop.x, stop.y));
   }
 }
 
