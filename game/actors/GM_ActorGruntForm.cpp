@@ -5,6 +5,9 @@
 #include "game/actors/GM_ActorTypeStaticData.h"
 #include "game/actors/GM_AnimationMixer.h"
 #include "game/actors/GM_CreatureDataManager.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
+#include "game/ai/commands/GM_AlertCommand.h"
+#include "game/ai/commands/GM_AttackSimpleGun.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_SceneTreeManager.h"
 
@@ -22,11 +25,17 @@ const gmAnimData gmActorGruntForm::c_animTable[Anim_Count] = {
     {"IDLE", anAnimationPlaybackType_Loop, 2},
     {"WALK", anAnimationPlaybackType_Loop, 2},
     {"DIE", anAnimationPlaybackType_Hold, 2},
+    {"wave", anAnimationPlaybackType_Hold, 2},
 };
 
 gmActorGruntForm::gmActorGruntForm(const gmActorTypeStaticData* staticData)
     : gmActorSimple(staticData != nullptr ? static_cast<const gmActorSimpleStaticData*>(staticData) : &NoTypeData()),
       m_typeData(staticData) {}
+
+gmActorGruntForm::~gmActorGruntForm() {
+  // The commands go with the actor; the weapon is the actor's own.
+  delete m_weapon;
+}
 
 gmActorTypeStaticData* gmActorGruntForm::MakeStaticData(const char* typeName) {
   return new gmActorTypeStaticData(typeName, c_prototypeName, c_sourceSetName, c_mixerSourceSet, c_animTable,
@@ -57,6 +66,22 @@ void gmActorGruntForm::Startup() {
   }
   m_idle = new gmActorIdleCommand(this, GetMixer());
   AddCommand(m_idle);
+  if (GetMixer() != nullptr) {
+    m_alert = new gmAlertCommand(this);
+    m_alert->GetStaticData()->anim = Anim_Alert;
+    AddCommand(m_alert);
+  }
+  m_gun = new gmAttackSimpleGun(this);
+  m_gun->GetSetup()->shotCount = c_gunShots;
+  AddCommand(m_gun);
+}
+
+gmCommandBase* gmActorGruntForm::GetAlertCommand() {
+  return m_alert;
+}
+
+gmCommandBase* gmActorGruntForm::GetAttackCommand(int) {
+  return m_gun;
 }
 
 void gmActorGruntForm::Update(float dt) {
@@ -93,11 +118,26 @@ void gmActorGruntForm::DoInitialise(const mlVector3D& position, const mlQuaterni
     if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance())
       tree->AttachNode(actor, gmManagedNodeType_Creature);
   }
+  if (m_weapon == nullptr && m_gun != nullptr) {
+    // Made when the body is first placed: its aim reads the level's exclusion zones, which are no part of
+    // what a pooled body costs.
+    m_weapon = new gmActorWeapon(this);
+    m_weapon->GetSetup()->weaponType = gmWeaponTypes::WeaponType_TestWeapon;
+    m_gun->GetSetup()->weapons[0] = m_weapon;
+  }
+  if (m_weapon != nullptr) {
+    anAnimationActor* body = GetAnimationActor();
+    anAnimationActorNodeData* muzzle = body != nullptr ? body->GetNodeData(qorString(c_muzzleNodeName)) : nullptr;
+    if (muzzle == nullptr && body != nullptr && body->GetNodeCount() > 0) muzzle = body->GetNodeData(0);
+    // A bare node has nothing to carry the weapon on.
+    if (muzzle != nullptr) m_weapon->Initialise(creature, muzzle);
+  }
   if (m_idle != nullptr) m_idle->StartCommand();
 }
 
 void gmActorGruntForm::DoUninitialise() {
   gmActorSimple::DoUninitialise();
+  if (m_weapon != nullptr) m_weapon->Uninitialise();
   SetActiveCommand(nullptr);
   if (anAnimationActor* actor = GetAnimationActor()) actor->SetParent(nullptr, 0);
 }

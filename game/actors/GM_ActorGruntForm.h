@@ -1,12 +1,16 @@
 // The body every enemy and boss actor type has until its own is built: a command actor of the grunt's model
 // ("AnimProto_Grunt", with the set "AnimSourceSet_Grunt"), a mixer over that set with the animations "IDLE",
-// "WALK" and "DIE", and one command, idle, started whenever the actor is initialised. The actor is hung under
-// the creature partition of the scene tree while initialised. Having no death of its own, it is dead once its
-// health is gone.
+// "WALK", "DIE" and "wave", and its commands: idle, started whenever the actor is initialised; alert, on
+// "wave" (with a mixer only); and a simple gun with one actor weapon of the test weapon type on the right
+// forearm (it fires once the weapon system lends that type). The actor is hung under the creature partition of
+// the scene tree while initialised. Having no death of its own, it is dead once its health is gone.
 #pragma once
 #include "game/actors/GM_ActorSimple.h"
 
 class gmActorIdleCommand;
+class gmActorWeapon;
+class gmAlertCommand;
+class gmAttackSimpleGun;
 class gmActorTypeStaticData;
 struct gmAnimData;
 
@@ -16,18 +20,23 @@ class gmActorGruntForm : public gmActorSimple {
   static constexpr const char* c_sourceSetName = "AnimSourceSet_Grunt";
   // The name the mixer looks its set up by (after "AnimSourceSet_").
   static constexpr const char* c_mixerSourceSet = "Grunt";
-  enum Anim : int { Anim_Idle = 0, Anim_Walk = 1, Anim_Die = 2, Anim_Count = 3 };
+  enum Anim : int { Anim_Idle = 0, Anim_Walk = 1, Anim_Die = 2, Anim_Alert = 3, Anim_Count = 4 };
+  // Volleys of the simple gun per start.
+  static constexpr int c_gunShots = 3;
+  static constexpr const char* c_muzzleNodeName = "RightForearm";
   static const gmAnimData c_animTable[Anim_Count];
 
   // A type whose StaticStartup has not run (null) gets a bare node.
   explicit gmActorGruntForm(const gmActorTypeStaticData* staticData);
+  ~gmActorGruntForm() override;
 
   void Startup() override;
   void Update(float dt) override;
   bool IsDead() const override { return gmActorSimple::IsDead() || GetHealth() <= 0.0f; }
   const gmActorTypeStaticData* GetTypeStaticData() const { return m_typeData; }
 
-  gmCommandBase* GetAlertCommand() override { return nullptr; }
+  // Null without a mixer.
+  gmCommandBase* GetAlertCommand() override;
   gmCommandBase* GetMeleeHitReactionCommand() override { return nullptr; }
   gmCommandBase* GetDeathCommand() override { return nullptr; }
   gmCommandBase* GetJumpCommand() override { return nullptr; }
@@ -38,7 +47,9 @@ class gmActorGruntForm : public gmActorSimple {
   gmCommandBase* GetDropFromSkyCommand() override { return nullptr; }
   gmCommandBase* GetMoveCommand() override { return nullptr; }
   gmCommandBase* GetTurnCommand() override { return nullptr; }
-  gmCommandBase* GetAttackCommand(int) override { return nullptr; }
+  // The simple gun for any index.
+  gmCommandBase* GetAttackCommand(int) override;
+  gmActorWeapon* GetWeapon() const { return m_weapon; }
   gmCommandBase* GetSearchCommand() override { return nullptr; }
   float GetMoveAnimWeight() override { return 0.0f; }
   int GetAnim(int index) override { return index >= 0 && index < Anim_Count ? index : -1; }
@@ -57,4 +68,7 @@ class gmActorGruntForm : public gmActorSimple {
  private:
   const gmActorTypeStaticData* m_typeData;
   gmActorIdleCommand* m_idle = nullptr;
+  gmAlertCommand* m_alert = nullptr;
+  gmAttackSimpleGun* m_gun = nullptr;
+  gmActorWeapon* m_weapon = nullptr;
 };

@@ -2,8 +2,11 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorBase.h"
+#include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_InitialCreatureData.h"
+#include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
+#include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
@@ -30,6 +33,7 @@ int gmCreatureLightGrunt::s_instances = 0;
 gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
     : gmCreatureAI(object, c_creatureType, "gmActorLightGrunt") {
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
+  if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
   ++s_instances;
   // Read with the level's creatures, not in the frame a body arrives.
   if (s_figurePrototype == nullptr && gmSceneTreeManager::GetInstance() != nullptr) {
@@ -84,9 +88,36 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
         sees ? "gmCreatureLightGrunt %d sees the player\n" : "gmCreatureLightGrunt %d lost sight of the player\n", id));
     SetAlert(sees);
+    if (sees && !m_hasSeenPlayer) {
+      // The start of surprise: it turns to the player over its alert animation, then idles a moment.
+      m_hasSeenPlayer = true;
+      ReportFacing();
+      AddToPlan(gmAction_Alert::GetAction(this));
+      AddToPlan(gmAction_Wait::GetAction(this, c_alertWait, c_alertIdleType, nullptr, 0));
+    }
   }
   WalkToPlayer();
   UpdateGoals(dt);
+  // Where the turn of its alert ends: the front of its plan passes from the alert to its idle.
+  const gmAIAction* front = GetCurrentAction();
+  const bool waiting = front != nullptr && front->GetType() == AIACTION_WAIT;
+  if (waiting && !m_alertIdling) ReportFacing();
+  m_alertIdling = waiting;
+  // The figure keeps to the body, which the alert turns.
+  if (m_figure != nullptr && GetActor() != nullptr) {
+    m_figure->SetPosition(GetActor()->GetPosition());
+    m_figure->SetOrientation(GetActor()->GetOrientation());
+  }
+}
+
+void gmCreatureLightGrunt::ReportFacing() const {
+  if (GetActor() == nullptr) return;
+  const mlVector3D p = GetActor()->GetPosition();
+  const mlVector3D x = GetActor()->GetOrientation().TransformVectorX();
+  const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureLightGrunt.alert %d faces (%.2f, %.2f) at (%.2f, %.2f)\n", id, static_cast<double>(x.x),
+      static_cast<double>(x.y), static_cast<double>(p.x), static_cast<double>(p.y)));
 }
 
 mlVector3D gmCreatureLightGrunt::StopPositionNear(const mlVector3D& player) const {
@@ -113,12 +144,8 @@ mlVector3D gmCreatureLightGrunt::StopPositionNear(const mlVector3D& player) cons
 }
 
 void gmCreatureLightGrunt::WalkToPlayer() {
-  // The figure follows the body as it walks.
-  if (m_figure != nullptr && GetActor() != nullptr) {
-    m_figure->SetPosition(GetActor()->GetPosition());
-    m_figure->SetOrientation(GetActor()->GetOrientation());
-  }
-  // Walking needs the level's navigation map.
+  // Only a soldier placed to walk does, and walking needs the level's navigation map.
+  if (GetInitialData() == nullptr || GetInitialData()->GetInteger(DataElement_BehaviourType, 0) != c_behaviourWalk) return;
   const gmPathfinderManager* pathfinder = gmPathfinderManager::GetInstance();
   if (pathfinder == nullptr || !pathfinder->IsMapLoaded()) return;
   gmKnowledgeModel* knows = GetKnowledgeModel();

@@ -1,11 +1,14 @@
 // The light cloned soldier.
 // Stand-in: an AI creature of its type bits with bodies from its actor pool; while it has a body it shows a
 // stand-in figure ("Scenes/Props/StandIn", read once while the level starts and copied for each) at the
-// body's place in the level's creature partition. On a level with a navigation map it always knows where the
-// player is: with nothing planned and the player more than 4 away it walks a searched path to the free stop
-// position nearest the player's last known position, and follows him once he has moved 3 from where he was
-// (a debug line for each search that ends, each frame of walking and each arrival). It is alert exactly while
-// it can see the player (a debug line at each change). Its full behaviour comes with its own subsystem.
+// body's place and turn in the level's creature partition. It is alert exactly while it can see the player (a
+// debug line at each change). The first time it sees the player it plans its alert reaction (turning to the
+// player on the spot) and a short idle, with a debug line of its facing and place as the turn starts and as it
+// ends. Placed with behaviour type 1, on a level with a navigation map, it always knows where the player is:
+// with nothing planned and the player more than 4 away it walks a searched path to the free stop position
+// nearest the player's last known position, and follows him once he has moved 3 from where he was (a debug
+// line for each search that ends, each frame of walking, each change of destination and each arrival). Its
+// full behaviour comes with its own subsystem.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -15,6 +18,8 @@ class gmCreatureLightGrunt : public gmCreatureAI {
  public:
   static constexpr std::uint64_t c_creatureType = 0x400ull;
   static constexpr const char* c_figureName = "Scenes/Props/StandIn";
+  // The placement's "BehaviourType" of a soldier that walks to the player.
+  static constexpr int c_behaviourWalk = 1;
   // It sets off once the player is this far (squared) and follows once he has moved this far (squared).
   static constexpr float c_setOffDistanceSquared = 16.0f;
   static constexpr float c_followDistanceSquared = 9.0f;
@@ -23,6 +28,9 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   static constexpr float c_stopSearchStep = 0.25f;
   // A stop position this close (squared) to where it stands is where it is.
   static constexpr float c_alreadyThereSquared = 1.0f;
+  // The idle after the alert reaction: its seconds and idle type.
+  static constexpr float c_alertWait = 0.5f;
+  static constexpr int c_alertIdleType = 2;
 
   explicit gmCreatureLightGrunt(const dbObject* object);
   ~gmCreatureLightGrunt() override;
@@ -38,6 +46,8 @@ class gmCreatureLightGrunt : public gmCreatureAI {
 
  private:
   void ShowFigure();
+  // The debug line "gmCreatureLightGrunt.alert <id> faces (x, y) at (x, y)": its forward axis and place.
+  void ReportFacing() const;
   void HideFigure();
   mlVector3D StopPositionNear(const mlVector3D& player) const;
   // Plans, re-targets and reports its walk to the player.
@@ -50,6 +60,10 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   bool m_walking = false;
 
   gxSceneNode* m_figure = nullptr;
+  // Set the first time it sees the player (for good).
+  bool m_hasSeenPlayer = false;
+  // Whether the front of its plan was its idle after the alert at the last decision.
+  bool m_alertIdling = false;
   // The figure as read, shared by the grunts of the level while any lives.
   static gxSceneNode* s_figurePrototype;
   static int s_instances;

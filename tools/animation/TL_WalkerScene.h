@@ -148,14 +148,16 @@ class WalkerScene : public SceneClassWriter {
   //   IDLE  a 2 s breathing loop: the chest swells and rises, the arms lift a little with each breath
   //   WALK  the walker's 1 s walk, without its footsteps, material and torch
   //   DIE   a 1 s fall that holds: the body tips over backwards and sinks to the ground
+  //   wave  the walker's 1 s raise of the right arm, the soldier's start of surprise
   static void WriteGruntMoves(ts::SerialiserWriter& w, int depth) {
     Line(w, depth, "Version\t").Int(1).NewLine();
-    Line(w, depth, "sourceCount\t").Int(3).NewLine();
+    Line(w, depth, "sourceCount\t").Int(4).NewLine();
     w.BeginBlock("StreamArray");
     ts::AnimationStreamWriter streams(w, depth + 1);
     WriteGruntIdle(streams);
     WriteGruntWalk(streams);
     WriteGruntDie(streams);
+    WriteWave(streams);
     w.EndBlock();
   }
 

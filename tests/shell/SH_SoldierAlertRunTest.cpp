@@ -1,0 +1,98 @@
+// The sample level played headless with a short walk: the two grunts near the ramp's foot come into play,
+// see the player and turn to him on the spot over their alert animation, then stand idle. The figure of the
+// grunt at (7, 2) is seen from behind as the turn starts: its square body widens as it turns past the
+// diagonal, narrows when side-on, widens again, and is narrow once more when it faces the walker, its
+// centre never moving.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
+#include "tools/texture/TL_QtfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Walks the walker forwards (+x) from frame 60 to 75: the grunts 11 and 12 come into play and see him.
+const char kWalk[] = "0 0 -\n60 0 - 128 128 128 0\n75 0 - 128 128 128 128\n";
+
+// Pictures counted from the game's first frame; the grunt 11 sees the player at 143 and ends its turn at 203.
+const int kPictures[] = {150, 170, 180, 190, 210, 230};
+
+// The white of the stand-in figure on row 265 in x 235 to 330 (grunt 11): its left and right ends.
+struct Span {
+  int left = -1;
+  int right = -1;
+  int Width() const { return right - left; }
+  int Centre2() const { return left + right; }
+};
+
+Span FigureSpan(const tlImage& image) {
+  Span span;
+  const int y = 265;
+  for (int x = 235; x < 330; ++x) {
+    const std::uint32_t p = image.At(x, y);
+    const int r = static_cast<int>((p >> 16) & 0xFF);
+    const int g = static_cast<int>((p >> 8) & 0xFF);
+    const int b = static_cast<int>(p & 0xFF);
+    const bool white = r >= 0xE0 && g >= 0xE0 && b >= 0xE0 && std::abs(r - b) < 12;
+    if (!white) continue;
+    if (span.left < 0) span.left = x;
+    span.right = x;
+  }
+  return span;
+}
+
+TEST(SoldierAlert, AGruntThatSeesThePlayerTurnsToHimOnTheSpotThenIdles) {
+  tsTempDataRoot folder;
+  folder.Write("alert.pad", kWalk);
+  std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                        "' --headless --frames 420 --pad-script alert.pad";
+  for (int n : kPictures) command += " --game-screenshot " + std::to_string(n);
+  command += " 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+
+  // Facing along +x where it was placed as the turn starts; back towards the walker, in the same place, as
+  // it ends.
+  const std::vector<std::string> lines = testsupport::LinesStartingWith(output, "gmCreatureLightGrunt.alert 11 ");
+  ASSERT_EQ(lines.size(), 2u) << output;
+  EXPECT_EQ(lines[0], "gmCreatureLightGrunt.alert 11 faces (1.00, 0.00) at (7.00, 2.00)");
+  float fx = 0.0f, fy = 0.0f, px = 0.0f, py = 0.0f;
+  ASSERT_EQ(std::sscanf(lines[1].c_str(), "gmCreatureLightGrunt.alert 11 faces (%f, %f) at (%f, %f)", &fx, &fy, &px, &py),
+            4)
+      << lines[1];
+  EXPECT_LT(fx, -0.9f) << lines[1];
+  EXPECT_FLOAT_EQ(px, 7.0f);
+  EXPECT_FLOAT_EQ(py, 2.0f);
+
+  std::vector<Span> spans;
+  std::vector<tlImage> pictures;
+  for (int n : kPictures) {
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(n) + ".png", picture)) << n;
+    spans.push_back(FigureSpan(picture));
+    ASSERT_GE(spans.back().left, 0) << "the figure at " << n;
+    pictures.push_back(picture);
+  }
+  // 150: from behind; 170: past the diagonal; 180: side-on; 190: the other diagonal; 210 and 230: facing.
+  EXPECT_LE(spans[0].Width(), 54);
+  EXPECT_GE(spans[1].Width(), 62);
+  EXPECT_LE(spans[2].Width(), 54);
+  EXPECT_GE(spans[3].Width(), 62);
+  EXPECT_LE(spans[4].Width(), 54);
+  EXPECT_EQ(spans[5].Width(), spans[4].Width()) << "it stays turned while it idles";
+  for (const Span& s : spans) EXPECT_NEAR(s.Centre2(), spans[0].Centre2(), 6) << "turned on the spot";
+
+  int differing = 0;
+  for (int y = 180; y < 330; ++y)
+    for (int x = 235; x < 330; ++x) differing += pictures[0].At(x, y) != pictures[4].At(x, y);
+  EXPECT_GT(differing, 20) << "the pictures at the start and the end of the turn differ about the grunt";
+}
+
+}  // namespace
