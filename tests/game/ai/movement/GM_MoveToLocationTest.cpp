@@ -103,7 +103,9 @@ TEST_F(MoveFixture, AStartOnItsDestinationOrABodyWithoutAMoveCommandFinishesWith
     ASSERT_EQ(soldier.GetPlanSize(), 1) << "mode 0 only moves on to starting";
     soldier.UpdateBehaviour(0.1f);
     EXPECT_EQ(soldier.GetPlanSize(), 0) << "finished in its first starting update";
-    if (c.withMove) EXPECT_EQ(Move(static_cast<int>(m_moves.size()) - 1).calls, std::vector<std::string>{"SetSpeedMultiplier 1.000000"});
+    if (c.withMove) {
+      EXPECT_EQ(Move(static_cast<int>(m_moves.size()) - 1).calls, std::vector<std::string>{"SetSpeedMultiplier 1.000000"});
+    }
     EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_MOVING));
     EXPECT_EQ(FreePaths(), free + 1) << "the path went back";
   }
