@@ -157,7 +157,7 @@ void gmCreatureLightGrunt::WalkToPlayer() {
     if (m_walking) {
       const mlVector3D at = GetPosition();
       qorPlatformOutputDebugString(
-          qorInternal::FormatDebugString("gmCreatureLightGrunt %d arrived at %.2f %.2f\n", id, at.x, at.y));
+          qorInternal::FormatDebugString("gmCreatureLightGrunt.walk %d arrived at %.2f %.2f\n", id, at.x, at.y));
       m_walking = false;
     }
     if (GetPlanSize() != 0 || (player - GetPosition()).MagnitudeSquared() <= c_setOffDistanceSquared) return;
@@ -173,7 +173,7 @@ void gmCreatureLightGrunt::WalkToPlayer() {
   }
   {
     const mlVector3D at = GetPosition();
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt %d walks at %.3f %.3f\n", id, at.x, at.y));
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt.walk %d walks at %.3f %.3f\n", id, at.x, at.y));
   }
   const utPathResult* path = walk->GetPath();
   // A search that failed starts again next frame: towards a stop position free by now.
@@ -185,7 +185,7 @@ void gmCreatureLightGrunt::WalkToPlayer() {
   }
   if (path != nullptr && (path != m_reportedPath || (m_replanPending && !walk->IsReplanRequested()))) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "gmCreatureLightGrunt %d found a path across %d sectors to %.2f %.2f\n", id,
+        "gmCreatureLightGrunt.walk %d found a path across %d sectors to %.2f %.2f\n", id,
         static_cast<int>(path->m_portals.size()) + 1, path->m_endPosition.x, path->m_endPosition.y));
     m_reportedPath = path;
     m_replanPending = false;
@@ -195,7 +195,7 @@ void gmCreatureLightGrunt::WalkToPlayer() {
     const mlVector3D stop = StopPositionNear(player);
     walk->SetNewDestination(stop);
     m_replanPending = walk->IsReplanRequested();
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt %d follows the player to %.2f %.2f\n",
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt.walk %d follows the player to %.2f %.2f\n",
                                                                 id, stop.x, stop.y));
   }
 }

@@ -7,8 +7,8 @@
 // ends. Placed with behaviour type 1, on a level with a navigation map, it always knows where the player is:
 // with nothing planned and the player more than 4 away it walks a searched path to the free stop position
 // nearest the player's last known position, and follows him once he has moved 3 from where he was (a debug
-// line for each search that ends, each frame of walking, each change of destination and each arrival). Its
-// full behaviour comes with its own subsystem.
+// line "gmCreatureLightGrunt.walk ..." for each search that ends, each frame of walking, each change of
+// destination and each arrival). Its full behaviour comes with its own subsystem.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -53,7 +53,8 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // Plans, re-targets and reports its walk to the player.
   void WalkToPlayer();
 
-  // Where the player was when the walk was last aimed, the path last reported and whether a re-plan awaits its report.
+  // Where the player was when the walk was last aimed, the path last reported and whether a re-plan awaits
+  // its report.
   mlVector3D m_walkDestination = mlVector3DZero;
   const void* m_reportedPath = nullptr;
   bool m_replanPending = false;

@@ -70,6 +70,9 @@ class gmMoveBiped : public gmMoveCommand {
   static void ClearFootstepVoices();
   // The sound id a footstep plays on the actor's last ground.
   int FootstepSound() const;
+  // Plays a footstep at the actor in a free one of the shared voices; with all ten playing, in place of the
+  // oldest.
+  void PlayFootstep(int soundID, int priority);
   int GetTriggerCount(int set) const { return static_cast<int>(m_triggers[set].size()); }
 
  private:
@@ -78,7 +81,6 @@ class gmMoveBiped : public gmMoveCommand {
   mlVector3D Facing() const;
   void SwitchCycle(int anim);
   void SetWalkRate(float rate);
-  void PlayFootstep(int soundID, int priority);
   void CreateTriggers(int anim, anAnimationController* controller, int count, const float* times,
                       std::vector<gmAnimationTimeTrigger*>& into);
   bool UpdateTriggers(std::vector<gmAnimationTimeTrigger*>& a, std::vector<gmAnimationTimeTrigger*>& b, int& lastIndex);

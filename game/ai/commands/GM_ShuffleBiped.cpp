@@ -45,6 +45,7 @@ mlVector3D gmShuffleBiped::Facing() const {
 }
 
 void gmShuffleBiped::Initialise() {
+  if (m_initialised) return;
   const gmShuffleBipedStaticData& d = *m_staticData;
   gmAnimationMixer* mixer = Mixer();
   if (d.anims[0] != -1 && mixer != nullptr) {

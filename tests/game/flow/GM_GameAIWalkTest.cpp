@@ -44,7 +44,7 @@ WalkRun Play() {
   EXPECT_EQ(testsupport::RunCommand(command, run.output), 0) << run.output.substr(0, 2000);
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);)
-    if (line.rfind("gmCreatureLightGrunt ", 0) == 0) run.soldierLines.push_back(line);
+    if (line.rfind("gmCreatureLightGrunt", 0) == 0) run.soldierLines.push_back(line);
   run.hashes = tsFrameHashes(run.output);
   return run;
 }
@@ -65,7 +65,7 @@ using namespace aiWalkTest;
 TEST(GameAIWalk, TheSoldierWalksRoundBoxCToThePlayerAndFollowsHimBehindTheCrate) {
   ASSERT_FALSE(Script().empty());
   const WalkRun first = Play();
-  const std::string me = "gmCreatureLightGrunt " + std::to_string(kSoldier) + " ";
+  const std::string me = "gmCreatureLightGrunt.walk " + std::to_string(kSoldier) + " ";
   std::vector<std::string> searches;
   std::vector<std::pair<float, float>> arrivals;
   float toX = 0.0f, toY = 0.0f;  // where the last search or re-aim sent it

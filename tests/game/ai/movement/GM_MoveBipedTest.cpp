@@ -1,16 +1,24 @@
 // The biped and shuffle movements on a mixer actor: the walk alone when no other cycle is set, the phase kept
 // across a cycle change, the playback rate between its floor and the full-speed scale, a start too short to
 // walk, the surface footsteps, the hit reaction's direction and the shuffle's choice of cycle.
+#include "foundation/maths/ML_Scalar.h"
 #include "game/actors/GM_AnimationMixer.h"
 #include "game/actors/GM_HeightMapResultHelper.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
+#include "game/ai/commands/GM_ActorWeaponSetup.h"
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/ai/commands/GM_ShuffleBiped.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/GM_PathfindPositionManager.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
 #include "sound/game/GM_EventSystem.h"
+#include "sound/game/GM_OneShotSoundPlayer.h"
+#include "sound/game/GM_SoundID.h"
+#include "sound/game/GM_SoundSystem3.h"
+#include "sound/library/AU_AudioDeviceBase.h"
 #include "tests/game/ai/movement/TS_MoveActor.h"
+#include "tests/sound/TS_SoundGame.h"
 #include "tests/support/TS_ProcessState.h"
 
 #include <gtest/gtest.h>
@@ -263,4 +271,118 @@ TEST_F(BipedFixture, ASharedShuffleCyclePlaysInReverseTheWayItsFlagsSay) {
   shuffle.Start(&Path(soldier, mlVector3D(10, 0, 0)));
   EXPECT_TRUE(BodyOf(soldier).GetMixer()->GetPlayReverse(Anim::Loop)) << "cycle 0 in reverse";
   EXPECT_EQ(shuffle.GetMaxSpeed(), 3.4028235e37f * BodyOf(soldier).GetGlobalSpeedScale());
+}
+
+namespace bipedTest {
+
+// A weapon always ready that counts its shots and does not aim.
+class CountingWeapon : public gmActorWeapon {
+ public:
+  using gmActorWeapon::gmActorWeapon;
+  bool IsReadyToFire() override { return true; }
+  void CalculateTarget() override {}
+  void Aim() override {}
+  bool Fire(const mlVector3D&) override {
+    ++shots;
+    return true;
+  }
+  int shots = 0;
+};
+
+}  // namespace bipedTest
+
+TEST_F(BipedFixture, AShufflingWeaponFiresOnlyFacingItsEnemyButWaitsItsIntervalEitherWay) {
+  struct Case {
+    const char* name;
+    mlVector3D enemy;  // from the soldier
+    float pitch;       // of the body's facing, downwards
+    bool fires;
+  };
+  // acos 0.98 is about 11.5 degrees; the first step (0.15 along +y) turns the bearing about a degree nearer.
+  const Case cases[] = {
+      {"ahead", {10, 0, 0}, 0.0f, true},
+      {"10 degrees off", {10.0f * 0.98481f, 10.0f * 0.17365f, 0}, 0.0f, true},
+      {"14 degrees off", {10.0f * 0.97030f, 10.0f * 0.24192f, 0}, 0.0f, false},
+      {"ahead, the facing pitched down 0.5", {10, 0, 0}, 0.5f, true},
+      {"above a facing pitched down 0.5: 1.19 apart in height", {10, 0, 10}, 0.5f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tsCommand::Soldier& soldier = Soldier(mlVector3D(0, 0, 0));
+    gmShuffleBiped& shuffle = Shuffle(soldier);
+    CountingWeapon weapon(&BodyOf(soldier));
+    weapon.GetSetup()->fireInterval = 0.5f;
+    shuffle.GetStaticData().weaponData[0].weapon = &weapon;
+    gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
+    knows->SetFlag(gmKnowledgeModel::KNOW_CAN_SEE | gmKnowledgeModel::KNOW_CAN_SHOOT, true);
+    knows->m_lastSeenTime = 0.0f;
+    knows->SetOpponentPosition(c.enemy);
+    shuffle.Start(&Path(soldier, mlVector3D(0, 30, 0)));
+    BodyOf(soldier).SetOrientation(mlQuaternion(mlAxis::Y, c.pitch));
+    shuffle.Update(0.1f);
+    EXPECT_EQ(weapon.shots, c.fires ? 1 : 0);
+    EXPECT_NEAR(shuffle.GetStaticData().weaponData[0].cooldown, 0.4f, 1e-5f) << "the interval less the frame";
+  }
+}
+
+TEST_F(BipedFixture, AnInitialDelayOfTwoSecondsHoldsTheFirstShot) {
+  tsCommand::Soldier& soldier = Soldier(mlVector3D(0, 0, 0));
+  gmShuffleBiped& shuffle = Shuffle(soldier);
+  CountingWeapon weapon(&BodyOf(soldier));
+  weapon.GetSetup()->fireInterval = 0.5f;
+  shuffle.GetStaticData().weaponData[1].weapon = &weapon;
+  shuffle.GetStaticData().weaponData[1].initialDelay = 2.0f;
+  gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
+  knows->SetFlag(gmKnowledgeModel::KNOW_CAN_SEE | gmKnowledgeModel::KNOW_CAN_SHOOT, true);
+  knows->m_lastSeenTime = 0.0f;
+  knows->SetOpponentPosition(mlVector3D(0, 50, 0));
+  shuffle.Start(&Path(soldier, mlVector3D(0, 40, 0)));
+  int firstShot = -1;
+  for (int frame = 0; frame < 40 && firstShot < 0; ++frame) {
+    BodyOf(soldier).SetOrientation(mlQuaternion(mlAxis::Z, mlHalfPi));
+    shuffle.Update(0.1f);
+    if (weapon.shots > 0) firstShot = frame;
+  }
+  ASSERT_GE(firstShot, 0);
+  EXPECT_GE(static_cast<float>(firstShot) * 0.1f, 2.0f - 1e-4f) << "no shot before 2 s";
+  EXPECT_LE(firstShot, 21);
+}
+
+namespace bipedTest {
+
+class FootstepVoices : public BipedFixture {
+ protected:
+  FootstepVoices() {
+    m_sound.Start(tsSoundListFile({{"BadBot_Footstep_Light", 6.0f, 0.5f, 1.0f, 1.0f, 2, {"AlertLight"}}}));
+    gmSoundSystem3::BeginFrame();
+    gmMoveBiped::ClearFootstepVoices();
+  }
+  ~FootstepVoices() override {
+    gmMoveBiped::ClearFootstepVoices();
+    if (gmSoundSystem3::GetAudioDevice() && gmSoundSystem3::GetAudioDevice()->IsInFrame()) gmSoundSystem3::EndFrame();
+  }
+  tsSoundGame m_sound;
+};
+
+}  // namespace bipedTest
+
+TEST_F(FootstepVoices, TheEleventhFootstepTakesTheOldestVoice) {
+  tsCommand::Soldier& soldier = Soldier(mlVector3D(0, 0, 0));
+  gmMoveBiped& biped = Biped(soldier);
+  gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
+  ASSERT_NE(player, nullptr);
+  unsigned int handles[gmMoveBiped::c_footstepVoices];
+  for (int i = 0; i < gmMoveBiped::c_footstepVoices; ++i) {
+    biped.PlayFootstep(gmSoundID_BadBot_Footstep_Light, 6);
+    handles[i] = gmMoveBiped::GetFootstepVoice(i);
+    ASSERT_NE(handles[i], 0u) << i;
+    if (i > 0) {
+      EXPECT_GT(handles[i], handles[i - 1]);
+    }
+  }
+  for (const unsigned int h : handles) EXPECT_TRUE(player->IsVoicePlaying(h, false));
+  biped.PlayFootstep(gmSoundID_BadBot_Footstep_Light, 6);
+  EXPECT_FALSE(player->IsVoicePlaying(handles[0], false)) << "the oldest was stopped";
+  EXPECT_GT(gmMoveBiped::GetFootstepVoice(0), handles[9]) << "and its slot holds the new voice";
+  for (int i = 1; i < gmMoveBiped::c_footstepVoices; ++i) EXPECT_EQ(gmMoveBiped::GetFootstepVoice(i), handles[i]);
 }
