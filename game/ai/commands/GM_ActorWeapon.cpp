@@ -206,11 +206,12 @@ void gmActorWeapon::Reset() {
 }
 
 float gmActorWeapon::GetWeaponState(int key, gmWeaponState& state) const {
-  return static_cast<float>(m_weapon->GetGunState(key, state));
+  // Without a weapon no key is known.
+  return m_weapon != nullptr ? static_cast<float>(m_weapon->GetGunState(key, state)) : 0.0f;
 }
 
 float gmActorWeapon::SetWeaponState(int key, const gmWeaponState& state) {
-  return static_cast<float>(m_weapon->SetGunState(key, state));
+  return m_weapon != nullptr ? static_cast<float>(m_weapon->SetGunState(key, state)) : 0.0f;
 }
 
 float gmActorWeapon::GetWeaponRange() const {
@@ -219,7 +220,8 @@ float gmActorWeapon::GetWeaponRange() const {
 }
 
 mlVector3D gmActorWeapon::GetMuzzlePosition() const {
-  return m_weapon->GetGunPosition();
+  // Without a weapon: where the muzzle node is.
+  return m_weapon != nullptr ? m_weapon->GetGunPosition() : MuzzleNodeWorld().GetTranslation();
 }
 
 mlQuaternion gmActorWeapon::GetMuzzleOrientation() const {

@@ -41,6 +41,7 @@ class gmActorWeapon {
   virtual void UnFire(float time);
   virtual void Reset();
   virtual void Charge(float) {}
+  // Non-zero when the weapon knows the key; 0 without a weapon.
   virtual float GetWeaponState(int key, gmWeaponState& state) const;
   virtual float SetWeaponState(int key, const gmWeaponState& state);
   virtual void ConstrainMuzzleDirection();
@@ -50,7 +51,9 @@ class gmActorWeapon {
   void Initialise(gmCreatureBase* owner, anAnimationActorNodeData* node);
   void Uninitialise();
 
+  // 0 without a weapon.
   float GetWeaponRange() const;
+  // The weapon's gun position; the muzzle node's place without a weapon.
   mlVector3D GetMuzzlePosition() const;
   mlQuaternion GetMuzzleOrientation() const;
   void SetMuzzleOrientation(const mlQuaternion& orientation);

@@ -5,6 +5,8 @@
 #include "game/ai/actions/GM_Action_TransformFromVehicle.h"
 #include "game/ai/actions/GM_Action_TransformToVehicle.h"
 #include "game/ai/actions/GM_Action_Wait.h"
+#include "game/ai/actions/GM_CreatureComponentsPool.h"
+#include "game/ai/actions/GM_CreatureComponentsPool_InternalData.h"
 #include "game/actors/GM_CommandTurn.h"
 #include "game/actors/GM_IdleCommand.h"
 #include "game/actors/GM_SearchCommand_Animated.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -37,10 +40,24 @@ class Point : public gmPositionable {
   mlVector3D m_p;
 };
 
+// Empties the plain actions' pools (every action back in them): no test leaves objects made for it behind.
+void DestroyActionPools() {
+  gmAction_SimpleAnim::s_pool.Destroy();
+  gmAction_SimpleCommand::s_pool.Destroy();
+  gmAction_Alert::s_pool.Destroy();
+  gmAction_Search::s_pool.Destroy();
+  gmAction_TransformToVehicle::s_pool.Destroy();
+  gmAction_TransformFromVehicle::s_pool.Destroy();
+  gmAction_Wait::s_pool.Destroy();
+}
+
 class PlainActions : public tsCommand::Fixture {
  protected:
   PlainActions() { gmCallRecord::SetRecord(&calls); }
-  ~PlainActions() override { gmCallRecord::SetRecord(nullptr); }
+  ~PlainActions() override {
+    gmCallRecord::SetRecord(nullptr);
+    DestroyActionPools();
+  }
 
   // Runs the plan's front action until the plan is empty or `limit` updates have passed; the number run.
   static int RunPlan(gmCreatureAI& creature, float dt, int limit = 1000) {
@@ -258,6 +275,26 @@ TEST_F(PlainActions, ATransformHoldsTheTransformingStateUntilTheChangeOfFormEnds
   ASSERT_TRUE(soldier.IsStateFlagSet(kTransforming));
   soldier.ClearPlan(true);
   EXPECT_FALSE(soldier.IsStateFlagSet(kTransforming));
+}
+
+TEST(PlainActionPools, TheLevelSizesTheirPoolsInTheTablesOrder) {
+  DestroyActionPools();
+  gmCreatureComponentsPool::Startup();
+  const std::vector<utObjectPool*> expected = {&gmAction_SimpleAnim::s_pool,          &gmAction_SimpleCommand::s_pool,
+                                               &gmAction_Alert::s_pool,               &gmAction_Search::s_pool,
+                                               &gmAction_TransformToVehicle::s_pool,  &gmAction_TransformFromVehicle::s_pool,
+                                               &gmAction_Wait::s_pool};
+  const std::vector<utObjectPool*>& pools = gmCreatureComponentsPool::GetData()->GetPools();
+  std::vector<utObjectPool*> ours;
+  for (utObjectPool* pool : pools)
+    if (std::find(expected.begin(), expected.end(), pool) != expected.end()) ours.push_back(pool);
+  EXPECT_EQ(ours, expected);
+  // No actor pools: only the transforms' fixed one each.
+  EXPECT_EQ(gmAction_TransformToVehicle::s_pool.GetObjectCount(), 1);
+  EXPECT_EQ(gmAction_TransformFromVehicle::s_pool.GetObjectCount(), 1);
+  EXPECT_EQ(gmAction_Wait::s_pool.GetObjectCount(), 0);
+  gmCreatureComponentsPool::Shutdown();
+  EXPECT_EQ(gmAction_TransformToVehicle::s_pool.GetObjectCount(), 0);
 }
 
 TEST_F(PlainActions, AnUnusedStateValueIsFatal) {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -170,6 +171,42 @@ TEST_F(ActorWeapon, AConstraintOfMinusOneOrZeroLeavesTheMuzzleFree) {
     else
       EXPECT_GT(largest, 1.0f) << limit << ": about a quarter turn to the left";
     weapon->Uninitialise();
+  }
+}
+
+TEST_F(ActorWeapon, AWorldTransformMuzzleLooksAtTheTargetFromTheNodeAndItsOffset) {
+  auto weapon = Mount<gmActorWeapon>(gmActorWeaponSetup::AimMode_World);
+  EXPECT_EQ(weapon->GetWeapon()->GetMuzzleTransform(), &weapon->GetMuzzleTransform()) << "mounted by transform";
+  mlTransform node;
+  actor.GetAnimationActor()->BuildLocalToWorldTransform(node, weapon->GetMuzzleNode());
+  weapon->GetSetup()->muzzleOffset = mlVector3D(0.0f, 0.0f, 2.0f);
+  const mlVector3D muzzle = node.GetTranslation() + mlVector3D(0.0f, 0.0f, 2.0f);
+  weapon->GetInterest()->SetInterest(muzzle + mlVector3D(0.0f, 10.0f, 0.0f));
+  weapon->CalculateTarget();
+  weapon->Aim();
+  const mlTransform& t = weapon->GetMuzzleTransform();
+  EXPECT_NEAR(t.GetTranslation().x, muzzle.x, 1e-4f);
+  EXPECT_NEAR(t.GetTranslation().z, muzzle.z, 1e-4f);
+  const mlVector3D forward = t.GetRotation().TransformVectorX();
+  EXPECT_NEAR(forward.y, 1.0f, 1e-3f) << "looks along +y at the target";
+  EXPECT_FLOAT_EQ(weapon->GetWeapon()->GetGunPosition().y, t.GetTranslation().y);
+}
+
+TEST_F(ActorWeapon, ABallisticWorldAimTiltsTheMuzzleByTheClampedElevation) {
+  auto weapon = Mount<gmActorWeaponBallistic>(gmActorWeaponSetup::AimMode_World);
+  mlTransform node;
+  actor.GetAnimationActor()->BuildLocalToWorldTransform(node, weapon->GetMuzzleNode());
+  const float d = 300.0f;
+  weapon->GetInterest()->SetInterest(node.GetTranslation() + mlVector3D(d, 0.0f, 0.0f));
+  const float elevation = std::atan2(4.9f * d / 60.0f, 60.0f);
+  for (float limit : {1.5707964f, 0.1f}) {
+    weapon->GetSetup()->maxElevation = limit;
+    const mlVector3D launch = weapon->GetLaunchDirection();
+    const float expected = std::min(elevation, limit);
+    EXPECT_NEAR(weapon->GetElevation(), expected, 1e-4f) << limit;
+    EXPECT_NEAR(launch.z, std::sin(expected), 1e-3f) << limit;
+    EXPECT_NEAR(launch.x, std::cos(expected), 1e-3f) << limit;
+    EXPECT_NEAR(launch.y, 0.0f, 1e-3f) << limit;
   }
 }
 

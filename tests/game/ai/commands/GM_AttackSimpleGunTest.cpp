@@ -79,6 +79,48 @@ TEST_F(SimpleGun, WithoutAFiringAnimationAVolleyLeavesEveryFourthUpdateFromBothW
   EXPECT_EQ(Calls(0), (Log{"Fire", "Fire", "Fire", "Reset"})) << "ended by a snap stop, which resets the weapons";
 }
 
+// An actor weapon whose readiness the test sets and whose questions it counts.
+class AskedWeapon : public gmActorWeapon {
+ public:
+  using gmActorWeapon::gmActorWeapon;
+  bool IsReadyToFire() override {
+    ++asked;
+    return ready;
+  }
+  bool ready = true;
+  int asked = 0;
+};
+
+TEST_F(SimpleGun, OnlyTheFirstWeaponIsAskedWhetherItIsReady) {
+  actorWeapons[0].reset();  // their weapons back to the manager
+  actorWeapons[1].reset();
+  AskedWeapon first(&actor);
+  AskedWeapon second(&actor);
+  for (AskedWeapon* w : {&first, &second}) {
+    w->GetSetup()->weaponType = gmWeaponTypes::WeaponType_TestWeapon;
+    w->Initialise(&soldier, actor.GetAnimationActor()->GetNodeData(0));
+  }
+  gun->GetSetup()->weapons[0] = &first;
+  gun->GetSetup()->weapons[1] = &second;
+  gun->GetSetup()->weaponCount = 2;
+  gun->GetSetup()->shotCount = 1;
+  actor.AddCommand(gun);
+  first.ready = false;
+  second.ready = true;
+  gun->Start();
+  Run(6);
+  EXPECT_EQ(first.GetWeapon()->calls, Log{}) << "the first is not ready: nobody fires";
+  EXPECT_EQ(second.GetWeapon()->calls, Log{});
+  first.ready = true;
+  second.ready = false;
+  Run(3);
+  EXPECT_EQ(first.GetWeapon()->calls, Log{"Fire"});
+  EXPECT_EQ(second.GetWeapon()->calls, Log{"Fire"}) << "fires with the first, though not ready itself";
+  EXPECT_EQ(second.asked, 0);
+  EXPECT_GT(first.asked, 0);
+  gun->SnapStop();
+}
+
 TEST_F(SimpleGun, AShotCountOfNoneEndsInTheFirstUpdateUnfired) {
   for (int count : {-1, 0}) {
     auto* g = new gmAttackSimpleGun(&actor);
