@@ -1,6 +1,10 @@
 #include "game/actors/GM_ActorLightGrunt.h"
 
 #include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/ai/commands/GM_MoveBiped.h"
+#include "game/ai/commands/UT_SteeringPath.h"
+
+#include <algorithm>
 
 gmActorTypeStaticData* gmActorLightGrunt::s_staticData = nullptr;
 
@@ -11,4 +15,33 @@ void gmActorLightGrunt::StaticStartup() {
 void gmActorLightGrunt::StaticShutdown() {
   delete s_staticData;
   s_staticData = nullptr;
+}
+
+const utSteeringPath_StaticData& gmActorLightGrunt::GetWalkTuning() {
+  static const utSteeringPath_StaticData tuning = [] {
+    utSteeringPath_StaticData t;
+    t.maxSpeed = c_walkSpeed;
+    t.maxTurnRate = c_walkTurnRate;
+    // Other soldiers and the player push it aside.
+    t.avoidCreatureTypes = utSteeringPath_StaticData::c_defaultAvoidTypes | utSteeringPath_StaticData::c_playerType;
+    return t;
+  }();
+  return tuning;
+}
+
+void gmActorLightGrunt::Startup() {
+  gmActorGruntForm::Startup();
+  m_walk = new gmMoveBiped(this, &GetWalkTuning());
+  gmMoveBipedStaticData& data = m_walk->GetStaticData();
+  data.anims[gmMoveBipedStaticData::Anim_Walk] = Anim_Walk;
+  data.footstepSound = c_footstepSound;
+  data.footstepCountWalk = 2;
+  data.footstepTimesWalk = new float[2];
+  std::copy(c_footFalls, c_footFalls + 2, data.footstepTimesWalk);
+  data.minAnimRate = 0.2f;
+  AddCommand(m_walk);
+}
+
+gmCommandBase* gmActorLightGrunt::GetMoveCommand() {
+  return m_walk;
 }

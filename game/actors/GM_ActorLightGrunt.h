@@ -1,16 +1,34 @@
-// The actor of the light clone soldier. Least form: the grunt's body, its own shared data.
+// The actor of the light clone soldier: the grunt's body, its own shared data, and a walk along paths (the
+// grunt's "WALK" as its cycle, a footstep trigger at each foot fall).
 #pragma once
 #include "game/actors/GM_ActorGruntForm.h"
+#include "sound/game/GM_SoundID.h"
+
+class gmMoveBiped;
+class utSteeringPath_StaticData;
 
 class gmActorLightGrunt : public gmActorGruntForm {
  public:
+  // The walk: 2 units a second, turning at up to 2 turns a second.
+  static constexpr float c_walkSpeed = 2.0f;
+  static constexpr float c_walkTurnRate = 12.0f;
+  // The walk cycle's foot falls, in seconds of its one-second cycle.
+  static constexpr float c_footFalls[2] = {0.0f, 0.5f};
+  // The footstep sound (the light soldiers' footstep).
+  static constexpr int c_footstepSound = gmSoundID_BadBot_Footstep_Light;
+
   gmActorLightGrunt() : gmActorGruntForm(s_staticData) {}
 
   // Builds the type's shared data and prototype animation actor; shutdown frees them.
   static void StaticStartup();
   static void StaticShutdown();
   static const gmActorTypeStaticData* GetStaticDataOfType() { return s_staticData; }
+  static const utSteeringPath_StaticData& GetWalkTuning();
+
+  void Startup() override;
+  gmCommandBase* GetMoveCommand() override;
 
  private:
   static gmActorTypeStaticData* s_staticData;
+  gmMoveBiped* m_walk = nullptr;
 };

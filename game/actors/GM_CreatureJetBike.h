@@ -9,4 +9,7 @@ class gmCreatureJetBike : public gmCreatureAI {
   static constexpr std::uint64_t c_creatureType = 0x400000000ull;
 
   explicit gmCreatureJetBike(const dbObject* object);
+
+  // Whether the creature rides this bike; nobody mounts one until the bike's seat is built.
+  bool IsMountedRider(const gmCreatureBase*) const { return false; }
 };

@@ -2,17 +2,25 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorBase.h"
+#include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Alert.h"
+#include "game/ai/actions/GM_Action_MoveToLocation.h"
 #include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
+#include "game/ai/pathfinding/GM_PathfindPositionManager.h"
+#include "game/ai/pathfinding/GM_PathfindSector.h"
+#include "game/ai/pathfinding/UT_PathResult.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
+
+#include <algorithm>
 
 namespace gmCreatureLightGruntImpl {
 // How the level's own figures are prepared.
@@ -25,6 +33,7 @@ int gmCreatureLightGrunt::s_instances = 0;
 gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
     : gmCreatureAI(object, c_creatureType, "gmActorLightGrunt") {
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
+  if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
   ++s_instances;
   // Read with the level's creatures, not in the frame a body arrives.
   if (s_figurePrototype == nullptr && gmSceneTreeManager::GetInstance() != nullptr) {
@@ -87,6 +96,7 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
       AddToPlan(gmAction_Wait::GetAction(this, c_alertWait, c_alertIdleType, nullptr, 0));
     }
   }
+  WalkToPlayer();
   UpdateGoals(dt);
   // Where the turn of its alert ends: the front of its plan passes from the alert to its idle.
   const gmAIAction* front = GetCurrentAction();
@@ -108,6 +118,86 @@ void gmCreatureLightGrunt::ReportFacing() const {
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmCreatureLightGrunt.alert %d faces (%.2f, %.2f) at (%.2f, %.2f)\n", id, static_cast<double>(x.x),
       static_cast<double>(x.y), static_cast<double>(p.x), static_cast<double>(p.y)));
+}
+
+mlVector3D gmCreatureLightGrunt::StopPositionNear(const mlVector3D& player) const {
+  // The free stop position on the map nearest the player, within 4.5 of him, on a quarter-unit grid.
+  const int n = static_cast<int>(c_stopSearchDistance / c_stopSearchStep);
+  float best = c_stopSearchDistance * c_stopSearchDistance;
+  mlVector3D found = player;
+  bool any = false;
+  for (int i = -n; i <= n; ++i) {
+    for (int j = -n; j <= n; ++j) {
+      const mlVector3D offset(static_cast<float>(i) * c_stopSearchStep, static_cast<float>(j) * c_stopSearchStep, 0.0f);
+      const float d2 = offset.MagnitudeSquared();
+      if (d2 > best || (any && d2 == best)) continue;
+      const mlVector3D p = player + offset;
+      gmPathfindSector* sector = gmPathfinderManager::OnMap(p, 0);
+      gmPathfindPositionQuery query;
+      if (sector == nullptr || gmPathfindPositionManager::IntersectionTest(p, this, query, sector)) continue;
+      best = d2;
+      found = p;
+      any = true;
+    }
+  }
+  return found;
+}
+
+void gmCreatureLightGrunt::WalkToPlayer() {
+  // Only a soldier placed to walk does, and walking needs the level's navigation map.
+  if (GetInitialData() == nullptr || GetInitialData()->GetInteger(DataElement_BehaviourType, 0) != c_behaviourWalk) return;
+  const gmPathfinderManager* pathfinder = gmPathfinderManager::GetInstance();
+  if (pathfinder == nullptr || !pathfinder->IsMapLoaded()) return;
+  gmKnowledgeModel* knows = GetKnowledgeModel();
+  knows->PlayerPositionCheat(true);
+  const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
+  const mlVector3D player = knows->GetOpponentPosition();
+  auto* walk = dynamic_cast<gmAction_MoveToLocationBase*>(GetCurrentAction());
+  if (walk == nullptr || walk->GetType() != AIACTION_MOVE_TO_LOCATION) {
+    if (m_walking) {
+      const mlVector3D at = GetPosition();
+      qorPlatformOutputDebugString(
+          qorInternal::FormatDebugString("gmCreatureLightGrunt.walk %d arrived at %.2f %.2f\n", id, at.x, at.y));
+      m_walking = false;
+    }
+    if (GetPlanSize() != 0 || (player - GetPosition()).MagnitudeSquared() <= c_setOffDistanceSquared) return;
+    // Already on the nearest stop position there is: nothing to walk.
+    const mlVector3D stop = StopPositionNear(player);
+    if ((stop - GetPosition()).MagnitudeSquared() < c_alreadyThereSquared) return;
+    m_walkDestination = player;
+    m_reportedPath = nullptr;
+    m_replanPending = false;
+    AddToPlan(gmAction_MoveToLocation::GetAction(this, stop, knows->GetLastKnownPlayerPosition(), 1));
+    m_walking = true;
+    return;
+  }
+  {
+    const mlVector3D at = GetPosition();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt.walk %d walks at %.3f %.3f\n", id, at.x, at.y));
+  }
+  const utPathResult* path = walk->GetPath();
+  // A search that failed starts again next frame: towards a stop position free by now.
+  if (path == nullptr && walk->GetMode() == gmAction_MoveToLocationBase::Mode_WaitingForPath &&
+      !walk->GetPathfindHelper().IsActive()) {
+    m_walkDestination = player;
+    walk->SetNewDestination(StopPositionNear(player));
+    return;
+  }
+  if (path != nullptr && (path != m_reportedPath || (m_replanPending && !walk->IsReplanRequested()))) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCreatureLightGrunt.walk %d found a path across %d sectors to %.2f %.2f\n", id,
+        static_cast<int>(path->m_portals.size()) + 1, path->m_endPosition.x, path->m_endPosition.y));
+    m_reportedPath = path;
+    m_replanPending = false;
+  }
+  if (path != nullptr && (player - m_walkDestination).MagnitudeSquared() > c_followDistanceSquared) {
+    m_walkDestination = player;
+    const mlVector3D stop = StopPositionNear(player);
+    walk->SetNewDestination(stop);
+    m_replanPending = walk->IsReplanRequested();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt.walk %d follows the player to %.2f %.2f\n",
+                                                                id, stop.x, stop.y));
+  }
 }
 
 void gmCreatureLightGrunt::UpdateGoals(float dt) {

@@ -1,11 +1,14 @@
 // The light cloned soldier.
 // Stand-in: an AI creature of its type bits with bodies from its actor pool; while it has a body it shows a
 // stand-in figure ("Scenes/Props/StandIn", read once while the level starts and copied for each) at the
-// body's place and turn in the level's creature partition. It stands where it was placed, holding a goal that
-// plans nothing, and is alert exactly while it can see the player (a debug line at each change). The first
-// time it sees the player it plans its alert reaction (turning to the player on the spot) and a short idle,
-// with a debug line of its facing and place as the turn starts and as it ends.
-// Its full behaviour comes with its own subsystem.
+// body's place and turn in the level's creature partition. It is alert exactly while it can see the player (a
+// debug line at each change). The first time it sees the player it plans its alert reaction (turning to the
+// player on the spot) and a short idle, with a debug line of its facing and place as the turn starts and as it
+// ends. Placed with behaviour type 1, on a level with a navigation map, it always knows where the player is:
+// with nothing planned and the player more than 4 away it walks a searched path to the free stop position
+// nearest the player's last known position, and follows him once he has moved 3 from where he was (a debug
+// line "gmCreatureLightGrunt.walk ..." for each search that ends, each frame of walking, each change of
+// destination and each arrival). Its full behaviour comes with its own subsystem.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -15,6 +18,16 @@ class gmCreatureLightGrunt : public gmCreatureAI {
  public:
   static constexpr std::uint64_t c_creatureType = 0x400ull;
   static constexpr const char* c_figureName = "Scenes/Props/StandIn";
+  // The placement's "BehaviourType" of a soldier that walks to the player.
+  static constexpr int c_behaviourWalk = 1;
+  // It sets off once the player is this far (squared) and follows once he has moved this far (squared).
+  static constexpr float c_setOffDistanceSquared = 16.0f;
+  static constexpr float c_followDistanceSquared = 9.0f;
+  // Its destination: the free stop position nearest the player, within 4.5 of him.
+  static constexpr float c_stopSearchDistance = 4.5f;
+  static constexpr float c_stopSearchStep = 0.25f;
+  // A stop position this close (squared) to where it stands is where it is.
+  static constexpr float c_alreadyThereSquared = 1.0f;
   // The idle after the alert reaction: its seconds and idle type.
   static constexpr float c_alertWait = 0.5f;
   static constexpr int c_alertIdleType = 2;
@@ -36,6 +49,16 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // The debug line "gmCreatureLightGrunt.alert <id> faces (x, y) at (x, y)": its forward axis and place.
   void ReportFacing() const;
   void HideFigure();
+  mlVector3D StopPositionNear(const mlVector3D& player) const;
+  // Plans, re-targets and reports its walk to the player.
+  void WalkToPlayer();
+
+  // Where the player was when the walk was last aimed, the path last reported and whether a re-plan awaits
+  // its report.
+  mlVector3D m_walkDestination = mlVector3DZero;
+  const void* m_reportedPath = nullptr;
+  bool m_replanPending = false;
+  bool m_walking = false;
 
   gxSceneNode* m_figure = nullptr;
   // Set the first time it sees the player (for good).

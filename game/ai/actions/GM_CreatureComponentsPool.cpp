@@ -2,12 +2,16 @@
 
 #include "foundation/util/UT_ObjectPool.h"
 #include "game/ai/actions/GM_Action_Alert.h"
+#include "game/ai/actions/GM_Action_MoveToLocation.h"
 #include "game/ai/actions/GM_Action_Search.h"
+#include "game/ai/actions/GM_Action_ShuffleToLocation.h"
 #include "game/ai/actions/GM_Action_SimpleAnim.h"
 #include "game/ai/actions/GM_Action_SimpleCommand.h"
+#include "game/ai/actions/GM_Action_SuspendedMove.h"
 #include "game/ai/actions/GM_Action_TransformFromVehicle.h"
 #include "game/ai/actions/GM_Action_TransformToVehicle.h"
 #include "game/ai/actions/GM_Action_Wait.h"
+#include "game/ai/actions/GM_Action_WalkToLocation.h"
 #include "game/ai/actions/GM_CreatureComponentsPool_InternalData.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -27,13 +31,17 @@ void gmCreatureComponentsPool::Startup() {
   //   ship-sized boss's attack 1. N counts gmCreatureAI::CREATURE_TYPE_AI_MASK, F c_flyerKinds, D
   //   c_droneKinds, G c_helicopterBossKinds.
   const std::uint64_t n = gmCreatureAI::CREATURE_TYPE_AI_MASK;
+  data->AddPool(gmAction_MoveToLocation::GetPool(), 0.75f, n);
   data->AddPool(&gmAction_SimpleAnim::s_pool, 0.3f, n);
   data->AddPool(&gmAction_SimpleCommand::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Alert::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Search::s_pool, 0.75f, n);
   data->AddPool(&gmAction_TransformToVehicle::s_pool, 1.0f);
   data->AddPool(&gmAction_TransformFromVehicle::s_pool, 1.0f);
+  data->AddPool(gmAction_SuspendedMove::GetPool(), 120.0f);
   data->AddPool(&gmAction_Wait::s_pool, 1.0f, n);
+  data->AddPool(gmAction_ShuffleToLocation::GetPool(), 0.3f, n);
+  data->AddPool(gmAction_WalkToLocation::GetPool(), 0.75f, n);
   s_data = data;
 }
 

@@ -13,8 +13,11 @@
 #include "game/actors/GM_CreatureMorgue.h"
 #include "game/actors/GM_CreatureSpawnerBalanced.h"
 #include "game/actors/GM_InitialCreatureData.h"
+#include "game/actors/GM_ScriptRoutines.h"
 #include "game/actors/GM_StealthSuit.h"
 #include "game/ai/actions/GM_AIAction.h"
+#include "game/ai/actions/GM_Action_Jump.h"
+#include "game/ai/actions/GM_Action_MoveToLocationBase.h"
 #include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/creature/GM_AIGoalParameters.h"
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
@@ -22,6 +25,8 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/creature/GM_WeaponTraits.h"
 #include "game/ai/goals/GM_AIGoal_GuardPosition.h"
+#include "game/ai/pathfinding/GM_PathfindPortalBase.h"
+#include "game/ai/pathfinding/UT_PathResult.h"
 #include "game/flow/GM_GameTime.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "sound/game/GM_SoundRandom.h"
@@ -184,9 +189,29 @@ void gmCreatureAI::ClearPlanExceptReactions() {
 }
 
 mlVector3D gmCreatureAI::GetLastPlannedPosition() const {
-  // The move, jump, drop and roll actions each say where they leave the creature as they arrive; the
-  // other actions leave it where it is.
-  return GetPosition();
+  // The move and jump actions each say where they leave the creature as they arrive (the drop and the roll
+  // come with their actions); the other actions leave it where it is.
+  mlVector3D result = GetPosition();
+  for (const gmAIAction* action : m_plan) {
+    switch (action->GetType()) {
+      case AIACTION_MOVE_TO_LOCATION:
+      case AIACTION_SHUFFLE_TO_LOCATION:
+      case AIACTION_WALK_TO_LOCATION: {
+        const auto* move = static_cast<const gmAction_MoveToLocationBase*>(action);
+        if (move->GetPath() != nullptr)
+          result = move->IsReplanRequested() ? move->GetDestination() : move->GetPath()->m_endPosition;
+        break;
+      }
+      case AIACTION_JUMP: {
+        const gmPathfindPortalBase* portal = static_cast<const gmAction_Jump*>(action)->GetJumpPortal();
+        if (portal != nullptr) result = gmScriptRoutines::FurthestPoint(result, portal->GetPosition(0), portal->GetPosition(2));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return result;
 }
 
 bool gmCreatureAI::CanPerformAction(gmAIActionType type) {

@@ -172,6 +172,9 @@ class gmCreatureAI : public gmCreatureBase {
   // The creature's full actor; null without one or while its body is a placeholder.
   gmActorEvenSimpler* GetFullActor() const { return m_actor; }
   bool PositionInsideActiveRange(const mlVector3D&) const { return true; }
+  // How fast the creature's placeholder moves while suspended, units per second.
+  float GetMovementSpeed() const { return m_movementSpeed; }
+  void SetMovementSpeed(float speed) { m_movementSpeed = speed; }
 
   // The balanced spawner that let the creature out under script control, told when it is out of play.
   void SetBunkerSpawner(gmCreatureSpawnerBalanced* spawner) { m_spawner = spawner; }
@@ -228,6 +231,7 @@ class gmCreatureAI : public gmCreatureBase {
   int m_squadIndex = -1;
   bool m_hasMeleeToken = false;
   gmCreatureSpawnerBalanced* m_spawner = nullptr;
+  float m_movementSpeed = 1.0f;
 
   std::string m_actorPoolName;
   std::array<int, Hook_Count> m_hookCounts{};

@@ -88,11 +88,11 @@ TEST_F(ActorPoolManager, TheSuspendedPoolHasATenthSpareBuiltOnDemand) {
 }
 
 TEST_F(ActorPoolManager, ABudgetSpentWithNothingUnusedRefusesAndDestroysNothing) {
-  Level({"gmActorLightGrunt", "gmActorMediumGrunt"});
-  gmActorPoolBase* light = gmActorPoolManager::GetPool("gmActorLightGrunt");
+  Level({"gmActorHeavyGrunt", "gmActorMediumGrunt"});
+  gmActorPoolBase* heavy = gmActorPoolManager::GetPool("gmActorHeavyGrunt");
   gmActorPoolBase* medium = gmActorPoolManager::GetPool("gmActorMediumGrunt");
-  ASSERT_GT(light->GetInstanceCost(), 0);
-  ASSERT_EQ(light->GetInstanceCost(), medium->GetInstanceCost()) << "both are the grunt's body";
+  ASSERT_GT(heavy->GetInstanceCost(), 0);
+  ASSERT_EQ(heavy->GetInstanceCost(), medium->GetInstanceCost()) << "both are the grunt's body";
   medium->GetActorFromPool();  // its permanent actor
   EXPECT_TRUE(gmActorPoolManager::CanICreateNewActor(medium));
   gmActorPoolManager::AdjustMemoryUsage(Manager().GetMemoryBudget() - Manager().GetMemoryInUse());
@@ -102,21 +102,21 @@ TEST_F(ActorPoolManager, ABudgetSpentWithNothingUnusedRefusesAndDestroysNothing)
 }
 
 TEST_F(ActorPoolManager, OtherPoolsOldestUnusedActorsGoFirstUntilThereIsRoom) {
-  Level({"gmActorLightGrunt", "gmActorMediumGrunt"});
-  gmActorPoolBase* light = gmActorPoolManager::GetPool("gmActorLightGrunt");
+  Level({"gmActorHeavyGrunt", "gmActorMediumGrunt"});
+  gmActorPoolBase* heavy = gmActorPoolManager::GetPool("gmActorHeavyGrunt");
   gmActorPoolBase* medium = gmActorPoolManager::GetPool("gmActorMediumGrunt");
   std::vector<gmActorBase*> lent;
-  for (int i = 0; i < 4; ++i) lent.push_back(light->GetActorFromPool());
-  for (int i = 1; i < 4; ++i) light->ReturnActorToPool(lent[static_cast<std::size_t>(i)]);
-  ASSERT_EQ(light->GetAvailableCount(), 3);
+  for (int i = 0; i < 4; ++i) lent.push_back(heavy->GetActorFromPool());
+  for (int i = 1; i < 4; ++i) heavy->ReturnActorToPool(lent[static_cast<std::size_t>(i)]);
+  ASSERT_EQ(heavy->GetAvailableCount(), 3);
   medium->GetActorFromPool();
   // Exactly no room: the two pools' actors cost the same, so two must go to leave some.
   gmActorPoolManager::AdjustMemoryUsage(Manager().GetMemoryBudget() - Manager().GetMemoryInUse());
   EXPECT_TRUE(gmActorPoolManager::CanICreateNewActor(medium));
-  EXPECT_EQ(light->GetAvailableCount(), 1);
-  EXPECT_EQ(light->GetItem(1).actor, nullptr);
-  EXPECT_EQ(light->GetItem(2).actor, nullptr);
-  EXPECT_EQ(light->GetItem(3).actor, lent[3]);
+  EXPECT_EQ(heavy->GetAvailableCount(), 1);
+  EXPECT_EQ(heavy->GetItem(1).actor, nullptr);
+  EXPECT_EQ(heavy->GetItem(2).actor, nullptr);
+  EXPECT_EQ(heavy->GetItem(3).actor, lent[3]);
   EXPECT_NE(medium->GetActorFromPool(), nullptr);
 }
 

@@ -105,7 +105,7 @@ TEST_F(CreatureData, TheSampleDictionary) {
   gmCreatureDataManager::Initialise();
   EXPECT_FLOAT_EQ(gmCreatureDataManager::GetFloat(0x400, DataElement_SuspensionRange, -1.0f), 30.0f);
   EXPECT_FLOAT_EQ(gmCreatureDataManager::GetFloat(0x400, DataElement_ApproxHeight, -1.0f), 2.0f);
-  EXPECT_FLOAT_EQ(gmCreatureDataManager::GetFloat(0x400, DataElement_ApproxRadius, -1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(gmCreatureDataManager::GetFloat(0x400, DataElement_ApproxRadius, -1.0f), 0.6f);
   EXPECT_FLOAT_EQ(gmCreatureDataManager::GetFloat(0x400, DataElement_PanicMoveTimeMin, 7.0f), 7.0f);
   EXPECT_EQ(gmCreatureDataManager::GetInteger(0x400, DataElement_HealthPickupCount_Small, -1), 2);
   EXPECT_EQ(gmCreatureDataManager::GetInteger(0x400, DataElement_HealthPickupCount_Large, -1), 1);

@@ -1,0 +1,23 @@
+// Moves the creature along a path with the actor's move command (the one taken at set-up, else the actor's
+// current one).
+#pragma once
+#include "foundation/util/UT_SimpleObjectPool.h"
+#include "game/ai/actions/GM_Action_MoveToLocationBase.h"
+
+class utObjectPool;
+
+class gmAction_MoveToLocation : public gmAction_MoveToLocationBase {
+ public:
+  static gmAIAction* GetAction(gmCreatureAI* creature, utPathResult* path, gmPositionable* target, unsigned long flags);
+  static gmAIAction* GetAction(gmCreatureAI* creature, const mlVector3D& destination, gmPositionable* target,
+                               unsigned long flags);
+  static utObjectPool* GetPool() { return &s_pool; }
+
+  gmAIActionType GetType() const override { return AIACTION_MOVE_TO_LOCATION; }
+  gmMoveCommand* GetMoveCommand() override;
+  gmAction_MoveToLocationBase* NewObject() override { return s_pool.GetObject(); }
+  void ReturnToPool() override { s_pool.ReturnObject(this); }
+
+ private:
+  static utSimpleObjectPool<gmAction_MoveToLocation> s_pool;
+};

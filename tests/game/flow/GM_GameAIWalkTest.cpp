@@ -1,0 +1,108 @@
+// The sample soldier's walk as the headless game plays it (tests/game/flow/ai-walk.pad): the soldier placed
+// beyond BoxC from player 0 walks round the box to him over a path of several portals, never setting foot in
+// the box's footprint; the player then walks behind the crate and a second search brings the soldier after
+// him; and the run is the same twice over.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameRun.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace aiWalkTest {
+
+constexpr int kSoldier = 50;
+// Player 0's start.
+constexpr float kPlayerX = -2.0f;
+constexpr float kPlayerY = 1.0f;
+
+std::string Script() {
+  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+  const std::string here = __FILE__;
+  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
+  return ts::SampleDataFileAt(root + "/tests/game/flow", "ai-walk.pad");
+}
+
+struct WalkRun {
+  std::string output;
+  std::vector<std::string> soldierLines;  // the soldiers' lines, in order
+  std::vector<std::string> hashes;
+};
+
+WalkRun Play() {
+  tsTempDataRoot folder;
+  folder.Write("ai-walk.pad", Script());
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --headless --frames 3000 --frame-hash --pad-script ai-walk.pad 2>&1";
+  WalkRun run;
+  EXPECT_EQ(testsupport::RunCommand(command, run.output), 0) << run.output.substr(0, 2000);
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("gmCreatureLightGrunt", 0) == 0) run.soldierLines.push_back(line);
+  run.hashes = tsFrameHashes(run.output);
+  return run;
+}
+
+// Inside BoxC's footprint: centred on (0, -4), turned 45 degrees, 2 across.
+bool InBoxC(float x, float y) {
+  const float dx = x - 0.0f;
+  const float dy = y + 4.0f;
+  const float u = (dx + dy) * 0.70710678f;
+  const float v = (dy - dx) * 0.70710678f;
+  return std::fabs(u) < 1.0f && std::fabs(v) < 1.0f;
+}
+
+}  // namespace aiWalkTest
+
+using namespace aiWalkTest;
+
+TEST(GameAIWalk, TheSoldierWalksRoundBoxCToThePlayerAndFollowsHimBehindTheCrate) {
+  ASSERT_FALSE(Script().empty());
+  const WalkRun first = Play();
+  const std::string me = "gmCreatureLightGrunt.walk " + std::to_string(kSoldier) + " ";
+  std::vector<std::string> searches;
+  std::vector<std::pair<float, float>> arrivals;
+  float toX = 0.0f, toY = 0.0f;  // where the last search or re-aim sent it
+  int steps = 0;
+  for (const std::string& line : first.soldierLines) {
+    if (line.rfind(me, 0) != 0) continue;
+    float x = 0.0f, y = 0.0f;
+    int n = 0;
+    if (std::sscanf(line.c_str() + me.size(), "walks at %f %f", &x, &y) == 2) {
+      ++steps;
+      EXPECT_FALSE(InBoxC(x, y)) << line;
+    } else if (std::sscanf(line.c_str() + me.size(), "found a path across %d sectors to %f %f", &n, &x, &y) == 3) {
+      searches.push_back(line);
+      toX = x;
+      toY = y;
+    } else if (std::sscanf(line.c_str() + me.size(), "follows the player to %f %f", &x, &y) == 2) {
+      toX = x;
+      toY = y;
+    } else if (std::sscanf(line.c_str() + me.size(), "arrived at %f %f", &x, &y) == 2) {
+      arrivals.emplace_back(x, y);
+    }
+  }
+  EXPECT_GT(steps, 100) << "it walked";
+  ASSERT_GE(searches.size(), 2u) << "a search to the player and a second after him";
+  int sectors = 0;
+  std::sscanf(searches.front().c_str() + me.size(), "found a path across %d sectors", &sectors);
+  EXPECT_GE(sectors, 3) << "round BoxC: at least two portals";
+  ASSERT_GE(arrivals.size(), 2u);
+  EXPECT_LE(std::hypot(arrivals[0].first - kPlayerX, arrivals[0].second - kPlayerY), 5.0f)
+      << "it stops within 5 of the standing player";
+  // The second walk ends where its search aimed: by the player behind the crate.
+  EXPECT_NEAR(arrivals.back().first, toX, 0.05f);
+  EXPECT_NEAR(arrivals.back().second, toY, 0.05f);
+  EXPECT_GT(toY, 2.0f) << "towards the crate, not back at the start";
+
+  const WalkRun second = Play();
+  EXPECT_EQ(first.soldierLines, second.soldierLines);
+  EXPECT_EQ(first.hashes, second.hashes);
+  EXPECT_FALSE(first.hashes.empty());
+}
