@@ -39,7 +39,7 @@ WalkRun Play() {
   tsTempDataRoot folder;
   folder.Write("ai-walk.pad", Script());
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames 3000 --frame-hash --pad-script ai-walk.pad 2>&1";
+                              "' --no-intro --headless --frames 3000 --frame-hash --pad-script ai-walk.pad 2>&1";
   WalkRun run;
   EXPECT_EQ(testsupport::RunCommand(command, run.output), 0) << run.output.substr(0, 2000);
   std::istringstream lines(run.output);
