@@ -1,6 +1,9 @@
 #include "game/render/GM_MaterialAssignment.h"
 
+#include "game/render/GM_ShaderManager.h"
+#include "game/render/GM_TextureArchive.h"
 #include "graphics/device/GX_Texture.h"
+#include "graphics/scene/GX_GeometrySet.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
@@ -73,4 +76,27 @@ qorString gmMaterialAssignment::ElementTextureName(const gxMeshElement& element)
   const gxSurfaceProperties* surface = element.GetSurfaceProperties();
   if (surface == nullptr || surface->GetTexture(0) == nullptr) return qorString();
   return surface->GetTexture(0)->GetName();
+}
+
+unsigned int gmMaterialAssignment::LoadShaderBlock(int shaderGroup, const char* name) {
+  gmShaderManager* shaders = gmShaderManager::GetInstance();
+  if (shaders == nullptr) return gmDefaultShaderBlock;
+  const auto group = static_cast<gmShaderGroup>(shaderGroup);
+  shaders->LoadShaderGroup(group);
+  return shaders->GetShaderBlock(group, name);
+}
+
+void gmMaterialAssignment::SetShaderBlockOnElements(gxMeshSurface& mesh, unsigned int block) {
+  for (int i = 0; i < mesh.GetElementCount(); ++i)
+    if (gxGeometrySet* set = mesh.GetElement(i).GetGeometrySet()) set->SetShaderBlock(block);
+}
+
+gxTexture* gmMaterialAssignment::GetEffectTexture(const qorString& name) {
+  gmTextureArchive* archive = gmTextureArchive::GetInstance();
+  if (archive == nullptr) return nullptr;
+  const int saved = archive->GetClassForNewTextures();
+  archive->SetClassForNewTextures(gmTextureArchive::FX);
+  gxTexture* texture = archive->GetTexture(name.c_str());
+  archive->SetClassForNewTextures(saved);
+  return texture;
 }

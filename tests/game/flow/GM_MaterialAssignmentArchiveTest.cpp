@@ -19,7 +19,7 @@
 #include "game/render/GM_MaterialAssignment_OceanWater.h"
 #include "game/render/GM_MaterialAssignment_ReflectionPass1.h"
 #include "game/render/GM_MaterialAssignment_WarpGate.h"
-#include "game/render/GM_MonochromeHighlightAssignment.h"
+#include "game/render/GM_MonochromeSpecularAssignment.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_MeshElement.h"
@@ -242,16 +242,19 @@ TEST_F(MaterialAssignment, EachKindPicksItsNodes) {
       {kStatic, "Glass", nullptr, "crate", "Level", "BoxA", false, false},
       {kStatic, "Glass", nullptr, "", "Level", "CrateA", true, false},
       {kStatic, "Crystal", nullptr, "Gem", "Level", "gem1", false, true},
-      {kCreatures, "Chrome", "Robot", "Arm", "robot", "ArmLeft", true, true},
+      // Chrome also asks for an element marked chrome by its specular colour, which these meshes lack.
+      {kCreatures, "Chrome", "Robot", "Arm", "robot", "ArmLeft", true, false},
       {kCreatures, "Chrome", "Robot", "Arm", "Robot", "Leg", true, false},
       {kCreatures, "Chrome", "Robot", "Arm", "Other", "ArmLeft", true, false},
       {kCreatures, "Chrome", "Robot", "Arm", "Robot", "ArmNode", false, false},
       {kCreatures, "Alpha", "Robot", "", "ROBOT", "Anything", false, true},
       {kCreatures, "Alpha", "Robot", "Eye", "Robot", "Mouth", false, false},
       {kCreatures, "MonochromeSpecular", "Robot", nullptr, "Robot", "Body", false, true},
-      {kCreatures, "MonochromeSpecular", "Robot", nullptr, "robot", "Body", false, false},
-      {kCreatures, "FirstPassReflection", "Robot", nullptr, "Robot", "Body", true, true},
-      {kCreatures, "FirstPassReflection", "Robot", nullptr, "robot", "Body", true, false},
+      {kCreatures, "MonochromeSpecular", "Robot", nullptr, "robot", "Body", false, true},
+      {kCreatures, "MonochromeSpecular", "Robot", nullptr, "Other", "Body", false, false},
+      {kCreatures, "MonochromeSpecular", "", nullptr, "Other", "Body", false, true},
+      // The reflection pass checks the specular colour: these meshes have none.
+      {kCreatures, "FirstPassReflection", "Robot", nullptr, "Robot", "Body", true, false},
       {kCreatures, "FirstPassReflection", "Robot", nullptr, "Robot", "Body", false, false},
       {kEffects, "WarpGate", "Gate", "", "gate", "Anything", false, true},
       {kEffects, "WarpGate", "Gate", "", "Gates", "Anything", false, false},
@@ -300,7 +303,7 @@ TEST(MaterialAssignmentKinds, GrassShieldAndWarpGate) {
   for (int h = 0; h < 2; ++h)
     for (int i = 0; i < 8; ++i) EXPECT_EQ(shield.GetHarmonic(h).values[i], harmonic[i]) << h << " " << i;
   gmMaterialAssignment_WarpGate gate;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(gate.GetWord(i), 0u);
+  EXPECT_EQ(gate.GetReflectionTexture(), nullptr);
 }
 
 }  // namespace
