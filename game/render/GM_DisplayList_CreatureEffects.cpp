@@ -219,7 +219,10 @@ void gmDisplayList_CreatureEffects::RenderSubList(const SubListEntry& subList) {
 }
 
 void gmDisplayList_CreatureEffects::RenderNode(const Item& entry) {
-  CreatureListImpl::Device().SetTransformModelToCamera(entry.matrix, entry.clipFlags);
+  // The matrix as it was added: its spare word held the item's kind.
+  mlMatrix3x4 matrix = entry.matrix;
+  matrix.row3.spare = 0.0f;
+  CreatureListImpl::Device().SetTransformModelToCamera(matrix, entry.clipFlags);
   if (m_renderMode != 0) gxMeshSurface::s_renderer = this;
   gxSceneNode& node = *entry.node;
   if (node.GetFlags() & gxSceneNode::kNodeMeshSurface)

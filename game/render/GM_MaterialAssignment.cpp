@@ -82,8 +82,12 @@ unsigned int gmMaterialAssignment::LoadShaderBlock(int shaderGroup, const char* 
   gmShaderManager* shaders = gmShaderManager::GetInstance();
   if (shaders == nullptr) return gmDefaultShaderBlock;
   const auto group = static_cast<gmShaderGroup>(shaderGroup);
+  const gmShaderGroup previous = shaders->GetCurrentShaderGroup();
   shaders->LoadShaderGroup(group);
-  return shaders->GetShaderBlock(group, name);
+  const unsigned int block = shaders->GetShaderBlock(group, name);
+  // Models loaded after this one compile against the group that was in force.
+  if (previous != group && previous != gmShaderGroup_Undefined) shaders->LoadShaderGroup(previous);
+  return block;
 }
 
 void gmMaterialAssignment::SetShaderBlockOnElements(gxMeshSurface& mesh, unsigned int block) {
