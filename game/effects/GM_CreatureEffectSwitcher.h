@@ -30,8 +30,11 @@ class gmCreatureEffectSwitcher : public gxSceneStateSwitcher {
 
   // Captures the subtree into a sub-list of the creature-effects list when an effect is set.
   void Cull() override;
-  void PreRender(int phase, int index);
-  void PostRender(int phase, int index);
+  // Around the captured nodes of one pass: the pass's render mode, then mode 0 and no override.
+  virtual void PreRender(int phase, int index);
+  virtual void PostRender(int phase, int index);
+  // The list it captured into this frame (null when it captured nothing).
+  gmDisplayList_CreatureEffects* GetCaptureList() const { return m_list; }
 
   // The passes of an effect (none for effect 0: the nodes draw in phase 1 as they are).
   static int GetPasses(int effect, Pass (&passes)[c_maxPasses]);
@@ -42,5 +45,7 @@ class gmCreatureEffectSwitcher : public gxSceneStateSwitcher {
 
  private:
   int m_effect = c_effectNone;
+
+ protected:
   gmDisplayList_CreatureEffects* m_list = nullptr;
 };
