@@ -12,6 +12,12 @@
 #include "graphics/device/GX_RenderSurfaceUtility.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 
+gxDeviceRect gmDisplayListScreenEffectBehaviour::CopySourceRect(const gxRenderSurface& frameBuffer) {
+  gxDeviceRect rect = frameBuffer.GetDeviceRect();
+  if (g_gxPS2_easyDualFieldEnabled) rect.bottom *= 0.5f;
+  return rect;
+}
+
 void gmDisplayListScreenEffectBehaviour::PreRender() {
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr) return;
@@ -23,8 +29,7 @@ void gmDisplayListScreenEffectBehaviour::PreRender() {
     gxRenderSurface* source = scheme != nullptr ? scheme->GetFrameBuffer(gxFrameBufferStatus_Back) : nullptr;
     gxRenderSurface* destination = effects->GetDownsampledScreen(0);
     if (source != nullptr && destination != nullptr) {
-      gxDeviceRect from = source->GetDeviceRect();
-      if (g_gxPS2_easyDualFieldEnabled) from.bottom *= 0.5f;
+      const gxDeviceRect from = CopySourceRect(*source);
       gxDeviceViewport viewport;
       device->GetViewport(viewport);
       gxRenderSurfaceUtility::CopySurfaceRect(source, destination, from, destination->GetDeviceRect());

@@ -4,6 +4,9 @@
 #pragma once
 #include "graphics/scene/GX_DisplayListRenderBehaviour.h"
 
+#include "graphics/device/GX_DeviceRect.h"
+
+class gxRenderSurface;
 class gxSceneDisplay;
 
 class gmDisplayListScreenEffectBehaviour : public gxDisplayListRenderBehaviour {
@@ -11,6 +14,8 @@ class gmDisplayListScreenEffectBehaviour : public gxDisplayListRenderBehaviour {
   // The scene display whose camera the screen projection follows.
   explicit gmDisplayListScreenEffectBehaviour(gxSceneDisplay* display) : m_display(display) {}
   void PreRender() override;
+  // The part of the frame buffer copied: its device rectangle, the top half of it in dual-field mode.
+  static gxDeviceRect CopySourceRect(const gxRenderSurface& frameBuffer);
 
  private:
   gxSceneDisplay* m_display;

@@ -14,6 +14,7 @@
 #include "game/render/GM_MaterialAssignment_Alpha.h"
 #include "game/render/GM_MaterialAssignment_Chrome.h"
 #include "game/render/GM_MaterialAssignment_Crystal.h"
+#include "game/render/GM_MaterialAssignment_FlowingWater.h"
 #include "game/render/GM_MaterialAssignment_Glass.h"
 #include "game/render/GM_MaterialAssignment_HeatHaze.h"
 #include "game/render/GM_MaterialAssignment_OceanWater.h"
@@ -189,13 +190,20 @@ TEST_F(MaterialAssignment, KindsTheArchiveDoesNotKnowAreSkipped) {
                ts::SampleDataFile("Levels/Sample/Materials/StaticSceneMaterialAssignment.tdb"));
   gmMaterialAssignmentArchive effects;
   gmInitialiseMaterialAssignmentArchiveForEffects(effects);
-  EXPECT_EQ(effects.GetRuleCount(), 0) << "\"Glass\" is a static-scene kind";
+  EXPECT_EQ(effects.GetRuleCount(), 0) << "\"Glass\", \"FlowingWater\" and \"Crystal\" are static-scene kinds";
   gmMaterialAssignmentArchive staticScene;
   gmInitialiseMaterialAssignmentArchiveForStaticScene(staticScene);
-  ASSERT_EQ(staticScene.GetRuleCount(), 1);
+  ASSERT_EQ(staticScene.GetRuleCount(), 3);
   auto* glass = dynamic_cast<gmMaterialAssignment_Glass*>(staticScene.GetRule(0));
   ASSERT_NE(glass, nullptr);
   EXPECT_EQ(glass->GetNodePrefix(), "Crate");
+  auto* pool = dynamic_cast<gmMaterialAssignment_FlowingWater*>(staticScene.GetRule(1));
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pool->GetNodePrefix(), "Pool");
+  EXPECT_NEAR(pool->GetFlowDirection().x, 0.5f, 1e-3f) << "90 degrees at 0.5";
+  auto* crystal = dynamic_cast<gmMaterialAssignment_Crystal*>(staticScene.GetRule(2));
+  ASSERT_NE(crystal, nullptr);
+  EXPECT_EQ(crystal->GetNodePrefix(), "Crystal");
   EXPECT_EQ(gmGetDatabaseFilename_StaticSceneMaterialAssignment(),
             "/Levels/Sample/Materials/StaticSceneMaterialAssignment");
 }

@@ -9,15 +9,20 @@
 #include "game/render/GM_DisplayListScreenEffectBehaviour.h"
 #include "game/render/GM_DisplayList_CreatureEffects.h"
 #include "game/render/GM_ShaderContextSource.h"
+#include "game/render/GM_ShaderManager.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_RenderScheme.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_Shader_DualTexture.h"
 #include "graphics/device/GX_VideoMemoryObject.h"
+#include "graphics/device/GX_Viewport.h"
+#include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_GeometrySet.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_SceneTraversalInfo.h"
 #include "tests/support/TS_DeviceTest.h"
 #include "tests/support/TS_RecordingDevice.h"
 
@@ -201,6 +206,53 @@ TEST_F(CreatureList, SubListsDrawTheirOwnNodesAcrossChunks) {
   EXPECT_EQ(at, transforms.size());
 }
 
+// A switcher over a creature's nodes captures them while the traversal passes it and files the sub-list into
+// its effect's phases; without an effect the nodes go to phase 1 as they are.
+TEST_F(CreatureList, TheSwitcherCapturesItsSubtreeIntoItsEffectsPhases) {
+  gxCamera camera;
+  gxViewport viewport(gxDeviceRect(0, 0, 640, 448));
+  gxDisplayList* lists[32] = {};
+  lists[4] = list.get();
+  auto* switcher = new gmCreatureEffectSwitcher;
+  gxSceneNode root;
+  switcher->SetParent(&root, gxSceneNode::kLastChild);
+  for (int i = 0; i < 3; ++i) {
+    auto* node = new gxSceneNode;
+    node->SetFlags(node->GetFlags() | gxSceneNode::kNodeRenderable);
+    node->SetBoundingVolume(gxBoundingVolume(mlVector3D(0, 0, 0), 2.0f));
+    node->SetDisplayListIndex(4);
+    node->SetParent(switcher, gxSceneNode::kLastChild);
+  }
+  auto cull = [&] {
+    list->Clear();
+    gxSceneTraversalInfo walk(lists, 32, viewport, 0u, 0u, camera);
+    *walk.PushMatrix() = mlMatrix3x4Identity;
+    gxSceneTraversalInfo::SetTraversalInfo(&walk);
+    switcher->Cull();
+    gxSceneTraversalInfo::SetTraversalInfo(nullptr);
+  };
+  cull();
+  const int plain = list->GetPhaseNodeCount(1);
+  EXPECT_GT(plain, 0) << "no effect: the nodes draw in phase 1";
+  EXPECT_EQ(list->GetSubListCount(), 0);
+  switcher->SetEffect(4);
+  cull();
+  EXPECT_EQ(list->GetSubListCount(), 1);
+  EXPECT_EQ(list->GetPhaseNodeCount(1), 1) << "one sub-list entry";
+  EXPECT_EQ(list->GetPhaseNodeCount(6), 1);
+  EXPECT_EQ(list->GetNodeCount(), plain + 2) << "the captured nodes and the two entries";
+  CompileBlocks();
+  device.ClearCalls();
+  list->RenderPhase(6);
+  EXPECT_EQ(list->GetRenderMode(), 0) << "reset after the pass";
+  EXPECT_EQ(Transforms(), plain);
+  gmCreatureEffectSwitcher::s_effectsEnabled = false;
+  cull();
+  gmCreatureEffectSwitcher::s_effectsEnabled = true;
+  EXPECT_EQ(list->GetSubListCount(), 0) << "effects off: nothing captured";
+  list->Clear();
+}
+
 TEST_F(CreatureList, The201stSubListOfAFrameIsFatal) {
   for (int i = 0; i < 200; ++i) {
     list->BeginSubList();
@@ -378,12 +430,32 @@ TEST_F(DownsampleSurfaces, AHidingMovieSkipsTheCopyButTheScreenEffectGroupStillL
   gmCreatureEffectsManager& manager = *gmCreatureEffectsManager::s_instance;
   gxVideoObjectAllocationContext context{nullptr, gxVideoObjectPlacement_PlaceAtEnd, 4};
   manager.CreateDownsampleSurface(256, 16, context);
+  gmShaderManager::Startup(false);
   gmDisplayListScreenEffectBehaviour behaviour(nullptr);
   gmFMVSystem::s_hidesGame = true;
   manager.GetScreenProjection().row0.x = 7.0f;
   behaviour.PreRender();
   EXPECT_EQ(manager.GetScreenProjection().row0.x, 7.0f);
+  EXPECT_EQ(gmShaderManager::GetInstance()->GetCurrentShaderGroup(), gmShaderGroup_ScreenEffects);
   EXPECT_TRUE(device->GetRenderOption(gxRenderOption_DepthWriteEnable)) << "off, then on again";
+  gmShaderManager::Shutdown();
+}
+
+TEST_F(DownsampleSurfaces, DualFieldCopiesTheTopHalfOfTheFrameBuffer) {
+  gxRenderScheme* scheme = device->GetRenderScheme();
+  ASSERT_NE(scheme, nullptr);
+  gxRenderSurface* frame = scheme->GetFrameBuffer(gxFrameBufferStatus_Back);
+  ASSERT_NE(frame, nullptr);
+  const gxDeviceRect whole = frame->GetDeviceRect();
+  const gxDeviceRect single = gmDisplayListScreenEffectBehaviour::CopySourceRect(*frame);
+  EXPECT_EQ(single.bottom, whole.bottom);
+  g_gxPS2_easyDualFieldEnabled = true;
+  const gxDeviceRect dual = gmDisplayListScreenEffectBehaviour::CopySourceRect(*frame);
+  g_gxPS2_easyDualFieldEnabled = false;
+  EXPECT_EQ(dual.left, whole.left);
+  EXPECT_EQ(dual.top, whole.top);
+  EXPECT_EQ(dual.right, whole.right);
+  EXPECT_EQ(dual.bottom, whole.bottom * 0.5f);
 }
 
 }  // namespace

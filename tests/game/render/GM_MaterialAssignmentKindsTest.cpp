@@ -5,9 +5,11 @@
 #include "files/data/DB_FloatData.h"
 #include "files/data/DB_Object.h"
 #include "files/data/DB_StringData.h"
+#include "files/data/DB_DictionaryManager.h"
 #include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/UT_GameConfig.h"
 #include "game/render/GM_MaterialAssignment_AnimatedAdditive.h"
 #include "game/render/GM_MaterialAssignment_Chrome.h"
 #include "game/render/GM_MaterialAssignment_Crystal.h"
@@ -30,6 +32,7 @@
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
+#include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -46,7 +49,7 @@ struct KindsSet : gxGeometrySet {
 
 // A data object of the kind with the fields given as label/value text pairs (numbers as floats, "true" and
 // "false" as booleans, anything else as a string).
-std::unique_ptr<dbObject> Object(const char* type, std::initializer_list<std::pair<const char*, const char*>> fields) {
+std::unique_ptr<dbObject> KindsObject(const char* type, std::initializer_list<std::pair<const char*, const char*>> fields) {
   auto object = std::make_unique<dbObject>();
   object->SetTypeName(type);
   for (const auto& [label, value] : fields) {
@@ -114,7 +117,7 @@ class MaterialKinds : public ::testing::Test {
 };
 
 TEST_F(MaterialKinds, FlowingWaterScalesItsFlowByItsSpeedAndOceanWaterDoesNot) {
-  auto object = Object("FlowingWater", {{"NodePrefix", "Pool"}, {"FlowDirection", "90"}, {"FlowSpeed", "0.5"}});
+  auto object = KindsObject("FlowingWater", {{"NodePrefix", "Pool"}, {"FlowDirection", "90"}, {"FlowSpeed", "0.5"}});
   gmMaterialAssignment_FlowingWater flowing;
   flowing.GatherParameters(*object);
   EXPECT_NEAR(flowing.GetFlowDirection().x, 0.5f, 1e-3f);
@@ -137,7 +140,7 @@ TEST_F(MaterialKinds, FlowingWaterScalesItsFlowByItsSpeedAndOceanWaterDoesNot) {
 }
 
 TEST_F(MaterialKinds, WaterReadsItsDefaults) {
-  auto object = Object("OceanWater", {});
+  auto object = KindsObject("OceanWater", {});
   gmMaterialAssignment_OceanWater ocean;
   ocean.GatherParameters(*object);
   EXPECT_NEAR(ocean.GetFlowDirection().x, 0.0f, 1e-3f);
@@ -157,7 +160,7 @@ TEST_F(MaterialKinds, WaterReadsItsDefaults) {
 }
 
 TEST_F(MaterialKinds, WaterSuitsMeshSurfacesByNodePrefix) {
-  auto object = Object("OceanWater", {{"NodePrefix", "Sea"}});
+  auto object = KindsObject("OceanWater", {{"NodePrefix", "Sea"}});
   gmMaterialAssignment_OceanWater water;
   water.GatherParameters(*object);
   for (const auto& [name, suits] : {std::pair{"sea_01", true}, std::pair{"SEAWALL", true}, std::pair{"deepsea", false},
@@ -171,7 +174,7 @@ TEST_F(MaterialKinds, WaterSuitsMeshSurfacesByNodePrefix) {
 }
 
 TEST_F(MaterialKinds, HeatHazeAndWarpGateSuitEveryNodeOfTheirModel) {
-  auto object = Object("HeatHaze", {{"ModelName", "Furnace"}});
+  auto object = KindsObject("HeatHaze", {{"ModelName", "Furnace"}});
   gmMaterialAssignment_HeatHaze haze;
   haze.GatherParameters(*object);
   gmMaterialAssignment_WarpGate gate;
@@ -195,7 +198,7 @@ TEST_F(MaterialKinds, HeatHazeAndWarpGateSuitEveryNodeOfTheirModel) {
 }
 
 TEST_F(MaterialKinds, AfterAWaterNodeTheMultiplierIsWhiteAgain) {
-  auto object = Object("FlowingWater", {{"Reflectivity", "0.25"}, {"AnimationSpeed", "2"}, {"Harmonic1Frequency", "4"}});
+  auto object = KindsObject("FlowingWater", {{"Reflectivity", "0.25"}, {"AnimationSpeed", "2"}, {"Harmonic1Frequency", "4"}});
   gmMaterialAssignment_FlowingWater water;
   water.GatherParameters(*object);
   auto mesh = KindsMesh("Pool", 2);
@@ -222,7 +225,7 @@ TEST_F(MaterialKinds, AfterAWaterNodeTheMultiplierIsWhiteAgain) {
 }
 
 TEST_F(MaterialKinds, OceanAndTranslucentWaterSetTheirStages) {
-  auto object = Object("OceanWater", {{"ReflectionTexture", "sky"}});
+  auto object = KindsObject("OceanWater", {{"ReflectionTexture", "sky"}});
   gmMaterialAssignment_OceanWater ocean;
   ocean.GatherParameters(*object);
   ASSERT_NE(ocean.GetReflectionTexture(), nullptr);
@@ -251,10 +254,10 @@ TEST_F(MaterialKinds, OceanAndTranslucentWaterSetTheirStages) {
 }
 
 TEST_F(MaterialKinds, ChromeSuitsOnlyElementsMarkedByTheirSpecularColour) {
-  auto object = Object("Chrome", {{"ModelName", "Walker"}});
+  auto object = KindsObject("Chrome", {{"ModelName", "Walker"}});
   gmMaterialAssignment_Chrome chrome;
   chrome.GatherParameters(*object);
-  auto reflectionObject = Object("FirstPassReflection", {});
+  auto reflectionObject = KindsObject("FirstPassReflection", {});
   gmMaterialAssignment_ReflectionPass1 reflection;
   reflection.GatherParameters(*reflectionObject);
   auto mesh = KindsMesh("Head", 2);
@@ -276,7 +279,7 @@ TEST_F(MaterialKinds, ChromeSuitsOnlyElementsMarkedByTheirSpecularColour) {
 }
 
 TEST_F(MaterialKinds, GlassAndCrystalWithoutAPrefixSuitNothing) {
-  auto empty = Object("Glass", {});
+  auto empty = KindsObject("Glass", {});
   gmMaterialAssignment_Glass glass;
   glass.GatherParameters(*empty);
   gmMaterialAssignment_Crystal crystal;
@@ -294,7 +297,7 @@ TEST_F(MaterialKinds, GlassAndCrystalWithoutAPrefixSuitNothing) {
   crystal.AssignShaders(*mesh);
   EXPECT_EQ(mesh->GetDisplayListIndex(), 24);
 
-  auto named = Object("Glass", {{"NodePrefix", "Crate"}, {"Diffuse", "0.25"}});
+  auto named = KindsObject("Glass", {{"NodePrefix", "Crate"}, {"Diffuse", "0.25"}});
   glass.GatherParameters(*named);
   auto crate = KindsMesh("CrateB", 1);
   EXPECT_TRUE(glass.Suits(*crate, "AnyModel"));
@@ -324,7 +327,7 @@ TEST_F(MaterialKinds, TheReflectionMapFallsBackToTheFirstEpisodes) {
 
 TEST_F(MaterialKinds, ReflectionPutsTheMapFirstAndTheOwnTextureSecond) {
   gxTexture own("Skin", "Skin");
-  auto object = Object("FirstPassReflection", {{"CheckSpecular", "false"}});
+  auto object = KindsObject("FirstPassReflection", {{"CheckSpecular", "false"}});
   gmMaterialAssignment_ReflectionPass1 reflection;
   reflection.GatherParameters(*object);
   auto mesh = KindsMesh("Body", 1);
@@ -337,9 +340,29 @@ TEST_F(MaterialKinds, ReflectionPutsTheMapFirstAndTheOwnTextureSecond) {
   EXPECT_NE(mesh->GetElement(0).GetAttributes() & 0x10000, 0u);
 }
 
+TEST_F(MaterialKinds, WithoutCreatureTexturesOnlyTheReflectionIsDrawn) {
+  tsTempDataRoot root;
+  ts::GameConfigChanges changes;
+  changes.values["creatureTextures"] = "false";
+  dbDictionaryManager::Startup(true);
+  root.Write("configs/0_defs.tmd", ts::GameConfigDictionary(false, changes));
+  utGameConfig::Startup("/configs/0_defs.tmd");
+  gxTexture own("Skin", "Skin");
+  auto object = KindsKindsObject("FirstPassReflection", {{"CheckSpecular", "false"}});
+  gmMaterialAssignment_ReflectionPass1 reflection;
+  reflection.GatherParameters(*object);
+  auto mesh = KindsMesh("Body", 1);
+  Surface(*mesh, 0).SetTexture(0, &own);
+  reflection.AssignProperties(*mesh);
+  EXPECT_EQ(Surface(*mesh, 0).GetTexture(0), reflection.GetReflectionMap());
+  EXPECT_EQ(Surface(*mesh, 0).GetTexture(1), nullptr);
+  utGameConfig::Shutdown();
+  dbDictionaryManager::Shutdown();
+}
+
 TEST_F(MaterialKinds, AnimatedAdditiveTurnsEveryElementOfASuitingNodeAdditive) {
   gxTexture plain("Metal", "Metal"), glow("GLOW", "GLOW");
-  auto object = Object("AnimatedAdditive", {{"ModelName", "Walker"}, {"TextureName", "Glow"}});
+  auto object = KindsObject("AnimatedAdditive", {{"ModelName", "Walker"}, {"TextureName", "Glow"}});
   gmMaterialAssignment_AnimatedAdditive additive;
   additive.GatherParameters(*object);
   auto mesh = KindsMesh("Chest", 3);
@@ -355,13 +378,13 @@ TEST_F(MaterialKinds, AnimatedAdditiveTurnsEveryElementOfASuitingNodeAdditive) {
 }
 
 TEST_F(MaterialKinds, MonochromeSpecularWithoutAModelSuitsEveryNode) {
-  auto empty = Object("MonochromeSpecular", {});
+  auto empty = KindsObject("MonochromeSpecular", {});
   gmMonochromeSpecularAssignment specular;
   specular.GatherParameters(*empty);
   gxSceneNode node;
   EXPECT_TRUE(specular.Suits(node, "Walker"));
   EXPECT_TRUE(specular.Suits(node, "Bird"));
-  auto named = Object("MonochromeSpecular", {{"ModelName", "Bird"}});
+  auto named = KindsObject("MonochromeSpecular", {{"ModelName", "Bird"}});
   specular.GatherParameters(*named);
   EXPECT_TRUE(specular.Suits(node, "BIRD"));
   EXPECT_FALSE(specular.Suits(node, "Walker"));
