@@ -12,6 +12,7 @@
 #include "game/render/GM_ShaderManager.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_PerformanceManager.h"
+#include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_RenderScheme.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_Shader_DualTexture.h"

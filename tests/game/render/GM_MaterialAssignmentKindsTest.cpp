@@ -348,7 +348,7 @@ TEST_F(MaterialKinds, WithoutCreatureTexturesOnlyTheReflectionIsDrawn) {
   root.Write("configs/0_defs.tmd", ts::GameConfigDictionary(false, changes));
   utGameConfig::Startup("/configs/0_defs.tmd");
   gxTexture own("Skin", "Skin");
-  auto object = KindsKindsObject("FirstPassReflection", {{"CheckSpecular", "false"}});
+  auto object = KindsObject("FirstPassReflection", {{"CheckSpecular", "false"}});
   gmMaterialAssignment_ReflectionPass1 reflection;
   reflection.GatherParameters(*object);
   auto mesh = KindsMesh("Body", 1);
