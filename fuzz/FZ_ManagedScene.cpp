@@ -13,6 +13,7 @@
 #include "game/render/GM_SceneNodeUtil.h"
 #include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_TextureGroupUtil.h"
+#include "graphics/device/GX_TextureArchiveSimple.h"
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/scene/GX_DisplayList.h"
@@ -43,7 +44,8 @@ struct fzManagedSceneWorld {
     pkDirectory::Instance().Reset();
     new gxPrototypeArchive;
     world.camera->SetPosition(-12.0f, 0.0f, 4.0f);
-    new tl::NamedTextureArchive;
+    // Console textures named as asked (the texture regions take every texture for a console one).
+    new gxTextureArchiveSimple;
     gmDisplayListMemoryManager::Startup(kFzManagedSceneListMemory);
     tree = new gmSceneTreeManager(world.scene, true, false);
     lists = new gmDisplayListManager(&world.display, gmDisplayListManager::Layout_Main, nullptr);
