@@ -13,7 +13,7 @@
 #include "game/render/GM_SceneNodeUtil.h"
 #include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_TextureGroupUtil.h"
-#include "graphics/device/GX_TextureArchive.h"
+#include "graphics/device/GX_TextureArchiveSimple.h"
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TexturePS2.h"
@@ -40,23 +40,6 @@ long g_fzManagedSceneListed = 0;
 
 constexpr unsigned int kFzManagedSceneListMemory = 512000;
 
-// The textures a scene names, as the console's archive gives them (texture groups and their regions take
-// console textures): small blank ones, one a name, kept for the run.
-class fzManagedSceneTextures : public gxTextureArchive {
- public:
-  gxTexture* GetTexture(const char* name) override {
-    std::unique_ptr<gxTexturePS2>& texture = m_textures[name];
-    if (!texture) {
-      texture = std::make_unique<gxTexturePS2>(8, 8, 32);
-      texture->SetName(name);
-    }
-    return texture.get();
-  }
-
- private:
-  std::map<std::string, std::unique_ptr<gxTexturePS2>> m_textures;
-};
-
 struct fzManagedSceneWorld {
   fzManagedSceneWorld() {
     // Instances find their prototypes where the disc builder wrote the sample scene's ("Props/Crate").
@@ -64,7 +47,8 @@ struct fzManagedSceneWorld {
     pkDirectory::Instance().Reset();
     new gxPrototypeArchive;
     world.camera->SetPosition(-12.0f, 0.0f, 4.0f);
-    new fzManagedSceneTextures;
+    // Console textures named as asked (the texture regions take every texture for a console one).
+    new gxTextureArchiveSimple;
     gmDisplayListMemoryManager::Startup(kFzManagedSceneListMemory);
     tree = new gmSceneTreeManager(world.scene, true, false);
     lists = new gmDisplayListManager(&world.display, gmDisplayListManager::Layout_Main, nullptr);

@@ -1,10 +1,15 @@
 // Any bytes as the text of a material assignment database, read by each of the three archives (static scene,
 // creatures, effects) from its own place with the disc's dictionary beside it, and their rules applied to a
-// fixture scene: material properties, then shaders, for the models "Level" and "Robot".
+// fixture scene: material properties, then shaders, for the models "Level" and "Robot"; then a frame drawn:
+// every node between its render behaviour's hooks (the water kinds animate there) at a running game clock.
 #include "files/PK_Directory.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "fuzz/support/FZ_Harness.h"
+#include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_MaterialAssignmentArchive.h"
+#include "game/render/GM_CreatureEffectsManager.h"
+#include "game/render/GM_TextureArchive.h"
+#include "graphics/scene/GX_SceneNodeRenderBehaviour.h"
 #include "platform/host/HOST_Options.h"
 #include "tests/support/TS_GeometryContainer.h"
 #include "tests/support/TS_SampleScene.h"
@@ -42,7 +47,23 @@ void fzMaterialAssignment_Write(const std::string& name, const std::string& byte
 ts::GeometryContainerDevice* g_fzMaterialDevice = nullptr;
 gxSceneNode* g_fzMaterialScene = nullptr;
 
+void fzMaterialAssignment_Draw(gxSceneNode& node) {
+  gxSceneNodeRenderBehaviour* behaviour = node.GetRenderBehaviour();
+  if (behaviour != nullptr) behaviour->PreRender();
+  node.Render();
+  if (behaviour != nullptr) behaviour->PostRender();
+  for (gxSceneNode* child = node.GetFirstChild(); child != nullptr; child = node.GetNextChild(child))
+    fzMaterialAssignment_Draw(*child);
+}
+
 void fzMaterialAssignment_Run(const std::uint8_t*, std::size_t) {
+  // The textures the rules name, and the effects' screen copies that some read.
+  gmTextureArchive textures;
+  gmCreatureEffectsManager::Startup();
+  gmGameTime clock;
+  clock.SetTickDuration(1.3f);
+  clock.Tick();
+  clock.Tick();
   gmMaterialAssignmentArchive staticScene, creatures, effects;
   gmInitialiseMaterialAssignmentArchiveForStaticScene(staticScene);
   gmInitialiseMaterialAssignmentArchiveForCreatures(creatures);
@@ -53,6 +74,11 @@ void fzMaterialAssignment_Run(const std::uint8_t*, std::size_t) {
       archive->ApplyMaterialShaders(*g_fzMaterialScene, model);
     }
   }
+  fzMaterialAssignment_Draw(*g_fzMaterialScene);
+  // The behaviours refer to the rules: they go with the scene before the archives end.
+  delete g_fzMaterialScene;
+  g_fzMaterialScene = nullptr;
+  gmCreatureEffectsManager::Shutdown();
 }
 
 }  // namespace
@@ -78,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dbDictionaryManager::Startup(true);
   fzRunSurvivingFatalErrors(fzMaterialAssignment_Run, data, size);
   dbDictionaryManager::Shutdown();
+  gmCreatureEffectsManager::Shutdown();
   delete g_fzMaterialScene;
   g_fzMaterialScene = nullptr;
   return 0;

@@ -80,11 +80,12 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
   return nodes;
 }
 
-// How a mesh's surface looks beyond the default white: the texture it names (empty: none) and how many times
-// the texture repeats across each face.
+// How a mesh's surface looks beyond the default white: the texture it names (empty: none), how many times
+// the texture repeats across each face, and its specular colour (red, green, blue, alpha).
 struct MeshSurfaceLook {
   std::string texture;
   float textureRepeat = 1.0f;
+  float specular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 // Class data of node classes the scene writer does not know, supplied by the writer of a particular scene.
@@ -592,7 +593,7 @@ class SceneWriter {
     Version(1);
     Line().Text("name\t\t").String(node.name).NewLine();
     Colour("diffuse", 1.0f, 1.0f, 1.0f, node.opacity);
-    Colour("specular", 0.0f, 0.0f, 0.0f, 1.0f);
+    Colour("specular", look.specular[0], look.specular[1], look.specular[2], look.specular[3]);
     Colour("ambient", 0.0f, 0.0f, 0.0f, 1.0f);
     m_w.Label("specularPower").Float(0.0f).NewLine();
     --m_depth;

@@ -1,12 +1,29 @@
 // Writes a scene description (see data/Scenes/Sample.scene) as the scene stream files the game reads:
 //   tl_scene_generator DESCRIPTION OUTPUT_BASE     writes OUTPUT_BASE.gtxt and OUTPUT_BASE.gbin
-// A scene with a light named "Sun" gets that light baked into its meshes' vertex colours.
+// A scene with a light named "Sun" gets that light baked into its meshes' vertex colours; meshes named Pool...
+// and Crystal... show the disc's water and checker textures.
 #include "tools/TL_SceneDescription.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+namespace {
+
+// The level's water and crystal show textures of the disc: the pool its ripples, scrolled by its material,
+// the crystal pillar the checker board over the picture behind it.
+class LevelLooks : public tl::SceneClassWriter {
+ public:
+  bool WriteClassData(ts::SerialiserWriter&, const tl::SceneDescriptionNode&, int) override { return false; }
+  tl::MeshSurfaceLook MeshSurface(const tl::SceneDescriptionNode& node) override {
+    if (node.name.rfind("Pool", 0) == 0) return {"Textures/water", 1.0f};
+    if (node.name.rfind("Crystal", 0) == 0) return {"Textures/checker_02", 0.5f};
+    return {};
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -28,7 +45,8 @@ int main(int argc, char** argv) {
   for (const bool binary : {false, true}) {
     const std::string path = std::string(argv[2]) + (binary ? ".gbin" : ".gtxt");
     std::ofstream out(path, std::ios::binary);
-    tl::SceneWriter writer(nodes, binary);
+    LevelLooks looks;
+    tl::SceneWriter writer(nodes, binary, &looks);
     // The level is drawn pre-lit: its meshes carry the Sun's light.
     writer.SetBakeSun(true);
     const std::string bytes = writer.Write();

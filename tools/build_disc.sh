@@ -95,7 +95,8 @@ generate_scene_streams() {
 
 # generate_textures: the texture converter (TEXTURE_CONVERTER, or the build folder's own) draws the sample
 # images and converts them into Textures/*.qtf below the generated folder (its PNG sources stay out), and the
-# game UI's textures into UserInterface/Textures/ (InGame/tabs, tabs2, tabs3; Background/grid, Grad, BuyMe1).
+# game UI's textures into UserInterface/Textures/ (InGame/tabs, tabs2, tabs3; Background/grid, Grad, BuyMe1),
+# the effects' textures into FXtxtr/ and the reflection maps into reflections/.
 generate_textures() {
   local converter=${TEXTURE_CONVERTER:-$repository/build/bin/tl_make_textures}
   local made="$disc_dir/.textures"
@@ -110,6 +111,9 @@ generate_textures() {
   # The HUD's textures, in the folder the HUD reads them from (HUD/...).
   cp -r "$made/HUD" "$generated_dir/"
   echo "disc: $(find "$generated_dir/UserInterface" -name '*.qtf' | wc -l) UI textures written below UserInterface/"
+  # The effects' textures (FXtxtr/...) and the reflection maps (reflections/...), by their own paths.
+  cp -r "$made/FXtxtr" "$made/reflections" "$generated_dir/"
+  echo "disc: $(find "$generated_dir/FXtxtr" "$generated_dir/reflections" -name '*.qtf' | wc -l) effect textures written below FXtxtr/ and reflections/"
   rm -rf "$made"
 }
 

@@ -21,6 +21,7 @@
 #include "game/render/GM_TextureArchive.h"
 #include "game/weapons/GM_RagDollManager.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
+#include "game/render/GM_CreatureEffectsManager.h"
 
 #include <algorithm>
 
@@ -198,12 +199,14 @@ void gmAnimationManager::Startup(gxSceneNode*) {
   }
   s_ragDolls->Startup();
   gmCallRecord::Note("gmCreatureEffectsManager::LoadTextures");
+  if (gmCreatureEffectsManager::s_instance != nullptr) gmCreatureEffectsManager::s_instance->LoadTextures();
   gmModelArchive* archive = gmModelArchive::GetInstance();
   if (archive != nullptr) {
     for (const gmManagedNodeType type : kCompiledTypes) archive->ResolveManagedTextureGroup(type);
     for (const gmManagedNodeType type : kCompiledTypes) archive->CompileManagedStateBlocks(type);
   }
   gmCallRecord::Note("gmCreatureEffectsManager::CompileStateBlocks");
+  if (gmCreatureEffectsManager::s_instance != nullptr) gmCreatureEffectsManager::s_instance->CompileStateBlocks();
 }
 
 void gmAnimationManager::StartLODManager() {

@@ -46,6 +46,9 @@
 #include "game/render/GM_RenderStateManager.h"
 #include "game/render/GM_ShaderManager.h"
 #include "game/weapons/GM_WeaponSystem2.h"
+#include "game/render/GM_CreatureEffectsManager.h"
+#include "graphics/device/GX_TextureGroupRegion.h"
+#include "graphics/device/GX_VideoMemoryObject.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_SupersamplingRenderScheme.h"
 #include "graphics/device/GX_RenderScheme.h"
@@ -350,11 +353,21 @@ void gmGame::Startup2() {
     device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kSkyColour));
 }
 
+void gmGame::CreateDownsampleSurfaces() {
+  gmCreatureEffectsManager* effects = gmCreatureEffectsManager::s_instance;
+  if (effects == nullptr) return;
+  gxVideoObjectAllocationContext context{m_sceneTreeManager != nullptr ? m_sceneTreeManager->GetTextureRegion() : nullptr,
+                                         gxVideoObjectPlacement_PlaceAfter, 4};
+  effects->CreateDownsampleSurface(256, 16, context);
+}
+
 void gmGame::Startup_EffectsManagementPhaseOne() {
   using namespace gmGameImpl;
   gmImmediate::Startup();
   Note("gmCreatureEffectsManager::Startup");
+  gmCreatureEffectsManager::Startup();
   Note("gmCreatureEffectsManager::CreateDownsampleSurface 256 16");
+  CreateDownsampleSurfaces();
   Note("gmFullScreenEffectsManager::Startup");
   Note("gmEffectsManager::StartupPhaseOne");
   Note("gmEffectSystem::StartupPhaseOne");
@@ -448,6 +461,7 @@ void gmGame::Shutdown() {
   delete gmWeaponSystem2::s_instance;
   StartDestructionPhase("Destroying Surface Impacts...");
   StartDestructionPhase("Destroying Effects / managers");
+  gmCreatureEffectsManager::Shutdown();
   Note("utNoise::Shutdown");
   StartDestructionPhase("Destroying RE Car Physics Manager...");
   if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Shutdown();
@@ -715,6 +729,7 @@ void gmGame::RunHQ() {
   StopWarpGateTransition();
   const bool reloadOrIntro = s_preGame.run != nullptr ? s_preGame.run(s_preGame.context) : false;
   m_hubEndedEpisode = reloadOrIntro;
+  CreateDownsampleSurfaces();
   Flush(kFlushFrame);
   StartWarpGateTransition();
   if (m_viewManager != nullptr) m_viewManager->ResetAllViews();

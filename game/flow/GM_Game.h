@@ -63,6 +63,8 @@ class gmGame : public gmExecutor {
   void Startup2();
   void Startup3();
   void Startup_EffectsManagementPhaseOne();
+  // (Re)makes the creature effects' downsampled screens after the scene tree's texture region.
+  void CreateDownsampleSurfaces();
 
   // The loading screen: the warp tunnel over the memory-resident archives, or the loading bar when
   // "warpGateTransition" is off. Starting it while it shows, or stopping it while none shows, does nothing.

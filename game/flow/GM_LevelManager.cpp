@@ -24,6 +24,7 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameEpisodeStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/GM_MaterialAssignmentArchive.h"
 #include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_PlayerManager.h"
@@ -287,6 +288,10 @@ void gmLevelManager::InitialiseLevelModel(gxSceneNode* scene) {
   if (gmModelArchive* archive = gmModelArchive::GetInstance()) archive->ReleaseAndRemoveFromCache(*scene);
   anAnimationManager::BuildEmbeddedActors();
   m_levelModel->PostProcessScene();
+  // The level's geometry sets join the graph only now: the static scene's material shaders go onto them again.
+  if (gmModelArchive* archive = gmModelArchive::GetInstance())
+    if (gmMaterialAssignmentArchive* materials = archive->GetMaterialAssignmentArchive(gmManagedNodeType_StaticScene))
+      materials->ApplyMaterialShaders(*m_levelModel, c_geometryName);
   if (Episode() == c_episodeWithoutMeshContainer && m_backgroundScene != nullptr) {
     gxSceneNode* towers = m_backgroundScene->FindNode(kTowerManagerName, &SameNameNoCase);
     if (auto* manager = dynamic_cast<gmFerronisTowerManager*>(towers)) {

@@ -40,7 +40,7 @@ gmUIInGame::~gmUIInGame() {
 }
 
 void gmUIInGame::Startup(int dataType, bool keepResources) {
-  if (gmTextureArchive* archive = gmTextureArchive::GetInstance()) archive->SetPathPrefix("");
+  if (gmTextureArchive* archive = gmTextureArchive::GetInstance()) archive->SetDirForModelTextures("");
   dbDictionary* dictionary = dbDictionaryManager::LoadDictionary(qorString(c_dataDirectory) + c_dictionary);
   dbDictionary* common = dbDictionaryManager::LoadDictionary(qorString(c_commonDirectory) + c_commonDictionary);
   const std::string files[] = {c_uiData, ""};

@@ -3,12 +3,13 @@
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/render/GM_DisplayList.h"
 #include "game/render/GM_DisplayListContextSwitcher.h"
+#include "game/render/GM_DisplayListScreenEffectBehaviour.h"
 #include "game/render/GM_DisplayListIndex.h"
 #include "game/render/GM_DisplayListShadowBehaviour.h"
 #include "game/render/GM_DisplayListSkyBehaviour.h"
 #include "game/render/GM_DisplayList_ConstantState.h"
 #include "game/render/GM_DisplayList_CreatureEffects.h"
-#include "game/render/GM_DisplayList_CreatureEffectsProxy.h"
+#include "game/render/GM_DisplayListProxy_CreatureEffects.h"
 #include "game/render/GM_DisplayList_Dispatch.h"
 #include "game/render/GM_DisplayList_Proxy.h"
 #include "game/render/GM_DisplayList_SortPerNode.h"
@@ -80,7 +81,7 @@ void gmDisplayListManager::BuildMain() {
                 {8, 3, gmManagedNodeType_Boss1, gmShaderGroup_Creatures_Opaque1},
                 {9, 4, gmManagedNodeType_Boss2, gmShaderGroup_Creatures_Opaque1}};
   for (const auto& p : phases)
-    Set(p.index, WithBehaviour(new gmDisplayList_CreatureEffectsProxy(creatures, p.phase),
+    Set(p.index, WithBehaviour(new gmDisplayListProxy_CreatureEffects(creatures, p.phase),
                                {p.group, p.shader, true}));
   Set(10, WithBehaviour(new gmDisplayList, {gmManagedNodeType_GizmitePickup, gmShaderGroup_Creatures_Opaque1, true}));
   gxDisplayList* staticScene = WithBehaviour(new gmDisplayList_StaticScene(true),
@@ -109,11 +110,13 @@ void gmDisplayListManager::BuildMain() {
   Set(21, WithBehaviour(new gmDisplayList_SortPerNode(250),
                         {gmManagedNodeType_Translucent, gmShaderGroup_WorldEffects, false}));
   Set(22, WithBehaviour(new gmDisplayList, {gmManagedNodeType_Translucent, gmShaderGroup_WorldEffects, true}));
-  // The screen effects load their own shader group.
-  Set(24, WithBehaviour(new gmDisplayList, {kNoGroup, gmShaderGroup_ScreenEffects, true}));
-  Set(25, WithBehaviour(new gmDisplayList_CreatureEffectsProxy(creatures, 5),
+  // The screen effects copy the picture so far and load their own shader group.
+  auto* screenEffects = new gmDisplayList;
+  screenEffects->SetRenderBehaviour(new gmDisplayListScreenEffectBehaviour(m_sceneDisplay));
+  Set(24, screenEffects);
+  Set(25, WithBehaviour(new gmDisplayListProxy_CreatureEffects(creatures, 5),
                         {gmManagedNodeType_Creature, gmShaderGroup_Creatures_Translucent0, true}));
-  Set(26, WithBehaviour(new gmDisplayList_CreatureEffectsProxy(creatures, 6),
+  Set(26, WithBehaviour(new gmDisplayListProxy_CreatureEffects(creatures, 6),
                         {gmManagedNodeType_Creature, gmShaderGroup_Creatures_Translucent1, true}));
   Set(27, WithBehaviour(new gmDisplayList, {gmManagedNodeType_Creature, gmShaderGroup_Effects, true}));
   Set(1, WithBehaviour(new gmDisplayList_StaticScene(true), {kNoGroup, gmShaderGroup_UI, true}));

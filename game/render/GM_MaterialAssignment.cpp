@@ -1,6 +1,9 @@
 #include "game/render/GM_MaterialAssignment.h"
 
+#include "game/render/GM_ShaderManager.h"
+#include "game/render/GM_TextureArchive.h"
 #include "graphics/device/GX_Texture.h"
+#include "graphics/scene/GX_GeometrySet.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
@@ -73,4 +76,31 @@ qorString gmMaterialAssignment::ElementTextureName(const gxMeshElement& element)
   const gxSurfaceProperties* surface = element.GetSurfaceProperties();
   if (surface == nullptr || surface->GetTexture(0) == nullptr) return qorString();
   return surface->GetTexture(0)->GetName();
+}
+
+unsigned int gmMaterialAssignment::LoadShaderBlock(int shaderGroup, const char* name) {
+  gmShaderManager* shaders = gmShaderManager::GetInstance();
+  if (shaders == nullptr) return gmDefaultShaderBlock;
+  const auto group = static_cast<gmShaderGroup>(shaderGroup);
+  const gmShaderGroup previous = shaders->GetCurrentShaderGroup();
+  shaders->LoadShaderGroup(group);
+  const unsigned int block = shaders->GetShaderBlock(group, name);
+  // Models loaded after this one compile against the group that was in force.
+  if (previous != group && previous != gmShaderGroup_Undefined) shaders->LoadShaderGroup(previous);
+  return block;
+}
+
+void gmMaterialAssignment::SetShaderBlockOnElements(gxMeshSurface& mesh, unsigned int block) {
+  for (int i = 0; i < mesh.GetElementCount(); ++i)
+    if (gxGeometrySet* set = mesh.GetElement(i).GetGeometrySet()) set->SetShaderBlock(block);
+}
+
+gxTexture* gmMaterialAssignment::GetEffectTexture(const qorString& name) {
+  gmTextureArchive* archive = gmTextureArchive::GetInstance();
+  if (archive == nullptr) return nullptr;
+  const int saved = archive->GetClassForNewTextures();
+  archive->SetClassForNewTextures(gmTextureArchive::FX);
+  gxTexture* texture = archive->GetTexture(name.c_str());
+  archive->SetClassForNewTextures(saved);
+  return texture;
 }

@@ -8,6 +8,7 @@ class dbObject;
 class gxMeshElement;
 class gxMeshSurface;
 class gxSceneNode;
+class gxTexture;
 
 class gmMaterialAssignment {
  public:
@@ -36,6 +37,14 @@ class gmMaterialAssignment {
   static gxMeshSurface* CastToMeshSurface(const gxSceneNode& node);
   // The texture name of an element's first stage ("" without one).
   static qorString ElementTextureName(const gxMeshElement& element);
+  // Has the game shader manager load the group and returns the block of that name in it (the
+  // default-block marker when the group has none, or without a shader manager).
+  static unsigned int LoadShaderBlock(int shaderGroup, const char* name);
+  // Sets the block on the geometry set of every element of the mesh that has one.
+  static void SetShaderBlockOnElements(gxMeshSurface& mesh, unsigned int block);
+  // Fetches a texture as an effect texture (class 1), putting the archive's class back afterwards; null
+  // without an archive.
+  static gxTexture* GetEffectTexture(const qorString& name);
 };
 
 using gmMaterialAssignmentCreationMethod = gmMaterialAssignment* (*)();

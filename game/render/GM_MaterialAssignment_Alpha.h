@@ -1,5 +1,5 @@
-// Alpha on the nodes of the model "ModelName" whose name begins with "NodePrefix" (any, when empty).
-// Stand-in: its material properties and shaders change nothing yet.
+// Plain alpha blending on the nodes of the model "ModelName" whose name begins with "NodePrefix" (any, when
+// empty), drawn with the creatures' first translucent phase.
 #pragma once
 #include "game/render/GM_MaterialAssignment.h"
 
@@ -11,6 +11,7 @@ class gmMaterialAssignment_Alpha : public gmMaterialAssignment {
   bool Suits(const gxSceneNode& node, const qorString& modelName) override;
   void AssignProperties(gxSceneNode& node) override;
   void AssignShaders(gxSceneNode& node) override;
+  unsigned int RequiredVertexAttributes() override { return 0x20040; }
 
   const qorString& GetModelName() const { return m_modelName; }
   const qorString& GetNodePrefix() const { return m_nodePrefix; }

@@ -1,5 +1,6 @@
-// Animated additive blending on the meshes of the model "ModelName" with an element textured "TextureName".
-// Stand-in: its material properties and shaders change nothing yet.
+// Animated additive drawing: the meshes of the model "ModelName" with an element textured "TextureName"
+// draw additively (every element of such a mesh) through the texture-transform shader, in the creatures'
+// last translucent phase.
 #pragma once
 #include "game/render/GM_MaterialAssignment.h"
 
@@ -11,6 +12,7 @@ class gmMaterialAssignment_AnimatedAdditive : public gmMaterialAssignment {
   bool Suits(const gxSceneNode& node, const qorString& modelName) override;
   void AssignProperties(gxSceneNode& node) override;
   void AssignShaders(gxSceneNode& node) override;
+  unsigned int RequiredVertexAttributes() override { return 0x48; }
 
   const qorString& GetModelName() const { return m_modelName; }
   const qorString& GetTextureName() const { return m_textureName; }

@@ -1,8 +1,20 @@
 #include "game/render/GM_MaterialAssignment_FlowingWater.h"
 
 #include "files/data/DB_Util.h"
-#include "graphics/scene/GX_MeshSurface.h"
+#include "game/render/GM_ShaderGroup.h"
 
 gmMaterialAssignment* gmMaterialAssignment_FlowingWater::CreationMethod() {
   return new gmMaterialAssignment_FlowingWater;
+}
+
+void gmMaterialAssignment_FlowingWater::GatherParameters(dbObject& object) {
+  gmMaterialAssignment_Water::GatherParameters(object);
+  GatherFlow(object);
+  m_flowDirection = mlVector2D(m_flowDirection.x * m_flowSpeed, m_flowDirection.y * m_flowSpeed);
+  m_renderLater = dbUtil::Get(&object, "RenderLater", false);
+  m_reflectionTexture = GetEffectTexture(dbUtil::Get(&object, "ReflectionTexture", qorString()));
+}
+
+void gmMaterialAssignment_FlowingWater::AssignShaders(gxSceneNode& node) {
+  AttachWaterShaders(node, m_renderLater ? 18 : 17, gmShaderGroup_WorldEffects, "gmShader_FlowingWater");
 }

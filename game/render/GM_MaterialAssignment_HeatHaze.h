@@ -1,5 +1,5 @@
-// Heat haze: every node of the model named by "ModelName".
-// Stand-in: its material properties and shaders change nothing yet.
+// Heat haze: every node of the model named by "ModelName" shows the picture behind it (the first
+// downsampled screen), drawn in the screen-effects list. It animates at full speed and reflects fully.
 #pragma once
 #include "game/render/GM_MaterialAssignment_Water.h"
 
@@ -9,11 +9,12 @@ class gmMaterialAssignment_HeatHaze : public gmMaterialAssignment_Water {
 
   void GatherParameters(dbObject& object) override;
   bool Suits(const gxSceneNode& node, const qorString& modelName) override;
+  void AssignProperties(gxSceneNode& node) override;
+  void AssignShaders(gxSceneNode& node) override;
+  unsigned int RequiredVertexAttributes() override { return 0x4C; }
 
   const qorString& GetModelName() const { return m_modelName; }
-  unsigned int GetWord(int index) const { return m_words[index]; }
 
  protected:
   qorString m_modelName;
-  unsigned int m_words[3] = {0, 0, 0};
 };

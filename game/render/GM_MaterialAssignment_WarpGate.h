@@ -1,5 +1,5 @@
-// The warp gate's water: every node of the model named by "ModelName".
-// Stand-in: its material properties and shaders change nothing yet.
+// The warp gate's surface: every node of the model named by "ModelName" shows the picture behind it with a
+// reflection texture added, drawn in the screen-effects list. It animates at full speed and reflects fully.
 #pragma once
 #include "game/render/GM_MaterialAssignment_Water.h"
 
@@ -9,11 +9,15 @@ class gmMaterialAssignment_WarpGate : public gmMaterialAssignment_Water {
 
   void GatherParameters(dbObject& object) override;
   bool Suits(const gxSceneNode& node, const qorString& modelName) override;
+  void AssignProperties(gxSceneNode& node) override;
+  void AssignShaders(gxSceneNode& node) override;
+  unsigned int RequiredVertexAttributes() override { return 0x4C; }
+  bool GeneratesDualTextureCoordinates() override { return true; }
 
   const qorString& GetModelName() const { return m_modelName; }
-  unsigned int GetWord(int index) const { return m_words[index]; }
+  gxTexture* GetReflectionTexture() const { return m_reflectionTexture; }
 
  protected:
   qorString m_modelName;
-  unsigned int m_words[3] = {0, 0, 0};
+  gxTexture* m_reflectionTexture = nullptr;
 };

@@ -1,75 +1,188 @@
 #include "game/render/GM_TextureArchive.h"
 
+#include "files/PK_Directory.h"
 #include "foundation/support/QOR_StringFunctions.h"
+#include "foundation/util/UT_Filename.h"
+#include "game/render/GM_TextureArchiveDirectoryContext.h"
+#include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TexturePS2.h"
 
-#include <vector>
+namespace {
+
+constexpr unsigned int kKeptAliveOption = gxTexture::TextureOptionSurface;
+constexpr const char* kEffectsDirectory = "FXtxtr";
+constexpr const char* kEffectsPrefix = "FX_";
+
+bool KeptAlive(const gxTexture* texture) {
+  return (texture->GetOptions() & kKeptAliveOption) != 0;
+}
+
+}  // namespace
 
 gmTextureArchive* gmTextureArchive::s_instance = nullptr;
 
 gmTextureArchive::gmTextureArchive() {
+  m_descriptions.reserve(450);
   s_instance = this;
 }
 
 gmTextureArchive::~gmTextureArchive() {
   if (s_instance == this) s_instance = nullptr;
+  while (!m_descriptions.empty()) DeleteTexture(m_descriptions.front().texture);
 }
 
-void gmTextureArchive::RecalculateTextureStats() {
-  m_totalTextureBytes = GetTotalMemorySize();
+qorString gmTextureArchive::ConcatenateTextureNames(const qorString& directory, const qorString& name) const {
+  qorString joined = directory;
+  if (!directory.empty() && !name.empty()) {
+    const char last = directory.back();
+    const char first = name.front();
+    if (last != '/' && last != '\\' && first != '/' && first != '\\') joined += '\\';
+  }
+  return joined + name;
 }
 
 gxTexture* gmTextureArchive::CreateTexture(const char* name) {
-  if (name == nullptr || name[0] == '\0') return nullptr;
-  const qorString folder = m_dirForModelTextures.empty() ? qorString() : m_dirForModelTextures + "/";
-  gxTexture* texture = new gxTexturePS2(name, (m_pathPrefix + folder + name).c_str());
-  m_classes[texture] = m_classForNewTextures;
+  // An empty name is no texture.
+  if (m_lookingUp || name == nullptr || name[0] == '\0') return nullptr;
+  const qorString upper = qorStringToUppercase(name);
+  qorString path = ConcatenateTextureNames(m_modelTextureDirectory, upper);
+  // A name from data that would reach above the data root makes a texture with no file to read.
+  if (!pkDirectory::Instance().StaysBelowRoot(path)) path.clear();
+  gxTexture* texture = new gxTexturePS2(upper.c_str(), path.c_str());
+  if (m_classForNewTextures != UnManaged)
+    m_descriptions.push_back({texture, m_classForNewTextures, texture->GetMemorySize()});
   return texture;
 }
 
-void gmTextureArchive::AddTexture(gxTexture* texture) {
-  // A texture replaced under the same name is no longer the archive's.
-  for (auto at = m_classes.begin(); at != m_classes.end();) {
-    if (at->first != texture && qorStringCompareNoCase(at->first->GetName(), texture->GetName()) == 0) {
-      at = m_classes.erase(at);
-    } else {
-      ++at;
+gxTexture* gmTextureArchive::GetTexture(const char* name) {
+  const utFilename split(name);
+  const qorString saved = m_modelTextureDirectory;
+  m_modelTextureDirectory = ConcatenateTextureNames(saved, split.GetDirectory());
+  gxTexture* texture = nullptr;
+  if (m_classForNewTextures == UnManaged) {
+    texture = CreateTexture(split.GetName());
+  } else if (m_classForNewTextures == FX) {
+    const qorString key = qorString(kEffectsPrefix) + split.GetName();
+    // The base archive's lookup, with creation held off: a miss gives null and stores nothing.
+    m_lookingUp = true;
+    texture = gxTextureArchiveSimple::GetTexture(key.c_str());
+    m_lookingUp = false;
+    if (texture == nullptr) {
+      texture = CreateTexture(split.GetName());
+      if (texture != nullptr) {
+        texture->SetName(key.c_str());
+        gxTextureArchiveSimple::AddTexture(texture);
+      }
     }
+  } else {
+    texture = gxTextureArchiveSimple::GetTexture(split.GetName());
   }
-  gxTextureArchiveSimple::AddTexture(texture);
-  m_classes.emplace(texture, m_classForNewTextures);
+  m_modelTextureDirectory = saved;
+  return texture;
 }
 
-void gmTextureArchive::RemoveTexture(gxTexture* texture) {
-  m_classes.erase(texture);
-  gxTextureArchiveSimple::RemoveTexture(texture);
-}
-
-void gmTextureArchive::DeleteTexture(gxTexture* texture) {
-  m_classes.erase(texture);
-  gxTextureArchiveSimple::DeleteTexture(texture);
-}
-
-void gmTextureArchive::DeleteTexture(const char* name) {
-  const qorString key = name != nullptr ? name : "";
-  for (auto at = m_classes.begin(); at != m_classes.end(); ++at) {
-    if (qorStringCompareNoCase(at->first->GetName(), key) == 0) {
-      m_classes.erase(at);
-      break;
+gxTexture* gmTextureArchive::GetTextureInClassDir(const char* name, int textureClass) {
+  const int savedClass = m_classForNewTextures;
+  m_classForNewTextures = textureClass;
+  gxTexture* texture = nullptr;
+  if (textureClass == FX) {
+    pkDirectory::Instance().Push("/");
+    {
+      gmTextureArchiveDirectoryContext directory(kEffectsDirectory);
+      texture = GetTexture(name);
     }
+    pkDirectory::Instance().Pop();
+  } else {
+    texture = GetTexture(name);
   }
-  gxTextureArchiveSimple::DeleteTexture(name);
+  m_classForNewTextures = savedClass;
+  return texture;
 }
 
-int gmTextureArchive::GetTextureClass(const gxTexture* texture) const {
-  const auto found = m_classes.find(texture);
-  return found != m_classes.end() ? found->second : -1;
+void gmTextureArchive::AddTexturesToGroupByClass(gxTextureGroup* group, int textureClass) {
+  if (group == nullptr) return;
+  for (const gmTextureDescription& description : m_descriptions)
+    if (description.textureClass == textureClass) group->AddTexture(description.texture);
 }
 
 void gmTextureArchive::DeleteTexturesByClass(int textureClass) {
-  std::vector<gxTexture*> doomed;
-  for (const auto& [texture, tag] : m_classes) {
-    if (tag == textureClass) doomed.push_back(const_cast<gxTexture*>(texture));
+  for (std::size_t i = 0; i < m_descriptions.size();) {
+    if (m_descriptions[i].textureClass != textureClass) {
+      ++i;
+      continue;
+    }
+    gxTexture* texture = m_descriptions[i].texture;
+    m_descriptions.erase(m_descriptions.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!KeptAlive(texture)) gxTextureArchiveSimple::DeleteTexture(texture);
   }
-  for (gxTexture* texture : doomed) DeleteTexture(texture);
+}
+
+void gmTextureArchive::DeleteTexture(const char* name) {
+  const qorString wanted = name != nullptr ? name : "";
+  for (std::size_t i = 0; i < m_descriptions.size();) {
+    gxTexture* texture = m_descriptions[i].texture;
+    if (qorStringCompareNoCase(texture->GetName(), wanted) != 0) {
+      ++i;
+      continue;
+    }
+    m_descriptions.erase(m_descriptions.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!KeptAlive(texture)) gxTextureArchiveSimple::DeleteTexture(texture);
+  }
+}
+
+void gmTextureArchive::DeleteTexture(gxTexture* texture) {
+  if (texture == nullptr) return;
+  for (std::size_t i = 0; i < m_descriptions.size();) {
+    if (m_descriptions[i].texture == texture) {
+      m_descriptions.erase(m_descriptions.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  if (!KeptAlive(texture)) gxTextureArchiveSimple::DeleteTexture(texture);
+}
+
+void gmTextureArchive::AddTexture(gxTexture* texture) {
+  if (texture == nullptr) return;
+  // A texture replaced under the same name is no longer the archive's.
+  for (std::size_t i = 0; i < m_descriptions.size();) {
+    const gxTexture* held = m_descriptions[i].texture;
+    if (held != texture && qorStringCompareNoCase(held->GetName(), texture->GetName()) == 0) {
+      m_descriptions.erase(m_descriptions.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  gxTextureArchiveSimple::AddTexture(texture);
+  if (m_classForNewTextures != UnManaged && GetTextureClass(texture) < 0)
+    m_descriptions.push_back({texture, m_classForNewTextures, texture->GetMemorySize()});
+}
+
+void gmTextureArchive::RemoveTexture(gxTexture* texture) {
+  if (texture == nullptr) return;
+  for (std::size_t i = 0; i < m_descriptions.size();) {
+    if (m_descriptions[i].texture == texture) {
+      m_descriptions.erase(m_descriptions.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  gxTextureArchiveSimple::RemoveTexture(texture);
+}
+
+void gmTextureArchive::RecalculateTextureStats() {
+  for (gmTextureDescription& description : m_descriptions)
+    if (description.texture->IsLoaded()) description.memorySize = description.texture->GetMemorySize();
+}
+
+int gmTextureArchive::GetTotalTextureBytes() const {
+  int total = 0;
+  for (const gmTextureDescription& description : m_descriptions) total += description.memorySize;
+  return total;
+}
+
+int gmTextureArchive::GetTextureClass(const gxTexture* texture) const {
+  for (const gmTextureDescription& description : m_descriptions)
+    if (description.texture == texture) return description.textureClass;
+  return -1;
 }

@@ -4,7 +4,7 @@
 #include "game/render/GM_TextureArchive.h"
 #include "game/ui/GM_HUD.h"
 #include "game/ui/GM_PlayerHUD.h"
-#include "game/ui/GM_TextureArchiveDirectoryContext.h"
+#include "game/render/GM_TextureArchiveDirectoryContext.h"
 #include "game/ui/system/GM_TextFormat.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Texture.h"
@@ -49,7 +49,6 @@ gxTexture* gmHUDComponent::LoadTexture(const char* name) {
   gmTextureArchiveDirectoryContext context(c_textureFolder);
   gxTexture* texture = archive->GetTexture(name);
   if (texture != nullptr && !texture->IsLoaded()) texture->Load();
-  archive->SetDirForModelTextures(context.GetSavedDirectory());
   archive->SetClassForNewTextures(previousClass);
   if (texture == nullptr || !texture->IsLoaded() || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) {
     qorPlatformOutputDebugString(

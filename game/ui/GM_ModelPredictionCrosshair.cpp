@@ -17,7 +17,7 @@
 #include "game/render/GM_View.h"
 #include "game/ui/GM_HUD.h"
 #include "game/ui/GM_PlayerHUD.h"
-#include "game/ui/GM_TextureArchiveDirectoryContext.h"
+#include "game/render/GM_TextureArchiveDirectoryContext.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderStateBlockUtility.h"
@@ -85,7 +85,6 @@ gmModelPredictionCrosshair::gmModelPredictionCrosshair(const mlVector2D& positio
     gmTextureArchiveDirectoryContext context(c_textureFolder);
     model = models->Load(gmModelDescription("reticle", "/FXModels/", gmModelDescription::c_optimise, gmManagedNodeType_None,
                                             gmModelDescription::c_fileTypeBinary, -1, kLoadDisplayList));
-    archive->SetDirForModelTextures(context.GetSavedDirectory());
     archive->SetClassForNewTextures(previousClass);
   }
   if (model == nullptr) {

@@ -1,6 +1,11 @@
 #include "game/ui/GM_UIPreGame.h"
 
 #include "foundation/util/UT_Localisation.h"
+#include "game/render/GM_CreatureEffectsManager.h"
+#include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_RenderScheme.h"
+#include "graphics/device/GX_VideoMemoryObject.h"
+#include "graphics/device/GX_VideoMemoryPartition.h"
 
 bool gmUIPreGame::s_RunIntro = false;
 bool gmUIPreGame::s_ReloadLevel = false;
@@ -19,10 +24,30 @@ gmUIPreGame::~gmUIPreGame() {
 
 void gmUIPreGame::Startup(int) {
   gmExecutor::Startup();
+  StartCreatureEffects();
 }
 
 void gmUIPreGame::Startup() {
   gmExecutor::Startup();
+  StartCreatureEffects();
+}
+
+void gmUIPreGame::StartCreatureEffects() {
+  // Inside the game (the hub) the game's manager stays; the game remakes its surfaces afterwards.
+  if (gmCreatureEffectsManager::s_instance != nullptr) return;
+  gmCreatureEffectsManager::Startup();
+  m_startedCreatureEffects = true;
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  gxRenderScheme* scheme = device != nullptr ? device->GetRenderScheme() : nullptr;
+  gxVideoObjectAllocationContext context{scheme != nullptr ? scheme->GetVideoPartition() : nullptr,
+                                         gxVideoObjectPlacement_PlaceAfter, 4};
+  gmCreatureEffectsManager::s_instance->CreateDownsampleSurface(256, 16, context);
+}
+
+void gmUIPreGame::Shutdown() {
+  if (m_startedCreatureEffects) gmCreatureEffectsManager::Shutdown();
+  m_startedCreatureEffects = false;
+  gmExecutor::Shutdown();
 }
 
 bool gmUIPreGame::Update() {

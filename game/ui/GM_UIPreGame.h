@@ -27,10 +27,17 @@ class gmUIPreGame : public gmExecutor {
   // The executor's start-up with the UI data of that type.
   void Startup(int uiDataType);
   void Startup() override;
+  // Ends the creature-effects manager when this executor started it.
+  void Shutdown() override;
   bool Update() override;
   void Render() override {}
 
  private:
+  // Starts the creature-effects manager (unless the game running the hub has one) and makes its downsampled
+  // screens after the render scheme's video partition.
+  void StartCreatureEffects();
+
   static gmUIPreGame* s_instance;
   static std::string s_nextScreen;
+  bool m_startedCreatureEffects = false;
 };

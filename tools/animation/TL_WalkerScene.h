@@ -70,12 +70,14 @@ class WalkerScene : public SceneClassWriter {
   }
 
   // The head, whose texture the walk's material channel scrolls, shows the disc's checker board (Textures/,
-  // drawn by tools/texture), two squares across each face; the other joints stay plain white.
+  // drawn by tools/texture), two squares across each face; the other joints stay plain white. The head's
+  // specular colour (green 1, alpha, red and blue 0) marks it as chrome for the creatures' material
+  // assignments.
   static constexpr const char* kHeadTexture = "Textures/checker_02";
   static constexpr float kHeadTextureRepeat = 0.25f;
   MeshSurfaceLook MeshSurface(const SceneDescriptionNode& node) override {
     if (node.name != kMaterialJoint) return {};
-    return {kHeadTexture, kHeadTextureRepeat};
+    return {kHeadTexture, kHeadTextureRepeat, {0.0f, 1.0f, 0.0f, 0.0f}};
   }
 
  private:

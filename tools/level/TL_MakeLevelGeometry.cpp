@@ -10,6 +10,7 @@
 #include "foundation/support/QOR_String.h"
 #include "game/flow/GM_LevelManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
+#include "graphics/device/GX_TextureArchiveSimple.h"
 #include "graphics/device/GX_TextureNative_Playstation2_Notify.h"
 #include "graphics/device/GX_TextureArchiveSimple.h"
 #include "graphics/device/GX_TexturePS2.h"
@@ -50,6 +51,15 @@ class LowMemory : public gxTextureNative_Playstation2_Notify {
   void FreeDMAMem(std::uint32_t*, gxPS2_DMAMemAlignType) override {}
   void TextureDeleted(gxTexturePS2*) override {}
   gxTextureNative_Playstation2_Stats* CreateTextureStats() override { return nullptr; }
+};
+
+// The textures the level's meshes name, kept by name only: the written graph names them again, and the game
+// reads their pictures when it loads the level.
+class TexturesByName : public gxTextureArchiveSimple {
+ public:
+  gxTexture* CreateTexture(const char* name) override {
+    return name != nullptr && name[0] != '\0' ? new gxTexture(name, name) : nullptr;
+  }
 };
 
 std::string g_sceneFolder;
@@ -134,6 +144,7 @@ int main(int argc, char** argv) {
   gxTexturePS2::ms_notify = &memory;
   {
     gxRenderDevicePS2 device;
+    TexturesByName textures;
     gxPrototypeArchive prototypes;
     // The meshes' textures (the sky's) are read from the disc's Textures/ so that the graph keeps their names.
     gxTextureArchiveSimple textures;

@@ -2,10 +2,12 @@
 //   tl_make_textures OUT_DIR
 //       draws the sample images as OUT_DIR/Sources/NAME.png, then converts them into every texture of the
 //       sample list as OUT_DIR/Textures/NAME.qtf, and writes the game UI's textures as OUT_DIR/PATH.qtf by
-//       their paths (OUT_DIR/UserInterface/Textures/...)
+//       their paths (OUT_DIR/UserInterface/Textures/...), and the effect and material textures likewise
+//       (OUT_DIR/FXtxtr/..., OUT_DIR/Textures/water, OUT_DIR/reflections/amazon1)
 //   tl_make_textures --convert IN.png OUT.qtf CODE [MIPMAPS [PALETTES [reversed]]]
 //       one PNG into one ".qtf" file (CODE in hexadecimal: 02, 0C, 07, 0B, 8B, 0A or 8A)
 #include "tools/texture/TL_HUDImages.h"
+#include "tools/texture/TL_EffectImages.h"
 #include "tools/texture/TL_PngFile.h"
 #include "tools/texture/TL_QtfWriter.h"
 #include "tools/texture/TL_TextureImages.h"
@@ -71,6 +73,7 @@ int MakeSampleTextures(const std::string& outDir) {
   }
   std::vector<tlNamedImage> byPath = tlUIImages();
   for (tlNamedImage& image : tlHUDImages()) byPath.push_back(std::move(image));
+  for (tlNamedImage& image : tlEffectImages()) byPath.push_back(std::move(image));
   for (const tlNamedImage& image : byPath) {
     const fs::path path = fs::path(outDir) / (image.name + ".qtf");
     fs::create_directories(path.parent_path());

@@ -14,12 +14,13 @@
 #include "game/render/GM_MaterialAssignment_Alpha.h"
 #include "game/render/GM_MaterialAssignment_Chrome.h"
 #include "game/render/GM_MaterialAssignment_Crystal.h"
+#include "game/render/GM_MaterialAssignment_FlowingWater.h"
 #include "game/render/GM_MaterialAssignment_Glass.h"
 #include "game/render/GM_MaterialAssignment_HeatHaze.h"
 #include "game/render/GM_MaterialAssignment_OceanWater.h"
 #include "game/render/GM_MaterialAssignment_ReflectionPass1.h"
 #include "game/render/GM_MaterialAssignment_WarpGate.h"
-#include "game/render/GM_MonochromeHighlightAssignment.h"
+#include "game/render/GM_MonochromeSpecularAssignment.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_MeshElement.h"
@@ -189,13 +190,20 @@ TEST_F(MaterialAssignment, KindsTheArchiveDoesNotKnowAreSkipped) {
                ts::SampleDataFile("Levels/Sample/Materials/StaticSceneMaterialAssignment.tdb"));
   gmMaterialAssignmentArchive effects;
   gmInitialiseMaterialAssignmentArchiveForEffects(effects);
-  EXPECT_EQ(effects.GetRuleCount(), 0) << "\"Glass\" is a static-scene kind";
+  EXPECT_EQ(effects.GetRuleCount(), 0) << "\"Glass\", \"FlowingWater\" and \"Crystal\" are static-scene kinds";
   gmMaterialAssignmentArchive staticScene;
   gmInitialiseMaterialAssignmentArchiveForStaticScene(staticScene);
-  ASSERT_EQ(staticScene.GetRuleCount(), 1);
+  ASSERT_EQ(staticScene.GetRuleCount(), 3);
   auto* glass = dynamic_cast<gmMaterialAssignment_Glass*>(staticScene.GetRule(0));
   ASSERT_NE(glass, nullptr);
   EXPECT_EQ(glass->GetNodePrefix(), "Crate");
+  auto* pool = dynamic_cast<gmMaterialAssignment_FlowingWater*>(staticScene.GetRule(1));
+  ASSERT_NE(pool, nullptr);
+  EXPECT_EQ(pool->GetNodePrefix(), "Pool");
+  EXPECT_NEAR(pool->GetFlowDirection().x, 0.5f, 1e-3f) << "90 degrees at 0.5";
+  auto* crystal = dynamic_cast<gmMaterialAssignment_Crystal*>(staticScene.GetRule(2));
+  ASSERT_NE(crystal, nullptr);
+  EXPECT_EQ(crystal->GetNodePrefix(), "Crystal");
   EXPECT_EQ(gmGetDatabaseFilename_StaticSceneMaterialAssignment(),
             "/Levels/Sample/Materials/StaticSceneMaterialAssignment");
 }
@@ -242,16 +250,19 @@ TEST_F(MaterialAssignment, EachKindPicksItsNodes) {
       {kStatic, "Glass", nullptr, "crate", "Level", "BoxA", false, false},
       {kStatic, "Glass", nullptr, "", "Level", "CrateA", true, false},
       {kStatic, "Crystal", nullptr, "Gem", "Level", "gem1", false, true},
-      {kCreatures, "Chrome", "Robot", "Arm", "robot", "ArmLeft", true, true},
+      // Chrome also asks for an element marked chrome by its specular colour, which these meshes lack.
+      {kCreatures, "Chrome", "Robot", "Arm", "robot", "ArmLeft", true, false},
       {kCreatures, "Chrome", "Robot", "Arm", "Robot", "Leg", true, false},
       {kCreatures, "Chrome", "Robot", "Arm", "Other", "ArmLeft", true, false},
       {kCreatures, "Chrome", "Robot", "Arm", "Robot", "ArmNode", false, false},
       {kCreatures, "Alpha", "Robot", "", "ROBOT", "Anything", false, true},
       {kCreatures, "Alpha", "Robot", "Eye", "Robot", "Mouth", false, false},
       {kCreatures, "MonochromeSpecular", "Robot", nullptr, "Robot", "Body", false, true},
-      {kCreatures, "MonochromeSpecular", "Robot", nullptr, "robot", "Body", false, false},
-      {kCreatures, "FirstPassReflection", "Robot", nullptr, "Robot", "Body", true, true},
-      {kCreatures, "FirstPassReflection", "Robot", nullptr, "robot", "Body", true, false},
+      {kCreatures, "MonochromeSpecular", "Robot", nullptr, "robot", "Body", false, true},
+      {kCreatures, "MonochromeSpecular", "Robot", nullptr, "Other", "Body", false, false},
+      {kCreatures, "MonochromeSpecular", "", nullptr, "Other", "Body", false, true},
+      // The reflection pass checks the specular colour: these meshes have none.
+      {kCreatures, "FirstPassReflection", "Robot", nullptr, "Robot", "Body", true, false},
       {kCreatures, "FirstPassReflection", "Robot", nullptr, "Robot", "Body", false, false},
       {kEffects, "WarpGate", "Gate", "", "gate", "Anything", false, true},
       {kEffects, "WarpGate", "Gate", "", "Gates", "Anything", false, false},
@@ -300,7 +311,7 @@ TEST(MaterialAssignmentKinds, GrassShieldAndWarpGate) {
   for (int h = 0; h < 2; ++h)
     for (int i = 0; i < 8; ++i) EXPECT_EQ(shield.GetHarmonic(h).values[i], harmonic[i]) << h << " " << i;
   gmMaterialAssignment_WarpGate gate;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(gate.GetWord(i), 0u);
+  EXPECT_EQ(gate.GetReflectionTexture(), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "game/render/GM_DisplayListSkyBehaviour.h"
 #include "game/render/GM_DisplayList_ConstantState.h"
 #include "game/render/GM_DisplayList_CreatureEffects.h"
-#include "game/render/GM_DisplayList_CreatureEffectsProxy.h"
+#include "game/render/GM_DisplayListProxy_CreatureEffects.h"
 #include "game/render/GM_DisplayList_Dispatch.h"
 #include "game/render/GM_DisplayList_Proxy.h"
 #include "game/render/GM_DisplayList_SortPerNode.h"
@@ -172,7 +172,7 @@ TEST_F(Layout, MainLayoutKindsBehavioursAndOrder) {
   ASSERT_NE(sky, nullptr);
   EXPECT_FALSE(sky->IsConstantStateEnabled());
   EXPECT_EQ(dynamic_cast<gmDisplayList_Dispatch*>(display.GetDisplayList(29))->GetDispatchIndex(), 29);
-  auto* opaque1 = dynamic_cast<gmDisplayList_CreatureEffectsProxy*>(display.GetDisplayList(6));
+  auto* opaque1 = dynamic_cast<gmDisplayListProxy_CreatureEffects*>(display.GetDisplayList(6));
   ASSERT_NE(opaque1, nullptr);
   EXPECT_EQ(opaque1->GetSharedList(), display.GetDisplayList(4));
   EXPECT_EQ(dynamic_cast<gmDisplayListContextSwitcher*>(opaque1->GetRenderBehaviour())->GetShaderGroup(),
@@ -200,7 +200,7 @@ TEST_F(Layout, ViewLayoutTakesTheSceneTreesTextureGroups) {
   } cases[] = {{5, gmManagedNodeType_Creature}, {7, gmManagedNodeType_Boss0}, {11, gmManagedNodeType_StaticScene},
                {12, gmManagedNodeType_StaticScene}, {13, gmManagedNodeType_TranslucentWithFog},
                {14, gmManagedNodeType_IncidentalScene}, {15, gmManagedNodeType_Sky}, {16, gmManagedNodeType_Grass},
-               {20, -1}, {21, gmManagedNodeType_Translucent}, {23, gmManagedNodeType_Effects}, {1, -1}, {24, -1}};
+               {20, -1}, {21, gmManagedNodeType_Translucent}, {23, gmManagedNodeType_Effects}, {1, -1}};
   for (const auto& c : cases) {
     auto* switcher = dynamic_cast<gmDisplayListContextSwitcher*>(display.GetDisplayList(c.list)->GetRenderBehaviour());
     ASSERT_NE(switcher, nullptr) << c.list;
@@ -217,16 +217,16 @@ TEST_F(Layout, ViewLayoutTakesTheSceneTreesTextureGroups) {
 
 TEST_F(Layout, CreaturesAreDrawnByTheirPhaseProxyOnly) {
   gmDisplayList_CreatureEffects shared(200);
-  gmDisplayList_CreatureEffectsProxy phase0(&shared, 0), phase1(&shared, 1);
+  gmDisplayListProxy_CreatureEffects phase0(&shared, 0), phase1(&shared, 1);
   phase0.Add(node, matrix, 0);
   EXPECT_EQ(shared.GetNodeCount(), 1);
-  EXPECT_EQ(phase0.GetNodeCount(), 0);
-  EXPECT_EQ(phase1.GetNodeCount(), 1);
+  EXPECT_EQ(phase0.GetNodeCount(), 1) << "filed into the proxy's own phase";
+  EXPECT_EQ(phase1.GetNodeCount(), 0);
   device.ClearCalls();
   shared.Render();
-  phase0.Render();
-  EXPECT_TRUE(device.CallsNamed("SetTransformModelToCamera").empty());
   phase1.Render();
+  EXPECT_TRUE(device.CallsNamed("SetTransformModelToCamera").empty());
+  phase0.Render();
   EXPECT_EQ(device.CallsNamed("SetTransformModelToCamera").size(), 1u);
 }
 

@@ -1,6 +1,7 @@
 // The game texture archive as the UI uses it: textures tagged with the class in force when they came in,
 // deleted by class, and read under the archive's path prefix.
 #include "game/render/GM_TextureArchive.h"
+#include "game/render/GM_TextureArchiveDirectoryContext.h"
 #include "graphics/device/GX_Texture.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ TEST(UITextureClass, TexturesKeepTheirClassAndGoByIt) {
   EXPECT_EQ(archive.GetTextureClass(tabs), 4) << "the class it came in with";
   EXPECT_EQ(archive.GetTextureClass(hud), 9);
   // One deleted by name loses its tag; the class's others go together; other classes stay.
-  archive.DeleteTexture("userinterface/textures/background/GRID");
+  archive.DeleteTexture("grid");
   EXPECT_EQ(archive.GetTextureClass(grid), -1);
   archive.DeleteTexturesByClass(4);
   EXPECT_EQ(archive.GetTextureClass(tabs), -1);
@@ -42,15 +43,17 @@ TEST(UITextureClass, AReplacedTextureIsNoLongerTheClasssToDelete) {
   delete first;  // the archive no longer held it
 }
 
-TEST(UITextureClass, TheFileIsReadUnderThePathPrefix) {
+TEST(UITextureClass, TheFileIsReadUnderTheModelTextureDirectory) {
   gmTextureArchive archive;
-  archive.SetPathPrefix("Levels/Sample/");
-  gxTexture* texture = archive.GetTexture("Textures/Crate");
+  gxTexture* texture = nullptr;
+  {
+    gmTextureArchiveDirectoryContext directory("Levels/Sample/");
+    texture = archive.GetTexture("Textures/Crate");
+  }
   ASSERT_NE(texture, nullptr);
-  EXPECT_EQ(texture->GetName(), "Textures/Crate");
-  EXPECT_EQ(texture->GetFileName(), "Levels/Sample/Textures/Crate");
-  archive.SetPathPrefix("");
-  EXPECT_EQ(archive.GetTexture("Textures/Other")->GetFileName(), "Textures/Other");
+  EXPECT_EQ(texture->GetName(), "CRATE");
+  EXPECT_EQ(texture->GetFileName(), "Levels/Sample/Textures/CRATE");
+  EXPECT_EQ(archive.GetTexture("Textures/Other")->GetFileName(), "Textures/OTHER");
 }
 
 }  // namespace

@@ -1,21 +1,21 @@
-// One phase of the creature list: entries go to the shared list; drawing draws the shared list's phase
-// between this list's behaviour hooks.
+// One phase of the creature-effects list: what the traversal adds here is filed into that phase; drawing
+// draws the phase between this list's behaviour hooks when it holds anything.
 #pragma once
 #include "graphics/scene/GX_DisplayList.h"
 
 class gmDisplayList_CreatureEffects;
 
-class gmDisplayList_CreatureEffectsProxy : public gxDisplayList {
+class gmDisplayListProxy_CreatureEffects : public gxDisplayList {
  public:
-  gmDisplayList_CreatureEffectsProxy(gmDisplayList_CreatureEffects* shared, int phase)
+  gmDisplayListProxy_CreatureEffects(gmDisplayList_CreatureEffects* shared, int phase)
       : m_shared(shared), m_phase(phase) {}
 
-  void Clear() override {}
+  void Clear() override;
   void Add(gxSceneNode& node, const mlMatrix3x4& modelToCamera, unsigned int clipFlags) override;
   void Render() override;
   void Reserve(int) override {}
   void Release() override {}
-  // The entries of its phase.
+  // The items of its phase.
   int GetNodeCount() const override;
 
   gmDisplayList_CreatureEffects* GetSharedList() const { return m_shared; }

@@ -1,9 +1,8 @@
-// One-colour highlights on every node of the model named exactly "ModelName".
-// Stand-in: its material properties and shaders change nothing yet.
+// Monochrome specular lighting on every node of the model "ModelName" (of every creature model when empty).
 #pragma once
 #include "game/render/GM_MaterialAssignment.h"
 
-class gmMonochromeHighlightAssignment : public gmMaterialAssignment {
+class gmMonochromeSpecularAssignment : public gmMaterialAssignment {
  public:
   static gmMaterialAssignment* CreationMethod();
 
@@ -11,6 +10,7 @@ class gmMonochromeHighlightAssignment : public gmMaterialAssignment {
   bool Suits(const gxSceneNode& node, const qorString& modelName) override;
   void AssignProperties(gxSceneNode& node) override;
   void AssignShaders(gxSceneNode& node) override;
+  unsigned int RequiredVertexAttributes() override { return 0x20044; }
 
   const qorString& GetModelName() const { return m_modelName; }
 

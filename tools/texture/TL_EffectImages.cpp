@@ -1,0 +1,81 @@
+#include "tools/texture/TL_EffectImages.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+std::uint32_t Pack(float a, float r, float g, float b) {
+  auto channel = [](float v) { return static_cast<std::uint32_t>(std::lround(std::fmin(1.0f, std::fmax(0.0f, v)) * 255.0f)); };
+  return channel(a) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+}
+
+// A colour over a field: f(u, v) in 0..1 gives the brightness and the alpha.
+template <class Field>
+tlImage Draw(int size, float r, float g, float b, Field field) {
+  tlImage image{size, size, {}};
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+      const float f = field(u, v);
+      image.pixels.push_back(Pack(f, r * f, g * f, b * f));
+    }
+  }
+  return image;
+}
+
+// Jagged bright lines across the picture, as lightning.
+float Bolts(float u, float v, float count) {
+  const float wave = 0.5f + 0.35f * std::sin(v * 2.0f * kPi * 3.0f) * std::sin(v * 2.0f * kPi * 1.3f + 1.0f);
+  const float across = std::fabs(std::fmod(u * count, 1.0f) - wave);
+  return std::fmax(0.0f, 1.0f - across * 8.0f);
+}
+
+// Ripples: one slanted band of light and one of dark blue across the picture, so that any scroll along u
+// short of a whole width shows.
+tlImage DrawWater() {
+  tlImage image{64, 64, {}};
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const float band = 0.5f + 0.5f * std::sin((static_cast<float>(x) + static_cast<float>(y)) * 2.0f * kPi / 64.0f);
+      image.pixels.push_back(Pack(0.75f, 0.1f + 0.3f * band, 0.35f + 0.35f * band, 0.6f + 0.4f * band));
+    }
+  }
+  return image;
+}
+
+// A sky above a horizon and a dark ground, as the first episode's surroundings seen in a reflection.
+tlImage DrawReflection() {
+  tlImage image{64, 64, {}};
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const float v = static_cast<float>(y) / 63.0f;
+      image.pixels.push_back(v < 0.55f ? Pack(1.0f, 0.55f + 0.4f * v, 0.75f + 0.3f * v, 1.0f)
+                                       : Pack(1.0f, 0.3f, 0.25f + 0.1f * (v - 0.55f), 0.15f));
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+std::vector<tlNamedImage> tlEffectImages() {
+  return {
+      {"FXtxtr/electricShock", Draw(32, 0.6f, 0.8f, 1.0f, [](float u, float v) { return Bolts(u, v, 2.0f); })},
+      {"FXtxtr/electricShockA", Draw(32, 1.0f, 0.9f, 0.5f, [](float u, float v) { return Bolts(v, u, 3.0f); })},
+      {"FXtxtr/ElectroField", Draw(32, 0.4f, 0.6f, 1.0f,
+                                   [](float u, float v) { return 0.5f + 0.5f * std::sin((u + v) * 6.0f * kPi); })},
+      {"FXtxtr/membraneLighting", Draw(32, 0.5f, 1.0f, 0.6f, [](float u, float) { return 1.0f - std::fabs(2.0f * u - 1.0f); })},
+      {"FXtxtr/warp_smog01", Draw(32, 0.8f, 0.8f, 0.8f,
+                                  [](float u, float v) { return 0.5f + 0.25f * std::sin(u * 9.0f) * std::cos(v * 7.0f); })},
+      {"FXtxtr/lighting_zap0A03", Draw(32, 1.0f, 0.6f, 0.6f, [](float u, float v) { return Bolts(u, v, 1.0f); })},
+      {"FXtxtr/envMap23hairline", Draw(32, 1.0f, 1.0f, 1.0f,
+                                       [](float u, float v) { return std::fabs(u - v) < 0.05f ? 1.0f : 0.1f; })},
+      {"FXtxtr/chrome", DrawReflection()},
+      {"Textures/water", DrawWater()},
+      {"reflections/amazon1", DrawReflection()},
+  };
+}
