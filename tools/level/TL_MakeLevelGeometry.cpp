@@ -146,8 +146,6 @@ int main(int argc, char** argv) {
     gxRenderDevicePS2 device;
     TexturesByName textures;
     gxPrototypeArchive prototypes;
-    // The meshes' textures (the sky's) are read from the disc's Textures/ so that the graph keeps their names.
-    gxTextureArchiveSimple textures;
     std::unique_ptr<gxSceneNode> scene(gxSceneManager::LoadSceneNode(sceneName.c_str(), gxSceneFileFormat_Binary));
     if (scene == nullptr) {
       std::fprintf(stderr, "tl_level_geometry: %s/%s.gbin does not load\n", root.c_str(), sceneName.c_str());
