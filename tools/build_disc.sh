@@ -16,7 +16,9 @@
 #               the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
 #               dictionary and database (and the creature data's), and each level's animation data
 #               Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt), and the sample
-#               level's navigation map Levels/Sample/pathfinder.gbin and .gtxt (from Levels/Sample/pathfinder.txt)
+#               level's navigation map Levels/Sample/pathfinder.gbin and .gtxt (from Levels/Sample/pathfinder.txt),
+#               and each level's camera regions Levels/NAME/CameraRegions.bin and .txt (from
+#               Levels/NAME/cameraregions.txt)
 #   GMD/gmd2.zip the loading screens' archive, which they hold in borrowed memory while they run: the members of
 #               gmd.zip that loading reads (loading_members below), by the same names
 #   GMD/sounde.zip the sound archive: the tone libraries and streams that tools/sound makes from the
@@ -44,7 +46,7 @@ stored_suffixes='\.(zip|bin|gbin|bdb|bmd|fxb|wpb|qtf)$'
 stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves.
-source_suffixes='\.(scene|figure)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$'
+source_suffixes='\.(scene|figure)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$'
 
 # require_tool WHAT PROGRAM: stops the build, naming WHAT, when PROGRAM is not an executable that was built.
 require_tool() {
@@ -268,6 +270,22 @@ generate_symbol_maps() {
   echo "disc: the input symbol maps written in the binary form too"
 }
 
+# generate_camera_regions: each level's camera regions data/Levels/LEVEL/cameraregions.txt ->
+# Levels/LEVEL/CameraRegions.bin and CameraRegions.txt below the generated folder, written by the region
+# manager's own serialiser through tl_make_camera_regions (TL_MAKE_CAMERA_REGIONS, or the build folder's own).
+generate_camera_regions() {
+  local generator=${TL_MAKE_CAMERA_REGIONS:-$repository/build/bin/tl_make_camera_regions}
+  local source level
+  for source in "$data_dir"/Levels/*/cameraregions.txt; do
+    [ -f "$source" ] || continue
+    require_tool "camera-region writer" "$generator"
+    level=$(basename "$(dirname "$source")")
+    mkdir -p "$generated_dir/Levels/$level"
+    "$generator" "$source" "$generated_dir/Levels/$level"
+    echo "disc: the camera regions of Levels/$level written"
+  done
+}
+
 # generate_camera_options: the camera options data/Camera/CameraOptions.txt -> Camera/DefaultOptions.txt below
 # the generated folder, written by the options' own serialiser through tl_make_camera_options
 # (TL_MAKE_CAMERA_OPTIONS, or the build folder's own).
@@ -416,6 +434,7 @@ generate_pathfinder
 generate_curves
 generate_symbol_maps
 generate_camera_options
+generate_camera_regions
 generate_data_binary
 generate_anim_configs
 build_main_archive

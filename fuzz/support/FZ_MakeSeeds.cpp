@@ -54,6 +54,7 @@
 #include "tools/TL_SceneDescription.h"
 #include "tools/TL_SceneStreamBinary.h"
 #include "tools/animation/TL_AnimConfig.h"
+#include "tools/camera/TL_CameraRegions.h"
 #include "tools/pathfinder/TL_PathfinderMap.h"
 #include "tools/animation/TL_StepTone.h"
 #include "tools/animation/TL_WalkerScene.h"
@@ -772,6 +773,16 @@ void fzMakeSeeds_PathfinderMap(const std::filesystem::path& root) {
   fzMakeSeeds_Write(folder, "id1700.gtxt", tl::PathfinderTextWithLastID(text, 1700));
 }
 
+// The sample level's camera regions in both forms, as the disc tool writes them from data/.
+void fzMakeSeeds_CameraRegions(const std::filesystem::path& root) {
+  std::ifstream in(std::string(ROBOTS_SAMPLE_DATA) + "/Levels/Sample/cameraregions.txt", std::ios::binary);
+  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::filesystem::path folder = root / "FZ_CameraRegions";
+  fzMakeSeeds_Write(folder, "sample.txt", tl::ConvertCameraRegions(source, false));
+  fzMakeSeeds_Write(folder, "sample.bin", tl::ConvertCameraRegions(source, true));
+  fzMakeSeeds_Write(folder, "none.bin", tl::ConvertCameraRegions("", true));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
@@ -812,6 +823,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_MetaGame(root);
   fzMakeSeeds_AnimConfig(root);
   fzMakeSeeds_PathfinderMap(root);
+  fzMakeSeeds_CameraRegions(root);
   fzMakeSeeds_UIData(root);
   fzMakeSeeds_LevelCreatures(root);
 

@@ -8,4 +8,7 @@ class gmCreatureWarpGate : public gmCreatureBase {
   static constexpr std::uint64_t c_creatureType = 0x2000000ull;
 
   explicit gmCreatureWarpGate(const dbObject* object);
+
+  // The gate the player is using; null when none.
+  static gmCreatureWarpGate* s_activeWarpGate;
 };

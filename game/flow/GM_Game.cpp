@@ -1,4 +1,5 @@
 #include "game/flow/GM_Game.h"
+#include "game/flow/UT_DirectoryContext.h"
 
 #include "animation/AN_AnimationManager.h"
 #include "foundation/maths/ML_Vector3D.h"
@@ -27,6 +28,7 @@
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
+#include "game/render/GM_CameraRegionManager.h"
 #include "game/render/GM_CameraScriptOptions.h"
 #include "game/render/GM_ViewManager.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
@@ -280,6 +282,11 @@ void gmGame::Startup2() {
   gmCameraScriptOptions::Startup();
   Flush(kFlushLoading);
   Note("gmCameraRegionManager::Startup");
+  {
+    // The regions are read from the level's own folder.
+    const utDirectoryContext level(utDirectoryContext::Context_Episode, directory);
+    (new gmCameraRegionManager)->Startup(m_scene);
+  }
   StartConstructionPhase("Startup Collision Manager...");
   Note("gmCollisionManager::Startup");
   gmCollisionManager::Startup();
@@ -442,6 +449,10 @@ void gmGame::Shutdown() {
   StartDestructionPhase("Destroying camera/display/viewport/scene");
   Note("gmCameraScriptOptions::Shutdown");
   if (gmCameraScriptOptions::GetInstance() != nullptr) gmCameraScriptOptions::Shutdown();
+  if (gmCameraRegionManager* regions = gmCameraRegionManager::GetInstance()) {
+    regions->Shutdown();
+    delete regions;
+  }
   StartDestructionPhase("Destroying view manager..");
   delete m_viewManager;
   m_viewManager = nullptr;

@@ -1,6 +1,28 @@
 #include "game/flow/GM_LetterboxBars.h"
 
+#include "game/flow/GM_Game.h"
+#include "game/flow/GM_ScreenFader.h"
 #include "graphics/device/GX_Immediate.h"
+
+void gmLetterboxBars::SetLetterbox(bool on, float seconds, bool waitForFader) {
+  const gmGame* game = gmGame::GetInstance();
+  m_waitFader = waitForFader && game != nullptr ? game->GetScreenFader() : nullptr;
+  m_pending = true;
+  m_pendingLevel = on ? 1.0f : 0.0f;
+  m_pendingSeconds = seconds;
+  if (m_waitFader == nullptr || m_waitFader->GetRemainingFadeTime() <= 0.0f) {
+    m_pending = false;
+    m_ramp.SetTarget(m_pendingLevel, m_pendingSeconds);
+  }
+}
+
+void gmLetterboxBars::Update(float dt) {
+  if (m_pending && (m_waitFader == nullptr || m_waitFader->GetRemainingFadeTime() <= 0.0f)) {
+    m_pending = false;
+    m_ramp.SetTarget(m_pendingLevel, m_pendingSeconds);
+  }
+  m_ramp.Update(dt);
+}
 
 void gmLetterboxBars::Render() const {
   if (m_ramp.GetLevel() <= 0.0f || gxImmediate::GetDevice() == nullptr) return;

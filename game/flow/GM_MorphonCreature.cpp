@@ -14,6 +14,8 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_View.h"
@@ -176,11 +178,66 @@ mlQuaternion gmMorphonCreature::GetOrientation() const {
   return mlQuaternion(std::cos(half), 0.0f, 0.0f, std::sin(half));
 }
 
+bool gmMorphonCreature::IsCommandDown(int command) const {
+  const gmInputManager* input = gmInputManager::GetInstance();
+  return input != nullptr && input->IsDown(m_player, command);
+}
+
+float gmMorphonCreature::GetCommandAxis(int command) const {
+  const gmInputManager* input = gmInputManager::GetInstance();
+  return input != nullptr ? input->GetAxis(m_player, command) : 0.0f;
+}
+
+mlVector3D gmMorphonCreature::GetRagdollJointPosition(int joint) const {
+  const gmMetaGameStaticData* tuning = gmMetaGame::GetStaticData();
+  const gmMetaGameHeliantStaticData* character =
+      tuning != nullptr ? tuning->GetHeliantStaticData(GetMorphonData().characterIndex) : nullptr;
+  const float height = character != nullptr ? character->m_height : gmMetaGameHeliantStaticData().m_height;
+  float share = 0.0f;
+  if (joint == c_jointHips) share = 0.5f;
+  if (joint == c_jointSpine) share = 0.75f;
+  if (joint == c_jointHead) share = 1.0f;
+  return m_position + GetMorphonData().upVector * (height * share * m_scale);
+}
+
+bool gmMorphonCreature::UpdateLook() {
+  const gmInputManager* input = gmInputManager::GetInstance();
+  if (input == nullptr) return m_looking;
+  const bool look = input->WasPressed(m_player, c_commandLook);
+  const bool behind = input->WasPressed(m_player, c_commandLookBehind);
+  const gmMetaGameStaticData* tuning = gmMetaGame::GetStaticData();
+  const gmMetaGameHeliantStaticData* character =
+      tuning != nullptr ? tuning->GetHeliantStaticData(GetMorphonData().characterIndex) : nullptr;
+  const int levels = character != nullptr ? static_cast<int>(character->m_zoomLevels.size()) : 0;
+  if (!m_looking) {
+    if (!look && !behind) return false;
+    m_looking = true;
+    m_zoomIndex = 0;
+    m_zoomFactor = levels > 0 ? character->m_zoomLevels[0] : 1.0f;
+    SetCameraScript(c_lookCamera, c_lookBlendTime);
+    return true;
+  }
+  if (look) {
+    m_looking = false;
+    m_zoomFactor = 1.0f;
+    SetCameraScript(c_cameraOnStart, c_lookBlendTime);
+    return false;
+  }
+  if (behind && levels > 0) {
+    m_zoomIndex = (m_zoomIndex + 1) % levels;
+    m_zoomFactor = character->m_zoomLevels[m_zoomIndex];
+  }
+  return true;
+}
+
 void gmMorphonCreature::Update(float dt) {
   gmInputManager* input = gmInputManager::GetInstance();
   float across = 0.0f;
   float along = 0.0f;
+  gmMorphonData& data = GetMorphonData();
   if (input != nullptr) {
+    data.lookHorizontal = -input->GetAxis(m_player, c_commandLookHorizontal);
+    data.lookVertical = -input->GetAxis(m_player, c_commandLookVertical);
     across = input->GetAxis(m_player, c_commandWalkAcross);
     // The stick's y grows downwards: pushed up walks away from the camera.
     along = -input->GetAxis(m_player, c_commandWalkAlong);
@@ -191,10 +248,14 @@ void gmMorphonCreature::Update(float dt) {
       m_aimPitch = std::clamp(m_aimPitch + lookUp * c_aimPitchRate * dt, -c_aimPitchLimit, c_aimPitchLimit);
     if (std::fabs(lookRight) >= c_deadZone && dt > 0.0f) m_aimYaw -= lookRight * c_aimTurnRate * dt;
   }
+  // Looking, the robot stands and aims.
+  const bool looking = UpdateLook();
   const float length = std::sqrt(across * across + along * along);
-  m_moving = length >= c_deadZone && dt > 0.0f;
+  m_moving = !looking && length >= c_deadZone && dt > 0.0f;
   PlayWalk();
   m_velocity = mlVector3DZero;
+  data.worldVelocity = m_velocity;
+  data.speed = 0.0f;
   if (!m_moving) return;
   const float push = length > 1.0f ? 1.0f : length;
   // Along the camera's view flattened onto the ground, and across it to the right.
@@ -203,6 +264,8 @@ void gmMorphonCreature::Update(float dt) {
   const float dx = (forward.x * along + right.x * across) / length;
   const float dy = (forward.y * along + right.y * across) / length;
   m_velocity = mlVector3D(dx * push * c_walkSpeed, dy * push * c_walkSpeed, 0.0f);
+  data.worldVelocity = m_velocity;
+  data.speed = m_velocity.Magnitude();
   m_position.x += m_velocity.x * dt;
   m_position.y += m_velocity.y * dt;
   m_headingDegrees = std::atan2(dy, dx) * gmMorphonCreatureImpl::kDegrees;

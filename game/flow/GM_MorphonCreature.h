@@ -31,6 +31,16 @@ class gmMorphonCreature : public gmCreatureBase {
   static constexpr int c_cameraOnStart = 5;
   static constexpr int c_cameraOnStop = 14;
   static constexpr int c_ragdollCamera = 17;
+  // Looking through the robot's eyes: command 55 or 56 starts it (the first-person camera blended in over
+  // 0.3 s), 56 then steps through the character's zoom levels and 55 ends it (the standard camera back).
+  static constexpr int c_commandLook = 55;
+  static constexpr int c_commandLookBehind = 56;
+  static constexpr int c_lookCamera = 6;
+  static constexpr float c_lookBlendTime = 0.3f;
+  // The ragdoll joints the cameras watch: the hips, the spine and the head.
+  static constexpr int c_jointHips = 0;
+  static constexpr int c_jointSpine = 3;
+  static constexpr int c_jointHead = 8;
   static constexpr int c_playerViewSlot = 4;
   // How far above its feet the walker looks down for what it stands on: it steps up no higher.
   static constexpr float c_stepHeight = 0.5f;
@@ -90,6 +100,29 @@ class gmMorphonCreature : public gmCreatureBase {
     m_aimPitch = pitch;
     m_aimYaw = yaw;
   }
+  // The yaw it faces: the aim's.
+  float GetFacingAngle() const { return m_aimYaw; }
+  // 1 when not zoomed; the look steps it through the character's "ZoomLevels".
+  float GetZoomFactor() const { return m_zoomFactor; }
+  void SetZoomFactor(float zoom) { m_zoomFactor = zoom; }
+  bool IsLooking() const { return m_looking; }
+  // The robot's movement state (gmMorphonActor::State): its actor's, or the creature's own while it holds none.
+  int GetCurrentStateIndex() const { return m_robot != nullptr ? m_robot->GetCurrentStateIndex() : m_stateIndex; }
+  void SetCurrentStateIndex(int state) {
+    m_stateIndex = state;
+    if (m_robot != nullptr) m_robot->SetCurrentStateIndex(state);
+  }
+  // The robot's input controller: a command held, and an axis, for the robot's player.
+  bool IsCommandDown(int command) const;
+  float GetCommandAxis(int command) const;
+  // The robot's ragdoll: the world position of joint 0 (hips), 3 (spine) or 8 (head), standing upright over
+  // where the robot is at a share of the character's "Height"; another joint is the robot's position. The
+  // ragdoll is neither at rest nor recovering unless told.
+  mlVector3D GetRagdollJointPosition(int joint) const;
+  bool RagdollStationary() const { return m_ragdollStationary; }
+  bool RagdollRecovering() const { return m_ragdollRecovering; }
+  void SetRagdollStationary(bool stationary) { m_ragdollStationary = stationary; }
+  void SetRagdollRecovering(bool recovering) { m_ragdollRecovering = recovering; }
   // The point 100 units from the robot along its aim, the aim turned by the up orientation; and the same
   // with the aim not turned.
   mlVector3D GetPlayersTargetPosition() const;
@@ -111,6 +144,8 @@ class gmMorphonCreature : public gmCreatureBase {
   bool StandOnGround();
   static mlVector3D CameraForward();
   void PlayWalk();
+  // Looking: started by 55 or 56, zoomed by 56, ended by 55. True while it looks (the robot stands).
+  bool UpdateLook();
   // Borrows the robot (when it holds none) and puts its model in the scene; gives it back.
   void CreateActor();
   void DestroyActor();
@@ -133,6 +168,12 @@ class gmMorphonCreature : public gmCreatureBase {
   float m_scale = 1.0f;
   float m_aimPitch = 0.0f;
   float m_aimYaw = 0.0f;
+  float m_zoomFactor = 1.0f;
+  int m_zoomIndex = 0;
+  bool m_looking = false;
+  int m_stateIndex = 0;
+  bool m_ragdollStationary = false;
+  bool m_ragdollRecovering = false;
   // The movement data while no robot is held.
   gmMorphonData m_data;
   // The scene the actor joins; null without one.

@@ -67,6 +67,17 @@ void gmCamera::RegisterScript(gmCameraScript* script) {
   m_scripts[m_scriptCount++] = script;
 }
 
+bool gmCamera::ReplaceScript(gmCameraScript* script, gmCameraScript* replacement) {
+  if (script == nullptr || replacement == nullptr) return false;
+  for (int i = 0; i < m_scriptCount; ++i) {
+    if (m_scripts[i] != script) continue;
+    delete script;
+    m_scripts[i] = replacement;
+    return true;
+  }
+  return false;
+}
+
 int gmCamera::Effect(CameraEffect) {
   return 0;
 }

@@ -31,6 +31,9 @@ class gmCamera : public gxCamera {
 
   // A 33rd script is not registered (and not owned).
   void RegisterScript(gmCameraScript* script);
+  // Puts `replacement` in the place of the registered `script`, which is deleted; false (nothing changed)
+  // when `script` is not registered.
+  bool ReplaceScript(gmCameraScript* script, gmCameraScript* replacement);
   int GetScriptCount() const { return m_scriptCount; }
   gmCameraScript* GetScript(int index) const { return m_scripts[index]; }
 

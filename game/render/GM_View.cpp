@@ -7,11 +7,35 @@
 #include "game/flow/GM_PlayerHUD.h"
 #include "game/flow/GM_ShakeScript.h"
 #include "game/render/GM_Camera.h"
+#include "game/render/GM_CameraRegionManager.h"
 #include "game/render/GM_CameraScript.h"
 #include "game/render/GM_DisplayListManager.h"
+#include "game/render/GM_FerronisRagdollCameraScript.h"
+#include "game/render/GM_FirstPersonCameraScript.h"
+#include "game/render/GM_FixedCameraScript.h"
+#include "game/render/GM_FixedLookatCameraScript.h"
+#include "game/render/GM_FusebondSequenceScript.h"
+#include "game/render/GM_GlideCameraScript.h"
+#include "game/render/GM_JetBikeCameraScript.h"
+#include "game/render/GM_JetPackCameraScript.h"
+#include "game/render/GM_OrbitScript.h"
+#include "game/render/GM_PunctuationCamCutScene.h"
+#include "game/render/GM_PunctuationCamGizmiteDiscovery.h"
+#include "game/render/GM_PunctuationCamLinearMovement.h"
+#include "game/render/GM_PunctuationCamOrbiting.h"
+#include "game/render/GM_RagdollCameraScript.h"
 #include "game/render/GM_RenderingInfo.h"
+#include "game/render/GM_ReverseRagdollCameraScript.h"
 #include "game/render/GM_ShaderContextSource.h"
+#include "game/render/GM_ThirdPersonBehindCameraScript.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "game/render/GM_ThirdPersonCreatureCameraScript.h"
+#include "game/render/GM_ThirdPersonFixedOrbitCameraScript.h"
+#include "game/render/GM_ThirdPersonMultiplayerCameraScript.h"
+#include "game/render/GM_ThirdPersonOrbitCameraScript.h"
+#include "game/render/GM_TransformToVehicleCameraScript.h"
+#include "game/render/GM_VehicleCameraScript.h"
+#include "game/render/GM_WarpOutSequenceScript.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
@@ -45,8 +69,32 @@ gmView::gmView(gxSceneNode* sceneRoot, int playerIndex) : m_sceneRoot(sceneRoot)
   m_sceneDisplay->SetViewport(m_viewport);
   m_sceneDisplay->SetCamera(m_camera);
   m_displayListManager = new gmDisplayListManager(m_sceneDisplay, gmDisplayListManager::Layout_Main, nullptr);
-  // Only the player robot's own camera is made here yet; the other types have no script.
+  // One script of every type that has one, in this order; 4, 7 and 27 have none.
+  Register(PunctuationOrbiting, new gmPunctuationCamOrbiting);
+  Register(PunctuationLinearMovement, new gmPunctuationCamLinearMovement);
+  Register(PunctuationGizmiteDiscovery, new gmPunctuationCamGizmiteDiscovery);
+  Register(PunctuationCutScene, new gmPunctuationCamCutScene);
   Register(ThirdPersonThree, new gmThirdPersonCameraScriptThree);
+  Register(FirstPerson, new gmFirstPersonCameraScript);
+  Register(ThirdPersonCreature, new gmThirdPersonCreatureCameraScript);
+  Register(ThirdPersonBehind, new gmThirdPersonBehindCameraScript);
+  Register(ThirdPersonOrbit, new gmThirdPersonOrbitCameraScript(nullptr, mlAxis::Z, 1.0f));
+  Register(ThirdPersonFixedOrbit, new gmThirdPersonFixedOrbitCameraScript(nullptr, mlAxis::Z, 1.0f));
+  Register(ThirdPersonMultiplayer, new gmThirdPersonMultiplayerCameraScript);
+  Register(FixedLookat, new gmFixedLookatCameraScript);
+  Register(Fixed, new gmFixedCameraScript);
+  Register(Glide, new gmGlideCameraScript);
+  Register(JetPack, new gmJetPackCameraScript);
+  Register(Ragdoll, new gmRagdollCameraScript);
+  Register(ReverseRagdoll, new gmReverseRagdollCameraScript);
+  Register(FerronisRagdoll, new gmFerronisRagdollCameraScript);
+  Register(TransformToVehicle, new gmTransformToVehicleCameraScript);
+  Register(Vehicle, new gmVehicleCameraScript);
+  Register(JetBike, new gmJetBikeCameraScript);
+  Register(JetBikeSecond, new gmJetBikeCameraScript);
+  Register(Orbit, new gmOrbitScript(nullptr, mlAxis::Z, 1.0f));
+  Register(FusebondSequence, new gmFusebondSequenceScript);
+  Register(WarpOutSequence, new gmWarpOutSequenceScript);
   m_shakeScript = new gmShakeScript;
   m_camera->RegisterScript(m_shakeScript);
   m_shakeScript->SetActive(true);
@@ -73,8 +121,18 @@ void gmView::Register(CameraScriptType type, gmCameraScript* script) {
 }
 
 void gmView::InstallScript(CameraScriptType type, gmCameraScript* script) {
-  if (type < 0 || type >= NumCameraScriptTypes || m_scripts[type] != nullptr || script == nullptr ||
-      m_camera->GetScriptCount() >= gmCamera::c_maxScripts) {
+  if (type < 0 || type >= NumCameraScriptTypes || script == nullptr) {
+    delete script;
+    return;
+  }
+  if (m_scripts[type] != nullptr) {
+    if (m_currentType == type) m_currentType = NumCameraScriptTypes;
+    m_camera->ReplaceScript(m_scripts[type], script);
+    m_scripts[type] = script;
+    script->SetActive(false);
+    return;
+  }
+  if (m_camera->GetScriptCount() >= gmCamera::c_maxScripts) {
     delete script;
     return;
   }
@@ -222,5 +280,6 @@ void gmView::Render() {
     // The shadows come with the shadow manager; then the scene through the display lists of layout 0.
     m_sceneDisplay->Render();
   }
+  if (gmCameraRegionManager* regions = gmCameraRegionManager::GetInstance()) regions->Render();
   m_hud->Render();
 }

@@ -98,8 +98,8 @@ class gmView {
   gmCameraScript* GetScript(CameraScriptType type) const;
   const ViewControllerSlot& GetSlot(int slot) const { return m_slots[slot]; }
   int GetCurrentSlot() const { return m_currentSlot; }
-  // Registers `script` with the camera (which takes it) as the script of a type this view makes none of
-  // itself, deactivated; refused (and deleted) for a type that has a script or no type at all.
+  // Registers `script` with the camera (which takes it) as the script of `type`, deactivated, in the place
+  // of the type's own script when it has one (that one is deleted); refused (and deleted) for no type.
   void InstallScript(CameraScriptType type, gmCameraScript* script);
 
  private:

@@ -62,7 +62,8 @@ TEST_F(MetaGameStaticData, TheSampleDiscFillsEveryKindOfRecord) {
   EXPECT_EQ(valcor->m_cameraDistanceLookingForward, 4.0f);
   EXPECT_EQ(valcor->m_cameraFieldOfView, 55.0f);
   EXPECT_EQ(valcor->m_height, 1.8f);
-  EXPECT_EQ(valcor->m_jetBikeCameraOffset.z, 5.0f);
+  EXPECT_EQ(valcor->m_jetBikeCameraOffset.z, 2.0f);
+  EXPECT_EQ(valcor->m_vehicleCameraMinDistance, 5.4f);
   EXPECT_EQ(data.GetHeliantStaticData(3), nullptr);
   EXPECT_EQ(data.GetHeliantStaticData(0xFFFF), nullptr);
 

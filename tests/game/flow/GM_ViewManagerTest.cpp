@@ -292,14 +292,16 @@ TEST_F(Views, ThePlayersRobotAsksForItsCameraAndTheSoundHearsFromIt) {
   EXPECT_TRUE(gmSoundSystem3::Hooks().getViewCamera(firstRow, fieldOfView));
   EXPECT_FLOAT_EQ(fieldOfView, 55.0f);
   EXPECT_FLOAT_EQ(firstRow.x, at.GetMatrix().row0.x);
-  // Gone, the robot asks for the fixed camera, of which the view makes none, and no script follows it any
-  // more: the camera stays where it was.
+  // Gone, the robot asks for the fixed camera, and no script follows it any more: the fixed camera freezes
+  // where the camera stood.
   const mlVector3D before = at.GetTranslation();
   gmPlayerManager::Clear();
   EXPECT_EQ(view.GetSlot(4).requestedType, gmView::Fixed);
   EXPECT_EQ(script->GetTargetRobot(), nullptr);
   views.Update(1.0f / 30.0f);
-  EXPECT_EQ(view.GetCameraScriptType(), gmView::ThirdPersonThree);
+  EXPECT_EQ(view.GetCameraScriptType(), gmView::Fixed);
+  EXPECT_FLOAT_EQ(view.GetCamera()->GetLocalToParentTransform()->GetTranslation().x, before.x);
+  views.Update(1.0f / 30.0f);
   EXPECT_FLOAT_EQ(view.GetCamera()->GetLocalToParentTransform()->GetTranslation().x, before.x);
 }
 

@@ -1,0 +1,20 @@
+#include "game/render/GM_FixedCameraScript.h"
+
+#include "foundation/maths/ML_Transform.h"
+#include "game/render/GM_Camera.h"
+#include "game/render/GM_View.h"
+#include "game/render/GM_ViewManager.h"
+
+void gmFixedCameraScript::DoUpdate(float, const mlVector3D&, const mlQuaternion&, float) {
+  if (!m_justActivated) return;
+  const gmViewManager* views = gmViewManager::GetInstance();
+  const gmView* view = views != nullptr ? views->GetView(0) : nullptr;
+  if (view == nullptr) return;
+  const gmCamera* camera = view->GetCamera();
+  const mlTransform* transform = camera->GetLocalToParentTransform();
+  const mlQuaternion rotation = transform != nullptr ? transform->GetRotation() : mlQuaternionIdentity;
+  m_position = camera->GetWorldPosition();
+  m_clipOrigin = m_position;
+  m_focusPoint = m_position + rotation.TransformVector(mlVector3D(50.0f, 0.0f, 0.0f));
+  m_fieldOfView = camera->GetFieldOfView();
+}

@@ -1,0 +1,78 @@
+#include "game/render/GM_ReverseRagdollCameraScript.h"
+
+#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/GM_MorphonCreature.h"
+#include "game/flow/GM_PlayerManager.h"
+#include "game/render/GM_CameraScriptUtil.h"
+
+#include <algorithm>
+
+gmReverseRagdollCameraScript::gmReverseRagdollCameraScript() {
+  m_fieldOfView = 70.0f;
+}
+
+void gmReverseRagdollCameraScript::SetTarget(gmCreatureBase* creature, gxSceneNode*) {
+  m_targetCreature = creature;
+  m_robot = creature != nullptr ? gmPlayerManager::GetPlayer(0) : nullptr;
+  m_position = gmCameraScriptUtil::View0CameraPosition();
+  if (m_robot != nullptr) {
+    m_clipOrigin = m_robot->GetPosition();
+    m_fieldOfView = gmCameraScriptUtil::CharacterOf(*m_robot).m_cameraFieldOfView;
+  }
+  if (creature != nullptr) m_focusPoint = creature->GetPosition();
+}
+
+void gmReverseRagdollCameraScript::DoUpdate(float dt, const mlVector3D& cameraPosition, const mlQuaternion&, float) {
+  if (m_robot == nullptr || m_targetCreature == nullptr) return;
+  gmMorphonCreature& robot = *m_robot;
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  const bool dying =
+      episode != nullptr && episode->GetMissionStatus() == gmMetaGameEpisodeData::c_statusOutOfEnergy;
+  const mlVector3D centre = gmCameraScriptUtil::RagdollCentre(robot);
+  if (m_justActivated) {
+    m_deathMode = false;
+    m_restTime = 0.0f;
+    m_focusPoint = centre;
+    m_clipOrigin = centre;
+    m_position = cameraPosition;
+  }
+  if (robot.RagdollRecovering()) return;
+  const mlVector3D up = robot.GetMorphonData().upVector;
+  const mlVector3D boss = m_targetCreature->GetPosition();
+  m_focusPoint = boss;
+  m_clipOrigin = centre;
+  m_upVector = up;
+  if (dying) {
+    m_deathMode = true;
+    const bool resting = robot.RagdollStationary();
+    if (resting) m_restTime += dt;
+    m_restTime = std::clamp(m_restTime, 0.0f, c_restForFullHeight);
+    const float s = gmCameraScriptUtil::SmoothStep(m_restTime / c_restForFullHeight);
+    mlVector3D v = cameraPosition - m_focusPoint;
+    v -= up * (v * up);
+    v.NormaliseSafe();
+    v *= 3.0f;
+    if (resting) v = gmCameraScriptUtil::RotationZ(dt * c_circleRate * std::min(m_restTime, 1.0f)).TransformVector(v);
+    const mlVector3D desired = m_focusPoint + v + up * (c_deathLowHeight + c_deathRise * s);
+    m_clipOrigin += up;
+    m_focusPoint += up;
+    m_position = mlInterpolate(0.5f, cameraPosition, desired);
+    return;
+  }
+  const mlVector3D at = robot.GetPosition();
+  mlVector3D away = at - boss;
+  away.NormaliseSafe();
+  mlVector3D desired = at + away * c_behind + mlVector3D(0.0f, 0.0f, c_lift);
+  float ground = 0.0f;
+  const gmCollisionSceneManager* collision = gmCollisionSceneManager::GetInstance();
+  if (collision != nullptr && collision->GetGroundHeightAtPoint(ground, desired) &&
+      desired.z < ground + c_aboveGround) {
+    desired.z = ground + c_aboveGround;
+    // Down: the ragdoll camera takes over at once.
+    if (robot.HeightAboveGround() < c_landed) robot.SetCameraScript(c_handOverCamera, 0.0f);
+  }
+  m_position = desired;
+}
