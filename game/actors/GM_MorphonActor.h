@@ -4,7 +4,7 @@
 // library holds the walker's prototype), its movement state and data and its car form.
 #pragma once
 #include "game/actors/GM_ActorBase.h"
-#include "game/actors/GM_MorphonData.h"
+#include "game/player/GM_MorphonData.h"
 
 class anAnimationActor;
 class reCar;

@@ -10,6 +10,7 @@
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/GM_CutSceneSystem.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -17,6 +18,9 @@
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_SceneTreeManager.h"
+#include "game/player/GM_MorphonContextMessageBase.h"
+#include "game/player/GM_MorphonInputController.h"
+#include "game/player/GM_Player.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
@@ -80,6 +84,9 @@ gmMorphonCreature::gmMorphonCreature(dbObject* object)
 }
 
 void gmMorphonCreature::Begin() {
+  m_inputs[0] = std::make_unique<gmMorphonInputController>(this);
+  m_input = m_inputs[0].get();
+  m_playerRecord = std::make_unique<gmPlayer>(this);
   m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
   CreateActor();
   SetCameraScript(c_cameraOnStart, 0.0f);
@@ -92,6 +99,9 @@ gmMorphonCreature::~gmMorphonCreature() {
   if (gmView* view = views != nullptr ? views->GetView(m_player) : nullptr)
     view->SetScriptTarget(nullptr, nullptr, gmView::NumCameraScriptTypes);
   DestroyActor();
+  m_input = nullptr;
+  for (std::unique_ptr<gmMorphonInput>& input : m_inputs) input.reset();
+  m_playerRecord.reset();
 }
 
 void gmMorphonCreature::SetCameraScript(int type, float tweenTime) {
@@ -179,13 +189,11 @@ mlQuaternion gmMorphonCreature::GetOrientation() const {
 }
 
 bool gmMorphonCreature::IsCommandDown(int command) const {
-  const gmInputManager* input = gmInputManager::GetInstance();
-  return input != nullptr && input->IsDown(m_player, command);
+  return m_input != nullptr && m_input->IsDown(command);
 }
 
 float gmMorphonCreature::GetCommandAxis(int command) const {
-  const gmInputManager* input = gmInputManager::GetInstance();
-  return input != nullptr ? input->GetAxis(m_player, command) : 0.0f;
+  return m_input != nullptr ? m_input->GetAxis(command) : 0.0f;
 }
 
 mlVector3D gmMorphonCreature::GetRagdollJointPosition(int joint) const {
@@ -201,10 +209,10 @@ mlVector3D gmMorphonCreature::GetRagdollJointPosition(int joint) const {
 }
 
 bool gmMorphonCreature::UpdateLook() {
-  const gmInputManager* input = gmInputManager::GetInstance();
+  const gmMorphonInput* input = m_input;
   if (input == nullptr) return m_looking;
-  const bool look = input->WasPressed(m_player, c_commandLook);
-  const bool behind = input->WasPressed(m_player, c_commandLookBehind);
+  const bool look = input->WasPressed(c_commandLook);
+  const bool behind = input->WasPressed(c_commandLookBehind);
   const gmMetaGameStaticData* tuning = gmMetaGame::GetStaticData();
   const gmMetaGameHeliantStaticData* character =
       tuning != nullptr ? tuning->GetHeliantStaticData(GetMorphonData().characterIndex) : nullptr;
@@ -231,19 +239,20 @@ bool gmMorphonCreature::UpdateLook() {
 }
 
 void gmMorphonCreature::Update(float dt) {
-  gmInputManager* input = gmInputManager::GetInstance();
+  if (m_input != nullptr) m_input->Update(dt);
+  const gmMorphonInput* input = m_input;
   float across = 0.0f;
   float along = 0.0f;
   gmMorphonData& data = GetMorphonData();
   if (input != nullptr) {
-    data.lookHorizontal = -input->GetAxis(m_player, c_commandLookHorizontal);
-    data.lookVertical = -input->GetAxis(m_player, c_commandLookVertical);
-    across = input->GetAxis(m_player, c_commandWalkAcross);
+    data.lookHorizontal = -input->GetAxis(c_commandLookHorizontal);
+    data.lookVertical = -input->GetAxis(c_commandLookVertical);
+    across = input->GetAxis(c_commandWalkAcross);
     // The stick's y grows downwards: pushed up walks away from the camera.
-    along = -input->GetAxis(m_player, c_commandWalkAlong);
+    along = -input->GetAxis(c_commandWalkAlong);
     // The camera stick pushed up looks up (a negative pitch), pushed right turns the aim right.
-    const float lookUp = input->GetAxis(m_player, c_commandLookVertical);
-    const float lookRight = input->GetAxis(m_player, c_commandLookHorizontal);
+    const float lookUp = input->GetAxis(c_commandLookVertical);
+    const float lookRight = input->GetAxis(c_commandLookHorizontal);
     if (std::fabs(lookUp) >= c_deadZone && dt > 0.0f)
       m_aimPitch = std::clamp(m_aimPitch + lookUp * c_aimPitchRate * dt, -c_aimPitchLimit, c_aimPitchLimit);
     if (std::fabs(lookRight) >= c_deadZone && dt > 0.0f) m_aimYaw -= lookRight * c_aimTurnRate * dt;
@@ -306,4 +315,44 @@ void gmMorphonCreature::Place() {
   if (m_walker == nullptr) return;
   m_walker->SetPosition(m_position);
   m_walker->SetOrientation(GetOrientation());
+}
+
+void gmMorphonCreature::SetContextMessage(gmMorphonContextMessageBase* message) {
+  if (m_contextMessages[0] == nullptr) {
+    m_contextMessages[0] = message;
+  } else if (m_contextMessages[0]->GetMessagePriority() < message->GetMessagePriority()) {
+    m_contextMessages[1] = m_contextMessages[0];
+    m_contextMessages[0] = message;
+  } else if (m_contextMessages[1] == nullptr) {
+    m_contextMessages[1] = message;
+  }
+}
+
+void gmMorphonCreature::ClearContextMessage() {
+  m_contextMessages[0] = nullptr;
+  m_contextMessages[1] = nullptr;
+}
+
+gmMorphonContextMessageBase* gmMorphonCreature::GetContextMessage(int slot) const {
+  if (slot < 0 || slot >= c_contextSlots) return nullptr;
+  if (IsRagdoll() && !gmCutSceneSystem::IsCutSceneActive()) return nullptr;
+  return m_contextMessages[slot];
+}
+
+void gmMorphonCreature::ProcessContextMessageInput() {
+  for (gmMorphonContextMessageBase* message : m_contextMessages) {
+    if (message == nullptr || m_input == nullptr) continue;
+    for (int j = 0; j < 2; ++j) {
+      const int command = message->GetContextButton(j);
+      if (command == -1 || !m_input->WasPressed(command)) continue;
+      m_contextCommand = command;
+      message->ContextButtonPressed(this);
+      break;
+    }
+  }
+}
+
+void gmMorphonCreature::GetContextButtonPressed(int& command) {
+  command = m_contextCommand;
+  m_contextCommand = -1;
 }

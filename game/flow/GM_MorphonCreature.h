@@ -9,7 +9,13 @@
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_MorphonActor.h"
 
+#include <array>
+#include <memory>
+
 class dbObject;
+class gmMorphonContextMessageBase;
+class gmMorphonInput;
+class gmPlayer;
 class anAnimationActor;
 class gxSceneNode;
 
@@ -67,6 +73,25 @@ class gmMorphonCreature : public gmCreatureBase {
   ~gmMorphonCreature() override;
   gmMorphonCreature(const gmMorphonCreature&) = delete;
   gmMorphonCreature& operator=(const gmMorphonCreature&) = delete;
+
+  static constexpr int c_inputSlots = 4;
+  static constexpr int c_contextSlots = 2;
+
+  // The player it plays for (registered while the creature lives); its input source (slot 0 the controller).
+  gmPlayer* GetPlayer() const { return m_playerRecord.get(); }
+  gmMorphonInput* GetMorphonInput() const { return m_input; }
+  bool IsPlayerControlled() const { return m_input != nullptr && m_input == m_inputs[0].get(); }
+
+  // Button prompts: slot 0 shown, slot 1 next. An offer takes slot 0 when it is empty or holds a strictly lower
+  // priority (which moves to slot 1), else slot 1 when empty; else it is dropped.
+  void SetContextMessage(gmMorphonContextMessageBase* message);
+  void ClearContextMessage();
+  // Null during the ragdoll unless a cut scene runs.
+  gmMorphonContextMessageBase* GetContextMessage(int slot) const;
+  // A pressed button of a message: remembered, and the message told.
+  void ProcessContextMessageInput();
+  // The button last pressed (−1 none), then forgotten.
+  void GetContextButtonPressed(int& command);
 
   // Reads the player's stick and walks.
   void Update(float dt) override;
@@ -160,6 +185,11 @@ class gmMorphonCreature : public gmCreatureBase {
  private:
 
   int m_player;
+  std::unique_ptr<gmPlayer> m_playerRecord;
+  std::array<std::unique_ptr<gmMorphonInput>, c_inputSlots> m_inputs;
+  gmMorphonInput* m_input = nullptr;
+  std::array<gmMorphonContextMessageBase*, c_contextSlots> m_contextMessages{};
+  int m_contextCommand = -1;
   mlVector3D m_position;
   mlVector3D m_velocity = mlVector3DZero;
   float m_headingDegrees;

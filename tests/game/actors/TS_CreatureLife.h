@@ -9,7 +9,7 @@
 #include "game/ai/creature/GM_CreatureListUtil.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/world/GM_PickupManager.h"
 #include "sound/game/GM_EventSystem.h"

@@ -17,7 +17,7 @@
 #include "game/flow/GM_MetaGameEpisodeStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_ModelArchive.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/flow/GM_ReenableDepthWrite.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
@@ -532,7 +532,7 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
       "gmCutSceneSystem::Shutdown", "gmCreatureSystem::Shutdown",
   };
   EXPECT_EQ(CallsFrom(shutdown), shutdown);
-  EXPECT_EQ(gmPlayerManager::GetPlayer(0), nullptr);
+  EXPECT_EQ(gmPlayerManager::GetPlayerCreature(0), nullptr);
   EXPECT_FALSE(gmVisualEnvironmentState::IsStarted());
 }
 

@@ -7,7 +7,7 @@
 #include "game/render/GM_PunctuationCamOrbiting.h"
 
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
 #include "tests/game/render/TS_CameraScriptFixture.h"
@@ -109,7 +109,7 @@ TEST_F(Punctuation, AnOrbitWithoutTargetCirclesTheFirstPlayer) {
   {
     gmPunctuationCamOrbiting camera;
     Activate(camera);
-    EXPECT_EQ(camera.GetTarget(), gmPlayerManager::GetPlayer(0));
+    EXPECT_EQ(camera.GetTarget(), gmPlayerManager::GetPlayerCreature(0));
     Update(camera);
     ExpectNear(camera.GetFocusPoint(), mlVector3D(3.0f, 4.0f, 0.0f), 1e-5f);
   }
