@@ -7,6 +7,7 @@
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CallRecord.h"
 
+#include <algorithm>
 #include <string>
 
 gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(characterId) {
@@ -48,4 +49,12 @@ void gmMorphonActor::DestroyOwnModel() {
 void gmMorphonActor::SetAnimationActor(anAnimationActor* actor) {
   if (m_ownsModel) DestroyOwnModel();
   gmActorBase::SetAnimationActor(actor);
+}
+
+void gmMorphonActor::MorphonUpdate(float dt) {
+  const int state = GetCurrentStateIndex();
+  const bool vehicle =
+      state == State_Vehicle || state == State_TransformToVehicle || state == State_TransformToVehicleInAir;
+  m_robotBlend = vehicle ? std::max(0.0f, m_robotBlend - 2.0f * dt) : std::min(1.0f, m_robotBlend + 2.0f * dt);
+  m_stateMachine.Run(dt, [] {});
 }

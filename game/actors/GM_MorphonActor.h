@@ -5,6 +5,7 @@
 #pragma once
 #include "game/actors/GM_ActorBase.h"
 #include "game/player/GM_MorphonData.h"
+#include "game/player/GM_MorphonStateMachine.h"
 
 class anAnimationActor;
 class reCar;
@@ -13,10 +14,13 @@ class gmMorphonActor : public gmActorBase {
  public:
   // Movement states the other subsystems look at.
   enum State : int {
+    State_Idle = 0,
     State_Jump = 3,
     State_DoubleJump = 4,
     State_Fall = 5,
     State_Vehicle = 8,
+    State_TransformToVehicle = 13,
+    State_TransformToVehicleInAir = 15,
     State_Look = 9,
     State_Glide = 17,
     State_GlideFall = 18,
@@ -34,8 +38,14 @@ class gmMorphonActor : public gmActorBase {
   ~gmMorphonActor() override;
 
   unsigned short GetHeliantID() const { return m_characterId; }
-  int GetCurrentStateIndex() const { return m_stateIndex; }
-  void SetCurrentStateIndex(int state) { m_stateIndex = state; }
+  // The movement state (−1 none until the robot is placed in a level) and its machine.
+  int GetCurrentStateIndex() const { return m_stateMachine.GetCurrentState(); }
+  void SetState(int state) { m_stateMachine.SetState(state); }
+  gmMorphonStateMachine& GetStateMachine() { return m_stateMachine; }
+  // The frame of the robot's body: its form's blend, then its states and motion shaders.
+  void MorphonUpdate(float dt);
+  // 1 in robot form, 0 in vehicle form, moving between them at 2 a second.
+  float GetRobotBlend() const { return m_robotBlend; }
   gmMorphonData& GetMorphonData() { return m_data; }
   const gmMorphonData& GetMorphonData() const { return m_data; }
   // The vehicle form; null when none.
@@ -56,8 +66,9 @@ class gmMorphonActor : public gmActorBase {
   void DestroyOwnModel();
 
   unsigned short m_characterId;
-  int m_stateIndex = 0;
   gmMorphonData m_data;
+  gmMorphonStateMachine m_stateMachine{m_data};
+  float m_robotBlend = 1.0f;
   reCar* m_car = nullptr;
   bool m_ownsModel = false;
 };

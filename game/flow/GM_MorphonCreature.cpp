@@ -145,6 +145,7 @@ void gmMorphonCreature::SetActor(gmActorBase* actor) {
   if (m_robot != nullptr) {
     if (m_walker != nullptr) m_walker->SetParent(nullptr, 0);
     m_robot->GetMorphonData().creature = nullptr;
+    m_robot->SetState(gmMorphonStateMachine::c_noState);
     if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->ReleasePlayerActor(m_robot);
     m_robot = nullptr;
     m_walker = nullptr;
@@ -153,6 +154,7 @@ void gmMorphonCreature::SetActor(gmActorBase* actor) {
   gmCreatureBase::SetActor(m_robot);
   if (m_robot == nullptr) return;
   m_robot->GetMorphonData().creature = this;
+  m_robot->SetState(m_stateIndex);
   m_walker = m_robot->GetAnimationActor();
   if (m_walker != nullptr && m_scene != nullptr) {
     m_walker->SetParent(m_scene, gxSceneNode::kLastChild);
@@ -244,6 +246,11 @@ void gmMorphonCreature::Update(float dt) {
   float across = 0.0f;
   float along = 0.0f;
   gmMorphonData& data = GetMorphonData();
+  if (m_robot != nullptr) {
+    data.input = m_input;
+    data.player = GetPlayer();
+    m_robot->MorphonUpdate(dt);
+  }
   if (input != nullptr) {
     data.lookHorizontal = -input->GetAxis(c_commandLookHorizontal);
     data.lookVertical = -input->GetAxis(c_commandLookVertical);

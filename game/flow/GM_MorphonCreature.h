@@ -133,9 +133,9 @@ class gmMorphonCreature : public gmCreatureBase {
   bool IsLooking() const { return m_looking; }
   // The robot's movement state (gmMorphonActor::State): its actor's, or the creature's own while it holds none.
   int GetCurrentStateIndex() const { return m_robot != nullptr ? m_robot->GetCurrentStateIndex() : m_stateIndex; }
-  void SetCurrentStateIndex(int state) {
+  void SetState(int state) {
     m_stateIndex = state;
-    if (m_robot != nullptr) m_robot->SetCurrentStateIndex(state);
+    if (m_robot != nullptr) m_robot->SetState(state);
   }
   // The robot's input controller: a command held, and an axis, for the robot's player.
   bool IsCommandDown(int command) const;

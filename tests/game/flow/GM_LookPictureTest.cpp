@@ -17,7 +17,7 @@ namespace {
 // Game frames: looking from pad frame 60 (refresh 120 of the game), back from pad frame 120 (refresh 240).
 constexpr const char* kScript = "0 0 -\n60 0 Circle\n63 0 -\n120 0 Circle\n123 0 -\n";
 constexpr const char* kFlags =
-    "--headless --frames 700 --frame-hash --pad-script look.pad --game-screenshot 100 --game-screenshot 200 "
+    "--headless --no-intro --frames 700 --frame-hash --pad-script look.pad --game-screenshot 100 --game-screenshot 200 "
     "--game-screenshot 320";
 // The walker's grey, the lit sides of its body (the birds share it, high in the sky).
 constexpr std::uint32_t kWalkerGrey = 0x787878;
