@@ -11,6 +11,8 @@
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_CutSceneSystem.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/flow/UT_GameConfig.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -84,6 +86,10 @@ gmMorphonCreature::gmMorphonCreature(dbObject* object)
 }
 
 void gmMorphonCreature::Begin() {
+  if (utGameConfig::IsStarted()) {
+    const int index = utGameConfig::GetIndexForLabel(c_godModeSwitch);
+    if (index >= 0 && utGameConfig::GetBoolean(index)) SetCreatureState(State_Invulnerable);
+  }
   m_inputs[0] = std::make_unique<gmMorphonInputController>(this);
   m_input = m_inputs[0].get();
   m_playerRecord = std::make_unique<gmPlayer>(this);
@@ -251,6 +257,7 @@ void gmMorphonCreature::Update(float dt) {
     data.player = GetPlayer();
     m_robot->MorphonUpdate(dt);
   }
+  m_timeSinceRagdoll = (m_ragdoll || GetCurrentStateIndex() == c_ragdollState) ? 0.0f : m_timeSinceRagdoll + dt;
   if (input != nullptr) {
     data.lookHorizontal = -input->GetAxis(c_commandLookHorizontal);
     data.lookVertical = -input->GetAxis(c_commandLookVertical);
@@ -362,4 +369,20 @@ void gmMorphonCreature::ProcessContextMessageInput() {
 void gmMorphonCreature::GetContextButtonPressed(int& command) {
   command = m_contextCommand;
   m_contextCommand = -1;
+}
+
+void gmMorphonCreature::TakeDamage(const gmDamageDetails& damage) {
+  if (gmCutSceneSystem::IsCutSceneActive()) return;
+  const bool ragdoll = m_ragdoll || GetCurrentStateIndex() == c_ragdollState;
+  if (m_timeSinceRagdoll < c_ragdollGrace && !ragdoll) return;
+  gmDamageDetails copy = damage;
+  if (GetPlayer() == nullptr) return;
+  gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  if (episode != nullptr) {
+    gmMetaGameHeliantData* character = episode->GetHeliantData();
+    character->DecrementVitrionLevel(copy.amount);
+    if (IsCreatureState(State_Invulnerable) && character->GetVitrionLevel() <= 0.0f)
+      character->IncrementVitrionLevel(character->GetVitrionMaximum());
+  }
+  if (m_robot != nullptr) m_robot->TakeDamage(copy);
 }

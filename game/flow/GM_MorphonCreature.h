@@ -93,6 +93,29 @@ class gmMorphonCreature : public gmCreatureBase {
   // The button last pressed (−1 none), then forgotten.
   void GetContextButtonPressed(int& command);
 
+  // The record of the player's last attack: whom, when (game time) and how.
+  struct AttackHistory {
+    gmCreatureBase* creature = nullptr;
+    float time = 0.0f;
+    int kind = 1;
+  };
+  // Damage is ignored this long after the robot leaves the ragdoll.
+  static constexpr float c_ragdollGrace = 1.17f;
+  static constexpr int c_ragdollState = 10;
+  static constexpr const char* c_godModeSwitch = "godModePlayer";
+
+  // Ignored during a cut scene and shortly after a ragdoll; otherwise taken from the character's energy (in
+  // god mode refilled when it runs out) and handed to the robot.
+  void TakeDamage(const gmDamageDetails& damage) override;
+  float GetTimeSinceRagdoll() const { return m_timeSinceRagdoll; }
+  // Record 0 and 1 are the one record; any other is null.
+  AttackHistory* GetAttackHistory(int index) { return index == 0 || index == 1 ? &m_attackHistory : nullptr; }
+  bool GroundImmediatelyUnder() const { return HeightAboveGround() <= 0.01f; }
+  bool GroundUnder() const { return HeightAboveGround() <= 1.5f; }
+  bool IsRecoveringFromAttack() const {
+    return GetCurrentStateIndex() == c_ragdollState || GetMorphonData().ragdollExitTimer > 0.0f;
+  }
+
   // Reads the player's stick and walks.
   void Update(float dt) override;
 
@@ -190,6 +213,8 @@ class gmMorphonCreature : public gmCreatureBase {
   gmMorphonInput* m_input = nullptr;
   std::array<gmMorphonContextMessageBase*, c_contextSlots> m_contextMessages{};
   int m_contextCommand = -1;
+  float m_timeSinceRagdoll = 1000.0f;
+  AttackHistory m_attackHistory;
   mlVector3D m_position;
   mlVector3D m_velocity = mlVector3DZero;
   float m_headingDegrees;

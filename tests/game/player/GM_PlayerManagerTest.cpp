@@ -1,6 +1,11 @@
 #include "game/player/GM_PlayerManager.h"
 
 #include "foundation/maths/ML_Quaternion.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/flow/GM_CutSceneSystem.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/player/GM_MorphonContextMessageBase.h"
 #include "game/player/GM_MorphonInputController.h"
@@ -178,6 +183,74 @@ TEST_F(PlayerCreature, APressedPromptIsToldOnceAndItsCallbackCannotRestartTheWal
   int command = 0;
   creature.GetContextButtonPressed(command);
   EXPECT_EQ(command, -1);
+}
+
+// The character's energy as the player's creature takes damage.
+class PlayerDamage : public PlayerCreature {
+ protected:
+  void SetUp() override {
+    PlayerCreature::SetUp();
+    Heliant().ClearData();
+    Heliant().IncrementVitrionLevel(Heliant().GetVitrionMaximum());
+  }
+  void TearDown() override {
+    gmCutSceneSystem::SetCutSceneActive(false);
+    Heliant().ClearData();
+    PlayerCreature::TearDown();
+  }
+  static gmMetaGameHeliantData& Heliant() { return *gmMetaGame::GetEpisodeData()->GetHeliantData(); }
+  static gmDamageDetails Hit(float amount) {
+    gmDamageDetails hit;
+    hit.amount = amount;
+    return hit;
+  }
+};
+
+TEST_F(PlayerDamage, ACutSceneOrTheMomentsAfterARagdollChangeNothing) {
+  gmMorphonCreature& creature = Make();
+  const float full = Heliant().GetVitrionLevel();
+  ASSERT_GT(full, 10.0f);
+  gmCutSceneSystem::SetCutSceneActive(true);
+  creature.TakeDamage(Hit(5.0f));
+  EXPECT_EQ(Heliant().GetVitrionLevel(), full);
+  gmCutSceneSystem::SetCutSceneActive(false);
+  creature.TakeDamage(Hit(5.0f));
+  EXPECT_EQ(Heliant().GetVitrionLevel(), full - 5.0f);
+  // Thrown: hits still land while it lies; risen, it is spared for 1.17 s.
+  creature.SetRagdoll(true);
+  creature.Update(1.0f / 30.0f);
+  EXPECT_EQ(creature.GetTimeSinceRagdoll(), 0.0f);
+  creature.TakeDamage(Hit(5.0f));
+  EXPECT_EQ(Heliant().GetVitrionLevel(), full - 10.0f);
+  creature.SetRagdoll(false);
+  for (int i = 0; i < 35; ++i) creature.Update(1.0f / 30.0f);
+  EXPECT_LT(creature.GetTimeSinceRagdoll(), gmMorphonCreature::c_ragdollGrace);
+  creature.TakeDamage(Hit(5.0f));
+  EXPECT_EQ(Heliant().GetVitrionLevel(), full - 10.0f);
+  creature.Update(0.1f);
+  creature.TakeDamage(Hit(5.0f));
+  EXPECT_EQ(Heliant().GetVitrionLevel(), full - 15.0f);
+}
+
+TEST_F(PlayerDamage, GodModeRefillsTheEnergyWhenItRunsOut) {
+  gmMorphonCreature& creature = Make();
+  const float full = Heliant().GetVitrionLevel();
+  creature.TakeDamage(Hit(full + 50.0f));
+  EXPECT_EQ(Heliant().GetVitrionLevel(), 0.0f);
+  creature.SetCreatureState(gmCreatureBase::State_Invulnerable);
+  Heliant().IncrementVitrionLevel(3.0f);
+  creature.TakeDamage(Hit(3.0f));
+  EXPECT_EQ(Heliant().GetVitrionLevel(), full);
+}
+
+TEST_F(PlayerDamage, TheAttackHistoryIsOneRecordUnderTwoNumbers) {
+  gmMorphonCreature& creature = Make();
+  ASSERT_NE(creature.GetAttackHistory(0), nullptr);
+  EXPECT_EQ(creature.GetAttackHistory(1), creature.GetAttackHistory(0));
+  EXPECT_EQ(creature.GetAttackHistory(2), nullptr);
+  EXPECT_EQ(creature.GetAttackHistory(-1), nullptr);
+  EXPECT_EQ(creature.GetAttackHistory(0)->kind, 1);
+  EXPECT_EQ(creature.GetAttackHistory(0)->creature, nullptr);
 }
 
 }  // namespace
