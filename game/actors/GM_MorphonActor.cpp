@@ -6,6 +6,9 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_VisualEnvironmentState.h"
 
 #include <algorithm>
 #include <string>
@@ -56,5 +59,30 @@ void gmMorphonActor::MorphonUpdate(float dt) {
   const bool vehicle =
       state == State_Vehicle || state == State_TransformToVehicle || state == State_TransformToVehicleInAir;
   m_robotBlend = vehicle ? std::max(0.0f, m_robotBlend - 2.0f * dt) : std::min(1.0f, m_robotBlend + 2.0f * dt);
+  const bool thrown = state == State_Ragdoll || state == State_FerronisRagdoll || state == State_FerronisRecover ||
+                      state == State_TractorBeam;
+  if (gmVisualEnvironmentState::HasPlanetaryGravity() && !thrown &&
+      GetPosition().MagnitudeSquared() < c_planetCoreRadiusSquared) {
+    SetState(State_Ragdoll);
+  }
   m_stateMachine.Run(dt, [] {});
+  if (m_startFlightPending) {
+    const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+    if (episode != nullptr && episode->GetEpisode() == c_homeWorldEpisode) SetState(State_PoweredGlide);
+    m_startFlightPending = false;
+  }
+}
+
+void gmMorphonActor::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation,
+                                  gmCreatureBase* creature) {
+  gmActorBase::DoInitialise(position, orientation, creature);
+  m_data.creature = creature;
+  m_startFlightPending = true;
+  m_data.SetLocalVelocity(mlVector3DZero);
+  if (GetCurrentStateIndex() != State_Idle) SetState(State_Idle);
+}
+
+void gmMorphonActor::DoUninitialise() {
+  if (GetCurrentStateIndex() != gmMorphonStateMachine::c_noState) SetState(gmMorphonStateMachine::c_noState);
+  gmActorBase::DoUninitialise();
 }

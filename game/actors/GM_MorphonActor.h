@@ -22,10 +22,14 @@ class gmMorphonActor : public gmActorBase {
     State_TransformToVehicle = 13,
     State_TransformToVehicleInAir = 15,
     State_Look = 9,
+    State_Ragdoll = 10,
+    State_FerronisRagdoll = 11,
     State_Glide = 17,
     State_GlideFall = 18,
     State_PoweredGlide = 19,
     State_Dash = 21,
+    State_FerronisRecover = 25,
+    State_TractorBeam = 26,
   };
   // The walker's model: a copied actor (kind 0) of its prototype with its moves; its walk.
   static constexpr const char* c_prototypeName = "AnimProto_Walker";
@@ -42,7 +46,15 @@ class gmMorphonActor : public gmActorBase {
   int GetCurrentStateIndex() const { return m_stateMachine.GetCurrentState(); }
   void SetState(int state) { m_stateMachine.SetState(state); }
   gmMorphonStateMachine& GetStateMachine() { return m_stateMachine; }
-  // The frame of the robot's body: its form's blend, then its states and motion shaders.
+  static constexpr int c_homeWorldEpisode = 7;
+  // Falling this close to a planet's core (squared: 12300 units) throws the robot.
+  static constexpr float c_planetCoreRadiusSquared = 151290000.0f;
+
+  // The frame of the robot's body: its form's blend, the planet's core, its states and motion shaders, and
+  // on the home world the powered glide it starts in.
+  // Placed in a level: idle, and on its first frame there the home world's start in flight.
+  void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
+  void DoUninitialise() override;
   void MorphonUpdate(float dt);
   // 1 in robot form, 0 in vehicle form, moving between them at 2 a second.
   float GetRobotBlend() const { return m_robotBlend; }
@@ -69,6 +81,7 @@ class gmMorphonActor : public gmActorBase {
   gmMorphonData m_data;
   gmMorphonStateMachine m_stateMachine{m_data};
   float m_robotBlend = 1.0f;
+  bool m_startFlightPending = false;
   reCar* m_car = nullptr;
   bool m_ownsModel = false;
 };
