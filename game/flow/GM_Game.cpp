@@ -1,5 +1,4 @@
 #include "game/flow/GM_Game.h"
-#include "game/flow/UT_DirectoryContext.h"
 
 #include "animation/AN_AnimationManager.h"
 #include "foundation/maths/ML_Vector3D.h"
@@ -33,6 +32,7 @@
 #include "game/render/GM_ViewManager.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
 #include "game/flow/GM_WarpTransitionEffect.h"
+#include "game/flow/UT_DirectoryContext.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "game/render/GM_DisplayListMemoryManager.h"

@@ -18,8 +18,7 @@ void gmFerronisRagdollCameraScript::SetTarget(gmCreatureBase* creature, gxSceneN
     m_focusPoint = creature->GetPosition();
     m_clipOrigin = m_focusPoint;
   }
-  if (m_targetRobot != nullptr)
-    m_fieldOfView = gmCameraScriptUtil::CharacterOf(*m_targetRobot).m_cameraFieldOfView;
+  if (m_targetRobot != nullptr) m_fieldOfView = gmCameraScriptUtil::CharacterOf(*m_targetRobot).m_cameraFieldOfView;
 }
 
 void gmFerronisRagdollCameraScript::DoUpdate(float, const mlVector3D& cameraPosition, const mlQuaternion&, float) {
@@ -37,4 +36,3 @@ void gmFerronisRagdollCameraScript::DoUpdate(float, const mlVector3D& cameraPosi
   if (up.NormaliseSafe()) m_upVector = up;
   gmCameraScriptUtil::PlanetClamp(m_position);
 }
-

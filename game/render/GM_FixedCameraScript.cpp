@@ -16,5 +16,6 @@ void gmFixedCameraScript::DoUpdate(float, const mlVector3D&, const mlQuaternion&
   m_position = camera->GetWorldPosition();
   m_clipOrigin = m_position;
   m_focusPoint = m_position + rotation.TransformVector(mlVector3D(50.0f, 0.0f, 0.0f));
-  m_fieldOfView = camera->GetFieldOfView();
+  // The field of view as the scripts gave it: the camera widens it for a widescreen display itself.
+  m_fieldOfView = camera->GetFieldOfViewBeforeWidescreen();
 }

@@ -23,8 +23,7 @@ void gmGlideCameraScript::SetTarget(gmCreatureBase* creature, gxSceneNode*) {
   m_position = gmCameraScriptUtil::View0CameraPosition();
   m_clipOrigin = m_position;
   if (creature != nullptr) m_focusPoint = creature->GetPosition() + mlVector3D(0.0f, 0.0f, 2.0f);
-  if (m_targetRobot != nullptr)
-    m_fieldOfView = gmCameraScriptUtil::CharacterOf(*m_targetRobot).m_cameraFieldOfView;
+  if (m_targetRobot != nullptr) m_fieldOfView = gmCameraScriptUtil::CharacterOf(*m_targetRobot).m_cameraFieldOfView;
 }
 
 void gmGlideCameraScript::DoUpdate(float dt, const mlVector3D&, const mlQuaternion&, float) {

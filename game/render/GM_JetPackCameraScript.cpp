@@ -21,8 +21,7 @@ void gmJetPackCameraScript::SetTarget(gmCreatureBase* creature, gxSceneNode*) {
   m_speedFactor = 0.0f;
   m_position = gmCameraScriptUtil::View0CameraPosition();
   m_clipOrigin = m_position;
-  if (m_targetRobot != nullptr)
-    m_fieldOfView = gmCameraScriptUtil::CharacterOf(*m_targetRobot).m_cameraFieldOfView;
+  if (m_targetRobot != nullptr) m_fieldOfView = gmCameraScriptUtil::CharacterOf(*m_targetRobot).m_cameraFieldOfView;
 }
 
 void gmJetPackCameraScript::DoUpdate(float dt, const mlVector3D&, const mlQuaternion&, float) {
@@ -60,8 +59,7 @@ void gmJetPackCameraScript::DoUpdate(float dt, const mlVector3D&, const mlQuater
   m_clipOrigin = m_position;
   m_focusPoint = mlInterpolate(1.0f, m_focusPoint, desiredFocus);
   const bool powered = robot->GetCurrentStateIndex() == gmMorphonActor::State_PoweredGlide;
-  const float goal =
-      powered ? std::clamp((data.speed - c_slowSpeed) / (c_fastSpeed - c_slowSpeed), 0.0f, 1.0f) : 0.0f;
+  const float goal = powered ? std::clamp((data.speed - c_slowSpeed) / (c_fastSpeed - c_slowSpeed), 0.0f, 1.0f) : 0.0f;
   m_speedFactor += c_speedFollow * (goal - m_speedFactor);
   m_motionBlurWeight = g_defaultMotionBlur + s * (g_gmBulletTimeBlur - g_defaultMotionBlur);
   m_fieldOfView = c_baseFieldOfView + c_speedFieldOfView * s;

@@ -13,8 +13,10 @@ const gmPunctuationCamLinearMovement::Shot gmPunctuationCamLinearMovement::c_sho
      mlQuaternion(0.95f, -0.03f, 0.11f, 0.28f)},
     {mlVector3D(-513.0f, -1633.0f, 126.72f), mlVector3D(-549.0f, -1483.0f, 126.72f),
      mlQuaternion(0.99f, -0.01f, 0.09f, 0.12f)},
-    {mlVector3D(102.0f, -1296.0f, 75.0f), mlVector3D(102.0f, -1296.0f, 34.0f), mlQuaternion(0.28f, -0.07f, 0.02f, 0.96f)},
-    {mlVector3D(100.0f, -1546.0f, 24.86f), mlVector3D(20.0f, -1528.0f, 24.86f), mlQuaternion(0.62f, 0.07f, 0.05f, -0.78f)},
+    {mlVector3D(102.0f, -1296.0f, 75.0f), mlVector3D(102.0f, -1296.0f, 34.0f),
+     mlQuaternion(0.28f, -0.07f, 0.02f, 0.96f)},
+    {mlVector3D(100.0f, -1546.0f, 24.86f), mlVector3D(20.0f, -1528.0f, 24.86f),
+     mlQuaternion(0.62f, 0.07f, 0.05f, -0.78f)},
 };
 
 namespace gmPunctuationCamLinearMovementImpl {

@@ -38,8 +38,7 @@ void gmRagdollCameraScript::SetTarget(gmCreatureBase* creature, gxSceneNode*) {
     m_focusPoint = creature->GetPosition();
     m_clipOrigin = m_focusPoint;
   }
-  if (m_targetRobot != nullptr)
-    m_fieldOfView = gmCameraScriptUtil::CharacterOf(*m_targetRobot).m_cameraFieldOfView;
+  if (m_targetRobot != nullptr) m_fieldOfView = gmCameraScriptUtil::CharacterOf(*m_targetRobot).m_cameraFieldOfView;
 }
 
 void gmRagdollCameraScript::DoUpdate(float dt, const mlVector3D& cameraPosition, const mlQuaternion&, float) {

@@ -29,8 +29,7 @@ void gmReverseRagdollCameraScript::DoUpdate(float dt, const mlVector3D& cameraPo
   if (m_robot == nullptr || m_targetCreature == nullptr) return;
   gmMorphonCreature& robot = *m_robot;
   const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
-  const bool dying =
-      episode != nullptr && episode->GetMissionStatus() == gmMetaGameEpisodeData::c_statusOutOfEnergy;
+  const bool dying = episode != nullptr && episode->GetMissionStatus() == gmMetaGameEpisodeData::c_statusOutOfEnergy;
   const mlVector3D centre = gmCameraScriptUtil::RagdollCentre(robot);
   if (m_justActivated) {
     m_deathMode = false;

@@ -5,8 +5,7 @@
 #include "game/flow/GM_InputManager.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
-gmThirdPersonOrbitCameraScript::gmThirdPersonOrbitCameraScript(const gxSceneNode* node, mlAxis, float)
-    : m_node(node) {
+gmThirdPersonOrbitCameraScript::gmThirdPersonOrbitCameraScript(const gxSceneNode* node, mlAxis, float) : m_node(node) {
   m_position = mlVector3D(1.0f, 0.0f, 0.0f);
   m_fieldOfView = 70.0f;
 }

@@ -17,8 +17,8 @@ void gmTransformToVehicleCameraScript::SetTarget(gmCreatureBase* creature, gxSce
   m_position = gmCameraScriptUtil::View0CameraPosition();
   m_clipOrigin = m_position;
   if (m_targetRobot == nullptr) return;
-  const mlVector3D behind = m_targetRobot->GetPosition() +
-                            m_targetRobot->GetOrientation().TransformVector(mlVector3D(-5.0f, 0.0f, 3.0f));
+  const mlVector3D behind =
+      m_targetRobot->GetPosition() + m_targetRobot->GetOrientation().TransformVector(mlVector3D(-5.0f, 0.0f, 3.0f));
   m_position = behind;
   m_clipOrigin = behind;
   m_focusPoint = m_targetRobot->GetPlayersTargetPosition();

@@ -8,7 +8,6 @@
 #include "foundation/maths/UT_Spring.h"
 #include "game/render/GM_CameraScript.h"
 
-
 // The motion blur of a vehicle at speed.
 inline constexpr float g_gmHighSpeedDrivingBlur = 1.0f;
 

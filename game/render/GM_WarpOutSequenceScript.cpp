@@ -37,7 +37,8 @@ void gmWarpOutSequenceScript::DoUpdate(float dt, const mlVector3D& cameraPositio
     if ((gate - m_robot->GetPosition()) * m_gateDirection < 0.0f) m_gateDirection = m_gateDirection * -1.0f;
     m_heading = std::atan2(m_gateDirection.y, m_gateDirection.x);
   }
-  const mlVector3D desired = gate + gmCameraScriptUtil::RotationZ(m_heading).TransformVector(mlVector3D(-5.0f, 0.0f, 7.0f));
+  const mlVector3D desired =
+      gate + gmCameraScriptUtil::RotationZ(m_heading).TransformVector(mlVector3D(-5.0f, 0.0f, 7.0f));
   m_position = mlInterpolate(c_follow, m_position, desired);
   m_smoothedPosition = m_position;
   m_focusPoint = gate + mlVector3D(0.0f, 0.0f, 7.0f) - m_gateDirection * 3.0f;

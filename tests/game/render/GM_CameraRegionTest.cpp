@@ -2,9 +2,9 @@
 // normals hold nothing), both file forms through the one writer, the binary form falling back to the text
 // one, and the counts and regions a file cannot hold stopping the game with the file's name.
 #include "game/render/GM_CameraRegion.h"
-#include "game/render/GM_CameraRegionManager.h"
 
 #include "files/PK_Directory.h"
+#include "game/render/GM_CameraRegionManager.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/camera/TL_CameraRegions.h"
@@ -55,11 +55,11 @@ TEST_F(CameraRegions, ARegionHoldsWhatLiesOnTheInnerSideOfEveryEdgeAndTheFirstWi
     const gmCameraRegion* region;
   };
   const Case cases[] = {
-      {2.0f, 2.0f, first},     {7.0f, 5.0f, first},     // the overlap goes to the earlier region
-      {10.0f, 5.0f, first},    {5.0f, 5.0f, first},     // on the first's edge, and on the second's
-      {15.0f, 5.0f, second},   {20.0f, 10.0f, second},  // a corner is inside
-      {0.0f, 0.0f, first},     {-0.001f, 5.0f, nullptr},  // just outside
-      {25.0f, 5.0f, nullptr},  {12.0f, 10.5f, nullptr},   // the outward square holds nothing
+      {2.0f, 2.0f, first},    {7.0f, 5.0f, first},       // the overlap goes to the earlier region
+      {10.0f, 5.0f, first},   {5.0f, 5.0f, first},       // on the first's edge, and on the second's
+      {15.0f, 5.0f, second},  {20.0f, 10.0f, second},    // a corner is inside
+      {0.0f, 0.0f, first},    {-0.001f, 5.0f, nullptr},  // just outside
+      {25.0f, 5.0f, nullptr}, {12.0f, 10.5f, nullptr},   // the outward square holds nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);

@@ -1,17 +1,18 @@
 // The cameras that place themselves without a trailing offset: the first-person camera's eye, zoom and
 // blur; the fixed camera that freezes once per activation; the fixed look-at camera with and without camera
 // regions; the orbit script's stick zoom, turn and tilt.
-#include "game/render/GM_FirstPersonCameraScript.h"
-#include "game/render/GM_FixedCameraScript.h"
-#include "game/render/GM_FixedLookatCameraScript.h"
-#include "game/render/GM_OrbitScript.h"
-
 #include "foundation/maths/ML_Scalar.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_CameraRegion.h"
 #include "game/render/GM_CameraRegionManager.h"
+#include "game/render/GM_FirstPersonCameraScript.h"
+#include "game/render/GM_FixedCameraScript.h"
+#include "game/render/GM_FixedLookatCameraScript.h"
+#include "game/render/GM_OrbitScript.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
+#include "graphics/device/GX_DisplayMode.h"
+#include "platform/pad/PAD_State.h"
 #include "tests/game/render/TS_CameraScriptFixture.h"
 
 #include <cmath>
@@ -91,35 +92,59 @@ class WithView : public FirstPersonAndFixed {
   void SetUp() override {
     FirstPersonAndFixed::SetUp();
     views.CreateView(1, &scene);
-    camera = views.GetView(0)->GetCamera();
+    view = views.GetView(0);
+    camera = view->GetCamera();
   }
   gmViewManager views;
+  gmView* view = nullptr;
   gmCamera* camera = nullptr;
 };
 
 TEST_F(WithView, TheFixedCameraFreezesWhereViewZerosCameraStoodOncePerActivation) {
+  // The camera placed by a script of its own: at (1, 2, 3) looking along +Y, 40 degrees wide.
+  auto* mover = new gmCameraScript;
+  view->InstallScript(gmView::Orbit, mover);
+  const auto place = [&](const mlVector3D& at, float fov) {
+    mover->SetPosition(at);
+    mover->SetFocusPoint(at + mlVector3D(0.0f, 10.0f, 0.0f));
+    mover->SetFieldOfView(fov);
+    mover->SetActive(true);
+    mover->SetWeight(1.0f);
+    camera->UpdateScripts(0.0f);
+  };
+  place(mlVector3D(1.0f, 2.0f, 3.0f), 40.0f);
   gmFixedCameraScript script;
-  camera->SetPosition(mlVector3D(1.0f, 2.0f, 3.0f));
-  camera->SetOrientation(RotationZ(mlHalfPi));
-  camera->SetFieldOfView(40.0f);
   Activate(script);
   Update(script);
-  ExpectNear(script.GetPosition(), mlVector3D(1.0f, 2.0f, 3.0f), 0.0f);
-  ExpectNear(script.GetClipOrigin(), mlVector3D(1.0f, 2.0f, 3.0f), 0.0f);
-  ExpectNear(script.GetFocusPoint(), mlVector3D(1.0f, 52.0f, 3.0f), 1e-4f);
-  const float frozenFov = script.GetFieldOfView();
-  EXPECT_NEAR(frozenFov, camera->GetFieldOfView(), 1e-5f);
+  ExpectNear(script.GetPosition(), mlVector3D(1.0f, 2.0f, 3.0f), 1e-5f);
+  ExpectNear(script.GetClipOrigin(), script.GetPosition(), 0.0f);
+  ExpectNear(script.GetFocusPoint(), mlVector3D(1.0f, 52.0f, 3.0f), 1e-3f);
+  EXPECT_FLOAT_EQ(script.GetFieldOfView(), 40.0f);
   // The camera moves on: the script stays.
-  camera->SetPosition(mlVector3D(7.0f, 7.0f, 7.0f));
-  camera->SetFieldOfView(80.0f);
+  place(mlVector3D(7.0f, 7.0f, 7.0f), 80.0f);
   for (int i = 0; i < 3; ++i) Update(script);
-  ExpectNear(script.GetPosition(), mlVector3D(1.0f, 2.0f, 3.0f), 0.0f);
-  EXPECT_EQ(script.GetFieldOfView(), frozenFov);
+  ExpectNear(script.GetPosition(), mlVector3D(1.0f, 2.0f, 3.0f), 1e-5f);
+  EXPECT_FLOAT_EQ(script.GetFieldOfView(), 40.0f);
   // Activated again it captures the camera anew.
   Activate(script);
   Update(script);
-  ExpectNear(script.GetPosition(), mlVector3D(7.0f, 7.0f, 7.0f), 0.0f);
-  EXPECT_NEAR(script.GetFieldOfView(), camera->GetFieldOfView(), 1e-5f);
+  ExpectNear(script.GetPosition(), mlVector3D(7.0f, 7.0f, 7.0f), 1e-5f);
+  EXPECT_FLOAT_EQ(script.GetFieldOfView(), 80.0f);
+  // On a widescreen display the camera widens what the scripts give; frozen, the picture keeps its width.
+  g_isWidescreen = true;
+  place(mlVector3D(7.0f, 7.0f, 7.0f), 60.0f);
+  const float shown = camera->GetFieldOfView();
+  Activate(script);
+  Update(script);
+  EXPECT_FLOAT_EQ(script.GetFieldOfView(), 60.0f);
+  mover->SetActive(false);
+  mover->SetWeight(0.0f);
+  view->InstallScript(gmView::Fixed, new gmFixedCameraScript);
+  gmCameraScript* fixed = view->GetScript(gmView::Fixed);
+  Activate(*fixed);
+  camera->UpdateScripts(0.0f);
+  EXPECT_FLOAT_EQ(camera->GetFieldOfView(), shown);
+  g_isWidescreen = false;
 }
 
 TEST_F(WithView, TheFixedLookatCameraKeepsItsCallersPlaceUnlessARegionHoldsTheTarget) {
@@ -159,6 +184,45 @@ TEST_F(WithView, TheFixedLookatCameraKeepsItsCallersPlaceUnlessARegionHoldsTheTa
   boss.m_position = mlVector3D(-6.0f, 5.0f, 0.0f);
   Update(script);
   ExpectNear(script.GetPosition(), mlVector3D(20.0f, 20.0f, 9.0f), 0.0f);
+}
+
+TEST_F(WithView, TheLookCommandAsksForTheFirstPersonCameraAndAgainForTheShoulderView) {
+  // Circle is the look command: the first-person camera blended in over 0.3 s, its target the robot.
+  Buttons(platform::pad::kCircle);
+  robot.Update(kStep);
+  EXPECT_TRUE(robot.IsLooking());
+  EXPECT_EQ(view->GetSlot(4).requestedType, gmView::FirstPerson);
+  EXPECT_FLOAT_EQ(view->GetSlot(4).tweenTime, 0.3f);
+  EXPECT_EQ(static_cast<gmFirstPersonCameraScript*>(view->GetScript(gmView::FirstPerson))->GetRobot(), &robot);
+  EXPECT_EQ(robot.GetZoomFactor(), character.m_zoomLevels.empty() ? 1.0f : character.m_zoomLevels[0]);
+  // Held, nothing more; looking, the left stick does not walk it.
+  Sticks(128, 128, 128, 0);
+  const mlVector3D at = robot.GetPosition();
+  for (int i = 0; i < 10; ++i) robot.Update(kStep);
+  EXPECT_FALSE(robot.IsMoving());
+  ExpectNear(robot.GetPosition(), at, 0.0f);
+  Sticks(128, 128, 128, 128);
+  // R3 steps through the character's zoom levels, round to the first.
+  for (std::size_t i = 1; i <= character.m_zoomLevels.size(); ++i) {
+    Buttons(platform::pad::kR3);
+    robot.Update(kStep);
+    Buttons(0);
+    robot.Update(kStep);
+    EXPECT_EQ(robot.GetZoomFactor(), character.m_zoomLevels[i % character.m_zoomLevels.size()]);
+  }
+  Buttons(platform::pad::kR3);
+  robot.Update(kStep);
+  Buttons(0);
+  robot.Update(kStep);
+  // Circle again: the shoulder view, unzoomed.
+  Buttons(platform::pad::kCircle);
+  robot.Update(kStep);
+  EXPECT_FALSE(robot.IsLooking());
+  EXPECT_EQ(robot.GetZoomFactor(), 1.0f);
+  EXPECT_EQ(view->GetSlot(4).requestedType, gmView::ThirdPersonThree);
+  Buttons(0);
+  robot.Update(kStep);
+  EXPECT_FALSE(robot.IsLooking()) << "a held button is one press";
 }
 
 TEST_F(FirstPersonAndFixed, TheOrbitScriptZoomsAnEighthOfTheWayAtAFullStickAndTurnsAndTilts) {

@@ -1,16 +1,15 @@
 // The glide and jet-pack cameras (springs that settle behind without overshoot, the look behind, the glide's
 // follow and the jet pack's speed factor) and the vehicle cameras (heading, look behind, blur by speed, the
 // first player kept for good).
-#include "game/render/GM_GlideCameraScript.h"
-#include "game/render/GM_JetBikeCameraScript.h"
-#include "game/render/GM_JetPackCameraScript.h"
-#include "game/render/GM_TransformToVehicleCameraScript.h"
-#include "game/render/GM_VehicleCameraScript.h"
-
 #include "foundation/maths/ML_Scalar.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/render/GM_FirstPersonCameraScript.h"
+#include "game/render/GM_GlideCameraScript.h"
+#include "game/render/GM_JetBikeCameraScript.h"
+#include "game/render/GM_JetPackCameraScript.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "game/render/GM_TransformToVehicleCameraScript.h"
+#include "game/render/GM_VehicleCameraScript.h"
 #include "platform/pad/PAD_State.h"
 #include "tests/game/render/TS_CameraScriptFixture.h"
 

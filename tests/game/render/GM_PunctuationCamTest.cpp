@@ -1,13 +1,14 @@
 // The punctuation cameras: the cut-scene keyframes (a cut, the move, the hold), the orbiting camera's early
 // finish with and without the fade-out flag and the slot it gives back, its first player, the discovery
 // camera's offsets, the fly-over's shots.
+#include "foundation/maths/ML_Scalar.h"
+#include "foundation/maths/ML_Transform.h"
+#include "game/player/GM_PlayerManager.h"
+#include "game/render/GM_Camera.h"
 #include "game/render/GM_PunctuationCamCutScene.h"
 #include "game/render/GM_PunctuationCamGizmiteDiscovery.h"
 #include "game/render/GM_PunctuationCamLinearMovement.h"
 #include "game/render/GM_PunctuationCamOrbiting.h"
-
-#include "foundation/maths/ML_Scalar.h"
-#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
 #include "tests/game/render/TS_CameraScriptFixture.h"
@@ -49,6 +50,7 @@ class Punctuation : public RobotTest {
   void SetUp() override {
     RobotTest::SetUp();
     views.CreateView(1, &scene);
+    views.ActivateAllViews();
     view = views.GetView(0);
   }
   gmViewManager views;
@@ -105,7 +107,8 @@ TEST_F(Punctuation, WithoutTheFlagItFinishesAtOnceYetTurnsTo7SecondsBeforeReleas
 }
 
 TEST_F(Punctuation, AnOrbitWithoutTargetCirclesTheFirstPlayer) {
-  gmPlayerManager::SetPlayer(std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3D(3.0f, 4.0f, 0.0f), 0.0f, 1.0f));
+  gmPlayerManager::SetPlayer(
+      std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3D(3.0f, 4.0f, 0.0f), 0.0f, 1.0f));
   {
     gmPunctuationCamOrbiting camera;
     Activate(camera);
@@ -137,6 +140,30 @@ TEST_F(Punctuation, TheDiscoveryOffsetIs10Point9ForABossAnd6Point9Otherwise) {
     EXPECT_EQ(camera.GetFieldOfView(), 90.0f);
     EXPECT_NEAR(std::hypot(camera.GetOffsetFromTarget().x, camera.GetOffsetFromTarget().y), 8.0f, 1e-4f);
   }
+}
+
+TEST_F(Punctuation, CutSceneKeyframesAndTheOrbitReachTheCameraThroughSlotTwo) {
+  // The keyframe statement's way: a keyframe every frame, type 3 in slot 2 with a cut.
+  auto& cut = *static_cast<gmPunctuationCamCutScene*>(view->GetScript(gmView::PunctuationCutScene));
+  cut.UpdateKeyframeData(mlVector3D(4.0f, 5.0f, 6.0f), RotationZ(mlPi), 50.0f, 0.0f);
+  view->SetCameraScriptType(2, gmView::PunctuationCutScene, -1.0f, false);
+  views.Update(kStep);
+  EXPECT_EQ(view->GetCameraScriptType(), gmView::PunctuationCutScene);
+  EXPECT_EQ(view->GetCurrentSlot(), 2);
+  const mlTransform& at = *view->GetCamera()->GetLocalToParentTransform();
+  ExpectNear(at.GetTranslation(), mlVector3D(4.0f, 5.0f, 6.0f), 1e-4f);
+  EXPECT_LT(at.GetMatrix().row0.x, -0.99f) << "looking along the keyframe's -X";
+  // The orbit statement's way: type 0 in slot 2; it gives the slot back once its time has run.
+  StandingCreature centre(0x400, mlVector3D(0.0f, 0.0f, 0.0f));
+  view->SetScriptTarget(&centre, nullptr, gmView::PunctuationOrbiting);
+  view->GetScript(gmView::PunctuationOrbiting)->SetOffsetFromTarget(mlVector3D(0.0f, 0.0f, 1.0f));
+  view->SetCameraScriptType(2, gmView::PunctuationOrbiting, -1.0f, false);
+  views.Update(kStep);
+  EXPECT_EQ(view->GetCameraScriptType(), gmView::PunctuationOrbiting);
+  ExpectNear(view->GetCamera()->GetLocalToParentTransform()->GetTranslation(), mlVector3D(-10.0f, 0.0f, 3.0f), 1e-3f);
+  for (int i = 0; i < 7 * 30 + 2; ++i) views.Update(kStep);
+  EXPECT_FALSE(view->GetSlot(2).pending);
+  EXPECT_EQ(view->GetCurrentSlot(), 4) << "control back with the player's slot";
 }
 
 TEST_F(Punctuation, TheFlyOverRunsItsShotsOneAfterAnother) {

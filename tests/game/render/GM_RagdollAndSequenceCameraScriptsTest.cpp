@@ -1,12 +1,6 @@
 // The ragdoll cameras (alive within 4 to 15 and at least 5 up; the death camera's rise and circling; the
 // reverse camera's hand-over when the robot is down; the planet clamp) and the sequences (the Fusebond swing
 // on the camera clock, the warp-out camera before the gate).
-#include "game/render/GM_FerronisRagdollCameraScript.h"
-#include "game/render/GM_FusebondSequenceScript.h"
-#include "game/render/GM_RagdollCameraScript.h"
-#include "game/render/GM_ReverseRagdollCameraScript.h"
-#include "game/render/GM_WarpOutSequenceScript.h"
-
 #include "files/data/DB_DictionaryManager.h"
 #include "foundation/maths/ML_Scalar.h"
 #include "game/actors/GM_CreatureWarpGate.h"
@@ -16,9 +10,14 @@
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraScriptUtil.h"
+#include "game/render/GM_FerronisRagdollCameraScript.h"
+#include "game/render/GM_FusebondSequenceScript.h"
+#include "game/render/GM_RagdollCameraScript.h"
+#include "game/render/GM_ReverseRagdollCameraScript.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
+#include "game/render/GM_WarpOutSequenceScript.h"
 #include "tests/game/render/TS_CameraScriptFixture.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_StripScene.h"
@@ -126,7 +125,8 @@ TEST_F(Ragdoll, AfterSixSecondsOfRestTheDeathCameraIs12UpCirclingAt35DegreesASec
 
 TEST_F(Ragdoll, TheReverseCameraRises15CirclingAt90AndConsultsOnlyTheMissionStatus) {
   StandingCreature boss(0x4000000, mlVector3D(30.0f, 0.0f, 0.0f));
-  gmPlayerManager::SetPlayer(std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3D(0.0f, 0.0f, 0.0f), 0.0f, 1.0f));
+  gmPlayerManager::SetPlayer(
+      std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3D(0.0f, 0.0f, 0.0f), 0.0f, 1.0f));
   gmMorphonCreature& player = *gmPlayerManager::GetPlayerCreature(0);
   gmReverseRagdollCameraScript script;
   script.SetTarget(&boss, nullptr);
@@ -160,7 +160,8 @@ TEST_F(Ragdoll, TheReverseCameraHandsOverWithACutOnceTheRobotIsDown) {
     gmViewManager views;
     views.CreateView(1, &scene);
     gmView& view = *views.GetView(0);
-    gmPlayerManager::SetPlayer(std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3D(7.0f, 0.0f, 6.0f), 0.0f, 1.0f));
+    gmPlayerManager::SetPlayer(
+        std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3D(7.0f, 0.0f, 6.0f), 0.0f, 1.0f));
     gmMorphonCreature& player = *gmPlayerManager::GetPlayerCreature(0);
     StandingCreature boss(0x4000000, mlVector3D(20.0f, 0.0f, 6.0f));
     gmReverseRagdollCameraScript script;

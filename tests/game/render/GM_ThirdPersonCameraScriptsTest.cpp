@@ -1,14 +1,13 @@
 // The other third-person camera scripts: the behind camera's smoothed heading, the orbit camera under the
 // sticks, the fixed-orbit camera's zoom limits and spin, the multiplayer camera that holds two robots and
 // moves nothing, the creature camera's tilted offset.
+#include "foundation/maths/ML_Scalar.h"
+#include "foundation/maths/ML_Transform.h"
 #include "game/render/GM_ThirdPersonBehindCameraScript.h"
 #include "game/render/GM_ThirdPersonCreatureCameraScript.h"
 #include "game/render/GM_ThirdPersonFixedOrbitCameraScript.h"
 #include "game/render/GM_ThirdPersonMultiplayerCameraScript.h"
 #include "game/render/GM_ThirdPersonOrbitCameraScript.h"
-
-#include "foundation/maths/ML_Scalar.h"
-#include "foundation/maths/ML_Transform.h"
 #include "tests/game/render/TS_CameraScriptFixture.h"
 
 #include <cmath>
