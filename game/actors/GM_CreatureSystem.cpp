@@ -37,9 +37,9 @@
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_Options.h"
-#include "game/player/GM_PlayerManager.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_Gather.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/world/GM_PickupManager.h"
 #include "sound/game/GM_Event.h"
 

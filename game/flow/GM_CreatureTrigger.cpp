@@ -14,8 +14,8 @@
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/player/GM_PlayerManager.h"
 #include "game/flow/GM_TriggerQuad.h"
+#include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventSystem.h"
 

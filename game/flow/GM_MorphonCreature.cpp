@@ -5,14 +5,15 @@
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureDB.h"
+#include "game/actors/GM_CreatureWarpGate.h"
+#include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_CutSceneSystem.h"
-#include "game/actors/GM_DamageDetails.h"
-#include "game/flow/UT_GameConfig.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -20,9 +21,11 @@
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_SceneTreeManager.h"
+#include "game/flow/UT_GameConfig.h"
 #include "game/player/GM_MorphonContextMessageBase.h"
 #include "game/player/GM_MorphonInputController.h"
 #include "game/player/GM_Player.h"
+#include "game/player/GM_WarpgateStartInfo.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
@@ -247,6 +250,15 @@ bool gmMorphonCreature::UpdateLook() {
 }
 
 void gmMorphonCreature::Update(float dt) {
+  // Arriving through a gate: it opens and becomes the cut scenes' reference; the robot stays where it is.
+  if (g_hackStartWarpGateOpen) {
+    g_cutsceneReferencePos = nullptr;
+    mlVector3D position;
+    mlQuaternion orientation;
+    if (gmCreatureWarpGate* gate = gmMorphonCreature_ComputeWarpgateStartInfo(position, orientation, true))
+      g_cutsceneReferencePos = gate;
+    g_hackStartWarpGateOpen = false;
+  }
   if (m_input != nullptr) m_input->Update(dt);
   const gmMorphonInput* input = m_input;
   float across = 0.0f;
@@ -385,4 +397,21 @@ void gmMorphonCreature::TakeDamage(const gmDamageDetails& damage) {
       character->IncrementVitrionLevel(character->GetVitrionMaximum());
   }
   if (m_robot != nullptr) m_robot->TakeDamage(copy);
+}
+
+void gmMorphonCreature::DoResume() {
+  gmCreatureBase::DoResume();
+  g_cutsceneReferencePos = nullptr;
+  if (GetPlayer() == nullptr) return;
+  mlVector3D position = mlVector3DZero;
+  mlQuaternion orientation = mlQuaternionIdentity;
+  gmCreatureWarpGate* gate = gmMorphonCreature_ComputeWarpgateStartInfo(position, orientation, true);
+  if (gate == nullptr) {
+    qorPlatformOutputDebugString("gmMorphonCreature: no warp gate to start at: the robot stays where it is\n");
+    return;
+  }
+  m_headingDegrees = 2.0f * std::atan2(orientation.z, orientation.w) * gmMorphonCreatureImpl::kDegrees;
+  m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
+  Teleport(position);
+  g_cutsceneReferencePos = gate;
 }

@@ -116,6 +116,10 @@ class gmMorphonCreature : public gmCreatureBase {
     return GetCurrentStateIndex() == c_ragdollState || GetMorphonData().ragdollExitTimer > 0.0f;
   }
 
+  // Back from a suspension: the robot goes to the warp gate last used (staying where it is when there is
+  // none), and the gate becomes the cut scenes' reference.
+  void DoResume() override;
+
   // Reads the player's stick and walks.
   void Update(float dt) override;
 

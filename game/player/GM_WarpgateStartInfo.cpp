@@ -6,6 +6,8 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 
+gmCreatureBase* g_cutsceneReferencePos = nullptr;
+
 namespace gmWarpgateStartInfoImpl {
 // Episode 3's alternative directory holds no gate to open until the episode is done.
 constexpr int kEpisodeWithClosedAlternative = 3;

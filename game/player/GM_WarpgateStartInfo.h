@@ -10,6 +10,9 @@ class gmCreatureWarpGate;
 
 static constexpr float c_warpgateStartDistance = 14.0f;
 
+// The gate the robot last started at, where the cut scenes place their scenes; null when none.
+extern gmCreatureBase* g_cutsceneReferencePos;
+
 gmCreatureWarpGate* gmMorphonCreature_ComputeWarpgateStartInfo(mlVector3D& position, mlQuaternion& orientation,
                                                                bool spawn);
 // The same over the creatures from `first` on (in the creature system's order).

@@ -6,8 +6,8 @@
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/player/GM_PlayerManager.h"
 #include "game/flow/GM_ScreenFader.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraScriptUtil.h"
 
 gmPunctuationCamGizmiteDiscovery::gmPunctuationCamGizmiteDiscovery()

@@ -10,6 +10,7 @@
 #include "game/player/GM_MorphonContextMessageBase.h"
 #include "game/player/GM_MorphonInputController.h"
 #include "game/player/GM_Player.h"
+#include "game/player/GM_WarpgateStartInfo.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "tests/support/TS_GameCommandPad.h"
 
@@ -183,6 +184,23 @@ TEST_F(PlayerCreature, APressedPromptIsToldOnceAndItsCallbackCannotRestartTheWal
   int command = 0;
   creature.GetContextButtonPressed(command);
   EXPECT_EQ(command, -1);
+}
+
+TEST_F(PlayerCreature, WithoutAGateToStartAtTheRobotStaysWhereItIs) {
+  gmMorphonCreature& creature = Make();
+  creature.Teleport(mlVector3D(3.0f, 4.0f, 0.0f));
+  int marker = 0;
+  g_cutsceneReferencePos = reinterpret_cast<gmCreatureBase*>(&marker);
+  creature.DoResume();
+  EXPECT_EQ(creature.GetPosition().x, 3.0f);
+  EXPECT_EQ(creature.GetPosition().y, 4.0f);
+  EXPECT_EQ(g_cutsceneReferencePos, nullptr);
+  // Arriving through a gate that is not there: the flag is used up, the robot stays.
+  g_hackStartWarpGateOpen = true;
+  creature.Update(1.0f / 30.0f);
+  EXPECT_FALSE(g_hackStartWarpGateOpen);
+  EXPECT_EQ(g_cutsceneReferencePos, nullptr);
+  EXPECT_EQ(creature.GetPosition().x, 3.0f);
 }
 
 // The character's energy as the player's creature takes damage.
