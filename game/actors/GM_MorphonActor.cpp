@@ -8,13 +8,20 @@
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_VisualEnvironmentState.h"
+#include "game/flow/UT_GameConfig.h"
+#include "game/player/GM_MorphonSceneGroundTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(characterId) {
   m_data.characterIndex = characterId;
+  m_data.groundTest = &gmMorphonSceneGroundTest::Test;
+  InitSlopes();
   gmCallRecord::Note("gmMorphonActor(" + std::to_string(characterId) + ")");
   // The walker's file comes with the level's animation files: without its prototype the robot has no model
   // (it still walks, unseen).
@@ -52,6 +59,21 @@ void gmMorphonActor::DestroyOwnModel() {
 void gmMorphonActor::SetAnimationActor(anAnimationActor* actor) {
   if (m_ownsModel) DestroyOwnModel();
   gmActorBase::SetAnimationActor(actor);
+}
+
+void gmMorphonActor::InitSlopes() {
+  m_data.slideCosines = {0.0f, 0.0f, 0.0f, 0.0f};
+  const int index = utGameConfig::IsStarted() ? utGameConfig::GetIndexForLabel(c_automaticSurfaceSlide) : -1;
+  if (index < 0 || !utGameConfig::GetBoolean(index)) return;
+  const gmMetaGameStaticData* tuning = gmMetaGame::GetStaticData();
+  const gmMetaGameHeliantStaticData* character =
+      tuning != nullptr ? tuning->GetHeliantStaticData(m_characterId) : nullptr;
+  const gmMetaGameHeliantStaticData defaults;
+  const gmMetaGameHeliantStaticData& c = character != nullptr ? *character : defaults;
+  const float degrees[4] = {c.m_maxSlopeDegrees, c.m_maxWalkableSlopeDegrees, c.m_maxSlopeRecoveryDegrees,
+                            c.m_maxDrivableSlopeDegrees};
+  constexpr float kPi = 3.14159265358979f;
+  for (int i = 0; i < 4; ++i) m_data.slideCosines[i] = std::cos(std::clamp(degrees[i] * kPi / 180.0f, 0.0f, kPi));
 }
 
 void gmMorphonActor::MorphonUpdate(float dt) {

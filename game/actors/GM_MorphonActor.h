@@ -47,6 +47,7 @@ class gmMorphonActor : public gmActorBase {
   void SetState(int state) { m_stateMachine.SetState(state); }
   gmMorphonStateMachine& GetStateMachine() { return m_stateMachine; }
   static constexpr int c_homeWorldEpisode = 7;
+  static constexpr const char* c_automaticSurfaceSlide = "automaticSurfaceSlide";
   // Falling this close to a planet's core (squared: 12300 units) throws the robot.
   static constexpr float c_planetCoreRadiusSquared = 151290000.0f;
 
@@ -76,6 +77,8 @@ class gmMorphonActor : public gmActorBase {
 
  private:
   void DestroyOwnModel();
+  // The ground's slope limits as cosines when the game slides the robot off steep surfaces; else all 0.
+  void InitSlopes();
 
   unsigned short m_characterId;
   gmMorphonData m_data;

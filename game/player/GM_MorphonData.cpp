@@ -190,6 +190,19 @@ void gmMorphonData::Update(float dt, const mlVector3D& position, bool ragdoll) {
   pendingVelocity = localVelocity;
 }
 
+void gmMorphonData::PostUpdate(float dt, mlVector3D& position, mlQuaternion& orientation, bool lookState) {
+  if (orientationBlend > 0.0f) {
+    mlQuaternion target = frameRotation * mlQuaternion(mlVector3D(0.0f, 0.0f, 1.0f), feetAngle);
+    if (orientationBlend < 1.0f) target = mlQuaternionInterpolate(orientationBlend, orientation, target, 0);
+    orientation = target;
+  }
+  if (applyVelocity) {
+    position = position + frameRotation.TransformVector(pendingVelocity) * dt;
+    pendingVelocity = mlVector3DZero;
+  }
+  BuildGroundHeightData(dt, position, lookState);
+}
+
 void gmMorphonData::CollisionCheck(gmMorphonDataGroundTestResult& result, mlVector3D& hitPoint,
                                    const mlVector3D& origin, float upOffset, float downOffset, bool swept) const {
   const mlVector3D start = origin + upVector * (0.5f + upOffset);

@@ -85,6 +85,10 @@ struct gmMorphonData {
   // The timers of one frame; `position` is the robot's, `ragdoll` whether it lies in the ragdoll state.
   void Update(float dt, const mlVector3D& position, bool ragdoll);
 
+  // The post-frame step on the robot's `position` and `orientation`: turned toward its feet's angle (by
+  // orientationBlend), moved by the pending velocity, then the ground probed under its new position.
+  void PostUpdate(float dt, mlVector3D& position, mlQuaternion& orientation, bool lookState);
+
   // One ground test from `origin`; `hitPoint` takes the contact on a hit.
   void CollisionCheck(gmMorphonDataGroundTestResult& result, mlVector3D& hitPoint, const mlVector3D& origin,
                       float upOffset, float downOffset, bool swept) const;

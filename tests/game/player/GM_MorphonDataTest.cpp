@@ -151,6 +151,38 @@ TEST(MorphonData, TheRagdollExitTimerStartsWhenTheRagdollEnds) {
   EXPECT_NEAR(data.ragdollExitTimer, 0.75f, 1e-6f);
 }
 
+TEST(MorphonData, ThePostFrameStepTurnsToTheFeetMovesByThePendingVelocityAndProbes) {
+  gmMorphonData data;
+  data.SetLocalVelocity(mlVector3D(3.0f, -6.0f, 0.0f));
+  data.Update(0.5f, mlVector3DZero, false);
+  data.SetLocalVelocity(mlVector3DZero);  // the move of this frame was taken by Update
+  data.feetAngle = 1.5707963f;
+  data.slideCosines[0] = 0.5f;
+  data.groundTest = [](const mlVector3D& start, const mlVector3D&, bool, gmMorphonDataGroundTestResult& out) {
+    out.point = mlVector3D(start.x, start.y, 9.0f);
+    out.normal = mlVector3D(0.0f, 0.0f, 1.0f);
+    return true;
+  };
+  mlVector3D position(1.0f, 1.0f, 10.0f);
+  mlQuaternion orientation = mlQuaternionIdentity;
+  data.PostUpdate(0.5f, position, orientation, false);
+  EXPECT_NEAR(position.x, 2.5f, 1e-5f);
+  EXPECT_NEAR(position.y, -2.0f, 1e-5f);
+  const mlVector3D forward = orientation.TransformVectorX();
+  EXPECT_NEAR(forward.y, 1.0f, 1e-3f);
+  EXPECT_NEAR(data.groundResult.height, 1.0f, 1e-5f);
+  EXPECT_EQ(data.pendingVelocity.MagnitudeSquared(), 0.0f);
+  // Without the blend the orientation stays; without applying velocity the position stays.
+  data.orientationBlend = 0.0f;
+  data.applyVelocity = false;
+  data.pendingVelocity = mlVector3D(1.0f, 0.0f, 0.0f);
+  const mlQuaternion kept = orientation;
+  data.feetAngle = 0.0f;
+  data.PostUpdate(0.5f, position, orientation, false);
+  EXPECT_EQ(orientation.z, kept.z);
+  EXPECT_NEAR(position.x, 2.5f, 1e-5f);
+}
+
 // Ground made of horizontal planes, one per probe column, each with a normal; a probe without a plane misses.
 struct PlaneGround {
   // By probe index k = 3i + j: height of the plane below the robot (ground z = −height), and its normal.
