@@ -10,7 +10,7 @@
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_EventSystem.h"
 #include "tests/support/TS_SampleDataFile.h"
 
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Level level;
     gmCreatureSystem::Startup();
     ++g_started;
-    gmMorphonCreature* player = gmPlayerManager::GetPlayer(0);
+    gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
     for (int frame = 0; frame < kFrames; ++frame) {
       if (player != nullptr) player->Teleport(PlayerAt(frame));
       gmCreatureSystem::Update(kStep);

@@ -5,7 +5,7 @@
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 
 gmCreatureActivationBasic::gmCreatureActivationBasic(gmCreatureBase* creature, const dbObject* object)
     : m_activated(false),
@@ -60,7 +60,7 @@ void gmCreatureActivationBasic::Fire() {
 bool gmCreatureActivationBasic::CheckPlayerProximityActivation() const {
   const mlVector3D at = m_creature->GetPosition();
   for (int i = 0; i < gmPlayerManager::c_maxPlayers; ++i) {
-    const gmMorphonCreature* player = gmPlayerManager::GetPlayer(i);
+    const gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(i);
     if (player == nullptr) continue;
     const mlVector3D p = player->GetPosition();
     const float dx = p.x - at.x;

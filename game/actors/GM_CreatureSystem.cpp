@@ -37,9 +37,9 @@
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_Options.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/UT_Gather.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/world/GM_PickupManager.h"
 #include "sound/game/GM_Event.h"
 
@@ -134,7 +134,7 @@ gmCreatureAI* AsAI(gmCreatureBase* c) {
 }
 
 gmMorphonCreature* FirstPlayer() {
-  return gmPlayerManager::GetPlayer(0);
+  return gmPlayerManager::GetPlayerCreature(0);
 }
 
 template <class T>
@@ -196,6 +196,7 @@ bool gmCreatureSystem::IsStarted() {
 void gmCreatureSystem::Startup() {
   const qorString path = gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName() + c_databaseName;
   if (gmCreatureDataManager::GetInstance() == nullptr) gmCreatureDataManager::Startup();
+  gmPlayerManager::Startup();
   gmCallRecord::Note("gmCreatureInvitationManager::Startup");
   gmCreatureFactory::Startup();
   gmCreatureComponentsPool::Startup();

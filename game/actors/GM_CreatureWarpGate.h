@@ -9,6 +9,18 @@ class gmCreatureWarpGate : public gmCreatureBase {
 
   explicit gmCreatureWarpGate(const dbObject* object);
 
+  // Which gate of the level it is, and whether it belongs to the episode's alternative directory.
+  int GetGateNumber() const { return m_gateNumber; }
+  void SetGateNumber(int gate) { m_gateNumber = gate; }
+  bool IsAlternativeDirectory() const { return m_alternativeDirectory; }
+  void SetAlternativeDirectory(bool alternative) { m_alternativeDirectory = alternative; }
+  // The player arrives through it: it opens (recorded).
+  void SpawnAtGate();
+
   // The gate the player is using; null when none.
   static gmCreatureWarpGate* s_activeWarpGate;
+
+ private:
+  int m_gateNumber = 0;
+  bool m_alternativeDirectory = false;
 };

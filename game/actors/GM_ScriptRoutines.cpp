@@ -26,8 +26,8 @@
 #include "game/flow/GM_CollisionSceneHeightResult.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_ShakeScript.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_SceneNode.h"
@@ -494,7 +494,7 @@ mlVector3D gmScriptRoutines::ClosestPlayerPosition(const mlVector3D& point) {
   mlVector3D closest = mlVector3DZero;
   float best = 3.4028235e37f;
   for (int i = 0; i < gmPlayerManager::c_maxPlayers; ++i) {
-    const gmMorphonCreature* player = gmPlayerManager::GetPlayer(i);
+    const gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(i);
     if (player == nullptr) continue;
     const mlVector3D p = player->GetPosition();
     const float d = DistPointsSquared(p, point);

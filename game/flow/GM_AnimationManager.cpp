@@ -16,8 +16,8 @@
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_ModelDescription.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/weapons/GM_RagDollManager.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
@@ -235,7 +235,7 @@ void gmAnimationManager::Suspend() {
   // The players give their robots back before the pool manager's suspend destroys them, and the pools' actors
   // go before their prototypes do.
   for (int player = 0; player < gmPlayerManager::c_maxPlayers; ++player) {
-    if (gmMorphonCreature* creature = gmPlayerManager::GetPlayer(player)) creature->SuspendActor();
+    if (gmMorphonCreature* creature = gmPlayerManager::GetPlayerCreature(player)) creature->SuspendActor();
   }
   gmCallRecord::Note("gmActorPoolManager::Suspend");
   if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Suspend();
@@ -255,7 +255,7 @@ void gmAnimationManager::Resume() {
   gmCallRecord::Note("gmActorPoolManager::Resume");
   if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Resume();
   for (int player = 0; player < gmPlayerManager::c_maxPlayers; ++player) {
-    if (gmMorphonCreature* creature = gmPlayerManager::GetPlayer(player)) creature->ResumeActor();
+    if (gmMorphonCreature* creature = gmPlayerManager::GetPlayerCreature(player)) creature->ResumeActor();
   }
   if (gmModelArchive* archive = gmModelArchive::GetInstance())
     archive->CompileManagedStateBlocks(gmManagedNodeType_Creature);

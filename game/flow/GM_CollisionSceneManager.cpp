@@ -16,7 +16,7 @@
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/GM_EcoCollisionSystem.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_ViewManager.h"
 #include "game/flow/UT_DirectoryContext.h"
 #include "game/flow/UT_Gather.h"
@@ -157,7 +157,7 @@ void gmCollisionSceneManager::Update() {
   m_ecoCollision->SetStarted();
   // View 0's camera follows player 0: its target is where the player stands.
   mlVector3D target = mlVector3DZero;
-  if (const gmMorphonCreature* player = gmPlayerManager::GetPlayer(0)) {
+  if (const gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0)) {
     target = player->GetPosition();
   } else if (const gmViewManager* views = gmViewManager::GetInstance()) {
     const gxCamera* camera = views->GetCamera(0);

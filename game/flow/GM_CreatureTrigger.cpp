@@ -14,8 +14,8 @@
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_TriggerQuad.h"
+#include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventSystem.h"
 
@@ -50,7 +50,7 @@ bool ClosestPlayerPosition(const mlVector3D& p, mlVector3D& closest) {
   bool found = false;
   float best = 0.0f;
   for (int player = 0; player < gmPlayerManager::c_maxPlayers; ++player) {
-    const gmMorphonCreature* creature = gmPlayerManager::GetPlayer(player);
+    const gmMorphonCreature* creature = gmPlayerManager::GetPlayerCreature(player);
     if (creature == nullptr) continue;
     const mlVector3D at = creature->GetPosition();
     const float distance = gmScriptRoutines::DistPointsSquared(p, at);
@@ -231,7 +231,7 @@ void gmCreatureTrigger::CountRepeat(Mode next) {
 
 void gmCreatureTrigger::WaitingInQuadMode(float dt) {
   for (int player = 0; player < gmPlayerManager::c_maxPlayers; ++player) {
-    const gmMorphonCreature* creature = gmPlayerManager::GetPlayer(player);
+    const gmMorphonCreature* creature = gmPlayerManager::GetPlayerCreature(player);
     if (creature == nullptr) continue;
     const mlVector3D to = creature->GetPosition();
     const mlVector3D from = to - creature->GetVelocity() * dt;

@@ -22,11 +22,11 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraRegionManager.h"
 #include "game/render/GM_Immediate.h"
 #include "game/render/GM_CameraScriptOptions.h"
@@ -130,7 +130,7 @@ void EndSoundFrame() {
 
 // The music's threat scan hears player 0 where it walks.
 bool MusicPlayer(mlVector3D& position, float& vehicleSpeed, float& rangeScale) {
-  gmMorphonCreature* player = gmPlayerManager::GetPlayer(0);
+  gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
   if (player == nullptr) return false;
   position = player->GetPosition();
   vehicleSpeed = 0.0f;
@@ -394,7 +394,7 @@ void gmGame::Startup3() {
   gmWeaponSystem2::s_instance->CreateWeaponGroup(1);
   m_levelManager->Startup_CutSceneSystem();
   m_levelManager->CompileIncidentalStateBlocks();
-  if (gmPlayerManager::GetPlayer(0) == nullptr) {
+  if (gmPlayerManager::GetPlayerCreature(0) == nullptr) {
     qorPlatformOutputDebugString("gmGame: the level has no player 0\n");
     qorFatalErrorMinimal();
   }

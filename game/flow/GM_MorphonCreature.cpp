@@ -5,11 +5,15 @@
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureDB.h"
+#include "game/actors/GM_CreatureWarpGate.h"
+#include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/GM_CutSceneSystem.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
@@ -18,6 +22,11 @@
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_SceneTreeManager.h"
+#include "game/flow/UT_GameConfig.h"
+#include "game/player/GM_MorphonContextMessageBase.h"
+#include "game/player/GM_MorphonInputController.h"
+#include "game/player/GM_Player.h"
+#include "game/player/GM_WarpgateStartInfo.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
@@ -82,6 +91,13 @@ gmMorphonCreature::gmMorphonCreature(dbObject* object)
 }
 
 void gmMorphonCreature::Begin() {
+  if (utGameConfig::IsStarted()) {
+    const int index = utGameConfig::GetIndexForLabel(c_godModeSwitch);
+    if (index >= 0 && utGameConfig::GetBoolean(index)) SetCreatureState(State_Invulnerable);
+  }
+  m_inputs[0] = std::make_unique<gmMorphonInputController>(this);
+  m_input = m_inputs[0].get();
+  m_playerRecord = std::make_unique<gmPlayer>(this);
   m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
   CreateActor();
   SetCameraScript(c_cameraOnStart, 0.0f);
@@ -100,6 +116,9 @@ gmMorphonCreature::~gmMorphonCreature() {
     if (gmPlayerHUD* hud = view->GetHUD(); hud != nullptr && hud->GetPlayer() == this) hud->RegisterPlayer(nullptr);
   }
   DestroyActor();
+  m_input = nullptr;
+  for (std::unique_ptr<gmMorphonInput>& input : m_inputs) input.reset();
+  m_playerRecord.reset();
 }
 
 void gmMorphonCreature::SetCameraScript(int type, float tweenTime) {
@@ -143,6 +162,7 @@ void gmMorphonCreature::SetActor(gmActorBase* actor) {
   if (m_robot != nullptr) {
     if (m_walker != nullptr) m_walker->SetParent(nullptr, 0);
     m_robot->GetMorphonData().creature = nullptr;
+    m_robot->SetState(gmMorphonStateMachine::c_noState);
     if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->ReleasePlayerActor(m_robot);
     m_robot = nullptr;
     m_walker = nullptr;
@@ -151,6 +171,7 @@ void gmMorphonCreature::SetActor(gmActorBase* actor) {
   gmCreatureBase::SetActor(m_robot);
   if (m_robot == nullptr) return;
   m_robot->GetMorphonData().creature = this;
+  m_robot->SetState(m_stateIndex);
   m_walker = m_robot->GetAnimationActor();
   if (m_walker != nullptr && m_scene != nullptr) {
     m_walker->SetParent(m_scene, gxSceneNode::kLastChild);
@@ -187,13 +208,11 @@ mlQuaternion gmMorphonCreature::GetOrientation() const {
 }
 
 bool gmMorphonCreature::IsCommandDown(int command) const {
-  const gmInputManager* input = gmInputManager::GetInstance();
-  return input != nullptr && input->IsDown(m_player, command);
+  return m_input != nullptr && m_input->IsDown(command);
 }
 
 float gmMorphonCreature::GetCommandAxis(int command) const {
-  const gmInputManager* input = gmInputManager::GetInstance();
-  return input != nullptr ? input->GetAxis(m_player, command) : 0.0f;
+  return m_input != nullptr ? m_input->GetAxis(command) : 0.0f;
 }
 
 mlVector3D gmMorphonCreature::GetRagdollJointPosition(int joint) const {
@@ -209,10 +228,10 @@ mlVector3D gmMorphonCreature::GetRagdollJointPosition(int joint) const {
 }
 
 bool gmMorphonCreature::UpdateLook() {
-  const gmInputManager* input = gmInputManager::GetInstance();
+  const gmMorphonInput* input = m_input;
   if (input == nullptr) return m_looking;
-  const bool look = input->WasPressed(m_player, c_commandLook);
-  const bool behind = input->WasPressed(m_player, c_commandLookBehind);
+  const bool look = input->WasPressed(c_commandLook);
+  const bool behind = input->WasPressed(c_commandLookBehind);
   const gmMetaGameStaticData* tuning = gmMetaGame::GetStaticData();
   const gmMetaGameHeliantStaticData* character =
       tuning != nullptr ? tuning->GetHeliantStaticData(GetMorphonData().characterIndex) : nullptr;
@@ -239,19 +258,35 @@ bool gmMorphonCreature::UpdateLook() {
 }
 
 void gmMorphonCreature::Update(float dt) {
-  gmInputManager* input = gmInputManager::GetInstance();
+  // Arriving through a gate: it opens and becomes the cut scenes' reference; the robot stays where it is.
+  if (g_hackStartWarpGateOpen) {
+    g_cutsceneReferencePos = nullptr;
+    mlVector3D position;
+    mlQuaternion orientation;
+    if (gmCreatureWarpGate* gate = gmMorphonCreature_ComputeWarpgateStartInfo(position, orientation, true))
+      g_cutsceneReferencePos = gate;
+    g_hackStartWarpGateOpen = false;
+  }
+  if (m_input != nullptr) m_input->Update(dt);
+  const gmMorphonInput* input = m_input;
   float across = 0.0f;
   float along = 0.0f;
   gmMorphonData& data = GetMorphonData();
+  if (m_robot != nullptr) {
+    data.input = m_input;
+    data.player = GetPlayer();
+    m_robot->MorphonUpdate(dt);
+  }
+  m_timeSinceRagdoll = (m_ragdoll || GetCurrentStateIndex() == c_ragdollState) ? 0.0f : m_timeSinceRagdoll + dt;
   if (input != nullptr) {
-    data.lookHorizontal = -input->GetAxis(m_player, c_commandLookHorizontal);
-    data.lookVertical = -input->GetAxis(m_player, c_commandLookVertical);
-    across = input->GetAxis(m_player, c_commandWalkAcross);
+    data.lookHorizontal = -input->GetAxis(c_commandLookHorizontal);
+    data.lookVertical = -input->GetAxis(c_commandLookVertical);
+    across = input->GetAxis(c_commandWalkAcross);
     // The stick's y grows downwards: pushed up walks away from the camera.
-    along = -input->GetAxis(m_player, c_commandWalkAlong);
+    along = -input->GetAxis(c_commandWalkAlong);
     // The camera stick pushed up looks up (a negative pitch), pushed right turns the aim right.
-    const float lookUp = input->GetAxis(m_player, c_commandLookVertical);
-    const float lookRight = input->GetAxis(m_player, c_commandLookHorizontal);
+    const float lookUp = input->GetAxis(c_commandLookVertical);
+    const float lookRight = input->GetAxis(c_commandLookHorizontal);
     if (std::fabs(lookUp) >= c_deadZone && dt > 0.0f)
       m_aimPitch = std::clamp(m_aimPitch + lookUp * c_aimPitchRate * dt, -c_aimPitchLimit, c_aimPitchLimit);
     if (std::fabs(lookRight) >= c_deadZone && dt > 0.0f) m_aimYaw -= lookRight * c_aimTurnRate * dt;
@@ -326,4 +361,77 @@ gmGizmiteAbility* gmMorphonCreature::GetGizmiteAbility(int slot) {
     ability = std::make_unique<gmGizmiteAbility>(id);
   }
   return ability.get();
+}
+
+void gmMorphonCreature::SetContextMessage(gmMorphonContextMessageBase* message) {
+  if (m_contextMessages[0] == nullptr) {
+    m_contextMessages[0] = message;
+  } else if (m_contextMessages[0]->GetMessagePriority() < message->GetMessagePriority()) {
+    m_contextMessages[1] = m_contextMessages[0];
+    m_contextMessages[0] = message;
+  } else if (m_contextMessages[1] == nullptr) {
+    m_contextMessages[1] = message;
+  }
+}
+
+void gmMorphonCreature::ClearContextMessage() {
+  m_contextMessages[0] = nullptr;
+  m_contextMessages[1] = nullptr;
+}
+
+gmMorphonContextMessageBase* gmMorphonCreature::GetContextMessage(int slot) const {
+  if (slot < 0 || slot >= c_contextSlots) return nullptr;
+  if (IsRagdoll() && !gmCutSceneSystem::IsCutSceneActive()) return nullptr;
+  return m_contextMessages[slot];
+}
+
+void gmMorphonCreature::ProcessContextMessageInput() {
+  for (gmMorphonContextMessageBase* message : m_contextMessages) {
+    if (message == nullptr || m_input == nullptr) continue;
+    for (int j = 0; j < 2; ++j) {
+      const int command = message->GetContextButton(j);
+      if (command == -1 || !m_input->WasPressed(command)) continue;
+      m_contextCommand = command;
+      message->ContextButtonPressed(this);
+      break;
+    }
+  }
+}
+
+void gmMorphonCreature::GetContextButtonPressed(int& command) {
+  command = m_contextCommand;
+  m_contextCommand = -1;
+}
+
+void gmMorphonCreature::TakeDamage(const gmDamageDetails& damage) {
+  if (gmCutSceneSystem::IsCutSceneActive()) return;
+  const bool ragdoll = m_ragdoll || GetCurrentStateIndex() == c_ragdollState;
+  if (m_timeSinceRagdoll < c_ragdollGrace && !ragdoll) return;
+  gmDamageDetails copy = damage;
+  if (GetPlayer() == nullptr) return;
+  gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  if (episode != nullptr) {
+    gmMetaGameHeliantData* character = episode->GetHeliantData();
+    character->DecrementVitrionLevel(copy.amount);
+    if (IsCreatureState(State_Invulnerable) && character->GetVitrionLevel() <= 0.0f)
+      character->IncrementVitrionLevel(character->GetVitrionMaximum());
+  }
+  if (m_robot != nullptr) m_robot->TakeDamage(copy);
+}
+
+void gmMorphonCreature::DoResume() {
+  gmCreatureBase::DoResume();
+  g_cutsceneReferencePos = nullptr;
+  if (GetPlayer() == nullptr) return;
+  mlVector3D position = mlVector3DZero;
+  mlQuaternion orientation = mlQuaternionIdentity;
+  gmCreatureWarpGate* gate = gmMorphonCreature_ComputeWarpgateStartInfo(position, orientation, true);
+  if (gate == nullptr) {
+    qorPlatformOutputDebugString("gmMorphonCreature: no warp gate to start at: the robot stays where it is\n");
+    return;
+  }
+  m_headingDegrees = 2.0f * std::atan2(orientation.z, orientation.w) * gmMorphonCreatureImpl::kDegrees;
+  m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
+  Teleport(position);
+  g_cutsceneReferencePos = gate;
 }

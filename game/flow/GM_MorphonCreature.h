@@ -13,6 +13,9 @@
 #include <memory>
 
 class dbObject;
+class gmMorphonContextMessageBase;
+class gmMorphonInput;
+class gmPlayer;
 class anAnimationActor;
 class gmGizmiteAbility;
 class gmMorphonContextMessageBase;
@@ -73,6 +76,52 @@ class gmMorphonCreature : public gmCreatureBase {
   gmMorphonCreature(const gmMorphonCreature&) = delete;
   gmMorphonCreature& operator=(const gmMorphonCreature&) = delete;
 
+  static constexpr int c_inputSlots = 4;
+  static constexpr int c_contextSlots = 2;
+
+  // The player it plays for (registered while the creature lives); its input source (slot 0 the controller).
+  gmPlayer* GetPlayer() const { return m_playerRecord.get(); }
+  gmMorphonInput* GetMorphonInput() const { return m_input; }
+  bool IsPlayerControlled() const { return m_input != nullptr && m_input == m_inputs[0].get(); }
+
+  // Button prompts: slot 0 shown, slot 1 next. An offer takes slot 0 when it is empty or holds a strictly lower
+  // priority (which moves to slot 1), else slot 1 when empty; else it is dropped.
+  void SetContextMessage(gmMorphonContextMessageBase* message);
+  void ClearContextMessage();
+  // Null during the ragdoll unless a cut scene runs.
+  gmMorphonContextMessageBase* GetContextMessage(int slot) const;
+  // A pressed button of a message: remembered, and the message told.
+  void ProcessContextMessageInput();
+  // The button last pressed (−1 none), then forgotten.
+  void GetContextButtonPressed(int& command);
+
+  // The record of the player's last attack: whom, when (game time) and how.
+  struct AttackHistory {
+    gmCreatureBase* creature = nullptr;
+    float time = 0.0f;
+    int kind = 1;
+  };
+  // Damage is ignored this long after the robot leaves the ragdoll.
+  static constexpr float c_ragdollGrace = 1.17f;
+  static constexpr int c_ragdollState = 10;
+  static constexpr const char* c_godModeSwitch = "godModePlayer";
+
+  // Ignored during a cut scene and shortly after a ragdoll; otherwise taken from the character's energy (in
+  // god mode refilled when it runs out) and handed to the robot.
+  void TakeDamage(const gmDamageDetails& damage) override;
+  float GetTimeSinceRagdoll() const { return m_timeSinceRagdoll; }
+  // Record 0 and 1 are the one record; any other is null.
+  AttackHistory* GetAttackHistory(int index) { return index == 0 || index == 1 ? &m_attackHistory : nullptr; }
+  bool GroundImmediatelyUnder() const { return HeightAboveGround() <= 0.01f; }
+  bool GroundUnder() const { return HeightAboveGround() <= 1.5f; }
+  bool IsRecoveringFromAttack() const {
+    return GetCurrentStateIndex() == c_ragdollState || GetMorphonData().ragdollExitTimer > 0.0f;
+  }
+
+  // Back from a suspension: the robot goes to the warp gate last used (staying where it is when there is
+  // none), and the gate becomes the cut scenes' reference.
+  void DoResume() override;
+
   // Reads the player's stick and walks.
   void Update(float dt) override;
 
@@ -113,9 +162,9 @@ class gmMorphonCreature : public gmCreatureBase {
   bool IsLooking() const { return m_looking; }
   // The robot's movement state (gmMorphonActor::State): its actor's, or the creature's own while it holds none.
   int GetCurrentStateIndex() const { return m_robot != nullptr ? m_robot->GetCurrentStateIndex() : m_stateIndex; }
-  void SetCurrentStateIndex(int state) {
+  void SetState(int state) {
     m_stateIndex = state;
-    if (m_robot != nullptr) m_robot->SetCurrentStateIndex(state);
+    if (m_robot != nullptr) m_robot->SetState(state);
   }
   // The robot's input controller: a command held, and an axis, for the robot's player.
   bool IsCommandDown(int command) const;
@@ -172,6 +221,13 @@ class gmMorphonCreature : public gmCreatureBase {
  private:
 
   int m_player;
+  std::unique_ptr<gmPlayer> m_playerRecord;
+  std::array<std::unique_ptr<gmMorphonInput>, c_inputSlots> m_inputs;
+  gmMorphonInput* m_input = nullptr;
+  std::array<gmMorphonContextMessageBase*, c_contextSlots> m_contextMessages{};
+  int m_contextCommand = -1;
+  float m_timeSinceRagdoll = 1000.0f;
+  AttackHistory m_attackHistory;
   mlVector3D m_position;
   mlVector3D m_velocity = mlVector3DZero;
   float m_headingDegrees;

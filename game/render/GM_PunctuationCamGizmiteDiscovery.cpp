@@ -6,8 +6,8 @@
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_ScreenFader.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraScriptUtil.h"
 
 gmPunctuationCamGizmiteDiscovery::gmPunctuationCamGizmiteDiscovery()
@@ -20,7 +20,7 @@ void gmPunctuationCamGizmiteDiscovery::SetActive(bool active) {
     const gmGame* game = gmGame::GetInstance();
     if (gmScreenFader* fader = game != nullptr ? game->GetScreenFader() : nullptr) fader->SetFadeLevel(1.0f);
   }
-  if (m_target == nullptr) m_target = gmPlayerManager::GetPlayer(0);
+  if (m_target == nullptr) m_target = gmPlayerManager::GetPlayerCreature(0);
 }
 
 void gmPunctuationCamGizmiteDiscovery::SetFinished() {

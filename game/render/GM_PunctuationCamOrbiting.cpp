@@ -4,8 +4,8 @@
 #include "game/actors/GM_CreatureBase.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_ScreenFader.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraScriptUtil.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
@@ -23,7 +23,7 @@ void gmPunctuationCamOrbiting::SetActive(bool active) {
     const gmGame* game = gmGame::GetInstance();
     if (gmScreenFader* fader = game != nullptr ? game->GetScreenFader() : nullptr) fader->SetFadeLevel(1.0f);
   }
-  if (m_target == nullptr) m_target = gmPlayerManager::GetPlayer(0);
+  if (m_target == nullptr) m_target = gmPlayerManager::GetPlayerCreature(0);
 }
 
 void gmPunctuationCamOrbiting::SetFinished() {

@@ -5,7 +5,7 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraScriptUtil.h"
 
 #include <algorithm>
@@ -16,7 +16,7 @@ gmReverseRagdollCameraScript::gmReverseRagdollCameraScript() {
 
 void gmReverseRagdollCameraScript::SetTarget(gmCreatureBase* creature, gxSceneNode*) {
   m_targetCreature = creature;
-  m_robot = creature != nullptr ? gmPlayerManager::GetPlayer(0) : nullptr;
+  m_robot = creature != nullptr ? gmPlayerManager::GetPlayerCreature(0) : nullptr;
   m_position = gmCameraScriptUtil::View0CameraPosition();
   if (m_robot != nullptr) {
     m_clipOrigin = m_robot->GetPosition();

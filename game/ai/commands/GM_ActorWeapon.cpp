@@ -15,7 +15,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/flow/GM_CutSceneSystem.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponLogicAttribute.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
@@ -96,7 +96,7 @@ void gmActorWeapon::Uninitialise() {
 }
 
 bool gmActorWeapon::IsReadyToFire() {
-  const gmMorphonCreature* player = gmPlayerManager::GetPlayer(0);
+  const gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
   if (player != nullptr && player->IsRagdoll()) return false;
   if (gmCutSceneSystem::IsCutSceneActive()) return false;
   return !gmCreatureSystem::IsCinemaModeActive();
@@ -110,7 +110,7 @@ void gmActorWeapon::AddTargetOffset() {
 void gmActorWeapon::CalculateTarget() {
   // The player's stealth companion hides the player: aim at where it was last known.
   gmKnowledgeModel* knowledge = Knowledge();
-  if (gmPlayerManager::GetPlayer(0) != nullptr && knowledge != nullptr && knowledge->OpponentIsStealthed()) {
+  if (gmPlayerManager::GetPlayerCreature(0) != nullptr && knowledge != nullptr && knowledge->OpponentIsStealthed()) {
     m_target = knowledge->GetOpponentPosition() + knowledge->OpponentTargetOffset();
   } else {
     m_interest->Update();

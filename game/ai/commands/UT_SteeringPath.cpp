@@ -19,7 +19,7 @@
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,7 +250,7 @@ float utSteeringPath::CalculateForce(const mlVector3D& probe, mlVector3D& direct
       }
     }
     if ((mask & utSteeringPath_StaticData::c_playerType) != 0) {
-      if (const gmCreatureBase* player = gmPlayerManager::GetPlayer(0)) {
+      if (const gmCreatureBase* player = gmPlayerManager::GetPlayerCreature(0)) {
         const mlVector3D predicted = player->GetPosition() + player->GetVelocity() * lookAhead;
         side += AddForce(probe, predicted, c_playerRadius, 1.0f);
       }

@@ -13,7 +13,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_SoundRandom.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundSystemHooks.h"
@@ -42,7 +42,7 @@ float Unit() {
 }
 
 gmMorphonCreature* FirstPlayerCreature() {
-  return gmPlayerManager::GetPlayer(0);
+  return gmPlayerManager::GetPlayerCreature(0);
 }
 
 // A creature's first aim point; its position when it offers none.

@@ -164,7 +164,7 @@ TEST_F(AimPrediction, AJumpLandingAfterTheMeetingFollowsItsParabola) {
   for (const Case& k : {Case{gmMorphonActor::State_Jump, tp.z + tv.z * t + 0.5f * g * t * t},
                         Case{gmMorphonActor::State_Fall, tp.z + tv.z * t + 0.5f * g * t * t},
                         Case{0, 1.0f}}) {
-    robotBody.SetCurrentStateIndex(k.state);
+    robotBody.SetState(k.state);
     gmActorInterestPointInfo info;
     info.SetPredictionError(mlVector3DZero);
     Aim(info, shooter, robot, 100.0f);
@@ -181,7 +181,7 @@ TEST_F(AimPrediction, ADashingRobotIsNotLedAndItsOwnVelocityStays) {
   Body robot(gmCreatureBase::c_playerType, robotBody);
   shooter.Place(mlVector3D(30.0f, 0.0f, 0.0f), mlVector3DZero);
   robot.Place(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 40.0f, 0.0f));
-  robotBody.SetCurrentStateIndex(gmMorphonActor::State_Dash);
+  robotBody.SetState(gmMorphonActor::State_Dash);
   gmActorInterestPointInfo info;
   info.SetPredictionError(mlVector3DZero);
   Aim(info, shooter, robot, 60.0f);
@@ -189,7 +189,7 @@ TEST_F(AimPrediction, ADashingRobotIsNotLedAndItsOwnVelocityStays) {
   EXPECT_NEAR(info.GetInterestPosition().y, 0.0f, 1e-5f);
   EXPECT_EQ(robot.GetVelocity().y, 40.0f);
 
-  robotBody.SetCurrentStateIndex(0);
+  robotBody.SetState(0);
   info.Update();
   EXPECT_GT(info.GetInterestPosition().y, 5.0f) << "led, at no more than the run speed";
 }

@@ -11,7 +11,7 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/flow/GM_CreatureTrigger.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventCallback.h"
 #include "sound/game/GM_EventSystem.h"
@@ -297,7 +297,7 @@ TEST_F(Spawners, MoreCreaturesThanCreatureEntriesIsFatal) {
 
 TEST_F(Spawners, ASpawnerCannotSpawnItselfOrThePlayer) {
   StartWith(PlainSpawner("ab", {1, 22}), 1);
-  ASSERT_EQ(C(22), gmPlayerManager::GetPlayer(0));
+  ASSERT_EQ(C(22), gmPlayerManager::GetPlayerCreature(0));
   EXPECT_EQ(Plain()->GetUtil().GetList()[0]->creature, nullptr);
   EXPECT_EQ(Plain()->GetUtil().GetList()[1]->creature, nullptr) << "id 22 is the player";
   EXPECT_EQ(Plain()->GetParent(), gmCreatureSystem::GetRoot());
@@ -431,7 +431,7 @@ TEST_F(Spawners, ATriggerWakesASpawnerAndKillsItsLinkedTrigger) {
   auto* trigger = static_cast<gmCreatureTrigger*>(C(30));
   EXPECT_EQ(trigger->GetLinkedTrigger(), C(31));
   EXPECT_EQ(static_cast<gmCreatureTrigger*>(C(31))->GetLinkedTrigger(), nullptr);
-  gmMorphonCreature* player = gmPlayerManager::GetPlayer(0);
+  gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
   Frames(3);
   EXPECT_TRUE(Alive(2, 2).empty());
   player->Teleport(mlVector3D(5, 5.5f, 0.5f));
@@ -454,7 +454,7 @@ TEST_F(SampleRamp, TheRampTriggerWakesTheSpawnerOnceAndItsTwoGruntsComeAtTheirPo
   m_root.Write("Levels/Sample/creature.tdb", tsActors::SampleFile("Levels/Sample/creature.tdb"));
   gmCreatureSystem::Startup();
   EventHits wake("RampSpawn");
-  gmMorphonCreature* player = gmPlayerManager::GetPlayer(0);
+  gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
   auto c = [](int id) { return gmCreatureSystem::FindCreature(id); };
   auto frames = [](int n) {
     for (int i = 0; i < n; ++i) gmCreatureSystem::Update(1.0f / 30.0f);

@@ -18,8 +18,8 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/UT_Gather.h"
+#include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventCallback.h"
 #include "tests/game/actors/TS_CreatureLife.h"
@@ -61,7 +61,7 @@ class CreatureSystem : public tsCreatureLife::CreatureLife {
     CreatureLife::SetUp();
     Dictionary();
   }
-  gmMorphonCreature* Player() { return gmPlayerManager::GetPlayer(0); }
+  gmMorphonCreature* Player() { return gmPlayerManager::GetPlayerCreature(0); }
   gmCreatureAI* AI(int id) { return static_cast<gmCreatureAI*>(gmCreatureSystem::FindCreature(id)); }
   gmCreatureGeneratorBase* Generator(int id) {
     return static_cast<gmCreatureGeneratorBase*>(gmCreatureSystem::FindCreature(id));
@@ -446,7 +446,7 @@ TEST_F(SampleLevel, SectorGruntsStandTheGeneratorWakesAtTheRampAndTheFarGruntAsT
   Dictionary(tsActors::SampleFile("creature.tmd"));
   m_root.Write("Levels/Sample/creature.tdb", tsActors::SampleFile("Levels/Sample/creature.tdb"));
   gmCreatureSystem::Startup();
-  gmMorphonCreature* player = gmPlayerManager::GetPlayer(0);
+  gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
   ASSERT_NE(player, nullptr);
   player->Teleport(mlVector3D(-2, 1, 0));
   auto status = [](int id) { return gmCreatureSystem::FindCreature(id)->GetStatus(); };

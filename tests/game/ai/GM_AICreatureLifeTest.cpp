@@ -18,7 +18,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundSystemHooks.h"
 #include "tests/game/actors/TS_ActorsData.h"
@@ -69,7 +69,7 @@ class AICreatureLife : public tsCreatureLife::CreatureLife {
   }
   gmCreatureAI* AI(int id) { return static_cast<gmCreatureAI*>(gmCreatureSystem::FindCreature(id)); }
   gmKnowledgeModel* Knows(int id) { return AI(id)->GetKnowledgeModel(); }
-  gmMorphonCreature* Player() { return gmPlayerManager::GetPlayer(0); }
+  gmMorphonCreature* Player() { return gmPlayerManager::GetPlayerCreature(0); }
   // The game clock (messages) moves on to `time`.
   void GameTime(float time) {
     m_time->SetTickDuration(time - m_time->Get(0.0f));

@@ -15,8 +15,8 @@
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_Options.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_TriggerQuad.h"
+#include "game/player/GM_PlayerManager.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "platform/pad/PAD_Library.h"
@@ -433,12 +433,12 @@ TEST_F(CreatureTriggerWalk, AQuadFiresEnterAlongItsNormalAndExitBack) {
       Make(Events().Set("ProximityType", "3").Set("Position", "1 0 0").Set("RadiusY", "2").Set("RadiusZ", "2"));
   ASSERT_NE(quad->GetQuad(), nullptr);
   Walk(0x00, 30, quad);  // 3 m along +X
-  EXPECT_GT(gmPlayerManager::GetPlayer(0)->GetPosition().x, 2.0f);
+  EXPECT_GT(gmPlayerManager::GetPlayerCreature(0)->GetPosition().x, 2.0f);
   EXPECT_EQ(m_enter.count, 1);
   EXPECT_EQ(m_exit.count, 0);
   EXPECT_EQ(g_currentTriggerCreatureHack, quad);
   Walk(0xFF, 30, quad);
-  EXPECT_LT(gmPlayerManager::GetPlayer(0)->GetPosition().x, 1.0f);
+  EXPECT_LT(gmPlayerManager::GetPlayerCreature(0)->GetPosition().x, 1.0f);
   EXPECT_EQ(m_enter.count, 1);
   EXPECT_EQ(m_exit.count, 1);
   Walk(0x00, 30, quad);

@@ -15,7 +15,7 @@
 #include "game/flow/GM_CollisionMaterial.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_ViewManager.h"
 #include "game/render/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_DirectoryContext.h"

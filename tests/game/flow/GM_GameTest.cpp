@@ -15,10 +15,10 @@
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/ui/GM_UIPopUpOverlay.h"
 #include "game/ui/GM_UISystem.h"
@@ -175,7 +175,7 @@ TEST_F(GameExecutor, StartupAndShutdownRunTheirPhasesInOrder) {
   EXPECT_TRUE(game.IsStarted());
   EXPECT_EQ(game.GetExitState(), gmExecutor::State_Finished);
   EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning()) << "the loading screen ends once the UI exists";
-  EXPECT_NE(gmPlayerManager::GetPlayer(0), nullptr);
+  EXPECT_NE(gmPlayerManager::GetPlayerCreature(0), nullptr);
   ASSERT_NE(game.GetScreenFader(), nullptr);
   EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 1.0f);
   EXPECT_EQ(game.GetScreenFader()->GetFadeTarget(), 0.0f);
@@ -213,7 +213,7 @@ TEST_F(GameExecutor, StartupAndShutdownRunTheirPhasesInOrder) {
   EXPECT_EQ(Phases("destruction phase "), destruction);
   EXPECT_FALSE(game.IsStarted());
   EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
-  EXPECT_EQ(gmPlayerManager::GetPlayer(0), nullptr);
+  EXPECT_EQ(gmPlayerManager::GetPlayerCreature(0), nullptr);
   EXPECT_FALSE(gmEventSystem::IsStarted());
   EXPECT_EQ(gmDependancyManager::s_instance, nullptr);
   EXPECT_EQ(gmWeaponSystem2::s_instance, nullptr);
@@ -543,7 +543,7 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     gmGame game;
     game.Startup();
     ASSERT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), 1u) << "the walker";
-    EXPECT_TRUE(gmPlayerManager::GetPlayer(0)->HasActor());
+    EXPECT_TRUE(gmPlayerManager::GetPlayerCreature(0)->HasActor());
     for (int i = 0; i < 20; ++i) game.Update();
     game.GoToScreen("PauseScreen");
     game.Suspend();
@@ -561,7 +561,7 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     EXPECT_EQ(Has("gmLevelManager::Resume"), !reload);
     // The level's animation file went with the hub and came back with the level, player 0's walker with it.
     EXPECT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), reload ? 0u : 1u);
-    EXPECT_EQ(gmPlayerManager::GetPlayer(0)->HasActor(), !reload);
+    EXPECT_EQ(gmPlayerManager::GetPlayerCreature(0)->HasActor(), !reload);
     // Back in the level, the companions' weapons are put right and the players' group built again (after the
     // level's groups and the players' group at start-up).
     EXPECT_EQ(gmWeaponSystem2::s_instance->GetCreateCalls(), reload ? 2 : 3);

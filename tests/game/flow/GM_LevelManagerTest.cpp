@@ -17,11 +17,11 @@
 #include "game/flow/GM_MetaGameEpisodeStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_ModelArchive.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_ReenableDepthWrite.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/render/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_GameConfig.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_OcclusionManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/weapons/GM_WeaponSystem2.h"
@@ -533,7 +533,7 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
       "gmCutSceneSystem::Shutdown", "gmCreatureSystem::Shutdown",
   };
   EXPECT_EQ(CallsFrom(shutdown), shutdown);
-  EXPECT_EQ(gmPlayerManager::GetPlayer(0), nullptr);
+  EXPECT_EQ(gmPlayerManager::GetPlayerCreature(0), nullptr);
   EXPECT_EQ(gmVisualEnvironmentState::s_instance, nullptr);
 }
 

@@ -7,8 +7,8 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
 #include "game/flow/GM_ShakeScript.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_CameraScript.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
@@ -277,7 +277,7 @@ TEST_F(Views, ThePlayersRobotAsksForItsCameraAndTheSoundHearsFromIt) {
   EXPECT_TRUE(view.GetSlot(4).shakes);
   EXPECT_EQ(view.GetSlot(4).tweenTime, 0.0f);
   const auto* script = static_cast<gmThirdPersonCameraScriptThree*>(view.GetScript(gmView::ThirdPersonThree));
-  EXPECT_EQ(script->GetTargetRobot(), gmPlayerManager::GetPlayer(0));
+  EXPECT_EQ(script->GetTargetRobot(), gmPlayerManager::GetPlayerCreature(0));
   views.Update(1.0f / 30.0f);
   EXPECT_TRUE(gmCamera::s_clipToCollisionScene);
   // Behind the robot (facing +X) and above its feet, looking the way it faces.

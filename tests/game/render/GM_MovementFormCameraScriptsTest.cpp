@@ -111,7 +111,7 @@ TEST_F(MovementForms, TheJetPackFactorGrowsWithSpeedInPoweredGlideAndDecaysOutsi
   gmJetPackCameraScript script;
   script.SetTarget(&robot, nullptr);
   Activate(script);
-  robot.SetCurrentStateIndex(gmMorphonActor::State_PoweredGlide);
+  robot.SetState(gmMorphonActor::State_PoweredGlide);
   const struct {
     float speed;
     float goal;
@@ -127,7 +127,7 @@ TEST_F(MovementForms, TheJetPackFactorGrowsWithSpeedInPoweredGlideAndDecaysOutsi
       ASSERT_NEAR(script.GetSpeedFactor(), factor, 1e-6f);
     }
   }
-  robot.SetCurrentStateIndex(0);
+  robot.SetState(0);
   script.SetSpeedFactor(1.0f);
   Update(script);
   EXPECT_FLOAT_EQ(script.GetSpeedFactor(), 0.95f) << "5% an update outside powered glide";
@@ -137,7 +137,7 @@ TEST_F(MovementForms, AtFullSpeedTheJetPackOffsetIsSevenTenthsAndTheViewNinetyTw
   gmJetPackCameraScript script;
   script.SetTarget(&robot, nullptr);
   Activate(script);
-  robot.SetCurrentStateIndex(gmMorphonActor::State_PoweredGlide);
+  robot.SetState(gmMorphonActor::State_PoweredGlide);
   Data().speed = 5000.0f;
   script.SetSpeedFactor(1.0f);
   Update(script);

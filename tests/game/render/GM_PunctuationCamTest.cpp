@@ -3,7 +3,7 @@
 // camera's offsets, the fly-over's shots.
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_PunctuationCamCutScene.h"
 #include "game/render/GM_PunctuationCamGizmiteDiscovery.h"
@@ -112,7 +112,7 @@ TEST_F(Punctuation, AnOrbitWithoutTargetCirclesTheFirstPlayer) {
   {
     gmPunctuationCamOrbiting camera;
     Activate(camera);
-    EXPECT_EQ(camera.GetTarget(), gmPlayerManager::GetPlayer(0));
+    EXPECT_EQ(camera.GetTarget(), gmPlayerManager::GetPlayerCreature(0));
     Update(camera);
     ExpectNear(camera.GetFocusPoint(), mlVector3D(3.0f, 4.0f, 0.0f), 1e-5f);
   }

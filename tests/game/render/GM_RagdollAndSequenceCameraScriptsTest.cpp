@@ -8,7 +8,7 @@
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraScriptUtil.h"
 #include "game/render/GM_FerronisRagdollCameraScript.h"
 #include "game/render/GM_FusebondSequenceScript.h"
@@ -127,7 +127,7 @@ TEST_F(Ragdoll, TheReverseCameraRises15CirclingAt90AndConsultsOnlyTheMissionStat
   StandingCreature boss(0x4000000, mlVector3D(30.0f, 0.0f, 0.0f));
   gmPlayerManager::SetPlayer(
       std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3D(0.0f, 0.0f, 0.0f), 0.0f, 1.0f));
-  gmMorphonCreature& player = *gmPlayerManager::GetPlayer(0);
+  gmMorphonCreature& player = *gmPlayerManager::GetPlayerCreature(0);
   gmReverseRagdollCameraScript script;
   script.SetTarget(&boss, nullptr);
   ExpectNear(script.GetFocusPoint(), boss.m_position, 0.0f);
@@ -162,7 +162,7 @@ TEST_F(Ragdoll, TheReverseCameraHandsOverWithACutOnceTheRobotIsDown) {
     gmView& view = *views.GetView(0);
     gmPlayerManager::SetPlayer(
         std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3D(7.0f, 0.0f, 6.0f), 0.0f, 1.0f));
-    gmMorphonCreature& player = *gmPlayerManager::GetPlayer(0);
+    gmMorphonCreature& player = *gmPlayerManager::GetPlayerCreature(0);
     StandingCreature boss(0x4000000, mlVector3D(20.0f, 0.0f, 6.0f));
     gmReverseRagdollCameraScript script;
     script.SetTarget(&boss, nullptr);

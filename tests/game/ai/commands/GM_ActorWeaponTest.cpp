@@ -8,7 +8,7 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/flow/GM_CutSceneSystem.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_PlayerManager.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/weapons/GM_HomingMissileWeapon.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
@@ -112,9 +112,9 @@ TEST_F(ActorWeapon, ARagdollPlayerOrACutSceneMakesItNotReady) {
   auto weapon = Mount<gmActorWeapon>();
   gmPlayerManager::SetPlayer(std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3DZero, 0.0f, 1.0f));
   EXPECT_TRUE(weapon->IsReadyToFire());
-  gmPlayerManager::GetPlayer(0)->SetRagdoll(true);
+  gmPlayerManager::GetPlayerCreature(0)->SetRagdoll(true);
   EXPECT_FALSE(weapon->IsReadyToFire());
-  gmPlayerManager::GetPlayer(0)->SetRagdoll(false);
+  gmPlayerManager::GetPlayerCreature(0)->SetRagdoll(false);
   gmCutSceneSystem::SetCutSceneActive(true);
   EXPECT_FALSE(weapon->IsReadyToFire());
   gmCutSceneSystem::SetCutSceneActive(false);
