@@ -13,6 +13,7 @@
 #include "game/flow/UT_GameConfig.h"
 #include "game/player/GM_MorphonSceneGroundTest.h"
 #include "game/render/GM_ShadowManager.h"
+#include "game/render/GM_VisualEnvironmentState.h"
 
 #include <algorithm>
 #include <cmath>

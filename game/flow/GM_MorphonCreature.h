@@ -18,7 +18,6 @@ class gmMorphonInput;
 class gmPlayer;
 class anAnimationActor;
 class gmGizmiteAbility;
-class gmMorphonContextMessageBase;
 class gxSceneNode;
 
 class gmMorphonCreature : public gmCreatureBase {
@@ -194,9 +193,6 @@ class gmMorphonCreature : public gmCreatureBase {
   // The companion ability in slot 0 to 3: one for the Gizmite the player data attaches there (made anew
   // when that changes), null for an empty slot or another slot number.
   gmGizmiteAbility* GetGizmiteAbility(int slot);
-  // The context prompt of index 0 (null: none); the creature does not own it.
-  gmMorphonContextMessageBase* GetContextMessage(int index) const { return index == 0 ? m_contextMessage : nullptr; }
-  void SetContextMessage(gmMorphonContextMessageBase* message) { m_contextMessage = message; }
 
  private:
   void Place();
@@ -252,5 +248,4 @@ class gmMorphonCreature : public gmCreatureBase {
   // The episode's character when the creature was made (0xFFFF none).
   unsigned short m_characterId = 0xFFFF;
   std::array<std::unique_ptr<gmGizmiteAbility>, 4> m_abilities;
-  gmMorphonContextMessageBase* m_contextMessage = nullptr;
 };

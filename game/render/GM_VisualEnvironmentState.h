@@ -48,6 +48,7 @@ class gmVisualEnvironmentState {
   float GetFarClip() const { return m_farClip; }
   // Tests and tools place the sun by hand.
   void SetSunDirection(const mlVector3D& direction) { m_sunDirection = direction; }
+  void SetPlanetaryGravity(bool on) { m_hasPlanetaryGravity = on; }
 
   static constexpr const char* c_BrindleFile_Environment = "environment";
   static constexpr const char* c_dictionaryFile = "environment.tmd";

@@ -4,7 +4,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
-#include "game/flow/GM_MorphonContextMessageBase.h"
+#include "game/player/GM_MorphonContextMessageBase.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/ui/GM_PlayerHUD.h"
 #include "graphics/device/GX_FontManager.h"

@@ -3,7 +3,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_VisualEnvironmentState.h"
+#include "game/render/GM_VisualEnvironmentState.h"
 #include "game/player/GM_PlayerManager.h"
 #include "graphics/scene/GX_SceneNode.h"
 
@@ -41,8 +41,7 @@ class PlacedRobot : public ::testing::Test {
   void TearDown() override {
     robot.Uninitialise();
     gmMetaGame::GetEpisodeData()->SetEpisode(0);
-    gmVisualEnvironmentState::SetSampleState(true, false);
-    gmVisualEnvironmentState::LoadState("");
+    gmVisualEnvironmentState::Shutdown();
     creature.reset();
     gmPlayerManager::Clear();
   }
@@ -74,8 +73,8 @@ TEST_F(PlacedRobot, PlacedItIdlesAndOnTheHomeWorldItsFirstFrameStartsThePoweredG
 }
 
 TEST_F(PlacedRobot, NearAPlanetsCoreItIsThrownOnce) {
-  gmVisualEnvironmentState::SetSampleState(true, true);
-  gmVisualEnvironmentState::LoadState("");
+  gmVisualEnvironmentState::Startup();
+  gmVisualEnvironmentState::s_instance->SetPlanetaryGravity(true);
   Place();
   EXPECT_EQ(robot.GetCurrentStateIndex(), gmMorphonActor::State_Idle);
   robot.MorphonUpdate(1.0f / 30.0f);
