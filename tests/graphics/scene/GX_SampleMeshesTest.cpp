@@ -85,7 +85,7 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
       EXPECT_NE(mesh->GetElement(0).GetGeometrySet(), nullptr);
     }
   }
-  ASSERT_EQ(forms[0].size(), 7u);
+  ASSERT_EQ(forms[0].size(), 9u);
   EXPECT_EQ(forms[0][0].name, "GroundGrid");
   EXPECT_EQ(forms[0][0].vertices, 81);
   EXPECT_EQ(forms[0][0].triangles, 128);
@@ -100,6 +100,8 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
   EXPECT_EQ(forms[0][6].name, "L0_sky");
   EXPECT_EQ(forms[0][6].vertices, 17 * 25);
   EXPECT_EQ(forms[0][6].triangles, 16 * 24 * 2);
+  EXPECT_EQ(forms[0][7].name, "PoolWater");
+  EXPECT_EQ(forms[0][8].name, "CrystalPillar");
   for (std::size_t i = 0; i < forms[0].size(); ++i) {
     EXPECT_EQ(forms[0][i].name, forms[1][i].name);
     EXPECT_EQ(forms[0][i].positions, forms[1][i].positions) << forms[0][i].name;
@@ -162,7 +164,7 @@ TEST(SampleMeshes, WithoutVertexSetsFromTheDeviceTheMeshesKeepTheirFaceSets) {
     std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
     ASSERT_NE(root, nullptr);
     const std::vector<SampleMesh> meshes = Meshes(root.get());
-    ASSERT_EQ(meshes.size(), 7u);
+    ASSERT_EQ(meshes.size(), 9u);
     EXPECT_EQ(meshes[0].vertices, 0);
     EXPECT_EQ(meshes[0].triangles, 128);
   }
