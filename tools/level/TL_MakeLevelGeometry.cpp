@@ -53,14 +53,6 @@ class LowMemory : public gxTextureNative_Playstation2_Notify {
   gxTextureNative_Playstation2_Stats* CreateTextureStats() override { return nullptr; }
 };
 
-// The textures the level's meshes name, kept by name only: the written graph names them again, and the game
-// reads their pictures when it loads the level.
-class TexturesByName : public gxTextureArchiveSimple {
- public:
-  gxTexture* CreateTexture(const char* name) override {
-    return name != nullptr && name[0] != '\0' ? new gxTexture(name, name) : nullptr;
-  }
-};
 
 std::string g_sceneFolder;
 std::vector<std::string> g_prototypes;
@@ -144,7 +136,9 @@ int main(int argc, char** argv) {
   gxTexturePS2::ms_notify = &memory;
   {
     gxRenderDevicePS2 device;
-    TexturesByName textures;
+    // The meshes' textures are read from the disc's Textures/: the graph keeps their names, and their
+    // elements' render states follow the pictures (a pane's alpha).
+    gxTextureArchiveSimple textures;
     gxPrototypeArchive prototypes;
     std::unique_ptr<gxSceneNode> scene(gxSceneManager::LoadSceneNode(sceneName.c_str(), gxSceneFileFormat_Binary));
     if (scene == nullptr) {
