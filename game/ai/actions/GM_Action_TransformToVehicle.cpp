@@ -1,14 +1,10 @@
 #include "game/ai/actions/GM_Action_TransformToVehicle.h"
 
 #include "game/actors/GM_ActorSimple.h"
-#include "game/ai/creature/GM_CreatureAI.h"
-#include "game/ai/creature/GM_CreatureMessageManager.h"
 
 gmAction_TransformToVehicle* gmAction_TransformToVehicle::GetAction(gmCreatureAI* creature) {
   gmAction_TransformToVehicle* action = s_pool.GetObject();
-  action->m_flags = 0;
-  action->m_owner = creature;
-  action->m_state = 0;
+  action->Reset(creature);
   return action;
 }
 
@@ -18,24 +14,6 @@ gmAIAction* gmAction_TransformToVehicle::Clone(gmCreatureAI* creature) {
   return copy;
 }
 
-void gmAction_TransformToVehicle::Update(float) {
-  gmActorSimple* actor = dynamic_cast<gmActorSimple*>(GetActor());
-  if (m_state == 0) {
-    m_owner->SetStateFlag(gmCreatureAI::AISTATE_TRANSFORMING);
-    if (actor != nullptr) actor->StartTransformToVehicle(false);
-    m_state = 1;
-  } else if (m_state == 1) {
-    if (actor == nullptr || !actor->IsTransformActive()) {
-      gmCreatureMessageManager::SendMessage(m_owner, gmCreatureMessage::MSG_TRANSFORMED, m_owner);
-      m_owner->ClearStateFlag(gmCreatureAI::AISTATE_TRANSFORMING | c_formChangeFlag);
-      Finish();
-    }
-  }
-}
-
-void gmAction_TransformToVehicle::Release() {
-  // Taken out of the plan before the change of form ended: the creature must not stay transforming for good
-  // (no punches, no hit reactions).
-  if (m_state == 1) m_owner->ClearStateFlag(gmCreatureAI::AISTATE_TRANSFORMING);
-  s_pool.ReturnObject(this);
+void gmAction_TransformToVehicle::StartTransform(gmActorSimple& actor) {
+  actor.StartTransformToVehicle(false);
 }
