@@ -40,21 +40,6 @@ void gmMoveBiped::ClearFootstepVoices() {
   for (unsigned int& handle : s_footStepSoundHandles) handle = 0;
 }
 
-gmAnimationMixer* gmMoveBiped::Mixer() const {
-  return GetActor() != nullptr ? GetActor()->GetMixer() : nullptr;
-}
-
-mlVector3D gmMoveBiped::Facing() const {
-  const anAnimationActor* node = GetAnimActor();
-  const mlTransform* transform = node != nullptr ? node->GetLocalToParentTransform() : nullptr;
-  if (transform == nullptr) return mlVectorX;
-  mlVector3D x = transform->GetMatrix().row0;
-  x.spare = 0.0f;
-  const float scale = transform->GetScale();
-  if (scale != 1.0f) x *= 1.0f / scale;
-  return x;
-}
-
 void gmMoveBiped::CreateTriggers(int anim, anAnimationController* controller, int count, const float* times,
                                  std::vector<gmAnimationTimeTrigger*>& into) {
   if (times == nullptr) return;

@@ -76,9 +76,6 @@ class gmMoveBiped : public gmMoveCommand {
   int GetTriggerCount(int set) const { return static_cast<int>(m_triggers[set].size()); }
 
  private:
-  gmAnimationMixer* Mixer() const;
-  // The facing of the animation actor: its transform's X axis without the scale.
-  mlVector3D Facing() const;
   void SwitchCycle(int anim);
   void SetWalkRate(float rate);
   void CreateTriggers(int anim, anAnimationController* controller, int count, const float* times,

@@ -6,6 +6,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/ai/commands/GM_CommandBase.h"
 
+class gmAnimationMixer;
 class gmPositionable;
 class utPathResult;
 class utSteeringPath;
@@ -40,6 +41,11 @@ class gmMoveCommand : public gmCommandBase {
   unsigned GetLoopSoundVoice() const { return m_loopSoundVoice; }
 
  protected:
+  // The actor's animation mixer (null without an actor or a mixer).
+  gmAnimationMixer* Mixer() const;
+  // The facing of the animation actor: its transform's X axis without the scale (X without a transform).
+  mlVector3D Facing() const;
+
   // The offset from the path's destination a squad member keeps (zero unless set).
   mlVector3D m_formationOffset = mlVector3DZero;
   // Set by the derived command's constructor before IsActive or Update can be asked.

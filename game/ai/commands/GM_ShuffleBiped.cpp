@@ -29,21 +29,6 @@ gmShuffleBiped::~gmShuffleBiped() {
   }
 }
 
-gmAnimationMixer* gmShuffleBiped::Mixer() const {
-  return GetActor() != nullptr ? GetActor()->GetMixer() : nullptr;
-}
-
-mlVector3D gmShuffleBiped::Facing() const {
-  const anAnimationActor* node = GetAnimActor();
-  const mlTransform* transform = node != nullptr ? node->GetLocalToParentTransform() : nullptr;
-  if (transform == nullptr) return mlVectorX;
-  mlVector3D x = transform->GetMatrix().row0;
-  x.spare = 0.0f;
-  const float scale = transform->GetScale();
-  if (scale != 1.0f) x *= 1.0f / scale;
-  return x;
-}
-
 void gmShuffleBiped::Initialise() {
   if (m_initialised) return;
   const gmShuffleBipedStaticData& d = *m_staticData;

@@ -53,8 +53,6 @@ class gmShuffleBiped : public gmMoveCommand {
   bool IsBlendingIn() const { return m_blendIn; }
 
  private:
-  gmAnimationMixer* Mixer() const;
-  mlVector3D Facing() const;
   void StartCycle(int anim);
   void SetPlayDirection(int anim);
 
