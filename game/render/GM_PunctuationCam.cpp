@@ -27,6 +27,19 @@ void gmPunctuationCam::StartFadeIn() {
   }
 }
 
+void gmPunctuationCam::BlackBeforeFadeIn() {
+  if (!(m_flags & c_flagFadeIn)) return;
+  if (gmScreenFader* fader = gmPunctuationCamImpl::Fader()) fader->SetFadeLevel(1.0f);
+}
+
+void gmPunctuationCam::FinishOrSkipTo(float skipTo) {
+  if (!(m_flags & c_flagFadeOut)) {
+    m_finished = true;
+  } else if (!m_fadingOut) {
+    m_elapsed = skipTo;
+  }
+}
+
 void gmPunctuationCam::StartSteps() {
   if (m_justActivated) {
     if (m_flags & c_flagFadeIn) StartFadeIn();

@@ -38,6 +38,11 @@ class gmPunctuationCam : public gmCameraScript {
   void StartSteps();
   // Fully black now, fading clear over the fade time.
   static void StartFadeIn();
+  // With the fade-in flag: fully black at once, so no frame of the scene shows before the fade in starts.
+  void BlackBeforeFadeIn();
+  // Finishing early: at once without the fade-out flag; with it the clock jumps to `skipTo` (unless the fade
+  // out already runs), so the camera fades out and ends on its own time.
+  void FinishOrSkipTo(float skipTo);
 
   bool m_finished = false;
   int m_flags;

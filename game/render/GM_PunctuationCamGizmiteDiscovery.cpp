@@ -3,10 +3,8 @@
 #include "foundation/maths/ML_Scalar.h"
 #include "game/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/flow/GM_Game.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_ScreenFader.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraScriptUtil.h"
 
@@ -16,19 +14,12 @@ gmPunctuationCamGizmiteDiscovery::gmPunctuationCamGizmiteDiscovery()
 void gmPunctuationCamGizmiteDiscovery::SetActive(bool active) {
   gmPunctuationCam::SetActive(active);
   if (!active) return;
-  if (m_flags & c_flagFadeIn) {
-    const gmGame* game = gmGame::GetInstance();
-    if (gmScreenFader* fader = game != nullptr ? game->GetScreenFader() : nullptr) fader->SetFadeLevel(1.0f);
-  }
+  BlackBeforeFadeIn();
   if (m_target == nullptr) m_target = gmPlayerManager::GetPlayerCreature(0);
 }
 
 void gmPunctuationCamGizmiteDiscovery::SetFinished() {
-  if (!(m_flags & c_flagFadeOut)) {
-    m_finished = true;
-  } else if (!m_fadingOut) {
-    m_elapsed = c_skipTo;
-  }
+  FinishOrSkipTo(c_skipTo);
 }
 
 void gmPunctuationCamGizmiteDiscovery::DoUpdate(float dt, const mlVector3D&, const mlQuaternion&, float) {

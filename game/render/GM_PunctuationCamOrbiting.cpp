@@ -2,9 +2,7 @@
 
 #include "foundation/maths/ML_Scalar.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/flow/GM_Game.h"
 #include "game/flow/GM_MorphonCreature.h"
-#include "game/flow/GM_ScreenFader.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraScriptUtil.h"
 #include "game/render/GM_View.h"
@@ -19,19 +17,12 @@ void gmPunctuationCamOrbiting::SetTarget(gmCreatureBase* creature, gxSceneNode*)
 void gmPunctuationCamOrbiting::SetActive(bool active) {
   gmPunctuationCam::SetActive(active);
   if (!active) return;
-  if (m_flags & c_flagFadeIn) {
-    const gmGame* game = gmGame::GetInstance();
-    if (gmScreenFader* fader = game != nullptr ? game->GetScreenFader() : nullptr) fader->SetFadeLevel(1.0f);
-  }
+  BlackBeforeFadeIn();
   if (m_target == nullptr) m_target = gmPlayerManager::GetPlayerCreature(0);
 }
 
 void gmPunctuationCamOrbiting::SetFinished() {
-  if (!(m_flags & c_flagFadeOut)) {
-    m_finished = true;
-  } else if (!m_fadingOut) {
-    m_elapsed = c_skipTo;
-  }
+  FinishOrSkipTo(c_skipTo);
 }
 
 void gmPunctuationCamOrbiting::DoUpdate(float dt, const mlVector3D&, const mlQuaternion&, float) {
