@@ -3,24 +3,15 @@
 // camera stick looks about through two springs and the look-behind command turns it round. A dash or slow
 // motion pulls it in, widens its field of view and raises its motion blur.
 #pragma once
-#include "foundation/maths/UT_Spring.h"
-#include "game/render/GM_CameraScript.h"
+#include "game/render/GM_FlightCameraScript.h"
 
-class gmMorphonCreature;
-
-class gmGlideCameraScript : public gmCameraScript {
+class gmGlideCameraScript : public gmFlightCameraScript {
  public:
-  static constexpr float c_springStiffness = 20.0f;
-  static constexpr float c_springDamping = 9.0f;
-  // 70 and 90 degrees of look at a full stick.
-  static constexpr float c_lookPitch = 1.22173f;
-  static constexpr float c_lookYaw = 1.5707964f;
-  static constexpr int c_commandLookBehind = 56;
   static constexpr float c_followPerSecond = 0.5f;
   static constexpr float c_boostPullIn = 0.45f;
   static constexpr float c_focusDistance = 200.0f;
 
-  gmGlideCameraScript();
+  gmGlideCameraScript() = default;
   ~gmGlideCameraScript() override = default;
 
   void DoUpdate(float dt, const mlVector3D& cameraPosition, const mlQuaternion& cameraOrientation,
@@ -31,17 +22,8 @@ class gmGlideCameraScript : public gmCameraScript {
   float GetFollow() const { return m_follow; }
   float GetBoost() const { return m_boost; }
   void SetBoost(float boost) { m_boost = boost; }
-  const mlVector3D& GetAnchor() const { return m_anchor; }
-  const utSpring& GetPitchSpring() const { return m_pitchSpring; }
-  const utSpring& GetYawSpring() const { return m_yawSpring; }
 
  private:
-  gmCreatureBase* m_targetCreature = nullptr;
-  gmMorphonCreature* m_targetRobot = nullptr;
-  mlQuaternion m_aimRotation = mlQuaternionIdentity;
-  mlVector3D m_anchor = mlVector3DZero;
   float m_follow = 0.0f;
-  utSpring m_pitchSpring;
-  utSpring m_yawSpring;
   float m_boost = 0.0f;
 };
