@@ -1,25 +1,18 @@
 // The ragdoll camera of the small planet: it trails the tumbling robot along its velocity, 4 to 15 units off
-// and at least 25 above it, with up pointing away from the planet's centre, never inside the planet.
+// and at least 25 above it, with up pointing away from the planet's centre, never inside the planet. It takes
+// its target as the ragdoll camera does and has no death camera of its own.
 #pragma once
-#include "game/render/GM_CameraScript.h"
+#include "game/render/GM_RagdollCameraScript.h"
 
-class gmMorphonCreature;
-
-class gmFerronisRagdollCameraScript : public gmCameraScript {
+class gmFerronisRagdollCameraScript : public gmRagdollCameraScript {
  public:
-  static constexpr float c_nearest = 4.0f;
-  static constexpr float c_farthest = 15.0f;
+  // The ragdoll camera's nearest and farthest distances hold.
   static constexpr float c_leastHeight = 25.0f;
 
-  gmFerronisRagdollCameraScript();
+  gmFerronisRagdollCameraScript() = default;
   ~gmFerronisRagdollCameraScript() override = default;
 
   void DoUpdate(float dt, const mlVector3D& cameraPosition, const mlQuaternion& cameraOrientation,
                 float cameraFieldOfView) override;
   using gmCameraScript::DoUpdate;
-  void SetTarget(gmCreatureBase* creature, gxSceneNode* node) override;
-
- private:
-  gmCreatureBase* m_targetCreature = nullptr;
-  gmMorphonCreature* m_targetRobot = nullptr;
 };

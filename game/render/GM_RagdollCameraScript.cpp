@@ -47,32 +47,14 @@ void gmRagdollCameraScript::DoUpdate(float dt, const mlVector3D& cameraPosition,
   const gmMorphonCreature& robot = *m_targetRobot;
   const bool dying = Dying();
   const mlVector3D centre = gmCameraScriptUtil::RagdollCentre(robot);
-  if (m_justActivated) {
-    m_deathMode = false;
-    m_restTime = 0.0f;
-    m_focusPoint = centre;
-    m_clipOrigin = centre;
-    m_position = cameraPosition;
-  }
+  if (m_justActivated) StartOnRagdoll(centre, cameraPosition);
   if (robot.RagdollRecovering()) return;
   const mlVector3D up = robot.GetMorphonData().upVector;
   m_focusPoint = mlInterpolate(0.4f, m_focusPoint, centre);
   m_clipOrigin = m_focusPoint;
   m_upVector = up;
   if (dying) {
-    m_deathMode = true;
-    const bool resting = robot.RagdollStationary();
-    if (resting) m_restTime += dt;
-    m_restTime = std::clamp(m_restTime, 0.0f, c_restForFullHeight);
-    const float s = gmCameraScriptUtil::SmoothStep(m_restTime / c_restForFullHeight);
-    mlVector3D v = Across(cameraPosition - m_focusPoint, up);
-    v.NormaliseSafe();
-    v *= 3.0f;
-    if (resting) v = gmCameraScriptUtil::RotationZ(dt * c_circleRate * std::min(m_restTime, 1.0f)).TransformVector(v);
-    const mlVector3D desired = m_focusPoint + v + up * (c_deathLowHeight + c_deathRise * s);
-    m_clipOrigin += up;
-    m_focusPoint += up;
-    m_position = mlInterpolate(0.5f, cameraPosition, desired);
+    UpdateDeathCamera(dt, robot, up, cameraPosition, c_deathLowHeight, c_deathRise, c_circleRate);
   } else {
     const mlVector3D v = Across(cameraPosition - m_focusPoint, up);
     const float length = v.Magnitude();
@@ -87,4 +69,30 @@ void gmRagdollCameraScript::DoUpdate(float dt, const mlVector3D& cameraPosition,
     if (h < c_leastHeight) m_position += up * (c_leastHeight - h);
   }
   if (robot.GetMorphonData().planetaryGravity) gmCameraScriptUtil::PlanetClamp(m_position);
+}
+
+void gmRagdollCameraScript::StartOnRagdoll(const mlVector3D& centre, const mlVector3D& cameraPosition) {
+  m_deathMode = false;
+  m_restTime = 0.0f;
+  m_focusPoint = centre;
+  m_clipOrigin = centre;
+  m_position = cameraPosition;
+}
+
+void gmRagdollCameraScript::UpdateDeathCamera(float dt, const gmMorphonCreature& robot, const mlVector3D& up,
+                                              const mlVector3D& cameraPosition, float lowHeight, float rise,
+                                              float circleRate) {
+  m_deathMode = true;
+  const bool resting = robot.RagdollStationary();
+  if (resting) m_restTime += dt;
+  m_restTime = std::clamp(m_restTime, 0.0f, c_restForFullHeight);
+  const float s = gmCameraScriptUtil::SmoothStep(m_restTime / c_restForFullHeight);
+  mlVector3D v = gmRagdollCameraScriptImpl::Across(cameraPosition - m_focusPoint, up);
+  v.NormaliseSafe();
+  v *= 3.0f;
+  if (resting) v = gmCameraScriptUtil::RotationZ(dt * circleRate * std::min(m_restTime, 1.0f)).TransformVector(v);
+  const mlVector3D desired = m_focusPoint + v + up * (lowHeight + rise * s);
+  m_clipOrigin += up;
+  m_focusPoint += up;
+  m_position = mlInterpolate(0.5f, cameraPosition, desired);
 }

@@ -28,9 +28,19 @@ class gmRagdollCameraScript : public gmCameraScript {
   float GetRestTime() const { return m_restTime; }
   bool IsDeathMode() const { return m_deathMode; }
 
- private:
+ protected:
+  // On activation: out of death mode, no rest yet, looking at the ragdoll's centre from where the camera stands.
+  void StartOnRagdoll(const mlVector3D& centre, const mlVector3D& cameraPosition);
+  // The death camera: the rest counts while the ragdoll lies still; the camera stands 3 units across `up`
+  // from the focus and from `lowHeight` up to `rise` higher over the rest for full height, circling at
+  // `circleRate` while at rest; the focus and the clip origin lift by `up`.
+  void UpdateDeathCamera(float dt, const gmMorphonCreature& robot, const mlVector3D& up,
+                         const mlVector3D& cameraPosition, float lowHeight, float rise, float circleRate);
+
   gmCreatureBase* m_targetCreature = nullptr;
   gmMorphonCreature* m_targetRobot = nullptr;
+
+ private:
   float m_restTime = 0.0f;
   bool m_deathMode = false;
 };

@@ -10,34 +10,24 @@
 
 #include <algorithm>
 
-gmReverseRagdollCameraScript::gmReverseRagdollCameraScript() {
-  m_fieldOfView = 70.0f;
-}
-
 void gmReverseRagdollCameraScript::SetTarget(gmCreatureBase* creature, gxSceneNode*) {
   m_targetCreature = creature;
-  m_robot = creature != nullptr ? gmPlayerManager::GetPlayerCreature(0) : nullptr;
+  m_targetRobot = creature != nullptr ? gmPlayerManager::GetPlayerCreature(0) : nullptr;
   m_position = gmCameraScriptUtil::View0CameraPosition();
-  if (m_robot != nullptr) {
-    m_clipOrigin = m_robot->GetPosition();
-    m_fieldOfView = gmCameraScriptUtil::CharacterOf(*m_robot).m_cameraFieldOfView;
+  if (m_targetRobot != nullptr) {
+    m_clipOrigin = m_targetRobot->GetPosition();
+    m_fieldOfView = gmCameraScriptUtil::CharacterOf(*m_targetRobot).m_cameraFieldOfView;
   }
   if (creature != nullptr) m_focusPoint = creature->GetPosition();
 }
 
 void gmReverseRagdollCameraScript::DoUpdate(float dt, const mlVector3D& cameraPosition, const mlQuaternion&, float) {
-  if (m_robot == nullptr || m_targetCreature == nullptr) return;
-  gmMorphonCreature& robot = *m_robot;
+  if (m_targetRobot == nullptr || m_targetCreature == nullptr) return;
+  gmMorphonCreature& robot = *m_targetRobot;
   const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
   const bool dying = episode != nullptr && episode->GetMissionStatus() == gmMetaGameEpisodeData::c_statusOutOfEnergy;
   const mlVector3D centre = gmCameraScriptUtil::RagdollCentre(robot);
-  if (m_justActivated) {
-    m_deathMode = false;
-    m_restTime = 0.0f;
-    m_focusPoint = centre;
-    m_clipOrigin = centre;
-    m_position = cameraPosition;
-  }
+  if (m_justActivated) StartOnRagdoll(centre, cameraPosition);
   if (robot.RagdollRecovering()) return;
   const mlVector3D up = robot.GetMorphonData().upVector;
   const mlVector3D boss = m_targetCreature->GetPosition();
@@ -45,20 +35,7 @@ void gmReverseRagdollCameraScript::DoUpdate(float dt, const mlVector3D& cameraPo
   m_clipOrigin = centre;
   m_upVector = up;
   if (dying) {
-    m_deathMode = true;
-    const bool resting = robot.RagdollStationary();
-    if (resting) m_restTime += dt;
-    m_restTime = std::clamp(m_restTime, 0.0f, c_restForFullHeight);
-    const float s = gmCameraScriptUtil::SmoothStep(m_restTime / c_restForFullHeight);
-    mlVector3D v = cameraPosition - m_focusPoint;
-    v -= up * (v * up);
-    v.NormaliseSafe();
-    v *= 3.0f;
-    if (resting) v = gmCameraScriptUtil::RotationZ(dt * c_circleRate * std::min(m_restTime, 1.0f)).TransformVector(v);
-    const mlVector3D desired = m_focusPoint + v + up * (c_deathLowHeight + c_deathRise * s);
-    m_clipOrigin += up;
-    m_focusPoint += up;
-    m_position = mlInterpolate(0.5f, cameraPosition, desired);
+    UpdateDeathCamera(dt, robot, up, cameraPosition, c_deathLowHeight, c_deathRise, c_circleRate);
     return;
   }
   const mlVector3D at = robot.GetPosition();
