@@ -85,7 +85,7 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
       EXPECT_NE(mesh->GetElement(0).GetGeometrySet(), nullptr);
     }
   }
-  ASSERT_EQ(forms[0].size(), 7u);
+  ASSERT_EQ(forms[0].size(), 9u);
   EXPECT_EQ(forms[0][0].name, "GroundGrid");
   EXPECT_EQ(forms[0][0].vertices, 81);
   EXPECT_EQ(forms[0][0].triangles, 128);
@@ -162,7 +162,7 @@ TEST(SampleMeshes, WithoutVertexSetsFromTheDeviceTheMeshesKeepTheirFaceSets) {
     std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
     ASSERT_NE(root, nullptr);
     const std::vector<SampleMesh> meshes = Meshes(root.get());
-    ASSERT_EQ(meshes.size(), 7u);
+    ASSERT_EQ(meshes.size(), 9u);
     EXPECT_EQ(meshes[0].vertices, 0);
     EXPECT_EQ(meshes[0].triangles, 128);
   }
