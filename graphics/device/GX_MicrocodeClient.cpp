@@ -395,6 +395,9 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
   const int storedSets = std::max(texCoordSets, 1);
   const bool twoSets = useTexCoords && vertices == nullptr && texCoordSets >= 2;
   if (twoSets) m_batchSize = kDualTextureBatch;
+  // A textured packet loads the second pass's templates too, whatever its sets: the blocks a material gives it
+  // may draw it a second time (the dual-texture stages), and those kick whatever lies at 1020 and 1021.
+  const bool secondPassTags = useTexCoords;
   const int savedPower = g_gxVertexCompressionPowerOfTwo;
   // Tween deltas are added to float base positions, and bones move positions beyond any compression range.
   const bool compressed = m_compressPositions && tween == nullptr && envelope == nullptr;
@@ -490,7 +493,8 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
     w.Word(0);
     w.Word(0);
     w.Word(vp::kStcycl | 0x0101);
-    w.Word(vp::UnpackCode(vp::kV4_32, twoSets ? 4 : 2, twoSets ? vp::kSecondPassPolygonTag : vp::kPolygonTag));
+    w.Word(vp::UnpackCode(vp::kV4_32, secondPassTags ? 4 : 2,
+                          secondPassTags ? vp::kSecondPassPolygonTag : vp::kPolygonTag));
     const std::uint64_t gsPrim = static_cast<std::uint64_t>(row.prim);
     const std::uint64_t prim = gsPrim | kPrimIip | (useTexCoords ? kPrimTme : 0) | kPrimAbe;
     const std::uint64_t regs = lines ? kRegsLines : kRegsTextured;
@@ -504,7 +508,7 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
         radius ? TemplateTag(0, vp::kGsPrimSprite | vp::kTemplatePrimAttributes, vp::kSpriteTagRegisterCount)
                : TemplateTag(0, prim, nreg),
         radius ? vp::kSpriteTagRegisters : regs};
-    if (twoSets) {
+    if (secondPassTags) {
       for (std::uint64_t t :
            {TemplateTag(5, prim | 1 | kPrimCtxt, nreg), regs, TemplateTag(0, prim | kPrimCtxt, nreg), regs}) {
         w.Word(static_cast<std::uint32_t>(t));

@@ -24,14 +24,15 @@ int Channel(std::uint32_t rgb, int shift) {
 TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) {
   tsTempDataRoot folder;
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --frames 520 --game-screenshot 267 --game-screenshot 327 2>&1";
+                              "' --no-intro --headless --frames 520 --game-screenshot 267 --game-screenshot 327 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   tlImage first, second;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-267.png", first));
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-327.png", second));
   constexpr std::uint32_t kGround = 0xF8E8D8;
-  constexpr std::uint32_t kSky = 0x487098;
+  // The sky dome where it shows behind the pillar.
+  constexpr std::uint32_t kSky = 0x90B0D0;
 
   // The pool, right of the boxes: water, not ground, and its ripples move with the flow.
   int changed = 0;

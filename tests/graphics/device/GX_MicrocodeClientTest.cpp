@@ -260,6 +260,59 @@ TEST(MicrocodeClientData, ASecondTextureSetRidesInWAndBesideTheFirst) {
   EXPECT_EQ(out[static_cast<std::size_t>(q) + 3], 18431u | (512u << 16));
 }
 
+// A packet with one texture set may still be drawn by a block that ends in the dual-texture stage (a crystal
+// or water material on a plain mesh): it loads the second pass's templates with its own, so that stage never
+// kicks what an earlier draw, or nothing, left at 1020 and 1021. Without texture coordinates it has no second
+// pass and loads its own pair alone.
+TEST(MicrocodeClientData, EveryTexturedPacketLoadsBothPassesTemplates) {
+  struct Case {
+    const char* name;
+    bool textured;
+    std::uint32_t address;
+    std::uint32_t quadwords;
+  };
+  const Case cases[] = {
+      {"one texture set", true, vp::kSecondPassPolygonTag, 4},
+      {"no texture coordinates", false, vp::kPolygonTag, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Arrays a(30);
+    std::vector<mlVector2D> coords;
+    for (int i = 0; i < 30; ++i) coords.emplace_back(static_cast<float>(i) / 30.0f, 0.5f);
+    const std::vector<unsigned short> strip = OneStrip(30);
+    gxMicrocodeClient client(4, c.textured, false, false, false);
+    std::vector<std::uint32_t> out(2048);
+    const int words = client.AddStripVerts(out.data(), strip.data(), 31, c.textured ? 1 : 0, nullptr,
+                                           a.positions.data(), nullptr, nullptr, c.textured ? coords.data() : nullptr,
+                                           nullptr, false);
+    // The batches keep their usual length: the dual-texture stages draw any batch the renderer takes.
+    EXPECT_EQ(client.GetBatchSize(), 28);
+    const Walk walk = WalkPacket(out, words);
+    ASSERT_EQ(walk.batches.size(), 2u);
+    EXPECT_EQ(walk.batches[0].count, 28u);
+    const auto [templates, t] = FindCode(walk, vp::kV4_32, c.address);
+    ASSERT_GE(t, 0);
+    EXPECT_EQ((templates >> 16) & 0xFF, c.quadwords);
+    if (c.quadwords != 4) continue;
+    const auto tagAt = [&](int quadword) {
+      return std::uint64_t{out[static_cast<std::size_t>(t + 4 * quadword)]} |
+             (std::uint64_t{out[static_cast<std::size_t>(t + 4 * quadword + 1)]} << 32);
+    };
+    // Quadwords 0 and 1 the second pass's polygon and strip templates, 2 and 3 the first pass's: each
+    // second-pass template is its first-pass twin with CTXT, the same registers, and ends its packet (EOP).
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k == 0 ? "polygon tag" : "strip tag");
+      const std::uint64_t second = tagAt(k);
+      const std::uint64_t first = tagAt(k + 2);
+      EXPECT_NE(second & (1ull << 15), 0u);
+      EXPECT_EQ(second, first | (0x200ull << 47));
+      EXPECT_NE(first, second);
+      EXPECT_EQ(out[static_cast<std::size_t>(t + 4 * k + 2)], out[static_cast<std::size_t>(t + 4 * k + 10)]);
+    }
+  }
+}
+
 TEST(MicrocodeClientData, TweenDeltasFollowTheBasePositionsAndTheMaskComesAfterThem) {
   Arrays a(20);
   std::vector<mlVector3D> from, to;
