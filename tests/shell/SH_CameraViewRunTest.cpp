@@ -25,10 +25,9 @@ struct Point {
   const char* what;
 };
 
-// The walker's checker head: its light and dark squares (lit), and BoxA's face away from the Sun seen through
-// the window pane, white at half opacity: (0x685858 + 0xF8F8F8) / 2.
-constexpr std::uint32_t kCheckerLight = 0xE8E0C8;
-constexpr std::uint32_t kCheckerDark = 0x203048;
+// The walker's chrome head (the creature material assignment's "Chrome"), and BoxA's face away from the Sun
+// seen through the window pane, white at half opacity: (0x685858 + 0xF8F8F8) / 2.
+constexpr std::uint32_t kChromeHead = 0x080810;
 constexpr std::uint32_t kBoxThroughPane = 0xB0A8A8;
 
 std::string Script(const std::string& name) {
@@ -78,10 +77,10 @@ TEST(CameraViewRun, BackedAgainstBoxATheCameraComesInBeforeTheBox) {
                                                             {400, 420, 0x787878, "the walker's body"}});
   // Pitched up, the camera's swing down meets the box: it stops before the box, right behind the walker,
   // whose head fills the foot of the picture; no box face between.
-  ExpectPoints(box.Folder() + "/game-screenshot-300.png", {{440, 400, kCheckerLight, "the walker's head, close"},
-                                                            {490, 400, kCheckerDark, "the walker's head, close"},
-                                                            {440, 430, kCheckerLight, "the walker's head, close"},
-                                                            {480, 380, kCheckerLight, "the walker's head, close"}});
+  ExpectPoints(box.Folder() + "/game-screenshot-300.png", {{440, 400, kChromeHead, "the walker's head, close"},
+                                                            {490, 400, kChromeHead, "the walker's head, close"},
+                                                            {440, 430, kChromeHead, "the walker's head, close"},
+                                                            {480, 380, kChromeHead, "the walker's head, close"}});
   // The same pitch in the open: the camera swings on down and back, and the same pixels show the sky.
   ExpectPoints(open.Folder() + "/game-screenshot-300.png", {{440, 400, 0x6080A8, "the sky"},
                                                              {490, 400, 0x6080A8, "the sky"},
@@ -129,8 +128,8 @@ TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
   // it, cut to half the height about the same centre (its head 110 lines higher). The bottom 224: player 1's
   // own picture, BoxA behind the pane close before its camera.
   ExpectPoints(root.Folder() + "/game-screenshot-267.png",
-               {{392, 105, kCheckerDark, "view 0: the walker's head"},
-                {420, 105, kCheckerLight, "view 0: the walker's head"},
+               {{392, 105, kChromeHead, "view 0: the walker's head"},
+                {420, 105, kChromeHead, "view 0: the walker's head"},
                 {600, 200, 0xF8E8D8, "view 0: the ground"},
                 {320, 20, 0xA8C8E0, "view 0: the sky"},
                 {300, 280, kBoxThroughPane, "view 1: BoxA through the pane"},

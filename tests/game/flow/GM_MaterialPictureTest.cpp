@@ -42,10 +42,10 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
   }
   EXPECT_GT(changed, 5) << "the water scrolls between the shots";
 
-  // The crystal pillar, beside the crate, shows the screen copy bent by its refraction: on one field's lines
-  // the sky behind it, and nowhere its own checker board's squares.
+  // The crystal pillar, right of the walker beyond the pool, shows the screen copy bent by its refraction: on
+  // one field's lines the sky behind it, and nowhere its own checker board's squares.
   for (const int y : {230, 260, 290})
-    for (const int x : {250, 262, 274}) {
+    for (const int x : {490, 530, 570}) {
       EXPECT_EQ(Rgb(first, x, y), kSky) << x << "," << y;
       for (const int line : {y, y + 1}) {
         EXPECT_NE(Rgb(first, x, line), 0x605048u) << x << "," << line;
