@@ -20,7 +20,7 @@
 #include "game/render/GM_MaterialAssignment_ReflectionPass1.h"
 #include "game/render/GM_MaterialAssignment_TranslucentWater.h"
 #include "game/render/GM_MaterialAssignment_WarpGate.h"
-#include "game/render/GM_MonochromeSpecularAssignment.h"
+#include "game/render/GM_MonochromeHighlightAssignment.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneNodePrototype.h"
@@ -46,7 +46,7 @@ constexpr Kind kStaticSceneKinds[] = {
 };
 constexpr Kind kCreatureKinds[] = {
     {"FirstPassReflection", &gmMaterialAssignment_ReflectionPass1::CreationMethod},
-    {"MonochromeSpecular", &gmMonochromeSpecularAssignment::CreationMethod},
+    {"MonochromeSpecular", &gmMonochromeHighlightAssignment::CreationMethod},
     {"Alpha", &gmMaterialAssignment_Alpha::CreationMethod},
     {"Chrome", &gmMaterialAssignment_Chrome::CreationMethod},
     {"AnimatedAdditive", &gmMaterialAssignment_AnimatedAdditive::CreationMethod},

@@ -20,7 +20,7 @@
 #include "game/render/GM_MaterialAssignment_OceanWater.h"
 #include "game/render/GM_MaterialAssignment_ReflectionPass1.h"
 #include "game/render/GM_MaterialAssignment_WarpGate.h"
-#include "game/render/GM_MonochromeSpecularAssignment.h"
+#include "game/render/GM_MonochromeHighlightAssignment.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_FaceSet.h"
 #include "graphics/scene/GX_MeshElement.h"

@@ -20,7 +20,7 @@
 #include "game/render/GM_MaterialAssignment_ReflectionPass1.h"
 #include "game/render/GM_MaterialAssignment_TranslucentWater.h"
 #include "game/render/GM_MaterialAssignment_WarpGate.h"
-#include "game/render/GM_MonochromeSpecularAssignment.h"
+#include "game/render/GM_MonochromeHighlightAssignment.h"
 #include "game/render/GM_RenderBehaviour_Water.h"
 #include "game/render/GM_ShaderContextSource.h"
 #include "game/render/GM_TextureArchive.h"
@@ -377,9 +377,9 @@ TEST_F(MaterialKinds, AnimatedAdditiveTurnsEveryElementOfASuitingNodeAdditive) {
   EXPECT_EQ(mesh->GetDisplayListIndex(), 26);
 }
 
-TEST_F(MaterialKinds, MonochromeSpecularWithoutAModelSuitsEveryNode) {
+TEST_F(MaterialKinds, MonochromeHighlightWithoutAModelSuitsEveryNode) {
   auto empty = KindsObject("MonochromeSpecular", {});
-  gmMonochromeSpecularAssignment specular;
+  gmMonochromeHighlightAssignment specular;
   specular.GatherParameters(*empty);
   gxSceneNode node;
   EXPECT_TRUE(specular.Suits(node, "Walker"));

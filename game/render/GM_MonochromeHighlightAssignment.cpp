@@ -1,4 +1,4 @@
-#include "game/render/GM_MonochromeSpecularAssignment.h"
+#include "game/render/GM_MonochromeHighlightAssignment.h"
 
 #include "files/data/DB_Util.h"
 #include "game/render/GM_ShaderGroup.h"
@@ -7,19 +7,19 @@
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
 
-gmMaterialAssignment* gmMonochromeSpecularAssignment::CreationMethod() {
-  return new gmMonochromeSpecularAssignment;
+gmMaterialAssignment* gmMonochromeHighlightAssignment::CreationMethod() {
+  return new gmMonochromeHighlightAssignment;
 }
 
-void gmMonochromeSpecularAssignment::GatherParameters(dbObject& object) {
+void gmMonochromeHighlightAssignment::GatherParameters(dbObject& object) {
   m_modelName = dbUtil::Get(&object, "ModelName", qorString());
 }
 
-bool gmMonochromeSpecularAssignment::Suits(const gxSceneNode&, const qorString& modelName) {
+bool gmMonochromeHighlightAssignment::Suits(const gxSceneNode&, const qorString& modelName) {
   return m_modelName.empty() || EqualIgnoringCase(modelName, m_modelName);
 }
 
-void gmMonochromeSpecularAssignment::AssignProperties(gxSceneNode& node) {
+void gmMonochromeHighlightAssignment::AssignProperties(gxSceneNode& node) {
   gxMeshSurface* mesh = CastToMeshSurface(node);
   if (mesh == nullptr) return;
   for (int i = 0; i < mesh->GetElementCount(); ++i) {
@@ -30,7 +30,7 @@ void gmMonochromeSpecularAssignment::AssignProperties(gxSceneNode& node) {
   }
 }
 
-void gmMonochromeSpecularAssignment::AssignShaders(gxSceneNode& node) {
+void gmMonochromeHighlightAssignment::AssignShaders(gxSceneNode& node) {
   gxMeshSurface* mesh = CastToMeshSurface(node);
   if (mesh == nullptr) return;
   SetShaderBlockOnElements(*mesh, LoadShaderBlock(gmShaderGroup_Creatures_Opaque1, "gmShader_MonochromeSpecular"));

@@ -2,7 +2,7 @@
 #pragma once
 #include "game/render/GM_MaterialAssignment.h"
 
-class gmMonochromeSpecularAssignment : public gmMaterialAssignment {
+class gmMonochromeHighlightAssignment : public gmMaterialAssignment {
  public:
   static gmMaterialAssignment* CreationMethod();
 
