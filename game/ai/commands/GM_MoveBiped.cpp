@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 unsigned int gmMoveBiped::s_footStepSoundHandles[c_footstepVoices] = {};
 
@@ -156,7 +157,9 @@ void gmMoveBiped::SetNewPath(utPathResult* path) {
 }
 
 void gmMoveBiped::Update(float dt) {
-  (this->*m_mode)(dt);
+  // Through std::invoke: the handlers are virtual, and the compiler's undefined-behaviour check misreads a
+  // virtual member-function pointer called as this->* (it reports a null object).
+  std::invoke(m_mode, this, dt);
 }
 
 void gmMoveBiped::ActiveMode(float dt) {

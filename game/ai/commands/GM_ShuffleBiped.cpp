@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 gmShuffleBiped::gmShuffleBiped(gmActorSimple* actor, const utSteeringPath_StaticData* steeringData)
     : gmMoveCommand(actor), m_staticData(std::make_unique<gmShuffleBipedStaticData>()), m_steering(steeringData) {
@@ -94,7 +95,9 @@ void gmShuffleBiped::Start(utPathResult* path, gmPositionable* target) {
 }
 
 void gmShuffleBiped::Update(float dt) {
-  (this->*m_mode)(dt);
+  // Through std::invoke: the handlers are virtual, and the compiler's undefined-behaviour check misreads a
+  // virtual member-function pointer called as this->* (it reports a null object).
+  std::invoke(m_mode, this, dt);
 }
 
 void gmShuffleBiped::ActiveMode(float dt) {

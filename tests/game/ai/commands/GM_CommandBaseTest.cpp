@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 class BareMove : public gmMoveCommand {
  public:
   explicit BareMove(gmActorSimple* actor) : gmMoveCommand(actor) { m_mode = &gmMoveCommand::NullMode; }
-  void Update(float dt) override { (this->*m_mode)(dt); }
+  void Update(float dt) override { std::invoke(m_mode, this, dt); }
   void SnapStop() override { m_mode = &gmMoveCommand::NullMode; }
   bool IsActive() override { return m_mode == &gmMoveCommand::ActiveMode; }
   bool IsMoving() override { return IsActive(); }
