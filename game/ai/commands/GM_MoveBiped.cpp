@@ -354,9 +354,8 @@ void gmMoveBiped::PlayFootstep(int soundID, int priority) {
 bool gmMoveBiped::UpdateTriggers(std::vector<gmAnimationTimeTrigger*>& a, std::vector<gmAnimationTimeTrigger*>& b,
                                  int& lastIndex) {
   bool any = false;
-  int index = 0;
   for (std::vector<gmAnimationTimeTrigger*>* set : {&a, &b}) {
-    for (std::size_t i = 0; i < set->size(); ++i, ++index) {
+    for (std::size_t i = 0; i < set->size(); ++i) {
       (*set)[i]->Update();
       if ((*set)[i]->IsTriggered()) {
         any = true;

@@ -12,6 +12,7 @@
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/pathfinding/GM_PathfindUtils.h"
 #include "game/ai/pathfinding/GM_EcoPathfindSectorManager.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"
@@ -25,12 +26,6 @@
 #include <cmath>
 
 namespace {
-
-float utSteeringPath_DistanceSquaredXY(const mlVector3D& a, const mlVector3D& b) {
-  const float dx = a.x - b.x;
-  const float dy = a.y - b.y;
-  return dx * dx + dy * dy;
-}
 
 // The creature's data-object id; -1 for a creature made without level data.
 int utSteeringPath_ObjectID(const gmCreatureBase* creature) {
@@ -142,7 +137,7 @@ mlVector3D utSteeringPath::GetForwardVector() const {
 }
 
 float utSteeringPath::DistanceToDestinationSquared() const {
-  return utSteeringPath_DistanceSquaredXY(position, GetDestination());
+  return gmPathfindUtils::DistanceSquaredXY(position, GetDestination());
 }
 
 float utSteeringPath::StoppingDistanceSquared() const {
@@ -281,7 +276,7 @@ float utSteeringPath::CalculateForce(const mlVector3D& probe, mlVector3D& direct
 
 float utSteeringPath::AddForce(const mlVector3D& from, const mlVector3D& obstacle, float radius, float scale) {
   const float range = staticData->influenceRadius;
-  const float d2 = utSteeringPath_DistanceSquaredXY(obstacle, from);
+  const float d2 = gmPathfindUtils::DistanceSquaredXY(obstacle, from);
   if (d2 >= range * range) return 0.0f;
   const float d = std::sqrt(d2);
   if (d <= 0.0f) return 0.0f;
@@ -303,8 +298,8 @@ bool utSteeringPath::DestinationReachable(float turnRate) const {
   const mlVector3D left(-std::sin(heading), std::cos(heading), 0.0f);
   const mlVector3D destination = GetDestination();
   const float r2 = r * r;
-  return utSteeringPath_DistanceSquaredXY(destination, position + left * r) >= r2 &&
-         utSteeringPath_DistanceSquaredXY(destination, position - left * r) >= r2;
+  return gmPathfindUtils::DistanceSquaredXY(destination, position + left * r) >= r2 &&
+         gmPathfindUtils::DistanceSquaredXY(destination, position - left * r) >= r2;
 }
 
 void utSteeringPath::UpdateOrientation(float dt) {
@@ -422,7 +417,7 @@ void utSteeringPath::UpdatePosition(float dt) {
   mlVector3D next = old + GetForwardVector() * step;
   const mlVector3D goal =
       nextPortal != nullptr ? mlClosestPointOnLineSegmentToPoint(portalStart, portalEnd, old) : GetDestination();
-  if (utSteeringPath_DistanceSquaredXY(old, goal) < step * step) {
+  if (gmPathfindUtils::DistanceSquaredXY(old, goal) < step * step) {
     position = goal;
     if (nextPortal != nullptr) {
       PassPortal();
