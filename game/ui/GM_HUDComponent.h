@@ -47,13 +47,13 @@ class gmHUDComponent {
   // Two quadrilaterals side by side from the corner p (HUD space, y up), each `width` wide and `height`
   // tall, with the texture laid on its side (u along y) and mirrored in the right one; one immediate
   // polygon each, in `colour`. Nothing without a device.
+  static void RenderMirroredPair(const mlVector2D& p, float width, float height, std::uint32_t colour,
+                                 const gxTexture* texture);
   // `text` used as a format with the first `count` (at most 4) glyphs as character arguments, through the
   // checked formatter: as many as the text has conversions are passed, and a text whose conversions are
   // not all characters is shown as it stands. The result ends at a glyph 0.
   static std::string FormatWithGlyphs(const std::string& key, const std::string& text, const char* glyphs,
                                       int count);
-  static void RenderMirroredPair(const mlVector2D& p, float width, float height, std::uint32_t colour,
-                                 const gxTexture* texture);
 
  protected:
   virtual void DoRender();

@@ -105,10 +105,10 @@ std::uint32_t PackNode(const ShadowMapLevels& l, int x0, int y0, int x1, int y1,
   using Map = gmCompressedShadowMap;
   if (x1 < x0 || y1 < y0) return Map::MakeNodeWord(Map::Kind_None, 0, 0);
   const std::vector<std::uint8_t> cells = Cells(l, x0, y0, x1, y1);
-  const bool uniform = std::all_of(cells.begin(), cells.end(), [&](std::uint8_t v) { return v == cells[0]; });
-  // Small or simple rectangles are leaves; a rectangle no wider and no taller than two cells cannot split.
+  // Small or simple rectangles are leaves (among them the uniform ones, and those no wider and no taller
+  // than two cells, which cannot split).
   std::set<std::uint8_t> distinct(cells.begin(), cells.end());
-  if (uniform || (x1 - x0 < 2 && y1 - y0 < 2) || cells.size() <= 16 || distinct.size() <= 2)
+  if (cells.size() <= 16 || distinct.size() <= 2)
     return PackLeaf(cells, image);
   const int mx = (x0 + x1) / 2;
   const int my = (y0 + y1) / 2;
