@@ -96,13 +96,14 @@ generate_scene_streams() {
 # generate_textures: the texture converter (TEXTURE_CONVERTER, or the build folder's own) draws the sample
 # images and converts them into Textures/*.qtf below the generated folder (its PNG sources stay out), and the
 # game UI's textures into UserInterface/Textures/ (InGame/tabs, tabs2, tabs3; Background/grid, Grad, BuyMe1),
-# the effects' textures into FXtxtr/ and the reflection maps into reflections/.
+# the effects' textures into FXtxtr/, the reflection maps into reflections/ and the sun's textures from
+# data/sky/sun.txt into sky/.
 generate_textures() {
   local converter=${TEXTURE_CONVERTER:-$repository/build/bin/tl_make_textures}
   local made="$disc_dir/.textures"
   require_tool "texture converter" "$converter"
   rm -rf "$made"
-  "$converter" "$made" > /dev/null
+  "$converter" "$made" "$data_dir/sky/sun.txt" > /dev/null
   mkdir -p "$generated_dir/Textures"
   cp "$made"/Textures/*.qtf "$generated_dir/Textures/"
   echo "disc: $(ls "$generated_dir/Textures" | wc -l) textures written as .qtf files"
@@ -112,7 +113,7 @@ generate_textures() {
   cp -r "$made/HUD" "$generated_dir/"
   echo "disc: $(find "$generated_dir/UserInterface" -name '*.qtf' | wc -l) UI textures written below UserInterface/"
   # The effects' textures (FXtxtr/...) and the reflection maps (reflections/...), by their own paths.
-  cp -r "$made/FXtxtr" "$made/reflections" "$generated_dir/"
+  cp -r "$made/FXtxtr" "$made/reflections" "$made/sky" "$generated_dir/"
   echo "disc: $(find "$generated_dir/FXtxtr" "$generated_dir/reflections" -name '*.qtf' | wc -l) effect textures written below FXtxtr/ and reflections/"
   rm -rf "$made"
 }

@@ -52,9 +52,11 @@
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_SupersamplingRenderScheme.h"
 #include "graphics/device/GX_RenderScheme.h"
+#include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
 #include "graphics/effects/GX_EffectManager.h"
 #include "graphics/scene/GX_Scene.h"
+#include "graphics/scene/GX_VisibilityManager.h"
 #include "sound/game/GM_AmbienceManager.h"
 #include "sound/game/GM_EventSystem.h"
 #include "sound/game/GM_LoopingSoundPlayer.h"
@@ -327,7 +329,13 @@ void gmGame::Startup2() {
     EndSoundFrame();
   }
   Flush(kFlushLoading);
-  Note("gxVisibilityManager::Startup");
+  {
+    // The occlusion buffer of the sun's visibility test, after the creature effects' surfaces.
+    gmCreatureEffectsManager* effects = gmCreatureEffectsManager::s_instance;
+    gxRenderSurface* after = effects != nullptr ? effects->GetDownsampledScreen(1) : nullptr;
+    gxVideoObjectAllocationContext context{after, gxVideoObjectPlacement_PlaceAfter, 2};
+    gxVisibilityManager::Startup(after != nullptr ? &context : nullptr);
+  }
   Flush(kFlushLoading);
   Note("gmTextureArchive::SetClassForNewTextures 1");
   if (gmVisualEnvironmentState::s_instance == nullptr || gmVisualEnvironmentState::s_instance->GetDrawSun()) {
@@ -447,7 +455,7 @@ void gmGame::Shutdown() {
   gmImmediate::Shutdown();
   delete m_ui;
   m_ui = nullptr;
-  Note("gxVisibilityManager::Shutdown");
+  gxVisibilityManager::Shutdown();
   if (SoundStarted()) gmSoundList::UninitialiseLoadSoundTrigger();
   StartDestructionPhase("Destroying Level Manager...");
   if (m_levelManager != nullptr) m_levelManager->Shutdown();

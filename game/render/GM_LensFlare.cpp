@@ -109,7 +109,7 @@ void gmLensFlare::Render(const mlVector3D& sunPosition, float intensity) {
   device->SetRenderState(gxRenderState_DitherMatrixType, 2);
   device->SetRenderOption(gxRenderOption_DepthWriteEnable, false);
   device->SetRenderOption(gxRenderOption_DepthTestEnable, false);
-  device->SetRenderOption(gxRenderOption_ScreenSpaceTransformEnable, true);
+  // Each flare is a rectangle in the render target's own pixels, drawn as it stands (no 3-D transform).
   for (std::size_t i = 0; i < quads.size(); ++i) {
     const Flare& flare = m_flares[i];
     if (flare.stateBlock != nullptr) {
@@ -121,13 +121,8 @@ void gmLensFlare::Render(const mlVector3D& sunPosition, float intensity) {
       device->SetTexture(1, nullptr);
     }
     const Quad& q = quads[i];
-    const gxPrimitiveVertex strip[4] = {{q.left, q.top, c_depth, q.colour, 0.0f, 0.0f},
-                                        {q.right, q.top, c_depth, q.colour, 1.0f, 0.0f},
-                                        {q.left, q.bottom, c_depth, q.colour, 0.0f, 1.0f},
-                                        {q.right, q.bottom, c_depth, q.colour, 1.0f, 1.0f}};
-    device->RenderPrimitive(gxRenderPrimitiveType_TriangleStrip, strip, 4);
+    device->RenderRect({q.left, q.top, q.colour, 0.0f, 0.0f}, {q.right, q.bottom, q.colour, 1.0f, 1.0f});
   }
-  device->SetRenderOption(gxRenderOption_ScreenSpaceTransformEnable, false);
   device->SetRenderOption(gxRenderOption_DepthWriteEnable, true);
   device->SetRenderOption(gxRenderOption_DepthTestEnable, true);
 }

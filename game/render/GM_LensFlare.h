@@ -44,7 +44,6 @@ class gmLensFlare {
                            float intensity) const;
 
   static constexpr float c_offScreenMargin = 50.0f;
-  static constexpr float c_depth = 16777200.0f;
 
  private:
   void DeleteStateBlocks();

@@ -3,7 +3,9 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/render/GM_RenderingInfo.h"
 #include "game/render/GM_TextureArchive.h"
+#include "game/render/GM_ViewManager.h"
 #include "game/render/GM_VisualEnvironmentState.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_VisibilityManager.h"
@@ -118,9 +120,15 @@ void gmSun::Cull() {
 }
 
 void gmSun::ApplyVisibilityTest() {
-  gmRenderingInfo* info = gmRenderingInfo::GetInstance();
-  if (m_testNode != nullptr && info != nullptr && info->GetSceneDisplay() != nullptr)
-    m_testNode->ApplyVisibilityTest(*info->GetSceneDisplay());
+  // View 0's picture, measured in its own terms; from the down-sample no view's information is current.
+  gxSceneDisplay* display = nullptr;
+  if (const gmViewManager* views = gmViewManager::GetInstance()) display = views->GetSceneDisplay(0);
+  if (display == nullptr && gmRenderingInfo::GetInstance() != nullptr) display = gmRenderingInfo::GetInstance()->GetSceneDisplay();
+  if (m_testNode == nullptr || display == nullptr) return;
+  gmRenderingInfo info(*display, nullptr, 0);
+  // In dual-field drawing the depth buffer holds one field: half the frame's lines.
+  gxVisibilityYDownsampleFactor = g_gxPS2_easyDualFieldEnabled ? 0.5f : 1.0f;
+  m_testNode->ApplyVisibilityTest(*display);
 }
 
 void gmSun::Render() {

@@ -39,6 +39,7 @@
 #include "game/render/GM_TransformToVehicleCameraScript.h"
 #include "game/render/GM_VehicleCameraScript.h"
 #include "game/render/GM_WarpOutSequenceScript.h"
+#include "graphics/device/GX_VisibilityTest.h"
 #include "game/render/GM_ShadowManager.h"
 #include "game/render/GM_VisualEnvironmentState.h"
 #include "graphics/device/GX_Color.h"
@@ -299,6 +300,8 @@ void gmView::RenderHUD() {
 void gmView::RenderScene() {
   gmRenderingInfo info(*m_sceneDisplay, nullptr, 0);
   gmInitialiseShaderContextSourcesForSceneDisplay(*m_sceneDisplay);
+  // The sun measures how much of it shows once this view is drawn: before the down-sample, or else as it draws.
+  g_preDownsampleVisibilityTestDo = true;
   if (!gmFMVSystem::RequestsToHide()) {
     // The projected shadows first; then the scene through the display lists of layout 0.
     if (gmShadowManager* shadows = gmShadowManager::s_instance) shadows->Render();

@@ -17,8 +17,6 @@ namespace {
 
 // The deepest value of the 24-bit depth buffer.
 constexpr double kMaximumDepth = 16777215.0;
-// The screen's vertical coordinate is scaled by this before the copy.
-constexpr float gxVisibilityYDownsampleFactor = 1.0f;
 // The render state the depth copy needs at 2.
 constexpr gxRenderState kCopyRenderState = static_cast<gxRenderState>(23);
 constexpr int kCopyRenderStateValue = 2;
@@ -26,6 +24,8 @@ constexpr int kCopyRenderStateValue = 2;
 constexpr float kOcclusionBufferSide = 64.0f;
 
 }  // namespace
+
+float gxVisibilityYDownsampleFactor = 1.0f;
 
 gxVisibilityTestNode::gxVisibilityTestNode() = default;
 
@@ -49,6 +49,11 @@ int gxVisibilityTestNode::ReferenceDepth(float nearDistance, float threshold) {
   return static_cast<int>(depth);
 }
 
+gxDeviceRect gxVisibilityTestNode::DepthRect(const mlVector2D& screen, float radius) {
+  const float y = screen.y * gxVisibilityYDownsampleFactor;
+  return gxDeviceRect(screen.x - radius, y - radius, screen.x + radius, y + radius);
+}
+
 void gxVisibilityTestNode::ApplyVisibilityTest(gxSceneDisplay& display) {
   m_display = &display;
   mlVector2D screen(0.0f, 0.0f);
@@ -57,15 +62,13 @@ void gxVisibilityTestNode::ApplyVisibilityTest(gxSceneDisplay& display) {
   gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gxVisibilityTestNode::ApplyVisibilityTest");
   gxRenderScheme* scheme = device.GetRenderScheme();
   gxDepthBuffer* depthBuffer = scheme ? scheme->GetDepthBuffer() : nullptr;
-  if (!m_hasScreenPosition || depthBuffer == nullptr) return;
+  // Before the manager has started there is no buffer to copy into: no new result.
+  gxRenderSurface* occlusionBuffer = gxVisibilityManager::GetOcclusionBuffer();
+  if (!m_hasScreenPosition || depthBuffer == nullptr || occlusionBuffer == nullptr) return;
 
   const int previousState = device.GetRenderState(kCopyRenderState);
   if (previousState != kCopyRenderStateValue) device.SetRenderState(kCopyRenderState, kCopyRenderStateValue);
-  const float x = screen.x;
-  const float y = screen.y * gxVisibilityYDownsampleFactor;
-  const float r = m_sampleRadius;
-  gxRenderSurfaceUtility::CopySurfaceRect(depthBuffer, gxVisibilityManager::GetOcclusionBuffer(),
-                                          gxDeviceRect(x - r, y - r, x + r, y + r),
+  gxRenderSurfaceUtility::CopySurfaceRect(depthBuffer, occlusionBuffer, DepthRect(screen, m_sampleRadius),
                                           gxDeviceRect(0.0f, 0.0f, kOcclusionBufferSide, kOcclusionBufferSide));
   if (previousState != kCopyRenderStateValue) device.SetRenderState(kCopyRenderState, previousState);
 

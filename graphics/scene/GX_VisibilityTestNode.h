@@ -3,9 +3,14 @@
 // threshold. Made and deleted through the visibility manager.
 #pragma once
 #include "foundation/maths/ML_Vector2D.h"
+#include "graphics/device/GX_DeviceRect.h"
 #include "graphics/scene/GX_SceneNode.h"
 
 class gxSceneDisplay;
+
+// The test's vertical screen coordinate is multiplied by this before the depth copy: 1.0 (the default) where
+// the depth buffer holds the whole frame, 0.5 where it holds one field of it. Whoever runs a test sets it.
+extern float gxVisibilityYDownsampleFactor;
 
 class gxVisibilityTestNode : public gxSceneNode {
  public:
@@ -29,6 +34,9 @@ class gxVisibilityTestNode : public gxSceneNode {
   // The depth (16,777,215 at the far end) at and below which a sample counts as visible: the integer part
   // of 16,777,215 x near / threshold, limited to 0..16,777,215 (-1, nothing visible, for a NaN).
   static int ReferenceDepth(float nearDistance, float threshold);
+  // The square of the depth buffer a test copies around a screen position: `radius` either way, its centre's
+  // vertical coordinate scaled by gxVisibilityYDownsampleFactor.
+  static gxDeviceRect DepthRect(const mlVector2D& screen, float radius);
 
  private:
   gxSceneDisplay* m_display = nullptr;

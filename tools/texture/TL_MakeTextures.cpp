@@ -1,15 +1,17 @@
 // The texture converter of the sample disc.
-//   tl_make_textures OUT_DIR
+//   tl_make_textures OUT_DIR [SUN_DESCRIPTION]
 //       draws the sample images as OUT_DIR/Sources/NAME.png, then converts them into every texture of the
 //       sample list as OUT_DIR/Textures/NAME.qtf, and writes the game UI's textures as OUT_DIR/PATH.qtf by
 //       their paths (OUT_DIR/UserInterface/Textures/...), and the effect and material textures likewise
-//       (OUT_DIR/FXtxtr/..., OUT_DIR/Textures/water, OUT_DIR/reflections/amazon1)
+//       (OUT_DIR/FXtxtr/..., OUT_DIR/Textures/water, OUT_DIR/reflections/amazon1); with SUN_DESCRIPTION
+//       (data/sky/sun.txt) also the sun's textures as OUT_DIR/sky/NAME.qtf
 //   tl_make_textures --convert IN.png OUT.qtf CODE [MIPMAPS [PALETTES [reversed]]]
 //       one PNG into one ".qtf" file (CODE in hexadecimal: 02, 0C, 07, 0B, 8B, 0A or 8A)
 #include "tools/texture/TL_HUDImages.h"
 #include "tools/texture/TL_EffectImages.h"
 #include "tools/texture/TL_PngFile.h"
 #include "tools/texture/TL_QtfWriter.h"
+#include "tools/texture/TL_SunImages.h"
 #include "tools/texture/TL_TextureImages.h"
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -49,7 +52,7 @@ bool Convert(const std::string& from, const std::string& to, const tlQtfOptions&
   return WriteFile(to, tlWriteQtf(tlEncodeQtf(image, options), options.byteReversed));
 }
 
-int MakeSampleTextures(const std::string& outDir) {
+int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
   namespace fs = std::filesystem;
   const fs::path sources = fs::path(outDir) / "Sources";
   const fs::path textures = fs::path(outDir) / "Textures";
@@ -74,6 +77,15 @@ int MakeSampleTextures(const std::string& outDir) {
   std::vector<tlNamedImage> byPath = tlUIImages();
   for (tlNamedImage& image : tlHUDImages()) byPath.push_back(std::move(image));
   for (tlNamedImage& image : tlEffectImages()) byPath.push_back(std::move(image));
+  if (sunDescription != nullptr) {
+    std::ifstream in(sunDescription, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    if (!in.is_open() || !tlSunImages(text, byPath, error)) {
+      std::fprintf(stderr, "%s: %s\n", sunDescription, in.is_open() ? error.c_str() : "cannot be read");
+      return 1;
+    }
+  }
   for (const tlNamedImage& image : byPath) {
     const fs::path path = fs::path(outDir) / (image.name + ".qtf");
     fs::create_directories(path.parent_path());
@@ -87,7 +99,8 @@ int MakeSampleTextures(const std::string& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2) return MakeSampleTextures(argv[1]);
+  if (argc == 2 || (argc == 3 && std::strcmp(argv[1], "--convert") != 0))
+    return MakeSampleTextures(argv[1], argc == 3 ? argv[2] : nullptr);
   if (argc >= 5 && std::strcmp(argv[1], "--convert") == 0) {
     tlQtfOptions options;
     options.code = static_cast<std::uint32_t>(std::strtoul(argv[4], nullptr, 16));
@@ -102,7 +115,7 @@ int main(int argc, char** argv) {
     return Convert(argv[2], argv[3], options) ? 0 : 1;
   }
   std::fprintf(stderr,
-               "usage: tl_make_textures OUT_DIR\n"
+               "usage: tl_make_textures OUT_DIR [SUN_DESCRIPTION]\n"
                "       tl_make_textures --convert IN.png OUT.qtf CODE [MIPMAPS [PALETTES [reversed]]]\n");
   return 2;
 }

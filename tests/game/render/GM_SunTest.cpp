@@ -5,6 +5,7 @@
 
 #include "game/render/GM_RenderingInfo.h"
 #include "game/render/GM_VisualEnvironmentState.h"
+#include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_Scene.h"
@@ -13,6 +14,9 @@
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +79,41 @@ TEST_F(SunView, TheGlareAndTwentyOneSpikesDrawWhileVisible) {
   sun.Cull();
   EXPECT_EQ(sun.GetVisibility(), 0.0f);
   EXPECT_EQ(sun.GetPreviousVisibility(), 0.0f);
+}
+
+// The sun sets the library's vertical factor for its test: half the lines while the frame is drawn a field
+// at a time, else whole frames.
+TEST_F(SunView, ItsTestHalvesTheRowsInDualFieldDrawing) {
+  gmRenderingInfo info(display, nullptr, 0);
+  gmSun sun;
+  const bool dual = g_gxPS2_easyDualFieldEnabled;
+  for (const bool on : {true, false, true}) {
+    g_gxPS2_easyDualFieldEnabled = on;
+    sun.ApplyVisibilityTest();
+    EXPECT_EQ(gxVisibilityYDownsampleFactor, on ? 0.5f : 1.0f) << on;
+  }
+  g_gxPS2_easyDualFieldEnabled = dual;
+  gxVisibilityYDownsampleFactor = 1.0f;
+}
+
+// The flares are rectangles in the target's pixels, drawn as they stand: through the 3-D transform they
+// would land far off the screen.
+TEST_F(SunView, EachFlareIsOneRectangleInTheTargetsPixels) {
+  // A world-to-camera move that puts the sun (2,000 along +x) at (300, 200) of the 640 × 448 target (the
+  // device's display mode is 0 × 0, so the screen mapping only takes off the 2,048 of the GS offset).
+  device.transforms[gxRenderTransformState_WorldToCamera].row3 = mlVector4D(348.0f, 2248.0f, 0.0f, 1.0f);
+  gmRenderingInfo info(display, nullptr, 0);
+  gmLensFlare flare;
+  flare.SetFlareCount(2);
+  flare.SetFlare(0, nullptr, 1.0f, 0.05f, 0x80FF0000u);
+  flare.SetFlare(1, nullptr, -0.5f, 0.025f, 0x4000FF00u);
+  flare.Render(mlVector3D(2000.0f, 0.0f, 0.0f), 0.5f);
+  EXPECT_TRUE(device.CallsNamed("RenderPrimitive").empty());
+  // The first at the centre (320, 224), 32 pixels either way; the second half the sun's way to the centre
+  // beyond it; each at half its alpha.
+  EXPECT_EQ(device.CallsNamed("RenderRect"),
+            (std::vector<std::string>{"RenderRect({288, 192, 0x40ff0000, 0, 0}, {352, 256, 0x40ff0000, 1, 1})",
+                                      "RenderRect({274, 172, 0x2000ff00, 0, 0}, {306, 204, 0x2000ff00, 1, 1})"}));
 }
 
 TEST(LensFlare, FlaresLieOnTheLineThroughTheCentre) {

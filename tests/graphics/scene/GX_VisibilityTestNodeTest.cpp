@@ -197,4 +197,52 @@ TEST_F(VisibilityTest, WithoutAScreenPositionOrADepthBufferNothingIsCopied) {
   gxVisibilityManager::DeleteTestNode(node);
 }
 
+// The setting scales the row of the copied square, not the screen position the node reports.
+TEST(VisibilityDepthRect, TheVerticalDownsampleFactorScalesTheCopiedRows) {
+  EXPECT_EQ(gxVisibilityYDownsampleFactor, 1.0f) << "whole frames unless told otherwise";
+  const struct {
+    float factor;
+    float x, y, radius;
+    gxDeviceRect rect;
+  } cases[] = {
+      {1.0f, 320, 224, 4, gxDeviceRect(316, 220, 324, 228)},
+      {0.5f, 320, 224, 4, gxDeviceRect(316, 108, 324, 116)},  // one field: half the frame's lines
+      {0.5f, 10, 0, 1, gxDeviceRect(9, -1, 11, 1)},            // the top line stays the top line
+      {0.5f, 600, 447, 2, gxDeviceRect(598, 221.5f, 602, 225.5f)},
+  };
+  for (const auto& c : cases) {
+    gxVisibilityYDownsampleFactor = c.factor;
+    const gxDeviceRect rect = gxVisibilityTestNode::DepthRect(mlVector2D(c.x, c.y), c.radius);
+    EXPECT_EQ(rect.left, c.rect.left) << c.factor << " at " << c.x << "," << c.y;
+    EXPECT_EQ(rect.top, c.rect.top) << c.factor << " at " << c.x << "," << c.y;
+    EXPECT_EQ(rect.right, c.rect.right) << c.factor << " at " << c.x << "," << c.y;
+    EXPECT_EQ(rect.bottom, c.rect.bottom) << c.factor << " at " << c.x << "," << c.y;
+  }
+  gxVisibilityYDownsampleFactor = 1.0f;
+}
+
+TEST(VisibilityManagerOff, ATestBeforeTheManagerStartsCopiesNothing) {
+  // The game's sun can be tested before the level has made the occlusion buffer: no copy into nothing.
+  tsRecordingDevice device;
+  gxDepthBuffer depthBuffer{640, 448, 24};
+  tsDepthScheme scheme{&depthBuffer};
+  device.renderSchemeAnswer = &scheme;
+  gxScene scene;
+  auto* camera = new gxCamera;
+  camera->SetClipRange(1.0f, 1000.0f);
+  camera->SetParent(&scene, gxSceneNode::kLastChild);
+  gxViewport viewport{gxDeviceRect(0, 0, 640, 448)};
+  gxSceneDisplay display;
+  display.SetViewport(&viewport);
+  display.SetCamera(camera);
+  ASSERT_EQ(gxVisibilityManager::GetOcclusionBuffer(), nullptr);
+  gxVisibilityTestNode node;
+  node.SetPosition(25, 0, 0);
+  node.SetParent(&scene, gxSceneNode::kLastChild);
+  node.ApplyVisibilityTest(display);
+  EXPECT_EQ(Copies(device), 0);
+  EXPECT_EQ(node.GetVisibilityResult(display), 0.0f);
+  node.SetParent(nullptr, 0);
+}
+
 }  // namespace

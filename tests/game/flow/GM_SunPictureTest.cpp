@@ -1,0 +1,71 @@
+// Facing the sun on the sample level, played headless from a pad script: the right stick turns the camera
+// right from the start (the sun, 20 degrees up at heading -54.5, lies to the right of and above the first
+// view) until the sun stands in the upper right, then pitches the view up a little. The sun's glare and
+// spikes show there, drawn with the disc's sun textures, and the lens flare's rings and discs lie on the
+// line from the sun through the screen centre. Two runs print the same hashes.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Pad frames: turn right from 10 to 20, pitch up from 24 to 27; the picture at refresh 80 (pad frame 40),
+// once the camera has settled.
+constexpr const char* kScript =
+    "0 0 -\n10 0 - 255 128 128 128\n20 0 - 128 128 128 128\n24 0 - 128 0 128 128\n27 0 - 128 128 128 128\n";
+constexpr const char* kFlags =
+    "--no-intro --headless --frames 300 --frame-hash --pad-script sun.pad --game-screenshot 80";
+
+struct SunRun {
+  int status = -1;
+  std::string output;
+  std::vector<std::string> hashes;
+  tlImage picture;
+};
+
+SunRun RunSun() {
+  tsTempDataRoot folder;
+  folder.Write("sun.pad", kScript);
+  SunRun run;
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' " + kFlags + " 2>&1";
+  run.status = testsupport::RunCommand(command, run.output);
+  run.hashes = testsupport::LinesStartingWith(run.output, "frame ");
+  tlReadPng(folder.Folder() + "/game-screenshot-80.png", run.picture);
+  return run;
+}
+
+TEST(SunPicture, FacingTheSunShowsItsGlareSpikesAndLensFlare) {
+  const SunRun first = RunSun();
+  const SunRun second = RunSun();
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(first.hashes, second.hashes) << "two runs, the same pictures";
+  ASSERT_EQ(first.picture.width, 640);
+  ASSERT_EQ(first.picture.height, 448);
+
+  const struct {
+    int x, y;
+    std::uint32_t rgb;
+    const char* what;
+  } pixels[] = {
+      {488, 100, 0xF8F8F8, "the glare's core, white to the full"},
+      {488, 30, 0xF8F8F8, "the glare above the sun, beyond the HUD bar"},
+      {488, 186, 0xB0D0F0, "the glare's edge below the sun, nearly the sky"},
+      {550, 130, 0xF8F8F8, "a spike to the lower right"},
+      {560, 130, 0xC8E8F8, "beside that spike, the glare alone"},
+      {332, 261, 0xC8E8E8, "the rim of the lens flare's widest ring, left of the walker's head"},
+      {300, 261, 0xB0D0E8, "inside that ring, the sky"},
+  };
+  for (const auto& p : pixels) {
+    EXPECT_EQ(first.picture.At(p.x, p.y) & 0xFFFFFF, p.rgb)
+        << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex << (first.picture.At(p.x, p.y) & 0xFFFFFF);
+  }
+}
+
+}  // namespace
