@@ -47,6 +47,7 @@
 #include "game/render/GM_ShaderManager.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/render/GM_CreatureEffectsManager.h"
+#include "game/render/GM_SubScene.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_VideoMemoryObject.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -684,6 +685,9 @@ void gmGame::Render() {
   if (device != nullptr) device->BeginFrame();
   gmRenderStateManager* states = gmRenderStateManager::GetInstance();
   if (states != nullptr) states->BeginFrame();
+  // The sub-scenes' surfaces first, so that the views can draw what they hold this frame.
+  for (gmSubScene* subScene : m_subScenes)
+    if (subScene != nullptr) subScene->UpdateRenderSurface(true);
   if (gmShaderManager* shaders = gmShaderManager::GetInstance()) shaders->LoadShaderGroup(gmShaderGroup_StaticScene);
   if (m_viewManager != nullptr) m_viewManager->Render();
   // The 2-D overlays go over the finished picture, at the display's resolution, not into a field.
@@ -709,6 +713,25 @@ void gmGame::Render() {
     states->EndFrame();
   }
   if (device != nullptr) device->EndFrame();
+}
+
+void gmGame::AddSubScene(gmSubScene* subScene) {
+  if (subScene == nullptr) return;
+  for (gmSubScene* held : m_subScenes)
+    if (held == subScene) return;
+  for (gmSubScene*& slot : m_subScenes) {
+    if (slot == nullptr) {
+      slot = subScene;
+      return;
+    }
+  }
+  qorPlatformOutputDebugString("gmGame::AddSubScene: four sub-scenes are held already\n");
+  qorFatalErrorMinimal();
+}
+
+void gmGame::RemoveSubScene(gmSubScene* subScene) {
+  for (gmSubScene*& slot : m_subScenes)
+    if (slot == subScene) slot = nullptr;
 }
 
 void gmGame::RunHQ() {

@@ -15,6 +15,7 @@ class gmLetterboxBars;
 class gmLevelManager;
 class gmModelArchive;
 class gmSceneTreeManager;
+class gmSubScene;
 class gmScreenFader;
 class gmUIInGame;
 class gmViewManager;
@@ -112,6 +113,12 @@ class gmGame : public gmExecutor {
   void SetPendingSimulationTimeScale(float scale) { m_pendingSimulationTimeScale = scale; }
   void SetPendingSoundTimeScale(float scale) { m_pendingSoundTimeScale = scale; }
 
+  // The sub-scenes whose surfaces each render updates before the views (not owned), in slot order: a removed
+  // one frees its slot for the next added. A sub-scene added twice is kept once; a fifth stops the program.
+  static constexpr int c_maxSubScenes = 4;
+  void AddSubScene(gmSubScene* subScene);
+  void RemoveSubScene(gmSubScene* subScene);
+
   gxScene* GetScene() const { return m_scene; }
   gmUIInGame* GetUI() const { return m_ui; }
   gmScreenFader* GetScreenFader() const { return m_fader; }
@@ -140,6 +147,7 @@ class gmGame : public gmExecutor {
   gmLevelManager* m_levelManager = nullptr;
   gmModelArchive* m_modelArchive = nullptr;
   gmViewManager* m_viewManager = nullptr;
+  gmSubScene* m_subScenes[c_maxSubScenes] = {};
   reCarPhysicsManager* m_carPhysicsManager = nullptr;
   float m_timeStep = 0.0f;
   float m_viewTimeScale = 1.0f;

@@ -19,7 +19,9 @@
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
 #include "game/player/GM_PlayerManager.h"
+#include "game/render/GM_SubScene.h"
 #include "game/render/GM_TextureArchive.h"
+#include "game/render/GM_UncullableNodeNoTransform.h"
 #include "game/ui/GM_UIPopUpOverlay.h"
 #include "game/ui/GM_UISystem.h"
 #include "game/ui/framework/FE_Screen.h"
@@ -42,6 +44,7 @@
 #include "tests/support/TS_SceneNodeIO.h"
 #include "tests/support/TS_StripScene.h"
 #include "tests/support/TS_GameCommandPad.h"
+#include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_VehicleFiles.h"
@@ -336,6 +339,80 @@ TEST_F(GameExecutor, ASunlessEnvironmentMakesNoSunOrFlare) {
     EXPECT_EQ(game.GetUpVector(mlVector3D(2.0f, 0.0f, 0.0f)).x, sun ? 0.0f : 1.0f);
     game.Shutdown();
   }
+}
+
+// A sub-scene that logs its update on the device, and a node of the level's tree that logs its cull there:
+// each view culls the tree as it draws.
+class LoggedSubScene : public gmSubScene {
+ public:
+  LoggedSubScene(tsRecordingDevice& device, const char* name) : m_device(device), m_name(name) {
+    SetSurfaceDisabled(true);
+  }
+  void PreUpdateRenderSurface() override { m_device.RecordCall("sub-scene " + m_name); }
+
+ private:
+  tsRecordingDevice& m_device;
+  std::string m_name;
+};
+
+class LoggedNode : public gmUncullableNodeNoTransform {
+ public:
+  explicit LoggedNode(tsRecordingDevice*& device) : m_device(device) { SetFlags(GetFlags() | c_drawFlag); }
+  void Cull() override {
+    if (m_device != nullptr) m_device->RecordCall("view culls");
+    gmUncullableNodeNoTransform::Cull();
+  }
+
+ private:
+  tsRecordingDevice*& m_device;
+};
+
+std::vector<std::string> SubScenesAndViews(const tsRecordingDevice& device) {
+  std::vector<std::string> log;
+  for (const std::string& call : device.Calls())
+    if (call.rfind("sub-scene ", 0) == 0 || call == "view culls") log.push_back(call);
+  return log;
+}
+
+TEST_F(GameExecutor, TheRenderUpdatesTheSubScenesBeforeTheViews) {
+  Configure();
+  gmGame game;
+  game.Startup();
+  tsRecordingDevice* logging = nullptr;
+  game.GetSceneTreeManager()->AttachNode(new LoggedNode(logging), gmManagedNodeType_Effects);
+  {
+    tsRecordingDevice device;
+    logging = &device;
+    LoggedSubScene first(device, "first"), second(device, "second"), third(device, "third");
+    game.AddSubScene(&first);
+    game.AddSubScene(&second);
+    game.AddSubScene(&first);  // held once
+    game.Render();
+    EXPECT_EQ(SubScenesAndViews(device), (std::vector<std::string>{"sub-scene first", "sub-scene second", "view culls"}));
+    // A removed sub-scene is no longer drawn; its slot takes the next one.
+    game.RemoveSubScene(&first);
+    game.AddSubScene(&third);
+    device.ClearCalls();
+    game.Render();
+    EXPECT_EQ(SubScenesAndViews(device), (std::vector<std::string>{"sub-scene third", "sub-scene second", "view culls"}));
+    game.RemoveSubScene(&second);
+    game.RemoveSubScene(&third);
+    device.ClearCalls();
+    game.Render();
+    EXPECT_EQ(SubScenesAndViews(device), (std::vector<std::string>{"view culls"}));
+    logging = nullptr;
+  }
+  game.Shutdown();
+}
+
+TEST(GameExecutorDeathTest, AFifthSubSceneIsFatal) {
+  EXPECT_EXIT(
+      {
+        gmGame game;
+        gmSubScene scenes[5];
+        for (gmSubScene& scene : scenes) game.AddSubScene(&scene);
+      },
+      ::testing::ExitedWithCode(1), "four sub-scenes");
 }
 
 TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
