@@ -5,17 +5,26 @@
 
 bool gmPrimitiveRenderer::s_nestingCheck = false;
 
+int gmPrimitiveRenderer::BeginReducedState(const char* caller, const gmGenericInterfaceReduced_RenderStateBlock* block) {
+  gxRenderDeviceBase& device = gxInternal_GetRenderDevice(caller);
+  const int saved = device.GetRenderState(gxRenderState_StateBlockMode);
+  if (saved != 0) device.SetRenderState(gxRenderState_StateBlockMode, 0);
+  if (block) block->Apply();
+  return saved;
+}
+
+void gmPrimitiveRenderer::EndReducedState(const char* caller, int savedStateBlockMode) {
+  if (savedStateBlockMode != 0)
+    gxInternal_GetRenderDevice(caller).SetRenderState(gxRenderState_StateBlockMode, savedStateBlockMode);
+}
+
 gmPrimitiveRenderer::gmPrimitiveRenderer(const gmGenericInterfaceReduced_RenderStateBlock* block) {
   s_nestingCheck = true;
-  gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmPrimitiveRenderer");
-  m_savedStateBlockMode = device.GetRenderState(gxRenderState_StateBlockMode);
-  if (m_savedStateBlockMode != 0) device.SetRenderState(gxRenderState_StateBlockMode, 0);
-  if (block) block->Apply();
+  m_savedStateBlockMode = BeginReducedState("gmPrimitiveRenderer", block);
 }
 
 gmPrimitiveRenderer::~gmPrimitiveRenderer() {
-  if (m_savedStateBlockMode != 0)
-    gxInternal_GetRenderDevice("gmPrimitiveRenderer").SetRenderState(gxRenderState_StateBlockMode, m_savedStateBlockMode);
+  EndReducedState("gmPrimitiveRenderer", m_savedStateBlockMode);
   s_nestingCheck = false;
 }
 

@@ -18,6 +18,12 @@ class gmPrimitiveRenderer {
 
   static bool IsActive() { return s_nestingCheck; }
 
+  // The set-up this renderer and the strip renderer share, named for the device's fatal report by `caller`:
+  // saves the state-block mode (turning it off when on), applies `block` when given, and returns the saved
+  // mode; EndReducedState puts a saved mode back when it was on.
+  static int BeginReducedState(const char* caller, const gmGenericInterfaceReduced_RenderStateBlock* block);
+  static void EndReducedState(const char* caller, int savedStateBlockMode);
+
  private:
   int m_savedStateBlockMode = 0;
   static bool s_nestingCheck;
