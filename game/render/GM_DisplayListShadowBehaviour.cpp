@@ -22,9 +22,9 @@ void gmDisplayListShadowBehaviour::PostRender() {
     }
   }
   if (m_staticSceneList && m_staticSceneWorldSpaceList) {
-    if (auto* list = dynamic_cast<gmDisplayList_StaticScene*>(m_staticSceneList)) list->RenderShadows();
-    if (auto* list = dynamic_cast<gmDisplayList_StaticSceneWorldSpace*>(m_staticSceneWorldSpaceList))
-      list->RenderShadows();
+    // Each list draws them its own way: per record, or with the world space's one transform.
+    for (gxDisplayList* list : {m_staticSceneList, m_staticSceneWorldSpaceList})
+      if (auto* statics = dynamic_cast<gmDisplayList_StaticScene*>(list)) statics->RenderShadows();
   }
   gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayListShadowBehaviour::PostRender");
   device.SetRenderOption(gxRenderOption_DepthTestEnable, false);

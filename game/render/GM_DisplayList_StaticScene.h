@@ -49,7 +49,7 @@ class gmDisplayList_StaticScene : public gmDisplayListBase {
   // Depth write off and on; the grass-marked records splatted with the destination alpha kept; off and on again.
   void RenderGrass();
   // The ecosystem's and the casters' shadows onto the marked records, every channel written.
-  void RenderShadows();
+  virtual void RenderShadows();
 
   bool HasGrass() const { return m_hasGrass; }
   bool ClearsAlphaFirst() const { return m_clearAlphaFirst; }

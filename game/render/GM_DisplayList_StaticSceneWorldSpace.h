@@ -8,7 +8,8 @@ class gmDisplayList_StaticSceneWorldSpace : public gmDisplayList_StaticScene {
   gmDisplayList_StaticSceneWorldSpace();
 
   void Add(gxSceneNode& node, const mlMatrix3x4& modelToCamera, unsigned int clipFlags) override;
-  void RenderShadows();
+  // The shadows with the first record's transform set once: every node's model space is world space.
+  void RenderShadows() override;
 
  protected:
   // The first record's transform once; then each record only its clip status.

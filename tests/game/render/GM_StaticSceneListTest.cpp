@@ -374,6 +374,47 @@ TEST_F(Splats, DetailTexturesWithinTheirDistanceAndTwoCastersAtMost) {
   EXPECT_EQ(First(list).marks & gmDisplayList_StaticScene::kMarkDetailTexture, 0);
 }
 
+// Whoever holds a list as a static-scene list gets its own shadow pass: the world-space list sets the first
+// record's transform once for every node, the camera-space list each marked node's own.
+TEST_F(Splats, EachListsShadowPassIsItsOwnThroughTheBase) {
+  gmStaticSceneSplatSources::SetShadowCasters(&casters);
+  casters.count = 1;
+  casters.meeting = {0};
+  gmDisplayList_StaticScene camera(false);
+  gmDisplayList_StaticSceneWorldSpace world;
+  gxMeshSurface a, b;
+  for (gxMeshSurface* mesh : {&a, &b}) {
+    Sphere(*mesh, gmDisplayList_StaticScene::kReceivesShadows, 1.0f);
+    AddElement(*mesh, 0x20000, 0);
+  }
+  mlMatrix3x4 other = matrix;
+  other.row3 = mlVector3D(0.0f, 3.0f, 0.0f);
+  camera.Add(a, matrix, 0x1);
+  camera.Add(b, other, 0x2);
+  casters.world = true;
+  world.Add(a, matrix, 0x1);
+  world.Add(b, other, 0x2);
+  ASSERT_EQ(First(camera).shadowCasterCount, 1);
+  ASSERT_EQ(First(world).shadowCasterCount, 1);
+  const struct {
+    gmDisplayList_StaticScene* list;
+    std::vector<std::string> transforms;
+  } cases[] = {
+      {&camera, {"0x1", "0x2"}},
+      {&world, {"0x3f"}},
+  };
+  for (const auto& c : cases) {
+    gmDisplayList_StaticScene& asBase = *c.list;
+    device.ClearCalls();
+    asBase.RenderShadows();
+    const std::vector<std::string> transforms = device.CallsNamed("SetTransformModelToCamera");
+    ASSERT_EQ(transforms.size(), c.transforms.size());
+    for (std::size_t i = 0; i < transforms.size(); ++i)
+      EXPECT_NE(transforms[i].find(c.transforms[i] + ")"), std::string::npos) << transforms[i];
+    EXPECT_EQ(device.CallsNamed("SetRenderStateClipStatus").size(), 0u);
+  }
+}
+
 TEST_F(Splats, SplatsDrawTheMarkedElementsAgainWithTheirPassesBlockAndGiveTheirOwnBack) {
   constexpr unsigned int kReceives = 0x20000, kGrass = 0x40000, kDetail = 0x400000;
   gmDisplayList_StaticScene list(false);
