@@ -81,7 +81,13 @@ void BM_ShadowFrame(benchmark::State& state) {
   RemoveInterruptCallbacks();
 }
 
-BENCHMARK(BM_ShadowFrame)->Arg(0)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ShadowFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -5,7 +5,8 @@
 
 bool gmPrimitiveRenderer::s_nestingCheck = false;
 
-int gmPrimitiveRenderer::BeginReducedState(const char* caller, const gmGenericInterfaceReduced_RenderStateBlock* block) {
+int gmPrimitiveRenderer::BeginReducedState(const char* caller,
+                                           const gmGenericInterfaceReduced_RenderStateBlock* block) {
   gxRenderDeviceBase& device = gxInternal_GetRenderDevice(caller);
   const int saved = device.GetRenderState(gxRenderState_StateBlockMode);
   if (saved != 0) device.SetRenderState(gxRenderState_StateBlockMode, 0);

@@ -123,7 +123,8 @@ void gmSun::ApplyVisibilityTest() {
   // View 0's picture, measured in its own terms; from the down-sample no view's information is current.
   gxSceneDisplay* display = nullptr;
   if (const gmViewManager* views = gmViewManager::GetInstance()) display = views->GetSceneDisplay(0);
-  if (display == nullptr && gmRenderingInfo::GetInstance() != nullptr) display = gmRenderingInfo::GetInstance()->GetSceneDisplay();
+  if (const gmRenderingInfo* current = gmRenderingInfo::GetInstance(); display == nullptr && current != nullptr)
+    display = current->GetSceneDisplay();
   if (m_testNode == nullptr || display == nullptr) return;
   gmRenderingInfo info(*display, nullptr, 0);
   // In dual-field drawing the depth buffer holds one field: half the frame's lines.

@@ -388,13 +388,15 @@ TEST_F(GameExecutor, TheRenderUpdatesTheSubScenesBeforeTheViews) {
     game.AddSubScene(&second);
     game.AddSubScene(&first);  // held once
     game.Render();
-    EXPECT_EQ(SubScenesAndViews(device), (std::vector<std::string>{"sub-scene first", "sub-scene second", "view culls"}));
+    EXPECT_EQ(SubScenesAndViews(device),
+              (std::vector<std::string>{"sub-scene first", "sub-scene second", "view culls"}));
     // A removed sub-scene is no longer drawn; its slot takes the next one.
     game.RemoveSubScene(&first);
     game.AddSubScene(&third);
     device.ClearCalls();
     game.Render();
-    EXPECT_EQ(SubScenesAndViews(device), (std::vector<std::string>{"sub-scene third", "sub-scene second", "view culls"}));
+    EXPECT_EQ(SubScenesAndViews(device),
+              (std::vector<std::string>{"sub-scene third", "sub-scene second", "view culls"}));
     game.RemoveSubScene(&second);
     game.RemoveSubScene(&third);
     device.ClearCalls();
