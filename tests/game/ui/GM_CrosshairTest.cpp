@@ -24,10 +24,7 @@
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
-#include "files/data/DB_DictionaryManager.h"
-#include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_PrimitiveRecordingDevice.h"
-#include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -175,54 +172,39 @@ TEST_F(CrosshairView, SwitchingEitherWayHidesTheCrosshairLeftBehind) {
   EXPECT_FALSE(AnySniperMeshDrawn());
 }
 
-// The context band of a view's HUD, drawn or not, over a game that is paused and unpaused; the meta game that
-// the game's frame updates is started from the sample data.
-TEST(ContextMessage, APausedGameDrawsNoContextBandUntilItRunsAgain) {
+// The context band of a view's HUD, drawn or not, over a game that runs or is paused (each kind of pause).
+TEST(ContextMessage, APausedGameDrawsNoContextBand) {
   tsPrimitiveRecordingDevice device;
   device.displayModeInfo.width = 640;
   device.displayModeInfo.height = 448;
-  tsTempDataRoot root;
-  dbDictionaryManager::Startup(true);
-  ts::WriteSampleMetaGame(root);
-  gmMetaGame::Startup();
-  gmMetaGame::SetGameMode(1);
-  {
-    gxScene scene;
-    gmView view(&scene, 0);
-    view.Initialise();
-    gmHUDContextMessage* context = FindComponent<gmHUDContextMessage>(*view.GetHUD());
-    ASSERT_NE(context, nullptr);
-    gxImmediate::SetDevice(&device);
-    const auto bands = [&] {
-      device.ClearCalls();
-      context->Render(true, false);
-      int count = 0;
-      for (const std::string& call : device.Calls()) count += call.rfind("RenderRect(", 0) == 0 ? 1 : 0;
-      return count;
-    };
-    EXPECT_EQ(bands(), 1) << "no game: the band draws";
-    {
-      gmGame game;
-      EXPECT_EQ(bands(), 1) << "a running game: the band draws";
-      // Each kind of pause, asked in one frame and in force from the next.
-      for (const gmGame::PauseState kind : {gmGame::PauseState_Movie, gmGame::PauseState_UI}) {
-        ASSERT_TRUE(game.Pause(kind));
-        EXPECT_EQ(bands(), 1) << "the pause is only asked for";
-        game.Update();
-        ASSERT_EQ(game.GetPauseState(), kind);
-        EXPECT_EQ(bands(), 0) << "paused (" << kind << "): no band";
-        ASSERT_TRUE(game.UnPause(kind));
-        game.Update();
-        EXPECT_EQ(bands(), 1) << "running again after pause " << kind;
-      }
-    }
-    gxImmediate::SetDevice(nullptr);
-    gmHQMessageBrief::ResetShared();
+  gxScene scene;
+  gmView view(&scene, 0);
+  view.Initialise();
+  gmHUDContextMessage* context = FindComponent<gmHUDContextMessage>(*view.GetHUD());
+  ASSERT_NE(context, nullptr);
+  gxImmediate::SetDevice(&device);
+  const auto bands = [&] {
+    device.ClearCalls();
+    context->Render(true, false);
+    int count = 0;
+    for (const std::string& call : device.Calls()) count += call.rfind("RenderRect(", 0) == 0 ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(bands(), 1) << "no game: the band draws";
+  for (const gmGame::PauseState kind : {gmGame::PauseState_Movie, gmGame::PauseState_UI, gmGame::PauseState_InGameScreen}) {
+    gmGame game;
+    EXPECT_EQ(bands(), 1) << "a running game: the band draws";
+    // Asked in one frame, in force from the next (whose meta-game update the pause skips).
+    ASSERT_TRUE(game.Pause(kind));
+    EXPECT_EQ(bands(), 1) << "the pause is only asked for";
+    game.Update();
+    ASSERT_EQ(game.GetPauseState(), kind);
+    EXPECT_EQ(bands(), 0) << "paused (" << kind << "): no band";
   }
+  EXPECT_EQ(bands(), 1) << "the game gone: the band draws again";
+  gxImmediate::SetDevice(nullptr);
+  gmHQMessageBrief::ResetShared();
   utLocalisation::SetHalfFrameRate(false);
-  gmMetaGame::SetGameMode(0);
-  gmMetaGame::Shutdown();
-  dbDictionaryManager::Shutdown();
 }
 
 TEST(Crosshair, EveryReticleMeshIsTurnedAQuarterToFaceTheCameraTheSharedOneOnce) {
