@@ -23,7 +23,7 @@ struct SceneDescriptionNode {
   float position[3] = {0.0f, 0.0f, 0.0f};
   float headingDegrees = 0.0f;
   float scale = 1.0f;
-  // "grid", "box", "ramp", "dome", "pane", "light", "softlight", "camera", "lod", "exporter", an instance's
+  // "grid", "box", "ramp", "dome", "pane", "ring", "light", "softlight", "camera", "lod", "exporter", an instance's
   // prototype name, or empty.
   std::string shape;
   std::vector<float> shapeValues;
@@ -437,6 +437,25 @@ class SceneWriter {
       g.Vertex(0, -hw, h, -1, 0, 0, 1, 0);
       g.Vertex(0, hw, h, -1, 0, 0, 0, 0);
       g.Quad(0, 1, 2, 3);
+    } else if (node.shape == "ring") {
+      // A flat ring ("ring <inner radius> <outer radius> <segments>") about the node's origin in its XZ plane,
+      // seen from both sides: the HUD's sights, which the game turns a quarter about z to face the camera.
+      // Three or four segments make a triangle or a diamond.
+      const float inner = Value(node, 0, 0.4f), outer = Value(node, 1, 0.5f);
+      const int segments = std::max(3, static_cast<int>(Value(node, 2, 24.0f)));
+      for (int segment = 0; segment <= segments; ++segment) {
+        const float around = 2.0f * 3.14159265358979f * static_cast<float>(segment) / static_cast<float>(segments);
+        const float c = std::cos(around), s = std::sin(around);
+        const float u = static_cast<float>(segment) / static_cast<float>(segments);
+        g.Vertex(inner * c, 0, inner * s, 0, -1, 0, u, 0);
+        g.Vertex(outer * c, 0, outer * s, 0, -1, 0, u, 1);
+      }
+      // Wound both ways: the prediction reticle and the sniper sight turn it to face the camera from opposite
+      // sides.
+      for (int segment = 0; segment < segments; ++segment) {
+        g.Quad(2 * segment, 2 * segment + 2, 2 * segment + 3, 2 * segment + 1);
+        g.Quad(2 * segment, 2 * segment + 1, 2 * segment + 3, 2 * segment + 2);
+      }
     }
     return g;
   }
@@ -635,6 +654,7 @@ class SceneWriter {
       return std::sqrt(hw * hw + hl * hl + h * h);
     }
     if (node.shape == "dome") return Value(node, 0, 100.0f);
+    if (node.shape == "ring") return Value(node, 1, 0.5f);
     if (node.shape == "pane") {
       const float hw = 0.5f * Value(node, 0, 1.0f), h = Value(node, 1, 1.0f);
       return std::sqrt(hw * hw + h * h);

@@ -44,6 +44,17 @@ unsigned short EpisodeCharacter() {
   const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
   return episode != nullptr ? episode->GetHeliantData()->GetHeliant() : gmActorPoolManager::c_noCharacter;
 }
+
+// The aim while the torso's aiming is a stand-in: the robot's target point, with no collision test, and its
+// distance from view 0's camera (from the robot without one); no weapon has a target.
+void WriteStandInAim(gmMorphonData& data, const mlVector3D& target, const mlVector3D& position) {
+  const gmViewManager* views = gmViewManager::GetInstance();
+  const gxCamera* camera = views != nullptr ? views->GetCamera(0) : nullptr;
+  const mlTransform* transform = camera != nullptr ? camera->GetLocalToParentTransform() : nullptr;
+  data.aimPoint = target;
+  data.aimDistance = (target - (transform != nullptr ? transform->GetTranslation() : position)).Magnitude();
+  data.targetFlags[0] = data.targetFlags[1] = false;
+}
 }  // namespace gmMorphonCreatureImpl
 
 // A camera looks along its +X: view 0's, flattened; +X without one.
@@ -293,6 +304,7 @@ void gmMorphonCreature::Update(float dt) {
   }
   // Looking, the robot stands and aims.
   const bool looking = UpdateLook();
+  gmMorphonCreatureImpl::WriteStandInAim(data, GetPlayersTargetPosition(), m_position);
   const float length = std::sqrt(across * across + along * along);
   m_moving = !looking && length >= c_deadZone && dt > 0.0f;
   PlayWalk();

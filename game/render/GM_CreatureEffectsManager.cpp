@@ -8,6 +8,7 @@
 #include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/render/GM_TextureArchiveDirectoryContext.h"
+#include "game/ui/GM_SniperCrosshair.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_TextureGroup.h"
@@ -173,6 +174,7 @@ void gmCreatureEffectsManager::CompileStateBlocks() {
   for (int slot : {c_modelWarpTunnel, c_modelWarpTunnelRing})
     if (m_models[slot] != nullptr) gxSceneOptimiser::OptimiseTree(m_models[slot], kCompileOptimiseFlags);
   gmCallRecord::Note("gmSniperCrosshair::Optimise");
+  gmSniperCrosshair::Optimise();
   if (region != nullptr) region->EndStateBlockCompile(group);
 }
 

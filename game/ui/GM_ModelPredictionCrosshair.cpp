@@ -15,17 +15,15 @@
 #include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/render/GM_View.h"
+#include "game/ui/GM_CrosshairUtil.h"
 #include "game/ui/GM_HUD.h"
 #include "game/ui/GM_PlayerHUD.h"
 #include "game/render/GM_TextureArchiveDirectoryContext.h"
 #include "graphics/device/GX_Color.h"
-#include "graphics/device/GX_Material.h"
-#include "graphics/device/GX_RenderStateBlockUtility.h"
-#include "graphics/device/GX_TextureGroup.h"
-#include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
-#include "graphics/scene/GX_SurfaceProperties.h"
 #include "graphics/scene/GX_MeshSurfaceUtil.h"
+#include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
+#include "graphics/scene/GX_SceneOptimiser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,34 +38,11 @@ const char* const gmModelPredictionCrosshair::c_meshNames[c_meshCount] = {
 namespace gmModelPredictionCrosshairImpl {
 
 constexpr int kManagedNodeType = 15;
-constexpr int kDisplayList = 27;
 constexpr int kLoadDisplayList = 30;
+constexpr unsigned int kOptimiseFlags = 0x20000000;
 
 bool SameName(const qorString& nodeName, const char* name) {
   return qorStringEquals(nodeName, name);
-}
-
-void SetFlag(gxSceneNode* node, unsigned int flag, bool on) {
-  if (node == nullptr) return;
-  node->SetFlags(on ? node->GetFlags() | flag : node->GetFlags() & ~flag);
-}
-
-// Through the mesh's first element: its current render-state block's diffuse colour and opacity, or its
-// material's colour where it has no block.
-void Colour(gxMeshSurface* mesh, const gxColor& colour) {
-  if (mesh == nullptr || mesh->GetElementCount() < 1) return;
-  gxMeshElement& element = mesh->GetElement(0);
-  if (void* block = element.GetCurrentRenderStateBlock()) {
-    gxRenderStateBlockUtility::SetDiffuseAndOpacity(block, colour);
-  } else if (gxSurfaceProperties* properties = element.GetSurfaceProperties()) {
-    gxMaterial material = properties->GetMaterial();
-    material.diffuse = colour;
-    properties->SetMaterial(material);
-  }
-}
-
-bool IsZoomOrPunctuation(int type) {
-  return type == 0 || type == 1 || type == 21;
 }
 
 }  // namespace gmModelPredictionCrosshairImpl
@@ -91,8 +66,12 @@ gmModelPredictionCrosshair::gmModelPredictionCrosshair(const mlVector2D& positio
     qorPlatformOutputDebugString("HUD: the crosshair model \"/FXModels/reticle\" is missing\n");
     return;
   }
-  model->SetDisplayListIndex(kDisplayList);
+  gxSceneOptimiser::Optimise(model, kOptimiseFlags, nullptr);
+  model->SetDisplayListIndex(gmCrosshairUtil::c_displayList);
   if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance()) trees->AttachNode(model, kManagedNodeType);
+  // Moves with its own second-field transform.
+  auto* interpolator = new gxSceneNodeMotionInterpolator(model);
+  interpolator->SetDisplayListIndex(gmCrosshairUtil::c_displayList);
   AdoptModel(model);
 }
 
@@ -105,17 +84,16 @@ void gmModelPredictionCrosshair::AdoptModel(gxSceneNode* model) {
     gxSceneNode* node = model != nullptr ? model->FindNode(c_meshNames[i], SameName) : nullptr;
     gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(node);
     if (mesh == nullptr) continue;
-    mesh->SetDisplayListIndex(kDisplayList);
-    const gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance();
-    if (gxTextureGroup* group = trees != nullptr ? trees->GetTextureGroup(kManagedNodeType) : nullptr) {
-      for (int e = 0; e < mesh->GetElementCount(); ++e) {
-        const gxSurfaceProperties* properties = mesh->GetElement(e).GetSurfaceProperties();
-        if (properties != nullptr && properties->GetTexture(0) != nullptr) group->AddTexture(properties->GetTexture(0));
-      }
+    // Entries 0 and 8 name one node: met first as entry 0, it is prepared then and turned as entry 8, so
+    // that every mesh faces the camera once turned.
+    const bool seen = i == 8 && mesh == m_meshes[0];
+    if (!seen) {
+      gmCrosshairUtil::PrepareMesh(mesh, kManagedNodeType);
+      gmCrosshairUtil::UseConstantMaterialShader(mesh);
     }
-    // Entries 0 and 8 name one node: it is turned once.
-    if (i != 0 && mesh != m_meshes[0]) mesh->Rotate(mlAxis::Z, std::numbers::pi_v<float> / 2.0f);
-    SetFlag(mesh, c_flagSelected, false);
+    if (i != 0) mesh->Rotate(mlAxis::Z, std::numbers::pi_v<float> / 2.0f);
+    // Left out of the scene walk until a slot's weapon chooses it.
+    gmCrosshairUtil::SetFlag(mesh, c_flagSelected, false);
     m_meshes[i] = mesh;
   }
   m_visible = true;
@@ -136,12 +114,12 @@ float gmModelPredictionCrosshair::TargetScale(float aimDistance, float fieldOfVi
 }
 
 void gmModelPredictionCrosshair::HideAll() {
-  for (gxMeshSurface* mesh : m_meshes) SetFlag(mesh, c_flagDrawn, false);
+  for (gxMeshSurface* mesh : m_meshes) gmCrosshairUtil::SetFlag(mesh, c_flagDrawn, false);
 }
 
 void gmModelPredictionCrosshair::Update(float) {
-  SetFlag(m_primaryMesh, c_flagSelected, false);
-  SetFlag(m_secondaryMesh, c_flagSelected, false);
+  gmCrosshairUtil::SetFlag(m_primaryMesh, c_flagSelected, false);
+  gmCrosshairUtil::SetFlag(m_secondaryMesh, c_flagSelected, false);
   m_primaryMesh = nullptr;
   m_secondaryMesh = nullptr;
   gmMorphonCreature* creature = GetPlayerCreature();
@@ -155,21 +133,21 @@ void gmModelPredictionCrosshair::Update(float) {
     if (index < 1 || index > c_meshCount) continue;
     gxMeshSurface*& chosen = slot == 0 ? m_primaryMesh : m_secondaryMesh;
     chosen = m_meshes[index - 1];
-    SetFlag(chosen, c_flagSelected, true);
+    gmCrosshairUtil::SetFlag(chosen, c_flagSelected, true);
   }
   const gmPlayerHUD* playerHUD = GetPlayerHUD();
   const gmView* view = playerHUD != nullptr ? playerHUD->GetView() : nullptr;
   m_visible = GetHUD() != nullptr && (GetHUD()->GetVisibleMask() & GetBit()) != 0;
   if (creature != nullptr && !creature->GetMorphonData().aiming) m_visible = false;
-  if (view != nullptr && IsZoomOrPunctuation(view->GetCameraScriptType())) m_visible = false;
+  if (view != nullptr && gmCrosshairUtil::HidesCrosshairs(view->GetCameraScriptType())) m_visible = false;
   if (m_visible && creature != nullptr && view != nullptr && (m_primaryMesh != nullptr || m_secondaryMesh != nullptr)) {
     const gmMorphonData& aim = creature->GetMorphonData();
     m_aimPoint = aim.aimPoint;
     m_aimDistance = aim.aimDistance;
     Place();
   }
-  SetFlag(m_primaryMesh, c_flagDrawn, m_visible);
-  SetFlag(m_secondaryMesh, c_flagDrawn, m_visible);
+  gmCrosshairUtil::SetFlag(m_primaryMesh, c_flagDrawn, m_visible);
+  gmCrosshairUtil::SetFlag(m_secondaryMesh, c_flagDrawn, m_visible);
 }
 
 void gmModelPredictionCrosshair::Place() {
@@ -206,8 +184,8 @@ void gmModelPredictionCrosshair::Place() {
   const gxColor secondary(53.0f / 255.0f, 137.0f / 255.0f, 219.0f / 255.0f, 1.0f);
   const gmMorphonData& aim = creature->GetMorphonData();
   // The secondary colour last: a mesh chosen for both slots shows it.
-  Colour(m_primaryMesh, aim.targetFlags[0] ? targeted : primary);
-  Colour(m_secondaryMesh, aim.targetFlags[1] ? targeted : secondary);
+  gmCrosshairUtil::Colour(m_primaryMesh, aim.targetFlags[0] ? targeted : primary);
+  gmCrosshairUtil::Colour(m_secondaryMesh, aim.targetFlags[1] ? targeted : secondary);
 }
 
 void gmModelPredictionCrosshair::DoRender() {}

@@ -4,6 +4,7 @@
 // "/FXModels/reticle" through its "CrosshairIndex". Nothing shows when the model is missing.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
+#include "game/ui/GM_CrosshairUtil.h"
 #include "game/ui/GM_HUDComponent.h"
 
 class gxMeshSurface;
@@ -13,9 +14,10 @@ class gmModelPredictionCrosshair : public gmHUDComponent {
  public:
   static constexpr int c_meshCount = 25;
   static const char* const c_meshNames[c_meshCount];
-  // Scene-node flags: 0x2 marks a mesh chosen for a slot, 0x1 lets it draw.
-  static constexpr unsigned int c_flagSelected = 0x2;
-  static constexpr unsigned int c_flagDrawn = 0x1;
+  // Scene-node flags: 0x2 marks a mesh chosen for a slot (the scene walk passes over a mesh without it),
+  // 0x1 lets it draw.
+  static constexpr unsigned int c_flagSelected = gmCrosshairUtil::c_flagSelected;
+  static constexpr unsigned int c_flagDrawn = gmCrosshairUtil::c_flagDrawn;
   static constexpr float c_maxDistance = 16.0f;
   static constexpr float c_nearGap = 2.0f;
   static constexpr float c_farAim = 500.0f;

@@ -11,16 +11,17 @@
 #include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/render/GM_View.h"
+#include "game/ui/GM_CrosshairUtil.h"
 #include "game/ui/GM_PlayerHUD.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_Material.h"
 #include "graphics/device/GX_RenderStateBlockUtility.h"
-#include "graphics/device/GX_TextureGroup.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
 #include "graphics/scene/GX_MeshSurfaceUtil.h"
+#include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 
 #include <cmath>
@@ -48,14 +49,8 @@ const SniperModel kModels[gmSniperCrosshair::c_modelCount] = {
 };
 
 constexpr int kSniperNodeType = 6;
-constexpr int kSniperDisplayList = 27;
 constexpr int kSniperLoadList = 30;
 constexpr int kTextureClass = 7;
-
-void SetSniperFlag(gxSceneNode* node, unsigned int flag, bool on) {
-  if (node == nullptr) return;
-  node->SetFlags(on ? node->GetFlags() | flag : node->GetFlags() & ~flag);
-}
 
 bool HidesSight(int movementState) {
   return movementState == 8 || movementState == 10 || movementState == 12 || movementState == 13 ||
@@ -93,7 +88,7 @@ gxMeshSurface* gmSniperCrosshair::GetMesh(int index) {
   return index >= 0 && index < c_modelCount ? s_meshes[index] : nullptr;
 }
 
-void gmSniperCrosshair::LoadModel(const char* name, int index, const gxColor& colour, int) {
+void gmSniperCrosshair::LoadModel(const char* name, int index, const gxColor& colour, int blend) {
   gmModelArchive* models = gmModelArchive::GetInstance();
   gmTextureArchive* archive = gmTextureArchive::GetInstance();
   gxSceneNode* model = nullptr;
@@ -109,26 +104,33 @@ void gmSniperCrosshair::LoadModel(const char* name, int index, const gxColor& co
     qorPlatformOutputDebugString(qorInternal::FormatDebugString("HUD: the sniper model \"%s\" is missing\n", name));
     return;
   }
-  model->SetDisplayListIndex(kSniperDisplayList);
+  model->SetDisplayListIndex(gmCrosshairUtil::c_displayList);
   gxSceneNode* node = new gxSceneNode;
   model->SetParent(node, gxSceneNode::kLastChild);
   if (gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance()) trees->AttachNode(node, kSniperNodeType);
+  auto* interpolator = new gxSceneNodeMotionInterpolator(node);
+  interpolator->SetDisplayListIndex(gmCrosshairUtil::c_displayList);
+  AdoptNode(index, node, colour, blend);
+}
+
+void gmSniperCrosshair::AdoptNode(int index, gxSceneNode* node, const gxColor& colour, int blend) {
+  if (index < 0 || index >= c_modelCount) return;
   s_nodes[index] = node;
-  gxSceneNode* first = node->GetFirstChild() != nullptr ? node->GetFirstChild()->GetFirstChild() : nullptr;
-  s_meshes[index] = gxMeshSurfaceUtil::DynamicCastToMeshSurface(first);
-  gxMeshSurface* mesh = s_meshes[index];
+  gxSceneNode* first = node != nullptr && node->GetFirstChild() != nullptr ? node->GetFirstChild()->GetFirstChild()
+                                                                           : nullptr;
+  gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(first);
+  s_meshes[index] = mesh;
   if (mesh == nullptr) return;
-  mesh->SetDisplayListIndex(kSniperDisplayList);
-  const gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance();
-  gxTextureGroup* group = trees != nullptr ? trees->GetTextureGroup(kSniperNodeType) : nullptr;
   for (int i = 0; i < mesh->GetElementCount(); ++i) {
     gxSurfaceProperties* properties = mesh->GetElement(i).GetSurfaceProperties();
     if (properties == nullptr) continue;
     gxMaterial material = properties->GetMaterial();
     material.diffuse = colour;
+    // The colour first: a new material may choose the blend itself.
     properties->SetMaterial(material);
-    if (group != nullptr && properties->GetTexture(0) != nullptr) group->AddTexture(properties->GetTexture(0));
+    properties->GetRenderStateGroup(0).SetPixelBlend(blend);
   }
+  gmCrosshairUtil::PrepareMesh(mesh, kSniperNodeType);
 }
 
 void gmSniperCrosshair::Optimise() {
@@ -148,7 +150,7 @@ void gmSniperCrosshair::Optimise() {
 }
 
 void gmSniperCrosshair::HideAll() {
-  for (gxMeshSurface* mesh : s_meshes) SetSniperFlag(mesh, 0x1, false);
+  for (gxMeshSurface* mesh : s_meshes) gmCrosshairUtil::SetFlag(mesh, gmCrosshairUtil::c_flagDrawn, false);
 }
 
 void gmSniperCrosshair::Update(float) {
@@ -159,8 +161,7 @@ void gmSniperCrosshair::Update(float) {
   if (creature != nullptr && (HidesSight(creature->GetMorphonData().movementState) || creature->IsRagdoll()))
     m_visible = false;
   if (view != nullptr) {
-    const int type = view->GetCameraScriptType();
-    if (type == 0 || type == 1 || type == 21) m_visible = false;
+    if (gmCrosshairUtil::HidesCrosshairs(view->GetCameraScriptType())) m_visible = false;
   }
   const gmCamera* camera = view != nullptr ? view->GetCamera() : nullptr;
   if (m_visible && creature != nullptr && camera != nullptr) {
@@ -181,7 +182,7 @@ void gmSniperCrosshair::Update(float) {
       }
     }
   }
-  for (gxMeshSurface* mesh : s_meshes) SetSniperFlag(mesh, 0x1, m_visible);
+  for (gxMeshSurface* mesh : s_meshes) gmCrosshairUtil::SetFlag(mesh, gmCrosshairUtil::c_flagDrawn, m_visible);
 }
 
 void gmSniperCrosshair::DoRender() {}

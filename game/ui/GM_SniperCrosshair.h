@@ -28,6 +28,10 @@ class gmSniperCrosshair : public gmHUDComponent {
   static gxMeshSurface* GetMesh(int index);
   // Clears the draw flag of the six meshes.
   static void HideAll();
+  // Takes shared model `index`'s mesh from `node` (the first child of its first child), gives each of its
+  // elements the colour and the pixel blend mode, and readies it to draw: what loading does with a loaded
+  // model, below its motion interpolator. Null where the model has no such mesh.
+  static void AdoptNode(int index, gxSceneNode* node, const gxColor& colour, int blend);
 
   bool IsVisible() const { return m_visible; }
 
