@@ -13,6 +13,7 @@ inline bool tsSameWords(const std::string& what, const std::vector<std::uint32_t
     ADD_FAILURE() << what << ": " << actual.size() << " words, not " << expected.size();
     return false;
   }
+  if (expected == actual) return true;
   for (std::size_t w = 0; w < expected.size(); ++w) {
     if (expected[w] != actual[w]) {
       ADD_FAILURE() << what << ": word " << w << " is 0x" << std::hex << actual[w] << ", not 0x" << expected[w];

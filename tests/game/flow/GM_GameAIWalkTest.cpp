@@ -38,8 +38,9 @@ struct WalkRun {
 WalkRun Play() {
   tsTempDataRoot folder;
   folder.Write("ai-walk.pad", Script());
+  // The second walk ends by refresh 1,530 or so: 2,200 leave it room without playing on long after.
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --no-intro --headless --frames 3000 --frame-hash --pad-script ai-walk.pad 2>&1";
+                              "' --no-intro --headless --frames 2200 --frame-hash --pad-script ai-walk.pad 2>&1";
   WalkRun run;
   EXPECT_EQ(testsupport::RunCommand(command, run.output), 0) << run.output.substr(0, 2000);
   std::istringstream lines(run.output);

@@ -45,6 +45,28 @@ class Case {
   std::mt19937 random_;
 };
 
+// Random memory: the generator's next `words` words. Each draw is made both ways (and on one thread or several)
+// over the same memory: that is made once, and the generator is left as making it leaves it.
+const std::vector<std::uint32_t>& Noise(std::mt19937& random, std::size_t words) {
+  struct Made {
+    std::mt19937 before, after;
+    std::vector<std::uint32_t> words;
+  };
+  static std::vector<Made> made;
+  for (const Made& m : made) {
+    if (m.words.size() == words && m.before == random) {
+      random = m.after;
+      return m.words;
+    }
+  }
+  Made m{random, random, std::vector<std::uint32_t>(words)};
+  for (std::uint32_t& word : m.words) word = m.after();
+  random = m.after;
+  if (made.size() == 4) made.erase(made.begin());
+  made.push_back(std::move(m));
+  return made.back().words;
+}
+
 // One draw: random memory, a random state and a few primitives, from `seed`. Returns the memory afterwards.
 // Larger layouts also read the texture from the frame now and then.
 std::vector<std::uint32_t> Draw(std::uint32_t seed, bool fast, const Layout& layout = {}) {
@@ -53,8 +75,7 @@ std::vector<std::uint32_t> Draw(std::uint32_t seed, bool fast, const Layout& lay
   UseFastPixelPaths(fast);
   const std::uint32_t spread = layout.Spread();
   const int size = layout.Size();
-  std::vector<std::uint32_t> noise(layout.UsedWords());
-  for (std::uint32_t& word : noise) word = c.random()();
+  const std::vector<std::uint32_t>& noise = Noise(c.random(), layout.UsedWords());
   // 1,024 × 64 words at a time: a GIF tag carries at most 32,767 quadwords.
   const std::size_t strip = 1024 * 64;
   for (std::uint32_t k = 0; k < spread; ++k) {
@@ -217,8 +238,7 @@ std::vector<std::uint32_t> DrawScene(std::uint32_t seed, bool fast) {
   Case c(seed);
   Reset();
   UseFastPixelPaths(fast);
-  std::vector<std::uint32_t> noise(kWords);
-  for (std::uint32_t& word : noise) word = c.random()();
+  const std::vector<std::uint32_t>& noise = Noise(c.random(), kWords);
   // 1,024 × 40 words at a time: a GIF tag carries at most 32,767 quadwords.
   for (int strip = 0; strip < 5; ++strip) {
     tsGsUpload(PSMCT32, 0, 16, 0, 40 * strip, 1024, 40, noise.data() + strip * 1024 * 40, 1024 * 40 * 4);
@@ -333,8 +353,7 @@ std::vector<std::uint32_t> DrawScene(std::uint32_t seed, bool fast) {
 void StartSmallDraw(Case& c, bool fast, std::uint32_t words) {
   Reset();
   UseFastPixelPaths(fast);
-  std::vector<std::uint32_t> noise(words);
-  for (std::uint32_t& word : noise) word = c.random()();
+  const std::vector<std::uint32_t>& noise = Noise(c.random(), words);
   tsGsUpload(PSMCT32, 0, 2, 0, 0, 128, static_cast<int>(words / 128), noise.data(), noise.size() * 4);
 }
 std::vector<std::uint32_t> FinishSmallDraw(std::uint32_t words) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -227,12 +228,33 @@ void DrawColumns(const Rectangle& r, std::uint32_t flags, bool st, std::uint32_t
 
 enum class Shape { kSprite, kColumns };
 
+// Random memory: the generator's next kUsedWords words. Every state and shape draws over the memory of the
+// same few seeds, both ways: each is made once, and the generator is left as making it leaves it.
+const std::vector<std::uint32_t>& Noise(std::mt19937& random) {
+  struct Made {
+    std::mt19937 before, after;
+    std::vector<std::uint32_t> words;
+  };
+  static std::vector<Made> made;
+  for (const Made& m : made) {
+    if (m.before == random) {
+      random = m.after;
+      return m.words;
+    }
+  }
+  Made m{random, random, std::vector<std::uint32_t>(kUsedWords)};
+  for (std::uint32_t& word : m.words) word = m.after();
+  random = m.after;
+  if (made.size() == 8) made.erase(made.begin());
+  made.push_back(std::move(m));
+  return made.back().words;
+}
+
 // Random memory and the state, drawn with the shortcuts on or off from here.
 void StartDrawing(const State& state, std::mt19937& random, bool fast) {
   Reset();
   UseFastPixelPaths(fast);
-  std::vector<std::uint32_t> noise(kUsedWords);
-  for (std::uint32_t& word : noise) word = random();
+  const std::vector<std::uint32_t>& noise = Noise(random);
   // 1,024 × 64 words at a time: a GIF tag carries at most 32,767 quadwords.
   const std::size_t strip = 1024 * 64;
   for (std::size_t k = 0; k < kUsedWords / strip; ++k) {
