@@ -133,13 +133,15 @@ generate_collision_world() {
 
 # generate_level_geometry: the sample level's graph and geometry stored apart, from the generated sample scene
 # (Scenes/Sample.gbin and the crate it instances), by tl_level_geometry (TL_LEVEL_GEOMETRY, or the build
-# folder's own): Levels/Sample/Geometry/geometry.graph.zip (the graph "geometry.graph.gbin" and the crate) and
+# folder's own): Levels/Sample/Geometry/geometry.graph.zip (the graph "geometry.graph.gbin" with its shadow map
+# and its occlusion map from Levels/Sample/occlusion.txt, and the crate) and
 # Levels/Sample/geometry/geometry.mesh.gbin (the geometry sets of its meshes).
 generate_level_geometry() {
   local generator=${TL_LEVEL_GEOMETRY:-$repository/build/bin/tl_level_geometry}
   require_tool "level geometry tool" "$generator"
   "$generator" "$generated_dir" Scenes/Sample "$generated_dir/Levels/Sample" \
-    --shadow-map "$data_dir/Levels/Sample/shadowmap.txt" "$data_dir/Scenes/Sample.scene" Props/Crate
+    --shadow-map "$data_dir/Levels/Sample/shadowmap.txt" "$data_dir/Scenes/Sample.scene" \
+    --occlusion "$data_dir/Levels/Sample/occlusion.txt" Props/Crate
   echo "disc: the sample level's graph and geometry written to Levels/Sample/"
 }
 

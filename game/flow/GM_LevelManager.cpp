@@ -301,6 +301,13 @@ void gmLevelManager::InitialiseLevelModel(gxSceneNode* scene) {
     gxSceneNode* locations = m_backgroundScene->FindNode(kLocationManagerName, &SameNameNoCase);
     if (auto* manager = dynamic_cast<gmFerronisDevouraxLocationManager*>(locations)) m_locationManager = manager;
   }
+  // The invisible occluder planes of every level, not of the ocean levels alone: were they collected only with
+  // the ocean, every other level would draw them while its occlusion is on.
+  std::vector<gxSceneNode*> occluders;
+  const gmVisitor_AddNodeToVector collect(occluders);
+  gmVisitor_ForEachNodeInTreeWithNameContaining(kMagicOccluderFragment, collect).Visit(*m_levelModel);
+  if (gmOcclusionManager* occlusion = gmOcclusionManager::GetInstance())
+    occlusion->SetMagicInvisibleOccluders(occluders);
   Startup_OceanSimulation();
 }
 
@@ -344,12 +351,6 @@ void gmLevelManager::Startup_OceanSimulation() {
 
   const gxVisitor_ApplySceneNodeAttribute hide(c_renderAttribute, false);
   gmVisitor_ForEachNodeInTreeWithNameContaining(kOceanNodeFragment, hide).Visit(*m_levelModel);
-
-  std::vector<gxSceneNode*> occluders;
-  const gmVisitor_AddNodeToVector collect(occluders);
-  gmVisitor_ForEachNodeInTreeWithNameContaining(kMagicOccluderFragment, collect).Visit(*m_levelModel);
-  if (gmOcclusionManager* occlusion = gmOcclusionManager::GetInstance())
-    occlusion->SetMagicInvisibleOccluders(occluders);
 }
 
 void gmLevelManager::LoadIncidentalScenePrototypes() {

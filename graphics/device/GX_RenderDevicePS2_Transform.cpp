@@ -104,6 +104,13 @@ void gxRenderDevicePS2::SetTransform(gxRenderTransformState state, const mlMatri
       const auto dmax = static_cast<float>(c_hardwareDepthMax);
       TransformElements(g_cameraToProjection)[2][2] = (dmin * f - dmax * n) / (f - n);
       TransformElements(g_cameraToProjection)[3][2] = n * f * (dmax - dmin) / (f - n);
+      // A perspective projection (w the camera depth d) writes the depth m32 / d + m22: the fog tables read
+      // the distance of a depth value back from these two.
+      const Rows& p = TransformElements(g_cameraToProjection);
+      if (p[2][3] != 0.0f && p[3][3] == 0.0f) {
+        g_ps2TransformState.depthBufferScale = p[3][2] / p[2][3];
+        g_ps2TransformState.depthBufferOffset = p[2][2] / p[2][3];
+      }
       g_transformStateSource_cameraToDevice.MarkChanged();
       CameraToScreenChanged();
       SetupSonyCameraContext();

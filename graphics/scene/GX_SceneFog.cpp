@@ -2,6 +2,7 @@
 
 #include "graphics/device/GX_DepthBuffer.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
+#include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderScheme.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
@@ -99,7 +100,13 @@ void gxSceneFog::UpdateFogTableIfNecessary() {
     if (gxRenderSurface* depth = SchemeDepthBuffer()) m_platformFog->SetTextureBuffer(depth);
     m_tableValid = false;
   }
-  if (m_tableValid) return;
+  const gxPS2TransformState& projection = g_ps2TransformState;
+  if (m_tableValid && projection.depthBufferScale == m_tableDepthScale &&
+      projection.depthBufferOffset == m_tableDepthOffset) {
+    return;
+  }
+  m_tableDepthScale = projection.depthBufferScale;
+  m_tableDepthOffset = projection.depthBufferOffset;
   unsigned int table[gxxSceneFog_PS2::kTableSize];
   const unsigned int colour = gxInternal_PackScaledColor(m_color, 1.0f);
   switch (m_type) {

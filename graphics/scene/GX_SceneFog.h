@@ -69,4 +69,7 @@ class gxSceneFog {
   gxFogRenderMode m_renderMode[kDisplayListCount] = {};
   gxxSceneFog_PS2* m_platformFog;
   bool m_tableValid = false;
+  // The projection's depth scale and offset the table was built for: a new projection rebuilds it.
+  float m_tableDepthScale = 0.0f;
+  float m_tableDepthOffset = 0.0f;
 };

@@ -8,6 +8,7 @@
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_RenderSurfaceUtility.h"
+#include "graphics/device/GX_TextureNative_Playstation2_ImageData.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneDisplayView.h"
@@ -131,6 +132,8 @@ void gxxSceneFog_PS2::SetTextureBuffer(gxRenderSurface* surface) {
   slot.blockAddress = surface->GetMemoryRange().start / kBytesPerBlock;
   slot.format = kTextureBufferFormat;
   slot.image = m_fogTexture->ImageData(kTextureBufferImage);
+  // The texture reads the surface's own pixels: its rows are as wide as the surface's, not the texture's 1024.
+  slot.image->bufferWidth = surface->GetWidth();
   slot.image->AddedToGSMem(&slot);
 }
 
@@ -219,12 +222,12 @@ void gxxSceneFog_PS2::Render(bool alphaTest) {
     if (kTouchAllPixels) SetGSRegister(FBA_1, 1);
     SetGSRegister(TEXFLUSH, 0);
 
-    const float pixelScale = target->GetPixelScale().x;
-    const float textureScale = m_textureBuffer->GetPixelTextureScale().x;
-    gxScreenVertex a = {targetRect.left / pixelScale, targetRect.top / pixelScale, kNeutralVertexColour,
-                        bufferRect.left * textureScale, bufferRect.top * textureScale};
-    gxScreenVertex b = {targetRect.right / pixelScale, targetRect.bottom / pixelScale, kNeutralVertexColour,
-                        bufferRect.right * textureScale, bufferRect.bottom * textureScale};
+    const mlVector2D pixelScale = target->GetPixelScale();
+    const mlVector2D textureScale = m_textureBuffer->GetPixelTextureScale();
+    gxScreenVertex a = {targetRect.left / pixelScale.x, targetRect.top / pixelScale.y, kNeutralVertexColour,
+                        bufferRect.left * textureScale.x, bufferRect.top * textureScale.y};
+    gxScreenVertex b = {targetRect.right / pixelScale.x, targetRect.bottom / pixelScale.y, kNeutralVertexColour,
+                        bufferRect.right * textureScale.x, bufferRect.bottom * textureScale.y};
     const std::uint32_t savedDepthConstant = g_depthConstant;
     g_depthConstant = kFogPassDepthConstant;
     const gxSceneDisplay* display = gxGetSceneDisplay();

@@ -82,10 +82,10 @@ TEST(CameraViewRun, BackedAgainstBoxATheCameraComesInBeforeTheBox) {
                                                             {440, 430, kChromeHead, "the walker's head, close"},
                                                             {480, 380, kChromeHead, "the walker's head, close"}});
   // The same pitch in the open: the camera swings on down and back, and the same pixels show the sky.
-  ExpectPoints(open.Folder() + "/game-screenshot-300.png", {{440, 400, 0x6080A8, "the sky"},
-                                                             {490, 400, 0x6080A8, "the sky"},
-                                                             {440, 430, 0x6080B0, "the sky"},
-                                                             {480, 380, 0x5878A8, "the sky"}});
+  ExpectPoints(open.Folder() + "/game-screenshot-300.png", {{440, 400, 0xB8D8F0, "the sky, in the level's fog"},
+                                                             {490, 400, 0xB8D8F0, "the sky, in the level's fog"},
+                                                             {440, 430, 0xB8D8F0, "the sky, in the level's fog"},
+                                                             {480, 380, 0xB8D8F0, "the sky, in the level's fog"}});
 }
 
 // A copy of the disc's GMD/ folder below `root` whose configuration asks for two players.
@@ -131,9 +131,9 @@ TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
                {{392, 105, kChromeHead, "view 0: the walker's head"},
                 {420, 105, kChromeHead, "view 0: the walker's head"},
                 {600, 200, 0xF8E8D8, "view 0: the ground"},
-                {320, 20, 0xA8C8E0, "view 0: the sky"},
+                {320, 20, 0xB8D8F0, "view 0: the sky, in the level's fog"},
                 {300, 280, kBoxThroughPane, "view 1: BoxA through the pane"},
-                {230, 280, 0xD0D8E8, "view 1: the pane before the sky"},
+                {230, 280, 0xD0E0E8, "view 1: the pane before the sky"},
                 {140, 260, 0xF8F8F8, "view 1: a grunt"},
                 {320, 400, 0xB8D8F0, "view 1: the sky's horizon below the ground's edge"}});
 }

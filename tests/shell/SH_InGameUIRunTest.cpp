@@ -13,9 +13,10 @@
 namespace shInGameUIRun {
 
 // Colours as the display shows them (five bits a channel): the grid's cells (0x141E3C in the texture), the
-// level's sky dome near the top of the picture, the post-game picture's sun (0xFFD040), white and black.
+// level's sky dome near the top of the picture (in the level's fog), the post-game picture's sun (0xFFD040),
+// white and black.
 constexpr std::uint32_t kGridCell = 0x101838;
-constexpr std::uint32_t kSky = 0x98B8D8;
+constexpr std::uint32_t kSky = 0xB8D8F0;
 constexpr std::uint32_t kSun = 0xF8D040;
 constexpr std::uint32_t kWhite = 0xF8F8F8;
 constexpr std::uint32_t kBlack = 0x000000;

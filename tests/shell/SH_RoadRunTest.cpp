@@ -20,11 +20,11 @@
 
 namespace {
 
-// The sky dome's horizon colour, which it shows down from just above the horizon.
+// The sky dome as the level's fog leaves it: the fog's pale blue everywhere.
 constexpr std::uint32_t kSky = 0xB8D8F0;
-// The dome's band just above that, where the ramp's grunt stands against it.
-constexpr std::uint32_t kSkyAboveTheHorizon = 0xB0D0E8;
 constexpr std::uint32_t kFigure = 0xF8F8F8;  // unlit: the figure's scene has no sun
+// The wall beyond the ramp's top (the level's occlusion wall), where the second creature comes to stand.
+constexpr std::uint32_t kWallBeyondTheRamp = 0x685858;
 
 // A pad script of tests/shell/.
 std::string Script(const std::string& name) {
@@ -107,7 +107,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
     std::uint32_t first;
     std::uint32_t second;
   };
-  const Shot shots[] = {{372, kSky, kSky}, {417, kFigure, kSky}, {477, kFigure, kFigure}};
+  const Shot shots[] = {{372, kSky, kWallBeyondTheRamp}, {417, kFigure, kWallBeyondTheRamp}, {477, kFigure, kFigure}};
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
@@ -232,21 +232,21 @@ TEST(Road, TheRampsGruntStandsWithItsFeetOnTheSlope) {
     int x;
     int feet;    // the figure's lowest whole row
     int ground;  // the ground's first row under it
+    std::uint32_t above;  // what shows above its head: the sky, or far behind it the level's near fog post
     const char* where;
   } grunts[] = {
-      {195, 306, 310, "the grunt on the ramp"},
-      {210, 306, 310, "the grunt on the ramp"},
+      {195, 306, 310, kSky, "the grunt on the ramp"},
+      {210, 306, 310, 0x706868, "the grunt on the ramp"},
   };
   for (const auto& g : grunts) {
     SCOPED_TRACE(std::string(g.where) + " at x " + std::to_string(g.x));
     const auto at = [&](int y) { return picture.At(g.x, y) & 0xFFFFFF; };
-    EXPECT_EQ(at(185), kSkyAboveTheHorizon) << "above its head";
+    EXPECT_EQ(at(185), g.above) << "above its head";
     EXPECT_EQ(at(g.feet - 40), kFigure);
     EXPECT_EQ(at(g.feet), kFigure) << "its feet";
     EXPECT_EQ(at(g.ground), kGround) << "under its feet";
     for (int y = g.feet - 40; y <= g.ground + 3; ++y) {
       EXPECT_NE(at(y), kSky) << "sky at " << y;
-      EXPECT_NE(at(y), kSkyAboveTheHorizon) << "sky at " << y;
     }
   }
 }

@@ -101,7 +101,8 @@ bool ReplaceInstances(gxSceneNode* node, std::string& error, tl::PrototypeNamer 
 
 namespace tl {
 
-bool SplitLevelGeometry(gxSceneNode& scene, LevelGeometry& out, std::string& error, PrototypeNamer prototypeOf) {
+bool SplitLevelGeometry(gxSceneNode& scene, LevelGeometry& out, std::string& error, PrototypeNamer prototypeOf,
+                        gxSceneNode* occlusionMap) {
   // The static root takes the place of the first child holding a mesh, and every such child in order.
   auto* staticRoot = new gxSceneNode;
   staticRoot->SetName(kLevelStaticRoot);
@@ -115,13 +116,16 @@ bool SplitLevelGeometry(gxSceneNode& scene, LevelGeometry& out, std::string& err
   }
   if (moving.empty()) {
     delete staticRoot;
+    delete occlusionMap;
     error = "the scene has no mesh";
     return false;
   }
   for (gxSceneNode* child : moving) child->SetParent(staticRoot, gxSceneNode::kLastChild);
   staticRoot->SetParent(&scene, position);
-  auto* occlusionMap = new gxSceneNode;
-  occlusionMap->SetName("OcclusionMap");
+  if (occlusionMap == nullptr) {
+    occlusionMap = new gxSceneNode;
+    occlusionMap->SetName("OcclusionMap");
+  }
   occlusionMap->SetParent(staticRoot, gxSceneNode::kLastChild);
   auto* effects = new gxSceneNode;
   effects->SetName("MasterEffectGroup");

@@ -25,7 +25,9 @@ struct LevelGeometry {
 using PrototypeNamer = std::string (*)(const gxSceneNodePrototype* prototype);
 
 // Rearranges `scene` (an optimised tree whose meshes have their geometry sets), writes both files and leaves
-// the scene as the graph. Instances are written with the prototype names `prototypeOf` gives.
-bool SplitLevelGeometry(gxSceneNode& scene, LevelGeometry& out, std::string& error, PrototypeNamer prototypeOf);
+// the scene as the graph. Instances are written with the prototype names `prototypeOf` gives. The static root
+// takes `occlusionMap` (the level's baked map) as its "OcclusionMap", or an empty node without one.
+bool SplitLevelGeometry(gxSceneNode& scene, LevelGeometry& out, std::string& error, PrototypeNamer prototypeOf,
+                        gxSceneNode* occlusionMap = nullptr);
 
 }  // namespace tl

@@ -1,11 +1,13 @@
 // The sample level's graph and geometry, stored apart as the level model joins them:
-//   tl_level_geometry DATA_ROOT SCENE LEVEL_DIR [--shadow-map SETTINGS DESCRIPTION] [PROTOTYPE...]
+//   tl_level_geometry DATA_ROOT SCENE LEVEL_DIR [--shadow-map SETTINGS DESCRIPTION] [--occlusion DESCRIPTION]
+//                     [PROTOTYPE...]
 // reads DATA_ROOT/SCENE.gbin (its instances' prototypes from the scene's folder), builds its geometry as the
 // level draws it, and writes LEVEL_DIR/Geometry/geometry.graph.zip (the graph "geometry.graph.gbin" and each
 // PROTOTYPE.gbin its instances name, relative to the scene's folder) and LEVEL_DIR/geometry/geometry.mesh.gbin.
 // With --shadow-map the graph also holds the level's shadow map, baked from the scene DESCRIPTION with the sun,
 // box and grid that SETTINGS gives ("sun HEADING ELEVATION" in degrees, "bounds X0 Y0 Z0 X1 Y1 Z1",
-// "size WIDTH HEIGHT", one a line, "#" lines skipped).
+// "size WIDTH HEIGHT", one a line, "#" lines skipped). With --occlusion the static scene holds the level's
+// occlusion map, its observer volumes and node-map markers, from DESCRIPTION (tools/level/TL_OcclusionBaker.h).
 #include "files/PK_Directory.h"
 #include "foundation/support/QOR_String.h"
 #include "game/flow/GM_LevelManager.h"
@@ -24,6 +26,8 @@
 #include "platform/host/HOST_Options.h"
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/level/TL_LevelGeometry.h"
+#include "tools/level/TL_OcclusionBaker.h"
+#include "game/render/GM_OcclusionMap.h"
 #include "tools/level/TL_ShadowMapBaker.h"
 #include "game/render/GM_CompressedShadowMap.h"
 
@@ -119,11 +123,18 @@ int main(int argc, char** argv) {
   const std::filesystem::path level = argv[3];
   g_sceneFolder = sceneName.substr(0, sceneName.rfind('/') + 1);
   int first = 4;
-  std::string shadowSettings, shadowDescription;
-  if (argc >= 7 && std::string(argv[4]) == "--shadow-map") {
-    shadowSettings = argv[5];
-    shadowDescription = argv[6];
-    first = 7;
+  std::string shadowSettings, shadowDescription, occlusionDescription;
+  for (;;) {
+    if (argc >= first + 3 && std::string(argv[first]) == "--shadow-map") {
+      shadowSettings = argv[first + 1];
+      shadowDescription = argv[first + 2];
+      first += 3;
+    } else if (argc >= first + 2 && std::string(argv[first]) == "--occlusion") {
+      occlusionDescription = argv[first + 1];
+      first += 2;
+    } else {
+      break;
+    }
   }
   for (int i = first; i < argc; ++i) g_prototypes.push_back(argv[i]);
 
@@ -154,7 +165,15 @@ int main(int argc, char** argv) {
     }
     tl::LevelGeometry files;
     std::string error;
-    if (!tl::SplitLevelGeometry(*scene, files, error, &NameOf)) {
+    gxSceneNode* occlusionMap = nullptr;
+    if (!occlusionDescription.empty()) {
+      occlusionMap = tl::BakeOcclusionMap(Read(occlusionDescription), *scene, error);
+      if (occlusionMap == nullptr) {
+        std::fprintf(stderr, "tl_level_geometry: %s: %s\n", occlusionDescription.c_str(), error.c_str());
+        return 1;
+      }
+    }
+    if (!tl::SplitLevelGeometry(*scene, files, error, &NameOf, occlusionMap)) {
       std::fprintf(stderr, "tl_level_geometry: %s\n", error.c_str());
       return 1;
     }

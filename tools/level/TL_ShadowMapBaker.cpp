@@ -10,22 +10,58 @@
 namespace tl {
 namespace {
 
-// An occluder in its own frame: turned by `heading` about +Z at `centre`; a box of half sizes, or a wedge on
-// its origin rising along local +X (width across y, length along x, height).
+// An occluder in its own frame, as the scene writer builds its mesh: the node's world placement (its own and
+// its parents' positions, headings about +Z and scales, composed) maps the shape's local points to the world.
+// A box of half size `a` about the node's origin, or a wedge ("ramp WIDTH LENGTH HEIGHT") centred on the
+// origin along x and y, standing on it and rising along local +X from height 0 at x = -LENGTH/2.
 struct Occluder {
-  mlVector3D centre;
+  mlVector3D origin;  // world position of the node's origin
   float cosHeading, sinHeading;
+  float scale;
   bool wedge;
-  float a, b, c;  // box: half sizes x, y, z; wedge: width, length, height
+  float a, b, c;  // box: half size in a; wedge: width, length, height
 };
 
+// A node's placement in the world: x' = origin + scale * R(heading) x.
+struct Placement {
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  float heading = 0.0f;  // radians
+  float scale = 1.0f;
+};
+
+const SceneDescriptionNode* Parent(const std::vector<SceneDescriptionNode>& nodes, const SceneDescriptionNode& node) {
+  for (const SceneDescriptionNode& n : nodes)
+    if (n.name == node.parent && &n != &node) return &n;
+  return nullptr;
+}
+
+Placement WorldPlacement(const std::vector<SceneDescriptionNode>& nodes, const SceneDescriptionNode& node) {
+  // The chain from the node up to the root (a cycle in the description stops after 64 steps).
+  std::vector<const SceneDescriptionNode*> chain;
+  for (const SceneDescriptionNode* at = &node; at != nullptr && chain.size() < 64; at = Parent(nodes, *at))
+    chain.push_back(at);
+  Placement world;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const SceneDescriptionNode& n = **it;
+    const float c = std::cos(world.heading), s = std::sin(world.heading);
+    world.x += world.scale * (c * n.position[0] - s * n.position[1]);
+    world.y += world.scale * (s * n.position[0] + c * n.position[1]);
+    world.z += world.scale * n.position[2];
+    world.heading += n.headingDegrees * 3.14159265f / 180.0f;
+    world.scale *= n.scale;
+  }
+  return world;
+}
+
 bool Inside(const Occluder& o, const mlVector3D& p) {
-  const float dx = p.x - o.centre.x, dy = p.y - o.centre.y, dz = p.z - o.centre.z;
-  const float x = o.cosHeading * dx + o.sinHeading * dy;
-  const float y = -o.sinHeading * dx + o.cosHeading * dy;
-  if (!o.wedge) return std::fabs(x) <= o.a && std::fabs(y) <= o.b && std::fabs(dz) <= o.c;
-  if (x < 0.0f || x > o.b || std::fabs(y) > o.a * 0.5f || dz < 0.0f) return false;
-  return dz <= o.c * x / o.b;
+  const float dx = p.x - o.origin.x, dy = p.y - o.origin.y, dz = p.z - o.origin.z;
+  const float x = (o.cosHeading * dx + o.sinHeading * dy) / o.scale;
+  const float y = (-o.sinHeading * dx + o.cosHeading * dy) / o.scale;
+  const float z = dz / o.scale;
+  if (!o.wedge) return std::fabs(x) <= o.a && std::fabs(y) <= o.a && std::fabs(z) <= o.a;
+  const float halfLength = 0.5f * o.b;
+  if (std::fabs(x) > halfLength || std::fabs(y) > 0.5f * o.a || z < 0.0f) return false;
+  return z <= o.c * (x + halfLength) / o.b;
 }
 
 bool Shadowed(const std::vector<Occluder>& occluders, const mlVector3D& p, const mlVector3D& d) {
@@ -42,20 +78,26 @@ bool Shadowed(const std::vector<Occluder>& occluders, const mlVector3D& p, const
 std::vector<Occluder> Occluders(const std::vector<SceneDescriptionNode>& nodes) {
   std::vector<Occluder> out;
   for (const SceneDescriptionNode& n : nodes) {
-    const float radians = n.headingDegrees * 3.14159265f / 180.0f;
-    Occluder o{mlVector3D(n.position[0], n.position[1], n.position[2]), std::cos(radians), std::sin(radians), false,
-               0, 0, 0};
-    if (n.shape == "box" && !n.shapeValues.empty()) {
-      const float half = n.shapeValues[0] * n.scale;
-      o.a = o.b = o.c = half;
-      out.push_back(o);
-    } else if (n.shape == "ramp" && n.shapeValues.size() >= 3) {
-      o.wedge = true;
-      o.a = n.shapeValues[0] * n.scale;
-      o.b = n.shapeValues[1] * n.scale;
-      o.c = n.shapeValues[2] * n.scale;
-      out.push_back(o);
+    const bool box = n.shape == "box";
+    const bool ramp = n.shape == "ramp";
+    if (!box && !ramp) continue;
+    const Placement world = WorldPlacement(nodes, n);
+    if (!(world.scale > 0.0f)) continue;
+    // The scene writer's defaults for missing shape values.
+    const auto value = [&n](std::size_t i, float fallback) {
+      return i < n.shapeValues.size() ? n.shapeValues[i] : fallback;
+    };
+    Occluder o{mlVector3D(world.x, world.y, world.z), std::cos(world.heading), std::sin(world.heading), world.scale,
+               ramp, 0, 0, 0};
+    if (box) {
+      o.a = value(0, 0.5f);
+    } else {
+      o.a = value(0, 2.0f);
+      o.b = value(1, 4.0f);
+      o.c = value(2, 1.0f);
+      if (!(o.b > 0.0f)) continue;
     }
+    out.push_back(o);
   }
   return out;
 }

@@ -38,7 +38,7 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
   // Each pair: a line and the next, so one from each field. With a field of sky the ground would show pale blue
   // and the ramp blue-grey. The level is lit by its Sun, baked into its vertex colours: the ground evenly, the
   // ramp's side away from the Sun darker. Above the horizon its sky dome ("L0_sky", drawn in the sky's list)
-  // fades from a deep blue overhead to a pale blue at the horizon, not the views' black clear. The window pane
+  // shows, not the views' black clear: beyond the level's fog, in the fog's pale blue from top to horizon. The window pane
   // before BoxA, white at half opacity, halves the ground behind it towards white; the walker's torch (an effect
   // group of its model, in the sorted translucent list) adds its flames in yellow over it. The walker, seen
   // from behind over its shoulder, and the birds are creatures' models, lit by the Sun in the creature lists:
@@ -48,9 +48,9 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
       {600, 400, 0xF8E8D8, "ground"},          {600, 401, 0xF8E8D8, "ground"},
       {190, 320, 0x685858, "the ramp's side away from the Sun"},
       {190, 321, 0x685858, "the ramp's side away from the Sun"},
-      {320, 20, 0x90B0D0, "sky, high"},        {320, 21, 0x90B0D0, "sky, high"},
-      {320, 100, 0xA0C0E0, "sky"},             {320, 101, 0xA0C0E0, "sky"},
-      {320, 200, 0xB0D0E8, "sky, low"},        {320, 201, 0xB0D0E8, "sky, low"},
+      {320, 20, 0xB8D8F0, "sky, high"},        {320, 21, 0xB8D8F0, "sky, high"},
+      {320, 100, 0xB8D8F0, "sky"},             {320, 101, 0xB8D8F0, "sky"},
+      {320, 200, 0xB8D8F0, "sky, low"},        {320, 201, 0xB8D8F0, "sky, low"},
       {500, 350, 0xF8F0E8, "the ground through the pane"},
       {500, 351, 0xF8F0E8, "the ground through the pane"},
       {460, 320, 0xF8F888, "the torch's flames"}, {460, 321, 0xF8F888, "the torch's flames"},

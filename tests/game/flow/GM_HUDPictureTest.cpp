@@ -33,12 +33,12 @@ TEST(HUDPicture, TheLevelShowsTheCompanionBarTheSlotsAndTheHealthGauge) {
   ASSERT_EQ(picture.height, 448);
   // Each point and the line below it: both fields hold the HUD, drawn over the down-sampled picture.
   const HUDPoint points[] = {
-      {130, 80, 0xE8F0F0, "the bar's left half"},
-      {480, 80, 0xE8F0F0, "the bar's mirrored right half"},
+      {130, 80, 0xF0F0F8, "the bar's left half"},
+      {480, 80, 0xF0F0F8, "the bar's mirrored right half"},
       {546, 66, 0x98C840, "slot 0's frame in the green team's colour"},
-      {562, 63, 0xE0E0D0, "Gizmite 1's icon"},
-      {500, 47, 0x707860, "slot 0's full charge gauge, gold over the sky"},
-      {320, 47, 0x98B8D8, "the sky dome between the slots"},
+      {562, 63, 0xE0E0D8, "Gizmite 1's icon"},
+      {500, 47, 0x788068, "slot 0's full charge gauge, gold over the sky"},
+      {320, 47, 0xB8D8F0, "the sky dome between the slots, in the level's fog"},
       {70, 301, 0xA8B8E0, "the health wing's pale end"},
       {70, 310, 0x6080C8, "the health wing's blue"},
       {86, 390, 0xF8F8F8, "the emblem's ring"},

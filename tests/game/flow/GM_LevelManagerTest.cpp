@@ -292,15 +292,15 @@ TEST_F(LevelOcean, OnlyEpisodes3And6HaveTheOceanUnlessAllLevelsDo) {
       EXPECT_FLOAT_EQ(g_waterPosition.z, c.height);
       EXPECT_FLOAT_EQ(g_waterScale, 6.0f);
       EXPECT_EQ(g_oceanHack_isLevelAircraftCarrier, c.carrier);
-      ASSERT_EQ(occluders.size(), 2u);
-      EXPECT_STREQ(occluders[0]->GetName(), "magic_occlusion_plane_1");
-      EXPECT_STREQ(occluders[1]->GetName(), "MAGIC_OCCLUSION_PLANE_2");
     } else {
       EXPECT_FLOAT_EQ(g_waterAngle, 1.0f) << "the water's settings stay";
       EXPECT_FLOAT_EQ(g_waterPosition.z, 1.0f);
       EXPECT_EQ(g_oceanHack_isLevelAircraftCarrier, !c.carrier);
-      EXPECT_TRUE(occluders.empty());
     }
+    // The invisible occluder planes, whatever the case of their names, with the ocean or without it.
+    ASSERT_EQ(occluders.size(), 2u);
+    EXPECT_STREQ(occluders[0]->GetName(), "magic_occlusion_plane_1");
+    EXPECT_STREQ(occluders[1]->GetName(), "MAGIC_OCCLUSION_PLANE_2");
     manager.reset();
     delete tree->GetPartition(gmSceneTreeManager::c_staticScene)->GetFirstChild();
   }

@@ -78,7 +78,7 @@ TEST(LookPicture, TheLookButtonShowsTheLevelFromTheWalkersEyesAndBackOverItsShou
       {400, 300, 0xD8E8F0, "sky above BoxA, through the pane"},
       {620, 440, 0xF8F0E8, "ground through the pane"},
       {300, 360, 0xF8E8D8, "ground"},
-      {500, 200, 0xB0D0E8, "sky dome"},
+      {500, 200, 0xB8D8F0, "sky dome, in the level's fog"},
   };
   for (const auto& p : eyes) {
     EXPECT_EQ(first.eyes.At(p.x, p.y) & 0xFFFFFF, p.rgb)

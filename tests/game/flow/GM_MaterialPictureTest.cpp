@@ -31,8 +31,8 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-267.png", first));
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-327.png", second));
   constexpr std::uint32_t kGround = 0xF8E8D8;
-  // The sky dome where it shows behind the pillar.
-  constexpr std::uint32_t kSky = 0x90B0D0;
+  // The sky dome where it shows behind the pillar, in the level's fog.
+  constexpr std::uint32_t kSky = 0xB8D8F0;
 
   // The pool, right of the boxes: water, not ground, and its ripples move with the flow.
   int changed = 0;

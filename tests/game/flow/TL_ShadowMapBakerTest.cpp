@@ -10,6 +10,8 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,54 @@ TEST(ShadowMapBaker, ABoxShadowsTheSideAwayFromTheSun) {
   EXPECT_EQ(at(-2.5f, 8.5f), 0) << "beside it";
   // The shadow sinks with distance from the box.
   EXPECT_GE(at(-1.5f, 0.5f), at(-4.5f, 0.5f));
+}
+
+// With the sun straight overhead a column is shadowed up to the top of what stands on it, so the baked
+// levels draw each shape's height where the scene writer puts its mesh: a ramp centred on its node (not
+// starting there), turned and scaled with its node, and nodes placed through their parents' positions,
+// headings and scales.
+TEST(ShadowMapBaker, ShapesStandWhereTheSceneWriterPutsTheirMeshes) {
+  const mlxAlignedBox box(mlVector3D(-8, -8, 0), mlVector3D(8, 8, 8));
+  // Height h of the 8-unit box is level h x 32; the baker looks from just above each point, a few levels lower.
+  const auto level = [](float height) { return height * 32.0f; };
+  struct Probe {
+    float x, y;
+    float height;  // of the shape above the point; 0: open ground
+  };
+  struct Case {
+    const char* name;
+    const char* scene;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"a ramp, centred on its node, rising along +x from its low end at -length / 2",
+       "Mesh R S 0 0 0 0 1 ramp 2 4 1\n",
+       {{-0.75f, 0.25f, 0.3125f}, {0.75f, 0.25f, 0.6875f}, {1.75f, -0.75f, 0.9375f}, {2.25f, 0.25f, 0.0f},
+        {-2.25f, 0.25f, 0.0f}, {0.25f, 1.25f, 0.0f}}},
+      {"a ramp turned a quarter off-centre: it rises along +y",
+       "Mesh R S 3 -2 0 90 1 ramp 2 4 1\n",
+       {{3.25f, -2.75f, 0.3125f}, {2.75f, -0.25f, 0.9375f}, {4.25f, -2.25f, 0.0f}, {3.25f, 0.25f, 0.0f}}},
+      {"a ramp at twice the size: twice as long and as high",
+       "Mesh R S 0 0 0 0 2 ramp 2 4 1\n",
+       {{-2.75f, 0.25f, 0.3125f}, {3.75f, 1.75f, 1.9375f}, {4.25f, 0.25f, 0.0f}}},
+      {"a box under a turned, scaled group: placed through the group, twice the size",
+       "SceneNode G S 4 4 0 90 2\nMesh B G 1 0 0.5 0 1 box 0.5\n",
+       {{4.25f, 6.25f, 2.0f}, {3.25f, 5.25f, 2.0f}, {4.75f, 6.75f, 2.0f}, {1.25f, 0.25f, 0.0f}, {5.25f, 4.25f, 0.0f}}},
+      {"a ramp two groups down, each turned a quarter: its centre turned with them, rising along -x",
+       "SceneNode G S -4 0 0 90 1\nSceneNode H G 0 0 0 90 1\nMesh R H 0 2 0 0 1 ramp 2 4 1\n",
+       {{-4.25f, -1.75f, 0.5625f}, {-5.75f, -2.25f, 0.9375f}, {-3.25f, -2.25f, 0.3125f}, {-6.25f, -2.25f, 0.0f},
+        {-4.25f, 0.25f, 0.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const tl::ShadowMapLevels levels =
+        tl::BakeShadowLevels(std::string("Scene S - 0 0 0 0 1\n") + c.scene, Sun(0, 90), box, 32, 32, error);
+    ASSERT_EQ(levels.levels.size(), 1024u) << error;
+    for (const Probe& p : c.probes) {
+      const auto cell = static_cast<std::size_t>((p.y + 8) * 2) * 32 + static_cast<std::size_t>((p.x + 8) * 2);
+      EXPECT_NEAR(levels.levels[cell], level(p.height), 4.0f) << "at " << p.x << ", " << p.y;
+    }
+  }
 }
 
 TEST(ShadowMapBaker, ThePackedMapReadsBackEveryLevel) {

@@ -213,11 +213,15 @@ TEST_F(VisualEnvironment, ALevelShadowMapGivesTheSunDirection) {
   EXPECT_EQ(State().GetSunDirection().z, 1.0f);
 }
 
-TEST_F(VisualEnvironment, TheSampleLevelDrawsItsSun) {
+TEST_F(VisualEnvironment, TheSampleLevelDrawsItsSunInALinearFog) {
   root.Write("LEVELS/SAMPLE/ENVIRONMENT.TDB", ts::SampleDataFile("Levels/Sample/environment.tdb"));
   EXPECT_TRUE(State().LoadState("Levels\\Sample\\"));
   EXPECT_TRUE(State().GetDrawSun());
-  EXPECT_EQ(State().GetFogType(), gxFogType_None);
+  // From 0.4 x 400 = 160 to 400, in the sky's pale blue.
+  EXPECT_EQ(State().GetFogType(), gxFogType_Linear);
+  EXPECT_EQ(State().GetFogVisibility(), 400.0f);
+  EXPECT_EQ(State().GetFogNearRatio(), 0.4f);
+  EXPECT_EQ(gxInternal_PackScaledColor(State().GetFogColor(), 1.0f) & 0xFFFFFF, 0xB8D8F0u);
   EXPECT_NE(State().GetShadowColor(), gxColor(0.0f, 0.0f, 0.0f, 1.0f));
   EXPECT_FALSE(Level(5).unlimited);
 }

@@ -76,7 +76,7 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
       // The sky dome's 16 rings of 24 quads lose the two pole rings' folded halves.
       const int triangles = name == "GroundGrid" ? 128
                             : name == "Ramp"     ? 6
-                            : name == "Window"   ? 2
+                            : name == "Window" || name.rfind("OcclusionWall", 0) == 0 ? 2
                             : name == "L0_sky"   ? 16 * 24 * 2 - 2 * 24
                                                  : 12;
       EXPECT_EQ(o[0], triangles);
@@ -85,7 +85,7 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
       EXPECT_NE(mesh->GetElement(0).GetGeometrySet(), nullptr);
     }
   }
-  ASSERT_EQ(forms[0].size(), 9u);
+  ASSERT_EQ(forms[0].size(), 14u);
   EXPECT_EQ(forms[0][0].name, "GroundGrid");
   EXPECT_EQ(forms[0][0].vertices, 81);
   EXPECT_EQ(forms[0][0].triangles, 128);
@@ -164,7 +164,7 @@ TEST(SampleMeshes, WithoutVertexSetsFromTheDeviceTheMeshesKeepTheirFaceSets) {
     std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
     ASSERT_NE(root, nullptr);
     const std::vector<SampleMesh> meshes = Meshes(root.get());
-    ASSERT_EQ(meshes.size(), 9u);
+    ASSERT_EQ(meshes.size(), 14u);
     EXPECT_EQ(meshes[0].vertices, 0);
     EXPECT_EQ(meshes[0].triangles, 128);
   }

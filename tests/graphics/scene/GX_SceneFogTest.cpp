@@ -252,7 +252,7 @@ TEST_F(FogPasses, MotionContextOneFirstDrawsTheAlphaRectangle) {
   const std::vector<std::string> rectangle = {"SetGSRegister(0x42, 0xa9)",     // ALPHA_1
                                               "SetGSRegister(0x4a, 0x0)",      // FBA_1
                                               "SetGSRegister(0x47, 0x31000)",  // TEST_1
-                                              "RenderRect({0, 0, 0x3f000000, 0, 0}, {640, 448, 0x3f000000, 1, 0.7})",
+                                              "RenderRect({0, 0, 0x3f000000, 0, 0}, {640, 448, 0x3f000000, 1, 1})",
                                               // The pass's own values again.
                                               "SetGSRegister(0x47, 0x0)", "SetGSRegister(0x4a, 0x1)",
                                               "SetGSRegister(0x42, 0x1)"};

@@ -1,0 +1,74 @@
+// The sample level's fog as the player sees it at the start: a linear fog from 160 to 400 in the sky's pale
+// blue. The two posts far out ahead stand in it, the near one barely fogged and the far one almost the fog's
+// colour; the level itself lies inside the fog's start and keeps its colours; the sky, beyond all of it, is
+// the fog's colour; and both fields of the picture (even and odd lines) are fogged alike.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+std::uint32_t Rgb(const tlImage& picture, int x, int y) {
+  return picture.At(x, y) & 0xFFFFFF;
+}
+
+int Channel(std::uint32_t rgb, int shift) {
+  return static_cast<int>((rgb >> shift) & 0xFF);
+}
+
+constexpr std::uint32_t kFogColour = 0xB8D8F0;
+// The posts' sides towards the camera lie away from the sun: the baked ambient light alone, unfogged.
+constexpr std::uint32_t kPostUnfogged = 0x685858;
+
+TEST(FogPicture, TheFarPostTakesTheFogTheNearOneBarelyAndTheSkyIsTheFogsColourOnEveryLine) {
+  tsTempDataRoot folder;
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --no-intro --headless --frames 460 --game-screenshot 267 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  tlImage picture;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-267.png", picture));
+
+  struct Case {
+    int x, y;
+    std::uint32_t rgb;
+    const char* what;
+  } cases[] = {
+      // FogPostNear, about 200 away: a sixth of the way from its colour to the fog's.
+      {225, 180, 0x706868, "near post"},
+      {240, 200, 0x706868, "near post"},
+      // FogPostFar, about 390 away: most of the way.
+      {410, 170, 0xA8C0D8, "far post"},
+      {440, 200, 0xA8C0D8, "far post"},
+      // The sky: high, low and beside the posts.
+      {320, 20, kFogColour, "sky, high"},
+      {320, 100, kFogColour, "sky"},
+      {600, 120, kFogColour, "sky, right"},
+      {300, 150, kFogColour, "sky between the posts"},
+      // The ground before the walker, well inside the fog's start: its own colour.
+      {300, 300, 0xF8E8D8, "ground"},
+  };
+  for (const Case& c : cases) {
+    // Each pixel on both fields' lines.
+    for (const int y : {c.y, c.y + 1})
+      EXPECT_EQ(Rgb(picture, c.x, y), c.rgb) << c.what << " at " << c.x << "," << y << ": " << std::hex
+                                             << Rgb(picture, c.x, y);
+  }
+  // The near post keeps most of its own colour, the far one lies within 0x20 of the fog's on every channel.
+  for (const int shift : {0, 8, 16}) {
+    const int own = Channel(kPostUnfogged, shift);
+    const int fog = Channel(kFogColour, shift);
+    const int nearPost = Channel(Rgb(picture, 225, 180), shift);
+    const int farPost = Channel(Rgb(picture, 410, 170), shift);
+    EXPECT_LT(std::abs(nearPost - own), (fog - own) / 4) << shift;
+    EXPECT_LT(std::abs(farPost - fog), 0x20) << shift;
+  }
+}
+
+}  // namespace
