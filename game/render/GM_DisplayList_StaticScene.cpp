@@ -327,6 +327,7 @@ void gmDisplayList_StaticScene::SplatElements(gxRenderDeviceBase& device, const 
   for (int i = 0; i < mesh->GetElementCount(); ++i) {
     gxMeshElement& element = mesh->GetElement(i);
     gxGeometrySet* geometry = element.GetGeometrySet();
-    if ((element.GetAttributes() & attribute) && geometry != nullptr) gmGeometrySetUtil::RenderWithShaderBlock(device, *geometry, shaderBlock);
+    if ((element.GetAttributes() & attribute) && geometry != nullptr)
+      gmGeometrySetUtil::RenderWithShaderBlock(device, *geometry, shaderBlock);
   }
 }

@@ -360,9 +360,9 @@ ScreenAxes AxesOf(const float* rows) {
   return {column(0), column(1), column(3)};
 }
 
-// Chrome: its texture, an environment map, by the view reflected about the normal, taken on the screen's axes as a sphere
-// map (straight back at the eye its middle, the sky above, the ground below), white lit by the light
-// (quarter ambient).
+// Chrome: its texture, an environment map, by the view reflected about the normal, taken on the screen's axes
+// as a sphere map (straight back at the eye its middle, the sky above, the ground below), white lit by the
+// light (quarter ambient).
 void Chrome(MicroprogramContext& c) {
   if (!support::AtStage(c)) return;
   const Batch batch(c, "gmShaderMicrocode_Chrome");

@@ -223,7 +223,8 @@ TEST_F(GamePrograms, TheIceHandsTheElementsOwnCoordinatesToTheSecondPass) {
     ts::WriteVu1Floats(kBatch + 1 + 3 * i, platform::vu::support::EncodeFraction(0.25f * static_cast<float>(i), row),
                        platform::vu::support::EncodeFraction(0.75f, row), 1, 0);
   }
-  WriteRows(With(With(kIdentity, kIdentity), {{0, 0, kFar, -1}, {128, 128, 128, 128}, {0, 0, 1, 1}, {0.5f, 1, 0, 128}}));
+  WriteRows(
+      With(With(kIdentity, kIdentity), {{0, 0, kFar, -1}, {128, 128, 128, 128}, {0, 0, 1, 1}, {0.5f, 1, 0, 128}}));
   ts::RunVuStage("gmShaderMicrocode_Ice", kBatch, kContext);
   for (std::uint32_t i = 0; i < 4; ++i) {
     const float* q = reinterpret_cast<const float*>(ts::Vu1Quadword(kBatch + 1 + 3 * i));

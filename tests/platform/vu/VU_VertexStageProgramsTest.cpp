@@ -190,18 +190,16 @@ TEST_F(VertexStagePrograms, DualTextureDualTransformDrawsEachFieldsSecondPassInT
               {0, 0, {orange[0], orange[1], orange[2], orange[3]}, 150, 300, 1000},
               {0, 0, {orange[0], orange[1], orange[2], orange[3]}, 100, 350, 1000},
               {0, 0, {orange[0], orange[1], orange[2], orange[3]}, 150, 350, 1000}});
-  const std::vector<std::uint64_t> savedSecond(reinterpret_cast<std::uint64_t*>(ts::Vu1Quadword(kContext + ctx::kDualSecondFieldBlock)),
-                                               reinterpret_cast<std::uint64_t*>(ts::Vu1Quadword(kContext + ctx::kDualSecondFieldBlock)) + 6);
+  const auto* block = reinterpret_cast<const std::uint64_t*>(ts::Vu1Quadword(kContext + ctx::kDualSecondFieldBlock));
+  const std::vector<std::uint64_t> savedSecond(block, block + 6);
 
   ts::RunVuStage("gxShaderAssembly_DualTextureDualTransform", kBatch, kContext);
-  // Green over orange in both fields; nothing of the second field's second pass in the first field's place
-  // beyond what that field drew itself.
+  // Green over orange in both fields, and nothing between them.
   EXPECT_EQ(ts::VuStagePixel(125, 125), 0x8000u) << "first field";
   EXPECT_EQ(ts::VuStagePixel(125, 325), 0x8000u) << "second field";
   EXPECT_EQ(ts::VuStagePixel(125, 225), 0u);
   // The field blocks are left as they were, and the transform stage after it draws nothing.
-  const auto* second = reinterpret_cast<std::uint64_t*>(ts::Vu1Quadword(kContext + ctx::kDualSecondFieldBlock));
-  EXPECT_EQ(std::vector<std::uint64_t>(second, second + 6), savedSecond);
+  EXPECT_EQ(std::vector<std::uint64_t>(block, block + 6), savedSecond);
   EXPECT_EQ(ts::Vu1Quadword(kBatch)[0] & 0x7FFF, 0u);
 
   // The second context is back at the first field's offset: a second-context strip lands 200 lines up.
