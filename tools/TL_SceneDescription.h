@@ -81,11 +81,14 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
 }
 
 // How a mesh's surface looks beyond the default white: the texture it names (empty: none), how many times
-// the texture repeats across each face, and its specular colour (red, green, blue, alpha).
+// the texture repeats across each face, its specular colour (red, green, blue, alpha), and whether it keeps
+// its normals where the Sun would be baked into vertex colours (a material whose shader lights it, or bends
+// the picture behind it by them, needs them).
 struct MeshSurfaceLook {
   std::string texture;
   float textureRepeat = 1.0f;
   float specular[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  bool keepNormals = false;
 };
 
 // Class data of node classes the scene writer does not know, supplied by the writer of a particular scene.
@@ -545,7 +548,7 @@ class SceneWriter {
     MeshSurfaceLook look = m_classes != nullptr ? m_classes->MeshSurface(node) : MeshSurfaceLook();
     if (look.texture.empty()) look.texture = node.texture;
     for (float& coord : g.coords) coord *= look.textureRepeat;
-    const SceneDescriptionNode* sun = m_bakeSun ? FindSun() : nullptr;
+    const SceneDescriptionNode* sun = m_bakeSun && !look.keepNormals ? FindSun() : nullptr;
     // Position 0x1, normal 0x4 (or colour 0x8 when baked), texture coordinates 0x40.
     const std::uint32_t kAttributes = 0x1 | (sun != nullptr ? 0x8 : 0x4) | 0x40;
     m_w.Label("elementCount").Int(1).NewLine();

@@ -1,7 +1,7 @@
 // Writes a scene description (see data/Scenes/Sample.scene) as the scene stream files the game reads:
 //   tl_scene_generator DESCRIPTION OUTPUT_BASE     writes OUTPUT_BASE.gtxt and OUTPUT_BASE.gbin
 // A scene with a light named "Sun" gets that light baked into its meshes' vertex colours; meshes named Pool...
-// and Crystal... show the disc's water and checker textures.
+// and Crystal... show the disc's water and crystal textures.
 #include "tools/TL_SceneDescription.h"
 
 #include <cstdio>
@@ -12,13 +12,13 @@
 namespace {
 
 // The level's water and crystal show textures of the disc: the pool its ripples, scrolled by its material,
-// the crystal pillar the checker board over the picture behind it.
+// the crystal pillar its faint facets over the picture behind it, which its normals bend.
 class LevelLooks : public tl::SceneClassWriter {
  public:
   bool WriteClassData(ts::SerialiserWriter&, const tl::SceneDescriptionNode&, int) override { return false; }
   tl::MeshSurfaceLook MeshSurface(const tl::SceneDescriptionNode& node) override {
     if (node.name.rfind("Pool", 0) == 0) return {"Textures/water", 1.0f};
-    if (node.name.rfind("Crystal", 0) == 0) return {"Textures/checker_02", 0.5f};
+    if (node.name.rfind("Crystal", 0) == 0) return {"Textures/crystal", 1.0f, {0.0f, 0.0f, 0.0f, 1.0f}, true};
     return {};
   }
 };

@@ -50,7 +50,10 @@ class gmCreatureEffectsManager {
   // The texture of the first downsampled screen (null before it is made).
   gxTexture* GetDownsampledScreenTexture() const;
   gxSceneNode* GetModel(int slot) const { return m_models[slot]; }
+  // World to the current camera's projected screen, rewritten every frame by the screen-effect behaviour and
+  // read by the shaders that sample the screen copy.
   mlMatrix4x4& GetScreenProjection() { return m_screenProjection; }
+  const mlMatrix4x4& GetScreenProjection() const { return m_screenProjection; }
 
  private:
   gxSceneNode* m_models[c_modelCount] = {};

@@ -1,5 +1,6 @@
 #include "game/render/GM_DisplayList_ConstantState.h"
 
+#include "game/render/GM_GeometrySetUtil.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_DisplayListRenderBehaviour.h"
@@ -60,10 +61,7 @@ void gmDisplayList_ConstantState::RenderMeshSurface(gxMeshSurface* mesh, int fir
     }
     gxGeometrySet* geometry = element.GetGeometrySet();
     if (!geometry) continue;
-    const unsigned int previous = geometry->GetShaderBlock();
-    geometry->SetShaderBlock(m_shaderBlock);
-    device.RenderGeometrySet(*geometry, nullptr);
-    geometry->SetShaderBlock(previous);
+    gmGeometrySetUtil::RenderWithShaderBlock(device, *geometry, m_shaderBlock);
   }
   if (keyed) ApplyConstantState();
 }

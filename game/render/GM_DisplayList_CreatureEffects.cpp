@@ -5,6 +5,7 @@
 #include "game/flow/GM_GameTime.h"
 #include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/GM_DisplayListMemoryManager.h"
+#include "game/render/GM_GeometrySetUtil.h"
 #include "game/render/GM_RenderFatal.h"
 #include "game/render/GM_ShaderContextSource.h"
 #include "game/render/GM_ShaderManager.h"
@@ -237,10 +238,7 @@ void gmDisplayList_CreatureEffects::RenderNode(const Item& entry) {
 void gmDisplayList_CreatureEffects::DrawWithBlock(gxMeshElement& element, unsigned int block) {
   gxGeometrySet* set = element.GetGeometrySet();
   if (set == nullptr) return;
-  const unsigned int remembered = set->GetShaderBlock();
-  set->SetShaderBlock(block);
-  CreatureListImpl::Device().RenderGeometrySet(*set, nullptr);
-  set->SetShaderBlock(remembered);
+  gmGeometrySetUtil::RenderWithShaderBlock(CreatureListImpl::Device(), *set, block);
 }
 
 void gmDisplayList_CreatureEffects::SetMembraneOffset() {

@@ -1,5 +1,6 @@
 #include "game/render/GM_DisplayList_StaticScene.h"
 
+#include "game/render/GM_GeometrySetUtil.h"
 #include "game/render/GM_RenderSurfaceUtil.h"
 #include "game/render/GM_ShaderContextSource.h"
 #include "game/render/GM_ShaderManager.h"
@@ -63,14 +64,6 @@ bool SpheresMeet(const mlVector3D& a, float ra, const mlVector3D& b, float rb) {
 gmStaticSceneSplatSources::Ecosystem* ShadowingEcosystem() {
   gmStaticSceneSplatSources::Ecosystem* ecosystem = gmStaticSceneSplatSources::GetEcosystem();
   return g_gmUseEcosystemShadows && ecosystem != nullptr && ecosystem->ShadowsEnabled() ? ecosystem : nullptr;
-}
-
-// Draws the geometry set once more with `block` in place of its own shader block and no state block.
-void DrawWithShaderBlock(gxRenderDeviceBase& device, gxGeometrySet& geometry, unsigned int block) {
-  const unsigned int own = geometry.GetShaderBlock();
-  geometry.SetShaderBlock(block);
-  device.RenderGeometrySet(geometry, nullptr);
-  geometry.SetShaderBlock(own);
 }
 
 }  // namespace
@@ -257,7 +250,7 @@ void gmDisplayList_StaticScene::SplatGrassCoverOntoNode(StaticSceneData* record)
                                       grass.distanceMin, grass.densityMax, grass.falloff);
         device.SetStateBlock(grass.renderStateBlock);
       }
-      DrawWithShaderBlock(device, *geometry, m_grassShaderBlock);
+      gmGeometrySetUtil::RenderWithShaderBlock(device, *geometry, m_grassShaderBlock);
       continue;
     }
     if (newType) {
@@ -271,13 +264,10 @@ void gmDisplayList_StaticScene::SplatGrassCoverOntoNode(StaticSceneData* record)
       gxDrift_travelVector = ecosystem->GetGroundMistTravel();
       device.SetStateBlock(grass.renderStateBlock);
     }
-    const unsigned int own = geometry->GetShaderBlock();
-    geometry->SetShaderBlock(m_driftShaderBlock);
     // Depth writes stay off for the rest of the pass.
     device.SetRenderOption(gxRenderOption_DepthWriteEnable, true);
     device.SetRenderOption(gxRenderOption_DepthWriteEnable, false);
-    device.RenderGeometrySet(*geometry, nullptr);
-    geometry->SetShaderBlock(own);
+    gmGeometrySetUtil::RenderWithShaderBlock(device, *geometry, m_driftShaderBlock);
   }
 }
 
@@ -326,7 +316,7 @@ void gmDisplayList_StaticScene::SplatDetailTextureOntoNode(StaticSceneData* reco
     g_alphaShaderFogNear = detail.fogNear;
     g_alphaShaderFogFar = detail.fogFar;
     device.SetStateBlock(detail.renderStateBlock);
-    DrawWithShaderBlock(device, *geometry, alphaFog);
+    gmGeometrySetUtil::RenderWithShaderBlock(device, *geometry, alphaFog);
   }
 }
 
@@ -337,6 +327,7 @@ void gmDisplayList_StaticScene::SplatElements(gxRenderDeviceBase& device, const 
   for (int i = 0; i < mesh->GetElementCount(); ++i) {
     gxMeshElement& element = mesh->GetElement(i);
     gxGeometrySet* geometry = element.GetGeometrySet();
-    if ((element.GetAttributes() & attribute) && geometry != nullptr) DrawWithShaderBlock(device, *geometry, shaderBlock);
+    if ((element.GetAttributes() & attribute) && geometry != nullptr)
+      gmGeometrySetUtil::RenderWithShaderBlock(device, *geometry, shaderBlock);
   }
 }

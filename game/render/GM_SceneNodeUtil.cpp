@@ -16,11 +16,6 @@ void gmSceneNodeUtil::InsertAtTopOfTree(gxSceneNode& newNode, gxSceneNode& node)
   newNode.SetParent(&node, 0);
 }
 
-gxMeshSurface* gmSceneNodeUtil::CastToMeshSurface(gxSceneNode& node) {
-  if (!(node.GetFlags() & gxSceneNode::kNodeMeshSurface)) return nullptr;
-  return dynamic_cast<gxMeshSurface*>(&node);
-}
-
 gxxEffectGroup* gmSceneNodeUtil::CastToEffectGroup(gxSceneNode& node) {
   return dynamic_cast<gxxEffectGroup*>(&node);
 }

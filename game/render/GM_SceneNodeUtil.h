@@ -1,7 +1,6 @@
 // Small helpers over scene nodes that the game's rendering code and its model loaders share.
 #pragma once
 
-class gxMeshSurface;
 class gxSceneNode;
 class gxxEffectGroup;
 class pkSerialiser;
@@ -13,8 +12,6 @@ class gmSceneNodeUtil {
   static gxSceneNode* CreateSceneNodeFromSerialiser(pkSerialiser& serialiser);
   // Puts `newNode` directly under `node`, above all of its children, which keep their order below it.
   static void InsertAtTopOfTree(gxSceneNode& newNode, gxSceneNode& node);
-  // The node as a mesh surface when it is flagged and typed as one, else null.
-  static gxMeshSurface* CastToMeshSurface(gxSceneNode& node);
   // The node as an effect group, else null.
   static gxxEffectGroup* CastToEffectGroup(gxSceneNode& node);
   // Every node of the subtree loses its bounding-volume tree.

@@ -1,7 +1,7 @@
 #include "game/render/GM_ShaderRows.h"
 
+#include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/GM_RenderingInfo.h"
-#include "game/render/GM_TextureProjection.h"
 #include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_PS2ContextTransfer.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
@@ -88,7 +88,9 @@ float gmShaderRows::ScaleSquared() {
 }
 
 const mlMatrix4x4& gmShaderRows::ScreenProjection() {
-  return gmShader_TextureProjection::GetScreenProjection();
+  // The one the screen-effect behaviour rewrites every frame; identity while there is no manager.
+  const gmCreatureEffectsManager* effects = gmCreatureEffectsManager::s_instance;
+  return effects != nullptr ? effects->GetScreenProjection() : mlMatrix4x4Identity;
 }
 
 mlMatrix4x4 gmShaderRows::FlipY() {

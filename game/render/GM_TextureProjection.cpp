@@ -14,11 +14,6 @@
 const mlMatrix4x4 g_localToFrustum(mlVector4D(0.0f, 0.0f, 1.0f, 0.0f), mlVector4D(-1.0f, 0.0f, 0.0f, 0.0f),
                                    mlVector4D(0.0f, 1.0f, 0.0f, 0.0f), mlVector4D(0.0f, 0.0f, 0.0f, 1.0f));
 
-mlMatrix4x4& gmShader_TextureProjection::GetScreenProjection() {
-  static mlMatrix4x4 projection = mlMatrix4x4Identity;
-  return projection;
-}
-
 void gmShader_TextureProjection::SetProjectionMatrixScreen(gxCamera* camera, mlMatrix4x4& out) {
   if (camera == nullptr) gmRenderFatal("gmShader_TextureProjection::SetProjectionMatrixScreen: no camera");
   const float tanHalf = g_ps2CurrentTanHalfFOV;

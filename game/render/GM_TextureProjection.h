@@ -14,7 +14,4 @@ class gmShader_TextureProjection {
   // The matrix that maps world space to the camera's projected screen space, built for the current scene
   // display's viewport and display mode; the device's half-angle tangent is left as it was.
   static void SetProjectionMatrixScreen(gxCamera* camera, mlMatrix4x4& out);
-
-  // The screen projection the screen-effect shaders read; the screen behaviour sets it once a frame.
-  static mlMatrix4x4& GetScreenProjection();
 };

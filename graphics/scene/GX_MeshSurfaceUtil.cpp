@@ -11,7 +11,8 @@
 
 gxMeshSurface* gxMeshSurfaceUtil::DynamicCastToMeshSurface(gxSceneNode* node) {
   if (node == nullptr || !(node->GetFlags() & gxSceneNode::kNodeMeshSurface)) return nullptr;
-  return static_cast<gxMeshSurface*>(node);
+  // The flag comes with the node's stored flags: a node of another class carrying it is not taken.
+  return dynamic_cast<gxMeshSurface*>(node);
 }
 
 void gxMeshSurfaceUtil::AppendMeshSurface(gxMeshSurface& dst, const gxMeshSurface& src) {

@@ -8,7 +8,9 @@
 //   context's multiplier and the second-pass tags (1020, 1021, drawing context 2). It then empties the batch
 //   (vertex count 0) so that the transform stage that follows draws nothing, and puts the tags back.
 // - DualTextureDualTransform: both texture passes for the second field, then for the first, each after its
-//   field's block; DualTextureSplitTransform the same with a white multiplier.
+//   field's block; DualTextureSplitTransform the same with a white multiplier. The field blocks set the
+//   first drawing context's registers (scissor, offset); the second texture pass draws in the second
+//   context, so each block is also sent with its writes moved to that context's twins.
 // Everything a pass changes (batch, matrices, tags) is put back before the next.
 #include "platform/vu/VU_ProgramSupport.h"
 #include "platform/vu/VU_ShaderContextFormat.h"
@@ -26,6 +28,9 @@ namespace ctx = context;
 using support::Saved;
 
 constexpr char kTransformClip[] = "gxShaderAssembly_TransformClip_PCT";
+// GS registers of the first drawing context that a field block may write, and their second-context twins.
+constexpr std::uint32_t kContextTwins[][2] = {{0x18, 0x19} /* XYOFFSET */, {0x40, 0x41} /* SCISSOR */,
+                                              {0x4C, 0x4D} /* FRAME */,    {0x4E, 0x4F} /* ZBUF */};
 constexpr std::uint32_t kMatrixQuadwords = 4;
 constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -73,6 +78,19 @@ void SecondFieldThenFirst(const MicroprogramContext& c, Draw draw) {
   c.Xgkick(c.context + ctx::kDualFirstFieldBlock);
 }
 
+// Sends the field block at `block` (tag, register writes, the empty tag) once more with each write to a
+// first-context register moved to its second-context twin; the block is left as it was.
+void KickForSecondContext(const MicroprogramContext& c, std::uint32_t block) {
+  const Saved saved(c, block, ctx::kFieldBlockQuadwords);
+  for (std::uint32_t i = 1; i < ctx::kFieldBlockQuadwords; ++i) {
+    std::uint32_t* write = c.Quadword(block + i);
+    for (const auto& twin : kContextTwins)
+      if ((write[2] & 0xFF) == twin[0]) write[2] = (write[2] & ~0xFFu) | twin[1];
+  }
+  c.Xgkick(block);
+  saved.Restore();
+}
+
 void EmptyBatch(const MicroprogramContext& c) {
   c.Quadword(c.itop)[0] = vp::kHeaderFlag;
 }
@@ -89,7 +107,11 @@ void DualTexture(MicroprogramContext& c) {
 }
 
 void DualTextureBothFields(const MicroprogramContext& c, const float* multiplier) {
-  SecondFieldThenFirst(c, [&] { DrawTexturePasses(c, multiplier); });
+  SecondFieldThenFirst(c, [&] {
+    KickForSecondContext(c, c.context + ctx::kDualSecondFieldBlock);
+    DrawTexturePasses(c, multiplier);
+  });
+  KickForSecondContext(c, c.context + ctx::kDualFirstFieldBlock);
   DrawTexturePasses(c, multiplier);
   EmptyBatch(c);
 }

@@ -92,6 +92,12 @@ class Batch {
     st[0] = vp::DecodeFraction(q[0], row);
     st[1] = vp::DecodeFraction(q[1], row);
   }
+  // The vertex's texture coordinates, as they came, into the second pass's place (z, w of its slot).
+  void MoveStToSecondPass(std::uint32_t i) const {
+    float* q = m_c.Vector(Slot(i));
+    q[2] = q[0];
+    q[3] = q[1];
+  }
   void SetSt(std::uint32_t i, float s, float t) const {
     float* q = m_c.Vector(Slot(i));
     const float row = vp::RowFloat(4);
@@ -343,40 +349,70 @@ void Crystal(MicroprogramContext& c) {
   }
 }
 
-// Chrome: the screen copy at the vertex pushed out along its normal, white lit by the light (quarter ambient).
+// The model-space directions of the screen's x, its y (downwards: the rows carry the flip) and its depth
+// (away from the eye) in projection rows, each of unit length: the columns of the rows' x, y and w.
+struct ScreenAxes {
+  Vec3 right, down, ahead;
+};
+
+ScreenAxes AxesOf(const float* rows) {
+  const auto column = [rows](int k) { return Normalised({rows[k], rows[4 + k], rows[8 + k]}); };
+  return {column(0), column(1), column(3)};
+}
+
+// Chrome: its texture, an environment map, by the view reflected about the normal, taken on the screen's axes
+// as a sphere map (straight back at the eye its middle, the sky above, the ground below), white lit by the
+// light (quarter ambient).
 void Chrome(MicroprogramContext& c) {
   if (!support::AtStage(c)) return;
   const Batch batch(c, "gmShaderMicrocode_Chrome");
   const float* rows = Rows(c, gc::kChromeQuadwords);
   const float* colour = Row(rows, gc::kChromeColour);
+  const Vec3 eye = Xyz(Row(rows, gc::kChromeEye));
   const Vec3 l = Xyz(Row(rows, gc::kChromeLight));
+  const ScreenAxes axes = AxesOf(Row(rows, gc::kChromeScreen));
   for (std::uint32_t i = 0; i < batch.Count(); ++i) {
     const Vec3 n = batch.Normal(i);
     const Vec3 p = batch.Position(i);
-    float st[2];
-    ScreenCoordinates(Row(rows, gc::kChromeScreen), {p.x + n.x, p.y + n.y, p.z + n.z}, st);
-    batch.SetSt(i, st[0], st[1]);
+    const Vec3 v = Normalised({p.x - eye.x, p.y - eye.y, p.z - eye.z});
+    const float twice = 2.0f * Dot(n, v);
+    const Vec3 r{v.x - twice * n.x, v.y - twice * n.y, v.z - twice * n.z};
+    const float x = Dot(r, axes.right);
+    const float y = Dot(r, axes.down);
+    const float towardsEye = 1.0f - Dot(r, axes.ahead);
+    const float m = 2.0f * std::sqrt(x * x + y * y + towardsEye * towardsEye);
+    batch.SetSt(i, m > 0.0f ? 0.5f + x / m : 0.5f, m > 0.0f ? 0.5f + y / m : 0.5f);
     const float lit = 0.25f + 0.75f * std::max(0.0f, Dot(n, l));
     batch.SetColour(i, colour[0] * lit, colour[1] * lit, colour[2] * lit, colour[3]);
   }
 }
 
-// Ice: the screen copy refracted by the normal, tinted by the material and lit (half ambient).
+// Ice: the screen copy bent by the surface, its own texture over it. The first pass samples the copy where
+// the point the refraction coefficient moves along the normal (inwards for a negative one) lands on the
+// screen; the element's own coordinates go to the second pass, which the colour lights (ambient and diffuse
+// factors) and whose alpha grows towards the silhouette, where the crystal catches the most light.
 void Ice(MicroprogramContext& c) {
   if (!support::AtStage(c)) return;
   const Batch batch(c, "gmShaderMicrocode_Ice");
   const float* rows = Rows(c, gc::kIceQuadwords);
-  const float red = Row(rows, gc::kIceEye)[3];
+  const float* eyeRow = Row(rows, gc::kIceEye);
+  const Vec3 eye = Xyz(eyeRow);
+  const float depth = eyeRow[3] * gc::kRefractionDepth;
   const float* white = Row(rows, gc::kIceWhite);
   const Vec3 l = Xyz(Row(rows, gc::kIceLight));
   const float* material = Row(rows, gc::kIceMaterial);
+  const float diffuse = material[0];
+  const float ambient = material[1];
   for (std::uint32_t i = 0; i < batch.Count(); ++i) {
     const Vec3 n = batch.Normal(i);
+    const Vec3 p = batch.Position(i);
+    batch.MoveStToSecondPass(i);
     float st[2];
-    ScreenCoordinates(Row(rows, gc::kIceScreen), batch.Position(i), st);
-    batch.SetSt(i, st[0] + n.x * gc::kRefractionShift, st[1] + n.y * gc::kRefractionShift);
-    const float lit = 0.5f + 0.5f * std::max(0.0f, Dot(n, l));
-    batch.SetColour(i, white[0] * red * lit, white[1] * material[1] * lit, white[2] * material[0] * lit, material[3]);
+    ScreenCoordinates(Row(rows, gc::kIceScreen), {p.x + n.x * depth, p.y + n.y * depth, p.z + n.z * depth}, st);
+    batch.SetSt(i, st[0], st[1]);
+    const float lit = std::min(1.0f, 0.5f * ambient + diffuse * std::max(0.0f, Dot(n, l)));
+    const float edge = 1.0f - std::fabs(Dot(n, Normalised({p.x - eye.x, p.y - eye.y, p.z - eye.z})));
+    batch.SetColour(i, white[0] * lit, white[1] * lit, white[2] * lit, material[3] * edge * edge);
   }
 }
 

@@ -193,10 +193,10 @@ constexpr std::uint32_t kTranslucentWaterQuadwords = 8;
 // Ice (12 qw).
 constexpr std::uint32_t kIceScreen = 0;      // 0-3
 constexpr std::uint32_t kIceModelToWorld = 4;  // 4-7
-constexpr std::uint32_t kIceEye = 8;         // (eye, material red)
+constexpr std::uint32_t kIceEye = 8;         // (eye, material red: the refraction coefficient)
 constexpr std::uint32_t kIceWhite = 9;
 constexpr std::uint32_t kIceLight = 10;
-constexpr std::uint32_t kIceMaterial = 11;   // (material blue, green, 0, 128 x alpha)
+constexpr std::uint32_t kIceMaterial = 11;   // (material blue, green: diffuse and ambient factors, 0, 128 x alpha)
 constexpr std::uint32_t kIceQuadwords = 12;
 
 // Glass (12 qw; 8-11 unused).
@@ -229,8 +229,10 @@ constexpr std::uint32_t kShieldImpactQuadwords = 3;
 
 // The screen-copy texture coordinates the screen programs write: the projected position's x / w and y / w
 // where the rows hold the screen map (haze, translucent water), else 0.5 x / w + 0.5 and 0.5 y / w + 0.5
-// (chrome, ice, crystal), the refracting ones shifted by this per unit of model-space normal.
+// (ice, crystal). The crystal shifts them by this per unit of model-space normal; the ice projects the
+// point this far (model units) along the normal per unit of its refraction coefficient.
 constexpr float kRefractionShift = 0.05f;
+constexpr float kRefractionDepth = 0.5f;
 // The haze and translucent water shift their coordinates by this per unit of wave.
 constexpr float kRippleShift = 0.01f;
 

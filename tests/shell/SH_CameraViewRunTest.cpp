@@ -25,9 +25,10 @@ struct Point {
   const char* what;
 };
 
-// The walker's chrome head (the creature material assignment's "Chrome"), and BoxA's face away from the Sun
-// seen through the window pane, white at half opacity: (0x685858 + 0xF8F8F8) / 2.
-constexpr std::uint32_t kChromeHead = 0x080810;
+// The walker's chrome head (the creature material assignment's "Chrome": its checker board mapped by the view
+// reflected about each face, a light square, lit at a quarter), and BoxA's face away from the Sun seen through
+// the window pane, white at half opacity: (0x685858 + 0xF8F8F8) / 2.
+constexpr std::uint32_t kChromeHead = 0x383830;
 constexpr std::uint32_t kBoxThroughPane = 0xB0A8A8;
 
 std::string Script(const std::string& name) {

@@ -47,6 +47,19 @@ tlImage DrawWater() {
   return image;
 }
 
+// The crystal's own face: a pale blue-white, mostly clear so that what lies behind it shows through, crossed by
+// two brighter facet edges.
+tlImage DrawCrystal() {
+  tlImage image{32, 32, {}};
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const bool edge = x == y || x + y == 31;
+      image.pixels.push_back(edge ? Pack(0.5f, 0.9f, 0.95f, 1.0f) : Pack(0.2f, 0.8f, 0.9f, 1.0f));
+    }
+  }
+  return image;
+}
+
 // A sky above a horizon and a dark ground, as the first episode's surroundings seen in a reflection.
 tlImage DrawReflection() {
   tlImage image{64, 64, {}};
@@ -76,6 +89,7 @@ std::vector<tlNamedImage> tlEffectImages() {
                                        [](float u, float v) { return std::fabs(u - v) < 0.05f ? 1.0f : 0.1f; })},
       {"FXtxtr/chrome", DrawReflection()},
       {"Textures/water", DrawWater()},
+      {"Textures/crystal", DrawCrystal()},
       {"reflections/amazon1", DrawReflection()},
   };
 }

@@ -3,8 +3,8 @@
 //       draws the sample images as OUT_DIR/Sources/NAME.png, then converts them into every texture of the
 //       sample list as OUT_DIR/Textures/NAME.qtf, and writes the game UI's textures as OUT_DIR/PATH.qtf by
 //       their paths (OUT_DIR/UserInterface/Textures/...), and the effect and material textures likewise
-//       (OUT_DIR/FXtxtr/..., OUT_DIR/Textures/water, OUT_DIR/reflections/amazon1); with SUN_DESCRIPTION
-//       (data/sky/sun.txt) also the sun's textures as OUT_DIR/sky/NAME.qtf
+//       (OUT_DIR/FXtxtr/..., OUT_DIR/Textures/water and crystal, OUT_DIR/reflections/amazon1); with
+//       SUN_DESCRIPTION (data/sky/sun.txt) also the sun's textures as OUT_DIR/sky/NAME.qtf
 //   tl_make_textures --convert IN.png OUT.qtf CODE [MIPMAPS [PALETTES [reversed]]]
 //       one PNG into one ".qtf" file (CODE in hexadecimal: 02, 0C, 07, 0B, 8B, 0A or 8A)
 #include "tools/texture/TL_HUDImages.h"

@@ -54,8 +54,9 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
       {500, 350, 0xF8F0E8, "the ground through the pane"},
       {500, 351, 0xF8F0E8, "the ground through the pane"},
       {460, 320, 0xF8F888, "the torch's flames"}, {460, 321, 0xF8F888, "the torch's flames"},
-      // The head's specular colour marks it chrome: the chrome shader draws it, darker than its checker board.
-      {392, 215, 0x080810, "the walker's chrome head"}, {392, 216, 0x080810, "the walker's chrome head"},
+      // The head's specular colour marks it chrome: the chrome shader maps its checker board by the view reflected
+      // about the face, lit by the Sun, turned from it: a light square at a quarter.
+      {392, 215, 0x383830, "the walker's chrome head"}, {392, 216, 0x383830, "the walker's chrome head"},
       {405, 380, 0x787878, "the walker's body"}, {405, 381, 0x787878, "the walker's body"},
       {405, 288, 0xF8F8F8, "the top of the walker's body"}, {405, 289, 0xF8F8F8, "the top of the walker's body"},
       {160, 40, 0x787878, "a bird"},           {160, 41, 0x787878, "a bird"},

@@ -1,5 +1,5 @@
 // The sample level's special materials as the player sees them: the flowing pool, the crystal pillar that
-// shows the picture behind it, the glass crate and the walker's chrome head.
+// shows the picture behind it bent, the glass crate and the walker's chrome head.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -42,23 +42,27 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
   }
   EXPECT_GT(changed, 5) << "the water scrolls between the shots";
 
-  // The crystal pillar, right of the walker beyond the pool, shows the screen copy bent by its refraction: on
-  // one field's lines the sky behind it, and nowhere its own checker board's squares.
-  for (const int y : {230, 260, 290})
-    for (const int x : {490, 530, 570}) {
-      EXPECT_EQ(Rgb(first, x, y), kSky) << x << "," << y;
-      for (const int line : {y, y + 1}) {
-        EXPECT_NE(Rgb(first, x, line), 0x605048u) << x << "," << line;
-        EXPECT_NE(Rgb(first, x, line), 0x081018u) << x << "," << line;
-      }
-    }
+  // The crystal pillar, right of the walker beyond the pool, shows the screen copy, bent by its refraction, in
+  // both fields alike (a field of grey, the other of the sky alone, was the fault): its front face the torch's
+  // glow and the sky, its side, seen edge on, its glint.
+  const struct {
+    int x, y;
+    std::uint32_t rgb;
+    const char* what;
+  } crystal[] = {{510, 270, 0xF8F8F0, "the torch's glow through the front face"},
+                 {515, 240, 0xD8E8F0, "the glow's edge through the front face"},
+                 {560, 270, kSky, "the sky through the front face"},
+                 {485, 260, 0x788898, "the side's glint"}};
+  for (const auto& c : crystal)
+    for (const int line : {c.y, c.y + 1})
+      EXPECT_EQ(Rgb(first, c.x, line), c.rgb) << c.what << " at " << c.x << "," << line << std::hex << ": 0x"
+                                              << Rgb(first, c.x, line);
+  // The front face is no one colour: it carries the picture behind it.
+  EXPECT_NE(Rgb(first, 510, 270), Rgb(first, 560, 270));
 
-  // The walker's head is chrome: neither square of its checker board.
-  for (const int y : {215, 230}) {
-    EXPECT_NE(Rgb(first, 392, y), 0x203048u);
-    EXPECT_NE(Rgb(first, 392, y), 0xE8E0C8u);
-  }
-  EXPECT_EQ(Rgb(first, 392, 215), 0x080810u);
+  // The walker's head is chrome: its checker board mapped by the view reflected about each face and lit, so a
+  // light square at a quarter, the same in both fields.
+  for (const int y : {215, 216, 230}) EXPECT_EQ(Rgb(first, 392, y), 0x383830u) << y;
 
   // The glass crate adds its light to what lies behind it: over the ground no channel is darker than the ground.
   const std::uint32_t crate = Rgb(first, 205, 296);

@@ -4,6 +4,7 @@
 
 #include "graphics/effects/GX_EffectGroup.h"
 #include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_MeshSurfaceUtil.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_SceneNodeIO.h"
 #include "tests/support/TS_TextScene.h"
@@ -58,15 +59,19 @@ TEST(SceneNodeUtil, TypeTestsAndBoundingVolumeTrees) {
   gxMeshSurface mesh;
   gxxEffectGroup group;
   gxSceneNode plain;
-  EXPECT_EQ(gmSceneNodeUtil::CastToMeshSurface(mesh), &mesh);
-  EXPECT_EQ(gmSceneNodeUtil::CastToMeshSurface(plain), nullptr);
-  EXPECT_EQ(gmSceneNodeUtil::CastToMeshSurface(group), nullptr);
+  // The mesh test the game shares with the engine: flagged and typed as a mesh.
+  EXPECT_EQ(gxMeshSurfaceUtil::DynamicCastToMeshSurface(&mesh), &mesh);
+  EXPECT_EQ(gxMeshSurfaceUtil::DynamicCastToMeshSurface(&plain), nullptr);
+  EXPECT_EQ(gxMeshSurfaceUtil::DynamicCastToMeshSurface(&group), nullptr);
   // The mesh flag is tested first: a mesh without it is not taken.
   mesh.SetFlags(mesh.GetFlags() & ~gxSceneNode::kNodeMeshSurface);
-  EXPECT_EQ(gmSceneNodeUtil::CastToMeshSurface(mesh), nullptr);
-  // No flag for effect groups, only the type.
+  EXPECT_EQ(gxMeshSurfaceUtil::DynamicCastToMeshSurface(&mesh), nullptr);
+  // A node of another class carrying the flag (as stored flags may) is not taken for a mesh either.
   plain.SetFlags(plain.GetFlags() | gxSceneNode::kNodeMeshSurface);
-  EXPECT_EQ(gmSceneNodeUtil::CastToMeshSurface(plain), nullptr);
+  EXPECT_EQ(gxMeshSurfaceUtil::DynamicCastToMeshSurface(&plain), nullptr);
+  group.SetFlags(group.GetFlags() | gxSceneNode::kNodeMeshSurface);
+  EXPECT_EQ(gxMeshSurfaceUtil::DynamicCastToMeshSurface(&group), nullptr);
+  // No flag for effect groups, only the type.
   EXPECT_EQ(gmSceneNodeUtil::CastToEffectGroup(group), &group);
   EXPECT_EQ(gmSceneNodeUtil::CastToEffectGroup(plain), nullptr);
 

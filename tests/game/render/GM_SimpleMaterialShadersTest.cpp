@@ -1,8 +1,10 @@
 // The game's material shaders: the context rows each uploads from its sources and globals, the named sources'
 // defaults, and the screen projection of the texture-projection shader.
+#include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/GM_ShaderContextSource.h"
 #include "game/render/GM_ShaderRows.h"
 #include "game/render/GM_Shader_BetwixtProjectedShadow.h"
+#include "game/render/GM_Shader_Chrome.h"
 #include "game/render/GM_Shader_Crystal.h"
 #include "game/render/GM_Shader_FlowingWater.h"
 #include "game/render/GM_Shader_HeatHaze.h"
@@ -32,12 +34,10 @@ class MaterialShaderRows : public ::testing::Test {
   void SetUp() override {
     gmShaderContextSource::ResetDefaults();
     g_modelToCamera = mlMatrix4x4Identity;
-    gmShader_TextureProjection::GetScreenProjection() = mlMatrix4x4Identity;
     g_shaderSourceChanges = 0;
   }
   void TearDown() override {
     gmShaderContextSource::ResetDefaults();
-    gmShader_TextureProjection::GetScreenProjection() = mlMatrix4x4Identity;
     g_lightState = savedLight;
   }
 
@@ -158,6 +158,28 @@ TEST_F(MaterialShaderRows, FixedValuesKeptAsTheProgramsReadThem) {
   gmShader_Ice ice;
   ExpectRow(Row(ice, 1), {0.0f, -1.0f, 0.0f, 0.0f}, "flipped y");
   ExpectRow(Row(ice, 11), {0.75f, 0.5f, 0.0f, 64.0f}, "blue, green, alpha x 128");
+}
+
+// The screen shaders read the projection the screen-effect behaviour writes into the creature-effects manager
+// each frame; without a manager, the identity.
+TEST_F(MaterialShaderRows, TheScreenShadersReadTheManagersScreenProjection) {
+  gmCreatureEffectsManager::Startup();
+  gmCreatureEffectsManager::s_instance->GetScreenProjection() =
+      mlMatrix4x4(mlVector4D(2, 0, 0, 0), mlVector4D(0, 3, 0, 0), mlVector4D(0, 0, 4, 0), mlVector4D(5, 6, 7, 1));
+  gmShader_Ice ice;
+  gmShader_Chrome chrome;
+  gmShader_HeatHaze haze;
+  // Flip . projection over model to world (the identity here): y negated, the translation row too.
+  for (gxShader* shader : {static_cast<gxShader*>(&ice), static_cast<gxShader*>(&chrome)}) {
+    ExpectRow(Row(*shader, 0), {2, 0, 0, 0}, "x");
+    ExpectRow(Row(*shader, 1), {0, -3, 0, 0}, "flipped y");
+    ExpectRow(Row(*shader, 3), {5, -6, 7, 1}, "translation");
+  }
+  // The haze's screen map over the projection: x halved, then moved by half of w.
+  ExpectRow(Row(haze, 3), {2.5f + 0.5f, -3.0f + 0.5f, 3.5f + 0.5f, 1}, "haze translation");
+  gmCreatureEffectsManager::Shutdown();
+  ExpectRow(Row(ice, 1), {0, -1, 0, 0}, "no manager: identity");
+  ExpectRow(Row(ice, 3), {0, 0, 0, 1}, "no manager: identity");
 }
 
 TEST(NamedShaderSources, StartWithTheirDefaults) {

@@ -242,4 +242,42 @@ TEST(BakedSun, MeshesCarryTheSunsLightInTheirColours) {
   EXPECT_TRUE(normals);
 }
 
+// A mesh whose look asks for its normals (a material that lights it or bends the picture by them, as the
+// crystal pillar's) keeps them in a baked scene; its neighbours take the Sun in their colours all the same.
+TEST(BakedSun, AMeshThatKeepsItsNormalsTakesNoColours) {
+  ts::GraphicsLibrary library;
+  ts::SampleSceneArchive archive;
+  tsRecordingMeshDevice device;
+  struct KeepCrystalNormals : tl::SceneClassWriter {
+    bool WriteClassData(ts::SerialiserWriter&, const tl::SceneDescriptionNode&, int) override { return false; }
+    tl::MeshSurfaceLook MeshSurface(const tl::SceneDescriptionNode& node) override {
+      tl::MeshSurfaceLook look;
+      look.keepNormals = node.name == "Crystal";
+      return look;
+    }
+  } looks;
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(
+      "Scene Root - 0 0 0 0 1\n"
+      "Mesh Box Root 0 0 0 0 1 box 0.5\n"
+      "Mesh Crystal Root 2 0 0 30 2 box 0.5\n"
+      "Light Sun Root 20 0 0 0 1 light 0.5 1.0 1.0 1.0\n",
+      error);
+  ASSERT_EQ(error, "");
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary);
+    tl::SceneWriter writer(nodes, binary, &looks);
+    writer.SetBakeSun(true);
+    ts::SerialiserReader s(writer.Write(), binary);
+    std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
+    ASSERT_NE(root, nullptr);
+    float low = 0.0f, high = 0.0f;
+    bool normals = true;
+    EXPECT_TRUE(BakedRedRange(root.get(), "Box", low, high, normals));
+    EXPECT_FALSE(normals);
+    EXPECT_FALSE(BakedRedRange(root.get(), "Crystal", low, high, normals));
+    EXPECT_TRUE(normals);
+  }
+}
+
 }  // namespace

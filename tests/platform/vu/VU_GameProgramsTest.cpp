@@ -143,10 +143,18 @@ TEST_F(GamePrograms, EachLightingProgramDrawsTheColourItsRowsSay) {
       // Chrome: white x (0.25 + 0.75 x 0) turned from the light.
       {"gmShaderMicrocode_Chrome", With(kIdentity, {{128, 128, 128, 128}, {0, 0, kFar, 1}, {0, 0, 1, 1}}), {1, 0, 0},
        0x202020, 128},
-      // Ice: white x material (red, green, blue from rows 8 and 11) x (0.5 + 0.5 x 1).
+      // Ice: white x (half the ambient factor + the diffuse factor x n.l), row 11 holding (diffuse 0.25, ambient
+      // 0.5); facing the eye its alpha is 0, and it grows as (1 - |n.v|)^2 x 128 x alpha towards the silhouette.
       {"gmShaderMicrocode_Ice",
-       With(With(kIdentity, kIdentity), {{0, 0, kFar, 0.25f}, {128, 128, 128, 128}, {0, 0, 1, 1}, {1, 0.5f, 0, 96}}),
-       {0, 0, 1}, 0x804020, 96},
+       With(With(kIdentity, kIdentity), {{0, 0, kFar, -1}, {128, 128, 128, 128}, {0, 0, 1, 1}, {0.25f, 0.5f, 0, 96}}),
+       {0, 0, 1}, 0x404040, 0},
+      {"gmShaderMicrocode_Ice",
+       With(With(kIdentity, kIdentity), {{0, 0, kFar, -1}, {128, 128, 128, 128}, {0, 0, 1, 1}, {0.25f, 0.5f, 0, 96}}),
+       {0.6f, 0, 0.8f}, 0x393939, 3},
+      // Lit beyond 1 it stays white.
+      {"gmShaderMicrocode_Ice",
+       With(With(kIdentity, kIdentity), {{0, 0, kFar, -1}, {128, 128, 128, 128}, {0, 0, 1, 1}, {1, 1, 0, 96}}),
+       {0, 0, 1}, 0x808080, 0},
       {"gmShaderMicrocode_EcoShadow", With(kIdentity, {{100, 110, 120, 128}}), {0, 0, 1}, 0x786E64, 128},
       // The shadows' colour row, its intensity as alpha x 128.
       {"gmShaderMicrocode_BetwixtProjectedShadow", With(With(kIdentity, kIdentity), {{128, 128, 128, 0.5f}}),
@@ -178,9 +186,11 @@ TEST_F(GamePrograms, ScreenProgramsWriteTheCoordinatesOfTheirProjections) {
     Normal normal;
     float s, t;  // of vertex 3, at (150, 150)
   } cases[] = {
-      // Half scale and offset after the divide.
-      {"gmShaderMicrocode_Chrome", With(toScreen, {{128, 128, 128, 128}, {0, 0, kFar, 1}, {0, 0, 1, 1}}), {0, 0, 1},
-       0.5f + 0.5f * 150.0f / 1000.0f, 0.5f + 0.5f * 150.0f / 1000.0f},
+      // Ice: where the point the refraction coefficient (-1, half a unit per unit) moves along the normal, inwards,
+      // lands on the screen.
+      {"gmShaderMicrocode_Ice",
+       With(With(toScreen, kIdentity), {{0, 0, kFar, -1}, {128, 128, 128, 128}, {0, 0, 1, 1}, {0.5f, 1, 0, 128}}),
+       {0.6f, 0, 0.8f}, 0.5f + 0.5f * (150.0f - 0.3f) / 1000.0f, 0.575f},
       // Crystal shifted by the normal x the coefficient x 0.05.
       {"gmShaderMicrocode_Crystal", With(toScreen, {{0, 0, 0, -2}, {64, 96, 128, 128}, {0, 0, 1, 1}}), {0.6f, 0, 0.8f},
        0.575f - 0.06f, 0.575f},
@@ -200,6 +210,52 @@ TEST_F(GamePrograms, ScreenProgramsWriteTheCoordinatesOfTheirProjections) {
     WriteRows(c.rows);
     ts::RunVuStage(c.program, kBatch, kContext);
     const std::vector<float> st = St(3);
+    EXPECT_NEAR(st[0], c.s, 2e-3f);
+    EXPECT_NEAR(st[1], c.t, 2e-3f);
+  }
+}
+
+// The ice's first pass samples the screen copy; the element's own coordinates move to the second pass's place.
+TEST_F(GamePrograms, TheIceHandsTheElementsOwnCoordinatesToTheSecondPass) {
+  WriteSquare({0, 0, 1});
+  const float row = vp::RowFloat(4);
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    ts::WriteVu1Floats(kBatch + 1 + 3 * i, platform::vu::support::EncodeFraction(0.25f * static_cast<float>(i), row),
+                       platform::vu::support::EncodeFraction(0.75f, row), 1, 0);
+  }
+  WriteRows(
+      With(With(kIdentity, kIdentity), {{0, 0, kFar, -1}, {128, 128, 128, 128}, {0, 0, 1, 1}, {0.5f, 1, 0, 128}}));
+  ts::RunVuStage("gmShaderMicrocode_Ice", kBatch, kContext);
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    const float* q = reinterpret_cast<const float*>(ts::Vu1Quadword(kBatch + 1 + 3 * i));
+    EXPECT_NEAR(vp::DecodeFraction(q[2], row), 0.25f * static_cast<float>(i), 1e-3f) << i;
+    EXPECT_NEAR(vp::DecodeFraction(q[3], row), 0.75f, 1e-3f) << i;
+  }
+}
+
+// Chrome maps the view reflected about the normal on the screen's axes as a sphere map: a face turned to the
+// eye takes the map's middle, one leaning right its right, one leaning down (screen y) its lower half. The
+// rows' depth column points away from the eye, along -z here.
+TEST_F(GamePrograms, ChromeTakesTheEnvironmentByTheReflectedView) {
+  const std::vector<std::vector<float>> rows = {{1, 0, 0, 0},    {0, 1, 0, 0},        {0, 0, 1, -1},
+                                                {0, 0, 0, 1000}, {128, 128, 128, 128}, {125, 125, kFar, 1},
+                                                {0, 0, 1, 1}};
+  const struct {
+    Normal normal;
+    float s, t;
+  } cases[] = {
+      {{0, 0, 1}, 0.5f, 0.5f},
+      // r = (0.96, 0, 0.28): 0.5 + 0.96 / (2 |(0.96, 0, 1.28)|).
+      {{0.6f, 0, 0.8f}, 0.8f, 0.5f},
+      {{0, 0.6f, 0.8f}, 0.5f, 0.8f},
+      {{-0.6f, 0, 0.8f}, 0.2f, 0.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.normal.x) + " " + std::to_string(c.normal.y));
+    WriteSquare(c.normal);
+    WriteRows(rows);
+    ts::RunVuStage("gmShaderMicrocode_Chrome", kBatch, kContext);
+    const std::vector<float> st = St(0);
     EXPECT_NEAR(st[0], c.s, 2e-3f);
     EXPECT_NEAR(st[1], c.t, 2e-3f);
   }

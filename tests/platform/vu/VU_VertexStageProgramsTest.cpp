@@ -1,5 +1,6 @@
 // The per-vertex stages on a batch in data memory, the line program and the dual-texture passes drawn
 // through the transform stage into the GS.
+#include "platform/gs/GS_Synthesiser.h"
 #include "platform/vu/VU_ShaderContextFormat.h"
 #include "platform/vu/VU_VertexPacketFormat.h"
 #include "tests/support/TS_PlatformReset.h"
@@ -145,6 +146,72 @@ TEST_F(VertexStagePrograms, DualTextureDrawsTheSecondPassItselfAndLeavesNothingA
   EXPECT_EQ(ts::Vu1Quadword(kBatch)[0] & 0x7FFF, 0u);
   ts::RunVuStage("gxShaderAssembly_TransformClip_PCT", kBatch, vp::kClipContext);
   EXPECT_EQ(ts::VuStagePixel(150, 150), 0x7Fu);
+}
+
+// Both fields of a dual-texture draw: the field blocks move the drawing offset of the first context, and the
+// second pass, drawn in the second context, lands in the same field as the first pass of its field.
+TEST_F(VertexStagePrograms, DualTextureDualTransformDrawsEachFieldsSecondPassInThatField) {
+  namespace ctx = platform::vu::context;
+  // The second context as the first: the frame, the whole screen, the first field's offset (200 lines up).
+  constexpr std::uint64_t kFirstFieldOffset = (200ull * 16) << 32;
+  // PRMODECONT: the primitive's own attributes (its context bit) rule.
+  const std::uint64_t setup[][2] = {{0x8000 | 6ull, 0xE},  // A+D, six writes, EOP (NREG 1 set below)
+                                    {1, 0x1A},
+                                    {10ull << 16, 0x4D},
+                                    {639ull << 16 | 447ull << 48, 0x41},
+                                    {kFirstFieldOffset, 0x19},
+                                    {1ull << 16 | 1ull << 17, 0x48},
+                                    {1ull << 32, 0x4F}};
+  std::uint64_t words[14];
+  for (int i = 0; i < 7; ++i) {
+    words[2 * i] = setup[i][0];
+    words[2 * i + 1] = setup[i][1];
+  }
+  words[0] |= 1ull << 60;
+  platform::gs::Transfer(3, words, 7);
+
+  WriteIdentity(vp::kContextLoadMatrix);
+  WriteIdentity(vp::kClipContext);
+  const std::uint32_t clipFlag[4] = {0, 0, 0, 0};
+  ts::WriteVu1(vp::kClipFlag, clipFlag, 1);
+  // First pass: the vertex colour in the first context; second pass: green alone, in the second context.
+  WriteTemplate(vp::kStripTag, 4, 3, 0x412);
+  WriteTemplate(vp::kSecondPassStripTag, 4 | 1u << 9, 3, 0x412);
+  WriteIdentity(kContext + ctx::kDualSecondFieldModelToScreen);
+  WriteIdentity(kContext + ctx::kDualSecondFieldModelToClip);
+  // The first field drawn 200 lines up (lines 100-150), the second where the square lies (lines 300-350).
+  const std::uint64_t firstBlock[8] = {0x1000000000000002ull, 0xE, kFirstFieldOffset, 0x18, 0, 0x22, 0x8000, 0};
+  const std::uint64_t secondBlock[8] = {0x1000000000000002ull, 0xE, 0, 0x18, 0, 0x22, 0x8000, 0};
+  ts::WriteVu1(kContext + ctx::kDualFirstFieldBlock, firstBlock, 4);
+  ts::WriteVu1(kContext + ctx::kDualSecondFieldBlock, secondBlock, 4);
+  ts::WriteVu1Floats(kContext + ctx::kDualTextureMultiplier, 0.0f, 1.0f, 0.0f, 1.0f);
+  const std::uint32_t orange[4] = {0xFE, 0x80, 0, 0x80};
+  WriteBatch({{0, 0, {orange[0], orange[1], orange[2], orange[3]}, 100, 300, 1000},
+              {0, 0, {orange[0], orange[1], orange[2], orange[3]}, 150, 300, 1000},
+              {0, 0, {orange[0], orange[1], orange[2], orange[3]}, 100, 350, 1000},
+              {0, 0, {orange[0], orange[1], orange[2], orange[3]}, 150, 350, 1000}});
+  const auto* block = reinterpret_cast<const std::uint64_t*>(ts::Vu1Quadword(kContext + ctx::kDualSecondFieldBlock));
+  const std::vector<std::uint64_t> savedSecond(block, block + 6);
+
+  ts::RunVuStage("gxShaderAssembly_DualTextureDualTransform", kBatch, kContext);
+  // Green over orange in both fields, and nothing between them.
+  EXPECT_EQ(ts::VuStagePixel(125, 125), 0x8000u) << "first field";
+  EXPECT_EQ(ts::VuStagePixel(125, 325), 0x8000u) << "second field";
+  EXPECT_EQ(ts::VuStagePixel(125, 225), 0u);
+  // The field blocks are left as they were, and the transform stage after it draws nothing.
+  EXPECT_EQ(std::vector<std::uint64_t>(block, block + 6), savedSecond);
+  EXPECT_EQ(ts::Vu1Quadword(kBatch)[0] & 0x7FFF, 0u);
+
+  // The second context is back at the first field's offset: a second-context strip lands 200 lines up.
+  WriteTemplate(vp::kStripTag, 4 | 1u << 9, 3, 0x412);
+  const std::uint32_t blue[4] = {0, 0, 0xFE, 0x80};
+  WriteBatch({{0, 0, {blue[0], blue[1], blue[2], blue[3]}, 300, 300, 1000},
+              {0, 0, {blue[0], blue[1], blue[2], blue[3]}, 350, 300, 1000},
+              {0, 0, {blue[0], blue[1], blue[2], blue[3]}, 300, 350, 1000},
+              {0, 0, {blue[0], blue[1], blue[2], blue[3]}, 350, 350, 1000}});
+  ts::RunVuStage("gxShaderAssembly_TransformClip_PCT", kBatch, vp::kClipContext);
+  EXPECT_EQ(ts::VuStagePixel(325, 125), 0xFE0000u);
+  EXPECT_EQ(ts::VuStagePixel(325, 325), 0u);
 }
 
 }  // namespace
