@@ -1,0 +1,77 @@
+// The aim reticle over the sample level: the player's first weapon chooses the reticle model's 24-sided ring,
+// drawn in the first slot's colour at the centre of the screen, both as the level starts and once the
+// camera has turned right and looked up (the reticle follows the camera, not the world). Its pixels are
+// the slot colour (73, 178, 234) as the frame holds it: the constant-material stage gives the device 128 x
+// the colour cut to whole steps (36, 89, 117), the device doubles that to 71, 177, 233 and the 16-bit frame
+// keeps 0x40B0E8. The ring is a ring: the scene shows through its middle and beyond its rim.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace reticlePicture {
+
+constexpr std::uint32_t kPrimary = 0x40B0E8;
+
+struct Arrangement {
+  const char* what;
+  const char* script;  // pad script, or null for none
+  const char* frames;
+  const char* shot;
+  std::uint32_t sky;  // the sky behind the screen's centre
+};
+
+TEST(ReticlePicture, TheRingDrawsAtTheScreenCentreInTheFirstSlotsColour) {
+  const Arrangement arrangements[] = {
+      {"as the level starts", nullptr, "460", "267", 0xB8D8F0},
+      // Right stick right from pad frame 10 to 20, up from 24 to 27; the picture at pad frame 40.
+      {"turned right and looking up",
+       "0 0 -\n10 0 - 255 128 128 128\n20 0 - 128 128 128 128\n24 0 - 128 0 128 128\n27 0 - 128 128 128 128\n", "300",
+       "80", 0xA8C8E8},
+  };
+  for (const Arrangement& a : arrangements) {
+    SCOPED_TRACE(a.what);
+    tsTempDataRoot folder;
+    std::string flags = std::string("--no-intro --headless --frames ") + a.frames + " --game-screenshot " + a.shot;
+    if (a.script != nullptr) {
+      folder.Write("turn.pad", a.script);
+      flags += " --pad-script turn.pad";
+    }
+    const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' " + flags + " 2>&1";
+    std::string output;
+    ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+    ASSERT_GT(tsGameStartRefresh(output), 0) << "the picture is counted from the game's first frame\n" << output;
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + a.shot + ".png", picture));
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 448);
+    const struct {
+      int x, y;
+      bool ring;
+      const char* what;
+    } points[] = {
+        {306, 224, true, "the ring's left side"},
+        {307, 224, true, "the ring's left side, inner column"},
+        {335, 224, true, "the ring's right side"},
+        {320, 209, true, "the ring's top"},
+        {320, 210, true, "the ring's top, lower line"},
+        {320, 235, true, "the ring's bottom"},
+        {320, 236, true, "the ring's bottom, lower line"},
+        {320, 224, false, "the screen's centre, inside the ring"},
+        {312, 224, false, "inside the ring, left"},
+        {300, 224, false, "beyond the ring's left"},
+        {341, 224, false, "beyond the ring's right"},
+    };
+    for (const auto& p : points) {
+      const std::uint32_t got = picture.At(p.x, p.y) & 0xFFFFFF;
+      EXPECT_EQ(got, p.ring ? kPrimary : a.sky) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex << got;
+    }
+  }
+}
+
+}  // namespace reticlePicture
