@@ -171,7 +171,7 @@ void gmCreatureAI::UpdateDecisionLogicSquadLeader(float dt, int tactics) {
                       IsStateFlagSet(AISTATE_COMBAT) ? "combat" : "search")
           .c_str());
   squad->ForEachMember(
-      gmSquadMemberSendMessage(gmCreatureMessage::MSG_SQUAD_ALERT, this, c_alertDelayShortest, c_alertDelayLongest),
+      gmSquadMemberSendMessage(gmCreatureMessage::MSG_SQUAD_ALERT, this, c_alertDelayShortest, c_alertDelayLongest, true),
       gmSquad::c_subordinate);
   if (GetGoal(AIGOAL_SQUAD_COMMAND) != nullptr) return;
   if ((tactics & 1) != 0) {
@@ -195,7 +195,7 @@ void gmCreatureAI::UpdateDecisionLogicSquadLeader(float dt, int tactics) {
     }
   } else {
     squad->ForEachMember(gmSquadMemberSendMessage(gmCreatureMessage::MSG_SQUAD_ATTACK, this, c_attackDelayShortest,
-                                                  c_attackDelayLongest),
+                                                  c_attackDelayLongest, true),
                          gmSquad::c_subordinate);
     squad->SetManoeuvre(gmSquad::c_manoeuvreAttackOrder);
   }

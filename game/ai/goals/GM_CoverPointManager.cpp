@@ -9,6 +9,7 @@
 
 std::vector<gmCoverPointGroup>* gmCoverPointManager::s_groups = nullptr;
 std::string gmCoverPointManager::s_fileName;
+int gmCoverPointManager::s_dataBytes = -1;
 
 void gmCoverPointManager::Startup() {
   const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
@@ -22,6 +23,7 @@ void gmCoverPointManager::StartupFromFile(const std::string& path) {
   s_fileName = path;
   pkBinaryFileInputStream stream{qorString(path.c_str())};
   if (!stream.Good()) return;
+  s_dataBytes = stream.Size();
   pkSerialiser serialiser(stream);
   if (serialiser.Good()) Serialise(serialiser);
 }
@@ -29,6 +31,7 @@ void gmCoverPointManager::StartupFromFile(const std::string& path) {
 void gmCoverPointManager::Shutdown() {
   delete s_groups;
   s_groups = nullptr;
+  s_dataBytes = -1;
 }
 
 int gmCoverPointManager::GetGroupCount() {
@@ -47,8 +50,10 @@ void gmCoverPointManager::CheckGood(pkSerialiser& serialiser, const char* what) 
 
 void gmCoverPointManager::CheckCount(pkSerialiser& serialiser, int count, int bytes, const char* what) {
   CheckGood(serialiser, what);
-  const long left = static_cast<long>(serialiser.Size()) - static_cast<long>(serialiser.Tell());
-  if (count < 0 || static_cast<long>(count) * bytes > left)
+  // The file's length bounds every count; a serialiser over a stream of unknown length is bounded by its own.
+  const long size = s_dataBytes >= 0 ? s_dataBytes : serialiser.Size();
+  const long left = size - static_cast<long>(serialiser.Tell());
+  if (count < 0 || (size >= 0 && static_cast<long>(count) * bytes > left))
     qorFatalBadData(s_fileName.c_str(), serialiser.Tell(),
                     qorFormatString("%s of %d does not fit the %ld bytes left", what, count, left).c_str());
 }

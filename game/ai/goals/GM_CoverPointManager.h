@@ -17,7 +17,7 @@ class gmCoverPointManager {
   static constexpr int c_groupBytes = 12;
 
   static void Startup();
-  // Loads from the named file instead of the episode's.
+  // Loads from the named file instead of the episode's (the file also names bad data).
   static void StartupFromFile(const std::string& path);
   static void Shutdown();
   static bool IsStarted() { return s_groups != nullptr; }
@@ -35,4 +35,6 @@ class gmCoverPointManager {
  private:
   static std::vector<gmCoverPointGroup>* s_groups;
   static std::string s_fileName;
+  // The file's length in bytes; -1 when unknown.
+  static int s_dataBytes;
 };

@@ -1,5 +1,6 @@
 #include "game/ai/squads/GM_SquadManager.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_StringFunctions.h"
 #include "game/ai/creature/GM_CreatureAI.h"
@@ -29,6 +30,7 @@ void gmSquadManager::Shutdown() {
 
 gmSquadManager::gmSquadManager(const std::map<int, int>& sizes) {
   for (const auto& [id, size] : sizes) {
+    qorPlatformOutputDebugString(qorFormatString("gmSquadManager: squad %d of %d\n", id, size).c_str());
     m_spare[id] = new gmSquad(id, size);
     m_inUse[id] = nullptr;
   }

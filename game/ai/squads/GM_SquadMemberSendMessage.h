@@ -7,8 +7,10 @@ class gmCreatureBase;
 
 class gmSquadMemberSendMessage : public gmSquadMemberVisitor {
  public:
-  gmSquadMemberSendMessage(gmCreatureMessage::Type type, gmCreatureBase* sender, float shortest, float longest)
-      : m_type(type), m_sender(sender), m_shortest(shortest), m_longest(longest) {}
+  // With `report`, each message sent is written as a debug line.
+  gmSquadMemberSendMessage(gmCreatureMessage::Type type, gmCreatureBase* sender, float shortest, float longest,
+                           bool report = false)
+      : m_type(type), m_sender(sender), m_shortest(shortest), m_longest(longest), m_report(report) {}
   void Visit(gmCreatureAI* member, int index) const override;
 
  private:
@@ -16,4 +18,5 @@ class gmSquadMemberSendMessage : public gmSquadMemberVisitor {
   gmCreatureBase* m_sender;
   float m_shortest;
   float m_longest;
+  bool m_report;
 };
