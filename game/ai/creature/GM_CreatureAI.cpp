@@ -238,6 +238,12 @@ bool gmCreatureAI::LeadsASquad() const {
   return m_squad != nullptr && m_squad->IsLeader(m_squadIndex);
 }
 
+void gmCreatureAI::JoinedSquad(gmSquad* squad, int slot) {
+  // A full squad takes no one: the creature stays out of squads.
+  m_squad = slot >= 0 ? squad : nullptr;
+  m_squadIndex = slot >= 0 ? slot : -1;
+}
+
 void gmCreatureAI::LeaveSquad() {
   if (m_squad == nullptr) return;
   // Forgotten first: the squad's leaving may disband or hand the squad back to its manager.
@@ -399,14 +405,9 @@ void gmCreatureAI::DoInitialise() {
   if (squad != m_squad) {
     LeaveSquad();
     if (squad != nullptr) {
-      const int slot = squad->AddMember(this);
-      // A full squad takes no one: the creature stays out of squads.
-      if (slot >= 0) {
-        m_squad = squad;
-        m_squadIndex = slot;
-      } else if (squad->MemberCount(0) == 0) {
-        squads->DeleteSquad(squad);
-      }
+      JoinedSquad(squad, squad->AddMember(this));
+      // A squad that took no one goes back to the spares.
+      if (m_squad == nullptr && squad->MemberCount(0) == 0) squads->DeleteSquad(squad);
     }
   }
   m_knowledgeModel->Initialise();

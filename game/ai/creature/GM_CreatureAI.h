@@ -248,6 +248,8 @@ class gmCreatureAI : public gmCreatureBase {
   void DoResume() override;
   void DoKill(bool announce) override;
   void SetActor(gmActorBase* actor) override;
+  // Records the squad slot `AddMember` gave (a full squad's -1 leaves the creature out of squads).
+  void JoinedSquad(gmSquad* squad, int slot);
   // Creature types fill their goal slots in their constructors; the creature owns the goal.
   void SetGoal(gmAiGoalType type, gmAIGoal* goal);
   void Count(Hook hook, float dt) {
