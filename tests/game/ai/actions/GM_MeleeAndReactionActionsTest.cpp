@@ -1,0 +1,352 @@
+// The attack, melee, reaction, crouch, grenade and drop actions over a test body whose commands are the
+// recorded soldier commands: when each starts, stops and finishes, and the states it sets on its owner.
+#include "game/actors/GM_CommandTurn.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/ai/actions/GM_Action_Attack.h"
+#include "game/ai/actions/GM_Action_Crouch.h"
+#include "game/ai/actions/GM_Action_Die.h"
+#include "game/ai/actions/GM_Action_DropFromSky.h"
+#include "game/ai/actions/GM_Action_KnockDown.h"
+#include "game/ai/actions/GM_Action_MeleeCombo.h"
+#include "game/ai/actions/GM_Action_MeleeHitReaction.h"
+#include "game/ai/actions/GM_Action_Punch.h"
+#include "game/ai/actions/GM_Action_Shield.h"
+#include "game/ai/actions/GM_Action_ThrowGrenade.h"
+#include "game/ai/commands/GM_CrouchCommand.h"
+#include "game/ai/commands/GM_DeathCommand.h"
+#include "game/ai/commands/GM_DropFromSkyCommand.h"
+#include "game/ai/commands/GM_KnockDownCommand.h"
+#include "game/ai/commands/GM_MeleeComboCommand.h"
+#include "game/ai/commands/GM_PunchCommand.h"
+#include "game/ai/commands/GM_ShadelingMeleeHitReaction.h"
+#include "game/ai/commands/GM_ShadelingShield.h"
+#include "game/ai/commands/GM_ThrowGrenadeCommand.h"
+#include "game/flow/GM_CallRecord.h"
+#include "tests/game/ai/TS_AICreature.h"
+#include "tests/game/ai/commands/TS_CommandActor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tsCommand::Soldier;
+
+// A death command that keeps the damage it was started with.
+class RecordingDeath : public gmDeathCommand {
+ public:
+  using gmDeathCommand::gmDeathCommand;
+  void Initialise() override {}
+  bool Start(const gmDamageDetails& damage, std::vector<mlVector3D>* velocities) override {
+    ++starts;
+    last = damage;
+    velocityCount = velocities != nullptr ? static_cast<int>(velocities->size()) : 0;
+    return true;
+  }
+  int starts = 0;
+  int velocityCount = 0;
+  gmDamageDetails last;
+};
+
+// A soldier of a chosen type word with the test body.
+class TypedSoldier : public tsAI::Thinker {
+ public:
+  TypedSoldier(gmActorBase& actor, std::uint64_t type) : tsAI::Thinker(type), m_actor(actor) {
+    actor.Initialise(mlVector3DZero, mlQuaternionIdentity, this);
+    SetActor(&actor);
+  }
+  ~TypedSoldier() override {
+    ClearPlan(true);
+    m_actor.Uninitialise();
+    SetActor(nullptr);
+  }
+
+ private:
+  gmActorBase& m_actor;
+};
+
+void DestroyPools() {
+  gmAction_Attack::s_pool.Destroy();
+  gmAction_Crouch::s_pool.Destroy();
+  gmAction_Die::s_pool.Destroy();
+  gmAction_DropFromSky::s_pool.Destroy();
+  gmAction_KnockDown::s_pool.Destroy();
+  gmAction_MeleeCombo::s_pool.Destroy();
+  gmAction_MeleeHitReaction::s_pool.Destroy();
+  gmAction_Punch::s_pool.Destroy();
+  gmAction_Shield::s_pool.Destroy();
+  gmAction_ThrowGrenade::s_pool.Destroy();
+}
+
+class Actions : public tsCommand::Fixture {
+ protected:
+  Actions() { gmCallRecord::SetRecord(&calls); }
+  ~Actions() override {
+    gmCallRecord::SetRecord(nullptr);
+    DestroyPools();
+  }
+  bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+  int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+  // Updates the plan's front action until the plan empties or `frames` pass; the frames it took.
+  static int RunPlan(gmCreatureAI& creature, int frames, float dt = 0.1f) {
+    for (int i = 1; i <= frames; ++i) {
+      if (creature.GetCurrentAction() == nullptr) return i - 1;
+      creature.GetCurrentAction()->Update(dt);
+      if (creature.GetCurrentAction() == nullptr) return i;
+    }
+    return frames + 1;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(Actions, AnAttackOfNoneFinishesWithoutTurningAndAnAttackOfTwoTurnsTwice) {
+  tsCommand::Actor& actor = Make();
+  gmCommandTurn turn(&actor);
+  actor.turn = &turn;
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_Attack::GetAction(&soldier, 0, 0));
+  EXPECT_EQ(RunPlan(soldier, 5), 1);
+  EXPECT_FALSE(Called("gmCommandTurn::Start"));
+
+  soldier.AddToPlan(gmAction_Attack::GetAction(&soldier, 2, 0));
+  // Turns finish at once when stopped; the body has no attack command, so each attack ends at once.
+  for (int i = 0; i < 10 && soldier.GetCurrentAction() != nullptr; ++i) {
+    soldier.GetCurrentAction()->Update(0.1f);
+    turn.Stop();
+  }
+  EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+  EXPECT_EQ(Count("gmCommandTurn::Start"), 2);
+}
+
+TEST_F(Actions, AGrenadeThrowWithoutACommandFinishesOnTheSecondUpdate) {
+  tsCommand::Actor& actor = Make();
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_ThrowGrenade::GetAction(&soldier, nullptr));
+  EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable()) << "without a grenade command";
+  EXPECT_EQ(RunPlan(soldier, 5), 2);
+  // With one it waits for the throw.
+  gmThrowGrenadeCommand grenade(&actor);
+  actor.grenade = &grenade;
+  soldier.AddToPlan(gmAction_ThrowGrenade::GetAction(&soldier, nullptr));
+  EXPECT_EQ(RunPlan(soldier, 3), 4);
+  grenade.SetActive(false);
+  EXPECT_EQ(RunPlan(soldier, 3), 1);
+  EXPECT_EQ(grenade.GetStartCount(), 1);
+}
+
+TEST_F(Actions, ACrouchOfNoTimeStandsOnTheSecondUpdateAndAReleasedOneStandsAtOnce) {
+  tsCommand::Actor& actor = Make();
+  gmCrouchCommand crouch(&actor);
+  actor.crouch = &crouch;
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_Crouch::GetAction(&soldier, 0.0f, nullptr));
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_CROUCHING));
+  EXPECT_TRUE(crouch.IsActive());
+  EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable());
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_CROUCHING));
+  EXPECT_TRUE(Called("gmCrouchCommand::Stop"));
+  EXPECT_EQ(RunPlan(soldier, 3), 1);
+
+  // Half way through a long crouch the plan is cleared: it stands up.
+  calls.clear();
+  soldier.AddToPlan(gmAction_Crouch::GetAction(&soldier, 5.0f, nullptr));
+  soldier.GetCurrentAction()->Update(0.1f);
+  soldier.GetCurrentAction()->Update(2.0f);
+  EXPECT_TRUE(crouch.IsActive());
+  soldier.ClearPlan(true);
+  EXPECT_FALSE(crouch.IsActive());
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_CROUCHING));
+}
+
+TEST_F(Actions, ADropThatLandsOffTheMapDiesThereAndStaysAtTheFront) {
+  tsCommand::Actor& actor = Make();
+  gmDropFromSkyCommand drop(&actor);
+  RecordingDeath death(&actor);
+  actor.dropFromSky = &drop;
+  actor.death = &death;
+  actor.SetMaxHealth(60.0f);
+  actor.SetHealth(60.0f);
+  Soldier soldier(actor);
+  soldier.SetStateFlag(gmCreatureAI::AISTATE_DROPPING);
+  soldier.AddToPlan(gmAction_DropFromSky::GetAction(&soldier));
+  auto* action = static_cast<gmAction_DropFromSky*>(soldier.GetCurrentAction());
+  action->Update(0.1f);
+  EXPECT_EQ(drop.GetStartCount(), 0) << "still held by its carrier";
+  soldier.ClearStateFlag(gmCreatureAI::AISTATE_DROPPING);
+  action->Update(0.1f);
+  EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+  EXPECT_EQ(drop.GetStartCount(), 1);
+  action->Update(0.1f);
+  EXPECT_EQ(action->GetState(), 1) << "falling";
+  drop.SetActive(false);
+  // No navigation map: nowhere is on it.
+  action->Update(0.1f);
+  EXPECT_EQ(action->GetState(), 3);
+  EXPECT_EQ(actor.GetHealth(), 0.0f);
+  EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_DYING));
+  EXPECT_EQ(death.starts, 1);
+  EXPECT_EQ(death.last.hitType, 0x4000);
+  EXPECT_EQ(soldier.GetCurrentAction(), action);
+  soldier.ClearPlan(true);
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+}
+
+TEST_F(Actions, AShieldGoesUpAfterItsRaiseDelayAndTheUnsetDelayMeansFourTenths) {
+  struct Case {
+    float raiseDelay;
+    float upAfter;  // seconds of 0.1 s updates before the shield is up
+  };
+  for (const Case c : {Case{3.4028235e37f, 0.4f}, Case{0.0f, 0.0f}, Case{1.0f, 1.0f}}) {
+    SCOPED_TRACE(c.raiseDelay);
+    calls.clear();
+    tsCommand::Actor& actor = Make();
+    gmShadelingShield shield(&actor);
+    actor.shield = &shield;
+    Soldier soldier(actor);
+    soldier.AddToPlan(gmAction_Shield::GetAction(&soldier, 2.0f, c.raiseDelay, nullptr));
+    auto* action = static_cast<gmAction_Shield*>(soldier.GetCurrentAction());
+    // Up on the update whose elapsed time (summed as the action sums it) first reaches the delay.
+    float elapsed = 0.0f;
+    float before = 0.0f;
+    int updates = 0;
+    while (!shield.IsActive() && updates < 30) {
+      before = elapsed;
+      action->Update(0.1f);
+      elapsed += 0.1f;
+      ++updates;
+      EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_SHIELDING));
+    }
+    ASSERT_TRUE(shield.IsActive());
+    EXPECT_GE(elapsed, c.upAfter);
+    if (updates > 1) {
+      EXPECT_LT(before, c.upAfter);
+    }
+    soldier.ClearPlan(true);
+    EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_SHIELDING));
+  }
+  // Any other delay, however large, is waited for.
+  tsCommand::Actor& actor = Make();
+  Soldier soldier(actor);
+  gmAction_Shield* big = gmAction_Shield::GetAction(&soldier, 2.0f, 1.0e30f, nullptr);
+  EXPECT_EQ(big->GetRaiseDelay(), 1.0e30f);
+  big->Release();
+}
+
+TEST_F(Actions, MeleeImpactsLengthenARaisedShieldOnly) {
+  tsCommand::Actor& actor = Make();
+  gmShadelingShield shield(&actor);
+  shield.SetBlockImpactLength(0.75f);
+  actor.shield = &shield;
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_Shield::GetAction(&soldier, 2.0f, 0.5f, nullptr));
+  auto* action = static_cast<gmAction_Shield*>(soldier.GetCurrentAction());
+  action->Update(0.1f);
+  action->ApplyMeleeImpact(1);
+  EXPECT_EQ(action->GetHoldTime(), 2.0f) << "still in its raise delay";
+  EXPECT_FALSE(Called("gmShadelingShield::ApplyMeleeImpact 1"));
+  for (int i = 0; i < 5; ++i) action->Update(0.1f);
+  ASSERT_EQ(action->GetState(), 1);
+  action->ApplyMeleeImpact(1);
+  EXPECT_EQ(action->GetHoldTime(), 2.75f);
+  EXPECT_TRUE(Called("gmShadelingShield::ApplyMeleeImpact 1"));
+  soldier.ClearPlan(true);
+}
+
+TEST_F(Actions, OnlyTheHeavyGruntsExactTypeWordMarksItPunching) {
+  struct Case {
+    std::uint64_t type;
+    bool punching;
+  };
+  for (const Case c : {Case{0x1000, true}, Case{0x1400, false}, Case{0x400, false}}) {
+    SCOPED_TRACE(c.type);
+    tsCommand::Actor& actor = Make();
+    gmPunchCommand punch(&actor);
+    actor.punch = &punch;
+    TypedSoldier soldier(actor, c.type);
+    soldier.AddToPlan(gmAction_Punch::GetAction(&soldier));
+    EXPECT_EQ(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_PUNCHING), c.punching);
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_EQ(punch.GetStartCount(), 1);
+    EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable());
+    punch.SetActive(false);
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+    EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_PUNCHING));
+  }
+}
+
+TEST_F(Actions, ADeathOfNoDelayIsDeadOnItsFirstUpdateAndStaysDead) {
+  tsCommand::Actor& actor = Make();
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_Die::GetAction(&soldier, 0.0f));
+  soldier.GetCurrentAction()->Update(0.01f);
+  EXPECT_TRUE(actor.IsDead());
+  actor.SetDead(false);
+  soldier.GetCurrentAction()->Update(0.01f);
+  EXPECT_TRUE(actor.IsDead());
+  EXPECT_NE(soldier.GetCurrentAction(), nullptr) << "it never finishes";
+  // A delay counts down first.
+  actor.SetDead(false);
+  soldier.ClearPlan(true);
+  soldier.AddToPlan(gmAction_Die::GetAction(&soldier, 0.25f));
+  soldier.GetCurrentAction()->Update(0.1f);
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_FALSE(actor.IsDead());
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_TRUE(actor.IsDead());
+  soldier.ClearPlan(true);
+  actor.SetDead(false);
+}
+
+TEST_F(Actions, KnockDownsAndHitReactionsStartAsTheyAreMadeAndWaitForTheirCommands) {
+  tsCommand::Actor& actor = Make();
+  gmKnockDownCommand knockDown(&actor);
+  gmShadelingMeleeHitReaction hit(&actor);
+  actor.knockDown = &knockDown;
+  actor.meleeHit = &hit;
+  Soldier soldier(actor);
+  gmDamageDetails details;
+  details.amount = 12.0f;
+  details.direction = mlVector3D(0, 1, 0);
+  details.force = 3.0f;
+  soldier.AddToPlan(gmAction_MeleeHitReaction::GetAction(&soldier, details));
+  EXPECT_EQ(hit.GetStartCount(), 1);
+  EXPECT_EQ(hit.GetImpulse().y, 3.0f);
+  EXPECT_EQ(RunPlan(soldier, 3), 4);
+  hit.SetActive(false);
+  EXPECT_EQ(RunPlan(soldier, 3), 1);
+
+  soldier.AddToPlan(gmAction_KnockDown::GetAction(&soldier, details));
+  EXPECT_TRUE(Called("gmKnockDownCommand::Start 12"));
+  EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable());
+  EXPECT_EQ(RunPlan(soldier, 3), 4);
+  knockDown.SetActive(false);
+  EXPECT_EQ(RunPlan(soldier, 3), 1);
+  // A body without a knock-down cannot be knocked down.
+  actor.knockDown = nullptr;
+  EXPECT_EXIT(gmAction_KnockDown::GetAction(&soldier, details), ::testing::ExitedWithCode(1), "Generic fatal error");
+}
+
+TEST_F(Actions, AComboMarksItsOwnerUntilItEndsOrIsCut) {
+  tsCommand::Actor& actor = Make();
+  gmMeleeComboCommand combo(&actor);
+  actor.meleeCombo = &combo;
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_MeleeCombo::GetAction(&soldier, 7));
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_TRUE(Called("gmMeleeComboCommand::Start 7"));
+  EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_MELEE_COMBO));
+  combo.SetInterruptable(false);
+  EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable());
+  soldier.ClearPlan(true);
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_MELEE_COMBO));
+  EXPECT_TRUE(Called("gmMeleeComboCommand::SnapStop"));
+}
+
+}  // namespace
