@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace meleeActionsTest {
 
 using tsCommand::Soldier;
 
@@ -349,4 +349,4 @@ TEST_F(Actions, AComboMarksItsOwnerUntilItEndsOrIsCut) {
   EXPECT_TRUE(Called("gmMeleeComboCommand::SnapStop"));
 }
 
-}  // namespace
+}  // namespace meleeActionsTest

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace squadTest {
 
 using tsSquad::Member;
 
@@ -278,4 +278,4 @@ TEST_F(Squads, SynchronisedMovesFinishTogetherOrAllAtOnceWhenOneHasNothingToDo) 
   tsAI::Action::s_pool.Destroy();
 }
 
-}  // namespace
+}  // namespace squadTest
