@@ -58,6 +58,9 @@ void gmCombatZoneManager::SetPressure(float pressure) {
 int gmCombatZoneManager::GetEngagedCount() {
   return s_data != nullptr ? s_data->engaged : 0;
 }
+void gmCombatZoneManager::SetEngagedCount(int count) {
+  if (s_data != nullptr) s_data->engaged = count;
+}
 float gmCombatZoneManager::GetZoneStartTime() {
   return s_data != nullptr ? s_data->zoneStart : c_neverStarted;
 }

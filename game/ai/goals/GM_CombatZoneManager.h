@@ -37,6 +37,8 @@ class gmCombatZoneManager {
   static float GetPressure();
   static void SetPressure(float pressure);
   static int GetEngagedCount();
+  // The engaged count as the next fall-back test reads it (tools and tests set it).
+  static void SetEngagedCount(int count);
   static float GetZoneStartTime();
   static float GetTransitionDistance();
   // The creatures engaged now: active AI creatures mindful of their target, within 200 of where they last
