@@ -7,14 +7,16 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 
-namespace {
+namespace gmActionAttackImpl {
 gmCommandTurn* Turn(gmActorSimple* actor) {
   return actor != nullptr ? dynamic_cast<gmCommandTurn*>(actor->GetTurnCommand()) : nullptr;
 }
 gmAttackCommand* Attack(gmActorSimple* actor, int index) {
   return actor != nullptr ? dynamic_cast<gmAttackCommand*>(actor->GetAttackCommand(index)) : nullptr;
 }
-}  // namespace
+}  // namespace gmActionAttackImpl
+
+using namespace gmActionAttackImpl;
 
 gmAction_Attack* gmAction_Attack::GetAction(gmCreatureAI* creature, int count, int attackIndex) {
   gmAction_Attack* action = s_pool.GetObject();

@@ -6,12 +6,14 @@
 #include "game/ai/commands/GM_CrouchCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 
-namespace {
+namespace gmActionCrouchImpl {
 gmCrouchCommand* Crouch(gmActorBase* actor) {
   auto* simple = dynamic_cast<gmActorSimple*>(actor);
   return simple != nullptr ? dynamic_cast<gmCrouchCommand*>(simple->GetCrouchCommand()) : nullptr;
 }
-}  // namespace
+}  // namespace gmActionCrouchImpl
+
+using namespace gmActionCrouchImpl;
 
 gmAction_Crouch* gmAction_Crouch::GetAction(gmCreatureAI* creature, float duration, gmPositionable* target) {
   gmAction_Crouch* action = s_pool.GetObject();

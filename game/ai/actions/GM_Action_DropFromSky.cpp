@@ -10,15 +10,17 @@
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"
 
-namespace {
-gmActorSimple* Simple(gmActorBase* actor) {
+namespace gmActionDropFromSkyImpl {
+gmActorSimple* DropBody(gmActorBase* actor) {
   return dynamic_cast<gmActorSimple*>(actor);
 }
 gmDropFromSkyCommand* Drop(gmActorBase* actor) {
-  gmActorSimple* simple = Simple(actor);
+  gmActorSimple* simple = DropBody(actor);
   return simple != nullptr ? dynamic_cast<gmDropFromSkyCommand*>(simple->GetDropFromSkyCommand()) : nullptr;
 }
-}  // namespace
+}  // namespace gmActionDropFromSkyImpl
+
+using namespace gmActionDropFromSkyImpl;
 
 gmAction_DropFromSky* gmAction_DropFromSky::GetAction(gmCreatureAI* creature) {
   gmAction_DropFromSky* action = s_pool.GetObject();
@@ -40,7 +42,7 @@ mlVector3D gmAction_DropFromSky::GetFinalPosition() const {
 }
 
 void gmAction_DropFromSky::Update(float) {
-  gmActorSimple* actor = Simple(GetActor());
+  gmActorSimple* actor = DropBody(GetActor());
   gmDropFromSkyCommand* drop = Drop(actor);
   switch (m_state) {
     case 0:

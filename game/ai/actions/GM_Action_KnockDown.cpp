@@ -5,12 +5,14 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/commands/GM_KnockDownCommand.h"
 
-namespace {
+namespace gmActionKnockDownImpl {
 gmKnockDownCommand* KnockDown(gmActorBase* actor) {
   auto* simple = dynamic_cast<gmActorSimple*>(actor);
   return simple != nullptr ? dynamic_cast<gmKnockDownCommand*>(simple->GetKnockDownCommand()) : nullptr;
 }
-}  // namespace
+}  // namespace gmActionKnockDownImpl
+
+using namespace gmActionKnockDownImpl;
 
 gmAction_KnockDown* gmAction_KnockDown::GetAction(gmCreatureAI* creature, const gmDamageDetails& details) {
   gmAction_KnockDown* action = s_pool.GetObject();

@@ -5,12 +5,14 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/commands/GM_MeleeComboCommand.h"
 
-namespace {
+namespace gmActionMeleeComboImpl {
 gmMeleeComboCommand* Combo(gmActorBase* actor) {
   auto* simple = dynamic_cast<gmActorSimple*>(actor);
   return simple != nullptr ? dynamic_cast<gmMeleeComboCommand*>(simple->GetMeleeComboCommand()) : nullptr;
 }
-}  // namespace
+}  // namespace gmActionMeleeComboImpl
+
+using namespace gmActionMeleeComboImpl;
 
 gmAction_MeleeCombo* gmAction_MeleeCombo::GetAction(gmCreatureAI* creature, int comboId) {
   gmAction_MeleeCombo* action = s_pool.GetObject();

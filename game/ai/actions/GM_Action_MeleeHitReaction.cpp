@@ -5,12 +5,14 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/commands/GM_ShadelingMeleeHitReaction.h"
 
-namespace {
+namespace gmActionMeleeHitReactionImpl {
 gmShadelingMeleeHitReaction* Reaction(gmActorBase* actor) {
   auto* simple = dynamic_cast<gmActorSimple*>(actor);
   return simple != nullptr ? dynamic_cast<gmShadelingMeleeHitReaction*>(simple->GetMeleeHitReactionCommand()) : nullptr;
 }
-}  // namespace
+}  // namespace gmActionMeleeHitReactionImpl
+
+using namespace gmActionMeleeHitReactionImpl;
 
 gmAction_MeleeHitReaction* gmAction_MeleeHitReaction::GetAction(gmCreatureAI* creature, const gmDamageDetails& details) {
   gmAction_MeleeHitReaction* action = s_pool.GetObject();

@@ -6,12 +6,14 @@
 #include "game/ai/commands/GM_ShadelingShield.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 
-namespace {
+namespace gmActionShieldImpl {
 gmShadelingShield* Shield(gmActorBase* actor) {
   auto* simple = dynamic_cast<gmActorSimple*>(actor);
   return simple != nullptr ? dynamic_cast<gmShadelingShield*>(simple->GetShieldCommand()) : nullptr;
 }
-}  // namespace
+}  // namespace gmActionShieldImpl
+
+using namespace gmActionShieldImpl;
 
 gmAction_Shield* gmAction_Shield::GetAction(gmCreatureAI* creature, float holdTime, float raiseDelay,
                                             gmPositionable* target) {

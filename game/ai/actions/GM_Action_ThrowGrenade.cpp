@@ -5,12 +5,14 @@
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 
-namespace {
+namespace gmActionThrowGrenadeImpl {
 gmThrowGrenadeCommand* Grenade(gmActorBase* actor) {
   auto* simple = dynamic_cast<gmActorSimple*>(actor);
   return simple != nullptr ? dynamic_cast<gmThrowGrenadeCommand*>(simple->GetGrenadeCommand()) : nullptr;
 }
-}  // namespace
+}  // namespace gmActionThrowGrenadeImpl
+
+using namespace gmActionThrowGrenadeImpl;
 
 gmAction_ThrowGrenade* gmAction_ThrowGrenade::GetAction(gmCreatureAI* creature, gmPositionable* target) {
   gmAction_ThrowGrenade* action = s_pool.GetObject();

@@ -6,6 +6,7 @@
 #include "game/ai/actions/GM_Action_Crouch.h"
 #include "game/ai/actions/GM_Action_Die.h"
 #include "game/ai/actions/GM_Action_DropFromSky.h"
+#include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_KnockDown.h"
 #include "game/ai/actions/GM_Action_MeleeCombo.h"
 #include "game/ai/actions/GM_Action_MeleeHitReaction.h"
@@ -55,6 +56,7 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(gmAction_SuspendedMove::GetPool(), 120.0f);
   data->AddPool(&gmAction_Wait::s_pool, 1.0f, n);
   data->AddPool(&gmAction_Die::s_pool, 0.3f, n);
+  data->AddPool(gmAction_Jump::GetPool(), 0.3f, n);
   data->AddPool(&gmAction_Shield::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Punch::s_pool, 0.3f, n);
   data->AddPool(&gmAction_MeleeCombo::s_pool, 0.3f, n);

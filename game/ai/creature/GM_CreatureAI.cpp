@@ -16,6 +16,7 @@
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/actors/GM_StealthSuit.h"
 #include "game/ai/actions/GM_AIAction.h"
+#include "game/ai/actions/GM_Action_DropFromSky.h"
 #include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_MoveToLocationBase.h"
 #include "game/ai/creature/GM_AIGoal.h"
@@ -191,8 +192,8 @@ void gmCreatureAI::ClearPlanExceptReactions() {
 }
 
 mlVector3D gmCreatureAI::GetLastPlannedPosition() const {
-  // The move and jump actions each say where they leave the creature as they arrive (the drop and the roll
-  // come with their actions); the other actions leave it where it is.
+  // The move, jump and drop actions each say where they leave the creature as they arrive (the sarge's roll
+  // comes with its action); the other actions leave it where it is.
   mlVector3D result = GetPosition();
   for (const gmAIAction* action : m_plan) {
     switch (action->GetType()) {
@@ -209,6 +210,9 @@ mlVector3D gmCreatureAI::GetLastPlannedPosition() const {
         if (portal != nullptr) result = gmScriptRoutines::FurthestPoint(result, portal->GetPosition(0), portal->GetPosition(2));
         break;
       }
+      case AIACTION_DROP_FROM_SKY:
+        result = static_cast<const gmAction_DropFromSky*>(action)->GetFinalPosition();
+        break;
       default:
         break;
     }

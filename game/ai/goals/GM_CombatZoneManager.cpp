@@ -95,12 +95,14 @@ void gmCombatZoneManager::SetActiveZone(gmCombatZone* zone) {
   s_data->zoneStart = now;
 }
 
-namespace {
+namespace gmCombatZoneManagerImpl {
 int DeathsSince(float start) {
   const gmCreatureMorgue* morgue = gmCreatureMorgue::s_instance;
   return morgue != nullptr ? morgue->GetDeathCount(gmCreatureSystem::GetCreatureGameTime() - start) : 0;
 }
-}  // namespace
+}  // namespace gmCombatZoneManagerImpl
+
+using namespace gmCombatZoneManagerImpl;
 
 bool gmCombatZoneManager::ShouldWeFallBack() {
   if (s_data == nullptr || s_data->active == nullptr) return false;

@@ -5,7 +5,7 @@
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_StringFunctions.h"
 
-namespace {
+namespace gmLevelDataFieldsImpl {
 dbData* Field(const dbObject& object, const char* field, dbDataType wanted, dbDataType alternative) {
   dbData* data = object.GetData(qorString(field));
   if (data == nullptr) return nullptr;
@@ -15,7 +15,9 @@ dbData* Field(const dbObject& object, const char* field, dbDataType wanted, dbDa
                       .c_str());
   return data;
 }
-}  // namespace
+}  // namespace gmLevelDataFieldsImpl
+
+using namespace gmLevelDataFieldsImpl;
 
 mlVector3D gmLevelDataFields::Vector(const dbObject& object, const char* field, const mlVector3D& fallback) {
   dbData* data = Field(object, field, dbDataType_Vector, dbDataType_Vector);

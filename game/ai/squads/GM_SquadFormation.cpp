@@ -16,12 +16,14 @@ const int gmSquadFormation::c_RowsForTriangularNumber[c_maxMembers + 2] = {1, 2,
 const float gmSquadFormation::c_YOffsetForTriangularNumber[28] = {0, -1, 1, 0,  -2, 2, -1, 1, -3, 3, 0,  -2, 2, -4,
                                                                   4, -1, 1, -3, 3,  -5, 5, 0, -2, 2, -4, 4,  -6, 6};
 
-namespace {
+namespace gmSquadFormationImpl {
 // The tables hold entries 0 to 25; a squad never holds more than 24 (the level data is checked at start-up).
 int Entry(int n) {
   return std::clamp(n, 0, gmSquadFormation::c_maxMembers + 1);
 }
-}  // namespace
+}  // namespace gmSquadFormationImpl
+
+using namespace gmSquadFormationImpl;
 
 void gmSquadFormation::SetType(Type type) {
   if (type < Type_None || type > Type_Vee) qorFatalErrorMinimal();

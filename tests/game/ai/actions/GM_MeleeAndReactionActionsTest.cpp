@@ -5,6 +5,7 @@
 #include "game/ai/actions/GM_Action_Attack.h"
 #include "game/ai/actions/GM_Action_Crouch.h"
 #include "game/ai/actions/GM_Action_Die.h"
+#include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_DropFromSky.h"
 #include "game/ai/actions/GM_Action_KnockDown.h"
 #include "game/ai/actions/GM_Action_MeleeCombo.h"
@@ -19,7 +20,9 @@
 #include "game/ai/commands/GM_MeleeComboCommand.h"
 #include "game/ai/commands/GM_PunchCommand.h"
 #include "game/ai/commands/GM_ShadelingMeleeHitReaction.h"
+#include "game/ai/commands/GM_ShadelingJump.h"
 #include "game/ai/commands/GM_ShadelingShield.h"
+#include "game/ai/pathfinding/GM_PathfindJumpPortal.h"
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
 #include "game/flow/GM_CallRecord.h"
 #include "tests/game/ai/TS_AICreature.h"
@@ -80,6 +83,7 @@ void DestroyPools() {
   gmAction_Punch::s_pool.Destroy();
   gmAction_Shield::s_pool.Destroy();
   gmAction_ThrowGrenade::s_pool.Destroy();
+  gmAction_Jump::GetPool()->Destroy();
 }
 
 class Actions : public tsCommand::Fixture {
@@ -347,6 +351,62 @@ TEST_F(Actions, AComboMarksItsOwnerUntilItEndsOrIsCut) {
   soldier.ClearPlan(true);
   EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_MELEE_COMBO));
   EXPECT_TRUE(Called("gmMeleeComboCommand::SnapStop"));
+}
+
+// A jump portal of no sectors between two ledges at x = 0 and x = 10, its apex line across x = 5 at height 4.
+gmPathfindJumpPortal Gap() {
+  return gmPathfindJumpPortal(mlVector3D(0, -1, 0), mlVector3D(0, 1, 0), mlVector3D(10, -1, 0), mlVector3D(10, 1, 0),
+                              mlVector3D(5, -3, 4), mlVector3D(5, 3, 4));
+}
+
+TEST_F(Actions, AJumpTurnsToItsLandingThenFliesOverTheApexLine) {
+  struct Case {
+    std::uint64_t type;
+    bool turns;
+  };
+  for (const Case c : {Case{0x400, true}, Case{0x20000, false}}) {
+    SCOPED_TRACE(c.type);
+    calls.clear();
+    tsCommand::Actor& actor = Make();
+    gmCommandTurn turn(&actor);
+    gmShadelingJump jump(&actor);
+    actor.turn = &turn;
+    actor.jump = &jump;
+    TypedSoldier soldier(actor, c.type);
+    gmPathfindJumpPortal gap = Gap();
+    // Landing in neither of the portal's sectors (it has none): the point is kept as given.
+    const mlVector3D landing(10.0f, 0.5f, 0.0f);
+    soldier.AddToPlan(gmAction_Jump::GetAction(&soldier, &gap, landing));
+    auto* action = static_cast<gmAction_Jump*>(soldier.GetCurrentAction());
+    action->Update(0.1f);
+    EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+    EXPECT_EQ(action->GetLandingPoint().y, 0.5f);
+    EXPECT_EQ(Called("gmCommandTurn::Start"), c.turns);
+    EXPECT_EQ(jump.GetStartCount(), c.turns ? 0 : 1);
+    if (c.turns) {
+      action->Update(0.1f);
+      EXPECT_EQ(jump.GetStartCount(), 0) << "still turning";
+      turn.Stop();
+      action->Update(0.1f);
+      EXPECT_EQ(jump.GetStartCount(), 1);
+    }
+    // The curve leaves the body's place, rises to the apex line where the straight way crosses it, and
+    // lands on the landing point.
+    const utCubicBezierData& curve = jump.GetCurve();
+    const mlVector3D top = curve.GetPoint(0.5f);
+    EXPECT_NEAR(top.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(top.y, 0.25f, 1e-4f);
+    EXPECT_NEAR(top.z, 3.0f, 1e-4f) << "three quarters of the way to the apex's height";
+    const mlVector3D end = curve.GetPoint(1.0f);
+    EXPECT_NEAR(end.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(end.y, 0.5f, 1e-4f);
+    action->Update(0.1f);
+    EXPECT_NE(soldier.GetCurrentAction(), nullptr) << "in the air";
+    jump.SetActive(false);
+    action->Update(0.1f);
+    EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+    EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+  }
 }
 
 }  // namespace meleeActionsTest

@@ -45,6 +45,7 @@ class Actor : public gmActorSimple {
   gmCommandBase* grenade = nullptr;
   gmCommandBase* dropFromSky = nullptr;
   gmCommandBase* attack = nullptr;
+  gmCommandBase* jump = nullptr;
   std::map<int, gmCommandBase*> byIndex;
   bool transformActive = false;
   std::vector<std::string> transformCalls;
@@ -62,7 +63,7 @@ class Actor : public gmActorSimple {
   gmCommandBase* GetAlertCommand() override { return alert; }
   gmCommandBase* GetMeleeHitReactionCommand() override { return meleeHit; }
   gmCommandBase* GetDeathCommand() override { return death; }
-  gmCommandBase* GetJumpCommand() override { return nullptr; }
+  gmCommandBase* GetJumpCommand() override { return jump; }
   gmCommandBase* GetShieldCommand() override { return shield; }
   gmCommandBase* GetPunchCommand() override { return punch; }
   gmCommandBase* GetMeleeComboCommand() override { return meleeCombo; }
