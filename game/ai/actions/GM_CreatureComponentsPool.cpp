@@ -3,6 +3,8 @@
 #include "foundation/util/UT_ObjectPool.h"
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/actions/GM_Action_Attack.h"
+#include "game/ai/actions/GM_Action_AttackFromCover.h"
+#include "game/ai/actions/GM_Action_AttackLoop.h"
 #include "game/ai/actions/GM_Action_Crouch.h"
 #include "game/ai/actions/GM_Action_Die.h"
 #include "game/ai/actions/GM_Action_DropFromSky.h"
@@ -48,6 +50,7 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(&gmAction_SimpleCommand::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Alert::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Attack::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_AttackLoop::s_pool, 0.3f, n);
   data->AddPool(&gmAction_MeleeHitReaction::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Search::s_pool, 0.75f, n);
   data->AddPool(&gmAction_TransformToVehicle::s_pool, 1.0f);
@@ -56,6 +59,7 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(gmAction_SuspendedMove::GetPool(), 120.0f);
   data->AddPool(&gmAction_Wait::s_pool, 1.0f, n);
   data->AddPool(&gmAction_Die::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_AttackFromCover::s_pool, 0.3f, n);
   data->AddPool(gmAction_Jump::GetPool(), 0.3f, n);
   data->AddPool(&gmAction_Shield::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Punch::s_pool, 0.3f, n);

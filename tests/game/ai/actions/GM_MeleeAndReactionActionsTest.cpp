@@ -3,6 +3,13 @@
 #include "game/actors/GM_CommandTurn.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/actions/GM_Action_Attack.h"
+#include "game/ai/actions/GM_Action_AttackFromCover.h"
+#include "game/ai/actions/GM_Action_AttackLoop.h"
+#include "game/ai/actions/GM_Action_Wait.h"
+#include "game/ai/commands/GM_AttackCommand.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/goals/GM_CoverPoint.h"
+#include "game/ai/squads/GM_Squad.h"
 #include "game/ai/actions/GM_Action_Crouch.h"
 #include "game/ai/actions/GM_Action_Die.h"
 #include "game/ai/actions/GM_Action_Jump.h"
@@ -84,7 +91,34 @@ void DestroyPools() {
   gmAction_Shield::s_pool.Destroy();
   gmAction_ThrowGrenade::s_pool.Destroy();
   gmAction_Jump::GetPool()->Destroy();
+  gmAction_AttackLoop::s_pool.Destroy();
+  gmAction_AttackFromCover::s_pool.Destroy();
+  gmAction_Wait::s_pool.Destroy();
 }
+
+// An attack command that is active from its start until the test ends it, and says when it is stopping.
+class Gun : public gmAttackCommand {
+ public:
+  using gmAttackCommand::gmAttackCommand;
+  void Update(float) override {}
+  void SnapStop() override {
+    ++snapStops;
+    active = false;
+  }
+  bool IsActive() override { return active; }
+  bool IsMoving() override { return false; }
+  void Initialise() override {}
+  bool Start() override {
+    ++starts;
+    active = true;
+    return true;
+  }
+  bool Stopping() override { return stopping; }
+  bool active = false;
+  bool stopping = false;
+  int starts = 0;
+  int snapStops = 0;
+};
 
 class Actions : public tsCommand::Fixture {
  protected:
@@ -406,6 +440,112 @@ TEST_F(Actions, AJumpTurnsToItsLandingThenFliesOverTheApexLine) {
     action->Update(0.1f);
     EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
     EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+  }
+}
+
+TEST_F(Actions, AnAttackLoopOfNoDurationEndsAsSoonAsItsAttackStops) {
+  tsCommand::Actor& actor = Make();
+  Gun gun(&actor);
+  actor.attack = &gun;
+  Soldier soldier(actor);
+  gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
+  knows->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW | gmKnowledgeModel::KNOW_CAN_SHOOT, true);
+  soldier.AddToPlan(gmAction_AttackLoop::GetAction(&soldier, 0.0f, 3.4028235e37f, 1));
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_EQ(gun.starts, 1) << "no turn command: it shoots at once";
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_NE(soldier.GetCurrentAction(), nullptr) << "the duration does not cut a running attack";
+  gun.stopping = true;
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+  EXPECT_EQ(gun.snapStops, 1);
+  // A long loop goes on while the attack stops and starts... until the enemy leaves its view.
+  gun.stopping = false;
+  soldier.AddToPlan(gmAction_AttackLoop::GetAction(&soldier, 100.0f, 3.4028235e37f, 1));
+  soldier.GetCurrentAction()->Update(0.1f);
+  gun.stopping = true;
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_NE(soldier.GetCurrentAction(), nullptr);
+  knows->SetFlag(gmKnowledgeModel::KNOW_CAN_SHOOT, false);
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+}
+
+// A soldier that can join a squad.
+class SquadSoldier : public Soldier {
+ public:
+  using Soldier::Soldier;
+  void Join(gmSquad& squad) { JoinedSquad(&squad, squad.AddMember(this)); }
+};
+
+// An attack from the cover point at the soldier's feet, the enemy 20 away, stepped through to the hiding.
+class FromCover : public Actions {
+ protected:
+  void Run(Soldier& soldier, gmCommandTurn& turn, Gun& gun, int& hides) {
+    auto step = [&](float dt) {
+      if (soldier.GetCurrentAction() != nullptr) soldier.GetCurrentAction()->Update(dt);
+      turn.Stop();
+    };
+    step(0.1f);        // into cover
+    step(5.0f);        // waiting
+    step(0.1f);        // the wait is over
+    step(0.1f);        // steps out
+    for (int shot = 0; shot < gmAction_AttackFromCover::c_shots; ++shot) {
+      step(0.1f);  // aims and fires
+      gun.active = false;
+      step(0.1f);  // the shot is over
+    }
+    hides = Count("gmCommandTurn::StartBasedOnTranslation");
+  }
+};
+
+TEST_F(FromCover, ASquadMemberSkipsTheWaitAndAPointThatNoLongerCoversEndsIt) {
+  struct Case {
+    bool inSquad;
+    mlVector3D coverAt;
+    bool hides;
+  };
+  for (const Case c : {Case{false, mlVector3DZero, true}, Case{true, mlVector3DZero, true}, Case{false, mlVector3D(0.3f, 0, 0), false}}) {
+    SCOPED_TRACE(std::to_string(c.inSquad) + " " + std::to_string(c.coverAt.x));
+    calls.clear();
+    tsCommand::Actor& actor = Make();
+    tsCommand::Actor& enemyBody = Make();
+    gmCommandTurn turn(&actor);
+    Gun gun(&actor);
+    actor.turn = &turn;
+    actor.attack = &gun;
+    SquadSoldier soldier(actor);
+    Soldier enemy(enemyBody);
+    enemyBody.SetPosition(mlVector3D(20.0f, 0.0f, 0.0f));
+    gmSquad squad(0, 2);
+    if (c.inSquad) soldier.Join(squad);
+    gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
+    knows->m_enemyInterest = &enemy;
+    knows->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW, true);
+    gmCoverPoint point(gmCoverPoint::c_typeRow, mlVector3DZero, 0, 0);
+    soldier.AddToPlan(gmAction_AttackFromCover::GetAction(&soldier, &point, c.coverAt));
+    EXPECT_EQ(point.CurrentlyAllocatedTo(), &soldier);
+    int hides = 0;
+    Run(soldier, turn, gun, hides);
+    EXPECT_EQ(gun.starts, gmAction_AttackFromCover::c_shots);
+    if (c.hides) {
+      EXPECT_EQ(hides, 2) << "out, and back into cover";
+      auto* action = static_cast<gmAction_AttackFromCover*>(soldier.GetActionInPlanAt(static_cast<unsigned>(soldier.GetPlanSize() - 1)));
+      EXPECT_EQ(action->GetState(), 5);
+      action->Update(0.1f);
+      EXPECT_EQ(action->GetState(), 1);
+      EXPECT_EQ(soldier.CurrentlyPerformingAction(AIACTION_WAIT), !c.inSquad);
+      EXPECT_EQ(soldier.GetPlanSize(), c.inSquad ? 1 : 2);
+    } else {
+      EXPECT_EQ(hides, 1) << "out only";
+      ASSERT_NE(soldier.GetCurrentAction(), nullptr);
+      soldier.GetCurrentAction()->Update(0.1f);
+      EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+      EXPECT_EQ(point.CurrentlyAllocatedTo(), nullptr) << "given back";
+    }
+    soldier.ClearPlan(true);
+    EXPECT_EQ(point.CurrentlyAllocatedTo(), nullptr);
+    if (c.inSquad) soldier.LeaveSquad();
   }
 }
 
