@@ -7,6 +7,7 @@
 #include "game/ai/actions/GM_Action_AttackLoop.h"
 #include "game/ai/actions/GM_Action_Crouch.h"
 #include "game/ai/actions/GM_Action_Die.h"
+#include "game/ai/actions/GM_Action_Dive.h"
 #include "game/ai/actions/GM_Action_DropFromSky.h"
 #include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_KnockDown.h"
@@ -56,6 +57,7 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(&gmAction_TransformToVehicle::s_pool, 1.0f);
   data->AddPool(&gmAction_TransformFromVehicle::s_pool, 1.0f);
   data->AddPool(&gmAction_DropFromSky::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_Dive::s_pool, 0.3f, n);
   data->AddPool(gmAction_SuspendedMove::GetPool(), 120.0f);
   data->AddPool(&gmAction_Wait::s_pool, 1.0f, n);
   data->AddPool(&gmAction_Die::s_pool, 0.3f, n);

@@ -12,6 +12,9 @@
 #include "game/ai/squads/GM_Squad.h"
 #include "game/ai/actions/GM_Action_Crouch.h"
 #include "game/ai/actions/GM_Action_Die.h"
+#include "game/ai/actions/GM_Action_Dive.h"
+#include "game/ai/actions/GM_Action_ShieldArmUnwrap.h"
+#include "game/ai/commands/GM_EvadeCommand.h"
 #include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_DropFromSky.h"
 #include "game/ai/actions/GM_Action_KnockDown.h"
@@ -94,6 +97,8 @@ void DestroyPools() {
   gmAction_AttackLoop::s_pool.Destroy();
   gmAction_AttackFromCover::s_pool.Destroy();
   gmAction_Wait::s_pool.Destroy();
+  gmAction_Dive::s_pool.Destroy();
+  gmAction_ShieldArmUnwrap::s_pool.Destroy();
 }
 
 // An attack command that is active from its start until the test ends it, and says when it is stopping.
@@ -547,6 +552,45 @@ TEST_F(FromCover, ASquadMemberSkipsTheWaitAndAPointThatNoLongerCoversEndsIt) {
     EXPECT_EQ(point.CurrentlyAllocatedTo(), nullptr);
     if (c.inSquad) soldier.LeaveSquad();
   }
+}
+
+TEST_F(Actions, DivesAndUnwrapsLeapThroughTheirIndexedCommandsOverTheMidpoint) {
+  struct Case {
+    bool unwrap;
+    std::uint64_t type;
+    int modifier;
+  };
+  for (const Case c : {Case{false, 0x400, 1}, Case{false, 0x20000, 0}, Case{true, 0x20000, 0}}) {
+    SCOPED_TRACE(std::to_string(c.unwrap) + " " + std::to_string(c.type));
+    tsCommand::Actor& actor = Make();
+    gmEvadeCommand evade(&actor);
+    actor.byIndex[c.unwrap ? 47 : 45] = &evade;
+    TypedSoldier soldier(actor, c.type);
+    const mlVector3D landing(4.0f, 0.0f, 2.0f);
+    if (c.unwrap)
+      soldier.AddToPlan(gmAction_ShieldArmUnwrap::GetAction(&soldier, landing));
+    else
+      soldier.AddToPlan(gmAction_Dive::GetAction(&soldier, landing));
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+    EXPECT_EQ(evade.GetStartCount(), 1);
+    EXPECT_EQ(static_cast<int>(evade.GetModifier()), c.modifier);
+    const mlVector3D middle = evade.GetCurve().GetPoint(0.5f);
+    EXPECT_NEAR(middle.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(middle.z, 1.0f, 1e-5f) << "the midpoint, not raised";
+    EXPECT_NEAR(evade.GetOrientation().TransformVector(mlVector3D(1, 0, 0)).x, 1.0f, 1e-3f) << "facing the way it leaps";
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_NE(soldier.GetCurrentAction(), nullptr);
+    evade.SetActive(false);
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+    EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+  }
+  // Without the command nothing starts and the leap is over at once.
+  tsCommand::Actor& actor = Make();
+  TypedSoldier soldier(actor, 0x400);
+  soldier.AddToPlan(gmAction_Dive::GetAction(&soldier, mlVector3D(1, 0, 0)));
+  EXPECT_EQ(RunPlan(soldier, 4), 2);
 }
 
 }  // namespace meleeActionsTest
