@@ -1,5 +1,5 @@
 // The level's creature database ("Levels/Sample/creature", the text form or, when the input does not start
-// like one, the binary form) over the sample disc's creature dictionary and meta game: the creature system
+// like one, the binary form) over the sample disc's creature dictionary, meta game and navigation map: the creature system
 // makes its creatures through the factory (triggers, spawners and the rest) and starts them up, then 100
 // frames run while player 0 walks onto the sample ramp and round it, so that triggers fire and spawners spawn.
 #include "fuzz/FZ_DatabaseHarness.h"
@@ -13,11 +13,13 @@
 #include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_EventSystem.h"
 #include "tests/support/TS_SampleDataFile.h"
+#include "tools/pathfinder/TL_PathfinderMap.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,9 +74,17 @@ int SpawnedBySpawners() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool fixed = [] {
+    // The level's combat zones need its navigation map, built from data/ as the disc tool builds it.
+    gmEventSystem::Startup();
+    std::string error;
+    std::unique_ptr<gmPathfinderMap> map = tl::BuildSamplePathfinderMap(ROBOTS_SAMPLE_DATA, error);
+    const std::string mapBytes = map != nullptr ? tl::WritePathfinderMap(*map, true) : std::string();
+    map.reset();
+    gmEventSystem::Shutdown();
     fz::ServeFixedFiles({{"creature.tmd", ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, "creature.tmd")},
                          {"MetaGame.tmd", ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, "MetaGame.tmd")},
-                         {"MetaGame.tdb", ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, "MetaGame.tdb")}});
+                         {"MetaGame.tdb", ts::SampleDataFileAt(ROBOTS_SAMPLE_DATA, "MetaGame.tdb")},
+                         {"Levels/Sample/pathfinder.gbin", mapBytes}});
     fz::KeepDictionariesLoaded({"creature.tmd", "MetaGame.tmd"});
     return true;
   }();

@@ -16,7 +16,8 @@
 #               the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
 #               dictionary and database (and the creature data's), and each level's animation data
 #               Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt), and the sample
-#               level's navigation map Levels/Sample/pathfinder.gbin and .gtxt (from Levels/Sample/pathfinder.txt),
+#               level's navigation map Levels/Sample/pathfinder.gbin and .gtxt (from Levels/Sample/pathfinder.txt)
+#               and its cover points Levels/Sample/coverpoints.gbin (from Levels/Sample/coverpoints.txt),
 #               and each level's camera regions Levels/NAME/CameraRegions.bin and .txt (from
 #               Levels/NAME/cameraregions.txt)
 #   GMD/gmd2.zip the loading screens' archive, which they hold in borrowed memory while they run: the members of
@@ -154,6 +155,16 @@ generate_pathfinder() {
   mkdir -p "$generated_dir/Levels/Sample"
   "$generator" "$data_dir/Scenes/Sample.scene" "$data_dir/Levels/Sample/pathfinder.txt" "$generated_dir/Levels/Sample" >/dev/null
   echo "disc: the sample level's navigation map written to Levels/Sample/"
+}
+
+# generate_coverpoints: the sample level's cover points, made from data/Levels/Sample/coverpoints.txt by
+# tl_make_coverpoints (TL_MAKE_COVERPOINTS, or the build folder's own): Levels/Sample/coverpoints.gbin.
+generate_coverpoints() {
+  local generator=${TL_MAKE_COVERPOINTS:-$repository/build/bin/tl_make_coverpoints}
+  require_tool "cover-point tool" "$generator"
+  mkdir -p "$generated_dir/Levels/Sample"
+  "$generator" "$data_dir/Levels/Sample/coverpoints.txt" "$generated_dir/Levels/Sample" >/dev/null
+  echo "disc: the sample level's cover points written to Levels/Sample/"
 }
 
 # generate_curves: data/sound/curves.txt -> the curves files it describes, stored in sound/curves.zip below
@@ -441,6 +452,7 @@ generate_ui
 generate_collision_world
 generate_level_geometry
 generate_pathfinder
+generate_coverpoints
 generate_curves
 generate_symbol_maps
 generate_camera_options

@@ -55,6 +55,7 @@
 #include "tools/TL_SceneStreamBinary.h"
 #include "tools/animation/TL_AnimConfig.h"
 #include "tools/camera/TL_CameraRegions.h"
+#include "tools/coverpoints/TL_CoverPoints.h"
 #include "tools/pathfinder/TL_PathfinderMap.h"
 #include "tools/animation/TL_StepTone.h"
 #include "tools/animation/TL_WalkerScene.h"
@@ -773,6 +774,25 @@ void fzMakeSeeds_PathfinderMap(const std::filesystem::path& root) {
   fzMakeSeeds_Write(folder, "id1700.gtxt", tl::PathfinderTextWithLastID(text, 1700));
 }
 
+// The sample level's cover points as the disc tool writes them, and the same groups with a point more, with
+// no groups, and as version 2.
+void fzMakeSeeds_CoverPoints(const std::filesystem::path& root) {
+  std::ifstream in(std::string(ROBOTS_SAMPLE_DATA) + "/Levels/Sample/coverpoints.txt", std::ios::binary);
+  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<tl::CoverPointGroup> groups;
+  std::string error;
+  if (!tl::ParseCoverPoints(source, groups, error)) {
+    std::fprintf(stderr, "fz_make_seeds: the sample cover points: %s\n", error.c_str());
+    return;
+  }
+  const std::filesystem::path folder = root / "FZ_CoverPoints";
+  fzMakeSeeds_Write(folder, "sample.gbin", tl::WriteCoverPoints(groups, true));
+  fzMakeSeeds_Write(folder, "version2.gbin", tl::WriteCoverPoints(groups, true, 2));
+  fzMakeSeeds_Write(folder, "none.gbin", tl::WriteCoverPoints({}, true));
+  if (!groups.empty()) groups.back().points.push_back({100.0f, -100.0f, 3.0f});
+  fzMakeSeeds_Write(folder, "off-the-map.gbin", tl::WriteCoverPoints(groups, true));
+}
+
 // The sample level's camera regions in both forms, as the disc tool writes them from data/.
 void fzMakeSeeds_CameraRegions(const std::filesystem::path& root) {
   std::ifstream in(std::string(ROBOTS_SAMPLE_DATA) + "/Levels/Sample/cameraregions.txt", std::ios::binary);
@@ -823,6 +843,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_MetaGame(root);
   fzMakeSeeds_AnimConfig(root);
   fzMakeSeeds_PathfinderMap(root);
+  fzMakeSeeds_CoverPoints(root);
   fzMakeSeeds_CameraRegions(root);
   fzMakeSeeds_UIData(root);
   fzMakeSeeds_LevelCreatures(root);

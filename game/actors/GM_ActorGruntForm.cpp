@@ -8,6 +8,7 @@
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_AlertCommand.h"
 #include "game/ai/commands/GM_AttackSimpleGun.h"
+#include "game/ai/commands/GM_PunchCommand.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_SceneTreeManager.h"
 
@@ -70,6 +71,11 @@ void gmActorGruntForm::Startup() {
     m_alert = new gmAlertCommand(this);
     m_alert->GetStaticData()->anim = Anim_Alert;
     AddCommand(m_alert);
+    m_punch = new gmPunchCommand(this);
+    m_punch->SetAnim(Anim_Alert);
+    const float length = GetMixer()->GetLength(Anim_Alert);
+    m_punch->SetRunTime(length > 0.0f ? length : c_punchTime);
+    AddCommand(m_punch);
   }
   m_gun = new gmAttackSimpleGun(this);
   m_gun->GetSetup()->shotCount = c_gunShots;
@@ -78,6 +84,10 @@ void gmActorGruntForm::Startup() {
 
 gmCommandBase* gmActorGruntForm::GetAlertCommand() {
   return m_alert;
+}
+
+gmCommandBase* gmActorGruntForm::GetPunchCommand() {
+  return m_punch;
 }
 
 gmCommandBase* gmActorGruntForm::GetAttackCommand(int) {

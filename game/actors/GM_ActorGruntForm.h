@@ -1,7 +1,7 @@
 // The body every enemy and boss actor type has until its own is built: a command actor of the grunt's model
 // ("AnimProto_Grunt", with the set "AnimSourceSet_Grunt"), a mixer over that set with the animations "IDLE",
-// "WALK", "DIE" and "wave", and its commands: idle, started whenever the actor is initialised; alert, on
-// "wave" (with a mixer only); and a simple gun with one actor weapon of the test weapon type on the right
+// "WALK", "DIE" and "wave", and its commands: idle, started whenever the actor is initialised; alert and
+// punch, both on "wave" (with a mixer only); and a simple gun with one actor weapon of the test weapon type on the right
 // forearm (it fires once the weapon system lends that type). The actor is hung under the creature partition of
 // the scene tree while initialised. Having no death of its own, it is dead once its health is gone.
 #pragma once
@@ -11,6 +11,7 @@ class gmActorIdleCommand;
 class gmActorWeapon;
 class gmAlertCommand;
 class gmAttackSimpleGun;
+class gmPunchCommand;
 class gmActorTypeStaticData;
 struct gmAnimData;
 
@@ -23,6 +24,8 @@ class gmActorGruntForm : public gmActorSimple {
   enum Anim : int { Anim_Idle = 0, Anim_Walk = 1, Anim_Die = 2, Anim_Alert = 3, Anim_Count = 4 };
   // Volleys of the simple gun per start.
   static constexpr int c_gunShots = 3;
+  // How long a punch lasts when "wave" has no length.
+  static constexpr float c_punchTime = 1.0f;
   static constexpr const char* c_muzzleNodeName = "RightForearm";
   static const gmAnimData c_animTable[Anim_Count];
 
@@ -41,7 +44,8 @@ class gmActorGruntForm : public gmActorSimple {
   gmCommandBase* GetDeathCommand() override { return nullptr; }
   gmCommandBase* GetJumpCommand() override { return nullptr; }
   gmCommandBase* GetShieldCommand() override { return nullptr; }
-  gmCommandBase* GetPunchCommand() override { return nullptr; }
+  // A punch on "wave" (with a mixer only).
+  gmCommandBase* GetPunchCommand() override;
   gmCommandBase* GetKnockDownCommand() override { return nullptr; }
   gmCommandBase* GetIdleCommand() override;
   gmCommandBase* GetDropFromSkyCommand() override { return nullptr; }
@@ -69,6 +73,7 @@ class gmActorGruntForm : public gmActorSimple {
   const gmActorTypeStaticData* m_typeData;
   gmActorIdleCommand* m_idle = nullptr;
   gmAlertCommand* m_alert = nullptr;
+  gmPunchCommand* m_punch = nullptr;
   gmAttackSimpleGun* m_gun = nullptr;
   gmActorWeapon* m_weapon = nullptr;
 };

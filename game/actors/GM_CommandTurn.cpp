@@ -18,3 +18,10 @@ void gmCommandTurn::Stop() {
   gmCallRecord::Note("gmCommandTurn::Stop");
   m_active = false;
 }
+
+void gmCommandTurn::StartBasedOnTranslation(const mlVector3D& target, const mlVector3D&, bool) {
+  gmCallRecord::Note("gmCommandTurn::StartBasedOnTranslation");
+  m_target = target;
+  m_active = true;
+  StartCommand();
+}

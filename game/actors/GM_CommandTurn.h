@@ -17,6 +17,8 @@ class gmCommandTurn : public gmCommandBase {
 
   // Records "gmCommandTurn::Start"; always starts.
   virtual bool Start(const mlVector3D& target, bool, mlVector3D offset);
+  // Moves the body by `offset` while it keeps facing `target`. Records "gmCommandTurn::StartBasedOnTranslation".
+  virtual void StartBasedOnTranslation(const mlVector3D& target, const mlVector3D& offset, bool);
   // Records "gmCommandTurn::Stop".
   virtual void Stop();
 

@@ -14,6 +14,7 @@
 #include "game/ai/pathfinding/GM_PathfindPositionManager.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
+#include "game/ai/squads/GM_Squad.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "graphics/scene/GX_SceneManager.h"
@@ -33,6 +34,10 @@ int gmCreatureLightGrunt::s_instances = 0;
 gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
     : gmCreatureAI(object, c_creatureType, "gmActorLightGrunt") {
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
+  // A squad's subordinate stands in its squad patrol (the squad goals come with their own work: it plans
+  // nothing); out of a squad it patrols as it waits.
+  SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SuspendedPatrol(this));
+  SetGoal(AIGOAL_PATROL, new gmAIGoal_SuspendedPatrol(this));
   if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
   ++s_instances;
   // Read with the level's creatures, not in the frame a body arrives.
@@ -82,6 +87,10 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   gmCreatureAI::UpdateDecisionLogic(dt);
   // Standing: back to its waiting goal whenever it has none (after a resume).
   if (GetCurrentGoalType() == AIGOAL_NONE) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
+  if (IsInASquad()) {
+    UpdateSquadDecisionLogic(dt);
+    return;
+  }
   const bool sees = GetKnowledgeModel()->CanSeePlayer();
   if (sees != IsAlert()) {
     const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
@@ -104,6 +113,35 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   if (waiting && !m_alertIdling) ReportFacing();
   m_alertIdling = waiting;
   // The figure keeps to the body, which the alert turns.
+  if (m_figure != nullptr && GetActor() != nullptr) {
+    m_figure->SetPosition(GetActor()->GetPosition());
+    m_figure->SetOrientation(GetActor()->GetOrientation());
+  }
+}
+
+void gmCreatureLightGrunt::UpdateSquadDecisionLogic(float dt) {
+  // A grunt's body is always in robot form.
+  if (!IsStateFlagSet(AISTATE_VEHICLE_FORM | AISTATE_ROBOT_FORM)) SetStateFlag(AISTATE_ROBOT_FORM);
+  gmSquad* squad = GetSquad();
+  if (!m_squadStarted) {
+    // Into the squad's patrol, standing in a block round the leader.
+    m_squadStarted = true;
+    SetStateFlag(AISTATE_PATROL);
+    if (LeadsASquad()) {
+      squad->SetFormationType(gmSquadFormation::Type_Block);
+      squad->SetInFormation(true);
+    }
+  }
+  if (LeadsASquad())
+    UpdateDecisionLogicSquadLeader(dt, 0);
+  else
+    UpdateDecisionLogicSquadSubordinate(dt);
+  // Out of its patrol the squad walks to the player, and a soldier that comes close punches.
+  if (!IsStateFlagSet(AISTATE_PATROL) && IsStateFlagSet(AISTATE_COMBAT | AISTATE_SEARCH)) {
+    WalkToPlayer();
+    CheckMovement(mlVector3DZero);
+  }
+  UpdateGoals(dt);
   if (m_figure != nullptr && GetActor() != nullptr) {
     m_figure->SetPosition(GetActor()->GetPosition());
     m_figure->SetOrientation(GetActor()->GetOrientation());
@@ -144,8 +182,10 @@ mlVector3D gmCreatureLightGrunt::StopPositionNear(const mlVector3D& player) cons
 }
 
 void gmCreatureLightGrunt::WalkToPlayer() {
-  // Only a soldier placed to walk does, and walking needs the level's navigation map.
-  if (GetInitialData() == nullptr || GetInitialData()->GetInteger(DataElement_BehaviourType, 0) != c_behaviourWalk) return;
+  // Only a soldier placed to walk, or one of a squad on the move, does; walking needs the level's map.
+  const bool placedToWalk =
+      GetInitialData() != nullptr && GetInitialData()->GetInteger(DataElement_BehaviourType, 0) == c_behaviourWalk;
+  if (!placedToWalk && !IsInASquad()) return;
   const gmPathfinderManager* pathfinder = gmPathfinderManager::GetInstance();
   if (pathfinder == nullptr || !pathfinder->IsMapLoaded()) return;
   gmKnowledgeModel* knows = GetKnowledgeModel();

@@ -8,7 +8,9 @@
 // with nothing planned and the player more than 4 away it walks a searched path to the free stop position
 // nearest the player's last known position, and follows him once he has moved 3 from where he was (a debug
 // line "gmCreatureLightGrunt.walk ..." for each search that ends, each frame of walking, each change of
-// destination and each arrival). Its full behaviour comes with its own subsystem.
+// destination and each arrival). A soldier of a squad takes the squad's leader or subordinate step instead:
+// it patrols in a block round its leader until one of the squad is disturbed, then the squad walks to the
+// player and a soldier that comes within reach punches. Its full behaviour comes with its own subsystem.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -52,6 +54,9 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   mlVector3D StopPositionNear(const mlVector3D& player) const;
   // Plans, re-targets and reports its walk to the player.
   void WalkToPlayer();
+  // In a squad: the squad's leader or subordinate step, then, out of its patrol, the walk to the player and
+  // the punch rule.
+  void UpdateSquadDecisionLogic(float dt);
 
   // Where the player was when the walk was last aimed, the path last reported and whether a re-plan awaits
   // its report.
@@ -59,6 +64,7 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   const void* m_reportedPath = nullptr;
   bool m_replanPending = false;
   bool m_walking = false;
+  bool m_squadStarted = false;
 
   gxSceneNode* m_figure = nullptr;
   // Set the first time it sees the player (for good).

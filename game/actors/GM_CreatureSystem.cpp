@@ -31,6 +31,10 @@
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
+#include "game/ai/goals/GM_BossNodeManager.h"
+#include "game/ai/goals/GM_CombatZoneManager.h"
+#include "game/ai/goals/GM_CoverPointManager.h"
+#include "game/ai/squads/GM_SquadManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -235,9 +239,9 @@ void gmCreatureSystem::Startup() {
   StripEnemiesFromDatabase(*database, spawnMask);
 
   gmCommandNodeSystem::Startup(*database);
-  gmCallRecord::Note("gmCoverPointManager::Startup");
-  gmCallRecord::Note("gmCombatZoneManager::Startup");
-  gmCallRecord::Note("gmBossNodeManager::Startup");
+  gmCoverPointManager::Startup();
+  gmCombatZoneManager::Startup(database.get());
+  gmBossNodeManager::Startup(database.get());
 
   int maxID = 0;
   int sectors = 0;
@@ -251,7 +255,7 @@ void gmCreatureSystem::Startup() {
   d.tableSize = maxID + 2;
 
   gmCreatureSectorManager::Startup(sectors);
-  gmCallRecord::Note("gmSquadManager::Startup " + std::to_string(squads.size()));
+  gmSquadManager::Startup(squads);
   gmCreatureMessageManager::Startup();
   gmKnowledgeModel::RegisterSoundHooks(true);
   gmCreatureDataManager::Initialise();
@@ -396,6 +400,7 @@ void gmCreatureSystem::Shutdown() {
   gmPickupManager::Shutdown();
   gmKnowledgeModel::RegisterSoundHooks(false);
   gmCreatureMessageManager::Shutdown();
+  gmSquadManager::Shutdown();
   gmPathfinderManager::Shutdown();
   gmCreatureSectorManager::Shutdown();
   gmCreatureMorgue::s_instance = nullptr;
@@ -409,6 +414,9 @@ void gmCreatureSystem::Shutdown() {
   d.cinema.Clear();
   gmCreatureListUtil::Shutdown();
   gmCreatureComponentsPool::Shutdown();
+  gmCoverPointManager::Shutdown();
+  gmCombatZoneManager::Shutdown();
+  gmBossNodeManager::Shutdown();
   gmCommandNodeSystem::Shutdown();
   gmCallRecord::Note("gmCreatureSystem::Shutdown");
   d.spawnQueue.clear();
@@ -435,8 +443,11 @@ void gmCreatureSystem::Update(float dt) {
   if (gmPathfinderManager* pathfinder = gmPathfinderManager::GetInstance()) pathfinder->Update();
   gmCreatureSectorManager::Update();
   gmCreatureMessageManager::Update();
+  if (gmSquadManager* squads = gmSquadManager::GetInstance()) squads->Update(dt);
   UpdateActiveCreatures(dt);
   UpdateToSpawnList();
+  gmCombatZoneManager::Update(dt);
+  gmBossNodeManager::Update(dt);
 }
 
 void gmCreatureSystem::UpdateActiveCreatures(float dt) {

@@ -161,6 +161,9 @@ class gmMorphonCreature : public gmCreatureBase {
   bool IsLooking() const { return m_looking; }
   // The robot's movement state (gmMorphonActor::State): its actor's, or the creature's own while it holds none.
   int GetCurrentStateIndex() const { return m_robot != nullptr ? m_robot->GetCurrentStateIndex() : m_stateIndex; }
+  // The length (hits) of the melee combo under way; 0 while none runs.
+  int GetMeleeComboLength() const { return m_meleeComboLength; }
+  void SetMeleeComboLength(int hits) { m_meleeComboLength = hits; }
   void SetState(int state) {
     m_stateIndex = state;
     if (m_robot != nullptr) m_robot->SetState(state);
@@ -248,4 +251,5 @@ class gmMorphonCreature : public gmCreatureBase {
   // The episode's character when the creature was made (0xFFFF none).
   unsigned short m_characterId = 0xFFFF;
   std::array<std::unique_ptr<gmGizmiteAbility>, 4> m_abilities;
+  int m_meleeComboLength = 0;
 };

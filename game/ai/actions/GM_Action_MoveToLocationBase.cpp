@@ -18,6 +18,7 @@
 #include "game/ai/pathfinding/GM_PathfindSearchCondition.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
+#include "game/ai/squads/GM_Squad.h"
 
 namespace {
 
@@ -140,12 +141,18 @@ void gmAction_MoveToLocationBase::UpdateWaitingForPath() {
 
 void gmAction_MoveToLocationBase::UpdatePathReady() {
   m_mode = Mode_Starting;
-  // Squads (formation starts) come with the squad manager.
+  if (gmSquad* squad = m_owner->GetSquad(); squad != nullptr && m_owner->LeadsASquad() && squad->AreInFormation())
+    squad->BeginSynchronisedAction();
   if (m_owner->IsStateFlagSet(gmCreatureAI::AISTATE_ROBOT_FORM) && DecomposeJumpingPath()) m_mode = Mode_PathReady;
 }
 
 void gmAction_MoveToLocationBase::UpdateStarting() {
   gmMoveCommand* command = GetMoveCommand();
+  if (gmSquad* squad = m_owner->GetSquad(); squad != nullptr && squad->AreInFormation() && command != nullptr) {
+    mlVector3D offset;
+    squad->FindFormationOffset(m_owner->GetSquadIndex(), offset);
+    command->SetFormationOffset(offset);
+  }
   const mlVector3D& start = m_path->m_startPosition;
   const mlVector3D& end = m_path->m_endPosition;
   if ((start.x == end.x && start.y == end.y && start.z == end.z) || command == nullptr) {
@@ -175,8 +182,14 @@ void gmAction_MoveToLocationBase::UpdateMoving() {
     m_replanRequest = false;
   }
   if (command != nullptr && command->IsActive()) return;
-  // Formation waits come with the squad manager: on its own the creature finishes.
-  Finish();
+  gmSquad* squad = m_owner->GetSquad();
+  if (squad == nullptr || !squad->AreInFormation() || squad->SynchroniseAction(m_owner->GetSquadIndex()) ||
+      (m_owner->GetPlanSize() >= 2 && m_owner->GetActionInPlanAt(1)->GetType() == AIACTION_JUMP) ||
+      m_owner->LeadsASquad()) {
+    Finish();
+    return;
+  }
+  // A follower in formation waits for the others' moves to stop.
 }
 
 bool gmAction_MoveToLocationBase::DecomposeJumpingPath() {

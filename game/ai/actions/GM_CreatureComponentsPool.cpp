@@ -2,6 +2,20 @@
 
 #include "foundation/util/UT_ObjectPool.h"
 #include "game/ai/actions/GM_Action_Alert.h"
+#include "game/ai/actions/GM_Action_Attack.h"
+#include "game/ai/actions/GM_Action_AttackFromCover.h"
+#include "game/ai/actions/GM_Action_AttackLoop.h"
+#include "game/ai/actions/GM_Action_Crouch.h"
+#include "game/ai/actions/GM_Action_Die.h"
+#include "game/ai/actions/GM_Action_Dive.h"
+#include "game/ai/actions/GM_Action_DropFromSky.h"
+#include "game/ai/actions/GM_Action_Jump.h"
+#include "game/ai/actions/GM_Action_KnockDown.h"
+#include "game/ai/actions/GM_Action_MeleeCombo.h"
+#include "game/ai/actions/GM_Action_MeleeHitReaction.h"
+#include "game/ai/actions/GM_Action_Punch.h"
+#include "game/ai/actions/GM_Action_Shield.h"
+#include "game/ai/actions/GM_Action_ThrowGrenade.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
 #include "game/ai/actions/GM_Action_Search.h"
 #include "game/ai/actions/GM_Action_ShuffleToLocation.h"
@@ -14,6 +28,7 @@
 #include "game/ai/actions/GM_Action_WalkToLocation.h"
 #include "game/ai/actions/GM_CreatureComponentsPool_InternalData.h"
 #include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
 
 gmCreatureComponentsPool_InternalData* gmCreatureComponentsPool::s_data = nullptr;
 
@@ -35,13 +50,27 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(&gmAction_SimpleAnim::s_pool, 0.3f, n);
   data->AddPool(&gmAction_SimpleCommand::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Alert::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_Attack::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_AttackLoop::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_MeleeHitReaction::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Search::s_pool, 0.75f, n);
   data->AddPool(&gmAction_TransformToVehicle::s_pool, 1.0f);
   data->AddPool(&gmAction_TransformFromVehicle::s_pool, 1.0f);
+  data->AddPool(&gmAction_DropFromSky::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_Dive::s_pool, 0.3f, n);
   data->AddPool(gmAction_SuspendedMove::GetPool(), 120.0f);
   data->AddPool(&gmAction_Wait::s_pool, 1.0f, n);
+  data->AddPool(&gmAction_Die::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_AttackFromCover::s_pool, 0.3f, n);
+  data->AddPool(gmAction_Jump::GetPool(), 0.3f, n);
+  data->AddPool(&gmAction_Shield::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_Punch::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_MeleeCombo::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_KnockDown::s_pool, 0.3f, n);
   data->AddPool(gmAction_ShuffleToLocation::GetPool(), 0.3f, n);
   data->AddPool(gmAction_WalkToLocation::GetPool(), 0.75f, n);
+  data->AddPool(&gmAction_Crouch::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_ThrowGrenade::s_pool, 0.2f, gmKnowledgeModel::c_mediumGruntType);
   s_data = data;
 }
 

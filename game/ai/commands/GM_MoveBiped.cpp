@@ -15,6 +15,7 @@
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
+#include "game/ai/squads/GM_Squad.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
@@ -111,9 +112,27 @@ float gmMoveBiped::GetAverageSpeed() {
 }
 
 float gmMoveBiped::CalculateSpeedScaler() {
-  // Squads (formation and the search manoeuvre) come with the squad manager: on its own a body walks at
-  // its full speed.
-  return 1.0f;
+  const gmActorSimple* actor = GetActor();
+  const auto* creature = actor != nullptr ? dynamic_cast<const gmCreatureAI*>(actor->GetCreature()) : nullptr;
+  const gmSquad* squad = creature != nullptr ? creature->GetSquad() : nullptr;
+  if (squad == nullptr) return 1.0f;
+  const float own = GetAverageSpeed();
+  if (own <= 0.0f) return 1.0f;
+  if (squad->AreInFormation()) return std::clamp(squad->GetSlowestPatrolSpeed() / own, 0.5f, 1.0f);
+  if (squad->GetManoeuvre() != gmSquad::c_manoeuvreFindEnemy) return 1.0f;
+  // Sent to find the enemy, the squad keeps to its slowest alert walker.
+  float slowest = own;
+  bool any = false;
+  for (int slot = 0; slot < squad->GetCapacity(); ++slot) {
+    const gmCreatureAI* member = squad->GetMember(slot);
+    if (member == nullptr || !member->IsStatus(gmCreatureBase::Status_Active)) continue;
+    auto* body = dynamic_cast<gmActorSimple*>(member->GetActor());
+    auto* move = body != nullptr ? dynamic_cast<gmMoveCommand*>(body->GetMoveCommand()) : nullptr;
+    if (body == nullptr || !body->IsAlert() || move == nullptr) continue;
+    slowest = any ? std::min(slowest, move->GetAverageSpeed()) : std::min(own, move->GetAverageSpeed());
+    any = true;
+  }
+  return any ? std::clamp(slowest / own, 0.5f, 1.0f) : 1.0f;
 }
 
 mlVector3D gmMoveBiped::CurrentVelocity() {

@@ -16,6 +16,7 @@
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/actors/GM_StealthSuit.h"
 #include "game/ai/actions/GM_AIAction.h"
+#include "game/ai/actions/GM_Action_DropFromSky.h"
 #include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_MoveToLocationBase.h"
 #include "game/ai/creature/GM_AIGoal.h"
@@ -27,6 +28,8 @@
 #include "game/ai/goals/GM_AIGoal_GuardPosition.h"
 #include "game/ai/pathfinding/GM_PathfindPortalBase.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
+#include "game/ai/squads/GM_Squad.h"
+#include "game/ai/squads/GM_SquadManager.h"
 #include "game/flow/GM_GameTime.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "sound/game/GM_SoundRandom.h"
@@ -189,8 +192,8 @@ void gmCreatureAI::ClearPlanExceptReactions() {
 }
 
 mlVector3D gmCreatureAI::GetLastPlannedPosition() const {
-  // The move and jump actions each say where they leave the creature as they arrive (the drop and the roll
-  // come with their actions); the other actions leave it where it is.
+  // The move, jump and drop actions each say where they leave the creature as they arrive (the sarge's roll
+  // comes with its action); the other actions leave it where it is.
   mlVector3D result = GetPosition();
   for (const gmAIAction* action : m_plan) {
     switch (action->GetType()) {
@@ -207,6 +210,9 @@ mlVector3D gmCreatureAI::GetLastPlannedPosition() const {
         if (portal != nullptr) result = gmScriptRoutines::FurthestPoint(result, portal->GetPosition(0), portal->GetPosition(2));
         break;
       }
+      case AIACTION_DROP_FROM_SKY:
+        result = static_cast<const gmAction_DropFromSky*>(action)->GetFinalPosition();
+        break;
       default:
         break;
     }
@@ -233,14 +239,23 @@ void gmCreatureAI::ResetBehaviour(bool releaseAll) {
 // --- squads, token, suit, traits ---
 
 bool gmCreatureAI::LeadsASquad() const {
-  // Squads come with the squad manager; until then no creature is in one.
-  return false;
+  return m_squad != nullptr && m_squad->IsLeader(m_squadIndex);
+}
+
+void gmCreatureAI::JoinedSquad(gmSquad* squad, int slot) {
+  // A full squad takes no one: the creature stays out of squads.
+  m_squad = slot >= 0 ? squad : nullptr;
+  m_squadIndex = slot >= 0 ? slot : -1;
 }
 
 void gmCreatureAI::LeaveSquad() {
   if (m_squad == nullptr) return;
+  // Forgotten first: the squad's leaving may disband or hand the squad back to its manager.
+  gmSquad* squad = m_squad;
+  const int slot = m_squadIndex;
   m_squad = nullptr;
   m_squadIndex = -1;
+  squad->RemoveMember(slot);
   if (m_currentGoal == AIGOAL_SQUAD_PATROL) {
     ResetBehaviour(false);
     SetCurrentGoal(AIGOAL_PATROL, nullptr, false);
@@ -341,10 +356,14 @@ void gmCreatureAI::UpdateActor(float dt) {
 void gmCreatureAI::CheckForDeath(float dt) {
   Count(Hook_CheckForDeath, dt);
   gmActorBase* actor = GetActor();
-  if (actor == nullptr || actor->IsSuspendedActor() || !actor->IsDead() || IsStateFlagSet(AISTATE_DYING)) return;
-  SetStateFlag(AISTATE_DYING);
-  gmCreatureMessageManager::SendMessage(GetParent(), gmCreatureMessage::MSG_CHILD_DYING, this);
-  if (gmCreatureMorgue::s_instance != nullptr) gmCreatureMorgue::s_instance->Add(0);
+  if (actor == nullptr || actor->IsSuspendedActor() || !actor->IsDead() || !IsStatus(Status_Active)) return;
+  // A death through TakeDamage has told the parent and the morgue already; a body emptied some other way
+  // does that here.
+  if (!IsStateFlagSet(AISTATE_DYING)) {
+    SetStateFlag(AISTATE_DYING);
+    gmCreatureMessageManager::SendMessage(GetParent(), gmCreatureMessage::MSG_CHILD_DYING, this);
+    if (gmCreatureMorgue::s_instance != nullptr) gmCreatureMorgue::s_instance->Add(0);
+  }
   Kill(false);
 }
 
@@ -384,9 +403,17 @@ void gmCreatureAI::Update(float dt) {
 void gmCreatureAI::DoInitialise() {
   gmCreatureBase::DoInitialise();
   SetupCreatureTraits();
-  // The squad named by "SquadID" comes from the squad manager, which is not there yet: no squad is found,
-  // so a creature in one leaves it.
-  LeaveSquad();
+  gmSquadManager* squads = gmSquadManager::GetInstance();
+  const int id = GetInitialData() != nullptr ? GetInitialData()->GetInteger(DataElement_SquadID, -1) : -1;
+  gmSquad* squad = squads != nullptr ? squads->FindSquad(id) : nullptr;
+  if (squad != m_squad) {
+    LeaveSquad();
+    if (squad != nullptr) {
+      JoinedSquad(squad, squad->AddMember(this));
+      // A squad that took no one goes back to the spares.
+      if (m_squad == nullptr && squad->MemberCount(0) == 0) squads->DeleteSquad(squad);
+    }
+  }
   m_knowledgeModel->Initialise();
   SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
 }

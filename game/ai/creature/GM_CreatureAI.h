@@ -21,6 +21,7 @@ class gmActorEvenSimpler;
 class gmAIAction;
 class gmAIGoal;
 class gmAIGoalParameters;
+class gmDamageDetails;
 class gmCreatureSpawnerBalanced;
 class gmSquad;
 
@@ -69,6 +70,31 @@ class gmCreatureAI : public gmCreatureBase {
   static constexpr int c_planRoom = 6;
   static constexpr float c_friendKilledRadius = 100.0f;
   static constexpr float c_guardPositionValue = 10.0f;
+  static constexpr std::uint64_t c_sargeType = 0x10000ull;
+  static constexpr std::uint64_t c_shieldArmType = 0x20000ull;
+  static constexpr std::uint64_t c_heavyGruntType = 0x1000ull;
+  static constexpr std::uint64_t c_playerRobotType = 0x2ull;
+  static constexpr std::uint64_t c_mannedTurretType = 0x100000000ull;
+  // Heavy grunts, spider tanks and artillery guys: a combo's last hit does not knock them down.
+  static constexpr std::uint64_t c_heavyKnockDownTypes = 0xB000ull;
+  static constexpr std::uint64_t c_sentryDroneType = 0x1000000ull;
+  // Damage that still reaches a creature being knocked down, dying or dropping.
+  static constexpr std::uint32_t c_damageThroughFilter = 0x8 | 0x10 | 0x20 | 0x100 | 0x200 | 0x800 | 0x1000 | 0x2000 | 0x4000;
+  static constexpr float c_shieldFactor = 0.25f;
+  static constexpr float c_sargeShieldFactor = 0.33f;
+  static constexpr int c_painSound = 351;
+  static constexpr float c_knockDownThreshold = 20.0f;
+  static constexpr float c_meleeReactionLimit = 32.0f;
+  static constexpr float c_meleeReactionFraction = 0.1f;
+  static constexpr float c_explosiveDeathForce = 25.0f;
+  static constexpr int c_defaultLastComboHit = 3;
+  static constexpr int c_reactionKnockDown = 2;
+  // The punch rule: a probe 5 ahead must come within 3.5 of the opponent.
+  static constexpr float c_punchProbe = 5.0f;
+  static constexpr float c_punchRangeSquared = 12.25f;
+  static constexpr float c_projectileReportAge = 0.2f;
+  static constexpr float c_explosionRadius = 16.0f;
+  static constexpr int c_sargeSquadCommand = 41;
 
   // Pass counters, one per creature-system pass.
   enum Hook : int {
@@ -110,6 +136,23 @@ class gmCreatureAI : public gmCreatureBase {
   virtual void SetupInitialState() { m_stateFlags = AISTATE_INITIAL; }
   virtual void FleeExplosionDecisionLogic(float) {}
   virtual bool CanEvadeExplosions() const { return false; }
+
+  // Damage: whether the hit counts, its impact, pain lines, and then the death or the reaction (hit
+  // reaction, knock-down, impact on a raised shield).
+  void TakeDamage(const gmDamageDetails& details) override;
+
+  // Shared decision logic. The squad steps: the leader's (bit 0 of `tactics` asks for a pincer or a scatter
+  // instead of a plain attack order) and the subordinate's; the switch between combat and search.
+  void UpdateDecisionLogicSquadLeader(float dt, int tactics);
+  void UpdateDecisionLogicSquadSubordinate(float dt);
+  void DoCombatSearchLogicSquadMember(float dt);
+  // A friend killed, a squad attack, an impact or a projectile (all four asked), the player seen, a sound.
+  bool NeedToBecomeAlert(bool consume);
+  void CheckForNearbyExplosions(float dt);
+  // The punch rule for a creature about to move along `direction`.
+  void CheckMovement(const mlVector3D& direction);
+  bool IsCreatureAtPunchableHeight(const mlVector3D& position, gmCreatureBase* target, const mlVector3D& targetPosition);
+  void StartKamikaze();
 
   // State flags.
   bool IsStateFlagSet(std::uint64_t mask) const { return (m_stateFlags & mask) != 0; }
@@ -205,6 +248,8 @@ class gmCreatureAI : public gmCreatureBase {
   void DoResume() override;
   void DoKill(bool announce) override;
   void SetActor(gmActorBase* actor) override;
+  // Records the squad slot `AddMember` gave (a full squad's -1 leaves the creature out of squads).
+  void JoinedSquad(gmSquad* squad, int slot);
   // Creature types fill their goal slots in their constructors; the creature owns the goal.
   void SetGoal(gmAiGoalType type, gmAIGoal* goal);
   void Count(Hook hook, float dt) {
@@ -217,6 +262,14 @@ class gmCreatureAI : public gmCreatureBase {
   // Releases the plan's actions but those `keep` answers true for, which go back in front in reverse order.
   template <typename Keep>
   void ClearPlanKeeping(Keep keep);
+
+  // The alert reaction: behaviour reset, the alert and a short wait planned, the actor alert.
+  void AlertReaction();
+  // Tells the squad's leader, after half a second to a second, that this member is alert; without a squad a
+  // debug line says so instead.
+  void ReportAlertToLeader(const char* step);
+  // The death of step 11 of the damage reaction.
+  void StartDeath(gmDamageDetails& copy);
 
   std::array<gmAIGoal*, AIGOAL_NONE> m_goals{};
   gmAiGoalType m_currentGoal = AIGOAL_NONE;

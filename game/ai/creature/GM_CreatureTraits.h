@@ -26,6 +26,10 @@ class gmCreatureTraits {
   // or 0x20 keeps 2 only for the listed weapon types.
   int GetAttackReaction(std::uint32_t damageType, std::uint32_t weaponType) const;
   float GetBigHitFraction() const { return m_bigHitFraction; }
+  // Reaction mask 0 to 2 (the creature types set theirs); others are ignored.
+  void SetReactionMask(int index, std::uint32_t mask) {
+    if (index >= 0 && index < 3) m_reactionMasks[index] = mask;
+  }
   std::uint32_t GetFlags() const { return m_flags; }
   void SetFlags(std::uint32_t flags) { m_flags = flags; }
   float GetValue0() const { return m_value0; }

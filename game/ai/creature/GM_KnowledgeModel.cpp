@@ -591,3 +591,8 @@ void gmKnowledgeModel::ClearMessageQueue() {
   for (bool& used : m_messageSlotUsed) used = false;
   m_nextMessageSlot = 0;
 }
+
+bool gmKnowledgeModel::OpponentInState(int state) const {
+  const auto* robot = dynamic_cast<const gmMorphonCreature*>(GetEnemyInterest());
+  return robot != nullptr && robot->GetCurrentStateIndex() == state;
+}

@@ -53,6 +53,9 @@ class gmKnowledgeModel {
   static constexpr std::uint64_t c_jetBikeType = 0x400000000ull;
   static constexpr std::uint64_t c_silentSpotterTypes = 0x500000000ull;
   static constexpr std::uint64_t c_playerType = 0x2ull;
+  // The player robot's car and ragdoll states.
+  static constexpr int c_robotCarState = 8;
+  static constexpr int c_robotRagdollState = 10;
 
   // The projectile last reported near the creature.
   struct ProximalProjectile {
@@ -102,6 +105,8 @@ class gmKnowledgeModel {
   LastAttack* GetLastAttackKnowledge();
   gmBlockedAttackKnowledge* GetLastBlockedAttackKnowledge();
   bool OpponentIsStealthed() const;
+  // Whether the opponent is the player robot in that robot state.
+  bool OpponentInState(int state) const;
   bool TargetIsUsingEvasionAbility() const;
   mlVector3D OpponentTargetOffset() const;
   bool IsTargetWithinVisibleRange(const gmCreatureBase& target) const;

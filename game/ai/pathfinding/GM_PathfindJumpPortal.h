@@ -20,6 +20,11 @@ class gmPathfindJumpPortal : public gmPathfindPortalBase {
   float GetWidthSquared() const override;
   // The side that lies in the sector (side one first); the apex line and false for neither.
   bool GetLineSegment(const gmPathfindSector* sector, mlVector3D& a, mlVector3D& b) const override;
+  // The apex line, over which the jump passes.
+  void GetApexSegment(mlVector3D& a, mlVector3D& b) const {
+    a = m_apexA;
+    b = m_apexB;
+  }
 
  private:
   mlVector3D m_sideOneA = mlVector3DZero;

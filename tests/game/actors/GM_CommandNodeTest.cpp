@@ -6,6 +6,7 @@
 #include "game/actors/GM_CommandNodeSystem.h"
 #include "game/actors/GM_CreatureLightGrunt.h"
 #include "tests/game/actors/TS_ActorsData.h"
+#include "tests/game/actors/TS_SampleNavigationMap.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ class CommandNodes : public tsActors::DataRoot {
 TEST_F(CommandNodes, TheSampleRingRoundTheRamp) {
   LoadDictionary(tsActors::SampleFile("creature.tmd"));
   m_root.Write("Levels/Sample/creature.tdb", tsActors::SampleFile("Levels/Sample/creature.tdb"));
+  // The level's combat zones need its navigation map.
+  m_root.Write("Levels/Sample/pathfinder.gbin", tsActors::SampleNavigationMap(ROBOTS_DATA_DIR));
   dbDatabase database;
   ASSERT_TRUE(dbUtil::LoadDatabase(&database, "Levels/Sample/creature", true, false));
   gmCommandNodeSystem::Startup(database);

@@ -72,11 +72,14 @@ class CreatureBase : public CreatureLife {
     ASSERT_NE(creature.GetActor(), nullptr);
     creature.GetActor()->SetPosition(at);
   }
-  static gmDamageDetails Hit(float amount) {
+  // A hit by the attacker below: a thinking creature's damage records name who hit it.
+  gmDamageDetails Hit(float amount) {
     gmDamageDetails damage;
     damage.amount = amount;
+    damage.attacker = &m_attacker;
     return damage;
   }
+  gmMorphonCreature m_attacker{nullptr};
 };
 
 TEST_F(CreatureBase, GodModeEnemiesStopsAllDamageThePlayersToo) {

@@ -16,6 +16,7 @@
 #include "sound/game/GM_EventCallback.h"
 #include "sound/game/GM_EventSystem.h"
 #include "tests/game/actors/TS_CreatureLife.h"
+#include "tests/game/actors/TS_SampleNavigationMap.h"
 
 #include <gtest/gtest.h>
 
@@ -452,6 +453,8 @@ class SampleRamp : public tsCreatureLife::CreatureLife {};
 TEST_F(SampleRamp, TheRampTriggerWakesTheSpawnerOnceAndItsTwoGruntsComeAtTheirPoints) {
   Dictionary(tsActors::SampleFile("creature.tmd"));
   m_root.Write("Levels/Sample/creature.tdb", tsActors::SampleFile("Levels/Sample/creature.tdb"));
+  // The level's combat zones need its navigation map.
+  m_root.Write("Levels/Sample/pathfinder.gbin", tsActors::SampleNavigationMap(ROBOTS_DATA_DIR));
   gmCreatureSystem::Startup();
   EventHits wake("RampSpawn");
   gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);

@@ -23,6 +23,7 @@
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventCallback.h"
 #include "tests/game/actors/TS_CreatureLife.h"
+#include "tests/game/actors/TS_SampleNavigationMap.h"
 
 #include <gtest/gtest.h>
 
@@ -445,12 +446,15 @@ class SampleLevel : public tsCreatureLife::CreatureLife {};
 TEST_F(SampleLevel, SectorGruntsStandTheGeneratorWakesAtTheRampAndTheFarGruntAsThePlayerNears) {
   Dictionary(tsActors::SampleFile("creature.tmd"));
   m_root.Write("Levels/Sample/creature.tdb", tsActors::SampleFile("Levels/Sample/creature.tdb"));
+  // The level's combat zones need its navigation map.
+  m_root.Write("Levels/Sample/pathfinder.gbin", tsActors::SampleNavigationMap(ROBOTS_DATA_DIR));
   gmCreatureSystem::Startup();
   gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
   ASSERT_NE(player, nullptr);
   player->Teleport(mlVector3D(-2, 1, 0));
   auto status = [](int id) { return gmCreatureSystem::FindCreature(id)->GetStatus(); };
-  for (int i = 0; i < 4; ++i) gmCreatureSystem::Update(1.0f / 30.0f);
+  // The squad's three soldiers, nearer the player, take their bodies first.
+  for (int i = 0; i < 8; ++i) gmCreatureSystem::Update(1.0f / 30.0f);
   EXPECT_EQ(status(20), gmCreatureBase::Status_Dead) << "sectors die once they generated";
   EXPECT_EQ(status(22), gmCreatureBase::Status_Active);
   EXPECT_EQ(status(23), gmCreatureBase::Status_Active);

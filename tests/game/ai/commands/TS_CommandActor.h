@@ -36,6 +36,16 @@ class Actor : public gmActorSimple {
   gmCommandBase* idle = nullptr;
   gmCommandBase* turn = nullptr;
   gmCommandBase* search = nullptr;
+  gmCommandBase* death = nullptr;
+  gmCommandBase* punch = nullptr;
+  gmCommandBase* knockDown = nullptr;
+  gmCommandBase* shield = nullptr;
+  gmCommandBase* meleeCombo = nullptr;
+  gmCommandBase* crouch = nullptr;
+  gmCommandBase* grenade = nullptr;
+  gmCommandBase* dropFromSky = nullptr;
+  gmCommandBase* attack = nullptr;
+  gmCommandBase* jump = nullptr;
   std::map<int, gmCommandBase*> byIndex;
   bool transformActive = false;
   std::vector<std::string> transformCalls;
@@ -52,16 +62,19 @@ class Actor : public gmActorSimple {
   }
   gmCommandBase* GetAlertCommand() override { return alert; }
   gmCommandBase* GetMeleeHitReactionCommand() override { return meleeHit; }
-  gmCommandBase* GetDeathCommand() override { return nullptr; }
-  gmCommandBase* GetJumpCommand() override { return nullptr; }
-  gmCommandBase* GetShieldCommand() override { return nullptr; }
-  gmCommandBase* GetPunchCommand() override { return nullptr; }
-  gmCommandBase* GetKnockDownCommand() override { return nullptr; }
+  gmCommandBase* GetDeathCommand() override { return death; }
+  gmCommandBase* GetJumpCommand() override { return jump; }
+  gmCommandBase* GetShieldCommand() override { return shield; }
+  gmCommandBase* GetPunchCommand() override { return punch; }
+  gmCommandBase* GetMeleeComboCommand() override { return meleeCombo; }
+  gmCommandBase* GetKnockDownCommand() override { return knockDown; }
   gmCommandBase* GetIdleCommand() override { return idle; }
-  gmCommandBase* GetDropFromSkyCommand() override { return nullptr; }
+  gmCommandBase* GetCrouchCommand() override { return crouch; }
+  gmCommandBase* GetGrenadeCommand() override { return grenade; }
+  gmCommandBase* GetDropFromSkyCommand() override { return dropFromSky; }
   gmCommandBase* GetMoveCommand() override { return nullptr; }
   gmCommandBase* GetTurnCommand() override { return turn; }
-  gmCommandBase* GetAttackCommand(int) override { return nullptr; }
+  gmCommandBase* GetAttackCommand(int) override { return attack; }
   gmCommandBase* GetSearchCommand() override { return search; }
   void StartTransformToVehicle(bool) override { transformCalls.push_back("to vehicle"), transformActive = true; }
   void StartTransformToRobot(bool) override { transformCalls.push_back("to robot"), transformActive = true; }

@@ -1,0 +1,24 @@
+// The shield arm unwrapping from its ball form: a leap to a landing point through the actor's command of index 47. The owner is airborne from the start until the action goes.
+#pragma once
+#include "foundation/maths/ML_Vector3D.h"
+#include "foundation/util/UT_SimpleObjectPool.h"
+#include "game/ai/actions/GM_AIAction.h"
+
+class gmAction_ShieldArmUnwrap : public gmAIAction {
+ public:
+  static constexpr int c_commandIndex = 47;
+
+  static gmAction_ShieldArmUnwrap* GetAction(gmCreatureAI* creature, const mlVector3D& landing);
+  void Update(float dt) override;
+  void Release() override;
+  gmAIAction* Clone(gmCreatureAI* creature) override;
+  gmAIActionType GetType() const override { return AIACTION_SHIELD_ARM_UNWRAP; }
+
+  static inline utSimpleObjectPool<gmAction_ShieldArmUnwrap> s_pool;
+
+ private:
+  void DoJump();
+
+  int m_state = 0;
+  mlVector3D m_landing = mlVector3DZero;
+};

@@ -1,0 +1,28 @@
+// The soldiers' evasive leap (also their dive and the shield arm's unwrapping): flies the body along a cubic
+// curve to a landing point, turning it as the modifier says. Least form (see gmRecordedCommand); it keeps
+// the arguments of its last start.
+#pragma once
+#include "foundation/maths/ML_Quaternion.h"
+#include "foundation/maths/UT_CubicBezierData.h"
+#include "game/ai/commands/GM_RecordedCommand.h"
+
+class gmEvadeCommand : public gmRecordedCommand {
+ public:
+  enum OrientationModifier : int { Modifier_None = 0, Modifier_Facing = 1, Modifier_Orientation = 2 };
+
+  explicit gmEvadeCommand(gmActorSimple* actor) : gmRecordedCommand(actor, "gmEvadeCommand") {}
+  void Start(const utCubicBezierData& curve, const mlVector3D& landing, OrientationModifier modifier,
+             const mlQuaternion& orientation, bool flag);
+  void Stop();
+
+  const utCubicBezierData& GetCurve() const { return m_curve; }
+  const mlVector3D& GetLanding() const { return m_landing; }
+  OrientationModifier GetModifier() const { return m_modifier; }
+  const mlQuaternion& GetOrientation() const { return m_orientation; }
+
+ private:
+  utCubicBezierData m_curve;
+  mlVector3D m_landing = mlVector3DZero;
+  OrientationModifier m_modifier = Modifier_None;
+  mlQuaternion m_orientation = mlQuaternionIdentity;
+};

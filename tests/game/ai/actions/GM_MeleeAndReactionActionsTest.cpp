@@ -1,0 +1,596 @@
+// The attack, melee, reaction, crouch, grenade and drop actions over a test body whose commands are the
+// recorded soldier commands: when each starts, stops and finishes, and the states it sets on its owner.
+#include "game/actors/GM_CommandTurn.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/ai/actions/GM_Action_Attack.h"
+#include "game/ai/actions/GM_Action_AttackFromCover.h"
+#include "game/ai/actions/GM_Action_AttackLoop.h"
+#include "game/ai/actions/GM_Action_Wait.h"
+#include "game/ai/commands/GM_AttackCommand.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/goals/GM_CoverPoint.h"
+#include "game/ai/squads/GM_Squad.h"
+#include "game/ai/actions/GM_Action_Crouch.h"
+#include "game/ai/actions/GM_Action_Die.h"
+#include "game/ai/actions/GM_Action_Dive.h"
+#include "game/ai/actions/GM_Action_ShieldArmUnwrap.h"
+#include "game/ai/commands/GM_EvadeCommand.h"
+#include "game/ai/actions/GM_Action_Jump.h"
+#include "game/ai/actions/GM_Action_DropFromSky.h"
+#include "game/ai/actions/GM_Action_KnockDown.h"
+#include "game/ai/actions/GM_Action_MeleeCombo.h"
+#include "game/ai/actions/GM_Action_MeleeHitReaction.h"
+#include "game/ai/actions/GM_Action_Punch.h"
+#include "game/ai/actions/GM_Action_Shield.h"
+#include "game/ai/actions/GM_Action_ThrowGrenade.h"
+#include "game/ai/commands/GM_CrouchCommand.h"
+#include "game/ai/commands/GM_DeathCommand.h"
+#include "game/ai/commands/GM_DropFromSkyCommand.h"
+#include "game/ai/commands/GM_KnockDownCommand.h"
+#include "game/ai/commands/GM_MeleeComboCommand.h"
+#include "game/ai/commands/GM_PunchCommand.h"
+#include "game/ai/commands/GM_ShadelingMeleeHitReaction.h"
+#include "game/ai/commands/GM_ShadelingJump.h"
+#include "game/ai/commands/GM_ShadelingShield.h"
+#include "game/ai/pathfinding/GM_PathfindJumpPortal.h"
+#include "game/ai/commands/GM_ThrowGrenadeCommand.h"
+#include "game/flow/GM_CallRecord.h"
+#include "tests/game/ai/TS_AICreature.h"
+#include "tests/game/ai/commands/TS_CommandActor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace meleeActionsTest {
+
+using tsCommand::Soldier;
+
+// A death command that keeps the damage it was started with.
+class RecordingDeath : public gmDeathCommand {
+ public:
+  using gmDeathCommand::gmDeathCommand;
+  void Initialise() override {}
+  bool Start(const gmDamageDetails& damage, std::vector<mlVector3D>* velocities) override {
+    ++starts;
+    last = damage;
+    velocityCount = velocities != nullptr ? static_cast<int>(velocities->size()) : 0;
+    return true;
+  }
+  int starts = 0;
+  int velocityCount = 0;
+  gmDamageDetails last;
+};
+
+// A soldier of a chosen type word with the test body.
+class TypedSoldier : public tsAI::Thinker {
+ public:
+  TypedSoldier(gmActorBase& actor, std::uint64_t type) : tsAI::Thinker(type), m_actor(actor) {
+    actor.Initialise(mlVector3DZero, mlQuaternionIdentity, this);
+    SetActor(&actor);
+  }
+  ~TypedSoldier() override {
+    ClearPlan(true);
+    m_actor.Uninitialise();
+    SetActor(nullptr);
+  }
+
+ private:
+  gmActorBase& m_actor;
+};
+
+void DestroyPools() {
+  gmAction_Attack::s_pool.Destroy();
+  gmAction_Crouch::s_pool.Destroy();
+  gmAction_Die::s_pool.Destroy();
+  gmAction_DropFromSky::s_pool.Destroy();
+  gmAction_KnockDown::s_pool.Destroy();
+  gmAction_MeleeCombo::s_pool.Destroy();
+  gmAction_MeleeHitReaction::s_pool.Destroy();
+  gmAction_Punch::s_pool.Destroy();
+  gmAction_Shield::s_pool.Destroy();
+  gmAction_ThrowGrenade::s_pool.Destroy();
+  gmAction_Jump::GetPool()->Destroy();
+  gmAction_AttackLoop::s_pool.Destroy();
+  gmAction_AttackFromCover::s_pool.Destroy();
+  gmAction_Wait::s_pool.Destroy();
+  gmAction_Dive::s_pool.Destroy();
+  gmAction_ShieldArmUnwrap::s_pool.Destroy();
+}
+
+// An attack command that is active from its start until the test ends it, and says when it is stopping.
+class Gun : public gmAttackCommand {
+ public:
+  using gmAttackCommand::gmAttackCommand;
+  void Update(float) override {}
+  void SnapStop() override {
+    ++snapStops;
+    active = false;
+  }
+  bool IsActive() override { return active; }
+  bool IsMoving() override { return false; }
+  void Initialise() override {}
+  bool Start() override {
+    ++starts;
+    active = true;
+    return true;
+  }
+  bool Stopping() override { return stopping; }
+  bool active = false;
+  bool stopping = false;
+  int starts = 0;
+  int snapStops = 0;
+};
+
+class Actions : public tsCommand::Fixture {
+ protected:
+  Actions() { gmCallRecord::SetRecord(&calls); }
+  ~Actions() override {
+    gmCallRecord::SetRecord(nullptr);
+    DestroyPools();
+  }
+  bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+  int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
+  // Updates the plan's front action until the plan empties or `frames` pass; the frames it took.
+  static int RunPlan(gmCreatureAI& creature, int frames, float dt = 0.1f) {
+    for (int i = 1; i <= frames; ++i) {
+      if (creature.GetCurrentAction() == nullptr) return i - 1;
+      creature.GetCurrentAction()->Update(dt);
+      if (creature.GetCurrentAction() == nullptr) return i;
+    }
+    return frames + 1;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(Actions, AnAttackOfNoneFinishesWithoutTurningAndAnAttackOfTwoTurnsTwice) {
+  tsCommand::Actor& actor = Make();
+  gmCommandTurn turn(&actor);
+  actor.turn = &turn;
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_Attack::GetAction(&soldier, 0, 0));
+  EXPECT_EQ(RunPlan(soldier, 5), 1);
+  EXPECT_FALSE(Called("gmCommandTurn::Start"));
+
+  soldier.AddToPlan(gmAction_Attack::GetAction(&soldier, 2, 0));
+  // Turns finish at once when stopped; the body has no attack command, so each attack ends at once.
+  for (int i = 0; i < 10 && soldier.GetCurrentAction() != nullptr; ++i) {
+    soldier.GetCurrentAction()->Update(0.1f);
+    turn.Stop();
+  }
+  EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+  EXPECT_EQ(Count("gmCommandTurn::Start"), 2);
+}
+
+TEST_F(Actions, AGrenadeThrowWithoutACommandFinishesOnTheSecondUpdate) {
+  tsCommand::Actor& actor = Make();
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_ThrowGrenade::GetAction(&soldier, nullptr));
+  EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable()) << "without a grenade command";
+  EXPECT_EQ(RunPlan(soldier, 5), 2);
+  // With one it waits for the throw.
+  gmThrowGrenadeCommand grenade(&actor);
+  actor.grenade = &grenade;
+  soldier.AddToPlan(gmAction_ThrowGrenade::GetAction(&soldier, nullptr));
+  EXPECT_EQ(RunPlan(soldier, 3), 4);
+  grenade.SetActive(false);
+  EXPECT_EQ(RunPlan(soldier, 3), 1);
+  EXPECT_EQ(grenade.GetStartCount(), 1);
+}
+
+TEST_F(Actions, ACrouchOfNoTimeStandsOnTheSecondUpdateAndAReleasedOneStandsAtOnce) {
+  tsCommand::Actor& actor = Make();
+  gmCrouchCommand crouch(&actor);
+  actor.crouch = &crouch;
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_Crouch::GetAction(&soldier, 0.0f, nullptr));
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_CROUCHING));
+  EXPECT_TRUE(crouch.IsActive());
+  EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable());
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_CROUCHING));
+  EXPECT_TRUE(Called("gmCrouchCommand::Stop"));
+  EXPECT_EQ(RunPlan(soldier, 3), 1);
+
+  // Half way through a long crouch the plan is cleared: it stands up.
+  calls.clear();
+  soldier.AddToPlan(gmAction_Crouch::GetAction(&soldier, 5.0f, nullptr));
+  soldier.GetCurrentAction()->Update(0.1f);
+  soldier.GetCurrentAction()->Update(2.0f);
+  EXPECT_TRUE(crouch.IsActive());
+  soldier.ClearPlan(true);
+  EXPECT_FALSE(crouch.IsActive());
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_CROUCHING));
+}
+
+TEST_F(Actions, ADropThatLandsOffTheMapDiesThereAndStaysAtTheFront) {
+  tsCommand::Actor& actor = Make();
+  gmDropFromSkyCommand drop(&actor);
+  RecordingDeath death(&actor);
+  actor.dropFromSky = &drop;
+  actor.death = &death;
+  actor.SetMaxHealth(60.0f);
+  actor.SetHealth(60.0f);
+  Soldier soldier(actor);
+  soldier.SetStateFlag(gmCreatureAI::AISTATE_DROPPING);
+  soldier.AddToPlan(gmAction_DropFromSky::GetAction(&soldier));
+  auto* action = static_cast<gmAction_DropFromSky*>(soldier.GetCurrentAction());
+  action->Update(0.1f);
+  EXPECT_EQ(drop.GetStartCount(), 0) << "still held by its carrier";
+  soldier.ClearStateFlag(gmCreatureAI::AISTATE_DROPPING);
+  action->Update(0.1f);
+  EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+  EXPECT_EQ(drop.GetStartCount(), 1);
+  action->Update(0.1f);
+  EXPECT_EQ(action->GetState(), 1) << "falling";
+  drop.SetActive(false);
+  // No navigation map: nowhere is on it.
+  action->Update(0.1f);
+  EXPECT_EQ(action->GetState(), 3);
+  EXPECT_EQ(actor.GetHealth(), 0.0f);
+  EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_DYING));
+  EXPECT_EQ(death.starts, 1);
+  EXPECT_EQ(death.last.hitType, 0x4000);
+  EXPECT_EQ(soldier.GetCurrentAction(), action);
+  soldier.ClearPlan(true);
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+}
+
+TEST_F(Actions, AShieldGoesUpAfterItsRaiseDelayAndTheUnsetDelayMeansFourTenths) {
+  struct Case {
+    float raiseDelay;
+    float upAfter;  // seconds of 0.1 s updates before the shield is up
+  };
+  for (const Case c : {Case{3.4028235e37f, 0.4f}, Case{0.0f, 0.0f}, Case{1.0f, 1.0f}}) {
+    SCOPED_TRACE(c.raiseDelay);
+    calls.clear();
+    tsCommand::Actor& actor = Make();
+    gmShadelingShield shield(&actor);
+    actor.shield = &shield;
+    Soldier soldier(actor);
+    soldier.AddToPlan(gmAction_Shield::GetAction(&soldier, 2.0f, c.raiseDelay, nullptr));
+    auto* action = static_cast<gmAction_Shield*>(soldier.GetCurrentAction());
+    // Up on the update whose elapsed time (summed as the action sums it) first reaches the delay.
+    float elapsed = 0.0f;
+    float before = 0.0f;
+    int updates = 0;
+    while (!shield.IsActive() && updates < 30) {
+      before = elapsed;
+      action->Update(0.1f);
+      elapsed += 0.1f;
+      ++updates;
+      EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_SHIELDING));
+    }
+    ASSERT_TRUE(shield.IsActive());
+    EXPECT_GE(elapsed, c.upAfter);
+    if (updates > 1) {
+      EXPECT_LT(before, c.upAfter);
+    }
+    soldier.ClearPlan(true);
+    EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_SHIELDING));
+  }
+  // Any other delay, however large, is waited for.
+  tsCommand::Actor& actor = Make();
+  Soldier soldier(actor);
+  gmAction_Shield* big = gmAction_Shield::GetAction(&soldier, 2.0f, 1.0e30f, nullptr);
+  EXPECT_EQ(big->GetRaiseDelay(), 1.0e30f);
+  big->Release();
+}
+
+TEST_F(Actions, MeleeImpactsLengthenARaisedShieldOnly) {
+  tsCommand::Actor& actor = Make();
+  gmShadelingShield shield(&actor);
+  shield.SetBlockImpactLength(0.75f);
+  actor.shield = &shield;
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_Shield::GetAction(&soldier, 2.0f, 0.5f, nullptr));
+  auto* action = static_cast<gmAction_Shield*>(soldier.GetCurrentAction());
+  action->Update(0.1f);
+  action->ApplyMeleeImpact(1);
+  EXPECT_EQ(action->GetHoldTime(), 2.0f) << "still in its raise delay";
+  EXPECT_FALSE(Called("gmShadelingShield::ApplyMeleeImpact 1"));
+  for (int i = 0; i < 5; ++i) action->Update(0.1f);
+  ASSERT_EQ(action->GetState(), 1);
+  action->ApplyMeleeImpact(1);
+  EXPECT_EQ(action->GetHoldTime(), 2.75f);
+  EXPECT_TRUE(Called("gmShadelingShield::ApplyMeleeImpact 1"));
+  soldier.ClearPlan(true);
+}
+
+TEST_F(Actions, OnlyTheHeavyGruntsExactTypeWordMarksItPunching) {
+  struct Case {
+    std::uint64_t type;
+    bool punching;
+  };
+  for (const Case c : {Case{0x1000, true}, Case{0x1400, false}, Case{0x400, false}}) {
+    SCOPED_TRACE(c.type);
+    tsCommand::Actor& actor = Make();
+    gmPunchCommand punch(&actor);
+    actor.punch = &punch;
+    TypedSoldier soldier(actor, c.type);
+    soldier.AddToPlan(gmAction_Punch::GetAction(&soldier));
+    EXPECT_EQ(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_PUNCHING), c.punching);
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_EQ(punch.GetStartCount(), 1);
+    EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable());
+    punch.SetActive(false);
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+    EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_PUNCHING));
+  }
+}
+
+TEST_F(Actions, ADeathOfNoDelayIsDeadOnItsFirstUpdateAndStaysDead) {
+  tsCommand::Actor& actor = Make();
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_Die::GetAction(&soldier, 0.0f));
+  soldier.GetCurrentAction()->Update(0.01f);
+  EXPECT_TRUE(actor.IsDead());
+  actor.SetDead(false);
+  soldier.GetCurrentAction()->Update(0.01f);
+  EXPECT_TRUE(actor.IsDead());
+  EXPECT_NE(soldier.GetCurrentAction(), nullptr) << "it never finishes";
+  // A delay counts down first.
+  actor.SetDead(false);
+  soldier.ClearPlan(true);
+  soldier.AddToPlan(gmAction_Die::GetAction(&soldier, 0.25f));
+  soldier.GetCurrentAction()->Update(0.1f);
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_FALSE(actor.IsDead());
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_TRUE(actor.IsDead());
+  soldier.ClearPlan(true);
+  actor.SetDead(false);
+}
+
+TEST_F(Actions, KnockDownsAndHitReactionsStartAsTheyAreMadeAndWaitForTheirCommands) {
+  tsCommand::Actor& actor = Make();
+  gmKnockDownCommand knockDown(&actor);
+  gmShadelingMeleeHitReaction hit(&actor);
+  actor.knockDown = &knockDown;
+  actor.meleeHit = &hit;
+  Soldier soldier(actor);
+  gmDamageDetails details;
+  details.amount = 12.0f;
+  details.direction = mlVector3D(0, 1, 0);
+  details.force = 3.0f;
+  soldier.AddToPlan(gmAction_MeleeHitReaction::GetAction(&soldier, details));
+  EXPECT_EQ(hit.GetStartCount(), 1);
+  EXPECT_EQ(hit.GetImpulse().y, 3.0f);
+  EXPECT_EQ(RunPlan(soldier, 3), 4);
+  hit.SetActive(false);
+  EXPECT_EQ(RunPlan(soldier, 3), 1);
+
+  soldier.AddToPlan(gmAction_KnockDown::GetAction(&soldier, details));
+  EXPECT_TRUE(Called("gmKnockDownCommand::Start 12"));
+  EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable());
+  EXPECT_EQ(RunPlan(soldier, 3), 4);
+  knockDown.SetActive(false);
+  EXPECT_EQ(RunPlan(soldier, 3), 1);
+  // A body without a knock-down cannot be knocked down.
+  actor.knockDown = nullptr;
+  EXPECT_EXIT(gmAction_KnockDown::GetAction(&soldier, details), ::testing::ExitedWithCode(1), "Generic fatal error");
+}
+
+TEST_F(Actions, AComboMarksItsOwnerUntilItEndsOrIsCut) {
+  tsCommand::Actor& actor = Make();
+  gmMeleeComboCommand combo(&actor);
+  actor.meleeCombo = &combo;
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_MeleeCombo::GetAction(&soldier, 7));
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_TRUE(Called("gmMeleeComboCommand::Start 7"));
+  EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_MELEE_COMBO));
+  combo.SetInterruptable(false);
+  EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable());
+  soldier.ClearPlan(true);
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_MELEE_COMBO));
+  EXPECT_TRUE(Called("gmMeleeComboCommand::SnapStop"));
+}
+
+// A jump portal of no sectors between two ledges at x = 0 and x = 10, its apex line across x = 5 at height 4.
+gmPathfindJumpPortal Gap() {
+  return gmPathfindJumpPortal(mlVector3D(0, -1, 0), mlVector3D(0, 1, 0), mlVector3D(10, -1, 0), mlVector3D(10, 1, 0),
+                              mlVector3D(5, -3, 4), mlVector3D(5, 3, 4));
+}
+
+TEST_F(Actions, AJumpTurnsToItsLandingThenFliesOverTheApexLine) {
+  struct Case {
+    std::uint64_t type;
+    bool turns;
+  };
+  for (const Case c : {Case{0x400, true}, Case{0x20000, false}}) {
+    SCOPED_TRACE(c.type);
+    calls.clear();
+    tsCommand::Actor& actor = Make();
+    gmCommandTurn turn(&actor);
+    gmShadelingJump jump(&actor);
+    actor.turn = &turn;
+    actor.jump = &jump;
+    TypedSoldier soldier(actor, c.type);
+    gmPathfindJumpPortal gap = Gap();
+    // Landing in neither of the portal's sectors (it has none): the point is kept as given.
+    const mlVector3D landing(10.0f, 0.5f, 0.0f);
+    soldier.AddToPlan(gmAction_Jump::GetAction(&soldier, &gap, landing));
+    auto* action = static_cast<gmAction_Jump*>(soldier.GetCurrentAction());
+    action->Update(0.1f);
+    EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+    EXPECT_EQ(action->GetLandingPoint().y, 0.5f);
+    EXPECT_EQ(Called("gmCommandTurn::Start"), c.turns);
+    EXPECT_EQ(jump.GetStartCount(), c.turns ? 0 : 1);
+    if (c.turns) {
+      action->Update(0.1f);
+      EXPECT_EQ(jump.GetStartCount(), 0) << "still turning";
+      turn.Stop();
+      action->Update(0.1f);
+      EXPECT_EQ(jump.GetStartCount(), 1);
+    }
+    // The curve leaves the body's place, rises to the apex line where the straight way crosses it, and
+    // lands on the landing point.
+    const utCubicBezierData& curve = jump.GetCurve();
+    const mlVector3D top = curve.GetPoint(0.5f);
+    EXPECT_NEAR(top.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(top.y, 0.25f, 1e-4f);
+    EXPECT_NEAR(top.z, 3.0f, 1e-4f) << "three quarters of the way to the apex's height";
+    const mlVector3D end = curve.GetPoint(1.0f);
+    EXPECT_NEAR(end.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(end.y, 0.5f, 1e-4f);
+    action->Update(0.1f);
+    EXPECT_NE(soldier.GetCurrentAction(), nullptr) << "in the air";
+    jump.SetActive(false);
+    action->Update(0.1f);
+    EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+    EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+  }
+}
+
+TEST_F(Actions, AnAttackLoopOfNoDurationEndsAsSoonAsItsAttackStops) {
+  tsCommand::Actor& actor = Make();
+  Gun gun(&actor);
+  actor.attack = &gun;
+  Soldier soldier(actor);
+  gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
+  knows->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW | gmKnowledgeModel::KNOW_CAN_SHOOT, true);
+  soldier.AddToPlan(gmAction_AttackLoop::GetAction(&soldier, 0.0f, 3.4028235e37f, 1));
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_EQ(gun.starts, 1) << "no turn command: it shoots at once";
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_NE(soldier.GetCurrentAction(), nullptr) << "the duration does not cut a running attack";
+  gun.stopping = true;
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+  EXPECT_EQ(gun.snapStops, 1);
+  // A long loop goes on while the attack stops and starts... until the enemy leaves its view.
+  gun.stopping = false;
+  soldier.AddToPlan(gmAction_AttackLoop::GetAction(&soldier, 100.0f, 3.4028235e37f, 1));
+  soldier.GetCurrentAction()->Update(0.1f);
+  gun.stopping = true;
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_NE(soldier.GetCurrentAction(), nullptr);
+  knows->SetFlag(gmKnowledgeModel::KNOW_CAN_SHOOT, false);
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+}
+
+// A soldier that can join a squad.
+class SquadSoldier : public Soldier {
+ public:
+  using Soldier::Soldier;
+  void Join(gmSquad& squad) { JoinedSquad(&squad, squad.AddMember(this)); }
+};
+
+// An attack from the cover point at the soldier's feet, the enemy 20 away, stepped through to the hiding.
+class FromCover : public Actions {
+ protected:
+  void Run(Soldier& soldier, gmCommandTurn& turn, Gun& gun, int& hides) {
+    auto step = [&](float dt) {
+      if (soldier.GetCurrentAction() != nullptr) soldier.GetCurrentAction()->Update(dt);
+      turn.Stop();
+    };
+    step(0.1f);        // into cover
+    step(5.0f);        // waiting
+    step(0.1f);        // the wait is over
+    step(0.1f);        // steps out
+    for (int shot = 0; shot < gmAction_AttackFromCover::c_shots; ++shot) {
+      step(0.1f);  // aims and fires
+      gun.active = false;
+      step(0.1f);  // the shot is over
+    }
+    hides = Count("gmCommandTurn::StartBasedOnTranslation");
+  }
+};
+
+TEST_F(FromCover, ASquadMemberSkipsTheWaitAndAPointThatNoLongerCoversEndsIt) {
+  struct Case {
+    bool inSquad;
+    mlVector3D coverAt;
+    bool hides;
+  };
+  for (const Case c : {Case{false, mlVector3DZero, true}, Case{true, mlVector3DZero, true}, Case{false, mlVector3D(0.3f, 0, 0), false}}) {
+    SCOPED_TRACE(std::to_string(c.inSquad) + " " + std::to_string(c.coverAt.x));
+    calls.clear();
+    tsCommand::Actor& actor = Make();
+    tsCommand::Actor& enemyBody = Make();
+    gmCommandTurn turn(&actor);
+    Gun gun(&actor);
+    actor.turn = &turn;
+    actor.attack = &gun;
+    SquadSoldier soldier(actor);
+    Soldier enemy(enemyBody);
+    enemyBody.SetPosition(mlVector3D(20.0f, 0.0f, 0.0f));
+    gmSquad squad(0, 2);
+    if (c.inSquad) soldier.Join(squad);
+    gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
+    knows->m_enemyInterest = &enemy;
+    knows->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW, true);
+    gmCoverPoint point(gmCoverPoint::c_typeRow, mlVector3DZero, 0, 0);
+    soldier.AddToPlan(gmAction_AttackFromCover::GetAction(&soldier, &point, c.coverAt));
+    EXPECT_EQ(point.CurrentlyAllocatedTo(), &soldier);
+    int hides = 0;
+    Run(soldier, turn, gun, hides);
+    EXPECT_EQ(gun.starts, gmAction_AttackFromCover::c_shots);
+    if (c.hides) {
+      EXPECT_EQ(hides, 2) << "out, and back into cover";
+      auto* action = static_cast<gmAction_AttackFromCover*>(soldier.GetActionInPlanAt(static_cast<unsigned>(soldier.GetPlanSize() - 1)));
+      EXPECT_EQ(action->GetState(), 5);
+      action->Update(0.1f);
+      EXPECT_EQ(action->GetState(), 1);
+      EXPECT_EQ(soldier.CurrentlyPerformingAction(AIACTION_WAIT), !c.inSquad);
+      EXPECT_EQ(soldier.GetPlanSize(), c.inSquad ? 1 : 2);
+    } else {
+      EXPECT_EQ(hides, 1) << "out only";
+      ASSERT_NE(soldier.GetCurrentAction(), nullptr);
+      soldier.GetCurrentAction()->Update(0.1f);
+      EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+      EXPECT_EQ(point.CurrentlyAllocatedTo(), nullptr) << "given back";
+    }
+    soldier.ClearPlan(true);
+    EXPECT_EQ(point.CurrentlyAllocatedTo(), nullptr);
+    if (c.inSquad) soldier.LeaveSquad();
+  }
+}
+
+TEST_F(Actions, DivesAndUnwrapsLeapThroughTheirIndexedCommandsOverTheMidpoint) {
+  struct Case {
+    bool unwrap;
+    std::uint64_t type;
+    int modifier;
+  };
+  for (const Case c : {Case{false, 0x400, 1}, Case{false, 0x20000, 0}, Case{true, 0x20000, 0}}) {
+    SCOPED_TRACE(std::to_string(c.unwrap) + " " + std::to_string(c.type));
+    tsCommand::Actor& actor = Make();
+    gmEvadeCommand evade(&actor);
+    actor.byIndex[c.unwrap ? 47 : 45] = &evade;
+    TypedSoldier soldier(actor, c.type);
+    const mlVector3D landing(4.0f, 0.0f, 2.0f);
+    if (c.unwrap)
+      soldier.AddToPlan(gmAction_ShieldArmUnwrap::GetAction(&soldier, landing));
+    else
+      soldier.AddToPlan(gmAction_Dive::GetAction(&soldier, landing));
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_TRUE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+    EXPECT_EQ(evade.GetStartCount(), 1);
+    EXPECT_EQ(static_cast<int>(evade.GetModifier()), c.modifier);
+    const mlVector3D middle = evade.GetCurve().GetPoint(0.5f);
+    EXPECT_NEAR(middle.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(middle.z, 1.0f, 1e-5f) << "the midpoint, not raised";
+    EXPECT_NEAR(evade.GetOrientation().TransformVector(mlVector3D(1, 0, 0)).x, 1.0f, 1e-3f) << "facing the way it leaps";
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_NE(soldier.GetCurrentAction(), nullptr);
+    evade.SetActive(false);
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+    EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+  }
+  // Without the command nothing starts and the leap is over at once.
+  tsCommand::Actor& actor = Make();
+  TypedSoldier soldier(actor, 0x400);
+  soldier.AddToPlan(gmAction_Dive::GetAction(&soldier, mlVector3D(1, 0, 0)));
+  EXPECT_EQ(RunPlan(soldier, 4), 2);
+}
+
+}  // namespace meleeActionsTest

@@ -1,0 +1,113 @@
+// The sample level's squad as the headless game plays it: three soldiers stand in a block round their leader
+// (a quarter turn left, 8 apart), one of them sees the player, the leader alerts the others and orders the
+// attack (its messages are debug lines), all three walk to the player and one that comes beside him punches;
+// and the run is the same twice over.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace gameSquadTest {
+
+constexpr int kLeader = 60;
+constexpr int kMembers[] = {60, 61, 62};
+constexpr float kPlayerX = -2.0f;
+constexpr float kPlayerY = 1.0f;
+
+struct SquadRun {
+  std::string output;
+  std::vector<std::string> lines;  // the squad's and the soldiers' lines, in order
+};
+
+SquadRun Play() {
+  tsTempDataRoot folder;
+  const std::string command =
+      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --headless --frames 700 2>&1";
+  SquadRun run;
+  EXPECT_EQ(testsupport::RunCommand(command, run.output), 0) << run.output.substr(0, 2000);
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("gmSquad", 0) == 0 || line.rfind("gmCreatureAI.", 0) == 0 ||
+        line.rfind("gmCreatureLightGrunt.walk 6", 0) == 0)
+      run.lines.push_back(line);
+  return run;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (const std::string& line : lines)
+    if (line.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+TEST(GameSquad, TheSquadFormsUpIsAlertedWalksToThePlayerAndPunchesBesideHim) {
+  const SquadRun first = Play();
+  ASSERT_NE(first.output.find("gmSquadManager: squad 0 of 3"), std::string::npos) << first.output.substr(0, 3000);
+
+  // Each soldier's places, in order, from its walk lines; its first is where it stood in the block.
+  std::map<int, std::vector<std::pair<float, float>>> places;
+  std::vector<int> punchers;
+  std::map<int, std::pair<float, float>> placeAtPunch;
+  for (const std::string& line : first.lines) {
+    int id = 0, who = 0;
+    float x = 0.0f, y = 0.0f;
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.walk %d walks at %f %f", &id, &x, &y) == 3) {
+      places[id].emplace_back(x, y);
+    } else if (std::sscanf(line.c_str(), "gmCreatureAI.punch %d punches", &who) == 1) {
+      punchers.push_back(who);
+      if (!places[who].empty()) placeAtPunch.emplace(who, places[who].back());
+    }
+  }
+  for (int id : kMembers) ASSERT_FALSE(places[id].empty()) << id << " walked";
+  // The block of three turned to +y: the second at the leader's right (+8 in x), the third behind (-8 in y).
+  const auto leader = places[kLeader].front();
+  EXPECT_NEAR(places[61].front().first - leader.first, 8.0f, 0.01f);
+  EXPECT_NEAR(places[61].front().second - leader.second, 0.0f, 0.01f);
+  EXPECT_NEAR(places[62].front().first - leader.first, 0.0f, 0.01f);
+  EXPECT_NEAR(places[62].front().second - leader.second, -8.0f, 0.01f);
+
+  // The leader's alert and orders reach both others.
+  EXPECT_TRUE(Has(first.lines, "gmCreatureAI.squad 60 leads squad 0 into "));
+  for (int member : {61, 62}) {
+    const std::string to = " to " + std::to_string(member) + " in ";
+    EXPECT_TRUE(Has(first.lines, "gmSquad.message 13 from 60" + to)) << member << " is alerted";
+    EXPECT_TRUE(Has(first.lines, "gmSquad.message 7 from 60" + to)) << member << " is ordered to attack";
+  }
+  // The orders come after the alert; the first walk after both.
+  std::size_t lead = 0, attack = 0, walk = 0;
+  for (std::size_t i = 0; i < first.lines.size(); ++i) {
+    if (lead == 0 && first.lines[i].rfind("gmCreatureAI.squad 60 leads", 0) == 0) lead = i + 1;
+    if (attack == 0 && first.lines[i].rfind("gmSquad.message 7 ", 0) == 0) attack = i + 1;
+    if (walk == 0 && first.lines[i].rfind("gmCreatureLightGrunt.walk 6", 0) == 0) walk = i + 1;
+  }
+  EXPECT_LT(lead, attack);
+  EXPECT_LT(attack, walk);
+
+  // All three close on the player.
+  for (int id : kMembers) {
+    const auto start = places[id].front();
+    const auto end = places[id].back();
+    const float before = std::hypot(start.first - kPlayerX, start.second - kPlayerY);
+    const float after = std::hypot(end.first - kPlayerX, end.second - kPlayerY);
+    EXPECT_LT(after, before - 1.5f) << id;
+    EXPECT_LT(after, 5.0f) << id;
+  }
+  // One of them punches, standing within reach of the player.
+  ASSERT_FALSE(punchers.empty());
+  for (const auto& [who, at] : placeAtPunch) {
+    EXPECT_TRUE(who == 60 || who == 61 || who == 62) << who;
+    EXPECT_LT(std::hypot(at.first - kPlayerX, at.second - kPlayerY), 3.6f) << who;
+  }
+
+  const SquadRun second = Play();
+  EXPECT_EQ(first.lines, second.lines);
+}
+
+}  // namespace gameSquadTest
