@@ -36,6 +36,10 @@ void gmDemoDiscSegmentManager::Startup(int argc, char** argv) {
 
 void gmDemoDiscSegmentManager::Shutdown() {
   sceeDemoEnd();
+  // The launcher's values belonged to that run: a later start without them has no limits.
+  s_aspectRatio = 0;
+  s_timeLimitForGamePlay = c_noTimeLimit;
+  s_timeLimitForInactivity = c_noTimeLimit;
   s_running = false;
 }
 

@@ -12,7 +12,7 @@ class gmDemoDiscSegmentManager {
   // Takes the launcher's values when all five are there (argc of 6 or more, each a decimal 0 to 65535):
   // aspect ratio 2 for the launcher's aspect 1, else 0; the two limits in seconds. Then running.
   static void Startup(int argc, char** argv);
-  // Hands control back to the launcher, if any; no longer running.
+  // Hands control back to the launcher, if any, and forgets its values; no longer running.
   static void Shutdown();
 
   static int GetAspectRatio();

@@ -62,6 +62,10 @@ TEST(DemoDiscSegmentManager, TakesTheLaunchersFiveValuesOrNone) {
                 }
                 gmDemoDiscSegmentManager::Shutdown();
                 EXPECT_FALSE(gmDemoDiscSegmentManager::IsRunning());
+                // The values went with the launcher: a later start without them has no limits.
+                EXPECT_EQ(gmDemoDiscSegmentManager::GetAspectRatio(), 0);
+                EXPECT_EQ(gmDemoDiscSegmentManager::GetTimeLimitForInactivity(), kNoLimit);
+                EXPECT_EQ(gmDemoDiscSegmentManager::GetTimeLimitForGamePlay(), kNoLimit);
               }));
   }
 }

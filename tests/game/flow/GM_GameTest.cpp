@@ -105,8 +105,7 @@ class GameExecutor : public ::testing::Test {
     gmExecutor::SetShell({});
     gmMetaGame::SetGameMode(0);
     gmGame::SetPreGame({});
-    std::array<char*, 1> none{};
-    gmDemoDiscSegmentManager::Startup(0, none.data());
+    gmDemoDiscSegmentManager::Shutdown();
     m_library.reset();
   }
 

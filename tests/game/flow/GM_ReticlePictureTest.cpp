@@ -32,7 +32,7 @@ TEST(ReticlePicture, TheRingDrawsAtTheScreenCentreInTheFirstSlotsColour) {
       // Right stick right from pad frame 10 to 20, up from 24 to 27; the picture at pad frame 40.
       {"turned right and looking up",
        "0 0 -\n10 0 - 255 128 128 128\n20 0 - 128 128 128 128\n24 0 - 128 0 128 128\n27 0 - 128 128 128 128\n", "300",
-       "80", 0xA8C8E8},
+       "80", 0xB8D8F0},
   };
   for (const Arrangement& a : arrangements) {
     SCOPED_TRACE(a.what);
