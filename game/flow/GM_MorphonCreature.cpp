@@ -12,6 +12,7 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/flow/GM_AnimationManager.h"
+#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_CutSceneSystem.h"
 #include "game/flow/GM_InputManager.h"
@@ -267,23 +268,19 @@ void gmMorphonCreature::Update(float dt) {
       g_cutsceneReferencePos = gate;
     g_hackStartWarpGateOpen = false;
   }
+  // Not once the mission is lost, completed or left (a level with no mission status set plays on).
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  const int mission = episode != nullptr ? episode->GetMissionStatus() : gmMetaGameEpisodeData::c_statusNone;
+  if (mission != gmMetaGameEpisodeData::c_statusNone && mission != gmMetaGameEpisodeData::c_statusPlaying &&
+      mission != gmMetaGameEpisodeData::c_statusOutOfEnergy)
+    return;
+  if (dt <= 0.0f && mission != gmMetaGameEpisodeData::c_statusOutOfEnergy) return;
   if (m_input != nullptr) m_input->Update(dt);
   const gmMorphonInput* input = m_input;
-  float across = 0.0f;
-  float along = 0.0f;
   gmMorphonData& data = GetMorphonData();
-  if (m_robot != nullptr) {
-    data.input = m_input;
-    data.player = GetPlayer();
-    m_robot->MorphonUpdate(dt);
-  }
-  m_timeSinceRagdoll = (m_ragdoll || GetCurrentStateIndex() == c_ragdollState) ? 0.0f : m_timeSinceRagdoll + dt;
   if (input != nullptr) {
     data.lookHorizontal = -input->GetAxis(c_commandLookHorizontal);
     data.lookVertical = -input->GetAxis(c_commandLookVertical);
-    across = input->GetAxis(c_commandWalkAcross);
-    // The stick's y grows downwards: pushed up walks away from the camera.
-    along = -input->GetAxis(c_commandWalkAlong);
     // The camera stick pushed up looks up (a negative pitch), pushed right turns the aim right.
     const float lookUp = input->GetAxis(c_commandLookVertical);
     const float lookRight = input->GetAxis(c_commandLookHorizontal);
@@ -293,9 +290,48 @@ void gmMorphonCreature::Update(float dt) {
   }
   // Looking, the robot stands and aims.
   const bool looking = UpdateLook();
+  if (m_robot != nullptr && m_walker != nullptr) {
+    // The robot moves itself: its states walk it over what the ground probe finds.
+    data.input = m_input;
+    data.player = GetPlayer();
+    if (looking) data.moveInputBlockTimer = std::max(data.moveInputBlockTimer, dt + c_lookStickBlock);
+    m_robot->MorphonUpdate(dt);
+    m_position = m_robot->GetPosition();
+    m_velocity = data.worldVelocity;
+    m_moving = data.horizontalSpeed > 0.0f;
+    if (m_moving) m_headingDegrees = data.feetAngle * gmMorphonCreatureImpl::kDegrees;
+  } else {
+    if (m_robot != nullptr) {
+      data.input = m_input;
+      data.player = GetPlayer();
+      m_robot->MorphonUpdate(dt);
+    }
+    WalkWithoutModel(dt, looking);
+  }
+  m_timeSinceRagdoll = (m_ragdoll || GetCurrentStateIndex() == c_ragdollState) ? 0.0f : m_timeSinceRagdoll + dt;
+  PlayWalk();
+  // Walking, standing, skidding or in a melee the robot leaves pickups be; in any other state it collects them.
+  const int state = GetCurrentStateIndex();
+  const bool flag = !(state == 0 || state == 1 || state == 2 || state == 6 || state == 7);
+  // The pickup manager comes with the world objects: the call is recorded when its flag changes.
+  if (flag != m_collectPickupsFlag || !m_collectPickupsCalled)
+    gmCallRecord::Note(flag ? "gmPickupManager::CollectPickups 1" : "gmPickupManager::CollectPickups 0");
+  m_collectPickupsFlag = flag;
+  m_collectPickupsCalled = true;
+}
+
+void gmMorphonCreature::WalkWithoutModel(float dt, bool looking) {
+  const gmMorphonInput* input = m_input;
+  gmMorphonData& data = GetMorphonData();
+  float across = 0.0f;
+  float along = 0.0f;
+  if (input != nullptr) {
+    across = input->GetAxis(c_commandWalkAcross);
+    // The stick's y grows downwards: pushed up walks away from the camera.
+    along = -input->GetAxis(c_commandWalkAlong);
+  }
   const float length = std::sqrt(across * across + along * along);
   m_moving = !looking && length >= c_deadZone && dt > 0.0f;
-  PlayWalk();
   m_velocity = mlVector3DZero;
   data.worldVelocity = m_velocity;
   data.speed = 0.0f;

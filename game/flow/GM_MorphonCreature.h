@@ -55,6 +55,8 @@ class gmMorphonCreature : public gmCreatureBase {
   static constexpr float c_walkSpeed = 3.0f;
   // Stick values below this leave the creature standing.
   static constexpr float c_deadZone = 0.2f;
+  // Looking holds the robot's move stick at rest this much past the frame.
+  static constexpr float c_lookStickBlock = 0.001f;
   // The walker's animation, played while it moves and held while it stands.
   static constexpr const char* c_walkAnimation = gmMorphonActor::c_walkAnimation;
 
@@ -117,7 +119,8 @@ class gmMorphonCreature : public gmCreatureBase {
   // none), and the gate becomes the cut scenes' reference.
   void DoResume() override;
 
-  // Reads the player's stick and walks.
+  // While the mission runs: the input, the aim and look, then the robot's frame (its states walk it), the
+  // pickups collected outside the ground states.
   void Update(float dt) override;
 
   mlVector3D GetPosition() const override { return m_position; }
@@ -192,6 +195,9 @@ class gmMorphonCreature : public gmCreatureBase {
 
  private:
   void Place();
+  // The walk of a creature whose robot has no model (or that holds none): along the stick as the camera sees
+  // it, on what is under its feet.
+  void WalkWithoutModel(float dt, bool looking);
   // Puts the feet on the surface under them: the first one below a step above the feet, else the ground;
   // with neither the height stays. False without a collision scene.
   bool StandOnGround();
@@ -218,6 +224,8 @@ class gmMorphonCreature : public gmCreatureBase {
   gmMorphonInput* m_input = nullptr;
   std::array<gmMorphonContextMessageBase*, c_contextSlots> m_contextMessages{};
   int m_contextCommand = -1;
+  bool m_collectPickupsFlag = false;
+  bool m_collectPickupsCalled = false;
   float m_timeSinceRagdoll = 1000.0f;
   AttackHistory m_attackHistory;
   mlVector3D m_position;
