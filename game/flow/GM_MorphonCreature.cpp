@@ -3,6 +3,7 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
 #include "files/data/DB_Object.h"
+#include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_DebugOutput.h"
@@ -15,6 +16,7 @@
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_CutSceneSystem.h"
+#include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
@@ -33,6 +35,10 @@
 #include "game/render/GM_ViewManager.h"
 #include "game/ui/GM_PlayerHUD.h"
 #include "graphics/scene/GX_Camera.h"
+#include "vehicle/RE_Car.h"
+#include "vehicle/RE_CarPhysicsManager.h"
+#include "vehicle/RE_CarPhysicsWorkshop.h"
+#include "vehicle/RE_CarPhysicsWorkshopManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +105,7 @@ void gmMorphonCreature::Begin() {
   m_inputs[0] = std::make_unique<gmMorphonInputController>(this);
   m_input = m_inputs[0].get();
   m_playerRecord = std::make_unique<gmPlayer>(this);
+  CreateCar();
   m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
   CreateActor();
   SetCameraScript(c_cameraOnStart, 0.0f);
@@ -118,6 +125,7 @@ gmMorphonCreature::~gmMorphonCreature() {
   }
   DestroyActor();
   m_input = nullptr;
+  m_car = nullptr;
   for (std::unique_ptr<gmMorphonInput>& input : m_inputs) input.reset();
   m_playerRecord.reset();
 }
@@ -385,6 +393,62 @@ void gmMorphonCreature::Place() {
   if (m_walker == nullptr) return;
   m_walker->SetPosition(m_position);
   m_walker->SetOrientation(GetOrientation());
+}
+
+void gmMorphonCreature::CreateCar() {
+  reCarPhysicsManager* cars = reCarPhysicsManager::GetInstance();
+  reCarPhysicsWorkshopManager* workshops = reCarPhysicsWorkshopManager::GetInstance();
+  if (cars == nullptr || workshops == nullptr || m_characterId > 2) return;
+  reCar* car = cars->CreateCar();
+  car->owner = this;
+  reCarPhysicsWorkshop* workshop = workshops->GetPlayerWorkshop(cars->GetCarNumber(car->GetPhysics()));
+  workshop->engineTorqueMultiplier.SetLevel(0.65f);
+  workshop->brakeDeaccelMultiplier.SetLevel(0.65f);
+  workshop->gripMultiplier.SetLevel(0.5f);
+  workshop->wingLiftDragRatioMultiplier.SetLevel(0.6f);
+  workshop->fuel.SetLevel(1.0f);
+  workshop->fuelConsumption = 0;
+  workshop->SetToDefaultCarHandling(2);
+  constexpr int kEngineType[3] = {1, 0, 2};
+  car->Initialise(cars->GetFileNameForCarHandling(m_characterId), qorString(), qorString(), reCar::DM_DRIVE,
+                  reCar::PM_PLAYER, nullptr, true, workshop, kEngineType[m_characterId]);
+  // The vehicle form's state drives it.
+  car->SetDriveMode(reCar::DM_DISABLED);
+  m_car = car;
+}
+
+void gmMorphonCreature::SetPlayerHeight(bool asVelocity, bool followObject) {
+  gmMorphonData& data = GetMorphonData();
+  m_position = m_position - data.upVector * data.groundResult.height;
+  data.airTime = 0.0f;
+  Place();
+  if (followObject) AdjustForStandingOnDynamicObjects(asVelocity);
+}
+
+void gmMorphonCreature::AdjustForStandingOnDynamicObjects(bool asVelocity) {
+  gmMorphonData& data = GetMorphonData();
+  const auto* carrier = static_cast<const gmCreatureBase*>(data.groundResult.creatureEntity);
+  if (carrier == nullptr) {
+    data.externalVelocity = mlVector3DZero;
+    return;
+  }
+  const mlVector3D delta = carrier->GetPositionDeltaAt(m_position);
+  const mlQuaternion turn = carrier->GetOrientationDelta();
+  // The world's frame time; while it stands still nothing carries the robot at any speed.
+  const gmGame* game = gmGame::GetInstance();
+  const float worldStep = game != nullptr ? game->GetTimeStep() * game->GetSimulationTimeScale() : 0.0f;
+  data.externalVelocity = worldStep > 0.0f ? delta * (1.0f / worldStep) : mlVector3DZero;
+  if (asVelocity) {
+    data.SetLocalVelocity(data.localVelocity - data.externalVelocity);
+    return;
+  }
+  const float heading = data.aimAngles.z;
+  const mlVector3D forward(std::cos(heading), std::sin(heading), 0.0f);
+  data.aimAngles.z = heading + mlEulerAnglesFromQuaternion(turn).z;
+  const float rise = std::clamp(turn.TransformVector(forward).z, -1.0f, 1.0f);
+  data.aimAngles.y -= std::asin(rise);
+  m_position = m_position + delta;
+  Place();
 }
 
 gmGizmiteAbility* gmMorphonCreature::GetGizmiteAbility(int slot) {

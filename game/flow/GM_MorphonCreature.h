@@ -19,6 +19,7 @@ class gmPlayer;
 class anAnimationActor;
 class gmGizmiteAbility;
 class gxSceneNode;
+class reCar;
 
 class gmMorphonCreature : public gmCreatureBase {
  public:
@@ -130,6 +131,16 @@ class gmMorphonCreature : public gmCreatureBase {
   mlVector3D GetVelocity() const { return m_velocity; }
   // Puts the robot at `position` at once.
   void Teleport(const mlVector3D& position);
+
+  // Down the up vector onto the ground the probe found (the air time ends); then, with `followObject`, carried
+  // by what it stands on.
+  virtual void SetPlayerHeight(bool asVelocity, bool followObject);
+  // What the robot stands on moves it: a creature's collision by that creature's deltas. Its velocity becomes
+  // the external velocity (zero when the world's time does not run); with `asVelocity` the robot's own velocity
+  // loses it, else the robot is carried and turned with it.
+  void AdjustForStandingOnDynamicObjects(bool asVelocity);
+  // The vehicle form, made with the creature for characters 0 to 2 when a car physics manager runs.
+  reCar* GetCar() const { return m_car; }
   bool IsMoving() const { return m_moving; }
   bool HasActor() const { return m_walker != nullptr; }
   anAnimationActor* GetAnimationActor() const { return m_walker; }
@@ -210,6 +221,9 @@ class gmMorphonCreature : public gmCreatureBase {
   void DestroyActor();
   // The constructors' last step: the aim along the heading, the robot borrowed, the view's camera asked for.
   void Begin();
+  // The car of the vehicle form: the workshop's levels, no fuel use, the default handling, the character's
+  // handling file and engine, left disabled.
+  void CreateCar();
 
  protected:
   // With the robot: its model joins the scene where the creature stands. With null: the held robot leaves
@@ -224,6 +238,7 @@ class gmMorphonCreature : public gmCreatureBase {
   gmMorphonInput* m_input = nullptr;
   std::array<gmMorphonContextMessageBase*, c_contextSlots> m_contextMessages{};
   int m_contextCommand = -1;
+  reCar* m_car = nullptr;
   bool m_collectPickupsFlag = false;
   bool m_collectPickupsCalled = false;
   float m_timeSinceRagdoll = 1000.0f;

@@ -178,6 +178,8 @@ struct gmMorphonData {
   float ragdollExitTimer = 0.0f;
   bool wasRagdoll = false;
   float countdown = 0.0f;
+  // How long the robot has been off the ground; standing on it again ends it.
+  float airTime = 0.0f;
   float damageFlash = 0.0f;
   bool readyToFire = false;
   unsigned int recoilType = 0;
