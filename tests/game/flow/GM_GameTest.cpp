@@ -91,6 +91,14 @@ class GameExecutor : public ::testing::Test {
     // The executor runs without a render device: the walker's joints are plain nodes.
     root.Write("animation/Walker.zip",
                ts::ZipWriter().Add("Walker.gbin", ts::SampleFigure("Walker").WriteWithoutMeshes(true)).Build());
+    // The player's robots and their rules, loaded for the episode's character.
+    for (const char* robot : {"Valcor", "Brisko", "Medrix"}) {
+      const std::string figure = ts::SampleFigure(robot).WriteWithoutMeshes(true);
+      root.Write(std::string("animation/morphons/game/") + robot + ".zip",
+                 ts::ZipWriter().Add(std::string(robot) + ".gbin", figure).Build());
+    }
+    root.Write("animation/MorphonIK.zip",
+               ts::ZipWriter().Add("MorphonIK.gbin", ts::SampleFigure("MorphonIK").WriteWithoutMeshes(true)).Build());
     gmMetaGame::Startup();
     gmGame::SetElapsedTimePlaying(0.0f);
     gmCallRecord::SetRecord(&calls);
@@ -622,6 +630,7 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     game.Startup();
     ASSERT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), 1u) << "the walker";
     EXPECT_TRUE(gmPlayerManager::GetPlayerCreature(0)->HasActor());
+    EXPECT_NE(gmPlayerManager::GetPlayerCreature(0)->GetCar(), nullptr) << "the vehicle form's car";
     for (int i = 0; i < 20; ++i) game.Update();
     game.GoToScreen("PauseScreen");
     game.Suspend();
