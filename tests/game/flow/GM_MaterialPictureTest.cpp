@@ -43,14 +43,14 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
   EXPECT_GT(changed, 5) << "the water scrolls between the shots";
 
   // The crystal pillar, right of the walker beyond the pool, shows the screen copy, bent by its refraction, in
-  // both fields alike (a field of grey, the other of the sky alone, was the fault): its front face the torch's
-  // glow and the sky, its side, seen edge on, its glint.
+  // both fields alike (a field of grey, the other of the sky alone, was the fault): its front face the pale
+  // light and the sky behind it, its side, seen edge on, its glint.
   const struct {
     int x, y;
     std::uint32_t rgb;
     const char* what;
-  } crystal[] = {{510, 270, 0xF8F8F0, "the torch's glow through the front face"},
-                 {515, 240, 0xD8E8F0, "the glow's edge through the front face"},
+  } crystal[] = {{510, 270, 0xD8E8F0, "the pale light behind, through the front face"},
+                 {515, 240, kSky, "the fogged sky through the front face, higher"},
                  {560, 270, kSky, "the sky through the front face"},
                  {485, 260, 0x788898, "the side's glint"}};
   for (const auto& c : crystal)

@@ -56,11 +56,11 @@ TEST(SunPicture, FacingTheSunShowsItsGlareSpikesAndLensFlare) {
   } pixels[] = {
       {488, 100, 0xF8F8F8, "the glare's core, white to the full"},
       {488, 30, 0xF8F8F8, "the glare above the sun, beyond the HUD bar"},
-      {488, 186, 0xB0D0F0, "the glare's edge below the sun, nearly the sky"},
+      {488, 186, 0xC8E8F8, "the glare's edge below the sun, nearly the sky"},
       {550, 130, 0xF8F8F8, "a spike to the lower right"},
-      {560, 130, 0xC8E8F8, "beside that spike, the glare alone"},
-      {332, 261, 0xC8E8E8, "the rim of the lens flare's widest ring, left of the walker's head"},
-      {300, 261, 0xB0D0E8, "inside that ring, the sky"},
+      {560, 130, 0xE8F8F8, "beside that spike, the glare alone"},
+      {332, 261, 0xD0F0F0, "the rim of the lens flare's widest ring, left of the walker's head"},
+      {300, 261, 0xB8D8F0, "inside that ring, the fogged sky"},
   };
   for (const auto& p : pixels) {
     EXPECT_EQ(first.picture.At(p.x, p.y) & 0xFFFFFF, p.rgb)
