@@ -1,22 +1,8 @@
 #include "game/ai/actions/GM_Action_ShieldArmUnwrap.h"
 
-#include "foundation/maths/ML_Quaternion.h"
-#include "foundation/maths/UT_CubicBezierData.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/actors/GM_ActorSimple.h"
 #include "game/ai/commands/GM_EvadeCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
-
-namespace gmActionShieldArmUnwrapImpl {
-gmEvadeCommand* ShieldArmUnwrapCommand(gmActorBase* actor) {
-  auto* simple = dynamic_cast<gmActorSimple*>(actor);
-  return simple != nullptr
-             ? dynamic_cast<gmEvadeCommand*>(simple->GetCommand(static_cast<gmActorSimple::CommandIndex>(gmAction_ShieldArmUnwrap::c_commandIndex)))
-             : nullptr;
-}
-}  // namespace gmActionShieldArmUnwrapImpl
-
-using namespace gmActionShieldArmUnwrapImpl;
 
 gmAction_ShieldArmUnwrap* gmAction_ShieldArmUnwrap::GetAction(gmCreatureAI* creature, const mlVector3D& landing) {
   gmAction_ShieldArmUnwrap* action = s_pool.GetObject();
@@ -34,17 +20,10 @@ gmAIAction* gmAction_ShieldArmUnwrap::Clone(gmCreatureAI* creature) {
 }
 
 void gmAction_ShieldArmUnwrap::DoJump() {
-  gmEvadeCommand* command = ShieldArmUnwrapCommand(GetActor());
+  gmEvadeCommand* command = gmEvadeCommand::OfActor(GetActor(), c_commandIndex);
   if (command == nullptr) return;
-  const mlVector3D start = GetActor()->GetPosition();
-  // The apex is the midpoint, not raised.
-  const mlVector3D middle = (start + m_landing) * 0.5f;
-  mlVector3D facing = m_landing - start;
-  facing.z = 0.0f;
-  facing.NormaliseSafe();
   const gmEvadeCommand::OrientationModifier modifier = gmEvadeCommand::Modifier_None;
-  command->Start(utCubicBezierData(start, middle, middle, m_landing), m_landing, modifier,
-                 mlQuaternionFromDirection(facing, 0.0f), true);
+  command->StartFlatLeap(GetActor()->GetPosition(), m_landing, modifier);
 }
 
 void gmAction_ShieldArmUnwrap::Update(float) {
@@ -55,7 +34,7 @@ void gmAction_ShieldArmUnwrap::Update(float) {
       m_state = 2;
       break;
     case 2: {
-      gmEvadeCommand* command = ShieldArmUnwrapCommand(GetActor());
+      gmEvadeCommand* command = gmEvadeCommand::OfActor(GetActor(), c_commandIndex);
       if (command == nullptr || !command->IsActive()) Finish();
       break;
     }

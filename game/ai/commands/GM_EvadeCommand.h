@@ -6,6 +6,8 @@
 #include "foundation/maths/UT_CubicBezierData.h"
 #include "game/ai/commands/GM_RecordedCommand.h"
 
+class gmActorBase;
+
 class gmEvadeCommand : public gmRecordedCommand {
  public:
   enum OrientationModifier : int { Modifier_None = 0, Modifier_Facing = 1, Modifier_Orientation = 2 };
@@ -14,6 +16,12 @@ class gmEvadeCommand : public gmRecordedCommand {
   void Start(const utCubicBezierData& curve, const mlVector3D& landing, OrientationModifier modifier,
              const mlQuaternion& orientation, bool flag);
   void Stop();
+  // A flat leap from `start` to `landing`: the curve's apex is its midpoint, not raised, and the body faces
+  // along the ground towards the landing.
+  void StartFlatLeap(const mlVector3D& start, const mlVector3D& landing, OrientationModifier modifier);
+
+  // The evade command `actor` holds at `commandIndex`; null for another actor or command.
+  static gmEvadeCommand* OfActor(gmActorBase* actor, int commandIndex);
 
   const utCubicBezierData& GetCurve() const { return m_curve; }
   const mlVector3D& GetLanding() const { return m_landing; }
