@@ -30,20 +30,7 @@ constexpr int kThroughFilter = 0x8;
 constexpr std::uint64_t kRobot = 0x2;
 constexpr std::uint64_t kGrunt = 0x400;
 
-class RecordingDeath : public gmDeathCommand {
- public:
-  using gmDeathCommand::gmDeathCommand;
-  void Initialise() override {}
-  bool Start(const gmDamageDetails& damage, std::vector<mlVector3D>* velocities) override {
-    ++starts;
-    last = damage;
-    velocityCount = velocities != nullptr ? static_cast<int>(velocities->size()) : 0;
-    return true;
-  }
-  int starts = 0;
-  int velocityCount = 0;
-  gmDamageDetails last;
-};
+using tsCommand::RecordingDeath;
 
 // A creature of a chosen type with a body of 100 health whose reaction commands are recorded.
 class Victim : public tsAI::Thinker {

@@ -49,21 +49,7 @@ namespace meleeActionsTest {
 
 using tsCommand::Soldier;
 
-// A death command that keeps the damage it was started with.
-class RecordingDeath : public gmDeathCommand {
- public:
-  using gmDeathCommand::gmDeathCommand;
-  void Initialise() override {}
-  bool Start(const gmDamageDetails& damage, std::vector<mlVector3D>* velocities) override {
-    ++starts;
-    last = damage;
-    velocityCount = velocities != nullptr ? static_cast<int>(velocities->size()) : 0;
-    return true;
-  }
-  int starts = 0;
-  int velocityCount = 0;
-  gmDamageDetails last;
-};
+using tsCommand::RecordingDeath;
 
 // A soldier of a chosen type word with the test body.
 class TypedSoldier : public tsAI::Thinker {

@@ -6,6 +6,8 @@
 #include "game/actors/GM_ActorSimple.h"
 #include "game/actors/GM_ActorSimpleStaticData.h"
 #include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/ai/commands/GM_DeathCommand.h"
 #include "tests/animation/AN_AnimationFixture.h"
 #include "tests/game/ai/TS_AICreature.h"
 
@@ -15,6 +17,22 @@
 #include <vector>
 
 namespace tsCommand {
+
+// A death command that keeps the damage it was started with and counts its starts.
+class RecordingDeath : public gmDeathCommand {
+ public:
+  using gmDeathCommand::gmDeathCommand;
+  void Initialise() override {}
+  bool Start(const gmDamageDetails& damage, std::vector<mlVector3D>* velocities) override {
+    ++starts;
+    last = damage;
+    velocityCount = velocities != nullptr ? static_cast<int>(velocities->size()) : 0;
+    return true;
+  }
+  int starts = 0;
+  int velocityCount = 0;
+  gmDamageDetails last;
+};
 
 // The animations of the test set, in the mixer table's order.
 enum Anim : int { Idle, Alert, Fire, Hit, Recover, Loop, AnimCount };
