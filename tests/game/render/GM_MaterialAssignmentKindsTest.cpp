@@ -278,6 +278,45 @@ TEST_F(MaterialKinds, ChromeSuitsOnlyElementsMarkedByTheirSpecularColour) {
   EXPECT_EQ(mesh->GetElement(1).GetGeometrySet()->GetShaderBlock(), 5u) << "only chrome elements";
 }
 
+// The "Texture" of a chrome assignment is fetched as an effect texture and kept, but never reaches the
+// elements: a chrome element keeps its own texture in its first stage (the chrome program maps it by the
+// reflected view) and gets none in its second. The effect texture is no texture of the model, so the
+// creatures' texture group would not hold it where the element draws.
+TEST_F(MaterialKinds, ChromeKeepsTheElementsOwnTextureAndOnlyHoldsItsEffectTexture) {
+  auto object = KindsObject("Chrome", {{"ModelName", "Walker"}, {"Texture", "chrome"}});
+  gmMaterialAssignment_Chrome chrome;
+  const int classBefore = archive.GetClassForNewTextures();
+  chrome.GatherParameters(*object);
+  ASSERT_NE(chrome.GetTexture(), nullptr);
+  EXPECT_EQ(archive.GetTextureClass(chrome.GetTexture()), gmTextureArchive::FX);
+  EXPECT_EQ(archive.GetClassForNewTextures(), classBefore) << "the class for new textures is put back";
+
+  gxTexture own("Checker", "Checker");
+  gxTexture second("Second", "Second");
+  auto mesh = KindsMesh("Head", 2);
+  for (int i = 0; i < 2; ++i) {
+    SetSpecular(*mesh, i, gxColor(0.0f, 1.0f, 0.0f, i == 0 ? 0.0f : 0.5f));  // element 0 chrome, 1 not
+    Surface(*mesh, i).SetTexture(0, &own);
+    Surface(*mesh, i).GetRenderStateGroup(0).SetPixelBlend(gxPixelBlend_Alpha);
+    Surface(*mesh, i).GetRenderStateGroup(0).SetTextureBlend(1);
+  }
+  Surface(*mesh, 1).SetTexture(1, &second);
+  ASSERT_TRUE(chrome.Suits(*mesh, "Walker"));
+  chrome.AssignProperties(*mesh);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Surface(*mesh, i).GetTexture(0), &own);
+    EXPECT_NE(Surface(*mesh, i).GetTexture(0), chrome.GetTexture());
+    EXPECT_NE(Surface(*mesh, i).GetTexture(1), chrome.GetTexture());
+  }
+  EXPECT_EQ(Surface(*mesh, 0).GetTexture(1), nullptr);
+  EXPECT_EQ(Surface(*mesh, 0).GetRenderStateGroup(0).GetPixelBlend(), gxPixelBlend_Opaque);
+  EXPECT_EQ(Surface(*mesh, 0).GetRenderStateGroup(0).GetTextureBlend(), 0);
+  EXPECT_EQ(Surface(*mesh, 1).GetTexture(1), &second) << "an element that is not chrome is left alone";
+  EXPECT_EQ(Surface(*mesh, 1).GetRenderStateGroup(0).GetPixelBlend(), gxPixelBlend_Alpha);
+  EXPECT_EQ(Surface(*mesh, 1).GetRenderStateGroup(0).GetTextureBlend(), 1);
+}
+
 TEST_F(MaterialKinds, GlassAndCrystalWithoutAPrefixSuitNothing) {
   auto empty = KindsObject("Glass", {});
   gmMaterialAssignment_Glass glass;
