@@ -47,8 +47,12 @@ void fzInputRecording_Play() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::vector<std::string> names = {
-      std::string(gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName()) + "InputData_0.bcd"};
+  // The file in the episode's directory, its doubled separators single as the archive names it.
+  static const std::vector<std::string> names = [] {
+    std::string name = std::string(gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName()) + "InputData_0.bcd";
+    for (std::size_t at = name.find("//"); at != std::string::npos; at = name.find("//")) name.erase(at, 1);
+    return std::vector<std::string>{name};
+  }();
   fz::RunWithInput(names, data, size, [] { fzInputRecording_Play(); });
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "game/player/GM_MorphonStateMachine.h"
 
+#include "game/player/GM_MorphonStateFactory.h"
 #include "game/player/GM_MorphonStateStandIn.h"
 
 namespace gmMorphonStateMachineImpl {
@@ -24,7 +25,9 @@ gmMorphonStateMachine::gmMorphonStateMachine(gmMorphonData& data) : m_data(data)
   }
   for (int i = 1; i < c_shaderCount; ++i) m_shaders[i]->Start(data);
   for (int index : gmMorphonStateMachineImpl::kBuildOrder) {
-    m_states[index] = std::make_unique<gmMorphonStateStandIn>(gmMorphonStateMachineImpl::kStateNames[index], &data);
+    m_states[index] = gmMorphonStateFactory::Make(index, data);
+    if (m_states[index] == nullptr)
+      m_states[index] = std::make_unique<gmMorphonStateStandIn>(gmMorphonStateMachineImpl::kStateNames[index], &data);
   }
 }
 
