@@ -169,10 +169,14 @@ generate_curves() {
 }
 
 # The animated figures of data/ and the animation file each goes into, below the generated folder: the game
-# loads animation files from "animation/" (the level's "AnimConfig" names the walker and the grunt, the fauna's
+# loads animation files from "animation/" (the level's "AnimConfig" names the walker and the grunt, the player's robot comes from "morphons/game/" with its rules "MorphonIK.zip", the fauna's
 # flocks their creature below "miscellaneous/birds/"). Each archive holds the figure's binary scene stream, NAME.gbin.
 figure_archives=(
   "Anim/Walker.figure animation/Walker.zip"
+  "Anim/Valcor.figure animation/morphons/game/Valcor.zip"
+  "Anim/Brisko.figure animation/morphons/game/Brisko.zip"
+  "Anim/Medrix.figure animation/morphons/game/Medrix.zip"
+  "Anim/MorphonIK.figure animation/MorphonIK.zip"
   "Anim/Grunt.figure animation/Grunt.zip"
   "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"
 )

@@ -1,14 +1,19 @@
 // The player robot's actor, made by the actor pool manager for the episode's character and lent to the robot
-// creature. Least form: the character it was made for, its animated model (the walker: a copied actor of
-// "AnimProto_Walker" with the moves "WalkerMoves", its walk started at time 0, made while the animation
-// library holds the walker's prototype), its movement state and data and its car form.
+// creature: the character's animated model (a copied actor of "AnimProto_" + name, whose instrument actor plays
+// "AnimSourceSet_" + name with the gun arm split off, and the rules "MorphonIK"), the nodes the robot aims,
+// fires and carries by, its movement data, its thirty movement states and five motion shaders, and its car
+// form.
 #pragma once
 #include "game/actors/GM_ActorBase.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonStateMachine.h"
 
+#include <memory>
+
 class anAnimationActor;
+class anAnimationActorNodeData;
 class gmProjectedShadow;
+class hiActor;
 class reCar;
 
 class gmMorphonActor : public gmActorBase {
@@ -16,9 +21,13 @@ class gmMorphonActor : public gmActorBase {
   // Movement states the other subsystems look at.
   enum State : int {
     State_Idle = 0,
+    State_Walk = 1,
+    State_Run = 2,
     State_Jump = 3,
     State_DoubleJump = 4,
     State_Fall = 5,
+    State_Skid = 6,
+    State_Melee = 7,
     State_Vehicle = 8,
     State_TransformToVehicle = 13,
     State_TransformToVehicleInAir = 15,
@@ -32,62 +41,135 @@ class gmMorphonActor : public gmActorBase {
     State_FerronisRecover = 25,
     State_TractorBeam = 26,
   };
-  // The walker's model: a copied actor (kind 0) of its prototype with its moves; its walk.
-  static constexpr const char* c_prototypeName = "AnimProto_Walker";
-  static constexpr const char* c_sourceSetName = "WalkerMoves";
+  // The model: a copied actor (kind 0) of "AnimProto_" + the character's name, its moves "AnimSourceSet_" +
+  // the name; the robots' rules.
+  static constexpr const char* c_prototypePrefix = "AnimProto_";
+  static constexpr const char* c_sourceSetPrefix = "AnimSourceSet_";
+  static constexpr const char* c_rulesSourceSet = "MorphonIK";
   static constexpr unsigned int c_actorKind = 0;
   static constexpr const char* c_walkAnimation = "walk";
+  static constexpr const char* c_rootInstrument = "GOD";
+  static constexpr const char* c_gunArmInstrument = "GunArm";
+  // Characters 0 to 2; another id takes the first's name.
+  static const char* CharacterName(unsigned short characterId);
 
+  // Fatal when the character's prototype is not loaded, or its model lacks a node the robot takes by name.
   explicit gmMorphonActor(unsigned short characterId);
-  // The model it made goes with it (out of the scene first); one given to it stays with its owner.
   ~gmMorphonActor() override;
 
   unsigned short GetHeliantID() const { return m_characterId; }
   // The movement state (−1 none until the robot is placed in a level) and its machine.
-  int GetCurrentStateIndex() const { return m_stateMachine.GetCurrentState(); }
-  void SetState(int state) { m_stateMachine.SetState(state); }
-  gmMorphonStateMachine& GetStateMachine() { return m_stateMachine; }
+  int GetCurrentStateIndex() const { return m_stateMachine->GetCurrentState(); }
+  void SetState(int state) { m_stateMachine->SetState(state); }
+  gmMorphonStateMachine& GetStateMachine() { return *m_stateMachine; }
+  void StartMotionShader(int index) { m_stateMachine->StartMotionShader(index); }
+  void StopMotionShader(int index) { m_stateMachine->StopMotionShader(index); }
   static constexpr int c_homeWorldEpisode = 7;
   static constexpr const char* c_automaticSurfaceSlide = "automaticSurfaceSlide";
+  static constexpr const char* c_humanHeightPlayer = "humanHeightPlayer";
+  static constexpr const char* c_debugRagdollMode = "debugRagdollMode";
+  static constexpr float c_humanHeight = 1.5f;
+  static constexpr float c_lookSpringAmount = 0.75f;
   // Falling this close to a planet's core (squared: 12300 units) throws the robot.
   static constexpr float c_planetCoreRadiusSquared = 151290000.0f;
+  // The debug ragdoll: command 61 pressed while 40 is held.
+  static constexpr int c_commandDebugRagdoll = 61;
+  static constexpr int c_commandDebugRagdollHold = 40;
+  // The melee button and the companions' buttons of slots 0 to 3.
+  static constexpr int c_commandMelee = 58;
+  // The camera the robot asks of its player's view when placed and when taken away; the ragdoll camera, which
+  // does not shake; the view's controller the robot's camera sits in.
+  static constexpr int c_cameraOnStart = 5;
+  static constexpr int c_cameraOnStop = 14;
+  static constexpr int c_ragdollCamera = 17;
+  static constexpr int c_playerViewSlot = 4;
+  // The glide test: a sphere swept from behind the robot to before it, the invisible walls and water left out.
+  static constexpr float c_glideTestRadius = 3.0f;
+  static constexpr float c_glideTestReach = 5.0f;
+  static constexpr int c_glideTestIgnore = 0xC0440;
+  static constexpr int c_glideTestSceneTypes = 0x0F000000;
+  // The model's bounding spheres grow by this much, so that its animation stays inside them.
+  static constexpr float c_boundingGrowth = 1.0f;
 
-  // The frame of the robot's body: its form's blend, the planet's core, its states and motion shaders, and
-  // on the home world the powered glide it starts in.
-  // Placed in a level: idle, and on its first frame there the home world's start in flight.
+  // Placed in a level: shown, its collision on, the player's camera on it, idle; on its first frame there the
+  // home world's start in flight.
   void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
   void DoUninitialise() override;
+  // The robot's frame: input, states and shaders with the animation between their passes, then the actor base.
   void MorphonUpdate(float dt);
   // 1 in robot form, 0 in vehicle form, moving between them at 2 a second.
   float GetRobotBlend() const { return m_robotBlend; }
   gmMorphonData& GetMorphonData() { return m_data; }
   const gmMorphonData& GetMorphonData() const { return m_data; }
+  hiActor* GetInstrumentActor() const { return m_instrumentActor.get(); }
   // The vehicle form; null when none.
   reCar* GetCar() const { return m_car; }
   void SetCar(reCar* car) { m_car = car; }
   // Gives the actor a model its owner keeps (the one it made, if any, is destroyed first).
   void SetAnimationActor(anAnimationActor* actor);
   bool OwnsModel() const { return m_ownsModel; }
-  // Aimed at where the model stands.
+
+  // The nodes taken by name: the fire node ("FIRE", else "Gun_Null", else the gun hand), the chest, pelvis
+  // and back.
+  anAnimationActorNodeData* GetFireNode() const { return m_fireNode; }
+  anAnimationActorNodeData* GetChestNode() const { return m_chestNode; }
+  anAnimationActorNodeData* GetPelvisNode() const { return m_pelvisNode; }
+  anAnimationActorNodeData* GetBackNode() const { return m_backNode; }
+  bool IsFirstUpdate() const { return m_firstUpdate; }
+
+  // Always a target, at one point: up the robot's up vector by the character's target height (in the vehicle
+  // form its vehicle's); its sensors the same way by its height.
+  bool ValidTarget() const override { return true; }
   int GetTargetPositionCount() const override { return 1; }
-  bool GetTargetPosition(int index, mlVector3D& out) const override {
-    if (index != 0) return false;
-    out = GetPosition();
-    return true;
-  }
+  bool GetTargetPosition(int index, mlVector3D& out) const override;
+  mlVector3D GetSensorPosition() const override;
+  // The point 100 units along the aim, and the same turned into the robot's frame.
+  mlVector3D GetGunLocalTargetPosition() const;
+  mlVector3D GetGunTargetPosition() const;
+
+  // Points the player's view at the robot with a camera of `type`, blended in over `time`.
+  void SetCameraScript(int type, float time);
+  // Whether a glide has room: nothing within 3 units along the robot's length, 5 behind to 5 before it.
+  bool IsGlideLegal() const;
+  // The hit-location collision on (as the gliding material while gliding, unless the glide slides on invisible
+  // walls) or off.
+  void EnableCollision(bool enable, bool gliding);
+  // Puts the robot somewhere else at once: its aim read again on the next frame, no velocity, the state told.
+  void Teleport(const mlVector3D& position, const mlQuaternion& orientation);
+  void SetPosition(const mlVector3D& position) { gmActorBase::SetPosition(position); }
+  void SetOrientation(const mlQuaternion& orientation) { gmActorBase::SetOrientation(orientation); }
+
+  void PrepareToFire();
+  bool AllowGizmite(std::uint64_t id);
+  bool RechargeGizmite(std::uint64_t id);
 
  private:
+  void InitAnimation();
+  void InitNodes();
+  void InitCollision();
   void DestroyOwnModel();
   // The ground's slope limits as cosines when the game slides the robot off steep surfaces; else all 0.
   void InitSlopes();
+  void DebugRagdoll();
+  // The view of the robot's player; null without one.
+  class gmView* PlayerView() const;
+  // The character's named node; fatal without it, naming node and prototype.
+  anAnimationActorNodeData* RequireNode(const char* name) const;
 
   unsigned short m_characterId;
   gmMorphonData m_data;
-  gmMorphonStateMachine m_stateMachine{m_data};
+  std::unique_ptr<hiActor> m_instrumentActor;
+  std::unique_ptr<gmMorphonStateMachine> m_stateMachine;
   float m_robotBlend = 1.0f;
+  bool m_firstUpdate = true;
   bool m_startFlightPending = false;
+  int m_debugRagdollModeIndex = -1;
   reCar* m_car = nullptr;
   bool m_ownsModel = false;
+  anAnimationActorNodeData* m_fireNode = nullptr;
+  anAnimationActorNodeData* m_chestNode = nullptr;
+  anAnimationActorNodeData* m_pelvisNode = nullptr;
+  anAnimationActorNodeData* m_backNode = nullptr;
   // Lent by the shadow manager while the robot has a model; given back with the actor.
   gmProjectedShadow* m_projectedShadow = nullptr;
 };

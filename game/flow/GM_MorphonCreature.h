@@ -57,10 +57,6 @@ class gmMorphonCreature : public gmCreatureBase {
   static constexpr float c_deadZone = 0.2f;
   // The walker's animation, played while it moves and held while it stands.
   static constexpr const char* c_walkAnimation = gmMorphonActor::c_walkAnimation;
-  // The robot actor's model: a copied actor (kind 0) of the walker's prototype with its moves.
-  static constexpr const char* c_actorPrototype = gmMorphonActor::c_prototypeName;
-  static constexpr const char* c_actorSourceSet = gmMorphonActor::c_sourceSetName;
-  static constexpr unsigned int c_actorKind = gmMorphonActor::c_actorKind;
 
   // The walker under `scene` at `position` (on what is within a step below it; on z 0 without a collision
   // scene), facing `headingDegrees` about +Z. Its actor is the episode character's robot, borrowed from the

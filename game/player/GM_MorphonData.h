@@ -13,10 +13,14 @@
 #include <array>
 #include <functional>
 
+class anAnimationActor;
 class gmCreatureBase;
+class gmMorphonActor;
 class gmMorphonInput;
 class gmMorphonStateHost;
 class gmPlayer;
+class hiActor;
+class hiState;
 
 // One ground test: where it touched, the surface there and how far below the test's origin (along the up
 // vector) it lies; the negated downward reach when nothing was hit.
@@ -98,7 +102,15 @@ struct gmMorphonData {
   // the height to 0.
   void BuildGroundHeightData(float dt, const mlVector3D& position, bool lookState);
 
-  // Links.
+  // The still every animation of the robot blends from, a state of its instrument actor.
+  static constexpr const char* c_neutralState = "Neutral";
+
+  // Links: the robot's actor, its model and instrument actor (with the "Neutral" state), its creature, input
+  // and player.
+  gmMorphonActor* actor = nullptr;
+  anAnimationActor* model = nullptr;
+  hiActor* instrumentActor = nullptr;
+  hiState* neutralState = nullptr;
   gmCreatureBase* creature = nullptr;
   const gmMorphonInput* input = nullptr;
   const gmPlayer* player = nullptr;
@@ -150,6 +162,8 @@ struct gmMorphonData {
   float sensorHeight = 5.0f;
   mlVector3D aimPoint = mlVector3DZero;
   float lookSpringAmount = 0.0f;
+  // The vehicle form's model wheels: 6 for character 0, 4 for the others.
+  int vehicleWheelCount = 4;
 
   // Ground.
   GroundTest groundTest;

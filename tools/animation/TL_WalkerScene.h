@@ -16,7 +16,8 @@
 // "walk" also holds a material channel that scrolls the head's texture (the disc's checker board) along U and
 // fades the head half out and in again each second. The sample bird (data/Anim/Bird.figure) is written by the same
 // class: its set "BirdMoves" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body
-// bobs.
+// bobs. The player robots (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure) take the walker's body and moves
+// with a still "Neutral" beside them, and their rules "MorphonIK".
 #pragma once
 #include "tests/animation/TS_AnimationStream.h"
 #include "tests/animation/TS_RuleSources.h"
@@ -34,6 +35,10 @@ class WalkerScene : public SceneClassWriter {
   static constexpr int kKeysPerSecond = 8;
   // The joint whose material the walk animates.
   static constexpr const char* kMaterialJoint = "Head";
+  // The player robots' sets: "AnimSourceSet_" + name holds the walker's moves and the still "Neutral";
+  // "MorphonIK" the spine's turn.
+  static constexpr const char* kRobotMovesPrefix = "AnimSourceSet_";
+  static constexpr const char* kRobotRules = "MorphonIK";
 
   explicit WalkerScene(const std::vector<SceneDescriptionNode>& nodes) : m_nodes(nodes) {}
 
@@ -48,6 +53,10 @@ class WalkerScene : public SceneClassWriter {
       WriteBirdMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name == "WalkerRules") {
       WriteRules(w, depth);
+    } else if (node.className == "anAnimationSourceSet" && node.name == kRobotRules) {
+      WriteRobotRules(w, depth);
+    } else if (node.className == "anAnimationSourceSet" && node.name.rfind(kRobotMovesPrefix, 0) == 0) {
+      WriteRobotMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet") {
       WriteMoves(w, depth);
     } else if (node.className == "EffectGroup") {
@@ -143,6 +152,32 @@ class WalkerScene : public SceneClassWriter {
     WriteWalk(streams);
     WriteWave(streams);
     WriteDuck(streams);
+    w.EndBlock();
+  }
+
+  // A player robot's moves (data/Anim/Valcor.figure and the others): the walker's three and "Neutral", a 1 s
+  // loop that holds the body in its rest pose (the pose every other animation of the robot blends from).
+  void WriteRobotMoves(ts::SerialiserWriter& w, int depth) {
+    Line(w, depth, "Version\t").Int(1).NewLine();
+    Line(w, depth, "sourceCount\t").Int(4).NewLine();
+    w.BeginBlock("StreamArray");
+    ts::AnimationStreamWriter streams(w, depth + 1);
+    WriteWalk(streams);
+    WriteWave(streams);
+    WriteDuck(streams);
+    streams.BeginStream("anAnimationStream", "Neutral", 1, 4, 4, 2, 1.0f);
+    streams.Rotation("Hips", "Linear", {Pitch(0.0f, 0.0f), Pitch(1.0f, 0.0f)});
+    streams.EndStream();
+    w.EndBlock();
+  }
+
+  // The robot's rules: the spine turns as game code asks (the torso's aim).
+  static void WriteRobotRules(ts::SerialiserWriter& w, int depth) {
+    Line(w, depth, "Version\t").Int(1).NewLine();
+    Line(w, depth, "sourceCount\t").Int(1).NewLine();
+    w.BeginBlock("StreamArray");
+    ts::RuleSourceWriter rules(w, depth + 1);
+    rules.Procedural("Spine", 1, 2, "");
     w.EndBlock();
   }
 

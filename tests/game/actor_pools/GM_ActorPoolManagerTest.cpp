@@ -17,6 +17,8 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 
+#include "tests/support/TS_RobotFigures.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +31,8 @@ class ActorPoolManager : public ::testing::Test {
   void SetUp() override {
     // As in the game: the animation library is up, its actor list reserved, before the pools build.
     anAnimationManager::Startup(500, 50, 50);
+    // The player's robot is made of its character's figure.
+    m_robots.Load();
     m_episode = gmMetaGame::GetEpisodeData()->GetEpisode();
     gmMetaGame::GetEpisodeData()->SetEpisode(0);
   }
@@ -39,6 +43,7 @@ class ActorPoolManager : public ::testing::Test {
     gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
     gmDataDrivenEffectArchive::Shutdown();
     gmCallRecord::SetRecord(nullptr);
+    m_robots.Release();
     anAnimationManager::Shutdown();
   }
   // A level whose animation data lists these actor classes.
@@ -51,6 +56,7 @@ class ActorPoolManager : public ::testing::Test {
 
   int m_episode = 0;
   std::vector<std::string> m_record;
+  ts::RobotFigures m_robots;
 };
 
 TEST_F(ActorPoolManager, AliasesShareTheirClasssPoolAndTheSuspendedPoolIsAlwaysThere) {

@@ -1,6 +1,7 @@
 #include "game/actors/GM_ActorInterestPointInfo.h"
 
 #include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationManager.h"
 #include "foundation/maths/UT_Prediction.h"
 #include "game/actors/GM_AimPredictionExclusionZoneManager.h"
 #include "game/actors/GM_CreatureBase.h"
@@ -11,6 +12,7 @@
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/world/GM_TriggerObjectDatabase.h"
 #include "sound/game/GM_SoundRandom.h"
+#include "tests/support/TS_RobotFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +50,15 @@ class PlacedBody : public gmActorBase {
   }
 };
 
-// A robot's body over a bare node its owner keeps, as the walker's model is kept.
+// A robot's body over a bare node its owner keeps in place of its own model.
 class RobotBody : public gmMorphonActor {
  public:
   RobotBody() : gmMorphonActor(0) { SetAnimationActor(m_node.get()); }
+  // Aimed at where the node stands.
+  bool GetTargetPosition(int, mlVector3D& out) const override {
+    out = GetPosition();
+    return true;
+  }
 
  private:
   std::unique_ptr<anAnimationActor> m_node = std::make_unique<anAnimationActor>();
@@ -80,12 +87,17 @@ class AimPrediction : public ::testing::Test {
     m_savedSeed = gmSoundRandom::OwnSeed();
     gmSoundRandom::OwnSeed() = 4242;
     gmActorInterestPointInfo::SetGroundQuery(TestGround);
+    // The robot's body is made of its character's figure.
+    anAnimationManager::Startup(500, 50, 50);
+    m_robots.Load();
     s_ground = {};
     s_queries.clear();
   }
   void TearDown() override {
     gmActorInterestPointInfo::SetGroundQuery(nullptr);
     gmSoundRandom::OwnSeed() = m_savedSeed;
+    m_robots.Release();
+    anAnimationManager::Shutdown();
   }
   // An info aimed by `shooter` at `target`, fired at `speed`.
   static void Aim(gmActorInterestPointInfo& info, gmCreatureBase& shooter, gmCreatureBase& target, float speed) {
@@ -95,6 +107,7 @@ class AimPrediction : public ::testing::Test {
   }
 
   std::uint32_t m_savedSeed = 0;
+  ts::RobotFigures m_robots;
 };
 
 TEST_F(AimPrediction, AStillTargetIsMissedAroundTheLineOfFireLessWhenNear) {

@@ -1,4 +1,4 @@
-// Player 0's robot: the pool manager makes it for the episode's character (the walker as its model), player 0's
+// Player 0's robot: the pool manager makes it for the episode's character (its figure as its model), player 0's
 // creature borrows it, gives it back around the hub before the pools' suspend destroys it, and borrows the
 // new one after their resume; a robot destroyed while still lent is first taken back from its creature.
 #include "game/actors/GM_MorphonActor.h"
@@ -14,9 +14,7 @@
 #include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "graphics/scene/GX_SceneManager.h"
-#include "tests/support/TS_GraphicsLibrary.h"
-#include "tests/support/TS_SampleFigure.h"
-#include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_RobotFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -39,28 +37,14 @@ class PlayerRobot : public ::testing::Test {
     gmActorPoolManager::Shutdown();
     if (gmAnimLevelData::IsStarted()) gmAnimLevelData::Shutdown();
     m_scene.reset();
-    m_archive.reset();
-    m_walker.reset();
+    m_robots.Release();
     gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
     gmMetaGame::GetEpisodeData()->SetEpisode(m_episode);
     anAnimationManager::Shutdown();
-    m_root.reset();
-    m_graphics.reset();
   }
-  // The walker's prototype in the animation library, with the model archive that makes actors of it; false
+  // The robots' figures in the animation library, with the model archive that makes actors of them; false
   // without the source folder.
-  bool LoadWalker() {
-    const ts::SampleFigure figure("Walker");
-    if (!figure.Found()) return false;
-    EXPECT_EQ(figure.error, "");
-    m_graphics.emplace();
-    m_root.emplace();
-    m_root->Write("Anim/Walker.gbin", figure.Write(true));
-    m_walker.reset(gxSceneManager::LoadSceneNode("Anim/Walker", gxSceneFileFormat_Binary));
-    EXPECT_NE(m_walker, nullptr);
-    m_archive = std::make_unique<gmModelArchive>();
-    return m_walker != nullptr;
-  }
+  bool LoadRobots() { return m_robots.Load(); }
   static void StartPools() {
     gmAnimLevelData::Startup();
     gmActorPoolManager::Startup();
@@ -78,16 +62,13 @@ class PlayerRobot : public ::testing::Test {
   }
 
   int m_episode = 0;
-  std::optional<ts::GraphicsLibrary> m_graphics;
-  std::optional<tsTempDataRoot> m_root;
-  std::unique_ptr<gxSceneNode> m_walker;
-  std::unique_ptr<gmModelArchive> m_archive;
+  ts::RobotFigures m_robots;
   std::unique_ptr<gxSceneNode> m_scene;
   std::unique_ptr<gmMorphonCreature> m_creature;
 };
 
-TEST_F(PlayerRobot, PlayerZeroBorrowsItsCharactersRobotWithTheWalkerAsItsModel) {
-  if (!LoadWalker()) GTEST_SKIP() << "no source folder";
+TEST_F(PlayerRobot, PlayerZeroBorrowsItsCharactersRobotWithItsFigureAsItsModel) {
+  if (!LoadRobots()) GTEST_SKIP() << "no source folder";
   StartPools();
   gmMorphonCreature& player = MakePlayer();
   gmMorphonActor* robot = player.GetRobot();
@@ -103,7 +84,7 @@ TEST_F(PlayerRobot, PlayerZeroBorrowsItsCharactersRobotWithTheWalkerAsItsModel) 
   EXPECT_EQ(model->GetParent(), m_scene.get()) << "the model stands in the creature's scene";
   EXPECT_FLOAT_EQ(model->GetLocalToParentTransform()->GetTranslation().x, 1.0f);
   EXPECT_FLOAT_EQ(model->GetLocalToParentTransform()->GetTranslation().y, 2.0f);
-  ASSERT_NE(model->GetController(qorString(gmMorphonActor::c_walkAnimation)), nullptr) << "the walker's moves";
+  ASSERT_NE(model->GetController(qorString(gmMorphonActor::c_walkAnimation)), nullptr) << "the character's moves";
   EXPECT_FALSE(player.IsWalkPlaying()) << "held while it stands";
 
   // The creature's own life: a resume gives the robot back and borrows it again, initialised for it.
@@ -120,7 +101,7 @@ TEST_F(PlayerRobot, PlayerZeroBorrowsItsCharactersRobotWithTheWalkerAsItsModel) 
 }
 
 TEST_F(PlayerRobot, AroundTheHubTheRobotGoesBackBeforeThePoolsDestroyItAndTheNewOneIsBorrowed) {
-  if (!LoadWalker()) GTEST_SKIP() << "no source folder";
+  if (!LoadRobots()) GTEST_SKIP() << "no source folder";
   StartPools();
   gmMorphonCreature& player = MakePlayer();
   gmMorphonActor* before = player.GetRobot();
@@ -146,30 +127,28 @@ TEST_F(PlayerRobot, AroundTheHubTheRobotGoesBackBeforeThePoolsDestroyItAndTheNew
 // The pools suspended while player 0 still holds its robot: the creature is made to give it back rather than
 // keep a destroyed actor.
 TEST_F(PlayerRobot, ARobotDestroyedWhileLentIsFirstTakenBackFromItsCreature) {
-  for (const bool withModel : {false, true}) {
-    SCOPED_TRACE(withModel);
-    if (withModel && !LoadWalker()) GTEST_SKIP() << "no source folder";
-    StartPools();
-    gmMorphonCreature& player = MakePlayer();
-    ASSERT_NE(player.GetRobot(), nullptr);
-    EXPECT_EQ(player.HasActor(), withModel);
-    Pools().Suspend();
-    EXPECT_EQ(player.GetRobot(), nullptr);
-    EXPECT_EQ(player.GetActor(), nullptr);
-    EXPECT_FALSE(player.HasActor());
-    EXPECT_TRUE(m_scene->GetFirstChild() == nullptr);
-    Pools().Resume();
-    player.ResumeActor();
-    EXPECT_NE(player.GetRobot(), nullptr);
-    // The manager destroyed at shutdown takes it back the same way.
-    gmActorPoolManager::Shutdown();
-    EXPECT_EQ(player.GetRobot(), nullptr);
-    m_creature.reset();
-    gmAnimLevelData::Shutdown();
-  }
+  if (!LoadRobots()) GTEST_SKIP() << "no source folder";
+  StartPools();
+  gmMorphonCreature& player = MakePlayer();
+  ASSERT_NE(player.GetRobot(), nullptr);
+  EXPECT_TRUE(player.HasActor());
+  Pools().Suspend();
+  EXPECT_EQ(player.GetRobot(), nullptr);
+  EXPECT_EQ(player.GetActor(), nullptr);
+  EXPECT_FALSE(player.HasActor());
+  EXPECT_TRUE(m_scene->GetFirstChild() == nullptr);
+  Pools().Resume();
+  player.ResumeActor();
+  EXPECT_NE(player.GetRobot(), nullptr);
+  // The manager destroyed at shutdown takes it back the same way.
+  gmActorPoolManager::Shutdown();
+  EXPECT_EQ(player.GetRobot(), nullptr);
+  m_creature.reset();
+  gmAnimLevelData::Shutdown();
 }
 
 TEST_F(PlayerRobot, WithoutPoolsOrACharacterThePlayerWalksUnseen) {
+  if (!LoadRobots()) GTEST_SKIP() << "no source folder";
   {
     gmMorphonCreature& player = MakePlayer();
     EXPECT_EQ(player.GetActor(), nullptr) << "no pool manager";
@@ -193,7 +172,7 @@ TEST_F(PlayerRobot, WithoutPoolsOrACharacterThePlayerWalksUnseen) {
   Pools().ReleasePlayerActor(elsewhere);
   second.ResumeActor();
   EXPECT_EQ(second.GetRobot(), elsewhere);
-  EXPECT_EQ(elsewhere->GetAnimationActor(), nullptr) << "no walker loaded: a robot without a model";
+  EXPECT_NE(elsewhere->GetAnimationActor(), nullptr);
 }
 
 }  // namespace

@@ -96,9 +96,8 @@ class WalkerActorScreenshot : public SceneScreenshot {
     m_node = gmAnimationManager::LoadFile("Walker.zip", gmManagedNodeType_Creature);
     EXPECT_NE(m_node, nullptr);
     if (m_node == nullptr) return false;
-    m_actor = gmAnimationManager::CreateActor(gmMorphonCreature::c_actorPrototype, gmMorphonCreature::c_actorKind,
-                                              false);
-    gmAnimationManager::ApplySourceSet(m_actor, gmMorphonCreature::c_actorSourceSet);
+    m_actor = gmAnimationManager::CreateActor("AnimProto_Walker", 0, false);
+    gmAnimationManager::ApplySourceSet(m_actor, "WalkerMoves");
     anAnimationController* walk = m_actor->GetController(qorString(gmMorphonCreature::c_walkAnimation));
     EXPECT_NE(walk, nullptr);
     if (walk != nullptr) walk->SetPlaying(true);
@@ -460,13 +459,13 @@ TEST_F(AnimationManagerLevel, ActionsReachEveryControllerButPausedOnesExceptPaus
   gmAnimationManager::Startup(nullptr);
   // A ".zip" name loads the loose file when there is no archive of that name.
   ASSERT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), 1u);
-  anAnimationActor* actor = gmAnimationManager::CreateActor(gmMorphonCreature::c_actorPrototype, 0, false);
+  anAnimationActor* actor = gmAnimationManager::CreateActor("AnimProto_Walker", 0, false);
   ASSERT_NE(actor, nullptr);
   EXPECT_FALSE(gmAnimationManager::ApplyActionToAllControllers(actor, gmControllerAction_Time, 0.5f))
       << "no controllers yet";
   EXPECT_FALSE(gmAnimationManager::ApplyActionToAllControllers(actor, gmControllerAction_Pause, true));
   EXPECT_FALSE(gmAnimationManager::ApplyActionToAllControllers(nullptr, gmControllerAction_Pause, true));
-  gmAnimationManager::ApplySourceSet(actor, gmMorphonCreature::c_actorSourceSet);
+  gmAnimationManager::ApplySourceSet(actor, "WalkerMoves");
   ASSERT_GE(actor->GetControllerCount(), 2);
   const int count = actor->GetControllerCount();
   anAnimationController* held = actor->GetController(1);

@@ -88,6 +88,13 @@ class GameExecutor : public ::testing::Test {
     // The executor runs without a render device: the walker's joints are plain nodes.
     root.Write("animation/Walker.zip",
                ts::ZipWriter().Add("Walker.gbin", ts::SampleFigure("Walker").WriteWithoutMeshes(true)).Build());
+    // The player's robots and their rules, loaded for the episode's character.
+    for (const char* robot : {"Valcor", "Brisko", "Medrix"}) {
+      root.Write(std::string("animation/morphons/game/") + robot + ".zip",
+                 ts::ZipWriter().Add(std::string(robot) + ".gbin", ts::SampleFigure(robot).WriteWithoutMeshes(true)).Build());
+    }
+    root.Write("animation/MorphonIK.zip",
+               ts::ZipWriter().Add("MorphonIK.gbin", ts::SampleFigure("MorphonIK").WriteWithoutMeshes(true)).Build());
     gmMetaGame::Startup();
     gmGame::SetElapsedTimePlaying(0.0f);
     gmCallRecord::SetRecord(&calls);
