@@ -8,6 +8,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureDB.h"
+#include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_CreatureWarpGate.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_ScriptRoutines.h"
@@ -278,6 +279,10 @@ void gmMorphonCreature::Update(float dt) {
     m_robot->MorphonUpdate(dt);
   }
   m_timeSinceRagdoll = (m_ragdoll || GetCurrentStateIndex() == c_ragdollState) ? 0.0f : m_timeSinceRagdoll + dt;
+  if (m_robot != nullptr && dt > 0.0f) {
+    FollowRobot();
+    return;
+  }
   if (input != nullptr) {
     data.lookHorizontal = -input->GetAxis(c_commandLookHorizontal);
     data.lookVertical = -input->GetAxis(c_commandLookVertical);
@@ -314,6 +319,20 @@ void gmMorphonCreature::Update(float dt) {
   m_headingDegrees = std::atan2(dy, dx) * gmMorphonCreatureImpl::kDegrees;
   StandOnGround();
   Place();
+}
+
+void gmMorphonCreature::FollowRobot() {
+  // The robot's movement states move and turn it and aim; the creature stands and looks where it does.
+  const gmMorphonData& data = m_robot->GetMorphonData();
+  m_position = m_robot->GetPosition();
+  const mlQuaternion facing = m_robot->GetOrientation();
+  m_headingDegrees = 2.0f * std::atan2(facing.z, facing.w) * gmMorphonCreatureImpl::kDegrees;
+  m_aimPitch = data.aimAngles.y;
+  m_aimYaw = data.aimAngles.z;
+  m_velocity = data.worldVelocity;
+  m_moving = data.horizontalSpeed > 0.0f;
+  UpdateTargets(c_weaponRange);
+  PlayWalk();
 }
 
 void gmMorphonCreature::PlayWalk() {
@@ -434,4 +453,34 @@ void gmMorphonCreature::DoResume() {
   m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
   Teleport(position);
   g_cutsceneReferencePos = gate;
+}
+
+void gmMorphonCreature::UpdateTargets(float range) {
+  const gmMorphonData& data = GetMorphonData();
+  gmMorphonTargetList::Viewer viewer;
+  viewer.player = this;
+  if (!GetTargetPosition(0, viewer.targetPoint)) viewer.targetPoint = GetPosition();
+  viewer.position = GetPosition();
+  viewer.aim = mlQuaternionFromEulerAngles(data.aimAngles);
+  viewer.frameRotation = data.frameRotation;
+  // The player's camera; the aim itself without a player, the identity without a camera transform.
+  viewer.camera = viewer.aim;
+  if (GetPlayer() != nullptr) {
+    const gmViewManager* views = gmViewManager::GetInstance();
+    const gxCamera* camera = views != nullptr ? views->GetCamera(m_player) : nullptr;
+    const mlTransform* transform = camera != nullptr ? camera->GetLocalToParentTransform() : nullptr;
+    viewer.camera = transform != nullptr ? transform->GetRotation() : mlQuaternionIdentity;
+  }
+  m_activeCreatures.clear();
+  for (gmCreatureBase* c = gmCreatureSystem::GetFirstActiveCreature(); c != nullptr; c = c->GetNextActive())
+    m_activeCreatures.push_back(c);
+  m_targets.UpdateTargets(range, viewer, m_activeCreatures);
+}
+
+gmCreatureBase* gmMorphonCreature::PickTargetByAimDirection(float range, float minCosine, const mlVector3D& origin,
+                                                            bool) const {
+  const gmMorphonData& data = GetMorphonData();
+  const mlVector3D aimForward = mlQuaternionFromEulerAngles(data.aimAngles).TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+  const mlVector3D forward = data.frameRotation.TransformVector(aimForward);
+  return m_targets.PickTargetByAimDirection(range, minCosine, origin, forward);
 }

@@ -8,9 +8,11 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_MorphonActor.h"
+#include "game/player/GM_MorphonTargetList.h"
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class dbObject;
 class gmMorphonContextMessageBase;
@@ -120,6 +122,21 @@ class gmMorphonCreature : public gmCreatureBase {
   // Reads the player's stick and walks.
   void Update(float dt) override;
 
+  // The points the robot could aim at, rebuilt every frame out to `range`, and the picking questions.
+  using MorphonTarget = gmMorphonTargetList::MorphonTarget;
+  // The longest range of the weapon companions; none are built, so the list stays empty in play.
+  static constexpr float c_weaponRange = 0.0f;
+  void UpdateTargets(float range);
+  bool AvailableTarget(float range, float maxAngle, float maxElevation, bool useCamera) const {
+    return m_targets.AvailableTarget(range, maxAngle, maxElevation, useCamera);
+  }
+  gmCreatureBase* PickTarget(float range, float maxAngle, float maxElevation, bool useCamera) const {
+    return m_targets.PickTarget(range, maxAngle, maxElevation, useCamera);
+  }
+  // The flag has no effect.
+  gmCreatureBase* PickTargetByAimDirection(float range, float minCosine, const mlVector3D& origin, bool flag) const;
+  gmMorphonTargetList& GetTargetList() { return m_targets; }
+
   mlVector3D GetPosition() const override { return m_position; }
   mlQuaternion GetOrientation() const override;
   float GetHeadingDegrees() const { return m_headingDegrees; }
@@ -192,6 +209,8 @@ class gmMorphonCreature : public gmCreatureBase {
 
  private:
   void Place();
+  // With a robot: the creature where its robot's states put it.
+  void FollowRobot();
   // Puts the feet on the surface under them: the first one below a step above the feet, else the ground;
   // with neither the height stays. False without a collision scene.
   bool StandOnGround();
@@ -244,4 +263,7 @@ class gmMorphonCreature : public gmCreatureBase {
   // The episode's character when the creature was made (0xFFFF none).
   unsigned short m_characterId = 0xFFFF;
   std::array<std::unique_ptr<gmGizmiteAbility>, 4> m_abilities;
+  gmMorphonTargetList m_targets;
+  // The active creatures of the frame's target list (its capacity kept).
+  std::vector<gmCreatureBase*> m_activeCreatures;
 };
