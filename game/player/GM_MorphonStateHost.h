@@ -9,7 +9,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 
-struct gmDamageDetails;
+class gmDamageDetails;
 struct gmMorphonData;
 
 class gmMorphonStateHost {
