@@ -1,9 +1,14 @@
 #include "game/actors/GM_CreatureWarpGate.h"
 
+#include "game/actors/GM_ScriptRoutines.h"
 #include "game/flow/GM_CallRecord.h"
 
 gmCreatureWarpGate* gmCreatureWarpGate::s_activeWarpGate = nullptr;
 
-gmCreatureWarpGate::gmCreatureWarpGate(const dbObject* object) : gmCreatureBase(object, c_creatureType) {}
+gmCreatureWarpGate::gmCreatureWarpGate(const dbObject* object) : gmCreatureBase(object, c_creatureType) {
+  if (object == nullptr) return;
+  m_gateNumber = gmGetBrindleData(*object, c_gateNumber, 0);
+  m_alternativeDirectory = gmGetBrindleData(*object, c_alternativeDirectory, false);
+}
 
 void gmCreatureWarpGate::SpawnAtGate() { gmCallRecord::Note("gmCreatureWarpGate::SpawnAtGate"); }

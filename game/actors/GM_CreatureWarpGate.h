@@ -7,6 +7,10 @@ class gmCreatureWarpGate : public gmCreatureBase {
  public:
   static constexpr std::uint64_t c_creatureType = 0x2000000ull;
 
+  // The level's data names its number and directory.
+  static constexpr const char* c_gateNumber = "GateNumber";
+  static constexpr const char* c_alternativeDirectory = "AlternativeDirectory";
+
   explicit gmCreatureWarpGate(const dbObject* object);
 
   // Which gate of the level it is, and whether it belongs to the episode's alternative directory.

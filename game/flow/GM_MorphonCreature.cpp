@@ -452,6 +452,10 @@ void gmMorphonCreature::DoResume() {
   m_headingDegrees = 2.0f * std::atan2(orientation.z, orientation.w) * gmMorphonCreatureImpl::kDegrees;
   m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
   Teleport(position);
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmMorphonCreature: arrives through warp gate %d at (%.2f, %.2f, %.2f) heading %.1f\n", gate->GetGateNumber(),
+      static_cast<double>(m_position.x), static_cast<double>(m_position.y), static_cast<double>(m_position.z),
+      static_cast<double>(m_headingDegrees)));
   g_cutsceneReferencePos = gate;
 }
 

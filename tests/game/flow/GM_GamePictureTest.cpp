@@ -53,7 +53,7 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
       {320, 200, 0xB0D0E8, "sky, low"},        {320, 201, 0xB0D0E8, "sky, low"},
       {500, 350, 0xF8F0E8, "the ground through the pane"},
       {500, 351, 0xF8F0E8, "the ground through the pane"},
-      {460, 320, 0xF8F888, "the torch's flames"}, {460, 321, 0xF8F888, "the torch's flames"},
+      {448, 326, 0xF8F888, "the torch's flames"}, {448, 327, 0xF8F888, "the torch's flames"},
       // The head's specular colour marks it chrome: the chrome shader draws it, darker than its checker board.
       {392, 215, 0x080810, "the walker's chrome head"}, {392, 216, 0x080810, "the walker's chrome head"},
       {405, 380, 0x787878, "the walker's body"}, {405, 381, 0x787878, "the walker's body"},

@@ -84,10 +84,10 @@ TEST(LookPicture, TheLookButtonShowsTheLevelFromTheWalkersEyesAndBackOverItsShou
     EXPECT_EQ(first.eyes.At(p.x, p.y) & 0xFFFFFF, p.rgb)
         << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex << (first.eyes.At(p.x, p.y) & 0xFFFFFF);
   }
-  // Pressed again: the shoulder view is back where it was.
+  // Pressed again: the shoulder view is back where it was (left of the torch's flickering flames).
   EXPECT_GT(WalkerPixels(first.back), 5000);
   for (const int y : {300, 340, 380, 420}) {
-    for (const int x : {360, 400, 440}) EXPECT_EQ(first.back.At(x, y), first.shoulder.At(x, y)) << x << "," << y;
+    for (const int x : {360, 400, 420}) EXPECT_EQ(first.back.At(x, y), first.shoulder.At(x, y)) << x << "," << y;
   }
 }
 
