@@ -14,11 +14,10 @@ class gmMorphonStateLookStandIn : public gmMorphonStateAim {
 
  protected:
   void DoStart(gmMorphonData& data) override { Host(data).SetCameraScript(c_lookCamera, c_blendTime); }
-  void DoUpdate(gmMorphonData& data, float dt) override {
-    if (!IsFirstFrame() && WasPressed(data, c_commandLook)) {
-      ChangeState(data, 0);
-      return;
-    }
-    AimUpdate(data, dt);
+  void DoUpdate(gmMorphonData& data, float dt) override { AimUpdate(data, dt); }
+  // After the frame's updates, so that the idle it hands back to does not see the same press.
+  void DoPostUpdate(gmMorphonData& data, float dt) override {
+    MovementPostUpdate(data, dt);
+    if (WasPressed(data, c_commandLook)) ChangeState(data, 0);
   }
 };
