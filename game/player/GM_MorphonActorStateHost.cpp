@@ -90,3 +90,7 @@ void gmMorphonActorStateHost::TakeDamage(const gmDamageDetails& damage) {
 bool gmMorphonActorStateHost::IsGlideLegal() const {
   return m_actor.IsGlideLegal();
 }
+
+bool gmMorphonActorStateHost::CreatureUnderFeet() const {
+  return m_actor.GetMorphonData().groundResult.creatureEntity != nullptr;
+}

@@ -30,6 +30,8 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   float GetZoomFactor() const override;
   void TakeDamage(const gmDamageDetails& damage) override;
   bool IsGlideLegal() const override;
+  // A creature's collision entity in the combined ground result.
+  bool CreatureUnderFeet() const override;
 
  private:
   // The instrument actor's state of that name; null when the figure has none.

@@ -211,6 +211,37 @@ TEST_F(OnFoot, InvertedYTurnsThePitchTheOtherWayAndACentredStickLeavesIt) {
   EXPECT_EQ(data.aimAngles.y, pitch) << "standing still, the spring does not pull";
 }
 
+TEST_F(OnFoot, MovingWithoutLookInputThePitchEasesBackAlongACriticallyDampedSpring) {
+  data.lookSpringAmount = 20.0f;
+  host.SetPlacement(host.origin + mlVector3D(0.0f, 0.0f, 400.0f), mlQuaternionIdentity);
+  machine->SetState(Ground::State_Fall);
+  data.aimAngles.y = 0.5f;
+  float previous = data.aimAngles.y;
+  for (int i = 0; i < 90; ++i) {
+    data.SetLocalVelocity(mlVector3D(C().m_maxWalkSpeed, 0.0f, 0.0f));
+    Frame();
+    ASSERT_LT(data.aimAngles.y, previous) << i;
+    ASSERT_GE(data.aimAngles.y, 0.0f) << "no overshoot past level";
+    previous = data.aimAngles.y;
+  }
+  // Critically damped at stiffness 20: 0.5 (1 + w t) exp(-w t) after 1.5 s, w = sqrt(20).
+  EXPECT_NEAR(data.aimAngles.y, 0.5f * (1.0f + 6.708f) * std::exp(-6.708f), 0.003f);
+  EXPECT_EQ(data.lookSpringActive, 1.0f);
+  // Switched off: the pitch stays, and so does the flag.
+  data.lookSpringAmount = 0.0f;
+  data.aimAngles.y = 0.3f;
+  Frame();
+  EXPECT_EQ(data.aimAngles.y, 0.3f);
+  EXPECT_EQ(data.lookSpringActive, 1.0f);
+  // Slower than walking pace: the flag clears, the pitch stays.
+  data.lookSpringAmount = 20.0f;
+  data.SetLocalVelocity(mlVector3D(0.5f * C().m_maxWalkSpeed, 0.0f, 0.0f));
+  machine->SetState(Ground::State_Idle);
+  Frame();
+  EXPECT_EQ(data.aimAngles.y, 0.3f);
+  EXPECT_EQ(data.lookSpringActive, 0.0f);
+}
+
 // The idle.
 
 TEST_F(OnFoot, TheStickLeavesIdleOnlyBeyondHalfWay) {
@@ -530,6 +561,23 @@ TEST_F(OnFoot, FromJumpIntoFallTheGravityRampsAFifthOfTheWayAFrame) {
     expected += 0.2f * (2.0f * g - expected);
     EXPECT_NEAR(data.appliedGravity, expected, 1e-3f) << i;
   }
+}
+
+TEST_F(OnFoot, TheSecondJumpFallsHalfASecondAfterItsTop) {
+  host.SetPlacement(host.origin + mlVector3D(0.0f, 0.0f, 400.0f), mlQuaternionIdentity);
+  data.SetLocalVelocity(mlVector3D(0.0f, 0.0f, 10.0f));
+  machine->SetState(Ground::State_DoubleJump);
+  int frames = 0;
+  int top = -1;
+  while (State() == Ground::State_DoubleJump && frames < 200) {
+    const float before = data.localVelocity.z;
+    Frame();
+    if (before >= 0.0f && data.localVelocity.z < 0.0f) top = frames;
+    ++frames;
+  }
+  ASSERT_EQ(State(), Ground::State_Fall);
+  ASSERT_GE(top, 0);
+  EXPECT_NEAR((frames - 1 - top) * kDt, 0.5f, 1.5f * kDt) << "counted from the top, not the start";
 }
 
 TEST_F(OnFoot, TwoRobotsKeepTheirOwnGravity) {
