@@ -3,6 +3,7 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
 #include "files/data/DB_Object.h"
+#include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_DebugOutput.h"
@@ -13,8 +14,10 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/flow/GM_AnimationManager.h"
+#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CollisionSceneManager.h"
 #include "game/flow/GM_CutSceneSystem.h"
+#include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
@@ -33,6 +36,10 @@
 #include "game/render/GM_ViewManager.h"
 #include "game/ui/GM_PlayerHUD.h"
 #include "graphics/scene/GX_Camera.h"
+#include "vehicle/RE_Car.h"
+#include "vehicle/RE_CarPhysicsManager.h"
+#include "vehicle/RE_CarPhysicsWorkshop.h"
+#include "vehicle/RE_CarPhysicsWorkshopManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +106,7 @@ void gmMorphonCreature::Begin() {
   m_inputs[0] = std::make_unique<gmMorphonInputController>(this);
   m_input = m_inputs[0].get();
   m_playerRecord = std::make_unique<gmPlayer>(this);
+  CreateCar();
   m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
   CreateActor();
   SetCameraScript(c_cameraOnStart, 0.0f);
@@ -118,6 +126,7 @@ gmMorphonCreature::~gmMorphonCreature() {
   }
   DestroyActor();
   m_input = nullptr;
+  m_car = nullptr;
   for (std::unique_ptr<gmMorphonInput>& input : m_inputs) input.reset();
   m_playerRecord.reset();
 }
@@ -268,39 +277,75 @@ void gmMorphonCreature::Update(float dt) {
       g_cutsceneReferencePos = gate;
     g_hackStartWarpGateOpen = false;
   }
+  // Not once the mission is lost, completed or left (a level with no mission status set plays on).
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  const int mission = episode != nullptr ? episode->GetMissionStatus() : gmMetaGameEpisodeData::c_statusNone;
+  if (mission != gmMetaGameEpisodeData::c_statusNone && mission != gmMetaGameEpisodeData::c_statusPlaying &&
+      mission != gmMetaGameEpisodeData::c_statusOutOfEnergy)
+    return;
+  if (dt <= 0.0f && mission != gmMetaGameEpisodeData::c_statusOutOfEnergy) return;
   if (m_input != nullptr) m_input->Update(dt);
   const gmMorphonInput* input = m_input;
-  float across = 0.0f;
-  float along = 0.0f;
   gmMorphonData& data = GetMorphonData();
-  if (m_robot != nullptr) {
-    data.input = m_input;
-    data.player = GetPlayer();
-    m_robot->MorphonUpdate(dt);
-  }
-  m_timeSinceRagdoll = (m_ragdoll || GetCurrentStateIndex() == c_ragdollState) ? 0.0f : m_timeSinceRagdoll + dt;
-  if (m_robot != nullptr && dt > 0.0f) {
-    FollowRobot();
-    return;
-  }
+  // A robot with a model aims in its movement states (the creature keeps their aim); else the creature aims.
+  const bool robotAims = m_robot != nullptr && m_walker != nullptr;
   if (input != nullptr) {
     data.lookHorizontal = -input->GetAxis(c_commandLookHorizontal);
     data.lookVertical = -input->GetAxis(c_commandLookVertical);
-    across = input->GetAxis(c_commandWalkAcross);
-    // The stick's y grows downwards: pushed up walks away from the camera.
-    along = -input->GetAxis(c_commandWalkAlong);
     // The camera stick pushed up looks up (a negative pitch), pushed right turns the aim right.
-    const float lookUp = input->GetAxis(c_commandLookVertical);
-    const float lookRight = input->GetAxis(c_commandLookHorizontal);
+    const float lookUp = robotAims ? 0.0f : input->GetAxis(c_commandLookVertical);
+    const float lookRight = robotAims ? 0.0f : input->GetAxis(c_commandLookHorizontal);
     if (std::fabs(lookUp) >= c_deadZone && dt > 0.0f)
       m_aimPitch = std::clamp(m_aimPitch + lookUp * c_aimPitchRate * dt, -c_aimPitchLimit, c_aimPitchLimit);
     if (std::fabs(lookRight) >= c_deadZone && dt > 0.0f) m_aimYaw -= lookRight * c_aimTurnRate * dt;
   }
   // Looking, the robot stands and aims.
   const bool looking = UpdateLook();
+  if (m_robot != nullptr && m_walker != nullptr) {
+    // The robot moves itself: its states walk it over what the ground probe finds.
+    data.input = m_input;
+    data.player = GetPlayer();
+    if (looking) data.moveInputBlockTimer = std::max(data.moveInputBlockTimer, dt + c_lookStickBlock);
+    m_robot->MorphonUpdate(dt);
+    m_aimPitch = data.aimAngles.y;
+    m_aimYaw = data.aimAngles.z;
+    UpdateTargets(c_weaponRange);
+    m_position = m_robot->GetPosition();
+    m_velocity = data.worldVelocity;
+    m_moving = data.horizontalSpeed > 0.0f;
+    if (m_moving) m_headingDegrees = data.feetAngle * gmMorphonCreatureImpl::kDegrees;
+  } else {
+    if (m_robot != nullptr) {
+      data.input = m_input;
+      data.player = GetPlayer();
+      m_robot->MorphonUpdate(dt);
+    }
+    WalkWithoutModel(dt, looking);
+  }
+  m_timeSinceRagdoll = (m_ragdoll || GetCurrentStateIndex() == c_ragdollState) ? 0.0f : m_timeSinceRagdoll + dt;
+  PlayWalk();
+  // Walking, standing, skidding or in a melee the robot leaves pickups be; in any other state it collects them.
+  const int state = GetCurrentStateIndex();
+  const bool flag = !(state == 0 || state == 1 || state == 2 || state == 6 || state == 7);
+  // The pickup manager comes with the world objects: the call is recorded when its flag changes.
+  if (flag != m_collectPickupsFlag || !m_collectPickupsCalled)
+    gmCallRecord::Note(flag ? "gmPickupManager::CollectPickups 1" : "gmPickupManager::CollectPickups 0");
+  m_collectPickupsFlag = flag;
+  m_collectPickupsCalled = true;
+}
+
+void gmMorphonCreature::WalkWithoutModel(float dt, bool looking) {
+  const gmMorphonInput* input = m_input;
+  gmMorphonData& data = GetMorphonData();
+  float across = 0.0f;
+  float along = 0.0f;
+  if (input != nullptr) {
+    across = input->GetAxis(c_commandWalkAcross);
+    // The stick's y grows downwards: pushed up walks away from the camera.
+    along = -input->GetAxis(c_commandWalkAlong);
+  }
   const float length = std::sqrt(across * across + along * along);
   m_moving = !looking && length >= c_deadZone && dt > 0.0f;
-  PlayWalk();
   m_velocity = mlVector3DZero;
   data.worldVelocity = m_velocity;
   data.speed = 0.0f;
@@ -319,20 +364,6 @@ void gmMorphonCreature::Update(float dt) {
   m_headingDegrees = std::atan2(dy, dx) * gmMorphonCreatureImpl::kDegrees;
   StandOnGround();
   Place();
-}
-
-void gmMorphonCreature::FollowRobot() {
-  // The robot's movement states move and turn it and aim; the creature stands and looks where it does.
-  const gmMorphonData& data = m_robot->GetMorphonData();
-  m_position = m_robot->GetPosition();
-  const mlQuaternion facing = m_robot->GetOrientation();
-  m_headingDegrees = 2.0f * std::atan2(facing.z, facing.w) * gmMorphonCreatureImpl::kDegrees;
-  m_aimPitch = data.aimAngles.y;
-  m_aimYaw = data.aimAngles.z;
-  m_velocity = data.worldVelocity;
-  m_moving = data.horizontalSpeed > 0.0f;
-  UpdateTargets(c_weaponRange);
-  PlayWalk();
 }
 
 void gmMorphonCreature::PlayWalk() {
@@ -368,6 +399,62 @@ void gmMorphonCreature::Place() {
   if (m_walker == nullptr) return;
   m_walker->SetPosition(m_position);
   m_walker->SetOrientation(GetOrientation());
+}
+
+void gmMorphonCreature::CreateCar() {
+  reCarPhysicsManager* cars = reCarPhysicsManager::GetInstance();
+  reCarPhysicsWorkshopManager* workshops = reCarPhysicsWorkshopManager::GetInstance();
+  if (cars == nullptr || workshops == nullptr || m_characterId > 2) return;
+  reCar* car = cars->CreateCar();
+  car->owner = this;
+  reCarPhysicsWorkshop* workshop = workshops->GetPlayerWorkshop(cars->GetCarNumber(car->GetPhysics()));
+  workshop->engineTorqueMultiplier.SetLevel(0.65f);
+  workshop->brakeDeaccelMultiplier.SetLevel(0.65f);
+  workshop->gripMultiplier.SetLevel(0.5f);
+  workshop->wingLiftDragRatioMultiplier.SetLevel(0.6f);
+  workshop->fuel.SetLevel(1.0f);
+  workshop->fuelConsumption = 0;
+  workshop->SetToDefaultCarHandling(2);
+  constexpr int kEngineType[3] = {1, 0, 2};
+  car->Initialise(cars->GetFileNameForCarHandling(m_characterId), qorString(), qorString(), reCar::DM_DRIVE,
+                  reCar::PM_PLAYER, nullptr, true, workshop, kEngineType[m_characterId]);
+  // The vehicle form's state drives it.
+  car->SetDriveMode(reCar::DM_DISABLED);
+  m_car = car;
+}
+
+void gmMorphonCreature::SetPlayerHeight(bool asVelocity, bool followObject) {
+  gmMorphonData& data = GetMorphonData();
+  m_position = m_position - data.upVector * data.groundResult.height;
+  data.airTime = 0.0f;
+  Place();
+  if (followObject) AdjustForStandingOnDynamicObjects(asVelocity);
+}
+
+void gmMorphonCreature::AdjustForStandingOnDynamicObjects(bool asVelocity) {
+  gmMorphonData& data = GetMorphonData();
+  const auto* carrier = static_cast<const gmCreatureBase*>(data.groundResult.creatureEntity);
+  if (carrier == nullptr) {
+    data.externalVelocity = mlVector3DZero;
+    return;
+  }
+  const mlVector3D delta = carrier->GetPositionDeltaAt(m_position);
+  const mlQuaternion turn = carrier->GetOrientationDelta();
+  // The world's frame time; while it stands still nothing carries the robot at any speed.
+  const gmGame* game = gmGame::GetInstance();
+  const float worldStep = game != nullptr ? game->GetTimeStep() * game->GetSimulationTimeScale() : 0.0f;
+  data.externalVelocity = worldStep > 0.0f ? delta * (1.0f / worldStep) : mlVector3DZero;
+  if (asVelocity) {
+    data.SetLocalVelocity(data.localVelocity - data.externalVelocity);
+    return;
+  }
+  const float heading = data.aimAngles.z;
+  const mlVector3D forward(std::cos(heading), std::sin(heading), 0.0f);
+  data.aimAngles.z = heading + mlEulerAnglesFromQuaternion(turn).z;
+  const float rise = std::clamp(turn.TransformVector(forward).z, -1.0f, 1.0f);
+  data.aimAngles.y -= std::asin(rise);
+  m_position = m_position + delta;
+  Place();
 }
 
 gmGizmiteAbility* gmMorphonCreature::GetGizmiteAbility(int slot) {

@@ -21,6 +21,7 @@ class gmPlayer;
 class anAnimationActor;
 class gmGizmiteAbility;
 class gxSceneNode;
+class reCar;
 
 class gmMorphonCreature : public gmCreatureBase {
  public:
@@ -57,6 +58,8 @@ class gmMorphonCreature : public gmCreatureBase {
   static constexpr float c_walkSpeed = 3.0f;
   // Stick values below this leave the creature standing.
   static constexpr float c_deadZone = 0.2f;
+  // Looking holds the robot's move stick at rest this much past the frame.
+  static constexpr float c_lookStickBlock = 0.001f;
   // The walker's animation, played while it moves and held while it stands.
   static constexpr const char* c_walkAnimation = gmMorphonActor::c_walkAnimation;
 
@@ -119,7 +122,8 @@ class gmMorphonCreature : public gmCreatureBase {
   // none), and the gate becomes the cut scenes' reference.
   void DoResume() override;
 
-  // Reads the player's stick and walks.
+  // While the mission runs: the input, the aim and look, then the robot's frame (its states walk it), the
+  // pickups collected outside the ground states.
   void Update(float dt) override;
 
   // The points the robot could aim at, rebuilt every frame out to `range`, and the picking questions.
@@ -144,6 +148,16 @@ class gmMorphonCreature : public gmCreatureBase {
   mlVector3D GetVelocity() const { return m_velocity; }
   // Puts the robot at `position` at once.
   void Teleport(const mlVector3D& position);
+
+  // Down the up vector onto the ground the probe found (the air time ends); then, with `followObject`, carried
+  // by what it stands on.
+  virtual void SetPlayerHeight(bool asVelocity, bool followObject);
+  // What the robot stands on moves it: a creature's collision by that creature's deltas. Its velocity becomes
+  // the external velocity (zero when the world's time does not run); with `asVelocity` the robot's own velocity
+  // loses it, else the robot is carried and turned with it.
+  void AdjustForStandingOnDynamicObjects(bool asVelocity);
+  // The vehicle form, made with the creature for characters 0 to 2 when a car physics manager runs.
+  reCar* GetCar() const { return m_car; }
   bool IsMoving() const { return m_moving; }
   bool HasActor() const { return m_walker != nullptr; }
   anAnimationActor* GetAnimationActor() const { return m_walker; }
@@ -209,8 +223,9 @@ class gmMorphonCreature : public gmCreatureBase {
 
  private:
   void Place();
-  // With a robot: the creature where its robot's states put it.
-  void FollowRobot();
+  // The walk of a creature whose robot has no model (or that holds none): along the stick as the camera sees
+  // it, on what is under its feet.
+  void WalkWithoutModel(float dt, bool looking);
   // Puts the feet on the surface under them: the first one below a step above the feet, else the ground;
   // with neither the height stays. False without a collision scene.
   bool StandOnGround();
@@ -223,6 +238,9 @@ class gmMorphonCreature : public gmCreatureBase {
   void DestroyActor();
   // The constructors' last step: the aim along the heading, the robot borrowed, the view's camera asked for.
   void Begin();
+  // The car of the vehicle form: the workshop's levels, no fuel use, the default handling, the character's
+  // handling file and engine, left disabled.
+  void CreateCar();
 
  protected:
   // With the robot: its model joins the scene where the creature stands. With null: the held robot leaves
@@ -237,6 +255,9 @@ class gmMorphonCreature : public gmCreatureBase {
   gmMorphonInput* m_input = nullptr;
   std::array<gmMorphonContextMessageBase*, c_contextSlots> m_contextMessages{};
   int m_contextCommand = -1;
+  reCar* m_car = nullptr;
+  bool m_collectPickupsFlag = false;
+  bool m_collectPickupsCalled = false;
   float m_timeSinceRagdoll = 1000.0f;
   AttackHistory m_attackHistory;
   mlVector3D m_position;

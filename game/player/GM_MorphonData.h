@@ -180,6 +180,8 @@ struct gmMorphonData {
   float ragdollExitTimer = 0.0f;
   bool wasRagdoll = false;
   float countdown = 0.0f;
+  // How long the robot has been off the ground; standing on it again ends it.
+  float airTime = 0.0f;
   float damageFlash = 0.0f;
   bool readyToFire = false;
   unsigned int recoilType = 0;
@@ -217,7 +219,6 @@ struct gmMorphonData {
   bool aimEnabled = false;
   bool fireRequest = false;
   float fallDistance = 0.0f;
-  float airTime = 0.0f;
   gmCreatureBase* meleeTarget = nullptr;
   float lookSpringActive = 0.0f;
   utSpring lookSpring{0.0f, 20.0f, 9.0f};

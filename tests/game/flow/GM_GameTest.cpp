@@ -551,6 +551,7 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     game.Startup();
     ASSERT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), 1u) << "the walker";
     EXPECT_TRUE(gmPlayerManager::GetPlayerCreature(0)->HasActor());
+    EXPECT_NE(gmPlayerManager::GetPlayerCreature(0)->GetCar(), nullptr) << "the vehicle form's car";
     for (int i = 0; i < 20; ++i) game.Update();
     game.GoToScreen("PauseScreen");
     game.Suspend();

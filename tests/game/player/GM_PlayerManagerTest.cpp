@@ -272,3 +272,37 @@ TEST_F(PlayerDamage, TheAttackHistoryIsOneRecordUnderTwoNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Down the up vector (upright or tilted, the ground above or below) onto the ground the probe found; the air
+// time ends; with nothing under it to follow, nothing carries it (external velocity zero).
+TEST_F(PlayerCreature, SetPlayerHeightStandsItOnTheProbedGroundAlongItsUp) {
+  const struct {
+    mlVector3D up;
+    float height;
+  } cases[] = {{mlVector3D(0.0f, 0.0f, 1.0f), 1.5f},
+               {mlVector3D(0.0f, 0.0f, 1.0f), -0.25f},
+               {mlVector3D(0.6f, 0.0f, 0.8f), 2.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    gmMorphonCreature& creature = Make();
+    creature.Teleport(mlVector3D(4.0f, -3.0f, 2.0f));
+    gmMorphonData& data = creature.GetMorphonData();
+    data.upVector = c.up;
+    data.groundResult.height = c.height;
+    data.airTime = 0.7f;
+    data.externalVelocity = mlVector3D(1.0f, 2.0f, 0.0f);
+    creature.SetPlayerHeight(false, false);
+    EXPECT_NEAR(creature.GetPosition().x, 4.0f - c.up.x * c.height, 1e-5f);
+    EXPECT_NEAR(creature.GetPosition().z, 2.0f - c.up.z * c.height, 1e-5f);
+    EXPECT_EQ(data.airTime, 0.0f);
+    EXPECT_EQ(data.externalVelocity.x, 1.0f) << "not following: left alone";
+    creature.SetPlayerHeight(true, true);
+    EXPECT_EQ(data.externalVelocity.MagnitudeSquared(), 0.0f) << "nothing under it carries it";
+    gmPlayerManager::Clear();
+    gmPlayerManager::Startup();
+  }
+}
+
+}  // namespace

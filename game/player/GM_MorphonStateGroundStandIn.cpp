@@ -1,0 +1,44 @@
+#include "game/player/GM_MorphonStateGroundStandIn.h"
+
+#include "game/actors/GM_MorphonActor.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/player/GM_MorphonData.h"
+
+namespace gmMorphonStateGroundStandInImpl {
+float MaxWalkSpeed(unsigned short character) {
+  const gmMetaGameStaticData* tuning = gmMetaGame::GetStaticData();
+  const gmMetaGameHeliantStaticData* record = tuning != nullptr ? tuning->GetHeliantStaticData(character) : nullptr;
+  return record != nullptr ? record->m_maxWalkSpeed : gmMetaGameHeliantStaticData().m_maxWalkSpeed;
+}
+}  // namespace gmMorphonStateGroundStandInImpl
+
+void gmMorphonStateGroundStandIn::DoUpdate(gmMorphonData& data, float dt) {
+  const mlVector3D position = data.actor != nullptr ? data.actor->GetPosition() : mlVector3DZero;
+  data.Update(dt, position, false);
+  const float speed = gmMorphonStateGroundStandInImpl::MaxWalkSpeed(data.characterIndex);
+  data.SetVelocity(mlVector3D(data.moveVector.x * speed, data.moveVector.y * speed, 0.0f));
+  data.pendingVelocity = data.localVelocity;
+  if (data.moveVector.MagnitudeSquared() > 0.0f) {
+    data.feetAngle = data.moveAngle = data.moveHeading;
+    data.aimAngles.z = data.moveHeading;
+  }
+}
+
+void gmMorphonStateGroundStandIn::DoPostUpdate(gmMorphonData& data, float dt) {
+  if (data.actor == nullptr) return;
+  mlVector3D position = data.actor->GetPosition();
+  mlQuaternion orientation = data.actor->GetOrientation();
+  data.PostUpdate(dt, position, orientation, false);
+  // Onto the ground under its centre (the middle probe), else the ground the probe found about it; with none
+  // it keeps its height.
+  const gmMorphonDataGroundTestResult& centre = data.groundProbes[c_centreProbe];
+  if (centre.hit && centre.height > -gmMorphonData::c_noGround) {
+    position -= data.upVector * centre.height;
+  } else if (data.groundResult.height < gmMorphonData::c_noGround) {
+    position -= data.upVector * data.groundResult.height;
+  }
+  data.actor->SetPosition(position);
+  data.actor->SetOrientation(orientation);
+}
