@@ -169,8 +169,9 @@ generate_curves() {
 }
 
 # The animated figures of data/ and the animation file each goes into, below the generated folder: the game
-# loads animation files from "animation/" (the level's "AnimConfig" names the walker and the grunt, the player's robot comes from "morphons/game/" with its rules "MorphonIK.zip", the fauna's
-# flocks their creature below "miscellaneous/birds/"). Each archive holds the figure's binary scene stream, NAME.gbin.
+# loads animation files from "animation/" (the level's "AnimConfig" names the walker and the grunt, the player's
+# robot comes from "morphons/game/" with its rules "MorphonIK.zip", the fauna's flocks their creature below
+# "miscellaneous/birds/"). Each archive holds the figure's binary scene stream, NAME.gbin.
 figure_archives=(
   "Anim/Walker.figure animation/Walker.zip"
   "Anim/Valcor.figure animation/morphons/game/Valcor.zip"

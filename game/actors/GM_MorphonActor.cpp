@@ -317,7 +317,8 @@ void gmMorphonActor::Teleport(const mlVector3D& position, const mlQuaternion& or
     state->Teleport(m_data, position, orientation);
   TeleportCollisionModel();
   // The foot slide lets its pinned foot go.
-  if (gmMorphonState* footslide = m_stateMachine->GetMotionShader(0)) footslide->Teleport(m_data, position, orientation);
+  if (gmMorphonState* footslide = m_stateMachine->GetMotionShader(0))
+    footslide->Teleport(m_data, position, orientation);
 }
 
 void gmMorphonActor::PrepareToFire() {
@@ -406,7 +407,8 @@ void gmMorphonActor::DoInitialise(const mlVector3D& position, const mlQuaternion
   EnableCollision(true, false);
   if (anAnimationActor* model = GetAnimationActor()) model->SetFlags(model->GetFlags() | c_traversalLive);
   m_data.creature = GetCreature();
-  if (const auto* robotCreature = dynamic_cast<const gmMorphonCreature*>(creature)) m_data.player = robotCreature->GetPlayer();
+  if (const auto* robotCreature = dynamic_cast<const gmMorphonCreature*>(creature))
+    m_data.player = robotCreature->GetPlayer();
   m_startFlightPending = true;
   SetCameraScript(c_cameraOnStart, 0.0f);
   m_data.SetLocalVelocity(mlVector3DZero);

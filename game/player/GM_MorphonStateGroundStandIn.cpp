@@ -31,11 +31,13 @@ void gmMorphonStateGroundStandIn::DoPostUpdate(gmMorphonData& data, float dt) {
   mlVector3D position = data.actor->GetPosition();
   mlQuaternion orientation = data.actor->GetOrientation();
   data.PostUpdate(dt, position, orientation, false);
-  // Onto the ground under its centre (the middle probe), else the ground the probe found about it; with none
-  // it keeps its height.
-  const gmMorphonDataGroundTestResult& centre = data.groundProbes[c_centreProbe];
-  if (centre.hit && centre.height > -gmMorphonData::c_noGround) {
-    position -= data.upVector * centre.height;
+  // Onto the first surface straight under its centre, from a step above its feet; where there is none, onto the
+  // ground the probe found about it; with neither it keeps its height.
+  gmMorphonDataGroundTestResult under;
+  const mlVector3D start = position + data.upVector * c_stepHeight;
+  const mlVector3D end = position - data.upVector * c_reach;
+  if (data.groundTest && data.groundTest(start, end, false, under)) {
+    position += data.upVector * (data.upVector * (under.point - position));
   } else if (data.groundResult.height < gmMorphonData::c_noGround) {
     position -= data.upVector * data.groundResult.height;
   }

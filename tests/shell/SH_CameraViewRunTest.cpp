@@ -79,7 +79,7 @@ TEST(CameraViewRun, BackedAgainstBoxATheCameraComesInBeforeTheBox) {
   // whose head fills the foot of the picture; no box face between.
   ExpectPoints(box.Folder() + "/game-screenshot-300.png", {{440, 400, kChromeHead, "the walker's head, close"},
                                                             {490, 400, kChromeHead, "the walker's head, close"},
-                                                            {440, 430, kChromeHead, "the walker's head, close"},
+                                                            {440, 420, kChromeHead, "the walker's head, close"},
                                                             {480, 380, kChromeHead, "the walker's head, close"}});
   // The same pitch in the open: the camera swings on down and back, and the same pixels show the sky.
   ExpectPoints(open.Folder() + "/game-screenshot-300.png", {{440, 400, 0x6080A8, "the sky"},

@@ -32,7 +32,7 @@ class RobotFigures {
       if (node == nullptr) return false;
       m_nodes.emplace_back(node);
     }
-    if (gmModelArchive::GetInstance() == nullptr && m_archive == nullptr) m_archive = std::make_unique<gmModelArchive>();
+    MakeArchive();
     return true;
   }
   // One figure with its nodes changed by `edit` first (a node taken out, one renamed).
@@ -47,7 +47,7 @@ class RobotFigures {
     gxSceneNode* node = gxSceneManager::LoadSceneNode(("Anim/" + name).c_str(), gxSceneFileFormat_Binary);
     if (node == nullptr) return false;
     m_nodes.emplace_back(node);
-    if (gmModelArchive::GetInstance() == nullptr && m_archive == nullptr) m_archive = std::make_unique<gmModelArchive>();
+    MakeArchive();
     return true;
   }
   ~RobotFigures() { Release(); }
@@ -59,6 +59,10 @@ class RobotFigures {
   }
 
  private:
+  // A model archive to make the actors, unless one exists.
+  void MakeArchive() {
+    if (gmModelArchive::GetInstance() == nullptr && m_archive == nullptr) m_archive = std::make_unique<gmModelArchive>();
+  }
   // The node factory, unless the test runs the graphics library already.
   void StartGraphics() {
     if (!m_graphics && !gxSystem::IsRunning()) m_graphics.emplace();

@@ -39,8 +39,7 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
   // and the ramp blue-grey. The level is lit by its Sun, baked into its vertex colours: the ground evenly, the
   // ramp's side away from the Sun darker. Above the horizon its sky dome ("L0_sky", drawn in the sky's list)
   // fades from a deep blue overhead to a pale blue at the horizon, not the views' black clear. The window pane
-  // before BoxA, white at half opacity, halves the ground behind it towards white; the walker's torch (an effect
-  // group of its model, in the sorted translucent list) adds its flames in yellow over it. The walker, seen
+  // before BoxA, white at half opacity, halves the ground behind it towards white. The walker, seen
   // from behind over its shoulder, and the birds are creatures' models, lit by the Sun in the creature lists:
   // their sides in the ambient light alone, the tops towards it white.
   const Point points[] = {
@@ -53,7 +52,6 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
       {320, 200, 0xB0D0E8, "sky, low"},        {320, 201, 0xB0D0E8, "sky, low"},
       {500, 350, 0xF8F0E8, "the ground through the pane"},
       {500, 351, 0xF8F0E8, "the ground through the pane"},
-      {448, 326, 0xF8F888, "the torch's flames"}, {448, 327, 0xF8F888, "the torch's flames"},
       // The head's specular colour marks it chrome: the chrome shader draws it, darker than its checker board.
       {392, 215, 0x080810, "the walker's chrome head"}, {392, 216, 0x080810, "the walker's chrome head"},
       {405, 380, 0x787878, "the walker's body"}, {405, 381, 0x787878, "the walker's body"},

@@ -90,8 +90,9 @@ class GameExecutor : public ::testing::Test {
                ts::ZipWriter().Add("Walker.gbin", ts::SampleFigure("Walker").WriteWithoutMeshes(true)).Build());
     // The player's robots and their rules, loaded for the episode's character.
     for (const char* robot : {"Valcor", "Brisko", "Medrix"}) {
+      const std::string figure = ts::SampleFigure(robot).WriteWithoutMeshes(true);
       root.Write(std::string("animation/morphons/game/") + robot + ".zip",
-                 ts::ZipWriter().Add(std::string(robot) + ".gbin", ts::SampleFigure(robot).WriteWithoutMeshes(true)).Build());
+                 ts::ZipWriter().Add(std::string(robot) + ".gbin", figure).Build());
     }
     root.Write("animation/MorphonIK.zip",
                ts::ZipWriter().Add("MorphonIK.gbin", ts::SampleFigure("MorphonIK").WriteWithoutMeshes(true)).Build());

@@ -122,7 +122,7 @@ TEST_F(GroundStandIn, ItStandsOnTheGroundFoundUnderItsFootprint) {
     float z;
   } cases[] = {
       {"above a plane", Field{[](float, float) { return 2.0f; }}, mlVector3D(-7.0f, 4.0f, 3.5f), 2.0f},
-      {"sunk into a plane", Field{[](float, float) { return 1.0f; }}, mlVector3D(5.0f, 5.0f, 0.25f), 1.0f},
+      {"a step below a plane", Field{[](float, float) { return 1.0f; }}, mlVector3D(5.0f, 5.0f, 0.6f), 1.0f},
       {"on a slope", Field{[](float x, float) { return 0.5f * x; }}, mlVector3D(4.0f, 0.0f, 2.5f), 2.0f},
       // Only x >= 10 is high (1 up): astride its edge the robot stands on what is under its centre.
       {"astride a step, centre on it", Field{[](float x, float) { return x >= 10.0f ? 1.0f : 0.0f; }},
