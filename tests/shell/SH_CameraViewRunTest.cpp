@@ -131,12 +131,13 @@ TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs, the same pictures";
 
   // The top 224 lines: player 0's view, the walker seen from behind over its shoulder as the single view shows
-  // it, cut to half the height about the same centre (its head 110 lines higher). The bottom 224: player 1's
+  // it, cut to half the height about the same centre (its head 110 lines higher; the robot stands beside BoxB,
+  // whose top under the edge of its ground probe lifts it a fifth of a unit). The bottom 224: player 1's
   // own picture, BoxA behind the pane close before its camera.
   ExpectPoints(root.Folder() + "/game-screenshot-267.png",
                {{392, 105, kChromeHead, "view 0: the walker's head"},
                 {420, 105, kChromeHead, "view 0: the walker's head"},
-                {600, 200, 0xF8E8D8, "view 0: the ground"},
+                {600, 210, 0xF8E8D8, "view 0: the ground"},
                 {320, 20, 0xA8C8E0, "view 0: the sky"},
                 {300, 280, kBoxThroughPane, "view 1: BoxA through the pane"},
                 {230, 280, 0xD0D8E8, "view 1: the pane before the sky"},
