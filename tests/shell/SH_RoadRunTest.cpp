@@ -165,11 +165,11 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   }
 }
 
-// The narrative grunt far out (creature 30 at 58, -12) waits suspended until the camera nears: tests/shell/far.pad
-// walks the walker straight out along +x, off the ground and on, turns it right towards the grunt and on, and the
+// The narrative grunt far out (creature 30 at 30.5, -16) waits suspended until the camera nears: tests/shell/far.pad
+// walks the walker out along +x, along -y to the ground's far side and on along +x towards the grunt, and the
 // grunt wakes in the frame its key (distance from the camera over its 30-unit suspension range, times the
-// camera's range factor, doubled out of view) first drops below 0.99, ahead on the right, where the sky showed
-// before; it stays in the picture as the walker goes on towards it.
+// camera's range factor, doubled out of view) first drops below 0.99, in the walk's straight, ahead on the right,
+// where the sky showed before; it stays in the picture, further right, as the walker goes on towards it.
 TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   const std::string script = Script("far.pad");
   ASSERT_FALSE(script.empty());
@@ -177,8 +177,8 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   folder.Write("far.pad", script);
   const std::string command =
       "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-      "' --no-intro --headless --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 820"
-      " --game-screenshot 880 --game-screenshot 940 2>&1";
+      "' --no-intro --headless --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 610"
+      " --game-screenshot 640 --game-screenshot 700 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const long start = tsGameStartRefresh(output);
@@ -190,18 +190,18 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   EXPECT_LT(key, 0.99f) << lines[0];
   EXPECT_GT(key, 0.985f) << lines[0] << ": the frame it dropped below, a walk's step from 0.99";
   const int woke = RefreshBefore(output, wakes, start);
-  EXPECT_GT(woke, 820) << "after the picture without it";
-  EXPECT_LT(woke, 880) << "before the picture with it";
-  EXPECT_NE(output.find("Frame 540: port 0: \"Select\" down"), std::string::npos) << output;
+  EXPECT_GT(woke, 610) << "after the picture without it";
+  EXPECT_LT(woke, 640) << "before the picture with it";
+  EXPECT_NE(output.find("Frame 400: port 0: \"Select\" down"), std::string::npos) << output;
   EXPECT_NE(output.find("(after calling static destructors)"), std::string::npos) << "ends through the shutdown";
 
   // Where the grunt stands ahead on the right once awake: sky there before; its figure after, further right as
-  // the walker walks on towards it.
+  // the walker walks on towards it (its left side's place shows the sky again).
   const struct {
     int refresh;
     int x;
     std::uint32_t colour;
-  } shots[] = {{820, 555, kSky}, {880, 555, kFigure}, {940, 587, kFigure}};
+  } shots[] = {{610, 580, kSky}, {640, 575, kFigure}, {700, 575, kSky}, {700, 590, kFigure}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
