@@ -47,7 +47,7 @@ stored_suffixes='\.(zip|bin|gbin|bdb|bmd|fxb|wpb|qtf)$'
 stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves.
-source_suffixes='\.(scene|figure)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$'
+source_suffixes='\.(scene|figure)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$|^Levels/[^/]*/inputrecord_[0-9]+\.txt$'
 
 # require_tool WHAT PROGRAM: stops the build, naming WHAT, when PROGRAM is not an executable that was built.
 require_tool() {
@@ -296,6 +296,24 @@ generate_symbol_maps() {
   echo "disc: the input symbol maps written in the binary form too"
 }
 
+# generate_input_records: each level's recorded input data/Levels/LEVEL/inputrecord_N.txt ->
+# Levels/LEVEL/InputData_N.bcd below the generated folder, the attract mode's playback, by tl_make_input_record
+# (TL_MAKE_INPUT_RECORD, or the build folder's own).
+generate_input_records() {
+  local generator=${TL_MAKE_INPUT_RECORD:-$repository/build/bin/tl_make_input_record}
+  local source level slot
+  for source in "$data_dir"/Levels/*/inputrecord_*.txt; do
+    [ -f "$source" ] || continue
+    require_tool "input-record writer" "$generator"
+    level=$(basename "$(dirname "$source")")
+    slot=$(basename "$source" .txt)
+    slot=${slot#inputrecord_}
+    mkdir -p "$generated_dir/Levels/$level"
+    "$generator" "$source" "$generated_dir/Levels/$level/InputData_$slot.bcd"
+    echo "disc: the recorded input Levels/$level/InputData_$slot.bcd written"
+  done
+}
+
 # generate_camera_regions: each level's camera regions data/Levels/LEVEL/cameraregions.txt ->
 # Levels/LEVEL/CameraRegions.bin and CameraRegions.txt below the generated folder, written by the region
 # manager's own serialiser through tl_make_camera_regions (TL_MAKE_CAMERA_REGIONS, or the build folder's own).
@@ -462,6 +480,7 @@ generate_curves
 generate_symbol_maps
 generate_camera_options
 generate_camera_regions
+generate_input_records
 generate_data_binary
 generate_anim_configs
 build_main_archive

@@ -62,6 +62,7 @@
 #include "tools/collision/TL_CollisionWorld.h"
 #include "tools/data/TL_DataBinaryWriter.h"
 #include "tools/font/TL_FontImages.h"
+#include "tools/input/TL_InputRecord.h"
 #include "tools/input/TL_SymbolMaps.h"
 #include "tools/sound/TL_CurveWriter.h"
 #include "tools/sound/TL_MusicStreamWriter.h"
@@ -70,6 +71,7 @@
 #include "tools/texture/TL_TextureImages.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -92,6 +94,17 @@ void fzMakeSeeds_SymbolMaps(const std::filesystem::path& root) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "ps2.tsm", text);
   fzMakeSeeds_Write(root / "FZ_PeripheralConfig", "ps2.bsm", tl::ConvertSymbolMaps(text, true));
+}
+
+// The sample episode's recorded input as the disc tool writes it, and the same cut inside its last record.
+void fzMakeSeeds_InputRecording(const std::filesystem::path& root) {
+  std::ifstream in(std::string(ROBOTS_SAMPLE_DATA) + "/Levels/Sample/inputrecord_0.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  std::string error;
+  if (!tl::ConvertInputRecord(text, bytes, error)) std::abort();
+  fzMakeSeeds_Write(root / "FZ_InputRecording", "sample.bcd", bytes);
+  fzMakeSeeds_Write(root / "FZ_InputRecording", "cut.bcd", bytes.substr(0, bytes.size() - 2));
 }
 
 // The meta game's static data: the sample disc's database and a small one for FZ_MetaGameData (over the
@@ -840,6 +853,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_Write(root / "FZ_GameConfig", "sample.tmd", ts::GameConfigDictionary(false));
   fzMakeSeeds_Write(root / "FZ_GameConfig", "sample.bmd", ts::GameConfigDictionary(true));
   fzMakeSeeds_SymbolMaps(root);
+  fzMakeSeeds_InputRecording(root);
   fzMakeSeeds_MetaGame(root);
   fzMakeSeeds_AnimConfig(root);
   fzMakeSeeds_PathfinderMap(root);

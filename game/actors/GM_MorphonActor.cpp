@@ -84,6 +84,7 @@ gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(chara
   m_firstUpdate = true;
   m_data.characterIndex = characterId;
   m_data.actor = this;
+  m_data.host = &m_stateHost;
   m_data.groundTest = &gmMorphonSceneGroundTest::Test;
   if (utGameConfig::IsStarted()) m_debugRagdollModeIndex = utGameConfig::GetIndexForLabel(c_debugRagdollMode);
   InitAnimation();

@@ -5,6 +5,7 @@
 // form.
 #pragma once
 #include "game/actors/GM_ActorBase.h"
+#include "game/player/GM_MorphonActorStateHost.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonStateMachine.h"
 
@@ -159,6 +160,8 @@ class gmMorphonActor : public gmActorBase {
   unsigned short m_characterId;
   gmMorphonData m_data;
   std::unique_ptr<hiActor> m_instrumentActor;
+  // What the movement states ask of the robot (the movement data's host).
+  gmMorphonActorStateHost m_stateHost{*this};
   std::unique_ptr<gmMorphonStateMachine> m_stateMachine;
   float m_robotBlend = 1.0f;
   bool m_firstUpdate = true;

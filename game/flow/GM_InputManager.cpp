@@ -211,6 +211,7 @@ void gmInputManager::Update(float dt) {
       ClearVibration();
       m_timeWithoutInput = 0.0f;
     }
+    if (m_attractPending && m_portData.m_peripheral != nullptr) StartAttractMode();
     if (m_portData.m_peripheral != nullptr && m_portData.WasControllerActivityDetected())
       m_timeWithoutInput = 0.0f;
     else
@@ -330,7 +331,9 @@ void gmInputManager::StopAllVibrating() {
 
 void gmInputManager::StartAttractMode() {
   using namespace gmInputManagerImpl;
-  if (m_portData.m_peripheral == nullptr) return;
+  // Before the pad is seen (the game may start before the input's first update) the start waits for it.
+  m_attractPending = m_portData.m_peripheral == nullptr;
+  if (m_attractPending) return;
   const int mode = utGameConfig::GetEnum(m_attractModeIndex);
   if (mode == kAttractRecord || mode == kAttractRecordRandom)
     m_portData.StartRecording(0, mode == kAttractRecordRandom);

@@ -97,7 +97,8 @@ class gmInputManager {
   void Vibrate(int player, float strength, float duration);
   void StopVibrating(int port);
   void StopAllVibrating();
-  // Recording or playback by the configuration's "attractMode", with a pad present.
+  // Recording or playback by the configuration's "attractMode", with a pad present; asked for before a pad is
+  // attached, it starts with the first one.
   void StartAttractMode();
 
   // Reads (until the block ends) or writes the configurations of a "PeripheralSymbolMaps" block; the count.
@@ -123,6 +124,8 @@ class gmInputManager {
   int m_activePort = -1;
   int m_symbolConfigCount = 0;
   int m_attractModeIndex = -1;
+  // Attract mode was asked for before a pad was attached: it starts with the first one.
+  bool m_attractPending = false;
   bool m_sameRefresh = false;
   // Exact, so that the comparison still tells refreshes apart after 2^24 of them.
   unsigned m_lastRefreshCount = 0;

@@ -9,6 +9,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/actors/GM_CreatureDB.h"
+#include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_CreatureWarpGate.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_ScriptRoutines.h"
@@ -297,12 +298,14 @@ void gmMorphonCreature::Update(float dt) {
   if (m_input != nullptr) m_input->Update(dt);
   const gmMorphonInput* input = m_input;
   gmMorphonData& data = GetMorphonData();
+  // A robot with a model aims in its movement states (the creature keeps their aim); else the creature aims.
+  const bool robotAims = m_robot != nullptr && m_walker != nullptr;
   if (input != nullptr) {
     data.lookHorizontal = -input->GetAxis(c_commandLookHorizontal);
     data.lookVertical = -input->GetAxis(c_commandLookVertical);
     // The camera stick pushed up looks up (a negative pitch), pushed right turns the aim right.
-    const float lookUp = input->GetAxis(c_commandLookVertical);
-    const float lookRight = input->GetAxis(c_commandLookHorizontal);
+    const float lookUp = robotAims ? 0.0f : input->GetAxis(c_commandLookVertical);
+    const float lookRight = robotAims ? 0.0f : input->GetAxis(c_commandLookHorizontal);
     if (std::fabs(lookUp) >= c_deadZone && dt > 0.0f)
       m_aimPitch = std::clamp(m_aimPitch + lookUp * c_aimPitchRate * dt, -c_aimPitchLimit, c_aimPitchLimit);
     if (std::fabs(lookRight) >= c_deadZone && dt > 0.0f) m_aimYaw -= lookRight * c_aimTurnRate * dt;
@@ -315,6 +318,9 @@ void gmMorphonCreature::Update(float dt) {
     data.player = GetPlayer();
     if (looking) data.moveInputBlockTimer = std::max(data.moveInputBlockTimer, dt + c_lookStickBlock);
     m_robot->MorphonUpdate(dt);
+    m_aimPitch = data.aimAngles.y;
+    m_aimYaw = data.aimAngles.z;
+    UpdateTargets(c_weaponRange);
     m_position = m_robot->GetPosition();
     m_velocity = data.worldVelocity;
     m_moving = data.horizontalSpeed > 0.0f;
@@ -550,4 +556,34 @@ void gmMorphonCreature::DoResume() {
       static_cast<double>(m_position.x), static_cast<double>(m_position.y), static_cast<double>(m_position.z),
       static_cast<double>(m_headingDegrees)));
   g_cutsceneReferencePos = gate;
+}
+
+void gmMorphonCreature::UpdateTargets(float range) {
+  const gmMorphonData& data = GetMorphonData();
+  gmMorphonTargetList::Viewer viewer;
+  viewer.player = this;
+  if (!GetTargetPosition(0, viewer.targetPoint)) viewer.targetPoint = GetPosition();
+  viewer.position = GetPosition();
+  viewer.aim = mlQuaternionFromEulerAngles(data.aimAngles);
+  viewer.frameRotation = data.frameRotation;
+  // The player's camera; the aim itself without a player, the identity without a camera transform.
+  viewer.camera = viewer.aim;
+  if (GetPlayer() != nullptr) {
+    const gmViewManager* views = gmViewManager::GetInstance();
+    const gxCamera* camera = views != nullptr ? views->GetCamera(m_player) : nullptr;
+    const mlTransform* transform = camera != nullptr ? camera->GetLocalToParentTransform() : nullptr;
+    viewer.camera = transform != nullptr ? transform->GetRotation() : mlQuaternionIdentity;
+  }
+  m_activeCreatures.clear();
+  for (gmCreatureBase* c = gmCreatureSystem::GetFirstActiveCreature(); c != nullptr; c = c->GetNextActive())
+    m_activeCreatures.push_back(c);
+  m_targets.UpdateTargets(range, viewer, m_activeCreatures);
+}
+
+gmCreatureBase* gmMorphonCreature::PickTargetByAimDirection(float range, float minCosine, const mlVector3D& origin,
+                                                            bool) const {
+  const gmMorphonData& data = GetMorphonData();
+  const mlVector3D aimForward = mlQuaternionFromEulerAngles(data.aimAngles).TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+  const mlVector3D forward = data.frameRotation.TransformVector(aimForward);
+  return m_targets.PickTargetByAimDirection(range, minCosine, origin, forward);
 }

@@ -8,9 +8,11 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_MorphonActor.h"
+#include "game/player/GM_MorphonTargetList.h"
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class dbObject;
 class gmMorphonContextMessageBase;
@@ -123,6 +125,21 @@ class gmMorphonCreature : public gmCreatureBase {
   // While the mission runs: the input, the aim and look, then the robot's frame (its states walk it), the
   // pickups collected outside the ground states.
   void Update(float dt) override;
+
+  // The points the robot could aim at, rebuilt every frame out to `range`, and the picking questions.
+  using MorphonTarget = gmMorphonTargetList::MorphonTarget;
+  // The longest range of the weapon companions; none are built, so the list stays empty in play.
+  static constexpr float c_weaponRange = 0.0f;
+  void UpdateTargets(float range);
+  bool AvailableTarget(float range, float maxAngle, float maxElevation, bool useCamera) const {
+    return m_targets.AvailableTarget(range, maxAngle, maxElevation, useCamera);
+  }
+  gmCreatureBase* PickTarget(float range, float maxAngle, float maxElevation, bool useCamera) const {
+    return m_targets.PickTarget(range, maxAngle, maxElevation, useCamera);
+  }
+  // The flag has no effect.
+  gmCreatureBase* PickTargetByAimDirection(float range, float minCosine, const mlVector3D& origin, bool flag) const;
+  gmMorphonTargetList& GetTargetList() { return m_targets; }
 
   mlVector3D GetPosition() const override { return m_position; }
   mlQuaternion GetOrientation() const override;
@@ -271,4 +288,7 @@ class gmMorphonCreature : public gmCreatureBase {
   unsigned short m_characterId = 0xFFFF;
   std::array<std::unique_ptr<gmGizmiteAbility>, 4> m_abilities;
   int m_meleeComboLength = 0;
+  gmMorphonTargetList m_targets;
+  // The active creatures of the frame's target list (its capacity kept).
+  std::vector<gmCreatureBase*> m_activeCreatures;
 };

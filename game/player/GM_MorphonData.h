@@ -8,6 +8,7 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector2D.h"
 #include "foundation/maths/ML_Vector3D.h"
+#include "foundation/maths/UT_Spring.h"
 
 #include <array>
 #include <functional>
@@ -16,6 +17,7 @@ class anAnimationActor;
 class gmCreatureBase;
 class gmMorphonActor;
 class gmMorphonInput;
+class gmMorphonStateHost;
 class gmPlayer;
 class hiActor;
 class hiState;
@@ -206,6 +208,21 @@ struct gmMorphonData {
   bool targetFlags[2] = {false, false};
   bool aiming = true;
   int movementState = 0;
+
+  // Owned by the movement states. What they ask of the robot and its creature (null: nothing, see
+  // gmMorphonStateHost); the torso's aim mode and stance flags; how far the robot has fallen since it last
+  // stood and how long it has been in the air; the target of a melee; the look spring's state; the gravity the
+  // air states apply now, one for each robot.
+  gmMorphonStateHost* host = nullptr;
+  int aimMode = 0;
+  bool readyStance = false;
+  bool aimEnabled = false;
+  bool fireRequest = false;
+  float fallDistance = 0.0f;
+  gmCreatureBase* meleeTarget = nullptr;
+  float lookSpringActive = 0.0f;
+  utSpring lookSpring{0.0f, 20.0f, 9.0f};
+  float appliedGravity = 0.0f;
 
  private:
   void RecalculateVelocityVariables();

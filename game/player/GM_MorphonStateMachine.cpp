@@ -1,6 +1,6 @@
 #include "game/player/GM_MorphonStateMachine.h"
 
-#include "game/player/GM_MorphonStateGroundStandIn.h"
+#include "game/player/GM_MorphonStateFactory.h"
 #include "game/player/GM_MorphonStateStandIn.h"
 
 namespace gmMorphonStateMachineImpl {
@@ -25,13 +25,9 @@ gmMorphonStateMachine::gmMorphonStateMachine(gmMorphonData& data) : m_data(data)
   }
   for (int i = 1; i < c_shaderCount; ++i) m_shaders[i]->Start(data);
   for (int index : gmMorphonStateMachineImpl::kBuildOrder) {
-    const char* name = gmMorphonStateMachineImpl::kStateNames[index];
-    // Idle walks on the ground until the ground movement states are built.
-    if (index == 0) {
-      m_states[index] = std::make_unique<gmMorphonStateGroundStandIn>(name, &data);
-    } else {
-      m_states[index] = std::make_unique<gmMorphonStateStandIn>(name, &data);
-    }
+    m_states[index] = gmMorphonStateFactory::Make(index, data);
+    if (m_states[index] == nullptr)
+      m_states[index] = std::make_unique<gmMorphonStateStandIn>(gmMorphonStateMachineImpl::kStateNames[index], &data);
   }
 }
 

@@ -30,6 +30,8 @@ struct Point {
 // the window pane, white at half opacity: (0x685858 + 0xF8F8F8) / 2.
 constexpr std::uint32_t kChromeHead = 0x383830;
 constexpr std::uint32_t kBoxThroughPane = 0xB0A8A8;
+constexpr std::uint32_t kSky = 0xB8D8F0;     // the sky dome's horizon colour, down from just above the horizon
+constexpr std::uint32_t kGround = 0xF8E8D8;  // the ground as the Sun lights it
 
 std::string Script(const std::string& name) {
   const char* source = std::getenv("ROBOTS_SOURCE_DIR");
@@ -53,7 +55,7 @@ void ExpectPoints(const std::string& file, const std::vector<Point>& points) {
 // first frame).
 void RunWithScript(const tsTempDataRoot& folder, const std::string& script, const std::vector<int>& shots) {
   folder.Write("run.pad", Script(script));
-  std::vector<std::string> arguments = {"--no-intro", "--headless", "--frames", "500", "--pad-script", "run.pad"};
+  std::vector<std::string> arguments = {"--no-intro", "--headless", "--frames", "800", "--pad-script", "run.pad"};
   for (const int shot : shots) {
     arguments.push_back("--game-screenshot");
     arguments.push_back(std::to_string(shot));
@@ -68,25 +70,29 @@ void RunWithScript(const tsTempDataRoot& folder, const std::string& script, cons
 
 TEST(CameraViewRun, BackedAgainstBoxATheCameraComesInBeforeTheBox) {
   tsTempDataRoot box, open;
-  RunWithScript(box, "boxa.pad", {200, 300});
-  RunWithScript(open, "lookup.pad", {300});
-  // Standing beyond BoxA, the camera looks over the box: the box, half seen through the pane, below the
-  // walker's body.
-  ExpectPoints(box.Folder() + "/game-screenshot-200.png", {{440, 430, kBoxThroughPane, "BoxA through the pane"},
-                                                            {500, 420, kBoxThroughPane, "BoxA through the pane"},
-                                                            {480, 380, kBoxThroughPane, "BoxA through the pane"},
-                                                            {400, 420, 0x787878, "the walker's body"}});
+  RunWithScript(box, "boxa.pad", {390, 500});
+  RunWithScript(open, "lookup.pad", {150, 300});
+  // Standing beyond BoxA before the pitch, the camera stands back at its usual distance behind the walker as it
+  // does in the open: the head small in the middle of the picture; sky and ground where the close head will be.
+  const std::vector<Point> before = {{390, 235, kChromeHead, "the walker's head, at its usual distance"},
+                                     {395, 245, kChromeHead, "the walker's head, at its usual distance"}};
+  ExpectPoints(box.Folder() + "/game-screenshot-390.png", before);
+  ExpectPoints(open.Folder() + "/game-screenshot-150.png", before);
+  ExpectPoints(box.Folder() + "/game-screenshot-390.png", {{450, 380, kSky, "the sky beyond the ground"},
+                                                            {470, 400, kGround, "the ground"},
+                                                            {465, 420, kGround, "the ground"},
+                                                            {475, 430, kGround, "the ground"}});
   // Pitched up, the camera's swing down meets the box: it stops before the box, right behind the walker,
   // whose head fills the foot of the picture; no box face between.
-  ExpectPoints(box.Folder() + "/game-screenshot-300.png", {{440, 400, kChromeHead, "the walker's head, close"},
-                                                            {490, 400, kChromeHead, "the walker's head, close"},
-                                                            {440, 420, kChromeHead, "the walker's head, close"},
-                                                            {480, 380, kChromeHead, "the walker's head, close"}});
+  ExpectPoints(box.Folder() + "/game-screenshot-500.png", {{450, 380, kChromeHead, "the walker's head, close"},
+                                                            {470, 400, kChromeHead, "the walker's head, close"},
+                                                            {465, 420, kChromeHead, "the walker's head, close"},
+                                                            {475, 430, kChromeHead, "the walker's head, close"}});
   // The same pitch in the open: the camera swings on down and back, and the same pixels show the sky.
-  ExpectPoints(open.Folder() + "/game-screenshot-300.png", {{440, 400, 0xB8D8F0, "the sky, in the level's fog"},
-                                                             {490, 400, 0xB8D8F0, "the sky, in the level's fog"},
-                                                             {440, 430, 0xB8D8F0, "the sky, in the level's fog"},
-                                                             {480, 380, 0xB8D8F0, "the sky, in the level's fog"}});
+  ExpectPoints(open.Folder() + "/game-screenshot-300.png", {{450, 380, 0xB8D8F0, "the sky, in the level's fog"},
+                                                             {470, 400, 0xB8D8F0, "the sky, in the level's fog"},
+                                                             {465, 420, 0xB8D8F0, "the sky, in the level's fog"},
+                                                             {475, 430, 0xB8D8F0, "the sky, in the level's fog"}});
 }
 
 // A copy of the disc's GMD/ folder below `root` whose configuration asks for two players.
@@ -126,12 +132,13 @@ TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs, the same pictures";
 
   // The top 224 lines: player 0's view, the walker seen from behind over its shoulder as the single view shows
-  // it, cut to half the height about the same centre (its head 110 lines higher). The bottom 224: player 1's
+  // it, cut to half the height about the same centre (its head 110 lines higher; the robot stands beside BoxB,
+  // whose top under the edge of its ground probe lifts it a fifth of a unit). The bottom 224: player 1's
   // own picture, BoxA behind the pane close before its camera.
   ExpectPoints(root.Folder() + "/game-screenshot-267.png",
                {{392, 105, kChromeHead, "view 0: the walker's head"},
                 {420, 105, kChromeHead, "view 0: the walker's head"},
-                {600, 200, 0xF8E8D8, "view 0: the ground"},
+                {600, 210, 0xF8E8D8, "view 0: the ground"},
                 {320, 20, 0xB8D8F0, "view 0: the sky, in the level's fog"},
                 {300, 280, kBoxThroughPane, "view 1: BoxA through the pane"},
                 {230, 280, 0xD0E0E8, "view 1: the pane before the sky"},

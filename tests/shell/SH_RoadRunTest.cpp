@@ -61,7 +61,7 @@ int Count(const std::string& text, const std::string& part) {
 TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   const std::string script = WalkScript();
   ASSERT_FALSE(script.empty());
-  // Standing on the ramp from the game's refresh 360: before the trigger fires, after the first creature, after
+  // Standing on the ramp from the game's refresh 590: before the trigger fires, after the first creature, after
   // both (refreshes counted from the game's first frame, which the pad script's frames follow too).
   // The road is played twice: both runs draw the same pictures and write the same sound.
   tsTempDataRoot folders[2];
@@ -72,7 +72,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
     const std::string command =
         "cd '" + folders[run].Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
         "' --no-intro --headless --frames 1800 --pad-script walk.pad --frame-hash --audio-out road.wav"
-        " --game-screenshot 372 --game-screenshot 417 --game-screenshot 477 2>&1";
+        " --game-screenshot 601 --game-screenshot 625 --game-screenshot 680 2>&1";
     ASSERT_EQ(testsupport::RunCommand(command, outputs[run]), 0) << outputs[run];
     std::ifstream in(folders[run].Folder() + "/road.wav", std::ios::binary);
     sounds[run].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -99,7 +99,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   ASSERT_NE(second, std::string::npos) << output;
   EXPECT_LT(first, second);
   EXPECT_EQ(Count(output, "gmCreatureSpawner: "), 2) << "one pass of \"abw\"";
-  EXPECT_NE(output.find("Frame 420: port 0: \"Select\" down"), std::string::npos) << output;
+  EXPECT_NE(output.find("Frame 640: port 0: \"Select\" down"), std::string::npos) << output;
   EXPECT_NE(output.find("(after calling static destructors)"), std::string::npos) << "ends through the shutdown";
 
   struct Shot {
@@ -107,7 +107,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
     std::uint32_t first;
     std::uint32_t second;
   };
-  const Shot shots[] = {{372, kSky, kWallBeyondTheRamp}, {417, kFigure, kWallBeyondTheRamp}, {477, kFigure, kFigure}};
+  const Shot shots[] = {{601, kSky, kSky}, {625, kFigure, kSky}, {680, kFigure, kFigure}};
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
@@ -119,9 +119,10 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   }
 }
 
-// The generator at the ramp's foot waits until the walker comes within its cylinder: its two grunts come a few
-// game frames after the walk towards it starts (the game's refresh 120, its frame 60) and stand in the picture
-// soon after, where the sky showed before.
+// The generator at the ramp's foot waits until the walker comes within its cylinder: its two grunts come once the
+// walker has walked a step towards it (the walk starts at the game's refresh 120, its frame 60, and takes about
+// half a second to cover that step from a stand) and stand in the picture soon after, where the sky showed
+// before: one beside the walker's head, the other to its left.
 TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   const std::string script = WalkScript();
   ASSERT_FALSE(script.empty());
@@ -129,8 +130,8 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   folder.Write("walk.pad", script);
   const std::string command =
       "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-      "' --no-intro --headless --frames 400 --pad-script walk.pad --frame-hash --game-screenshot 135"
-      " --game-screenshot 147 2>&1";
+      "' --no-intro --headless --frames 400 --pad-script walk.pad --frame-hash --game-screenshot 168"
+      " --game-screenshot 175 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const long start = tsGameStartRefresh(output);
@@ -147,26 +148,28 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   }
   ASSERT_EQ(refreshes.size(), 2u) << output;
   for (const int r : refreshes) {
-    EXPECT_GT(r, 120) << "not before the walker sets out";
-    EXPECT_LT(r, 145) << "within a few frames of the walk";
+    EXPECT_GT(r, 140) << "not before the walker has come a step";
+    EXPECT_LT(r, 175) << "within a step of the walk's start";
   }
   const struct {
     int refresh;
     std::uint32_t colour;
-  } shots[] = {{135, kSky}, {147, kFigure}};
+  } shots[] = {{168, kSky}, {175, kFigure}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    for (const int y : {240, 250}) EXPECT_EQ(picture.At(371, y) & 0xFFFFFF, shot.colour) << "371," << y;
+    for (const int x : {275, 371}) {
+      for (const int y : {240, 250}) EXPECT_EQ(picture.At(x, y) & 0xFFFFFF, shot.colour) << x << "," << y;
+    }
   }
 }
 
-// The narrative grunt far out (creature 30 at 58, -12) waits suspended until the camera nears: tests/shell/far.pad
-// walks the walker straight out along +x, off the ground and on, turns it right towards the grunt and on, and the
+// The narrative grunt far out (creature 30 at 30.5, -16) waits suspended until the camera nears: tests/shell/far.pad
+// walks the walker out along +x, along -y to the ground's far side and on along +x towards the grunt, and the
 // grunt wakes in the frame its key (distance from the camera over its 30-unit suspension range, times the
-// camera's range factor, doubled out of view) first drops below 0.99, ahead on the right, where the sky showed
-// before; it stays in the picture as the walker goes on towards it.
+// camera's range factor, doubled out of view) first drops below 0.99, in the walk's straight, ahead on the right,
+// where the sky showed before; it stays in the picture, further right, as the walker goes on towards it.
 TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   const std::string script = Script("far.pad");
   ASSERT_FALSE(script.empty());
@@ -174,8 +177,8 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   folder.Write("far.pad", script);
   const std::string command =
       "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-      "' --no-intro --headless --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 820"
-      " --game-screenshot 880 --game-screenshot 940 2>&1";
+      "' --no-intro --headless --frames 1400 --pad-script far.pad --frame-hash --game-screenshot 610"
+      " --game-screenshot 640 --game-screenshot 700 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const long start = tsGameStartRefresh(output);
@@ -187,18 +190,18 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   EXPECT_LT(key, 0.99f) << lines[0];
   EXPECT_GT(key, 0.985f) << lines[0] << ": the frame it dropped below, a walk's step from 0.99";
   const int woke = RefreshBefore(output, wakes, start);
-  EXPECT_GT(woke, 820) << "after the picture without it";
-  EXPECT_LT(woke, 880) << "before the picture with it";
-  EXPECT_NE(output.find("Frame 540: port 0: \"Select\" down"), std::string::npos) << output;
+  EXPECT_GT(woke, 610) << "after the picture without it";
+  EXPECT_LT(woke, 640) << "before the picture with it";
+  EXPECT_NE(output.find("Frame 400: port 0: \"Select\" down"), std::string::npos) << output;
   EXPECT_NE(output.find("(after calling static destructors)"), std::string::npos) << "ends through the shutdown";
 
   // Where the grunt stands ahead on the right once awake: sky there before; its figure after, further right as
-  // the walker walks on towards it.
+  // the walker walks on towards it (its left side's place shows the sky again).
   const struct {
     int refresh;
     int x;
     std::uint32_t colour;
-  } shots[] = {{820, 555, kSky}, {880, 555, kFigure}, {940, 587, kFigure}};
+  } shots[] = {{610, 580, kSky}, {640, 575, kFigure}, {700, 575, kSky}, {700, 590, kFigure}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;

@@ -18,11 +18,12 @@
 
 namespace {
 
-// Walks the walker forwards (+x) from frame 60 to 75: the grunts 11 and 12 come into play and see him.
-const char kWalk[] = "0 0 -\n60 0 - 128 128 128 0\n75 0 - 128 128 128 128\n";
+// Walks the walker forwards (+x) from frame 60 to 88, the stick leant short of full (a walk, not a run): the
+// grunts 11 and 12 come into play and see him.
+const char kWalk[] = "0 0 -\n60 0 - 128 128 128 20\n88 0 - 128 128 128 128\n";
 
-// Pictures counted from the game's first frame; the grunt 11 sees the player at 143 and ends its turn at 203.
-const int kPictures[] = {150, 170, 180, 190, 210, 230};
+// Pictures counted from the game's first frame; the grunt 11 sees the player at 169 and ends its turn at 229.
+const int kPictures[] = {176, 196, 206, 216, 236, 256};
 
 // The white of the stand-in figure on row 265 in x 235 to 330 (grunt 11): its left and right ends.
 struct Span {
@@ -52,7 +53,7 @@ TEST(SoldierAlert, AGruntThatSeesThePlayerTurnsToHimOnTheSpotThenIdles) {
   tsTempDataRoot folder;
   folder.Write("alert.pad", kWalk);
   std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                        "' --no-intro --headless --frames 420 --pad-script alert.pad";
+                        "' --no-intro --headless --frames 480 --pad-script alert.pad";
   for (int n : kPictures) command += " --game-screenshot " + std::to_string(n);
   command += " 2>&1";
   std::string output;
@@ -80,7 +81,7 @@ TEST(SoldierAlert, AGruntThatSeesThePlayerTurnsToHimOnTheSpotThenIdles) {
     ASSERT_GE(spans.back().left, 0) << "the figure at " << n;
     pictures.push_back(picture);
   }
-  // 150: from behind; 170: past the diagonal; 180: side-on; 190: the other diagonal; 210 and 230: facing.
+  // 176: from behind; 196: past the diagonal; 206: side-on; 216: the other diagonal; 236 and 256: facing.
   EXPECT_LE(spans[0].Width(), 54);
   EXPECT_GE(spans[1].Width(), 62);
   EXPECT_LE(spans[2].Width(), 54);

@@ -31,7 +31,7 @@ inline const std::vector<GameConfigEntry>& SampleGameConfig() {
       {"Bool", "runMonkeyEnable", "false", ""},
       {"Enum", "timeoutErrors", "Wait", "Wait,Continue,Timed,WaitToo"},
       {"Bool", "render24bit", "false", ""},
-      {"Enum", "attractMode", "Off", "Off,Record,Playback"},
+      {"Enum", "attractMode", "Off", "Off,Record,Playback,RecordRandom,PlaybackRandom"},
       {"Bool", "warpGateTransition", "true", ""},
       {"Bool", "enableWireframe", "false", ""},
       {"Bool", "enableLoadBalancing", "true", ""},

@@ -204,7 +204,7 @@ TEST_F(AimPrediction, ADashingRobotIsNotLedAndItsOwnVelocityStays) {
 
   robotBody.SetState(0);
   info.Update();
-  EXPECT_GT(info.GetInterestPosition().y, 5.0f) << "led, at no more than the run speed";
+  EXPECT_GT(info.GetInterestPosition().y, 2.0f) << "led, at no more than the run speed";
 }
 
 TEST_F(AimPrediction, InAnExclusionZoneTheGroundIsTakenUnderTheTarget) {

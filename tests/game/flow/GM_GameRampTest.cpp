@@ -11,14 +11,17 @@
 
 namespace {
 
-// Along +x to the ramp's foot (x 5), along +y up to its high end (y 6), standing there, then back down.
+// The stick most of the way up walks it along +x to the ramp's foot (x 5), let go it stands; most of the way
+// left walks it along +y up to the ramp's high end (y 6), where it stands; most of the way right walks it back
+// down onto the ground.
 constexpr const char* kRampScript = R"(0    0  -
-60   0  -  128 128 128 0
-130  0  -  128 128 0 128
-179  0  -  128 128 128 128
-260  0  -  128 128 255 128
-309  0  -  128 128 128 128
-340  0  -
+60   0  -  128 128 128 13
+184  0  -  128 128 128 128
+190  0  -  128 128 13 128
+276  0  -  128 128 128 128
+330  0  -  128 128 243 128
+416  0  -  128 128 128 128
+460  0  -
 )";
 
 // The sky dome's horizon colour, which it shows down from just above the horizon.
@@ -31,8 +34,8 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
   folder.Write("ramp.pad", kRampScript);
   const std::string command =
       "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-      "' --no-intro --headless --pad-script ramp.pad --game-screenshot 254 --game-screenshot 414"
-      " --game-screenshot 634 2>&1";
+      "' --no-intro --headless --pad-script ramp.pad --game-screenshot 254 --game-screenshot 600"
+      " --game-screenshot 880 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   struct Shot {
@@ -42,8 +45,8 @@ TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
   };
   const Shot shots[] = {
       {254, kGround, "walking to the ramp on the ground"},
-      {414, kSky, "on the ramp's high end: the ground is lower in the picture"},
-      {634, kGround, "back down on the ground and standing"},
+      {600, kSky, "on the ramp's high end: the ground is lower in the picture"},
+      {880, kGround, "back down on the ground and standing"},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.where);

@@ -75,7 +75,7 @@ TEST(LookPicture, TheLookButtonShowsTheLevelFromTheWalkersEyesAndBackOverItsShou
     const char* what;
   } eyes[] = {
       {400, 380, 0xB0A8A8, "BoxA's face away from the Sun, through the window pane"},
-      {400, 300, 0xD8E8F0, "sky above BoxA, through the pane"},
+      {400, 337, 0xD8E8F0, "sky above BoxA, through the pane"},
       {620, 440, 0xF8F0E8, "ground through the pane"},
       {300, 360, 0xF8E8D8, "ground"},
       {500, 200, 0xB8D8F0, "sky dome, in the level's fog"},

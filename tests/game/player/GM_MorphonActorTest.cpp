@@ -85,6 +85,15 @@ class PlacedRobot : public ::testing::Test {
   void Place() {
     creature = std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3DZero, 0.0f, 1.0f);
     robot->Initialise(mlVector3DZero, mlQuaternionIdentity, creature.get());
+    // Flat ground at z 0 under the probe, so that the idle robot stands.
+    robot->GetMorphonData().groundTest = [](const mlVector3D& start, const mlVector3D& end, bool,
+                                            gmMorphonDataGroundTestResult& contact) {
+      if (start.z < 0.0f || end.z > 0.0f || start.z == end.z) return false;
+      contact.point = start + (end - start) * (start.z / (start.z - end.z));
+      contact.normal = mlVector3D(0.0f, 0.0f, 1.0f);
+      contact.hit = true;
+      return true;
+    };
   }
   ts::RobotFigures figures;
   gxSceneNode scene;

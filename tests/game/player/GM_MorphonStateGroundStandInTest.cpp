@@ -63,6 +63,10 @@ class GroundStandIn : public ::testing::Test {
     field = ground;
     robot->GetMorphonData().groundTest = field.Test();
     robot->Teleport(at, mlQuaternionIdentity);
+    // The ground states own state 0 now: the stand-in is put in its place for these tests.
+    robot->SetState(-1);
+    robot->GetStateMachine().ReplaceState(
+        gmMorphonActor::State_Idle, std::make_unique<gmMorphonStateGroundStandIn>("Idle", &robot->GetMorphonData()));
     robot->SetState(gmMorphonActor::State_Idle);
   }
   void Frames(int count) {

@@ -1,0 +1,96 @@
+#include "game/player/GM_MorphonActorStateHost.h"
+
+#include "animation/instruments/HI_Actor.h"
+#include "animation/instruments/HI_State.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/actors/GM_MorphonActor.h"
+#include "game/flow/GM_MorphonCreature.h"
+
+void gmMorphonActorStateHost::SetState(int state) {
+  const int from = m_actor.GetCurrentStateIndex();
+  m_actor.SetState(state);
+  if (m_actor.GetCurrentStateIndex() != from) {
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("gmMorphonActor: movement state %d -> %d\n", from, state));
+  }
+}
+
+int gmMorphonActorStateHost::GetCurrentState() const {
+  return m_actor.GetCurrentStateIndex();
+}
+
+void gmMorphonActorStateHost::StartMotionShader(int index) {
+  m_actor.StartMotionShader(index);
+}
+
+void gmMorphonActorStateHost::StopMotionShader(int index) {
+  m_actor.StopMotionShader(index);
+}
+
+mlVector3D gmMorphonActorStateHost::GetPosition() const {
+  return m_actor.GetPosition();
+}
+
+mlQuaternion gmMorphonActorStateHost::GetOrientation() const {
+  return m_actor.GetOrientation();
+}
+
+void gmMorphonActorStateHost::SetPlacement(const mlVector3D& position, const mlQuaternion& orientation) {
+  m_actor.SetPosition(position);
+  m_actor.SetOrientation(orientation);
+}
+
+void gmMorphonActorStateHost::SetCameraScript(int type, float blendTime) {
+  const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  if (creature != nullptr && creature->IsPlayerControlled()) m_actor.SetCameraScript(type, blendTime);
+}
+
+hiState* gmMorphonActorStateHost::Animation(const char* name) const {
+  hiActor* instruments = m_actor.GetInstrumentActor();
+  return instruments != nullptr ? instruments->GetState(qorString(name)) : nullptr;
+}
+
+void gmMorphonActorStateHost::FadeInAnimation(const char* name, float time) {
+  if (hiState* state = Animation(name)) state->FadeIn(time);
+}
+
+void gmMorphonActorStateHost::FadeOutAnimation(const char* name) {
+  if (hiState* state = Animation(name)) state->SetDoesntWantToBeActive();
+}
+
+void gmMorphonActorStateHost::SetAnimationPercent(const char* name, float percent) {
+  if (hiState* state = Animation(name)) state->SetPercent(percent);
+}
+
+float gmMorphonActorStateHost::HeightAboveGround() const {
+  return m_actor.GetMorphonData().groundResult.height;
+}
+
+void gmMorphonActorStateHost::SetPlayerHeight(bool, bool) {
+  gmMorphonData& data = m_actor.GetMorphonData();
+  data.airTime = 0.0f;
+  m_actor.SetPosition(m_actor.GetPosition() - data.upVector * data.groundResult.height);
+  // Standing on moving objects comes with the creature's own.
+}
+
+bool gmMorphonActorStateHost::AvailableTarget(float range, float maxAngle, float maxElevation, bool useCamera) const {
+  const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  return creature != nullptr && creature->AvailableTarget(range, maxAngle, maxElevation, useCamera);
+}
+
+float gmMorphonActorStateHost::GetZoomFactor() const {
+  const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  return creature != nullptr ? creature->GetZoomFactor() : 1.0f;
+}
+
+void gmMorphonActorStateHost::TakeDamage(const gmDamageDetails& damage) {
+  if (gmCreatureBase* creature = m_actor.GetMorphonData().creature) creature->TakeDamage(damage);
+}
+
+bool gmMorphonActorStateHost::IsGlideLegal() const {
+  return m_actor.IsGlideLegal();
+}
+
+bool gmMorphonActorStateHost::CreatureUnderFeet() const {
+  return m_actor.GetMorphonData().groundResult.creatureEntity != nullptr;
+}

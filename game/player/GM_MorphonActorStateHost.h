@@ -1,0 +1,41 @@
+// The host the robot's actor gives its movement states: its state machine and motion shaders, its body's
+// place, its camera request and the animation states of its instrument actor (those its figure has), the
+// ground its movement data's probe found, and its creature's zoom, targets and damage.
+#pragma once
+#include "game/player/GM_MorphonStateHost.h"
+
+class gmMorphonActor;
+class hiState;
+
+class gmMorphonActorStateHost : public gmMorphonStateHost {
+ public:
+  explicit gmMorphonActorStateHost(gmMorphonActor& actor) : m_actor(actor) {}
+
+  void SetState(int state) override;
+  int GetCurrentState() const override;
+  void StartMotionShader(int index) override;
+  void StopMotionShader(int index) override;
+  mlVector3D GetPosition() const override;
+  mlQuaternion GetOrientation() const override;
+  void SetPlacement(const mlVector3D& position, const mlQuaternion& orientation) override;
+  void SetCameraScript(int type, float blendTime) override;
+  void FadeInAnimation(const char* name, float time) override;
+  void FadeOutAnimation(const char* name) override;
+  void SetAnimationPercent(const char* name, float percent) override;
+  // The movement data's combined ground result: its height below the feet.
+  float HeightAboveGround() const override;
+  // Down (along the up vector) onto the ground the probe found; the air time ends.
+  void SetPlayerHeight(bool asVelocity, bool followObject) override;
+  bool AvailableTarget(float range, float maxAngle, float maxElevation, bool useCamera) const override;
+  float GetZoomFactor() const override;
+  void TakeDamage(const gmDamageDetails& damage) override;
+  bool IsGlideLegal() const override;
+  // A creature's collision entity in the combined ground result.
+  bool CreatureUnderFeet() const override;
+
+ private:
+  // The instrument actor's state of that name; null when the figure has none.
+  hiState* Animation(const char* name) const;
+
+  gmMorphonActor& m_actor;
+};

@@ -1,0 +1,36 @@
+#include "game/player/GM_MorphonStateFactory.h"
+
+#include "game/player/GM_MorphonStateDoubleJump.h"
+#include "game/player/GM_MorphonStateFall.h"
+#include "game/player/GM_MorphonStateIdle.h"
+#include "game/player/GM_MorphonStateJump.h"
+#include "game/player/GM_MorphonStateLookStandIn.h"
+#include "game/player/GM_MorphonStateMeleeStandIn.h"
+#include "game/player/GM_MorphonStateRun.h"
+#include "game/player/GM_MorphonStateSkid.h"
+#include "game/player/GM_MorphonStateWalk.h"
+
+std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphonData& data) {
+  switch (index) {
+    case 0:
+      return std::make_unique<gmMorphonStateIdle>(&data);
+    case 1:
+      return std::make_unique<gmMorphonStateWalk>(&data);
+    case 2:
+      return std::make_unique<gmMorphonStateRun>(&data);
+    case 3:
+      return std::make_unique<gmMorphonStateJump>(&data);
+    case 4:
+      return std::make_unique<gmMorphonStateDoubleJump>(&data);
+    case 5:
+      return std::make_unique<gmMorphonStateFall>(&data);
+    case 6:
+      return std::make_unique<gmMorphonStateSkid>(&data);
+    case 7:
+      return std::make_unique<gmMorphonStateMeleeStandIn>(&data);
+    case 9:
+      return std::make_unique<gmMorphonStateLookStandIn>(&data);
+    default:
+      return nullptr;
+  }
+}

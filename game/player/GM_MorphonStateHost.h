@@ -1,0 +1,78 @@
+// What the robot's movement states ask of the robot and its creature: change the state, run the motion
+// shaders, place the body, the camera, the animation states by name, the ground under the creature, its
+// targets and its damage, the character's tuning. This base answers as a robot standing alone would: it keeps
+// its own place and state index, finds no ground below z 0 and no target, plays no animation and notes the
+// hooks in the call record. The actor's host forwards to the actor and its creature; tests put the states on
+// a host of their own.
+#pragma once
+#include "foundation/maths/ML_Quaternion.h"
+#include "foundation/maths/ML_Vector3D.h"
+#include "game/flow/GM_MetaGameHeliantStaticData.h"
+
+class gmDamageDetails;
+struct gmMorphonData;
+
+class gmMorphonStateHost {
+ public:
+  // The planted foot the foot-slip shader is told of.
+  enum Foot : int { Foot_None = -1, Foot_Right = 0, Foot_Left = 1 };
+
+  gmMorphonStateHost() = default;
+  virtual ~gmMorphonStateHost() = default;
+  gmMorphonStateHost(const gmMorphonStateHost&) = delete;
+  gmMorphonStateHost& operator=(const gmMorphonStateHost&) = delete;
+
+  // The actor: its movement state and motion shaders.
+  virtual void SetState(int state) { m_state = state; }
+  virtual int GetCurrentState() const { return m_state; }
+  virtual void StartMotionShader(int) {}
+  virtual void StopMotionShader(int) {}
+  // The foot-slip shader (motion shader 0): the planted foot, its weight and pin strength, and a pause of its
+  // correction until the next plant.
+  virtual void SetFootDown(int, bool) {}
+  virtual void SetFootSlipWeight(float) {}
+  virtual void SuspendFootSlip() {}
+
+  // The body: where it stands and how it is turned.
+  virtual mlVector3D GetPosition() const { return m_position; }
+  virtual mlQuaternion GetOrientation() const { return m_orientation; }
+  virtual void SetPlacement(const mlVector3D& position, const mlQuaternion& orientation) {
+    m_position = position;
+    m_orientation = orientation;
+  }
+  // The player's camera script for the robot (only for a robot a player controls).
+  virtual void SetCameraScript(int, float) {}
+
+  // Animation states of the robot's instruments, by name.
+  virtual void FadeInAnimation(const char*, float) {}
+  virtual void FadeOutAnimation(const char*) {}
+  virtual void SetAnimationPercent(const char*, float) {}
+  // The actor's effect and sound hooks ("JumpLiftOff", "JumpLand", "StartSkid" ...) at its position.
+  virtual void Hook(const char* name);
+
+  // The creature: the ground below its feet, standing height, targets, damage.
+  virtual float HeightAboveGround() const { return m_position.z; }
+  bool GroundUnder() const { return HeightAboveGround() <= 1.5f; }
+  virtual void SetPlayerHeight(bool, bool) {}
+  virtual bool AvailableTarget(float, float, float, bool) const { return false; }
+  virtual float GetZoomFactor() const { return 1.0f; }
+  virtual void TakeDamage(const gmDamageDetails&) {}
+  // Whether a creature lies under the feet (the combined ground result's), and the state a ride on it
+  // starts (jet bike 22, turret 23), −1 when it offers none.
+  virtual bool CreatureUnderFeet() const { return false; }
+  virtual int MountCreatureUnderFeet() { return -1; }
+  // Whether the companion in slot 2 is the boost jump; whether a glide may start here.
+  virtual bool HasBoostJump() const { return false; }
+  virtual bool IsGlideLegal() const { return true; }
+
+  // The character's tuning: the meta game's record of the data's character, or the defaults.
+  virtual const gmMetaGameHeliantStaticData& Character(const gmMorphonData& data) const;
+
+  // The host of `data`, or one that answers for none.
+  static gmMorphonStateHost& Of(const gmMorphonData& data);
+
+ private:
+  int m_state = -1;
+  mlVector3D m_position = mlVector3DZero;
+  mlQuaternion m_orientation = mlQuaternionIdentity;
+};
