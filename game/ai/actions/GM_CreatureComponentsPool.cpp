@@ -8,6 +8,7 @@
 #include "game/ai/actions/GM_Action_Crouch.h"
 #include "game/ai/actions/GM_Action_Die.h"
 #include "game/ai/actions/GM_Action_Dive.h"
+#include "game/ai/actions/GM_Action_Evade.h"
 #include "game/ai/actions/GM_Action_DropFromSky.h"
 #include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_KnockDown.h"
@@ -70,6 +71,7 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(gmAction_ShuffleToLocation::GetPool(), 0.3f, n);
   data->AddPool(gmAction_WalkToLocation::GetPool(), 0.75f, n);
   data->AddPool(&gmAction_Crouch::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_Evade::s_pool, 0.3f, gmKnowledgeModel::c_mediumGruntType);
   data->AddPool(&gmAction_ThrowGrenade::s_pool, 0.2f, gmKnowledgeModel::c_mediumGruntType);
   s_data = data;
 }

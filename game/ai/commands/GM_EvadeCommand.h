@@ -15,6 +15,9 @@ class gmEvadeCommand : public gmRecordedCommand {
              const mlQuaternion& orientation, bool flag);
   void Stop();
 
+  // Raised onto every evade's landing point (shared by all evade commands; 0 unless set).
+  static inline float s_landingHeightOffset = 0.0f;
+
   const utCubicBezierData& GetCurve() const { return m_curve; }
   const mlVector3D& GetLanding() const { return m_landing; }
   OrientationModifier GetModifier() const { return m_modifier; }

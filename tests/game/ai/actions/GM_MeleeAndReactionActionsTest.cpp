@@ -13,6 +13,7 @@
 #include "game/ai/actions/GM_Action_Crouch.h"
 #include "game/ai/actions/GM_Action_Die.h"
 #include "game/ai/actions/GM_Action_Dive.h"
+#include "game/ai/actions/GM_Action_Evade.h"
 #include "game/ai/actions/GM_Action_ShieldArmUnwrap.h"
 #include "game/ai/commands/GM_EvadeCommand.h"
 #include "game/ai/actions/GM_Action_Jump.h"
@@ -35,6 +36,7 @@
 #include "game/ai/pathfinding/GM_PathfindJumpPortal.h"
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
 #include "game/flow/GM_CallRecord.h"
+#include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
 
@@ -98,6 +100,7 @@ void DestroyPools() {
   gmAction_AttackFromCover::s_pool.Destroy();
   gmAction_Wait::s_pool.Destroy();
   gmAction_Dive::s_pool.Destroy();
+  gmAction_Evade::s_pool.Destroy();
   gmAction_ShieldArmUnwrap::s_pool.Destroy();
 }
 
@@ -591,6 +594,127 @@ TEST_F(Actions, DivesAndUnwrapsLeapThroughTheirIndexedCommandsOverTheMidpoint) {
   TypedSoldier soldier(actor, 0x400);
   soldier.AddToPlan(gmAction_Dive::GetAction(&soldier, mlVector3D(1, 0, 0)));
   EXPECT_EQ(RunPlan(soldier, 4), 2);
+}
+
+TEST_F(Actions, AnEvadeLeapsLowOverTheMidpointOrHighWhenCarriedThroughTheCommandItChose) {
+  struct Case {
+    std::uint64_t states;
+    bool withIndexed;  // the actor has a command of index 46
+    bool oriented;
+    bool indexedUsed;
+    float middleX, middleZ;  // the curve at half way, from (0, 0, 0) to (10, 0, 0)
+  };
+  // Low: both inner points at the midpoint raised by 2.5; high: at 0.4 and 0.8 of the way raised by 8.
+  const Case cases[] = {{0, true, false, false, 5.0f, 1.875f},
+                        {0, true, true, false, 5.0f, 1.875f},
+                        {0x80000000ull, true, true, true, 5.75f, 6.0f},
+                        {0x100000000ull, true, false, true, 5.75f, 6.0f},
+                        {0x100000000ull, false, false, false, 5.75f, 6.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.states) + " " + std::to_string(c.withIndexed) + " " + std::to_string(c.oriented));
+    tsCommand::Actor& actor = Make();
+    gmEvadeCommand own(&actor);
+    gmEvadeCommand indexed(&actor);
+    actor.evade = &own;
+    if (c.withIndexed) actor.byIndex[gmAction_Evade::c_carriedCommandIndex] = &indexed;
+    Soldier soldier(actor);
+    soldier.SetStateFlag(c.states);
+    const mlQuaternion turned = mlQuaternionFromDirection(mlVector3D(0.6f, 0.8f, 0.0f), 0.0f);
+    // No level collision: nothing to put the landing on, so it stays as asked.
+    const mlVector3D landing(10.0f, 0.0f, 0.0f);
+    soldier.AddToPlan(c.oriented ? gmAction_Evade::GetAction(&soldier, landing, turned, true)
+                                 : gmAction_Evade::GetAction(&soldier, landing));
+    soldier.GetCurrentAction()->Update(0.1f);
+    gmEvadeCommand& used = c.indexedUsed ? indexed : own;
+    const gmEvadeCommand& unused = c.indexedUsed ? own : indexed;
+    EXPECT_EQ(used.GetStartCount(), 1);
+    EXPECT_EQ(unused.GetStartCount(), 0);
+    EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE)) << "an evade never marks it airborne";
+    EXPECT_EQ(static_cast<int>(used.GetModifier()), c.oriented ? 2 : 0);
+    if (c.oriented)
+      EXPECT_NEAR(used.GetOrientation().TransformVector(mlVector3D(1, 0, 0)).y,
+                  turned.TransformVector(mlVector3D(1, 0, 0)).y, 1e-5f);
+    else
+      EXPECT_NEAR(used.GetOrientation().TransformVector(mlVector3D(1, 0, 0)).x, 1.0f, 1e-5f) << "identity";
+    const mlVector3D middle = used.GetCurve().GetPoint(0.5f);
+    EXPECT_NEAR(middle.x, c.middleX, 1e-4f);
+    EXPECT_NEAR(middle.z, c.middleZ, 1e-4f);
+    EXPECT_NEAR(used.GetLanding().x, 10.0f, 1e-5f);
+    EXPECT_EQ(static_cast<gmAction_Evade*>(soldier.GetCurrentAction())->GetState(), 2);
+    soldier.GetCurrentAction()->Update(0.1f);
+    ASSERT_NE(soldier.GetCurrentAction(), nullptr) << "in the air";
+    used.SetActive(false);
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+    EXPECT_EQ(Count("gmEvadeCommand::Stop"), 0) << "a finished leap is not stopped";
+  }
+  // No evade command at all: nothing starts and it finishes on its second update.
+  tsCommand::Actor& bare = Make();
+  Soldier soldier(bare);
+  soldier.AddToPlan(gmAction_Evade::GetAction(&soldier, mlVector3D(1, 0, 0)));
+  EXPECT_EQ(RunPlan(soldier, 4), 2);
+}
+
+TEST_F(Actions, AnEvadeLandsRaisedByTheCommandsOffsetAndIsStoppedWhenCutShort) {
+  tsCommand::Actor& actor = Make();
+  gmEvadeCommand evade(&actor);
+  actor.evade = &evade;
+  Soldier soldier(actor);
+  gmEvadeCommand::s_landingHeightOffset = 0.75f;
+  soldier.AddToPlan(gmAction_Evade::GetAction(&soldier, mlVector3D(4.0f, 2.0f, 1.0f)));
+  soldier.GetCurrentAction()->Update(0.1f);
+  gmEvadeCommand::s_landingHeightOffset = 0.0f;
+  EXPECT_NEAR(evade.GetLanding().z, 1.75f, 1e-5f);
+  EXPECT_NEAR(evade.GetCurve().GetPoint(1.0f).z, 1.75f, 1e-5f);
+  EXPECT_NEAR(static_cast<gmAction_Evade*>(soldier.GetCurrentAction())->GetLanding().z, 1.0f, 1e-5f)
+      << "the action keeps the point it was given";
+  // Cut short in the air: the leap stops and the owner is no longer airborne.
+  soldier.SetStateFlag(gmCreatureAI::AISTATE_AIRBORNE);
+  soldier.ClearPlan(true);
+  EXPECT_EQ(Count("gmEvadeCommand::Stop"), 1);
+  EXPECT_FALSE(evade.IsActive());
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+  // Cut before it chose a command: nothing to stop.
+  soldier.AddToPlan(gmAction_Evade::GetAction(&soldier, mlVector3D(4.0f, 2.0f, 1.0f)));
+  soldier.ClearPlan(true);
+  EXPECT_EQ(Count("gmEvadeCommand::Stop"), 1);
+}
+
+TEST_F(Actions, AnEvadesLandingGoesOnTheGroundUnlessAnOrientedOneAsksNotAndItsCloneGoesDown) {
+  tsLevelCollision::LevelCollision level({ts::FlatStrip(-50, -50, 50, 50, -2.0f, "Floor")}, {"Floor"});
+  tsCommand::Actor& actor = Make();
+  Soldier soldier(actor);
+  struct Case {
+    bool oriented;
+    bool putOnGround;
+    mlVector3D landing;
+    float expectedZ;
+  };
+  const Case cases[] = {{false, true, mlVector3D(3.0f, 4.0f, 5.0f), -2.0f},
+                        {true, true, mlVector3D(-7.0f, 1.0f, 0.5f), -2.0f},
+                        {true, false, mlVector3D(3.0f, 4.0f, 5.0f), 5.0f},
+                        // Past the floor's edge there is no ground: the point stays.
+                        {false, true, mlVector3D(80.0f, 0.0f, 5.0f), 5.0f},
+                        // Below the floor: the ground is looked for downwards only.
+                        {false, true, mlVector3D(3.0f, 4.0f, -6.0f), -6.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.landing.x) + " " + std::to_string(c.landing.z) + " " + std::to_string(c.putOnGround));
+    gmAction_Evade* action = c.oriented ? gmAction_Evade::GetAction(&soldier, c.landing, mlQuaternionIdentity, c.putOnGround)
+                                        : gmAction_Evade::GetAction(&soldier, c.landing);
+    EXPECT_NEAR(action->GetLanding().z, c.expectedZ, 1e-4f);
+    EXPECT_EQ(action->GetLanding().x, c.landing.x);
+    soldier.AddToPlan(action);
+    // The copy is made through the factory again, putting the point on the ground.
+    Soldier other(Make());
+    auto* copy = static_cast<gmAction_Evade*>(action->Clone(&other));
+    EXPECT_EQ(copy->GetFlags() & gmAIAction::c_flagClone, gmAIAction::c_flagClone);
+    EXPECT_EQ(copy->GetOwner(), &other);
+    const bool overFloor = c.landing.x < 50.0f && c.landing.z > -2.0f;
+    EXPECT_NEAR(copy->GetLanding().z, overFloor ? -2.0f : c.expectedZ, 1e-4f);
+    other.AddToPlan(copy);
+    other.ClearPlan(true);
+    soldier.ClearPlan(true);
+  }
 }
 
 }  // namespace meleeActionsTest

@@ -46,6 +46,7 @@ class Actor : public gmActorSimple {
   gmCommandBase* dropFromSky = nullptr;
   gmCommandBase* attack = nullptr;
   gmCommandBase* jump = nullptr;
+  gmCommandBase* evade = nullptr;
   std::map<int, gmCommandBase*> byIndex;
   bool transformActive = false;
   std::vector<std::string> transformCalls;
@@ -70,6 +71,7 @@ class Actor : public gmActorSimple {
   gmCommandBase* GetKnockDownCommand() override { return knockDown; }
   gmCommandBase* GetIdleCommand() override { return idle; }
   gmCommandBase* GetCrouchCommand() override { return crouch; }
+  gmCommandBase* GetEvadeCommand() override { return evade; }
   gmCommandBase* GetGrenadeCommand() override { return grenade; }
   gmCommandBase* GetDropFromSkyCommand() override { return dropFromSky; }
   gmCommandBase* GetMoveCommand() override { return nullptr; }
