@@ -15,6 +15,7 @@
 #include "game/ai/actions/GM_Action_MeleeCombo.h"
 #include "game/ai/actions/GM_Action_MeleeHitReaction.h"
 #include "game/ai/actions/GM_Action_Punch.h"
+#include "game/ai/actions/GM_Action_SargeTumbleRoll.h"
 #include "game/ai/actions/GM_Action_Shield.h"
 #include "game/ai/actions/GM_Action_ThrowGrenade.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
@@ -73,6 +74,7 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(&gmAction_Crouch::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Evade::s_pool, 0.3f, gmKnowledgeModel::c_mediumGruntType);
   data->AddPool(&gmAction_ThrowGrenade::s_pool, 0.2f, gmKnowledgeModel::c_mediumGruntType);
+  data->AddPool(&gmAction_SargeTumbleRoll::s_pool, 0.3f, gmCreatureAI::c_sargeType);
   s_data = data;
 }
 

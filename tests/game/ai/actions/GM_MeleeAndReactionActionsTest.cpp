@@ -14,6 +14,9 @@
 #include "game/ai/actions/GM_Action_Die.h"
 #include "game/ai/actions/GM_Action_Dive.h"
 #include "game/ai/actions/GM_Action_Evade.h"
+#include "game/ai/actions/GM_Action_SargeTumbleRoll.h"
+#include "game/ai/commands/GM_TumbleRollCommand.h"
+#include "game/actors/GM_ActorSarge.h"
 #include "game/ai/actions/GM_Action_ShieldArmUnwrap.h"
 #include "game/ai/commands/GM_EvadeCommand.h"
 #include "game/ai/actions/GM_Action_Jump.h"
@@ -101,6 +104,7 @@ void DestroyPools() {
   gmAction_Wait::s_pool.Destroy();
   gmAction_Dive::s_pool.Destroy();
   gmAction_Evade::s_pool.Destroy();
+  gmAction_SargeTumbleRoll::s_pool.Destroy();
   gmAction_ShieldArmUnwrap::s_pool.Destroy();
 }
 
@@ -715,6 +719,102 @@ TEST_F(Actions, AnEvadesLandingGoesOnTheGroundUnlessAnOrientedOneAsksNotAndItsCl
     other.ClearPlan(true);
     soldier.ClearPlan(true);
   }
+}
+
+TEST_F(Actions, ATumbleRollHandsItsArgumentsToTheCommandAndLeavesThePlanWhereTheCommandEnds) {
+  tsCommand::Actor& actor = Make();
+  gmTumbleRollCommand roll(&actor);
+  actor.tumbleRoll = &roll;
+  Soldier soldier(actor);
+  const mlVector3D end(6.0f, -3.0f, 0.5f);
+  const mlVector3D direction(0.0f, -1.0f, 0.0f);
+  const mlQuaternion orientation = mlQuaternionFromDirection(mlVector3D(0.0f, 1.0f, 0.0f), 0.0f);
+  // A roll after a step that leaves the creature where it is.
+  std::vector<std::string> log;
+  soldier.AddToPlan(tsAI::Action::GetAction(&soldier, AIACTION_WAIT, "wait", &log));
+  soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, end, orientation, true, direction));
+  EXPECT_EQ(soldier.GetLastPlannedPosition().x, end.x) << "before it starts: the end it asks for, not the command's old end";
+  EXPECT_EQ(soldier.GetLastPlannedPosition().y, end.y);
+  soldier.GetCurrentAction()->Finish();
+
+  auto* action = static_cast<gmAction_SargeTumbleRoll*>(soldier.GetCurrentAction());
+  action->Update(0.1f);
+  EXPECT_EQ(action->GetState(), 1);
+  EXPECT_EQ(roll.GetStartCount(), 1);
+  EXPECT_TRUE(Called("gmTumbleRollCommand::Start 1"));
+  EXPECT_EQ(roll.GetEndPosition().x, end.x);
+  EXPECT_EQ(roll.GetDirection().y, -1.0f);
+  EXPECT_NEAR(roll.GetOrientation().TransformVector(mlVector3D(1, 0, 0)).y, 1.0f, 1e-3f);
+  // Once rolling, the command's end is the one that counts (it may settle the end elsewhere).
+  roll.Start(mlVector3D(7.0f, -3.0f, 0.0f), orientation, true, direction);
+  EXPECT_EQ(soldier.GetLastPlannedPosition().x, 7.0f);
+  // It may be cut as its command may be.
+  EXPECT_TRUE(action->Interruptable());
+  roll.SetInterruptable(false);
+  EXPECT_FALSE(action->Interruptable());
+  action->Update(0.1f);
+  ASSERT_EQ(soldier.GetCurrentAction(), action) << "still rolling";
+  roll.SetActive(false);
+  action->Update(0.1f);
+  EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+  EXPECT_FALSE(Called("gmTumbleRollCommand::SnapStop")) << "an ended roll is not stopped";
+  EXPECT_EQ(soldier.GetLastPlannedPosition().x, 0.0f) << "an empty plan: where it stands";
+
+  // Cut while rolling: the roll snaps to a stop.
+  soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, end, orientation, false, direction));
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_TRUE(Called("gmTumbleRollCommand::Start 0"));
+  soldier.ClearPlan(true);
+  EXPECT_EQ(Count("gmTumbleRollCommand::SnapStop"), 1);
+  EXPECT_FALSE(roll.IsActive());
+}
+
+TEST_F(Actions, ATumbleRollsCopyKeepsItsArgumentsAndABodyWithoutTheCommandEndsAtOnce) {
+  tsCommand::Actor& bare = Make();
+  Soldier soldier(bare);
+  const mlVector3D end(2.0f, 9.0f, 1.0f);
+  soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, end, mlQuaternionIdentity, true, mlVector3D(1, 0, 0)));
+  auto* action = static_cast<gmAction_SargeTumbleRoll*>(soldier.GetCurrentAction());
+  EXPECT_TRUE(action->Interruptable());
+  // The copy rolls another body with the same arguments.
+  tsCommand::Actor& other = Make();
+  gmTumbleRollCommand roll(&other);
+  other.tumbleRoll = &roll;
+  Soldier copyOwner(other);
+  auto* copy = static_cast<gmAction_SargeTumbleRoll*>(action->Clone(&copyOwner));
+  EXPECT_EQ(copy->GetFlags() & gmAIAction::c_flagClone, gmAIAction::c_flagClone);
+  copyOwner.AddToPlan(copy);
+  copy->Update(0.1f);
+  EXPECT_EQ(roll.GetEndPosition().y, 9.0f);
+  EXPECT_TRUE(roll.GetFlag());
+  EXPECT_EQ(roll.GetDirection().x, 1.0f);
+  copyOwner.ClearPlan(true);
+  // No command: the plan still ends where the roll was asked to, and the roll is over on the second update.
+  EXPECT_EQ(soldier.GetLastPlannedPosition().y, 9.0f);
+  EXPECT_EQ(RunPlan(soldier, 4), 2);
+  // An unused state is fatal.
+  soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, end, mlQuaternionIdentity, true, end));
+  static_cast<gmAction_SargeTumbleRoll*>(soldier.GetCurrentAction())->SetState(2);
+  EXPECT_EXIT(soldier.GetCurrentAction()->Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
+}
+
+TEST_F(Actions, TheSargesBodyRollsThroughItsOwnCommandAndAGruntsHasNone) {
+  gmActorSarge sarge;
+  sarge.Startup();
+  auto* command = dynamic_cast<gmTumbleRollCommand*>(sarge.GetTumbleRollCommand());
+  ASSERT_NE(command, nullptr);
+  {
+    TypedSoldier soldier(sarge, gmCreatureAI::c_sargeType);
+    soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, mlVector3D(3, 4, 0), mlQuaternionIdentity, false,
+                                                         mlVector3D(0, 1, 0)));
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_TRUE(command->IsActive());
+    EXPECT_EQ(command->GetEndPosition().y, 4.0f);
+    soldier.ClearPlan(true);
+    EXPECT_FALSE(command->IsActive());
+  }
+  tsCommand::Actor& grunt = Make();
+  EXPECT_EQ(static_cast<gmActorSimple&>(grunt).gmActorSimple::GetTumbleRollCommand(), nullptr);
 }
 
 }  // namespace meleeActionsTest

@@ -47,6 +47,7 @@ class Actor : public gmActorSimple {
   gmCommandBase* attack = nullptr;
   gmCommandBase* jump = nullptr;
   gmCommandBase* evade = nullptr;
+  gmCommandBase* tumbleRoll = nullptr;
   std::map<int, gmCommandBase*> byIndex;
   bool transformActive = false;
   std::vector<std::string> transformCalls;
@@ -72,6 +73,7 @@ class Actor : public gmActorSimple {
   gmCommandBase* GetIdleCommand() override { return idle; }
   gmCommandBase* GetCrouchCommand() override { return crouch; }
   gmCommandBase* GetEvadeCommand() override { return evade; }
+  gmCommandBase* GetTumbleRollCommand() override { return tumbleRoll; }
   gmCommandBase* GetGrenadeCommand() override { return grenade; }
   gmCommandBase* GetDropFromSkyCommand() override { return dropFromSky; }
   gmCommandBase* GetMoveCommand() override { return nullptr; }
