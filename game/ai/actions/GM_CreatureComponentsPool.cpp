@@ -10,6 +10,7 @@
 #include "game/ai/actions/GM_Action_Dive.h"
 #include "game/ai/actions/GM_Action_Evade.h"
 #include "game/ai/actions/GM_Action_DropFromSky.h"
+#include "game/ai/actions/GM_Action_GuerrillaAction.h"
 #include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_KnockDown.h"
 #include "game/ai/actions/GM_Action_MeleeCombo.h"
@@ -74,6 +75,7 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(&gmAction_Crouch::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Evade::s_pool, 0.3f, gmKnowledgeModel::c_mediumGruntType);
   data->AddPool(&gmAction_ThrowGrenade::s_pool, 0.2f, gmKnowledgeModel::c_mediumGruntType);
+  data->AddPool(&gmAction_GuerrillaAction::s_pool, 0.3f, gmCreatureAI::c_guerrillaType);
   data->AddPool(&gmAction_SargeTumbleRoll::s_pool, 0.3f, gmCreatureAI::c_sargeType);
   s_data = data;
 }

@@ -14,6 +14,12 @@
 #include "game/ai/actions/GM_Action_Die.h"
 #include "game/ai/actions/GM_Action_Dive.h"
 #include "game/ai/actions/GM_Action_Evade.h"
+#include "game/ai/actions/GM_Action_GuerrillaAction.h"
+#include "game/actors/GM_ActorGuerrilla.h"
+#include "game/ai/commands/GM_GuerrillaMeleeUp.h"
+#include "game/ai/commands/GM_MeleeGrabAndSlamCommand.h"
+#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_PlayerManager.h"
 #include "game/ai/actions/GM_Action_SargeTumbleRoll.h"
 #include "game/ai/commands/GM_TumbleRollCommand.h"
 #include "game/actors/GM_ActorSarge.h"
@@ -104,6 +110,7 @@ void DestroyPools() {
   gmAction_Wait::s_pool.Destroy();
   gmAction_Dive::s_pool.Destroy();
   gmAction_Evade::s_pool.Destroy();
+  gmAction_GuerrillaAction::s_pool.Destroy();
   gmAction_SargeTumbleRoll::s_pool.Destroy();
   gmAction_ShieldArmUnwrap::s_pool.Destroy();
 }
@@ -815,6 +822,126 @@ TEST_F(Actions, TheSargesBodyRollsThroughItsOwnCommandAndAGruntsHasNone) {
   }
   tsCommand::Actor& grunt = Make();
   EXPECT_EQ(static_cast<gmActorSimple&>(grunt).gmActorSimple::GetTumbleRollCommand(), nullptr);
+}
+
+// A guerrilla's body (bare, without a mixer) with its idle stopped, so that only the moves run.
+class GuerrillaMoves : public Actions {
+ protected:
+  GuerrillaMoves() {
+    guerrilla.Startup();
+    soldier = std::make_unique<TypedSoldier>(guerrilla, gmCreatureAI::c_guerrillaType);
+    guerrilla.StopAllCommands();
+  }
+  ~GuerrillaMoves() override {
+    soldier.reset();
+    gmPlayerManager::Clear();
+  }
+  // Every move command of the body with the number of its starts.
+  std::vector<int> Starts() {
+    std::vector<int> starts = {guerrilla.GetMeleeUpCommand()->GetStartCount()};
+    for (int i = 0; i < gmActorGuerrilla::c_punchCount; ++i)
+      starts.push_back(guerrilla.GetGuerrillaPunchCommand(i)->GetStartCount());
+    starts.push_back(guerrilla.GetGrabAndSlamCommand()->GetStartCount());
+    return starts;
+  }
+  gmActorGuerrilla guerrilla;
+  std::unique_ptr<TypedSoldier> soldier;
+};
+
+TEST_F(GuerrillaMoves, EachMoveStartsItsOwnCommandAndEndsWhenTheBodyIsStill) {
+  using T = gmAction_GuerrillaAction;
+  struct Case {
+    T::Type type;
+    std::vector<int> starts;  // melee up, punches 1 to 4, grab and slam
+    std::uint64_t cleared;    // state flags cleared as it ends
+  };
+  const std::uint64_t melee = gmCreatureAI::AISTATE_MELEE;
+  const std::uint64_t combo = gmCreatureAI::AISTATE_MELEE_COMBO;
+  const Case cases[] = {{T::Type_MeleeUp, {1, 0, 0, 0, 0, 0}, 0},
+                        {T::Type_SecondPunch, {0, 0, 1, 0, 0, 0}, 0},
+                        {T::Type_FirstPunch, {0, 1, 0, 0, 0, 0}, 0},
+                        {T::Type_FourthPunch, {0, 0, 0, 0, 1, 0}, 0},
+                        {T::Type_GrabAndSlam, {0, 0, 0, 0, 0, 1}, melee | combo},
+                        {T::Type_ThirdPunch, {0, 0, 0, 1, 0, 0}, melee},
+                        // No mixer, so no simple animation: nothing starts.
+                        {T::Type_SimpleAnim, {0, 0, 0, 0, 0, 0}, 0}};
+  auto player = std::make_unique<gmMorphonCreature>(nullptr);
+  gmPlayerManager::SetPlayer(std::move(player));
+  std::vector<int> total(6, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    soldier->SetStateFlag(melee | combo);
+    soldier->AddToPlan(T::GetAction(soldier.get(), c.type));
+    auto* action = static_cast<T*>(soldier->GetCurrentAction());
+    action->Update(0.1f);
+    EXPECT_EQ(action->GetState(), 1);
+    for (size_t i = 0; i < total.size(); ++i) total[i] += c.starts[i];
+    EXPECT_EQ(Starts(), total);
+    const bool started = std::find(c.starts.begin(), c.starts.end(), 1) != c.starts.end();
+    if (started) {
+      action->Update(0.1f);
+      ASSERT_EQ(soldier->GetCurrentAction(), action) << "the move is still on";
+      EXPECT_TRUE(soldier->IsStateFlagSet(melee));
+      // The move runs out with the actor's updates (the grunt's punch time).
+      for (int i = 0; i < 30; ++i) guerrilla.Update(0.1f);
+    }
+    action->Update(0.1f);
+    EXPECT_EQ(soldier->GetCurrentAction(), nullptr);
+    EXPECT_EQ(soldier->GetStateFlags() & (melee | combo), (melee | combo) & ~c.cleared);
+    soldier->ClearStateFlag(melee | combo);
+  }
+  // The grab took the enemy's body (the test robot has none).
+  EXPECT_TRUE(Called("gmMeleeGrabAndSlamCommand::Start without victim"));
+}
+
+TEST_F(GuerrillaMoves, TheGrabStartsNothingAgainstARobotInStateEightOrTenAndWaitsForAnyCommand) {
+  auto player = std::make_unique<gmMorphonCreature>(nullptr);
+  gmMorphonCreature* robot = player.get();
+  gmPlayerManager::SetPlayer(std::move(player));
+  for (const int state : {8, 10, 9}) {
+    SCOPED_TRACE(state);
+    robot->SetState(state);
+    calls.clear();
+    const int before = guerrilla.GetGrabAndSlamCommand()->GetStartCount();
+    soldier->SetStateFlag(gmCreatureAI::AISTATE_MELEE | gmCreatureAI::AISTATE_MELEE_COMBO);
+    soldier->AddToPlan(gmAction_GuerrillaAction::GetAction(soldier.get(), gmAction_GuerrillaAction::Type_GrabAndSlam));
+    soldier->GetCurrentAction()->Update(0.1f);
+    EXPECT_EQ(guerrilla.GetGrabAndSlamCommand()->GetStartCount() - before, state == 9 ? 1 : 0);
+    // Any command of the body keeps it waiting, not only the grab.
+    guerrilla.GetGuerrillaPunchCommand(0)->SetActive(true);
+    soldier->GetCurrentAction()->Update(0.1f);
+    ASSERT_NE(soldier->GetCurrentAction(), nullptr);
+    guerrilla.StopAllCommands();
+    soldier->GetCurrentAction()->Update(0.1f);
+    EXPECT_EQ(soldier->GetCurrentAction(), nullptr);
+    EXPECT_FALSE(soldier->IsStateFlagSet(gmCreatureAI::AISTATE_MELEE | gmCreatureAI::AISTATE_MELEE_COMBO));
+  }
+  // The copy makes the same move for its new owner.
+  auto* action = gmAction_GuerrillaAction::GetAction(soldier.get(), gmAction_GuerrillaAction::Type_FourthPunch);
+  gmActorGuerrilla other;
+  other.Startup();
+  {
+    TypedSoldier otherSoldier(other, gmCreatureAI::c_guerrillaType);
+    other.StopAllCommands();
+    auto* copy = action->Clone(&otherSoldier);
+    EXPECT_EQ(copy->GetFlags() & gmAIAction::c_flagClone, gmAIAction::c_flagClone);
+    otherSoldier.AddToPlan(copy);
+    copy->Update(0.1f);
+    EXPECT_EQ(other.GetGuerrillaPunchCommand(3)->GetStartCount(), 1);
+    otherSoldier.ClearPlan(true);
+  }
+  action->Release();
+  // An unused state is fatal.
+  soldier->AddToPlan(gmAction_GuerrillaAction::GetAction(soldier.get(), gmAction_GuerrillaAction::Type_MeleeUp));
+  static_cast<gmAction_GuerrillaAction*>(soldier->GetCurrentAction())->SetState(3);
+  EXPECT_EXIT(soldier->GetCurrentAction()->Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
+}
+
+TEST_F(Actions, GuerrillaMovesOnABodyWithoutThemStartNothingAndEndAtOnce) {
+  tsCommand::Actor& actor = Make();
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_GuerrillaAction::GetAction(&soldier, gmAction_GuerrillaAction::Type_FirstPunch));
+  EXPECT_EQ(RunPlan(soldier, 4), 2);
 }
 
 }  // namespace meleeActionsTest
