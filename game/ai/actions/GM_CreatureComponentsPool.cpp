@@ -2,6 +2,7 @@
 
 #include "foundation/util/UT_ObjectPool.h"
 #include "game/ai/actions/GM_Action_Alert.h"
+#include "game/ai/actions/GM_Action_ArtilleryGuyAttack.h"
 #include "game/ai/actions/GM_Action_Attack.h"
 #include "game/ai/actions/GM_Action_AttackFromCover.h"
 #include "game/ai/actions/GM_Action_AttackLoop.h"
@@ -70,6 +71,7 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(&gmAction_Punch::s_pool, 0.3f, n);
   data->AddPool(&gmAction_MeleeCombo::s_pool, 0.3f, n);
   data->AddPool(&gmAction_KnockDown::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_ArtilleryGuyAttack::s_pool, 2.0f, gmKnowledgeModel::c_artilleryGuyType);
   data->AddPool(gmAction_ShuffleToLocation::GetPool(), 0.3f, n);
   data->AddPool(gmAction_WalkToLocation::GetPool(), 0.75f, n);
   data->AddPool(&gmAction_Crouch::s_pool, 0.3f, n);

@@ -14,6 +14,8 @@
 #include "game/ai/actions/GM_Action_Die.h"
 #include "game/ai/actions/GM_Action_Dive.h"
 #include "game/ai/actions/GM_Action_Evade.h"
+#include "game/ai/actions/GM_Action_ArtilleryGuyAttack.h"
+#include "game/actors/GM_ActorArtilleryGuy.h"
 #include "game/ai/actions/GM_Action_GuerrillaAction.h"
 #include "game/actors/GM_ActorGuerrilla.h"
 #include "game/ai/commands/GM_GuerrillaMeleeUp.h"
@@ -110,6 +112,7 @@ void DestroyPools() {
   gmAction_Wait::s_pool.Destroy();
   gmAction_Dive::s_pool.Destroy();
   gmAction_Evade::s_pool.Destroy();
+  gmAction_ArtilleryGuyAttack::s_pool.Destroy();
   gmAction_GuerrillaAction::s_pool.Destroy();
   gmAction_SargeTumbleRoll::s_pool.Destroy();
   gmAction_ShieldArmUnwrap::s_pool.Destroy();
@@ -942,6 +945,69 @@ TEST_F(Actions, GuerrillaMovesOnABodyWithoutThemStartNothingAndEndAtOnce) {
   Soldier soldier(actor);
   soldier.AddToPlan(gmAction_GuerrillaAction::GetAction(&soldier, gmAction_GuerrillaAction::Type_FirstPunch));
   EXPECT_EQ(RunPlan(soldier, 4), 2);
+}
+
+TEST_F(Actions, ArtillerySalvoesWaitUntilTheBodyCanFireAndCountDownToTheEnd) {
+  gmActorArtilleryGuy body;
+  body.Startup();
+  auto* gun = dynamic_cast<gmAttackCommand*>(body.GetAttackCommand(0));
+  ASSERT_NE(gun, nullptr);
+  TypedSoldier soldier(body, gmKnowledgeModel::c_artilleryGuyType);
+  body.StopAllCommands();
+  EXPECT_TRUE(body.CanStartAttack());
+
+  // None asked: over on the first update, nothing fired.
+  soldier.AddToPlan(gmAction_ArtilleryGuyAttack::GetAction(&soldier, 0));
+  EXPECT_EQ(RunPlan(soldier, 3), 1);
+  EXPECT_FALSE(gun->IsActive());
+
+  soldier.AddToPlan(gmAction_ArtilleryGuyAttack::GetAction(&soldier, 2));
+  auto* action = static_cast<gmAction_ArtilleryGuyAttack*>(soldier.GetCurrentAction());
+  gun->Start();  // a salvo still running: the body cannot start another
+  for (int i = 0; i < 5; ++i) action->Update(0.1f);
+  EXPECT_EQ(action->GetState(), 2) << "waits while the body cannot fire";
+  EXPECT_FALSE(body.CanStartAttack());
+  gun->SnapStop();
+  for (int salvo = 2; salvo >= 1; --salvo) {
+    SCOPED_TRACE(salvo);
+    action->Update(0.1f);
+    EXPECT_EQ(action->GetState(), 3);
+    EXPECT_TRUE(gun->IsActive()) << "fired";
+    action->Update(0.1f);
+    ASSERT_EQ(soldier.GetCurrentAction(), action) << "the salvo is still on";
+    gun->SnapStop();
+    action->Update(0.1f);
+    if (salvo == 2) {
+      EXPECT_EQ(action->GetCount(), 1);
+      EXPECT_EQ(action->GetState(), 1);
+      action->Update(0.1f);
+    }
+  }
+  EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+
+  // A copy fires one salvo whatever the count, and is no clone.
+  auto* original = gmAction_ArtilleryGuyAttack::GetAction(&soldier, 5);
+  auto* copy = static_cast<gmAction_ArtilleryGuyAttack*>(original->Clone(&soldier));
+  EXPECT_EQ(copy->GetCount(), 1);
+  EXPECT_EQ(copy->GetFlags() & gmAIAction::c_flagClone, 0u);
+  copy->Release();
+  original->Release();
+  // An unused state is fatal.
+  soldier.AddToPlan(gmAction_ArtilleryGuyAttack::GetAction(&soldier, 1));
+  static_cast<gmAction_ArtilleryGuyAttack*>(soldier.GetCurrentAction())->SetState(4);
+  EXPECT_EXIT(soldier.GetCurrentAction()->Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
+  soldier.ClearPlan(true);
+  body.StopAllCommands();
+}
+
+TEST_F(Actions, AnArtillerySalvoOnAnotherBodyWaitsAndFiresNothing) {
+  tsCommand::Actor& actor = Make();
+  Gun gun(&actor);
+  actor.attack = &gun;
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_ArtilleryGuyAttack::GetAction(&soldier, 1));
+  EXPECT_EQ(RunPlan(soldier, 6), 7);
+  EXPECT_EQ(gun.starts, 0);
 }
 
 }  // namespace meleeActionsTest
