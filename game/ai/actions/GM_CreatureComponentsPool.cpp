@@ -19,6 +19,7 @@
 #include "game/ai/actions/GM_Action_Punch.h"
 #include "game/ai/actions/GM_Action_SargeTumbleRoll.h"
 #include "game/ai/actions/GM_Action_Shield.h"
+#include "game/ai/actions/GM_Action_ShootOverBarrier.h"
 #include "game/ai/actions/GM_Action_ThrowGrenade.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
 #include "game/ai/actions/GM_Action_Search.h"
@@ -66,6 +67,7 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(&gmAction_Wait::s_pool, 1.0f, n);
   data->AddPool(&gmAction_Die::s_pool, 0.3f, n);
   data->AddPool(&gmAction_AttackFromCover::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_ShootOverBarrier::s_pool, 0.3f, n);
   data->AddPool(gmAction_Jump::GetPool(), 0.3f, n);
   data->AddPool(&gmAction_Shield::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Punch::s_pool, 0.3f, n);

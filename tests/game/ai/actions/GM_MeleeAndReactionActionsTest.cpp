@@ -14,6 +14,10 @@
 #include "game/ai/actions/GM_Action_Die.h"
 #include "game/ai/actions/GM_Action_Dive.h"
 #include "game/ai/actions/GM_Action_Evade.h"
+#include "game/ai/actions/GM_CreatureComponentsPool.h"
+#include "game/ai/actions/GM_CreatureComponentsPool_InternalData.h"
+#include "game/ai/actions/GM_Action_ShootOverBarrier.h"
+#include "game/actors/GM_CreatureSystem_Testing.h"
 #include "game/ai/actions/GM_Action_ArtilleryGuyAttack.h"
 #include "game/actors/GM_ActorArtilleryGuy.h"
 #include "game/ai/actions/GM_Action_GuerrillaAction.h"
@@ -112,6 +116,7 @@ void DestroyPools() {
   gmAction_Wait::s_pool.Destroy();
   gmAction_Dive::s_pool.Destroy();
   gmAction_Evade::s_pool.Destroy();
+  gmAction_ShootOverBarrier::s_pool.Destroy();
   gmAction_ArtilleryGuyAttack::s_pool.Destroy();
   gmAction_GuerrillaAction::s_pool.Destroy();
   gmAction_SargeTumbleRoll::s_pool.Destroy();
@@ -1008,6 +1013,131 @@ TEST_F(Actions, AnArtillerySalvoOnAnotherBodyWaitsAndFiresNothing) {
   soldier.AddToPlan(gmAction_ArtilleryGuyAttack::GetAction(&soldier, 1));
   EXPECT_EQ(RunPlan(soldier, 6), 7);
   EXPECT_EQ(gun.starts, 0);
+}
+
+TEST_F(Actions, ShootingOverABarrierEndsAsItsAttackStopsOnceHitSinceItBeganOutOfSightOrOver) {
+  enum End { Hit, OutOfView, AttackOver };
+  for (const End end : {Hit, OutOfView, AttackOver}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    calls.clear();
+    gmCreatureSystemTesting::SetCreatureGameTime(50.0f);
+    tsCommand::Actor& actor = Make();
+    tsCommand::Actor& enemyBody = Make();
+    gmCommandTurn turn(&actor);
+    Gun overBarrier(&actor);
+    Gun other(&actor);
+    actor.turn = &turn;
+    actor.attack = &other;
+    actor.attacks[gmAction_ShootOverBarrier::c_attackIndex] = &overBarrier;
+    Soldier soldier(actor);
+    Soldier enemy(enemyBody);
+    enemyBody.SetPosition(mlVector3D(20.0f, 0.0f, 0.0f));
+    gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
+    knows->m_enemyInterest = &enemy;
+    knows->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW, true);
+    // A hit before it began shooting does not count.
+    knows->m_damageKnowledge.time = 40.0f;
+    gmCoverPoint point(gmCoverPoint::c_typeRow, mlVector3DZero, 0, 0);
+    soldier.AddToPlan(gmAction_ShootOverBarrier::GetAction(&soldier, &point));
+    EXPECT_EQ(point.CurrentlyAllocatedTo(), &soldier);
+    auto* action = static_cast<gmAction_ShootOverBarrier*>(soldier.GetCurrentAction());
+    action->Update(0.1f);
+    EXPECT_TRUE(Called("gmCommandTurn::Start"));
+    EXPECT_EQ(action->GetState(), 1) << "turning";
+    EXPECT_EQ(overBarrier.starts, 0);
+    turn.Stop();
+    action->Update(0.1f);
+    EXPECT_EQ(action->GetState(), 2);
+    EXPECT_EQ(overBarrier.starts, 1);
+    EXPECT_EQ(other.starts, 0) << "only the attack of index 1";
+    action->Update(0.1f);
+    overBarrier.stopping = true;
+    action->Update(0.1f);
+    ASSERT_EQ(soldier.GetCurrentAction(), action) << "stopping, in sight, not hit: it waits";
+    EXPECT_EQ(overBarrier.snapStops, 0);
+    switch (end) {
+      case Hit:
+        knows->m_damageKnowledge.time = 50.0f;
+        break;
+      case OutOfView:
+        knows->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW, false);
+        break;
+      case AttackOver:
+        overBarrier.stopping = false;
+        overBarrier.active = false;
+        break;
+    }
+    action->Update(0.1f);
+    EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+    EXPECT_EQ(overBarrier.snapStops, 1);
+    EXPECT_EQ(point.CurrentlyAllocatedTo(), nullptr) << "given back";
+  }
+  gmCreatureSystemTesting::SetCreatureGameTime(0.0f);
+}
+
+TEST_F(Actions, ShootingOverABarrierWithoutATurnShootsAtOnceAndItsCopyHoldsThePointForItsOwner) {
+  tsCommand::Actor& actor = Make();
+  Gun gun(&actor);
+  actor.attack = &gun;
+  Soldier soldier(actor);
+  soldier.GetKnowledgeModel()->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW, true);
+  gmCoverPoint point(gmCoverPoint::c_typeRow, mlVector3DZero, 0, 0);
+  soldier.AddToPlan(gmAction_ShootOverBarrier::GetAction(&soldier, &point));
+  auto* action = static_cast<gmAction_ShootOverBarrier*>(soldier.GetCurrentAction());
+  action->Update(0.1f);
+  EXPECT_EQ(gun.starts, 1) << "no turn: it shoots on its first update";
+  EXPECT_EQ(action->GetState(), 2);
+
+  // The copy allocates the point to its own owner once it is free, and gives it back when it goes.
+  tsCommand::Actor& otherBody = Make();
+  Soldier other(otherBody);
+  auto* held = static_cast<gmAction_ShootOverBarrier*>(action->Clone(&other));
+  EXPECT_EQ(held->GetFlags() & gmAIAction::c_flagClone, 0u);
+  EXPECT_EQ(point.CurrentlyAllocatedTo(), &soldier) << "a held point stays with its holder";
+  soldier.ClearPlan(true);
+  EXPECT_EQ(point.CurrentlyAllocatedTo(), nullptr);
+  auto* copy = static_cast<gmAction_ShootOverBarrier*>(held->Clone(&other));
+  EXPECT_EQ(copy->GetCoverPoint(), &point);
+  EXPECT_EQ(point.CurrentlyAllocatedTo(), &other);
+  held->Release();
+  other.AddToPlan(copy);
+  other.ClearPlan(true);
+  EXPECT_EQ(point.CurrentlyAllocatedTo(), nullptr);
+
+  // Without an attack command it is over on its second update; an unused state is fatal.
+  actor.attack = nullptr;
+  soldier.AddToPlan(gmAction_ShootOverBarrier::GetAction(&soldier, nullptr));
+  EXPECT_EQ(RunPlan(soldier, 4), 2);
+  soldier.AddToPlan(gmAction_ShootOverBarrier::GetAction(&soldier, nullptr));
+  static_cast<gmAction_ShootOverBarrier*>(soldier.GetCurrentAction())->SetState(3);
+  EXPECT_EXIT(soldier.GetCurrentAction()->Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
+}
+
+TEST(ActionPoolRows, TheLeapRollMeleeAndSalvoRowsSitInTheTablesOrder) {
+  DestroyPools();
+  gmCreatureComponentsPool::Startup();
+  const std::vector<utObjectPool*>& pools = gmCreatureComponentsPool::GetData()->GetPools();
+  auto at = [&pools](utObjectPool* pool) {
+    return static_cast<int>(std::find(pools.begin(), pools.end(), pool) - pools.begin());
+  };
+  // Each pair's rows follow one another.
+  const std::pair<utObjectPool*, utObjectPool*> pairs[] = {
+      {&gmAction_AttackFromCover::s_pool, &gmAction_ShootOverBarrier::s_pool},
+      {&gmAction_ShootOverBarrier::s_pool, gmAction_Jump::GetPool()},
+      {&gmAction_KnockDown::s_pool, &gmAction_ArtilleryGuyAttack::s_pool},
+      {&gmAction_Crouch::s_pool, &gmAction_Evade::s_pool},
+      {&gmAction_Evade::s_pool, &gmAction_ThrowGrenade::s_pool},
+      {&gmAction_ThrowGrenade::s_pool, &gmAction_GuerrillaAction::s_pool},
+      {&gmAction_GuerrillaAction::s_pool, &gmAction_SargeTumbleRoll::s_pool}};
+  for (size_t i = 0; i < std::size(pairs); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_LT(at(pairs[i].second), static_cast<int>(pools.size())) << "has a row";
+    EXPECT_EQ(at(pairs[i].second), at(pairs[i].first) + 1);
+  }
+  // No actors counted: the rows of the kinds of soldier make nothing.
+  EXPECT_EQ(gmAction_ArtilleryGuyAttack::s_pool.GetObjectCount(), 0);
+  EXPECT_EQ(gmAction_SargeTumbleRoll::s_pool.GetObjectCount(), 0);
+  gmCreatureComponentsPool::Shutdown();
 }
 
 }  // namespace meleeActionsTest

@@ -49,6 +49,8 @@ class Actor : public gmActorSimple {
   gmCommandBase* evade = nullptr;
   gmCommandBase* tumbleRoll = nullptr;
   std::map<int, gmCommandBase*> byIndex;
+  // Attack commands of chosen indices; any other index gets `attack`.
+  std::map<int, gmCommandBase*> attacks;
   bool transformActive = false;
   std::vector<std::string> transformCalls;
 
@@ -78,7 +80,10 @@ class Actor : public gmActorSimple {
   gmCommandBase* GetDropFromSkyCommand() override { return dropFromSky; }
   gmCommandBase* GetMoveCommand() override { return nullptr; }
   gmCommandBase* GetTurnCommand() override { return turn; }
-  gmCommandBase* GetAttackCommand(int) override { return attack; }
+  gmCommandBase* GetAttackCommand(int index) override {
+    auto it = attacks.find(index);
+    return it != attacks.end() ? it->second : attack;
+  }
   gmCommandBase* GetSearchCommand() override { return search; }
   void StartTransformToVehicle(bool) override { transformCalls.push_back("to vehicle"), transformActive = true; }
   void StartTransformToRobot(bool) override { transformCalls.push_back("to robot"), transformActive = true; }
