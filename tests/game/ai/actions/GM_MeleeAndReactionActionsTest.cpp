@@ -1,5 +1,6 @@
-// The attack, melee, reaction, crouch, grenade and drop actions over a test body whose commands are the
-// recorded soldier commands: when each starts, stops and finishes, and the states it sets on its owner.
+// The attack, melee, reaction, crouch, grenade, drop, leap, roll and salvo actions over a test body whose
+// commands are the recorded soldier commands (or the least soldier bodies): when each starts, stops and
+// finishes, and the states it sets on its owner.
 #include "game/actors/GM_CommandTurn.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/actions/GM_Action_Attack.h"
