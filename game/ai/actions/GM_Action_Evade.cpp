@@ -68,8 +68,7 @@ void gmAction_Evade::Update(float) {
       auto* actor = dynamic_cast<gmActorSimple*>(GetActor());
       if (actor != nullptr) {
         if ((m_owner->GetStateFlags() & c_carriedStates) != 0)
-          m_command = dynamic_cast<gmEvadeCommand*>(
-              actor->GetCommand(static_cast<gmActorSimple::CommandIndex>(c_carriedCommandIndex)));
+          m_command = gmEvadeCommand::OfActor(actor, c_carriedCommandIndex);
         if (m_command == nullptr) m_command = dynamic_cast<gmEvadeCommand*>(actor->GetEvadeCommand());
       }
       DoJump();
