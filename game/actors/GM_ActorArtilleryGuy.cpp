@@ -1,6 +1,7 @@
 #include "game/actors/GM_ActorArtilleryGuy.h"
 
 #include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/ai/commands/GM_CommandBase.h"
 
 gmActorTypeStaticData* gmActorArtilleryGuy::s_staticData = nullptr;
 
@@ -11,4 +12,9 @@ void gmActorArtilleryGuy::StaticStartup() {
 void gmActorArtilleryGuy::StaticShutdown() {
   delete s_staticData;
   s_staticData = nullptr;
+}
+
+bool gmActorArtilleryGuy::CanStartAttack() {
+  gmCommandBase* attack = GetAttackCommand(0);
+  return attack != nullptr && !attack->IsActive();
 }

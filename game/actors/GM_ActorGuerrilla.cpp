@@ -1,6 +1,11 @@
 #include "game/actors/GM_ActorGuerrilla.h"
 
 #include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/GM_AnimationMixer.h"
+#include "game/ai/commands/GM_GuerrillaMeleeUp.h"
+#include "game/ai/commands/GM_MeleeGrabAndSlamCommand.h"
+#include "game/ai/commands/GM_PunchCommand.h"
+#include "game/ai/commands/GM_SimpleAnim.h"
 
 gmActorTypeStaticData* gmActorGuerrilla::s_staticData = nullptr;
 
@@ -11,4 +16,28 @@ void gmActorGuerrilla::StaticStartup() {
 void gmActorGuerrilla::StaticShutdown() {
   delete s_staticData;
   s_staticData = nullptr;
+}
+
+void gmActorGuerrilla::Startup() {
+  gmActorGruntForm::Startup();
+  m_meleeUp = new gmGuerrillaMeleeUp(this);
+  m_meleeUp->SetRunTime(c_punchTime);
+  AddCommand(m_meleeUp);
+  for (gmPunchCommand*& punch : m_punches) {
+    punch = new gmPunchCommand(this);
+    punch->SetRunTime(c_punchTime);
+    AddCommand(punch);
+  }
+  m_grabAndSlam = new gmMeleeGrabAndSlamCommand(this);
+  m_grabAndSlam->SetRunTime(c_punchTime);
+  AddCommand(m_grabAndSlam);
+  if (GetMixer() != nullptr) {
+    m_simpleAnimData.anim = Anim_Alert;
+    m_simpleAnim = new gmSimpleAnim(this, &m_simpleAnimData);
+    AddCommand(m_simpleAnim);
+  }
+}
+
+gmPunchCommand* gmActorGuerrilla::GetGuerrillaPunchCommand(int index) const {
+  return index >= 0 && index < c_punchCount ? m_punches[index] : nullptr;
 }

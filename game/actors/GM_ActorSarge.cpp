@@ -1,6 +1,7 @@
 #include "game/actors/GM_ActorSarge.h"
 
 #include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/ai/commands/GM_TumbleRollCommand.h"
 
 gmActorTypeStaticData* gmActorSarge::s_staticData = nullptr;
 
@@ -11,4 +12,14 @@ void gmActorSarge::StaticStartup() {
 void gmActorSarge::StaticShutdown() {
   delete s_staticData;
   s_staticData = nullptr;
+}
+
+void gmActorSarge::Startup() {
+  gmActorGruntForm::Startup();
+  m_tumbleRoll = new gmTumbleRollCommand(this);
+  AddCommand(m_tumbleRoll);
+}
+
+gmCommandBase* gmActorSarge::GetTumbleRollCommand() {
+  return m_tumbleRoll;
 }

@@ -52,6 +52,7 @@ class gmActorSimple : public gmActorEvenSimpler {
   virtual gmCommandBase* GetIdleCommand() { return nullptr; }
   virtual gmCommandBase* GetCrouchCommand() { return nullptr; }
   virtual gmCommandBase* GetEvadeCommand() { return nullptr; }
+  virtual gmCommandBase* GetTumbleRollCommand() { return nullptr; }
   virtual gmCommandBase* GetGrenadeCommand() { return nullptr; }
   virtual gmCommandBase* GetDropFromSkyCommand() = 0;
   virtual gmCommandBase* GetMoveCommand() = 0;

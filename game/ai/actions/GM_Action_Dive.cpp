@@ -1,7 +1,5 @@
 #include "game/ai/actions/GM_Action_Dive.h"
 
-#include "foundation/support/QOR_FatalError.h"
-#include "game/ai/commands/GM_EvadeCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 
 gmAction_Dive* gmAction_Dive::GetAction(gmCreatureAI* creature, const mlVector3D& landing) {
@@ -19,32 +17,13 @@ gmAIAction* gmAction_Dive::Clone(gmCreatureAI* creature) {
   return copy;
 }
 
-void gmAction_Dive::DoJump() {
-  gmEvadeCommand* command = gmEvadeCommand::OfActor(GetActor(), c_commandIndex);
-  if (command == nullptr) return;
-  const gmEvadeCommand::OrientationModifier modifier =
-      m_owner->IsOfCreatureType(gmCreatureAI::c_shieldArmType) ? gmEvadeCommand::Modifier_None : gmEvadeCommand::Modifier_Facing;
-  command->StartFlatLeap(GetActor()->GetPosition(), m_landing, modifier);
-}
-
 void gmAction_Dive::Update(float) {
-  switch (m_state) {
-    case 0:
-      m_owner->SetStateFlag(gmCreatureAI::AISTATE_AIRBORNE);
-      DoJump();
-      m_state = 2;
-      break;
-    case 2: {
-      gmEvadeCommand* command = gmEvadeCommand::OfActor(GetActor(), c_commandIndex);
-      if (command == nullptr || !command->IsActive()) Finish();
-      break;
-    }
-    default:
-      qorFatalErrorMinimal();
-  }
+  // A shield arm keeps its turn; any other faces the way it dives.
+  const bool shieldArm = m_owner->IsOfCreatureType(gmCreatureAI::c_shieldArmType);
+  UpdateLeap(c_commandIndex, shieldArm ? gmEvadeCommand::Modifier_None : gmEvadeCommand::Modifier_Facing);
 }
 
 void gmAction_Dive::Release() {
-  m_owner->ClearStateFlag(gmCreatureAI::AISTATE_AIRBORNE);
+  EndLeap();
   s_pool.ReturnObject(this);
 }

@@ -1,10 +1,9 @@
 // A dive to a landing point through the actor's command of index 45 (a shield arm keeps its turn, any other faces the way it dives). The owner is airborne from the start until the action goes.
 #pragma once
-#include "foundation/maths/ML_Vector3D.h"
 #include "foundation/util/UT_SimpleObjectPool.h"
-#include "game/ai/actions/GM_AIAction.h"
+#include "game/ai/actions/GM_Action_FlatLeap.h"
 
-class gmAction_Dive : public gmAIAction {
+class gmAction_Dive : public gmAction_FlatLeap {
  public:
   static constexpr int c_commandIndex = 45;
 
@@ -15,10 +14,4 @@ class gmAction_Dive : public gmAIAction {
   gmAIActionType GetType() const override { return AIACTION_DIVE; }
 
   static inline utSimpleObjectPool<gmAction_Dive> s_pool;
-
- private:
-  void DoJump();
-
-  int m_state = 0;
-  mlVector3D m_landing = mlVector3DZero;
 };

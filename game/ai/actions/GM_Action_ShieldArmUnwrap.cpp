@@ -1,7 +1,5 @@
 #include "game/ai/actions/GM_Action_ShieldArmUnwrap.h"
 
-#include "foundation/support/QOR_FatalError.h"
-#include "game/ai/commands/GM_EvadeCommand.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 
 gmAction_ShieldArmUnwrap* gmAction_ShieldArmUnwrap::GetAction(gmCreatureAI* creature, const mlVector3D& landing) {
@@ -19,31 +17,11 @@ gmAIAction* gmAction_ShieldArmUnwrap::Clone(gmCreatureAI* creature) {
   return copy;
 }
 
-void gmAction_ShieldArmUnwrap::DoJump() {
-  gmEvadeCommand* command = gmEvadeCommand::OfActor(GetActor(), c_commandIndex);
-  if (command == nullptr) return;
-  const gmEvadeCommand::OrientationModifier modifier = gmEvadeCommand::Modifier_None;
-  command->StartFlatLeap(GetActor()->GetPosition(), m_landing, modifier);
-}
-
 void gmAction_ShieldArmUnwrap::Update(float) {
-  switch (m_state) {
-    case 0:
-      m_owner->SetStateFlag(gmCreatureAI::AISTATE_AIRBORNE);
-      DoJump();
-      m_state = 2;
-      break;
-    case 2: {
-      gmEvadeCommand* command = gmEvadeCommand::OfActor(GetActor(), c_commandIndex);
-      if (command == nullptr || !command->IsActive()) Finish();
-      break;
-    }
-    default:
-      qorFatalErrorMinimal();
-  }
+  UpdateLeap(c_commandIndex, gmEvadeCommand::Modifier_None);
 }
 
 void gmAction_ShieldArmUnwrap::Release() {
-  m_owner->ClearStateFlag(gmCreatureAI::AISTATE_AIRBORNE);
+  EndLeap();
   s_pool.ReturnObject(this);
 }

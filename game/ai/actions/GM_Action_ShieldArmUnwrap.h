@@ -1,10 +1,9 @@
 // The shield arm unwrapping from its ball form: a leap to a landing point through the actor's command of index 47. The owner is airborne from the start until the action goes.
 #pragma once
-#include "foundation/maths/ML_Vector3D.h"
 #include "foundation/util/UT_SimpleObjectPool.h"
-#include "game/ai/actions/GM_AIAction.h"
+#include "game/ai/actions/GM_Action_FlatLeap.h"
 
-class gmAction_ShieldArmUnwrap : public gmAIAction {
+class gmAction_ShieldArmUnwrap : public gmAction_FlatLeap {
  public:
   static constexpr int c_commandIndex = 47;
 
@@ -15,10 +14,4 @@ class gmAction_ShieldArmUnwrap : public gmAIAction {
   gmAIActionType GetType() const override { return AIACTION_SHIELD_ARM_UNWRAP; }
 
   static inline utSimpleObjectPool<gmAction_ShieldArmUnwrap> s_pool;
-
- private:
-  void DoJump();
-
-  int m_state = 0;
-  mlVector3D m_landing = mlVector3DZero;
 };

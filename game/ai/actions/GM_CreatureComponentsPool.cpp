@@ -2,19 +2,24 @@
 
 #include "foundation/util/UT_ObjectPool.h"
 #include "game/ai/actions/GM_Action_Alert.h"
+#include "game/ai/actions/GM_Action_ArtilleryGuyAttack.h"
 #include "game/ai/actions/GM_Action_Attack.h"
 #include "game/ai/actions/GM_Action_AttackFromCover.h"
 #include "game/ai/actions/GM_Action_AttackLoop.h"
 #include "game/ai/actions/GM_Action_Crouch.h"
 #include "game/ai/actions/GM_Action_Die.h"
 #include "game/ai/actions/GM_Action_Dive.h"
+#include "game/ai/actions/GM_Action_Evade.h"
 #include "game/ai/actions/GM_Action_DropFromSky.h"
+#include "game/ai/actions/GM_Action_GuerrillaAction.h"
 #include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_KnockDown.h"
 #include "game/ai/actions/GM_Action_MeleeCombo.h"
 #include "game/ai/actions/GM_Action_MeleeHitReaction.h"
 #include "game/ai/actions/GM_Action_Punch.h"
+#include "game/ai/actions/GM_Action_SargeTumbleRoll.h"
 #include "game/ai/actions/GM_Action_Shield.h"
+#include "game/ai/actions/GM_Action_ShootOverBarrier.h"
 #include "game/ai/actions/GM_Action_ThrowGrenade.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
 #include "game/ai/actions/GM_Action_Search.h"
@@ -62,15 +67,20 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(&gmAction_Wait::s_pool, 1.0f, n);
   data->AddPool(&gmAction_Die::s_pool, 0.3f, n);
   data->AddPool(&gmAction_AttackFromCover::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_ShootOverBarrier::s_pool, 0.3f, n);
   data->AddPool(gmAction_Jump::GetPool(), 0.3f, n);
   data->AddPool(&gmAction_Shield::s_pool, 0.3f, n);
   data->AddPool(&gmAction_Punch::s_pool, 0.3f, n);
   data->AddPool(&gmAction_MeleeCombo::s_pool, 0.3f, n);
   data->AddPool(&gmAction_KnockDown::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_ArtilleryGuyAttack::s_pool, 2.0f, gmKnowledgeModel::c_artilleryGuyType);
   data->AddPool(gmAction_ShuffleToLocation::GetPool(), 0.3f, n);
   data->AddPool(gmAction_WalkToLocation::GetPool(), 0.75f, n);
   data->AddPool(&gmAction_Crouch::s_pool, 0.3f, n);
+  data->AddPool(&gmAction_Evade::s_pool, 0.3f, gmKnowledgeModel::c_mediumGruntType);
   data->AddPool(&gmAction_ThrowGrenade::s_pool, 0.2f, gmKnowledgeModel::c_mediumGruntType);
+  data->AddPool(&gmAction_GuerrillaAction::s_pool, 0.3f, gmCreatureAI::c_guerrillaType);
+  data->AddPool(&gmAction_SargeTumbleRoll::s_pool, 0.3f, gmCreatureAI::c_sargeType);
   s_data = data;
 }
 

@@ -23,6 +23,9 @@ class gmEvadeCommand : public gmRecordedCommand {
   // The evade command `actor` holds at `commandIndex`; null for another actor or command.
   static gmEvadeCommand* OfActor(gmActorBase* actor, int commandIndex);
 
+  // Raised onto every evade's landing point (shared by all evade commands; 0 unless set).
+  static inline float s_landingHeightOffset = 0.0f;
+
   const utCubicBezierData& GetCurve() const { return m_curve; }
   const mlVector3D& GetLanding() const { return m_landing; }
   OrientationModifier GetModifier() const { return m_modifier; }

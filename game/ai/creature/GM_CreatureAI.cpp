@@ -17,6 +17,7 @@
 #include "game/actors/GM_StealthSuit.h"
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/actions/GM_Action_DropFromSky.h"
+#include "game/ai/actions/GM_Action_SargeTumbleRoll.h"
 #include "game/ai/actions/GM_Action_Jump.h"
 #include "game/ai/actions/GM_Action_MoveToLocationBase.h"
 #include "game/ai/creature/GM_AIGoal.h"
@@ -192,8 +193,8 @@ void gmCreatureAI::ClearPlanExceptReactions() {
 }
 
 mlVector3D gmCreatureAI::GetLastPlannedPosition() const {
-  // The move, jump and drop actions each say where they leave the creature as they arrive (the sarge's roll
-  // comes with its action); the other actions leave it where it is.
+  // The move, jump, drop and roll actions each say where they leave the creature; the other actions leave it
+  // where it is.
   mlVector3D result = GetPosition();
   for (const gmAIAction* action : m_plan) {
     switch (action->GetType()) {
@@ -212,6 +213,9 @@ mlVector3D gmCreatureAI::GetLastPlannedPosition() const {
       }
       case AIACTION_DROP_FROM_SKY:
         result = static_cast<const gmAction_DropFromSky*>(action)->GetFinalPosition();
+        break;
+      case AIACTION_SARGE_TUMBLE_ROLL:
+        result = static_cast<const gmAction_SargeTumbleRoll*>(action)->GetFinalPosition();
         break;
       default:
         break;

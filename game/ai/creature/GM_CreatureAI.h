@@ -72,6 +72,7 @@ class gmCreatureAI : public gmCreatureBase {
   static constexpr float c_guardPositionValue = 10.0f;
   static constexpr std::uint64_t c_sargeType = 0x10000ull;
   static constexpr std::uint64_t c_shieldArmType = 0x20000ull;
+  static constexpr std::uint64_t c_guerrillaType = 0x80000ull;
   static constexpr std::uint64_t c_heavyGruntType = 0x1000ull;
   static constexpr std::uint64_t c_playerRobotType = 0x2ull;
   static constexpr std::uint64_t c_mannedTurretType = 0x100000000ull;

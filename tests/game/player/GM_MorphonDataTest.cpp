@@ -1,6 +1,7 @@
 #include "game/player/GM_MorphonData.h"
 
 #include "game/player/GM_MorphonInput.h"
+#include "tests/game/player/TS_AxisInput.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,7 @@
 
 namespace {
 
-// Axes a test sets by command.
-class FakeInput : public gmMorphonInput {
- public:
-  FakeInput() : gmMorphonInput(nullptr) {}
-  bool WasPressed(int) const override { return false; }
-  bool WasReleased(int) const override { return false; }
-  bool IsDown(int) const override { return false; }
-  float GetAxis(int command) const override {
-    auto it = axes.find(command);
-    return it != axes.end() ? it->second : 0.0f;
-  }
-  std::map<int, float> axes;
-};
+using FakeInput = tsPlayer::AxisInput;
 
 float Length(const mlVector2D& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 

@@ -8,6 +8,7 @@
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonInput.h"
 #include "tests/support/TS_RobotFigures.h"
+#include "tests/game/player/TS_AxisInput.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,7 @@
 
 namespace {
 
-class StickInput : public gmMorphonInput {
- public:
-  StickInput() : gmMorphonInput(nullptr) {}
-  bool WasPressed(int) const override { return false; }
-  bool WasReleased(int) const override { return false; }
-  bool IsDown(int) const override { return false; }
-  float GetAxis(int command) const override {
-    auto it = axes.find(command);
-    return it != axes.end() ? it->second : 0.0f;
-  }
-  std::map<int, float> axes;
-};
+using StickInput = tsPlayer::AxisInput;
 
 // The ground as a height field: z of the surface under x, y (NaN: none), with the normal a test gives.
 struct Field {

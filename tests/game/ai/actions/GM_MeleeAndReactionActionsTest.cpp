@@ -1,5 +1,6 @@
-// The attack, melee, reaction, crouch, grenade and drop actions over a test body whose commands are the
-// recorded soldier commands: when each starts, stops and finishes, and the states it sets on its owner.
+// The attack, melee, reaction, crouch, grenade, drop, leap, roll and salvo actions over a test body whose
+// commands are the recorded soldier commands (or the least soldier bodies): when each starts, stops and
+// finishes, and the states it sets on its owner.
 #include "game/actors/GM_CommandTurn.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/actions/GM_Action_Attack.h"
@@ -13,6 +14,22 @@
 #include "game/ai/actions/GM_Action_Crouch.h"
 #include "game/ai/actions/GM_Action_Die.h"
 #include "game/ai/actions/GM_Action_Dive.h"
+#include "game/ai/actions/GM_Action_Evade.h"
+#include "game/ai/actions/GM_CreatureComponentsPool.h"
+#include "game/ai/actions/GM_CreatureComponentsPool_InternalData.h"
+#include "game/ai/actions/GM_Action_ShootOverBarrier.h"
+#include "game/actors/GM_CreatureSystem_Testing.h"
+#include "game/ai/actions/GM_Action_ArtilleryGuyAttack.h"
+#include "game/actors/GM_ActorArtilleryGuy.h"
+#include "game/ai/actions/GM_Action_GuerrillaAction.h"
+#include "game/actors/GM_ActorGuerrilla.h"
+#include "game/ai/commands/GM_GuerrillaMeleeUp.h"
+#include "game/ai/commands/GM_MeleeGrabAndSlamCommand.h"
+#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_PlayerManager.h"
+#include "game/ai/actions/GM_Action_SargeTumbleRoll.h"
+#include "game/ai/commands/GM_TumbleRollCommand.h"
+#include "game/actors/GM_ActorSarge.h"
 #include "game/ai/actions/GM_Action_ShieldArmUnwrap.h"
 #include "game/ai/commands/GM_EvadeCommand.h"
 #include "game/ai/actions/GM_Action_Jump.h"
@@ -35,6 +52,7 @@
 #include "game/ai/pathfinding/GM_PathfindJumpPortal.h"
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
 #include "game/flow/GM_CallRecord.h"
+#include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
 
@@ -84,6 +102,11 @@ void DestroyPools() {
   gmAction_AttackFromCover::s_pool.Destroy();
   gmAction_Wait::s_pool.Destroy();
   gmAction_Dive::s_pool.Destroy();
+  gmAction_Evade::s_pool.Destroy();
+  gmAction_ShootOverBarrier::s_pool.Destroy();
+  gmAction_ArtilleryGuyAttack::s_pool.Destroy();
+  gmAction_GuerrillaAction::s_pool.Destroy();
+  gmAction_SargeTumbleRoll::s_pool.Destroy();
   gmAction_ShieldArmUnwrap::s_pool.Destroy();
 }
 
@@ -577,6 +600,531 @@ TEST_F(Actions, DivesAndUnwrapsLeapThroughTheirIndexedCommandsOverTheMidpoint) {
   TypedSoldier soldier(actor, 0x400);
   soldier.AddToPlan(gmAction_Dive::GetAction(&soldier, mlVector3D(1, 0, 0)));
   EXPECT_EQ(RunPlan(soldier, 4), 2);
+}
+
+TEST_F(Actions, AnEvadeLeapsLowOverTheMidpointOrHighWhenCarriedThroughTheCommandItChose) {
+  struct Case {
+    std::uint64_t states;
+    bool withIndexed;  // the actor has a command of index 46
+    bool oriented;
+    bool indexedUsed;
+    float middleX, middleZ;  // the curve at half way, from (0, 0, 0) to (10, 0, 0)
+  };
+  // Low: both inner points at the midpoint raised by 2.5; high: at 0.4 and 0.8 of the way raised by 8.
+  const Case cases[] = {{0, true, false, false, 5.0f, 1.875f},
+                        {0, true, true, false, 5.0f, 1.875f},
+                        {0x80000000ull, true, true, true, 5.75f, 6.0f},
+                        {0x100000000ull, true, false, true, 5.75f, 6.0f},
+                        {0x100000000ull, false, false, false, 5.75f, 6.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.states) + " " + std::to_string(c.withIndexed) + " " + std::to_string(c.oriented));
+    tsCommand::Actor& actor = Make();
+    gmEvadeCommand own(&actor);
+    gmEvadeCommand indexed(&actor);
+    actor.evade = &own;
+    if (c.withIndexed) actor.byIndex[gmAction_Evade::c_carriedCommandIndex] = &indexed;
+    Soldier soldier(actor);
+    soldier.SetStateFlag(c.states);
+    const mlQuaternion turned = mlQuaternionFromDirection(mlVector3D(0.6f, 0.8f, 0.0f), 0.0f);
+    // No level collision: nothing to put the landing on, so it stays as asked.
+    const mlVector3D landing(10.0f, 0.0f, 0.0f);
+    soldier.AddToPlan(c.oriented ? gmAction_Evade::GetAction(&soldier, landing, turned, true)
+                                 : gmAction_Evade::GetAction(&soldier, landing));
+    soldier.GetCurrentAction()->Update(0.1f);
+    gmEvadeCommand& used = c.indexedUsed ? indexed : own;
+    const gmEvadeCommand& unused = c.indexedUsed ? own : indexed;
+    EXPECT_EQ(used.GetStartCount(), 1);
+    EXPECT_EQ(unused.GetStartCount(), 0);
+    EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE)) << "an evade never marks it airborne";
+    EXPECT_EQ(static_cast<int>(used.GetModifier()), c.oriented ? 2 : 0);
+    if (c.oriented)
+      EXPECT_NEAR(used.GetOrientation().TransformVector(mlVector3D(1, 0, 0)).y,
+                  turned.TransformVector(mlVector3D(1, 0, 0)).y, 1e-5f);
+    else
+      EXPECT_NEAR(used.GetOrientation().TransformVector(mlVector3D(1, 0, 0)).x, 1.0f, 1e-5f) << "identity";
+    const mlVector3D middle = used.GetCurve().GetPoint(0.5f);
+    EXPECT_NEAR(middle.x, c.middleX, 1e-4f);
+    EXPECT_NEAR(middle.z, c.middleZ, 1e-4f);
+    EXPECT_NEAR(used.GetLanding().x, 10.0f, 1e-5f);
+    EXPECT_EQ(static_cast<gmAction_Evade*>(soldier.GetCurrentAction())->GetState(), 2);
+    soldier.GetCurrentAction()->Update(0.1f);
+    ASSERT_NE(soldier.GetCurrentAction(), nullptr) << "in the air";
+    used.SetActive(false);
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+    EXPECT_EQ(Count("gmEvadeCommand::Stop"), 0) << "a finished leap is not stopped";
+  }
+  // No evade command at all: nothing starts and it finishes on its second update.
+  tsCommand::Actor& bare = Make();
+  Soldier soldier(bare);
+  soldier.AddToPlan(gmAction_Evade::GetAction(&soldier, mlVector3D(1, 0, 0)));
+  EXPECT_EQ(RunPlan(soldier, 4), 2);
+}
+
+TEST_F(Actions, AnEvadeLandsRaisedByTheCommandsOffsetAndIsStoppedWhenCutShort) {
+  tsCommand::Actor& actor = Make();
+  gmEvadeCommand evade(&actor);
+  actor.evade = &evade;
+  Soldier soldier(actor);
+  gmEvadeCommand::s_landingHeightOffset = 0.75f;
+  soldier.AddToPlan(gmAction_Evade::GetAction(&soldier, mlVector3D(4.0f, 2.0f, 1.0f)));
+  soldier.GetCurrentAction()->Update(0.1f);
+  gmEvadeCommand::s_landingHeightOffset = 0.0f;
+  EXPECT_NEAR(evade.GetLanding().z, 1.75f, 1e-5f);
+  EXPECT_NEAR(evade.GetCurve().GetPoint(1.0f).z, 1.75f, 1e-5f);
+  EXPECT_NEAR(static_cast<gmAction_Evade*>(soldier.GetCurrentAction())->GetLanding().z, 1.0f, 1e-5f)
+      << "the action keeps the point it was given";
+  // Cut short in the air: the leap stops and the owner is no longer airborne.
+  soldier.SetStateFlag(gmCreatureAI::AISTATE_AIRBORNE);
+  soldier.ClearPlan(true);
+  EXPECT_EQ(Count("gmEvadeCommand::Stop"), 1);
+  EXPECT_FALSE(evade.IsActive());
+  EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_AIRBORNE));
+  // Cut before it chose a command: nothing to stop.
+  soldier.AddToPlan(gmAction_Evade::GetAction(&soldier, mlVector3D(4.0f, 2.0f, 1.0f)));
+  soldier.ClearPlan(true);
+  EXPECT_EQ(Count("gmEvadeCommand::Stop"), 1);
+}
+
+TEST_F(Actions, AnEvadesLandingGoesOnTheGroundUnlessAnOrientedOneAsksNotAndItsCloneGoesDown) {
+  tsLevelCollision::LevelCollision level({ts::FlatStrip(-50, -50, 50, 50, -2.0f, "Floor")}, {"Floor"});
+  tsCommand::Actor& actor = Make();
+  Soldier soldier(actor);
+  struct Case {
+    bool oriented;
+    bool putOnGround;
+    mlVector3D landing;
+    float expectedZ;
+  };
+  const Case cases[] = {{false, true, mlVector3D(3.0f, 4.0f, 5.0f), -2.0f},
+                        {true, true, mlVector3D(-7.0f, 1.0f, 0.5f), -2.0f},
+                        {true, false, mlVector3D(3.0f, 4.0f, 5.0f), 5.0f},
+                        // Past the floor's edge there is no ground: the point stays.
+                        {false, true, mlVector3D(80.0f, 0.0f, 5.0f), 5.0f},
+                        // Below the floor: the ground is looked for downwards only.
+                        {false, true, mlVector3D(3.0f, 4.0f, -6.0f), -6.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.landing.x) + " " + std::to_string(c.landing.z) + " " + std::to_string(c.putOnGround));
+    gmAction_Evade* action = c.oriented ? gmAction_Evade::GetAction(&soldier, c.landing, mlQuaternionIdentity, c.putOnGround)
+                                        : gmAction_Evade::GetAction(&soldier, c.landing);
+    EXPECT_NEAR(action->GetLanding().z, c.expectedZ, 1e-4f);
+    EXPECT_EQ(action->GetLanding().x, c.landing.x);
+    soldier.AddToPlan(action);
+    // The copy is made through the factory again, putting the point on the ground.
+    Soldier other(Make());
+    auto* copy = static_cast<gmAction_Evade*>(action->Clone(&other));
+    EXPECT_EQ(copy->GetFlags() & gmAIAction::c_flagClone, gmAIAction::c_flagClone);
+    EXPECT_EQ(copy->GetOwner(), &other);
+    const bool overFloor = c.landing.x < 50.0f && c.landing.z > -2.0f;
+    EXPECT_NEAR(copy->GetLanding().z, overFloor ? -2.0f : c.expectedZ, 1e-4f);
+    other.AddToPlan(copy);
+    other.ClearPlan(true);
+    soldier.ClearPlan(true);
+  }
+}
+
+TEST_F(Actions, ATumbleRollHandsItsArgumentsToTheCommandAndLeavesThePlanWhereTheCommandEnds) {
+  tsCommand::Actor& actor = Make();
+  gmTumbleRollCommand roll(&actor);
+  actor.tumbleRoll = &roll;
+  Soldier soldier(actor);
+  const mlVector3D end(6.0f, -3.0f, 0.5f);
+  const mlVector3D direction(0.0f, -1.0f, 0.0f);
+  const mlQuaternion orientation = mlQuaternionFromDirection(mlVector3D(0.0f, 1.0f, 0.0f), 0.0f);
+  // A roll after a step that leaves the creature where it is.
+  std::vector<std::string> log;
+  soldier.AddToPlan(tsAI::Action::GetAction(&soldier, AIACTION_WAIT, "wait", &log));
+  soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, end, orientation, true, direction));
+  EXPECT_EQ(soldier.GetLastPlannedPosition().x, end.x) << "before it starts: the end it asks for, not the command's old end";
+  EXPECT_EQ(soldier.GetLastPlannedPosition().y, end.y);
+  soldier.GetCurrentAction()->Finish();
+
+  auto* action = static_cast<gmAction_SargeTumbleRoll*>(soldier.GetCurrentAction());
+  action->Update(0.1f);
+  EXPECT_EQ(action->GetState(), 1);
+  EXPECT_EQ(roll.GetStartCount(), 1);
+  EXPECT_TRUE(Called("gmTumbleRollCommand::Start 1"));
+  EXPECT_EQ(roll.GetEndPosition().x, end.x);
+  EXPECT_EQ(roll.GetDirection().y, -1.0f);
+  EXPECT_NEAR(roll.GetOrientation().TransformVector(mlVector3D(1, 0, 0)).y, 1.0f, 1e-3f);
+  // Once rolling, the command's end is the one that counts (it may settle the end elsewhere).
+  roll.Start(mlVector3D(7.0f, -3.0f, 0.0f), orientation, true, direction);
+  EXPECT_EQ(soldier.GetLastPlannedPosition().x, 7.0f);
+  // It may be cut as its command may be.
+  EXPECT_TRUE(action->Interruptable());
+  roll.SetInterruptable(false);
+  EXPECT_FALSE(action->Interruptable());
+  action->Update(0.1f);
+  ASSERT_EQ(soldier.GetCurrentAction(), action) << "still rolling";
+  roll.SetActive(false);
+  action->Update(0.1f);
+  EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+  EXPECT_FALSE(Called("gmTumbleRollCommand::SnapStop")) << "an ended roll is not stopped";
+  EXPECT_EQ(soldier.GetLastPlannedPosition().x, 0.0f) << "an empty plan: where it stands";
+
+  // Cut while rolling: the roll snaps to a stop.
+  soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, end, orientation, false, direction));
+  soldier.GetCurrentAction()->Update(0.1f);
+  EXPECT_TRUE(Called("gmTumbleRollCommand::Start 0"));
+  soldier.ClearPlan(true);
+  EXPECT_EQ(Count("gmTumbleRollCommand::SnapStop"), 1);
+  EXPECT_FALSE(roll.IsActive());
+}
+
+TEST_F(Actions, ATumbleRollsCopyKeepsItsArgumentsAndABodyWithoutTheCommandEndsAtOnce) {
+  tsCommand::Actor& bare = Make();
+  Soldier soldier(bare);
+  const mlVector3D end(2.0f, 9.0f, 1.0f);
+  soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, end, mlQuaternionIdentity, true, mlVector3D(1, 0, 0)));
+  auto* action = static_cast<gmAction_SargeTumbleRoll*>(soldier.GetCurrentAction());
+  EXPECT_TRUE(action->Interruptable());
+  // The copy rolls another body with the same arguments.
+  tsCommand::Actor& other = Make();
+  gmTumbleRollCommand roll(&other);
+  other.tumbleRoll = &roll;
+  Soldier copyOwner(other);
+  auto* copy = static_cast<gmAction_SargeTumbleRoll*>(action->Clone(&copyOwner));
+  EXPECT_EQ(copy->GetFlags() & gmAIAction::c_flagClone, gmAIAction::c_flagClone);
+  copyOwner.AddToPlan(copy);
+  copy->Update(0.1f);
+  EXPECT_EQ(roll.GetEndPosition().y, 9.0f);
+  EXPECT_TRUE(roll.GetFlag());
+  EXPECT_EQ(roll.GetDirection().x, 1.0f);
+  copyOwner.ClearPlan(true);
+  // No command: the plan still ends where the roll was asked to, and the roll is over on the second update.
+  EXPECT_EQ(soldier.GetLastPlannedPosition().y, 9.0f);
+  EXPECT_EQ(RunPlan(soldier, 4), 2);
+  // An unused state is fatal.
+  soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, end, mlQuaternionIdentity, true, end));
+  static_cast<gmAction_SargeTumbleRoll*>(soldier.GetCurrentAction())->SetState(2);
+  EXPECT_EXIT(soldier.GetCurrentAction()->Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
+}
+
+TEST_F(Actions, TheSargesBodyRollsThroughItsOwnCommandAndAGruntsHasNone) {
+  gmActorSarge sarge;
+  sarge.Startup();
+  auto* command = dynamic_cast<gmTumbleRollCommand*>(sarge.GetTumbleRollCommand());
+  ASSERT_NE(command, nullptr);
+  {
+    TypedSoldier soldier(sarge, gmCreatureAI::c_sargeType);
+    soldier.AddToPlan(gmAction_SargeTumbleRoll::GetAction(&soldier, mlVector3D(3, 4, 0), mlQuaternionIdentity, false,
+                                                         mlVector3D(0, 1, 0)));
+    soldier.GetCurrentAction()->Update(0.1f);
+    EXPECT_TRUE(command->IsActive());
+    EXPECT_EQ(command->GetEndPosition().y, 4.0f);
+    soldier.ClearPlan(true);
+    EXPECT_FALSE(command->IsActive());
+  }
+  tsCommand::Actor& grunt = Make();
+  EXPECT_EQ(static_cast<gmActorSimple&>(grunt).gmActorSimple::GetTumbleRollCommand(), nullptr);
+}
+
+// A guerrilla's body (bare, without a mixer) with its idle stopped, so that only the moves run.
+class GuerrillaMoves : public Actions {
+ protected:
+  GuerrillaMoves() {
+    guerrilla.Startup();
+    soldier = std::make_unique<TypedSoldier>(guerrilla, gmCreatureAI::c_guerrillaType);
+    guerrilla.StopAllCommands();
+  }
+  ~GuerrillaMoves() override {
+    soldier.reset();
+    gmPlayerManager::Clear();
+  }
+  // Every move command of the body with the number of its starts.
+  std::vector<int> Starts() {
+    std::vector<int> starts = {guerrilla.GetMeleeUpCommand()->GetStartCount()};
+    for (int i = 0; i < gmActorGuerrilla::c_punchCount; ++i)
+      starts.push_back(guerrilla.GetGuerrillaPunchCommand(i)->GetStartCount());
+    starts.push_back(guerrilla.GetGrabAndSlamCommand()->GetStartCount());
+    return starts;
+  }
+  gmActorGuerrilla guerrilla;
+  std::unique_ptr<TypedSoldier> soldier;
+};
+
+TEST_F(GuerrillaMoves, EachMoveStartsItsOwnCommandAndEndsWhenTheBodyIsStill) {
+  using T = gmAction_GuerrillaAction;
+  struct Case {
+    T::Type type;
+    std::vector<int> starts;  // melee up, punches 1 to 4, grab and slam
+    std::uint64_t cleared;    // state flags cleared as it ends
+  };
+  const std::uint64_t melee = gmCreatureAI::AISTATE_MELEE;
+  const std::uint64_t combo = gmCreatureAI::AISTATE_MELEE_COMBO;
+  const Case cases[] = {{T::Type_MeleeUp, {1, 0, 0, 0, 0, 0}, 0},
+                        {T::Type_SecondPunch, {0, 0, 1, 0, 0, 0}, 0},
+                        {T::Type_FirstPunch, {0, 1, 0, 0, 0, 0}, 0},
+                        {T::Type_FourthPunch, {0, 0, 0, 0, 1, 0}, 0},
+                        {T::Type_GrabAndSlam, {0, 0, 0, 0, 0, 1}, melee | combo},
+                        {T::Type_ThirdPunch, {0, 0, 0, 1, 0, 0}, melee},
+                        // No mixer, so no simple animation: nothing starts.
+                        {T::Type_SimpleAnim, {0, 0, 0, 0, 0, 0}, 0}};
+  auto player = std::make_unique<gmMorphonCreature>(nullptr);
+  gmPlayerManager::SetPlayer(std::move(player));
+  std::vector<int> total(6, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    soldier->SetStateFlag(melee | combo);
+    soldier->AddToPlan(T::GetAction(soldier.get(), c.type));
+    auto* action = static_cast<T*>(soldier->GetCurrentAction());
+    action->Update(0.1f);
+    EXPECT_EQ(action->GetState(), 1);
+    for (size_t i = 0; i < total.size(); ++i) total[i] += c.starts[i];
+    EXPECT_EQ(Starts(), total);
+    const bool started = std::find(c.starts.begin(), c.starts.end(), 1) != c.starts.end();
+    if (started) {
+      action->Update(0.1f);
+      ASSERT_EQ(soldier->GetCurrentAction(), action) << "the move is still on";
+      EXPECT_TRUE(soldier->IsStateFlagSet(melee));
+      // The move runs out with the actor's updates (the grunt's punch time).
+      for (int i = 0; i < 30; ++i) guerrilla.Update(0.1f);
+    }
+    action->Update(0.1f);
+    EXPECT_EQ(soldier->GetCurrentAction(), nullptr);
+    EXPECT_EQ(soldier->GetStateFlags() & (melee | combo), (melee | combo) & ~c.cleared);
+    soldier->ClearStateFlag(melee | combo);
+  }
+  // The grab took the enemy's body (the test robot has none).
+  EXPECT_TRUE(Called("gmMeleeGrabAndSlamCommand::Start without victim"));
+}
+
+TEST_F(GuerrillaMoves, TheGrabStartsNothingAgainstARobotInStateEightOrTenAndWaitsForAnyCommand) {
+  auto player = std::make_unique<gmMorphonCreature>(nullptr);
+  gmMorphonCreature* robot = player.get();
+  gmPlayerManager::SetPlayer(std::move(player));
+  for (const int state : {8, 10, 9}) {
+    SCOPED_TRACE(state);
+    robot->SetState(state);
+    calls.clear();
+    const int before = guerrilla.GetGrabAndSlamCommand()->GetStartCount();
+    soldier->SetStateFlag(gmCreatureAI::AISTATE_MELEE | gmCreatureAI::AISTATE_MELEE_COMBO);
+    soldier->AddToPlan(gmAction_GuerrillaAction::GetAction(soldier.get(), gmAction_GuerrillaAction::Type_GrabAndSlam));
+    soldier->GetCurrentAction()->Update(0.1f);
+    EXPECT_EQ(guerrilla.GetGrabAndSlamCommand()->GetStartCount() - before, state == 9 ? 1 : 0);
+    // Any command of the body keeps it waiting, not only the grab.
+    guerrilla.GetGuerrillaPunchCommand(0)->SetActive(true);
+    soldier->GetCurrentAction()->Update(0.1f);
+    ASSERT_NE(soldier->GetCurrentAction(), nullptr);
+    guerrilla.StopAllCommands();
+    soldier->GetCurrentAction()->Update(0.1f);
+    EXPECT_EQ(soldier->GetCurrentAction(), nullptr);
+    EXPECT_FALSE(soldier->IsStateFlagSet(gmCreatureAI::AISTATE_MELEE | gmCreatureAI::AISTATE_MELEE_COMBO));
+  }
+  // The copy makes the same move for its new owner.
+  auto* action = gmAction_GuerrillaAction::GetAction(soldier.get(), gmAction_GuerrillaAction::Type_FourthPunch);
+  gmActorGuerrilla other;
+  other.Startup();
+  {
+    TypedSoldier otherSoldier(other, gmCreatureAI::c_guerrillaType);
+    other.StopAllCommands();
+    auto* copy = action->Clone(&otherSoldier);
+    EXPECT_EQ(copy->GetFlags() & gmAIAction::c_flagClone, gmAIAction::c_flagClone);
+    otherSoldier.AddToPlan(copy);
+    copy->Update(0.1f);
+    EXPECT_EQ(other.GetGuerrillaPunchCommand(3)->GetStartCount(), 1);
+    otherSoldier.ClearPlan(true);
+  }
+  action->Release();
+  // An unused state is fatal.
+  soldier->AddToPlan(gmAction_GuerrillaAction::GetAction(soldier.get(), gmAction_GuerrillaAction::Type_MeleeUp));
+  static_cast<gmAction_GuerrillaAction*>(soldier->GetCurrentAction())->SetState(3);
+  EXPECT_EXIT(soldier->GetCurrentAction()->Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
+}
+
+TEST_F(Actions, GuerrillaMovesOnABodyWithoutThemStartNothingAndEndAtOnce) {
+  tsCommand::Actor& actor = Make();
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_GuerrillaAction::GetAction(&soldier, gmAction_GuerrillaAction::Type_FirstPunch));
+  EXPECT_EQ(RunPlan(soldier, 4), 2);
+}
+
+TEST_F(Actions, ArtillerySalvoesWaitUntilTheBodyCanFireAndCountDownToTheEnd) {
+  gmActorArtilleryGuy body;
+  body.Startup();
+  auto* gun = dynamic_cast<gmAttackCommand*>(body.GetAttackCommand(0));
+  ASSERT_NE(gun, nullptr);
+  TypedSoldier soldier(body, gmKnowledgeModel::c_artilleryGuyType);
+  body.StopAllCommands();
+  EXPECT_TRUE(body.CanStartAttack());
+
+  // None asked: over on the first update, nothing fired.
+  soldier.AddToPlan(gmAction_ArtilleryGuyAttack::GetAction(&soldier, 0));
+  EXPECT_EQ(RunPlan(soldier, 3), 1);
+  EXPECT_FALSE(gun->IsActive());
+
+  soldier.AddToPlan(gmAction_ArtilleryGuyAttack::GetAction(&soldier, 2));
+  auto* action = static_cast<gmAction_ArtilleryGuyAttack*>(soldier.GetCurrentAction());
+  gun->Start();  // a salvo still running: the body cannot start another
+  for (int i = 0; i < 5; ++i) action->Update(0.1f);
+  EXPECT_EQ(action->GetState(), 2) << "waits while the body cannot fire";
+  EXPECT_FALSE(body.CanStartAttack());
+  gun->SnapStop();
+  for (int salvo = 2; salvo >= 1; --salvo) {
+    SCOPED_TRACE(salvo);
+    action->Update(0.1f);
+    EXPECT_EQ(action->GetState(), 3);
+    EXPECT_TRUE(gun->IsActive()) << "fired";
+    action->Update(0.1f);
+    ASSERT_EQ(soldier.GetCurrentAction(), action) << "the salvo is still on";
+    gun->SnapStop();
+    action->Update(0.1f);
+    if (salvo == 2) {
+      EXPECT_EQ(action->GetCount(), 1);
+      EXPECT_EQ(action->GetState(), 1);
+      action->Update(0.1f);
+    }
+  }
+  EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+
+  // A copy fires one salvo whatever the count, and is no clone.
+  auto* original = gmAction_ArtilleryGuyAttack::GetAction(&soldier, 5);
+  auto* copy = static_cast<gmAction_ArtilleryGuyAttack*>(original->Clone(&soldier));
+  EXPECT_EQ(copy->GetCount(), 1);
+  EXPECT_EQ(copy->GetFlags() & gmAIAction::c_flagClone, 0u);
+  copy->Release();
+  original->Release();
+  // An unused state is fatal.
+  soldier.AddToPlan(gmAction_ArtilleryGuyAttack::GetAction(&soldier, 1));
+  static_cast<gmAction_ArtilleryGuyAttack*>(soldier.GetCurrentAction())->SetState(4);
+  EXPECT_EXIT(soldier.GetCurrentAction()->Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
+  soldier.ClearPlan(true);
+  body.StopAllCommands();
+}
+
+TEST_F(Actions, AnArtillerySalvoOnAnotherBodyWaitsAndFiresNothing) {
+  tsCommand::Actor& actor = Make();
+  Gun gun(&actor);
+  actor.attack = &gun;
+  Soldier soldier(actor);
+  soldier.AddToPlan(gmAction_ArtilleryGuyAttack::GetAction(&soldier, 1));
+  EXPECT_EQ(RunPlan(soldier, 6), 7);
+  EXPECT_EQ(gun.starts, 0);
+}
+
+TEST_F(Actions, ShootingOverABarrierEndsAsItsAttackStopsOnceHitSinceItBeganOutOfSightOrOver) {
+  enum End { Hit, OutOfView, AttackOver };
+  for (const End end : {Hit, OutOfView, AttackOver}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    calls.clear();
+    gmCreatureSystemTesting::SetCreatureGameTime(50.0f);
+    tsCommand::Actor& actor = Make();
+    tsCommand::Actor& enemyBody = Make();
+    gmCommandTurn turn(&actor);
+    Gun overBarrier(&actor);
+    Gun other(&actor);
+    actor.turn = &turn;
+    actor.attack = &other;
+    actor.attacks[gmAction_ShootOverBarrier::c_attackIndex] = &overBarrier;
+    Soldier soldier(actor);
+    Soldier enemy(enemyBody);
+    enemyBody.SetPosition(mlVector3D(20.0f, 0.0f, 0.0f));
+    gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
+    knows->m_enemyInterest = &enemy;
+    knows->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW, true);
+    // A hit before it began shooting does not count.
+    knows->m_damageKnowledge.time = 40.0f;
+    gmCoverPoint point(gmCoverPoint::c_typeRow, mlVector3DZero, 0, 0);
+    soldier.AddToPlan(gmAction_ShootOverBarrier::GetAction(&soldier, &point));
+    EXPECT_EQ(point.CurrentlyAllocatedTo(), &soldier);
+    auto* action = static_cast<gmAction_ShootOverBarrier*>(soldier.GetCurrentAction());
+    action->Update(0.1f);
+    EXPECT_TRUE(Called("gmCommandTurn::Start"));
+    EXPECT_EQ(action->GetState(), 1) << "turning";
+    EXPECT_EQ(overBarrier.starts, 0);
+    turn.Stop();
+    action->Update(0.1f);
+    EXPECT_EQ(action->GetState(), 2);
+    EXPECT_EQ(overBarrier.starts, 1);
+    EXPECT_EQ(other.starts, 0) << "only the attack of index 1";
+    action->Update(0.1f);
+    overBarrier.stopping = true;
+    action->Update(0.1f);
+    ASSERT_EQ(soldier.GetCurrentAction(), action) << "stopping, in sight, not hit: it waits";
+    EXPECT_EQ(overBarrier.snapStops, 0);
+    switch (end) {
+      case Hit:
+        knows->m_damageKnowledge.time = 50.0f;
+        break;
+      case OutOfView:
+        knows->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW, false);
+        break;
+      case AttackOver:
+        overBarrier.stopping = false;
+        overBarrier.active = false;
+        break;
+    }
+    action->Update(0.1f);
+    EXPECT_EQ(soldier.GetCurrentAction(), nullptr);
+    EXPECT_EQ(overBarrier.snapStops, 1);
+    EXPECT_EQ(point.CurrentlyAllocatedTo(), nullptr) << "given back";
+  }
+  gmCreatureSystemTesting::SetCreatureGameTime(0.0f);
+}
+
+TEST_F(Actions, ShootingOverABarrierWithoutATurnShootsAtOnceAndItsCopyHoldsThePointForItsOwner) {
+  tsCommand::Actor& actor = Make();
+  Gun gun(&actor);
+  actor.attack = &gun;
+  Soldier soldier(actor);
+  soldier.GetKnowledgeModel()->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW, true);
+  gmCoverPoint point(gmCoverPoint::c_typeRow, mlVector3DZero, 0, 0);
+  soldier.AddToPlan(gmAction_ShootOverBarrier::GetAction(&soldier, &point));
+  auto* action = static_cast<gmAction_ShootOverBarrier*>(soldier.GetCurrentAction());
+  action->Update(0.1f);
+  EXPECT_EQ(gun.starts, 1) << "no turn: it shoots on its first update";
+  EXPECT_EQ(action->GetState(), 2);
+
+  // The copy allocates the point to its own owner once it is free, and gives it back when it goes.
+  tsCommand::Actor& otherBody = Make();
+  Soldier other(otherBody);
+  auto* held = static_cast<gmAction_ShootOverBarrier*>(action->Clone(&other));
+  EXPECT_EQ(held->GetFlags() & gmAIAction::c_flagClone, 0u);
+  EXPECT_EQ(point.CurrentlyAllocatedTo(), &soldier) << "a held point stays with its holder";
+  soldier.ClearPlan(true);
+  EXPECT_EQ(point.CurrentlyAllocatedTo(), nullptr);
+  auto* copy = static_cast<gmAction_ShootOverBarrier*>(held->Clone(&other));
+  EXPECT_EQ(copy->GetCoverPoint(), &point);
+  EXPECT_EQ(point.CurrentlyAllocatedTo(), &other);
+  held->Release();
+  other.AddToPlan(copy);
+  other.ClearPlan(true);
+  EXPECT_EQ(point.CurrentlyAllocatedTo(), nullptr);
+
+  // Without an attack command it is over on its second update; an unused state is fatal.
+  actor.attack = nullptr;
+  soldier.AddToPlan(gmAction_ShootOverBarrier::GetAction(&soldier, nullptr));
+  EXPECT_EQ(RunPlan(soldier, 4), 2);
+  soldier.AddToPlan(gmAction_ShootOverBarrier::GetAction(&soldier, nullptr));
+  static_cast<gmAction_ShootOverBarrier*>(soldier.GetCurrentAction())->SetState(3);
+  EXPECT_EXIT(soldier.GetCurrentAction()->Update(0.1f), ::testing::ExitedWithCode(1), "Generic fatal error");
+}
+
+TEST(ActionPoolRows, TheLeapRollMeleeAndSalvoRowsSitInTheTablesOrder) {
+  DestroyPools();
+  gmCreatureComponentsPool::Startup();
+  const std::vector<utObjectPool*>& pools = gmCreatureComponentsPool::GetData()->GetPools();
+  auto at = [&pools](utObjectPool* pool) {
+    return static_cast<int>(std::find(pools.begin(), pools.end(), pool) - pools.begin());
+  };
+  // Each pair's rows follow one another.
+  const std::pair<utObjectPool*, utObjectPool*> pairs[] = {
+      {&gmAction_AttackFromCover::s_pool, &gmAction_ShootOverBarrier::s_pool},
+      {&gmAction_ShootOverBarrier::s_pool, gmAction_Jump::GetPool()},
+      {&gmAction_KnockDown::s_pool, &gmAction_ArtilleryGuyAttack::s_pool},
+      {&gmAction_Crouch::s_pool, &gmAction_Evade::s_pool},
+      {&gmAction_Evade::s_pool, &gmAction_ThrowGrenade::s_pool},
+      {&gmAction_ThrowGrenade::s_pool, &gmAction_GuerrillaAction::s_pool},
+      {&gmAction_GuerrillaAction::s_pool, &gmAction_SargeTumbleRoll::s_pool}};
+  for (size_t i = 0; i < std::size(pairs); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_LT(at(pairs[i].second), static_cast<int>(pools.size())) << "has a row";
+    EXPECT_EQ(at(pairs[i].second), at(pairs[i].first) + 1);
+  }
+  // No actors counted: the rows of the kinds of soldier make nothing.
+  EXPECT_EQ(gmAction_ArtilleryGuyAttack::s_pool.GetObjectCount(), 0);
+  EXPECT_EQ(gmAction_SargeTumbleRoll::s_pool.GetObjectCount(), 0);
+  gmCreatureComponentsPool::Shutdown();
 }
 
 }  // namespace meleeActionsTest

@@ -64,7 +64,11 @@ class Actor : public gmActorSimple {
   gmCommandBase* dropFromSky = nullptr;
   gmCommandBase* attack = nullptr;
   gmCommandBase* jump = nullptr;
+  gmCommandBase* evade = nullptr;
+  gmCommandBase* tumbleRoll = nullptr;
   std::map<int, gmCommandBase*> byIndex;
+  // Attack commands of chosen indices; any other index gets `attack`.
+  std::map<int, gmCommandBase*> attacks;
   bool transformActive = false;
   std::vector<std::string> transformCalls;
 
@@ -88,11 +92,16 @@ class Actor : public gmActorSimple {
   gmCommandBase* GetKnockDownCommand() override { return knockDown; }
   gmCommandBase* GetIdleCommand() override { return idle; }
   gmCommandBase* GetCrouchCommand() override { return crouch; }
+  gmCommandBase* GetEvadeCommand() override { return evade; }
+  gmCommandBase* GetTumbleRollCommand() override { return tumbleRoll; }
   gmCommandBase* GetGrenadeCommand() override { return grenade; }
   gmCommandBase* GetDropFromSkyCommand() override { return dropFromSky; }
   gmCommandBase* GetMoveCommand() override { return nullptr; }
   gmCommandBase* GetTurnCommand() override { return turn; }
-  gmCommandBase* GetAttackCommand(int) override { return attack; }
+  gmCommandBase* GetAttackCommand(int index) override {
+    auto it = attacks.find(index);
+    return it != attacks.end() ? it->second : attack;
+  }
   gmCommandBase* GetSearchCommand() override { return search; }
   void StartTransformToVehicle(bool) override { transformCalls.push_back("to vehicle"), transformActive = true; }
   void StartTransformToRobot(bool) override { transformCalls.push_back("to robot"), transformActive = true; }

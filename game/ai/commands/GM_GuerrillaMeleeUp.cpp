@@ -1,0 +1,5 @@
+#include "game/ai/commands/GM_GuerrillaMeleeUp.h"
+
+void gmGuerrillaMeleeUp::Start() {
+  Started("Start");
+}
