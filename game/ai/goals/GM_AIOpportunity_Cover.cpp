@@ -134,7 +134,7 @@ void gmAIOpportunity_Cover::Update(gmCreatureAI* creature, float dt) {
   }
   m_bestPosition = m_bestPoint->GetPosition();
   m_bestDistanceSquared = (m_bestPosition - me).MagnitudeSquared();
-  m_suitability = (bestScore - c_lowScore) / c_scoreRange * 100.0f;
+  m_suitability = SuitabilityFromScore(bestScore);
 }
 
 float gmAIOpportunity_Cover::GetSuitability(gmCoverPoint* point, gmCoverPointGroup* group, const mlVector3D& me,

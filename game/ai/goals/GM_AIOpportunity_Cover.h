@@ -37,6 +37,8 @@ class gmAIOpportunity_Cover {
                        const mlVector3D& threat, float threatDistance, float healthFraction, float threatFraction,
                        float pointDistanceSq, float threatToPointDistanceSq) const;
   void UsingCoverPoint(gmCoverPoint* point, float amount);
+  // 0 for a score of -250, 100 for 14; not clamped.
+  static float SuitabilityFromScore(float score) { return (score - c_lowScore) / c_scoreRange * 100.0f; }
 
   gmCoverPoint* GetBestPoint() const { return m_bestPoint; }
   const mlVector3D& GetBestPosition() const { return m_bestPosition; }
