@@ -2,7 +2,11 @@
 // near count, the enemy interest it feeds), gathering friends and seeking backup, the attack-opponent goal's
 // choice of position by roll, friends, threat, type and combat zone, its shots and timers, and the
 // attack-from-cover goal's moves, crouch times, messages and reported use.
+#include "game/actors/GM_ActorLightGrunt.h"
 #include "game/actors/GM_ActorMediumGrunt.h"
+#include "game/actors/GM_CreatureDataManager.h"
+#include "game/actors/GM_CreatureLightGrunt.h"
+#include "game/actors/GM_CreatureMediumGrunt.h"
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
@@ -667,6 +671,97 @@ TEST(AttackFromCover, ExtendingItsPlanIsFatal) {
   tsAI::Thinker soldier(0x800);
   gmAIGoal_AttackFromCover goal(&soldier);
   EXPECT_EXIT(goal.ExtendPlan(nullptr), ::testing::ExitedWithCode(1), "Generic fatal error");
+}
+
+}  // namespace
+
+// --- the sample soldiers' stand-in decisions ---
+
+namespace {
+
+class Decisions : public tsBattle::Battle {
+ protected:
+  void SetUpCover() {
+    Begin(1, 2, "group 1 0\npoint 100 103 1\npoint 100 108 1\npoint 106 108 1\n");
+    Place(10, mlVector3D(110, 95, 1));
+    Place(11, mlVector3D(20, 180, 1));
+    Place(1, mlVector3D(30, 180, 1));
+    Knows(10)->m_awareness = gmKnowledgeModel::Awareness_Aware;
+    Knows(10)->m_lastKnownPosition = mlVector3D(100, 100, 1);
+  }
+};
+
+TEST_F(Decisions, AMediumSoldierThatHasSeenThePlayerAttacksFromCoverWhenCoverSuitsItWell) {
+  SetUpCover();
+  gmCreatureAI& soldier = *AI(10);
+  gmKnowledgeModel* knows = Knows(10);
+  knows->SetFlag(gmKnowledgeModel::KNOW_HAS_SEEN, false);
+  soldier.SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);  // it saw the player coming to life
+  soldier.UpdateDecisionLogic(0.1f);
+  EXPECT_EQ(soldier.GetCurrentGoalType(), AIGOAL_SUSPENDED_PATROL) << "nothing seen";
+  knows->SetFlag(gmKnowledgeModel::KNOW_HAS_SEEN, true);
+  soldier.UpdateDecisionLogic(0.1f);
+  EXPECT_EQ(soldier.GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT) << "no cover known: suitability 0";
+  knows->m_coverOpportunity.Update(&soldier, 0.1f);
+  ASSERT_GT(knows->m_coverOpportunity.GetSuitability(), 45.0f);
+  soldier.UpdateDecisionLogic(0.1f);
+  EXPECT_EQ(soldier.GetCurrentGoalType(), AIGOAL_ATTACK_FROM_COVER);
+  auto* cover = dynamic_cast<gmAIGoal_AttackFromCover*>(soldier.GetCurrentGoal());
+  ASSERT_NE(cover, nullptr);
+  EXPECT_EQ(cover->GetCoverPoint(), &gmCoverPointManager::GetGroup(0)->GetPoints()[2]);
+  soldier.UpdateDecisionLogic(0.1f);
+  EXPECT_EQ(soldier.GetCurrentGoalType(), AIGOAL_ATTACK_FROM_COVER) << "it stays";
+  // The goal asks to be left: back to the plain attack.
+  gmCreatureMessageManager::SendMessage(&soldier, Msg::MSG_COVER_TIMER, &soldier);
+  soldier.UpdateDecisionLogic(0.1f);
+  EXPECT_EQ(soldier.GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
+  soldier.ResetBehaviour(true);
+}
+
+TEST_F(Decisions, TheMediumSoldiersEquipmentComesFromItsData) {
+  Begin(0, 1, "", {}, {{"HasGrenades", "true"}, {"HasShield", "true"}});
+  auto* soldier = dynamic_cast<gmCreatureMediumGrunt*>(AI(10));
+  ASSERT_NE(soldier, nullptr);
+  EXPECT_EQ(soldier->GetEquipment(), gmCreatureMediumGrunt::c_equipShield | gmCreatureMediumGrunt::c_equipGrenades);
+  EXPECT_EQ(soldier->GetTraits().GetFlags(), 0x3u);
+  auto* body = dynamic_cast<gmActorMediumGrunt*>(soldier->GetActor());
+  ASSERT_NE(body, nullptr);
+  EXPECT_FLOAT_EQ(body->GetRiotShieldHealth(), gmActorMediumGrunt::c_defaultShieldHealth * body->GetHealthMultiplier());
+}
+
+TEST_F(Decisions, WithoutEquipmentNoShieldAndNoGrenades) {
+  Begin(0, 1);
+  auto* soldier = dynamic_cast<gmCreatureMediumGrunt*>(AI(10));
+  ASSERT_NE(soldier, nullptr);
+  EXPECT_EQ(soldier->GetEquipment(), 0u);
+  auto* body = dynamic_cast<gmActorMediumGrunt*>(soldier->GetActor());
+  EXPECT_EQ(body->GetRiotShieldHealth(), 0.0f);
+  EXPECT_EQ(body->GetGrenadeCommand(), nullptr);
+}
+
+TEST_F(Decisions, ALightFighterAttacksOnceItsAlertIsOverAndOtherLightSoldiersDoNot) {
+  Begin(2, 0);
+  Place(1, mlVector3D(100, 100, 1));
+  Place(2, mlVector3D(150, 100, 1));
+  AI(1)->GetInitialData()->SetInteger(DataElement_BehaviourType, gmCreatureLightGrunt::c_behaviourFight);
+  for (int id : {1, 2}) {
+    Knows(id)->SetFlag(gmKnowledgeModel::KNOW_CAN_SEE | gmKnowledgeModel::KNOW_HAS_SEEN, true);
+    AI(id)->SetAlert(false);
+  }
+  // The soldiers rested: the first sight plans the alert reaction again only for those that never saw.
+  AI(1)->UpdateDecisionLogic(0.1f);
+  AI(2)->UpdateDecisionLogic(0.1f);
+  AI(1)->ClearPlan(true);
+  AI(1)->UpdateDecisionLogic(0.1f);
+  EXPECT_EQ(AI(1)->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
+  AI(2)->ClearPlan(true);
+  AI(2)->UpdateDecisionLogic(0.1f);
+  EXPECT_NE(AI(2)->GetCurrentGoalType(), AIGOAL_ATTACK_OPPONENT);
+  auto* body = dynamic_cast<gmActorLightGrunt*>(AI(1)->GetActor());
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->GetAttackCommand(1), body->GetLoopingAttack());
+  EXPECT_NE(body->GetAttackCommand(0), body->GetLoopingAttack());
+  for (int id : {1, 2}) AI(id)->ResetBehaviour(true);
 }
 
 }  // namespace
