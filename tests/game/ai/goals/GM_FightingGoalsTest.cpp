@@ -188,6 +188,38 @@ TEST_F(Friends, NewcomersWithin20JoinOnceAndAreCalledAtOnce) {
   }
 }
 
+TEST_F(Friends, OnceGatheredAndArrivedTheGroupIsSentIntoTheAttackTogether) {
+  Begin(0, 4);
+  const mlVector3D me(100, 100, 1);
+  Place(10, me);
+  for (int id : {11, 12}) Place(id, mlVector3D(-400, 100.0f * static_cast<float>(id), 1));
+  Place(13, mlVector3D(-400, -400, 1));
+  gmAIGoal_GatherFriends goal(AI(10));
+  goal.Initialise(nullptr);
+  ASSERT_TRUE(goal.GetFriends().empty());
+  Knows(10)->m_lastKnownPosition = mlVector3D(150, 150, 1);
+  // Nobody to fetch: straight for the player's last known position.
+  for (int frame = 0; frame < 50 && goal.GetState() != gmAIGoal_GatherFriends::State_Done; ++frame) {
+    gmPathfinderManager::GetInstance()->Update();
+    goal.Update(0.1f);
+  }
+  ASSERT_EQ(goal.GetState(), gmAIGoal_GatherFriends::State_Done);
+  EXPECT_EQ(AI(10)->GetCurrentAction()->GetType(), AIACTION_MOVE_TO_LOCATION);
+  EXPECT_FALSE(goal.Finished()) << "still walking";
+  // Two newcomers join on the way, one of them ready for the gathered attack.
+  Place(11, me + mlVector3D(10, 0, 0));
+  Place(12, me + mlVector3D(0, 10, 0));
+  AI(11)->SetStateFlag(gmAIGoal_GatherFriends::c_readyState);
+  AI(10)->ClearPlan(true);
+  goal.Update(0.1f);
+  EXPECT_TRUE(goal.Finished());
+  EXPECT_TRUE(gmCreatureMessageManager::CanDelayedMessageBeIgnored(AI(10), Msg::MSG_GATHERED_ATTACK, AI(10)));
+  EXPECT_TRUE(gmCreatureMessageManager::CanDelayedMessageBeIgnored(AI(11), Msg::MSG_GATHERED_ATTACK, AI(10)));
+  EXPECT_FALSE(gmCreatureMessageManager::CanDelayedMessageBeIgnored(AI(12), Msg::MSG_GATHERED_ATTACK, AI(10)))
+      << "not ready";
+  AI(11)->ClearStateFlag(gmAIGoal_GatherFriends::c_readyState);
+}
+
 TEST_F(Friends, SeekingBackupWalksToTheClosestFriendAndEndsWithinFive) {
   Begin(3, 0);
   Place(1, mlVector3D(100, 100, 1));
