@@ -41,8 +41,11 @@ gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
   // nothing); out of a squad it patrols as it waits.
   SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SuspendedPatrol(this));
   SetGoal(AIGOAL_PATROL, new gmAIGoal_SuspendedPatrol(this));
-  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
   if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
+  // Only a soldier placed to fight has the attack goal: every goal of a creature is reset (and the attack
+  // goal draws its timers) at each change of its goal.
+  if (GetInitialData() != nullptr && GetInitialData()->GetInteger(DataElement_BehaviourType, 0) == c_behaviourFight)
+    SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
   ++s_instances;
   // Read with the level's creatures, not in the frame a body arrives.
   if (s_figurePrototype == nullptr && gmSceneTreeManager::GetInstance() != nullptr) {
@@ -255,7 +258,8 @@ void gmCreatureLightGrunt::Fight() {
   if (!fighter || !m_hasSeenPlayer) return;
   const gmAIAction* front = GetCurrentAction();
   const bool reacting = front != nullptr && (front->GetType() == AIACTION_ALERT || front->GetType() == AIACTION_WAIT);
-  if (GetCurrentGoalType() != AIGOAL_ATTACK_OPPONENT && !reacting) SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
+  if (GetCurrentGoalType() != AIGOAL_ATTACK_OPPONENT && !reacting && GetGoal(AIGOAL_ATTACK_OPPONENT) != nullptr)
+    SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
   const auto* body = dynamic_cast<const gmActorLightGrunt*>(GetActor());
   const gmAttackLooping* loop = body != nullptr ? body->GetLoopingAttack() : nullptr;
   if (loop == nullptr) return;

@@ -772,10 +772,12 @@ TEST_F(Decisions, WithoutEquipmentNoShieldAndNoGrenades) {
 }
 
 TEST_F(Decisions, ALightFighterAttacksOnceItsAlertIsOverAndOtherLightSoldiersDoNot) {
+  m_fighters = {1};
   Begin(2, 0);
   Place(1, mlVector3D(100, 100, 1));
   Place(2, mlVector3D(150, 100, 1));
-  AI(1)->GetInitialData()->SetInteger(DataElement_BehaviourType, gmCreatureLightGrunt::c_behaviourFight);
+  EXPECT_NE(AI(1)->GetGoal(AIGOAL_ATTACK_OPPONENT), nullptr);
+  EXPECT_EQ(AI(2)->GetGoal(AIGOAL_ATTACK_OPPONENT), nullptr) << "only a fighter has the goal";
   for (int id : {1, 2}) {
     Knows(id)->SetFlag(gmKnowledgeModel::KNOW_CAN_SEE | gmKnowledgeModel::KNOW_HAS_SEEN, true);
     AI(id)->SetAlert(false);

@@ -33,7 +33,7 @@ inline std::string SoldierFields() {
 
 inline std::string BattleDictionary() {
   return tsActors::Dictionary(
-      tsActors::Type("CreatureLightGrunt", SoldierFields()) +
+      tsActors::Type("CreatureLightGrunt", SoldierFields() + "\t\tInteger \"False\" \"BehaviourType\" 0 \"\"\n") +
       tsActors::Type("CreatureMediumGrunt", SoldierFields() + "\t\tBool \"False\" \"HasShield\" false \"\"\n"
                                                               "\t\tBool \"False\" \"HasGrenades\" false \"\"\n") +
       tsActors::Type("GlobalCreatureData", "\t\tInteger \"False\" \"BadBotFleeAggressionValue\" 20 \"\"\n"));
@@ -63,8 +63,11 @@ class Battle : public tsCreatureLife::CreatureLife {
     ASSERT_TRUE(tl::ParseCoverPoints(cover, groups, error)) << error;
     m_root.Write("Levels/Sample/coverpoints.gbin", tl::WriteCoverPoints(groups, true));
     std::vector<tsCreatureLife::Object> objects;
-    for (int i = 0; i < light; ++i)
+    for (int i = 0; i < light; ++i) {
       objects.push_back({"CreatureLightGrunt", 1 + i, {{"Position", std::to_string(5 + 10 * i) + " 5 0"}}});
+      for (int id : m_fighters)
+        if (id == 1 + i) objects.back().fields.push_back({"BehaviourType", "2"});
+    }
     for (int i = 0; i < medium; ++i) {
       tsCreatureLife::Object o{"CreatureMediumGrunt", 10 + i, {{"Position", std::to_string(5 + 10 * i) + " 15 0"}}};
       for (const auto& f : mediumFields) o.fields.push_back(f);
@@ -86,6 +89,9 @@ class Battle : public tsCreatureLife::CreatureLife {
   void Place(int id, const mlVector3D& p) { AI(id)->GetActor()->SetPosition(p); }
   gmKnowledgeModel* Knows(int id) { return AI(id)->GetKnowledgeModel(); }
   void At(float time) { gmCreatureSystemTesting::SetCreatureGameTime(time); }
+
+  // Light soldiers placed to fight (behaviour type 2), set before Begin.
+  std::vector<int> m_fighters;
 };
 
 }  // namespace tsBattle
