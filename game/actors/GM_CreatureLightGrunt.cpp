@@ -2,13 +2,16 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorBase.h"
+#include "game/actors/GM_ActorLightGrunt.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
 #include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/creature/GM_AIGoal.h"
+#include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/goals/GM_AIGoal_AttackOpponent2.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindPositionManager.h"
@@ -39,6 +42,10 @@ gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
   SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SuspendedPatrol(this));
   SetGoal(AIGOAL_PATROL, new gmAIGoal_SuspendedPatrol(this));
   if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
+  // Only a soldier placed to fight has the attack goal: every goal of a creature is reset (and the attack
+  // goal draws its timers) at each change of its goal.
+  if (GetInitialData() != nullptr && GetInitialData()->GetInteger(DataElement_BehaviourType, 0) == c_behaviourFight)
+    SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
   ++s_instances;
   // Read with the level's creatures, not in the frame a body arrives.
   if (s_figurePrototype == nullptr && gmSceneTreeManager::GetInstance() != nullptr) {
@@ -106,6 +113,7 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
     }
   }
   WalkToPlayer();
+  Fight();
   UpdateGoals(dt);
   // Where the turn of its alert ends: the front of its plan passes from the alert to its idle.
   const gmAIAction* front = GetCurrentAction();
@@ -242,4 +250,25 @@ void gmCreatureLightGrunt::WalkToPlayer() {
 
 void gmCreatureLightGrunt::UpdateGoals(float dt) {
   if (gmAIGoal* goal = GetCurrentGoal(); goal != nullptr) goal->Update(dt);
+}
+
+void gmCreatureLightGrunt::Fight() {
+  const bool fighter =
+      GetInitialData() != nullptr && GetInitialData()->GetInteger(DataElement_BehaviourType, 0) == c_behaviourFight;
+  if (!fighter || !m_hasSeenPlayer) return;
+  const gmAIAction* front = GetCurrentAction();
+  const bool reacting = front != nullptr && (front->GetType() == AIACTION_ALERT || front->GetType() == AIACTION_WAIT);
+  if (GetCurrentGoalType() != AIGOAL_ATTACK_OPPONENT && !reacting && GetGoal(AIGOAL_ATTACK_OPPONENT) != nullptr)
+    SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
+  const auto* body = dynamic_cast<const gmActorLightGrunt*>(GetActor());
+  const gmAttackLooping* loop = body != nullptr ? body->GetLoopingAttack() : nullptr;
+  if (loop == nullptr) return;
+  const int volleys = loop->GetVolleys();
+  if (volleys > m_reportedVolleys || (volleys > 0 && volleys < m_reportedVolleys)) {
+    const mlVector3D at = GetPosition();
+    const int id = GetInitialData()->GetObjectID();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt.volley %d %d at (%.2f, %.2f)\n", id,
+                                                                volleys, static_cast<double>(at.x), static_cast<double>(at.y)));
+  }
+  m_reportedVolleys = volleys;
 }

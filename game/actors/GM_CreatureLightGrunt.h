@@ -10,7 +10,10 @@
 // line "gmCreatureLightGrunt.walk ..." for each search that ends, each frame of walking, each change of
 // destination and each arrival). A soldier of a squad takes the squad's leader or subordinate step instead:
 // it patrols in a block round its leader until one of the squad is disturbed, then the squad walks to the
-// player and a soldier that comes within reach punches. Its full behaviour comes with its own subsystem.
+// player and a soldier that comes within reach punches. Placed with behaviour type 2 it has the attack goal,
+// and once its alert reaction is over it fights the player it has seen (the attack-opponent goal: positions round him and volleys of its
+// looping attack, a debug line "gmCreatureLightGrunt.volley <id> <count> at (x, y)" for each volley). Its
+// full behaviour comes with its own subsystem.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -22,6 +25,8 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   static constexpr const char* c_figureName = "Scenes/Props/StandIn";
   // The placement's "BehaviourType" of a soldier that walks to the player.
   static constexpr int c_behaviourWalk = 1;
+  // The placement's "BehaviourType" of a soldier that fights the player it has seen.
+  static constexpr int c_behaviourFight = 2;
   // It sets off once the player is this far (squared) and follows once he has moved this far (squared).
   static constexpr float c_setOffDistanceSquared = 16.0f;
   static constexpr float c_followDistanceSquared = 9.0f;
@@ -51,6 +56,8 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // The debug line "gmCreatureLightGrunt.alert <id> faces (x, y) at (x, y)": its forward axis and place.
   void ReportFacing() const;
   void HideFigure();
+  // Makes the attack goal current for a fighter whose alert is over, and reports its volleys.
+  void Fight();
   mlVector3D StopPositionNear(const mlVector3D& player) const;
   // Plans, re-targets and reports its walk to the player.
   void WalkToPlayer();
@@ -71,6 +78,8 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   bool m_hasSeenPlayer = false;
   // Whether the front of its plan was its idle after the alert at the last decision.
   bool m_alertIdling = false;
+  // The looping attack's volleys last reported.
+  int m_reportedVolleys = 0;
   // The figure as read, shared by the grunts of the level while any lives.
   static gxSceneNode* s_figurePrototype;
   static int s_instances;
