@@ -43,7 +43,6 @@ mlVector3D RandomOffset() {
 }
 }  // namespace gmAIGoal_FleeExplosionImpl
 
-using namespace gmAIGoal_FleeExplosionImpl;
 
 gmAIGoal_FleeExplosion::gmAIGoal_FleeExplosion(gmCreatureAI* creature) : gmAIGoal(creature) {
   if (s_initialisedStaticData) return;
@@ -92,9 +91,9 @@ void gmAIGoal_FleeExplosion::Initialise(const gmAIGoalParameters*) {
   AvoidanceAction action = AvoidanceAction_Dive;
   AvoidanceLogic logic = AvoidanceLogic_AgainstTravel;
   if (m_owner->GetCreatureType() == c_mediumGruntType) {
-    const float first = Fraction();
-    const float second = Fraction();
-    const float third = Fraction();
+    const float first = gmAIGoal_FleeExplosionImpl::Fraction();
+    const float second = gmAIGoal_FleeExplosionImpl::Fraction();
+    const float third = gmAIGoal_FleeExplosionImpl::Fraction();
     if ((m_owner->GetTraits().GetFlags() & c_grenadeTrait) != 0) {
       alert = first < c_grenadeAlertChance;
       c_grenadeGruntAvoidanceActionProbabilities.GetValue(second, action);
@@ -113,25 +112,25 @@ void gmAIGoal_FleeExplosion::Initialise(const gmAIGoalParameters*) {
     mlVector3D direction;
     switch (logic) {
       case AvoidanceLogic_Along:
-        direction = mlVector3D(d.x, d.y, 0.0f) + RandomOffset();
+        direction = mlVector3D(d.x, d.y, 0.0f) + gmAIGoal_FleeExplosionImpl::RandomOffset();
         break;
       case AvoidanceLogic_AgainstTravel:
-        direction = side + RandomOffset();
+        direction = side + gmAIGoal_FleeExplosionImpl::RandomOffset();
         break;
       case AvoidanceLogic_WithTravel:
-        direction = side * -1.0f + RandomOffset();
+        direction = side * -1.0f + gmAIGoal_FleeExplosionImpl::RandomOffset();
         break;
       default: {
-        const float x = Fraction();
-        const float y = Fraction();
-        const float z = Fraction();
+        const float x = gmAIGoal_FleeExplosionImpl::Fraction();
+        const float y = gmAIGoal_FleeExplosionImpl::Fraction();
+        const float z = gmAIGoal_FleeExplosionImpl::Fraction();
         direction = mlVector3D(2.0f * x - 1.0f, 2.0f * y - 1.0f, 2.0f * z - 1.0f);
         break;
       }
     }
     if (!direction.NormaliseSafe()) continue;
     const bool sideways = logic == AvoidanceLogic_AgainstTravel || logic == AvoidanceLogic_WithTravel;
-    const float r = Fraction();
+    const float r = gmAIGoal_FleeExplosionImpl::Fraction();
     const float distance = sideways ? 14.0f + 3.0f * r : 12.0f + 8.0f * r;
     mlVector3D candidate = here + direction * distance;
     if (ValidateLandPosition(candidate)) {

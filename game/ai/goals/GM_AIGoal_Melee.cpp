@@ -39,7 +39,6 @@ mlVector3D BodyPosition(const gmCreatureAI* creature) {
 }
 }  // namespace gmAIGoal_MeleeImpl
 
-using namespace gmAIGoal_MeleeImpl;
 
 gmAIGoal_Melee::gmAIGoal_Melee(gmCreatureAI* creature) : gmAIMovementGoal(creature), m_pathHelper(creature) {
   if (!s_initialisedStaticData) {
@@ -78,10 +77,10 @@ void gmAIGoal_Melee::MakeAction(MeleeActionType type, float distance, float r) {
   gmAIAction* action = nullptr;
   switch (type) {
     case MeleeAction_Wait:
-      action = gmAction_Wait::GetAction(m_owner, c_waitShortest + c_waitSpread * Fraction(), c_waitIdleType, m_target, 0);
+      action = gmAction_Wait::GetAction(m_owner, gmAIGoal_MeleeImpl::c_waitShortest + gmAIGoal_MeleeImpl::c_waitSpread * gmAIGoal_MeleeImpl::Fraction(), gmAIGoal_MeleeImpl::c_waitIdleType, m_target, 0);
       break;
     case MeleeAction_Combo:
-      action = gmAction_MeleeCombo::GetAction(m_owner, r <= 0.5f ? c_comboLow : c_comboHigh);
+      action = gmAction_MeleeCombo::GetAction(m_owner, r <= 0.5f ? gmAIGoal_MeleeImpl::c_comboLow : gmAIGoal_MeleeImpl::c_comboHigh);
       break;
     case MeleeAction_ChosenCombo: {
       gmMeleeComboID combo{};
@@ -96,8 +95,8 @@ void gmAIGoal_Melee::MakeAction(MeleeActionType type, float distance, float r) {
     case MeleeAction_CloseInFar:
     case MeleeAction_CloseIn: {
       const float k = type == MeleeAction_CloseInFar ? c_closeInFar : c_closeIn;
-      const mlVector3D target = m_target != nullptr ? m_target->GetPosition() : BodyPosition(m_owner);
-      const mlVector3D offset = BodyPosition(m_owner) - target;
+      const mlVector3D target = m_target != nullptr ? m_target->GetPosition() : gmAIGoal_MeleeImpl::BodyPosition(m_owner);
+      const mlVector3D offset = gmAIGoal_MeleeImpl::BodyPosition(m_owner) - target;
       // A creature standing on its target has no line to close along: it stays where it is.
       const float along = distance > 0.0f ? k / distance : 1.0f;
       mlVector3D destination = target + offset * along;
@@ -143,7 +142,7 @@ bool gmAIGoal_Melee::ReactToHit() {
   if (k <= 1)
     m_owner->AddToPlan(gmAction_Shield::GetAction(m_owner, c_shieldHold, c_shieldRaiseDelay, target));
   else
-    m_owner->AddToPlan(gmAction_MeleeCombo::GetAction(m_owner, k == 2 ? c_comboHigh : c_comboLow));
+    m_owner->AddToPlan(gmAction_MeleeCombo::GetAction(m_owner, k == 2 ? gmAIGoal_MeleeImpl::c_comboHigh : gmAIGoal_MeleeImpl::c_comboLow));
   return true;
 }
 
@@ -155,9 +154,9 @@ bool gmAIGoal_Melee::BlockAttack(int currentType) {
   const gmKnowledgeModel::LastAttack* attack = knows->GetLastAttackKnowledge();
   if (attack == nullptr || gmGameTime::s_instance == nullptr || attack->time != gmGameTime::s_instance->Get(0.0f))
     return false;
-  if (!(Fraction() < c_blockChanceOfSuppression * knows->m_suppression)) return false;
+  if (!(gmAIGoal_MeleeImpl::Fraction() < gmAIGoal_MeleeImpl::c_blockChanceOfSuppression * knows->m_suppression)) return false;
   const auto type = static_cast<std::uint32_t>(attack->type);
-  if ((type & c_meleeDamage) == 0 && !((type & c_otherDamage) != 0 && Fraction() < c_otherBlockChance)) return false;
+  if ((type & c_meleeDamage) == 0 && !((type & c_otherDamage) != 0 && gmAIGoal_MeleeImpl::Fraction() < gmAIGoal_MeleeImpl::c_otherBlockChance)) return false;
   gmPositionable* target = m_target;
   m_owner->ResetBehaviour(false);
   m_owner->AddToPlan(gmAction_Shield::GetAction(m_owner, c_shieldHold, c_shieldRaiseDelay, target));
@@ -166,10 +165,10 @@ bool gmAIGoal_Melee::BlockAttack(int currentType) {
 
 MeleeActionType gmAIGoal_Melee::Pick(const utProbabilityDistribution<MeleeActionType>& table, float& r) {
   for (int attempts = 0;; ++attempts) {
-    r = Fraction();
+    r = gmAIGoal_MeleeImpl::Fraction();
     MeleeActionType value = MeleeAction_History;
     table.GetValue(r, value);
-    if (value == m_history[m_historyIndex] && !(Fraction() < c_repeatChance || attempts >= c_repeatAttempts)) continue;
+    if (value == m_history[m_historyIndex] && !(gmAIGoal_MeleeImpl::Fraction() < c_repeatChance || attempts >= c_repeatAttempts)) continue;
     if ((value == MeleeAction_CloseInFar || value == MeleeAction_CloseIn) && !(m_updatesSinceMove > 1.0f)) continue;
     return value;
   }
@@ -189,7 +188,7 @@ void gmAIGoal_Melee::Update(float) {
     return;
   }
 
-  const mlVector3D here = BodyPosition(m_owner);
+  const mlVector3D here = gmAIGoal_MeleeImpl::BodyPosition(m_owner);
   const mlVector3D there = m_target != nullptr ? m_target->GetPosition() : here;
   const float d = (there - here).Magnitude();
 
@@ -216,7 +215,7 @@ void gmAIGoal_Melee::Update(float) {
   const MeleeActionType value = Pick(*table, r);
   MakeAction(value, d, table->Renormalise(r, value));
 
-  const float r2 = Fraction();
+  const float r2 = gmAIGoal_MeleeImpl::Fraction();
   const mlTransform transform = m_owner->GetLocalToParentTransform();
   const mlMatrix3x4& m = transform.GetMatrix();
   mlVector3D facing(m.row0.x, m.row0.y, m.row0.z);

@@ -37,7 +37,6 @@ void SnapToGround(mlVector3D& p) {
 }
 }  // namespace gmAIGoal_PatrolImpl
 
-using namespace gmAIGoal_PatrolImpl;
 
 gmAIGoal_Patrol::gmAIGoal_Patrol(gmCreatureAI* creature) : gmAIMovementGoal(creature) {}
 
@@ -82,7 +81,7 @@ bool gmAIGoal_Patrol::CanExtendCurrentPlan() {
 
 bool gmAIGoal_Patrol::DoAlternativeToMovement() {
   if (!m_sentryMode) return false;
-  m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_sentryWait, c_lookIdleType, nullptr, 0));
+  m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_sentryWait, gmAIGoal_PatrolImpl::c_lookIdleType, nullptr, 0));
   m_owner->AddToPlan(gmAction_Search::GetAction(m_owner));
   return true;
 }
@@ -100,7 +99,7 @@ gmCommandNode* gmAIGoal_Patrol::GetNextCommandNode(bool snapToGround) {
   gmCommandNode* remembered = m_owner->GetKnowledgeModel()->m_patrolNode;
   if (IsCommandNodeFree(remembered)) return remembered;
   mlVector3D p = m_owner->GetPosition();
-  if (snapToGround) SnapToGround(p);
+  if (snapToGround) gmAIGoal_PatrolImpl::SnapToGround(p);
   const auto [closest, d2] = gmCommandNodeSystem::GetClosestFreeNode(p, c_patrolNodes, m_currentNode);
   const float range = PatrolRange();
   if (closest == nullptr || d2 >= range * range) return nullptr;
@@ -115,7 +114,7 @@ gmCommandNode* gmAIGoal_Patrol::GetNextCommandNode(bool snapToGround) {
 
 bool gmAIGoal_Patrol::TryWander(mlVector3D& position, float radius) {
   position = NextRandomPosition(m_nextPosition, radius, c_wanderSpread, false);
-  SnapToGround(position);
+  gmAIGoal_PatrolImpl::SnapToGround(position);
   ++m_wanderTries;
   const gmPathfindSector* sector = gmPathfinderManager::OnMap(position, 0);
   if (sector == nullptr) return false;
@@ -148,7 +147,7 @@ bool gmAIGoal_Patrol::FindNextPosition(mlVector3D& position) {
   }
   // Without a map there is nowhere to wander: the creature heads for where it was placed.
   position = StartingPosition();
-  if (MapLoaded()) WanderPosition(position);
+  if (gmAIGoal_PatrolImpl::MapLoaded()) WanderPosition(position);
   if (ClampTransported() || !m_owner->IsStateFlagSet(gmCreatureAI::AISTATE_TRANSPORTED)) {
     const mlVector3D home = StartingPosition();
     const float range = PatrolRange();
@@ -156,7 +155,7 @@ bool gmAIGoal_Patrol::FindNextPosition(mlVector3D& position) {
     const float dy = position.y - home.y;
     if (dx * dx + dy * dy > range * range) {
       position = home;
-      SnapToGround(position);
+      gmAIGoal_PatrolImpl::SnapToGround(position);
     }
   }
   return (position - m_nextPosition).MagnitudeSquared() > c_shortestMove * c_shortestMove;
@@ -195,7 +194,7 @@ void gmAIGoal_Patrol::ExtendPlan(gmAIAction* action) {
   if (m_currentNode != nullptr) m_currentNode->Release(m_owner);
   m_currentNode = m_targetNode;
   PlanForNode(m_currentNode);
-  if (leader) m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_leaderWait, c_lookIdleType, nullptr, 0));
+  if (leader) m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_leaderWait, gmAIGoal_PatrolImpl::c_lookIdleType, nullptr, 0));
 }
 
 void gmAIGoal_Patrol::PlanForNode(gmCommandNode* node) {
@@ -213,7 +212,7 @@ void gmAIGoal_Patrol::PlanForNode(gmCommandNode* node) {
     m_owner->AddToPlan(gmAction_Search::GetAction(m_owner));
   } else if (node->HasHintType(c_hintSentry)) {
     m_positionToFace.position = node->GetPosition() + node->GetOrientation().TransformVectorX() * c_sentryLook;
-    m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_sentryFirstWait, c_lookIdleType, &m_positionToFace, 0));
+    m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_sentryFirstWait, gmAIGoal_PatrolImpl::c_lookIdleType, &m_positionToFace, 0));
     m_owner->AddToPlan(gmAction_Search::GetAction(m_owner));
     m_sentryMode = true;
   }

@@ -12,7 +12,6 @@ namespace gmAIGoal_SquadManeuverImpl {
 constexpr float c_noLength = 1e-18f;
 }  // namespace gmAIGoal_SquadManeuverImpl
 
-using namespace gmAIGoal_SquadManeuverImpl;
 
 void gmAIGoal_SquadManeuver::Initialise(const gmAIGoalParameters* params) {
   m_subject = params != nullptr ? params->subject : nullptr;
@@ -35,7 +34,7 @@ bool gmAIGoal_SquadManeuver::Finished() {
 float gmAIGoal_SquadManeuver::FindUnitVectorTowardsPoint(const mlVector3D& from, mlVector3D& point) const {
   const mlVector3D d = point - from;
   const float squared = d.MagnitudeSquared();
-  if (squared <= c_noLength) {
+  if (squared <= gmAIGoal_SquadManeuverImpl::c_noLength) {
     point = mlVector3DZero;
     return 0.0f;
   }
