@@ -49,7 +49,8 @@ bool gmAIGoal_CircleOpponent::FindNextPosition(mlVector3D& position) {
   if ((m_nextPosition - position).MagnitudeSquared() > c_shortestMoveSquared) return true;
   if (CanExtendCurrentPlan()) {
     Uniform(c_wait, c_wait);  // the draw is made; the wait is always 2 seconds
-    m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_wait, gmAIGoal_CircleOpponentImpl::c_waitIdleType, nullptr, 0));
+    m_owner->AddToPlan(
+        gmAction_Wait::GetAction(m_owner, c_wait, gmAIGoal_CircleOpponentImpl::c_waitIdleType, nullptr, 0));
   }
   return false;
 }

@@ -18,7 +18,6 @@ constexpr int c_idle = 1;
 constexpr int c_lookIdle = 2;
 }  // namespace gmAIGoal_FindPlayerImpl
 
-
 gmAIGoal_FindPlayer::gmAIGoal_FindPlayer(gmCreatureAI* creature, float value)
     : gmAIMovementGoal(creature), m_value(value) {}
 
@@ -50,11 +49,13 @@ void gmAIGoal_FindPlayer::OnPathfindFailed() {
   if (knows->m_awareness < gmKnowledgeModel::Awareness_Lost)
     m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_wait, gmAIGoal_FindPlayerImpl::c_idle, nullptr, 0));
   else
-    m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_wait, gmAIGoal_FindPlayerImpl::c_lookIdle, knows->GetLastKnownPlayerPosition(), 0));
+    m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_wait, gmAIGoal_FindPlayerImpl::c_lookIdle,
+                                                knows->GetLastKnownPlayerPosition(), 0));
 }
 
 void gmAIGoal_FindPlayer::PullIntoReachableSector(mlVector3D& point) {
-  if (gmPathfindSector* sector = m_pathfindHelper.GetClosestReachableSector(m_nextPosition, point)) sector->Capture(point);
+  if (gmPathfindSector* sector = m_pathfindHelper.GetClosestReachableSector(m_nextPosition, point))
+    sector->Capture(point);
 }
 
 bool gmAIGoal_FindPlayer::Accepted(mlVector3D& candidate) const {

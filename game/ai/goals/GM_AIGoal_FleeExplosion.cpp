@@ -43,7 +43,6 @@ mlVector3D RandomOffset() {
 }
 }  // namespace gmAIGoal_FleeExplosionImpl
 
-
 gmAIGoal_FleeExplosion::gmAIGoal_FleeExplosion(gmCreatureAI* creature) : gmAIGoal(creature) {
   if (s_initialisedStaticData) return;
   s_initialisedStaticData = true;
@@ -161,8 +160,8 @@ bool gmAIGoal_FleeExplosion::ValidateLandPosition(mlVector3D& position) {
   const mlVector3D here = m_owner->GetPosition();
   position.z = here.z;
   gmHeightMapResultHelper ground;
-  const float above = gmScriptRoutines::GetHeightAboveGround(position, &ground, c_groundProbe, mlVector3D(0.0f, 0.0f, 1.0f),
-                                                             1.0f, false, 0);
+  const float above = gmScriptRoutines::GetHeightAboveGround(position, &ground, c_groundProbe,
+                                                             mlVector3D(0.0f, 0.0f, 1.0f), 1.0f, false, 0);
   if (!ground.found) return false;
   position.z -= above;
   const gmPathfindSector* standing = m_owner->GetKnowledgeModel()->m_currentSector;
@@ -172,6 +171,7 @@ bool gmAIGoal_FleeExplosion::ValidateLandPosition(mlVector3D& position) {
   else if (standing != nullptr)
     reachable = standing->StraightLineBetweenPointsExists(here, position);
   const float distance = (position - here).Magnitude();
-  if (std::fabs(position.z - here.z) > c_steepness * distance || distance < c_nearest || distance > c_farthest) return false;
+  if (std::fabs(position.z - here.z) > c_steepness * distance || distance < c_nearest || distance > c_farthest)
+    return false;
   return reachable;
 }

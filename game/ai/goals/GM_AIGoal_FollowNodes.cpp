@@ -114,7 +114,8 @@ void gmAIGoal_FollowNodes::ExtendPlan(gmAIAction* action) {
   if (const gmCreatureSpawnerBalanced* spawner = m_owner->GetBunkerSpawner(); spawner != nullptr && Scripted()) {
     if (gmEvent* event = spawner->GetUtil().GetSpawnEvent()) event->Trigger();
   }
-  if (m_owner->LeadsASquad()) m_owner->GetSquad()->ForEachMember(gmSquadMemberCloneToPlan(action), gmSquad::c_subordinate);
+  if (m_owner->LeadsASquad())
+    m_owner->GetSquad()->ForEachMember(gmSquadMemberCloneToPlan(action), gmSquad::c_subordinate);
   if (m_currentNode != nullptr) {
     m_targetNode = nullptr;
     PlanForAction(m_currentNode->GetHintBits());
@@ -147,5 +148,6 @@ void gmAIGoal_FollowNodes::PlanForAction(std::uint32_t hintBits) {
   }
   if (action == nullptr) return;
   m_owner->AddToPlan(action);
-  if (m_owner->LeadsASquad()) m_owner->GetSquad()->ForEachMember(gmSquadMemberCloneToPlan(action), gmSquad::c_subordinate);
+  if (m_owner->LeadsASquad())
+    m_owner->GetSquad()->ForEachMember(gmSquadMemberCloneToPlan(action), gmSquad::c_subordinate);
 }

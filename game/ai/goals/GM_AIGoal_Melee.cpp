@@ -39,7 +39,6 @@ mlVector3D BodyPosition(const gmCreatureAI* creature) {
 }
 }  // namespace gmAIGoal_MeleeImpl
 
-
 gmAIGoal_Melee::gmAIGoal_Melee(gmCreatureAI* creature) : gmAIMovementGoal(creature), m_pathHelper(creature) {
   if (!s_initialisedStaticData) {
     s_initialisedStaticData = true;
@@ -77,10 +76,14 @@ void gmAIGoal_Melee::MakeAction(MeleeActionType type, float distance, float r) {
   gmAIAction* action = nullptr;
   switch (type) {
     case MeleeAction_Wait:
-      action = gmAction_Wait::GetAction(m_owner, gmAIGoal_MeleeImpl::c_waitShortest + gmAIGoal_MeleeImpl::c_waitSpread * gmAIGoal_MeleeImpl::Fraction(), gmAIGoal_MeleeImpl::c_waitIdleType, m_target, 0);
+      action = gmAction_Wait::GetAction(
+          m_owner,
+          gmAIGoal_MeleeImpl::c_waitShortest + gmAIGoal_MeleeImpl::c_waitSpread * gmAIGoal_MeleeImpl::Fraction(),
+          gmAIGoal_MeleeImpl::c_waitIdleType, m_target, 0);
       break;
     case MeleeAction_Combo:
-      action = gmAction_MeleeCombo::GetAction(m_owner, r <= 0.5f ? gmAIGoal_MeleeImpl::c_comboLow : gmAIGoal_MeleeImpl::c_comboHigh);
+      action = gmAction_MeleeCombo::GetAction(
+          m_owner, r <= 0.5f ? gmAIGoal_MeleeImpl::c_comboLow : gmAIGoal_MeleeImpl::c_comboHigh);
       break;
     case MeleeAction_ChosenCombo: {
       gmMeleeComboID combo{};
@@ -95,7 +98,8 @@ void gmAIGoal_Melee::MakeAction(MeleeActionType type, float distance, float r) {
     case MeleeAction_CloseInFar:
     case MeleeAction_CloseIn: {
       const float k = type == MeleeAction_CloseInFar ? c_closeInFar : c_closeIn;
-      const mlVector3D target = m_target != nullptr ? m_target->GetPosition() : gmAIGoal_MeleeImpl::BodyPosition(m_owner);
+      const mlVector3D target =
+          m_target != nullptr ? m_target->GetPosition() : gmAIGoal_MeleeImpl::BodyPosition(m_owner);
       const mlVector3D offset = gmAIGoal_MeleeImpl::BodyPosition(m_owner) - target;
       // A creature standing on its target has no line to close along: it stays where it is.
       const float along = distance > 0.0f ? k / distance : 1.0f;
@@ -128,7 +132,8 @@ bool gmAIGoal_Melee::ReactToHit() {
   gmKnowledgeModel* knows = m_owner->GetKnowledgeModel();
   gmCreatureDamageKnowledge& damage = knows->m_damageKnowledge;
   gmBlockedAttackKnowledge* blocked = knows->GetLastBlockedAttackKnowledge();
-  const bool hit = (damage.flags & gmCreatureDamageKnowledge::c_flagRecorded) != 0 && (damage.damageType & c_meleeDamage) != 0;
+  const bool hit =
+      (damage.flags & gmCreatureDamageKnowledge::c_flagRecorded) != 0 && (damage.damageType & c_meleeDamage) != 0;
   const bool block = blocked != nullptr && (blocked->flags & gmBlockedAttackKnowledge::c_flagRecorded) != 0 &&
                      (blocked->damageType & c_meleeDamage) != 0;
   if (!hit && !block) return false;
@@ -142,7 +147,8 @@ bool gmAIGoal_Melee::ReactToHit() {
   if (k <= 1)
     m_owner->AddToPlan(gmAction_Shield::GetAction(m_owner, c_shieldHold, c_shieldRaiseDelay, target));
   else
-    m_owner->AddToPlan(gmAction_MeleeCombo::GetAction(m_owner, k == 2 ? gmAIGoal_MeleeImpl::c_comboHigh : gmAIGoal_MeleeImpl::c_comboLow));
+    m_owner->AddToPlan(gmAction_MeleeCombo::GetAction(
+        m_owner, k == 2 ? gmAIGoal_MeleeImpl::c_comboHigh : gmAIGoal_MeleeImpl::c_comboLow));
   return true;
 }
 
@@ -154,9 +160,12 @@ bool gmAIGoal_Melee::BlockAttack(int currentType) {
   const gmKnowledgeModel::LastAttack* attack = knows->GetLastAttackKnowledge();
   if (attack == nullptr || gmGameTime::s_instance == nullptr || attack->time != gmGameTime::s_instance->Get(0.0f))
     return false;
-  if (!(gmAIGoal_MeleeImpl::Fraction() < gmAIGoal_MeleeImpl::c_blockChanceOfSuppression * knows->m_suppression)) return false;
+  if (!(gmAIGoal_MeleeImpl::Fraction() < gmAIGoal_MeleeImpl::c_blockChanceOfSuppression * knows->m_suppression))
+    return false;
   const auto type = static_cast<std::uint32_t>(attack->type);
-  if ((type & c_meleeDamage) == 0 && !((type & c_otherDamage) != 0 && gmAIGoal_MeleeImpl::Fraction() < gmAIGoal_MeleeImpl::c_otherBlockChance)) return false;
+  if ((type & c_meleeDamage) == 0 &&
+      !((type & c_otherDamage) != 0 && gmAIGoal_MeleeImpl::Fraction() < gmAIGoal_MeleeImpl::c_otherBlockChance))
+    return false;
   gmPositionable* target = m_target;
   m_owner->ResetBehaviour(false);
   m_owner->AddToPlan(gmAction_Shield::GetAction(m_owner, c_shieldHold, c_shieldRaiseDelay, target));
@@ -168,7 +177,9 @@ MeleeActionType gmAIGoal_Melee::Pick(const utProbabilityDistribution<MeleeAction
     r = gmAIGoal_MeleeImpl::Fraction();
     MeleeActionType value = MeleeAction_History;
     table.GetValue(r, value);
-    if (value == m_history[m_historyIndex] && !(gmAIGoal_MeleeImpl::Fraction() < c_repeatChance || attempts >= c_repeatAttempts)) continue;
+    if (value == m_history[m_historyIndex] &&
+        !(gmAIGoal_MeleeImpl::Fraction() < c_repeatChance || attempts >= c_repeatAttempts))
+      continue;
     if ((value == MeleeAction_CloseInFar || value == MeleeAction_CloseIn) && !(m_updatesSinceMove > 1.0f)) continue;
     return value;
   }

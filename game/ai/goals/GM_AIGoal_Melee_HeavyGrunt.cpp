@@ -11,7 +11,6 @@ namespace gmAIGoal_Melee_HeavyGruntImpl {
 constexpr int c_restIdleType = 2;
 }  // namespace gmAIGoal_Melee_HeavyGruntImpl
 
-
 gmAIGoal_Melee_HeavyGrunt::gmAIGoal_Melee_HeavyGrunt(gmCreatureAI* creature) : gmAIMovementGoal(creature) {}
 
 bool gmAIGoal_Melee_HeavyGrunt::Interruptable() {
@@ -31,7 +30,8 @@ bool gmAIGoal_Melee_HeavyGrunt::CanExtendCurrentPlan() {
 bool gmAIGoal_Melee_HeavyGrunt::DoAlternativeToMovement() {
   if (m_owner->GetKnowledgeModel()->m_distanceToEnemySq < c_punchRangeSquared) {
     m_owner->AddToPlan(gmAction_Punch::GetAction(m_owner));
-    m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_rest, gmAIGoal_Melee_HeavyGruntImpl::c_restIdleType, nullptr, 0));
+    m_owner->AddToPlan(
+        gmAction_Wait::GetAction(m_owner, c_rest, gmAIGoal_Melee_HeavyGruntImpl::c_restIdleType, nullptr, 0));
   }
   return true;
 }

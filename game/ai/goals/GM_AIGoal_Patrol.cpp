@@ -37,7 +37,6 @@ void SnapToGround(mlVector3D& p) {
 }
 }  // namespace gmAIGoal_PatrolImpl
 
-
 gmAIGoal_Patrol::gmAIGoal_Patrol(gmCreatureAI* creature) : gmAIMovementGoal(creature) {}
 
 float gmAIGoal_Patrol::PatrolRange() const {
@@ -194,7 +193,9 @@ void gmAIGoal_Patrol::ExtendPlan(gmAIAction* action) {
   if (m_currentNode != nullptr) m_currentNode->Release(m_owner);
   m_currentNode = m_targetNode;
   PlanForNode(m_currentNode);
-  if (leader) m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_leaderWait, gmAIGoal_PatrolImpl::c_lookIdleType, nullptr, 0));
+  if (leader)
+    m_owner->AddToPlan(
+        gmAction_Wait::GetAction(m_owner, c_leaderWait, gmAIGoal_PatrolImpl::c_lookIdleType, nullptr, 0));
 }
 
 void gmAIGoal_Patrol::PlanForNode(gmCommandNode* node) {
@@ -212,7 +213,8 @@ void gmAIGoal_Patrol::PlanForNode(gmCommandNode* node) {
     m_owner->AddToPlan(gmAction_Search::GetAction(m_owner));
   } else if (node->HasHintType(c_hintSentry)) {
     m_positionToFace.position = node->GetPosition() + node->GetOrientation().TransformVectorX() * c_sentryLook;
-    m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_sentryFirstWait, gmAIGoal_PatrolImpl::c_lookIdleType, &m_positionToFace, 0));
+    m_owner->AddToPlan(gmAction_Wait::GetAction(m_owner, c_sentryFirstWait, gmAIGoal_PatrolImpl::c_lookIdleType,
+                                                &m_positionToFace, 0));
     m_owner->AddToPlan(gmAction_Search::GetAction(m_owner));
     m_sentryMode = true;
   }

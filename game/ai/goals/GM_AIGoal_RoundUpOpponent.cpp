@@ -23,7 +23,6 @@ int Below(unsigned int n) {
 }
 }  // namespace gmAIGoal_RoundUpOpponentImpl
 
-
 gmAIGoal_RoundUpOpponent::gmAIGoal_RoundUpOpponent(gmCreatureAI* creature) : gmAIMovementGoal(creature) {
   m_direction = gmAIGoal_RoundUpOpponentImpl::Below(2) == 0 ? -1.0f : 1.0f;
   m_state = State_Unchosen;
@@ -81,8 +80,8 @@ void gmAIGoal_RoundUpOpponent::Update(float dt) {
                          !m_owner->IsStateFlagSet(gmCreatureAI::AISTATE_SHIELDING);
   if (canShield && (damage.damageType & c_shieldDamage) != 0 && knows->TimeSinceLastHit() < c_hitMemory) {
     m_owner->ResetBehaviour(false);
-    m_owner->AddToPlan(gmAction_Shield::GetAction(m_owner, c_shieldHold, c_shieldRaiseDelay,
-                                                  knows->GetLastKnownPlayerPosition()));
+    m_owner->AddToPlan(
+        gmAction_Shield::GetAction(m_owner, c_shieldHold, c_shieldRaiseDelay, knows->GetLastKnownPlayerPosition()));
     return;
   }
   damage.flags &= ~gmCreatureDamageKnowledge::c_flagRecorded;
@@ -132,8 +131,8 @@ bool gmAIGoal_RoundUpOpponent::PlanDive() {
   sector->Capture(target);
   target.z = here.z;
   gmHeightMapResultHelper ground;
-  const float above = gmScriptRoutines::GetHeightAboveGround(target, &ground, c_groundProbe, mlVector3D(0.0f, 0.0f, 1.0f),
-                                                             1.0f, false, 0);
+  const float above = gmScriptRoutines::GetHeightAboveGround(target, &ground, c_groundProbe,
+                                                             mlVector3D(0.0f, 0.0f, 1.0f), 1.0f, false, 0);
   if (!ground.found) return false;
   target.z -= above;
   const gmPathfindSector* standing = m_owner->GetKnowledgeModel()->m_currentSector;

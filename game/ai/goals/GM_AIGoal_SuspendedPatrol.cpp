@@ -60,7 +60,8 @@ gmCommandNode* gmAIGoal_SuspendedPatrol::GetNextCommandNode() {
   }
   gmCommandNode* remembered = m_owner->GetKnowledgeModel()->m_patrolNode;
   if (IsCommandNodeFree(remembered)) return remembered;
-  const auto [closest, d2] = gmCommandNodeSystem::GetClosestFreeNode(m_owner->GetPosition(), c_patrolNodes, m_currentNode);
+  const auto [closest, d2] =
+      gmCommandNodeSystem::GetClosestFreeNode(m_owner->GetPosition(), c_patrolNodes, m_currentNode);
   const float range = PatrolRange();
   return closest != nullptr && d2 < range * range ? closest : nullptr;
 }
@@ -78,11 +79,13 @@ bool gmAIGoal_SuspendedPatrol::FindNextPosition(mlVector3D& position) {
   position = StartingPosition();
   if (pathfinder != nullptr && pathfinder->IsMapLoaded()) {
     const bool leader = m_owner->LeadsASquad();
-    position = NextRandomPosition(m_nextPosition, leader ? c_leaderWanderRadius : c_wanderRadius, c_wanderSpread, false);
+    position =
+        NextRandomPosition(m_nextPosition, leader ? c_leaderWanderRadius : c_wanderRadius, c_wanderSpread, false);
     pathfinder->SnapToGround(position, position);
     const gmPathfindSector* sector = gmPathfinderManager::OnMap(position, 0);
     if (sector == nullptr) return false;
-    if (leader && sector->ClosestBoundaryDistanceXY(position) < m_owner->GetSquad()->GetFormationRadiusXY()) return false;
+    if (leader && sector->ClosestBoundaryDistanceXY(position) < m_owner->GetSquad()->GetFormationRadiusXY())
+      return false;
   }
   const mlVector3D home = StartingPosition();
   const float range = PatrolRange();
@@ -104,5 +107,6 @@ void gmAIGoal_SuspendedPatrol::ExtendPlan(gmAIAction* action) {
   m_currentNode = m_targetNode;
   if (m_currentNode != nullptr && m_currentNode->HasHintType(c_hintSentry)) m_atSentryNode = true;
   m_owner->AddToPlan(action);
-  if (m_owner->LeadsASquad()) m_owner->GetSquad()->ForEachMember(gmSquadMemberCloneToPlan(action), gmSquad::c_subordinate);
+  if (m_owner->LeadsASquad())
+    m_owner->GetSquad()->ForEachMember(gmSquadMemberCloneToPlan(action), gmSquad::c_subordinate);
 }

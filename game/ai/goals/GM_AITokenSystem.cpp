@@ -15,7 +15,9 @@ void gmAITokenSystem::Shutdown() {
 }
 
 gmAITokenSystem::gmAITokenSystem(int total, int first)
-    : m_total(total > 0 ? total : 0), m_tokens(std::make_unique<gmAIToken[]>(m_total > 0 ? m_total : 1)), m_first(first) {
+    : m_total(total > 0 ? total : 0),
+      m_tokens(std::make_unique<gmAIToken[]>(m_total > 0 ? m_total : 1)),
+      m_first(first) {
   if (m_first > m_total) m_first = m_total;
   if (m_first < 0) m_first = 0;
   for (int i = 0; i < m_first; ++i) {

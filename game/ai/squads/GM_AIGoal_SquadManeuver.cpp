@@ -12,7 +12,6 @@ namespace gmAIGoal_SquadManeuverImpl {
 constexpr float c_noLength = 1e-18f;
 }  // namespace gmAIGoal_SquadManeuverImpl
 
-
 void gmAIGoal_SquadManeuver::Initialise(const gmAIGoalParameters* params) {
   m_subject = params != nullptr ? params->subject : nullptr;
   for (int index = 0;; ++index) {
