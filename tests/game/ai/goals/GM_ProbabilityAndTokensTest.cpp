@@ -28,10 +28,10 @@ TEST(ProbabilityDistribution, TheOuterRangePicksByRunningShare) {
     MeleeActionType value;
   };
   // Shares 3/7, 5/7, 6.5/7, 1.
-  const Case cases[] = {{0.0f, MeleeAction_CloseInFar},  {0.40f, MeleeAction_CloseInFar},
-                        {0.4285714f, MeleeAction_CloseInFar}, {0.43f, MeleeAction_CloseIn},
-                        {0.50f, MeleeAction_CloseIn},    {0.80f, MeleeAction_CloseInAndPunch},
-                        {0.95f, MeleeAction_Wait},       {1.0f, MeleeAction_Wait}};
+  const Case cases[] = {
+      {0.0f, MeleeAction_CloseInFar}, {0.40f, MeleeAction_CloseInFar}, {0.4285714f, MeleeAction_CloseInFar},
+      {0.43f, MeleeAction_CloseIn},   {0.50f, MeleeAction_CloseIn},    {0.80f, MeleeAction_CloseInAndPunch},
+      {0.95f, MeleeAction_Wait},      {1.0f, MeleeAction_Wait}};
   for (const Case& c : cases) {
     MeleeActionType value = MeleeAction_History;
     ASSERT_TRUE(table.GetValue(c.r, value)) << c.r;
