@@ -63,7 +63,11 @@ class Fixture : public PathfindTest {
   }
   // The map served as the level's navigation map, or a level without one (null).
   void StartMap(gmPathfinderMap* map) {
-    if (map != nullptr) m_root.Write("Levels/Test/pathfinder.gbin", tsPathfind::Write(*map, true));
+    if (map == nullptr) {
+      gmPathfinderManager::Startup("Levels/NoMap/");
+      return;
+    }
+    m_root.Write("Levels/Test/pathfinder.gbin", tsPathfind::Write(*map, true));
     gmPathfinderManager::Startup("Levels/Test/");
   }
   void StartClock() { m_gameTime = std::make_unique<gmGameTime>(); }
