@@ -1,6 +1,10 @@
 #include "game/actors/GM_ActorArtilleryGuy.h"
 
 #include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_CreatureDataManager.h"
+#include "game/actors/GM_InitialCreatureData.h"
+#include "game/ai/commands/GM_AttackArtilleryGuyMortar.h"
 #include "game/ai/commands/GM_CommandBase.h"
 
 gmActorTypeStaticData* gmActorArtilleryGuy::s_staticData = nullptr;
@@ -16,5 +20,12 @@ void gmActorArtilleryGuy::StaticShutdown() {
 
 bool gmActorArtilleryGuy::CanStartAttack() {
   gmCommandBase* attack = GetAttackCommand(0);
-  return attack != nullptr && !attack->IsActive();
+  if (attack == nullptr) return false;
+  return !attack->IsActive() || dynamic_cast<gmAttackArtilleryGuyMortar*>(attack) != nullptr;
+}
+
+void gmActorArtilleryGuy::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {
+  gmActorGruntForm::DoInitialise(position, orientation, creature);
+  const gmInitialCreatureData* data = creature != nullptr ? creature->GetInitialData() : nullptr;
+  m_weaponError = data != nullptr ? static_cast<float>(data->GetInteger(DataElement_WeaponError, 50)) : c_defaultWeaponError;
 }

@@ -11,6 +11,11 @@ class gmActorBase;
 class gmEvadeCommand : public gmRecordedCommand {
  public:
   enum OrientationModifier : int { Modifier_None = 0, Modifier_Facing = 1, Modifier_Orientation = 2 };
+  // How near and how far a leap may land (the cover goal reads them).
+  struct Settings {
+    float minDistance = 4.0f;
+    float maxDistance = 20.0f;
+  };
 
   explicit gmEvadeCommand(gmActorSimple* actor) : gmRecordedCommand(actor, "gmEvadeCommand") {}
   void Start(const utCubicBezierData& curve, const mlVector3D& landing, OrientationModifier modifier,
@@ -30,8 +35,10 @@ class gmEvadeCommand : public gmRecordedCommand {
   const mlVector3D& GetLanding() const { return m_landing; }
   OrientationModifier GetModifier() const { return m_modifier; }
   const mlQuaternion& GetOrientation() const { return m_orientation; }
+  Settings& GetSettings() { return m_settings; }
 
  private:
+  Settings m_settings;
   utCubicBezierData m_curve;
   mlVector3D m_landing = mlVector3DZero;
   OrientationModifier m_modifier = Modifier_None;

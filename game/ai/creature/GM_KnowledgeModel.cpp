@@ -9,6 +9,8 @@
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
+#include "game/ai/pathfinding/GM_PathfindManager.h"
+#include "game/ai/pathfinding/GM_PathfindMap.h"
 #include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -327,7 +329,9 @@ void gmKnowledgeModel::Update(float dt) {
     const float s = std::min(std::sqrt(opponent->GetVelocity().MagnitudeSquared()) / 6.0f, 1.0f);
     m_opponentStillness = Clamp(m_opponentStillness * (1.0f - 0.7f * dt) + 0.7f * dt * (1.0f - s), 0.0f, 1.0f);
   }
-  // The navigation sectors and the cover and backup opportunities join the pass as they arrive.
+  UpdateSector();
+  m_coverOpportunity.Update(m_owner, dt);
+  m_backupOpportunity.Update(m_owner);
   m_lastUpdateTime = Now();
 }
 
@@ -455,8 +459,33 @@ void gmKnowledgeModel::UpdateEnemyInterest(float dt) {
   m_enemyInterest = gmKnowledgeModelImpl::FirstPlayerCreature();
   if (m_enemyInterestTime <= 0.0f) return;
   m_enemyInterestTime -= dt;
-  // The friends the backup opportunity lists come with it; until then there is no friend to fight.
   m_enemyInterest = nullptr;
+  for (const gmAIOpportunity_Backup::gmFriendData& f : m_backupOpportunity.GetFriends()) {
+    gmCreatureAI* other = f.creature;
+    const gmActorBase* actor = other != nullptr ? other->GetActor() : nullptr;
+    if (other == nullptr || !other->IsOfCreatureType(gmCreatureAI::CREATURE_TYPE_AI_MASK) || actor == nullptr ||
+        actor->GetHealth() <= 0.0f || !other->IsStatus(gmCreatureBase::Status_Active))
+      continue;
+    m_enemyInterest = other;
+    return;
+  }
+}
+
+void gmKnowledgeModel::UpdateSector() {
+  const gmPathfinderManager* pathfinder = gmPathfinderManager::GetInstance();
+  const gmPathfinderMap* map = pathfinder != nullptr ? pathfinder->GetMap() : nullptr;
+  if (map == nullptr) return;
+  const gmPathfindSector* hint = m_currentSector != nullptr ? m_currentSector : m_previousSector;
+  gmPathfindSector* sector = map->GetSector3D(m_owner->GetPosition(), hint, 0);
+  if (sector != nullptr) {
+    if (sector != m_currentSector) {
+      m_previousSector = m_currentSector;
+      m_currentSector = sector;
+    }
+  } else if (m_currentSector != nullptr) {
+    m_previousSector = m_currentSector;
+    m_currentSector = nullptr;
+  }
 }
 
 // --- changes from outside ---

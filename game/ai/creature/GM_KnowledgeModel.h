@@ -11,6 +11,8 @@
 #include "game/ai/creature/GM_CreatureMessage.h"
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
 #include "game/ai/creature/GM_LastKnownPlayerPosition.h"
+#include "game/ai/goals/GM_AIOpportunity_Backup.h"
+#include "game/ai/goals/GM_AIOpportunity_Cover.h"
 
 #include <cstdint>
 
@@ -142,6 +144,8 @@ class gmKnowledgeModel {
   gmCreatureAI* GetOwner() const { return m_owner; }
 
   // Read directly by the sound layer, goals and decision logic.
+  // The creature's friends (updated after the cover opportunity).
+  gmAIOpportunity_Backup m_backupOpportunity;
   gmCommandNode* m_patrolNode = nullptr;
   float m_searchTime = 0.0f;
   std::uint32_t m_flags = KNOW_ENEMY_IN_ACTIVE_RANGE;
@@ -186,12 +190,16 @@ class gmKnowledgeModel {
   gmPathfindSector* m_currentSector = nullptr;
   gmPathfindSector* m_previousSector = nullptr;
   int m_awareness = Awareness_Unaware;
+  // Where it could take cover.
+  gmAIOpportunity_Cover m_coverOpportunity;
 
  private:
   void UpdateVisibility(float dt);
   void AlterAwarenessBasedOnStealth(float dt);
   void UpdateThreatLevel();
   void UpdateEnemyInterest(float dt);
+  // The navigation sector the owner stands in (the actor's sector is the knowledge model's).
+  void UpdateSector();
   void Forget();
   // The opponent as it is seen: null without one or without a body to see.
   gmCreatureBase* VisibleOpponent() const;

@@ -14,6 +14,7 @@ class gmLastKnownPlayerPosition : public gmPositionable {
   // The model's last known position; zero without a model.
   mlVector3D GetPosition() const override;
   mlQuaternion GetOrientation() const override { return mlQuaternionIdentity; }
+  void SetModel(const gmKnowledgeModel* model) { m_model = model; }
 
  private:
   const gmKnowledgeModel* m_model;

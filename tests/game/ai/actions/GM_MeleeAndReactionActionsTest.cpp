@@ -181,13 +181,15 @@ TEST_F(Actions, AGrenadeThrowWithoutACommandFinishesOnTheSecondUpdate) {
   EXPECT_FALSE(soldier.GetCurrentAction()->Interruptable()) << "without a grenade command";
   EXPECT_EQ(RunPlan(soldier, 5), 2);
   // With one it waits for the throw.
-  gmThrowGrenadeCommand grenade(&actor);
+  auto& grenade = *new gmThrowGrenadeCommand(&actor);
+  actor.AddCommand(&grenade);  // the actor owns it
   actor.grenade = &grenade;
   soldier.AddToPlan(gmAction_ThrowGrenade::GetAction(&soldier, nullptr));
   EXPECT_EQ(RunPlan(soldier, 3), 4);
-  grenade.SetActive(false);
+  EXPECT_TRUE(grenade.IsActive()) << "started once, not yet thrown";
+  EXPECT_EQ(actor.GetActiveCommand(), &grenade);
+  grenade.SnapStop();
   EXPECT_EQ(RunPlan(soldier, 3), 1);
-  EXPECT_EQ(grenade.GetStartCount(), 1);
 }
 
 TEST_F(Actions, ACrouchOfNoTimeStandsOnTheSecondUpdateAndAReleasedOneStandsAtOnce) {
