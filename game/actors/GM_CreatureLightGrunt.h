@@ -10,7 +10,10 @@
 // line "gmCreatureLightGrunt.walk ..." for each search that ends, each frame of walking, each change of
 // destination and each arrival). A soldier of a squad takes the squad's leader or subordinate step instead:
 // it patrols in a block round its leader until one of the squad is disturbed, then the squad walks to the
-// player and a soldier that comes within reach punches. Its full behaviour comes with its own subsystem.
+// player and a soldier that comes within reach punches. Placed with a first node ("FirstNode") it first walks
+// its chain of nodes under script control; placed with behaviour type 2 it patrols the level's command nodes
+// (as a squad's leader, with its squad in the squad patrol after it) and looks for the player once it has lost
+// him. Its full behaviour comes with its own subsystem.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -20,8 +23,10 @@ class gmCreatureLightGrunt : public gmCreatureAI {
  public:
   static constexpr std::uint64_t c_creatureType = 0x400ull;
   static constexpr const char* c_figureName = "Scenes/Props/StandIn";
-  // The placement's "BehaviourType" of a soldier that walks to the player.
+  // The placement's "BehaviourType" of a soldier that walks to the player, and of one that patrols its command
+  // nodes (a squad's leader with its squad after it), looking for the player once it has lost him.
   static constexpr int c_behaviourWalk = 1;
+  static constexpr int c_behaviourPatrol = 2;
   // It sets off once the player is this far (squared) and follows once he has moved this far (squared).
   static constexpr float c_setOffDistanceSquared = 16.0f;
   static constexpr float c_followDistanceSquared = 9.0f;
@@ -42,6 +47,7 @@ class gmCreatureLightGrunt : public gmCreatureAI {
 
   void UpdateDecisionLogic(float dt) override;
   void UpdateGoals(float dt) override;
+  int BehaviourType() const;
 
  protected:
   void SetActor(gmActorBase* actor) override;
@@ -57,6 +63,13 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // In a squad: the squad's leader or subordinate step, then, out of its patrol, the walk to the player and
   // the punch rule.
   void UpdateSquadDecisionLogic(float dt);
+  // A soldier placed with a first node ("FirstNode") follows its chain of nodes under script control first;
+  // true while it does.
+  bool FollowChain(float dt);
+  void KeepFigureOnBody();
+  // Squad members' idle reports go to the current goal.
+  void PassMessagesToGoal();
+  void ChoosePatrolGoal(bool sees);
 
   // Where the player was when the walk was last aimed, the path last reported and whether a re-plan awaits
   // its report.
@@ -65,6 +78,7 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   bool m_replanPending = false;
   bool m_walking = false;
   bool m_squadStarted = false;
+  bool m_chainFollowed = false;
 
   gxSceneNode* m_figure = nullptr;
   // Set the first time it sees the player (for good).
