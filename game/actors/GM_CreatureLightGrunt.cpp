@@ -43,10 +43,7 @@ gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
   SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
   SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, -1.0f));
   SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
-  if (object != nullptr && GetInitialData() != nullptr) {
-    GetInitialData()->SetInteger(DataElement_BehaviourType, object);
-    GetInitialData()->SetIntegerViaLinkID(DataElement_FirstNode, object);
-  }
+  if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
   ++s_instances;
   // Read with the level's creatures, not in the frame a body arrives.
   if (s_figurePrototype == nullptr && gmSceneTreeManager::GetInstance() != nullptr) {
