@@ -1,6 +1,7 @@
 #include "game/actors/GM_ActorLightGrunt.h"
 
 #include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 
@@ -40,6 +41,24 @@ void gmActorLightGrunt::Startup() {
   std::copy(c_footFalls, c_footFalls + 2, data.footstepTimesWalk);
   data.minAnimRate = 0.2f;
   AddCommand(m_walk);
+  m_loop = new gmAttackLooping(this);
+  gmAttackLoopingSetup& loop = *m_loop->GetSetup();
+  loop.fireAnim = GetMixer() != nullptr ? Anim_Alert : -1;
+  loop.releaseTime = c_loopReleaseTime;
+  loop.aimAnim = -1;
+  loop.aimHoldAnim = Anim_Idle;
+  loop.idleAnim = Anim_Idle;
+  loop.extraAnim = -1;
+  AddCommand(m_loop);
+}
+
+gmCommandBase* gmActorLightGrunt::GetAttackCommand(int index) {
+  return index == 1 ? m_loop : gmActorGruntForm::GetAttackCommand(index);
+}
+
+void gmActorLightGrunt::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {
+  gmActorGruntForm::DoInitialise(position, orientation, creature);
+  if (m_loop != nullptr) m_loop->GetSetup()->weapons[0] = GetWeapon();
 }
 
 gmCommandBase* gmActorLightGrunt::GetMoveCommand() {

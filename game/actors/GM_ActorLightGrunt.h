@@ -1,9 +1,11 @@
-// The actor of the light clone soldier: the grunt's body, its own shared data, and a walk along paths (the
-// grunt's "WALK" as its cycle, a footstep trigger at each foot fall).
+// The actor of the light clone soldier: the grunt's body, its own shared data, a walk along paths (the
+// grunt's "WALK" as its cycle, a footstep trigger at each foot fall), and as its attack command 1 a looping
+// attack with the body's stand-in weapon (a volley at "wave", with a mixer).
 #pragma once
 #include "game/actors/GM_ActorGruntForm.h"
 #include "sound/game/GM_SoundID.h"
 
+class gmAttackLooping;
 class gmMoveBiped;
 class utSteeringPath_StaticData;
 
@@ -25,10 +27,20 @@ class gmActorLightGrunt : public gmActorGruntForm {
   static const gmActorTypeStaticData* GetStaticDataOfType() { return s_staticData; }
   static const utSteeringPath_StaticData& GetWalkTuning();
 
+  // The looping attack's release instant in "wave".
+  static constexpr float c_loopReleaseTime = 0.3f;
+
   void Startup() override;
   gmCommandBase* GetMoveCommand() override;
+  // The looping attack at 1, the grunt's gun at any other index.
+  gmCommandBase* GetAttackCommand(int index) override;
+  gmAttackLooping* GetLoopingAttack() const { return m_loop; }
+
+ protected:
+  void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
 
  private:
   static gmActorTypeStaticData* s_staticData;
   gmMoveBiped* m_walk = nullptr;
+  gmAttackLooping* m_loop = nullptr;
 };

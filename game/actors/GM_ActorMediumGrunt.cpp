@@ -3,6 +3,10 @@
 #include "game/actors/GM_ActorTypeStaticData.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_CreatureMediumGrunt.h"
+#include "animation/AN_AnimationActor.h"
+#include "game/ai/commands/GM_ActorWeaponBallistic.h"
+#include "game/ai/commands/GM_ThrowGrenadeCommand.h"
+#include "game/weapons/GM_WeaponTypes.h"
 
 #include <algorithm>
 
@@ -17,10 +21,46 @@ void gmActorMediumGrunt::StaticShutdown() {
   s_staticData = nullptr;
 }
 
+gmActorMediumGrunt::~gmActorMediumGrunt() {
+  delete m_grenadeWeapon;
+}
+
+void gmActorMediumGrunt::Startup() {
+  gmActorGruntForm::Startup();
+  if (GetMixer() == nullptr) return;
+  m_grenade = new gmThrowGrenadeCommand(this);
+  gmThrowGrenadeSetup& s = *m_grenade->GetSetup();
+  s.fireAnim = Anim_Alert;
+  s.turnInPlaceAnim = Anim_Walk;
+  s.releaseTime = c_throwReleaseTime;
+  AddCommand(m_grenade);
+}
+
+gmCommandBase* gmActorMediumGrunt::GetGrenadeCommand() {
+  return m_hasGrenades ? m_grenade : nullptr;
+}
+
+void gmActorMediumGrunt::DoUninitialise() {
+  gmActorGruntForm::DoUninitialise();
+  if (m_grenadeWeapon != nullptr) m_grenadeWeapon->Uninitialise();
+}
+
 void gmActorMediumGrunt::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {
   gmActorGruntForm::DoInitialise(position, orientation, creature);
   const auto* medium = dynamic_cast<const gmCreatureMediumGrunt*>(creature);
   const bool shield = medium != nullptr && (medium->GetEquipment() & gmCreatureMediumGrunt::c_equipShield) != 0;
+  m_hasGrenades = medium != nullptr && (medium->GetEquipment() & gmCreatureMediumGrunt::c_equipGrenades) != 0;
+  if (m_hasGrenades && m_grenade != nullptr) {
+    if (m_grenadeWeapon == nullptr) {
+      m_grenadeWeapon = new gmActorWeaponBallistic(this);
+      m_grenadeWeapon->GetSetup()->weaponType = gmWeaponTypes::WeaponType_TestWeapon;
+      m_grenade->GetSetup()->weaponCount = 1;
+      m_grenade->GetSetup()->weapons[0] = m_grenadeWeapon;
+    }
+    anAnimationActor* body = GetAnimationActor();
+    anAnimationActorNodeData* muzzle = body != nullptr ? body->GetNodeData(qorString(c_muzzleNodeName)) : nullptr;
+    if (muzzle != nullptr) m_grenadeWeapon->Initialise(creature, muzzle);
+  }
   m_riotShieldHealth =
       shield ? gmCreatureDataManager::GetFloat(creature, DataElement_ShieldHealth, c_defaultShieldHealth) * GetHealthMultiplier() : 0.0f;
 }

@@ -1,14 +1,27 @@
 // The actor of the medium clone soldier (also the grenade soldier's). Least form: the grunt's body, its own
 // shared data, and the riot shield's health: at initialisation the type's "ShieldHealth" (100 without one)
-// times the health multiplier for a creature that carries a shield, else 0.
+// times the health multiplier for a creature that carries a shield, else 0. A creature that carries grenades
+// throws them through its grenade command ("wave" as the throw, with a mixer) with a ballistic stand-in
+// weapon on the grunt's muzzle.
 #pragma once
 #include "game/actors/GM_ActorGruntForm.h"
+
+class gmActorWeaponBallistic;
+class gmThrowGrenadeCommand;
 
 class gmActorMediumGrunt : public gmActorGruntForm {
  public:
   static constexpr float c_defaultShieldHealth = 100.0f;
 
+  // The throw's release instant in "wave".
+  static constexpr float c_throwReleaseTime = 0.4f;
+
   gmActorMediumGrunt() : gmActorGruntForm(s_staticData) {}
+  ~gmActorMediumGrunt() override;
+
+  void Startup() override;
+  // Null unless the creature carries grenades (or without a mixer).
+  gmCommandBase* GetGrenadeCommand() override;
 
   float GetRiotShieldHealth() const { return m_riotShieldHealth; }
   // Never below 0; `hit` (may be null) is where the shield was struck.
@@ -21,8 +34,12 @@ class gmActorMediumGrunt : public gmActorGruntForm {
 
  protected:
   void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
+  void DoUninitialise() override;
 
  private:
   static gmActorTypeStaticData* s_staticData;
   float m_riotShieldHealth = 0.0f;
+  bool m_hasGrenades = false;
+  gmThrowGrenadeCommand* m_grenade = nullptr;
+  gmActorWeaponBallistic* m_grenadeWeapon = nullptr;
 };

@@ -2,14 +2,17 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorBase.h"
+#include "game/actors/GM_ActorLightGrunt.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Alert.h"
 #include "game/ai/actions/GM_Action_MoveToLocation.h"
 #include "game/ai/actions/GM_Action_Wait.h"
 #include "game/ai/creature/GM_AIGoal.h"
+#include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/creature/GM_CreatureMessage.h"
+#include "game/ai/goals/GM_AIGoal_AttackOpponent2.h"
 #include "game/ai/goals/GM_AIGoal_FindPlayer.h"
 #include "game/ai/goals/GM_AIGoal_FollowNodes.h"
 #include "game/ai/goals/GM_AIGoal_Patrol.h"
@@ -43,6 +46,7 @@ gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
   SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
   SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, -1.0f));
   SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
+  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
   if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
   ++s_instances;
   // Read with the level's creatures, not in the frame a body arrives.
@@ -163,6 +167,7 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
     }
   }
   WalkToPlayer();
+  Fight();
   UpdateGoals(dt);
   // Where the turn of its alert ends: the front of its plan passes from the alert to its idle.
   const gmAIAction* front = GetCurrentAction();
@@ -311,4 +316,24 @@ void gmCreatureLightGrunt::UpdateGoals(float dt) {
   // The waiting goal plans nothing while the soldier stands in play.
   if (GetCurrentGoalType() == AIGOAL_SUSPENDED_PATROL) return;
   if (gmAIGoal* goal = GetCurrentGoal(); goal != nullptr) goal->Update(dt);
+}
+
+void gmCreatureLightGrunt::Fight() {
+  const bool fighter =
+      GetInitialData() != nullptr && GetInitialData()->GetInteger(DataElement_BehaviourType, 0) == c_behaviourFight;
+  if (!fighter || !m_hasSeenPlayer) return;
+  const gmAIAction* front = GetCurrentAction();
+  const bool reacting = front != nullptr && (front->GetType() == AIACTION_ALERT || front->GetType() == AIACTION_WAIT);
+  if (GetCurrentGoalType() != AIGOAL_ATTACK_OPPONENT && !reacting) SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
+  const auto* body = dynamic_cast<const gmActorLightGrunt*>(GetActor());
+  const gmAttackLooping* loop = body != nullptr ? body->GetLoopingAttack() : nullptr;
+  if (loop == nullptr) return;
+  const int volleys = loop->GetVolleys();
+  if (volleys > m_reportedVolleys || (volleys > 0 && volleys < m_reportedVolleys)) {
+    const mlVector3D at = GetPosition();
+    const int id = GetInitialData()->GetObjectID();
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureLightGrunt.volley %d %d at (%.2f, %.2f)\n", id,
+                                                                volleys, static_cast<double>(at.x), static_cast<double>(at.y)));
+  }
+  m_reportedVolleys = volleys;
 }

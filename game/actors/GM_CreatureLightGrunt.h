@@ -10,10 +10,13 @@
 // line "gmCreatureLightGrunt.walk ..." for each search that ends, each frame of walking, each change of
 // destination and each arrival). A soldier of a squad takes the squad's leader or subordinate step instead:
 // it patrols in a block round its leader until one of the squad is disturbed, then the squad walks to the
-// player and a soldier that comes within reach punches. Placed with a first node ("FirstNode") it first walks
-// its chain of nodes under script control; placed with behaviour type 2 it patrols the level's command nodes
-// (as a squad's leader, with its squad in the squad patrol after it) and looks for the player once it has lost
-// him. Its full behaviour comes with its own subsystem.
+// player and a soldier that comes within reach punches. Placed with behaviour type 2, once its alert reaction
+// is over it fights the player it has seen (the attack-opponent goal: positions round him and volleys of its
+// looping attack, a debug line "gmCreatureLightGrunt.volley <id> <count> at (x, y)" for each volley). Placed
+// with a first node ("FirstNode") it first walks its chain of nodes under script control; placed with
+// behaviour type 3 it patrols the level's command nodes (as a squad's leader, with its squad in the squad
+// patrol after it) and looks for the player once it has lost him. Its full behaviour comes with its own
+// subsystem.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -23,10 +26,12 @@ class gmCreatureLightGrunt : public gmCreatureAI {
  public:
   static constexpr std::uint64_t c_creatureType = 0x400ull;
   static constexpr const char* c_figureName = "Scenes/Props/StandIn";
-  // The placement's "BehaviourType" of a soldier that walks to the player, and of one that patrols its command
-  // nodes (a squad's leader with its squad after it), looking for the player once it has lost him.
+  // The placement's "BehaviourType" of a soldier that walks to the player, and (c_behaviourPatrol) of one that
+  // patrols its command nodes (a squad's leader with its squad after it), looking for the player once lost.
   static constexpr int c_behaviourWalk = 1;
-  static constexpr int c_behaviourPatrol = 2;
+  // The placement's "BehaviourType" of a soldier that fights the player it has seen.
+  static constexpr int c_behaviourFight = 2;
+  static constexpr int c_behaviourPatrol = 3;
   // It sets off once the player is this far (squared) and follows once he has moved this far (squared).
   static constexpr float c_setOffDistanceSquared = 16.0f;
   static constexpr float c_followDistanceSquared = 9.0f;
@@ -57,6 +62,8 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // The debug line "gmCreatureLightGrunt.alert <id> faces (x, y) at (x, y)": its forward axis and place.
   void ReportFacing() const;
   void HideFigure();
+  // Makes the attack goal current for a fighter whose alert is over, and reports its volleys.
+  void Fight();
   mlVector3D StopPositionNear(const mlVector3D& player) const;
   // Plans, re-targets and reports its walk to the player.
   void WalkToPlayer();
@@ -85,6 +92,8 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   bool m_hasSeenPlayer = false;
   // Whether the front of its plan was its idle after the alert at the last decision.
   bool m_alertIdling = false;
+  // The looping attack's volleys last reported.
+  int m_reportedVolleys = 0;
   // The figure as read, shared by the grunts of the level while any lives.
   static gxSceneNode* s_figurePrototype;
   static int s_instances;

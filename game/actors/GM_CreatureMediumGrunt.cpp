@@ -3,6 +3,12 @@
 #include "files/data/DB_Data.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/actors/GM_InitialCreatureData.h"
+#include "game/ai/creature/GM_AIGoal.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/goals/GM_AIGoal_AttackFromCover.h"
+#include "game/ai/goals/GM_AIGoal_AttackOpponent2.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
 
 namespace gmCreatureMediumGruntImpl {
@@ -16,7 +22,40 @@ bool Flag(const dbObject* object, const qorString& name) {
 gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* object)
     : gmCreatureAI(object, c_creatureType, "gmActorMediumGrunt") {
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
+  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
+  SetGoal(AIGOAL_ATTACK_FROM_COVER, new gmAIGoal_AttackFromCover(this));
   if (gmCreatureMediumGruntImpl::Flag(object, gmCreatureDB::c_hasShield)) m_equipment |= c_equipShield;
   if (gmCreatureMediumGruntImpl::Flag(object, gmCreatureDB::c_hasGrenades)) m_equipment |= c_equipGrenades;
   GetTraits().SetFlags(m_equipment);
+}
+
+void gmCreatureMediumGrunt::ChangeGoal(gmAiGoalType goal) {
+  SetCurrentGoal(goal, nullptr, false);
+  const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureMediumGrunt.goal %d %s\n", id, goal == AIGOAL_ATTACK_FROM_COVER ? "cover" : "attack"));
+}
+
+void gmCreatureMediumGrunt::UpdateDecisionLogic(float dt) {
+  gmCreatureAI::UpdateDecisionLogic(dt);
+  if (GetCurrentGoalType() == AIGOAL_NONE) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
+  gmKnowledgeModel* knows = GetKnowledgeModel();
+  const gmAiGoalType current = GetCurrentGoalType();
+  const bool fighting = current == AIGOAL_ATTACK_OPPONENT || current == AIGOAL_ATTACK_FROM_COVER;
+  if (knows->IsFlagSet(gmKnowledgeModel::KNOW_HAS_SEEN) || fighting) {
+    // The cover goal asks to be left when its point no longer serves.
+    const bool leaveCover = knows->ReceivedMessage(gmCreatureMessage::MSG_COVER_TIMER, true);
+    if (current == AIGOAL_ATTACK_FROM_COVER) {
+      if (leaveCover) ChangeGoal(AIGOAL_ATTACK_OPPONENT);
+    } else if (knows->m_coverOpportunity.GetSuitability() > c_coverSuitability && !leaveCover) {
+      ChangeGoal(AIGOAL_ATTACK_FROM_COVER);
+    } else if (current != AIGOAL_ATTACK_OPPONENT) {
+      ChangeGoal(AIGOAL_ATTACK_OPPONENT);
+    }
+  }
+  UpdateGoals(dt);
+}
+
+void gmCreatureMediumGrunt::UpdateGoals(float dt) {
+  if (gmAIGoal* goal = GetCurrentGoal(); goal != nullptr) goal->Update(dt);
 }

@@ -1,7 +1,10 @@
 // The medium cloned soldier with its shield; also the grenade soldier.
 // Stand-in: an AI creature of its type bits with bodies from its actor pool, and its equipment word from its
-// data ("HasShield" bit 0x1, "HasGrenades" bit 0x2; also its traits' flags), read once at construction; its
-// behaviour comes with its own subsystem.
+// data ("HasShield" bit 0x1, "HasGrenades" bit 0x2; also its traits' flags), read once at construction. Its
+// decision logic until its own subsystem brings the full one: once it has seen the player it fights (the
+// attack-opponent goal), from cover while its cover opportunity's suitability is above 45 (the
+// attack-from-cover goal, left for the attack when the goal asks through a cover-timer message); a debug
+// line "gmCreatureMediumGrunt.goal <id> <goal>" at each change.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -11,10 +14,18 @@ class gmCreatureMediumGrunt : public gmCreatureAI {
   static constexpr std::uint32_t c_equipShield = 0x1u;
   static constexpr std::uint32_t c_equipGrenades = 0x2u;
 
+  // Above this cover suitability it fights from cover.
+  static constexpr float c_coverSuitability = 45.0f;
+
   explicit gmCreatureMediumGrunt(const dbObject* object);
+
+  void UpdateDecisionLogic(float dt) override;
+  void UpdateGoals(float dt) override;
 
   std::uint32_t GetEquipment() const { return m_equipment; }
 
  private:
+  void ChangeGoal(gmAiGoalType goal);
+
   std::uint32_t m_equipment = 0;
 };

@@ -98,7 +98,7 @@ TEST_F(ActorPoolManager, ABudgetSpentWithNothingUnusedRefusesAndDestroysNothing)
   gmActorPoolBase* heavy = gmActorPoolManager::GetPool("gmActorHeavyGrunt");
   gmActorPoolBase* medium = gmActorPoolManager::GetPool("gmActorMediumGrunt");
   ASSERT_GT(heavy->GetInstanceCost(), 0);
-  ASSERT_EQ(heavy->GetInstanceCost(), medium->GetInstanceCost()) << "both are the grunt's body";
+  ASSERT_GT(medium->GetInstanceCost(), heavy->GetInstanceCost()) << "the grunt's body, the medium one with its grenade throw";
   medium->GetActorFromPool();  // its permanent actor
   EXPECT_TRUE(gmActorPoolManager::CanICreateNewActor(medium));
   gmActorPoolManager::AdjustMemoryUsage(Manager().GetMemoryBudget() - Manager().GetMemoryInUse());

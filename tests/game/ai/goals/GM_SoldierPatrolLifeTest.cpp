@@ -58,10 +58,10 @@ class SoldierPatrolLife : public tsCreatureLife::CreatureLife {
             5,
             {{"Position", "100 10 2"}, {"Hint", "13"}, {"Links", "1 6"}, {"ReservedForBunker", "true"}}},
            {"CommandNode", 6, {{"Position", "130 10 2"}, {"Hint", "13"}, {"ReservedForBunker", "true"}}},
-           {"CreatureLightGrunt", 10, {{"Position", "140 150 2"}, {"BehaviourType", "2"}}},
+           {"CreatureLightGrunt", 10, {{"Position", "140 150 2"}, {"BehaviourType", "3"}}},
            {"CreatureLightGrunt",
             20,
-            {{"Position", "40 35 2"}, {"BehaviourType", "2"}, {"SquadID", "0"}, {"IsSquadLeader", "true"}}},
+            {{"Position", "40 35 2"}, {"BehaviourType", "3"}, {"SquadID", "0"}, {"IsSquadLeader", "true"}}},
            {"CreatureLightGrunt", 21, {{"Position", "40 42 2"}, {"SquadID", "0"}}},
            {"CreatureLightGrunt", 30, {{"Position", "95 10 2"}, {"FirstNode", "5"}}}});
     ASSERT_NE(gmPathfinderManager::GetInstance(), nullptr);

@@ -73,6 +73,8 @@ class Battle : public tsCreatureLife::CreatureLife {
     Start(objects);
     for (int i = 0; i < 10; ++i) gmCreatureSystem::Update(0.1f);
     for (const auto& o : objects) ASSERT_TRUE(AI(o.id)->IsStatus(gmCreatureBase::Status_Active)) << o.id;
+    // What they did of their own accord while coming to life is forgotten: the tests drive them.
+    for (const auto& o : objects) AI(o.id)->ResetBehaviour(true);
     ASSERT_NE(gmPathfinderManager::GetInstance(), nullptr);
     gmSoundRandom::OwnSeed() = 4321;
   }
