@@ -22,6 +22,9 @@
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
 #include "game/ai/squads/GM_AIGoal_SquadPatrol.h"
+#include "game/ai/squads/GM_AIGoal_SquadPincerAttack.h"
+#include "game/ai/squads/GM_AIGoal_SquadProtect.h"
+#include "game/ai/squads/GM_AIGoal_SquadScatterAttack.h"
 #include "game/ai/squads/GM_Squad.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_SceneTreeManager.h"
@@ -47,6 +50,9 @@ gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
   SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, -1.0f));
   SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
   SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
+  SetGoal(AIGOAL_SQUAD_PROTECT, new gmAIGoal_SquadProtect(this));
+  SetGoal(AIGOAL_SQUAD_PINCER_ATTACK, new gmAIGoal_SquadPincerAttack(this));
+  SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
   if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
   ++s_instances;
   // Read with the level's creatures, not in the frame a body arrives.
