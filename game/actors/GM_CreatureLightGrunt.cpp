@@ -178,7 +178,8 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   // Where the turn of its alert ends: the front of its plan passes from the alert to its idle.
   const gmAIAction* front = GetCurrentAction();
   const bool waiting = front != nullptr && front->GetType() == AIACTION_WAIT;
-  if (waiting && !m_alertIdling) ReportFacing();
+  // (A patroller's waits at its nodes before it has seen the player are none of the alert's.)
+  if (waiting && !m_alertIdling && m_hasSeenPlayer) ReportFacing();
   m_alertIdling = waiting;
   // The figure keeps to the body, which the alert turns.
   if (m_figure != nullptr && GetActor() != nullptr) {

@@ -194,7 +194,6 @@ TEST_F(OpponentGoals, TheRoundUpStepsTwentyToFortyDegreesFromItsOwnBearing) {
   knows->m_lastKnownPosition = mlVector3D(0, 0, 0);
   knows->m_idealDistance = 10.0f;
   for (int i = 0; i < 30; ++i) {
-    const float direction = goal.GetDirection();
     mlVector3D p;
     ASSERT_TRUE(goal.FindNextPosition(p));
     EXPECT_NEAR(std::hypot(p.x, p.y), 10.0f, 1e-3f);
@@ -202,7 +201,6 @@ TEST_F(OpponentGoals, TheRoundUpStepsTwentyToFortyDegreesFromItsOwnBearing) {
     const float turned = std::abs(std::atan2(p.y, -p.x));
     EXPECT_GE(turned, 0.3490658f - 1e-4f);
     EXPECT_LE(turned, 0.6981317f + 1e-4f);
-    (void)direction;
   }
   // The opponent on the creature: a zero offset, the opponent's own position.
   knows->m_lastKnownPosition = arm.GetPosition();
