@@ -11,12 +11,20 @@
 #include "game/ai/creature/GM_AIGoal.h"
 #include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/creature/GM_CreatureMessage.h"
 #include "game/ai/goals/GM_AIGoal_AttackOpponent2.h"
+#include "game/ai/goals/GM_AIGoal_FindPlayer.h"
+#include "game/ai/goals/GM_AIGoal_FollowNodes.h"
+#include "game/ai/goals/GM_AIGoal_Patrol.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindPositionManager.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
+#include "game/ai/squads/GM_AIGoal_SquadPatrol.h"
+#include "game/ai/squads/GM_AIGoal_SquadPincerAttack.h"
+#include "game/ai/squads/GM_AIGoal_SquadProtect.h"
+#include "game/ai/squads/GM_AIGoal_SquadScatterAttack.h"
 #include "game/ai/squads/GM_Squad.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_SceneTreeManager.h"
@@ -37,10 +45,13 @@ int gmCreatureLightGrunt::s_instances = 0;
 gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
     : gmCreatureAI(object, c_creatureType, "gmActorLightGrunt") {
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
-  // A squad's subordinate stands in its squad patrol (the squad goals come with their own work: it plans
-  // nothing); out of a squad it patrols as it waits.
-  SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SuspendedPatrol(this));
-  SetGoal(AIGOAL_PATROL, new gmAIGoal_SuspendedPatrol(this));
+  SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SquadPatrol(this));
+  SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
+  SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, -1.0f));
+  SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
+  SetGoal(AIGOAL_SQUAD_PROTECT, new gmAIGoal_SquadProtect(this));
+  SetGoal(AIGOAL_SQUAD_PINCER_ATTACK, new gmAIGoal_SquadPincerAttack(this));
+  SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
   if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
   // Only a soldier placed to fight has the attack goal: every goal of a creature is reset (and the attack
   // goal draws its timers) at each change of its goal.
@@ -90,15 +101,67 @@ void gmCreatureLightGrunt::HideFigure() {
   m_figure = nullptr;
 }
 
+int gmCreatureLightGrunt::BehaviourType() const {
+  return GetInitialData() != nullptr ? GetInitialData()->GetInteger(DataElement_BehaviourType, 0) : 0;
+}
+
+bool gmCreatureLightGrunt::FollowChain(float dt) {
+  const int first = GetInitialData() != nullptr ? GetInitialData()->GetInteger(DataElement_FirstNode, -1) : -1;
+  if (first < 0 || m_chainFollowed) return false;
+  if (GetCurrentGoalType() != AIGOAL_FOLLOW_NODES) {
+    // Out along its chain of nodes under script control.
+    SetStateFlag(AISTATE_SCRIPTED);
+    SetCurrentGoal(AIGOAL_FOLLOW_NODES, nullptr, false);
+  }
+  gmAIGoal* follow = GetCurrentGoal();
+  follow->Update(dt);
+  if (!follow->Finished() || GetPlanSize() != 0) return true;
+  m_chainFollowed = true;
+  ClearStateFlag(AISTATE_SCRIPTED);
+  SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureLightGrunt.nodes %d is at the end of its chain\n", GetInitialData()->GetObjectID()));
+  return false;
+}
+
+void gmCreatureLightGrunt::KeepFigureOnBody() {
+  if (m_figure == nullptr || GetActor() == nullptr) return;
+  m_figure->SetPosition(GetActor()->GetPosition());
+  m_figure->SetOrientation(GetActor()->GetOrientation());
+}
+
+void gmCreatureLightGrunt::PassMessagesToGoal() {
+  gmAIGoal* goal = GetCurrentGoal();
+  gmCreatureMessage message;
+  while (GetKnowledgeModel()->ReceivedMessage(gmCreatureMessage::MSG_SQUAD_MEMBER_IDLE, message, true))
+    if (goal != nullptr) goal->HandleMessage(message);
+}
+
+void gmCreatureLightGrunt::ChoosePatrolGoal(bool sees) {
+  if (BehaviourType() != c_behaviourPatrol) return;
+  const gmAiGoalType current = GetCurrentGoalType();
+  // A patroller that has lost the player goes looking for him, and patrols again once it sees him.
+  const gmAiGoalType wanted = m_hasSeenPlayer && !sees ? AIGOAL_FIND_PLAYER : AIGOAL_PATROL;
+  if (current == wanted) return;
+  if (wanted == AIGOAL_FIND_PLAYER) GetKnowledgeModel()->PlayerPositionCheat(true);
+  SetCurrentGoal(wanted, nullptr, false);
+}
+
 void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   gmCreatureAI::UpdateDecisionLogic(dt);
   // Standing: back to its waiting goal whenever it has none (after a resume).
   if (GetCurrentGoalType() == AIGOAL_NONE) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
+  if (FollowChain(dt)) {
+    KeepFigureOnBody();
+    return;
+  }
+  PassMessagesToGoal();
   if (IsInASquad()) {
     UpdateSquadDecisionLogic(dt);
     return;
   }
   const bool sees = GetKnowledgeModel()->CanSeePlayer();
+  ChoosePatrolGoal(sees);
   if (sees != IsAlert()) {
     const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
@@ -118,7 +181,8 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   // Where the turn of its alert ends: the front of its plan passes from the alert to its idle.
   const gmAIAction* front = GetCurrentAction();
   const bool waiting = front != nullptr && front->GetType() == AIACTION_WAIT;
-  if (waiting && !m_alertIdling) ReportFacing();
+  // (A patroller's waits at its nodes before it has seen the player are none of the alert's.)
+  if (waiting && !m_alertIdling && m_hasSeenPlayer) ReportFacing();
   m_alertIdling = waiting;
   // The figure keeps to the body, which the alert turns.
   if (m_figure != nullptr && GetActor() != nullptr) {
@@ -139,6 +203,16 @@ void gmCreatureLightGrunt::UpdateSquadDecisionLogic(float dt) {
       squad->SetFormationType(gmSquadFormation::Type_Block);
       squad->SetInFormation(true);
     }
+  }
+  // A squad whose leader is placed to patrol walks its leader's nodes while it patrols: the leader on its
+  // patrol, the others in the squad patrol after it.
+  const gmCreatureAI* leader = squad->GetLeader();
+  const auto* leaderGrunt = dynamic_cast<const gmCreatureLightGrunt*>(leader);
+  if (IsStateFlagSet(AISTATE_PATROL) && leaderGrunt != nullptr && leaderGrunt->BehaviourType() == c_behaviourPatrol) {
+    const gmAiGoalType wanted = LeadsASquad() ? AIGOAL_PATROL : AIGOAL_SQUAD_PATROL;
+    if (GetCurrentGoalType() != wanted) SetCurrentGoal(wanted, nullptr, false);
+  } else if (GetCurrentGoalType() == AIGOAL_PATROL || GetCurrentGoalType() == AIGOAL_SQUAD_PATROL) {
+    SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
   }
   if (LeadsASquad())
     UpdateDecisionLogicSquadLeader(dt, 0);
@@ -249,6 +323,8 @@ void gmCreatureLightGrunt::WalkToPlayer() {
 }
 
 void gmCreatureLightGrunt::UpdateGoals(float dt) {
+  // The waiting goal plans nothing while the soldier stands in play.
+  if (GetCurrentGoalType() == AIGOAL_SUSPENDED_PATROL) return;
   if (gmAIGoal* goal = GetCurrentGoal(); goal != nullptr) goal->Update(dt);
 }
 

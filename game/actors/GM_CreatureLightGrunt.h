@@ -11,9 +11,12 @@
 // destination and each arrival). A soldier of a squad takes the squad's leader or subordinate step instead:
 // it patrols in a block round its leader until one of the squad is disturbed, then the squad walks to the
 // player and a soldier that comes within reach punches. Placed with behaviour type 2 it has the attack goal,
-// and once its alert reaction is over it fights the player it has seen (the attack-opponent goal: positions round him and volleys of its
-// looping attack, a debug line "gmCreatureLightGrunt.volley <id> <count> at (x, y)" for each volley). Its
-// full behaviour comes with its own subsystem.
+// and once its alert reaction is over it fights the player it has seen (the attack-opponent goal: positions
+// round him and volleys of its looping attack, a debug line "gmCreatureLightGrunt.volley <id> <count> at
+// (x, y)" for each volley). Placed with a first node ("FirstNode") it first walks its chain of nodes under
+// script control; placed with behaviour type 3 it patrols the level's command nodes (as a squad's leader,
+// with its squad in the squad patrol after it) and looks for the player once it has lost him. Its full
+// behaviour comes with its own subsystem.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -23,10 +26,12 @@ class gmCreatureLightGrunt : public gmCreatureAI {
  public:
   static constexpr std::uint64_t c_creatureType = 0x400ull;
   static constexpr const char* c_figureName = "Scenes/Props/StandIn";
-  // The placement's "BehaviourType" of a soldier that walks to the player.
+  // The placement's "BehaviourType" of a soldier that walks to the player, and (c_behaviourPatrol) of one that
+  // patrols its command nodes (a squad's leader with its squad after it), looking for the player once lost.
   static constexpr int c_behaviourWalk = 1;
   // The placement's "BehaviourType" of a soldier that fights the player it has seen.
   static constexpr int c_behaviourFight = 2;
+  static constexpr int c_behaviourPatrol = 3;
   // It sets off once the player is this far (squared) and follows once he has moved this far (squared).
   static constexpr float c_setOffDistanceSquared = 16.0f;
   static constexpr float c_followDistanceSquared = 9.0f;
@@ -47,6 +52,7 @@ class gmCreatureLightGrunt : public gmCreatureAI {
 
   void UpdateDecisionLogic(float dt) override;
   void UpdateGoals(float dt) override;
+  int BehaviourType() const;
 
  protected:
   void SetActor(gmActorBase* actor) override;
@@ -64,6 +70,13 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // In a squad: the squad's leader or subordinate step, then, out of its patrol, the walk to the player and
   // the punch rule.
   void UpdateSquadDecisionLogic(float dt);
+  // A soldier placed with a first node ("FirstNode") follows its chain of nodes under script control first;
+  // true while it does.
+  bool FollowChain(float dt);
+  void KeepFigureOnBody();
+  // Squad members' idle reports go to the current goal.
+  void PassMessagesToGoal();
+  void ChoosePatrolGoal(bool sees);
 
   // Where the player was when the walk was last aimed, the path last reported and whether a re-plan awaits
   // its report.
@@ -72,6 +85,7 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   bool m_replanPending = false;
   bool m_walking = false;
   bool m_squadStarted = false;
+  bool m_chainFollowed = false;
 
   gxSceneNode* m_figure = nullptr;
   // Set the first time it sees the player (for good).

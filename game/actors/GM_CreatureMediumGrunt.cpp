@@ -9,7 +9,16 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/goals/GM_AIGoal_AttackFromCover.h"
 #include "game/ai/goals/GM_AIGoal_AttackOpponent2.h"
+#include "game/ai/goals/GM_AIGoal_FindPlayer.h"
+#include "game/ai/goals/GM_AIGoal_FleeExplosion.h"
+#include "game/ai/goals/GM_AIGoal_FollowNodes.h"
+#include "game/ai/goals/GM_AIGoal_Melee.h"
+#include "game/ai/goals/GM_AIGoal_Patrol.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
+#include "game/ai/squads/GM_AIGoal_SquadPatrol.h"
+#include "game/ai/squads/GM_AIGoal_SquadPincerAttack.h"
+#include "game/ai/squads/GM_AIGoal_SquadProtect.h"
+#include "game/ai/squads/GM_AIGoal_SquadScatterAttack.h"
 
 namespace gmCreatureMediumGruntImpl {
 bool Flag(const dbObject* object, const qorString& name) {
@@ -24,6 +33,15 @@ gmCreatureMediumGrunt::gmCreatureMediumGrunt(const dbObject* object)
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
   SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
   SetGoal(AIGOAL_ATTACK_FROM_COVER, new gmAIGoal_AttackFromCover(this));
+  SetGoal(AIGOAL_PATROL, new gmAIGoal_Patrol(this));
+  SetGoal(AIGOAL_FOLLOW_NODES, new gmAIGoal_FollowNodes(this));
+  SetGoal(AIGOAL_FIND_PLAYER, new gmAIGoal_FindPlayer(this, -1.0f));
+  SetGoal(AIGOAL_MELEE, new gmAIGoal_Melee(this));
+  SetGoal(AIGOAL_FLEE_EXPLOSION, new gmAIGoal_FleeExplosion(this));
+  SetGoal(AIGOAL_SQUAD_PATROL, new gmAIGoal_SquadPatrol(this));
+  SetGoal(AIGOAL_SQUAD_PROTECT, new gmAIGoal_SquadProtect(this));
+  SetGoal(AIGOAL_SQUAD_PINCER_ATTACK, new gmAIGoal_SquadPincerAttack(this));
+  SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
   if (gmCreatureMediumGruntImpl::Flag(object, gmCreatureDB::c_hasShield)) m_equipment |= c_equipShield;
   if (gmCreatureMediumGruntImpl::Flag(object, gmCreatureDB::c_hasGrenades)) m_equipment |= c_equipGrenades;
   GetTraits().SetFlags(m_equipment);
@@ -57,5 +75,7 @@ void gmCreatureMediumGrunt::UpdateDecisionLogic(float dt) {
 }
 
 void gmCreatureMediumGrunt::UpdateGoals(float dt) {
+  // The waiting goal plans nothing while the soldier stands in play.
+  if (GetCurrentGoalType() == AIGOAL_SUSPENDED_PATROL) return;
   if (gmAIGoal* goal = GetCurrentGoal(); goal != nullptr) goal->Update(dt);
 }

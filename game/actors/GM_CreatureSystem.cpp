@@ -32,6 +32,8 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/goals/GM_BossNodeManager.h"
+#include "game/ai/goals/GM_AIMeleeTokenSystem.h"
+#include "game/ai/goals/GM_AITokenSystem.h"
 #include "game/ai/goals/GM_CombatZoneManager.h"
 #include "game/ai/goals/GM_CoverPointManager.h"
 #include "game/ai/squads/GM_SquadManager.h"
@@ -110,6 +112,7 @@ struct Data {
   std::uint64_t movieSuspension = 0;
   bool alwaysUseCover = false;
   std::unique_ptr<gmCreatureMorgue> morgue;
+  std::unique_ptr<gmAIMeleeTokenSystem> meleeTokens;
   int aiIndex = -1;
   std::uint32_t nextGenerationID = 1;
   // Made here (not handed over by the player manager): deleted at shutdown.
@@ -259,7 +262,8 @@ void gmCreatureSystem::Startup() {
   gmCreatureMessageManager::Startup();
   gmKnowledgeModel::RegisterSoundHooks(true);
   gmCreatureDataManager::Initialise();
-  gmCallRecord::Note("gmAITokenSystem::Startup 10 4");
+  d.meleeTokens = std::make_unique<gmAIMeleeTokenSystem>(1);
+  gmAITokenSystem::Startup(10, 4);
   d.morgue = std::make_unique<gmCreatureMorgue>();
   gmCreatureMorgue::s_instance = d.morgue.get();
 
@@ -401,6 +405,8 @@ void gmCreatureSystem::Shutdown() {
   gmKnowledgeModel::RegisterSoundHooks(false);
   gmCreatureMessageManager::Shutdown();
   gmSquadManager::Shutdown();
+  d.meleeTokens.reset();
+  gmAITokenSystem::Shutdown();
   gmPathfinderManager::Shutdown();
   gmCreatureSectorManager::Shutdown();
   gmCreatureMorgue::s_instance = nullptr;
@@ -446,6 +452,7 @@ void gmCreatureSystem::Update(float dt) {
   if (gmSquadManager* squads = gmSquadManager::GetInstance()) squads->Update(dt);
   UpdateActiveCreatures(dt);
   UpdateToSpawnList();
+  if (gmAITokenSystem* tokens = gmAITokenSystem::GetInstance()) tokens->UpdateTokens(dt);
   gmCombatZoneManager::Update(dt);
   gmBossNodeManager::Update(dt);
 }

@@ -6,6 +6,9 @@
 #include "game/ai/commands/GM_EvadeCommand.h"
 
 class gmAction_FlatLeap : public gmAIAction {
+ public:
+  const mlVector3D& GetLanding() const { return m_landing; }
+
  protected:
   // State 0 marks the owner airborne and starts the leap with `modifier`; state 2 finishes once the command
   // held at `commandIndex` is missing or inactive. Any other state is fatal.

@@ -10,6 +10,7 @@ class gmAction_MeleeCombo : public gmAIAction {
   // Clears the combo flag and snaps a running combo to a stop.
   void Release() override;
   gmAIAction* Clone(gmCreatureAI* creature) override { return GetAction(creature, m_combo); }
+  int GetComboID() const { return m_combo; }
   bool Interruptable() const override;
   gmAIActionType GetType() const override { return AIACTION_MELEE_COMBO; }
 

@@ -25,6 +25,7 @@ class gmAction_Shield : public gmAIAction {
   int GetState() const { return m_state; }
   float GetHoldTime() const { return m_holdTime; }
   float GetRaiseDelay() const { return m_raiseDelay; }
+  float GetElapsed() const { return m_elapsed; }
 
   static inline utSimpleObjectPool<gmAction_Shield> s_pool;
 

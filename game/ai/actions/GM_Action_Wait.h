@@ -27,6 +27,7 @@ class gmAction_Wait : public gmAIAction {
 
   float GetTimeLeft() const { return m_timeLeft; }
   int GetIdleType() const { return m_idleType; }
+  gmPositionable* GetTarget() const { return m_target; }
   std::uint64_t GetFlagsToClear() const { return m_flagsToClear; }
 
   static inline utSimpleObjectPool<gmAction_Wait> s_pool;

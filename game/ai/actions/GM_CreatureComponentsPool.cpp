@@ -34,13 +34,15 @@
 #include "game/ai/actions/GM_CreatureComponentsPool_InternalData.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
+#include "game/ai/pathfinding/UT_PathResult.h"
 
 gmCreatureComponentsPool_InternalData* gmCreatureComponentsPool::s_data = nullptr;
 
 void gmCreatureComponentsPool::Startup() {
   if (s_data != nullptr) Shutdown();
   auto* data = new gmCreatureComponentsPool_InternalData;
-  // The sizing table, in its order; each action class adds its row as it arrives:
+  // The sizing table, in its order (the rows of the flying, artillery-turtle and boss actions come with their
+  // subsystems):
   //   move to location 0.75 N; simple anim, simple command, alert, attack, attack loop, melee hit reaction
   //   0.3 N each; search 0.75 N; the two transforms 1 each; drop from sky, dive 0.3 N; suspended move 120;
   //   wait N; die, attack from cover, shoot over barrier, jump, shield, punch, melee combo, knock-down 0.3 N
@@ -81,6 +83,7 @@ void gmCreatureComponentsPool::Startup() {
   data->AddPool(&gmAction_ThrowGrenade::s_pool, 0.2f, gmKnowledgeModel::c_mediumGruntType);
   data->AddPool(&gmAction_GuerrillaAction::s_pool, 0.3f, gmCreatureAI::c_guerrillaType);
   data->AddPool(&gmAction_SargeTumbleRoll::s_pool, 0.3f, gmCreatureAI::c_sargeType);
+  data->AddPool(&utPathResult::GetPool(), 2.0f, n);
   s_data = data;
 }
 

@@ -27,6 +27,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/creature/GM_WeaponTraits.h"
 #include "game/ai/goals/GM_AIGoal_GuardPosition.h"
+#include "game/ai/goals/GM_AIMeleeTokenSystem.h"
 #include "game/ai/pathfinding/GM_PathfindPortalBase.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
 #include "game/ai/squads/GM_Squad.h"
@@ -267,11 +268,15 @@ void gmCreatureAI::LeaveSquad() {
 }
 
 bool gmCreatureAI::RequestMeleeToken() {
-  // No token system runs yet: the answer stays no.
+  if (m_hasMeleeToken) return true;
+  gmAIMeleeTokenSystem* tokens = gmAIMeleeTokenSystem::GetInstance();
+  m_hasMeleeToken = tokens != nullptr && tokens->RequestToken();
   return m_hasMeleeToken;
 }
 
 void gmCreatureAI::ReleaseMeleeToken() {
+  if (!m_hasMeleeToken) return;
+  if (gmAIMeleeTokenSystem* tokens = gmAIMeleeTokenSystem::GetInstance()) tokens->ReleaseToken();
   m_hasMeleeToken = false;
 }
 

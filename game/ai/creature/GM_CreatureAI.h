@@ -203,7 +203,8 @@ class gmCreatureAI : public gmCreatureBase {
   gmSquad* GetSquad() const { return m_squad; }
   int GetSquadIndex() const { return m_squadIndex; }
 
-  // The melee token (no token system yet: never granted).
+  // The melee token of the level's melee token system: asked only while none is held, given back only when
+  // one is.
   bool RequestMeleeToken();
   void ReleaseMeleeToken();
   bool HasMeleeToken() const { return m_hasMeleeToken; }

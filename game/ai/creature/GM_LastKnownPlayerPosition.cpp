@@ -3,5 +3,5 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 
 mlVector3D gmLastKnownPlayerPosition::GetPosition() const {
-  return m_model->m_lastKnownPosition;
+  return m_model != nullptr ? m_model->m_lastKnownPosition : mlVector3DZero;
 }

@@ -2,6 +2,7 @@
 // soldiers in turn and calls each to gather, then heads for the player's last known position, and at the end
 // sends the gathered group, itself included, into the attack together.
 #pragma once
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/goals/GM_AIMovementGoal.h"
 
 #include <vector>

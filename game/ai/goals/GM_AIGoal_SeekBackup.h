@@ -1,5 +1,6 @@
 // A soldier that walks to its closest friend and is done once within 5 of where it was heading.
 #pragma once
+#include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/goals/GM_AIMovementGoal.h"
 
 class gmAIGoal_SeekBackup : public gmAIMovementGoal {

@@ -43,7 +43,7 @@ struct StepCase {
 
 TEST(CoverPointGroup, RowsStopAtTheirEndsAndLoopsWrapOneStep) {
   const StepCase cases[] = {
-      {0, 3, 1, 3}, {0, 0, -1, 0}, {0, 1, 1, 2}, {0, 0, 9, 3}, {0, 3, -9, 0},
+      {0, 3, 1, 3}, {0, 0, -1, 0}, {0, 1, 1, 2}, {0, 0, 9, 3},  {0, 3, -9, 0},
       {5, 3, 1, 0}, {5, 0, -1, 3}, {5, 1, 1, 2}, {1, 2, -1, 1},
   };
   for (const StepCase& c : cases) {
@@ -96,7 +96,8 @@ class CoverFile : public ::testing::Test {
   std::vector<tl::CoverPointGroup> Sample() {
     std::vector<tl::CoverPointGroup> groups;
     std::string error;
-    EXPECT_TRUE(tl::ParseCoverPoints("group 4 0\npoint 1 2 3\npoint 4 5 6\n# a loop\ngroup 9 5\npoint 7 8 9\n", groups, error))
+    EXPECT_TRUE(
+        tl::ParseCoverPoints("group 4 0\npoint 1 2 3\npoint 4 5 6\n# a loop\ngroup 9 5\npoint 7 8 9\n", groups, error))
         << error;
     return groups;
   }
