@@ -13,6 +13,7 @@ gmMorphonStateTransformOnGround::gmMorphonStateTransformOnGround(const char* nam
                                                                  bool toVehicle, gmMorphonData* data)
     : gmMorphonStateFallBase(name, data, false), m_animation(animation), m_toVehicle(toVehicle) {
   m_allowedGizmites = c_transformAbilities;
+  if (data != nullptr) m_gravity = Character(*data).m_gravity;
   SetUseDefaultFallAnimation(false);
   m_standardLanding = false;
 }
