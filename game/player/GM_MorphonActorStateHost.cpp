@@ -6,6 +6,7 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/flow/GM_MorphonCreature.h"
+#include "game/render/GM_Camera.h"
 #include "game/player/GM_MorphonMotionShaderFootslip.h"
 #include "game/ui/GM_VibrationManager.h"
 
@@ -46,6 +47,11 @@ void gmMorphonActorStateHost::SetPlacement(const mlVector3D& position, const mlQ
 void gmMorphonActorStateHost::SetCameraScript(int type, float blendTime) {
   const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
   if (creature != nullptr && creature->IsPlayerControlled()) m_actor.SetCameraScript(type, blendTime);
+}
+
+void gmMorphonActorStateHost::SetCameraClipping(bool clip) {
+  const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  if (creature != nullptr && creature->IsPlayerControlled()) gmCamera::CollisionSceneClippingOn(clip);
 }
 
 hiState* gmMorphonActorStateHost::Animation(const char* name) const {

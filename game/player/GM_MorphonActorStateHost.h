@@ -33,6 +33,7 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   mlQuaternion GetOrientation() const override;
   void SetPlacement(const mlVector3D& position, const mlQuaternion& orientation) override;
   void SetCameraScript(int type, float blendTime) override;
+  void SetCameraClipping(bool clip) override;
   void FadeInAnimation(const char* name, float time) override;
   void FadeOutAnimation(const char* name) override;
   void SetAnimationPercent(const char* name, float percent) override;

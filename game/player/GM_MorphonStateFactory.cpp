@@ -1,5 +1,6 @@
 #include "game/player/GM_MorphonStateFactory.h"
 
+#include "game/player/GM_MorphonStateCar.h"
 #include "game/player/GM_MorphonStateDoubleJump.h"
 #include "game/player/GM_MorphonStateFall.h"
 #include "game/player/GM_MorphonStateIdle.h"
@@ -31,6 +32,8 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
       return std::make_unique<gmMorphonStateSkid>(&data);
     case 7:
       return std::make_unique<gmMorphonStateMeleeStandIn>(&data);
+    case 8:
+      return std::make_unique<gmMorphonStateCar>(&data);
     case 9:
       return std::make_unique<gmMorphonStateLookStandIn>(&data);
     case 12:

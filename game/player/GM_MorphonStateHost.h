@@ -45,6 +45,8 @@ class gmMorphonStateHost {
   }
   // The player's camera script for the robot (only for a robot a player controls).
   virtual void SetCameraScript(int, float) {}
+  // The player's camera kept out of the collision scene (only for a robot a player controls).
+  virtual void SetCameraClipping(bool) {}
 
   // Animation states of the robot's instruments, by name.
   virtual void FadeInAnimation(const char*, float) {}
