@@ -7,6 +7,9 @@
 #include "game/actors/GM_MorphonActor.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/render/GM_Camera.h"
+#include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "collision/PL_CollisionResult.h"
+#include "collision/PL_CollisionScene.h"
 #include "game/player/GM_MorphonMotionShaderFootslip.h"
 #include "game/ui/GM_VibrationManager.h"
 
@@ -173,4 +176,21 @@ void gmMorphonActorStateHost::FadeOutAnimationOver(const char* name, float time)
 
 void gmMorphonActorStateHost::Vibrate(int action) {
   gmVibrationManager::Vibrate(0, static_cast<gmVibrationManager::Action>(action));
+}
+
+mlVector3D gmMorphonActorStateHost::CameraPivot() const {
+  auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  return creature != nullptr ? GetThirdPersonCameraPivotPoint(creature) : m_actor.GetPosition();
+}
+
+bool gmMorphonActorStateHost::LineHitsLevel(const mlVector3D& start, const mlVector3D& end, mlVector3D& point) const {
+  constexpr int kIgnoreMask = 0x10;
+  constexpr int kSceneTypes = 0x0F000000;
+  const int saved = plCollisionScene::s_geometryIgnoreMask;
+  plCollisionScene::s_geometryIgnoreMask = kIgnoreMask;
+  plCollisionResult hit;
+  const bool found = plCollisionScene::GetIntersection(hit, start, end, kSceneTypes);
+  plCollisionScene::s_geometryIgnoreMask = saved;
+  point = found ? hit.point : end;
+  return found;
 }

@@ -29,6 +29,10 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void SetAnimationPlayback(const char* name, float speed, bool reverse) override;
   void FadeOutAnimationOver(const char* name, float time) override;
   void Vibrate(int action) override;
+  // The player's third-person camera pivot (the robot's place without a player's creature).
+  mlVector3D CameraPivot() const override;
+  // The level's geometry (its scene types, the torso's ignored surfaces left out).
+  bool LineHitsLevel(const mlVector3D& start, const mlVector3D& end, mlVector3D& point) const override;
   mlVector3D GetPosition() const override;
   mlQuaternion GetOrientation() const override;
   void SetPlacement(const mlVector3D& position, const mlQuaternion& orientation) override;

@@ -88,6 +88,12 @@ class gmMorphonStateHost {
     point = end;
     return false;
   }
+  // The first creature's body the line meets (enemy body and hit-location materials only): the point, and the
+  // creature's target position when it gives one. False when none.
+  virtual bool LineHitsCreature(const mlVector3D&, const mlVector3D&, mlVector3D&, mlVector3D&, bool&) const {
+    return false;
+  }
+  // The creature the last line met becomes the player's target (false: no target).
   virtual void SetTarget(bool) {}
   // The vehicle form: the creature's car (null without one), the collision of the robot, its shaders.
   virtual reCar* GetCar() const { return nullptr; }
