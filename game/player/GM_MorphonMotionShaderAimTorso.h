@@ -68,6 +68,7 @@ class gmMorphonMotionShaderAimTorso : public gmMorphonState {
   bool CanAim() const { return m_canAim; }
   void SetCanAim(bool canAim) { m_canAim = canAim; }
   anAnimationActorNodeData* GetNode(int i) const { return m_nodes[i]; }
+  const mlQuaternion& GetAimPoseArm() const { return m_aimPoseArm; }
 
  protected:
   void DoUpdate(gmMorphonData& data, float dt) override;
