@@ -2,6 +2,7 @@
 // behind the walker against BoxA comes in before the box (tests/shell/boxa.pad) where in the open it swings
 // on (tests/shell/lookup.pad); and with "numPlayers" 2 in the configuration two views stack full width, each
 // 640 × 224 with its own player's picture, the same in two runs.
+#include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -29,6 +30,9 @@ struct Point {
 // reflected about each face, a light square, lit at a quarter), and BoxA's face away from the Sun seen through
 // the window pane, white at half opacity: (0x685858 + 0xF8F8F8) / 2.
 constexpr std::uint32_t kChromeHead = 0x383830;
+// The same head seen from close behind and below once the aim is pitched up: the view reflected about its
+// back face falls on a dark square of the chrome's board.
+constexpr std::uint32_t kChromeHeadFromBelow = 0x080810;
 constexpr std::uint32_t kBoxThroughPane = 0xB0A8A8;
 constexpr std::uint32_t kSky = 0xB8D8F0;     // the sky dome's horizon colour, down from just above the horizon
 constexpr std::uint32_t kGround = 0xF8E8D8;  // the ground as the Sun lights it
@@ -74,8 +78,8 @@ TEST(CameraViewRun, BackedAgainstBoxATheCameraComesInBeforeTheBox) {
   RunWithScript(open, "lookup.pad", {150, 300});
   // Standing beyond BoxA before the pitch, the camera stands back at its usual distance behind the walker as it
   // does in the open: the head small in the middle of the picture; sky and ground where the close head will be.
-  const std::vector<Point> before = {{390, 235, kChromeHead, "the walker's head, at its usual distance"},
-                                     {395, 245, kChromeHead, "the walker's head, at its usual distance"}};
+  const std::vector<Point> before = {{390, 235, kChromeHead, "the robot's head, at its usual distance"},
+                                     {395, 245, kChromeHead, "the robot's head, at its usual distance"}};
   ExpectPoints(box.Folder() + "/game-screenshot-390.png", before);
   ExpectPoints(open.Folder() + "/game-screenshot-150.png", before);
   ExpectPoints(box.Folder() + "/game-screenshot-390.png", {{450, 380, kSky, "the sky beyond the ground"},
@@ -84,10 +88,10 @@ TEST(CameraViewRun, BackedAgainstBoxATheCameraComesInBeforeTheBox) {
                                                             {475, 430, kGround, "the ground"}});
   // Pitched up, the camera's swing down meets the box: it stops before the box, right behind the walker,
   // whose head fills the foot of the picture; no box face between.
-  ExpectPoints(box.Folder() + "/game-screenshot-500.png", {{450, 380, kChromeHead, "the walker's head, close"},
-                                                            {470, 400, kChromeHead, "the walker's head, close"},
-                                                            {465, 420, kChromeHead, "the walker's head, close"},
-                                                            {475, 430, kChromeHead, "the walker's head, close"}});
+  ExpectPoints(box.Folder() + "/game-screenshot-500.png", {{450, 380, kChromeHeadFromBelow, "the robot's head, close"},
+                                                            {470, 400, kChromeHeadFromBelow, "the robot's head, close"},
+                                                            {465, 420, kChromeHeadFromBelow, "the robot's head, close"},
+                                                            {475, 430, kChromeHeadFromBelow, "the robot's head, close"}});
   // The same pitch in the open: the camera swings on down and back, and the same pixels show the sky.
   ExpectPoints(open.Folder() + "/game-screenshot-300.png", {{450, 380, 0xB8D8F0, "the sky, in the level's fog"},
                                                              {470, 400, 0xB8D8F0, "the sky, in the level's fog"},
@@ -95,28 +99,12 @@ TEST(CameraViewRun, BackedAgainstBoxATheCameraComesInBeforeTheBox) {
                                                              {475, 430, 0xB8D8F0, "the sky, in the level's fog"}});
 }
 
-// A copy of the disc's GMD/ folder below `root` whose configuration asks for two players.
-void CopyDiscForTwoPlayers(const std::filesystem::path& disc, const std::string& root) {
-  const std::filesystem::path copy = std::filesystem::path(root) / "GMD";
-  std::filesystem::copy(disc / "GMD", copy, std::filesystem::copy_options::recursive);
-  std::string config = ts::SampleDataFile("configs/0_defs.tmd");
-  const std::string from = "\"numPlayers\" 1";
-  const std::size_t at = config.find(from);
-  ASSERT_NE(at, std::string::npos);
-  config.replace(at, from.size(), "\"numPlayers\" 2");
-  const std::filesystem::path stage = std::filesystem::path(root) / "stage";
-  std::filesystem::create_directories(stage / "configs");
-  std::ofstream(stage / "configs/0_defs.tmd", std::ios::binary) << config;
-  const std::string command =
-      "cd '" + stage.string() + "' && zip -q '" + (copy / "gmd.zip").string() + "' configs/0_defs.tmd";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
 TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
   const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot root;
-  CopyDiscForTwoPlayers(disc, root.Folder());
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(), {{"configs/0_defs.tmd", "\"numPlayers\" 1", "\"numPlayers\" 2"}}),
+            "");
   std::vector<std::string> hashes[2];
   for (int run = 0; run < 2; ++run) {
     const std::string cwd = std::filesystem::current_path().string();
@@ -136,8 +124,8 @@ TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
   // whose top under the edge of its ground probe lifts it a fifth of a unit). The bottom 224: player 1's
   // own picture, BoxA behind the pane close before its camera.
   ExpectPoints(root.Folder() + "/game-screenshot-267.png",
-               {{392, 105, kChromeHead, "view 0: the walker's head"},
-                {420, 105, kChromeHead, "view 0: the walker's head"},
+               {{392, 105, kChromeHead, "view 0: the robot's head"},
+                {420, 105, kChromeHead, "view 0: the robot's head"},
                 {600, 210, 0xF8E8D8, "view 0: the ground"},
                 {320, 20, 0xB8D8F0, "view 0: the sky, in the level's fog"},
                 {300, 280, kBoxThroughPane, "view 1: BoxA through the pane"},

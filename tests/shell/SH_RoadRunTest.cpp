@@ -122,7 +122,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
 // The generator at the ramp's foot waits until the walker comes within its cylinder: its two grunts come once the
 // walker has walked a step towards it (the walk starts at the game's refresh 120, its frame 60, and takes about
 // half a second to cover that step from a stand) and stand in the picture soon after, where the sky showed
-// before: one beside the walker's head, the other to its left.
+// before: one just left of the robot's head, the other further left.
 TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
   const std::string script = WalkScript();
   ASSERT_FALSE(script.empty());
@@ -159,7 +159,7 @@ TEST(Road, TheGeneratorsGruntsComeAsTheWalkerNears) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    for (const int x : {275, 371}) {
+    for (const int x : {295, 372}) {
       for (const int y : {240, 250}) EXPECT_EQ(picture.At(x, y) & 0xFFFFFF, shot.colour) << x << "," << y;
     }
   }

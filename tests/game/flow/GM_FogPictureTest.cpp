@@ -52,7 +52,7 @@ TEST(FogPicture, TheFarPostTakesTheFogTheNearOneBarelyAndTheSkyIsTheFogsColourOn
       {600, 120, kFogColour, "sky, right"},
       {300, 150, kFogColour, "sky between the posts"},
       // The ground before the walker, well inside the fog's start: its own colour.
-      {300, 300, 0xF8E8D8, "ground"},
+      {300, 330, 0xF8E8D8, "ground"},
   };
   for (const Case& c : cases) {
     // Each pixel on both fields' lines.

@@ -3,6 +3,7 @@
 // view follows it up: at the top of the jump the ground has dropped out of the picture where it stood. The
 // disc's recorded input ("InputData_0.bcd", attract mode "Playback") walks the same road.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -85,17 +86,9 @@ TEST(GameOnFoot, TheDiscsRecordedInputWalksTheSameRoadInAttractMode) {
   const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot root;
-  const std::filesystem::path copy = std::filesystem::path(root.Folder()) / "GMD";
-  std::filesystem::copy(disc / "GMD", copy, std::filesystem::copy_options::recursive);
-  std::string config = ts::SampleDataFile("configs/0_defs.tmd");
-  const std::string from = "\"attractMode\" \"Off\"";
-  const std::size_t at = config.find(from);
-  ASSERT_NE(at, std::string::npos);
-  config.replace(at, from.size(), "\"attractMode\" \"Playback\"");
-  root.Write("stage/configs/0_defs.tmd", config);
-  const std::string zip = "cd '" + root.Folder() + "/stage' && zip -q '" + (copy / "gmd.zip").string() +
-                          "' configs/0_defs.tmd";
-  ASSERT_EQ(std::system(zip.c_str()), 0) << zip;
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(),
+                                  {{"configs/0_defs.tmd", "\"attractMode\" \"Off\"", "\"attractMode\" \"Playback\""}}),
+            "");
   // A pad in port 0 that nobody touches: playback reads the file, not the pad.
   root.Write("idle.pad", "0 0 -\n230 0 -\n");
   const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, {"--no-intro", "--data-root", root.Folder(), "--host-files",

@@ -1,12 +1,15 @@
 // Player 0 up the sample level's ramp and back, as the headless game shows it: view 0 keeps its place behind
-// the walker, so while the walker stands on the ramp's high end (1.0 up) the ground drops in the picture,
-// and back on the ground it is where it was.
+// the robot, so while the robot stands on the ramp's high end (1.0 up) the ground drops in the picture,
+// and back on the ground it is where it was. The disc's configuration spawns the player alone here: the
+// level's grunts and soldiers come at the robot round the ramp and would stand between it and the camera.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -29,12 +32,16 @@ constexpr std::uint32_t kSky = 0xB8D8F0;
 // The ground as its Sun lights it.
 constexpr std::uint32_t kGround = 0xF8E8D8;
 
-TEST(GameRamp, TheWalkerClimbsTheRampAndComesBackDown) {
+TEST(GameRamp, TheRobotClimbsTheRampAndComesBackDown) {
   tsTempDataRoot folder;
   folder.Write("ramp.pad", kRampScript);
+  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(),
+                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+            "");
   const std::string command =
-      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-      "' --no-intro --headless --pad-script ramp.pad --game-screenshot 254 --game-screenshot 600"
+      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" + folder.Folder() +
+      "' --host-files --headless --pad-script ramp.pad --game-screenshot 254 --game-screenshot 600"
       " --game-screenshot 880 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;

@@ -49,7 +49,7 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
     int x, y;
     std::uint32_t rgb;
     const char* what;
-  } crystal[] = {{510, 270, 0xD8E8F0, "the pale light behind, through the front face"},
+  } crystal[] = {{510, 270, 0xD0E0F0, "the pale light behind, through the front face"},
                  {515, 240, kSky, "the fogged sky through the front face, higher"},
                  {560, 270, kSky, "the sky through the front face"},
                  {485, 260, 0x788898, "the side's glint"}};

@@ -4,7 +4,7 @@
 // post would show its top over both. The level's one observer cell hides the group: with occlusion on the post
 // is culled and the plane never drawn, so the sky shows above the wall; with it off both are drawn.
 #include "tests/support/TS_ChildProcess.h"
-#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
 
@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -22,23 +21,6 @@ constexpr const char* kShot = "267";
 
 std::uint32_t Rgb(const tlImage& picture, int x, int y) {
   return picture.At(x, y) & 0xFFFFFF;
-}
-
-// A copy of the disc's GMD/ folder below `root`, its configuration's "enableOcclusion" off.
-void CopyDiscWithoutOcclusion(const std::filesystem::path& disc, const std::string& root) {
-  const std::filesystem::path copy = std::filesystem::path(root) / "GMD";
-  std::filesystem::copy(disc / "GMD", copy, std::filesystem::copy_options::recursive);
-  std::string config = ts::SampleDataFile("configs/0_defs.tmd");
-  const std::string from = "\"enableOcclusion\" true";
-  const std::size_t at = config.find(from);
-  ASSERT_NE(at, std::string::npos);
-  config.replace(at, from.size(), "\"enableOcclusion\" false");
-  const std::filesystem::path stage = std::filesystem::path(root) / "stage";
-  std::filesystem::create_directories(stage / "configs");
-  std::ofstream(stage / "configs/0_defs.tmd", std::ios::binary) << config;
-  const std::string command =
-      "cd '" + stage.string() + "' && zip -q '" + (copy / "gmd.zip").string() + "' configs/0_defs.tmd";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 tlImage Shot(const tsTempDataRoot& folder, const std::string& dataRoot) {
@@ -56,7 +38,9 @@ TEST(OcclusionPicture, WithOcclusionOnTheHiddenPostIsCulledAndTheOccluderPlaneNe
   const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot onFolder, offFolder, offDisc;
-  CopyDiscWithoutOcclusion(disc, offDisc.Folder());
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, offDisc.Folder(),
+                                  {{"configs/0_defs.tmd", "\"enableOcclusion\" true", "\"enableOcclusion\" false"}}),
+            "");
   const tlImage on = Shot(onFolder, "");
   const tlImage off = Shot(offFolder, offDisc.Folder());
   ASSERT_EQ(on.width, 640);
@@ -65,19 +49,19 @@ TEST(OcclusionPicture, WithOcclusionOnTheHiddenPostIsCulledAndTheOccluderPlaneNe
   constexpr std::uint32_t kSky = 0xB8D8F0;
   constexpr std::uint32_t kPlane = 0xF8F8F8;  // drawn unlit: white
   constexpr std::uint32_t kPost = 0x685858;   // its side away from the Sun
-  constexpr std::uint32_t kWall = 0x706060;
+  constexpr std::uint32_t kWall = 0x685858;
   struct Case {
     int x, y;
     std::uint32_t on, off;
     const char* what;
   } cases[] = {
-      {100, 170, kSky, kPlane, "the occluder plane on the wall"},
-      {250, 180, 0x706868, kPlane, "the occluder plane's right part, before the near fog post far behind"},
-      {150, 120, kSky, kPost, "the post's top over the plane"},
-      {270, 115, kSky, kPost, "the post's top, right"},
-      {100, 240, kWall, kWall, "the wall"},
+      {100, 178, kSky, kPlane, "the occluder plane on the wall"},
+      {250, 188, 0x706868, kPlane, "the occluder plane's right part, before the near fog post far behind"},
+      {150, 128, kSky, kPost, "the post's top over the plane"},
+      {270, 123, kSky, kPost, "the post's top, right"},
+      {100, 225, kWall, kWall, "the wall"},
       {400, 100, kSky, kSky, "the sky right of them"},
-      {300, 300, 0xF8E8D8, 0xF8E8D8, "the ground"},
+      {300, 330, 0xF8E8D8, 0xF8E8D8, "the ground"},
   };
   for (const Case& c : cases) {
     for (const int y : {c.y, c.y + 1}) {

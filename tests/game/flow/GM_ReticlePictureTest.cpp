@@ -29,9 +29,10 @@ struct Arrangement {
 TEST(ReticlePicture, TheRingDrawsAtTheScreenCentreInTheFirstSlotsColour) {
   const Arrangement arrangements[] = {
       {"as the level starts", nullptr, "460", "267", 0xB8D8F0},
-      // Right stick right from pad frame 10 to 20, up from 24 to 27; the picture at pad frame 40.
+      // Right stick right from pad frame 10 to 19, pulled down (looking up) from 24 to 29; the picture at pad
+      // frame 40.
       {"turned right and looking up",
-       "0 0 -\n10 0 - 255 128 128 128\n20 0 - 128 128 128 128\n24 0 - 128 0 128 128\n27 0 - 128 128 128 128\n", "300",
+       "0 0 -\n10 0 - 255 128 128 128\n19 0 - 128 128 128 128\n24 0 - 128 255 128 128\n29 0 - 128 128 128 128\n", "300",
        "80", 0xB8D8F0},
   };
   for (const Arrangement& a : arrangements) {

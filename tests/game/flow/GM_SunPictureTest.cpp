@@ -1,6 +1,7 @@
 // Facing the sun on the sample level, played headless from a pad script: the right stick turns the camera
 // right from the start (the sun, 20 degrees up at heading -54.5, lies to the right of and above the first
-// view) until the sun stands in the upper right, then pitches the view up a little. The sun's glare and
+// view) until the sun stands in the upper right, then pitches the view up a little (the stick pulled down,
+// as the invert option is off). The sun's glare and
 // spikes show there, drawn with the disc's sun textures, and the lens flare's rings and discs lie on the
 // line from the sun through the screen centre. Two runs print the same hashes.
 #include "tests/support/TS_ChildProcess.h"
@@ -15,10 +16,10 @@
 
 namespace {
 
-// Pad frames: turn right from 10 to 20, pitch up from 24 to 27; the picture at refresh 80 (pad frame 40),
+// Pad frames: turn right from 10 to 19, pitch up from 24 to 29; the picture at refresh 80 (pad frame 40),
 // once the camera has settled.
 constexpr const char* kScript =
-    "0 0 -\n10 0 - 255 128 128 128\n20 0 - 128 128 128 128\n24 0 - 128 0 128 128\n27 0 - 128 128 128 128\n";
+    "0 0 -\n10 0 - 255 128 128 128\n19 0 - 128 128 128 128\n24 0 - 128 255 128 128\n29 0 - 128 128 128 128\n";
 constexpr const char* kFlags =
     "--no-intro --headless --frames 300 --frame-hash --pad-script sun.pad --game-screenshot 80";
 
@@ -54,13 +55,13 @@ TEST(SunPicture, FacingTheSunShowsItsGlareSpikesAndLensFlare) {
     std::uint32_t rgb;
     const char* what;
   } pixels[] = {
-      {488, 100, 0xF8F8F8, "the glare's core, white to the full"},
-      {488, 30, 0xF8F8F8, "the glare above the sun, beyond the HUD bar"},
-      {488, 186, 0xC8E8F8, "the glare's edge below the sun, nearly the sky"},
-      {550, 130, 0xF8F8F8, "a spike to the lower right"},
-      {560, 130, 0xE8F8F8, "beside that spike, the glare alone"},
-      {332, 261, 0xD0F0F0, "the rim of the lens flare's widest ring, left of the walker's head"},
-      {300, 261, 0xB8D8F0, "inside that ring, the fogged sky"},
+      {470, 120, 0xF8F8F8, "the glare's core, white to the full"},
+      {400, 60, 0xF8F8F8, "the glare above and left of the sun, beside the HUD frame"},
+      {470, 220, 0xC8E8F8, "the glare's edge below the sun, nearly the sky"},
+      {557, 200, 0xE8F8F8, "a spike to the lower right"},
+      {546, 200, 0xC8E0F8, "beside that spike, the glare alone"},
+      {244, 261, 0xD0F0F0, "the rim of the lens flare's widest ring, left of the robot's head"},
+      {290, 261, 0xB8D8F0, "inside that ring, the fogged sky"},
   };
   for (const auto& p : pixels) {
     EXPECT_EQ(first.picture.At(p.x, p.y) & 0xFFFFFF, p.rgb)

@@ -1,0 +1,46 @@
+// A copy of the built sample disc's GMD/ folder below a test's folder, with some of the disc's text files
+// changed: each change replaces one text in a file of data/ (the first place it stands), and the changed
+// files go into the copy's archive in place of the built ones. The game reads the copy with
+// `--data-root FOLDER --host-files`. Header-only.
+#pragma once
+#include "tests/support/TS_SampleDataFile.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+struct tsDiscChange {
+  std::string path;  // below data/, as it stands in the archive
+  std::string from;
+  std::string to;
+};
+
+// Copies DISC/GMD to ROOT/GMD and makes the changes; "" when done, else what went wrong.
+inline std::string tsCopyDiscWithChanges(const std::filesystem::path& disc, const std::string& root,
+                                         const std::vector<tsDiscChange>& changes) {
+  const std::filesystem::path copy = std::filesystem::path(root) / "GMD";
+  std::error_code error;
+  std::filesystem::copy(disc / "GMD", copy, std::filesystem::copy_options::recursive, error);
+  if (error) return "cannot copy " + (disc / "GMD").string() + ": " + error.message();
+  std::map<std::string, std::string> files;
+  for (const tsDiscChange& change : changes) {
+    auto [file, added] = files.try_emplace(change.path);
+    if (added) file->second = ts::SampleDataFile(change.path);
+    const std::size_t at = file->second.find(change.from);
+    if (at == std::string::npos) return change.path + " has no \"" + change.from + "\"";
+    file->second.replace(at, change.from.size(), change.to);
+  }
+  const std::filesystem::path stage = std::filesystem::path(root) / "stage";
+  std::string names;
+  for (const auto& [path, text] : files) {
+    std::filesystem::create_directories((stage / path).parent_path());
+    std::ofstream(stage / path, std::ios::binary) << text;
+    names += " '" + path + "'";
+  }
+  const std::string command = "cd '" + stage.string() + "' && zip -q '" + (copy / "gmd.zip").string() + "'" + names;
+  if (std::system(command.c_str()) != 0) return "failed: " + command;
+  return "";
+}
