@@ -62,6 +62,20 @@ hiState* gmMorphonActorStateHost::Animation(const char* name) const {
   return instruments != nullptr ? instruments->GetState(qorString(name)) : nullptr;
 }
 
+void gmMorphonActorStateHost::AddAnimation(const char* name, bool root, bool gunArm, float speed, int playbackType,
+                                           float priority, int mixType, float weight) {
+  hiActor* instruments = m_actor.GetInstrumentActor();
+  if (instruments == nullptr || instruments->GetState(qorString(name)) != nullptr) return;
+  hiState* state = instruments->AddState(qorString(name));
+  if (root) state->AddComponent(qorString(gmMorphonActor::c_rootInstrument), qorString(name));
+  if (gunArm) state->AddComponent(qorString(gmMorphonActor::c_gunArmInstrument), qorString(name));
+  state->SetPlaybackSpeed(speed);
+  state->SetPlaybackType(static_cast<anAnimationPlaybackType>(playbackType));
+  state->SetPriority(priority);
+  if (mixType >= 0) state->SetMixType(static_cast<hiStateMixType>(mixType));
+  if (weight >= 0.0f) state->SetWeight(weight);
+}
+
 void gmMorphonActorStateHost::FadeInAnimation(const char* name, float time) {
   if (hiState* state = Animation(name)) state->FadeIn(time);
 }

@@ -38,6 +38,8 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void SetPlacement(const mlVector3D& position, const mlQuaternion& orientation) override;
   void SetCameraScript(int type, float blendTime) override;
   void SetCameraClipping(bool clip) override;
+  void AddAnimation(const char* name, bool root, bool gunArm, float speed, int playbackType, float priority,
+                    int mixType, float weight) override;
   void FadeInAnimation(const char* name, float time) override;
   void FadeOutAnimation(const char* name) override;
   void SetAnimationPercent(const char* name, float percent) override;

@@ -62,6 +62,10 @@ const char* gmMorphonMotionShaderAimTorso::NodeName(int node, unsigned short cha
 gmMorphonMotionShaderAimTorso::gmMorphonMotionShaderAimTorso(gmMorphonData* data) : gmMorphonState("AimTorso", data) {
   if (data == nullptr) return;
   gmMorphonStateHost& host = gmMorphonStateHost::Of(*data);
+  for (int i = 0; i < Aim_Count; ++i) {
+    const bool shot = i == Aim_Shoot || i == Aim_HeavyShoot;
+    host.AddAnimation(c_aimStates[i], shot, true, 0.0f, 1, 1.0f, shot ? 1 : -1);
+  }
   for (const char* name : {c_aimStates[Aim_GlideShoot], c_aimStates[Aim_Shoot], c_aimStates[Aim_HeavyShoot]})
     host.SetAnimationPlayback(name, 1.0f, false);
   anAnimationActor* model = data->model;

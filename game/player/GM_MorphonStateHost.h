@@ -52,6 +52,10 @@ class gmMorphonStateHost {
   virtual void FadeInAnimation(const char*, float) {}
   virtual void FadeOutAnimation(const char*) {}
   virtual void SetAnimationPercent(const char*, float) {}
+  // The state of that name, added when the figure's instruments have none: on the root instrument ("GOD")
+  // and/or the gun arm ("GunArm") with the animation of its name, its speed, playback type, priority, mix type
+  // and weight (the last two left as they are when negative).
+  virtual void AddAnimation(const char*, bool, bool, float, int, float, int = -1, float = -1.0f) {}
   // More of the states: the state's percent (0 when the figure has none), whether it is in control (faded
   // in and wanting to be), whether it ends within `dt`; its speed and direction; a fade-out over a time.
   virtual float GetAnimationPercent(const char*) const { return 0.0f; }
