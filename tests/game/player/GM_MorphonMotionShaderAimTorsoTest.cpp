@@ -2,6 +2,7 @@
 // aim states chosen, the fire feedback, the hand's aim at a near point, and the crosshair with and without
 // companion weapons; on the sample robot's model, an arm weight of exactly 1 and a missing node.
 #include "animation/AN_AnimationActor.h"
+#include "foundation/maths/ML_Scalar.h"
 #include "animation/AN_AnimationManager.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/player/GM_MorphonActorStateHost.h"
@@ -229,6 +230,22 @@ TEST_F(AimTorso, TheTwistFollowsTheAimByTheBlends) {
   data.aimMode = 1;
   for (int i = 0; i < 60; ++i) Frame();
   EXPECT_NEAR(data.bodyYaw, 1.0f, 1e-4f) << "mode 1: the body follows";
+}
+
+TEST_F(AimTorso, AcrossTheHalfTurnTheTorsoTurnsTheShortWay) {
+  data.aimEnabled = true;
+  data.aimMode = 0;
+  for (int i = 0; i < 60; ++i) Frame();
+  struct Case {
+    float feet, aim;
+  };
+  for (const Case c : {Case{3.0f, -3.0f}, Case{-3.1f, 3.1f}, Case{3.14159f, -3.14159f}}) {
+    data.feetAngle = c.feet;
+    data.aimAngles.z = c.aim;
+    Frame();
+    EXPECT_NEAR(mlAngleNormalise(data.torsoYaw - c.aim), 0.0f, 1e-3f) << c.feet;
+    EXPECT_LT(std::fabs(mlAngleNormalise(data.torsoYaw - data.bodyYaw)), 0.3f) << "twist the short way: " << c.feet;
+  }
 }
 
 // On the sample robot's model.

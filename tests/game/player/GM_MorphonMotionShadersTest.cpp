@@ -225,6 +225,23 @@ TEST_F(Shaders, AJetPackWithoutParentMovesItsThrustersButCallsNoEngineAndMissing
   }
 }
 
+TEST_F(Shaders, FuelRunningOutMidFlightLetsTheThrustersSwingBackAndTheEnginesReportNoThrust) {
+  Prop prop({"maneuverthrust_R", "Engine_R", "maneuverthrust_R6", "Engine_R6"}, true);
+  host.jetPack = prop.root;
+  gmMorphonMotionShaderJetpack jet(&data);
+  jet.Start(data);
+  data.jetpackThrust = 1.0f;
+  for (int i = 0; i < 60; ++i) Frame(jet);
+  const float flying = jet.GetMasterSpring()->m_value;
+  EXPECT_GT(flying, 0.5f);
+  data.jetpackThrust = 0.0f;
+  host.hooks.clear();
+  for (int i = 0; i < 240; ++i) Frame(jet);
+  EXPECT_LT(std::fabs(jet.GetMasterSpring()->m_value), 0.1f * flying);
+  ASSERT_FALSE(host.hooks.empty());
+  for (const tsForm::HookCall& call : host.hooks) EXPECT_EQ(call.value, 0.0f);
+}
+
 TEST_F(Shaders, AJetPackWithoutPropKeepsNoSpringsUntilThePropComes) {
   gmMorphonMotionShaderJetpack jet(&data);
   jet.Start(data);

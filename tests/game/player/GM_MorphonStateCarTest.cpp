@@ -412,6 +412,18 @@ TEST_F(CarState, OnlyValcorHasExhaustsAndTheirPowerEasesAHundredthAFrame) {
   }
 }
 
+TEST_F(CarState, TheRobotFollowsTheCarAndWithNoTimePassedHasNoSpeed) {
+  Enter();
+  Wheels(true);
+  Physics().Body().SetPosition(Physics().Body().GetPosition() + mlVector3D(0.0f, 0.5f, 0.0f));
+  machine->GetState(8)->Update(data, kDt);
+  EXPECT_NEAR(data.localVelocity.y, 0.5f / kDt, 1e-2f);
+  EXPECT_NEAR(host.GetPosition().y, Physics().Body().GetPosition().y, 1e-5f);
+  Physics().Body().SetPosition(Physics().Body().GetPosition() + mlVector3D(0.0f, 0.5f, 0.0f));
+  machine->GetState(8)->Update(data, 0.0f);
+  EXPECT_EQ(data.localVelocity.y, 0.0f) << "a zero step: zero, not a division by it";
+}
+
 TEST_F(CarState, TheTransformCommandTurnsTheRobotBackWithTheCarsVelocityAndHeading) {
   Enter();
   Frame();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -251,6 +252,26 @@ TEST_F(Transform, TheTransformCommandOnTheGroundStartsTheChange) {
   Frame();
   EXPECT_EQ(machine->GetCurrentState(), kToVehicle);
   EXPECT_EQ(host.CountHooks("TransformToVehicleAt"), 1);
+}
+
+TEST_F(Transform, AChangeCutShortClearsItsProgressAndTheNextChangeKeepsTheHopsGravity) {
+  host.character.m_gravity = -25.0f;
+  At(0.0f);
+  machine->SetState(kToVehicle);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_GT(data.transformationProgress, 0.0f);
+  // Knocked out of it (damage, a cut scene) into the fall.
+  machine->SetState(Ground::State_Fall);
+  EXPECT_EQ(data.transformationProgress, 0.0f);
+  EXPECT_EQ(data.groundHold, 0.0f);
+  EXPECT_NE(std::find(host.log.begin(), host.log.end(), "out TransformToVehicle"), host.log.end());
+  // High up the next change does not hop, and it falls at the hop's 40, not the character's 25.
+  At(300.0f);
+  data.appliedGravity = -40.0f;
+  machine->SetState(kToVehicle);
+  EXPECT_EQ(data.localVelocity.z, 0.0f);
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_NEAR(data.localVelocity.z, -40.0f * 30 * kDt, 0.5f);
 }
 
 }  // namespace transformTest
