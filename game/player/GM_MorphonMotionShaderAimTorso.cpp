@@ -70,6 +70,7 @@ gmMorphonMotionShaderAimTorso::gmMorphonMotionShaderAimTorso(gmMorphonData* data
     host.SetAnimationPlayback(name, 1.0f, false);
   anAnimationActor* model = data->model;
   if (model == nullptr) return;
+  m_model = model;
   for (int i = 0; i < Node_Count; ++i) {
     const char* name = NodeName(i, data->characterIndex);
     m_nodes[i] = model->GetNodeData(qorString(name));
@@ -101,6 +102,10 @@ gmMorphonMotionShaderAimTorso::gmMorphonMotionShaderAimTorso(gmMorphonData* data
 
 gmMorphonMotionShaderAimTorso::~gmMorphonMotionShaderAimTorso() = default;
 
+bool gmMorphonMotionShaderAimTorso::Bound(const gmMorphonData& data) const {
+  return m_model != nullptr && data.model == m_model;
+}
+
 void gmMorphonMotionShaderAimTorso::CapturePoses(gmMorphonData& data) {
   anAnimationActor* model = data.model;
   anAnimationActorNodeData* arm = m_nodes[Node_GunUpperArm];
@@ -125,15 +130,17 @@ void gmMorphonMotionShaderAimTorso::CapturePoses(gmMorphonData& data) {
   }
 }
 
-void gmMorphonMotionShaderAimTorso::DoStart(gmMorphonData&) {
-  for (anAnimationControllerProcedural* controller : m_controllers)
-    if (controller != nullptr) controller->SetPlaying(true);
+void gmMorphonMotionShaderAimTorso::DoStart(gmMorphonData& data) {
+  if (Bound(data))
+    for (anAnimationControllerProcedural* controller : m_controllers)
+      if (controller != nullptr) controller->SetPlaying(true);
   m_canAim = true;
 }
 
-void gmMorphonMotionShaderAimTorso::DoStop(gmMorphonData&) {
-  for (anAnimationControllerProcedural* controller : m_controllers)
-    if (controller != nullptr) controller->SetPlaying(false);
+void gmMorphonMotionShaderAimTorso::DoStop(gmMorphonData& data) {
+  if (Bound(data))
+    for (anAnimationControllerProcedural* controller : m_controllers)
+      if (controller != nullptr) controller->SetPlaying(false);
   m_canAim = true;
 }
 
@@ -236,7 +243,7 @@ void gmMorphonMotionShaderAimTorso::DoPostPostUpdate(gmMorphonData& data, float)
   CalculateCrosshair(data);
   m_canAim = data.aimDistance > c_canAimDistance;
   mlVector3D hand = host.GetPosition();
-  if (data.model != nullptr && m_nodes[Node_GunHand] != nullptr)
+  if (Bound(data) && m_nodes[Node_GunHand] != nullptr)
     hand = data.model->GetWorldSpacePosition(m_nodes[Node_GunHand]);
   const mlVector3D direction = HandAimDirection(hand, data.aimPoint, AimDirection(data));
   data.gunAimAngles = mlEulerAnglesFromDirection(direction);
@@ -244,7 +251,7 @@ void gmMorphonMotionShaderAimTorso::DoPostPostUpdate(gmMorphonData& data, float)
   const mlQuaternion handRotation = mlQuaternionFromEulerAngles(
       mlEulerAngles(0.0f, data.gunAimAngles.y, data.gunAimAngles.z + offset * gmMorphonMotionShaderAimTorsoImpl::kDegrees));
   anAnimationActorNodeData* handNode = m_nodes[Node_GunHand];
-  if (!special && data.model != nullptr && handNode != nullptr) {
+  if (!special && Bound(data) && handNode != nullptr) {
     const mlQuaternion local =
         gmMorphonMotionShaderAimTorsoImpl::Inverse(data.model->GetParentWorldSpaceOrientation(handNode)) * handRotation;
     handNode->transform.SetRotation(
@@ -256,7 +263,7 @@ void gmMorphonMotionShaderAimTorso::DoPostPostUpdate(gmMorphonData& data, float)
 void gmMorphonMotionShaderAimTorso::PoseNodes(gmMorphonData& data, float twist) {
   using namespace gmMorphonMotionShaderAimTorsoImpl;
   anAnimationActor* model = data.model;
-  if (model == nullptr || m_nodes[Node_GunUpperArm] == nullptr) return;
+  if (!Bound(data) || m_nodes[Node_GunUpperArm] == nullptr) return;
   const mlQuaternion armTarget = mlQuaternionInterpolate(m_fireBlend, m_readyPoseArm, m_aimPoseArm, 0);
   const float w = 0.5f * (m_readyBlend + m_fireBlend);
   anAnimationActorNodeData* arm = m_nodes[Node_GunUpperArm];
@@ -293,7 +300,7 @@ void gmMorphonMotionShaderAimTorso::CalculateCrosshair(gmMorphonData& data) {
   gmMorphonStateHost& host = gmMorphonStateHost::Of(data);
   const mlVector3D start = host.CameraPivot();
   mlVector3D gun = start;
-  const bool hasGun = data.model != nullptr && m_nodes[Node_GunUpperArm] != nullptr;
+  const bool hasGun = Bound(data) && m_nodes[Node_GunUpperArm] != nullptr;
   if (hasGun) {
     mlTransform armToWorld;
     data.model->BuildLocalToWorldTransform(armToWorld, m_nodes[Node_GunUpperArm]);

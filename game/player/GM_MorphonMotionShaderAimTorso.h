@@ -12,6 +12,7 @@
 
 #include <array>
 
+class anAnimationActor;
 class anAnimationActorNodeData;
 class anAnimationControllerProcedural;
 
@@ -79,8 +80,12 @@ class gmMorphonMotionShaderAimTorso : public gmMorphonState {
  private:
   void CapturePoses(gmMorphonData& data);
   void PoseNodes(gmMorphonData& data, float twist);
+  // Whether the nodes are the robot's model's (false without a model).
+  bool Bound(const gmMorphonData& data) const;
 
   std::array<anAnimationProcedural, Node_Count> m_sources;
+  // The model the nodes and controllers belong to; none of them is touched once the robot has another.
+  anAnimationActor* m_model = nullptr;
   std::array<anAnimationControllerProcedural*, Node_Count> m_controllers{};
   std::array<anAnimationActorNodeData*, Node_Count> m_nodes{};
   float m_aimBlend = 0.0f;

@@ -15,6 +15,7 @@ constexpr float kDegrees = 0.017453292f;
 gmMorphonMotionShaderFootslip::gmMorphonMotionShaderFootslip(gmMorphonData* data)
     : gmMorphonState("Footslide", data) {
   anAnimationActor* model = data != nullptr ? data->model : nullptr;
+  m_model = model;
   for (int i = 0; i < c_legNodeCount; ++i) {
     anAnimationProcedural& source = m_sources[i];
     source.SetName(qorString(c_legNodeNames[i]));
@@ -63,9 +64,10 @@ void gmMorphonMotionShaderFootslip::DoUpdate(gmMorphonData& data, float) {
     m_leftTwist += 0.1f * (0.0f - m_leftTwist);
     m_rightTwist += 0.1f * (0.0f - m_rightTwist);
   }
+  const bool bound = data.model == m_model;
   for (int i = 0; i < c_legNodeCount; ++i) {
     m_legAngles[i] = (i < 4 ? m_leftTwist : m_rightTwist) * c_legWeights[i];
-    if (m_controllers[i] != nullptr) m_controllers[i]->SetRotation(mlQuaternion(mlAxis::Z, m_legAngles[i]));
+    if (bound && m_controllers[i] != nullptr) m_controllers[i]->SetRotation(mlQuaternion(mlAxis::Z, m_legAngles[i]));
   }
 }
 
@@ -99,7 +101,8 @@ void gmMorphonMotionShaderFootslip::DoPostPostUpdate(gmMorphonData& data, float 
   m_pinnedPosition = m_pinnedPosition + data.externalVelocity * dt;
 }
 
-void gmMorphonMotionShaderFootslip::DoStop(gmMorphonData&) {
+void gmMorphonMotionShaderFootslip::DoStop(gmMorphonData& data) {
+  if (data.model != m_model) return;
   for (anAnimationControllerProcedural* controller : m_controllers)
     if (controller != nullptr) controller->SetPlaying(false);
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 
+class anAnimationActor;
 class anAnimationControllerProcedural;
 class anAnimationActorNodeData;
 
@@ -54,6 +55,8 @@ class gmMorphonMotionShaderFootslip : public gmMorphonState {
   static const char* FootName(int foot) { return foot == FootDown_Left ? "LFoot" : "RFoot"; }
 
   std::array<anAnimationProcedural, c_legNodeCount> m_sources;
+  // The model the controllers play on; they are left alone once the robot has another.
+  anAnimationActor* m_model = nullptr;
   std::array<anAnimationControllerProcedural*, c_legNodeCount> m_controllers{};
   std::array<float, c_legNodeCount> m_legAngles{};
   int m_planted = FootDown_None;

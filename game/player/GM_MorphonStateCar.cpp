@@ -61,6 +61,7 @@ gmMorphonStateCar::gmMorphonStateCar(gmMorphonData* data) : gmMorphonState("Car"
   m_allowedGizmites = c_gizmiteDash | c_gizmiteEnhancedDash;
   if (data != nullptr) gmMorphonStateHost::Of(*data).AddAnimation(c_vehiclePose, true, true, 1.0f, 1, 1.5f);
   anAnimationActor* model = data != nullptr ? data->model : nullptr;
+  m_model = model;
   const int wheels = data != nullptr ? std::clamp(data->vehicleWheelCount, 0, c_modelWheels) : 4;
   for (int i = 0; i < wheels; ++i) {
     anAnimationProcedural& source = m_wheelSources[i];
@@ -297,7 +298,7 @@ void gmMorphonStateCar::DoUpdate(gmMorphonData& data, float dt) {
     data.moveAngle = data.localVelocityHeading;
     host.SetPlacement(carPosition, physics->Body().GetOrientation());
     for (int i = 0; i < c_modelWheels; ++i) {
-      anAnimationControllerProcedural* controller = m_wheelControllers[i];
+      anAnimationControllerProcedural* controller = data.model == m_model ? m_wheelControllers[i] : nullptr;
       if (controller == nullptr) continue;
       const int k = PhysicsWheel(i);
       const reCarWheelState& wheel = physics->Wheel(k);
@@ -394,7 +395,8 @@ void gmMorphonStateCar::EnterCar(gmMorphonData& data, reCar& car) {
   gmMorphonStateHost& host = gmMorphonStateHost::Of(data);
   reCarPhysics& physics = *car.GetPhysics();
   mlTransform body(host.GetOrientation(), host.GetPosition(), 1.0f);
-  if (m_carBody != nullptr && data.model != nullptr) data.model->BuildLocalToWorldTransform(body, m_carBody);
+  if (m_carBody != nullptr && data.model != nullptr && data.model == m_model)
+    data.model->BuildLocalToWorldTransform(body, m_carBody);
   mlVector3D forward = body.GetRotation().TransformVectorX();
   const mlVector3D n = Normalised(data.groundNormal);
   const mlVector3D side = Normalised(Cross(n, forward));

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+class anAnimationActor;
 class anAnimationActorNodeData;
 class anAnimationControllerProcedural;
 class gmDataDrivenEffectInstance;
@@ -123,6 +124,8 @@ class gmMorphonStateCar : public gmMorphonState {
   static int Episode();
 
   std::array<anAnimationProcedural, c_modelWheels> m_wheelSources;
+  // The model the wheel controllers and the car body's node belong to; left alone once the robot has another.
+  anAnimationActor* m_model = nullptr;
   std::array<anAnimationControllerProcedural*, c_modelWheels> m_wheelControllers{};
   anAnimationActorNodeData* m_carBody = nullptr;
   mlVector3D m_lastPosition = mlVector3DZero;
