@@ -1,10 +1,17 @@
 #include "game/player/GM_MorphonActorStateHost.h"
 
+#include "animation/AN_AnimationActor.h"
 #include "animation/instruments/HI_Actor.h"
 #include "animation/instruments/HI_State.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/flow/GM_MorphonCreature.h"
+#include "game/render/GM_Camera.h"
+#include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "collision/PL_CollisionResult.h"
+#include "collision/PL_CollisionScene.h"
+#include "game/player/GM_MorphonMotionShaderFootslip.h"
+#include "game/ui/GM_VibrationManager.h"
 
 void gmMorphonActorStateHost::SetState(int state) {
   const int from = m_actor.GetCurrentStateIndex();
@@ -45,9 +52,28 @@ void gmMorphonActorStateHost::SetCameraScript(int type, float blendTime) {
   if (creature != nullptr && creature->IsPlayerControlled()) m_actor.SetCameraScript(type, blendTime);
 }
 
+void gmMorphonActorStateHost::SetCameraClipping(bool clip) {
+  const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  if (creature != nullptr && creature->IsPlayerControlled()) gmCamera::CollisionSceneClippingOn(clip);
+}
+
 hiState* gmMorphonActorStateHost::Animation(const char* name) const {
   hiActor* instruments = m_actor.GetInstrumentActor();
   return instruments != nullptr ? instruments->GetState(qorString(name)) : nullptr;
+}
+
+void gmMorphonActorStateHost::AddAnimation(const char* name, bool root, bool gunArm, float speed, int playbackType,
+                                           float priority, int mixType, float weight) {
+  hiActor* instruments = m_actor.GetInstrumentActor();
+  if (instruments == nullptr || instruments->GetState(qorString(name)) != nullptr) return;
+  hiState* state = instruments->AddState(qorString(name));
+  if (root) state->AddComponent(qorString(gmMorphonActor::c_rootInstrument), qorString(name));
+  if (gunArm) state->AddComponent(qorString(gmMorphonActor::c_gunArmInstrument), qorString(name));
+  state->SetPlaybackSpeed(speed);
+  state->SetPlaybackType(static_cast<anAnimationPlaybackType>(playbackType));
+  state->SetPriority(priority);
+  if (mixType >= 0) state->SetMixType(static_cast<hiStateMixType>(mixType));
+  if (weight >= 0.0f) state->SetWeight(weight);
 }
 
 void gmMorphonActorStateHost::FadeInAnimation(const char* name, float time) {
@@ -93,4 +119,92 @@ bool gmMorphonActorStateHost::IsGlideLegal() const {
 
 bool gmMorphonActorStateHost::CreatureUnderFeet() const {
   return m_actor.GetMorphonData().groundResult.creatureEntity != nullptr;
+}
+
+void gmMorphonActorStateHost::SetFootDown(int foot, bool hard) {
+  auto* slip = dynamic_cast<gmMorphonMotionShaderFootslip*>(m_actor.GetStateMachine().GetMotionShader(0));
+  if (slip == nullptr) return;
+  const int down = foot == Foot_Left    ? gmMorphonMotionShaderFootslip::FootDown_Left
+                   : foot == Foot_Right ? gmMorphonMotionShaderFootslip::FootDown_Right
+                                        : gmMorphonMotionShaderFootslip::FootDown_None;
+  slip->SetFootDown(&m_actor.GetMorphonData(), down, hard);
+}
+
+void gmMorphonActorStateHost::SetFootSlipWeight(float weight) {
+  if (auto* slip = dynamic_cast<gmMorphonMotionShaderFootslip*>(m_actor.GetStateMachine().GetMotionShader(0)))
+    slip->SetPinStrengthTarget(weight);
+}
+
+void gmMorphonActorStateHost::SuspendFootSlip() {
+  if (auto* slip = dynamic_cast<gmMorphonMotionShaderFootslip*>(m_actor.GetStateMachine().GetMotionShader(0)))
+    slip->ReleasePin();
+}
+
+bool gmMorphonActorStateHost::NodeWorldPosition(const char* name, mlVector3D& out) const {
+  anAnimationActor* model = m_actor.GetMorphonData().model;
+  anAnimationActorNodeData* node = model != nullptr ? model->GetNodeData(qorString(name)) : nullptr;
+  if (node == nullptr) return false;
+  out = model->GetWorldSpacePosition(node);
+  return true;
+}
+
+reCar* gmMorphonActorStateHost::GetCar() const {
+  if (reCar* car = m_actor.GetCar()) return car;
+  const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  return creature != nullptr ? creature->GetCar() : nullptr;
+}
+
+void gmMorphonActorStateHost::EnableCollision(bool enable, bool gliding) {
+  m_actor.EnableCollision(enable, gliding);
+}
+
+void gmMorphonActorStateHost::StopAllMotionShaders() {
+  m_actor.GetStateMachine().StopAllMotionShaders();
+}
+
+float gmMorphonActorStateHost::GetAnimationPercent(const char* name) const {
+  hiState* state = Animation(name);
+  return state != nullptr ? state->GetPercent() : 0.0f;
+}
+
+bool gmMorphonActorStateHost::AnimationInControl(const char* name) const {
+  hiState* state = Animation(name);
+  return state != nullptr && state->IsInControl();
+}
+
+bool gmMorphonActorStateHost::AnimationFinishesWithin(const char* name, float dt) const {
+  hiState* state = Animation(name);
+  return state != nullptr && state->FinishesWithinTime(dt);
+}
+
+void gmMorphonActorStateHost::SetAnimationPlayback(const char* name, float speed, bool reverse) {
+  if (hiState* state = Animation(name)) {
+    state->SetPlaybackSpeed(speed);
+    state->SetPlayReverse(reverse);
+  }
+}
+
+void gmMorphonActorStateHost::FadeOutAnimationOver(const char* name, float time) {
+  if (hiState* state = Animation(name)) state->FadeOut(time);
+}
+
+void gmMorphonActorStateHost::Vibrate(int action) {
+  gmVibrationManager::Vibrate(0, static_cast<gmVibrationManager::Action>(action));
+}
+
+mlVector3D gmMorphonActorStateHost::CameraPivot() const {
+  auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  return creature != nullptr ? GetThirdPersonCameraPivotPoint(creature) : m_actor.GetPosition();
+}
+
+bool gmMorphonActorStateHost::LineHitsLevel(const mlVector3D& start, const mlVector3D& end, mlVector3D& point) const {
+  constexpr int kIgnoreMask = 0x10;
+  constexpr int kSceneTypes = 0x0F000000;
+  const int saved = plCollisionScene::s_geometryIgnoreMask;
+  plCollisionScene::s_geometryIgnoreMask = kIgnoreMask;
+  plCollisionResult hit;
+  const bool found = plCollisionScene::GetIntersection(hit, start, end, kSceneTypes);
+  plCollisionScene::s_geometryIgnoreMask = saved;
+  point = found ? hit.point : end;
+  return found;
 }
