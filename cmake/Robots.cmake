@@ -44,7 +44,8 @@ function(robots_precompiled_headers name)
   endif()
 endfunction()
 
-# robots_tests(<name> <folder> [FLAT] [NO_UNITY] [SHARDS <n>] [SUPPORT <test support library>] [DEPS <libraries>...])
+# robots_tests(<name> <folder> [FLAT] [NO_UNITY] [SHARDS <n>] [COST <seconds>] [SUPPORT <test support library>]
+#              [DEPS <libraries>...])
 # One test program per tested folder, from every .cpp under tests/<folder> (FLAT: only the folder's own
 # files). It links the folder's own library (the folder's path with "_" for "/", when there is one), the
 # libraries DEPS names, and the test support (SUPPORT names it; test_support by default): not the whole engine.
@@ -53,9 +54,11 @@ endfunction()
 # spend more time there than in the tests. SHARDS <n> splits a long program into n entries that run side by
 # side ("<name>.1of<n>", ...: GoogleTest's sharding, every test in exactly one). A failing entry's output ends
 # with the failed tests' names; a program that crashes or ends inside a test names that test last.
+# COST <seconds>: about how long each of its entries runs; ctest starts the costliest first (a fresh build has
+# no timings of its own yet), so that the long ones do not start last and hold up the end of the run.
 # One test alone: GTEST_FILTER='Suite.Test' ctest --preset default -R '^<name>' (or run build/bin/<name>).
 function(robots_tests name folder)
-  cmake_parse_arguments(ARG "FLAT;NO_UNITY" "SUPPORT;SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT;NO_UNITY" "SUPPORT;SHARDS;COST" "DEPS" ${ARGN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT test_support)
   endif()
@@ -86,14 +89,20 @@ function(robots_tests name folder)
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS_EQUAL 1)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "ROBOTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set(entries ${name})
   else()
     math(EXPR last "${ARG_SHARDS} - 1")
+    set(entries "")
     foreach(index RANGE ${last})
       math(EXPR number "${index} + 1")
       add_test(NAME ${name}.${number}of${ARG_SHARDS} COMMAND ${name})
       set_tests_properties(${name}.${number}of${ARG_SHARDS} PROPERTIES ENVIRONMENT
         "ROBOTS_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+      list(APPEND entries ${name}.${number}of${ARG_SHARDS})
     endforeach()
+  endif()
+  if(ARG_COST)
+    set_tests_properties(${entries} PROPERTIES COST ${ARG_COST})
   endif()
 endfunction()
 

@@ -247,22 +247,34 @@ void qorInternal_OperatorDeleteAligned(void* pointer) {
 
 // --- start-up and shutdown -----------------------------------------------------------------------------
 
+namespace {
+
+// Whether the low-level allocator could give a block of `size` bytes: from its pools as it would, or, while it
+// has none, from the C library, which is asked without taking the block.
+bool ProbeBlock(unsigned size) {
+  using qorMemoryManagerImpl::s_pools;
+  if (s_pools.allocationCount > 0 || g_qorMemoryPool != nullptr) {
+    void* block = qorInternal_LowLevelMalloc(size);
+    qorInternal_LowLevelFree(block);
+    return block != nullptr;
+  }
+  if (platform::ee::HostBlockAvailable(size)) return true;
+  qorInternal_HandleOutOfMemoryError(static_cast<int>(size));
+  return false;
+}
+
+}  // namespace
+
 int qorInternal_FindHeapSizeInBytes() {
   using namespace qorMemoryManagerImpl;
   g_qorMemoryManager_ignoreOutOfMemoryErrors = true;
   int megabytes = kProbeLargestMegabytes;
   for (; megabytes > 0; --megabytes) {
-    if (void* block = qorInternal_LowLevelMalloc(static_cast<unsigned>(megabytes * kMegabyte))) {
-      qorInternal_LowLevelFree(block);
-      break;
-    }
+    if (ProbeBlock(static_cast<unsigned>(megabytes * kMegabyte))) break;
   }
   int kilobytes = (megabytes + 1) * static_cast<int>(kKilobyte);
   for (; kilobytes > 0; --kilobytes) {
-    if (void* block = qorInternal_LowLevelMalloc(static_cast<unsigned>(kilobytes * kKilobyte))) {
-      qorInternal_LowLevelFree(block);
-      break;
-    }
+    if (ProbeBlock(static_cast<unsigned>(kilobytes * kKilobyte))) break;
   }
   g_qorMemoryManager_ignoreOutOfMemoryErrors = false;
   s_probedHeapSize = kilobytes * static_cast<int>(kKilobyte);

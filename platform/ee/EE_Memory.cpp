@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -136,6 +137,19 @@ std::uint32_t BusAddress(const void* pointer) {
   auto value = reinterpret_cast<std::uintptr_t>(pointer);
   if (value > 0xFFFFFFFFu) Fail("ee: pointer %p does not fit in a 32-bit bus address", pointer);
   return static_cast<std::uint32_t>(value);
+}
+
+bool HostBlockAvailable(std::size_t size) {
+  constexpr std::size_t kLargestHeapBlock = 32u << 20;  // the C library's largest threshold for mapping a block
+  if (size <= kLargestHeapBlock) {
+    void* block = std::malloc(size);
+    std::free(block);
+    return block != nullptr;
+  }
+  void* mapping = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return false;
+  munmap(mapping, size);
+  return true;
 }
 
 void KeepForever(const void* block) {

@@ -23,6 +23,11 @@ bool IsBusRange(std::uint32_t address, std::uint64_t bytes);
 // Bus address of a pointer; a pointer that does not fit in 32 bits is a platform failure.
 std::uint32_t BusAddress(const void* pointer);
 
+// True when the C library could give a block of `size` bytes now. It takes blocks of more than 32 MiB straight
+// from the system's mappings, so for those the system is asked without taking one (under the address
+// sanitizer, taking and freeing a block writes its shadow twice over); smaller ones are taken and freed.
+bool HostBlockAvailable(std::size_t size);
+
 // Marks a C-library block the program lets go of without freeing (it lives as long as the process), so a
 // leak checker does not report it.
 void KeepForever(const void* block);

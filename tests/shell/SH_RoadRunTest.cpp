@@ -63,17 +63,20 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   ASSERT_FALSE(script.empty());
   // Standing on the ramp from the game's refresh 590: before the trigger fires, after the first creature, after
   // both (refreshes counted from the game's first frame, which the pad script's frames follow too).
-  // The road is played twice: both runs draw the same pictures and write the same sound.
+  // The road is played twice, side by side: both runs draw the same pictures and write the same sound.
   tsTempDataRoot folders[2];
-  std::string outputs[2];
+  std::vector<std::string> commands;
+  for (const tsTempDataRoot& folder : folders) {
+    folder.Write("walk.pad", script);
+    commands.push_back("cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                       "' --no-intro --headless --frames 1800 --pad-script walk.pad --frame-hash --audio-out road.wav"
+                       " --game-screenshot 601 --game-screenshot 625 --game-screenshot 680 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
   std::string sounds[2];
   for (int run = 0; run < 2; ++run) {
-    folders[run].Write("walk.pad", script);
-    const std::string command =
-        "cd '" + folders[run].Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-        "' --no-intro --headless --frames 1800 --pad-script walk.pad --frame-hash --audio-out road.wav"
-        " --game-screenshot 601 --game-screenshot 625 --game-screenshot 680 2>&1";
-    ASSERT_EQ(testsupport::RunCommand(command, outputs[run]), 0) << outputs[run];
+    ASSERT_EQ(statuses[run], 0) << outputs[run];
     std::ifstream in(folders[run].Folder() + "/road.wav", std::ios::binary);
     sounds[run].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

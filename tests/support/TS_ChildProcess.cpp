@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <thread>
 
 namespace testsupport {
 
@@ -40,6 +41,17 @@ int RunCommand(const std::string& command, std::string& output) {
   while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
   const int status = pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<int> RunCommands(const std::vector<std::string>& commands, std::vector<std::string>& outputs) {
+  std::vector<int> statuses(commands.size(), -1);
+  outputs.assign(commands.size(), std::string());
+  std::vector<std::thread> runs;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    runs.emplace_back([&, i] { statuses[i] = RunCommand(commands[i], outputs[i]); });
+  }
+  for (std::thread& run : runs) run.join();
+  return statuses;
 }
 
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {

@@ -15,6 +15,9 @@ int RunInChildProcess(const std::function<void()>& body);
 // Runs a shell command, collecting its standard output in `output`; returns its exit status (-1 when it
 // did not exit normally or could not start).
 int RunCommand(const std::string& command, std::string& output);
+// Runs the shell commands side by side, as RunCommand each; `outputs` and the statuses returned follow
+// `commands`. For runs of the game that a test compares with one another.
+std::vector<int> RunCommands(const std::vector<std::string>& commands, std::vector<std::string>& outputs);
 // The lines of `text` that begin with `prefix`.
 std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix);
 

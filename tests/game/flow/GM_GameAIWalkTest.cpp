@@ -35,19 +35,29 @@ struct WalkRun {
   std::vector<std::string> hashes;
 };
 
-WalkRun Play() {
-  tsTempDataRoot folder;
-  folder.Write("ai-walk.pad", Script());
-  // The second walk ends by refresh 1,530 or so: 2,200 leave it room without playing on long after.
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --no-intro --headless --frames 2200 --frame-hash --pad-script ai-walk.pad 2>&1";
-  WalkRun run;
-  EXPECT_EQ(testsupport::RunCommand(command, run.output), 0) << run.output.substr(0, 2000);
-  std::istringstream lines(run.output);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind("gmCreatureLightGrunt", 0) == 0) run.soldierLines.push_back(line);
-  run.hashes = tsFrameHashes(run.output);
-  return run;
+// The walk played twice, side by side, each run in a folder of its own.
+std::vector<WalkRun> PlayTwice() {
+  tsTempDataRoot folders[2];
+  std::vector<std::string> commands;
+  for (const tsTempDataRoot& folder : folders) {
+    folder.Write("ai-walk.pad", Script());
+    // The second walk ends by refresh 1,530 or so: 2,200 leave it room without playing on long after.
+    commands.push_back("cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                       "' --no-intro --headless --frames 2200 --frame-hash --pad-script ai-walk.pad 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  std::vector<WalkRun> runs(2);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    WalkRun& run = runs[i];
+    run.output = outputs[i];
+    EXPECT_EQ(statuses[i], 0) << run.output.substr(0, 2000);
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("gmCreatureLightGrunt", 0) == 0) run.soldierLines.push_back(line);
+    run.hashes = tsFrameHashes(run.output);
+  }
+  return runs;
 }
 
 // Inside BoxC's footprint: centred on (0, -4), turned 45 degrees, 2 across.
@@ -65,7 +75,8 @@ using namespace aiWalkTest;
 
 TEST(GameAIWalk, TheSoldierWalksRoundBoxCToThePlayerAndFollowsHimBehindTheCrate) {
   ASSERT_FALSE(Script().empty());
-  const WalkRun first = Play();
+  const std::vector<WalkRun> runs = PlayTwice();
+  const WalkRun& first = runs[0];
   const std::string me = "gmCreatureLightGrunt.walk " + std::to_string(kSoldier) + " ";
   std::vector<std::string> searches;
   std::vector<std::pair<float, float>> arrivals;
@@ -102,7 +113,7 @@ TEST(GameAIWalk, TheSoldierWalksRoundBoxCToThePlayerAndFollowsHimBehindTheCrate)
   EXPECT_NEAR(arrivals.back().second, toY, 0.05f);
   EXPECT_GT(toY, 2.0f) << "towards the crate, not back at the start";
 
-  const WalkRun second = Play();
+  const WalkRun& second = runs[1];
   EXPECT_EQ(first.soldierLines, second.soldierLines);
   EXPECT_EQ(first.hashes, second.hashes);
   EXPECT_FALSE(first.hashes.empty());

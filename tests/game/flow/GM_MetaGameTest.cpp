@@ -55,6 +55,8 @@ class MetaGame : public ::testing::Test {
   }
   void TearDown() override {
     gmCallRecord::SetRecord(nullptr);
+    // The episode outlives the meta game's shutdown: a mission left ended would stop a later test's creature.
+    if (gmMetaGame::GetEpisodeData() != nullptr) Episode().SetMissionStatus(gmMetaGameEpisodeData::c_statusNone);
     gmMetaGame::Shutdown();
     gmMetaGame::SetFrontEnd({});
     gmCutSceneSystem::SetCutSceneActive(false);

@@ -1,6 +1,7 @@
 // A screen capture of a running device against the picture the television shows at the same time: the
 // Targa file holds the displayed frame buffer (bottom row first, blue, green, red).
 #include "graphics/device/GX_ConsoleText_Generic.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
 #include "graphics/device/GX_PS2Overlays.h"
 #include "platform/host/HOST_Captures.h"
 #include "tests/support/TS_CubeScreenshot.h"
@@ -33,6 +34,10 @@ class ScreenCapture : public CubeScreenshot {
     platform::host::SetCaptureFolder(nullptr);
     std::filesystem::remove_all(folder);
     CubeScreenshot::TearDown();
+    // The frames drawn under the frame-rate switch leave its control's state (the camera's interpolation
+    // ratio among it) to the tests after this one.
+    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), false);
+    gxPS2Internal_ResetFrameRateControl();
   }
   std::filesystem::path folder;
 };
