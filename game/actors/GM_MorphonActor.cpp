@@ -102,16 +102,17 @@ gmMorphonActor::~gmMorphonActor() {
     if (gmShadowManager* shadows = gmShadowManager::s_instance) shadows->FreeProjectedShadow(m_projectedShadow);
     m_projectedShadow = nullptr;
   }
-  m_stateMachine.reset();
   m_data.neutralState = nullptr;
   m_data.instrumentActor = nullptr;
-  // The instrument actor goes before its model.
+  // The instrument actor goes before its model, and the model before the states: the shaders' procedural
+  // sources, which its controllers count themselves out of, are the shaders' own.
   m_instrumentActor.reset();
   if (m_ownsModel) {
     DestroyOwnModel();
   } else {
     gmActorBase::SetAnimationActor(nullptr);
   }
+  m_stateMachine.reset();
 }
 
 void gmMorphonActor::InitAnimation() {

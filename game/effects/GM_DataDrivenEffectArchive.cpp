@@ -2,6 +2,9 @@
 
 gmDataDrivenEffectArchive* gmDataDrivenEffectArchive::s_instance = nullptr;
 const char* const s_MotionTrailParametersDescription = "gmMotionTrailParameters";
+const char* const s_KickupChunkParametersDescription = "gmKickupChunkParameters";
+const char* const s_PositionPowerParametersDescription = "gmPositionPowerParameters";
+bool g_DDE_allocPermanentBuffers = false;
 
 gmDataDrivenEffectArchive* gmDataDrivenEffectArchive::GetInstance() {
   if (s_instance == nullptr) s_instance = new gmDataDrivenEffectArchive;

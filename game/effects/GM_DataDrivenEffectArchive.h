@@ -26,3 +26,9 @@ class gmDataDrivenEffectArchive {
 
 // The parameter description of the motion-trail effects.
 extern const char* const s_MotionTrailParametersDescription;
+// The layouts of the car's wheel kick-up chunks (position, velocity, power, surface type) and of the
+// effects that take a position and a power (kick-up clouds, exhaust flames).
+extern const char* const s_KickupChunkParametersDescription;
+extern const char* const s_PositionPowerParametersDescription;
+// Set while permanent effects are made, so that their buffers are taken for good.
+extern bool g_DDE_allocPermanentBuffers;

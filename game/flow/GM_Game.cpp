@@ -67,10 +67,27 @@
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundZoneManager_PS2.h"
 #include "vehicle/RE_CarPhysicsManager.h"
+#include "vehicle/RE_GameServices.h"
+#include "collision/PL_CollisionScene.h"
+#include "collision/PL_HeightMapResult.h"
 
 #include <cmath>
 
 namespace gmGameImpl {
+
+// What the cars ask of the level: the ground under a point, from the running collision scene.
+bool CarGroundHeight(reGroundHeightResult& result, const mlVector3D& point, const mlVector3D&) {
+  plHeightMapResult height;
+  if (!plCollisionScene::GetHeightMapData(height, point, nullptr)) return false;
+  result.height = height.height;
+  result.normal = height.normal;
+  return true;
+}
+reGameServices s_carServices = [] {
+  reGameServices services;
+  services.getHeightAtPoint = &CarGroundHeight;
+  return services;
+}();
 
 // The render device's flush kinds the game asks for.
 constexpr unsigned int kFlushFrame = 1;
@@ -317,6 +334,7 @@ void gmGame::Startup2() {
   StartConstructionPhase("Startup RE Car Physics Manager...");
   m_carPhysicsManager = new reCarPhysicsManager;
   m_carPhysicsManager->Startup(1, true);
+  reSetGameServices(&gmGameImpl::s_carServices);
   if (SoundStarted()) {
     BeginSoundFrame();
     gmSoundLevelInfo::Instance()->LoadSoundLevelInfo(directory.c_str());
@@ -476,6 +494,7 @@ void gmGame::Shutdown() {
   if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Shutdown();
   delete m_carPhysicsManager;
   m_carPhysicsManager = nullptr;
+  reSetGameServices(nullptr);
   StartDestructionPhase("Destroying collision Manager...");
   Note("gmCollisionManager::Shutdown");
   if (gmCollisionManager::IsStartedUp()) gmCollisionManager::Shutdown();

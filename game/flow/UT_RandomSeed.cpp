@@ -10,6 +10,7 @@ constexpr int kDefault = 0;
 constexpr unsigned int kDefaultSeed = 1234;
 
 utRandomSeedWord s_seedWord = nullptr;
+std::uint32_t s_ownWord = kDefaultSeed;
 
 }  // namespace utRandomSeedImpl
 
@@ -33,4 +34,11 @@ bool SeedRandomGenerator() {
   if (seed == nullptr) return false;
   *seed = GetRandomSeed();
   return true;
+}
+
+std::uint32_t StepRandomSeed() {
+  std::uint32_t* seed = utRandomSeedImpl::s_seedWord != nullptr ? utRandomSeedImpl::s_seedWord() : nullptr;
+  if (seed == nullptr) seed = &utRandomSeedImpl::s_ownWord;
+  *seed = *seed * 1664525u + 1013904223u;
+  return *seed;
 }

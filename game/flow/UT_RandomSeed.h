@@ -12,3 +12,6 @@ using utRandomSeedWord = std::uint32_t* (*)();
 void SetRandomSeedWord(utRandomSeedWord source);
 // Stores GetRandomSeed() as the shared generator's seed; false, and nothing stored, while there is none.
 bool SeedRandomGenerator();
+// Steps the shared generator's seed word (word × 1664525 + 1013904223) and returns the new word; while there
+// is no shared generator, a word of this unit's own (starting at 1234) steps instead.
+std::uint32_t StepRandomSeed();

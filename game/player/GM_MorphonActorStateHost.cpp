@@ -1,10 +1,14 @@
 #include "game/player/GM_MorphonActorStateHost.h"
 
+#include "animation/AN_AnimationActor.h"
 #include "animation/instruments/HI_Actor.h"
 #include "animation/instruments/HI_State.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/flow/GM_MorphonCreature.h"
+#include "game/render/GM_Camera.h"
+#include "game/player/GM_MorphonMotionShaderFootslip.h"
+#include "game/ui/GM_VibrationManager.h"
 
 void gmMorphonActorStateHost::SetState(int state) {
   const int from = m_actor.GetCurrentStateIndex();
@@ -43,6 +47,11 @@ void gmMorphonActorStateHost::SetPlacement(const mlVector3D& position, const mlQ
 void gmMorphonActorStateHost::SetCameraScript(int type, float blendTime) {
   const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
   if (creature != nullptr && creature->IsPlayerControlled()) m_actor.SetCameraScript(type, blendTime);
+}
+
+void gmMorphonActorStateHost::SetCameraClipping(bool clip) {
+  const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  if (creature != nullptr && creature->IsPlayerControlled()) gmCamera::CollisionSceneClippingOn(clip);
 }
 
 hiState* gmMorphonActorStateHost::Animation(const char* name) const {
@@ -93,4 +102,75 @@ bool gmMorphonActorStateHost::IsGlideLegal() const {
 
 bool gmMorphonActorStateHost::CreatureUnderFeet() const {
   return m_actor.GetMorphonData().groundResult.creatureEntity != nullptr;
+}
+
+void gmMorphonActorStateHost::SetFootDown(int foot, bool hard) {
+  auto* slip = dynamic_cast<gmMorphonMotionShaderFootslip*>(m_actor.GetStateMachine().GetMotionShader(0));
+  if (slip == nullptr) return;
+  const int down = foot == Foot_Left    ? gmMorphonMotionShaderFootslip::FootDown_Left
+                   : foot == Foot_Right ? gmMorphonMotionShaderFootslip::FootDown_Right
+                                        : gmMorphonMotionShaderFootslip::FootDown_None;
+  slip->SetFootDown(&m_actor.GetMorphonData(), down, hard);
+}
+
+void gmMorphonActorStateHost::SetFootSlipWeight(float weight) {
+  if (auto* slip = dynamic_cast<gmMorphonMotionShaderFootslip*>(m_actor.GetStateMachine().GetMotionShader(0)))
+    slip->SetPinStrengthTarget(weight);
+}
+
+void gmMorphonActorStateHost::SuspendFootSlip() {
+  if (auto* slip = dynamic_cast<gmMorphonMotionShaderFootslip*>(m_actor.GetStateMachine().GetMotionShader(0)))
+    slip->ReleasePin();
+}
+
+bool gmMorphonActorStateHost::NodeWorldPosition(const char* name, mlVector3D& out) const {
+  anAnimationActor* model = m_actor.GetMorphonData().model;
+  anAnimationActorNodeData* node = model != nullptr ? model->GetNodeData(qorString(name)) : nullptr;
+  if (node == nullptr) return false;
+  out = model->GetWorldSpacePosition(node);
+  return true;
+}
+
+reCar* gmMorphonActorStateHost::GetCar() const {
+  if (reCar* car = m_actor.GetCar()) return car;
+  const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  return creature != nullptr ? creature->GetCar() : nullptr;
+}
+
+void gmMorphonActorStateHost::EnableCollision(bool enable, bool gliding) {
+  m_actor.EnableCollision(enable, gliding);
+}
+
+void gmMorphonActorStateHost::StopAllMotionShaders() {
+  m_actor.GetStateMachine().StopAllMotionShaders();
+}
+
+float gmMorphonActorStateHost::GetAnimationPercent(const char* name) const {
+  hiState* state = Animation(name);
+  return state != nullptr ? state->GetPercent() : 0.0f;
+}
+
+bool gmMorphonActorStateHost::AnimationInControl(const char* name) const {
+  hiState* state = Animation(name);
+  return state != nullptr && state->IsInControl();
+}
+
+bool gmMorphonActorStateHost::AnimationFinishesWithin(const char* name, float dt) const {
+  hiState* state = Animation(name);
+  return state != nullptr && state->FinishesWithinTime(dt);
+}
+
+void gmMorphonActorStateHost::SetAnimationPlayback(const char* name, float speed, bool reverse) {
+  if (hiState* state = Animation(name)) {
+    state->SetPlaybackSpeed(speed);
+    state->SetPlayReverse(reverse);
+  }
+}
+
+void gmMorphonActorStateHost::FadeOutAnimationOver(const char* name, float time) {
+  if (hiState* state = Animation(name)) state->FadeOut(time);
+}
+
+void gmMorphonActorStateHost::Vibrate(int action) {
+  gmVibrationManager::Vibrate(0, static_cast<gmVibrationManager::Action>(action));
 }

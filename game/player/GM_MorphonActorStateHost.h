@@ -15,10 +15,25 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   int GetCurrentState() const override;
   void StartMotionShader(int index) override;
   void StopMotionShader(int index) override;
+  // To the foot-slip shader: the planted foot, its pin strength's target, the pin released.
+  void SetFootDown(int foot, bool hard) override;
+  void SetFootSlipWeight(float weight) override;
+  void SuspendFootSlip() override;
+  bool NodeWorldPosition(const char* name, mlVector3D& out) const override;
+  reCar* GetCar() const override;
+  void EnableCollision(bool enable, bool gliding) override;
+  void StopAllMotionShaders() override;
+  float GetAnimationPercent(const char* name) const override;
+  bool AnimationInControl(const char* name) const override;
+  bool AnimationFinishesWithin(const char* name, float dt) const override;
+  void SetAnimationPlayback(const char* name, float speed, bool reverse) override;
+  void FadeOutAnimationOver(const char* name, float time) override;
+  void Vibrate(int action) override;
   mlVector3D GetPosition() const override;
   mlQuaternion GetOrientation() const override;
   void SetPlacement(const mlVector3D& position, const mlQuaternion& orientation) override;
   void SetCameraScript(int type, float blendTime) override;
+  void SetCameraClipping(bool clip) override;
   void FadeInAnimation(const char* name, float time) override;
   void FadeOutAnimation(const char* name) override;
   void SetAnimationPercent(const char* name, float percent) override;

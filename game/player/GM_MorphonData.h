@@ -224,6 +224,31 @@ struct gmMorphonData {
   utSpring lookSpring{0.0f, 20.0f, 9.0f};
   float appliedGravity = 0.0f;
 
+  // The motion shaders' exchange with the states. The powered glide's thrust and the flights' angle-of-attack
+  // sine (read by the packs); how far the glide pack's wings should be out and are out (0 while folded); the
+  // flinch flag, 1 while the pain shader plays a flinch; the foot-slip shader's displacement velocity (in the
+  // up-aligned frame).
+  float jetpackThrust = 0.0f;
+  float angleOfAttackSine = 0.0f;
+  float glideDeployTarget = 0.01f;
+  float glideDeploy = 0.0f;
+  float flinch = 0.0f;
+  mlVector3D slipDisplacementVelocity = mlVector3DZero;
+  // The torso's aiming: the body's and torso's yaw and the torso's pitch it turns to, the gun hand's aim
+  // angles, the crosshair (aimPoint is the point the gun aims at, aimDistance the crosshair's distance,
+  // targetFlags the in-range and on-creature flags), whether the arm is aimed; the weapons' fire feedback
+  // (kind 1 light, 2 heavy) for it to play.
+  float bodyYaw = 0.0f;
+  float torsoYaw = 0.0f;
+  float torsoPitch = 0.0f;
+  mlEulerAngles gunAimAngles = mlEulerAnglesZero;
+  mlVector3D crosshairPoint = mlVector3DZero;
+  bool armAimed = false;
+  bool fireFeedback = false;
+  int fireFeedbackKind = 0;
+  // The vehicle form's dash chain: dashes within countdown's 0.4 s of each other.
+  int dashCount = 0;
+
  private:
   void RecalculateVelocityVariables();
 };

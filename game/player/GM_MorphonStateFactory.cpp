@@ -1,5 +1,6 @@
 #include "game/player/GM_MorphonStateFactory.h"
 
+#include "game/player/GM_MorphonStateCar.h"
 #include "game/player/GM_MorphonStateDoubleJump.h"
 #include "game/player/GM_MorphonStateFall.h"
 #include "game/player/GM_MorphonStateIdle.h"
@@ -8,6 +9,9 @@
 #include "game/player/GM_MorphonStateMeleeStandIn.h"
 #include "game/player/GM_MorphonStateRun.h"
 #include "game/player/GM_MorphonStateSkid.h"
+#include "game/player/GM_MorphonStateTransformInAir.h"
+#include "game/player/GM_MorphonStateTransformToRobot.h"
+#include "game/player/GM_MorphonStateTransformToVehicle.h"
 #include "game/player/GM_MorphonStateWalk.h"
 
 std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphonData& data) {
@@ -28,8 +32,18 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
       return std::make_unique<gmMorphonStateSkid>(&data);
     case 7:
       return std::make_unique<gmMorphonStateMeleeStandIn>(&data);
+    case 8:
+      return std::make_unique<gmMorphonStateCar>(&data);
     case 9:
       return std::make_unique<gmMorphonStateLookStandIn>(&data);
+    case 12:
+      return std::make_unique<gmMorphonStateTransformToRobot>(&data);
+    case 13:
+      return std::make_unique<gmMorphonStateTransformToVehicle>(&data);
+    case 14:
+      return std::make_unique<gmMorphonStateTransformInAir>(false, &data);
+    case 15:
+      return std::make_unique<gmMorphonStateTransformInAir>(true, &data);
     default:
       return nullptr;
   }

@@ -10,6 +10,9 @@
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 
 class gmDamageDetails;
+class gxSceneNode;
+class mlTransform;
+class reCar;
 struct gmMorphonData;
 
 class gmMorphonStateHost {
@@ -42,13 +45,56 @@ class gmMorphonStateHost {
   }
   // The player's camera script for the robot (only for a robot a player controls).
   virtual void SetCameraScript(int, float) {}
+  // The player's camera kept out of the collision scene (only for a robot a player controls).
+  virtual void SetCameraClipping(bool) {}
 
   // Animation states of the robot's instruments, by name.
   virtual void FadeInAnimation(const char*, float) {}
   virtual void FadeOutAnimation(const char*) {}
   virtual void SetAnimationPercent(const char*, float) {}
+  // More of the states: the state's percent (0 when the figure has none), whether it is in control (faded
+  // in and wanting to be), whether it ends within `dt`; its speed and direction; a fade-out over a time.
+  virtual float GetAnimationPercent(const char*) const { return 0.0f; }
+  virtual bool AnimationInControl(const char*) const { return false; }
+  virtual bool AnimationFinishesWithin(const char*, float) const { return false; }
+  virtual void SetAnimationPlayback(const char*, float, bool) {}
+  virtual void FadeOutAnimationOver(const char* name, float) { FadeOutAnimation(name); }
   // The actor's effect and sound hooks ("JumpLiftOff", "JumpLand", "StartSkid" ...) at its position.
   virtual void Hook(const char* name);
+  // Hooks at a place ("StartGlideAt", "StopGlideAt", "FootDownAt", "FootDownHardAt", "TransformToVehicleAt",
+  // "TransformToRobotAt", "DashAt" ...), the glide's own, the jet pack's engines and the car's wheels. This
+  // base notes each as Hook(name).
+  virtual void HookAt(const char* name, const mlVector3D& position);
+  virtual void HookUpdateGlideAt(const mlVector3D& position, const mlVector3D& velocity);
+  virtual void HookGliderWingtip(const mlVector3D& tip, const mlVector3D& wing, float intensity, int side,
+                                 const mlVector3D& velocity);
+  virtual void HookGlideEngine(int engine, const mlTransform& world, float thrust);
+  virtual void HookWheelDownAt(int wheel, const mlVector3D& position);
+
+  // The props the packs move (their models' scene nodes); null until the robot carries them.
+  virtual gxSceneNode* GetJetPackProp() const { return nullptr; }
+  virtual gxSceneNode* GetGlidePackProp() const { return nullptr; }
+  // A node of the robot's model in the world; false when the model has none.
+  virtual bool NodeWorldPosition(const char*, mlVector3D&) const { return false; }
+  // The pad's vibration action (6 light, 7 heavy shot) for player 0, and the player's view shaken along `axis`
+  // with the high-frequency parameters. This base notes both.
+  virtual void Vibrate(int action);
+  virtual void ShakeCamera(const mlVector3D& axis);
+  // The aim: the third-person camera's pivot, the companions' weapon ranges in slots 0 and 1 (−1 for none),
+  // the first hit along a line (false when none: `point` is then the end), the creature's target.
+  virtual mlVector3D CameraPivot() const { return GetPosition(); }
+  virtual float WeaponRange(int) const { return -1.0f; }
+  virtual bool LineHitsLevel(const mlVector3D&, const mlVector3D& end, mlVector3D& point) const {
+    point = end;
+    return false;
+  }
+  virtual void SetTarget(bool) {}
+  // The vehicle form: the creature's car (null without one), the collision of the robot, its shaders.
+  virtual reCar* GetCar() const { return nullptr; }
+  virtual void EnableCollision(bool, bool) {}
+  virtual void StopAllMotionShaders() {}
+  // Whether the ground lies right under the feet (0.01 at most).
+  virtual bool GroundImmediatelyUnder() const { return HeightAboveGround() <= 0.01f; }
 
   // The creature: the ground below its feet, standing height, targets, damage.
   virtual float HeightAboveGround() const { return m_position.z; }

@@ -1,5 +1,9 @@
 #include "game/player/GM_MorphonStateMachine.h"
 
+#include "game/player/GM_MorphonMotionShaderFootslip.h"
+#include "game/player/GM_MorphonMotionShaderGlidePack.h"
+#include "game/player/GM_MorphonMotionShaderJetpack.h"
+#include "game/player/GM_MorphonMotionShaderPain.h"
 #include "game/player/GM_MorphonStateFactory.h"
 #include "game/player/GM_MorphonStateStandIn.h"
 
@@ -20,9 +24,11 @@ constexpr int kBuildOrder[gmMorphonStateMachine::c_stateCount] = {0,  1,  2,  3,
 }  // namespace gmMorphonStateMachineImpl
 
 gmMorphonStateMachine::gmMorphonStateMachine(gmMorphonData& data) : m_data(data) {
-  for (int i = 0; i < c_shaderCount; ++i) {
-    m_shaders[i] = std::make_unique<gmMorphonStateStandIn>(gmMorphonStateMachineImpl::kShaderNames[i], &data);
-  }
+  m_shaders[0] = std::make_unique<gmMorphonMotionShaderFootslip>(&data);
+  m_shaders[1] = std::make_unique<gmMorphonStateStandIn>(gmMorphonStateMachineImpl::kShaderNames[1], &data);
+  m_shaders[2] = std::make_unique<gmMorphonMotionShaderPain>(&data);
+  m_shaders[3] = std::make_unique<gmMorphonMotionShaderGlidePack>(&data);
+  m_shaders[4] = std::make_unique<gmMorphonMotionShaderJetpack>(&data);
   for (int i = 1; i < c_shaderCount; ++i) m_shaders[i]->Start(data);
   for (int index : gmMorphonStateMachineImpl::kBuildOrder) {
     m_states[index] = gmMorphonStateFactory::Make(index, data);

@@ -1,0 +1,5 @@
+#include "game/effects/GM_SnowTreadsAttachment.h"
+
+gmScheduledObject* gmSnowTreadsAttachment::CreationMethod() {
+  return new gmSnowTreadsAttachment;
+}
