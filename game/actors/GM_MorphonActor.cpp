@@ -22,7 +22,14 @@
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_Options.h"
 #include "game/flow/UT_GameConfig.h"
+#include "game/flow/GM_CutSceneSystem.h"
+#include "game/flow/GM_GizmiteAbility.h"
+#include "game/flow/GM_MetaGameGizmiteStaticData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/player/GM_MorphonInput.h"
+#include "game/actors/GM_SidekickActor.h"
+#include "sound/game/GM_SoundList.h"
 #include "game/player/GM_MorphonSceneGroundTest.h"
 #include "game/player/GM_Player.h"
 #include "game/render/GM_Camera.h"
@@ -90,6 +97,7 @@ gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(chara
   InitAnimation();
   InitNodes();
   m_stateMachine = std::make_unique<gmMorphonStateMachine>(m_data);
+  m_gizmites = std::make_unique<gmMorphonGizmiteSlots>(this);
   InitCollision();
 }
 
@@ -336,6 +344,125 @@ bool gmMorphonActor::RechargeGizmite(std::uint64_t id) {
   return state != nullptr && state->RechargeGizmite(m_data, id);
 }
 
+namespace gmMorphonActorImpl {
+// The companions the player's character has attached, slots 0 to 3.
+std::array<std::uint64_t, gmMorphonGizmiteSlots::c_slotCount> AttachedGizmites() {
+  std::array<std::uint64_t, gmMorphonGizmiteSlots::c_slotCount> attached{};
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  if (episode == nullptr) return attached;
+  for (int slot = 0; slot < gmMorphonGizmiteSlots::c_slotCount; ++slot)
+    attached[static_cast<std::size_t>(slot)] = episode->GetHeliantData()->GetAttachedGizmite(slot);
+  return attached;
+}
+
+// The sidekick's docking point per character: node, offset, orientation.
+struct Connection {
+  const char* node;
+  mlVector3D offset;
+  mlQuaternion orientation;
+};
+Connection SidekickConnection(unsigned short characterId) {
+  switch (characterId) {
+    case 1:
+      return {"Pelvis", mlVector3D(0.7006f, 0.0f, -1.8964f), mlQuaternion(mlVector3D(0.0f, 1.0f, 0.0f), 3.176419f)};
+    case 2:
+      return {"Back_geo", mlVector3D(0.237121f, 0.0f, 2.56712f), mlQuaternion(0.0f, -0.278862f, 0.0f, -0.960331f)};
+    default:
+      return {"Chest", mlVector3D(-1.5857f, 0.0f, 3.46841f),
+              mlQuaternion(0.0f, 0.694974f, 0.0f, -0.719035f) *
+                  mlQuaternion(mlVector3D(0.0f, 0.0f, 1.0f), 3.14159265f)};
+  }
+}
+}  // namespace gmMorphonActorImpl
+
+void gmMorphonActor::InitialiseGizmites() {
+  m_gizmites->RemoveAll();
+  if (m_data.player == nullptr) return;
+  m_gizmites->Initialise(gmMorphonActorImpl::AttachedGizmites());
+  HideDetachedProps();
+}
+
+void gmMorphonActor::SynchroniseGizmitesWithMetaGame() {
+  if (m_data.player == nullptr) return;
+  if (m_gizmites->Synchronise(gmMorphonActorImpl::AttachedGizmites())) {
+    gmSoundList::UnloadGizmiteTones();
+    gmSoundList::LoadGizmiteTones();
+  }
+  HideDetachedProps();
+}
+
+void gmMorphonActor::HideDetachedProps() {
+  // The packs' props come with their models; a detached companion's prop is noted going.
+  for (int prop = 0; prop < 2; ++prop)
+    if (m_gizmites->PropDetached(prop))
+      gmCallRecord::Note(prop == 0 ? "gmMorphonActor::DetachProp(GlidePack)" : "gmMorphonActor::DetachProp(JetPack)");
+  m_gizmites->ClearPropDetached();
+}
+
+void gmMorphonActor::SuspendAllGizmites() { m_gizmites->SuspendAll(); }
+
+void gmMorphonActor::ResumeAllGizmites() { m_gizmites->ResumeAll(); }
+
+gmGizmiteAbility* gmMorphonActor::GetGizmiteAbility(int slot) const { return m_gizmites->Get(slot); }
+
+bool gmMorphonActor::PulseGizmite(std::uint64_t id, std::uint32_t flags) {
+  gmMorphonState* state = m_stateMachine->GetState(GetCurrentStateIndex());
+  if ((id & gmMorphonGizmiteSlots::c_weaponIds) != 0 && (id & gmMorphonGizmiteSlots::c_selfAimingIds) == 0) {
+    if (!m_data.readyToFire) {
+      if (state != nullptr) state->PrepareToFire(m_data);
+      if (gmMorphonState* aim = m_stateMachine->GetMotionShader(1)) aim->PrepareToFire(m_data);
+    }
+    const gmMetaGameStaticData* tuning = gmMetaGame::GetStaticData();
+    const gmMetaGameGizmiteStaticData* record = tuning != nullptr ? tuning->GetGizmiteStaticData(id) : nullptr;
+    m_data.recoilType = record != nullptr ? static_cast<unsigned int>(record->m_recoilType) : 0u;
+    if (!m_data.readyToFire) return false;
+  }
+  return state != nullptr && state->PulseGizmite(m_data, id, flags);
+}
+
+void gmMorphonActor::UpdateFusebond(float) {
+  if (m_sidekick == nullptr) return;
+  bool breakLink = false;
+  bool formLink = false;
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  if (episode != nullptr && episode->GetMissionStatus() != 0) {
+    breakLink = true;
+  } else {
+    if (m_data.input != nullptr && m_data.input->WasPressed(c_commandFusebond)) {
+      if (m_sidekick->IsLinking()) {
+        breakLink = true;
+      } else {
+        formLink = true;
+      }
+    }
+    const int state = GetCurrentStateIndex();
+    if (state == State_Glide || state == State_Ragdoll || state == State_Vehicle ||
+        state == State_TransformToVehicle || state == 12)
+      breakLink = true;
+    if (gmCutSceneSystem::IsCutSceneActive()) breakLink = true;
+  }
+  if (breakLink) {
+    if (m_sidekick->IsLinking()) m_sidekick->SetState(gmSidekickActor::c_stateFollow);
+  } else if (formLink && !m_sidekick->IsLinking()) {
+    m_sidekick->SetState(gmSidekickActor::c_stateIntoFusebond);
+  }
+}
+
+void gmMorphonActor::GetSidekickConnection(mlVector3D& position, mlQuaternion& orientation) const {
+  const gmMorphonActorImpl::Connection connection = gmMorphonActorImpl::SidekickConnection(m_characterId);
+  anAnimationActor* model = GetAnimationActor();
+  anAnimationActorNodeData* node = model != nullptr ? model->GetNodeData(qorString(connection.node)) : nullptr;
+  if (node == nullptr) {
+    position = GetPosition() + GetOrientation().TransformVector(connection.offset);
+    orientation = GetOrientation() * connection.orientation;
+    return;
+  }
+  mlTransform world;
+  model->BuildLocalToWorldTransform(world, node);
+  position = world.GetTranslation() + world.GetRotation().TransformVector(connection.offset);
+  orientation = world.GetRotation() * connection.orientation;
+}
+
 void gmMorphonActor::DebugRagdoll() {
   if (m_debugRagdollModeIndex < 0 || !utGameConfig::IsStarted()) return;
   const int mode = utGameConfig::GetEnum(m_debugRagdollModeIndex);
@@ -363,7 +490,8 @@ void gmMorphonActor::MorphonUpdate(float dt) {
     SetState(State_Ragdoll);
   // 4. The debug ragdoll.
   DebugRagdoll();
-  // 5, 6. The companions' props and slots come with the companions.
+  // 5. The companions' props come with their models. 6. The slots.
+  SynchroniseGizmitesWithMetaGame();
   // 7. The sticks.
   m_data.UpdateInput(gmMorphonActorImpl::Tuning(m_characterId).m_controllerDeadZone);
   // 8. The first frame after construction or a teleport reads the aim from the orientation.
@@ -379,19 +507,29 @@ void gmMorphonActor::MorphonUpdate(float dt) {
   const float stride = m_data.stride;
   if (m_data.input != nullptr && m_data.input->WasPressed(c_commandMelee))
     gmCallRecord::Note("gmMorphonCreature::PickTarget");
-  // 10. The companions' buttons come with the companions.
+  // 10. The companions' buttons, then their updates.
+  {
+    std::array<bool, gmMorphonGizmiteSlots::c_slotCount> buttons{};
+    for (int slot = 0; slot < gmMorphonGizmiteSlots::c_slotCount; ++slot)
+      buttons[static_cast<std::size_t>(slot)] =
+          m_data.input != nullptr && m_data.input->IsDown(gmMorphonGizmiteSlots::c_buttonCommands[slot]);
+    m_gizmites->Update(m_data, buttons, dt);
+  }
   // 11. States and shaders, the animation advanced between their passes.
   m_stateMachine->Run(dt, [this, dt] {
     if (m_instrumentActor != nullptr) m_instrumentActor->UpdateAnimation(dt);
   });
-  // 12-14. Props, companions' post-updates and the animation hooks come with their owners.
+  // 12. The props come with their models. 13. The companions' post-updates.
+  m_gizmites->PostUpdate(m_data, dt);
+  // 14. The animation hooks come with their owners.
   (void)stride;
   // 15.
   m_firstUpdate = false;
   // 16. No pathfinder map answers yet.
   // 17.
   gmActorBase::Update(dt);
-  // 18. Water, lava, the link and the effects come with their owners.
+  // 18. Water and lava come with their owners; the link; the effects come with their owners.
+  UpdateFusebond(dt);
   // 19. The home world starts in flight.
   if (m_startFlightPending) {
     const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
@@ -414,12 +552,14 @@ void gmMorphonActor::DoInitialise(const mlVector3D& position, const mlQuaternion
   SetCameraScript(c_cameraOnStart, 0.0f);
   m_data.SetLocalVelocity(mlVector3DZero);
   if (GetCurrentStateIndex() != State_Idle) SetState(State_Idle);
+  InitialiseGizmites();
 }
 
 void gmMorphonActor::DoUninitialise() {
   if (anAnimationActor* model = GetAnimationActor()) model->SetFlags(model->GetFlags() & ~c_traversalLive);
   EnableCollision(false, false);
   SetCameraScript(c_cameraOnStop, 0.0f);
+  m_gizmites->RemoveAll();
   if (GetCurrentStateIndex() != gmMorphonStateMachine::c_noState) SetState(gmMorphonStateMachine::c_noState);
   gmActorBase::DoUninitialise();
 }

@@ -12,6 +12,9 @@
 #include <memory>
 
 class anAnimationActor;
+class gmGizmiteAbility;
+class gmMorphonGizmiteSlots;
+class gmSidekickActor;
 class anAnimationActorNodeData;
 class gmProjectedShadow;
 class hiActor;
@@ -144,6 +147,26 @@ class gmMorphonActor : public gmActorBase {
   bool AllowGizmite(std::uint64_t id);
   bool RechargeGizmite(std::uint64_t id);
 
+  // The companions: the four slots' abilities built for the companions the player's character has attached
+  // (again each frame for the slots that changed), suspended and resumed with the creature.
+  static constexpr int c_commandFusebond = 43;
+  void InitialiseGizmites();
+  void SynchroniseGizmitesWithMetaGame();
+  void SuspendAllGizmites();
+  void ResumeAllGizmites();
+  gmGizmiteAbility* GetGizmiteAbility(int slot) const;
+  gmMorphonGizmiteSlots& GetGizmiteSlots() { return *m_gizmites; }
+  // A companion asks to fire: a weapon that does not aim by itself first has the arm raised, and waits (false)
+  // until it is up; then the current state answers.
+  bool PulseGizmite(std::uint64_t id, std::uint32_t flags);
+  // The Fusebond link with the sidekick: the command forms or breaks it; a glide, the ragdoll, the vehicle
+  // form, a transformation, a cut scene or the mission's end break it. Nothing without a sidekick.
+  void UpdateFusebond(float dt);
+  gmSidekickActor* GetSidekick() const { return m_sidekick; }
+  void SetSidekick(gmSidekickActor* sidekick) { m_sidekick = sidekick; }
+  // Where the sidekick docks, in the world: on the character's chest, pelvis or back.
+  void GetSidekickConnection(mlVector3D& position, mlQuaternion& orientation) const;
+
  private:
   void InitAnimation();
   void InitNodes();
@@ -152,6 +175,8 @@ class gmMorphonActor : public gmActorBase {
   // The ground's slope limits as cosines when the game slides the robot off steep surfaces; else all 0.
   void InitSlopes();
   void DebugRagdoll();
+  // Notes the packs' props of companions that went (their models come later).
+  void HideDetachedProps();
   // The view of the robot's player; null without one.
   class gmView* PlayerView() const;
   // The character's named node; fatal without it, naming node and prototype.
@@ -169,6 +194,8 @@ class gmMorphonActor : public gmActorBase {
   int m_debugRagdollModeIndex = -1;
   reCar* m_car = nullptr;
   bool m_ownsModel = false;
+  std::unique_ptr<gmMorphonGizmiteSlots> m_gizmites;
+  gmSidekickActor* m_sidekick = nullptr;
   anAnimationActorNodeData* m_fireNode = nullptr;
   anAnimationActorNodeData* m_chestNode = nullptr;
   anAnimationActorNodeData* m_pelvisNode = nullptr;

@@ -471,6 +471,8 @@ void gmMorphonCreature::AdjustForStandingOnDynamicObjects(bool asVelocity) {
 
 gmGizmiteAbility* gmMorphonCreature::GetGizmiteAbility(int slot) {
   if (slot < 0 || slot >= static_cast<int>(m_abilities.size())) return nullptr;
+  // The robot carries the abilities in its slots; a creature without one keeps its own.
+  if (m_robot != nullptr) return m_robot->GetGizmiteAbility(slot);
   const std::uint64_t id = gmMetaGame::GetEpisodeData()->GetHeliantData()->GetAttachedGizmite(slot);
   std::unique_ptr<gmGizmiteAbility>& ability = m_abilities[static_cast<std::size_t>(slot)];
   if (id == 0) {

@@ -104,6 +104,14 @@ bool gmMorphonActorStateHost::CreatureUnderFeet() const {
   return m_actor.GetMorphonData().groundResult.creatureEntity != nullptr;
 }
 
+bool gmMorphonActorStateHost::AllowGizmite(std::uint64_t id) { return m_actor.AllowGizmite(id); }
+
+bool gmMorphonActorStateHost::PulseGizmite(std::uint64_t id, std::uint32_t flags) {
+  return m_actor.PulseGizmite(id, flags);
+}
+
+bool gmMorphonActorStateHost::RechargeGizmite(std::uint64_t id) { return m_actor.RechargeGizmite(id); }
+
 void gmMorphonActorStateHost::SetFootDown(int foot, bool hard) {
   auto* slip = dynamic_cast<gmMorphonMotionShaderFootslip*>(m_actor.GetStateMachine().GetMotionShader(0));
   if (slip == nullptr) return;

@@ -47,6 +47,10 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   bool IsGlideLegal() const override;
   // A creature's collision entity in the combined ground result.
   bool CreatureUnderFeet() const override;
+  // The actor's AllowGizmite, PulseGizmite and RechargeGizmite.
+  bool AllowGizmite(std::uint64_t id) override;
+  bool PulseGizmite(std::uint64_t id, std::uint32_t flags) override;
+  bool RechargeGizmite(std::uint64_t id) override;
 
  private:
   // The instrument actor's state of that name; null when the figure has none.

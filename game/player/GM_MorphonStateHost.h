@@ -9,6 +9,8 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 
+#include <cstdint>
+
 class gmDamageDetails;
 class gxSceneNode;
 class mlTransform;
@@ -110,6 +112,11 @@ class gmMorphonStateHost {
   // Whether the companion in slot 2 is the boost jump; whether a glide may start here.
   virtual bool HasBoostJump() const { return false; }
   virtual bool IsGlideLegal() const { return true; }
+  // The companions' questions, which the actor passes to its current state: may one be used, may it pulse
+  // (a pulse or a change of it, with its flags), may it recharge. This base allows all three.
+  virtual bool AllowGizmite(std::uint64_t) { return true; }
+  virtual bool PulseGizmite(std::uint64_t, std::uint32_t) { return true; }
+  virtual bool RechargeGizmite(std::uint64_t) { return true; }
 
   // The character's tuning: the meta game's record of the data's character, or the defaults.
   virtual const gmMetaGameHeliantStaticData& Character(const gmMorphonData& data) const;
