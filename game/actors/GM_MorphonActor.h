@@ -167,6 +167,30 @@ class gmMorphonActor : public gmActorBase {
   // Where the sidekick docks, in the world: on the character's chest, pelvis or back.
   void GetSidekickConnection(mlVector3D& position, mlQuaternion& orientation) const;
 
+  // Damage and collisions. A hit flashes, sounds and flinches the robot; a heavy hit, a knock-down weapon or a
+  // hit at no health throws it into the ragdoll (when one is free) with a push suited to the weapon. Rams deal
+  // damage to what the robot runs into and take 5 % back; a wall met too fast knocks the robot over, else it
+  // slides along it.
+  static constexpr float c_mass = 1200.0f;
+  static constexpr float c_dashWallAngle = 0.3490658f;
+  static constexpr int c_rammableBits = 0x58;
+  static constexpr int c_incidentalBits = 0x1000;
+  static constexpr std::uint64_t c_electroFieldId = 0x800000;
+  static constexpr std::uint64_t c_reviveId = std::uint64_t(1) << 45;
+  void TakeDamage(const gmDamageDetails& damage) override;
+  void DoHandleObjectCollision(const plCollisionEvent& event) override;
+  void DoHandleWorldCollision(const plCollisionEvent& event) override;
+  void DoHandleCollisionNormalisation(const mlMatrix3x4& matrix) override;
+  // The impulse of a contact at `point` along `normal` with a body of `otherMass` moving at `otherVelocity`
+  // about `otherCentre`; 0 when the two part. The mass must be positive.
+  float CalculateCollisionImpulse(const mlVector3D& point, const mlVector3D& normal, float otherMass,
+                                  const mlVector3D& otherVelocity, const mlVector3D& otherCentre) const;
+  // The ragdoll state's object (state 10) and the model's ragdoll controller.
+  class gmMorphonStateRagdoll* GetRagdollState() const;
+  class gmAnimationControllerRagdoll* GetRagdollController() const { return m_ragdollController.get(); }
+  // The electric hit's shock for the effects; read and cleared by them.
+  bool shockRequest = false;
+
  private:
   void InitAnimation();
   void InitNodes();
@@ -177,6 +201,8 @@ class gmMorphonActor : public gmActorBase {
   void DebugRagdoll();
   // Notes the packs' props of companions that went (their models come later).
   void HideDetachedProps();
+  // A hit's sound at `position` (positional, priority 5); noted in the call record.
+  static void PlayHitSound(const char* name, const mlVector3D& position);
   // The view of the robot's player; null without one.
   class gmView* PlayerView() const;
   // The character's named node; fatal without it, naming node and prototype.
@@ -195,6 +221,7 @@ class gmMorphonActor : public gmActorBase {
   reCar* m_car = nullptr;
   bool m_ownsModel = false;
   std::unique_ptr<gmMorphonGizmiteSlots> m_gizmites;
+  std::unique_ptr<class gmAnimationControllerRagdoll> m_ragdollController;
   gmSidekickActor* m_sidekick = nullptr;
   anAnimationActorNodeData* m_fireNode = nullptr;
   anAnimationActorNodeData* m_chestNode = nullptr;
