@@ -18,6 +18,9 @@
 #include "game/ui/GM_PlayerHUD.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/render/GM_Camera.h"
+#include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "collision/PL_CollisionResult.h"
+#include "collision/PL_CollisionScene.h"
 #include "game/player/GM_MorphonMotionShaderFootslip.h"
 #include "game/ui/GM_VibrationManager.h"
 
@@ -70,6 +73,20 @@ void gmMorphonActorStateHost::SetCameraClipping(bool clip) {
 hiState* gmMorphonActorStateHost::Animation(const char* name) const {
   hiActor* instruments = m_actor.GetInstrumentActor();
   return instruments != nullptr ? instruments->GetState(qorString(name)) : nullptr;
+}
+
+void gmMorphonActorStateHost::AddAnimation(const char* name, bool root, bool gunArm, float speed, int playbackType,
+                                           float priority, int mixType, float weight) {
+  hiActor* instruments = m_actor.GetInstrumentActor();
+  if (instruments == nullptr || instruments->GetState(qorString(name)) != nullptr) return;
+  hiState* state = instruments->AddState(qorString(name));
+  if (root) state->AddComponent(qorString(gmMorphonActor::c_rootInstrument), qorString(name));
+  if (gunArm) state->AddComponent(qorString(gmMorphonActor::c_gunArmInstrument), qorString(name));
+  state->SetPlaybackSpeed(speed);
+  state->SetPlaybackType(static_cast<anAnimationPlaybackType>(playbackType));
+  state->SetPriority(priority);
+  if (mixType >= 0) state->SetMixType(static_cast<hiStateMixType>(mixType));
+  if (weight >= 0.0f) state->SetWeight(weight);
 }
 
 void gmMorphonActorStateHost::FadeInAnimation(const char* name, float time) {
@@ -271,3 +288,20 @@ float gmMorphonActorStateHost::MaxHealth() const {
 }
 
 gmSidekickActor* gmMorphonActorStateHost::GetSidekick() const { return m_actor.GetSidekick(); }
+
+mlVector3D gmMorphonActorStateHost::CameraPivot() const {
+  auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  return creature != nullptr ? GetThirdPersonCameraPivotPoint(creature) : m_actor.GetPosition();
+}
+
+bool gmMorphonActorStateHost::LineHitsLevel(const mlVector3D& start, const mlVector3D& end, mlVector3D& point) const {
+  constexpr int kIgnoreMask = 0x10;
+  constexpr int kSceneTypes = 0x0F000000;
+  const int saved = plCollisionScene::s_geometryIgnoreMask;
+  plCollisionScene::s_geometryIgnoreMask = kIgnoreMask;
+  plCollisionResult hit;
+  const bool found = plCollisionScene::GetIntersection(hit, start, end, kSceneTypes);
+  plCollisionScene::s_geometryIgnoreMask = saved;
+  point = found ? hit.point : end;
+  return found;
+}

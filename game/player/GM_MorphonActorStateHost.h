@@ -29,11 +29,17 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void SetAnimationPlayback(const char* name, float speed, bool reverse) override;
   void FadeOutAnimationOver(const char* name, float time) override;
   void Vibrate(int action) override;
+  // The player's third-person camera pivot (the robot's place without a player's creature).
+  mlVector3D CameraPivot() const override;
+  // The level's geometry (its scene types, the torso's ignored surfaces left out).
+  bool LineHitsLevel(const mlVector3D& start, const mlVector3D& end, mlVector3D& point) const override;
   mlVector3D GetPosition() const override;
   mlQuaternion GetOrientation() const override;
   void SetPlacement(const mlVector3D& position, const mlQuaternion& orientation) override;
   void SetCameraScript(int type, float blendTime) override;
   void SetCameraClipping(bool clip) override;
+  void AddAnimation(const char* name, bool root, bool gunArm, float speed, int playbackType, float priority,
+                    int mixType, float weight) override;
   void FadeInAnimation(const char* name, float time) override;
   void FadeOutAnimation(const char* name) override;
   void SetAnimationPercent(const char* name, float percent) override;

@@ -4,7 +4,10 @@
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonStateHost.h"
 
-gmMorphonMotionShaderPain::gmMorphonMotionShaderPain(gmMorphonData* data) : gmMorphonState("Pain", data), m_data(data) {}
+gmMorphonMotionShaderPain::gmMorphonMotionShaderPain(gmMorphonData* data) : gmMorphonState("Pain", data), m_data(data) {
+  if (data == nullptr) return;
+  for (const char* name : c_flinchNames) gmMorphonStateHost::Of(*data).AddAnimation(name, true, false, 1.0f, 1, 1.0f, 1, 0.6f);
+}
 
 void gmMorphonMotionShaderPain::TriggerPain() {
   if (!IsActive() || m_data == nullptr) return;

@@ -59,6 +59,7 @@ int PhysicsWheel(int modelWheel) {
 
 gmMorphonStateCar::gmMorphonStateCar(gmMorphonData* data) : gmMorphonState("Car", data) {
   m_allowedGizmites = c_gizmiteDash | c_gizmiteEnhancedDash;
+  if (data != nullptr) gmMorphonStateHost::Of(*data).AddAnimation(c_vehiclePose, true, true, 1.0f, 1, 1.5f);
   anAnimationActor* model = data != nullptr ? data->model : nullptr;
   const int wheels = data != nullptr ? std::clamp(data->vehicleWheelCount, 0, c_modelWheels) : 4;
   for (int i = 0; i < wheels; ++i) {

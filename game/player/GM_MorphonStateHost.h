@@ -57,6 +57,10 @@ class gmMorphonStateHost {
   virtual void FadeInAnimation(const char*, float) {}
   virtual void FadeOutAnimation(const char*) {}
   virtual void SetAnimationPercent(const char*, float) {}
+  // The state of that name, added when the figure's instruments have none: on the root instrument ("GOD")
+  // and/or the gun arm ("GunArm") with the animation of its name, its speed, playback type, priority, mix type
+  // and weight (the last two left as they are when negative).
+  virtual void AddAnimation(const char*, bool, bool, float, int, float, int = -1, float = -1.0f) {}
   // More of the states: the state's percent (0 when the figure has none), whether it is in control (faded
   // in and wanting to be), whether it ends within `dt`; its speed and direction; a fade-out over a time.
   virtual float GetAnimationPercent(const char*) const { return 0.0f; }
@@ -93,6 +97,12 @@ class gmMorphonStateHost {
     point = end;
     return false;
   }
+  // The first creature's body the line meets (enemy body and hit-location materials only): the point, and the
+  // creature's target position when it gives one. False when none.
+  virtual bool LineHitsCreature(const mlVector3D&, const mlVector3D&, mlVector3D&, mlVector3D&, bool&) const {
+    return false;
+  }
+  // The creature the last line met becomes the player's target (false: no target).
   virtual void SetTarget(bool) {}
   // The vehicle form: the creature's car (null without one), the collision of the robot, its shaders.
   virtual reCar* GetCar() const { return nullptr; }

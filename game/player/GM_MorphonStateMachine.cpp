@@ -1,5 +1,6 @@
 #include "game/player/GM_MorphonStateMachine.h"
 
+#include "game/player/GM_MorphonMotionShaderAimTorso.h"
 #include "game/player/GM_MorphonMotionShaderFootslip.h"
 #include "game/player/GM_MorphonMotionShaderGlidePack.h"
 #include "game/player/GM_MorphonMotionShaderJetpack.h"
@@ -25,7 +26,7 @@ constexpr int kBuildOrder[gmMorphonStateMachine::c_stateCount] = {0,  1,  2,  3,
 
 gmMorphonStateMachine::gmMorphonStateMachine(gmMorphonData& data) : m_data(data) {
   m_shaders[0] = std::make_unique<gmMorphonMotionShaderFootslip>(&data);
-  m_shaders[1] = std::make_unique<gmMorphonStateStandIn>(gmMorphonStateMachineImpl::kShaderNames[1], &data);
+  m_shaders[1] = std::make_unique<gmMorphonMotionShaderAimTorso>(&data);
   m_shaders[2] = std::make_unique<gmMorphonMotionShaderPain>(&data);
   m_shaders[3] = std::make_unique<gmMorphonMotionShaderGlidePack>(&data);
   m_shaders[4] = std::make_unique<gmMorphonMotionShaderJetpack>(&data);

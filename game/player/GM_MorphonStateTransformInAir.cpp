@@ -8,6 +8,7 @@
 gmMorphonStateTransformInAir::gmMorphonStateTransformInAir(bool toVehicle, gmMorphonData* data)
     : gmMorphonState(toVehicle ? "TransformVehicleInAir" : "TransformRobotInAir", data), m_toVehicle(toVehicle) {
   m_allowedGizmites = c_inAirAbilities;
+  if (data != nullptr) gmMorphonStateHost::Of(*data).AddAnimation(c_animation, true, true, 1.0f, 1, 1.0f);
 }
 
 void gmMorphonStateTransformInAir::DoStart(gmMorphonData& data) {

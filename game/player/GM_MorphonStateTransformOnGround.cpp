@@ -13,7 +13,10 @@ gmMorphonStateTransformOnGround::gmMorphonStateTransformOnGround(const char* nam
                                                                  bool toVehicle, gmMorphonData* data)
     : gmMorphonStateFallBase(name, data, false), m_animation(animation), m_toVehicle(toVehicle) {
   m_allowedGizmites = c_transformAbilities;
-  if (data != nullptr) m_gravity = Character(*data).m_gravity;
+  if (data != nullptr) {
+    m_gravity = Character(*data).m_gravity;
+    Host(*data).AddAnimation(animation, true, true, 1.0f, 1, 1.5f);
+  }
   SetUseDefaultFallAnimation(false);
   m_standardLanding = false;
 }

@@ -17,7 +17,8 @@
 // fades the head half out and in again each second. The sample bird (data/Anim/Bird.figure) is written by the same
 // class: its set "BirdMoves" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body
 // bobs. The player robots (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure) take the walker's body and moves
-// with a still "Neutral" beside them, and their rules "MorphonIK".
+// with a still "Neutral" beside them, their changes of form, aim poses, shots and flinches, and their rules
+// "MorphonIK".
 #pragma once
 #include "tests/animation/TS_AnimationStream.h"
 #include "tests/animation/TS_RuleSources.h"
@@ -159,7 +160,7 @@ class WalkerScene : public SceneClassWriter {
   // loop that holds the body in its rest pose (the pose every other animation of the robot blends from).
   void WriteRobotMoves(ts::SerialiserWriter& w, int depth) {
     Line(w, depth, "Version\t").Int(1).NewLine();
-    Line(w, depth, "sourceCount\t").Int(4).NewLine();
+    Line(w, depth, "sourceCount\t").Int(14).NewLine();
     w.BeginBlock("StreamArray");
     ts::AnimationStreamWriter streams(w, depth + 1);
     WriteWalk(streams);
@@ -168,7 +169,52 @@ class WalkerScene : public SceneClassWriter {
     streams.BeginStream("anAnimationStream", "Neutral", 1, 4, 4, 2, 1.0f);
     streams.Rotation("Hips", "Linear", {Pitch(0.0f, 0.0f), Pitch(1.0f, 0.0f)});
     streams.EndStream();
+    WriteRobotForms(streams);
+    WriteRobotAims(streams);
     w.EndBlock();
+  }
+
+  // The changes of form, held at their ends: percent 0 the robot, 1.0 the car, the body laid forward low and
+  // long over its wheels (the legs trailing back along it); "TransformToRobot" the same backwards, and the
+  // in-air change as the one on the ground.
+  static void WriteRobotForms(ts::AnimationStreamWriter& s) {
+    const std::vector<float> times = {0.0f, 1.0f};
+    const std::vector<mlVector3D> lower = {mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, -0.55f)};
+    const std::vector<mlVector3D> rise = {lower[1], lower[0]};
+    for (const char* name : {"TransformToVehicle", "TransformToRobot", "TransformToVehicleInAir"}) {
+      const bool back = std::string(name) == "TransformToRobot";
+      const float from = back ? 90.0f : 0.0f;
+      const float to = back ? 0.0f : 90.0f;
+      s.BeginStream("anAnimationStream", name, 2, 4, 4, 1, 1.0f);
+      s.Rotation("Hips", "Linear", {Pitch(0.0f, from), Pitch(1.0f, to)});
+      s.Translation("Hips", "Linear", times, back ? rise : lower);
+      s.EndStream();
+    }
+  }
+
+  // The torso's aim poses of the gun arm (held), its shots' kicks and the two flinches (short, once).
+  static void WriteRobotAims(ts::AnimationStreamWriter& s) {
+    struct Pose {
+      const char* name;
+      float degrees;
+    };
+    for (const Pose p : {Pose{"AimArm", -90.0f}, Pose{"ReadyArm", -45.0f}, Pose{"GlideShoot", -90.0f}}) {
+      s.BeginStream("anAnimationStream", p.name, 1, 4, 4, 1, 1.0f);
+      s.Rotation("RightUpperArm", "Linear", {Pitch(0.0f, p.degrees), Pitch(1.0f, p.degrees)});
+      s.EndStream();
+    }
+    for (const Pose p : {Pose{"Shoot", -10.0f}, Pose{"HeavyShoot", -25.0f}}) {
+      s.BeginStream("anAnimationStream", p.name, 1, 4, 4, 1, 0.3f);
+      s.Rotation("RightUpperArm", "Linear",
+                 {Pitch(0.0f, -90.0f), Pitch(0.1f, -90.0f + p.degrees), Pitch(0.3f, -90.0f)});
+      s.EndStream();
+    }
+    s.BeginStream("anAnimationStream", "ImpactOne", 1, 4, 4, 1, 0.4f);
+    s.Rotation("Hips", "Linear", {Roll(0.0f, 0.0f), Roll(0.15f, 12.0f), Roll(0.4f, 0.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "ImpactTwo", 1, 4, 4, 1, 0.4f);
+    s.Rotation("Hips", "Linear", {Pitch(0.0f, 0.0f), Pitch(0.15f, -12.0f), Pitch(0.4f, 0.0f)});
+    s.EndStream();
   }
 
   // The robot's rules: the spine turns as game code asks (the torso's aim).

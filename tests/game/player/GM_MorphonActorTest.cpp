@@ -266,8 +266,10 @@ TEST_F(MorphonActor, ATeleportMakesTheNextFrameReadTheAimAgain) {
     EXPECT_NEAR(data.aimAngles.z, heading, 1e-3f);
     EXPECT_EQ(data.aimAngles.x, 0.0f);
     EXPECT_NEAR(data.feetAngle, heading, 1e-3f);
-    EXPECT_NEAR(data.aimPoint.x, 10.0f + 500.0f * std::cos(heading), 0.5f);
-    EXPECT_NEAR(data.aimPoint.y, -4.0f + 500.0f * std::sin(heading), 0.5f);
+    // The torso's crosshair then takes the aim point: with no companion weapon it sits at the camera's pivot.
+    EXPECT_NEAR(data.aimPoint.x, robot.GetPosition().x, 0.5f);
+    EXPECT_NEAR(data.aimPoint.y, robot.GetPosition().y, 0.5f);
+    EXPECT_EQ(data.aimDistance, 0.0f);
     // Later frames keep the aim the states give it.
     data.aimAngles.z = 0.1f;
     robot.MorphonUpdate(1.0f / 30.0f);

@@ -269,7 +269,11 @@ TEST_F(OnFoot, IdleAnimationsTakeTurnsEveryFiveSecondsAndAShotRestartsTheCount) 
   EXPECT_EQ(idle->GetCurrentIdle(), 0) << "5 s counted again from the shot";
   for (int i = 0; i < 4; ++i) Frame();
   EXPECT_EQ(idle->GetCurrentIdle(), 1);
-  EXPECT_EQ(host.log, (std::vector<std::string>{"out IdleOne", "in IdleTwo 1.000000"}));
+  // The idle's own animations (the torso's aim states come and go beside them).
+  std::vector<std::string> idles;
+  for (const std::string& entry : host.log)
+    if (entry.find("Idle") != std::string::npos) idles.push_back(entry);
+  EXPECT_EQ(idles, (std::vector<std::string>{"out IdleOne", "in IdleTwo 1.000000"}));
   EXPECT_FALSE(data.readyStance);
   for (int i = 0; i < 5 * 60; ++i) Frame();
   EXPECT_EQ(idle->GetCurrentIdle(), 0) << "and back again";

@@ -92,6 +92,27 @@ class Host : public gmMorphonStateHost {
   void Vibrate(int action) override { vibrations.push_back(action); }
   void ShakeCamera(const mlVector3D& axis) override { shakes.push_back(axis); }
   void SuspendFootSlip() override { ++footSlipSuspended; }
+  mlVector3D CameraPivot() const override { return pivot; }
+  float WeaponRange(int slot) const override { return ranges[slot]; }
+  // A wall across the x axis at wallX (none at 0); a creature on the line at creatureDistance (none at 0).
+  bool LineHitsLevel(const mlVector3D& start, const mlVector3D& end, mlVector3D& point) const override {
+    point = end;
+    if (wallX == 0.0f || (start.x - wallX) * (end.x - wallX) > 0.0f) return false;
+    point = start + (end - start) * ((wallX - start.x) / (end.x - start.x));
+    return true;
+  }
+  bool LineHitsCreature(const mlVector3D& start, const mlVector3D& end, mlVector3D& point, mlVector3D& target,
+                        bool& hasTarget) const override {
+    if (creatureDistance <= 0.0f) return false;
+    const mlVector3D d = end - start;
+    const float length = d.Magnitude();
+    if (length < creatureDistance) return false;
+    point = start + d * (creatureDistance / length);
+    target = creatureTarget;
+    hasTarget = true;
+    return true;
+  }
+  void SetTarget(bool target) override { targets.push_back(target); }
   void StopAllMotionShaders() override {
     if (machine != nullptr) machine->StopAllMotionShaders();
   }
@@ -127,6 +148,12 @@ class Host : public gmMorphonStateHost {
   std::vector<int> vibrations;
   std::vector<mlVector3D> shakes;
   int footSlipSuspended = 0;
+  mlVector3D pivot = mlVector3DZero;
+  float ranges[2] = {-1.0f, -1.0f};
+  float wallX = 0.0f;
+  float creatureDistance = 0.0f;
+  mlVector3D creatureTarget = mlVector3DZero;
+  std::vector<bool> targets;
   bool collision = true;
 };
 

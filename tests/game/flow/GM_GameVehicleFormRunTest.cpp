@@ -1,0 +1,111 @@
+// The player's robot changes form in the headless game: the left stick walks it to the ramp's foot, L1 jumps
+// it, the right stick turns its aim up the ramp, Triangle folds it into its car, R1 drives the car up the
+// ramp and L1 stops it there, and Triangle unfolds the robot again on the ramp. The disc's configuration
+// spawns the player alone. The pictures: walking on the ground, the top of the jump (the ground gone from the
+// bottom of the picture), the car low and long on the ramp, the robot standing again on the ramp's high end.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace gameVehicleFormRunTest {
+
+constexpr const char* kFormScript = R"(0    0  -
+60   0  -  128 128 128 13
+184  0  -  128 128 128 128
+200  0  L1
+202  0  -
+260  0  -  13 128 128 128
+290  0  -  128 128 128 128
+300  0  TRIANGLE
+302  0  -
+400  0  R1
+432  0  L1
+452  0  TRIANGLE
+454  0  -
+600  0  -
+)";
+
+std::vector<int> States(const std::string& output) {
+  std::vector<int> states;
+  std::istringstream lines(output);
+  const std::string prefix = "gmMorphonActor: movement state ";
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    const std::size_t arrow = line.find("-> ");
+    if (arrow != std::string::npos) states.push_back(std::stoi(line.substr(arrow + 3)));
+  }
+  return states;
+}
+
+constexpr std::uint32_t kSky = 0xB8D8F0;
+constexpr std::uint32_t kGround = 0xF8E8D8;
+// The robot's body, white in the sun, and grey in the shade of the jump's top.
+constexpr std::uint32_t kBody = 0xF8F8F8;
+constexpr std::uint32_t kShadedBody = 0x787878;
+
+TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
+  tsTempDataRoot folder;
+  folder.Write("form.pad", kFormScript);
+  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(),
+                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+            "");
+  auto run = [&folder](const std::string& flags) {
+    const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                                "' --no-intro --data-root '" + folder.Folder() +
+                                "' --host-files --headless --frames 1300 --pad-script form.pad --frame-hash " + flags +
+                                " 2>&1";
+    std::string output;
+    EXPECT_EQ(testsupport::RunCommand(command, output), 0) << output;
+    return output;
+  };
+  const std::string first =
+      run("--game-screenshot 240 --game-screenshot 420 --game-screenshot 892 --game-screenshot 1120");
+  // Walk, Jump, Fall, TransformToVehicle, Car, TransformToRobot, in that order.
+  const std::vector<int> states = States(first);
+  std::size_t next = 0;
+  for (const int wanted : {1, 3, 5, 13, 8, 12}) {
+    while (next < states.size() && states[next] != wanted) ++next;
+    ASSERT_LT(next, states.size()) << "no state " << wanted << " in its place";
+    ++next;
+  }
+  EXPECT_EQ(states.back(), 0) << "standing at the end";
+  struct Point {
+    int x, y;
+    std::uint32_t colour;
+  };
+  struct Shot {
+    int refresh;
+    const char* where;
+    std::vector<Point> points;
+  };
+  const Shot shots[] = {
+      {240, "walking on the ground", {{300, 420, kGround}, {320, 330, kGround}, {320, 260, kSky}}},
+      {420, "at the top of the jump", {{300, 420, kSky}, {405, 380, kShadedBody}, {400, 300, kShadedBody}}},
+      {892, "the car on the ramp", {{300, 420, kGround}, {300, 300, kGround}, {320, 280, kBody}, {320, 255, kBody}}},
+      {1120, "the robot again on the ramp's high end", {{300, 420, kSky}, {400, 320, kBody}, {400, 400, kBody}}},
+  };
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.where);
+    tlImage picture;
+    ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
+    for (const Point& p : shot.points) {
+      EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.colour)
+          << p.x << "," << p.y << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
+    }
+  }
+  const std::vector<std::string> hashes = tsFrameHashes(first);
+  ASSERT_GT(hashes.size(), 1000u);
+  EXPECT_EQ(tsFrameHashes(run("")), hashes) << "a second run shows the same pictures";
+}
+
+}  // namespace gameVehicleFormRunTest
