@@ -264,6 +264,7 @@ void gmShadowManager::AllocateCaster(anAnimationActor* actor, const mlVector3D& 
   gxSceneNodeMotionInterpolator::s_freezeInterpolation = true;
   gmRenderDeviceTransformState saved;
   if (device != nullptr) saved.Gather();
+  c.SendPalette();
   if (g_renderSubscene && m_shadowScene != nullptr && device != nullptr) {
     SetDetail(*actor);
     m_shadowScene->SetCurrentSurface(c.renderSurface);
@@ -297,11 +298,15 @@ void gmShadowManager::AllocateCaster(anAnimationActor* actor, const mlVector3D& 
   if (device != nullptr) device->SetViewport(savedViewport);
 }
 
-void gmShadowManager::MakeCasterSurfaces(gxRenderSurface* after) {
+void gmShadowManager::MakeCasterSurfaces(gxVideoMemoryObject* after) {
   for (gmShadowCaster& caster : m_casters) {
     const gxVideoObjectAllocationContext placement{after, gxVideoObjectPlacement_PlaceAfter, 4};
     caster.MakeSurface(after != nullptr ? &placement : nullptr);
-    if (caster.renderSurface != nullptr) after = caster.renderSurface;
+    if (caster.paletteMemory != nullptr) {
+      after = caster.paletteMemory;
+    } else if (caster.renderSurface != nullptr) {
+      after = caster.renderSurface;
+    }
   }
 }
 
