@@ -336,9 +336,6 @@ void gmGame::Startup2() {
     gxRenderSurface* after = effects != nullptr ? effects->GetDownsampledScreen(1) : nullptr;
     gxVideoObjectAllocationContext context{after, gxVideoObjectPlacement_PlaceAfter, 2};
     gxVisibilityManager::Startup(after != nullptr ? &context : nullptr);
-    // The shadow casters' surfaces after it, before the level captures their textures and compiles their blocks.
-    if (gmShadowManager* shadows = gmShadowManager::s_instance)
-      shadows->MakeCasterSurfaces(gxVisibilityManager::GetOcclusionBuffer());
   }
   Flush(kFlushLoading);
   Note("gmTextureArchive::SetClassForNewTextures 1");
