@@ -5,14 +5,8 @@
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_RenderSurfaceUtility.h"
-#include "graphics/device/GX_TextureNative_Playstation2_ImageData.h"
 #include "graphics/device/GX_TexturePS2.h"
-#include "graphics/device/GX_TextureUpload.h"
 #include "graphics/device/GX_VideoMemoryObject.h"
-
-namespace {
-constexpr int kBlockBytes = 256;
-}  // namespace
 
 gmShadowCaster::gmShadowCaster() = default;
 
@@ -43,28 +37,6 @@ void gmShadowCaster::MakeSurface(const gxVideoObjectAllocationContext* placement
   if (renderSurface == nullptr) return;
   renderSurface->SetName("Downsampled Shadow");
   texture = gxRenderSurfaceUtility::CreateHi8Texture(renderSurface, gsMemSlot, palette);
-  auto* hi8 = static_cast<gxTexturePS2*>(texture);
-  gxTextureNative_Playstation2_ImageData* level = hi8 != nullptr ? hi8->ImageData(hi8->GetActivePalette()) : nullptr;
-  if (level == nullptr) return;
-  paletteMemory = new gxVideoMemoryObject(renderSurface->GetPartition());
-  paletteMemory->SetName("Downsampled Shadow Palette");
-  paletteMemory->Allocate(level->blocks * kBlockBytes, {renderSurface, gxVideoObjectPlacement_PlaceAfter, 4});
-  paletteSlot = new gxGSMemSlot;
-  paletteSlot->blockAddress = static_cast<std::uint16_t>(paletteMemory->GetMemoryRange().start / kBlockBytes);
-  paletteSlot->format = static_cast<std::uint16_t>(level->textureFormat);
-  paletteSlot->image = level;
-  level->AddedToGSMem(paletteSlot);
-  paletteSent = false;
-}
-
-void gmShadowCaster::SendPalette() {
-  auto* hi8 = static_cast<gxTexturePS2*>(texture);
-  if (paletteSent || hi8 == nullptr || paletteSlot == nullptr || paletteSlot->image == nullptr) return;
-  gxTextureUploadList upload;
-  upload.QueueLevel(*hi8, paletteSlot->image, paletteSlot->blockAddress);
-  upload.QueueFlush(*hi8, false);
-  upload.AppendToDisplayList();
-  paletteSent = true;
 }
 
 void gmShadowCaster::Release() {
@@ -73,12 +45,6 @@ void gmShadowCaster::Release() {
   stateBlock = nullptr;
   if (renderSurface != nullptr && device != nullptr) device->DeleteRenderSurface(renderSurface);
   renderSurface = nullptr;
-  if (paletteSlot != nullptr && paletteSlot->image != nullptr) paletteSlot->image->RemovedFromGSMem();
-  delete paletteSlot;
-  paletteSlot = nullptr;
-  delete paletteMemory;
-  paletteMemory = nullptr;
-  paletteSent = false;
   delete texture;
   texture = nullptr;
   delete gsMemSlot;

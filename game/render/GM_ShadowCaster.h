@@ -11,7 +11,6 @@
 class gxGSMemSlot;
 class gxRenderSurface;
 class gxTexture;
-class gxVideoMemoryObject;
 struct gxVideoObjectAllocationContext;
 
 class gmShadowCaster {
@@ -26,9 +25,6 @@ class gmShadowCaster {
   // object of the device's partition). The game makes them before the level captures and compiles the
   // casters' textures; a caster filled without them makes them then.
   void MakeSurface(const gxVideoObjectAllocationContext* placement = nullptr);
-  // Sends the palette to its place in GS memory, once, into the frame being built: before the first
-  // shadow that reads it.
-  void SendPalette();
   // Frees what Startup and the state-block compile made.
   void Release();
 
@@ -46,9 +42,4 @@ class gmShadowCaster {
   float intensity = 1.0f;
   // The texture reads it: it lives with the caster.
   std::uint32_t palette[c_paletteSize] = {};
-  // The palette's own place in GS memory, right after the surface, and its slot record: it stays there, so
-  // the state blocks that bind the texture keep finding it.
-  gxVideoMemoryObject* paletteMemory = nullptr;
-  gxGSMemSlot* paletteSlot = nullptr;
-  bool paletteSent = false;
 };

@@ -264,7 +264,6 @@ void gmShadowManager::AllocateCaster(anAnimationActor* actor, const mlVector3D& 
   gxSceneNodeMotionInterpolator::s_freezeInterpolation = true;
   gmRenderDeviceTransformState saved;
   if (device != nullptr) saved.Gather();
-  c.SendPalette();
   if (g_renderSubscene && m_shadowScene != nullptr && device != nullptr) {
     SetDetail(*actor);
     m_shadowScene->SetCurrentSurface(c.renderSurface);
@@ -298,15 +297,11 @@ void gmShadowManager::AllocateCaster(anAnimationActor* actor, const mlVector3D& 
   if (device != nullptr) device->SetViewport(savedViewport);
 }
 
-void gmShadowManager::MakeCasterSurfaces(gxVideoMemoryObject* after) {
+void gmShadowManager::MakeCasterSurfaces(gxRenderSurface* after) {
   for (gmShadowCaster& caster : m_casters) {
     const gxVideoObjectAllocationContext placement{after, gxVideoObjectPlacement_PlaceAfter, 4};
     caster.MakeSurface(after != nullptr ? &placement : nullptr);
-    if (caster.paletteMemory != nullptr) {
-      after = caster.paletteMemory;
-    } else if (caster.renderSurface != nullptr) {
-      after = caster.renderSurface;
-    }
+    if (caster.renderSurface != nullptr) after = caster.renderSurface;
   }
 }
 
