@@ -28,12 +28,18 @@ struct SceneDescriptionNode {
   std::string shape;
   std::vector<float> shapeValues;
   // A mesh's look, from the words after its shape values: "texture NAME", "blend MODE" (a pixel-blend mode),
-  // "opacity A" and "unlit" (white vertex colours where the Sun would be baked in).
+  // "opacity A", "unlit" (white vertex colours where the Sun would be baked in) and "receiver".
   std::string texture;
   int pixelBlend = 0;
   float opacity = 1.0f;
   bool unlit = false;
+  // "receiver": the level's projected shadows fall on it (node attribute 0x10000, element attribute 0x20000).
+  bool receivesShadows = false;
 };
+
+// The stored attributes that mark a shadow receiver: on the node and on each of its mesh elements.
+constexpr std::uint32_t kReceiverNodeAttribute = 0x10000;
+constexpr std::uint32_t kReceiverElementAttribute = 0x20000;
 
 // Lines that are empty or start with "#" are skipped; a line that does not parse gives `error`.
 inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string& text, std::string& error) {
@@ -66,6 +72,8 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
         ok = static_cast<bool>(fields >> node.opacity);
       } else if (word == "unlit") {
         node.unlit = true;
+      } else if (word == "receiver") {
+        node.receivesShadows = true;
       } else {
         ok = false;
       }
@@ -320,7 +328,9 @@ class SceneWriter {
     m_w.Label("detailLevel").Int(0).NewLine();
     m_w.Label("visibilityFactorNear").Float(-3.4028235e37f).NewLine();
     m_w.Label("visibilityFactorFar").Float(3.4028235e37f).NewLine();
-    m_w.Label("attributes").UInt(m_classes != nullptr ? m_classes->Attributes(node) : 0).NewLine();
+    const std::uint32_t attributes = (m_classes != nullptr ? m_classes->Attributes(node) : 0) |
+                                     (node.receivesShadows ? kReceiverNodeAttribute : 0);
+    m_w.Label("attributes").UInt(attributes).NewLine();
     const float centre[3] = {0.0f, 0.0f, 0.0f};
     BoundingVolume(centre, ShapeRadius(node));
     BoundingVolume(centre, 3.4028235e37f);
@@ -626,7 +636,9 @@ class SceneWriter {
     --m_depth;
     m_w.EndBlock();
     // A blend given keeps its mode (0x10), whatever the texture and material would choose.
-    m_w.Label("attributes").UInt(node.pixelBlend != 0 ? 0x10u : 0u).NewLine();
+    m_w.Label("attributes")
+        .UInt((node.pixelBlend != 0 ? 0x10u : 0u) | (node.receivesShadows ? kReceiverElementAttribute : 0u))
+        .NewLine();
     --m_depth;
     m_w.EndBlock();
     m_w.Label("hasLevelOfDetailData").Bool(false).NewLine();

@@ -26,11 +26,12 @@ void gmShadowCaster::Startup() {
   BuildPalette(palette, colour.r, colour.g, colour.b);
 }
 
-void gmShadowCaster::MakeSurface() {
+void gmShadowCaster::MakeSurface(const gxVideoObjectAllocationContext* placement) {
   if (renderSurface != nullptr) return;
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device == nullptr) return;
-  gxVideoObjectAllocationContext context = {nullptr, 3, 4};
+  gxVideoObjectAllocationContext context =
+      placement != nullptr ? *placement : gxVideoObjectAllocationContext{nullptr, 3, 4};
   renderSurface = device->CreateRenderSurface(c_size, c_size, 32, gxRenderSurfaceType_Texture, &context);
   if (gsMemSlot == nullptr) gsMemSlot = new gxGSMemSlot;
   if (renderSurface == nullptr) return;

@@ -11,6 +11,7 @@
 class gxGSMemSlot;
 class gxRenderSurface;
 class gxTexture;
+struct gxVideoObjectAllocationContext;
 
 class gmShadowCaster {
  public:
@@ -20,10 +21,10 @@ class gmShadowCaster {
   gmShadowCaster();
   // The palette from the visual environment's shadow colour.
   void Startup();
-  // The surface, its slot record and its 8-bit texture, once: made when the caster is first filled, not while
-  // the game and the level start (an 8-bit view of a surface made then keeps the fatal-error screen of a
-  // failing start from drawing its text).
-  void MakeSurface();
+  // The surface, its slot record and its 8-bit texture, once, placed by `placement` (none: after the last
+  // object of the device's partition). The game makes them before the level captures and compiles the
+  // casters' textures; a caster filled without them makes them then.
+  void MakeSurface(const gxVideoObjectAllocationContext* placement = nullptr);
   // Frees what Startup and the state-block compile made.
   void Release();
 

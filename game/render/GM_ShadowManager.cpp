@@ -1,6 +1,7 @@
 #include "game/render/GM_ShadowManager.h"
 
 #include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationPrototype.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -14,9 +15,12 @@
 #include "game/render/GM_ShadowScene.h"
 #include "game/render/GM_ShadowSceneNodeProxy.h"
 #include "graphics/device/GX_Material.h"
+#include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderScheme.h"
+#include "graphics/device/GX_RenderSurface.h"
+#include "graphics/device/GX_VideoMemoryObject.h"
 #include "graphics/device/GX_VideoMemoryPartition.h"
 #include "graphics/device/GX_TextureGroup.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
@@ -49,6 +53,29 @@ constexpr unsigned long kTest1KeptBits = ~0x3FFFul;
 
 float Length(const mlVector3D& v) {
   return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+// The sphere the caster's camera frames, in the actor's space: its tree volume, or, where that bounds
+// nothing (a figure whose tree volume was left infinite), the node volumes of its tree (of its prototype's
+// when it has no tree of its own) gathered into one sphere.
+gxBoundingVolume ActorVolume(const anAnimationActor& actor) {
+  const gxBoundingVolume& tree = actor.GetBoundingVolumeTree();
+  if (tree.IsSphere()) return tree;
+  const auto gather = [](const gxSceneNode& root) {
+    gxBoundingVolume merged(gxBoundingVolumeType_Zero);
+    for (const gxSceneNode* node = &root; node != nullptr; node = gxSceneUtil::GetNextInTreeTraversal(&root, node, false)) {
+      gxBoundingVolume volume = node->GetBoundingVolume();
+      if (!volume.IsSphere()) continue;
+      mlTransform toRoot;
+      gxSceneUtil::BuildTransform(toRoot, node, &root);
+      volume.Transform(toRoot);
+      merged.Merge(volume);
+    }
+    return merged;
+  };
+  gxBoundingVolume merged = gather(actor);
+  if (!merged.IsSphere() && actor.GetPrototype() != nullptr) merged = gather(*actor.GetPrototype());
+  return merged;
 }
 
 void SetDetail(gxSceneNode& node) {
@@ -211,7 +238,7 @@ void gmShadowManager::AllocateCaster(anAnimationActor* actor, const mlVector3D& 
 
   mlTransform actorTransform;
   if (const mlTransform* transform = actor->GetLocalToParentTransform()) actorTransform = *transform;
-  gxBoundingVolume sphere = actor->GetBoundingVolumeTree();
+  gxBoundingVolume sphere = ActorVolume(*actor);
   sphere.Transform(actorTransform);
   const float r = sphere.IsSphere() ? sphere.GetSphereRadius() : 0.0f;
   const float w = 2.0f * r + 2.0f;
@@ -246,8 +273,10 @@ void gmShadowManager::AllocateCaster(anAnimationActor* actor, const mlVector3D& 
     mlTransform inv;
     gxSceneUtil::BuildLocalToWorldTransform(inv, camera);
     inv.Invert();
-    mlMatrix4x4 projection = mlMatrix4x4Identity;
-    if (device != nullptr) device->GetTransform(static_cast<gxRenderTransformState>(2), &projection);
+    // Camera space to the device's clip space of the shadow render just made (x and y from -1 to 1 across
+    // the caster's surface), which the projection shader maps onto the texture.
+    const mlMatrix4x4 projection =
+        device != nullptr ? g_ps2ProjectionMatrices.camera1ViewToClip : mlMatrix4x4Identity;
     mlMatrix3x4 m;
     mlMatrixMultiply(m, m_axisMatrix, inv.GetMatrix());
     mlMatrixMultiply(c.projectionMatrix1, projection, mlMatrix4x4(m));
@@ -266,6 +295,14 @@ void gmShadowManager::AllocateCaster(anAnimationActor* actor, const mlVector3D& 
   if (device != nullptr) saved.Apply();
   gxSceneNodeMotionInterpolator::s_freezeInterpolation = false;
   if (device != nullptr) device->SetViewport(savedViewport);
+}
+
+void gmShadowManager::MakeCasterSurfaces(gxRenderSurface* after) {
+  for (gmShadowCaster& caster : m_casters) {
+    const gxVideoObjectAllocationContext placement{after, gxVideoObjectPlacement_PlaceAfter, 4};
+    caster.MakeSurface(after != nullptr ? &placement : nullptr);
+    if (caster.renderSurface != nullptr) after = caster.renderSurface;
+  }
 }
 
 void gmShadowManager::CaptureTextures(gxTextureGroup* group) {

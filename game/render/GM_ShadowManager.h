@@ -17,6 +17,7 @@ class gmDisplayListManager;
 class gmDisplayList_ConstantState;
 class gmShadowScene;
 class gmShadowSceneNodeProxy;
+class gxRenderSurface;
 class gxSurfaceProperties;
 class gxTextureGroup;
 class gxTextureGroupRegion;
@@ -42,6 +43,10 @@ class gmShadowManager : public gxSceneNode, public gmStaticSceneSplatSources::Sh
   gmProjectedShadow* AllocateProjectedShadow();
   void FreeProjectedShadow(gmProjectedShadow* shadow);
   void AllocateCaster(anAnimationActor* actor, const mlVector3D& offset, float intensity);
+  // The casters' surfaces and textures, one after the other, the first after `after` (null: after the last
+  // object of the device's partition). The game makes them while it starts, before the level captures the
+  // casters' textures into its texture group and compiles their state blocks, which bind them.
+  void MakeCasterSurfaces(gxRenderSurface* after);
   void CaptureTextures(gxTextureGroup* group);
   void CompileStateBlocks(gxTextureGroup* group, gxTextureGroupRegion* region);
 

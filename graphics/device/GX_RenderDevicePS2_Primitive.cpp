@@ -340,12 +340,19 @@ void gxRenderDevicePS2::SetTexture(int stage, const gxTexture* texture) {
   if (wanted != nullptr && (!wanted->IsLoaded() || dynamic_cast<const gxTexturePS2*>(wanted) == nullptr)) {
     wanted = GetInvalidTexture();
   }
-  if (wanted == m_stageTexture[stage]) return;
+  // The same texture again is bound as it is only while it still lies where the stage's TEX0 says: one
+  // evicted since (a region flushed or rebuilt) is placed again, wherever that is now, and bound anew.
+  if (wanted == m_stageTexture[stage] &&
+      (wanted == nullptr || m_textureRegion == nullptr ||
+       g_textureChange.Binds(static_cast<const gxTexturePS2*>(wanted), stage))) {
+    return;
+  }
   const bool indexed = wanted != nullptr && (wanted->GetOptions() & gxTexture::TextureOptionIndexed) != 0;
   m_stageIndexed[stage] = indexed;
   if (indexed) m_paletteStage = stage;
   const gxTexture* result = wanted != nullptr ? Placed(wanted) : nullptr;
-  if (result != nullptr && m_textureRegion != nullptr && result != g_textureChange.GetTexture(stage)) {
+  if (result != nullptr && m_textureRegion != nullptr &&
+      !g_textureChange.Binds(static_cast<const gxTexturePS2*>(result), stage)) {
     g_textureChange.UseTexture(static_cast<const gxTexturePS2*>(result), stage);
   }
   m_stageTexture[stage] = result;

@@ -23,12 +23,24 @@ constexpr int kPsmct16 = 2;
 constexpr int kPsmct16s = 10;
 constexpr std::uint64_t kTexaOpaque24 = 0x80ull | (0x80ull << 32);  // TA0 and TA1 0x80
 constexpr std::uint64_t kTexa16 = 0x80ull << 32;                    // TA0 0, TA1 0x80
+// TBP0 (bits 0-13) and CBP (bits 37-50) of TEX0: where the texture and its palette lie.
+constexpr std::uint64_t kTex0Addresses = 0x3FFFull | (0x3FFFull << 37);
+
+std::uint64_t AddressesOf(const gxTexturePS2& texture) {
+  return texture.GetGSFormat() >= 0 ? texture.GetTEX0RegisterValue(0) & kTex0Addresses : ~0ull;
+}
 
 }  // namespace
 
 gxTextureChange g_textureChange;
 
-gxTextureChange::gxTextureChange() : m_alphaMode(0), m_textures{}, m_functions{}, m_bilinear{true, true} {}
+gxTextureChange::gxTextureChange()
+    : m_alphaMode(0), m_textures{}, m_functions{}, m_bilinear{true, true}, m_addresses{~0ull, ~0ull} {}
+
+bool gxTextureChange::Binds(const gxTexturePS2* texture, int stage) const {
+  if (m_textures[Checked(stage)] != texture) return false;
+  return texture == nullptr || AddressesOf(*texture) == m_addresses[stage];
+}
 
 int gxTextureChange::Checked(int stage) {
   if (stage != 0 && stage != 1) {
@@ -60,7 +72,9 @@ void gxTextureChange::SetBilinear(bool on, int stage) {
 
 void gxTextureChange::UseTexture(const gxTexturePS2* texture, int stage) {
   m_textures[Checked(stage)] = texture;
+  m_addresses[stage] = ~0ull;
   if (texture == nullptr) return;
+  m_addresses[stage] = AddressesOf(*texture);
   const int format = texture->GetGSFormat();
   bool texaChanged = false;
   if ((format == kPsmct16 || format == kPsmct16s) && m_alphaMode == 1) {

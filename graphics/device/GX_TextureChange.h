@@ -18,6 +18,9 @@ class gxTextureChange {
   // Binds a resident texture to the stage: TEX0 with the stage's function, MIPTBP1 of its mip levels and,
   // when the texture's depth asks for the other alpha expansion, TEXA.
   void UseTexture(const gxTexturePS2* texture, int stage);
+  // True when the stage's TEX0 binds `texture` where it lies now: the same texture re-placed since (evicted
+  // and loaded again elsewhere, or its palette moved) needs UseTexture again.
+  bool Binds(const gxTexturePS2* texture, int stage) const;
 
   int GetAlphaMode() const { return m_alphaMode; }
   const gxTexturePS2* GetTexture(int stage) const { return m_textures[Checked(stage)]; }
@@ -32,6 +35,8 @@ class gxTextureChange {
   const gxTexturePS2* m_textures[2];
   int m_functions[2];
   bool m_bilinear[2];
+  // The GS addresses (TBP0 and CBP of TEX0) each stage's texture was bound with.
+  unsigned long long m_addresses[2];
 };
 
 extern gxTextureChange g_textureChange;

@@ -31,8 +31,6 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-267.png", first));
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-327.png", second));
   constexpr std::uint32_t kGround = 0xF8E8D8;
-  // The sky dome where it shows behind the pillar, in the level's fog.
-  constexpr std::uint32_t kSky = 0xB8D8F0;
 
   // The pool, right of the boxes: water, not ground, and its ripples move with the flow.
   int changed = 0;
@@ -43,16 +41,20 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
   EXPECT_GT(changed, 5) << "the water scrolls between the shots";
 
   // The crystal pillar, right of the walker beyond the pool, shows the screen copy, bent by its refraction, in
-  // both fields alike (a field of grey, the other of the sky alone, was the fault): its front face the pale
-  // light and the sky behind it, its side, seen edge on, its glint.
+  // both fields alike (a field of grey, the other of the sky alone, was the fault), under its own faint
+  // facets (its second pass, which once sampled the place its texture had left): its front face the pale
+  // light and the sky behind it, tinted, the crossing of its facet edges deeper, its side, seen edge on,
+  // its glint.
+  constexpr std::uint32_t kSkyThroughCrystal = 0xA0C0D8;
   const struct {
     int x, y;
     std::uint32_t rgb;
     const char* what;
-  } crystal[] = {{510, 270, 0xD0E0F0, "the pale light behind, through the front face"},
-                 {515, 240, kSky, "the fogged sky through the front face, higher"},
-                 {560, 270, kSky, "the sky through the front face"},
-                 {485, 260, 0x788898, "the side's glint"}};
+  } crystal[] = {{510, 270, 0xC0D0D8, "the pale light behind, through the front face"},
+                 {515, 240, kSkyThroughCrystal, "the fogged sky through the front face, higher"},
+                 {560, 270, kSkyThroughCrystal, "the sky through the front face"},
+                 {548, 253, 0x90A0B0, "the facet edges' crossing on the front face"},
+                 {485, 260, 0xA8B0B8, "the side's glint"}};
   for (const auto& c : crystal)
     for (const int line : {c.y, c.y + 1})
       EXPECT_EQ(Rgb(first, c.x, line), c.rgb) << c.what << " at " << c.x << "," << line << std::hex << ": 0x"

@@ -20,6 +20,7 @@
 #include "platform/ee/EE_Clock.h"
 #include "platform/ee/EE_Memory.h"
 #include "platform/ee/EE_Registers.h"
+#include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
 #include "tests/support/TS_ChildProcess.h"
@@ -450,6 +451,49 @@ TEST_F(RenderDevicePS2, ARestartedDeviceBindsItsTexturesAfresh) {
   RemoveInterruptCallbacks();
   Start();
   EXPECT_EQ(g_textureChange.GetTexture(0), nullptr);
+}
+
+// A texture evicted and placed again elsewhere is bound where it lies now, whether the stage let it go in
+// between or kept it: its TEX0 once kept the old place, which another texture had taken.
+TEST_F(RenderDevicePS2, ATextureBoundAgainAfterItMovedIsBoundWhereItLiesNow) {
+  const struct {
+    const char* name;
+    bool releasedBetween;  // the stage is emptied before the eviction
+  } cases[] = {{"released", true}, {"kept", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    Frame();
+    Frame();
+    device->BeginFrame();
+    gxTexturePS2 moved(0xFF2040C0u), other(0xFF10E010u);
+    const auto block = [](const gxTexturePS2& texture) {
+      return static_cast<int>(const_cast<gxTexturePS2&>(texture).ImageData(0)->slot->blockAddress);
+    };
+    const auto boundBlock = [](int stage) {
+      return static_cast<int>(g_ps2GSRegisterArray[platform::gs::TEX0_1 + static_cast<unsigned long>(stage)] & 0x3FFF);
+    };
+    device->SetTexture(1, &moved);
+    const int first = block(moved);
+    EXPECT_EQ(boundBlock(1), first);
+    if (c.releasedBetween) device->SetTexture(1, nullptr);
+    device->DefaultTextureRegion()->Flush();
+    // The other texture takes the moved one's old place; the moved one goes after it.
+    device->SetTexture(0, &other);
+    EXPECT_EQ(block(other), first);
+    device->SetTexture(1, &moved);
+    EXPECT_NE(block(moved), first);
+    EXPECT_EQ(boundBlock(1), block(moved));
+    EXPECT_EQ(boundBlock(0), block(other));
+    // Bound again where it lies, it is left as it is.
+    device->SetTexture(1, &moved);
+    EXPECT_EQ(boundBlock(1), block(moved));
+    device->SetTexture(0, nullptr);
+    device->SetTexture(1, nullptr);
+    device->EndFrame();
+    device.reset();
+    RemoveInterruptCallbacks();
+  }
 }
 
 TEST_F(RenderDevicePS2, HandlersInstalledTwiceAreFatal) {

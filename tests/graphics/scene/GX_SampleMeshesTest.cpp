@@ -152,6 +152,45 @@ TEST(SampleMeshes, AMeshsLookFollowsItsShape) {
   }
 }
 
+// A receiver of the projected shadows carries the mark on its node and on its element, in both forms; a
+// mesh without the word carries neither.
+TEST(SampleMeshes, AShadowReceiverIsMarkedOnItsNodeAndItsElement) {
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(
+      "Scene S - 0 0 0 0 1\n"
+      "Mesh Ground S 0 0 0 0 1 grid 2 2 1.0 receiver\n"
+      "Mesh Pane S 1 0 0 0 1 pane 2 1 blend 2 receiver\n"
+      "Mesh Box S 0 0 1 0 1 box 0.5\n",
+      error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(nodes.size(), 4u);
+  EXPECT_EQ(nodes[1].shapeValues, (std::vector<float>{2.0f, 2.0f, 1.0f}));
+  ts::GraphicsLibrary library;
+  ts::SampleSceneArchive archive;
+  tsRecordingMeshDevice device;
+  const struct {
+    const char* name;
+    bool receives;
+    unsigned int otherElementAttributes;
+  } meshes[] = {{"Ground", true, 0}, {"Pane", true, gxMeshElement::kExplicitPixelBlend}, {"Box", false, 0}};
+  for (const bool binary : {false, true}) {
+    ts::SerialiserReader s(tl::SceneWriter(nodes, binary).Write(), binary);
+    std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
+    ASSERT_NE(root, nullptr);
+    gxSceneNode* node = root->GetFirstChild();
+    for (const auto& m : meshes) {
+      SCOPED_TRACE(std::string(m.name) + (binary ? " binary" : " text"));
+      auto* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(node);
+      ASSERT_NE(mesh, nullptr);
+      EXPECT_EQ((mesh->GetFlags() & tl::kReceiverNodeAttribute) != 0, m.receives);
+      const unsigned int attributes = mesh->GetElement(0).GetAttributes();
+      EXPECT_EQ((attributes & tl::kReceiverElementAttribute) != 0, m.receives);
+      EXPECT_EQ(attributes & gxMeshElement::kExplicitPixelBlend, m.otherElementAttributes);
+      node = root->GetNextChild(node);
+    }
+  }
+}
+
 TEST(SampleMeshes, WithoutVertexSetsFromTheDeviceTheMeshesKeepTheirFaceSets) {
   ts::GraphicsLibrary library;
   ts::SampleSceneArchive archive;
