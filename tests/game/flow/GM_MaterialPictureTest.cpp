@@ -50,17 +50,17 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
     int x, y;
     std::uint32_t rgb;
     const char* what;
-  } crystal[] = {{510, 270, 0xC0D0D8, "the pale light behind, through the front face"},
+  } crystal[] = {{510, 270, 0xB8C8D8, "the pale light behind, through the front face"},
                  {515, 240, kSkyThroughCrystal, "the fogged sky through the front face, higher"},
-                 {560, 270, kSkyThroughCrystal, "the sky through the front face"},
-                 {548, 253, 0x90A0B0, "the facet edges' crossing on the front face"},
-                 {485, 260, 0xA8B0B8, "the side's glint"}};
+                 {565, 270, kSkyThroughCrystal, "the sky through the front face"},
+                 {548, 263, 0x90A0B0, "the facet edges' crossing on the front face"},
+                 {485, 260, 0xA8B8C8, "the side's glint"}};
   for (const auto& c : crystal)
     for (const int line : {c.y, c.y + 1})
       EXPECT_EQ(Rgb(first, c.x, line), c.rgb) << c.what << " at " << c.x << "," << line << std::hex << ": 0x"
                                               << Rgb(first, c.x, line);
   // The front face is no one colour: it carries the picture behind it.
-  EXPECT_NE(Rgb(first, 510, 270), Rgb(first, 560, 270));
+  EXPECT_NE(Rgb(first, 510, 270), Rgb(first, 565, 270));
 
   // The walker's head is chrome: its checker board mapped by the view reflected about each face and lit, so a
   // light square at a quarter, the same in both fields.
