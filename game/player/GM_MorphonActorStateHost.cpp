@@ -109,6 +109,15 @@ float gmMorphonActorStateHost::GetZoomFactor() const {
   return creature != nullptr ? creature->GetZoomFactor() : 1.0f;
 }
 
+void gmMorphonActorStateHost::AdjustForStandingOnDynamicObjects(bool asVelocity) {
+  if (auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature))
+    creature->AdjustForStandingOnDynamicObjects(asVelocity);
+}
+
+void gmMorphonActorStateHost::SetZoomFactor(float zoom) {
+  if (auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature)) creature->SetZoomFactor(zoom);
+}
+
 void gmMorphonActorStateHost::TakeDamage(const gmDamageDetails& damage) {
   if (gmCreatureBase* creature = m_actor.GetMorphonData().creature) creature->TakeDamage(damage);
 }

@@ -1,18 +1,22 @@
 #include "game/player/GM_MorphonStateFactory.h"
 
 #include "game/player/GM_MorphonStateCar.h"
+#include "game/player/GM_MorphonStateDash.h"
 #include "game/player/GM_MorphonStateDoubleJump.h"
 #include "game/player/GM_MorphonStateFall.h"
 #include "game/player/GM_MorphonStateIdle.h"
 #include "game/player/GM_MorphonStateJump.h"
-#include "game/player/GM_MorphonStateLookStandIn.h"
+#include "game/player/GM_MorphonStateLook.h"
 #include "game/player/GM_MorphonStateMeleeStandIn.h"
 #include "game/player/GM_MorphonStateRun.h"
 #include "game/player/GM_MorphonStateSkid.h"
+#include "game/player/GM_MorphonStateSuspended.h"
 #include "game/player/GM_MorphonStateTransformInAir.h"
 #include "game/player/GM_MorphonStateTransformToRobot.h"
 #include "game/player/GM_MorphonStateTransformToVehicle.h"
 #include "game/player/GM_MorphonStateWalk.h"
+#include "game/player/GM_MorphonStateWarpIn.h"
+#include "game/player/GM_MorphonStateWarpOut.h"
 
 std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphonData& data) {
   switch (index) {
@@ -35,7 +39,7 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
     case 8:
       return std::make_unique<gmMorphonStateCar>(&data);
     case 9:
-      return std::make_unique<gmMorphonStateLookStandIn>(&data);
+      return std::make_unique<gmMorphonStateLook>(&data);
     case 12:
       return std::make_unique<gmMorphonStateTransformToRobot>(&data);
     case 13:
@@ -44,6 +48,14 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
       return std::make_unique<gmMorphonStateTransformInAir>(false, &data);
     case 15:
       return std::make_unique<gmMorphonStateTransformInAir>(true, &data);
+    case 21:
+      return std::make_unique<gmMorphonStateDash>(&data);
+    case 27:
+      return std::make_unique<gmMorphonStateWarpIn>(&data);
+    case 28:
+      return std::make_unique<gmMorphonStateWarpOut>(&data);
+    case 29:
+      return std::make_unique<gmMorphonStateSuspended>(&data);
     default:
       return nullptr;
   }

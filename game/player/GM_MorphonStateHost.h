@@ -9,6 +9,8 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 
+#include <cstdint>
+
 class gmDamageDetails;
 class gxSceneNode;
 class mlTransform;
@@ -112,6 +114,22 @@ class gmMorphonStateHost {
   virtual void SetPlayerHeight(bool, bool) {}
   virtual bool AvailableTarget(float, float, float, bool) const { return false; }
   virtual float GetZoomFactor() const { return 1.0f; }
+  virtual void SetZoomFactor(float) {}
+  // The creature carried along by what it stands on.
+  virtual void AdjustForStandingOnDynamicObjects(bool) {}
+  // The ecosystem's primary fade of the vegetation near the camera, while it runs (off while looking).
+  virtual void EnablePrimaryFade(bool enable);
+  // Whether the character's companions of the episode include `id`.
+  virtual bool HasGizmite(std::uint64_t id) const;
+  // The level's active warp gate: its place and its X axis; false when there is none.
+  virtual bool ActiveWarpGate(mlVector3D& position, mlVector3D& xAxis) const;
+  // The warp-out's framing (letterbox bars in over 0.5 s, the HUD of view 0 down to components 0x90), the
+  // episode's mission status, the character's energy refilled, and the warp-in's resets of the incidental
+  // objects and of the gate it came through.
+  virtual void FrameWarpOut();
+  virtual void SetMissionStatus(int status);
+  virtual void RefillEnergy();
+  virtual void ResetForWarpIn();
   virtual void TakeDamage(const gmDamageDetails&) {}
   // Whether a creature lies under the feet (the combined ground result's), and the state a ride on it
   // starts (jet bike 22, turret 23), −1 when it offers none.
