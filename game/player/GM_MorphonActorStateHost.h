@@ -50,6 +50,8 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   bool AvailableTarget(float range, float maxAngle, float maxElevation, bool useCamera) const override;
   float GetZoomFactor() const override;
   void SetZoomFactor(float zoom) override;
+  float GetAnimationTime(const char* name) const override;
+  mlVector3D AimDirection() const override;
   void AdjustForStandingOnDynamicObjects(bool asVelocity) override;
   void TakeDamage(const gmDamageDetails& damage) override;
   bool IsGlideLegal() const override;

@@ -7,7 +7,7 @@
 #include "game/player/GM_MorphonStateIdle.h"
 #include "game/player/GM_MorphonStateJump.h"
 #include "game/player/GM_MorphonStateLook.h"
-#include "game/player/GM_MorphonStateMeleeStandIn.h"
+#include "game/player/GM_MorphonStateMelee.h"
 #include "game/player/GM_MorphonStateRun.h"
 #include "game/player/GM_MorphonStateSkid.h"
 #include "game/player/GM_MorphonStateSuspended.h"
@@ -35,7 +35,7 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
     case 6:
       return std::make_unique<gmMorphonStateSkid>(&data);
     case 7:
-      return std::make_unique<gmMorphonStateMeleeStandIn>(&data);
+      return std::make_unique<gmMorphonStateMelee>(&data);
     case 8:
       return std::make_unique<gmMorphonStateCar>(&data);
     case 9:

@@ -98,3 +98,22 @@ void gmMorphonStateHost::ResetForWarpIn() {
   g_gmResetIncidentals = true;
   g_gmCloseWarpGateHack = true;
 }
+
+float gmMorphonStateHost::MeleeDamage(bool finalHit) const {
+  gmCallRecord::Note(std::string("gmWeaponSystem2::GetMeleeDamage(0, ") + (finalHit ? "true" : "false") + ")");
+  return finalHit ? c_standInFinalMeleeDamage : c_standInMeleeDamage;
+}
+
+void gmMorphonStateHost::MeleeSphereOn(const mlVector3D&, const mlVector3D&, int hit, float) {
+  gmCallRecord::Note("gmAreaDamageSystem::ReserveMeleeCollisionHandler hit " + std::to_string(hit));
+}
+
+void gmMorphonStateHost::MeleeSphereMove(const mlVector3D&, const mlVector3D&) {}
+
+void gmMorphonStateHost::MeleeSphereOff() {
+  gmCallRecord::Note("gmAreaDamageSystem::ReleaseMeleeCollisionHandler");
+}
+
+void gmMorphonStateHost::HookMeleeImpactAt(const mlVector3D& position, const mlVector3D&, bool) {
+  HookAt("MeleeImpactAt", position);
+}

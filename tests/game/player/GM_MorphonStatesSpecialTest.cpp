@@ -1,4 +1,4 @@
-// The robot's dash, look, warp and suspended states over a host of the test's own: a flat ground, a pad of
+// The robot's dash, look, melee, warp and suspended states over a host of the test's own: a flat ground, a pad of
 // commands, the character's tuning, a warp gate placed where the test wants it, the companions attached.
 #include "foundation/maths/ML_Scalar.h"
 #include "game/flow/GM_CallRecord.h"
@@ -8,6 +8,7 @@
 #include "game/player/GM_MorphonStateHost.h"
 #include "game/player/GM_MorphonStateLook.h"
 #include "game/player/GM_MorphonStateMachine.h"
+#include "game/player/GM_MorphonStateMelee.h"
 #include "game/player/GM_MorphonStateWarpIn.h"
 #include "game/player/GM_MorphonStateWarpOut.h"
 
@@ -24,7 +25,7 @@ namespace statesSpecialTest {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kDegrees = 3.14159265f / 180.0f;
-constexpr int kIdle = 0, kSkid = 6, kLook = 9, kTransformToVehicle = 13, kDash = 21, kWarpIn = 27, kWarpOut = 28,
+constexpr int kIdle = 0, kSkid = 6, kMelee = 7, kLook = 9, kTransformToVehicle = 13, kDash = 21, kWarpIn = 27, kWarpOut = 28,
               kSuspended = 29;
 
 class Pad : public gmMorphonInput {
@@ -66,8 +67,45 @@ class Host : public gmMorphonStateHost {
   void RefillEnergy() override { energy = 100.0f; }
   void ResetForWarpIn() override { resets = true; }
   const gmMetaGameHeliantStaticData& Character(const gmMorphonData&) const override { return character; }
+  // The melee: the animation's clock, the striking nodes where the test puts them, the damage sphere.
+  float GetAnimationTime(const char*) const override { return animationTime; }
+  bool NodeWorldPosition(const char* name, mlVector3D& at) const override {
+    const auto found = nodes.find(name);
+    if (found == nodes.end()) return false;
+    at = found->second;
+    return true;
+  }
+  bool AvailableTarget(float range, float angle, float elevation, bool) const override {
+    asked = {range, angle, elevation};
+    return target;
+  }
+  float MeleeDamage(bool finalHit) const override {
+    finalFlags.push_back(finalHit);
+    return finalHit ? 2.0f : 1.0f;
+  }
+  void MeleeSphereOn(const mlVector3D& at, const mlVector3D&, int hit, float damage) override {
+    sphereOn.push_back({hit, damage});
+    sphere = at;
+    live = true;
+  }
+  void MeleeSphereMove(const mlVector3D& at, const mlVector3D&) override { sphere = at; }
+  void MeleeSphereOff() override {
+    live = false;
+    ++released;
+  }
+  void HookMeleeImpactAt(const mlVector3D&, const mlVector3D&, bool first) override { impacts.push_back(first); }
 
   gmMorphonStateMachine* machine = nullptr;
+  float animationTime = 0.0f;
+  std::map<std::string, mlVector3D> nodes;
+  bool target = false;
+  mutable std::vector<float> asked;
+  mutable std::vector<bool> finalFlags;
+  std::vector<std::pair<int, float>> sphereOn;
+  mlVector3D sphere = mlVector3DZero;
+  bool live = false;
+  int released = 0;
+  std::vector<bool> impacts;
   gmMetaGameHeliantStaticData character;
   std::vector<std::string> faded;
   int camera = -1;
@@ -372,6 +410,167 @@ TEST_F(Looking, LeavingAndReenteringStartsAtLevelZeroWithTheFadeBack) {
     EXPECT_TRUE(host.primaryFade);
     EXPECT_EQ(host.zoom, 1.0f);
   }
+}
+
+// Melee.
+
+class Fighting : public Special {
+ protected:
+  // Three blows of 0.5 s each on the given nodes: collision 0.1-0.3, window 0.2-0.4 (of each blow's own time
+  // on the one animation's clock: blow k spans k × 0.5 to (k + 1) × 0.5).
+  void Combo(std::vector<std::string> nodes) {
+    host.character.m_meleeHits.clear();
+    for (size_t k = 0; k < nodes.size(); ++k) {
+      const float b = 0.5f * static_cast<float>(k);
+      gmMetaGameHeliantStaticData::MeleeHit hit;
+      hit.nodeName = nodes[k].c_str();
+      hit.endTime = b + 0.5f;
+      hit.collisionStartTime = b + 0.1f;
+      hit.collisionStopTime = b + 0.3f;
+      hit.windowStartTime = b + 0.2f;
+      hit.windowStopTime = b + 0.4f;
+      host.character.m_meleeHits.push_back(hit);
+    }
+    host.nodes["HandR"] = mlVector3D(1.0f, 0.0f, 3.0f);
+    host.nodes["HandL"] = mlVector3D(1.0f, 0.5f, 3.0f);
+  }
+  void Enter() {
+    machine->SetState(kIdle);
+    machine->SetState(kMelee);
+    melee = StateAs<gmMorphonStateMelee>(kMelee);
+    ASSERT_NE(melee, nullptr);
+  }
+  // The animation's clock at `t`, one frame run; `press` presses 58 in it.
+  void At(float t, bool press = false) {
+    host.animationTime = t;
+    if (press) Press(58);
+    Frame();
+  }
+  gmMorphonStateMelee* melee = nullptr;
+};
+
+TEST_F(Fighting, WithoutAComboTheFirstStepIsIdle) {
+  Combo({});
+  Enter();
+  EXPECT_EQ(machine->GetCurrentState(), kMelee);
+  EXPECT_EQ(machine->GetState(kMelee)->GetName(), "Idle");
+  Frame();
+  EXPECT_EQ(machine->GetCurrentState(), kIdle);
+  EXPECT_TRUE(host.sphereOn.empty());
+}
+
+TEST_F(Fighting, AskedInTheWindowWithATargetTheComboGoesOnElseItEnds) {
+  struct Case {
+    float pressAt;  // −1: never pressed
+    bool target;
+    bool goesOn;
+  };
+  const Case cases[] = {
+      {0.25f, true, true},    // in the window, a target
+      {0.25f, false, false},  // in the window, no target in reach
+      {0.05f, true, false},   // before the window: cleared when the window opens
+      {0.45f, true, false},   // after the window
+      {-1.0f, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pressAt);
+    Combo({"HandR", "HandL", "HandR"});
+    host.target = c.target;
+    Enter();
+    for (float t : {0.0f, 0.05f, 0.15f, 0.25f, 0.45f}) {
+      At(t, std::fabs(t - c.pressAt) < 1e-6f);
+      if (c.pressAt == 0.05f && t == 0.15f) {
+        EXPECT_FALSE(melee->IsComboRequested());
+      }
+    }
+    At(0.5f);
+    if (c.goesOn) {
+      EXPECT_EQ(machine->GetCurrentState(), kMelee);
+      EXPECT_EQ(melee->GetCurrentHit(), 1);
+      ASSERT_EQ(host.asked.size(), 3u);
+      EXPECT_EQ(host.asked[0], 6.0f);
+      EXPECT_NEAR(host.asked[1], 70.0f * kDegrees, 1e-6f);
+      EXPECT_NEAR(host.asked[2], 50.0f * kDegrees, 1e-6f);
+    } else {
+      EXPECT_EQ(machine->GetCurrentState(), kIdle);
+    }
+  }
+}
+
+TEST_F(Fighting, TheSphereRidesTheNodeInTheCollisionWindowAndOnlyTheLastBlowIsFinal) {
+  Combo({"HandR", "HandL", "HandR"});
+  host.target = true;
+  Enter();
+  for (int k = 0; k < 3; ++k) {
+    const float b = 0.5f * static_cast<float>(k);
+    At(b + 0.05f);
+    EXPECT_FALSE(host.live) << k;
+    At(b + 0.12f);
+    EXPECT_TRUE(host.live) << k;
+    host.nodes["HandR"].x += 1.0f;
+    host.nodes["HandL"].x += 1.0f;
+    At(b + 0.25f, true);
+    EXPECT_EQ(host.sphere.x, host.nodes[k == 1 ? "HandL" : "HandR"].x);
+    // After the collision stop it stays where it was last put.
+    host.nodes[k == 1 ? "HandL" : "HandR"].x += 5.0f;
+    At(b + 0.35f);
+    EXPECT_TRUE(host.live);
+    EXPECT_LT(host.sphere.x, host.nodes[k == 1 ? "HandL" : "HandR"].x);
+    At(b + 0.5f);
+  }
+  // Asked for a blow after the last: the next step finds none and stands idle.
+  Frame();
+  EXPECT_EQ(machine->GetCurrentState(), kIdle);
+  EXPECT_EQ(host.finalFlags, (std::vector<bool>{false, false, true}));
+  ASSERT_EQ(host.sphereOn.size(), 3u);
+  EXPECT_EQ(host.sphereOn[2].first, 2);
+  EXPECT_EQ(host.sphereOn[2].second, 2.0f);
+  // The first impact of each blow, then the sweep's.
+  EXPECT_EQ(host.impacts, (std::vector<bool>{true, false, true, false, true, false}));
+  EXPECT_FALSE(host.live);
+}
+
+TEST_F(Fighting, ABlowWithoutANodeNeverMakesTheSphere) {
+  for (const char* name : {"", "NoSuchNode"}) {
+    Combo({name});
+    Enter();
+    for (float t : {0.0f, 0.15f, 0.25f}) At(t);
+    EXPECT_TRUE(host.sphereOn.empty());
+    EXPECT_EQ(machine->GetCurrentState(), kMelee);
+    At(0.5f);
+    EXPECT_EQ(machine->GetCurrentState(), kIdle);
+  }
+}
+
+TEST_F(Fighting, LeavingInTheCollisionWindowReleasesTheHandler) {
+  Combo({"HandR"});
+  Enter();
+  At(0.15f);
+  ASSERT_TRUE(host.live);
+  machine->SetState(10);
+  EXPECT_FALSE(host.live);
+  EXPECT_EQ(host.released, 1);
+}
+
+TEST_F(Fighting, ATargetAtZeroDistanceStillCarriesTheCombo) {
+  Combo({"HandR", "HandR"});
+  host.target = true;
+  host.nodes["HandR"] = host.GetPosition();
+  Enter();
+  At(0.15f);
+  At(0.25f, true);
+  At(0.5f);
+  EXPECT_EQ(melee->GetCurrentHit(), 1);
+  EXPECT_EQ(host.sphere.x, host.GetPosition().x);
+}
+
+TEST_F(Fighting, TheRobotSlidesToAStopAndNoCompanionIsUsed) {
+  Combo({"HandR"});
+  Enter();
+  data.SetLocalVelocity(mlVector3D(16.0f, 0.0f, 0.0f));
+  At(0.01f);
+  EXPECT_NEAR(data.localVelocity.x, 8.0f, 1e-4f);
+  for (int bit : {0, 20, 24, 30}) EXPECT_FALSE(machine->GetState(kMelee)->AllowGizmite(data, 1ull << bit));
 }
 
 // Warp and suspended.
