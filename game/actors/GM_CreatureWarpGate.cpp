@@ -4,6 +4,7 @@
 #include "game/flow/GM_CallRecord.h"
 
 gmCreatureWarpGate* gmCreatureWarpGate::s_activeWarpGate = nullptr;
+bool g_gmCloseWarpGateHack = false;
 
 gmCreatureWarpGate::gmCreatureWarpGate(const dbObject* object) : gmCreatureBase(object, c_creatureType) {
   if (object == nullptr) return;

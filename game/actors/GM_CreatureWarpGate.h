@@ -3,6 +3,9 @@
 #pragma once
 #include "game/actors/GM_CreatureBase.h"
 
+// Set when the gate the robot came through is to close behind it (read by the gates).
+extern bool g_gmCloseWarpGateHack;
+
 class gmCreatureWarpGate : public gmCreatureBase {
  public:
   static constexpr std::uint64_t c_creatureType = 0x2000000ull;

@@ -548,7 +548,9 @@ void gmMorphonActor::MorphonUpdate(float dt) {
   // 16. No pathfinder map answers yet.
   // 17.
   gmActorBase::Update(dt);
-  // 18. Water and lava come with their owners; the link; the effects come with their owners.
+  // 18. Water and lava; the link; the effects come with their owners.
+  m_liquids.UpdateWater(m_data, GetPosition(), m_stateHost.HeightAboveGround(), dt);
+  m_liquids.UpdateLava(m_data, GetPosition(), dt);
   UpdateFusebond(dt);
   // 19. The home world starts in flight.
   if (m_startFlightPending) {

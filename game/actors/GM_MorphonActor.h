@@ -6,6 +6,7 @@
 #pragma once
 #include "game/actors/GM_ActorBase.h"
 #include "game/player/GM_MorphonActorStateHost.h"
+#include "game/player/GM_MorphonLiquids.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonStateMachine.h"
 
@@ -213,6 +214,7 @@ class gmMorphonActor : public gmActorBase {
   std::unique_ptr<hiActor> m_instrumentActor;
   // What the movement states ask of the robot (the movement data's host).
   gmMorphonActorStateHost m_stateHost{*this};
+  gmMorphonLiquids m_liquids;
   std::unique_ptr<gmMorphonStateMachine> m_stateMachine;
   float m_robotBlend = 1.0f;
   bool m_firstUpdate = true;

@@ -1,5 +1,7 @@
 #include "game/player/GM_MorphonActorStateHost.h"
 
+#include <cmath>
+
 #include "animation/AN_AnimationActor.h"
 #include "animation/instruments/HI_Actor.h"
 #include "animation/instruments/HI_State.h"
@@ -120,6 +122,28 @@ bool gmMorphonActorStateHost::AvailableTarget(float range, float maxAngle, float
 float gmMorphonActorStateHost::GetZoomFactor() const {
   const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
   return creature != nullptr ? creature->GetZoomFactor() : 1.0f;
+}
+
+void gmMorphonActorStateHost::AdjustForStandingOnDynamicObjects(bool asVelocity) {
+  if (auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature))
+    creature->AdjustForStandingOnDynamicObjects(asVelocity);
+}
+
+float gmMorphonActorStateHost::GetAnimationTime(const char* name) const {
+  hiState* state = Animation(name);
+  return state != nullptr ? state->GetTime() : 0.0f;
+}
+
+mlVector3D gmMorphonActorStateHost::AimDirection() const {
+  const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  if (creature == nullptr) return gmMorphonStateHost::AimDirection();
+  const mlVector3D aim = creature->Aim();
+  const float level = std::cos(aim.y);
+  return mlVector3D(level * std::cos(aim.z), level * std::sin(aim.z), -std::sin(aim.y));
+}
+
+void gmMorphonActorStateHost::SetZoomFactor(float zoom) {
+  if (auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature)) creature->SetZoomFactor(zoom);
 }
 
 void gmMorphonActorStateHost::TakeDamage(const gmDamageDetails& damage) {

@@ -49,6 +49,10 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void SetPlayerHeight(bool asVelocity, bool followObject) override;
   bool AvailableTarget(float range, float maxAngle, float maxElevation, bool useCamera) const override;
   float GetZoomFactor() const override;
+  void SetZoomFactor(float zoom) override;
+  float GetAnimationTime(const char* name) const override;
+  mlVector3D AimDirection() const override;
+  void AdjustForStandingOnDynamicObjects(bool asVelocity) override;
   void TakeDamage(const gmDamageDetails& damage) override;
   bool IsGlideLegal() const override;
   // A creature's collision entity in the combined ground result.

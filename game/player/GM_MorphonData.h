@@ -248,6 +248,11 @@ struct gmMorphonData {
   int fireFeedbackKind = 0;
   // The vehicle form's dash chain: dashes within countdown's 0.4 s of each other.
   int dashCount = 0;
+  // The liquids: whether the robot is in water or lava, and its height above the liquid surface found this
+  // frame (negative below it; 10000 when none).
+  bool inWater = false;
+  bool inLava = false;
+  float heightAboveLiquid = 10000.0f;
 
  private:
   void RecalculateVelocityVariables();

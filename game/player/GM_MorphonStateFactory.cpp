@@ -1,21 +1,25 @@
 #include "game/player/GM_MorphonStateFactory.h"
 
 #include "game/player/GM_MorphonStateCar.h"
+#include "game/player/GM_MorphonStateDash.h"
 #include "game/player/GM_MorphonStateDoubleJump.h"
 #include "game/player/GM_MorphonStateFall.h"
 #include "game/player/GM_MorphonStateFerronisRagdoll.h"
 #include "game/player/GM_MorphonStateFerronisRecover.h"
 #include "game/player/GM_MorphonStateIdle.h"
 #include "game/player/GM_MorphonStateJump.h"
-#include "game/player/GM_MorphonStateLookStandIn.h"
-#include "game/player/GM_MorphonStateMeleeStandIn.h"
+#include "game/player/GM_MorphonStateLook.h"
+#include "game/player/GM_MorphonStateMelee.h"
 #include "game/player/GM_MorphonStateRagdoll.h"
 #include "game/player/GM_MorphonStateRun.h"
 #include "game/player/GM_MorphonStateSkid.h"
+#include "game/player/GM_MorphonStateSuspended.h"
 #include "game/player/GM_MorphonStateTransformInAir.h"
 #include "game/player/GM_MorphonStateTransformToRobot.h"
 #include "game/player/GM_MorphonStateTransformToVehicle.h"
 #include "game/player/GM_MorphonStateWalk.h"
+#include "game/player/GM_MorphonStateWarpIn.h"
+#include "game/player/GM_MorphonStateWarpOut.h"
 
 std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphonData& data) {
   switch (index) {
@@ -34,11 +38,11 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
     case 6:
       return std::make_unique<gmMorphonStateSkid>(&data);
     case 7:
-      return std::make_unique<gmMorphonStateMeleeStandIn>(&data);
+      return std::make_unique<gmMorphonStateMelee>(&data);
     case 8:
       return std::make_unique<gmMorphonStateCar>(&data);
     case 9:
-      return std::make_unique<gmMorphonStateLookStandIn>(&data);
+      return std::make_unique<gmMorphonStateLook>(&data);
     case 10:
       return std::make_unique<gmMorphonStateRagdoll>(&data);
     case 11:
@@ -51,8 +55,16 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
       return std::make_unique<gmMorphonStateTransformInAir>(false, &data);
     case 15:
       return std::make_unique<gmMorphonStateTransformInAir>(true, &data);
+    case 21:
+      return std::make_unique<gmMorphonStateDash>(&data);
     case 25:
       return std::make_unique<gmMorphonStateFerronisRecover>(&data);
+    case 27:
+      return std::make_unique<gmMorphonStateWarpIn>(&data);
+    case 28:
+      return std::make_unique<gmMorphonStateWarpOut>(&data);
+    case 29:
+      return std::make_unique<gmMorphonStateSuspended>(&data);
     default:
       return nullptr;
   }

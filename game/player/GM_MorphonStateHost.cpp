@@ -1,8 +1,15 @@
 #include "game/player/GM_MorphonStateHost.h"
 
+#include "game/actors/GM_CreatureWarpGate.h"
+#include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_Game.h"
+#include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
+#include "game/ui/GM_PlayerHUD.h"
 #include "game/player/GM_MorphonData.h"
 
 #include <string>
@@ -50,4 +57,63 @@ const gmMetaGameHeliantStaticData& gmMorphonStateHost::Character(const gmMorphon
 gmMorphonStateHost& gmMorphonStateHost::Of(const gmMorphonData& data) {
   static gmMorphonStateHost none;
   return data.host != nullptr ? *data.host : none;
+}
+
+void gmMorphonStateHost::EnablePrimaryFade(bool enable) {
+  if (gmEcosystemManager::s_instance == nullptr) return;
+  gmCallRecord::Note(enable ? "gmEcosystemManager::EnablePrimaryFade" : "gmEcosystemManager::DisablePrimaryFade");
+}
+
+bool gmMorphonStateHost::HasGizmite(std::uint64_t id) const {
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  return episode != nullptr && (episode->GetHeliantData()->GetAttachedGizmites() & id) != 0;
+}
+
+bool gmMorphonStateHost::ActiveWarpGate(mlVector3D& position, mlVector3D& xAxis) const {
+  const gmCreatureWarpGate* gate = gmCreatureWarpGate::s_activeWarpGate;
+  if (gate == nullptr) return false;
+  position = gate->GetPosition();
+  xAxis = gate->GetOrientation().TransformVectorX();
+  return true;
+}
+
+void gmMorphonStateHost::FrameWarpOut() {
+  if (gmGame* game = gmGame::GetInstance())
+    if (gmLetterboxBars* bars = game->GetLetterboxBars()) bars->SetLetterbox(true, 0.5f, false);
+  if (gmPlayerHUD* hud = gmPlayerHUD::GetMain()) hud->SetComponentsVisible(0x90);
+}
+
+void gmMorphonStateHost::SetMissionStatus(int status) {
+  if (gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData()) episode->SetMissionStatus(status);
+}
+
+void gmMorphonStateHost::RefillEnergy() {
+  if (gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData()) {
+    gmMetaGameHeliantData* heliant = episode->GetHeliantData();
+    heliant->IncrementVitrionLevel(heliant->GetVitrionMaximum());
+  }
+}
+
+void gmMorphonStateHost::ResetForWarpIn() {
+  g_gmResetIncidentals = true;
+  g_gmCloseWarpGateHack = true;
+}
+
+float gmMorphonStateHost::MeleeDamage(bool finalHit) const {
+  gmCallRecord::Note(std::string("gmWeaponSystem2::GetMeleeDamage(0, ") + (finalHit ? "true" : "false") + ")");
+  return finalHit ? c_standInFinalMeleeDamage : c_standInMeleeDamage;
+}
+
+void gmMorphonStateHost::MeleeSphereOn(const mlVector3D&, const mlVector3D&, int hit, float) {
+  gmCallRecord::Note("gmAreaDamageSystem::ReserveMeleeCollisionHandler hit " + std::to_string(hit));
+}
+
+void gmMorphonStateHost::MeleeSphereMove(const mlVector3D&, const mlVector3D&) {}
+
+void gmMorphonStateHost::MeleeSphereOff() {
+  gmCallRecord::Note("gmAreaDamageSystem::ReleaseMeleeCollisionHandler");
+}
+
+void gmMorphonStateHost::HookMeleeImpactAt(const mlVector3D& position, const mlVector3D&, bool) {
+  HookAt("MeleeImpactAt", position);
 }

@@ -24,6 +24,9 @@ class gmMorphonStateHost {
  public:
   // The planted foot the foot-slip shader is told of.
   enum Foot : int { Foot_None = -1, Foot_Right = 0, Foot_Left = 1 };
+  // The blows this base answers until the weapon system rates them.
+  static constexpr float c_standInMeleeDamage = 25.0f;
+  static constexpr float c_standInFinalMeleeDamage = 50.0f;
 
   gmMorphonStateHost() = default;
   virtual ~gmMorphonStateHost() = default;
@@ -64,6 +67,8 @@ class gmMorphonStateHost {
   // More of the states: the state's percent (0 when the figure has none), whether it is in control (faded
   // in and wanting to be), whether it ends within `dt`; its speed and direction; a fade-out over a time.
   virtual float GetAnimationPercent(const char*) const { return 0.0f; }
+  // The state's time in seconds (0 when the figure has none).
+  virtual float GetAnimationTime(const char*) const { return 0.0f; }
   virtual bool AnimationInControl(const char*) const { return false; }
   virtual bool AnimationFinishesWithin(const char*, float) const { return false; }
   virtual void SetAnimationPlayback(const char*, float, bool) {}
@@ -117,6 +122,34 @@ class gmMorphonStateHost {
   virtual void SetPlayerHeight(bool, bool) {}
   virtual bool AvailableTarget(float, float, float, bool) const { return false; }
   virtual float GetZoomFactor() const { return 1.0f; }
+  virtual void SetZoomFactor(float) {}
+  // The creature carried along by what it stands on.
+  virtual void AdjustForStandingOnDynamicObjects(bool) {}
+  // The melee: a blow's damage (the weapon system's of melee type 0, the final-hit flag on the combo's last
+  // blow, times the player's melee bonus); the damage sphere (radius 2.5, the player's melee-weapon material)
+  // switched on at a place with the damage handler reserved and filled (aim direction, hit index), moved along
+  // with the striking node, and switched off with the handler released; the aim's direction. This base notes
+  // the calls and answers a fixed blow.
+  virtual float MeleeDamage(bool finalHit) const;
+  virtual void MeleeSphereOn(const mlVector3D& position, const mlVector3D& direction, int hit, float damage);
+  virtual void MeleeSphereMove(const mlVector3D& position, const mlVector3D& direction);
+  virtual void MeleeSphereOff();
+  virtual mlVector3D AimDirection() const { return mlVector3D(1.0f, 0.0f, 0.0f); }
+  // The impact hooks of a blow: the swing each frame, the impact at a place with its direction.
+  virtual void HookMeleeImpactAt(const mlVector3D& position, const mlVector3D& direction, bool firstImpact);
+  // The ecosystem's primary fade of the vegetation near the camera, while it runs (off while looking).
+  virtual void EnablePrimaryFade(bool enable);
+  // Whether the character's companions of the episode include `id`.
+  virtual bool HasGizmite(std::uint64_t id) const;
+  // The level's active warp gate: its place and its X axis; false when there is none.
+  virtual bool ActiveWarpGate(mlVector3D& position, mlVector3D& xAxis) const;
+  // The warp-out's framing (letterbox bars in over 0.5 s, the HUD of view 0 down to components 0x90), the
+  // episode's mission status, the character's energy refilled, and the warp-in's resets of the incidental
+  // objects and of the gate it came through.
+  virtual void FrameWarpOut();
+  virtual void SetMissionStatus(int status);
+  virtual void RefillEnergy();
+  virtual void ResetForWarpIn();
   virtual void TakeDamage(const gmDamageDetails&) {}
   // Whether a creature lies under the feet (the combined ground result's), and the state a ride on it
   // starts (jet bike 22, turret 23), −1 when it offers none.

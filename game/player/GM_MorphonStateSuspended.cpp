@@ -1,0 +1,15 @@
+#include "game/player/GM_MorphonStateSuspended.h"
+
+#include "game/player/GM_MorphonStateHost.h"
+
+gmMorphonStateSuspended::gmMorphonStateSuspended(gmMorphonData* data) : gmMorphonState(c_name, data) {
+  m_allowedGizmites = 0;
+}
+
+void gmMorphonStateSuspended::DoStart(gmMorphonData& data) {
+  gmMorphonStateHost::Of(data).EnableCollision(false, false);
+}
+
+void gmMorphonStateSuspended::DoStop(gmMorphonData& data) {
+  gmMorphonStateHost::Of(data).EnableCollision(true, false);
+}
