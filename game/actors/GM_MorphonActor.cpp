@@ -22,7 +22,14 @@
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_Options.h"
 #include "game/flow/UT_GameConfig.h"
+#include "game/flow/GM_CutSceneSystem.h"
+#include "game/flow/GM_GizmiteAbility.h"
+#include "game/flow/GM_MetaGameGizmiteStaticData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/player/GM_MorphonInput.h"
+#include "game/actors/GM_SidekickActor.h"
+#include "sound/game/GM_SoundList.h"
 #include "game/player/GM_MorphonSceneGroundTest.h"
 #include "game/player/GM_Player.h"
 #include "game/render/GM_Camera.h"
@@ -30,7 +37,21 @@
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
 #include "game/render/GM_VisualEnvironmentState.h"
+#include "collision/PL_CollisionEntity.h"
+#include "collision/PL_CollisionEvent.h"
+#include "collision/PL_CollisionMaterial.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/flow/GM_CollisionManager.h"
+#include "game/player/GM_MorphonMotionShaderPain.h"
+#include "game/player/GM_MorphonStateRagdoll.h"
+#include "game/player/GM_PlayerManager.h"
+#include "game/ui/GM_VibrationManager.h"
+#include "game/weapons/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "game/weapons/GM_RagDollManager.h"
+#include "game/weapons/GM_SurfaceImpactManager.h"
+#include "sound/game/GM_OneShotSoundPlayer.h"
 #include "game/weapons/GM_HitLocationManager.h"
 
 #include <algorithm>
@@ -89,7 +110,12 @@ gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(chara
   if (utGameConfig::IsStarted()) m_debugRagdollModeIndex = utGameConfig::GetIndexForLabel(c_debugRagdollMode);
   InitAnimation();
   InitNodes();
+  // The model's "ragdoll" controller, which the ragdoll states take when they are built.
+  gmRagDollManager::ApplySource(GetAnimationActor());
+  m_ragdollController = std::make_unique<gmAnimationControllerRagdoll>();
+  m_ragdollController->sourceActor = m_ragdollController->targetActor = GetAnimationActor();
   m_stateMachine = std::make_unique<gmMorphonStateMachine>(m_data);
+  m_gizmites = std::make_unique<gmMorphonGizmiteSlots>(this);
   InitCollision();
 }
 
@@ -336,6 +362,125 @@ bool gmMorphonActor::RechargeGizmite(std::uint64_t id) {
   return state != nullptr && state->RechargeGizmite(m_data, id);
 }
 
+namespace gmMorphonActorImpl {
+// The companions the player's character has attached, slots 0 to 3.
+std::array<std::uint64_t, gmMorphonGizmiteSlots::c_slotCount> AttachedGizmites() {
+  std::array<std::uint64_t, gmMorphonGizmiteSlots::c_slotCount> attached{};
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  if (episode == nullptr) return attached;
+  for (int slot = 0; slot < gmMorphonGizmiteSlots::c_slotCount; ++slot)
+    attached[static_cast<std::size_t>(slot)] = episode->GetHeliantData()->GetAttachedGizmite(slot);
+  return attached;
+}
+
+// The sidekick's docking point per character: node, offset, orientation.
+struct Connection {
+  const char* node;
+  mlVector3D offset;
+  mlQuaternion orientation;
+};
+Connection SidekickConnection(unsigned short characterId) {
+  switch (characterId) {
+    case 1:
+      return {"Pelvis", mlVector3D(0.7006f, 0.0f, -1.8964f), mlQuaternion(mlVector3D(0.0f, 1.0f, 0.0f), 3.176419f)};
+    case 2:
+      return {"Back_geo", mlVector3D(0.237121f, 0.0f, 2.56712f), mlQuaternion(0.0f, -0.278862f, 0.0f, -0.960331f)};
+    default:
+      return {"Chest", mlVector3D(-1.5857f, 0.0f, 3.46841f),
+              mlQuaternion(0.0f, 0.694974f, 0.0f, -0.719035f) *
+                  mlQuaternion(mlVector3D(0.0f, 0.0f, 1.0f), 3.14159265f)};
+  }
+}
+}  // namespace gmMorphonActorImpl
+
+void gmMorphonActor::InitialiseGizmites() {
+  m_gizmites->RemoveAll();
+  if (m_data.player == nullptr) return;
+  m_gizmites->Initialise(gmMorphonActorImpl::AttachedGizmites());
+  HideDetachedProps();
+}
+
+void gmMorphonActor::SynchroniseGizmitesWithMetaGame() {
+  if (m_data.player == nullptr) return;
+  if (m_gizmites->Synchronise(gmMorphonActorImpl::AttachedGizmites())) {
+    gmSoundList::UnloadGizmiteTones();
+    gmSoundList::LoadGizmiteTones();
+  }
+  HideDetachedProps();
+}
+
+void gmMorphonActor::HideDetachedProps() {
+  // The packs' props come with their models; a detached companion's prop is noted going.
+  for (int prop = 0; prop < 2; ++prop)
+    if (m_gizmites->PropDetached(prop))
+      gmCallRecord::Note(prop == 0 ? "gmMorphonActor::DetachProp(GlidePack)" : "gmMorphonActor::DetachProp(JetPack)");
+  m_gizmites->ClearPropDetached();
+}
+
+void gmMorphonActor::SuspendAllGizmites() { m_gizmites->SuspendAll(); }
+
+void gmMorphonActor::ResumeAllGizmites() { m_gizmites->ResumeAll(); }
+
+gmGizmiteAbility* gmMorphonActor::GetGizmiteAbility(int slot) const { return m_gizmites->Get(slot); }
+
+bool gmMorphonActor::PulseGizmite(std::uint64_t id, std::uint32_t flags) {
+  gmMorphonState* state = m_stateMachine->GetState(GetCurrentStateIndex());
+  if ((id & gmMorphonGizmiteSlots::c_weaponIds) != 0 && (id & gmMorphonGizmiteSlots::c_selfAimingIds) == 0) {
+    if (!m_data.readyToFire) {
+      if (state != nullptr) state->PrepareToFire(m_data);
+      if (gmMorphonState* aim = m_stateMachine->GetMotionShader(1)) aim->PrepareToFire(m_data);
+    }
+    const gmMetaGameStaticData* tuning = gmMetaGame::GetStaticData();
+    const gmMetaGameGizmiteStaticData* record = tuning != nullptr ? tuning->GetGizmiteStaticData(id) : nullptr;
+    m_data.recoilType = record != nullptr ? static_cast<unsigned int>(record->m_recoilType) : 0u;
+    if (!m_data.readyToFire) return false;
+  }
+  return state != nullptr && state->PulseGizmite(m_data, id, flags);
+}
+
+void gmMorphonActor::UpdateFusebond(float) {
+  if (m_sidekick == nullptr) return;
+  bool breakLink = false;
+  bool formLink = false;
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  if (episode != nullptr && episode->GetMissionStatus() != 0) {
+    breakLink = true;
+  } else {
+    if (m_data.input != nullptr && m_data.input->WasPressed(c_commandFusebond)) {
+      if (m_sidekick->IsLinking()) {
+        breakLink = true;
+      } else {
+        formLink = true;
+      }
+    }
+    const int state = GetCurrentStateIndex();
+    if (state == State_Glide || state == State_Ragdoll || state == State_Vehicle ||
+        state == State_TransformToVehicle || state == 12)
+      breakLink = true;
+    if (gmCutSceneSystem::IsCutSceneActive()) breakLink = true;
+  }
+  if (breakLink) {
+    if (m_sidekick->IsLinking()) m_sidekick->SetState(gmSidekickActor::c_stateFollow);
+  } else if (formLink && !m_sidekick->IsLinking()) {
+    m_sidekick->SetState(gmSidekickActor::c_stateIntoFusebond);
+  }
+}
+
+void gmMorphonActor::GetSidekickConnection(mlVector3D& position, mlQuaternion& orientation) const {
+  const gmMorphonActorImpl::Connection connection = gmMorphonActorImpl::SidekickConnection(m_characterId);
+  anAnimationActor* model = GetAnimationActor();
+  anAnimationActorNodeData* node = model != nullptr ? model->GetNodeData(qorString(connection.node)) : nullptr;
+  if (node == nullptr) {
+    position = GetPosition() + GetOrientation().TransformVector(connection.offset);
+    orientation = GetOrientation() * connection.orientation;
+    return;
+  }
+  mlTransform world;
+  model->BuildLocalToWorldTransform(world, node);
+  position = world.GetTranslation() + world.GetRotation().TransformVector(connection.offset);
+  orientation = world.GetRotation() * connection.orientation;
+}
+
 void gmMorphonActor::DebugRagdoll() {
   if (m_debugRagdollModeIndex < 0 || !utGameConfig::IsStarted()) return;
   const int mode = utGameConfig::GetEnum(m_debugRagdollModeIndex);
@@ -363,7 +508,8 @@ void gmMorphonActor::MorphonUpdate(float dt) {
     SetState(State_Ragdoll);
   // 4. The debug ragdoll.
   DebugRagdoll();
-  // 5, 6. The companions' props and slots come with the companions.
+  // 5. The companions' props come with their models. 6. The slots.
+  SynchroniseGizmitesWithMetaGame();
   // 7. The sticks.
   m_data.UpdateInput(gmMorphonActorImpl::Tuning(m_characterId).m_controllerDeadZone);
   // 8. The first frame after construction or a teleport reads the aim from the orientation.
@@ -379,19 +525,29 @@ void gmMorphonActor::MorphonUpdate(float dt) {
   const float stride = m_data.stride;
   if (m_data.input != nullptr && m_data.input->WasPressed(c_commandMelee))
     gmCallRecord::Note("gmMorphonCreature::PickTarget");
-  // 10. The companions' buttons come with the companions.
+  // 10. The companions' buttons, then their updates.
+  {
+    std::array<bool, gmMorphonGizmiteSlots::c_slotCount> buttons{};
+    for (int slot = 0; slot < gmMorphonGizmiteSlots::c_slotCount; ++slot)
+      buttons[static_cast<std::size_t>(slot)] =
+          m_data.input != nullptr && m_data.input->IsDown(gmMorphonGizmiteSlots::c_buttonCommands[slot]);
+    m_gizmites->Update(m_data, buttons, dt);
+  }
   // 11. States and shaders, the animation advanced between their passes.
   m_stateMachine->Run(dt, [this, dt] {
     if (m_instrumentActor != nullptr) m_instrumentActor->UpdateAnimation(dt);
   });
-  // 12-14. Props, companions' post-updates and the animation hooks come with their owners.
+  // 12. The props come with their models. 13. The companions' post-updates.
+  m_gizmites->PostUpdate(m_data, dt);
+  // 14. The animation hooks come with their owners.
   (void)stride;
   // 15.
   m_firstUpdate = false;
   // 16. No pathfinder map answers yet.
   // 17.
   gmActorBase::Update(dt);
-  // 18. Water, lava, the link and the effects come with their owners.
+  // 18. Water and lava come with their owners; the link; the effects come with their owners.
+  UpdateFusebond(dt);
   // 19. The home world starts in flight.
   if (m_startFlightPending) {
     const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
@@ -414,12 +570,281 @@ void gmMorphonActor::DoInitialise(const mlVector3D& position, const mlQuaternion
   SetCameraScript(c_cameraOnStart, 0.0f);
   m_data.SetLocalVelocity(mlVector3DZero);
   if (GetCurrentStateIndex() != State_Idle) SetState(State_Idle);
+  InitialiseGizmites();
 }
 
 void gmMorphonActor::DoUninitialise() {
   if (anAnimationActor* model = GetAnimationActor()) model->SetFlags(model->GetFlags() & ~c_traversalLive);
   EnableCollision(false, false);
   SetCameraScript(c_cameraOnStop, 0.0f);
+  m_gizmites->RemoveAll();
   if (GetCurrentStateIndex() != gmMorphonStateMachine::c_noState) SetState(gmMorphonStateMachine::c_noState);
   gmActorBase::DoUninitialise();
+}
+
+namespace gmMorphonActorImpl {
+constexpr int kKnockDownWeapons[] = {2, 6, 7, 8, 13, 15, 17, 19, 20, 39, 40, 42, 47, 53, 56};
+constexpr int kLobbedWeapons[] = {40, 41, 42, 45, 46, 50, 57, 62};
+constexpr int kSkyrend = 0x08000000;
+constexpr int kSarge = 0x00010000;
+
+bool In(int value, const int* begin, const int* end) { return std::find(begin, end, value) != end; }
+
+mlVector3D Normalised(const mlVector3D& v) {
+  const float length = v.Magnitude();
+  return length > 0.0f ? v * (1.0f / length) : mlVector3DZero;
+}
+
+// A sword-carrying attacker's own hit sound, or null.
+const char* SwordSound(const gmCreatureBase* attacker) {
+  if (attacker == nullptr) return nullptr;
+  if ((attacker->GetCreatureType() & kSkyrend) != 0) return "Skyrend_Sword_Hit";
+  if ((attacker->GetCreatureType() & kSarge) != 0) return "Sarge_Sword_Hit";
+  return nullptr;
+}
+
+// The first player's creature, the attacker of the robot's own rams.
+gmCreatureBase* FirstPlayerCreature() {
+  gmPlayer* player = gmPlayerManager::GetFirstPlayer();
+  return player != nullptr ? player->GetCreature() : nullptr;
+}
+}  // namespace gmMorphonActorImpl
+
+void gmMorphonActor::PlayHitSound(const char* name, const mlVector3D& position) {
+  gmCallRecord::Note(std::string("Sound ") + name);
+  gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
+  if (player == nullptr) return;
+  const gmSoundID id = gmSoundList::GetSoundIDFromStringNoFatalError(qorString(name));
+  if (id != 0) player->PlayVoice(id, position, true, static_cast<gmSoundList::soundPriority>(5), false, false);
+}
+
+gmMorphonStateRagdoll* gmMorphonActor::GetRagdollState() const {
+  return dynamic_cast<gmMorphonStateRagdoll*>(m_stateMachine->GetState(State_Ragdoll));
+}
+
+void gmMorphonActor::TakeDamage(const gmDamageDetails& damage) {
+  using namespace gmMorphonActorImpl;
+  const int state = GetCurrentStateIndex();
+  const int type = damage.hitType;
+  const int weapon = damage.weaponType;
+  // 1. A hit in the look state flashes the screen red.
+  if (state == State_Look && damage.amount > 0.0f) {
+    gmLensFilter& filter = gmFullScreenEffectsManager::GetInstance().GetLensFilter();
+    const float red[4] = {0.8f, 0.2f, 0.2f, 1.0f};
+    filter.SetColor(red);
+    filter.SetDisplayListIndex(24);
+    filter.SetCurrentLevel(1.0f);
+    filter.SetLevel(0.0f, 1.0f);
+  }
+  // 2.
+  const gmRagDollManager* ragdolls = gmRagDollManager::GetInstance();
+  const bool available = ragdolls != nullptr && ragdolls->IsRagDollAvailable(0);
+  bool knockDown = false;
+  const auto impact = [&] {
+    gmSurfaceImpactManager::ImpactEvent event{};
+    event.position = damage.position;
+    event.normal = mlVector3D(0.0f, 0.0f, 1.0f);
+    event.direction = mlVector3D(0.0f, 0.0f, 1.0f);
+    event.count = 0;
+    event.surfaceFlags = 0x800;
+    gmSurfaceImpactManager::SpawnImpact(event, 0, 0);
+  };
+  // 3. By damage type.
+  const bool heavy = type == 0x4 || type == 0x20000;
+  if (type == 0x8) {
+    if (damage.amount > 0.0f) {
+      PlayHitSound("Player_Impact_Weapon", damage.position);
+      m_data.damageFlash += 1.0f;
+    }
+  } else if (type == 0x2) {
+    if (damage.amount > 0.0f) {
+      if (const char* sword = SwordSound(damage.attacker)) PlayHitSound(sword, damage.position);
+      PlayHitSound("Player_Impact_Weapon", damage.position);
+      m_data.damageFlash += 1.0f;
+    }
+    impact();
+  } else if (heavy || type == 0x10 || type == 0x20 || type == 0x2000) {
+    if (heavy) {
+      if (weapon != 4) impact();
+      if (const char* sword = SwordSound(damage.attacker)) PlayHitSound(sword, damage.position);
+    }
+    if (damage.amount > 0.0f) {
+      PlayHitSound("Player_Impact_Weapon", damage.position);
+      m_data.damageFlash += 2.0f;
+    }
+    knockDown = available && (heavy || In(weapon, std::begin(kKnockDownWeapons), std::end(kKnockDownWeapons)));
+  } else if (type == 0x100) {
+    shockRequest = true;
+  }
+  // 4, 5.
+  const bool environmental = type == 0x4000 || type == 0x8000 || type == 0x10000;
+  if (state == State_Ragdoll && !environmental) knockDown = available;
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  if (episode != nullptr && episode->GetHeliantData()->GetVitrionLevel() <= 0.0f) knockDown = available;
+  // 6. A flinch.
+  if (!knockDown) {
+    if (damage.amount < Tuning(m_characterId).m_minDamageForHitReact && type != 0x2) return;
+    m_data.moveInputBlockTimer = std::max(0.3f, m_data.moveInputBlockTimer);
+    if (auto* pain = dynamic_cast<gmMorphonMotionShaderPain*>(m_stateMachine->GetMotionShader(2))) pain->TriggerPain();
+    return;
+  }
+  // 7. Thrown. The revive effect when the slot holding the Revive companion has charge.
+  if (const gmGizmiteAbility* revive = m_gizmites->Get(m_gizmites->FindSlot(c_reviveId));
+      revive != nullptr && revive->GetChargePercentage() != 0.0f)
+    gmCallRecord::Note("gmMorphonActor::StartReviveEffect");
+  const mlVector3D up(0.0f, 0.0f, 1.0f);
+  const auto flat = [](mlVector3D d) {
+    if (d.z < 0.0f) d.z = 0.0f;
+    return d;
+  };
+  const auto thrown = [this](const mlVector3D& force, int location, const mlVector3D& point, bool push) {
+    SetState(State_Ragdoll);
+    if (!push) return;
+    if (gmMorphonStateRagdoll* ragdoll = GetRagdollState()) ragdoll->ApplyRagdollForce(m_data, force, location, point);
+  };
+  if (weapon == 47) {
+    const mlVector3D d = Normalised(Normalised(flat(damage.direction)) + up * 0.4f) * 2500.0f;
+    thrown(d, 0, mlVector3DZero, true);
+    return;
+  }
+  if (type == 0x20000) {
+    m_data.SetVelocity(damage.direction * damage.force);
+    SetState(State_FerronisRagdoll);
+    return;
+  }
+  if (type == 0x4) {
+    const float floor = (weapon == 4 || weapon == 7) ? 2000.0f : 1500.0f;
+    thrown(damage.direction * std::max(damage.force, floor), 0, mlVector3DZero, true);
+    return;
+  }
+  const bool lobbed = In(weapon, std::begin(kLobbedWeapons), std::end(kLobbedWeapons));
+  if (lobbed || weapon == 2) {
+    // The hit-location model's radius is not kept yet: the point stays at the hit.
+    const float radius = 0.0f;
+    const mlVector3D p = damage.position - up * (0.1f * radius);
+    thrown(lobbed ? mlVector3D(2400.0f, 0.0f, 0.0f) : mlVector3D(damage.force, 0.0f, 0.0f), 2, p, true);
+    return;
+  }
+  mlVector3D d = flat(damage.direction);
+  if (damage.force > 0.0f) {
+    d = d * std::max(damage.force, 2500.0f);
+  } else {
+    d = Normalised(Normalised(d) + up * 0.2f) * 2500.0f;
+  }
+  thrown(d, 0, mlVector3DZero, !environmental);
+}
+
+float gmMorphonActor::CalculateCollisionImpulse(const mlVector3D& point, const mlVector3D& normal, float otherMass,
+                                                const mlVector3D& otherVelocity,
+                                                const mlVector3D& otherCentre) const {
+  const mlVector3D vr = m_data.localVelocity - otherVelocity;
+  if (vr * normal > 0.0f || otherMass <= 0.0f) return 0.0f;
+  const mlVector3D r1 = point - GetPosition();
+  const mlVector3D r2 = point - otherCentre;
+  const mlVector3D k = normal * (1.0f / c_mass + 1.0f / otherMass) +
+                       mlVectorCross(mlVectorCross(r1, normal) * (1.0f / c_mass), r1) +
+                       mlVectorCross(mlVectorCross(r2, normal) * (1.0f / (0.4f * otherMass)), r2);
+  const float kn = k * normal;
+  return kn != 0.0f ? -(vr * normal) / kn : 0.0f;
+}
+
+void gmMorphonActor::DoHandleObjectCollision(const plCollisionEvent& event) {
+  using namespace gmMorphonActorImpl;
+  const mlVector3D u = m_data.localVelocity;
+  if (gmMorphonState* state = m_stateMachine->GetState(GetCurrentStateIndex()))
+    state->HandleObjectCollision(m_data, event.GetImpulse());
+  const plCollisionEntity* other = event.GetOtherEntity();
+  const plCollisionMaterial* material = other != nullptr ? other->GetMaterial() : nullptr;
+  if (material == nullptr) return;
+  // The owner: the creature whose entity was met (world objects answer once they are built).
+  auto* owner = static_cast<gmCreatureBase*>(gmCollisionManager::GetCreature(other));
+  gmCreatureBase* player = FirstPlayerCreature();
+  const mlVector3D otherCentre = other->GetPosition();
+  if ((material->typeAttributes & c_rammableBits) != 0) {
+    const mlVector3D dir = Normalised(otherCentre - GetPosition());
+    const float m = material->suggestedMass;
+    // Without a suggested mass nothing can be rammed.
+    const float j = m > 0.0f ? CalculateCollisionImpulse(event.GetPosition(), event.GetNormal(), m, mlVector3DZero,
+                                                         otherCentre)
+                             : 0.0f;
+    const float s = m > 0.0f ? j * c_mass / m : 0.0f;
+    const float amount = 50.0f * std::min(8000.0f, s) / 8000.0f;
+    if (s > 4000.0f) {
+      gmDamageDetails details;
+      details.attacker = player;
+      details.position = event.GetPosition();
+      details.amount = amount;
+      details.hitType = s < 6000.0f ? 0x40 : 0x80;
+      details.weaponType = 64;
+      details.direction = dir;
+      details.force = m_data.speed;
+      if (owner != nullptr) owner->TakeDamage(details);
+      details.direction = dir * -1.0f;
+      details.amount *= 0.05f;
+      details.attacker = owner;
+      if (player != nullptr) player->TakeDamage(details);
+      gmVibrationManager::Vibrate(0, static_cast<gmVibrationManager::Action>(3));
+    } else if (const gmGizmiteAbility* field = m_gizmites->Get(m_gizmites->FindSlot(c_electroFieldId));
+               field != nullptr && field->GetActivated()) {
+      gmDamageDetails details;
+      details.attacker = player;
+      details.position = event.GetPosition();
+      details.amount = 10.0f;
+      details.hitType = 0x40;
+      details.weaponType = 64;
+      details.direction = dir;
+      details.force = m_data.speed;
+      if (owner != nullptr) owner->TakeDamage(details);
+      gmCallRecord::Note("gmMorphonActor::StartElectroFieldHitEffect");
+      PlayHitSound("ElectroField_Hit", GetPosition());
+    }
+  }
+  if ((material->typeAttributes & c_incidentalBits) != 0 && 3.6f * 120.0f * m_data.speed > 30.0f && owner != nullptr) {
+    gmDamageDetails details;
+    details.attacker = player;
+    details.position = event.GetPosition();
+    details.amount = 50.0f;
+    details.hitType = 0x40;
+    details.weaponType = 64;
+    details.direction = Normalised(u);
+    details.force = u.Magnitude();
+    owner->TakeDamage(details);
+  }
+}
+
+void gmMorphonActor::DoHandleWorldCollision(const plCollisionEvent& event) {
+  const int state = GetCurrentStateIndex();
+  const plCollisionMaterial* material = event.GetMaterial();
+  if (material != nullptr && (material->surfaceType & 0x200000) != 0 && state == State_Glide) return;
+  mlVector3D flat = m_data.localVelocity;
+  flat.z = 0.0f;
+  const mlVector3D n = event.GetNormal();
+  const float vn = flat * n;
+  const float limit = gmMorphonActorImpl::Tuning(m_characterId).m_dashSpeed * std::cos(c_dashWallAngle);
+  if (state == 22) {
+    if (vn < -70.0f) SetState(State_Ragdoll);
+    return;
+  }
+  if (vn < -limit) {
+    SetState(State_Ragdoll);
+    return;
+  }
+  if (state == State_Glide && vn < -20.0f) {
+    SetState(State_Ragdoll);
+    return;
+  }
+  if (state == State_Dash) SetState(m_stateHost.GroundUnder() ? State_Skid : State_Fall);
+  mlVector3D w = m_data.worldVelocity;
+  if (w * n < 0.0f) {
+    w = w - n * vn;
+    m_data.SetVelocity(w - m_data.externalVelocity);
+  }
+}
+
+void gmMorphonActor::DoHandleCollisionNormalisation(const mlMatrix3x4& matrix) {
+  SetPosition(matrix.row3);
+  if (gmMorphonState* state = m_stateMachine->GetState(GetCurrentStateIndex()))
+    state->Teleport(m_data, matrix.row3, GetOrientation());
+  if (gmMorphonState* footSlip = m_stateMachine->GetMotionShader(0)) footSlip->Teleport(m_data, matrix.row3, GetOrientation());
+  if (gmMorphonState* aim = m_stateMachine->GetMotionShader(1)) aim->Teleport(m_data, matrix.row3, GetOrientation());
 }

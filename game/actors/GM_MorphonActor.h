@@ -12,6 +12,9 @@
 #include <memory>
 
 class anAnimationActor;
+class gmGizmiteAbility;
+class gmMorphonGizmiteSlots;
+class gmSidekickActor;
 class anAnimationActorNodeData;
 class gmProjectedShadow;
 class hiActor;
@@ -144,6 +147,50 @@ class gmMorphonActor : public gmActorBase {
   bool AllowGizmite(std::uint64_t id);
   bool RechargeGizmite(std::uint64_t id);
 
+  // The companions: the four slots' abilities built for the companions the player's character has attached
+  // (again each frame for the slots that changed), suspended and resumed with the creature.
+  static constexpr int c_commandFusebond = 43;
+  void InitialiseGizmites();
+  void SynchroniseGizmitesWithMetaGame();
+  void SuspendAllGizmites();
+  void ResumeAllGizmites();
+  gmGizmiteAbility* GetGizmiteAbility(int slot) const;
+  gmMorphonGizmiteSlots& GetGizmiteSlots() { return *m_gizmites; }
+  // A companion asks to fire: a weapon that does not aim by itself first has the arm raised, and waits (false)
+  // until it is up; then the current state answers.
+  bool PulseGizmite(std::uint64_t id, std::uint32_t flags);
+  // The Fusebond link with the sidekick: the command forms or breaks it; a glide, the ragdoll, the vehicle
+  // form, a transformation, a cut scene or the mission's end break it. Nothing without a sidekick.
+  void UpdateFusebond(float dt);
+  gmSidekickActor* GetSidekick() const { return m_sidekick; }
+  void SetSidekick(gmSidekickActor* sidekick) { m_sidekick = sidekick; }
+  // Where the sidekick docks, in the world: on the character's chest, pelvis or back.
+  void GetSidekickConnection(mlVector3D& position, mlQuaternion& orientation) const;
+
+  // Damage and collisions. A hit flashes, sounds and flinches the robot; a heavy hit, a knock-down weapon or a
+  // hit at no health throws it into the ragdoll (when one is free) with a push suited to the weapon. Rams deal
+  // damage to what the robot runs into and take 5 % back; a wall met too fast knocks the robot over, else it
+  // slides along it.
+  static constexpr float c_mass = 1200.0f;
+  static constexpr float c_dashWallAngle = 0.3490658f;
+  static constexpr int c_rammableBits = 0x58;
+  static constexpr int c_incidentalBits = 0x1000;
+  static constexpr std::uint64_t c_electroFieldId = 0x800000;
+  static constexpr std::uint64_t c_reviveId = std::uint64_t(1) << 45;
+  void TakeDamage(const gmDamageDetails& damage) override;
+  void DoHandleObjectCollision(const plCollisionEvent& event) override;
+  void DoHandleWorldCollision(const plCollisionEvent& event) override;
+  void DoHandleCollisionNormalisation(const mlMatrix3x4& matrix) override;
+  // The impulse of a contact at `point` along `normal` with a body of `otherMass` moving at `otherVelocity`
+  // about `otherCentre`; 0 when the two part. The mass must be positive.
+  float CalculateCollisionImpulse(const mlVector3D& point, const mlVector3D& normal, float otherMass,
+                                  const mlVector3D& otherVelocity, const mlVector3D& otherCentre) const;
+  // The ragdoll state's object (state 10) and the model's ragdoll controller.
+  class gmMorphonStateRagdoll* GetRagdollState() const;
+  class gmAnimationControllerRagdoll* GetRagdollController() const { return m_ragdollController.get(); }
+  // The electric hit's shock for the effects; read and cleared by them.
+  bool shockRequest = false;
+
  private:
   void InitAnimation();
   void InitNodes();
@@ -152,6 +199,10 @@ class gmMorphonActor : public gmActorBase {
   // The ground's slope limits as cosines when the game slides the robot off steep surfaces; else all 0.
   void InitSlopes();
   void DebugRagdoll();
+  // Notes the packs' props of companions that went (their models come later).
+  void HideDetachedProps();
+  // A hit's sound at `position` (positional, priority 5); noted in the call record.
+  static void PlayHitSound(const char* name, const mlVector3D& position);
   // The view of the robot's player; null without one.
   class gmView* PlayerView() const;
   // The character's named node; fatal without it, naming node and prototype.
@@ -169,6 +220,9 @@ class gmMorphonActor : public gmActorBase {
   int m_debugRagdollModeIndex = -1;
   reCar* m_car = nullptr;
   bool m_ownsModel = false;
+  std::unique_ptr<gmMorphonGizmiteSlots> m_gizmites;
+  std::unique_ptr<class gmAnimationControllerRagdoll> m_ragdollController;
+  gmSidekickActor* m_sidekick = nullptr;
   anAnimationActorNodeData* m_fireNode = nullptr;
   anAnimationActorNodeData* m_chestNode = nullptr;
   anAnimationActorNodeData* m_pelvisNode = nullptr;

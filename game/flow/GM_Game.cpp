@@ -26,6 +26,7 @@
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
+#include "game/player/GM_GizmiteFactory.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraRegionManager.h"
 #include "game/render/GM_Immediate.h"
@@ -289,6 +290,7 @@ void gmGame::Startup1() {
   Note("gmLevelStream::Startup");
   gmLevelStream::Startup();
   Note("gmGizmiteFactory::Startup");
+  gmGizmiteFactory::Startup();
   Flush(kFlushLoading);
 }
 
@@ -472,6 +474,7 @@ void gmGame::Shutdown() {
   StartDestructionPhase("User Interface.");
   if (m_ui != nullptr) m_ui->Shutdown(false);
   gmImmediate::Shutdown();
+  gmGizmiteFactory::Shutdown();
   delete m_ui;
   m_ui = nullptr;
   gxVisibilityManager::Shutdown();

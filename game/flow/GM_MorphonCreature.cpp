@@ -1,5 +1,8 @@
 #include "game/flow/GM_MorphonCreature.h"
 
+#include "game/flow/GM_GizmiteAbility.h"
+#include "sound/game/GM_OneShotSoundPlayer.h"
+
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
 #include "files/data/DB_Object.h"
@@ -471,6 +474,8 @@ void gmMorphonCreature::AdjustForStandingOnDynamicObjects(bool asVelocity) {
 
 gmGizmiteAbility* gmMorphonCreature::GetGizmiteAbility(int slot) {
   if (slot < 0 || slot >= static_cast<int>(m_abilities.size())) return nullptr;
+  // The robot carries the abilities in its slots; a creature without one keeps its own.
+  if (m_robot != nullptr) return m_robot->GetGizmiteAbility(slot);
   const std::uint64_t id = gmMetaGame::GetEpisodeData()->GetHeliantData()->GetAttachedGizmite(slot);
   std::unique_ptr<gmGizmiteAbility>& ability = m_abilities[static_cast<std::size_t>(slot)];
   if (id == 0) {
@@ -526,6 +531,38 @@ void gmMorphonCreature::TakeDamage(const gmDamageDetails& damage) {
   const bool ragdoll = m_ragdoll || GetCurrentStateIndex() == c_ragdollState;
   if (m_timeSinceRagdoll < c_ragdollGrace && !ragdoll) return;
   gmDamageDetails copy = damage;
+  // The companions: a drain hit takes their charge (the toggled and passive ones excepted); any other hit
+  // may be changed by them (armour, shields).
+  for (int slot = 0; slot < 4 && m_robot != nullptr; ++slot) {
+    gmGizmiteAbility* ability = m_robot->GetGizmiteAbility(slot);
+    if (ability == nullptr) continue;
+    if (copy.hitType != c_drainHit) {
+      ability->ModifyDamage(copy);
+      continue;
+    }
+    if (ability->GetActivationType() == 1 || ability->GetActivationType() == 7) continue;
+    const int segments = ability->GetChargeSegments();
+    int current = ability->GetCurrentChargeSegment();
+    if (current == segments) current -= 1;
+    const float drain = static_cast<float>(segments) * copy.amount;
+    if (drain > 0.0f) {
+      gmCallRecord::Note("gmMorphonCreature::DrainSound " + std::to_string(c_drainSound));
+      if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
+        player->PlayVoice(static_cast<gmSoundID>(c_drainSound), m_position, true,
+                          static_cast<gmSoundList::soundPriority>(5), false, false);
+    }
+    const float v = static_cast<float>(current) + ability->GetChargePercentage() - drain;
+    if (v <= 0.0f) {
+      ability->SetChargePercentage(0.0f);
+      ability->SetCurrentChargeSegment(0);
+    } else {
+      const float whole = std::floor(v);
+      ability->SetCurrentChargeSegment(static_cast<int>(whole));
+      ability->SetChargePercentage(v - whole);
+    }
+    // The cannon's drain freezes the recharge a second; the other weapons' freeze times come with their data.
+    if (copy.weaponType == 17) ability->FreezeCharging(1.0f);
+  }
   if (GetPlayer() == nullptr) return;
   gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
   if (episode != nullptr) {

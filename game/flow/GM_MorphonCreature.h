@@ -104,6 +104,9 @@ class gmMorphonCreature : public gmCreatureBase {
   // Damage is ignored this long after the robot leaves the ragdoll.
   static constexpr float c_ragdollGrace = 1.17f;
   static constexpr int c_ragdollState = 10;
+  // A hit that drains the companions' charge, and its sound.
+  static constexpr int c_drainHit = 0x100;
+  static constexpr int c_drainSound = 268;
   static constexpr const char* c_godModeSwitch = "godModePlayer";
 
   // Ignored during a cut scene and shortly after a ragdoll; otherwise taken from the character's energy (in

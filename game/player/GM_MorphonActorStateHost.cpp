@@ -4,7 +4,18 @@
 #include "animation/instruments/HI_Actor.h"
 #include "animation/instruments/HI_State.h"
 #include "foundation/support/QOR_DebugOutput.h"
+#include "animation/AN_AnimationActorNodeData.h"
 #include "game/actors/GM_MorphonActor.h"
+#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_Game.h"
+#include "game/flow/GM_LetterboxBars.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/player/GM_MorphonGizmiteSlots.h"
+#include "game/player/GM_MorphonStateRagdoll.h"
+#include "game/ui/GM_PlayerHUD.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
@@ -12,6 +23,8 @@
 #include "collision/PL_CollisionScene.h"
 #include "game/player/GM_MorphonMotionShaderFootslip.h"
 #include "game/ui/GM_VibrationManager.h"
+
+#include <string>
 
 void gmMorphonActorStateHost::SetState(int state) {
   const int from = m_actor.GetCurrentStateIndex();
@@ -121,6 +134,14 @@ bool gmMorphonActorStateHost::CreatureUnderFeet() const {
   return m_actor.GetMorphonData().groundResult.creatureEntity != nullptr;
 }
 
+bool gmMorphonActorStateHost::AllowGizmite(std::uint64_t id) { return m_actor.AllowGizmite(id); }
+
+bool gmMorphonActorStateHost::PulseGizmite(std::uint64_t id, std::uint32_t flags) {
+  return m_actor.PulseGizmite(id, flags);
+}
+
+bool gmMorphonActorStateHost::RechargeGizmite(std::uint64_t id) { return m_actor.RechargeGizmite(id); }
+
 void gmMorphonActorStateHost::SetFootDown(int foot, bool hard) {
   auto* slip = dynamic_cast<gmMorphonMotionShaderFootslip*>(m_actor.GetStateMachine().GetMotionShader(0));
   if (slip == nullptr) return;
@@ -191,6 +212,82 @@ void gmMorphonActorStateHost::FadeOutAnimationOver(const char* name, float time)
 void gmMorphonActorStateHost::Vibrate(int action) {
   gmVibrationManager::Vibrate(0, static_cast<gmVibrationManager::Action>(action));
 }
+
+gmAnimationControllerRagdoll* gmMorphonActorStateHost::RagdollController() const {
+  return m_actor.GetRagdollController();
+}
+
+int gmMorphonActorStateHost::GetPreviousState() const { return m_actor.GetStateMachine().GetPreviousState(); }
+
+void gmMorphonActorStateHost::StartDefaultMotionShaders() { m_actor.GetStateMachine().StartDefaultMotionShaders(); }
+
+void gmMorphonActorStateHost::AdvanceAnimation(float dt) {
+  if (hiActor* instruments = m_actor.GetInstrumentActor()) instruments->UpdateAnimation(dt);
+}
+
+void gmMorphonActorStateHost::SuspendAnimation(bool suspend) {
+  hiActor* instruments = m_actor.GetInstrumentActor();
+  if (instruments == nullptr) return;
+  if (suspend) instruments->FadeOutAll(1e-7f);
+  instruments->Suspend(suspend);
+}
+
+void gmMorphonActorStateHost::LimbControllers(bool on, float fadeTime) {
+  // The limbs' controllers come with the model's limb set-up; their switching is noted.
+  gmCallRecord::Note(on ? "gmMorphonActor::LimbControllers(on " + std::to_string(fadeTime) + ")"
+                        : std::string("gmMorphonActor::LimbControllers(off)"));
+}
+
+void gmMorphonActorStateHost::ShowVehicleBody(bool show) {
+  anAnimationActor* model = m_actor.GetMorphonData().model;
+  anAnimationActorNodeData* node = model != nullptr ? model->GetNodeData(qorString("CarBody_geo")) : nullptr;
+  if (node == nullptr) return;
+  gmCallRecord::Note(show ? "gmMorphonActor::ShowVehicleBody(on)" : "gmMorphonActor::ShowVehicleBody(off)");
+}
+
+void gmMorphonActorStateHost::LensFilterLevel(float target, float rate) {
+  gmFullScreenEffectsManager::GetInstance().GetLensFilter().SetLevel(target, rate);
+}
+
+void gmMorphonActorStateHost::BeginDeathSequenceScreen() {
+  gmLensFilter& filter = gmFullScreenEffectsManager::GetInstance().GetLensFilter();
+  filter.SetColor(g_gmDeathSequenceBackgroundFilterColor);
+  filter.SetDisplayListIndex(24);
+  filter.SetLevel(1.0f, 40.0f);
+  if (gmGame* game = gmGame::GetInstance()) {
+    if (gmLetterboxBars* bars = game->GetLetterboxBars()) bars->SetLetterbox(true, 0.5f, false);
+  }
+  if (gmPlayerHUD* hud = gmPlayerHUD::GetMain()) hud->SetComponentsVisible(0x90);
+  gmCallRecord::Note("gmMorphonActor::BeginDeathSequenceScreen");
+}
+
+void gmMorphonActorStateHost::RequestTimeScale(int scale, float value) {
+  gmGame* game = gmGame::GetInstance();
+  if (game == nullptr) return;
+  // The world's time scale is the game's simulation scale; the player's its view scale.
+  if (scale == 1) game->SetPendingSimulationTimeScale(value);
+  if (scale == 0) game->SetPendingViewTimeScale(value);
+}
+
+float gmMorphonActorStateHost::UnscaledTimeStep(float dt) const {
+  const gmGame* game = gmGame::GetInstance();
+  return game != nullptr ? game->GetTimeStep() : dt;
+}
+
+gmGizmiteAbility* gmMorphonActorStateHost::FindGizmite(std::uint64_t id) const {
+  return m_actor.GetGizmiteAbility(m_actor.GetGizmiteSlots().FindSlot(id));
+}
+
+void gmMorphonActorStateHost::SetRenderEffect(int effect) {
+  gmCallRecord::Note("gmCreatureEffectSwitcher::SetEffect(" + std::to_string(effect) + ")");
+}
+
+float gmMorphonActorStateHost::MaxHealth() const {
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  return episode != nullptr ? episode->GetHeliantData()->GetVitrionMaximum() : 100.0f;
+}
+
+gmSidekickActor* gmMorphonActorStateHost::GetSidekick() const { return m_actor.GetSidekick(); }
 
 mlVector3D gmMorphonActorStateHost::CameraPivot() const {
   auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature);

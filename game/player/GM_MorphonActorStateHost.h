@@ -53,6 +53,26 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   bool IsGlideLegal() const override;
   // A creature's collision entity in the combined ground result.
   bool CreatureUnderFeet() const override;
+  // The actor's AllowGizmite, PulseGizmite and RechargeGizmite.
+  bool AllowGizmite(std::uint64_t id) override;
+  bool PulseGizmite(std::uint64_t id, std::uint32_t flags) override;
+  bool RechargeGizmite(std::uint64_t id) override;
+  // The ragdoll states' needs of the actor, its model, the game and the screen.
+  gmAnimationControllerRagdoll* RagdollController() const override;
+  int GetPreviousState() const override;
+  void StartDefaultMotionShaders() override;
+  void AdvanceAnimation(float dt) override;
+  void SuspendAnimation(bool suspend) override;
+  void LimbControllers(bool on, float fadeTime) override;
+  void ShowVehicleBody(bool show) override;
+  void LensFilterLevel(float target, float rate) override;
+  void BeginDeathSequenceScreen() override;
+  void RequestTimeScale(int scale, float value) override;
+  float UnscaledTimeStep(float dt) const override;
+  gmGizmiteAbility* FindGizmite(std::uint64_t id) const override;
+  void SetRenderEffect(int effect) override;
+  float MaxHealth() const override;
+  gmSidekickActor* GetSidekick() const override;
 
  private:
   // The instrument actor's state of that name; null when the figure has none.

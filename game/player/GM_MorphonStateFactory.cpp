@@ -3,10 +3,13 @@
 #include "game/player/GM_MorphonStateCar.h"
 #include "game/player/GM_MorphonStateDoubleJump.h"
 #include "game/player/GM_MorphonStateFall.h"
+#include "game/player/GM_MorphonStateFerronisRagdoll.h"
+#include "game/player/GM_MorphonStateFerronisRecover.h"
 #include "game/player/GM_MorphonStateIdle.h"
 #include "game/player/GM_MorphonStateJump.h"
 #include "game/player/GM_MorphonStateLookStandIn.h"
 #include "game/player/GM_MorphonStateMeleeStandIn.h"
+#include "game/player/GM_MorphonStateRagdoll.h"
 #include "game/player/GM_MorphonStateRun.h"
 #include "game/player/GM_MorphonStateSkid.h"
 #include "game/player/GM_MorphonStateTransformInAir.h"
@@ -36,6 +39,10 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
       return std::make_unique<gmMorphonStateCar>(&data);
     case 9:
       return std::make_unique<gmMorphonStateLookStandIn>(&data);
+    case 10:
+      return std::make_unique<gmMorphonStateRagdoll>(&data);
+    case 11:
+      return std::make_unique<gmMorphonStateFerronisRagdoll>(&data);
     case 12:
       return std::make_unique<gmMorphonStateTransformToRobot>(&data);
     case 13:
@@ -44,6 +51,8 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
       return std::make_unique<gmMorphonStateTransformInAir>(false, &data);
     case 15:
       return std::make_unique<gmMorphonStateTransformInAir>(true, &data);
+    case 25:
+      return std::make_unique<gmMorphonStateFerronisRecover>(&data);
     default:
       return nullptr;
   }

@@ -9,7 +9,12 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 
+#include <cstdint>
+
+class gmAnimationControllerRagdoll;
 class gmDamageDetails;
+class gmGizmiteAbility;
+class gmSidekickActor;
 class gxSceneNode;
 class mlTransform;
 class reCar;
@@ -120,6 +125,34 @@ class gmMorphonStateHost {
   // Whether the companion in slot 2 is the boost jump; whether a glide may start here.
   virtual bool HasBoostJump() const { return false; }
   virtual bool IsGlideLegal() const { return true; }
+  // The companions' questions, which the actor passes to its current state: may one be used, may it pulse
+  // (a pulse or a change of it, with its flags), may it recharge. This base allows all three.
+  virtual bool AllowGizmite(std::uint64_t) { return true; }
+  virtual bool PulseGizmite(std::uint64_t, std::uint32_t) { return true; }
+  virtual bool RechargeGizmite(std::uint64_t) { return true; }
+
+  // The ragdoll states: the model's ragdoll controller (null without one), the state left last, the default
+  // shaders, the instrument actor advanced, held (its states faded out) or let go, the limbs' controllers off
+  // or on (fading in over a time), the vehicle form's body parts shown or hidden, the centre offset of the
+  // hit-location model, the screen's filter level, the death sequence's screen, the game's time scales
+  // (0 player, 1 world), the frame time on the unscaled clock, the ability of the slot holding a companion,
+  // the creature's render effect, its maximum health, the sidekick. This base keeps nothing.
+  virtual gmAnimationControllerRagdoll* RagdollController() const { return nullptr; }
+  virtual int GetPreviousState() const { return -1; }
+  virtual void StartDefaultMotionShaders() {}
+  virtual void AdvanceAnimation(float) {}
+  virtual void SuspendAnimation(bool) {}
+  virtual void LimbControllers(bool, float) {}
+  virtual void ShowVehicleBody(bool) {}
+  virtual mlVector3D CollisionCentreOffset() const { return mlVector3DZero; }
+  virtual void LensFilterLevel(float, float) {}
+  virtual void BeginDeathSequenceScreen() {}
+  virtual void RequestTimeScale(int, float) {}
+  virtual float UnscaledTimeStep(float dt) const { return dt; }
+  virtual gmGizmiteAbility* FindGizmite(std::uint64_t) const { return nullptr; }
+  virtual void SetRenderEffect(int) {}
+  virtual float MaxHealth() const { return 100.0f; }
+  virtual gmSidekickActor* GetSidekick() const { return nullptr; }
 
   // The character's tuning: the meta game's record of the data's character, or the defaults.
   virtual const gmMetaGameHeliantStaticData& Character(const gmMorphonData& data) const;

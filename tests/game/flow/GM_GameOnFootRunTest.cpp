@@ -97,4 +97,25 @@ TEST(GameOnFoot, TheDiscsRecordedInputWalksTheSameRoadInAttractMode) {
   EXPECT_EQ(States(run.output), kRoad);
 }
 
+// The debug ragdoll: with "debugRagdollMode" switched on, holding Down and pressing Cross throws the robot into
+// the ragdoll; the game's ragdoll pool is empty, so it gets up at once and stands in Idle.
+TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
+  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
+  tsTempDataRoot root;
+  ASSERT_EQ(tsCopyDiscWithChanges(
+                disc, root.Folder(),
+                {{"configs/0_defs.tmd", "\t\tBool \"False\" \"forcePlanetaryGravity\" false \"\"",
+                  "\t\tBool \"False\" \"forcePlanetaryGravity\" false \"\"\n\t\tEnum \"False\" \"debugRagdollMode\" "
+                  "\"Switch\" \"[Off,Switch,Explosion,Push]\""}}),
+            "");
+  root.Write("ragdoll.pad", "0 0 -\n40 0 Down\n42 0 Down+Cross\n44 0 Down\n46 0 -\n60 0 -\n");
+  const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM,
+                                  {"--no-intro", "--data-root", root.Folder(), "--host-files", "--headless",
+                                   "--pad-script", root.Folder() + "/ragdoll.pad"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  // The switch into the ragdoll is the actor's own (not logged); the get-up is the state's, in the same frame.
+  EXPECT_EQ(States(run.output), std::vector<std::string>{"10 -> 0"}) << "thrown once, and it stays standing";
+}
+
 }  // namespace gameOnFootRunTest

@@ -128,14 +128,15 @@ TEST_F(PlacedRobot, NearAPlanetsCoreItIsThrownOnce) {
   EXPECT_EQ(robot->GetMorphonData().maxSpeed, gmMorphonData::c_maxSpeedPlanetary);
   Place();
   EXPECT_EQ(robot->GetCurrentStateIndex(), gmMorphonActor::State_Idle);
+  // Thrown; with the game's ragdoll pool empty it gets up within the same update.
   robot->MorphonUpdate(1.0f / 30.0f);
-  EXPECT_EQ(robot->GetCurrentStateIndex(), gmMorphonActor::State_Ragdoll);
-  const gmMorphonState* ragdoll = robot->GetStateMachine().GetState(gmMorphonActor::State_Ragdoll);
+  EXPECT_EQ(robot->GetStateMachine().GetPreviousState(), gmMorphonActor::State_Ragdoll);
+  EXPECT_EQ(robot->GetCurrentStateIndex(), gmMorphonActor::State_Idle);
+  robot->SetState(gmMorphonActor::State_FerronisRagdoll);
   robot->MorphonUpdate(1.0f / 30.0f);
-  EXPECT_EQ(robot->GetStateMachine().GetPreviousState(), gmMorphonActor::State_Idle);
-  EXPECT_FALSE(ragdoll->IsFirstFrame());
-  for (int state : {gmMorphonActor::State_FerronisRagdoll, gmMorphonActor::State_FerronisRecover,
-                    gmMorphonActor::State_TractorBeam}) {
+  EXPECT_EQ(robot->GetStateMachine().GetPreviousState(), gmMorphonActor::State_FerronisRagdoll);
+  // The recovery and the tractor beam are not thrown again.
+  for (int state : {gmMorphonActor::State_FerronisRecover, gmMorphonActor::State_TractorBeam}) {
     robot->SetState(state);
     robot->MorphonUpdate(1.0f / 30.0f);
     EXPECT_EQ(robot->GetCurrentStateIndex(), state);

@@ -1,0 +1,14 @@
+// The full-screen effects; least form: the lens filter alone.
+#pragma once
+#include "game/environment/GM_LensFilter.h"
+
+class gmFullScreenEffectsManager {
+ public:
+  static gmFullScreenEffectsManager& GetInstance();
+  gmLensFilter& GetLensFilter() { return m_lensFilter; }
+  // The filter back to clear (tests and level ends).
+  void Reset() { m_lensFilter = gmLensFilter(); }
+
+ private:
+  gmLensFilter m_lensFilter;
+};

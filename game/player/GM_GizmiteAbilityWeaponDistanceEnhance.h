@@ -1,0 +1,10 @@
+// The companion ability of bit 39 (id 0x8000000000): an enhancement.
+#pragma once
+#include "game/flow/GM_GizmiteAbility.h"
+
+class gmGizmiteAbilityWeaponDistanceEnhance : public gmGizmiteAbility {
+ public:
+  static constexpr std::uint64_t c_id = std::uint64_t(1) << 39;
+
+  explicit gmGizmiteAbilityWeaponDistanceEnhance(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
+};
