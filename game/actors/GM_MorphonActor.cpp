@@ -128,6 +128,8 @@ gmMorphonActor::~gmMorphonActor() {
     if (gmShadowManager* shadows = gmShadowManager::s_instance) shadows->FreeProjectedShadow(m_projectedShadow);
     m_projectedShadow = nullptr;
   }
+  // The companions go while the states they tell of their going are still there.
+  m_gizmites->RemoveAll();
   m_data.neutralState = nullptr;
   m_data.instrumentActor = nullptr;
   // The instrument actor goes before its model, and the model before the states: the shaders' procedural
