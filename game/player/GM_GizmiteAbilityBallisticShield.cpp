@@ -14,11 +14,11 @@ float g_briskoScale = 0.8f;
 mlVector3D g_medrixPositionOffset(0.0f, 0.0f, 5.0f);
 float g_medrixScale = 0.9f;
 
-namespace {
+namespace gmGizmiteAbilityBallisticShieldImpl {
 
 constexpr int c_blastWeapons[] = {2, 7, 8, 13, 15, 19, 20, 21, 40, 41, 42, 43, 44, 45, 46, 50, 52, 53, 54, 56, 57, 62};
 
-}  // namespace
+}  // namespace gmGizmiteAbilityBallisticShieldImpl
 
 gmGizmiteAbilityBallisticShield::gmGizmiteAbilityBallisticShield(gmMorphonActor* actor)
     : gmGizmiteAbilityShield(c_id, actor, "Vitrion Screen Effect", "ShieldAll", 0.0f) {
@@ -41,7 +41,9 @@ gmGizmiteAbilityBallisticShield::gmGizmiteAbilityBallisticShield(gmMorphonActor*
 }
 
 bool gmGizmiteAbilityBallisticShield::IsBlastWeapon(int weaponType) {
-  return std::find(std::begin(c_blastWeapons), std::end(c_blastWeapons), weaponType) != std::end(c_blastWeapons);
+  return std::find(std::begin(gmGizmiteAbilityBallisticShieldImpl::c_blastWeapons),
+                   std::end(gmGizmiteAbilityBallisticShieldImpl::c_blastWeapons),
+                   weaponType) != std::end(gmGizmiteAbilityBallisticShieldImpl::c_blastWeapons);
 }
 
 bool gmGizmiteAbilityBallisticShield::Stops(const gmDamageDetails& details) const {

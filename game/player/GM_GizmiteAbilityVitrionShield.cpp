@@ -8,18 +8,20 @@
 
 float g_directionInterpolationTime = 1.0f;
 
-namespace {
+namespace gmGizmiteAbilityVitrionShieldImpl {
 
 constexpr int c_energyWeapons[] = {3,  4,  5,  17, 18, 27, 28, 29, 30, 31, 32, 33,
                                    34, 35, 36, 37, 47, 48, 49, 51, 55, 58, 60, 61};
 
-}  // namespace
+}  // namespace gmGizmiteAbilityVitrionShieldImpl
 
 gmGizmiteAbilityVitrionShield::gmGizmiteAbilityVitrionShield(gmMorphonActor* actor)
     : gmGizmiteAbilityShield(c_id, actor, "Vitrion Shield Effect", "ReflectionShield_Player", 0.1f) {}
 
 bool gmGizmiteAbilityVitrionShield::IsEnergyWeapon(int weaponType) {
-  return std::find(std::begin(c_energyWeapons), std::end(c_energyWeapons), weaponType) != std::end(c_energyWeapons);
+  return std::find(std::begin(gmGizmiteAbilityVitrionShieldImpl::c_energyWeapons),
+                   std::end(gmGizmiteAbilityVitrionShieldImpl::c_energyWeapons),
+                   weaponType) != std::end(gmGizmiteAbilityVitrionShieldImpl::c_energyWeapons);
 }
 
 void gmGizmiteAbilityVitrionShield::Hit() {

@@ -18,7 +18,7 @@
 
 #include <string>
 
-namespace {
+namespace gmGizmiteAbilityWeaponImpl {
 
 float GameTimeNow() {
   return gmGameTime::s_instance != nullptr ? gmGameTime::s_instance->Get(0.0f) : 0.0f;
@@ -28,7 +28,7 @@ gmMorphonCreature* PlayerCreature(gmMorphonActor* actor) {
   return actor != nullptr ? dynamic_cast<gmMorphonCreature*>(actor->GetCreature()) : nullptr;
 }
 
-}  // namespace
+}  // namespace gmGizmiteAbilityWeaponImpl
 
 gmGizmiteAbilityWeapon::gmGizmiteAbilityWeapon(std::uint64_t id, gmMorphonActor* actor, EndKind end)
     : gmGizmiteAbility(id, actor), m_end(end) {
@@ -82,11 +82,11 @@ float gmGizmiteAbilityWeapon::GetRange() const {
 }
 
 void gmGizmiteAbilityWeapon::RecordAttack() {
-  gmMorphonCreature* creature = PlayerCreature(m_actor);
+  gmMorphonCreature* creature = gmGizmiteAbilityWeaponImpl::PlayerCreature(m_actor);
   if (creature == nullptr) return;
   gmMorphonCreature::AttackHistory* history = creature->GetAttackHistory(0);
   history->creature = creature->GetTargetList().GetCurrentTarget();
-  history->time = GameTimeNow();
+  history->time = gmGizmiteAbilityWeaponImpl::GameTimeNow();
   history->kind = c_attackKind;
 }
 
@@ -100,7 +100,7 @@ bool gmGizmiteAbilityWeapon::Fire(gmMorphonData& data, float) {
     data.fireFeedback = true;
   }
   m_weapon->Fire();
-  gmMorphonCreature* creature = PlayerCreature(m_actor);
+  gmMorphonCreature* creature = gmGizmiteAbilityWeaponImpl::PlayerCreature(m_actor);
   gmCreatureBase* target = creature != nullptr ? creature->GetTargetList().GetCurrentTarget() : nullptr;
   if (target != nullptr && target->IsOfCreatureType(c_aiCreatureTypes)) {
     // The target's knowledge model hears of the attack.
