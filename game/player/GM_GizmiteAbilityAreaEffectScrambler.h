@@ -1,12 +1,12 @@
-// The companion ability of bit 26 (id 0x4000000): a companion weapon.
+// The companion ability of bit 26: a companion weapon that fires until the button comes up once it has fired, without
+// fire feedback.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityAreaEffectScrambler : public gmGizmiteAbility {
+class gmGizmiteAbilityAreaEffectScrambler : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 26;
 
-  explicit gmGizmiteAbilityAreaEffectScrambler(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityAreaEffectScrambler(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ReleaseFireQuiet) {}
 };

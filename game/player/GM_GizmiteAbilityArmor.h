@@ -1,10 +1,10 @@
-// The companion ability of bit 27 (id 0x8000000): armour.
+// The companion ability of bit 27: armour; its hits sound "BasicArmour_Hit".
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityArmorBase.h"
 
-class gmGizmiteAbilityArmor : public gmGizmiteAbility {
+class gmGizmiteAbilityArmor : public gmGizmiteAbilityArmorBase {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 27;
 
-  explicit gmGizmiteAbilityArmor(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
+  explicit gmGizmiteAbilityArmor(gmMorphonActor* actor) : gmGizmiteAbilityArmorBase(c_id, actor, "BasicArmour_Hit") {}
 };

@@ -1,12 +1,11 @@
-// The companion ability of bit 0 (id 0x1): a companion weapon.
+// The companion ability of bit 0: a companion weapon that hands its charge-up to the weapon when its activation ends.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityAssaultBlaster : public gmGizmiteAbility {
+class gmGizmiteAbilityAssaultBlaster : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 0;
 
-  explicit gmGizmiteAbilityAssaultBlaster(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityAssaultBlaster(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ChargeHandover) {}
 };

@@ -1,12 +1,11 @@
-// The companion ability of bit 12 (id 0x1000): a companion weapon.
+// The companion ability of bit 12: a companion weapon that fires until the button comes up once it has fired.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityDarkVitrionBlaster : public gmGizmiteAbility {
+class gmGizmiteAbilityDarkVitrionBlaster : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 12;
 
-  explicit gmGizmiteAbilityDarkVitrionBlaster(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityDarkVitrionBlaster(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ReleaseFire) {}
 };

@@ -1,12 +1,12 @@
-// The companion ability of bit 13 (id 0x2000): a companion weapon.
+// The companion ability of bit 13: a companion weapon that hands its charge-up to the weapon when its activation ends.
+// Its id names no weapon type, so it holds no weapon and fires nothing.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityDecoyLauncher : public gmGizmiteAbility {
+class gmGizmiteAbilityDecoyLauncher : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 13;
 
-  explicit gmGizmiteAbilityDecoyLauncher(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityDecoyLauncher(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ChargeHandover) {}
 };

@@ -1,12 +1,14 @@
-// The companion ability of bit 19 (id 0x80000): a companion weapon.
+// The companion ability of bit 19: a companion weapon that hands its charge-up to the weapon when its activation ends.
+// It activates only while the launcher allows another mine.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityDropMine : public gmGizmiteAbility {
+class gmGizmiteAbilityDropMine : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 19;
 
-  explicit gmGizmiteAbilityDropMine(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
+  explicit gmGizmiteAbilityDropMine(gmMorphonActor* actor) : gmGizmiteAbilityWeapon(c_id, actor, End_ChargeHandover) {}
 
-  bool IsGizmiteWeapon() const override { return true; }
+  bool CanActivate() const override;
+  bool AllowActivate(gmMorphonData& data) override;
 };

@@ -1,12 +1,12 @@
-// The companion ability of bit 4 (id 0x10): a companion weapon.
+// The companion ability of bit 4: a companion weapon that stops its weapon when its activation ends, but not when it is
+// removed.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityElectricArcGun : public gmGizmiteAbility {
+class gmGizmiteAbilityElectricArcGun : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 4;
 
-  explicit gmGizmiteAbilityElectricArcGun(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityElectricArcGun(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_StopFiringUnlessRemoved) {}
 };

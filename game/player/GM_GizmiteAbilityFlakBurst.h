@@ -1,12 +1,13 @@
-// The companion ability of bit 15 (id 0x8000): a companion weapon.
+// The companion ability of bit 15: a companion weapon that hands its charge-up to the weapon when its activation ends.
+// Releasing the button stops the burst.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityFlakBurst : public gmGizmiteAbility {
+class gmGizmiteAbilityFlakBurst : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 15;
 
-  explicit gmGizmiteAbilityFlakBurst(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
+  explicit gmGizmiteAbilityFlakBurst(gmMorphonActor* actor) : gmGizmiteAbilityWeapon(c_id, actor, End_ChargeHandover) {}
 
-  bool IsGizmiteWeapon() const override { return true; }
+  void PassiveUpdate(gmMorphonData& data, float dt) override;
 };

@@ -1,12 +1,11 @@
-// The companion ability of bit 16 (id 0x10000): a companion weapon.
+// The companion ability of bit 16: a companion weapon that hands its charge-up to the weapon when its activation ends.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityGrenadeLauncher : public gmGizmiteAbility {
+class gmGizmiteAbilityGrenadeLauncher : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 16;
 
-  explicit gmGizmiteAbilityGrenadeLauncher(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityGrenadeLauncher(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ChargeHandover) {}
 };

@@ -1,10 +1,10 @@
-// The companion ability of bit 28 (id 0x10000000): armour.
+// The companion ability of bit 28: armour; its hits are silent.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityArmorBase.h"
 
-class gmGizmiteAbilityHeavyArmor : public gmGizmiteAbility {
+class gmGizmiteAbilityHeavyArmor : public gmGizmiteAbilityArmorBase {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 28;
 
-  explicit gmGizmiteAbilityHeavyArmor(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
+  explicit gmGizmiteAbilityHeavyArmor(gmMorphonActor* actor) : gmGizmiteAbilityArmorBase(c_id, actor, nullptr) {}
 };

@@ -1,12 +1,12 @@
-// The companion ability of bit 5 (id 0x20): a companion weapon.
+// The companion ability of bit 5: a companion weapon that stops its weapon when its activation ends, but not when it is
+// removed.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityHeavyElectricArcGun : public gmGizmiteAbility {
+class gmGizmiteAbilityHeavyElectricArcGun : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 5;
 
-  explicit gmGizmiteAbilityHeavyElectricArcGun(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityHeavyElectricArcGun(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_StopFiringUnlessRemoved) {}
 };

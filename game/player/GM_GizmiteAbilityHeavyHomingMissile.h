@@ -1,12 +1,11 @@
-// The companion ability of bit 47 (id 0x800000000000): a companion weapon.
+// The companion ability of bit 47: a companion weapon that hands its charge-up to the weapon when its activation ends.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityHeavyHomingMissile : public gmGizmiteAbility {
+class gmGizmiteAbilityHeavyHomingMissile : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 47;
 
-  explicit gmGizmiteAbilityHeavyHomingMissile(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityHeavyHomingMissile(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ChargeHandover) {}
 };

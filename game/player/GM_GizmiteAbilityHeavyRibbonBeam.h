@@ -1,12 +1,11 @@
-// The companion ability of bit 7 (id 0x80): a companion weapon.
+// The companion ability of bit 7: a companion weapon that stops its weapon whenever its activation ends.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityHeavyRibbonBeam : public gmGizmiteAbility {
+class gmGizmiteAbilityHeavyRibbonBeam : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 7;
 
-  explicit gmGizmiteAbilityHeavyRibbonBeam(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityHeavyRibbonBeam(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_StopFiring) {}
 };

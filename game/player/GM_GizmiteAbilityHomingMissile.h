@@ -1,12 +1,11 @@
-// The companion ability of bit 17 (id 0x20000): a companion weapon.
+// The companion ability of bit 17: a companion weapon that hands its charge-up to the weapon when its activation ends.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityHomingMissile : public gmGizmiteAbility {
+class gmGizmiteAbilityHomingMissile : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 17;
 
-  explicit gmGizmiteAbilityHomingMissile(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityHomingMissile(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ChargeHandover) {}
 };

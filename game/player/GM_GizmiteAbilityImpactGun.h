@@ -1,12 +1,10 @@
-// The companion ability of bit 6 (id 0x40): a companion weapon.
+// The companion ability of bit 6: a companion weapon that fires until the button comes up once it has fired.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityImpactGun : public gmGizmiteAbility {
+class gmGizmiteAbilityImpactGun : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 6;
 
-  explicit gmGizmiteAbilityImpactGun(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityImpactGun(gmMorphonActor* actor) : gmGizmiteAbilityWeapon(c_id, actor, End_ReleaseFire) {}
 };

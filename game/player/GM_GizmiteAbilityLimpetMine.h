@@ -1,12 +1,15 @@
-// The companion ability of bit 18 (id 0x40000): a companion weapon.
+// The companion ability of bit 18: a companion weapon that hands its charge-up to the weapon when its activation ends.
+// It activates only while the launcher allows another mine.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityLimpetMine : public gmGizmiteAbility {
+class gmGizmiteAbilityLimpetMine : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 18;
 
-  explicit gmGizmiteAbilityLimpetMine(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
+  explicit gmGizmiteAbilityLimpetMine(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ChargeHandover) {}
 
-  bool IsGizmiteWeapon() const override { return true; }
+  bool CanActivate() const override;
+  bool AllowActivate(gmMorphonData& data) override;
 };

@@ -1,10 +1,11 @@
-// The companion ability of bit 29 (id 0x20000000): armour.
+// The companion ability of bit 29: armour; its hits sound "SuperHeavyArmour_Hit".
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityArmorBase.h"
 
-class gmGizmiteAbilitySuperHeavyArmor : public gmGizmiteAbility {
+class gmGizmiteAbilitySuperHeavyArmor : public gmGizmiteAbilityArmorBase {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 29;
 
-  explicit gmGizmiteAbilitySuperHeavyArmor(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
+  explicit gmGizmiteAbilitySuperHeavyArmor(gmMorphonActor* actor)
+      : gmGizmiteAbilityArmorBase(c_id, actor, "SuperHeavyArmour_Hit") {}
 };

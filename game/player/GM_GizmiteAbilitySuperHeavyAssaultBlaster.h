@@ -1,12 +1,11 @@
-// The companion ability of bit 2 (id 0x4): a companion weapon.
+// The companion ability of bit 2: a companion weapon that fires until the button comes up once it has fired.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilitySuperHeavyAssaultBlaster : public gmGizmiteAbility {
+class gmGizmiteAbilitySuperHeavyAssaultBlaster : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 2;
 
-  explicit gmGizmiteAbilitySuperHeavyAssaultBlaster(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilitySuperHeavyAssaultBlaster(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ReleaseFire) {}
 };

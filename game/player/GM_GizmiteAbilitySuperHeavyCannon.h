@@ -1,12 +1,11 @@
-// The companion ability of bit 3 (id 0x8): a companion weapon.
+// The companion ability of bit 3: a companion weapon that fires until the button comes up once it has fired.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilitySuperHeavyCannon : public gmGizmiteAbility {
+class gmGizmiteAbilitySuperHeavyCannon : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 3;
 
-  explicit gmGizmiteAbilitySuperHeavyCannon(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilitySuperHeavyCannon(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ReleaseFire) {}
 };

@@ -1,12 +1,10 @@
-// The companion ability of bit 42 (id 0x40000000000): a companion weapon.
+// The companion ability of bit 42: a companion weapon that stops its weapon whenever its activation ends.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityTractorBeam : public gmGizmiteAbility {
+class gmGizmiteAbilityTractorBeam : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 42;
 
-  explicit gmGizmiteAbilityTractorBeam(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityTractorBeam(gmMorphonActor* actor) : gmGizmiteAbilityWeapon(c_id, actor, End_StopFiring) {}
 };

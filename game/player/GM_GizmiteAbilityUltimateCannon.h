@@ -1,12 +1,11 @@
-// The companion ability of bit 22 (id 0x400000): a companion weapon.
+// The companion ability of bit 22: a companion weapon that fires until the button comes up once it has fired.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityUltimateCannon : public gmGizmiteAbility {
+class gmGizmiteAbilityUltimateCannon : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 22;
 
-  explicit gmGizmiteAbilityUltimateCannon(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityUltimateCannon(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ReleaseFire) {}
 };

@@ -1,12 +1,11 @@
-// The companion ability of bit 9 (id 0x200): a companion weapon.
+// The companion ability of bit 9: a companion weapon that hands its charge-up to the weapon when its activation ends.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityUltimatePrimary : public gmGizmiteAbility {
+class gmGizmiteAbilityUltimatePrimary : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 9;
 
-  explicit gmGizmiteAbilityUltimatePrimary(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityUltimatePrimary(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ChargeHandover) {}
 };

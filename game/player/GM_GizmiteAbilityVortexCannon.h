@@ -1,12 +1,11 @@
-// The companion ability of bit 21 (id 0x200000): a companion weapon.
+// The companion ability of bit 21: a companion weapon that hands its charge-up to the weapon when its activation ends.
 #pragma once
-#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 
-class gmGizmiteAbilityVortexCannon : public gmGizmiteAbility {
+class gmGizmiteAbilityVortexCannon : public gmGizmiteAbilityWeapon {
  public:
   static constexpr std::uint64_t c_id = std::uint64_t(1) << 21;
 
-  explicit gmGizmiteAbilityVortexCannon(gmMorphonActor* actor) : gmGizmiteAbility(c_id, actor) {}
-
-  bool IsGizmiteWeapon() const override { return true; }
+  explicit gmGizmiteAbilityVortexCannon(gmMorphonActor* actor)
+      : gmGizmiteAbilityWeapon(c_id, actor, End_ChargeHandover) {}
 };

@@ -4,6 +4,8 @@
 #include "game/flow/GM_CallRecord.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
+#include <cstdio>
+
 void gmWeaponBase2::Note(const std::string& call) {
   calls.push_back(call);
   gmCallRecord::Note("gmWeaponBase2::" + call);
@@ -44,6 +46,12 @@ void gmWeaponBase2::Reset() {
 bool gmWeaponBase2::Fire() {
   Note("Fire");
   return fireResult;
+}
+
+void gmWeaponBase2::SetCharge(float charge) {
+  char text[32];
+  std::snprintf(text, sizeof text, "SetCharge %.2f", static_cast<double>(charge));
+  Note(text);
 }
 
 int gmWeaponBase2::UnFire(float time) {

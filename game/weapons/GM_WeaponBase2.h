@@ -1,6 +1,6 @@
 // One weapon of the weapon system, lent by its type's manager to whoever carries it: it is mounted on a
 // muzzle (an animation node, a world transform, or a transform local to a node) and fires from there.
-// Least form: it records its calls ("Fire", "UnFire", "Reset", "SetGunState <key>") in its own list and in
+// Least form: it records its calls ("Fire", "UnFire", "SetCharge", "Reset", "SetGunState <key>") in its own list and in
 // the game's call record, answers Fire with its `fireResult`, and keeps its gun states by key.
 #pragma once
 #include "foundation/maths/ML_Transform.h"
@@ -34,6 +34,8 @@ class gmWeaponBase2 {
   // True when a shot left.
   virtual bool Fire();
   virtual int UnFire(float time);
+  // The level a charging weapon has reached (0 to 1); recorded as "SetCharge <level>".
+  virtual void SetCharge(float charge);
 
   // The muzzle's world position: the node's (with the local transform's offset), or the world transform's.
   mlVector3D GetGunPosition() const;

@@ -18,8 +18,13 @@ class gmWeaponManagerBase2 {
   virtual gmWeaponBase2* ReserveWeapon();
   virtual void ReclaimWeapon(gmWeaponBase2* weapon);
   int GetFreeCount() const;
+  // Whether the type's launcher may fire again (a mine launcher refuses while too many of its mines are out);
+  // the least form answers what it was last told.
+  virtual bool CanFire() const { return m_canFire; }
+  void SetCanFire(bool canFire) { m_canFire = canFire; }
 
  private:
   std::vector<gmWeaponBase2*> m_weapons;
   std::vector<bool> m_lent;
+  bool m_canFire = true;
 };

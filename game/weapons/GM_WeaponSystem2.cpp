@@ -1,5 +1,9 @@
 #include "game/weapons/GM_WeaponSystem2.h"
 
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameBonusModifiers.h"
+#include "game/flow/GM_MetaGameStaticData.h"
+
 gmWeaponSystem2* gmWeaponSystem2::s_instance = nullptr;
 
 namespace {
@@ -41,4 +45,15 @@ void gmWeaponSystem2::SetWeaponManager(gmWeaponTypes::WeaponType type, gmWeaponM
 void gmWeaponSystem2::CreateWeaponGroup(int groupMask) {
   m_createdGroups |= groupMask;
   ++m_createCalls;
+}
+
+void gmWeaponSystem2::AdjustWeaponRange() {
+  const gmMetaGameStaticData* tuning = gmMetaGame::GetStaticData();
+  // Without the range companion's record there is no bonus to apply.
+  if (gmMetaGame::GetBonusModifiers() == nullptr || tuning == nullptr ||
+      tuning->GetGizmiteStaticData(gmMetaGameBonusModifiers::c_rangeGizmite) == nullptr) {
+    m_rangeMultiplier = 1.0f;
+    return;
+  }
+  m_rangeMultiplier = gmMetaGame::GetBonusModifiers()->GetTotalRangedWeaponDistanceBonusMultiplier();
 }

@@ -26,6 +26,10 @@ class gmWeaponSystem2 {
   // Lends the type's weapons through the manager (not owned; null removes it); a type outside 0 to 67 is
   // ignored.
   void SetWeaponManager(gmWeaponTypes::WeaponType type, gmWeaponManagerBase2* manager);
+  // Applies the meta game's ranged-weapon distance multiplier of the moment to the weapons' ranges.
+  // Least form: keeps the multiplier (1 until the first call).
+  void AdjustWeaponRange();
+  float GetRangeMultiplier() const { return m_rangeMultiplier; }
   // Builds the weapons of the groups in the mask with the counts asked for so far.
   void CreateWeaponGroup(int groupMask);
   // The masks CreateWeaponGroup was called with, ORed; and how often it was called.
@@ -37,4 +41,5 @@ class gmWeaponSystem2 {
   gmWeaponManagerBase2* m_managers[gmWeaponTypes::c_weaponTypeCount] = {};
   int m_createdGroups = 0;
   int m_createCalls = 0;
+  float m_rangeMultiplier = 1.0f;
 };

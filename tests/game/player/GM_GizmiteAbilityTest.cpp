@@ -244,7 +244,8 @@ TEST_F(GizmiteFactory, EveryBitUpTo47MakesItsOwnKindAndTheLargestSizesTheBuffers
     EXPECT_EQ(ability->IsGizmiteWeapon(), weapon) << bit;
     ability->~gmGizmiteAbility();
   }
-  EXPECT_EQ(gmGizmiteFactory::MaxGizmiteAbilitySize(), sizeof(gmGizmiteAbilityRevive));
+  // The warp gate, with its prompt, is the largest kind.
+  EXPECT_EQ(gmGizmiteFactory::MaxGizmiteAbilitySize(), sizeof(gmGizmiteAbilityEmergencyWarpGate));
   gmGizmiteFactory::Shutdown();
   EXPECT_EQ(gmGizmiteFactory::MaxGizmiteAbilitySize(), 0u);
   EXPECT_EQ(gmGizmiteFactory::CreateGizmiteAbility(0x1, nullptr, buffer, sizeof(buffer)), nullptr);

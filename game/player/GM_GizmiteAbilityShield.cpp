@@ -1,0 +1,56 @@
+#include "game/player/GM_GizmiteAbilityShield.h"
+
+#include "game/actors/GM_DamageDetails.h"
+#include "game/actors/GM_MorphonActor.h"
+#include "game/flow/GM_CallRecord.h"
+#include "game/player/GM_GizmiteShieldEffectBlock.h"
+#include "sound/game/GM_OneShotSoundPlayer.h"
+#include "sound/game/GM_SoundList.h"
+
+#include <string>
+
+gmGizmiteAbilityShield::gmGizmiteAbilityShield(std::uint64_t id, gmMorphonActor* actor, const char* effect,
+                                               const char* material, float startIntensity)
+    : gmGizmiteAbility(id, actor), m_effect(effect), m_material(material) {
+  m_sphereCentre = RobotPosition();
+  gmGizmiteShieldEffectBlock& block = gmGizmiteShieldEffectBlock::Get();
+  block.impactDirection = mlVector3D(0.0f, 0.0f, 1.0f);
+  block.impactIntensity = startIntensity;
+}
+
+mlVector3D gmGizmiteAbilityShield::RobotPosition() const {
+  return m_actor != nullptr ? m_actor->GetPosition() : mlVector3DZero;
+}
+
+mlVector3D gmGizmiteAbilityShield::HitSoundPosition(const gmDamageDetails&) const {
+  return RobotPosition();
+}
+
+void gmGizmiteAbilityShield::PlaySound(const char* name, const mlVector3D& position) {
+  gmCallRecord::Note(std::string("Sound ") + name);
+  gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
+  if (player == nullptr) return;
+  const gmSoundID sound = gmSoundList::GetSoundIDFromStringNoFatalError(qorString(name));
+  if (sound != 0) player->PlayVoice(sound, position, true, static_cast<gmSoundList::soundPriority>(5), false, false);
+}
+
+void gmGizmiteAbilityShield::DoPulse(gmMorphonData&, float) {
+  if (!m_raised) gmCallRecord::Note(std::string("Effect start ") + m_effect);
+  m_raised = true;
+}
+
+void gmGizmiteAbilityShield::DoEndActivate(gmMorphonData&, std::uint32_t) {
+  if (m_raised) gmCallRecord::Note(std::string("Effect end ") + m_effect);
+  m_raised = false;
+}
+
+void gmGizmiteAbilityShield::ModifyDamage(gmDamageDetails& details) {
+  if (!m_activated) return;
+  gmGizmiteShieldEffectBlock& block = gmGizmiteShieldEffectBlock::Get();
+  mlVector3D direction = details.position - block.position;
+  if (direction.NormaliseSafe()) block.impactDirection = direction;
+  block.impactIntensity = 1.0f;
+  if (Stops(details)) details.amount = 0.0f;
+  if (details.hitType != 0x8000 && details.hitType != 0x10000) PlaySound(HitSound(), HitSoundPosition(details));
+  Hit();
+}

@@ -1,0 +1,414 @@
+// The companion weapons on the sample robot, with a weapon system of the test's own whose managers lend
+// recording weapons: the weapon each kind borrows and gives back, the heavy blaster's burst, how each kind's
+// firing ends, the charge a held charge-up weapon gets, the attack records of a shot, the mines' launcher,
+// the EMP blast, and the fire node turned at a point.
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationActorNodeData.h"
+#include "animation/AN_AnimationManager.h"
+#include "foundation/maths/ML_Transform.h"
+#include "game/actors/GM_CreatureBase.h"
+#include "game/actors/GM_MorphonActor.h"
+#include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_GizmiteAbilityAreaEffectScrambler.h"
+#include "game/player/GM_GizmiteAbilityAssaultBlaster.h"
+#include "game/player/GM_GizmiteAbilityClusterRocket.h"
+#include "game/player/GM_GizmiteAbilityDarkVitrionBlaster.h"
+#include "game/player/GM_GizmiteAbilityDecoyLauncher.h"
+#include "game/player/GM_GizmiteAbilityDropMine.h"
+#include "game/player/GM_GizmiteAbilityEMPBlast.h"
+#include "game/player/GM_GizmiteAbilityElectricArcGun.h"
+#include "game/player/GM_GizmiteAbilityFlakBurst.h"
+#include "game/player/GM_GizmiteAbilityGrenadeLauncher.h"
+#include "game/player/GM_GizmiteAbilityHeavyAssaultBlaster.h"
+#include "game/player/GM_GizmiteAbilityHeavyClusterRocket.h"
+#include "game/player/GM_GizmiteAbilityHeavyElectricArcGun.h"
+#include "game/player/GM_GizmiteAbilityHeavyHomingMissile.h"
+#include "game/player/GM_GizmiteAbilityHeavyRibbonBeam.h"
+#include "game/player/GM_GizmiteAbilityHomingMissile.h"
+#include "game/player/GM_GizmiteAbilityImpactGun.h"
+#include "game/player/GM_GizmiteAbilityLimpetMine.h"
+#include "game/player/GM_GizmiteAbilitySniperRifle.h"
+#include "game/player/GM_GizmiteAbilitySuperHeavyAssaultBlaster.h"
+#include "game/player/GM_GizmiteAbilitySuperHeavyCannon.h"
+#include "game/player/GM_GizmiteAbilitySuperHeavyRibbonBeam.h"
+#include "game/player/GM_GizmiteAbilityTractorBeam.h"
+#include "game/player/GM_GizmiteAbilityUltimateCannon.h"
+#include "game/player/GM_GizmiteAbilityUltimatePrimary.h"
+#include "game/player/GM_GizmiteAbilityVortexCannon.h"
+#include "game/player/GM_MorphonData.h"
+#include "game/weapons/GM_EMPManager.h"
+#include "game/weapons/GM_WeaponBase2.h"
+#include "game/weapons/GM_WeaponLogicAttribute.h"
+#include "game/weapons/GM_WeaponManagerBase2.h"
+#include "game/weapons/GM_WeaponSystem2.h"
+#include "graphics/scene/GX_SceneNode.h"
+#include "tests/support/TS_RobotFigures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gizmiteWeaponTest {
+
+using End = gmGizmiteAbilityWeapon::EndKind;
+
+// A kind with its tuning set as a static record would set it: the activation type, no pulse interval.
+template <typename K>
+class Tuned : public K {
+ public:
+  Tuned(gmMorphonActor* actor, int type) : K(actor) {
+    this->m_activationType = type;
+    this->m_savedActivationType = type;
+    this->m_pulseInterval = 0.05f;
+  }
+  void SetActivationType(int type) { this->m_activationType = type; }
+};
+
+int Count(const std::vector<std::string>& calls, const std::string& call) {
+  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+class Weapons : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    anAnimationManager::Startup(500, 50, 50);
+    if (!figures.Load()) GTEST_SKIP() << "no source folder";
+    system = std::make_unique<gmWeaponSystem2>();
+    // Two weapons of every companion type; the EMP blast's manager is its own.
+    for (int type = 3; type <= 27; ++type) {
+      auto manager = type == gmWeaponTypes::WeaponType_EMPBlast ? std::make_unique<gmEMPManager>()
+                                                                : std::make_unique<gmWeaponManagerBase2>();
+      for (int i = 0; i < 2; ++i) manager->AddWeapon(new gmWeaponBase2(&attribute));
+      system->SetWeaponManager(static_cast<gmWeaponTypes::WeaponType>(type), manager.get());
+      managers.push_back(std::move(manager));
+    }
+    attribute.SetRange(40.0f);
+    robot = std::make_unique<gmMorphonActor>(0);
+    creature = std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3DZero, 0.0f, 1.0f);
+    robot->Initialise(mlVector3DZero, mlQuaternionIdentity, creature.get());
+    gmCallRecord::SetRecord(&record);
+  }
+  void TearDown() override {
+    gmCallRecord::SetRecord(nullptr);
+    if (robot != nullptr) robot->Uninitialise();
+    robot.reset();
+    creature.reset();
+    system.reset();
+    managers.clear();
+    figures.Release();
+    anAnimationManager::Shutdown();
+  }
+  gmWeaponManagerBase2* Manager(gmWeaponTypes::WeaponType type) const { return system->GetWeaponManager(type); }
+  gmMorphonData& Data() { return robot->GetMorphonData(); }
+  bool Noted(const std::string& call) const { return std::find(record.begin(), record.end(), call) != record.end(); }
+
+  ts::RobotFigures figures;
+  gxSceneNode scene;
+  gmWeaponLogicAttribute attribute;
+  std::vector<std::unique_ptr<gmWeaponManagerBase2>> managers;
+  std::unique_ptr<gmWeaponSystem2> system;
+  std::unique_ptr<gmMorphonCreature> creature;
+  std::unique_ptr<gmMorphonActor> robot;
+  std::vector<std::string> record;
+};
+
+TEST_F(Weapons, EachKindBorrowsItsTypesWeaponOnTheFireNodeAndGivesItBack) {
+  struct Case {
+    const char* name;
+    std::function<gmGizmiteAbilityWeapon*(gmMorphonActor*)> make;
+    int type;
+    End end;
+  };
+  using T = gmWeaponTypes::WeaponType;
+  const Case cases[] = {
+      {"assault blaster", [](gmMorphonActor* a) { return new gmGizmiteAbilityAssaultBlaster(a); }, 3,
+       End::End_ChargeHandover},
+      {"heavy assault blaster", [](gmMorphonActor* a) { return new gmGizmiteAbilityHeavyAssaultBlaster(a); }, 4,
+       End::End_ChargeHandover},
+      {"super heavy assault blaster", [](gmMorphonActor* a) { return new gmGizmiteAbilitySuperHeavyAssaultBlaster(a); },
+       5, End::End_ReleaseFire},
+      {"cannon", [](gmMorphonActor* a) { return new gmGizmiteAbilitySuperHeavyCannon(a); }, 17, End::End_ReleaseFire},
+      {"arc gun", [](gmMorphonActor* a) { return new gmGizmiteAbilityElectricArcGun(a); }, 11,
+       End::End_StopFiringUnlessRemoved},
+      {"heavy arc gun", [](gmMorphonActor* a) { return new gmGizmiteAbilityHeavyElectricArcGun(a); }, 12,
+       End::End_StopFiringUnlessRemoved},
+      {"impact gun", [](gmMorphonActor* a) { return new gmGizmiteAbilityImpactGun(a); }, 18, End::End_ReleaseFire},
+      {"heavy ribbon beam", [](gmMorphonActor* a) { return new gmGizmiteAbilityHeavyRibbonBeam(a); }, 9,
+       End::End_StopFiring},
+      {"super heavy ribbon beam", [](gmMorphonActor* a) { return new gmGizmiteAbilitySuperHeavyRibbonBeam(a); }, 10,
+       End::End_StopFiring},
+      {"ultimate primary", [](gmMorphonActor* a) { return new gmGizmiteAbilityUltimatePrimary(a); }, 25,
+       End::End_ChargeHandover},
+      {"cluster rocket", [](gmMorphonActor* a) { return new gmGizmiteAbilityClusterRocket(a); }, 6,
+       End::End_ChargeHandover},
+      {"heavy cluster rocket", [](gmMorphonActor* a) { return new gmGizmiteAbilityHeavyClusterRocket(a); }, 6,
+       End::End_ChargeHandover},
+      {"dark vitrion", [](gmMorphonActor* a) { return new gmGizmiteAbilityDarkVitrionBlaster(a); }, 21,
+       End::End_ReleaseFire},
+      {"flak burst", [](gmMorphonActor* a) { return new gmGizmiteAbilityFlakBurst(a); }, 13, End::End_ChargeHandover},
+      {"grenade launcher", [](gmMorphonActor* a) { return new gmGizmiteAbilityGrenadeLauncher(a); }, 15,
+       End::End_ChargeHandover},
+      {"homing missile", [](gmMorphonActor* a) { return new gmGizmiteAbilityHomingMissile(a); }, 7,
+       End::End_ChargeHandover},
+      {"limpet mine", [](gmMorphonActor* a) { return new gmGizmiteAbilityLimpetMine(a); }, 19, End::End_ChargeHandover},
+      {"drop mine", [](gmMorphonActor* a) { return new gmGizmiteAbilityDropMine(a); }, 20, End::End_ChargeHandover},
+      {"sniper rifle", [](gmMorphonActor* a) { return new gmGizmiteAbilitySniperRifle(a); }, 14,
+       End::End_ChargeHandover},
+      {"vortex cannon", [](gmMorphonActor* a) { return new gmGizmiteAbilityVortexCannon(a); }, 24,
+       End::End_ChargeHandover},
+      {"ultimate cannon", [](gmMorphonActor* a) { return new gmGizmiteAbilityUltimateCannon(a); }, 26,
+       End::End_ReleaseFire},
+      {"scrambler", [](gmMorphonActor* a) { return new gmGizmiteAbilityAreaEffectScrambler(a); }, 22,
+       End::End_ReleaseFireQuiet},
+      {"tractor beam", [](gmMorphonActor* a) { return new gmGizmiteAbilityTractorBeam(a); }, 23, End::End_StopFiring},
+      {"heavy homing missile", [](gmMorphonActor* a) { return new gmGizmiteAbilityHeavyHomingMissile(a); }, 8,
+       End::End_ChargeHandover},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gmWeaponManagerBase2* manager = Manager(static_cast<T>(c.type));
+    std::unique_ptr<gmGizmiteAbilityWeapon> ability(c.make(robot.get()));
+    ASSERT_NE(ability->GetWeapon(), nullptr);
+    EXPECT_EQ(ability->GetWeaponManager(), manager);
+    EXPECT_EQ(manager->GetFreeCount(), 1);
+    EXPECT_TRUE(ability->IsGizmiteWeapon());
+    EXPECT_EQ(ability->GetEndKind(), c.end);
+    EXPECT_EQ(ability->GetWeapon()->GetMuzzleNode(), robot->GetFireNode());
+    EXPECT_EQ(ability->GetWeapon()->GetWeaponOwner(), creature.get());
+    EXPECT_FLOAT_EQ(ability->GetRange(), 40.0f);
+    ability.reset();
+    EXPECT_EQ(manager->GetFreeCount(), 2);
+  }
+}
+
+TEST_F(Weapons, WithoutAWeaponTheAbilityPulsesButFiresNothing) {
+  // The decoy launcher names no weapon type; a blaster whose pool is lent out gets none.
+  gmGizmiteAbilityDecoyLauncher decoy(robot.get());
+  EXPECT_EQ(decoy.GetWeapon(), nullptr);
+  EXPECT_EQ(decoy.GetWeaponManager(), nullptr);
+  EXPECT_FLOAT_EQ(decoy.GetRange(), -1.0f);
+  EXPECT_FALSE(decoy.Fire(Data(), 0.016f));
+
+  gmGizmiteAbilityAssaultBlaster first(robot.get()), second(robot.get());
+  gmGizmiteAbilityAssaultBlaster third(robot.get());
+  EXPECT_NE(second.GetWeapon(), nullptr);
+  EXPECT_EQ(third.GetWeapon(), nullptr);
+  EXPECT_FLOAT_EQ(third.GetRange(), -1.0f);
+  third.PostPulse(Data(), 0.016f);
+  EXPECT_FALSE(third.GetFired());
+}
+
+TEST_F(Weapons, AHeavyBlasterPulseFiresFourShotsThreeOfThem004Apart) {
+  Tuned<gmGizmiteAbilityHeavyAssaultBlaster> blaster(robot.get(), 0);
+  const std::vector<std::string>& calls = blaster.GetWeapon()->calls;
+  // A new blaster has no burst pending: idle frames fire nothing.
+  for (int i = 0; i < 10; ++i) blaster.PassiveUpdate(Data(), 0.01f);
+  EXPECT_EQ(Count(calls, "Fire"), 0);
+
+  blaster.PostPulse(Data(), 0.01f);
+  EXPECT_EQ(Count(calls, "Fire"), 1);
+  EXPECT_EQ(blaster.GetBurstShotsLeft(), 3);
+  std::vector<int> shotFrames;
+  for (int frame = 1; frame <= 20; ++frame) {
+    const int before = Count(calls, "Fire");
+    blaster.PassiveUpdate(Data(), 0.01f);
+    if (Count(calls, "Fire") > before) shotFrames.push_back(frame);
+  }
+  EXPECT_EQ(Count(calls, "Fire"), 4);
+  // The timer runs out after a little more than 0.04 s each time.
+  ASSERT_EQ(shotFrames.size(), 3u);
+  EXPECT_EQ(shotFrames[1] - shotFrames[0], shotFrames[2] - shotFrames[1]);
+  EXPECT_NEAR((shotFrames[1] - shotFrames[0]) * 0.01f, 0.04f, 0.011f);
+
+  // A pulse during a burst fires its own shot without starting another burst.
+  blaster.PostPulse(Data(), 0.01f);
+  for (int i = 0; i < 3; ++i) blaster.PassiveUpdate(Data(), 0.01f);
+  blaster.PostPulse(Data(), 0.01f);
+  for (int i = 0; i < 30; ++i) blaster.PassiveUpdate(Data(), 0.01f);
+  EXPECT_EQ(Count(calls, "Fire"), 4 + 2 + 3);
+}
+
+TEST_F(Weapons, EachKindEndsItsFiringByItsRule) {
+  struct Case {
+    const char* name;
+    std::function<gmGizmiteAbilityWeapon*(gmMorphonActor*)> make;
+    bool fired;
+    bool buttonDown;
+    std::uint32_t flags;
+    bool unfire;
+    bool feedback;
+  };
+  auto arc = [](gmMorphonActor* a) { return new Tuned<gmGizmiteAbilityElectricArcGun>(a, 0); };
+  auto ribbon = [](gmMorphonActor* a) { return new Tuned<gmGizmiteAbilityHeavyRibbonBeam>(a, 0); };
+  auto tractor = [](gmMorphonActor* a) { return new Tuned<gmGizmiteAbilityTractorBeam>(a, 0); };
+  auto cannon = [](gmMorphonActor* a) { return new Tuned<gmGizmiteAbilitySuperHeavyCannon>(a, 3); };
+  auto scrambler = [](gmMorphonActor* a) { return new Tuned<gmGizmiteAbilityAreaEffectScrambler>(a, 3); };
+  auto blaster = [](gmMorphonActor* a) { return new Tuned<gmGizmiteAbilityAssaultBlaster>(a, 0); };
+  const Case cases[] = {
+      {"arc gun removed while firing", arc, true, true, 0x40, false, false},
+      {"arc gun, button released", arc, true, false, 0x20, true, false},
+      {"ribbon beam removed while firing", ribbon, true, true, 0x40, true, false},
+      {"ribbon beam, activation ends", ribbon, false, true, 0x10, true, false},
+      {"tractor beam removed", tractor, false, true, 0x40, true, false},
+      {"cannon released after firing", cannon, true, false, 0x20, true, true},
+      {"cannon released, never fired", cannon, false, false, 0x20, false, false},
+      {"cannon, button still down", cannon, true, true, 0x20, false, false},
+      {"cannon, activation ends without a button change", cannon, true, false, 0x10, false, false},
+      {"cannon removed", cannon, true, false, 0x40, false, false},
+      {"scrambler released after firing", scrambler, true, false, 0x20, true, false},
+      {"blaster released", blaster, true, false, 0x20, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<gmGizmiteAbilityWeapon> ability(c.make(robot.get()));
+    // The pools lend the same weapons again: forget their earlier calls.
+    ability->GetWeapon()->calls.clear();
+    if (c.fired) {
+      ability->PostPulse(Data(), 0.016f);
+      ASSERT_TRUE(ability->GetFired());
+    }
+    Data().fireFeedback = false;
+    ability->SetButtonDown(c.buttonDown);
+    ability->DoEndActivate(Data(), c.flags);
+    EXPECT_EQ(Count(ability->GetWeapon()->calls, "UnFire 1.0"), c.unfire ? 1 : 0);
+    EXPECT_EQ(Data().fireFeedback, c.feedback);
+    if (ability->GetEndKind() == End::End_ReleaseFire && c.unfire) {
+      EXPECT_FALSE(ability->GetFired());
+      EXPECT_GT(ability->GetPulseTimer(), 0.0f);
+    }
+  }
+}
+
+TEST_F(Weapons, AHeldChargeUpWeaponGetsItsChargeEachFrameAndTheLastLevelOnRelease) {
+  Tuned<gmGizmiteAbilityUltimateCannon> cannon(robot.get(), 6);
+  cannon.SetButtonDown(true);
+  const std::vector<std::string>& calls = cannon.GetWeapon()->calls;
+  for (int i = 0; i < 3; ++i) cannon.PassiveUpdate(Data(), 0.016f);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& call) { return call.rfind("SetCharge", 0) == 0; }),
+            3);
+  // Not held: no charge is passed.
+  cannon.SetButtonDown(false);
+  cannon.PassiveUpdate(Data(), 0.016f);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& call) { return call.rfind("SetCharge", 0) == 0; }),
+            3);
+  // Other activation types pass no charge while held.
+  Tuned<gmGizmiteAbilityAssaultBlaster> blaster(robot.get(), 0);
+  blaster.SetButtonDown(true);
+  blaster.PassiveUpdate(Data(), 0.016f);
+  EXPECT_TRUE(blaster.GetWeapon()->calls.empty());
+  // Charge handover: the end of the activation passes the charge-up.
+  blaster.DoEndActivate(Data(), 0x20);
+  EXPECT_EQ(blaster.GetWeapon()->calls, std::vector<std::string>{"SetCharge 0.00"});
+}
+
+TEST_F(Weapons, AShotWritesTheAttackHistoryAndOnlyAnAITargetHearsOfIt) {
+  struct Case {
+    const char* name;
+    std::uint64_t targetType;
+    int activationType;
+    bool history;
+    bool knowledge;
+  };
+  const Case cases[] = {
+      {"no target", 0, 0, true, false},
+      {"a target that is no AI", 0x1, 0, true, false},
+      {"an AI target", 0x400, 0, true, true},
+      {"an AI target of the highest type", 0x400000000ull, 0, true, true},
+      {"a charge-up shot at an AI target", 0x400, 6, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    record.clear();
+    std::unique_ptr<gmCreatureBase> target;
+    if (c.targetType != 0) target = std::make_unique<gmCreatureBase>(nullptr, c.targetType);
+    creature->GetTargetList().SetCurrentTarget(target.get());
+    gmMorphonCreature::AttackHistory* history = creature->GetAttackHistory(0);
+    *history = gmMorphonCreature::AttackHistory();
+    Data().fireFeedback = false;
+    Data().readyStance = false;
+    Tuned<gmGizmiteAbilitySniperRifle> rifle(robot.get(), c.activationType);
+    rifle.GetWeapon()->calls.clear();
+    rifle.SetActivationType(2);
+    EXPECT_TRUE(rifle.Fire(Data(), 0.016f));
+    EXPECT_TRUE(Data().readyStance);
+    // The activation type is the one it started with.
+    EXPECT_EQ(rifle.GetActivationType(), c.activationType);
+    EXPECT_EQ(history->kind, c.history ? 8 : 1);
+    EXPECT_EQ(history->creature, c.history ? target.get() : nullptr);
+    EXPECT_EQ(Data().fireFeedback, c.history);
+    EXPECT_EQ(Noted("gmKnowledgeModel::RecordAttack 8"), c.knowledge);
+    EXPECT_EQ(Count(rifle.GetWeapon()->calls, "Fire"), 1);
+    creature->GetTargetList().SetCurrentTarget(nullptr);
+  }
+}
+
+TEST_F(Weapons, TheFlakBurstStopsWhenTheButtonComesUp) {
+  Tuned<gmGizmiteAbilityFlakBurst> flak(robot.get(), 0);
+  Data().fireFeedback = false;
+  flak.SetButtonDown(true);
+  flak.Update(Data(), 0.016f);
+  flak.PostUpdate(Data(), 0.016f);
+  EXPECT_EQ(Count(flak.GetWeapon()->calls, "UnFire 1.0"), 0);
+  flak.SetButtonDown(false);
+  flak.Update(Data(), 0.016f);
+  flak.PostUpdate(Data(), 0.016f);
+  EXPECT_EQ(Count(flak.GetWeapon()->calls, "UnFire 1.0"), 1);
+  EXPECT_EQ(creature->GetAttackHistory(0)->kind, 8);
+}
+
+TEST_F(Weapons, MinesActivateOnlyWhileTheLauncherAllows) {
+  gmGizmiteAbilityDropMine drop(robot.get());
+  gmGizmiteAbilityLimpetMine limpet(robot.get());
+  EXPECT_TRUE(drop.CanActivate());
+  EXPECT_TRUE(limpet.CanActivate());
+  Manager(gmWeaponTypes::WeaponType_DropMine)->SetCanFire(false);
+  EXPECT_FALSE(drop.CanActivate());
+  EXPECT_FALSE(drop.AllowActivate(Data()));
+  EXPECT_TRUE(limpet.CanActivate());
+  // A mine without a weapon never activates.
+  gmGizmiteAbilityLimpetMine second(robot.get()), third(robot.get());
+  EXPECT_EQ(third.GetWeapon(), nullptr);
+  EXPECT_FALSE(third.CanActivate());
+}
+
+TEST_F(Weapons, TheEMPBlastRegistersABlastAtTheCreature) {
+  gmGizmiteAbilityEMPBlast blast(robot.get());
+  EXPECT_FALSE(blast.IsGizmiteWeapon());
+  blast.DoPulse(Data(), 0.016f);
+  auto* manager = dynamic_cast<gmEMPManager*>(Manager(gmWeaponTypes::WeaponType_EMPBlast));
+  ASSERT_EQ(manager->GetBlasts().size(), 1u);
+  EXPECT_EQ(manager->GetBlasts()[0].owner, creature.get());
+  // Without the type's manager nothing happens.
+  system->SetWeaponManager(gmWeaponTypes::WeaponType_EMPBlast, nullptr);
+  blast.DoPulse(Data(), 0.016f);
+  EXPECT_EQ(manager->GetBlasts().size(), 1u);
+}
+
+TEST_F(Weapons, LookAtPointTurnsTheNodesXAtThePointWithItsZUp) {
+  anAnimationActor* model = Data().model;
+  anAnimationActorNodeData* node = robot->GetFireNode();
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(node, nullptr);
+  const mlVector3D points[] = {mlVector3D(10, 0, 1), mlVector3D(-3, 7, 2), mlVector3D(0, -5, 0.5f),
+                               mlVector3D(4, 4, 6)};
+  for (const mlVector3D& point : points) {
+    LookAtPoint(node, model, point, mlVector3D(0, 0, 1));
+    mlTransform world;
+    model->BuildLocalToWorldTransform(world, node);
+    mlVector3D toPoint = point - world.GetTranslation();
+    toPoint.Normalise();
+    const mlVector3D x = world.TransformVector(mlVectorX);
+    const float scale = std::sqrt(x.x * x.x + x.y * x.y + x.z * x.z);
+    EXPECT_NEAR((x.x * toPoint.x + x.y * toPoint.y + x.z * toPoint.z) / scale, 1.0f, 1e-3f);
+  }
+}
+
+}  // namespace gizmiteWeaponTest
