@@ -29,7 +29,8 @@ gmCreatureWarpGate* gmMorphonCreature_ComputeWarpgateStartInfoFrom(gmCreatureBas
   int lastGate = 0;
   bool used = false;
   if (progress != nullptr) {
-    alternative = progress->GetUseAlternativeEpisodeDirectory(episode);
+    // A game with no episode (the front end's) has no alternative directory to start in.
+    alternative = episode >= 0 && progress->GetUseAlternativeEpisodeDirectory(episode);
     if (alternative && episode == gmWarpgateStartInfoImpl::kEpisodeWithClosedAlternative &&
         !progress->IsEpisodeCompleted(episode))
       spawn = false;

@@ -260,6 +260,8 @@ TEST_F(Robot, AWeaponPulseWaitsForTheArmAndSelfAimingOnesDoNot) {
   EXPECT_FALSE(robot->PulseGizmite(0x1, 0x1)) << "the assault blaster waits for the arm";
   EXPECT_TRUE(robot->PulseGizmite(0x4, 0x1)) << "bit 2 aims by itself";
   EXPECT_TRUE(robot->PulseGizmite(0x40000000, 0x1)) << "the dash is no weapon";
+  // The dash took the robot into its dash, where no companion is pulsed: back on its feet.
+  robot->SetState(0);
   data.readyToFire = true;
   EXPECT_TRUE(robot->PulseGizmite(0x1, 0x1));
   robot->SetState(10);
