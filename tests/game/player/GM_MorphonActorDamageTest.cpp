@@ -22,6 +22,7 @@
 #include "game/weapons/GM_RagDoll.h"
 #include "game/weapons/GM_RagDollManager.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "tests/game/player/TS_AxisInput.h"
 #include "tests/support/TS_RobotFigures.h"
 
 #include <gtest/gtest.h>
@@ -35,15 +36,7 @@
 
 namespace actorDamageTest {
 
-class Pad : public gmMorphonInput {
- public:
-  Pad() : gmMorphonInput(nullptr) {}
-  bool WasPressed(int command) const override { return pressed.count(command) != 0; }
-  bool WasReleased(int) const override { return false; }
-  bool IsDown(int command) const override { return pressed.count(command) != 0; }
-  float GetAxis(int) const override { return 0.0f; }
-  std::set<int> pressed;
-};
+using Pad = tsPlayer::CommandInput;
 
 class Robot : public ::testing::Test {
  protected:

@@ -16,6 +16,7 @@
 #include "game/player/GM_MorphonStateSkid.h"
 #include "game/player/GM_MorphonStateWalk.h"
 #include "foundation/maths/ML_Scalar.h"
+#include "tests/game/player/TS_AxisInput.h"
 
 #include <algorithm>
 
@@ -34,20 +35,7 @@ using Ground = gmMorphonStateMoveOnGround;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kDegrees = 3.14159265f / 180.0f;
 
-// Commands pressed this frame and axes held, as the robot's input source.
-class Pad : public gmMorphonInput {
- public:
-  Pad() : gmMorphonInput(nullptr) {}
-  bool WasPressed(int command) const override { return pressed.count(command) != 0; }
-  bool WasReleased(int) const override { return false; }
-  bool IsDown(int command) const override { return pressed.count(command) != 0; }
-  float GetAxis(int command) const override {
-    const auto at = axes.find(command);
-    return at != axes.end() ? at->second : 0.0f;
-  }
-  std::set<int> pressed;
-  std::map<int, float> axes;
-};
+using Pad = tsPlayer::CommandInput;
 
 // The robot on a ground plane through `origin` with `normal`; the state machine the states change.
 class Host : public gmMorphonStateHost {

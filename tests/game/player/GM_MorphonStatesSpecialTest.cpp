@@ -11,6 +11,7 @@
 #include "game/player/GM_MorphonStateMelee.h"
 #include "game/player/GM_MorphonStateWarpIn.h"
 #include "game/player/GM_MorphonStateWarpOut.h"
+#include "tests/game/player/TS_AxisInput.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,7 @@ constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr int kIdle = 0, kSkid = 6, kMelee = 7, kLook = 9, kTransformToVehicle = 13, kDash = 21, kWarpIn = 27, kWarpOut = 28,
               kSuspended = 29;
 
-class Pad : public gmMorphonInput {
- public:
-  Pad() : gmMorphonInput(nullptr) {}
-  bool WasPressed(int command) const override { return pressed.count(command) != 0; }
-  bool WasReleased(int) const override { return false; }
-  bool IsDown(int command) const override { return pressed.count(command) != 0; }
-  float GetAxis(int command) const override {
-    const auto at = axes.find(command);
-    return at != axes.end() ? at->second : 0.0f;
-  }
-  std::set<int> pressed;
-  std::map<int, float> axes;
-};
+using Pad = tsPlayer::CommandInput;
 
 class Host : public gmMorphonStateHost {
  public:

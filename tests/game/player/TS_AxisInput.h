@@ -1,8 +1,10 @@
-// A robot's input for tests: no buttons, and the axes a test sets by command (0 for the rest). Header-only.
+// Robot inputs for tests: axes alone, or commands and axes, set by command (0 and up for the rest).
+// Header-only.
 #pragma once
 #include "game/player/GM_MorphonInput.h"
 
 #include <map>
+#include <set>
 
 namespace tsPlayer {
 
@@ -16,6 +18,22 @@ class AxisInput : public gmMorphonInput {
     auto it = axes.find(command);
     return it != axes.end() ? it->second : 0.0f;
   }
+  std::map<int, float> axes;
+};
+
+// Commands pressed this frame (down too), commands held down from before, and axes.
+class CommandInput : public gmMorphonInput {
+ public:
+  CommandInput() : gmMorphonInput(nullptr) {}
+  bool WasPressed(int command) const override { return pressed.count(command) != 0; }
+  bool WasReleased(int) const override { return false; }
+  bool IsDown(int command) const override { return pressed.count(command) != 0 || held.count(command) != 0; }
+  float GetAxis(int command) const override {
+    const auto at = axes.find(command);
+    return at != axes.end() ? at->second : 0.0f;
+  }
+  std::set<int> pressed;
+  std::set<int> held;
   std::map<int, float> axes;
 };
 

@@ -7,6 +7,7 @@
 #include "game/player/GM_MorphonInput.h"
 #include "game/player/GM_MorphonStateHost.h"
 #include "game/player/GM_MorphonStateMachine.h"
+#include "tests/game/player/TS_AxisInput.h"
 
 #include <map>
 #include <set>
@@ -15,20 +16,7 @@
 
 namespace tsForm {
 
-class Pad : public gmMorphonInput {
- public:
-  Pad() : gmMorphonInput(nullptr) {}
-  bool WasPressed(int command) const override { return pressed.count(command) != 0; }
-  bool WasReleased(int) const override { return false; }
-  bool IsDown(int command) const override { return pressed.count(command) != 0 || held.count(command) != 0; }
-  float GetAxis(int command) const override {
-    const auto at = axes.find(command);
-    return at != axes.end() ? at->second : 0.0f;
-  }
-  std::set<int> pressed;
-  std::set<int> held;
-  std::map<int, float> axes;
-};
+using Pad = tsPlayer::CommandInput;
 
 struct HookCall {
   std::string name;
