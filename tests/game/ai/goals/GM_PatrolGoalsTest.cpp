@@ -43,7 +43,7 @@ const char kNodeFields[] =
     "\n\t\t\"Position\"\n\t\t\"Orientation\"\n\t\t\"Hint\"\n\t\t\"Links\"\n\t\t\"ReservedForBunker\"\n"
     "\t}\n";
 
-struct NodeSpec {
+struct NodeEntry {
   int id;
   mlVector3D position;
   int hint;
@@ -52,9 +52,9 @@ struct NodeSpec {
   const char* orientation = "Default";
 };
 
-std::string Nodes(const std::vector<NodeSpec>& nodes) {
+std::string Nodes(const std::vector<NodeEntry>& nodes) {
   std::string text;
-  for (const NodeSpec& n : nodes) {
+  for (const NodeEntry& n : nodes) {
     std::string links = "Default";
     if (!n.links.empty()) {
       links = "NotDefault " + std::to_string(n.links.size());
@@ -111,7 +111,7 @@ class PatrolGoals : public tsGoal::Fixture {
     m_dataMembers.push_back(std::make_unique<tsSquad::Member>(at, 100.0f, m_objects.back().get()));
     return *m_dataMembers.back();
   }
-  void StartNodes(const std::vector<NodeSpec>& nodes) {
+  void StartNodes(const std::vector<NodeEntry>& nodes) {
     m_root.Write("Levels/Test/creature.tdb", tsActors::Database(kNodeFields, Nodes(nodes)));
     m_database = std::make_unique<dbDatabase>();
     ASSERT_TRUE(dbUtil::LoadDatabase(m_database.get(), "Levels/Test/creature", true, false));
