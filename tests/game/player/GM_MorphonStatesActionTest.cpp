@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace statesSpecialTest {
+namespace statesActionTest {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kDegrees = 3.14159265f / 180.0f;
@@ -645,4 +645,4 @@ TEST_F(Special, SuspendedParksTheRobotWithoutCollision) {
   EXPECT_TRUE(host.collision);
 }
 
-}  // namespace statesSpecialTest
+}  // namespace statesActionTest
