@@ -3,6 +3,7 @@
 // feeding and following the disc's car, with the car's own step and collision pass). The robot's figure is
 // left out (no model: the shaders' node work is not measured, only their logic). Prints the median and the
 // worst time of each beside the 33.4 ms frame of the console, as ratios.
+#include "bench/BN_CarFrames.h"
 #include "bench/BN_SampleCollisionWorld.h"
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionScene.h"
@@ -34,14 +35,6 @@ constexpr float kFrameTime = 1.0f / 30.0f;
 constexpr double kFrameBudgetMs = 33.4;
 constexpr int kFrames = 900;
 
-bool SceneHeight(reGroundHeightResult& result, const mlVector3D& point, const mlVector3D&) {
-  plHeightMapResult height;
-  if (!plCollisionScene::GetHeightMapData(height, point, nullptr)) return false;
-  result.height = height.height;
-  result.normal = height.normal;
-  return true;
-}
-
 // The stick held and R1 held, as the robot's input.
 class Pad : public gmMorphonInput {
  public:
@@ -69,20 +62,6 @@ class Host : public gmMorphonStateHost {
   reCar* car = nullptr;
 };
 
-struct Figures {
-  double median = 0.0;
-  double worst = 0.0;
-};
-
-Figures Summarise(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], times.back()};
-}
-
-double Ms(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 int main() {
@@ -91,7 +70,7 @@ int main() {
   bnStartSampleCollisionScene(ROBOTS_SAMPLE_SCENE);
   plCollisionManager::Startup(16, 64, 256, 16);
   plCollisionManager::CreateMaterial(reCarPhysics::kPlayerMaterialName);
-  static const reGameServices services{nullptr, &SceneHeight};
+  static const reGameServices services{nullptr, &bnSceneHeight};
   reSetGameServices(&services);
   reCarPhysicsManager manager;
   manager.Startup(1, true);
@@ -102,8 +81,8 @@ int main() {
   car->Initialise("valcor", "", "", reCar::DM_DRIVE, reCar::PM_PLAYER, nullptr, true, workshop, 1);
   car->SetDriveMode(reCar::DM_DISABLED);
 
-  Figures foot;
-  Figures vehicle;
+  bnFrameFigures foot;
+  bnFrameFigures vehicle;
   {
     Host host;
     Pad pad;
@@ -129,9 +108,9 @@ int main() {
       const auto start = std::chrono::steady_clock::now();
       data.UpdateInput(0.3f);
       machine.Run(kFrameTime, [] {});
-      frames.push_back(Ms(start));
+      frames.push_back(bnMs(start));
     }
-    foot = Summarise(frames);
+    foot = bnSummarise(frames);
     // In vehicle form: R1 held, the car's own step and collision pass in the frame, put back every 60 frames.
     pad.axes.clear();
     frames.clear();
@@ -146,9 +125,9 @@ int main() {
       manager.Update(kFrameTime);
       plCollisionManager::Tick(kFrameTime);
       manager.PostCollisionUpdate();
-      frames.push_back(Ms(start));
+      frames.push_back(bnMs(start));
     }
-    vehicle = Summarise(frames);
+    vehicle = bnSummarise(frames);
     machine.SetState(-1);
   }
   std::printf("%-44s %10s %10s %10s %10s\n", "the player robot on the sample world", "ms", "budget ms", "ratio",

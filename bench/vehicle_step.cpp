@@ -2,6 +2,7 @@
 // Update, the collision pass, PostCollisionUpdate) at 30 frames a second, and the 24 settling steps of
 // putting the car on the ground. Prints the median and the worst time of each beside the 33.4 ms frame
 // budget, as ratios.
+#include "bench/BN_CarFrames.h"
 #include "bench/BN_SampleCollisionWorld.h"
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionMaterial.h"
@@ -30,28 +31,6 @@ constexpr double kFrameBudgetMs = 33.4;
 constexpr int kFrames = 900;
 constexpr int kSettlings = 200;
 
-bool SceneHeight(reGroundHeightResult& result, const mlVector3D& point, const mlVector3D&) {
-  plHeightMapResult height;
-  if (!plCollisionScene::GetHeightMapData(height, point, nullptr)) return false;
-  result.height = height.height;
-  result.normal = height.normal;
-  return true;
-}
-
-struct Figures {
-  double median = 0.0;
-  double worst = 0.0;
-};
-
-Figures Summarise(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return {times[times.size() / 2], times.back()};
-}
-
-double Ms(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 }  // namespace
 
 int main() {
@@ -60,7 +39,7 @@ int main() {
   bnStartSampleCollisionScene(ROBOTS_SAMPLE_SCENE);
   plCollisionManager::Startup(16, 64, 256, 16);
   plCollisionManager::CreateMaterial(reCarPhysics::kPlayerMaterialName);
-  static const reGameServices services{nullptr, &SceneHeight};
+  static const reGameServices services{nullptr, &bnSceneHeight};
   reSetGameServices(&services);
 
   reCarPhysicsManager manager;
@@ -91,7 +70,7 @@ int main() {
     manager.Update(kFrameTime);
     plCollisionManager::Tick(kFrameTime);
     manager.PostCollisionUpdate();
-    frames.push_back(Ms(start));
+    frames.push_back(bnMs(start));
   }
   std::vector<double> settlings;
   for (int i = 0; i < kSettlings; ++i) {
@@ -99,10 +78,10 @@ int main() {
                                    mlQuaternionIdentity);
     const auto start = std::chrono::steady_clock::now();
     car->GetPhysics()->PutOnGround();
-    settlings.push_back(Ms(start));
+    settlings.push_back(bnMs(start));
   }
-  const Figures frame = Summarise(frames);
-  const Figures settle = Summarise(settlings);
+  const bnFrameFigures frame = bnSummarise(frames);
+  const bnFrameFigures settle = bnSummarise(settlings);
   std::printf("%-44s %10s %10s %10s %10s\n", "the player's car on the sample world", "ms", "budget ms", "ratio",
               "worst");
   std::printf("%-44s %10.4f %10.1f %9.4fx %9.4fx\n", "one driving frame (median of 900)", frame.median,
