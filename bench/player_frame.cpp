@@ -65,13 +65,7 @@ class Host : public gmMorphonStateHost {
 }  // namespace
 
 int main() {
-  platform::host::SetDataRoot(ROBOTS_DATA_DIR);
-  pkDirectory::Instance().Reset();
-  bnStartSampleCollisionScene(ROBOTS_SAMPLE_SCENE);
-  plCollisionManager::Startup(16, 64, 256, 16);
-  plCollisionManager::CreateMaterial(reCarPhysics::kPlayerMaterialName);
-  static const reGameServices services{nullptr, &bnSceneHeight};
-  reSetGameServices(&services);
+  bnStartCarWorld(ROBOTS_DATA_DIR, ROBOTS_SAMPLE_SCENE);
   reCarPhysicsManager manager;
   manager.Startup(1, true);
   reCar* car = manager.CreateCar();

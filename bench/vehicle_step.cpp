@@ -34,13 +34,7 @@ constexpr int kSettlings = 200;
 }  // namespace
 
 int main() {
-  platform::host::SetDataRoot(ROBOTS_DATA_DIR);
-  pkDirectory::Instance().Reset();
-  bnStartSampleCollisionScene(ROBOTS_SAMPLE_SCENE);
-  plCollisionManager::Startup(16, 64, 256, 16);
-  plCollisionManager::CreateMaterial(reCarPhysics::kPlayerMaterialName);
-  static const reGameServices services{nullptr, &bnSceneHeight};
-  reSetGameServices(&services);
+  bnStartCarWorld(ROBOTS_DATA_DIR, ROBOTS_SAMPLE_SCENE);
 
   reCarPhysicsManager manager;
   manager.Startup(1, true);
