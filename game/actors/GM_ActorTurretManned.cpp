@@ -12,3 +12,17 @@ void gmActorTurretManned::StaticShutdown() {
   delete s_staticData;
   s_staticData = nullptr;
 }
+
+bool gmActorTurretManned::GetSeatPosition(int seat, mlVector3D& position) const {
+  if (seat != 0) return false;
+  mlQuaternion heading;
+  GetSeatOrientation(seat, heading);
+  position = GetPosition() + heading.TransformVector(mlVector3D(c_seatBack, 0.0f, c_seatHeight));
+  return true;
+}
+
+bool gmActorTurretManned::GetSeatOrientation(int seat, mlQuaternion& orientation) const {
+  if (seat != 0) return false;
+  orientation = mlQuaternionFromEulerAngles(mlEulerAngles(0.0f, 0.0f, GetTurretFacing().z));
+  return true;
+}

@@ -158,6 +158,13 @@ bool gmMorphonActorStateHost::CreatureUnderFeet() const {
   return m_actor.GetMorphonData().groundResult.creatureEntity != nullptr;
 }
 
+int gmMorphonActorStateHost::MountCreatureUnderFeet() {
+  gmMorphonData& data = m_actor.GetMorphonData();
+  // The ground result keeps a creature's collision entity as the creature itself.
+  auto* creature = static_cast<gmCreatureBase*>(const_cast<void*>(data.groundResult.creatureEntity));
+  return MountTurret(data, creature);
+}
+
 bool gmMorphonActorStateHost::AllowGizmite(std::uint64_t id) { return m_actor.AllowGizmite(id); }
 
 bool gmMorphonActorStateHost::PulseGizmite(std::uint64_t id, std::uint32_t flags) {

@@ -15,6 +15,7 @@
 
 class anAnimationActor;
 class gmCreatureBase;
+class gmCreatureTurretManned;
 class gmMorphonActor;
 class gmMorphonInput;
 class gmMorphonStateHost;
@@ -248,6 +249,8 @@ struct gmMorphonData {
   int fireFeedbackKind = 0;
   // The vehicle form's dash chain: dashes within countdown's 0.4 s of each other.
   int dashCount = 0;
+  // The manned turret the robot sits in: set by the landing that mounts it, cleared by the turret state's stop.
+  gmCreatureTurretManned* turret = nullptr;
   // The liquids: whether the robot is in water or lava, and its height above the liquid surface found this
   // frame (negative below it; 10000 when none).
   bool inWater = false;

@@ -9,6 +9,7 @@
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "game/actors/GM_ActorTurretManned.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonStateHost.h"
@@ -298,6 +299,15 @@ mlVector3D gmMorphonMotionShaderAimTorso::HandAimDirection(const mlVector3D& han
 
 void gmMorphonMotionShaderAimTorso::CalculateCrosshair(gmMorphonData& data) {
   gmMorphonStateHost& host = gmMorphonStateHost::Of(data);
+  // Manning a turret: the crosshair is the turret guns', from between their muzzles.
+  if (data.turret != nullptr && host.GetCurrentState() == c_stateTurret) {
+    if (gmActorTurretManned* turret = host.TurretActor(data)) {
+      turret->AimWeapons();
+      const mlVector3D between = (turret->GetMuzzlePosition(0) + turret->GetMuzzlePosition(1)) * 0.5f;
+      CalculateCollisionPoint(data, between, AimDirection(data), data.crosshairPoint, data.aimPoint, data.aimDistance);
+      return;
+    }
+  }
   const mlVector3D start = host.CameraPivot();
   mlVector3D gun = start;
   const bool hasGun = Bound(data) && m_nodes[Node_GunUpperArm] != nullptr;

@@ -40,6 +40,7 @@ class gmMorphonMotionShaderAimTorso : public gmMorphonState {
   // The movement states that twist no torso (glides, flight flip, tractor beam) and the melee.
   static bool IsSpecial(int state) { return state == 17 || state == 19 || state == 20 || state == 26; }
   static constexpr int c_stateMelee = 7;
+  static constexpr int c_stateTurret = 23;
   static constexpr int c_vibrationLight = 6;
   static constexpr int c_vibrationHeavy = 7;
 
@@ -48,7 +49,8 @@ class gmMorphonMotionShaderAimTorso : public gmMorphonState {
 
   void PrepareToFire(gmMorphonData& data) override;
 
-  // The crosshair from the camera's pivot along the aim, then the gun's own test toward it.
+  // The crosshair from the camera's pivot along the aim, then the gun's own test toward it; manning a turret,
+  // from between the turret guns' muzzles alone.
   void CalculateCrosshair(gmMorphonData& data);
   // The line from `start` along `direction` over the companion weapons' range: the point aimed at and its
   // distance; true when the level was hit before the end. With no companion weapon there is no range: the

@@ -17,6 +17,7 @@
 #include "game/player/GM_MorphonStateTransformInAir.h"
 #include "game/player/GM_MorphonStateTransformToRobot.h"
 #include "game/player/GM_MorphonStateTransformToVehicle.h"
+#include "game/player/GM_MorphonStateTurret.h"
 #include "game/player/GM_MorphonStateWalk.h"
 #include "game/player/GM_MorphonStateWarpIn.h"
 #include "game/player/GM_MorphonStateWarpOut.h"
@@ -57,6 +58,8 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
       return std::make_unique<gmMorphonStateTransformInAir>(true, &data);
     case 21:
       return std::make_unique<gmMorphonStateDash>(&data);
+    case 23:
+      return std::make_unique<gmMorphonStateTurret>(&data);
     case 25:
       return std::make_unique<gmMorphonStateFerronisRecover>(&data);
     case 27:

@@ -1,5 +1,7 @@
 #include "game/player/GM_MorphonStateHost.h"
 
+#include "game/actors/GM_ActorTurretManned.h"
+#include "game/actors/GM_CreatureTurretManned.h"
 #include "game/actors/GM_CreatureWarpGate.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/GM_CallRecord.h"
@@ -116,4 +118,22 @@ void gmMorphonStateHost::MeleeSphereOff() {
 
 void gmMorphonStateHost::HookMeleeImpactAt(const mlVector3D& position, const mlVector3D&, bool) {
   HookAt("MeleeImpactAt", position);
+}
+
+gmActorTurretManned* gmMorphonStateHost::TurretActor(const gmMorphonData& data) const {
+  return data.turret != nullptr ? data.turret->GetTurretActor() : nullptr;
+}
+
+void gmMorphonStateHost::ReleaseTurret(const gmMorphonData& data) {
+  if (data.turret != nullptr) data.turret->SetPlayerControlled(false);
+}
+
+int gmMorphonStateHost::MountTurret(gmMorphonData& data, gmCreatureBase* creature) {
+  auto* turret = dynamic_cast<gmCreatureTurretManned*>(creature);
+  if (turret == nullptr || !turret->IsOfCreatureType(gmCreatureTurretManned::c_creatureType) ||
+      !turret->IsReadyForPlayerControl())
+    return -1;
+  data.turret = turret;
+  turret->SetPlayerControlled(true);
+  return c_stateTurret;
 }

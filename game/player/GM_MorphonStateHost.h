@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
+class gmActorTurretManned;
 class gmAnimationControllerRagdoll;
+class gmCreatureBase;
 class gmDamageDetails;
 class gmGizmiteAbility;
 class gmSidekickActor;
@@ -155,6 +157,15 @@ class gmMorphonStateHost {
   // starts (jet bike 22, turret 23), −1 when it offers none.
   virtual bool CreatureUnderFeet() const { return false; }
   virtual int MountCreatureUnderFeet() { return -1; }
+  // The manned turret in the movement data's turret link: its body (null without a link, or while the
+  // turret has no body), and the turret given back to its own control (the link itself stays for the caller
+  // to clear).
+  virtual gmActorTurretManned* TurretActor(const gmMorphonData& data) const;
+  virtual void ReleaseTurret(const gmMorphonData& data);
+  // The landing's mount: a manned-turret creature ready for the player is linked in `data` and handed to the
+  // player. The turret state (23) to change to, or -1 (any other creature, or none).
+  static int MountTurret(gmMorphonData& data, gmCreatureBase* creature);
+  static constexpr int c_stateTurret = 23;
   // Whether the companion in slot 2 is the boost jump; whether a glide may start here.
   virtual bool HasBoostJump() const { return false; }
   virtual bool IsGlideLegal() const { return true; }
