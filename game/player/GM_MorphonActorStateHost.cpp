@@ -91,6 +91,16 @@ void gmMorphonActorStateHost::AddAnimation(const char* name, bool root, bool gun
   if (weight >= 0.0f) state->SetWeight(weight);
 }
 
+void gmMorphonActorStateHost::SetAnimationDetails(const char* name, float tweenOut, float animationPriority,
+                                                  bool neutral) {
+  hiState* state = Animation(name);
+  if (state == nullptr) return;
+  if (tweenOut >= 0.0f) state->SetAutoTweenOut(true, tweenOut);
+  if (animationPriority >= 0.0f) state->SetAnimationPriority(animationPriority);
+  hiState* still = m_actor.GetMorphonData().neutralState;
+  if (neutral && still != nullptr && still != state) state->SetNeutral(still);
+}
+
 void gmMorphonActorStateHost::FadeInAnimation(const char* name, float time) {
   if (hiState* state = Animation(name)) state->FadeIn(time);
 }

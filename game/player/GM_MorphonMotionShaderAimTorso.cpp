@@ -69,6 +69,9 @@ gmMorphonMotionShaderAimTorso::gmMorphonMotionShaderAimTorso(gmMorphonData* data
   }
   for (const char* name : {c_aimStates[Aim_GlideShoot], c_aimStates[Aim_Shoot], c_aimStates[Aim_HeavyShoot]})
     host.SetAnimationPlayback(name, 1.0f, false);
+  // The shots fade themselves out 0.1 s before their end, their animations under every other.
+  for (const char* name : {c_aimStates[Aim_Shoot], c_aimStates[Aim_HeavyShoot]})
+    host.SetAnimationDetails(name, c_shotTweenOut, 0.0f, false);
   anAnimationActor* model = data->model;
   if (model == nullptr) return;
   m_model = model;

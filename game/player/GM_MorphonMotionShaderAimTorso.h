@@ -35,6 +35,7 @@ class gmMorphonMotionShaderAimTorso : public gmMorphonState {
   // The node names of characters 0 and 1 and of character 2 (left-handed).
   static const char* NodeName(int node, unsigned short character);
   static constexpr float c_holdAfterShot = 3.0f;
+  static constexpr float c_shotTweenOut = 0.1f;
   static constexpr float c_nearestAim = 10.0f;
   static constexpr float c_canAimDistance = 5.0f;
   // The movement states that twist no torso (glides, flight flip, tractor beam) and the melee.

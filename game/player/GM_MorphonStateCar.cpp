@@ -206,7 +206,8 @@ void gmMorphonStateCar::DoStart(gmMorphonData& data) {
   const gmMetaGameHeliantStaticData& c = host.Character(data);
   m_entering = true;
   host.StopAllMotionShaders();
-  m_startPosition = host.GetPosition();
+  // The car starts where the robot's collision model is centred, not at its feet.
+  m_startPosition = host.CollisionModelCentre();
   host.EnableCollision(false, false);
   data.ragdollExitTimer = 0.0f;
   data.readyStance = false;

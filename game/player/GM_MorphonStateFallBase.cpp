@@ -21,6 +21,10 @@ gmMorphonStateFallBase::gmMorphonStateFallBase(const char* name, gmMorphonData* 
   if (data != nullptr) {
     ComputeLaunchSpeed(*data);
     data->appliedGravity = Character(*data).m_gravity;
+    // The landing: slowed, half weight over the still, fading itself out a third of a second before its end.
+    gmMorphonStateHost& host = Host(*data);
+    host.AddAnimation(c_landAnimation, true, true, c_landSpeed, 1, c_landPriority, -1, c_landWeight);
+    host.SetAnimationDetails(c_landAnimation, c_landTweenOut, -1.0f, true);
   }
 }
 

@@ -10,6 +10,10 @@ class gmMorphonStateFallBase : public gmMorphonStateAim {
  public:
   static constexpr const char* c_arcAnimation = "JumpArc";
   static constexpr const char* c_landAnimation = "JumpLand";
+  static constexpr float c_landSpeed = 0.4f;
+  static constexpr float c_landWeight = 0.5f;
+  static constexpr float c_landPriority = 0.8f;
+  static constexpr float c_landTweenOut = 0.33f;
   static constexpr float c_fallFadeTime = 0.3f;
   // Glide, jet pack and boost jump wait this long in the air.
   static constexpr float c_airAbilityDelay = 0.2f;

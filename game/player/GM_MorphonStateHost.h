@@ -66,6 +66,10 @@ class gmMorphonStateHost {
   // and/or the gun arm ("GunArm") with the animation of its name, its speed, playback type, priority, mix type
   // and weight (the last two left as they are when negative).
   virtual void AddAnimation(const char*, bool, bool, float, int, float, int = -1, float = -1.0f) {}
+  // More of a state's set-up, whether added or found: its automatic fade-out `tweenOut` seconds before its end
+  // (none when negative), the priority of its animations among the model's controllers (left when negative),
+  // and the movement data's neutral state as the one it fades with (when `neutral`).
+  virtual void SetAnimationDetails(const char*, float, float, bool) {}
   // More of the states: the state's percent (0 when the figure has none), whether it is in control (faded
   // in and wanting to be), whether it ends within `dt`; its speed and direction; a fade-out over a time.
   virtual float GetAnimationPercent(const char*) const { return 0.0f; }
@@ -189,6 +193,8 @@ class gmMorphonStateHost {
   virtual void LimbControllers(bool, float) {}
   virtual void ShowVehicleBody(bool) {}
   virtual mlVector3D CollisionCentreOffset() const { return mlVector3DZero; }
+  // The centre of the robot's collision model (the hit-location model) where the robot stands now.
+  virtual mlVector3D CollisionModelCentre() const { return GetPosition() + CollisionCentreOffset(); }
   virtual void LensFilterLevel(float, float) {}
   virtual void BeginDeathSequenceScreen() {}
   virtual void RequestTimeScale(int, float) {}

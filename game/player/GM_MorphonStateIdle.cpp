@@ -3,7 +3,16 @@
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonStateHost.h"
 
-gmMorphonStateIdle::gmMorphonStateIdle(gmMorphonData* data) : gmMorphonStateMoveOnGround(c_name, data) {}
+gmMorphonStateIdle::gmMorphonStateIdle(gmMorphonData* data) : gmMorphonStateMoveOnGround(c_name, data) {
+  if (data == nullptr) return;
+  gmMorphonStateHost& host = Host(*data);
+  for (const char* name : c_idleAnimations) {
+    host.AddAnimation(name, true, true, 1.0f, 2, 1.0f);
+    host.SetAnimationPlayback(name, 1.0f, false);
+    // The idles blend from the robot's still.
+    host.SetAnimationDetails(name, -1.0f, -1.0f, true);
+  }
+}
 
 void gmMorphonStateIdle::PrepareToFire(gmMorphonData& data) {
   data.readyStance = true;

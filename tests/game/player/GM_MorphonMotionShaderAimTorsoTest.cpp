@@ -4,6 +4,9 @@
 #include "animation/AN_AnimationActor.h"
 #include "foundation/maths/ML_Scalar.h"
 #include "animation/AN_AnimationManager.h"
+#include "animation/AN_AnimationController.h"
+#include "animation/instruments/HI_Actor.h"
+#include "animation/instruments/HI_State.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/player/GM_MorphonActorStateHost.h"
 #include "game/player/GM_MorphonMotionShaderAimTorso.h"
@@ -321,6 +324,35 @@ TEST(AimTorsoFigure, AModelWithoutAnAimNodeIsFatalNamingIt) {
         },
         ::testing::ExitedWithCode(1), std::string("has no node \"") + m.node + "\"");
   }
+}
+
+TEST_F(AimTorsoOnModel, TheShotsSitUnderEveryAnimationAndTheIdlesAndTheLandingBlendFromTheStill) {
+  if (!loaded) GTEST_SKIP() << "no source folder";
+  gmMorphonActor robot(1);
+  hiActor* instruments = robot.GetInstrumentActor();
+  ASSERT_NE(instruments, nullptr);
+  const hiState* still = instruments->GetState(qorString(gmMorphonData::c_neutralState));
+  ASSERT_NE(still, nullptr);
+  for (const char* name : {"Shoot", "HeavyShoot"}) {
+    const hiState* shot = instruments->GetState(qorString(name));
+    ASSERT_NE(shot, nullptr) << name;
+    for (int i = 0; i < shot->GetComponentCount(); ++i) {
+      const anAnimationController* controller = shot->GetComponent(i)->GetController();
+      if (controller != nullptr) {
+        EXPECT_EQ(controller->GetPriority(), 0.0f) << name;
+      }
+    }
+  }
+  for (const char* name : {"IdleOne", "IdleTwo", "JumpLand"}) {
+    const hiState* state = instruments->GetState(qorString(name));
+    ASSERT_NE(state, nullptr) << name;
+    ASSERT_GT(state->GetComponentCount(), 0);
+    // The root instrument's component fades with the still's; the gun arm's has none to fade with.
+    EXPECT_EQ(state->GetComponent(0)->GetNeutral(), still->GetComponent(0)) << name;
+  }
+  const hiState* aim = instruments->GetState(qorString("AimArm"));
+  ASSERT_NE(aim, nullptr);
+  EXPECT_EQ(aim->GetComponent(0)->GetNeutral(), nullptr) << "only the states that ask for it";
 }
 
 }  // namespace aimTorsoTest

@@ -152,6 +152,13 @@ TEST(CarExhaust, ThePowerMovesAHundredthAFrameAtMost) {
 
 // The state over the player's car.
 
+// The robot's collision model centred where the test puts it, above the robot's feet.
+class CentredHost : public tsForm::Host {
+ public:
+  mlVector3D CollisionCentreOffset() const override { return centreOffset; }
+  mlVector3D centreOffset = mlVector3DZero;
+};
+
 class CarState : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -224,7 +231,7 @@ class CarState : public ::testing::Test {
   tsTempDataRoot root;
   std::unique_ptr<reCarPhysicsManager> manager;
   reCar* car = nullptr;
-  tsForm::Host host;
+  CentredHost host;
   tsForm::Pad pad;
   gmMorphonData data;
   std::unique_ptr<gmMorphonStateMachine> machine;
@@ -253,6 +260,19 @@ TEST_F(CarState, TheFirstFrameOnlySetsTheCarUpWithThePedalsHeldAndTheNextDrives)
   pad.held.insert(Car::c_commandBrake2);
   Frame();
   EXPECT_GT(car->GetInput()->brake, 0.0f) << "from the second frame the pedals drive";
+}
+
+TEST_F(CarState, TheCarIsTeleportedToTheCollisionModelsCentreAndItsBodyPutAtTheRobot) {
+  host.centreOffset = mlVector3D(0.5f, 0.0f, 1.5f);
+  host.SetPlacement(mlVector3D(20.0f, 5.0f, 3.0f), mlQuaternionIdentity);
+  machine->SetState(8);
+  machine->GetState(8)->Update(data, kDt);
+  machine->GetState(8)->PostUpdate(data, kDt);
+  EXPECT_NEAR(Physics().lastPosition.x, 20.5f, 1e-4f) << "teleported to the centre";
+  EXPECT_NEAR(Physics().lastPosition.z, 4.5f, 1e-4f);
+  const mlVector3D p = Physics().Body().GetPosition();
+  EXPECT_NEAR(p.x, 20.0f, 1e-4f) << "then its body put at the robot";
+  EXPECT_NEAR(p.z, 3.0f, 1e-4f);
 }
 
 TEST_F(CarState, EnteringSidewaysLaunchesOnlyForwardAndDown) {
