@@ -323,6 +323,44 @@ TEST(Turret, InTheTurretTheCrosshairRunsFromBetweenTheGunsAlongTheAim) {
   }
 }
 
+TEST(Turret, LandingOnAReadyTurretEntersItAndTheNextFramePutsTheRobotInItsSeat) {
+  // A turret creature that is ready: one whose mount the test grants (a creature without a body never is).
+  class ReadyHost : public Host {
+   public:
+    int MountCreatureUnderFeet() override {
+      if (!offer) return -1;
+      mountData->turret = turret;
+      return c_stateTurret;
+    }
+    bool offer = false;
+    gmCreatureTurretManned* turret = nullptr;
+    gmMorphonData* mountData = nullptr;
+  };
+  for (const bool offer : {false, true}) {
+    Rig r;
+    ReadyHost host;
+    host.body = &r.body;
+    host.character = r.host.character;
+    host.machine = r.machine.get();
+    host.mountData = &r.data;
+    host.turret = &r.creature;
+    host.offer = offer;
+    r.data.host = &host;
+    host.SetPlacement(mlVector3D(3.0f, -2.0f, 0.05f), mlQuaternionIdentity);
+    r.machine->SetState(5);
+    r.data.SetLocalVelocity(mlVector3D(0.0f, 0.0f, -5.0f));
+    r.Frame();
+    EXPECT_EQ(r.machine->GetCurrentState(), offer ? kTurret : kIdle) << offer;
+    if (!offer) continue;
+    EXPECT_EQ(host.CountHooks("JumpLandAt"), 0) << "the mount comes before the landing";
+    r.Frame();
+    // Gun 0 points along +X: the seat lies 1.5 behind the body along it, 2 up.
+    EXPECT_NEAR(host.GetPosition().x, 10.0f - 1.5f, 1e-3f);
+    EXPECT_NEAR(host.GetPosition().z, 3.0f, 1e-3f);
+    r.data.host = nullptr;
+  }
+}
+
 TEST(TurretMount, OnlyAReadyMannedTurretIsMountedAndHandedToThePlayerOnce) {
   std::vector<std::string> record;
   gmCallRecord::SetRecord(&record);
