@@ -9,8 +9,8 @@
 gmActorTurretBase::gmActorTurretBase(const gmActorTypeStaticData* staticData) : gmActorGruntForm(staticData) {
   for (gmActorWeapon*& weapon : m_weapons) {
     weapon = new gmActorWeapon(this);
-    // The grunt body's gun type, the one every level lends, until the turret's own gun data exists.
-    weapon->GetSetup()->weaponType = gmWeaponTypes::WeaponType_TestWeapon;
+    // The level lends two of these for each turret body it may place.
+    weapon->GetSetup()->weaponType = gmWeaponTypes::WeaponType_LaserTurret;
   }
 }
 

@@ -1,7 +1,7 @@
-// The body of a gun turret. Least form: the grunt's body with two guns of the laser-turret weapon type on
-// its forearms ("RightForearm" weapon 0, "LeftForearm" weapon 1), both pointing along the turret's facing.
-// The facing is the body's placed orientation until something snaps it; the guns' muzzles sit ahead of the
-// body, one to each side, at gun height.
+// The body of a gun turret. Least form: the grunt's body with two guns of the laser-turret weapon type on its
+// forearms ("RightForearm" weapon 0, "LeftForearm" weapon 1; mounted once the level's weapon system lends that
+// type), both pointing along the turret's facing. The facing is the body's placed heading until something snaps
+// it; the guns' muzzles sit ahead of the body, one to each side, at gun height.
 #pragma once
 #include "foundation/maths/ML_EulerAngles.h"
 #include "game/actors/GM_ActorGruntForm.h"
