@@ -1,14 +1,15 @@
 #include "game/actors/GM_ActorTurretBase.h"
 
 #include "animation/AN_AnimationActor.h"
-#include "game/ai/commands/GM_ActorWeapon.h"
+#include "game/actors/GM_ActorTurretGun.h"
 #include "game/flow/GM_CallRecord.h"
 
 #include <string>
 
 gmActorTurretBase::gmActorTurretBase(const gmActorTypeStaticData* staticData) : gmActorGruntForm(staticData) {
-  for (gmActorWeapon*& weapon : m_weapons) {
-    weapon = new gmActorWeapon(this);
+  for (int n = 0; n < c_weaponCount; ++n) {
+    gmActorWeapon*& weapon = m_weapons[static_cast<std::size_t>(n)];
+    weapon = new gmActorTurretGun(this, n);
     // The level lends two of these for each turret body it may place.
     weapon->GetSetup()->weaponType = gmWeaponTypes::WeaponType_LaserTurret;
   }
@@ -37,7 +38,9 @@ void gmActorTurretBase::SnapTurretFacing(const mlEulerAngles& angles) {
 
 void gmActorTurretBase::AimWeapons() {
   for (gmActorWeapon* weapon : m_weapons) {
-    if (weapon->IsInitialised()) weapon->Aim();
+    if (!weapon->IsInitialised()) continue;
+    weapon->CalculateTarget();
+    weapon->Aim();
   }
 }
 

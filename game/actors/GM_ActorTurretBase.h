@@ -29,7 +29,7 @@ class gmActorTurretBase : public gmActorGruntForm {
   // Points the turret along the Euler angles (roll dropped): the body turns to the yaw, the guns take the
   // pitch too.
   void SnapTurretFacing(const mlEulerAngles& angles);
-  // Both guns aim (the weapon system's aim, gun 0 first); unmounted guns keep pointing along the facing.
+  // Both mounted guns aim along the facing (gun 0 first).
   void AimWeapons();
   const mlEulerAngles& GetTurretFacing() const { return m_facing; }
   // Gun n's muzzle in the world (the body's place without gun n) and the way it points.

@@ -5,6 +5,7 @@
 #include "foundation/maths/ML_Scalar.h"
 #include "game/actors/GM_ActorTurretManned.h"
 #include "game/actors/GM_CreatureTurretManned.h"
+#include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/player/GM_MorphonMotionShaderAimTorso.h"
 #include "game/player/GM_MorphonStateTurret.h"
@@ -399,6 +400,12 @@ TEST(TurretBody, TheGunsPointAlongTheFacingOnEitherSideAndOtherIndicesDoNothing)
   body.FireWeapon(2);
   body.FireWeapon(-1);
   EXPECT_EQ(body.GetShotCount(0) + body.GetShotCount(1), 0);
+  // Each gun aims far out along the facing from its own muzzle.
+  body.GetWeapon(1)->CalculateTarget();
+  const mlVector3D aimed = body.GetWeapon(1)->GetTarget();
+  EXPECT_NEAR(aimed.x, -1.0f - 100.0f, 0.05f);
+  EXPECT_NEAR(aimed.y, 3.0f, 0.05f);
+  EXPECT_NEAR(aimed.z, 6.0f, 0.05f);
   mlVector3D seat(7.0f, 7.0f, 7.0f);
   EXPECT_FALSE(body.GetSeatPosition(1, seat));
   EXPECT_EQ(seat.x, 7.0f);
