@@ -303,7 +303,7 @@ mlVector3D gmMorphonMotionShaderAimTorso::HandAimDirection(const mlVector3D& han
 void gmMorphonMotionShaderAimTorso::CalculateCrosshair(gmMorphonData& data) {
   gmMorphonStateHost& host = gmMorphonStateHost::Of(data);
   // Manning a turret: the crosshair is the turret guns', from between their muzzles.
-  if (data.turret != nullptr && host.GetCurrentState() == c_stateTurret) {
+  if (data.turret != nullptr && host.GetCurrentState() == gmMorphonStateHost::c_stateTurret) {
     if (gmActorTurretManned* turret = host.TurretActor(data)) {
       turret->AimWeapons();
       const mlVector3D between = (turret->GetMuzzlePosition(0) + turret->GetMuzzlePosition(1)) * 0.5f;

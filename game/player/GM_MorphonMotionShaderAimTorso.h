@@ -41,7 +41,6 @@ class gmMorphonMotionShaderAimTorso : public gmMorphonState {
   // The movement states that twist no torso (glides, flight flip, tractor beam) and the melee.
   static bool IsSpecial(int state) { return state == 17 || state == 19 || state == 20 || state == 26; }
   static constexpr int c_stateMelee = 7;
-  static constexpr int c_stateTurret = 23;
   static constexpr int c_vibrationLight = 6;
   static constexpr int c_vibrationHeavy = 7;
 
