@@ -52,11 +52,8 @@ gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
   SetGoal(AIGOAL_SQUAD_PROTECT, new gmAIGoal_SquadProtect(this));
   SetGoal(AIGOAL_SQUAD_PINCER_ATTACK, new gmAIGoal_SquadPincerAttack(this));
   SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
+  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
   if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
-  // Only a soldier placed to fight has the attack goal: every goal of a creature is reset (and the attack
-  // goal draws its timers) at each change of its goal.
-  if (GetInitialData() != nullptr && GetInitialData()->GetInteger(DataElement_BehaviourType, 0) == c_behaviourFight)
-    SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
   ++s_instances;
   // Read with the level's creatures, not in the frame a body arrives.
   if (s_figurePrototype == nullptr && gmSceneTreeManager::GetInstance() != nullptr) {
@@ -334,7 +331,7 @@ void gmCreatureLightGrunt::Fight() {
   if (!fighter || !m_hasSeenPlayer) return;
   const gmAIAction* front = GetCurrentAction();
   const bool reacting = front != nullptr && (front->GetType() == AIACTION_ALERT || front->GetType() == AIACTION_WAIT);
-  if (GetCurrentGoalType() != AIGOAL_ATTACK_OPPONENT && !reacting && GetGoal(AIGOAL_ATTACK_OPPONENT) != nullptr)
+  if (GetCurrentGoalType() != AIGOAL_ATTACK_OPPONENT && !reacting)
     SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
   const auto* body = dynamic_cast<const gmActorLightGrunt*>(GetActor());
   const gmAttackLooping* loop = body != nullptr ? body->GetLoopingAttack() : nullptr;

@@ -10,8 +10,8 @@
 // line "gmCreatureLightGrunt.walk ..." for each search that ends, each frame of walking, each change of
 // destination and each arrival). A soldier of a squad takes the squad's leader or subordinate step instead:
 // it patrols in a block round its leader until one of the squad is disturbed, then the squad walks to the
-// player and a soldier that comes within reach punches. Placed with behaviour type 2 it has the attack goal,
-// and once its alert reaction is over it fights the player it has seen (the attack-opponent goal: positions
+// player and a soldier that comes within reach punches. Every one has the attack goal; placed with behaviour
+// type 2, once its alert reaction is over it fights the player it has seen (the attack-opponent goal: positions
 // round him and volleys of its looping attack, a debug line "gmCreatureLightGrunt.volley <id> <count> at
 // (x, y)" for each volley). Placed with a first node ("FirstNode") it first walks its chain of nodes under
 // script control; placed with behaviour type 3 it patrols the level's command nodes (as a squad's leader,
