@@ -175,6 +175,7 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   WalkToPlayer();
   Fight();
   UpdateGoals(dt);
+  ReportPatrolStep();
   // Where the turn of its alert ends: the front of its plan passes from the alert to its idle.
   const gmAIAction* front = GetCurrentAction();
   const bool waiting = front != nullptr && front->GetType() == AIACTION_WAIT;
@@ -225,6 +226,22 @@ void gmCreatureLightGrunt::UpdateSquadDecisionLogic(float dt) {
     m_figure->SetPosition(GetActor()->GetPosition());
     m_figure->SetOrientation(GetActor()->GetOrientation());
   }
+}
+
+void gmCreatureLightGrunt::ReportPatrolStep() {
+  if (BehaviourType() != c_behaviourPatrol || GetCurrentGoalType() != AIGOAL_PATROL) {
+    m_reportedPatrolStep = -1;
+    return;
+  }
+  const gmAIAction* front = GetCurrentAction();
+  const int step = front != nullptr ? static_cast<int>(front->GetType()) : -1;
+  if (step == m_reportedPatrolStep) return;
+  m_reportedPatrolStep = step;
+  if (step != AIACTION_WAIT && step != AIACTION_SEARCH) return;
+  const mlVector3D at = GetPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureLightGrunt.patrol %d %s at (%.2f, %.2f)\n", GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1,
+      step == AIACTION_WAIT ? "waits" : "searches", static_cast<double>(at.x), static_cast<double>(at.y)));
 }
 
 void gmCreatureLightGrunt::ReportFacing() const {

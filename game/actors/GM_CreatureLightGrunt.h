@@ -77,6 +77,9 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // Squad members' idle reports go to the current goal.
   void PassMessagesToGoal();
   void ChoosePatrolGoal(bool sees);
+  // A patroller alone: the debug line "gmCreatureLightGrunt.patrol <id> waits|searches at (x, y)" as each wait
+  // or search of its patrol starts.
+  void ReportPatrolStep();
 
   // Where the player was when the walk was last aimed, the path last reported and whether a re-plan awaits
   // its report.
@@ -94,6 +97,8 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   bool m_alertIdling = false;
   // The looping attack's volleys last reported.
   int m_reportedVolleys = 0;
+  // The front of its patrol's plan last seen (an action type), -1 for none.
+  int m_reportedPatrolStep = -1;
   // The figure as read, shared by the grunts of the level while any lives.
   static gxSceneNode* s_figurePrototype;
   static int s_instances;

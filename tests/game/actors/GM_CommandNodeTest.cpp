@@ -44,7 +44,7 @@ TEST_F(CommandNodes, TheSampleRingRoundTheRampTheSentryAndTheBunkersWayOut) {
   dbDatabase database;
   ASSERT_TRUE(dbUtil::LoadDatabase(&database, "Levels/Sample/creature", true, false));
   gmCommandNodeSystem::Startup(database);
-  ASSERT_EQ(gmCommandNodeSystem::GetNodeCount(), 6);
+  ASSERT_EQ(gmCommandNodeSystem::GetNodeCount(), 7);
   // The ring's nodes are patrol-and-search nodes (hint 13).
   std::vector<gmCommandNode*> patrol;
   gmCommandNodeSystem::FindAllNodes(1u << 13, patrol);
@@ -67,8 +67,8 @@ TEST_F(CommandNodes, TheSampleRingRoundTheRampTheSentryAndTheBunkersWayOut) {
   EXPECT_EQ(sentry->GetNumLinks(), 0);
   EXPECT_NEAR(sentry->GetOrientation().TransformVectorX().y, -1.0f, 1e-5f);
   // The bunker's nodes are never free; the nearest free patrol node to the first is node 1, and to the
-  // spawned soldiers' way out (node 6) the ring's node 3.
-  for (int id : {4, 6}) {
+  // first spawned soldier's way out (node 6) the ring's node 3.
+  for (int id : {4, 6, 7}) {
     gmCommandNode* bunker = gmCommandNodeSystem::FindNode(id);
     ASSERT_NE(bunker, nullptr) << id;
     EXPECT_TRUE(bunker->IsReservedForBunker()) << id;

@@ -491,7 +491,8 @@ TEST_F(SampleRamp, TheRampTriggerWakesTheBunkerSpawnerOnceAndItsGruntsComeOutOne
   EXPECT_EQ(first->GetPosition().x, 9.0f);
   EXPECT_EQ(first->GetPosition().y, 8.0f);
   EXPECT_EQ(first->GetBunkerSpawner(), spawner);
-  EXPECT_EQ(first->GetInitialData()->GetInteger(DataElement_FirstNode, -1), 6);
+  // Each walks out to a bunker node of its own.
+  EXPECT_EQ(first->GetInitialData()->GetInteger(DataElement_FirstNode, -1), first == c(42) ? 6 : 7);
   EXPECT_FALSE(spawner->IsBunkerClear());
   EXPECT_TRUE(spawner->IsWaitingForDoor());
   // Frame by frame: the first walks its way out under script control; the second comes only once the door
