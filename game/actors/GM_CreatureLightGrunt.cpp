@@ -52,11 +52,8 @@ gmCreatureLightGrunt::gmCreatureLightGrunt(const dbObject* object)
   SetGoal(AIGOAL_SQUAD_PROTECT, new gmAIGoal_SquadProtect(this));
   SetGoal(AIGOAL_SQUAD_PINCER_ATTACK, new gmAIGoal_SquadPincerAttack(this));
   SetGoal(AIGOAL_SQUAD_SCATTER_ATTACK, new gmAIGoal_SquadScatterAttack(this));
+  SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
   if (object != nullptr && GetInitialData() != nullptr) GetInitialData()->SetInteger(DataElement_BehaviourType, object);
-  // Only a soldier placed to fight has the attack goal: every goal of a creature is reset (and the attack
-  // goal draws its timers) at each change of its goal.
-  if (GetInitialData() != nullptr && GetInitialData()->GetInteger(DataElement_BehaviourType, 0) == c_behaviourFight)
-    SetGoal(AIGOAL_ATTACK_OPPONENT, new gmAIGoal_AttackOpponent2(this));
   ++s_instances;
   // Read with the level's creatures, not in the frame a body arrives.
   if (s_figurePrototype == nullptr && gmSceneTreeManager::GetInstance() != nullptr) {
@@ -178,6 +175,7 @@ void gmCreatureLightGrunt::UpdateDecisionLogic(float dt) {
   WalkToPlayer();
   Fight();
   UpdateGoals(dt);
+  ReportPatrolStep();
   // Where the turn of its alert ends: the front of its plan passes from the alert to its idle.
   const gmAIAction* front = GetCurrentAction();
   const bool waiting = front != nullptr && front->GetType() == AIACTION_WAIT;
@@ -228,6 +226,22 @@ void gmCreatureLightGrunt::UpdateSquadDecisionLogic(float dt) {
     m_figure->SetPosition(GetActor()->GetPosition());
     m_figure->SetOrientation(GetActor()->GetOrientation());
   }
+}
+
+void gmCreatureLightGrunt::ReportPatrolStep() {
+  if (BehaviourType() != c_behaviourPatrol || GetCurrentGoalType() != AIGOAL_PATROL) {
+    m_reportedPatrolStep = -1;
+    return;
+  }
+  const gmAIAction* front = GetCurrentAction();
+  const int step = front != nullptr ? static_cast<int>(front->GetType()) : -1;
+  if (step == m_reportedPatrolStep) return;
+  m_reportedPatrolStep = step;
+  if (step != AIACTION_WAIT && step != AIACTION_SEARCH) return;
+  const mlVector3D at = GetPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureLightGrunt.patrol %d %s at (%.2f, %.2f)\n", GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1,
+      step == AIACTION_WAIT ? "waits" : "searches", static_cast<double>(at.x), static_cast<double>(at.y)));
 }
 
 void gmCreatureLightGrunt::ReportFacing() const {
@@ -334,7 +348,7 @@ void gmCreatureLightGrunt::Fight() {
   if (!fighter || !m_hasSeenPlayer) return;
   const gmAIAction* front = GetCurrentAction();
   const bool reacting = front != nullptr && (front->GetType() == AIACTION_ALERT || front->GetType() == AIACTION_WAIT);
-  if (GetCurrentGoalType() != AIGOAL_ATTACK_OPPONENT && !reacting && GetGoal(AIGOAL_ATTACK_OPPONENT) != nullptr)
+  if (GetCurrentGoalType() != AIGOAL_ATTACK_OPPONENT && !reacting)
     SetCurrentGoal(AIGOAL_ATTACK_OPPONENT, nullptr, false);
   const auto* body = dynamic_cast<const gmActorLightGrunt*>(GetActor());
   const gmAttackLooping* loop = body != nullptr ? body->GetLoopingAttack() : nullptr;

@@ -10,8 +10,8 @@
 // line "gmCreatureLightGrunt.walk ..." for each search that ends, each frame of walking, each change of
 // destination and each arrival). A soldier of a squad takes the squad's leader or subordinate step instead:
 // it patrols in a block round its leader until one of the squad is disturbed, then the squad walks to the
-// player and a soldier that comes within reach punches. Placed with behaviour type 2 it has the attack goal,
-// and once its alert reaction is over it fights the player it has seen (the attack-opponent goal: positions
+// player and a soldier that comes within reach punches. Every one has the attack goal; placed with behaviour
+// type 2, once its alert reaction is over it fights the player it has seen (the attack-opponent goal: positions
 // round him and volleys of its looping attack, a debug line "gmCreatureLightGrunt.volley <id> <count> at
 // (x, y)" for each volley). Placed with a first node ("FirstNode") it first walks its chain of nodes under
 // script control; placed with behaviour type 3 it patrols the level's command nodes (as a squad's leader,
@@ -77,6 +77,9 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // Squad members' idle reports go to the current goal.
   void PassMessagesToGoal();
   void ChoosePatrolGoal(bool sees);
+  // A patroller alone: the debug line "gmCreatureLightGrunt.patrol <id> waits|searches at (x, y)" as each wait
+  // or search of its patrol starts.
+  void ReportPatrolStep();
 
   // Where the player was when the walk was last aimed, the path last reported and whether a re-plan awaits
   // its report.
@@ -94,6 +97,8 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   bool m_alertIdling = false;
   // The looping attack's volleys last reported.
   int m_reportedVolleys = 0;
+  // The front of its patrol's plan last seen (an action type), -1 for none.
+  int m_reportedPatrolStep = -1;
   // The figure as read, shared by the grunts of the level while any lives.
   static gxSceneNode* s_figurePrototype;
   static int s_instances;

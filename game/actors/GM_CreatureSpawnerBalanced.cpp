@@ -91,6 +91,17 @@ void gmCreatureSpawnerBalanced::SpawnMode(float) {
 }
 
 void gmCreatureSpawnerBalanced::StartSpawnMode(float) {
+  // A level whose creatures were left out (the game configuration's "spawnCreatures") leaves the list without
+  // a creature: nothing can ever come, and the spawner ends.
+  bool any = false;
+  for (const gmCreatureSpawnerUtil::Data* record : m_util.GetList()) any = any || record->creature != nullptr;
+  if (!any && !m_util.GetList().empty()) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCreatureSpawnerBalanced: spawner %d holds no creature and ends\n",
+        GetInitialData() != nullptr ? static_cast<int>(GetInitialData()->GetObjectID()) : -1));
+    m_mode = &gmCreatureSpawnerBalanced::FinalWaitForAllChildrenDeadMode;
+    return;
+  }
   SpawnIt();
   if (m_bunkerSpawner) {
     m_mode = &gmCreatureSpawnerBalanced::BunkerDelayMode;
@@ -117,6 +128,12 @@ void gmCreatureSpawnerBalanced::SpawnIt() {
   }
   ++m_activeChildren;
   ++m_spawnedTotal;
+  const mlVector3D at = c->GetPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureSpawnerBalanced: spawner %d spawns creature %d at %.2f %.2f %.2f\n",
+      GetInitialData() != nullptr ? static_cast<int>(GetInitialData()->GetObjectID()) : -1,
+      c->GetInitialData() != nullptr ? static_cast<int>(c->GetInitialData()->GetObjectID()) : -1, static_cast<double>(at.x),
+      static_cast<double>(at.y), static_cast<double>(at.z)));
 }
 
 gmCreatureBase* gmCreatureSpawnerBalanced::GetSpawnCreature() {

@@ -1,7 +1,7 @@
 // The road's walk (tests/shell/walk.pad) played headless: the walker goes out to the ramp and up it, the
-// trigger on the ramp fires once a second after it is entered, the spawner it wakes brings its two creatures
-// half a second apart at its two spawn points, where their figures stand in the picture while the walker
-// stands still; back down and home, the trigger stays dead, and Start + Select ends the game with status 0.
+// trigger on the ramp fires once a second after it is entered, the bunker spawner it wakes lets its two
+// soldiers out one after the other at its two spawn points, each walking out along its nodes, their figures in
+// the picture while the walker stands still; back down and home, the trigger stays dead, and Start + Select ends the game with status 0.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -70,7 +70,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
     folder.Write("walk.pad", script);
     commands.push_back("cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                        "' --no-intro --headless --frames 1800 --pad-script walk.pad --frame-hash --audio-out road.wav"
-                       " --game-screenshot 601 --game-screenshot 625 --game-screenshot 680 2>&1");
+                       " --game-screenshot 601 --game-screenshot 625 --game-screenshot 860 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -87,8 +87,10 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   EXPECT_EQ(hashes, testsupport::LinesStartingWith(outputs[1], "frame "));
   EXPECT_GT(sounds[0].size(), 44u);
   EXPECT_TRUE(sounds[0] == sounds[1]) << "two runs write the same sound";
-  EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger "), 1) << output;
+  EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger "), 2) << output;
   EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger 40 fires \"RampSpawn\""), 1);
+  // The bunker's door closes two seconds after the walker arrives.
+  EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger 47 fires \"RampBunker_Finished\""), 1);
   // The navigation map loads with the level, and the trigger's event opens the sector beyond the ramp's top.
   EXPECT_EQ(Count(output, "gmPathfinderManager: \"Levels/Sample/pathfinder\" version 4: 86 sectors, 127 portals, "
                           "1 listeners"),
@@ -96,29 +98,46 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   const std::size_t opened = output.find("gmPathfindEventListener: \"RampSpawn\" opens sector 73");
   ASSERT_NE(opened, std::string::npos) << output;
   EXPECT_LT(output.find("gmCreatureTrigger: trigger 40 fires"), opened);
-  const std::size_t first = output.find("gmCreatureSpawner: spawner 41 spawns creature 42 at 9.00 8.00 0.00");
-  const std::size_t second = output.find("gmCreatureSpawner: spawner 41 spawns creature 43 at 8.50 4.00 0.00");
+  // The bunker lets one soldier out at the first spawn point; it walks out along its nodes, and only once it
+  // is out (and the door has closed) does the other come at the second point and walk out in turn.
+  const std::string spawns = "gmCreatureSpawnerBalanced: spawner 41 spawns creature ";
+  const std::size_t first = output.find(spawns);
   ASSERT_NE(first, std::string::npos) << output;
+  const int firstID = std::atoi(output.c_str() + first + spawns.size());
+  ASSERT_TRUE(firstID == 42 || firstID == 43) << firstID;
+  const int secondID = 85 - firstID;
+  EXPECT_EQ(output.compare(first, spawns.size() + 20, spawns + std::to_string(firstID) + " at 9.00 8.00 0.00"), 0);
+  const std::size_t second = output.find(spawns + std::to_string(secondID) + " at 8.50 4.00 0.00");
   ASSERT_NE(second, std::string::npos) << output;
-  EXPECT_LT(first, second);
-  EXPECT_EQ(Count(output, "gmCreatureSpawner: "), 2) << "one pass of \"abw\"";
+  EXPECT_EQ(Count(output, spawns), 2) << "two in all";
+  const std::size_t firstOut = output.find("gmCreatureLightGrunt.nodes " + std::to_string(firstID) + " is at the end");
+  const std::size_t secondOut = output.find("gmCreatureLightGrunt.nodes " + std::to_string(secondID) + " is at the end");
+  ASSERT_NE(firstOut, std::string::npos);
+  ASSERT_NE(secondOut, std::string::npos);
+  EXPECT_LT(first, firstOut);
+  EXPECT_LT(output.find("trigger 47 fires"), second);
+  EXPECT_LT(firstOut, second);
+  EXPECT_LT(second, secondOut);
   EXPECT_NE(output.find("Frame 640: port 0: \"Select\" down"), std::string::npos) << output;
   EXPECT_NE(output.find("(after calling static destructors)"), std::string::npos) << "ends through the shutdown";
 
+  // Before the first comes; the first just out at its spawn point (left) and no second (right); the first at
+  // its node (middle), gone from its spawn point, and the second just out at its point (right).
   struct Shot {
     int refresh;
-    std::uint32_t first;
-    std::uint32_t second;
+    int x;
+    int y;
+    std::uint32_t colour;
   };
-  const Shot shots[] = {{601, kSky, kSky}, {625, kFigure, kSky}, {680, kFigure, kFigure}};
+  const Shot shots[] = {{601, 150, 385, kSky},    {601, 620, 405, kSky},    {625, 150, 385, kFigure},
+                        {625, 150, 390, kFigure}, {625, 620, 405, kSky},    {625, 320, 405, kSky},
+                        {860, 150, 390, kSky},    {860, 320, 400, kFigure}, {860, 320, 410, kFigure},
+                        {860, 620, 400, kFigure}, {860, 620, 410, kFigure}};
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    for (const int y : {385, 390}) {
-      EXPECT_EQ(picture.At(150, y) & 0xFFFFFF, shot.first) << "the first creature's figure at 150," << y;
-      EXPECT_EQ(picture.At(545, y) & 0xFFFFFF, shot.second) << "the second's at 545," << y;
-    }
+    EXPECT_EQ(picture.At(shot.x, shot.y) & 0xFFFFFF, shot.colour) << shot.x << "," << shot.y;
   }
 }
 

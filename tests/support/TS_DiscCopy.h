@@ -1,6 +1,7 @@
 // A copy of the built sample disc's GMD/ folder below a test's folder, with some of the disc's text files
 // changed: each change replaces one text in a file of data/ (the first place it stands), and the changed
-// files go into the copy's archive in place of the built ones. The game reads the copy with
+// files go into the copy's archive in place of the built ones (a changed text database in place of its
+// binary form too). The game reads the copy with
 // `--data-root FOLDER --host-files`. Header-only.
 #pragma once
 #include "tests/support/TS_SampleDataFile.h"
@@ -42,5 +43,13 @@ inline std::string tsCopyDiscWithChanges(const std::filesystem::path& disc, cons
   }
   const std::string command = "cd '" + stage.string() + "' && zip -q '" + (copy / "gmd.zip").string() + "'" + names;
   if (std::system(command.c_str()) != 0) return "failed: " + command;
+  // A changed text database's binary form (".tdb" to ".bdb") leaves the copy, so the game reads the text.
+  for (const auto& [path, text] : files) {
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".tdb") != 0) continue;
+    const std::string binary = path.substr(0, path.size() - 4) + ".bdb";
+    const std::string remove = "zip -q -d '" + (copy / "gmd.zip").string() + "' '" + binary + "' >/dev/null 2>&1";
+    // (A disc without the binary form has nothing to take out.)
+    [[maybe_unused]] const int removed = std::system(remove.c_str());
+  }
   return "";
 }

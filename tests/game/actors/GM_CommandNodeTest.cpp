@@ -36,7 +36,7 @@ class CommandNodes : public tsActors::DataRoot {
   }
 };
 
-TEST_F(CommandNodes, TheSampleRingRoundTheRamp) {
+TEST_F(CommandNodes, TheSampleRingRoundTheRampTheSentryAndTheBunkersWayOut) {
   LoadDictionary(tsActors::SampleFile("creature.tmd"));
   m_root.Write("Levels/Sample/creature.tdb", tsActors::SampleFile("Levels/Sample/creature.tdb"));
   // The level's combat zones need its navigation map.
@@ -44,28 +44,41 @@ TEST_F(CommandNodes, TheSampleRingRoundTheRamp) {
   dbDatabase database;
   ASSERT_TRUE(dbUtil::LoadDatabase(&database, "Levels/Sample/creature", true, false));
   gmCommandNodeSystem::Startup(database);
-  ASSERT_EQ(gmCommandNodeSystem::GetNodeCount(), 4);
+  ASSERT_EQ(gmCommandNodeSystem::GetNodeCount(), 7);
+  // The ring's nodes are patrol-and-search nodes (hint 13).
   std::vector<gmCommandNode*> patrol;
-  gmCommandNodeSystem::FindAllNodes(1u << 0, patrol);
+  gmCommandNodeSystem::FindAllNodes(1u << 13, patrol);
   ASSERT_EQ(patrol.size(), 3u);
   // Each links the next, round the ring.
   for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(patrol[i]->GetHintBits(), 1u << 13);
     ASSERT_EQ(patrol[i]->GetNumLinks(), 1);
     EXPECT_EQ(patrol[i]->GetLinkN(0), patrol[(i + 1) % 3]);
   }
   // The search goes round once and stops.
   std::set<std::int32_t> visited;
-  const float best = patrol[0]->GetBestDistanceSquaredToPosition(mlVector3D(5, 10, 0), 1u, visited, 100);
+  const float best = patrol[0]->GetBestDistanceSquaredToPosition(mlVector3D(7, 8, 0), 1u << 13, visited, 100);
   EXPECT_EQ(visited, (std::set<std::int32_t>{1, 2, 3}));
   EXPECT_FLOAT_EQ(best, 0.25f);
-  // The bunker's node (hint 1) is never free; the nearest free patrol node is node 1.
-  gmCommandNode* bunker = gmCommandNodeSystem::FindNode(4);
-  ASSERT_NE(bunker, nullptr);
-  EXPECT_TRUE(bunker->IsReservedForBunker());
-  EXPECT_EQ(bunker->GetHintBits(), 2u);
-  const auto nearBunker = gmCommandNodeSystem::GetClosestFreeNode(mlVector3D(-4, -4, 0), 0x3u, nullptr);
-  EXPECT_EQ(nearBunker.first, gmCommandNodeSystem::FindNode(1));
-  EXPECT_NEAR(patrol[2]->GetOrientation().z, 0.7071068f, 1e-6f);
+  // The sentry's node (hint 9) stands alone, looking along -y.
+  gmCommandNode* sentry = gmCommandNodeSystem::FindNode(5);
+  ASSERT_NE(sentry, nullptr);
+  EXPECT_EQ(sentry->GetHintBits(), 1u << 9);
+  EXPECT_EQ(sentry->GetNumLinks(), 0);
+  EXPECT_NEAR(sentry->GetOrientation().TransformVectorX().y, -1.0f, 1e-5f);
+  // The bunker's nodes are never free; the nearest free patrol node to the first is node 1, and to the
+  // first spawned soldier's way out (node 6) the ring's node 3.
+  for (int id : {4, 6, 7}) {
+    gmCommandNode* bunker = gmCommandNodeSystem::FindNode(id);
+    ASSERT_NE(bunker, nullptr) << id;
+    EXPECT_TRUE(bunker->IsReservedForBunker()) << id;
+  }
+  EXPECT_EQ(gmCommandNodeSystem::FindNode(4)->GetHintBits(), 2u);
+  EXPECT_EQ(gmCommandNodeSystem::GetClosestFreeNode(mlVector3D(-4, -4, 0), 0x2003u, nullptr).first,
+            gmCommandNodeSystem::FindNode(1));
+  EXPECT_EQ(gmCommandNodeSystem::GetClosestFreeNode(mlVector3D(7.5f, 6.5f, 0), 0x2003u, nullptr).first,
+            gmCommandNodeSystem::FindNode(3));
+  EXPECT_EQ(gmCommandNodeSystem::GetClosestFreeNode(mlVector3D(-6, -6, 0), 0x2600u, nullptr).first, sentry);
   EXPECT_EXIT(patrol[0]->GetLinkN(1), ::testing::ExitedWithCode(1), "link 1 of node 1, which has 1 links");
   EXPECT_EXIT(patrol[0]->GetLinkN(-1), ::testing::ExitedWithCode(1), "link -1 of node 1");
 }

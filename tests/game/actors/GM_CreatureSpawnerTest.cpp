@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -446,24 +447,32 @@ TEST_F(Spawners, ATriggerWakesASpawnerAndKillsItsLinkedTrigger) {
 
 namespace {
 
-// The sample disc's level: the trigger on the ramp wakes the spawner a second after the player first stands
-// in it; its two grunts come half a second apart at the two spawn points, and the trigger never fires again.
+// The sample disc's level: the trigger on the ramp wakes the bunker spawner a second after the player first
+// stands in it (and never again); its first grunt comes at once at the first spawn point, under script control
+// with its way out of the bunker ahead of it; the second waits for the bunker's door ("RampBunker_Finished",
+// which a second trigger on the ramp fires two seconds after the player arrives) and for the first to leave.
 class SampleRamp : public tsCreatureLife::CreatureLife {};
 
-TEST_F(SampleRamp, TheRampTriggerWakesTheSpawnerOnceAndItsTwoGruntsComeAtTheirPoints) {
+TEST_F(SampleRamp, TheRampTriggerWakesTheBunkerSpawnerOnceAndItsGruntsComeOutOneAfterTheOther) {
   Dictionary(tsActors::SampleFile("creature.tmd"));
   m_root.Write("Levels/Sample/creature.tdb", tsActors::SampleFile("Levels/Sample/creature.tdb"));
   // The level's combat zones need its navigation map.
   m_root.Write("Levels/Sample/pathfinder.gbin", tsActors::SampleNavigationMap(ROBOTS_DATA_DIR));
   gmCreatureSystem::Startup();
   EventHits wake("RampSpawn");
+  EventHits door("RampBunker_Finished");
   gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
   auto c = [](int id) { return gmCreatureSystem::FindCreature(id); };
   auto frames = [](int n) {
     for (int i = 0; i < n; ++i) gmCreatureSystem::Update(1.0f / 30.0f);
   };
+  auto* spawner = dynamic_cast<gmCreatureSpawnerBalanced*>(c(41));
   ASSERT_NE(dynamic_cast<gmCreatureTrigger*>(c(40)), nullptr);
-  ASSERT_NE(dynamic_cast<gmCreatureSpawner*>(c(41)), nullptr);
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_TRUE(spawner->IsBunkerSpawner());
+  EXPECT_EQ(spawner->GetActiveLimit(), 2);
+  EXPECT_EQ(spawner->GetTotalLimit(), 2);
+  ASSERT_EQ(spawner->GetUtil().GetList().size(), 3u) << "\"abw\"";
   EXPECT_EQ(c(42)->GetParent(), c(41));
   EXPECT_EQ(c(43)->GetParent(), c(41));
   player->Teleport(mlVector3D(-2, 1, 0));
@@ -471,28 +480,58 @@ TEST_F(SampleRamp, TheRampTriggerWakesTheSpawnerOnceAndItsTwoGruntsComeAtTheirPo
   player->Teleport(mlVector3D(5, 6, 0.5f));
   frames(29);
   EXPECT_EQ(wake.hits, 0) << "a second in the trigger first";
-  frames(2);
+  frames(4);
   EXPECT_EQ(wake.hits, 1);
-  frames(2);
-  EXPECT_TRUE(c(42)->IsStatus(gmCreatureBase::Status_Active | gmCreatureBase::Status_Suspended));
-  EXPECT_EQ(c(42)->GetPosition().x, 9.0f);
-  EXPECT_EQ(c(42)->GetPosition().y, 8.0f);
-  EXPECT_EQ(c(43)->GetStatus(), gmCreatureBase::Status_Uninitialised);
-  frames(16);
-  EXPECT_TRUE(c(43)->IsStatus(gmCreatureBase::Status_Active | gmCreatureBase::Status_Suspended));
-  EXPECT_EQ(c(43)->GetPosition().x, 8.5f);
-  EXPECT_EQ(c(43)->GetPosition().y, 4.0f);
+  std::vector<gmCreatureAI*> out;
+  for (int id : {42, 43})
+    if (c(id)->IsStatus(gmCreatureBase::Status_Active | gmCreatureBase::Status_Suspended))
+      out.push_back(static_cast<gmCreatureAI*>(c(id)));
+  ASSERT_EQ(out.size(), 1u) << "one at a time out of the bunker";
+  gmCreatureAI* first = out[0];
+  EXPECT_EQ(first->GetPosition().x, 9.0f);
+  EXPECT_EQ(first->GetPosition().y, 8.0f);
+  EXPECT_EQ(first->GetBunkerSpawner(), spawner);
+  // Each walks out to a bunker node of its own.
+  EXPECT_EQ(first->GetInitialData()->GetInteger(DataElement_FirstNode, -1), first == c(42) ? 6 : 7);
+  EXPECT_FALSE(spawner->IsBunkerClear());
+  EXPECT_TRUE(spawner->IsWaitingForDoor());
+  // Frame by frame: the first walks its way out under script control; the second comes only once the door
+  // has closed and the first has left the bunker.
+  gmCreatureBase* second = c(first == c(42) ? 43 : 42);
+  int scripted = -1, doorClosed = -1, left = -1, next = -1;
+  for (int frame = 0; frame < 300 && next < 0; ++frame) {
+    frames(1);
+    if (scripted < 0 && first->IsStateFlagSet(gmCreatureAI::AISTATE_SCRIPTED)) scripted = frame;
+    if (doorClosed < 0 && door.hits == 1) doorClosed = frame;
+    if (left < 0 && first->GetBunkerSpawner() == nullptr) left = frame;
+    if (second->IsStatus(gmCreatureBase::Status_Active | gmCreatureBase::Status_Suspended)) next = frame;
+  }
+  EXPECT_GE(scripted, 0) << "it follows its nodes under script control";
+  ASSERT_GE(doorClosed, 0);
+  EXPECT_NEAR(doorClosed, 30, 2) << "two seconds after the player arrived";
+  ASSERT_GE(left, 0) << "the first walked out";
+  EXPECT_FALSE(first->IsStateFlagSet(gmCreatureAI::AISTATE_SCRIPTED)) << "an ordinary soldier once out";
+  ASSERT_GE(next, 0);
+  EXPECT_GE(next, std::max(doorClosed, left));
+  EXPECT_LE(next, std::max(doorClosed, left) + 3);
+  EXPECT_EQ(spawner->GetSpawnedTotal(), 2);
+  EXPECT_EQ(second->GetPosition().x, 8.5f);
+  EXPECT_EQ(second->GetPosition().y, 4.0f);
   EXPECT_EQ(c(40)->GetStatus(), gmCreatureBase::Status_Dead);
   player->Teleport(mlVector3D(-2, 1, 0));
   frames(5);
   player->Teleport(mlVector3D(5, 6, 0.5f));
   frames(60);
   EXPECT_EQ(wake.hits, 1) << "once";
-  // Both killed: the one cycle of "abw" is over and the spawner dies after them.
-  c(42)->Kill(false);
-  c(43)->Kill(false);
-  frames(1);
-  EXPECT_EQ(c(41)->GetStatus(), gmCreatureBase::Status_Dead);
+  EXPECT_EQ(door.hits, 1) << "once";
+}
+
+// A level whose creatures the game configuration left out leaves a balanced spawner nothing to spawn: it
+// ends instead of failing.
+TEST_F(Spawners, ABalancedSpawnerWhoseCreaturesWereLeftOutEnds) {
+  Start({BalancedSpawner(1, 2), SpawnPointAt(20, 10, 0), SpawnPointAt(21, 12, 0)});
+  Frames(3);
+  EXPECT_EQ(C(1)->GetStatus(), gmCreatureBase::Status_Dead);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The sample soldier's walk as the headless game plays it (tests/game/flow/ai-walk.pad): the soldier placed
 // beyond BoxC from player 0 walks round the box to him over a path of several portals, never setting foot in
 // the box's footprint; the player then walks behind the crate and a second search brings the soldier after
-// him; and the run is the same twice over.
+// him; and the run is the same twice over. Then the fighters (below).
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -11,6 +12,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +117,88 @@ TEST(GameAIWalk, TheSoldierWalksRoundBoxCToThePlayerAndFollowsHimBehindTheCrate)
   EXPECT_GT(toY, 2.0f) << "towards the crate, not back at the start";
 
   const WalkRun& second = runs[1];
+  EXPECT_EQ(first.soldierLines, second.soldierLines);
+  EXPECT_EQ(first.hashes, second.hashes);
+  EXPECT_FALSE(first.hashes.empty());
+}
+
+// The sample soldiers fighting as the headless game plays it: on a copy of the sample disc two light soldiers
+// are placed to fight (behaviour type 2), the one beyond BoxC and one of the sector generator's; the player
+// stands at his start. Once its alert reaction is over each takes a position round him and fires volleys of
+// its looping attack (a debug line a volley, with where it stands); and the run is the same twice over.
+namespace gameFightTest {
+
+// The two soldiers' placements as the sample level has them, and placed to fight.
+const tsDiscChange kFighters[] = {
+    {"Levels/Sample/creature.tdb",
+     "ObjectId:       50\n\t\tNotDefault 1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n"
+     "\t\tDefault\n\t\tNotDefault 1\n",
+     "ObjectId:       50\n\t\tNotDefault 1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n"
+     "\t\tDefault\n\t\tNotDefault 2\n"},
+    {"Levels/Sample/creature.tdb",
+     "ObjectId:       23\n\t\tNotDefault -8 3 0\n\t\tDefault\n\t\tNotDefault false\n\t\tDefault\n\t\tDefault\n",
+     "ObjectId:       23\n\t\tNotDefault -8 3 0\n\t\tDefault\n\t\tNotDefault false\n\t\tDefault\n\t\tNotDefault 2\n"},
+};
+
+struct FightRun {
+  std::string output;
+  std::vector<std::string> soldierLines;  // the light soldiers' lines, in order
+  std::vector<std::string> hashes;
+};
+
+std::vector<FightRun> PlayFightTwice() {
+  tsTempDataRoot folders[2];
+  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  std::vector<std::string> commands;
+  for (const tsTempDataRoot& folder : folders) {
+    EXPECT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kFighters[0], kFighters[1]}), "");
+    // The soldier beyond BoxC fires its first volley some 410 refreshes into the game.
+    commands.push_back("cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
+                       folder.Folder() + "' --host-files --headless --frames 560 --frame-hash 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  std::vector<FightRun> runs(2);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    FightRun& run = runs[i];
+    run.output = outputs[i];
+    EXPECT_EQ(statuses[i], 0) << run.output.substr(0, 2000);
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("gmCreatureLightGrunt", 0) == 0) run.soldierLines.push_back(line);
+    run.hashes = tsFrameHashes(run.output);
+  }
+  return runs;
+}
+
+}  // namespace gameFightTest
+
+using namespace gameFightTest;
+
+TEST(GameFight, TheFightersTakePositionsRoundThePlayerAndFireVolleys) {
+  const std::vector<FightRun> runs = PlayFightTwice();
+  const FightRun& first = runs[0];
+  std::map<int, int> volleys;
+  std::map<int, std::size_t> alerted;
+  for (std::size_t i = 0; i < first.soldierLines.size(); ++i) {
+    const std::string& line = first.soldierLines[i];
+    int id = 0, count = 0;
+    float x = 0.0f, y = 0.0f;
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.alert %d faces", &id) == 1) {
+      alerted.emplace(id, i);
+    } else if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.volley %d %d at (%f, %f)", &id, &count, &x, &y) == 4) {
+      EXPECT_TRUE(id == 50 || id == 23) << "only the fighters fire: " << line;
+      ASSERT_TRUE(alerted.count(id) != 0) << "after its alert: " << line;
+      const float d = std::hypot(x - kPlayerX, y - kPlayerY);
+      EXPECT_GT(d, 3.0f) << line;
+      EXPECT_LT(d, 12.0f) << "round the player: " << line;
+      ++volleys[id];
+    }
+  }
+  EXPECT_GE(volleys[23], 2) << "the one standing from the start fires again and again";
+  EXPECT_GE(volleys[50], 1) << "the one beyond BoxC fires once it has taken its position";
+
+  const FightRun& second = runs[1];
   EXPECT_EQ(first.soldierLines, second.soldierLines);
   EXPECT_EQ(first.hashes, second.hashes);
   EXPECT_FALSE(first.hashes.empty());

@@ -1,7 +1,7 @@
 // The sample level's squad as the headless game plays it: three soldiers stand in a block round their leader
 // (a quarter turn left, 8 apart), one of them sees the player, the leader alerts the others and orders the
 // attack (its messages are debug lines), all three walk to the player and one that comes beside him punches;
-// and the run is the same twice over.
+// the lone sentry at its node waits, searches and waits; and the run is the same twice over.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -30,13 +30,13 @@ struct SquadRun {
 SquadRun Play() {
   tsTempDataRoot folder;
   const std::string command =
-      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --headless --frames 700 2>&1";
+      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --headless --frames 760 2>&1";
   SquadRun run;
   EXPECT_EQ(testsupport::RunCommand(command, run.output), 0) << run.output.substr(0, 2000);
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);)
     if (line.rfind("gmSquad", 0) == 0 || line.rfind("gmCreatureAI.", 0) == 0 ||
-        line.rfind("gmCreatureLightGrunt.walk 6", 0) == 0)
+        line.rfind("gmCreatureLightGrunt.walk 6", 0) == 0 || line.rfind("gmCreatureLightGrunt.patrol ", 0) == 0)
       run.lines.push_back(line);
   return run;
 }
@@ -105,6 +105,16 @@ TEST(GameSquad, TheSquadFormsUpIsAlertedWalksToThePlayerAndPunchesBesideHim) {
     EXPECT_TRUE(who == 60 || who == 61 || who == 62) << who;
     EXPECT_LT(std::hypot(at.first - kPlayerX, at.second - kPlayerY), 3.6f) << who;
   }
+
+  // The lone sentry walks to its node and stands there: a first long wait looking out, a search, then waits
+  // and searches in turn (each the debug line of its start).
+  std::vector<std::string> sentry;
+  for (const std::string& line : first.lines)
+    if (line.rfind("gmCreatureLightGrunt.patrol 63 ", 0) == 0 && line.find(" at (-6.00, -7.00)") != std::string::npos)
+      sentry.push_back(line.substr(31, line.find(" at ") - 31));
+  const std::vector<std::string> steps = {"waits", "searches", "waits"};
+  ASSERT_GE(sentry.size(), steps.size()) << "at its node (-6, -7)";
+  EXPECT_EQ(std::vector<std::string>(sentry.begin(), sentry.begin() + 3), steps);
 
   const SquadRun second = Play();
   EXPECT_EQ(first.lines, second.lines);

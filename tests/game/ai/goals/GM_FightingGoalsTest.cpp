@@ -776,8 +776,8 @@ TEST_F(Decisions, ALightFighterAttacksOnceItsAlertIsOverAndOtherLightSoldiersDoN
   Begin(2, 0);
   Place(1, mlVector3D(100, 100, 1));
   Place(2, mlVector3D(150, 100, 1));
-  EXPECT_NE(AI(1)->GetGoal(AIGOAL_ATTACK_OPPONENT), nullptr);
-  EXPECT_EQ(AI(2)->GetGoal(AIGOAL_ATTACK_OPPONENT), nullptr) << "only a fighter has the goal";
+  // Every light soldier holds the attack goal in its slot; only a fighter makes it current.
+  for (int id : {1, 2}) EXPECT_TRUE(dynamic_cast<gmAIGoal_AttackOpponent2*>(AI(id)->GetGoal(AIGOAL_ATTACK_OPPONENT)) != nullptr) << id;
   for (int id : {1, 2}) {
     Knows(id)->SetFlag(gmKnowledgeModel::KNOW_CAN_SEE | gmKnowledgeModel::KNOW_HAS_SEEN, true);
     AI(id)->SetAlert(false);
