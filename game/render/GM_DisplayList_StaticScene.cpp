@@ -288,6 +288,10 @@ void gmDisplayList_StaticScene::SplatShadowsOntoNode(StaticSceneData* record) {
     // A caster gone since the mark (fewer allocated now) is passed over.
     if (caster >= casters->GetCasterCount()) continue;
     device.SetStateBlock(casters->GetRenderStateBlock(caster));
+    if (const gxTexture* texture = casters->GetTexture(caster)) {
+      device.SetTexture(0, texture);
+      device.SetTexture(1, texture);
+    }
     g_gmBetwixtShadow_ProjectionMatrix1 = casters->GetProjection1(caster);
     gmShaderContextSource::BetwixtShadow_ProjectionMatrix1.MarkChanged();
     g_gmBetwixtShadow_ProjectionMatrix2 = casters->GetProjection2(caster);

@@ -2,6 +2,8 @@
 
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "game/render/GM_RenderingInfo.h"
+#include "graphics/device/GX_PS2DualTransform.h"
+#include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_Viewport.h"
@@ -109,19 +111,29 @@ void gmLensFlare::Render(const mlVector3D& sunPosition, float intensity) {
   device->SetRenderState(gxRenderState_DitherMatrixType, 2);
   device->SetRenderOption(gxRenderOption_DepthWriteEnable, false);
   device->SetRenderOption(gxRenderOption_DepthTestEnable, false);
-  // Each flare is a rectangle in the render target's own pixels, drawn as it stands (no 3-D transform).
-  for (std::size_t i = 0; i < quads.size(); ++i) {
-    const Flare& flare = m_flares[i];
-    if (flare.stateBlock != nullptr) {
-      device->SetStateBlock(flare.stateBlock);
-    } else {
-      device->SetRenderState(gxRenderState_TextureBlend, 2);
-      device->SetRenderState(gxRenderState_PixelBlend, 10);
-      device->SetTexture(0, flare.texture);
-      device->SetTexture(1, nullptr);
+  // Each flare is a rectangle in the render target's own pixels, drawn as it stands (no 3-D transform). While
+  // the view draws both video fields, a rectangle goes to each: the second field's register set-up (its
+  // scissor and offset), then the first's, which the scene's own passes leave in force as well.
+  const bool dual = g_gxInternal_dualFieldRenderingEnabled;
+  for (int field = dual ? 1 : 0; field >= 0; --field) {
+    if (dual) {
+      const gxPS2_GSPacketQuadword* setup = field == 1 ? g_secondFieldRegisterSetup : g_firstFieldRegisterSetup;
+      for (int k = 1; k < gxPS2_fieldRegisterSetupQuadwords; ++k)
+        SetGSRegister(static_cast<unsigned long>(setup[k].high), static_cast<unsigned long>(setup[k].low));
     }
-    const Quad& q = quads[i];
-    device->RenderRect({q.left, q.top, q.colour, 0.0f, 0.0f}, {q.right, q.bottom, q.colour, 1.0f, 1.0f});
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+      const Flare& flare = m_flares[i];
+      if (flare.stateBlock != nullptr) {
+        device->SetStateBlock(flare.stateBlock);
+      } else {
+        device->SetRenderState(gxRenderState_TextureBlend, 2);
+        device->SetRenderState(gxRenderState_PixelBlend, 10);
+        device->SetTexture(0, flare.texture);
+        device->SetTexture(1, nullptr);
+      }
+      const Quad& q = quads[i];
+      device->RenderRect({q.left, q.top, q.colour, 0.0f, 0.0f}, {q.right, q.bottom, q.colour, 1.0f, 1.0f});
+    }
   }
   device->SetRenderOption(gxRenderOption_DepthWriteEnable, true);
   device->SetRenderOption(gxRenderOption_DepthTestEnable, true);

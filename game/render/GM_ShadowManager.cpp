@@ -258,7 +258,8 @@ void gmShadowManager::AllocateCaster(anAnimationActor* actor, const mlVector3D& 
   c.MakeSurface();
   c.intensity = intensity;
   c.cameraCapsule = c.worldCapsule;
-  if (info != nullptr) c.cameraCapsule.TransformInSitu(info->GetWorldToCamera().GetMatrix());
+  // Into the space the static-scene lists place their nodes' spheres in: the frustum axes of the view's camera.
+  if (info != nullptr) c.cameraCapsule.TransformInSitu(info->GetWorldToCameraFrustumSpace());
   if (m_proxyNode != nullptr) m_proxyNode->actor = g_drawActor ? actor : nullptr;
 
   gxSceneNodeMotionInterpolator::s_freezeInterpolation = true;

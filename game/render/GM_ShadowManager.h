@@ -57,6 +57,7 @@ class gmShadowManager : public gxSceneNode, public gmStaticSceneSplatSources::Sh
   const mlMatrix4x4& GetProjection1(int caster) const override { return m_casters[caster].projectionMatrix1; }
   const mlMatrix4x4& GetProjection2(int caster) const override { return m_casters[caster].projectionMatrix2; }
   float GetIntensity(int caster) const override { return m_casters[caster].intensity; }
+  const gxTexture* GetTexture(int caster) const override { return m_casters[caster].texture; }
   const gmShadowCaster& GetCaster(int i) const { return m_casters[i]; }
   std::vector<gmProjectedShadow>& GetProjectedShadows() { return m_projectedShadows; }
   unsigned int GetShaderBlock() const { return m_shaderBlock; }

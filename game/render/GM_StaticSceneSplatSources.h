@@ -7,6 +7,8 @@
 #include "foundation/maths/ML_Sphere.h"
 #include "foundation/maths/ML_Vector3D.h"
 
+class gxTexture;
+
 class gmStaticSceneSplatSources {
  public:
   // A grass type, as the ecosystem holds it.
@@ -69,6 +71,9 @@ class gmStaticSceneSplatSources {
     virtual const mlMatrix4x4& GetProjection1(int caster) const = 0;
     virtual const mlMatrix4x4& GetProjection2(int caster) const = 0;
     virtual float GetIntensity(int caster) const = 0;
+    // The caster's shadow texture, bound over its block on both stages as the splat draws (its palette has
+    // no place in GS memory that a block compiled at load could keep); null: the block's own.
+    virtual const gxTexture* GetTexture(int) const { return nullptr; }
   };
 
   static Ecosystem* GetEcosystem() { return s_ecosystem; }

@@ -310,6 +310,8 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   gxRenderScheme* m_defaultRenderScheme;
   const gxTexture* m_stageTexture[2] = {nullptr, nullptr};
   bool m_stageIndexed[2] = {false, false};
+  // The stage's TEX0 was last written by a state block (which binds the white texture where it has none).
+  bool m_stageFromBlock[2] = {false, false};
   gxTexturePS2* m_nullTexture = nullptr;
   gxTexturePS2* m_invalidTexture = nullptr;
   gxTextureGroupRegion* m_systemTextureRegion = nullptr;

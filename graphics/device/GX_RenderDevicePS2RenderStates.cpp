@@ -423,8 +423,9 @@ void gxRenderDevicePS2::GetStateBlock(void* stateBlock) {
   gxPS2StateBlock* block = gxPS2Internal_AsStateBlock(stateBlock);
   block->colour = g_materialState;
   block->colourSet = true;
-  (void)GetTexture(0);
-  (void)GetTexture(1);
+  // An empty stage is captured with the white texture, not whatever an earlier draw left in its TEX0.
+  BindNullTextureIfEmpty(0);
+  BindNullTextureIfEmpty(1);
   static constexpr unsigned long kRegisters[gxPS2StateBlock_EntryCount] = {
       gs::ALPHA_1, gs::TEST_1, gs::TEX0_1, gs::CLAMP_1, gs::ALPHA_2, gs::TEST_2, gs::TEX0_2, gs::CLAMP_2, gs::MIPTBP1_1,
   };
@@ -447,6 +448,15 @@ void gxRenderDevicePS2::SetStateBlock(void* stateBlock) {
   at[1] = platform::ee::BusAddress(block);
   at[2] = gxPS2StateBlock_vifFlushA;
   at[3] = gxPS2StateBlock_vifDirect;
+  // The block's writes reach the GS directly: the register shadow and the texture binder follow them, so that
+  // a texture bound after the block is sent again where the block bound another.
+  for (int i = 0; i < gxPS2StateBlock_EntryCount; ++i) {
+    const unsigned long address = static_cast<unsigned long>(block->entries[i].address);
+    if (address < gxPS2_GSRegisterCount) g_ps2GSRegisterArray[address] = block->entries[i].data;
+  }
+  g_textureChange.WrittenElsewhere(0, block->entries[gxPS2StateBlock_TEX0_1].data);
+  g_textureChange.WrittenElsewhere(1, block->entries[gxPS2StateBlock_TEX0_2].data);
+  m_stageFromBlock[0] = m_stageFromBlock[1] = true;
 }
 
 int gxRenderDevicePS2::OptimiseStateBlock(void* previous, void* next) {

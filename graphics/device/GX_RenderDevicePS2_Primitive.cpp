@@ -335,6 +335,7 @@ const gxTexture* gxRenderDevicePS2::Placed(const gxTexture* texture) {
 
 void gxRenderDevicePS2::SetTexture(int stage, const gxTexture* texture) {
   if (stage != 0 && stage != 1) return;
+  m_stageFromBlock[stage] = false;
   // An empty stage binds the "<NULL>" texture; it is placed in GS memory only when a draw samples it.
   const gxTexture* wanted = texture;
   if (wanted != nullptr && (!wanted->IsLoaded() || dynamic_cast<const gxTexturePS2*>(wanted) == nullptr)) {
@@ -360,7 +361,7 @@ void gxRenderDevicePS2::SetTexture(int stage, const gxTexture* texture) {
 }
 
 void gxRenderDevicePS2::BindNullTextureIfEmpty(int stage) {
-  if (m_stageTexture[stage] != nullptr || m_textureRegion == nullptr) return;
+  if (m_stageTexture[stage] != nullptr || m_stageFromBlock[stage] || m_textureRegion == nullptr) return;
   auto* white = const_cast<gxTexturePS2*>(static_cast<const gxTexturePS2*>(GetNullTexture()));
   const bool wasResident = white->GetGSFormat() >= 0;
   const gxTexture* placed = Placed(white);

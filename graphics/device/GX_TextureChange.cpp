@@ -42,6 +42,10 @@ bool gxTextureChange::Binds(const gxTexturePS2* texture, int stage) const {
   return texture == nullptr || AddressesOf(*texture) == m_addresses[stage];
 }
 
+void gxTextureChange::WrittenElsewhere(int stage, unsigned long long tex0) {
+  if ((tex0 & kTex0Addresses) != m_addresses[Checked(stage)]) m_addresses[stage] = ~0ull;
+}
+
 int gxTextureChange::Checked(int stage) {
   if (stage != 0 && stage != 1) {
     qorPlatformOutputDebugString(

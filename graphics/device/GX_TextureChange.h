@@ -21,6 +21,9 @@ class gxTextureChange {
   // True when the stage's TEX0 binds `texture` where it lies now: the same texture re-placed since (evicted
   // and loaded again elsewhere, or its palette moved) needs UseTexture again.
   bool Binds(const gxTexturePS2* texture, int stage) const;
+  // The stage's TEX0 was written behind the binder's back (a state block's register writes): the stage binds
+  // its texture only while that TEX0 names the same places.
+  void WrittenElsewhere(int stage, unsigned long long tex0);
 
   int GetAlphaMode() const { return m_alphaMode; }
   const gxTexturePS2* GetTexture(int stage) const { return m_textures[Checked(stage)]; }

@@ -104,6 +104,13 @@ class Batch {
     q[0] = support::EncodeFraction(s, row);
     q[1] = support::EncodeFraction(t, row);
   }
+  // The second pass's coordinates (z, w of the slot), encoded as the first's.
+  void SetSecondSt(std::uint32_t i, float s, float t) const {
+    float* q = m_c.Vector(Slot(i));
+    const float row = vp::RowFloat(4);
+    q[2] = support::EncodeFraction(s, row);
+    q[3] = support::EncodeFraction(t, row);
+  }
   // Each channel truncated and clamped to a byte.
   void SetColour(std::uint32_t i, float r, float g, float b, float a) const {
     std::uint32_t* rgba = m_c.Quadword(Slot(i) + 1);
@@ -492,17 +499,22 @@ void EcoShadow(MicroprogramContext& c) {
   }
 }
 
-// Two projected shadows: the first projection's coordinates (over w) for the texture, the colour row with
-// the shadow's intensity as alpha (x 128), which the split-transform stage draws twice.
+// The shadow twice, as the split-transform stage draws it: the first projection's coordinates (over w) for
+// the first pass, the second's (the caster half a frame back) for the second, and the colour row with the
+// shadow's intensity as alpha (x 128).
 void BetwixtProjectedShadow(MicroprogramContext& c) {
   if (!support::AtStage(c)) return;
   const Batch batch(c, "gmShaderMicrocode_BetwixtProjectedShadow");
   const float* rows = Rows(c, gc::kBetwixtQuadwords);
   const float* colour = Row(rows, gc::kBetwixtColour);
   for (std::uint32_t i = 0; i < batch.Count(); ++i) {
+    const Vec3 p = batch.Position(i);
     float st[2];
-    Project(Row(rows, gc::kBetwixtFirst), batch.Position(i), st);
+    Project(Row(rows, gc::kBetwixtFirst), p, st);
     batch.SetSt(i, st[0], st[1]);
+    float second[2];
+    Project(Row(rows, gc::kBetwixtSecond), p, second);
+    batch.SetSecondSt(i, second[0], second[1]);
     batch.SetColour(i, colour[0], colour[1], colour[2], 128.0f * colour[3]);
   }
 }
@@ -510,30 +522,42 @@ void BetwixtProjectedShadow(MicroprogramContext& c) {
 // ---- water ----
 
 // Flowing water: heights from the two harmonics, coordinates moved by the texture translation, alpha the
-// constant alpha.
+// constant alpha. The second pass (the reflection texture) takes the eye's ray reflected off the waved
+// surface: its x and y, times the reflection scale, about the texture's centre.
 void WaterSurface(MicroprogramContext& c, const char* program, bool ocean) {
   if (!support::AtStage(c)) return;
   const Batch batch(c, program);
   const float* rows = Rows(c, gc::kFlowingWaterQuadwords);
+  const float* eyeRow = Row(rows, gc::kWaterEye);
   const float* frequencies = Row(rows, gc::kWaterFrequencies);
   const float* h1 = Row(rows, gc::kWaterHarmonic1);
   const float* h2 = Row(rows, gc::kWaterHarmonic2);
   const float* texture = Row(rows, gc::kWaterTexture);
+  const float w = eyeRow[3] != 0.0f ? eyeRow[3] : 1.0f;
+  const Vec3 eye{eyeRow[0] / w, eyeRow[1] / w, eyeRow[2] / w};
   for (std::uint32_t i = 0; i < batch.Count(); ++i) {
     Vec3 p = batch.Position(i);
     const float a = Wave(h1, frequencies[1], p);
     const float b = Wave(h2, frequencies[3], p);
+    // Each wave's slope: its amplitude times the cosine of its phase here.
+    const float ca = h1[2] * std::cos(frequencies[1] * (h1[0] * p.x + h1[1] * p.y) + h1[3]);
+    const float cb = h2[2] * std::cos(frequencies[3] * (h2[0] * p.x + h2[1] * p.y) + h2[3]);
     if (ocean) {
       // Crests drawn towards each wave's travel: the surface moves sideways by the wave's slope.
-      const float ca = h1[2] * std::cos(frequencies[1] * (h1[0] * p.x + h1[1] * p.y) + h1[3]);
-      const float cb = h2[2] * std::cos(frequencies[3] * (h2[0] * p.x + h2[1] * p.y) + h2[3]);
       p.x += 0.5f * (h1[0] * ca + h2[0] * cb);
       p.y += 0.5f * (h1[1] * ca + h2[1] * cb);
     }
-    batch.SetPosition(i, {p.x, p.y, p.z + a + b});
+    const Vec3 surface{p.x, p.y, p.z + a + b};
+    batch.SetPosition(i, surface);
     float st[2];
     batch.St(i, st);
     batch.SetSt(i, st[0] + texture[0], st[1] + texture[1]);
+    const Vec3 n = Normalised({-(frequencies[1] * h1[0] * ca + frequencies[3] * h2[0] * cb),
+                               -(frequencies[1] * h1[1] * ca + frequencies[3] * h2[1] * cb), 1.0f});
+    const Vec3 v = Normalised({surface.x - eye.x, surface.y - eye.y, surface.z - eye.z});
+    const float twice = 2.0f * Dot(n, v);
+    const Vec3 r{v.x - twice * n.x, v.y - twice * n.y, v.z - twice * n.z};
+    batch.SetSecondSt(i, 0.5f + 0.5f * frequencies[0] * r.x, 0.5f + 0.5f * frequencies[0] * r.y);
     std::uint32_t* rgba = c.Quadword(c.itop + 2 + vp::kSlotQuadwords * i);
     rgba[3] = Byte(128.0f * texture[3]);
   }

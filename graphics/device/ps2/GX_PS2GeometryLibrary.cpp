@@ -87,14 +87,15 @@ void SetClipStatus(int clip) {
 }
 
 // A set whose vertices carry texture coordinates samples its stages: an empty one gets the white "<NULL>"
-// texture, not whatever the last draw left on the GS.
+// texture, not whatever the last draw left on the GS. Stage 1 too with one coordinate set: a dual-texture
+// shader makes the second pass's coordinates itself.
 void BindSampledEmptyStages(const gxGeometrySetPS2& set) {
   const unsigned int attributes = set.GetVertexAttributeGroup();
   if ((attributes & gxVertexSet::kTextureCoords) == 0) return;
   auto* device = dynamic_cast<gxRenderDevicePS2*>(gxRenderDeviceBase::GetInstance());
   if (device == nullptr) return;
   device->BindNullTextureIfEmpty(0);
-  if (gxVertexSet_StageCountOf(attributes) > 1) device->BindNullTextureIfEmpty(1);
+  device->BindNullTextureIfEmpty(1);
 }
 
 void RenderGeometrySet(gxGeometrySet& geometrySet) {

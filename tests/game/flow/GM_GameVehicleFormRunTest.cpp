@@ -51,6 +51,8 @@ constexpr std::uint32_t kGround = 0xF8E8D8;
 // The robot's body, white in the sun, and grey in the shade of the jump's top.
 constexpr std::uint32_t kBody = 0xF8F8F8;
 constexpr std::uint32_t kShadedBody = 0x787878;
+// The car's projected shadow on the ramp beside it.
+constexpr std::uint32_t kCarShadow = 0x485070;
 
 TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   tsTempDataRoot folder;
@@ -91,7 +93,7 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   const Shot shots[] = {
       {240, "walking on the ground", {{300, 420, kGround}, {320, 330, kGround}, {320, 260, kSky}}},
       {420, "at the top of the jump", {{300, 420, kSky}, {405, 380, kShadedBody}, {400, 300, kShadedBody}}},
-      {892, "the car on the ramp", {{300, 420, kGround}, {300, 300, kGround}, {320, 280, kBody}, {320, 255, kBody}}},
+      {892, "the car on the ramp", {{300, 420, kGround}, {300, 300, kCarShadow}, {320, 280, kBody}, {320, 255, kBody}}},
       {1120, "the robot again on the ramp's high end", {{300, 420, kSky}, {400, 320, kBody}, {400, 400, kBody}}},
   };
   for (const Shot& shot : shots) {

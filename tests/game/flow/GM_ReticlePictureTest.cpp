@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace reticlePicture {
 
@@ -24,16 +26,21 @@ struct Arrangement {
   const char* frames;
   const char* shot;
   std::uint32_t sky;  // the sky behind the screen's centre
+  // Points where something else of the view shows through or beside the ring: (x, y, colour).
+  std::vector<std::array<std::uint32_t, 3>> others;
 };
 
 TEST(ReticlePicture, TheRingDrawsAtTheScreenCentreInTheFirstSlotsColour) {
   const Arrangement arrangements[] = {
-      {"as the level starts", nullptr, "460", "267", 0xB8D8F0},
+      {"as the level starts", nullptr, "460", "267", 0xB8D8F0, {}},
       // Right stick right from pad frame 10 to 19, pulled down (looking up) from 24 to 29; the picture at pad
       // frame 40.
       {"turned right and looking up",
        "0 0 -\n10 0 - 255 128 128 128\n19 0 - 128 128 128 128\n24 0 - 128 255 128 128\n29 0 - 128 128 128 128\n", "300",
-       "80", 0xB8D8F0},
+       "80", 0xB8D8F0,
+       // The lens flare's widest ring crosses the centre, under the reticle (whose outer left column blends
+       // over it).
+       {{306, 224, 0x48B0E8}, {320, 224, 0xD0F0F0}, {312, 224, 0xC8E8F0}, {341, 224, 0xB8F0F0}}},
   };
   for (const Arrangement& a : arrangements) {
     SCOPED_TRACE(a.what);
@@ -70,7 +77,10 @@ TEST(ReticlePicture, TheRingDrawsAtTheScreenCentreInTheFirstSlotsColour) {
     };
     for (const auto& p : points) {
       const std::uint32_t got = picture.At(p.x, p.y) & 0xFFFFFF;
-      EXPECT_EQ(got, p.ring ? kPrimary : a.sky) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex << got;
+      std::uint32_t want = p.ring ? kPrimary : a.sky;
+      for (const auto& other : a.others)
+        if (static_cast<int>(other[0]) == p.x && static_cast<int>(other[1]) == p.y) want = other[2];
+      EXPECT_EQ(got, want) << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex << got;
     }
   }
 }

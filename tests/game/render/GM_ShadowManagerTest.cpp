@@ -141,6 +141,46 @@ TEST_F(ShadowPool, ACapsuleOutsideTheViewGivesItsCasterBack) {
   EXPECT_FLOAT_EQ(manager.GetCaster(0).worldCapsule.GetStart().x, 50.0f);
 }
 
+// The static-scene lists place a node's sphere in the view's frustum space (its model-to-camera matrix); the
+// caster's camera capsule lies in that space too, so the node under a caster in view takes it and one beside
+// it does not.
+TEST_F(ShadowPool, InAViewTheCameraCapsuleMeetsTheListsSpheresWhereTheyLie) {
+  gmDisplayListMemoryManager::Startup(307200);
+  gxSceneDisplay display;
+  gxScene scene;
+  auto* camera = new gxCamera;
+  camera->SetParent(&scene, gxSceneNode::kLastChild);
+  camera->SetFieldOfView(60.0f);
+  camera->SetClipRange(0.5f, 1000.0f);
+  gxViewport viewport(gxDeviceRect(0, 0, 640, 448));
+  display.SetCamera(camera);
+  display.SetViewport(&viewport);
+  {
+    gmRenderingInfo info(display, nullptr, 0);
+    manager.AllocateProjectedShadow()->SetActor(Actor(mlVector3D(50, 0, 0)));
+    manager.Render();
+    ASSERT_EQ(manager.GetCasterCount(), 1);
+    const struct {
+      mlVector3D centre;
+      int casters;
+    } cases[] = {{{50, 0, -5}, 1}, {{50, 20, -5}, 0}, {{30, 0, -5}, 0}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.centre.y);
+      gmDisplayList_StaticScene list(false);
+      gxMeshSurface mesh;
+      mesh.SetFlags(mesh.GetFlags() | gmDisplayList_StaticScene::kReceivesShadows);
+      mesh.SetBoundingVolume(gxBoundingVolume(c.centre, 1.0f));
+      list.Add(mesh, info.GetWorldToCameraFrustumSpace(), 0x3F);
+      gmDisplayListBase::Iterator it(list);
+      auto* record = static_cast<gmDisplayList_StaticScene::StaticSceneData*>(it.Next());
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->shadowCasterCount, c.casters);
+      list.Clear();
+    }
+  }
+  gmDisplayListMemoryManager::Shutdown();
+}
+
 TEST_F(ShadowPool, TheStaticSceneRecordsTheCastersThatReachANode) {
   gmDisplayListMemoryManager::Startup(307200);
   // Two casters falling straight down (no view: their camera capsules are their world capsules).

@@ -8,6 +8,7 @@
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PS2LowDMAHeap.h"
 #include "graphics/device/GX_PS2Overlays.h"
+#include "graphics/device/GX_PS2StateBlock.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/GX_TextureChange.h"
@@ -494,6 +495,69 @@ TEST_F(RenderDevicePS2, ATextureBoundAgainAfterItMovedIsBoundWhereItLiesNow) {
     device.reset();
     RemoveInterruptCallbacks();
   }
+}
+
+// A state block writes its TEX0 registers straight to the GS. Compiled with an empty stage it binds the white
+// texture there, not the texture an earlier draw left; set, it leaves the register shadow as the GS holds it,
+// and a texture bound after it is sent again where the block bound another, on either stage.
+TEST_F(RenderDevicePS2, AStateBlockBindsWhiteOnAnEmptyStageAndATextureAfterItIsSentAgain) {
+  Start();
+  Frame();
+  Frame();
+  device->BeginFrame();
+  gxTexturePS2 stale(0xFF2040C0u), own(0xFF10E010u);
+  const auto bound = [](int stage) {
+    return g_ps2GSRegisterArray[platform::gs::TEX0_1 + static_cast<unsigned long>(stage)] & 0x3FFFull;
+  };
+  const auto block = [](const gxTexture* texture) {
+    return static_cast<unsigned long long>(
+        const_cast<gxTexturePS2*>(static_cast<const gxTexturePS2*>(texture))->ImageData(0)->slot->blockAddress);
+  };
+  // The stale texture on both stages, then a block compiled with its own texture on stage 0 and none on 1.
+  device->SetTexture(0, &stale);
+  device->SetTexture(1, &stale);
+  device->SetTexture(0, &own);
+  device->SetTexture(1, nullptr);
+  const bool blocksWere = g_ps2StateBlocksEnabled;
+  g_ps2StateBlocksEnabled = true;
+  void* compiled = device->CreateStateBlock();
+  g_ps2StateBlocksEnabled = blocksWere;
+  ASSERT_NE(compiled, nullptr);
+  device->GetStateBlock(compiled);
+  const gxPS2StateBlock* entries = gxPS2Internal_AsStateBlock(compiled);
+  EXPECT_EQ(entries->entries[gxPS2StateBlock_TEX0_1].data & 0x3FFF, block(&own));
+  EXPECT_EQ(entries->entries[gxPS2StateBlock_TEX0_2].data & 0x3FFF, block(device->GetNullTexture()))
+      << "the empty stage takes the white texture";
+
+  // Both stages bound to the stale texture again; the block then takes them over.
+  device->SetTexture(0, &stale);
+  device->SetTexture(1, &stale);
+  device->SetStateBlock(compiled);
+  EXPECT_EQ(bound(0), block(&own)) << "the register shadow holds what the block wrote";
+  EXPECT_EQ(bound(1), block(device->GetNullTexture()));
+  device->SetTexture(0, &stale);
+  device->SetTexture(1, &stale);
+  EXPECT_EQ(bound(0), block(&stale)) << "the stale texture is bound again over the block";
+  EXPECT_EQ(bound(1), block(&stale));
+  // A block that binds what a stage holds already leaves it so.
+  device->SetTexture(0, &own);
+  device->SetStateBlock(compiled);
+  device->SetTexture(0, &own);
+  EXPECT_EQ(bound(0), block(&own));
+  // A draw that samples a stage the block filled keeps the block's texture: white goes only to a stage left
+  // empty since.
+  device->SetTexture(0, nullptr);
+  device->SetStateBlock(compiled);
+  device->BindNullTextureIfEmpty(0);
+  EXPECT_EQ(bound(0), block(&own));
+  device->SetTexture(1, nullptr);
+  device->BindNullTextureIfEmpty(1);
+  EXPECT_EQ(bound(1), block(device->GetNullTexture()));
+
+  device->SetTexture(0, nullptr);
+  device->SetTexture(1, nullptr);
+  device->DeleteStateBlock(compiled);
+  device->EndFrame();
 }
 
 TEST_F(RenderDevicePS2, HandlersInstalledTwiceAreFatal) {

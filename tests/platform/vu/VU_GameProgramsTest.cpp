@@ -83,6 +83,12 @@ class GamePrograms : public ::testing::Test {
     const float row = vp::RowFloat(4);
     return {vp::DecodeFraction(q[0], row), vp::DecodeFraction(q[1], row)};
   }
+  // The second texture pass's coordinates (z and w of the vertex's coordinate slot).
+  static std::vector<float> SecondSt(std::uint32_t i) {
+    const float* q = reinterpret_cast<const float*>(ts::Vu1Quadword(kBatch + 1 + 3 * i));
+    const float row = vp::RowFloat(4);
+    return {vp::DecodeFraction(q[2], row), vp::DecodeFraction(q[3], row)};
+  }
 };
 
 // Rows: identity projection (screen-copy coordinates from x / w, y / w).
@@ -259,6 +265,60 @@ TEST_F(GamePrograms, ChromeTakesTheEnvironmentByTheReflectedView) {
     EXPECT_NEAR(st[0], c.s, 2e-3f);
     EXPECT_NEAR(st[1], c.t, 2e-3f);
   }
+}
+
+// The programs whose stages draw a second texture pass write its coordinates, which that pass reads instead
+// of the first's: the projected shadow from its second projection (the caster half a frame back), the
+// flowing water from the eye's ray reflected off its waved surface.
+TEST_F(GamePrograms, TheShadowAndWaterProgramsWriteTheSecondPassCoordinates) {
+  // First projection: s = x / 1000 + 0.1, t = y / 500 + 0.2; the second a quarter further along s.
+  const std::vector<std::vector<float>> shadow = {
+      {0.001f, 0, 0, 0}, {0, 0.002f, 0, 0},     {0, 0, 0, 0},  {0.1f, 0.2f, 0, 1},    {0.001f, 0, 0, 0},
+      {0, 0.002f, 0, 0}, {0, 0, 0, 0},          {0.35f, 0.2f, 0, 1}, {128, 128, 128, 1}};
+  WriteSquare({0, 0, 1});
+  WriteRows(shadow);
+  ts::RunVuStage("gmShaderMicrocode_BetwixtProjectedShadow", kBatch, kContext);
+  const struct {
+    std::uint32_t vertex;
+    float s, t;
+  } corners[] = {{0, 0.2f, 0.4f}, {3, 0.25f, 0.5f}};
+  for (const auto& c : corners) {
+    SCOPED_TRACE(c.vertex);
+    EXPECT_NEAR(St(c.vertex)[0], c.s, 1e-3f);
+    EXPECT_NEAR(St(c.vertex)[1], c.t, 1e-3f);
+    EXPECT_NEAR(SecondSt(c.vertex)[0], c.s + 0.25f, 1e-3f);
+    EXPECT_NEAR(SecondSt(c.vertex)[1], c.t, 1e-3f);
+  }
+
+  // Water with reflection scale 0.4, seen from straight above vertex 0 (100, 100, 1000).
+  const float k = 3.14159265f / 100.0f;
+  const struct {
+    const char* what;
+    float amplitude;
+    float s, t;
+  } waters[] = {
+      // Flat: the ray comes straight back, the middle of the reflection.
+      {"flat", 0.0f, 0.5f, 0.5f},
+      // A wave along y (amplitude 2, frequency pi / 100) falls at y 100 (slope -2 pi / 100): the normal
+      // leans towards +y and the reflected ray with it, r.y = 2 n.z n.y = 0.1252.
+      {"waved", 2.0f, 0.5f, 0.5f + 0.2f * 0.1252f},
+  };
+  for (const auto& w : waters) {
+    SCOPED_TRACE(w.what);
+    WriteSquare({0, 0, 1});
+    WriteRows({{100, 100, 2000, 1}, {0.4f, k, 0.99f, k}, {0, 1, w.amplitude, 0}, {1, 0, 0, 0}, {0.25f, 0.5f, 0, 0.5f}});
+    ts::RunVuStage("gmShaderMicrocode_FlowingWater", kBatch, kContext);
+    EXPECT_NEAR(St(0)[0], 0.25f, 1e-3f) << "the first pass keeps the flow";
+    EXPECT_NEAR(SecondSt(0)[0], w.s, 1e-3f);
+    EXPECT_NEAR(SecondSt(0)[1], w.t, 1e-3f);
+  }
+  // Off to the side the ray leaves at a slant: vertex 3 (150, 150) seen from above vertex 0 on flat water,
+  // r = (50, 50, 1000) / |.|, s = t = 0.5 + 0.2 x 0.0499.
+  WriteSquare({0, 0, 1});
+  WriteRows({{100, 100, 2000, 1}, {0.4f, k, 0.99f, k}, {0, 1, 0, 0}, {1, 0, 0, 0}, {0.25f, 0.5f, 0, 0.5f}});
+  ts::RunVuStage("gmShaderMicrocode_FlowingWater", kBatch, kContext);
+  EXPECT_NEAR(SecondSt(3)[0], 0.5f + 0.2f * 0.04988f, 1e-3f);
+  EXPECT_NEAR(SecondSt(3)[1], 0.5f + 0.2f * 0.04988f, 1e-3f);
 }
 
 TEST_F(GamePrograms, WaveAndTrailProgramsMoveThePositionsTheirRowsSay) {

@@ -1,0 +1,55 @@
+// The robot's projected shadow on the sample level, played headless from a pad script: the right stick turns
+// the camera left from the start until it looks across the low sun's light (the shadow then runs from the
+// robot's feet away to the upper left), then pitches the view down a little (the stick pushed up, as the
+// invert option is off). The shadow, soft at its edges and in the level's shadow colour, falls from behind
+// the robot's legs over the box beside it and on across the ground, where the robot's head lies far out;
+// the lit ground and the box's lit face beside it keep their colours.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Pad frames: turn left from 10 to 33, pitch down from 34 to 43; the picture at refresh 120 (pad frame 60),
+// once the camera has settled.
+constexpr const char* kShadowScript = "0 0 -\n10 0 - 0 128 128 128\n34 0 - 128 0 128 128\n44 0 - 128 128 128 128\n";
+constexpr const char* kShadowFlags =
+    "--no-intro --headless --frames 320 --pad-script shadow.pad --game-screenshot 120";
+
+TEST(ShadowPicture, TheRobotsShadowFallsOverTheBoxBesideItAndOnAcrossTheGround) {
+  tsTempDataRoot folder;
+  folder.Write("shadow.pad", kShadowScript);
+  std::string output;
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' " + kShadowFlags + " 2>&1";
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  tlImage picture;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-120.png", picture)) << output;
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 448);
+
+  const struct {
+    int x, y;
+    std::uint32_t rgb;
+    const char* what;
+  } pixels[] = {
+      {350, 420, 0x787888, "the shadow on the box, right behind the robot's legs"},
+      {320, 330, 0x485070, "the shadow's core over the box's top"},
+      {226, 240, 0x586078, "the shadow of the robot's head, out on the ground"},
+      {214, 240, 0x888890, "the head's soft edge"},
+      {205, 240, 0xF8E8D8, "the lit ground left of the head's shadow"},
+      {300, 230, 0xF8E8D8, "the lit ground right of it"},
+      {160, 300, 0xF8E8D8, "the lit ground beside the box"},
+      {230, 400, 0xE8D8C8, "the box's face beside the shadow"},
+  };
+  for (const auto& p : pixels) {
+    EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.rgb)
+        << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
+  }
+}
+
+}  // namespace
