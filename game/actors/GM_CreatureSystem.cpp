@@ -345,6 +345,7 @@ void gmCreatureSystem::Startup() {
   gmActorPoolManager::CreateSuspended(placeholders);
 
   gmPickupManager::Startup();
+  gmPickupManager::AddGizmitePickups(*database);
   gmPickupManager::Resume();
   SpawnStartingCreatures();
   gmCreatureSectorManager::Initialise();

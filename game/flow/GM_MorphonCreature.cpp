@@ -38,6 +38,7 @@
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
 #include "game/ui/GM_PlayerHUD.h"
+#include "game/world/GM_PickupManager.h"
 #include "graphics/scene/GX_Camera.h"
 #include "vehicle/RE_Car.h"
 #include "vehicle/RE_CarPhysicsManager.h"
@@ -342,9 +343,7 @@ void gmMorphonCreature::Update(float dt) {
   // Walking, standing, skidding or in a melee the robot leaves pickups be; in any other state it collects them.
   const int state = GetCurrentStateIndex();
   const bool flag = !(state == 0 || state == 1 || state == 2 || state == 6 || state == 7);
-  // The pickup manager comes with the world objects: the call is recorded when its flag changes.
-  if (flag != m_collectPickupsFlag || !m_collectPickupsCalled)
-    gmCallRecord::Note(flag ? "gmPickupManager::CollectPickups 1" : "gmPickupManager::CollectPickups 0");
+  gmPickupManager::CollectPickups(GetPosition(), flag);
   m_collectPickupsFlag = flag;
   m_collectPickupsCalled = true;
 }

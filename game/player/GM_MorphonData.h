@@ -231,6 +231,7 @@ struct gmMorphonData {
   // up-aligned frame).
   float jetpackThrust = 0.0f;
   float angleOfAttackSine = 0.0f;
+  float angleOfAttack = 0.0f;
   float glideDeployTarget = 0.01f;
   float glideDeploy = 0.0f;
   float flinch = 0.0f;
@@ -251,6 +252,10 @@ struct gmMorphonData {
   int dashCount = 0;
   // The manned turret the robot sits in: set by the landing that mounts it, cleared by the turret state's stop.
   gmCreatureTurretManned* turret = nullptr;
+  // The flights' hand-over: the orientation a flip leaves for the next glide, and whether the last flight
+  // ended in a flip.
+  mlQuaternion flightOrientation = mlQuaternionIdentity;
+  bool flightFlip = false;
   // The liquids: whether the robot is in water or lava, and its height above the liquid surface found this
   // frame (negative below it; 10000 when none).
   bool inWater = false;

@@ -9,6 +9,7 @@
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonStateHost.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "graphics/effects/GX_WaterEffect.h"
 
 #include <algorithm>
@@ -164,15 +165,20 @@ void gmMorphonLiquids::Splash(const mlVector3D& position, unsigned int surface, 
   gmSurfaceImpactManager::SpawnImpact(event, c_impactSplash, size);
 }
 
-void gmMorphonLiquids::StartWake(const mlVector3D&, const mlVector3D&, const mlVector3D&, float) {
+void gmMorphonLiquids::StartWake(const mlVector3D& position, const mlVector3D&, const mlVector3D&, float) {
   m_wakePlaying = true;
   gmCallRecord::Note("gmMorphonActor::Player Ripple start");
+  qorPlatformOutputDebugString(
+      qorInternal::FormatDebugString("gmMorphonActor: wake starts at %.1f %.1f\n", position.x, position.y));
 }
 
 void gmMorphonLiquids::SetWake(const mlVector3D&, const mlVector3D&, const mlVector3D&, float) {}
 
 void gmMorphonLiquids::EndWake() {
-  if (m_wakePlaying) gmCallRecord::Note("gmMorphonActor::Player Ripple end");
+  if (m_wakePlaying) {
+    gmCallRecord::Note("gmMorphonActor::Player Ripple end");
+    qorPlatformOutputDebugString("gmMorphonActor: wake ends\n");
+  }
   m_wakePlaying = false;
 }
 

@@ -157,10 +157,11 @@ class WalkerScene : public SceneClassWriter {
   }
 
   // A player robot's moves (data/Anim/Valcor.figure and the others): the walker's three and "Neutral", a 1 s
-  // loop that holds the body in its rest pose (the pose every other animation of the robot blends from).
+  // loop that holds the body in its rest pose (the pose every other animation of the robot blends from), its
+  // changes of form, aim poses, dashes, glide, melee combo and seat.
   void WriteRobotMoves(ts::SerialiserWriter& w, int depth) {
     Line(w, depth, "Version\t").Int(1).NewLine();
-    Line(w, depth, "sourceCount\t").Int(14).NewLine();
+    Line(w, depth, "sourceCount\t").Int(20).NewLine();
     w.BeginBlock("StreamArray");
     ts::AnimationStreamWriter streams(w, depth + 1);
     WriteWalk(streams);
@@ -171,7 +172,39 @@ class WalkerScene : public SceneClassWriter {
     streams.EndStream();
     WriteRobotForms(streams);
     WriteRobotAims(streams);
+    WriteRobotActions(streams);
     w.EndBlock();
+  }
+
+  // The dashes lean the body into the burst (looping while it lasts); the glide's start raises the arms out
+  // sideways as wings in half a second, once, and "GlideIdle" holds them there; "Melee" punches with the right
+  // hand, then the left (the combo's hit nodes "RHand" and "LHand"), 24 frames at 30 a second; "DriverPose"
+  // sits with the thighs forward, held.
+  static void WriteRobotActions(ts::AnimationStreamWriter& s) {
+    s.BeginStream("anAnimationStream", "Dash", 1, 4, 4, 2, 1.0f);
+    s.Rotation("Hips", "Linear", {Pitch(0.0f, 20.0f), Pitch(0.33f, 20.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "DashBackward", 1, 4, 4, 2, 1.0f);
+    s.Rotation("Hips", "Linear", {Pitch(0.0f, -15.0f), Pitch(0.33f, -15.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "StartGlide", 2, 4, 4, 1, 1.0f);
+    s.Rotation("LeftUpperArm", "Linear", {Roll(0.0f, 0.0f), Roll(0.5f, 90.0f)});
+    s.Rotation("RightUpperArm", "Linear", {Roll(0.0f, 0.0f), Roll(0.5f, -90.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "GlideIdle", 2, 4, 4, 2, 1.0f);
+    s.Rotation("LeftUpperArm", "Linear", {Roll(0.0f, 90.0f), Roll(1.0f, 90.0f)});
+    s.Rotation("RightUpperArm", "Linear", {Roll(0.0f, -90.0f), Roll(1.0f, -90.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "Melee", 2, 4, 4, 1, 1.0f);
+    s.Rotation("RightUpperArm", "Linear",
+               {Pitch(0.0f, 0.0f), Pitch(0.2f, -90.0f), Pitch(0.33f, -90.0f), Pitch(0.5f, 0.0f), Pitch(0.8f, 0.0f)});
+    s.Rotation("LeftUpperArm", "Linear",
+               {Pitch(0.0f, 0.0f), Pitch(0.33f, 0.0f), Pitch(0.47f, -90.0f), Pitch(0.6f, -90.0f), Pitch(0.8f, 0.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "DriverPose", 2, 4, 4, 1, 1.0f);
+    s.Rotation("LeftThigh", "Linear", {Pitch(0.0f, -90.0f), Pitch(1.0f, -90.0f)});
+    s.Rotation("RightThigh", "Linear", {Pitch(0.0f, -90.0f), Pitch(1.0f, -90.0f)});
+    s.EndStream();
   }
 
   // The changes of form, held at their ends: percent 0 the robot, 1.0 the car, the body laid forward low and

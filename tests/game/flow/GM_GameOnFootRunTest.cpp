@@ -119,4 +119,73 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
   EXPECT_EQ(States(run.output), std::vector<std::string>{"10 -> 0"}) << "thrown once, and it stays standing";
 }
 
+// The glide: the robot walks over the companion pickup west of the pool (the glide pack goes to slot 1), jumps,
+// opens its wings with R2 and glides out over the pool, stalls beyond it, floats and falls to the ground and
+// stands. A glide needs three units clear all round, which the sample robot's jump of 2 does not reach: the
+// disc copy gives Valcor a jump of 12.
+// Right to the pickup's row, ahead over it, L1 jumps, R2 held opens the wings.
+constexpr const char* kGlideScript = R"(0   0  -
+20  0  -   128 128 255 128
+48  0  -   128 128 128 128
+56  0  -   128 128 128 0
+72  0  L1  128 128 128 0
+74  0  -   128 128 128 0
+86  0  -   128 128 128 128
+88  0  R2  128 128 128 128
+120 0  -   128 128 128 128
+140 0  -
+)";
+
+std::vector<std::string> Lines(const std::string& output, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
+  return found;
+}
+
+TEST(GameGlide, TheRobotTakesTheGlidePickupGlidesOverThePoolAndLands) {
+  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
+  tsTempDataRoot root;
+  // Valcor's "JumpHeight" 2 (before "DoubleJumpHeight" 1.6 and "Gravity" -18) becomes 12.
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(),
+                                  {{"MetaGame.tdb", "\t\tNotDefault 2\n\t\tNotDefault 1.6\n\t\tNotDefault -18",
+                                    "\t\tNotDefault 12\n\t\tNotDefault 1.6\n\t\tNotDefault -18"}}),
+            "");
+  root.Write("glide.pad", kGlideScript);
+  // The screenshots go to the folder the game runs in.
+  auto run = [&root](const std::string& flags) {
+    const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                                "' --no-intro --data-root . --host-files --headless --pad-script glide.pad "
+                                "--frame-hash " +
+                                flags + " 2>&1";
+    std::string output;
+    EXPECT_EQ(testsupport::RunCommand(command, output), 0) << output;
+    return output;
+  };
+  // Gliding over the pool (pad frame 91).
+  const std::string first = run("--game-screenshot 182");
+  EXPECT_EQ(Lines(first, "gmPickupManager: "), std::vector<std::string>{"companion 16777216 to slot 1"});
+  // Walk, run, walk, run over the pickup, jump, glide, stall, stand.
+  const std::vector<std::string> road = {"0 -> 1",  "1 -> 2",   "2 -> 1",  "1 -> 2",
+                                         "2 -> 3",  "3 -> 17",  "17 -> 18", "18 -> 0"};
+  EXPECT_EQ(Lines(first, "gmMorphonActor: movement state "), road);
+  tlImage picture;
+  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-182.png", picture));
+  // High over the pool the view holds sky all round the robot's grey body, the ground out of the picture.
+  struct Pixel {
+    int x, y;
+    std::uint32_t colour;
+  };
+  for (const Pixel p : {Pixel{400, 330, 0x787878}, Pixel{400, 390, 0x787878}, Pixel{250, 150, kSky},
+                        Pixel{600, 200, kSky}, Pixel{560, 400, kSky}}) {
+    EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.colour) << p.x << "," << p.y << ": 0x" << std::hex
+                                                         << (picture.At(p.x, p.y) & 0xFFFFFF);
+  }
+  const std::vector<std::string> hashes = tsFrameHashes(first);
+  ASSERT_GT(hashes.size(), 300u);
+  EXPECT_EQ(tsFrameHashes(run("")), hashes) << "a second run shows the same pictures";
+}
+
 }  // namespace gameOnFootRunTest

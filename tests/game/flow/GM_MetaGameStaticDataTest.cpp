@@ -52,7 +52,13 @@ TEST_F(MetaGameStaticData, TheSampleDiscFillsEveryKindOfRecord) {
   EXPECT_EQ(valcor->m_zoomLevels, (std::vector<float>{1.0f, 1.75f, 3.0f, 5.0f}));
   EXPECT_EQ(data.GetHeliantStaticData(2)->m_zoomLevels, (std::vector<float>{1.0f, 2.0f, 4.0f}));
   ASSERT_EQ(valcor->m_meleeHits.size(), 2u);
-  EXPECT_EQ(valcor->m_meleeHits[1].nodeName, "LeftHand");
+  EXPECT_EQ(valcor->m_meleeHits[1].nodeName, "LHand");
+  // A glider that flies, and water that hurts with the head under.
+  EXPECT_EQ(valcor->m_flightMass, 100.0f);
+  EXPECT_EQ(valcor->m_flightLiftFactor, 60.0f);
+  EXPECT_EQ(valcor->m_flightSinStallAngle, 0.25f);
+  EXPECT_EQ(data.GetHeliantStaticData(2)->m_flightPoweredThrust, 14000.0f);
+  EXPECT_EQ(valcor->m_waterDamageHeight, 1.5f);
   EXPECT_FLOAT_EQ(valcor->m_meleeHits[1].endTime, 24.0f / 30.0f);
   EXPECT_FLOAT_EQ(valcor->m_meleeHits[0].collisionStartTime, 6.0f / 30.0f);
   EXPECT_FLOAT_EQ(valcor->m_meleeHits[0].windowStopTime, 18.0f / 30.0f);

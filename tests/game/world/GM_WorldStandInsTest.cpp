@@ -3,6 +3,9 @@
 #include "game/world/GM_FerronisTowerManager.h"
 #include "game/world/GM_IncidentalScene.h"
 #include "game/world/GM_PickupManager.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,39 @@ TEST(WorldStandIns, ThePickupManagerIsTheInstanceWhileItLives) {
     EXPECT_EQ(pickups.GetUpdateCount(), 2);
   }
   EXPECT_EQ(gmPickupManager::GetInstance(), nullptr);
+}
+
+TEST(WorldStandIns, ACompanionPickupGoesToItsSlotOnTheFirstTouchOnly) {
+  constexpr std::uint64_t kGlide = 1ull << 24;
+  gmMetaGameHeliantData& heliant = *gmMetaGame::GetEpisodeData()->GetHeliantData();
+  const gmMetaGameHeliantData saved = heliant;
+  gmPickupManager::Startup();
+  gmPickupManager::AddGizmitePickup(mlVector3D(3.0f, -2.0f, 0.0f), kGlide, 1);
+  // No character yet: nothing is taken.
+  gmPickupManager::CollectPickups(mlVector3D(3.0f, -2.0f, 0.0f), false);
+  EXPECT_FALSE(gmPickupManager::GetGizmitePickups()[0].taken);
+  heliant.SetHeliant(0);
+  struct Touch {
+    mlVector3D at;
+    bool taken;
+  };
+  const Touch touches[] = {
+      {mlVector3D(3.0f, -0.7f, 0.0f), false},  // 1.3 across: out of reach
+      {mlVector3D(3.0f, -2.0f, 2.5f), false},  // above it, out of reach
+      {mlVector3D(3.8f, -1.3f, 1.5f), true},   // within 1.2 across and 2 up
+  };
+  for (const Touch& t : touches) {
+    gmPickupManager::CollectPickups(t.at, true);
+    EXPECT_EQ(gmPickupManager::GetGizmitePickups()[0].taken, t.taken) << t.at.x << "," << t.at.y << "," << t.at.z;
+    EXPECT_EQ(heliant.GetAttachedGizmite(1), t.taken ? kGlide : 0u);
+  }
+  // Taken once: gone, it gives nothing again.
+  heliant.DettachGizmite(1);
+  gmPickupManager::CollectPickups(mlVector3D(3.0f, -2.0f, 0.0f), false);
+  EXPECT_EQ(heliant.GetAttachedGizmite(1), 0u);
+  gmPickupManager::Shutdown();
+  EXPECT_TRUE(gmPickupManager::GetGizmitePickups().empty());
+  heliant = saved;
 }
 
 TEST(WorldStandIns, IncidentalsAndTowersKeepTheirSteps) {
