@@ -17,8 +17,8 @@
 // fades the head half out and in again each second. The sample bird (data/Anim/Bird.figure) is written by the same
 // class: its set "BirdMoves" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body
 // bobs. The player robots (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure) take the walker's body and moves
-// with a still "Neutral" beside them, their changes of form, aim poses, shots and flinches, and their rules
-// "MorphonIK".
+// with a still "Neutral" beside them, their changes of form, aim poses, shots, flinches and get-ups, and their
+// rules "MorphonIK".
 #pragma once
 #include "tests/animation/TS_AnimationStream.h"
 #include "tests/animation/TS_RuleSources.h"
@@ -160,7 +160,7 @@ class WalkerScene : public SceneClassWriter {
   // loop that holds the body in its rest pose (the pose every other animation of the robot blends from).
   void WriteRobotMoves(ts::SerialiserWriter& w, int depth) {
     Line(w, depth, "Version\t").Int(1).NewLine();
-    Line(w, depth, "sourceCount\t").Int(14).NewLine();
+    Line(w, depth, "sourceCount\t").Int(16).NewLine();
     w.BeginBlock("StreamArray");
     ts::AnimationStreamWriter streams(w, depth + 1);
     WriteWalk(streams);
@@ -171,6 +171,7 @@ class WalkerScene : public SceneClassWriter {
     streams.EndStream();
     WriteRobotForms(streams);
     WriteRobotAims(streams);
+    WriteRobotGetUps(streams);
     w.EndBlock();
   }
 
@@ -193,11 +194,13 @@ class WalkerScene : public SceneClassWriter {
   }
 
   // The torso's aim poses of the gun arm (held), its shots' kicks and the two flinches (short, once).
+  // A named pose of one angle.
+  struct Pose {
+    const char* name;
+    float degrees;
+  };
+
   static void WriteRobotAims(ts::AnimationStreamWriter& s) {
-    struct Pose {
-      const char* name;
-      float degrees;
-    };
     for (const Pose p : {Pose{"AimArm", -90.0f}, Pose{"ReadyArm", -45.0f}, Pose{"GlideShoot", -90.0f}}) {
       s.BeginStream("anAnimationStream", p.name, 1, 4, 4, 1, 1.0f);
       s.Rotation("RightUpperArm", "Linear", {Pitch(0.0f, p.degrees), Pitch(1.0f, p.degrees)});
@@ -215,6 +218,20 @@ class WalkerScene : public SceneClassWriter {
     s.BeginStream("anAnimationStream", "ImpactTwo", 1, 4, 4, 1, 0.4f);
     s.Rotation("Hips", "Linear", {Pitch(0.0f, 0.0f), Pitch(0.15f, -12.0f), Pitch(0.4f, 0.0f)});
     s.EndStream();
+  }
+
+  // The get-ups after a fall (played once): from lying face down ("GetUpFront") or on its back ("GetUpBack"),
+  // the hips low by the ground, the body rises to standing over its second.
+  static void WriteRobotGetUps(ts::AnimationStreamWriter& s) {
+    const std::vector<float> times = {0.0f, 0.4f, 1.0f};
+    const std::vector<mlVector3D> rise = {mlVector3D(0.0f, 0.0f, -0.85f), mlVector3D(0.0f, 0.0f, -0.6f),
+                                          mlVector3D(0.0f, 0.0f, 0.0f)};
+    for (const Pose p : {Pose{"GetUpFront", 90.0f}, Pose{"GetUpBack", -90.0f}}) {
+      s.BeginStream("anAnimationStream", p.name, 2, 4, 4, 1, 1.0f);
+      s.Rotation("Hips", "Linear", {Pitch(0.0f, p.degrees), Pitch(0.4f, 0.6f * p.degrees), Pitch(1.0f, 0.0f)});
+      s.Translation("Hips", "Linear", times, rise);
+      s.EndStream();
+    }
   }
 
   // The robot's rules: the spine turns as game code asks (the torso's aim).
