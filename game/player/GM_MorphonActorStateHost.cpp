@@ -26,6 +26,10 @@
 #include "game/player/GM_MorphonMotionShaderFootslip.h"
 #include "game/ui/GM_VibrationManager.h"
 
+#include "vehicle/RE_Car.h"
+#include "vehicle/RE_CarPhysics.h"
+#include "vehicle/RE_CarCollisionInfo.h"
+#include "game/flow/GM_InputManager.h"
 #include <string>
 
 void gmMorphonActorStateHost::SetState(int state) {
@@ -409,4 +413,21 @@ void gmMorphonActorStateHost::HookMeleeImpactAt(const mlVector3D& position, cons
 void gmMorphonActorStateHost::HookStride(float previousStride) {
   m_effectHooks.Stride(previousStride, m_actor.GetMorphonData().stride, GetPosition(),
                        gmMorphonEffectHooks::StealthSilence(&m_actor.GetGizmiteSlots()));
+}
+
+void gmMorphonActorStateHost::HookCarCollision() {
+  constexpr int c_vehicleState = 8;
+  if (GetCurrentState() != c_vehicleState) return;
+  const reCar* car = GetCar();
+  const reCarPhysics* physics = car != nullptr ? car->GetPhysics() : nullptr;
+  if (physics == nullptr) return;
+  for (int i = 0; i < physics->collisionCount; ++i) {
+    const reCarCollisionInfo* contact = physics->GetCollisionInfo(i);
+    if (contact == nullptr) continue;
+    bool rumble = false;
+    const float strength = m_effectHooks.CarCollision(*contact, rumble);
+    if (rumble) Vibrate(3);
+    if (strength > 0.0f)
+      if (gmInputManager* input = gmInputManager::GetInstance()) input->Vibrate(0, strength, 0.001f);
+  }
 }

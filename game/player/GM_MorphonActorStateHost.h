@@ -86,6 +86,8 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void HookMeleeImpactAt(const mlVector3D& position, const mlVector3D& direction, bool firstImpact) override;
   // The leg-move sounds of the frame's stride, from the stride before the frame's states ran.
   void HookStride(float previousStride);
+  // The vehicle form's contacts of this step: their impacts, knocks and pad rumbles (in the vehicle form only).
+  void HookCarCollision();
   gmMorphonEffectHooks& GetEffectHooks() { return m_effectHooks; }
 
  private:
