@@ -541,8 +541,9 @@ void gmMorphonActor::MorphonUpdate(float dt) {
   });
   // 12. The props come with their models. 13. The companions' post-updates.
   m_gizmites->PostUpdate(m_data, dt);
-  // 14. The animation hooks come with their owners.
-  (void)stride;
+  // 14. The leg moves of the frame's stride and the vehicle form's knocks.
+  m_stateHost.HookStride(stride);
+  m_stateHost.HookCarCollision();
   // 15.
   m_firstUpdate = false;
   // 16. No pathfinder map answers yet.

@@ -41,6 +41,8 @@ class gmCreatureEffectSwitcher : public gxSceneStateSwitcher {
 
   // Level-of-detail actors skip the cell visibility test while this is set.
   static bool s_vitrionSensorOverride;
+  // While on, every creature shows its energy-sensor render effect.
+  static void VitrionSensorOverride(bool on) { s_vitrionSensorOverride = on; }
   static bool s_effectsEnabled;
 
  private:

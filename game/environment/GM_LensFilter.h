@@ -16,6 +16,8 @@ class gmLensFilter {
   float GetLevel() const { return m_level; }
   float GetTarget() const { return m_target; }
   float GetRate() const { return m_rate; }
+  void SetGamma(float gamma) { m_gamma = gamma; }
+  float GetGamma() const { return m_gamma; }
   void SetDisplayListIndex(int index) { m_displayList = index; }
   int GetDisplayListIndex() const { return m_displayList; }
   void Update(float dt);
@@ -25,5 +27,6 @@ class gmLensFilter {
   float m_level = 0.0f;
   float m_target = 0.0f;
   float m_rate = 0.0f;
+  float m_gamma = 1.0f;
   int m_displayList = 0;
 };

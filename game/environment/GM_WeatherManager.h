@@ -15,7 +15,11 @@ class gmWeatherManager {
   // The wind-direction noise's period (seconds) and amplitude (radians).
   float GetWindVariationPeriod() const { return 3.4e37f; }
   float GetWindVariationAmplitude() const { return 0.0f; }
+  // While set, the weather's update leaves the full-screen blur settings alone (a sensor view owns them).
+  void SetBlurOverride(bool on) { m_blurOverride = on; }
+  bool GetBlurOverride() const { return m_blurOverride; }
 
  private:
   static gmWeatherManager* s_instance;
+  bool m_blurOverride = false;
 };

@@ -26,6 +26,7 @@
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
+#include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/player/GM_GizmiteFactory.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraRegionManager.h"
@@ -672,6 +673,7 @@ bool gmGame::Update() {
   DemoLimits(soundTime);
   if (m_fader != nullptr) m_fader->Update(dt);
   if (m_letterbox != nullptr) m_letterbox->Update(dt);
+  gmFullScreenEffectsManager::GetInstance().Update(dt);
   Note("gmFullScreenEffectsManager::Update");
   if (m_hubRequested) {
     if (m_ui != nullptr && m_ui->IsActive()) {

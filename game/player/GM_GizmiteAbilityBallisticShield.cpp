@@ -52,7 +52,7 @@ bool gmGizmiteAbilityBallisticShield::Stops(const gmDamageDetails& details) cons
 
 void gmGizmiteAbilityBallisticShield::PassiveUpdate(gmMorphonData&, float dt) {
   gmGizmiteShieldEffectBlock& block = gmGizmiteShieldEffectBlock::Get();
-  m_sphereCentre = RobotPosition() + m_positionOffset;
+  PlaceSphere(RobotPosition() + m_positionOffset);
   block.position = m_sphereCentre;
   block.impactIntensity = std::max(block.impactIntensity - dt, 0.0f);
   block.scale = mlVector3D(m_scale, m_scale, m_scale);

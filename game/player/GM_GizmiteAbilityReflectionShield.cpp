@@ -14,7 +14,7 @@ mlVector3D gmGizmiteAbilityReflectionShield::HitSoundPosition(const gmDamageDeta
 
 void gmGizmiteAbilityReflectionShield::PassiveUpdate(gmMorphonData&, float dt) {
   gmGizmiteShieldEffectBlock& block = gmGizmiteShieldEffectBlock::Get();
-  m_sphereCentre = RobotPosition() + mlVector3D(0.0f, 0.0f, 5.0f);
+  PlaceSphere(RobotPosition() + mlVector3D(0.0f, 0.0f, 5.0f));
   block.position = m_sphereCentre;
   block.impactIntensity = std::max(block.impactIntensity - dt, 0.1f);
 }

@@ -1,5 +1,7 @@
 #include "game/player/GM_GizmiteAbilityShield.h"
 
+#include "collision/PL_CollisionManager.h"
+#include "collision/PL_CollisionModelSphere.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/flow/GM_CallRecord.h"
@@ -12,10 +14,20 @@
 gmGizmiteAbilityShield::gmGizmiteAbilityShield(std::uint64_t id, gmMorphonActor* actor, const char* effect,
                                                const char* material, float startIntensity)
     : gmGizmiteAbility(id, actor), m_effect(effect), m_material(material) {
-  m_sphereCentre = RobotPosition();
+  m_collision.Setup(plCollisionModelSphere(mlVector3DZero, c_sphereRadius),
+                    plCollisionManager::GetMaterial(qorString(material)));
+  m_collision.SetUserData(actor != nullptr ? actor->GetMorphonData().creature : nullptr);
+  PlaceSphere(RobotPosition());
   gmGizmiteShieldEffectBlock& block = gmGizmiteShieldEffectBlock::Get();
   block.impactDirection = mlVector3D(0.0f, 0.0f, 1.0f);
   block.impactIntensity = startIntensity;
+}
+
+gmGizmiteAbilityShield::~gmGizmiteAbilityShield() { m_collision.Disable(); }
+
+void gmGizmiteAbilityShield::PlaceSphere(const mlVector3D& centre) {
+  m_sphereCentre = centre;
+  m_collision.transform.SetTranslation(centre);
 }
 
 mlVector3D gmGizmiteAbilityShield::RobotPosition() const {
@@ -37,11 +49,14 @@ void gmGizmiteAbilityShield::PlaySound(const char* name, const mlVector3D& posit
 void gmGizmiteAbilityShield::DoPulse(gmMorphonData&, float) {
   if (!m_raised) gmCallRecord::Note(std::string("Effect start ") + m_effect);
   m_raised = true;
+  // Without its material or a running collision system the sphere stays a place only.
+  if (m_collision.material != nullptr && plCollisionManager::IsRunning()) m_collision.Enable();
 }
 
 void gmGizmiteAbilityShield::DoEndActivate(gmMorphonData&, std::uint32_t) {
   if (m_raised) gmCallRecord::Note(std::string("Effect end ") + m_effect);
   m_raised = false;
+  m_collision.Disable();
 }
 
 void gmGizmiteAbilityShield::ModifyDamage(gmDamageDetails& details) {

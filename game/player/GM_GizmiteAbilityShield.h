@@ -2,6 +2,7 @@
 // sphere of radius 10 around the robot and its effect) and the end of the activation lowers it; an activated
 // shield turns the shared effect block towards every hit, plays its hit sound and stops the hits of its kind.
 #pragma once
+#include "collision/PL_CollisionHelper.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/flow/GM_GizmiteAbility.h"
 
@@ -19,12 +20,16 @@ class gmGizmiteAbilityShield : public gmGizmiteAbility {
   void ModifyDamage(gmDamageDetails& details) override;
   void DoPulse(gmMorphonData& data, float dt) override;
   void DoEndActivate(gmMorphonData& data, std::uint32_t flags) override;
+  ~gmGizmiteAbilityShield() override;
 
   // Whether the sphere and the effect are up.
   bool IsRaised() const { return m_raised; }
   // Where the sphere sits.
   const mlVector3D& GetSphereCentre() const { return m_sphereCentre; }
   const char* GetMaterial() const { return m_material; }
+  // The sphere's collider: its material (null when the level made none of that name), the player creature as
+  // its user data, and its entity while the shield is up in a running collision system.
+  const plCollisionHelper& GetCollision() const { return m_collision; }
 
  protected:
   // Whether the shield stops the hit.
@@ -35,6 +40,8 @@ class gmGizmiteAbilityShield : public gmGizmiteAbility {
   virtual void Hit() {}
   mlVector3D RobotPosition() const;
   static void PlaySound(const char* name, const mlVector3D& position);
+  // Where the sphere sits, its collider moved along.
+  void PlaceSphere(const mlVector3D& centre);
 
   mlVector3D m_sphereCentre = mlVector3DZero;
 
@@ -42,4 +49,5 @@ class gmGizmiteAbilityShield : public gmGizmiteAbility {
   const char* m_effect;
   const char* m_material;
   bool m_raised = false;
+  plCollisionHelper m_collision;
 };

@@ -35,7 +35,7 @@ void gmGizmiteAbilityVitrionShield::DoEndActivate(gmMorphonData& data, std::uint
 
 void gmGizmiteAbilityVitrionShield::PassiveUpdate(gmMorphonData&, float dt) {
   gmGizmiteShieldEffectBlock& block = gmGizmiteShieldEffectBlock::Get();
-  m_sphereCentre = RobotPosition();
+  PlaceSphere(RobotPosition());
   block.position = m_sphereCentre;
   const mlQuaternion robot = m_actor != nullptr ? m_actor->GetOrientation() : mlQuaternionIdentity;
   if (m_directionTimer > 0.0f) {

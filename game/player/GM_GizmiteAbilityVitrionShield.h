@@ -1,6 +1,7 @@
 // The companion ability of bit 35: an energy shield that stops gun and laser hits while activated; after a
 // hit its effect faces the hit for a while, then follows the robot's orientation again.
 #pragma once
+#include "game/actors/GM_DamageDetails.h"
 #include "game/player/GM_GizmiteAbilityShield.h"
 
 class gmGizmiteAbilityVitrionShield : public gmGizmiteAbilityShield {

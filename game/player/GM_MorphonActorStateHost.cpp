@@ -28,6 +28,10 @@
 #include "game/player/GM_MorphonMotionShaderFootslip.h"
 #include "game/ui/GM_VibrationManager.h"
 
+#include "vehicle/RE_Car.h"
+#include "vehicle/RE_CarPhysics.h"
+#include "vehicle/RE_CarCollisionInfo.h"
+#include "game/flow/GM_InputManager.h"
 #include <string>
 
 void gmMorphonActorStateHost::SetState(int state) {
@@ -366,4 +370,102 @@ bool gmMorphonActorStateHost::LineHitsLevel(const mlVector3D& start, const mlVec
   plCollisionScene::s_geometryIgnoreMask = saved;
   point = found ? hit.point : end;
   return found;
+}
+
+namespace gmMorphonActorStateHostImpl {
+constexpr std::uint64_t c_jetPackId = 0x2000000;
+
+bool JetPackInSlot2() {
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  const gmMetaGameHeliantData* character = episode != nullptr ? episode->GetHeliantData() : nullptr;
+  return character != nullptr && character->GetAttachedGizmite(2) == c_jetPackId;
+}
+}  // namespace gmMorphonActorStateHostImpl
+
+void gmMorphonActorStateHost::Hook(const char* name) {
+  gmMorphonStateHost::Hook(name);
+  const std::string hook(name);
+  const gmMorphonData& data = m_actor.GetMorphonData();
+  const bool stealth = gmMorphonEffectHooks::StealthSilence(&m_actor.GetGizmiteSlots());
+  const mlVector3D position = GetPosition();
+  if (hook == "JumpLiftOffAt") {
+    m_effectHooks.JumpLiftOff(data, position, stealth);
+  } else if (hook == "JumpLandAt") {
+    const gmMorphonCreature* creature = dynamic_cast<const gmMorphonCreature*>(data.creature);
+    const bool controlled = creature != nullptr && creature->IsPlayerControlled();
+    if (controlled) Vibrate(2);
+    m_effectHooks.JumpLand(data, position, controlled, stealth);
+  } else if (hook == "StartSkid") {
+    m_effectHooks.StartSkid(data, position, position, stealth);
+  } else if (hook == "Skidding") {
+    m_effectHooks.Skidding(data, position);
+  }
+}
+
+void gmMorphonActorStateHost::HookAt(const char* name, const mlVector3D& position) {
+  const std::string hook(name);
+  if (hook == "JumpLiftOffAt" || hook == "JumpLandAt") {
+    Hook(name);
+    return;
+  }
+  gmMorphonStateHost::HookAt(name, position);
+  const gmMorphonData& data = m_actor.GetMorphonData();
+  const bool stealth = gmMorphonEffectHooks::StealthSilence(&m_actor.GetGizmiteSlots());
+  if (hook == "FootDownAt" || hook == "FootDownHardAt") {
+    const bool hard = hook == "FootDownHardAt";
+    Vibrate(hard ? 1 : 0);
+    m_effectHooks.FootDown(data, position, hard, stealth);
+  } else if (hook == "TransformToVehicleAt") {
+    m_effectHooks.TransformToVehicle();
+  } else if (hook == "TransformToRobotAt") {
+    m_effectHooks.TransformToRobot();
+  } else if (hook == "DashAt") {
+    m_effectHooks.Dash();
+  } else if (hook == "BeginFusebondAt") {
+    m_effectHooks.BeginFusebond();
+  } else if (hook == "EndFusebondAt") {
+    m_effectHooks.EndFusebond();
+  } else if (hook == "StartGlideAt") {
+    m_effectHooks.StartGlide(gmMorphonActorStateHostImpl::JetPackInSlot2());
+  } else if (hook == "StopGlideAt") {
+    m_effectHooks.StopGlide(gmMorphonActorStateHostImpl::JetPackInSlot2());
+  }
+}
+
+void gmMorphonActorStateHost::HookUpdateGlideAt(const mlVector3D& position, const mlVector3D& velocity) {
+  gmMorphonStateHost::HookUpdateGlideAt(position, velocity);
+  m_effectHooks.UpdateGlide(velocity, gmMorphonActorStateHostImpl::JetPackInSlot2());
+}
+
+void gmMorphonActorStateHost::HookWheelDownAt(int wheel, const mlVector3D& position) {
+  gmMorphonStateHost::HookWheelDownAt(wheel, position);
+  m_effectHooks.WheelDown(position, gmMorphonEffectHooks::StealthSilence(&m_actor.GetGizmiteSlots()));
+}
+
+void gmMorphonActorStateHost::HookMeleeImpactAt(const mlVector3D& position, const mlVector3D& direction,
+                                                bool firstImpact) {
+  gmMorphonStateHost::HookMeleeImpactAt(position, direction, firstImpact);
+  if (firstImpact) m_effectHooks.MeleeImpact(m_actor.GetMorphonData(), position);
+}
+
+void gmMorphonActorStateHost::HookStride(float previousStride) {
+  m_effectHooks.Stride(previousStride, m_actor.GetMorphonData().stride, GetPosition(),
+                       gmMorphonEffectHooks::StealthSilence(&m_actor.GetGizmiteSlots()));
+}
+
+void gmMorphonActorStateHost::HookCarCollision() {
+  constexpr int c_vehicleState = 8;
+  if (GetCurrentState() != c_vehicleState) return;
+  const reCar* car = GetCar();
+  const reCarPhysics* physics = car != nullptr ? car->GetPhysics() : nullptr;
+  if (physics == nullptr) return;
+  for (int i = 0; i < physics->collisionCount; ++i) {
+    const reCarCollisionInfo* contact = physics->GetCollisionInfo(i);
+    if (contact == nullptr) continue;
+    bool rumble = false;
+    const float strength = m_effectHooks.CarCollision(*contact, rumble);
+    if (rumble) Vibrate(3);
+    if (strength > 0.0f)
+      if (gmInputManager* input = gmInputManager::GetInstance()) input->Vibrate(0, strength, 0.001f);
+  }
 }

@@ -2,6 +2,7 @@
 // place, its camera request and the animation states of its instrument actor (those its figure has), the
 // ground its movement data's probe found, and its creature's zoom, targets and damage.
 #pragma once
+#include "game/player/GM_MorphonEffectHooks.h"
 #include "game/player/GM_MorphonStateHost.h"
 
 class gmMorphonActor;
@@ -86,10 +87,22 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void SetRenderEffect(int effect) override;
   float MaxHealth() const override;
   gmSidekickActor* GetSidekick() const override;
+  // The sound hooks of the states and shaders (each still noted as the base notes it).
+  void Hook(const char* name) override;
+  void HookAt(const char* name, const mlVector3D& position) override;
+  void HookUpdateGlideAt(const mlVector3D& position, const mlVector3D& velocity) override;
+  void HookWheelDownAt(int wheel, const mlVector3D& position) override;
+  void HookMeleeImpactAt(const mlVector3D& position, const mlVector3D& direction, bool firstImpact) override;
+  // The leg-move sounds of the frame's stride, from the stride before the frame's states ran.
+  void HookStride(float previousStride);
+  // The vehicle form's contacts of this step: their impacts, knocks and pad rumbles (in the vehicle form only).
+  void HookCarCollision();
+  gmMorphonEffectHooks& GetEffectHooks() { return m_effectHooks; }
 
  private:
   // The instrument actor's state of that name; null when the figure has none.
   hiState* Animation(const char* name) const;
 
   gmMorphonActor& m_actor;
+  gmMorphonEffectHooks m_effectHooks;
 };

@@ -31,6 +31,8 @@ int MissionStatus() {
 
 gmMorphonStateRagdoll::gmMorphonStateRagdoll(gmMorphonData* data) : gmMorphonState("Ragdoll", data), m_data(data) {
   m_allowedGizmites = 0;
+  if (data != nullptr)
+    for (const char* getUp : c_getUpNames) HostOf(*data).AddAnimation(getUp, true, true, 1.0f, 1, 1.5f);
   if (gmAnimationControllerRagdoll* controller = Controller()) {
     controller->jointSet = 0;
     controller->ragdollPool = 0;

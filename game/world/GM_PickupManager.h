@@ -62,9 +62,13 @@ class gmPickupManager : public gxSceneNode {
   static gmPickupManager* GetInstance() { return s_instance; }
   void UpdatePickups(float dt);
   int GetUpdateCount() const { return m_updates; }
+  // While set, every pickup shows its sensor effect instead of its normal one.
+  void SetSensorFlag(bool on) { m_sensorFlag = on; }
+  bool GetSensorFlag() const { return m_sensorFlag; }
 
  private:
   int m_updates = 0;
+  bool m_sensorFlag = false;
   static gmPickupManager* s_instance;
   static bool s_started;
   static std::vector<Spawned> s_spawned;

@@ -20,7 +20,6 @@ constexpr float kFogSettingTolerance = 0.01f;
 constexpr gxRenderState kRenderStateWriteMask = static_cast<gxRenderState>(15);
 constexpr unsigned int kWriteMaskWithAlpha = 0xFFFFFFFF;
 constexpr unsigned int kWriteMaskWithoutAlpha = 0x00FFFFFF;
-constexpr int kFogStartEntry = 0;
 
 bool IsFogPassMode(gxFogRenderMode mode) {
   return mode == gxFogRenderMode_Fog || mode == gxFogRenderMode_FogWithAlpha;
@@ -94,6 +93,12 @@ float gxSceneFog::ConvertVisibilityToDensity(float visibility) {
   return -gxLogFogVisibilityThreshold / visibility;
 }
 
+void gxSceneFog::SetClearedTableEntries(unsigned char count) {
+  if (count == m_clearedEntries) return;
+  m_clearedEntries = count;
+  m_tableValid = false;
+}
+
 void gxSceneFog::UpdateFogTableIfNecessary() {
   if (m_type == gxFogType_None) return;
   if (m_platformFog->GetTextureBuffer() == nullptr) {
@@ -114,11 +119,11 @@ void gxSceneFog::UpdateFogTableIfNecessary() {
       gxxSceneFog_PS2::GenerateLinearFog(table, colour, m_nearRatio * m_visibility, m_visibility);
       break;
     case gxFogType_Exponential:
-      gxxSceneFog_PS2::GenerateExponentialFog(table, colour, m_visibility, kFogStartEntry, m_minTransparency,
+      gxxSceneFog_PS2::GenerateExponentialFog(table, colour, m_visibility, m_clearedEntries, m_minTransparency,
                                               m_maxTransparency);
       break;
     default:
-      gxxSceneFog_PS2::GenerateExponential2Fog(table, colour, m_visibility, kFogStartEntry, m_minTransparency,
+      gxxSceneFog_PS2::GenerateExponential2Fog(table, colour, m_visibility, m_clearedEntries, m_minTransparency,
                                                m_maxTransparency);
       break;
   }

@@ -49,6 +49,9 @@ class gxSceneFog {
   void SetFogRenderMode(int displayListIndex, gxFogRenderMode mode);
   gxFogRenderMode GetFogRenderMode(int displayListIndex) const;
   bool IsTableValid() const { return m_tableValid; }
+  // How many leading entries of an exponential table are cleared to no fog; a change rebuilds the table.
+  void SetClearedTableEntries(unsigned char count);
+  unsigned char GetClearedTableEntries() const { return m_clearedEntries; }
   gxxSceneFog_PS2* GetPlatformFog() const { return m_platformFog; }
 
   // The exponential density at which 2 % of the colour survives at the distance.
@@ -69,6 +72,7 @@ class gxSceneFog {
   gxFogRenderMode m_renderMode[kDisplayListCount] = {};
   gxxSceneFog_PS2* m_platformFog;
   bool m_tableValid = false;
+  unsigned char m_clearedEntries = 0;
   // The projection's depth scale and offset the table was built for: a new projection rebuilds it.
   float m_tableDepthScale = 0.0f;
   float m_tableDepthOffset = 0.0f;

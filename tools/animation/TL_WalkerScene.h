@@ -17,8 +17,8 @@
 // fades the head half out and in again each second. The sample bird (data/Anim/Bird.figure) is written by the same
 // class: its set "BirdMoves" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body
 // bobs. The player robots (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure) take the walker's body and moves
-// with a still "Neutral" beside them, their changes of form, aim poses, shots and flinches, and their rules
-// "MorphonIK".
+// with a still "Neutral" beside them, their changes of form, aim poses, shots, flinches and get-ups, and their
+// rules "MorphonIK".
 #pragma once
 #include "tests/animation/TS_AnimationStream.h"
 #include "tests/animation/TS_RuleSources.h"
@@ -158,10 +158,11 @@ class WalkerScene : public SceneClassWriter {
 
   // A player robot's moves (data/Anim/Valcor.figure and the others): the walker's three and "Neutral", a 1 s
   // loop that holds the body in its rest pose (the pose every other animation of the robot blends from), its
-  // changes of form, aim poses, dashes, glide, melee combo and seat.
+  // changes of form, aim poses, dashes, glide, melee combo, seat and
+  // get-ups.
   void WriteRobotMoves(ts::SerialiserWriter& w, int depth) {
     Line(w, depth, "Version\t").Int(1).NewLine();
-    Line(w, depth, "sourceCount\t").Int(20).NewLine();
+    Line(w, depth, "sourceCount\t").Int(22).NewLine();
     w.BeginBlock("StreamArray");
     ts::AnimationStreamWriter streams(w, depth + 1);
     WriteWalk(streams);
@@ -173,6 +174,7 @@ class WalkerScene : public SceneClassWriter {
     WriteRobotForms(streams);
     WriteRobotAims(streams);
     WriteRobotActions(streams);
+    WriteRobotGetUps(streams);
     w.EndBlock();
   }
 
@@ -226,11 +228,13 @@ class WalkerScene : public SceneClassWriter {
   }
 
   // The torso's aim poses of the gun arm (held), its shots' kicks and the two flinches (short, once).
+  // A named pose of one angle.
+  struct Pose {
+    const char* name;
+    float degrees;
+  };
+
   static void WriteRobotAims(ts::AnimationStreamWriter& s) {
-    struct Pose {
-      const char* name;
-      float degrees;
-    };
     for (const Pose p : {Pose{"AimArm", -90.0f}, Pose{"ReadyArm", -45.0f}, Pose{"GlideShoot", -90.0f}}) {
       s.BeginStream("anAnimationStream", p.name, 1, 4, 4, 1, 1.0f);
       s.Rotation("RightUpperArm", "Linear", {Pitch(0.0f, p.degrees), Pitch(1.0f, p.degrees)});
@@ -248,6 +252,20 @@ class WalkerScene : public SceneClassWriter {
     s.BeginStream("anAnimationStream", "ImpactTwo", 1, 4, 4, 1, 0.4f);
     s.Rotation("Hips", "Linear", {Pitch(0.0f, 0.0f), Pitch(0.15f, -12.0f), Pitch(0.4f, 0.0f)});
     s.EndStream();
+  }
+
+  // The get-ups after a fall (played once): from lying face down ("GetUpFront") or on its back ("GetUpBack"),
+  // the hips low by the ground, the body rises to standing over its second.
+  static void WriteRobotGetUps(ts::AnimationStreamWriter& s) {
+    const std::vector<float> times = {0.0f, 0.4f, 1.0f};
+    const std::vector<mlVector3D> rise = {mlVector3D(0.0f, 0.0f, -0.85f), mlVector3D(0.0f, 0.0f, -0.6f),
+                                          mlVector3D(0.0f, 0.0f, 0.0f)};
+    for (const Pose p : {Pose{"GetUpFront", 90.0f}, Pose{"GetUpBack", -90.0f}}) {
+      s.BeginStream("anAnimationStream", p.name, 2, 4, 4, 1, 1.0f);
+      s.Rotation("Hips", "Linear", {Pitch(0.0f, p.degrees), Pitch(0.4f, 0.6f * p.degrees), Pitch(1.0f, 0.0f)});
+      s.Translation("Hips", "Linear", times, rise);
+      s.EndStream();
+    }
   }
 
   // The robot's rules: the spine turns as game code asks (the torso's aim).

@@ -99,7 +99,8 @@ TEST(GameOnFoot, TheDiscsRecordedInputWalksTheSameRoadInAttractMode) {
 }
 
 // The debug ragdoll: with "debugRagdollMode" switched on, holding Down and pressing Cross throws the robot into
-// the ragdoll; the game's ragdoll pool is empty, so it gets up at once and stands in Idle.
+// the ragdoll; the game's ragdoll pool is empty, so it gets up at once: the ragdoll's camera looks down on it
+// lying along the view while its get-up plays (head at the top, feet at the bottom), and it stands in Idle.
 TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
   const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
@@ -108,15 +109,27 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
                 disc, root.Folder(),
                 {{"configs/0_defs.tmd", "\t\tBool \"False\" \"forcePlanetaryGravity\" false \"\"",
                   "\t\tBool \"False\" \"forcePlanetaryGravity\" false \"\"\n\t\tEnum \"False\" \"debugRagdollMode\" "
-                  "\"Switch\" \"[Off,Switch,Explosion,Push]\""}}),
+                  "\"Switch\" \"[Off,Switch,Explosion,Push]\""},
+                 {"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
             "");
-  root.Write("ragdoll.pad", "0 0 -\n40 0 Down\n42 0 Down+Cross\n44 0 Down\n46 0 -\n60 0 -\n");
-  const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM,
-                                  {"--no-intro", "--data-root", root.Folder(), "--host-files", "--headless",
-                                   "--pad-script", root.Folder() + "/ragdoll.pad"});
-  ASSERT_EQ(run.status, 0) << run.output;
-  // The switch into the ragdoll is the actor's own (not logged); the get-up is the state's, in the same frame.
-  EXPECT_EQ(States(run.output), std::vector<std::string>{"10 -> 0"}) << "thrown once, and it stays standing";
+  root.Write("ragdoll.pad", "0 0 -\n40 0 Down\n42 0 Down+Cross\n44 0 Down\n46 0 -\n100 0 -\n");
+  const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
+                              root.Folder() + "' --host-files --headless --pad-script ragdoll.pad " +
+                              "--game-screenshot 125 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  // The switch into the ragdoll is the actor's own (not logged); the get-up ends in Idle.
+  EXPECT_EQ(States(output), std::vector<std::string>{"10 -> 0"}) << "thrown once, and it stays standing";
+  tlImage picture;
+  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-125.png", picture));
+  struct Point {
+    int x, y;
+    std::uint32_t colour;
+  };
+  for (const Point& p : {Point{318, 230, 0x383830}, Point{320, 290, 0x787878}, Point{318, 352, 0x787878},
+                         Point{318, 245, 0xF8E8D8}, Point{300, 320, 0xF8E8D8}})
+    EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.colour)
+        << p.x << "," << p.y << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
 }
 
 // The glide: the robot walks over the companion pickup west of the pool (the glide pack goes to slot 1), jumps,

@@ -11,7 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,6 +114,81 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   const std::vector<std::string> hashes = tsFrameHashes(first);
   ASSERT_GT(hashes.size(), 1000u);
   EXPECT_EQ(tsFrameHashes(run("")), hashes) << "a second run shows the same pictures";
+}
+
+// The same script heard: the sound written to a WAV, on a disc copy whose level loads the player's bank alone
+// and plays no music, so what is heard is the robot. Its footsteps and leg moves while it walks, the jump's
+// lift-off and landing, both changes of form and the car's suspension bounces sound where they fall; standing
+// and driving without a change are quiet.
+// The WAV's 16-bit stereo samples at 48 kHz (empty when it is not that).
+std::vector<std::int16_t> Samples(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    std::uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    if (bytes.compare(at, 4, "data") == 0) {
+      samples.resize(std::min<std::size_t>(size, bytes.size() - at - 8) / 2);
+      std::memcpy(samples.data(), bytes.data() + at + 8, samples.size() * 2);
+      break;
+    }
+    at += 8 + size;
+  }
+  return samples;
+}
+
+TEST(GameVehicleForm, TheRobotsStepsJumpLandingChangesOfFormAndBouncesAreHeardWhereTheyFall) {
+  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  tsTempDataRoot folder;
+  folder.Write("form.pad", kFormScript);
+  ASSERT_EQ(tsCopyDiscWithChanges(
+                disc, folder.Folder(),
+                {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""},
+                 {"configs/0_defs.tmd", "\"soundVolumeMusic\" 0.800000012", "\"soundVolumeMusic\" 0"},
+                 {"Levels/Sample/soundlvl.txt", "ToLoad:         3", "ToLoad:         1"},
+                 {"Levels/Sample/soundlvl.txt", "\t\t\"Level\"\n\t\t\"Engine\"\n", ""}}),
+            "");
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
+                              folder.Folder() + "' --host-files --headless --frames 1060 --pad-script form.pad " +
+                              "--audio-out robot.wav 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  const long start = tsGameStartRefresh(output);
+  ASSERT_GE(start, 0) << output;
+  const std::vector<std::int16_t> samples = Samples(folder.Folder() + "/robot.wav");
+  ASSERT_FALSE(samples.empty());
+  // The loudest 50 ms (root mean square over both channels) between two of the script's frames; frame K is
+  // read before refresh start + 2K, a refresh lasting 1001/60000 s.
+  const auto loudest = [&](int from, int to) {
+    const auto sample = [&](int frame) {
+      return static_cast<std::size_t>((start + 2.0 * frame) * 1001.0 / 60000.0 * 48000.0) * 2;
+    };
+    const std::size_t window = 4800;
+    double best = 0.0;
+    for (std::size_t at = sample(from); at + window <= std::min(sample(to), samples.size()); at += window / 2) {
+      double sum = 0.0;
+      for (std::size_t i = at; i < at + window; ++i) sum += double(samples[i]) * samples[i];
+      best = std::max(best, std::sqrt(sum / window));
+    }
+    return best;
+  };
+  struct Span {
+    const char* what;
+    int from, to;
+    bool heard;
+  };
+  for (const Span& s : {Span{"walking: steps and leg moves", 90, 180, true}, Span{"the jump's lift-off", 200, 214, true},
+                        Span{"the landing", 222, 238, true}, Span{"standing", 276, 298, false},
+                        Span{"into the car", 300, 322, true}, Span{"the suspension's bounces", 338, 360, true},
+                        Span{"driving up the ramp", 405, 424, false}, Span{"back into the robot", 452, 474, true}}) {
+    const double level = loudest(s.from, s.to);
+    if (s.heard) {
+      EXPECT_GT(level, 1000.0) << s.what;
+    } else {
+      EXPECT_LT(level, 50.0) << s.what;
+    }
+  }
 }
 
 }  // namespace gameVehicleFormRunTest

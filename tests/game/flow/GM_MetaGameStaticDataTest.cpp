@@ -82,6 +82,19 @@ TEST_F(MetaGameStaticData, TheSampleDiscFillsEveryKindOfRecord) {
   EXPECT_EQ(range->GetNameKey(), "KEY_GIZMITE_40");
   EXPECT_EQ(data.GetGizmiteStaticData(1)->m_team, 0);
   EXPECT_EQ(data.GetGizmiteStaticData(1ull << 25)->m_team, 2);
+  // The armour's absorption, automatic repair's rates and the emergency warp gate's time.
+  const gmMetaGameGizmiteStaticData* armour = data.GetGizmiteStaticData(1ull << 27);
+  ASSERT_NE(armour, nullptr);
+  EXPECT_EQ(armour->m_absorbPercentage, 50.0f);
+  EXPECT_EQ(armour->m_maxAbsorbPerHit, 10.0f);
+  EXPECT_EQ(armour->m_maxDamageToAbsorb, 200.0f);
+  const gmMetaGameGizmiteStaticData* repair = data.GetGizmiteStaticData(1ull << 44);
+  ASSERT_NE(repair, nullptr);
+  EXPECT_EQ(repair->m_healthRegenPerSecond, 4.0f);
+  EXPECT_EQ(repair->m_fusebondedHealthRegenPerSecond, 10.0f);
+  ASSERT_NE(data.GetGizmiteStaticData(1ull << 31), nullptr);
+  EXPECT_EQ(data.GetGizmiteStaticData(1ull << 31)->m_timeActive, 10.0f);
+  EXPECT_EQ(range->m_timeActive, 0.0f) << "a field a record leaves at its default";
 
   EXPECT_FLOAT_EQ(data.GetGizmiteTeamStaticData(2)->m_vitrionMaximumBonus, 0.25f);
   EXPECT_FLOAT_EQ(data.GetGizmiteTeamStaticData(2)->m_juiceMaximumBonus, 0.12f);

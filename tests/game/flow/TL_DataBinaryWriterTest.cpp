@@ -54,7 +54,7 @@ TEST_F(DataBinaryWriter, TheSampleMetaGameReadsAlikeInBothForms) {
     dbDatabase database;
     ASSERT_TRUE(database.Open("MetaGame.bdb", false));
     for (dbDictionary* dictionary : database.GetIncludedDictionaries()) EXPECT_TRUE(dictionary->IsBinary());
-    EXPECT_EQ(database.GetNumObjects(), 23);
+    EXPECT_EQ(database.GetNumObjects(), 26);
     binary.ReadDatabase(database);
   }
   for (unsigned short heliant = 0; heliant < 3; ++heliant) {
@@ -75,6 +75,9 @@ TEST_F(DataBinaryWriter, TheSampleMetaGameReadsAlikeInBothForms) {
     EXPECT_EQ(a.m_team, b.m_team) << bit;
     EXPECT_EQ(a.m_rangeBonus, b.m_rangeBonus) << bit;
     EXPECT_EQ(a.GetNameKey(), b.GetNameKey()) << bit;
+    EXPECT_EQ(a.m_absorbPercentage, b.m_absorbPercentage) << bit;
+    EXPECT_EQ(a.m_healthRegenPerSecond, b.m_healthRegenPerSecond) << bit;
+    EXPECT_EQ(a.m_timeActive, b.m_timeActive) << bit;
   }
   for (int episode = 0; episode < 9; ++episode) {
     const gmMetaGameEpisodeStaticData& a = *text.GetEpisodeStaticData(episode);

@@ -13,6 +13,7 @@
 #include "game/player/GM_GizmiteShieldEffectBlock.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonStateHost.h"
+#include "tests/support/TS_CollisionWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,59 @@ TEST_F(Armour, AShieldIsRaisedByItsPulseAndLoweredWhenItsActivationEnds) {
   Frame(shield, true);
   shield.DoEndActivate(data, gmGizmiteAbility::c_pulseRemoved);
   EXPECT_FALSE(shield.IsRaised());
+}
+
+// In a running collision system each shield's sphere of radius 10 is a collider of its kind's material while the
+// shield is up, placed where the shield sits; a level without that material keeps the sphere a place only.
+TEST_F(Armour, ARaisedShieldsSphereCollidesWithItsMaterialWhereTheShieldSits) {
+  ts::CollisionWorld world;
+  plCollisionMaterial* reflection = world.Material("ReflectionShield_Player", 0x400000);
+  plCollisionMaterial* all = world.Material("ShieldAll", 0x80000);
+  Held<gmGizmiteAbilityReflectionShield> reflecting;
+  Held<gmGizmiteAbilityBallisticShield> screen;
+  Held<gmGizmiteAbilityVitrionShield> energy;
+  struct Case {
+    const char* name;
+    gmGizmiteAbilityShield* shield;
+    plCollisionMaterial* material;
+    mlVector3D centre;
+  };
+  for (const Case& c : {Case{"reflection", &reflecting, reflection, mlVector3D(0.0f, 0.0f, 5.0f)},
+                        Case{"ballistic", &screen, all, screen.GetSphereCentre()},
+                        Case{"energy", &energy, reflection, mlVector3DZero}}) {
+    SCOPED_TRACE(c.name);
+    const plCollisionHelper& collision = c.shield->GetCollision();
+    EXPECT_EQ(collision.material, c.material);
+    EXPECT_EQ(collision.entity, nullptr) << "down until its first pulse";
+    Frame(*c.shield, true);
+    ASSERT_NE(collision.entity, nullptr);
+    EXPECT_EQ(collision.entity->GetMaterial(), c.material);
+    EXPECT_EQ((collision.transform.GetTranslation() - c.shield->GetSphereCentre()).Magnitude(), 0.0f);
+    EXPECT_EQ((c.shield->GetSphereCentre() - c.centre).Magnitude(), 0.0f);
+    Frame(*c.shield, true);
+    Frame(*c.shield, false);
+    EXPECT_EQ(collision.entity, nullptr) << "lowered with its activation";
+  }
+  {
+    // Gone while up: its collider goes with it.
+    Held<gmGizmiteAbilityReflectionShield> shield;
+    Frame(shield, true);
+    EXPECT_NE(shield.GetCollision().entity, nullptr);
+  }
+  {
+    // Raised again over the same place after the last one went: no entity was left behind on it.
+    Held<gmGizmiteAbilityReflectionShield> shield;
+    Frame(shield, true);
+    EXPECT_NE(shield.GetCollision().entity, nullptr);
+  }
+}
+
+TEST_F(Armour, WithoutItsMaterialARaisedShieldHasNoCollider) {
+  ts::CollisionWorld world;
+  Held<gmGizmiteAbilityReflectionShield> shield;
+  Frame(shield, true);
+  EXPECT_TRUE(shield.IsRaised());
+  EXPECT_EQ(shield.GetCollision().entity, nullptr);
 }
 
 TEST_F(Armour, TheEnergyShieldFacesAHitForOneSecond) {

@@ -2,10 +2,15 @@
 // the ten activation types, pulses, drain, recharge, the freeze, the minimum per shot, the bar's fraction; the
 // factory's table; the four slots kept in step with the attached companions.
 #include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityBallisticShield.h"
 #include "game/player/GM_GizmiteAbilityEmergencyWarpGate.h"
+#include "game/player/GM_GizmiteAbilityGizmiteSensor.h"
 #include "game/player/GM_GizmiteAbilityGlide.h"
 #include "game/player/GM_GizmiteAbilityHeavyAssaultBlaster.h"
+#include "game/player/GM_GizmiteAbilityReflectionShield.h"
 #include "game/player/GM_GizmiteAbilityRevive.h"
+#include "game/player/GM_GizmiteAbilityVitrionSensor.h"
+#include "game/player/GM_GizmiteAbilityVitrionShield.h"
 #include "game/player/GM_GizmiteFactory.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
@@ -13,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -244,8 +250,12 @@ TEST_F(GizmiteFactory, EveryBitUpTo47MakesItsOwnKindAndTheLargestSizesTheBuffers
     EXPECT_EQ(ability->IsGizmiteWeapon(), weapon) << bit;
     ability->~gmGizmiteAbility();
   }
-  // The warp gate, with its prompt, is the largest kind.
-  EXPECT_EQ(gmGizmiteFactory::MaxGizmiteAbilitySize(), sizeof(gmGizmiteAbilityEmergencyWarpGate));
+  // The largest kinds: the warp gate with its prompt, the shields with their colliders, the sensors with what
+  // they save.
+  EXPECT_EQ(gmGizmiteFactory::MaxGizmiteAbilitySize(),
+            std::max({sizeof(gmGizmiteAbilityEmergencyWarpGate), sizeof(gmGizmiteAbilityBallisticShield),
+                      sizeof(gmGizmiteAbilityReflectionShield), sizeof(gmGizmiteAbilityVitrionShield),
+                      sizeof(gmGizmiteAbilityGizmiteSensor), sizeof(gmGizmiteAbilityVitrionSensor)}));
   gmGizmiteFactory::Shutdown();
   EXPECT_EQ(gmGizmiteFactory::MaxGizmiteAbilitySize(), 0u);
   EXPECT_EQ(gmGizmiteFactory::CreateGizmiteAbility(0x1, nullptr, buffer, sizeof(buffer)), nullptr);
