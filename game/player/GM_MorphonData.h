@@ -189,6 +189,8 @@ struct gmMorphonData {
   // Jumps.
   std::array<JumpInfo, c_jumpSlots> jumps{};
   int nextJumpSlot = 0;
+  // The jump record the sidekick reads next (it clears each it acts on and moves on by IncrementJumpIndex).
+  int jumpReadIndex = 0;
 
   // Read by the cameras while the states that own them are stand-ins: the look stick's axes, the turn of world
   // up into the robot's up, the robot's scale, whether it stands on something moving, the up of the ground, the

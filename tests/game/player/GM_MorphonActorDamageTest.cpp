@@ -1,11 +1,11 @@
 // The robot's actor hit, ramming and meeting walls, on the sample robot with a ragdoll manager of the test's
-// own (two ragdolls, or none); its companions' pulses and the Fusebond link with a sidekick that only holds its
-// state; the creature's drain of the companions' charge.
+// own (two ragdolls, or none); its companions' pulses and the Fusebond link with a sidekick that is not placed
+// in the level; the creature's drain of the companions' charge.
 #include "animation/AN_AnimationManager.h"
 #include "collision/PL_CollisionEvent.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/actors/GM_SidekickActor.h"
+#include "game/player/GM_SidekickActor.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CutSceneSystem.h"
@@ -13,6 +13,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonInput.h"
@@ -262,6 +263,7 @@ TEST_F(Robot, AWeaponPulseWaitsForTheArmAndSelfAimingOnesDoNot) {
 }
 
 TEST_F(Robot, TheFusebondFormsAndBreaksByItsCommandAndTheRobotsState) {
+  gmMetaGame::GetProgressData()->SetSidekickAvailable(true);
   gmSidekickActor sidekick(0);
   robot->SetSidekick(&sidekick);
   gmMetaGame::GetEpisodeData()->SetEpisode(0);
@@ -311,6 +313,8 @@ TEST_F(Robot, TheFusebondFormsAndBreaksByItsCommandAndTheRobotsState) {
   EXPECT_GT(std::fabs(position.x) + std::fabs(position.z), 1.0f);
   robot->SetSidekick(nullptr);
   robot->UpdateFusebond(1.0f / 30.0f);  // nothing without a sidekick
+  sidekick.SetState(gmSidekickActor::c_stateFollow);
+  gmMetaGame::GetProgressData()->SetSidekickAvailable(false);
 }
 
 }  // namespace actorDamageTest
