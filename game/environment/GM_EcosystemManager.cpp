@@ -1,6 +1,7 @@
 #include "game/environment/GM_EcosystemManager.h"
 
 gmEcosystemManager* gmEcosystemManager::s_instance = nullptr;
+int g_spriteDrawingMethod = 0;
 
 bool gmEcosystemManager_Startup() {
   if (gmEcosystemManager::s_instance == nullptr) gmEcosystemManager::s_instance = new gmEcosystemManager;

@@ -5,6 +5,9 @@
 
 class ecoCollection;
 
+// How the vegetation's sprites are drawn: 0 facing the camera, 1 for a camera that follows a flight.
+extern int g_spriteDrawingMethod;
+
 class gmEcosystemManager {
  public:
   static gmEcosystemManager* s_instance;

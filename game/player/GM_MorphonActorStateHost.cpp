@@ -22,7 +22,9 @@
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
 #include "collision/PL_CollisionResult.h"
+#include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionScene.h"
+#include "game/player/GM_Player.h"
 #include "game/player/GM_MorphonMotionShaderFootslip.h"
 #include "game/ui/GM_VibrationManager.h"
 
@@ -70,6 +72,25 @@ void gmMorphonActorStateHost::SetCameraScript(int type, float blendTime) {
 void gmMorphonActorStateHost::SetCameraClipping(bool clip) {
   const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
   if (creature != nullptr && creature->IsPlayerControlled()) gmCamera::CollisionSceneClippingOn(clip);
+}
+
+mlQuaternion gmMorphonActorStateHost::CameraOrientation() const {
+  const gmPlayer* player = m_actor.GetMorphonData().player;
+  return player != nullptr ? player->GetCameraOrientation() : mlQuaternionIdentity;
+}
+
+bool gmMorphonActorStateHost::SweepLevel(const mlVector3D& start, const mlVector3D& end, float radius, int ignoreMask,
+                                         mlVector3D& normal, unsigned int& surface) const {
+  constexpr int kSceneTypes = 0x0F000000;
+  const int saved = plCollisionScene::s_geometryIgnoreMask;
+  plCollisionScene::s_geometryIgnoreMask = ignoreMask;
+  plCollisionResult hit;
+  const bool found = plCollisionScene::GetIntersection(hit, start, end, radius, kSceneTypes);
+  plCollisionScene::s_geometryIgnoreMask = saved;
+  if (!found) return false;
+  normal = hit.normal;
+  surface = hit.material != nullptr ? static_cast<unsigned int>(hit.material->surfaceType) : 0u;
+  return true;
 }
 
 hiState* gmMorphonActorStateHost::Animation(const char* name) const {

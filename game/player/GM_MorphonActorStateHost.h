@@ -38,6 +38,11 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void SetPlacement(const mlVector3D& position, const mlQuaternion& orientation) override;
   void SetCameraScript(int type, float blendTime) override;
   void SetCameraClipping(bool clip) override;
+  // The player's camera (the identity without a player).
+  mlQuaternion CameraOrientation() const override;
+  // The level's geometry (its scene types) with the given surfaces left out.
+  bool SweepLevel(const mlVector3D& start, const mlVector3D& end, float radius, int ignoreMask, mlVector3D& normal,
+                  unsigned int& surface) const override;
   void AddAnimation(const char* name, bool root, bool gunArm, float speed, int playbackType, float priority,
                     int mixType, float weight) override;
   void FadeInAnimation(const char* name, float time) override;

@@ -232,6 +232,7 @@ struct gmMorphonData {
   // up-aligned frame).
   float jetpackThrust = 0.0f;
   float angleOfAttackSine = 0.0f;
+  float angleOfAttack = 0.0f;
   float glideDeployTarget = 0.01f;
   float glideDeploy = 0.0f;
   float flinch = 0.0f;
@@ -250,6 +251,10 @@ struct gmMorphonData {
   int fireFeedbackKind = 0;
   // The vehicle form's dash chain: dashes within countdown's 0.4 s of each other.
   int dashCount = 0;
+  // The flights' hand-over: the orientation a flip leaves for the next glide, and whether the last flight
+  // ended in a flip.
+  mlQuaternion flightOrientation = mlQuaternionIdentity;
+  bool flightFlip = false;
   // The liquids: whether the robot is in water or lava, and its height above the liquid surface found this
   // frame (negative below it; 10000 when none).
   bool inWater = false;

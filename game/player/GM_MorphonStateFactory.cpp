@@ -6,10 +6,14 @@
 #include "game/player/GM_MorphonStateFall.h"
 #include "game/player/GM_MorphonStateFerronisRagdoll.h"
 #include "game/player/GM_MorphonStateFerronisRecover.h"
+#include "game/player/GM_MorphonStateFlightFlip.h"
+#include "game/player/GM_MorphonStateGlide.h"
+#include "game/player/GM_MorphonStateGlideFall.h"
 #include "game/player/GM_MorphonStateIdle.h"
 #include "game/player/GM_MorphonStateJump.h"
 #include "game/player/GM_MorphonStateLook.h"
 #include "game/player/GM_MorphonStateMelee.h"
+#include "game/player/GM_MorphonStatePoweredGlide.h"
 #include "game/player/GM_MorphonStateRagdoll.h"
 #include "game/player/GM_MorphonStateRun.h"
 #include "game/player/GM_MorphonStateSkid.h"
@@ -55,6 +59,14 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
       return std::make_unique<gmMorphonStateTransformInAir>(false, &data);
     case 15:
       return std::make_unique<gmMorphonStateTransformInAir>(true, &data);
+    case 17:
+      return std::make_unique<gmMorphonStateGlide>(&data);
+    case 18:
+      return std::make_unique<gmMorphonStateGlideFall>(&data);
+    case 19:
+      return std::make_unique<gmMorphonStatePoweredGlide>(&data);
+    case 20:
+      return std::make_unique<gmMorphonStateFlightFlip>(&data);
     case 21:
       return std::make_unique<gmMorphonStateDash>(&data);
     case 25:

@@ -64,7 +64,7 @@ void gmMorphonStateFallBase::SetUseDefaultFallAnimation(bool enable) {
   if (m_data == nullptr) return;
   gmMorphonStateHost& host = Host(*m_data);
   if (enable && !m_arcInControl) {
-    host.FadeInAnimation(c_arcAnimation, c_fallFadeTime);
+    host.FadeInAnimation(c_arcAnimation, m_fallFadeTime);
     m_arcInControl = true;
   } else if (!enable && m_arcInControl) {
     host.FadeOutAnimation(c_arcAnimation);
@@ -84,7 +84,7 @@ void gmMorphonStateFallBase::DoStart(gmMorphonData& data) {
   host.SetAnimationPercent(c_arcAnimation, m_arcPercent);
   host.FadeOutAnimation(c_landAnimation);
   if (m_useDefaultFallAnimation) {
-    host.FadeInAnimation(c_arcAnimation, c_fallFadeTime);
+    host.FadeInAnimation(c_arcAnimation, m_fallFadeTime);
     m_arcInControl = true;
   }
   data.aimMode = 0;

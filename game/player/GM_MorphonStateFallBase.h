@@ -61,6 +61,8 @@ class gmMorphonStateFallBase : public gmMorphonStateAim {
   float m_launchSpeed = 0.0f;
   float m_timeInState = 0.0f;
   float m_arcPercent = 0.0f;
+  // How long the fall pose takes to fade in.
+  float m_fallFadeTime = c_fallFadeTime;
   bool m_useDefaultFallAnimation = true;
   bool m_standardLanding = true;
   bool m_arcInControl = false;

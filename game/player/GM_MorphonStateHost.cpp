@@ -59,6 +59,10 @@ gmMorphonStateHost& gmMorphonStateHost::Of(const gmMorphonData& data) {
   return data.host != nullptr ? *data.host : none;
 }
 
+void gmMorphonStateHost::SetSpriteDrawingMethod(int method) {
+  g_spriteDrawingMethod = method;
+}
+
 void gmMorphonStateHost::EnablePrimaryFade(bool enable) {
   if (gmEcosystemManager::s_instance == nullptr) return;
   gmCallRecord::Note(enable ? "gmEcosystemManager::EnablePrimaryFade" : "gmEcosystemManager::DisablePrimaryFade");

@@ -55,6 +55,15 @@ class gmMorphonStateHost {
   virtual void SetCameraScript(int, float) {}
   // The player's camera kept out of the collision scene (only for a robot a player controls).
   virtual void SetCameraClipping(bool) {}
+  // The orientation of the player's camera (the identity without a player).
+  virtual mlQuaternion CameraOrientation() const { return mlQuaternionIdentity; }
+  // A sphere of `radius` swept from `start` to `end` through the level's geometry, the surfaces of
+  // `ignoreMask` left out: on a hit, its normal and the surface bits of what was hit. This base has no level.
+  virtual bool SweepLevel(const mlVector3D&, const mlVector3D&, float, int, mlVector3D&, unsigned int&) const {
+    return false;
+  }
+  // How the vegetation's sprites are drawn (0 or 1): the ecosystem's drawing method.
+  virtual void SetSpriteDrawingMethod(int method);
 
   // Animation states of the robot's instruments, by name.
   virtual void FadeInAnimation(const char*, float) {}
