@@ -14,6 +14,7 @@
 #include <functional>
 
 class anAnimationActor;
+class gmActorBossDevourax;
 class gmCreatureBase;
 class gmMorphonActor;
 class gmMorphonInput;
@@ -255,6 +256,8 @@ struct gmMorphonData {
   // ended in a flip.
   mlQuaternion flightOrientation = mlQuaternionIdentity;
   bool flightFlip = false;
+  // The boss that holds the robot in its tractor beam (it stores itself here, and clears itself); null when none.
+  gmActorBossDevourax* holdingBoss = nullptr;
   // The liquids: whether the robot is in water or lava, and its height above the liquid surface found this
   // frame (negative below it; 10000 when none).
   bool inWater = false;

@@ -264,6 +264,8 @@ TEST_F(Robot, AWeaponPulseWaitsForTheArmAndSelfAimingOnesDoNot) {
 
 TEST_F(Robot, TheFusebondFormsAndBreaksByItsCommandAndTheRobotsState) {
   gmMetaGame::GetProgressData()->SetSidekickAvailable(true);
+  gmMetaGameHeliantData* heliant = gmMetaGame::GetEpisodeData()->GetHeliantData();
+  heliant->SetJuiceLevel(heliant->GetJuiceMaximum());
   gmSidekickActor sidekick(0);
   robot->SetSidekick(&sidekick);
   gmMetaGame::GetEpisodeData()->SetEpisode(0);

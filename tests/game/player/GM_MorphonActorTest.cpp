@@ -1,3 +1,4 @@
+#include "game/actors/GM_ActorBossDevourax.h"
 #include "game/actors/GM_MorphonActor.h"
 
 #include "animation/AN_AnimationActor.h"
@@ -135,12 +136,16 @@ TEST_F(PlacedRobot, NearAPlanetsCoreItIsThrownOnce) {
   robot->SetState(gmMorphonActor::State_FerronisRagdoll);
   robot->MorphonUpdate(1.0f / 30.0f);
   EXPECT_EQ(robot->GetStateMachine().GetPreviousState(), gmMorphonActor::State_FerronisRagdoll);
-  // The recovery and the tractor beam are not thrown again.
+  // The recovery and the tractor beam (of a boss holding the robot) are not thrown again.
+  gmActorBossDevourax boss;
+  robot->GetMorphonData().holdingBoss = &boss;
   for (int state : {gmMorphonActor::State_FerronisRecover, gmMorphonActor::State_TractorBeam}) {
     robot->SetState(state);
     robot->MorphonUpdate(1.0f / 30.0f);
     EXPECT_EQ(robot->GetCurrentStateIndex(), state);
   }
+  robot->SetState(gmMorphonActor::State_Idle);
+  robot->GetMorphonData().holdingBoss = nullptr;
 }
 
 // Each character's model: its prototype, the nodes taken by name (the gun in the hand its character holds it

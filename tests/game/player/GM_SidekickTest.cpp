@@ -93,6 +93,8 @@ class Sidekick : public ::testing::Test {
     level = std::make_unique<tsLevelCollision::LevelCollision>(tsLevelCollision::Floor(),
                                                                 std::vector<std::string>{"Floor"});
     gmMetaGame::GetProgressData()->SetSidekickAvailable(true);
+    gmMetaGameHeliantData* heliant = gmMetaGame::GetEpisodeData()->GetHeliantData();
+    heliant->SetJuiceLevel(heliant->GetJuiceMaximum());
     g_seed = 1234;
     SetRandomSeedWord([] { return &g_seed; });
     weapons = std::make_unique<gmWeaponSystem2>();
