@@ -15,6 +15,7 @@
 
 class anAnimationActor;
 class gmActorBossDevourax;
+class gmCreatureJetBike;
 class gmCreatureBase;
 class gmMorphonActor;
 class gmMorphonInput;
@@ -258,6 +259,10 @@ struct gmMorphonData {
   bool flightFlip = false;
   // The boss that holds the robot in its tractor beam (it stores itself here, and clears itself); null when none.
   gmActorBossDevourax* holdingBoss = nullptr;
+  // The jet bike the robot rides (set by the landing that mounts it, cleared when the ride ends), and the
+  // height the rides' hover lift reckons with at most.
+  gmCreatureJetBike* jetBikeLink = nullptr;
+  float heightCap = 10000.0f;
   // The liquids: whether the robot is in water or lava, and its height above the liquid surface found this
   // frame (negative below it; 10000 when none).
   bool inWater = false;

@@ -10,7 +10,9 @@
 #include "game/player/GM_MorphonStateGlide.h"
 #include "game/player/GM_MorphonStateGlideFall.h"
 #include "game/player/GM_MorphonStateHover.h"
+#include "game/player/GM_MorphonStateHoverBoard.h"
 #include "game/player/GM_MorphonStateIdle.h"
+#include "game/player/GM_MorphonStateJetBike.h"
 #include "game/player/GM_MorphonStateJump.h"
 #include "game/player/GM_MorphonStateLook.h"
 #include "game/player/GM_MorphonStateMelee.h"
@@ -73,6 +75,10 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
       return std::make_unique<gmMorphonStateFlightFlip>(&data);
     case 21:
       return std::make_unique<gmMorphonStateDash>(&data);
+    case 22:
+      return std::make_unique<gmMorphonStateJetBike>(&data);
+    case 24:
+      return std::make_unique<gmMorphonStateHoverBoard>(&data);
     case 25:
       return std::make_unique<gmMorphonStateFerronisRecover>(&data);
     case 26:

@@ -3,6 +3,9 @@
 // in the level; the creature's drain of the companions' charge.
 #include "animation/AN_AnimationManager.h"
 #include "collision/PL_CollisionEvent.h"
+#include "collision/PL_CollisionModelBox.h"
+#include "game/actors/GM_ActorJetBike.h"
+#include "game/actors/GM_CreatureJetBike.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/player/GM_SidekickActor.h"
@@ -20,6 +23,8 @@
 #include "game/player/GM_MorphonStateRagdoll.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/weapons/GM_AnimationControllerRagdoll.h"
+#include "game/weapons/GM_CollisionHelper.h"
+#include "game/weapons/GM_HitLocationCollisionHelper.h"
 #include "game/weapons/GM_RagDoll.h"
 #include "game/weapons/GM_RagDollManager.h"
 #include "graphics/scene/GX_SceneNode.h"
@@ -215,8 +220,23 @@ TEST_F(Robot, TheImpulseOfAContactIsZeroWhenTheBodiesPart) {
   EXPECT_GT(off, 0.0f);
 }
 
+// A jet bike for the robot to ride: a body with a box collision shape.
+class RiddenBike : public gmCreatureJetBike {
+ public:
+  RiddenBike() : gmCreatureJetBike(nullptr) {
+    auto* hitLocation = new gmHitLocationCollisionHelper(true);
+    hitLocation->GetCollisionHelper()->SetCollisionModel(&shape);
+    body.SetHitLocation(hitLocation);
+    gmCreatureJetBike::SetActor(&body);
+  }
+  ~RiddenBike() override { gmCreatureJetBike::SetActor(nullptr); }
+  plCollisionModelBox shape{mlVector3D(-1.0f, -1.0f, 0.0f), mlVector3D(1.0f, 1.0f, 1.0f)};
+  gmActorJetBike body;
+};
+
 TEST_F(Robot, AWallMetTooFastKnocksItOverAndADashEndsInASkidOrAFall) {
   AddRagdolls(1);
+  RiddenBike bike;
   plCollisionEvent wall;
   wall.normal = mlVector3D(-1.0f, 0.0f, 0.0f);
   gmMorphonData& data = robot->GetMorphonData();
@@ -233,6 +253,7 @@ TEST_F(Robot, AWallMetTooFastKnocksItOverAndADashEndsInASkidOrAFall) {
                         Case{"jet bike, 60", 22, 60.0f, 0.0f, 22}, Case{"jet bike, 71", 22, 71.0f, 0.0f, 10},
                         Case{"glide, 21", 17, 21.0f, 10.0f, 10}}) {
     SCOPED_TRACE(c.name);
+    if (c.state == 22) data.jetBikeLink = &bike;
     robot->SetState(c.state);
     data.groundResult.height = c.height;
     data.SetLocalVelocity(mlVector3D(c.speed, 0.0f, 0.0f));
