@@ -13,6 +13,7 @@
 #include "game/effects/GM_CreatureEffectSwitcher.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_Game.h"
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -188,8 +189,10 @@ gmSidekickState* gmSidekickActor::GetState(int index) const {
 void gmSidekickActor::SetState(int state) {
   if (state == m_currentState) return;
   const mlVector3D at = GetPosition();
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmSidekickActor: state %d -> %d at %.2f %.2f %.2f\n",
-                                                              m_currentState, state, at.x, at.y, at.z));
+  const gmGame* game = gmGame::GetInstance();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmSidekickActor: state %d -> %d at %.2f %.2f %.2f, world time scale %.2f\n", m_currentState, state, at.x, at.y,
+      at.z, game != nullptr ? game->GetSimulationTimeScale() : 1.0f));
   if (gmSidekickState* current = GetState(m_currentState)) current->Stop(*m_data);
   m_currentState = state;
   if (gmSidekickState* next = GetState(m_currentState)) next->Start(*m_data);

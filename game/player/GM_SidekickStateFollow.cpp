@@ -1,6 +1,7 @@
 #include "game/player/GM_SidekickStateFollow.h"
 
 #include "animation/instruments/HI_State.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
@@ -54,6 +55,9 @@ void gmSidekickStateFollow::DoUpdate(gmSidekickData& data, float dt) {
   const float distance = toGoal.Magnitude();
   if (chasingJump && distance < c_jumpReach) {
     // 5. At the take-off point: the player's jump, and the record used up.
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmSidekickActor: jumps where the robot jumped, %.2f %.2f %.2f\n", jump.position.x, jump.position.y,
+        jump.position.z));
     data.SetVelocity(jump.velocity);
     actor.SetState(gmSidekickActor::State_Jump);
     jump = gmMorphonData::JumpInfo();
