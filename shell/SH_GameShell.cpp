@@ -8,6 +8,7 @@
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_Options.h"
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/UT_GameConfig.h"
@@ -308,6 +309,8 @@ int shGameShell::RunPreGameUI() {
   gmMetaGameHeliantData* heliant = episode->GetHeliantData();
   if (heliant->GetHeliant() == gmMetaGameHeliantData::c_noHeliant) heliant->SetHeliant(0);
   if (episode->GetEpisode() == gmMetaGameEpisodeData::c_noEpisode) episode->SetEpisode(0);
+  // No level of the sample disc frees the sidekick yet (a boss's defeat does): it comes along from the start.
+  gmMetaGame::GetProgressData()->SetSidekickAvailable(true);
   gmUIPreGame::s_ReloadLevel = false;
   return result;
 }

@@ -192,6 +192,9 @@ figure_archives=(
   "Anim/Brisko.figure animation/morphons/game/Brisko.zip"
   "Anim/Medrix.figure animation/morphons/game/Medrix.zip"
   "Anim/MorphonIK.figure animation/MorphonIK.zip"
+  "Anim/Tinderlet.figure animation/morphons/game/Tinderlet.zip"
+  "Anim/Zapkin.figure animation/morphons/game/Zapkin.zip"
+  "Anim/Gantrix.figure animation/morphons/game/Gantrix.zip"
   "Anim/Grunt.figure animation/Grunt.zip"
   "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"
 )

@@ -1,5 +1,8 @@
 #include "game/actors/GM_ActorBossDevourax.h"
 
+#include "foundation/maths/ML_Transform.h"
+#include "graphics/scene/GX_SceneUtil.h"
+
 #include "game/actors/GM_ActorTypeStaticData.h"
 
 gmActorTypeStaticData* gmActorBossDevourax::s_staticData = nullptr;
@@ -11,4 +14,12 @@ void gmActorBossDevourax::StaticStartup() {
 void gmActorBossDevourax::StaticShutdown() {
   delete s_staticData;
   s_staticData = nullptr;
+}
+
+mlQuaternion gmActorBossDevourax::GetDevouraxOrientation() const {
+  const gxSceneNode* frame = GetBeamFrame();
+  if (frame == nullptr) return mlQuaternionIdentity;
+  mlTransform world;
+  gxSceneUtil::BuildLocalToWorldTransform(world, frame);
+  return world.GetRotation();
 }

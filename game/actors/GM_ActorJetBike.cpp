@@ -1,6 +1,9 @@
 #include "game/actors/GM_ActorJetBike.h"
 
 #include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/flow/GM_CallRecord.h"
+
+#include <string>
 
 gmActorTypeStaticData* gmActorJetBike::s_staticData = nullptr;
 
@@ -11,4 +14,16 @@ void gmActorJetBike::StaticStartup() {
 void gmActorJetBike::StaticShutdown() {
   delete s_staticData;
   s_staticData = nullptr;
+}
+
+void gmActorJetBike::GetSeatPosition(int, mlVector3D& position) const {
+  position = GetPosition() + GetOrientation().TransformVector(mlVector3D(0.0f, 0.0f, c_seatHeight));
+}
+
+void gmActorJetBike::GetSeatOrientation(int, mlQuaternion& orientation) const { orientation = GetOrientation(); }
+
+void gmActorJetBike::FireWeapon(int weapon) {
+  if (weapon != 0 && weapon != 1) return;
+  ++m_shots[weapon];
+  gmCallRecord::Note("gmActorJetBike::FireWeapon(" + std::to_string(weapon) + ")");
 }

@@ -1,4 +1,5 @@
-// The actor of the jet bike. Least form: the grunt's body, its own shared data.
+// The actor of the jet bike. Least form: the grunt's body, its own shared data, its driver's seat (seat 0,
+// 1.2 above its origin, turned with it) and its two guns, whose shots it counts.
 #pragma once
 #include "game/actors/GM_ActorGruntForm.h"
 
@@ -11,6 +12,17 @@ class gmActorJetBike : public gmActorGruntForm {
   static void StaticShutdown();
   static const gmActorTypeStaticData* GetStaticDataOfType() { return s_staticData; }
 
+  static constexpr float c_seatHeight = 1.2f;
+  void GetSeatPosition(int seat, mlVector3D& position) const;
+  void GetSeatOrientation(int seat, mlQuaternion& orientation) const;
+  // Fires gun 0 or 1 (another is ignored).
+  void FireWeapon(int weapon);
+  int GetShotsFired(int weapon) const { return weapon == 0 || weapon == 1 ? m_shots[weapon] : 0; }
+  // The body's hit-location collision (what the player's ride collides with); the least form lets its owner
+  // give it one.
+  void SetHitLocation(gmHitLocationCollisionHelper* collision) { SetHitLocationCollision(collision); }
+
  private:
   static gmActorTypeStaticData* s_staticData;
+  int m_shots[2] = {0, 0};
 };

@@ -25,7 +25,7 @@
 #include "game/actors/GM_ActorTurretManned.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/actors/GM_SidekickActor.h"
+#include "game/player/GM_SidekickActor.h"
 #include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/effects/GM_EffectInstancePool.h"
 #include "game/effects/GM_EffectInstancePoolManager.h"

@@ -1,7 +1,18 @@
 #include "game/actors/GM_CreatureJetBike.h"
 
+#include "game/actors/GM_ActorJetBike.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
+#include "game/flow/GM_CallRecord.h"
 
 gmCreatureJetBike::gmCreatureJetBike(const dbObject* object) : gmCreatureAI(object, c_creatureType, "gmActorJetBike") {
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
 }
+
+void gmCreatureJetBike::SetPlayerControlled(bool controlled) {
+  if (controlled == m_playerControlled) return;
+  m_playerControlled = controlled;
+  gmCallRecord::Note(controlled ? "gmCreatureJetBike::SetPlayerControlled(true)"
+                                : "gmCreatureJetBike::SetPlayerControlled(false)");
+}
+
+gmActorJetBike* gmCreatureJetBike::GetJetBikeActor() const { return dynamic_cast<gmActorJetBike*>(GetActor()); }

@@ -23,7 +23,7 @@
 #include "game/actors/GM_CreatureSystem_Testing.h"
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
-#include "game/actors/GM_SidekickCreature.h"
+#include "game/player/GM_SidekickCreature.h"
 #include "game/actors/GM_SortCreatureList.h"
 #include "game/ai/actions/GM_CreatureComponentsPool.h"
 #include "game/ai/creature/GM_CreatureAI.h"

@@ -28,7 +28,7 @@
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/player/GM_MorphonInput.h"
-#include "game/actors/GM_SidekickActor.h"
+#include "game/player/GM_SidekickActor.h"
 #include "sound/game/GM_SoundList.h"
 #include "game/player/GM_MorphonSceneGroundTest.h"
 #include "game/player/GM_Player.h"

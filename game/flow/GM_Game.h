@@ -112,6 +112,8 @@ class gmGame : public gmExecutor {
   void SetPendingViewTimeScale(float scale) { m_pendingViewTimeScale = scale; }
   void SetPendingSimulationTimeScale(float scale) { m_pendingSimulationTimeScale = scale; }
   void SetPendingSoundTimeScale(float scale) { m_pendingSoundTimeScale = scale; }
+  float GetPendingViewTimeScale() const { return m_pendingViewTimeScale; }
+  float GetPendingSimulationTimeScale() const { return m_pendingSimulationTimeScale; }
 
   // The sub-scenes whose surfaces each render updates before the views (not owned), in slot order: a removed
   // one frees its slot for the next added. A sub-scene added twice is kept once; a fifth stops the program.

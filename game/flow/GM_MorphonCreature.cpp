@@ -298,6 +298,10 @@ void gmMorphonCreature::Update(float dt) {
   if (mission != gmMetaGameEpisodeData::c_statusNone && mission != gmMetaGameEpisodeData::c_statusPlaying &&
       mission != gmMetaGameEpisodeData::c_statusOutOfEnergy)
     return;
+  // The player runs on the game's player clock (time scale 0), which the Fusebond link keeps at full speed
+  // while the world's slows.
+  if (const gmGame* game = gmGame::GetInstance(); game != nullptr && game->GetTimeStep() > 0.0f)
+    dt = game->GetTimeStep() * game->GetViewTimeScale();
   if (dt <= 0.0f && mission != gmMetaGameEpisodeData::c_statusOutOfEnergy) return;
   if (m_input != nullptr) m_input->Update(dt);
   const gmMorphonInput* input = m_input;

@@ -50,6 +50,7 @@ void gmMorphonData::Init() {
   probeFootprint = 2.0f;
   jumps = {};
   nextJumpSlot = 0;
+  jumpReadIndex = 0;
 }
 
 mlVector2D gmMorphonData::ShapeStick(const mlVector2D& stick, float deadZone) {

@@ -14,6 +14,8 @@
 #include <functional>
 
 class anAnimationActor;
+class gmActorBossDevourax;
+class gmCreatureJetBike;
 class gmCreatureBase;
 class gmCreatureTurretManned;
 class gmMorphonActor;
@@ -190,6 +192,8 @@ struct gmMorphonData {
   // Jumps.
   std::array<JumpInfo, c_jumpSlots> jumps{};
   int nextJumpSlot = 0;
+  // The jump record the sidekick reads next (it clears each it acts on and moves on by IncrementJumpIndex).
+  int jumpReadIndex = 0;
 
   // Read by the cameras while the states that own them are stand-ins: the look stick's axes, the turn of world
   // up into the robot's up, the robot's scale, whether it stands on something moving, the up of the ground, the
@@ -256,6 +260,12 @@ struct gmMorphonData {
   // ended in a flip.
   mlQuaternion flightOrientation = mlQuaternionIdentity;
   bool flightFlip = false;
+  // The boss that holds the robot in its tractor beam (it stores itself here, and clears itself); null when none.
+  gmActorBossDevourax* holdingBoss = nullptr;
+  // The jet bike the robot rides (set by the landing that mounts it, cleared when the ride ends), and the
+  // height the rides' hover lift reckons with at most.
+  gmCreatureJetBike* jetBikeLink = nullptr;
+  float heightCap = 10000.0f;
   // The liquids: whether the robot is in water or lava, and its height above the liquid surface found this
   // frame (negative below it; 10000 when none).
   bool inWater = false;

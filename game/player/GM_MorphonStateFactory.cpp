@@ -9,7 +9,10 @@
 #include "game/player/GM_MorphonStateFlightFlip.h"
 #include "game/player/GM_MorphonStateGlide.h"
 #include "game/player/GM_MorphonStateGlideFall.h"
+#include "game/player/GM_MorphonStateHover.h"
+#include "game/player/GM_MorphonStateHoverBoard.h"
 #include "game/player/GM_MorphonStateIdle.h"
+#include "game/player/GM_MorphonStateJetBike.h"
 #include "game/player/GM_MorphonStateJump.h"
 #include "game/player/GM_MorphonStateLook.h"
 #include "game/player/GM_MorphonStateMelee.h"
@@ -18,6 +21,7 @@
 #include "game/player/GM_MorphonStateRun.h"
 #include "game/player/GM_MorphonStateSkid.h"
 #include "game/player/GM_MorphonStateSuspended.h"
+#include "game/player/GM_MorphonStateTractorBeam.h"
 #include "game/player/GM_MorphonStateTransformInAir.h"
 #include "game/player/GM_MorphonStateTransformToRobot.h"
 #include "game/player/GM_MorphonStateTransformToVehicle.h"
@@ -60,6 +64,8 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
       return std::make_unique<gmMorphonStateTransformInAir>(false, &data);
     case 15:
       return std::make_unique<gmMorphonStateTransformInAir>(true, &data);
+    case 16:
+      return std::make_unique<gmMorphonStateHover>(&data);
     case 17:
       return std::make_unique<gmMorphonStateGlide>(&data);
     case 18:
@@ -72,8 +78,14 @@ std::unique_ptr<gmMorphonState> gmMorphonStateFactory::Make(int index, gmMorphon
       return std::make_unique<gmMorphonStateDash>(&data);
     case 23:
       return std::make_unique<gmMorphonStateTurret>(&data);
+    case 22:
+      return std::make_unique<gmMorphonStateJetBike>(&data);
+    case 24:
+      return std::make_unique<gmMorphonStateHoverBoard>(&data);
     case 25:
       return std::make_unique<gmMorphonStateFerronisRecover>(&data);
+    case 26:
+      return std::make_unique<gmMorphonStateTractorBeam>(&data);
     case 27:
       return std::make_unique<gmMorphonStateWarpIn>(&data);
     case 28:

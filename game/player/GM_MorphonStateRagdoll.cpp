@@ -1,7 +1,7 @@
 #include "game/player/GM_MorphonStateRagdoll.h"
 
 #include "game/actors/GM_DamageDetails.h"
-#include "game/actors/GM_SidekickActor.h"
+#include "game/player/GM_SidekickActor.h"
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"

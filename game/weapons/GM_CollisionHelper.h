@@ -3,6 +3,8 @@
 #pragma once
 #include "foundation/maths/ML_Transform.h"
 
+class plCollisionModel;
+
 class gmCollisionHelper {
  public:
   // The body's present world transform.
@@ -10,8 +12,12 @@ class gmCollisionHelper {
   void SetTransform(const mlTransform& transform) { m_transform = transform; }
   float GetMass() const { return m_mass; }
   void SetMass(float mass) { m_mass = mass; }
+  // The shape's collision model (not owned); null without one.
+  const plCollisionModel* GetCollisionModel() const { return m_model; }
+  void SetCollisionModel(const plCollisionModel* model) { m_model = model; }
 
  private:
   mlTransform m_transform;
   float m_mass = 1.0f;
+  const plCollisionModel* m_model = nullptr;
 };

@@ -1,7 +1,8 @@
-// The player robots of the sample disc (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure and the rules
-// MorphonIK.figure) in the animation library, as the game loads them, with a model archive to make their
-// actors; their meshes are plain nodes, so no render device is needed. The caller starts the animation
-// manager first and lets these go before shutting it down. Header-only.
+// The player robots of the sample disc (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure, the rules
+// MorphonIK.figure and the sidekicks Tinderlet.figure, Zapkin.figure, Gantrix.figure) in the animation
+// library, as the game loads them, with a model archive to make their actors; their meshes are plain nodes,
+// so no render device is needed. The caller starts the animation manager first and lets these go before
+// shutting it down. Header-only.
 #pragma once
 #include "game/flow/GM_ModelArchive.h"
 #include "graphics/scene/GX_SceneManager.h"
@@ -21,7 +22,8 @@ namespace ts {
 class RobotFigures {
  public:
   // False without the source folder (or when a figure does not load).
-  bool Load(const std::vector<std::string>& names = {"Valcor", "Brisko", "Medrix", "MorphonIK"}) {
+  bool Load(const std::vector<std::string>& names = {"Valcor", "Brisko", "Medrix", "MorphonIK", "Tinderlet", "Zapkin",
+                                                     "Gantrix"}) {
     StartGraphics();
     m_root.emplace();
     for (const std::string& name : names) {

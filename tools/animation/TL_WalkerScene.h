@@ -56,6 +56,8 @@ class WalkerScene : public SceneClassWriter {
       WriteRules(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name == kRobotRules) {
       WriteRobotRules(w, depth);
+    } else if (node.className == "anAnimationSourceSet" && IsSidekickMoves(node.name)) {
+      WriteSidekickMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name.rfind(kRobotMovesPrefix, 0) == 0) {
       WriteRobotMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet") {
@@ -127,6 +129,11 @@ class WalkerScene : public SceneClassWriter {
   static ts::RotationKey Pitch(float time, float degrees) {
     const float half = 0.5f * degrees * 3.14159265f / 180.0f;
     return {time, std::cos(half), 0.0f, std::sin(half), 0.0f};
+  }
+  // A turn about Z (the head or body turns about the up axis).
+  static ts::RotationKey Yaw(float time, float degrees) {
+    const float half = 0.5f * degrees * 3.14159265f / 180.0f;
+    return {time, std::cos(half), 0.0f, 0.0f, std::sin(half)};
   }
   // A turn about X (the arm is raised sideways).
   static ts::RotationKey Roll(float time, float degrees) {
@@ -207,6 +214,66 @@ class WalkerScene : public SceneClassWriter {
     s.Rotation("LeftThigh", "Linear", {Pitch(0.0f, -90.0f), Pitch(1.0f, -90.0f)});
     s.Rotation("RightThigh", "Linear", {Pitch(0.0f, -90.0f), Pitch(1.0f, -90.0f)});
     s.EndStream();
+  }
+
+  // The sidekicks' sets (data/Anim/Tinderlet.figure, Zapkin.figure, Gantrix.figure): "AnimSourceSet_" + name.
+  static bool IsSidekickMoves(const std::string& name) {
+    return name == "AnimSourceSet_Tinderlet" || name == "AnimSourceSet_Zapkin" || name == "AnimSourceSet_Gantrix";
+  }
+
+  // A sidekick's moves, on the joints "Body", "Head", "LLeg", "RLeg" and "Gun":
+  //   NEUTRAL          the rest pose, a 1 s loop (the clock the run follows)
+  //   IDLEONE          a 2 s loop: the head looks left and right
+  //   IDLETWO          a 1.5 s stretch, once: the body leans back and the gun rises
+  //   RUN              a 1 s loop: the legs swing and the body leans forward
+  //   JUMPARC          the arc from take-off (0) to the fall (1): legs tucked, then stretched down
+  //   JUMPLAND         a 0.5 s squat, once
+  //   SHOOTNEUTRAL     the gun held level at the target
+  //   CRAZY            a 1 s spin of the body, once (the frantic start of the crazy burst)
+  //   SHOOTCRAZY       a 0.4 s loop: the gun shakes as it fires
+  //   ROBOTTOFUSEBONX  a 1.5 s fold: the legs tuck up and the body curls for the docking
+  static void WriteSidekickMoves(ts::SerialiserWriter& w, int depth) {
+    Line(w, depth, "Version\t").Int(1).NewLine();
+    Line(w, depth, "sourceCount\t").Int(10).NewLine();
+    w.BeginBlock("StreamArray");
+    ts::AnimationStreamWriter s(w, depth + 1);
+    s.BeginStream("anAnimationStream", "NEUTRAL", 1, 4, 4, 2, 1.0f);
+    s.Rotation("Body", "Linear", {Pitch(0.0f, 0.0f), Pitch(1.0f, 0.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "IDLEONE", 1, 4, 4, 2, 1.0f);
+    s.Rotation("Head", "Linear", {Yaw(0.0f, 0.0f), Yaw(0.5f, 30.0f), Yaw(1.5f, -30.0f), Yaw(2.0f, 0.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "IDLETWO", 2, 4, 4, 0, 1.0f);
+    s.Rotation("Body", "Linear", {Pitch(0.0f, 0.0f), Pitch(0.75f, -20.0f), Pitch(1.5f, 0.0f)});
+    s.Rotation("Gun", "Linear", {Pitch(0.0f, 0.0f), Pitch(0.75f, -45.0f), Pitch(1.5f, 0.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "RUN", 3, 4, 4, 2, 1.0f);
+    s.Rotation("LLeg", "Linear", {Pitch(0.0f, 35.0f), Pitch(0.5f, -35.0f), Pitch(1.0f, 35.0f)});
+    s.Rotation("RLeg", "Linear", {Pitch(0.0f, -35.0f), Pitch(0.5f, 35.0f), Pitch(1.0f, -35.0f)});
+    s.Rotation("Body", "Linear", {Pitch(0.0f, 15.0f), Pitch(1.0f, 15.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "JUMPARC", 2, 4, 4, 1, 0.0f);
+    s.Rotation("LLeg", "Linear", {Pitch(0.0f, 50.0f), Pitch(1.0f, -10.0f)});
+    s.Rotation("RLeg", "Linear", {Pitch(0.0f, 50.0f), Pitch(1.0f, -10.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "JUMPLAND", 1, 4, 4, 1, 0.4f);
+    s.Translation("Body", "Linear", {0.0f, 0.2f, 0.5f},
+                  {mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, -0.2f), mlVector3D(0.0f, 0.0f, 0.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "SHOOTNEUTRAL", 1, 4, 4, 1, 0.0f);
+    s.Rotation("Gun", "Linear", {Pitch(0.0f, 0.0f), Pitch(1.0f, 0.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "CRAZY", 1, 4, 4, 0, 1.1f);
+    s.Rotation("Body", "Linear", {Yaw(0.0f, 0.0f), Yaw(0.5f, 180.0f), Yaw(1.0f, 359.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "SHOOTCRAZY", 1, 4, 4, 2, 1.0f);
+    s.Rotation("Gun", "Linear", {Yaw(0.0f, -10.0f), Yaw(0.2f, 10.0f), Yaw(0.4f, -10.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "ROBOTTOFUSEBONX", 2, 4, 4, 1, 1.3f);
+    s.Rotation("LLeg", "Linear", {Pitch(0.0f, 0.0f), Pitch(1.5f, 90.0f)});
+    s.Rotation("RLeg", "Linear", {Pitch(0.0f, 0.0f), Pitch(1.5f, 90.0f)});
+    s.EndStream();
+    w.EndBlock();
   }
 
   // The changes of form, held at their ends: percent 0 the robot, 1.0 the car, the body laid forward low and

@@ -7,7 +7,7 @@
 #include "game/actors/GM_ActorPoolBase.h"
 #include "game/actors/GM_ActorSuspended.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/actors/GM_SidekickActor.h"
+#include "game/player/GM_SidekickActor.h"
 #include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/effects/GM_EffectInstancePoolBase.h"
 #include "game/effects/GM_EffectInstancePoolManager.h"

@@ -72,8 +72,9 @@ TEST(GameOnFoot, TheStickWalksRunsAndJumpsTheRobotAndTheViewRisesWithIt) {
     SCOPED_TRACE(shot.where);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    // (A soldier of the squad walking to the player stands at x 230 to 255 at the top of the jump.)
-    for (const auto& [x, y] : {std::pair{270, 340}, std::pair{200, 360}, std::pair{280, 300}}) {
+    // Left of where the sidekick stands beside the robot once it has landed, and of the squad's soldier walking to
+    // the player (x 230 to 255 at the top of the jump).
+    for (const auto& [x, y] : {std::pair{190, 340}, std::pair{200, 360}, std::pair{280, 300}}) {
       EXPECT_EQ(picture.At(x, y) & 0xFFFFFF, shot.colour) << x << "," << y << ": 0x" << std::hex
                                                           << (picture.At(x, y) & 0xFFFFFF);
     }

@@ -91,8 +91,8 @@ class GameExecutor : public ::testing::Test {
     // The executor runs without a render device: the walker's joints are plain nodes.
     root.Write("animation/Walker.zip",
                ts::ZipWriter().Add("Walker.gbin", ts::SampleFigure("Walker").WriteWithoutMeshes(true)).Build());
-    // The player's robots and their rules, loaded for the episode's character.
-    for (const char* robot : {"Valcor", "Brisko", "Medrix"}) {
+    // The player's robots, their sidekicks and their rules, loaded for the episode's character.
+    for (const char* robot : {"Valcor", "Brisko", "Medrix", "Tinderlet", "Zapkin", "Gantrix"}) {
       const std::string figure = ts::SampleFigure(robot).WriteWithoutMeshes(true);
       root.Write(std::string("animation/morphons/game/") + robot + ".zip",
                  ts::ZipWriter().Add(std::string(robot) + ".gbin", figure).Build());

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace occlusionPictureTest {
 
 constexpr const char* kShot = "267";
 
@@ -73,4 +73,4 @@ TEST(OcclusionPicture, WithOcclusionOnTheHiddenPostIsCulledAndTheOccluderPlaneNe
   }
 }
 
-}  // namespace
+}  // namespace occlusionPictureTest

@@ -1,11 +1,14 @@
 // The robot's actor hit, ramming and meeting walls, on the sample robot with a ragdoll manager of the test's
-// own (two ragdolls, or none); its companions' pulses and the Fusebond link with a sidekick that only holds its
-// state; the creature's drain of the companions' charge.
+// own (two ragdolls, or none); its companions' pulses and the Fusebond link with a sidekick that is not placed
+// in the level; the creature's drain of the companions' charge.
 #include "animation/AN_AnimationManager.h"
 #include "collision/PL_CollisionEvent.h"
+#include "collision/PL_CollisionModelBox.h"
+#include "game/actors/GM_ActorJetBike.h"
+#include "game/actors/GM_CreatureJetBike.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/actors/GM_SidekickActor.h"
+#include "game/player/GM_SidekickActor.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CutSceneSystem.h"
@@ -13,12 +16,15 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonInput.h"
 #include "game/player/GM_MorphonStateRagdoll.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/weapons/GM_AnimationControllerRagdoll.h"
+#include "game/weapons/GM_CollisionHelper.h"
+#include "game/weapons/GM_HitLocationCollisionHelper.h"
 #include "game/weapons/GM_RagDoll.h"
 #include "game/weapons/GM_RagDollManager.h"
 #include "graphics/scene/GX_SceneNode.h"
@@ -214,8 +220,23 @@ TEST_F(Robot, TheImpulseOfAContactIsZeroWhenTheBodiesPart) {
   EXPECT_GT(off, 0.0f);
 }
 
+// A jet bike for the robot to ride: a body with a box collision shape.
+class RiddenBike : public gmCreatureJetBike {
+ public:
+  RiddenBike() : gmCreatureJetBike(nullptr) {
+    auto* hitLocation = new gmHitLocationCollisionHelper(true);
+    hitLocation->GetCollisionHelper()->SetCollisionModel(&shape);
+    body.SetHitLocation(hitLocation);
+    gmCreatureJetBike::SetActor(&body);
+  }
+  ~RiddenBike() override { gmCreatureJetBike::SetActor(nullptr); }
+  plCollisionModelBox shape{mlVector3D(-1.0f, -1.0f, 0.0f), mlVector3D(1.0f, 1.0f, 1.0f)};
+  gmActorJetBike body;
+};
+
 TEST_F(Robot, AWallMetTooFastKnocksItOverAndADashEndsInASkidOrAFall) {
   AddRagdolls(1);
+  RiddenBike bike;
   plCollisionEvent wall;
   wall.normal = mlVector3D(-1.0f, 0.0f, 0.0f);
   gmMorphonData& data = robot->GetMorphonData();
@@ -232,6 +253,7 @@ TEST_F(Robot, AWallMetTooFastKnocksItOverAndADashEndsInASkidOrAFall) {
                         Case{"jet bike, 60", 22, 60.0f, 0.0f, 22}, Case{"jet bike, 71", 22, 71.0f, 0.0f, 10},
                         Case{"glide, 21", 17, 21.0f, 10.0f, 10}}) {
     SCOPED_TRACE(c.name);
+    if (c.state == 22) data.jetBikeLink = &bike;
     robot->SetState(c.state);
     data.groundResult.height = c.height;
     data.SetLocalVelocity(mlVector3D(c.speed, 0.0f, 0.0f));
@@ -262,6 +284,9 @@ TEST_F(Robot, AWeaponPulseWaitsForTheArmAndSelfAimingOnesDoNot) {
 }
 
 TEST_F(Robot, TheFusebondFormsAndBreaksByItsCommandAndTheRobotsState) {
+  gmMetaGame::GetProgressData()->SetSidekickAvailable(true);
+  gmMetaGameHeliantData* heliant = gmMetaGame::GetEpisodeData()->GetHeliantData();
+  heliant->SetJuiceLevel(heliant->GetJuiceMaximum());
   gmSidekickActor sidekick(0);
   robot->SetSidekick(&sidekick);
   gmMetaGame::GetEpisodeData()->SetEpisode(0);
@@ -311,6 +336,8 @@ TEST_F(Robot, TheFusebondFormsAndBreaksByItsCommandAndTheRobotsState) {
   EXPECT_GT(std::fabs(position.x) + std::fabs(position.z), 1.0f);
   robot->SetSidekick(nullptr);
   robot->UpdateFusebond(1.0f / 30.0f);  // nothing without a sidekick
+  sidekick.SetState(gmSidekickActor::c_stateFollow);
+  gmMetaGame::GetProgressData()->SetSidekickAvailable(false);
 }
 
 }  // namespace actorDamageTest

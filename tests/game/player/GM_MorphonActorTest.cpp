@@ -1,3 +1,4 @@
+#include "game/actors/GM_ActorBossDevourax.h"
 #include "game/actors/GM_MorphonActor.h"
 
 #include "animation/AN_AnimationActor.h"
@@ -139,12 +140,16 @@ TEST_F(PlacedRobot, NearAPlanetsCoreItIsThrownOnce) {
   EXPECT_TRUE(afterHomeWorldRagdoll == gmMorphonActor::State_FerronisRagdoll ||
               afterHomeWorldRagdoll == gmMorphonActor::State_FerronisRecover)
       << afterHomeWorldRagdoll;
-  // The recovery and the tractor beam are not thrown again.
+  // The recovery and the tractor beam (of a boss holding the robot) are not thrown again.
+  gmActorBossDevourax boss;
+  robot->GetMorphonData().holdingBoss = &boss;
   for (int state : {gmMorphonActor::State_FerronisRecover, gmMorphonActor::State_TractorBeam}) {
     robot->SetState(state);
     robot->MorphonUpdate(1.0f / 30.0f);
     EXPECT_EQ(robot->GetCurrentStateIndex(), state);
   }
+  robot->SetState(gmMorphonActor::State_Idle);
+  robot->GetMorphonData().holdingBoss = nullptr;
 }
 
 // Each character's model: its prototype, the nodes taken by name (the gun in the hand its character holds it

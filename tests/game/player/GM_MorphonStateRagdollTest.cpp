@@ -1,20 +1,25 @@
 // The ragdoll states over a host of the test's own and a ragdoll the test puts in the manager's pool: when the
 // robot gets up and how it stands, the impacts' damage, the pushes, the death sequence with and without a
 // revive, the home world's fling and recovery, and the robot with no ragdoll to be had.
+#include "animation/AN_AnimationManager.h"
 #include "game/actors/GM_DamageDetails.h"
-#include "game/actors/GM_SidekickActor.h"
+#include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/GM_MetaGameProgressData.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonStateFerronisRagdoll.h"
 #include "game/player/GM_MorphonStateFerronisRecover.h"
 #include "game/player/GM_MorphonStateHost.h"
 #include "game/player/GM_MorphonStateMachine.h"
 #include "game/player/GM_MorphonStateRagdoll.h"
+#include "game/player/GM_SidekickActor.h"
 #include "game/weapons/GM_AnimationControllerRagdoll.h"
 #include "game/weapons/GM_RagDoll.h"
 #include "game/weapons/GM_RagDollManager.h"
+#include "tests/support/TS_RobotFigures.h"
 
 #include <gtest/gtest.h>
 
@@ -287,8 +292,17 @@ TEST_F(Ragdoll, WithoutARagdollItGetsUpAtOnceAndTheJointsAreLeftAlone) {
 }
 
 TEST_F(Ragdoll, ALinkedSidekickIsLetGoAndTheJointsCarryTheRobotsMotion) {
-  gmSidekickActor sidekick(0);
+  anAnimationManager::Startup(500, 50, 50);
+  ts::RobotFigures figures;
+  if (!figures.Load({"Tinderlet"})) {
+    anAnimationManager::Shutdown();
+    GTEST_SKIP() << "no source folder";
+  }
+  gmMetaGame::GetProgressData()->SetSidekickAvailable(true);
+  auto sidekickActor = std::make_unique<gmSidekickActor>(0);
+  gmSidekickActor& sidekick = *sidekickActor;
   sidekick.SetState(gmSidekickActor::c_stateFusebond);
+  ASSERT_EQ(sidekick.GetCurrentState(), gmSidekickActor::c_stateFusebond);
   host.sidekick = &sidekick;
   data.worldVelocity = mlVector3D(5.0f, 0.0f, -2.0f);
   machine->SetState(10);
@@ -299,6 +313,12 @@ TEST_F(Ragdoll, ALinkedSidekickIsLetGoAndTheJointsCarryTheRobotsMotion) {
   Frame(0.1f);
   EXPECT_FLOAT_EQ(ragdoll->gravityStrength, 19.6f);
   host.sidekick = nullptr;
+  EXPECT_FALSE(gmMetaGame::GetEpisodeData()->GetHeliantData()->IsSidekickConnected()) << "the link ended";
+  sidekickActor.reset();
+  figures.Release();
+  anAnimationManager::Shutdown();
+  gmMetaGame::GetProgressData()->SetSidekickAvailable(false);
+  gmFullScreenEffectsManager::GetInstance().Reset();
 }
 
 TEST_F(Ragdoll, TheDeathSequenceRunsOnTheUnscaledClockAndEndsInARevive) {

@@ -1,0 +1,8 @@
+// A state of the sidekick without behaviour: it stands still while in it. Nothing enters it.
+#pragma once
+#include "game/player/GM_SidekickState.h"
+
+class gmSidekickStateTransformToVehicle : public gmSidekickState {
+ protected:
+  void DoUpdate(gmSidekickData&, float) override {}
+};

@@ -1,0 +1,275 @@
+// The robot's rides: the jet bike (state 22) on an enemy bike of the test's own (a bare model node, a box
+// collision shape) and the hover board (state 24), over the test's flat ground.
+#include "animation/AN_AnimationActor.h"
+#include "collision/PL_CollisionModelBox.h"
+#include "collision/PL_PhysicsDynamicBody.h"
+#include "game/actors/GM_ActorJetBike.h"
+#include "game/actors/GM_CreatureJetBike.h"
+#include "game/flow/GM_CallRecord.h"
+#include "game/player/GM_MorphonRideModel.h"
+#include "game/player/GM_MorphonStateHoverBoard.h"
+#include "game/player/GM_MorphonStateJetBike.h"
+#include "game/weapons/GM_CollisionHelper.h"
+#include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "tests/game/player/TS_FormHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rideTest {
+
+constexpr float kDt = 1.0f / 30.0f;
+constexpr int kJetBike = 22;
+constexpr int kHoverBoard = 24;
+constexpr int kJump = 3;
+
+// The robot, with or without the boost jump in slot 2, telling of each state asked for.
+class RideHost : public tsForm::Host {
+ public:
+  void SetState(int state) override {
+    if (onState) onState(state);
+    tsForm::Host::SetState(state);
+  }
+  bool HasBoostJump() const override { return boost; }
+  std::function<void(int)> onState;
+  bool boost = false;
+};
+
+// The enemy bike's body: a bare model node, a hit-location collision with a box shape.
+class TestBike : public gmActorJetBike {
+ public:
+  explicit TestBike(bool withShape) {
+    SetAnimationActor(&model);
+    auto* hitLocation = new gmHitLocationCollisionHelper(true);
+    if (withShape) hitLocation->GetCollisionHelper()->SetCollisionModel(&shape);
+    SetHitLocation(hitLocation);
+  }
+  ~TestBike() override { SetAnimationActor(nullptr); }
+  anAnimationActor model;
+  plCollisionModelBox shape{mlVector3D(-1.5f, -0.5f, 0.0f), mlVector3D(1.5f, 0.5f, 1.0f)};
+};
+
+class BikeCreature : public gmCreatureJetBike {
+ public:
+  BikeCreature() : gmCreatureJetBike(nullptr) {}
+  ~BikeCreature() override { gmCreatureJetBike::SetActor(nullptr); }
+  void Ride(gmActorBase* actor) { gmCreatureJetBike::SetActor(actor); }
+};
+
+class Ride : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(true); }
+  void Start(bool withShape) {
+    record.clear();
+    gmCallRecord::SetRecord(&record);
+    data.Init();
+    data.host = &host;
+    data.input = &pad;
+    host.groundZ = 0.0f;
+    bike = std::make_unique<TestBike>(withShape);
+    bike->SetPosition(mlVector3D(10.0f, -4.0f, 1.0f));
+    bike->SetOrientation(mlQuaternion(mlVector3D(0.0f, 0.0f, 1.0f), 0.5f));
+    creature.Ride(bike.get());
+    creature.SetPlayerControlled(true);
+    machine = std::make_unique<gmMorphonStateMachine>(data);
+    host.machine = machine.get();
+    host.SetPlacement(mlVector3D(10.0f, -4.0f, 2.5f), mlQuaternionIdentity);
+  }
+  void TearDown() override {
+    if (machine != nullptr) machine->SetState(-1);
+    machine.reset();
+    creature.Ride(nullptr);
+    bike.reset();
+    gmCallRecord::SetRecord(nullptr);
+  }
+  void Mount() {
+    data.jetBikeLink = &creature;
+    machine->SetState(kJetBike);
+    ASSERT_EQ(machine->GetCurrentState(), kJetBike);
+  }
+  void Frame() {
+    machine->Run(kDt, [] {});
+    pad.pressed.clear();
+  }
+  gmMorphonStateJetBike& JetBike() { return *dynamic_cast<gmMorphonStateJetBike*>(machine->GetState(kJetBike)); }
+  int Count(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
+
+  RideHost host;
+  tsForm::Pad pad;
+  gmMorphonData data;
+  std::unique_ptr<gmMorphonStateMachine> machine;
+  std::unique_ptr<TestBike> bike;
+  BikeCreature creature;
+  std::vector<std::string> record;
+};
+
+TEST_F(Ride, HeldAccelerateOpensTheThrottleAndTheEnginesPitchUp) {
+  Mount();
+  EXPECT_EQ(Count("Sound Dropship left"), 1);
+  EXPECT_EQ(Count("Sound Dropship right"), 1);
+  EXPECT_FLOAT_EQ(JetBike().GetEnginePitch(0), 0.5f);
+  EXPECT_FLOAT_EQ(JetBike().GetEnginePitch(1), 0.7f);
+  for (const int command : {48, 50}) {
+    SCOPED_TRACE(command);
+    pad.held = {command};
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_NEAR(JetBike().GetThrottle(), 1.0f, 0.01f);
+    EXPECT_NEAR(JetBike().GetEnginePitch(0), 2.0f, 0.02f);
+    EXPECT_NEAR(JetBike().GetEnginePitch(1), 2.2f, 0.02f);
+    pad.held.clear();
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_NEAR(JetBike().GetThrottle(), 0.0f, 0.01f);
+  }
+  // The thrust drives the ride along the bike's heading.
+  pad.held = {48};
+  const mlVector3D start = JetBike().GetBody().GetPosition();
+  for (int i = 0; i < 30; ++i) Frame();
+  const mlVector3D moved = JetBike().GetBody().GetPosition() - start;
+  EXPECT_GT(moved * mlVector3D(std::cos(0.5f), std::sin(0.5f), 0.0f), 1.0f);
+}
+
+TEST_F(Ride, FireAlternatesTheGunsEveryQuarterSecondWeaponZeroFirst) {
+  Mount();
+  pad.held = {59};
+  std::vector<int> shots;
+  std::vector<int> frames;
+  for (int frame = 0; frame < 60; ++frame) {
+    const int before = bike->GetShotsFired(0) + bike->GetShotsFired(1);
+    const int zero = bike->GetShotsFired(0);
+    Frame();
+    if (bike->GetShotsFired(0) + bike->GetShotsFired(1) != before) {
+      shots.push_back(bike->GetShotsFired(0) != zero ? 0 : 1);
+      frames.push_back(frame);
+    }
+  }
+  ASSERT_GE(shots.size(), 8u);
+  EXPECT_EQ(shots.front(), 0);
+  for (std::size_t i = 1; i < shots.size(); ++i) {
+    EXPECT_NE(shots[i], shots[i - 1]) << i;
+    EXPECT_NEAR((frames[i] - frames[i - 1]) * kDt, 0.25f, kDt + 1e-4f) << i;
+  }
+}
+
+TEST_F(Ride, TheLiftByHeightAndTheSpeedLimit) {
+  struct Case {
+    float h;
+    float jet;
+    float board;
+  };
+  for (const Case c : {Case{-1.0f, 15.0f, 15.0f}, Case{0.0f, 15.0f, 15.0f}, Case{0.5f, 7.5f, 7.5f},
+                       Case{1.5f, 0.0f, 0.0f}, Case{2.5f, -2.5f, -7.5f}, Case{3.49f, -4.975f, -14.925f},
+                       Case{3.5f, -100000.0f, -100000.0f}, Case{50.0f, -100000.0f, -100000.0f}}) {
+    EXPECT_NEAR(gmMorphonRideModel::TargetRise(gmMorphonRideModel::c_jetBike, c.h), c.jet, 1e-3f) << c.h;
+    EXPECT_NEAR(gmMorphonRideModel::TargetRise(gmMorphonRideModel::c_hoverBoard, c.h), c.board, 1e-3f) << c.h;
+  }
+  plPhysicsDynamicBody body;
+  body.Initialise();
+  gmMorphonRideModel::InitialiseBody(body);
+  gmMorphonRideModel::Input input;
+  // On the ground the lift rises it; high above it falls under its gravity alone.
+  input.height = 0.0f;
+  gmMorphonRideModel::Step(gmMorphonRideModel::c_jetBike, body, input, kDt);
+  EXPECT_GT(body.GetVelocity().z, 0.0f);
+  input.height = 10.0f;
+  gmMorphonRideModel::InitialiseBody(body);
+  gmMorphonRideModel::Step(gmMorphonRideModel::c_jetBike, body, input, kDt);
+  EXPECT_NEAR(body.GetVelocity().z, -600.0f / 10.0f * kDt, 1e-4f);
+  // Never above 100, however fast it came in.
+  input.velocity = mlVector3D(500.0f, 0.0f, 300.0f);
+  input.throttle = 1.0f;
+  gmMorphonRideModel::Step(gmMorphonRideModel::c_jetBike, body, input, kDt);
+  EXPECT_NEAR(body.GetVelocity().Magnitude(), 100.0f, 1e-2f);
+}
+
+TEST_F(Ride, JumpingOffAddsTheJumpSpeedAlongUpMoreWithTheBoostJump) {
+  for (const bool boost : {false, true}) {
+    SCOPED_TRACE(boost);
+    TearDown();
+    SetUp();
+    host.boost = boost;
+    Mount();
+    for (int i = 0; i < 10; ++i) Frame();
+    mlVector3D atJump = mlVector3DZero;
+    host.onState = [&](int) { atJump = data.worldVelocity; };
+    const mlVector3D body = JetBike().GetBody().GetVelocity();
+    pad.pressed = {47};
+    Frame();
+    host.onState = nullptr;
+    EXPECT_EQ(machine->GetPreviousState(), kJetBike);
+    const float height = boost ? 11.0f : 6.0f;
+    const float speed = std::sqrt(-2.0f * host.character.m_gravity * height);
+    EXPECT_NEAR(atJump.z - body.z, speed, 0.3f);
+    EXPECT_FALSE(creature.IsPlayerControlled()) << "the bike handed back";
+    EXPECT_EQ(data.jetBikeLink, nullptr);
+    EXPECT_EQ(Count("Sound Dropship stop"), 2) << "leaving stops both voices";
+  }
+}
+
+TEST_F(Ride, TeleportingMovesBikeBodyAndRobotTogether) {
+  Mount();
+  Frame();
+  const mlVector3D to(-40.0f, 25.0f, 3.0f);
+  const mlQuaternion turn(mlVector3D(0.0f, 0.0f, 1.0f), -1.0f);
+  JetBike().Teleport(data, to, turn);
+  EXPECT_NEAR((JetBike().GetBody().GetPosition() - to).Magnitude(), 0.0f, 1e-4f);
+  EXPECT_NEAR((bike->GetPosition() - to).Magnitude(), 0.0f, 1e-4f);
+  mlVector3D seat;
+  bike->GetSeatPosition(0, seat);
+  EXPECT_NEAR((host.GetPosition() - seat).Magnitude(), 0.0f, 1e-4f);
+  EXPECT_NEAR(host.GetPosition().z, 3.0f + TestBike::c_seatHeight, 1e-4f);
+}
+
+TEST_F(Ride, TheRideTakesTheBikesPlaceAndSeatsTheRobot) {
+  Mount();
+  EXPECT_NEAR((JetBike().GetBody().GetPosition() - mlVector3D(10.0f, -4.0f, 1.0f)).Magnitude(), 0.0f, 1e-4f);
+  EXPECT_FALSE(host.collision) << "the robot's own collision off while riding";
+  EXPECT_EQ(host.cameras.back().first, 22);
+  Frame();
+  mlVector3D seat;
+  bike->GetSeatPosition(0, seat);
+  EXPECT_NEAR((host.GetPosition() - seat).Magnitude(), 0.0f, 1e-4f);
+  machine->SetState(0);
+  EXPECT_TRUE(host.collision);
+}
+
+TEST_F(Ride, TheJetBikeWithoutItsBikeOrItsShapeIsFatal) {
+  EXPECT_DEATH(
+      {
+        data.jetBikeLink = nullptr;
+        machine->SetState(kJetBike);
+      },
+      "no jet bike to ride");
+  TearDown();
+  Start(false);
+  EXPECT_DEATH(
+      {
+        data.jetBikeLink = &creature;
+        machine->SetState(kJetBike);
+      },
+      "no collision shape");
+}
+
+TEST_F(Ride, TheHoverBoardRidesWithoutThrustAndStepsOffOnJump) {
+  host.SetPlacement(mlVector3D(0.0f, 0.0f, 1.0f), mlQuaternionIdentity);
+  machine->SetState(kHoverBoard);
+  ASSERT_EQ(machine->GetCurrentState(), kHoverBoard);
+  pad.held = {48};
+  for (int i = 0; i < 60; ++i) Frame();
+  auto& board = *dynamic_cast<gmMorphonStateHoverBoard*>(machine->GetState(kHoverBoard));
+  EXPECT_NEAR(board.GetThrottle(), 1.0f, 0.05f);
+  EXPECT_NEAR(data.worldVelocity.x, 0.0f, 0.05f) << "no thrust";
+  EXPECT_NEAR(data.worldVelocity.y, 0.0f, 0.05f);
+  EXPECT_GT(host.GetPosition().z, 0.5f) << "hovering";
+  EXPECT_EQ(Count("Sound Dropship left"), 0);
+  pad.pressed = {47};
+  Frame();
+  EXPECT_EQ(machine->GetPreviousState(), kHoverBoard);
+}
+
+}  // namespace rideTest
