@@ -10,7 +10,7 @@
 bool gmUIPreGame::s_RunIntro = false;
 bool gmUIPreGame::s_ReloadLevel = false;
 bool gmUIPreGame::s_playHQComm = false;
-std::string gmUIPreGame::s_nextScreen;
+std::string gmUIPreGame::s_nextScreen = "MainMenuRing";
 gmUIPreGame* gmUIPreGame::s_instance = nullptr;
 
 gmUIPreGame::gmUIPreGame() {
@@ -24,6 +24,7 @@ gmUIPreGame::~gmUIPreGame() {
 
 void gmUIPreGame::Startup(int) {
   gmExecutor::Startup();
+  m_worldName = c_worldName;
   StartCreatureEffects();
 }
 
@@ -51,7 +52,14 @@ void gmUIPreGame::Shutdown() {
 }
 
 bool gmUIPreGame::Update() {
-  if (!gmExecutor::Update()) return false;
+  const bool running = gmExecutor::Update();
+  m_clock += utLocalisation::GetTimeStep();
+  if (m_clock > c_clockWrap) m_clock -= c_clockWrap;
+  if (!running) return false;
   SetExecutionState(State_Finished);
   return true;
+}
+
+void gmUIPreGame_SetClockForTesting(gmUIPreGame& preGame, float clock) {
+  preGame.m_clock = clock;
 }

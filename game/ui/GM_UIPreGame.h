@@ -6,6 +6,8 @@
 
 #include <string>
 
+class gmTextureRenderSurface;
+
 class gmUIPreGame : public gmExecutor {
  public:
   // The shell runs the intro next.
@@ -18,6 +20,11 @@ class gmUIPreGame : public gmExecutor {
   // The screen the pre-game menus open next.
   static void SetNextScreen(const std::string& screen) { s_nextScreen = screen; }
   static const std::string& GetNextScreen() { return s_nextScreen; }
+
+  // The world model of the front-end room among the UI models.
+  static constexpr char c_worldName[] = "RingWorld";
+  // The clock falls back by this much once above it.
+  static constexpr float c_clockWrap = 1000000.0f;
 
   // Becomes the single instance while it lives.
   gmUIPreGame();
@@ -32,7 +39,16 @@ class gmUIPreGame : public gmExecutor {
   bool Update() override;
   void Render() override {}
 
+  // "RingWorld" from the first start-up on.
+  std::string GetWorldName() const { return m_worldName; }
+  // Seconds since construction, run on every frame (a quit frame too), kept below 1,000,000.
+  float GetClock() const { return m_clock; }
+  // The "ScreenTexture1" surface the screens draw into: null before start-up and after shut-down.
+  gmTextureRenderSurface* GetScreenTextureSurface() const { return m_screenTextureSurface; }
+
  private:
+  friend void gmUIPreGame_SetClockForTesting(gmUIPreGame& preGame, float clock);
+
   // Starts the creature-effects manager (unless the game running the hub has one) and makes its downsampled
   // screens after the render scheme's video partition.
   void StartCreatureEffects();
@@ -40,4 +56,10 @@ class gmUIPreGame : public gmExecutor {
   static gmUIPreGame* s_instance;
   static std::string s_nextScreen;
   bool m_startedCreatureEffects = false;
+  std::string m_worldName;
+  float m_clock = 0.0f;
+  gmTextureRenderSurface* m_screenTextureSurface = nullptr;
 };
+
+// Puts the clock of a front end anywhere, for tests of its wrap.
+void gmUIPreGame_SetClockForTesting(gmUIPreGame& preGame, float clock);
