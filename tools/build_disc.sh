@@ -242,8 +242,9 @@ generate_fonts() {
   echo "disc: the sample and UI fonts written to fonts/"
 }
 
-# generate_ui: the intro's textures, and the binary form (".bui") of every serialised UI file below
-# data/userinterface (".tui"), by tl_make_ui (TL_MAKE_UI, or the build folder's own). The menus' fonts "6mill"
+# generate_ui: the intro's textures, the binary form (".bui") of every serialised UI file below
+# data/userinterface (".tui") and the front-end room's camera placements (Cameras.txt to "Cameras.bin" and
+# "CamerasWS.bin"), by tl_make_ui (TL_MAKE_UI, or the build folder's own). The menus' fonts "6mill"
 # and "deckfont" are the sample font where the font tool writes none of their own.
 generate_ui() {
   local generator=${TL_MAKE_UI:-$repository/build/bin/tl_make_ui}
@@ -264,6 +265,8 @@ generate_ui() {
     done
   done
   echo "disc: the intro's textures and $count UI files written in the binary form"
+  "$generator" --cameras "$data_dir/userinterface/UIData/PreGame/Cameras.txt" "$generated_dir/userinterface/UIData/PreGame"
+  echo "disc: the front-end room's camera placements written"
 }
 
 # add_members ROOT ARCHIVE: every file below ROOT, by its path below it, in a fixed (sorted) order.

@@ -55,6 +55,7 @@
 #include "tools/TL_SceneStreamBinary.h"
 #include "tools/animation/TL_AnimConfig.h"
 #include "tools/camera/TL_CameraRegions.h"
+#include "tools/ui/TL_UICameras.h"
 #include "tools/coverpoints/TL_CoverPoints.h"
 #include "tools/pathfinder/TL_PathfinderMap.h"
 #include "tools/animation/TL_StepTone.h"
@@ -816,6 +817,20 @@ void fzMakeSeeds_CameraRegions(const std::filesystem::path& root) {
   fzMakeSeeds_Write(folder, "none.bin", tl::ConvertCameraRegions("", true));
 }
 
+// The front-end room's camera placements as the disc tool writes them from data/, one way point alone and none.
+void fzMakeSeeds_UICameraPlacements(const std::filesystem::path& root) {
+  std::ifstream in(std::string(ROBOTS_SAMPLE_DATA) + "/userinterface/UIData/PreGame/Cameras.txt", std::ios::binary);
+  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::filesystem::path folder = root / "FZ_UICameraPlacements";
+  std::string binary;
+  std::string error;
+  const std::pair<const char*, std::string> seeds[] = {
+      {"sample.bin", source}, {"one.bin", "UIMainMenuCam 1 2 3 0 10 20 55\n"}, {"none.bin", ""}};
+  for (const auto& [name, text] : seeds) {
+    if (tlUICameras::PlacementsFromText(text, binary, error)) fzMakeSeeds_Write(folder, name, binary);
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path root = argv[1];
@@ -859,6 +874,7 @@ int main(int argc, char** argv) {
   fzMakeSeeds_PathfinderMap(root);
   fzMakeSeeds_CoverPoints(root);
   fzMakeSeeds_CameraRegions(root);
+  fzMakeSeeds_UICameraPlacements(root);
   fzMakeSeeds_UIData(root);
   fzMakeSeeds_LevelCreatures(root);
 

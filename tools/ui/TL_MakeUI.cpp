@@ -3,6 +3,9 @@
 //       the binary form of a serialised UI file, read and written by the game's own classes
 //   tl_make_ui --textures OUT_DIR
 //       the intro's textures below OUT_DIR (".qtf")
+//   tl_make_ui --cameras IN.txt OUT_DIR
+//       the front-end room's camera placements, "Cameras.bin" and "CamerasWS.bin" below OUT_DIR
+#include "tools/ui/TL_UICameras.h"
 #include "tools/ui/TL_UIData.h"
 
 #include <cstdio>
@@ -24,8 +27,23 @@ bool WriteFile(const std::filesystem::path& path, const char* data, std::size_t 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--cameras") {
+    std::ifstream in(argv[2], std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string binary;
+    std::string error;
+    if (!in || !tlUICameras::PlacementsFromText(text.str(), binary, error)) {
+      std::fprintf(stderr, "%s: %s\n", argv[2], in ? error.c_str() : "cannot be read");
+      return 1;
+    }
+    for (const char* name : {"Cameras.bin", "CamerasWS.bin"}) {
+      if (!WriteFile(std::filesystem::path(argv[3]) / name, binary.data(), binary.size())) return 1;
+    }
+    return 0;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s IN.tui OUT.bui | --textures OUT_DIR\n", argv[0]);
+    std::fprintf(stderr, "usage: %s IN.tui OUT.bui | --textures OUT_DIR | --cameras IN.txt OUT_DIR\n", argv[0]);
     return 2;
   }
   const std::string first = argv[1];

@@ -1,0 +1,179 @@
+#include "foundation/util/UT_Localisation.h"
+#include "game/ui/GM_UIPreGame.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+void utLocalisation_ResetForTesting();
+
+namespace {
+
+class PreGameState : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    gmExecutor::SetShell({});
+    gmUIPreGame::SetNextScreen("MainMenuRing");
+    utLocalisation_ResetForTesting();
+  }
+};
+
+TEST_F(PreGameState, TheInstanceIsNullBeforeTheFrontEndIsMadeAndAfterItIsDeleted) {
+  EXPECT_EQ(gmUIPreGame::GetInstance(), nullptr);
+  {
+    gmUIPreGame preGame;
+    EXPECT_EQ(gmUIPreGame::GetInstance(), &preGame);
+    EXPECT_EQ(preGame.GetScreenTextureSurface(), nullptr);
+  }
+  EXPECT_EQ(gmUIPreGame::GetInstance(), nullptr);
+}
+
+TEST_F(PreGameState, TheClockRunsOnThroughAQuitFrameAndFallsBackByAMillionPastIt) {
+  gmUIPreGame preGame;
+  const float step = utLocalisation::GetTimeStep();
+  ASSERT_GT(step, 0.0f);
+  EXPECT_EQ(preGame.GetClock(), 0.0f);
+  EXPECT_TRUE(preGame.Update());
+  EXPECT_FLOAT_EQ(preGame.GetClock(), step);
+
+  // The host asks to quit: the update fails, the clock still moves on.
+  gmExecutor::SetShell({nullptr, [] { return true; }, nullptr});
+  EXPECT_FALSE(preGame.Update());
+  EXPECT_EQ(preGame.GetExecutionState(), gmExecutor::State_Quit);
+  EXPECT_FLOAT_EQ(preGame.GetClock(), 2.0f * step);
+  gmExecutor::SetShell({});
+
+  // Table of clocks before one frame and after it.
+  struct Case {
+    float before;
+    float after;
+  } cases[] = {
+      {1000000.0f - step * 0.25f, step * 0.75f},  // passes the million: falls back by it
+      {999000.0f, 999000.0f + step},              // below: runs on
+      {1000000.0f, step},                         // exactly at the million: past it after the frame
+  };
+  for (const Case& c : cases) {
+    gmUIPreGame_SetClockForTesting(preGame, c.before);
+    preGame.Update();
+    EXPECT_NEAR(preGame.GetClock(), c.after, 0.07f) << c.before;
+    EXPECT_LT(preGame.GetClock(), gmUIPreGame::c_clockWrap) << c.before;
+  }
+}
+
+TEST_F(PreGameState, TheNextScreenIsTheMainMenuRingAndSurvivesFrontEndRunsUntilSet) {
+  EXPECT_EQ(gmUIPreGame::GetNextScreen(), "MainMenuRing");
+  gmUIPreGame::SetNextScreen("LevelSelectRing");
+  for (int run = 0; run < 2; ++run) {
+    gmUIPreGame preGame;
+    preGame.Update();
+  }
+  EXPECT_EQ(gmUIPreGame::GetNextScreen(), "LevelSelectRing");
+  gmUIPreGame::SetNextScreen("MainMenuRing");
+  EXPECT_EQ(gmUIPreGame::GetNextScreen(), "MainMenuRing");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Movies and the missing-controller message.
+
+#include "files/data/DB_DictionaryManager.h"
+#include "game/flow/UT_GameConfig.h"
+#include "game/ui/GM_FmvStream.h"
+#include "game/ui/GM_FmvSystem.h"
+#include "game/ui/GM_UIPopUpOverlay.h"
+#include "tests/support/TS_GameConfig.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+namespace {
+
+class PreGameMovie : public ::testing::Test {
+ protected:
+  void Start(bool runFMV) {
+    root.Write("FMV/NMENU.PSS", "movie");
+    root.Write("FMV/LEVELS/NPREVIEW.M2V", "movie");
+    dbDictionaryManager::Startup(true);
+    ts::GameConfigChanges changes;
+    changes.values["runFMV"] = runFMV ? "true" : "false";
+    root.Write("configs/0_defs.tmd", ts::GameConfigDictionary(false, changes));
+    utGameConfig::Startup("/configs/0_defs.tmd");
+    fmvSystem::Startup(false);
+  }
+  void TearDown() override {
+    fmvSystem::Shutdown();
+    if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
+    dbDictionaryManager::Shutdown();
+    utLocalisation_ResetForTesting();
+  }
+  tsTempDataRoot root;
+};
+
+TEST_F(PreGameMovie, WithRunFMVOffNoStreamStartsAndTheFinishedFlagStays) {
+  Start(false);
+  gmUIPreGame preGame;
+  preGame.PlayFMV("Menu", "", true, true);
+  EXPECT_EQ(preGame.GetFMVStream(), nullptr);
+  EXPECT_TRUE(preGame.IsFMVFinished());
+  EXPECT_EQ(preGame.GetFMVTexture(), nullptr);
+  EXPECT_EQ(preGame.GetFMVFileName(), "");
+  preGame.StopFMV();
+  EXPECT_TRUE(preGame.IsFMVFinished());
+}
+
+TEST_F(PreGameMovie, AMovieStreamsAtThirtyFramesAndStopFMVDeletesItAtTheNextUpdate) {
+  Start(true);
+  struct Case {
+    const char* name;
+    const char* directory;
+    bool sound;
+    const char* file;
+  } cases[] = {{"Menu", "", true, "FMV/NMENU.PSS"}, {"preview", "\\levels\\", false, "FMV/LEVELS/NPREVIEW.M2V"}};
+  for (const Case& c : cases) {
+    gmUIPreGame preGame;
+    preGame.PlayFMV(c.name, c.directory, c.sound, true);
+    fmvStream* stream = preGame.GetFMVStream();
+    ASSERT_NE(stream, nullptr) << c.file;
+    EXPECT_EQ(preGame.GetFMVFileName(), c.file);
+    EXPECT_EQ(stream->GetFramesPerSecond(), 30.0f);
+    EXPECT_EQ(stream->GetReadBufferBytes(), 262144);
+    EXPECT_FALSE(preGame.IsFMVFinished());
+    EXPECT_NE(preGame.GetFMVTexture(), nullptr);
+    preGame.StopFMV();
+    EXPECT_TRUE(preGame.IsFMVFinished());
+    EXPECT_EQ(preGame.GetFMVStream(), stream) << "the stream stays until the next update";
+    preGame.Update();
+    EXPECT_EQ(preGame.GetFMVStream(), nullptr);
+    EXPECT_TRUE(preGame.IsFMVFinished());
+  }
+}
+
+TEST_F(PreGameMovie, AMoviePathOutsideTheDiscOrMissingGivesNoStream) {
+  Start(true);
+  gmUIPreGame preGame;
+  for (const char* directory : {"../", "../../", "/../x/"}) {
+    preGame.PlayFMV("Menu", directory, true, false);
+    EXPECT_EQ(preGame.GetFMVStream(), nullptr) << directory;
+    EXPECT_EQ(preGame.GetFMVTexture(), nullptr);
+  }
+  preGame.PlayFMV("Absent", "", true, false);
+  EXPECT_EQ(preGame.GetFMVStream(), nullptr);
+}
+
+TEST_F(PreGameMovie, APulledControllerShowsTheMessageWithoutStoppingTheFrame) {
+  Start(true);
+  gmUIPreGame preGame;
+  preGame.Startup(2);
+  ASSERT_NE(preGame.GetPopUpOverlay(), nullptr);
+  preGame.PlayFMV("Menu", "", true, true);
+  // No input manager: no controller; the frame runs on (the movie advances) with the message.
+  EXPECT_TRUE(preGame.Update());
+  EXPECT_FALSE(preGame.IsControllerConnected());
+  EXPECT_EQ(preGame.GetPopUpOverlay()->GetMessage(), "KEY_CONTROLLER_MISSING") << "no string table here";
+  EXPECT_NE(preGame.GetFMVStream(), nullptr);
+  EXPECT_FALSE(preGame.IsFMVFinished());
+  preGame.Shutdown();
+  EXPECT_EQ(preGame.GetPopUpOverlay(), nullptr);
+  EXPECT_EQ(preGame.GetFMVStream(), nullptr);
+}
+
+}  // namespace
