@@ -27,7 +27,11 @@ function(robots_library name folder)
   endif()
   robots_precompiled_headers(${name})
   # The layer check: every object of the library linked with only what DEPS names, so that a call into
-  # anything else fails the build even while no program uses the code that makes it.
+  # anything else fails the build even while no program uses the code that makes it. The sanitized build
+  # links the same libraries with the same DEPS: the plain build's check holds for it.
+  if(QOR_SANITIZE)
+    return()
+  endif()
   add_executable(${name}_layers ${PROJECT_SOURCE_DIR}/cmake/layer_check.cpp $<TARGET_OBJECTS:${name}>)
   target_link_libraries(${name}_layers PRIVATE ${ARG_DEPS})
   # Only the symbols matter here: leaving the debug sections out keeps the extra link cheap.
