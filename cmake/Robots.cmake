@@ -27,7 +27,11 @@ function(robots_library name folder)
   endif()
   robots_precompiled_headers(${name})
   # The layer check: every object of the library linked with only what DEPS names, so that a call into
-  # anything else fails the build even while no program uses the code that makes it.
+  # anything else fails the build even while no program uses the code that makes it. The sanitized build
+  # links the same libraries with the same DEPS: the plain build's check holds for it.
+  if(QOR_SANITIZE)
+    return()
+  endif()
   add_executable(${name}_layers ${PROJECT_SOURCE_DIR}/cmake/layer_check.cpp $<TARGET_OBJECTS:${name}>)
   target_link_libraries(${name}_layers PRIVATE ${ARG_DEPS})
   # Only the symbols matter here: leaving the debug sections out keeps the extra link cheap.
@@ -56,9 +60,17 @@ endfunction()
 # with the failed tests' names; a program that crashes or ends inside a test names that test last.
 # COST <seconds>: about how long each of its entries runs; ctest starts the costliest first (a fresh build has
 # no timings of its own yet), so that the long ones do not start last and hold up the end of the run.
+# SOLO <Suite.Test=seconds>...: tests that take a large part of the program's time (most run the game program) run
+# as entries of their own ("<name>.<Suite.Test>", COST the seconds given: about their time under the sanitizers),
+# and the program's other entries leave them out (ROBOTS_TEST_ONLY and ROBOTS_TEST_SKIP, read by TS_Main): GoogleTest's
+# shards split by count, not by time, and one shard holding several such tests would end the run long after
+# the rest.
+# The entries draw on one thread (ROBOTS_DRAW_THREADS=1, also in the game programs they start): ctest runs as
+# many entries as there are CPUs, and drawing helpers that wait for work spin on CPUs the other entries need.
+# OWN_DRAW_THREADS keeps the drawing threads the CPUs give, for the tests of the threads themselves.
 # One test alone: GTEST_FILTER='Suite.Test' ctest --preset default -R '^<name>' (or run build/bin/<name>).
 function(robots_tests name folder)
-  cmake_parse_arguments(ARG "FLAT;NO_UNITY" "SUPPORT;SHARDS;COST" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FLAT;NO_UNITY;OWN_DRAW_THREADS" "SUPPORT;SHARDS;COST" "DEPS;SOLO" ${ARGN})
   if(NOT ARG_SUPPORT)
     set(ARG_SUPPORT test_support)
   endif()
@@ -86,9 +98,28 @@ function(robots_tests name folder)
   else()
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <vector> <string> <cstring> <cstdint>)
   endif()
+  set(environment "ROBOTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(NOT ARG_OWN_DRAW_THREADS)
+    list(APPEND environment "ROBOTS_DRAW_THREADS=1")
+  endif()
+  set(solos "")
+  foreach(solo ${ARG_SOLO})
+    string(REGEX MATCH "^([^=]+)=([0-9]+)$" matched "${solo}")
+    if(NOT matched)
+      message(FATAL_ERROR "robots_tests(${name}): SOLO ${solo} is not <Suite.Test>=<seconds>")
+    endif()
+    add_test(NAME ${name}.${CMAKE_MATCH_1} COMMAND ${name})
+    set_tests_properties(${name}.${CMAKE_MATCH_1} PROPERTIES COST ${CMAKE_MATCH_2}
+      ENVIRONMENT "${environment};ROBOTS_TEST_ONLY=${CMAKE_MATCH_1}")
+    list(APPEND solos ${CMAKE_MATCH_1})
+  endforeach()
+  if(solos)
+    string(REPLACE ";" ":" skip "${solos}")
+    list(APPEND environment "ROBOTS_TEST_SKIP=${skip}")
+  endif()
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS_EQUAL 1)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ROBOTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
     set(entries ${name})
   else()
     math(EXPR last "${ARG_SHARDS} - 1")
@@ -97,7 +128,7 @@ function(robots_tests name folder)
       math(EXPR number "${index} + 1")
       add_test(NAME ${name}.${number}of${ARG_SHARDS} COMMAND ${name})
       set_tests_properties(${name}.${number}of${ARG_SHARDS} PROPERTIES ENVIRONMENT
-        "ROBOTS_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+        "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
       list(APPEND entries ${name}.${number}of${ARG_SHARDS})
     endforeach()
   endif()

@@ -16,11 +16,12 @@ robots_setup() {
   fi
 }
 
-# robots_build <preset>: configure and build one preset.
+# robots_build <preset> [build options…]: configure and build one preset (options such as -j N go to the build).
 robots_build() {
   local preset=$1
+  shift
   echo "configuring ($preset)…"
   cmake --preset "$preset" >/dev/null
   echo "building ($preset)…"
-  cmake --build --preset "$preset"
+  cmake --build --preset "$preset" "$@"
 }

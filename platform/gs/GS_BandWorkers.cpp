@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace platform::gs {
@@ -196,14 +197,23 @@ struct GS_BandWorkers::Shared {
 
 GS_BandWorkers::GS_BandWorkers() : shared_(new Shared) {
   // Helpers only for the CPUs the process may run on: pinned to one, the caller draws alone.
-  const int cpus = GS_UsableCpus::Count();
-  shared_->helpers = std::clamp(cpus, 1, kMaxThreads) - 1;
+  shared_->helpers = ThreadsFor(GS_UsableCpus::Count(), std::getenv("ROBOTS_DRAW_THREADS")) - 1;
   shared_->limit = shared_->helpers + 1;
   // A fork copies memory but no helper: nothing may be half drawn then, and the child draws alone.
   pthread_atfork([] { Instance().Wait(); }, nullptr, [] { g_forked = true; });
   for (int helper = 0; helper < shared_->helpers; ++helper) {
     std::thread([shared = shared_, helper] { shared->Work(helper); }).detach();
   }
+}
+
+int GS_BandWorkers::ThreadsFor(int usable, const char* setting) {
+  int threads = std::clamp(usable, 1, kMaxThreads);
+  if (setting != nullptr && *setting != '\0') {
+    char* end = nullptr;
+    const long cap = std::strtol(setting, &end, 10);
+    if (*end == '\0' && cap >= 1) threads = static_cast<int>(std::min<long>(threads, cap));
+  }
+  return threads;
 }
 
 GS_BandWorkers& GS_BandWorkers::Instance() {

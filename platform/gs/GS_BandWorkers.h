@@ -46,6 +46,12 @@ class GS_BandWorkers {
   // Jobs that may wait at once.
   static constexpr int kMaxQueued = 32;
 
+  // The threads a pool draws with on `usable` CPUs, given the text of the host's "ROBOTS_DRAW_THREADS" setting
+  // (null when unset): a whole number from 1 up caps the count (1: the caller draws alone), anything else is
+  // ignored. Several processes drawing side by side, as a test run's do, each take one CPU best: helpers that
+  // wait for work spin on CPUs the other processes need.
+  static int ThreadsFor(int usable, const char* setting);
+
  private:
   GS_BandWorkers();
   struct Shared;

@@ -2,6 +2,7 @@
 // behind the walker against BoxA comes in before the box (tests/shell/boxa.pad) where in the open it swings
 // on (tests/shell/lookup.pad); and with "numPlayers" 2 in the configuration two views stack full width, each
 // 640 × 224 with its own player's picture, the same in two runs.
+#include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -102,20 +103,21 @@ TEST(CameraViewRun, BackedAgainstBoxATheCameraComesInBeforeTheBox) {
 TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
   const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
-  tsTempDataRoot root;
-  ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(), {{"configs/0_defs.tmd", "\"numPlayers\" 1", "\"numPlayers\" 2"}}),
-            "");
-  std::vector<std::string> hashes[2];
-  for (int run = 0; run < 2; ++run) {
-    const std::string cwd = std::filesystem::current_path().string();
-    std::filesystem::current_path(root.Folder());
-    const tsGameRun game = tsRunGame(ROBOTS_GAME_PROGRAM, {"--no-intro", "--data-root", root.Folder(), "--host-files", "--headless",
-                                                           "--frames", "400", "--frame-hash", "--game-screenshot",
-                                                           "267"});
-    std::filesystem::current_path(cwd);
-    ASSERT_EQ(game.status, 0) << game.output;
-    hashes[run] = tsFrameHashes(game.output);
+  // Two runs side by side, each in a copy of its own.
+  tsTempDataRoot roots[2];
+  std::vector<std::string> commands;
+  for (const tsTempDataRoot& copy : roots) {
+    ASSERT_EQ(tsCopyDiscWithChanges(disc, copy.Folder(), {{"configs/0_defs.tmd", "\"numPlayers\" 1", "\"numPlayers\" 2"}}),
+              "");
+    commands.push_back("cd '" + copy.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
+                       copy.Folder() + "' --host-files --headless --frames 400 --frame-hash --game-screenshot 267 2>&1");
   }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
+  const tsTempDataRoot& root = roots[0];
+  const std::vector<std::string> hashes[2] = {tsFrameHashes(outputs[0]), tsFrameHashes(outputs[1])};
   ASSERT_EQ(hashes[0].size(), 400u);
   EXPECT_EQ(hashes[0], hashes[1]) << "two runs, the same pictures";
 

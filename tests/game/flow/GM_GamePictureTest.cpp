@@ -68,15 +68,18 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
 
 // The pre-lit level repeats bit for bit: two runs print the same hashes for every refresh of the game.
 TEST(GamePicture, TwoRunsOfTheLitLevelPrintTheSameHashes) {
-  tsTempDataRoot folder;
-  std::vector<std::string> runs[2];
-  for (std::vector<std::string>& hashes : runs) {
-    const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                                "' --no-intro --headless --frames " + kFrames + " --frame-hash 2>&1";
-    std::string output;
-    ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
-    hashes = tsFrameHashes(output);
+  // The two runs side by side, each in a folder of its own.
+  tsTempDataRoot folders[2];
+  std::vector<std::string> commands;
+  for (const tsTempDataRoot& folder : folders) {
+    commands.push_back("cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --headless --frames " +
+                       kFrames + " --frame-hash 2>&1");
   }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
+  const std::vector<std::string> runs[2] = {tsFrameHashes(outputs[0]), tsFrameHashes(outputs[1])};
   ASSERT_EQ(runs[0].size(), 460u);
   EXPECT_LT(tsFirstGameRefresh(runs[0]), runs[0].size());
   EXPECT_EQ(runs[0], runs[1]);

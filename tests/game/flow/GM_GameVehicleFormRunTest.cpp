@@ -61,23 +61,28 @@ constexpr std::uint32_t kShadedBody = 0x787878;
 constexpr std::uint32_t kCarShadow = 0x485070;
 
 TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
-  tsTempDataRoot folder;
-  folder.Write("form.pad", kFormScript);
+  // The road is played twice side by side, each run in a copy of its own: the second shows the same pictures.
+  tsTempDataRoot folders[2];
   const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
-  ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(),
-                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
-            "");
-  auto run = [&folder](const std::string& flags) {
-    const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                                "' --no-intro --data-root '" + folder.Folder() +
-                                "' --host-files --headless --frames 1300 --pad-script form.pad --frame-hash " + flags +
-                                " 2>&1";
-    std::string output;
-    EXPECT_EQ(testsupport::RunCommand(command, output), 0) << output;
-    return output;
-  };
-  const std::string first =
-      run("--game-screenshot 240 --game-screenshot 420 --game-screenshot 892 --game-screenshot 1120");
+  std::vector<std::string> commands;
+  for (const tsTempDataRoot& run : folders) {
+    run.Write("form.pad", kFormScript);
+    ASSERT_EQ(tsCopyDiscWithChanges(disc, run.Folder(),
+                                    {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+              "");
+    const std::string flags = commands.empty()
+                                  ? "--game-screenshot 240 --game-screenshot 420 --game-screenshot 892 --game-screenshot 1120"
+                                  : "";
+    commands.push_back("cd '" + run.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
+                       run.Folder() + "' --host-files --headless --frames 1300 --pad-script form.pad --frame-hash " +
+                       flags + " 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  EXPECT_EQ(statuses[0], 0) << outputs[0];
+  EXPECT_EQ(statuses[1], 0) << outputs[1];
+  const tsTempDataRoot& folder = folders[0];
+  const std::string& first = outputs[0];
   // Walk, Jump, Fall, TransformToVehicle, Car, TransformToRobot, in that order.
   const std::vector<int> states = States(first);
   std::size_t next = 0;
@@ -114,7 +119,7 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   }
   const std::vector<std::string> hashes = tsFrameHashes(first);
   ASSERT_GT(hashes.size(), 1000u);
-  EXPECT_EQ(tsFrameHashes(run("")), hashes) << "a second run shows the same pictures";
+  EXPECT_EQ(tsFrameHashes(outputs[1]), hashes) << "a second run shows the same pictures";
 }
 
 // The same script heard: the sound written to a WAV, on a disc copy whose level loads the player's bank alone

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,10 @@ int WalkerPixels(const tlImage& picture) {
 }
 
 TEST(LookPicture, TheLookButtonShowsTheLevelFromTheWalkersEyesAndBackOverItsShoulder) {
+  // The two runs side by side: they draw on CPUs of their own.
+  std::future<LookRun> again = std::async(std::launch::async, RunLook);
   const LookRun first = RunLook();
-  const LookRun second = RunLook();
+  const LookRun second = again.get();
   ASSERT_EQ(first.status, 0) << first.output;
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(first.hashes.size(), 700u);

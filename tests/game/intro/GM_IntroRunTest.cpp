@@ -49,19 +49,39 @@ class IntroRun : public ::testing::Test {
     ASSERT_TRUE(std::filesystem::exists(disc / "GMD" / "gmd.zip")) << disc;
   }
 
+  // The command that runs the game in `folder` with the script and the arguments.
+  std::string Command(const tsTempDataRoot& folder, const std::string& script, const std::string& arguments,
+                      int frames) {
+    folder.Write("run.pad", script);
+    return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --headless --host-files --data-root '" +
+           disc.string() + "' --frames " + std::to_string(frames) + " --pad-script run.pad " + arguments + " 2>&1";
+  }
   // The game in the folder with the script and the arguments; its output.
   std::string Run(const std::string& script, const std::string& arguments, int frames) {
-    root.Write("run.pad", script);
-    const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                                "' --headless --host-files --data-root '" + disc.string() + "' --frames " +
-                                std::to_string(frames) + " --pad-script run.pad " + arguments + " 2>&1";
     std::string output;
-    EXPECT_EQ(testsupport::RunCommand(command, output), 0) << output;
+    EXPECT_EQ(testsupport::RunCommand(Command(root, script, arguments, frames), output), 0) << output;
     return output;
   }
-  tlImage Picture(int refresh) {
+  struct Road {
+    std::string script;
+    std::string arguments;
+    int frames;
+  };
+  // Two runs side by side, the first in the folder, the second in `other`; their outputs.
+  std::vector<std::string> RunTwo(const Road& first, const Road& second) {
+    std::vector<std::string> outputs;
+    const std::vector<int> statuses =
+        testsupport::RunCommands({Command(root, first.script, first.arguments, first.frames),
+                                  Command(other, second.script, second.arguments, second.frames)},
+                                 outputs);
+    EXPECT_EQ(statuses[0], 0) << outputs[0];
+    EXPECT_EQ(statuses[1], 0) << outputs[1];
+    return outputs;
+  }
+  tlImage Picture(int refresh) { return PictureIn(root, refresh); }
+  static tlImage PictureIn(const tsTempDataRoot& folder, int refresh) {
     tlImage image;
-    EXPECT_TRUE(tlReadPng(root.Folder() + "/screenshot-" + std::to_string(refresh) + ".png", image)) << refresh;
+    EXPECT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(refresh) + ".png", image)) << refresh;
     return image;
   }
   static std::string Shots(std::initializer_list<int> refreshes) {
@@ -98,12 +118,17 @@ class IntroRun : public ::testing::Test {
   }
   std::filesystem::path disc;
   tsTempDataRoot root;
+  // The second of two runs side by side.
+  tsTempDataRoot other;
 };
 
 TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   const std::string shots =
       Shots({kFrequencyRefresh, kLegalRefresh, kStartRefresh, kOptionsRefresh, kDifficultyRefresh});
-  const std::string english = Run(kRoadScript, shots, 1100);
+  // English in the folder, French in the other, side by side.
+  const std::vector<std::string> outputs =
+      RunTwo({kRoadScript, shots, 1100}, {kRoadScript, shots + " --system-language 2", 1100});
+  const std::string& english = outputs[0];
   EXPECT_NE(english.find("gmCreatureSystem:"), std::string::npos) << "the road goes on to the level";
   std::vector<tlImage> pictures;
   for (int refresh : {kFrequencyRefresh, kLegalRefresh, kStartRefresh, kOptionsRefresh, kDifficultyRefresh}) {
@@ -132,19 +157,19 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   EXPECT_EQ(Bright(pictures[4], 290, 385, 380, 430), 0) << "Hard and Extreme";
 
   // French: the same pictures but for their texts.
-  const std::string french = Run(kRoadScript, shots + " --system-language 2", 1100);
+  const std::string& french = outputs[1];
   EXPECT_NE(french.find("Strings/French.txt"), std::string::npos) << french;
-  const tlImage frenchFrequency = Picture(kFrequencyRefresh);
-  const tlImage frenchLegal = Picture(kLegalRefresh);
-  const tlImage frenchOptions = Picture(kOptionsRefresh);
+  const tlImage frenchFrequency = PictureIn(other, kFrequencyRefresh);
+  const tlImage frenchLegal = PictureIn(other, kLegalRefresh);
+  const tlImage frenchOptions = PictureIn(other, kOptionsRefresh);
   EXPECT_EQ(frenchFrequency.At(320, kRuleRow) & kColourBits, kRuleGrey);
   EXPECT_FALSE(SameBox(frequency, frenchFrequency, 0, 99, 640, 130)) << "the title is French";
   EXPECT_FALSE(SameBox(frequency, frenchFrequency, 0, 240, 640, 300)) << "the explanation is French";
   EXPECT_TRUE(SameBox(frequency, frenchFrequency, 250, 140, 390, 172)) << "\"50 Hz\" reads alike";
   EXPECT_FALSE(SameBox(pictures[1], frenchLegal, 0, 150, 640, 320));
   EXPECT_FALSE(SameBox(pictures[3], frenchOptions, 0, 430, 640, 480));
-  const tlImage frenchStart = Picture(kStartRefresh);
-  const tlImage frenchDifficulty = Picture(kDifficultyRefresh);
+  const tlImage frenchStart = PictureIn(other, kStartRefresh);
+  const tlImage frenchDifficulty = PictureIn(other, kDifficultyRefresh);
   EXPECT_FALSE(SameBox(pictures[2], frenchStart, 110, 435, 530, 465)) << "the start menu's message is French";
   EXPECT_FALSE(SameBox(pictures[4], frenchDifficulty, 200, 325, 440, 352)) << "the difficulty's title is French";
   EXPECT_GT(Bright(frenchDifficulty, 250, 360, 420, 380), 100) << "its Normal lit";
@@ -167,13 +192,13 @@ TEST_F(IntroRun, WithoutAControllerTheCheckStaysWithItsMessageUntilOneIsPluggedI
 TEST_F(IntroRun, TheLegalNoticeNeverShowsTheMessage) {
   // The controller pulled out at frame 80, as the notice comes in; the notice shows until refresh 380.
   constexpr int kLater = 380;
-  std::string toLegal = "0 0 -\n60 0 Cross\n62 0 -\n";
-  Run(toLegal, Shots({kLater}), kLater + 1);
+  // Plugged in the folder, pulled out in the other, side by side.
+  const std::string toLegal = "0 0 -\n60 0 Cross\n62 0 -\n";
+  const std::vector<std::string> outputs =
+      RunTwo({toLegal, Shots({kLater}), kLater + 1}, {toLegal + "80 0 kind none\n", Shots({kLater}), kLater + 1});
   const tlImage plugged = Picture(kLater);
-  toLegal.append("80 0 kind none\n");
-  const std::string output = Run(toLegal, Shots({kLater}), kLater + 1);
-  EXPECT_NE(output.find("Frame 80: port 0: nothing plugged in"), std::string::npos) << output;
-  const tlImage unplugged = Picture(kLater);
+  EXPECT_NE(outputs[1].find("Frame 80: port 0: nothing plugged in"), std::string::npos) << outputs[1];
+  const tlImage unplugged = PictureIn(other, kLater);
   EXPECT_TRUE(SameBox(plugged, unplugged, 0, 0, plugged.width, plugged.height));
 }
 
@@ -252,7 +277,9 @@ TEST_F(IntroRun, TheSixtyHertzTestCountsDownToNoughtInEnglishAndFrenchAndReturns
     }
     return count;
   };
-  Run(script, Shots({kCounting, kNought, kBack}), kBack + 1);
+  // English in the folder, French (to the count only) in the other, side by side.
+  RunTwo({script, Shots({kCounting, kNought, kBack}), kBack + 1},
+         {script, Shots({kCounting}) + " --system-language 2", kCounting + 1});
   const tlImage counting = Picture(kCounting);
   const tlImage nought = Picture(kNought);
   const tlImage back = Picture(kBack);
@@ -267,8 +294,7 @@ TEST_F(IntroRun, TheSixtyHertzTestCountsDownToNoughtInEnglishAndFrenchAndReturns
   EXPECT_FALSE(SameBox(counting, nought, 290, 170, 350, 230)) << "the count went down";
   EXPECT_GT(Count(back, 240, 200, 400, 232, kWhite), 40) << "\"50 Hz\" chosen";
 
-  Run(script, Shots({kCounting}) + " --system-language 2", kCounting + 1);
-  const tlImage french = Picture(kCounting);
+  const tlImage french = PictureIn(other, kCounting);
   EXPECT_GT(Count(french, 80, 250, 560, 340, kExplanationBlue), 1000) << "the French explanation";
   EXPECT_FALSE(SameBox(counting, french, 80, 250, 560, 340)) << "the explanation is French";
   EXPECT_TRUE(SameBox(counting, french, 290, 170, 350, 230)) << "the count reads alike";

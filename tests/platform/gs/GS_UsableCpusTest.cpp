@@ -51,4 +51,22 @@ TEST(UsableCpus, ThePoolDrawsWithNoMoreThreadsThanTheProcessMayUse) {
   EXPECT_LE(threads, std::max(1, std::min(8, platform::gs::GS_UsableCpus::Count())));
 }
 
+// The host's drawing-threads setting only ever lowers the count; text that is no whole number from 1 up leaves it.
+TEST(UsableCpus, TheDrawThreadsSettingCapsThePool) {
+  using platform::gs::GS_BandWorkers;
+  const struct {
+    int usable;
+    const char* setting;
+    int threads;
+  } cases[] = {
+      {8, nullptr, 8}, {8, "", 8},     {8, "1", 1},   {8, "3", 3},    {2, "3", 2},     {8, "0", 8},
+      {8, "-2", 8},    {8, "2x", 8},   {8, "x", 8},   {16, nullptr, 8}, {16, "12", 8}, {0, nullptr, 1},
+      {0, "4", 1},     {1, "1", 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GS_BandWorkers::ThreadsFor(c.usable, c.setting), c.threads)
+        << c.usable << " CPUs, setting " << (c.setting ? c.setting : "(unset)");
+  }
+}
+
 }  // namespace
