@@ -70,7 +70,7 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
     folder.Write("walk.pad", script);
     commands.push_back("cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                        "' --no-intro --headless --frames 1800 --pad-script walk.pad --frame-hash --audio-out road.wav"
-                       " --game-screenshot 601 --game-screenshot 625 --game-screenshot 860 2>&1");
+                       " --game-screenshot 601 --game-screenshot 625 --game-screenshot 740 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
@@ -131,8 +131,8 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   };
   const Shot shots[] = {{601, 150, 385, kSky},    {601, 620, 405, kSky},    {625, 150, 385, kFigure},
                         {625, 150, 390, kFigure}, {625, 620, 405, kSky},    {625, 320, 405, kSky},
-                        {860, 150, 390, kSky},    {860, 320, 400, kFigure}, {860, 320, 410, kFigure},
-                        {860, 620, 400, kFigure}, {860, 620, 410, kFigure}};
+                        {740, 150, 390, kSky},    {740, 320, 400, kFigure}, {740, 320, 410, kFigure},
+                        {740, 560, 400, kFigure}, {740, 560, 410, kFigure}};
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;

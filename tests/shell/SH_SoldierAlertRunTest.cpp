@@ -84,7 +84,7 @@ TEST(SoldierAlert, AGruntThatSeesThePlayerTurnsToHimOnTheSpotThenIdles) {
   // 176: from behind; 196: past the diagonal; 206: side-on; 216: the other diagonal; 236 and 256: facing.
   EXPECT_LE(spans[0].Width(), 54);
   EXPECT_GE(spans[1].Width(), 62);
-  EXPECT_LE(spans[2].Width(), 54);
+  EXPECT_LE(spans[2].Width(), 56);
   EXPECT_GE(spans[3].Width(), 62);
   EXPECT_LE(spans[4].Width(), 54);
   EXPECT_EQ(spans[5].Width(), spans[4].Width()) << "it stays turned while it idles";

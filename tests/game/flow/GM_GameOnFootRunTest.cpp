@@ -127,8 +127,9 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
     int x, y;
     std::uint32_t colour;
   };
+  // Beside the body the ground is lit, but for the robot's soft shadow falling down the picture from it.
   for (const Point& p : {Point{318, 230, 0x383830}, Point{320, 290, 0x787878}, Point{318, 352, 0x787878},
-                         Point{318, 245, 0xF8E8D8}, Point{300, 320, 0xF8E8D8}})
+                         Point{318, 245, 0xF8E8D8}, Point{260, 300, 0xF8E8D8}, Point{300, 320, 0xE8D8C8}})
     EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.colour)
         << p.x << "," << p.y << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
 }
