@@ -1,6 +1,8 @@
 #include "game/player/GM_MorphonRideModel.h"
 
 #include "collision/PL_PhysicsDynamicBody.h"
+#include "game/player/GM_MorphonData.h"
+#include "game/player/GM_MorphonStateHost.h"
 #include "foundation/maths/ML_Quaternion.h"
 
 #include <algorithm>
@@ -9,6 +11,17 @@
 namespace gmMorphonRideModelImpl {
 constexpr float kNoLimit = 3.4e37f;
 }  // namespace gmMorphonRideModelImpl
+
+void gmMorphonRideModel::Mount(gmMorphonData& data, bool aimEnabled) {
+  gmMorphonStateHost& host = gmMorphonStateHost::Of(data);
+  host.SetCameraScript(c_camera, 2.0f);
+  host.FadeInAnimation(c_pose, 0.3f);
+  data.aimMode = 1;
+  data.readyStance = false;
+  data.aimEnabled = aimEnabled;
+  data.orientationBlend = 0.0f;
+  data.SetVelocity(mlVector3DZero);
+}
 
 void gmMorphonRideModel::InitialiseBody(plPhysicsDynamicBody& body) {
   body.SetMass(c_mass);

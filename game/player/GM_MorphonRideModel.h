@@ -7,6 +7,7 @@
 #include "foundation/maths/ML_Vector3D.h"
 
 class plPhysicsDynamicBody;
+struct gmMorphonData;
 
 class gmMorphonRideModel {
  public:
@@ -19,6 +20,9 @@ class gmMorphonRideModel {
   static constexpr float c_mass = 10.0f;
   static constexpr float c_maxSpeed = 100.0f;
   static constexpr float c_noLift = -100000.0f;
+  // The rides' seated pose and camera script.
+  static constexpr const char* c_pose = "DriverPose";
+  static constexpr int c_camera = 22;
 
   // What the step needs of the robot: its velocity to start from, the ground's normal, the world's up, the
   // move stick, its height above the ground (capped) and the throttle.
@@ -37,6 +41,9 @@ class gmMorphonRideModel {
   static void Step(const Tuning& tuning, plPhysicsDynamicBody& body, const Input& input, float dt);
   // A body of the rides: mass 10, moment 1, no speed limits of its own, at rest.
   static void InitialiseBody(plPhysicsDynamicBody& body);
+  // Mounting a ride: its camera (22, a 2 s blend) and the seated pose fading in, the aim's mode 1 out of the ready
+  // stance (the guns aimed on the jet bike only), the body's turn blend and velocity at 0.
+  static void Mount(gmMorphonData& data, bool aimEnabled);
   // The engine voices' pitches at a throttle: left 0.5 + 1.5 s, right 0.7 + 1.5 s, within 0.25 and 4.
   static float EnginePitch(int voice, float throttle);
 };

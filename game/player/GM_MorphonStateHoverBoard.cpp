@@ -22,13 +22,7 @@ gmMorphonStateHoverBoard::~gmMorphonStateHoverBoard() = default;
 
 void gmMorphonStateHoverBoard::DoStart(gmMorphonData& data) {
   gmMorphonStateHost& host = gmMorphonStateHost::Of(data);
-  host.SetCameraScript(c_camera, 2.0f);
-  host.FadeInAnimation(c_pose, 0.3f);
-  data.aimMode = 1;
-  data.readyStance = false;
-  data.aimEnabled = false;
-  data.orientationBlend = 0.0f;
-  data.SetVelocity(mlVector3DZero);
+  gmMorphonRideModel::Mount(data, false);
   const bool linked = data.jetBikeLink != nullptr;
   m_body->SetOrientation(linked ? data.jetBikeLink->GetOrientation() : host.GetOrientation());
   m_body->SetPosition(linked ? data.jetBikeLink->GetPosition() : host.GetPosition());

@@ -2,6 +2,7 @@
 // of its own, turned by the stick; jump (47) steps off. Entered by number only (cut scenes).
 #pragma once
 #include "foundation/maths/UT_Spring.h"
+#include "game/player/GM_MorphonRideModel.h"
 #include "game/player/GM_MorphonState.h"
 
 #include <memory>
@@ -11,8 +12,8 @@ class plPhysicsDynamicBody;
 class gmMorphonStateHoverBoard : public gmMorphonState {
  public:
   static constexpr const char* c_name = "Hoverboard";
-  static constexpr const char* c_pose = "DriverPose";
-  static constexpr int c_camera = 22;
+  static constexpr const char* c_pose = gmMorphonRideModel::c_pose;
+  static constexpr int c_camera = gmMorphonRideModel::c_camera;
   static constexpr int c_stateJump = 3;
 
   explicit gmMorphonStateHoverBoard(gmMorphonData* data);

@@ -70,13 +70,7 @@ void gmMorphonStateJetBike::DoStart(gmMorphonData& data) {
   using namespace gmMorphonStateJetBikeImpl;
   gmMorphonStateHost& host = gmMorphonStateHost::Of(data);
   // 1.
-  host.SetCameraScript(c_camera, 2.0f);
-  host.FadeInAnimation(c_pose, 0.3f);
-  data.aimMode = 1;
-  data.readyStance = false;
-  data.aimEnabled = true;
-  data.orientationBlend = 0.0f;
-  data.SetVelocity(mlVector3DZero);
+  gmMorphonRideModel::Mount(data, true);
   // 2.
   host.EnableCollision(false, false);
   m_leftGunNext = 1;

@@ -6,6 +6,7 @@
 #pragma once
 #include "collision/PL_CollisionEntity_EventHandler.h"
 #include "foundation/maths/UT_Spring.h"
+#include "game/player/GM_MorphonRideModel.h"
 #include "game/player/GM_MorphonState.h"
 
 #include <memory>
@@ -31,8 +32,8 @@ class gmJetBike_CollisionHandler : public plCollisionEntity_EventHandler {
 class gmMorphonStateJetBike : public gmMorphonState {
  public:
   static constexpr const char* c_name = "JetBike";
-  static constexpr const char* c_pose = "DriverPose";
-  static constexpr int c_camera = 22;
+  static constexpr const char* c_pose = gmMorphonRideModel::c_pose;
+  static constexpr int c_camera = gmMorphonRideModel::c_camera;
   static constexpr int c_commandAccelerate = 48;
   static constexpr int c_commandAccelerateToo = 50;
   static constexpr int c_commandFire = 59;

@@ -24,6 +24,17 @@ namespace {
 
 constexpr float kTurnRadians = 6.2831855f;
 
+// Closes `value` on `target` by `rate` of the way a call; within `end` of it, it is put there and true comes back.
+bool CloseIn(float& value, float target, float rate, float end) {
+  const float toGo = target - value;
+  if (toGo > -end && toGo < end) {
+    value = target;
+    return true;
+  }
+  value += rate * toGo;
+  return false;
+}
+
 gxColor LerpColor(const gxColor& from, const gxColor& to, float t) {
   return gxColor(from.r + t * (to.r - from.r), from.g + t * (to.g - from.g), from.b + t * (to.b - from.b),
                  from.a + t * (to.a - from.a));
@@ -241,12 +252,7 @@ void gmMovingObjectState::Update(float dt) {
   // 3. Turn.
   if (m_Turning && !Waiting(dt)) {
     const float toGo = m_TargetRotation - m_Rotation;
-    if (toGo > -c_turnEnd && toGo < c_turnEnd) {
-      m_Turning = false;
-      m_Rotation = m_TargetRotation;
-    } else {
-      m_Rotation += m_SpinSpeed * toGo;
-    }
+    if (CloseIn(m_Rotation, m_TargetRotation, m_SpinSpeed, c_turnEnd)) m_Turning = false;
     if (m_SlideAfterTurn && toGo > -c_slideAfterTurn && toGo < c_slideAfterTurn) {
       m_Sliding = true;
       m_TargetPosition = m_RestPosition;
@@ -256,8 +262,7 @@ void gmMovingObjectState::Update(float dt) {
   }
   // 4. Grow, then snap back to rest.
   if (m_GrowThenReset && !Waiting(dt)) {
-    const float toGo = m_TargetScale - m_Scale;
-    if (toGo > -c_growEnd && toGo < c_growEnd) {
+    if (CloseIn(m_Scale, m_TargetScale, m_GrowSpeed, c_growEnd)) {
       m_GrowThenReset = false;
       m_TargetPosition = m_RestPosition;
       m_Position = m_RestPosition;
@@ -266,20 +271,12 @@ void gmMovingObjectState::Update(float dt) {
       m_Scale = m_RestScale;
       m_TargetScale = m_RestScale;
       m_Delay = 0.0f;
-    } else {
-      m_Scale += m_GrowSpeed * toGo;
     }
     ScaleNode();
   }
   // 5. Grow.
   if (m_Growing) {
-    const float toGo = m_TargetScale - m_Scale;
-    if (toGo > -c_growEnd && toGo < c_growEnd) {
-      m_Growing = false;
-      m_Scale = m_TargetScale;
-    } else {
-      m_Scale += m_GrowSpeed * toGo;
-    }
+    if (CloseIn(m_Scale, m_TargetScale, m_GrowSpeed, c_growEnd)) m_Growing = false;
     ScaleNode();
   }
   // 6. Turn about the node's own y axis.

@@ -18,6 +18,34 @@
 #include <string>
 #include <vector>
 
+namespace soldierRuns {
+
+// One headless game run: its output, the light soldiers' lines in order and the frame hashes.
+struct SoldierRun {
+  std::string output;
+  std::vector<std::string> soldierLines;
+  std::vector<std::string> hashes;
+};
+
+// Plays the commands side by side.
+std::vector<SoldierRun> Play(const std::vector<std::string>& commands) {
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  std::vector<SoldierRun> runs(commands.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    SoldierRun& run = runs[i];
+    run.output = outputs[i];
+    EXPECT_EQ(statuses[i], 0) << run.output.substr(0, 2000);
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("gmCreatureLightGrunt", 0) == 0) run.soldierLines.push_back(line);
+    run.hashes = tsFrameHashes(run.output);
+  }
+  return runs;
+}
+
+}  // namespace soldierRuns
+
 namespace aiWalkTest {
 
 constexpr int kSoldier = 50;
@@ -32,11 +60,7 @@ std::string Script() {
   return ts::SampleDataFileAt(root + "/tests/game/flow", "ai-walk.pad");
 }
 
-struct WalkRun {
-  std::string output;
-  std::vector<std::string> soldierLines;  // the soldiers' lines, in order
-  std::vector<std::string> hashes;
-};
+using WalkRun = soldierRuns::SoldierRun;
 
 // The walk played twice, side by side, each run in a folder of its own.
 std::vector<WalkRun> PlayTwice() {
@@ -48,19 +72,7 @@ std::vector<WalkRun> PlayTwice() {
     commands.push_back("cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                        "' --no-intro --headless --frames 2200 --frame-hash --pad-script ai-walk.pad 2>&1");
   }
-  std::vector<std::string> outputs;
-  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
-  std::vector<WalkRun> runs(2);
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    WalkRun& run = runs[i];
-    run.output = outputs[i];
-    EXPECT_EQ(statuses[i], 0) << run.output.substr(0, 2000);
-    std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("gmCreatureLightGrunt", 0) == 0) run.soldierLines.push_back(line);
-    run.hashes = tsFrameHashes(run.output);
-  }
-  return runs;
+  return soldierRuns::Play(commands);
 }
 
 // Inside BoxC's footprint: centred on (0, -4), turned 45 degrees, 2 across.
@@ -140,11 +152,7 @@ const tsDiscChange kFighters[] = {
      "ObjectId:       23\n\t\tNotDefault -8 3 0\n\t\tDefault\n\t\tNotDefault false\n\t\tDefault\n\t\tNotDefault 2\n"},
 };
 
-struct FightRun {
-  std::string output;
-  std::vector<std::string> soldierLines;  // the light soldiers' lines, in order
-  std::vector<std::string> hashes;
-};
+using FightRun = soldierRuns::SoldierRun;
 
 std::vector<FightRun> PlayFightTwice() {
   tsTempDataRoot folders[2];
@@ -156,19 +164,7 @@ std::vector<FightRun> PlayFightTwice() {
     commands.push_back("cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
                        folder.Folder() + "' --host-files --headless --frames 560 --frame-hash 2>&1");
   }
-  std::vector<std::string> outputs;
-  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
-  std::vector<FightRun> runs(2);
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    FightRun& run = runs[i];
-    run.output = outputs[i];
-    EXPECT_EQ(statuses[i], 0) << run.output.substr(0, 2000);
-    std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("gmCreatureLightGrunt", 0) == 0) run.soldierLines.push_back(line);
-    run.hashes = tsFrameHashes(run.output);
-  }
-  return runs;
+  return soldierRuns::Play(commands);
 }
 
 }  // namespace gameFightTest
