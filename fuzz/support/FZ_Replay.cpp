@@ -1,4 +1,4 @@
-// Feeds every file of the folders named on the command line to the fuzz target, as the normal build's
+// Feeds every file of the folders named on the command line to the fuzz target, as the sanitizer build's
 // regression test of the target's corpus. Missing folders are passed over.
 #include <algorithm>
 #include <cstddef>
