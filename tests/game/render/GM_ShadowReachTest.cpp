@@ -226,9 +226,9 @@ TEST_F(ShadowReach, ASlopeTakesItDownToItsReachAndBothSidesOfASeamTakeIt) {
   {
     SCOPED_TRACE("a seam along y = 0 under the caster, at ground level and far below");
     const std::vector<mlVector3D> seam = {{-1, 0, 0}, {1, 0, 0}, {-1, -1, 0}, {1, 1, 0}, {0, 0, -12}, {1, 1, -12}};
-    const std::vector<mlxSphere> receivers = {mlxSphere(mlVector3D(0, -1, 0), 1.5f), mlxSphere(mlVector3D(0, 1, 0), 1.5f)};
-    EXPECT_EQ(Alphas(2, Light(90.0f), centre, seam, receivers),
-              (std::vector<std::uint32_t>{128, 128, 128, 128, 0, 0}));
+    const std::vector<mlxSphere> receivers = {mlxSphere(mlVector3D(0, -1, 0), 1.5f),
+                                              mlxSphere(mlVector3D(0, 1, 0), 1.5f)};
+    EXPECT_EQ(Alphas(2, Light(90.0f), centre, seam, receivers), (std::vector<std::uint32_t>{128, 128, 128, 128, 0, 0}));
   }
 }
 
