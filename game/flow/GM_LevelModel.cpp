@@ -144,17 +144,21 @@ void gmLevelModel::PostProcessScene() {
     device->SetRenderState(kRenderStateTextureClamp, 3);
     device->SetRenderState(kRenderStateTextureClamp, 0);
   }
+  // The static scene's group: the level's textures and the shadow casters' join it, it is captured into the
+  // region, and only then are the blocks compiled against it (a compile against an unresolved group does
+  // nothing, leaving the level drawn from its surface properties).
   gmShadowManager* shadows = gmShadowManager::s_instance;
   gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
-  if (shadows != nullptr && tree != nullptr)
-    shadows->CaptureTextures(tree->GetTextureGroup(gmManagedNodeType_StaticScene));
+  gxTextureGroup* group = tree != nullptr ? tree->GetTextureGroup(gmManagedNodeType_StaticScene) : nullptr;
+  gxTextureGroupRegion* region = tree != nullptr ? tree->GetTextureRegion(gmManagedNodeType_StaticScene) : nullptr;
   gmTextureGroupUtil::AddTexturesToTextureGroup(this, gmManagedNodeType_StaticScene, true, kStaticDisplayList);
-  if (shadows != nullptr && tree != nullptr)
-    shadows->CompileStateBlocks(tree->GetTextureGroup(gmManagedNodeType_StaticScene),
-                                tree->GetTextureRegion(gmManagedNodeType_StaticScene));
+  if (shadows != nullptr && group != nullptr && !tree->IsTextureGroupResolved(gmManagedNodeType_StaticScene))
+    shadows->CaptureTextures(group);
+  if (tree != nullptr) tree->ResolveTextureGroup(gmManagedNodeType_StaticScene);
   gmTextureGroupUtil::CompileStateBlocks(this, gmManagedNodeType_StaticScene, true, kStaticDisplayList);
   if (gmDetailTextureManager::s_instance != nullptr)
     gmDetailTextureManager::s_instance->CompileStateBlocks(nullptr, gmManagedNodeType_StaticScene);
+  if (shadows != nullptr && group != nullptr) shadows->CompileStateBlocks(group, region);
   const struct {
     gmManagedNodeType type;
     int displayList;
@@ -163,6 +167,10 @@ void gmLevelModel::PostProcessScene() {
                      {gmManagedNodeType_Translucent, kTranslucentSecondDisplayList}};
   for (const auto& pass : translucent)
     gmTextureGroupUtil::AddTexturesToTextureGroup(this, pass.type, true, pass.displayList);
+  if (tree != nullptr) {
+    tree->ResolveTextureGroup(gmManagedNodeType_Translucent);
+    tree->ResolveTextureGroup(gmManagedNodeType_TranslucentWithFog);
+  }
   for (const auto& pass : translucent) gmTextureGroupUtil::CompileStateBlocks(this, pass.type, true, pass.displayList);
   if (m_joinGraphAndMesh) {
     gxSceneNode* root = nullptr;

@@ -74,6 +74,9 @@ extern mlVector3D g_gmShieldImpactDirection;
 extern float g_gmShieldImpactAlphaFalloff;
 extern float g_gmShieldImpactAlphaMinimum;
 extern float g_gmShieldImpactAlphaRange;
+// Added to the projected shadow's depth (half the caster's clip depth: -0.5 at its near plane, 0.5 at its far
+// one): a receiver vertex whose depth so moved is above 0 lies more than -2 x this many widths of the caster's
+// frame (2 x its radius + 2) beyond its centre along the light, and takes none of the shadow.
 extern float g_gmShader_BetwixtProjectedShadow_toleranceZ;
 extern float g_gmHeatHazeFadeSquared;
 extern float g_gmShader_currentReflectiveIntensity;

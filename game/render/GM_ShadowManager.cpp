@@ -308,8 +308,11 @@ void gmShadowManager::MakeCasterSurfaces(gxRenderSurface* after) {
 
 void gmShadowManager::CaptureTextures(gxTextureGroup* group) {
   if (group == nullptr) return;
-  for (gmShadowCaster& caster : m_casters)
+  // The textures join the group now, or never: a caster without its surface yet makes it here.
+  for (gmShadowCaster& caster : m_casters) {
+    caster.MakeSurface();
     if (caster.texture != nullptr) group->AddTexture(caster.texture);
+  }
 }
 
 void gmShadowManager::CompileStateBlocks(gxTextureGroup* group, gxTextureGroupRegion* region) {

@@ -44,9 +44,10 @@ class gmShadowManager : public gxSceneNode, public gmStaticSceneSplatSources::Sh
   void FreeProjectedShadow(gmProjectedShadow* shadow);
   void AllocateCaster(anAnimationActor* actor, const mlVector3D& offset, float intensity);
   // The casters' surfaces and textures, one after the other, the first after `after` (null: after the last
-  // object of the device's partition). The game makes them while it starts, before the level captures the
-  // casters' textures into its texture group and compiles their state blocks, which bind them.
+  // object of the device's partition).
   void MakeCasterSurfaces(gxRenderSurface* after);
+  // Adds both casters' textures to the group (the static scene's), making the surfaces of casters that have
+  // none yet: the group is captured and the casters' state blocks, which bind the textures, compiled after.
   void CaptureTextures(gxTextureGroup* group);
   void CompileStateBlocks(gxTextureGroup* group, gxTextureGroupRegion* region);
 

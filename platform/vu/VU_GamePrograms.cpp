@@ -499,9 +499,19 @@ void EcoShadow(MicroprogramContext& c) {
   }
 }
 
+// True when the vertex lies within the shadow's reach along the light: the first projection's depth (its z
+// over w, which the rows have already moved by the tolerance) is at most 0. Behind the projection (w not above
+// 0) it does not.
+bool WithinShadowReach(const float* rows, const Vec3& p) {
+  const float z = rows[2] * p.x + rows[6] * p.y + rows[10] * p.z + rows[14];
+  const float w = rows[3] * p.x + rows[7] * p.y + rows[11] * p.z + rows[15];
+  return w > 0.0f && z / w <= 0.0f;
+}
+
 // The shadow twice, as the split-transform stage draws it: the first projection's coordinates (over w) for
 // the first pass, the second's (the caster half a frame back) for the second, and the colour row with the
-// shadow's intensity as alpha (x 128).
+// shadow's intensity as alpha (x 128). A vertex beyond the shadow's reach along the light takes alpha 0, so a
+// surface far below the caster stays lit and a face running out of reach fades towards its far vertices.
 void BetwixtProjectedShadow(MicroprogramContext& c) {
   if (!support::AtStage(c)) return;
   const Batch batch(c, "gmShaderMicrocode_BetwixtProjectedShadow");
@@ -515,7 +525,8 @@ void BetwixtProjectedShadow(MicroprogramContext& c) {
     float second[2];
     Project(Row(rows, gc::kBetwixtSecond), p, second);
     batch.SetSecondSt(i, second[0], second[1]);
-    batch.SetColour(i, colour[0], colour[1], colour[2], 128.0f * colour[3]);
+    const float alpha = WithinShadowReach(Row(rows, gc::kBetwixtFirst), p) ? 128.0f * colour[3] : 0.0f;
+    batch.SetColour(i, colour[0], colour[1], colour[2], alpha);
   }
 }
 

@@ -94,6 +94,9 @@ class GamePrograms : public ::testing::Test {
 // Rows: identity projection (screen-copy coordinates from x / w, y / w).
 const std::vector<std::vector<float>> kIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
+// The same with its depth turned back (z = -z): the projected shadow's vertices all lie within its reach.
+const std::vector<std::vector<float>> kNearIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}};
+
 std::vector<std::vector<float>> With(std::vector<std::vector<float>> head, const std::vector<std::vector<float>>& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
   return head;
@@ -163,7 +166,7 @@ TEST_F(GamePrograms, EachLightingProgramDrawsTheColourItsRowsSay) {
        {0, 0, 1}, 0x808080, 0},
       {"gmShaderMicrocode_EcoShadow", With(kIdentity, {{100, 110, 120, 128}}), {0, 0, 1}, 0x786E64, 128},
       // The shadows' colour row, its intensity as alpha x 128.
-      {"gmShaderMicrocode_BetwixtProjectedShadow", With(With(kIdentity, kIdentity), {{128, 128, 128, 0.5f}}),
+      {"gmShaderMicrocode_BetwixtProjectedShadow", With(With(kNearIdentity, kIdentity), {{128, 128, 128, 0.5f}}),
        {0, 0, 1}, 0x808080, 64},
       {"gmShaderMicrocode_HeatHaze",
        With(kIdentity, {{0, 1, 0, 1}, {0, 1, 0, 0}, {1, 0, 0, 0}, {30, 60, 90, 12}, {0, 0, kFar, 1}}), {0, 0, 1},
@@ -264,6 +267,38 @@ TEST_F(GamePrograms, ChromeTakesTheEnvironmentByTheReflectedView) {
     const std::vector<float> st = St(0);
     EXPECT_NEAR(st[0], c.s, 2e-3f);
     EXPECT_NEAR(st[1], c.t, 2e-3f);
+  }
+}
+
+// The projected shadow reaches as far along the light as its first projection's depth (z over w, the tolerance
+// already in its rows) stays at or below 0: a vertex beyond it, or behind the projection (w not above 0), takes
+// alpha 0, whatever the second projection says. The square's corners run x and y from 100 to 150.
+TEST_F(GamePrograms, TheProjectedShadowReachesAsFarAsItsFirstDepthAllows) {
+  const struct {
+    const char* what;
+    std::vector<float> zColumn, wColumn;  // coefficients of x, y, z and 1
+    std::uint32_t alphas[4];              // of the corners (100, 100), (150, 100), (100, 150), (150, 150)
+  } cases[] = {
+      {"out of reach along x", {0.01f, 0, 0, -1.25f}, {0, 0, 0, 1}, {64, 0, 64, 0}},
+      {"out of reach along y", {0, 0.02f, 0, -2.5f}, {0, 0, 0, 1}, {64, 64, 0, 0}},
+      {"a depth of exactly 0 still reaches", {0.01f, 0, 0, -1.5f}, {0, 0, 0, 1}, {64, 64, 64, 64}},
+      {"behind the projection, though z over w is below 0", {0, 0, 0, 1.0f}, {0, 0, 0, -1.0f}, {0, 0, 0, 0}},
+      {"a projection turning behind across the square", {0, 0, 0, -1.0f}, {-0.01f, 0, 0, 1.25f}, {64, 0, 64, 0}},
+      {"nowhere near the far end", {0, 0, -0.001f, 0}, {0, 0, 0, 1}, {64, 64, 64, 64}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::vector<float>> rows = {{0.001f, 0, 0, 0}, {0, 0.002f, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    for (int r = 0; r < 4; ++r) {
+      rows[r][2] = c.zColumn[r];
+      rows[r][3] = c.wColumn[r];
+    }
+    // The second projection reaches nowhere: it has no say.
+    rows = With(rows, {{0.001f, 0, 0, 0}, {0, 0.002f, 0, 0}, {0, 0, 0, 0}, {0, 0, 5, 1}, {128, 128, 128, 0.5f}});
+    WriteSquare({0, 0, 1});
+    WriteRows(rows);
+    ts::RunVuStage("gmShaderMicrocode_BetwixtProjectedShadow", kBatch, kContext);
+    for (std::uint32_t i = 0; i < 4; ++i) EXPECT_EQ(Colour(i)[3], c.alphas[i]) << "corner " << i;
   }
 }
 
