@@ -13,6 +13,11 @@
 #include "game/ui/GM_ItemText.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
+#include "game/ui/GM_ItemExtraInfo.h"
+#include "game/ui/GM_ItemExtraInfoGizmite.h"
+#include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
+#include "game/ui/GM_ItemExtraInfoHeliant.h"
+#include "game/ui/GM_ItemExtraInfoLevel.h"
 #include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_ScreenFrequencySelect.h"
 #include "game/ui/GM_ScreenFrequencyTest.h"
@@ -110,6 +115,11 @@ void gmUISystemBase::InitItemFactory() {
   m_itemFactory->Register<gmItemText>();
   m_itemFactory->Register<gmItemIconText>();
   m_itemFactory->Register<gmItemHelpText>();
+  m_itemFactory->Register<gmItemExtraInfo>();
+  m_itemFactory->Register<gmItemExtraInfoLevel>();
+  m_itemFactory->Register<gmItemExtraInfoHeliant>();
+  m_itemFactory->Register<gmItemExtraInfoGizmite>();
+  m_itemFactory->Register<gmItemExtraInfoGizmiteSmall>();
 }
 
 void gmUISystemBase::ReadUIData(const std::string& path, DataType type) {
