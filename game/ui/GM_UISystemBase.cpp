@@ -19,7 +19,12 @@
 #include "game/ui/GM_ItemExtraInfoHeliant.h"
 #include "game/ui/GM_ItemExtraInfoLevel.h"
 #include "game/ui/GM_ItemHelpText.h"
+#include "game/ui/GM_ScreenAudioOptions.h"
+#include "game/ui/GM_ScreenControlConfigOptions.h"
+#include "game/ui/GM_ScreenControlOptions.h"
+#include "game/ui/GM_ScreenExit.h"
 #include "game/ui/GM_ScreenFrequencySelect.h"
+#include "game/ui/GM_ScreenOptions.h"
 #include "game/ui/GM_ScreenFrequencyTest.h"
 #include "game/ui/GM_ScreenStartDifficulty.h"
 #include "game/ui/GM_ScreenStartMenu.h"
@@ -105,6 +110,11 @@ void gmUISystemBase::InitScreenFactory() {
   m_screenFactory->Register<gmScreenStartNewGameSelect>();
   m_screenFactory->Register<gmScreenStartOptionsMenu>();
   m_screenFactory->Register<gmScreenStartVideoOptions>();
+  m_screenFactory->Register<gmScreenOptions>();
+  m_screenFactory->Register<gmScreenAudioOptions>();
+  m_screenFactory->Register<gmScreenControlOptions>();
+  m_screenFactory->Register<gmScreenControlConfigOptions>();
+  m_screenFactory->Register<gmScreenExit>();
 }
 
 void gmUISystemBase::InitItemFactory() {
