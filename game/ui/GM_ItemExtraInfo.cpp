@@ -64,15 +64,15 @@ enum InfoBoxPiece {
   Piece_Count
 };
 constexpr InfoTexRect kBoxTex[Piece_Count] = {
-    {1.0f, 0.5f, 0.5f, 0.0f},    // top-left corner
-    {0.5f, 0.5f, 1.0f, 0.0f},    // top-right corner
-    {1.0f, 0.5f, 0.5f, 0.0f},    // bottom-left corner
-    {0.5f, 0.5f, 1.0f, 0.0f},    // bottom-right corner
+    {1.0f, 0.5f, 0.5f, 0.0f},      // top-left corner
+    {0.5f, 0.5f, 1.0f, 0.0f},      // top-right corner
+    {1.0f, 0.5f, 0.5f, 0.0f},      // bottom-left corner
+    {0.5f, 0.5f, 1.0f, 0.0f},      // bottom-right corner
     {0.25f, 0.25f, 0.75f, 0.75f},  // centre
-    {1.0f, 0.5f, 0.5f, 0.99f},   // left edge
-    {0.5f, 0.5f, 1.0f, 0.99f},   // right edge
-    {0.5f, 0.5f, 0.01f, 0.0f},   // top edge
-    {0.01f, 0.5f, 0.5f, 0.0f},   // bottom edge
+    {1.0f, 0.5f, 0.5f, 0.99f},     // left edge
+    {0.5f, 0.5f, 1.0f, 0.99f},     // right edge
+    {0.5f, 0.5f, 0.01f, 0.0f},     // top edge
+    {0.01f, 0.5f, 0.5f, 0.0f},     // bottom edge
 };
 
 gxScreenVertex InfoVertex(float x, float y, std::uint32_t colour, float u, float v) {
@@ -180,7 +180,8 @@ bool gmItemExtraInfo::UnloadResources() {
   }
   if (m_pageIconsFetched) {
     for (int i = 0; i < c_pageIconCount; ++i) {
-      if (m_pageIcons[i] != nullptr) release(m_pageIcons[i], std::string("UserInterface/Textures/") + kInfoPageIcons[i]);
+      if (m_pageIcons[i] != nullptr)
+        release(m_pageIcons[i], std::string("UserInterface/Textures/") + kInfoPageIcons[i]);
     }
     m_pageIconsFetched = false;
   }
@@ -363,8 +364,8 @@ void gmItemExtraInfo::RenderBox(const mlVector2D& pos, const mlVector2D& size, i
     const std::uint32_t colour = pass == 0 ? c_BarColor : c_BoxBColor;
     for (int i = 0; i < Piece_Count; ++i) {
       if (pass == 1 && i == Piece_Centre) continue;
-      drawRect(texture, colour, place[i][0], place[i][1], tex[i].u1, tex[i].v1, place[i][2], place[i][3],
-               tex[i].u2, tex[i].v2);
+      drawRect(texture, colour, place[i][0], place[i][1], tex[i].u1, tex[i].v1, place[i][2], place[i][3], tex[i].u2,
+               tex[i].v2);
     }
   }
 }
@@ -381,13 +382,12 @@ void gmItemExtraInfo::RenderIcon(const mlVector2D& pos, const mlVector2D& size) 
       std::uint32_t colour;
     } passes[2] = {{m_ringTexture, m_teamColours[team]}, {icon, kInfoWhite}};
     for (const auto& pass : passes) {
-      const gxScreenVertex left[4] = {InfoVertex(pos.x, t, pass.colour, 1.0f, 0.01f),
-                                      InfoVertex(pos.x, pos.y, pass.colour, 0.0f, 0.01f),
-                                      InfoVertex(m, pos.y, pass.colour, 0.0f, 0.99f),
-                                      InfoVertex(m, t, pass.colour, 1.0f, 0.99f)};
-      const gxScreenVertex right[4] = {InfoVertex(m, pos.y, pass.colour, 0.0f, 0.99f),
-                                       InfoVertex(m, t, pass.colour, 1.0f, 0.99f), InfoVertex(r, t, pass.colour, 1.0f, 0.01f),
-                                       InfoVertex(r, pos.y, pass.colour, 0.0f, 0.01f)};
+      const gxScreenVertex left[4] = {
+          InfoVertex(pos.x, t, pass.colour, 1.0f, 0.01f), InfoVertex(pos.x, pos.y, pass.colour, 0.0f, 0.01f),
+          InfoVertex(m, pos.y, pass.colour, 0.0f, 0.99f), InfoVertex(m, t, pass.colour, 1.0f, 0.99f)};
+      const gxScreenVertex right[4] = {
+          InfoVertex(m, pos.y, pass.colour, 0.0f, 0.99f), InfoVertex(m, t, pass.colour, 1.0f, 0.99f),
+          InfoVertex(r, t, pass.colour, 1.0f, 0.01f), InfoVertex(r, pos.y, pass.colour, 0.0f, 0.01f)};
       gxImmediate::SetTexture(pass.texture);
       gxImmediate::RenderPolygon(left, 4);
       gxImmediate::RenderPolygon(right, 4);

@@ -83,8 +83,8 @@ class gmItemExtraInfo : public feItem {
   // not used here.
   virtual void SetInfo(const std::string& name, int icon, int team, bool flag, std::uint64_t gizmite);
   // Fills the panel for something that is not a companion robot, from three keys.
-  void SetInfoNonGizmite(const std::string& titleKey, const std::string& descriptionKey,
-                         const std::string& subtitleKey, Icon icon, bool flag);
+  void SetInfoNonGizmite(const std::string& titleKey, const std::string& descriptionKey, const std::string& subtitleKey,
+                         Icon icon, bool flag);
   // Slides in (true) or out (false), from wherever the slide is.
   void SetState(bool show);
 
@@ -143,8 +143,8 @@ class gmItemExtraInfo : public feItem {
   void SetDescription(const std::string& text) { m_description = text; }
 
  private:
-  void drawRect(gxTexture* texture, std::uint32_t colour, float x1, float y1, float u1, float v1, float x2,
-                float y2, float u2, float v2);
+  void drawRect(gxTexture* texture, std::uint32_t colour, float x1, float y1, float u1, float v1, float x2, float y2,
+                float u2, float v2);
   gxTexture* fetch(const std::string& name);
   void release(gxTexture*& texture, const std::string& name);
 

@@ -3,9 +3,8 @@
 #include "game/ui/system/GM_StringTable.h"
 #include "game/ui/system/GM_TextFormat.h"
 
-const char* const gmItemExtraInfoGizmite::c_labelKeys[c_rowCount] = {"KEY_MI_RANGE",   "KEY_MI_DAMAGE",
-                                                                     "KEY_MI_ROUNDS",  "KEY_MI_DEFENCE",
-                                                                     "KEY_MI_RECHARGE", "KEY_MI_DURATION"};
+const char* const gmItemExtraInfoGizmite::c_labelKeys[c_rowCount] = {
+    "KEY_MI_RANGE", "KEY_MI_DAMAGE", "KEY_MI_ROUNDS", "KEY_MI_DEFENCE", "KEY_MI_RECHARGE", "KEY_MI_DURATION"};
 const char* const gmItemExtraInfoGizmite::c_valueFormats[c_rowCount] = {"%0.3f", "%0.3f", "%0.3f",
                                                                         "%0.3f", "%0.3f", "%0.3f sec"};
 
@@ -20,8 +19,7 @@ void gmItemExtraInfoGizmite::SetInfo(const std::string& name, int icon, int team
   // No field of the companion robot's record feeds the rows yet: every row shows zero.
   for (int row = 0; row < c_rowCount; ++row) {
     m_labels[row] = gmStringTable::Translate(c_labelKeys[row]);
-    m_values[row] =
-        gmTextFormat::Format(c_valueFormats[row], gmStringTable::Translate(c_valueFormats[row]), {0.0});
+    m_values[row] = gmTextFormat::Format(c_valueFormats[row], gmStringTable::Translate(c_valueFormats[row]), {0.0});
     m_valueWidths[row] = MeasureBody(m_values[row]);
   }
 }

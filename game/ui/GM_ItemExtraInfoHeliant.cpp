@@ -20,14 +20,19 @@ struct InfoHeliantLineKey {
   const char* key;
   bool prefixed;
 };
-const InfoHeliantLineKey kInfoHeliantLines[gmItemExtraInfoHeliant::c_lineCount] = {
-    {"MASS", true},      {"KEY_MI_ROBOTMODE", false}, {"RM_HEIGHT", true}, {"RM_SPEED", true},
-    {"KEY_MI_VC_VEHICLEMODE", false}, {"VM_TYPE", true}, {"VM_HEIGHT", true}, {"VM_SPEED", true},
-    {"VM_POWER", true}};
+const InfoHeliantLineKey kInfoHeliantLines[gmItemExtraInfoHeliant::c_lineCount] = {{"MASS", true},
+                                                                                   {"KEY_MI_ROBOTMODE", false},
+                                                                                   {"RM_HEIGHT", true},
+                                                                                   {"RM_SPEED", true},
+                                                                                   {"KEY_MI_VC_VEHICLEMODE", false},
+                                                                                   {"VM_TYPE", true},
+                                                                                   {"VM_HEIGHT", true},
+                                                                                   {"VM_SPEED", true},
+                                                                                   {"VM_POWER", true}};
 
 // Line drops below the panel top; the two headings stand further apart.
 const float kInfoHeliantLineDrops[gmItemExtraInfoHeliant::c_lineCount] = {70.0f,  103.0f, 126.0f, 149.0f, 182.0f,
-                                                               205.0f, 228.0f, 251.0f, 274.0f};
+                                                                          205.0f, 228.0f, 251.0f, 274.0f};
 
 }  // namespace
 
@@ -39,7 +44,8 @@ void gmItemExtraInfoHeliant::SetInfoHeliant(unsigned short character) {
     prefix = keys.prefix;
   }
   for (int i = 0; i < c_lineCount; ++i) {
-    m_lines[i] = gmStringTable::Translate(kInfoHeliantLines[i].prefixed ? prefix + kInfoHeliantLines[i].key : std::string(kInfoHeliantLines[i].key));
+    m_lines[i] = gmStringTable::Translate(kInfoHeliantLines[i].prefixed ? prefix + kInfoHeliantLines[i].key
+                                                                        : std::string(kInfoHeliantLines[i].key));
   }
 }
 

@@ -8,11 +8,10 @@
 #include "game/ui/system/GM_TextFormat.h"
 
 const char* const gmItemExtraInfoLevel::c_TerrainKeys[7] = {
-    "KEY_MI_TERRAIN_IS", "KEY_MI_TERRAIN_J",  "KEY_MI_TERRAIN_O", "KEY_MI_TERRAIN_MF",
+    "KEY_MI_TERRAIN_IS", "KEY_MI_TERRAIN_J", "KEY_MI_TERRAIN_O", "KEY_MI_TERRAIN_MF",
     "KEY_MI_TERRAIN_NA", "KEY_MI_TERRAIN_V", "KEY_MI_TERRAIN_U"};
-const char* const gmItemExtraInfoLevel::c_ClimateKeys[5] = {"KEY_MI_CLIMATE_P", "KEY_MI_CLIMATE_TR",
-                                                            "KEY_MI_CLIMATE_TE", "KEY_MI_CLIMATE_SA",
-                                                            "KEY_MI_CLIMATE_NA"};
+const char* const gmItemExtraInfoLevel::c_ClimateKeys[5] = {
+    "KEY_MI_CLIMATE_P", "KEY_MI_CLIMATE_TR", "KEY_MI_CLIMATE_TE", "KEY_MI_CLIMATE_SA", "KEY_MI_CLIMATE_NA"};
 const char* const gmItemExtraInfoLevel::c_CloneKeys[6] = {"KEY_MI_SHADLINGACT_H", "KEY_MI_SHADLINGACT_M",
                                                           "KEY_MI_SHADLINGACT_L", "KEY_MI_SHADLINGACT_U",
                                                           "KEY_MI_SHADLINGACT_S", "KEY_MI_SHADLINGACT_N"};
@@ -94,8 +93,8 @@ void gmItemExtraInfoLevel::SetInfoLevel(int episode) {
   }
   m_lines[0] = gmTextFormat::Format(lineKeys[0], m_lines[0],
                                     {gmStringTable::Translate(c_TerrainKeys[c_LevelTerrains[episode]])});
-  m_lines[1] = gmTextFormat::Format(lineKeys[1], m_lines[1],
-                                    {gmStringTable::Translate(c_ClimateKeys[c_LevelClimate[episode]])});
+  m_lines[1] =
+      gmTextFormat::Format(lineKeys[1], m_lines[1], {gmStringTable::Translate(c_ClimateKeys[c_LevelClimate[episode]])});
   m_lines[2] = gmTextFormat::Format(lineKeys[2], m_lines[2], {""});
   m_lines[4] = gmTextFormat::Format(lineKeys[4], m_lines[4], {""});
   const int gizmitesPlaced = record != nullptr ? record->m_gizmiteCount : 0;

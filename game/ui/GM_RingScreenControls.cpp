@@ -17,9 +17,8 @@ constexpr int kRingPlayer = 0;
 
 [[noreturn]] void RingMissingItem(const feScreen& screen, const char* item, const char* type) {
   const std::string* name = screen.GetName();
-  qorPlatformOutputDebugString(
-      qorInternal::FormatDebugString("gmRingScreenControls: screen \"%s\" has no %s item \"%s\"\n",
-                                     name != nullptr ? name->c_str() : "", type, item));
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmRingScreenControls: screen \"%s\" has no %s item \"%s\"\n", name != nullptr ? name->c_str() : "", type, item));
   qorFatalErrorMinimal();
 }
 

@@ -84,8 +84,9 @@ const char* gmScreenAudioOptions::ProcessInput(feInput input, fePlayer player) {
     case feInput_Right: {
       const int row = GetCurrentRow();
       if (row == Row_Music || row == Row_Effects) {
-        gmOptions::SetOptionFloat(row == Row_Music ? gmOptions::NameFloat_MusicVolume : gmOptions::NameFloat_EffectsVolume,
-                                  AudioVolume(GetSliderValue(row)));
+        gmOptions::SetOptionFloat(
+            row == Row_Music ? gmOptions::NameFloat_MusicVolume : gmOptions::NameFloat_EffectsVolume,
+            AudioVolume(GetSliderValue(row)));
       }
       if (inGame) {
         gmUIFrontEnd::PlaySound(gmSoundID_UI_InGame_Scroll, true);

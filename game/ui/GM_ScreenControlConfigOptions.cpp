@@ -12,9 +12,10 @@
 #include <algorithm>
 
 const char* const gmScreenControlConfigOptions::c_labelKeys[Label_Count] = {
-    "KEY_CTL_MOVE",   "KEY_CTL_CAMERA",  "KEY_CTL_ACTION",  "KEY_CTL_FUSEBOND", "KEY_CTL_CHANGE",   "KEY_CTL_LOOK",
-    "KEY_CTL_JUMP",   "KEY_CTL_ABILITY", "KEY_CTL_PRIMARY", "KEY_CTL_SECONDARY", "KEY_CTL_PAUSE",   "KEY_CTL_EXITLOOK",
-    "KEY_CTL_LOOKZOOM", "KEY_CTL_BRAKE", "KEY_CTL_ACCELERATE", "KEY_CTL_STEERING"};
+    "KEY_CTL_MOVE",     "KEY_CTL_CAMERA",    "KEY_CTL_ACTION",     "KEY_CTL_FUSEBOND",
+    "KEY_CTL_CHANGE",   "KEY_CTL_LOOK",      "KEY_CTL_JUMP",       "KEY_CTL_ABILITY",
+    "KEY_CTL_PRIMARY",  "KEY_CTL_SECONDARY", "KEY_CTL_PAUSE",      "KEY_CTL_EXITLOOK",
+    "KEY_CTL_LOOKZOOM", "KEY_CTL_BRAKE",     "KEY_CTL_ACCELERATE", "KEY_CTL_STEERING"};
 
 namespace {
 
@@ -160,8 +161,7 @@ void gmScreenControlConfigOptions::RenderControllerConfig() {
   m_text->GetStyle().SetColor(kDiagramYellow);
   m_text->RenderImmediate(vehicle.c_str(), mlVector2D(330.0f, 95.0f), 0.0f);
   m_text->GetStyle().SetColor(kDiagramWhite);
-  const float widest =
-      std::max(m_text->GetLength(robot.c_str(), nullptr), m_text->GetLength(vehicle.c_str(), nullptr));
+  const float widest = std::max(m_text->GetLength(robot.c_str(), nullptr), m_text->GetLength(vehicle.c_str(), nullptr));
   m_legendRight = 330.0f + widest + 5.0f;
   gxImmediate::RenderLine(325.0f, 120.0f, m_legendRight, 120.0f);
   gxImmediate::RenderLine(325.0f, 75.0f, m_legendRight, 75.0f);

@@ -17,9 +17,7 @@ void gmScreenControlOptions::LoadResources() {
 }
 
 void gmScreenControlOptions::ExecTransition_MoveIn() {
-  const auto choice = [](gmOptions::NameBool name) {
-    return gmOptions::GetOptionBool(name) ? Choice_Yes : Choice_No;
-  };
+  const auto choice = [](gmOptions::NameBool name) { return gmOptions::GetOptionBool(name) ? Choice_Yes : Choice_No; };
   SetCurrentChoice(Row_InvertY, choice(gmOptions::NameBool_InvertYAxis));
   SetCurrentChoice(Row_Vibration, choice(gmOptions::NameBool_Vibration));
   SetCurrentChoice(Row_LookSpring, choice(gmOptions::NameBool_LookSpring));

@@ -16,7 +16,8 @@ const char* gmScreenOptions::ProcessInput(feInput input, fePlayer player) {
   feSystem* system = GetParentSystem();
   switch (input) {
     case feInput_Select:
-      if (system != nullptr) system->GoToScreen(GetCurrentRow() == Row_Audio ? "AudioSettings" : "ControllerSettings", true);
+      if (system != nullptr)
+        system->GoToScreen(GetCurrentRow() == Row_Audio ? "AudioSettings" : "ControllerSettings", true);
       gmUIFrontEnd::PlaySound(gmSoundID_UI_Select);
       break;
     case feInput_Cancel:

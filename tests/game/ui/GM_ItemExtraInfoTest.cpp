@@ -1,17 +1,18 @@
 // The information panels: the slide and its reversals, the owning screen's move-out, the texts each set-info
 // call looks up and formats, the textures fetched by screen, and where the tab, boxes, badge and the small
 // panels' halves are drawn.
+#include "game/ui/GM_ItemExtraInfo.h"
+
+#include "files/ST_StringTable.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeStaticData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/render/GM_TextureArchive.h"
-#include "game/ui/GM_ItemExtraInfo.h"
 #include "game/ui/GM_ItemExtraInfoGizmite.h"
 #include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
 #include "game/ui/GM_ItemExtraInfoHeliant.h"
 #include "game/ui/GM_ItemExtraInfoLevel.h"
-#include "files/ST_StringTable.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Text2D.h"
@@ -25,8 +26,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,8 +64,8 @@ std::vector<InfoRect> InfoRects(const tsRecordingDevice& device) {
   std::vector<InfoRect> rects;
   for (const std::string& call : device.CallsNamed("RenderRect")) {
     InfoRect r{};
-    if (std::sscanf(call.c_str(), "RenderRect({%f, %f, %x, %f, %f}, {%f, %f, %x, %f, %f})", &r.x1, &r.y1,
-                    &r.colour1, &r.u1, &r.v1, &r.x2, &r.y2, &r.colour2, &r.u2, &r.v2) == 10) {
+    if (std::sscanf(call.c_str(), "RenderRect({%f, %f, %x, %f, %f}, {%f, %f, %x, %f, %f})", &r.x1, &r.y1, &r.colour1,
+                    &r.u1, &r.v1, &r.x2, &r.y2, &r.colour2, &r.u2, &r.v2) == 10) {
       rects.push_back(r);
     }
   }
@@ -169,9 +170,8 @@ TEST_F(ExtraInfo, ASlideTakesAQuarterSecondAndAReversalGoesOnFromItsFraction) {
     int state;
     float offset;
   } steps[] = {
-      {1, 0.0f, gmItemExtraInfo::Slide_In, 630.0f},
-      {-1, 0.125f, gmItemExtraInfo::Slide_In, 315.0f},
-      {-1, 0.125f, gmItemExtraInfo::Slide_In, 0.0f},   // exactly 1: still sliding
+      {1, 0.0f, gmItemExtraInfo::Slide_In, 630.0f},      {-1, 0.125f, gmItemExtraInfo::Slide_In, 315.0f},
+      {-1, 0.125f, gmItemExtraInfo::Slide_In, 0.0f},    // exactly 1: still sliding
       {-1, 0.01f, gmItemExtraInfo::Slide_Shown, 0.0f},  // past it: shown
       {0, 0.05f, gmItemExtraInfo::Slide_Out, 126.0f},   // out from the full fraction
       {1, 0.025f, gmItemExtraInfo::Slide_In, 63.0f},    // turned back at 0.8, on to 0.9
@@ -365,8 +365,8 @@ TEST_F(ExtraInfo, ACharacterOutsideTheThreeKeepsTheTextsAndUsesBareSuffixKeys) {
   panel->SetInfoHeliant(5);
   EXPECT_EQ(panel->GetTitle(), "Brisko");
   EXPECT_EQ(panel->GetDescription(), "Leader");
-  const char* bare[] = {"MASS", "Robot", "RM_HEIGHT", "RM_SPEED", "Vehicle", "VM_TYPE", "VM_HEIGHT", "VM_SPEED",
-                        "VM_POWER"};
+  const char* bare[] = {"MASS",    "Robot",     "RM_HEIGHT", "RM_SPEED", "Vehicle",
+                        "VM_TYPE", "VM_HEIGHT", "VM_SPEED",  "VM_POWER"};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(panel->GetLine(i), bare[i]) << i;
 }
 
@@ -470,12 +470,8 @@ TEST_F(ExtraInfo, AnOpenSideTakesTheCoordinatesOfThePiecesThatContinueIt) {
     int side;
     int from[9];
   } cases[] = {
-      {0, {7, 1, 8, 3, 4, 4, 6, 7, 8}},
-      {1, {0, 7, 2, 8, 4, 5, 4, 7, 8}},
-      {2, {5, 6, 2, 3, 4, 5, 6, 4, 8}},
-      {3, {0, 1, 5, 6, 4, 5, 6, 7, 4}},
-      {4, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-      {9, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+      {0, {7, 1, 8, 3, 4, 4, 6, 7, 8}}, {1, {0, 7, 2, 8, 4, 5, 4, 7, 8}}, {2, {5, 6, 2, 3, 4, 5, 6, 4, 8}},
+      {3, {0, 1, 5, 6, 4, 5, 6, 7, 4}}, {4, {0, 1, 2, 3, 4, 5, 6, 7, 8}}, {9, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
   };
   device.ClearCalls();
   panel->RenderBox(mlVector2D(10.0f, 300.0f), mlVector2D(200.0f, 100.0f), 4);

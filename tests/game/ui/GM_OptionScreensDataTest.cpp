@@ -2,8 +2,8 @@
 // help line and focus, and every text they show present in the English and the French tables.
 #include "files/ST_StringTable.h"
 #include "files/data/DB_DictionaryManager.h"
-#include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_ItemExtraInfoHeliant.h"
+#include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_ScreenAudioOptions.h"
 #include "game/ui/GM_ScreenControlConfigOptions.h"
 #include "game/ui/GM_ScreenControlOptions.h"
@@ -74,10 +74,10 @@ TEST_F(OptionScreensData, EveryOptionScreenIsReadUnderItsNameWithItsClassHelpLin
   gmUISystem::Shutdown(false);
 
   // What the screens write besides their help lines.
-  for (const char* key :
-       {"KEY_OPTIONS", "KEY_AUDIOSETTINGS", "KEY_CONTROLLERSETTINGS", "KEY_AUDIO_SET", "KEY_MUSICVOLUME",
-        "KEY_FXVOLUME", "KEY_CONTROLLER_SET", "KEY_CTL_SETUP", "KEY_INVERTYAXIS", "KEY_VIBRATION", "KEY_LOOKSPRING",
-        "KEY_YES", "KEY_NO", "KEY_EXITMENU", "KEY_CTL_ROBOT", "KEY_CTL_VEHICLE", gmScreenControlOptions::c_helpChoices}) {
+  for (const char* key : {"KEY_OPTIONS", "KEY_AUDIOSETTINGS", "KEY_CONTROLLERSETTINGS", "KEY_AUDIO_SET",
+                          "KEY_MUSICVOLUME", "KEY_FXVOLUME", "KEY_CONTROLLER_SET", "KEY_CTL_SETUP", "KEY_INVERTYAXIS",
+                          "KEY_VIBRATION", "KEY_LOOKSPRING", "KEY_YES", "KEY_NO", "KEY_EXITMENU", "KEY_CTL_ROBOT",
+                          "KEY_CTL_VEHICLE", gmScreenControlOptions::c_helpChoices}) {
     keys.push_back(key);
   }
   for (const char* key : gmScreenControlConfigOptions::c_labelKeys) keys.push_back(key);

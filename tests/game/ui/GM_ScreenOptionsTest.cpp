@@ -1,6 +1,8 @@
 // The front end's option screens: where each leads, the volumes shown as notches and stored, applied at once
 // and restored, the control choices stored only on Select, the help line by row, the exit question and the
 // controller diagram's legend frame.
+#include "game/ui/GM_ScreenOptions.h"
+
 #include "files/ST_StringTable.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_Options.h"
@@ -10,7 +12,6 @@
 #include "game/ui/GM_ScreenControlConfigOptions.h"
 #include "game/ui/GM_ScreenControlOptions.h"
 #include "game/ui/GM_ScreenExit.h"
-#include "game/ui/GM_ScreenOptions.h"
 #include "game/ui/GM_UIPreGame.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_FontManager.h"
@@ -51,8 +52,8 @@ class OptionScreens : public ::testing::Test {
   template <class Screen>
   Screen* Make(const std::string& name) {
     Clear();
-    for (const char* target : {"MainMenuRing", "OptionsScreen", "AudioSettings", "ControllerSettings",
-                               "ControllerConfiguration"}) {
+    for (const char* target :
+         {"MainMenuRing", "OptionsScreen", "AudioSettings", "ControllerSettings", "ControllerConfiguration"}) {
       if (name != target) system.AddScreen(target, new gmScreen);
     }
     auto* screen = new Screen;
@@ -331,8 +332,8 @@ TEST_F(OptionScreens, ALongerVehicleLegendWidensItsFrame) {
     for (const std::string& call : device.CallsNamed("RenderLine2D")) {
       float x0, y0, u0, v0, x1, y1, u1, v1;
       unsigned c0, c1;
-      if (std::sscanf(call.c_str(), "RenderLine2D({%f, %f, %x, %f, %f}, {%f, %f, %x, %f, %f})", &x0, &y0, &c0, &u0,
-                      &v0, &x1, &y1, &c1, &u1, &v1) == 10) {
+      if (std::sscanf(call.c_str(), "RenderLine2D({%f, %f, %x, %f, %f}, {%f, %f, %x, %f, %f})", &x0, &y0, &c0, &u0, &v0,
+                      &x1, &y1, &c1, &u1, &v1) == 10) {
         right = std::max({right, x0, x1});
       }
     }
