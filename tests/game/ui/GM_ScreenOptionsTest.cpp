@@ -15,6 +15,7 @@
 #include "game/ui/GM_UIPreGame.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_FontManager.h"
+#include "sound/game/GM_MusicManager.h"
 #include "graphics/device/GX_Immediate.h"
 #include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_SampleUI.h"
@@ -198,6 +199,23 @@ TEST_F(OptionScreens, InGameTheAudioScreenConfirmsWithPopAndLeavesUpAndDownToThe
   EXPECT_EQ(Count("sound UI_InGame_Select"), 1);
   EXPECT_EQ(Count("sound UI_Select"), 0);
   EXPECT_EQ(Pending(), "");
+}
+
+TEST_F(OptionScreens, InGameTheMusicPausedForTheMenuPlaysWhileTheAudioScreenIsOpen) {
+  const bool started = gmMusicManager::Instance() == nullptr;
+  if (started) gmMusicManager::Startup();
+  gmMusicManager* music = gmMusicManager::Instance();
+  for (const char* name : {"InGAudioSettings", "AudioSettings"}) {
+    SCOPED_TRACE(name);
+    const bool inGame = std::string(name) == "InGAudioSettings";
+    music->PauseMusic(true, 3, -1);
+    auto* audio = Make<gmScreenAudioOptions>(name);
+    EXPECT_EQ(music->IsPaused(), !inGame);
+    music->PauseMusic(false, 3, -1);
+    audio->SetTransition(feTransition_MoveOut);
+    EXPECT_EQ(music->IsPaused(), inGame);
+  }
+  if (started) gmMusicManager::Shutdown();
 }
 
 // ---------------------------------------------------------------------------------------------------------
