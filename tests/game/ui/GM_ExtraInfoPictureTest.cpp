@@ -142,10 +142,8 @@ TEST_F(PanelPicture, TwoSmallPanelsMeetAtTheCentre) {
 }
 
 TEST_F(PanelPicture, TheControllerDiagramWithItsLegend) {
-  diagram = static_cast<gmScreenControlConfigOptions*>(nullptr);
-  auto* screenDiagram = new gmScreenControlConfigOptions;
-  system.AddScreen("ControllerConfiguration", screenDiagram);
-  diagram = screenDiagram;
+  diagram = new gmScreenControlConfigOptions;
+  system.AddScreen("ControllerConfiguration", diagram);
   diagram->LoadResources();
   Draw([&] { diagram->RenderControllerConfig(); });
   Save("controller-diagram");
