@@ -25,7 +25,7 @@ class OptionScreensData : public ::testing::Test {
  protected:
   void SetUp() override {
     dbDictionaryManager::Startup(true);
-    for (const char* name : {"00Common.tmd", "PreGame/00PreGame.tmd", "PreGame/OptionScreens.tdb"}) {
+    for (const char* name : {"00Common.tmd", "PreGame/00PreGame.tmd", "PreGame/01Options.tdb"}) {
       root.Write(std::string("UserInterface/UIData/") + name,
                  ts::SampleDataFile(std::string("userinterface/UIData/") + name));
     }
@@ -41,7 +41,7 @@ class OptionScreensData : public ::testing::Test {
 TEST_F(OptionScreensData, EveryOptionScreenIsReadUnderItsNameWithItsClassHelpLineAndFocus) {
   dbDictionary* dictionary = dbDictionaryManager::LoadDictionary("/UserInterface/UIData/PreGame/00PreGame.tmd");
   ASSERT_NE(dictionary, nullptr);
-  const std::string files[] = {"/UserInterface/UIData/PreGame/OptionScreens", ""};
+  const std::string files[] = {"/UserInterface/UIData/PreGame/01Options", ""};
   gmUISystem::Startup(files, gmUISystemBase::DataType_Text, "OptionsScreen", false);
   dbDictionaryManager::ReleaseDictionary(dictionary);
   feSystem* system = gmUISystem::GetInstance()->GetSystem();
