@@ -1,9 +1,11 @@
 // The information panels and the controller diagram drawn through the console's render device with the
 // sample disc's textures and fonts, as the GS shows them.
 #include "files/ST_StringTable.h"
+#include "game/flow/GM_Options.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
 #include "game/ui/GM_ItemExtraInfoHeliant.h"
+#include "game/ui/GM_ScreenAudioOptions.h"
 #include "game/ui/GM_ScreenControlConfigOptions.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_FontManager.h"
@@ -153,6 +155,34 @@ TEST_F(PanelPicture, TheControllerDiagramWithItsLegend) {
   EXPECT_NE(At({20, 300}), grey) << "nothing left of the picture";
   // The legend's frame: top line at row 448 - 120.
   EXPECT_NE(At({340, 328}), kBackground & 0xFFFFFF) << "the frame's top line";
+}
+
+TEST_F(PanelPicture, TheAudioScreensSlidersShowTheVolumesAsNotches) {
+  gmOptions::Startup();
+  gmOptions::SetOptionFloat(gmOptions::NameFloat_MusicVolume, 0.25f);
+  gmOptions::SetOptionFloat(gmOptions::NameFloat_EffectsVolume, 1.0f);
+  auto* audio = new gmScreenAudioOptions;
+  system.AddScreen("AudioSettings", audio);
+  audio->SetRenderTargets(true, false);
+  audio->SetSpeeds(4.0f, 4.0f);
+  audio->LoadResources();
+  ASSERT_TRUE(system.GoToScreen("AudioSettings", false));
+  for (int i = 0; i < 10; ++i) system.Update(0.1f);
+  ASSERT_EQ(audio->GetTransitionState(), feTransition_Active);
+  Draw([&] { audio->Render(); });
+  Save("audio-settings");
+  audio->UnloadResources();
+  gmOptions::Shutdown();
+  // A notch's middle, in device rows counted from the top.
+  const auto notch = [&](int row, int k) {
+    const gmScreenInGMenu::Bar bar = audio->NotchBar(row, k);
+    return std::array<int, 2>{static_cast<int>((bar.x1 + bar.x2) / 2.0f), 448 - static_cast<int>((bar.y1 + bar.y2) / 2.0f)};
+  };
+  constexpr std::uint32_t kNotchLit = 0x9B6521;
+  constexpr std::uint32_t kNotchDark = 0x654B03;
+  EXPECT_EQ(At(notch(0, 2)), kNotchLit) << "music 0.25: the third notch is lit";
+  EXPECT_EQ(At(notch(0, 3)), kNotchDark) << "and the fourth is not";
+  EXPECT_EQ(At(notch(1, 9)), kNotchLit) << "effects at full: all ten";
 }
 
 }  // namespace
