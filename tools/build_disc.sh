@@ -257,7 +257,7 @@ generate_ui() {
     "$generator" "$data_dir/$name" "$generated_dir/${name%.tui}.bui"
     count=$((count + 1))
   done < <(cd "$data_dir" && find userinterface -type f -name '*.tui' 2>/dev/null | LC_ALL=C sort)
-  for font in 6mill deckfont; do
+  for font in 6mill 6mill_col deckfont; do
     for part in vbn vtx; do
       if [ ! -f "$generated_dir/fonts/$font.$part" ]; then
         cp "$generated_dir/fonts/Sample.$part" "$generated_dir/fonts/$font.$part"

@@ -436,6 +436,12 @@ void gmScreenInGMenu::drawTexturedBar(const Bar& bar, gxTexture* texture, std::u
 
 void gmScreenInGMenu::RenderAsInGame() {
   if (!m_drawEnabled) return;
+  RenderInGameMenu();
+  RenderInGameFrame();
+}
+
+void gmScreenInGMenu::RenderInGameMenu() {
+  if (!m_drawEnabled) return;
   gmScreen::Render();
   if (gxImmediate::GetDevice() == nullptr) return;
   gxImmediate::SetCoordinateRange(gxImmediate::Pixels, gxImmediate::Display);
@@ -475,6 +481,10 @@ void gmScreenInGMenu::RenderAsInGame() {
       drawText(style, gmStringTable::Translate(m_rowLabel[row]), anchoredX(Anchor_Right, kPlainLeft), y, 0);
     }
   }
+}
+
+void gmScreenInGMenu::RenderInGameFrame() {
+  if (!m_drawEnabled || gxImmediate::GetDevice() == nullptr) return;
   if (GetRenderToSurface()) {
     const float w = m_screenWidth;
     const float h = m_screenHeight;

@@ -82,6 +82,7 @@ class gmScreenInGMenu : public gmScreen {
   const char* ProcessInput(feInput input, fePlayer player) override;
   // Every concrete menu chooses one of the two looks.
   void Render() override = 0;
+  // The in-game look: the menu, then the frame over it.
   virtual void RenderAsInGame();
   virtual void RenderAsPreHQ();
 
@@ -136,6 +137,10 @@ class gmScreenInGMenu : public gmScreen {
   float RowTop(int row) const;
 
  protected:
+  // The two parts of the in-game look, for a screen that draws between them: the grid, bars and texts; the
+  // gradient frame (both with render-to-surface only).
+  void RenderInGameMenu();
+  void RenderInGameFrame();
   // Plays the scroll click through the one-shot player.
   virtual void PlayScrollClick() const;
 

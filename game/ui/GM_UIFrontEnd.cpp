@@ -13,12 +13,12 @@
 
 gmUIFrontEnd::DisplayModeSetter gmUIFrontEnd::s_displayModeSetter = nullptr;
 
-void gmUIFrontEnd::PlaySound(gmSoundID id) {
+void gmUIFrontEnd::PlaySound(gmSoundID id, bool unscaledPitch) {
   if (gmCallRecord::IsRecording()) {
     const char* name = gmSoundList::GetSoundIDName(id);
     gmCallRecord::Note(std::string("sound ") + (name != nullptr ? name : "?"));
   }
-  if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance()) player->PlayVoiceImmediate(id, 0.0f, false);
+  if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance()) player->PlayVoiceImmediate(id, 0.0f, unscaledPitch);
 }
 
 void gmUIFrontEnd::FlushSoundFrame() {

@@ -11,8 +11,9 @@ class gmUIFrontEnd {
   // The program's display-mode switch (the shell's), registered at start-up.
   using DisplayModeSetter = void (*)(int mode, bool showBlankFrames);
 
-  // A non-positional voice at pan 0; noted in the call record as "sound NAME".
-  static void PlaySound(gmSoundID id);
+  // A non-positional voice at pan 0 (with the pitch left unscaled by the game's pause where asked); noted in
+  // the call record as "sound NAME".
+  static void PlaySound(gmSoundID id, bool unscaledPitch = false);
   // Ends and reopens the sound driver's command frame, so that a sound just started is heard at once.
   static void FlushSoundFrame();
 

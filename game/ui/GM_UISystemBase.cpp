@@ -13,8 +13,18 @@
 #include "game/ui/GM_ItemText.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
+#include "game/ui/GM_ItemExtraInfo.h"
+#include "game/ui/GM_ItemExtraInfoGizmite.h"
+#include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
+#include "game/ui/GM_ItemExtraInfoHeliant.h"
+#include "game/ui/GM_ItemExtraInfoLevel.h"
 #include "game/ui/GM_ItemHelpText.h"
+#include "game/ui/GM_ScreenAudioOptions.h"
+#include "game/ui/GM_ScreenControlConfigOptions.h"
+#include "game/ui/GM_ScreenControlOptions.h"
+#include "game/ui/GM_ScreenExit.h"
 #include "game/ui/GM_ScreenFrequencySelect.h"
+#include "game/ui/GM_ScreenOptions.h"
 #include "game/ui/GM_ScreenFrequencyTest.h"
 #include "game/ui/GM_ScreenStartDifficulty.h"
 #include "game/ui/GM_ScreenStartMenu.h"
@@ -100,6 +110,11 @@ void gmUISystemBase::InitScreenFactory() {
   m_screenFactory->Register<gmScreenStartNewGameSelect>();
   m_screenFactory->Register<gmScreenStartOptionsMenu>();
   m_screenFactory->Register<gmScreenStartVideoOptions>();
+  m_screenFactory->Register<gmScreenOptions>();
+  m_screenFactory->Register<gmScreenAudioOptions>();
+  m_screenFactory->Register<gmScreenControlOptions>();
+  m_screenFactory->Register<gmScreenControlConfigOptions>();
+  m_screenFactory->Register<gmScreenExit>();
 }
 
 void gmUISystemBase::InitItemFactory() {
@@ -110,6 +125,11 @@ void gmUISystemBase::InitItemFactory() {
   m_itemFactory->Register<gmItemText>();
   m_itemFactory->Register<gmItemIconText>();
   m_itemFactory->Register<gmItemHelpText>();
+  m_itemFactory->Register<gmItemExtraInfo>();
+  m_itemFactory->Register<gmItemExtraInfoLevel>();
+  m_itemFactory->Register<gmItemExtraInfoHeliant>();
+  m_itemFactory->Register<gmItemExtraInfoGizmite>();
+  m_itemFactory->Register<gmItemExtraInfoGizmiteSmall>();
 }
 
 void gmUISystemBase::ReadUIData(const std::string& path, DataType type) {

@@ -3,7 +3,8 @@
 //       draws the console's built-in font "CONSOLE.qtf", zips it and writes the archive's bytes as a C++
 //       source the program is built with
 //   tl_make_fonts GLYPH_TABLE --disc OUT_DIR
-//       writes the sample disc's fonts: for each of "Sample", the game UI's "6mill" (menus) and
+//       writes the sample disc's fonts: for each of "Sample", the game UI's "6mill" (menus), "6mill_col" (the
+//       front end's ring labels) and
 //       "deckfont" (the pop-up box) and the debug markers' "UT_debug", OUT_DIR/fonts/NAME.vbn and NAME.vtx
 //       ("FontSet" 2.0) and its texture OUT_DIR/fonts/NAME.qtf, all drawn from the same glyph table;
 //       "deckfont" with the controller's button glyphs at 0x7B-0x85
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
   if (mode == "--disc") {
     const std::filesystem::path folder = std::filesystem::path(argv[3]) / "fonts";
     std::filesystem::create_directories(folder);
-    for (const std::string name : {"Sample", "6mill", "deckfont", "UT_debug"}) {
+    for (const std::string name : {"Sample", "6mill", "6mill_col", "deckfont", "UT_debug"}) {
       tlSampleFont font = tlDrawSampleFont(table, "fonts/" + name);
       // The HUD's font carries the controller's buttons.
       if (name == "deckfont") tlAddButtonGlyphs(font);

@@ -8,6 +8,7 @@
 //   tl_make_textures --convert IN.png OUT.qtf CODE [MIPMAPS [PALETTES [reversed]]]
 //       one PNG into one ".qtf" file (CODE in hexadecimal: 02, 0C, 07, 0B, 8B, 0A or 8A)
 #include "tools/texture/TL_HUDImages.h"
+#include "tools/texture/TL_PanelImages.h"
 #include "tools/texture/TL_EffectImages.h"
 #include "tools/texture/TL_PngFile.h"
 #include "tools/texture/TL_QtfWriter.h"
@@ -76,6 +77,7 @@ int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
   }
   std::vector<tlNamedImage> byPath = tlUIImages();
   for (tlNamedImage& image : tlHUDImages()) byPath.push_back(std::move(image));
+  for (tlNamedImage& image : tlPanelImages()) byPath.push_back(std::move(image));
   for (tlNamedImage& image : tlEffectImages()) byPath.push_back(std::move(image));
   if (sunDescription != nullptr) {
     std::ifstream in(sunDescription, std::ios::binary);
