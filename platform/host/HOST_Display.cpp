@@ -121,7 +121,7 @@ void DisplayRefresh(bool pal) {
     DisplayPace();
   }
   // The last frame asked for has been shown: the window goes with it.
-  if (FrameLimit() != 0 && g_display.frames >= FrameLimit()) Window::Close();
+  if (Display::FrameLimitReached()) Window::Close();
 }
 
 }  // namespace
@@ -164,6 +164,18 @@ void Display::MarkGameStart() {
     std::printf("first game frame at refresh %ld\n", g_display.gameStart);
     std::fflush(stdout);
   }
+}
+
+bool Display::GameScreenshotPending() {
+  if (g_display.gameStart < 0) return false;
+  for (unsigned frame : GameScreenshotFrames()) {
+    if (g_display.gameStart + static_cast<long>(frame) >= static_cast<long>(g_display.frames)) return true;
+  }
+  return false;
+}
+
+bool Display::FrameLimitReached() {
+  return FrameLimit() != 0 && g_display.frames >= FrameLimit() && !GameScreenshotPending();
 }
 
 long Display::GameStartFrame() {

@@ -28,6 +28,11 @@ class Display {
   static void MarkGameStart();
   // The host frame of the game's first frame, or -1 before it.
   static long GameStartFrame();
+  // The game has started and a "--game-screenshot" frame of it is still to be shown.
+  static bool GameScreenshotPending();
+  // The frame limit ("--frames") is reached: that many frames shown, and none of the game's screenshots still to
+  // come (the limit waits for them once the game has started, so that a longer loading never loses one).
+  static bool FrameLimitReached();
   // True without a window: "--headless", no display, or a window that could not open.
   static bool IsHeadless();
   // The hash of a picture printed by "--frame-hash" (64-bit FNV-1a over its size and pixels).

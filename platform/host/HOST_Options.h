@@ -32,7 +32,8 @@ int SystemLanguage();
 const char* AudioOut();
 // The display back end's flags:
 // "--headless": no window even where a display exists.
-// "--frames N": the program ends with status 0 once N host frames (display refreshes) have been shown.
+// "--frames N": the program ends with status 0 once N host frames (display refreshes) have been shown, or later,
+// once the game has started, when a "--game-screenshot" frame is still to come: its last one ends the run then.
 // "--screenshot N" (repeatable): frame N (counted from 0) goes to "screenshot-N.png" in the working folder.
 // "--game-screenshot N" (repeatable): the frame N frames after the game's first (HOST_Display.h) goes to
 // "game-screenshot-N.png" in the working folder; unlike "--screenshot" it does not move when loading takes longer.

@@ -21,7 +21,7 @@ unsigned LastGameFrame() {
 
 bool QuitRequested() {
   if (g_quitRequested) return true;
-  if (FrameLimit() != 0) return Display::FramesShown() >= FrameLimit();
+  if (FrameLimit() != 0) return Display::FrameLimitReached();
   return Display::IsHeadless() && platform::pad::Frame() > LastGameFrame();
 }
 

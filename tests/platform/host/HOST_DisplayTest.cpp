@@ -125,6 +125,43 @@ TEST_F(HostQuit, TheFrameLimitAsksTheEndAndLaterRefreshesAreNotShownOrHashed) {
   EXPECT_EQ(hashes.find("frame 4 hash"), std::string::npos);
 }
 
+// A game screenshot past the frame limit, with the game started late (a longer loading), moves the end to
+// it; before the game starts, or with every screenshot taken, the limit holds.
+TEST_F(HostQuit, TheFrameLimitWaitsForTheGameScreenshotsStillToCome) {
+  struct Case {
+    int gameStart;  // refresh of the game's first frame, -1: never
+    unsigned shot;
+    unsigned framesAtEnd;
+  } cases[] = {
+      {-1, 2, 10},  // no game: the limit
+      {3, 2, 10},   // taken at 5, well before the limit
+      {5, 4, 10},   // taken at 9, the limit's last frame
+      {5, 5, 11},   // at 10: one more frame
+      {8, 9, 18},   // at 17
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "game from " << c.gameStart << ", shot " << c.shot);
+    Reset();
+    tsTempDataRoot folder;
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Folder());
+    std::vector<std::string> left;
+    ASSERT_TRUE(Take({"game", "--headless", "--frames", "10", "--game-screenshot", std::to_string(c.shot)}, left));
+    platform::ee::StartDisplayClock(false);
+    ::testing::internal::CaptureStdout();
+    for (unsigned refresh = 0; refresh < 40 && !platform::host::QuitRequested(); ++refresh) {
+      if (static_cast<int>(platform::host::Display::FramesShown()) == c.gameStart)
+        platform::host::Display::MarkGameStart();
+      RunRefreshes(refresh + 1);
+    }
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(platform::host::QuitRequested());
+    EXPECT_EQ(platform::host::Display::FramesShown(), c.framesAtEnd);
+    EXPECT_EQ(std::filesystem::exists("game-screenshot-" + std::to_string(c.shot) + ".png"), c.gameStart >= 0);
+    std::filesystem::current_path(here);
+  }
+}
+
 TEST_F(HostQuit, HeadlessWithoutAFrameLimitTheGamesFramesEndTheRun) {
   std::vector<std::string> left;
   ASSERT_TRUE(Take({"game", "--headless"}, left));
