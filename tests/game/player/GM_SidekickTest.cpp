@@ -1,7 +1,7 @@
 // The sidekick on the sample figures beside the sample robot (player 0), over a flat floor at z 0: its
 // record, its state machine, the idles, following and jumping where the player jumped, teleporting, the
 // shooting states with the shell's random generator seeded, and the Fusebond link with the game's time
-// scales.
+// scales, and the stealth effect it takes with the player's.
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationManager.h"
 #include "animation/instruments/HI_State.h"
@@ -12,11 +12,17 @@
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameGizmiteStaticData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
+#include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/UT_RandomSeed.h"
+#include "game/player/GM_GizmiteAbilityStealth.h"
+#include "game/player/GM_GizmiteFactory.h"
+#include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/player/GM_SidekickActor.h"
 #include "game/player/GM_SidekickCreature.h"
@@ -260,6 +266,75 @@ TEST_F(Sidekick, AnUnavailableSidekickIsHiddenAndFrozen) {
   EXPECT_NE(sidekick->GetAnimationActor()->GetFlags() & gmActorBase::c_traversalLive, 0u);
   EXPECT_GT(sidekick->GetPosition().x, before.x);
   EXPECT_EQ(sidekick->GetEffectSwitcher()->GetEffect(), gmCreatureEffectSwitcher::c_effectNone);
+}
+
+// The robot's companion slots are sized by the ability factory when the robot is made. The stealth
+// companion's record is held down to be on (activation type 0) while the test runs.
+class SidekickStealth : public Sidekick {
+ protected:
+  void SetUp() override {
+    gmGizmiteFactory::Startup();
+    record = const_cast<gmMetaGameGizmiteStaticData*>(
+        gmMetaGame::GetStaticData()->GetGizmiteStaticData(gmGizmiteAbilityStealth::c_id));
+    ASSERT_NE(record, nullptr);
+    savedActivationType = record->m_activationType;
+    record->m_activationType = 0;
+    Sidekick::SetUp();
+  }
+  void TearDown() override {
+    Sidekick::TearDown();
+    if (record != nullptr) record->m_activationType = savedActivationType;
+    gmGizmiteFactory::Shutdown();
+  }
+  gmMetaGameGizmiteStaticData* record = nullptr;
+  int savedActivationType = 0;
+};
+
+// The player's stealth companion, in whichever slot it rides, hides the sidekick in the frame it is switched on
+// and shows it again in the frame it is let go; another companion held down changes nothing.
+TEST_F(SidekickStealth, ItSwitchesToTheStealthEffectInTheSameFrameAsThePlayersStealth) {
+  struct Case {
+    const char* name;
+    int slot;
+    std::uint64_t id;
+    int effectWhileHeld;
+  };
+  const Case cases[] = {
+      {"stealth in slot 3", 3, gmGizmiteAbilityStealth::c_id, gmCreatureEffectSwitcher::c_effectStealth},
+      {"stealth in slot 0", 0, gmGizmiteAbilityStealth::c_id, gmCreatureEffectSwitcher::c_effectStealth},
+      {"the glide pack in slot 3", 3, gmMorphonGizmiteSlots::c_glideId, gmCreatureEffectSwitcher::c_effectNone},
+  };
+  gmMetaGameHeliantData* heliant = gmMetaGame::GetEpisodeData()->GetHeliantData();
+  const unsigned short character = heliant->GetHeliant();
+  heliant->SetHeliant(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int slot = 0; slot < gmMorphonGizmiteSlots::c_slotCount; ++slot) heliant->AttachGizmite(slot, 0);
+    heliant->AttachGizmite(c.slot, c.id);
+    robot->InitialiseGizmites();
+    gmGizmiteAbility* ability = robot->GetGizmiteAbility(c.slot);
+    ASSERT_NE(ability, nullptr);
+    ASSERT_EQ(ability->GetMetaGameType(), c.id);
+    Frames(2);
+    EXPECT_EQ(sidekick->GetEffectSwitcher()->GetEffect(), gmCreatureEffectSwitcher::c_effectNone);
+    // Held: the ability is on before the sidekick's update of that frame.
+    ability->SetButtonDown(true);
+    ability->Update(robot->GetMorphonData(), kDt);
+    const bool stealth = c.id == gmGizmiteAbilityStealth::c_id;
+    if (stealth) ASSERT_TRUE(ability->GetActivated());
+    Frames(1);
+    EXPECT_EQ(sidekick->GetEffectSwitcher()->GetEffect(), c.effectWhileHeld) << "the frame it is switched on";
+    ability->SetButtonDown(false);
+    ability->Update(robot->GetMorphonData(), kDt);
+    if (stealth) ASSERT_FALSE(ability->GetActivated());
+    Frames(1);
+    EXPECT_EQ(sidekick->GetEffectSwitcher()->GetEffect(), gmCreatureEffectSwitcher::c_effectNone)
+        << "the frame it is let go";
+  }
+  for (int slot = 0; slot < gmMorphonGizmiteSlots::c_slotCount; ++slot) heliant->AttachGizmite(slot, 0);
+  robot->InitialiseGizmites();
+  // A character outside the table (none chosen yet) cannot be set back.
+  if (character < gmMetaGameStaticData::c_heliantCount) heliant->SetHeliant(character);
 }
 
 TEST_F(Sidekick, IdleSwitchesToTheSecondIdleAfterFiveSecondsAndBackTwelveSecondsLater) {
