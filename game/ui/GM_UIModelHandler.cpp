@@ -58,7 +58,8 @@ void gmUIModelHandler::Shutdown(bool) {
 }
 
 gmUIModelHandler::~gmUIModelHandler() {
-  for (gmUIModel* model : m_models) delete model;
+  // Last first: the heroes stand on nodes of the room, listed before them, whose tree would take them along.
+  for (auto model = m_models.rbegin(); model != m_models.rend(); ++model) delete *model;
   m_models.clear();
   m_models.shrink_to_fit();
 }

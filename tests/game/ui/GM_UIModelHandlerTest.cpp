@@ -264,6 +264,24 @@ TEST_F(UIModels, AModelTheArchiveCannotLoadStaysListedAndIsPassedOver) {
   handler->Update(0.1f);
 }
 
+TEST_F(UIModels, HeroesStandingOnTheRoomsNodesGoWithTheHandlerOnce) {
+  Start({kRoom, kValcor});
+  gmUIModelHandler* handler = gmUIModelHandler::GetInstance();
+  gxSceneNode* room = handler->GetModel("RingWorld")->GetDisplayModel();
+  ASSERT_NE(room, nullptr);
+  auto same = [](const qorString& nodeName, const char* name) { return nodeName == name; };
+  gxSceneNode* attachment = room->FindNode("Valcor", same);
+  ASSERT_NE(attachment, nullptr);
+  // As the front end stands them: the actor under the room's node, listed after the room.
+  gxSceneNode* hero = handler->GetModel("Char_Valcor")->GetDisplayModel();
+  hero->SetParent(attachment, 0);
+  const int actors = anAnimationManager::GetActorCount();
+  gmUIModelHandler::Shutdown(false);
+  EXPECT_EQ(gmUIModelHandler::GetInstance(), nullptr);
+  EXPECT_EQ(anAnimationManager::GetActorCount(), actors - 1) << "the hero's actor is gone";
+  EXPECT_EQ(m_scene->GetFirstChild(), nullptr) << "nothing is left in the scene";
+}
+
 // A model over a tree the test builds: the text panels' behaviours, without a loaded file.
 class PanelModel : public gmUIModel {
  public:
