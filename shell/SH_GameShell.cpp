@@ -17,6 +17,7 @@
 #include "game/ui/GM_UIIntro.h"
 #include "game/ui/GM_UIPostGame.h"
 #include "game/ui/GM_UIPreGame.h"
+#include "game/render/GM_ViewManager.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
@@ -66,9 +67,13 @@ Made* Make(Made* (*maker)(), Made* (*real)()) {
 // The hub: the front end run inside the game over its level; true when it asked for a reload or the intro.
 bool RunHubPreGame(void*) {
   gmUIPreGame* preGame = Make(s_executors.preGame, &MakePreGame);
-  preGame->Startup(kUIDataType);
+  // The front end's room joins the game's scene, seen through view 0's display; both stay the game's.
+  gmGame* game = gmGame::GetInstance();
+  gmViewManager* views = game != nullptr ? game->GetViewManager() : nullptr;
+  preGame->StartupInGame(views != nullptr ? views->GetSceneDisplay(0) : nullptr,
+                         game != nullptr ? game->GetScene() : nullptr);
   preGame->Execute();
-  preGame->Shutdown();
+  preGame->ShutdownInGame();
   delete preGame;
   return gmUIPreGame::s_ReloadLevel || gmUIPreGame::s_RunIntro;
 }
@@ -185,7 +190,7 @@ void shGameShell::ReadRunSwitches() {
   using shGameShellImpl::ConfigSwitch;
   m_runMonkeyEnable = ConfigSwitch("runMonkeyEnable");
   m_runUIIntro = ConfigSwitch("runUIIntro") && !s_keepIntroOff;
-  m_runUIPreGame = ConfigSwitch("runUIPreGame");
+  m_runUIPreGame = ConfigSwitch("runUIPreGame") && !s_keepIntroOff;
   m_runInGame = ConfigSwitch("runInGame");
   m_runUIPostGame = ConfigSwitch("runUIPostGame");
 }

@@ -185,7 +185,7 @@ generate_curves() {
 # The animated figures of data/ and the animation file each goes into, below the generated folder: the game
 # loads animation files from "animation/" (the level's "AnimConfig" names the walker and the grunt, the player's
 # robot comes from "morphons/game/" with its rules "MorphonIK.zip", the fauna's flocks their creature below
-# "miscellaneous/birds/"). Each archive holds the figure's binary scene stream, NAME.gbin.
+# "miscellaneous/birds/"; the front end's heroes come from "UserInterface/Models/"). Each archive holds the figure's binary scene stream, NAME.gbin.
 figure_archives=(
   "Anim/Walker.figure animation/Walker.zip"
   "Anim/Valcor.figure animation/morphons/game/Valcor.zip"
@@ -197,6 +197,9 @@ figure_archives=(
   "Anim/Gantrix.figure animation/morphons/game/Gantrix.zip"
   "Anim/Grunt.figure animation/Grunt.zip"
   "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"
+  "Anim/Char_Valcor.figure UserInterface/Models/Char_Valcor.zip"
+  "Anim/Char_Brisko.figure UserInterface/Models/Char_Brisko.zip"
+  "Anim/Char_Medrix.figure UserInterface/Models/Char_Medrix.zip"
 )
 
 # generate_figures: each figure of figure_archives, by tl_walker_generator (TL_WALKER_GENERATOR, or the build

@@ -122,6 +122,7 @@ class gmGame : public gmExecutor {
   void RemoveSubScene(gmSubScene* subScene);
 
   gxScene* GetScene() const { return m_scene; }
+  gmViewManager* GetViewManager() const { return m_viewManager; }
   gmUIInGame* GetUI() const { return m_ui; }
   gmScreenFader* GetScreenFader() const { return m_fader; }
   gmLetterboxBars* GetLetterboxBars() const { return m_letterbox; }

@@ -1,16 +1,27 @@
-// The front-end executor: the 3-D menu scene, character models and the front-end UI system; also started
-// inside the game for the hub.
-// Its menus and room do not run yet: it ends in its first frame with result 1.
+// The front-end executor: the 3-D menu room with its heroes, lit by a light that follows the menu camera, the
+// front-end UI system over it, the screens drawn into "ScreenTexture1", and movies decoded into textures. It
+// runs stand-alone after the intro, owning its scene, or inside the game for the hub over the game's scene.
 #pragma once
+#include "foundation/maths/ML_Vector3D.h"
 #include "game/flow/GM_Executor.h"
+#include "graphics/device/GX_Color.h"
 
 #include <memory>
 #include <string>
 
 class fmvStream;
+class gmDisplayListManager;
+class gmModelArchive;
+class gmSceneTreeManager;
 class gmTextureRenderSurface;
+class gmUICameraHandler;
+class gmUIEffectSystem;
 class gmUIPopUpOverlay;
+class gxRenderSurface;
+class gxScene;
+class gxSceneDisplay;
 class gxTexture;
+class gxViewport;
 
 class gmUIPreGame : public gmExecutor {
  public:
@@ -46,19 +57,46 @@ class gmUIPreGame : public gmExecutor {
   static constexpr char c_controllerMissingKey[] = "KEY_CONTROLLER_MISSING";
   // The clock falls back by this much once above it.
   static constexpr float c_clockWrap = 1000000.0f;
+  // The UI data form the hub reads.
+  static constexpr int c_inGameDataType = 2;
+  static constexpr char c_firstScreenHQComm[] = "HQComms";
+  static constexpr char c_screenTextureName[] = "ScreenTexture1";
+  static constexpr int c_screenTextureSize = 512;
+  static constexpr int c_screenTextureFormat = 16;
+  static constexpr int c_textureRegionBytes = 524288;
+  static constexpr int c_displayListMemoryBytes = 307200;
+  static constexpr int c_displayListEntries = 1920;
+  static constexpr char c_warpTubeDirectory[] = "/FXtxtr/";
+  static constexpr char c_warpTubeTexture[] = "warptube";
+  static constexpr char c_soundLevel[] = "userinterface/";
+  static constexpr int c_soundSubSystems = 27;
+  // The heroes' attachment nodes in the room, by character index.
+  static constexpr const char* c_attachmentNames[] = {"Valcor", "Brisko", "Medrix"};
+  // The character a game without one starts the front end with.
+  static constexpr unsigned short c_defaultCharacter = 1;
+  // Display lists of the room and of the heroes.
+  static constexpr int c_worldDisplayList = 1;
+  static constexpr int c_heroDisplayList = 4;
 
   // Becomes the single instance while it lives.
   gmUIPreGame();
   ~gmUIPreGame() override;
   static gmUIPreGame* GetInstance() { return s_instance; }
 
-  // The executor's start-up with the UI data of that type.
-  void Startup(int uiDataType);
+  // Stand-alone: builds its own scene, display, model archive and render managers, then the room and menus.
+  virtual void Startup(int uiDataType);
+  // Does nothing.
   void Startup() override;
-  // Ends the creature-effects manager when this executor started it.
+  // Nested in the game: the room and menus over the game's scene and view 0's display, neither owned.
+  virtual void StartupInGame(gxSceneDisplay* display, gxScene* scene);
+  // Stand-alone: the common shut-down, then everything the stand-alone start-up made.
   void Shutdown() override;
+  // The room and menus only: the lent scene and display stay.
+  virtual void ShutdownInGame();
   bool Update() override;
-  void Render() override {}
+  void Render() override;
+  // The heroes on their attachment nodes, the current one on "UIIdle02", the others on "UIIdle01".
+  void InitialiseAnimation();
 
   // Starts FMV/<directory>n<name> (".pss" with its sound, ".m2v" without) decoded into a texture; nothing
   // when the configuration's "runFMV" is off. One stream at a time: the caller stops the last one first.
@@ -80,17 +118,39 @@ class gmUIPreGame : public gmExecutor {
   float GetClock() const { return m_clock; }
   // The "ScreenTexture1" surface the screens draw into: null before start-up and after shut-down.
   gmTextureRenderSurface* GetScreenTextureSurface() const { return m_screenTextureSurface; }
+  gxScene* GetScene() const { return m_scene; }
+  gxSceneDisplay* GetSceneDisplay() const { return m_sceneDisplay; }
+  gmUICameraHandler* GetCameraHandler() const { return m_cameraHandler; }
+  gxTexture* GetReflectionTexture() const { return m_reflectionTexture; }
 
  private:
   friend void gmUIPreGame_SetClockForTesting(gmUIPreGame& preGame, float clock);
 
-  // Starts the creature-effects manager (unless the game running the hub has one) and makes its downsampled
-  // screens after the render scheme's video partition.
-  void StartCreatureEffects();
+  void StartupCommon(bool loadingBar);
+  void ShutdownCommon();
+  // The scene's light from the current camera's rotation of +x.
+  void SetSceneLight();
 
   static gmUIPreGame* s_instance;
   static std::string s_nextScreen;
-  bool m_startedCreatureEffects = false;
+  bool m_standAlone = false;
+  gxScene* m_scene = nullptr;
+  gxViewport* m_viewport = nullptr;
+  gxSceneDisplay* m_sceneDisplay = nullptr;
+  gmUICameraHandler* m_cameraHandler = nullptr;
+  gmModelArchive* m_modelArchive = nullptr;
+  gmSceneTreeManager* m_sceneTreeManager = nullptr;
+  gmDisplayListManager* m_displayListManager = nullptr;
+  gmUIEffectSystem* m_effectSystem = nullptr;
+  gxRenderSurface* m_savedRenderTarget = nullptr;
+  int m_uiDataType = c_inGameDataType;
+  int m_savedLoadBalancing = 0;
+  mlVector3D m_savedLightDirection = mlVector3D(0.0f, 0.0f, 0.0f);
+  gxColor m_savedLightColour = gxColor(1.0f, 1.0f, 1.0f, 1.0f);
+  float m_savedLightValues[2] = {0.0f, 0.0f};
+  bool m_savedLight = false;
+  int m_savedFogType = 0;
+  gxTexture* m_reflectionTexture = nullptr;
   std::string m_worldName;
   float m_clock = 0.0f;
   gmTextureRenderSurface* m_screenTextureSurface = nullptr;

@@ -91,6 +91,9 @@ class ScriptedIntro : public Scripted<gmUIIntro> {
 class ScriptedPreGame : public Scripted<gmUIPreGame> {
  public:
   ScriptedPreGame() : Scripted("pre-game") {}
+  // Nested in the game likewise: the executor's own parts only.
+  void StartupInGame(gxSceneDisplay*, gxScene*) override { gmExecutor::Startup(); }
+  void ShutdownInGame() override { gmExecutor::Shutdown(); }
 };
 class ScriptedGame : public Scripted<gmGame> {
  public:

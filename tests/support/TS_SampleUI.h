@@ -1,6 +1,7 @@
 // The sample disc's game UI files in a test's data root, as the disc builder makes them: the UI fonts
-// "6mill" and "deckfont" (drawn from the glyph table), the common dictionary and the in-game and post-game
-// UI data from data/. Header-only; the test program links tools_font.
+// "6mill" and "deckfont" (drawn from the glyph table), the common dictionary and the in-game, post-game and
+// front-end UI data from data/ (the front end's model list too, though not its models). Header-only; the
+// test program links tools_font.
 #pragma once
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/font/TL_FontImages.h"
@@ -42,7 +43,8 @@ inline void WriteSampleUIFonts(const tsTempDataRoot& root) {
 // The UI data under the names the game asks for.
 inline void WriteSampleUIData(const tsTempDataRoot& root) {
   for (const char* name : {"00Common.tmd", "InGame/00InGame.tmd", "InGame/00InGame.tdb", "PostGame/PostGame.tmd",
-                           "PostGame/PostGame.tdb"}) {
+                           "PostGame/PostGame.tdb", "PreGame/00PreGame.tmd", "PreGame/00Main.tdb",
+                           "PreGame/01Options.tdb", "PreGame/UIModels.tmd", "PreGame/UIModels_Heliants.tdb"}) {
     root.Write(std::string("UserInterface/UIData/") + name,
                SourceFile(std::string("data/userinterface/UIData/") + name));
   }

@@ -58,6 +58,9 @@ class WalkerScene : public SceneClassWriter {
       WriteRobotRules(w, depth);
     } else if (node.className == "anAnimationSourceSet" && IsSidekickMoves(node.name)) {
       WriteSidekickMoves(w, depth);
+    } else if (node.className == "anAnimationSourceSet" && node.name.rfind(kRobotMovesPrefix, 0) == 0 &&
+               IsFrontEndHero()) {
+      WriteFrontEndHeroMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name.rfind(kRobotMovesPrefix, 0) == 0) {
       WriteRobotMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet") {
@@ -214,6 +217,43 @@ class WalkerScene : public SceneClassWriter {
     s.Rotation("LeftThigh", "Linear", {Pitch(0.0f, -90.0f), Pitch(1.0f, -90.0f)});
     s.Rotation("RightThigh", "Linear", {Pitch(0.0f, -90.0f), Pitch(1.0f, -90.0f)});
     s.EndStream();
+  }
+
+  // A hero as the front end's room shows it (data/Anim/Char_Valcor.figure and the others, their root named
+  // "Char_" + hero): its set holds the front end's five moves on the robot's joints:
+  //   UIIdle01          a 2 s loop: the body sways gently from side to side
+  //   UIIdle02          a 2 s loop: the current hero, arms a little raised and the head nodding
+  //   UIAcknowledge01   1 s, once: the right arm rises in a wave
+  //   UIAcknowledge02   1 s, once: a bow from the hips
+  //   UIAcknowledge03   1 s, once: both arms rise
+  static constexpr const char* kFrontEndHeroPrefix = "Char_";
+  bool IsFrontEndHero() const {
+    return !m_nodes.empty() && m_nodes.front().name.rfind(kFrontEndHeroPrefix, 0) == 0;
+  }
+  static void WriteFrontEndHeroMoves(ts::SerialiserWriter& w, int depth) {
+    Line(w, depth, "Version\t").Int(1).NewLine();
+    Line(w, depth, "sourceCount\t").Int(5).NewLine();
+    w.BeginBlock("StreamArray");
+    ts::AnimationStreamWriter s(w, depth + 1);
+    s.BeginStream("anAnimationStream", "UIIdle01", 1, 4, 4, 2, 1.0f);
+    s.Rotation("Hips", "Linear", {Roll(0.0f, -4.0f), Roll(1.0f, 4.0f), Roll(2.0f, -4.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "UIIdle02", 3, 4, 4, 2, 1.0f);
+    s.Rotation("LeftUpperArm", "Linear", {Roll(0.0f, 20.0f), Roll(1.0f, 25.0f), Roll(2.0f, 20.0f)});
+    s.Rotation("RightUpperArm", "Linear", {Roll(0.0f, -20.0f), Roll(1.0f, -25.0f), Roll(2.0f, -20.0f)});
+    s.Rotation("Head", "Linear", {Pitch(0.0f, 0.0f), Pitch(1.0f, 10.0f), Pitch(2.0f, 0.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "UIAcknowledge01", 1, 4, 4, 1, 1.0f);
+    s.Rotation("RightUpperArm", "Linear", {Roll(0.0f, 0.0f), Roll(0.5f, -120.0f), Roll(1.0f, 0.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "UIAcknowledge02", 1, 4, 4, 1, 1.0f);
+    s.Rotation("Spine", "Linear", {Pitch(0.0f, 0.0f), Pitch(0.5f, 30.0f), Pitch(1.0f, 0.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "UIAcknowledge03", 2, 4, 4, 1, 1.0f);
+    s.Rotation("LeftUpperArm", "Linear", {Roll(0.0f, 0.0f), Roll(0.5f, 120.0f), Roll(1.0f, 0.0f)});
+    s.Rotation("RightUpperArm", "Linear", {Roll(0.0f, 0.0f), Roll(0.5f, -120.0f), Roll(1.0f, 0.0f)});
+    s.EndStream();
+    w.EndBlock();
   }
 
   // The sidekicks' sets (data/Anim/Tinderlet.figure, Zapkin.figure, Gantrix.figure): "AnimSourceSet_" + name.

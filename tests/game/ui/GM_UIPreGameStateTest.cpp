@@ -84,8 +84,21 @@ TEST_F(PreGameState, TheNextScreenIsTheMainMenuRingAndSurvivesFrontEndRunsUntilS
 #include "game/ui/GM_UIPopUpOverlay.h"
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_SampleUI.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace {
+
+// The sample disc's file of that name, read from the source folder the tests are given.
+std::string SourceDataFile(const std::string& name) {
+  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+  if (source == nullptr) return {};
+  std::ifstream in(std::string(source) + "/data/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class PreGameMovie : public ::testing::Test {
  protected:
@@ -160,6 +173,9 @@ TEST_F(PreGameMovie, AMoviePathOutsideTheDiscOrMissingGivesNoStream) {
 }
 
 TEST_F(PreGameMovie, APulledControllerShowsTheMessageWithoutStoppingTheFrame) {
+  if (SourceDataFile("userinterface/UIData/PreGame/UIModels.tmd").empty()) GTEST_SKIP() << "no source folder";
+  // The front end's UI data and model list, without the models (listed, never loaded).
+  ts::WriteSampleUI(root);
   Start(true);
   gmUIPreGame preGame;
   preGame.Startup(2);
