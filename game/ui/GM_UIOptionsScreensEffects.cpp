@@ -1,10 +1,9 @@
 #include "game/ui/GM_UIOptionsScreensEffects.h"
 
+#include "game/flow/UT_RandomSeed.h"
 #include "game/ui/GM_UIRoomModelAccess.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/scene/GX_SceneNode.h"
-#include "shell/SH_Random.h"
-#include "shell/SH_RandomGenerator.h"
 
 gmUIOptionsScreensEffects* gmUIOptionsScreensEffects::m_instance = nullptr;
 
@@ -73,12 +72,7 @@ void gmUIOptionsScreensEffects::StartUp() {
 }
 
 unsigned int gmUIOptionsScreensEffects::Draw() {
-  if (shRandom::s_instance != nullptr && shRandom::s_instance->m_generator != nullptr) {
-    return shRandom::s_instance->m_generator->Draw();
-  }
-  // Without the shell's source (tools, tests) a generator of its own.
-  static shRandomGenerator spare;
-  return spare.Draw();
+  return StepRandomSeed() >> 16;
 }
 
 void gmUIOptionsScreensEffects::Flicker(float& timer, int& lit, int first, float dt) {

@@ -35,7 +35,7 @@ class gmUIOptionsScreensEffects {
   int m_RightLit = 0;
 
  private:
-  // One draw of the shared random source, 0..65535.
+  // One draw of the program's shared random generator, 0..65535.
   static unsigned int Draw();
   void Flicker(float& timer, int& lit, int first, float dt);
 
