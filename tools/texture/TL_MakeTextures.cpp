@@ -9,6 +9,7 @@
 //       one PNG into one ".qtf" file (CODE in hexadecimal: 02, 0C, 07, 0B, 8B, 0A or 8A)
 #include "tools/texture/TL_HUDImages.h"
 #include "tools/texture/TL_EffectImages.h"
+#include "tools/texture/TL_RoomEffectImages.h"
 #include "tools/texture/TL_PngFile.h"
 #include "tools/texture/TL_QtfWriter.h"
 #include "tools/texture/TL_SunImages.h"
@@ -77,6 +78,7 @@ int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
   std::vector<tlNamedImage> byPath = tlUIImages();
   for (tlNamedImage& image : tlHUDImages()) byPath.push_back(std::move(image));
   for (tlNamedImage& image : tlEffectImages()) byPath.push_back(std::move(image));
+  for (tlNamedImage& image : tlRoomEffectImages()) byPath.push_back(std::move(image));
   if (sunDescription != nullptr) {
     std::ifstream in(sunDescription, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
