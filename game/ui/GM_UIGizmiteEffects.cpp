@@ -45,90 +45,34 @@ struct Piece {
 
 // c_theNodeNames with c_theZOffset.
 constexpr Piece c_theNodeNames[gmUIGizmiteEffects::c_pieceCount] = {
-    {"S_Gizm_Glow", 0.0f},
-    {"A_Gizm_Fluff_01", 0.0f},
-    {"A_Gizm_Fluff_02", 0.0f},
-    {"A_Gizm_R1_B", 15.0f},
-    {"A_Gizm_R2_B", 15.0f},
-    {"A_Gizm_L1_B", 15.0f},
-    {"A_Gizm_L2_B", 15.0f},
-    {"A_Gizm_R1_Text", 15.0f},
-    {"A_Gizm_R2_Text", 15.0f},
-    {"A_Gizm_L1_Text", 15.0f},
-    {"A_Gizm_L2_Text", 15.0f},
-    {"A_Gizmite", -8.0f},
-    {"A_Gizmteam_base_01", 10.0f},
-    {"A_Gizmteam_base_02", 10.0f},
-    {"A_Gizmteam_base_03", 10.0f},
-    {"A_Gizmteam_base_04", 10.0f},
-    {"A_Gizmteam_base_05", 10.0f},
-    {"A_Gizm_R1_10", 15.0f},
-    {"A_Gizm_R1_20", 15.0f},
-    {"A_Gizm_R1_40", 15.0f},
-    {"A_Gizm_R2_10", 15.0f},
-    {"A_Gizm_R2_20", 15.0f},
-    {"A_Gizm_R2_40", 15.0f},
-    {"A_Gizm_L1_10", 15.0f},
-    {"A_Gizm_L1_20", 15.0f},
-    {"A_Gizm_L1_40", 15.0f},
-    {"A_Gizm_L2_10", 15.0f},
-    {"A_Gizm_L2_20", 15.0f},
-    {"A_Gizm_L2_40", 15.0f},
-    {"A_Power_VLC_10", 15.0f},
-    {"A_Power_VLC_20", 15.0f},
-    {"A_Power_VLC_30", 15.0f},
-    {"A_Power_VLC_40", 15.0f},
-    {"A_Power_VLC_50", 15.0f},
-    {"A_Power_VLC_60", 15.0f},
-    {"A_Power_VLC_70", 15.0f},
-    {"A_Power_VLC_80", 15.0f},
-    {"A_Power_VLC_90", 15.0f},
-    {"A_Power_VLC_100", 15.0f},
-    {"A_Power_BSK_10", 15.0f},
-    {"A_Power_BSK_20", 15.0f},
-    {"A_Power_BSK_30", 15.0f},
-    {"A_Power_BSK_40", 15.0f},
-    {"A_Power_BSK_50", 15.0f},
-    {"A_Power_BSK_60", 15.0f},
-    {"A_Power_MDX_10", 15.0f},
-    {"A_Power_MDX_20", 15.0f},
-    {"A_Power_MDX_30", 15.0f},
-    {"A_Power_MDX_40", 15.0f},
-    {"A_Power_MDX_50", 15.0f},
-    {"A_Power_MDX_60", 15.0f},
-    {"A_Power_MDX_70", 15.0f},
-    {"A_Power_MDX_80", 15.0f},
-    {"A_Gizm_PP_10", 15.0f},
-    {"A_Gizm_PP_20", 15.0f},
-    {"A_Gizm_PP_40", 15.0f},
-    {"A_Gizm_L1_B_S", 15.0f},
-    {"A_Gizm_L2_B_S", 15.0f},
-    {"A_Gizm_R1_B_S", 15.0f},
-    {"A_Gizm_R2_B_S", 15.0f},
-    {"A_Gizm_L1_B_C", 15.0f},
-    {"A_Gizm_L2_B_C", 15.0f},
-    {"A_Gizm_R1_B_C", 15.0f},
-    {"A_Gizm_R2_B_C", 15.0f},
-    {"A_Gizm_L1_B_I", 15.0f},
-    {"A_Gizm_L2_B_I", 15.0f},
-    {"A_Gizm_R1_B_I", 15.0f},
-    {"A_Gizm_R2_B_I", 15.0f},
-    {"A_Gizm_L1_B_N2", 15.0f},
-    {"A_Gizm_L2_B_N2", 15.0f},
-    {"A_Gizm_R1_B_N2", 15.0f},
-    {"A_Gizm_R2_B_N2", 15.0f},
-    {"A_Gizm_L1_B_N", 15.0f},
-    {"A_Gizm_L2_B_N", 15.0f},
-    {"A_Gizm_R1_B_N", 15.0f},
-    {"A_Gizm_R2_B_N", 15.0f},
-    {"LINX_L1_L2", 15.0f},
-    {"LINX_L1_R1", 15.0f},
-    {"LINX_L1_R2", 15.0f},
-    {"LINX_L2_R2", 15.0f},
-    {"LINX_R1_R2", 15.0f},
-    {"LINX_L2_R1", 15.0f},
-    {"A_Power_OVER_1", 15.0f},
-    {"A_Power_OVER_2", 15.0f},
+    {"S_Gizm_Glow", 0.0f},         {"A_Gizm_Fluff_01", 0.0f},     {"A_Gizm_Fluff_02", 0.0f},
+    {"A_Gizm_R1_B", 15.0f},        {"A_Gizm_R2_B", 15.0f},        {"A_Gizm_L1_B", 15.0f},
+    {"A_Gizm_L2_B", 15.0f},        {"A_Gizm_R1_Text", 15.0f},     {"A_Gizm_R2_Text", 15.0f},
+    {"A_Gizm_L1_Text", 15.0f},     {"A_Gizm_L2_Text", 15.0f},     {"A_Gizmite", -8.0f},
+    {"A_Gizmteam_base_01", 10.0f}, {"A_Gizmteam_base_02", 10.0f}, {"A_Gizmteam_base_03", 10.0f},
+    {"A_Gizmteam_base_04", 10.0f}, {"A_Gizmteam_base_05", 10.0f}, {"A_Gizm_R1_10", 15.0f},
+    {"A_Gizm_R1_20", 15.0f},       {"A_Gizm_R1_40", 15.0f},       {"A_Gizm_R2_10", 15.0f},
+    {"A_Gizm_R2_20", 15.0f},       {"A_Gizm_R2_40", 15.0f},       {"A_Gizm_L1_10", 15.0f},
+    {"A_Gizm_L1_20", 15.0f},       {"A_Gizm_L1_40", 15.0f},       {"A_Gizm_L2_10", 15.0f},
+    {"A_Gizm_L2_20", 15.0f},       {"A_Gizm_L2_40", 15.0f},       {"A_Power_VLC_10", 15.0f},
+    {"A_Power_VLC_20", 15.0f},     {"A_Power_VLC_30", 15.0f},     {"A_Power_VLC_40", 15.0f},
+    {"A_Power_VLC_50", 15.0f},     {"A_Power_VLC_60", 15.0f},     {"A_Power_VLC_70", 15.0f},
+    {"A_Power_VLC_80", 15.0f},     {"A_Power_VLC_90", 15.0f},     {"A_Power_VLC_100", 15.0f},
+    {"A_Power_BSK_10", 15.0f},     {"A_Power_BSK_20", 15.0f},     {"A_Power_BSK_30", 15.0f},
+    {"A_Power_BSK_40", 15.0f},     {"A_Power_BSK_50", 15.0f},     {"A_Power_BSK_60", 15.0f},
+    {"A_Power_MDX_10", 15.0f},     {"A_Power_MDX_20", 15.0f},     {"A_Power_MDX_30", 15.0f},
+    {"A_Power_MDX_40", 15.0f},     {"A_Power_MDX_50", 15.0f},     {"A_Power_MDX_60", 15.0f},
+    {"A_Power_MDX_70", 15.0f},     {"A_Power_MDX_80", 15.0f},     {"A_Gizm_PP_10", 15.0f},
+    {"A_Gizm_PP_20", 15.0f},       {"A_Gizm_PP_40", 15.0f},       {"A_Gizm_L1_B_S", 15.0f},
+    {"A_Gizm_L2_B_S", 15.0f},      {"A_Gizm_R1_B_S", 15.0f},      {"A_Gizm_R2_B_S", 15.0f},
+    {"A_Gizm_L1_B_C", 15.0f},      {"A_Gizm_L2_B_C", 15.0f},      {"A_Gizm_R1_B_C", 15.0f},
+    {"A_Gizm_R2_B_C", 15.0f},      {"A_Gizm_L1_B_I", 15.0f},      {"A_Gizm_L2_B_I", 15.0f},
+    {"A_Gizm_R1_B_I", 15.0f},      {"A_Gizm_R2_B_I", 15.0f},      {"A_Gizm_L1_B_N2", 15.0f},
+    {"A_Gizm_L2_B_N2", 15.0f},     {"A_Gizm_R1_B_N2", 15.0f},     {"A_Gizm_R2_B_N2", 15.0f},
+    {"A_Gizm_L1_B_N", 15.0f},      {"A_Gizm_L2_B_N", 15.0f},      {"A_Gizm_R1_B_N", 15.0f},
+    {"A_Gizm_R2_B_N", 15.0f},      {"LINX_L1_L2", 15.0f},         {"LINX_L1_R1", 15.0f},
+    {"LINX_L1_R2", 15.0f},         {"LINX_L2_R2", 15.0f},         {"LINX_R1_R2", 15.0f},
+    {"LINX_L2_R1", 15.0f},         {"A_Power_OVER_1", 15.0f},     {"A_Power_OVER_2", 15.0f},
     {"A_Power_TXT", 15.0f},
 };
 
@@ -139,9 +83,9 @@ constexpr const char* c_theTextures[gmUIGizmiteEffects::c_textureCount] = {
     "GZ_MEL",  "GZ_MIS",  "GZ_SPD",  "GZ_REP",  "GZ_SHD",  "GZ_STL", "GZ_VIS", "GZ_EMP", "GZ_UNF", "GZ_OUT"};
 
 // The companion models by icon group; each one's prototype is "AnimProto_" and the name.
-constexpr const char* c_theModels[gmUIGizmiteEffects::c_modelCount] = {
-    "Armor", "Beam", "Blaster", "Exotic", "Lobbed", "Melee", "Missile", "Movement", "Repair", "Shield",
-    "Stealth", "Vision"};
+constexpr const char* c_theModels[gmUIGizmiteEffects::c_modelCount] = {"Armor",  "Beam",   "Blaster", "Exotic",
+                                                                       "Lobbed", "Melee",  "Missile", "Movement",
+                                                                       "Repair", "Shield", "Stealth", "Vision"};
 constexpr char c_stringToGizmitePrototypes[] = "AnimProto_";
 constexpr char c_idle[] = "IDLE";
 
@@ -168,8 +112,8 @@ constexpr float kModelTurn = 2.094395f;
 constexpr float kModelScale = 2.5f;
 constexpr float kPlinthRaise = 1.35f;
 // Icon groups whose model stands on the raised plinth.
-constexpr bool c_raisedOnPlinth[gmUIGizmiteEffects::c_modelCount] = {true, false, true,  false, true, true,
-                                                                      true, false, true,  true,  false, true};
+constexpr bool c_raisedOnPlinth[gmUIGizmiteEffects::c_modelCount] = {true, false, true, false, true,  true,
+                                                                     true, false, true, true,  false, true};
 // Pieces that carry the front end's screen texture: the button labels, the overload marks and the gauge label.
 constexpr int c_textPieces[] = {7, 8, 9, 10, 82, 83, 84};
 // Companions ring 1 never shows.
@@ -434,8 +378,8 @@ void gmUIGizmiteEffects::SetModelState(int icon, int paletteIndex, int nodeToKee
     if (m_IdleControllers[g] != nullptr) RestartIdle(m_IdleControllers[g]);
     gmUIRoomModelAccess::SetShown(*model, true);
     const gmVisitor_SetTexturePalette palette(paletteIndex);
-    gxVisitor_ForEachNodeInTree(gxVisitor_ForEachMeshSurface(gxVisitor_ForEachElement(
-                                    gxVisitor_ForEachSurfaceProperties(palette))))
+    gxVisitor_ForEachNodeInTree(
+        gxVisitor_ForEachMeshSurface(gxVisitor_ForEachElement(gxVisitor_ForEachSurfaceProperties(palette))))
         .Visit(*model);
     gmUIRoomModelAccess::SetTreePixelBlend(*model, gmUIRoomModelAccess::c_additiveBlend);
     gmUIGizmiteLightSetupBehaviour::s_LightFactor = m_IdleControllers[g] != nullptr ? 0.0f : 1.0f;
@@ -493,7 +437,7 @@ void gmUIGizmiteEffects::ShowHighlightedModel(const Ring& ring, std::uint64_t se
 }
 
 void gmUIGizmiteEffects::LayOutRing(Ring& ring, std::uint64_t& selectable, std::uint64_t candidates,
-                                             std::uint64_t found, std::uint64_t attached, bool firstRing) {
+                                    std::uint64_t found, std::uint64_t attached, bool firstRing) {
   using namespace gmUIGizmiteEffectsImpl;
   // 1, 2. The candidates by team, each team in bit order.
   ring.m_Highlighted = 0;

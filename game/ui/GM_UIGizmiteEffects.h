@@ -77,8 +77,13 @@ class gmUIGizmiteEffects {
   // The companion model's name of an icon group ("Armor" .. "Vision"); null outside 0..11.
   static const char* GetModelName(int icon);
   // The team textures of teams 0..4 and the slots of the textures.
-  enum TextureSlot : int { c_firstTeamTexture = 0, c_firstIconTexture = 5, c_emptyTexture = 17,
-                           c_notFoundTexture = 18, c_spareTexture = 19 };
+  enum TextureSlot : int {
+    c_firstTeamTexture = 0,
+    c_firstIconTexture = 5,
+    c_emptyTexture = 17,
+    c_notFoundTexture = 18,
+    c_spareTexture = 19
+  };
   static const char* GetTextureName(int slot);
 
   gmMovingObjectState m_Pieces[c_pieceCount];

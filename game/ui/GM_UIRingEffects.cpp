@@ -25,13 +25,13 @@ namespace gmUIRingEffectsImpl {
 
 // Render set-up of a ring at start-up.
 enum SetUp : unsigned int {
-  kScreenTexture = 0x1,     // the front end's screen texture on the mesh surface of that name
-  kBlend4 = 0x2,            // additive blend on every node of that name
-  kDepthWrite = 0x4,        // a depth-write behaviour on every node of that name
-  kTextCycle = 0x8,         // texture-transform shader block and the power ring's text cycle
-  kLowered = 0x10,          // moved down by 1.7 first
-  kRaised = 0x20,           // moved up by its drop height
-  kHidden = 0x40,           // visible and visible-subtree flags cleared
+  kScreenTexture = 0x1,  // the front end's screen texture on the mesh surface of that name
+  kBlend4 = 0x2,         // additive blend on every node of that name
+  kDepthWrite = 0x4,     // a depth-write behaviour on every node of that name
+  kTextCycle = 0x8,      // texture-transform shader block and the power ring's text cycle
+  kLowered = 0x10,       // moved down by 1.7 first
+  kRaised = 0x20,        // moved up by its drop height
+  kHidden = 0x40,        // visible and visible-subtree flags cleared
 };
 constexpr unsigned int kGlow = kBlend4 | kDepthWrite;
 

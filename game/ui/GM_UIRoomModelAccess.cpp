@@ -69,8 +69,8 @@ gxSceneNode* gmUIRoomModelAccess::RequireNodeBelow(gxSceneNode& root, const std:
   using namespace gmUIRoomModelAccessImpl;
   gxSceneNode* node = root.FindNode(name.c_str(), &ExactName);
   if (node == nullptr) {
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "%s: the UI model \"%s\" has no node \"%s\"\n", user, modelName.c_str(), name.c_str()));
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("%s: the UI model \"%s\" has no node \"%s\"\n", user,
+                                                                modelName.c_str(), name.c_str()));
     qorFatalErrorMinimal();
   }
   return node;

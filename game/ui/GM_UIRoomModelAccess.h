@@ -29,8 +29,7 @@ class gmUIRoomModelAccess {
   static std::string GetWorldName();
   static gxSceneNode* GetDisplayModel(const std::string& modelName);
   static anAnimationController* GetModelAnimController(const std::string& modelName, const std::string& animName);
-  static void ApplyTextureToMeshSurface(const std::string& modelName, gxTexture* texture,
-                                        const std::string& nodeName);
+  static void ApplyTextureToMeshSurface(const std::string& modelName, gxTexture* texture, const std::string& nodeName);
 
   // The node of that exact name in the world's display model; null when either is missing.
   static gxSceneNode* FindRoomNode(const std::string& name);

@@ -33,11 +33,11 @@ struct GateRow {
 
 // c_theNodeNames, c_IsTransparent, c_SpinRelitiveToParentSpeed and c_SpinRelitiveToParentAxis.
 constexpr GateRow c_theGate[gmUIWarpGateEffects::c_nodeCount] = {
-    {"Fluff_Ring_03_1", true, 0.005f, mlAxis::Y},   {"Fluff_Ring_03_2", true, -0.003f, mlAxis::Y},
-    {"A_Gate_Fluff_01", true, 0.0f, mlAxis::Z},     {"A_Gate_Fluff_02", true, 0.0f, mlAxis::Z},
-    {"A_Gate_Fluff_03", true, 0.0f, mlAxis::Z},     {"A_Gate_Fluff_04", true, 0.0f, mlAxis::Z},
-    {"S_Warp_gate_Upper", false, 0.0f, mlAxis::Y},  {"S_Gate_Lower", false, 0.0f, mlAxis::Y},
-    {"A_Level_Ring_01", true, 0.0f, mlAxis::Z},     {"A_Glow_01", true, 0.005f, mlAxis::Y},
+    {"Fluff_Ring_03_1", true, 0.005f, mlAxis::Y},  {"Fluff_Ring_03_2", true, -0.003f, mlAxis::Y},
+    {"A_Gate_Fluff_01", true, 0.0f, mlAxis::Z},    {"A_Gate_Fluff_02", true, 0.0f, mlAxis::Z},
+    {"A_Gate_Fluff_03", true, 0.0f, mlAxis::Z},    {"A_Gate_Fluff_04", true, 0.0f, mlAxis::Z},
+    {"S_Warp_gate_Upper", false, 0.0f, mlAxis::Y}, {"S_Gate_Lower", false, 0.0f, mlAxis::Y},
+    {"A_Level_Ring_01", true, 0.0f, mlAxis::Z},    {"A_Glow_01", true, 0.005f, mlAxis::Y},
     {"A_Glow_02", true, -0.005f, mlAxis::Y},
 };
 
@@ -65,8 +65,8 @@ mlVector3D LocalTranslation(const gxSceneNode& node) {
 gxSceneNode* RequireTunnel(int index) {
   gxSceneNode* tunnel = gmUIRoomModelAccess::GetDisplayModel(c_theTunnelModels[index]);
   if (tunnel == nullptr) {
-    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-        "gmUIWarpGateEffects: the UI model \"%s\" is missing\n", c_theTunnelModels[index]));
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmUIWarpGateEffects: the UI model \"%s\" is missing\n",
+                                                                c_theTunnelModels[index]));
     qorFatalErrorMinimal();
   }
   return tunnel;

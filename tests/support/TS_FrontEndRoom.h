@@ -32,9 +32,9 @@ class FrontEndRoom {
  public:
   // The room's own names besides the controllers' tables.
   static std::vector<std::string> ExtraRoomNames() {
-    return {"S_Floor_01", "S_Floor_02", "S_Floor_03", "S_Floor_04", "S_Room_01", "S_Room_02", "S_Room_3",
-            "S_Room_4",   "Lectric_Ring", "S_Hub", "A_CHAR_BSK", "A_CHAR_VLC", "A_CHAR_MDX", "A_Gizm_Out",
-            "GIZMITE_GOHERE"};
+    return {"S_Floor_01", "S_Floor_02", "S_Floor_03", "S_Floor_04",   "S_Room_01",
+            "S_Room_02",  "S_Room_3",   "S_Room_4",   "Lectric_Ring", "S_Hub",
+            "A_CHAR_BSK", "A_CHAR_VLC", "A_CHAR_MDX", "A_Gizm_Out",   "GIZMITE_GOHERE"};
   }
   static std::vector<std::string> BarNames() {
     std::vector<std::string> names;

@@ -58,12 +58,24 @@ float Icon(int k, float u, float v) {
   const float y = v - 0.5f;
   bool ink = false;
   switch (k % 6) {
-    case 0: ink = std::fabs(x) < 0.08f || std::fabs(y) < 0.08f; break;
-    case 1: ink = std::fabs(x - y) < 0.08f || std::fabs(x + y) < 0.08f; break;
-    case 2: ink = std::hypot(x, y) < 0.25f; break;
-    case 3: ink = std::fabs(x) + std::fabs(y) < 0.3f; break;
-    case 4: ink = std::fabs(std::hypot(x, y) - 0.25f) < 0.06f; break;
-    default: ink = std::fabs(x) < 0.25f && std::fabs(y) < 0.25f && std::fabs(x) > 0.12f; break;
+    case 0:
+      ink = std::fabs(x) < 0.08f || std::fabs(y) < 0.08f;
+      break;
+    case 1:
+      ink = std::fabs(x - y) < 0.08f || std::fabs(x + y) < 0.08f;
+      break;
+    case 2:
+      ink = std::hypot(x, y) < 0.25f;
+      break;
+    case 3:
+      ink = std::fabs(x) + std::fabs(y) < 0.3f;
+      break;
+    case 4:
+      ink = std::fabs(std::hypot(x, y) - 0.25f) < 0.06f;
+      break;
+    default:
+      ink = std::fabs(x) < 0.25f && std::fabs(y) < 0.25f && std::fabs(x) > 0.12f;
+      break;
   }
   // A bar along the bottom whose length counts the icon, so that no two look alike.
   if (v > 0.85f && v < 0.92f && u > 0.1f && u < 0.1f + 0.065f * static_cast<float>(k + 1)) ink = true;
@@ -78,10 +90,14 @@ std::vector<tlNamedImage> tlRoomEffectImages() {
   images.push_back({"FXtxtr/lighting_zap0A03", Draw(64, 1.0f, 1.0f, 1.0f, Zap)});
   images.push_back({"FXtxtr/envMap23hairline", Draw(64, 1.0f, 1.0f, 1.0f, Hairline)});
   // Badges of teams 4 .. 0 (gold, purple, red, blue, green).
-  const float teams[5][3] = {{0.97f, 0.73f, 0.30f}, {0.53f, 0.35f, 0.91f}, {0.91f, 0.25f, 0.25f},
-                             {0.36f, 0.51f, 0.81f}, {0.61f, 0.80f, 0.26f}};
+  const float teams[5][3] = {{0.97f, 0.73f, 0.30f},
+                             {0.53f, 0.35f, 0.91f},
+                             {0.91f, 0.25f, 0.25f},
+                             {0.36f, 0.51f, 0.81f},
+                             {0.61f, 0.80f, 0.26f}};
   for (int t = 0; t < 5; ++t) {
-    images.push_back({"Textures/GZ_C_0" + std::to_string(t + 1), Draw(32, teams[t][0], teams[t][1], teams[t][2], Badge)});
+    images.push_back(
+        {"Textures/GZ_C_0" + std::to_string(t + 1), Draw(32, teams[t][0], teams[t][1], teams[t][2], Badge)});
   }
   const char* icons[] = {"GZ_ARM", "GZ_ENR", "GZ_BLS", "GZ_EXO", "GZ_PRJ", "GZ_MEL",
                          "GZ_MIS", "GZ_SPD", "GZ_REP", "GZ_SHD", "GZ_STL", "GZ_VIS"};
@@ -92,13 +108,15 @@ std::vector<tlNamedImage> tlRoomEffectImages() {
   images.push_back({"Textures/GZ_EMP", Draw(32, 1.0f, 1.0f, 1.0f, [](float, float) { return 0.0f; })});
   images.push_back({"Textures/GZ_UNF", Draw(32, 0.5f, 0.5f, 0.5f, [](float u, float v) {
                       return std::fabs(u - 0.5f) < 0.06f && v > 0.2f && v < 0.8f && (v < 0.6f || v > 0.68f) ? 1.0f
-                                                                                                          : 0.2f;
+                                                                                                            : 0.2f;
                     })});
   images.push_back({"Textures/GZ_OUT", Draw(32, 1.0f, 1.0f, 1.0f, [](float u, float v) {
                       return std::fabs(u - 0.5f) > 0.45f || std::fabs(v - 0.5f) > 0.45f ? 1.0f : 0.0f;
                     })});
-  images.push_back({"Textures/Tabby", Draw(32, 1.0f, 1.0f, 1.0f, [](float, float v) { return v < 0.5f ? 1.0f : 0.4f; })});
-  images.push_back({"Textures/Tabby2", Draw(32, 1.0f, 1.0f, 1.0f, [](float, float v) { return v < 0.5f ? 0.4f : 1.0f; })});
+  images.push_back(
+      {"Textures/Tabby", Draw(32, 1.0f, 1.0f, 1.0f, [](float, float v) { return v < 0.5f ? 1.0f : 0.4f; })});
+  images.push_back(
+      {"Textures/Tabby2", Draw(32, 1.0f, 1.0f, 1.0f, [](float, float v) { return v < 0.5f ? 0.4f : 1.0f; })});
   images.push_back({"Textures/LITTLECRAPPY", Draw(16, 0.2f, 0.4f, 0.6f, [](float, float) { return 1.0f; })});
   return images;
 }

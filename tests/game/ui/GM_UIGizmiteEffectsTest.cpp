@@ -26,7 +26,9 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 30.0f;
-constexpr std::uint64_t Bit(int b) { return std::uint64_t{1} << b; }
+constexpr std::uint64_t Bit(int b) {
+  return std::uint64_t{1} << b;
+}
 
 mlVector3D Place(const gxSceneNode* node) {
   const mlTransform* transform = node->GetLocalToParentTransform();
@@ -137,9 +139,9 @@ TEST_F(Console, SetModelStateShowsOneModelOnThePlinthAtItsHeight) {
   // The kept sub-mesh shows with its prefix; the other two hide. 0 leaves them.
   console.SetModelState(4, 0, 2);
   gxSceneNode* lobbed = console.m_ModelNodes[4];
-  const auto sub = [&](const char* name) { return Shown(lobbed->FindNode(name, [](const qorString& a, const char* b) {
-                                                     return a == b;
-                                                   })); };
+  const auto sub = [&](const char* name) {
+    return Shown(lobbed->FindNode(name, [](const qorString& a, const char* b) { return a == b; }));
+  };
   EXPECT_FALSE(sub("1_Body"));
   EXPECT_TRUE(sub("2_Body"));
   EXPECT_FALSE(sub("3_Body"));
@@ -178,7 +180,8 @@ TEST_F(Console, FourSymbolsDropIntoQuarterTurnsCascadingFromTheHighlight) {
     for (int s = 0; s < 4; ++s) {
       EXPECT_NEAR(console.m_Ring1.m_Roots[s].m_Rotation, c.end[s], 1e-3f) << "slot " << s;
       EXPECT_NEAR(started[s], c.delay[s], 0.015f) << "slot " << s;
-      EXPECT_NEAR(Place(console.m_Ring1.m_Roots[s].m_Node).z, room.Made("Gizm_" + std::to_string(s + 1)).z - 8.0f, 0.02f)
+      EXPECT_NEAR(Place(console.m_Ring1.m_Roots[s].m_Node).z, room.Made("Gizm_" + std::to_string(s + 1)).z - 8.0f,
+                  0.02f)
           << "dropped 8 below its place";
     }
     console.SetGizmiteSelectSymbolsState(1, 0, 0, 0, 0);

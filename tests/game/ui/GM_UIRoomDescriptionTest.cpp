@@ -54,7 +54,8 @@ TEST(RoomDescription, HoldsEveryNodeTheControllersLookUpOfTheKindTheyNeed) {
   for (int i = 0; i < gmUIWarpGateEffects::c_nodeCount; ++i) {
     wanted.emplace_back(gmUIWarpGateEffects::GetNodeName(i), i != 6 && i != 7);
   }
-  for (int i = 0; i < gmUIGizmiteEffects::c_pieceCount; ++i) wanted.emplace_back(gmUIGizmiteEffects::GetPieceName(i), true);
+  for (int i = 0; i < gmUIGizmiteEffects::c_pieceCount; ++i)
+    wanted.emplace_back(gmUIGizmiteEffects::GetPieceName(i), true);
   wanted.emplace_back("Gizmites", false);
   for (const auto& [name, mesh] : wanted) {
     auto it = byName.find(name);
@@ -89,8 +90,8 @@ TEST(RoomDescription, AnIncludeHangsItsTopNodesUnderItsParentAndAFileItCannotRea
     return true;
   };
   std::string error;
-  std::vector<tl::SceneDescriptionNode> nodes =
-      tl::ParseSceneDescription("Scene Root - 0 0 0 0 1\nInclude a Root 0 0 0 0 1\nMesh C Root 0 0 0 0 1 box 1\n", error);
+  std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(
+      "Scene Root - 0 0 0 0 1\nInclude a Root 0 0 0 0 1\nMesh C Root 0 0 0 0 1 box 1\n", error);
   ASSERT_TRUE(tl::ExpandSceneIncludes(nodes, read, error)) << error;
   std::vector<std::string> order;
   for (const tl::SceneDescriptionNode& node : nodes) order.push_back(node.name + "<" + node.parent);

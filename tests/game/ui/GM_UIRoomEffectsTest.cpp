@@ -2,8 +2,8 @@
 // of the warp tunnel and globe, the character turntable and bars, the television wall, the warp gate and the
 // effect system that runs them.
 #include "foundation/maths/ML_Matrix4x4.h"
-#include "foundation/maths/ML_Vector2D.h"
 #include "foundation/maths/ML_Transform.h"
+#include "foundation/maths/ML_Vector2D.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/render/GM_TextureArchive.h"
@@ -55,7 +55,10 @@ const gxColor& Diffuse(const gxSceneNode* node) {
 }
 
 int PixelBlend(const gxSceneNode* node) {
-  return static_cast<const gxMeshSurface*>(node)->GetElement(0).GetSurfaceProperties()->GetRenderStateGroup(0)
+  return static_cast<const gxMeshSurface*>(node)
+      ->GetElement(0)
+      .GetSurfaceProperties()
+      ->GetRenderStateGroup(0)
       .GetPixelBlend();
 }
 
@@ -123,7 +126,7 @@ TEST_F(Rings, RaisedRingsRestAboveWhereTheyWereMadeAndADropBringsThemHome) {
   struct Case {
     int ring;
     float lift;
-  } cases[] = {{0, 0.0f},  {8, 37.0f},  {9, 37.0f},   {10, 0.0f},  {11, 20.0f},  {12, 20.0f},
+  } cases[] = {{0, 0.0f},   {8, 37.0f},  {9, 37.0f},  {10, 0.0f},  {11, 20.0f}, {12, 20.0f},
                {28, 20.0f}, {34, 37.0f}, {39, 35.3f}, {42, 35.3f}, {43, 37.0f}, {56, 0.0f}};
   for (const Case& c : cases) {
     const std::string name = gmUIRingEffects::GetRingName(c.ring);
