@@ -9,7 +9,10 @@
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/render/GM_TextureArchive.h"
+#include "game/render/GM_ShaderLighting.h"
+#include "game/ui/GM_UICharacterLightSetupBehaviour.h"
 #include "game/ui/GM_UIGizmiteLightSetupBehaviour.h"
+#include "graphics/scene/GX_SceneEnvironment.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
@@ -334,6 +337,37 @@ TEST_F(Console, NewMarksFadeOnceTheirCompanionIsNoLongerNew) {
   EXPECT_TRUE(console.m_Ring1.m_NewMarks[1].m_ColorShifting);
   Run(0.5f);
   EXPECT_EQ(Diffuse(room.Node("A_Gizm_N_2")).r, 0.0f);
+}
+
+TEST(GizmiteLight, TheStudioLightAndTheSceneLightFollowTheLightFactor) {
+  tsRecordingDevice device;
+  gxSceneEnvironment environment;
+  gmUICharacterLightSetupBehaviour::SetEnvironment(&environment);
+  gmShaderLighting::Reset();
+  for (const float factor : {0.0f, 0.5f, 1.0f}) {
+    gmUIGizmiteLightSetupBehaviour::s_LightFactor = factor;
+    device.ClearCalls();
+    gmUIGizmiteLightSetupBehaviour().PreRender();
+    const gmShaderLighting& l = gmShaderLighting::Get();
+    EXPECT_FLOAT_EQ(l.diffuseIntensity, 2.6f);
+    EXPECT_FLOAT_EQ(l.ambientIntensity, 0.2f);
+    EXPECT_FLOAT_EQ(l.normalBlock.diffuseColour.g, 0.97f);
+    EXPECT_FLOAT_EQ(l.normalBlock.ambientColour.r, 0.2f) << "the white ambient scaled by 0.2";
+    EXPECT_TRUE(l.normalBlock.changed);
+    EXPECT_TRUE(l.reflectiveBlock.changed);
+    EXPECT_FLOAT_EQ(l.backLightColour.r, 0.6f);
+    EXPECT_FLOAT_EQ(l.secondLightDirection.x, 1.0f) << "without a camera the light comes along x";
+    mlVector3D direction;
+    gxColor colour;
+    float ambient = -1.0f;
+    float light = -1.0f;
+    environment.GetLighting()->GetLightState(direction, colour, ambient, light);
+    EXPECT_FLOAT_EQ(light, factor);
+    EXPECT_FLOAT_EQ(ambient, 0.25f * factor);
+    EXPECT_EQ(device.CallsNamed("SetRenderOption").size(), 1u) << "depth writes off";
+  }
+  gmUICharacterLightSetupBehaviour::SetEnvironment(nullptr);
+  gmShaderLighting::Reset();
 }
 
 TEST(ConsoleDeath, APieceASymbolPartOrAModelTheRoomLacksStopsTheProgramNamingIt) {
