@@ -306,6 +306,7 @@ void gmUIGizmiteEffects::StartUp() {
     m_Plinth.m_Scale = 1.0f;
     m_Plinth.m_RestScale = 1.0f;
     m_Plinth.m_SpinRelativeToParent = true;
+    m_ModelParents[g] = model->GetParent();
     model->SetParent(plinth, 0);
     model->SetPosition(mlVector3D(0.0f, 0.0f, 0.0f));
     model->SetOrientation(mlQuaternion(mlAxis::Z, kModelTurn));
@@ -358,6 +359,12 @@ void gmUIGizmiteEffects::Shutdown() {
     piece.m_RestScale = 0.0f;
     piece.m_Settled = false;
     piece.m_Delay = 0.0f;
+  }
+  // Each model belongs to its own UI model: off the plinth before the room's tree is released.
+  for (int g = 0; g < c_modelCount; ++g) {
+    if (m_ModelNodes[g] == nullptr || m_ModelNodes[g]->GetParent() != m_Plinth.m_Node) continue;
+    m_ModelNodes[g]->SetParent(m_ModelParents[g], 0);
+    m_ModelNodes[g] = nullptr;
   }
 }
 

@@ -54,7 +54,8 @@ class gmUIGizmiteEffects {
   // program naming it.
   void StartUp();
   void Update(float dt);
-  // The named pieces let go of their nodes; rings and models stay as they are.
+  // The named pieces let go of their nodes; the companion models go back to the parents they had, so that
+  // the room's tree does not take them with it when it goes; the rings stay as they are.
   void Shutdown();
   // Shows the model of one icon group (0..11) on the plinth with that palette and sub-mesh; any other icon
   // hides them all.
@@ -95,6 +96,8 @@ class gmUIGizmiteEffects {
   GizmitesSymbolState m_PreviousSymbolState = 0;
   gxTexture* m_Textures[c_textureCount] = {};
   gxSceneNode* m_ModelNodes[c_modelCount] = {};
+  // Where each model hung before it went onto the plinth.
+  gxSceneNode* m_ModelParents[c_modelCount] = {};
   anAnimationController* m_IdleControllers[c_modelCount] = {};
   anAnimationPrototype* m_Prototypes[c_modelCount] = {};
   gmMovingObjectState m_Plinth;

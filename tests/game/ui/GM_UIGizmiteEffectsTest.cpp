@@ -123,6 +123,19 @@ TEST_F(Console, AfterStartUpThePiecesSitRaisedTheModelsHideAndTheRingsAreEmpty) 
   EXPECT_NEAR(Place(pip.m_Node).z, room.Made(gmUIGizmiteEffects::GetPieceName(20)).z, 1e-4f);
 }
 
+TEST_F(Console, ShutdownTakesTheModelsOffThePlinthSoTheRoomCanGoWithoutThem) {
+  console.SetModelState(5, 0, 0);
+  console.Shutdown();
+  for (int g = 0; g < gmUIGizmiteEffects::c_modelCount; ++g) {
+    gxSceneNode* model = room.Node(gmUIGizmiteEffects::GetModelName(g));
+    EXPECT_EQ(model->GetParent(), room.Scene()) << g;
+  }
+  // The room's tree goes first, as the UI models end in their order; each model is still whole after.
+  delete room.Node("RingWorld");
+  EXPECT_STREQ(room.Node("Melee")->GetName(), "Melee");
+  EXPECT_EQ(room.Node("Melee")->GetChildCount(), 3);
+}
+
 TEST_F(Console, SetModelStateShowsOneModelOnThePlinthAtItsHeight) {
   const mlVector3D base = console.m_PlinthBase;
   console.SetModelState(-1, 0, 0);
