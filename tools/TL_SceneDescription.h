@@ -88,6 +88,38 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
   return nodes;
 }
 
+// A line "Include FILE PARENT 0 0 0 0 1" stands for the nodes of another description, FILE, read by `read`
+// (false: it cannot be read): its nodes take the line's place, those without a parent ("-") hanging under
+// PARENT. Included files may include others, up to 8 deep. On a failure `error` names the file.
+template <typename Read>
+bool ExpandSceneIncludes(std::vector<SceneDescriptionNode>& nodes, const Read& read, std::string& error,
+                         int depth = 0) {
+  std::vector<SceneDescriptionNode> expanded;
+  for (const SceneDescriptionNode& node : nodes) {
+    if (node.className != "Include") {
+      expanded.push_back(node);
+      continue;
+    }
+    std::string text;
+    if (depth >= 8 || !read(node.name, text)) {
+      error = depth >= 8 ? "includes nest too deep at " + node.name : "cannot read the included " + node.name;
+      return false;
+    }
+    std::vector<SceneDescriptionNode> included = ParseSceneDescription(text, error);
+    if (!error.empty()) {
+      error = node.name + ": " + error;
+      return false;
+    }
+    if (!ExpandSceneIncludes(included, read, error, depth + 1)) return false;
+    for (SceneDescriptionNode& part : included) {
+      if (part.parent == "-") part.parent = node.parent;
+      expanded.push_back(part);
+    }
+  }
+  nodes = std::move(expanded);
+  return true;
+}
+
 // How a mesh's surface looks beyond the default white: the texture it names (empty: none), how many times
 // the texture repeats across each face, its specular colour (red, green, blue, alpha), and whether it keeps
 // its normals where the Sun would be baked into vertex colours (a material whose shader lights it, or bends
@@ -454,14 +486,21 @@ class SceneWriter {
       // A flat ring ("ring <inner radius> <outer radius> <segments>") about the node's origin in its XZ plane,
       // seen from both sides: the HUD's sights, which the game turns a quarter about z to face the camera.
       // Three or four segments make a triangle or a diamond.
+      // A fourth value other than 0 lays it flat in the XY plane, facing up: the front-end room's rings.
       const float inner = Value(node, 0, 0.4f), outer = Value(node, 1, 0.5f);
       const int segments = std::max(3, static_cast<int>(Value(node, 2, 24.0f)));
+      const bool flat = Value(node, 3, 0.0f) != 0.0f;
       for (int segment = 0; segment <= segments; ++segment) {
         const float around = 2.0f * 3.14159265358979f * static_cast<float>(segment) / static_cast<float>(segments);
         const float c = std::cos(around), s = std::sin(around);
         const float u = static_cast<float>(segment) / static_cast<float>(segments);
-        g.Vertex(inner * c, 0, inner * s, 0, -1, 0, u, 0);
-        g.Vertex(outer * c, 0, outer * s, 0, -1, 0, u, 1);
+        if (flat) {
+          g.Vertex(inner * c, inner * s, 0, 0, 0, 1, u, 0);
+          g.Vertex(outer * c, outer * s, 0, 0, 0, 1, u, 1);
+        } else {
+          g.Vertex(inner * c, 0, inner * s, 0, -1, 0, u, 0);
+          g.Vertex(outer * c, 0, outer * s, 0, -1, 0, u, 1);
+        }
       }
       // Wound both ways: the prediction reticle and the sniper sight turn it to face the camera from opposite
       // sides.

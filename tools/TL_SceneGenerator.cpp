@@ -1,7 +1,8 @@
 // Writes a scene description (see data/Scenes/Sample.scene) as the scene stream files the game reads:
 //   tl_scene_generator DESCRIPTION OUTPUT_BASE     writes OUTPUT_BASE.gtxt and OUTPUT_BASE.gbin
 // A scene with a light named "Sun" gets that light baked into its meshes' vertex colours; meshes named Pool...
-// and Crystal... show the disc's water and crystal textures.
+// and Crystal... show the disc's water and crystal textures. "Include" lines name further descriptions
+// (relative to the description's folder) whose nodes join the scene.
 #include "tools/TL_SceneDescription.h"
 
 #include <cstdio>
@@ -37,7 +38,16 @@ int main(int argc, char** argv) {
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
-  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(text, error);
+  std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(text, error);
+  const std::string description = argv[1];
+  const std::string folder = description.substr(0, description.find_last_of('/') + 1);
+  const auto read = [&folder](const std::string& name, std::string& included) {
+    std::ifstream file(folder + name, std::ios::binary);
+    if (!file) return false;
+    included.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+  };
+  if (error.empty()) tl::ExpandSceneIncludes(nodes, read, error);
   if (!error.empty()) {
     std::fprintf(stderr, "tl_scene_generator: %s: %s\n", argv[1], error.c_str());
     return 1;

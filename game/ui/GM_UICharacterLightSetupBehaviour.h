@@ -17,6 +17,7 @@ class gmUICharacterLightSetupBehaviour : public gxSceneNodeRenderBehaviour {
 
   // The front end's scene environment (null: none).
   static void SetEnvironment(gxSceneEnvironment* environment) { s_environment = environment; }
+  static gxSceneEnvironment* GetEnvironment() { return s_environment; }
 
  private:
   static gxSceneEnvironment* s_environment;

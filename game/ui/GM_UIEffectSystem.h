@@ -1,7 +1,5 @@
 // The owner of the front end's 3-D effect controllers: it makes and starts them with the front end, updates
 // them once a frame in a fixed order and deletes them at its shutdown.
-// The room's controllers (rings, companion robots, warp gate, option and character screens) are not built
-// yet: their pointers stay null and are passed over.
 #pragma once
 
 class gmUIDepthOfFieldEffect;

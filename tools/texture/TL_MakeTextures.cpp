@@ -10,6 +10,7 @@
 #include "tools/texture/TL_HUDImages.h"
 #include "tools/texture/TL_PanelImages.h"
 #include "tools/texture/TL_EffectImages.h"
+#include "tools/texture/TL_RoomEffectImages.h"
 #include "tools/texture/TL_PngFile.h"
 #include "tools/texture/TL_QtfWriter.h"
 #include "tools/texture/TL_SunImages.h"
@@ -79,6 +80,7 @@ int MakeSampleTextures(const std::string& outDir, const char* sunDescription) {
   for (tlNamedImage& image : tlHUDImages()) byPath.push_back(std::move(image));
   for (tlNamedImage& image : tlPanelImages()) byPath.push_back(std::move(image));
   for (tlNamedImage& image : tlEffectImages()) byPath.push_back(std::move(image));
+  for (tlNamedImage& image : tlRoomEffectImages()) byPath.push_back(std::move(image));
   if (sunDescription != nullptr) {
     std::ifstream in(sunDescription, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

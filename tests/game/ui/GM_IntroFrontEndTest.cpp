@@ -34,7 +34,10 @@
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
+#include "tests/support/TS_FrontEndRoom.h"
+#include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_RecordingDevice.h"
+#include "tests/support/TS_RecordingMeshDevice.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/ui/TL_UIData.h"
@@ -252,14 +255,15 @@ TEST(BackdropDrawing, TheLayersDrawInUnitsOfA512Screen) {
 }
 
 TEST(FrontEndEffects, NoRenderSchemeOrA32BitFrameBufferMakesNoStripBuffers) {
-  tsRecordingDevice device;
+  ts::GraphicsLibrary library;
+  tsRecordingMeshDevice device;
+  ts::FrontEndRoom room(device);
   gmUIEffectSystem effects;
   effects.StartUp();
   ASSERT_NE(effects.m_DepthOfField, nullptr);
   EXPECT_FALSE(effects.m_DepthOfField->m_Enabled);
   EXPECT_EQ(effects.m_DepthOfField->m_StripBuffer, nullptr);
   EXPECT_EQ(effects.m_DepthOfField->m_StripDepthBuffer, nullptr);
-  EXPECT_EQ(effects.m_RingEffects, nullptr);
   effects.Update(0.1f);
   effects.Shutdown();
   EXPECT_EQ(effects.m_DepthOfField, nullptr);

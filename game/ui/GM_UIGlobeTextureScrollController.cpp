@@ -1,0 +1,14 @@
+#include "game/ui/GM_UIGlobeTextureScrollController.h"
+
+#include <cmath>
+
+namespace gmUIGlobeTextureScrollControllerImpl {
+
+constexpr float kStepV = -0.017f;
+
+}  // namespace gmUIGlobeTextureScrollControllerImpl
+
+void gmUIGlobeTextureScrollController::Update(float) {
+  using namespace gmUIGlobeTextureScrollControllerImpl;
+  m_OffsetV = std::fmod(m_OffsetV + kStepV, 1.0f);
+}
