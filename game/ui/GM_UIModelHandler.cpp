@@ -1,5 +1,7 @@
 #include "game/ui/GM_UIModelHandler.h"
 
+#include "game/ui/GM_UIRoomModelAccess.h"
+
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Object.h"
 #include "files/data/DB_Util.h"
@@ -50,9 +52,24 @@ void gmUIModelHandler::Startup(gxSceneNode* scene) {
   database->Close();
   database.reset();
   for (gmUIModel* model : s_instance->m_models) model->SetVisible(model->IsVisibleAtStart());
+  // The room's effect controllers reach the models through this door.
+  gmUIRoomModelAccess::Hooks hooks;
+  hooks.getDisplayModel = [](const std::string& name) -> gxSceneNode* {
+    gmUIModel* model = s_instance != nullptr ? s_instance->GetModel(name) : nullptr;
+    return model != nullptr ? model->GetDisplayModel() : nullptr;
+  };
+  hooks.getModelAnimController = [](const std::string& name, const std::string& anim) -> anAnimationController* {
+    return s_instance != nullptr ? s_instance->GetModelAnimController(name, anim) : nullptr;
+  };
+  hooks.applyTextureToMeshSurface = [](const std::string& name, gxTexture* texture, const std::string& node) {
+    gmUIModel* model = s_instance != nullptr ? s_instance->GetModel(name) : nullptr;
+    if (model != nullptr) model->ApplyTextureToMeshSurface(texture, node);
+  };
+  gmUIRoomModelAccess::SetHooks(hooks);
 }
 
 void gmUIModelHandler::Shutdown(bool) {
+  gmUIRoomModelAccess::ClearHooks();
   delete s_instance;
   s_instance = nullptr;
 }
