@@ -48,7 +48,7 @@ stored_below_bytes=256
 
 # Sources that are turned into other files rather than stored themselves, and parts that other sources take
 # in (the room's effect pieces, the effects' UI models).
-source_suffixes='\.(scene|figure|scenepart|tdbpart)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$|^Levels/[^/]*/inputrecord_[0-9]+\.txt$'
+source_suffixes='\.(scene|figure|scenepart)$|^sound/curves\.txt$|^Levels/[^/]*/AnimConfig\.txt$|^Camera/CameraOptions\.txt$|^Levels/[^/]*/cameraregions\.txt$|^Levels/[^/]*/inputrecord_[0-9]+\.txt$'
 
 # require_tool WHAT PROGRAM: stops the build, naming WHAT, when PROGRAM is not an executable that was built.
 require_tool() {

@@ -6,6 +6,7 @@
 #pragma once
 #include "foundation/maths/ML_Axis.h"
 #include "foundation/maths/ML_Quaternion.h"
+#include "foundation/maths/ML_Transform.h"
 #include "foundation/maths/ML_Vector2D.h"
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/ui/GM_UICharacterScreensEffects.h"
@@ -15,8 +16,10 @@
 #include "game/ui/GM_UIRoomModelAccess.h"
 #include "game/ui/GM_UIWarpGateEffects.h"
 #include "graphics/device/GX_Material.h"
+#include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_SurfaceProperties.h"
 #include "tests/support/TS_SmallMesh.h"
 
 #include <cstdio>
@@ -27,6 +30,20 @@
 #include <vector>
 
 namespace ts {
+
+// One front-end update, and what the room tests read of a node: its place under its parent, its material's
+// diffuse colour.
+constexpr float kFrontEndFrame = 1.0f / 30.0f;
+
+inline mlVector3D Place(const gxSceneNode* node) {
+  const mlTransform* transform = node->GetLocalToParentTransform();
+  return transform != nullptr ? transform->GetTranslation() : mlVector3D(0.0f, 0.0f, 0.0f);
+}
+
+inline const gxColor& Diffuse(const gxSceneNode* node) {
+  return static_cast<const gxMeshSurface*>(node)->GetElement(0).GetSurfaceProperties()->GetMaterial().diffuse;
+}
+
 
 class FrontEndRoom {
  public:

@@ -28,18 +28,12 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 30.0f;
+using ts::Diffuse;
+using ts::Place;
+using ts::kFrontEndFrame;
+
 constexpr std::uint64_t Bit(int b) {
   return std::uint64_t{1} << b;
-}
-
-mlVector3D Place(const gxSceneNode* node) {
-  const mlTransform* transform = node->GetLocalToParentTransform();
-  return transform != nullptr ? transform->GetTranslation() : mlVector3D(0.0f, 0.0f, 0.0f);
-}
-
-const gxColor& Diffuse(const gxSceneNode* node) {
-  return static_cast<const gxMeshSurface*>(node)->GetElement(0).GetSurfaceProperties()->GetMaterial().diffuse;
 }
 
 gxTexture* Texture(const gxSceneNode* node) {
@@ -74,7 +68,7 @@ class Console : public ::testing::Test {
     record.m_nodeToKeepIndex = 0;
   }
   void Run(float seconds) {
-    for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) console.Update(kFrame);
+    for (float t = 0.0f; t < seconds - 1e-4f; t += kFrontEndFrame) console.Update(kFrontEndFrame);
   }
   std::vector<std::uint64_t> Ids(const gmUIGizmiteEffects::Ring& ring) const {
     return std::vector<std::uint64_t>(ring.m_Ids, ring.m_Ids + ring.m_Count);
@@ -119,7 +113,7 @@ TEST_F(Console, AfterStartUpThePiecesSitRaisedTheModelsHideAndTheRingsAreEmpty) 
   // A drop brings a raised piece back to where it was made.
   gmMovingObjectState& pip = console.m_Pieces[20];
   pip.SlideRingDown(0.0f);
-  for (int i = 0; i < 300 && pip.m_Sliding; ++i) console.Update(kFrame);
+  for (int i = 0; i < 300 && pip.m_Sliding; ++i) console.Update(kFrontEndFrame);
   EXPECT_NEAR(Place(pip.m_Node).z, room.Made(gmUIGizmiteEffects::GetPieceName(20)).z, 1e-4f);
 }
 
@@ -166,7 +160,7 @@ TEST_F(Console, SetModelStateShowsOneModelOnThePlinthAtItsHeight) {
   EXPECT_FALSE(sub("3_Body"));
   // Without an idle animation the model stays fully lit while shown.
   EXPECT_EQ(gmUIGizmiteLightSetupBehaviour::s_LightFactor, 1.0f);
-  console.Update(kFrame);
+  console.Update(kFrontEndFrame);
   EXPECT_EQ(gmUIGizmiteLightSetupBehaviour::s_LightFactor, 1.0f);
 }
 
@@ -299,7 +293,7 @@ TEST_F(Console, SwitchingRingsFollowsRingOnesCurrentScale) {
   EXPECT_EQ(console.SetGizmiteSelectSymbolsSelection(false, true), Bit(9));
   EXPECT_TRUE(Shown(console.m_ModelNodes[9]));
   // One frame later ring 1 is still above 0.8: a second switch again goes to ring 2.
-  console.Update(kFrame);
+  console.Update(kFrontEndFrame);
   ASSERT_GT(console.m_Ring1.m_Roots[0].m_Scale, 0.8f);
   EXPECT_EQ(console.SetGizmiteSelectSymbolsSelection(false, true), Bit(9));
   Run(1.0f);
@@ -346,7 +340,7 @@ TEST_F(Console, NewMarksFadeOnceTheirCompanionIsNoLongerNew) {
   EXPECT_EQ(Diffuse(room.Node("A_Gizm_N_1")).r, 0.0f);
   EXPECT_FALSE(console.m_Ring1.m_NewMarks[0].m_ColorShifting) << "a black mark is left alone";
   gmMetaGame::GetProgressData()->ClearData();
-  console.Update(kFrame);
+  console.Update(kFrontEndFrame);
   EXPECT_TRUE(console.m_Ring1.m_NewMarks[1].m_ColorShifting);
   Run(0.5f);
   EXPECT_EQ(Diffuse(room.Node("A_Gizm_N_2")).r, 0.0f);

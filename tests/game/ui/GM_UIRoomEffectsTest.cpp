@@ -38,20 +38,13 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 30.0f;
-
-mlVector3D Place(const gxSceneNode* node) {
-  const mlTransform* transform = node->GetLocalToParentTransform();
-  return transform != nullptr ? transform->GetTranslation() : mlVector3D(0.0f, 0.0f, 0.0f);
-}
+using ts::Diffuse;
+using ts::Place;
+using ts::kFrontEndFrame;
 
 float NodeScale(const gxSceneNode* node) {
   const mlTransform* transform = node->GetLocalToParentTransform();
   return transform != nullptr ? transform->GetScale() : 1.0f;
-}
-
-const gxColor& Diffuse(const gxSceneNode* node) {
-  return static_cast<const gxMeshSurface*>(node)->GetElement(0).GetSurfaceProperties()->GetMaterial().diffuse;
 }
 
 int PixelBlend(const gxSceneNode* node) {
@@ -87,7 +80,7 @@ class Rings : public RoomTest {
   std::vector<float> TurnMainRing() {
     std::vector<float> seen;
     for (int i = 0; i < 1000 && rings.m_Rings[10].m_Turning; ++i) {
-      rings.Update(kFrame);
+      rings.Update(kFrontEndFrame);
       seen.push_back(rings.m_Rings[10].m_Rotation);
     }
     return seen;
@@ -140,7 +133,7 @@ TEST_F(Rings, RaisedRingsRestAboveWhereTheyWereMadeAndADropBringsThemHome) {
     gmMovingObjectState& state = rings.m_Rings[ring];
     state.m_Spinning = false;
     state.SlideRingDown(0.0f);
-    for (int i = 0; i < 600 && state.m_Sliding; ++i) rings.Update(kFrame);
+    for (int i = 0; i < 600 && state.m_Sliding; ++i) rings.Update(kFrontEndFrame);
     const std::string name = gmUIRingEffects::GetRingName(ring);
     mlVector3D expected = room.Made(name);
     if (ring == 0) expected.z -= 37.0f;
@@ -167,7 +160,7 @@ TEST_F(Rings, TheTablesSetScalesSpinsAndTheRenderSetUp) {
     EXPECT_EQ(rings.m_RingNodes[ring]->GetFlags() & 0x3u, hidden ? 0u : 0x3u) << ring;
     EXPECT_EQ(rings.m_RingNodes[ring]->GetDisplayListIndex(), 3);
   }
-  for (int i = 0; i < 60; ++i) rings.Update(kFrame);
+  for (int i = 0; i < 60; ++i) rings.Update(kFrontEndFrame);
   EXPECT_EQ(rings.m_RingNodes[24]->GetFlags() & 0x3u, 0u) << "they stay hidden until a screen shows them";
   // The glows blend additively and each node has a depth-write behaviour of its own, bound to it.
   EXPECT_EQ(PixelBlend(rings.m_RingNodes[10]), 4);
@@ -186,11 +179,11 @@ TEST_F(Rings, TheTablesSetScalesSpinsAndTheRenderSetUp) {
 
 TEST_F(Rings, TheElectricRingWrapsToZeroOnTheUpdateAfterReachingATurn) {
   rings.m_LectricPhase = 0.9999f;
-  rings.Update(kFrame);
+  rings.Update(kFrontEndFrame);
   EXPECT_GE(rings.m_LectricPhase, 1.0f);
-  rings.Update(kFrame);
+  rings.Update(kFrontEndFrame);
   EXPECT_EQ(rings.m_LectricPhase, 0.0f);
-  rings.Update(kFrame);
+  rings.Update(kFrontEndFrame);
   EXPECT_FLOAT_EQ(rings.m_LectricPhase, 0.00033f);
 }
 
@@ -201,7 +194,7 @@ TEST_F(Rings, ShutdownLetsGoOfTheNodesAndGetRingLooksTheNodeUpAgain) {
     ASSERT_EQ(state.m_Node, nullptr);
     ASSERT_EQ(state.m_RestScale, 0.0f);
   }
-  rings.Update(kFrame);  // no node is touched
+  rings.Update(kFrontEndFrame);  // no node is touched
 }
 
 class RingsWithGaps : public RoomTest {
@@ -217,7 +210,7 @@ TEST_F(RingsWithGaps, RingsTheRoomLacksAreLeftWithoutANode) {
   EXPECT_EQ(rings.m_GlobeNode, nullptr);
   EXPECT_NE(rings.m_RingNodes[3], nullptr);
   rings.m_Rings[2].SlideRingDown(0.0f);
-  for (int i = 0; i < 100; ++i) rings.Update(kFrame);
+  for (int i = 0; i < 100; ++i) rings.Update(kFrontEndFrame);
   EXPECT_EQ(rings.GetRing(static_cast<gmUIRingEffects::Rings>(2)), nullptr);
 }
 
@@ -288,12 +281,12 @@ TEST_F(Scrolling, EachTunnelLayerGetsItsTextureColourAndBlendWithTheDirectoryPut
 
 TEST_F(Scrolling, TheGlobeRunsDownAndWrapsAndTheBaseStepsByItsOddFractions) {
   gmUIGlobeTextureScrollController globe(room.Node("A_Globe"));
-  for (int i = 0; i < 59; ++i) globe.Update(kFrame);
+  for (int i = 0; i < 59; ++i) globe.Update(kFrontEndFrame);
   EXPECT_NEAR(globe.m_OffsetV, -0.003f, 1e-5f) << "-1.003 wraps to -0.003";
   EXPECT_EQ(globe.m_OffsetU, 0.0f);
   gmUITextureScrollController base(room.Node("A_Globe_02"));
-  base.Update(kFrame);
-  base.Update(kFrame);
+  base.Update(kFrontEndFrame);
+  base.Update(kFrontEndFrame);
   EXPECT_NEAR(base.m_OffsetU, std::fmod(2 * 0.97530866f, 1.0f), 1e-6f);
   EXPECT_NEAR(base.m_OffsetV, std::fmod(2 * 0.63412964f, 1.0f), 1e-6f);
 }
@@ -311,7 +304,7 @@ TEST_F(Scrolling, ToggleVisibilityTwiceRestoresTheFlags) {
 
 TEST_F(Scrolling, TheBehaviourLoadsTheOffsetAndTurnsDepthWritesOffOnlyForTheScrollKind) {
   gmUIGlobeTextureScrollController globe(room.Node("A_Globe"));
-  for (int i = 0; i < 10; ++i) globe.Update(kFrame);
+  for (int i = 0; i < 10; ++i) globe.Update(kFrontEndFrame);
   auto* scroll = dynamic_cast<gmUITextureScrollRenderBehaviour*>(room.Node("A_Globe")->GetRenderBehaviour());
   ASSERT_NE(scroll, nullptr);
   device.ClearCalls();
@@ -336,7 +329,7 @@ TEST_F(Scrolling, TheBehaviourLoadsTheOffsetAndTurnsDepthWritesOffOnlyForTheScro
 
 TEST_F(Scrolling, ABehaviourOutlivingItsControllerLoadsNoOffsetAndAControllerOutlivingItsNodeIsSafe) {
   auto globe = std::make_unique<gmUIGlobeTextureScrollController>(room.Node("A_Globe"));
-  globe->Update(kFrame);
+  globe->Update(kFrontEndFrame);
   globe.reset();
   // The node keeps the behaviour; drawing it after the level select let go of the globe is harmless.
   room.Node("A_Globe")->GetRenderBehaviour()->PreRender();
@@ -345,7 +338,7 @@ TEST_F(Scrolling, ABehaviourOutlivingItsControllerLoadsNoOffsetAndAControllerOut
   gxSceneNode* node = room.Node("A_Globe_02");
   auto tunnel = std::make_unique<gmUIWarpTunnelTwoController>(node);
   delete node;
-  tunnel->Update(kFrame);
+  tunnel->Update(kFrontEndFrame);
   tunnel.reset();
 }
 
@@ -364,13 +357,13 @@ class Characters : public RoomTest {
 TEST_F(Characters, BriskoAfterMedrixTurnsTheHubAThirdForwardsOverAGrownBase) {
   EXPECT_FLOAT_EQ(effects.m_HubState.m_Rotation, 0.33333f);
   effects.SetCharacterFacingCamera(2);
-  for (int i = 0; i < 600 && effects.m_HubState.m_Turning; ++i) effects.Update(kFrame);
+  for (int i = 0; i < 600 && effects.m_HubState.m_Turning; ++i) effects.Update(kFrontEndFrame);
   EXPECT_FLOAT_EQ(effects.m_HubState.m_Rotation, 0.6666f);
   effects.SetCharacterFacingCamera(1);
   EXPECT_FLOAT_EQ(effects.m_HubBase, 1.0f);
   float last = effects.m_HubState.m_Rotation;
   for (int i = 0; i < 600 && effects.m_HubState.m_Turning; ++i) {
-    effects.Update(kFrame);
+    effects.Update(kFrontEndFrame);
     ASSERT_GE(effects.m_HubState.m_Rotation, last) << "forwards";
     last = effects.m_HubState.m_Rotation;
   }
@@ -477,11 +470,11 @@ class OptionScreens : public RoomTest {
 };
 
 TEST_F(OptionScreens, StateOneLightsNoSmallScreenHoweverLong) {
-  for (int i = 0; i < 150; ++i) effects.Update(kFrame);
+  for (int i = 0; i < 150; ++i) effects.Update(kFrontEndFrame);
   EXPECT_TRUE(SmallScreenLit()) << "the wall idles with random screens";
   effects.SetState(1);
   for (int i = 0; i < 30 * 30; ++i) {
-    effects.Update(kFrame);
+    effects.Update(kFrontEndFrame);
     if (i > 15) {
       ASSERT_FALSE(SmallScreenLit()) << "update " << i;
     }
@@ -491,10 +484,10 @@ TEST_F(OptionScreens, StateOneLightsNoSmallScreenHoweverLong) {
 
 TEST_F(OptionScreens, StateZeroChangesOneScreenASideOnTheNextUpdate) {
   effects.SetState(1);
-  for (int i = 0; i < 30; ++i) effects.Update(kFrame);
+  for (int i = 0; i < 30; ++i) effects.Update(kFrontEndFrame);
   effects.SetState(0);
   for (gmMovingObjectState& state : effects.m_States) state.m_ColorShifting = false;
-  effects.Update(kFrame);
+  effects.Update(kFrontEndFrame);
   int left = 0;
   int right = 0;
   for (int i = 0; i < 6; ++i) left += effects.m_States[i].m_ColorShifting ? 1 : 0;
@@ -506,13 +499,13 @@ TEST_F(OptionScreens, StateZeroChangesOneScreenASideOnTheNextUpdate) {
   EXPECT_LE(effects.m_LeftLit, 5);
   EXPECT_GE(effects.m_RightLit, 7);
   EXPECT_LE(effects.m_RightLit, 12);
-  EXPECT_GE(effects.m_LeftTimer, 2.0f - kFrame);
+  EXPECT_GE(effects.m_LeftTimer, 2.0f - kFrontEndFrame);
   EXPECT_LE(effects.m_LeftTimer, 6.0f);
 }
 
 TEST_F(OptionScreens, StateTwoBrightensTheLargeScreens) {
   effects.SetState(2);
-  for (int i = 0; i < 20; ++i) effects.Update(kFrame);
+  for (int i = 0; i < 20; ++i) effects.Update(kFrontEndFrame);
   EXPECT_FLOAT_EQ(Diffuse(effects.m_Nodes[6]).r, 1.0f);
   EXPECT_FLOAT_EQ(Diffuse(effects.m_Nodes[13]).g, 1.0f);
   EXPECT_FALSE(SmallScreenLit());
@@ -533,7 +526,7 @@ TEST_F(WarpGate, TheGateOpensInFourThirdsOfASecondWithTheGlowsAndLevelRingComing
   gate.SetState(1);
   int frames = 0;
   while (gate.m_OpenAmount < 1.0f && frames < 100) {
-    gate.Update(kFrame);
+    gate.Update(kFrontEndFrame);
     ++frames;
     const float a = gate.m_ShownOpenAmount;
     const gxColor& glow = Diffuse(gate.m_Nodes[9]);
@@ -545,19 +538,19 @@ TEST_F(WarpGate, TheGateOpensInFourThirdsOfASecondWithTheGlowsAndLevelRingComing
     ASSERT_EQ((gate.m_Nodes[8]->GetFlags() & 0x2u) != 0, a > 0.98f) << a;
     ASSERT_EQ(PixelBlend(gate.m_Nodes[0]), 4);
   }
-  EXPECT_NEAR(frames * kFrame, 4.0f / 3.0f, 1.5f * kFrame) << "1.33 s at 0.75 a second (the last step rounds up)";
+  EXPECT_NEAR(frames * kFrontEndFrame, 4.0f / 3.0f, 1.5f * kFrontEndFrame) << "1.33 s at 0.75 a second (the last step rounds up)";
   EXPECT_NEAR(Diffuse(gate.m_Nodes[10]).b, 1.0f, 1e-5f);
   EXPECT_NEAR(Diffuse(gate.m_Nodes[1]).r, 1.0f, 1e-5f);
   // Open: the halves stay as they are while the colours are still written.
   const mlQuaternion upper = gate.m_Nodes[6]->GetLocalToParentTransform()->GetRotation();
   gate.SetState(1);
-  for (int i = 0; i < 10; ++i) gate.Update(kFrame);
+  for (int i = 0; i < 10; ++i) gate.Update(kFrontEndFrame);
   const mlQuaternion after = gate.m_Nodes[6]->GetLocalToParentTransform()->GetRotation();
   EXPECT_EQ(after.x, upper.x);
   EXPECT_EQ(after.w, upper.w);
   // Shutting fades the glows first.
   gate.SetState(0);
-  for (int i = 0; i < 5; ++i) gate.Update(kFrame);
+  for (int i = 0; i < 5; ++i) gate.Update(kFrontEndFrame);
   EXPECT_EQ(Diffuse(gate.m_Nodes[9]).r, 0.0f);
   EXPECT_EQ(gate.m_Nodes[8]->GetFlags() & 0x2u, 0u);
 }
@@ -600,7 +593,7 @@ TEST_F(Rings, TheEffectSystemMakesStartsUpdatesAndEndsAllSix) {
   EXPECT_EQ(gmUIRingEffects::GetInstance(), effects.m_RingEffects);
   EXPECT_EQ(gmUIGizmiteEffects::GetInstance(), effects.m_GizmiteEffects);
   effects.m_WarpGateEffects->SetState(1);
-  for (int i = 0; i < 90; ++i) effects.Update(kFrame);
+  for (int i = 0; i < 90; ++i) effects.Update(kFrontEndFrame);
   EXPECT_EQ(effects.m_WarpGateEffects->m_OpenAmount, 1.0f);
   EXPECT_FALSE(effects.m_RingEffects->m_Rings[10].m_Turning) << "the main ring reached face 2";
   effects.Shutdown();
