@@ -14,6 +14,7 @@
 #include <memory>
 
 gmUIModelHandler* gmUIModelHandler::s_instance = nullptr;
+bool gmUIModelHandler::s_ownsRoomHooks = false;
 
 gmUIModel* gmUIModelHandler::CreateModel(const std::string& typeName) {
   if (typeName == "Model") return new gmUIModel;
@@ -65,11 +66,14 @@ void gmUIModelHandler::Startup(gxSceneNode* scene) {
     gmUIModel* model = s_instance != nullptr ? s_instance->GetModel(name) : nullptr;
     if (model != nullptr) model->ApplyTextureToMeshSurface(texture, node);
   };
-  gmUIRoomModelAccess::SetHooks(hooks);
+  // A room registered already (a test's own) keeps its look-ups.
+  s_ownsRoomHooks = !gmUIRoomModelAccess::HasHooks();
+  if (s_ownsRoomHooks) gmUIRoomModelAccess::SetHooks(hooks);
 }
 
 void gmUIModelHandler::Shutdown(bool) {
-  gmUIRoomModelAccess::ClearHooks();
+  if (s_ownsRoomHooks) gmUIRoomModelAccess::ClearHooks();
+  s_ownsRoomHooks = false;
   delete s_instance;
   s_instance = nullptr;
 }

@@ -37,4 +37,6 @@ class gmUIModelHandler {
 
   std::vector<gmUIModel*> m_models;
   static gmUIModelHandler* s_instance;
+  // The room door's look-ups are this handler's (registered at start-up, cleared at shut-down).
+  static bool s_ownsRoomHooks;
 };

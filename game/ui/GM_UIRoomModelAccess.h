@@ -24,6 +24,8 @@ class gmUIRoomModelAccess {
 
   static void SetHooks(const Hooks& hooks) { s_hooks = hooks; }
   static void ClearHooks() { s_hooks = Hooks(); }
+  // Some look-up is registered (a room stood in by a test keeps its own over the model handler's).
+  static bool HasHooks() { return s_hooks.getDisplayModel != nullptr; }
 
   // The front end's world model: the running front-end executor's, "RingWorld" without one.
   static std::string GetWorldName();

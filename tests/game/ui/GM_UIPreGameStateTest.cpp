@@ -83,8 +83,10 @@ TEST_F(PreGameState, TheNextScreenIsTheMainMenuRingAndSurvivesFrontEndRunsUntilS
 #include "game/ui/GM_FmvSystem.h"
 #include "game/ui/GM_UIPopUpOverlay.h"
 #include "tests/support/TS_GameConfig.h"
-#include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_SampleUI.h"
+#include "tests/support/TS_FrontEndRoom.h"
+#include "tests/support/TS_RecordingMeshDevice.h"
+#include "tests/support/TS_TempDataRoot.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -177,6 +179,11 @@ TEST_F(PreGameMovie, APulledControllerShowsTheMessageWithoutStoppingTheFrame) {
   // The front end's UI data and model list, without the models (listed, never loaded).
   ts::WriteSampleUI(root);
   Start(true);
+  // The room the effects look into: a stand-in, as the models are never loaded here.
+  tsRecordingMeshDevice device;
+  ts::FrontEndRoom room(device);
+  // The front end runs with no device here, as before the room was made.
+  gxRenderDeviceBase::s_instance = nullptr;
   gmUIPreGame preGame;
   preGame.Startup(2);
   ASSERT_NE(preGame.GetPopUpOverlay(), nullptr);

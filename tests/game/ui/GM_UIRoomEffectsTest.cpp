@@ -457,7 +457,7 @@ TEST(CharactersDeath, ABarSegmentTheRoomLacksStopsTheProgramNamingItAndTheModel)
 // ---------------------------------------------------------------------------------------------------------
 // The television wall.
 
-class OptionScreens : public RoomTest {
+class TVWallScreens : public RoomTest {
  protected:
   void SetUp() override { effects.StartUp(); }
   bool SmallScreenLit() const {
@@ -469,7 +469,7 @@ class OptionScreens : public RoomTest {
   gmUIOptionsScreensEffects effects;
 };
 
-TEST_F(OptionScreens, StateOneLightsNoSmallScreenHoweverLong) {
+TEST_F(TVWallScreens, StateOneLightsNoSmallScreenHoweverLong) {
   for (int i = 0; i < 150; ++i) effects.Update(kFrontEndFrame);
   EXPECT_TRUE(SmallScreenLit()) << "the wall idles with random screens";
   effects.SetState(1);
@@ -482,7 +482,7 @@ TEST_F(OptionScreens, StateOneLightsNoSmallScreenHoweverLong) {
   EXPECT_EQ(Diffuse(effects.m_Nodes[6]).r, 0.0f) << "the large screens stay black";
 }
 
-TEST_F(OptionScreens, StateZeroChangesOneScreenASideOnTheNextUpdate) {
+TEST_F(TVWallScreens, StateZeroChangesOneScreenASideOnTheNextUpdate) {
   effects.SetState(1);
   for (int i = 0; i < 30; ++i) effects.Update(kFrontEndFrame);
   effects.SetState(0);
@@ -503,7 +503,7 @@ TEST_F(OptionScreens, StateZeroChangesOneScreenASideOnTheNextUpdate) {
   EXPECT_LE(effects.m_LeftTimer, 6.0f);
 }
 
-TEST_F(OptionScreens, StateTwoBrightensTheLargeScreens) {
+TEST_F(TVWallScreens, StateTwoBrightensTheLargeScreens) {
   effects.SetState(2);
   for (int i = 0; i < 20; ++i) effects.Update(kFrontEndFrame);
   EXPECT_FLOAT_EQ(Diffuse(effects.m_Nodes[6]).r, 1.0f);
