@@ -37,7 +37,7 @@ TEST(GameFinalMediaRun, ACopyOfTheSampleDiscBootsWithAnEmptyDataRootAndShowsWhat
   std::filesystem::copy_file(disc, copy);
   const std::string emptyRoot = empty.Folder() + "/nothing";
   std::filesystem::create_directory(emptyRoot);
-  const std::vector<std::string> frames = {"--no-intro", "--headless", "--frames", "400", "--frame-hash"};
+  const std::vector<std::string> frames = {"--no-intro", "--headless", "--frames", "460", "--frame-hash"};
   std::vector<std::string> fromDisc = {"--data-root", emptyRoot, "--disc-image", copy.string()};
   fromDisc.insert(fromDisc.end(), frames.begin(), frames.end());
   const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, fromDisc);
@@ -54,8 +54,8 @@ TEST(GameFinalMediaRun, ACopyOfTheSampleDiscBootsWithAnEmptyDataRootAndShowsWhat
   // are the same.
   const std::vector<std::string> discHashes = tsFrameHashes(run.output);
   const std::vector<std::string> hostHashes = tsFrameHashes(host.output);
-  ASSERT_EQ(discHashes.size(), 400u) << run.output;
-  ASSERT_EQ(hostHashes.size(), 400u) << host.output;
+  ASSERT_EQ(discHashes.size(), 460u) << run.output;
+  ASSERT_EQ(hostHashes.size(), 460u) << host.output;
   std::vector<std::string> discGame = GamePictures(run.output);
   std::vector<std::string> hostGame = GamePictures(host.output);
   ASSERT_GT(discGame.size(), 100u);
