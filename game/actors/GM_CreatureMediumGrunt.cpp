@@ -1,6 +1,9 @@
 #include "game/actors/GM_CreatureMediumGrunt.h"
 
 #include "files/data/DB_Data.h"
+#include "game/actors/GM_ActorMediumGrunt.h"
+#include "game/ai/commands/GM_AttackLooping.h"
+#include "game/ai/goals/GM_CoverPoint.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
 #include "foundation/support/QOR_DebugOutput.h"
@@ -72,6 +75,32 @@ void gmCreatureMediumGrunt::UpdateDecisionLogic(float dt) {
     }
   }
   UpdateGoals(dt);
+  Report();
+}
+
+void gmCreatureMediumGrunt::Report() {
+  const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
+  const mlVector3D at = GetPosition();
+  const auto* cover = GetCurrentGoalType() == AIGOAL_ATTACK_FROM_COVER
+                          ? dynamic_cast<const gmAIGoal_AttackFromCover*>(GetCurrentGoal())
+                          : nullptr;
+  const int state = cover != nullptr ? cover->GetState() : -1;
+  if (state != m_reportedCoverState && state >= 0) {
+    const gmCoverPoint* point = cover->GetCoverPoint();
+    const mlVector3D p = point != nullptr ? point->GetPosition() : mlVector3DZero;
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCreatureMediumGrunt.cover %d %d at (%.2f, %.2f) point (%.2f, %.2f)\n", id, state, static_cast<double>(at.x),
+        static_cast<double>(at.y), static_cast<double>(p.x), static_cast<double>(p.y)));
+  }
+  m_reportedCoverState = state;
+  const auto* body = dynamic_cast<const gmActorMediumGrunt*>(GetActor());
+  const gmAttackLooping* loop = body != nullptr ? body->GetLoopingAttack() : nullptr;
+  if (loop == nullptr) return;
+  const int volleys = loop->GetVolleys();
+  if (volleys > m_reportedVolleys || (volleys > 0 && volleys < m_reportedVolleys))
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureMediumGrunt.volley %d %d at (%.2f, %.2f)\n", id,
+                                                                volleys, static_cast<double>(at.x), static_cast<double>(at.y)));
+  m_reportedVolleys = volleys;
 }
 
 void gmCreatureMediumGrunt::UpdateGoals(float dt) {
