@@ -184,7 +184,7 @@ generate_curves() {
 }
 
 # The animated figures of data/ and the animation file each goes into, below the generated folder: the game
-# loads animation files from "animation/" (the level's "AnimConfig" names the walker and the grunt, the player's
+# loads animation files from "animation/" (the level's "AnimConfig" names the walker, the grunt and the medium soldier, the player's
 # robot comes from "morphons/game/" with its rules "MorphonIK.zip", the fauna's flocks their creature below
 # "miscellaneous/birds/"; the front end's heroes come from "UserInterface/Models/"). Each archive holds the figure's binary scene stream, NAME.gbin.
 figure_archives=(
@@ -197,6 +197,7 @@ figure_archives=(
   "Anim/Zapkin.figure animation/morphons/game/Zapkin.zip"
   "Anim/Gantrix.figure animation/morphons/game/Gantrix.zip"
   "Anim/Grunt.figure animation/Grunt.zip"
+  "Anim/MediumGrunt.figure animation/MediumGrunt.zip"
   "Anim/Bird.figure animation/miscellaneous/birds/Bird.zip"
   "Anim/Char_Valcor.figure UserInterface/Models/Char_Valcor.zip"
   "Anim/Char_Brisko.figure UserInterface/Models/Char_Brisko.zip"

@@ -7,8 +7,13 @@
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_AlertCommand.h"
+#include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/commands/GM_AttackSimpleGun.h"
+#include "game/ai/commands/GM_MoveBiped.h"
 #include "game/ai/commands/GM_PunchCommand.h"
+#include "game/ai/commands/UT_SteeringPath.h"
+
+#include <algorithm>
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_SceneTreeManager.h"
 
@@ -38,9 +43,45 @@ gmActorGruntForm::~gmActorGruntForm() {
   delete m_weapon;
 }
 
-gmActorTypeStaticData* gmActorGruntForm::MakeStaticData(const char* typeName) {
-  return new gmActorTypeStaticData(typeName, c_prototypeName, c_sourceSetName, c_mixerSourceSet, c_animTable,
-                                   Anim_Count);
+gmActorTypeStaticData* gmActorGruntForm::MakeStaticData(const char* typeName, const char* prototypeName,
+                                                        const char* sourceSetName, const char* mixerSourceSet) {
+  return new gmActorTypeStaticData(typeName, prototypeName, sourceSetName, mixerSourceSet, c_animTable, Anim_Count);
+}
+
+utSteeringPath_StaticData gmActorGruntForm::WalkTuning(float speed, float turnRate) {
+  utSteeringPath_StaticData t;
+  t.maxSpeed = speed;
+  t.maxTurnRate = turnRate;
+  t.avoidCreatureTypes = utSteeringPath_StaticData::c_defaultAvoidTypes | utSteeringPath_StaticData::c_playerType;
+  return t;
+}
+
+gmMoveBiped* gmActorGruntForm::AddWalk(const utSteeringPath_StaticData* tuning, int footstepSound) {
+  // Its foot falls, in seconds of the one-second cycle.
+  static constexpr float kFootFalls[2] = {0.0f, 0.5f};
+  auto* walk = new gmMoveBiped(this, tuning);
+  gmMoveBipedStaticData& data = walk->GetStaticData();
+  data.anims[gmMoveBipedStaticData::Anim_Walk] = Anim_Walk;
+  data.footstepSound = footstepSound;
+  data.footstepCountWalk = 2;
+  data.footstepTimesWalk = new float[2];
+  std::copy(kFootFalls, kFootFalls + 2, data.footstepTimesWalk);
+  data.minAnimRate = 0.2f;
+  AddCommand(walk);
+  return walk;
+}
+
+gmAttackLooping* gmActorGruntForm::AddLoopingAttack(float releaseTime) {
+  auto* attack = new gmAttackLooping(this);
+  gmAttackLoopingSetup& loop = *attack->GetSetup();
+  loop.fireAnim = GetMixer() != nullptr ? Anim_Alert : -1;
+  loop.releaseTime = releaseTime;
+  loop.aimAnim = -1;
+  loop.aimHoldAnim = Anim_Idle;
+  loop.idleAnim = Anim_Idle;
+  loop.extraAnim = -1;
+  AddCommand(attack);
+  return attack;
 }
 
 anAnimationActor* gmActorGruntForm::MakeAnimationActor() {
@@ -61,7 +102,7 @@ void gmActorGruntForm::Startup() {
     // the prototype's order.
     const gmAnimationMixer_Template* t = m_typeData->GetMixerTemplate();
     auto* mixer = new gmAnimationMixer;
-    mixer->Startup(actor, c_mixerSourceSet, t);
+    mixer->Startup(actor, m_typeData->GetMixerSourceSet(), t);
     mixer->SetupAnimations(c_animTable, Anim_Count, t);
     SetMixer(mixer);
   }

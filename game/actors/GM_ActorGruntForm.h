@@ -1,5 +1,6 @@
 // The body every enemy and boss actor type has until its own is built: a command actor of the grunt's model
-// ("AnimProto_Grunt", with the set "AnimSourceSet_Grunt"), a mixer over that set with the animations "IDLE",
+// ("AnimProto_Grunt", with the set "AnimSourceSet_Grunt", or a model of the type's own that moves the same
+// joints), a mixer over that set with the animations "IDLE",
 // "WALK", "DIE" and "wave", and its commands: idle, started whenever the actor is initialised; alert and
 // punch, both on "wave" (with a mixer only); and a simple gun with one actor weapon of the test weapon type on the right
 // forearm (it fires once the weapon system lends that type). The actor is hung under the creature partition of
@@ -10,10 +11,13 @@
 class gmActorIdleCommand;
 class gmActorWeapon;
 class gmAlertCommand;
+class gmAttackLooping;
 class gmAttackSimpleGun;
+class gmMoveBiped;
 class gmPunchCommand;
 class gmActorTypeStaticData;
 struct gmAnimData;
+class utSteeringPath_StaticData;
 
 class gmActorGruntForm : public gmActorSimple {
  public:
@@ -60,14 +64,27 @@ class gmActorGruntForm : public gmActorSimple {
   void StartAnim(int index, float blend, bool loop) override;
   void StopAnim(int index) override;
 
-  // The type's shared data (no prototype actor when the level has no "AnimProto_Grunt").
-  static gmActorTypeStaticData* MakeStaticData(const char* typeName);
+  // The type's shared data over the grunt's model, or over the type's own (names that outlive the data: its
+  // prototype, its set and the set's name after "AnimSourceSet_"); no prototype actor when the level has not
+  // that model.
+  static gmActorTypeStaticData* MakeStaticData(const char* typeName, const char* prototypeName = c_prototypeName,
+                                               const char* sourceSetName = c_sourceSetName,
+                                               const char* mixerSourceSet = c_mixerSourceSet);
 
  protected:
   void DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) override;
   void DoUninitialise() override;
   // The type's model; a bare node when the level has no grunt.
   anAnimationActor* MakeAnimationActor() override;
+  // A soldier's steering: `speed` units a second, turning at up to `turnRate`; other soldiers and the player
+  // push it aside.
+  static utSteeringPath_StaticData WalkTuning(float speed, float turnRate);
+  // The soldiers' walk along paths: "WALK" as its cycle, `footstepSound` at each foot fall. Made at Startup by
+  // the types that walk.
+  gmMoveBiped* AddWalk(const utSteeringPath_StaticData* tuning, int footstepSound);
+  // A looping attack: a volley at "wave" (with a mixer), released `releaseTime` into it; the type gives it the
+  // body's stand-in weapon (GetWeapon) at each initialisation.
+  gmAttackLooping* AddLoopingAttack(float releaseTime);
 
  private:
   const gmActorTypeStaticData* m_typeData;

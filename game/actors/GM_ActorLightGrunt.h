@@ -14,8 +14,6 @@ class gmActorLightGrunt : public gmActorGruntForm {
   // The walk: 2 units a second, turning at up to 2 turns a second.
   static constexpr float c_walkSpeed = 2.0f;
   static constexpr float c_walkTurnRate = 12.0f;
-  // The walk cycle's foot falls, in seconds of its one-second cycle.
-  static constexpr float c_footFalls[2] = {0.0f, 0.5f};
   // The footstep sound (the light soldiers' footstep).
   static constexpr int c_footstepSound = gmSoundID_BadBot_Footstep_Light;
 

@@ -4,6 +4,7 @@
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_CreatureMediumGrunt.h"
 #include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationManager.h"
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
 #include "game/weapons/GM_WeaponTypes.h"
@@ -13,7 +14,12 @@
 gmActorTypeStaticData* gmActorMediumGrunt::s_staticData = nullptr;
 
 void gmActorMediumGrunt::StaticStartup() {
-  if (s_staticData == nullptr) s_staticData = MakeStaticData("gmActorMediumGrunt");
+  if (s_staticData != nullptr) return;
+  // A level without the soldier's own model gives it the grunt's.
+  if (anAnimationManager::FindPrototype(qorString(c_ownPrototypeName)) != nullptr)
+    s_staticData = MakeStaticData("gmActorMediumGrunt", c_ownPrototypeName, c_ownSourceSetName, c_ownMixerSourceSet);
+  else
+    s_staticData = MakeStaticData("gmActorMediumGrunt");
 }
 
 void gmActorMediumGrunt::StaticShutdown() {

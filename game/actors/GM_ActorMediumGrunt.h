@@ -1,8 +1,8 @@
-// The actor of the medium clone soldier (also the grenade soldier's). Least form: the grunt's body, its own
-// shared data, and the riot shield's health: at initialisation the type's "ShieldHealth" (100 without one)
-// times the health multiplier for a creature that carries a shield, else 0. A creature that carries grenades
-// throws them through its grenade command ("wave" as the throw, with a mixer) with a ballistic stand-in
-// weapon on the grunt's muzzle.
+// The actor of the medium clone soldier (also the grenade soldier's). Least form: its own model
+// ("AnimProto_MediumGrunt", the grunt's joints and moves with a helmet, a pack and a shield plate; the grunt's
+// body where the level has not that model), its own shared data, and the riot shield's health: at
+// initialisation the type's "ShieldHealth" (100 without one) times the health multiplier for a creature that
+// carries a shield, else 0. A creature that carries grenades throws them through its grenade command ("wave" as the throw, with a mixer) with a ballistic stand-in weapon on the grunt's muzzle.
 #pragma once
 #include "game/actors/GM_ActorGruntForm.h"
 
@@ -13,6 +13,9 @@ class gmActorMediumGrunt : public gmActorGruntForm {
  public:
   static constexpr float c_defaultShieldHealth = 100.0f;
 
+  static constexpr const char* c_ownPrototypeName = "AnimProto_MediumGrunt";
+  static constexpr const char* c_ownSourceSetName = "AnimSourceSet_MediumGrunt";
+  static constexpr const char* c_ownMixerSourceSet = "MediumGrunt";
   // The throw's release instant in "wave".
   static constexpr float c_throwReleaseTime = 0.4f;
 
@@ -22,6 +25,7 @@ class gmActorMediumGrunt : public gmActorGruntForm {
   void Startup() override;
   // Null unless the creature carries grenades (or without a mixer).
   gmCommandBase* GetGrenadeCommand() override;
+
 
   float GetRiotShieldHealth() const { return m_riotShieldHealth; }
   // Never below 0; `hit` (may be null) is where the shield was struck.
@@ -41,5 +45,6 @@ class gmActorMediumGrunt : public gmActorGruntForm {
   float m_riotShieldHealth = 0.0f;
   bool m_hasGrenades = false;
   gmThrowGrenadeCommand* m_grenade = nullptr;
+
   gmActorWeaponBallistic* m_grenadeWeapon = nullptr;
 };

@@ -222,10 +222,30 @@ void gmCreatureLightGrunt::UpdateSquadDecisionLogic(float dt) {
     CheckMovement(mlVector3DZero);
   }
   UpdateGoals(dt);
+  ReportSquadPatrolWalk();
   if (m_figure != nullptr && GetActor() != nullptr) {
     m_figure->SetPosition(GetActor()->GetPosition());
     m_figure->SetOrientation(GetActor()->GetOrientation());
   }
+}
+
+void gmCreatureLightGrunt::ReportSquadPatrolWalk() {
+  const gmAiGoalType goal = GetCurrentGoalType();
+  const auto* walk = dynamic_cast<const gmAction_MoveToLocationBase*>(GetCurrentAction());
+  if ((goal != AIGOAL_PATROL && goal != AIGOAL_SQUAD_PATROL) || walk == nullptr) {
+    m_reportedSquadWalk = nullptr;
+    return;
+  }
+  // (A pooled walk may come back as the next one: its destination tells them apart.)
+  const mlVector3D to = walk->GetDestination();
+  if (walk == m_reportedSquadWalk && (to - m_reportedSquadWalkTo).MagnitudeSquared() == 0.0f) return;
+  m_reportedSquadWalk = walk;
+  m_reportedSquadWalkTo = to;
+  const mlVector3D at = GetPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmCreatureLightGrunt.squadpatrol %d walks from (%.2f, %.2f) to (%.2f, %.2f)\n",
+      GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1, static_cast<double>(at.x),
+      static_cast<double>(at.y), static_cast<double>(to.x), static_cast<double>(to.y)));
 }
 
 void gmCreatureLightGrunt::ReportPatrolStep() {

@@ -80,6 +80,9 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // A patroller alone: the debug line "gmCreatureLightGrunt.patrol <id> waits|searches at (x, y)" as each wait
   // or search of its patrol starts.
   void ReportPatrolStep();
+  // A soldier of a patrolling squad: "gmCreatureLightGrunt.squadpatrol <id> walks from (x, y) to (x, y)" as each
+  // walk of its patrol (the leader's) or of its place in the block (the others') starts.
+  void ReportSquadPatrolWalk();
 
   // Where the player was when the walk was last aimed, the path last reported and whether a re-plan awaits
   // its report.
@@ -99,6 +102,9 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   int m_reportedVolleys = 0;
   // The front of its patrol's plan last seen (an action type), -1 for none.
   int m_reportedPatrolStep = -1;
+  // The walk of its squad's patrol last reported.
+  const void* m_reportedSquadWalk = nullptr;
+  mlVector3D m_reportedSquadWalkTo = mlVector3DZero;
   // The figure as read, shared by the grunts of the level while any lives.
   static gxSceneNode* s_figurePrototype;
   static int s_instances;

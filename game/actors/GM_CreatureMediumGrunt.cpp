@@ -1,6 +1,7 @@
 #include "game/actors/GM_CreatureMediumGrunt.h"
 
 #include "files/data/DB_Data.h"
+#include "game/ai/goals/GM_CoverPoint.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
 #include "foundation/support/QOR_DebugOutput.h"
@@ -72,6 +73,24 @@ void gmCreatureMediumGrunt::UpdateDecisionLogic(float dt) {
     }
   }
   UpdateGoals(dt);
+  Report();
+}
+
+void gmCreatureMediumGrunt::Report() {
+  const int id = GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1;
+  const mlVector3D at = GetPosition();
+  const auto* cover = GetCurrentGoalType() == AIGOAL_ATTACK_FROM_COVER
+                          ? dynamic_cast<const gmAIGoal_AttackFromCover*>(GetCurrentGoal())
+                          : nullptr;
+  const int state = cover != nullptr ? cover->GetState() : -1;
+  if (state != m_reportedCoverState && state >= 0) {
+    const gmCoverPoint* point = cover->GetCoverPoint();
+    const mlVector3D p = point != nullptr ? point->GetPosition() : mlVector3DZero;
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmCreatureMediumGrunt.cover %d %d at (%.2f, %.2f) point (%.2f, %.2f)\n", id, state, static_cast<double>(at.x),
+        static_cast<double>(at.y), static_cast<double>(p.x), static_cast<double>(p.y)));
+  }
+  m_reportedCoverState = state;
 }
 
 void gmCreatureMediumGrunt::UpdateGoals(float dt) {

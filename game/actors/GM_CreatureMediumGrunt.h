@@ -4,7 +4,9 @@
 // decision logic until its own subsystem brings the full one: once it has seen the player it fights (the
 // attack-opponent goal), from cover while its cover opportunity's suitability is above 45 (the
 // attack-from-cover goal, left for the attack when the goal asks through a cover-timer message); a debug
-// line "gmCreatureMediumGrunt.goal <id> <goal>" at each change.
+// line "gmCreatureMediumGrunt.goal <id> <goal>" at each change, and while it fights from cover one
+// "gmCreatureMediumGrunt.cover <id> <state> at (x, y) point (x, y)" at each change of the cover goal's state
+// (with where it stands and the cover point it holds).
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -26,6 +28,9 @@ class gmCreatureMediumGrunt : public gmCreatureAI {
 
  private:
   void ChangeGoal(gmAiGoalType goal);
+  void Report();
 
   std::uint32_t m_equipment = 0;
+  // The cover goal's state last reported (-1: not fighting from cover).
+  int m_reportedCoverState = -1;
 };

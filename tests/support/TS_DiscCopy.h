@@ -43,10 +43,13 @@ inline std::string tsCopyDiscWithChanges(const std::filesystem::path& disc, cons
   }
   const std::string command = "cd '" + stage.string() + "' && zip -q '" + (copy / "gmd.zip").string() + "'" + names;
   if (std::system(command.c_str()) != 0) return "failed: " + command;
-  // A changed text database's binary form (".tdb" to ".bdb") leaves the copy, so the game reads the text.
+  // A changed text database or dictionary's binary form (".tdb" to ".bdb", ".tmd" to ".bmd") leaves the copy,
+  // so the game reads the text.
   for (const auto& [path, text] : files) {
-    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".tdb") != 0) continue;
-    const std::string binary = path.substr(0, path.size() - 4) + ".bdb";
+    if (path.size() < 4) continue;
+    const std::string kind = path.substr(path.size() - 4);
+    if (kind != ".tdb" && kind != ".tmd") continue;
+    const std::string binary = path.substr(0, path.size() - 4) + (kind == ".tdb" ? ".bdb" : ".bmd");
     const std::string remove = "zip -q -d '" + (copy / "gmd.zip").string() + "' '" + binary + "' >/dev/null 2>&1";
     // (A disc without the binary form has nothing to take out.)
     [[maybe_unused]] const int removed = std::system(remove.c_str());

@@ -48,7 +48,8 @@ class WalkerScene : public SceneClassWriter {
   bool WriteClassData(ts::SerialiserWriter& w, const SceneDescriptionNode& node, int depth) override {
     if (node.className == "anAnimationPrototype") {
       WritePrototype(w, node, depth);
-    } else if (node.className == "anAnimationSourceSet" && node.name == "AnimSourceSet_Grunt") {
+    } else if (node.className == "anAnimationSourceSet" &&
+               (node.name == "AnimSourceSet_Grunt" || node.name == "AnimSourceSet_MediumGrunt")) {
       WriteGruntMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name == "BirdMoves") {
       WriteBirdMoves(w, depth);
@@ -385,7 +386,8 @@ class WalkerScene : public SceneClassWriter {
     w.EndBlock();
   }
 
-  // The grunt's set (data/Anim/Grunt.figure, the walker's skeleton without its torch and rules):
+  // The grunt's set (data/Anim/Grunt.figure, the walker's skeleton without its torch and rules; the medium
+  // soldier's, data/Anim/MediumGrunt.figure, moves the same joints):
   //   IDLE  a 2 s breathing loop: the chest swells and rises, the arms lift a little with each breath
   //   WALK  the walker's 1 s walk, without its footsteps, material and torch
   //   DIE   a 1 s fall that holds: the body tips over backwards and sinks to the ground

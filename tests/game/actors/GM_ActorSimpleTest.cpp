@@ -244,3 +244,55 @@ TEST_F(ActorSimple, AGruntOfTheDiscBreathesWhileIdle) {
 }
 
 }  // namespace
+
+#include "game/actors/GM_ActorMediumGrunt.h"
+#include "game/actors/GM_ActorTypeStaticData.h"
+
+namespace {
+
+// The medium soldier takes its own model from the disc ("Anim/MediumGrunt": the grunt's joints with a helmet,
+// a pack and a shield) where the level has it, and the grunt's where it has only that; either way its mixer
+// holds the grunt's four moves and it breathes while idle.
+TEST_F(ActorSimple, TheMediumSoldierTakesItsOwnModelWhereTheLevelHasItAndTheGruntsElsewhere) {
+  const ts::SampleFigure grunt("Grunt");
+  const ts::SampleFigure medium("MediumGrunt");
+  if (!grunt.Found() || !medium.Found()) GTEST_SKIP() << "no source folder";
+  ASSERT_EQ(medium.error, "");
+  struct Case {
+    bool ownModel;
+    const char* prototype;
+    bool helmet;
+  };
+  const Case cases[] = {{true, "AnimProto_MediumGrunt", true}, {false, "AnimProto_Grunt", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prototype);
+    ts::GraphicsLibrary graphics;
+    tsTempDataRoot root;
+    root.Write("Anim/Grunt.gbin", grunt.Write(true));
+    std::unique_ptr<gxSceneNode> gruntScene(gxSceneManager::LoadSceneNode("Anim/Grunt", gxSceneFileFormat_Binary));
+    ASSERT_NE(gruntScene, nullptr);
+    std::unique_ptr<gxSceneNode> mediumScene;
+    if (c.ownModel) {
+      root.Write("Anim/MediumGrunt.gbin", medium.Write(true));
+      mediumScene.reset(gxSceneManager::LoadSceneNode("Anim/MediumGrunt", gxSceneFileFormat_Binary));
+      ASSERT_NE(mediumScene, nullptr);
+    }
+    gmModelArchive archive;
+    gmActorMediumGrunt::StaticStartup();
+    {
+      gmActorMediumGrunt actor;
+      actor.Startup();
+      EXPECT_STREQ(gmActorMediumGrunt::GetStaticDataOfType()->m_prototypeName, c.prototype);
+      ASSERT_NE(actor.GetAnimationActor(), nullptr);
+      EXPECT_EQ(actor.GetAnimationActor()->GetNodeData(qorString("Helmet")) != nullptr, c.helmet);
+      gmAnimationMixer* mixer = actor.GetMixer();
+      ASSERT_NE(mixer, nullptr);
+      for (int i = 0; i < gmActorGruntForm::Anim_Count; ++i) EXPECT_TRUE(mixer->AnimExists(i)) << i;
+      Soldier soldier(0x800, actor);
+      EXPECT_TRUE(mixer->IsPlaying(gmActorGruntForm::Anim_Idle));
+    }
+    gmActorMediumGrunt::StaticShutdown();
+  }
+}
+
+}  // namespace

@@ -3,12 +3,14 @@
 // attack (its messages are debug lines), all three walk to the player and one that comes beside him punches;
 // the lone sentry at its node waits, searches and waits; and the run is the same twice over.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -121,3 +123,58 @@ TEST(GameSquad, TheSquadFormsUpIsAlertedWalksToThePlayerAndPunchesBesideHim) {
 }
 
 }  // namespace gameSquadTest
+
+// Undisturbed, the squad sets off on its leader's patrol: on a copy of the sample disc whose light soldiers
+// notice nothing beyond their sight (an awareness range of 3 in place of 40), so that the squad, standing behind
+// the player, does not notice him at once, the leader walks for the first node of the ring (node 1 at (2.5, 6.5))
+// and the other two for their places in the block round where it goes, all before any of them is alert.
+namespace gameSquadPatrolTest {
+
+const tsDiscChange kNarrowAwareness = {"creature.tmd", "Float \"False\" \"AwarenessRange\" 40",
+                                       "Float \"False\" \"AwarenessRange\" 3"};
+
+struct Walk {
+  int id;
+  float fromX, fromY, toX, toY;
+};
+
+}  // namespace gameSquadPatrolTest
+
+TEST(GameSquad, UndisturbedTheLeaderWalksForTheRingsFirstNodeAndTheOthersForTheirPlacesInTheBlock) {
+  using namespace gameSquadPatrolTest;
+  tsTempDataRoot folder;
+  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kNarrowAwareness}), "");
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
+                              folder.Folder() + "' --host-files --headless --frames 200 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output.substr(0, 2000);
+  std::vector<Walk> walks;
+  bool alerted = false;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("gmCreatureAI.squad ", 0) == 0) alerted = true;
+    Walk w{};
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.squadpatrol %d walks from (%f, %f) to (%f, %f)", &w.id,
+                    &w.fromX, &w.fromY, &w.toX, &w.toY) == 5) {
+      EXPECT_FALSE(alerted) << "a patrol walk before the squad is disturbed: " << line;
+      walks.push_back(w);
+    }
+  }
+  std::map<int, Walk> first;
+  for (const Walk& w : walks) first.emplace(w.id, w);
+  ASSERT_EQ(first.size(), 3u) << output.substr(0, 3000);
+  // Each sets off from where it was placed.
+  EXPECT_NEAR(first[60].fromX, -7.5f, 0.01f);
+  EXPECT_NEAR(first[60].fromY, 5.5f, 0.01f);
+  EXPECT_NEAR(first[61].fromX, 0.5f, 0.01f);
+  EXPECT_NEAR(first[62].fromY, -2.5f, 0.01f);
+  // The leader heads for node 1; the others for places beside it, apart from each other.
+  EXPECT_LT(std::hypot(first[60].toX - 2.5f, first[60].toY - 6.5f), 1.0f);
+  for (int member : {61, 62}) {
+    const float d = std::hypot(first[member].toX - first[60].toX, first[member].toY - first[60].toY);
+    EXPECT_GT(d, 0.5f) << member;
+    EXPECT_LT(d, 2.5f) << member;
+  }
+  EXPECT_GT(std::hypot(first[61].toX - first[62].toX, first[61].toY - first[62].toY), 0.5f);
+}
