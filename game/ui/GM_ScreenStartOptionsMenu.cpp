@@ -16,7 +16,7 @@ constexpr int kImageTextureClass = 4;
 constexpr int kSoundModeChoices = 3;
 constexpr int kTintSteps = 128;
 
-gxScreenVertex Vertex(float x, float y, std::uint32_t colour, float u, float v) {
+gxScreenVertex OptionsVertex(float x, float y, std::uint32_t colour, float u, float v) {
   return gxScreenVertex{x, y, colour, u, v};
 }
 
@@ -214,10 +214,10 @@ void gmScreenStartOptionsMenu::drawImage() const {
   gxImmediate::SetTexture(m_image);
   gxImmediate::SetBlendMode(gxImmediate::Add);
   // The image lies on its side: u runs down the screen, v from each edge to the middle, mirrored.
-  const gxScreenVertex left[4] = {Vertex(0.0f, top, m_tint, 0.0f, 0.0f), Vertex(mid, top, m_tint, 0.0f, 1.0f),
-                                  Vertex(mid, h, m_tint, 1.0f, 1.0f), Vertex(0.0f, h, m_tint, 1.0f, 0.0f)};
-  const gxScreenVertex right[4] = {Vertex(mid, top, m_tint, 0.0f, 1.0f), Vertex(w, top, m_tint, 0.0f, 0.0f),
-                                   Vertex(w, h, m_tint, 1.0f, 0.0f), Vertex(mid, h, m_tint, 1.0f, 1.0f)};
+  const gxScreenVertex left[4] = {OptionsVertex(0.0f, top, m_tint, 0.0f, 0.0f), OptionsVertex(mid, top, m_tint, 0.0f, 1.0f),
+                                  OptionsVertex(mid, h, m_tint, 1.0f, 1.0f), OptionsVertex(0.0f, h, m_tint, 1.0f, 0.0f)};
+  const gxScreenVertex right[4] = {OptionsVertex(mid, top, m_tint, 0.0f, 1.0f), OptionsVertex(w, top, m_tint, 0.0f, 0.0f),
+                                   OptionsVertex(w, h, m_tint, 1.0f, 0.0f), OptionsVertex(mid, h, m_tint, 1.0f, 1.0f)};
   gxImmediate::RenderPolygon(left, 4);
   gxImmediate::RenderPolygon(right, 4);
 }

@@ -8,11 +8,15 @@
 #include "game/flow/GM_InputManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/ui/GM_ItemDummyFocus.h"
+#include "game/ui/GM_ItemFullScreenFMV.h"
 #include "game/ui/GM_ItemIconText.h"
+#include "game/ui/GM_ItemIntroFMV.h"
+#include "game/ui/GM_ItemTimeout.h"
 #include "game/ui/GM_ItemImage.h"
 #include "game/ui/GM_ItemText.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
+#include "game/ui/GM_ScreenPrGTitle.h"
 #include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_ScreenFrequencySelect.h"
 #include "game/ui/GM_ScreenFrequencyTest.h"
@@ -93,6 +97,7 @@ void gmUISystemBase::InitScreenFactory() {
   m_screenFactory->Register<gmScreenBG>();
   m_screenFactory->Register<gmScreenPrGControllerCheck>();
   m_screenFactory->Register<gmScreenPrGLegal>();
+  m_screenFactory->Register<gmScreenPrGTitle>();
   m_screenFactory->Register<gmScreenFrequencySelect>();
   m_screenFactory->Register<gmScreenFrequencyTest>();
   m_screenFactory->Register<gmScreenStartMenu>();
@@ -110,6 +115,9 @@ void gmUISystemBase::InitItemFactory() {
   m_itemFactory->Register<gmItemText>();
   m_itemFactory->Register<gmItemIconText>();
   m_itemFactory->Register<gmItemHelpText>();
+  AddFactoryMethod_gmItemFullScreenFMV(*m_itemFactory);
+  AddFactoryMethod_gmItemIntroFMV(*m_itemFactory);
+  AddFactoryMethod_gmItemTimeout(*m_itemFactory);
 }
 
 void gmUISystemBase::ReadUIData(const std::string& path, DataType type) {
