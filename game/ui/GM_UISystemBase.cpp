@@ -14,6 +14,12 @@
 #include "game/ui/GM_ItemTimeout.h"
 #include "game/ui/GM_ItemImage.h"
 #include "game/ui/GM_ItemText.h"
+#include "game/ui/GM_ScreenInGConfirm.h"
+#include "game/ui/GM_ScreenInGEpisodeClear.h"
+#include "game/ui/GM_ScreenInGEpisodeLost.h"
+#include "game/ui/GM_ScreenInGGizmiteExchangeMenu.h"
+#include "game/ui/GM_ScreenInGGizmitePickupMenu.h"
+#include "game/ui/GM_ScreenInGPause.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
 #include "game/ui/GM_ScreenPrGTitle.h"
@@ -105,6 +111,12 @@ void gmUISystemBase::InitScreenFactory() {
   m_screenFactory->Register<gmScreenStartNewGameSelect>();
   m_screenFactory->Register<gmScreenStartOptionsMenu>();
   m_screenFactory->Register<gmScreenStartVideoOptions>();
+  m_screenFactory->Register<gmScreenInGPause>();
+  m_screenFactory->Register<gmScreenInGConfirm>();
+  m_screenFactory->Register<gmScreenInGGizmitePickupMenu>();
+  m_screenFactory->Register<gmScreenInGGizmiteExchangeMenu>();
+  m_screenFactory->Register<gmScreenInGEpisodeClear>();
+  m_screenFactory->Register<gmScreenInGEpisodeLost>();
 }
 
 void gmUISystemBase::InitItemFactory() {
