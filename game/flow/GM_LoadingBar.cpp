@@ -30,9 +30,10 @@ gxRenderDeviceBase* Device() {
   return gxRenderDeviceBase::GetInstance();
 }
 
-// A loading screen draws its own audio frame; inside one that is already open it only adds to it.
+// A loading screen draws its own audio frame; inside one that is already open it only adds to it. Without
+// the sound system there is no frame to run.
 bool BeginAudioFrame() {
-  return gmSoundSystem3::BeginFrameIfOutside();
+  return gmSoundSystem3::Instance() != nullptr && gmSoundSystem3::BeginFrameIfOutside();
 }
 
 void EndAudioFrame(bool opened) {
@@ -83,6 +84,7 @@ void gmLoadingBar::SetSupersamplingMode(int mode) {
 }
 
 void gmLoadingBar::FlushAudioFrame() {
+  if (gmSoundSystem3::Instance() == nullptr) return;
   const bool opened = BeginAudioFrame();
   gmSoundSystem3::ResetMicrophone(0);
   EndAudioFrame(opened);

@@ -12,10 +12,10 @@
 
 namespace shInGameUIRun {
 
-// Colours as the display shows them (five bits a channel): the grid's cells (0x141E3C in the texture), the
+// Colours as the display shows them (five bits a channel): the menu's bars (35, 102, 155), the
 // level's sky dome near the top of the picture (in the level's fog), the post-game picture's sun (0xFFD040),
 // white and black.
-constexpr std::uint32_t kGridCell = 0x101838;
+constexpr std::uint32_t kBar = 0x206098;
 constexpr std::uint32_t kSky = 0xB8D8F0;
 constexpr std::uint32_t kSun = 0xF8D040;
 constexpr std::uint32_t kWhite = 0xF8F8F8;
@@ -39,9 +39,13 @@ TEST(InGameUIRun, StartOpensThePauseScreenOverTheLevel) {
   std::string output;
   const tlImage picture = RunAndShoot("30 0 Start\n32 0 -\n", "", 400, 390, output);
   ASSERT_EQ(picture.width, 640) << output;
-  // The pause screen's panel: the grid picture over 136..376 x 184..264 of the 512-wide game display.
-  EXPECT_EQ(picture.At(210, 195) & 0xFFFFFF, kGridCell);
-  EXPECT_EQ(picture.At(460, 258) & 0xFFFFFF, kGridCell);
+  // The pause menu fully in: the title bar, a plain row (Resume), and a choice row's label and value parts,
+  // in the bars' colour.
+  const struct {
+    const char* what;
+    int x, y;
+  } bars[] = {{"title", 300, 67}, {"resume", 200, 152}, {"invert label", 100, 272}, {"invert value", 500, 272}};
+  for (const auto& bar : bars) EXPECT_EQ(picture.At(bar.x, bar.y) & 0xFFFFFF, kBar) << bar.what;
   // The level goes on showing round it, neither faded nor darkened.
   EXPECT_EQ(picture.At(320, 40) & 0xFFFFFF, kSky);
 }

@@ -22,24 +22,25 @@ constexpr std::uint32_t kRuleGrey = 0x787878;
 constexpr int kRuleRow = 357;
 constexpr std::uint32_t kWhite = 0xF8F8F8;
 
-// Through the frequency choice (50 Hz), the legal notice, the options (Down passes over Continue) and back,
-// up to the new game, the difficulty, the level.
+// Through the frequency choice (50 Hz), the legal notice, the three logos (each goes on by itself), the title
+// (Start), the options (Down passes over Continue) and back, up to the new game, the difficulty, the level.
 const char* const kRoadScript =
     "0 0 -\n"
     "60 0 Cross\n62 0 -\n"
     "110 0 Cross\n112 0 -\n"
-    "160 0 Down\n162 0 -\n"
-    "180 0 Cross\n182 0 -\n"
-    "240 0 Cross\n242 0 -\n"
-    "270 0 Up\n272 0 -\n"
-    "290 0 Cross\n292 0 -\n"
-    "340 0 Cross\n342 0 -\n";
+    "400 0 Start\n402 0 -\n"
+    "440 0 Down\n442 0 -\n"
+    "460 0 Cross\n462 0 -\n"
+    "520 0 Cross\n522 0 -\n"
+    "550 0 Up\n552 0 -\n"
+    "570 0 Cross\n572 0 -\n"
+    "620 0 Cross\n622 0 -\n";
 // Refreshes showing each screen of that road.
 constexpr int kFrequencyRefresh = 150;
 constexpr int kLegalRefresh = 330;
-constexpr int kStartRefresh = 470;
-constexpr int kOptionsRefresh = 560;
-constexpr int kDifficultyRefresh = 790;
+constexpr int kStartRefresh = 1030;
+constexpr int kOptionsRefresh = 1120;
+constexpr int kDifficultyRefresh = 1350;
 
 // The sample disc as it is; each run in a folder of its own, which takes its pad script and its pictures.
 class IntroRun : public ::testing::Test {
@@ -127,7 +128,7 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
       Shots({kFrequencyRefresh, kLegalRefresh, kStartRefresh, kOptionsRefresh, kDifficultyRefresh});
   // English in the folder, French in the other, side by side.
   const std::vector<std::string> outputs =
-      RunTwo({kRoadScript, shots, 1100}, {kRoadScript, shots + " --system-language 2", 1100});
+      RunTwo({kRoadScript, shots, 1660}, {kRoadScript, shots + " --system-language 2", 1660});
   const std::string& english = outputs[0];
   EXPECT_NE(english.find("gmCreatureSystem:"), std::string::npos) << "the road goes on to the level";
   std::vector<tlImage> pictures;
@@ -203,14 +204,14 @@ TEST_F(IntroRun, TheLegalNoticeNeverShowsTheMessage) {
 }
 
 TEST_F(IntroRun, TheScreenPositionStepShowsTheMirroredImageAndMovesThePicture) {
-  // To the options, down to the screen position, Cross: the image fades to white; then three steps right and two
-  // down.
+  // Past the logos and the title to the options, down to the screen position, Cross: the image fades to
+  // white; then three steps right and two down.
   const std::string script =
-      "0 0 -\n60 0 Cross\n62 0 -\n110 0 Cross\n112 0 -\n160 0 Down\n162 0 -\n180 0 Cross\n182 0 -\n"
-      "230 0 Down\n232 0 -\n240 0 Down\n242 0 -\n250 0 Cross\n252 0 -\n"
-      "300 0 Right\n302 0 -\n304 0 Right\n306 0 -\n308 0 Right\n310 0 -\n312 0 Down\n314 0 -\n316 0 Down\n318 0 -\n";
-  constexpr int kAdjusting = 680;
-  constexpr int kMoved = 790;
+      "0 0 -\n60 0 Cross\n62 0 -\n110 0 Cross\n112 0 -\n400 0 Start\n402 0 -\n440 0 Down\n442 0 -\n460 0 Cross\n462 0 -\n"
+      "510 0 Down\n512 0 -\n520 0 Down\n522 0 -\n530 0 Cross\n532 0 -\n"
+      "580 0 Right\n582 0 -\n584 0 Right\n586 0 -\n588 0 Right\n590 0 -\n592 0 Down\n594 0 -\n596 0 Down\n598 0 -\n";
+  constexpr int kAdjusting = 1240;
+  constexpr int kMoved = 1350;
   Run(script, Shots({kAdjusting, kMoved}), kMoved + 1);
   const tlImage adjusting = Picture(kAdjusting);
   const tlImage moved = Picture(kMoved);
