@@ -143,7 +143,9 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   EXPECT_EQ(Count(frequency, 0, kRuleRow, 640, kRuleRow + 1, kRuleGrey), 640);
   // The selected "50 Hz" in white in its row; the title in its light blue along the upper rule.
   EXPECT_GT(Count(frequency, 240, 140, 400, 172, kWhite), 40);
-  EXPECT_EQ(frequency.At(320, 99) & kColourBits, 0x70D0F8u);
+  // (The rule's edge row takes one of two blues by the field the picture ends on.)
+  const std::uint32_t ruleEdge = frequency.At(320, 99) & kColourBits;
+  EXPECT_TRUE(ruleEdge == 0x70D0F8u || ruleEdge == 0x78D0F8u) << std::hex << ruleEdge;
   // The backdrop shows between the bands: the tint's blue well above its red.
   const std::uint32_t backdrop = frequency.At(100, 200);
   EXPECT_GT(backdrop & 0xFF, 2 * ((backdrop >> 16) & 0xFF) + 16) << std::hex << backdrop;
@@ -210,8 +212,8 @@ TEST_F(IntroRun, TheScreenPositionStepShowsTheMirroredImageAndMovesThePicture) {
       "0 0 -\n60 0 Cross\n62 0 -\n110 0 Cross\n112 0 -\n400 0 Start\n402 0 -\n440 0 Down\n442 0 -\n460 0 Cross\n462 0 -\n"
       "510 0 Down\n512 0 -\n520 0 Down\n522 0 -\n530 0 Cross\n532 0 -\n"
       "580 0 Right\n582 0 -\n584 0 Right\n586 0 -\n588 0 Right\n590 0 -\n592 0 Down\n594 0 -\n596 0 Down\n598 0 -\n";
-  constexpr int kAdjusting = 1240;
-  constexpr int kMoved = 1350;
+  constexpr int kAdjusting = 1280;
+  constexpr int kMoved = 1390;
   Run(script, Shots({kAdjusting, kMoved}), kMoved + 1);
   const tlImage adjusting = Picture(kAdjusting);
   const tlImage moved = Picture(kMoved);
