@@ -103,8 +103,9 @@ bool gmItemIntroFMV::LoadResources() {
   const int index = utGameConfig::GetIndexForLabel(c_render24BitLabel);
   const bool deep = index >= 0 && utGameConfig::GetBoolean(index);
   delete m_renderScheme;
-  m_renderScheme = new gxDefaultRenderScheme(c_schemeWidth, m_broadcastStandard != 0 ? c_schemeHeightPAL : c_schemeHeightNTSC,
-                                             deep ? 24 : 16, 0);
+  // A standard not chosen yet reads as NTSC.
+  const bool pal = m_broadcastStandard == utLocalisation::BroadcastStandard_PAL;
+  m_renderScheme = new gxDefaultRenderScheme(c_schemeWidth, pal ? c_schemeHeightPAL : c_schemeHeightNTSC, deep ? 24 : 16, 0);
   m_renderScheme->SetName(c_schemeName);
   return true;
 }
