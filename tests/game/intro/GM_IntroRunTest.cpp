@@ -179,6 +179,35 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   EXPECT_EQ(Bright(frenchDifficulty, 250, 385, 420, 430), 0) << "Hard and Extreme not";
 }
 
+TEST_F(IntroRun, TheStartUpLoadsBehindTheBarAndTheLogosLeadToThePulsingTitle) {
+  // The loading screen's corners (dark blue) with the bar empty as loading starts and full as it ends; the
+  // first logo's white ring round its black middle; the title's picture with its press-start text.
+  constexpr int kLoadingStarts = 70;
+  constexpr int kLoadingEnds = 88;
+  constexpr int kFirstLogo = 470;
+  constexpr int kTitle = 1000;
+  Run("0 0 -\n60 0 Cross\n62 0 -\n110 0 Cross\n112 0 -\n", Shots({kLoadingStarts, kLoadingEnds, kFirstLogo, kTitle}),
+      kTitle + 1);
+  constexpr std::uint32_t kCorner = 0x081030;
+  const tlImage starts = Picture(kLoadingStarts);
+  const tlImage ends = Picture(kLoadingEnds);
+  for (const tlImage* picture : {&starts, &ends}) EXPECT_EQ(picture->At(100, 100) & kColourBits, kCorner);
+  // The bar (90 units from 398 of the 512-wide immediate space, 374 to 381 lines down) at its far end.
+  EXPECT_EQ(starts.At(550, 377) & kColourBits, kCorner);
+  EXPECT_EQ(ends.At(550, 377) & kColourBits, kWhite);
+  // Full: 90 units, 112 pixels of the 640-wide display.
+  EXPECT_EQ(Count(ends, 300, 377, 640, 378, kWhite), 112);
+  const tlImage logo = Picture(kFirstLogo);
+  EXPECT_EQ(logo.At(210, 280) & kColourBits, kWhite);
+  EXPECT_EQ(logo.At(320, 180) & kColourBits, kWhite);
+  EXPECT_EQ(logo.At(320, 280) & kColourBits, 0u);
+  const tlImage title = Picture(kTitle);
+  EXPECT_EQ(title.At(320, 280) & kColourBits, 0xC8C8C8u);
+  // The press-start text is there, dimmed or bright by its pulse, below the picture.
+  EXPECT_GT(Count(title, 250, 420, 420, 445, 0), 0);
+  EXPECT_LT(Count(title, 250, 420, 420, 445, 0), 170 * 25);
+}
+
 TEST_F(IntroRun, WithoutAControllerTheCheckStaysWithItsMessageUntilOneIsPluggedIn) {
   // Port 0 empty until frame 150; a controller there from then on, and never a button.
   Run("0 0 kind none\n0 1 -\n150 0 kind dualshock2\n", Shots({250, 420}), 430);
