@@ -13,6 +13,7 @@
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/ui/system/GM_StringTable.h"
+#include "game/flow/GM_DisplayModeHooks.h"
 #include "game/ui/GM_UIFrontEnd.h"
 #include "game/ui/GM_UIIntro.h"
 #include "game/ui/GM_UIPostGame.h"
@@ -162,6 +163,7 @@ void shGameShell::Startup() {
   m_versionManager = new shVersionManager;
   m_memoryProfile = new utMemoryProfile;
   utGameConfig::Startup(shGameShellImpl::kConfigurationFile);
+  gmDisplayModeHooks::Register(&shSetDisplayMode, &shSetCurrentRenderScheme);
   g_gxVertexSetUseDirectNormals = true;
   utLocalisation::Startup();
   // Until the intro offers the player 50 or 60 Hz, the console's television chooses: a PAL one ("PAL.TXT"

@@ -247,7 +247,7 @@ generate_fonts() {
   echo "disc: the sample and UI fonts written to fonts/"
 }
 
-# generate_ui: the intro's textures, the binary form (".bui") of every serialised UI file below
+# generate_ui: the intro's textures and movie stand-ins, the binary form (".bui") of every serialised UI file below
 # data/userinterface (".tui") and the front-end room's camera placements (Cameras.txt to "Cameras.bin" and
 # "CamerasWS.bin"), by tl_make_ui (TL_MAKE_UI, or the build folder's own). The menus' fonts "6mill"
 # and "deckfont" are the sample font where the font tool writes none of their own.

@@ -74,6 +74,8 @@ class gmMetaGameProgressData {
   std::uint64_t GetUnlockedGizmites() const { return m_unlockedGizmites; }
   std::uint64_t GetLastGizmiteUnlocked() const { return m_lastGizmiteUnlocked; }
   std::uint64_t GetNewlyUnlockedGizmites() const { return m_newlyUnlockedGizmites; }
+  // The Gizmite has been placed (fused to the hero): it leaves the set of those not placed yet.
+  void RemoveNewlyUnlockedGizmite(std::uint64_t id) { m_newlyUnlockedGizmites &= ~id; }
   std::uint32_t GetEpisodeFlags(int episode) const;
   int GetDataVersion() const { return m_dataVersion; }
 

@@ -506,6 +506,23 @@ void gmScreenInGMenu::RenderInGameFrame() {
   }
 }
 
+const std::string& gmScreenInGMenu::GetRowLabel(int row) const {
+  checkRow(row, "the label");
+  return m_rowLabel[row];
+}
+
+float gmScreenInGMenu::PlainRowTextX() const {
+  return anchoredX(Anchor_Right, kPlainLeft);
+}
+
+void gmScreenInGMenu::DrawDisabledText(const std::string& text, float x, float y, const gxColor& colour) {
+  const gxColor previous = m_style[Style_Disabled].colour;
+  m_style[Style_Disabled].SetColor(colour);
+  drawText(Style_Disabled, text, x, y, 0);
+  m_style[Style_Disabled].SetColor(previous);
+  m_text[Style_Disabled]->SetStyle(m_style[Style_Disabled]);
+}
+
 void gmScreenInGMenu::RenderAsPreHQ() {
   if (!m_drawEnabled) return;
   gmScreen::Render();

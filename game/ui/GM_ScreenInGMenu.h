@@ -143,6 +143,12 @@ class gmScreenInGMenu : public gmScreen {
   void RenderInGameFrame();
   // Plays the scroll click through the one-shot player.
   virtual void PlayScrollClick() const;
+  const std::string& GetRowLabel(int row) const;
+  // Where a plain row's text starts: its bar's left end, with the slide.
+  float PlainRowTextX() const;
+  // The text in the disabled text object and `colour` at (x, y), its left end there; the style's colour is
+  // restored after.
+  void DrawDisabledText(const std::string& text, float x, float y, const gxColor& colour);
 
  private:
   enum Style { Style_Title, Style_Normal, Style_Selected, Style_Disabled, Style_Count };

@@ -8,9 +8,18 @@
 #include "game/flow/GM_InputManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/ui/GM_ItemDummyFocus.h"
+#include "game/ui/GM_ItemFullScreenFMV.h"
 #include "game/ui/GM_ItemIconText.h"
+#include "game/ui/GM_ItemIntroFMV.h"
+#include "game/ui/GM_ItemTimeout.h"
 #include "game/ui/GM_ItemImage.h"
 #include "game/ui/GM_ItemText.h"
+#include "game/ui/GM_ScreenInGConfirm.h"
+#include "game/ui/GM_ScreenInGEpisodeClear.h"
+#include "game/ui/GM_ScreenInGEpisodeLost.h"
+#include "game/ui/GM_ScreenInGGizmiteExchangeMenu.h"
+#include "game/ui/GM_ScreenInGGizmitePickupMenu.h"
+#include "game/ui/GM_ScreenInGPause.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
 #include "game/ui/GM_ItemExtraInfo.h"
@@ -18,6 +27,7 @@
 #include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
 #include "game/ui/GM_ItemExtraInfoHeliant.h"
 #include "game/ui/GM_ItemExtraInfoLevel.h"
+#include "game/ui/GM_ScreenPrGTitle.h"
 #include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_ScreenAudioOptions.h"
 #include "game/ui/GM_ScreenControlConfigOptions.h"
@@ -103,6 +113,7 @@ void gmUISystemBase::InitScreenFactory() {
   m_screenFactory->Register<gmScreenBG>();
   m_screenFactory->Register<gmScreenPrGControllerCheck>();
   m_screenFactory->Register<gmScreenPrGLegal>();
+  m_screenFactory->Register<gmScreenPrGTitle>();
   m_screenFactory->Register<gmScreenFrequencySelect>();
   m_screenFactory->Register<gmScreenFrequencyTest>();
   m_screenFactory->Register<gmScreenStartMenu>();
@@ -115,6 +126,12 @@ void gmUISystemBase::InitScreenFactory() {
   m_screenFactory->Register<gmScreenControlOptions>();
   m_screenFactory->Register<gmScreenControlConfigOptions>();
   m_screenFactory->Register<gmScreenExit>();
+  m_screenFactory->Register<gmScreenInGPause>();
+  m_screenFactory->Register<gmScreenInGConfirm>();
+  m_screenFactory->Register<gmScreenInGGizmitePickupMenu>();
+  m_screenFactory->Register<gmScreenInGGizmiteExchangeMenu>();
+  m_screenFactory->Register<gmScreenInGEpisodeClear>();
+  m_screenFactory->Register<gmScreenInGEpisodeLost>();
 }
 
 void gmUISystemBase::InitItemFactory() {
@@ -130,6 +147,9 @@ void gmUISystemBase::InitItemFactory() {
   m_itemFactory->Register<gmItemExtraInfoHeliant>();
   m_itemFactory->Register<gmItemExtraInfoGizmite>();
   m_itemFactory->Register<gmItemExtraInfoGizmiteSmall>();
+  AddFactoryMethod_gmItemFullScreenFMV(*m_itemFactory);
+  AddFactoryMethod_gmItemIntroFMV(*m_itemFactory);
+  AddFactoryMethod_gmItemTimeout(*m_itemFactory);
 }
 
 void gmUISystemBase::ReadUIData(const std::string& path, DataType type) {

@@ -12,10 +12,10 @@
 
 namespace shInGameUIRun {
 
-// Colours as the display shows them (five bits a channel): the grid's cells (0x141E3C in the texture), the
+// Colours as the display shows them (five bits a channel): the menu's bars (35, 102, 155), the
 // level's sky dome near the top of the picture (in the level's fog), the post-game picture's sun (0xFFD040),
 // white and black.
-constexpr std::uint32_t kGridCell = 0x101838;
+constexpr std::uint32_t kBar = 0x206098;
 constexpr std::uint32_t kSky = 0xB8D8F0;
 constexpr std::uint32_t kSun = 0xF8D040;
 constexpr std::uint32_t kWhite = 0xF8F8F8;
@@ -39,11 +39,49 @@ TEST(InGameUIRun, StartOpensThePauseScreenOverTheLevel) {
   std::string output;
   const tlImage picture = RunAndShoot("30 0 Start\n32 0 -\n", "", 400, 390, output);
   ASSERT_EQ(picture.width, 640) << output;
-  // The pause screen's panel: the grid picture over 136..376 x 184..264 of the 512-wide game display.
-  EXPECT_EQ(picture.At(210, 195) & 0xFFFFFF, kGridCell);
-  EXPECT_EQ(picture.At(460, 258) & 0xFFFFFF, kGridCell);
+  // The pause menu fully in: the title bar, a plain row (Resume), and a choice row's label and value parts,
+  // in the bars' colour.
+  const struct {
+    const char* what;
+    int x, y;
+  } bars[] = {{"title", 300, 67}, {"resume", 200, 152}, {"invert label", 100, 272}, {"invert value", 500, 272}};
+  for (const auto& bar : bars) EXPECT_EQ(picture.At(bar.x, bar.y) & 0xFFFFFF, kBar) << bar.what;
   // The level goes on showing round it, neither faded nor darkened.
   EXPECT_EQ(picture.At(320, 40) & 0xFFFFFF, kSky);
+}
+
+TEST(InGameUIRun, ThePauseMenuSlidesInAndItsQuitRowAsksInFrench) {
+  // Start opens the menu (sliding in at refresh 276); Down four times passes the row with no message to
+  // play and reaches Quit; Cross asks the question, in French.
+  tsTempDataRoot folder;
+  folder.Write("run.pad",
+               "0 0 -\n30 0 Start\n32 0 -\n80 0 Down\n82 0 -\n90 0 Down\n92 0 -\n100 0 Down\n102 0 -\n"
+               "110 0 Down\n112 0 -\n120 0 Cross\n122 0 -\n");
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --no-intro --headless --pad-script run.pad --frames 530 --system-language 2"
+                              " --screenshot 276 --screenshot 520 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  tlImage sliding;
+  tlImage question;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-276.png", sliding)) << output;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-520.png", question)) << output;
+  // Half-way the title bar shows only its right end at the left edge; the level shows where it will lie.
+  EXPECT_EQ(sliding.At(5, 67) & 0xFFFFFF, kBar);
+  EXPECT_EQ(sliding.At(300, 67) & 0xFFFFFF, kSky);
+  // The question: its title bar and its two rows, no third.
+  EXPECT_EQ(question.At(300, 67) & 0xFFFFFF, kBar);
+  EXPECT_EQ(question.At(200, 152) & 0xFFFFFF, kBar);
+  EXPECT_EQ(question.At(200, 192) & 0xFFFFFF, kBar);
+  EXPECT_NE(question.At(200, 232) & 0xFFFFFF, kBar);
+  // "Quitter l'episode ?" runs further left along the title bar than the English text would (from x 212).
+  int leftmost = 640;
+  for (int x = 0; x < 500; ++x) {
+    for (int y = 55; y < 80 && leftmost == 640; ++y) {
+      if ((question.At(x, y) & 0xFFFFFF) == kWhite) leftmost = x;
+    }
+  }
+  EXPECT_LT(leftmost, 190);
 }
 
 TEST(InGameUIRun, APulledOutControllerShowsTheMessageBoxInTheSystemLanguage) {

@@ -113,8 +113,9 @@ TEST(GamePadScriptRun, StartAndSelectHeldQuitTheGame) {
 }
 
 // Start and Select held from game frame 30 reach the game as commands 14 and 15 through the symbol maps:
-// the stand-in game ends in that frame (state 4), the post-game runs its one frame with the same buttons
-// still held and more pressed, which quits nothing there, and the program ends with status 0.
+// the stand-in game ends in that frame (state 4); the post-game's picture, whose Cross comes while it fades
+// in and does nothing, stays its five seconds (Circle is seen at frame 90), and the program ends with status
+// 0.
 TEST(GamePadScriptRun, StartAndSelectFromFrame30EndTheGameThenThePostGameRuns) {
   const GameRun run = RunGameWithPadScript(
       "30 0 Start+Select\n"
@@ -126,6 +127,10 @@ TEST(GamePadScriptRun, StartAndSelectFromFrame30EndTheGameThenThePostGameRuns) {
       "Frame 30: port 0: \"Start\" down",
       "Frame 30: port 0: \"Select\" down",
       "Frame 31: port 0: \"Cross\" down",
+      "Frame 90: port 0: \"Circle\" down",
+      "Frame 90: port 0: \"Cross\" up",
+      "Frame 90: port 0: \"Start\" up",
+      "Frame 90: port 0: \"Select\" up",
   };
   EXPECT_EQ(run.frameLines, expected) << run.output;
   EXPECT_NE(run.output.find("(after calling static destructors)"), std::string::npos) << run.output;

@@ -4,16 +4,26 @@
 #include "files/PK_Serialiser.h"
 #include "files/PK_TextMemoryInputStream.h"
 #include "game/ui/GM_ItemDummyFocus.h"
+#include "game/ui/GM_ItemFullScreenFMV.h"
 #include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_ItemIconText.h"
 #include "game/ui/GM_ItemImage.h"
+#include "game/ui/GM_ItemIntroFMV.h"
 #include "game/ui/GM_ItemText.h"
+#include "game/ui/GM_ItemTimeout.h"
 #include "game/ui/GM_Screen.h"
 #include "game/ui/GM_ScreenBG.h"
 #include "game/ui/GM_ScreenFrequencySelect.h"
 #include "game/ui/GM_ScreenFrequencyTest.h"
+#include "game/ui/GM_ScreenInGConfirm.h"
+#include "game/ui/GM_ScreenInGEpisodeClear.h"
+#include "game/ui/GM_ScreenInGEpisodeLost.h"
+#include "game/ui/GM_ScreenInGGizmiteExchangeMenu.h"
+#include "game/ui/GM_ScreenInGGizmitePickupMenu.h"
+#include "game/ui/GM_ScreenInGPause.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
+#include "game/ui/GM_ScreenPrGTitle.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/framework/FE_System.h"
 #include "tests/support/TS_WritingSerialiser.h"
@@ -22,6 +32,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace tlUIData {
 
@@ -35,10 +46,20 @@ void RegisterClasses(feFactory<feScreen>& screens, feFactory<feItem>& items) {
   screens.Register<gmScreenPrGLegal>();
   screens.Register<gmScreenFrequencySelect>();
   screens.Register<gmScreenFrequencyTest>();
+  screens.Register<gmScreenPrGTitle>();
+  screens.Register<gmScreenInGPause>();
+  screens.Register<gmScreenInGConfirm>();
+  screens.Register<gmScreenInGGizmitePickupMenu>();
+  screens.Register<gmScreenInGGizmiteExchangeMenu>();
+  screens.Register<gmScreenInGEpisodeClear>();
+  screens.Register<gmScreenInGEpisodeLost>();
   items.Register<gmItemDummyFocus>();
   items.Register<gmItemImage>();
   items.Register<gmItemIconText>();
   items.Register<gmItemHelpText>();
+  AddFactoryMethod_gmItemFullScreenFMV(items);
+  AddFactoryMethod_gmItemIntroFMV(items);
+  AddFactoryMethod_gmItemTimeout(items);
 }
 
 }  // namespace
@@ -169,6 +190,31 @@ std::vector<Texture> IntroTextures() {
     const int v = frame || cross ? 255 : grid ? 128 : 40;
     return Argb(255, v, v, v);
   })));
+  // The four corners of the loading screen: together a dark blue field with a lighter frame round the
+  // whole, each corner holding its quarter of it.
+  const char* const corners[] = {"LoadingScreenTopLeft", "LoadingScreenTopRight", "LoadingScreenBottomLeft",
+                                 "LoadingScreenBottomRight"};
+  for (int corner = 0; corner < 4; ++corner) {
+    const bool right = corner % 2 == 1;
+    const bool bottom = corner >= 2;
+    textures.push_back(Make(background + corners[corner], Draw(64, 64, [right, bottom](int x, int y) {
+      const int outerX = right ? 63 - x : x;
+      const int outerY = bottom ? 63 - y : y;
+      const bool frame = (outerX >= 4 && outerX < 6 && outerY >= 4) || (outerY >= 4 && outerY < 6 && outerX >= 4);
+      return frame ? Argb(255, 90, 130, 190) : Argb(255, 10, 20, 50);
+    })));
+  }
+  // The logos after the legal notice: a ring, a diamond and a bar, each white on black.
+  textures.push_back(Make(background + "BrantickLogo", Draw(64, 64, [](int x, int y) {
+    const double r = std::sqrt((x - 31.5) * (x - 31.5) + (y - 31.5) * (y - 31.5));
+    return r > 18.0 && r < 26.0 ? Argb(255, 255, 255, 255) : Argb(255, 0, 0, 0);
+  })));
+  textures.push_back(Make(background + "PelloraLogo", Draw(64, 64, [](int x, int y) {
+    return std::abs(x - 32) + std::abs(y - 32) < 24 ? Argb(255, 240, 200, 60) : Argb(255, 0, 0, 0);
+  })));
+  textures.push_back(Make(background + "DorvikSplash", Draw(64, 64, [](int x, int y) {
+    return y >= 26 && y < 38 && x >= 6 && x < 58 ? Argb(255, 80, 200, 120) : Argb(255, 0, 0, 0);
+  })));
   // The menu arrow, pointing right.
   textures.push_back(Make("ui/arrowdot", Draw(32, 32, [](int x, int y) {
     const int half = y < 16 ? y : 31 - y;
@@ -176,6 +222,10 @@ std::vector<Texture> IntroTextures() {
     return inside ? Argb(255, 255, 255, 255) : Argb(0, 0, 0, 0);
   })));
   return textures;
+}
+
+std::vector<std::string> IntroMoviePlaceholders() {
+  return {"FMV/nAttract.m2v", "FMV/pAttract.m2v", "FMV/nAttract.pss", "FMV/pAttract.pss"};
 }
 
 }  // namespace tlUIData

@@ -19,7 +19,11 @@ struct Texture {
   std::string path;
   std::vector<unsigned char> bytes;
 };
-// The backdrop layers, the held texture, the screen-position picture and the menu arrow.
+// The backdrop layers, the held texture, the screen-position picture, the loading screen's corners, the logos
+// and the menu arrow.
 std::vector<Texture> IntroTextures();
+// Stand-ins for the intro's movies (the movie player's stand-in plays any file that opens), by their paths
+// below the disc's root: the attract movie for both broadcast standards.
+std::vector<std::string> IntroMoviePlaceholders();
 
 }  // namespace tlUIData

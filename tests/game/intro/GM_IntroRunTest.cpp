@@ -22,24 +22,25 @@ constexpr std::uint32_t kRuleGrey = 0x787878;
 constexpr int kRuleRow = 357;
 constexpr std::uint32_t kWhite = 0xF8F8F8;
 
-// Through the frequency choice (50 Hz), the legal notice, the options (Down passes over Continue) and back,
-// up to the new game, the difficulty, the level.
+// Through the frequency choice (50 Hz), the legal notice, the three logos (each goes on by itself), the title
+// (Start), the options (Down passes over Continue) and back, up to the new game, the difficulty, the level.
 const char* const kRoadScript =
     "0 0 -\n"
     "60 0 Cross\n62 0 -\n"
     "110 0 Cross\n112 0 -\n"
-    "160 0 Down\n162 0 -\n"
-    "180 0 Cross\n182 0 -\n"
-    "240 0 Cross\n242 0 -\n"
-    "270 0 Up\n272 0 -\n"
-    "290 0 Cross\n292 0 -\n"
-    "340 0 Cross\n342 0 -\n";
+    "400 0 Start\n402 0 -\n"
+    "440 0 Down\n442 0 -\n"
+    "460 0 Cross\n462 0 -\n"
+    "520 0 Cross\n522 0 -\n"
+    "550 0 Up\n552 0 -\n"
+    "570 0 Cross\n572 0 -\n"
+    "620 0 Cross\n622 0 -\n";
 // Refreshes showing each screen of that road.
 constexpr int kFrequencyRefresh = 150;
 constexpr int kLegalRefresh = 330;
-constexpr int kStartRefresh = 470;
-constexpr int kOptionsRefresh = 560;
-constexpr int kDifficultyRefresh = 790;
+constexpr int kStartRefresh = 1030;
+constexpr int kOptionsRefresh = 1120;
+constexpr int kDifficultyRefresh = 1350;
 
 // The sample disc as it is; each run in a folder of its own, which takes its pad script and its pictures.
 class IntroRun : public ::testing::Test {
@@ -127,7 +128,7 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
       Shots({kFrequencyRefresh, kLegalRefresh, kStartRefresh, kOptionsRefresh, kDifficultyRefresh});
   // English in the folder, French in the other, side by side.
   const std::vector<std::string> outputs =
-      RunTwo({kRoadScript, shots, 1100}, {kRoadScript, shots + " --system-language 2", 1100});
+      RunTwo({kRoadScript, shots, 1660}, {kRoadScript, shots + " --system-language 2", 1660});
   const std::string& english = outputs[0];
   EXPECT_NE(english.find("gmCreatureSystem:"), std::string::npos) << "the road goes on to the level";
   std::vector<tlImage> pictures;
@@ -142,7 +143,9 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   EXPECT_EQ(Count(frequency, 0, kRuleRow, 640, kRuleRow + 1, kRuleGrey), 640);
   // The selected "50 Hz" in white in its row; the title in its light blue along the upper rule.
   EXPECT_GT(Count(frequency, 240, 140, 400, 172, kWhite), 40);
-  EXPECT_EQ(frequency.At(320, 99) & kColourBits, 0x70D0F8u);
+  // (The rule's edge row takes one of two blues by the field the picture ends on.)
+  const std::uint32_t ruleEdge = frequency.At(320, 99) & kColourBits;
+  EXPECT_TRUE(ruleEdge == 0x70D0F8u || ruleEdge == 0x78D0F8u) << std::hex << ruleEdge;
   // The backdrop shows between the bands: the tint's blue well above its red.
   const std::uint32_t backdrop = frequency.At(100, 200);
   EXPECT_GT(backdrop & 0xFF, 2 * ((backdrop >> 16) & 0xFF) + 16) << std::hex << backdrop;
@@ -176,6 +179,35 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   EXPECT_EQ(Bright(frenchDifficulty, 250, 385, 420, 430), 0) << "Hard and Extreme not";
 }
 
+TEST_F(IntroRun, TheStartUpLoadsBehindTheBarAndTheLogosLeadToThePulsingTitle) {
+  // The loading screen's corners (dark blue) with the bar empty as loading starts and full as it ends; the
+  // first logo's white ring round its black middle; the title's picture with its press-start text.
+  constexpr int kLoadingStarts = 70;
+  constexpr int kLoadingEnds = 88;
+  constexpr int kFirstLogo = 470;
+  constexpr int kTitle = 1000;
+  Run("0 0 -\n60 0 Cross\n62 0 -\n110 0 Cross\n112 0 -\n", Shots({kLoadingStarts, kLoadingEnds, kFirstLogo, kTitle}),
+      kTitle + 1);
+  constexpr std::uint32_t kCorner = 0x081030;
+  const tlImage starts = Picture(kLoadingStarts);
+  const tlImage ends = Picture(kLoadingEnds);
+  for (const tlImage* picture : {&starts, &ends}) EXPECT_EQ(picture->At(100, 100) & kColourBits, kCorner);
+  // The bar (90 units from 398 of the 512-wide immediate space, 374 to 381 lines down) at its far end.
+  EXPECT_EQ(starts.At(550, 377) & kColourBits, kCorner);
+  EXPECT_EQ(ends.At(550, 377) & kColourBits, kWhite);
+  // Full: 90 units, 112 pixels of the 640-wide display.
+  EXPECT_EQ(Count(ends, 300, 377, 640, 378, kWhite), 112);
+  const tlImage logo = Picture(kFirstLogo);
+  EXPECT_EQ(logo.At(210, 280) & kColourBits, kWhite);
+  EXPECT_EQ(logo.At(320, 180) & kColourBits, kWhite);
+  EXPECT_EQ(logo.At(320, 280) & kColourBits, 0u);
+  const tlImage title = Picture(kTitle);
+  EXPECT_EQ(title.At(320, 280) & kColourBits, 0xC8C8C8u);
+  // The press-start text is there, dimmed or bright by its pulse, below the picture.
+  EXPECT_GT(Count(title, 250, 420, 420, 445, 0), 0);
+  EXPECT_LT(Count(title, 250, 420, 420, 445, 0), 170 * 25);
+}
+
 TEST_F(IntroRun, WithoutAControllerTheCheckStaysWithItsMessageUntilOneIsPluggedIn) {
   // Port 0 empty until frame 150; a controller there from then on, and never a button.
   Run("0 0 kind none\n0 1 -\n150 0 kind dualshock2\n", Shots({250, 420}), 430);
@@ -203,14 +235,14 @@ TEST_F(IntroRun, TheLegalNoticeNeverShowsTheMessage) {
 }
 
 TEST_F(IntroRun, TheScreenPositionStepShowsTheMirroredImageAndMovesThePicture) {
-  // To the options, down to the screen position, Cross: the image fades to white; then three steps right and two
-  // down.
+  // Past the logos and the title to the options, down to the screen position, Cross: the image fades to
+  // white; then three steps right and two down.
   const std::string script =
-      "0 0 -\n60 0 Cross\n62 0 -\n110 0 Cross\n112 0 -\n160 0 Down\n162 0 -\n180 0 Cross\n182 0 -\n"
-      "230 0 Down\n232 0 -\n240 0 Down\n242 0 -\n250 0 Cross\n252 0 -\n"
-      "300 0 Right\n302 0 -\n304 0 Right\n306 0 -\n308 0 Right\n310 0 -\n312 0 Down\n314 0 -\n316 0 Down\n318 0 -\n";
-  constexpr int kAdjusting = 680;
-  constexpr int kMoved = 790;
+      "0 0 -\n60 0 Cross\n62 0 -\n110 0 Cross\n112 0 -\n400 0 Start\n402 0 -\n440 0 Down\n442 0 -\n460 0 Cross\n462 0 -\n"
+      "510 0 Down\n512 0 -\n520 0 Down\n522 0 -\n530 0 Cross\n532 0 -\n"
+      "580 0 Right\n582 0 -\n584 0 Right\n586 0 -\n588 0 Right\n590 0 -\n592 0 Down\n594 0 -\n596 0 Down\n598 0 -\n";
+  constexpr int kAdjusting = 1280;
+  constexpr int kMoved = 1390;
   Run(script, Shots({kAdjusting, kMoved}), kMoved + 1);
   const tlImage adjusting = Picture(kAdjusting);
   const tlImage moved = Picture(kMoved);

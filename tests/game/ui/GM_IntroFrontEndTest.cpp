@@ -596,6 +596,10 @@ class IntroExecutor : public ::testing::Test {
       root.Write(std::string("UserInterface/UIData/") + name,
                  ts::SampleDataFile(std::string("userinterface/UIData/") + name));
     }
+    // The title's picture and the logos, as the disc has them.
+    for (const tlUIData::Texture& texture : tlUIData::IntroTextures()) {
+      root.Write(texture.path + ".qtf", std::string(texture.bytes.begin(), texture.bytes.end()));
+    }
     gmCallRecord::SetRecord(&record);
     episode = gmMetaGame::GetEpisodeData()->GetEpisode();
   }
