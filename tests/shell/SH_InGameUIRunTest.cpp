@@ -21,23 +21,23 @@ constexpr std::uint32_t kSun = 0xF8D040;
 constexpr std::uint32_t kWhite = 0xF8F8F8;
 constexpr std::uint32_t kBlack = 0x000000;
 
-// Runs the game in a fresh folder with the script and the flags; the screenshot taken at `refresh`.
-tlImage RunAndShoot(const std::string& script, const std::string& flags, int frames, int refresh,
+// Runs the game in a fresh folder with the script and the flags; the screenshot taken at game frame `shot`.
+tlImage RunAndShoot(const std::string& script, const std::string& flags, int frames, int shot,
                     std::string& output) {
   tsTempDataRoot folder;
   folder.Write("run.pad", script);
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                               "' --no-intro --headless --pad-script run.pad --frames " + std::to_string(frames) +
-                              " --screenshot " + std::to_string(refresh) + " " + flags + " 2>&1";
+                              " --game-screenshot " + std::to_string(shot) + " " + flags + " 2>&1";
   tlImage picture;
   if (testsupport::RunCommand(command, output) != 0) return picture;
-  tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(refresh) + ".png", picture);
+  tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot) + ".png", picture);
   return picture;
 }
 
 TEST(InGameUIRun, StartOpensThePauseScreenOverTheLevel) {
   std::string output;
-  const tlImage picture = RunAndShoot("30 0 Start\n32 0 -\n", "", 400, 390, output);
+  const tlImage picture = RunAndShoot("30 0 Start\n32 0 -\n", "", 400, 193, output);
   ASSERT_EQ(picture.width, 640) << output;
   // The pause menu fully in: the title bar, a plain row (Resume), and a choice row's label and value parts,
   // in the bars' colour.
@@ -51,7 +51,7 @@ TEST(InGameUIRun, StartOpensThePauseScreenOverTheLevel) {
 }
 
 TEST(InGameUIRun, ThePauseMenuSlidesInAndItsQuitRowAsksInFrench) {
-  // Start opens the menu (sliding in at refresh 276); Down four times passes the row with no message to
+  // Start opens the menu (sliding in at game frame 79); Down four times passes the row with no message to
   // play and reaches Quit; Cross asks the question, in French.
   tsTempDataRoot folder;
   folder.Write("run.pad",
@@ -59,13 +59,13 @@ TEST(InGameUIRun, ThePauseMenuSlidesInAndItsQuitRowAsksInFrench) {
                "110 0 Down\n112 0 -\n120 0 Cross\n122 0 -\n");
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                               "' --no-intro --headless --pad-script run.pad --frames 530 --system-language 2"
-                              " --screenshot 276 --screenshot 520 2>&1";
+                              " --game-screenshot 79 --game-screenshot 323 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   tlImage sliding;
   tlImage question;
-  ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-276.png", sliding)) << output;
-  ASSERT_TRUE(tlReadPng(folder.Folder() + "/screenshot-520.png", question)) << output;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-79.png", sliding)) << output;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-323.png", question)) << output;
   // Half-way the title bar shows only its right end at the left edge; the level shows where it will lie.
   EXPECT_EQ(sliding.At(5, 67) & 0xFFFFFF, kBar);
   EXPECT_EQ(sliding.At(300, 67) & 0xFFFFFF, kSky);
@@ -89,7 +89,7 @@ TEST(InGameUIRun, APulledOutControllerShowsTheMessageBoxInTheSystemLanguage) {
     SCOPED_TRACE(language);
     std::string output;
     const tlImage picture =
-        RunAndShoot("30 0 kind none\n", std::string("--system-language ") + language, 400, 390, output);
+        RunAndShoot("30 0 kind none\n", std::string("--system-language ") + language, 400, 193, output);
     ASSERT_EQ(picture.width, 640) << output;
     // The box is centred; along the middle column its frame is white above and below the black inside.
     int top = -1;
@@ -127,7 +127,7 @@ TEST(InGameUIRun, APulledOutControllerShowsTheMessageBoxInTheSystemLanguage) {
 
 TEST(InGameUIRun, StartAndSelectEndOnThePostGamePictureInItsWhiteFrame) {
   std::string output;
-  const tlImage picture = RunAndShoot("30 0 Start+Select\n", "", 520, 510, output);
+  const tlImage picture = RunAndShoot("30 0 Start+Select\n", "", 520, 313, output);
   ASSERT_EQ(picture.width, 640) << output;
   EXPECT_EQ(picture.At(10, 10) & 0xFFFFFF, kWhite) << "the frame";
   EXPECT_EQ(picture.At(630, 440) & 0xFFFFFF, kWhite) << "the frame";

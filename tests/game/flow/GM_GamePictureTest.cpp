@@ -90,12 +90,12 @@ TEST(GamePicture, TwoRunsOfTheLitLevelPrintTheSameHashes) {
 TEST(GamePicture, TheLevelLoadsUnderTheBootPictureThenTheGameShows) {
   tsTempDataRoot folder;
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --no-intro --headless --frames 200 --frame-hash --dump-frames '" + folder.Folder() +
+                              "' --no-intro --headless --frames 260 --frame-hash --dump-frames '" + folder.Folder() +
                               "' 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const std::vector<std::string> hashes = tsFrameHashes(output);
-  ASSERT_EQ(hashes.size(), 200u);
+  ASSERT_EQ(hashes.size(), 260u);
   // The refresh after the first run of one picture for more than two refreshes.
   std::size_t start = 0;
   while (start < hashes.size()) {
