@@ -20,6 +20,7 @@
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_MorphonCreature.h"
+#include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_Options.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/GM_CutSceneSystem.h"
@@ -110,6 +111,7 @@ gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(chara
   if (utGameConfig::IsStarted()) m_debugRagdollModeIndex = utGameConfig::GetIndexForLabel(c_debugRagdollMode);
   InitAnimation();
   InitNodes();
+  InitProps();
   // The model's "ragdoll" controller, which the ragdoll states take when they are built.
   gmRagDollManager::ApplySource(GetAnimationActor());
   m_ragdollController = std::make_unique<gmAnimationControllerRagdoll>();
@@ -140,7 +142,44 @@ gmMorphonActor::~gmMorphonActor() {
   } else {
     gmActorBase::SetAnimationActor(nullptr);
   }
+  // The props go back to the model archive.
+  for (int prop = 0; prop < gmMorphonProps::c_propCount; ++prop) {
+    gxSceneNode* node = m_props.GetNode(prop);
+    if (node == nullptr) continue;
+    m_props.Detach(prop);
+    m_props.SetProp(prop, nullptr, mlTransform());
+    if (gmModelArchive* models = gmModelArchive::GetInstance()) models->ReleaseModel(*node);
+  }
   m_stateMachine.reset();
+}
+
+void gmMorphonActor::InitProps() {
+  m_robotBlend = 1.0f;
+  gmModelArchive* models = gmModelArchive::GetInstance();
+  for (int prop = 0; prop < gmMorphonProps::c_propCount; ++prop) {
+    gxSceneNode* node = nullptr;
+    if (models != nullptr) {
+      const gmModelDescription description(qorString(gmMorphonProps::c_modelNames[prop]),
+                                           qorString(gmMorphonProps::c_directory), 0x690, gmManagedNodeType_Creature,
+                                           gmModelDescription::c_fileTypeBinary, 2, 4);
+      node = models->Load(description);
+    }
+    m_props.SetProp(prop, node, mlTransform());
+  }
+  UpdatePropOffsets();
+}
+
+void gmMorphonActor::UpdatePropOffsets() {
+  const gmMetaGameHeliantStaticData& tuning = gmMorphonActorImpl::Tuning(m_characterId);
+  m_props.SetOffset(gmMorphonProps::Prop_GlidePack,
+                    gmMorphonProps::Offset(tuning.m_glidePackScale, tuning.m_glidePackOffset));
+  m_props.SetOffset(gmMorphonProps::Prop_JetPack, gmMorphonProps::Offset(tuning.m_jetpackScale, tuning.m_jetpackOffset));
+}
+
+void gmMorphonActor::LoadGizmiteProps(std::uint64_t id) {
+  anAnimationActorNodeData* attach = m_characterId == 2 ? m_backNode : m_chestNode;
+  const int prop = m_props.Attach(id, GetAnimationActor(), attach);
+  if (prop == gmMorphonProps::Prop_GlidePack) StartMotionShader(3);
 }
 
 void gmMorphonActor::InitAnimation() {
@@ -412,8 +451,7 @@ void gmMorphonActor::SynchroniseGizmitesWithMetaGame() {
 }
 
 void gmMorphonActor::HideDetachedProps() {
-  // The packs' props come with their models; a detached companion's prop is noted going.
-  for (int prop = 0; prop < 2; ++prop)
+  for (int prop = 0; prop < gmMorphonProps::c_propCount; ++prop)
     if (m_gizmites->PropDetached(prop))
       gmCallRecord::Note(prop == 0 ? "gmMorphonActor::DetachProp(GlidePack)" : "gmMorphonActor::DetachProp(JetPack)");
   m_gizmites->ClearPropDetached();
@@ -510,7 +548,8 @@ void gmMorphonActor::MorphonUpdate(float dt) {
     SetState(State_Ragdoll);
   // 4. The debug ragdoll.
   DebugRagdoll();
-  // 5. The companions' props come with their models. 6. The slots.
+  // 5. The props' offsets. 6. The slots.
+  UpdatePropOffsets();
   SynchroniseGizmitesWithMetaGame();
   // 7. The sticks.
   m_data.UpdateInput(gmMorphonActorImpl::Tuning(m_characterId).m_controllerDeadZone);
@@ -539,7 +578,8 @@ void gmMorphonActor::MorphonUpdate(float dt) {
   m_stateMachine->Run(dt, [this, dt] {
     if (m_instrumentActor != nullptr) m_instrumentActor->UpdateAnimation(dt);
   });
-  // 12. The props come with their models. 13. The companions' post-updates.
+  // 12. The props follow their nodes. 13. The companions' post-updates.
+  TrackProps();
   m_gizmites->PostUpdate(m_data, dt);
   // 14. The leg moves of the frame's stride and the vehicle form's knocks.
   m_stateHost.HookStride(stride);

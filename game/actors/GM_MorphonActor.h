@@ -8,6 +8,7 @@
 #include "game/player/GM_MorphonActorStateHost.h"
 #include "game/player/GM_MorphonLiquids.h"
 #include "game/player/GM_MorphonData.h"
+#include "game/player/GM_MorphonProps.h"
 #include "game/player/GM_MorphonStateMachine.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ class gmMorphonGizmiteSlots;
 class gmSidekickActor;
 class anAnimationActorNodeData;
 class gmProjectedShadow;
+class gxSceneNode;
 class hiActor;
 class reCar;
 
@@ -144,6 +146,17 @@ class gmMorphonActor : public gmActorBase {
   void SetPosition(const mlVector3D& position) { gmActorBase::SetPosition(position); }
   void SetOrientation(const mlQuaternion& orientation) { gmActorBase::SetOrientation(orientation); }
 
+  // The companions' props: both models loaded through the model archive (none without one), the prop of a
+  // glide or jet-pack companion hung on the chest (Medrix's back) with the glide pack's shader started, and
+  // each attached prop placed on its node every frame.
+  void InitProps();
+  void LoadGizmiteProps(std::uint64_t id);
+  // Takes a prop off the robot at once (0 the glide pack, 1 the jet pack), its companion gone.
+  void DetachProp(int prop) { m_props.Detach(prop); }
+  void TrackProps() { m_props.Track(m_robotBlend); }
+  const gmMorphonProps& GetProps() const { return m_props; }
+  gxSceneNode* GetPropNode(int prop) const { return m_props.GetNode(prop); }
+
   void PrepareToFire();
   bool AllowGizmite(std::uint64_t id);
   bool RechargeGizmite(std::uint64_t id);
@@ -200,8 +213,10 @@ class gmMorphonActor : public gmActorBase {
   // The ground's slope limits as cosines when the game slides the robot off steep surfaces; else all 0.
   void InitSlopes();
   void DebugRagdoll();
-  // Notes the packs' props of companions that went (their models come later).
+  // Notes the props of companions that went off the robot (the slots took them off).
   void HideDetachedProps();
+  // Each attached prop's offset from the character's tuning.
+  void UpdatePropOffsets();
   // A hit's sound at `position` (positional, priority 5); noted in the call record.
   static void PlayHitSound(const char* name, const mlVector3D& position);
   // The view of the robot's player; null without one.
@@ -217,6 +232,7 @@ class gmMorphonActor : public gmActorBase {
   gmMorphonLiquids m_liquids;
   std::unique_ptr<gmMorphonStateMachine> m_stateMachine;
   float m_robotBlend = 1.0f;
+  gmMorphonProps m_props;
   bool m_firstUpdate = true;
   bool m_startFlightPending = false;
   int m_debugRagdollModeIndex = -1;

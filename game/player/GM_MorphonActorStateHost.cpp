@@ -469,3 +469,11 @@ void gmMorphonActorStateHost::HookCarCollision() {
       if (gmInputManager* input = gmInputManager::GetInstance()) input->Vibrate(0, strength, 0.001f);
   }
 }
+
+gxSceneNode* gmMorphonActorStateHost::GetGlidePackProp() const {
+  return m_actor.GetPropNode(gmMorphonProps::Prop_GlidePack);
+}
+
+gxSceneNode* gmMorphonActorStateHost::GetJetPackProp() const {
+  return m_actor.GetPropNode(gmMorphonProps::Prop_JetPack);
+}

@@ -98,6 +98,9 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   // The vehicle form's contacts of this step: their impacts, knocks and pad rumbles (in the vehicle form only).
   void HookCarCollision();
   gmMorphonEffectHooks& GetEffectHooks() { return m_effectHooks; }
+  // The actor's prop models (null until loaded).
+  gxSceneNode* GetGlidePackProp() const override;
+  gxSceneNode* GetJetPackProp() const override;
 
  private:
   // The instrument actor's state of that name; null when the figure has none.
