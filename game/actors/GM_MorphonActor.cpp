@@ -21,6 +21,12 @@
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_ModelArchive.h"
+#include "game/flow/GM_SwitcherAnimationActor.h"
+#include "game/actors/GM_CreatureWarpGate.h"
+#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/player/GM_GizmiteAbilityStealth.h"
+#include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
 #include "game/flow/GM_Options.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/GM_CutSceneSystem.h"
@@ -119,6 +125,7 @@ gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(chara
   m_stateMachine = std::make_unique<gmMorphonStateMachine>(m_data);
   m_gizmites = std::make_unique<gmMorphonGizmiteSlots>(this);
   InitCollision();
+  StartupGraphicFX();
 }
 
 gmMorphonActor::~gmMorphonActor() {
@@ -132,6 +139,9 @@ gmMorphonActor::~gmMorphonActor() {
   }
   // The companions go while the states they tell of their going are still there.
   m_gizmites->RemoveAll();
+  m_effects.Uninit();
+  if (m_ownsEffectSwitcher) delete m_effectSwitcher;
+  m_effectSwitcher = nullptr;
   m_data.neutralState = nullptr;
   m_data.instrumentActor = nullptr;
   // The instrument actor goes before its model, and the model before the states: the shaders' procedural
@@ -167,6 +177,112 @@ void gmMorphonActor::InitProps() {
     m_props.SetProp(prop, node, mlTransform());
   }
   UpdatePropOffsets();
+}
+
+void gmMorphonActor::StartupGraphicFX() {
+  anAnimationActor* model = GetAnimationActor();
+  if (model != nullptr && m_effectSwitcher == nullptr) {
+    m_effectSwitcher = new gmCreatureEffectSwitcher;
+    m_effectSwitcher->SetDisplayListIndex(4);
+    if (auto* switcherActor = dynamic_cast<gmSwitcherAnimationActor*>(model)) {
+      switcherActor->AddSwitcher(m_effectSwitcher);
+      auto* interpolator = new gxSceneNodeMotionInterpolator(model);
+      interpolator->SetDisplayListIndex(4);
+      switcherActor->AddSwitcher(interpolator);
+    } else {
+      m_ownsEffectSwitcher = true;
+    }
+  }
+  m_effects.Startup();
+  // The projected shadow is taken with the model (InitAnimation).
+}
+
+void gmMorphonActor::InitGraphicFX() {
+  std::uint64_t ids = 0;
+  int episodeNumber = 0;
+  if (const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData()) {
+    ids = episode->GetHeliantData()->GetAttachedGizmites() | episode->GetGizmitesInLevel();
+    episodeNumber = episode->GetEpisode();
+  }
+  std::vector<std::string> hitNodes;
+  for (const gmMetaGameHeliantStaticData::MeleeHit& hit : gmMorphonActorImpl::Tuning(m_characterId).m_meleeHits)
+    hitNodes.emplace_back(hit.nodeName.c_str());
+  m_effects.Init(ids, episodeNumber, hitNodes);
+}
+
+void gmMorphonActor::UninitGraphicFX() { m_effects.Uninit(); }
+
+void gmMorphonActor::UpdateMeleeFists() {
+  const int count = m_effects.GetMeleeCount();
+  if (count == 0) return;
+  const bool melee = m_gizmites->FindSlot(std::uint64_t(1) << 37) >= 0 || m_gizmites->FindSlot(std::uint64_t(1) << 32) >= 0;
+  const bool weapon = m_gizmites->FindSlot(std::uint64_t(1) << 32) >= 0;
+  const int state = GetCurrentStateIndex();
+  const int stealthSlot = m_gizmites->FindSlot(gmGizmiteAbilityStealth::c_id);
+  const gmGizmiteAbility* stealth = m_gizmites->Get(stealthSlot);
+  const bool stealthed = stealth != nullptr && stealth->GetActivated();
+  const bool on = melee && state != State_Vehicle && state != State_Look && !stealthed;
+  std::vector<mlTransform> nodes;
+  anAnimationActor* model = GetAnimationActor();
+  if (on && model != nullptr) {
+    const auto& hits = gmMorphonActorImpl::Tuning(m_characterId).m_meleeHits;
+    for (int i = 0; i < count && static_cast<std::size_t>(i) < hits.size(); ++i) {
+      mlTransform world;
+      if (anAnimationActorNodeData* node = model->GetNodeData(hits[static_cast<std::size_t>(i)].nodeName))
+        model->BuildLocalToWorldTransform(world, node);
+      nodes.push_back(world);
+    }
+  }
+  m_effects.MeleeFists(on, nodes, gmMorphonMeleeEffects::EffectType(m_characterId, weapon));
+}
+
+void gmMorphonActor::UpdateEffects() {
+  const auto activated = [this](std::uint64_t id) {
+    const gmGizmiteAbility* ability = m_gizmites->Get(m_gizmites->FindSlot(id));
+    return ability != nullptr && ability->GetActivated();
+  };
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  const int state = GetCurrentStateIndex();
+  // 1. The look.
+  const int look = gmMorphonEffectHooks::ChooseLook(shockRequest, m_liquids.waterDamageRequest,
+                                                    activated(gmGizmiteAbilityStealth::c_id),
+                                                    activated(c_electroFieldId), m_data.countdown,
+                                                    episode != nullptr ? episode->GetMissionStatus() : 0);
+  if (m_effectSwitcher != nullptr) {
+    gmCreatureEffectSwitcher& switcher = *m_effectSwitcher;
+    // 2. The stealth suit's hit flash fades 0.03 a frame.
+    if (look == gmMorphonEffectHooks::Look_Stealth) {
+      if (m_data.damageFlash > 0.0f) m_data.damageFlash -= 0.03f;
+      m_data.damageFlash = std::clamp(m_data.damageFlash, 0.0f, 1.0f);
+      switcher.m_stealthHitFlash = m_data.damageFlash;
+    }
+    // 3. The dash glow.
+    if (look == gmMorphonEffectHooks::Look_DashGlow) {
+      const float alpha = gmMorphonEffectHooks::DashGlowAlpha(m_data.countdown, state);
+      const float c = m_data.dashCount == 1 ? 1.0f : 1.95f;
+      const float glow[9] = {alpha, c, c, c, 0.0f, 1.0f, 1.0f, 1.0f, 2.0f};
+      std::copy(std::begin(glow), std::end(glow), std::begin(switcher.m_glow));
+    }
+    // 4. The warp's clip.
+    if (state == 27 || state == 28) {
+      if (const gmCreatureWarpGate* gate = gmCreatureWarpGate::s_activeWarpGate) {
+        switcher.m_clip = true;
+        const mlVector3D camera = m_data.player != nullptr ? m_data.player->GetCameraPosition() : GetPosition();
+        switcher.m_clipSide = gmMorphonEffectHooks::ClipSide(gate->GetPosition(), GetPosition(), camera);
+      }
+    } else {
+      switcher.m_clip = false;
+      switcher.m_clipSide = true;
+    }
+    // 5, 6.
+    switcher.SetEffect(look);
+    switcher.m_velocity = m_data.worldVelocity;
+    switcher.Update();
+    if (m_projectedShadow != nullptr) m_projectedShadow->SetIntensity(switcher.GetShadowIntensity());
+  }
+  // 7, 8.
+  m_effects.PlaceRevive(GetPosition(), GetOrientation());
+  UpdateMeleeFists();
 }
 
 void gmMorphonActor::UpdatePropOffsets() {
@@ -593,6 +709,7 @@ void gmMorphonActor::MorphonUpdate(float dt) {
   m_liquids.UpdateWater(m_data, GetPosition(), m_stateHost.HeightAboveGround(), dt);
   m_liquids.UpdateLava(m_data, GetPosition(), dt);
   UpdateFusebond(dt);
+  UpdateEffects();
   // 19. The home world starts in flight.
   if (m_startFlightPending) {
     const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
@@ -611,6 +728,7 @@ void gmMorphonActor::DoInitialise(const mlVector3D& position, const mlQuaternion
   m_data.creature = GetCreature();
   if (const auto* robotCreature = dynamic_cast<const gmMorphonCreature*>(creature))
     m_data.player = robotCreature->GetPlayer();
+  InitGraphicFX();
   m_startFlightPending = true;
   SetCameraScript(c_cameraOnStart, 0.0f);
   m_data.SetLocalVelocity(mlVector3DZero);
@@ -623,6 +741,7 @@ void gmMorphonActor::DoUninitialise() {
   EnableCollision(false, false);
   SetCameraScript(c_cameraOnStop, 0.0f);
   m_gizmites->RemoveAll();
+  UninitGraphicFX();
   if (GetCurrentStateIndex() != gmMorphonStateMachine::c_noState) SetState(gmMorphonStateMachine::c_noState);
   gmActorBase::DoUninitialise();
 }

@@ -8,6 +8,7 @@
 #include "game/player/GM_MorphonActorStateHost.h"
 #include "game/player/GM_MorphonLiquids.h"
 #include "game/player/GM_MorphonData.h"
+#include "game/player/GM_MorphonEffectInstances.h"
 #include "game/player/GM_MorphonProps.h"
 #include "game/player/GM_MorphonStateMachine.h"
 
@@ -19,6 +20,7 @@ class gmMorphonGizmiteSlots;
 class gmSidekickActor;
 class anAnimationActorNodeData;
 class gmProjectedShadow;
+class gmCreatureEffectSwitcher;
 class gxSceneNode;
 class hiActor;
 class reCar;
@@ -157,6 +159,18 @@ class gmMorphonActor : public gmActorBase {
   const gmMorphonProps& GetProps() const { return m_props; }
   gxSceneNode* GetPropNode(int prop) const { return m_props.GetNode(prop); }
 
+  // The graphic effects: the switcher of the body's look and the motion interpolator on the model and the wake
+  // (with the actor), the level's companions' effect instances (when placed) and their release (when taken
+  // away); and the body's look each frame, the fist glows and the vegetation's fade round the robot.
+  void StartupGraphicFX();
+  void InitGraphicFX();
+  void UninitGraphicFX();
+  void UpdateEffects();
+  void UpdateMeleeFists();
+  gmMorphonEffectInstances& GetEffectInstances() { return m_effects; }
+  gmCreatureEffectSwitcher* GetEffectSwitcher() const { return m_effectSwitcher; }
+  gmMorphonLiquids& GetLiquids() { return m_liquids; }
+
   void PrepareToFire();
   bool AllowGizmite(std::uint64_t id);
   bool RechargeGizmite(std::uint64_t id);
@@ -233,6 +247,9 @@ class gmMorphonActor : public gmActorBase {
   std::unique_ptr<gmMorphonStateMachine> m_stateMachine;
   float m_robotBlend = 1.0f;
   gmMorphonProps m_props;
+  gmMorphonEffectInstances m_effects;
+  gmCreatureEffectSwitcher* m_effectSwitcher = nullptr;
+  bool m_ownsEffectSwitcher = false;
   bool m_firstUpdate = true;
   bool m_startFlightPending = false;
   int m_debugRagdollModeIndex = -1;
