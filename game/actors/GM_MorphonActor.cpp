@@ -26,7 +26,6 @@
 #include "game/effects/GM_CreatureEffectSwitcher.h"
 #include "game/effects/GM_DataDrivenEffectInstance.h"
 #include "game/player/GM_GizmiteAbilityStealth.h"
-#include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
 #include "game/flow/GM_Options.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/GM_CutSceneSystem.h"
@@ -129,6 +128,14 @@ gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(chara
 }
 
 gmMorphonActor::~gmMorphonActor() {
+  // The props go back to the model archive before the model they hang on goes.
+  for (int prop = 0; prop < gmMorphonProps::c_propCount; ++prop) {
+    gxSceneNode* node = m_props.GetNode(prop);
+    if (node == nullptr) continue;
+    m_props.Detach(prop);
+    m_props.SetProp(prop, nullptr, mlTransform());
+    if (gmModelArchive* models = gmModelArchive::GetInstance()) models->ReleaseModel(*node);
+  }
   if (gmHitLocationCollisionHelper*& collision = HitLocationCollisionSlot(); collision != nullptr)
     gmHitLocationManager::ReleaseHitLocation(collision);
   if (m_projectedShadow != nullptr) {
@@ -151,14 +158,6 @@ gmMorphonActor::~gmMorphonActor() {
     DestroyOwnModel();
   } else {
     gmActorBase::SetAnimationActor(nullptr);
-  }
-  // The props go back to the model archive.
-  for (int prop = 0; prop < gmMorphonProps::c_propCount; ++prop) {
-    gxSceneNode* node = m_props.GetNode(prop);
-    if (node == nullptr) continue;
-    m_props.Detach(prop);
-    m_props.SetProp(prop, nullptr, mlTransform());
-    if (gmModelArchive* models = gmModelArchive::GetInstance()) models->ReleaseModel(*node);
   }
   m_stateMachine.reset();
 }
@@ -186,9 +185,6 @@ void gmMorphonActor::StartupGraphicFX() {
     m_effectSwitcher->SetDisplayListIndex(4);
     if (auto* switcherActor = dynamic_cast<gmSwitcherAnimationActor*>(model)) {
       switcherActor->AddSwitcher(m_effectSwitcher);
-      auto* interpolator = new gxSceneNodeMotionInterpolator(model);
-      interpolator->SetDisplayListIndex(4);
-      switcherActor->AddSwitcher(interpolator);
     } else {
       m_ownsEffectSwitcher = true;
     }
