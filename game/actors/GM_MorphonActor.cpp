@@ -250,25 +250,25 @@ void gmMorphonActor::UpdateEffects() {
     if (look == gmMorphonEffectHooks::Look_Stealth) {
       if (m_data.damageFlash > 0.0f) m_data.damageFlash -= 0.03f;
       m_data.damageFlash = std::clamp(m_data.damageFlash, 0.0f, 1.0f);
-      switcher.m_stealthHitFlash = m_data.damageFlash;
+      m_look.stealthHitFlash = m_data.damageFlash;
     }
     // 3. The dash glow.
     if (look == gmMorphonEffectHooks::Look_DashGlow) {
       const float alpha = gmMorphonEffectHooks::DashGlowAlpha(m_data.countdown, state);
       const float c = m_data.dashCount == 1 ? 1.0f : 1.95f;
       const float glow[9] = {alpha, c, c, c, 0.0f, 1.0f, 1.0f, 1.0f, 2.0f};
-      std::copy(std::begin(glow), std::end(glow), std::begin(switcher.m_glow));
+      std::copy(std::begin(glow), std::end(glow), std::begin(m_look.glow));
     }
     // 4. The warp's clip.
     if (state == 27 || state == 28) {
       if (const gmCreatureWarpGate* gate = gmCreatureWarpGate::s_activeWarpGate) {
-        switcher.m_clip = true;
+        m_look.clip = true;
         const mlVector3D camera = m_data.player != nullptr ? m_data.player->GetCameraPosition() : GetPosition();
-        switcher.m_clipSide = gmMorphonEffectHooks::ClipSide(gate->GetPosition(), GetPosition(), camera);
+        m_look.clipSide = gmMorphonEffectHooks::ClipSide(gate->GetPosition(), GetPosition(), camera);
       }
     } else {
-      switcher.m_clip = false;
-      switcher.m_clipSide = true;
+      m_look.clip = false;
+      m_look.clipSide = true;
     }
     // 5, 6.
     switcher.SetEffect(look);

@@ -170,6 +170,15 @@ class gmMorphonActor : public gmActorBase {
   gmMorphonEffectInstances& GetEffectInstances() { return m_effects; }
   gmCreatureEffectSwitcher* GetEffectSwitcher() const { return m_effectSwitcher; }
   gmMorphonLiquids& GetLiquids() { return m_liquids; }
+  // The body look's values for the switcher, kept here until the switcher draws them: the glow's nine values,
+  // the warp's clip flag and the side it clips, the stealth suit's hit flash (0 plain, 1 the hit look).
+  struct LookValues {
+    float glow[9] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    bool clip = false;
+    bool clipSide = true;
+    float stealthHitFlash = 0.0f;
+  };
+  const LookValues& GetLookValues() const { return m_look; }
 
   void PrepareToFire();
   bool AllowGizmite(std::uint64_t id);
@@ -250,6 +259,7 @@ class gmMorphonActor : public gmActorBase {
   gmMorphonEffectInstances m_effects;
   gmCreatureEffectSwitcher* m_effectSwitcher = nullptr;
   bool m_ownsEffectSwitcher = false;
+  LookValues m_look;
   bool m_firstUpdate = true;
   bool m_startFlightPending = false;
   int m_debugRagdollModeIndex = -1;

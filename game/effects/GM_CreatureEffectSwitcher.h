@@ -27,12 +27,6 @@ class gmCreatureEffectSwitcher : public gxSceneStateSwitcher {
   int GetEffect() const { return m_effect; }
   void Update();
   mlVector3D m_velocity = mlVector3DZero;
-  // The glow's nine values, the warp's clip flag and the side it clips, and the stealth suit's hit flash
-  // (0 the plain stealth look, 1 the hit look): kept for the effects that will draw them.
-  float m_glow[9] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-  bool m_clip = false;
-  bool m_clipSide = true;
-  float m_stealthHitFlash = 0.0f;
   // The projected shadow's strength under the current effect (full until effects dim it).
   float GetShadowIntensity() const { return 1.0f; }
 
