@@ -7,7 +7,8 @@
 #   GMD/gmd.zip the main archive: every file of data/, by its path below data/ (but data/sounde/), the
 #               scene stream files generated from data/'s scene descriptions (NAME.scene -> NAME.gtxt and
 #               NAME.gbin), the animation files made from its animated figure descriptions (figure_archives
-#               below: animation/Walker.zip, animation/miscellaneous/birds/Bird.zip), the sample
+#               below: animation/Walker.zip, animation/miscellaneous/birds/Bird.zip), the companions' props
+#               (prop_archives: animation/morphons/game/gizmites/glidepack.zip and jetpack.zip), the sample
 #               textures Textures/NAME.qtf that the texture converter draws, the sample level's collision
 #               world (Levels/Sample/Collision/), the binary forms NAME.gbin of the scene streams data/ keeps as
 #               text (NAME.gtxt), and the engine sound's curves archive sound/curves.zip (made from
@@ -235,6 +236,37 @@ generate_figures() {
   done
   rm -rf "$made"
   echo "disc: $count animated figures written as animation files"
+}
+
+# The companions' props of data/ (scene descriptions, written by generate_scenes) and the animation file each
+# goes into below the generated folder, where the robot's model archive loads them: "glidepack" and "jetpack"
+# from "animation/morphons/game/gizmites/". Each archive holds the prop's binary scene stream, NAME.gbin; the
+# loose scene streams leave the main archive.
+prop_archives=(
+  "Anim/gizmites/glidepack animation/morphons/game/gizmites/glidepack.zip"
+  "Anim/gizmites/jetpack animation/morphons/game/gizmites/jetpack.zip"
+)
+
+# generate_props: each prop of prop_archives stored in its animation file. A prop that was not written stops
+# the build.
+generate_props() {
+  local entry scene archive base
+  count=0
+  for entry in "${prop_archives[@]}"; do
+    scene=${entry%% *}
+    archive=${entry#* }
+    base=$(basename "$scene")
+    if [ ! -f "$generated_dir/$scene.gbin" ]; then
+      echo "disc: the prop $scene of $archive was not written (no data/$scene.scene?)" >&2
+      exit 1
+    fi
+    mkdir -p "$generated_dir/$(dirname "$archive")"
+    rm -f "$generated_dir/$archive"
+    (cd "$generated_dir/$(dirname "$scene")" && zip -q -X -D -0 "$generated_dir/$archive" "$base.gbin")
+    rm -f "$generated_dir/$scene.gbin" "$generated_dir/$scene.gtxt"
+    count=$((count + 1))
+  done
+  echo "disc: $count companion props written as animation files"
 }
 
 # generate_fonts: the sample font fonts/Sample.vbn and .vtx ("FontSet") and its texture fonts/Sample.qtf, and
@@ -480,6 +512,7 @@ mkdir -p "$root_dir"
 generate_scenes
 generate_scene_streams
 generate_figures
+generate_props
 generate_textures
 generate_fonts
 generate_ui

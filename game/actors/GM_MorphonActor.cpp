@@ -20,6 +20,12 @@
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_MorphonCreature.h"
+#include "game/flow/GM_ModelArchive.h"
+#include "game/flow/GM_SwitcherAnimationActor.h"
+#include "game/actors/GM_CreatureWarpGate.h"
+#include "game/effects/GM_CreatureEffectSwitcher.h"
+#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/player/GM_GizmiteAbilityStealth.h"
 #include "game/flow/GM_Options.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/GM_CutSceneSystem.h"
@@ -110,6 +116,7 @@ gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(chara
   if (utGameConfig::IsStarted()) m_debugRagdollModeIndex = utGameConfig::GetIndexForLabel(c_debugRagdollMode);
   InitAnimation();
   InitNodes();
+  InitProps();
   // The model's "ragdoll" controller, which the ragdoll states take when they are built.
   gmRagDollManager::ApplySource(GetAnimationActor());
   m_ragdollController = std::make_unique<gmAnimationControllerRagdoll>();
@@ -117,9 +124,18 @@ gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(chara
   m_stateMachine = std::make_unique<gmMorphonStateMachine>(m_data);
   m_gizmites = std::make_unique<gmMorphonGizmiteSlots>(this);
   InitCollision();
+  StartupGraphicFX();
 }
 
 gmMorphonActor::~gmMorphonActor() {
+  // The props go back to the model archive before the model they hang on goes.
+  for (int prop = 0; prop < gmMorphonProps::c_propCount; ++prop) {
+    gxSceneNode* node = m_props.GetNode(prop);
+    if (node == nullptr) continue;
+    m_props.Detach(prop);
+    m_props.SetProp(prop, nullptr, mlTransform());
+    if (gmModelArchive* models = gmModelArchive::GetInstance()) models->ReleaseModel(*node);
+  }
   if (gmHitLocationCollisionHelper*& collision = HitLocationCollisionSlot(); collision != nullptr)
     gmHitLocationManager::ReleaseHitLocation(collision);
   if (m_projectedShadow != nullptr) {
@@ -130,6 +146,9 @@ gmMorphonActor::~gmMorphonActor() {
   }
   // The companions go while the states they tell of their going are still there.
   m_gizmites->RemoveAll();
+  m_effects.Uninit();
+  if (m_ownsEffectSwitcher) delete m_effectSwitcher;
+  m_effectSwitcher = nullptr;
   m_data.neutralState = nullptr;
   m_data.instrumentActor = nullptr;
   // The instrument actor goes before its model, and the model before the states: the shaders' procedural
@@ -141,6 +160,138 @@ gmMorphonActor::~gmMorphonActor() {
     gmActorBase::SetAnimationActor(nullptr);
   }
   m_stateMachine.reset();
+}
+
+void gmMorphonActor::InitProps() {
+  m_robotBlend = 1.0f;
+  gmModelArchive* models = gmModelArchive::GetInstance();
+  for (int prop = 0; prop < gmMorphonProps::c_propCount; ++prop) {
+    gxSceneNode* node = nullptr;
+    if (models != nullptr) {
+      const gmModelDescription description(qorString(gmMorphonProps::c_modelNames[prop]),
+                                           qorString(gmMorphonProps::c_directory), 0x690, gmManagedNodeType_Creature,
+                                           gmModelDescription::c_fileTypeBinary, 2, 4);
+      node = models->Load(description);
+    }
+    m_props.SetProp(prop, node, mlTransform());
+  }
+  UpdatePropOffsets();
+}
+
+void gmMorphonActor::StartupGraphicFX() {
+  anAnimationActor* model = GetAnimationActor();
+  if (model != nullptr && m_effectSwitcher == nullptr) {
+    m_effectSwitcher = new gmCreatureEffectSwitcher;
+    m_effectSwitcher->SetDisplayListIndex(4);
+    if (auto* switcherActor = dynamic_cast<gmSwitcherAnimationActor*>(model)) {
+      switcherActor->AddSwitcher(m_effectSwitcher);
+    } else {
+      m_ownsEffectSwitcher = true;
+    }
+  }
+  m_effects.Startup();
+  // The projected shadow is taken with the model (InitAnimation).
+}
+
+void gmMorphonActor::InitGraphicFX() {
+  std::uint64_t ids = 0;
+  int episodeNumber = 0;
+  if (const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData()) {
+    ids = episode->GetHeliantData()->GetAttachedGizmites() | episode->GetGizmitesInLevel();
+    episodeNumber = episode->GetEpisode();
+  }
+  std::vector<std::string> hitNodes;
+  for (const gmMetaGameHeliantStaticData::MeleeHit& hit : gmMorphonActorImpl::Tuning(m_characterId).m_meleeHits)
+    hitNodes.emplace_back(hit.nodeName.c_str());
+  m_effects.Init(ids, episodeNumber, hitNodes);
+}
+
+void gmMorphonActor::UninitGraphicFX() { m_effects.Uninit(); }
+
+void gmMorphonActor::UpdateMeleeFists() {
+  const int count = m_effects.GetMeleeCount();
+  if (count == 0) return;
+  const bool melee = m_gizmites->FindSlot(std::uint64_t(1) << 37) >= 0 || m_gizmites->FindSlot(std::uint64_t(1) << 32) >= 0;
+  const bool weapon = m_gizmites->FindSlot(std::uint64_t(1) << 32) >= 0;
+  const int state = GetCurrentStateIndex();
+  const int stealthSlot = m_gizmites->FindSlot(gmGizmiteAbilityStealth::c_id);
+  const gmGizmiteAbility* stealth = m_gizmites->Get(stealthSlot);
+  const bool stealthed = stealth != nullptr && stealth->GetActivated();
+  const bool on = melee && state != State_Vehicle && state != State_Look && !stealthed;
+  std::vector<mlTransform> nodes;
+  anAnimationActor* model = GetAnimationActor();
+  if (on && model != nullptr) {
+    const auto& hits = gmMorphonActorImpl::Tuning(m_characterId).m_meleeHits;
+    for (int i = 0; i < count && static_cast<std::size_t>(i) < hits.size(); ++i) {
+      mlTransform world;
+      if (anAnimationActorNodeData* node = model->GetNodeData(hits[static_cast<std::size_t>(i)].nodeName))
+        model->BuildLocalToWorldTransform(world, node);
+      nodes.push_back(world);
+    }
+  }
+  m_effects.MeleeFists(on, nodes, gmMorphonMeleeEffects::EffectType(m_characterId, weapon));
+}
+
+void gmMorphonActor::UpdateEffects() {
+  const auto activated = [this](std::uint64_t id) {
+    const gmGizmiteAbility* ability = m_gizmites->Get(m_gizmites->FindSlot(id));
+    return ability != nullptr && ability->GetActivated();
+  };
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  const int state = GetCurrentStateIndex();
+  // 1. The look.
+  const int look = gmMorphonEffectHooks::ChooseLook(shockRequest, m_liquids.waterDamageRequest,
+                                                    activated(gmGizmiteAbilityStealth::c_id),
+                                                    activated(c_electroFieldId), m_data.countdown,
+                                                    episode != nullptr ? episode->GetMissionStatus() : 0);
+  if (m_effectSwitcher != nullptr) {
+    gmCreatureEffectSwitcher& switcher = *m_effectSwitcher;
+    // 2. The stealth suit's hit flash fades 0.03 a frame.
+    if (look == gmMorphonEffectHooks::Look_Stealth) {
+      if (m_data.damageFlash > 0.0f) m_data.damageFlash -= 0.03f;
+      m_data.damageFlash = std::clamp(m_data.damageFlash, 0.0f, 1.0f);
+      m_look.stealthHitFlash = m_data.damageFlash;
+    }
+    // 3. The dash glow.
+    if (look == gmMorphonEffectHooks::Look_DashGlow) {
+      const float alpha = gmMorphonEffectHooks::DashGlowAlpha(m_data.countdown, state);
+      const float c = m_data.dashCount == 1 ? 1.0f : 1.95f;
+      const float glow[9] = {alpha, c, c, c, 0.0f, 1.0f, 1.0f, 1.0f, 2.0f};
+      std::copy(std::begin(glow), std::end(glow), std::begin(m_look.glow));
+    }
+    // 4. The warp's clip.
+    if (state == 27 || state == 28) {
+      if (const gmCreatureWarpGate* gate = gmCreatureWarpGate::s_activeWarpGate) {
+        m_look.clip = true;
+        const mlVector3D camera = m_data.player != nullptr ? m_data.player->GetCameraPosition() : GetPosition();
+        m_look.clipSide = gmMorphonEffectHooks::ClipSide(gate->GetPosition(), GetPosition(), camera);
+      }
+    } else {
+      m_look.clip = false;
+      m_look.clipSide = true;
+    }
+    // 5, 6.
+    switcher.SetEffect(look);
+    switcher.m_velocity = m_data.worldVelocity;
+    switcher.Update();
+    if (m_projectedShadow != nullptr) m_projectedShadow->SetIntensity(switcher.GetShadowIntensity());
+  }
+  // 7, 8.
+  m_effects.PlaceRevive(GetPosition(), GetOrientation());
+  UpdateMeleeFists();
+}
+
+void gmMorphonActor::UpdatePropOffsets() {
+  const gmMetaGameHeliantStaticData& tuning = gmMorphonActorImpl::Tuning(m_characterId);
+  m_props.SetOffset(gmMorphonProps::Prop_GlidePack,
+                    gmMorphonProps::Offset(tuning.m_glidePackScale, tuning.m_glidePackOffset));
+  m_props.SetOffset(gmMorphonProps::Prop_JetPack, gmMorphonProps::Offset(tuning.m_jetpackScale, tuning.m_jetpackOffset));
+}
+
+void gmMorphonActor::LoadGizmiteProps(std::uint64_t id) {
+  anAnimationActorNodeData* attach = m_characterId == 2 ? m_backNode : m_chestNode;
+  const int prop = m_props.Attach(id, GetAnimationActor(), attach);
+  if (prop == gmMorphonProps::Prop_GlidePack) StartMotionShader(3);
 }
 
 void gmMorphonActor::InitAnimation() {
@@ -412,8 +563,7 @@ void gmMorphonActor::SynchroniseGizmitesWithMetaGame() {
 }
 
 void gmMorphonActor::HideDetachedProps() {
-  // The packs' props come with their models; a detached companion's prop is noted going.
-  for (int prop = 0; prop < 2; ++prop)
+  for (int prop = 0; prop < gmMorphonProps::c_propCount; ++prop)
     if (m_gizmites->PropDetached(prop))
       gmCallRecord::Note(prop == 0 ? "gmMorphonActor::DetachProp(GlidePack)" : "gmMorphonActor::DetachProp(JetPack)");
   m_gizmites->ClearPropDetached();
@@ -510,7 +660,8 @@ void gmMorphonActor::MorphonUpdate(float dt) {
     SetState(State_Ragdoll);
   // 4. The debug ragdoll.
   DebugRagdoll();
-  // 5. The companions' props come with their models. 6. The slots.
+  // 5. The props' offsets. 6. The slots.
+  UpdatePropOffsets();
   SynchroniseGizmitesWithMetaGame();
   // 7. The sticks.
   m_data.UpdateInput(gmMorphonActorImpl::Tuning(m_characterId).m_controllerDeadZone);
@@ -539,7 +690,8 @@ void gmMorphonActor::MorphonUpdate(float dt) {
   m_stateMachine->Run(dt, [this, dt] {
     if (m_instrumentActor != nullptr) m_instrumentActor->UpdateAnimation(dt);
   });
-  // 12. The props come with their models. 13. The companions' post-updates.
+  // 12. The props follow their nodes. 13. The companions' post-updates.
+  TrackProps();
   m_gizmites->PostUpdate(m_data, dt);
   // 14. The leg moves of the frame's stride and the vehicle form's knocks.
   m_stateHost.HookStride(stride);
@@ -553,6 +705,7 @@ void gmMorphonActor::MorphonUpdate(float dt) {
   m_liquids.UpdateWater(m_data, GetPosition(), m_stateHost.HeightAboveGround(), dt);
   m_liquids.UpdateLava(m_data, GetPosition(), dt);
   UpdateFusebond(dt);
+  UpdateEffects();
   // 19. The home world starts in flight.
   if (m_startFlightPending) {
     const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
@@ -571,6 +724,7 @@ void gmMorphonActor::DoInitialise(const mlVector3D& position, const mlQuaternion
   m_data.creature = GetCreature();
   if (const auto* robotCreature = dynamic_cast<const gmMorphonCreature*>(creature))
     m_data.player = robotCreature->GetPlayer();
+  InitGraphicFX();
   m_startFlightPending = true;
   SetCameraScript(c_cameraOnStart, 0.0f);
   m_data.SetLocalVelocity(mlVector3DZero);
@@ -583,6 +737,7 @@ void gmMorphonActor::DoUninitialise() {
   EnableCollision(false, false);
   SetCameraScript(c_cameraOnStop, 0.0f);
   m_gizmites->RemoveAll();
+  UninitGraphicFX();
   if (GetCurrentStateIndex() != gmMorphonStateMachine::c_noState) SetState(gmMorphonStateMachine::c_noState);
   gmActorBase::DoUninitialise();
 }

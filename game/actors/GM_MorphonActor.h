@@ -8,6 +8,8 @@
 #include "game/player/GM_MorphonActorStateHost.h"
 #include "game/player/GM_MorphonLiquids.h"
 #include "game/player/GM_MorphonData.h"
+#include "game/player/GM_MorphonEffectInstances.h"
+#include "game/player/GM_MorphonProps.h"
 #include "game/player/GM_MorphonStateMachine.h"
 
 #include <memory>
@@ -18,6 +20,8 @@ class gmMorphonGizmiteSlots;
 class gmSidekickActor;
 class anAnimationActorNodeData;
 class gmProjectedShadow;
+class gmCreatureEffectSwitcher;
+class gxSceneNode;
 class hiActor;
 class reCar;
 
@@ -144,6 +148,38 @@ class gmMorphonActor : public gmActorBase {
   void SetPosition(const mlVector3D& position) { gmActorBase::SetPosition(position); }
   void SetOrientation(const mlQuaternion& orientation) { gmActorBase::SetOrientation(orientation); }
 
+  // The companions' props: both models loaded through the model archive (none without one), the prop of a
+  // glide or jet-pack companion hung on the chest (Medrix's back) with the glide pack's shader started, and
+  // each attached prop placed on its node every frame.
+  void InitProps();
+  void LoadGizmiteProps(std::uint64_t id);
+  // Takes a prop off the robot at once (0 the glide pack, 1 the jet pack), its companion gone.
+  void DetachProp(int prop) { m_props.Detach(prop); }
+  void TrackProps() { m_props.Track(m_robotBlend); }
+  const gmMorphonProps& GetProps() const { return m_props; }
+  gxSceneNode* GetPropNode(int prop) const { return m_props.GetNode(prop); }
+
+  // The graphic effects: the switcher of the body's look on the model and the wake (with the actor; the motion
+  // interpolator waits until the model's controllers outlive it), the level's companions' effect instances (when placed) and their release (when taken
+  // away); and the body's look each frame, the fist glows and the vegetation's fade round the robot.
+  void StartupGraphicFX();
+  void InitGraphicFX();
+  void UninitGraphicFX();
+  void UpdateEffects();
+  void UpdateMeleeFists();
+  gmMorphonEffectInstances& GetEffectInstances() { return m_effects; }
+  gmCreatureEffectSwitcher* GetEffectSwitcher() const { return m_effectSwitcher; }
+  gmMorphonLiquids& GetLiquids() { return m_liquids; }
+  // The body look's values for the switcher, kept here until the switcher draws them: the glow's nine values,
+  // the warp's clip flag and the side it clips, the stealth suit's hit flash (0 plain, 1 the hit look).
+  struct LookValues {
+    float glow[9] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    bool clip = false;
+    bool clipSide = true;
+    float stealthHitFlash = 0.0f;
+  };
+  const LookValues& GetLookValues() const { return m_look; }
+
   void PrepareToFire();
   bool AllowGizmite(std::uint64_t id);
   bool RechargeGizmite(std::uint64_t id);
@@ -200,8 +236,10 @@ class gmMorphonActor : public gmActorBase {
   // The ground's slope limits as cosines when the game slides the robot off steep surfaces; else all 0.
   void InitSlopes();
   void DebugRagdoll();
-  // Notes the packs' props of companions that went (their models come later).
+  // Notes the props of companions that went off the robot (the slots took them off).
   void HideDetachedProps();
+  // Each attached prop's offset from the character's tuning.
+  void UpdatePropOffsets();
   // A hit's sound at `position` (positional, priority 5); noted in the call record.
   static void PlayHitSound(const char* name, const mlVector3D& position);
   // The view of the robot's player; null without one.
@@ -217,6 +255,11 @@ class gmMorphonActor : public gmActorBase {
   gmMorphonLiquids m_liquids;
   std::unique_ptr<gmMorphonStateMachine> m_stateMachine;
   float m_robotBlend = 1.0f;
+  gmMorphonProps m_props;
+  gmMorphonEffectInstances m_effects;
+  gmCreatureEffectSwitcher* m_effectSwitcher = nullptr;
+  bool m_ownsEffectSwitcher = false;
+  LookValues m_look;
   bool m_firstUpdate = true;
   bool m_startFlightPending = false;
   int m_debugRagdollModeIndex = -1;

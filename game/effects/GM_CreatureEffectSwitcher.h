@@ -27,6 +27,8 @@ class gmCreatureEffectSwitcher : public gxSceneStateSwitcher {
   int GetEffect() const { return m_effect; }
   void Update();
   mlVector3D m_velocity = mlVector3DZero;
+  // The projected shadow's strength under the current effect (full until effects dim it).
+  float GetShadowIntensity() const { return 1.0f; }
 
   // Captures the subtree into a sub-list of the creature-effects list when an effect is set.
   void Cull() override;

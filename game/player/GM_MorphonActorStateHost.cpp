@@ -426,10 +426,23 @@ void gmMorphonActorStateHost::HookAt(const char* name, const mlVector3D& positio
   } else if (hook == "EndFusebondAt") {
     m_effectHooks.EndFusebond();
   } else if (hook == "StartGlideAt") {
+    m_actor.GetEffectInstances().StartContrails();
     m_effectHooks.StartGlide(gmMorphonActorStateHostImpl::JetPackInSlot2());
   } else if (hook == "StopGlideAt") {
+    m_actor.GetEffectInstances().EndContrails();
     m_effectHooks.StopGlide(gmMorphonActorStateHostImpl::JetPackInSlot2());
   }
+}
+
+void gmMorphonActorStateHost::HookGliderWingtip(const mlVector3D& tip, const mlVector3D& wing, float intensity,
+                                                int side, const mlVector3D& velocity) {
+  gmMorphonStateHost::HookGliderWingtip(tip, wing, intensity, side, velocity);
+  m_actor.GetEffectInstances().GliderWingtip(tip, wing, intensity, side, velocity);
+}
+
+void gmMorphonActorStateHost::HookGlideEngine(int engine, const mlTransform& world, float thrust) {
+  gmMorphonStateHost::HookGlideEngine(engine, world, thrust);
+  m_actor.GetEffectInstances().UltimateGlideEngine(engine, world, thrust);
 }
 
 void gmMorphonActorStateHost::HookUpdateGlideAt(const mlVector3D& position, const mlVector3D& velocity) {
@@ -468,4 +481,12 @@ void gmMorphonActorStateHost::HookCarCollision() {
     if (strength > 0.0f)
       if (gmInputManager* input = gmInputManager::GetInstance()) input->Vibrate(0, strength, 0.001f);
   }
+}
+
+gxSceneNode* gmMorphonActorStateHost::GetGlidePackProp() const {
+  return m_actor.GetPropNode(gmMorphonProps::Prop_GlidePack);
+}
+
+gxSceneNode* gmMorphonActorStateHost::GetJetPackProp() const {
+  return m_actor.GetPropNode(gmMorphonProps::Prop_JetPack);
 }

@@ -91,6 +91,10 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void Hook(const char* name) override;
   void HookAt(const char* name, const mlVector3D& position) override;
   void HookUpdateGlideAt(const mlVector3D& position, const mlVector3D& velocity) override;
+  // The glide's contrails and the jet pack's booster flames.
+  void HookGliderWingtip(const mlVector3D& tip, const mlVector3D& wing, float intensity, int side,
+                         const mlVector3D& velocity) override;
+  void HookGlideEngine(int engine, const mlTransform& world, float thrust) override;
   void HookWheelDownAt(int wheel, const mlVector3D& position) override;
   void HookMeleeImpactAt(const mlVector3D& position, const mlVector3D& direction, bool firstImpact) override;
   // The leg-move sounds of the frame's stride, from the stride before the frame's states ran.
@@ -98,6 +102,9 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   // The vehicle form's contacts of this step: their impacts, knocks and pad rumbles (in the vehicle form only).
   void HookCarCollision();
   gmMorphonEffectHooks& GetEffectHooks() { return m_effectHooks; }
+  // The actor's prop models (null until loaded).
+  gxSceneNode* GetGlidePackProp() const override;
+  gxSceneNode* GetJetPackProp() const override;
 
  private:
   // The instrument actor's state of that name; null when the figure has none.

@@ -1,5 +1,6 @@
 #include "game/player/GM_MorphonGizmiteSlots.h"
 
+#include "game/actors/GM_MorphonActor.h"
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/player/GM_GizmiteFactory.h"
 
@@ -33,8 +34,11 @@ int gmMorphonGizmiteSlots::FindSlot(std::uint64_t id) const {
 void gmMorphonGizmiteSlots::Remove(int slot) {
   gmGizmiteAbility*& ability = m_abilities[static_cast<std::size_t>(slot)];
   if (ability == nullptr) return;
-  if (ability->GetMetaGameType() == c_glideId) m_propDetached[0] = true;
-  if (ability->GetMetaGameType() == c_jetPackId) m_propDetached[1] = true;
+  for (int prop = 0; prop < 2; ++prop) {
+    if (ability->GetMetaGameType() != (prop == 0 ? c_glideId : c_jetPackId)) continue;
+    m_propDetached[static_cast<std::size_t>(prop)] = true;
+    if (m_actor != nullptr) m_actor->DetachProp(prop);
+  }
   ability->Uninitialise();
   ability->~gmGizmiteAbility();
   ability = nullptr;
@@ -47,6 +51,7 @@ void gmMorphonGizmiteSlots::RemoveAll() {
 bool gmMorphonGizmiteSlots::Create(int slot, std::uint64_t id) {
   // A factory started after the buffers were made could hold larger abilities than they do.
   if (gmGizmiteFactory::MaxGizmiteAbilitySize() > m_bufferSize) return false;
+  if (m_actor != nullptr) m_actor->LoadGizmiteProps(id);
   m_abilities[static_cast<std::size_t>(slot)] = gmGizmiteFactory::CreateGizmiteAbility(
       id, m_actor, m_buffers[static_cast<std::size_t>(slot)], m_bufferSize);
   return m_abilities[static_cast<std::size_t>(slot)] != nullptr;

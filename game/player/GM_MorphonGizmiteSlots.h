@@ -33,7 +33,8 @@ class gmMorphonGizmiteSlots {
   void Initialise(const std::array<std::uint64_t, c_slotCount>& attached);
   // Rebuilds only the slots whose companion changed; true when an ability was built (the tones reload then).
   bool Synchronise(const std::array<std::uint64_t, c_slotCount>& attached);
-  // Uninitialises and destroys a slot's ability; the glide and jet-pack props come off.
+  // Uninitialises and destroys a slot's ability; the glide and jet-pack props come off the actor. (A slot's
+  // companion has its props hung on the actor before its ability is built.)
   void Remove(int slot);
   void RemoveAll();
   void SuspendAll();

@@ -12,6 +12,8 @@ struct gmMorphonData;
 
 class gmMorphonLiquids {
  public:
+  // Set by water damage; the body look takes it (its creature effect 20).
+  bool waterDamageRequest = false;
   static constexpr float c_splashSpeedThreshold = 20.0f;
   static constexpr float c_shallowWaterThreshold = 0.2f;
   static constexpr float c_deepWaterThreshold = 2.0f;
@@ -57,7 +59,7 @@ class gmMorphonLiquids {
   virtual bool OceanLevel(float& level) const;
   virtual void Damage(const gmMorphonData& data, const gmDamageDetails& damage);
   // The creature effect that water damage asks for.
-  virtual void RequestWaterDamageEffect() {}
+  virtual void RequestWaterDamageEffect() { waterDamageRequest = true; }
   virtual void Splash(const mlVector3D& position, unsigned int surface, int size);
   // The wake ("Player Ripple"): whether it plays, its start with its four parameters, its end.
   virtual bool WakePlaying() const { return m_wakePlaying; }

@@ -24,6 +24,26 @@ int gmMorphonProps::Attach(std::uint64_t id, gxSceneNode* modelNode, anAnimation
   return prop;
 }
 
+void gmMorphonProps::Detach(int prop) {
+  if (prop < 0 || prop >= c_propCount) return;
+  const auto i = static_cast<std::size_t>(prop);
+  m_attached[i] = false;
+  if (m_nodes[i] != nullptr) m_nodes[i]->SetParent(nullptr, gxSceneNode::kLastChild);
+}
+
+mlTransform gmMorphonProps::Offset(float scale, const mlVector3D& translation) {
+  mlTransform t;
+  t.SetScale(scale);
+  t.SetRotation(mlQuaternion(mlAxis::Y, c_quarterTurn));
+  t.SetTranslation(translation);
+  return t;
+}
+
+void gmMorphonProps::SetOffset(int prop, const mlTransform& offset) {
+  if (prop < 0 || prop >= c_propCount) return;
+  m_offsets[static_cast<std::size_t>(prop)] = offset;
+}
+
 void gmMorphonProps::Track(float robotBlend) {
   const float s = BlendScale(robotBlend);
   for (std::size_t i = 0; i < c_propCount; ++i) {

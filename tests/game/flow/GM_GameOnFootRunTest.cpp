@@ -134,8 +134,8 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
         << p.x << "," << p.y << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
 }
 
-// The glide: the robot walks over the companion pickup west of the pool (the glide pack goes to slot 1), jumps,
-// opens its wings with R2 and glides out over the pool, stalls beyond it, floats and falls to the ground and
+// The glide: the robot walks over the companion pickup west of the pool (the glide pack goes to slot 1 and its
+// prop onto the robot's chest), jumps, opens its wings with R2 and glides out over the pool, stalls beyond it, floats and falls to the ground and
 // stands. A glide needs three units clear all round, which the sample robot's jump of 2 does not reach: the
 // disc copy gives Valcor a jump of 12.
 // Right to the pickup's row, ahead over it, L1 jumps, R2 held opens the wings.
@@ -200,7 +200,18 @@ TEST(GameGlide, TheRobotTakesTheGlidePickupGlidesOverThePoolAndLands) {
   }
   const std::vector<std::string> hashes = tsFrameHashes(first);
   ASSERT_GT(hashes.size(), 300u);
-  EXPECT_EQ(tsFrameHashes(run("")), hashes) << "a second run shows the same pictures";
+  // The second run looks a little later, the glide pack's wings open: across the robot's back at chest height
+  // each wing's row of ribs and its top, bare sky beyond the tips. Where the wings are, the picture held sky
+  // while they were still folded.
+  EXPECT_EQ(tsFrameHashes(run("--game-screenshot 210")), hashes) << "a second run shows the same pictures";
+  tlImage open;
+  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-210.png", open));
+  for (const Pixel p : {Pixel{300, 404, 0x787878}, Pixel{320, 404, 0xF0F0F0}, Pixel{380, 404, 0xF0F0F0},
+                        Pixel{400, 404, 0x787878}, Pixel{285, 404, kSky}, Pixel{425, 404, kSky}}) {
+    EXPECT_EQ(open.At(p.x, p.y) & 0xFFFFFF, p.colour) << p.x << "," << p.y << ": 0x" << std::hex
+                                                      << (open.At(p.x, p.y) & 0xFFFFFF);
+  }
+  for (const int x : {300, 320}) EXPECT_EQ(picture.At(x, 404) & 0xFFFFFF, kSky) << x << ": folded";
 }
 
 }  // namespace gameOnFootRunTest

@@ -55,10 +55,14 @@ TEST_F(MetaGameStaticData, TheSampleDiscFillsEveryKindOfRecord) {
   EXPECT_EQ(valcor->m_meleeHits[1].nodeName, "LHand");
   // A glider that flies, and water that hurts with the head under.
   EXPECT_EQ(valcor->m_flightMass, 100.0f);
-  EXPECT_EQ(valcor->m_flightLiftFactor, 60.0f);
+  EXPECT_EQ(valcor->m_flightLiftFactor, 6.0f);
   EXPECT_EQ(valcor->m_flightSinStallAngle, 0.25f);
   EXPECT_EQ(data.GetHeliantStaticData(2)->m_flightPoweredThrust, 14000.0f);
   EXPECT_EQ(valcor->m_waterDamageHeight, 1.5f);
+  // The packs' props just behind the chest, Medrix's on its back.
+  EXPECT_EQ(valcor->m_glidePackScale, 1.0f);
+  EXPECT_EQ(valcor->m_glidePackOffset.x, -0.2f);
+  EXPECT_EQ(data.GetHeliantStaticData(2)->m_jetpackOffset.z, 0.05f);
   EXPECT_FLOAT_EQ(valcor->m_meleeHits[1].endTime, 24.0f / 30.0f);
   EXPECT_FLOAT_EQ(valcor->m_meleeHits[0].collisionStartTime, 6.0f / 30.0f);
   EXPECT_FLOAT_EQ(valcor->m_meleeHits[0].windowStopTime, 18.0f / 30.0f);

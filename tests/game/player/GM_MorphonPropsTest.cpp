@@ -64,6 +64,39 @@ TEST_F(Props, AHiddenNodeOfTheChainHidesIt) {
   }
 }
 
+TEST_F(Props, ADetachedPropLeavesTheModelAndIsPlacedNoMore) {
+  props.Attach(gmMorphonProps::c_jetPackId, &model, &chest);
+  props.Track(1.0f);
+  props.Detach(gmMorphonProps::Prop_JetPack);
+  EXPECT_FALSE(props.IsAttached(gmMorphonProps::Prop_JetPack));
+  EXPECT_EQ(pack.GetParent(), nullptr) << "hidden at once";
+  chest.transform.SetTranslation(mlVector3D(0.0f, 0.0f, 5.0f));
+  props.Track(1.0f);
+  EXPECT_NEAR(Placed().GetTranslation().z, 1.5f, 1e-5f) << "a detached prop is not placed";
+  props.Detach(5);  // no such prop: nothing
+  props.Attach(gmMorphonProps::c_jetPackId, &model, &chest);
+  EXPECT_EQ(pack.GetParent(), &model) << "attached again";
+}
+
+TEST_F(Props, TheOffsetTurnsAQuarterAboutYBeforeItsTranslation) {
+  // Scale 2 and a quarter turn about Y: the prop's +X points down the attach node's -Z, its +Z along +X.
+  const mlTransform offset = gmMorphonProps::Offset(2.0f, mlVector3D(-0.2f, 0.0f, 0.0f));
+  props.SetOffset(gmMorphonProps::Prop_JetPack, offset);
+  props.Attach(gmMorphonProps::c_jetPackId, &model, &chest);
+  props.Track(1.0f);
+  struct Case {
+    mlVector3D in, out;
+  };
+  for (const Case& c : {Case{mlVector3D(1.0f, 0.0f, 0.0f), mlVector3D(-0.2f, 0.0f, -0.5f)},
+                        Case{mlVector3D(0.0f, 0.0f, 1.0f), mlVector3D(1.8f, 0.0f, 1.5f)},
+                        Case{mlVector3D(0.0f, 1.0f, 0.0f), mlVector3D(-0.2f, 2.0f, 1.5f)}}) {
+    const mlVector3D p = Placed().TransformPoint(c.in);
+    EXPECT_NEAR(p.x, c.out.x, 2e-3f);
+    EXPECT_NEAR(p.y, c.out.y, 2e-3f);
+    EXPECT_NEAR(p.z, c.out.z, 2e-3f);
+  }
+}
+
 TEST(GraphicFX, TheSameHandNameGetsOneFistGlowOnItsFirstNode) {
   const std::vector<std::string> nodes = {"RightHand", "LeftFoot", "RightHand", "lhand", "RightHand"};
   EXPECT_EQ(gmMorphonGraphicFXSet::EnhanceNodes(nodes), (std::vector<bool>{true, false, false, true, false}));
