@@ -96,10 +96,12 @@ TEST(LevelTextureGroups, TheStaticGroupTakesTheCastersTexturesAndIsResolvedBefor
     RegionDevice device;
     gxSceneNode root;
     {
-      gmSceneTreeManager tree(root, true, false);
+      // The level's textures outlive the groups, which flush them when they let their capture go.
+      gxTexturePS2 ground(64, 64, 32), window(32, 32, 32);
+      auto treeManager = std::make_unique<gmSceneTreeManager>(root, true, false);
+      gmSceneTreeManager& tree = *treeManager;
       gmShadowManager shadows;
       shadows.Startup();
-      gxTexturePS2 ground(64, 64, 32), window(32, 32, 32);
       gmLevelModel model;
       auto* scene = new gxSceneNode;
       gxMeshSurface* plain = AddMesh(*scene, nullptr, 0);
@@ -136,6 +138,8 @@ TEST(LevelTextureGroups, TheStaticGroupTakesTheCastersTexturesAndIsResolvedBefor
       EXPECT_FALSE(tree.IsTextureGroupResolved(gmManagedNodeType_TranslucentWithFog));
 
       while (gxSceneNode* child = model.GetFirstChild()) delete child;
+      // The groups let their textures go before the casters' textures go with the shadows, as in the game.
+      treeManager.reset();
       shadows.Shutdown();
       while (gxSceneNode* child = root.GetFirstChild()) delete child;
     }
