@@ -18,6 +18,7 @@
 #include "graphics/scene/GX_SurfaceProperties.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_RecordingDevice.h"
+#include "tests/support/TS_RegionDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -27,27 +28,15 @@
 
 namespace {
 
-constexpr int kRegionStart = 1000;  // blocks
-
 class Surface : public gxRenderSurface {
  public:
   Surface(int width, int height, int bits) : gxRenderSurface(width, height, bits) {}
   gxTexture* GetTexture() const override { return nullptr; }
 };
 
-// A recording device whose texture-group regions are real, at a known place outside any partition.
-class RegionDevice : public tsRecordingDevice {
+// The region device, whose surfaces and state blocks are also of their own.
+class RegionDevice : public tsRegionDevice {
  public:
-  gxTextureGroupRegion* CreateTextureGroupRegion(int size, gxVideoObjectAllocationContext* context) override {
-    tsRecordingDevice::CreateTextureGroupRegion(size, context);
-    auto* region = new gxTextureGroupRegion(size, gxVideoObjectAllocationContext{nullptr, 0, 0});
-    region->SetMemoryRange({kRegionStart * 256, kRegionStart * 256 + size});
-    return region;
-  }
-  void DeleteTextureGroupRegion(gxTextureGroupRegion* region) override {
-    tsRecordingDevice::DeleteTextureGroupRegion(region);
-    delete region;
-  }
   // Surfaces of their own, one after the other below the region.
   gxRenderSurface* CreateRenderSurface(int width, int height, int bitsPerPixel, gxRenderSurfaceType type,
                                        gxVideoObjectAllocationContext* context) override {

@@ -21,6 +21,7 @@
 #include "graphics/scene/GX_System.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
 #include "tests/support/TS_RecordingDevice.h"
+#include "tests/support/TS_RegionDevice.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_TextScene.h"
 
@@ -32,22 +33,8 @@
 
 namespace {
 
-constexpr int kRegionStart = 1000;  // blocks
-
-// A recording device whose texture-group regions are real, at a known place outside any partition.
-class RegionDevice : public tsRecordingDevice {
- public:
-  gxTextureGroupRegion* CreateTextureGroupRegion(int size, gxVideoObjectAllocationContext* context) override {
-    tsRecordingDevice::CreateTextureGroupRegion(size, context);
-    auto* region = new gxTextureGroupRegion(size, gxVideoObjectAllocationContext{nullptr, 0, 0});
-    region->SetMemoryRange({kRegionStart * 256, kRegionStart * 256 + size});
-    return region;
-  }
-  void DeleteTextureGroupRegion(gxTextureGroupRegion* region) override {
-    tsRecordingDevice::DeleteTextureGroupRegion(region);
-    delete region;
-  }
-};
+constexpr int kRegionStart = tsRegionDevice::kRegionStart;  // blocks
+using RegionDevice = tsRegionDevice;
 
 class SceneTree : public ::testing::Test {
  protected:
