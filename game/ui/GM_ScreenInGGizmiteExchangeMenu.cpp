@@ -3,8 +3,11 @@
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameGizmiteStaticData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
+#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
 #include "game/ui/GM_ScreenInGGizmitePickupMenu.h"
 #include "game/ui/GM_ScreenInGPause.h"
 #include "game/ui/framework/FE_System.h"
@@ -42,11 +45,37 @@ void gmScreenInGGizmiteExchangeMenu::ExecTransition_MoveIn() {
   gmScreenInGMenu::ExecTransition_MoveIn();
   SetRowDrop(gmScreenInGGizmitePickupMenu::c_rowDrop);
   SetBarPositions();
-  // The "ExtraInfo1" and "ExtraInfo2" panels show the two companions once the information panels are in the game.
+  // Both panels carry the new companion's identifier; the right one shows the companion in the slot.
+  const std::uint64_t newId = ExchangeNewGizmite();
+  ShowCompanion(c_newPanelItem, newId, newId, true);
+  ShowCompanion(c_oldPanelItem, ExchangeOldGizmite(), newId, false);
+}
+
+void gmScreenInGGizmiteExchangeMenu::ShowCompanion(const char* item, std::uint64_t shown, std::uint64_t newId,
+                                                    bool left) {
+  auto* panel = dynamic_cast<gmItemExtraInfoGizmiteSmall*>(GetItem(item));
+  if (panel == nullptr) return;
+  const gmMetaGameStaticData* data = gmMetaGame::GetStaticData();
+  const gmMetaGameGizmiteStaticData* gizmite =
+      data != nullptr && shown != 0 ? data->GetGizmiteStaticData(shown) : nullptr;
+  if (gizmite != nullptr) {
+    panel->SetTheInfo(gizmite->GetNameKey().c_str(), gizmite->m_icon, gizmite->m_team, true, newId, left);
+  } else {
+    panel->SetTheInfo(gmScreenInGGizmitePickupMenu::c_nullKey, gmScreenInGGizmitePickupMenu::c_unknownIcon,
+                      gmScreenInGGizmitePickupMenu::c_unknownTeam, true, newId, left);
+  }
+  panel->SetState(true);
+}
+
+void gmScreenInGGizmiteExchangeMenu::HidePanels() {
+  for (const char* item : {c_newPanelItem, c_oldPanelItem}) {
+    if (auto* panel = dynamic_cast<gmItemExtraInfo*>(GetItem(item))) panel->SetState(false);
+  }
 }
 
 const char* gmScreenInGGizmiteExchangeMenu::ProcessInput(feInput input, fePlayer player) {
   if (input == feInput_Select) {
+    HidePanels();
     if (GetCurrentRow() == Row_Swap) {
       gmScreenInGGizmitePickupMenu::Fuse(gmScreenInGGizmitePickupMenu::m_Selection, ExchangeNewGizmite());
       if (gmGame* game = gmGame::GetInstance()) game->RequestAutosave();

@@ -10,6 +10,7 @@
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
+#include "game/ui/GM_ItemExtraInfo.h"
 #include "game/ui/GM_ScreenInGPause.h"
 #include "game/ui/framework/FE_System.h"
 #include "game/ui/system/GM_StringTable.h"
@@ -127,7 +128,14 @@ void gmScreenInGGizmitePickupMenu::ExecTransition_MoveIn() {
   gmScreenInGMenu::ExecTransition_MoveIn();
   SetRowDrop(c_rowDrop);
   SetBarPositions();
-  // The "ExtraInfo" panel shows the companion once the information panels are in the game.
+  if (auto* panel = dynamic_cast<gmItemExtraInfo*>(GetItem(c_extraInfoItem))) {
+    if (data != nullptr) {
+      panel->SetInfo(data->GetNameKey().c_str(), data->m_icon, data->m_team, true, id);
+    } else {
+      panel->SetInfo(c_nullKey, c_unknownIcon, c_unknownTeam, true, id);
+    }
+    panel->SetState(true);
+  }
   m_blinkPhase = 0.0f;
 }
 

@@ -16,6 +16,9 @@ class gmScreenInGGizmitePickupMenu : public gmScreenInGMenu {
   static constexpr char c_sendToHQKey[] = "KEY_SENDTOHQ";
   static constexpr char c_overloadKey[] = "KEY_OVERLOAD_CANNOT";
   static constexpr const char* c_slotKeys[] = {"KEY_ATTACHR1", "KEY_ATTACHR2", "KEY_ATTACHL1", "KEY_ATTACHL2"};
+  // The panel's badge and ring for a companion without data.
+  static constexpr int c_unknownIcon = 12;
+  static constexpr int c_unknownTeam = 5;
   static constexpr float c_rowDrop = 220.0f;
   static constexpr float c_blinkSpeed = 1.5f;
   // The blank row's brightness: 5 × min(|sin|, 0.2) of this colour.

@@ -1,17 +1,20 @@
 // The in-game menus on the sample disc's meta game: the pause menu's rows, options and quit road through the
 // question, the question itself, the companion pick-up and exchange menus (overload test, the two cases,
-// the blinking blank row, fusing, the cinemas on closing) and the episode clear and lost screens.
+// the blinking blank row, fusing, the cinemas on closing, their information panels) and the episode clear and lost screens.
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CutSceneSystem.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameEpisodeStaticData.h"
+#include "game/flow/GM_MetaGameGizmiteStaticData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_Options.h"
 #include "game/ui/GM_ItemDummyFocus.h"
+#include "game/ui/GM_ItemExtraInfo.h"
+#include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
 #include "game/ui/GM_ScreenInGConfirm.h"
 #include "game/ui/GM_ScreenInGEpisodeClear.h"
 #include "game/ui/GM_ScreenInGEpisodeLost.h"
@@ -362,6 +365,101 @@ TEST_F(InGameMenus, TheHeroesOwnFirstCompanionGivesItsSlotUpWithoutAsking) {
   menu->ProcessInput(feInput_Select, 0);
   EXPECT_EQ(hero()->GetAttachedGizmite(0), kCost12Slot0);
   EXPECT_EQ(menu->GetTransitionState(), feTransition_MoveOut);
+}
+
+TEST_F(InGameMenus, ThePickupPanelShowsTheNewCompanionOrNoneAndSlidesOutWithTheMenu) {
+  const std::uint64_t unknown = 1ull << 63;
+  ASSERT_EQ(gmMetaGame::GetStaticData()->GetGizmiteStaticData(unknown), nullptr);
+  const gmMetaGameGizmiteStaticData* known = gmMetaGame::GetStaticData()->GetGizmiteStaticData(kCost15Slot3);
+  ASSERT_NE(known, nullptr);
+  const std::string name = known->GetNameKey().c_str();
+  const struct {
+    std::uint64_t id;
+    std::string title;
+    int icon, team;
+  } cases[] = {{kCost15Slot3, "KEY_GIZMITE_NAME_" + name, known->m_icon, known->m_team},
+               {unknown, "KEY_NULL", gmScreenInGGizmitePickupMenu::c_unknownIcon,
+                gmScreenInGGizmitePickupMenu::c_unknownTeam}};
+  auto* menu = Add<gmScreenInGGizmitePickupMenu>("GizmitePickupMenu");
+  auto* panel = new gmItemExtraInfo;
+  menu->AddItem(gmScreenInGGizmitePickupMenu::c_extraInfoItem, panel);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    progress()->ClearData();
+    progress()->UnlockGizmite(c.id);
+    ASSERT_EQ(progress()->GetLastGizmiteUnlocked(), c.id);
+    system.GoToScreen("GizmitePickupMenu", false);
+    system.Update(0.0f);
+    ASSERT_EQ(menu->GetTransitionState(), feTransition_MoveIn);
+    EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_In) << "filled and shown at the menu's move-in";
+    EXPECT_TRUE(panel->IsGizmite());
+    EXPECT_EQ(panel->GetTitle(), c.title);
+    EXPECT_EQ(panel->GetIconIndex(), c.icon);
+    EXPECT_EQ(panel->GetTeam(), c.team);
+    EXPECT_TRUE(panel->GetCallerFlag());
+    Settle();
+    EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_Shown);
+    // Sending it to the headquarters moves the menu out, and the panel with it.
+    menu->SetCurrentRow(menu->GetRowCount() - 1);
+    Select();
+    EXPECT_EQ(menu->GetTransitionState(), feTransition_MoveOut);
+    EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_Out);
+    for (int i = 0; i < 10 && menu->GetTransitionState() != feTransition_Inactive; ++i) system.Update(0.1f);
+  }
+}
+
+TEST_F(InGameMenus, TheExchangePanelsShowTheNewCompanionLeftAndTheOneInTheSlotRightAndHideOnEitherAnswer) {
+  progress()->UnlockGizmite(kCost10Slot1);
+  const gmMetaGameStaticData* data = gmMetaGame::GetStaticData();
+  const std::string newName = data->GetGizmiteStaticData(kCost10Slot1)->GetNameKey().c_str();
+  Add<gmScreenInGGizmitePickupMenu>("GizmitePickupMenu");
+  auto* exchange = Add<gmScreenInGGizmiteExchangeMenu>("GizmiteExchangeMenu");
+  auto* left = new gmItemExtraInfoGizmiteSmall;
+  auto* right = new gmItemExtraInfoGizmiteSmall;
+  exchange->AddItem(gmScreenInGGizmiteExchangeMenu::c_newPanelItem, left);
+  exchange->AddItem(gmScreenInGGizmiteExchangeMenu::c_oldPanelItem, right);
+  // In the slot: a companion with data, then one without (its panel says so).
+  const std::uint64_t unknown = 1ull << 63;
+  const struct {
+    std::uint64_t inSlot;
+    std::string oldTitle;
+    int oldIcon;
+  } cases[] = {{kCost20Slot1, std::string("KEY_GIZMITE_NAME_") + data->GetGizmiteStaticData(kCost20Slot1)->GetNameKey().c_str(),
+                data->GetGizmiteStaticData(kCost20Slot1)->m_icon},
+               {unknown, "KEY_NULL", gmScreenInGGizmitePickupMenu::c_unknownIcon}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.oldTitle);
+    hero()->AttachGizmite(1, c.inSlot);
+    Show<gmScreenInGGizmitePickupMenu>("GizmitePickupMenu");
+    Select();
+    Settle();
+    ASSERT_EQ(Active(), "GizmiteExchangeMenu");
+    for (gmItemExtraInfoGizmiteSmall* panel : {left, right}) {
+      EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_Shown);
+      EXPECT_TRUE(panel->IsGizmite());
+    }
+    EXPECT_EQ(left->GetPlacement(), gmItemExtraInfoGizmiteSmall::Placement_Left);
+    EXPECT_EQ(right->GetPlacement(), gmItemExtraInfoGizmiteSmall::Placement_Right);
+    EXPECT_EQ(left->GetTitle(), "KEY_GIZMITE_NAME_" + newName);
+    EXPECT_EQ(left->GetDescription(), "KEY_GIZMITE_DESC_LONG_" + newName) << "the long description alone";
+    EXPECT_EQ(right->GetTitle(), c.oldTitle);
+    EXPECT_EQ(right->GetIconIndex(), c.oldIcon);
+    // Keeping the old one hides both and goes back to the pick-up menu.
+    exchange->SetCurrentRow(gmScreenInGGizmiteExchangeMenu::Row_Keep);
+    Select();
+    EXPECT_EQ(left->GetSlideState(), gmItemExtraInfo::Slide_Out);
+    EXPECT_EQ(right->GetSlideState(), gmItemExtraInfo::Slide_Out);
+    Settle();
+    ASSERT_EQ(Active(), "GizmitePickupMenu");
+  }
+  // Swapping hides them too.
+  Select();
+  Settle();
+  ASSERT_EQ(Active(), "GizmiteExchangeMenu");
+  Select();
+  EXPECT_EQ(hero()->GetAttachedGizmite(1), kCost10Slot1);
+  EXPECT_EQ(left->GetSlideState(), gmItemExtraInfo::Slide_Out);
+  EXPECT_EQ(right->GetSlideState(), gmItemExtraInfo::Slide_Out);
 }
 
 TEST_F(InGameMenus, ClosingAfterEpisodeSixTriggersTheCinemaOfTheCompanionsLeft) {
