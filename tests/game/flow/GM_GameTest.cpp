@@ -18,6 +18,8 @@
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
+#include "game/flow/GM_Options.h"
+#include "game/ui/GM_ScreenInGPause.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_SubScene.h"
 #include "game/render/GM_TextureArchive.h"
@@ -25,6 +27,7 @@
 #include "game/ui/GM_UIPopUpOverlay.h"
 #include "game/ui/GM_UISystem.h"
 #include "game/ui/framework/FE_Screen.h"
+#include "game/ui/framework/FE_System.h"
 #include "sound/game/GM_MusicManager.h"
 #include "files/PK_Directory.h"
 #include "platform/host/HOST_Options.h"
@@ -787,6 +790,16 @@ class InGamePause : public InGameUI {
     Step(game);
   }
   gmUISystem* UI() const { return gmUISystem::GetInstance(); }
+  // Frames until the named screen is the active one and fully in; whether it got there.
+  bool SettleOn(gmGame& game, const std::string& name) {
+    for (int i = 0; i < 40; ++i) {
+      const feScreen* screen = UI()->GetActiveScreen();
+      if (screen != nullptr && *screen->GetName() == name && screen->GetTransitionState() == feTransition_Active)
+        return true;
+      Step(game);
+    }
+    return false;
+  }
 };
 
 TEST_F(InGamePause, StartOpensThePauseScreenAndItsTextResumesTheGame) {
@@ -836,6 +849,61 @@ TEST_F(InGamePause, InCommandModeNoneOrOutOfEnergyStartDoesNothing) {
 }  // namespace
 
 namespace {
+
+TEST_F(InGamePause, TheAudioRowOpensTheAudioScreenOverThePauseWithTheMusicPlayingAndCancelPausesItAgain) {
+  const bool started = gmMusicManager::Instance() == nullptr;
+  if (started) gmMusicManager::Startup();
+  gmMusicManager* music = gmMusicManager::Instance();
+  gmGame game;
+  game.Startup();
+  for (int i = 0; i < 3; ++i) Step(game);
+  const float volume = gmOptions::GetOptionFloat(gmOptions::NameFloat_MusicVolume);
+  music->PauseMusic(true, 3, -1);  // the menu's pause
+  Tap(game, platform::pad::kStart);
+  ASSERT_TRUE(SettleOn(game, "PauseScreen"));
+  // Down skips the message row (no message waits) to the audio row.
+  Tap(game, platform::pad::kDown);
+  auto* pause = static_cast<gmScreenInGPause*>(UI()->GetSystem()->GetScreen("PauseScreen"));
+  ASSERT_EQ(pause->GetCurrentRow(), gmScreenInGPause::Row_AudioSettings);
+  Tap(game, platform::pad::kCross);
+  ASSERT_TRUE(SettleOn(game, "InGAudioSettings"));
+  EXPECT_FALSE(music->IsPaused()) << "heard while its volume is set";
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen);
+  // Right on the music slider sets the volume at once; Triangle puts it back and pops to the pause menu.
+  Tap(game, platform::pad::kRight);
+  EXPECT_NE(gmOptions::GetOptionFloat(gmOptions::NameFloat_MusicVolume), volume);
+  Tap(game, platform::pad::kTriangle);
+  ASSERT_TRUE(SettleOn(game, "PauseScreen"));
+  EXPECT_FLOAT_EQ(gmOptions::GetOptionFloat(gmOptions::NameFloat_MusicVolume), volume);
+  EXPECT_TRUE(music->IsPaused()) << "paused again when the audio screen left";
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen) << "the game stays paused under the menu";
+  music->PauseMusic(false, 3, -1);
+  game.Shutdown();
+  if (started) gmMusicManager::Shutdown();
+}
+
+TEST_F(InGamePause, ThePauseButtonClosesTheMenuOnlyOnceItIsFullyIn) {
+  gmGame game;
+  game.Startup();
+  for (int i = 0; i < 3; ++i) Step(game);
+  Tap(game, platform::pad::kStart);
+  const feScreen* pause = UI()->GetActiveScreen();
+  ASSERT_NE(pause, nullptr);
+  ASSERT_EQ(pause->GetTransitionState(), feTransition_MoveIn);
+  // Pressed again while it slides in: nothing.
+  Tap(game, platform::pad::kStart);
+  ASSERT_EQ(UI()->GetActiveScreen(), pause);
+  EXPECT_NE(pause->GetTransitionState(), feTransition_MoveOut);
+  ASSERT_TRUE(SettleOn(game, "PauseScreen"));
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_InGameScreen);
+  // Fully in: the press moves it out and the game runs on.
+  Tap(game, platform::pad::kStart);
+  EXPECT_TRUE(pause->GetTransitionState() == feTransition_MoveOut || !game.GetUI()->IsActive());
+  for (int i = 0; i < 20 && game.GetPauseState() != gmGame::PauseState_None; ++i) Step(game);
+  EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
+  EXPECT_EQ(pad.input.GetCommandMode(), gmUIInGame::c_commandModeGame);
+  game.Shutdown();
+}
 
 TEST_F(InGamePause, TheCompanionMenusKeepTheMusicPlaying) {
   const bool started = gmMusicManager::Instance() == nullptr;
