@@ -1,5 +1,8 @@
 // The title screen's pulse and idle rule, the timeout item's two times, the movie items' way out when no
-// movie plays, and the intro movie's own render scheme.
+// movie plays, and the intro movie's own render scheme on NTSC and PAL.
+#include "files/data/DB_DictionaryManager.h"
+#include "foundation/util/UT_Localisation.h"
+#include "game/flow/UT_GameConfig.h"
 #include "game/ui/GM_ItemFullScreenFMV.h"
 #include "game/ui/GM_ItemIntroFMV.h"
 #include "game/ui/GM_ItemTimeout.h"
@@ -7,13 +10,18 @@
 #include "game/ui/GM_ScreenPrGTitle.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_DefaultRenderScheme.h"
+#include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_SerialiserWriter.h"
+#include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+void utLocalisation_ResetForTesting();
 
 namespace {
 
@@ -142,6 +150,45 @@ TEST_F(TitleAndItems, TheIntroMovieSchemeIs640By448In16BitsOnNTSCMadeOnceAndFree
   EXPECT_NE(item.GetRenderScheme(), nullptr);
   EXPECT_TRUE(item.UnloadResources());
   EXPECT_EQ(item.GetRenderScheme(), nullptr);
+}
+
+TEST_F(TitleAndItems, TheIntroMovieSchemeFollowsTheBroadcastStandardAndTheDeepColourSwitch) {
+  // This is the PAL release: the standard is PAL unless PAL60 is on, which counts as NTSC.
+  const struct {
+    bool pal60;
+    bool render24bit;
+    int standard;
+    const char* surface;
+  } cases[] = {
+      {false, false, utLocalisation::BroadcastStandard_PAL, "CreateRenderSurface(640, 480, 16, "},
+      {true, false, utLocalisation::BroadcastStandard_NTSC, "CreateRenderSurface(640, 448, 16, "},
+      {false, true, utLocalisation::BroadcastStandard_PAL, "CreateRenderSurface(640, 480, 24, "},
+      {true, true, utLocalisation::BroadcastStandard_NTSC, "CreateRenderSurface(640, 448, 24, "},
+  };
+  tsTempDataRoot root;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.surface);
+    dbDictionaryManager::Startup(true);  // afresh: it keeps the dictionaries it has read
+    ts::GameConfigChanges changes;
+    changes.values["render24bit"] = c.render24bit ? "true" : "false";
+    root.Write("configs/0_defs.tmd", ts::GameConfigDictionary(false, changes));
+    utGameConfig::Startup("/configs/0_defs.tmd");
+    ASSERT_EQ(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel(gmItemIntroFMV::c_render24BitLabel)), c.render24bit);
+    utLocalisation_ResetForTesting();
+    utLocalisation::Startup();
+    utLocalisation::SetPAL60Mode(c.pal60);
+    gmItemIntroFMV item;
+    device.ClearCalls();
+    ASSERT_TRUE(item.LoadResources());
+    EXPECT_EQ(item.GetBroadcastStandard(), c.standard);
+    const std::vector<std::string> surfaces = device.CallsNamed("CreateRenderSurface");
+    ASSERT_EQ(surfaces.size(), 2u);
+    for (const std::string& call : surfaces) EXPECT_EQ(call.rfind(c.surface, 0), 0u) << call;
+    EXPECT_TRUE(item.UnloadResources());
+    utGameConfig::Shutdown();
+    dbDictionaryManager::Shutdown();
+  }
+  utLocalisation_ResetForTesting();
 }
 
 TEST_F(TitleAndItems, TheTitleTextPulsesFromBlackToFullColourInTwoThirdsOfASecondAndBack) {
