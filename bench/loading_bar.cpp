@@ -34,8 +34,8 @@ constexpr char kMemberName[] = "levels/bench/level.bin";
 
 // Game-like data, compressible as the disc's level files are.
 std::string LoadingBench_Level() {
-  static const char* const words[] = {"Actor", "Position", "Rotation", "Scale", "Texture", "wall", "robot", "Gizmite",
-                                      "Health", "Speed", "true", "false", "~Mesh", "{", "}", "\t"};
+  static const char* const words[] = {"Actor",  "Position", "Rotation", "Scale", "Texture", "wall", "robot", "Gizmite",
+                                      "Health", "Speed",    "true",     "false", "~Mesh",   "{",    "}",     "\t"};
   std::mt19937 random(7);
   std::string data;
   data.reserve(kLoadBytes + 64);
@@ -122,9 +122,10 @@ int main(int argc, char** argv) {
   const double with = recorder.Median("BM_LoadWithLoadingBar");
   const double without = recorder.Median("BM_LoadWithoutLoadingBar");
   if (with > 0.0 && without > 0.0) {
-    std::printf("\nReading %d bytes in %d-byte pieces: %.2f ms with the loading screen up, %.2f ms without it; "
-                "%.2fx\n",
-                kLoadBytes, kPieceBytes, with, without, with / without);
+    std::printf(
+        "\nReading %d bytes in %d-byte pieces: %.2f ms with the loading screen up, %.2f ms without it; "
+        "%.2fx\n",
+        kLoadBytes, kPieceBytes, with, without, with / without);
   }
   return 0;
 }

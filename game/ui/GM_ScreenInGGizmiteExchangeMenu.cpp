@@ -52,7 +52,7 @@ void gmScreenInGGizmiteExchangeMenu::ExecTransition_MoveIn() {
 }
 
 void gmScreenInGGizmiteExchangeMenu::ShowCompanion(const char* item, std::uint64_t shown, std::uint64_t newId,
-                                                    bool left) {
+                                                   bool left) {
   auto* panel = dynamic_cast<gmItemExtraInfoGizmiteSmall*>(GetItem(item));
   if (panel == nullptr) return;
   const gmMetaGameStaticData* data = gmMetaGame::GetStaticData();

@@ -144,8 +144,8 @@ TEST_F(InGameCompanionPicture, ThePickupMenuShowsTheNewCompanionsPanelAboveItsRo
 TEST_F(InGameCompanionPicture, TheExchangeMenuShowsBothCompanionsSideBySide) {
   auto* left = new gmItemExtraInfoGizmiteSmall;
   auto* right = new gmItemExtraInfoGizmiteSmall;
-  auto* menu = Add<gmScreenInGGizmiteExchangeMenu>("GizmiteExchangeMenu",
-                                                   {{"ExtraInfo1", left}, {"ExtraInfo2", right}});
+  auto* menu =
+      Add<gmScreenInGGizmiteExchangeMenu>("GizmiteExchangeMenu", {{"ExtraInfo1", left}, {"ExtraInfo2", right}});
   gmScreenInGGizmitePickupMenu::m_Selection = 1;
   Settle(menu);
   Draw(menu);

@@ -69,7 +69,8 @@ TEST_F(InGameData, TheCompanionMenusHoldTheirPanelsOneFullAndTwoHalves) {
   feItem* panel = pickup->GetItem(gmScreenInGGizmitePickupMenu::c_extraInfoItem);
   ASSERT_NE(panel, nullptr);
   EXPECT_STREQ(panel->GetType(), gmItemExtraInfo::Type);
-  for (const char* name : {gmScreenInGGizmiteExchangeMenu::c_newPanelItem, gmScreenInGGizmiteExchangeMenu::c_oldPanelItem}) {
+  for (const char* name :
+       {gmScreenInGGizmiteExchangeMenu::c_newPanelItem, gmScreenInGGizmiteExchangeMenu::c_oldPanelItem}) {
     SCOPED_TRACE(name);
     feItem* half = exchange->GetItem(name);
     ASSERT_NE(half, nullptr);
