@@ -27,8 +27,10 @@
 #include "game/ui/GM_UIFMVScreenBehaviour.h"
 #include "game/ui/GM_UIPreGame.h"
 #include "game/ui/GM_UIRingEffects.h"
+#include "game/ui/GM_UISystem.h"
 #include "game/ui/GM_UITempData.h"
 #include "game/ui/framework/FE_System.h"
+#include "game/ui/system/GM_TextFormat.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/scene/GX_MeshElement.h"
@@ -38,6 +40,7 @@
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_RecordingMeshDevice.h"
+#include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +110,9 @@ class LevelScreens : public ::testing::Test {
       wayPoint->SetName(gmUICameraHandler::c_wayPointNames[i]);
       wayPoint->SetParent(&cameras, gxSceneNode::kLastChild);
     }
-    // Ferronis opens with three companion robots; every listed episode has a name.
+    // Ferronis opens with three companion robots; every listed episode has a name. The records outlive the
+    // meta game: they go back as they were at the end.
+    for (int episode = 0; episode < 9; ++episode) savedRecords.push_back(Record(episode));
     for (int episode = 0; episode < 8; ++episode) {
       Record(episode).m_name = "EP" + std::to_string(episode);
       Record(episode).m_gizmiteCount = 5;
@@ -123,6 +128,9 @@ class LevelScreens : public ::testing::Test {
     gmCallRecord::SetRecord(nullptr);
     gmUIPreGame::s_ReloadLevel = false;
     for (int& gate : gmUITempData::m_LastWarpGate) gate = 0;
+    for (int episode = 0; episode < static_cast<int>(savedRecords.size()); ++episode) {
+      Record(episode) = savedRecords[static_cast<std::size_t>(episode)];
+    }
     gmMetaGame::Shutdown();
     dbDictionaryManager::Shutdown();
   }
@@ -182,6 +190,7 @@ class LevelScreens : public ::testing::Test {
   tsTempDataRoot root;
   parlix::stringtable::StringTable table;
   std::vector<std::string> record;
+  std::vector<gmMetaGameEpisodeStaticData> savedRecords;
   feSystem system{nullptr, nullptr};
   NotingLevelRing* ring = nullptr;
   gmItemHelpText* help = nullptr;
@@ -818,6 +827,75 @@ TEST_F(HQMessage, TheCameraMovesAtFiveAndTenSecondsAndTheScreenLeavesForTheRingO
   EXPECT_EQ(hq->GetTransitionState(), feTransition_Inactive);
   ASSERT_EQ(system.GetActiveScreen(), ring);
   EXPECT_EQ(ring->GetSelectedEpisode(), 7);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The sample disc.
+
+TEST(LevelScreensData, TheFrontEndReadsTheThreeScreensAndEveryTextTheyShowIsInEnglishAndFrench) {
+  tsTempDataRoot root;
+  dbDictionaryManager::Startup(true);
+  for (const char* name : {"00Common.tmd", "PreGame/00PreGame.tmd", "PreGame/00Main.tdb"}) {
+    root.Write(std::string("UserInterface/UIData/") + name,
+               ts::SampleDataFile(std::string("userinterface/UIData/") + name));
+  }
+  for (const char* language : {"English", "French"}) {
+    const std::string name = std::string("Strings/") + language + ".txt";
+    root.Write(name, ts::SampleDataFile(name));
+  }
+  ts::WriteSampleMetaGame(root);
+  gmMetaGame::Startup();
+  dbDictionary* dictionary = dbDictionaryManager::LoadDictionary("/UserInterface/UIData/PreGame/00PreGame.tmd");
+  ASSERT_NE(dictionary, nullptr);
+  const std::string files[] = {"/UserInterface/UIData/PreGame/00Main", ""};
+  gmUISystem::Startup(files, gmUISystemBase::DataType_Text, "MainMenuRing", false);
+  dbDictionaryManager::ReleaseDictionary(dictionary);
+  feSystem* system = gmUISystem::GetInstance()->GetSystem();
+  const struct {
+    const char* name;
+    const char* type;
+  } screens[] = {{"LevelSelectRing", gmScreenPrGRingLevelSelect::Type},
+                 {"WarpGate", gmScreenPrGWarpGate::Type},
+                 {"HQComms", gmScreenPrGHQComm::Type}};
+  for (const auto& s : screens) {
+    feScreen* screen = system->GetScreen(s.name);
+    ASSERT_NE(screen, nullptr) << s.name;
+    EXPECT_STREQ(screen->GetType(), s.type);
+  }
+  feScreen* ring = system->GetScreen("LevelSelectRing");
+  auto* help = dynamic_cast<gmItemHelpText*>(ring->GetItem("HelpText"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->GetShownLine1(), gmScreenPrGRingLevelSelect::c_helpText);
+  EXPECT_NE(dynamic_cast<gmItemExtraInfoLevel*>(ring->GetItem("ExtraInfo")), nullptr);
+  gmUISystem::Shutdown(false);
+
+  // The texts: the ring's own, and each sample episode's name and gate names as the screens make the keys.
+  std::vector<std::string> keys = {gmScreenPrGRingLevelSelect::c_helpText, gmScreenPrGRingLevelSelect::c_powerHeadKey,
+                                   gmScreenPrGRingLevelSelect::c_powerStatusKey};
+  for (int episode = 0; episode < 8; ++episode) {
+    const gmMetaGameEpisodeStaticData* record = gmMetaGame::GetStaticData()->GetEpisodeStaticData(episode);
+    if (record->GetNameKey().empty()) continue;
+    keys.push_back(std::string("KEY_EP_") + record->GetNameKey().c_str());
+    for (int gate = 0; gate < record->m_warpGates; ++gate) {
+      keys.push_back(std::string("KEY_") + record->GetNameKey().c_str() + theWarpGateKeyName[gate]);
+    }
+  }
+  EXPECT_EQ(keys.size(), 3u + 3u + 4u + 3u + 1u) << "episodes 0, 2 and 7 with 4, 3 and 1 gates";
+  EXPECT_EQ(std::string(theWarpGateKeyName[0]), "_WARP_START");
+  EXPECT_EQ(std::string(theWarpGateKeyName[15]), "_WARP_15");
+  for (const char* language : {"English", "French"}) {
+    SCOPED_TRACE(language);
+    parlix::stringtable::StringTable table;
+    ASSERT_TRUE(table.SerialiseFromFilename((std::string("Strings/") + language + ".txt").c_str()));
+    for (const std::string& key : keys) EXPECT_NE(table.Find(key.c_str()), nullptr) << key;
+    parlix::stringtable::SetDefaultStringTable(table);
+    EXPECT_EQ(gmTextFormat::FormatKey(gmScreenPrGRingLevelSelect::c_powerStatusKey, {3, 1}).find("%"),
+              std::string::npos)
+        << "the counts fill the text";
+    parlix::stringtable::SetDefaultStringTable(parlix::stringtable::Default_StringTable);
+  }
+  gmMetaGame::Shutdown();
+  dbDictionaryManager::Shutdown();
 }
 
 }  // namespace
