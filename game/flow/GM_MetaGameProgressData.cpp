@@ -212,3 +212,10 @@ void gmMetaGameProgressData::ClearData() {
 void gmMetaGameProgressData::ClearDataExceptExtras() {
   ClearData();
 }
+
+void gmMetaGameProgressData_SetEpisodeAvailableForTesting(gmMetaGameProgressData& progress, int episode,
+                                                          bool available) {
+  std::uint32_t& flags = progress.EpisodeAt(episode, "SetEpisodeAvailableForTesting").flags;
+  flags =
+      available ? flags | gmMetaGameProgressData::c_flagAvailable : flags & ~gmMetaGameProgressData::c_flagAvailable;
+}

@@ -85,6 +85,9 @@ class gmMetaGameProgressData {
   void ClearDataExceptExtras();
 
  private:
+  friend void gmMetaGameProgressData_SetEpisodeAvailableForTesting(gmMetaGameProgressData& progress, int episode,
+                                                                   bool available);
+
   struct Episode {
     std::uint32_t flags = 0;
     std::array<int, c_warpGateCount> warpGates{};
@@ -111,3 +114,7 @@ class gmMetaGameProgressData {
   std::uint64_t m_newlyUnlockedGizmites = 0;
   int m_dataVersion = 0;
 };
+
+// Makes an episode available or not, as a loaded save would, for tests of the screens that list them.
+void gmMetaGameProgressData_SetEpisodeAvailableForTesting(gmMetaGameProgressData& progress, int episode,
+                                                          bool available);

@@ -33,6 +33,9 @@
 #include "game/ui/GM_ScreenControlConfigOptions.h"
 #include "game/ui/GM_ScreenControlOptions.h"
 #include "game/ui/GM_ScreenExit.h"
+#include "game/ui/GM_ScreenPrGHQComm.h"
+#include "game/ui/GM_ScreenPrGRingLevelSelect.h"
+#include "game/ui/GM_ScreenPrGWarpGate.h"
 #include "game/ui/GM_ScreenFrequencySelect.h"
 #include "game/ui/GM_ScreenOptions.h"
 #include "game/ui/GM_ScreenFrequencyTest.h"
@@ -132,6 +135,9 @@ void gmUISystemBase::InitScreenFactory() {
   m_screenFactory->Register<gmScreenInGGizmiteExchangeMenu>();
   m_screenFactory->Register<gmScreenInGEpisodeClear>();
   m_screenFactory->Register<gmScreenInGEpisodeLost>();
+  AddFactoryMethod_gmScreenPrGHQComm(*m_screenFactory);
+  AddFactoryMethod_gmScreenPrGWarpGate(*m_screenFactory);
+  AddFactoryMethod_gmScreenPrGRingLevelSelect(*m_screenFactory);
 }
 
 void gmUISystemBase::InitItemFactory() {

@@ -2,7 +2,7 @@
 //   tl_make_ui IN.tui OUT.bui
 //       the binary form of a serialised UI file, read and written by the game's own classes
 //   tl_make_ui --textures OUT_DIR
-//       the intro's textures below OUT_DIR (".qtf") and the stand-ins of its movies (FMV/...)
+//       the intro's textures below OUT_DIR (".qtf") and the stand-ins of its and the level ring's movies (FMV/...)
 //   tl_make_ui --cameras IN.txt OUT_DIR
 //       the front-end room's camera placements, "Cameras.bin" and "CamerasWS.bin" below OUT_DIR
 #include "tools/ui/TL_UICameras.h"
@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
     }
     static const char placeholder[] = "movie placeholder\n";
     for (const std::string& movie : tlUIData::IntroMoviePlaceholders()) {
+      if (!WriteFile(std::filesystem::path(argv[2]) / movie, placeholder, sizeof placeholder - 1)) return 1;
+    }
+    for (const std::string& movie : tlUIData::LevelMoviePlaceholders()) {
       if (!WriteFile(std::filesystem::path(argv[2]) / movie, placeholder, sizeof placeholder - 1)) return 1;
     }
     return 0;

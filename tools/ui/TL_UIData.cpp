@@ -228,4 +228,9 @@ std::vector<std::string> IntroMoviePlaceholders() {
   return {"FMV/nAttract.m2v", "FMV/pAttract.m2v", "FMV/nAttract.pss", "FMV/pAttract.pss"};
 }
 
+std::vector<std::string> LevelMoviePlaceholders() {
+  return {"FMV/LEVELS/N01AMA.M2V",   "FMV/LEVELS/N02ANT.M2V",   "FMV/LEVELS/N03DEEP.M2V", "FMV/LEVELS/N04AIR.M2V",
+          "FMV/LEVELS/N05GREEN.M2V", "FMV/LEVELS/N06SPACE.M2V", "FMV/LEVELS/N07EAST.M2V", "FMV/LEVELS/N08FRX.M2V"};
+}
+
 }  // namespace tlUIData

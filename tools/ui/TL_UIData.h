@@ -25,5 +25,8 @@ std::vector<Texture> IntroTextures();
 // Stand-ins for the intro's movies (the movie player's stand-in plays any file that opens), by their paths
 // below the disc's root: the attract movie for both broadcast standards.
 std::vector<std::string> IntroMoviePlaceholders();
+// Stand-ins for the level ring's silent preview movies, one per episode's name as the front end asks for it
+// (upper case, as the movie paths are made).
+std::vector<std::string> LevelMoviePlaceholders();
 
 }  // namespace tlUIData

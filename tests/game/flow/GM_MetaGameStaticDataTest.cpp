@@ -108,7 +108,7 @@ TEST_F(MetaGameStaticData, TheSampleDiscFillsEveryKindOfRecord) {
   const gmMetaGameEpisodeStaticData* sample = data.GetEpisodeStaticData(0);
   ASSERT_NE(sample, nullptr);
   EXPECT_EQ(sample->m_directoryName, "Levels/Sample/");
-  EXPECT_EQ(sample->GetNameKey(), "KEY_EPISODE_SAMPLE");
+  EXPECT_EQ(sample->GetNameKey(), "SAMPLE");
   EXPECT_EQ(sample->m_bossType, 1u);
   EXPECT_EQ(data.GetTotalNumberOfGizmitesPlaced(), 3);
   EXPECT_EQ(data.GetEpisodeStaticData(9), nullptr);
