@@ -596,4 +596,14 @@ TEST_F(PrGRingScreensData, BothRingsAreReadWithTheirItemsAndTheRingsOptionAndExi
   }
 }
 
+TEST(PrGRingScreensSounds, EverySoundTheRingsPlayIsInTheSampleDiscsSoundList) {
+  // A sound the list lacks stops the program when it plays: choosing a hero plays its sting.
+  const std::string list = ts::SampleDataFile("soundlst.txt");
+  ASSERT_FALSE(list.empty());
+  for (const char* sound : {"UI_Scroll", "UI_Select", "UI_Cancel", "UI_Dead", "UI_Menu_Rotate", "UI_HUB_Rotate",
+                            "VC_Quip_Selected", "BK_Quip_Selected", "MX_Quip_Selected"}) {
+    EXPECT_NE(list.find(std::string("\t~") + sound + "\n"), std::string::npos) << sound;
+  }
+}
+
 }  // namespace
