@@ -6,6 +6,7 @@
 #pragma once
 #include "game/ui/GM_RingScreenControls.h"
 #include "game/ui/GM_Screen.h"
+#include "game/ui/framework/FE_Factory.h"
 
 #include <memory>
 #include <string>
