@@ -15,36 +15,36 @@
 #include "graphics/device/GX_Text2DStyle.h"
 #include "graphics/scene/GX_SceneNode.h"
 
-const char* const gmScreenPrGRing::c_RingKeys[c_faceCount] = {
-    "KEY_MAINMENU_EXIT", "KEY_MAINMENU_OPTIONS", "KEY_MAINMENU_MISSIONS", "KEY_MAINMENU_GIZMITES",
-    "KEY_MAINMENU_HELIANTS"};
+const char* const gmScreenPrGRing::c_RingKeys[c_faceCount] = {"KEY_MAINMENU_EXIT", "KEY_MAINMENU_OPTIONS",
+                                                              "KEY_MAINMENU_MISSIONS", "KEY_MAINMENU_GIZMITES",
+                                                              "KEY_MAINMENU_HELIANTS"};
 const char* const gmScreenPrGRing::c_RingHelpTextKeys[c_faceCount] = {
     "KEY_HELPTEXT_MAINMENU_EXIT", "KEY_HELPTEXT_MAINMENU_OPTIONS", "KEY_HELPTEXT_MAINMENU_MISSIONS",
     "KEY_HELPTEXT_MAINMENU_GIZMITES", "KEY_HELPTEXT_MAINMENU_HELIANTS"};
-const char* const gmScreenPrGRing::c_RingScreens[c_faceCount] = {
-    "ExitScreen", "OptionsScreen", "LevelSelectRing", "GizmiteButtonSelect", "CharacterSelectRing"};
+const char* const gmScreenPrGRing::c_RingScreens[c_faceCount] = {"ExitScreen", "OptionsScreen", "LevelSelectRing",
+                                                                 "GizmiteButtonSelect", "CharacterSelectRing"};
 const char* const gmScreenPrGRing::c_mainMenuWayPoints[3] = {"UIMainMenuVlc", "UIMainMenuBK", "UIMainMenuMX"};
 
 namespace {
 
-constexpr int kRingOptionsFace = 1;
-constexpr int kRingExitFace = 0;
+constexpr int kMainRingOptionsFace = 1;
+constexpr int kMainRingExitFace = 0;
 // Option-screen effects: 0 away, 1 gone without the camera, 2 shown.
-constexpr int kRingOptionsAway = 0;
-constexpr int kRingOptionsGone = 1;
-constexpr int kRingOptionsShown = 2;
+constexpr int kMainRingOptionsAway = 0;
+constexpr int kMainRingOptionsGone = 1;
+constexpr int kMainRingOptionsShown = 2;
 
-int RingShownFace() {
+int MainRingShownFace() {
   const gmUIRingEffects* rings = gmUIRingEffects::GetInstance();
   return rings != nullptr ? rings->m_MainMenuRingFace : 0;
 }
 
-void RingOptionsState(int state) {
+void MainRingOptionsState(int state) {
   if (gmUIOptionsScreensEffects* options = gmUIOptionsScreensEffects::GetInstance()) options->SetState(state);
 }
 
 // The label ring at that scale, as node, motion and rest.
-void RingLabelScale(float scale) {
+void MainRingLabelScale(float scale) {
   gmMovingObjectState* label = gmRingScreenControls::RingState(gmScreenPrGRing::c_labelRing);
   if (label == nullptr) return;
   if (label->m_Node != nullptr) label->m_Node->SetScale(scale);
@@ -103,12 +103,12 @@ void gmScreenPrGRing::ExecTransition_MoveIn() {
     gmRingScreenControls::MoveCamera(c_mainMenuWayPoints[character]);
   }
   if (gmMovingObjectState* title = gmRingScreenControls::RingState(c_titleRing)) title->SlideRingDown(0.0f);
-  RingLabelScale(c_labelRingScale);
+  MainRingLabelScale(c_labelRingScale);
   if (gmMovingObjectState* label = gmRingScreenControls::RingState(c_labelRing)) {
     label->DropStopSpin(c_labelRingDropPause);
   }
-  RingOptionsState(kRingOptionsAway);
-  m_currentFace = m_previousFace = RingShownFace();
+  MainRingOptionsState(kMainRingOptionsAway);
+  m_currentFace = m_previousFace = MainRingShownFace();
   if (m_currentFace >= 0 && m_currentFace < c_faceCount) {
     gmRingScreenControls::RequireHelpText(*this).FadeToNewHelpText(c_RingHelpTextKeys[m_currentFace], "");
   }
@@ -124,16 +124,16 @@ void gmScreenPrGRing::ExecTransition_MoveOut() {
 }
 
 void gmScreenPrGRing::ExecTransition_Inactive() {
-  if (m_currentFace == kRingOptionsFace) {
+  if (m_currentFace == kMainRingOptionsFace) {
     gmRingScreenControls::MoveCamera("UIOptionsScreen1");
-    RingOptionsState(kRingOptionsShown);
-  } else if (m_currentFace == kRingExitFace) {
+    MainRingOptionsState(kMainRingOptionsShown);
+  } else if (m_currentFace == kMainRingExitFace) {
     gmRingScreenControls::MoveCamera("UIOptionsScreen2");
-    RingOptionsState(kRingOptionsShown);
+    MainRingOptionsState(kMainRingOptionsShown);
   } else {
-    RingOptionsState(kRingOptionsGone);
+    MainRingOptionsState(kMainRingOptionsGone);
   }
-  RingLabelScale(1.0f);
+  MainRingLabelScale(1.0f);
 }
 
 const char* gmScreenPrGRing::ProcessInput(feInput input, fePlayer player) {
@@ -144,7 +144,7 @@ const char* gmScreenPrGRing::ProcessInput(feInput input, fePlayer player) {
   gmUIRingEffects* rings = gmUIRingEffects::GetInstance();
   if (input == feInput_Left || input == feInput_Right) {
     m_previousFace = m_currentFace;
-    const int shown = RingShownFace();
+    const int shown = MainRingShownFace();
     const int step = input == feInput_Right ? c_faceCount - 1 : 1;
     m_currentFace = ((shown % c_faceCount + c_faceCount) % c_faceCount + step) % c_faceCount;
     if (rings != nullptr) rings->SpinMainMenuRing(m_currentFace);
@@ -152,7 +152,7 @@ const char* gmScreenPrGRing::ProcessInput(feInput input, fePlayer player) {
     gmRingScreenControls::RequireHelpText(*this).FadeToNewHelpText(c_RingHelpTextKeys[m_currentFace], "");
     if (button) gmUIFrontEnd::PlaySound(gmSoundID_UI_Scroll);
   } else if (input == feInput_Select) {
-    const int face = RingShownFace();
+    const int face = MainRingShownFace();
     if (face >= 0 && face < c_faceCount) {
       if (feSystem* system = GetParentSystem()) system->GoToScreen(c_RingScreens[face], true);
     }

@@ -39,39 +39,39 @@ const char* const gmScreenPrGRingCharacterSelect::c_statKeys[c_statCount] = {"KE
 
 namespace {
 
-constexpr char kHeroHelpFirst[] = "KEY_HELPTEXT_HELIANTSELECT";
-constexpr char kHeroHelpDisabled[] = "KEY_HELPTEXT_HELIANTSELECT_DISABLED";
-constexpr char kHeroHelpSecond[] = "KEY_HELPTEXT_HELIANTSELECT2";
-constexpr const char* kHeroModels[gmScreenPrGRingCharacterSelect::c_heroCount] = {"Char_Valcor", "Char_Brisko",
-                                                                                   "Char_Medrix"};
-constexpr gmSoundID kHeroStings[gmScreenPrGRingCharacterSelect::c_heroCount] = {
+constexpr char kCharRingHelpFirst[] = "KEY_HELPTEXT_HELIANTSELECT";
+constexpr char kCharRingHelpDisabled[] = "KEY_HELPTEXT_HELIANTSELECT_DISABLED";
+constexpr char kCharRingHelpSecond[] = "KEY_HELPTEXT_HELIANTSELECT2";
+constexpr const char* kCharRingModels[gmScreenPrGRingCharacterSelect::c_heroCount] = {"Char_Valcor", "Char_Brisko",
+                                                                                      "Char_Medrix"};
+constexpr gmSoundID kCharRingStings[gmScreenPrGRingCharacterSelect::c_heroCount] = {
     gmSoundID_VC_Quip_Selected, gmSoundID_BK_Quip_Selected, gmSoundID_MX_Quip_Selected};
-constexpr int kHeroIdleFirst = 0;
-constexpr int kHeroIdleSecond = 1;
+constexpr int kCharRingIdleFirst = 0;
+constexpr int kCharRingIdleSecond = 1;
 
-gmMetaGameHeliantData& HeroData() {
+gmMetaGameHeliantData& CharRingData() {
   return *gmMetaGame::GetEpisodeData()->GetHeliantData();
 }
 
-gmUICharacterScreensEffects* HeroEffects() {
+gmUICharacterScreensEffects* CharRingEffects() {
   return gmUICharacterScreensEffects::GetInstance();
 }
 
-unsigned short HeroFacingCamera() {
-  const gmUICharacterScreensEffects* effects = HeroEffects();
+unsigned short CharRingFacingCamera() {
+  const gmUICharacterScreensEffects* effects = CharRingEffects();
   return effects != nullptr ? effects->m_Character : 0;
 }
 
-anAnimationController* HeroController(unsigned short hero, const char* animation) {
+anAnimationController* CharRingController(unsigned short hero, const char* animation) {
   const gmUIModelHandler* models = gmUIModelHandler::GetInstance();
   if (models == nullptr || hero >= gmScreenPrGRingCharacterSelect::c_heroCount) return nullptr;
-  return models->GetModelAnimController(kHeroModels[hero], animation);
+  return models->GetModelAnimController(kCharRingModels[hero], animation);
 }
 
 // The hero's model blends to that animation and out of every other one it plays.
-void HeroGoTo(unsigned short hero, int animation) {
+void CharRingGoTo(unsigned short hero, int animation) {
   for (int i = 0; i < gmScreenPrGRingCharacterSelect::c_animationCount; ++i) {
-    anAnimationController* controller = HeroController(hero, gmScreenPrGRingCharacterSelect::c_animationNames[i]);
+    anAnimationController* controller = CharRingController(hero, gmScreenPrGRingCharacterSelect::c_animationNames[i]);
     if (controller == nullptr) continue;
     if (i == animation) {
       if (!controller->IsPlaying()) {
@@ -84,12 +84,12 @@ void HeroGoTo(unsigned short hero, int animation) {
 }
 
 // The acknowledge drawn from the program's shared random generator: 0, 1 or 2.
-int HeroAcknowledgeDraw() {
+int CharRingAcknowledgeDraw() {
   const std::uint32_t draw = StepRandomSeed() >> 16;
   return static_cast<int>((draw * gmScreenPrGRingCharacterSelect::c_acknowledgeCount) / 65536u);
 }
 
-void HeroSting(gmSoundID sting) {
+void CharRingSting(gmSoundID sting) {
   if (gmCallRecord::IsRecording()) {
     const char* name = gmSoundList::GetSoundIDName(sting);
     gmCallRecord::Note(std::string("sting ") + (name != nullptr ? name : "?"));
@@ -100,7 +100,7 @@ void HeroSting(gmSoundID sting) {
   }
 }
 
-void HeroText(gxxText2D& text, const std::string& line, float x, float y) {
+void CharRingText(gxxText2D& text, const std::string& line, float x, float y) {
   text.RenderImmediate(line.c_str(), mlVector2D(x, y), 0.0f);
 }
 
@@ -114,7 +114,7 @@ gmScreenPrGRingCharacterSelect::gmScreenPrGRingCharacterSelect()
       m_controls(std::make_unique<gmRingScreenControls>()) {
   m_statsText->SetStyle(*m_statsStyle);
   m_nameText->SetStyle(*m_nameStyle);
-  const unsigned short hero = HeroData().GetHeliant();
+  const unsigned short hero = CharRingData().GetHeliant();
   m_current = m_onEntry = hero;
 }
 
@@ -143,9 +143,9 @@ void gmScreenPrGRingCharacterSelect::LoadResources() {
   m_nameStyle->SetColor(gxColor(1.0f, 1.0f, 1.0f, 1.0f));
   m_nameStyle->SetSizeScale(c_nameSizeScale);
   m_nameText->SetStyle(*m_nameStyle);
-  HeroData().SetHeliant(c_selectableHero);
-  m_current = m_previous = m_onEntry = HeroData().GetHeliant();
-  if (gmUICharacterScreensEffects* effects = HeroEffects()) effects->SetCharacterFacingCameraInstant(m_current);
+  CharRingData().SetHeliant(c_selectableHero);
+  m_current = m_previous = m_onEntry = CharRingData().GetHeliant();
+  if (gmUICharacterScreensEffects* effects = CharRingEffects()) effects->SetCharacterFacingCameraInstant(m_current);
   m_controls->ClearStickLatch();
   feScreen::LoadResources();
 }
@@ -164,11 +164,11 @@ void gmScreenPrGRingCharacterSelect::UnloadResources() {
 void gmScreenPrGRingCharacterSelect::ExecTransition_MoveIn() {
   m_controls->ClearInfoRequest();
   if (gmMovingObjectState* ring = gmRingScreenControls::RingState(c_characterRing)) ring->DropStopSpin(c_ringDropPause);
-  m_current = m_previous = m_onEntry = HeroFacingCamera();
-  if (gmUICharacterScreensEffects* effects = HeroEffects()) effects->SetCharacterFacingCamera(m_current);
+  m_current = m_previous = m_onEntry = CharRingFacingCamera();
+  if (gmUICharacterScreensEffects* effects = CharRingEffects()) effects->SetCharacterFacingCamera(m_current);
   if (m_current < c_heroCount) gmRingScreenControls::MoveCamera(c_characterSelectWayPoints[m_current]);
-  HeroGoTo(m_current, kHeroIdleFirst);
-  gmRingScreenControls::RequireHelpText(*this).FadeToNewHelpText(kHeroHelpFirst, kHeroHelpSecond);
+  CharRingGoTo(m_current, kCharRingIdleFirst);
+  gmRingScreenControls::RequireHelpText(*this).FadeToNewHelpText(kCharRingHelpFirst, kCharRingHelpSecond);
 }
 
 void gmScreenPrGRingCharacterSelect::ExecTransition_MoveOut() {
@@ -178,7 +178,7 @@ void gmScreenPrGRingCharacterSelect::ExecTransition_MoveOut() {
 }
 
 void gmScreenPrGRingCharacterSelect::ExecTransition_Inactive() {
-  HeroGoTo(m_current, kHeroIdleSecond);
+  CharRingGoTo(m_current, kCharRingIdleSecond);
 }
 
 void gmScreenPrGRingCharacterSelect::Update(float dt) {
@@ -188,20 +188,20 @@ void gmScreenPrGRingCharacterSelect::Update(float dt) {
 }
 
 const char* gmScreenPrGRingCharacterSelect::OwnHelpFirst() const {
-  return m_current == c_selectableHero ? kHeroHelpFirst : kHeroHelpDisabled;
+  return m_current == c_selectableHero ? kCharRingHelpFirst : kCharRingHelpDisabled;
 }
 
 void gmScreenPrGRingCharacterSelect::ApplyOwnHelp() {
-  gmRingScreenControls::RequireHelpText(*this).FadeToNewHelpText(OwnHelpFirst(), kHeroHelpSecond);
+  gmRingScreenControls::RequireHelpText(*this).FadeToNewHelpText(OwnHelpFirst(), kCharRingHelpSecond);
 }
 
 void gmScreenPrGRingCharacterSelect::Turn(int step, bool button) {
   if (m_turnDelay > 0.0f) return;
   m_turnDelay = c_turnDelay;
   m_previous = m_current;
-  const int facing = HeroFacingCamera() % c_heroCount;
+  const int facing = CharRingFacingCamera() % c_heroCount;
   const auto hero = static_cast<unsigned short>((facing + step + c_heroCount) % c_heroCount);
-  if (gmUICharacterScreensEffects* effects = HeroEffects()) effects->SetCharacterFacingCamera(hero);
+  if (gmUICharacterScreensEffects* effects = CharRingEffects()) effects->SetCharacterFacingCamera(hero);
   m_current = hero;
   if (gmMovingObjectState* ring = gmRingScreenControls::RingState(c_characterRing)) ring->FadeAndGrowOutThenDropIn();
   ApplyOwnHelp();
@@ -214,24 +214,24 @@ void gmScreenPrGRingCharacterSelect::Choose() {
     gmUIFrontEnd::PlaySound(gmSoundID_UI_Dead);
     return;
   }
-  gmMetaGameHeliantData& hero = HeroData();
+  gmMetaGameHeliantData& hero = CharRingData();
   if (m_current != hero.GetHeliant()) gmUIPreGame::s_ReloadLevel = true;
   hero.SetHeliant(m_current);
   // The acknowledge: drawn at random, blended in from its start over the first idle.
-  const int acknowledge = c_firstAcknowledge + HeroAcknowledgeDraw();
-  anAnimationController* chosen = HeroController(m_current, c_animationNames[acknowledge]);
+  const int acknowledge = c_firstAcknowledge + CharRingAcknowledgeDraw();
+  anAnimationController* chosen = CharRingController(m_current, c_animationNames[acknowledge]);
   const float length = chosen != nullptr ? chosen->GetLength() : 0.0f;
   SetSpeeds(GetMoveInSpeed(), AcknowledgeMoveOutRate(length));
   if (feSystem* system = GetParentSystem()) system->GoToScreen("MainMenuRing", true);
-  if (gmUICharacterScreensEffects* effects = HeroEffects()) effects->SetState(c_barsHidden);
+  if (gmUICharacterScreensEffects* effects = CharRingEffects()) effects->SetState(c_barsHidden);
   m_previous = m_current;
   gmUIFrontEnd::PlaySound(gmSoundID_UI_Select);
-  HeroSting(kHeroStings[m_current]);
+  CharRingSting(kCharRingStings[m_current]);
   if (chosen != nullptr) {
     chosen->SetPlaying(false);
     chosen->StartTween(anAnimationTweenType_Smooth, 1.0f, c_blendSeconds);
   }
-  if (anAnimationController* idle = HeroController(m_current, c_animationNames[kHeroIdleFirst])) {
+  if (anAnimationController* idle = CharRingController(m_current, c_animationNames[kCharRingIdleFirst])) {
     idle->StartTween(anAnimationTweenType_Smooth, 0.0f, c_blendSeconds);
   }
   m_controls->StopRotationSound();
@@ -239,10 +239,10 @@ void gmScreenPrGRingCharacterSelect::Choose() {
 }
 
 void gmScreenPrGRingCharacterSelect::Leave() {
-  if (gmUICharacterScreensEffects* effects = HeroEffects()) effects->SetCharacterFacingCamera(m_onEntry);
+  if (gmUICharacterScreensEffects* effects = CharRingEffects()) effects->SetCharacterFacingCamera(m_onEntry);
   SetSpeeds(GetMoveInSpeed(), c_cancelMoveOutRate);
   if (feSystem* system = GetParentSystem()) system->GoToScreen("MainMenuRing", true);
-  if (gmUICharacterScreensEffects* effects = HeroEffects()) effects->SetState(c_barsHidden);
+  if (gmUICharacterScreensEffects* effects = CharRingEffects()) effects->SetState(c_barsHidden);
   m_previous = m_current;
   m_current = m_onEntry;
   gmUIFrontEnd::PlaySound(gmSoundID_UI_Cancel);
@@ -251,12 +251,12 @@ void gmScreenPrGRingCharacterSelect::Leave() {
 
 const char* gmScreenPrGRingCharacterSelect::ProcessInput(feInput input, fePlayer player) {
   const bool button = m_controls->ReadButtonsAndStick();
-  if (gmUICharacterScreensEffects* effects = HeroEffects()) {
+  if (gmUICharacterScreensEffects* effects = CharRingEffects()) {
     m_controls->UpdateRotationSound(effects->m_HubState.GetRotationToGo(), gmSoundID_UI_HUB_Rotate);
   }
   auto& panel = gmRingScreenControls::RequireExtraInfoAs<gmItemExtraInfoHeliant>(*this);
   gmItemHelpText& help = gmRingScreenControls::RequireHelpText(*this);
-  if (!m_controls->PanelHoldsInput(input, panel, help, OwnHelpFirst(), kHeroHelpSecond)) {
+  if (!m_controls->PanelHoldsInput(input, panel, help, OwnHelpFirst(), kCharRingHelpSecond)) {
     switch (input) {
       case feInput_Left:
         Turn(-1, button);
@@ -279,7 +279,7 @@ const char* gmScreenPrGRingCharacterSelect::ProcessInput(feInput input, fePlayer
     m_controls->ClearInfoRequest();
     panel.SetInfoHeliant(m_current);
     gmUIFrontEnd::PlaySound(gmSoundID_UI_Select);
-    m_controls->TogglePanel(panel, help, OwnHelpFirst(), kHeroHelpSecond);
+    m_controls->TogglePanel(panel, help, OwnHelpFirst(), kCharRingHelpSecond);
   }
   return feScreen::ProcessInput(input, player);
 }
@@ -293,12 +293,12 @@ std::string gmScreenPrGRingCharacterSelect::GetShownName() const {
 void gmScreenPrGRingCharacterSelect::Render() {
   if (m_font != nullptr) {
     const std::string name = GetShownName();
-    if (!name.empty()) HeroText(*m_nameText, name, c_nameX, c_nameY);
+    if (!name.empty()) CharRingText(*m_nameText, name, c_nameX, c_nameY);
     for (int stat = 0; stat < c_statCount; ++stat) {
       const std::string caption = gmStringTable::Translate(c_statKeys[stat]);
       mlVector2D size(0.0f, 0.0f);
       const float width = m_statsText->GetLength(caption.c_str(), &size);
-      HeroText(*m_statsText, caption, c_layoutWidth / 2.0f - width / 2.0f, c_statYs[stat]);
+      CharRingText(*m_statsText, caption, c_layoutWidth / 2.0f - width / 2.0f, c_statYs[stat]);
     }
   }
   gmScreen::Render();

@@ -1,7 +1,5 @@
 // The character ring with the hero's front-end model loaded from a sample figure: the idles it blends
 // between on entry and on leaving, and the acknowledge drawn at a choice, whose length sets the move-out.
-#include "game/ui/GM_ScreenPrGRingCharacterSelect.h"
-
 #include "animation/AN_AnimationController.h"
 #include "animation/AN_AnimationManager.h"
 #include "game/flow/GM_LevelStream.h"
@@ -11,6 +9,7 @@
 #include "game/flow/GM_ModelArchive.h"
 #include "game/ui/GM_ItemExtraInfoHeliant.h"
 #include "game/ui/GM_ItemHelpText.h"
+#include "game/ui/GM_ScreenPrGRingCharacterSelect.h"
 #include "game/ui/GM_UICharacterScreensEffects.h"
 #include "game/ui/GM_UIModelHandler.h"
 #include "game/ui/framework/FE_System.h"

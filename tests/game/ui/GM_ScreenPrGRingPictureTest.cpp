@@ -32,8 +32,8 @@ void PrGRingWriteLabelFont(const tsTempDataRoot& root) {
   tlGlyphTable table;
   std::string error;
   const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  ASSERT_TRUE(tlReadGlyphTable(std::string(source != nullptr ? source : ".") + "/tools/font/misc-fixed-7x14.txt", table,
-                               error))
+  ASSERT_TRUE(
+      tlReadGlyphTable(std::string(source != nullptr ? source : ".") + "/tools/font/misc-fixed-7x14.txt", table, error))
       << error;
   const tlSampleFont font = tlDrawSampleFont(table, "fonts/6mill_col");
   tlQtfOptions options;

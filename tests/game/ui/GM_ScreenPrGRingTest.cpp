@@ -4,14 +4,16 @@
 // their delay, the one hero that can be chosen, the reload flag, Cancel's way back, the panel that holds the
 // input, the move-out that an acknowledge of any length leaves, and the items the screens cannot run without.
 #include "game/ui/GM_ScreenPrGRing.h"
-#include "game/ui/GM_ScreenPrGRingCharacterSelect.h"
 
+#include "files/ST_StringTable.h"
+#include "files/data/DB_DictionaryManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/ui/GM_ItemExtraInfoHeliant.h"
 #include "game/ui/GM_ItemHelpText.h"
+#include "game/ui/GM_ScreenPrGRingCharacterSelect.h"
 #include "game/ui/GM_UICamera.h"
 #include "game/ui/GM_UICameraHandler.h"
 #include "game/ui/GM_UICameraWayPoint.h"
@@ -21,8 +23,6 @@
 #include "game/ui/GM_UIRingEffects.h"
 #include "game/ui/GM_UISystem.h"
 #include "game/ui/framework/FE_System.h"
-#include "files/ST_StringTable.h"
-#include "files/data/DB_DictionaryManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "tests/support/TS_FrontEndRoom.h"
 #include "tests/support/TS_GameCommandPad.h"
@@ -378,9 +378,8 @@ TEST_F(PrGRingScreens, EveryAcknowledgeLengthLeavesAMoveOutOfAtLeastOneFrame) {
     float length;
     float seconds;
   } cases[] = {
-      {1.35f, 1.033f}, {0.6f, 0.283f}, {0.35f, 0.033f},
-      {0.317f, 0.033f},  // the plain formula divides by zero here
-      {0.2f, 0.033f},    // and gives a negative rate (a screen that never leaves) below it
+      {1.35f, 1.033f}, {0.6f, 0.283f}, {0.35f, 0.033f}, {0.317f, 0.033f},  // the plain formula divides by zero here
+      {0.2f, 0.033f},  // and gives a negative rate (a screen that never leaves) below it
       {0.0f, 0.033f},
   };
   for (const auto& c : cases) {
