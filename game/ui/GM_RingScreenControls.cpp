@@ -6,21 +6,19 @@
 #include "game/flow/GM_InputManager.h"
 #include "game/ui/GM_ItemExtraInfo.h"
 #include "game/ui/GM_ItemHelpText.h"
+#include "game/ui/GM_UICamera.h"
+#include "game/ui/GM_UICameraHandler.h"
 #include "game/ui/GM_UIFrontEnd.h"
+#include "game/ui/GM_UIRingEffects.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "sound/game/GM_LoopingSoundPlayer.h"
 #include "sound/game/GM_SoundList.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int kRingPlayer = 0;
-
-[[noreturn]] void RingMissingItem(const feScreen& screen, const char* item, const char* type) {
-  const std::string* name = screen.GetName();
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "gmRingScreenControls: screen \"%s\" has no %s item \"%s\"\n", name != nullptr ? name->c_str() : "", type, item));
-  qorFatalErrorMinimal();
-}
 
 }  // namespace
 
@@ -96,14 +94,38 @@ bool gmRingScreenControls::PanelHoldsInput(feInput input, gmItemExtraInfo& panel
   return true;
 }
 
+void gmRingScreenControls::MoveCamera(const char* wayPoint) {
+  gmUICameraHandler* handler = gmUICameraHandler::GetInstance();
+  if (handler == nullptr) return;
+  gmUICamera* camera = handler->GetCurrentCamera();
+  gmUICameraWayPoint* target = handler->FindWayPoint(std::string(wayPoint));
+  if (camera != nullptr && target != nullptr) camera->SetTargetNode(target);
+}
+
+gmMovingObjectState* gmRingScreenControls::RingState(const char* ring) {
+  gmUIRingEffects* rings = gmUIRingEffects::GetInstance();
+  if (rings == nullptr) return nullptr;
+  for (int i = 0; i < gmUIRingEffects::c_ringCount; ++i) {
+    if (std::strcmp(gmUIRingEffects::GetRingName(i), ring) == 0) return &rings->m_Rings[i];
+  }
+  return nullptr;
+}
+
+void gmRingScreenControls::MissingItem(const feScreen& screen, const char* item, const char* kind) {
+  const std::string* name = screen.GetName();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmRingScreenControls: screen \"%s\" has no %s item \"%s\"\n", name != nullptr ? name->c_str() : "", kind, item));
+  qorFatalErrorMinimal();
+}
+
 gmItemHelpText& gmRingScreenControls::RequireHelpText(const feScreen& screen) {
   auto* help = dynamic_cast<gmItemHelpText*>(screen.GetItem(c_helpTextItem));
-  if (help == nullptr) RingMissingItem(screen, c_helpTextItem, "help text");
+  if (help == nullptr) MissingItem(screen, c_helpTextItem, "help text");
   return *help;
 }
 
 gmItemExtraInfo& gmRingScreenControls::RequireExtraInfo(const feScreen& screen) {
   auto* panel = dynamic_cast<gmItemExtraInfo*>(screen.GetItem(c_extraInfoItem));
-  if (panel == nullptr) RingMissingItem(screen, c_extraInfoItem, "information panel");
+  if (panel == nullptr) MissingItem(screen, c_extraInfoItem, "information panel");
   return *panel;
 }

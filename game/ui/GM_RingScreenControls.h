@@ -3,12 +3,14 @@
 // and the items "HelpText" and "ExtraInfo" that the screens cannot do without. A ring screen owns one.
 #pragma once
 #include "game/ui/framework/FE_Item.h"
+#include "game/ui/framework/FE_Screen.h"
 #include "sound/game/GM_SoundID.h"
 
 #include <string>
 
 class feScreen;
 class gmItemExtraInfo;
+class gmMovingObjectState;
 class gmItemHelpText;
 
 class gmRingScreenControls {
@@ -54,9 +56,23 @@ class gmRingScreenControls {
   bool PanelHoldsInput(feInput input, gmItemExtraInfo& panel, gmItemHelpText& help, const std::string& ownFirst,
                        const std::string& ownSecond) const;
 
+  // The front-end camera glides to the way point of that name; nothing without a camera or such a way point.
+  static void MoveCamera(const char* wayPoint);
+  // The moving-object state of the room ring of that name; null without the ring effects or such a ring.
+  static gmMovingObjectState* RingState(const char* ring);
+
   // The screen's items; a screen without them cannot run: fatal, naming the screen and the item.
   static gmItemHelpText& RequireHelpText(const feScreen& screen);
   static gmItemExtraInfo& RequireExtraInfo(const feScreen& screen);
+  // The panel as the screen's own kind of panel; another kind is as fatal as none.
+  template <class Panel>
+  static Panel& RequireExtraInfoAs(const feScreen& screen) {
+    auto* panel = dynamic_cast<Panel*>(screen.GetItem(c_extraInfoItem));
+    if (panel == nullptr) MissingItem(screen, c_extraInfoItem, Panel::Type);
+    return *panel;
+  }
+  // Fatal: the screen lacks the item of that kind.
+  [[noreturn]] static void MissingItem(const feScreen& screen, const char* item, const char* kind);
 
  protected:
   // The looping voice (immediate, non-positional, pan 0): its unique ID, 0 when none started.

@@ -22,6 +22,8 @@
 #include "game/ui/GM_ScreenInGPause.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
+#include "game/ui/GM_ScreenPrGRing.h"
+#include "game/ui/GM_ScreenPrGRingCharacterSelect.h"
 #include "game/ui/GM_ItemExtraInfo.h"
 #include "game/ui/GM_ItemExtraInfoGizmite.h"
 #include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
@@ -129,6 +131,8 @@ void gmUISystemBase::InitScreenFactory() {
   m_screenFactory->Register<gmScreenControlOptions>();
   m_screenFactory->Register<gmScreenControlConfigOptions>();
   m_screenFactory->Register<gmScreenExit>();
+  AddFactoryMethod_gmScreenPrGRing(*m_screenFactory);
+  AddFactoryMethod_gmScreenPrGRingCharacterSelect(*m_screenFactory);
   m_screenFactory->Register<gmScreenInGPause>();
   m_screenFactory->Register<gmScreenInGConfirm>();
   m_screenFactory->Register<gmScreenInGGizmitePickupMenu>();

@@ -1,0 +1,131 @@
+// The character ring's own texts drawn through the console's render device with the sample disc's fonts and
+// English table: the hero's name at the left and the four stat captions centred down the 512-wide layout.
+#include "files/ST_StringTable.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/render/GM_TextureArchive.h"
+#include "game/ui/GM_ItemExtraInfoHeliant.h"
+#include "game/ui/GM_ItemHelpText.h"
+#include "game/ui/GM_ScreenPrGRing.h"
+#include "game/ui/GM_ScreenPrGRingCharacterSelect.h"
+#include "game/ui/framework/FE_System.h"
+#include "graphics/device/GX_FontManager.h"
+#include "graphics/device/GX_Immediate.h"
+#include "graphics/device/GX_PerformanceManager.h"
+#include "tests/game/ui/framework/FE_TestUI.h"
+#include "tests/support/TS_CubeScreenshot.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_SampleUI.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The ring labels' font "6mill_col", drawn as the disc builder draws it.
+void PrGRingWriteLabelFont(const tsTempDataRoot& root) {
+  tlGlyphTable table;
+  std::string error;
+  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+  ASSERT_TRUE(
+      tlReadGlyphTable(std::string(source != nullptr ? source : ".") + "/tools/font/misc-fixed-7x14.txt", table, error))
+      << error;
+  const tlSampleFont font = tlDrawSampleFont(table, "fonts/6mill_col");
+  tlQtfOptions options;
+  options.code = 0x8A;
+  const std::vector<std::uint8_t> qtf = tlWriteQtf(tlEncodeQtf(font.image, options), false);
+  root.Write("fonts/6mill_col.qtf", std::string(qtf.begin(), qtf.end()));
+  root.Write("fonts/6mill_col.vbn", tlWriteFontSet(font.set, true, 2.0f));
+}
+
+class PrGRingPicture : public CubeScreenshot {
+ protected:
+  void SetUp() override {
+    switch12 = gxPerformanceManager::GetSwitch(static_cast<gxPerformanceSwitch>(12));
+    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
+    CubeScreenshot::SetUp();
+    ts::WriteSampleUIFonts(root);
+    PrGRingWriteLabelFont(root);
+    root.Write("Strings/English.txt", ts::SampleDataFile("Strings/English.txt"));
+    ASSERT_TRUE(english.SerialiseFromFilename("Strings/English.txt"));
+    parlix::stringtable::SetDefaultStringTable(english);
+    gxxFontManager::Startup("/fonts", true);
+    archive = std::make_unique<gmTextureArchive>();
+    system.SetDevice(device.get());
+    gxImmediate::SetDevice(device.get());
+  }
+  void TearDown() override {
+    if (loaded != nullptr) loaded->UnloadResources();
+    system.DeleteAllScreens();
+    gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
+    parlix::stringtable::SetDefaultStringTable(parlix::stringtable::Default_StringTable);
+    gxxFontManager::Shutdown();
+    gxxFontManager::Startup("", true);
+    archive.reset();
+    CubeScreenshot::TearDown();
+    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), switch12);
+  }
+  // The screen under the name with a help line (and the hero panel), loaded.
+  void Load(feScreen* screen, const char* name, bool panel) {
+    system.AddScreen(name, screen);
+    screen->AddItem("HelpText", new gmItemHelpText);
+    if (panel) screen->AddItem("ExtraInfo", new gmItemExtraInfoHeliant);
+    screen->LoadResources();
+    loaded = screen;
+  }
+  void Draw(const std::function<void()>& draw) {
+    device->BeginFrame();
+    s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
+    draw();
+    device->EndFrame();
+    device->BeginFrame();
+    device->EndFrame();
+  }
+  // Light pixels (every channel above 0xC0) in the box of device rows.
+  static int Light(int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t p = At({x, y});
+        count += ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0;
+      }
+    }
+    return count;
+  }
+
+  tsTempDataRoot root;
+  parlix::stringtable::StringTable english;
+  feTest::Factories factories;
+  feSystem system{&factories.items, &factories.screens};
+  std::unique_ptr<gmTextureArchive> archive;
+  feScreen* loaded = nullptr;
+  bool switch12 = false;
+};
+
+TEST_F(PrGRingPicture, TheHeroNameStandsLeftAndTheStatCaptionsAreCentredDownTheLayout) {
+  auto* heroes = new gmScreenPrGRingCharacterSelect;
+  Load(heroes, "CharacterSelectRing", true);
+  ASSERT_EQ(heroes->GetShownName(), "BRISKO");
+  Draw([&] { heroes->Render(); });
+  Save("character-ring-texts");
+  // Texts hang down from their points, y measured up: the name at (0, 64) from device row 384 at the left.
+  EXPECT_GT(Light(0, 384, 120, 416), 30) << "the name";
+  EXPECT_EQ(Light(0, 340, 640, 384), 0) << "nothing above it";
+  EXPECT_EQ(Light(130, 384, 640, 448), 0) << "nothing right of it";
+  // The captions at y 248, 312, 376, 440 up: from device rows 200, 136, 72, 8, centred on x 256.
+  for (int row : {200, 136, 72, 8}) {
+    SCOPED_TRACE(row);
+    const int ink = Light(176, row, 336, row + 32);
+    EXPECT_GT(ink, 20) << "a caption";
+    EXPECT_GT(Light(176, row, 256, row + 32), ink / 4) << "ink on both sides of x 256";
+    EXPECT_GT(Light(256, row, 336, row + 32), ink / 4);
+    EXPECT_EQ(Light(0, row, 170, row + 32) + Light(340, row, 640, row + 32), 0) << "centred, nothing beyond";
+  }
+}
+
+}  // namespace
