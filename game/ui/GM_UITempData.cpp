@@ -1,0 +1,4 @@
+#include "game/ui/GM_UITempData.h"
+
+int gmUITempData::m_Slot = gmUITempData::c_noSlot;
+int gmUITempData::m_LastWarpGate[gmUITempData::c_episodeCount] = {};
