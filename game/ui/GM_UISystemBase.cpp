@@ -22,6 +22,8 @@
 #include "game/ui/GM_ScreenInGPause.h"
 #include "game/ui/GM_ScreenPrGControllerCheck.h"
 #include "game/ui/GM_ScreenPrGLegal.h"
+#include "game/ui/GM_ScreenPrGRingGizmiteButtonSelect.h"
+#include "game/ui/GM_ScreenPrGRingGizmiteSelect.h"
 #include "game/ui/GM_ItemExtraInfo.h"
 #include "game/ui/GM_ItemExtraInfoGizmite.h"
 #include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
@@ -126,6 +128,8 @@ void gmUISystemBase::InitScreenFactory() {
   m_screenFactory->Register<gmScreenControlOptions>();
   m_screenFactory->Register<gmScreenControlConfigOptions>();
   m_screenFactory->Register<gmScreenExit>();
+  AddFactoryMethod_gmScreenPrGRingGizmiteButtonSelect(*m_screenFactory);
+  AddFactoryMethod_gmScreenPrGRingGizmiteSelect(*m_screenFactory);
   m_screenFactory->Register<gmScreenInGPause>();
   m_screenFactory->Register<gmScreenInGConfirm>();
   m_screenFactory->Register<gmScreenInGGizmitePickupMenu>();
