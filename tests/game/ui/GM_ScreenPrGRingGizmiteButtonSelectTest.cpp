@@ -48,7 +48,8 @@ class LoadoutScreen : public ::testing::Test, public ts::LoadoutRoom {
     system.AddScreen(Loadout::c_mainMenuScreen, new gmScreen);
     gmUIPreGame::s_ReloadLevel = false;
     gmUITempData::m_Slot = gmUITempData::c_noSlot;
-    // Four companions of the test: slot, team, cost, icon group.
+    // The companions of the test, robot 1 among them: slot, team, cost, icon group.
+    Companion(0, 0, 0, 10, 2);
     Companion(5, 0, 2, 20, 7);
     Companion(6, 1, 3, 40, 3);
     Companion(7, 2, 2, 10, 4);
@@ -306,6 +307,43 @@ TEST_F(LoadoutScreen, TheInfoCommandShowsThePanelAndWhileItShowsOnlyCancelActs) 
   EXPECT_EQ(help->GetPendingLine1(), Loadout::c_helpKey);
   EXPECT_EQ(help->GetPendingLine2(), Loadout::c_helpKey2);
   EXPECT_EQ(ActiveName(), Loadout::c_screenName) << "that Cancel only closed the panel";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// The sample disc's front-end data.
+
+#include "files/data/DB_DictionaryManager.h"
+#include "game/ui/GM_ItemExtraInfoGizmite.h"
+#include "game/ui/GM_ScreenPrGRingGizmiteSelect.h"
+#include "game/ui/GM_UISystemBase.h"
+#include "tests/support/TS_SampleUI.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+namespace {
+
+TEST(GizmiteScreensData, TheFrontEndDataDefinesTheLoadoutAndTheRobotChoiceWithTheirItems) {
+  tsTempDataRoot root;
+  ts::WriteSampleUIData(root);
+  dbDictionaryManager::Startup(true);
+  {
+    gmUISystemBase ui(gmUISystemBase::c_activePlayer);
+    const std::string files[] = {"/UserInterface/UIData/PreGame/00Main", ""};
+    ui.DoStartup(files, gmUISystemBase::DataType_Text, "", false);
+    feSystem& system = *ui.GetSystem();
+    auto* loadout = dynamic_cast<gmScreenPrGRingGizmiteButtonSelect*>(system.GetScreen("GizmiteButtonSelect"));
+    ASSERT_NE(loadout, nullptr);
+    EXPECT_TRUE(loadout->GetRenderToSurface());
+    EXPECT_NE(dynamic_cast<gmItemHelpText*>(loadout->GetItem("HelpText")), nullptr);
+    EXPECT_NE(dynamic_cast<gmItemExtraInfo*>(loadout->GetItem("ExtraInfo")), nullptr);
+    auto* choice = dynamic_cast<gmScreenPrGRingGizmiteSelect*>(system.GetScreen("GizmiteSelectRing"));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_NE(dynamic_cast<gmItemHelpText*>(choice->GetItem("HelpText")), nullptr);
+    EXPECT_NE(dynamic_cast<gmItemExtraInfoGizmite*>(choice->GetItem("ExtraInfo")), nullptr);
+    EXPECT_NE(system.GetScreen("MainMenuRing"), nullptr) << "the file's other screens still load";
+  }
+  dbDictionaryManager::Shutdown();
 }
 
 }  // namespace
