@@ -229,6 +229,53 @@ TEST_F(RobotChoice, CancelGoesBackToTheLoadoutAndTheRingsLeave) {
   EXPECT_EQ(rings.m_Rings[0].m_SpinSpeed, gmUIRingEffects::GetRingSpinningSpeed(0));
 }
 
+TEST_F(RobotChoice, TheInfoCommandFillsThePanelFromTheHighlightedRobotOrWithNone) {
+  Find(GizmiteBit(7));
+  Record(GizmiteBit(7)).m_name = "KEY_GIZMITE_26";
+  Enter(2);
+  Frame(platform::pad::kCircle);
+  EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_In);
+  EXPECT_EQ(panel->GetIconIndex(), 4);
+  EXPECT_EQ(panel->GetTeam(), 2);
+  EXPECT_EQ(help->GetPendingLine1(), "KEY_HELPTEXT_EXTRAINFO");
+  for (int i = 0; i < 15; ++i) Frame();
+  Frame(0, feInput_Right);
+  EXPECT_EQ(Count("sound UI_Dead"), 0) << "held by the panel";
+  Frame(0, feInput_Cancel);
+  EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_Out);
+  EXPECT_EQ(help->GetPendingLine1(), Choice::c_helpKey);
+  EXPECT_EQ(ActiveName(), Choice::c_screenName) << "that Cancel only closed the panel";
+  // With nothing highlighted: the empty icon and no team.
+  Leave();
+  gmMetaGame::GetProgressData()->ClearData();
+  Enter(2);
+  ASSERT_EQ(screen->GetSelected(), 0u);
+  Frame(platform::pad::kCircle);
+  EXPECT_EQ(panel->GetIconIndex(), 12);
+  EXPECT_EQ(panel->GetTeam(), 5);
+}
+
+TEST_F(RobotChoice, TheStickClicksOnceADeflectionAndOnlyWhenTheHighlightMoved) {
+  Find(GizmiteBit(0) | GizmiteBit(4));
+  Enter(0);
+  Frames(1.0f);
+  const auto stick = [this](std::uint8_t x, feInput input) {
+    platform::pad::State& state = pad.pads.pads[0];
+    state.axes[2] = x;
+    state.axes[3] = 128;
+    Frame(0, input);
+  };
+  stick(255, feInput_Right);
+  EXPECT_EQ(Count("sound UI_Scroll"), 1) << "the stick moved the highlight";
+  stick(255, feInput_None);
+  stick(255, feInput_None);
+  EXPECT_EQ(Count("sound UI_Scroll"), 1) << "held: no second click";
+  stick(128, feInput_None);
+  stick(255, feInput_Right);
+  EXPECT_EQ(Count("sound UI_Scroll"), 2) << "a new deflection that moved it";
+  EXPECT_EQ(Count("sound UI_Dead"), 0);
+}
+
 using RobotChoiceDeathTest = RobotChoice;
 
 TEST_F(RobotChoiceDeathTest, EnteringWithNoSlotChosenStopsTheProgramNamingTheScreen) {
