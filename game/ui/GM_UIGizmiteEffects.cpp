@@ -8,7 +8,9 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameGizmiteStaticData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/render/GM_TextureArchive.h"
@@ -647,4 +649,219 @@ std::uint64_t gmUIGizmiteEffects::SetGizmiteSelectSymbolsSelection(bool next, bo
   }
   if (FocusScale() > kFocusedForStepping) return StepRing(m_Ring1, m_Selectable1, next, true);
   return StepRing(m_Ring2, m_Selectable2, next, false);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The loadout buttons, the energy gauge and the links between the buttons.
+
+namespace gmUIGizmiteEffectsButtons {
+
+// By slot (R1, R2, L1, L2): body, side piece, team badge, icon, label and the pips of 10, 20 and 40.
+struct SlotPieces {
+  int body;
+  int side;
+  int badge;
+  int icon;
+  int label;
+  int pips[3];
+};
+constexpr SlotPieces c_theSlots[gmUIGizmiteEffects::c_buttonSlotCount] = {
+    {3, 58, 62, 66, 7, {17, 18, 19}},
+    {4, 59, 63, 67, 8, {20, 21, 22}},
+    {5, 56, 60, 64, 9, {23, 24, 25}},
+    {6, 57, 61, 65, 10, {26, 27, 28}},
+};
+// The pieces that drop turned a third of a turn and those turned two thirds, and the pips' delays.
+constexpr int c_thirdTurnPieces[] = {56, 57, 3, 4, 60, 61, 64, 65};
+constexpr int c_twoThirdsTurnPieces[] = {58, 59, 5, 6, 62, 63, 66, 67};
+constexpr float c_thirdTurn = 0.333f;
+constexpr float c_twoThirdsTurn = 0.666f;
+constexpr float c_halfTurn = 0.5f;
+constexpr float c_pipDelays[3] = {0.2f, 0.4f, 0.6f};
+// The gauge's bars slide down one after another, the label after the last.
+constexpr float c_barDelays[gmUIGizmiteEffects::c_longGaugeBars + 1] = {0.0f,   0.067f, 0.134f, 0.201f,
+                                                                        0.267f, 0.334f, 0.401f, 0.467f,
+                                                                        0.534f, 0.601f, 0.668f};
+constexpr int c_barStep = 10;
+constexpr int c_pipCosts[] = {0, 10, 20, 40};
+constexpr gxColor c_lit(1.0f, 1.0f, 1.0f, 1.0f);
+constexpr gxColor c_pipUnlit(0.1f, 0.1f, 0.1f, 1.0f);
+constexpr gxColor c_barUnlit(0.2f, 0.2f, 0.2f, 1.0f);
+constexpr gxColor c_TheButtonSelectColor(1.0f, 1.0f, 1.0f, 1.0f);
+constexpr gxColor c_TheButtonNotSelectColor1(0.3f, 0.3f, 0.3f, 1.0f);
+constexpr gxColor c_TheButtonNotSelectColor2(0.5f, 0.5f, 0.5f, 1.0f);
+
+bool ValidSlot(int slot) {
+  return slot >= 0 && slot < gmUIGizmiteEffects::c_buttonSlotCount;
+}
+
+int CurrentHero() {
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  return episode != nullptr ? episode->GetHeliantData()->GetHeliant() : gmMetaGameHeliantData::c_noHeliant;
+}
+
+gxTexture* ArchiveTexture(const char* name) {
+  gmTextureArchive* archive = gmTextureArchive::GetInstance();
+  return archive != nullptr ? archive->GetTexture(name) : nullptr;
+}
+
+}  // namespace gmUIGizmiteEffectsButtons
+
+int gmUIGizmiteEffects::GaugeBarCount(int hero) {
+  if (hero == 0) return c_longGaugeBars;
+  if (hero == 1 || hero == 2) return c_shortGaugeBars;
+  return 0;
+}
+
+int gmUIGizmiteEffects::GaugeFirstBar(int hero) {
+  return hero == 0 ? c_firstPowerBar : c_firstSharedPowerBar;
+}
+
+int gmUIGizmiteEffects::GaugeLimit(int hero) {
+  return GaugeBarCount(hero) * gmUIGizmiteEffectsButtons::c_barStep;
+}
+
+int gmUIGizmiteEffects::SlotBody(int slot) {
+  using namespace gmUIGizmiteEffectsButtons;
+  return ValidSlot(slot) ? c_theSlots[slot].body : -1;
+}
+
+int gmUIGizmiteEffects::SlotBadge(int slot) {
+  using namespace gmUIGizmiteEffectsButtons;
+  return ValidSlot(slot) ? c_theSlots[slot].badge : -1;
+}
+
+int gmUIGizmiteEffects::SlotIcon(int slot) {
+  using namespace gmUIGizmiteEffectsButtons;
+  return ValidSlot(slot) ? c_theSlots[slot].icon : -1;
+}
+
+int gmUIGizmiteEffects::SlotPip(int slot, int pip) {
+  using namespace gmUIGizmiteEffectsButtons;
+  return ValidSlot(slot) && pip >= 0 && pip < 3 ? c_theSlots[slot].pips[pip] : -1;
+}
+
+void gmUIGizmiteEffects::SetButtonsState(GizmiteButtonsState state) {
+  using namespace gmUIGizmiteEffectsButtons;
+  using gmUIGizmiteEffectsImpl::kOpaqueBlack;
+  const int hero = CurrentHero();
+  const int bars = GaugeBarCount(hero);
+  const int firstBar = GaugeFirstBar(hero);
+  if (state == 0) {
+    for (int p : c_thirdTurnPieces) m_Pieces[p].DropAndSpin(c_thirdTurn, 0.0f, 0.0f);
+    for (int p : c_twoThirdsTurnPieces) m_Pieces[p].DropAndSpin(c_twoThirdsTurn, 1.0f, 0.0f);
+    for (int slot = 0; slot < c_buttonSlotCount; ++slot) {
+      // The right-hand buttons turn on to 0, the left-hand ones to a full turn.
+      const float end = slot < 2 ? 0.0f : 1.0f;
+      for (int pip = 0; pip < 3; ++pip) m_Pieces[c_theSlots[slot].pips[pip]].DropAndSpin(c_halfTurn, end, c_pipDelays[pip]);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int slot = 0; slot < c_buttonSlotCount; ++slot) {
+        m_Pieces[c_theSlots[slot].label].DropAndSpin(c_halfTurn, slot < 2 ? 0.0f : 1.0f, 0.0f);
+      }
+    }
+    if (bars > 0) {
+      for (int i = 0; i < bars; ++i) m_Pieces[firstBar + i].SlideRingDown(c_barDelays[i]);
+      m_Pieces[c_powerLabel].SlideRingDown(c_barDelays[bars]);
+    }
+    for (int link = c_linkL1L2; link <= c_linkL2R1; ++link) {
+      m_Pieces[link].SetColor(kOpaqueBlack);
+      m_Pieces[link].SlideRingDown(0.0f);
+    }
+    m_Pieces[c_overloadLight1].SlideRingDown(0.0f);
+    m_Pieces[c_overloadLight2].SlideRingDown(0.0f);
+    return;
+  }
+  if (state != 1) return;
+  // Each piece turns back to the rotation it dropped with, then rises.
+  const auto turnBack = [this](int piece, float rotation) {
+    gmMovingObjectState& moving = m_Pieces[piece];
+    moving.m_Turning = true;
+    moving.m_TargetRotation = rotation;
+    moving.m_SlideAfterTurn = true;
+  };
+  for (int p : c_thirdTurnPieces) turnBack(p, c_thirdTurn);
+  for (int p : c_twoThirdsTurnPieces) turnBack(p, c_twoThirdsTurn);
+  for (const SlotPieces& slot : c_theSlots) {
+    for (int pip : slot.pips) turnBack(pip, c_halfTurn);
+    turnBack(slot.label, c_halfTurn);
+  }
+  if (bars > 0) {
+    for (int i = 0; i < bars - 1; ++i) m_Pieces[firstBar + i].SlideRingUp(c_barDelays[bars - 1 - i]);
+    m_Pieces[firstBar + bars - 1].SlideRingUp(0.0f);
+    m_Pieces[c_powerLabel].SlideRingUp(0.0f);
+  }
+  for (int link = c_linkL1L2; link <= c_linkL2R1; ++link) {
+    m_Pieces[link].SetColor(kOpaqueBlack);
+    m_Pieces[link].SlideRingUp(0.0f);
+  }
+  m_Pieces[c_overloadLight1].SlideRingUp(0.0f);
+  m_Pieces[c_overloadLight2].SlideRingUp(0.0f);
+}
+
+bool gmUIGizmiteEffects::SetButtonSelectHeliantPower(std::uint16_t hero, int power) {
+  using namespace gmUIGizmiteEffectsButtons;
+  const int bars = GaugeBarCount(hero);
+  if (bars == 0) return false;
+  const int firstBar = GaugeFirstBar(hero);
+  const bool over = power > GaugeLimit(hero);
+  gxTexture* texture = ArchiveTexture(over ? c_overloadedBarTexture : c_barTexture);
+  for (int i = 0; i < bars; ++i) {
+    gmMovingObjectState& bar = m_Pieces[firstBar + i];
+    bar.SetTexture(texture);
+    bar.SetColorShift(over || power >= c_barStep * (i + 1) ? c_lit : c_barUnlit);
+  }
+  return over;
+}
+
+void gmUIGizmiteEffects::SetButtonSelectSlotPower(gmMetaGameGizmiteSlot slot, int power) {
+  using namespace gmUIGizmiteEffectsButtons;
+  if (!ValidSlot(slot)) return;
+  int lit = -1;
+  for (int k = 0; k < 4; ++k) {
+    if (c_pipCosts[k] == power) lit = k;
+  }
+  if (lit < 0) return;
+  for (int pip = 0; pip < 3; ++pip) m_Pieces[c_theSlots[slot].pips[pip]].SetColorShift(pip < lit ? c_lit : c_pipUnlit);
+}
+
+void gmUIGizmiteEffects::SetButtonSelectIcon(gmMetaGameGizmiteSlot slot, gmMetaGameGizmiteIcon icon) {
+  using namespace gmUIGizmiteEffectsButtons;
+  if (!ValidSlot(slot)) return;
+  m_Pieces[c_theSlots[slot].icon].SetTexture(IconGroupToTexture(icon));
+}
+
+void gmUIGizmiteEffects::SetButtonSelectTeamColor(gmMetaGameGizmiteSlot slot, gmMetaGameGizmiteTeam team) {
+  using namespace gmUIGizmiteEffectsButtons;
+  if (!ValidSlot(slot)) return;
+  gmMovingObjectState& badge = m_Pieces[c_theSlots[slot].badge];
+  if (team >= 0 && team < gmUIGizmiteEffectsImpl::kNoTeam) {
+    badge.SetColorShift(c_lit);
+    badge.SetTexture(m_Textures[c_firstTeamTexture + 4 - team]);
+  } else {
+    badge.SetColorShift(gmUIGizmiteEffectsImpl::kOpaqueBlack);
+  }
+}
+
+void gmUIGizmiteEffects::SetButtonSelectSelection(gmMetaGameGizmiteSlot slot) {
+  using namespace gmUIGizmiteEffectsButtons;
+  if (!ValidSlot(slot)) return;
+  for (int other = 0; other < c_buttonSlotCount; ++other) {
+    gmMovingObjectState& body = m_Pieces[c_theSlots[other].body];
+    if (other != slot) {
+      body.SetColorShift(c_TheButtonNotSelectColor1);
+      continue;
+    }
+    body.m_StartColor = c_TheButtonNotSelectColor2;
+    body.m_TargetColor = c_TheButtonSelectColor;
+    body.m_ColorShifting = false;
+    body.m_ColorPulsing = true;
+    body.m_ColorProgress = 0.0f;
+    body.m_PulseRising = true;
+  }
+}
+
+void gmUIGizmiteEffects::SetTeamPowerLines(GizmiteFX piece, gmMetaGameGizmiteTeam team) {
+  if (piece < 0 || piece >= c_pieceCount) return;
+  m_Pieces[piece].SetColorShift(gmUIGizmiteEffectsImpl::TeamColour(team));
 }

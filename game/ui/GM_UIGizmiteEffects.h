@@ -13,6 +13,13 @@ class anAnimationPrototype;
 class gxSceneNode;
 class gxTexture;
 
+// The companion-robot slots of a character, the controller's shoulder buttons: 0 R1, 1 R2, 2 L1, 3 L2.
+using gmMetaGameGizmiteSlot = int;
+// An icon group 0..11; 12 and above show the empty icon.
+using gmMetaGameGizmiteIcon = int;
+// Teams 0..4; any other (-1 for none, 5 for a link of no team) is dark.
+using gmMetaGameGizmiteTeam = int;
+
 class gmUIGizmiteEffects {
  public:
   static constexpr int c_pieceCount = 85;
@@ -26,7 +33,26 @@ class gmUIGizmiteEffects {
     c_fluff1 = 1,
     c_fluff2 = 2,
     c_plinthCover = 11,
+    c_firstPowerBar = 29,
+    c_firstSharedPowerBar = 45,
+    c_powerLabel = 84,
+    c_linkL1L2 = 76,
+    c_linkL1R1 = 77,
+    c_linkL1R2 = 78,
+    c_linkL2R2 = 79,
+    c_linkR1R2 = 80,
+    c_linkL2R1 = 81,
+    c_overloadLight1 = 82,
+    c_overloadLight2 = 83,
   };
+  // 0 brings the loadout buttons, gauge and links in, 1 takes them away.
+  using GizmiteButtonsState = int;
+  static constexpr int c_buttonSlotCount = 4;
+  // The energy gauge of the characters: ten bars to 100 for character 0, eight to 80 for 1 and 2.
+  static constexpr int c_longGaugeBars = 10;
+  static constexpr int c_shortGaugeBars = 8;
+  static constexpr char c_barTexture[] = "Tabby";
+  static constexpr char c_overloadedBarTexture[] = "Tabby2";
   // 0 show a ring, 1 hide both.
   using GizmiteMenuSelectionState = int;
   // 0 all dark, 1 glow in the team colour, 2 glow and fluff in it with the plinth cover down.
@@ -72,6 +98,28 @@ class gmUIGizmiteEffects {
   std::uint64_t SetGizmiteSelectSymbolsSelection(bool next, bool switchRing);
   // Colours glow, fluff and plinth cover for the team (0..4; any other is black).
   void SetState(GizmitesSymbolState state, int team);
+
+  // The loadout screen's buttons (slots 0..3; other slots do nothing).
+  void SetButtonsState(GizmiteButtonsState state);
+  // Lights the character's gauge for the energy; true when it is above what the gauge holds.
+  bool SetButtonSelectHeliantPower(std::uint16_t hero, int power);
+  // The slot's three pips for a cost of 0, 10, 20 or 40; any other cost changes nothing.
+  void SetButtonSelectSlotPower(gmMetaGameGizmiteSlot slot, int power);
+  void SetButtonSelectIcon(gmMetaGameGizmiteSlot slot, gmMetaGameGizmiteIcon icon);
+  void SetButtonSelectTeamColor(gmMetaGameGizmiteSlot slot, gmMetaGameGizmiteTeam team);
+  // The slot's button pulses, the other three dim.
+  void SetButtonSelectSelection(gmMetaGameGizmiteSlot slot);
+  // One named piece shifts to the team's colour (black for any team outside 0..4).
+  void SetTeamPowerLines(GizmiteFX piece, gmMetaGameGizmiteTeam team);
+  // The gauge of a character: its first piece and bar count (0 bars for none) and the energy it holds.
+  static int GaugeBarCount(int hero);
+  static int GaugeFirstBar(int hero);
+  static int GaugeLimit(int hero);
+  // The pieces of a slot's button (-1 outside 0..3).
+  static int SlotBody(int slot);
+  static int SlotBadge(int slot);
+  static int SlotIcon(int slot);
+  static int SlotPip(int slot, int pip);
 
   static const char* GetPieceName(int index);
   static float GetPieceLift(int index);

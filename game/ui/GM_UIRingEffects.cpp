@@ -144,6 +144,11 @@ const char* gmUIRingEffects::GetRingName(int ring) {
   return ring >= 0 && ring < c_ringCount ? c_theRings[ring].name : nullptr;
 }
 
+float gmUIRingEffects::GetRingSpinningSpeed(int ring) {
+  using namespace gmUIRingEffectsImpl;
+  return ring >= 0 && ring < c_ringCount ? c_theRings[ring].spinSpeed : 0.0f;
+}
+
 gmUIRingEffects::gmUIRingEffects() {
   m_instance = this;
 }

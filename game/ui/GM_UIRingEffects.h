@@ -33,6 +33,8 @@ class gmUIRingEffects {
 
   // The ring's node name (null outside 0..56).
   static const char* GetRingName(int ring);
+  // The spin speed the ring starts with, in turns an update (0 outside 0..56).
+  static float GetRingSpinningSpeed(int ring);
 
   float m_LectricPhase = 0.0f;
   gxSceneNode* m_LectricRing = nullptr;

@@ -24,6 +24,8 @@
 #include "game/ui/GM_ScreenPrGLegal.h"
 #include "game/ui/GM_ScreenPrGRing.h"
 #include "game/ui/GM_ScreenPrGRingCharacterSelect.h"
+#include "game/ui/GM_ScreenPrGRingGizmiteButtonSelect.h"
+#include "game/ui/GM_ScreenPrGRingGizmiteSelect.h"
 #include "game/ui/GM_ItemExtraInfo.h"
 #include "game/ui/GM_ItemExtraInfoGizmite.h"
 #include "game/ui/GM_ItemExtraInfoGizmiteSmall.h"
@@ -133,6 +135,8 @@ void gmUISystemBase::InitScreenFactory() {
   m_screenFactory->Register<gmScreenExit>();
   AddFactoryMethod_gmScreenPrGRing(*m_screenFactory);
   AddFactoryMethod_gmScreenPrGRingCharacterSelect(*m_screenFactory);
+  AddFactoryMethod_gmScreenPrGRingGizmiteButtonSelect(*m_screenFactory);
+  AddFactoryMethod_gmScreenPrGRingGizmiteSelect(*m_screenFactory);
   m_screenFactory->Register<gmScreenInGPause>();
   m_screenFactory->Register<gmScreenInGConfirm>();
   m_screenFactory->Register<gmScreenInGGizmitePickupMenu>();
