@@ -1,7 +1,11 @@
 #include "game/ui/GM_ScreenPrGRing.h"
 
 #include "foundation/maths/ML_Vector2D.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/ui/GM_ItemHelpText.h"
+#include "game/ui/GM_ScreenPrGRingGizmiteButtonSelect.h"
 #include "game/ui/GM_MovingObjectState.h"
 #include "game/ui/GM_UICharacterScreensEffects.h"
 #include "game/ui/GM_UIFrontEnd.h"
@@ -29,6 +33,7 @@ namespace {
 
 constexpr int kMainRingOptionsFace = 1;
 constexpr int kMainRingExitFace = 0;
+constexpr int kMainRingLoadoutFace = 3;
 // Option-screen effects: 0 away, 1 gone without the camera, 2 shown.
 constexpr int kMainRingOptionsAway = 0;
 constexpr int kMainRingOptionsGone = 1;
@@ -153,6 +158,12 @@ const char* gmScreenPrGRing::ProcessInput(feInput input, fePlayer player) {
     if (button) gmUIFrontEnd::PlaySound(gmSoundID_UI_Scroll);
   } else if (input == feInput_Select) {
     const int face = MainRingShownFace();
+    if (face == kMainRingLoadoutFace) {
+      // The loadout compares against this on its way out to decide whether the level needs reloading.
+      gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+      const gmMetaGameHeliantData* hero = episode != nullptr ? episode->GetHeliantData() : nullptr;
+      if (hero != nullptr) gmScreenPrGRingGizmiteButtonSelect::m_MoveInEquippedSet = hero->GetAttachedGizmites();
+    }
     if (face >= 0 && face < c_faceCount) {
       if (feSystem* system = GetParentSystem()) system->GoToScreen(c_RingScreens[face], true);
     }

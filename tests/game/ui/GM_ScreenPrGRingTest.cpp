@@ -12,6 +12,7 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/ui/GM_ItemExtraInfoHeliant.h"
+#include "game/ui/GM_ScreenPrGRingGizmiteButtonSelect.h"
 #include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_ScreenPrGRingCharacterSelect.h"
 #include "game/ui/GM_UICamera.h"
@@ -212,6 +213,29 @@ TEST_F(PrGRingScreens, SelectLeavesForTheScreenOfTheFaceShown) {
   }
   EXPECT_STREQ(gmScreenPrGRing::c_RingScreens[4], "CharacterSelectRing");
   EXPECT_STREQ(gmScreenPrGRing::c_RingScreens[2], "LevelSelectRing");
+}
+
+TEST_F(PrGRingScreens, TheLoadoutFaceRemembersTheHerosCompanionsAsTheyWereOnTheWayIn) {
+  const std::uint64_t before = Hero().GetAttachedGizmites();
+  const std::uint64_t slot0 = Hero().GetAttachedGizmite(0);
+  const std::uint64_t slot2 = Hero().GetAttachedGizmite(2);
+  Hero().AttachGizmite(0, 0x1);
+  Hero().AttachGizmite(2, 0x200);
+  const std::uint64_t attached = Hero().GetAttachedGizmites();
+  ASSERT_NE(attached, 0u);
+  for (int face = 0; face < gmScreenPrGRing::c_faceCount; ++face) {
+    SCOPED_TRACE(face);
+    gmScreenPrGRingGizmiteButtonSelect::m_MoveInEquippedSet = 0;
+    ShowRingOn(face);
+    ring->ProcessInput(feInput_Select, 0);
+    EXPECT_EQ(gmScreenPrGRingGizmiteButtonSelect::m_MoveInEquippedSet, face == 3 ? attached : 0u)
+        << "only the loadout's face records the companions";
+    system.Update(1.0f);
+    system.Update(1.0f);
+  }
+  Hero().AttachGizmite(0, slot0);
+  Hero().AttachGizmite(2, slot2);
+  EXPECT_EQ(Hero().GetAttachedGizmites(), before);
 }
 
 TEST_F(PrGRingScreens, TheRingsDropFurtherAndTheCameraStandsByTheHeroFacingTheCameraOnEntry) {
