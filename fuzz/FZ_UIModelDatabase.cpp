@@ -55,6 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fz::RunWithInput(names, data, size, [] {
     auto archive = std::make_unique<gmModelArchive>();
     gxSceneNode scene;
+    // A fatal stop unwinds this input's archive and scene: the handler it leaves behind goes before them,
+    // since its models give their nodes back to that archive.
+    struct HandlerGoesFirst {
+      ~HandlerGoesFirst() {
+        if (gmUIModelHandler::GetInstance() != nullptr) gmUIModelHandler::Shutdown(false);
+      }
+    } handlerGoesFirst;
     gmUIModelHandler::Startup(&scene);
     ++g_started;
     gmUIModelHandler* handler = gmUIModelHandler::GetInstance();
@@ -69,7 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     handler->Update(0.1f);
     gmUIModelHandler::Shutdown(false);
   });
-  // A fatal stop leaves the handler behind: the next start-up deletes it first.
   return 0;
 }
 
