@@ -15,6 +15,9 @@
 #include "game/actors/GM_CreatureBase.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_DependancyManager.h"
+#include "game/weapons/GM_WeaponSystem2.h"
+#include "game/weapons/GM_WeaponTypes.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
@@ -526,6 +529,21 @@ std::array<std::uint64_t, gmMorphonGizmiteSlots::c_slotCount> AttachedGizmites()
   return attached;
 }
 
+// Whether a slot is about to take a weapon companion whose weapon type has no manager yet.
+bool NewWeaponWithoutManager(const gmMorphonGizmiteSlots& slots,
+                             const std::array<std::uint64_t, gmMorphonGizmiteSlots::c_slotCount>& attached) {
+  const gmWeaponSystem2* weapons = gmWeaponSystem2::s_instance;
+  if (weapons == nullptr) return false;
+  for (int slot = 0; slot < gmMorphonGizmiteSlots::c_slotCount; ++slot) {
+    const std::uint64_t wanted = attached[static_cast<std::size_t>(slot)];
+    const gmGizmiteAbility* current = slots.Get(slot);
+    if (wanted == 0 || (current != nullptr && current->GetMetaGameType() == wanted)) continue;
+    const gmWeaponTypes::WeaponType type = gmWeaponTypes::GizmiteWeaponToWeaponType(wanted, false);
+    if (type != gmWeaponTypes::WeaponType_None && weapons->GetWeaponManager(type) == nullptr) return true;
+  }
+  return false;
+}
+
 // The sidekick's docking point per character: node, offset, orientation.
 struct Connection {
   const char* node;
@@ -555,7 +573,11 @@ void gmMorphonActor::InitialiseGizmites() {
 
 void gmMorphonActor::SynchroniseGizmitesWithMetaGame() {
   if (m_data.player == nullptr) return;
-  if (m_gizmites->Synchronise(gmMorphonActorImpl::AttachedGizmites())) {
+  const auto attached = gmMorphonActorImpl::AttachedGizmites();
+  // A companion that came mid-level needs its weapon type's manager before its ability borrows a weapon.
+  if (gmMorphonActorImpl::NewWeaponWithoutManager(*m_gizmites, attached) && gmDependancyManager::s_instance != nullptr)
+    gmDependancyManager::s_instance->SynchronisePlayerGizmiteWeapon();
+  if (m_gizmites->Synchronise(attached)) {
     gmSoundList::UnloadGizmiteTones();
     gmSoundList::LoadGizmiteTones();
   }

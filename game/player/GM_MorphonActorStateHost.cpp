@@ -16,7 +16,12 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
+#include "game/player/GM_MorphonEffectInstances.h"
+#include "game/player/GM_MorphonMeleeEffects.h"
+#include "game/player/GM_MorphonStateMelee.h"
 #include "game/player/GM_MorphonStateRagdoll.h"
+#include "game/flow/GM_GizmiteAbility.h"
+#include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/ui/GM_PlayerHUD.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/render/GM_Camera.h"
@@ -24,6 +29,9 @@
 #include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionScene.h"
+#include "collision/PL_HeightMapResult.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
+#include "game/flow/GM_ShakeScript.h"
 #include "game/player/GM_Player.h"
 #include "game/player/GM_MorphonMotionShaderFootslip.h"
 #include "game/ui/GM_VibrationManager.h"
@@ -279,6 +287,12 @@ void gmMorphonActorStateHost::Vibrate(int action) {
   gmVibrationManager::Vibrate(0, static_cast<gmVibrationManager::Action>(action));
 }
 
+void gmMorphonActorStateHost::ShakeCamera(const mlVector3D& axis) {
+  gmMorphonStateHost::ShakeCamera(axis);
+  if (gmShakeScript* shake = gmShakeScript::GetViewShakeScript(0))
+    shake->AddShake(axis, gmCameraShakeParameters_HighFrequencyShake);
+}
+
 gmAnimationControllerRagdoll* gmMorphonActorStateHost::RagdollController() const {
   return m_actor.GetRagdollController();
 }
@@ -340,6 +354,11 @@ float gmMorphonActorStateHost::UnscaledTimeStep(float dt) const {
   return game != nullptr ? game->GetTimeStep() : dt;
 }
 
+float gmMorphonActorStateHost::WeaponRange(int slot) const {
+  const auto* weapon = dynamic_cast<const gmGizmiteAbilityWeapon*>(m_actor.GetGizmiteAbility(slot));
+  return weapon != nullptr ? weapon->GetRange() : -1.0f;
+}
+
 gmGizmiteAbility* gmMorphonActorStateHost::FindGizmite(std::uint64_t id) const {
   return m_actor.GetGizmiteAbility(m_actor.GetGizmiteSlots().FindSlot(id));
 }
@@ -374,6 +393,9 @@ bool gmMorphonActorStateHost::LineHitsLevel(const mlVector3D& start, const mlVec
 
 namespace gmMorphonActorStateHostImpl {
 constexpr std::uint64_t c_jetPackId = 0x2000000;
+constexpr std::uint64_t c_meleeWeaponId = std::uint64_t{1} << 32;
+constexpr std::uint64_t c_meleeEnhanceId = std::uint64_t{1} << 37;
+constexpr std::uint64_t c_boostJumpId = std::uint64_t{1} << 46;
 
 bool JetPackInSlot2() {
   const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
@@ -393,7 +415,11 @@ void gmMorphonActorStateHost::Hook(const char* name) {
   } else if (hook == "JumpLandAt") {
     const gmMorphonCreature* creature = dynamic_cast<const gmMorphonCreature*>(data.creature);
     const bool controlled = creature != nullptr && creature->IsPlayerControlled();
-    if (controlled) Vibrate(2);
+    if (controlled) {
+      // The rumble and the shake come even when stealth silences the landing.
+      Vibrate(2);
+      ShakeCamera(mlVector3D(0.0f, 0.0f, c_landingShake));
+    }
     m_effectHooks.JumpLand(data, position, controlled, stealth);
   } else if (hook == "StartSkid") {
     m_effectHooks.StartSkid(data, position, position, stealth);
@@ -414,7 +440,8 @@ void gmMorphonActorStateHost::HookAt(const char* name, const mlVector3D& positio
   if (hook == "FootDownAt" || hook == "FootDownHardAt") {
     const bool hard = hook == "FootDownHardAt";
     Vibrate(hard ? 1 : 0);
-    m_effectHooks.FootDown(data, position, hard, stealth);
+    m_effectHooks.FootDown(data, position, hard, stealth,
+                           m_actor.GetOrientation().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f)));
   } else if (hook == "TransformToVehicleAt") {
     m_effectHooks.TransformToVehicle();
   } else if (hook == "TransformToRobotAt") {
@@ -431,6 +458,8 @@ void gmMorphonActorStateHost::HookAt(const char* name, const mlVector3D& positio
   } else if (hook == "StopGlideAt") {
     m_actor.GetEffectInstances().EndContrails();
     m_effectHooks.StopGlide(gmMorphonActorStateHostImpl::JetPackInSlot2());
+  } else if (hook == "MeleeSwingAt") {
+    HookMeleeSwing();
   }
 }
 
@@ -459,6 +488,69 @@ void gmMorphonActorStateHost::HookMeleeImpactAt(const mlVector3D& position, cons
                                                 bool firstImpact) {
   gmMorphonStateHost::HookMeleeImpactAt(position, direction, firstImpact);
   if (firstImpact) m_effectHooks.MeleeImpact(m_actor.GetMorphonData(), position);
+  const int type = MeleeEffectType();
+  if (type >= 0) m_actor.GetEffectInstances().MeleeImpact(CurrentMeleeHit(), position, direction, type);
+}
+
+void gmMorphonActorStateHost::HookMeleeSwing() {
+  const int type = MeleeEffectType();
+  const int hit = CurrentMeleeHit();
+  if (type < 0 || hit < 0) return;
+  const auto& hits = Character(m_actor.GetMorphonData()).m_meleeHits;
+  anAnimationActor* model = m_actor.GetMorphonData().model;
+  if (model == nullptr || static_cast<std::size_t>(hit) >= hits.size()) return;
+  // The striking node of the blow and the node it swings from.
+  anAnimationActorNodeData* node = model->GetNodeData(hits[static_cast<std::size_t>(hit)].nodeName);
+  if (node == nullptr) return;
+  const mlVector3D position = model->GetWorldSpacePosition(node);
+  const mlVector3D parent = node->parent != nullptr ? model->GetWorldSpacePosition(node->parent) : position;
+  m_actor.GetEffectInstances().MeleeSwing(hit, position, parent, type);
+}
+
+int gmMorphonActorStateHost::MeleeEffectType() const {
+  const gmMorphonGizmiteSlots& slots = const_cast<gmMorphonActor&>(m_actor).GetGizmiteSlots();
+  const bool weapon = slots.FindSlot(gmMorphonActorStateHostImpl::c_meleeWeaponId) >= 0;
+  if (!weapon && slots.FindSlot(gmMorphonActorStateHostImpl::c_meleeEnhanceId) < 0) return -1;
+  return gmMorphonMeleeEffects::EffectType(m_actor.GetMorphonData().characterIndex, weapon);
+}
+
+int gmMorphonActorStateHost::CurrentMeleeHit() const {
+  if (GetCurrentState() != gmMorphonActor::State_Melee) return -1;
+  const auto* melee = dynamic_cast<const gmMorphonStateMelee*>(
+      const_cast<gmMorphonActor&>(m_actor).GetStateMachine().GetState(gmMorphonActor::State_Melee));
+  return melee != nullptr ? melee->GetCurrentHit() : -1;
+}
+
+bool gmMorphonActorStateHost::HasBoostJump() const {
+  const gmGizmiteAbility* ability = m_actor.GetGizmiteAbility(2);
+  return ability != nullptr && ability->GetMetaGameType() == gmMorphonActorStateHostImpl::c_boostJumpId;
+}
+
+void gmMorphonActorStateHost::HookBoostJump(const char* name, float intensity) {
+  gmMorphonStateHost::HookBoostJump(name, intensity);
+  const std::string hook(name);
+  gmMorphonEffectInstances& effects = m_actor.GetEffectInstances();
+  if (hook == "BoostJumpStopAt") {
+    effects.BoostJumpStop();
+    return;
+  }
+  // The nozzles: the feet's world transforms (where the model lacks a foot, the robot's own place).
+  mlTransform nozzles[2];
+  anAnimationActor* model = m_actor.GetMorphonData().model;
+  const char* feet[2] = {"LFoot", "RFoot"};
+  for (int i = 0; i < 2; ++i) {
+    nozzles[i] = mlTransform(GetOrientation(), GetPosition(), 1.0f);
+    if (anAnimationActorNodeData* foot = model != nullptr ? model->GetNodeData(qorString(feet[i])) : nullptr)
+      model->BuildLocalToWorldTransform(nozzles[i], foot);
+  }
+  if (hook == "BoostJumpingAt") {
+    effects.BoostJumping(nozzles[0], nozzles[1], intensity);
+  } else if (hook == "BoostJumpStartAt") {
+    const mlVector3D position = GetPosition();
+    plHeightMapResult ground;
+    const float height = plCollisionScene::GetHeightMapData(ground, position, nullptr) ? ground.height : 0.0f;
+    effects.BoostJumpStart(nozzles[0], nozzles[1], mlVector3D(position.x, position.y, position.z - height));
+  }
 }
 
 void gmMorphonActorStateHost::HookStride(float previousStride) {

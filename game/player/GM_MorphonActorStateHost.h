@@ -10,6 +10,9 @@ class hiState;
 
 class gmMorphonActorStateHost : public gmMorphonStateHost {
  public:
+  // The camera shake of a player-controlled landing, along Z.
+  static constexpr float c_landingShake = 0.05f;
+
   explicit gmMorphonActorStateHost(gmMorphonActor& actor) : m_actor(actor) {}
 
   void SetState(int state) override;
@@ -30,8 +33,13 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void SetAnimationPlayback(const char* name, float speed, bool reverse) override;
   void FadeOutAnimationOver(const char* name, float time) override;
   void Vibrate(int action) override;
+  // Noted as the base does, and added to the shake script of the player's view with the high-frequency
+  // shake parameters.
+  void ShakeCamera(const mlVector3D& axis) override;
   // The player's third-person camera pivot (the robot's place without a player's creature).
   mlVector3D CameraPivot() const override;
+  // The range of the weapon companion in the slot; −1 for any other companion or none.
+  float WeaponRange(int slot) const override;
   // The level's geometry (its scene types, the torso's ignored surfaces left out).
   bool LineHitsLevel(const mlVector3D& start, const mlVector3D& end, mlVector3D& point) const override;
   mlVector3D GetPosition() const override;
@@ -97,6 +105,17 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void HookGlideEngine(int engine, const mlTransform& world, float thrust) override;
   void HookWheelDownAt(int wheel, const mlVector3D& position) override;
   void HookMeleeImpactAt(const mlVector3D& position, const mlVector3D& direction, bool firstImpact) override;
+  // The flames at the "LFoot" and "RFoot" nodes (the boost nozzles), and the smoke on the ground under the
+  // robot when the jump starts.
+  void HookBoostJump(const char* name, float intensity) override;
+  // The boost-jump companion rides in slot 2.
+  bool HasBoostJump() const override;
+  // The melee effects' character-and-companion value: the melee weapon or the melee enhance in any slot; −1
+  // with neither. And the blow the melee state is at (−1 outside it).
+  int MeleeEffectType() const;
+  int CurrentMeleeHit() const;
+  // The swing trail of the blow's striking node (from the node it hangs on), with a melee companion.
+  void HookMeleeSwing();
   // The leg-move sounds of the frame's stride, from the stride before the frame's states ran.
   void HookStride(float previousStride);
   // The vehicle form's contacts of this step: their impacts, knocks and pad rumbles (in the vehicle form only).

@@ -186,6 +186,7 @@ struct gmMorphonData {
   // How long the robot has been off the ground; standing on it again ends it.
   float airTime = 0.0f;
   float damageFlash = 0.0f;
+  // The gun arm is aimed (the torso-aiming shader's fire blend is full): a companion weapon may fire.
   bool readyToFire = false;
   unsigned int recoilType = 0;
 
@@ -249,7 +250,6 @@ struct gmMorphonData {
   float torsoPitch = 0.0f;
   mlEulerAngles gunAimAngles = mlEulerAnglesZero;
   mlVector3D crosshairPoint = mlVector3DZero;
-  bool armAimed = false;
   bool fireFeedback = false;
   int fireFeedbackKind = 0;
   // The vehicle form's dash chain: dashes within countdown's 0.4 s of each other.

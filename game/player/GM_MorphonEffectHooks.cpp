@@ -1,7 +1,12 @@
 #include "game/player/GM_MorphonEffectHooks.h"
 
 #include "collision/PL_CollisionMaterial.h"
+#include "foundation/maths/ML_Vector4D.h"
+#include "game/effects/GM_FootstepAttachment.h"
+#include "game/effects/GM_ScheduledObjectArchive.h"
+#include "game/effects/GM_SnowFootstepAttachment.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_CollisionManager.h"
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -101,8 +106,35 @@ void gmMorphonEffectHooks::SurfaceSound(const gmMorphonData& data, const mlVecto
   }
 }
 
-void gmMorphonEffectHooks::FootDown(const gmMorphonData& data, const mlVector3D& position, bool hard, bool stealth) {
+bool gmMorphonEffectHooks::LayFootprint(gmFootstepAttachment& attachment, const mlVector3D& ground,
+                                        const mlVector3D& normal, unsigned int surfaceBits, const mlVector3D& forward,
+                                        bool inputHeld) {
+  if ((surfaceBits & c_snow) == 0) return false;
+  attachment.AddFootstep(ground + normal * c_footprintLift, forward, normal,
+                         inputHeld ? c_heldFootprintSize : c_footprintSize, 0xFFFFFFFFu);
+  return true;
+}
+
+void gmPlaceFootprintDecal(const mlVector3D& position, const mlVector3D& forward, bool inputHeld) {
   gmCallRecord::Note("gmPlaceFootprintDecal");
+  gmScheduledObjectArchive* archive = gmScheduledObjectArchive::GetInstance();
+  gmScheduledObject* object =
+      archive != nullptr ? archive->FindFirstObject(&gmSnowFootstepAttachment::CreationMethod) : nullptr;
+  if (object == nullptr) return;
+  if (object->GetState() != gmScheduledObject::c_stateBegun) object->Begin();
+  mlVector3D ground;
+  mlVector4D plane;
+  unsigned int bits = 0;
+  gmCollisionManager::CalculateGroundPlaneAndPosition(position + forward * gmMorphonEffectHooks::c_footprintProbe,
+                                                      ground, plane, nullptr, &bits);
+  gmMorphonEffectHooks::LayFootprint(*static_cast<gmSnowFootstepAttachment*>(object), ground,
+                                     mlVector3D(plane.x, plane.y, plane.z), bits, forward, inputHeld);
+}
+
+void gmMorphonEffectHooks::FootDown(const gmMorphonData& data, const mlVector3D& position, bool hard, bool stealth,
+                                    const mlVector3D& forward) {
+  // The creature never holds its input on foot, so every footprint has the full size.
+  gmPlaceFootprintDecal(position, forward, false);
   if (stealth) return;
   SurfaceSound(data, position, hard ? "Footstep_Heavy" : "Footstep_Light", true, 0.4f, 0.7f, 0.45f, 0.6f);
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class gmFootstepAttachment;
 class gmMorphonGizmiteSlots;
 class reCarCollisionInfo;
 struct gmMorphonData;
@@ -44,8 +45,21 @@ class gmMorphonEffectHooks {
   // The sound family of the liquid rule by episode: 0 jungle, 1 snow, 2 rock.
   static int LiquidFamily(int episode);
 
-  // The hooks. `stealth` is StealthSilence of the robot's slots; the episode is the meta game's.
-  void FootDown(const gmMorphonData& data, const mlVector3D& position, bool hard, bool stealth);
+  // Footprints in snow: sizes while the creature holds its input and otherwise, and the lift off the ground.
+  static constexpr float c_heldFootprintSize = 0.55f;
+  static constexpr float c_footprintSize = 0.75f;
+  static constexpr float c_footprintLift = 0.05f;
+  // How far ahead of the foot the ground is probed.
+  static constexpr float c_footprintProbe = 0.3f;
+  // A footprint on the attachment when the ground's surface bits hold snow (false otherwise): at the ground
+  // point lifted along its normal, facing `forward`, white.
+  static bool LayFootprint(gmFootstepAttachment& attachment, const mlVector3D& ground, const mlVector3D& normal,
+                           unsigned int surfaceBits, const mlVector3D& forward, bool inputHeld);
+
+  // The hooks. `stealth` is StealthSilence of the robot's slots; the episode is the meta game's. A foot down
+  // places its footprint (along `forward`, the robot's facing) even when stealth silences it.
+  void FootDown(const gmMorphonData& data, const mlVector3D& position, bool hard, bool stealth,
+                const mlVector3D& forward = mlVector3D(1.0f, 0.0f, 0.0f));
   void Stride(float previousStride, float stride, const mlVector3D& position, bool stealth);
   void JumpLiftOff(const gmMorphonData& data, const mlVector3D& position, bool stealth);
   // The landing's sounds and impact; the rumble and shake of a player-controlled robot are the caller's.
@@ -105,3 +119,7 @@ class gmMorphonEffectHooks {
   unsigned int m_glideVoiceA = 0;
   unsigned int m_glideVoiceB = 0;
 };
+
+// A footprint where the foot came down, when the level has snow footprints and the ground ahead of the foot is
+// snow; the level's attachment is begun on first use. Noted in the game's call record.
+void gmPlaceFootprintDecal(const mlVector3D& position, const mlVector3D& forward, bool inputHeld);

@@ -151,7 +151,7 @@ void gmMorphonMotionShaderAimTorso::DoStop(gmMorphonData& data) {
 void gmMorphonMotionShaderAimTorso::PrepareToFire(gmMorphonData& data) {
   if (!m_canAim) return;
   m_fireBlend = 1.0f;
-  data.armAimed = true;
+  data.readyToFire = true;
 }
 
 void gmMorphonMotionShaderAimTorso::DoUpdate(gmMorphonData& data, float dt) {
@@ -185,7 +185,7 @@ void gmMorphonMotionShaderAimTorso::DoUpdate(gmMorphonData& data, float dt) {
   }
   m_fireBlend = m_holdTimer > 0.0f ? Rise(m_fireBlend, dt, 10.0f) : Fall(m_fireBlend, dt, 2.0f);
   m_readyBlend = data.readyStance ? Rise(m_readyBlend, dt, 2.0f) : Fall(m_readyBlend, dt, 2.0f);
-  data.armAimed = m_fireBlend >= 1.0f;
+  data.readyToFire = m_fireBlend >= 1.0f;
   if (data.fireFeedback && !special && !melee) {
     if (data.fireFeedbackKind == 1) {
       host.Vibrate(c_vibrationLight);

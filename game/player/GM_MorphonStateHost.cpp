@@ -40,6 +40,10 @@ void gmMorphonStateHost::HookWheelDownAt(int, const mlVector3D&) {
   Hook("WheelDownAt");
 }
 
+void gmMorphonStateHost::HookBoostJump(const char* name, float) {
+  Hook(name);
+}
+
 void gmMorphonStateHost::Vibrate(int action) {
   gmCallRecord::Note("gmVibrationManager::Vibrate(0, " + std::to_string(action) + ")");
 }

@@ -90,6 +90,9 @@ class gmMorphonStateHost {
   virtual void FadeOutAnimationOver(const char* name, float) { FadeOutAnimation(name); }
   // The actor's effect and sound hooks ("JumpLiftOff", "JumpLand", "StartSkid" ...) at its position.
   virtual void Hook(const char* name);
+  // The boost jump's flames ("BoostJumpStartAt", "BoostJumpingAt", "BoostJumpStopAt") with the jump's
+  // intensity (0 to 1); this base notes Hook(name).
+  virtual void HookBoostJump(const char* name, float intensity);
   // Hooks at a place ("StartGlideAt", "StopGlideAt", "FootDownAt", "FootDownHardAt", "TransformToVehicleAt",
   // "TransformToRobotAt", "DashAt" ...), the glide's own, the jet pack's engines and the car's wheels. This
   // base notes each as Hook(name).

@@ -1,6 +1,7 @@
 #include "game/weapons/GM_WeaponBase2.h"
 
 #include "animation/AN_AnimationActorNodeData.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/flow/GM_CallRecord.h"
 #include "graphics/scene/GX_SceneUtil.h"
 
@@ -45,6 +46,7 @@ void gmWeaponBase2::Reset() {
 
 bool gmWeaponBase2::Fire() {
   Note("Fire");
+  if (!m_reportName.empty()) qorPlatformOutputDebugString(("gmWeaponBase2: " + m_reportName + " Fire\n").c_str());
   return fireResult;
 }
 

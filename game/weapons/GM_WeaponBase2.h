@@ -1,7 +1,8 @@
 // One weapon of the weapon system, lent by its type's manager to whoever carries it: it is mounted on a
 // muzzle (an animation node, a world transform, or a transform local to a node) and fires from there.
 // Least form: it records its calls ("Fire", "UnFire", "SetCharge", "Reset", "SetGunState <key>") in its own list and in
-// the game's call record, answers Fire with its `fireResult`, and keeps its gun states by key.
+// the game's call record, answers Fire with its `fireResult`, and keeps its gun states by key. A weapon given a
+// report name also writes each shot to the debug output ("gmWeaponBase2: <name> Fire").
 #pragma once
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/maths/ML_Vector3D.h"
@@ -41,6 +42,8 @@ class gmWeaponBase2 {
   mlVector3D GetGunPosition() const;
   gmWeaponLogicAttribute* GetLogicAttribute() const { return m_attribute; }
   gmCreatureBase* GetWeaponOwner() const { return m_owner; }
+  void SetReportName(const char* name) { m_reportName = name != nullptr ? name : ""; }
+  const std::string& GetReportName() const { return m_reportName; }
   anAnimationActorNodeData* GetMuzzleNode() const { return m_node; }
   mlTransform* GetMuzzleTransform() const { return m_transform; }
 
@@ -56,4 +59,5 @@ class gmWeaponBase2 {
   anAnimationActorNodeData* m_node = nullptr;
   mlTransform* m_transform = nullptr;
   std::map<int, gmWeaponState> m_states;
+  std::string m_reportName;
 };

@@ -61,6 +61,9 @@ void gmPickupManager::AddGizmitePickups(const dbDatabase& database) {
 
 void gmPickupManager::AddGizmitePickup(const mlVector3D& position, std::uint64_t gizmite, int slot) {
   s_gizmitePickups.push_back({position, gizmite, slot, false});
+  // The episode learns of the companions placed in the level, so that their weapons and effects are made
+  // before one is picked up.
+  if (gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData()) episode->AddGizmiteToLevel(gizmite);
 }
 
 void gmPickupManager::CollectPickups(const mlVector3D& position, bool flag) {

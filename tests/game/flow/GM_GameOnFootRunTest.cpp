@@ -206,12 +206,13 @@ TEST(GameGlide, TheRobotTakesTheGlidePickupGlidesOverThePoolAndLands) {
   EXPECT_EQ(tsFrameHashes(run("--game-screenshot 210")), hashes) << "a second run shows the same pictures";
   tlImage open;
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-210.png", open));
-  for (const Pixel p : {Pixel{300, 404, 0x787878}, Pixel{320, 404, 0xF0F0F0}, Pixel{380, 404, 0xF0F0F0},
-                        Pixel{400, 404, 0x787878}, Pixel{285, 404, kSky}, Pixel{425, 404, kSky}}) {
+  // (The torso aims along the starting blaster's range, which lifts the chest and the wings on it a little.)
+  for (const Pixel p : {Pixel{300, 402, 0x787878}, Pixel{320, 402, 0xF0F0F0}, Pixel{380, 402, 0xF0F0F0},
+                        Pixel{400, 402, 0x787878}, Pixel{285, 402, kSky}, Pixel{425, 402, kSky}}) {
     EXPECT_EQ(open.At(p.x, p.y) & 0xFFFFFF, p.colour) << p.x << "," << p.y << ": 0x" << std::hex
                                                       << (open.At(p.x, p.y) & 0xFFFFFF);
   }
-  for (const int x : {300, 320}) EXPECT_EQ(picture.At(x, 404) & 0xFFFFFF, kSky) << x << ": folded";
+  for (const int x : {300, 320}) EXPECT_EQ(picture.At(x, 402) & 0xFFFFFF, kSky) << x << ": folded";
 }
 
 }  // namespace gameOnFootRunTest

@@ -9,6 +9,10 @@
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_DependancyManager.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/player/GM_GizmiteAbilityAreaEffectScrambler.h"
 #include "game/player/GM_GizmiteAbilityAssaultBlaster.h"
@@ -36,7 +40,10 @@
 #include "game/player/GM_GizmiteAbilityUltimateCannon.h"
 #include "game/player/GM_GizmiteAbilityUltimatePrimary.h"
 #include "game/player/GM_GizmiteAbilityVortexCannon.h"
+#include "game/player/GM_GizmiteFactory.h"
 #include "game/player/GM_MorphonData.h"
+#include "game/player/GM_MorphonGizmiteSlots.h"
+#include "game/player/GM_MorphonStateHost.h"
 #include "game/weapons/GM_EMPManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponLogicAttribute.h"
@@ -409,6 +416,118 @@ TEST_F(Weapons, LookAtPointTurnsTheNodesXAtThePointWithItsZUp) {
     const float scale = std::sqrt(x.x * x.x + x.y * x.y + x.z * x.z);
     EXPECT_NEAR((x.x * toPoint.x + x.y * toPoint.y + x.z * toPoint.z) / scale, 1.0f, 1e-3f);
   }
+}
+
+// The robot's slots with the game's own weapon system: level start counted the weapons of the companions
+// attached then and built group 0; companions attached later (picked up) find their weapon type's manager
+// made when the robot takes them in, borrow a weapon, and give it back when they leave the slot.
+class WeaponsOfLaterCompanions : public ::testing::Test {
+ protected:
+  static constexpr std::uint64_t kBlaster = 0x1;       // "MachineGun1"
+  static constexpr std::uint64_t kHeavyBlaster = 0x2;  // "MachineGun2"
+  static constexpr std::uint64_t kSniper = 1ull << 20;  // "SniperRifle"
+  void SetUp() override {
+    anAnimationManager::Startup(500, 50, 50);
+    if (!figures.Load()) GTEST_SKIP() << "no source folder";
+    gmGizmiteFactory::Startup();
+    heliant = gmMetaGame::GetEpisodeData()->GetHeliantData();
+    saved = *heliant;
+    heliant->SetHeliant(0);
+    for (int slot = 0; slot < gmMorphonGizmiteSlots::c_slotCount; ++slot) heliant->AttachGizmite(slot, 0);
+    heliant->AttachGizmite(0, kBlaster);
+    system = std::make_unique<gmWeaponSystem2>();
+    dependancies = std::make_unique<gmDependancyManager>();
+    system->IncreaseWeaponCount(gmWeaponTypes::WeaponType_MachineGun1, 1);
+    system->CreateWeaponGroup(1);
+    robot = std::make_unique<gmMorphonActor>(0);
+    creature = std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3DZero, 0.0f, 1.0f);
+    robot->Initialise(mlVector3DZero, mlQuaternionIdentity, creature.get());
+  }
+  void TearDown() override {
+    if (robot != nullptr) robot->Uninitialise();
+    robot.reset();
+    creature.reset();
+    dependancies.reset();
+    system.reset();
+    if (heliant != nullptr) *heliant = saved;
+    gmGizmiteFactory::Shutdown();
+    figures.Release();
+    anAnimationManager::Shutdown();
+  }
+  gmWeaponManagerBase2* Manager(gmWeaponTypes::WeaponType type) const { return system->GetWeaponManager(type); }
+  gmGizmiteAbilityWeapon* WeaponIn(int slot) const {
+    return dynamic_cast<gmGizmiteAbilityWeapon*>(robot->GetGizmiteAbility(slot));
+  }
+  float RangeOf(int slot) { return gmMorphonStateHost::Of(robot->GetMorphonData()).WeaponRange(slot); }
+
+  ts::RobotFigures figures;
+  gxSceneNode scene;
+  gmMetaGameHeliantData* heliant = nullptr;
+  gmMetaGameHeliantData saved;
+  std::unique_ptr<gmWeaponSystem2> system;
+  std::unique_ptr<gmDependancyManager> dependancies;
+  std::unique_ptr<gmMorphonCreature> creature;
+  std::unique_ptr<gmMorphonActor> robot;
+};
+
+TEST_F(WeaponsOfLaterCompanions, APickedUpCompanionBorrowsItsWeaponAndGivesItBackWhenItLeaves) {
+  using T = gmWeaponTypes::WeaponType;
+  gmWeaponManagerBase2* blasters = Manager(T::WeaponType_MachineGun1);
+  ASSERT_NE(blasters, nullptr);
+  ASSERT_NE(WeaponIn(0), nullptr);
+  EXPECT_NE(WeaponIn(0)->GetWeapon(), nullptr) << "the companion attached at the start";
+  EXPECT_EQ(blasters->GetFreeCount(), 0);
+  EXPECT_EQ(Manager(T::WeaponType_MachineGun2), nullptr);
+  EXPECT_FLOAT_EQ(RangeOf(0), 200.0f);
+  EXPECT_FLOAT_EQ(RangeOf(1), -1.0f) << "an empty slot";
+
+  // Picked up into slot 0 over the blaster, and into slot 1 beside it.
+  struct Step {
+    const char* name;
+    int slot;
+    std::uint64_t id;
+    T type;
+    int blastersFree;
+  };
+  const Step steps[] = {
+      {"heavy blaster over the blaster", 0, kHeavyBlaster, T::WeaponType_MachineGun2, 1},
+      {"sniper rifle into slot 1", 1, kSniper, T::WeaponType_SniperRifle, 1},
+      {"the blaster back into slot 0", 0, kBlaster, T::WeaponType_MachineGun1, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    heliant->AttachGizmite(step.slot, step.id);
+    robot->SynchroniseGizmitesWithMetaGame();
+    gmGizmiteAbilityWeapon* ability = WeaponIn(step.slot);
+    ASSERT_NE(ability, nullptr);
+    EXPECT_EQ(ability->GetMetaGameType(), step.id);
+    ASSERT_NE(ability->GetWeaponManager(), nullptr) << "the type's manager is made when the companion comes";
+    EXPECT_EQ(ability->GetWeaponManager(), Manager(step.type));
+    ASSERT_NE(ability->GetWeapon(), nullptr);
+    EXPECT_EQ(ability->GetWeapon()->GetMuzzleNode(), robot->GetFireNode());
+    EXPECT_EQ(ability->GetWeapon()->GetWeaponOwner(), creature.get());
+    EXPECT_EQ(Manager(step.type)->GetFreeCount(), 0);
+    EXPECT_EQ(blasters->GetFreeCount(), step.blastersFree);
+    EXPECT_EQ(Manager(T::WeaponType_MachineGun1), blasters) << "the level's managers stay";
+  }
+  EXPECT_FLOAT_EQ(RangeOf(1), 200.0f);
+  // Leaving: the slots empty, every weapon is back.
+  gmWeaponManagerBase2* heavy = Manager(T::WeaponType_MachineGun2);
+  gmWeaponManagerBase2* rifles = Manager(T::WeaponType_SniperRifle);
+  heliant->AttachGizmite(0, 0);
+  heliant->AttachGizmite(1, 0);
+  robot->SynchroniseGizmitesWithMetaGame();
+  EXPECT_EQ(robot->GetGizmiteAbility(0), nullptr);
+  EXPECT_EQ(robot->GetGizmiteAbility(1), nullptr);
+  EXPECT_EQ(blasters->GetFreeCount(), 1);
+  EXPECT_EQ(heavy->GetFreeCount(), 1);
+  EXPECT_EQ(rifles->GetFreeCount(), 1);
+  EXPECT_FLOAT_EQ(RangeOf(0), -1.0f);
+  // A companion that is no weapon has no range.
+  heliant->AttachGizmite(1, gmMorphonGizmiteSlots::c_glideId);
+  robot->SynchroniseGizmitesWithMetaGame();
+  ASSERT_NE(robot->GetGizmiteAbility(1), nullptr);
+  EXPECT_FLOAT_EQ(RangeOf(1), -1.0f);
 }
 
 }  // namespace gizmiteWeaponTest

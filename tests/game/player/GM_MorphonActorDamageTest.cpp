@@ -19,6 +19,9 @@
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/player/GM_MorphonData.h"
+#include "game/player/GM_MorphonMotionShaderAimTorso.h"
+#include "game/player/GM_MorphonState.h"
+#include "game/player/GM_MorphonStateMachine.h"
 #include "game/player/GM_MorphonInput.h"
 #include "game/player/GM_MorphonStateRagdoll.h"
 #include "game/player/GM_PlayerManager.h"
@@ -271,8 +274,18 @@ TEST_F(Robot, AWallMetTooFastKnocksItOverAndADashEndsInASkidOrAFall) {
 
 TEST_F(Robot, AWeaponPulseWaitsForTheArmAndSelfAimingOnesDoNot) {
   gmMorphonData& data = robot->GetMorphonData();
+  // With no companion weapon in slot 0 or 1 the torso-aiming shader finds the crosshair on its pivot and
+  // cannot aim, so asking it to prepare does not ready the arm.
+  gmMorphonState* aim = robot->GetStateMachine().GetMotionShader(1);
+  ASSERT_NE(aim, nullptr);
+  ASSERT_TRUE(aim->IsActive());
+  data.aimEnabled = true;
+  aim->PostPostUpdate(data, 1.0f / 30.0f);
+  ASSERT_FALSE(dynamic_cast<gmMorphonMotionShaderAimTorso&>(*aim).CanAim());
+  data.aimEnabled = false;
   data.readyToFire = false;
   EXPECT_FALSE(robot->PulseGizmite(0x1, 0x1)) << "the assault blaster waits for the arm";
+  EXPECT_FALSE(data.readyToFire);
   EXPECT_TRUE(robot->PulseGizmite(0x4, 0x1)) << "bit 2 aims by itself";
   EXPECT_TRUE(robot->PulseGizmite(0x40000000, 0x1)) << "the dash is no weapon";
   // The dash took the robot into its dash, where no companion is pulsed: back on its feet.

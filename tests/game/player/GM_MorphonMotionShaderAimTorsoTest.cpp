@@ -79,7 +79,7 @@ TEST_F(AimTorso, AfterAShotInTheReadyStanceTheArmAimsAtOnceHoldsThreeSecondsAndR
     ++frames;
   }
   EXPECT_LE(frames * kDt, 0.1f);
-  EXPECT_TRUE(data.armAimed);
+  EXPECT_TRUE(data.readyToFire);
   EXPECT_FALSE(data.fireRequest) << "the request is taken";
   EXPECT_TRUE(host.AnimationInControl("AimArm"));
   EXPECT_FALSE(host.AnimationInControl("ReadyArm"));

@@ -28,7 +28,11 @@ TEST(WorldStandIns, ACompanionPickupGoesToItsSlotOnTheFirstTouchOnly) {
   gmMetaGameHeliantData& heliant = *gmMetaGame::GetEpisodeData()->GetHeliantData();
   const gmMetaGameHeliantData saved = heliant;
   gmPickupManager::Startup();
+  gmMetaGameEpisodeData& episode = *gmMetaGame::GetEpisodeData();
+  const std::uint64_t placedBefore = episode.GetGizmitesInLevel();
   gmPickupManager::AddGizmitePickup(mlVector3D(3.0f, -2.0f, 0.0f), kGlide, 1);
+  // The episode knows of the companion from its placing, before anyone touches it.
+  EXPECT_EQ(episode.GetGizmitesInLevel(), placedBefore | kGlide);
   // No character yet: nothing is taken.
   gmPickupManager::CollectPickups(mlVector3D(3.0f, -2.0f, 0.0f), false);
   EXPECT_FALSE(gmPickupManager::GetGizmitePickups()[0].taken);

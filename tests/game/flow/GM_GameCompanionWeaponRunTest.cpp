@@ -1,0 +1,80 @@
+// The robot's gun companions in the headless game: R1 (slot 0) pulses the assault blaster it starts with, whose
+// weapon reports each shot; walking over a pickup puts the heavy assault blaster into slot 0 mid-level, and from
+// then on R1 fires the heavy blaster's weapon (a pulse and its burst of three) and never the blaster's again.
+// The disc copy places the heavy blaster where the glide pack lies and gives it the blaster's tuning record.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace gameCompanionWeaponRunTest {
+
+// R1 tapped standing; right to the pickup's row, ahead over it, then back the way it came with R1 held.
+constexpr const char* kFireScript = R"(0   0  -
+4   0  R1
+10  0  -
+20  0  -   128 128 255 128
+48  0  -   128 128 128 128
+56  0  -   128 128 128 0
+72  0  -   128 128 128 255
+80  0  R1  128 128 128 255
+140 0  R1
+150 0  -
+220 0  -
+)";
+
+// The lines about shots and pickups, in order.
+std::vector<std::string> Events(const std::string& output) {
+  std::vector<std::string> events;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("gmWeaponBase2: ", 0) == 0 || line.rfind("gmPickupManager: ", 0) == 0) events.push_back(line);
+  return events;
+}
+
+TEST(GameCompanionWeapon, R1FiresTheBlasterAndAfterThePickupOnlyTheHeavyBlaster) {
+  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
+  // The blaster's record (companion ordinal 1), copied for the heavy blaster (ordinal 2) under a free id.
+  const std::string metaGame = ts::SampleDataFile("MetaGame.tdb");
+  const std::string blasterHead = "\t~Gizmite\n\t{\n\t\tObjectId:       10\n\t\tNotDefault 1\n";
+  const std::size_t at = metaGame.find(blasterHead);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = metaGame.find("\t}\n", at);
+  ASSERT_NE(end, std::string::npos);
+  std::string heavyRecord = metaGame.substr(at, end + 3 - at);
+  heavyRecord.replace(0, blasterHead.size(), "\t~Gizmite\n\t{\n\t\tObjectId:       9001\n\t\tNotDefault 2\n");
+  tsTempDataRoot root;
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(),
+                                  {{"Levels/Sample/creature.tdb",
+                                    "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 24\n\t\tNotDefault 1",
+                                    "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 1\n\t\tNotDefault 0"},
+                                   {"MetaGame.tdb", blasterHead, heavyRecord + blasterHead}}),
+            "");
+  root.Write("fire.pad", kFireScript);
+  const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --no-intro --data-root . --host-files --headless --pad-script fire.pad 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  const std::vector<std::string> events = Events(output);
+  const std::string pickup = "gmPickupManager: companion 2 to slot 0";
+  const auto taken = std::find(events.begin(), events.end(), pickup);
+  ASSERT_NE(taken, events.end()) << output;
+  const std::vector<std::string> before(events.begin(), taken);
+  const std::vector<std::string> after(taken + 1, events.end());
+  EXPECT_EQ(before, std::vector<std::string>{"gmWeaponBase2: MachineGun1 Fire"}) << "the tap: one pulse";
+  ASSERT_FALSE(after.empty());
+  for (const std::string& event : after) EXPECT_EQ(event, "gmWeaponBase2: MachineGun2 Fire");
+  EXPECT_EQ(after.size() % 4, 0u) << "each pulse with its burst of three";
+  EXPECT_GE(after.size(), 8u) << "held for two seconds";
+}
+
+}  // namespace gameCompanionWeaponRunTest

@@ -1,0 +1,255 @@
+// The robot's effect hooks on the sample robot: the boost jump's flames at its feet (the nozzles) with the smoke
+// under it, a landing's camera shake that stealth does not silence, the melee companions' swing trail from the
+// blow's striking node and its impact, and footprints that stealth keeps.
+#include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationActorNodeData.h"
+#include "animation/AN_AnimationManager.h"
+#include "game/actors/GM_MorphonActor.h"
+#include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/GM_ScheduledObjectArchive.h"
+#include "game/effects/GM_SnowFootstepAttachment.h"
+#include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_GizmiteAbility.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_GizmiteFactory.h"
+#include "game/player/GM_MorphonActorStateHost.h"
+#include "game/player/GM_MorphonData.h"
+#include "game/player/GM_MorphonEffectHooks.h"
+#include "game/player/GM_MorphonEffectInstances.h"
+#include "game/player/GM_MorphonGizmiteSlots.h"
+#include "game/player/GM_MorphonMeleeEffects.h"
+#include "graphics/scene/GX_SceneNode.h"
+#include "tests/support/TS_RobotFigures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace morphonActorHooksTest {
+
+constexpr std::uint64_t kBoostJump = std::uint64_t{1} << 46;
+constexpr std::uint64_t kMeleeEnhance = std::uint64_t{1} << 37;
+constexpr std::uint64_t kMeleeWeapon = std::uint64_t{1} << 32;
+
+void ExpectNear(const mlVector3D& a, const mlVector3D& b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+// The robot with companions attached before it starts, so that their effects are made.
+class ActorHooks : public ::testing::Test {
+ protected:
+  void Start(const std::vector<std::pair<int, std::uint64_t>>& companions) {
+    anAnimationManager::Startup(500, 50, 50);
+    if (!figures.Load()) GTEST_SKIP() << "no source folder";
+    started = true;
+    gmGizmiteFactory::Startup();
+    heliant = gmMetaGame::GetEpisodeData()->GetHeliantData();
+    saved = *heliant;
+    heliant->SetHeliant(0);
+    for (int slot = 0; slot < gmMorphonGizmiteSlots::c_slotCount; ++slot) heliant->AttachGizmite(slot, 0);
+    for (const auto& [slot, id] : companions) heliant->AttachGizmite(slot, id);
+    robot = std::make_unique<gmMorphonActor>(0);
+    creature = std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3DZero, 0.0f, 1.0f);
+    robot->Initialise(mlVector3D(2.0f, 3.0f, 0.0f), mlQuaternionIdentity, creature.get());
+    gmCallRecord::SetRecord(&record);
+  }
+  void TearDown() override {
+    gmCallRecord::SetRecord(nullptr);
+    if (!started) return;
+    if (robot != nullptr) robot->Uninitialise();
+    robot.reset();
+    creature.reset();
+    *heliant = saved;
+    gmGizmiteFactory::Shutdown();
+    figures.Release();
+    anAnimationManager::Shutdown();
+  }
+  gmMorphonActorStateHost& Host() { return static_cast<gmMorphonActorStateHost&>(gmMorphonStateHost::Of(Data())); }
+  gmMorphonData& Data() { return robot->GetMorphonData(); }
+  gmMorphonEffectInstances& Effects() { return robot->GetEffectInstances(); }
+  mlVector3D NodePosition(const char* name) {
+    mlVector3D at;
+    EXPECT_TRUE(Host().NodeWorldPosition(name, at)) << name;
+    return at;
+  }
+  int Noted(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
+
+  bool started = false;
+  ts::RobotFigures figures;
+  gxSceneNode scene;
+  gmMetaGameHeliantData* heliant = nullptr;
+  gmMetaGameHeliantData saved;
+  std::unique_ptr<gmMorphonCreature> creature;
+  std::unique_ptr<gmMorphonActor> robot;
+  std::vector<std::string> record;
+};
+
+TEST_F(ActorHooks, TheBoostJumpsFlamesBurnAtTheFeetAndFadeWithTheJump) {
+  Start({{2, kBoostJump}});
+  ASSERT_TRUE(Host().HasBoostJump());
+  ASSERT_NE(Effects().GetBoost(0), nullptr);
+  Host().HookBoostJump("BoostJumpStartAt", 0.0f);
+  ExpectNear(Effects().GetBoostBlock(0).position, NodePosition("LFoot"));
+  ExpectNear(Effects().GetBoostBlock(1).position, NodePosition("RFoot"));
+  EXPECT_GT((NodePosition("LFoot") - NodePosition("RFoot")).Magnitude(), 0.1f) << "two nozzles, apart";
+  EXPECT_FLOAT_EQ(Effects().GetBoostBlock(0).power, 1.0f);
+  EXPECT_TRUE(Effects().GetBoost(0)->IsStarted() && Effects().GetBoost(1)->IsStarted());
+  // No ground under it: the smoke starts where the robot stands.
+  ExpectNear(Effects().GetBoostSmokeBlock().position, robot->GetPosition());
+  EXPECT_TRUE(Effects().GetBoostSmoke()->IsStarted());
+  Host().HookBoostJump("BoostJumpingAt", 0.75f);
+  EXPECT_FLOAT_EQ(Effects().GetBoostBlock(1).power, 0.25f);
+  Host().HookBoostJump("BoostJumpStopAt", 0.0f);
+  EXPECT_FALSE(Effects().GetBoost(0)->IsStarted());
+  EXPECT_EQ(Noted("gmMorphonActor::Hook_BoostJumpStopAt"), 1) << "still noted as a hook";
+}
+
+TEST_F(ActorHooks, OnlyTheBoostJumpInSlotTwoCounts) {
+  Start({{1, kBoostJump}});
+  EXPECT_FALSE(Host().HasBoostJump());
+}
+
+TEST_F(ActorHooks, ALandingShakesTheViewEvenWhenStealthSilencesIt) {
+  Start({});
+  ASSERT_TRUE(creature->IsPlayerControlled());
+  Host().Hook("JumpLandAt");
+  EXPECT_EQ(Noted("gmView::Shake"), 1);
+  // (The stealth test itself is the hooks' own; the shake comes before it.)
+  record.clear();
+  Host().HookAt("FootDownAt", robot->GetPosition());
+  EXPECT_EQ(Noted("gmView::Shake"), 0) << "a footstep does not shake";
+  EXPECT_EQ(Noted("gmPlaceFootprintDecal"), 1);
+}
+
+// The sample robot's tuning has no blows: the test gives it two, the right hand's and the left hand's.
+class MeleeHooks : public ActorHooks {
+ protected:
+  void SetUp() override {
+    tuning = const_cast<gmMetaGameHeliantStaticData*>(gmMetaGame::GetStaticData()->GetHeliantStaticData(0));
+    ASSERT_NE(tuning, nullptr);
+    savedHits = tuning->m_meleeHits;
+    gmMetaGameHeliantStaticData::MeleeHit right, left;
+    right.nodeName = qorString("RHand");
+    left.nodeName = qorString("LHand");
+    for (gmMetaGameHeliantStaticData::MeleeHit* hit : {&right, &left}) {
+      hit->endTime = 1.0f;
+      hit->collisionStartTime = 0.2f;
+      hit->collisionStopTime = 0.4f;
+    }
+    tuning->m_meleeHits = {right, left};
+  }
+  void TearDown() override {
+    ActorHooks::TearDown();
+    if (tuning != nullptr) tuning->m_meleeHits = savedHits;
+  }
+  gmMetaGameHeliantStaticData* tuning = nullptr;
+  std::vector<gmMetaGameHeliantStaticData::MeleeHit> savedHits;
+};
+
+TEST_F(MeleeHooks, AMeleeCompanionsSwingTrailRunsFromTheBlowsStrikingNode) {
+  struct Case {
+    const char* name;
+    std::uint64_t id;
+    int type;  // -1: no trail
+  };
+  const Case cases[] = {{"melee enhance", kMeleeEnhance, 0}, {"melee weapon", kMeleeWeapon, 1}, {"none", 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.id != 0 ? std::vector<std::pair<int, std::uint64_t>>{{0, c.id}}
+                    : std::vector<std::pair<int, std::uint64_t>>{});
+    if (!started) return;
+    EXPECT_EQ(Host().MeleeEffectType(), c.type);
+    EXPECT_EQ(Host().CurrentMeleeHit(), -1) << "outside the melee state";
+    robot->SetState(gmMorphonActor::State_Melee);
+    ASSERT_EQ(robot->GetCurrentStateIndex(), gmMorphonActor::State_Melee);
+    ASSERT_EQ(Host().CurrentMeleeHit(), 0);
+    Host().HookAt("MeleeSwingAt", robot->GetPosition());
+    Host().HookMeleeImpactAt(mlVector3D(1.0f, 1.0f, 1.0f), mlVector3D(0.0f, 0.0f, -1.0f), true);
+    if (c.type < 0) {
+      EXPECT_EQ(Effects().GetMeleeCount(), 0);
+    } else {
+      const auto& hits = tuning->m_meleeHits;
+      gmMorphonMeleeEffects* record0 = Effects().GetMelee(0);
+      ASSERT_NE(record0, nullptr);
+      anAnimationActor* model = Data().model;
+      anAnimationActorNodeData* node = model->GetNodeData(hits[0].nodeName);
+      ASSERT_NE(node, nullptr);
+      ExpectNear(record0->swingBlock.position, model->GetWorldSpacePosition(node));
+      ASSERT_NE(node->parent, nullptr);
+      ExpectNear(record0->swingBlock.centerPosition, model->GetWorldSpacePosition(node->parent));
+      EXPECT_EQ(record0->swingBlock.type, c.type);
+      EXPECT_TRUE(record0->swing->IsStarted());
+      ExpectNear(record0->impactBlock.position, mlVector3D(1.0f, 1.0f, 1.0f));
+      ExpectNear(record0->impactBlock.direction, mlVector3D(0.0f, 0.0f, 1.0f));
+      EXPECT_TRUE(record0->impact->IsStarted());
+    }
+    robot->SetState(gmMorphonActor::State_Idle);
+    ActorHooks::TearDown();
+    started = false;
+  }
+}
+
+TEST(Footprints, SnowGroundTakesAWhiteFootprintLiftedOffItAndOtherGroundNone) {
+  struct Case {
+    const char* name;
+    unsigned int bits;
+    bool held;
+    bool placed;
+    float size;
+  };
+  const Case cases[] = {
+      {"snow", gmMorphonEffectHooks::c_snow, false, true, 0.75f},
+      {"snow over dirt, input held", gmMorphonEffectHooks::c_snow | gmMorphonEffectHooks::c_dirt, true, true, 0.55f},
+      {"rock", gmMorphonEffectHooks::c_rock, false, false, 0.0f},
+      {"nothing", 0, false, false, 0.0f},
+  };
+  const mlVector3D ground(4.0f, 5.0f, 1.0f);
+  const mlVector3D normal(0.0f, 0.6f, 0.8f);
+  const mlVector3D forward(0.0f, 1.0f, 0.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gmSnowFootstepAttachment snow;
+    EXPECT_EQ(gmMorphonEffectHooks::LayFootprint(snow, ground, normal, c.bits, forward, c.held), c.placed);
+    ASSERT_EQ(snow.GetMarks().size(), c.placed ? 1u : 0u);
+    if (!c.placed) continue;
+    const gmFootstepAttachment::Mark& mark = snow.GetMarks().front();
+    ExpectNear(mark.position, ground + normal * 0.05f);
+    ExpectNear(mark.direction, forward);
+    ExpectNear(mark.normal, normal);
+    EXPECT_FLOAT_EQ(mark.width, c.size);
+    EXPECT_EQ(mark.colour, 0xFFFFFFFFu);
+  }
+}
+
+TEST(Footprints, TheLevelsAttachmentIsBegunOnTheFirstStepAndBareGroundTakesNone) {
+  std::vector<std::string> record;
+  gmCallRecord::SetRecord(&record);
+  // No attachment in the level: only the note.
+  gmPlaceFootprintDecal(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(1.0f, 0.0f, 0.0f), false);
+  gmScheduledObjectArchive::Startup();
+  gmScheduledObject* object =
+      gmScheduledObjectArchive::GetInstance()->Create(&gmSnowFootstepAttachment::CreationMethod);
+  ASSERT_NE(object, nullptr);
+  EXPECT_NE(object->GetState(), gmScheduledObject::c_stateBegun);
+  // Stealth silences the step, not the footprint's placing; the ground here is no snow (there is none).
+  gmMorphonEffectHooks hooks;
+  gmMorphonData data;
+  hooks.FootDown(data, mlVector3D(0.0f, 0.0f, 0.0f), false, true, mlVector3D(1.0f, 0.0f, 0.0f));
+  EXPECT_EQ(object->GetState(), gmScheduledObject::c_stateBegun);
+  EXPECT_TRUE(static_cast<gmSnowFootstepAttachment*>(object)->GetMarks().empty());
+  gmScheduledObjectArchive::Shutdown();
+  gmCallRecord::SetRecord(nullptr);
+  EXPECT_EQ(std::count(record.begin(), record.end(), "gmPlaceFootprintDecal"), 2);
+}
+
+}  // namespace morphonActorHooksTest
