@@ -121,6 +121,24 @@ generate_textures() {
   rm -rf "$made"
 }
 
+# generate_room_textures: the front end's room "Scenes/RingWorld" is read from its folder, not from an archive of
+# its own, so the textures its description names ("Textures/NAME") are looked for below "Scenes/": the
+# converted textures it names are copied to Scenes/Textures/.
+generate_room_textures() {
+  local name count=0
+  mkdir -p "$generated_dir/Scenes/Textures"
+  while IFS= read -r name; do
+    if [ ! -f "$generated_dir/Textures/$name.qtf" ]; then
+      echo "disc: the room names the texture Textures/$name, which the texture converter does not make" >&2
+      exit 1
+    fi
+    cp "$generated_dir/Textures/$name.qtf" "$generated_dir/Scenes/Textures/"
+    count=$((count + 1))
+  done < <(grep -ho 'texture Textures/[^ ]*' "$data_dir/Scenes/RingWorld.scene" "$data_dir/Scenes/RingWorldEffects.scenepart" |
+           sed 's|^texture Textures/||' | LC_ALL=C sort -u)
+  echo "disc: the room's $count textures copied below Scenes/Textures/"
+}
+
 # generate_collision_world: the sample level's static collision world, made from the sample scene's description
 # by tl_collision_world (TL_COLLISION_WORLD, or the build folder's own) into the sample level's folder:
 # Levels/Sample/Collision/CollisionScene.CollisionScene
@@ -515,6 +533,7 @@ generate_scene_streams
 generate_figures
 generate_props
 generate_textures
+generate_room_textures
 generate_fonts
 generate_ui
 generate_collision_world

@@ -211,6 +211,20 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   // Between the heroes, only the floor.
   EXPECT_EQ(Count(room, 200, 255, 300, 290, kHeroBlue), 0);
   EXPECT_EQ(Count(room, 370, 255, 470, 290, kHeroBlue), 0);
+  // The rings round the heroes glow in their own texture's light blue, never in the magenta that stands in for
+  // a texture the disc does not hold.
+  int magenta = 0;
+  int ringBlue = 0;
+  for (int y = 195; y < 260; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t p = room.At(x, y) & kColourBits;
+      const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+      magenta += r > g + 100 && b > g + 100;
+      ringBlue += b > r + 40 && g > r + 40;
+    }
+  }
+  EXPECT_EQ(magenta, 0);
+  EXPECT_GT(ringBlue, 500);
 }
 
 TEST_F(IntroRun, TheStartUpLoadsBehindTheBarAndTheLogosLeadToThePulsingTitle) {
