@@ -15,8 +15,8 @@
 #               data/sound/curves.txt, every member stored), the binary symbol maps inputmap/ps2.bsm (from
 #               data/inputmap/ps2.tsm), the camera options Camera/DefaultOptions.txt (from data/Camera/CameraOptions.txt),
 #               the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
-#               dictionary and database (and the creature data's), and each level's animation data
-#               Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt), and the sample
+#               dictionary and database (and the creature data's, the UI dictionaries' and databases'), and each
+#               level's animation data Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt), and the sample
 #               level's navigation map Levels/Sample/pathfinder.gbin and .gtxt (from Levels/Sample/pathfinder.txt)
 #               and its cover points Levels/Sample/coverpoints.gbin (from Levels/Sample/coverpoints.txt),
 #               and each level's camera regions Levels/NAME/CameraRegions.bin and .txt (from
@@ -119,6 +119,24 @@ generate_textures() {
   cp -r "$made/FXtxtr" "$made/reflections" "$made/sky" "$generated_dir/"
   echo "disc: $(find "$generated_dir/FXtxtr" "$generated_dir/reflections" -name '*.qtf' | wc -l) effect textures written below FXtxtr/ and reflections/"
   rm -rf "$made"
+}
+
+# generate_room_textures: the front end's room "Scenes/RingWorld" is read from its folder, not from an archive of
+# its own, so the textures its description names ("Textures/NAME") are looked for below "Scenes/": the
+# converted textures it names are copied to Scenes/Textures/.
+generate_room_textures() {
+  local name count=0
+  mkdir -p "$generated_dir/Scenes/Textures"
+  while IFS= read -r name; do
+    if [ ! -f "$generated_dir/Textures/$name.qtf" ]; then
+      echo "disc: the room names the texture Textures/$name, which the texture converter does not make" >&2
+      exit 1
+    fi
+    cp "$generated_dir/Textures/$name.qtf" "$generated_dir/Scenes/Textures/"
+    count=$((count + 1))
+  done < <(grep -ho 'texture Textures/[^ ]*' "$data_dir/Scenes/RingWorld.scene" "$data_dir/Scenes/RingWorldEffects.scenepart" |
+           sed 's|^texture Textures/||' | LC_ALL=C sort -u)
+  echo "disc: the room's $count textures copied below Scenes/Textures/"
 }
 
 # generate_collision_world: the sample level's static collision world, made from the sample scene's description
@@ -389,7 +407,8 @@ generate_camera_options() {
 # below the generated folder beside their text forms, by tl_make_data_binary (TL_MAKE_DATA_BINARY, or the build
 # folder's own); the text forms stay in the archive as they are.
 binary_data_files="MetaGame.tmd MetaGame.tdb creature.tmd Levels/Sample/creature.tdb userinterface/UIData/InGame/00InGame.tdb
-  userinterface/UIData/00Common.tmd userinterface/UIData/PreGame/00PreGame.tmd userinterface/UIData/Intro/00Intro.tdb"
+  userinterface/UIData/00Common.tmd userinterface/UIData/PreGame/00PreGame.tmd userinterface/UIData/Intro/00Intro.tdb
+  userinterface/UIData/PreGame/00Main.tdb userinterface/UIData/PreGame/01Options.tdb"
 generate_data_binary() {
   local generator=${TL_MAKE_DATA_BINARY:-$repository/build/bin/tl_make_data_binary}
   require_tool "data-object converter" "$generator"
@@ -514,6 +533,7 @@ generate_scene_streams
 generate_figures
 generate_props
 generate_textures
+generate_room_textures
 generate_fonts
 generate_ui
 generate_collision_world

@@ -50,9 +50,20 @@ gmUICameraHandler::gmUICameraHandler(gxSceneDisplay* display, gxSceneNode* paren
   m_currentCamera = m_cameras[0];
   if (gmUICameraWayPoint* start = FindWayPoint(UIMainMenuCam)) {
     const mlTransform* transform = start->GetLocalToParentTransform();
-    m_currentCamera->SetPosition(transform != nullptr ? transform->GetTranslation() : mlVector3D(0.0f, 0.0f, 0.0f));
-    m_currentCamera->SetOrientation(transform != nullptr ? transform->GetRotation() : mlQuaternionIdentity);
+    const mlVector3D position = transform != nullptr ? transform->GetTranslation() : mlVector3D(0.0f, 0.0f, 0.0f);
+    const mlQuaternion orientation = transform != nullptr ? transform->GetRotation() : mlQuaternionIdentity;
+    m_currentCamera->SetPosition(position);
+    m_currentCamera->SetOrientation(orientation);
     m_currentCamera->SetFieldOfView(start->GetFieldOfView());
+    // The camera rests where it was placed: its targets are the placement too (taken at once, with no glide),
+    // or its first update would carry it back to its creation placement at the room's centre until a screen
+    // names a way point.
+    const float speed = m_currentCamera->GetSpeed();
+    m_currentCamera->SetSpeed(0.0f);
+    m_currentCamera->SetTargetOrientation(orientation);
+    m_currentCamera->SetTargetPosition(position);
+    m_currentCamera->SetTargetFieldOfView(start->GetFieldOfView());
+    m_currentCamera->SetSpeed(speed);
   } else {
     qorPlatformOutputDebugString(
         "gmUICameraHandler: no way point \"UIMainMenuCam\"; the camera stays where it was made\n");

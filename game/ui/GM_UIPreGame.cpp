@@ -42,6 +42,7 @@
 #include "graphics/device/GX_TextureRenderSurface.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "graphics/device/GX_SupersamplingRenderScheme.h"
+#include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TextureRegion.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_DisplayList.h"
@@ -177,10 +178,14 @@ void gmUIPreGame::Startup(int uiDataType) {
   (new gmShadowManager)->Startup();
 
   {
+    // The screen copies go after the scene's texture region, which is itself placed after the render scheme's
+    // memory: placed after the scheme's memory too, they would lie over the room's textures.
     gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
     gxRenderScheme* scheme = device != nullptr ? device->GetRenderScheme() : nullptr;
-    gxVideoObjectAllocationContext context{scheme != nullptr ? scheme->GetVideoPartition() : nullptr,
-                                           gxVideoObjectPlacement_PlaceAfter, 4};
+    gxVideoMemoryObject* textures = m_sceneTreeManager->GetTextureRegion();
+    gxVideoObjectAllocationContext context{
+        textures != nullptr ? textures : (scheme != nullptr ? scheme->GetVideoPartition() : nullptr),
+        gxVideoObjectPlacement_PlaceAfter, 4};
     if (gmCreatureEffectsManager::s_instance != nullptr)
       gmCreatureEffectsManager::s_instance->CreateDownsampleSurface(256, 16, context);
   }

@@ -235,6 +235,10 @@ TEST_F(GameShellLoop, KeepingTheIntroOffRunsTheGameFirstAndNeverTheIntro) {
   g_script.results["game"] = {1, 4};
   g_script.flags["game"] = {"intro"};
   EXPECT_EQ(Run("1011"), (std::vector<std::string>{kGame, kGame, kPostGame}));
+  // The front end comes after the intro: kept off with it, the level runs at once.
+  g_script = Script{};
+  g_script.results["game"] = {4};
+  EXPECT_EQ(Run("1111"), (std::vector<std::string>{kGame, kPostGame}));
   shGameShell::KeepIntroOff(false);
   g_script = Script{};
   g_script.results["game"] = {4};

@@ -1,6 +1,6 @@
 // The game configuration the tests, the fuzz seeds and the sample disc share: the 49 entries of
 // "/configs/0_defs.tmd" as the sample disc has them (data/configs/0_defs.tmd is this table's text form, but
-// that the disc runs the intro),
+// that the disc runs the intro and the front end),
 // written in either form, with entries changed, taken out or added, and the object's type or count
 // changed for the bad cases. Header-only.
 #pragma once
@@ -20,8 +20,8 @@ struct GameConfigEntry {
   std::string names;  // an enumeration's names, in order
 };
 
-// The sample configuration: only the game runs (the disc's runs the intro before it), seed 0, one player,
-// the warp-tunnel loading screen.
+// The sample configuration: only the game runs (the disc's runs the intro and the front end before it), seed 0,
+// one player, the warp-tunnel loading screen.
 inline const std::vector<GameConfigEntry>& SampleGameConfig() {
   static const std::vector<GameConfigEntry> entries = {
       {"Bool", "runUIIntro", "false", ""},

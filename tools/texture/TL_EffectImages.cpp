@@ -73,6 +73,22 @@ tlImage DrawReflection() {
   return image;
 }
 
+// The front end's studio seen in the heroes' chrome: a bright ceiling light fading through a cool grey to the
+// dark blue of the room's floor.
+tlImage DrawStudioReflection() {
+  tlImage image{64, 64, {}};
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const float v = static_cast<float>(y) / 63.0f;
+      const float light = std::fmax(0.0f, 1.0f - 4.0f * std::fabs(v - 0.2f));
+      const float up = 1.0f - v;
+      image.pixels.push_back(Pack(1.0f, 0.25f + 0.5f * up + 0.25f * light, 0.3f + 0.5f * up + 0.2f * light,
+                                  0.45f + 0.4f * up + 0.15f * light));
+    }
+  }
+  return image;
+}
+
 }  // namespace
 
 std::vector<tlNamedImage> tlEffectImages() {
@@ -88,8 +104,13 @@ std::vector<tlNamedImage> tlEffectImages() {
       {"FXtxtr/envMap23hairline", Draw(32, 1.0f, 1.0f, 1.0f,
                                        [](float u, float v) { return std::fabs(u - v) < 0.05f ? 1.0f : 0.1f; })},
       {"FXtxtr/chrome", DrawReflection()},
+      {"FXtxtr/warptube", Draw(32, 0.45f, 0.7f, 1.0f, [](float u, float v) {
+         const float band = std::sin(v * 4.0f * kPi + u * 2.0f * kPi);
+         return 0.35f + 0.65f * band * band;
+       })},
       {"Textures/water", DrawWater()},
       {"Textures/crystal", DrawCrystal()},
       {"reflections/amazon1", DrawReflection()},
+      {"reflections/hqref", DrawStudioReflection()},
   };
 }

@@ -63,17 +63,18 @@ void ExpectTheSampleValues() {
 
 TEST_F(GameConfig, TheSampleDiscsFileHoldsTheFortyNineEntries) {
   const std::string sample = SampleFile("configs/0_defs.tmd");
-  // The disc's configuration is the tests' one but for the intro, which it runs before the game.
+  // The disc's configuration is the tests' one but for the intro and the front end, which it runs before the game.
   ts::GameConfigChanges disc;
-  disc.comment = "// The game configuration: the intro, then the game (no front end yet), random seed 0, one player.";
+  disc.comment = "// The game configuration: the intro, the front end, then the game, random seed 0, one player.";
   disc.values["runUIIntro"] = "true";
+  disc.values["runUIPreGame"] = "true";
   EXPECT_EQ(sample, ts::GameConfigDictionary(false, disc)) << "data/configs/0_defs.tmd is the fixture's text";
   m_root.Write("configs/0_defs.tmd", sample);
   utGameConfig::Startup(kConfigFile);
   EXPECT_EQ(utGameConfig::GetEntryCount(), 49);
-  // The intro, then the game; no front end.
+  // The intro, the front end, then the game.
   EXPECT_TRUE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("runUIIntro")));
-  EXPECT_FALSE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("runUIPreGame")));
+  EXPECT_TRUE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("runUIPreGame")));
   EXPECT_TRUE(utGameConfig::GetBoolean(utGameConfig::GetIndexForLabel("runInGame")));
   EXPECT_EQ(utGameConfig::GetInteger(utGameConfig::GetIndexForLabel("randomSeed")), 0);
   EXPECT_EQ(utGameConfig::GetInteger(utGameConfig::GetIndexForLabel("numPlayers")), 1);

@@ -1,6 +1,6 @@
 // The intro played by the game program from the sample disc, whose configuration runs it: each screen's
 // picture with its texts over the backdrop, in English and in French, the missing-controller message, and the
-// road on to the level.
+// road on through the front end's room to the level.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -23,7 +23,8 @@ constexpr int kRuleRow = 357;
 constexpr std::uint32_t kWhite = 0xF8F8F8;
 
 // Through the frequency choice (50 Hz), the legal notice, the three logos (each goes on by itself), the title
-// (Start), the options (Down passes over Continue) and back, up to the new game, the difficulty, the level.
+// (Start), the options (Down passes over Continue) and back, up to the new game, the difficulty, the front end's
+// room (its main menu's Cross leads on), the level.
 const char* const kRoadScript =
     "0 0 -\n"
     "60 0 Cross\n62 0 -\n"
@@ -34,13 +35,18 @@ const char* const kRoadScript =
     "520 0 Cross\n522 0 -\n"
     "550 0 Up\n552 0 -\n"
     "570 0 Cross\n572 0 -\n"
-    "620 0 Cross\n622 0 -\n";
+    "620 0 Cross\n622 0 -\n"
+    "700 0 Cross\n702 0 -\n";
 // Refreshes showing each screen of that road.
 constexpr int kFrequencyRefresh = 150;
 constexpr int kLegalRefresh = 330;
 constexpr int kStartRefresh = 1030;
 constexpr int kOptionsRefresh = 1120;
 constexpr int kDifficultyRefresh = 1350;
+// The front end's room (from some 1480 until the Cross of frame 700, near refresh 1620).
+constexpr int kFrontEndRefresh = 1560;
+// The road's level is running by then.
+constexpr int kRoadFrames = 1800;
 
 // The sample disc as it is; each run in a folder of its own, which takes its pad script and its pictures.
 class IntroRun : public ::testing::Test {
@@ -128,7 +134,7 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
       Shots({kFrequencyRefresh, kLegalRefresh, kStartRefresh, kOptionsRefresh, kDifficultyRefresh});
   // English in the folder, French in the other, side by side.
   const std::vector<std::string> outputs =
-      RunTwo({kRoadScript, shots, 1660}, {kRoadScript, shots + " --system-language 2", 1660});
+      RunTwo({kRoadScript, shots, kRoadFrames}, {kRoadScript, shots + " --system-language 2", kRoadFrames});
   const std::string& english = outputs[0];
   EXPECT_NE(english.find("gmCreatureSystem:"), std::string::npos) << "the road goes on to the level";
   std::vector<tlImage> pictures;
@@ -177,6 +183,48 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   EXPECT_FALSE(SameBox(pictures[4], frenchDifficulty, 200, 325, 440, 352)) << "the difficulty's title is French";
   EXPECT_GT(Bright(frenchDifficulty, 250, 360, 420, 380), 100) << "its Normal lit";
   EXPECT_EQ(Bright(frenchDifficulty, 250, 385, 420, 430), 0) << "Hard and Extreme not";
+}
+
+TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHeroesThenTheLevel) {
+  // The room from "UIMainMenuCam" (14 units back from the centre, 3 up, 10 degrees down): the hall's far wall
+  // dark grey against the black above it, the floor's unlit white below the horizon, and the heroes standing
+  // on it side by side, Medrix to the left, Brisko (the current one, on "UIIdle02") in the middle, Valcor to
+  // the right, each in its dark blue and its light checks. Then the level's first frame.
+  const std::string output = Run(kRoadScript, Shots({kFrontEndRefresh}), kRoadFrames);
+  EXPECT_NE(output.find("first game frame at refresh"), std::string::npos) << "the road goes on to the level";
+  const tlImage room = Picture(kFrontEndRefresh);
+  ASSERT_EQ(room.height, 512);
+  EXPECT_EQ(room.At(320, 50) & kColourBits, 0u) << "above the hall's wall";
+  EXPECT_EQ(room.At(320, 150) & kColourBits, 0x303030u) << "the far wall";
+  EXPECT_EQ(room.At(320, 400) & kColourBits, kWhite) << "the floor";
+  EXPECT_EQ(room.At(100, 450) & kColourBits, kWhite) << "the floor";
+  constexpr std::uint32_t kHeroBlue = 0x203850;
+  constexpr std::uint32_t kHeroLight = 0xF8F8E8;
+  struct Hero {
+    const char* name;
+    int x0, x1;
+  } heroes[] = {{"Medrix", 140, 190}, {"Brisko", 310, 360}, {"Valcor", 480, 540}};
+  for (const Hero& hero : heroes) {
+    EXPECT_GT(Count(room, hero.x0, 250, hero.x1, 290, kHeroBlue), 40) << hero.name;
+    EXPECT_GT(Count(room, hero.x0, 250, hero.x1, 290, kHeroLight), 20) << hero.name;
+  }
+  // Between the heroes, only the floor.
+  EXPECT_EQ(Count(room, 200, 255, 300, 290, kHeroBlue), 0);
+  EXPECT_EQ(Count(room, 370, 255, 470, 290, kHeroBlue), 0);
+  // The rings round the heroes glow in their own texture's light blue, never in the magenta that stands in for
+  // a texture the disc does not hold.
+  int magenta = 0;
+  int ringBlue = 0;
+  for (int y = 195; y < 260; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const std::uint32_t p = room.At(x, y) & kColourBits;
+      const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+      magenta += r > g + 100 && b > g + 100;
+      ringBlue += b > r + 40 && g > r + 40;
+    }
+  }
+  EXPECT_EQ(magenta, 0);
+  EXPECT_GT(ringBlue, 500);
 }
 
 TEST_F(IntroRun, TheStartUpLoadsBehindTheBarAndTheLogosLeadToThePulsingTitle) {

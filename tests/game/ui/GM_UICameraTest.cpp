@@ -201,6 +201,48 @@ TEST_F(UICamera, WrittenPlacementsReadBackTheTwentyTwoWayPoints) {
   EXPECT_EQ(handler.FindWayPoint(static_cast<gmUICameraWayPoints>(22)), nullptr);
 }
 
+TEST_F(UICamera, CameraZeroRestsOnUIMainMenuCamThroughItsUpdatesUntilAScreenNamesAWayPoint) {
+  // "UIMainMenuCam" off the room's centre, pitched and turned, beside the options' way point.
+  {
+    gxSceneNode room;
+    gmUICameraHandler writer(nullptr, &room);
+    gmUICameraWayPoint* menu = MakeWayPoint(UIMainMenuCam);
+    menu->SetPosition(-14.0f, 2.5f, 3.0f);
+    menu->SetOrientation(mlQuaternionFromEulerAngles(mlEulerAngles(0.0f, 10.0f * kDegrees, 20.0f * kDegrees)));
+    menu->SetFieldOfView(55.0f);
+    menu->SetParent(&writer, gxSceneNode::kLastChild);
+    MakeWayPoint(UIOptionsCam)->SetParent(&writer, gxSceneNode::kLastChild);
+    tsWritingSerialiser s(true);
+    writer.SerialiseCameras(s);
+    root.Write("UserInterface/UIData/PreGame/Cameras.bin", s.Bytes());
+  }
+  gxSceneNode room;
+  gmUICameraHandler handler(nullptr, &room);
+  gmUICamera* camera = handler.GetCurrentCamera();
+  const auto onTheMenuWayPoint = [&](const char* when) {
+    const mlVector3D at = PositionOf(*camera);
+    EXPECT_NEAR(at.x, -14.0f, 1e-5f) << when;
+    EXPECT_NEAR(at.y, 2.5f, 1e-5f) << when;
+    EXPECT_NEAR(at.z, 3.0f, 1e-5f) << when;
+    const mlEulerAngles e = mlEulerAnglesFromQuaternion(camera->GetLocalToParentTransform()->GetRotation());
+    // (The placements file and the Euler round trip keep the angles to a fraction of a degree.)
+    EXPECT_NEAR(e.y, 10.0f * kDegrees, 1e-2f) << when;
+    EXPECT_NEAR(e.z, 20.0f * kDegrees, 1e-2f) << when;
+    EXPECT_EQ(camera->GetFieldOfView(), 55.0f) << when;
+  };
+  onTheMenuWayPoint("as made");
+  // The front end updates it every frame before any screen moves it: it stays put.
+  for (int frame = 0; frame < 10; ++frame) handler.doUpdate(1.0f / 30.0f);
+  onTheMenuWayPoint("after ten updates");
+  EXPECT_EQ(camera->GetSpeed(), 1.0f) << "its speed is its own again";
+  // A screen's glide to the options starts from there, not from the room's centre.
+  camera->SetTargetNode(handler.FindWayPoint(UIOptionsCam));
+  handler.doUpdate(0.5f);
+  const mlVector3D halfway = PositionOf(*camera);
+  EXPECT_NEAR(halfway.x, -14.0f + 0.5f * (8.0f + 14.0f), 1e-4f);
+  EXPECT_NEAR(halfway.y, 2.5f + 0.5f * (16.0f - 2.5f), 1e-4f);
+}
+
 TEST_F(UICamera, WidescreenReadsTheWidescreenPlacements) {
   root.Write("UserInterface/UIData/PreGame/Cameras.bin", WrittenPlacements(1));
   root.Write("UserInterface/UIData/PreGame/CamerasWS.bin", WrittenPlacements(3));

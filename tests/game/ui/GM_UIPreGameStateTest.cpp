@@ -87,6 +87,8 @@ TEST_F(PreGameState, TheNextScreenIsTheMainMenuRingAndSurvivesFrontEndRunsUntilS
 #include "tests/support/TS_FrontEndRoom.h"
 #include "tests/support/TS_RecordingMeshDevice.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "game/render/GM_SceneTreeManager.h"
+#include "graphics/device/GX_TextureGroupRegion.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -197,6 +199,63 @@ TEST_F(PreGameMovie, APulledControllerShowsTheMessageWithoutStoppingTheFrame) {
   preGame.Shutdown();
   EXPECT_EQ(preGame.GetPopUpOverlay(), nullptr);
   EXPECT_EQ(preGame.GetFMVStream(), nullptr);
+}
+
+// A mesh device whose texture-group regions are real, and which notes where each render surface is asked to go
+// until the first screen copy.
+class PreGamePlacementDevice : public tsRecordingMeshDevice {
+ public:
+  struct Placement {
+    int width;
+    const gxVideoMemoryObject* reference;
+    int placement;
+  };
+  gxTextureGroupRegion* CreateTextureGroupRegion(int size, gxVideoObjectAllocationContext* context) override {
+    tsRecordingMeshDevice::CreateTextureGroupRegion(size, context);
+    auto* region = new gxTextureGroupRegion(size, gxVideoObjectAllocationContext{nullptr, 0, 0});
+    region->SetMemoryRange({0x1C0000, 0x1C0000 + size});
+    return region;
+  }
+  void DeleteTextureGroupRegion(gxTextureGroupRegion* region) override {
+    tsRecordingMeshDevice::DeleteTextureGroupRegion(region);
+    delete region;
+  }
+  gxRenderSurface* CreateRenderSurface(int width, int height, int bitsPerPixel, gxRenderSurfaceType type,
+                                       gxVideoObjectAllocationContext* context) override {
+    placements.push_back({width, context != nullptr ? context->reference : nullptr,
+                          context != nullptr ? context->placement : -1});
+    // Once the screen copies are placed the device leaves: the rest of the start-up runs without one, as
+    // the other front-end tests here do (it would take this device for the console's).
+    if (width == 256) gxRenderDeviceBase::s_instance = nullptr;
+    return tsRecordingMeshDevice::CreateRenderSurface(width, height, bitsPerPixel, type, context);
+  }
+  std::vector<Placement> placements;
+};
+
+TEST_F(PreGameMovie, TheScreenCopiesGoAfterTheRoomsTextureRegionNotOverIt) {
+  if (SourceDataFile("userinterface/UIData/PreGame/UIModels.tmd").empty()) GTEST_SKIP() << "no source folder";
+  ts::WriteSampleUI(root);
+  Start(false);
+  PreGamePlacementDevice device;
+  ts::FrontEndRoom room(device);
+  gmUIPreGame preGame;
+  preGame.Startup(2);
+  ASSERT_NE(gmSceneTreeManager::GetInstance(), nullptr);
+  const gxTextureGroupRegion* textures = gmSceneTreeManager::GetInstance()->GetTextureRegion();
+  ASSERT_NE(textures, nullptr);
+  // The first screen copy (256 square) is placed after the region that holds the room's and heroes'
+  // textures, which lies after the render scheme's memory itself.
+  bool found = false;
+  for (const PreGamePlacementDevice::Placement& placement : device.placements) {
+    if (placement.width != 256) continue;
+    found = true;
+    EXPECT_EQ(placement.reference, textures);
+    EXPECT_EQ(placement.placement, gxVideoObjectPlacement_PlaceAfter);
+    break;
+  }
+  EXPECT_TRUE(found);
+  preGame.Shutdown();
+  gxRenderDeviceBase::s_instance = nullptr;
 }
 
 }  // namespace
