@@ -24,7 +24,8 @@ constexpr std::uint32_t kWhite = 0xF8F8F8;
 
 // Through the frequency choice (50 Hz), the legal notice, the three logos (each goes on by itself), the title
 // (Start), the options (Down passes over Continue) and back, up to the new game, the difficulty, the front end's
-// room (its main menu's Cross leads on), the level.
+// room (the main ring opens on its missions face: Cross to the level ring, Cross for its episode, Cross for the
+// warp gate), the level.
 const char* const kRoadScript =
     "0 0 -\n"
     "60 0 Cross\n62 0 -\n"
@@ -36,17 +37,21 @@ const char* const kRoadScript =
     "550 0 Up\n552 0 -\n"
     "570 0 Cross\n572 0 -\n"
     "620 0 Cross\n622 0 -\n"
-    "700 0 Cross\n702 0 -\n";
+    "700 0 Cross\n702 0 -\n"
+    "760 0 Cross\n762 0 -\n"
+    "820 0 Cross\n822 0 -\n";
 // Refreshes showing each screen of that road.
 constexpr int kFrequencyRefresh = 150;
 constexpr int kLegalRefresh = 330;
 constexpr int kStartRefresh = 1030;
 constexpr int kOptionsRefresh = 1120;
 constexpr int kDifficultyRefresh = 1350;
-// The front end's room (from some 1480 until the Cross of frame 700, near refresh 1620).
+// The front end's room (from some 1480 until the Cross of frame 700, near refresh 1620; the level from some 1800):
+// the refreshes round its first frame, and one on the main ring.
+constexpr int kFrontEndFirstRefreshes[2] = {1450, 1530};
 constexpr int kFrontEndRefresh = 1560;
 // The road's level is running by then.
-constexpr int kRoadFrames = 1800;
+constexpr int kRoadFrames = 2000;
 
 // The sample disc as it is; each run in a folder of its own, which takes its pad script and its pictures.
 class IntroRun : public ::testing::Test {
@@ -186,13 +191,25 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
 }
 
 TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHeroesThenTheLevel) {
-  // The room from "UIMainMenuCam" (14 units back from the centre, 3 up, 10 degrees down): the hall's far wall
-  // dark grey against the black above it, the floor's unlit white below the horizon, and the heroes standing
-  // on it side by side, Medrix to the left, Brisko (the current one, on "UIIdle02") in the middle, Valcor to
-  // the right, each in its dark blue and its light checks. Then the level's first frame.
-  const std::string output = Run(kRoadScript, Shots({kFrontEndRefresh}), kRoadFrames);
+  // The room's first picture is from "UIMainMenuCam" (14 units back from the centre, 3 up, 10 degrees down): the
+  // hall's far wall dark grey against the black above it, the floor's unlit white below the horizon, and the
+  // heroes standing on it side by side, Medrix to the left, Brisko (the current one, on "UIIdle02") in the
+  // middle, Valcor to the right, each in its dark blue and its light checks. The main ring then flies the camera
+  // to Brisko, who faces it ("UIMainMenuBK"), under the missions face's help line. Then the level's first frame.
+  // The room's first frame comes when loading ends: every other refresh round it is taken.
+  std::string shots;
+  for (int refresh = kFrontEndFirstRefreshes[0]; refresh <= kFrontEndFirstRefreshes[1]; refresh += 2) {
+    shots += " --screenshot " + std::to_string(refresh);
+  }
+  const std::string output = Run(kRoadScript, shots + Shots({kFrontEndRefresh}), kRoadFrames);
   EXPECT_NE(output.find("first game frame at refresh"), std::string::npos) << "the road goes on to the level";
-  const tlImage room = Picture(kFrontEndRefresh);
+  tlImage room;
+  for (int refresh = kFrontEndFirstRefreshes[0]; refresh <= kFrontEndFirstRefreshes[1] && room.height == 0;
+       refresh += 2) {
+    tlImage picture = Picture(refresh);
+    if (picture.height > 150 && (picture.At(320, 150) & kColourBits) != 0u) room = picture;
+  }
+  ASSERT_NE(room.height, 0) << "no picture of the room round its first frame";
   ASSERT_EQ(room.height, 512);
   EXPECT_EQ(room.At(320, 50) & kColourBits, 0u) << "above the hall's wall";
   EXPECT_EQ(room.At(320, 150) & kColourBits, 0x303030u) << "the far wall";
@@ -225,6 +242,14 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   }
   EXPECT_EQ(magenta, 0);
   EXPECT_GT(ringBlue, 500);
+
+  // On the main ring: Brisko alone, in the middle, and the help line in white on its grey band.
+  const tlImage ring = Picture(kFrontEndRefresh);
+  EXPECT_GT(Count(ring, 300, 250, 380, 330, kHeroBlue), 200);
+  EXPECT_EQ(Count(ring, 0, 250, 290, 330, kHeroBlue), 0);
+  EXPECT_EQ(Count(ring, 390, 250, 640, 330, kHeroBlue), 0);
+  EXPECT_EQ(ring.At(20, 445) & kColourBits, 0x585858u) << "the help line's band";
+  EXPECT_GT(Count(ring, 100, 440, 540, 470, kWhite), 500) << "its text";
 }
 
 TEST_F(IntroRun, TheStartUpLoadsBehindTheBarAndTheLogosLeadToThePulsingTitle) {

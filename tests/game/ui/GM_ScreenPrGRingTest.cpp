@@ -619,12 +619,15 @@ TEST_F(PrGRingScreensData, BothRingsAreReadWithTheirItemsAndTheRingsOptionAndExi
   }
 }
 
-TEST(PrGRingScreensSounds, EverySoundTheRingsPlayIsInTheSampleDiscsSoundList) {
-  // A sound the list lacks stops the program when it plays: choosing a hero plays its sting.
+TEST(PrGRingScreensSounds, EverySoundTheFrontEndsScreensPlayIsInTheSampleDiscsSoundList) {
+  // A sound the list lacks stops the program when it plays: choosing a hero plays its sting, the level ring
+  // its two music loops, the HQ screen its voices.
   const std::string list = ts::SampleDataFile("soundlst.txt");
   ASSERT_FALSE(list.empty());
   for (const char* sound : {"UI_Scroll", "UI_Select", "UI_Cancel", "UI_Dead", "UI_Menu_Rotate", "UI_HUB_Rotate",
-                            "VC_Quip_Selected", "BK_Quip_Selected", "MX_Quip_Selected"}) {
+                            "VC_Quip_Selected", "BK_Quip_Selected", "MX_Quip_Selected", "UI_WarpGate_Idle",
+                            "UI_WarpGate_Open", "LevelSelectMusic_L", "LevelSelectMusic_R", "VC_HQ_GizmiteQuest",
+                            "VC_HQ_ToFerronis2"}) {
     EXPECT_NE(list.find(std::string("\t~") + sound + "\n"), std::string::npos) << sound;
   }
 }
