@@ -262,8 +262,8 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
   const int nx = static_cast<int>(xs.size()) - 1, ny = static_cast<int>(ys.size()) - 1;
 
-  // The open cells, merged into as few rectangles as the greedy way finds: a cell's run upwards, widened
-  // to the right while every cell beside it is open too. The closed cell keeps to itself.
+  // The open cells, merged into rectangles, the largest first, so that open ground makes few broad sectors
+  // and the narrow ones keep to the steps round a turned box. The closed cell keeps to itself.
   const auto cellIndex = [ny](int i, int j) { return static_cast<std::size_t>(i * ny + j); };
   std::vector<char> open(static_cast<std::size_t>(nx * ny), 0);
   int closedCell = -1;
@@ -286,29 +286,56 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
     const std::size_t c = cellIndex(i, j);
     return open[c] != 0 && owner[c] < 0 && static_cast<int>(c) != closedCell;
   };
-  for (int i = 0; i < nx; ++i) {
-    for (int j = 0; j < ny; ++j) {
-      const std::size_t c = cellIndex(i, j);
-      if (open[c] == 0 || owner[c] >= 0) continue;
-      int i1 = i, j1 = j;
-      if (static_cast<int>(c) != closedCell) {
-        while (j1 + 1 < ny && free(i, j1 + 1)) ++j1;
-        for (bool wider = true; wider && i1 + 1 < nx;) {
-          for (int k = j; k <= j1 && wider; ++k) wider = free(i1 + 1, k);
-          if (wider) ++i1;
+  const auto addSector = [&](int i0, int j0, int i1, int j1, bool startsClosed) {
+    auto sector = std::make_unique<gmPathfindSector>();
+    sector->Setup(id++, mlVector3D(xs[i0], ys[j0], floor), mlVector3D(xs[i1 + 1], ys[j1 + 1], ceiling), 0);
+    if (startsClosed) {
+      sector->SetFlags(gmPathfindSector::SECTOR_FLAG_START_CLOSED);
+      closed = sector.get();
+    }
+    for (int a = i0; a <= i1; ++a)
+      for (int b = j0; b <= j1; ++b) owner[cellIndex(a, b)] = static_cast<int>(sectors.size());
+    sectors.push_back(map->AddSector(std::move(sector)));
+  };
+  // The largest open rectangle first (the first found of equals), until every open cell has its sector.
+  for (;;) {
+    float bestFit = 0.0f, bestArea = 0.0f;
+    int best[4] = {0, 0, 0, 0};
+    std::vector<char> column(static_cast<std::size_t>(ny), 0);
+    for (int i0 = 0; i0 < nx; ++i0) {
+      for (int j = 0; j < ny; ++j) column[static_cast<std::size_t>(j)] = free(i0, j) ? 1 : 0;
+      for (int i1 = i0; i1 < nx; ++i1) {
+        if (i1 > i0) {
+          for (int j = 0; j < ny; ++j) column[static_cast<std::size_t>(j)] &= free(i1, j) ? 1 : 0;
+        }
+        const float width = xs[i1 + 1] - xs[i0];
+        for (int j = 0; j < ny;) {
+          if (column[static_cast<std::size_t>(j)] == 0) {
+            ++j;
+            continue;
+          }
+          int end = j;
+          while (end + 1 < ny && column[static_cast<std::size_t>(end + 1)] != 0) ++end;
+          // Squarer first (a creature needs room both ways to stop), then larger.
+          const float height = ys[end + 1] - ys[j];
+          const float area = width * height;
+          const float fit = std::min(width, height);
+          if (fit > bestFit || (fit == bestFit && area > bestArea)) {
+            bestFit = fit;
+            bestArea = area;
+            best[0] = i0;
+            best[1] = j;
+            best[2] = i1;
+            best[3] = end;
+          }
+          j = end + 1;
         }
       }
-      auto sector = std::make_unique<gmPathfindSector>();
-      sector->Setup(id++, mlVector3D(xs[i], ys[j], floor), mlVector3D(xs[i1 + 1], ys[j1 + 1], ceiling), 0);
-      if (static_cast<int>(c) == closedCell) {
-        sector->SetFlags(gmPathfindSector::SECTOR_FLAG_START_CLOSED);
-        closed = sector.get();
-      }
-      for (int a = i; a <= i1; ++a)
-        for (int b = j; b <= j1; ++b) owner[cellIndex(a, b)] = static_cast<int>(sectors.size());
-      sectors.push_back(map->AddSector(std::move(sector)));
     }
+    if (bestArea <= 0.0f) break;
+    addSector(best[0], best[1], best[2], best[3], false);
   }
+  if (closedCell >= 0) addSector(closedCell / ny, closedCell % ny, closedCell / ny, closedCell % ny, true);
   gmPathfindSector* rampSector = nullptr;
   if (ramp != nullptr) {
     auto sector = std::make_unique<gmPathfindSector>();

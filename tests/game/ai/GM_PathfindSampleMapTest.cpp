@@ -222,3 +222,15 @@ TEST_F(PathfindTest, ATurnedBoxBlocksItsOwnOutlineAndTheOpenGroundIsCutIntoJoine
     gmPathfinderManager::Shutdown();
   }
 }
+
+// The sample map keeps room for a medium soldier to stop (its stop radius 2.1 each way in one sector) in the
+// open ground on either side of BoxC, where its cover points lead it.
+TEST_F(PathfindTest, TheSampleMapHasRoomToStopForAMediumSoldierEitherSideOfBoxC) {
+  auto map = SampleMap();
+  ASSERT_NE(map, nullptr);
+  for (const mlVector3D& p : {mlVector3D(-5, -4, 0), mlVector3D(4.3f, -5.8f, 0), mlVector3D(5, -4, 0)}) {
+    const gmPathfindSector* sector = map->GetSector(p, nullptr, 0);
+    ASSERT_NE(sector, nullptr) << p.x << " " << p.y;
+    EXPECT_TRUE(sector->BoundsWithXYRadius(p, 2.1f)) << p.x << " " << p.y;
+  }
+}
