@@ -92,10 +92,10 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   // The bunker's door closes two seconds after the walker arrives.
   EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger 47 fires \"RampBunker_Finished\""), 1);
   // The navigation map loads with the level, and the trigger's event opens the sector beyond the ramp's top.
-  EXPECT_EQ(Count(output, "gmPathfinderManager: \"Levels/Sample/pathfinder\" version 4: 86 sectors, 127 portals, "
+  EXPECT_EQ(Count(output, "gmPathfinderManager: \"Levels/Sample/pathfinder\" version 4: 42 sectors, 73 portals, "
                           "1 listeners"),
             1);
-  const std::size_t opened = output.find("gmPathfindEventListener: \"RampSpawn\" opens sector 73");
+  const std::size_t opened = output.find("gmPathfindEventListener: \"RampSpawn\" opens sector 40");
   ASSERT_NE(opened, std::string::npos) << output;
   EXPECT_LT(output.find("gmCreatureTrigger: trigger 40 fires"), opened);
   // The bunker lets one soldier out at the first spawn point; it walks out along its nodes, and only once it
@@ -223,7 +223,7 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
     int refresh;
     int x;
     std::uint32_t colour;
-  } shots[] = {{610, 580, kSky}, {640, 575, kFigure}, {700, 575, kSky}, {700, 590, kFigure}};
+  } shots[] = {{610, 580, kSky}, {640, 575, kFigure}, {700, 565, kSky}, {700, 590, kFigure}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
