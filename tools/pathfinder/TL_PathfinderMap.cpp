@@ -262,8 +262,9 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
   const int nx = static_cast<int>(xs.size()) - 1, ny = static_cast<int>(ys.size()) - 1;
 
-  // The open cells, merged into rectangles, the largest first, so that open ground makes few broad sectors
-  // and the narrow ones keep to the steps round a turned box. The closed cell keeps to itself.
+  // The open cells, merged into rectangles, the squarest and then the largest first, so that open ground
+  // makes few broad sectors with room to stop in and the narrow ones keep to the steps round a turned box.
+  // The closed cell keeps to itself.
   const auto cellIndex = [ny](int i, int j) { return static_cast<std::size_t>(i * ny + j); };
   std::vector<char> open(static_cast<std::size_t>(nx * ny), 0);
   int closedCell = -1;
@@ -297,7 +298,7 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
       for (int b = j0; b <= j1; ++b) owner[cellIndex(a, b)] = static_cast<int>(sectors.size());
     sectors.push_back(map->AddSector(std::move(sector)));
   };
-  // The largest open rectangle first (the first found of equals), until every open cell has its sector.
+  // The best open rectangle first (the first found of equals), until every open cell has its sector.
   for (;;) {
     float bestFit = 0.0f, bestArea = 0.0f;
     int best[4] = {0, 0, 0, 0};
