@@ -1,13 +1,17 @@
 #include "game/actors/GM_ActorMediumGrunt.h"
 
 #include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/ai/commands/GM_AttackLooping.h"
+#include "game/ai/commands/GM_MoveBiped.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_CreatureMediumGrunt.h"
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationManager.h"
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"
+#include "game/ai/commands/UT_SteeringPath.h"
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
 #include "game/weapons/GM_WeaponTypes.h"
+#include "sound/game/GM_SoundID.h"
 
 #include <algorithm>
 
@@ -31,8 +35,15 @@ gmActorMediumGrunt::~gmActorMediumGrunt() {
   delete m_grenadeWeapon;
 }
 
+const utSteeringPath_StaticData& gmActorMediumGrunt::GetWalkTuning() {
+  static const utSteeringPath_StaticData tuning = WalkTuning(c_walkSpeed, c_walkTurnRate);
+  return tuning;
+}
+
 void gmActorMediumGrunt::Startup() {
   gmActorGruntForm::Startup();
+  m_walk = AddWalk(&GetWalkTuning(), gmSoundID_BadBot_Footstep_Light);
+  m_loop = AddLoopingAttack(c_loopReleaseTime);
   if (GetMixer() == nullptr) return;
   m_grenade = new gmThrowGrenadeCommand(this);
   gmThrowGrenadeSetup& s = *m_grenade->GetSetup();
@@ -40,6 +51,14 @@ void gmActorMediumGrunt::Startup() {
   s.turnInPlaceAnim = Anim_Walk;
   s.releaseTime = c_throwReleaseTime;
   AddCommand(m_grenade);
+}
+
+gmCommandBase* gmActorMediumGrunt::GetMoveCommand() {
+  return m_walk;
+}
+
+gmCommandBase* gmActorMediumGrunt::GetAttackCommand(int index) {
+  return index == 1 ? m_loop : gmActorGruntForm::GetAttackCommand(index);
 }
 
 gmCommandBase* gmActorMediumGrunt::GetGrenadeCommand() {
@@ -53,6 +72,7 @@ void gmActorMediumGrunt::DoUninitialise() {
 
 void gmActorMediumGrunt::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation, gmCreatureBase* creature) {
   gmActorGruntForm::DoInitialise(position, orientation, creature);
+  if (m_loop != nullptr) m_loop->GetSetup()->weapons[0] = GetWeapon();
   const auto* medium = dynamic_cast<const gmCreatureMediumGrunt*>(creature);
   const bool shield = medium != nullptr && (medium->GetEquipment() & gmCreatureMediumGrunt::c_equipShield) != 0;
   m_hasGrenades = medium != nullptr && (medium->GetEquipment() & gmCreatureMediumGrunt::c_equipGrenades) != 0;

@@ -2,12 +2,17 @@
 // ("AnimProto_MediumGrunt", the grunt's joints and moves with a helmet, a pack and a shield plate; the grunt's
 // body where the level has not that model), its own shared data, and the riot shield's health: at
 // initialisation the type's "ShieldHealth" (100 without one) times the health multiplier for a creature that
-// carries a shield, else 0. A creature that carries grenades throws them through its grenade command ("wave" as the throw, with a mixer) with a ballistic stand-in weapon on the grunt's muzzle.
+// carries a shield, else 0. It walks along paths as the light soldier does, and its attack command 1 is a
+// looping attack with the body's stand-in weapon. A creature that carries grenades throws them through its
+// grenade command ("wave" as the throw, with a mixer) with a ballistic stand-in weapon on the grunt's muzzle.
 #pragma once
 #include "game/actors/GM_ActorGruntForm.h"
 
 class gmActorWeaponBallistic;
+class gmAttackLooping;
+class gmMoveBiped;
 class gmThrowGrenadeCommand;
+class utSteeringPath_StaticData;
 
 class gmActorMediumGrunt : public gmActorGruntForm {
  public:
@@ -18,6 +23,10 @@ class gmActorMediumGrunt : public gmActorGruntForm {
   static constexpr const char* c_ownMixerSourceSet = "MediumGrunt";
   // The throw's release instant in "wave".
   static constexpr float c_throwReleaseTime = 0.4f;
+  // The walk: 2 units a second, turning at up to 2 turns a second; the looping attack's release in "wave".
+  static constexpr float c_walkSpeed = 2.0f;
+  static constexpr float c_walkTurnRate = 12.0f;
+  static constexpr float c_loopReleaseTime = 0.3f;
 
   gmActorMediumGrunt() : gmActorGruntForm(s_staticData) {}
   ~gmActorMediumGrunt() override;
@@ -25,7 +34,11 @@ class gmActorMediumGrunt : public gmActorGruntForm {
   void Startup() override;
   // Null unless the creature carries grenades (or without a mixer).
   gmCommandBase* GetGrenadeCommand() override;
-
+  gmCommandBase* GetMoveCommand() override;
+  // The looping attack at 1, the grunt's gun at any other index.
+  gmCommandBase* GetAttackCommand(int index) override;
+  gmAttackLooping* GetLoopingAttack() const { return m_loop; }
+  static const utSteeringPath_StaticData& GetWalkTuning();
 
   float GetRiotShieldHealth() const { return m_riotShieldHealth; }
   // Never below 0; `hit` (may be null) is where the shield was struck.
@@ -45,6 +58,7 @@ class gmActorMediumGrunt : public gmActorGruntForm {
   float m_riotShieldHealth = 0.0f;
   bool m_hasGrenades = false;
   gmThrowGrenadeCommand* m_grenade = nullptr;
-
+  gmMoveBiped* m_walk = nullptr;
+  gmAttackLooping* m_loop = nullptr;
   gmActorWeaponBallistic* m_grenadeWeapon = nullptr;
 };

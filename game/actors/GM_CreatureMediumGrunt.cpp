@@ -1,6 +1,8 @@
 #include "game/actors/GM_CreatureMediumGrunt.h"
 
 #include "files/data/DB_Data.h"
+#include "game/actors/GM_ActorMediumGrunt.h"
+#include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/goals/GM_CoverPoint.h"
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_CreatureDataField.h"
@@ -91,6 +93,14 @@ void gmCreatureMediumGrunt::Report() {
         static_cast<double>(at.y), static_cast<double>(p.x), static_cast<double>(p.y)));
   }
   m_reportedCoverState = state;
+  const auto* body = dynamic_cast<const gmActorMediumGrunt*>(GetActor());
+  const gmAttackLooping* loop = body != nullptr ? body->GetLoopingAttack() : nullptr;
+  if (loop == nullptr) return;
+  const int volleys = loop->GetVolleys();
+  if (volleys > m_reportedVolleys || (volleys > 0 && volleys < m_reportedVolleys))
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmCreatureMediumGrunt.volley %d %d at (%.2f, %.2f)\n", id,
+                                                                volleys, static_cast<double>(at.x), static_cast<double>(at.y)));
+  m_reportedVolleys = volleys;
 }
 
 void gmCreatureMediumGrunt::UpdateGoals(float dt) {

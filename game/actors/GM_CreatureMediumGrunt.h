@@ -6,7 +6,8 @@
 // attack-from-cover goal, left for the attack when the goal asks through a cover-timer message); a debug
 // line "gmCreatureMediumGrunt.goal <id> <goal>" at each change, and while it fights from cover one
 // "gmCreatureMediumGrunt.cover <id> <state> at (x, y) point (x, y)" at each change of the cover goal's state
-// (with where it stands and the cover point it holds).
+// (with where it stands and the cover point it holds), and one "gmCreatureMediumGrunt.volley <id> <count> at
+// (x, y)" for each volley of its looping attack.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -31,6 +32,7 @@ class gmCreatureMediumGrunt : public gmCreatureAI {
   void Report();
 
   std::uint32_t m_equipment = 0;
-  // The cover goal's state last reported (-1: not fighting from cover).
+  // The cover goal's state and the looping attack's volleys last reported (-1: not fighting from cover).
   int m_reportedCoverState = -1;
+  int m_reportedVolleys = 0;
 };

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -92,10 +93,10 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   // The bunker's door closes two seconds after the walker arrives.
   EXPECT_EQ(Count(output, "gmCreatureTrigger: trigger 47 fires \"RampBunker_Finished\""), 1);
   // The navigation map loads with the level, and the trigger's event opens the sector beyond the ramp's top.
-  EXPECT_EQ(Count(output, "gmPathfinderManager: \"Levels/Sample/pathfinder\" version 4: 86 sectors, 127 portals, "
+  EXPECT_EQ(Count(output, "gmPathfinderManager: \"Levels/Sample/pathfinder\" version 4: 42 sectors, 73 portals, "
                           "1 listeners"),
             1);
-  const std::size_t opened = output.find("gmPathfindEventListener: \"RampSpawn\" opens sector 73");
+  const std::size_t opened = output.find("gmPathfindEventListener: \"RampSpawn\" opens sector 40");
   ASSERT_NE(opened, std::string::npos) << output;
   EXPECT_LT(output.find("gmCreatureTrigger: trigger 40 fires"), opened);
   // The bunker lets one soldier out at the first spawn point; it walks out along its nodes, and only once it
@@ -118,6 +119,20 @@ TEST(Road, WalkingOntoTheRampFiresTheTriggerOnceAndTheTwoCreaturesAppear) {
   EXPECT_LT(output.find("trigger 47 fires"), second);
   EXPECT_LT(firstOut, second);
   EXPECT_LT(second, secondOut);
+  // Each one's move out to its node triggers the spawner's spawn event; at the chain's end it is an ordinary
+  // soldier, which triggers no more and looks out for the player itself.
+  for (const auto& [id, spawned, out] : {std::tuple{firstID, first, firstOut}, std::tuple{secondID, second, secondOut}}) {
+    SCOPED_TRACE(id);
+    const std::string moves = "gmAIGoal_FollowNodes: creature " + std::to_string(id) + " moves for (";
+    const std::size_t move = output.find(moves, spawned);
+    ASSERT_NE(move, std::string::npos);
+    EXPECT_LT(move, out);
+    const std::string node = id == 42 ? "7.50, 6.50" : "7.00, 5.00";
+    const std::string line = moves + node + ") and triggers \"RampBunker\"\n";
+    EXPECT_EQ(output.compare(move, line.size(), line), 0) << output.substr(move, 120);
+    EXPECT_EQ(output.find(moves, out), std::string::npos) << "no spawn event once it is ordinary";
+    EXPECT_NE(output.find("gmCreatureLightGrunt " + std::to_string(id) + " sees the player", out), std::string::npos);
+  }
   EXPECT_NE(output.find("Frame 640: port 0: \"Select\" down"), std::string::npos) << output;
   EXPECT_NE(output.find("(after calling static destructors)"), std::string::npos) << "ends through the shutdown";
 
@@ -223,7 +238,7 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
     int refresh;
     int x;
     std::uint32_t colour;
-  } shots[] = {{610, 580, kSky}, {640, 575, kFigure}, {700, 575, kSky}, {700, 590, kFigure}};
+  } shots[] = {{610, 580, kSky}, {640, 575, kFigure}, {700, 565, kSky}, {700, 590, kFigure}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;

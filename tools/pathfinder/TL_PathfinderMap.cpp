@@ -9,10 +9,13 @@
 #include "tools/TL_SceneDescription.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 namespace tl {
@@ -24,9 +27,14 @@ struct Rect {
   bool Contains(float x, float y) const { return x > minX && x < maxX && y > minY && y < maxY; }
 };
 
-struct Place {
-  float x = 0, y = 0, heading = 0, scale = 1;
+// A box's outline seen from above: its centre, heading and half size.
+struct Footprint {
+  float x = 0, y = 0, heading = 0, half = 0;
 };
+using Corners = std::array<std::array<float, 2>, 4>;
+
+// The widest strip a turned box's footprint is cut into.
+constexpr float kStripWidth = 0.5f;
 
 const SceneDescriptionNode* FindSceneNode(const std::vector<SceneDescriptionNode>& nodes, const std::string& name) {
   for (const SceneDescriptionNode& node : nodes) {
@@ -52,14 +60,77 @@ void ToWorld(const std::vector<SceneDescriptionNode>& nodes, const SceneDescript
   }
 }
 
-// The horizontal bounds of a box node (half size, turned and scaled), in the world.
-Rect BoxBounds(const std::vector<SceneDescriptionNode>& nodes, const SceneDescriptionNode& node, float offsetX,
-               float offsetY) {
+// A box node's footprint: its centre and heading in the world and its half size, scaled.
+Footprint BoxFootprint(const std::vector<SceneDescriptionNode>& nodes, const SceneDescriptionNode& node, float offsetX,
+                       float offsetY) {
   float x = 0, y = 0, heading = 0, scale = 1;
   ToWorld(nodes, node, x, y, heading, scale);
-  const float h = (node.shapeValues.empty() ? 0.5f : node.shapeValues[0]) * scale;
-  const float e = h * (std::fabs(std::cos(heading)) + std::fabs(std::sin(heading)));
-  return Rect{x + offsetX - e, y + offsetY - e, x + offsetX + e, y + offsetY + e};
+  Footprint f;
+  f.x = x + offsetX;
+  f.y = y + offsetY;
+  f.heading = heading;
+  f.half = (node.shapeValues.empty() ? 0.5f : node.shapeValues[0]) * scale;
+  return f;
+}
+
+// The footprint's corners with its half size grown by `grow`.
+Corners FootprintCorners(const Footprint& f, float grow) {
+  const float h = f.half + grow;
+  const float c = std::cos(f.heading) * h, s = std::sin(f.heading) * h;
+  Corners out{};
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i)
+    out[i] = {f.x + c * corners[i][0] - s * corners[i][1], f.y + s * corners[i][0] + c * corners[i][1]};
+  return out;
+}
+
+// The lowest and highest y of a convex outline over the x from `lo` to `hi`: its corners between them and
+// where its edges cross them. False when it lies wholly outside.
+bool OutlineYRange(const Corners& corners, float lo, float hi, float& minY, float& maxY) {
+  minY = 3.4e37f;
+  maxY = -3.4e37f;
+  const auto take = [&](float y) {
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  };
+  for (int i = 0; i < 4; ++i) {
+    const auto& a = corners[i];
+    const auto& b = corners[(i + 1) % 4];
+    if (a[0] >= lo && a[0] <= hi) take(a[1]);
+    for (float cut : {lo, hi}) {
+      if ((a[0] < cut && b[0] > cut) || (a[0] > cut && b[0] < cut)) take(a[1] + (b[1] - a[1]) * (cut - a[0]) / (b[0] - a[0]));
+    }
+  }
+  return maxY >= minY;
+}
+
+// The footprint, its half size grown by `grow`, as rectangles whose union covers it: one for a box square to
+// the axes; for a turned box, strips across x at most half a unit wide, each as tall as the outline over it,
+// so that the map keeps the open ground beside a turned box's faces rather than blocking the whole square
+// that bounds it.
+void AddFootprintRects(const Footprint& f, float grow, std::vector<Rect>& rects) {
+  const Corners corners = FootprintCorners(f, grow);
+  float minX = 3.4e37f, maxX = -3.4e37f, minY = 3.4e37f, maxY = -3.4e37f;
+  for (const auto& corner : corners) {
+    minX = std::min(minX, corner[0]);
+    maxX = std::max(maxX, corner[0]);
+    minY = std::min(minY, corner[1]);
+    maxY = std::max(maxY, corner[1]);
+  }
+  const float quarter = 1.5707963f;
+  const float turn = std::fabs(std::remainder(f.heading, quarter));
+  if (turn < 1e-4f) {
+    rects.push_back(Rect{minX, minY, maxX, maxY});
+    return;
+  }
+  const float width = maxX - minX;
+  const int strips = std::max(2, static_cast<int>(std::ceil(width / kStripWidth)));
+  for (int i = 0; i < strips; ++i) {
+    const float lo = minX + width * static_cast<float>(i) / static_cast<float>(strips);
+    const float hi = i + 1 == strips ? maxX : minX + width * static_cast<float>(i + 1) / static_cast<float>(strips);
+    float low = 0, high = 0;
+    if (OutlineYRange(corners, lo, hi, low, high)) rects.push_back(Rect{lo, low, hi, high});
+  }
 }
 
 bool ReadText(const std::string& path, std::string& text) {
@@ -77,6 +148,7 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
   if (nodes.empty()) return nullptr;
   Rect ground{0, 0, 0, 0};
   float floor = -0.5f, ceiling = 2.5f, grow = 0.5f;
+  std::vector<Footprint> footprints;
   std::vector<Rect> obstacles;
   const SceneDescriptionNode* ramp = nullptr;
   bool hasClosed = false;
@@ -107,7 +179,7 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
           return nullptr;
         }
         if (node->shape == "box") {
-          obstacles.push_back(BoxBounds(nodes, *node, 0, 0));
+          footprints.push_back(BoxFootprint(nodes, *node, 0, 0));
           continue;
         }
         // An instance: the boxes of its prototype scene, placed at the instance.
@@ -121,7 +193,7 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
         float x = 0, y = 0, heading = 0, scale = 1;
         ToWorld(nodes, *node, x, y, heading, scale);
         for (const SceneDescriptionNode& part : prototype) {
-          if (part.shape == "box") obstacles.push_back(BoxBounds(prototype, part, x, y));
+          if (part.shape == "box") footprints.push_back(BoxFootprint(prototype, part, x, y));
         }
       }
     } else if (key == "ramp") {
@@ -147,12 +219,7 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
     error = "the description has no ground";
     return nullptr;
   }
-  for (Rect& r : obstacles) {
-    r.minX -= grow;
-    r.minY -= grow;
-    r.maxX += grow;
-    r.maxY += grow;
-  }
+  for (const Footprint& f : footprints) AddFootprintRects(f, grow, obstacles);
 
   // The ramp's footprint, its foot and its top: the wedge rises along the node's +x.
   Rect rampRect{0, 0, 0, 0};
@@ -195,25 +262,81 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
   const int nx = static_cast<int>(xs.size()) - 1, ny = static_cast<int>(ys.size()) - 1;
 
-  auto map = std::make_unique<gmPathfinderMap>();
-  std::vector<gmPathfindSector*> cells(static_cast<std::size_t>(nx * ny), nullptr);
-  std::uint32_t id = 0;
-  gmPathfindSector* closed = nullptr;
+  // The open cells, merged into rectangles, the squarest and then the largest first, so that open ground
+  // makes few broad sectors with room to stop in and the narrow ones keep to the steps round a turned box.
+  // The closed cell keeps to itself.
+  const auto cellIndex = [ny](int i, int j) { return static_cast<std::size_t>(i * ny + j); };
+  std::vector<char> open(static_cast<std::size_t>(nx * ny), 0);
+  int closedCell = -1;
   for (int i = 0; i < nx; ++i) {
     for (int j = 0; j < ny; ++j) {
       const float mx = 0.5f * (xs[i] + xs[i + 1]), my = 0.5f * (ys[j] + ys[j + 1]);
       bool blocked = false;
       for (const Rect& r : obstacles) blocked = blocked || r.Contains(mx, my);
-      if (blocked) continue;
-      auto sector = std::make_unique<gmPathfindSector>();
-      sector->Setup(id++, mlVector3D(xs[i], ys[j], floor), mlVector3D(xs[i + 1], ys[j + 1], ceiling), 0);
-      if (hasClosed && closedX > xs[i] && closedX < xs[i + 1] && closedY > ys[j] && closedY < ys[j + 1]) {
-        sector->SetFlags(gmPathfindSector::SECTOR_FLAG_START_CLOSED);
-        closed = sector.get();
-      }
-      cells[static_cast<std::size_t>(i * ny + j)] = map->AddSector(std::move(sector));
+      open[cellIndex(i, j)] = blocked ? 0 : 1;
+      if (!blocked && hasClosed && closedX > xs[i] && closedX < xs[i + 1] && closedY > ys[j] && closedY < ys[j + 1])
+        closedCell = static_cast<int>(cellIndex(i, j));
     }
   }
+  auto map = std::make_unique<gmPathfinderMap>();
+  std::vector<int> owner(static_cast<std::size_t>(nx * ny), -1);
+  std::vector<gmPathfindSector*> sectors;
+  std::uint32_t id = 0;
+  gmPathfindSector* closed = nullptr;
+  const auto free = [&](int i, int j) {
+    const std::size_t c = cellIndex(i, j);
+    return open[c] != 0 && owner[c] < 0 && static_cast<int>(c) != closedCell;
+  };
+  const auto addSector = [&](int i0, int j0, int i1, int j1, bool startsClosed) {
+    auto sector = std::make_unique<gmPathfindSector>();
+    sector->Setup(id++, mlVector3D(xs[i0], ys[j0], floor), mlVector3D(xs[i1 + 1], ys[j1 + 1], ceiling), 0);
+    if (startsClosed) {
+      sector->SetFlags(gmPathfindSector::SECTOR_FLAG_START_CLOSED);
+      closed = sector.get();
+    }
+    for (int a = i0; a <= i1; ++a)
+      for (int b = j0; b <= j1; ++b) owner[cellIndex(a, b)] = static_cast<int>(sectors.size());
+    sectors.push_back(map->AddSector(std::move(sector)));
+  };
+  // The best open rectangle first (the first found of equals), until every open cell has its sector.
+  for (;;) {
+    float bestFit = 0.0f, bestArea = 0.0f;
+    int best[4] = {0, 0, 0, 0};
+    std::vector<char> column(static_cast<std::size_t>(ny), 0);
+    for (int i0 = 0; i0 < nx; ++i0) {
+      for (int j = 0; j < ny; ++j) column[static_cast<std::size_t>(j)] = free(i0, j) ? 1 : 0;
+      for (int i1 = i0; i1 < nx; ++i1) {
+        if (i1 > i0) {
+          for (int j = 0; j < ny; ++j) column[static_cast<std::size_t>(j)] &= free(i1, j) ? 1 : 0;
+        }
+        const float width = xs[i1 + 1] - xs[i0];
+        for (int j = 0; j < ny;) {
+          if (column[static_cast<std::size_t>(j)] == 0) {
+            ++j;
+            continue;
+          }
+          int end = j;
+          while (end + 1 < ny && column[static_cast<std::size_t>(end + 1)] != 0) ++end;
+          // Squarer first (a creature needs room both ways to stop), then larger.
+          const float height = ys[end + 1] - ys[j];
+          const float area = width * height;
+          const float fit = std::min(width, height);
+          if (fit > bestFit || (fit == bestFit && area > bestArea)) {
+            bestFit = fit;
+            bestArea = area;
+            best[0] = i0;
+            best[1] = j;
+            best[2] = i1;
+            best[3] = end;
+          }
+          j = end + 1;
+        }
+      }
+    }
+    if (bestArea <= 0.0f) break;
+    addSector(best[0], best[1], best[2], best[3], false);
+  }
+  if (closedCell >= 0) addSector(closedCell / ny, closedCell % ny, closedCell / ny, closedCell % ny, true);
   gmPathfindSector* rampSector = nullptr;
   if (ramp != nullptr) {
     auto sector = std::make_unique<gmPathfindSector>();
@@ -224,29 +347,40 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
     sector->SetPolygon(outline, 0.5f * (floor + ceiling + rampHeight), ceiling + rampHeight - floor);
     rampSector = map->AddSector(std::move(sector));
   }
-  // Neighbouring cells share their whole edge.
+  // Neighbouring rectangles share the span of cell edges between them: a portal across it.
+  struct Span {
+    float from, to, at;
+  };
+  std::map<std::tuple<int, int, int>, Span> spans;  // (first, second, axis): first lies left of or below second
+  const auto share = [&](int first, int second, int axis, float at, float from, float to) {
+    auto [it, added] = spans.try_emplace(std::make_tuple(first, second, axis), Span{from, to, at});
+    it->second.from = std::min(it->second.from, from);
+    it->second.to = std::max(it->second.to, to);
+  };
   for (int i = 0; i < nx; ++i) {
     for (int j = 0; j < ny; ++j) {
-      gmPathfindSector* here = cells[static_cast<std::size_t>(i * ny + j)];
-      if (here == nullptr) continue;
-      const float mz = 0.5f * (floor + ceiling);
+      const int here = owner[cellIndex(i, j)];
+      if (here < 0) continue;
       if (i + 1 < nx) {
-        if (gmPathfindSector* right = cells[static_cast<std::size_t>((i + 1) * ny + j)]) {
-          auto portal = std::make_unique<gmPathfindPortal_AxisAligned>(
-              mlAxis::X, mlVector3D(xs[i + 1], 0.5f * (ys[j] + ys[j + 1]), mz), ys[j + 1] - ys[j]);
-          portal->SetSectors(here, right);
-          map->AddPortal(std::move(portal));
-        }
+        const int right = owner[cellIndex(i + 1, j)];
+        if (right >= 0 && right != here) share(here, right, 0, xs[i + 1], ys[j], ys[j + 1]);
       }
       if (j + 1 < ny) {
-        if (gmPathfindSector* up = cells[static_cast<std::size_t>(i * ny + j + 1)]) {
-          auto portal = std::make_unique<gmPathfindPortal_AxisAligned>(
-              mlAxis::Y, mlVector3D(0.5f * (xs[i] + xs[i + 1]), ys[j + 1], mz), xs[i + 1] - xs[i]);
-          portal->SetSectors(here, up);
-          map->AddPortal(std::move(portal));
-        }
+        const int up = owner[cellIndex(i, j + 1)];
+        if (up >= 0 && up != here) share(here, up, 1, ys[j + 1], xs[i], xs[i + 1]);
       }
     }
+  }
+  const float mz = 0.5f * (floor + ceiling);
+  for (const auto& [key, span] : spans) {
+    const auto [first, second, axis] = key;
+    const float middle = 0.5f * (span.from + span.to);
+    auto portal = axis == 0 ? std::make_unique<gmPathfindPortal_AxisAligned>(
+                                  mlAxis::X, mlVector3D(span.at, middle, mz), span.to - span.from)
+                            : std::make_unique<gmPathfindPortal_AxisAligned>(
+                                  mlAxis::Y, mlVector3D(middle, span.at, mz), span.to - span.from);
+    portal->SetSectors(sectors[static_cast<std::size_t>(first)], sectors[static_cast<std::size_t>(second)]);
+    map->AddPortal(std::move(portal));
   }
   if (rampSector != nullptr) {
     // The foot: a portal to the ground sector just downhill of its middle.

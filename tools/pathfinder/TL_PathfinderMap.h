@@ -1,6 +1,8 @@
 // The sample level's navigation map, made from the sample scene and a short text description: the ground
-// less the obstacles' bounds (grown by a margin) cut into box sectors joined by axis-aligned portals, the
-// ramp a polygon sector behind a non-aligned portal at its foot with a jump portal off its top, and a sector
+// less the obstacles' footprints (each box's own outline, turned with it, grown by a margin; a turned one
+// blocked in strips at most half a unit wide) cut into rectangles, the squarest and then the largest first,
+// so that open ground gives sectors with room to stop, joined by axis-aligned portals over the edges they
+// share; the ramp a polygon sector behind a non-aligned portal at its foot with a jump portal off its top, and a sector
 // that starts closed until an event opens it. Written through the map's own Serialise; older-version text
 // fixtures are made from the version 4 text.
 //

@@ -1,5 +1,6 @@
 #include "game/ai/goals/GM_AIGoal_FollowNodes.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_CommandNode.h"
 #include "game/actors/GM_CommandNodeSystem.h"
 #include "game/actors/GM_CreatureDataManager.h"
@@ -112,7 +113,15 @@ void gmAIGoal_FollowNodes::ExtendPlan(gmAIAction* action) {
   m_currentNode = m_targetNode;
   m_owner->AddToPlan(action);
   if (const gmCreatureSpawnerBalanced* spawner = m_owner->GetBunkerSpawner(); spawner != nullptr && Scripted()) {
-    if (gmEvent* event = spawner->GetUtil().GetSpawnEvent()) event->Trigger();
+    if (gmEvent* event = spawner->GetUtil().GetSpawnEvent()) {
+      event->Trigger();
+      const gmInitialCreatureData* data = m_owner->GetInitialData();
+      const mlVector3D to = m_currentNode != nullptr ? m_currentNode->GetPosition() : m_owner->GetPosition();
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "gmAIGoal_FollowNodes: creature %d moves for (%.2f, %.2f) and triggers \"%s\"\n",
+          data != nullptr ? data->GetObjectID() : -1, static_cast<double>(to.x), static_cast<double>(to.y),
+          event->GetName().c_str()));
+    }
   }
   if (m_owner->LeadsASquad())
     m_owner->GetSquad()->ForEachMember(gmSquadMemberCloneToPlan(action), gmSquad::c_subordinate);

@@ -1,7 +1,9 @@
 // Follows a chain of command nodes from the creature's first node ("FirstNode"), doing at each node what its
 // hint asks (attack, search, change form, die). A creature a bunker spawner lets out under script control
 // walks out this way, ignoring the bunker's reservations; at the chain's end it becomes an ordinary creature
-// and the goal is finished. It cannot be interrupted.
+// and the goal is finished. It cannot be interrupted. Each move of a spawned creature's walk out triggers its
+// spawner's spawn event, with the debug line "gmAIGoal_FollowNodes: creature <id> moves for (x, y) and triggers
+// "<event>"".
 #pragma once
 #include "game/ai/goals/GM_AIMovementGoal.h"
 

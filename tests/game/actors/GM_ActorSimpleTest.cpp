@@ -247,12 +247,13 @@ TEST_F(ActorSimple, AGruntOfTheDiscBreathesWhileIdle) {
 
 #include "game/actors/GM_ActorMediumGrunt.h"
 #include "game/actors/GM_ActorTypeStaticData.h"
+#include "game/ai/commands/GM_AttackLooping.h"
 
 namespace {
 
 // The medium soldier takes its own model from the disc ("Anim/MediumGrunt": the grunt's joints with a helmet,
-// a pack and a shield) where the level has it, and the grunt's where it has only that; either way its mixer
-// holds the grunt's four moves and it breathes while idle.
+// a pack and a shield) where the level has it, and the grunt's where it has only that; either way it breathes
+// while idle, walks, and fires volleys through its looping attack at index 1.
 TEST_F(ActorSimple, TheMediumSoldierTakesItsOwnModelWhereTheLevelHasItAndTheGruntsElsewhere) {
   const ts::SampleFigure grunt("Grunt");
   const ts::SampleFigure medium("MediumGrunt");
@@ -288,7 +289,15 @@ TEST_F(ActorSimple, TheMediumSoldierTakesItsOwnModelWhereTheLevelHasItAndTheGrun
       gmAnimationMixer* mixer = actor.GetMixer();
       ASSERT_NE(mixer, nullptr);
       for (int i = 0; i < gmActorGruntForm::Anim_Count; ++i) EXPECT_TRUE(mixer->AnimExists(i)) << i;
+      EXPECT_NE(actor.GetMoveCommand(), nullptr);
+      ASSERT_NE(actor.GetLoopingAttack(), nullptr);
+      EXPECT_EQ(actor.GetAttackCommand(1), actor.GetLoopingAttack());
+      EXPECT_NE(actor.GetAttackCommand(0), actor.GetLoopingAttack());
+      EXPECT_EQ(actor.GetLoopingAttack()->GetSetup()->fireAnim, gmActorGruntForm::Anim_Alert);
+
       Soldier soldier(0x800, actor);
+      // The body's stand-in weapon is the loop's once placed.
+      EXPECT_NE(actor.GetLoopingAttack()->GetSetup()->weapons[0], nullptr);
       EXPECT_TRUE(mixer->IsPlaying(gmActorGruntForm::Anim_Idle));
     }
     gmActorMediumGrunt::StaticShutdown();

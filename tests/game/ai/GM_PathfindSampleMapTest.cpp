@@ -110,3 +110,127 @@ TEST_F(PathfindTest, TheOlderFixturesReadAsTheSampleMap) {
   EXPECT_EXIT(tsPathfind::Read(tl::PathfinderTextWithLastID(text, 1700), false), ::testing::ExitedWithCode(1),
               "Bad data in .*: a sector ID of 1632 or more");
 }
+
+// The map tool round a turned box: a box blocks its own turned outline (grown by the margin), not the
+// square that bounds it, so the ground beside its faces and off its corners stays open; and the open ground
+// is cut into rectangles that never overlap, joined by portals over exactly the edges they share, so a walk
+// crosses the map round the box.
+namespace turnedBoxMap {
+
+// Inside the box centred on (cx, cy), turned `degrees`, half size `half` (grown by `grow`).
+bool InsideTurned(float x, float y, float cx, float cy, float degrees, float half) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  const float dx = x - cx, dy = y - cy;
+  const float u = std::cos(a) * dx + std::sin(a) * dy, v = -std::sin(a) * dx + std::cos(a) * dy;
+  return std::fabs(u) < half && std::fabs(v) < half;
+}
+
+struct TurnedCase {
+  float degrees;
+  float scale;
+};
+
+std::unique_ptr<gmPathfinderMap> Build(const TurnedCase& c) {
+  const std::string scene = "Scene S - 0 0 0 0 1\nMesh Box S 1 -1 1 " + std::to_string(c.degrees) + " " +
+                            std::to_string(c.scale) + " box 0.5\nMesh Cube S -5 5 0.5 0 1 box 0.5\n";
+  std::string error;
+  auto map = tl::BuildPathfinderMap(scene, ".", "ground -10 -10 10 10 -0.5 2.5\ngrow 0.5\nobstacle Box Cube\n", error);
+  EXPECT_EQ(error, "");
+  return map;
+}
+
+}  // namespace turnedBoxMap
+
+TEST_F(PathfindTest, ATurnedBoxBlocksItsOwnOutlineAndTheOpenGroundIsCutIntoJoinedRectangles) {
+  using namespace turnedBoxMap;
+  for (const TurnedCase& c : {TurnedCase{45, 2}, TurnedCase{30, 2}, TurnedCase{-20, 3}, TurnedCase{90, 2},
+                              TurnedCase{0, 2}}) {
+    SCOPED_TRACE(c.degrees);
+    auto map = Build(c);
+    ASSERT_NE(map, nullptr);
+    const float half = 0.5f * c.scale, grown = half + 0.5f;
+    int blockedOutside = 0, openSamples = 0;
+    for (float x = -9.9f; x < 10.0f; x += 0.2f) {
+      for (float y = -9.9f; y < 10.0f; y += 0.2f) {
+        int holders = 0;
+        for (const auto& s : map->GetSectors()) holders += s->BoundsXY(mlVector3D(x, y, 0)) ? 1 : 0;
+        EXPECT_LE(holders, 1) << "sectors overlap at " << x << " " << y;
+        const bool inBox = InsideTurned(x, y, 1, -1, c.degrees, grown);
+        const bool inCube = std::fabs(x + 5) < 1.0f && std::fabs(y - 5) < 1.0f;
+        if (inBox || inCube) {
+          EXPECT_EQ(holders, 0) << "within an obstacle's grown outline: " << x << " " << y;
+        } else {
+          ++openSamples;
+          // The outline's steps may keep a little more than the outline, never half a unit beyond it.
+          if (holders == 0) {
+            ++blockedOutside;
+            EXPECT_TRUE(InsideTurned(x, y, 1, -1, c.degrees, grown + 0.5f)) << "blocked away from the box: " << x << " " << y;
+          }
+        }
+      }
+    }
+    // Of a turned box's square of bounds (grown), only its outline and a thin band of steps is taken.
+    const float a = c.degrees * 3.14159265f / 180.0f;
+    const float bounds = grown * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)));
+    const float squareExtra = (4 * bounds * bounds - 4 * grown * grown) / 0.04f;
+    if (squareExtra > 1.0f) {
+      EXPECT_LT(static_cast<float>(blockedOutside), 0.4f * squareExtra) << "most of the bounding square stays open";
+      // Beside the middle of a face, a little beyond the grown outline: open.
+      const float nx = std::cos(a), ny = std::sin(a);
+      for (float side : {1.0f, -1.0f}) {
+        EXPECT_NE(map->GetSector(mlVector3D(1 + side * nx * (grown + 0.55f), -1 + side * ny * (grown + 0.55f), 0),
+                                 nullptr, 0),
+                  nullptr);
+        EXPECT_NE(map->GetSector(mlVector3D(1 - side * ny * (grown + 0.55f), -1 + side * nx * (grown + 0.55f), 0),
+                                 nullptr, 0),
+                  nullptr);
+      }
+    } else {
+      EXPECT_EQ(blockedOutside, 0) << "a box square to the axes blocks exactly its grown square";
+    }
+    EXPECT_GT(openSamples, 8000);
+    // Every portal lies on the shared edge of its two sectors, and the map hangs together.
+    for (const auto& portal : map->GetPortals()) {
+      gmPathfindSector* one = portal->GetSectorOne();
+      gmPathfindSector* two = portal->GetSectorTwo();
+      ASSERT_TRUE(one != nullptr && two != nullptr);
+      mlVector3D from, to;
+      portal->GetLineSegment(one, from, to);
+      for (const mlVector3D& end : {from, to, (from + to) * 0.5f}) {
+        EXPECT_LT((one->GetClosestPointTo(end) - end).MagnitudeSquared(), 1e-6f);
+        EXPECT_LT((two->GetClosestPointTo(end) - end).MagnitudeSquared(), 1e-6f);
+      }
+      EXPECT_GT((to - from).MagnitudeSquared(), 1e-6f);
+    }
+    tsPathfind::Creature grunt;
+    gmPathfindHelper helper(&grunt);
+    tsTempDataRoot root;
+    root.Write("Levels/T/pathfinder.gbin", tl::WritePathfinderMap(*map, true));
+    gmPathfinderManager::Startup("Levels/T/");
+    for (const auto& [from, to] : {std::pair{mlVector3D(-9, -9, 0), mlVector3D(9, 9, 0)},
+                                   std::pair{mlVector3D(9, -9, 0), mlVector3D(-9, 9, 0)},
+                                   std::pair{mlVector3D(1, -6.5f, 0), mlVector3D(1.2f, 8, 0)}}) {
+      bool failed = false;
+      utPathResult* path = helper.StartSearch(from, to, &failed);
+      for (int frame = 0; frame < 200 && path == nullptr && !failed; ++frame) {
+        gmPathfinderManager::GetInstance()->Update();
+        path = helper.Update(&failed);
+      }
+      ASSERT_NE(path, nullptr) << from.x << " " << from.y << " to " << to.x << " " << to.y;
+      path->Release();
+    }
+    gmPathfinderManager::Shutdown();
+  }
+}
+
+// The sample map keeps room for a medium soldier to stop (its stop radius 2.1 each way in one sector) in the
+// open ground on either side of BoxC, where its cover points lead it.
+TEST_F(PathfindTest, TheSampleMapHasRoomToStopForAMediumSoldierEitherSideOfBoxC) {
+  auto map = SampleMap();
+  ASSERT_NE(map, nullptr);
+  for (const mlVector3D& p : {mlVector3D(-5, -4, 0), mlVector3D(4.3f, -5.8f, 0), mlVector3D(5, -4, 0)}) {
+    const gmPathfindSector* sector = map->GetSector(p, nullptr, 0);
+    ASSERT_NE(sector, nullptr) << p.x << " " << p.y;
+    EXPECT_TRUE(sector->BoundsWithXYRadius(p, 2.1f)) << p.x << " " << p.y;
+  }
+}

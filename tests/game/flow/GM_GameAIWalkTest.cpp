@@ -97,6 +97,7 @@ TEST(GameAIWalk, TheSoldierWalksRoundBoxCToThePlayerAndFollowsHimBehindTheCrate)
   std::vector<std::pair<float, float>> arrivals;
   float toX = 0.0f, toY = 0.0f;  // where the last search or re-aim sent it
   int steps = 0;
+  bool besideBoxC = false;  // a step level with the box's middle, off to its side
   for (const std::string& line : first.soldierLines) {
     if (line.rfind(me, 0) != 0) continue;
     float x = 0.0f, y = 0.0f;
@@ -104,6 +105,7 @@ TEST(GameAIWalk, TheSoldierWalksRoundBoxCToThePlayerAndFollowsHimBehindTheCrate)
     if (std::sscanf(line.c_str() + me.size(), "walks at %f %f", &x, &y) == 2) {
       ++steps;
       EXPECT_FALSE(InBoxC(x, y)) << line;
+      besideBoxC = besideBoxC || (std::fabs(y + 4.0f) < 1.0f && std::fabs(x) > 1.4f && std::fabs(x) < 3.5f);
     } else if (std::sscanf(line.c_str() + me.size(), "found a path across %d sectors to %f %f", &n, &x, &y) == 3) {
       searches.push_back(line);
       toX = x;
@@ -119,7 +121,8 @@ TEST(GameAIWalk, TheSoldierWalksRoundBoxCToThePlayerAndFollowsHimBehindTheCrate)
   ASSERT_GE(searches.size(), 2u) << "a search to the player and a second after him";
   int sectors = 0;
   std::sscanf(searches.front().c_str() + me.size(), "found a path across %d sectors", &sectors);
-  EXPECT_GE(sectors, 3) << "round BoxC: at least two portals";
+  EXPECT_GE(sectors, 2) << "round BoxC: over a portal at least";
+  EXPECT_TRUE(besideBoxC) << "it passes beside the box, not through it";
   ASSERT_GE(arrivals.size(), 2u);
   EXPECT_LE(std::hypot(arrivals[0].first - kPlayerX, arrivals[0].second - kPlayerY), 5.0f)
       << "it stops within 5 of the standing player";
@@ -160,9 +163,9 @@ std::vector<FightRun> PlayFightTwice() {
   std::vector<std::string> commands;
   for (const tsTempDataRoot& folder : folders) {
     EXPECT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kFighters[0], kFighters[1]}), "");
-    // The soldier beyond BoxC fires its first volley some 410 refreshes into the game.
+    // The soldier beyond BoxC fires its first volley some 565 refreshes into the game.
     commands.push_back("cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                       folder.Folder() + "' --host-files --headless --frames 560 --frame-hash 2>&1");
+                       folder.Folder() + "' --host-files --headless --frames 700 --frame-hash 2>&1");
   }
   return soldierRuns::Play(commands);
 }

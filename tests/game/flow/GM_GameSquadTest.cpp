@@ -169,12 +169,13 @@ TEST(GameSquad, UndisturbedTheLeaderWalksForTheRingsFirstNodeAndTheOthersForThei
   EXPECT_NEAR(first[60].fromY, 5.5f, 0.01f);
   EXPECT_NEAR(first[61].fromX, 0.5f, 0.01f);
   EXPECT_NEAR(first[62].fromY, -2.5f, 0.01f);
-  // The leader heads for node 1; the others for places beside it, apart from each other.
-  EXPECT_LT(std::hypot(first[60].toX - 2.5f, first[60].toY - 6.5f), 1.0f);
+  // The leader heads for node 1 (its place in the block drawn in to the node's sector); the others for places
+  // beside it, apart from each other.
+  EXPECT_LT(std::hypot(first[60].toX - 2.5f, first[60].toY - 6.5f), 2.5f);
   for (int member : {61, 62}) {
     const float d = std::hypot(first[member].toX - first[60].toX, first[member].toY - first[60].toY);
     EXPECT_GT(d, 0.5f) << member;
-    EXPECT_LT(d, 2.5f) << member;
+    EXPECT_LT(d, 3.5f) << member;
   }
   EXPECT_GT(std::hypot(first[61].toX - first[62].toX, first[61].toY - first[62].toY), 0.5f);
 }

@@ -13,7 +13,7 @@
 namespace hudPicture {
 
 constexpr const char* kHUDFrames = "460";
-constexpr const char* kHUDShot = "267";
+constexpr const char* kHUDShot = "200";
 
 struct HUDPoint {
   int x, y;
