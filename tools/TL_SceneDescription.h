@@ -35,6 +35,8 @@ struct SceneDescriptionNode {
   bool unlit = false;
   // "receiver": the level's projected shadows fall on it (node attribute 0x10000, element attribute 0x20000).
   bool receivesShadows = false;
+  // "surface NAME": the scene material its collision strips take (empty: the shape's own).
+  std::string surface;
 };
 
 // The stored attributes that mark a shadow receiver: on the node and on each of its mesh elements.
@@ -74,6 +76,8 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
         node.unlit = true;
       } else if (word == "receiver") {
         node.receivesShadows = true;
+      } else if (word == "surface") {
+        ok = static_cast<bool>(fields >> node.surface);
       } else {
         ok = false;
       }

@@ -19,6 +19,8 @@
 #include "game/player/GM_MorphonStateHost.h"
 #include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
+#include "sound/game/GM_LoopingSoundPlayer.h"
+#include "sound/game/GM_SoundID.h"
 
 #include <cmath>
 #include <string>
@@ -96,17 +98,30 @@ void gmMorphonStateJetBike::DoStart(gmMorphonData& data) {
   // 4. The throttle closed, the engines started.
   m_throttle.m_value = 0.0f;
   m_throttle.m_velocity = 0.0f;
+  // Without the sound system (a game without sound) the voices are still counted, so that starting and
+  // stopping keep their pairs.
+  gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance();
   for (int voice = 0; voice < 2; ++voice) {
     if (m_voices[voice] != 0) continue;
-    m_voices[voice] = ++s_nextVoice;
     m_pitch[voice] = gmMorphonRideModel::EnginePitch(voice, 0.0f);
     gmCallRecord::Note(voice == 0 ? "Sound Dropship left" : "Sound Dropship right");
+    if (player != nullptr) {
+      m_voices[voice] = player->PlayVoiceImmediate(static_cast<gmSoundID>(c_engineSound), voice == 0 ? -1.0f : 1.0f, false);
+      player->SetVoiceVolume(m_voices[voice], c_engineVolume, true, true);
+      player->SetVoicePitch(m_voices[voice], m_pitch[voice], true);
+    } else {
+      m_voices[voice] = ++s_nextVoice;
+    }
   }
 }
 
 void gmMorphonStateJetBike::StopVoice(unsigned int& voice) {
   if (voice == 0) return;
   gmCallRecord::Note("Sound Dropship stop");
+  if (gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance()) {
+    player->SetVoiceVolume(voice, c_stopVolume, true, true);
+    player->StopVoice(voice, true);
+  }
   voice = 0;
 }
 
@@ -135,7 +150,11 @@ void gmMorphonStateJetBike::HandleMoveOnBike(gmMorphonData& data, float dt) {
   input.throttle = m_throttle.m_value;
   gmMorphonRideModel::Step(gmMorphonRideModel::c_jetBike, *m_body, input, dt);
   data.SetVelocity(m_body->GetVelocity());
-  for (int voice = 0; voice < 2; ++voice) m_pitch[voice] = gmMorphonRideModel::EnginePitch(voice, m_throttle.m_value);
+  gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance();
+  for (int voice = 0; voice < 2; ++voice) {
+    m_pitch[voice] = gmMorphonRideModel::EnginePitch(voice, m_throttle.m_value);
+    if (player != nullptr && m_voices[voice] != 0) player->SetVoicePitch(m_voices[voice], m_pitch[voice], true);
+  }
 }
 
 void gmMorphonStateJetBike::DoUpdate(gmMorphonData& data, float dt) {

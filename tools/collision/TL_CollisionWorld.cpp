@@ -83,8 +83,9 @@ void AddGrid(CollisionWorld& world, const SceneDescriptionNode& node, const std:
   const float cell = Value(node, 2, 1.0f);
   const float x0 = -0.5f * cell * static_cast<float>(columns);
   const float y0 = -0.5f * cell * static_cast<float>(rows);
+  const std::string material = node.surface.empty() ? kGroundMaterial : node.surface;
   for (int j = 0; j < rows; ++j) {
-    CollisionWorldStrip strip{kGroundMaterial, {}};
+    CollisionWorldStrip strip{material, {}};
     for (int i = 0; i <= columns; ++i) {
       const float x = x0 + cell * static_cast<float>(i);
       strip.positions.emplace_back(x, y0 + cell * static_cast<float>(j), 0.0f);
@@ -92,8 +93,9 @@ void AddGrid(CollisionWorld& world, const SceneDescriptionNode& node, const std:
     }
     AddStrip(world, std::move(strip), chain);
   }
+  // A grid of a surface of its own (a pool, a patch of lava) lies over the ground, not under it.
   CollisionWorldGround& ground = world.ground;
-  if (ground.pointCountX != 0) return;
+  if (ground.pointCountX != 0 || !node.surface.empty()) return;
   const mlVector3D corner = ToWorld(chain, mlVector3D(x0, y0, 0.0f));
   const mlVector3D far = ToWorld(chain, mlVector3D(-x0, -y0, 0.0f));
   ground.pointCountX = columns + 1;
@@ -160,6 +162,9 @@ CollisionWorld CollisionWorldFromScene(const std::vector<SceneDescriptionNode>& 
   world.materials = {kGroundMaterial, kCrateMaterial, kRampMaterial};
   for (const SceneDescriptionNode& node : nodes) {
     const std::vector<Placement> chain = PlacementChain(nodes, node);
+    if (!node.surface.empty() &&
+        std::find(world.materials.begin(), world.materials.end(), node.surface) == world.materials.end())
+      world.materials.push_back(node.surface);
     if (node.shape == "grid") AddGrid(world, node, chain);
     if (node.shape == "box") AddBox(world, node, chain);
     if (node.shape == "ramp") AddRamp(world, node, chain);

@@ -1,5 +1,6 @@
 // The static collision world of a scene description: the triangle strips of its ground grid, boxes and
-// ramps with their materials ("Ground", "Crate", "Ramp"), the ground's height grid, and the traversal grid
+// ramps with their materials ("Ground", "Crate", "Ramp"; a grid's "surface" word names its own, added after
+// those), the ground's height grid, and the traversal grid
 // over the strips. Shared by the sample-world generator, the tests and the fuzz seeds.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"

@@ -135,10 +135,11 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
 }
 
 // The glide: the robot walks over the companion pickup west of the pool (the glide pack goes to slot 1 and its
-// prop onto the robot's chest), jumps, opens its wings with R2 and glides out over the pool, stalls beyond it, floats and falls to the ground and
-// stands. A glide needs three units clear all round, which the sample robot's jump of 2 does not reach: the
-// disc copy gives Valcor a jump of 12.
-// Right to the pickup's row, ahead over it, L1 jumps, R2 held opens the wings.
+// prop onto the robot's chest), jumps, opens its wings with R2 and glides out over the pool, stalls beyond it,
+// floats and falls to the ground and stands; then it walks back into the pool, whose water starts its wake. A
+// glide needs three units clear all round, which the sample robot's jump of 2 does not reach: the disc copy
+// gives Valcor a jump of 12.
+// Right to the pickup's row, ahead over it, L1 jumps, R2 held opens the wings; back into the pool.
 constexpr const char* kGlideScript = R"(0   0  -
 20  0  -   128 128 255 128
 48  0  -   128 128 128 128
@@ -148,7 +149,9 @@ constexpr const char* kGlideScript = R"(0   0  -
 86  0  -   128 128 128 128
 88  0  R2  128 128 128 128
 120 0  -   128 128 128 128
-140 0  -
+140 0  -   128 128 128 255
+175 0  -   128 128 128 128
+180 0  -
 )";
 
 std::vector<std::string> Lines(const std::string& output, const std::string& prefix) {
@@ -159,7 +162,7 @@ std::vector<std::string> Lines(const std::string& output, const std::string& pre
   return found;
 }
 
-TEST(GameGlide, TheRobotTakesTheGlidePickupGlidesOverThePoolAndLands) {
+TEST(GameGlide, TheRobotTakesTheGlidePickupGlidesOverThePoolLandsAndWadesBackIn) {
   const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot root;
@@ -182,10 +185,18 @@ TEST(GameGlide, TheRobotTakesTheGlidePickupGlidesOverThePoolAndLands) {
   // Gliding over the pool (pad frame 91).
   const std::string first = run("--game-screenshot 182");
   EXPECT_EQ(Lines(first, "gmPickupManager: "), std::vector<std::string>{"companion 16777216 to slot 1"});
-  // Walk, run, walk, run over the pickup, jump, glide, stall, stand.
-  const std::vector<std::string> road = {"0 -> 1",  "1 -> 2",   "2 -> 1",  "1 -> 2",
-                                         "2 -> 3",  "3 -> 17",  "17 -> 18", "18 -> 0"};
-  EXPECT_EQ(Lines(first, "gmMorphonActor: movement state "), road);
+  // Walk, run, walk, run over the pickup, jump, glide, stall, stand; back into the pool.
+  const std::vector<std::string> road = {"0 -> 1",   "1 -> 2",   "2 -> 1",  "1 -> 2", "2 -> 3",
+                                         "3 -> 17",  "17 -> 18", "18 -> 0", "0 -> 1"};
+  const std::vector<std::string> states = Lines(first, "gmMorphonActor: movement state ");
+  ASSERT_GE(states.size(), road.size());
+  EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + static_cast<long>(road.size())), road);
+  const std::vector<std::string> wakes = Lines(first, "gmMorphonActor: wake starts at ");
+  ASSERT_EQ(wakes.size(), 1u) << "walking into the pool starts the wake, slower than a splash";
+  float x = 0.0f, y = 0.0f;
+  std::istringstream(wakes[0]) >> x >> y;
+  // The pool's edges, and the ray's margin on them.
+  EXPECT_TRUE(x >= 1.3f && x <= 4.7f && y >= -3.7f && y <= -1.3f) << wakes[0];
   tlImage picture;
   ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-182.png", picture));
   // High over the pool the view holds sky all round the robot's grey body, the ground out of the picture.

@@ -3,6 +3,8 @@
 // ramp and L1 stops it there, and Triangle unfolds the robot again on the ramp. The disc's configuration
 // spawns the player alone. The pictures: walking on the ground, the top of the jump (the ground gone from the
 // bottom of the picture), the car low and long on the ramp, the robot standing again on the ramp's high end.
+// The car comes down with its nose on the ramp's foot and rolls back off it across the flat ground (past the
+// pool's corner: water holds no car) until R1 brings it round.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameRun.h"
@@ -33,10 +35,10 @@ constexpr const char* kFormScript = R"(0    0  -
 290  0  -  128 128 128 128
 300  0  TRIANGLE
 302  0  -
-400  0  R1
-432  0  L1
-452  0  TRIANGLE
-454  0  -
+370  0  R1
+410  0  L1
+430  0  TRIANGLE
+432  0  -
 600  0  -
 )";
 
@@ -58,7 +60,7 @@ constexpr std::uint32_t kGround = 0xF8E8D8;
 constexpr std::uint32_t kBody = 0xF8F8F8;
 constexpr std::uint32_t kShadedBody = 0x787878;
 // The car's projected shadow on the ramp beside it.
-constexpr std::uint32_t kCarShadow = 0x485070;
+constexpr std::uint32_t kCarShadow = 0x686880;
 
 TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   // The road is played twice side by side, each run in a copy of its own: the second shows the same pictures.
@@ -71,7 +73,7 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
                                     {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
               "");
     const std::string flags = commands.empty()
-                                  ? "--game-screenshot 240 --game-screenshot 420 --game-screenshot 892 --game-screenshot 1120"
+                                  ? "--game-screenshot 240 --game-screenshot 420 --game-screenshot 848 --game-screenshot 1076"
                                   : "";
     commands.push_back("cd '" + run.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
                        run.Folder() + "' --host-files --headless --frames 1300 --pad-script form.pad --frame-hash " +
@@ -105,8 +107,8 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
       {240, "walking on the ground", {{300, 420, kGround}, {320, 330, kGround}, {320, 260, kSky}}},
       {420, "at the top of the jump", {{300, 420, kSky}, {405, 380, kShadedBody}, {400, 300, kShadedBody}}},
       // The sidekick runs behind the car, low in the middle of the picture.
-      {892, "the car on the ramp", {{420, 420, kGround}, {300, 300, kCarShadow}, {320, 280, kBody}, {320, 255, kBody}}},
-      {1120, "the robot again on the ramp's high end", {{300, 420, kSky}, {400, 320, kBody}, {400, 400, kBody}}},
+      {848, "the car on the ramp", {{420, 420, kGround}, {220, 290, kCarShadow}, {320, 280, kBody}, {320, 255, kBody}}},
+      {1076, "the robot again on the ramp's high end", {{300, 420, kSky}, {400, 320, kBody}, {400, 400, kBody}}},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.where);
@@ -187,7 +189,7 @@ TEST(GameVehicleForm, TheRobotsStepsJumpLandingChangesOfFormAndBouncesAreHeardWh
   for (const Span& s : {Span{"walking: steps and leg moves", 90, 180, true}, Span{"the jump's lift-off", 200, 214, true},
                         Span{"the landing", 222, 238, true}, Span{"standing", 276, 298, false},
                         Span{"into the car", 300, 322, true}, Span{"the suspension's bounces", 338, 360, true},
-                        Span{"driving up the ramp", 405, 424, false}, Span{"back into the robot", 452, 474, true}}) {
+                        Span{"driving up the ramp", 395, 408, false}, Span{"back into the robot", 430, 452, true}}) {
     const double level = loudest(s.from, s.to);
     if (s.heard) {
       EXPECT_GT(level, 1000.0) << s.what;

@@ -282,6 +282,8 @@ std::string SampleFile(const std::string& name) {
 TEST(SampleDisc, TheListNamesEachHookSoundWithTonesOfThePlayerBank) {
   EXPECT_EQ(static_cast<int>(gmSoundList::GetSoundIDFromStringNoFatalError(qorString("PlayerDamage_Guerilla_EMP"))),
             268);
+  // The jet bike's engines start sound 45 by its number.
+  EXPECT_EQ(static_cast<int>(gmSoundList::GetSoundIDFromStringNoFatalError(qorString("Dropship"))), 45);
   // Each "~NAME" block's quoted tone names.
   std::map<std::string, std::vector<std::string>> tones;
   std::istringstream list(SampleFile("soundlst.txt"));
@@ -311,7 +313,8 @@ TEST(SampleDisc, TheListNamesEachHookSoundWithTonesOfThePlayerBank) {
                           "Snow_Jump_Land", "Gizmite_Jump_Land", "Rock_Skid", "Jungle_Skid", "Snow_Skid",
                           "Player_Vehicle_Suspension_Bounce", "Player_Vehicle_Suspension", "Player_Vehicle_Impact",
                           "TransformCar_Crap", "TransformBot_Crap", "Dash", "Fusebond", "Glide", "Rock_Melee",
-                          "Jungle_Melee", "Snow_Brisko_Melee_1", "MeleeSwipe", "PlayerDamage_Guerilla_EMP"};
+                          "Jungle_Melee", "Snow_Brisko_Melee_1", "MeleeSwipe", "PlayerDamage_Guerilla_EMP",
+                          "Dropship"};
   for (const char* sound : sounds) {
     SCOPED_TRACE(sound);
     ASSERT_EQ(tones.count(sound), 1u);
