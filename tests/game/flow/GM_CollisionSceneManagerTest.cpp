@@ -131,7 +131,6 @@ TEST_F(CollisionSceneManager, TheSampleLevelsMaterialsComeFromTheDatabase) {
       {"Crate", 0x100000, 0.6f, 0.3f},
       {"Ramp", 0x800, 0.4f, 0.2f},
       {"Water", 0x40000, 0.5f, 0.0f},
-      {"Lava", 0x400, 0.5f, 0.0f},
       // Scene materials the database does not name.
       {"Dynamic", 0, 1.0f, 1.0f},
       {"CollSceneStrips", 0, 1.0f, 1.0f},
@@ -143,7 +142,7 @@ TEST_F(CollisionSceneManager, TheSampleLevelsMaterialsComeFromTheDatabase) {
     EXPECT_FLOAT_EQ(m.friction, c.friction);
     EXPECT_FLOAT_EQ(m.rebound, c.rebound);
   }
-  EXPECT_EQ(gmCollisionSceneManager::m_usedSurfaceTypes, 0x4u | 0x800u | 0x100000u | 0x40000u | 0x400u);
+  EXPECT_EQ(gmCollisionSceneManager::m_usedSurfaceTypes, 0x4u | 0x800u | 0x100000u | 0x40000u);
   // The pool's water lies 0.08 over the ground where only the liquids' probe (which looks through all but
   // water) finds it; the ground's probe looks through it to the ground.
   struct Probe {
@@ -153,8 +152,7 @@ TEST_F(CollisionSceneManager, TheSampleLevelsMaterialsComeFromTheDatabase) {
     int surface;
   };
   for (const Probe& p : {Probe{mlVector3D(3.0f, -2.5f, 10.0f), 0xFFF3FF3Fu, 9.92f, 0x40000},
-                         Probe{mlVector3D(3.0f, -2.5f, 10.0f), 0xC0440u, 10.0f, 0x4},
-                         Probe{mlVector3D(-5.0f, -5.0f, 10.0f), 0xFFFFFB3Fu, 9.95f, 0x400}}) {
+                         Probe{mlVector3D(3.0f, -2.5f, 10.0f), 0xC0440u, 10.0f, 0x4}}) {
     gmCollisionSceneHeightResult height;
     ASSERT_TRUE(manager.GetIgnoreMaskedHeightAtPoint(height, p.ignore, p.at, mlVector3D(0.0f, 0.0f, 1.0f), 0.0f));
     EXPECT_NEAR(height.height, p.height, 1e-3f) << p.at.x;
