@@ -1,7 +1,8 @@
 // The front end's room as the game program draws it from the sample disc: the main ring's rings turning round
 // Brisko while the floor stands still, then the level ring's pieces dropping in from above the hall and settled,
-// the globe hanging over the ring and the level rings in their screen texture's light blue; never the magenta
-// that stands in for a texture the disc does not hold.
+// the globe hanging over the ring and the level rings in their screen texture's light blue; on the way to the
+// options the camera passing the television wall, its screens showing the front end's screen texture; never
+// the magenta that stands in for a texture the disc does not hold.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +37,13 @@ const char* const kRoomRoadScript =
     "570 0 Cross\n572 0 -\n"
     "620 0 Cross\n622 0 -\n"
     "700 0 Cross\n702 0 -\n";
+// From the main ring one face right to the options (frame 680), and in (frame 740): the camera turns past the
+// television wall on its way.
+const char* const kRoomOptionsTail = "680 0 Right\n682 0 -\n740 0 Cross\n742 0 -\n";
+constexpr int kTelevisionWallRefreshes[] = {1740, 1750, 1760};
+constexpr int kOptionsRoadFrames = 1761;
+// The television wall's screens: the screen texture's blue as the wall's panes show it.
+constexpr std::uint32_t kRoomScreenBlue = 0x50A0E0;
 // The main ring with the camera at rest on Brisko, two pictures ten refreshes apart.
 constexpr int kMainRingRefresh = 1600;
 constexpr int kMainRingLaterRefresh = 1610;
@@ -48,11 +57,7 @@ class FrontEndRoomRun : public ::testing::Test {
     disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
     ASSERT_TRUE(std::filesystem::exists(disc / "GMD" / "gmd.zip")) << disc;
   }
-  tlImage Picture(int refresh) {
-    tlImage image;
-    EXPECT_TRUE(tlReadPng(root.Folder() + "/screenshot-" + std::to_string(refresh) + ".png", image)) << refresh;
-    return image;
-  }
+  tlImage Picture(int refresh) { return PictureIn(root, refresh); }
   static std::uint32_t At(const tlImage& image, int x, int y) { return image.At(x, y) & kRoomColourBits; }
   static int CountColour(const tlImage& image, int x0, int y0, int x1, int y1, std::uint32_t colour) {
     int count = 0;
@@ -79,21 +84,52 @@ class FrontEndRoomRun : public ::testing::Test {
     }
     return count;
   }
+  // Pixels of the screens' blues: blue well above red and green.
+  static int ScreenBlues(const tlImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const std::uint32_t p = At(image, x, y);
+        const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+        count += b > r + 60 && b >= 0x80 && g < b - 30;
+      }
+    }
+    return count;
+  }
+  // The game in `folder` with the pad script, to `frames`, taking the pictures.
+  std::string Command(const tsTempDataRoot& folder, const std::string& script, std::initializer_list<int> refreshes,
+                      int frames) const {
+    folder.Write("run.pad", script);
+    std::string shots;
+    for (int refresh : refreshes) shots += " --screenshot " + std::to_string(refresh);
+    return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --headless --host-files --data-root '" +
+           disc.string() + "' --frames " + std::to_string(frames) + " --pad-script run.pad" + shots + " 2>&1";
+  }
+  static tlImage PictureIn(const tsTempDataRoot& folder, int refresh) {
+    tlImage image;
+    EXPECT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(refresh) + ".png", image)) << refresh;
+    return image;
+  }
   std::filesystem::path disc;
   tsTempDataRoot root;
+  // The road to the options, beside the first.
+  tsTempDataRoot options;
 };
 
-TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAndSettle) {
-  root.Write("run.pad", kRoomRoadScript);
-  std::string shots;
-  for (int refresh : {kMainRingRefresh, kMainRingLaterRefresh, kLevelRingDroppingRefresh, kLevelRingSettledRefresh}) {
-    shots += " --screenshot " + std::to_string(refresh);
-  }
-  const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --headless --host-files --data-root '" + disc.string() + "' --frames " +
-                              std::to_string(kLevelRingSettledRefresh + 1) + " --pad-script run.pad" + shots + " 2>&1";
-  std::string output;
-  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAndSettleAndTheWallsScreensShow) {
+  // The level ring's road in the folder, the options' road beside it.
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(
+      {Command(root, kRoomRoadScript,
+               {kMainRingRefresh, kMainRingLaterRefresh, kLevelRingDroppingRefresh, kLevelRingSettledRefresh},
+               kLevelRingSettledRefresh + 1),
+       Command(options, std::string(kRoomRoadScript).substr(0, std::string(kRoomRoadScript).find("700 0 Cross")) +
+                            kRoomOptionsTail,
+               {kTelevisionWallRefreshes[0], kTelevisionWallRefreshes[1], kTelevisionWallRefreshes[2]},
+               kOptionsRoadFrames)},
+      outputs);
+  ASSERT_EQ(statuses[0], 0) << outputs[0];
+  ASSERT_EQ(statuses[1], 0) << outputs[1];
   const tlImage main = Picture(kMainRingRefresh);
   const tlImage mainLater = Picture(kMainRingLaterRefresh);
   const tlImage dropping = Picture(kLevelRingDroppingRefresh);
@@ -121,6 +157,16 @@ TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAnd
   } column[] = {{141, kRoomRingBlue}, {153, kRoomRingBlue}, {147, 0u}, {162, kRoomWhite}};
   for (const Point& point : column) EXPECT_EQ(At(settled, 320, point.y), point.colour) << point.y;
   EXPECT_GT(CountColour(settled, 15, 120, 640, 200, kRoomRingBlue), 1500);
+  EXPECT_EQ(ScreenBlues(main), 0) << "the television wall is behind the main ring's camera";
+
+  // Passing the television wall: its screens in the screen texture's blues over the wall's grey.
+  for (int refresh : kTelevisionWallRefreshes) {
+    const tlImage wall = PictureIn(options, refresh);
+    ASSERT_EQ(wall.height, 512);
+    EXPECT_EQ(Magenta(wall), 0) << refresh;
+    EXPECT_GT(ScreenBlues(wall), 3000) << refresh;
+    EXPECT_GT(CountColour(wall, 0, 0, 640, 512, kRoomScreenBlue), 1000) << refresh;
+  }
 }
 
 }  // namespace
