@@ -44,6 +44,7 @@ const std::string kExitRoad = std::string(kToTheMainRing) +
                               "900 0 Up\n902 0 -\n920 0 Cross\n922 0 -\n";
 // Refreshes: the main ring on its missions face; the turntable before and after the Circle; the audio screen
 // and the exit question on the television wall; the intro's start menu after "yes".
+constexpr int kLabelRingRefresh = 1524;
 constexpr int kMainRingRefresh = 1560;
 constexpr int kTurntableRefresh = 1880;
 constexpr int kPanelRefresh = 1980;
@@ -93,6 +94,17 @@ class FrontEndRun : public ::testing::Test {
     }
     return count;
   }
+  // Pixels with every channel at 0xE0 or above in the box.
+  static int Light(const tlImage& image, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1 && y < image.height; ++y) {
+      for (int x = x0; x < x1 && x < image.width; ++x) {
+        const std::uint32_t p = image.At(x, y);
+        count += ((p >> 16) & 0xFF) >= 0xE0 && ((p >> 8) & 0xFF) >= 0xE0 && (p & 0xFF) >= 0xE0;
+      }
+    }
+    return count;
+  }
   static bool SameBox(const tlImage& a, const tlImage& b, int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
@@ -108,7 +120,10 @@ class FrontEndRun : public ::testing::Test {
 
 TEST_F(FrontEndRun, TheTurntableSlidesInBriskosPanelAndTheMainRingSpeaksFrench) {
   // English on the heroes' road; French on the main ring.
-  RunTwo({kHeroesRoad, {kMainRingRefresh, kTurntableRefresh, kPanelRefresh}, "", kPanelRefresh + 20},
+  RunTwo({kHeroesRoad,
+          {kLabelRingRefresh, kMainRingRefresh, kTurntableRefresh, kPanelRefresh},
+          "",
+          kPanelRefresh + 20},
          {kHeroesRoad, {kMainRingRefresh}, "--system-language 2", kMainRingRefresh + 20});
   constexpr std::uint32_t kWhite = 0xF8F8F8;
   constexpr std::uint32_t kHelpBand = 0x585858;
@@ -129,6 +144,12 @@ TEST_F(FrontEndRun, TheTurntableSlidesInBriskosPanelAndTheMainRingSpeaksFrench) 
   EXPECT_EQ(panel.At(100, 300) & kFrontEndColourBits, kPanelBody);
   EXPECT_EQ(panel.At(620, 300) & kFrontEndColourBits, kPanelBody);
   EXPECT_FALSE(SameBox(turntable, panel, 0, 420, 640, 470)) << "the help line changed to the panel's";
+
+  // The main ring's label, drawn into the screen texture's last rows, rides on the label ring as it drops in
+  // over the dark above the hall: its letters in white at the ring's edge, seen from the side.
+  const tlImage labelRing = PictureIn(first, kLabelRingRefresh);
+  EXPECT_GT(Light(labelRing, 500, 40, 620, 110), 80) << "the label's letters";
+  EXPECT_EQ(Light(labelRing, 0, 0, 640, 40), 0) << "the dark above it";
 
   // The main ring's help line on its band, in French in the second run.
   const tlImage french = PictureIn(second, kMainRingRefresh);
