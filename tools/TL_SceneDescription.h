@@ -491,7 +491,10 @@ class SceneWriter {
       // seen from both sides: the HUD's sights, which the game turns a quarter about z to face the camera.
       // Three or four segments make a triangle or a diamond.
       // A fourth value other than 0 lays it flat in the XY plane, facing up: the front-end room's rings.
+      // Around the ring u runs from 0 to 1; across it v runs from a fifth value (0) at the inner edge to a sixth
+      // (1) at the outer edge, so that a ring can show one band of rows of its texture.
       const float inner = Value(node, 0, 0.4f), outer = Value(node, 1, 0.5f);
+      const float innerV = Value(node, 4, 0.0f), outerV = Value(node, 5, 1.0f);
       const int segments = std::max(3, static_cast<int>(Value(node, 2, 24.0f)));
       const bool flat = Value(node, 3, 0.0f) != 0.0f;
       for (int segment = 0; segment <= segments; ++segment) {
@@ -499,11 +502,11 @@ class SceneWriter {
         const float c = std::cos(around), s = std::sin(around);
         const float u = static_cast<float>(segment) / static_cast<float>(segments);
         if (flat) {
-          g.Vertex(inner * c, inner * s, 0, 0, 0, 1, u, 0);
-          g.Vertex(outer * c, outer * s, 0, 0, 0, 1, u, 1);
+          g.Vertex(inner * c, inner * s, 0, 0, 0, 1, u, innerV);
+          g.Vertex(outer * c, outer * s, 0, 0, 0, 1, u, outerV);
         } else {
-          g.Vertex(inner * c, 0, inner * s, 0, -1, 0, u, 0);
-          g.Vertex(outer * c, 0, outer * s, 0, -1, 0, u, 1);
+          g.Vertex(inner * c, 0, inner * s, 0, -1, 0, u, innerV);
+          g.Vertex(outer * c, 0, outer * s, 0, -1, 0, u, outerV);
         }
       }
       // Wound both ways: the prediction reticle and the sniper sight turn it to face the camera from opposite

@@ -4,6 +4,8 @@
 #include "game/ui/GM_Screen.h"
 #include "game/ui/GM_ScreenBG.h"
 #include "game/ui/GM_UISystemBase.h"
+#include "game/ui/GM_UIPreGameFeSystem.h"
+#include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/device/GX_TextureArchive.h"
 #include "tests/game/ui/framework/FE_TestUI.h"
@@ -13,6 +15,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -230,6 +234,55 @@ TEST(GameUIPasses, SurfaceAndOverlayReachTheGameScreensNotInactiveInNameOrder) {
   ui.RenderSurface();
   ui.RenderOverlay();
   EXPECT_EQ(log, (std::vector<std::string>{"Alpha:surface", "Beta:surface", "Alpha:overlay", "Beta:overlay"}));
+}
+
+// A game screen that notes where the immediate drawing's points land while its surface is drawn, and then, as
+// the in-game menus do, switches the drawing to display pixels for itself.
+class SurfaceLayoutProbe : public gmScreen {
+ public:
+  static constexpr char Type[] = "TestSurfaceLayoutProbe";
+  const char* GetType() const override { return Type; }
+  void RenderSurface() override {
+    const gxImmediate::Mapping m = gxImmediate::GetCoordinateMapping();
+    for (const auto& point : points) {
+      landed.push_back({m.offsetX + m.scaleX * point.first, m.offsetY + m.scaleY * point.second});
+    }
+    gxImmediate::SetCoordinateRange(gxImmediate::Pixels, gxImmediate::Display);
+  }
+  std::vector<std::pair<float, float>> points{{256.0f, 0.0f}, {0.0f, 448.0f}, {512.0f, -64.0f}, {100.0f, 128.0f}};
+  std::vector<std::pair<float, float>> landed;
+};
+
+TEST(GameUIPasses, EveryScreenOfTheSurfacePassDrawsInTheScreenTexturesLayoutInAnyDisplayMode) {
+  // The ring screens' layout is 512 units wide with y up; its row 448 is the texture's top, so that a label at
+  // y = 0, hanging down, lands in the texture's last 64 rows, one unit a texel. The second screen starts in the
+  // layout although the first left display pixels behind; after the pass the drawing is in display pixels.
+  for (int height : {448, 512}) {
+    SCOPED_TRACE(height);
+    tsRecordingDevice device;
+    device.displayModeInfo.width = 640;
+    device.displayModeInfo.height = height;
+    gxImmediate::SetDevice(&device);
+    gmUISystemBase ui(gmUISystemBase::c_noPlayer);
+    const std::string none[] = {""};
+    ui.DoStartup(none, gmUISystemBase::DataType_Any, "", false);
+    SurfaceLayoutProbe* probes[2];
+    for (int i = 0; i < 2; ++i) {
+      probes[i] = new SurfaceLayoutProbe;
+      ui.GetSystem()->AddScreen(i == 0 ? "A" : "B", probes[i]);
+      probes[i]->SetTransition(feTransition_Active);
+    }
+    ui.RenderSurface();
+    const std::vector<std::pair<float, float>> texels{{256.0f, 448.0f}, {0.0f, 0.0f}, {512.0f, 512.0f}, {100.0f, 320.0f}};
+    EXPECT_EQ(probes[0]->landed, texels);
+    EXPECT_EQ(probes[1]->landed, texels);
+    const gxImmediate::Mapping after = gxImmediate::GetCoordinateMapping();
+    EXPECT_EQ(after.scaleX, 1.0f);
+    EXPECT_EQ(after.scaleY, -1.0f);
+    EXPECT_EQ(after.offsetX, 0.0f);
+    EXPECT_EQ(after.offsetY, static_cast<float>(height)) << "display pixels, y up from the bottom edge";
+    gxImmediate::SetDevice(nullptr);
+  }
 }
 
 }  // namespace
