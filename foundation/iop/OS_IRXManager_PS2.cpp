@@ -54,8 +54,10 @@ struct osIRXManager_PS2::StaticData {
 };
 
 osIRXManager_PS2::StaticData* osIRXManager_PS2::s_data = nullptr;
+int osIRXManager_PS2::s_startups = 0;
 
 void osIRXManager_PS2::Startup() {
+  if (s_startups++ > 0) return;
   s_data = new StaticData();
   for (const char* path : kIRXStartupSearchPaths) PushSearchPath(path);
   for (const IRXAutomaticSettingsEntry& entry : kIRXAutomaticSettings)
@@ -63,6 +65,7 @@ void osIRXManager_PS2::Startup() {
 }
 
 void osIRXManager_PS2::Shutdown() {
+  if (s_startups == 0 || --s_startups > 0) return;
   delete s_data;
   s_data = nullptr;
 }

@@ -17,6 +17,8 @@ class osIRXManager_PS2 {
   // The largest piece of a module image moved to the IOP by one transfer.
   static constexpr int kTransferChunkSize = 524288;
 
+  // Start-ups nest: a start-up while the manager runs keeps what it holds (search directories, resident
+  // modules) and only the matching last shut-down ends it.
   static void Startup();
   static void Shutdown();
 
@@ -34,6 +36,7 @@ class osIRXManager_PS2 {
   friend struct osIRXManager_PS2Testing;
   struct StaticData;
   static StaticData* s_data;
+  static int s_startups;
 };
 
 void osIRXManager_PS2_Startup();

@@ -3,9 +3,7 @@
 // the globe hanging over the ring and the level rings in their screen texture's light blue; on the way to the
 // options the camera passing the television wall, its screens showing the front end's screen texture; never
 // the magenta that stands in for a texture the disc does not hold.
-#include "tests/support/TS_ChildProcess.h"
-#include "tests/support/TS_TempDataRoot.h"
-#include "tools/texture/TL_PngFile.h"
+#include "tests/support/TS_GameProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -16,27 +14,15 @@
 
 namespace {
 
-// Five bits a channel.
-constexpr std::uint32_t kRoomColourBits = 0xF8F8F8;
+constexpr std::uint32_t kRoomColourBits = ts::kPictureColourBits;
 constexpr std::uint32_t kRoomWhite = 0xF8F8F8;
 constexpr std::uint32_t kRoomWallGrey = 0x303030;
 // The rings' screen texture as the room's lighting and blend show it.
 constexpr std::uint32_t kRoomRingBlue = 0x68E0E8;
 
-// Through the intro to the new game and the difficulty, into the room (the main ring on its missions face from
-// refresh ~1480), and Cross at frame 700 for the level ring; the road stays there.
-const char* const kRoomRoadScript =
-    "0 0 -\n"
-    "60 0 Cross\n62 0 -\n"
-    "110 0 Cross\n112 0 -\n"
-    "400 0 Start\n402 0 -\n"
-    "440 0 Down\n442 0 -\n"
-    "460 0 Cross\n462 0 -\n"
-    "520 0 Cross\n522 0 -\n"
-    "550 0 Up\n552 0 -\n"
-    "570 0 Cross\n572 0 -\n"
-    "620 0 Cross\n622 0 -\n"
-    "700 0 Cross\n702 0 -\n";
+// Into the room (the main ring on its missions face from refresh ~1480), and Cross at frame 700 for the level
+// ring; the road stays there.
+const std::string kRoomRoadScript = std::string(ts::kRoadToTheFrontEnd) + "700 0 Cross\n702 0 -\n";
 // From the main ring one face right to the options (frame 680), and in (frame 740): the camera turns past the
 // television wall on its way.
 const char* const kRoomOptionsTail = "680 0 Right\n682 0 -\n740 0 Cross\n742 0 -\n";
@@ -45,19 +31,15 @@ constexpr int kOptionsRoadFrames = 1761;
 // The television wall's screens: the screen texture's blue as the wall's panes show it.
 constexpr std::uint32_t kRoomScreenBlue = 0x50A0E0;
 // The main ring with the camera at rest on Brisko, two pictures ten refreshes apart.
-constexpr int kMainRingRefresh = 1600;
+constexpr int kRoomMainRingRefresh = 1600;
 constexpr int kMainRingLaterRefresh = 1610;
 // The level ring: its pieces on their way down, and at rest.
 constexpr int kLevelRingDroppingRefresh = 1700;
 constexpr int kLevelRingSettledRefresh = 1860;
 
-class FrontEndRoomRun : public ::testing::Test {
+// The level ring's road in `root`, the options' road beside it in `other`.
+class FrontEndRoomRun : public ts::GameProgramRun {
  protected:
-  void SetUp() override {
-    disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
-    ASSERT_TRUE(std::filesystem::exists(disc / "GMD" / "gmd.zip")) << disc;
-  }
-  tlImage Picture(int refresh) { return PictureIn(root, refresh); }
   static std::uint32_t At(const tlImage& image, int x, int y) { return image.At(x, y) & kRoomColourBits; }
   static int CountColour(const tlImage& image, int x0, int y0, int x1, int y1, std::uint32_t colour) {
     int count = 0;
@@ -96,41 +78,16 @@ class FrontEndRoomRun : public ::testing::Test {
     }
     return count;
   }
-  // The game in `folder` with the pad script, to `frames`, taking the pictures.
-  std::string Command(const tsTempDataRoot& folder, const std::string& script, std::initializer_list<int> refreshes,
-                      int frames) const {
-    folder.Write("run.pad", script);
-    std::string shots;
-    for (int refresh : refreshes) shots += " --screenshot " + std::to_string(refresh);
-    return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --headless --host-files --data-root '" +
-           disc.string() + "' --frames " + std::to_string(frames) + " --pad-script run.pad" + shots + " 2>&1";
-  }
-  static tlImage PictureIn(const tsTempDataRoot& folder, int refresh) {
-    tlImage image;
-    EXPECT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(refresh) + ".png", image)) << refresh;
-    return image;
-  }
-  std::filesystem::path disc;
-  tsTempDataRoot root;
-  // The road to the options, beside the first.
-  tsTempDataRoot options;
 };
 
 TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAndSettleAndTheWallsScreensShow) {
-  // The level ring's road in the folder, the options' road beside it.
-  std::vector<std::string> outputs;
-  const std::vector<int> statuses = testsupport::RunCommands(
-      {Command(root, kRoomRoadScript,
-               {kMainRingRefresh, kMainRingLaterRefresh, kLevelRingDroppingRefresh, kLevelRingSettledRefresh},
-               kLevelRingSettledRefresh + 1),
-       Command(options, std::string(kRoomRoadScript).substr(0, std::string(kRoomRoadScript).find("700 0 Cross")) +
-                            kRoomOptionsTail,
-               {kTelevisionWallRefreshes[0], kTelevisionWallRefreshes[1], kTelevisionWallRefreshes[2]},
-               kOptionsRoadFrames)},
-      outputs);
-  ASSERT_EQ(statuses[0], 0) << outputs[0];
-  ASSERT_EQ(statuses[1], 0) << outputs[1];
-  const tlImage main = Picture(kMainRingRefresh);
+  RunTwo({kRoomRoadScript,
+          Shots({kRoomMainRingRefresh, kMainRingLaterRefresh, kLevelRingDroppingRefresh, kLevelRingSettledRefresh}),
+          kLevelRingSettledRefresh + 1},
+         {std::string(ts::kRoadToTheFrontEnd) + kRoomOptionsTail,
+          Shots({kTelevisionWallRefreshes[0], kTelevisionWallRefreshes[1], kTelevisionWallRefreshes[2]}),
+          kOptionsRoadFrames});
+  const tlImage main = Picture(kRoomMainRingRefresh);
   const tlImage mainLater = Picture(kMainRingLaterRefresh);
   const tlImage dropping = Picture(kLevelRingDroppingRefresh);
   const tlImage settled = Picture(kLevelRingSettledRefresh);
@@ -161,7 +118,7 @@ TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAnd
 
   // Passing the television wall: its screens in the screen texture's blues over the wall's grey.
   for (int refresh : kTelevisionWallRefreshes) {
-    const tlImage wall = PictureIn(options, refresh);
+    const tlImage wall = PictureIn(other, refresh);
     ASSERT_EQ(wall.height, 512);
     EXPECT_EQ(Magenta(wall), 0) << refresh;
     EXPECT_GT(ScreenBlues(wall), 3000) << refresh;

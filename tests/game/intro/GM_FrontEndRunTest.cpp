@@ -2,9 +2,7 @@
 // heroes' turntable with its information panel slid in, the options face's audio screen and the exit question
 // on the television wall (the room's screen texture), "yes" back to the intro's start menu, and the main ring's
 // help line in French.
-#include "tests/support/TS_ChildProcess.h"
-#include "tests/support/TS_TempDataRoot.h"
-#include "tools/texture/TL_PngFile.h"
+#include "tests/support/TS_GameProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -15,85 +13,32 @@
 
 namespace {
 
-// The game's frames are 16-bit: five bits a channel.
-constexpr std::uint32_t kFrontEndColourBits = 0xF8F8F8;
-
-// Through the intro to a new game (as the intro's own road test goes), into the front end's room on the main
-// ring's missions face; the roads below go on from pad frame 700.
-const char* const kToTheMainRing =
-    "0 0 -\n"
-    "60 0 Cross\n62 0 -\n"
-    "110 0 Cross\n112 0 -\n"
-    "400 0 Start\n402 0 -\n"
-    "440 0 Down\n442 0 -\n"
-    "460 0 Cross\n462 0 -\n"
-    "520 0 Cross\n522 0 -\n"
-    "550 0 Up\n552 0 -\n"
-    "570 0 Cross\n572 0 -\n"
-    "620 0 Cross\n622 0 -\n";
+constexpr std::uint32_t kFrontEndColourBits = ts::kPictureColourBits;
+const std::string kToTheMainRing = ts::kRoadToTheFrontEnd;
 // Left twice (missions, companion robots, heroes), Cross to the turntable, Circle for Brisko's panel.
-const std::string kHeroesRoad = std::string(kToTheMainRing) +
+const std::string kHeroesRoad = kToTheMainRing +
                                 "700 0 Left\n702 0 -\n740 0 Left\n742 0 -\n790 0 Cross\n792 0 -\n"
                                 "860 0 Circle\n862 0 -\n";
 // Right (options), Cross to the options, Cross on their first row (audio).
 const std::string kAudioRoad =
-    std::string(kToTheMainRing) + "700 0 Right\n702 0 -\n750 0 Cross\n752 0 -\n820 0 Cross\n822 0 -\n";
+    kToTheMainRing + "700 0 Right\n702 0 -\n750 0 Cross\n752 0 -\n820 0 Cross\n822 0 -\n";
 // Right twice (options, exit), Cross to the question, Up from "no" to "yes", Cross.
-const std::string kExitRoad = std::string(kToTheMainRing) +
+const std::string kExitRoad = kToTheMainRing +
                               "700 0 Right\n702 0 -\n740 0 Right\n742 0 -\n790 0 Cross\n792 0 -\n"
                               "900 0 Up\n902 0 -\n920 0 Cross\n922 0 -\n";
 // Refreshes: the main ring on its missions face; the turntable before and after the Circle; the audio screen
 // and the exit question on the television wall; the intro's start menu after "yes".
 constexpr int kLabelRingRefresh = 1524;
-constexpr int kMainRingRefresh = 1560;
+constexpr int kFrontEndMainRingRefresh = 1560;
 constexpr int kTurntableRefresh = 1880;
 constexpr int kPanelRefresh = 1980;
 constexpr int kAudioRefresh = 2000;
 constexpr int kQuestionRefresh = 2040;
 constexpr int kStartMenuRefresh = 2200;
 
-class FrontEndRun : public ::testing::Test {
+// The first run of two in `root`, the second in `other`.
+class FrontEndRun : public ts::GameProgramRun {
  protected:
-  void SetUp() override {
-    disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
-    ASSERT_TRUE(std::filesystem::exists(disc / "GMD" / "gmd.zip")) << disc;
-  }
-  std::string Command(const tsTempDataRoot& folder, const std::string& script, const std::vector<int>& shots,
-                      const std::string& more, int frames) {
-    folder.Write("run.pad", script);
-    std::string arguments = more;
-    for (int refresh : shots) arguments += " --screenshot " + std::to_string(refresh);
-    return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --headless --host-files --data-root '" +
-           disc.string() + "' --frames " + std::to_string(frames) + " --pad-script run.pad " + arguments + " 2>&1";
-  }
-  struct FrontEndRoad {
-    std::string script;
-    std::vector<int> shots;
-    std::string more;
-    int frames;
-  };
-  // Two roads side by side, the first in `first`, the second in `second`.
-  void RunTwo(const FrontEndRoad& a, const FrontEndRoad& b) {
-    std::vector<std::string> outputs;
-    const std::vector<int> statuses = testsupport::RunCommands(
-        {Command(first, a.script, a.shots, a.more, a.frames), Command(second, b.script, b.shots, b.more, b.frames)},
-        outputs);
-    EXPECT_EQ(statuses[0], 0) << outputs[0];
-    EXPECT_EQ(statuses[1], 0) << outputs[1];
-  }
-  static tlImage PictureIn(const tsTempDataRoot& folder, int refresh) {
-    tlImage image;
-    EXPECT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(refresh) + ".png", image)) << refresh;
-    return image;
-  }
-  // Pixels of the colour (five bits a channel) in the box.
-  static int Count(const tlImage& image, int x0, int y0, int x1, int y1, std::uint32_t colour) {
-    int count = 0;
-    for (int y = y0; y < y1 && y < image.height; ++y) {
-      for (int x = x0; x < x1 && x < image.width; ++x) count += (image.At(x, y) & kFrontEndColourBits) == colour;
-    }
-    return count;
-  }
   // Pixels with every channel at 0xE0 or above in the box.
   static int Light(const tlImage& image, int x0, int y0, int x1, int y1) {
     int count = 0;
@@ -105,33 +50,20 @@ class FrontEndRun : public ::testing::Test {
     }
     return count;
   }
-  static bool SameBox(const tlImage& a, const tlImage& b, int x0, int y0, int x1, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        if (a.At(x, y) != b.At(x, y)) return false;
-      }
-    }
-    return true;
-  }
-  std::filesystem::path disc;
-  tsTempDataRoot first;
-  tsTempDataRoot second;
 };
 
 TEST_F(FrontEndRun, TheTurntableSlidesInBriskosPanelAndTheMainRingSpeaksFrench) {
   // English on the heroes' road; French on the main ring.
-  RunTwo({kHeroesRoad,
-          {kLabelRingRefresh, kMainRingRefresh, kTurntableRefresh, kPanelRefresh},
-          "",
+  RunTwo({kHeroesRoad, Shots({kLabelRingRefresh, kFrontEndMainRingRefresh, kTurntableRefresh, kPanelRefresh}),
           kPanelRefresh + 20},
-         {kHeroesRoad, {kMainRingRefresh}, "--system-language 2", kMainRingRefresh + 20});
+         {kHeroesRoad, Shots({kFrontEndMainRingRefresh}) + " --system-language 2", kFrontEndMainRingRefresh + 20});
   constexpr std::uint32_t kWhite = 0xF8F8F8;
   constexpr std::uint32_t kHelpBand = 0x585858;
   constexpr std::uint32_t kPanelTitle = 0x206098;
   constexpr std::uint32_t kPanelBody = 0x5088B0;
-  const tlImage ring = PictureIn(first, kMainRingRefresh);
-  const tlImage turntable = PictureIn(first, kTurntableRefresh);
-  const tlImage panel = PictureIn(first, kPanelRefresh);
+  const tlImage ring = PictureIn(root, kFrontEndMainRingRefresh);
+  const tlImage turntable = PictureIn(root, kTurntableRefresh);
+  const tlImage panel = PictureIn(root, kPanelRefresh);
   ASSERT_EQ(panel.height, 512);
   // The turntable: the help line in two rows on its band, no panel yet.
   EXPECT_EQ(turntable.At(20, 430) & kFrontEndColourBits, kHelpBand);
@@ -147,12 +79,12 @@ TEST_F(FrontEndRun, TheTurntableSlidesInBriskosPanelAndTheMainRingSpeaksFrench) 
 
   // The main ring's label, drawn into the screen texture's last rows, rides on the label ring as it drops in
   // over the dark above the hall: its letters in white at the ring's edge, seen from the side.
-  const tlImage labelRing = PictureIn(first, kLabelRingRefresh);
+  const tlImage labelRing = PictureIn(root, kLabelRingRefresh);
   EXPECT_GT(Light(labelRing, 500, 40, 620, 110), 80) << "the label's letters";
   EXPECT_EQ(Light(labelRing, 0, 0, 640, 40), 0) << "the dark above it";
 
   // The main ring's help line on its band, in French in the second run.
-  const tlImage french = PictureIn(second, kMainRingRefresh);
+  const tlImage french = PictureIn(other, kFrontEndMainRingRefresh);
   EXPECT_EQ(ring.At(20, 445) & kFrontEndColourBits, kHelpBand);
   EXPECT_EQ(french.At(20, 445) & kFrontEndColourBits, kHelpBand);
   EXPECT_GT(Count(ring, 100, 440, 540, 470, kWhite), 500);
@@ -162,15 +94,15 @@ TEST_F(FrontEndRun, TheTurntableSlidesInBriskosPanelAndTheMainRingSpeaksFrench) 
 }
 
 TEST_F(FrontEndRun, TheOptionsAndExitScreensShowOnTheTelevisionWallAndYesLeavesForTheStartMenu) {
-  RunTwo({kAudioRoad, {kAudioRefresh}, "", kAudioRefresh + 20},
-         {kExitRoad, {kQuestionRefresh, kStartMenuRefresh}, "", kStartMenuRefresh + 20});
+  RunTwo({kAudioRoad, Shots({kAudioRefresh}), kAudioRefresh + 20},
+         {kExitRoad, Shots({kQuestionRefresh, kStartMenuRefresh}), kStartMenuRefresh + 20});
   // The camera faces the left television, which shows the room's screen texture: the menus drawn the in-game
   // way over their blue grid.
   constexpr std::uint32_t kGrid = 0x404870;
   constexpr std::uint32_t kTitleBar = 0x2070B0;
   constexpr std::uint32_t kRow = 0x50A0E0;
   constexpr std::uint32_t kDarkNotch = 0x3080A0;
-  const tlImage audio = PictureIn(first, kAudioRefresh);
+  const tlImage audio = PictureIn(root, kAudioRefresh);
   ASSERT_EQ(audio.height, 512);
   EXPECT_GT(Count(audio, 0, 0, 640, 512, kGrid), 100000) << "the grid fills the view";
   EXPECT_GT(Count(audio, 0, 40, 640, 80, kTitleBar), 8000) << "the title bar";
@@ -182,13 +114,13 @@ TEST_F(FrontEndRun, TheOptionsAndExitScreensShowOnTheTelevisionWallAndYesLeavesF
   EXPECT_LT(Count(audio, 355, 150, 580, 170, kDarkNotch), 1200);
   EXPECT_EQ(Count(audio, 355, 195, 580, 215, kDarkNotch), 0);
 
-  const tlImage question = PictureIn(second, kQuestionRefresh);
+  const tlImage question = PictureIn(other, kQuestionRefresh);
   EXPECT_GT(Count(question, 0, 0, 640, 512, kGrid), 100000);
   EXPECT_GT(Count(question, 0, 40, 640, 80, kTitleBar), 7000);
   EXPECT_EQ(Count(question, 355, 150, 580, 170, kDarkNotch), 0) << "two rows, no sliders";
   EXPECT_EQ(question.At(540, 160) & kFrontEndColourBits, kRow);
   // "Yes" ends the front end and the intro comes back on its start menu, its grey message under the rows.
-  const tlImage start = PictureIn(second, kStartMenuRefresh);
+  const tlImage start = PictureIn(other, kStartMenuRefresh);
   EXPECT_GT(Count(start, 110, 435, 360, 465, 0xA8A8A8), 200);
   EXPECT_LT(Count(start, 0, 0, 640, 512, kGrid), 100) << "no grid: the backdrop";
 }

@@ -1,9 +1,7 @@
 // The intro played by the game program from the sample disc, whose configuration runs it: each screen's
 // picture with its texts over the backdrop, in English and in French, the missing-controller message, and the
 // road on through the front end's room to the level.
-#include "tests/support/TS_ChildProcess.h"
-#include "tests/support/TS_TempDataRoot.h"
-#include "tools/texture/TL_PngFile.h"
+#include "tests/support/TS_GameProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -14,32 +12,18 @@
 
 namespace {
 
-// The game's frames are 16-bit: five bits a channel.
-constexpr std::uint32_t kColourBits = 0xF8F8F8;
+constexpr std::uint32_t kColourBits = ts::kPictureColourBits;
 // The grey rule drawn on one field, as the interlaced frames show it.
 constexpr std::uint32_t kRuleGrey = 0x787878;
 // The lower rule's row: 90 units up of 448.
 constexpr int kRuleRow = 357;
 constexpr std::uint32_t kWhite = 0xF8F8F8;
 
-// Through the frequency choice (50 Hz), the legal notice, the three logos (each goes on by itself), the title
-// (Start), the options (Down passes over Continue) and back, up to the new game, the difficulty, the front end's
-// room (the main ring opens on its missions face: Cross to the level ring, Cross for its episode, Cross for the
-// warp gate), the level.
-const char* const kRoadScript =
-    "0 0 -\n"
-    "60 0 Cross\n62 0 -\n"
-    "110 0 Cross\n112 0 -\n"
-    "400 0 Start\n402 0 -\n"
-    "440 0 Down\n442 0 -\n"
-    "460 0 Cross\n462 0 -\n"
-    "520 0 Cross\n522 0 -\n"
-    "550 0 Up\n552 0 -\n"
-    "570 0 Cross\n572 0 -\n"
-    "620 0 Cross\n622 0 -\n"
-    "700 0 Cross\n702 0 -\n"
-    "760 0 Cross\n762 0 -\n"
-    "820 0 Cross\n822 0 -\n";
+// Into the front end's room (the main ring opens on its missions face): Cross to the level ring, Cross for its
+// episode, and the level loads.
+const std::string kRoadScript = std::string(ts::kRoadToTheFrontEnd) +
+                                "700 0 Cross\n702 0 -\n"
+                                "760 0 Cross\n762 0 -\n";
 // Refreshes showing each screen of that road.
 constexpr int kFrequencyRefresh = 150;
 constexpr int kLegalRefresh = 330;
@@ -54,61 +38,8 @@ constexpr int kFrontEndRefresh = 1560;
 constexpr int kRoadFrames = 2000;
 
 // The sample disc as it is; each run in a folder of its own, which takes its pad script and its pictures.
-class IntroRun : public ::testing::Test {
+class IntroRun : public ts::GameProgramRun {
  protected:
-  void SetUp() override {
-    disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
-    ASSERT_TRUE(std::filesystem::exists(disc / "GMD" / "gmd.zip")) << disc;
-  }
-
-  // The command that runs the game in `folder` with the script and the arguments.
-  std::string Command(const tsTempDataRoot& folder, const std::string& script, const std::string& arguments,
-                      int frames) {
-    folder.Write("run.pad", script);
-    return "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --headless --host-files --data-root '" +
-           disc.string() + "' --frames " + std::to_string(frames) + " --pad-script run.pad " + arguments + " 2>&1";
-  }
-  // The game in the folder with the script and the arguments; its output.
-  std::string Run(const std::string& script, const std::string& arguments, int frames) {
-    std::string output;
-    EXPECT_EQ(testsupport::RunCommand(Command(root, script, arguments, frames), output), 0) << output;
-    return output;
-  }
-  struct Road {
-    std::string script;
-    std::string arguments;
-    int frames;
-  };
-  // Two runs side by side, the first in the folder, the second in `other`; their outputs.
-  std::vector<std::string> RunTwo(const Road& first, const Road& second) {
-    std::vector<std::string> outputs;
-    const std::vector<int> statuses =
-        testsupport::RunCommands({Command(root, first.script, first.arguments, first.frames),
-                                  Command(other, second.script, second.arguments, second.frames)},
-                                 outputs);
-    EXPECT_EQ(statuses[0], 0) << outputs[0];
-    EXPECT_EQ(statuses[1], 0) << outputs[1];
-    return outputs;
-  }
-  tlImage Picture(int refresh) { return PictureIn(root, refresh); }
-  static tlImage PictureIn(const tsTempDataRoot& folder, int refresh) {
-    tlImage image;
-    EXPECT_TRUE(tlReadPng(folder.Folder() + "/screenshot-" + std::to_string(refresh) + ".png", image)) << refresh;
-    return image;
-  }
-  static std::string Shots(std::initializer_list<int> refreshes) {
-    std::string out;
-    for (int refresh : refreshes) out += " --screenshot " + std::to_string(refresh);
-    return out;
-  }
-  // Pixels of the colour (five bits a channel) in the box.
-  static int Count(const tlImage& image, int x0, int y0, int x1, int y1, std::uint32_t colour) {
-    int count = 0;
-    for (int y = y0; y < y1 && y < image.height; ++y) {
-      for (int x = x0; x < x1 && x < image.width; ++x) count += (image.At(x, y) & kColourBits) == colour;
-    }
-    return count;
-  }
   // Pixels brighter than the disabled rows and the backdrop (five bits a channel summed above 300).
   static int Bright(const tlImage& image, int x0, int y0, int x1, int y1) {
     int count = 0;
@@ -120,18 +51,6 @@ class IntroRun : public ::testing::Test {
     }
     return count;
   }
-  static bool SameBox(const tlImage& a, const tlImage& b, int x0, int y0, int x1, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        if (a.At(x, y) != b.At(x, y)) return false;
-      }
-    }
-    return true;
-  }
-  std::filesystem::path disc;
-  tsTempDataRoot root;
-  // The second of two runs side by side.
-  tsTempDataRoot other;
 };
 
 TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {

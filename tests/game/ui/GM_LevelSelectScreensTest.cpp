@@ -122,6 +122,8 @@ class LevelScreens : public ::testing::Test {
     gmUIPreGame::s_ReloadLevel = false;
   }
   void TearDown() override {
+    // The ring and its items give their fonts back before the screens go.
+    if (ring != nullptr) ring->UnloadResources();
     system.DeleteAllScreens();
     rings.Shutdown();
     parlix::stringtable::SetDefaultStringTable(parlix::stringtable::Default_StringTable);
