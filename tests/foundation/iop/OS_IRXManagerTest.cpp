@@ -96,6 +96,26 @@ TEST(IRXManager, PushedDirectoriesEndInASeparatorAndComeFirst) {
             }));
 }
 
+TEST(IRXManager, StartUpsNestAndOnlyTheLastShutDownEndsTheManager) {
+  // Two owners (the pads and the sound system, say) start the manager: the second keeps what the first set up.
+  EXPECT_EQ(0, testsupport::RunInChildProcess([] {
+              {
+                Manager manager;
+                osIRXManager_PS2::PushSearchPath("/modules");
+                osIRXManager_PS2::Startup();
+                EXPECT_EQ(osIRXManager_PS2Testing::GetSearchPath(0), "/modules/");
+                osIRXManager_PS2::Shutdown();
+                EXPECT_EQ(osIRXManager_PS2Testing::GetSearchPath(0), "/modules/") << "the first owner's still runs";
+              }
+              EXPECT_EQ(osIRXManager_PS2Testing::GetSearchPath(0), "") << "ended with the last shut-down";
+              osIRXManager_PS2::Shutdown();
+              EXPECT_EQ(osIRXManager_PS2Testing::GetSearchPath(0), "") << "a shut-down too many changes nothing";
+              osIRXManager_PS2::Startup();
+              EXPECT_NE(osIRXManager_PS2Testing::GetSearchPath(0), "") << "and a new start-up starts it afresh";
+              osIRXManager_PS2::Shutdown();
+            }));
+}
+
 TEST(IRXManager, AMillionByteModuleGoesOverInTwoChunks) {
   EXPECT_EQ(0, testsupport::RunInChildProcess([] {
               Manager manager;
