@@ -38,6 +38,8 @@ class RingControls : public ::testing::Test {
  protected:
   void SetUp() override { gmCallRecord::SetRecord(&record); }
   void TearDown() override {
+    // The panel gives its fonts back before the screens go.
+    if (panel != nullptr) panel->UnloadResources();
     system.DeleteAllScreens();
     gmCallRecord::SetRecord(nullptr);
   }
