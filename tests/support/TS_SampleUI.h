@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -22,7 +23,8 @@ inline std::string SourceFile(const std::string& path) {
   return bytes.str();
 }
 
-inline void WriteSampleUIFonts(const tsTempDataRoot& root) {
+// The named fonts ("6mill", "deckfont", the ring labels' "6mill_col") under "fonts/", drawn from the glyph table.
+inline void WriteSampleFonts(const tsTempDataRoot& root, std::initializer_list<const char*> names) {
   tlGlyphTable table;
   std::string error;
   const char* source = std::getenv("ROBOTS_SOURCE_DIR");
@@ -30,7 +32,7 @@ inline void WriteSampleUIFonts(const tsTempDataRoot& root) {
                         error)) {
     return;
   }
-  for (const std::string name : {"6mill", "deckfont"}) {
+  for (const std::string name : names) {
     const tlSampleFont font = tlDrawSampleFont(table, "fonts/" + name);
     tlQtfOptions options;
     options.code = 0x8A;
@@ -38,6 +40,10 @@ inline void WriteSampleUIFonts(const tsTempDataRoot& root) {
     root.Write("fonts/" + name + ".qtf", std::string(qtf.begin(), qtf.end()));
     root.Write("fonts/" + name + ".vbn", tlWriteFontSet(font.set, true, 2.0f));
   }
+}
+
+inline void WriteSampleUIFonts(const tsTempDataRoot& root) {
+  WriteSampleFonts(root, {"6mill", "deckfont"});
 }
 
 // The UI data under the names the game asks for.

@@ -15,11 +15,8 @@
 #include "tests/support/TS_CubeScreenshot.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_SampleUI.h"
+#include "tests/support/TS_PanelPictureTextures.h"
 #include "tests/support/TS_TempDataRoot.h"
-#include "tools/texture/TL_HUDImages.h"
-#include "tools/texture/TL_PanelImages.h"
-#include "tools/texture/TL_QtfWriter.h"
-#include "tools/texture/TL_TextureImages.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +31,7 @@ class PanelPicture : public CubeScreenshot {
     gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
     CubeScreenshot::SetUp();
     ts::WriteSampleUIFonts(root);
-    std::vector<tlNamedImage> images = tlUIImages();
-    for (tlNamedImage& image : tlHUDImages()) images.push_back(std::move(image));
-    for (tlNamedImage& image : tlPanelImages()) images.push_back(std::move(image));
-    for (const tlNamedImage& image : images) {
-      const std::vector<std::uint8_t> qtf = tlWriteQtf(tlEncodeQtf(image.image, tlQtfOptions()), false);
-      root.Write(image.name + ".qtf", std::string(qtf.begin(), qtf.end()));
-    }
+    ts::WritePanelPictureTextures(root);
     root.Write("Strings/English.txt", ts::SampleDataFile("Strings/English.txt"));
     ASSERT_TRUE(english.SerialiseFromFilename("Strings/English.txt"));
     parlix::stringtable::SetDefaultStringTable(english);

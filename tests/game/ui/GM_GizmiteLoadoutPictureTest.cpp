@@ -19,6 +19,7 @@
 #include "graphics/device/GX_PerformanceManager.h"
 #include "tests/support/TS_CubeScreenshot.h"
 #include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/font/TL_FontImages.h"
 #include "tools/texture/TL_RoomEffectImages.h"
@@ -39,18 +40,7 @@ class LoadoutPicture : public CubeScreenshot {
     switch12 = gxPerformanceManager::GetSwitch(static_cast<gxPerformanceSwitch>(12));
     gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
     CubeScreenshot::SetUp();
-    tlGlyphTable table;
-    std::string error;
-    const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-    ASSERT_TRUE(tlReadGlyphTable(std::string(source != nullptr ? source : ".") + "/tools/font/misc-fixed-7x14.txt",
-                                 table, error))
-        << error;
-    const tlSampleFont font = tlDrawSampleFont(table, "fonts/6mill_col");
-    tlQtfOptions options;
-    options.code = 0x8A;
-    const std::vector<std::uint8_t> qtf = tlWriteQtf(tlEncodeQtf(font.image, options), false);
-    root.Write("fonts/6mill_col.qtf", std::string(qtf.begin(), qtf.end()));
-    root.Write("fonts/6mill_col.vbn", tlWriteFontSet(font.set, true, 2.0f));
+    ts::WriteSampleFonts(root, {"6mill_col"});
     // The room's textures, the pips' "tabby" among them.
     for (const tlNamedImage& image : tlRoomEffectImages()) {
       const std::vector<std::uint8_t> bytes = tlWriteQtf(tlEncodeQtf(image.image, tlQtfOptions()), false);

@@ -27,30 +27,13 @@
 
 namespace {
 
-// The ring labels' font "6mill_col", drawn as the disc builder draws it.
-void PrGRingWriteLabelFont(const tsTempDataRoot& root) {
-  tlGlyphTable table;
-  std::string error;
-  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  ASSERT_TRUE(
-      tlReadGlyphTable(std::string(source != nullptr ? source : ".") + "/tools/font/misc-fixed-7x14.txt", table, error))
-      << error;
-  const tlSampleFont font = tlDrawSampleFont(table, "fonts/6mill_col");
-  tlQtfOptions options;
-  options.code = 0x8A;
-  const std::vector<std::uint8_t> qtf = tlWriteQtf(tlEncodeQtf(font.image, options), false);
-  root.Write("fonts/6mill_col.qtf", std::string(qtf.begin(), qtf.end()));
-  root.Write("fonts/6mill_col.vbn", tlWriteFontSet(font.set, true, 2.0f));
-}
-
 class PrGRingPicture : public CubeScreenshot {
  protected:
   void SetUp() override {
     switch12 = gxPerformanceManager::GetSwitch(static_cast<gxPerformanceSwitch>(12));
     gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
     CubeScreenshot::SetUp();
-    ts::WriteSampleUIFonts(root);
-    PrGRingWriteLabelFont(root);
+    ts::WriteSampleFonts(root, {"6mill", "deckfont", "6mill_col"});
     root.Write("Strings/English.txt", ts::SampleDataFile("Strings/English.txt"));
     ASSERT_TRUE(english.SerialiseFromFilename("Strings/English.txt"));
     parlix::stringtable::SetDefaultStringTable(english);
