@@ -12,7 +12,7 @@
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "tests/game/ui/framework/FE_TestUI.h"
-#include "tests/support/TS_CubeScreenshot.h"
+#include "tests/support/TS_UIPicture.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_PanelPictureTextures.h"
@@ -24,17 +24,13 @@
 
 namespace {
 
-class PanelPicture : public CubeScreenshot {
+class PanelPicture : public ts::UIPicture {
  protected:
   void SetUp() override {
-    switch12 = gxPerformanceManager::GetSwitch(static_cast<gxPerformanceSwitch>(12));
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
-    CubeScreenshot::SetUp();
+    ts::UIPicture::SetUp();
     ts::WriteSampleUIFonts(root);
     ts::WritePanelPictureTextures(root);
-    root.Write("Strings/English.txt", ts::SampleDataFile("Strings/English.txt"));
-    ASSERT_TRUE(english.SerialiseFromFilename("Strings/English.txt"));
-    parlix::stringtable::SetDefaultStringTable(english);
+    UseEnglish(root);
     gxxFontManager::Startup("/fonts", true);
     archive = std::make_unique<gmTextureArchive>();
     system.SetDevice(device.get());
@@ -46,12 +42,10 @@ class PanelPicture : public CubeScreenshot {
     for (feItem* item : screen->GetRenderOrder()) item->UnloadResources();
     if (diagram != nullptr) diagram->UnloadResources();
     system.DeleteAllScreens();
-    parlix::stringtable::SetDefaultStringTable(parlix::stringtable::Default_StringTable);
     gxxFontManager::Shutdown();
     gxxFontManager::Startup("", true);
     archive.reset();
-    CubeScreenshot::TearDown();
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), switch12);
+    ts::UIPicture::TearDown();
   }
   template <class Panel>
   Panel* Add(const std::string& name) {
@@ -71,13 +65,11 @@ class PanelPicture : public CubeScreenshot {
   }
 
   tsTempDataRoot root;
-  parlix::stringtable::StringTable english;
   feTest::Factories factories;
   feSystem system{&factories.items, &factories.screens};
   std::unique_ptr<gmTextureArchive> archive;
   feScreen* screen = nullptr;
   gmScreenControlConfigOptions* diagram = nullptr;
-  bool switch12 = false;
 };
 
 // The tab and box colours through the white parts of their textures, red in the lowest byte.

@@ -17,7 +17,7 @@
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_PerformanceManager.h"
-#include "tests/support/TS_CubeScreenshot.h"
+#include "tests/support/TS_UIPicture.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -34,12 +34,10 @@
 
 namespace {
 
-class LoadoutPicture : public CubeScreenshot {
+class LoadoutPicture : public ts::UIPicture {
  protected:
   void SetUp() override {
-    switch12 = gxPerformanceManager::GetSwitch(static_cast<gxPerformanceSwitch>(12));
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
-    CubeScreenshot::SetUp();
+    ts::UIPicture::SetUp();
     ts::WriteSampleFonts(root, {"6mill_col"});
     // The room's textures, the pips' "tabby" among them.
     for (const tlNamedImage& image : tlRoomEffectImages()) {
@@ -48,9 +46,7 @@ class LoadoutPicture : public CubeScreenshot {
       // The archive looks a texture up by its upper-case name in its model-texture folder, the root here.
       if (image.name == "Textures/Tabby") root.Write("TABBY.qtf", std::string(bytes.begin(), bytes.end()));
     }
-    root.Write("Strings/English.txt", ts::SampleDataFile("Strings/English.txt"));
-    ASSERT_TRUE(english.SerialiseFromFilename("Strings/English.txt"));
-    parlix::stringtable::SetDefaultStringTable(english);
+    UseEnglish(root);
     gxxFontManager::Startup("/fonts", true);
     archive = std::make_unique<gmTextureArchive>();
     system.SetDevice(device.get());
@@ -64,13 +60,11 @@ class LoadoutPicture : public CubeScreenshot {
     Record(6) = saved[1];
     gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
     system.DeleteAllScreens();
-    parlix::stringtable::SetDefaultStringTable(parlix::stringtable::Default_StringTable);
     gxxFontManager::Shutdown();
     gxxFontManager::Startup("", true);
     gxImmediate::SetDevice(nullptr);
     archive.reset();
-    CubeScreenshot::TearDown();
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), switch12);
+    ts::UIPicture::TearDown();
   }
   static gmMetaGameGizmiteStaticData& Record(int bit) {
     return const_cast<gmMetaGameGizmiteStaticData&>(
@@ -105,11 +99,9 @@ class LoadoutPicture : public CubeScreenshot {
   }
 
   tsTempDataRoot root;
-  parlix::stringtable::StringTable english;
   feSystem system{nullptr, nullptr};
   std::vector<gmMetaGameGizmiteStaticData> saved;
   std::unique_ptr<gmTextureArchive> archive;
-  bool switch12 = false;
 };
 
 TEST_F(LoadoutPicture, LabelsStandInTheirColumnsAndTheOverloadShowsAboveTheLoad) {

@@ -18,7 +18,7 @@
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "tests/game/ui/framework/FE_TestUI.h"
-#include "tests/support/TS_CubeScreenshot.h"
+#include "tests/support/TS_UIPicture.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_SampleUI.h"
@@ -37,17 +37,13 @@ namespace {
 constexpr std::uint64_t kCompanionPicture_New = 1ull << 24;
 constexpr std::uint64_t kCompanionPicture_Old = 1ull << 43;
 
-class InGameCompanionPicture : public CubeScreenshot {
+class InGameCompanionPicture : public ts::UIPicture {
  protected:
   void SetUp() override {
-    switch12 = gxPerformanceManager::GetSwitch(static_cast<gxPerformanceSwitch>(12));
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
-    CubeScreenshot::SetUp();
+    ts::UIPicture::SetUp();
     ts::WriteSampleUIFonts(root);
     ts::WritePanelPictureTextures(root);
-    root.Write("Strings/English.txt", ts::SampleDataFile("Strings/English.txt"));
-    ASSERT_TRUE(english.SerialiseFromFilename("Strings/English.txt"));
-    parlix::stringtable::SetDefaultStringTable(english);
+    UseEnglish(root);
     dbDictionaryManager::Startup(true);
     ts::WriteSampleMetaGame(root);
     gmMetaGame::Startup();
@@ -64,14 +60,12 @@ class InGameCompanionPicture : public CubeScreenshot {
   void TearDown() override {
     for (feScreen* screen : loaded) screen->UnloadResources();
     system.DeleteAllScreens();
-    parlix::stringtable::SetDefaultStringTable(parlix::stringtable::Default_StringTable);
     gxxFontManager::Shutdown();
     gxxFontManager::Startup("", true);
     archive.reset();
     gmMetaGame::Shutdown();
     dbDictionaryManager::Shutdown();
-    CubeScreenshot::TearDown();
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), switch12);
+    ts::UIPicture::TearDown();
   }
   // The menu under its name with its focus and panels, loaded as the UI data makes it.
   template <class Screen>
@@ -103,12 +97,10 @@ class InGameCompanionPicture : public CubeScreenshot {
   }
 
   tsTempDataRoot root;
-  parlix::stringtable::StringTable english;
   feTest::Factories factories;
   feSystem system{&factories.items, &factories.screens};
   std::unique_ptr<gmTextureArchive> archive;
   std::vector<feScreen*> loaded;
-  bool switch12 = false;
 };
 
 // The tab and box colours through the white parts of their textures, red in the lowest byte.

@@ -7,7 +7,7 @@
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "tests/game/ui/framework/FE_TestUI.h"
-#include "tests/support/TS_CubeScreenshot.h"
+#include "tests/support/TS_UIPicture.h"
 #include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_QtfWriter.h"
@@ -33,12 +33,10 @@ class PictureMenu : public gmScreenInGMenu {
   bool preHQ = false;
 };
 
-class MenuPicture : public CubeScreenshot {
+class MenuPicture : public ts::UIPicture {
  protected:
   void SetUp() override {
-    switch12 = gxPerformanceManager::GetSwitch(static_cast<gxPerformanceSwitch>(12));
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
-    CubeScreenshot::SetUp();
+    ts::UIPicture::SetUp();
     ts::WriteSampleUIFonts(root);
     for (const tlNamedImage& image : tlUIImages()) {
       const std::vector<std::uint8_t> qtf = tlWriteQtf(tlEncodeQtf(image.image, tlQtfOptions()), false);
@@ -57,8 +55,7 @@ class MenuPicture : public CubeScreenshot {
     gxxFontManager::Shutdown();
     gxxFontManager::Startup("", true);
     archive.reset();
-    CubeScreenshot::TearDown();
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), switch12);
+    ts::UIPicture::TearDown();
   }
   // Rows 0-2 plain (row 1 skipped), 3-4 choices, 5-6 sliders at 3 and 10; the grid behind.
   void Fill() {
@@ -93,7 +90,6 @@ class MenuPicture : public CubeScreenshot {
   feSystem system{&factories.items, &factories.screens};
   std::unique_ptr<gmTextureArchive> archive;
   PictureMenu* menu = nullptr;
-  bool switch12 = false;
 };
 
 // Colours as the frame buffer holds them, red in the lowest byte.

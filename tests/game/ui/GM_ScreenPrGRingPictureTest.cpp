@@ -14,7 +14,7 @@
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "tests/game/ui/framework/FE_TestUI.h"
-#include "tests/support/TS_CubeScreenshot.h"
+#include "tests/support/TS_UIPicture.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -27,16 +27,12 @@
 
 namespace {
 
-class PrGRingPicture : public CubeScreenshot {
+class PrGRingPicture : public ts::UIPicture {
  protected:
   void SetUp() override {
-    switch12 = gxPerformanceManager::GetSwitch(static_cast<gxPerformanceSwitch>(12));
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), true);
-    CubeScreenshot::SetUp();
+    ts::UIPicture::SetUp();
     ts::WriteSampleFonts(root, {"6mill", "deckfont", "6mill_col"});
-    root.Write("Strings/English.txt", ts::SampleDataFile("Strings/English.txt"));
-    ASSERT_TRUE(english.SerialiseFromFilename("Strings/English.txt"));
-    parlix::stringtable::SetDefaultStringTable(english);
+    UseEnglish(root);
     gxxFontManager::Startup("/fonts", true);
     archive = std::make_unique<gmTextureArchive>();
     system.SetDevice(device.get());
@@ -46,12 +42,10 @@ class PrGRingPicture : public CubeScreenshot {
     if (loaded != nullptr) loaded->UnloadResources();
     system.DeleteAllScreens();
     gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
-    parlix::stringtable::SetDefaultStringTable(parlix::stringtable::Default_StringTable);
     gxxFontManager::Shutdown();
     gxxFontManager::Startup("", true);
     archive.reset();
-    CubeScreenshot::TearDown();
-    gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(12), switch12);
+    ts::UIPicture::TearDown();
   }
   // The screen under the name with a help line (and the hero panel), loaded.
   void Load(feScreen* screen, const char* name, bool panel) {
@@ -82,12 +76,10 @@ class PrGRingPicture : public CubeScreenshot {
   }
 
   tsTempDataRoot root;
-  parlix::stringtable::StringTable english;
   feTest::Factories factories;
   feSystem system{&factories.items, &factories.screens};
   std::unique_ptr<gmTextureArchive> archive;
   feScreen* loaded = nullptr;
-  bool switch12 = false;
 };
 
 TEST_F(PrGRingPicture, TheHeroNameStandsLeftAndTheStatCaptionsAreCentredDownTheLayout) {
