@@ -131,6 +131,7 @@ TEST_F(CollisionSceneManager, TheSampleLevelsMaterialsComeFromTheDatabase) {
       {"Crate", 0x100000, 0.6f, 0.3f},
       {"Ramp", 0x800, 0.4f, 0.2f},
       {"Water", 0x40000, 0.5f, 0.0f},
+      {"Lava", 0x400, 0.5f, 0.0f},
       // Scene materials the database does not name.
       {"Dynamic", 0, 1.0f, 1.0f},
       {"CollSceneStrips", 0, 1.0f, 1.0f},
@@ -142,26 +143,43 @@ TEST_F(CollisionSceneManager, TheSampleLevelsMaterialsComeFromTheDatabase) {
     EXPECT_FLOAT_EQ(m.friction, c.friction);
     EXPECT_FLOAT_EQ(m.rebound, c.rebound);
   }
-  EXPECT_EQ(gmCollisionSceneManager::m_usedSurfaceTypes, 0x4u | 0x800u | 0x100000u | 0x40000u);
-  // The pool's water lies 0.08 over the ground where only the liquids' probe (which looks through all but
-  // water) finds it; the ground's probe looks through it to the ground.
+  EXPECT_EQ(gmCollisionSceneManager::m_usedSurfaceTypes, 0x4u | 0x800u | 0x100000u | 0x40000u | 0x400u);
+  // The pool's water lies 1.0 over the ground and the lava 0.05 over it, where only the liquids' probes find them
+  // (the water's looks through all but water, the lava's through all but lava); the ground's probe looks through
+  // both to the ground. The lava's probe is tried where its four cells meet, off-centre in one and over the seam
+  // of two.
   struct Probe {
     mlVector3D at;
     unsigned int ignore;
     float height;
     int surface;
   };
-  for (const Probe& p : {Probe{mlVector3D(3.0f, -2.5f, 10.0f), 0xFFF3FF3Fu, 9.92f, 0x40000},
-                         Probe{mlVector3D(3.0f, -2.5f, 10.0f), 0xC0440u, 10.0f, 0x4}}) {
+  for (const Probe& p : {Probe{mlVector3D(3.0f, -2.5f, 10.0f), 0xFFF3FF3Fu, 9.0f, 0x40000},
+                         Probe{mlVector3D(1.6f, -3.4f, 10.0f), 0xFFF3FF3Fu, 9.0f, 0x40000},
+                         Probe{mlVector3D(3.0f, -2.5f, 10.0f), 0xC0440u, 10.0f, 0x4},
+                         Probe{mlVector3D(6.5f, -6.5f, 10.0f), 0xFFFFFB3Fu, 9.95f, 0x400},
+                         Probe{mlVector3D(5.7f, -7.3f, 10.0f), 0xFFFFFB3Fu, 9.95f, 0x400},
+                         Probe{mlVector3D(6.5f, -5.9f, 10.0f), 0xFFFFFB3Fu, 9.95f, 0x400},
+                         Probe{mlVector3D(6.5f, -6.5f, 10.0f), 0xC0440u, 10.0f, 0x4}}) {
     gmCollisionSceneHeightResult height;
     ASSERT_TRUE(manager.GetIgnoreMaskedHeightAtPoint(height, p.ignore, p.at, mlVector3D(0.0f, 0.0f, 1.0f), 0.0f));
-    EXPECT_NEAR(height.height, p.height, 1e-3f) << p.at.x;
-    EXPECT_EQ(static_cast<int>(height.surfaceType), p.surface) << p.at.x;
+    EXPECT_NEAR(height.height, p.height, 1e-3f) << p.at.x << "," << p.at.y;
+    EXPECT_EQ(static_cast<int>(height.surfaceType), p.surface) << p.at.x << "," << p.at.y;
   }
-  gmCollisionSceneHeightResult none;
-  EXPECT_FALSE(manager.GetIgnoreMaskedHeightAtPoint(none, 0xFFF3FF3Fu, mlVector3D(-2.0f, 1.0f, 10.0f),
-                                                    mlVector3D(0.0f, 0.0f, 1.0f), 0.0f))
-      << "no water beside the pool";
+  // Neither liquid's probe finds the other liquid, nor its own beside it.
+  struct Miss {
+    mlVector3D at;
+    unsigned int ignore;
+    const char* where;
+  };
+  for (const Miss& m : {Miss{mlVector3D(-2.0f, 1.0f, 10.0f), 0xFFF3FF3Fu, "no water beside the pool"},
+                        Miss{mlVector3D(6.5f, -6.5f, 10.0f), 0xFFF3FF3Fu, "the water's probe looks through lava"},
+                        Miss{mlVector3D(3.0f, -2.5f, 10.0f), 0xFFFFFB3Fu, "the lava's probe looks through water"},
+                        Miss{mlVector3D(7.6f, -6.5f, 10.0f), 0xFFFFFB3Fu, "no lava beside the patch"}}) {
+    gmCollisionSceneHeightResult none;
+    EXPECT_FALSE(manager.GetIgnoreMaskedHeightAtPoint(none, m.ignore, m.at, mlVector3D(0.0f, 0.0f, 1.0f), 0.0f))
+        << m.where;
+  }
   EXPECT_NE(manager.GetHeightGrid(), nullptr);
   EXPECT_NE(manager.GetCollisionSceneDynamic(), nullptr);
   EXPECT_EQ(manager.GetEcoCollisionSystem(), nullptr) << "the sample level has no ecosystem";

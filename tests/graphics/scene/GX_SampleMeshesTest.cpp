@@ -78,6 +78,7 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
                             : name == "Ramp"     ? 6
                             : name == "Window" || name.rfind("OcclusionWall", 0) == 0 ? 2
                             : name == "L0_sky"   ? 16 * 24 * 2 - 2 * 24
+                            : name == "LavaPatch" ? 2 * 2 * 2
                                                  : 12;
       EXPECT_EQ(o[0], triangles);
       EXPECT_LT(o[2], 3 * o[0]);
@@ -85,7 +86,7 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
       EXPECT_NE(mesh->GetElement(0).GetGeometrySet(), nullptr);
     }
   }
-  ASSERT_EQ(forms[0].size(), 14u);
+  ASSERT_EQ(forms[0].size(), 15u);
   EXPECT_EQ(forms[0][0].name, "GroundGrid");
   EXPECT_EQ(forms[0][0].vertices, 81);
   EXPECT_EQ(forms[0][0].triangles, 128);
@@ -101,7 +102,10 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
   EXPECT_EQ(forms[0][6].vertices, 17 * 25);
   EXPECT_EQ(forms[0][6].triangles, 16 * 24 * 2);
   EXPECT_EQ(forms[0][7].name, "PoolWater");
-  EXPECT_EQ(forms[0][8].name, "CrystalPillar");
+  EXPECT_EQ(forms[0][8].name, "LavaPatch");
+  EXPECT_EQ(forms[0][8].vertices, 9);
+  EXPECT_EQ(forms[0][8].triangles, 8);
+  EXPECT_EQ(forms[0][9].name, "CrystalPillar");
   for (std::size_t i = 0; i < forms[0].size(); ++i) {
     EXPECT_EQ(forms[0][i].name, forms[1][i].name);
     EXPECT_EQ(forms[0][i].positions, forms[1][i].positions) << forms[0][i].name;
@@ -203,7 +207,7 @@ TEST(SampleMeshes, WithoutVertexSetsFromTheDeviceTheMeshesKeepTheirFaceSets) {
     std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
     ASSERT_NE(root, nullptr);
     const std::vector<SampleMesh> meshes = Meshes(root.get());
-    ASSERT_EQ(meshes.size(), 14u);
+    ASSERT_EQ(meshes.size(), 15u);
     EXPECT_EQ(meshes[0].vertices, 0);
     EXPECT_EQ(meshes[0].triangles, 128);
   }
