@@ -88,6 +88,7 @@ void gmMorphonLiquids::UpdateLava(gmMorphonData& data, const mlVector3D& positio
     if (data.inLava) {
       SetEngineLoudness(1.0f);
       data.inLava = false;
+      LeaveLava();
     }
     return;
   }
@@ -98,18 +99,30 @@ void gmMorphonLiquids::UpdateLava(gmMorphonData& data, const mlVector3D& positio
     if (data.inLava) {
       SetEngineLoudness(1.0f);
       data.inLava = false;
+      LeaveLava();
     }
   } else {
-    if (h < -gmMorphonStateHost::Of(data).Character(data).m_lavaDamageHeight)
-      DepthDamage(data, gmMorphonStateHost::Of(data).Character(data).m_lavaDamageValue * dt, c_damageLava);
+    if (h < -gmMorphonStateHost::Of(data).Character(data).m_lavaDamageHeight) {
+      const float amount = gmMorphonStateHost::Of(data).Character(data).m_lavaDamageValue * dt;
+      m_lavaBurn += amount;
+      DepthDamage(data, amount, c_damageLava);
+    }
     if (!data.inLava) {
       if (data.speed >= c_splashSpeedThreshold) Splash(surface, c_surfaceLava, 0);
       data.inLava = true;
+      qorPlatformOutputDebugString(
+          qorInternal::FormatDebugString("gmMorphonActor: into lava at %.1f %.1f\n", position.x, position.y));
     } else {
       SetEngineLoudness(EngineLoudness(h));
     }
   }
   if (data.inLava) data.SetLocalVelocity(data.localVelocity * c_dampingPerFrame);
+}
+
+void gmMorphonLiquids::LeaveLava() {
+  qorPlatformOutputDebugString(
+      qorInternal::FormatDebugString("gmMorphonActor: out of lava, burnt %.1f\n", static_cast<double>(m_lavaBurn)));
+  m_lavaBurn = 0.0f;
 }
 
 void gmMorphonLiquids::EnterWaterAt(gmMorphonData& data, const mlVector3D& surface, const mlVector3D& normal,
@@ -163,6 +176,8 @@ void gmMorphonLiquids::Splash(const mlVector3D& position, unsigned int surface, 
   gmSurfaceImpactManager::ImpactEvent event{position, mlVector3D(0.0f, 0.0f, 1.0f), mlVector3D(0.0f, 0.0f, -1.0f),
                                             1, surface};
   gmSurfaceImpactManager::SpawnImpact(event, c_impactSplash, size);
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmMorphonActor: splash 0x%x size %d at %.1f %.1f\n",
+                                                              surface, size, position.x, position.y));
 }
 
 void gmMorphonLiquids::StartWake(const mlVector3D& position, const mlVector3D&, const mlVector3D&, float) {

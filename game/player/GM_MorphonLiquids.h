@@ -75,6 +75,10 @@ class gmMorphonLiquids {
                     bool noRipples);
   void PenetrateWaterAt(gmMorphonData& data, const mlVector3D& surface, const mlVector3D& normal, bool noRipples);
   void DepthDamage(gmMorphonData& data, float amount, int type);
+  // The robot steps out of the lava: the debug output tells the damage it took there.
+  void LeaveLava();
 
   bool m_wakePlaying = false;
+  // The lava's damage since the robot went in.
+  float m_lavaBurn = 0.0f;
 };

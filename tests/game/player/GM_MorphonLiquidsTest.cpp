@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace liquidsTest {
@@ -255,6 +256,26 @@ TEST_F(Liquids, WaterEnteredFromAFallAndFromAWalk) {
   EXPECT_TRUE(d.inWater);
   EXPECT_TRUE(shore.splashes.empty());
   EXPECT_EQ(shore.wakeStarts, 1);
+}
+
+// The debug output tells each stay in the lava on leaving it, with the damage of that stay alone, whichever way
+// the robot leaves (climbing over the surface, or the lava gone under it).
+TEST_F(Liquids, EachStayInTheLavaToldOnLeavingWithItsOwnBurn) {
+  world.lavaZ = 1.0f;
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 10; ++frame) Step(0.5f, 0.5f);
+  Step(1.5f, 1.5f);
+  for (int frame = 0; frame < 4; ++frame) Step(0.5f, 0.5f);
+  world.lavaZ.reset();
+  Step(0.5f, 0.5f);
+  Step(0.5f, 0.5f);
+  const std::string output = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(output,
+            "gmMorphonActor: into lava at 4.0 -3.0\n"
+            "gmMorphonActor: out of lava, burnt 10.0\n"
+            "gmMorphonActor: into lava at 4.0 -3.0\n"
+            "gmMorphonActor: out of lava, burnt 4.0\n");
+  EXPECT_EQ(world.damages.size(), 14u);
 }
 
 TEST_F(Liquids, TheOceanCountsAsWaterWithoutAProbeHit) {
