@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,23 +136,36 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
 }
 
 // The glide: the robot walks over the companion pickup west of the pool (the glide pack goes to slot 1 and its
-// prop onto the robot's chest), jumps, opens its wings with R2 and glides out over the pool, stalls beyond it,
-// floats and falls to the ground and stands; then it walks back into the pool, whose water starts its wake. A
-// glide needs three units clear all round, which the sample robot's jump of 2 does not reach: the disc copy
-// gives Valcor a jump of 12.
-// Right to the pickup's row, ahead over it, L1 jumps, R2 held opens the wings; back into the pool.
+// prop onto the robot's chest) and stops beyond it, by BoxC's north corner; it jumps straight up, drifts south in
+// the air and comes down on the box's top. From there it jumps north-east, opens its wings with R2 and glides out
+// over the pool, stalls, floats and falls beyond the pool's east edge and stands; then it walks back into the
+// pool, which starts the wake (too slow to splash), stops in it and jumps straight up: out of the water the wake
+// ends, and coming down faster than 20 it splashes and starts the wake again. A glide needs three units clear
+// all round, the box's top behind the robot too: the sample robot's jump of 2 lifts it only 2 over the box, so
+// the disc copy gives Valcor a jump of 12.
+// Right to the pickup's row, ahead over it and stop; L1 up, a touch of right in the air; north-east off the box
+// with L1, R2 held opens the wings, a touch ahead while falling; back into the pool, stop, L1 up.
 constexpr const char* kGlideScript = R"(0   0  -
 20  0  -   128 128 255 128
 48  0  -   128 128 128 128
 56  0  -   128 128 128 0
-72  0  L1  128 128 128 0
-74  0  -   128 128 128 0
-86  0  -   128 128 128 128
-88  0  R2  128 128 128 128
-120 0  -   128 128 128 128
-140 0  -   128 128 128 255
-175 0  -   128 128 128 128
-180 0  -
+62  0  -   128 128 128 128
+90  0  L1  128 128 128 128
+92  0  -   128 128 128 128
+95  0  -   128 128 255 128
+98  0  -   128 128 128 128
+170 0  -   128 128 0   0
+176 0  L1  128 128 0   0
+178 0  -   128 128 0   0
+186 0  R2  128 128 128 128
+190 0  R2  128 128 128 0
+196 0  R2  128 128 128 128
+205 0  -   128 128 128 128
+240 0  -   128 128 128 255
+262 0  -   128 128 128 128
+295 0  L1  128 128 128 128
+297 0  -
+400 0  -
 )";
 
 std::vector<std::string> Lines(const std::string& output, const std::string& prefix) {
@@ -162,7 +176,7 @@ std::vector<std::string> Lines(const std::string& output, const std::string& pre
   return found;
 }
 
-TEST(GameGlide, TheRobotTakesTheGlidePickupGlidesOverThePoolLandsAndWadesBackIn) {
+TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackIntoIt) {
   const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot root;
@@ -182,48 +196,114 @@ TEST(GameGlide, TheRobotTakesTheGlidePickupGlidesOverThePoolLandsAndWadesBackIn)
     EXPECT_EQ(testsupport::RunCommand(command, output), 0) << output;
     return output;
   };
-  // Gliding over the pool (pad frame 91).
-  const std::string first = run("--game-screenshot 182");
+  // Standing on the box (pad frame 166), and gliding out from it with the wings open (pad frame 196).
+  const std::string first = run("--game-screenshot 332 --game-screenshot 392");
   EXPECT_EQ(Lines(first, "gmPickupManager: "), std::vector<std::string>{"companion 16777216 to slot 1"});
-  // Walk, run, walk, run over the pickup, jump, glide, stall, stand; back into the pool.
-  const std::vector<std::string> road = {"0 -> 1",   "1 -> 2",   "2 -> 1",  "1 -> 2", "2 -> 3",
-                                         "3 -> 17",  "17 -> 18", "18 -> 0", "0 -> 1"};
-  const std::vector<std::string> states = Lines(first, "gmMorphonActor: movement state ");
-  ASSERT_GE(states.size(), road.size());
-  EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + static_cast<long>(road.size())), road);
-  const std::vector<std::string> wakes = Lines(first, "gmMorphonActor: wake starts at ");
-  ASSERT_EQ(wakes.size(), 1u) << "walking into the pool starts the wake, slower than a splash";
-  float x = 0.0f, y = 0.0f;
-  std::istringstream(wakes[0]) >> x >> y;
-  // The pool's edges, and the ray's margin on them.
-  EXPECT_TRUE(x >= 1.3f && x <= 4.7f && y >= -3.7f && y <= -1.3f) << wakes[0];
-  tlImage picture;
-  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-182.png", picture));
-  // High over the pool the view holds sky all round the robot's grey body, the ground out of the picture.
+  // Walk, run, walk, run over the pickup, walk, stand; up, down onto the box, run, walk, stand; walk, jump off,
+  // glide, stall, run, walk, stand; walk and run into the pool, walk, stand; up and down into the water.
+  const std::vector<std::string> road = {"0 -> 1",  "1 -> 2",   "2 -> 1",   "1 -> 2",  "2 -> 1",  "1 -> 0",
+                                         "0 -> 3",  "3 -> 5",   "5 -> 2",   "2 -> 1",  "1 -> 0",  "0 -> 1",
+                                         "1 -> 3",  "3 -> 17",  "17 -> 18", "18 -> 2", "2 -> 1",  "1 -> 0",
+                                         "0 -> 1",  "1 -> 2",   "2 -> 1",   "1 -> 0",  "0 -> 3",  "3 -> 5",
+                                         "5 -> 0"};
+  EXPECT_EQ(Lines(first, "gmMorphonActor: movement state "), road);
+  // The wings open over the box's top (BoxC, a square of half-diagonal 1.41 round (0, -4), its top at 2), five
+  // and more units up: the box behind the robot lies beyond the glide's three units.
+  const std::vector<std::string> glides = Lines(first, "gmMorphonActor: glide starts at ");
+  ASSERT_EQ(glides.size(), 1u);
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  std::istringstream(glides[0]) >> x >> y >> z;
+  EXPECT_LT(std::fabs(x) + std::fabs(y + 4.0f), 1.41f) << glides[0];
+  EXPECT_GT(z, 5.0f) << glides[0];
+  // Into the pool and out again, the wake starting each time, once slowly (no splash) and once fast (a splash,
+  // of water 1.0 deep: size 1), the wake ending as the robot leaves the water.
+  std::vector<std::string> water;
+  {
+    std::istringstream lines(first);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("gmMorphonActor: wake", 0) == 0 || line.rfind("gmMorphonActor: splash", 0) == 0)
+        water.push_back(line.substr(std::string("gmMorphonActor: ").size()));
+  }
+  ASSERT_EQ(water.size(), 4u) << first;
+  EXPECT_EQ(water[0].rfind("wake starts at ", 0), 0u) << water[0];
+  EXPECT_EQ(water[1], "wake ends");
+  EXPECT_EQ(water[2].rfind("splash 0x40000 size 1 at ", 0), 0u) << water[2];
+  EXPECT_EQ(water[3].rfind("wake starts at ", 0), 0u) << water[3];
+  // Each entry lies in the pool (its edges, and the ray's margin on them); the splash and the second wake where
+  // the robot stood and jumped.
+  for (const std::string& line : {water[0], water[2], water[3]}) {
+    std::istringstream at(line.substr(line.find(" at ") + 4));
+    at >> x >> y;
+    EXPECT_TRUE(x >= 1.3f && x <= 4.7f && y >= -3.7f && y <= -1.3f) << line;
+  }
+  EXPECT_EQ(water[2].substr(water[2].find(" at ")), water[3].substr(water[3].find(" at ")));
   struct Pixel {
     int x, y;
     std::uint32_t colour;
   };
-  for (const Pixel p : {Pixel{400, 330, 0x787878}, Pixel{400, 390, 0x787878}, Pixel{250, 150, kSky},
-                        Pixel{600, 200, kSky}, Pixel{560, 400, kSky}}) {
-    EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.colour) << p.x << "," << p.y << ": 0x" << std::hex
-                                                         << (picture.At(p.x, p.y) & 0xFFFFFF);
-  }
-  const std::vector<std::string> hashes = tsFrameHashes(first);
-  ASSERT_GT(hashes.size(), 300u);
-  // The second run looks a little later, the glide pack's wings open: across the robot's back at chest height
-  // each wing's row of ribs and its top, bare sky beyond the tips. Where the wings are, the picture held sky
-  // while they were still folded.
-  EXPECT_EQ(tsFrameHashes(run("--game-screenshot 210")), hashes) << "a second run shows the same pictures";
+  auto expectPixels = [](const tlImage& picture, std::initializer_list<Pixel> pixels) {
+    for (const Pixel p : pixels)
+      EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.colour)
+          << p.x << "," << p.y << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
+  };
+  // On the box the robot's view holds sky where, standing on the ground, it would see the ground: the ground
+  // only shows along the picture's foot.
+  tlImage onTheBox;
+  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-332.png", onTheBox));
+  expectPixels(onTheBox, {{560, 300, kSky}, {600, 380, kSky}, {100, 200, kSky}, {300, 440, kGround}});
+  // Gliding, the wings open across the robot's back: each reaches out over the sky, bare sky beyond its tip.
+  // A second run, its screenshot taken a little earlier as the glide begins, shows the same frames, and sky
+  // where the wings are about to open.
   tlImage open;
-  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-210.png", open));
-  // (The torso aims along the starting blaster's range, which lifts the chest and the wings on it a little.)
-  for (const Pixel p : {Pixel{300, 402, 0x787878}, Pixel{320, 402, 0xF0F0F0}, Pixel{380, 402, 0xF0F0F0},
-                        Pixel{400, 402, 0x787878}, Pixel{285, 402, kSky}, Pixel{425, 402, kSky}}) {
-    EXPECT_EQ(open.At(p.x, p.y) & 0xFFFFFF, p.colour) << p.x << "," << p.y << ": 0x" << std::hex
-                                                      << (open.At(p.x, p.y) & 0xFFFFFF);
-  }
-  for (const int x : {300, 320}) EXPECT_EQ(picture.At(x, 402) & 0xFFFFFF, kSky) << x << ": folded";
+  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-392.png", open));
+  expectPixels(open, {{220, 350, 0xF8F8F8}, {220, 355, 0xF8F8F8}, {186, 352, kSky},
+                      {350, 342, 0xF8F8F8}, {395, 345, 0xF8F8F8}, {420, 342, kSky}});
+  const std::vector<std::string> hashes = tsFrameHashes(first);
+  ASSERT_GT(hashes.size(), 600u);
+  EXPECT_EQ(tsFrameHashes(run("--game-screenshot 376")), hashes) << "a second run shows the same pictures";
+  tlImage folded;
+  ASSERT_TRUE(tlReadPng(root.Folder() + "/game-screenshot-376.png", folded));
+  expectPixels(folded, {{220, 350, kSky}, {220, 355, kSky}, {230, 352, kSky}});
+}
+
+// The lava: from its start the robot runs out south-east (the stick right and ahead) onto the patch of lava in
+// the level's south-east corner and stops on it; it stands there a second and walks back out north-west. The
+// lava burns it all the while it is in (30 a second, from the first frame, the lava's damage height being 0)
+// but never knocks it down. On the way it wades through the pool's
+// west corner, which starts and ends the wake, too slow to splash.
+constexpr const char* kLavaScript = R"(0   0  -
+20  0  -   128 128 255 0
+82  0  -   128 128 128 128
+125 0  -   128 128 0   255
+150 0  -   128 128 128 128
+190 0  -
+)";
+
+TEST(GameLava, TheRobotWalkingOntoTheLavaIsBurntWhileItStandsInItAndWalksOutAgain) {
+  tsTempDataRoot folder;
+  folder.Write("lava.pad", kLavaScript);
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --no-intro --headless --pad-script lava.pad 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  // Walk, run, walk, stand; walk, run, walk, stand: no ragdoll.
+  EXPECT_EQ(Lines(output, "gmMorphonActor: movement state "),
+            std::vector<std::string>({"0 -> 1", "1 -> 2", "2 -> 1", "1 -> 0", "0 -> 1", "1 -> 2", "2 -> 1", "1 -> 0"}));
+  const std::vector<std::string> into = Lines(output, "gmMorphonActor: into lava at ");
+  ASSERT_EQ(into.size(), 1u) << output;
+  float x = 0.0f, y = 0.0f;
+  std::istringstream(into[0]) >> x >> y;
+  // The patch's edges (5.5 to 7.5 both ways), and the ray's margin on them.
+  EXPECT_TRUE(x >= 5.3f && x <= 7.7f && y >= -7.7f && y <= -5.3f) << into[0];
+  const std::vector<std::string> out = Lines(output, "gmMorphonActor: out of lava, burnt ");
+  ASSERT_EQ(out.size(), 1u) << output;
+  // Some 1.6 seconds in it, a second and more of them standing: 30 a second.
+  const float burnt = std::stof(out[0]);
+  EXPECT_GE(burnt, 36.0f) << out[0];
+  EXPECT_LE(burnt, 60.0f) << out[0];
+  // The road in and out crosses the pool's west corner.
+  EXPECT_EQ(Lines(output, "gmMorphonActor: wake "), std::vector<std::string>({"starts at 1.4 -2.3", "ends"}));
+  EXPECT_TRUE(Lines(output, "gmMorphonActor: splash").empty()) << "walking never splashes";
 }
 
 }  // namespace gameOnFootRunTest
