@@ -113,6 +113,11 @@ TEST_F(CarDriving, BothPedalsReleasedInFirstAtIdleDropToNeutral) {
 
 TEST_F(CarDriving, ClimbsTheSampleLevelsRamp) {
   ASSERT_NE(ts::LoadCollisionWorld(ts::SampleCollisionWorld()), nullptr);
+  // The pool's water beside the road (to x = 4.5, 1 m deep) is water, as the level's material database makes
+  // it: the car's probes look through it.
+  plCollisionMaterial* water = plCollisionScene::FindSceneMaterial("Water");
+  ASSERT_NE(water, nullptr);
+  water->surfaceType = 0x40000;
   // The ramp rises 1 m from y = 2 to y = 6 between x = 4 and 6 (a slope of 14 degrees under the car's
   // gravity of three g) and ends in a drop; the car starts on the ground before it, heading up it.
   Place(5.0f, -4.0f, mlHalfPi);
