@@ -32,11 +32,12 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-327.png", second));
   constexpr std::uint32_t kGround = 0xF8E8D8;
 
-  // The pool, right of the boxes: water, not ground, and its ripples move with the flow.
+  // The pool, right of the boxes (its water a metre up, a band low under the horizon): water, not ground, and
+  // its ripples move with the flow.
   int changed = 0;
   for (int x = 564; x < 636; x += 4) {
-    EXPECT_NE(Rgb(first, x, 345), kGround) << x;
-    if (Rgb(first, x, 345) != Rgb(second, x, 345)) ++changed;
+    EXPECT_NE(Rgb(first, x, 286), kGround) << x;
+    if (Rgb(first, x, 286) != Rgb(second, x, 286)) ++changed;
   }
   EXPECT_GT(changed, 5) << "the water scrolls between the shots";
 
