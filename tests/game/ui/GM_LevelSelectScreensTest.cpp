@@ -869,6 +869,18 @@ TEST(LevelScreensData, TheFrontEndReadsTheThreeScreensAndEveryTextTheyShowIsInEn
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->GetShownLine1(), gmScreenPrGRingLevelSelect::c_helpText);
   EXPECT_NE(dynamic_cast<gmItemExtraInfoLevel*>(ring->GetItem("ExtraInfo")), nullptr);
+  // The gate and HQ screens draw everything themselves, yet the front end must wait on them: a screen without
+  // items reads as closed while it moves in, and the front end would end the moment either opened.
+  for (const char* name : {"WarpGate", "HQComms"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(system->GoToScreen(name, false));
+    for (int frame = 0; frame < 3; ++frame) {
+      EXPECT_FALSE(system->IsInactive()) << frame;
+      system->Update(0.05f);
+    }
+    EXPECT_EQ(system->GetActiveScreen(), system->GetScreen(name));
+    EXPECT_FALSE(system->IsInactive());
+  }
   gmUISystem::Shutdown(false);
 
   // The texts: the ring's own, and each sample episode's name and gate names as the screens make the keys.
