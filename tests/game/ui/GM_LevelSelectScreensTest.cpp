@@ -895,6 +895,15 @@ TEST(LevelScreensData, TheFrontEndReadsTheThreeScreensAndEveryTextTheyShowIsInEn
     }
   }
   EXPECT_EQ(keys.size(), 3u + 3u + 4u + 3u + 1u) << "episodes 0, 2 and 7 with 4, 3 and 1 gates";
+  // The last episode asks for companions found, no more than the sample episodes place: the level ring can
+  // refuse it, and the player can open it.
+  int placed = 0;
+  for (int episode = 0; episode < 8; ++episode) {
+    placed += gmMetaGame::GetStaticData()->GetEpisodeStaticData(episode)->m_gizmiteCount;
+  }
+  const int needed = gmMetaGame::GetStaticData()->GetEpisodeStaticData(7)->m_gizmiteUnlockCount;
+  EXPECT_GT(needed, 0);
+  EXPECT_LE(needed, placed);
   EXPECT_EQ(std::string(theWarpGateKeyName[0]), "_WARP_START");
   EXPECT_EQ(std::string(theWarpGateKeyName[15]), "_WARP_15");
   for (const char* language : {"English", "French"}) {
