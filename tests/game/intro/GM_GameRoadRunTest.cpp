@@ -2,7 +2,8 @@
 // tests/game/intro/road.pad: the boot screen, the loading bar, the intro's screens, the front end's room (main
 // ring, heroes' turntable, level ring, warp gate), the sample level, its pause menu and the quit question, "yes"
 // back to the start menu and Continue into the main ring. One run in English and one in French side by side,
-// each printing every frame's hash and a line whenever a screen becomes active.
+// each printing every frame's hash and a line whenever a screen becomes active. Then the companion robots' loadout
+// and robot ring in the room.
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 
@@ -213,6 +214,30 @@ TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAn
   EXPECT_GT(pauseBars, 80000);
   EXPECT_GT(questionBars, 30000);
   EXPECT_LT(questionBars, pauseBars - 30000);
+}
+
+// From the main ring one face left (the companion robots), Cross for the loadout, Cross on its first slot for
+// the robot ring: each becomes active and shows in the room, the loadout with its two rows of help, the robot
+// ring with its one row and the robots' symbols in their yellow on the ring.
+TEST_F(GameRoadRun, TheLoadoutAndTheRobotRingShowInTheRoom) {
+  const std::string script = std::string(ts::kRoadToTheFrontEnd) + "700 0 Left\n702 0 -\n760 0 Cross\n762 0 -\n" +
+                             "840 0 Cross\n842 0 -\n";
+  constexpr int kLoadoutRefresh = 1840;
+  constexpr int kRobotRingRefresh = 2100;
+  const GameRoadLog log =
+      ReadGameRoadLog(Run(script, " --frame-hash" + Shots({kLoadoutRefresh, kRobotRingRefresh}), kRobotRingRefresh + 1));
+  EXPECT_EQ(log.screens.at(kLoadoutRefresh), "GizmiteButtonSelect");
+  EXPECT_EQ(log.screens.at(kRobotRingRefresh), "GizmiteSelectRing");
+  const tlImage& loadout = English(kLoadoutRefresh);
+  const tlImage& robots = English(kRobotRingRefresh);
+  ASSERT_EQ(loadout.height, 512);
+  ASSERT_EQ(robots.height, 512);
+  EXPECT_GT(Count(loadout, 0, 420, 640, 470, kGameRoadWhite), 800) << "two rows of help";
+  EXPECT_EQ(robots.At(20, 445) & ts::kPictureColourBits, kGameRoadHelpBand);
+  EXPECT_EQ(Count(robots, 0, 415, 640, 437, kGameRoadHelpBand), 0) << "one row";
+  EXPECT_GT(Count(robots, 0, 440, 640, 470, kGameRoadWhite), 500);
+  EXPECT_EQ(Count(loadout, 0, 150, 640, 300, 0xF8F890), 0);
+  EXPECT_GT(Count(robots, 0, 150, 640, 300, 0xF8F890), 200) << "the robots' symbols";
 }
 
 }  // namespace
