@@ -2,6 +2,7 @@
 
 #include "files/PK_Serialiser.h"
 #include "files/data/DB_Util.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_TextureArchive.h"
 
@@ -211,6 +212,9 @@ void feScreen::SetTransition(feTransition t) {
       }
       break;
     case feTransition_Active:
+      // Runs of the game tell which screen the player is on from this line.
+      qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+          "feScreen: \"%s\" active\n", m_name != nullptr ? m_name->c_str() : ""));
       ExecTransition_Active();
       setItems(feTransition_Active);
       m_fraction = 1.0f;

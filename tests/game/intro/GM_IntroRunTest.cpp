@@ -20,10 +20,11 @@ constexpr int kRuleRow = 357;
 constexpr std::uint32_t kWhite = 0xF8F8F8;
 
 // Into the front end's room (the main ring opens on its missions face): Cross to the level ring, Cross for its
-// episode, and the level loads.
+// episode, Cross on the warp gate screen for its open gate, and the level loads.
 const std::string kRoadScript = std::string(ts::kRoadToTheFrontEnd) +
                                 "700 0 Cross\n702 0 -\n"
-                                "760 0 Cross\n762 0 -\n";
+                                "760 0 Cross\n762 0 -\n"
+                                "800 0 Cross\n802 0 -\n";
 // Refreshes showing each screen of that road.
 constexpr int kFrequencyRefresh = 150;
 constexpr int kLegalRefresh = 330;

@@ -869,6 +869,18 @@ TEST(LevelScreensData, TheFrontEndReadsTheThreeScreensAndEveryTextTheyShowIsInEn
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->GetShownLine1(), gmScreenPrGRingLevelSelect::c_helpText);
   EXPECT_NE(dynamic_cast<gmItemExtraInfoLevel*>(ring->GetItem("ExtraInfo")), nullptr);
+  // The gate and HQ screens draw everything themselves, yet the front end must wait on them: a screen without
+  // items reads as closed while it moves in, and the front end would end the moment either opened.
+  for (const char* name : {"WarpGate", "HQComms"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(system->GoToScreen(name, false));
+    for (int frame = 0; frame < 3; ++frame) {
+      EXPECT_FALSE(system->IsInactive()) << frame;
+      system->Update(0.05f);
+    }
+    EXPECT_EQ(system->GetActiveScreen(), system->GetScreen(name));
+    EXPECT_FALSE(system->IsInactive());
+  }
   gmUISystem::Shutdown(false);
 
   // The texts: the ring's own, and each sample episode's name and gate names as the screens make the keys.
@@ -883,6 +895,15 @@ TEST(LevelScreensData, TheFrontEndReadsTheThreeScreensAndEveryTextTheyShowIsInEn
     }
   }
   EXPECT_EQ(keys.size(), 3u + 3u + 4u + 3u + 1u) << "episodes 0, 2 and 7 with 4, 3 and 1 gates";
+  // The last episode asks for companions found, no more than the sample episodes place: the level ring can
+  // refuse it, and the player can open it.
+  int placed = 0;
+  for (int episode = 0; episode < 8; ++episode) {
+    placed += gmMetaGame::GetStaticData()->GetEpisodeStaticData(episode)->m_gizmiteCount;
+  }
+  const int needed = gmMetaGame::GetStaticData()->GetEpisodeStaticData(7)->m_gizmiteUnlockCount;
+  EXPECT_GT(needed, 0);
+  EXPECT_LE(needed, placed);
   EXPECT_EQ(std::string(theWarpGateKeyName[0]), "_WARP_START");
   EXPECT_EQ(std::string(theWarpGateKeyName[15]), "_WARP_15");
   for (const char* language : {"English", "French"}) {

@@ -14,6 +14,8 @@
 #include "graphics/device/GX_Text2DStyle.h"
 #include "tests/support/TS_GameCommandPad.h"
 #include "tests/support/TS_LoadoutRoom.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tools/TL_SceneDescription.h"
 #include "tools/font/TL_FontImages.h"
 
 #include <gtest/gtest.h>
@@ -400,6 +402,51 @@ TEST_F(RobotChoicePower, PipsAndCaptionPlaceByCost) {
       EXPECT_EQ(x, 0.0f) << c.cost;
     }
   }
+}
+
+// The room's three inner rings each show one band of the screen texture's rows (layout row 448 is the texture's
+// top row, y upward): every glyph and pip the screen draws for a robot of cost 40 lies inside the band of one of
+// them, and each ring carries one of the three lines (caption, description, name). A ring that spread the whole
+// texture across its band would show none of them readably.
+TEST_F(RobotChoicePower, TheNameDescriptionAndCaptionEachLieInTheBandOfTextureRowsOfOneInnerRing) {
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes =
+      tl::ParseSceneDescription(ts::SampleDataFile("Scenes/RingWorldEffects.scenepart"), error);
+  ASSERT_EQ(error, "");
+  struct Band {
+    const char* ring;
+    float low = 0.0f, high = 0.0f;
+    int drawn = 0;
+  } bands[] = {{"A_Ring_01_01"}, {"A_Ring_01_02"}, {"A_Ring_01_03"}};
+  for (Band& band : bands) {
+    const auto at = std::find_if(nodes.begin(), nodes.end(),
+                                 [&band](const tl::SceneDescriptionNode& n) { return n.name == band.ring; });
+    ASSERT_NE(at, nodes.end()) << band.ring;
+    ASSERT_EQ(at->shapeValues.size(), 6u) << band.ring << ": a flat ring with its band of rows";
+    // Texture rows v * 512 at the inner and outer edges, as layout heights.
+    band.low = 448.0f - std::max(at->shapeValues[4], at->shapeValues[5]) * 512.0f;
+    band.high = 448.0f - std::min(at->shapeValues[4], at->shapeValues[5]) * 512.0f;
+  }
+  Find(GizmiteBit(0) | GizmiteBit(4));
+  Hero().AttachGizmite(0, GizmiteBit(4));
+  Enter(0);
+  Frames(3.0f);
+  ASSERT_EQ(screen->GetSelected(), GizmiteBit(4));
+  device.ClearCalls();
+  screen->Render();
+  const std::vector<Rect> drawn = Pips(false);
+  ASSERT_GT(drawn.size(), 10u);
+  for (const Rect& r : drawn) {
+    const float low = std::min(r.y0, r.y1), high = std::max(r.y0, r.y1);
+    Band* inside = nullptr;
+    for (Band& band : bands) {
+      if (low >= band.low - 0.01f && high <= band.high + 0.01f) inside = &band;
+    }
+    EXPECT_NE(inside, nullptr) << "drawn from y " << low << " to " << high;
+    if (inside == nullptr) continue;
+    ++inside->drawn;
+  }
+  for (const Band& band : bands) EXPECT_GT(band.drawn, 0) << band.ring;
 }
 
 }  // namespace

@@ -1,0 +1,243 @@
+// The whole road the player takes, played by the game program from the sample disc with the pad script
+// tests/game/intro/road.pad: the boot screen, the loading bar, the intro's screens, the front end's room (main
+// ring, heroes' turntable, level ring, warp gate), the sample level, its pause menu and the quit question, "yes"
+// back to the start menu and Continue into the main ring. One run in English and one in French side by side,
+// each printing every frame's hash and a line whenever a screen becomes active. Then the companion robots' loadout
+// and robot ring in the room.
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_SampleDataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kGameRoadWhite = 0xF8F8F8;
+constexpr std::uint32_t kGameRoadHelpBand = 0x585858;
+constexpr std::uint32_t kGameRoadRoomGrey = 0x303030;
+constexpr std::uint32_t kGameRoadMenuBlue = 0x206098;
+constexpr int kGameRoadFrames = 3390;
+
+std::string GameRoadScript() {
+  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+  const std::string here = __FILE__;
+  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
+  return ts::SampleDataFileAt(root + "/tests/game/intro", "road.pad");
+}
+
+// What a run printed: each refresh's picture hash, and the screen active when each refresh was shown ("" before
+// the first screen, "level" from the game's first frame until the next screen).
+struct GameRoadLog {
+  std::map<int, std::string> hashes;
+  std::map<int, std::string> screens;
+  int firstGameFrame = -1;
+};
+
+GameRoadLog ReadGameRoadLog(const std::string& output) {
+  GameRoadLog log;
+  std::istringstream in(output);
+  std::string line;
+  std::string screen;
+  while (std::getline(in, line)) {
+    int refresh = 0;
+    char hash[32] = {};
+    if (std::sscanf(line.c_str(), "frame %d hash %31s", &refresh, hash) == 2) {
+      log.hashes[refresh] = hash;
+      log.screens[refresh] = screen;
+    } else if (line.rfind("feScreen: \"", 0) == 0) {
+      screen = line.substr(11, line.find('"', 11) - 11);
+    } else if (std::sscanf(line.c_str(), "first game frame at refresh %d", &refresh) == 1) {
+      log.firstGameFrame = refresh;
+      screen = "level";
+    }
+  }
+  return log;
+}
+
+// Pixels whose channels (five bits each) sum above `threshold` in the box.
+int GameRoadBright(const tlImage& image, int x0, int y0, int x1, int y1, int threshold) {
+  int count = 0;
+  for (int y = y0; y < y1 && y < image.height; ++y) {
+    for (int x = x0; x < x1 && x < image.width; ++x) {
+      const std::uint32_t p = image.At(x, y) & ts::kPictureColourBits;
+      count += static_cast<int>((p >> 16) & 0xFF) + static_cast<int>((p >> 8) & 0xFF) + static_cast<int>(p & 0xFF) >
+               threshold;
+    }
+  }
+  return count;
+}
+
+int GameRoadDiffering(const tlImage& a, const tlImage& b) {
+  int count = 0;
+  for (int y = 0; y < a.height && y < b.height; ++y) {
+    for (int x = 0; x < a.width && x < b.width; ++x) count += a.At(x, y) != b.At(x, y);
+  }
+  return count + (a.height != b.height ? 1 : 0);
+}
+
+// A picture a screen: the refresh, the screen the log names then, the height of the picture, whether the
+// picture holds texts (and so differs in French).
+struct GameRoadShot {
+  int refresh;
+  const char* screen;
+  int height;
+  bool texts;
+};
+constexpr GameRoadShot kGameRoadShots[] = {
+    {20, "", 512, false},                        // the boot screen's ring over "LOADING"
+    {90, "", 448, false},                        // the loading bar
+    {150, "PAL_FrequencySelect", 448, true},     // 50 or 60 Hz
+    {380, "Legal", 512, true},                   // the notice
+    {500, "BrantickLogo", 512, false},           // three logos
+    {620, "PelloraLogo", 512, false},
+    {750, "DorvikSplash", 512, false},
+    {900, "TitleScreen", 512, true},             // "Press START"
+    {1030, "StartMenu", 512, true},              // Continue disabled
+    {1180, "StartOptions", 512, true},
+    {1380, "StartDifficulty", 512, true},
+    {1560, "MainMenuRing", 512, true},           // missions face
+    {1900, "CharacterSelectRing", 512, true},    // the turntable
+    {2040, "MainMenuRing", 512, true},           // back on the heroes' face
+    {2320, "LevelSelectRing", 512, true},        // the globe and the preview
+    {2400, "WarpGate", 512, false},              // the gate, waiting for Cross
+    {2540, "level", 512, false},                 // the sample level
+    {2640, "PauseScreen", 512, true},
+    {2760, "ConfirmQuit", 512, true},
+    {3050, "StartMenu", 512, true},              // after "yes": Continue enabled
+    {3380, "MainMenuRing", 512, true},           // after Continue
+};
+
+class GameRoadRun : public ts::GameProgramRun {
+ protected:
+  const tlImage& English(int refresh) { return Shot(english, root, refresh); }
+  const tlImage& French(int refresh) { return Shot(french, other, refresh); }
+
+  std::map<int, tlImage> english;
+  std::map<int, tlImage> french;
+
+ private:
+  static const tlImage& Shot(std::map<int, tlImage>& pictures, const tsTempDataRoot& folder, int refresh) {
+    auto at = pictures.find(refresh);
+    if (at == pictures.end()) at = pictures.emplace(refresh, PictureIn(folder, refresh)).first;
+    return at->second;
+  }
+};
+
+TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAndFrench) {
+  const std::string script = GameRoadScript();
+  ASSERT_FALSE(script.empty());
+  std::string shots = " --frame-hash";
+  for (const GameRoadShot& shot : kGameRoadShots) shots += " --screenshot " + std::to_string(shot.refresh);
+  const std::vector<std::string> outputs =
+      RunTwo({script, shots, kGameRoadFrames}, {script, shots + " --system-language 2", kGameRoadFrames});
+  const GameRoadLog en = ReadGameRoadLog(outputs[0]);
+  const GameRoadLog fr = ReadGameRoadLog(outputs[1]);
+  ASSERT_EQ(en.hashes.size(), static_cast<std::size_t>(kGameRoadFrames));
+
+  // Each picture shows the screen the road should be on, in both languages; French only where there are texts.
+  for (const GameRoadShot& shot : kGameRoadShots) {
+    SCOPED_TRACE(shot.refresh);
+    EXPECT_EQ(en.screens.at(shot.refresh), shot.screen);
+    EXPECT_EQ(fr.screens.at(shot.refresh), shot.screen);
+    const tlImage& picture = English(shot.refresh);
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, shot.height);
+    if (shot.texts) {
+      EXPECT_GT(GameRoadDiffering(picture, French(shot.refresh)), 200) << "the texts are French";
+    } else {
+      EXPECT_EQ(GameRoadDiffering(picture, French(shot.refresh)), 0);
+    }
+  }
+  // The runs keep step: the screens change at the same refreshes, and every picture without texts (the boot,
+  // the logos, the gate, the level with its creatures moving) hashes alike in both.
+  EXPECT_EQ(en.screens, fr.screens);
+  EXPECT_GT(en.firstGameFrame, 2400);
+  EXPECT_EQ(en.firstGameFrame, fr.firstGameFrame);
+  int sameLevelFrames = 0;
+  for (int refresh = en.firstGameFrame; refresh < 2570; ++refresh) {
+    EXPECT_EQ(en.hashes.at(refresh), fr.hashes.at(refresh)) << refresh;
+    ++sameLevelFrames;
+  }
+  EXPECT_GT(sameLevelFrames, 60);
+  for (int refresh : {20, 90, 500, 620, 750}) EXPECT_EQ(en.hashes.at(refresh), fr.hashes.at(refresh)) << refresh;
+
+  // The boot screen: the ring and "LOADING" in the middle, black above; the loading bar's white bar at the
+  // bottom right of its frame.
+  EXPECT_GT(GameRoadBright(English(20), 220, 180, 420, 330, 150), 1000);
+  EXPECT_EQ(GameRoadBright(English(20), 0, 0, 640, 170, 30), 0);
+  EXPECT_GT(Count(English(90), 480, 365, 620, 390, kGameRoadWhite), 600);
+  EXPECT_EQ(English(90).At(100, 100) & ts::kPictureColourBits, 0x081030u);
+  // The intro's screens: the chosen "50 Hz", the notice's text, the three logos (white ring, yellow diamond,
+  // green bar), the title's grey bar and its prompt.
+  EXPECT_GT(Count(English(150), 240, 140, 400, 172, kGameRoadWhite), 200);
+  EXPECT_GT(Count(English(380), 80, 225, 560, 310, kGameRoadWhite), 3000);
+  EXPECT_GT(Count(English(500), 180, 160, 490, 400, kGameRoadWhite), 15000);
+  EXPECT_GT(Count(English(620), 180, 160, 490, 400, 0xF0C838), 15000);
+  EXPECT_GT(Count(English(750), 180, 160, 490, 400, 0x50C878), 10000);
+  EXPECT_GT(Count(English(900), 90, 250, 580, 310, 0xC8C8C8), 20000);
+  EXPECT_GT(GameRoadBright(English(900), 250, 420, 400, 445, 300), 100);
+  EXPECT_GT(GameRoadBright(English(1180), 40, 440, 620, 470, 400), 1000) << "the options' help line";
+  EXPECT_GT(GameRoadBright(English(1380), 250, 330, 420, 352, 400), 300) << "the difficulty's title";
+  // The start menu: Continue disabled (dark) on the first visit, enabled after the game was left.
+  EXPECT_GT(GameRoadBright(English(1030), 280, 335, 390, 355, 400), 100) << "New Game";
+  EXPECT_EQ(GameRoadBright(English(1030), 280, 360, 390, 380, 250), 0) << "Continue disabled";
+  EXPECT_GT(GameRoadBright(English(3050), 280, 360, 390, 380, 250), 100) << "Continue enabled";
+
+  // The room: the main ring's help line on its band; on the heroes' turntable two rows; back on the main ring
+  // its heroes' face ("Choose your Heliant.", not the missions' line); the level ring with the globe over it;
+  // after Continue the missions face again.
+  for (int refresh : {1560, 2040, 2320, 3380}) {
+    EXPECT_EQ(English(refresh).At(20, 445) & ts::kPictureColourBits, kGameRoadHelpBand) << refresh;
+    EXPECT_GT(Count(English(refresh), 0, 440, 640, 470, kGameRoadWhite), 500) << refresh;
+  }
+  EXPECT_EQ(English(1900).At(20, 430) & ts::kPictureColourBits, kGameRoadHelpBand);
+  EXPECT_GT(Count(English(1900), 0, 420, 640, 470, kGameRoadWhite), 800);
+  EXPECT_FALSE(SameBox(English(1560), English(2040), 0, 440, 640, 470)) << "the heroes' face";
+  EXPECT_TRUE(SameBox(English(1560), English(3380), 0, 440, 640, 470)) << "the missions face";
+  EXPECT_EQ(English(1560).At(335, 80) & ts::kPictureColourBits, 0u);
+  EXPECT_EQ(English(2320).At(335, 80) & ts::kPictureColourBits, kGameRoadWhite) << "the globe";
+  // The warp gate: the gate's dark grey body over the floor, no help band.
+  EXPECT_GT(Count(English(2400), 0, 0, 640, 512, kGameRoadRoomGrey), 30000);
+  EXPECT_EQ(English(2400).At(320, 400) & ts::kPictureColourBits, kGameRoadWhite);
+  EXPECT_EQ(Count(English(2400), 0, 420, 640, 470, kGameRoadHelpBand), 0);
+  // The level under its sky; the pause menu's bars over it; the question's fewer bars.
+  EXPECT_EQ(English(2540).At(100, 100) & ts::kPictureColourBits, 0xB8D8F0u);
+  const int pauseBars = Count(English(2640), 0, 0, 640, 512, kGameRoadMenuBlue);
+  const int questionBars = Count(English(2760), 0, 0, 640, 512, kGameRoadMenuBlue);
+  EXPECT_GT(pauseBars, 80000);
+  EXPECT_GT(questionBars, 30000);
+  EXPECT_LT(questionBars, pauseBars - 30000);
+}
+
+// From the main ring one face left (the companion robots), Cross for the loadout, Cross on its first slot for
+// the robot ring: each becomes active and shows in the room, the loadout with its two rows of help, the robot
+// ring with its one row and the robots' symbols in their yellow on the ring.
+TEST_F(GameRoadRun, TheLoadoutAndTheRobotRingShowInTheRoom) {
+  const std::string script = std::string(ts::kRoadToTheFrontEnd) + "700 0 Left\n702 0 -\n760 0 Cross\n762 0 -\n" +
+                             "840 0 Cross\n842 0 -\n";
+  constexpr int kLoadoutRefresh = 1840;
+  constexpr int kRobotRingRefresh = 2100;
+  const GameRoadLog log =
+      ReadGameRoadLog(Run(script, " --frame-hash" + Shots({kLoadoutRefresh, kRobotRingRefresh}), kRobotRingRefresh + 1));
+  EXPECT_EQ(log.screens.at(kLoadoutRefresh), "GizmiteButtonSelect");
+  EXPECT_EQ(log.screens.at(kRobotRingRefresh), "GizmiteSelectRing");
+  const tlImage& loadout = English(kLoadoutRefresh);
+  const tlImage& robots = English(kRobotRingRefresh);
+  ASSERT_EQ(loadout.height, 512);
+  ASSERT_EQ(robots.height, 512);
+  EXPECT_GT(Count(loadout, 0, 420, 640, 470, kGameRoadWhite), 800) << "two rows of help";
+  EXPECT_EQ(robots.At(20, 445) & ts::kPictureColourBits, kGameRoadHelpBand);
+  EXPECT_EQ(Count(robots, 0, 415, 640, 437, kGameRoadHelpBand), 0) << "one row";
+  EXPECT_GT(Count(robots, 0, 440, 640, 470, kGameRoadWhite), 500);
+  EXPECT_EQ(Count(loadout, 0, 150, 640, 300, 0xF8F890), 0);
+  EXPECT_GT(Count(robots, 0, 150, 640, 300, 0xF8F890), 200) << "the robots' symbols";
+}
+
+}  // namespace
