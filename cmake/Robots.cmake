@@ -32,7 +32,11 @@ function(robots_library name folder)
   if(QOR_SANITIZE)
     return()
   endif()
-  add_executable(${name}_layers ${PROJECT_SOURCE_DIR}/cmake/layer_check.cpp $<TARGET_OBJECTS:${name}>)
+  # The check's empty main is compiled once and shared by every library's check.
+  if(NOT TARGET robots_layer_check)
+    add_library(robots_layer_check OBJECT ${PROJECT_SOURCE_DIR}/cmake/layer_check.cpp)
+  endif()
+  add_executable(${name}_layers $<TARGET_OBJECTS:robots_layer_check> $<TARGET_OBJECTS:${name}>)
   target_link_libraries(${name}_layers PRIVATE ${ARG_DEPS})
   # Only the symbols matter here: leaving the debug sections out keeps the extra link cheap.
   target_link_options(${name}_layers PRIVATE -Wl,--strip-debug)

@@ -5,6 +5,7 @@
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/scene/GX_Camera.h"
 #include "graphics/scene/GX_FaceSet.h"
+#include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneOptimiser.h"
 #include "graphics/scene/GX_SurfaceProperties.h"

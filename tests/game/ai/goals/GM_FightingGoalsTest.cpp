@@ -9,6 +9,7 @@
 #include "game/actors/GM_CreatureMediumGrunt.h"
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_AIAction.h"
+#include "game/ai/commands/GM_AttackLooping.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/goals/GM_AIGoal_AttackFromCover.h"
 #include "game/ai/goals/GM_AIGoal_AttackOpponent2.h"
