@@ -43,6 +43,8 @@ tsSoundSystem::tsSoundSystem() {
   disc.Write("IOP/MODMIDI.IRX", tsModuleImage("modmidi.irx"));
   disc.Write("IOP/WARBLIX3.IRX", tsModuleImage("warblix3.irx"));
   s_driverArguments.clear();
+  // The noise clocks are the weather's to change (rain and surf): each sound system starts from the power-on rate.
+  g_auNoiseClock0Frequency = g_auNoiseClock1Frequency = 50;
   platform::ee::SetCycleCount(0);
   tsFakeSoundDriver::Instance().Reset();
   auDebugOptions_ResetForTesting();
