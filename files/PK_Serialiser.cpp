@@ -307,7 +307,34 @@ pkSerialiser& pkSerialiser::EndBlock(const char*) {
       }
     }
   }
+  SkipIndentOnlyLine();
   return *this;
+}
+
+// The writer ends a block's closing line with the next line's indentation ("}", a line end, the tabs). When
+// the next thing it wrote was a line end of the enclosing block's, that line holds nothing but the tabs: it is
+// passed over up to its own line end, which is then the line end the enclosing block's reader expects, as
+// after a "}" followed by an empty line. A line with anything else on it is left as it is.
+void pkSerialiser::SkipIndentOnlyLine() {
+  if (!m_stream->Good()) return;
+  const int start = Position();
+  char c = 0;
+  int end = -1;
+  if (Get(c) && c == '\n') {
+    int tabs = 0;
+    for (;;) {
+      const int at = Position();
+      if (!Get(c)) break;
+      if (c == '\t') {
+        ++tabs;
+        continue;
+      }
+      if (c == '\n' && tabs > 0) end = at;
+      break;
+    }
+  }
+  m_stream->SetGood(true);
+  SetPosition(end >= 0 ? end : start);
 }
 
 qorString pkSerialiser::PeekBlockType() {

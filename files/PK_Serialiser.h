@@ -94,6 +94,8 @@ class pkSerialiser : public pkStreamDecorator {
   void SetPosition(int position);
   // Skips whitespace; the first other character stays unread. False at the end of the stream.
   bool SkipWhitespace();
+  // After a block's "}": a following line of nothing but tabs, up to its line end.
+  void SkipIndentOnlyLine();
   // Text: characters up to the next double quote or newline; true when a quote comes first. Nothing is
   // consumed.
   bool InstanceFollows();

@@ -23,7 +23,7 @@ struct SceneDescriptionNode {
   float position[3] = {0.0f, 0.0f, 0.0f};
   float headingDegrees = 0.0f;
   float scale = 1.0f;
-  // "grid", "box", "ramp", "dome", "pane", "ring", "light", "softlight", "camera", "lod", "exporter", an instance's
+  // "grid", "box", "ramp", "dome", "globe", "pane", "ring", "light", "softlight", "camera", "lod", "exporter", an instance's
   // prototype name, or empty.
   std::string shape;
   std::vector<float> shapeValues;
@@ -478,6 +478,30 @@ class SceneWriter {
           const int at = ring * (segments + 1) + segment;
           g.Quad(at, at + segments + 1, at + segments + 2, at + 1);
         }
+    } else if (node.shape == "globe") {
+      // A sphere seen from outside ("globe <radius> <rings> <segments>"), wound anticlockwise from outside:
+      // v runs from 0 at the top pole to 1 at the bottom pole, so that every band of the sphere shows its own
+      // rows of the texture and a v scroll moves them over the whole globe; u once round.
+      const float radius = Value(node, 0, 1.0f);
+      const int rings = std::max(2, static_cast<int>(Value(node, 1, 8.0f)));
+      const int segments = std::max(3, static_cast<int>(Value(node, 2, 16.0f)));
+      constexpr float kPi = 3.14159265358979f;
+      for (int ring = 0; ring <= rings; ++ring) {
+        const float share = static_cast<float>(ring) / static_cast<float>(rings);
+        const float polar = kPi * share;
+        for (int segment = 0; segment <= segments; ++segment) {
+          const float around = 2.0f * kPi * static_cast<float>(segment) / static_cast<float>(segments);
+          const float x = std::sin(polar) * std::cos(around), y = std::sin(polar) * std::sin(around);
+          const float z = std::cos(polar);
+          g.Vertex(radius * x, radius * y, radius * z, x, y, z, static_cast<float>(segment) / static_cast<float>(segments),
+                   share);
+        }
+      }
+      for (int ring = 0; ring < rings; ++ring)
+        for (int segment = 0; segment < segments; ++segment) {
+          const int at = ring * (segments + 1) + segment;
+          g.Quad(at, at + 1, at + segments + 2, at + segments + 1);
+        }
     } else if (node.shape == "pane") {
       // An upright pane ("pane <width> <height>") in the node's YZ plane, standing on its origin and facing -x.
       const float hw = 0.5f * Value(node, 0, 1.0f), h = Value(node, 1, 1.0f);
@@ -715,6 +739,7 @@ class SceneWriter {
       return std::sqrt(hw * hw + hl * hl + h * h);
     }
     if (node.shape == "dome") return Value(node, 0, 100.0f);
+    if (node.shape == "globe") return Value(node, 0, 1.0f);
     if (node.shape == "ring") return Value(node, 1, 0.5f);
     if (node.shape == "pane") {
       const float hw = 0.5f * Value(node, 0, 1.0f), h = Value(node, 1, 1.0f);

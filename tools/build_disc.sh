@@ -205,7 +205,8 @@ generate_curves() {
 # The animated figures of data/ and the animation file each goes into, below the generated folder: the game
 # loads animation files from "animation/" (the level's "AnimConfig" names the walker, the grunt and the medium soldier, the player's
 # robot comes from "morphons/game/" with its rules "MorphonIK.zip", the fauna's flocks their creature below
-# "miscellaneous/birds/"; the front end's heroes come from "UserInterface/Models/"). Each archive holds the figure's binary scene stream, NAME.gbin.
+# "miscellaneous/birds/"; the front end's heroes come from "UserInterface/Models/", the companions its console shows
+# from "Scenes/UIModels/"). Each archive holds the figure's binary scene stream, NAME.gbin.
 figure_archives=(
   "Anim/Walker.figure animation/Walker.zip"
   "Anim/Valcor.figure animation/morphons/game/Valcor.zip"
@@ -221,6 +222,18 @@ figure_archives=(
   "Anim/Char_Valcor.figure UserInterface/Models/Char_Valcor.zip"
   "Anim/Char_Brisko.figure UserInterface/Models/Char_Brisko.zip"
   "Anim/Char_Medrix.figure UserInterface/Models/Char_Medrix.zip"
+  "Anim/UIModels/Armor.figure Scenes/UIModels/Armor.zip"
+  "Anim/UIModels/Beam.figure Scenes/UIModels/Beam.zip"
+  "Anim/UIModels/Blaster.figure Scenes/UIModels/Blaster.zip"
+  "Anim/UIModels/Exotic.figure Scenes/UIModels/Exotic.zip"
+  "Anim/UIModels/Lobbed.figure Scenes/UIModels/Lobbed.zip"
+  "Anim/UIModels/Melee.figure Scenes/UIModels/Melee.zip"
+  "Anim/UIModels/Missile.figure Scenes/UIModels/Missile.zip"
+  "Anim/UIModels/Movement.figure Scenes/UIModels/Movement.zip"
+  "Anim/UIModels/Repair.figure Scenes/UIModels/Repair.zip"
+  "Anim/UIModels/Shield.figure Scenes/UIModels/Shield.zip"
+  "Anim/UIModels/Stealth.figure Scenes/UIModels/Stealth.zip"
+  "Anim/UIModels/Vision.figure Scenes/UIModels/Vision.zip"
 )
 
 # generate_figures: each figure of figure_archives, by tl_walker_generator (TL_WALKER_GENERATOR, or the build

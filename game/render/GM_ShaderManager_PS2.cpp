@@ -19,6 +19,7 @@
 #include "game/render/GM_Shader_Reflection.h"
 #include "game/render/GM_Shader_ShieldImpact.h"
 #include "game/render/GM_Shader_TranslucentWater.h"
+#include "game/render/GM_Shader_WarpGate.h"
 #include "graphics/device/GX_MicroManager.h"
 #include "graphics/device/GX_MicrocodeShaderManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -85,6 +86,7 @@ const Registration kRegistrations[] = {
     {"gmShaderMicrocode_ShieldWobble", Make<gmShader_HeatHaze>, "gmShader_ShieldWobble"},
     {"gxShaderAssembly_RectPrism", Make<gxShader_RectPrism>, "ShaderRectPrism"},
     {"gmShaderMicrocode_ColorTransform", Make<gmShader_ColorTransform>, "ColorTransform"},
+    {"gmShaderMicrocode_WarpGate", Make<gmShader_WarpGate>, "gmShader_WarpGate"},
 };
 
 }  // namespace gmShaderManagerPS2Impl
@@ -325,9 +327,11 @@ const Step kUI[] = {
     Add("TextureTransform"),
     Add("gmShader_FirstPassReflection"),
     Add("gmShader_HardDiffuse"),
+    Add("gmShader_WarpGate"),
     Add("DualTex"),
     Block("gmShader_HardDiffuse", {"gmShader_HardDiffuse", "DTC"}, kDual),
     Block("TextureTransform", {"gmShader_HardDiffuse", "TextureTransform", "DTC"}, kDual),
+    Block("gmShader_WarpGate", {"gmShader_WarpGate", "DualTex", "DTC"}, kSingle),
     Block("gmShaderName_TextureTransformPT", {"TextureTransform", "SCM", "DTC"}, kDual),
     Block("gmShaderName_TextureTransformPCT", {"TextureTransform", "DTC"}, kDual),
     GM_EFFECT_FORMATS,

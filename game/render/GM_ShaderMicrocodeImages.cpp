@@ -30,6 +30,7 @@ constexpr gxPS2_MicrocodeProgramSize kPrograms[] = {
     {"gmShaderMicrocode_ShieldImpact", 26},
     {"gmShaderMicrocode_ShieldWobble", 42},
     {"gmShaderMicrocode_ColorTransform", 20},
+    {"gmShaderMicrocode_WarpGate", 46},
 };
 constexpr int kProgramCount = sizeof kPrograms / sizeof kPrograms[0];
 

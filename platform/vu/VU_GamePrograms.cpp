@@ -478,6 +478,30 @@ void TranslucentWater(MicroprogramContext& c) {
   }
 }
 
+// Warp gate: the first pass the screen copy under the vertex (screen-map rows) rippled by the two water
+// harmonics; the second the element's own coordinates moved by the texture translation (the gate's own
+// texture, in slot 1, scrolls over the rippled picture behind it).
+void WarpGate(MicroprogramContext& c) {
+  if (!support::AtStage(c)) return;
+  const Batch batch(c, "gmShaderMicrocode_WarpGate");
+  const float* rows = Rows(c, gc::kWarpGateQuadwords);
+  const float* frequencies = Row(rows, gc::kWarpGateFrequencies);
+  const float* h1 = Row(rows, gc::kWarpGateHarmonic1);
+  const float* h2 = Row(rows, gc::kWarpGateHarmonic2);
+  const float* texture = Row(rows, gc::kWarpGateTexture);
+  for (std::uint32_t i = 0; i < batch.Count(); ++i) {
+    const Vec3 p = batch.Position(i);
+    float own[2];
+    batch.St(i, own);
+    batch.SetSecondSt(i, own[0] + texture[0], own[1] + texture[1]);
+    float st[2];
+    Project(Row(rows, gc::kWarpGateScreen), p, st);
+    const float a = Wave(h1, frequencies[1], p);
+    const float b = Wave(h2, frequencies[3], p);
+    batch.SetSt(i, st[0] + a * gc::kRippleShift, st[1] + b * gc::kRippleShift);
+  }
+}
+
 // ---- shadows ----
 
 // Ecosystem shadow: coordinates straight from the projection (no divide), in the context colour.
@@ -634,6 +658,7 @@ void RegisterGamePrograms() {
   RegisterMicroprogram("gmShaderMicrocode_ShieldImpact", ShieldImpact);
   RegisterMicroprogram("gmShaderMicrocode_ShieldWobble", ShieldWobble);
   RegisterMicroprogram("gmShaderMicrocode_ColorTransform", ColorTransform);
+  RegisterMicroprogram("gmShaderMicrocode_WarpGate", WarpGate);
 }
 
 }  // namespace platform::vu

@@ -190,6 +190,14 @@ constexpr std::uint32_t kTranslucentHarmonic1 = 6;
 constexpr std::uint32_t kTranslucentHarmonic2 = 7;
 constexpr std::uint32_t kTranslucentWaterQuadwords = 8;
 
+// WarpGate (8 qw).
+constexpr std::uint32_t kWarpGateScreen = 0;       // 0-3 screen map . screen projection . model to world
+constexpr std::uint32_t kWarpGateFrequencies = 4;  // (-, frequency 1, -, frequency 2)
+constexpr std::uint32_t kWarpGateHarmonic1 = 5;    // (direction x, direction y, amplitude, phase)
+constexpr std::uint32_t kWarpGateHarmonic2 = 6;
+constexpr std::uint32_t kWarpGateTexture = 7;      // the texture translation (x, y)
+constexpr std::uint32_t kWarpGateQuadwords = 8;
+
 // Ice (12 qw).
 constexpr std::uint32_t kIceScreen = 0;      // 0-3
 constexpr std::uint32_t kIceModelToWorld = 4;  // 4-7

@@ -332,6 +332,48 @@ TEST_P(SerialiserRoundTrip, ValuesBlocksAndSkips) {
 INSTANTIATE_TEST_SUITE_P(BothForms, SerialiserRoundTrip, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "Text"; });
 
+// After a block, its parent's line end and a label read as the parent wrote them, whether the writer left the
+// next line's tabs after the "}" (a line of nothing but tabs), an empty line, or no line between; a line with
+// something on it after the "}" is not passed over.
+TEST(Serialiser, AfterABlockTheParentsLineEndReadsWhateverTheBlankLineHolds) {
+  const struct {
+    const char* what;
+    const char* text;
+  } cases[] = {
+      {"tabs of the next line", "~A\n{\n\t~B\n\t{\n\t\tVersion\t1\n\t}\n\t\n\tVersion\t4\n}\n"},
+      {"more tabs than the indent", "~A\n{\n\t~B\n\t{\n\t\tVersion\t1\n\t}\n\t\t\t\n\tVersion\t4\n}\n"},
+      {"an empty line", "~A\n{\n\t~B\n\t{\n\t\tVersion\t1\n\t}\n\n\tVersion\t4\n}\n"},
+      {"no line between", "~A\n{\n\t~B\n\t{\n\t\tVersion\t1\n\t}\n\tVersion\t4\n}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reader reader(Text(c.text), false);
+    reader->BeginBlock("A", nullptr);
+    reader->BeginBlock("B", nullptr);
+    int inner = 0, outer = 0;
+    reader->TextFormatting("Version\t");
+    reader->Serialise(inner);
+    reader->TextNewLine();
+    reader->EndBlock("B");
+    reader->TextNewLine();
+    reader->TextFormatting("Version\t");
+    reader->Serialise(outer);
+    reader->TextNewLine();
+    reader->EndBlock("A");
+    EXPECT_TRUE(reader->Good());
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(outer, 4);
+  }
+  // Two closing braces in a row: the second is read as a brace, not passed over.
+  Reader nested(Text("~A\n{\n\t~B\n\t{\n\t}\n}\n~C\n{\n}\n"), false);
+  nested->BeginBlock("A", nullptr);
+  nested->BeginBlock("B", nullptr);
+  nested->EndBlock("B");
+  nested->EndBlock("A");
+  EXPECT_TRUE(nested->Good());
+  EXPECT_EQ(nested->PeekBlockType(), "C");
+}
+
 TEST(SerialiserDeathTest, TextBlockWithoutItsClosingBraceIsFatal) {
   // The file ends inside the block.
   EXPECT_EXIT(

@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+class anAnimationController;
+
 namespace ts {
 
 // One front-end update, and what the room tests read of a node: its place under its parent, its material's
@@ -100,6 +102,7 @@ class FrontEndRoom {
     gmUIRoomModelAccess::Hooks hooks;
     hooks.getDisplayModel = &DisplayModel;
     hooks.applyTextureToMeshSurface = &ApplyTexture;
+    hooks.getModelAnimController = &AnimController;
     gmUIRoomModelAccess::SetHooks(hooks);
   }
   ~FrontEndRoom() {
@@ -119,6 +122,11 @@ class FrontEndRoom {
   gxSceneNode* Scene() const { return m_scene; }
   // The place each node was made at.
   mlVector3D Made(const std::string& name) const { return m_places.at(name); }
+  // A model's animation controller of that name, as the model handler would give it (the room's models have
+  // none until a test lends one; the test keeps it).
+  void SetAnimController(const std::string& model, const std::string& anim, anAnimationController* controller) {
+    m_controllers[{model, anim}] = controller;
+  }
   // The node names that ApplyTextureToMeshSurface was asked for, in order.
   const std::vector<std::string>& TexturedNames() const { return m_textured; }
 
@@ -152,6 +160,10 @@ class FrontEndRoom {
     auto it = s_current->m_models.find(name);
     return it != s_current->m_models.end() ? it->second : nullptr;
   }
+  static anAnimationController* AnimController(const std::string& model, const std::string& anim) {
+    auto it = s_current->m_controllers.find({model, anim});
+    return it != s_current->m_controllers.end() ? it->second : nullptr;
+  }
   static void ApplyTexture(const std::string&, gxTexture*, const std::string& nodeName) {
     s_current->m_textured.push_back(nodeName);
   }
@@ -164,6 +176,7 @@ class FrontEndRoom {
   std::map<std::string, gxSceneNode*> m_nodes;
   std::map<std::string, mlVector3D> m_places;
   std::map<std::string, gxSceneNode*> m_models;
+  std::map<std::pair<std::string, std::string>, anAnimationController*> m_controllers;
   std::vector<std::string> m_textured;
 };
 

@@ -60,6 +60,9 @@ class WalkerScene : public SceneClassWriter {
     } else if (node.className == "anAnimationSourceSet" && IsSidekickMoves(node.name)) {
       WriteSidekickMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name.rfind(kRobotMovesPrefix, 0) == 0 &&
+               CompanionBody() != nullptr) {
+      WriteCompanionMoves(w, depth, *CompanionBody());
+    } else if (node.className == "anAnimationSourceSet" && node.name.rfind(kRobotMovesPrefix, 0) == 0 &&
                IsFrontEndHero()) {
       WriteFrontEndHeroMoves(w, depth);
     } else if (node.className == "anAnimationSourceSet" && node.name.rfind(kRobotMovesPrefix, 0) == 0) {
@@ -253,6 +256,30 @@ class WalkerScene : public SceneClassWriter {
     s.BeginStream("anAnimationStream", "UIAcknowledge03", 2, 4, 4, 1, 1.0f);
     s.Rotation("LeftUpperArm", "Linear", {Roll(0.0f, 0.0f), Roll(0.5f, 120.0f), Roll(1.0f, 0.0f)});
     s.Rotation("RightUpperArm", "Linear", {Roll(0.0f, 0.0f), Roll(0.5f, -120.0f), Roll(1.0f, 0.0f)});
+    s.EndStream();
+    w.EndBlock();
+  }
+
+  // A companion robot as the front-end room's console shows it (data/Anim/UIModels/Armor.figure and the others):
+  // its body is the mesh named after the root with "_Body". Its set holds "IDLE", 2 s: the body turns 20
+  // degrees either side of its own heading and back, over the 1.5 s the console's studio light takes to come
+  // up and half a second more.
+  static constexpr const char* kCompanionBodySuffix = "_Body";
+  static constexpr float kCompanionIdleSeconds = 2.0f;
+  const SceneDescriptionNode* CompanionBody() const {
+    return m_nodes.empty() ? nullptr : Find(m_nodes.front().name + kCompanionBodySuffix);
+  }
+  static void WriteCompanionMoves(ts::SerialiserWriter& w, int depth, const SceneDescriptionNode& body) {
+    Line(w, depth, "Version\t").Int(1).NewLine();
+    Line(w, depth, "sourceCount\t").Int(1).NewLine();
+    w.BeginBlock("StreamArray");
+    ts::AnimationStreamWriter s(w, depth + 1);
+    s.BeginStream("anAnimationStream", "IDLE", 1, 4, 4, 1, 1.0f);
+    const float heading = body.headingDegrees;
+    const float quarter = 0.25f * kCompanionIdleSeconds;
+    s.Rotation(body.name, "Linear",
+               {Yaw(0.0f, heading), Yaw(quarter, heading + 20.0f), Yaw(2.0f * quarter, heading),
+                Yaw(3.0f * quarter, heading - 20.0f), Yaw(kCompanionIdleSeconds, heading)});
     s.EndStream();
     w.EndBlock();
   }

@@ -1,6 +1,7 @@
 // The front end's room as the game program draws it from the sample disc: the main ring's rings turning round
 // Brisko while the floor stands still, then the level ring's pieces dropping in from above the hall and settled,
-// the globe hanging over the ring and the level rings in their screen texture's light blue; on the way to the
+// the globe hanging over the ring, its checker board scrolling from one refresh to the next, and the level rings
+// in their screen texture's light blue; on the way to the
 // options the camera passing the television wall, its screens showing the front end's screen texture; never
 // the magenta that stands in for a texture the disc does not hold.
 #include "tests/support/TS_GameProgramRun.h"
@@ -36,6 +37,14 @@ constexpr int kMainRingLaterRefresh = 1610;
 // The level ring: its pieces on their way down, and at rest.
 constexpr int kLevelRingDroppingRefresh = 1700;
 constexpr int kLevelRingSettledRefresh = 1860;
+// The globe two refreshes later: its texture's rows have moved on over it.
+constexpr int kGlobeLaterRefresh = 1862;
+// The globe's checker board as its light shows it: the light squares and two tones of the dark ones.
+constexpr std::uint32_t kGlobeLight = 0xF8F8F8;
+constexpr std::uint32_t kGlobeLightEdge = 0xF8F8F0;
+constexpr std::uint32_t kGlobeDark = 0x204058;
+constexpr std::uint32_t kGlobeDarkLit = 0x486070;
+constexpr std::uint32_t kGlobeDarkFront = 0x506878;
 
 // The level ring's road in `root`, the options' road beside it in `other`.
 class FrontEndRoomRun : public ts::GameProgramRun {
@@ -82,8 +91,9 @@ class FrontEndRoomRun : public ts::GameProgramRun {
 
 TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAndSettleAndTheWallsScreensShow) {
   RunTwo({kRoomRoadScript,
-          Shots({kRoomMainRingRefresh, kMainRingLaterRefresh, kLevelRingDroppingRefresh, kLevelRingSettledRefresh}),
-          kLevelRingSettledRefresh + 1},
+          Shots({kRoomMainRingRefresh, kMainRingLaterRefresh, kLevelRingDroppingRefresh, kLevelRingSettledRefresh,
+                 kGlobeLaterRefresh}),
+          kGlobeLaterRefresh + 1},
          {std::string(ts::kRoadToTheFrontEnd) + kRoomOptionsTail,
           Shots({kTelevisionWallRefreshes[0], kTelevisionWallRefreshes[1], kTelevisionWallRefreshes[2]}),
           kOptionsRoadFrames});
@@ -91,7 +101,8 @@ TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAnd
   const tlImage mainLater = Picture(kMainRingLaterRefresh);
   const tlImage dropping = Picture(kLevelRingDroppingRefresh);
   const tlImage settled = Picture(kLevelRingSettledRefresh);
-  for (const tlImage* picture : {&main, &mainLater, &dropping, &settled}) {
+  const tlImage globeLater = Picture(kGlobeLaterRefresh);
+  for (const tlImage* picture : {&main, &mainLater, &dropping, &settled, &globeLater}) {
     ASSERT_EQ(picture->height, 512);
     EXPECT_EQ(Magenta(*picture), 0);
     EXPECT_EQ(At(*picture, 320, 400), kRoomWhite) << "the floor";
@@ -107,7 +118,22 @@ TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAnd
   // The level ring: the globe is still above the picture while its pieces drop, then hangs over the ring's
   // middle; under it the level rings at rest, two lines of their blue, then the floor.
   EXPECT_EQ(At(dropping, 335, 80), 0u);
-  EXPECT_EQ(At(settled, 335, 80), kRoomWhite) << "the globe";
+  // The globe's checker board scrolls: between two refreshes its squares move on over the whole globe (light
+  // to dark here, dark to light there) while the floor under it stands still.
+  EXPECT_EQ(At(settled, 335, 80), kGlobeDarkFront) << "the globe";
+  struct GlobePixel {
+    int x, y;
+    std::uint32_t before, after;
+  } globe[] = {{308, 88, kGlobeLight, kGlobeDarkLit}, {348, 80, kGlobeDark, kGlobeLightEdge},
+               {370, 90, kGlobeDarkLit, kGlobeDark}};
+  for (const GlobePixel& p : globe) {
+    EXPECT_EQ(At(settled, p.x, p.y), p.before) << p.x << "," << p.y;
+    EXPECT_EQ(At(globeLater, p.x, p.y), p.after) << p.x << "," << p.y;
+  }
+  EXPECT_GT(Differing(settled, globeLater, 260, 55, 410, 130), 1500) << "the globe's rows move";
+  EXPECT_GT(CountColour(settled, 260, 55, 410, 130, kGlobeLight), 500);
+  EXPECT_GT(CountColour(settled, 260, 55, 410, 130, kGlobeDark), 300);
+  EXPECT_EQ(Differing(settled, globeLater, 15, 340, 640, 430), 0) << "the floor";
   struct Point {
     int y;
     std::uint32_t colour;

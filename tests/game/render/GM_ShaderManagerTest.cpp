@@ -68,6 +68,25 @@ TEST_F(GameShaderManager, LookupsFindBlocksByGroupAndName) {
   EXPECT_EQ(Chain(gmShaderGroup_EcoGlobe, g_rectPrismShaderBlock), (std::vector<gxShader*>{Named("ShaderRectPrism")}));
 }
 
+// The front end's warp gate finds its block in the interface group (12): its own program, then both texture
+// passes, then the transform; with the dual field the passes take the dual-field form.
+TEST_F(GameShaderManager, TheInterfaceGroupHoldsTheWarpGatesBlock) {
+  for (const bool betwixt : {false, true}) {
+    SCOPED_TRACE(betwixt ? "dual field" : "single field");
+    Start(betwixt);
+    const unsigned int block = Block(gmShaderGroup_UI, "gmShader_WarpGate");
+    ASSERT_NE(block, gmDefaultShaderBlock);
+    ASSERT_NE(Named("gmShader_WarpGate"), nullptr);
+    EXPECT_EQ(Chain(gmShaderGroup_UI, block),
+              (std::vector<gxShader*>{Named("gmShader_WarpGate"),
+                                      Named(betwixt ? "ShaderDualTextureDualTransform" : "ShaderDualTexture"),
+                                      Named("DefaultTransformClip")}));
+    // Only the interface group has it: the game's own warp gate asks the screen effects in vain.
+    EXPECT_EQ(Block(gmShaderGroup_ScreenEffects, "gmShader_WarpGate"), gmDefaultShaderBlock);
+    gmShaderManager::Shutdown();
+  }
+}
+
 TEST_F(GameShaderManager, FormatDefaultsNamingMissingBlocksGetTheMarker) {
   Start(false);
   for (gmShaderGroup group : {gmShaderGroup_WorldEffects, gmShaderGroup_ScreenEffects, gmShaderGroup_UI}) {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,90 @@ TEST(SampleMeshes, AMeshsLookFollowsItsShape) {
     EXPECT_EQ(element.GetSurfaceProperties()->GetRenderStateGroup(0).GetPixelBlend(), 2);
     EXPECT_NE(element.GetAttributes() & gxMeshElement::kExplicitPixelBlend, 0u);
     EXPECT_EQ(element.GetSurfaceProperties()->GetMaterial().GetOpacity(), 0.5f);
+  }
+}
+
+// The signs of n . centroid over a mesh's triangles whose corners are apart (n by the right hand over the
+// corners in their order): how many point away from the centre and how many towards it.
+void SampleMeshesWindings(const gxMeshSurface& mesh, int& away, int& towards) {
+  away = towards = 0;
+  gxVertexSet* set = mesh.GetVertexSet();
+  if (set == nullptr) return;
+  std::vector<mlVector3D> at(static_cast<std::size_t>(set->GetVertexCount()));
+  {
+    gxVertexIteratorGroup g(*set, gxVertexSet::kAccessRead);
+    for (std::size_t i = 0; i < at.size(); ++i) at[i] = g.position[static_cast<int>(i)];
+  }
+  set->Unlock();
+  for (int e = 0; e < mesh.GetElementCount(); ++e) {
+    const gxFaceSet* faces = mesh.GetElement(e).GetFaceSet();
+    if (faces == nullptr || faces->GetPrimitiveType() != gxFaceSet::kTriangleList) continue;
+    const unsigned short* index = faces->GetIndices();
+    for (int i = 0; i + 2 < faces->GetIndexCount(); i += 3) {
+      const mlVector3D a = at[index[i]], b = at[index[i + 1]], c = at[index[i + 2]];
+      const mlVector3D n = mlVectorCross(b - a, c - a);
+      if (n.Magnitude() < 1e-4f) continue;
+      (n * (a + b + c) > 0.0f ? away : towards) += 1;
+    }
+  }
+}
+
+// A globe is a sphere seen from outside: every vertex on its radius with its normal pointing out, its
+// texture's v from 0 at the top pole to 1 at the bottom one by the angle from the top (so each band of the
+// sphere shows its own rows), u once round, and every triangle wound the other way round from the sky dome's
+// (which is seen from inside); it is bounded by its radius. Placed off the origin and turned, in both forms.
+TEST(SampleMeshes, AGlobeShowsItsTextureFromPoleToPoleAndFacesOut) {
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(
+      "Scene S - 0 0 0 0 1\nMesh Globe S 3 -1 4 35 1 globe 2 6 8\nMesh Dome S -2 1 0 10 1 dome 2 6 8\n", error);
+  ASSERT_EQ(error, "");
+  ts::GraphicsLibrary library;
+  ts::SampleSceneArchive archive;
+  tsRecordingMeshDevice device;
+  constexpr float kRadius = 2.0f;
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    ts::SerialiserReader s(tl::SceneWriter(nodes, binary).Write(), binary);
+    std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
+    ASSERT_NE(root, nullptr);
+    gxMeshSurface* globe = gxMeshSurfaceUtil::DynamicCastToMeshSurface(root->GetChild(0));
+    gxMeshSurface* dome = gxMeshSurfaceUtil::DynamicCastToMeshSurface(root->GetChild(1));
+    ASSERT_NE(globe, nullptr);
+    ASSERT_NE(dome, nullptr);
+    EXPECT_NEAR(globe->GetBoundingVolume().GetSphereRadius(), kRadius, 1e-4f);
+    gxVertexSet* set = globe->GetVertexSet();
+    ASSERT_NE(set, nullptr);
+    const int count = set->GetVertexCount();
+    EXPECT_EQ(count, 7 * 9);
+    {
+      gxVertexIteratorGroup g(*set, gxVertexSet::kAccessRead);
+      ASSERT_TRUE(g.normal.IsValid());
+      float lowestV = 2.0f, highestV = -1.0f;
+      for (int i = 0; i < count; ++i) {
+        const mlVector3D p = g.position[i];
+        EXPECT_NEAR(p.Magnitude(), kRadius, 1e-4f) << i;
+        EXPECT_NEAR(g.normal[i].x * kRadius, p.x, 1e-4f) << i;
+        EXPECT_NEAR(g.normal[i].z * kRadius, p.z, 1e-4f) << i;
+        const float v = g.textureCoords[i][0].y;
+        EXPECT_NEAR(v, std::acos(std::clamp(p.z / kRadius, -1.0f, 1.0f)) / 3.14159265f, 1e-3f) << i;
+        lowestV = std::min(lowestV, v);
+        highestV = std::max(highestV, v);
+        EXPECT_GE(g.textureCoords[i][0].x, 0.0f);
+        EXPECT_LE(g.textureCoords[i][0].x, 1.0f);
+      }
+      EXPECT_EQ(lowestV, 0.0f);
+      EXPECT_EQ(highestV, 1.0f);
+    }
+    set->Unlock();
+    int globeAway = 0, globeTowards = 0, domeAway = 0, domeTowards = 0;
+    SampleMeshesWindings(*globe, globeAway, globeTowards);
+    SampleMeshesWindings(*dome, domeAway, domeTowards);
+    // The pole rings' folded halves aside, 2 x 6 x 8 - 2 x 8 triangles.
+    EXPECT_EQ(globeAway + globeTowards, 80);
+    EXPECT_EQ(domeAway + domeTowards, 80);
+    EXPECT_TRUE((globeAway == 80 && domeTowards == 80) || (globeTowards == 80 && domeAway == 80))
+        << "globe " << globeAway << " away, " << globeTowards << " towards; dome " << domeAway << " away, "
+        << domeTowards << " towards";
   }
 }
 

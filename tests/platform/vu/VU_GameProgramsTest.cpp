@@ -242,6 +242,48 @@ TEST_F(GamePrograms, TheIceHandsTheElementsOwnCoordinatesToTheSecondPass) {
   }
 }
 
+// The warp gate's first pass samples the screen copy under each vertex, rippled by the two harmonics (a wave
+// along x that changes across the square, a steady one); its second takes the element's own coordinates moved
+// by the texture translation. Still rows leave the projection and the own coordinates as they are.
+TEST_F(GamePrograms, TheWarpGateRipplesTheScreenCopyAndScrollsItsOwnTexture) {
+  const std::vector<std::vector<float>> toScreen = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1000}};
+  constexpr float kHalfTurn = 3.14159265f / 2.0f;
+  const struct {
+    const char* what;
+    std::vector<std::vector<float>> rows;
+    float waveA[4];  // the first harmonic's wave at each vertex (x 100, 150, 100, 150)
+    float waveB;     // the second's, the same everywhere
+    float scroll[2];
+  } cases[] = {
+      {"still", With(toScreen, {{0, 1, 0, 1}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}}), {0, 0, 0, 0}, 0, {0, 0}},
+      {"rippled and scrolled",
+       With(toScreen, {{0, 3.14159265f / 100.0f, 0, 0}, {1, 0, 1, 0}, {0, 0, 0.5f, kHalfTurn}, {0.25f, -0.5f, 0, 0}}),
+       {0, -1, 0, -1}, 0.5f, {0.25f, -0.5f}},
+  };
+  const float row = vp::RowFloat(4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ts::PrepareVuStage();
+    SetUp();
+    WriteSquare({0, 0, 1});
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      ts::WriteVu1Floats(kBatch + 1 + 3 * i, platform::vu::support::EncodeFraction(0.2f * static_cast<float>(i), row),
+                         platform::vu::support::EncodeFraction(0.75f, row), 1, 0);
+    }
+    WriteRows(c.rows);
+    ts::RunVuStage("gmShaderMicrocode_WarpGate", kBatch, kContext);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+      const float x = (i & 1) ? 150.0f : 100.0f, y = (i & 2) ? 150.0f : 100.0f;
+      const std::vector<float> st = St(i);
+      EXPECT_NEAR(st[0], x / 1000.0f + gc::kRippleShift * c.waveA[i], 2e-3f) << i;
+      EXPECT_NEAR(st[1], y / 1000.0f + gc::kRippleShift * c.waveB, 2e-3f) << i;
+      const std::vector<float> second = SecondSt(i);
+      EXPECT_NEAR(second[0], 0.2f * static_cast<float>(i) + c.scroll[0], 1e-3f) << i;
+      EXPECT_NEAR(second[1], 0.75f + c.scroll[1], 1e-3f) << i;
+    }
+  }
+}
+
 // Chrome maps the view reflected about the normal on the screen's axes as a sphere map: a face turned to the
 // eye takes the map's middle, one leaning right its right, one leaning down (screen y) its lower half. The
 // rows' depth column points away from the eye, along -z here.

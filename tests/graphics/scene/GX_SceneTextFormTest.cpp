@@ -1,0 +1,130 @@
+// Scenes in the text form: the front-end room in both forms the disc's scene generator writes loads the same
+// node for node, bounding volumes included (every node carries two volume blocks, a zero volume among them,
+// and the text form leaves a blank line inside each block); and a scene loaded from the binary form, written
+// again as text by its own nodes, loads back the same (the nodes' writer leaves the tabs of the next line
+// after every "}", so the blank lines between a mesh's blocks and its node data hold tabs).
+#include "graphics/scene/GX_BoundingVolume.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneNode.h"
+#include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_MeshSurfaceUtil.h"
+#include "graphics/scene/GX_VertexSet.h"
+#include "tests/support/TS_GraphicsLibrary.h"
+#include "tests/support/TS_RecordingMeshDevice.h"
+#include "tests/support/TS_SerialiserReader.h"
+#include "tests/support/TS_WritingSerialiser.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
+#include "tools/TL_SceneDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The room's description with its included effect pieces, as the disc's generator reads it.
+std::vector<tl::SceneDescriptionNode> SceneTextFormRoom(std::string& error) {
+  std::vector<tl::SceneDescriptionNode> nodes =
+      tl::ParseSceneDescription(ts::SampleDataFile("Scenes/RingWorld.scene"), error);
+  const auto read = [](const std::string& name, std::string& text) {
+    text = ts::SampleDataFile("Scenes/" + name);
+    return !text.empty();
+  };
+  if (error.empty()) tl::ExpandSceneIncludes(nodes, read, error);
+  return nodes;
+}
+
+// Names, classes' child counts and both bounding volumes agree over the two trees; counts the nodes seen.
+void SceneTextFormCompare(const gxSceneNode* text, const gxSceneNode* binary, int& nodes) {
+  ++nodes;
+  ASSERT_STREQ(text->GetName(), binary->GetName());
+  const std::string name = binary->GetName();
+  for (const bool tree : {false, true}) {
+    const gxBoundingVolume& a = tree ? text->GetBoundingVolumeTree() : text->GetBoundingVolume();
+    const gxBoundingVolume& b = tree ? binary->GetBoundingVolumeTree() : binary->GetBoundingVolume();
+    EXPECT_EQ(a.GetType(), b.GetType()) << name << (tree ? " tree" : " node");
+    if (a.GetType() == b.GetType() && b.GetType() == gxBoundingVolumeType_Sphere) {
+      EXPECT_NEAR(a.GetSphereRadius(), b.GetSphereRadius(), 1e-3f * (1.0f + b.GetSphereRadius())) << name;
+      EXPECT_NEAR(a.GetSphereCentre().z, b.GetSphereCentre().z, 1e-3f) << name;
+    }
+  }
+  ASSERT_EQ(text->GetChildCount(), binary->GetChildCount()) << name;
+  for (int i = 0; i < binary->GetChildCount(); ++i) SceneTextFormCompare(text->GetChild(i), binary->GetChild(i), nodes);
+}
+
+TEST(SceneTextForm, TheRoomsTextFormLoadsAsItsBinaryFormNodeForNode) {
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = SceneTextFormRoom(error);
+  ASSERT_EQ(error, "");
+  ASSERT_GT(nodes.size(), 100u);
+  ts::GraphicsLibrary library;
+  tsTempDataRoot root;
+  root.Write("Scenes/RingWorld.gtxt", tl::SceneWriter(nodes, false).Write());
+  root.Write("Scenes/RingWorld.gbin", tl::SceneWriter(nodes, true).Write());
+  const std::unique_ptr<gxSceneNode> text(gxSceneManager::LoadSceneNode("Scenes/RingWorld", gxSceneFileFormat_Text));
+  const std::unique_ptr<gxSceneNode> binary(
+      gxSceneManager::LoadSceneNode("Scenes/RingWorld", gxSceneFileFormat_Binary));
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(binary, nullptr);
+  int seen = 0;
+  SceneTextFormCompare(text.get(), binary.get(), seen);
+  EXPECT_EQ(seen, static_cast<int>(nodes.size()));
+  // Volumes of all three kinds came through: the room's root bounds nothing of its own and all below it.
+  EXPECT_EQ(text->GetBoundingVolume().GetType(), gxBoundingVolumeType_Zero);
+}
+
+// A scene in the binary form the tools write, loaded, written as text by its own nodes and loaded again:
+// the same tree, volumes and meshes. Meshes of each shape, off the origin,
+// turned, nested below meshes and plain nodes.
+TEST(SceneTextForm, ASceneLoadedFromItsBinaryFormWritesTextThatLoadsBackTheSame) {
+  const struct {
+    const char* what;
+    const char* description;
+  } cases[] = {
+      {"one box", "Scene S - 0 0 0 0 1\nMesh B S 1 -2 0.5 30 1 box 1\n"},
+      {"meshes nested under meshes and nodes",
+       "Scene S - 0 0 0 0 1\nMesh Floor S 0 0 0 0 1 grid 2 2 2\nSceneNode Pivot Floor 3 1 0 45 1\n"
+       "Mesh Crate Pivot 0 0 1 15 1 box 0.5\nMesh Halo Crate 0 0 1.2 0 1 ring 0.3 0.6 12 1 blend 4\n"
+       "Mesh Ball Pivot -1 0 2 0 1 globe 0.75 6 8\n"},
+      {"sky, ramp and pane side by side",
+       "Scene S - 0 0 0 0 1\nMesh Sky S 0 0 0 0 1 dome 50 4 8\nMesh Ramp S 4 4 0 -20 1 ramp 2 4 1\n"
+       "Mesh Pane S -3 2 0 90 1 pane 2 1\n"},
+  };
+  ts::GraphicsLibrary library;
+  tsRecordingMeshDevice device;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(c.description, error);
+    ASSERT_EQ(error, "");
+    ts::SerialiserReader binaryReader(tl::SceneWriter(nodes, true).Write(), true);
+    const std::unique_ptr<gxSceneNode> binary(gxSceneManager::LoadSceneNode(&*binaryReader));
+    ASSERT_NE(binary, nullptr);
+    tsWritingSerialiser textWriter(false);
+    binary->Serialise(textWriter);
+    const std::string text = textWriter.Bytes();
+    ts::SerialiserReader textReader(text, false);
+    const std::unique_ptr<gxSceneNode> fromText(gxSceneManager::LoadSceneNode(&*textReader));
+    ASSERT_NE(fromText, nullptr);
+    int seen = 0;
+    SceneTextFormCompare(fromText.get(), binary.get(), seen);
+    EXPECT_EQ(seen, static_cast<int>(nodes.size()));
+    // Each mesh keeps its vertices and its elements.
+    for (const tl::SceneDescriptionNode& node : nodes) {
+      if (node.className != "Mesh") continue;
+      const auto same = [](const qorString& a, const char* b) { return a == b; };
+      auto* a = gxMeshSurfaceUtil::DynamicCastToMeshSurface(fromText->FindNode(node.name.c_str(), same));
+      auto* b = gxMeshSurfaceUtil::DynamicCastToMeshSurface(binary->FindNode(node.name.c_str(), same));
+      ASSERT_NE(a, nullptr) << node.name;
+      ASSERT_NE(b, nullptr) << node.name;
+      ASSERT_NE(a->GetVertexSet(), nullptr) << node.name;
+      EXPECT_EQ(a->GetVertexSet()->GetVertexCount(), b->GetVertexSet()->GetVertexCount()) << node.name;
+      EXPECT_EQ(a->GetElementCount(), b->GetElementCount()) << node.name;
+    }
+  }
+}
+
+}  // namespace
