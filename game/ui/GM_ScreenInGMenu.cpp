@@ -9,6 +9,7 @@
 #include "game/render/GM_TextureArchive.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"
+#include "game/ui/GM_UIPreGameFeSystem.h"
 #include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"
@@ -432,6 +433,15 @@ void gmScreenInGMenu::drawTexturedBar(const Bar& bar, gxTexture* texture, std::u
       Vertex(bar.x1, bar.y1, colour, bar.u1, bar.v1), Vertex(bar.x2, bar.y1, colour, bar.u2, bar.v1),
       Vertex(bar.x2, bar.y2, colour, bar.u2, bar.v2), Vertex(bar.x1, bar.y2, colour, bar.u1, bar.v2)};
   gxImmediate::RenderPolygon(quad, 4);
+}
+
+void gmScreenInGMenu::RenderSurface() {
+  const float displayWidth = m_screenWidth;
+  m_screenWidth = gmUIPreGameFeSystem::c_surfaceLayoutWidth;
+  SetBarPositions();
+  gmScreen::RenderSurface();
+  m_screenWidth = displayWidth;
+  SetBarPositions();
 }
 
 void gmScreenInGMenu::RenderAsInGame() {

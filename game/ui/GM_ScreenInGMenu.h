@@ -85,6 +85,10 @@ class gmScreenInGMenu : public gmScreen {
   // The in-game look: the menu, then the frame over it.
   virtual void RenderAsInGame();
   virtual void RenderAsPreHQ();
+  // Drawn into the front end's screen texture, the menu lays itself out on the texture's 512 columns (the
+  // display's rows kept), so that its right-anchored bars and the frame's right strip follow the texture's
+  // right edge; the display's layout is back afterwards.
+  void RenderSurface() override;
 
   // The bars' corners for the current transition.
   void SetBarPositions();

@@ -9,6 +9,8 @@ class gmUIPreGameFeSystem : public feSystem {
   // texture's top row, so that texts hanging down from y = 0 (the rings' labels, captions and pips, down to
   // 64 units) still land inside the 512 rows.
   static constexpr float c_surfaceLayoutTop = 448.0f;
+  // The screen texture's width: every screen of the surface pass lays itself out this wide.
+  static constexpr float c_surfaceLayoutWidth = 512.0f;
 
   gmUIPreGameFeSystem(feFactory<feItem>* items, feFactory<feScreen>* screens) : feSystem(items, screens) {}
   ~gmUIPreGameFeSystem() override = default;

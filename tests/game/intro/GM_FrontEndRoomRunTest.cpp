@@ -1,8 +1,8 @@
 // The front end's room as the game program draws it from the sample disc: the main ring's rings turning round
-// Brisko while the floor stands still, then the level ring's pieces dropping in from above the hall and settled,
-// the globe hanging over the ring, its checker board scrolling from one refresh to the next, and the level rings
-// in their screen texture's light blue; on the way to the
-// options the camera passing the television wall, its screens showing the front end's screen texture; never
+// Brisko while the floor stands still, the settled label ring's label readable on the dark floor, then the level
+// ring's pieces dropping in from above the hall and settled, the globe hanging over the ring, its checker board
+// scrolling from one refresh to the next, and the level rings in their screen texture's light blue; on the way to
+// the options the camera passing the television wall, its screens showing the front end's screen texture; never
 // the magenta that stands in for a texture the disc does not hold.
 #include "tests/support/TS_GameProgramRun.h"
 
@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::uint32_t kRoomColourBits = ts::kPictureColourBits;
 constexpr std::uint32_t kRoomWhite = 0xF8F8F8;
+// The floor: white at a fifth of its strength over the black beneath.
+constexpr std::uint32_t kRoomFloor = 0x282828;
+// The main ring's label letters as the label ring shows them.
+constexpr std::uint32_t kRoomLabelLetter = 0xE8E8E8;
 constexpr std::uint32_t kRoomWallGrey = 0x303030;
 // The rings' screen texture as the room's lighting and blend show it.
 constexpr std::uint32_t kRoomRingBlue = 0x68E0E8;
@@ -75,10 +79,10 @@ class FrontEndRoomRun : public ts::GameProgramRun {
     }
     return count;
   }
-  // Pixels of the screens' blues: blue well above red and green.
-  static int ScreenBlues(const tlImage& image) {
+  // Pixels of the screens' blues (blue well above red and green) in the rows above `rows`.
+  static int ScreenBlues(const tlImage& image, int rows = 512) {
     int count = 0;
-    for (int y = 0; y < image.height; ++y) {
+    for (int y = 0; y < image.height && y < rows; ++y) {
       for (int x = 0; x < image.width; ++x) {
         const std::uint32_t p = At(image, x, y);
         const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
@@ -105,15 +109,30 @@ TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAnd
   for (const tlImage* picture : {&main, &mainLater, &dropping, &settled, &globeLater}) {
     ASSERT_EQ(picture->height, 512);
     EXPECT_EQ(Magenta(*picture), 0);
-    EXPECT_EQ(At(*picture, 320, 400), kRoomWhite) << "the floor";
+    EXPECT_EQ(At(*picture, 100, 380), kRoomFloor) << "the floor";
     EXPECT_EQ(At(*picture, 100, 100), kRoomWallGrey) << "the hall's wall";
   }
 
-  // The main ring: the rings about the hero in their blue, turning, while the floor in front stands still.
+  // The main ring: the rings about the hero in their blue, turning, while the floor beside him stands still.
   EXPECT_GT(CountColour(main, 15, 195, 640, 260, kRoomRingBlue), 500);
   EXPECT_GT(Differing(main, mainLater, 15, 195, 640, 260), 1000) << "the rings turn";
-  EXPECT_EQ(Differing(main, mainLater, 15, 340, 640, 430), 0) << "the floor does not";
+  EXPECT_EQ(CountColour(main, 15, 300, 240, 410, kRoomFloor), 225 * 110) << "floor only, left of the hero";
+  EXPECT_EQ(Differing(main, mainLater, 15, 300, 240, 410), 0) << "the floor does not turn";
   EXPECT_EQ(At(main, 335, 80), 0u) << "no globe over the main ring";
+
+  // The label ring at rest at the hero's feet, to the right: the missions face's label in light letters on the
+  // dark floor, the floor showing through between their strokes (inside the "O").
+  struct LabelPixel {
+    int x, y;
+    std::uint32_t colour;
+  } label[] = {{580, 344, kRoomLabelLetter},
+               {600, 344, kRoomLabelLetter},
+               {612, 368, kRoomLabelLetter},
+               {602, 353, kRoomFloor},
+               {590, 340, kRoomFloor}};
+  for (const LabelPixel& pixel : label)
+    EXPECT_EQ(At(main, pixel.x, pixel.y), pixel.colour) << pixel.x << "," << pixel.y;
+  EXPECT_GT(CountColour(main, 370, 320, 640, 400, kRoomLabelLetter), 700) << "the whole label";
 
   // The level ring: the globe is still above the picture while its pieces drop, then hangs over the ring's
   // middle; under it the level rings at rest, two lines of their blue, then the floor.
@@ -137,10 +156,11 @@ TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAnd
   struct Point {
     int y;
     std::uint32_t colour;
-  } column[] = {{141, kRoomRingBlue}, {153, kRoomRingBlue}, {147, 0u}, {162, kRoomWhite}};
+  } column[] = {{141, kRoomRingBlue}, {153, kRoomRingBlue}, {147, 0u}, {162, kRoomFloor}};
   for (const Point& point : column) EXPECT_EQ(At(settled, 320, point.y), point.colour) << point.y;
   EXPECT_GT(CountColour(settled, 15, 120, 640, 200, kRoomRingBlue), 1500);
-  EXPECT_EQ(ScreenBlues(main), 0) << "the television wall is behind the main ring's camera";
+  // Above the floor, where the wall's screens would stand (the label's letters below take a blue edge).
+  EXPECT_EQ(ScreenBlues(main, 300), 0) << "the television wall is behind the main ring's camera";
 
   // Passing the television wall: its screens in the screen texture's blues over the wall's grey.
   for (int refresh : kTelevisionWallRefreshes) {

@@ -1,7 +1,7 @@
 // The front end's rings and screens played by the game program from the sample disc, past the intro: the
-// heroes' turntable with its information panel slid in, the options face's audio screen and the exit question
-// on the television wall (the room's screen texture), "yes" back to the intro's start menu, and the main ring's
-// help line in French.
+// heroes' turntable with the hero's name on the heroes' ring as it drops in and the information panel slid in, the
+// options face's audio screen and the exit question on the television wall (the room's screen texture), "yes" back to
+// the intro's start menu, and the main ring's help line in French.
 #include "tests/support/TS_GameProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -58,24 +58,31 @@ TEST_F(FrontEndRun, TheTurntableSlidesInBriskosPanelAndTheMainRingSpeaksFrench) 
           kPanelRefresh + 20},
          {kHeroesRoad, Shots({kFrontEndMainRingRefresh}) + " --system-language 2", kFrontEndMainRingRefresh + 20});
   constexpr std::uint32_t kWhite = 0xF8F8F8;
+  // The help line's band over the main ring's blue rings, and over the dark floor on the turntable.
   constexpr std::uint32_t kHelpBand = 0x585858;
+  constexpr std::uint32_t kTurntableHelpBand = 0x101010;
   constexpr std::uint32_t kPanelTitle = 0x206098;
-  constexpr std::uint32_t kPanelBody = 0x5088B0;
+  // The panel's boxes over the dark floor.
+  constexpr std::uint32_t kPanelBody = 0x205078;
   const tlImage ring = PictureIn(root, kFrontEndMainRingRefresh);
   const tlImage turntable = PictureIn(root, kTurntableRefresh);
   const tlImage panel = PictureIn(root, kPanelRefresh);
   ASSERT_EQ(panel.height, 512);
   // The turntable: the help line in two rows on its band, no panel yet.
-  EXPECT_EQ(turntable.At(20, 430) & kFrontEndColourBits, kHelpBand);
+  EXPECT_EQ(turntable.At(20, 430) & kFrontEndColourBits, kTurntableHelpBand);
   EXPECT_GT(Count(turntable, 0, 420, 640, 470, kWhite), 800) << "two rows of help";
   EXPECT_EQ(Count(turntable, 0, 100, 640, 440, kPanelTitle), 0);
   EXPECT_EQ(Count(turntable, 0, 100, 640, 440, kPanelBody), 0);
   // Circle: Brisko's panel has slid in over the room, its title bar across the top and its two boxes below.
   EXPECT_GT(Count(panel, 0, 100, 640, 150, kPanelTitle), 3000) << "the panel's title bar";
   EXPECT_GT(Count(panel, 0, 160, 640, 440, kPanelBody), 30000) << "its boxes";
-  EXPECT_EQ(panel.At(100, 300) & kFrontEndColourBits, kPanelBody);
-  EXPECT_EQ(panel.At(620, 300) & kFrontEndColourBits, kPanelBody);
+  EXPECT_EQ(panel.At(100, 360) & kFrontEndColourBits, kPanelBody);
+  EXPECT_EQ(panel.At(620, 360) & kFrontEndColourBits, kPanelBody);
   EXPECT_FALSE(SameBox(turntable, panel, 0, 420, 640, 470)) << "the help line changed to the panel's";
+  // The heroes' ring drops in through the top left of the turntable's view, over the dark above the hall: only
+  // the hero's name is drawn in the texture rows it shows, so its light pixels are the name's letters.
+  EXPECT_GT(Light(turntable, 15, 60, 220, 105), 150) << "the hero's name";
+  EXPECT_EQ(Light(turntable, 0, 0, 640, 60), 0) << "the dark above it";
 
   // The main ring's label, drawn into the screen texture's last rows, rides on the label ring as it drops in
   // over the dark above the hall: its letters in white at the ring's edge, seen from the side.

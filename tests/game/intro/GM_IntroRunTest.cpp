@@ -112,11 +112,11 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
 
 TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHeroesThenTheLevel) {
   // The room's first picture is from "UIMainMenuCam" (14 units back from the centre, 3 up, 10 degrees down): the
-  // hall's far wall dark grey against the black above it, the floor's unlit white below the horizon, and the
-  // heroes standing on it side by side, Medrix to the left, Brisko (the current one, on "UIIdle02") in the
-  // middle, Valcor to the right, each in its dark blue and its light checks. The main ring then flies the camera
-  // to Brisko, who faces it ("UIMainMenuBK"), under the missions face's help line. Then the level's first frame.
-  // The room's first frame comes when loading ends: every other refresh round it is taken.
+  // hall's far wall dark grey against the black above it, the floor's darker grey below the horizon with white
+  // rings across it, and the heroes standing on it side by side, Medrix to the left, Brisko (the current one, on
+  // "UIIdle02") in the middle, Valcor to the right, each in its dark blue and its light checks. The main ring then
+  // flies the camera to Brisko, who faces it ("UIMainMenuBK"), under the missions face's help line. Then the level's
+  // first frame. The room's first frame comes when loading ends: every other refresh round it is taken.
   std::string shots;
   for (int refresh = kFrontEndFirstRefreshes[0]; refresh <= kFrontEndFirstRefreshes[1]; refresh += 2) {
     shots += " --screenshot " + std::to_string(refresh);
@@ -133,8 +133,11 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   ASSERT_EQ(room.height, 512);
   EXPECT_EQ(room.At(320, 50) & kColourBits, 0u) << "above the hall's wall";
   EXPECT_EQ(room.At(320, 150) & kColourBits, 0x303030u) << "the far wall";
-  EXPECT_EQ(room.At(320, 400) & kColourBits, kWhite) << "the floor";
-  EXPECT_EQ(room.At(100, 450) & kColourBits, kWhite) << "the floor";
+  constexpr std::uint32_t kFloor = 0x282828;
+  EXPECT_EQ(room.At(320, 400) & kColourBits, kFloor) << "the floor";
+  EXPECT_EQ(room.At(100, 380) & kColourBits, kFloor) << "the floor";
+  EXPECT_EQ(room.At(560, 400) & kColourBits, kFloor) << "the floor";
+  EXPECT_EQ(room.At(100, 450) & kColourBits, kWhite) << "a ring in front of the heroes";
   constexpr std::uint32_t kHeroBlue = 0x203850;
   constexpr std::uint32_t kHeroLight = 0xF8F8E8;
   struct Hero {

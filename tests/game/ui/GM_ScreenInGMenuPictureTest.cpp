@@ -143,6 +143,50 @@ TEST_F(MenuPicture, HalfWayInTheBarsAreOutAndTheGridHalfLit) {
   EXPECT_NE(At({20, 68}), At({150, 120})) << "and the title's cap, at 9 to 41";
 }
 
+TEST_F(MenuPicture, DrawnIntoTheScreenTextureTheMenuFollowsTheTexturesRightEdgeThenTheDisplaysAgain) {
+  // On a display 640 wide the surface pass lays the menu out 512 wide, the screen texture's width: the
+  // right-anchored bars end at its edge, not beyond it.
+  Fill();
+  menu->LoadResources();
+  menu->SetSpeeds(4.0f, 4.0f);
+  ASSERT_TRUE(system.GoToScreen("Options", false));
+  for (int i = 0; i < 10; ++i) system.Update(0.1f);
+  ASSERT_EQ(menu->GetScreenWidth(), 640.0f);
+  const int bars = menu->GetBarCount();
+  std::vector<gmScreenInGMenu::Bar> before;
+  for (int i = 0; i < bars; ++i) before.push_back(menu->GetBar(i));
+  device->BeginFrame();
+  s_target = device->GetRenderTarget()->GetMemoryRange().start / 256;
+  menu->RenderSurface();
+  device->EndFrame();
+  device->BeginFrame();
+  device->EndFrame();
+  Save("ingame-menu-surface");
+  struct Pixel {
+    int x;
+    int y;
+    bool bar;
+    const char* what;
+  };
+  const Pixel pixels[] = {
+      {100, 68, true, "the title bar, left-anchored, where it was"},
+      {450, 152, true, "plain row 0, now 112 to 512"},
+      {560, 152, false, "nothing of it past the texture's edge"},
+      {453, 392, true, "row 6's last notch, 128 further left (436 to 473)"},
+      {581, 392, false, "where that notch lies on the display"},
+  };
+  for (const Pixel& p : pixels) EXPECT_EQ(At({p.x, p.y}) == kBar, p.bar) << p.what;
+  EXPECT_LT(At({505, 200}) & 0xFF, kGridCell & 0xFF) << "the frame's right strip darkens the texture's edge";
+  EXPECT_EQ(At({150, 120}), kGridCell) << "the grid";
+  // The display's layout is back for the main pass.
+  EXPECT_EQ(menu->GetScreenWidth(), 640.0f);
+  ASSERT_EQ(menu->GetBarCount(), bars);
+  for (int i = 0; i < bars; ++i) {
+    EXPECT_EQ(menu->GetBar(i).x1, before[i].x1) << i;
+    EXPECT_EQ(menu->GetBar(i).x2, before[i].x2) << i;
+  }
+}
+
 TEST_F(MenuPicture, TheFrontEndLookIsCentredTextOnly) {
   Fill();
   menu->SetRenderTargets(false, false);
