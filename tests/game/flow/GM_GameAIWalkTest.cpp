@@ -7,11 +7,14 @@
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -201,4 +204,82 @@ TEST(GameFight, TheFightersTakePositionsRoundThePlayerAndFireVolleys) {
   EXPECT_EQ(first.soldierLines, second.soldierLines);
   EXPECT_EQ(first.hashes, second.hashes);
   EXPECT_FALSE(first.hashes.empty());
+}
+
+// The same fight as the player sees it (tests/game/flow/fight-look.pad): he turns the camera back to the
+// west, where the soldier standing from the start fires at him and the soldiers that come for him gather. At
+// game frame 250, just as that soldier fires a volley, their white figures stand in the picture: one to the
+// left of the player, the others to his right, the sky round them.
+namespace gameFightPictureTest {
+
+constexpr int kFightPictureFrame = 250;
+constexpr std::uint32_t kFightPictureSoldier = 0xF8F8F8;
+constexpr std::uint32_t kFightPictureSky = 0xB8D8F0;
+
+std::string FightLookScript() {
+  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+  const std::string here = __FILE__;
+  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
+  return ts::SampleDataFileAt(root + "/tests/game/flow", "fight-look.pad");
+}
+
+}  // namespace gameFightPictureTest
+
+TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
+  using namespace gameFightPictureTest;
+  ASSERT_FALSE(FightLookScript().empty());
+  tsTempDataRoot folder;
+  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kFighters[0], kFighters[1]}), "");
+  folder.Write("fight-look.pad", FightLookScript());
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
+                              folder.Folder() + "' --host-files --headless --frames 620 --frame-hash " +
+                              "--pad-script fight-look.pad --game-screenshot " + std::to_string(kFightPictureFrame) +
+                              " 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output.substr(0, 2000);
+
+  // The volleys of the soldier in the west, by game frame: one falls within a few frames of the picture.
+  const long start = tsGameStartRefresh(output);
+  ASSERT_GE(start, 0);
+  long refresh = -1;
+  std::vector<long> volleyFrames;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    long n = 0;
+    int id = 0, count = 0;
+    float x = 0.0f, y = 0.0f;
+    if (std::sscanf(line.c_str(), "frame %ld hash", &n) == 1) {
+      refresh = n;
+    } else if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.volley %d %d at (%f, %f)", &id, &count, &x, &y) == 4 &&
+               id == 23) {
+      volleyFrames.push_back((refresh - start) / 2);
+    }
+  }
+  ASSERT_GE(volleyFrames.size(), 3u) << output.substr(0, 3000);
+  bool firing = false;
+  for (long f : volleyFrames) firing = firing || std::labs(f - kFightPictureFrame) <= 5;
+  EXPECT_TRUE(firing) << "a volley by the picture's frame";
+
+  tlImage picture;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(kFightPictureFrame) + ".png", picture));
+  const struct {
+    int x, y;
+    std::uint32_t rgb;
+    const char* what;
+  } cases[] = {
+      {150, 280, kFightPictureSoldier, "the soldier on the left: body"},
+      {170, 240, kFightPictureSoldier, "the soldier on the left: head"},
+      {180, 320, kFightPictureSoldier, "the soldier on the left: legs"},
+      {130, 230, kFightPictureSky, "sky left of his head"},
+      {200, 250, kFightPictureSky, "sky right of his head"},
+      {472, 262, kFightPictureSoldier, "the soldiers on the right"},
+      {552, 262, kFightPictureSoldier, "the soldiers on the right"},
+      {520, 310, kFightPictureSoldier, "the soldiers on the right"},
+      {504, 262, kFightPictureSky, "sky between their heads"},
+      {520, 230, kFightPictureSky, "sky over their heads"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(picture.At(c.x, c.y) & 0xFFFFFF, c.rgb) << c.what << " at " << c.x << "," << c.y << ": " << std::hex
+                                                       << (picture.At(c.x, c.y) & 0xFFFFFF);
 }

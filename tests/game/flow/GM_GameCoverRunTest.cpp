@@ -3,16 +3,19 @@
 // the ramp and the one beyond BoxC), the player walks back and stands west of BoxC. The medium soldier south-
 // east of the box takes the cover goal for the row of cover points bent round the box, at the row's last point
 // (the one behind the box from the player), moves for it, steps out round the box to a place with room to
-// stand and fires volleys there, then makes for cover again. Its goal and cover states are debug lines.
+// stand and fires volleys there, then makes for cover again. Its goal and cover states are debug lines; and the
+// camera behind the player shows the soldier out of cover, beside him on the right, while it fires.
 // A long run: some 1,050 refreshes.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -59,6 +62,13 @@ bool CoverRunInBoxC(float x, float y) {
   return std::fabs(u) < 1.0f && std::fabs(v) < 1.0f;
 }
 
+// The game frames of the two pictures: before the soldier comes round the box, and while it stands out of
+// cover between its first and second volleys (some 413 and 448 game frames into the run).
+constexpr int kCoverRunBefore = 150;
+constexpr int kCoverRunShooting = 420;
+// The medium soldier's figure: a flat grey.
+constexpr std::uint32_t kCoverRunSoldierGrey = 0x787878;
+
 }  // namespace gameCoverRunTest
 
 TEST(GameCoverRun, TheMediumSoldierMakesForTheCoverBehindBoxCStepsOutRoundItToShootAndMakesForCoverAgain) {
@@ -70,7 +80,9 @@ TEST(GameCoverRun, TheMediumSoldierMakesForTheCoverBehindBoxCStepsOutRoundItToSh
   folder.Write("cover-run.pad", CoverRunScript());
   // The soldier fires its first volley from outside some 920 refreshes into the run.
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                              folder.Folder() + "' --host-files --headless --frames 1050 --pad-script cover-run.pad 2>&1";
+                              folder.Folder() + "' --host-files --headless --frames 1050 --pad-script cover-run.pad --game-screenshot " +
+                              std::to_string(kCoverRunBefore) + " --game-screenshot " +
+                              std::to_string(kCoverRunShooting) + " 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output.substr(0, 2000);
 
@@ -124,4 +136,20 @@ TEST(GameCoverRun, TheMediumSoldierMakesForTheCoverBehindBoxCStepsOutRoundItToSh
     EXPECT_NEAR(x, stand.x, 0.01f);
     EXPECT_NEAR(y, stand.y, 0.01f);
   }
+
+  // The pictures: where the soldier stands beside the player while it shoots, the sky showed before it came.
+  tlImage before, whileShooting;
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(kCoverRunBefore) + ".png", before));
+  ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(kCoverRunShooting) + ".png", whileShooting));
+  const struct {
+    int x, y;
+    std::uint32_t sky;
+  } onSoldier[] = {{472, 238, 0xA8B8C8}, {480, 246, 0xA8B8C8}, {488, 238, 0xA8B8C8}, {496, 254, 0xA0C0D8}};
+  for (const auto& p : onSoldier) {
+    EXPECT_EQ(before.At(p.x, p.y) & 0xFFFFFF, p.sky) << p.x << "," << p.y;
+    EXPECT_EQ(whileShooting.At(p.x, p.y) & 0xFFFFFF, kCoverRunSoldierGrey) << p.x << "," << p.y;
+  }
+  // Its head's light patch, and the sky beside the figure.
+  EXPECT_EQ(whileShooting.At(480, 230) & 0xFFFFFF, 0xF0F0F0u);
+  EXPECT_EQ(whileShooting.At(456, 238) & 0xFFFFFF, 0xA0C0D8u);
 }

@@ -179,3 +179,95 @@ TEST(GameSquad, UndisturbedTheLeaderWalksForTheRingsFirstNodeAndTheOthersForThei
   }
   EXPECT_GT(std::hypot(first[61].toX - first[62].toX, first[61].toY - first[62].toY), 0.5f);
 }
+
+// Left alone, the squad walks its leader's whole ring: on a copy of the sample disc whose light soldiers notice
+// the player only close by (an awareness range of 3, a visible range of 4), with the player brought in at
+// (-2, -5), south of the ring, facing it (so that the squad stays in the camera's view and near enough not to be
+// suspended), and without the soldiers that would fight him there (the sentry, the one on the ramp, the one
+// beyond BoxC and the medium soldier), the leader walks from node to node round the ring (node 1 at (2.5, 6.5),
+// node 2 at (7, 4.5), node 3 at (7, 7.5)) and sets off for node 1 again, each walk starting where the last one
+// ended, and with each of his walks the other two take places of their own in the block round where he goes;
+// none of them is ever alerted. A long run: some 2,400 refreshes (the walk back to node 1 starts near refresh
+// 2,280).
+namespace gameSquadLoopTest {
+
+struct LoopWalk {
+  int id;
+  float fromX, fromY, toX, toY;
+};
+
+std::vector<tsDiscChange> LeftAlone() {
+  std::vector<tsDiscChange> changes = {
+      {"creature.tmd", "Float \"False\" \"AwarenessRange\" 40", "Float \"False\" \"AwarenessRange\" 3"},
+      {"creature.tmd", "Integer \"False\" \"VisibleRange\" 100", "Integer \"False\" \"VisibleRange\" 4"},
+      // The warp gate the player comes through stands 14 behind his start, turned as he is: here 45 degrees.
+      {"Levels/Sample/creature.tdb", "ObjectId:       46\n\t\tNotDefault -16 1 0\n\t\tNotDefault 1 0 0 0",
+       "ObjectId:       46\n\t\tNotDefault -11.899495 -14.899495 0\n\t\tNotDefault 0.9238795 0 0 0.3826834"}};
+  const char* away[] = {"ObjectId:       31\n\t\tNotDefault 5.6 3.2 0.3\n\t\tDefault\n\t\tNotDefault ",
+                        "ObjectId:       50\n\t\tNotDefault 1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068\n"
+                        "\t\tNotDefault ",
+                        "ObjectId:       63\n\t\tNotDefault -6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068\n"
+                        "\t\tNotDefault ",
+                        "ObjectId:       80\n\t\tNotDefault 4 -7 0\n\t\tNotDefault 0.7071068 0 0 0.7071068\n"
+                        "\t\tNotDefault "};
+  for (const char* head : away)
+    changes.push_back({"Levels/Sample/creature.tdb", std::string(head) + "true", std::string(head) + "false"});
+  return changes;
+}
+
+}  // namespace gameSquadLoopTest
+
+TEST(GameSquad, LeftAloneTheLeaderWalksTheWholeRingWithTheOthersInTheBlockRoundHim) {
+  using namespace gameSquadLoopTest;
+  tsTempDataRoot folder;
+  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), LeftAlone()), "");
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
+                              folder.Folder() + "' --host-files --headless --frames 2400 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output.substr(0, 2000);
+  ASSERT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (-2.00, -5.00, 0.00) heading 45.0"), std::string::npos)
+      << output.substr(0, 3000);
+
+  std::map<int, std::vector<LoopWalk>> walks;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    for (const char* alert : {"gmCreatureAI.squad ", "gmSquad.message ", "gmCreatureLightGrunt 60 ",
+                              "gmCreatureLightGrunt 61 ", "gmCreatureLightGrunt 62 "})
+      EXPECT_NE(line.rfind(alert, 0), 0u) << "the squad is never disturbed: " << line;
+    LoopWalk w{};
+    if (std::sscanf(line.c_str(), "gmCreatureLightGrunt.squadpatrol %d walks from (%f, %f) to (%f, %f)", &w.id,
+                    &w.fromX, &w.fromY, &w.toX, &w.toY) == 5)
+      walks[w.id].push_back(w);
+  }
+  // The leader's walks: to node 1, node 2, node 3 and node 1 again in turn (each place in the block drawn in to
+  // the node's sector), each from where the last one ended.
+  const struct {
+    float x, y;
+  } nodes[] = {{2.5f, 6.5f}, {7.0f, 4.5f}, {7.0f, 7.5f}, {2.5f, 6.5f}};
+  const std::vector<LoopWalk>& leader = walks[60];
+  ASSERT_EQ(leader.size(), std::size(nodes)) << output.substr(0, 3000);
+  EXPECT_NEAR(leader[0].fromX, -7.5f, 0.01f);
+  EXPECT_NEAR(leader[0].fromY, 5.5f, 0.01f);
+  for (std::size_t i = 0; i < leader.size(); ++i) {
+    EXPECT_LT(std::hypot(leader[i].toX - nodes[i].x, leader[i].toY - nodes[i].y), 2.5f) << "walk " << i;
+    if (i == 0) continue;
+    EXPECT_NEAR(leader[i].fromX, leader[i - 1].toX, 0.05f) << "walk " << i << " starts where the last ended";
+    EXPECT_NEAR(leader[i].fromY, leader[i - 1].toY, 0.05f) << "walk " << i << " starts where the last ended";
+  }
+  // Round the ring, he makes for the same place at node 1 as the first time.
+  EXPECT_NEAR(leader.back().toX, leader.front().toX, 0.01f);
+  EXPECT_NEAR(leader.back().toY, leader.front().toY, 0.01f);
+  // The others: a walk of their own with each of the leader's, to a place beside where he goes and apart from
+  // each other's.
+  for (int member : {61, 62}) ASSERT_EQ(walks[member].size(), leader.size()) << member;
+  for (std::size_t i = 0; i < leader.size(); ++i) {
+    for (int member : {61, 62}) {
+      const LoopWalk& w = walks[member][i];
+      const float d = std::hypot(w.toX - leader[i].toX, w.toY - leader[i].toY);
+      EXPECT_GT(d, 0.5f) << member << " walk " << i;
+      EXPECT_LT(d, 3.5f) << member << " walk " << i;
+    }
+    EXPECT_GT(std::hypot(walks[61][i].toX - walks[62][i].toX, walks[61][i].toY - walks[62][i].toY), 0.5f) << i;
+  }
+}
