@@ -1,7 +1,10 @@
 #include "game/actors/GM_ActorJetBike.h"
 
+#include "collision/PL_CollisionModelBox.h"
 #include "game/actors/GM_ActorTypeStaticData.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/weapons/GM_CollisionHelper.h"
+#include "game/weapons/GM_HitLocationCollisionHelper.h"
 
 #include <string>
 
@@ -14,6 +17,18 @@ void gmActorJetBike::StaticStartup() {
 void gmActorJetBike::StaticShutdown() {
   delete s_staticData;
   s_staticData = nullptr;
+}
+
+const plCollisionModelBox& gmActorJetBike::GetShape() {
+  static const plCollisionModelBox s_shape(mlVector3D(-1.5f, -0.5f, 0.0f), mlVector3D(1.5f, 0.5f, 1.0f));
+  return s_shape;
+}
+
+void gmActorJetBike::Startup() {
+  gmActorGruntForm::Startup();
+  gmHitLocationCollisionHelper* hitLocation = GetHitLocationCollision();
+  gmCollisionHelper* body = hitLocation != nullptr ? hitLocation->GetCollisionHelper() : nullptr;
+  if (body != nullptr && body->GetCollisionModel() == nullptr) body->SetCollisionModel(&GetShape());
 }
 
 void gmActorJetBike::GetSeatPosition(int, mlVector3D& position) const {

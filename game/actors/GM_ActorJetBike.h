@@ -1,7 +1,10 @@
 // The actor of the jet bike. Least form: the grunt's body, its own shared data, its driver's seat (seat 0,
-// 1.2 above its origin, turned with it) and its two guns, whose shots it counts.
+// 1.2 above its origin, turned with it), its two guns, whose shots it counts, and the box its hit location
+// collides with (3 long, 1 wide, 1 high, its origin at the middle of the box's bottom).
 #pragma once
 #include "game/actors/GM_ActorGruntForm.h"
+
+class plCollisionModelBox;
 
 class gmActorJetBike : public gmActorGruntForm {
  public:
@@ -11,6 +14,12 @@ class gmActorJetBike : public gmActorGruntForm {
   static void StaticStartup();
   static void StaticShutdown();
   static const gmActorTypeStaticData* GetStaticDataOfType() { return s_staticData; }
+
+  // The hit location made by the base, given the bike's box when it has none of its own.
+  void Startup() override;
+
+  // The box every jet bike collides with; the same object for the whole program.
+  static const plCollisionModelBox& GetShape();
 
   static constexpr float c_seatHeight = 1.2f;
   void GetSeatPosition(int seat, mlVector3D& position) const;

@@ -273,3 +273,177 @@ TEST_F(Ride, TheHoverBoardRidesWithoutThrustAndStepsOffOnJump) {
 }
 
 }  // namespace rideTest
+
+namespace rideTest {
+
+// The robot falling onto whatever creature the test puts under its feet: the landing offers it the jet bike
+// first, then the turret, as the game's own host does; damage taken is kept.
+class LandingHost : public RideHost {
+ public:
+  bool CreatureUnderFeet() const override { return underFeet != nullptr; }
+  int MountCreatureUnderFeet() override {
+    const int bike = MountJetBike(*mountData, underFeet);
+    return bike >= 0 ? bike : MountTurret(*mountData, underFeet);
+  }
+  void TakeDamage(const gmDamageDetails& damage) override { damageTaken.push_back(damage.amount); }
+  gmCreatureBase* underFeet = nullptr;
+  gmMorphonData* mountData = nullptr;
+  std::vector<float> damageTaken;
+};
+
+class BikeLanding : public ::testing::Test {
+ public:
+  void SetUp() override {
+    gmCallRecord::SetRecord(&record);
+    data.Init();
+    data.host = &host;
+    data.input = &pad;
+    host.mountData = &data;
+    host.groundZ = 0.0f;
+    host.character.m_fallDamageHeight = 10.0f;
+    host.character.m_fallDamageValue = 20.0f;
+    host.character.m_fallDamageRagdolls = true;
+    bike.SetPosition(mlVector3D(10.0f, -4.0f, 1.0f));
+    bike.SetOrientation(mlQuaternion(mlVector3D(0.0f, 0.0f, 1.0f), -2.0f));
+    bike.SetHealth(100.0f);
+    bike.SetDead(false);
+    creature.Ride(&bike);
+    creature.SetStatus(gmCreatureBase::Status_Active);
+    machine = std::make_unique<gmMorphonStateMachine>(data);
+    host.machine = machine.get();
+  }
+  void TearDown() override {
+    machine->SetState(-1);
+    machine.reset();
+    creature.Ride(nullptr);
+    gmCallRecord::SetRecord(nullptr);
+  }
+  // Falls from `state` onto the ground just below, having fallen `distance` so far.
+  void Land(int state, float distance) {
+    host.SetPlacement(mlVector3D(10.3f, -3.8f, 0.05f), mlQuaternionIdentity);
+    machine->SetState(state);
+    data.SetLocalVelocity(mlVector3D(1.0f, 0.0f, -8.0f));
+    data.fallDistance = distance;
+    record.clear();
+    host.hooks.clear();
+    machine->Run(kDt, [] {});
+  }
+  int Count(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
+  plPhysicsDynamicBody& JetBikeBody() {
+    return dynamic_cast<gmMorphonStateJetBike*>(machine->GetState(kJetBike))->GetBody();
+  }
+
+  LandingHost host;
+  tsForm::Pad pad;
+  gmMorphonData data;
+  std::unique_ptr<gmMorphonStateMachine> machine;
+  TestBike bike{true};
+  BikeCreature creature;
+  std::vector<std::string> record;
+};
+
+TEST_F(BikeLanding, AReadyBikeUnderTheFeetIsMountedFromEveryAirStateWithoutALandingOrFallDamage) {
+  host.underFeet = &creature;
+  for (const int from : {3, 4, 5}) {
+    SCOPED_TRACE(from);
+    // Where the last ride left the bike.
+    const mlVector3D bikeAt = bike.GetPosition();
+    Land(from, 50.0f);
+    ASSERT_EQ(machine->GetCurrentState(), kJetBike);
+    EXPECT_EQ(data.jetBikeLink, &creature);
+    EXPECT_TRUE(creature.IsPlayerControlled());
+    EXPECT_EQ(Count("gmCreatureJetBike::SetPlayerControlled(true)"), 1);
+    EXPECT_EQ(host.CountHooks("JumpLandAt"), 0) << "the mount comes before the landing";
+    EXPECT_TRUE(host.damageTaken.empty()) << "no fall damage on a mount";
+    // The ride starts at the bike and the next frame seats the robot on it.
+    EXPECT_NEAR((JetBikeBody().GetPosition() - bikeAt).Magnitude(), 0.0f, 1e-4f);
+    machine->Run(kDt, [] {});
+    mlVector3D seat;
+    bike.GetSeatPosition(0, seat);
+    EXPECT_NEAR((host.GetPosition() - seat).Magnitude(), 0.0f, 1e-4f);
+    // Jumping off hands the bike back and empties the link.
+    pad.pressed = {47};
+    machine->Run(kDt, [] {});
+    pad.pressed.clear();
+    EXPECT_EQ(machine->GetCurrentState(), kJump);
+    EXPECT_EQ(data.jetBikeLink, nullptr);
+    EXPECT_FALSE(creature.IsPlayerControlled());
+    EXPECT_EQ(Count("gmCreatureJetBike::SetPlayerControlled(false)"), 1);
+  }
+}
+
+TEST_F(BikeLanding, ABikeThatIsNotReadyIsLandedOnLikeAnyCreatureFallDamageIncluded) {
+  struct Case {
+    const char* what;
+    std::function<void(BikeLanding&)> spoil;
+  };
+  const Case cases[] = {
+      {"not active", [](BikeLanding& t) { t.creature.SetStatus(0); }},
+      {"its body dead", [](BikeLanding& t) { t.bike.SetDead(true); }},
+      {"its body without health", [](BikeLanding& t) { t.bike.SetHealth(0.0f); }},
+      {"without a body", [](BikeLanding& t) { t.creature.Ride(nullptr); }},
+      {"ridden by the player already", [](BikeLanding& t) { t.creature.SetPlayerControlled(true); }},
+  };
+  host.underFeet = &creature;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil(*this);
+    const bool wasControlled = creature.IsPlayerControlled();
+    host.damageTaken.clear();
+    Land(5, 25.0f);
+    EXPECT_NE(machine->GetCurrentState(), kJetBike);
+    EXPECT_EQ(data.jetBikeLink, nullptr);
+    EXPECT_EQ(creature.IsPlayerControlled(), wasControlled);
+    EXPECT_EQ(Count("gmCreatureJetBike::SetPlayerControlled(true)"), 0);
+    EXPECT_EQ(host.CountHooks("JumpLandAt"), 1);
+    ASSERT_EQ(host.damageTaken.size(), 1u);
+    // 25 fallen before the frame, a little more in it.
+    EXPECT_NEAR(host.damageTaken[0], 25.0f / 10.0f * 20.0f, 1.0f);
+    EXPECT_NE(machine->GetCurrentState(), 10) << "a damaging landing on a creature does not ragdoll";
+    // Put back for the next case.
+    machine->SetState(0);
+    creature.SetPlayerControlled(false);
+    creature.SetStatus(gmCreatureBase::Status_Active);
+    bike.SetHealth(100.0f);
+    bike.SetDead(false);
+    creature.Ride(&bike);
+  }
+}
+
+TEST_F(BikeLanding, NoCreatureUnderTheFeetIsAnOrdinaryLandingAndOtherCreaturesAreNotMounted) {
+  gmCreatureJetBike noBody(nullptr);
+  for (gmCreatureBase* under : {static_cast<gmCreatureBase*>(nullptr), static_cast<gmCreatureBase*>(&noBody)}) {
+    host.underFeet = under;
+    Land(5, 5.0f);
+    EXPECT_EQ(data.jetBikeLink, nullptr);
+    EXPECT_EQ(host.CountHooks("JumpLandAt"), 1);
+    EXPECT_TRUE(machine->GetCurrentState() == 0 || machine->GetCurrentState() == 2) << machine->GetCurrentState();
+  }
+  EXPECT_EQ(gmMorphonStateHost::MountJetBike(data, nullptr), -1);
+}
+
+TEST_F(Ride, ABikeBodyFromItsStartupCarriesTheShapeTheRideCollidesWith) {
+  // A body as the actor pool makes them: started, with no shape given by hand.
+  gmActorJetBike started;
+  started.Startup();
+  const gmHitLocationCollisionHelper* hitLocation = started.GetHitLocationCollision();
+  ASSERT_NE(hitLocation, nullptr);
+  ASSERT_NE(hitLocation->GetCollisionHelper(), nullptr);
+  EXPECT_EQ(hitLocation->GetCollisionHelper()->GetCollisionModel(), &gmActorJetBike::GetShape());
+  gmActorJetBike other;
+  other.Startup();
+  EXPECT_EQ(other.GetHitLocationCollision()->GetCollisionHelper()->GetCollisionModel(), &gmActorJetBike::GetShape())
+      << "one shape for every bike";
+  // The ride on it starts (it would stop the program without the shape) and seats the robot.
+  started.SetPosition(mlVector3D(-6.0f, 3.0f, 1.0f));
+  creature.Ride(&started);
+  Mount();
+  Frame();
+  mlVector3D seat;
+  started.GetSeatPosition(0, seat);
+  EXPECT_NEAR((host.GetPosition() - seat).Magnitude(), 0.0f, 1e-4f);
+  machine->SetState(0);
+  creature.Ride(bike.get());
+}
+
+}  // namespace rideTest
