@@ -19,6 +19,7 @@ void gmCreatureJetBike::SetPlayerControlled(bool controlled) {
   gmCallRecord::Note(controlled ? "gmCreatureJetBike::SetPlayerControlled(true)"
                                 : "gmCreatureJetBike::SetPlayerControlled(false)");
   if (controlled) ResetBehaviour(true);
+  if (gmActorJetBike* actor = GetJetBikeActor()) actor->SetRiddenByPlayer(controlled);
 }
 
 void gmCreatureJetBike::UpdateDecisionLogic(float dt) {

@@ -1,11 +1,15 @@
 // The robot's rides: the jet bike (state 22) on an enemy bike of the test's own (a bare model node, a box
 // collision shape) and the hover board (state 24), over the test's flat ground.
 #include "animation/AN_AnimationActor.h"
+#include "collision/PL_CollisionEntity.h"
+#include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionModelBox.h"
 #include "collision/PL_PhysicsDynamicBody.h"
 #include "game/actors/GM_ActorJetBike.h"
 #include "game/actors/GM_CreatureJetBike.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_CollisionMaterial.h"
+#include "game/player/GM_MorphonSceneGroundTest.h"
 #include "game/player/GM_MorphonRideModel.h"
 #include "game/player/GM_MorphonStateHoverBoard.h"
 #include "game/player/GM_MorphonStateJetBike.h"
@@ -444,6 +448,100 @@ TEST_F(Ride, ABikeBodyFromItsStartupCarriesTheShapeTheRideCollidesWith) {
   EXPECT_NEAR((host.GetPosition() - seat).Magnitude(), 0.0f, 1e-4f);
   machine->SetState(0);
   creature.Ride(bike.get());
+}
+
+}  // namespace rideTest
+
+namespace rideTest {
+
+// A bike placed in the world as a level places it: its box is an object of the collision manager, which the
+// robot's ground probes find under its feet and name the bike creature.
+class BikeInTheWorld : public ::testing::Test {
+ public:
+  void SetUp() override {
+    plCollisionManager::Startup(16, 16, 64, gmCollisionMaterial::c_count + 4);
+    gmCollisionMaterial::CreateAll();
+    creature.SetStatus(gmCreatureBase::Status_Active);
+  }
+  void TearDown() override {
+    creature.Ride(nullptr);
+    if (body != nullptr) body->Uninitialise();
+    body.reset();
+    plCollisionManager::Shutdown();
+  }
+  void Place(const mlVector3D& position, const mlQuaternion& orientation) {
+    body = std::make_unique<gmActorJetBike>();
+    body->Startup();
+    body->Initialise(position, orientation, &creature);
+    creature.Ride(body.get());
+  }
+  // A probe from 4 above the point straight down.
+  bool Probe(const mlVector3D& at, bool swept, gmMorphonDataGroundTestResult& contact) {
+    contact.creatureEntity = nullptr;
+    return gmMorphonSceneGroundTest::Test(at + mlVector3D(0.0f, 0.0f, 4.0f), at - mlVector3D(0.0f, 0.0f, 10.0f), swept,
+                                          contact);
+  }
+
+  BikeCreature creature;
+  std::unique_ptr<gmActorJetBike> body;
+};
+
+TEST_F(BikeInTheWorld, TheProbesFindTheBikeUnderTheFeetWhereverTheyFallOnItAndOnlyThere) {
+  struct Case {
+    const char* what;
+    mlQuaternion turn;
+    mlVector3D at;  // in the bike's frame
+    bool onBike;
+  };
+  const mlVector3D origin(20.0f, -7.0f, 2.0f);
+  const mlQuaternion yaw(mlVector3D(0.0f, 0.0f, 1.0f), 0.9f);
+  const mlQuaternion tilted = yaw * mlQuaternion(mlVector3D(1.0f, 0.0f, 0.0f), 0.2f);
+  const Case cases[] = {
+      {"the middle", mlQuaternionIdentity, mlVector3D(0.0f, 0.0f, 0.0f), true},
+      {"near the front end, off the middle", mlQuaternionIdentity, mlVector3D(1.3f, 0.35f, 0.0f), true},
+      {"turned, near the back", yaw, mlVector3D(-1.2f, -0.3f, 0.0f), true},
+      {"turned and tilted", tilted, mlVector3D(0.5f, 0.2f, 0.0f), true},
+      {"beside it", mlQuaternionIdentity, mlVector3D(0.0f, 2.5f, 0.0f), false},
+      {"beyond its end", yaw, mlVector3D(3.5f, 0.0f, 0.0f), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place(origin, c.turn);
+    ASSERT_NE(body->GetBodyEntity(), nullptr);
+    const mlVector3D at = origin + c.turn.TransformVector(c.at);
+    for (const bool swept : {true, false}) {
+      gmMorphonDataGroundTestResult contact;
+      const bool hit = Probe(at, swept, contact);
+      EXPECT_EQ(hit, c.onBike) << swept;
+      if (!c.onBike) continue;
+      EXPECT_EQ(contact.creatureEntity, static_cast<const void*>(&creature)) << swept;
+      // On the box's top, 1 above the bike's origin along its up axis.
+      const mlVector3D up = c.turn.TransformVector(mlVector3D(0.0f, 0.0f, 1.0f));
+      EXPECT_NEAR((contact.point - origin) * up, 1.0f, swept ? 0.05f : 1e-3f) << swept;
+      if (!swept) EXPECT_NEAR(contact.normal * up, 1.0f, 1e-3f);
+    }
+    creature.Ride(nullptr);
+    body->Uninitialise();
+    EXPECT_EQ(body->GetBodyEntity(), nullptr) << "taken out with its body";
+    body.reset();
+  }
+}
+
+TEST_F(BikeInTheWorld, WhileThePlayerRidesItTheBikesBoxIsOutOfTheWorldAndComesBackWhenHandedBack) {
+  const mlVector3D origin(0.0f, 0.0f, 0.0f);
+  Place(origin, mlQuaternionIdentity);
+  gmMorphonDataGroundTestResult contact;
+  ASSERT_TRUE(Probe(origin, true, contact));
+  creature.SetPlayerControlled(true);
+  EXPECT_EQ(body->GetBodyEntity(), nullptr);
+  EXPECT_FALSE(Probe(origin, true, contact)) << "the ride's own body collides instead";
+  // Handed back where the ride left it.
+  body->SetPosition(mlVector3D(5.0f, 1.0f, 0.0f));
+  creature.SetPlayerControlled(false);
+  ASSERT_NE(body->GetBodyEntity(), nullptr);
+  EXPECT_FALSE(Probe(origin, true, contact));
+  ASSERT_TRUE(Probe(mlVector3D(5.0f, 1.0f, 0.0f), true, contact));
+  EXPECT_EQ(contact.creatureEntity, static_cast<const void*>(&creature));
 }
 
 }  // namespace rideTest
