@@ -478,7 +478,7 @@ class BikeInTheWorld : public ::testing::Test {
   // A probe from 4 above the point straight down.
   bool Probe(const mlVector3D& at, bool swept, gmMorphonDataGroundTestResult& contact) {
     contact.creatureEntity = nullptr;
-    return gmMorphonSceneGroundTest::Test(at + mlVector3D(0.0f, 0.0f, 4.0f), at - mlVector3D(0.0f, 0.0f, 10.0f), swept,
+    return gmMorphonSceneGroundTest::Test(at + mlVector3D(0.0f, 0.0f, 4.0f), at - mlVector3D(0.0f, 0.0f, 296.5f), swept,
                                           contact);
   }
 
