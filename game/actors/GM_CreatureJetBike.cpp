@@ -8,11 +8,23 @@ gmCreatureJetBike::gmCreatureJetBike(const dbObject* object) : gmCreatureAI(obje
   SetGoal(AIGOAL_SUSPENDED_PATROL, new gmAIGoal_SuspendedPatrol(this));
 }
 
+bool gmCreatureJetBike::IsReadyForPlayerControl() const {
+  const gmActorJetBike* actor = GetJetBikeActor();
+  return !m_playerControlled && GetStatus() == Status_Active && actor != nullptr && !actor->IsDead();
+}
+
 void gmCreatureJetBike::SetPlayerControlled(bool controlled) {
   if (controlled == m_playerControlled) return;
   m_playerControlled = controlled;
   gmCallRecord::Note(controlled ? "gmCreatureJetBike::SetPlayerControlled(true)"
                                 : "gmCreatureJetBike::SetPlayerControlled(false)");
+  if (controlled) ResetBehaviour(true);
+  if (gmActorJetBike* actor = GetJetBikeActor()) actor->SetRiddenByPlayer(controlled);
+}
+
+void gmCreatureJetBike::UpdateDecisionLogic(float dt) {
+  if (m_playerControlled) return;
+  gmCreatureAI::UpdateDecisionLogic(dt);
 }
 
 gmActorJetBike* gmCreatureJetBike::GetJetBikeActor() const { return dynamic_cast<gmActorJetBike*>(GetActor()); }

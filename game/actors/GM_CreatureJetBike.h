@@ -1,6 +1,7 @@
 // The jet bike.
 // Stand-in: an AI creature of its type bits with bodies from its actor pool; its behaviour comes with its own
-// subsystem. The player may take it over (SetPlayerControlled), riding its body.
+// subsystem. The player's robot may take it over by landing on it (SetPlayerControlled): while the player
+// rides it, its own decisions stop.
 #pragma once
 #include "game/ai/creature/GM_CreatureAI.h"
 
@@ -15,11 +16,16 @@ class gmCreatureJetBike : public gmCreatureAI {
   // Whether the creature rides this bike; nobody mounts one until the bike's seat is built.
   bool IsMountedRider(const gmCreatureBase*) const { return false; }
 
-  // Given to the player (true) or back to its own control; only a change is noted.
+  // Active, with a living body, and not the player's already.
+  bool IsReadyForPlayerControl() const;
+  // Only a change counts: true resets its behaviour (its riders are sent away) and hands it to the player,
+  // false gives it back to its own control.
   void SetPlayerControlled(bool controlled);
   bool IsPlayerControlled() const { return m_playerControlled; }
   // Its body, or null.
   gmActorJetBike* GetJetBikeActor() const;
+
+  void UpdateDecisionLogic(float dt) override;
 
  private:
   bool m_playerControlled = false;

@@ -205,7 +205,8 @@ int gmMorphonActorStateHost::MountCreatureUnderFeet() {
   gmMorphonData& data = m_actor.GetMorphonData();
   // The ground result keeps a creature's collision entity as the creature itself.
   auto* creature = static_cast<gmCreatureBase*>(const_cast<void*>(data.groundResult.creatureEntity));
-  return MountTurret(data, creature);
+  const int bike = MountJetBike(data, creature);
+  return bike >= 0 ? bike : MountTurret(data, creature);
 }
 
 bool gmMorphonActorStateHost::AllowGizmite(std::uint64_t id) { return m_actor.AllowGizmite(id); }

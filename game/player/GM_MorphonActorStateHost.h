@@ -72,8 +72,8 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   bool IsGlideLegal() const override;
   // A creature's collision entity in the combined ground result.
   bool CreatureUnderFeet() const override;
-  // A manned turret under the feet that is ready for the player: linked in the movement data, handed to the
-  // player, and the turret state (23) to change to.
+  // A jet bike or a manned turret under the feet that is ready for the player: linked in the movement data,
+  // handed to the player, and the ride's state (jet bike 22, turret 23) to change to.
   int MountCreatureUnderFeet() override;
   // The actor's AllowGizmite, PulseGizmite and RechargeGizmite.
   bool AllowGizmite(std::uint64_t id) override;

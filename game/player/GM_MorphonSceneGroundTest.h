@@ -11,6 +11,12 @@ class gmMorphonSceneGroundTest {
   static constexpr float c_sphereRadius = 0.5f;
   // Materials of moving platforms.
   static constexpr unsigned int c_movingSurface = 0x08000000u;
+  // The collision manager's objects the probes meet, and the material types that make one a creature's.
+  static constexpr int c_objectTypes = 0x0D011018;
+  static constexpr int c_creatureTypesA = 0x30000;
+  static constexpr int c_creatureTypesB = 0x18;
+  static constexpr int c_snapshotTriangles = 256;
+  static constexpr int c_snapshotModels = 16;
 
   static bool Test(const mlVector3D& start, const mlVector3D& end, bool swept,
                    gmMorphonDataGroundTestResult& contact);

@@ -1,6 +1,7 @@
 #include "game/player/GM_MorphonStateHost.h"
 
 #include "game/actors/GM_ActorTurretManned.h"
+#include "game/actors/GM_CreatureJetBike.h"
 #include "game/actors/GM_CreatureTurretManned.h"
 #include "game/actors/GM_CreatureWarpGate.h"
 #include "game/environment/GM_EcosystemManager.h"
@@ -134,6 +135,15 @@ gmActorTurretManned* gmMorphonStateHost::TurretActor(const gmMorphonData& data) 
 
 void gmMorphonStateHost::ReleaseTurret(const gmMorphonData& data) {
   if (data.turret != nullptr) data.turret->SetPlayerControlled(false);
+}
+
+int gmMorphonStateHost::MountJetBike(gmMorphonData& data, gmCreatureBase* creature) {
+  auto* bike = dynamic_cast<gmCreatureJetBike*>(creature);
+  if (bike == nullptr || !bike->IsOfCreatureType(gmCreatureJetBike::c_creatureType) || !bike->IsReadyForPlayerControl())
+    return -1;
+  data.jetBikeLink = bike;
+  bike->SetPlayerControlled(true);
+  return c_stateJetBike;
 }
 
 int gmMorphonStateHost::MountTurret(gmMorphonData& data, gmCreatureBase* creature) {

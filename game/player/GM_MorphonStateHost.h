@@ -182,6 +182,10 @@ class gmMorphonStateHost {
   // player. The turret state (23) to change to, or -1 (any other creature, or none).
   static int MountTurret(gmMorphonData& data, gmCreatureBase* creature);
   static constexpr int c_stateTurret = 23;
+  // The same for a jet-bike creature: linked in the movement data's jet-bike link and handed to the player;
+  // the jet-bike state (22), or -1.
+  static int MountJetBike(gmMorphonData& data, gmCreatureBase* creature);
+  static constexpr int c_stateJetBike = 22;
   // Whether the companion in slot 2 is the boost jump; whether a glide may start here.
   virtual bool HasBoostJump() const { return false; }
   virtual bool IsGlideLegal() const { return true; }

@@ -1,11 +1,15 @@
 // The robot's rides: the jet bike (state 22) on an enemy bike of the test's own (a bare model node, a box
 // collision shape) and the hover board (state 24), over the test's flat ground.
 #include "animation/AN_AnimationActor.h"
+#include "collision/PL_CollisionEntity.h"
+#include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionModelBox.h"
 #include "collision/PL_PhysicsDynamicBody.h"
 #include "game/actors/GM_ActorJetBike.h"
 #include "game/actors/GM_CreatureJetBike.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_CollisionMaterial.h"
+#include "game/player/GM_MorphonSceneGroundTest.h"
 #include "game/player/GM_MorphonRideModel.h"
 #include "game/player/GM_MorphonStateHoverBoard.h"
 #include "game/player/GM_MorphonStateJetBike.h"
@@ -270,6 +274,274 @@ TEST_F(Ride, TheHoverBoardRidesWithoutThrustAndStepsOffOnJump) {
   pad.pressed = {47};
   Frame();
   EXPECT_EQ(machine->GetPreviousState(), kHoverBoard);
+}
+
+}  // namespace rideTest
+
+namespace rideTest {
+
+// The robot falling onto whatever creature the test puts under its feet: the landing offers it the jet bike
+// first, then the turret, as the game's own host does; damage taken is kept.
+class LandingHost : public RideHost {
+ public:
+  bool CreatureUnderFeet() const override { return underFeet != nullptr; }
+  int MountCreatureUnderFeet() override {
+    const int bike = MountJetBike(*mountData, underFeet);
+    return bike >= 0 ? bike : MountTurret(*mountData, underFeet);
+  }
+  void TakeDamage(const gmDamageDetails& damage) override { damageTaken.push_back(damage.amount); }
+  gmCreatureBase* underFeet = nullptr;
+  gmMorphonData* mountData = nullptr;
+  std::vector<float> damageTaken;
+};
+
+class BikeLanding : public ::testing::Test {
+ public:
+  void SetUp() override {
+    gmCallRecord::SetRecord(&record);
+    data.Init();
+    data.host = &host;
+    data.input = &pad;
+    host.mountData = &data;
+    host.groundZ = 0.0f;
+    host.character.m_fallDamageHeight = 10.0f;
+    host.character.m_fallDamageValue = 20.0f;
+    host.character.m_fallDamageRagdolls = true;
+    bike.SetPosition(mlVector3D(10.0f, -4.0f, 1.0f));
+    bike.SetOrientation(mlQuaternion(mlVector3D(0.0f, 0.0f, 1.0f), -2.0f));
+    bike.SetHealth(100.0f);
+    bike.SetDead(false);
+    creature.Ride(&bike);
+    creature.SetStatus(gmCreatureBase::Status_Active);
+    machine = std::make_unique<gmMorphonStateMachine>(data);
+    host.machine = machine.get();
+  }
+  void TearDown() override {
+    machine->SetState(-1);
+    machine.reset();
+    creature.Ride(nullptr);
+    gmCallRecord::SetRecord(nullptr);
+  }
+  // Falls from `state` onto the ground just below, having fallen `distance` so far.
+  void Land(int state, float distance) {
+    host.SetPlacement(mlVector3D(10.3f, -3.8f, 0.05f), mlQuaternionIdentity);
+    machine->SetState(state);
+    data.SetLocalVelocity(mlVector3D(1.0f, 0.0f, -8.0f));
+    data.fallDistance = distance;
+    record.clear();
+    host.hooks.clear();
+    machine->Run(kDt, [] {});
+  }
+  int Count(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
+  plPhysicsDynamicBody& JetBikeBody() {
+    return dynamic_cast<gmMorphonStateJetBike*>(machine->GetState(kJetBike))->GetBody();
+  }
+
+  LandingHost host;
+  tsForm::Pad pad;
+  gmMorphonData data;
+  std::unique_ptr<gmMorphonStateMachine> machine;
+  TestBike bike{true};
+  BikeCreature creature;
+  std::vector<std::string> record;
+};
+
+TEST_F(BikeLanding, AReadyBikeUnderTheFeetIsMountedFromEveryAirStateWithoutALandingOrFallDamage) {
+  host.underFeet = &creature;
+  for (const int from : {3, 4, 5}) {
+    SCOPED_TRACE(from);
+    // Where the last ride left the bike.
+    const mlVector3D bikeAt = bike.GetPosition();
+    Land(from, 50.0f);
+    ASSERT_EQ(machine->GetCurrentState(), kJetBike);
+    EXPECT_EQ(data.jetBikeLink, &creature);
+    EXPECT_TRUE(creature.IsPlayerControlled());
+    EXPECT_EQ(Count("gmCreatureJetBike::SetPlayerControlled(true)"), 1);
+    EXPECT_EQ(host.CountHooks("JumpLandAt"), 0) << "the mount comes before the landing";
+    EXPECT_TRUE(host.damageTaken.empty()) << "no fall damage on a mount";
+    // The ride starts at the bike and the next frame seats the robot on it.
+    EXPECT_NEAR((JetBikeBody().GetPosition() - bikeAt).Magnitude(), 0.0f, 1e-4f);
+    machine->Run(kDt, [] {});
+    mlVector3D seat;
+    bike.GetSeatPosition(0, seat);
+    EXPECT_NEAR((host.GetPosition() - seat).Magnitude(), 0.0f, 1e-4f);
+    // Jumping off hands the bike back and empties the link.
+    pad.pressed = {47};
+    machine->Run(kDt, [] {});
+    pad.pressed.clear();
+    EXPECT_EQ(machine->GetCurrentState(), kJump);
+    EXPECT_EQ(data.jetBikeLink, nullptr);
+    EXPECT_FALSE(creature.IsPlayerControlled());
+    EXPECT_EQ(Count("gmCreatureJetBike::SetPlayerControlled(false)"), 1);
+  }
+}
+
+TEST_F(BikeLanding, ABikeThatIsNotReadyIsLandedOnLikeAnyCreatureFallDamageIncluded) {
+  struct Case {
+    const char* what;
+    std::function<void(BikeLanding&)> spoil;
+  };
+  const Case cases[] = {
+      {"not active", [](BikeLanding& t) { t.creature.SetStatus(0); }},
+      {"its body dead", [](BikeLanding& t) { t.bike.SetDead(true); }},
+      {"its body without health", [](BikeLanding& t) { t.bike.SetHealth(0.0f); }},
+      {"without a body", [](BikeLanding& t) { t.creature.Ride(nullptr); }},
+      {"ridden by the player already", [](BikeLanding& t) { t.creature.SetPlayerControlled(true); }},
+  };
+  host.underFeet = &creature;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil(*this);
+    const bool wasControlled = creature.IsPlayerControlled();
+    host.damageTaken.clear();
+    Land(5, 25.0f);
+    EXPECT_NE(machine->GetCurrentState(), kJetBike);
+    EXPECT_EQ(data.jetBikeLink, nullptr);
+    EXPECT_EQ(creature.IsPlayerControlled(), wasControlled);
+    EXPECT_EQ(Count("gmCreatureJetBike::SetPlayerControlled(true)"), 0);
+    EXPECT_EQ(host.CountHooks("JumpLandAt"), 1);
+    ASSERT_EQ(host.damageTaken.size(), 1u);
+    // 25 fallen before the frame, a little more in it.
+    EXPECT_NEAR(host.damageTaken[0], 25.0f / 10.0f * 20.0f, 1.0f);
+    EXPECT_NE(machine->GetCurrentState(), 10) << "a damaging landing on a creature does not ragdoll";
+    // Put back for the next case.
+    machine->SetState(0);
+    creature.SetPlayerControlled(false);
+    creature.SetStatus(gmCreatureBase::Status_Active);
+    bike.SetHealth(100.0f);
+    bike.SetDead(false);
+    creature.Ride(&bike);
+  }
+}
+
+TEST_F(BikeLanding, NoCreatureUnderTheFeetIsAnOrdinaryLandingAndOtherCreaturesAreNotMounted) {
+  gmCreatureJetBike noBody(nullptr);
+  for (gmCreatureBase* under : {static_cast<gmCreatureBase*>(nullptr), static_cast<gmCreatureBase*>(&noBody)}) {
+    host.underFeet = under;
+    Land(5, 5.0f);
+    EXPECT_EQ(data.jetBikeLink, nullptr);
+    EXPECT_EQ(host.CountHooks("JumpLandAt"), 1);
+    EXPECT_TRUE(machine->GetCurrentState() == 0 || machine->GetCurrentState() == 2) << machine->GetCurrentState();
+  }
+  EXPECT_EQ(gmMorphonStateHost::MountJetBike(data, nullptr), -1);
+}
+
+TEST_F(Ride, ABikeBodyFromItsStartupCarriesTheShapeTheRideCollidesWith) {
+  // A body as the actor pool makes them: started, with no shape given by hand.
+  gmActorJetBike started;
+  started.Startup();
+  const gmHitLocationCollisionHelper* hitLocation = started.GetHitLocationCollision();
+  ASSERT_NE(hitLocation, nullptr);
+  ASSERT_NE(hitLocation->GetCollisionHelper(), nullptr);
+  EXPECT_EQ(hitLocation->GetCollisionHelper()->GetCollisionModel(), &gmActorJetBike::GetShape());
+  gmActorJetBike other;
+  other.Startup();
+  EXPECT_EQ(other.GetHitLocationCollision()->GetCollisionHelper()->GetCollisionModel(), &gmActorJetBike::GetShape())
+      << "one shape for every bike";
+  // The ride on it starts (it would stop the program without the shape) and seats the robot.
+  started.SetPosition(mlVector3D(-6.0f, 3.0f, 1.0f));
+  creature.Ride(&started);
+  Mount();
+  Frame();
+  mlVector3D seat;
+  started.GetSeatPosition(0, seat);
+  EXPECT_NEAR((host.GetPosition() - seat).Magnitude(), 0.0f, 1e-4f);
+  machine->SetState(0);
+  creature.Ride(bike.get());
+}
+
+}  // namespace rideTest
+
+namespace rideTest {
+
+// A bike placed in the world as a level places it: its box is an object of the collision manager, which the
+// robot's ground probes find under its feet and name the bike creature.
+class BikeInTheWorld : public ::testing::Test {
+ public:
+  void SetUp() override {
+    plCollisionManager::Startup(16, 16, 64, gmCollisionMaterial::c_count + 4);
+    gmCollisionMaterial::CreateAll();
+    creature.SetStatus(gmCreatureBase::Status_Active);
+  }
+  void TearDown() override {
+    creature.Ride(nullptr);
+    if (body != nullptr) body->Uninitialise();
+    body.reset();
+    plCollisionManager::Shutdown();
+  }
+  void Place(const mlVector3D& position, const mlQuaternion& orientation) {
+    body = std::make_unique<gmActorJetBike>();
+    body->Startup();
+    body->Initialise(position, orientation, &creature);
+    creature.Ride(body.get());
+  }
+  // A probe from 4 above the point straight down.
+  bool Probe(const mlVector3D& at, bool swept, gmMorphonDataGroundTestResult& contact) {
+    contact.creatureEntity = nullptr;
+    return gmMorphonSceneGroundTest::Test(at + mlVector3D(0.0f, 0.0f, 4.0f), at - mlVector3D(0.0f, 0.0f, 296.5f), swept,
+                                          contact);
+  }
+
+  BikeCreature creature;
+  std::unique_ptr<gmActorJetBike> body;
+};
+
+TEST_F(BikeInTheWorld, TheProbesFindTheBikeUnderTheFeetWhereverTheyFallOnItAndOnlyThere) {
+  struct Case {
+    const char* what;
+    mlQuaternion turn;
+    mlVector3D at;  // in the bike's frame
+    bool onBike;
+  };
+  const mlVector3D origin(20.0f, -7.0f, 2.0f);
+  const mlQuaternion yaw(mlVector3D(0.0f, 0.0f, 1.0f), 0.9f);
+  const mlQuaternion tilted = yaw * mlQuaternion(mlVector3D(1.0f, 0.0f, 0.0f), 0.2f);
+  const Case cases[] = {
+      {"the middle", mlQuaternionIdentity, mlVector3D(0.0f, 0.0f, 0.0f), true},
+      {"near the front end, off the middle", mlQuaternionIdentity, mlVector3D(1.3f, 0.35f, 0.0f), true},
+      {"turned, near the back", yaw, mlVector3D(-1.2f, -0.3f, 0.0f), true},
+      {"turned and tilted", tilted, mlVector3D(0.5f, 0.2f, 0.0f), true},
+      {"beside it", mlQuaternionIdentity, mlVector3D(0.0f, 2.5f, 0.0f), false},
+      {"beyond its end", yaw, mlVector3D(3.5f, 0.0f, 0.0f), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Place(origin, c.turn);
+    ASSERT_NE(body->GetBodyEntity(), nullptr);
+    const mlVector3D at = origin + c.turn.TransformVector(c.at);
+    for (const bool swept : {true, false}) {
+      gmMorphonDataGroundTestResult contact;
+      const bool hit = Probe(at, swept, contact);
+      EXPECT_EQ(hit, c.onBike) << swept;
+      if (!c.onBike) continue;
+      EXPECT_EQ(contact.creatureEntity, static_cast<const void*>(&creature)) << swept;
+      // On the box's top, 1 above the bike's origin along its up axis.
+      const mlVector3D up = c.turn.TransformVector(mlVector3D(0.0f, 0.0f, 1.0f));
+      EXPECT_NEAR((contact.point - origin) * up, 1.0f, swept ? 0.05f : 1e-3f) << swept;
+      if (!swept) EXPECT_NEAR(contact.normal * up, 1.0f, 1e-3f);
+    }
+    creature.Ride(nullptr);
+    body->Uninitialise();
+    EXPECT_EQ(body->GetBodyEntity(), nullptr) << "taken out with its body";
+    body.reset();
+  }
+}
+
+TEST_F(BikeInTheWorld, WhileThePlayerRidesItTheBikesBoxIsOutOfTheWorldAndComesBackWhenHandedBack) {
+  const mlVector3D origin(0.0f, 0.0f, 0.0f);
+  Place(origin, mlQuaternionIdentity);
+  gmMorphonDataGroundTestResult contact;
+  ASSERT_TRUE(Probe(origin, true, contact));
+  creature.SetPlayerControlled(true);
+  EXPECT_EQ(body->GetBodyEntity(), nullptr);
+  EXPECT_FALSE(Probe(origin, true, contact)) << "the ride's own body collides instead";
+  // Handed back where the ride left it.
+  body->SetPosition(mlVector3D(5.0f, 1.0f, 0.0f));
+  creature.SetPlayerControlled(false);
+  ASSERT_NE(body->GetBodyEntity(), nullptr);
+  EXPECT_FALSE(Probe(origin, true, contact));
+  ASSERT_TRUE(Probe(mlVector3D(5.0f, 1.0f, 0.0f), true, contact));
+  EXPECT_EQ(contact.creatureEntity, static_cast<const void*>(&creature));
 }
 
 }  // namespace rideTest
