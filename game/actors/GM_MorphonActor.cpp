@@ -30,6 +30,7 @@
 #include "game/effects/GM_DataDrivenEffectInstance.h"
 #include "game/player/GM_GizmiteAbilityStealth.h"
 #include "game/flow/GM_Options.h"
+#include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/GM_CutSceneSystem.h"
 #include "game/flow/GM_GizmiteAbility.h"
@@ -188,6 +189,9 @@ void gmMorphonActor::StartupGraphicFX() {
     m_effectSwitcher->SetDisplayListIndex(4);
     if (auto* switcherActor = dynamic_cast<gmSwitcherAnimationActor*>(model)) {
       switcherActor->AddSwitcher(m_effectSwitcher);
+      auto* interpolator = new gxSceneNodeMotionInterpolator(model);
+      interpolator->SetDisplayListIndex(4);
+      switcherActor->AddSwitcher(interpolator);
     } else {
       m_ownsEffectSwitcher = true;
     }
