@@ -10,6 +10,8 @@
 #include "game/effects/GM_DataDrivenEffectInstance.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/effects/GM_SnowFootstepAttachment.h"
+#include "game/effects/GM_SnowTreads2Attachment.h"
+#include "game/effects/GM_SnowTreadsAttachment.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
@@ -146,9 +148,9 @@ TEST_F(ActorHooks, AStepLeavesItsFootprintWhereTheSnowIsAheadOfTheFootAtTheCreat
   plCollisionScene::FindSceneMaterial("Rock")->surfaceType = gmMorphonEffectHooks::c_rock;
   plCollisionScene::FindSceneMaterial("Snow")->surfaceType = gmMorphonEffectHooks::c_snow;
   plCollisionScene::FindSceneMaterial("SnowSlope")->surfaceType = gmMorphonEffectHooks::c_snow | gmMorphonEffectHooks::c_dirt;
-  gmScheduledObjectArchive::Startup();
+  gmScheduledObjectArchive::StartupForLevel(4);  // a snow episode's level
   auto* snow = static_cast<gmSnowFootstepAttachment*>(
-      gmScheduledObjectArchive::GetInstance()->Create(&gmSnowFootstepAttachment::CreationMethod));
+      gmScheduledObjectArchive::GetInstance()->FindFirstObject(&gmSnowFootstepAttachment::CreationMethod));
   ASSERT_NE(snow, nullptr);
 
   const float quarter = 0.70710678f;
@@ -318,6 +320,33 @@ TEST(Footprints, TheLevelsAttachmentIsBegunOnTheFirstStepAndBareGroundTakesNone)
   gmScheduledObjectArchive::Shutdown();
   gmCallRecord::SetRecord(nullptr);
   EXPECT_EQ(std::count(record.begin(), record.end(), "gmPlaceFootprintDecal"), 2);
+}
+
+// The level's archive makes the snow footprint layer only in the episodes with snow, once; the vehicle's two
+// tread layers in every level.
+TEST(Footprints, OnlyTheSnowEpisodesLevelsHaveAFootprintLayer) {
+  for (int episode = 0; episode <= 7; ++episode) {
+    SCOPED_TRACE(episode);
+    const bool snowy = episode == 1 || episode == 4 || episode == 6;
+    gmScheduledObjectArchive::StartupForLevel(episode);
+    gmScheduledObjectArchive::StartupForLevel(episode);  // a second start adds nothing
+    const gmScheduledObjectArchive& archive = *gmScheduledObjectArchive::GetInstance();
+    const std::vector<gmScheduledObject::CreationMethod> rows = gmScheduledObjectArchive::Distribution(episode);
+    std::vector<gmScheduledObject::CreationMethod> expected;
+    if (snowy) expected.push_back(&gmSnowFootstepAttachment::CreationMethod);
+    expected.push_back(&gmSnowTreadsAttachment::CreationMethod);
+    expected.push_back(&gmSnowTreads2Attachment::CreationMethod);
+    EXPECT_EQ(rows, expected);
+    gmScheduledObject* footprints = archive.FindFirstObject(&gmSnowFootstepAttachment::CreationMethod);
+    EXPECT_EQ(footprints != nullptr, snowy);
+    if (footprints != nullptr) {
+      EXPECT_NE(dynamic_cast<gmSnowFootstepAttachment*>(footprints), nullptr);
+      EXPECT_NE(footprints->GetState(), gmScheduledObject::c_stateBegun) << "begun by its first footprint";
+    }
+    EXPECT_NE(archive.FindFirstObject(&gmSnowTreadsAttachment::CreationMethod), nullptr);
+    EXPECT_NE(archive.FindFirstObject(&gmSnowTreads2Attachment::CreationMethod), nullptr);
+    gmScheduledObjectArchive::Shutdown();
+  }
 }
 
 }  // namespace morphonActorHooksTest
