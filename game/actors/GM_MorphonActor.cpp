@@ -31,6 +31,7 @@
 #include "game/player/GM_GizmiteAbilityStealth.h"
 #include "game/flow/GM_Options.h"
 #include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
+#include "graphics/scene/GX_SceneUtil.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/GM_CutSceneSystem.h"
 #include "game/flow/GM_GizmiteAbility.h"
@@ -499,6 +500,16 @@ void gmMorphonActor::Teleport(const mlVector3D& position, const mlQuaternion& or
   m_firstUpdate = true;
   gmActorBase::SetPosition(position);
   gmActorBase::SetOrientation(orientation);
+  // The model's motion interpolator jumps with it rather than sweeping it over the screen.
+  if (auto* model = dynamic_cast<gmSwitcherAnimationActor*>(GetAnimationActor())) {
+    for (gxSceneStateSwitcher* switcher : model->GetSwitchers()) {
+      auto* interpolator = dynamic_cast<gxSceneNodeMotionInterpolator*>(switcher);
+      if (interpolator == nullptr) continue;
+      mlTransform world;
+      gxSceneUtil::BuildLocalToWorldTransform(world, model);
+      interpolator->Teleport(world);
+    }
+  }
   m_data.SetLocalVelocity(mlVector3DZero);
   if (gmMorphonState* state = m_stateMachine->GetState(GetCurrentStateIndex()))
     state->Teleport(m_data, position, orientation);

@@ -16,10 +16,12 @@
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
 #include "game/flow/GM_SwitcherAnimationActor.h"
+#include "foundation/maths/ML_Transform.h"
 #include "tests/support/TS_RobotFigures.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -151,6 +153,14 @@ TEST_F(PlayerRobot, TheModelsNodesHangBelowItsMotionInterpolatorAndGoWithTheMode
     while (up != nullptr && up != interpolator) up = up->GetParent();
     EXPECT_EQ(up, interpolator) << "node " << i << " is drawn through the interpolator";
   }
+  // A teleport puts the interpolator's last place at the model's new one: no sweep across the screen.
+  const mlQuaternion turned(0.0f, 0.0f, 0.0f, 1.0f);
+  player.GetRobot()->Teleport(mlVector3D(40.0f, -7.0f, 3.0f), turned);
+  const mlTransform& previous = interpolator->GetContext().previous;
+  EXPECT_NEAR(previous.GetTranslation().x, 40.0f, 1e-4f);
+  EXPECT_NEAR(previous.GetTranslation().y, -7.0f, 1e-4f);
+  EXPECT_NEAR(previous.GetTranslation().z, 3.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(previous.GetRotation().z), 1.0f, 1e-4f);
   // The creature gives the robot back and the pools destroy it with its model and switchers.
   m_creature.reset();
   gmActorPoolManager::Shutdown();
