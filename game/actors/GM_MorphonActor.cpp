@@ -298,7 +298,14 @@ void gmMorphonActor::UpdatePropOffsets() {
 
 void gmMorphonActor::LoadGizmiteProps(std::uint64_t id) {
   anAnimationActorNodeData* attach = m_characterId == 2 ? m_backNode : m_chestNode;
-  const int prop = m_props.Attach(id, GetAnimationActor(), attach);
+  // The prop hangs where the model's own nodes do: below the model's motion interpolator, so that the second
+  // field draws it where it draws the body.
+  gxSceneNode* parent = GetAnimationActor();
+  if (auto* interpolator = parent != nullptr ? dynamic_cast<gxSceneNodeMotionInterpolator*>(parent->GetFirstChild())
+                                             : nullptr;
+      interpolator != nullptr && interpolator->GetTarget() == parent)
+    parent = interpolator;
+  const int prop = m_props.Attach(id, parent, attach);
   if (prop == gmMorphonProps::Prop_GlidePack) StartMotionShader(3);
 }
 
