@@ -30,6 +30,8 @@
 #include "game/effects/GM_DataDrivenEffectInstance.h"
 #include "game/player/GM_GizmiteAbilityStealth.h"
 #include "game/flow/GM_Options.h"
+#include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
+#include "graphics/scene/GX_SceneUtil.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/flow/GM_CutSceneSystem.h"
 #include "game/flow/GM_GizmiteAbility.h"
@@ -188,6 +190,9 @@ void gmMorphonActor::StartupGraphicFX() {
     m_effectSwitcher->SetDisplayListIndex(4);
     if (auto* switcherActor = dynamic_cast<gmSwitcherAnimationActor*>(model)) {
       switcherActor->AddSwitcher(m_effectSwitcher);
+      auto* interpolator = new gxSceneNodeMotionInterpolator(model);
+      interpolator->SetDisplayListIndex(4);
+      switcherActor->AddSwitcher(interpolator);
     } else {
       m_ownsEffectSwitcher = true;
     }
@@ -293,7 +298,14 @@ void gmMorphonActor::UpdatePropOffsets() {
 
 void gmMorphonActor::LoadGizmiteProps(std::uint64_t id) {
   anAnimationActorNodeData* attach = m_characterId == 2 ? m_backNode : m_chestNode;
-  const int prop = m_props.Attach(id, GetAnimationActor(), attach);
+  // The prop hangs where the model's own nodes do: below the model's motion interpolator, so that the second
+  // field draws it where it draws the body.
+  gxSceneNode* parent = GetAnimationActor();
+  if (auto* interpolator = parent != nullptr ? dynamic_cast<gxSceneNodeMotionInterpolator*>(parent->GetFirstChild())
+                                             : nullptr;
+      interpolator != nullptr && interpolator->GetTarget() == parent)
+    parent = interpolator;
+  const int prop = m_props.Attach(id, parent, attach);
   if (prop == gmMorphonProps::Prop_GlidePack) StartMotionShader(3);
 }
 
@@ -495,6 +507,16 @@ void gmMorphonActor::Teleport(const mlVector3D& position, const mlQuaternion& or
   m_firstUpdate = true;
   gmActorBase::SetPosition(position);
   gmActorBase::SetOrientation(orientation);
+  // The model's motion interpolator jumps with it rather than sweeping it over the screen.
+  if (auto* model = dynamic_cast<gmSwitcherAnimationActor*>(GetAnimationActor())) {
+    for (gxSceneStateSwitcher* switcher : model->GetSwitchers()) {
+      auto* interpolator = dynamic_cast<gxSceneNodeMotionInterpolator*>(switcher);
+      if (interpolator == nullptr) continue;
+      mlTransform world;
+      gxSceneUtil::BuildLocalToWorldTransform(world, model);
+      interpolator->Teleport(world);
+    }
+  }
   m_data.SetLocalVelocity(mlVector3DZero);
   if (gmMorphonState* state = m_stateMachine->GetState(GetCurrentStateIndex()))
     state->Teleport(m_data, position, orientation);

@@ -159,8 +159,8 @@ class gmMorphonActor : public gmActorBase {
   const gmMorphonProps& GetProps() const { return m_props; }
   gxSceneNode* GetPropNode(int prop) const { return m_props.GetNode(prop); }
 
-  // The graphic effects: the switcher of the body's look on the model and the wake (with the actor; the motion
-  // interpolator waits until the model's controllers outlive it), the level's companions' effect instances (when placed) and their release (when taken
+  // The graphic effects: the switcher of the body's look and the motion interpolator on the model and the wake
+  // (with the actor), the level's companions' effect instances (when placed) and their release (when taken
   // away); and the body's look each frame, the fist glows and the vegetation's fade round the robot.
   void StartupGraphicFX();
   void InitGraphicFX();

@@ -1,9 +1,45 @@
 #include "game/effects/GM_ScheduledObjectArchive.h"
 
+#include "game/effects/GM_SnowFootstepAttachment.h"
+#include "game/effects/GM_SnowTreads2Attachment.h"
+#include "game/effects/GM_SnowTreadsAttachment.h"
+
+namespace gmScheduledObjectArchiveImpl {
+// A row of the distribution table: one object made by `method`, in every level (`episode` -1) or only in the
+// levels of one episode.
+struct Row {
+  gmScheduledObject::CreationMethod method;
+  int episode;
+};
+constexpr int c_everyEpisode = -1;
+const Row c_distribution[] = {
+    {&gmSnowFootstepAttachment::CreationMethod, 1},
+    {&gmSnowFootstepAttachment::CreationMethod, 4},
+    {&gmSnowFootstepAttachment::CreationMethod, 6},
+    {&gmSnowTreadsAttachment::CreationMethod, c_everyEpisode},
+    {&gmSnowTreads2Attachment::CreationMethod, c_everyEpisode},
+};
+}  // namespace gmScheduledObjectArchiveImpl
+
 gmScheduledObjectArchive* gmScheduledObjectArchive::s_instance = nullptr;
 
 void gmScheduledObjectArchive::Startup() {
   if (s_instance == nullptr) s_instance = new gmScheduledObjectArchive;
+}
+
+std::vector<gmScheduledObject::CreationMethod> gmScheduledObjectArchive::Distribution(int episode) {
+  using namespace gmScheduledObjectArchiveImpl;
+  std::vector<gmScheduledObject::CreationMethod> methods;
+  for (const Row& row : c_distribution)
+    if (row.episode == c_everyEpisode || row.episode == episode) methods.push_back(row.method);
+  return methods;
+}
+
+void gmScheduledObjectArchive::StartupForLevel(int episode) {
+  // A level's archive is made once, at its start.
+  if (s_instance != nullptr) return;
+  Startup();
+  for (gmScheduledObject::CreationMethod method : Distribution(episode)) s_instance->Create(method);
 }
 
 void gmScheduledObjectArchive::Shutdown() {

@@ -26,6 +26,7 @@
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
+#include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/player/GM_GizmiteFactory.h"
 #include "game/player/GM_PlayerManager.h"
@@ -400,6 +401,8 @@ void gmGame::Startup_EffectsManagementPhaseOne() {
   CreateDownsampleSurfaces();
   Note("gmFullScreenEffectsManager::Startup");
   Note("gmEffectsManager::StartupPhaseOne");
+  // The level's scheduled objects (its decal layers) by the distribution table for the episode.
+  gmScheduledObjectArchive::StartupForLevel(gmMetaGame::GetEpisodeData()->GetEpisode());
   Note("gmEffectSystem::StartupPhaseOne");
   Note("utNoise::Startup");
 }
@@ -492,6 +495,7 @@ void gmGame::Shutdown() {
   delete gmWeaponSystem2::s_instance;
   StartDestructionPhase("Destroying Surface Impacts...");
   StartDestructionPhase("Destroying Effects / managers");
+  gmScheduledObjectArchive::Shutdown();
   gmCreatureEffectsManager::Shutdown();
   Note("utNoise::Shutdown");
   StartDestructionPhase("Destroying RE Car Physics Manager...");

@@ -188,6 +188,10 @@ class gmMorphonCreature : public gmCreatureBase {
   // 1 when not zoomed; the look steps it through the character's "ZoomLevels".
   float GetZoomFactor() const { return m_zoomFactor; }
   void SetZoomFactor(float zoom) { m_zoomFactor = zoom; }
+  // The input hold flag, 0 when made; nothing in the game sets it. While it is non-zero the robot's footprints
+  // in snow are the small ones.
+  int GetInputHold() const { return m_inputHold; }
+  void SetInputHold(int hold) { m_inputHold = hold; }
   bool IsLooking() const { return m_looking; }
   // The robot's movement state (gmMorphonActor::State): its actor's, or the creature's own while it holds none.
   int GetCurrentStateIndex() const { return m_robot != nullptr ? m_robot->GetCurrentStateIndex() : m_stateIndex; }
@@ -276,6 +280,7 @@ class gmMorphonCreature : public gmCreatureBase {
   float m_aimYaw = 0.0f;
   float m_zoomFactor = 1.0f;
   int m_zoomIndex = 0;
+  int m_inputHold = 0;
   bool m_looking = false;
   int m_stateIndex = 0;
   bool m_ragdollStationary = false;

@@ -10,6 +10,7 @@
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MorphonCreature.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"
@@ -115,7 +116,7 @@ bool gmMorphonEffectHooks::LayFootprint(gmFootstepAttachment& attachment, const 
   return true;
 }
 
-void gmPlaceFootprintDecal(const mlVector3D& position, const mlVector3D& forward, bool inputHeld) {
+void gmPlaceFootprintDecal(const mlVector3D& position, const mlVector3D& forward, const gmCreatureBase* creature) {
   gmCallRecord::Note("gmPlaceFootprintDecal");
   gmScheduledObjectArchive* archive = gmScheduledObjectArchive::GetInstance();
   gmScheduledObject* object =
@@ -127,14 +128,15 @@ void gmPlaceFootprintDecal(const mlVector3D& position, const mlVector3D& forward
   unsigned int bits = 0;
   gmCollisionManager::CalculateGroundPlaneAndPosition(position + forward * gmMorphonEffectHooks::c_footprintProbe,
                                                       ground, plane, nullptr, &bits);
+  const auto* player = dynamic_cast<const gmMorphonCreature*>(creature);
+  const bool inputHeld = player != nullptr && player->GetInputHold() != 0;
   gmMorphonEffectHooks::LayFootprint(*static_cast<gmSnowFootstepAttachment*>(object), ground,
                                      mlVector3D(plane.x, plane.y, plane.z), bits, forward, inputHeld);
 }
 
 void gmMorphonEffectHooks::FootDown(const gmMorphonData& data, const mlVector3D& position, bool hard, bool stealth,
                                     const mlVector3D& forward) {
-  // The creature never holds its input on foot, so every footprint has the full size.
-  gmPlaceFootprintDecal(position, forward, false);
+  gmPlaceFootprintDecal(position, forward, data.creature);
   if (stealth) return;
   SurfaceSound(data, position, hard ? "Footstep_Heavy" : "Footstep_Light", true, 0.4f, 0.7f, 0.45f, 0.6f);
 }

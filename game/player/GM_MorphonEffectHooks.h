@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class gmCreatureBase;
 class gmFootstepAttachment;
 class gmMorphonGizmiteSlots;
 class reCarCollisionInfo;
@@ -121,5 +122,6 @@ class gmMorphonEffectHooks {
 };
 
 // A footprint where the foot came down, when the level has snow footprints and the ground ahead of the foot is
-// snow; the level's attachment is begun on first use. Noted in the game's call record.
-void gmPlaceFootprintDecal(const mlVector3D& position, const mlVector3D& forward, bool inputHeld);
+// snow; the level's attachment is begun on first use. The small one when `creature` is the player's and holds
+// its input. Noted in the game's call record.
+void gmPlaceFootprintDecal(const mlVector3D& position, const mlVector3D& forward, const gmCreatureBase* creature);

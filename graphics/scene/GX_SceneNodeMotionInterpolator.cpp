@@ -24,7 +24,16 @@ gxSceneNodeMotionInterpolator::gxSceneNodeMotionInterpolator(gxSceneNode* target
   SetParent(target, 0);
 }
 
-gxSceneNodeMotionInterpolator::~gxSceneNodeMotionInterpolator() = default;
+gxSceneNodeMotionInterpolator::~gxSceneNodeMotionInterpolator() {
+  // The subtree is the target's, only borrowed: it goes back in the interpolator's place, in order, so that
+  // whoever deletes the interpolator (the switchers' owner, before its controllers are done with the nodes)
+  // does not delete the target's nodes with it. A target that is going deletes them itself afterwards.
+  gxSceneNode* const holder = GetParent();
+  if (holder == nullptr) return;
+  int place = 0;
+  for (gxSceneNode* at = holder->GetFirstChild(); at != nullptr && at != this; at = holder->GetNextChild(at)) ++place;
+  while (gxSceneNode* child = GetFirstChild()) child->SetParent(holder, place++);
+}
 
 void gxSceneNodeMotionInterpolator::BuildWorldTransformForTarget(mlTransform& out) const {
   gxSceneUtil::BuildLocalToWorldTransform(out, m_target);

@@ -23,6 +23,7 @@ class gxSceneNodeMotionInterpolator : public gxSceneStateSwitcher {
 
   // Takes the target's children, in order, and becomes its first child.
   explicit gxSceneNodeMotionInterpolator(gxSceneNode* target);
+  // Gives the children back to the node that holds it, in its place and order; they are not deleted with it.
   ~gxSceneNodeMotionInterpolator() override;
 
   // Updates the history once per display frame and applies the subtree's second-field transform, saving the

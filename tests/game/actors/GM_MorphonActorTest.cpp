@@ -14,10 +14,14 @@
 #include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
+#include "game/flow/GM_SwitcherAnimationActor.h"
+#include "foundation/maths/ML_Transform.h"
 #include "tests/support/TS_RobotFigures.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -122,6 +126,45 @@ TEST_F(PlayerRobot, AroundTheHubTheRobotGoesBackBeforeThePoolsDestroyItAndTheNew
   EXPECT_TRUE(player.HasActor());
   EXPECT_EQ(player.GetAnimationActor()->GetParent(), m_scene.get());
   EXPECT_FALSE(RobotFree());
+}
+
+// The robot's model is drawn through a motion interpolator that the model's switcher list owns: it hangs
+// first under the model with every node of the figure below it, and its going (with the switchers, before the
+// model's controllers let go of the nodes) leaves the nodes to the model, which deletes them itself.
+TEST_F(PlayerRobot, TheModelsNodesHangBelowItsMotionInterpolatorAndGoWithTheModel) {
+  if (!LoadRobots()) GTEST_SKIP() << "no source folder";
+  StartPools();
+  gmMorphonCreature& player = MakePlayer();
+  ASSERT_NE(player.GetRobot(), nullptr);
+  auto* model = dynamic_cast<gmSwitcherAnimationActor*>(player.GetRobot()->GetAnimationActor());
+  ASSERT_NE(model, nullptr);
+  gxSceneNodeMotionInterpolator* interpolator = nullptr;
+  for (gxSceneStateSwitcher* switcher : model->GetSwitchers()) {
+    if (auto* found = dynamic_cast<gxSceneNodeMotionInterpolator*>(switcher)) interpolator = found;
+  }
+  ASSERT_NE(interpolator, nullptr) << "one of the model's switchers";
+  EXPECT_EQ(interpolator->GetTarget(), model);
+  EXPECT_EQ(model->GetFirstChild(), interpolator);
+  ASSERT_GT(model->GetNodeCount(), 0);
+  for (int i = 0; i < model->GetNodeCount(); ++i) {
+    const gxSceneNode* node = model->GetNode(i);
+    if (node == nullptr || node == model) continue;
+    const gxSceneNode* up = node;
+    while (up != nullptr && up != interpolator) up = up->GetParent();
+    EXPECT_EQ(up, interpolator) << "node " << i << " is drawn through the interpolator";
+  }
+  // A teleport puts the interpolator's last place at the model's new one: no sweep across the screen.
+  const mlQuaternion turned(0.0f, 0.0f, 0.0f, 1.0f);
+  player.GetRobot()->Teleport(mlVector3D(40.0f, -7.0f, 3.0f), turned);
+  const mlTransform& previous = interpolator->GetContext().previous;
+  EXPECT_NEAR(previous.GetTranslation().x, 40.0f, 1e-4f);
+  EXPECT_NEAR(previous.GetTranslation().y, -7.0f, 1e-4f);
+  EXPECT_NEAR(previous.GetTranslation().z, 3.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(previous.GetRotation().z), 1.0f, 1e-4f);
+  // The creature gives the robot back and the pools destroy it with its model and switchers.
+  m_creature.reset();
+  gmActorPoolManager::Shutdown();
+  EXPECT_EQ(gmActorPoolManager::GetInstance(), nullptr);
 }
 
 // The pools suspended while player 0 still holds its robot: the creature is made to give it back rather than

@@ -4,10 +4,14 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationActorNodeData.h"
 #include "animation/AN_AnimationManager.h"
+#include "collision/PL_CollisionMaterial.h"
+#include "collision/PL_CollisionScene.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/effects/GM_DataDrivenEffectInstance.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/effects/GM_SnowFootstepAttachment.h"
+#include "game/effects/GM_SnowTreads2Attachment.h"
+#include "game/effects/GM_SnowTreadsAttachment.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
@@ -25,6 +29,7 @@
 #include "game/player/GM_MorphonMeleeEffects.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "tests/support/TS_RobotFigures.h"
+#include "tests/support/TS_StripScene.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +136,71 @@ TEST_F(ActorHooks, ALandingShakesTheViewEvenWhenStealthSilencesIt) {
   EXPECT_EQ(Noted("gmPlaceFootprintDecal"), 1);
 }
 
+// The robot's steps on a small world: rock up to x = 2 and snow beyond it (flat, 0 < y < 6), and a snow slope
+// rising half a unit per unit along y (6 < y < 10). The footprint goes where the ground is 0.3 ahead of the
+// foot along the robot's facing, lifted off it along its normal; smaller while the creature holds its input.
+TEST_F(ActorHooks, AStepLeavesItsFootprintWhereTheSnowIsAheadOfTheFootAtTheCreaturesSize) {
+  Start({});
+  ASSERT_NE(robot, nullptr);
+  ts::LoadStripScene({ts::FlatStrip(0.0f, 0.0f, 2.0f, 6.0f, 0.0f, "Rock"), ts::FlatStrip(2.0f, 0.0f, 6.0f, 6.0f, 0.0f, "Snow"),
+                      ts::Quad({0, 6, 0}, {0, 10, 2}, {6, 6, 0}, {6, 10, 2}, "SnowSlope")},
+                     {"Rock", "Snow", "SnowSlope"});
+  plCollisionScene::FindSceneMaterial("Rock")->surfaceType = gmMorphonEffectHooks::c_rock;
+  plCollisionScene::FindSceneMaterial("Snow")->surfaceType = gmMorphonEffectHooks::c_snow;
+  plCollisionScene::FindSceneMaterial("SnowSlope")->surfaceType = gmMorphonEffectHooks::c_snow | gmMorphonEffectHooks::c_dirt;
+  gmScheduledObjectArchive::StartupForLevel(4);  // a snow episode's level
+  auto* snow = static_cast<gmSnowFootstepAttachment*>(
+      gmScheduledObjectArchive::GetInstance()->FindFirstObject(&gmSnowFootstepAttachment::CreationMethod));
+  ASSERT_NE(snow, nullptr);
+
+  const float quarter = 0.70710678f;
+  const mlVector3D up(0.0f, 0.0f, 1.0f);
+  mlVector3D slope(0.0f, -1.0f, 2.0f);
+  slope.Normalise();
+  struct Case {
+    const char* name;
+    mlVector3D foot;
+    mlQuaternion facing;
+    int hold;
+    bool placed;
+    mlVector3D ground;  // under the probe point
+    mlVector3D normal;
+    float size;
+  };
+  const Case cases[] = {
+      {"flat snow", {3.0f, 3.0f, 0.0f}, mlQuaternionIdentity, 0, true, {3.3f, 3.0f, 0.0f}, up, 0.75f},
+      {"flat snow, the input held", {3.0f, 3.0f, 0.0f}, mlQuaternionIdentity, 1, true, {3.3f, 3.0f, 0.0f}, up, 0.55f},
+      {"foot on rock, snow ahead over the seam", {1.8f, 1.0f, 0.0f}, mlQuaternionIdentity, 0, true, {2.1f, 1.0f, 0.0f},
+       up, 0.75f},
+      {"foot on snow, rock ahead over the seam", {2.2f, 1.0f, 0.0f}, mlQuaternion(0.0f, 0.0f, 0.0f, 1.0f), 0, false,
+       {}, up, 0.0f},
+      {"up the slope, held", {4.0f, 7.0f, 0.5f}, mlQuaternion(quarter, 0.0f, 0.0f, quarter), 2, true, {4.0f, 7.3f, 0.65f},
+       slope, 0.55f},
+      {"off the world", {20.0f, 20.0f, 0.0f}, mlQuaternionIdentity, 0, false, {}, up, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = snow->GetMarks().size();
+    robot->SetOrientation(c.facing);
+    creature->SetInputHold(c.hold);
+    Host().HookAt("FootDownAt", c.foot);
+    ASSERT_EQ(snow->GetMarks().size(), before + (c.placed ? 1u : 0u));
+    if (!c.placed) continue;
+    const gmFootstepAttachment::Mark& mark = snow->GetMarks().back();
+    const mlVector3D expected = c.ground + c.normal * 0.05f;
+    EXPECT_NEAR(mark.position.x, expected.x, 0.005f);
+    EXPECT_NEAR(mark.position.y, expected.y, 0.005f);
+    EXPECT_NEAR(mark.position.z, expected.z, 0.005f);
+    EXPECT_NEAR(mark.normal.y, c.normal.y, 0.002f);
+    EXPECT_NEAR(mark.normal.z, c.normal.z, 0.002f);
+    ExpectNear(mark.direction, c.facing.TransformVector(mlVector3D(1.0f, 0.0f, 0.0f)));
+    EXPECT_FLOAT_EQ(mark.width, c.size);
+  }
+  creature->SetInputHold(0);
+  gmScheduledObjectArchive::Shutdown();
+  plCollisionScene::Shutdown();
+}
+
 // The sample robot's tuning has no blows: the test gives it two, the right hand's and the left hand's.
 class MeleeHooks : public ActorHooks {
  protected:
@@ -235,7 +305,7 @@ TEST(Footprints, TheLevelsAttachmentIsBegunOnTheFirstStepAndBareGroundTakesNone)
   std::vector<std::string> record;
   gmCallRecord::SetRecord(&record);
   // No attachment in the level: only the note.
-  gmPlaceFootprintDecal(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(1.0f, 0.0f, 0.0f), false);
+  gmPlaceFootprintDecal(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(1.0f, 0.0f, 0.0f), nullptr);
   gmScheduledObjectArchive::Startup();
   gmScheduledObject* object =
       gmScheduledObjectArchive::GetInstance()->Create(&gmSnowFootstepAttachment::CreationMethod);
@@ -250,6 +320,33 @@ TEST(Footprints, TheLevelsAttachmentIsBegunOnTheFirstStepAndBareGroundTakesNone)
   gmScheduledObjectArchive::Shutdown();
   gmCallRecord::SetRecord(nullptr);
   EXPECT_EQ(std::count(record.begin(), record.end(), "gmPlaceFootprintDecal"), 2);
+}
+
+// The level's archive makes the snow footprint layer only in the episodes with snow, once; the vehicle's two
+// tread layers in every level.
+TEST(Footprints, OnlyTheSnowEpisodesLevelsHaveAFootprintLayer) {
+  for (int episode = 0; episode <= 7; ++episode) {
+    SCOPED_TRACE(episode);
+    const bool snowy = episode == 1 || episode == 4 || episode == 6;
+    gmScheduledObjectArchive::StartupForLevel(episode);
+    gmScheduledObjectArchive::StartupForLevel(episode);  // a second start adds nothing
+    const gmScheduledObjectArchive& archive = *gmScheduledObjectArchive::GetInstance();
+    const std::vector<gmScheduledObject::CreationMethod> rows = gmScheduledObjectArchive::Distribution(episode);
+    std::vector<gmScheduledObject::CreationMethod> expected;
+    if (snowy) expected.push_back(&gmSnowFootstepAttachment::CreationMethod);
+    expected.push_back(&gmSnowTreadsAttachment::CreationMethod);
+    expected.push_back(&gmSnowTreads2Attachment::CreationMethod);
+    EXPECT_EQ(rows, expected);
+    gmScheduledObject* footprints = archive.FindFirstObject(&gmSnowFootstepAttachment::CreationMethod);
+    EXPECT_EQ(footprints != nullptr, snowy);
+    if (footprints != nullptr) {
+      EXPECT_NE(dynamic_cast<gmSnowFootstepAttachment*>(footprints), nullptr);
+      EXPECT_NE(footprints->GetState(), gmScheduledObject::c_stateBegun) << "begun by its first footprint";
+    }
+    EXPECT_NE(archive.FindFirstObject(&gmSnowTreadsAttachment::CreationMethod), nullptr);
+    EXPECT_NE(archive.FindFirstObject(&gmSnowTreads2Attachment::CreationMethod), nullptr);
+    gmScheduledObjectArchive::Shutdown();
+  }
 }
 
 }  // namespace morphonActorHooksTest

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -166,6 +167,72 @@ TEST_F(MotionInterpolation, ACameraTurnOfHalfACircleIsACut) {
   display->Render();
   EXPECT_FALSE(g_gxInternal_motionInterpolationEnabledForCurrentRender);
   EXPECT_FALSE(IsIdentity(device.transforms[gxRenderTransformState_Camera1ToCamera2]));
+}
+
+// A node that counts its own deletion.
+class CountedSubtreeNode : public gxSceneNode {
+ public:
+  explicit CountedSubtreeNode(int& deleted) : m_deleted(deleted) {}
+  ~CountedSubtreeNode() override { ++m_deleted; }
+
+ private:
+  int& m_deleted;
+};
+
+// The interpolator only borrows its target's subtree. Whoever deletes it (a model's switcher list, before the
+// model's controllers let go of its nodes) must leave the target's nodes alive and where they were; the target's
+// own deletion still takes everything.
+TEST(MotionInterpolatorSubtree, TheTargetsNodesOutliveTheInterpolatorAndGoWithTheTarget) {
+  ts::GraphicsLibrary library;
+  struct Case {
+    const char* what;
+    int interpolatorPlace;  // how many children the target has before the interpolator comes
+    bool deleteTargetFirst;
+  };
+  for (const Case& c : {Case{"interpolator deleted, then the target", 0, false},
+                        Case{"interpolator deleted from behind an older sibling", 1, false},
+                        Case{"target deleted with the interpolator still on it", 0, true}}) {
+    SCOPED_TRACE(c.what);
+    int deleted = 0;
+    gxScene scene;
+    auto* target = new gxSceneNode;
+    target->SetParent(&scene, gxSceneNode::kLastChild);
+    auto* a = new CountedSubtreeNode(deleted);
+    auto* b = new CountedSubtreeNode(deleted);
+    auto* grandchild = new CountedSubtreeNode(deleted);
+    a->SetParent(target, gxSceneNode::kLastChild);
+    b->SetParent(target, gxSceneNode::kLastChild);
+    grandchild->SetParent(b, gxSceneNode::kLastChild);
+    auto* interpolator = new gxSceneNodeMotionInterpolator(target);
+    // Something hung on the target after the interpolator (a prop), and the sibling before it.
+    auto* later = new CountedSubtreeNode(deleted);
+    later->SetParent(target, gxSceneNode::kLastChild);
+    CountedSubtreeNode* earlier = nullptr;
+    if (c.interpolatorPlace == 1) {
+      earlier = new CountedSubtreeNode(deleted);
+      earlier->SetParent(target, 0);
+    }
+    ASSERT_EQ(a->GetParent(), interpolator);
+    ASSERT_EQ(b->GetDepth(), target->GetDepth() + 2);
+
+    if (c.deleteTargetFirst) {
+      delete target;
+      EXPECT_EQ(deleted, 4 + (earlier ? 1 : 0)) << "every node of the subtree goes with the target";
+      continue;
+    }
+    delete interpolator;
+    ASSERT_EQ(deleted, 0) << "no node of the target's goes with the interpolator";
+    std::vector<gxSceneNode*> children;
+    for (gxSceneNode* at = target->GetFirstChild(); at != nullptr; at = target->GetNextChild(at)) children.push_back(at);
+    std::vector<gxSceneNode*> expected = {a, b, later};
+    if (earlier) expected.insert(expected.begin(), earlier);
+    EXPECT_EQ(children, expected) << "back in the interpolator's place, in their order";
+    EXPECT_EQ(a->GetDepth(), target->GetDepth() + 1);
+    EXPECT_EQ(grandchild->GetParent(), b);
+    EXPECT_EQ(grandchild->GetDepth(), target->GetDepth() + 2);
+    delete target;
+    EXPECT_EQ(deleted, 4 + (earlier ? 1 : 0));
+  }
 }
 
 TEST(MotionInterpolationMaths, QuaternionInterpolationTakesTheShortWay) {
