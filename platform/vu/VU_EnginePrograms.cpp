@@ -404,16 +404,21 @@ void TransformClip(MicroprogramContext& c) {
     for (int k = 0; k < 4; ++k) v.colour[k] = static_cast<float>(rgba[k]);
     noKick[i] = vp::NoKick(maskWords, i);
   }
-  // Clipped: each drawing vertex closes a triangle with the two before it (strips) or every third vertex
-  // closes one (lists, no mask bits).
+  // Clipped: each drawing vertex closes a triangle with the two before it (strips), with the one before it
+  // and the first of its run (fans), or every third vertex closes one (lists, no mask bits).
   const std::uint32_t out = h + vp::kSlotQuadwords * n + 5;
   const Matrix clipToScreen(c, vp::kClipToScreen);
-  const bool strip = (c.Quadword(vp::kStripTag)[1] >> 15 & 7) == 4 || (c.Quadword(vp::kStripTag)[1] >> 15 & 7) == 5;
+  const std::uint32_t prim = c.Quadword(vp::kStripTag)[1] >> 15 & 7;
+  const bool strip = prim == 4 || prim == 5;
+  const bool fan = prim == 5;
+  std::uint32_t runStart = 0;
   for (std::uint32_t i = 2; i < n; ++i) {
+    // A run opens with its no-draw vertices after a drawn one.
+    if (noKick[i - 1] && !noKick[i - 2]) runStart = i - 1;
     if (strip ? noKick[i] : (i % 3) != 2) continue;
     Vertex polygon[12];
     int count = 3;
-    polygon[0] = vertices[i - 2];
+    polygon[0] = vertices[fan ? runStart : i - 2];
     polygon[1] = vertices[i - 1];
     polygon[2] = vertices[i];
     for (int plane = 0; plane < 6 && count > 0; ++plane) {

@@ -95,7 +95,8 @@ class CubeScreenshot : public ::testing::Test {
     device.reset();
     g_gxPS2_easyDualFieldEnabled = true;
     gxShaderManager::Shutdown();
-    tsResetPlatform();
+    // The frames drawn changed the device's process-wide state (single-field frame-rate control among it).
+    tsResetRenderDeviceState();
   }
 
   // One frame drawing the client under a 90-degree camera with square pixels, then the frame that shows it.

@@ -32,7 +32,7 @@ class tsGeometrySetTest : public ::testing::Test {
     gxPS2Internal_SetPositionCompressionRange(8.0f);
     device.reset();
     gxPS2Internal_SetGeometryOperations(nullptr);
-    tsResetPlatform();
+    tsResetRenderDeviceState();
   }
 
   // A vertex set of `count` vertices: vertex i at (i, 2i, -i) and, with colours, the colour of `colourOf`.

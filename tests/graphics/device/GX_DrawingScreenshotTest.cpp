@@ -156,7 +156,10 @@ TEST_F(DrawingScreenshot, PrimitiveArraysDrawThroughTheirTemporaryClients) {
   EXPECT_EQ(at(-1.5f, 0.5f), 0x0000EFu);
   EXPECT_EQ(at(0.25f, 0.25f), 0x00FF00u);
   EXPECT_EQ(at(0.75f, 0.75f), 0x00FF00u);
-  EXPECT_EQ(at(0.5f, -1.5f), 0xFF0000u);
+  // The fan's two triangles share its first vertex: the whole square, its left edge's middle too (a strip of the
+  // same four would leave a notch there).
+  for (const auto& [x, y] : {std::pair{0.5f, -1.75f}, {0.75f, -1.5f}, {0.5f, -1.25f}, {0.1f, -1.5f}})
+    EXPECT_EQ(at(x, y), 0xFF0000u) << x << ", " << y;
   EXPECT_EQ(at(-0.5f, 0.5f), kGrey);
 }
 

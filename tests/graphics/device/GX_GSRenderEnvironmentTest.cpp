@@ -7,7 +7,6 @@
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
-#include "tests/support/TS_PlatformReset.h"
 #include "tests/support/TS_RenderDeviceState.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +49,7 @@ class RenderEnvironmentPackets : public ::testing::Test {
   void TearDown() override {
     device->EndFrame();
     device.reset();
-    tsResetPlatform();
+    tsResetRenderDeviceState();
   }
   std::unique_ptr<gxRenderDevicePS2> device;
 };

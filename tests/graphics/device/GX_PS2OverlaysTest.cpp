@@ -23,6 +23,8 @@ class OverlaysTest : public ::testing::Test {
     g_consoleText = &console;
     g_newFrameCount = 10;
     g_showFrameRateIndicator = false;
+    // Every frame of a device measures these: start from none measured, whatever ran before.
+    g_gameTimeCPU = g_renderTimeCPU = g_DMARenderTime = g_renderTotalTime = 0.0f;
   }
   void TearDown() override {
     g_consoleText = nullptr;

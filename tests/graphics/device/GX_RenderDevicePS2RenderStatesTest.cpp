@@ -372,7 +372,7 @@ TEST(RenderStateBlocks, BlocksDeletedWhileRunningWaitForTheirListParity) {
   g_ps2StateBlocksEnabled = false;
   device.Shutdown();
   g_stateBlockAllocator.Reset();
-  tsResetPlatform();
+  tsResetRenderDeviceState();
 }
 
 TEST(RenderStateBlocks, FramesResetStatesAndEndFrameCarriesTheOldValuesOver) {
@@ -391,7 +391,7 @@ TEST(RenderStateBlocks, FramesResetStatesAndEndFrameCarriesTheOldValuesOver) {
   EXPECT_EQ(device.GetRenderState(gxRenderState_CullMode), 5);
   EXPECT_EQ(device.GetRenderState(gxRenderState_DepthBufferFormat), 1);
   device.Shutdown();
-  tsResetPlatform();
+  tsResetRenderDeviceState();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscSystem.h"
 #include "tests/support/TS_PlatformReset.h"
+#include "tests/support/TS_RenderDeviceState.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,8 @@ class RenderDevicePS2 : public ::testing::Test {
     device.reset();
     g_gxPS2_easyDualFieldEnabled = true;
     gxPS2Internal_SetClockSource(nullptr);
-    tsResetPlatform();
+    // The frames run changed the device's process-wide state (single-field frame-rate control among it).
+    tsResetRenderDeviceState();
   }
 
   void Start(int startupFrames = 4) {

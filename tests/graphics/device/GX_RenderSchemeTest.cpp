@@ -158,7 +158,10 @@ TEST_F(RenderSchemes, SupersamplingMotionBlurHalvesAndClampsItsWeight) {
     g_gxPS2_loadBalancing_isRunning60Hz = !c.tearingAtTheLowerRate;
     gxPS2ScreenCaptureSupersampling::g_captureEnabled = c.capturing;
     const std::vector<std::uint64_t> alphas = BlendAlphas(Frame(scheme));
-    gxPS2ScreenCaptureSupersampling::g_captureEnabled = false;
+    // The capture's frame jittered the view by a fraction of a pixel: end it as the device does, so neither the
+    // jitter nor its frame count outlives it.
+    gxPS2ScreenCaptureSupersampling::Abandon();
+    gxPS2ScreenCaptureSupersampling::g_imageLatencyCount = 0;
     EXPECT_EQ(alphas, c.alphas);
   }
   // Only while load balancing with tearing is on.

@@ -15,7 +15,6 @@
 #include "platform/gs/GS_Testing.h"
 #include "platform/host/HOST_PngWriter.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
-#include "tests/support/TS_PlatformReset.h"
 #include "tests/support/TS_RenderDeviceState.h"
 #include "tests/support/TS_SingleBufferScheme.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -77,9 +76,7 @@ class TextureScreenshot : public ::testing::Test {
     lowMemory.reset();
     scheme.reset();
     device.reset();
-    g_forceDisplayMode = -1;
-    g_displayMode = gxPS2DisplayMode_Default;
-    tsResetPlatform();
+    tsResetRenderDeviceState();
   }
 
   tsTempDataRoot root;
