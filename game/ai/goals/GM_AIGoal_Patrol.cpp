@@ -182,7 +182,9 @@ void gmAIGoal_Patrol::ExtendPlan(gmAIAction* action) {
         m_nextPosition = p;
         const utPathResult* path = move->GetPath();
         const gmPathfindSector* end = path != nullptr ? path->m_endSector : nullptr;
-        if (end != nullptr && !end->Bounds(p)) m_nextPosition = end->MovePointInside(destination, p);
+        // A place on the sector's very edge is drawn in too: on the map's outer edge the map finds no sector.
+        if (end != nullptr && !(end->Bounds(p) && end->BoundsXY(p)))
+          m_nextPosition = end->MovePointInside(destination, p);
         move->SetNewDestination(m_nextPosition);
       }
     }

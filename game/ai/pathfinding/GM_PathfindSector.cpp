@@ -202,7 +202,9 @@ mlVector3D gmPathfindSector::MovePointInside(const mlVector3D& a, const mlVector
   float t = 0.5f;
   for (int i = 0; i < 6; ++i) {
     const mlVector3D q = a + (b - a) * t;
-    if (Bounds(q))
+    // A probe on the boundary itself does not count: where the sector's edge is the map's outer edge, the map
+    // finds no sector under such a point, and a destination there could never be searched for.
+    if (Bounds(q) && BoundsXY(q))
       low = t;
     else
       high = t;

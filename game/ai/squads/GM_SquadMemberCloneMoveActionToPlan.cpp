@@ -14,7 +14,9 @@ void gmSquadMemberCloneMoveActionToPlan::Visit(gmCreatureAI* member, int) const 
   mlVector3D destination = m_action->GetDestination() + offset;
   const utPathResult* path = m_action->GetPath();
   gmPathfindSector* end = path != nullptr ? path->m_endSector : nullptr;
-  if (end != nullptr && !end->Bounds(destination)) destination = end->MovePointInside(m_action->GetDestination(), destination);
+  // A place on the sector's very edge is drawn in too: on the map's outer edge the map finds no sector.
+  if (end != nullptr && !(end->Bounds(destination) && end->BoundsXY(destination)))
+    destination = end->MovePointInside(m_action->GetDestination(), destination);
   clone->SetNewDestination(destination);
   member->AddToPlan(clone);
 }

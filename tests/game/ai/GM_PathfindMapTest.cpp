@@ -319,6 +319,39 @@ TEST_F(PathfindTest, PositionsOnTheOuterBoundAreOffTheMap) {
   EXPECT_EQ(map->GetSector3D(mlVector3D(10, 5, 2), map->GetSectors()[1].get(), 0), map->GetSectors()[1].get());
 }
 
+// A point drawn into a sector towards somewhere beyond it, whose halving lands a probe exactly on the sector's
+// edge: where that edge is the map's outer edge (corners, far and near sides, straight out and slanting), the
+// point must come back on the map, or nothing could ever search for it; on a seam between two sectors it stays
+// in its own.
+TEST_F(PathfindTest, APointDrawnIntoASectorAtTheMapsEdgeIsOnTheMap) {
+  auto map = tsPathfind::Grid(2);  // sectors 0 [0,10]x[0,10], 1 [0,10]x[10,20], 2 [10,20]x[0,10], 3 [10,20]x[10,20]
+  struct Case {
+    const char* what;
+    std::uint32_t sector;
+    mlVector3D from, towards, edge;  // edge: where the segment leaves the sector
+  };
+  const Case cases[] = {
+      {"out over the far corner, halfway", 3, mlVector3D(15, 15, 2), mlVector3D(25, 25, 2), mlVector3D(20, 20, 2)},
+      {"out over the far corner, three eighths", 3, mlVector3D(17, 16.25f, 2), mlVector3D(25, 26.25f, 2),
+       mlVector3D(20, 20, 2)},
+      {"out over the far side in x", 2, mlVector3D(15, 5, 2), mlVector3D(25, 5, 2), mlVector3D(20, 5, 2)},
+      {"slanting out over the far side in y", 1, mlVector3D(4, 17, 2), mlVector3D(8, 23, 2), mlVector3D(6, 20, 2)},
+      {"out over the near corner", 0, mlVector3D(5, 5, 2), mlVector3D(-5, -5, 2), mlVector3D(0, 0, 2)},
+      {"out over the near side, a quarter of the way", 0, mlVector3D(8, 3, 2), mlVector3D(-24, 3, 2),
+       mlVector3D(0, 3, 2)},
+      {"across the seam into the next sector", 0, mlVector3D(5, 5, 2), mlVector3D(15, 5, 2), mlVector3D(10, 5, 2)},
+  };
+  for (const Case& c : cases) {
+    const gmPathfindSector* sector = map->GetSectors()[c.sector].get();
+    const mlVector3D in = sector->MovePointInside(c.from, c.towards);
+    EXPECT_EQ(map->GetSector3D(in, nullptr, 0), sector) << c.what << ": (" << in.x << ", " << in.y << ")";
+    // No further from the edge than one step of the halving.
+    const float step = (c.towards - c.from).Magnitude() / 64.0f;
+    EXPECT_LE((in - c.edge).Magnitude(), step * 1.01f) << c.what;
+    EXPECT_LT((in - c.from).Magnitude(), (c.edge - c.from).Magnitude()) << c.what;
+  }
+}
+
 TEST_F(PathfindTest, OfOverlappingSectorsTheFirstWinsUnlessTheOtherIsTheHint) {
   gmPathfinderMap map;
   gmPathfindSector* a = AddBox(map, 0, mlVector3D(0, 0, 0), mlVector3D(10, 10, 4));

@@ -186,9 +186,9 @@ TEST(GameSquad, UndisturbedTheLeaderWalksForTheRingsFirstNodeAndTheOthersForThei
 // suspended), and without the soldiers that would fight him there (the sentry, the one on the ramp, the one
 // beyond BoxC and the medium soldier), the leader walks from node to node round the ring (node 1 at (2.5, 6.5),
 // node 2 at (7, 4.5), node 3 at (7, 7.5)) and sets off for node 1 again, each walk starting where the last one
-// ended, and with each of his walks the other two take places of their own in the block round where he goes;
-// none of them is ever alerted. A long run: some 2,400 refreshes (the walk back to node 1 starts near refresh
-// 2,280).
+// ended, and with each of his walks the other two take places of their own in the block round where he goes
+// and get there (a place at the map's edge drawn in to stay on the map); none of them is ever alerted. A long
+// run: some 2,400 refreshes (the walk back to node 1 starts near refresh 2,280).
 namespace gameSquadLoopTest {
 
 struct LoopWalk {
@@ -269,5 +269,17 @@ TEST(GameSquad, LeftAloneTheLeaderWalksTheWholeRingWithTheOthersInTheBlockRoundH
       EXPECT_LT(d, 3.5f) << member << " walk " << i;
     }
     EXPECT_GT(std::hypot(walks[61][i].toX - walks[62][i].toX, walks[61][i].toY - walks[62][i].toY), 0.5f) << i;
+  }
+  // Every one of them gets where it was going: each next walk sets off near where the last one aimed (within
+  // a body and a half: a place drawn in to the corner of its sector right against BoxB, as the third soldier's
+  // first is, leaves no room for his body, and he stops a little short of it).
+  for (int id : {60, 61, 62}) {
+    for (std::size_t i = 1; i < walks[id].size(); ++i) {
+      const LoopWalk& last = walks[id][i - 1];
+      const LoopWalk& next = walks[id][i];
+      EXPECT_LT(std::hypot(next.fromX - last.toX, next.fromY - last.toY), 1.5f)
+          << id << " walk " << i << " sets off from (" << next.fromX << ", " << next.fromY << "), the last aimed at ("
+          << last.toX << ", " << last.toY << ")";
+    }
   }
 }

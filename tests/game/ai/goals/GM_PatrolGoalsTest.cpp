@@ -18,6 +18,9 @@
 #include "game/ai/goals/GM_AIGoal_PatrolShieldArm.h"
 #include "game/ai/goals/GM_AIGoal_SuspendedPatrol.h"
 #include "game/ai/goals/GM_ChooseNextNode.h"
+#include "game/ai/pathfinding/GM_PathfindHelper.h"
+#include "game/ai/pathfinding/GM_PathfindSector.h"
+#include "game/ai/pathfinding/UT_PathResult.h"
 #include "sound/game/GM_EventCallback.h"
 #include "tests/game/actors/TS_ActorsData.h"
 #include "tests/game/ai/TS_AICreature.h"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -369,6 +373,64 @@ TEST_F(PatrolGoals, ALeadersFirstMoveClearsTheMembersPlansBeforeTheirCopiesLater
   b.SetStatus(gmCreatureBase::Status_Active);
   leader.GetSquad()->Update(0.1f);
   EXPECT_TRUE(patrol.CanExtendCurrentPlan());
+}
+
+// The leader's move ends in a sector at the map's edge, so near the edge that a place in the block round where
+// he goes reaches the map's outer edge: halfway out to the place (where the place is drawn in to the sector),
+// or at the place itself. Every place, the leader's own included, must come out on the map, and each member's
+// search for its place must find a path.
+TEST_F(PatrolGoals, ASquadsPlacesAtTheMapsEdgeAreOnTheMapAndEachMemberFindsItsWayThere) {
+  StartNodes({});
+  auto grid = tsPathfind::Grid(2);  // [0,20] x [0,20] in four 10-unit sectors
+  StartMap(grid.get());
+  gmPathfinderManager& manager = *gmPathfinderManager::GetInstance();
+  const gmPathfinderMap& map = *manager.GetMap();
+  tsGoal::Member& leader = Member(mlVector3D(5, 5, 2));
+  tsGoal::Member& a = Member(mlVector3D(6, 4, 2));
+  tsGoal::Member& b = Member(mlVector3D(4, 6, 2));
+  Squad({&leader, &a, &b}).SetFormationType(gmSquadFormation::Type_Block);  // as the light soldiers form up
+  Placed<gmAIGoal_Patrol> patrol(&leader, mlVector3D(5, 5, 2));
+  patrol.Initialise(nullptr);
+  ASSERT_TRUE(leader.GetSquad()->AreInFormation());
+  tsGoal::Member* const squad[] = {&leader, &a, &b};
+
+  for (tsGoal::Member* placed : squad) {
+    mlVector3D offset;
+    leader.GetSquad()->FindFormationOffset(placed->GetSquadIndex(), offset);
+    if (std::fabs(offset.x) < 0.01f && std::fabs(offset.y) < 0.01f) continue;
+    for (const float share : {0.5f, 1.0f}) {
+      // The leader's destination: where the share of this one's offset reaches the map's edge (on an axis the
+      // offset does not move along, the middle of a sector).
+      const auto edgeward = [&](float off) {
+        if (std::fabs(off) < 0.01f) return 15.0f;
+        return (off > 0.0f ? 20.0f : 0.0f) - off * share;
+      };
+      const mlVector3D destination(edgeward(offset.x), edgeward(offset.y), 2.0f);
+      const std::string what = "slot " + std::to_string(placed->GetSquadIndex()) + " offset (" +
+                               std::to_string(offset.x) + ", " + std::to_string(offset.y) + ") share " +
+                               std::to_string(share);
+      for (tsGoal::Member* m : squad) m->ClearPlan(true);
+      gmPathfindHelper helper(&leader);
+      utPathResult* path = helper.DoSearchImmediate(leader.GetPosition(), destination);
+      ASSERT_NE(path, nullptr) << what;
+      patrol.ExtendPlan(gmAction_MoveToLocation::GetAction(&leader, path, nullptr, 1));
+      for (tsGoal::Member* m : squad) {
+        ASSERT_GE(m->GetPlanSize(), 1) << what;
+        auto* move = static_cast<gmAction_MoveToLocationBase*>(m->GetActionInPlanAt(0));
+        const mlVector3D place = move->GetDestination();
+        EXPECT_NE(map.GetSector3D(place, nullptr, 0), nullptr)
+            << what << ": slot " << m->GetSquadIndex() << " goes to (" << place.x << ", " << place.y << ")";
+        if (m == &leader) continue;
+        for (int frame = 0; frame < 10 && move->GetPath() == nullptr; ++frame) {
+          move->Update(0.1f);
+          manager.Update();
+        }
+        EXPECT_NE(move->GetPath(), nullptr) << what << ": slot " << m->GetSquadIndex() << " finds no way to ("
+                                            << place.x << ", " << place.y << ")";
+      }
+    }
+  }
+  for (tsGoal::Member* m : squad) m->ClearPlan(true);
 }
 
 TEST_F(PatrolGoals, TheSuspendedPatrolTakesTheFirstFreeLinkAndStopsAtASentryNode) {
