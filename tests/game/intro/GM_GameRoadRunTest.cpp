@@ -20,7 +20,11 @@
 namespace {
 
 constexpr std::uint32_t kGameRoadWhite = 0xF8F8F8;
-constexpr std::uint32_t kGameRoadHelpBand = 0x585858;
+// The help line's band is translucent: darker over the hall's floor, lighter over a white or a blue ring behind it.
+constexpr std::uint32_t kGameRoadHelpBandOverFloor = 0x101010;
+constexpr std::uint32_t kGameRoadHelpBandOverWhite = 0x585858;
+constexpr std::uint32_t kGameRoadHelpBandOverBlue = 0x385858;
+constexpr std::uint32_t kGameRoadFloor = 0x282828;
 constexpr std::uint32_t kGameRoadRoomGrey = 0x303030;
 constexpr std::uint32_t kGameRoadMenuBlue = 0x206098;
 constexpr int kGameRoadFrames = 3390;
@@ -59,6 +63,24 @@ GameRoadLog ReadGameRoadLog(const std::string& output) {
     }
   }
   return log;
+}
+
+bool GameRoadHelpBand(const tlImage& image, int x, int y) {
+  const std::uint32_t p = image.At(x, y) & ts::kPictureColourBits;
+  return p == kGameRoadHelpBandOverFloor || p == kGameRoadHelpBandOverWhite || p == kGameRoadHelpBandOverBlue;
+}
+
+// The white pixels (the help line's letters) of the box are the same in both pictures.
+bool GameRoadSameWhite(const tlImage& a, const tlImage& b, int x0, int y0, int x1, int y1) {
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (((a.At(x, y) & ts::kPictureColourBits) == kGameRoadWhite) !=
+          ((b.At(x, y) & ts::kPictureColourBits) == kGameRoadWhite)) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 // Pixels whose channels (five bits each) sum above `threshold` in the box.
@@ -194,19 +216,23 @@ TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAn
   // its heroes' face ("Choose your Heliant.", not the missions' line); the level ring with the globe over it;
   // after Continue the missions face again.
   for (int refresh : {1560, 2040, 2320, 3380}) {
-    EXPECT_EQ(English(refresh).At(20, 445) & ts::kPictureColourBits, kGameRoadHelpBand) << refresh;
+    EXPECT_TRUE(GameRoadHelpBand(English(refresh), 20, 445)) << refresh;
     EXPECT_GT(Count(English(refresh), 0, 440, 640, 470, kGameRoadWhite), 500) << refresh;
   }
-  EXPECT_EQ(English(1900).At(20, 430) & ts::kPictureColourBits, kGameRoadHelpBand);
+  EXPECT_TRUE(GameRoadHelpBand(English(1900), 20, 430));
   EXPECT_GT(Count(English(1900), 0, 420, 640, 470, kGameRoadWhite), 800);
-  EXPECT_FALSE(SameBox(English(1560), English(2040), 0, 440, 640, 470)) << "the heroes' face";
-  EXPECT_TRUE(SameBox(English(1560), English(3380), 0, 440, 640, 470)) << "the missions face";
+  // The help line's rows (the rings turning below them cross the band's lowest rows).
+  EXPECT_FALSE(GameRoadSameWhite(English(1560), English(2040), 0, 440, 640, 461)) << "the heroes' face";
+  EXPECT_TRUE(GameRoadSameWhite(English(1560), English(3380), 0, 440, 640, 461)) << "the missions face";
   EXPECT_EQ(English(1560).At(335, 80) & ts::kPictureColourBits, 0u);
-  EXPECT_EQ(English(2320).At(335, 80) & ts::kPictureColourBits, kGameRoadWhite) << "the globe";
+  // The globe's checker board, a dark square there at this refresh.
+  EXPECT_EQ(English(2320).At(335, 80) & ts::kPictureColourBits, 0x204058u) << "the globe";
   // The warp gate: the gate's dark grey body over the floor, no help band.
   EXPECT_GT(Count(English(2400), 0, 0, 640, 512, kGameRoadRoomGrey), 30000);
-  EXPECT_EQ(English(2400).At(320, 400) & ts::kPictureColourBits, kGameRoadWhite);
-  EXPECT_EQ(Count(English(2400), 0, 420, 640, 470, kGameRoadHelpBand), 0);
+  EXPECT_EQ(English(2400).At(320, 400) & ts::kPictureColourBits, kGameRoadFloor);
+  for (std::uint32_t band : {kGameRoadHelpBandOverFloor, kGameRoadHelpBandOverWhite, kGameRoadHelpBandOverBlue}) {
+    EXPECT_EQ(Count(English(2400), 0, 420, 640, 470, band), 0);
+  }
   // The level under its sky; the pause menu's bars over it; the question's fewer bars.
   EXPECT_EQ(English(2540).At(100, 100) & ts::kPictureColourBits, 0xB8D8F0u);
   const int pauseBars = Count(English(2640), 0, 0, 640, 512, kGameRoadMenuBlue);
@@ -233,8 +259,8 @@ TEST_F(GameRoadRun, TheLoadoutAndTheRobotRingShowInTheRoom) {
   ASSERT_EQ(loadout.height, 512);
   ASSERT_EQ(robots.height, 512);
   EXPECT_GT(Count(loadout, 0, 420, 640, 470, kGameRoadWhite), 800) << "two rows of help";
-  EXPECT_EQ(robots.At(20, 445) & ts::kPictureColourBits, kGameRoadHelpBand);
-  EXPECT_EQ(Count(robots, 0, 415, 640, 437, kGameRoadHelpBand), 0) << "one row";
+  EXPECT_TRUE(GameRoadHelpBand(robots, 20, 445));
+  EXPECT_EQ(Count(robots, 0, 415, 640, 437, kGameRoadHelpBandOverFloor), 0) << "one row";
   EXPECT_GT(Count(robots, 0, 440, 640, 470, kGameRoadWhite), 500);
   EXPECT_EQ(Count(loadout, 0, 150, 640, 300, 0xF8F890), 0);
   EXPECT_GT(Count(robots, 0, 150, 640, 300, 0xF8F890), 200) << "the robots' symbols";
