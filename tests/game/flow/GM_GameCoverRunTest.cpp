@@ -144,12 +144,12 @@ TEST(GameCoverRun, TheMediumSoldierMakesForTheCoverBehindBoxCStepsOutRoundItToSh
   const struct {
     int x, y;
     std::uint32_t sky;
-  } onSoldier[] = {{472, 238, 0xA8B8C8}, {480, 246, 0xA8B8C8}, {488, 238, 0xA8B8C8}, {496, 254, 0xA0C0D8}};
+  } onSoldier[] = {{472, 185, 0xB8D8F0}, {480, 195, 0xB8D8F0}, {488, 185, 0xB8D8F0}, {496, 200, 0xB8D8F0}};
   for (const auto& p : onSoldier) {
     EXPECT_EQ(before.At(p.x, p.y) & 0xFFFFFF, p.sky) << p.x << "," << p.y;
     EXPECT_EQ(whileShooting.At(p.x, p.y) & 0xFFFFFF, kCoverRunSoldierGrey) << p.x << "," << p.y;
   }
-  // Its head's light patch, and the sky beside the figure.
-  EXPECT_EQ(whileShooting.At(480, 230) & 0xFFFFFF, 0xF0F0F0u);
-  EXPECT_EQ(whileShooting.At(456, 238) & 0xFFFFFF, 0xA0C0D8u);
+  // Its head's dark visor, and the sky (through the pool's water) beside the figure.
+  EXPECT_EQ(whileShooting.At(478, 162) & 0xFFFFFF, 0x101820u);
+  EXPECT_EQ(whileShooting.At(456, 185) & 0xFFFFFF, 0xA8C0D8u);
 }
