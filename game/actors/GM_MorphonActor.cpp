@@ -46,6 +46,7 @@
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_ShadowManager.h"
 #include "game/render/GM_View.h"
+#include "game/render/GM_CameraScriptUtil.h"
 #include "game/render/GM_ViewManager.h"
 #include "game/render/GM_VisualEnvironmentState.h"
 #include "collision/PL_CollisionEntity.h"
@@ -287,6 +288,8 @@ void gmMorphonActor::UpdateEffects() {
   // 7, 8.
   m_effects.PlaceRevive(GetPosition(), GetOrientation());
   UpdateMeleeFists();
+  // 9. The plants between the robot and the camera fade.
+  gmMorphonEffectHooks::FadeVegetation(GetPosition(), gmCameraScriptUtil::View0CameraPosition());
 }
 
 void gmMorphonActor::UpdatePropOffsets() {

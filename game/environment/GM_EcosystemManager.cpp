@@ -2,6 +2,8 @@
 
 gmEcosystemManager* gmEcosystemManager::s_instance = nullptr;
 int g_spriteDrawingMethod = 0;
+float g_ecoFadeOutTriggerDistanceSquared = 49.0f;
+float g_ecoFadeInTriggerDistanceSquared = 81.0f;
 
 bool gmEcosystemManager_Startup() {
   if (gmEcosystemManager::s_instance == nullptr) gmEcosystemManager::s_instance = new gmEcosystemManager;

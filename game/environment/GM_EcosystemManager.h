@@ -8,6 +8,11 @@ class ecoCollection;
 // How the vegetation's sprites are drawn: 0 facing the camera, 1 for a camera that follows a flight.
 extern int g_spriteDrawingMethod;
 
+// The squared distances from the camera at which the vegetation promoted near it fades out and back in (49 and
+// 81 unless the player robot, every frame, pulls them in to keep the plants between it and the camera clear).
+extern float g_ecoFadeOutTriggerDistanceSquared;
+extern float g_ecoFadeInTriggerDistanceSquared;
+
 class gmEcosystemManager {
  public:
   static gmEcosystemManager* s_instance;

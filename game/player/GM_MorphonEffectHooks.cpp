@@ -5,6 +5,7 @@
 #include "game/effects/GM_FootstepAttachment.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/effects/GM_SnowFootstepAttachment.h"
+#include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CollisionManager.h"
 #include "game/flow/GM_GizmiteAbility.h"
@@ -315,6 +316,19 @@ float gmMorphonEffectHooks::DashGlowAlpha(float countdown, int state) {
 
 bool gmMorphonEffectHooks::ClipSide(const mlVector3D& gate, const mlVector3D& robot, const mlVector3D& camera) {
   return (gate - robot) * (gate - camera) > 0.0f;
+}
+
+void gmMorphonEffectHooks::FadeVegetation(const mlVector3D& robot, const mlVector3D& camera) {
+  const float dx = robot.x - camera.x;
+  const float dy = robot.y - camera.y;
+  const float d2 = dx * dx + dy * dy;
+  if (d2 < 49.0f) {
+    g_ecoFadeOutTriggerDistanceSquared = d2 - 4.0f;
+    g_ecoFadeInTriggerDistanceSquared = d2 - 2.0f;
+  } else {
+    g_ecoFadeOutTriggerDistanceSquared = 49.0f;
+    g_ecoFadeInTriggerDistanceSquared = 81.0f;
+  }
 }
 
 unsigned int gmMorphonEffectHooks::PlayAt(const char* name, const mlVector3D& position, float factor, float volume) {

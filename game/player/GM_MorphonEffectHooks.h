@@ -93,6 +93,10 @@ class gmMorphonEffectHooks {
   static float DashGlowAlpha(float countdown, int state);
   // The side of the warp gate the robot is clipped on: true when robot and camera are on the same side.
   static bool ClipSide(const mlVector3D& gate, const mlVector3D& robot, const mlVector3D& camera);
+  // The vegetation's fade distances for the frame: with the camera within 7 (across the ground) of the robot,
+  // the plants fade from 2 inside that distance (squared 4 less, back in at 2 less), so none stands between
+  // them; farther, the usual 49 and 81.
+  static void FadeVegetation(const mlVector3D& robot, const mlVector3D& camera);
 
   unsigned int GetWheelVoice(int slot) const { return m_wheelVoices[slot & 1]; }
   unsigned int GetGlideVoice(int voice) const { return voice == 0 ? m_glideVoiceA : m_glideVoiceB; }

@@ -39,10 +39,7 @@ constexpr std::uint32_t kSky = 0xB8D8F0;     // the sky dome's horizon colour, d
 constexpr std::uint32_t kGround = 0xF8E8D8;  // the ground as the Sun lights it
 
 std::string Script(const std::string& name) {
-  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  const std::string here = __FILE__;
-  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  return ts::SampleDataFileAt(root + "/tests/shell", name);
+  return ts::CheckoutFile("tests/shell/" + name);
 }
 
 void ExpectPoints(const std::string& file, const std::vector<Point>& points) {

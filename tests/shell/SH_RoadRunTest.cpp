@@ -29,10 +29,7 @@ constexpr std::uint32_t kWallBeyondTheRamp = 0x685858;
 
 // A pad script of tests/shell/.
 std::string Script(const std::string& name) {
-  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  const std::string here = __FILE__;
-  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  return ts::SampleDataFileAt(root + "/tests/shell", name);
+  return ts::CheckoutFile("tests/shell/" + name);
 }
 
 std::string WalkScript() {

@@ -16,10 +16,7 @@
 namespace {
 
 std::string SoldierWalkScript() {
-  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  const std::string here = __FILE__;
-  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  return ts::SampleDataFileAt(root + "/tests/shell", "walk.pad");
+  return ts::CheckoutFile("tests/shell/walk.pad");
 }
 
 TEST(SoldierSight, EachGruntNearTheWalkSeesThePlayerOnceAndKeepsHimInSight) {

@@ -57,10 +57,7 @@ constexpr float kPlayerX = -2.0f;
 constexpr float kPlayerY = 1.0f;
 
 std::string Script() {
-  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  const std::string here = __FILE__;
-  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  return ts::SampleDataFileAt(root + "/tests/game/flow", "ai-walk.pad");
+  return ts::CheckoutFile("tests/game/flow/ai-walk.pad");
 }
 
 using WalkRun = soldierRuns::SoldierRun;
@@ -217,10 +214,7 @@ constexpr std::uint32_t kFightPictureSoldier = 0xF8F8F8;
 constexpr std::uint32_t kFightPictureSky = 0xB8D8F0;
 
 std::string FightLookScript() {
-  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  const std::string here = __FILE__;
-  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  return ts::SampleDataFileAt(root + "/tests/game/flow", "fight-look.pad");
+  return ts::CheckoutFile("tests/game/flow/fight-look.pad");
 }
 
 }  // namespace gameFightPictureTest

@@ -44,10 +44,7 @@ std::vector<tsDiscChange> WithoutCrowd() {
 }
 
 std::string CoverRunScript() {
-  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  const std::string here = __FILE__;
-  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  return ts::SampleDataFileAt(root + "/tests/game/flow", "cover-run.pad");
+  return ts::CheckoutFile("tests/game/flow/cover-run.pad");
 }
 
 struct CoverLine {

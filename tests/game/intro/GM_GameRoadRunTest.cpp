@@ -30,10 +30,7 @@ constexpr std::uint32_t kGameRoadMenuBlue = 0x206098;
 constexpr int kGameRoadFrames = 3390;
 
 std::string GameRoadScript() {
-  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
-  const std::string here = __FILE__;
-  const std::string root = source ? source : here.substr(0, here.rfind("/tests/"));
-  return ts::SampleDataFileAt(root + "/tests/game/intro", "road.pad");
+  return ts::CheckoutFile("tests/game/intro/road.pad");
 }
 
 // What a run printed: each refresh's picture hash, and the screen active when each refresh was shown ("" before

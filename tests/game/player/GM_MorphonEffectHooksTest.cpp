@@ -3,6 +3,7 @@
 // reuse, the vehicle knocks' thresholds; the body look's order, the dash glow's fade and the warp's clip side;
 // and the sample disc's list naming each of the hooks' sounds with tones its player bank holds.
 #include "collision/PL_CollisionMaterial.h"
+#include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -268,6 +269,31 @@ TEST(BodyLook, AcrossAGateFromTheCameraTheClipSideIsFalse) {
   const mlVector3D gate(10.0f, 0.0f, 0.0f);
   EXPECT_TRUE(gmMorphonEffectHooks::ClipSide(gate, mlVector3D(8.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, 2.0f)));
   EXPECT_FALSE(gmMorphonEffectHooks::ClipSide(gate, mlVector3D(12.0f, 1.0f, 0.0f), mlVector3D(0.0f, 0.0f, 2.0f)));
+}
+
+TEST(BodyLook, TheVegetationFadesInsideTheCamerasDistanceWhenTheCameraIsWithinSevenAcrossTheGround) {
+  struct Case {
+    mlVector3D robot, camera;
+    float fadeOut, fadeIn;
+  };
+  const Case cases[] = {
+      // Behind the robot, 5 across the ground: 25 - 4 and 25 - 2; the heights never count.
+      {mlVector3D(1.0f, 2.0f, 0.0f), mlVector3D(4.0f, 6.0f, 9.0f), 21.0f, 23.0f},
+      // Just inside 7, and exactly at it (the usual distances).
+      {mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(-6.99f, 0.0f, 1.0f), 6.99f * 6.99f - 4.0f, 6.99f * 6.99f - 2.0f},
+      {mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, -7.0f, 1.0f), 49.0f, 81.0f},
+      {mlVector3D(3.0f, 3.0f, 0.0f), mlVector3D(30.0f, 3.0f, 2.0f), 49.0f, 81.0f},
+      // Straight above: the fade starts below zero, every plant near stays.
+      {mlVector3D(2.0f, 2.0f, 0.0f), mlVector3D(2.0f, 2.0f, 5.0f), -4.0f, -2.0f},
+  };
+  for (const Case& c : cases) {
+    g_ecoFadeOutTriggerDistanceSquared = g_ecoFadeInTriggerDistanceSquared = 0.0f;
+    gmMorphonEffectHooks::FadeVegetation(c.robot, c.camera);
+    EXPECT_NEAR(g_ecoFadeOutTriggerDistanceSquared, c.fadeOut, 1e-4f) << c.camera.x << "," << c.camera.y;
+    EXPECT_NEAR(g_ecoFadeInTriggerDistanceSquared, c.fadeIn, 1e-4f) << c.camera.x << "," << c.camera.y;
+  }
+  g_ecoFadeOutTriggerDistanceSquared = 49.0f;
+  g_ecoFadeInTriggerDistanceSquared = 81.0f;
 }
 
 // The sample disc's source named by its path below data/.
