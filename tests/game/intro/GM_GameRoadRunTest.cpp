@@ -80,6 +80,19 @@ bool GameRoadSameWhite(const tlImage& a, const tlImage& b, int x0, int y0, int x
   return true;
 }
 
+// The help line's white letter pixels in the first and last 10 columns of the rows y0..y1: none where the line fits
+// inside the screen.
+int GameRoadWhiteAtTheSides(const tlImage& image, int y0, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1 && y < image.height; ++y) {
+    for (int x : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+      count += (image.At(x, y) & ts::kPictureColourBits) == kGameRoadWhite;
+      count += (image.At(image.width - 1 - x, y) & ts::kPictureColourBits) == kGameRoadWhite;
+    }
+  }
+  return count;
+}
+
 // Pixels whose channels (five bits each) sum above `threshold` in the box.
 int GameRoadBright(const tlImage& image, int x0, int y0, int x1, int y1, int threshold) {
   int count = 0;
@@ -222,6 +235,15 @@ TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAn
   EXPECT_FALSE(GameRoadSameWhite(English(1560), English(2040), 0, 440, 640, 461)) << "the heroes' face";
   EXPECT_TRUE(GameRoadSameWhite(English(1560), English(3380), 0, 440, 640, 461)) << "the missions face";
   EXPECT_EQ(English(1560).At(335, 80) & ts::kPictureColourBits, 0u);
+  // Every help line fits inside the screen, in both languages: the level ring's, and the turntable's two rows.
+  struct HelpRows {
+    int refresh;
+    int top;
+  };
+  for (const HelpRows& rows : {HelpRows{2320, 440}, HelpRows{1900, 418}}) {
+    EXPECT_EQ(GameRoadWhiteAtTheSides(English(rows.refresh), rows.top, 462), 0) << rows.refresh;
+    EXPECT_EQ(GameRoadWhiteAtTheSides(French(rows.refresh), rows.top, 462), 0) << rows.refresh << " in French";
+  }
   // The globe's checker board, a dark square there at this refresh.
   EXPECT_EQ(English(2320).At(335, 80) & ts::kPictureColourBits, 0x204058u) << "the globe";
   // The warp gate: the gate's dark grey body over the floor, no help band.
@@ -256,6 +278,7 @@ TEST_F(GameRoadRun, TheLoadoutAndTheRobotRingShowInTheRoom) {
   ASSERT_EQ(loadout.height, 512);
   ASSERT_EQ(robots.height, 512);
   EXPECT_GT(Count(loadout, 0, 420, 640, 470, kGameRoadWhite), 800) << "two rows of help";
+  EXPECT_EQ(GameRoadWhiteAtTheSides(loadout, 418, 462), 0) << "the help fits inside the screen";
   EXPECT_TRUE(GameRoadHelpBand(robots, 20, 445));
   EXPECT_EQ(Count(robots, 0, 415, 640, 437, kGameRoadHelpBandOverFloor), 0) << "one row";
   EXPECT_GT(Count(robots, 0, 440, 640, 470, kGameRoadWhite), 500);
