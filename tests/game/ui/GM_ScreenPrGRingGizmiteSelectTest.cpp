@@ -353,13 +353,17 @@ class RobotChoicePower : public RobotChoice {
     gxxFontManager::UnloadFont("6mill_col");
     return width;
   }
+  // Slot 0 with robot 4 (cost 40) attached, on the ring long enough to settle on it.
+  void ShowTheAttachedCostFortyRobot() {
+    Find(GizmiteBit(0) | GizmiteBit(4));
+    Hero().AttachGizmite(0, GizmiteBit(4));
+    Enter(0);
+    Frames(3.0f);
+  }
 };
 
 TEST_F(RobotChoicePower, ACostOfFortyDrawsFourPipsCentredWithTheCaptionAndNoCostNone) {
-  Find(GizmiteBit(0) | GizmiteBit(4));
-  Hero().AttachGizmite(0, GizmiteBit(4));
-  Enter(0);
-  Frames(3.0f);
+  ShowTheAttachedCostFortyRobot();
   ASSERT_EQ(screen->GetSelected(), GizmiteBit(4));
   device.ClearCalls();
   screen->Render();
@@ -427,10 +431,7 @@ TEST_F(RobotChoicePower, TheNameDescriptionAndCaptionEachLieInTheBandOfTextureRo
     band.low = 448.0f - std::max(at->shapeValues[4], at->shapeValues[5]) * 512.0f;
     band.high = 448.0f - std::min(at->shapeValues[4], at->shapeValues[5]) * 512.0f;
   }
-  Find(GizmiteBit(0) | GizmiteBit(4));
-  Hero().AttachGizmite(0, GizmiteBit(4));
-  Enter(0);
-  Frames(3.0f);
+  ShowTheAttachedCostFortyRobot();
   ASSERT_EQ(screen->GetSelected(), GizmiteBit(4));
   device.ClearCalls();
   screen->Render();
