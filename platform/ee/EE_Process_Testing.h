@@ -8,8 +8,8 @@ namespace platform::ee {
 // Drops the debug output while set; the rest of standard error is untouched.
 void SetDebugOutputSilenced(bool silenced);
 
-// When set, Exit calls `handler` instead of ending the process. The handler must not return (it throws a type
-// of the harness's own, so that the run unwinds into the harness); null restores the normal exit.
+// When set, Exit calls `handler` first. A harness's handler throws a type of its own, so that the run unwinds
+// into the harness; a handler that returns (a test's clean-up) lets the process end as normal. Null removes it.
 using ExitHandler = void (*)(int status);
 void SetExitHandler(ExitHandler handler);
 
