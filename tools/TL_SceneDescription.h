@@ -124,6 +124,40 @@ bool ExpandSceneIncludes(std::vector<SceneDescriptionNode>& nodes, const Read& r
   return true;
 }
 
+// An "Instance" line names in its shape a prototype scene of its own, "SHAPE.scene" beside the scene, read by
+// `read` (false: it cannot be read). For what the tools build from the shapes themselves (collision, the
+// navigation map), every instance's prototype nodes are appended after the scene's: each named
+// "INSTANCE/NAME", the prototype's roots hanging under the instance, so that walking a part's parents places it
+// by the instance's position, heading and scale. The instance lines stay. Prototypes may place instances of
+// others, up to 8 deep. On a failure `error` names the prototype.
+template <typename Read>
+bool ExpandSceneInstances(std::vector<SceneDescriptionNode>& nodes, const Read& read, std::string& error,
+                          int depth = 0) {
+  const std::size_t count = nodes.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (nodes[i].className != "Instance") continue;
+    const SceneDescriptionNode instance = nodes[i];
+    std::string text;
+    if (depth >= 8 || !read(instance.shape + ".scene", text)) {
+      error = depth >= 8 ? "instances nest too deep at " + instance.shape
+                         : "cannot read the prototype " + instance.shape + " of " + instance.name;
+      return false;
+    }
+    std::vector<SceneDescriptionNode> parts = ParseSceneDescription(text, error);
+    if (!error.empty()) {
+      error = instance.shape + ": " + error;
+      return false;
+    }
+    if (!ExpandSceneInstances(parts, read, error, depth + 1)) return false;
+    for (SceneDescriptionNode& part : parts) {
+      part.name = instance.name + "/" + part.name;
+      part.parent = part.parent == "-" ? instance.name : instance.name + "/" + part.parent;
+      nodes.push_back(part);
+    }
+  }
+  return true;
+}
+
 // How a mesh's surface looks beyond the default white: the texture it names (empty: none), how many times
 // the texture repeats across each face, its specular colour (red, green, blue, alpha), and whether it keeps
 // its normals where the Sun would be baked into vertex colours (a material whose shader lights it, or bends

@@ -235,8 +235,9 @@ TEST(CollisionScene, SampleWorldReadWrittenAndReadAgainKeepsItsContent) {
     EXPECT_EQ(materials.at("Crate"), 2);
     EXPECT_EQ(materials.at("Ramp"), 3);
     // The ground's rows, three boxes' faces, the ramp's, then the pool's two rows, the lava's two, the crystal
-    // pillar's faces and those of the two fog posts and of the post behind the occlusion wall.
-    EXPECT_EQ(strips.size(), 8u + 3 * 6 + 4 + 2 + 2 + 6 + 3 * 6);
+    // pillar's faces and those of the two fog posts and of the post behind the occlusion wall; last the
+    // crate's two stacked boxes.
+    EXPECT_EQ(strips.size(), 8u + 3 * 6 + 4 + 2 + 2 + 6 + 3 * 6 + 2 * 6);
   }
 }
 
@@ -357,7 +358,7 @@ TEST(CollisionScene, StartupTwiceKeepsTheStateAndShutdownDeletesEveryDatabase) {
 TEST(CollisionSceneDeathTest, OldFilesUnknownBlocksAndMaterialsOutsideTheTableAreFatal) {
   // The sample world with its first strip naming material 9 of a table of 5.
   std::string outside = SampleWorldFile(false);
-  const std::string firstStrip = "strip count:    58\n\t\t{\n\t\t\t";
+  const std::string firstStrip = "strip count:    70\n\t\t{\n\t\t\t";
   const std::size_t at = outside.find(firstStrip);
   ASSERT_NE(at, std::string::npos);
   outside[at + firstStrip.size()] = '9';

@@ -66,10 +66,16 @@ inline plCollisionSceneStrips* LoadStripScene(const std::vector<StripData>& stri
   return LoadCollisionWorld(world, binary);
 }
 
-// The sample disc's collision world, from the sample scene description (which must parse).
+// The sample disc's collision world, from the sample scene description and the prototypes of its instances
+// (which must parse).
 inline tl::CollisionWorld SampleCollisionWorld() {
   std::string error;
-  const auto nodes = tl::ParseSceneDescription(SampleSceneDescription(), error);
+  auto nodes = tl::ParseSceneDescription(SampleSceneDescription(), error);
+  const auto readPrototype = [](const std::string& name, std::string& text) {
+    text = SampleDataFile("Scenes/" + name);
+    return !text.empty();
+  };
+  tl::ExpandSceneInstances(nodes, readPrototype, error);
   EXPECT_EQ(error, "");
   return tl::CollisionWorldFromScene(nodes);
 }

@@ -40,7 +40,8 @@ inline constexpr float kCollisionWorldCellSize = 2.0f;
 inline constexpr int kCollisionWorldSubGridSize = 4;
 
 // The collision geometry of every node with a "grid", "box" or "ramp <width> <length> <height>" shape, in
-// world space; the first grid is also the ground's height grid.
+// world space; the first grid is also the ground's height grid. Instances collide through their prototypes'
+// nodes, which ExpandSceneInstances adds beforehand.
 CollisionWorld CollisionWorldFromScene(const std::vector<SceneDescriptionNode>& nodes);
 
 // Fills an empty grid over the strips' extent on x and y: fine cells of `cellSize`, sub grids of

@@ -23,7 +23,17 @@ int main(int argc, char** argv) {
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string error;
-  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(text, error);
+  std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(text, error);
+  // Instances' prototypes lie beside the scene, and their shapes collide where the instances place them.
+  const std::string description = argv[1];
+  const std::string folder = description.substr(0, description.find_last_of('/') + 1);
+  const auto readPrototype = [&folder](const std::string& name, std::string& prototype) {
+    std::ifstream file(folder + name, std::ios::binary);
+    if (!file) return false;
+    prototype.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+  };
+  if (error.empty()) tl::ExpandSceneInstances(nodes, readPrototype, error);
   if (!error.empty()) {
     std::fprintf(stderr, "tl_collision_world: %s: %s\n", argv[1], error.c_str());
     return 1;

@@ -61,13 +61,12 @@ void ToWorld(const std::vector<SceneDescriptionNode>& nodes, const SceneDescript
 }
 
 // A box node's footprint: its centre and heading in the world and its half size, scaled.
-Footprint BoxFootprint(const std::vector<SceneDescriptionNode>& nodes, const SceneDescriptionNode& node, float offsetX,
-                       float offsetY) {
+Footprint BoxFootprint(const std::vector<SceneDescriptionNode>& nodes, const SceneDescriptionNode& node) {
   float x = 0, y = 0, heading = 0, scale = 1;
   ToWorld(nodes, node, x, y, heading, scale);
   Footprint f;
-  f.x = x + offsetX;
-  f.y = y + offsetY;
+  f.x = x;
+  f.y = y;
   f.heading = heading;
   f.half = (node.shapeValues.empty() ? 0.5f : node.shapeValues[0]) * scale;
   return f;
@@ -146,6 +145,10 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
                                                     const std::string& description, std::string& error) {
   std::vector<SceneDescriptionNode> nodes = ParseSceneDescription(sceneText, error);
   if (nodes.empty()) return nullptr;
+  const auto readPrototype = [&sceneFolder](const std::string& name, std::string& text) {
+    return ReadText(sceneFolder + "/" + name, text);
+  };
+  if (!ExpandSceneInstances(nodes, readPrototype, error)) return nullptr;
   Rect ground{0, 0, 0, 0};
   float floor = -0.5f, ceiling = 2.5f, grow = 0.5f;
   std::vector<Footprint> footprints;
@@ -179,21 +182,18 @@ std::unique_ptr<gmPathfinderMap> BuildPathfinderMap(const std::string& sceneText
           return nullptr;
         }
         if (node->shape == "box") {
-          footprints.push_back(BoxFootprint(nodes, *node, 0, 0));
+          footprints.push_back(BoxFootprint(nodes, *node));
           continue;
         }
-        // An instance: the boxes of its prototype scene, placed at the instance.
-        std::string prototypeText;
-        if (!ReadText(sceneFolder + "/" + node->shape + ".scene", prototypeText)) {
-          error = where + "no prototype scene \"" + node->shape + "\" for \"" + name + "\"";
+        if (node->className != "Instance") {
+          error = where + "\"" + name + "\" is neither a box nor an instance";
           return nullptr;
         }
-        std::string prototypeError;
-        const std::vector<SceneDescriptionNode> prototype = ParseSceneDescription(prototypeText, prototypeError);
-        float x = 0, y = 0, heading = 0, scale = 1;
-        ToWorld(nodes, *node, x, y, heading, scale);
-        for (const SceneDescriptionNode& part : prototype) {
-          if (part.shape == "box") footprints.push_back(BoxFootprint(prototype, part, x, y));
+        // An instance: the boxes of its prototype scene, placed by the instance.
+        const std::string prefix = name + "/";
+        for (const SceneDescriptionNode& part : nodes) {
+          if (part.shape == "box" && part.name.compare(0, prefix.size(), prefix) == 0)
+            footprints.push_back(BoxFootprint(nodes, part));
         }
       }
     } else if (key == "ramp") {

@@ -234,3 +234,43 @@ TEST_F(PathfindTest, TheSampleMapHasRoomToStopForAMediumSoldierEitherSideOfBoxC)
     EXPECT_TRUE(sector->BoundsWithXYRadius(p, 2.1f)) << p.x << " " << p.y;
   }
 }
+
+// Instances as obstacles: a prototype's box off its own origin is cut out where each instance puts it, turned
+// and scaled with the instance, and two instances of one prototype block two places.
+TEST_F(PathfindTest, AnInstanceBlocksItsPrototypesBoxWhereTheInstancePlacesIt) {
+  tsTempDataRoot folder;
+  folder.Write("Props/Post.scene", "SceneNode Post - 0 0 0 0 1\nMesh PostBox Post 2 0 0.5 0 1 box 0.5\n");
+  const std::string scene =
+      "Scene S - 0 0 0 0 1\n"
+      "Instance Square S -6 -6 0 0 1 Props/Post\n"
+      "Instance Turned S 4 -2 0 90 1 Props/Post\n"
+      "Instance Large S -4 4 0 180 2 Props/Post\n";
+  std::string error;
+  auto map = tl::BuildPathfinderMap(scene, folder.Folder(),
+                                    "ground -10 -10 10 10 -0.5 2.5\ngrow 0.5\nobstacle Square Turned Large\n", error);
+  ASSERT_NE(map, nullptr) << error;
+  const struct {
+    mlVector3D at;
+    bool open;
+  } samples[] = {
+      // The square one: its box 2 along +x from the instance; the instance's own place stays open.
+      {{-4, -6, 0}, false}, {{-4.9f, -6, 0}, false}, {{-6, -6, 0}, true}, {{-2.8f, -6, 0}, true},
+      // Turned a quarter: 2 along +y.
+      {{4, 0, 0}, false}, {{4, 0.9f, 0}, false}, {{6, -2, 0}, true}, {{4, 1.2f, 0}, true},
+      // Turned half round at twice the size: 4 along -x, 1 across, grown by 0.5 to 1.5.
+      {{-8, 4, 0}, false}, {{-8, 5.4f, 0}, false}, {{-6.6f, 4, 0}, false}, {{-8, 5.6f, 0}, true}, {{0, 4, 0}, true},
+  };
+  for (const auto& s : samples)
+    EXPECT_EQ(map->GetSector(s.at, nullptr, 0) != nullptr, s.open) << s.at.x << " " << s.at.y;
+
+  for (const char* bad : {"obstacle Nowhere\n", "obstacle S\n"}) {
+    error.clear();
+    EXPECT_EQ(tl::BuildPathfinderMap(scene, folder.Folder(), std::string("ground -10 -10 10 10 -0.5 2.5\n") + bad, error),
+              nullptr);
+    EXPECT_NE(error, "") << bad;
+  }
+  error.clear();
+  EXPECT_EQ(tl::BuildPathfinderMap(scene, folder.Folder() + "/Elsewhere", "ground -10 -10 10 10 -0.5 2.5\n", error),
+            nullptr);
+  EXPECT_EQ(error, "cannot read the prototype Props/Post of Square");
+}
