@@ -78,10 +78,13 @@ TEST(GameSidekick, ItFollowsJumpsWhereTheRobotJumpedAndSquareLinksAndUnlinksIt) 
   const std::vector<Change> changes = Changes(first.output);
   std::vector<std::pair<int, int>> road;
   for (const Change& c : changes) road.emplace_back(c.from, c.to);
-  // Idle, Follow after the first jump, Jump at its take-off point, Idle; after the jump on the spot Follow,
-  // Fall off the crate it landed on, Idle, Follow, Jump, Idle; IntoFusebond, Fusebond, Follow.
-  const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 3}, {3, 0}, {0, 1}, {1, 4}, {4, 0},
-                                                     {0, 1}, {1, 3}, {3, 0}, {0, 9}, {9, 10}, {10, 1}};
+  // Follow from where the level puts it, over the crate's corner on its way (it keeps to the ground under it,
+  // the crate's lid there) and Fall off it, Idle; Follow after the first jump, Jump at its take-off point, Idle;
+  // after the jump on the spot Follow, Fall off BoxC it landed on, Idle, Follow, Jump, Idle; IntoFusebond,
+  // Fusebond, Follow.
+  const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 4}, {4, 0}, {0, 1}, {1, 3}, {3, 0},
+                                                     {0, 1}, {1, 4}, {4, 0}, {0, 1}, {1, 3}, {3, 0},
+                                                     {0, 9}, {9, 10}, {10, 1}};
   EXPECT_EQ(road, expected);
   const std::vector<std::vector<float>> takeOffs = TakeOffs(first.output);
   ASSERT_EQ(takeOffs.size(), 2u);
@@ -92,10 +95,11 @@ TEST(GameSidekick, ItFollowsJumpsWhereTheRobotJumpedAndSquareLinksAndUnlinksIt) 
     EXPECT_LT(std::hypot(c.x - at[0], c.y - at[1]), 1.0f) << "jumps within a unit of where the robot did";
   }
   ASSERT_EQ(changes.size(), expected.size());
-  EXPECT_FLOAT_EQ(changes[9].worldScale, 1.0f) << "Square: the world at full speed";
-  EXPECT_FLOAT_EQ(changes[10].worldScale, 0.0f) << "docking: the world stopped";
-  EXPECT_FLOAT_EQ(changes[11].worldScale, 0.3f) << "linked: the world at 0.3";
-  EXPECT_GT(changes[10].z, 4.0f) << "on the robot's docking point, above it";
+  EXPECT_GT(changes[1].z, 2.0f) << "off the crate's lid";
+  EXPECT_FLOAT_EQ(changes[12].worldScale, 1.0f) << "Square: the world at full speed";
+  EXPECT_FLOAT_EQ(changes[13].worldScale, 0.0f) << "docking: the world stopped";
+  EXPECT_FLOAT_EQ(changes[14].worldScale, 0.3f) << "linked: the world at 0.3";
+  EXPECT_GT(changes[13].z, 4.0f) << "on the robot's docking point, above it";
 
   struct Shot {
     int refresh;
@@ -106,10 +110,10 @@ TEST(GameSidekick, ItFollowsJumpsWhereTheRobotJumpedAndSquareLinksAndUnlinksIt) 
   const std::uint32_t robot = 0x787878;
   const Shot shots[] = {
       // The sidekick's checkered body and its grey legs over the ground on the left; the robot on the right.
-      {380, "beside the robot", {{{240, 350}, 0x707060}, {{300, 350}, 0x101820}, {{240, 420}, 0x787878},
+      {380, "beside the robot", {{{255, 350}, 0x707060}, {{300, 350}, 0x101820}, {{240, 420}, 0x787878},
                                  {{180, 330}, ground}, {{400, 330}, robot}}},
       // Docked: the ground where it stood, the robot where it was.
-      {560, "docked", {{{240, 350}, ground}, {{300, 350}, ground}, {{240, 420}, ground}, {{400, 330}, robot}}},
+      {560, "docked", {{{255, 350}, ground}, {{300, 350}, ground}, {{240, 420}, ground}, {{400, 330}, robot}}},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.what);

@@ -59,7 +59,7 @@ TEST(OcclusionPicture, WithOcclusionOnTheHiddenPostIsCulledAndTheOccluderPlaneNe
       {250, 188, 0x706868, kPlane, "the occluder plane's right part, before the near fog post far behind"},
       {150, 128, kSky, kPost, "the post's top over the plane"},
       {270, 123, kSky, kPost, "the post's top, right"},
-      {100, 225, kWall, kWall, "the wall"},
+      {160, 225, kWall, kWall, "the wall, right of the crate before it"},
       {400, 100, kSky, kSky, "the sky right of them"},
       {300, 330, 0xF8E8D8, 0xF8E8D8, "the ground"},
   };
