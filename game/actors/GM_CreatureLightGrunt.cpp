@@ -216,10 +216,23 @@ void gmCreatureLightGrunt::UpdateSquadDecisionLogic(float dt) {
     UpdateDecisionLogicSquadLeader(dt, 0);
   else
     UpdateDecisionLogicSquadSubordinate(dt);
-  // Out of its patrol the squad walks to the player, and a soldier that comes close punches.
+  // Out of its patrol the squad walks to the player, and a soldier that comes close punches. One that has lost
+  // sight of him searches round where he was last seen instead, on what it knows rather than where he is, and
+  // punches at no one.
   if (!IsStateFlagSet(AISTATE_PATROL) && IsStateFlagSet(AISTATE_COMBAT | AISTATE_SEARCH)) {
-    WalkToPlayer();
-    CheckMovement(mlVector3DZero);
+    const bool sees = GetKnowledgeModel()->CanSeePlayer();
+    ReportSquadSight();
+    // (Having looked where he was and found him gone, it forgets him, but searches on until it sees him.)
+    if (!sees && (IsStateFlagSet(AISTATE_KNOWS_TARGET_POSITION) || GetCurrentGoalType() == AIGOAL_FIND_PLAYER)) {
+      if (GetCurrentGoalType() != AIGOAL_FIND_PLAYER) {
+        m_walking = false;
+        SetCurrentGoal(AIGOAL_FIND_PLAYER, nullptr, false);
+      }
+    } else {
+      if (GetCurrentGoalType() == AIGOAL_FIND_PLAYER) SetCurrentGoal(AIGOAL_SUSPENDED_PATROL, nullptr, false);
+      WalkToPlayer();
+      CheckMovement(mlVector3DZero);
+    }
   }
   UpdateGoals(dt);
   ReportSquadPatrolWalk();
@@ -246,6 +259,20 @@ void gmCreatureLightGrunt::ReportSquadPatrolWalk() {
       "gmCreatureLightGrunt.squadpatrol %d walks from (%.2f, %.2f) to (%.2f, %.2f)\n",
       GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1, static_cast<double>(at.x),
       static_cast<double>(at.y), static_cast<double>(to.x), static_cast<double>(to.y)));
+}
+
+void gmCreatureLightGrunt::ReportSquadSight() {
+  const bool sees = GetKnowledgeModel()->IsFlagSet(gmKnowledgeModel::KNOW_CAN_SEE);
+  if (sees == m_squadSeesPlayer) return;
+  m_squadSeesPlayer = sees;
+  const mlVector3D at = GetPosition();
+  const gmCreatureBase* player = GetKnowledgeModel()->GetEnemyInterest();
+  const mlVector3D there = player != nullptr ? player->GetPosition() : mlVector3DZero;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      sees ? "gmCreatureLightGrunt.squad %d at %.2f %.2f sees the player at %.2f %.2f\n"
+           : "gmCreatureLightGrunt.squad %d at %.2f %.2f lost sight of the player at %.2f %.2f\n",
+      GetInitialData() != nullptr ? GetInitialData()->GetObjectID() : -1, static_cast<double>(at.x),
+      static_cast<double>(at.y), static_cast<double>(there.x), static_cast<double>(there.y)));
 }
 
 void gmCreatureLightGrunt::ReportPatrolStep() {

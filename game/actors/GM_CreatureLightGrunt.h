@@ -68,7 +68,7 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // Plans, re-targets and reports its walk to the player.
   void WalkToPlayer();
   // In a squad: the squad's leader or subordinate step, then, out of its patrol, the walk to the player and
-  // the punch rule.
+  // the punch rule, or the find-player goal once it has lost sight of him.
   void UpdateSquadDecisionLogic(float dt);
   // A soldier placed with a first node ("FirstNode") follows its chain of nodes under script control first;
   // true while it does.
@@ -83,6 +83,10 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   // A soldier of a patrolling squad: "gmCreatureLightGrunt.squadpatrol <id> walks from (x, y) to (x, y)" as each
   // walk of its patrol (the leader's) or of its place in the block (the others') starts.
   void ReportSquadPatrolWalk();
+  // A soldier of a squad out of its patrol: "gmCreatureLightGrunt.squad <id> at x y sees the player at x y" and
+  // "... at x y lost sight of the player at x y" (where it stands, where he is) as its sight of him comes and
+  // goes (what it sees this frame, not what it remembers having seen).
+  void ReportSquadSight();
 
   // Where the player was when the walk was last aimed, the path last reported and whether a re-plan awaits
   // its report.
@@ -96,6 +100,8 @@ class gmCreatureLightGrunt : public gmCreatureAI {
   gxSceneNode* m_figure = nullptr;
   // Set the first time it sees the player (for good).
   bool m_hasSeenPlayer = false;
+  // Whether it saw the player at its last squad decision out of its patrol, as last reported.
+  bool m_squadSeesPlayer = false;
   // Whether the front of its plan was its idle after the alert at the last decision.
   bool m_alertIdling = false;
   // The looping attack's volleys last reported.

@@ -1,6 +1,8 @@
 #include "game/ai/goals/GM_AIGoal_FindPlayer.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorSimple.h"
+#include "game/actors/GM_InitialCreatureData.h"
 #include "game/ai/actions/GM_Action_Search.h"
 #include "game/ai/actions/GM_Action_SimpleCommand.h"
 #include "game/ai/actions/GM_Action_Wait.h"
@@ -76,13 +78,10 @@ bool gmAIGoal_FindPlayer::FindNextPosition(mlVector3D& position) {
   const mlVector3D here = m_owner->GetPosition();
   if ((here - target).MagnitudeSquared() < c_nearLastKnownSquared) target = here;
   position = target;
-  if (!m_pathFailed && m_positionsChosen == 0) {
-    PullIntoReachableSector(position);
-    ++m_positionsChosen;
-    return true;
-  }
+  const bool first = !m_pathFailed && m_positionsChosen == 0;
+  if (first) PullIntoReachableSector(position);
   bool recover = m_pathFailed;
-  if (!recover) {
+  if (!first && !recover) {
     mlVector3D candidate = target;
     float spread = 0.0f;
     int tries = 0;
@@ -118,5 +117,11 @@ bool gmAIGoal_FindPlayer::FindNextPosition(mlVector3D& position) {
     m_pathFailed = false;
   }
   ++m_positionsChosen;
+  const int id = m_owner->GetInitialData() != nullptr ? m_owner->GetInitialData()->GetObjectID() : -1;
+  const mlVector3D seen = knows->m_lastKnownPosition;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmAIGoal_FindPlayer %d at %.2f %.2f searches at %.2f %.2f, the player last seen at %.2f %.2f\n", id,
+      static_cast<double>(here.x), static_cast<double>(here.y), static_cast<double>(position.x),
+      static_cast<double>(position.y), static_cast<double>(seen.x), static_cast<double>(seen.y)));
   return true;
 }
