@@ -3,6 +3,7 @@
 // and the text form leaves a blank line inside each block); and a scene loaded from the binary form, written
 // again as text by its own nodes, loads back the same (the nodes' writer leaves the tabs of the next line
 // after every "}", so the blank lines between a mesh's blocks and its node data hold tabs).
+#include "foundation/maths/ML_Vector3D.h"
 #include "graphics/scene/GX_BoundingVolume.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNode.h"
@@ -19,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +128,96 @@ TEST(SceneTextForm, ASceneLoadedFromItsBinaryFormWritesTextThatLoadsBackTheSame)
       ASSERT_NE(a->GetVertexSet(), nullptr) << node.name;
       EXPECT_EQ(a->GetVertexSet()->GetVertexCount(), b->GetVertexSet()->GetVertexCount()) << node.name;
       EXPECT_EQ(a->GetElementCount(), b->GetElementCount()) << node.name;
+    }
+  }
+}
+
+
+// `text` as a load turns it back into text: every normal of a vertex set is normalised as it is read (a
+// normal already of length 1 may still move by a unit in its last place), all else stays as written.
+std::string SceneTextFormRenormalised(const std::string& text) {
+  std::istringstream lines(text);
+  std::string out, line;
+  bool inNormals = false;
+  while (std::getline(lines, line)) {
+    const std::size_t first = line.find_first_not_of('\t');
+    const std::string content = first == std::string::npos ? "" : line.substr(first);
+    if (content == "~NormalArray") {
+      inNormals = true;
+    } else if (inNormals && content == "}") {
+      inNormals = false;
+    } else if (inNormals && content != "{") {
+      std::istringstream values(content);
+      std::string x, y, z;
+      values >> x >> y >> z;
+      mlVector3D normal(std::strtof(x.c_str(), nullptr), std::strtof(y.c_str(), nullptr),
+                        std::strtof(z.c_str(), nullptr));
+      if (!normal.NormaliseSafe()) normal = mlVector3DZero;
+      char printed[64];
+      std::snprintf(printed, sizeof printed, "%.9g %.9g %.9g", static_cast<double>(normal.x),
+                    static_cast<double>(normal.y), static_cast<double>(normal.z));
+      line = line.substr(0, first) + printed;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The text a scene's nodes write, read back and written again, is the same text byte for byte but for the
+// normals, which a load normalises: every float of positions, turns, scales, vertices, colours and volumes
+// comes back with its bits. Scenes loaded from either form the tools write, with values that are hard to
+// print (just below a half, tenths, tiny and huge, nine digits, negative zero, an odd integer past 2^24, the
+// smallest normal and a denormal) on nodes off the origin, turned, scaled and nested, and meshes whose
+// normals point every way.
+TEST(SceneTextForm, ASceneWrittenAsTextTwiceGivesTheSameText) {
+  const struct {
+    const char* what;
+    const char* description;
+  } cases[] = {
+      {"values hard to print on nodes",
+       "Scene S - 0 0 0 0 1\n"
+       "SceneNode A S 0.499999911 0.1 1e-7 0.1 0.499999911\n"
+       "SceneNode B A -0 16777217 -123456.789 33.3333333 3.40282347e+38\n"
+       "SceneNode C B 1.17549435e-38 1.40129846e-45 9.99999944e-39 -179.999985 1.00000012\n"},
+      {"meshes with awkward sizes, nested and turned",
+       "Scene S - 0 0 0 0 1\nMesh Box S 0.499999911 -0.1 2.71828183 12.3456789 1 box 0.499999911\n"
+       "SceneNode Pivot Box 1e-7 3.14159265 -0 -45.0000038 0.333333343\n"
+       "Mesh Ball Pivot -1 0.1 2 0 1 globe 0.777777791 6 8\n"
+       "Mesh Floor S 0 0 0 0 1 grid 3 3 0.1\n"
+       "Mesh Ramp Floor 4 4 0 -20 1 ramp 2 4 1\n"
+       "Mesh Halo Box 0 0 1.2 0 1 ring 0.3 0.6 12 1 blend 4 opacity 0.499999911\n"},
+  };
+  ts::GraphicsLibrary library;
+  tsRecordingMeshDevice device;
+  for (const auto& c : cases) {
+    std::string error;
+    const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(c.description, error);
+    ASSERT_EQ(error, "") << c.what;
+    for (const bool fromBinary : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (fromBinary ? ", from the binary form" : ", from the text form"));
+      ts::SerialiserReader reader(tl::SceneWriter(nodes, fromBinary).Write(), fromBinary);
+      const std::unique_ptr<gxSceneNode> loaded(gxSceneManager::LoadSceneNode(&*reader));
+      ASSERT_NE(loaded, nullptr);
+      tsWritingSerialiser first(false);
+      loaded->Serialise(first);
+      ts::SerialiserReader again(first.Bytes(), false);
+      const std::unique_ptr<gxSceneNode> reloaded(gxSceneManager::LoadSceneNode(&*again));
+      ASSERT_NE(reloaded, nullptr);
+      tsWritingSerialiser second(false);
+      reloaded->Serialise(second);
+      const std::string expected = SceneTextFormRenormalised(first.Bytes());
+      const std::string& written = second.Bytes();
+      if (written != expected) {
+        const std::size_t at = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end()).first -
+                               written.begin();
+        const std::size_t line = written.rfind('\n', at) == std::string::npos ? 0 : written.rfind('\n', at) + 1;
+        ADD_FAILURE() << "the text written again differs from the first beyond its normals, at\n"
+                      << written.substr(line, written.find('\n', at) - line) << "\nwhere the first has\n"
+                      << expected.substr(line, expected.find('\n', at) - line);
+      }
+      int seen = 0;
+      SceneTextFormCompare(reloaded.get(), loaded.get(), seen);
+      EXPECT_EQ(seen, static_cast<int>(nodes.size()));
     }
   }
 }
