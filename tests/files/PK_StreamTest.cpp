@@ -261,9 +261,16 @@ TEST(TextStream, FloatsFromBothWritersReadBackBitExact) {
 
 // Doubles need seventeen digits; the same round trip through both writers.
 TEST(TextStream, DoublesFromBothWritersReadBackBitExact) {
-  const double cases[] = {0.1, -0.0, 1.0 / 3.0, std::nextafter(0.5, 0.0), 9007199254740993.0,
-                          std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-                          std::numeric_limits<double>::denorm_min(), 1e-300, 123456789.012345678};
+  const double cases[] = {0.1,
+                          -0.0,
+                          1.0 / 3.0,
+                          std::nextafter(0.5, 0.0),
+                          9007199254740993.0,
+                          std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::min(),
+                          std::numeric_limits<double>::denorm_min(),
+                          1e-300,
+                          123456789.012345678};
   for (const bool toolWriter : {true, false}) {
     std::string text;
     if (toolWriter) {
