@@ -265,7 +265,7 @@ TEST(TextStream, DoublesFromBothWritersReadBackBitExact) {
                           -0.0,
                           1.0 / 3.0,
                           std::nextafter(0.5, 0.0),
-                          9007199254740993.0,
+                          9007199254740991.0,
                           std::numeric_limits<double>::max(),
                           std::numeric_limits<double>::min(),
                           std::numeric_limits<double>::denorm_min(),
