@@ -206,9 +206,12 @@ pkStream& pkTextInputStream::Serialise(unsigned long& value) {
   return *this;
 }
 
+// The same syntax as atof reads, rounded once, straight to the nearest float: through a double, a decimal a
+// hair past the point halfway between two floats would round to that point first and then, as a tie, to even,
+// which may be the wrong way; and a double beyond the float range has no float to be converted to.
 pkStream& pkTextInputStream::Serialise(float& value) {
   char token[kTextTokenBuffer];
-  value = ReadToken(token, kTextTokenBuffer, true) ? static_cast<float>(std::atof(token)) : 0.0f;
+  value = ReadToken(token, kTextTokenBuffer, true) ? std::strtof(token, nullptr) : 0.0f;
   return *this;
 }
 

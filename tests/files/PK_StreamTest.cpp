@@ -5,12 +5,17 @@
 #include "files/PK_TextMemoryInputStream.h"
 #include "files/PK_TextMemoryStream.h"
 #include "foundation/support/QOR_RunTimeEnvironment.h"
+#include "tests/support/TS_SerialiserWriter.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_WritingSerialiser.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -190,6 +195,145 @@ TEST(TextStream, TokenLengthLimit) {
   bad.Serialise(value);
   EXPECT_FALSE(bad.Good());
   EXPECT_EQ(value, 0);
+}
+
+// Floats that are hard to print and read: each written by both of the tools' writers (nine significant
+// digits) and read back through the text stream comes back with the same bits, sign of zero included.
+TEST(TextStream, FloatsFromBothWritersReadBackBitExact) {
+  const struct {
+    const char* what;
+    float value;
+  } cases[] = {
+      {"just below a half", 0.499999911f},
+      {"one below a half", std::nextafter(0.5f, 0.0f)},
+      {"a tenth", 0.1f},
+      {"a small power of ten", 1e-7f},
+      {"negative zero", -0.0f},
+      {"zero", 0.0f},
+      {"above the last odd integer", 16777217.0f},
+      {"largest", std::numeric_limits<float>::max()},
+      {"largest, negative", -std::numeric_limits<float>::max()},
+      {"smallest normal", std::numeric_limits<float>::min()},
+      {"largest denormal", std::nextafter(std::numeric_limits<float>::min(), 0.0f)},
+      {"smallest denormal", std::numeric_limits<float>::denorm_min()},
+      {"nine digits", 123456.789f},
+      {"nine digits, small", 1.23456789e-30f},
+      {"nine digits, negative", -9.87654321e12f},
+      // Each of these prints as another float's eight digits: only the ninth tells them apart.
+      {"the ninth digit counts", 123456.805f},
+      {"the ninth digit counts, small", 1.00000015e-07f},
+      {"the ninth digit counts, tiny", -1.23456915e-30f},
+      {"the ninth digit counts, a tenth", 0.100000024f},
+      {"one above one", std::nextafter(1.0f, 2.0f)},
+      {"a third", 1.0f / 3.0f},
+      {"pi", 3.14159265f},
+  };
+  for (const bool toolWriter : {true, false}) {
+    std::string text;
+    if (toolWriter) {
+      ts::SerialiserWriter writer(false);
+      for (const auto& c : cases) writer.Float(c.value).NewLine();
+      text = writer.Bytes();
+    } else {
+      tsWritingSerialiser writer(false);
+      for (const auto& c : cases) {
+        float value = c.value;
+        writer.Serialise(value).TextNewLine();
+      }
+      text = writer.Bytes();
+    }
+    auto stream = TextStream(text);
+    std::size_t line = 0;
+    for (const auto& c : cases) {
+      float read = 12345.0f;
+      stream.Serialise(read);
+      std::uint32_t wrote = 0, got = 0;
+      std::memcpy(&wrote, &c.value, sizeof wrote);
+      std::memcpy(&got, &read, sizeof got);
+      const std::size_t end = text.find('\n', line);
+      EXPECT_EQ(got, wrote) << c.what << (toolWriter ? " (tool writer)" : " (writing serialiser)") << " as "
+                            << text.substr(line, end - line);
+      line = end + 1;
+      EXPECT_TRUE(stream.Good()) << c.what;
+    }
+  }
+}
+
+// Doubles need seventeen digits; the same round trip through both writers.
+TEST(TextStream, DoublesFromBothWritersReadBackBitExact) {
+  const double cases[] = {0.1,
+                          -0.0,
+                          1.0 / 3.0,
+                          std::nextafter(0.5, 0.0),
+                          9007199254740991.0,
+                          std::numeric_limits<double>::max(),
+                          std::numeric_limits<double>::min(),
+                          std::numeric_limits<double>::denorm_min(),
+                          1e-300,
+                          123456789.012345678};
+  for (const bool toolWriter : {true, false}) {
+    std::string text;
+    if (toolWriter) {
+      ts::SerialiserWriter writer(false);
+      for (const double value : cases) writer.Double(value).NewLine();
+      text = writer.Bytes();
+    } else {
+      tsWritingSerialiser writer(false);
+      for (double value : cases) writer.Serialise(value).TextNewLine();
+      text = writer.Bytes();
+    }
+    auto stream = TextStream(text);
+    for (const double value : cases) {
+      double read = 12345.0;
+      stream.Serialise(read);
+      std::uint64_t wrote = 0, got = 0;
+      std::memcpy(&wrote, &value, sizeof wrote);
+      std::memcpy(&got, &read, sizeof got);
+      EXPECT_EQ(got, wrote) << value << (toolWriter ? " (tool writer)" : " (writing serialiser)");
+    }
+  }
+}
+
+// A float token is rounded once, to the nearest float: a decimal that lies a hair past the point halfway
+// between two floats goes to the far one, even when the nearest double is that halfway point itself (rounding
+// to double first would then round to even, the wrong way). Tokens past the float range give infinity, below
+// it zero, and every syntax the C library reads stays readable.
+TEST(TextStream, FloatTokensRoundOnceToTheNearestFloat) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* token;
+    float value;
+  } cases[] = {
+      // Halfway between 1 and the float above it is 1 + 2^-24 = 1.000000059604644775390625.
+      {"1.000000059604644775390625000000001", std::nextafter(1.0f, 2.0f)},
+      {"1.000000059604644775390624999999999", 1.0f},
+      {"1.000000059604644775390625", 1.0f},  // exactly halfway: to even
+      // Halfway between 2^24 + 2 and 2^24 + 4 is 16777219: ties go to even, 16777220.
+      {"16777219", 16777220.0f},
+      {"16777218.99999999999999999999", 16777218.0f},
+      {"16777219.00000000000000000001", 16777220.0f},
+      {"1e39", inf},
+      {"-1e39", -inf},
+      {"1e-50", 0.0f},
+      {"0x1.8p1", 3.0f},
+      {"+2.5", 2.5f},
+      {".5", 0.5f},
+      {"7.", 7.0f},
+      {"1E3", 1000.0f},
+      {"2.5junk", 2.5f},
+      {"junk", 0.0f},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string(c.token) + " ";
+    auto stream = TextStream(text);
+    float read = 12345.0f;
+    stream.Serialise(read);
+    std::uint32_t want = 0, got = 0;
+    std::memcpy(&want, &c.value, sizeof want);
+    std::memcpy(&got, &read, sizeof got);
+    EXPECT_EQ(got, want) << c.token << " read as " << read;
+    EXPECT_TRUE(stream.Good()) << c.token;
+  }
 }
 
 TEST(TextStream, SixtyFourBitFieldsTakeTheThirtyTwoBitValueWidenedWithItsSign) {
