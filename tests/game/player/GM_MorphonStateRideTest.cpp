@@ -518,7 +518,9 @@ TEST_F(BikeInTheWorld, TheProbesFindTheBikeUnderTheFeetWhereverTheyFallOnItAndOn
       // On the box's top, 1 above the bike's origin along its up axis.
       const mlVector3D up = c.turn.TransformVector(mlVector3D(0.0f, 0.0f, 1.0f));
       EXPECT_NEAR((contact.point - origin) * up, 1.0f, swept ? 0.05f : 1e-3f) << swept;
-      if (!swept) EXPECT_NEAR(contact.normal * up, 1.0f, 1e-3f);
+      if (!swept) {
+        EXPECT_NEAR(contact.normal * up, 1.0f, 1e-3f);
+      }
     }
     creature.Ride(nullptr);
     body->Uninitialise();

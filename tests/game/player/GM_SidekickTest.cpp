@@ -321,12 +321,16 @@ TEST_F(SidekickStealth, ItSwitchesToTheStealthEffectInTheSameFrameAsThePlayersSt
     ability->SetButtonDown(true);
     ability->Update(robot->GetMorphonData(), kDt);
     const bool stealth = c.id == gmGizmiteAbilityStealth::c_id;
-    if (stealth) ASSERT_TRUE(ability->GetActivated());
+    if (stealth) {
+      ASSERT_TRUE(ability->GetActivated());
+    }
     Frames(1);
     EXPECT_EQ(sidekick->GetEffectSwitcher()->GetEffect(), c.effectWhileHeld) << "the frame it is switched on";
     ability->SetButtonDown(false);
     ability->Update(robot->GetMorphonData(), kDt);
-    if (stealth) ASSERT_FALSE(ability->GetActivated());
+    if (stealth) {
+      ASSERT_FALSE(ability->GetActivated());
+    }
     Frames(1);
     EXPECT_EQ(sidekick->GetEffectSwitcher()->GetEffect(), gmCreatureEffectSwitcher::c_effectNone)
         << "the frame it is let go";

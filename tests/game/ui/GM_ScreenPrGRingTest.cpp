@@ -276,7 +276,9 @@ TEST_F(PrGRingScreens, GoingInactiveLeavesTheCameraOnTheOptionScreensOnlyForOpti
     EXPECT_EQ(Camera(), "UIMainMenuBK") << "still moving out";
     for (int i = 0; i < 10 && ring->GetTransitionState() != feTransition_Inactive; ++i) system.Update(0.2f);
     ASSERT_EQ(ring->GetTransitionState(), feTransition_Inactive);
-    if (c.face != 4) EXPECT_EQ(Camera(), c.camera);
+    if (c.face != 4) {
+      EXPECT_EQ(Camera(), c.camera);
+    }
   }
 }
 
