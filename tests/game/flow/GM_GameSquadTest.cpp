@@ -185,10 +185,11 @@ TEST(GameSquad, UndisturbedTheLeaderWalksForTheRingsFirstNodeAndTheOthersForThei
 // (-2, -5), south of the ring, facing it (so that the squad stays in the camera's view and near enough not to be
 // suspended), and without the soldiers that would fight him there (the sentry, the one on the ramp, the one
 // beyond BoxC and the medium soldier), the leader walks from node to node round the ring (node 1 at (2.5, 6.5),
-// node 2 at (7, 4.5), node 3 at (7, 7.5)) and sets off for node 1 again, each walk starting where the last one
-// ended, and with each of his walks the other two take places of their own in the block round where he goes
-// and get there (a place at the map's edge drawn in to stay on the map); none of them is ever alerted. A long
-// run: some 2,400 refreshes (the walk back to node 1 starts near refresh 2,280).
+// node 2 at (7, 4.5), node 3 at (7, 7.5)), back to node 1 and sets off for node 2 again, each walk starting where
+// the last one ended, and with each of his walks the other two take places of their own in the block round where
+// he goes and get there (a place at the map's edge drawn in to stay on the map; the third soldier's place by
+// node 1 drawn in to the corner of its sector beside the crate, which his body still fits, and which he reaches
+// coming back from the east); none of them is ever alerted. A long run: some 3,400 refreshes.
 namespace gameSquadLoopTest {
 
 struct LoopWalk {
@@ -223,7 +224,7 @@ TEST(GameSquad, LeftAloneTheLeaderWalksTheWholeRingWithTheOthersInTheBlockRoundH
   const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), LeftAlone()), "");
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                              folder.Folder() + "' --host-files --headless --frames 2400 2>&1";
+                              folder.Folder() + "' --host-files --headless --frames 3400 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output.substr(0, 2000);
   ASSERT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (-2.00, -5.00, 0.00) heading 45.0"), std::string::npos)
@@ -240,26 +241,25 @@ TEST(GameSquad, LeftAloneTheLeaderWalksTheWholeRingWithTheOthersInTheBlockRoundH
                     &w.fromX, &w.fromY, &w.toX, &w.toY) == 5)
       walks[w.id].push_back(w);
   }
-  // The leader's walks: to node 1, node 2, node 3 and node 1 again in turn (each place in the block drawn in to
-  // the node's sector), each from where the last one ended.
+  // The leader's walks: to node 1, node 2, node 3, node 1 and node 2 again in turn (each place in the block
+  // drawn in to the node's sector), each from where the last one ended.
   const struct {
     float x, y;
-  } nodes[] = {{2.5f, 6.5f}, {7.0f, 4.5f}, {7.0f, 7.5f}, {2.5f, 6.5f}};
+  } nodes[] = {{2.5f, 6.5f}, {7.0f, 4.5f}, {7.0f, 7.5f}, {2.5f, 6.5f}, {7.0f, 4.5f}};
   const std::vector<LoopWalk>& leader = walks[60];
   ASSERT_EQ(leader.size(), std::size(nodes)) << output.substr(0, 3000);
   EXPECT_NEAR(leader[0].fromX, -7.5f, 0.01f);
   EXPECT_NEAR(leader[0].fromY, 5.5f, 0.01f);
   for (std::size_t i = 0; i < leader.size(); ++i) {
     EXPECT_LT(std::hypot(leader[i].toX - nodes[i].x, leader[i].toY - nodes[i].y), 2.5f) << "walk " << i;
-    if (i == 0) continue;
-    EXPECT_NEAR(leader[i].fromX, leader[i - 1].toX, 0.05f) << "walk " << i << " starts where the last ended";
-    EXPECT_NEAR(leader[i].fromY, leader[i - 1].toY, 0.05f) << "walk " << i << " starts where the last ended";
+    // Round the ring, he makes for the same places as the first time.
+    if (i >= 3) {
+      EXPECT_NEAR(leader[i].toX, leader[i - 3].toX, 0.01f) << "walk " << i;
+      EXPECT_NEAR(leader[i].toY, leader[i - 3].toY, 0.01f) << "walk " << i;
+    }
   }
-  // Round the ring, he makes for the same place at node 1 as the first time.
-  EXPECT_NEAR(leader.back().toX, leader.front().toX, 0.01f);
-  EXPECT_NEAR(leader.back().toY, leader.front().toY, 0.01f);
   // The others: a walk of their own with each of the leader's, to a place beside where he goes and apart from
-  // each other's.
+  // each other's, the same place each time he makes for the same node.
   for (int member : {61, 62}) ASSERT_EQ(walks[member].size(), leader.size()) << member;
   for (std::size_t i = 0; i < leader.size(); ++i) {
     for (int member : {61, 62}) {
@@ -267,17 +267,22 @@ TEST(GameSquad, LeftAloneTheLeaderWalksTheWholeRingWithTheOthersInTheBlockRoundH
       const float d = std::hypot(w.toX - leader[i].toX, w.toY - leader[i].toY);
       EXPECT_GT(d, 0.5f) << member << " walk " << i;
       EXPECT_LT(d, 3.5f) << member << " walk " << i;
+      if (i >= 3) {
+        EXPECT_NEAR(w.toX, walks[member][i - 3].toX, 0.01f) << member << " walk " << i;
+        EXPECT_NEAR(w.toY, walks[member][i - 3].toY, 0.01f) << member << " walk " << i;
+      }
     }
     EXPECT_GT(std::hypot(walks[61][i].toX - walks[62][i].toX, walks[61][i].toY - walks[62][i].toY), 0.5f) << i;
   }
-  // Every one of them gets where it was going: each next walk sets off near where the last one aimed (within
-  // a body and a half: a place drawn in to the corner of its sector right against BoxB, as the third soldier's
-  // first is, leaves no room for his body, and he stops a little short of it).
+  // Every one of them gets where it was going: each next walk sets off where the last one aimed. Only the others'
+  // first walks may end short: they set out from wherever the soldiers stood, and the leader's next walk (after his
+  // one-second wait at node 1) takes over a soldier's plan while he is still on his way; the third soldier,
+  // placed farthest off, is then a little over a body's length short, still walking.
   for (int id : {60, 61, 62}) {
     for (std::size_t i = 1; i < walks[id].size(); ++i) {
       const LoopWalk& last = walks[id][i - 1];
       const LoopWalk& next = walks[id][i];
-      EXPECT_LT(std::hypot(next.fromX - last.toX, next.fromY - last.toY), 1.5f)
+      EXPECT_LT(std::hypot(next.fromX - last.toX, next.fromY - last.toY), i == 1 && id != 60 ? 1.5f : 0.1f)
           << id << " walk " << i << " sets off from (" << next.fromX << ", " << next.fromY << "), the last aimed at ("
           << last.toX << ", " << last.toY << ")";
     }

@@ -433,6 +433,68 @@ TEST_F(PatrolGoals, ASquadsPlacesAtTheMapsEdgeAreOnTheMapAndEachMemberFindsItsWa
   for (tsGoal::Member* m : squad) m->ClearPlan(true);
 }
 
+// Places in the block that fall beyond a corner of the sector where the leader's move ends: into a hole in the
+// map (as beside a crate), or across the seam into the sector diagonally beyond. Either way each place, the
+// leader's own included, is drawn back along the line from where the leader was sent to the last point the
+// halving finds inside that sector: within a sixty-fourth of the offset of the corner, with no room kept for a
+// body; the member's body keeps itself off the obstacle.
+TEST_F(PatrolGoals, ASquadsPlacesBeyondASectorsCornerAreDrawnInToTheCornerOverAHoleAndOverASeam) {
+  StartNodes({});
+  auto grid = tsPathfind::Grid(5, {{1, 1}});  // [0,50] x [0,50] in 10-unit sectors, [10,20] x [10,20] a hole
+  StartMap(grid.get());
+  const gmPathfinderMap& map = *gmPathfinderManager::GetInstance()->GetMap();
+  tsGoal::Member& leader = Member(mlVector3D(3, 47, 2));
+  tsGoal::Member& a = Member(mlVector3D(4, 46, 2));
+  tsGoal::Member& b = Member(mlVector3D(2, 46, 2));
+  Squad({&leader, &a, &b}).SetFormationType(gmSquadFormation::Type_Block);  // as the light soldiers form up
+  Placed<gmAIGoal_Patrol> patrol(&leader, leader.GetPosition());
+  patrol.Initialise(nullptr);
+  ASSERT_TRUE(leader.GetSquad()->AreInFormation());
+  tsGoal::Member* const squad[] = {&leader, &a, &b};
+  const struct {
+    const char* name;
+    float x, y;  // the middle of the cell the places fall into
+  } beyond[] = {{"over the hole", 15.0f, 15.0f}, {"over the seam", 35.0f, 35.0f}};
+  int cases = 0;
+  for (const auto& c : beyond) {
+    for (tsGoal::Member* placed : squad) {
+      mlVector3D o;
+      leader.GetSquad()->FindFormationOffset(placed->GetSquadIndex(), o);
+      if (std::fabs(o.x) < 0.01f && std::fabs(o.y) < 0.01f) continue;
+      ++cases;
+      const auto sign = [](float v) { return std::fabs(v) < 0.01f ? 0.0f : (v > 0.0f ? 1.0f : -1.0f); };
+      // The corner of that cell which the offset points at from outside it; the leader is sent to a point
+      // off-centre in the sector beyond that corner, so that half the offset reaches the corner.
+      const mlVector3D corner(c.x - 5.0f * sign(o.x), c.y - 5.0f * sign(o.y), 2.0f);
+      const mlVector3D destination(corner.x - 0.5f * o.x, corner.y - 0.5f * o.y, 2.0f);
+      const std::string what = std::string(c.name) + ", slot " + std::to_string(placed->GetSquadIndex()) +
+                               " offset (" + std::to_string(o.x) + ", " + std::to_string(o.y) + ")";
+      for (tsGoal::Member* member : squad) member->ClearPlan(true);
+      gmPathfindHelper helper(&leader);
+      utPathResult* path = helper.DoSearchImmediate(leader.GetPosition(), destination);
+      ASSERT_NE(path, nullptr) << what;
+      const gmPathfindSector* end = path->m_endSector;
+      ASSERT_TRUE(end->Bounds(destination)) << what;
+      patrol.ExtendPlan(gmAction_MoveToLocation::GetAction(&leader, path, nullptr, 1));
+      ASSERT_GE(placed->GetPlanSize(), 1) << what;
+      const mlVector3D place =
+          static_cast<const gmAction_MoveToLocationBase*>(placed->GetActionInPlanAt(0))->GetDestination();
+      EXPECT_TRUE(end->Bounds(place) && end->BoundsXY(place))
+          << what << ": (" << place.x << ", " << place.y << ") lies in the sector the leader goes to";
+      EXPECT_EQ(map.GetSector3D(place, nullptr, 0), end) << what;
+      // On the line from the destination along the offset, between 31/64 and a half of the way.
+      const mlVector3D along = place - destination;
+      const float t = (along.x * o.x + along.y * o.y) / (o.x * o.x + o.y * o.y);
+      EXPECT_NEAR(along.x, t * o.x, 1e-3f) << what;
+      EXPECT_NEAR(along.y, t * o.y, 1e-3f) << what;
+      EXPECT_GE(t, 0.5f - 1.0f / 64.0f - 1e-4f) << what;
+      EXPECT_LT(t, 0.5f) << what;
+    }
+  }
+  EXPECT_GE(cases, 4) << "the block gives offsets to at least two of the three";
+  for (tsGoal::Member* member : squad) member->ClearPlan(true);
+}
+
 TEST_F(PatrolGoals, TheSuspendedPatrolTakesTheFirstFreeLinkAndStopsAtASentryNode) {
   StartNodes(
       {{1, mlVector3D(0, 0, 0), 13, {2, 3}}, {2, mlVector3D(10, 0, 0), 13, {}}, {3, mlVector3D(20, 0, 0), 9, {}}});
