@@ -72,6 +72,7 @@
 #include "tools/texture/TL_TextureImages.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1221,7 +1222,11 @@ int main(int argc, char** argv) {
   // The sample level's collision world in both forms; scene files whose root is a collision node holding a
   // sphere at its origin or a box.
   std::string error;
-  const tl::CollisionWorld world = tl::CollisionWorldFromScene(tl::ParseSceneDescription(sample, error));
+  const tl::CollisionWorld world = tl::CollisionWorldFromSceneFile(ROBOTS_SAMPLE_SCENE, error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "fz_make_seeds: %s\n", error.c_str());
+    std::abort();
+  }
   gxSceneNodeFactory::Startup();
   for (const bool binary : {false, true}) {
     const std::string suffix = binary ? ".bin" : ".txt";

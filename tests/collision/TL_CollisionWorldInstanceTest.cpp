@@ -1,6 +1,6 @@
 // Instances in the collision world the disc tool builds: a prototype's boxes collide where each instance
-// places them (off-centre, turned, scaled, nested, one prototype twice), and the sample's crate stands in the
-// world as tall as it is drawn.
+// places them (off-centre, turned, scaled, nested, one prototype twice), a scene file's prototypes are read
+// from beside it, and the sample's crate stands in the world as tall as it is drawn.
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionScene.h"
@@ -13,8 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace collisionWorldInstances {
@@ -77,6 +81,46 @@ std::vector<std::vector<mlVector3D>> BoxCorners(const tl::CollisionWorld& world)
   }
   EXPECT_EQ(faces.size() % 6, 0u);
   return boxes;
+}
+
+// Whether two worlds hold the same materials and the same strips, point for point, in the same order.
+void ExpectSameWorld(const tl::CollisionWorld& a, const tl::CollisionWorld& b) {
+  EXPECT_EQ(a.materials, b.materials);
+  ASSERT_EQ(a.strips.size(), b.strips.size());
+  for (std::size_t i = 0; i < a.strips.size(); ++i) {
+    EXPECT_EQ(a.strips[i].material, b.strips[i].material) << i;
+    ASSERT_EQ(a.strips[i].positions.size(), b.strips[i].positions.size()) << i;
+    for (std::size_t k = 0; k < a.strips[i].positions.size(); ++k)
+      EXPECT_EQ((a.strips[i].positions[k] - b.strips[i].positions[k]).MagnitudeSquared(), 0.0f) << i << " " << k;
+  }
+  EXPECT_EQ(a.ground.heights, b.ground.heights);
+}
+
+// A scratch folder of scene files, removed with the fixture.
+class SceneFolder {
+ public:
+  SceneFolder()
+      : m_root(std::filesystem::temp_directory_path() / ("collision_world_scenes_" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(m_root);
+  }
+  ~SceneFolder() { std::filesystem::remove_all(m_root); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    const std::filesystem::path path = m_root / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+  std::string Path(const std::string& name) const { return (m_root / name).string(); }
+
+ private:
+  std::filesystem::path m_root;
+};
+
+// The checkout's sample scene description, where the disc tool and the benchmarks read it.
+std::string CheckoutSampleScenePath() {
+  const char* source = std::getenv("ROBOTS_SOURCE_DIR");
+  const std::string here = __FILE__;
+  return (source ? std::string(source) : here.substr(0, here.rfind("/tests/"))) + "/data/Scenes/Sample.scene";
 }
 
 }  // namespace collisionWorldInstances
@@ -152,6 +196,82 @@ TEST(CollisionWorldInstances, APrototypeThatCannotBeReadOrNestsForeverIsAnError)
     ASSERT_EQ(error, "");
     EXPECT_FALSE(tl::ExpandSceneInstances(nodes, read, error)) << c.scene;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+// A scene file's prototypes are read from its own folder (not the working folder), prototypes of prototypes
+// too, and the world is the one the same text gives with the prototypes handed over in memory.
+TEST(CollisionWorldInstances, ASceneFileReadsItsPrototypesFromBesideIt) {
+  using namespace collisionWorldInstances;
+  const SceneFolder folder;
+  for (const auto& [name, text] : kPrototypes) folder.Write("level/" + name, text);
+  const std::string scene =
+      "Scene S - 0 0 0 0 1\n"
+      "SceneNode Floor S 0 0 0 0 1 grid 4 4 1\n"
+      "Instance Near S 4 -3 0 0 1 Props/Block\n"
+      "Instance Pair S 10 0 0 180 1 Props/Pair\n";
+  const std::string path = folder.Write("level/Level.scene", scene);
+
+  std::string error = "left over";
+  const tl::CollisionWorld fromFile = tl::CollisionWorldFromSceneFile(path, error);
+  EXPECT_EQ(error, "");
+  const tl::CollisionWorld fromText = tl::CollisionWorldFromSceneText(scene, ReadPrototype, error);
+  EXPECT_EQ(error, "");
+  ExpectSameWorld(fromFile, fromText);
+  // The near block's two boxes, the pair's box and its block's two.
+  EXPECT_EQ(BoxCorners(fromFile).size(), 5u);
+  EXPECT_FALSE(fromFile.ground.heights.empty());
+}
+
+// Whatever cannot be built is an error naming the file, and the world is empty rather than a part of it.
+TEST(CollisionWorldInstances, ASceneFileThatCannotBeBuiltIsAnErrorAndNoWorld) {
+  using namespace collisionWorldInstances;
+  const SceneFolder folder;
+  folder.Write("Props/Block.scene", kPrototypes.at("Props/Block.scene"));
+  folder.Write("Props/Bad.scene", "Mesh Half\n");
+  const std::string ground = "Scene S - 0 0 0 0 1\nSceneNode Floor S 0 0 0 0 1 grid 4 4 1\n";
+  struct Case {
+    const char* name;
+    std::string scene;  // empty: no file written
+    std::string error;
+  } cases[] = {
+      {"Missing.scene", "", "cannot read " + folder.Path("Missing.scene")},
+      {"Lost.scene", ground + "Instance Lost S 0 0 0 0 1 Props/Missing\n",
+       folder.Path("Lost.scene") + ": cannot read the prototype Props/Missing of Lost"},
+      {"BadPrototype.scene", ground + "Instance Near S 0 0 0 0 1 Props/Block\nInstance Bad S 0 0 0 0 1 Props/Bad\n",
+       folder.Path("BadPrototype.scene") + ": Props/Bad: line 1: expected"},
+      {"BadLine.scene", ground + "Instance Near S 0 0\n", folder.Path("BadLine.scene") + ": line 3: expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.scene.empty() ? folder.Path(c.name) : folder.Write(c.name, c.scene);
+    std::string error;
+    const tl::CollisionWorld world = tl::CollisionWorldFromSceneFile(path, error);
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    EXPECT_TRUE(world.strips.empty());
+    EXPECT_TRUE(world.materials.empty());
+    EXPECT_TRUE(world.ground.heights.empty());
+  }
+}
+
+// The sample scene file, as the disc tool, the benchmarks and the fuzz seeds read it, gives the tests' world,
+// the crate's two boxes among it.
+TEST(CollisionWorldInstances, TheSampleSceneFileGivesTheTestsWorldWithTheCrate) {
+  using namespace collisionWorldInstances;
+  std::string error;
+  const tl::CollisionWorld world = tl::CollisionWorldFromSceneFile(CheckoutSampleScenePath(), error);
+  ASSERT_EQ(error, "");
+  ExpectSameWorld(world, ts::SampleCollisionWorld());
+  // The crate stands at (2, 4), 1.1 wide: each corner of its lid, 2.2 up, is a corner of a crate face.
+  for (const float x : {1.45f, 2.55f}) {
+    for (const float y : {3.45f, 4.55f}) {
+      const mlVector3D corner(x, y, 2.2f);
+      bool found = false;
+      for (const tl::CollisionWorldStrip& strip : world.strips)
+        for (const mlVector3D& p : strip.positions)
+          found = found || (strip.material == "Crate" && (p - corner).MagnitudeSquared() < 1e-6f);
+      EXPECT_TRUE(found) << x << " " << y;
+    }
   }
 }
 

@@ -70,14 +70,13 @@ inline plCollisionSceneStrips* LoadStripScene(const std::vector<StripData>& stri
 // (which must parse).
 inline tl::CollisionWorld SampleCollisionWorld() {
   std::string error;
-  auto nodes = tl::ParseSceneDescription(SampleSceneDescription(), error);
   const auto readPrototype = [](const std::string& name, std::string& text) {
     text = SampleDataFile("Scenes/" + name);
     return !text.empty();
   };
-  tl::ExpandSceneInstances(nodes, readPrototype, error);
+  tl::CollisionWorld world = tl::CollisionWorldFromSceneText(SampleSceneDescription(), readPrototype, error);
   EXPECT_EQ(error, "");
-  return tl::CollisionWorldFromScene(nodes);
+  return world;
 }
 
 // The sample disc's collision scene file, as the disc builder writes it. The collision scene must not be

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace tl {
@@ -169,6 +171,34 @@ CollisionWorld CollisionWorldFromScene(const std::vector<SceneDescriptionNode>& 
     if (node.shape == "box") AddBox(world, node, chain);
     if (node.shape == "ramp") AddRamp(world, node, chain);
   }
+  return world;
+}
+
+CollisionWorld CollisionWorldFromSceneText(const std::string& text, const SceneFileReader& readBeside,
+                                           std::string& error) {
+  error.clear();
+  std::vector<SceneDescriptionNode> nodes = ParseSceneDescription(text, error);
+  if (error.empty()) ExpandSceneInstances(nodes, readBeside, error);
+  if (!error.empty()) return CollisionWorld{};
+  return CollisionWorldFromScene(nodes);
+}
+
+CollisionWorld CollisionWorldFromSceneFile(const std::string& path, std::string& error) {
+  const auto read = [](const std::string& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+  };
+  std::string text;
+  if (!read(path, text)) {
+    error = "cannot read " + path;
+    return CollisionWorld{};
+  }
+  const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+  CollisionWorld world = CollisionWorldFromSceneText(
+      text, [&](const std::string& name, std::string& prototype) { return read(folder + name, prototype); }, error);
+  if (!error.empty()) error = path + ": " + error;
   return world;
 }
 

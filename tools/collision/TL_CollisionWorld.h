@@ -1,11 +1,12 @@
 // The static collision world of a scene description: the triangle strips of its ground grid, boxes and
 // ramps with their materials ("Ground", "Crate", "Ramp"; a grid's "surface" word names its own, added after
 // those), the ground's height grid, and the traversal grid
-// over the strips. Shared by the sample-world generator, the tests and the fuzz seeds.
+// over the strips. Shared by the sample-world generator, the benchmarks, the tests and the fuzz seeds.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "tools/TL_SceneDescription.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,20 @@ inline constexpr int kCollisionWorldSubGridSize = 4;
 // world space; the first grid is also the ground's height grid. Instances collide through their prototypes'
 // nodes, which ExpandSceneInstances adds beforehand.
 CollisionWorld CollisionWorldFromScene(const std::vector<SceneDescriptionNode>& nodes);
+
+// Reads a file beside a scene description by its name there into `text`; false when it cannot be read.
+using SceneFileReader = std::function<bool(const std::string& name, std::string& text)>;
+
+// The collision world of a scene description's text: parsed, every instance's prototype read by `readBeside`
+// and expanded, then built by CollisionWorldFromScene. The one way the disc tool and everything that wants the
+// disc's world build it. On a failure `error` says what (a prototype's failure names it) and the world is
+// empty.
+CollisionWorld CollisionWorldFromSceneText(const std::string& text, const SceneFileReader& readBeside,
+                                           std::string& error);
+
+// The same from the scene description file at `path`, its prototypes read from its folder. Errors begin with
+// the path: "cannot read PATH" when the file cannot be read, else "PATH: " and what went wrong.
+CollisionWorld CollisionWorldFromSceneFile(const std::string& path, std::string& error);
 
 // Fills an empty grid over the strips' extent on x and y: fine cells of `cellSize`, sub grids of
 // `subGridSize` cells a side, each cell listing the strips whose box overlaps it.
