@@ -94,8 +94,9 @@ function(robots_tests name folder)
   # The test support comes first: the helpers a test uses take their engine symbols from the libraries after it.
   target_link_libraries(${name} PRIVATE ${ARG_SUPPORT} ${library} ${ARG_DEPS} GTest::gtest GTest::gmock)
   list(LENGTH sources count)
+  # Test files go 32 to a batch: the headers they share are compiled once for more of them.
   if(QOR_UNITY AND NOT ARG_NO_UNITY AND count GREATER 1)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
   endif()
   if(TARGET robots_test_pch)
     target_precompile_headers(${name} REUSE_FROM robots_test_pch)

@@ -73,6 +73,8 @@ constexpr std::uint64_t kPrimAbe = 0x40;
 constexpr std::uint64_t kRegsTextured = 0x412;
 constexpr std::uint64_t kRegsLines = 0x41;
 constexpr int kRadiusExtraPower = 10;
+// The GS PRIM of a triangle fan.
+constexpr int kGsPrimFan = 5;
 
 void SetCompressionPower(int p) {
   g_gxVertexCompressionPowerOfTwo = p;
@@ -406,9 +408,11 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
   if (useTexCoords || useNormals) SetCompressionPower(kTexturePower);
   const int p = g_gxVertexCompressionPowerOfTwo;
 
-  // Batches: indices with their no-draw flags, strips cut at N and continued with their last vertices.
+  // Batches: indices with their no-draw flags, strips cut at N and continued with their last vertices; a fan
+  // goes on round its first vertex, so it is continued with that one and its last.
   std::vector<std::vector<BatchVertex>> batches(1);
   const int n = m_batchSize;
+  const bool fan = row.prim == kGsPrimFan;
   for (int i = 0; i < stripWords;) {
     const int length = strips[i];
     const unsigned short* indices = strips + i + 1;
@@ -422,7 +426,9 @@ int gxMicrocodeClient::AddStripVerts(std::uint32_t* out, const unsigned short* s
       if (continuation) {
         batches.emplace_back();
         batch = &batches.back();
-        for (int r = row.repeated; r > 0; --r) batch->push_back({indices[taken - r], true});
+        for (int r = row.repeated; r > 0; --r) {
+          batch->push_back({indices[fan && r == row.repeated ? 0 : taken - r], true});
+        }
         pieceStart = 0;
       } else if (n - static_cast<int>(batch->size()) < std::min(3, length)) {
         batches.emplace_back();

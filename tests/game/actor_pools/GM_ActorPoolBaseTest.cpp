@@ -25,6 +25,9 @@ class ActorPool : public ::testing::Test {
     CostActor::Reset();
     gmActorPoolManager::Startup();
     m_startMemory = Manager().GetMemoryInUse();
+    // A block kept for memory others still hold stays counted for the rest of the process.
+    m_startLiveBlocks = gmActorPoolBase::GetLiveBlockCount();
+    m_startRetiredBlocks = gmActorPoolBase::GetRetiredBlockCount();
   }
   void TearDown() override {
     m_pool.ReleaseAllActors();
@@ -33,6 +36,9 @@ class ActorPool : public ::testing::Test {
   }
   static gmActorPoolManager& Manager() { return *gmActorPoolManager::GetInstance(); }
   int MemoryUsed() const { return Manager().GetMemoryInUse() - m_startMemory; }
+  // Blocks made and kept since the test began.
+  int LiveBlocks() const { return gmActorPoolBase::GetLiveBlockCount() - m_startLiveBlocks; }
+  int RetiredBlocks() const { return gmActorPoolBase::GetRetiredBlockCount() - m_startRetiredBlocks; }
   int Built() const {
     int built = 0;
     for (int i = 0; i < m_pool.GetSize(); ++i) built += m_pool.GetItem(i).actor != nullptr ? 1 : 0;
@@ -45,6 +51,8 @@ class ActorPool : public ::testing::Test {
 
   CostPool m_pool;
   int m_startMemory = 0;
+  int m_startLiveBlocks = 0;
+  int m_startRetiredBlocks = 0;
 };
 
 TEST_F(ActorPool, SmallPoolsBuildTheirPermanentActorAndMeasureNothing) {
@@ -79,7 +87,7 @@ TEST_F(ActorPool, AFivePoolMeasuresOnceInATrialBlockAndKeepsOnePermanent) {
   EXPECT_EQ(CostActor::s_built, 2) << "the permanent actor and the trial actor";
   EXPECT_EQ(CostActor::s_destroyed, 1);
   EXPECT_EQ(MemoryUsed(), 0);
-  EXPECT_EQ(gmActorPoolBase::GetLiveBlockCount(), 0);
+  EXPECT_EQ(LiveBlocks(), 0);
 }
 
 TEST_F(ActorPool, SetPermanentsIsCappedAtTheSizeAndLaterPermanentsLiveInBlocks) {
@@ -129,12 +137,12 @@ TEST_F(ActorPool, ACostlyReturnedActorIsDestroyedWithItsBlock) {
   m_pool.GetActorFromPool();
   gmActorBase* dynamic = m_pool.GetActorFromPool();
   ASSERT_NE(dynamic, nullptr);
-  EXPECT_EQ(gmActorPoolBase::GetLiveBlockCount(), 1);
+  EXPECT_EQ(LiveBlocks(), 1);
   m_pool.ReturnActorToPool(dynamic);
   EXPECT_EQ(m_pool.GetItem(1).actor, nullptr);
   EXPECT_EQ(m_pool.GetItem(1).block, nullptr);
   EXPECT_EQ(MemoryUsed(), 0);
-  EXPECT_EQ(gmActorPoolBase::GetLiveBlockCount(), 0);
+  EXPECT_EQ(LiveBlocks(), 0);
 }
 
 TEST_F(ActorPool, LendingEveryActorLeavesNoneAvailableAndForeignActorsAreIgnored) {
@@ -203,12 +211,12 @@ TEST_F(ActorPool, BlockMemoryFreedDuringPlayOnlyDropsItsBlocksCounter) {
   ASSERT_NE(dynamic, nullptr);
   ASSERT_TRUE(InBlock(m_pool.GetItem(1), dynamic->GetBytes(), m_pool.GetInstanceCost()));
   dynamic->DropBytes();  // no hook of the build is in force now; the block's own stays
-  EXPECT_EQ(gmActorPoolBase::GetLiveBlockCount(), 1);
+  EXPECT_EQ(LiveBlocks(), 1);
   char* outside = new char[32];  // ordinary memory still comes and goes as before
   delete[] outside;
   m_pool.DeleteDynamicActor(dynamic);
-  EXPECT_EQ(gmActorPoolBase::GetLiveBlockCount(), 0);
-  EXPECT_EQ(gmActorPoolBase::GetRetiredBlockCount(), 0);
+  EXPECT_EQ(LiveBlocks(), 0);
+  EXPECT_EQ(RetiredBlocks(), 0);
 }
 
 TEST_F(ActorPool, ABlockStillHoldingMemoryOfOthersIsKeptNotFreed) {

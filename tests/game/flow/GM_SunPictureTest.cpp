@@ -18,9 +18,9 @@ namespace {
 
 // Pad frames: turn right from 10 to 19, pitch up from 24 to 29; the picture at refresh 80 (pad frame 40),
 // once the camera has settled.
-constexpr const char* kScript =
+constexpr const char* kSunScript =
     "0 0 -\n10 0 - 255 128 128 128\n19 0 - 128 128 128 128\n24 0 - 128 255 128 128\n29 0 - 128 128 128 128\n";
-constexpr const char* kFlags =
+constexpr const char* kSunFlags =
     "--no-intro --headless --frames 300 --frame-hash --pad-script sun.pad --game-screenshot 80";
 
 struct SunRun {
@@ -32,9 +32,9 @@ struct SunRun {
 
 SunRun RunSun() {
   tsTempDataRoot folder;
-  folder.Write("sun.pad", kScript);
+  folder.Write("sun.pad", kSunScript);
   SunRun run;
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' " + kFlags + " 2>&1";
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' " + kSunFlags + " 2>&1";
   run.status = testsupport::RunCommand(command, run.output);
   run.hashes = testsupport::LinesStartingWith(run.output, "frame ");
   tlReadPng(folder.Folder() + "/game-screenshot-80.png", run.picture);

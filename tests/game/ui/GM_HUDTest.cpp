@@ -297,6 +297,11 @@ TEST(MessageBrief, AFourthLineDropsTheOldestAndTheNewestFlashesWhite) {
 // The player gauge over the episode data's Vitrion gauge; the episode data is cleared afterwards.
 class HealthGauge : public ::testing::Test {
  protected:
+  // Health counted from a new episode's, whatever the tests before left.
+  void SetUp() override {
+    gmMetaGame::GetEpisodeData()->ClearData();
+    g_ferronisHealthPercent = 1.0f;
+  }
   void TearDown() override {
     gmMetaGame::GetEpisodeData()->ClearData();
     g_ferronisHealthPercent = 1.0f;

@@ -287,6 +287,8 @@ TEST_F(ExtraInfo, LevelTextsFollowCompletionAndTheHomeWorldCountsEveryEpisode) {
   Episode(0)->m_gizmiteCount = 2;
   Episode(0)->m_lorechipCount = 0;
   gmMetaGameProgressData* progress = gmMetaGame::GetProgressData();
+  // The robots found are counted from a new game's progress, whatever the tests before found.
+  *progress = gmMetaGameProgressData();
   for (int i = 0; i < 3; ++i) progress->IncrementNumberOfGizmitesFound(0, 1ull << i);
   progress->IncrementNumberOfGizmitesFound(4, 1ull << 8);
 

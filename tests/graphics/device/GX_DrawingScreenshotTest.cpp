@@ -10,8 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace drawingScreenshot {
 
@@ -220,6 +225,161 @@ TEST_F(DrawingScreenshot, FastStripsSampleTheBoundTexture) {
     g_gxPS2Internal_useFastRenderPrimitiveTriangleStrip = false;
     EXPECT_EQ(at(-0.75f, 0.25f), blue);
     EXPECT_EQ(at(-0.25f, 0.25f), kGrey);
+  }
+}
+
+// Long primitives cut into VU1 batches: a disc as one fan, a ring as one strip (through the temporary client and
+// through the streaming builder) and the disc's sectors as a triangle list, each long enough to fill one to four
+// batches, placed off the centre of the frame, turned in its plane and tilted out of it, drawn with clipping off
+// and on. Every triangle the primitive stands for must show at a pixel well inside it, those past the first
+// batch's seam above all.
+struct SeamDisc {
+  float centre[3];
+  float tiltX, tiltY;  // radians the disc's plane is turned about the camera's x and y axes
+  float turn;          // radians the first rim point lies round from the plane's first axis
+  float radius;
+};
+
+// A point of the disc's plane at `r` and angle `a` from its first axis.
+std::array<float, 3> SeamDiscPoint(const SeamDisc& d, float r, float a) {
+  const float cx = std::cos(d.tiltX), sx = std::sin(d.tiltX), cy = std::cos(d.tiltY), sy = std::sin(d.tiltY);
+  // The plane's axes: x turned about y, then y turned about x.
+  const float u[3] = {cy, 0.0f, -sy};
+  const float v[3] = {sx * sy, cx, sx * cy};
+  const float c = r * std::cos(a + d.turn), s = r * std::sin(a + d.turn);
+  return {d.centre[0] + c * u[0] + s * v[0], d.centre[1] + c * u[1] + s * v[1], d.centre[2] + c * u[2] + s * v[2]};
+}
+
+enum class SeamShape { Fan, Strip, FastStrip, List };
+
+struct SeamPrimitive {
+  gxRenderPrimitiveType type;
+  std::vector<gxPrimitiveVertex> vertices;
+  std::vector<std::array<std::array<float, 3>, 3>> triangles;  // what it must draw
+};
+
+// `sectors` round the disc, the last rim point a copy of the first; the ring's inner edge at half the radius.
+SeamPrimitive MakeSeamPrimitive(SeamShape shape, const SeamDisc& d, int sectors, std::uint32_t colour) {
+  constexpr float kTwoPi = 6.28318530718f;
+  SeamPrimitive p;
+  std::vector<std::array<float, 3>> rim, inner;
+  for (int k = 0; k <= sectors; ++k) {
+    const float a = kTwoPi * static_cast<float>(k % sectors) / static_cast<float>(sectors);
+    rim.push_back(SeamDiscPoint(d, d.radius, a));
+    inner.push_back(SeamDiscPoint(d, 0.5f * d.radius, a));
+  }
+  const std::array<float, 3> centre = {d.centre[0], d.centre[1], d.centre[2]};
+  auto add = [&](const std::array<float, 3>& q) { p.vertices.push_back({q[0], q[1], q[2], colour, 0.0f, 0.0f}); };
+  switch (shape) {
+    case SeamShape::Fan:
+      p.type = gxRenderPrimitiveType_TriangleFan;
+      add(centre);
+      for (const auto& q : rim) add(q);
+      for (int k = 0; k < sectors; ++k) p.triangles.push_back({centre, rim[k], rim[k + 1]});
+      break;
+    case SeamShape::Strip:
+    case SeamShape::FastStrip:
+      p.type = gxRenderPrimitiveType_TriangleStrip;
+      for (int k = 0; k <= sectors; ++k) {
+        add(inner[k]);
+        add(rim[k]);
+      }
+      for (int k = 0; k < sectors; ++k) {
+        p.triangles.push_back({inner[k], rim[k], inner[k + 1]});
+        p.triangles.push_back({rim[k], inner[k + 1], rim[k + 1]});
+      }
+      break;
+    case SeamShape::List:
+      p.type = gxRenderPrimitiveType_TriangleList;
+      for (int k = 0; k < sectors; ++k) {
+        p.triangles.push_back({centre, rim[k], rim[k + 1]});
+        for (const auto& q : p.triangles.back()) add(q);
+      }
+      break;
+  }
+  return p;
+}
+
+// Pixels well inside the projected triangle: its incentre and the points halfway from there to each corner
+// (a triangle drawn round a wrong corner misses some of them), and the incentre's distance from the edges.
+std::pair<std::vector<std::array<int, 2>>, float> SeamTriangleInside(const std::array<std::array<float, 3>, 3>& t) {
+  float x[3], y[3];
+  for (int i = 0; i < 3; ++i) {
+    x[i] = 320.0f + 320.0f * t[i][0] / t[i][2];
+    y[i] = 224.0f - 320.0f * t[i][1] / t[i][2];
+  }
+  float side[3];  // side i is opposite corner i
+  for (int i = 0; i < 3; ++i) side[i] = std::hypot(x[(i + 1) % 3] - x[(i + 2) % 3], y[(i + 1) % 3] - y[(i + 2) % 3]);
+  const float perimeter = side[0] + side[1] + side[2];
+  const float ix = (side[0] * x[0] + side[1] * x[1] + side[2] * x[2]) / perimeter;
+  const float iy = (side[0] * y[0] + side[1] * y[1] + side[2] * y[2]) / perimeter;
+  const float area = 0.5f * std::fabs((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]));
+  auto pixel = [](float px, float py) {
+    return std::array<int, 2>{static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))};
+  };
+  std::vector<std::array<int, 2>> inside = {pixel(ix, iy)};
+  for (int i = 0; i < 3; ++i) inside.push_back(pixel(0.5f * (ix + x[i]), 0.5f * (iy + y[i])));
+  return {inside, 2.0f * area / perimeter};
+}
+
+TEST_F(DrawingScreenshot, PrimitivesLongerThanABatchDrawEveryTriangleOnBothSidesOfEachSeam) {
+  struct Case {
+    const char* name;
+    SeamShape shape;
+    int sectors;
+    SeamDisc disc;
+    std::uint32_t drawn;  // the colour read back (the arrays' five bits, the builder's eight, the halved value)
+  };
+  const Case cases[] = {
+      // A fan one vertex past a batch (its last sector alone in the second), of two batches and of three.
+      {"fan 29", SeamShape::Fan, 27, {{0.6f, 0.3f, 5.0f}, 0.6f, 0.0f, 0.3f, 1.8f}, 0xFF0000},
+      {"fan 40", SeamShape::Fan, 38, {{-0.7f, 0.4f, 5.0f}, 0.5f, -0.6f, 1.1f, 1.9f}, 0xFF0000},
+      {"fan 60", SeamShape::Fan, 58, {{0.9f, -0.5f, 6.0f}, -0.4f, 0.7f, 2.0f, 2.6f}, 0xFF0000},
+      // Cut by the frame's left edge: with clipping on, the clipped sectors go out as polygons of their own.
+      {"fan 60 at the edge", SeamShape::Fan, 58, {{-4.8f, 0.2f, 5.0f}, 0.3f, 0.4f, 0.7f, 2.4f}, 0xFF0000},
+      {"strip 42", SeamShape::Strip, 20, {{0.5f, 0.2f, 5.0f}, 0.5f, 0.3f, 0.4f, 2.0f}, 0xEF0000},
+      {"strip 82", SeamShape::Strip, 40, {{-0.6f, -0.3f, 6.0f}, -0.3f, -0.5f, 1.3f, 2.8f}, 0xEF0000},
+      {"fast strip 42", SeamShape::FastStrip, 20, {{0.5f, 0.2f, 5.0f}, 0.5f, 0.3f, 0.4f, 2.0f}, 0xFD0000},
+      {"fast strip 82", SeamShape::FastStrip, 40, {{-0.6f, -0.3f, 6.0f}, -0.3f, -0.5f, 1.3f, 2.8f}, 0xFD0000},
+      {"list of 24", SeamShape::List, 24, {{0.4f, -0.2f, 5.0f}, 0.6f, -0.4f, 0.9f, 1.9f}, 0xFF0000},
+  };
+  for (const Case& c : cases) {
+    for (const bool clip : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (clip ? ", clipped" : ""));
+      const SeamPrimitive p = MakeSeamPrimitive(c.shape, c.disc, c.sectors, 0xFF0000FF);
+      g_gxPS2Internal_useFastRenderPrimitiveTriangleStrip = c.shape == SeamShape::FastStrip;
+      Draw([&] {
+        device->SetRenderStateClipStatus(clip ? 0x20 : 0);
+        device->RenderPrimitive(p.type, p.vertices.data(), static_cast<int>(p.vertices.size()));
+        device->SetRenderStateClipStatus(0);
+      });
+      g_gxPS2Internal_useFastRenderPrimitiveTriangleStrip = false;
+      int seen = 0;
+      for (std::size_t t = 0; t < p.triangles.size(); ++t) {
+        const auto [inside, margin] = SeamTriangleInside(p.triangles[t]);
+        // Every triangle wide enough that its inside pixels are its own, whatever the rounding.
+        ASSERT_GE(margin, 3.0f) << "triangle " << t;
+        for (const auto& pixel : inside) {
+          if (pixel[0] < 0 || pixel[0] >= 640 || pixel[1] < 0 || pixel[1] >= 448) continue;
+          ++seen;
+          EXPECT_EQ(At(pixel[0], pixel[1]), c.drawn) << "triangle " << t << " at " << pixel[0] << ", " << pixel[1];
+        }
+      }
+      EXPECT_GE(seen, static_cast<int>(p.triangles.size()));
+      // Nothing beyond the rim, and the ring's hole left open.
+      for (int k = 0; k < c.sectors; k += 3) {
+        const float a = 6.28318530718f * (static_cast<float>(k) + 0.5f) / static_cast<float>(c.sectors);
+        const auto out = SeamDiscPoint(c.disc, 1.15f * c.disc.radius, a);
+        const auto outPixel = tsSquareCameraPixel(out[0], out[1], out[2]);
+        if (outPixel[0] >= 0 && outPixel[0] < 640 && outPixel[1] >= 0 && outPixel[1] < 448) {
+          EXPECT_EQ(At(outPixel[0], outPixel[1]), kGrey) << "outside sector " << k;
+        }
+        if (c.shape != SeamShape::Strip && c.shape != SeamShape::FastStrip) continue;
+        const auto hole = SeamDiscPoint(c.disc, 0.3f * c.disc.radius, a);
+        const auto holePixel = tsSquareCameraPixel(hole[0], hole[1], hole[2]);
+        EXPECT_EQ(At(holePixel[0], holePixel[1]), kGrey) << "hole at sector " << k;
+      }
+    }
   }
 }
 

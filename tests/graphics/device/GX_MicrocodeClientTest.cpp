@@ -115,6 +115,60 @@ TEST(MicrocodeClient, LongStripsContinueWithTheirLastTwoVerticesMuted) {
   EXPECT_EQ(walk.chunkTags, std::vector<std::uint32_t>{vp::kDmaCnt});
 }
 
+// The vertices each batch carries, by their x (vertex i lies at x = i): the float positions of every batch.
+std::vector<std::vector<int>> BatchPositionsOfWalk(const std::vector<std::uint32_t>& words, const Walk& walk) {
+  std::vector<std::vector<int>> batches;
+  for (const auto& [code, at] : walk.codes) {
+    const std::uint32_t num = (code >> 16) & 0xFF;
+    if (code >> 24 != vp::kV3_32 || num < 2) continue;
+    batches.emplace_back();
+    for (std::uint32_t k = 0; k < num; ++k) {
+      float x = 0.0f;
+      std::memcpy(&x, &words[static_cast<std::size_t>(at) + 3 * k], sizeof x);
+      batches.back().push_back(static_cast<int>(x));
+    }
+  }
+  return batches;
+}
+
+TEST(MicrocodeClient, ACutStripGoesOnFromItsLastVerticesAndACutFanFromItsFirstAndLast) {
+  struct Case {
+    unsigned int type;
+    int length;
+    std::vector<int> heads[3];  // the first vertices of each batch
+    std::size_t sizes[3];
+  };
+  const Case cases[] = {
+      {4, 60, {{0, 1, 2}, {26, 27, 28}, {52, 53, 54}}, {28, 28, 8}},
+      // A fan's later batches open with its centre: round the last vertex they would draw slivers of the rim.
+      {5, 60, {{0, 1, 2}, {0, 27, 28}, {0, 53, 54}}, {28, 28, 8}},
+      {5, 29, {{0, 1, 2}, {0, 27, 28}, {}}, {28, 3, 0}},
+      // A line strip goes on from its last vertex alone.
+      {2, 60, {{0, 1, 2}, {27, 28, 29}, {54, 55, 56}}, {28, 28, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.length << " vertices");
+    gxMicrocodeClient client(c.type, false, false, false, false);
+    Arrays a(c.length);
+    const std::vector<unsigned short> strip = OneStrip(c.length);
+    const int stripWords = c.length + 1;
+    std::vector<std::uint32_t> out(
+        static_cast<std::size_t>(client.GetDataPacketSizeEstimateWords(0, stripWords, strip.data())));
+    const int words = client.AddStripVerts(out.data(), strip.data(), stripWords, 0, nullptr, a.positions.data(),
+                                           nullptr, nullptr, nullptr, nullptr, false);
+    ASSERT_LE(words, static_cast<int>(out.size()));
+    const std::vector<std::vector<int>> batches = BatchPositionsOfWalk(out, WalkPacket(out, words));
+    const std::size_t expected = c.sizes[2] == 0 ? 2 : 3;
+    ASSERT_EQ(batches.size(), expected);
+    for (std::size_t b = 0; b < expected; ++b) {
+      EXPECT_EQ(batches[b].size(), c.sizes[b]) << "batch " << b;
+      EXPECT_EQ(std::vector<int>(batches[b].begin(), batches[b].begin() + 3), c.heads[b]) << "batch " << b;
+      // After the repeated ones, the strip's next vertices in order.
+      for (std::size_t k = 3; k < batches[b].size(); ++k) EXPECT_EQ(batches[b][k], batches[b][k - 1] + 1);
+    }
+  }
+}
+
 TEST(MicrocodeClient, ManyBatchesTakeChunksAndOnlyAPermanentPacketEndsWithRet) {
   Arrays a(3);
   std::vector<unsigned short> strips;

@@ -19,7 +19,7 @@
 namespace {
 
 // The device's geometry (0x2), through the whole tree (0x1).
-constexpr unsigned int kBuildGeometry = 0x2 | 0x1;
+constexpr unsigned int kSceneDisplayBuildGeometry = 0x2 | 0x1;
 constexpr std::uint32_t kSceneBackground = kSceneScreenshotBackground;
 constexpr std::uint32_t kGreen = 0x008000;
 
@@ -61,7 +61,7 @@ class SceneDisplayScreenshot : public SceneScreenshot {
 
   // The meshes compiled for the device, then the view drawn, then `after`.
   void Render(const std::function<void()>& after = [] {}) {
-    gxSceneOptimiser::OptimiseTree(scene.get(), kBuildGeometry);
+    gxSceneOptimiser::OptimiseTree(scene.get(), kSceneDisplayBuildGeometry);
     RenderView(after);
   }
 };

@@ -175,12 +175,19 @@ TEST(SceneFog, SettingsChangeOnlyPastTheirTolerance) {
 
 class FogPasses : public ::testing::Test {
  protected:
+  // The pass puts back the registers' shadowed values: it starts from a cleared shadow, whatever the tests
+  // before left there, and leaves the shadow as it found it.
   FogPasses() {
+    std::copy(g_ps2GSRegisterArray, g_ps2GSRegisterArray + gxPS2_GSRegisterCount, savedRegisters.begin());
+    std::fill(g_ps2GSRegisterArray, g_ps2GSRegisterArray + gxPS2_GSRegisterCount, 0);
     target.SetDepthBuffer(&depth);
     device.SetRenderTarget(&target);
     g_ps2TransformState = {256.0f * 600.0f, 0.0f};
   }
-  ~FogPasses() override { g_ps2TransformState = {0.0f, 0.0f}; }
+  ~FogPasses() override {
+    g_ps2TransformState = {0.0f, 0.0f};
+    std::copy(savedRegisters.begin(), savedRegisters.end(), g_ps2GSRegisterArray);
+  }
 
   std::vector<std::string> Pass(gxSceneFog& fog, int list) {
     device.ClearCalls();
@@ -193,6 +200,7 @@ class FogPasses : public ::testing::Test {
     return calls;
   }
 
+  std::array<std::uint64_t, gxPS2_GSRegisterCount> savedRegisters{};
   tsRecordingDevice device;
   TestDepthBuffer depth{0x00100000, 0x00200000};
   TestFrameBuffer target{0, 0x00100000};

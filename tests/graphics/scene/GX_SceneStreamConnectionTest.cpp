@@ -178,8 +178,9 @@ TEST(SceneManager, FormatsChooseTheExtension) {
 TEST(SceneManager, MissingFileGivesNullAndLeavesNothingAllocated) {
   ts::GraphicsLibrary library;
   tsTempDataRoot root;
-  // Warm up whatever the file layer keeps for good.
+  // Warm up whatever the file layer keeps for good, in both formats.
   EXPECT_EQ(gxSceneManager::LoadSceneNode("Scenes/Missing", gxSceneFileFormat_Binary), nullptr);
+  EXPECT_EQ(gxSceneManager::LoadSceneNode("Scenes/Missing", gxSceneFileFormat_Text), nullptr);
   const std::size_t before = mallinfo2().uordblks;
   EXPECT_EQ(gxSceneManager::LoadSceneNode("Scenes/Missing", gxSceneFileFormat_Binary), nullptr);
   EXPECT_EQ(gxSceneManager::LoadSceneNode("Scenes/Missing", gxSceneFileFormat_Text), nullptr);

@@ -109,6 +109,8 @@ TEST(PadSources, InstallStartsTheProgramsSourcesAndStopEndsThem) {
 TEST(PadSourcesDeathTest, InterruptStillEndsTheProgram) {
   EXPECT_EXIT(
       {
+        // The default action, as a shell gives it: a program started in the background inherits it ignored.
+        std::signal(SIGINT, SIG_DFL);
         PadSources pads;
         pads.Start();
         std::raise(SIGINT);

@@ -78,8 +78,9 @@ class MoveFixture : public tsCommand::Fixture {
   std::vector<std::unique_ptr<tsCommand::Soldier>> m_soldiers;
 };
 
-int FreePaths() {
-  return utPathResult::GetPool().GetFreeCount();
+// Paths lent out of the pool (which grows when it has none free, so its free count alone says nothing).
+int LentPaths() {
+  return utPathResult::GetPool().GetObjectCount() - utPathResult::GetPool().GetFreeCount();
 }
 
 }  // namespace moveActionTest
@@ -97,7 +98,7 @@ TEST_F(MoveFixture, AStartOnItsDestinationOrABodyWithoutAMoveCommandFinishesWith
     SCOPED_TRACE(c.name);
     tsCommand::Soldier& soldier = Soldier(mlVector3D(1, 2, 0), c.withMove);
     utPathResult* path = Path(soldier, {1, 2, 0}, c.end);
-    const int free = FreePaths();
+    const int lent = LentPaths();
     soldier.AddToPlan(gmAction_MoveToLocation::GetAction(&soldier, path, nullptr, 1));
     soldier.UpdateBehaviour(0.1f);
     ASSERT_EQ(soldier.GetPlanSize(), 1) << "mode 0 only moves on to starting";
@@ -107,7 +108,7 @@ TEST_F(MoveFixture, AStartOnItsDestinationOrABodyWithoutAMoveCommandFinishesWith
       EXPECT_EQ(Move(static_cast<int>(m_moves.size()) - 1).calls, std::vector<std::string>{"SetSpeedMultiplier 1.000000"});
     }
     EXPECT_FALSE(soldier.IsStateFlagSet(gmCreatureAI::AISTATE_MOVING));
-    EXPECT_EQ(FreePaths(), free + 1) << "the path went back";
+    EXPECT_EQ(LentPaths(), lent - 1) << "the path went back";
   }
 }
 
@@ -238,14 +239,14 @@ TEST_F(MoveFixture, ACloneSearchesItsOwnPathAndOwnsIt) {
   EXPECT_EQ(copy->GetFlags() & gmAIAction::c_flagClone, 0u);
   EXPECT_EQ(copy->GetDestination().x, 8.0f);
   follower.AddToPlan(copy);
-  const int free = FreePaths();
+  const int lent = LentPaths();
   follower.UpdateBehaviour(0.1f);  // no map: a straight path at once
   ASSERT_NE(copy->GetPath(), nullptr);
   EXPECT_NE(copy->GetPath(), path);
   EXPECT_EQ(copy->GetPath()->m_startPosition.x, 3.0f);
-  EXPECT_EQ(FreePaths(), free - 1);
+  EXPECT_EQ(LentPaths(), lent + 1);
   follower.ClearPlan(true);
-  EXPECT_EQ(FreePaths(), free) << "the clone gave its own path back";
+  EXPECT_EQ(LentPaths(), lent) << "the clone gave its own path back";
   leader.ClearPlan(true);
 }
 
