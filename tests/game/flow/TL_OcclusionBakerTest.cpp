@@ -29,7 +29,7 @@ gxSceneNode* Add(gxSceneNode* parent, const char* name) {
   return node;
 }
 
-gxSceneNode* Find(gxSceneNode& root, const char* name) {
+gxSceneNode* FindBakedNode(gxSceneNode& root, const char* name) {
   for (gxSceneNode* node = &root; node != nullptr; node = gxSceneUtil::GetNextInTreeTraversal(&root, node, false))
     if (std::strcmp(node->GetName(), name) == 0) return node;
   return nullptr;
@@ -74,7 +74,7 @@ TEST_F(OcclusionBaker, EachCellHidesWhatItNamesOnceReadBackOverTheScene) {
   ASSERT_NE(volumes, nullptr);
   EXPECT_EQ(volumes->GetObserverVolumeIndex(mlVector3D(3.0f, 1.0f, 1.0f)), 1);
   EXPECT_EQ(volumes->GetObserverVolumeIndex(mlVector3D(11.0f, 1.0f, 1.0f)), 2);
-  const auto* marker = dynamic_cast<const gmOcclusionNodeMapMarker*>(Find(*root, "G")->GetChild(2));
+  const auto* marker = dynamic_cast<const gmOcclusionNodeMapMarker*>(FindBakedNode(*root, "G")->GetChild(2));
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(marker->GetNodeMapOffset(), 0);
   EXPECT_EQ(marker->GetNodeCount(), 4);
@@ -89,9 +89,9 @@ TEST_F(OcclusionBaker, EachCellHidesWhatItNamesOnceReadBackOverTheScene) {
     gmOcclusionMap* loaded = gmOcclusionMap::s_firstInstance;
     ASSERT_NE(loaded, nullptr);
     ASSERT_TRUE(loaded->RuntimeInitialisation());
-    gxSceneNode* g = Find(*read, "G");
-    gxSceneNode* a = Find(*read, "A");
-    gxSceneNode* c = Find(*read, "C");
+    gxSceneNode* g = FindBakedNode(*read, "G");
+    gxSceneNode* a = FindBakedNode(*read, "A");
+    gxSceneNode* c = FindBakedNode(*read, "C");
     // Drawn and culled with their subtrees, as the level's nodes are (the flags are not stored).
     for (gxSceneNode* node : {g, a, c}) node->SetFlags(node->GetFlags() | kDrawn | kSubtree);
     EXPECT_EQ(loaded->GetMappedNode(0), g);
@@ -135,8 +135,8 @@ TEST_F(OcclusionBaker, DescriptionsThatCannotStandAreRefusedWithTheLineAtFault) 
     EXPECT_EQ(tl::BakeOcclusionMap(c.text, *root, error), nullptr);
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
     // Nothing is left below the named nodes of a refused description.
-    EXPECT_EQ(Find(*root, "G")->GetChildCount(), 2);
-    EXPECT_EQ(Find(*root, "C")->GetChildCount(), 0);
+    EXPECT_EQ(FindBakedNode(*root, "G")->GetChildCount(), 2);
+    EXPECT_EQ(FindBakedNode(*root, "C")->GetChildCount(), 0);
   }
 }
 
