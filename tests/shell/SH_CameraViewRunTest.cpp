@@ -4,6 +4,7 @@
 // 640 × 224 with its own player's picture, the same in two runs.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -98,7 +99,7 @@ TEST(CameraViewRun, BackedAgainstBoxATheCameraComesInBeforeTheBox) {
 }
 
 TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   // Two runs side by side, each in a copy of its own.
   tsTempDataRoot roots[2];

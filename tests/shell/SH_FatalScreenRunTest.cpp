@@ -2,6 +2,7 @@
 // the dialog, so it takes "Exit Program" and the program ends with status 1 instead of waiting for ever,
 // leaving the screenshot asked for with the dialog on it.
 #include "graphics/device/GX_FatalErrorScreen.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -14,8 +15,7 @@
 
 TEST(GameFatalScreenRun, AHeadlessDialogExitsWithStatus1) {
   // The game's files lie in the data root's folder GMD/.
-  const std::filesystem::path disc =
-      std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc" / "GMD";
+  const std::filesystem::path disc = ts::BuiltDisc() / "GMD";
   ASSERT_TRUE(std::filesystem::exists(disc / "gmd.zip")) << disc;
   tsTempDataRoot root;
   const std::filesystem::path gmd = std::filesystem::path(root.Folder()) / "GMD";

@@ -1,6 +1,7 @@
 // The game program booted from a disc image alone: with the image in the drive every file, the IOP's own
 // reads of its modules and replacement image included, comes from the disc, and the data root is not needed.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -28,7 +29,7 @@ std::vector<std::string> GamePictures(const std::string& output) {
 }  // namespace
 
 TEST(GameFinalMediaRun, ACopyOfTheSampleDiscBootsWithAnEmptyDataRootAndShowsWhatTheHostFilesShow) {
-  const std::filesystem::path folder = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path folder = ts::BuiltDisc();
   const std::filesystem::path disc = folder / "game.iso";
   ASSERT_TRUE(std::filesystem::exists(disc)) << disc;
   tsTempDataRoot empty;

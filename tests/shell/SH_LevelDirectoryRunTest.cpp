@@ -1,6 +1,7 @@
 // The game program over a copy of the sample disc whose configuration names the level directory: the
 // meta game takes the configuration's "levelDirectory" before the episode's own, so naming the sample
 // episode's directory shows the same game, and naming one that holds no level shows another.
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -43,7 +44,7 @@ std::vector<std::string> Hashes(const std::string& root) {
 }  // namespace
 
 TEST(GameLevelDirectoryRun, TheConfiguredDirectoryComesBeforeTheEpisodes) {
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot sample;
   tsTempDataRoot nowhere;

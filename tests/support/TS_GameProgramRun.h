@@ -32,6 +32,11 @@ inline const char* const kRoadToTheFrontEnd =
     "570 0 Cross\n572 0 -\n"
     "620 0 Cross\n622 0 -\n";
 
+// The build's sample disc: "disc" beside the game program's folder.
+inline std::filesystem::path BuiltDisc() {
+  return std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+}
+
 // The game's pictures are 16-bit: five bits a channel.
 inline constexpr std::uint32_t kPictureColourBits = 0xF8F8F8;
 
@@ -44,7 +49,7 @@ class GameProgramRun : public ::testing::Test {
   };
 
   void SetUp() override {
-    disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+    disc = BuiltDisc();
     ASSERT_TRUE(std::filesystem::exists(disc / "GMD" / "gmd.zip")) << disc;
   }
   // The command that runs the game in `folder` with the script and the arguments.

@@ -25,6 +25,7 @@
 #include "graphics/effects/GX_EffectManager.h"
 #include "graphics/effects/GX_ParticleEmitterBase.h"
 #include "graphics/scene/GX_SceneDisplay.h"
+#include "tests/support/TS_AnimationLevel.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_SampleFigure.h"
@@ -290,26 +291,8 @@ TEST(AnimationManager, TheLevelsDevouraxFilesGoToTheBossPartitions) {
 
 // The graphics library, the animation library and a model archive over a fresh data root, with the sample meta
 // game for the level's directory; the sample walker's prototype and moves with plain nodes for its meshes.
-class AnimationManagerLevel : public ::testing::Test {
+class AnimationManagerLevel : public ts::AnimationLevelTest {
  protected:
-  void SetUp() override {
-    m_library.emplace();
-    anAnimationManager::Startup(500, 50, 50);
-    dbDictionaryManager::Startup(true);
-    ts::WriteSampleMetaGame(root);
-    gmMetaGame::Startup();
-    directory = gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName().c_str();
-    archive = std::make_unique<gmModelArchive>();
-  }
-  void TearDown() override {
-    gmAnimationManager::Shutdown();
-    archive.reset();
-    gmMetaGame::Shutdown();
-    dbDictionaryManager::Shutdown();
-    anAnimationManager::Shutdown();
-    m_library.reset();
-  }
-
   // The level's "AnimConfig" naming `files` for the level as it stands.
   void WriteLevelFiles(const std::vector<std::string>& files, const std::vector<std::string>& actors = {}) const {
     std::string list;
@@ -342,12 +325,6 @@ class AnimationManagerLevel : public ::testing::Test {
     return cached;
   }
 
-  tsTempDataRoot root;
-  std::string directory;
-  std::unique_ptr<gmModelArchive> archive;
-
- private:
-  std::optional<ts::GraphicsLibrary> m_library;
 };
 
 TEST_F(AnimationManagerLevel, TheLevelsFilesLoadFromAnimationInTheirPartitionsAndGoAtShutdown) {

@@ -4,6 +4,7 @@
 // him; and the run is the same twice over. Then the fighters (below).
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -159,7 +160,7 @@ using FightRun = soldierRuns::SoldierRun;
 
 std::vector<FightRun> PlayFightTwice() {
   tsTempDataRoot folders[2];
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   std::vector<std::string> commands;
   for (const tsTempDataRoot& folder : folders) {
     EXPECT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kFighters[0], kFighters[1]}), "");
@@ -223,7 +224,7 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
   using namespace gameFightPictureTest;
   ASSERT_FALSE(FightLookScript().empty());
   tsTempDataRoot folder;
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kFighters[0], kFighters[1]}), "");
   folder.Write("fight-look.pad", FightLookScript());
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +

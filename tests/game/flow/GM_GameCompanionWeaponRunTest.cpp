@@ -4,6 +4,7 @@
 // The disc copy places the heavy blaster where the glide pack lies and gives it the blaster's tuning record.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 
@@ -41,7 +42,7 @@ std::vector<std::string> Events(const std::string& output) {
 }
 
 TEST(GameCompanionWeapon, R1FiresTheBlasterAndAfterThePickupOnlyTheHeavyBlaster) {
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   // The blaster's record (companion ordinal 1), copied for the heavy blaster (ordinal 2) under a free id.
   const std::string metaGame = ts::SampleDataFile("MetaGame.tdb");

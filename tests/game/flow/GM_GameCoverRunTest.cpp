@@ -8,6 +8,7 @@
 // A long run: some 1,050 refreshes.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -72,7 +73,7 @@ TEST(GameCoverRun, TheMediumSoldierMakesForTheCoverBehindBoxCStepsOutRoundItToSh
   using namespace gameCoverRunTest;
   ASSERT_FALSE(CoverRunScript().empty());
   tsTempDataRoot folder;
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), WithoutCrowd()), "");
   folder.Write("cover-run.pad", CoverRunScript());
   // The soldier fires its first volley from outside some 920 refreshes into the run.

@@ -4,6 +4,7 @@
 // fires the bike's two guns in turn, and L1 jumps the robot off the moving bike.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -73,7 +74,7 @@ constexpr const char* kBikeInstance = R"db(	~CreatureJetBike
 
 // The sample disc with the bike; "" when done, else what went wrong.
 std::string JetBikeDisc(const std::string& root) {
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   const std::string copied = tsCopyDiscWithChanges(disc, root,
                                                    {{"creature.tmd", "\t~CreatureGenerator\n", kBikeType},
                                                     {"Levels/Sample/creature.tdb", "}\n~Instances\n", kBikeLabels},

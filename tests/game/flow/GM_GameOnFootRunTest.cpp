@@ -4,6 +4,7 @@
 // disc's recorded input ("InputData_0.bcd", attract mode "Playback") walks the same road.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -86,7 +87,7 @@ TEST(GameOnFoot, TheStickWalksRunsAndJumpsTheRobotAndTheViewRisesWithIt) {
 }
 
 TEST(GameOnFoot, TheDiscsRecordedInputWalksTheSameRoadInAttractMode) {
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot root;
   ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(),
@@ -104,7 +105,7 @@ TEST(GameOnFoot, TheDiscsRecordedInputWalksTheSameRoadInAttractMode) {
 // the ragdoll; the game's ragdoll pool is empty, so it gets up at once: the ragdoll's camera looks down on it
 // lying along the view while its get-up plays (head at the top, feet at the bottom), and it stands in Idle.
 TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot root;
   ASSERT_EQ(tsCopyDiscWithChanges(
@@ -177,7 +178,7 @@ std::vector<std::string> Lines(const std::string& output, const std::string& pre
 }
 
 TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackIntoIt) {
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot root;
   // Valcor's "JumpHeight" 2 (before "DoubleJumpHeight" 1.6 and "Gravity" -18) becomes 12.

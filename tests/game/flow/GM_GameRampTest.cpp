@@ -4,6 +4,7 @@
 // level's grunts and soldiers come at the robot round the ramp and would stand between it and the camera.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
 
@@ -35,7 +36,7 @@ constexpr std::uint32_t kGround = 0xF8E8D8;
 TEST(GameRamp, TheRobotClimbsTheRampAndComesBackDown) {
   tsTempDataRoot folder;
   folder.Write("ramp.pad", kRampScript);
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(),
                                   {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
             "");

@@ -8,6 +8,7 @@
 // its corner. The soldiers' sight and searches are debug lines.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -103,7 +104,7 @@ bool ThroughTheCrate(float ax, float ay, float bx, float by) {
 TEST(GameSquadHideRun, ThePlayerHidesBehindTheCrateAndTheSquadSearchesRoundWhereHeWasLastSeen) {
   using namespace gameSquadHideRun;
   tsTempDataRoot folder;
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), SquadHideChanges()), "");
   folder.Write("hide.pad", kSquadHidePad);
   // Some 320 game frames: the hide, the search and the soldier that comes round the crate.

@@ -4,6 +4,7 @@
 // the lone sentry at its node waits, searches and waits; and the run is the same twice over.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ struct Walk {
 TEST(GameSquad, UndisturbedTheLeaderWalksForTheRingsFirstNodeAndTheOthersForTheirPlacesInTheBlock) {
   using namespace gameSquadPatrolTest;
   tsTempDataRoot folder;
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kNarrowAwareness}), "");
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
                               folder.Folder() + "' --host-files --headless --frames 200 2>&1";
@@ -221,7 +222,7 @@ std::vector<tsDiscChange> LeftAlone() {
 TEST(GameSquad, LeftAloneTheLeaderWalksTheWholeRingWithTheOthersInTheBlockRoundHim) {
   using namespace gameSquadLoopTest;
   tsTempDataRoot folder;
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), LeftAlone()), "");
   const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
                               folder.Folder() + "' --host-files --headless --frames 3400 2>&1";

@@ -7,6 +7,7 @@
 // pool's corner: water holds no car) until R1 brings it round.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -65,7 +66,7 @@ constexpr std::uint32_t kCarShadow = 0x686880;
 TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   // The road is played twice side by side, each run in a copy of its own: the second shows the same pictures.
   tsTempDataRoot folders[2];
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   std::vector<std::string> commands;
   for (const tsTempDataRoot& run : folders) {
     run.Write("form.pad", kFormScript);
@@ -147,7 +148,7 @@ std::vector<std::int16_t> Samples(const std::string& file) {
 }
 
 TEST(GameVehicleForm, TheRobotsStepsJumpLandingChangesOfFormAndBouncesAreHeardWhereTheyFall) {
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   tsTempDataRoot folder;
   folder.Write("form.pad", kFormScript);
   ASSERT_EQ(tsCopyDiscWithChanges(

@@ -13,6 +13,7 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_ModelArchive.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "tests/support/TS_AnimationLevel.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_SampleFigure.h"
@@ -31,26 +32,8 @@ namespace gmJetBikePoolTest {
 // The sample level's animation files, each a zip holding the figure's scene as the disc stores it.
 constexpr const char* kJetBikePoolFigures[] = {"Grunt", "MediumGrunt", "Walker"};
 
-class JetBikePool : public ::testing::Test {
+class JetBikePool : public ts::AnimationLevelTest {
  protected:
-  void SetUp() override {
-    m_library.emplace();
-    anAnimationManager::Startup(500, 50, 50);
-    dbDictionaryManager::Startup(true);
-    ts::WriteSampleMetaGame(root);
-    gmMetaGame::Startup();
-    directory = gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName().c_str();
-    archive = std::make_unique<gmModelArchive>();
-  }
-  void TearDown() override {
-    gmAnimationManager::Shutdown();
-    archive.reset();
-    gmMetaGame::Shutdown();
-    dbDictionaryManager::Shutdown();
-    anAnimationManager::Shutdown();
-    m_library.reset();
-  }
-
   // The figures' zips and the level's "AnimConfig" naming them, with `actors` as both sets' pools; false without
   // the source folder.
   bool WriteLevel(const std::vector<std::string>& actors) const {
@@ -87,12 +70,6 @@ class JetBikePool : public ::testing::Test {
     EXPECT_NE(gmActorPoolManager::GetPool("gmActorLightGrunt"), nullptr);
   }
 
-  tsTempDataRoot root;
-  std::string directory;
-  std::unique_ptr<gmModelArchive> archive;
-
- private:
-  std::optional<ts::GraphicsLibrary> m_library;
 };
 
 TEST_F(JetBikePool, TheLevelsFiguresLoadWholeWhereverTheBikeStandsInThePoolsAndComeBackAfterASuspend) {

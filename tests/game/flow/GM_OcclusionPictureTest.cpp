@@ -5,6 +5,7 @@
 // is culled and the plane never drawn, so the sky shows above the wall; with it off both are drawn.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
 
@@ -35,7 +36,7 @@ tlImage Shot(const tsTempDataRoot& folder, const std::string& dataRoot) {
 }
 
 TEST(OcclusionPicture, WithOcclusionOnTheHiddenPostIsCulledAndTheOccluderPlaneNeverDrawn) {
-  const std::filesystem::path disc = std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
+  const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   tsTempDataRoot onFolder, offFolder, offDisc;
   ASSERT_EQ(tsCopyDiscWithChanges(disc, offDisc.Folder(),
