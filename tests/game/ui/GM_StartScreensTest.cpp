@@ -17,6 +17,7 @@
 #include "game/ui/GM_UIFrontEnd.h"
 #include "game/ui/GM_UIIntro.h"
 #include "game/ui/framework/FE_System.h"
+#include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_RenderScheme.h"
 #include "tests/support/TS_RecordingDevice.h"
@@ -62,6 +63,8 @@ class StartScreens : public ::testing::Test {
   }
   void TearDown() override {
     system.DeleteAllScreens();
+    // The screens' texts loaded their font; none is left loaded for the tests after.
+    gxxFontManager::Shutdown();
     gmCallRecord::SetRecord(nullptr);
     gmMetaGame::GetEpisodeData()->SetEpisode(episode);
     gmUIIntro::s_gameStarted = false;
