@@ -107,8 +107,7 @@ TEST(CameraViewRun, TwoPlayersGetTwoViewsStackedFullWidth) {
   for (const tsTempDataRoot& copy : roots) {
     ASSERT_EQ(tsCopyDiscWithChanges(disc, copy.Folder(), {{"configs/0_defs.tmd", "\"numPlayers\" 1", "\"numPlayers\" 2"}}),
               "");
-    commands.push_back("cd '" + copy.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                       copy.Folder() + "' --host-files --headless --frames 400 --frame-hash --game-screenshot 267 2>&1");
+    commands.push_back(ts::GameOnDiscCopyCommand(copy) + " --frames 400 --frame-hash --game-screenshot 267 2>&1");
   }
   std::vector<std::string> outputs;
   const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);

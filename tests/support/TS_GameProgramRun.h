@@ -37,6 +37,13 @@ inline std::filesystem::path BuiltDisc() {
   return std::filesystem::path(ROBOTS_GAME_PROGRAM).parent_path().parent_path() / "disc";
 }
 
+// The command that runs the game headless, without the intro, in `copy`'s folder on that folder as its disc (a
+// disc copy the test changed); the run's own arguments follow it.
+inline std::string GameOnDiscCopyCommand(const tsTempDataRoot& copy) {
+  return "cd '" + copy.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" + copy.Folder() +
+         "' --host-files --headless";
+}
+
 // The game's pictures are 16-bit: five bits a channel.
 inline constexpr std::uint32_t kPictureColourBits = 0xF8F8F8;
 

@@ -165,8 +165,7 @@ std::vector<FightRun> PlayFightTwice() {
   for (const tsTempDataRoot& folder : folders) {
     EXPECT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kFighters[0], kFighters[1]}), "");
     // The soldier beyond BoxC fires its first volley some 565 refreshes into the game.
-    commands.push_back("cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                       folder.Folder() + "' --host-files --headless --frames 700 --frame-hash 2>&1");
+    commands.push_back(ts::GameOnDiscCopyCommand(folder) + " --frames 700 --frame-hash 2>&1");
   }
   return soldierRuns::Play(commands);
 }
@@ -227,8 +226,7 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
   const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kFighters[0], kFighters[1]}), "");
   folder.Write("fight-look.pad", FightLookScript());
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                              folder.Folder() + "' --host-files --headless --frames 620 --frame-hash " +
+  const std::string command = ts::GameOnDiscCopyCommand(folder) + " --frames 620 --frame-hash " +
                               "--pad-script fight-look.pad --game-screenshot " + std::to_string(kFightPictureFrame) +
                               " 2>&1";
   std::string output;

@@ -77,8 +77,8 @@ TEST(GameCoverRun, TheMediumSoldierMakesForTheCoverBehindBoxCStepsOutRoundItToSh
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), WithoutCrowd()), "");
   folder.Write("cover-run.pad", CoverRunScript());
   // The soldier fires its first volley from outside some 920 refreshes into the run.
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                              folder.Folder() + "' --host-files --headless --frames 1050 --pad-script cover-run.pad --game-screenshot " +
+  const std::string command = ts::GameOnDiscCopyCommand(folder) +
+                              " --frames 1050 --pad-script cover-run.pad --game-screenshot " +
                               std::to_string(kCoverRunBefore) + " --game-screenshot " +
                               std::to_string(kCoverRunShooting) + " 2>&1";
   std::string output;

@@ -119,8 +119,7 @@ TEST(GameJetBike, TheRobotJumpsOntoTheBikeRidesItFiresBothGunsInTurnAndJumpsOff)
   tsTempDataRoot folder;
   ASSERT_EQ(JetBikeDisc(folder.Folder()), "");
   folder.Write("bike.pad", kBikeScript);
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                              folder.Folder() + "' --host-files --headless --pad-script bike.pad --game-screenshot 230 2>&1";
+  const std::string command = ts::GameOnDiscCopyCommand(folder) + " --pad-script bike.pad --game-screenshot 230 2>&1";
   tsGameRun run;
   run.status = testsupport::RunCommand(command, run.output);
   ASSERT_EQ(run.status, 0) << run.output;

@@ -116,8 +116,7 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
                  {"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
             "");
   root.Write("ragdoll.pad", "0 0 -\n40 0 Down\n42 0 Down+Cross\n44 0 Down\n46 0 -\n100 0 -\n");
-  const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                              root.Folder() + "' --host-files --headless --pad-script ragdoll.pad " +
+  const std::string command = ts::GameOnDiscCopyCommand(root) + " --pad-script ragdoll.pad " +
                               "--game-screenshot 125 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;

@@ -41,8 +41,7 @@ TEST(GameRamp, TheRobotClimbsTheRampAndComesBackDown) {
                                   {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
             "");
   const std::string command =
-      "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" + folder.Folder() +
-      "' --host-files --headless --pad-script ramp.pad --game-screenshot 254 --game-screenshot 600"
+      ts::GameOnDiscCopyCommand(folder) + " --pad-script ramp.pad --game-screenshot 254 --game-screenshot 600"
       " --game-screenshot 880 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;

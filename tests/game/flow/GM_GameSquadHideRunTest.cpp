@@ -108,9 +108,8 @@ TEST(GameSquadHideRun, ThePlayerHidesBehindTheCrateAndTheSquadSearchesRoundWhere
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), SquadHideChanges()), "");
   folder.Write("hide.pad", kSquadHidePad);
   // Some 320 game frames: the hide, the search and the soldier that comes round the crate.
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                              folder.Folder() +
-                              "' --host-files --headless --frames 420 --pad-script hide.pad --game-screenshot 100 2>&1";
+  const std::string command =
+      ts::GameOnDiscCopyCommand(folder) + " --frames 420 --pad-script hide.pad --game-screenshot 100 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output.substr(0, 3000);
 

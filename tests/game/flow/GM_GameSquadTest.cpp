@@ -146,8 +146,7 @@ TEST(GameSquad, UndisturbedTheLeaderWalksForTheRingsFirstNodeAndTheOthersForThei
   tsTempDataRoot folder;
   const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), {kNarrowAwareness}), "");
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                              folder.Folder() + "' --host-files --headless --frames 200 2>&1";
+  const std::string command = ts::GameOnDiscCopyCommand(folder) + " --frames 200 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output.substr(0, 2000);
   std::vector<Walk> walks;
@@ -224,8 +223,7 @@ TEST(GameSquad, LeftAloneTheLeaderWalksTheWholeRingWithTheOthersInTheBlockRoundH
   tsTempDataRoot folder;
   const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_EQ(tsCopyDiscWithChanges(disc, folder.Folder(), LeftAlone()), "");
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                              folder.Folder() + "' --host-files --headless --frames 3400 2>&1";
+  const std::string command = ts::GameOnDiscCopyCommand(folder) + " --frames 3400 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output.substr(0, 2000);
   ASSERT_NE(output.find("gmMorphonCreature: arrives through warp gate 0 at (-2.00, -5.00, 0.00) heading 45.0"), std::string::npos)

@@ -76,8 +76,7 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
     const std::string flags = commands.empty()
                                   ? "--game-screenshot 240 --game-screenshot 420 --game-screenshot 848 --game-screenshot 1076"
                                   : "";
-    commands.push_back("cd '" + run.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                       run.Folder() + "' --host-files --headless --frames 1300 --pad-script form.pad --frame-hash " +
+    commands.push_back(ts::GameOnDiscCopyCommand(run) + " --frames 1300 --pad-script form.pad --frame-hash " +
                        flags + " 2>&1");
   }
   std::vector<std::string> outputs;
@@ -158,8 +157,7 @@ TEST(GameVehicleForm, TheRobotsStepsJumpLandingChangesOfFormAndBouncesAreHeardWh
                  {"Levels/Sample/soundlvl.txt", "ToLoad:         3", "ToLoad:         1"},
                  {"Levels/Sample/soundlvl.txt", "\t\t\"Level\"\n\t\t\"Engine\"\n", ""}}),
             "");
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' --no-intro --data-root '" +
-                              folder.Folder() + "' --host-files --headless --frames 1060 --pad-script form.pad " +
+  const std::string command = ts::GameOnDiscCopyCommand(folder) + " --frames 1060 --pad-script form.pad " +
                               "--audio-out robot.wav 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
