@@ -5,6 +5,7 @@
 #include "foundation/maths/ML_Matrix3x4.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundZoneManager_PS2.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace auSoundLevelWalkImpl {

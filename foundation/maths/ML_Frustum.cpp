@@ -3,6 +3,8 @@
 #include "foundation/maths/ML_AlignedBox.h"
 #include "foundation/maths/ML_SemiInfiniteCapsule.h"
 
+#include <cmath>
+
 int g_mlxFrustumUseSphereTest = 1;
 
 namespace {

@@ -4,6 +4,7 @@
 #include "game/actors/GM_ActorIdleCommand.h"
 #include "game/actors/GM_ActorTypeStaticData.h"
 #include "game/actors/GM_AnimationMixer.h"
+#include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/ai/commands/GM_ActorWeapon.h"
 #include "game/ai/commands/GM_AlertCommand.h"
@@ -12,10 +13,10 @@
 #include "game/ai/commands/GM_MoveBiped.h"
 #include "game/ai/commands/GM_PunchCommand.h"
 #include "game/ai/commands/UT_SteeringPath.h"
-
-#include <algorithm>
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_SceneTreeManager.h"
+
+#include <algorithm>
 
 namespace {
 

@@ -3,6 +3,7 @@
 // than 110° from it) plays "DashBackward" and keeps the robot facing the aim. A dash started within
 // "DashTime" + 1.5 s of the last one's start raises the chain count. No companion is used or recharged in it.
 #pragma once
+#include "foundation/maths/ML_Vector3D.h"
 #include "game/player/GM_MorphonStateAim.h"
 
 class gmMorphonStateDash : public gmMorphonStateAim {

@@ -13,6 +13,8 @@
 #include "game/player/GM_SidekickData.h"
 #include "game/render/GM_View.h"
 
+#include <cmath>
+
 const float g_gmFusebondSequenceFilterColor[4] = {0.75f, 1.0f, 0.9f, 0.6f};
 const float g_gmFusebondFilterColor[4] = {0.75f, 1.0f, 0.9f, 0.6f};
 

@@ -5,6 +5,8 @@
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 
+#include <initializer_list>
+
 gxSceneDisplay* (*gmDisplayListShadowBehaviour::s_viewZeroDisplay)() = nullptr;
 
 void gmDisplayListShadowBehaviour::PreRender() {

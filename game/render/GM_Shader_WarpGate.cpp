@@ -2,6 +2,7 @@
 
 #include "game/render/GM_ShaderContextSource.h"
 #include "game/render/GM_ShaderRows.h"
+#include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 
 gmShader_WarpGate::gmShader_WarpGate() {
@@ -19,7 +20,7 @@ void gmShader_WarpGate::LoadContext() {
   const float* h1 = g_gmWaterHarmonic1.values;
   const float* h2 = g_gmWaterHarmonic2.values;
   rows.Set(0, gmShaderRows::Multiply(gmShaderRows::ScreenMap(), gmShaderRows::Multiply(gmShaderRows::ScreenProjection(),
-                                                                                     gmShaderRows::ModelToWorld())));
+                                                                                       gmShaderRows::ModelToWorld())));
   rows.Set(4, 0.0f, h1[gmWaterHarmonic::kFrequency], 0.0f, h2[gmWaterHarmonic::kFrequency]);
   rows.Set(5, h1[0], h1[1], h1[gmWaterHarmonic::kAmplitude], h1[gmWaterHarmonic::kPhase]);
   rows.Set(6, h2[0], h2[1], h2[gmWaterHarmonic::kAmplitude], h2[gmWaterHarmonic::kPhase]);

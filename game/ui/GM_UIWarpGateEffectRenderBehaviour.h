@@ -4,6 +4,7 @@
 #pragma once
 #include "game/render/GM_WaterHarmonic.h"
 #include "graphics/scene/GX_SceneNodeBehaviour.h"
+#include "graphics/scene/GX_SceneNodeRenderBehaviour.h"
 
 class gmUIWarpGateEffectRenderBehaviour : public gxSceneNodeRenderBehaviour {
  public:

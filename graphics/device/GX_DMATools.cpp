@@ -8,6 +8,8 @@
 #include "platform/ee/EE_Memory.h"
 #include "platform/vu/VU_VertexPacketFormat.h"
 
+#include <algorithm>
+
 namespace vp = platform::vu::packet;
 
 namespace {

@@ -4,6 +4,7 @@
 #include "graphics/device/GX_RenderStateManager.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "foundation/support/QOR_FatalError.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 

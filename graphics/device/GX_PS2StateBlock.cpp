@@ -5,6 +5,7 @@
 #include "foundation/support/QOR_MemoryManager.h"
 #include "platform/ee/EE_Memory.h"
 
+#include <cstring>
 #include <new>
 
 int g_stateBlockMax = 20000;

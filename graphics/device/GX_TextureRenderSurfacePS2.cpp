@@ -1,5 +1,6 @@
 #include "graphics/device/GX_TextureRenderSurfacePS2.h"
 
+#include "graphics/device/GX_DepthBuffer.h"
 #include "graphics/device/GX_GSMemSlot.h"
 #include "graphics/device/GX_PS2TransformState.h"
 #include "graphics/device/GX_RenderSurfacePS2.h"

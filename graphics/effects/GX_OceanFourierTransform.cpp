@@ -7,6 +7,7 @@
 #include "platform/vu/VU_Unit.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 unsigned int g_bitReverseArray[64];
 

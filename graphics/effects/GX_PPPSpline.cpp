@@ -5,6 +5,7 @@
 #include "graphics/effects/GX_ParticleDrawState.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 

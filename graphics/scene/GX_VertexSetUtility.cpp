@@ -1,5 +1,6 @@
 #include "graphics/scene/GX_VertexSetUtility.h"
 
+#include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_VertexIteratorGroup.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "platform/gs/GS_SpriteBatch.h"
 
 #include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_Swizzle.h"
 
 #include <algorithm>
 

@@ -16,6 +16,7 @@
 #include "tests/vehicle/RE_VehicleFixture.h"
 #include "vehicle/RE_CarPhysicsInput.h"
 #include "vehicle/RE_CarPhysicsManager.h"
+#include "vehicle/RE_CarPhysics_CollisionHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +227,8 @@ TEST_F(CarManager, TheTracksWetnessReachesGripDragWearAndTheTimeWarp) {
     EXPECT_NEAR(workshop->GetDragMultiplier(), (1.0f + wetness * (data.wetDragMultiplier - 1.0f)) * data.dragMultiplier,
                 1e-5f);
     EXPECT_NEAR(workshop->GetWornTyreDistance(),
-                data.wornTyreDistance * (tyre.wornDistanceDry + wetness * (tyre.wornDistanceWet - tyre.wornDistanceDry)) *
+                data.wornTyreDistance *
+                    (tyre.wornDistanceDry + wetness * (tyre.wornDistanceWet - tyre.wornDistanceDry)) *
                     workshop->wornDistanceMultiplier * 1.06f,
                 1e-2f);
     // The time warp feels it only with the AI's driving aids.

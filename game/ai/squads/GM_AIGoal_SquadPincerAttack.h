@@ -4,6 +4,8 @@
 #pragma once
 #include "game/ai/squads/GM_AIGoal_SquadManeuver.h"
 
+#include <cstdint>
+
 class gmAIGoal_SquadPincerAttack : public gmAIGoal_SquadManeuver {
  public:
   static constexpr std::uint32_t c_meleeDamage = 0x6;

@@ -2,6 +2,7 @@
 // record stores; and the morgue's counts and kill-rate factor.
 #include "game/actors/GM_CreatureList.h"
 
+#include "game/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureBossGaleth.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_CreatureFactory.h"

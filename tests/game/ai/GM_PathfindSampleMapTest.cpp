@@ -1,17 +1,19 @@
 // The sample level's navigation map as the disc tool makes it: the ground round the obstacles, the ramp
 // behind its foot portal with a jump off its top into a sector the ramp trigger's event opens, and the older
 // text fixtures made from it.
-#include "tests/game/ai/GM_PathfindTestMaps.h"
-
 #include "game/ai/pathfinding/GM_AStarSearchImmediate.h"
 #include "game/ai/pathfinding/GM_PathfindEventListener.h"
 #include "game/ai/pathfinding/GM_PathfindHelper.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
+#include "game/ai/pathfinding/GM_PathfindPortalBase.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
 #include "sound/game/GM_EventSystem.h"
+#include "tests/game/ai/GM_PathfindTestMaps.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/pathfinder/TL_PathfinderMap.h"
+
+#include <cmath>
 
 namespace {
 
@@ -143,8 +145,8 @@ std::unique_ptr<gmPathfinderMap> Build(const TurnedCase& c) {
 
 TEST_F(PathfindTest, ATurnedBoxBlocksItsOwnOutlineAndTheOpenGroundIsCutIntoJoinedRectangles) {
   using namespace turnedBoxMap;
-  for (const TurnedCase& c : {TurnedCase{45, 2}, TurnedCase{30, 2}, TurnedCase{-20, 3}, TurnedCase{90, 2},
-                              TurnedCase{0, 2}}) {
+  for (const TurnedCase& c :
+       {TurnedCase{45, 2}, TurnedCase{30, 2}, TurnedCase{-20, 3}, TurnedCase{90, 2}, TurnedCase{0, 2}}) {
     SCOPED_TRACE(c.degrees);
     auto map = Build(c);
     ASSERT_NE(map, nullptr);
@@ -164,7 +166,8 @@ TEST_F(PathfindTest, ATurnedBoxBlocksItsOwnOutlineAndTheOpenGroundIsCutIntoJoine
           // The outline's steps may keep a little more than the outline, never half a unit beyond it.
           if (holders == 0) {
             ++blockedOutside;
-            EXPECT_TRUE(InsideTurned(x, y, 1, -1, c.degrees, grown + 0.5f)) << "blocked away from the box: " << x << " " << y;
+            EXPECT_TRUE(InsideTurned(x, y, 1, -1, c.degrees, grown + 0.5f))
+                << "blocked away from the box: " << x << " " << y;
           }
         }
       }
@@ -207,9 +210,9 @@ TEST_F(PathfindTest, ATurnedBoxBlocksItsOwnOutlineAndTheOpenGroundIsCutIntoJoine
     tsTempDataRoot root;
     root.Write("Levels/T/pathfinder.gbin", tl::WritePathfinderMap(*map, true));
     gmPathfinderManager::Startup("Levels/T/");
-    for (const auto& [from, to] : {std::pair{mlVector3D(-9, -9, 0), mlVector3D(9, 9, 0)},
-                                   std::pair{mlVector3D(9, -9, 0), mlVector3D(-9, 9, 0)},
-                                   std::pair{mlVector3D(1, -6.5f, 0), mlVector3D(1.2f, 8, 0)}}) {
+    for (const auto& [from, to] :
+         {std::pair{mlVector3D(-9, -9, 0), mlVector3D(9, 9, 0)}, std::pair{mlVector3D(9, -9, 0), mlVector3D(-9, 9, 0)},
+          std::pair{mlVector3D(1, -6.5f, 0), mlVector3D(1.2f, 8, 0)}}) {
       bool failed = false;
       utPathResult* path = helper.StartSearch(from, to, &failed);
       for (int frame = 0; frame < 200 && path == nullptr && !failed; ++frame) {
@@ -254,19 +257,30 @@ TEST_F(PathfindTest, AnInstanceBlocksItsPrototypesBoxWhereTheInstancePlacesIt) {
     bool open;
   } samples[] = {
       // The square one: its box 2 along +x from the instance; the instance's own place stays open.
-      {{-4, -6, 0}, false}, {{-4.9f, -6, 0}, false}, {{-6, -6, 0}, true}, {{-2.8f, -6, 0}, true},
+      {{-4, -6, 0}, false},
+      {{-4.9f, -6, 0}, false},
+      {{-6, -6, 0}, true},
+      {{-2.8f, -6, 0}, true},
       // Turned a quarter: 2 along +y.
-      {{4, 0, 0}, false}, {{4, 0.9f, 0}, false}, {{6, -2, 0}, true}, {{4, 1.2f, 0}, true},
+      {{4, 0, 0}, false},
+      {{4, 0.9f, 0}, false},
+      {{6, -2, 0}, true},
+      {{4, 1.2f, 0}, true},
       // Turned half round at twice the size: 4 along -x, 1 across, grown by 0.5 to 1.5.
-      {{-8, 4, 0}, false}, {{-8, 5.4f, 0}, false}, {{-6.6f, 4, 0}, false}, {{-8, 5.6f, 0}, true}, {{0, 4, 0}, true},
+      {{-8, 4, 0}, false},
+      {{-8, 5.4f, 0}, false},
+      {{-6.6f, 4, 0}, false},
+      {{-8, 5.6f, 0}, true},
+      {{0, 4, 0}, true},
   };
   for (const auto& s : samples)
     EXPECT_EQ(map->GetSector(s.at, nullptr, 0) != nullptr, s.open) << s.at.x << " " << s.at.y;
 
   for (const char* bad : {"obstacle Nowhere\n", "obstacle S\n"}) {
     error.clear();
-    EXPECT_EQ(tl::BuildPathfinderMap(scene, folder.Folder(), std::string("ground -10 -10 10 10 -0.5 2.5\n") + bad, error),
-              nullptr);
+    EXPECT_EQ(
+        tl::BuildPathfinderMap(scene, folder.Folder(), std::string("ground -10 -10 10 10 -0.5 2.5\n") + bad, error),
+        nullptr);
     EXPECT_NE(error, "") << bad;
   }
   error.clear();

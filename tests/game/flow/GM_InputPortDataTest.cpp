@@ -14,6 +14,7 @@
 #include "graphics/device/GX_PerformanceManager.h"
 #include "platform/pad/PAD_Library.h"
 #include "platform/pad/PAD_State.h"
+#include "tests/support/TS_Input.h"
 #include "tests/support/TS_PadSource.h"
 #include "tests/support/TS_ProcessState.h"
 #include "tests/support/TS_SymbolMaps.h"

@@ -2,10 +2,10 @@
 // the animated additive and monochrome specular kinds: what each reads, which nodes it suits, what it
 // writes into the elements and which list and block it gives them.
 #include "files/data/DB_BoolData.h"
+#include "files/data/DB_DictionaryManager.h"
 #include "files/data/DB_FloatData.h"
 #include "files/data/DB_Object.h"
 #include "files/data/DB_StringData.h"
-#include "files/data/DB_DictionaryManager.h"
 #include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -38,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -49,7 +50,8 @@ struct KindsSet : gxGeometrySet {
 
 // A data object of the kind with the fields given as label/value text pairs (numbers as floats, "true" and
 // "false" as booleans, anything else as a string).
-std::unique_ptr<dbObject> KindsObject(const char* type, std::initializer_list<std::pair<const char*, const char*>> fields) {
+std::unique_ptr<dbObject> KindsObject(const char* type,
+                                      std::initializer_list<std::pair<const char*, const char*>> fields) {
   auto object = std::make_unique<dbObject>();
   object->SetTypeName(type);
   for (const auto& [label, value] : fields) {
@@ -163,8 +165,8 @@ TEST_F(MaterialKinds, WaterSuitsMeshSurfacesByNodePrefix) {
   auto object = KindsObject("OceanWater", {{"NodePrefix", "Sea"}});
   gmMaterialAssignment_OceanWater water;
   water.GatherParameters(*object);
-  for (const auto& [name, suits] : {std::pair{"sea_01", true}, std::pair{"SEAWALL", true}, std::pair{"deepsea", false},
-                                    std::pair{"Se", false}}) {
+  for (const auto& [name, suits] :
+       {std::pair{"sea_01", true}, std::pair{"SEAWALL", true}, std::pair{"deepsea", false}, std::pair{"Se", false}}) {
     auto mesh = KindsMesh(name, 1);
     EXPECT_EQ(water.Suits(*mesh, "Level"), suits) << name;
   }
@@ -181,7 +183,8 @@ TEST_F(MaterialKinds, HeatHazeAndWarpGateSuitEveryNodeOfTheirModel) {
   gate.GatherParameters(*object);
   gxSceneNode plain;
   auto mesh = KindsMesh("Anything", 1);
-  for (gmMaterialAssignment* kind : {static_cast<gmMaterialAssignment*>(&haze), static_cast<gmMaterialAssignment*>(&gate)}) {
+  for (gmMaterialAssignment* kind :
+       {static_cast<gmMaterialAssignment*>(&haze), static_cast<gmMaterialAssignment*>(&gate)}) {
     EXPECT_TRUE(kind->Suits(plain, "FURNACE"));
     EXPECT_TRUE(kind->Suits(*mesh, "furnace"));
     EXPECT_FALSE(kind->Suits(*mesh, "Furnaces"));
@@ -198,7 +201,8 @@ TEST_F(MaterialKinds, HeatHazeAndWarpGateSuitEveryNodeOfTheirModel) {
 }
 
 TEST_F(MaterialKinds, AfterAWaterNodeTheMultiplierIsWhiteAgain) {
-  auto object = KindsObject("FlowingWater", {{"Reflectivity", "0.25"}, {"AnimationSpeed", "2"}, {"Harmonic1Frequency", "4"}});
+  auto object =
+      KindsObject("FlowingWater", {{"Reflectivity", "0.25"}, {"AnimationSpeed", "2"}, {"Harmonic1Frequency", "4"}});
   gmMaterialAssignment_FlowingWater water;
   water.GatherParameters(*object);
   auto mesh = KindsMesh("Pool", 2);
@@ -411,7 +415,8 @@ TEST_F(MaterialKinds, AnimatedAdditiveTurnsEveryElementOfASuitingNodeAdditive) {
   EXPECT_TRUE(additive.Suits(*mesh, "WALKER"));
   EXPECT_FALSE(additive.Suits(*mesh, "Bird"));
   additive.AssignProperties(*mesh);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(Surface(*mesh, i).GetRenderStateGroup(0).GetPixelBlend(), gxPixelBlend_AddAlpha) << i;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(Surface(*mesh, i).GetRenderStateGroup(0).GetPixelBlend(), gxPixelBlend_AddAlpha) << i;
   additive.AssignShaders(*mesh);
   EXPECT_EQ(mesh->GetDisplayListIndex(), 26);
 }

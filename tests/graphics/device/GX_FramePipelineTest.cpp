@@ -6,6 +6,7 @@
 #include "graphics/device/GX_PS2Interrupts.h"
 #include "graphics/device/GX_RenderScheme.h"
 #include "graphics/device/GX_ShaderGroup.h"
+#include "graphics/device/GX_ShaderManager.h"
 #include "platform/gs/GS_Synthesiser.h"
 #include "tests/support/TS_RenderDeviceState.h"
 
@@ -61,8 +62,7 @@ class FramePipeline : public ::testing::TestWithParam<Scheme> {
   static std::uint32_t DisplayedCentre() {
     platform::gs::Picture picture;
     platform::gs::ComposeDisplay(picture, false);
-    return picture.pixels[static_cast<std::size_t>(picture.height / 2) * picture.width + picture.width / 2] &
-           0xFFFFFF;
+    return picture.pixels[static_cast<std::size_t>(picture.height / 2) * picture.width + picture.width / 2] & 0xFFFFFF;
   }
   static int Page(const gxFrameBuffer* buffer) { return buffer->GetMemoryRange().start / kPageBytes; }
 

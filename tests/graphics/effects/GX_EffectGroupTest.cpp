@@ -3,6 +3,7 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
 #include "graphics/device/GX_RenderDeviceTypes.h"
+#include "graphics/device/GX_Texture.h"
 #include "graphics/effects/GX_EffectManager.h"
 #include "graphics/scene/GX_SceneDisplayView.h"
 #include "graphics/scene/GX_SceneNodeFactory.h"

@@ -1,3 +1,4 @@
+#include "foundation/maths/ML_Vector2D.h"
 #include "graphics/device/GX_PS2CameraContext.h"
 #include "graphics/device/GX_Shader_TransformSprite.h"
 #include "graphics/effects/GX_ContextManager.h"

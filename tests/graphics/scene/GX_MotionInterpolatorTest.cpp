@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -223,7 +224,8 @@ TEST(MotionInterpolatorSubtree, TheTargetsNodesOutliveTheInterpolatorAndGoWithTh
     delete interpolator;
     ASSERT_EQ(deleted, 0) << "no node of the target's goes with the interpolator";
     std::vector<gxSceneNode*> children;
-    for (gxSceneNode* at = target->GetFirstChild(); at != nullptr; at = target->GetNextChild(at)) children.push_back(at);
+    for (gxSceneNode* at = target->GetFirstChild(); at != nullptr; at = target->GetNextChild(at))
+      children.push_back(at);
     std::vector<gxSceneNode*> expected = {a, b, later};
     if (earlier) expected.insert(expected.begin(), earlier);
     EXPECT_EQ(children, expected) << "back in the interpolator's place, in their order";

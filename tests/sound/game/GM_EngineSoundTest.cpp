@@ -9,6 +9,7 @@
 #include "sound/game/GM_SoundNodeImmediate.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundZoneManager_PS2.h"
+#include "sound/library/AU_AudioDeviceBase.h"
 #include "sound/library/ps2/AU_DriverFormat_PS2.h"
 #include "sound/library/ps2/AU_VoiceImmediate_PlayStation2.h"
 #include "tests/sound/TS_EngineSoundWriter.h"

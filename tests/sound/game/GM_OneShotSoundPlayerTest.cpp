@@ -3,6 +3,7 @@
 #include "sound/game/GM_SoundNode.h"
 #include "sound/game/GM_SoundNodeImmediate.h"
 #include "sound/game/GM_SoundSystem3.h"
+#include "sound/library/AU_AudioDeviceBase.h"
 #include "tests/sound/TS_SoundGame.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "game/actors/GM_CommandNode.h"
 #include "game/actors/GM_CommandNodeSystem.h"
 #include "game/actors/GM_CreatureSystem.h"
+#include "game/ai/actions/GM_AIAction.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/goals/GM_AIGoal_FollowNodes.h"
 #include "game/ai/goals/GM_AIGoal_Patrol.h"
