@@ -6,8 +6,13 @@
 gmCreatureGenerator::gmCreatureGenerator(const dbObject* object) : gmCreatureGeneratorBase(object, c_creatureType) {
   if (object == nullptr) return;
   static const qorString empty;
-  const qorString& name = gmGetBrindleData(*object, gmCreatureDB::c_suicideEventName.c_str(), empty);
-  if (!name.empty()) m_suicide.Initialise(name, this, &gmCreatureGenerator::SuicideEventCallBack);
+  m_suicideEventName = gmGetBrindleData(*object, gmCreatureDB::c_suicideEventName.c_str(), empty);
+  BindSuicideEvent();
+}
+
+void gmCreatureGenerator::BindSuicideEvent() {
+  if (!m_suicideEventName.empty() && !m_suicide.IsInitialised())
+    m_suicide.Initialise(m_suicideEventName, this, &gmCreatureGenerator::SuicideEventCallBack);
 }
 
 gmCreatureGenerator::~gmCreatureGenerator() = default;
@@ -18,12 +23,14 @@ void gmCreatureGenerator::SuicideEventCallBack(gmEvent*) {
 
 void gmCreatureGenerator::DoInitialise() {
   gmCreatureGeneratorBase::DoInitialise();
+  // Spawned again after an uninitialise (a level reset): bound anew, so its suicide event still kills it.
+  BindSuicideEvent();
   m_suicide.Wait(true);
 }
 
 void gmCreatureGenerator::DoUninitialise() {
-  // Unbound for good: the level is going, or the generator is being made again.
-  m_suicide.Wait(false);
+  // Unbound (and no longer waiting) while the generator is out of the level.
+  m_suicide.UnInitialise();
   gmCreatureGeneratorBase::DoUninitialise();
 }
 

@@ -1,4 +1,5 @@
-// A generator that also kills itself when its "SuicideEvent" is triggered.
+// A generator that also kills itself when its "SuicideEvent" is triggered: bound to the event while it is in
+// the level, unbound while it is uninitialised.
 #pragma once
 #include "game/actors/GM_CreatureGeneratorBase.h"
 #include "sound/game/GM_EventCallback.h"
@@ -18,5 +19,9 @@ class gmCreatureGenerator : public gmCreatureGeneratorBase {
   void DoKill(bool announce) override;
 
  private:
+  // Binds the callback to the "SuicideEvent" named by the data object, when there is one and it is unbound.
+  void BindSuicideEvent();
+
+  qorString m_suicideEventName;
   gmEventCallback<gmCreatureGenerator> m_suicide;
 };

@@ -39,7 +39,9 @@
 #include "game/ai/squads/GM_SquadManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_CreatureTrigger.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_Options.h"
@@ -313,6 +315,7 @@ void gmCreatureSystem::Startup() {
   d.hierarchyLocked = true;
 
   if (!EpisodeCompleted()) MarkDeadNarrative();
+  g_currentTriggerCreatureHack = nullptr;
 
   int ai = 0, players = 0, movers = 0, others = 0, suspendedAI = 0, suspendedOther = 0, placeholders = 0;
   for (gmCreatureBase* c : d.table) {
@@ -821,6 +824,7 @@ void gmCreatureSystem::ResumeAll() {
   if (g_data == nullptr) return;
   gmPickupManager::Resume();
   ResumeNonAI();
+  g_currentTriggerCreatureHack = nullptr;
 }
 
 void gmCreatureSystem::SuspendForFMV(std::uint64_t mask) {
@@ -850,7 +854,7 @@ void gmCreatureSystem::Teleport() {
 
 void gmCreatureSystem::Reset(bool keepDeadNarrative) {
   if (g_data == nullptr) return;
-  gmCallRecord::Note("gmMetaGameHeliantData::SetFightingBoss false");
+  if (gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData()) episode->GetHeliantData()->SetFightingBoss(false);
   for (gmCreatureBase* c : g_data->table)
     if (c != nullptr) c->Kill(false);
   for (gmCreatureBase* c : g_data->table)
