@@ -720,11 +720,17 @@ void gmMorphonActor::MorphonUpdate(float dt) {
     m_data.aimAngles = mlEulerAngles(0.0f, m_data.previousAimAngles.y, m_data.previousAimAngles.z);
     m_data.feetAngle = m_data.moveAngle = m_data.baseAngle = m_data.aimAngles.z;
   }
-  // 9. Melee: the stride as it was before the frame's states; the button's target picking comes with the
-  // target list.
+  // 9. Melee: the stride as it was before the frame's states; the button asks the current state to strike the
+  // enemy the creature's target list picks close ahead.
   const float stride = m_data.stride;
-  if (m_data.input != nullptr && m_data.input->WasPressed(c_commandMelee))
-    gmCallRecord::Note("gmMorphonCreature::PickTarget");
+  if (m_data.input != nullptr && m_data.input->WasPressed(c_commandMelee)) {
+    const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_data.creature);
+    gmCreatureBase* target =
+        creature != nullptr ? creature->PickTarget(c_meleeRange, c_meleeAngle, c_meleeElevation, false) : nullptr;
+    gmMorphonState* current = m_stateMachine->GetState(GetCurrentStateIndex());
+    if (target != nullptr && (target->GetCreatureType() & c_meleeTargetTypes) != 0 && current != nullptr)
+      current->DoMelee(m_data, target);
+  }
   // 10. The companions' buttons, then their updates.
   {
     std::array<bool, gmMorphonGizmiteSlots::c_slotCount> buttons{};
@@ -827,6 +833,43 @@ void gmMorphonActor::PlayHitSound(const char* name, const mlVector3D& position) 
 
 gmMorphonStateRagdoll* gmMorphonActor::GetRagdollState() const {
   return dynamic_cast<gmMorphonStateRagdoll*>(m_stateMachine->GetState(State_Ragdoll));
+}
+
+float gmMorphonActor::GetHealth() const {
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  return episode != nullptr ? episode->GetHeliantData()->GetVitrionLevel() : gmActorBase::GetHealth();
+}
+
+float gmMorphonActor::GetMaxHealth() const {
+  const gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData();
+  return episode != nullptr ? episode->GetHeliantData()->GetVitrionMaximum() : gmActorBase::GetMaxHealth();
+}
+
+bool gmMorphonActor::RagdollRecovering() const {
+  const int state = GetCurrentStateIndex();
+  const gmMorphonStateRagdoll* ragdoll = GetRagdollState();
+  return (state == State_Ragdoll || state == State_FerronisRagdoll) && ragdoll != nullptr && ragdoll->IsRecovering();
+}
+
+bool gmMorphonActor::RagdollStationary() const {
+  const gmMorphonStateRagdoll* ragdoll = GetRagdollState();
+  return ragdoll == nullptr || ragdoll->RagdollStationary();
+}
+
+mlVector3D gmMorphonActor::GetRagdollJointPosition(int joint) const {
+  const gmMorphonStateRagdoll* ragdoll = GetRagdollState();
+  if (ragdoll != nullptr && ragdoll->HasRagdoll()) return ragdoll->GetJointPosition(joint);
+  return StandingJointPosition(joint, GetPosition(), m_data.upVector,
+                               gmMorphonActorImpl::Tuning(m_characterId).m_height * m_data.modelScale);
+}
+
+mlVector3D gmMorphonActor::StandingJointPosition(int joint, const mlVector3D& position, const mlVector3D& up,
+                                                 float height) {
+  float share = 0.0f;
+  if (joint == c_jointHips) share = 0.5f;
+  if (joint == c_jointSpine) share = 0.75f;
+  if (joint == c_jointHead) share = 1.0f;
+  return position + up * (height * share);
 }
 
 void gmMorphonActor::TakeDamage(const gmDamageDetails& damage) {

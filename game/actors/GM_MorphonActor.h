@@ -86,6 +86,12 @@ class gmMorphonActor : public gmActorBase {
   static constexpr int c_commandDebugRagdollHold = 40;
   // The melee button and the companions' buttons of slots 0 to 3.
   static constexpr int c_commandMelee = 58;
+  // The melee button's reach: 1.5 units, 45 degrees either side of the aim, 50 degrees up or down; only the
+  // enemy soldiers, vehicles and bosses are struck.
+  static constexpr float c_meleeRange = 1.5f;
+  static constexpr float c_meleeAngle = 0.78539816f;
+  static constexpr float c_meleeElevation = 0.8726646f;
+  static constexpr std::uint64_t c_meleeTargetTypes = 0x79D0FFC00ull;
   // The camera the robot asks of its player's view when placed and when taken away; the ragdoll camera, which
   // does not shake; the view's controller the robot's camera sits in.
   static constexpr int c_cameraOnStart = 5;
@@ -222,6 +228,21 @@ class gmMorphonActor : public gmActorBase {
   // about `otherCentre`; 0 when the two part. The mass must be positive.
   float CalculateCollisionImpulse(const mlVector3D& point, const mlVector3D& normal, float otherMass,
                                   const mlVector3D& otherVelocity, const mlVector3D& otherCentre) const;
+  // The robot's health and its maximum: the meta game's energy of the episode's character (the actor base's
+  // without an episode).
+  float GetHealth() const override;
+  float GetMaxHealth() const override;
+  // The ragdoll as the cameras see it, from the ragdoll state's object (state 10, also while state 11 runs):
+  // recovering only in states 10 and 11; at rest, and a joint's world position, in any state.
+  bool RagdollRecovering() const;
+  bool RagdollStationary() const;
+  mlVector3D GetRagdollJointPosition(int joint) const;
+  // Without a ragdoll lent, the joints of a figure `height` tall standing at `position` along `up`: joint 0
+  // (hips), 3 (spine) and 8 (head) at a half, three quarters and all of the height; any other at the feet.
+  static constexpr int c_jointHips = 0;
+  static constexpr int c_jointSpine = 3;
+  static constexpr int c_jointHead = 8;
+  static mlVector3D StandingJointPosition(int joint, const mlVector3D& position, const mlVector3D& up, float height);
   // The ragdoll state's object (state 10) and the model's ragdoll controller.
   class gmMorphonStateRagdoll* GetRagdollState() const;
   class gmAnimationControllerRagdoll* GetRagdollController() const { return m_ragdollController.get(); }

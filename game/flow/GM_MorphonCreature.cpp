@@ -2,9 +2,12 @@
 
 #include "game/flow/GM_GizmiteAbility.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
+#include "sound/game/GM_SoundSystem3.h"
 
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
+#include "collision/PL_CollisionEntity.h"
+#include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Quaternion.h"
@@ -31,6 +34,7 @@
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/player/GM_MorphonContextMessageBase.h"
+#include "game/player/GM_GizmiteAbilityWeapon.h"
 #include "game/player/GM_MorphonInputController.h"
 #include "game/player/GM_Player.h"
 #include "game/player/GM_WarpgateStartInfo.h"
@@ -57,16 +61,6 @@ unsigned short EpisodeCharacter() {
   return episode != nullptr ? episode->GetHeliantData()->GetHeliant() : gmActorPoolManager::c_noCharacter;
 }
 
-// The aim while the torso's aiming is a stand-in: the robot's target point, with no collision test, and its
-// distance from view 0's camera (from the robot without one); no weapon has a target.
-void WriteStandInAim(gmMorphonData& data, const mlVector3D& target, const mlVector3D& position) {
-  const gmViewManager* views = gmViewManager::GetInstance();
-  const gxCamera* camera = views != nullptr ? views->GetCamera(0) : nullptr;
-  const mlTransform* transform = camera != nullptr ? camera->GetLocalToParentTransform() : nullptr;
-  data.aimPoint = target;
-  data.aimDistance = (target - (transform != nullptr ? transform->GetTranslation() : position)).Magnitude();
-  data.targetFlags[0] = data.targetFlags[1] = false;
-}
 }  // namespace gmMorphonCreatureImpl
 
 // A camera looks along its +X: view 0's, flattened; +X without one.
@@ -165,6 +159,7 @@ mlVector3D gmMorphonCreature::GetPlayersLocalTargetPosition() const {
 }
 
 float gmMorphonCreature::HeightAboveGround() const {
+  if (m_robot != nullptr) return m_robot->GetMorphonData().groundResult.height;
   float ground = 0.0f;
   if (const gmCollisionSceneManager* collision = gmCollisionSceneManager::GetInstance()) {
     if (!collision->GetGroundHeightAtPoint(ground, m_position)) ground = m_position.z;
@@ -241,45 +236,12 @@ float gmMorphonCreature::GetCommandAxis(int command) const {
 }
 
 mlVector3D gmMorphonCreature::GetRagdollJointPosition(int joint) const {
+  if (m_robot != nullptr) return m_robot->GetRagdollJointPosition(joint);
   const gmMetaGameStaticData* tuning = gmMetaGame::GetStaticData();
   const gmMetaGameHeliantStaticData* character =
       tuning != nullptr ? tuning->GetHeliantStaticData(GetMorphonData().characterIndex) : nullptr;
   const float height = character != nullptr ? character->m_height : gmMetaGameHeliantStaticData().m_height;
-  float share = 0.0f;
-  if (joint == c_jointHips) share = 0.5f;
-  if (joint == c_jointSpine) share = 0.75f;
-  if (joint == c_jointHead) share = 1.0f;
-  return m_position + GetMorphonData().upVector * (height * share * m_scale);
-}
-
-bool gmMorphonCreature::UpdateLook() {
-  const gmMorphonInput* input = m_input;
-  if (input == nullptr) return m_looking;
-  const bool look = input->WasPressed(c_commandLook);
-  const bool behind = input->WasPressed(c_commandLookBehind);
-  const gmMetaGameStaticData* tuning = gmMetaGame::GetStaticData();
-  const gmMetaGameHeliantStaticData* character =
-      tuning != nullptr ? tuning->GetHeliantStaticData(GetMorphonData().characterIndex) : nullptr;
-  const int levels = character != nullptr ? static_cast<int>(character->m_zoomLevels.size()) : 0;
-  if (!m_looking) {
-    if (!look && !behind) return false;
-    m_looking = true;
-    m_zoomIndex = 0;
-    m_zoomFactor = levels > 0 ? character->m_zoomLevels[0] : 1.0f;
-    SetCameraScript(c_lookCamera, c_lookBlendTime);
-    return true;
-  }
-  if (look) {
-    m_looking = false;
-    m_zoomFactor = 1.0f;
-    SetCameraScript(c_cameraOnStart, c_lookBlendTime);
-    return false;
-  }
-  if (behind && levels > 0) {
-    m_zoomIndex = (m_zoomIndex + 1) % levels;
-    m_zoomFactor = character->m_zoomLevels[m_zoomIndex];
-  }
-  return true;
+  return gmMorphonActor::StandingJointPosition(joint, m_position, GetMorphonData().upVector, height * m_scale);
 }
 
 void gmMorphonCreature::Update(float dt) {
@@ -318,17 +280,15 @@ void gmMorphonCreature::Update(float dt) {
       m_aimPitch = std::clamp(m_aimPitch + lookUp * c_aimPitchRate * dt, -c_aimPitchLimit, c_aimPitchLimit);
     if (std::fabs(lookRight) >= c_deadZone && dt > 0.0f) m_aimYaw -= lookRight * c_aimTurnRate * dt;
   }
-  // Looking, the robot stands and aims.
-  const bool looking = UpdateLook();
   if (m_robot != nullptr && m_walker != nullptr) {
-    // The robot moves itself: its states walk it over what the ground probe finds.
+    // The robot moves itself: its states walk it over what the ground probe finds, and aim it at the targets
+    // its companions' weapons reach.
+    UpdateTargets(GetWeaponRange());
     data.input = m_input;
     data.player = GetPlayer();
-    if (looking) data.moveInputBlockTimer = std::max(data.moveInputBlockTimer, dt + c_lookStickBlock);
     m_robot->MorphonUpdate(dt);
     m_aimPitch = data.aimAngles.y;
     m_aimYaw = data.aimAngles.z;
-    UpdateTargets(c_weaponRange);
     m_position = m_robot->GetPosition();
     m_velocity = data.worldVelocity;
     m_moving = data.horizontalSpeed > 0.0f;
@@ -339,10 +299,9 @@ void gmMorphonCreature::Update(float dt) {
       data.player = GetPlayer();
       m_robot->MorphonUpdate(dt);
     }
-    WalkWithoutModel(dt, looking);
+    WalkWithoutModel(dt);
   }
-  gmMorphonCreatureImpl::WriteStandInAim(data, GetPlayersTargetPosition(), m_position);
-  m_timeSinceRagdoll = (m_ragdoll || GetCurrentStateIndex() == c_ragdollState) ? 0.0f : m_timeSinceRagdoll + dt;
+  m_timeSinceRagdoll = IsRagdoll() ? 0.0f : m_timeSinceRagdoll + dt;
   PlayWalk();
   // Walking, standing, skidding or in a melee the robot leaves pickups be; in any other state it collects them.
   const int state = GetCurrentStateIndex();
@@ -352,7 +311,7 @@ void gmMorphonCreature::Update(float dt) {
   m_collectPickupsCalled = true;
 }
 
-void gmMorphonCreature::WalkWithoutModel(float dt, bool looking) {
+void gmMorphonCreature::WalkWithoutModel(float dt) {
   const gmMorphonInput* input = m_input;
   gmMorphonData& data = GetMorphonData();
   float across = 0.0f;
@@ -363,7 +322,7 @@ void gmMorphonCreature::WalkWithoutModel(float dt, bool looking) {
     along = -input->GetAxis(c_commandWalkAlong);
   }
   const float length = std::sqrt(across * across + along * along);
-  m_moving = !looking && length >= c_deadZone && dt > 0.0f;
+  m_moving = length >= c_deadZone && dt > 0.0f;
   m_velocity = mlVector3DZero;
   data.worldVelocity = m_velocity;
   data.speed = 0.0f;
@@ -408,9 +367,48 @@ bool gmMorphonCreature::StandOnGround() {
   return true;
 }
 
-void gmMorphonCreature::Teleport(const mlVector3D& position) {
+void gmMorphonCreature::Teleport(const mlVector3D& position, const mlQuaternion& orientation) {
+  if (m_car != nullptr && GetCurrentStateIndex() == gmMorphonActor::State_Vehicle)
+    m_car->TeleportCar(position, orientation, false);
   m_position = position;
+  m_headingDegrees = 2.0f * std::atan2(orientation.z, orientation.w) * gmMorphonCreatureImpl::kDegrees;
+  m_velocity = mlVector3DZero;
+  if (m_robot != nullptr) {
+    m_robot->Teleport(position, orientation);
+    return;
+  }
+  m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
   Place();
+}
+
+namespace gmMorphonCreatureImpl {
+// The microphone of the player's view back at the origin; nothing while the sound system has no device or
+// the player no view.
+void ResetPlayerMicrophone(const gmPlayer& player) {
+  const int view = player.GetViewIndex();
+  if (gmSoundSystem3::GetAudioDevice() != nullptr && view >= 0 && view < gmSoundSystem3::kMicrophoneCount)
+    gmSoundSystem3::ResetMicrophone(view);
+}
+}  // namespace gmMorphonCreatureImpl
+
+void gmMorphonCreature::DoInitialise() {
+  if (gmPlayer* player = GetPlayer()) {
+    player->Initialise();
+    gmMorphonCreatureImpl::ResetPlayerMicrophone(*player);
+  }
+  if (m_inputHold == 0 && m_inputs[0] != nullptr) m_input = m_inputs[0].get();
+  gmCreatureBase::DoInitialise();
+  m_timeSinceRagdoll = 1000.0f;
+}
+
+void gmMorphonCreature::DoUninitialise() {
+  if (const gmPlayer* player = GetPlayer()) gmMorphonCreatureImpl::ResetPlayerMicrophone(*player);
+  gmCreatureBase::DoUninitialise();
+}
+
+void gmMorphonCreature::DoSuspend() {
+  if (m_robot != nullptr) m_robot->SuspendAllGizmites();
+  gmCreatureBase::DoSuspend();
 }
 
 void gmMorphonCreature::Place() {
@@ -443,21 +441,44 @@ void gmMorphonCreature::CreateCar() {
 
 void gmMorphonCreature::SetPlayerHeight(bool asVelocity, bool followObject) {
   gmMorphonData& data = GetMorphonData();
+  // The robot has moved in this frame's states: down from where it stands now.
+  if (m_robot != nullptr) m_position = m_robot->GetPosition();
   m_position = m_position - data.upVector * data.groundResult.height;
   data.airTime = 0.0f;
-  Place();
+  if (m_robot != nullptr) {
+    m_robot->SetPosition(m_position);
+  } else {
+    Place();
+  }
   if (followObject) AdjustForStandingOnDynamicObjects(asVelocity);
 }
 
 void gmMorphonCreature::AdjustForStandingOnDynamicObjects(bool asVelocity) {
   gmMorphonData& data = GetMorphonData();
-  const auto* carrier = static_cast<const gmCreatureBase*>(data.groundResult.creatureEntity);
-  if (carrier == nullptr) {
+  if (m_robot != nullptr) m_position = m_robot->GetPosition();
+  // What carries the robot: a moving part of the level, a creature's collision by that creature's deltas, or
+  // another collision entity by how far it moved since the robot last stood on it (not turning).
+  mlVector3D delta = mlVector3DZero;
+  mlQuaternion turn = mlQuaternionIdentity;
+  const auto* entity = static_cast<const plCollisionEntity*>(data.groundResult.plainEntity);
+  const mlVector3D entityAt =
+      entity != nullptr && entity->transform != nullptr ? entity->transform->GetTranslation() : mlVector3DZero;
+  const bool sameEntity = entity != nullptr && entity == m_carrierEntity;
+  const mlVector3D entityBefore = m_carrierEntityAt;
+  m_carrierEntity = entity;
+  m_carrierEntityAt = entityAt;
+  if (const auto* object = static_cast<const plCollisionSceneDynamic_Object*>(data.groundResult.dynamicObject)) {
+    delta = object->GetPositionDeltaAt(m_position);
+    turn = object->rotationDelta;
+  } else if (const auto* carrier = static_cast<const gmCreatureBase*>(data.groundResult.creatureEntity)) {
+    delta = carrier->GetPositionDeltaAt(m_position);
+    turn = carrier->GetOrientationDelta();
+  } else if (entity != nullptr) {
+    if (sameEntity) delta = entityAt - entityBefore;
+  } else {
     data.externalVelocity = mlVector3DZero;
     return;
   }
-  const mlVector3D delta = carrier->GetPositionDeltaAt(m_position);
-  const mlQuaternion turn = carrier->GetOrientationDelta();
   // The world's frame time; while it stands still nothing carries the robot at any speed.
   const gmGame* game = gmGame::GetInstance();
   const float worldStep = game != nullptr ? game->GetTimeStep() * game->GetSimulationTimeScale() : 0.0f;
@@ -472,7 +493,11 @@ void gmMorphonCreature::AdjustForStandingOnDynamicObjects(bool asVelocity) {
   const float rise = std::clamp(turn.TransformVector(forward).z, -1.0f, 1.0f);
   data.aimAngles.y -= std::asin(rise);
   m_position = m_position + delta;
-  Place();
+  if (m_robot != nullptr) {
+    m_robot->SetPosition(m_position);
+  } else {
+    Place();
+  }
 }
 
 gmGizmiteAbility* gmMorphonCreature::GetGizmiteAbility(int slot) {
@@ -531,7 +556,7 @@ void gmMorphonCreature::GetContextButtonPressed(int& command) {
 
 void gmMorphonCreature::TakeDamage(const gmDamageDetails& damage) {
   if (gmCutSceneSystem::IsCutSceneActive()) return;
-  const bool ragdoll = m_ragdoll || GetCurrentStateIndex() == c_ragdollState;
+  const bool ragdoll = IsRagdoll();
   if (m_timeSinceRagdoll < c_ragdollGrace && !ragdoll) return;
   gmDamageDetails copy = damage;
   // The companions: a drain hit takes their charge (the toggled and passive ones excepted); any other hit
@@ -579,6 +604,7 @@ void gmMorphonCreature::TakeDamage(const gmDamageDetails& damage) {
 
 void gmMorphonCreature::DoResume() {
   gmCreatureBase::DoResume();
+  if (m_robot != nullptr) m_robot->ResumeAllGizmites();
   g_cutsceneReferencePos = nullptr;
   if (GetPlayer() == nullptr) return;
   mlVector3D position = mlVector3DZero;
@@ -588,14 +614,21 @@ void gmMorphonCreature::DoResume() {
     qorPlatformOutputDebugString("gmMorphonCreature: no warp gate to start at: the robot stays where it is\n");
     return;
   }
-  m_headingDegrees = 2.0f * std::atan2(orientation.z, orientation.w) * gmMorphonCreatureImpl::kDegrees;
-  m_aimYaw = m_headingDegrees / gmMorphonCreatureImpl::kDegrees;
-  Teleport(position);
+  Teleport(position, orientation);
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmMorphonCreature: arrives through warp gate %d at (%.2f, %.2f, %.2f) heading %.1f\n", gate->GetGateNumber(),
       static_cast<double>(m_position.x), static_cast<double>(m_position.y), static_cast<double>(m_position.z),
       static_cast<double>(m_headingDegrees)));
   g_cutsceneReferencePos = gate;
+}
+
+float gmMorphonCreature::GetWeaponRange() const {
+  float range = 0.0f;
+  for (int slot = 0; slot < 2 && m_robot != nullptr; ++slot) {
+    const auto* weapon = dynamic_cast<const gmGizmiteAbilityWeapon*>(m_robot->GetGizmiteAbility(slot));
+    if (weapon != nullptr && weapon->IsGizmiteWeapon()) range = std::max(range, weapon->GetRange());
+  }
+  return range;
 }
 
 void gmMorphonCreature::UpdateTargets(float range) {

@@ -41,16 +41,10 @@ class gmMorphonCreature : public gmCreatureBase {
   static constexpr int c_cameraOnStart = 5;
   static constexpr int c_cameraOnStop = 14;
   static constexpr int c_ragdollCamera = 17;
-  // Looking through the robot's eyes: command 55 or 56 starts it (the first-person camera blended in over
-  // 0.3 s), 56 then steps through the character's zoom levels and 55 ends it (the standard camera back).
-  static constexpr int c_commandLook = 55;
-  static constexpr int c_commandLookBehind = 56;
-  static constexpr int c_lookCamera = 6;
-  static constexpr float c_lookBlendTime = 0.3f;
   // The ragdoll joints the cameras watch: the hips, the spine and the head.
-  static constexpr int c_jointHips = 0;
-  static constexpr int c_jointSpine = 3;
-  static constexpr int c_jointHead = 8;
+  static constexpr int c_jointHips = gmMorphonActor::c_jointHips;
+  static constexpr int c_jointSpine = gmMorphonActor::c_jointSpine;
+  static constexpr int c_jointHead = gmMorphonActor::c_jointHead;
   static constexpr int c_playerViewSlot = 4;
   // How far above its feet the walker looks down for what it stands on: it steps up no higher.
   static constexpr float c_stepHeight = 0.5f;
@@ -58,8 +52,6 @@ class gmMorphonCreature : public gmCreatureBase {
   static constexpr float c_walkSpeed = 3.0f;
   // Stick values below this leave the creature standing.
   static constexpr float c_deadZone = 0.2f;
-  // Looking holds the robot's move stick at rest this much past the frame.
-  static constexpr float c_lookStickBlock = 0.001f;
   // The walker's animation, played while it moves and held while it stands.
   static constexpr const char* c_walkAnimation = gmMorphonActor::c_walkAnimation;
 
@@ -121,8 +113,15 @@ class gmMorphonCreature : public gmCreatureBase {
     return GetCurrentStateIndex() == c_ragdollState || GetMorphonData().ragdollExitTimer > 0.0f;
   }
 
-  // Back from a suspension: the robot goes to the warp gate last used (staying where it is when there is
-  // none), and the gate becomes the cut scenes' reference.
+  // Placed in the level: the player set up and its view's microphone reset, the controller made the current
+  // input (unless the input is held), then the base; no ragdoll lately.
+  void DoInitialise() override;
+  // Taken out: the microphone reset, then the base.
+  void DoUninitialise() override;
+  // Around a hub visit or a movie: the companions suspended with the robot, then the base lets it go.
+  void DoSuspend() override;
+  // Back from a suspension: the companions resumed; the robot goes to the warp gate last used (staying where
+  // it is when there is none), and the gate becomes the cut scenes' reference.
   void DoResume() override;
 
   // While the mission runs: the input, the aim and look, then the robot's frame (its states walk it), the
@@ -131,8 +130,8 @@ class gmMorphonCreature : public gmCreatureBase {
 
   // The points the robot could aim at, rebuilt every frame out to `range`, and the picking questions.
   using MorphonTarget = gmMorphonTargetList::MorphonTarget;
-  // The longest range of the weapon companions; none are built, so the list stays empty in play.
-  static constexpr float c_weaponRange = 0.0f;
+  // The longest range of the weapon companions in the robot's slots 0 and 1; 0 when neither is a weapon.
+  float GetWeaponRange() const;
   void UpdateTargets(float range);
   bool AvailableTarget(float range, float maxAngle, float maxElevation, bool useCamera) const {
     return m_targets.AvailableTarget(range, maxAngle, maxElevation, useCamera);
@@ -143,19 +142,26 @@ class gmMorphonCreature : public gmCreatureBase {
   // The flag has no effect.
   gmCreatureBase* PickTargetByAimDirection(float range, float minCosine, const mlVector3D& origin, bool flag) const;
   gmMorphonTargetList& GetTargetList() { return m_targets; }
+  // The creature under the crosshair, set by the robot's torso aiming each frame; null when none.
+  void SetTarget(gmCreatureBase* target) { m_currentTarget = target; }
+  gmCreatureBase* GetTarget() const { return m_currentTarget; }
 
   mlVector3D GetPosition() const override { return m_position; }
   mlQuaternion GetOrientation() const override;
   float GetHeadingDegrees() const { return m_headingDegrees; }
   // How fast it walked in its last update; zero while it stands.
   mlVector3D GetVelocity() const { return m_velocity; }
-  // Puts the robot at `position` at once.
-  void Teleport(const mlVector3D& position);
+  // Puts the robot at `position` facing `orientation` at once, through its actor (its aim read again, no
+  // velocity, its state told), and the car with it in the vehicle form (not put on the ground).
+  void Teleport(const mlVector3D& position, const mlQuaternion& orientation);
+  // The same, facing the way it faces.
+  void Teleport(const mlVector3D& position) { Teleport(position, GetOrientation()); }
 
   // Down the up vector onto the ground the probe found (the air time ends); then, with `followObject`, carried
   // by what it stands on.
   virtual void SetPlayerHeight(bool asVelocity, bool followObject);
-  // What the robot stands on moves it: a creature's collision by that creature's deltas. Its velocity becomes
+  // What the robot stands on moves it: a moving part of the level or a creature's collision by their deltas,
+  // another collision entity by how far it moved since the last call. Its velocity becomes
   // the external velocity (zero when the world's time does not run); with `asVelocity` the robot's own velocity
   // loses it, else the robot is carried and turned with it.
   void AdjustForStandingOnDynamicObjects(bool asVelocity);
@@ -173,9 +179,9 @@ class gmMorphonCreature : public gmCreatureBase {
   gmActorBase* ObtainActor() override;
   gmMorphonActor* GetRobot() const { return m_robot; }
   unsigned short GetCharacterId() const { return m_characterId; }
-  // Whether the robot lies as a ragdoll (then the creature system updates it after the others).
-  bool IsRagdoll() const { return m_ragdoll; }
-  void SetRagdoll(bool ragdoll) { m_ragdoll = ragdoll; }
+  // Whether the robot lies as a ragdoll, its movement state 10 (then the creature system updates it after the
+  // others).
+  bool IsRagdoll() const { return GetCurrentStateIndex() == c_ragdollState; }
   // The aim angles (radians): y the pitch (negative looks up), z the yaw, turned from the start heading by
   // the camera stick.
   mlVector3D Aim() const { return mlVector3D(0.0f, m_aimPitch, m_aimYaw); }
@@ -192,7 +198,6 @@ class gmMorphonCreature : public gmCreatureBase {
   // in snow are the small ones.
   int GetInputHold() const { return m_inputHold; }
   void SetInputHold(int hold) { m_inputHold = hold; }
-  bool IsLooking() const { return m_looking; }
   // The robot's movement state (gmMorphonActor::State): its actor's, or the creature's own while it holds none.
   int GetCurrentStateIndex() const { return m_robot != nullptr ? m_robot->GetCurrentStateIndex() : m_stateIndex; }
   // The length (hits) of the melee combo under way; 0 while none runs.
@@ -205,19 +210,20 @@ class gmMorphonCreature : public gmCreatureBase {
   // The robot's input controller: a command held, and an axis, for the robot's player.
   bool IsCommandDown(int command) const;
   float GetCommandAxis(int command) const;
-  // The robot's ragdoll: the world position of joint 0 (hips), 3 (spine) or 8 (head), standing upright over
-  // where the robot is at a share of the character's "Height"; another joint is the robot's position. The
-  // ragdoll is neither at rest nor recovering unless told.
+  // The robot's ragdoll, as its actor answers. A creature without a robot answers for a figure standing
+  // upright where it is: joint 0 (hips), 3 (spine) or 8 (head) at a share of the character's "Height" (another
+  // joint at its feet), neither at rest nor recovering unless told.
   mlVector3D GetRagdollJointPosition(int joint) const;
-  bool RagdollStationary() const { return m_ragdollStationary; }
-  bool RagdollRecovering() const { return m_ragdollRecovering; }
+  bool RagdollStationary() const { return m_robot != nullptr ? m_robot->RagdollStationary() : m_ragdollStationary; }
+  bool RagdollRecovering() const { return m_robot != nullptr ? m_robot->RagdollRecovering() : m_ragdollRecovering; }
   void SetRagdollStationary(bool stationary) { m_ragdollStationary = stationary; }
   void SetRagdollRecovering(bool recovering) { m_ragdollRecovering = recovering; }
   // The point 100 units from the robot along its aim, the aim turned by the up orientation; and the same
   // with the aim not turned.
   mlVector3D GetPlayersTargetPosition() const;
   mlVector3D GetPlayersLocalTargetPosition() const;
-  // How far the feet are above the ground below them (the plane z = 0 without a collision scene).
+  // How far the feet are above the ground below them: the robot's ground probe of this frame; without a
+  // robot the level's ground (the plane z = 0 without a collision scene).
   float HeightAboveGround() const;
   // The movement data: the borrowed robot's, or the creature's own while it holds none.
   gmMorphonData& GetMorphonData() { return m_robot != nullptr ? m_robot->GetMorphonData() : m_data; }
@@ -235,14 +241,12 @@ class gmMorphonCreature : public gmCreatureBase {
   void Place();
   // The walk of a creature whose robot has no model (or that holds none): along the stick as the camera sees
   // it, on what is under its feet.
-  void WalkWithoutModel(float dt, bool looking);
+  void WalkWithoutModel(float dt);
   // Puts the feet on the surface under them: the first one below a step above the feet, else the ground;
   // with neither the height stays. False without a collision scene.
   bool StandOnGround();
   static mlVector3D CameraForward();
   void PlayWalk();
-  // Looking: started by 55 or 56, zoomed by 56, ended by 55. True while it looks (the robot stands).
-  bool UpdateLook();
   // Borrows the robot (when it holds none) and puts its model in the scene; gives it back.
   void CreateActor();
   void DestroyActor();
@@ -274,14 +278,11 @@ class gmMorphonCreature : public gmCreatureBase {
   mlVector3D m_velocity = mlVector3DZero;
   float m_headingDegrees;
   bool m_moving = false;
-  bool m_ragdoll = false;
   float m_scale = 1.0f;
   float m_aimPitch = 0.0f;
   float m_aimYaw = 0.0f;
   float m_zoomFactor = 1.0f;
-  int m_zoomIndex = 0;
   int m_inputHold = 0;
-  bool m_looking = false;
   int m_stateIndex = 0;
   bool m_ragdollStationary = false;
   bool m_ragdollRecovering = false;
@@ -297,6 +298,10 @@ class gmMorphonCreature : public gmCreatureBase {
   std::array<std::unique_ptr<gmGizmiteAbility>, 4> m_abilities;
   int m_meleeComboLength = 0;
   gmMorphonTargetList m_targets;
+  gmCreatureBase* m_currentTarget = nullptr;
+  // The plain collision entity the robot stood on at its last carrying, and where that entity was then.
+  const class plCollisionEntity* m_carrierEntity = nullptr;
+  mlVector3D m_carrierEntityAt = mlVector3DZero;
   // The active creatures of the frame's target list (its capacity kept).
   std::vector<gmCreatureBase*> m_activeCreatures;
 };

@@ -26,7 +26,10 @@
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
+#include "collision/PL_CollisionEntity.h"
+#include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionResult.h"
+#include "collision/PL_CollisionSubEntity.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_HeightMapResult.h"
@@ -150,11 +153,15 @@ float gmMorphonActorStateHost::HeightAboveGround() const {
   return m_actor.GetMorphonData().groundResult.height;
 }
 
-void gmMorphonActorStateHost::SetPlayerHeight(bool, bool) {
+void gmMorphonActorStateHost::SetPlayerHeight(bool asVelocity, bool followObject) {
+  // The creature puts its robot down and carries it on what it stands on.
+  if (auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature)) {
+    creature->SetPlayerHeight(asVelocity, followObject);
+    return;
+  }
   gmMorphonData& data = m_actor.GetMorphonData();
   data.airTime = 0.0f;
   m_actor.SetPosition(m_actor.GetPosition() - data.upVector * data.groundResult.height);
-  // Standing on moving objects comes with the creature's own.
 }
 
 bool gmMorphonActorStateHost::AvailableTarget(float range, float maxAngle, float maxElevation, bool useCamera) const {
@@ -390,6 +397,37 @@ bool gmMorphonActorStateHost::LineHitsLevel(const mlVector3D& start, const mlVec
   plCollisionScene::s_geometryIgnoreMask = saved;
   point = found ? hit.point : end;
   return found;
+}
+
+bool gmMorphonActorStateHost::LineHitsCreature(const mlVector3D& start, const mlVector3D& end, mlVector3D& point,
+                                               mlVector3D& targetPosition, bool& hasTargetPosition) const {
+  m_lineCreature = nullptr;
+  hasTargetPosition = false;
+  plCollisionEntity* entity = nullptr;
+  plCollisionSubEntity* sub = nullptr;
+  float t = 1.0f;
+  const void* self = m_actor.GetMorphonData().creature;
+  if (!plCollisionManager::TestLine(entity, t, start, end, c_aimEntityTypes, self, &sub) || !(t < 1.0f)) {
+    point = end;
+    return false;
+  }
+  point = start + (end - start) * t;
+  const plCollisionMaterial* material =
+      sub != nullptr ? sub->material : (entity != nullptr ? entity->GetMaterial() : nullptr);
+  void* owner = sub != nullptr && sub->userData != nullptr ? sub->userData
+                                                            : (entity != nullptr ? entity->userData : nullptr);
+  auto* creature = static_cast<gmCreatureBase*>(owner);
+  if (creature == nullptr || creature == self || material == nullptr ||
+      (material->typeAttributes & c_aimCreatureMaterials) == 0)
+    return false;
+  m_lineCreature = creature;
+  hasTargetPosition = creature->GetTargetPosition(0, targetPosition);
+  return true;
+}
+
+void gmMorphonActorStateHost::SetTarget(bool hit) {
+  if (auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature))
+    creature->SetTarget(hit ? m_lineCreature : nullptr);
 }
 
 namespace gmMorphonActorStateHostImpl {

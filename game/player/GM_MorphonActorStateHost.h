@@ -42,6 +42,15 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   float WeaponRange(int slot) const override;
   // The level's geometry (its scene types, the torso's ignored surfaces left out).
   bool LineHitsLevel(const mlVector3D& start, const mlVector3D& end, mlVector3D& point) const override;
+  // The nearest collision entity (or hit location) of types 0x68 on the line, the robot's own left out; it
+  // counts when its material is an enemy body or hit location (0xE8), and its creature is remembered for
+  // SetTarget.
+  static constexpr int c_aimEntityTypes = 0x68;
+  static constexpr int c_aimCreatureMaterials = 0xE8;
+  bool LineHitsCreature(const mlVector3D& start, const mlVector3D& end, mlVector3D& point,
+                        mlVector3D& targetPosition, bool& hasTargetPosition) const override;
+  // The creature the last line met becomes the player's creature's target; false clears it.
+  void SetTarget(bool hit) override;
   mlVector3D GetPosition() const override;
   mlQuaternion GetOrientation() const override;
   void SetPlacement(const mlVector3D& position, const mlQuaternion& orientation) override;
@@ -131,4 +140,6 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
 
   gmMorphonActor& m_actor;
   gmMorphonEffectHooks m_effectHooks;
+  // The creature the last LineHitsCreature met; null when it met none.
+  mutable gmCreatureBase* m_lineCreature = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "game/player/GM_MorphonData.h"
 
 #include "foundation/maths/ML_Matrix3x3.h"
+#include "game/flow/UT_GameConfig.h"
 #include "game/player/GM_MorphonInput.h"
 #include "game/player/GM_Player.h"
 
@@ -23,6 +24,12 @@ mlQuaternion Inverse(const mlQuaternion& q) { return mlQuaternion(-q.w, q.x, q.y
 gmMorphonData::gmMorphonData() { Init(); }
 
 void gmMorphonData::Init() {
+  // Whether a glide slides along the level's invisible walls (the configuration's switch; off without one).
+  glideSlidesOnInvisibleWalls = false;
+  if (utGameConfig::IsStarted()) {
+    const int index = utGameConfig::GetIndexForLabel(c_glideSlidesOnInvisibleWalls);
+    glideSlidesOnInvisibleWalls = index >= 0 && utGameConfig::GetBoolean(index);
+  }
   aimAngles = mlEulerAnglesZero;
   previousAimAngles = mlEulerAnglesZero;
   rawMoveStick = lockedMoveStick = moveStick = lookStick = mlVector2D(0.0f, 0.0f);
@@ -198,9 +205,12 @@ void gmMorphonData::PostUpdate(float dt, mlVector3D& position, mlQuaternion& ori
     orientation = target;
   }
   if (applyVelocity) {
-    position = position + frameRotation.TransformVector(pendingVelocity) * dt;
+    const mlVector3D& velocity = slipDisplacementSet ? slipDisplacementVelocity : pendingVelocity;
+    position = position + frameRotation.TransformVector(velocity) * dt;
     pendingVelocity = mlVector3DZero;
   }
+  slipDisplacementVelocity = mlVector3DZero;
+  slipDisplacementSet = false;
   BuildGroundHeightData(dt, position, lookState);
 }
 
@@ -217,6 +227,7 @@ void gmMorphonData::CollisionCheck(gmMorphonDataGroundTestResult& result, mlVect
     result.flags = contact.flags;
     result.dynamicObject = contact.dynamicObject;
     result.creatureEntity = contact.creatureEntity;
+    result.plainEntity = contact.plainEntity;
     hitPoint = contact.point;
     return;
   }
@@ -224,6 +235,7 @@ void gmMorphonData::CollisionCheck(gmMorphonDataGroundTestResult& result, mlVect
   result.height = -downOffset;
   result.dynamicObject = nullptr;
   result.creatureEntity = nullptr;
+  result.plainEntity = nullptr;
 }
 
 void gmMorphonData::BuildGroundHeightData(float dt, const mlVector3D& position, bool lookState) {
@@ -284,11 +296,13 @@ void gmMorphonData::BuildGroundHeightData(float dt, const mlVector3D& position, 
   }
   groundResult.dynamicObject = nullptr;
   groundResult.creatureEntity = nullptr;
+  groundResult.plainEntity = nullptr;
   groundResult.flags = 0;
   for (const gmMorphonDataGroundTestResult& result : groundProbes) {
     if (!result.hit) continue;
     if (groundResult.dynamicObject == nullptr) groundResult.dynamicObject = result.dynamicObject;
     if (groundResult.creatureEntity == nullptr) groundResult.creatureEntity = result.creatureEntity;
+    if (groundResult.plainEntity == nullptr) groundResult.plainEntity = result.plainEntity;
     if (groundResult.flags == 0) groundResult.flags = result.flags;
   }
   if (lookState) groundResult.height = 0.0f;

@@ -35,6 +35,8 @@ struct gmMorphonDataGroundTestResult {
   // The moving part of the level, or the collision entity of a creature, that was hit; null otherwise.
   const void* dynamicObject = nullptr;
   const void* creatureEntity = nullptr;
+  // The collision entity hit that belongs to no creature (a plCollisionEntity); null otherwise.
+  const void* plainEntity = nullptr;
   float weight = 1.0f;
   bool hit = false;
   bool used = false;
@@ -177,6 +179,7 @@ struct gmMorphonData {
   mlVector3D localGroundNormal = mlVector3D(0.0f, 0.0f, 1.0f);
   std::array<float, 4> slideCosines{1.0f, 1.0f, 1.0f, 1.0f};
   float probeFootprint = 2.0f;
+  static constexpr const char* c_glideSlidesOnInvisibleWalls = "glideSlidesOnInvisibleWalls";
   bool glideSlidesOnInvisibleWalls = false;
 
   // Timers.
@@ -240,7 +243,10 @@ struct gmMorphonData {
   float glideDeployTarget = 0.01f;
   float glideDeploy = 0.0f;
   float flinch = 0.0f;
+  // The foot slip's displacement (up-aligned frame) for this frame, set when the shader wrote one: the
+  // post-update moves the robot by it instead of its velocity, then clears both.
   mlVector3D slipDisplacementVelocity = mlVector3DZero;
+  bool slipDisplacementSet = false;
   // The torso's aiming: the body's and torso's yaw and the torso's pitch it turns to, the gun hand's aim
   // angles, the crosshair (aimPoint is the point the gun aims at, aimDistance the crosshair's distance,
   // targetFlags the in-range and on-creature flags), whether the arm is aimed; the weapons' fire feedback

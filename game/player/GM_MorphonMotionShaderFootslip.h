@@ -33,6 +33,8 @@ class gmMorphonMotionShaderFootslip : public gmMorphonState {
   void SetPinStrengthTarget(float target) { m_pinStrengthTarget = target; }
   // No displacement until the foot changes.
   void ReleasePin() { m_footPinReleased = true; }
+  // The robot was put somewhere else (a teleport, a collision's push): the pinned foot is let go.
+  void Teleport(gmMorphonData&, const mlVector3D&, const mlQuaternion&) override { ReleasePin(); }
 
   int GetPlantedFoot() const { return m_planted; }
   bool IsPinReleased() const { return m_footPinReleased; }

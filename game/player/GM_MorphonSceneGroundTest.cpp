@@ -40,7 +40,12 @@ bool gmMorphonSceneGroundTest::Test(const mlVector3D& start, const mlVector3D& e
   contact.creatureEntity = nullptr;
   // A creature's entity is kept as the creature that owns it (the entity's user value).
   const int type = hit.material != nullptr ? hit.material->typeAttributes : 0;
-  if (entity != nullptr && (type & c_creatureTypesA) != 0 && (type & c_creatureTypesB) != 0)
+  contact.plainEntity = nullptr;
+  if (entity != nullptr && (type & c_creatureTypesA) != 0 && (type & c_creatureTypesB) != 0 &&
+      entity->userData != nullptr) {
     contact.creatureEntity = entity->userData;
+  } else if (entity != nullptr) {
+    contact.plainEntity = entity;
+  }
   return true;
 }

@@ -54,6 +54,8 @@ class gmMorphonStateRagdoll : public gmMorphonState {
   bool RagdollStationary() const;
   bool RagdollSliding() const;
   mlVector3D GetJointPosition(int joint) const;
+  // Whether a ragdoll of the pool is lent to the robot (its joints then lie where the ragdoll has them).
+  bool HasRagdoll() const { return Ragdoll() != nullptr; }
   bool IsRecovering() const { return m_recovering; }
 
   int GetGetUpChoice() const { return m_getUpChoice; }

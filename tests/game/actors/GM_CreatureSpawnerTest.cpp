@@ -436,7 +436,7 @@ TEST_F(Spawners, ATriggerWakesASpawnerAndKillsItsLinkedTrigger) {
   gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
   Frames(3);
   EXPECT_TRUE(Alive(2, 2).empty());
-  player->Teleport(mlVector3D(5, 5.5f, 0.5f));
+  player->Teleport(mlVector3D(5, 5.5f, 0.5f), player->GetOrientation());
   Frames(4);
   EXPECT_EQ(Alive(2, 2), (std::vector<int>{2, 3}));
   EXPECT_EQ(trigger->GetStatus(), gmCreatureBase::Status_Dead) << "repeat count 1";
@@ -475,9 +475,9 @@ TEST_F(SampleRamp, TheRampTriggerWakesTheBunkerSpawnerOnceAndItsGruntsComeOutOne
   ASSERT_EQ(spawner->GetUtil().GetList().size(), 3u) << "\"abw\"";
   EXPECT_EQ(c(42)->GetParent(), c(41));
   EXPECT_EQ(c(43)->GetParent(), c(41));
-  player->Teleport(mlVector3D(-2, 1, 0));
+  player->Teleport(mlVector3D(-2, 1, 0), player->GetOrientation());
   frames(5);
-  player->Teleport(mlVector3D(5, 6, 0.5f));
+  player->Teleport(mlVector3D(5, 6, 0.5f), player->GetOrientation());
   frames(29);
   EXPECT_EQ(wake.hits, 0) << "a second in the trigger first";
   frames(4);
@@ -518,9 +518,9 @@ TEST_F(SampleRamp, TheRampTriggerWakesTheBunkerSpawnerOnceAndItsGruntsComeOutOne
   EXPECT_EQ(second->GetPosition().x, 8.5f);
   EXPECT_EQ(second->GetPosition().y, 4.0f);
   EXPECT_EQ(c(40)->GetStatus(), gmCreatureBase::Status_Dead);
-  player->Teleport(mlVector3D(-2, 1, 0));
+  player->Teleport(mlVector3D(-2, 1, 0), player->GetOrientation());
   frames(5);
-  player->Teleport(mlVector3D(5, 6, 0.5f));
+  player->Teleport(mlVector3D(5, 6, 0.5f), player->GetOrientation());
   frames(60);
   EXPECT_EQ(wake.hits, 1) << "once";
   EXPECT_EQ(door.hits, 1) << "once";

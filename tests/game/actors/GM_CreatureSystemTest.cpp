@@ -108,7 +108,7 @@ TEST_F(CreatureSystem, AFrameOfZeroUpdatesOnlyThePlayersYetSortsAndSettles) {
       "player 5",    "active other 5", "active mover 5", "active AI 0", "active AI 1",    "active AI 2", "active AI 3",
       "active AI 4", "player 6",       "active mover 6", "active AI 6", "suspended AI 7", "active AI 8"};
   EXPECT_EQ(updates, order);
-  Player()->SetRagdoll(true);
+  Player()->SetState(gmMorphonCreature::c_ragdollState);
   updates.clear();
   gmCreatureSystem::Update(0.1f);
   ASSERT_EQ(updates.size(), order.size());

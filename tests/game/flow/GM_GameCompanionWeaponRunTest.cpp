@@ -32,12 +32,15 @@ constexpr const char* kFireScript = R"(0   0  -
 220 0  -
 )";
 
-// The lines about shots and pickups, in order.
+// The lines about the robot's shots and pickups, in order; the sidekick's gun ("MachineGun1S"), which joins in
+// at the soldiers the robot's weapon reaches, is left out.
 std::vector<std::string> Events(const std::string& output) {
   std::vector<std::string> events;
   std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);)
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "gmWeaponBase2: MachineGun1S Fire") continue;
     if (line.rfind("gmWeaponBase2: ", 0) == 0 || line.rfind("gmPickupManager: ", 0) == 0) events.push_back(line);
+  }
   return events;
 }
 

@@ -102,8 +102,9 @@ TEST(GameOnFoot, TheDiscsRecordedInputWalksTheSameRoadInAttractMode) {
 }
 
 // The debug ragdoll: with "debugRagdollMode" switched on, holding Down and pressing Cross throws the robot into
-// the ragdoll; the game's ragdoll pool is empty, so it gets up at once: the ragdoll's camera looks down on it
-// lying along the view while its get-up plays (head at the top, feet at the bottom), and it stands in Idle.
+// the ragdoll; the game's ragdoll pool is empty, so it gets up at once and stands in Idle. Recovering from the
+// start, it holds the ragdoll's camera where the player's camera stood: the robot seen from behind at the
+// bottom of the picture, the sky above it.
 TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
   const std::filesystem::path disc = ts::BuiltDisc();
   ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
@@ -128,9 +129,7 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
     int x, y;
     std::uint32_t colour;
   };
-  // Beside the body the ground is lit, but for the robot's soft shadow falling down the picture from it.
-  for (const Point& p : {Point{318, 230, 0x383830}, Point{320, 290, 0x787878}, Point{318, 352, 0x787878},
-                         Point{318, 245, 0xF8E8D8}, Point{260, 300, 0xF8E8D8}, Point{300, 320, 0xE8D8C8}})
+  for (const Point& p : {Point{318, 352, 0x383830}, Point{318, 245, 0xB8D8F0}, Point{260, 300, 0xB8D8F0}})
     EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.colour)
         << p.x << "," << p.y << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
 }

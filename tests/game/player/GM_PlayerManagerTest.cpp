@@ -22,6 +22,9 @@
 
 namespace {
 
+// A button no prompt of the level uses: the look command.
+constexpr int kLookCommand = 55;
+
 class PlayerManager : public ::testing::Test {
  protected:
   void SetUp() override { gmPlayerManager::Startup(); }
@@ -142,9 +145,9 @@ TEST_F(PlayerCreature, EqualPrioritiesFillSlotZeroThenOneAndAThirdIsDropped) {
   creature.SetContextMessage(&higher);
   EXPECT_EQ(creature.GetContextMessage(0), &higher);
   EXPECT_EQ(creature.GetContextMessage(1), &first);
-  creature.SetRagdoll(true);
+  creature.SetState(gmMorphonCreature::c_ragdollState);
   EXPECT_EQ(creature.GetContextMessage(0), nullptr);
-  creature.SetRagdoll(false);
+  creature.SetState(0);
   gmPlayerManager::ClearContextMessages();
   EXPECT_EQ(creature.GetContextMessage(0), nullptr);
   EXPECT_EQ(creature.GetContextMessage(1), nullptr);
@@ -176,7 +179,7 @@ TEST_F(PlayerCreature, ThePlayersControllerReadsItsOwnPlayersPad) {
 
 TEST_F(PlayerCreature, APressedPromptIsToldOnceAndItsCallbackCannotRestartTheWalk) {
   gmMorphonCreature& creature = Make();
-  Prompt prompt(1, gmMorphonCreature::c_commandLook);
+  Prompt prompt(1, kLookCommand);
   prompt.walkPlayers = true;
   creature.SetContextMessage(&prompt);
   gmPlayerManager::UpdateContextMessages();
@@ -188,7 +191,7 @@ TEST_F(PlayerCreature, APressedPromptIsToldOnceAndItsCallbackCannotRestartTheWal
 
 TEST_F(PlayerCreature, WithoutAGateToStartAtTheRobotStaysWhereItIs) {
   gmMorphonCreature& creature = Make();
-  creature.Teleport(mlVector3D(3.0f, 4.0f, 0.0f));
+  creature.Teleport(mlVector3D(3.0f, 4.0f, 0.0f), creature.GetOrientation());
   int marker = 0;
   g_cutsceneReferencePos = reinterpret_cast<gmCreatureBase*>(&marker);
   creature.DoResume();
@@ -235,12 +238,12 @@ TEST_F(PlayerDamage, ACutSceneOrTheMomentsAfterARagdollChangeNothing) {
   creature.TakeDamage(Hit(5.0f));
   EXPECT_EQ(Heliant().GetVitrionLevel(), full - 5.0f);
   // Thrown: hits still land while it lies; risen, it is spared for 1.17 s.
-  creature.SetRagdoll(true);
+  creature.SetState(gmMorphonCreature::c_ragdollState);
   creature.Update(1.0f / 30.0f);
   EXPECT_EQ(creature.GetTimeSinceRagdoll(), 0.0f);
   creature.TakeDamage(Hit(5.0f));
   EXPECT_EQ(Heliant().GetVitrionLevel(), full - 10.0f);
-  creature.SetRagdoll(false);
+  creature.SetState(0);
   for (int i = 0; i < 35; ++i) creature.Update(1.0f / 30.0f);
   EXPECT_LT(creature.GetTimeSinceRagdoll(), gmMorphonCreature::c_ragdollGrace);
   creature.TakeDamage(Hit(5.0f));
@@ -287,7 +290,7 @@ TEST_F(PlayerCreature, SetPlayerHeightStandsItOnTheProbedGroundAlongItsUp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.height);
     gmMorphonCreature& creature = Make();
-    creature.Teleport(mlVector3D(4.0f, -3.0f, 2.0f));
+    creature.Teleport(mlVector3D(4.0f, -3.0f, 2.0f), creature.GetOrientation());
     gmMorphonData& data = creature.GetMorphonData();
     data.upVector = c.up;
     data.groundResult.height = c.height;

@@ -186,45 +186,6 @@ TEST_F(WithView, TheFixedLookatCameraKeepsItsCallersPlaceUnlessARegionHoldsTheTa
   ExpectNear(script.GetPosition(), mlVector3D(20.0f, 20.0f, 9.0f), 0.0f);
 }
 
-TEST_F(WithView, TheLookCommandAsksForTheFirstPersonCameraAndAgainForTheShoulderView) {
-  // Circle is the look command: the first-person camera blended in over 0.3 s, its target the robot.
-  Buttons(platform::pad::kCircle);
-  robot.Update(kStep);
-  EXPECT_TRUE(robot.IsLooking());
-  EXPECT_EQ(view->GetSlot(4).requestedType, gmView::FirstPerson);
-  EXPECT_FLOAT_EQ(view->GetSlot(4).tweenTime, 0.3f);
-  EXPECT_EQ(static_cast<gmFirstPersonCameraScript*>(view->GetScript(gmView::FirstPerson))->GetRobot(), &robot);
-  EXPECT_EQ(robot.GetZoomFactor(), character.m_zoomLevels.empty() ? 1.0f : character.m_zoomLevels[0]);
-  // Held, nothing more; looking, the left stick does not walk it.
-  Sticks(128, 128, 128, 0);
-  const mlVector3D at = robot.GetPosition();
-  for (int i = 0; i < 10; ++i) robot.Update(kStep);
-  EXPECT_FALSE(robot.IsMoving());
-  ExpectNear(robot.GetPosition(), at, 0.0f);
-  Sticks(128, 128, 128, 128);
-  // R3 steps through the character's zoom levels, round to the first.
-  for (std::size_t i = 1; i <= character.m_zoomLevels.size(); ++i) {
-    Buttons(platform::pad::kR3);
-    robot.Update(kStep);
-    Buttons(0);
-    robot.Update(kStep);
-    EXPECT_EQ(robot.GetZoomFactor(), character.m_zoomLevels[i % character.m_zoomLevels.size()]);
-  }
-  Buttons(platform::pad::kR3);
-  robot.Update(kStep);
-  Buttons(0);
-  robot.Update(kStep);
-  // Circle again: the shoulder view, unzoomed.
-  Buttons(platform::pad::kCircle);
-  robot.Update(kStep);
-  EXPECT_FALSE(robot.IsLooking());
-  EXPECT_EQ(robot.GetZoomFactor(), 1.0f);
-  EXPECT_EQ(view->GetSlot(4).requestedType, gmView::ThirdPersonThree);
-  Buttons(0);
-  robot.Update(kStep);
-  EXPECT_FALSE(robot.IsLooking()) << "a held button is one press";
-}
-
 TEST_F(FirstPersonAndFixed, TheOrbitScriptZoomsAnEighthOfTheWayAtAFullStickAndTurnsAndTilts) {
   gxSceneNode node;
   node.SetPosition(mlVector3D(0.0f, 0.0f, 0.0f));

@@ -112,9 +112,9 @@ TEST_F(ActorWeapon, ARagdollPlayerOrACutSceneMakesItNotReady) {
   auto weapon = Mount<gmActorWeapon>();
   gmPlayerManager::SetPlayer(std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3DZero, 0.0f, 1.0f));
   EXPECT_TRUE(weapon->IsReadyToFire());
-  gmPlayerManager::GetPlayerCreature(0)->SetRagdoll(true);
+  gmPlayerManager::GetPlayerCreature(0)->SetState(gmMorphonCreature::c_ragdollState);
   EXPECT_FALSE(weapon->IsReadyToFire());
-  gmPlayerManager::GetPlayerCreature(0)->SetRagdoll(false);
+  gmPlayerManager::GetPlayerCreature(0)->SetState(0);
   gmCutSceneSystem::SetCutSceneActive(true);
   EXPECT_FALSE(weapon->IsReadyToFire());
   gmCutSceneSystem::SetCutSceneActive(false);

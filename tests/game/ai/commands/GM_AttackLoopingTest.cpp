@@ -280,7 +280,7 @@ TEST_F(Looping, AWeaponNotReadyWaitsLongerTheLessTheRobotHasLeftToRecover) {
     SCOPED_TRACE(c.recovery);
     attack->SnapStop();
     attack->GetSetup()->fireDuration = c.fireDuration;
-    player->SetRagdoll(true);  // not ready
+    player->SetState(gmMorphonCreature::c_ragdollState);  // not ready
     player->GetMorphonData().ragdollExitTimer = c.recovery;
     OpponentAt(0.0f);
     Begin();
@@ -288,7 +288,7 @@ TEST_F(Looping, AWeaponNotReadyWaitsLongerTheLessTheRobotHasLeftToRecover) {
     EXPECT_EQ(attack->GetMode(), &gmAttackLooping::Mode_DummyDelay);
     EXPECT_NEAR(attack->GetDelay(), c.delay, 1e-5f);
     EXPECT_TRUE(attack->Interruptable()) << "a ragdoll player";
-    player->SetRagdoll(false);
+    player->SetState(0);
     EXPECT_FALSE(attack->Interruptable());
   }
   EXPECT_TRUE(Calls(0).empty());
@@ -438,7 +438,7 @@ TEST_F(Grenade, ATurnComesFirstAndAWeaponNotReadyAtTheReleaseThrowsNothing) {
     ++updates;
   }
   EXPECT_NEAR(Heading(actor), -90.0f * kDegree, 0.03f);
-  gmPlayerManager::GetPlayerCreature(0)->SetRagdoll(true);
+  gmPlayerManager::GetPlayerCreature(0)->SetState(gmMorphonCreature::c_ragdollState);
   RunGrenade(20);
   EXPECT_TRUE(Thrown().empty());
   EXPECT_FALSE(grenade->IsActive()) << "ends all the same";
