@@ -7,6 +7,10 @@
 #include "animation/AN_AnimationController.h"
 #include "animation/AN_AnimationManager.h"
 #include "game/actors/GM_ActorPoolManager.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/player/GM_MorphonMotionShaderFootslip.h"
 #include "game/flow/GM_AnimLevelData.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -219,3 +223,84 @@ TEST_F(PlayerRobot, WithoutPoolsOrACharacterThePlayerWalksUnseen) {
 }
 
 }  // namespace
+
+namespace morphonActorAnswersTest {
+
+using PlayerRobotAnswers = PlayerRobot;
+
+TEST_F(PlayerRobotAnswers, ItsHealthIsTheCharactersEnergyAndAHitLowersIt) {
+  if (!LoadRobots()) GTEST_SKIP() << "no source folder";
+  StartPools();
+  gmMorphonCreature& player = MakePlayer();
+  gmMorphonActor* robot = player.GetRobot();
+  ASSERT_NE(robot, nullptr);
+  gmMetaGameHeliantData* character = gmMetaGame::GetEpisodeData()->GetHeliantData();
+  const float maximum = character->GetVitrionMaximum();
+  ASSERT_GT(maximum, 30.0f);
+  EXPECT_FLOAT_EQ(robot->GetMaxHealth(), maximum);
+  EXPECT_FLOAT_EQ(robot->GetHealth(), character->GetVitrionLevel());
+  // The meta game's energy falls: the robot's health with it, not a figure of its own.
+  character->DecrementVitrionLevel(character->GetVitrionLevel() - 25.0f);
+  EXPECT_FLOAT_EQ(robot->GetHealth(), 25.0f);
+  gmDamageDetails hit;
+  hit.amount = 10.0f;
+  player.TakeDamage(hit);
+  EXPECT_FLOAT_EQ(robot->GetHealth(), 15.0f);
+  EXPECT_FLOAT_EQ(robot->GetMaxHealth(), maximum);
+}
+
+TEST_F(PlayerRobotAnswers, ATeleportPlacesTheRobotStillInItsStateWithItsFootLetGo) {
+  if (!LoadRobots()) GTEST_SKIP() << "no source folder";
+  StartPools();
+  gmMorphonCreature& player = MakePlayer();
+  gmMorphonActor* robot = player.GetRobot();
+  ASSERT_NE(robot, nullptr);
+  robot->SetState(gmMorphonActor::State_Walk);
+  robot->GetMorphonData().SetLocalVelocity(mlVector3D(2.0f, 1.0f, 0.0f));
+  auto* footslip =
+      dynamic_cast<gmMorphonMotionShaderFootslip*>(robot->GetStateMachine().GetMotionShader(0));
+  ASSERT_NE(footslip, nullptr);
+  ASSERT_FALSE(footslip->IsPinReleased());
+  const mlQuaternion facing(mlVector3D(0.0f, 0.0f, 1.0f), 1.0f);
+  player.Teleport(mlVector3D(-7.0f, 3.0f, 0.5f), facing);
+  EXPECT_FLOAT_EQ(robot->GetPosition().x, -7.0f);
+  EXPECT_FLOAT_EQ(robot->GetPosition().y, 3.0f);
+  EXPECT_FLOAT_EQ(robot->GetPosition().z, 0.5f);
+  EXPECT_NEAR(robot->GetOrientation().z, facing.z, 1e-5f);
+  EXPECT_NEAR(robot->GetOrientation().w, facing.w, 1e-5f);
+  EXPECT_FLOAT_EQ(player.GetPosition().x, -7.0f);
+  EXPECT_FLOAT_EQ(robot->GetMorphonData().localVelocity.Magnitude(), 0.0f);
+  EXPECT_EQ(robot->GetCurrentStateIndex(), gmMorphonActor::State_Walk) << "a teleport keeps the state";
+  EXPECT_TRUE(robot->IsFirstUpdate()) << "its aim is read again";
+  EXPECT_TRUE(footslip->IsPinReleased());
+}
+
+TEST_F(PlayerRobotAnswers, WithoutALentRagdollTheJointsStandUpOverTheRobotAndItIsRagdollOnlyInStateTen) {
+  if (!LoadRobots()) GTEST_SKIP() << "no source folder";
+  StartPools();
+  gmMorphonCreature& player = MakePlayer();
+  gmMorphonActor* robot = player.GetRobot();
+  ASSERT_NE(robot, nullptr);
+  const float height = gmMetaGame::GetStaticData()->GetHeliantStaticData(0)->m_height;
+  const mlVector3D at = robot->GetPosition();
+  const struct {
+    int joint;
+    float share;
+  } joints[] = {{gmMorphonActor::c_jointHips, 0.5f}, {gmMorphonActor::c_jointSpine, 0.75f},
+                {gmMorphonActor::c_jointHead, 1.0f}, {5, 0.0f}};
+  for (const auto& j : joints) {
+    const mlVector3D p = player.GetRagdollJointPosition(j.joint);
+    EXPECT_FLOAT_EQ(p.x, at.x) << j.joint;
+    EXPECT_NEAR(p.z, at.z + height * j.share, 1e-4f) << j.joint;
+  }
+  EXPECT_FALSE(player.IsRagdoll());
+  EXPECT_FALSE(player.RagdollRecovering());
+  player.SetState(gmMorphonActor::State_Ragdoll);
+  EXPECT_TRUE(player.IsRagdoll());
+  // No ragdoll in the pool: nothing moves it.
+  EXPECT_TRUE(player.RagdollStationary());
+  player.SetState(gmMorphonActor::State_Idle);
+  EXPECT_FALSE(player.RagdollRecovering()) << "recovering only in the ragdoll states";
+}
+
+}  // namespace morphonActorAnswersTest
