@@ -205,12 +205,9 @@ void gmMorphonData::PostUpdate(float dt, mlVector3D& position, mlQuaternion& ori
     orientation = target;
   }
   if (applyVelocity) {
-    const mlVector3D& velocity = slipDisplacementSet ? slipDisplacementVelocity : pendingVelocity;
-    position = position + frameRotation.TransformVector(velocity) * dt;
+    position = position + frameRotation.TransformVector(pendingVelocity) * dt;
     pendingVelocity = mlVector3DZero;
   }
-  slipDisplacementVelocity = mlVector3DZero;
-  slipDisplacementSet = false;
   BuildGroundHeightData(dt, position, lookState);
 }
 

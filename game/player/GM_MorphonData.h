@@ -243,10 +243,7 @@ struct gmMorphonData {
   float glideDeployTarget = 0.01f;
   float glideDeploy = 0.0f;
   float flinch = 0.0f;
-  // The foot slip's displacement (up-aligned frame) for this frame, set when the shader wrote one: the
-  // post-update moves the robot by it instead of its velocity, then clears both.
   mlVector3D slipDisplacementVelocity = mlVector3DZero;
-  bool slipDisplacementSet = false;
   // The torso's aiming: the body's and torso's yaw and the torso's pitch it turns to, the gun hand's aim
   // angles, the crosshair (aimPoint is the point the gun aims at, aimDistance the crosshair's distance,
   // targetFlags the in-range and on-creature flags), whether the arm is aimed; the weapons' fire feedback
