@@ -2,7 +2,8 @@
 // data names, the keys the front end's code writes out and the key tables its panels hold, and the keys built from
 // the meta game's records (episode names and descriptions, warp gate names, companion robot names and
 // descriptions). A key a table lacks would show on screen as the raw key. The texts that are formatted carry the
-// conversions their arguments fill.
+// conversions their arguments fill. Every help line names its buttons by their glyphs, and each glyph is the
+// button the controller configurations bind to the command the line says it does.
 #include "files/ST_StringTable.h"
 #include "files/ST_StringTableString.h"
 #include "files/data/DB_DictionaryManager.h"
@@ -10,10 +11,15 @@
 #include "game/flow/GM_MetaGameEpisodeStaticData.h"
 #include "game/flow/GM_MetaGameGizmiteStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
+#include "game/flow/GM_InputConfigUtil.h"
+#include "game/ui/GM_HQMessageBrief.h"
 #include "game/ui/GM_ItemExtraInfoGizmite.h"
 #include "game/ui/GM_ItemExtraInfoLevel.h"
+#include "game/ui/GM_RingScreenControls.h"
 #include "game/ui/GM_ScreenPrGRingCharacterSelect.h"
+#include "game/ui/GM_ScreenPrGRingGizmiteButtonSelect.h"
 #include "game/ui/GM_ScreenPrGWarpGate.h"
+#include "game/ui/GM_UISystemBase.h"
 #include "game/ui/system/GM_TextFormat.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -21,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -185,6 +192,92 @@ TEST_F(StringTableKeys, FormattedTextsTakeTheArgumentsTheScreensPass) {
       }
       for (const std::string& part : c.shown) {
         EXPECT_NE(shown.find(part), std::string::npos) << language << ".txt: " << c.key << " shows \"" << shown << "\"";
+      }
+    }
+  }
+}
+
+// What each help line says its buttons do: the commands it names, by the glyph of the button bound to each. A help
+// line the table does not list fails the test, so that a new one is checked too.
+struct HelpLineCommands {
+  const char* key;
+  std::vector<int> commands;
+};
+
+TEST_F(StringTableKeys, EveryHelpLineShowsTheGlyphOfTheButtonBoundToEachCommandItNames) {
+  const int select = gmUISystemBase::c_commandSelect;
+  const int cancel = gmUISystemBase::c_commandCancel;
+  const int clear = gmScreenPrGRingGizmiteButtonSelect::c_commandClear;
+  const int info = gmRingScreenControls::c_commandInfo;
+  const std::vector<HelpLineCommands> lines = {
+      {"KEY_HELPTEXT_MAINMENU_EXIT", {}},
+      {"KEY_HELPTEXT_MAINMENU_OPTIONS", {}},
+      {"KEY_HELPTEXT_MAINMENU_MISSIONS", {}},
+      {"KEY_HELPTEXT_MAINMENU_GIZMITES", {}},
+      {"KEY_HELPTEXT_MAINMENU_HELIANTS", {}},
+      {"KEY_HELPTEXT_HELIANTSELECT", {select}},
+      {"KEY_HELPTEXT_HELIANTSELECT_DISABLED", {}},
+      {"KEY_HELPTEXT_HELIANTSELECT2", {info}},
+      {"KEY_HELPTEXT_EXTRAINFO", {info, cancel}},
+      {"KEY_HELPTEXT_OPTIONS", {}},
+      {"KEY_HELPTEXT_AUDIO", {}},
+      {"KEY_HELPTEXT_EXIT", {}},
+      {"KEY_HELPTEXT_CONTROLLEROPTIONS", {}},
+      {"KEY_HELPTEXT_AVSETUP", {select}},
+      {"KEY_HELPTEXT_CONTROLLERCONFIG", {cancel}},
+      {"KEY_HELPTEXT_AVSETUP2", {}},
+      {"KEY_HELPTEXT_AVSETUP_SP", {select}},
+      {"KEY_HELPTEXT_AVSETUP_SP_ACTIVE2", {}},
+      {"KEY_HELPTEXT_INGAMEPAUSE", {select}},
+      {"KEY_HELPTEXT_INGAMEYINVERT", {}},
+      {"KEY_HELPTEXT_MISSIONSELECT", {select, info}},
+      {"KEY_HELPTEXT_GIZMITEBUTTON", {}},
+      {"KEY_HELPTEXT_GIZMITEBUTTON2", {select, clear, cancel}},
+      {"KEY_HELPTEXT_GIZMITESETUP", {select}},
+      {"KEY_STARTMENU_MESSAGE", {select}},
+  };
+  // Every help line the screens show is in the list.
+  std::set<std::string> listed;
+  for (const HelpLineCommands& line : lines) listed.insert(line.key);
+  auto used = KeysQuotedIn("game/ui", {".cpp", ".h"});
+  used.merge(KeysQuotedIn("data/userinterface", {".tdb", ".tui"}));
+  for (const auto& [key, file] : used) {
+    if (key.rfind("KEY_HELPTEXT_", 0) == 0) EXPECT_EQ(listed.count(key), 1u) << key << " of " << file << " is not listed";
+  }
+
+  // The button glyphs of the help lines' font and the words a translation might use for a button instead.
+  const auto isGlyph = [](unsigned char c) { return c >= 0x7B && c <= 0x85; };
+  const std::set<std::string> buttonWords = {"x",       "cross", "circle",  "triangle", "square",   "tri",
+                                             "croix",   "rond",  "carre",   "kreuz",    "kreis",    "dreieck",
+                                             "quadrat", "cruz",  "circulo", "triangulo", "cuadrado", "croce",
+                                             "cerchio", "triangolo", "quadrato"};
+  gmInputConfigUtil::InitConfigMaps();
+  for (const auto& [language, table] : tables) {
+    for (const HelpLineCommands& line : lines) {
+      SCOPED_TRACE(language + ".txt: " + line.key);
+      const parlix::stringtable::StringTable_String shown(qorString(line.key), *table);
+      const std::string text = shown.c_str();
+      std::set<unsigned char> glyphs;
+      std::string word;
+      for (const char c : text + " ") {
+        if (isGlyph(static_cast<unsigned char>(c))) glyphs.insert(static_cast<unsigned char>(c));
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+          word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else {
+          EXPECT_EQ(buttonWords.count(word), 0u) << "\"" << text << "\" names a button by the word \"" << word << "\"";
+          word.clear();
+        }
+      }
+      // In each of the four controller configurations, the glyphs are exactly those of the commands' buttons.
+      for (int config = gmInputConfig_A; config <= gmInputConfig_D; ++config) {
+        std::set<unsigned char> expected;
+        for (int command : line.commands) {
+          const int part = g_inputConfig[c_gmInputConfigCommands * config + command];
+          const char glyph = gmHQMessageBrief::GlyphOfButton(part);
+          ASSERT_NE(glyph, 0) << "command " << command << " has a button with a glyph";
+          expected.insert(static_cast<unsigned char>(glyph));
+        }
+        EXPECT_EQ(glyphs, expected) << "\"" << text << "\" in configuration " << config;
       }
     }
   }
