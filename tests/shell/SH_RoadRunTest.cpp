@@ -238,17 +238,21 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
   EXPECT_NE(output.find("(after calling static destructors)"), std::string::npos) << "ends through the shutdown";
 
   // Where the grunt stands ahead on the right once awake: sky there before; its figure after, further right as
-  // the walker walks on towards it (its left side's place shows the sky again).
+  // the walker walks on towards it (its left side's place shows the sky again). Before it wakes the sidekick
+  // stands by the camera with its visor's lower edge over row 225 there.
   const struct {
     int refresh;
     int x;
     std::uint32_t colour;
-  } shots[] = {{610, 580, kSky}, {640, 575, kFigure}, {700, 565, kSky}, {700, 590, kFigure}};
+    int top;
+  } shots[] = {{610, 580, kSky, 235}, {640, 575, kFigure, 225}, {700, 565, kSky, 225}, {700, 590, kFigure, 225}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    for (const int y : {225, 235, 245}) EXPECT_EQ(picture.At(shot.x, y) & 0xFFFFFF, shot.colour) << shot.x << "," << y;
+    for (const int y : {225, 235, 245}) {
+      if (y >= shot.top) EXPECT_EQ(picture.At(shot.x, y) & 0xFFFFFF, shot.colour) << shot.x << "," << y;
+    }
   }
 }
 

@@ -49,7 +49,9 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
       {190, 336, 0x685858, "the ramp's side away from the Sun"},
       {320, 20, 0xB8D8F0, "sky, high"},        {320, 21, 0xB8D8F0, "sky, high"},
       {320, 100, 0xB8D8F0, "sky"},             {320, 101, 0xB8D8F0, "sky"},
-      {320, 200, 0xB8D8F0, "sky, low"},        {320, 201, 0xB8D8F0, "sky, low"},
+      {320, 170, 0xB8D8F0, "sky, low"},        {320, 171, 0xB8D8F0, "sky, low"},
+      // The crosshair's ring round the point the robot aims at, in the middle of the picture.
+      {320, 200, 0x40B0E8, "the crosshair"},
       {500, 350, 0xF8F0E8, "the ground through the pane"},
       {500, 351, 0xF8F0E8, "the ground through the pane"},
       // The head's specular colour marks it chrome: the chrome shader maps its checker board by the view reflected
