@@ -1,6 +1,8 @@
 // The aim reticle over the sample level: the player's first weapon chooses the reticle model's 24-sided ring,
-// drawn in the first slot's colour at the centre of the screen, both as the level starts and once the
-// camera has turned right and looked up (the reticle follows the camera, not the world). Its pixels are
+// drawn in the first slot's colour where the robot aims: its aim runs level from the camera's pivot, so the
+// ring stands a little above and left of the screen's centre (centred on 318, 212), both as the level starts
+// and once the camera has turned right and looked up (the reticle follows the camera and the aim, not the
+// world). Its pixels are
 // the slot colour (73, 178, 234) as the frame holds it: the constant-material stage gives the device 128 x
 // the colour cut to whole steps (36, 89, 117), the device doubles that to 71, 177, 233 and the 16-bit frame
 // keeps 0x40B0E8. The ring is a ring: the scene shows through its middle and beyond its rim.
@@ -30,7 +32,7 @@ struct Arrangement {
   std::vector<std::array<std::uint32_t, 3>> others;
 };
 
-TEST(ReticlePicture, TheRingDrawsAtTheScreenCentreInTheFirstSlotsColour) {
+TEST(ReticlePicture, TheRingDrawsOnTheRobotsAimInTheFirstSlotsColour) {
   const Arrangement arrangements[] = {
       {"as the level starts", nullptr, "460", "267", 0xB8D8F0, {}},
       // Right stick right from pad frame 10 to 19, pulled down (looking up) from 24 to 29; the picture at pad
@@ -38,9 +40,8 @@ TEST(ReticlePicture, TheRingDrawsAtTheScreenCentreInTheFirstSlotsColour) {
       {"turned right and looking up",
        "0 0 -\n10 0 - 255 128 128 128\n19 0 - 128 128 128 128\n24 0 - 128 255 128 128\n29 0 - 128 128 128 128\n", "300",
        "80", 0xB8D8F0,
-       // The lens flare's widest ring crosses the centre, under the reticle (whose outer left column blends
-       // over it).
-       {{306, 224, 0x48B0E8}, {320, 224, 0xD0F0F0}, {312, 224, 0xC8E8F0}, {341, 224, 0xB8F0F0}}},
+       // The lens flare's widest ring shows inside the ring's left and beyond it.
+       {{312, 212, 0xB8F8F0}, {298, 212, 0xC0E0F0}}},
   };
   for (const Arrangement& a : arrangements) {
     SCOPED_TRACE(a.what);
@@ -63,17 +64,18 @@ TEST(ReticlePicture, TheRingDrawsAtTheScreenCentreInTheFirstSlotsColour) {
       bool ring;
       const char* what;
     } points[] = {
-        {306, 224, true, "the ring's left side"},
-        {307, 224, true, "the ring's left side, inner column"},
-        {335, 224, true, "the ring's right side"},
-        {320, 209, true, "the ring's top"},
-        {320, 210, true, "the ring's top, lower line"},
-        {320, 235, true, "the ring's bottom"},
-        {320, 236, true, "the ring's bottom, lower line"},
-        {320, 224, false, "the screen's centre, inside the ring"},
-        {312, 224, false, "inside the ring, left"},
-        {300, 224, false, "beyond the ring's left"},
-        {341, 224, false, "beyond the ring's right"},
+        {304, 212, true, "the ring's left side"},
+        {305, 212, true, "the ring's left side, inner column"},
+        {330, 212, true, "the ring's right side, inner column"},
+        {333, 212, true, "the ring's right side"},
+        {318, 200, true, "the ring's top"},
+        {318, 201, true, "the ring's top, lower line"},
+        {318, 202, true, "the ring's top, inner line"},
+        {318, 225, true, "the ring's bottom"},
+        {318, 212, false, "the ring's middle"},
+        {312, 212, false, "inside the ring, left"},
+        {298, 212, false, "beyond the ring's left"},
+        {340, 212, false, "beyond the ring's right"},
     };
     for (const auto& p : points) {
       const std::uint32_t got = picture.At(p.x, p.y) & 0xFFFFFF;
