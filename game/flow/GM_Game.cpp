@@ -48,6 +48,7 @@
 #include "game/render/GM_DisplayListMemoryManager.h"
 #include "game/render/GM_RenderStateManager.h"
 #include "game/render/GM_ShaderManager.h"
+#include "game/weapons/GM_AreaDamageSystem.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/GM_SubScene.h"
@@ -374,6 +375,7 @@ void gmGame::Startup2() {
   StartConstructionPhase("Startup Weapons...");
   Note("gmWeaponSystem2::Startup");
   if (gmWeaponSystem2::s_instance == nullptr) new gmWeaponSystem2;
+  gmWeaponSystem2::s_instance->Startup();
   StartConstructionPhase("Resolving level dependancies...");
   Note("gmDependancyManager::ResolveLevelDependancies");
   gmDependancyManager::s_instance->ResolveLevelDependancies();
@@ -492,6 +494,7 @@ void gmGame::Shutdown() {
   gmAnimationManager::Shutdown();
   StartDestructionPhase("Destroying Weapon System...");
   Note("gmWeaponSystem2::Shutdown");
+  if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->Shutdown();
   delete gmWeaponSystem2::s_instance;
   StartDestructionPhase("Destroying Surface Impacts...");
   StartDestructionPhase("Destroying Effects / managers");
@@ -658,6 +661,7 @@ bool gmGame::Update() {
     gmAnimationManager::Update(simulationTime);
     if (m_levelManager != nullptr) m_levelManager->Update(simulationTime);
     Note("gmWeaponSystem2::Update");
+    if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->Update(simulationTime);
     if (m_gameClock != nullptr) m_gameClock->Tick();
     Note("gmLevelStream::Update");
   }
@@ -667,6 +671,10 @@ bool gmGame::Update() {
     if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Update(simulationTime);
     Note("gmCollisionManager::Update");
     if (gmCollisionManager::IsStartedUp()) gmCollisionManager::Update(simulationTime);
+    if (gmWeaponSystem2* weapons = gmWeaponSystem2::s_instance) {
+      weapons->UpdateEffects();
+      if (gmAreaDamageSystem* areas = weapons->GetAreaDamageSystem()) areas->CleanupAfterCallbacks();
+    }
     Note("gmDataDrivenEffectSystem::Update");
     if (m_carPhysicsManager != nullptr) m_carPhysicsManager->PostCollisionUpdate();
   }
@@ -780,6 +788,7 @@ void gmGame::RunHQ() {
     for (int type = 0; type < gmSceneTreeManager::c_partitionCount; ++type) m_sceneTreeManager->SetPartitionVisible(type, false);
   }
   if (m_levelManager != nullptr) m_levelManager->Suspend();
+  if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->Reset();
   if (m_ui != nullptr) m_ui->Shutdown(false);
   Note("gmCreatureSystem::SuspendAll");
   gmAnimationManager::Suspend();

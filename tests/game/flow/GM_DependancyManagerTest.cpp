@@ -182,7 +182,8 @@ TEST_F(DependancyManager, SynchronisingGivesEachAttachedCompanionsMainWeaponOneA
   Attach(0, 0x8);
   m_weapons.SetWeaponCount(WT::WeaponType_Cannon, 5);
   m_manager.SynchronisePlayerGizmiteWeapon();
-  EXPECT_EQ(Reserved(), (Counts{{"MachineGun1", 1}, {"Cannon", 1}}));
+  // Building a group always counts the explosions' one weapon.
+  EXPECT_EQ(Reserved(), (Counts{{"MachineGun1", 1}, {"Cannon", 1}, {"ExplosionBlast", 1}}));
   EXPECT_EQ(m_weapons.GetCreatedGroups(), 1);
   EXPECT_EQ(m_weapons.GetCreateCalls(), 1);
 }
