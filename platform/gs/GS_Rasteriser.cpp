@@ -129,20 +129,30 @@ struct Blocks {
   }
 };
 
-// What drawing some pixels writes (the frame and depth blocks) and reads besides them (the texture blocks).
+// What drawing some pixels writes (the frame blocks, and the depth blocks unless depth writes are masked) and reads
+// besides them (the depth and texture blocks), with the bits of the 32-bit words each touches at most: a texture of
+// indices in the words' top bits may share its words with a 24-bit depth buffer or frame.
 struct Footprint {
   Blocks frame, depth, texture;
+  std::uint32_t frameBits = ~0u, depthBits = ~0u, textureBits = ~0u;
+  bool depthWritten = false;
   bool readsKnown = true;  // false when the texture wraps past the end of local memory
 
-  // True when the pixels may be drawn in any order, or at once: no pixel reads what another writes (the
-  // texture lies apart from the frame and depth buffers, and those apart from each other).
+  // True when the pixels may be drawn in any order, or at once: no pixel reads bits another writes, and no two
+  // buffers written share a word (a write stores its whole word back, the bits it keeps included).
   bool Independent() const {
-    return readsKnown && !frame.Meets(depth) && !texture.Meets(frame) && !texture.Meets(depth);
+    return readsKnown && !(frame.Meets(depth) && (depthWritten || (frameBits & depthBits) != 0)) &&
+           !(texture.Meets(frame) && (textureBits & frameBits) != 0) &&
+           !(depthWritten && texture.Meets(depth) && (textureBits & depthBits) != 0);
   }
   void Add(const Footprint& other) {
     frame.Add(other.frame);
     depth.Add(other.depth);
     texture.Add(other.texture);
+    frameBits |= other.frameBits;
+    depthBits |= other.depthBits;
+    textureBits |= other.textureBits;
+    depthWritten = depthWritten || other.depthWritten;
     readsKnown = readsKnown && other.readsKnown;
   }
 };
@@ -346,8 +356,14 @@ class Pipeline {
   Footprint FootprintOf(int x0, int y0, const TexelBounds& texels = {}) const {
     Footprint f;
     f.frame = {gsFirstBlock(*frameLayout_, fbp_, fbw_, x0, y0), frameLast_};
-    if (useDepth_) f.depth = {gsFirstBlock(*zLayout_, zbp_, fbw_, x0, y0), depthLast_};
+    f.frameBits = frame16_ ? ~0u : ~fbmsk_;
+    if (useDepth_) {
+      f.depth = {gsFirstBlock(*zLayout_, zbp_, fbw_, x0, y0), depthLast_};
+      f.depthBits = zPsm_ == PSMZ24 ? 0xFFFFFFu : ~0u;
+      f.depthWritten = !zmsk_;
+    }
     if (prim_.TME) {
+      f.textureBits = sampler_.WordBits();
       f.readsKnown = texels.known && Level0Only() ? sampler_.Level0Blocks(texels.u0, texels.v0, texels.u1, texels.v1,
                                                                           mode_.linear, f.texture.first, f.texture.last)
                                                   : AllTextureBlocks(f.texture.first, f.texture.last);
@@ -414,6 +430,7 @@ class Pipeline {
     c.fog = prim_.FGE;
     c.alphaTest = ate_ && atst_ != 1;
     c.depthTest = useDepth_ ? ztst_ : -1;
+    c.depthPsm = static_cast<int>(zPsm_);
     c.depthWrite = useDepth_ && !zmsk_;
     c.wholeScissor = x0 == scissorX0_ && y0 == scissorY0_ && x1 == scissorX1_ && y1 == scissorY1_;
     return c;
