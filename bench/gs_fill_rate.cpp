@@ -3,6 +3,7 @@
 // triangles or a sprite, and prints Mpixels/s beside memcpy of the frame's bytes (two or four a pixel), measured
 // in the same run, as a ratio. One thread draws, and the figures are CPU time: on a machine shared with other work
 // the wall time says more about the others than about the rasteriser.
+#include "bench/BN_MedianRecorder.h"
 #include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Registers.h"
@@ -14,33 +15,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace platform::gs;
-
-// The console reporter, keeping the median CPU time per iteration of each benchmark ("BM_Name/arg").
-class CpuMedianRecorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name != "median") continue;
-      const std::string& args = run.run_name.args;
-      medians_[run.run_name.function_name + (args.empty() ? "" : "/" + args)] = run.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(const std::string& name) const {
-    const auto found = medians_.find(name);
-    return found != medians_.end() ? found->second : 0.0;
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
 
 constexpr int kWidth = 640, kHeight = 448;
 constexpr std::uint64_t kFbw = kWidth / 64;
@@ -208,7 +188,7 @@ BENCHMARK(BM_MemcpyReference)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Re
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   GS_BandWorkers::Instance().Limit(1);
-  CpuMedianRecorder recorder;
+  bnMedianRecorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
   const double pixels = static_cast<double>(kWidth) * kHeight;
@@ -216,8 +196,8 @@ int main(int argc, char** argv) {
               "run:\n");
   for (std::size_t k = 0; k < Ways().size(); ++k) {
     const Way& way = Ways()[k];
-    const double oursMs = recorder.Median("BM_Way/" + std::to_string(k));
-    const double referenceMs = recorder.Median("BM_MemcpyReference/" + std::to_string(BytesPerPixel(way)));
+    const double oursMs = recorder.CpuMedian("BM_Way/" + std::to_string(k));
+    const double referenceMs = recorder.CpuMedian("BM_MemcpyReference/" + std::to_string(BytesPerPixel(way)));
     if (oursMs <= 0.0 || referenceMs <= 0.0) continue;
     std::printf("  %-88s %7.1f Mpixels/s; memcpy %7.1f Mpixels/s; ratio %5.1fx slower\n", way.name,
                 pixels / (oursMs * 1000.0), pixels / (referenceMs * 1000.0), oursMs / referenceMs);

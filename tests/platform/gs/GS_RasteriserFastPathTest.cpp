@@ -199,6 +199,24 @@ bool Same(std::uint32_t seed, const std::vector<std::uint32_t>& expected, const 
   return tsSameWords("seed " + std::to_string(seed), expected, actual);
 }
 
+// Each state drawn by `draw(state, seed, fast)` over seeds 1 … `seeds`: the fast paths on one thread and on all leave
+// the memory the general path leaves (a state stops at its first difference).
+template <class State, std::size_t kCount, class DrawState>
+void ExpectFastAsGeneral(const State (&states)[kCount], std::uint32_t seeds, DrawState draw) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  for (const State& state : states) {
+    SCOPED_TRACE(state.name);
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+      const std::vector<std::uint32_t> general = draw(state, seed, false);
+      workers.Limit(1);
+      const bool alone = Same(seed, general, draw(state, seed, true));
+      workers.Limit(threads);
+      if (!alone || !Same(seed, general, draw(state, seed, true))) break;
+    }
+  }
+}
+
 TEST(GSRasteriserFastPath, DrawsEveryWordAsTheGeneralPath) {
   int differing = 0;
   for (std::uint32_t seed = 1; seed <= 400 && differing < 5; ++seed) {
@@ -595,18 +613,7 @@ TEST(GSRasteriserFastPath, FourPixelsAtATimeDrawAsTheGeneralPath) {
       {"4-bit indices below the top nibble, 16-bit CLUT, blended", PSMCT32, PSMZ32, 2, false, -1, 0, kTex | kTsAbe,
        0x0141, true, false, true, false, PSMT4HL, 0, false, true},
   };
-  GS_BandWorkers& workers = GS_BandWorkers::Instance();
-  const int threads = workers.Threads();
-  for (const QuadState& state : states) {
-    SCOPED_TRACE(state.name);
-    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-      const std::vector<std::uint32_t> general = DrawQuadState(state, seed, false);
-      workers.Limit(1);
-      const bool alone = Same(seed, general, DrawQuadState(state, seed, true));
-      workers.Limit(threads);
-      if (!alone || !Same(seed, general, DrawQuadState(state, seed, true))) break;
-    }
-  }
+  ExpectFastAsGeneral(states, 4, DrawQuadState);
 }
 
 // Triangles waiting in batches between transfers, CLUT loads and other primitives are drawn as one thread
@@ -769,18 +776,7 @@ TEST(GSRasteriserFastPath, FourPixelsReadTexelsAsTheGeneralPath) {
       {"8-bit indices in the top byte, region clamp across, repeat down, bilinear", PSMT8H, 3, 6, 6, 2, 0, true},
       {"4-bit indices in the top nibble, region repeat both ways, nearest", PSMT4HH, 2, 7, 7, 3, 3, false},
   };
-  GS_BandWorkers& workers = GS_BandWorkers::Instance();
-  const int threads = workers.Threads();
-  for (const TexelState& state : states) {
-    SCOPED_TRACE(state.name);
-    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-      const std::vector<std::uint32_t> general = DrawTexels(state, seed, false);
-      workers.Limit(1);
-      const bool alone = Same(seed, general, DrawTexels(state, seed, true));
-      workers.Limit(threads);
-      if (!alone || !Same(seed, general, DrawTexels(state, seed, true))) break;
-    }
-  }
+  ExpectFastAsGeneral(states, 4, DrawTexels);
 }
 
 }  // namespace
@@ -856,18 +852,7 @@ TEST(GSRasteriserFastPath, IndicesInTheTopBitsOfWrittenWordsDrawAsTheGeneralPath
       {"8-bit indices in a 32-bit frame's own alpha", PSMT8H, true, PSMCT32, true},
       {"8-bit indices in a 32-bit frame, depth written", PSMT8H, true, PSMCT32, false},
   };
-  GS_BandWorkers& workers = GS_BandWorkers::Instance();
-  const int threads = workers.Threads();
-  for (const SharedWordsState& state : states) {
-    SCOPED_TRACE(state.name);
-    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-      const std::vector<std::uint32_t> general = DrawSharedWords(state, seed, false);
-      workers.Limit(1);
-      const bool alone = Same(seed, general, DrawSharedWords(state, seed, true));
-      workers.Limit(threads);
-      if (!alone || !Same(seed, general, DrawSharedWords(state, seed, true))) break;
-    }
-  }
+  ExpectFastAsGeneral(states, 3, DrawSharedWords);
 }
 
 }  // namespace
