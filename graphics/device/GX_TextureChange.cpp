@@ -17,10 +17,6 @@ constexpr std::uint64_t kTex1Mmag = 1ull << 5;
 constexpr std::uint64_t kTex1MminShift = 6;
 constexpr std::uint64_t kTex1FilterMask = kTex1Mmag | (7ull << kTex1MminShift);
 constexpr std::uint64_t kTex1Bilinear = kTex1Mmag | (2ull << kTex1MminShift);
-// MXL (bits 2-4): the highest mip level the GS may choose.
-constexpr std::uint64_t kTex1MxlMask = 7ull << 2;
-// MMIN LINEAR: a texture the GS reads at level 0 alone is filtered when it is minified too.
-constexpr std::uint64_t kTex1BilinearOneLevel = kTex1Mmag | (1ull << kTex1MminShift);
 // GS formats whose alpha comes from TEXA: 16-bit (PSMCT16, PSMCT16S) and 24-bit (PSMCT24).
 constexpr int kPsmct24 = 1;
 constexpr int kPsmct16 = 2;
@@ -74,12 +70,7 @@ void gxTextureChange::SetTextureBlend(int function, int stage) {
 
 void gxTextureChange::SetBilinear(bool on, int stage) {
   const unsigned long reg = platform::gs::TEX1_1 + static_cast<unsigned long>(Checked(stage));
-  const std::uint64_t tex1 = g_ps2GSRegisterArray[reg];
-  // The GS takes the level of detail from Q, so a perspective draw (a projected shadow) reads minified even
-  // where it covers more pixels than the texture has. With no mip levels, "nearest of the nearest level" is
-  // plain nearest: the filter asked for would show as steps a few pixels wide.
-  const std::uint64_t bilinear = (tex1 & kTex1MxlMask) == 0 ? kTex1BilinearOneLevel : kTex1Bilinear;
-  SetGSRegister(reg, (tex1 & ~kTex1FilterMask) | (on ? bilinear : 0));
+  SetGSRegister(reg, (g_ps2GSRegisterArray[reg] & ~kTex1FilterMask) | (on ? kTex1Bilinear : 0));
   m_bilinear[stage] = on;
 }
 
