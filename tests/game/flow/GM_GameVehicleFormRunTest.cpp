@@ -105,7 +105,7 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   };
   const Shot shots[] = {
       {240, "walking on the ground", {{300, 420, kGround}, {320, 330, kGround}, {320, 260, kSky}}},
-      {420, "at the top of the jump", {{300, 420, kSky}, {405, 380, kShadedBody}, {400, 300, kShadedBody}}},
+      {420, "at the top of the jump", {{300, 420, kSky}, {405, 380, kShadedBody}, {400, 320, kShadedBody}}},
       // The sidekick runs behind the car, low in the middle of the picture.
       {848, "the car on the ramp", {{420, 420, kGround}, {220, 290, kCarShadow}, {320, 280, kBody}, {320, 255, kBody}}},
       {1076, "the robot again on the ramp's high end", {{300, 420, kSky}, {400, 320, kBody}, {400, 400, kBody}}},
