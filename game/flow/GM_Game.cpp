@@ -553,10 +553,11 @@ void gmGame::Shutdown() {
   delete m_gameClock;
   m_gameClock = nullptr;
   m_started = false;
+  // The loading bar draws its corner pictures from the executor's texture archive: it ends before they go.
+  StopWarpGateTransition();
   gmExecutor::Shutdown();
   Note("gmDisplayListMemoryManager::Shutdown");
   gmDisplayListMemoryManager::Shutdown();
-  StopWarpGateTransition();
   StartDestructionPhase("Destruction Complete");
 }
 
