@@ -14,6 +14,11 @@
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_CollisionManager.h"
+#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/player/GM_Player.h"
 #include "game/flow/GM_LevelManager.h"
 #include "game/flow/GM_IncidentalSceneInGame.h"
 #include "game/flow/GM_LevelStream.h"
@@ -71,26 +76,75 @@
 #include "sound/game/GM_SoundZoneManager_PS2.h"
 #include "vehicle/RE_CarPhysicsManager.h"
 #include "vehicle/RE_GameServices.h"
-#include "collision/PL_CollisionScene.h"
-#include "collision/PL_HeightMapResult.h"
 
 #include <cmath>
 
 namespace gmGameImpl {
 
-// What the cars ask of the level: the ground under a point, from the running collision scene.
-bool CarGroundHeight(reGroundHeightResult& result, const mlVector3D& point, const mlVector3D&) {
-  plHeightMapResult height;
-  if (!plCollisionScene::GetHeightMapData(height, point, nullptr)) return false;
+// What the cars ask of the game. A creature travels through the car model as its gmCreatureBase address.
+mlVector3D CarUpVector(const mlVector3D& position) {
+  const gmGame* game = gmGame::GetInstance();
+  return game != nullptr ? game->GetUpVector(position) : mlVector3D(0.0f, 0.0f, 1.0f);
+}
+
+bool CarGroundHeight(reGroundHeightResult& result, const mlVector3D& point, const mlVector3D& direction) {
+  const gmCollisionSceneManager* scene = gmCollisionSceneManager::GetInstance();
+  gmCollisionSceneHeightResult height;
+  if (scene == nullptr || !scene->GetHeightAtPoint(height, point, direction, 0.0f)) return false;
   result.height = height.height;
   result.normal = height.normal;
   return true;
 }
-reGameServices s_carServices = [] {
-  reGameServices services;
-  services.getHeightAtPoint = &CarGroundHeight;
-  return services;
-}();
+
+gmPlayer* CarFirstPlayer() {
+  return gmPlayerManager::IsStarted() ? gmPlayerManager::GetFirstPlayer() : nullptr;
+}
+
+void* CarFirstPlayerCreature() {
+  gmPlayer* player = CarFirstPlayer();
+  gmCreatureBase* creature = player != nullptr ? player->GetCreature() : nullptr;
+  return creature;
+}
+
+bool CarLandingDamage(float& threshold, float& factor) {
+  const gmPlayer* player = CarFirstPlayer();
+  const gmMetaGameStaticData* data = gmMetaGame::GetStaticData();
+  const gmMetaGameHeliantStaticData* character =
+      player != nullptr && data != nullptr ? data->GetHeliantStaticData(player->GetHeliantID()) : nullptr;
+  if (character == nullptr) return false;
+  threshold = character->m_fallDamageHeight;
+  factor = character->m_fallDamageValue;
+  return true;
+}
+
+void CarTakeDamage(void* creature, const reDamage& damage) {
+  if (creature == nullptr) return;
+  gmCreatureBase* target = static_cast<gmCreatureBase*>(creature);
+  gmDamageDetails details;
+  details.attacker = static_cast<gmCreatureBase*>(damage.source);
+  details.target = target;
+  details.hitType = damage.type;
+  details.weaponType = damage.code;
+  details.position = damage.position;
+  details.amount = damage.amount;
+  details.direction = damage.direction;
+  details.force = damage.speed;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmGame: the car hands %.2f damage of type 0x%X to creature type 0x%llX\n", static_cast<double>(damage.amount),
+      static_cast<unsigned int>(damage.type), static_cast<unsigned long long>(target->GetCreatureType())));
+  target->TakeDamage(details);
+}
+
+int CarViewIndex(void* owner) {
+  if (!gmPlayerManager::IsStarted()) return 0;
+  for (gmPlayer* player = gmPlayerManager::GetFirstPlayer(); player != nullptr; player = gmPlayerManager::GetNextPlayer()) {
+    if (static_cast<gmCreatureBase*>(player->GetCreature()) == owner) return player->GetViewIndex();
+  }
+  return 0;
+}
+
+const reGameServices s_carServices{&CarUpVector,      &CarGroundHeight, &CarFirstPlayerCreature,
+                                   &CarLandingDamage, &CarTakeDamage,   &CarViewIndex};
 
 // The render device's flush kinds the game asks for.
 constexpr unsigned int kFlushFrame = 1;
