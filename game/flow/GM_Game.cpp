@@ -4,10 +4,15 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "foundation/support/QOR_MemoryManager.h"
+#include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_Birdies.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_CutSceneSystem.h"
+#include "game/actors/GM_CreatureSystem.h"
+#include "game/ui/GM_VibrationManager.h"
 #include "game/flow/GM_DemoDiscSegmentManager.h"
 #include "game/flow/GM_DependancyManager.h"
 #include "game/flow/GM_GameTime.h"
@@ -145,6 +150,12 @@ int CarViewIndex(void* owner) {
 
 const reGameServices s_carServices{&CarUpVector,      &CarGroundHeight, &CarFirstPlayerCreature,
                                    &CarLandingDamage, &CarTakeDamage,   &CarViewIndex};
+
+// The performance manager's modes: loading (start-up, shutdown and the hub) and play.
+constexpr qorPerformanceMode kPerformanceModePlay = 0;
+constexpr qorPerformanceMode kPerformanceModeLoading = 1;
+// The hub suspends every creature type but bit 0's.
+constexpr std::uint64_t c_hubSuspendedCreatureTypes = 0x7FFFFFFFEull;
 
 // The render device's flush kinds the game asks for.
 constexpr unsigned int kFlushFrame = 1;
@@ -819,8 +830,9 @@ void gmGame::RemoveSubScene(gmSubScene* subScene) {
 
 void gmGame::RunHQ() {
   using namespace gmGameImpl;
-  Note("qorPerformanceManagerSetMode 1");
+  qorPerformanceManagerSetMode(kPerformanceModeLoading);
   m_hubRequested = false;
+  gmVibrationManager::Kill();
   Flush(kFlushFrame);
   if (SoundStarted()) {
     gmSoundSystem3::SuspendSubSystems(c_levelSoundSubSystems);
@@ -834,31 +846,49 @@ void gmGame::RunHQ() {
   if (m_sceneTreeManager != nullptr) {
     for (int type = 0; type < gmSceneTreeManager::c_partitionCount; ++type) m_sceneTreeManager->SetPartitionVisible(type, false);
   }
+  qorMemoryManager::SetAllocateHigh(true);
   if (m_levelManager != nullptr) m_levelManager->Suspend();
+  qorMemoryManager::SetAllocateHigh(false);
   if (m_ui != nullptr) m_ui->Shutdown(false);
-  Note("gmCreatureSystem::SuspendAll");
+  BeginSoundFrame();
+  gmCreatureSystem::SuspendAll(c_hubSuspendedCreatureTypes);
+  EndSoundFrame();
   gmAnimationManager::Suspend();
+  // The weapon system's Reset waits for the weapons' own system.
+  Note("gmWeaponSystem2::Reset");
   Flush(kFlushLoading);
+  const bool hasPreGame = s_preGame.start != nullptr && s_preGame.execute != nullptr && s_preGame.finish != nullptr;
   if (gmInputManager* input = gmInputManager::GetInstance()) input->SetCommandMode(kCommandModeUI);
+  void* preGame = hasPreGame ? s_preGame.start(s_preGame.context) : nullptr;
   StopWarpGateTransition();
-  const bool reloadOrIntro = s_preGame.run != nullptr ? s_preGame.run(s_preGame.context) : false;
-  m_hubEndedEpisode = reloadOrIntro;
-  CreateDownsampleSurfaces();
+  if (hasPreGame) s_preGame.execute(preGame);
+  BeginSoundFrame();
+  if (gmMusicManager* music = gmMusicManager::Instance()) music->CloseMusicForEEAccess();
+  EndSoundFrame();
+  BeginSoundFrame();
+  EndSoundFrame();
   Flush(kFlushFrame);
   StartWarpGateTransition();
+  const bool reloadOrIntro = hasPreGame && s_preGame.finish(preGame);
+  m_hubEndedEpisode = reloadOrIntro;
   if (m_viewManager != nullptr) m_viewManager->ResetAllViews();
   if (gmInputManager* input = gmInputManager::GetInstance()) input->SetCommandMode(kCommandModeGame);
+  CreateDownsampleSurfaces();
   if (SoundStarted()) gmSoundSystem3::ResumeSubSystems(c_levelSoundSubSystems, !reloadOrIntro);
   if (m_ui != nullptr) m_ui->Startup(kUIDataType, false);
   if (!reloadOrIntro) {
+    qorMemoryManager::SetAllocateHigh(true);
     if (gmDependancyManager::s_instance != nullptr) gmDependancyManager::s_instance->SynchronisePlayerGizmiteWeapon();
     if (m_levelManager != nullptr) m_levelManager->Resume();
     gmAnimationManager::Resume();
+    gmCreatureSystem::ResumeAll();
+    gmCutSceneSystem::Resume();
     StopWarpGateTransition();
     if (m_sceneTreeManager != nullptr) {
       for (int type = 0; type < gmSceneTreeManager::c_partitionCount; ++type) m_sceneTreeManager->SetPartitionVisible(type, true);
     }
     Flush(kFlushFrame);
+    qorMemoryManager::SetAllocateHigh(false);
   }
-  Note("qorPerformanceManagerSetMode 0");
+  qorPerformanceManagerSetMode(kPerformanceModePlay);
 }

@@ -613,20 +613,32 @@ TEST_F(GameExecutor, TheUpVectorIsZUnlessGravityIsPlanetary) {
 struct GameHubRun {
   static inline bool reload = false;
   static inline std::vector<bool> visibleDuring;
-  static bool Run(void*) {
+  // Whether the loading screen showed while the hub's executor was made, ran and was taken down.
+  static inline std::vector<bool> loadingScreen;
+  static void* Start(void*) {
+    loadingScreen.push_back(gmGame::IsWarpGateTransitionRunning());
+    return &reload;
+  }
+  static void Execute(void* preGame) {
+    EXPECT_EQ(preGame, &reload);
+    loadingScreen.push_back(gmGame::IsWarpGateTransitionRunning());
     gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
     for (int type = 0; type < gmSceneTreeManager::c_partitionCount; ++type)
       visibleDuring.push_back(tree->IsPartitionVisible(type));
+  }
+  static bool Finish(void*) {
+    loadingScreen.push_back(gmGame::IsWarpGateTransitionRunning());
     return reload;
   }
 };
 
 TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
-  gmGame::SetPreGame({&GameHubRun::Run, nullptr});
+  gmGame::SetPreGame({&GameHubRun::Start, &GameHubRun::Execute, &GameHubRun::Finish, nullptr});
   for (const bool reload : {false, true}) {
     SCOPED_TRACE(reload);
     GameHubRun::reload = reload;
     GameHubRun::visibleDuring.clear();
+    GameHubRun::loadingScreen.clear();
     // Character 0, as the shell's front end chooses: the pools make its robot, which player 0 borrows.
     gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(0);
     gmGame game;
@@ -646,6 +658,8 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     for (int i = 0; i < 30 && game.IsHubRequested(); ++i) game.Update();
     EXPECT_FALSE(game.IsHubRequested());
     ASSERT_EQ(GameHubRun::visibleDuring.size(), 18u);
+    // Made under the loading screen, run without it, taken down under it again.
+    EXPECT_EQ(GameHubRun::loadingScreen, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(std::count(GameHubRun::visibleDuring.begin(), GameHubRun::visibleDuring.end(), true), 0);
     EXPECT_TRUE(Has("gmLevelManager::Suspend"));
     EXPECT_EQ(Has("gmLevelManager::Resume"), !reload);
