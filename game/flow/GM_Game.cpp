@@ -69,6 +69,12 @@
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
 #include "graphics/effects/GX_EffectManager.h"
+#include "graphics/effects/GX_WaterEffect.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
+#include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_DisplayList.h"
+#include "collision/PL_CollisionProfiler.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_VisibilityManager.h"
 #include "sound/game/GM_AmbienceManager.h"
@@ -157,6 +163,9 @@ constexpr qorPerformanceMode kPerformanceModeLoading = 1;
 // The hub suspends every creature type but bit 0's.
 constexpr std::uint64_t c_hubSuspendedCreatureTypes = 0x7FFFFFFFEull;
 
+// Entries the default display list holds room for in a level.
+constexpr int kDefaultDisplayListEntries = 300;
+
 // The render device's flush kinds the game asks for.
 constexpr unsigned int kFlushFrame = 1;
 constexpr unsigned int kFlushTwoFrames = 2;
@@ -240,6 +249,7 @@ float gmGame::s_elapsedTimePlaying = 0.0f;
 gmGame::gmGame() {
   s_instance = this;
   utLocalisation::SetHalfFrameRate(true);
+  g_gxInternal_allowDeletionOfVertexSetsAndFaceSets = !gmGameImpl::ConfigBool("enableWireframe", false);
 }
 
 gmGame::~gmGame() {
@@ -313,10 +323,13 @@ void gmGame::Startup() {
   m_letterbox->SetLetterboxLevel(0.0f);
   StopWarpGateTransition();
   Flush(kFlushFrame);
-  if (ConfigHas("enableLoadBalancing") && !ConfigBool("enableLoadBalancing", true)) Note("load balancing off");
+  if (ConfigHas("enableLoadBalancing") && !ConfigBool("enableLoadBalancing", true)) {
+    g_gxPS2_loadBalancingDetailStepDown = 0.0f;
+    g_gxPS2_loadBalancingDetailStepUp = 0.0f;
+  }
   m_planetaryGravity = gmVisualEnvironmentState::s_instance != nullptr &&
                        gmVisualEnvironmentState::s_instance->HasPlanetaryGravity();
-  Note("qorPerformanceManagerSetMode 0");
+  qorPerformanceManagerSetMode(kPerformanceModePlay);
   StartConstructionPhase("Construction Complete");
   m_exitState = State_Finished;
 }
@@ -392,6 +405,7 @@ void gmGame::Startup2() {
     const utDirectoryContext level(utDirectoryContext::Context_Episode, directory);
     (new gmCameraRegionManager)->Startup(m_scene);
   }
+  if (gxDisplayList* list = gxSceneDisplay::GetDefaultDisplayList()) list->Reserve(kDefaultDisplayListEntries);
   StartConstructionPhase("Startup Collision Manager...");
   Note("gmCollisionManager::Startup");
   gmCollisionManager::Startup();
@@ -533,7 +547,7 @@ void gmGame::Shutdown() {
     Flush(kFlushLoading);
   }
   StartWarpGateTransition();
-  Note("qorPerformanceManagerSetMode 1");
+  qorPerformanceManagerSetMode(kPerformanceModeLoading);
   StartDestructionPhase("Destruction Begun");
   Note("gmFMVSystem::Shutdown");
   delete m_fader;
@@ -716,6 +730,7 @@ bool gmGame::Update() {
   if (IsRunning()) {
     ++m_simulationFrameCounter;
     g_gmHackSimulationFrameCounter = m_simulationFrameCounter;
+    plCollisionProfiler::BeginFrame();
   }
   Note("gmFMVSystem::Update");
   if (IsRunning()) {
@@ -725,7 +740,7 @@ bool gmGame::Update() {
     if (m_levelManager != nullptr) m_levelManager->Update(simulationTime);
     Note("gmWeaponSystem2::Update");
     if (m_gameClock != nullptr) m_gameClock->Tick();
-    Note("gmLevelStream::Update");
+    gmLevelStream::Update();
   }
   if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) sound->Update(soundTime);
   Note("gmSoundSystem3::Update");
@@ -738,13 +753,15 @@ bool gmGame::Update() {
   }
   if (m_viewManager != nullptr) m_viewManager->Update(viewTime);
   Note("gmViewManager::Update");
-  gmCallRecord::Note(m_pauseState == PauseState_None ? "water time step" : "water time step 0");
+  if (gxxWaterEffect* water = gxxWaterEffect::s_instance)
+    water->SetTimeStep(m_pauseState == PauseState_None ? simulationTime : 0.0f);
   if (m_ui != nullptr) m_ui->Update();
   DemoLimits(soundTime);
   if (m_fader != nullptr) m_fader->Update(dt);
   if (m_letterbox != nullptr) m_letterbox->Update(dt);
   gmFullScreenEffectsManager::GetInstance().Update(dt);
   Note("gmFullScreenEffectsManager::Update");
+  if (IsRunning()) plCollisionProfiler::EndFrame();
   if (m_hubRequested) {
     if (m_ui != nullptr && m_ui->IsActive()) {
       if (m_fader != nullptr) m_fader->SetFadeLevel(1.0f);

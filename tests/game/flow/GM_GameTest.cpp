@@ -54,6 +54,14 @@
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/animation/TL_AnimConfig.h"
 
+#include "foundation/support/QOR_RunTimeEnvironment.h"
+#include "game/actors/GM_ActorPoolBase.h"
+#include "game/actors/GM_ActorPoolManager.h"
+#include "game/flow/GM_DependancyManager.h"
+#include "game/weapons/GM_WeaponTypes.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
+#include "graphics/scene/GX_MeshSurface.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -445,10 +453,9 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
   EXPECT_EQ(game.GetSimulationFrameCounter(), 1) << "the counter holds while paused";
   EXPECT_EQ(g_gmHackSimulationFrameCounter, 1);
   for (const char* still : {"gmFMVSystem::Update", "gmSoundSystem3::Update", "gmViewManager::Update",
-                            "gmUIInGame::Update", "gmFullScreenEffectsManager::Update", "water time step 0"})
+                            "gmUIInGame::Update", "gmFullScreenEffectsManager::Update"})
     EXPECT_TRUE(Called(paused, still)) << still;
-  for (const char* stopped : {"gmEffectsManager::Update", "gmWeaponSystem2::Update", "gmLevelStream::Update",
-                              "gmCollisionManager::Update", "water time step"})
+  for (const char* stopped : {"gmEffectsManager::Update", "gmWeaponSystem2::Update", "gmCollisionManager::Update"})
     EXPECT_FALSE(Called(paused, stopped)) << stopped;
   EXPECT_LT(game.GetScreenFader()->GetFadeLevel(), fadeBefore) << "the fader still fades";
   EXPECT_FALSE(game.Pause(gmGame::PauseState_InGameScreen)) << "a pause is in force";
@@ -459,7 +466,6 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
   EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
   EXPECT_EQ(game.GetSimulationFrameCounter(), 2);
   EXPECT_TRUE(Called(running, "gmEffectsManager::Update"));
-  EXPECT_TRUE(Called(running, "water time step"));
   game.Shutdown();
 }
 
@@ -586,6 +592,47 @@ TEST_F(GameExecutor, TheDemoEndAndAutosaveEventsReachTheGame) {
   EXPECT_TRUE(game.IsExitRequested());
   EXPECT_EQ(game.GetExitState(), gmExecutor::State_Quit);
   game.Shutdown();
+}
+
+// The enemies' weapons are reserved from the level's started actor pools: two laser guns per light grunt the
+// sample level's pool holds; a pool the level lacks counts 0.
+TEST_F(GameExecutor, TheEnemiesWeaponsAreReservedFromTheLevelsActorPools) {
+  gmGame game;
+  game.Startup();
+  const int lightGrunts = gmActorPool_GetSize(gmActorPoolManager::GetPool("gmActorLightGrunt"));
+  const int grenadeGrunts = gmActorPool_GetSize(gmActorPoolManager::GetPool("gmActorGrenadeGrunt"));
+  EXPECT_GT(lightGrunts, 0);
+  EXPECT_GT(grenadeGrunts, 0);
+  EXPECT_EQ(gmDependancyManager::GetActorPoolSize("gmActorLightGrunt"), lightGrunts);
+  EXPECT_EQ(gmDependancyManager::GetActorPoolSize("gmActorNoSuchActor"), 0);
+  EXPECT_EQ(gmWeaponSystem2::s_instance->GetWeaponCount(gmWeaponTypes::WeaponType_LaserLG), 2 * lightGrunts);
+  game.Shutdown();
+}
+
+// Load balancing off zeroes its detail steps; wireframe keeps the meshes' vertex and face sets. The performance
+// mode is play's in the level and loading's from the shutdown on.
+TEST_F(GameExecutor, TheLoadBalancingAndWireframeSwitchesReachTheDevice) {
+  const float stepDown = g_gxPS2_loadBalancingDetailStepDown;
+  const float stepUp = g_gxPS2_loadBalancingDetailStepUp;
+  ASSERT_GT(stepDown, 0.0f);
+  ASSERT_GT(stepUp, 0.0f);
+  ts::GameConfigChanges changes;
+  changes.values = {{"enableLoadBalancing", "false"}, {"enableWireframe", "true"}};
+  Configure(changes);
+  {
+    gmGame game;
+    EXPECT_FALSE(g_gxInternal_allowDeletionOfVertexSetsAndFaceSets);
+    game.Startup();
+    EXPECT_EQ(g_gxPS2_loadBalancingDetailStepDown, 0.0f);
+    EXPECT_EQ(g_gxPS2_loadBalancingDetailStepUp, 0.0f);
+    EXPECT_EQ(qorPerformanceManagerGetMode(), 0) << "play";
+    game.Shutdown();
+    EXPECT_EQ(qorPerformanceManagerGetMode(), 1) << "loading";
+  }
+  g_gxPS2_loadBalancingDetailStepDown = stepDown;
+  g_gxPS2_loadBalancingDetailStepUp = stepUp;
+  g_gxInternal_allowDeletionOfVertexSetsAndFaceSets = true;
+  qorPerformanceManagerSetMode(0);
 }
 
 TEST_F(GameExecutor, TheUpVectorIsZUnlessGravityIsPlanetary) {
