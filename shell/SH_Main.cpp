@@ -14,6 +14,13 @@
 
 namespace {
 
+// The program's own flags, which "--help" lists beside the host's.
+constexpr platform::host::ProgramFlag kGameFlags[] = {
+    {"--no-intro", "start at the level: no intro and no front end"},
+};
+constexpr const char kGameAbout[] =
+    "Plays the game from the sample disc: in a window where a display exists, headless otherwise.";
+
 // "--no-intro" leaves the command line (the rest keeps its order) and keeps the intro off: the runs that
 // need the level at once, the tests of the level and its road.
 void TakeNoIntro(int& argc, char** argv) {
@@ -32,7 +39,9 @@ void TakeNoIntro(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!platform::host::TakeOptions(argc, argv) || !platform::host::InsertDisc()) return 1;
+  const int refused = platform::host::TakeCommandLine(argc, argv, kGameAbout, kGameFlags);
+  if (refused != platform::host::kRunProgram) return refused;
+  if (!platform::host::InsertDisc()) return 1;
   TakeNoIntro(argc, argv);
   // The pads: a script for headless runs (read whole before the first frame), otherwise the host's game
   // controllers and keyboard.

@@ -3,9 +3,11 @@
 #include "platform/host/HOST_Audio.h"
 #include "platform/host/HOST_Display.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -16,52 +18,17 @@
 namespace platform::host {
 namespace {
 
-constexpr const char kDataRootFlag[] = "--data-root";
-constexpr const char kPadScriptFlag[] = "--pad-script";
-constexpr const char kDiscImageFlag[] = "--disc-image";
-constexpr const char kHostFilesFlag[] = "--host-files";
-// The console's system configuration: "--system-language N" (0 Japanese ... 7 Portuguese).
-constexpr const char kSystemLanguageFlag[] = "--system-language";
 constexpr int kDefaultSystemLanguage = 1;  // English
+constexpr unsigned long kLargestFrame = 0xFFFFFFFFul;
 
 std::string g_dataRoot;
 bool g_dataRootSet = false;
+bool g_dataRootNamed = false;
 std::string g_padScript;
 std::string g_discImage;
 bool g_hostFiles = false;
 int g_systemLanguage = kDefaultSystemLanguage;
-
-// Sound: "--audio-out FILE.wav" writes the mix to a WAV file.
-constexpr const char kAudioOutFlag[] = "--audio-out";
 std::string g_audioOut;
-
-// Takes the sound flags at argv[i] (advancing i past a value); false when argv[i] is not one of them.
-bool TakeAudioOption(int argc, char** argv, int& i, bool& ok) {
-  const std::size_t length = sizeof kAudioOutFlag - 1;
-  if (std::strcmp(argv[i], kAudioOutFlag) == 0) {
-    if (i + 1 >= argc) {
-      std::fprintf(stderr, "platform: %s needs a WAV file\n", kAudioOutFlag);
-      ok = false;
-      return true;
-    }
-    g_audioOut = argv[++i];
-    return true;
-  }
-  if (std::strncmp(argv[i], kAudioOutFlag, length) == 0 && argv[i][length] == '=') {
-    g_audioOut = argv[i] + length + 1;
-    return true;
-  }
-  return false;
-}
-
-// The display back end's flags.
-constexpr const char kHeadlessFlag[] = "--headless";
-constexpr const char kFramesFlag[] = "--frames";
-constexpr const char kScreenshotFlag[] = "--screenshot";
-constexpr const char kGameScreenshotFlag[] = "--game-screenshot";
-constexpr const char kDumpFramesFlag[] = "--dump-frames";
-constexpr const char kFrameHashFlag[] = "--frame-hash";
-constexpr const char kFatalScreenFlag[] = "--fatal-screen";
 bool g_headless = false;
 unsigned g_frameLimit = 0;
 std::vector<unsigned> g_screenshots;
@@ -70,51 +37,231 @@ std::string g_dumpFrames;
 bool g_frameHash = false;
 bool g_fatalScreen = false;
 
-bool ParseFrameNumber(const char* flag, const char* text, unsigned& out) {
+// The command line being taken: the program's name for the refusal lines, and whether named files and folders
+// must be there.
+struct OptionsLine {
+  std::string program;
+  bool checkPaths = false;
+};
+
+std::string OptionsProgramName(int argc, char** argv) {
+  if (argc < 1 || argv[0] == nullptr || argv[0][0] == 0) return "game";
+  const char* slash = std::strrchr(argv[0], '/');
+  return slash != nullptr ? slash + 1 : argv[0];
+}
+
+// One line on standard error: what is wrong, and where the flags are listed. Always false.
+bool Refuse(const OptionsLine& line, const std::string& what) {
+  std::fprintf(stderr, "%s: %s (\"%s --help\" lists the flags)\n", line.program.c_str(), what.c_str(),
+               line.program.c_str());
+  return false;
+}
+
+// A decimal number from `lowest` to kLargestFrame: digits only, so no sign, no space and no hex.
+bool OptionsNumber(const char* text, unsigned long lowest, unsigned& out) {
+  if (text[0] < '0' || text[0] > '9') return false;
+  errno = 0;
   char* end = nullptr;
   const unsigned long value = std::strtoul(text, &end, 10);
-  if (text[0] < '0' || text[0] > '9' || *end != 0 || value > 0xFFFFFFFFul) {
-    std::fprintf(stderr, "platform: %s needs a frame count, not \"%s\"\n", flag, text);
-    return false;
-  }
+  if (*end != 0 || errno == ERANGE || value < lowest || value > kLargestFrame) return false;
   out = static_cast<unsigned>(value);
   return true;
 }
 
-// Takes one display flag at argv[i] (and its value); false when argv[i] is not one of them.
-bool TakeDisplayOption(int argc, char** argv, int& i, bool& ok) {
-  const char* argument = argv[i];
-  const bool frames = std::strcmp(argument, kFramesFlag) == 0;
-  const bool screenshot = std::strcmp(argument, kScreenshotFlag) == 0;
-  const bool gameScreenshot = std::strcmp(argument, kGameScreenshotFlag) == 0;
-  const bool dump = std::strcmp(argument, kDumpFramesFlag) == 0;
-  if (std::strcmp(argument, kHeadlessFlag) == 0) {
-    g_headless = true;
-  } else if (std::strcmp(argument, kFrameHashFlag) == 0) {
-    g_frameHash = true;
-  } else if (std::strcmp(argument, kFatalScreenFlag) == 0) {
-    g_fatalScreen = true;
-  } else if (frames || screenshot || gameScreenshot || dump) {
-    if (i + 1 >= argc) {
-      std::fprintf(stderr, "platform: %s needs %s\n", argument, dump ? "a folder" : "a frame count");
-      ok = false;
+bool TakeFrameCount(const OptionsLine& line, const char* flag, const char* value, unsigned long lowest, unsigned& out) {
+  if (OptionsNumber(value, lowest, out)) return true;
+  return Refuse(line, std::string(flag) + " needs a frame count " + std::to_string(lowest) + " to " +
+                          std::to_string(kLargestFrame) + ", not \"" + value + "\"");
+}
+
+bool OptionsFileThere(const char* path) {
+  struct stat status {};
+  return stat(path, &status) == 0 && S_ISREG(status.st_mode) && access(path, R_OK) == 0;
+}
+
+bool OptionsFolderThere(const char* path) {
+  struct stat status {};
+  return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool TakeFile(const OptionsLine& line, const char* flag, const char* value, std::string& out) {
+  if (line.checkPaths && !OptionsFileThere(value))
+    return Refuse(line, std::string(flag) + ": there is no file \"" + value + "\" to read");
+  out = value;
+  return true;
+}
+
+// The host's flags, in the order "--help" lists them. `value` names a flag's value (null: it takes none);
+// `take` records it, or refuses it with its line.
+struct HostFlag {
+  const char* name;
+  const char* value;
+  const char* meaning;
+  bool (*take)(const OptionsLine& line, const char* flag, const char* value);
+};
+
+const HostFlag kHostFlags[] = {
+    {"--data-root", "DIR", "the folder that stands in for the disc and the host (default: <program folder>/../disc)",
+     [](const OptionsLine&, const char*, const char* value) {
+       SetDataRoot(value);
+       g_dataRootNamed = true;
+       return true;
+     }},
+    {"--disc-image", "FILE", "put this ISO-9660 image in the drive instead of the data root's \"game.iso\"",
+     [](const OptionsLine& line, const char* flag, const char* value) {
+       return TakeFile(line, flag, value, g_discImage);
+     }},
+    {"--host-files", nullptr, "leave the drive empty and read the files from the data root folder",
+     [](const OptionsLine&, const char*, const char*) { return g_hostFiles = true; }},
+    {"--system-language", "N",
+     "the console's language 0 to 7: 1 English (the default), 2 French, 3 Spanish, 4 German, ...",
+     [](const OptionsLine& line, const char* flag, const char* value) {
+       if (value[0] < '0' || value[0] > '7' || value[1] != 0)
+         return Refuse(line, std::string(flag) + " needs a language 0 to 7, not \"" + value + "\"");
+       g_systemLanguage = value[0] - '0';
+       return true;
+     }},
+    {"--pad-script", "FILE", "play the controllers from a pad script instead of the keyboard and game controllers",
+     [](const OptionsLine& line, const char* flag, const char* value) {
+       return TakeFile(line, flag, value, g_padScript);
+     }},
+    {"--headless", nullptr, "no window, even where a display exists",
+     [](const OptionsLine&, const char*, const char*) { return g_headless = true; }},
+    {"--frames", "N", "end (status 0) after N display refreshes; headless without it, after the game's first frame",
+     [](const OptionsLine& line, const char* flag, const char* value) {
+       return TakeFrameCount(line, flag, value, 1, g_frameLimit);
+     }},
+    {"--screenshot", "N", "write refresh N (from 0) to screenshot-N.png in the working folder; repeatable",
+     [](const OptionsLine& line, const char* flag, const char* value) {
+       unsigned frame = 0;
+       if (!TakeFrameCount(line, flag, value, 0, frame)) return false;
+       g_screenshots.push_back(frame);
+       return true;
+     }},
+    {"--game-screenshot", "N", "write the game's frame N to game-screenshot-N.png in the working folder; repeatable",
+     [](const OptionsLine& line, const char* flag, const char* value) {
+       unsigned frame = 0;
+       if (!TakeFrameCount(line, flag, value, 0, frame)) return false;
+       g_gameScreenshots.push_back(frame);
+       return true;
+     }},
+    {"--dump-frames", "DIR", "write every refresh to DIR/frame-NNNNNN.png",
+     [](const OptionsLine& line, const char* flag, const char* value) {
+       if (line.checkPaths && !OptionsFolderThere(value))
+         return Refuse(line, std::string(flag) + ": there is no folder \"" + value + "\"");
+       g_dumpFrames = value;
+       return true;
+     }},
+    {"--frame-hash", nullptr, "print \"frame N hash H\" on standard output for every refresh",
+     [](const OptionsLine&, const char*, const char*) { return g_frameHash = true; }},
+    {"--fatal-screen", nullptr, "show a fatal error's report on the game's screen",
+     [](const OptionsLine&, const char*, const char*) { return g_fatalScreen = true; }},
+    {"--audio-out", "FILE", "write the sound mix (48 kHz stereo) to a WAV file",
+     [](const OptionsLine&, const char*, const char* value) {
+       g_audioOut = value;
+       return true;
+     }},
+};
+
+constexpr const char* kHelpFlags[] = {"--help", "-h"};
+
+// The host flag that `argument` is ("--frames", or "--frames=30" with `inlineValue` at "30"); null for others.
+const HostFlag* FindHostFlag(const char* argument, const char*& inlineValue) {
+  inlineValue = nullptr;
+  for (const HostFlag& flag : kHostFlags) {
+    const std::size_t length = std::strlen(flag.name);
+    if (std::strncmp(argument, flag.name, length) != 0) continue;
+    if (argument[length] == 0) return &flag;
+    if (argument[length] == '=') {
+      inlineValue = argument + length + 1;
+      return &flag;
+    }
+  }
+  return nullptr;
+}
+
+bool IsProgramFlag(const char* argument, std::span<const ProgramFlag> programFlags) {
+  return std::any_of(programFlags.begin(), programFlags.end(),
+                     [argument](const ProgramFlag& flag) { return std::strcmp(argument, flag.name) == 0; });
+}
+
+bool IsHelpFlag(const char* argument) {
+  return std::any_of(std::begin(kHelpFlags), std::end(kHelpFlags),
+                     [argument](const char* help) { return std::strcmp(argument, help) == 0; });
+}
+
+// "--help" or "-h" among the arguments, where it is not the value of a host flag.
+bool HelpAsked(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* inlineValue = nullptr;
+    if (const HostFlag* flag = FindHostFlag(argv[i], inlineValue)) {
+      if (flag->value != nullptr && inlineValue == nullptr) ++i;
+    } else if (IsHelpFlag(argv[i])) {
       return true;
     }
-    const char* value = argv[++i];
-    unsigned number = 0;
-    if (dump)
-      g_dumpFrames = value;
-    else if (!ParseFrameNumber(argument, value, number))
-      ok = false;
-    else if (frames)
-      g_frameLimit = number;
-    else if (gameScreenshot)
-      g_gameScreenshots.push_back(number);
-    else
-      g_screenshots.push_back(number);
-  } else {
-    return false;
   }
+  return false;
+}
+
+void PrintHelp(const std::string& program, const char* about, std::span<const ProgramFlag> programFlags) {
+  std::printf("Usage: %s [flags]\n", program.c_str());
+  if (about != nullptr && about[0] != 0) std::printf("%s\n", about);
+  std::printf("\nFlags:\n");
+  const auto print = [](const std::string& name, const char* meaning) {
+    std::printf("  %-24s %s\n", name.c_str(), meaning);
+  };
+  for (const HostFlag& flag : kHostFlags)
+    print(flag.value ? std::string(flag.name) + " " + flag.value : flag.name, flag.meaning);
+  for (const ProgramFlag& flag : programFlags) print(flag.name, flag.meaning);
+  print("-h, --help", "print this list and end");
+  std::fflush(stdout);
+}
+
+void ClearOptions() {
+  // The flags of this command line only (the data root may be set before).
+  g_padScript.clear();
+  g_discImage.clear();
+  g_hostFiles = false;
+  g_systemLanguage = kDefaultSystemLanguage;
+  g_audioOut.clear();
+  g_headless = false;
+  g_frameLimit = 0;
+  g_screenshots.clear();
+  g_gameScreenshots.clear();
+  g_dumpFrames.clear();
+  g_frameHash = false;
+  g_fatalScreen = false;
+}
+
+// Takes the host's flags out of argv; with `programFlags`, refuses any other argument that starts with "-".
+// False after the first refusal's line.
+bool TakeFlags(int& argc, char** argv, const OptionsLine& line, const std::span<const ProgramFlag>* programFlags) {
+  ClearOptions();
+  int kept = argc > 0 ? 1 : 0;
+  for (int i = kept; i < argc; ++i) {
+    const char* argument = argv[i];
+    const char* value = nullptr;
+    const HostFlag* flag = FindHostFlag(argument, value);
+    if (flag == nullptr) {
+      if (programFlags != nullptr && argument[0] == '-' && !IsProgramFlag(argument, *programFlags))
+        return Refuse(line, std::string("unknown flag \"") + argument + "\"");
+      argv[kept++] = argv[i];
+      continue;
+    }
+    if (flag->value == nullptr && value != nullptr)
+      return Refuse(line, std::string(flag->name) + " takes no value, not \"" + value + "\"");
+    if (flag->value != nullptr && value == nullptr) {
+      if (i + 1 >= argc) return Refuse(line, std::string(flag->name) + " needs its value " + flag->value);
+      value = argv[++i];
+    }
+    if (value != nullptr && value[0] == 0)
+      return Refuse(line, std::string(flag->name) + " needs its value " + flag->value);
+    if (!flag->take(line, flag->name, value)) return false;
+  }
+  if (argc > 0) argv[kept] = nullptr;
+  argc = kept;
+  if (!InstallAudioOutput(AudioOut())) return false;
+  Display::Install();
   return true;
 }
 
@@ -132,76 +279,20 @@ std::string DefaultDataRoot() {
 }  // namespace
 
 bool TakeOptions(int& argc, char** argv) {
-  // The flags of this command line only (the data root may be set before).
-  g_padScript.clear();
-  g_discImage.clear();
-  g_hostFiles = false;
-  g_systemLanguage = kDefaultSystemLanguage;
-  g_audioOut.clear();
-  g_headless = false;
-  g_frameLimit = 0;
-  g_screenshots.clear();
-  g_gameScreenshots.clear();
-  g_dumpFrames.clear();
-  g_frameHash = false;
-  g_fatalScreen = false;
-  int kept = argc > 0 ? 1 : 0;
-  bool ok = true;
-  const std::size_t flagLength = std::strlen(kDataRootFlag);
-  for (int i = kept; i < argc; ++i) {
-    const char* argument = argv[i];
-    if (std::strcmp(argument, kDataRootFlag) == 0) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "platform: %s needs a folder\n", kDataRootFlag);
-        ok = false;
-        continue;
-      }
-      SetDataRoot(argv[++i]);
-    } else if (std::strncmp(argument, kDataRootFlag, flagLength) == 0 && argument[flagLength] == '=') {
-      SetDataRoot(argument + flagLength + 1);
-    } else if (std::strcmp(argument, kPadScriptFlag) == 0) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "platform: %s needs a file\n", kPadScriptFlag);
-        ok = false;
-        continue;
-      }
-      g_padScript = argv[++i];
-    } else if (std::strncmp(argument, kPadScriptFlag, sizeof kPadScriptFlag - 1) == 0 &&
-               argument[sizeof kPadScriptFlag - 1] == '=') {
-      g_padScript = argument + sizeof kPadScriptFlag;
-    } else if (std::strcmp(argument, kDiscImageFlag) == 0) {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "platform: %s needs an ISO-9660 image file\n", kDiscImageFlag);
-        ok = false;
-        continue;
-      }
-      g_discImage = argv[++i];
-    } else if (std::strncmp(argument, kDiscImageFlag, sizeof kDiscImageFlag - 1) == 0 &&
-               argument[sizeof kDiscImageFlag - 1] == '=') {
-      g_discImage = argument + sizeof kDiscImageFlag;
-    } else if (std::strcmp(argument, kHostFilesFlag) == 0) {
-      g_hostFiles = true;
-    } else if (std::strcmp(argument, kSystemLanguageFlag) == 0) {
-      const char* value = i + 1 < argc ? argv[++i] : nullptr;
-      if (value == nullptr || value[0] < '0' || value[0] > '7' || value[1] != 0) {
-        std::fprintf(stderr, "platform: %s needs a language 0 to 7\n", kSystemLanguageFlag);
-        ok = false;
-        continue;
-      }
-      g_systemLanguage = value[0] - '0';
-    } else if (TakeAudioOption(argc, argv, i, ok)) {
-      continue;
-    } else if (TakeDisplayOption(argc, argv, i, ok)) {
-      continue;
-    } else {
-      argv[kept++] = argv[i];
-    }
+  OptionsLine line;
+  line.program = OptionsProgramName(argc, argv);
+  return TakeFlags(argc, argv, line, nullptr);
+}
+
+int TakeCommandLine(int& argc, char** argv, const char* about, std::span<const ProgramFlag> programFlags) {
+  OptionsLine line;
+  line.program = OptionsProgramName(argc, argv);
+  line.checkPaths = true;
+  if (HelpAsked(argc, argv)) {
+    PrintHelp(line.program, about, programFlags);
+    return kExitAfterHelp;
   }
-  if (argc > 0) argv[kept] = nullptr;
-  argc = kept;
-  if (!InstallAudioOutput(AudioOut())) ok = false;
-  Display::Install();
-  return ok;
+  return TakeFlags(argc, argv, line, &programFlags) ? kRunProgram : kExitRefused;
 }
 
 const char* DataRoot() {
@@ -210,6 +301,10 @@ const char* DataRoot() {
     g_dataRootSet = true;
   }
   return g_dataRoot.c_str();
+}
+
+bool DataRootNamed() {
+  return g_dataRootNamed;
 }
 
 const char* PadScript() {
@@ -273,6 +368,7 @@ bool FrameHash() {
 }
 
 void SetDataRoot(const char* folder) {
+  g_dataRootNamed = false;
   if (folder == nullptr) {
     g_dataRootSet = false;
     return;

@@ -1,20 +1,45 @@
 // Command-line flags of the host platform layer. They are taken out of the command line before the rest
 // reaches the program's `main`, which sees the remaining arguments unchanged.
 #pragma once
+#include <span>
 #include <vector>
 
 namespace platform::host {
 
 // Removes the platform flags from argv (argv[0] stays) and records them; argc is reduced to match and
-// argv[argc] stays null. Flags: "--data-root DIR" (or "--data-root=DIR"), "--pad-script FILE" (or
-// "--pad-script=FILE"), "--disc-image FILE" (or "--disc-image=FILE"), "--host-files", "--audio-out FILE.wav"
-// (or "--audio-out=FILE.wav"). Installs the audio output. Returns false, after a line on standard error,
-// when a flag lacks its value or the audio file cannot be created.
+// argv[argc] stays null. A flag with a value takes it as the next argument or after "=" ("--frames 30",
+// "--frames=30"). Flags: "--data-root DIR", "--disc-image FILE", "--host-files", "--system-language N",
+// "--pad-script FILE", "--audio-out FILE.wav" and the display's below. Installs the audio output and the
+// display. Returns false, after one line on standard error naming the flag, at the first flag that lacks its
+// value or whose value is refused (not a number, out of range), or when the audio file cannot be created.
+// Other arguments, flags of the program's own included, stay for `main`.
 bool TakeOptions(int& argc, char** argv);
+
+// A flag of the program's own, which its `main` takes after the host's.
+struct ProgramFlag {
+  const char* name;     // "--no-intro"
+  const char* meaning;  // one line for "--help"
+};
+
+// The exit statuses of a command line that the program does not run with.
+constexpr int kExitAfterHelp = 0;
+constexpr int kExitRefused = 2;
+// TakeCommandLine's answer when the program is to run.
+constexpr int kRunProgram = -1;
+
+// For a program's `main`. "--help" or "-h": prints `about`, the host's flags and `programFlags`, one line each,
+// on standard output and returns kExitAfterHelp without taking anything. Otherwise takes the host's flags as
+// TakeOptions does, and refuses, with one line on standard error that names the flag or the file and points at
+// "--help", and kExitRefused: what TakeOptions refuses, an argument starting with "-" that is neither the host's
+// nor one of `programFlags`, and a "--pad-script" or "--disc-image" file or a "--dump-frames" folder that is not
+// there. kRunProgram: run; the program's flags and its other arguments (values, not flags) stay in argv.
+int TakeCommandLine(int& argc, char** argv, const char* about, std::span<const ProgramFlag> programFlags);
 
 // The host folder that stands in for the disc and the development host: "--data-root" when given,
 // otherwise "<folder of the executable>/../disc". Never null.
 const char* DataRoot();
+// True when "--data-root" named it (false for the default folder).
+bool DataRootNamed();
 
 // The pad script named by "--pad-script", or null.
 const char* PadScript();
@@ -32,8 +57,9 @@ int SystemLanguage();
 const char* AudioOut();
 // The display back end's flags:
 // "--headless": no window even where a display exists.
-// "--frames N": the program ends with status 0 once N host frames (display refreshes) have been shown, or later,
-// once the game has started, when a "--game-screenshot" frame is still to come: its last one ends the run then.
+// "--frames N" (N from 1): the program ends with status 0 once N host frames (display refreshes) have been
+// shown, or later, once the game has started, when a "--game-screenshot" frame is still to come: its last one
+// ends the run then.
 // "--screenshot N" (repeatable): frame N (counted from 0) goes to "screenshot-N.png" in the working folder.
 // "--game-screenshot N" (repeatable): the frame N frames after the game's first (HOST_Display.h) goes to
 // "game-screenshot-N.png" in the working folder; unlike "--screenshot" it does not move when loading takes longer.
