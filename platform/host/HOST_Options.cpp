@@ -21,6 +21,7 @@ namespace {
 constexpr int kDefaultSystemLanguage = 1;  // English
 constexpr unsigned long kLargestFrame = 0xFFFFFFFFul;
 
+std::string g_programName = "game";
 std::string g_dataRoot;
 bool g_dataRootSet = false;
 bool g_dataRootNamed = false;
@@ -280,19 +281,23 @@ std::string DefaultDataRoot() {
 
 bool TakeOptions(int& argc, char** argv) {
   OptionsLine line;
-  line.program = OptionsProgramName(argc, argv);
+  line.program = g_programName = OptionsProgramName(argc, argv);
   return TakeFlags(argc, argv, line, nullptr);
 }
 
 int TakeCommandLine(int& argc, char** argv, const char* about, std::span<const ProgramFlag> programFlags) {
   OptionsLine line;
-  line.program = OptionsProgramName(argc, argv);
+  line.program = g_programName = OptionsProgramName(argc, argv);
   line.checkPaths = true;
   if (HelpAsked(argc, argv)) {
     PrintHelp(line.program, about, programFlags);
     return kExitAfterHelp;
   }
   return TakeFlags(argc, argv, line, &programFlags) ? kRunProgram : kExitRefused;
+}
+
+const char* ProgramName() {
+  return g_programName.c_str();
 }
 
 const char* DataRoot() {
