@@ -46,6 +46,10 @@ bool gmMetaGameProgressData::IsEpisodeAvailable(int episode) const {
   return (EpisodeAt(episode, "IsEpisodeAvailable").flags & c_flagAvailable) != 0;
 }
 
+void gmMetaGameProgressData::MakeEpisodeAvailable(int episode) {
+  EpisodeAt(episode, "MakeEpisodeAvailable").flags |= c_flagAvailable;
+}
+
 void gmMetaGameProgressData::LockEpisode(int episode) {
   EpisodeAt(episode, "LockEpisode").flags &= ~c_flagAvailable;
 }

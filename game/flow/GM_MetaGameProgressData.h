@@ -32,6 +32,8 @@ class gmMetaGameProgressData {
   // Every episode, gate and creature index below must be in its table (0-8, 0-15, 0-511): one outside it
   // stops the program naming the call.
   bool IsEpisodeAvailable(int episode) const;
+  // Opens an episode on the level ring, as a new game's starting progress does.
+  void MakeEpisodeAvailable(int episode);
   void LockEpisode(int episode);
   bool IsEpisodeCompleted(int episode) const;
   // Also forgets the creatures killed and any HQ message pending.

@@ -4,6 +4,7 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_Options.h"
+#include "game/ui/GM_MetaGameStartingProgress.h"
 #include "game/ui/GM_UIFrontEnd.h"
 #include "game/ui/framework/FE_System.h"
 
@@ -28,7 +29,10 @@ const char* gmScreenStartDifficulty::ProcessInput(feInput input, fePlayer player
       return answer;
     case feInput_Select:
       gmOptions::SetOptionInt(gmOptions::NameInt_Difficulty, GetCurrentRow());
-      if (gmMetaGameProgressData* progress = gmMetaGame::GetProgressData()) progress->ClearDataExceptExtras();
+      if (gmMetaGameProgressData* progress = gmMetaGame::GetProgressData()) {
+        progress->ClearDataExceptExtras();
+        gmMetaGameStartingProgress::ApplyFromDisc(*progress);
+      }
       if (gmMetaGameEpisodeData* episode = gmMetaGame::GetEpisodeData()) {
         episode->ClearData();
         episode->GetHeliantData()->SetHeliant(0);

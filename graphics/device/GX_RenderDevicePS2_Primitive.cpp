@@ -391,7 +391,8 @@ bool gxRenderDevicePS2::IsStageIndexed(int stage) const {
 }
 
 void gxPS2Internal_SetDefaultTextureRegionSize(int blocks) {
-  auto* device = static_cast<gxRenderDevicePS2*>(gxRenderDeviceBase::GetInstance());
+  // Another device (a recording one) has no texture region of its own: only the size is kept for later.
+  auto* device = dynamic_cast<gxRenderDevicePS2*>(gxRenderDeviceBase::GetInstance());
   if (g_videoMemoryUserPartition != nullptr) {
     if (g_videoMemoryUserPartition->GetLayoutHandler() != nullptr) {
       s_standardLayoutHandler = g_videoMemoryUserPartition->GetLayoutHandler();
@@ -412,5 +413,5 @@ void gxPS2Internal_UnsetDefaultTextureRegionSize() {
   if (g_videoMemoryUserPartition != nullptr && s_standardLayoutHandler != nullptr) {
     g_videoMemoryUserPartition->SetLayoutHandler(s_standardLayoutHandler);
   }
-  if (auto* device = static_cast<gxRenderDevicePS2*>(gxRenderDeviceBase::GetInstance())) device->FlushTextureMemory();
+  if (auto* device = dynamic_cast<gxRenderDevicePS2*>(gxRenderDeviceBase::GetInstance())) device->FlushTextureMemory();
 }

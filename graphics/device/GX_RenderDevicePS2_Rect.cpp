@@ -39,14 +39,15 @@ std::uint32_t Half(std::uint32_t byte) {
   return (byte >> 1) + (byte >> 7);
 }
 
-// 0xAARRGGBB to GS order (red first), each byte or only alpha scaled so that 255 becomes 128.
-void GsColour(std::uint32_t c, bool full, std::uint32_t out[4]) {
+// 0xAARRGGBB to GS order (red first). Alpha is always scaled so that 255 becomes 128 (the blend's 1.0); the
+// colour only when a texture modulates by it, since untextured the GS draws it as it stands.
+void GsColour(std::uint32_t c, bool modulates, std::uint32_t out[4]) {
   const std::uint32_t r = (c >> 16) & 0xFF;
   const std::uint32_t g = (c >> 8) & 0xFF;
   const std::uint32_t b = c & 0xFF;
-  out[0] = full ? Half(r) : r;
-  out[1] = full ? Half(g) : g;
-  out[2] = full ? Half(b) : b;
+  out[0] = modulates ? Half(r) : r;
+  out[1] = modulates ? Half(g) : g;
+  out[2] = modulates ? Half(b) : b;
   out[3] = Half(c >> 24);
 }
 
@@ -222,7 +223,8 @@ void gxRenderDevicePS2::RenderScreenPrimitive(unsigned int gsPrim, const gxPrimi
   for (int i = 0; i < count; ++i) {
     const gxPrimitiveVertex& v = vertices[i];
     std::uint32_t c[4];
-    GsColour(v.colour, true, c);
+    // Untextured, the GS draws the vertex colour as it stands; a texture modulates by it (0x80 is 1.0).
+    GsColour(v.colour, textured, c);
     if (textured) maker.AddGsData(St(v.u, v.v));
     maker.AddGsData(Rgbaq(c));
     maker.AddGsData(SnappedCoordinate(v.x, g_renderPrimitiveOffsetX_snap) |

@@ -1,6 +1,7 @@
 #include "platform/gs/GS_Display.h"
 
 #include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_Census.h"
 #include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_State.h"
@@ -190,6 +191,7 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
   gsFlushDrawing();
   picture.width = 640;
   picture.height = pal ? 512 : 448;
+  GS_Census::Refresh(picture.width, picture.height);
   picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0xFF000000u);
   const GS_PMODE pmode = gsFields<GS_PMODE>(gs.privileged[0]);
   const GS_SMODE2 smode2 = gsFields<GS_SMODE2>(gs.privileged[2]);

@@ -2,6 +2,7 @@
 
 #include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_Census.h"
 #include "platform/gs/GS_PixelRules.h"
 #include "platform/gs/GS_SpriteBatch.h"
 #include "platform/gs/GS_SpriteFastPath.h"
@@ -225,6 +226,7 @@ class Pipeline {
     const GS_TEX0 tex0 = gsFields<GS_TEX0>(gs.regs[c ? TEX0_2 : TEX0_1]);
     tfx_ = static_cast<int>(tex0.TFX);
     tcc_ = tex0.TCC;
+    texturePsm_ = static_cast<int>(tex0.PSM);
     if (prim.TME) {
       sampler_.Setup(gs, c);
       mode_ = sampler_.ModeFor(1.0f);
@@ -394,6 +396,29 @@ class Pipeline {
   // The buffers a primitive draws into: primitives with the same target put each pixel at the same place.
   Target TargetOf() const { return {fbp_, fbw_, framePsm_, useDepth_ ? zbp_ : ~0u, useDepth_ ? zPsm_ : ~0u}; }
 
+  // The census's name for primitives of this state drawn over (x0, y0)-(x1, y1) (clipped) by `path`.
+  GS_CensusState CensusOf(const char* primitive, const char* path, int x0, int y0, int x1, int y1) const {
+    GS_CensusState c;
+    c.primitive = primitive;
+    c.path = path;
+    c.framePsm = static_cast<int>(framePsm_);
+    if (prim_.TME) {
+      c.texturePsm = texturePsm_;
+      c.filter = modePerPixel_ ? "lod per pixel"
+                 : mode_.nextWeight >= 0 ? (mode_.linear ? "trilinear" : "mip blend")
+                 : mode_.level > 0       ? (mode_.linear ? "mip bilinear" : "mip nearest")
+                 : mode_.linear          ? "bilinear"
+                                         : "nearest";
+    }
+    c.blend = abe_;
+    c.fog = prim_.FGE;
+    c.alphaTest = ate_ && atst_ != 1;
+    c.depthTest = useDepth_ ? ztst_ : -1;
+    c.depthWrite = useDepth_ && !zmsk_;
+    c.wholeScissor = x0 == scissorX0_ && y0 == scissorY0_ && x1 == scissorX1_ && y1 == scissorY1_;
+    return c;
+  }
+
   // Pixel for every primitive while the fast paths are on, with the decisions a primitive cannot change
   // made at compile time: texturing and the texel kind `K` (kAny: read per texel), a depth buffer, a 16-bit
   // frame, blending. Draws exactly what Pixel draws (rows SCANMSK hides are skipped by the caller).
@@ -430,8 +455,11 @@ class Pipeline {
     }
   }
 
-  // Settles what FastPixel reads once per primitive.
-  void PrepareFastPixels() { level0Only_ = Level0Only(); }
+  // Settles what FastPixel and FastQuad read once per primitive.
+  void PrepareFastPixels() {
+    level0Only_ = Level0Only();
+    words4_ = prim_.TME && sampler_.Reads4();
+  }
 
   // Whether FastQuad may draw the primitive: its pixels read nothing another writes (`independent`, from the
   // caller), and its texels come from level 0 as one kind.
@@ -447,15 +475,20 @@ class Pipeline {
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   [[gnu::always_inline]] void FastQuad(int x, int y, int count, const Quad& in) {
     __m128i r = in.r, g = in.g, b = in.b, a = in.a;
-    if constexpr (kTexture && K == GS_Sampler::Kind::k32) {
-      // 32-bit texels: every lane's texels are read (the lanes past `count` are not written).
+    constexpr bool kWordTexels =
+        K == GS_Sampler::Kind::k32 || K == GS_Sampler::Kind::kIndexed32 || K == GS_Sampler::Kind::kIndexed16;
+    if (kTexture && kWordTexels && words4_) {
+      // Texels in 32-bit words, made 32-bit colours: every lane's texels are read (the lanes past `count` are not
+      // written).
       __m128i texels;
       if (mode_.linear) {
         __m128i raw[4], fu, fv;
         sampler_.Level0Bilinear4(in.u, in.v, raw, fu, fv);
+#pragma GCC unroll 4
+        for (__m128i& corner : raw) corner = sampler_.Colours4<kWordTexels ? K : GS_Sampler::Kind::k32>(corner);
         texels = BilinearQuad(raw, fu, fv);
       } else {
-        texels = sampler_.Level0Nearest4(in.u, in.v);
+        texels = sampler_.Colours4<kWordTexels ? K : GS_Sampler::Kind::k32>(sampler_.Level0Nearest4(in.u, in.v));
       }
       const __m128i byte = _mm_set1_epi32(0xFF);
       CombineQuad(_mm_and_si128(texels, byte), _mm_and_si128(_mm_srli_epi32(texels, 8), byte),
@@ -866,6 +899,7 @@ class Pipeline {
   int scanmsk_ = 0;
   int tfx_ = 0;
   bool tcc_ = false;
+  int texturePsm_ = 0;
   GS_Sampler sampler_;
   GS_Sampler::Mode mode_;
   bool modePerPixel_ = false;
@@ -873,6 +907,7 @@ class Pipeline {
   GS_Sampler::Mode freshMode_;
   bool freshModePerPixel_ = false;
   bool level0Only_ = false;
+  bool words4_ = false;  // the sampler's four-pixel reads serve the texture
   bool independent_ = false;
   // AllTextureBlocks' values.
   mutable bool textureBlocksFound_ = false, textureReadsKnown_ = false;
@@ -1007,6 +1042,12 @@ typename Drawer::Function PickRows(const GS_PRIM& prim, const Pipeline& p) {
   if (p.Level0Only() && p.TexelKind() == GS_Sampler::Kind::k16) {
     return PickTarget<Drawer, true, GS_Sampler::Kind::k16>(p);
   }
+  if (p.Level0Only() && p.TexelKind() == GS_Sampler::Kind::kIndexed32) {
+    return PickTarget<Drawer, true, GS_Sampler::Kind::kIndexed32>(p);
+  }
+  if (p.Level0Only() && p.TexelKind() == GS_Sampler::Kind::kIndexed16) {
+    return PickTarget<Drawer, true, GS_Sampler::Kind::kIndexed16>(p);
+  }
   return PickTarget<Drawer, true, GS_Sampler::Kind::kAny>(p);
 }
 
@@ -1014,6 +1055,7 @@ void DrawPoint(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v) {
   int x = (v.x + 8) >> 4, y = (v.y + 8) >> 4;
   int x1 = x, y1 = y;
   if (!pipeline.Clip(x, y, x1, y1)) return;
+  if (GS_Census::On()) GS_Census::Count(pipeline.CensusOf("point", "pixels", x, y, x1, y1), 1);
   Fragment f{v.r, v.g, v.b, v.a, v.f, static_cast<double>(v.z), v.u, v.v, v.q};
   if (prim.TME && !prim.FST) {
     double u, w;
@@ -1084,6 +1126,10 @@ void DrawSprite(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, con
           [&](int y) { return TexelFloor(sprite.va + sprite.dv * (16.0 * y - sprite.ay)); }))
     return;
   pipeline.PrepareFastPixels();
+  if (GS_Census::On()) {
+    GS_Census::Count(pipeline.CensusOf("sprite", "pixels", x0, y0, x1, y1),
+                     static_cast<std::int64_t>(x1 - x0 + 1) * (y1 - y0 + 1));
+  }
   PickRows<Sprite>(prim, pipeline)(pipeline, sprite, f, x0, y0, x1, y1);
 }
 
@@ -1116,6 +1162,7 @@ void DrawLine(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& a, const
     TexelCoordinates(b, prim.FST, pipeline.Sampler(), ub, vb);
   }
   const std::int64_t sign = dMajor > 0 ? 1 : -1;
+  if (GS_Census::On()) GS_Census::Count(pipeline.CensusOf("line", "pixels", bx0, by0, bx1, by1), last - first + 1);
   for (std::int64_t i = first; i <= last; ++i) {
     // Minor coordinate of this centre, exactly: minor0 + (16i - major0) × dMinor / dMajor; its pixel is the
     // one whose square holds it.
@@ -1766,11 +1813,7 @@ void SetUp(const TriangleSource& source, bool fast, Triangle& tri, Fragment& fra
 
 // Sets the triangle up, settles the level of detail its pixels read the texture at (once for all of them when
 // Q allows) and draws its rows of stripe `stripe` of `stripes`.
-void DrawSource(Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1, int y1,
-                int stripe, int stripes) {
-  Triangle tri;
-  Fragment local = frag;
-  SetUp(source, true, tri, local);
+void SettleLevel(Pipeline& pipeline, const TriangleSource& source, const Triangle& tri, const Fragment& frag) {
   pipeline.RenewMode();
   if (source.tme) {
     if (source.fst) {
@@ -1783,6 +1826,14 @@ void DrawSource(Pipeline& pipeline, const TriangleSource& source, const Fragment
     }
   }
   pipeline.PrepareFastPixels();
+}
+
+void DrawSource(Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1, int y1,
+                int stripe, int stripes) {
+  Triangle tri;
+  Fragment local = frag;
+  SetUp(source, true, tri, local);
+  SettleLevel(pipeline, source, tri, frag);
   PickRows<TriangleDrawer>(pipeline.Prim(), pipeline)(pipeline, tri, local, x0, y0, x1, y1, stripe, stripes);
 }
 
@@ -1939,6 +1990,35 @@ TexelBounds TriangleTexels(bool fst, const GS_Sampler& sampler, const GS_Vertex*
   return {true, Floor(u0) - 16, Floor(v0) - 16, Floor(u1) + 16, Floor(v1) + 16};
 }
 
+// The census's count of a triangle drawn through the triangle batch: its pixels, and the path its rows take.
+void CountTriangle(const Pipeline& pipeline, const TriangleSource& source, const Fragment& frag, int x0, int y0, int x1,
+                   int y1, const TexelBounds& texels) {
+  Pipeline local = pipeline;
+  Triangle tri;
+  Fragment flat = frag;
+  SetUp(source, true, tri, flat);
+  SettleLevel(local, source, tri, frag);
+  const auto rows = static_cast<std::size_t>(y1 - y0 + 1);
+  std::vector<int> first(rows), last(rows);
+  RowSpans(tri).Fill(y0, y1, x0, x1, first.data(), last.data());
+  std::int64_t pixels = 0;
+  for (std::size_t k = 0; k < rows; ++k) {
+    if (!local.RowMasked(y0 + static_cast<int>(k))) pixels += std::max(0, last[k] - first[k] + 1);
+  }
+  const bool independent = local.FootprintOf(x0, y0, texels).Independent() && local.InsideWidth(x1);
+  const GS_Sampler::Kind kind = local.TexelKind();
+  const bool picked = local.Level0Only() && kind != GS_Sampler::Kind::k24;
+  const char* path = "pixels";
+  if (!source.tme) {
+    path = independent ? "quads" : "pixels";
+  } else if (!picked) {
+    path = "pixels, texels of any format";
+  } else if (independent && (kind != GS_Sampler::Kind::k32 || local.Sampler().Reads4())) {
+    path = local.Sampler().Reads4() ? "quads" : "quads, texels one by one";
+  }
+  GS_Census::Count(local.CensusOf("triangle", path, x0, y0, x1, y1), pixels);
+}
+
 void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, const GS_Vertex& v1in,
                   const GS_Vertex& v2in) {
   TriangleSource source;
@@ -2043,6 +2123,7 @@ void DrawTriangle(Pipeline& pipeline, const GS_PRIM& prim, const GS_Vertex& v0, 
   // when they come from level 0 alone whatever Q is, and otherwise by every level the filters reach.
   const TexelBounds texels =
       prim.TME && pipeline.Level0Only() ? TriangleTexels(prim.FST, pipeline.Sampler(), p) : TexelBounds{};
+  if (GS_Census::On()) CountTriangle(pipeline, source, frag, x0, y0, x1, y1, texels);
   if (!Batch().Add(pipeline, source, frag, x0, y0, x1, y1, texels)) {
     Batch().Flush();
     Pipeline local = pipeline;

@@ -1,6 +1,7 @@
 #include "platform/gs/GS_SpriteFastPath.h"
 
 #include "platform/gs/GS_BandWorkers.h"
+#include "platform/gs/GS_Census.h"
 #include "platform/gs/GS_PixelRules.h"
 #include "platform/gs/GS_SpriteBatch.h"
 #include "platform/gs/GS_State.h"
@@ -1324,15 +1325,20 @@ RowsFunction PickSimd(bool linear, bool frame16, bool blend) {
 // Groups of pixels for textured rectangles whose pixels are independent, or read the frame they draw
 // through its own layout, and whose alpha test keeps or drops a pixel whole (whole runs of columns for passes on
 // their own columns); one pixel at a time for the rest.
-RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool groups, bool ownColumns) {
+// `path` names the way chosen, for the census.
+RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool groups, bool ownColumns,
+                      const char*& path) {
   const bool frame16 = s.frameLayout->bits == 16;
   const bool blend = prim.ABE;
+  path = "pixels";
   if (!prim.TME) return PickFrame<false, Texels::k32, false>(frame16, blend);
   if (groups && (!s.ate || s.afail == 0)) {
     if (texels == (frame16 ? Texels::k16 : Texels::k32) && ownColumns && !s.ate && !s.depth && !s.frame24 &&
         s.texLayout == s.frameLayout && HasRuns(*s.frameLayout)) {
+      path = "runs of own columns";
       return frame16 ? PickOwnColumns<true>(s.linear, blend) : PickOwnColumns<false>(s.linear, blend);
     }
+    path = "groups of eight";
     switch (texels) {
       case Texels::k16:
         return PickSimd<Texels::k16>(s.linear, frame16, blend);
@@ -1419,6 +1425,32 @@ void Accesses(const GS_PRIM& prim, Prepared& p, int highestColumn, int weighedCo
   p.accesses.push_back(Access(layout, s.tbp, s.tbw, last, false, rowLocal, columnLocal, rowFine));
 }
 
+// The census's count of a rectangle drawn by `path`.
+void Count(const GS_State& gs, const GS_PRIM& prim, const RectState& s, const GS_FastRect& rect, const char* path) {
+  std::int64_t pixels = 0;
+  for (int y = rect.y0; y <= rect.y1; ++y) {
+    if (s.scanmsk >= 2 && (y & 1) == (s.scanmsk & 1)) continue;
+    const std::size_t k = static_cast<std::size_t>(y - rect.y0);
+    pixels += rect.first != nullptr ? std::max(0, rect.last[k] - rect.first[k] + 1) : rect.x1 - rect.x0 + 1;
+  }
+  const GS_SCISSOR scissor = gsFields<GS_SCISSOR>(gs.regs[prim.CTXT ? SCISSOR_2 : SCISSOR_1]);
+  GS_CensusState c;
+  c.primitive = rect.first != nullptr ? "rectangle of triangles" : "sprite";
+  c.path = path;
+  c.framePsm = static_cast<int>(s.frameLayout->psm);
+  if (prim.TME) {
+    c.texturePsm = static_cast<int>(s.texLayout->psm);
+    c.filter = s.linear ? "bilinear" : "nearest";
+  }
+  c.blend = prim.ABE;
+  c.alphaTest = s.ate && s.atst != 1;
+  c.depthTest = s.depth ? 1 : -1;
+  c.depthWrite = s.depth;
+  c.wholeScissor = rect.x0 == static_cast<int>(scissor.SCAX0) && rect.y0 == static_cast<int>(scissor.SCAY0) &&
+                   rect.x1 == static_cast<int>(scissor.SCAX1) && rect.y1 == static_cast<int>(scissor.SCAY1);
+  GS_Census::Count(c, pixels);
+}
+
 // Reads the state and builds the tables; false when the short way does not draw it. With `queued`, the
 // rectangle keeps the caller's tables (taking `tables` over when they lie in it, else copies) and lists the buffers
 // it touches.
@@ -1452,12 +1484,15 @@ bool Prepare(GS_State& gs, const GS_PRIM& prim, const GS_FastRect& rect, bool qu
   s.rowChecks = !p.independent && !s.depth;
   s.lastColumn = lastColumn;
   const bool groups = p.independent || s.rowChecks;
-  p.rows = PickRows(prim, s, texels, groups, p.tables->ownColumns);
+  const char* path = "";
+  p.rows = PickRows(prim, s, texels, groups, p.tables->ownColumns, path);
   p.flatRows = !prim.TME && !ReadsDestination(s, prim.ABE);
   if (p.flatRows) {
     p.flat = FlatValue(s, prim.ABE);
     p.flat.apart = p.independent;
+    path = "flat fill";
   }
+  if (GS_Census::On()) Count(gs, prim, s, rect, path);
   p.x0 = rect.x0;
   p.x1 = rect.x1;
   p.y0 = rect.y0;

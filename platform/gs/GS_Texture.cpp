@@ -111,6 +111,10 @@ void GS_Sampler::Setup(const GS_State& gs, int context) {
   ta1_ = static_cast<int>(texa.TA1);
   aem_ = texa.AEM;
   clutOffset_ = IsFourBit(tex0.PSM) ? static_cast<int>(clut32 ? (tex0.CSA & 15) : tex0.CSA) * 16 : 0;
+  // As gsReadElement takes them out of the words.
+  indexBits_ = tex0.PSM == PSMT8H ? 8 : tex0.PSM == PSMT4HL || tex0.PSM == PSMT4HH ? 4 : 0;
+  indexShift_ = tex0.PSM == PSMT4HH ? 28 : 24;
+  indexMask_ = indexBits_ == 8 ? 0xFF : 0xF;
   const int tw = std::min<int>(static_cast<int>(tex0.TW), 10);
   const int th = std::min<int>(static_cast<int>(tex0.TH), 10);
   const GS_MIPTBP mip1 = gsFields<GS_MIPTBP>(gs.regs[context ? MIPTBP1_2 : MIPTBP1_1]);

@@ -95,8 +95,35 @@ class GS_Sampler {
     raw[2] = Gather4(_mm_add_epi32(row1, column0));
     raw[3] = Gather4(_mm_add_epi32(row1, column1));
   }
-  // True when the four-pixel reads above serve this texture: 32-bit texels in a format whose places split.
-  bool Reads4() const { return kind_ == Kind::k32 && layout_->columnOffsets != nullptr; }
+  // True when the four-pixel reads above serve this texture: texels in 32-bit words (32-bit colour, or the indices
+  // the indexed formats keep in the words' top bits) in a format whose places split.
+  bool Reads4() const {
+    return (kind_ == Kind::k32 || (indexBits_ != 0 && layout_->bits == 32)) && layout_->columnOffsets != nullptr;
+  }
+  // Four raw texels of kind `K` as the four-pixel reads give them (Reads4), as 32-bit colours: R in the low byte,
+  // A in the top one, each channel as Expand makes it.
+  template <Kind K>
+  [[gnu::always_inline]] __m128i Colours4(__m128i raw) const {
+    if constexpr (K == Kind::k32) {
+      return raw;
+    } else {
+      static_assert(K == Kind::kIndexed32 || K == Kind::kIndexed16, "only 32-bit and indexed texels come in words");
+      alignas(16) std::uint32_t index[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_srli_epi32(raw, indexShift_));
+      alignas(16) std::uint32_t colour[4];
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) {
+        const int entry = clutOffset_ + static_cast<int>(index[k] & indexMask_);
+        if constexpr (K == Kind::kIndexed32) {
+          colour[k] = clut_[entry & 255] | (static_cast<std::uint32_t>(clut_[(entry & 255) + 256]) << 16);
+        } else {
+          const GS_Colour c = Expand16(clut_[entry & 511]);
+          colour[k] = static_cast<std::uint32_t>(c.r | (c.g << 8) | (c.b << 16) | (c.a << 24));
+        }
+      }
+      return _mm_load_si128(reinterpret_cast<const __m128i*>(colour));
+    }
+  }
 
   // The blocks texels can be read from, at most, over every level the filters can reach: first … last. False
   // when they wrap past the end of local memory.
@@ -289,6 +316,10 @@ class GS_Sampler {
   bool aem_ = false;
   GS_TEX1 tex1_{};
   int clutOffset_ = 0;
+  // The indexed formats kept in 32-bit words: the index is (word >> indexShift_) & indexMask_ (indexBits_ 0: other
+  // formats).
+  int indexBits_ = 0, indexShift_ = 0;
+  std::uint32_t indexMask_ = 0;
   bool needsLod_ = false;
 };
 

@@ -146,6 +146,35 @@ tlSampleFont tlDrawSampleFont(const tlGlyphTable& table, const std::string& text
   return font;
 }
 
+namespace {
+
+// The mark on a button's face, darker than the face, at (dx, dy) from its centre (1 the face's radius, y down):
+// the four face buttons their shapes (square, triangle, cross, circle), the others a bar per button number.
+bool tlButtonGlyphMark(unsigned code, float dx, float dy) {
+  const float ax = std::abs(dx);
+  const float ay = std::abs(dy);
+  const float r2 = dx * dx + dy * dy;
+  switch (code) {
+    case 0x7B:  // Square
+      return ax < 0.5f && ay < 0.5f && (ax > 0.28f || ay > 0.28f);
+    case 0x7C: {  // Triangle, apex up
+      const bool outer = dy > -0.5f && dy < 0.4f && ax < (dy + 0.5f) * 0.6f;
+      const bool inner = dy > -0.2f && dy < 0.2f && ax < (dy + 0.2f) * 0.6f;
+      return outer && !inner;
+    }
+    case 0x7D:  // Cross
+      return r2 < 0.36f && (std::abs(dx - dy) < 0.22f || std::abs(dx + dy) < 0.22f);
+    case 0x7E:  // Circle
+      return r2 < 0.36f && r2 > 0.12f;
+    default: {
+      const int k = static_cast<int>(code) - 0x7B;
+      return r2 < 0.5f && (k % 3 == 0 ? ax < 0.2f : k % 3 == 1 ? ay < 0.2f : std::abs(dx - dy) < 0.25f);
+    }
+  }
+}
+
+}  // namespace
+
 void tlAddButtonGlyphs(tlSampleFont& font) {
   constexpr unsigned kFirstButton = 0x7B;
   constexpr unsigned kLastButton = 0x85;
@@ -157,17 +186,13 @@ void tlAddButtonGlyphs(tlSampleFont& font) {
     const int cell = tlGlyphTable::kCount + static_cast<int>(code - kFirstButton);
     const int left = (cell % perRow) * kSampleCellWidth;
     const int top = (cell / perRow) * kSampleCellHeight;
-    const int k = static_cast<int>(code - kFirstButton);
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const float dx = (static_cast<float>(x) + 0.5f - w / 2.0f) / (w / 2.0f);
         const float dy = (static_cast<float>(y) + 0.5f - h / 2.0f) / (w / 2.0f);
         const float r2 = dx * dx + dy * dy;
         if (r2 > 1.0f) continue;
-        // The face's mark: a bar per button number, darker than the face.
-        const bool mark = r2 < 0.5f && (k % 3 == 0 ? std::abs(dx) < 0.2f : k % 3 == 1 ? std::abs(dy) < 0.2f
-                                                                                     : std::abs(dx - dy) < 0.25f);
-        Pixel(font.image, left + x, top + y) = mark ? kShadow : kInk;
+        Pixel(font.image, left + x, top + y) = tlButtonGlyphMark(code, dx, dy) ? kShadow : kInk;
       }
     }
     tlFontGlyph glyph;

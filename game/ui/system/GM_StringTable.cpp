@@ -5,6 +5,8 @@
 #include "foundation/util/UT_Localisation.h"
 #include "platform/ee/EE_Scf.h"
 
+#include <set>
+
 namespace {
 
 // The files of the tables 2 to 6.
@@ -18,6 +20,12 @@ const gmStringTable::Table kSystemLanguageTables[] = {
     gmStringTable::English, gmStringTable::English, gmStringTable::French,  gmStringTable::Spanish,
     gmStringTable::German,  gmStringTable::Italian, gmStringTable::English, gmStringTable::Spanish,
 };
+
+// The keys already reported missing from the current table.
+std::set<std::string>& MissingKeysReported() {
+  static std::set<std::string> reported;
+  return reported;
+}
 
 }  // namespace
 
@@ -37,8 +45,14 @@ gmStringTable::~gmStringTable() {
 
 std::string gmStringTable::Translate(const std::string& key) {
   if (key.empty()) return key;
-  const parlix::stringtable::StringTable_String text(qorString(key.c_str()),
-                                                     parlix::stringtable::GetDefaultStringTable());
+  const parlix::stringtable::StringTable& table = parlix::stringtable::GetDefaultStringTable();
+  const qorString name(key.c_str());
+  // Texts that are no keys (already translated, format strings) pass through unreported.
+  if (table.Find(name) == nullptr && key.rfind("KEY_", 0) == 0 && MissingKeysReported().insert(key).second) {
+    qorPlatformOutputDebugString(
+        qorInternal::FormatDebugString("String table: no text for \"%s\": the key is shown\n", key.c_str()));
+  }
+  const parlix::stringtable::StringTable_String text(name, table);
   return text.c_str();
 }
 
@@ -69,6 +83,7 @@ void gmStringTable::SetLanguage(Table t) {
   }
   parlix::stringtable::SetDefaultStringTable(*table);
   m_table = std::move(table);
+  MissingKeysReported().clear();
   m_language = t;
   qorPlatformOutputDebugString(
       qorInternal::FormatDebugString("String table \"%s\": %d keys\n", file, m_table->GetCount()));

@@ -37,7 +37,8 @@ class gmStringTable {
 
   static gmStringTable* GetInstance() { return s_instance; }
 
-  // The key's text in the default string table; a missing key shows as itself, an empty key gives "".
+  // The key's text in the default string table; a missing key shows as itself, an empty key gives "". The first
+  // time a "KEY_" the table lacks is asked for, a debug line names it.
   static std::string Translate(const std::string& key);
 
  private:

@@ -2,7 +2,7 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "files/ST_StringTable.h"
-#include "files/ST_StringTableString.h"
+#include "game/ui/system/GM_StringTable.h"
 
 #include <cstdio>
 #include <cstring>
@@ -119,6 +119,5 @@ std::string gmTextFormat::Format(const std::string& key, const std::string& text
 }
 
 std::string gmTextFormat::FormatKey(const std::string& key, std::initializer_list<Argument> arguments) {
-  parlix::stringtable::StringTable_String text(key.c_str(), parlix::stringtable::GetDefaultStringTable());
-  return Format(key, std::string(text.c_str()), arguments);
+  return Format(key, gmStringTable::Translate(key), arguments);
 }

@@ -36,8 +36,8 @@ TEST(HUDPicture, TheLevelShowsTheCompanionBarTheSlotsAndTheHealthGauge) {
       {130, 80, 0xF0F0F8, "the bar's left half"},
       {480, 80, 0xF0F0F8, "the bar's mirrored right half"},
       {546, 66, 0x98C840, "slot 0's frame in the green team's colour"},
-      {562, 63, 0xE0E0D8, "Gizmite 1's icon"},
-      {500, 47, 0x788068, "slot 0's full charge gauge, gold over the sky"},
+      {562, 63, 0xF0F0D8, "Gizmite 1's icon, over the gauge's gold"},
+      {500, 47, 0xD0D8A0, "slot 0's full charge gauge, gold turning pale over the sky"},
       {320, 47, 0xB8D8F0, "the sky dome between the slots, in the level's fog"},
       {70, 301, 0xA8B8E0, "the health wing's pale end"},
       {70, 310, 0x6080C8, "the health wing's blue"},
@@ -48,6 +48,16 @@ TEST(HUDPicture, TheLevelShowsTheCompanionBarTheSlotsAndTheHealthGauge) {
     for (int line = 0; line < 2; ++line) {
       const std::uint32_t got = picture.At(p.x, p.y + line) & 0xFFFFFF;
       EXPECT_EQ(got, p.rgb) << p.what << " at " << p.x << "," << p.y + line << ": 0x" << std::hex << got;
+    }
+  }
+  // The gauge is drawn untextured: at its full end its gold (222, 189, 16) at alpha 204 over the sky (184, 216,
+  // 240) is about (214, 194, 61), within the 16-bit picture's steps of 8 (at half strength it read (120, 112, 56)).
+  const int gold[3] = {214, 194, 61};
+  for (int line = 0; line < 2; ++line) {
+    const std::uint32_t got = picture.At(566, 47 + line);
+    for (int channel = 0; channel < 3; ++channel) {
+      const int value = static_cast<int>((got >> (16 - 8 * channel)) & 0xFF);
+      EXPECT_NEAR(value, gold[channel], 8) << "channel " << channel << " of the gauge's full end: 0x" << std::hex << got;
     }
   }
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,8 +22,8 @@
 namespace drawingScreenshot {
 
 constexpr std::uint32_t kGrey = kBackground & 0xFFFFFF;
-// Pixels read back in the GS's byte order, red lowest. Untextured 2-D primitives keep their colour bytes;
-// screen lines of 3-D points carry the GS's halved colour.
+// Pixels read back in the GS's byte order, red lowest. Untextured 2-D primitives keep their colour bytes, the
+// screen lines of 3-D points among them.
 
 class DrawingScreenshot : public CubeScreenshot {
  protected:
@@ -76,6 +77,48 @@ TEST_F(DrawingScreenshot, RectanglesFillExactlyTheirPixels) {
   for (const auto& c : cases) EXPECT_EQ(At(c.x, c.y), c.colour) << c.x << ", " << c.y;
 }
 
+// Screen strips (the HUD's gauges) as GIF packets: untextured the GS draws the vertex colour as it stands, so it
+// goes whole and exact; under a texture it modulates (0x80 is 1.0), so it goes halved and the white texture gives
+// it back within the modulation's rounding. Alpha is halved either way: 0x80 is the blend's 1.0.
+TEST_F(DrawingScreenshot, ScreenStripsDrawUntexturedColoursAtFullStrength) {
+  gxTexturePS2 white(0xFFFFFFFF);
+  const struct {
+    const char* what;
+    std::uint32_t colour;
+    const gxTexture* texture;
+    std::uint32_t expected;
+    int tolerance;
+  } cases[] = {
+      {"untextured gold", 0xFFDEBD10, nullptr, 0x10BDDE, 0},
+      {"untextured dark red", 0xFF400000, nullptr, 0x000040, 0},
+      {"untextured white", 0xFFFFFFFF, nullptr, 0xFFFFFF, 0},
+      // (222, 189, 16) at alpha 204 (103 of 128) over the grey 64: Cd + (Cs - Cd) x 103 / 128.
+      {"untextured gold at alpha 204", 0xCCDEBD10, nullptr, 0x19A4BF, 0},
+      {"gold under white", 0xFFDEBD10, &white, 0x10BDDE, 2},
+      {"white under white", 0xFFFFFFFF, &white, 0xFFFFFF, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const gxPrimitiveVertex strip[4] = {{100.0f, 100.0f, 0.0f, c.colour, 0.0f, 0.0f},
+                                        {200.0f, 100.0f, 0.0f, c.colour, 1.0f, 0.0f},
+                                        {100.0f, 150.0f, 0.0f, c.colour, 0.0f, 1.0f},
+                                        {200.0f, 150.0f, 0.0f, c.colour, 1.0f, 1.0f}};
+    Draw([&] {
+      device->SetTexture(0, c.texture);
+      device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Alpha);
+      device->RenderPrimitive(gxRenderPrimitiveType_ScreenTriangleStrip, strip, 4);
+      device->SetTexture(0, nullptr);
+    });
+    const std::uint32_t got = At(150, 125);
+    for (int shift : {0, 8, 16}) {
+      const int channel = static_cast<int>((got >> shift) & 0xFF);
+      const int wanted = static_cast<int>((c.expected >> shift) & 0xFF);
+      EXPECT_LE(std::abs(channel - wanted), c.tolerance) << "bits " << shift << " of 0x" << std::hex << got;
+    }
+    EXPECT_EQ(At(150, 160), kGrey);
+  }
+}
+
 TEST_F(DrawingScreenshot, ScreenLinesRunBetweenTheirEnds) {
   Draw([&] {
     device->RenderLine2D(Corner(50, 100, 0xFFFFFF00), Corner(150, 100, 0xFFFFFF00));
@@ -98,9 +141,9 @@ TEST_F(DrawingScreenshot, AWireframeSphereOutlinesItsCircles) {
     gxWireframe::RenderSphere(mlVector3D(0.0f, 0.0f, 5.0f), 1.0f, 4, 4, 32);
   });
   // The equator passes (±1, 0, 5); the meridian circles cross the centre; nothing beyond the outline.
-  EXPECT_EQ(At(384, 224), 0x800080u);
-  EXPECT_EQ(At(256, 224), 0x800080u);
-  EXPECT_EQ(At(320, 224), 0x800080u);
+  EXPECT_EQ(At(384, 224), 0xFF00FFu);
+  EXPECT_EQ(At(256, 224), 0xFF00FFu);
+  EXPECT_EQ(At(320, 224), 0xFF00FFu);
   for (const auto& [x, y] : {std::pair{420, 224}, {320, 120}, {200, 300}, {350, 240}}) {
     EXPECT_EQ(At(x, y), kGrey) << x << ", " << y;
   }
@@ -115,8 +158,8 @@ TEST_F(DrawingScreenshot, ALineFromBehindTheCameraIsClippedAtTheNearPlane) {
   });
   // At the near plane (z = 1) the line is already past the right edge (x = 1.25); at z = 4 it ends at
   // pixel 480.
-  EXPECT_EQ(At(560, 224), 0x808080u);
-  EXPECT_EQ(At(500, 224), 0x808080u);
+  EXPECT_EQ(At(560, 224), 0xFFFFFFu);
+  EXPECT_EQ(At(500, 224), 0xFFFFFFu);
   for (int x : {20, 150, 300, 460}) EXPECT_EQ(At(x, 224), kGrey) << x;
 }
 

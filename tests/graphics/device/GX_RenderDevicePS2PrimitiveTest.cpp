@@ -8,6 +8,7 @@
 #include "graphics/device/GX_VideoMemoryPartition.h"
 #include "tests/support/TS_DeviceTest.h"
 #include "tests/support/TS_LowMemoryTextureNotify.h"
+#include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_SquareCamera.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,17 @@ TEST_F(DevicePrimitive, TheRegionSizeOverrideKeepsTheRegionsEndUntilUnset) {
   EXPECT_NE(g_videoMemoryUserPartition->GetLayoutHandler(), nullptr);
   EXPECT_EQ(device->DefaultTextureRegion()->GetMemoryRange().start, standard.start);
   EXPECT_EQ(device->DefaultTextureRegion()->GetMemoryRange().end, standard.end);
+}
+
+// A UI item sets the region's size whatever the device is: on another device (the UI's recording one) the size is
+// only kept, and nothing reads that device as the console's.
+TEST(DevicePrimitiveRegionSize, AnotherDeviceKeepsTheSizeOnly) {
+  tsRecordingDevice recording;
+  ASSERT_EQ(gxRenderDeviceBase::GetInstance(), &recording);
+  gxPS2Internal_SetDefaultTextureRegionSize(64);
+  EXPECT_EQ(g_gxPS2_DefaultTextureRegionSizeOverride, 64);
+  gxPS2Internal_UnsetDefaultTextureRegionSize();
+  EXPECT_EQ(g_gxPS2_DefaultTextureRegionSizeOverride, -1);
 }
 
 }  // namespace devicePrimitive

@@ -473,6 +473,7 @@ struct QuadState {
   std::uint32_t texturePsm;
   int tfx;
   bool linear;
+  bool clut16 = false;  // indexed textures: a CLUT of 16-bit colours (alpha from TEXA)
 };
 
 std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t seed, bool fast) {
@@ -510,7 +511,8 @@ std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t s
   tex0.TCC = c.Chance(70);
   tex0.TFX = static_cast<std::uint64_t>(state.tfx);
   tex0.CBP = 640;
-  tex0.CPSM = PSMCT32;
+  tex0.CPSM = state.clut16 ? PSMCT16 : PSMCT32;
+  tex0.CSA = c.Next(16);
   tex0.CLD = 1;
   GS_TEX1 tex1{};
   tex1.MMAG = state.linear;
@@ -583,6 +585,15 @@ TEST(GSRasteriserFastPath, FourPixelsAtATimeDrawAsTheGeneralPath) {
        kTex | kTsAbe, 0x0312, false, true, true, true, PSMT8, 0, false},
       {"24-bit texture, flat colour, equal alpha, 16-bit frame wrapping", PSMCT16, PSMZ16, 2, false, 4, 3,
        kTsTme | kTsAbe, 0x1202, true, false, false, true, PSMCT24, 0, true},
+      // Indices in the top bits of 32-bit words, turned into colours through the CLUT four at a time.
+      {"8-bit indices in the top byte, 16S frame, blended, alpha greater or equal", PSMCT16S, PSMZ16, 2, false, 5, 0,
+       kTex | kTsAbe, 0x0141, false, true, false, false, PSMT8H, 0, false},
+      {"8-bit indices in the top byte, bilinear, 16-bit CLUT, decal", PSMCT32, PSMZ24, 3, false, -1, 0, kTex, 0x0000,
+       false, true, false, false, PSMT8H, 1, true, true},
+      {"4-bit indices in the top nibble, bilinear, highlight, fog", PSMCT16, PSMZ16, 2, true, 6, 1, kTex | kTsFge,
+       0x0000, false, true, false, false, PSMT4HH, 2, true},
+      {"4-bit indices below the top nibble, 16-bit CLUT, blended", PSMCT32, PSMZ32, 2, false, -1, 0, kTex | kTsAbe,
+       0x0141, true, false, true, false, PSMT4HL, 0, false, true},
   };
   GS_BandWorkers& workers = GS_BandWorkers::Instance();
   const int threads = workers.Threads();
@@ -701,6 +712,10 @@ std::vector<std::uint32_t> DrawTexels(const TexelState& state, std::uint32_t see
   tex0.TH = static_cast<std::uint64_t>(state.th);
   tex0.TCC = 1;
   tex0.TFX = c.Next(2);
+  // Indexed textures read a CLUT of random colours.
+  tex0.CBP = 1472;
+  tex0.CPSM = PSMCT32;
+  tex0.CLD = 1;
   GS_TEX1 tex1{};
   tex1.MMAG = state.linear;
   tex1.MMIN = state.linear;
@@ -751,6 +766,8 @@ TEST(GSRasteriserFastPath, FourPixelsReadTexelsAsTheGeneralPath) {
       {"region clamp both ways, nearest", PSMCT32, 1, 6, 6, 2, 2, false},
       {"depth-format texture, repeat across, region clamp down, bilinear", PSMZ32, 3, 6, 6, 0, 2, true},
       {"depth-format texture, region repeat both ways, nearest", PSMZ32, 2, 7, 7, 3, 3, false},
+      {"8-bit indices in the top byte, region clamp across, repeat down, bilinear", PSMT8H, 3, 6, 6, 2, 0, true},
+      {"4-bit indices in the top nibble, region repeat both ways, nearest", PSMT4HH, 2, 7, 7, 3, 3, false},
   };
   GS_BandWorkers& workers = GS_BandWorkers::Instance();
   const int threads = workers.Threads();

@@ -119,4 +119,33 @@ TEST_F(GameStringTable, NoFileAtStartLeavesTheBuiltInTable) {
   EXPECT_EQ(&GetDefaultStringTable(), before);
 }
 
+// A key the table lacks shows as itself, and the first time it is asked for a debug line names it; a text that is
+// no key (already translated, a format) passes unreported. A new table reports its missing keys afresh.
+TEST_F(GameStringTable, AMissingKeyIsShownAsItselfWithOneDebugLineNamingIt) {
+  gmStringTable table(gmStringTable::English);
+  const auto reports = [](const std::string& output, const std::string& key) {
+    int count = 0;
+    const std::string line = "String table: no text for \"" + key + "\"";
+    for (auto at = output.find(line); at != std::string::npos; at = output.find(line, at + 1)) ++count;
+    return count;
+  };
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(gmStringTable::Translate("KEY_NOT_THERE"), "KEY_NOT_THERE");
+  EXPECT_EQ(gmStringTable::Translate("KEY_NOT_THERE"), "KEY_NOT_THERE");
+  EXPECT_EQ(gmStringTable::Translate("KEY_ALSO_MISSING"), "KEY_ALSO_MISSING");
+  EXPECT_EQ(gmStringTable::Translate("%0.3f sec"), "%0.3f sec");
+  EXPECT_EQ(gmStringTable::Translate("KEY_PRESS_START"), "Press Start");
+  std::string output = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(reports(output, "KEY_NOT_THERE"), 1);
+  EXPECT_EQ(reports(output, "KEY_ALSO_MISSING"), 1);
+  EXPECT_EQ(output.find("%0.3f"), std::string::npos);
+  EXPECT_EQ(output.find("KEY_PRESS_START"), std::string::npos);
+
+  table.SetLanguage(gmStringTable::French);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(gmStringTable::Translate("KEY_NOT_THERE"), "KEY_NOT_THERE");
+  output = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(reports(output, "KEY_NOT_THERE"), 1) << "the French table is asked afresh";
+}
+
 }  // namespace
