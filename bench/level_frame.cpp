@@ -2,8 +2,9 @@
 // loads the level and runs it headless with its sound mixed to a file (the level's update with its creatures,
 // the render, the GS and the display read-out, the sound driver's mix). The picture of every display refresh
 // is hashed and printed on its own line; a game frame (30 a second) spans two refreshes, so the time between
-// every second hash line, once the level runs, is one frame of the host. Prints the median and the worst frame
-// beside the console's 33.4 ms frame, as ratios.
+// every second hash line, once the level runs, is one frame of the host. Runs it with one drawing thread
+// ("ROBOTS_DRAW_THREADS=1") and with a drawing helper per CPU the process may use, and prints the median and the
+// worst frame of each beside the console's 33.4 ms frame, as ratios.
 #include "bench/BN_MedianRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -27,11 +28,14 @@ constexpr int kRefreshes = 1200;
 constexpr int kFirstTimedRefresh = 400;
 constexpr int kRefreshesPerFrame = 2;
 
-// The host time of each game frame of one run of the game, in milliseconds.
-std::vector<double> RunGame() {
+// The host time of each game frame of one run of the game, in milliseconds, drawing with `threads` threads (0: a
+// helper per CPU).
+std::vector<double> RunGame(int threads) {
   const std::string audio = "/tmp/robots-bench-level-" + std::to_string(getpid()) + ".wav";
+  const std::string drawing =
+      threads > 0 ? "env ROBOTS_DRAW_THREADS=" + std::to_string(threads) + " " : std::string("env -u ROBOTS_DRAW_THREADS ");
   // The hash lines leave the game line by line, so that each is read when its refresh is shown.
-  const std::string command = std::string("stdbuf -oL '") + ROBOTS_GAME_PROGRAM + "' --no-intro --headless --frames " +
+  const std::string command = drawing + "stdbuf -oL '" + ROBOTS_GAME_PROGRAM + "' --no-intro --headless --frames " +
                               std::to_string(kRefreshes) + " --frame-hash --audio-out '" + audio + "' 2>/dev/null";
   FILE* game = popen(command.c_str(), "r");
   std::vector<double> frames;
@@ -52,14 +56,17 @@ std::vector<double> RunGame() {
   return frames;
 }
 
-std::vector<double>& Frames() {
-  static std::vector<double> frames;
-  return frames;
+// The frames timed, by the threads they were drawn with.
+std::vector<double>& Frames(int threads) {
+  static std::vector<double> frames[2];
+  return frames[threads > 0 ? 1 : 0];
 }
 
-// Each iteration is one game frame of a run, timed as the run saw it.
+// Each iteration is one game frame of a run, timed as the run saw it; the argument is the drawing threads (0: a
+// helper per CPU).
 void BM_LevelFrame(benchmark::State& state) {
-  std::vector<double> frames = RunGame();
+  const int threads = static_cast<int>(state.range(0));
+  std::vector<double> frames = RunGame(threads);
   if (frames.empty()) {
     state.SkipWithError("the game did not run");
     return;
@@ -69,10 +76,12 @@ void BM_LevelFrame(benchmark::State& state) {
     state.SetIterationTime(frames[next] / 1000.0);
     next = (next + 1) % frames.size();
   }
-  Frames().insert(Frames().end(), frames.begin(), frames.end());
+  Frames(threads).insert(Frames(threads).end(), frames.begin(), frames.end());
 }
 
 BENCHMARK(BM_LevelFrame)
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations((kRefreshes - kFirstTimedRefresh) / kRefreshesPerFrame - 1)
@@ -85,20 +94,25 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bnMedianRecorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
-  std::vector<double> frames = Frames();
-  if (frames.empty()) {
-    std::printf("\nThe game did not run: no frame timed\n");
-    benchmark::Shutdown();
-    return 1;
+  std::printf("\nA headless frame of the sample level (update, render, GS, sound mix), over 3 runs each, beside the "
+              "console's %.1f ms frame:\n",
+              kConsoleFrameMilliseconds);
+  bool ran = true;
+  for (const int threads : {1, 0}) {
+    std::vector<double> frames = Frames(threads);
+    const char* label = threads > 0 ? "one drawing thread" : "a helper per CPU";
+    if (frames.empty()) {
+      std::printf("  %s: the game did not run, no frame timed\n", label);
+      ran = false;
+      continue;
+    }
+    std::sort(frames.begin(), frames.end());
+    const double median = frames[frames.size() / 2];
+    const double worst = frames.back();
+    std::printf("  %s (%zu frames): median %.3f ms, ratio %.2f (%.1f times inside); worst %.3f ms, ratio %.2f\n", label,
+                frames.size(), median, median / kConsoleFrameMilliseconds, kConsoleFrameMilliseconds / median, worst,
+                worst / kConsoleFrameMilliseconds);
   }
-  std::sort(frames.begin(), frames.end());
-  const double median = frames[frames.size() / 2];
-  const double worst = frames.back();
-  std::printf(
-      "\nA headless frame of the sample level (update, render, GS, sound mix), %zu frames over 3 runs, beside the "
-      "console's %.1f ms frame:\n  median %.3f ms: ratio %.2f\n  worst  %.3f ms: ratio %.2f\n",
-      frames.size(), kConsoleFrameMilliseconds, median, median / kConsoleFrameMilliseconds, worst,
-      worst / kConsoleFrameMilliseconds);
   benchmark::Shutdown();
-  return 0;
+  return ran ? 0 : 1;
 }

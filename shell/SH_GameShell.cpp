@@ -66,16 +66,22 @@ Made* Make(Made* (*maker)(), Made* (*real)()) {
 }
 
 // The hub: the front end run inside the game over its level; true when it asked for a reload or the intro.
-bool RunHubPreGame(void*) {
+void* StartHubPreGame(void*) {
   gmUIPreGame* preGame = Make(s_executors.preGame, &MakePreGame);
   // The front end's room joins the game's scene, seen through view 0's display; both stay the game's.
   gmGame* game = gmGame::GetInstance();
   gmViewManager* views = game != nullptr ? game->GetViewManager() : nullptr;
   preGame->StartupInGame(views != nullptr ? views->GetSceneDisplay(0) : nullptr,
                          game != nullptr ? game->GetScene() : nullptr);
-  preGame->Execute();
-  preGame->ShutdownInGame();
-  delete preGame;
+  return preGame;
+}
+void ExecuteHubPreGame(void* preGame) {
+  static_cast<gmUIPreGame*>(preGame)->Execute();
+}
+bool FinishHubPreGame(void* preGame) {
+  auto* hub = static_cast<gmUIPreGame*>(preGame);
+  hub->ShutdownInGame();
+  delete hub;
   return gmUIPreGame::s_ReloadLevel || gmUIPreGame::s_RunIntro;
 }
 
@@ -134,7 +140,8 @@ shGameShell::shGameShell() {
   m_random = new shRandom;
   gmExecutor::SetShell({&shGameShellImpl::UpdateSystems, &shGameShellImpl::DidWindowManagerRequestQuit,
                         &shGameShellImpl::GetGameContext});
-  gmGame::SetPreGame({&shGameShellImpl::RunHubPreGame, nullptr});
+  gmGame::SetPreGame({&shGameShellImpl::StartHubPreGame, &shGameShellImpl::ExecuteHubPreGame,
+                     &shGameShellImpl::FinishHubPreGame, nullptr});
 }
 
 shGameShell::~shGameShell() {

@@ -21,6 +21,11 @@ constexpr platform::host::ProgramFlag kGameFlags[] = {
 constexpr const char kGameAbout[] =
     "Plays the game from the sample disc: in a window where a display exists, headless otherwise.";
 
+// What the program reads first from its disc, below the disc's top: the IOP's replacement image and its first
+// module, then the main archive. A data root or an image without them cannot boot: the program says so in one
+// line instead of stopping deep inside the start-up.
+constexpr const char* kBootFiles[] = {"GMD/IOP/IOPRP280.IMG", "GMD/IOP/sio2man.irx", "GMD/gmd.zip"};
+
 // "--no-intro" leaves the command line (the rest keeps its order) and keeps the intro off: the runs that
 // need the level at once, the tests of the level and its road.
 void TakeNoIntro(int& argc, char** argv) {
@@ -41,7 +46,7 @@ void TakeNoIntro(int& argc, char** argv) {
 int main(int argc, char** argv) {
   const int refused = platform::host::TakeCommandLine(argc, argv, kGameAbout, kGameFlags);
   if (refused != platform::host::kRunProgram) return refused;
-  if (!platform::host::InsertDisc()) return 1;
+  if (!platform::host::InsertDisc() || !platform::host::DiscHolds(kBootFiles)) return 1;
   TakeNoIntro(argc, argv);
   // The pads: a script for headless runs (read whole before the first frame), otherwise the host's game
   // controllers and keyboard.

@@ -15,7 +15,7 @@
 #               data/sound/curves.txt, every member stored), the binary symbol maps inputmap/ps2.bsm (from
 #               data/inputmap/ps2.tsm), the camera options Camera/DefaultOptions.txt (from data/Camera/CameraOptions.txt),
 #               the binary forms MetaGame.bmd and MetaGame.bdb of the meta game's
-#               dictionary and database (and the creature data's, the UI dictionaries' and databases'), and each
+#               dictionary and database (and the weapon attributes', the creature data's, the UI dictionaries' and databases'), and each
 #               level's animation data Levels/NAME/AnimConfig.gtxt and AnimConfig.gbin (from Levels/NAME/AnimConfig.txt), and the sample
 #               level's navigation map Levels/Sample/pathfinder.gbin and .gtxt (from Levels/Sample/pathfinder.txt)
 #               and its cover points Levels/Sample/coverpoints.gbin (from Levels/Sample/coverpoints.txt),
@@ -419,7 +419,7 @@ generate_camera_options() {
 # generate_data_binary: the binary forms (".bmd", ".bdb") of the data-object files named in binary_data_files,
 # below the generated folder beside their text forms, by tl_make_data_binary (TL_MAKE_DATA_BINARY, or the build
 # folder's own); the text forms stay in the archive as they are.
-binary_data_files="MetaGame.tmd MetaGame.tdb creature.tmd Levels/Sample/creature.tdb userinterface/UIData/InGame/00InGame.tdb
+binary_data_files="MetaGame.tmd MetaGame.tdb WeaponAttribute.tmd WeaponAttribute.tdb creature.tmd Levels/Sample/creature.tdb userinterface/UIData/InGame/00InGame.tdb
   userinterface/UIData/00Common.tmd userinterface/UIData/PreGame/00PreGame.tmd userinterface/UIData/Intro/00Intro.tdb
   userinterface/UIData/PreGame/00Main.tdb userinterface/UIData/PreGame/01Options.tdb"
 generate_data_binary() {

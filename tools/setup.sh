@@ -25,3 +25,15 @@ robots_build() {
   echo "building ($preset)…"
   cmake --build --preset "$preset" "$@"
 }
+
+# robots_display_note [game flags…]: without a display the game runs headless. Says so once, with the way to a
+# window, unless the flags ask for headless or for the help.
+robots_display_note() {
+  if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then return 0; fi
+  local flag
+  for flag in "$@"; do
+    case "$flag" in --headless | --help | -h) return 0 ;; esac
+  done
+  echo "no display, so the game runs headless (no window); to see one, run it on a desktop or under xvfb-run" \
+    "(docs/running.md)"
+}

@@ -1,5 +1,7 @@
 #include "game/flow/GM_DependancyManager.h"
 
+#include "game/actors/GM_ActorPoolBase.h"
+#include "game/actors/GM_ActorPoolManager.h"
 #include "game/flow/GM_AnimLevelData.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
@@ -8,7 +10,6 @@
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/weapons/GM_WeaponTypes.h"
 
-#include <map>
 #include <string>
 
 namespace gmDependancyManagerImpl {
@@ -78,11 +79,6 @@ constexpr Step c_steps[] = {
     {{WT::WeaponType_GravmaulMortar, c_none, c_none}, 2, {"gmActorBossGravmaul", nullptr}, 1, {}},
 };
 static_assert(sizeof c_steps / sizeof c_steps[0] == 27);
-
-std::map<std::string, int>& PoolSizes() {
-  static std::map<std::string, int> sizes;
-  return sizes;
-}
 
 void Increase(WT::WeaponType type, int count) {
   if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->IncreaseWeaponCount(type, count);
@@ -166,15 +162,5 @@ void gmDependancyManager::SynchronisePlayerGizmiteWeapon() {
 }
 
 int gmDependancyManager::GetActorPoolSize(const char* actorClass) {
-  const auto& sizes = gmDependancyManagerImpl::PoolSizes();
-  const auto found = sizes.find(actorClass);
-  return found != sizes.end() ? found->second : 0;
-}
-
-void gmDependancyManager::SetActorPoolSize(const char* actorClass, int size) {
-  gmDependancyManagerImpl::PoolSizes()[actorClass] = size;
-}
-
-void gmDependancyManager::ClearActorPoolSizes() {
-  gmDependancyManagerImpl::PoolSizes().clear();
+  return gmActorPool_GetSize(gmActorPoolManager::GetPool(actorClass));
 }

@@ -24,9 +24,6 @@ class gmDependancyManager {
   // Gives each attached companion's weapon a manager, then builds group 0 (back from the hub).
   void SynchronisePlayerGizmiteWeapon();
 
-  // The number of actors in the pool of the actor class; 0 for a pool that does not exist.
-  // Stand-in: the actor pools are not built yet; the sizes are those set here (none in the game).
+  // The number of actors in the level's pool of the actor class; 0 for a pool that does not exist.
   static int GetActorPoolSize(const char* actorClass);
-  static void SetActorPoolSize(const char* actorClass, int size);
-  static void ClearActorPoolSizes();
 };

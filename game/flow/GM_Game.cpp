@@ -4,16 +4,26 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "foundation/support/QOR_MemoryManager.h"
+#include "foundation/support/QOR_RunTimeEnvironment.h"
 #include "foundation/util/UT_Localisation.h"
 #include "game/flow/GM_AnimationManager.h"
 #include "game/flow/GM_Birdies.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_CutSceneSystem.h"
+#include "game/actors/GM_CreatureSystem.h"
+#include "game/ui/GM_VibrationManager.h"
 #include "game/flow/GM_DemoDiscSegmentManager.h"
 #include "game/flow/GM_DependancyManager.h"
 #include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_CollisionManager.h"
+#include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/GM_MetaGameHeliantStaticData.h"
+#include "game/flow/GM_MetaGameStaticData.h"
+#include "game/actors/GM_DamageDetails.h"
+#include "game/player/GM_Player.h"
 #include "game/flow/GM_LevelManager.h"
 #include "game/flow/GM_IncidentalSceneInGame.h"
 #include "game/flow/GM_LevelStream.h"
@@ -48,6 +58,7 @@
 #include "game/render/GM_DisplayListMemoryManager.h"
 #include "game/render/GM_RenderStateManager.h"
 #include "game/render/GM_ShaderManager.h"
+#include "game/weapons/GM_AreaDamageSystem.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/GM_SubScene.h"
@@ -59,6 +70,12 @@
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
 #include "graphics/effects/GX_EffectManager.h"
+#include "graphics/effects/GX_WaterEffect.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
+#include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_DisplayList.h"
+#include "collision/PL_CollisionProfiler.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_VisibilityManager.h"
 #include "sound/game/GM_AmbienceManager.h"
@@ -71,26 +88,84 @@
 #include "sound/game/GM_SoundZoneManager_PS2.h"
 #include "vehicle/RE_CarPhysicsManager.h"
 #include "vehicle/RE_GameServices.h"
-#include "collision/PL_CollisionScene.h"
-#include "collision/PL_HeightMapResult.h"
 
 #include <cmath>
 
 namespace gmGameImpl {
 
-// What the cars ask of the level: the ground under a point, from the running collision scene.
-bool CarGroundHeight(reGroundHeightResult& result, const mlVector3D& point, const mlVector3D&) {
-  plHeightMapResult height;
-  if (!plCollisionScene::GetHeightMapData(height, point, nullptr)) return false;
+// What the cars ask of the game. A creature travels through the car model as its gmCreatureBase address.
+mlVector3D CarUpVector(const mlVector3D& position) {
+  const gmGame* game = gmGame::GetInstance();
+  return game != nullptr ? game->GetUpVector(position) : mlVector3D(0.0f, 0.0f, 1.0f);
+}
+
+bool CarGroundHeight(reGroundHeightResult& result, const mlVector3D& point, const mlVector3D& direction) {
+  const gmCollisionSceneManager* scene = gmCollisionSceneManager::GetInstance();
+  gmCollisionSceneHeightResult height;
+  if (scene == nullptr || !scene->GetHeightAtPoint(height, point, direction, 0.0f)) return false;
   result.height = height.height;
   result.normal = height.normal;
   return true;
 }
-reGameServices s_carServices = [] {
-  reGameServices services;
-  services.getHeightAtPoint = &CarGroundHeight;
-  return services;
-}();
+
+gmPlayer* CarFirstPlayer() {
+  return gmPlayerManager::IsStarted() ? gmPlayerManager::GetFirstPlayer() : nullptr;
+}
+
+void* CarFirstPlayerCreature() {
+  gmPlayer* player = CarFirstPlayer();
+  gmCreatureBase* creature = player != nullptr ? player->GetCreature() : nullptr;
+  return creature;
+}
+
+bool CarLandingDamage(float& threshold, float& factor) {
+  const gmPlayer* player = CarFirstPlayer();
+  const gmMetaGameStaticData* data = gmMetaGame::GetStaticData();
+  const gmMetaGameHeliantStaticData* character =
+      player != nullptr && data != nullptr ? data->GetHeliantStaticData(player->GetHeliantID()) : nullptr;
+  if (character == nullptr) return false;
+  threshold = character->m_fallDamageHeight;
+  factor = character->m_fallDamageValue;
+  return true;
+}
+
+void CarTakeDamage(void* creature, const reDamage& damage) {
+  if (creature == nullptr) return;
+  gmCreatureBase* target = static_cast<gmCreatureBase*>(creature);
+  gmDamageDetails details;
+  details.attacker = static_cast<gmCreatureBase*>(damage.source);
+  details.target = target;
+  details.hitType = damage.type;
+  details.weaponType = damage.code;
+  details.position = damage.position;
+  details.amount = damage.amount;
+  details.direction = damage.direction;
+  details.force = damage.speed;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmGame: the car hands %.2f damage of type 0x%X to creature type 0x%llX\n", static_cast<double>(damage.amount),
+      static_cast<unsigned int>(damage.type), static_cast<unsigned long long>(target->GetCreatureType())));
+  target->TakeDamage(details);
+}
+
+int CarViewIndex(void* owner) {
+  if (!gmPlayerManager::IsStarted()) return 0;
+  for (gmPlayer* player = gmPlayerManager::GetFirstPlayer(); player != nullptr; player = gmPlayerManager::GetNextPlayer()) {
+    if (static_cast<gmCreatureBase*>(player->GetCreature()) == owner) return player->GetViewIndex();
+  }
+  return 0;
+}
+
+const reGameServices s_carServices{&CarUpVector,      &CarGroundHeight, &CarFirstPlayerCreature,
+                                   &CarLandingDamage, &CarTakeDamage,   &CarViewIndex};
+
+// The performance manager's modes: loading (start-up, shutdown and the hub) and play.
+constexpr qorPerformanceMode kPerformanceModePlay = 0;
+constexpr qorPerformanceMode kPerformanceModeLoading = 1;
+// The hub suspends every creature type but bit 0's.
+constexpr std::uint64_t c_hubSuspendedCreatureTypes = 0x7FFFFFFFEull;
+
+// Entries the default display list holds room for in a level.
+constexpr int kDefaultDisplayListEntries = 300;
 
 // The render device's flush kinds the game asks for.
 constexpr unsigned int kFlushFrame = 1;
@@ -175,6 +250,7 @@ float gmGame::s_elapsedTimePlaying = 0.0f;
 gmGame::gmGame() {
   s_instance = this;
   utLocalisation::SetHalfFrameRate(true);
+  g_gxInternal_allowDeletionOfVertexSetsAndFaceSets = !gmGameImpl::ConfigBool("enableWireframe", false);
 }
 
 gmGame::~gmGame() {
@@ -248,10 +324,13 @@ void gmGame::Startup() {
   m_letterbox->SetLetterboxLevel(0.0f);
   StopWarpGateTransition();
   Flush(kFlushFrame);
-  if (ConfigHas("enableLoadBalancing") && !ConfigBool("enableLoadBalancing", true)) Note("load balancing off");
+  if (ConfigHas("enableLoadBalancing") && !ConfigBool("enableLoadBalancing", true)) {
+    g_gxPS2_loadBalancingDetailStepDown = 0.0f;
+    g_gxPS2_loadBalancingDetailStepUp = 0.0f;
+  }
   m_planetaryGravity = gmVisualEnvironmentState::s_instance != nullptr &&
                        gmVisualEnvironmentState::s_instance->HasPlanetaryGravity();
-  Note("qorPerformanceManagerSetMode 0");
+  qorPerformanceManagerSetMode(kPerformanceModePlay);
   StartConstructionPhase("Construction Complete");
   m_exitState = State_Finished;
 }
@@ -327,6 +406,7 @@ void gmGame::Startup2() {
     const utDirectoryContext level(utDirectoryContext::Context_Episode, directory);
     (new gmCameraRegionManager)->Startup(m_scene);
   }
+  if (gxDisplayList* list = gxSceneDisplay::GetDefaultDisplayList()) list->Reserve(kDefaultDisplayListEntries);
   StartConstructionPhase("Startup Collision Manager...");
   Note("gmCollisionManager::Startup");
   gmCollisionManager::Startup();
@@ -374,6 +454,7 @@ void gmGame::Startup2() {
   StartConstructionPhase("Startup Weapons...");
   Note("gmWeaponSystem2::Startup");
   if (gmWeaponSystem2::s_instance == nullptr) new gmWeaponSystem2;
+  gmWeaponSystem2::s_instance->Startup();
   StartConstructionPhase("Resolving level dependancies...");
   Note("gmDependancyManager::ResolveLevelDependancies");
   gmDependancyManager::s_instance->ResolveLevelDependancies();
@@ -468,7 +549,7 @@ void gmGame::Shutdown() {
     Flush(kFlushLoading);
   }
   StartWarpGateTransition();
-  Note("qorPerformanceManagerSetMode 1");
+  qorPerformanceManagerSetMode(kPerformanceModeLoading);
   StartDestructionPhase("Destruction Begun");
   Note("gmFMVSystem::Shutdown");
   delete m_fader;
@@ -492,6 +573,7 @@ void gmGame::Shutdown() {
   gmAnimationManager::Shutdown();
   StartDestructionPhase("Destroying Weapon System...");
   Note("gmWeaponSystem2::Shutdown");
+  if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->Shutdown();
   delete gmWeaponSystem2::s_instance;
   StartDestructionPhase("Destroying Surface Impacts...");
   StartDestructionPhase("Destroying Effects / managers");
@@ -553,10 +635,11 @@ void gmGame::Shutdown() {
   delete m_gameClock;
   m_gameClock = nullptr;
   m_started = false;
+  // The loading bar draws its corner pictures from the executor's texture archive: it ends before they go.
+  StopWarpGateTransition();
   gmExecutor::Shutdown();
   Note("gmDisplayListMemoryManager::Shutdown");
   gmDisplayListMemoryManager::Shutdown();
-  StopWarpGateTransition();
   StartDestructionPhase("Destruction Complete");
 }
 
@@ -650,6 +733,7 @@ bool gmGame::Update() {
   if (IsRunning()) {
     ++m_simulationFrameCounter;
     g_gmHackSimulationFrameCounter = m_simulationFrameCounter;
+    plCollisionProfiler::BeginFrame();
   }
   Note("gmFMVSystem::Update");
   if (IsRunning()) {
@@ -658,8 +742,9 @@ bool gmGame::Update() {
     gmAnimationManager::Update(simulationTime);
     if (m_levelManager != nullptr) m_levelManager->Update(simulationTime);
     Note("gmWeaponSystem2::Update");
+    if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->Update(simulationTime);
     if (m_gameClock != nullptr) m_gameClock->Tick();
-    Note("gmLevelStream::Update");
+    gmLevelStream::Update();
   }
   if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) sound->Update(soundTime);
   Note("gmSoundSystem3::Update");
@@ -667,18 +752,24 @@ bool gmGame::Update() {
     if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Update(simulationTime);
     Note("gmCollisionManager::Update");
     if (gmCollisionManager::IsStartedUp()) gmCollisionManager::Update(simulationTime);
+    if (gmWeaponSystem2* weapons = gmWeaponSystem2::s_instance) {
+      weapons->UpdateEffects();
+      if (gmAreaDamageSystem* areas = weapons->GetAreaDamageSystem()) areas->CleanupAfterCallbacks();
+    }
     Note("gmDataDrivenEffectSystem::Update");
     if (m_carPhysicsManager != nullptr) m_carPhysicsManager->PostCollisionUpdate();
   }
   if (m_viewManager != nullptr) m_viewManager->Update(viewTime);
   Note("gmViewManager::Update");
-  gmCallRecord::Note(m_pauseState == PauseState_None ? "water time step" : "water time step 0");
+  if (gxxWaterEffect* water = gxxWaterEffect::s_instance)
+    water->SetTimeStep(m_pauseState == PauseState_None ? simulationTime : 0.0f);
   if (m_ui != nullptr) m_ui->Update();
   DemoLimits(soundTime);
   if (m_fader != nullptr) m_fader->Update(dt);
   if (m_letterbox != nullptr) m_letterbox->Update(dt);
   gmFullScreenEffectsManager::GetInstance().Update(dt);
   Note("gmFullScreenEffectsManager::Update");
+  if (IsRunning()) plCollisionProfiler::EndFrame();
   if (m_hubRequested) {
     if (m_ui != nullptr && m_ui->IsActive()) {
       if (m_fader != nullptr) m_fader->SetFadeLevel(1.0f);
@@ -764,8 +855,9 @@ void gmGame::RemoveSubScene(gmSubScene* subScene) {
 
 void gmGame::RunHQ() {
   using namespace gmGameImpl;
-  Note("qorPerformanceManagerSetMode 1");
+  qorPerformanceManagerSetMode(kPerformanceModeLoading);
   m_hubRequested = false;
+  gmVibrationManager::Kill();
   Flush(kFlushFrame);
   if (SoundStarted()) {
     gmSoundSystem3::SuspendSubSystems(c_levelSoundSubSystems);
@@ -779,31 +871,49 @@ void gmGame::RunHQ() {
   if (m_sceneTreeManager != nullptr) {
     for (int type = 0; type < gmSceneTreeManager::c_partitionCount; ++type) m_sceneTreeManager->SetPartitionVisible(type, false);
   }
+  qorMemoryManager::SetAllocateHigh(true);
   if (m_levelManager != nullptr) m_levelManager->Suspend();
+  qorMemoryManager::SetAllocateHigh(false);
   if (m_ui != nullptr) m_ui->Shutdown(false);
-  Note("gmCreatureSystem::SuspendAll");
+  BeginSoundFrame();
+  gmCreatureSystem::SuspendAll(c_hubSuspendedCreatureTypes);
+  EndSoundFrame();
   gmAnimationManager::Suspend();
+  Note("gmWeaponSystem2::Reset");
+  if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->Reset();
   Flush(kFlushLoading);
+  const bool hasPreGame = s_preGame.start != nullptr && s_preGame.execute != nullptr && s_preGame.finish != nullptr;
   if (gmInputManager* input = gmInputManager::GetInstance()) input->SetCommandMode(kCommandModeUI);
+  void* preGame = hasPreGame ? s_preGame.start(s_preGame.context) : nullptr;
   StopWarpGateTransition();
-  const bool reloadOrIntro = s_preGame.run != nullptr ? s_preGame.run(s_preGame.context) : false;
-  m_hubEndedEpisode = reloadOrIntro;
-  CreateDownsampleSurfaces();
+  if (hasPreGame) s_preGame.execute(preGame);
+  BeginSoundFrame();
+  if (gmMusicManager* music = gmMusicManager::Instance()) music->CloseMusicForEEAccess();
+  EndSoundFrame();
+  BeginSoundFrame();
+  EndSoundFrame();
   Flush(kFlushFrame);
   StartWarpGateTransition();
+  const bool reloadOrIntro = hasPreGame && s_preGame.finish(preGame);
+  m_hubEndedEpisode = reloadOrIntro;
   if (m_viewManager != nullptr) m_viewManager->ResetAllViews();
   if (gmInputManager* input = gmInputManager::GetInstance()) input->SetCommandMode(kCommandModeGame);
+  CreateDownsampleSurfaces();
   if (SoundStarted()) gmSoundSystem3::ResumeSubSystems(c_levelSoundSubSystems, !reloadOrIntro);
   if (m_ui != nullptr) m_ui->Startup(kUIDataType, false);
   if (!reloadOrIntro) {
+    qorMemoryManager::SetAllocateHigh(true);
     if (gmDependancyManager::s_instance != nullptr) gmDependancyManager::s_instance->SynchronisePlayerGizmiteWeapon();
     if (m_levelManager != nullptr) m_levelManager->Resume();
     gmAnimationManager::Resume();
+    gmCreatureSystem::ResumeAll();
+    gmCutSceneSystem::Resume();
     StopWarpGateTransition();
     if (m_sceneTreeManager != nullptr) {
       for (int type = 0; type < gmSceneTreeManager::c_partitionCount; ++type) m_sceneTreeManager->SetPartitionVisible(type, true);
     }
     Flush(kFlushFrame);
+    qorMemoryManager::SetAllocateHigh(false);
   }
-  Note("qorPerformanceManagerSetMode 0");
+  qorPerformanceManagerSetMode(kPerformanceModePlay);
 }

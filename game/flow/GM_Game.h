@@ -44,8 +44,13 @@ class gmGame : public gmExecutor {
 
   // The hub's front end, which lives above the game flow: registered by the shell. `run` starts the pre-game
   // over the level, runs it to its end and shuts it down; true when it asked for a level reload or the intro.
+  // The hub's pre-game executor, which the shell makes: `start` creates it and starts it in game mode,
+  // `execute` runs its frame loop to the end, `finish` shuts it down and deletes it and says whether the hub
+  // asked for a level reload or the intro.
   struct PreGame {
-    bool (*run)(void* context) = nullptr;
+    void* (*start)(void* context) = nullptr;
+    void (*execute)(void* preGame) = nullptr;
+    bool (*finish)(void* preGame) = nullptr;
     void* context = nullptr;
   };
   static void SetPreGame(const PreGame& preGame);

@@ -12,6 +12,7 @@
 #include "game/render/GM_OcclusionMap.h"
 #include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_ShadowManager.h"
+#include "game/world/GM_FerronisTowerManager.h"
 #include "game/render/GM_PreciseColorBlendAndDepthWriteClearBehaviour.h"
 #include "game/render/GM_RenderStateManager.h"
 #include "game/render/GM_SelectiveTranslucentElementBehaviour.h"
@@ -134,8 +135,11 @@ void gmLevelModel::MarkWorldSpaceNodes(gxSceneNode& node, const mlTransform& par
   mlTransform world = parent;
   if (const mlTransform* local = node.GetLocalToParentTransform()) mlCombineTransform(world, *local, parent);
   if (IsIdentity(world)) node.SetFlags(node.GetFlags() | c_worldSpaceAttribute);
-  for (gxSceneNode* child = node.GetFirstChild(); child != nullptr; child = node.GetNextChild(child))
+  for (gxSceneNode* child = node.GetFirstChild(); child != nullptr; child = node.GetNextChild(child)) {
+    // The towers place their own subtrees.
+    if (dynamic_cast<const gmFerronisTowerManager*>(child) != nullptr) continue;
     MarkWorldSpaceNodes(*child, world);
+  }
 }
 
 void gmLevelModel::PostProcessScene() {

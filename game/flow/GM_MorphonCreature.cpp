@@ -422,7 +422,7 @@ void gmMorphonCreature::CreateCar() {
   reCarPhysicsWorkshopManager* workshops = reCarPhysicsWorkshopManager::GetInstance();
   if (cars == nullptr || workshops == nullptr || m_characterId > 2) return;
   reCar* car = cars->CreateCar();
-  car->owner = this;
+  car->owner = static_cast<gmCreatureBase*>(this);  // as every creature collision entity holds it
   reCarPhysicsWorkshop* workshop = workshops->GetPlayerWorkshop(cars->GetCarNumber(car->GetPhysics()));
   workshop->engineTorqueMultiplier.SetLevel(0.65f);
   workshop->brakeDeaccelMultiplier.SetLevel(0.65f);

@@ -17,6 +17,7 @@
 #include "graphics/device/GX_Shader_DualTexture.h"
 #include "graphics/scene/GX_GeometrySet.h"
 #include "graphics/scene/GX_MeshElement.h"
+#include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
 #include "graphics/scene/GX_SceneNodeRenderBehaviour.h"
 
 #include <cmath>
@@ -226,6 +227,9 @@ void gmDisplayList_CreatureEffects::RenderNode(const Item& entry) {
   CreatureListImpl::Device().SetTransformModelToCamera(matrix, entry.clipFlags);
   if (m_renderMode != 0) gxMeshSurface::s_renderer = this;
   gxSceneNode& node = *entry.node;
+  // Captured into a sub-list or filed into a phase, the node is drawn away from its motion interpolator's
+  // entries: it takes the interpolator's second field here, or its two fields would show it at one time.
+  const gxSceneNodeMotionInterpolator::FieldScope field(node);
   if (node.GetFlags() & gxSceneNode::kNodeMeshSurface)
     if (auto* mesh = dynamic_cast<gxMeshSurface*>(&node)) mesh->SetMeshDetailLevelFloat(entry.detailLevel);
   gxSceneNodeRenderBehaviour* behaviour = node.GetRenderBehaviour();

@@ -46,7 +46,9 @@
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_Viewport.h"
+#include "graphics/scene/GX_CellManager.h"
 #include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/scene/GX_SceneDisplayUtil.h"
 
 #include <algorithm>
 
@@ -300,6 +302,24 @@ void gmView::RenderHUD() {
 void gmView::RenderScene() {
   gmRenderingInfo info(*m_sceneDisplay, nullptr, 0);
   gmInitialiseShaderContextSourcesForSceneDisplay(*m_sceneDisplay);
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  gxDeviceViewport viewport = {};
+  std::uint32_t savedLayer = 0;
+  if (device != nullptr) {
+    device->GetViewport(viewport);
+    savedLayer = viewport.passThrough;
+    viewport.passThrough = c_sceneDepthLayer;
+    device->SetViewport(viewport);
+  }
+  // The level's cells walk their portals from this view's camera.
+  gxCellManager* cells = gxCellManager::GetCurrentInstance();
+  if (cells != nullptr && cells->GetIsCameraUpdateEnabled() && m_sceneDisplay->GetCamera() != nullptr) {
+    mlxFrustum frustum;
+    gxSceneDisplayUtil::BuildFrustum(*m_sceneDisplay, frustum, -1.0f);
+    // The frustum looks along its x axis.
+    const mlVector3D direction = frustum.GetTransform().GetRotation().TransformVectorX();
+    cells->SetCameraView(frustum, info.GetCameraToWorld().GetTranslation(), direction);
+  }
   // The sun measures how much of it shows once this view is drawn: before the down-sample, or else as it draws.
   g_preDownsampleVisibilityTestDo = true;
   if (!gmFMVSystem::RequestsToHide()) {
@@ -309,4 +329,10 @@ void gmView::RenderScene() {
   }
   if (gmCameraRegionManager* regions = gmCameraRegionManager::GetInstance()) regions->Render();
   gmImmediate::Render();
+  // The scene display sets viewports of its own: the layer goes back on the one the device holds now.
+  if (device != nullptr) {
+    device->GetViewport(viewport);
+    viewport.passThrough = savedLayer;
+    device->SetViewport(viewport);
+  }
 }

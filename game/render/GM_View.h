@@ -53,6 +53,8 @@ class gmView {
   static constexpr float c_initialTweenTime = 100000.0f;
   // The pause that waits for a missing controller: nothing moves the camera meanwhile.
   static constexpr int c_controllerMissingPause = 3;
+  // The device viewport's depth layer the view's scene is drawn on.
+  static constexpr int c_sceneDepthLayer = 4;
 
   struct ViewControllerSlot {
     int requestedType = NumCameraScriptTypes;

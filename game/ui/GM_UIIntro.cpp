@@ -33,6 +33,7 @@
 #include "graphics/scene/GX_DisplayList.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
+#include "graphics/device/GX_SupersamplingRenderScheme.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
 #include "sound/game/GM_MusicManager.h"
 #include "sound/game/GM_SoundList.h"
@@ -204,6 +205,9 @@ void gmUIIntro::Render() {
   device->SetRenderState(static_cast<gxRenderState>(kIntroBackgroundState), kIntroBackgroundBlack);
   if (m_backdrop != nullptr) m_backdrop->Render();
   if (m_sceneDisplay != nullptr) m_sceneDisplay->Render();
+  if (auto* supersampling = dynamic_cast<gxSupersamplingRenderScheme*>(device->GetRenderScheme())) {
+    supersampling->DownsampleToFrontBuffer();
+  }
   device->SetRenderOption(static_cast<gxRenderOption>(kIntroDepthTestOption), false);
   if (gmUISystem* ui = gmUISystem::GetInstance()) ui->Render();
   if (m_popUp != nullptr) m_popUp->RenderMessage();

@@ -41,6 +41,7 @@
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_TextureRenderSurface.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
 #include "graphics/device/GX_SupersamplingRenderScheme.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TextureRegion.h"
@@ -219,6 +220,8 @@ void gmUIPreGame::StartupCommon(bool loadingBar) {
   gxRenderSurfaceBlurEffects::g_enableBlurEffects = false;
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device != nullptr) device->SetRenderValue(static_cast<gxRenderValue>(kPreGameRenderValue19), 0.0f);
+  m_savedLoadBalancing = g_gxPS2_loadBalancingAndFrameTearingEnabled ? 1 : 0;
+  g_gxPS2_loadBalancingAndFrameTearingEnabled = false;
   gxSceneEnvironment* environment = m_scene != nullptr ? m_scene->GetEnvironment() : nullptr;
   if (environment != nullptr) {
     m_savedFogType = environment->GetFog()->GetType();
@@ -443,6 +446,7 @@ void gmUIPreGame::Render() {
     gxRenderSurface* surface = m_screenTextureSurface != nullptr ? static_cast<gxRenderSurface*>(m_screenTextureSurface->GetOwnSurface()) : nullptr;
     if (surface != nullptr) {
       m_savedRenderTarget = device->GetRenderTarget();
+      if (m_savedRenderTarget != nullptr) m_savedRenderTarget->EndFrame();
       surface->BeginFrame();
       gmRenderSurfaceUtil::ClearSurface(surface, 0, kPreGameOpaqueBlack);
     }
@@ -453,6 +457,7 @@ void gmUIPreGame::Render() {
     if (surface != nullptr) {
       surface->EndFrame();
       device->SetRenderTarget(m_savedRenderTarget);
+      if (m_savedRenderTarget != nullptr) m_savedRenderTarget->BeginFrame();
     }
     m_sceneDisplay->Render();
   }
@@ -503,6 +508,7 @@ void gmUIPreGame::ShutdownCommon() {
   }
   m_savedLight = false;
   gxRenderSurfaceBlurEffects::g_enableBlurEffects = PreGameConfigBoolean("sunGlareEffectsEnabled", false);
+  g_gxPS2_loadBalancingAndFrameTearingEnabled = m_savedLoadBalancing != 0;
   if (m_movieStream != nullptr) fmvSystem::DeleteStream(m_movieStream);
   m_movieStream = nullptr;
   m_movieFinished = true;

@@ -16,6 +16,11 @@ class gmEMPManager : public gmWeaponManagerBase2 {
     gmCreatureBase* owner;
   };
 
+  // Hits as EMP, keeping the EMP blast's type.
+  gmEMPManager()
+      : gmWeaponManagerBase2(gmWeaponTypes::HitType_EMP, gmWeaponTypes::WeaponType_EMPBlast,
+                             gmSurfaceImpactManager::ImpactType_Default) {}
+
   void RegisterEMPBlast(const mlVector3D& position, gmCreatureBase* owner);
   const std::vector<Blast>& GetBlasts() const { return m_blasts; }
 

@@ -5,6 +5,12 @@
 
 class gmSurfaceImpactManager {
  public:
+  // The kind of a surface impact, which every weapon manager carries for its hits.
+  enum gmImpactType : int {
+    ImpactType_Default = 0,
+    ImpactType_Count = 12,
+  };
+
   // What hit where: position, surface normal, direction of the hit, a count and the surface's flags.
   struct ImpactEvent {
     mlVector3D position;

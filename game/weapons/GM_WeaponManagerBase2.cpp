@@ -1,37 +1,216 @@
 #include "game/weapons/GM_WeaponManagerBase2.h"
 
-#include "game/flow/GM_CallRecord.h"
+#include "collision/PL_CollisionHelper.h"
+#include "collision/PL_CollisionModel.h"
+#include "foundation/support/QOR_DebugOutput.h"
+#include "foundation/support/QOR_MemoryAllocator.h"
+#include "foundation/support/QOR_MemoryManager.h"
+#include "game/flow/UT_RandomSeed.h"
 #include "game/weapons/GM_WeaponBase2.h"
+#include "game/weapons/attributes/GM_WeaponAttribute.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute.h"
+#include "game/weapons/managers/GM_Weapon2Pool.h"
+#include "game/weapons/managers/GM_WeaponImpactPool.h"
+#include "game/weapons/managers/GM_WeaponProjectile2Pool.h"
 
-#include <algorithm>
+gmWeaponManagerBase2::gmWeaponManagerBase2(gmWeaponTypes::HitType hitType, gmWeaponTypes::WeaponType weaponType,
+                                           gmSurfaceImpactManager::gmImpactType impactType)
+    : m_weaponType(weaponType), m_hitType(hitType), m_impactType(impactType) {}
 
 gmWeaponManagerBase2::~gmWeaponManagerBase2() {
-  for (gmWeaponBase2* weapon : m_weapons) delete weapon;
+  m_attribute = nullptr;
+  Shutdown();
+}
+
+void gmWeaponManagerBase2::Startup(gmWeaponAttribute* attribute, int, int) {
+  m_attribute = attribute;
+  // A material type outside 0 to 3 names no material: the family's projectiles make no collision data.
+  if (m_attribute != nullptr && m_attribute->GetWeaponMaterialType().empty() && m_weaponType >= 0) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "gmWeaponManagerBase2: %s: weapon material type %d names no collision material; its projectiles fly "
+        "without collision\n",
+        gmWeaponTypes::GetWeaponStringFromType(m_weaponType), m_attribute->weaponMaterialType));
+  }
+}
+
+void gmWeaponManagerBase2::Shutdown() {
+  delete m_weaponPool;
+  delete m_projectilePool;
+  delete m_impactPool;
+  m_weaponPool = nullptr;
+  m_projectilePool = nullptr;
+  m_impactPool = nullptr;
+}
+
+void gmWeaponManagerBase2::CreatePools(bool weapons, bool projectiles, bool impacts) {
+  if (weapons) {
+    delete m_weaponPool;
+    m_weaponPool = new gmWeapon2Pool;
+  }
+  if (projectiles) {
+    delete m_projectilePool;
+    m_projectilePool = new gmWeaponProjectile2Pool;
+  }
+  if (impacts) {
+    delete m_impactPool;
+    m_impactPool = new gmWeaponImpactPool;
+  }
 }
 
 void gmWeaponManagerBase2::AddWeapon(gmWeaponBase2* weapon) {
-  m_weapons.push_back(weapon);
-  m_lent.push_back(false);
+  if (m_weaponPool == nullptr) m_weaponPool = new gmWeapon2Pool;
+  weapon->SetWeaponManager(this);
+  m_weaponPool->AddWeapon(weapon);
 }
 
-gmWeaponBase2* gmWeaponManagerBase2::ReserveWeapon() {
-  for (std::size_t i = 0; i < m_weapons.size(); ++i) {
-    if (!m_lent[i]) {
-      m_lent[i] = true;
-      gmCallRecord::Note("gmWeaponManagerBase2::ReserveWeapon");
-      return m_weapons[i];
-    }
-  }
-  return nullptr;
+void gmWeaponManagerBase2::AddProjectile(gmWeaponProjectileBase2* projectile) {
+  if (m_projectilePool == nullptr) m_projectilePool = new gmWeaponProjectile2Pool;
+  m_projectilePool->AddProjectile(projectile);
 }
 
-void gmWeaponManagerBase2::ReclaimWeapon(gmWeaponBase2* weapon) {
-  auto it = std::find(m_weapons.begin(), m_weapons.end(), weapon);
-  if (it == m_weapons.end()) return;
-  m_lent[static_cast<std::size_t>(it - m_weapons.begin())] = false;
-  gmCallRecord::Note("gmWeaponManagerBase2::ReclaimWeapon");
+void gmWeaponManagerBase2::AddImpact(gmWeaponImpactBase* impact) {
+  if (m_impactPool == nullptr) m_impactPool = new gmWeaponImpactPool;
+  m_impactPool->AddImpact(impact);
 }
 
 int gmWeaponManagerBase2::GetFreeCount() const {
-  return static_cast<int>(std::count(m_lent.begin(), m_lent.end(), false));
+  return m_weaponPool != nullptr ? m_weaponPool->GetFreeWeaponCount() : 0;
+}
+
+void gmWeaponManagerBase2::Update(float dt) {
+  if (m_projectilePool != nullptr) {
+    for (gmWeaponProjectileBase2* projectile = m_projectilePool->GetFirstActiveProjectile(); projectile != nullptr;) {
+      // The next link first: an ended projectile leaves the active list at once.
+      gmWeaponProjectileBase2* next = m_projectilePool->GetNextProjectile(projectile);
+      if (!projectile->Update(dt)) m_projectilePool->ReleaseProjectile(projectile);
+      projectile = next;
+    }
+  }
+  if (m_weaponPool != nullptr) {
+    for (gmWeaponBase2* weapon = m_weaponPool->GetFirstActiveWeapon(); weapon != nullptr;
+         weapon = m_weaponPool->GetNextWeapon(weapon)) {
+      weapon->Update(dt);
+    }
+  }
+  if (m_impactPool != nullptr) {
+    for (gmWeaponImpactBase* impact = m_impactPool->GetFirstActiveImpact(); impact != nullptr;) {
+      gmWeaponImpactBase* next = m_impactPool->GetNextImpact(impact);
+      if (!impact->Update(dt)) m_impactPool->ReleaseImpact(impact);
+      impact = next;
+    }
+  }
+}
+
+void gmWeaponManagerBase2::UpdateEffects() {
+  if (m_projectilePool == nullptr) return;
+  for (gmWeaponProjectileBase2* projectile = m_projectilePool->GetFirstActiveProjectile(); projectile != nullptr;
+       projectile = m_projectilePool->GetNextProjectile(projectile)) {
+    projectile->UpdateEffects();
+  }
+}
+
+int gmWeaponManagerBase2::GetFreeProjecitleCount(int limit) {
+  return m_projectilePool != nullptr ? m_projectilePool->GetFreeProjectileCount(limit) : 0;
+}
+
+float gmWeaponManagerBase2::Draw(float a) {
+  const float r = static_cast<float>(StepRandomSeed() >> 16);
+  return -a + (2.0f * a * r) * (1.0f / 65535.0f);
+}
+
+mlQuaternion gmWeaponManagerBase2::GetInaccuracyOrientation() {
+  const float a = m_attribute != nullptr ? m_attribute->inaccuracy : 0.0f;
+  if (a <= 0.0f) return mlQuaternionIdentity;
+  const float x = Draw(a);
+  const float y = Draw(a);
+  const float z = Draw(a);
+  mlQuaternion rotation(1.0f, x, y, z);
+  rotation.Normalise();
+  return rotation;
+}
+
+void gmWeaponManagerBase2::ApplyInaccuracy(mlMatrix3x4& muzzle) {
+  const float a = m_attribute != nullptr ? m_attribute->inaccuracy : 0.0f;
+  if (a <= 0.0f) return;
+  muzzle.row0.x += 0.1f * Draw(a);
+  muzzle.row0.y += 0.1f * Draw(a);
+  muzzle.row0.z += 0.1f * Draw(a);
+  muzzle.row0.Normalise();
+  muzzle.row1 = mlVectorCross(muzzle.row2, muzzle.row0);
+  muzzle.row1.Normalise();
+  muzzle.row2 = mlVectorCross(muzzle.row0, muzzle.row1);
+}
+
+void gmWeaponManagerBase2::ResetWeapon() {
+  if (m_weaponPool == nullptr) return;
+  for (gmWeaponBase2* weapon = m_weaponPool->GetFirstActiveWeapon(); weapon != nullptr;
+       weapon = m_weaponPool->GetNextWeapon(weapon)) {
+    weapon->Reset();
+  }
+}
+
+void gmWeaponManagerBase2::ReclaimAllProjectile() {
+  if (m_projectilePool != nullptr) m_projectilePool->Reset();
+}
+
+void gmWeaponManagerBase2::ReclaimAllImpact() {
+  if (m_impactPool != nullptr) m_impactPool->Reset();
+}
+
+gmWeaponBase2* gmWeaponManagerBase2::ReserveWeapon() {
+  return m_weaponPool != nullptr ? m_weaponPool->ReserveFreeWeapon() : nullptr;
+}
+
+void gmWeaponManagerBase2::ReclaimWeapon(gmWeaponBase2* weapon) {
+  if (m_weaponPool != nullptr) m_weaponPool->ReleaseWeapon(weapon);
+}
+
+gmWeaponProjectileBase2* gmWeaponManagerBase2::ReserveProjectile() {
+  return m_projectilePool != nullptr ? m_projectilePool->ReserveProjectile() : nullptr;
+}
+
+void gmWeaponManagerBase2::ReclaimProjectile(gmWeaponProjectileBase2* projectile) {
+  if (m_projectilePool != nullptr) m_projectilePool->ReleaseProjectile(projectile);
+}
+
+gmWeaponImpactBase* gmWeaponManagerBase2::ReserveImpact() {
+  return m_impactPool != nullptr ? m_impactPool->ReserveImpact() : nullptr;
+}
+
+void gmWeaponManagerBase2::ReclaimImpact(gmWeaponImpactBase* impact) {
+  if (m_impactPool != nullptr) m_impactPool->ReleaseImpact(impact);
+}
+
+void gmWeaponManagerBase2::SetProjectileRadius() {
+  if (m_projectilePool == nullptr) return;
+  for (gmWeaponProjectileBase2* projectile = m_projectilePool->GetFirstActiveProjectile(); projectile != nullptr;
+       projectile = m_projectilePool->GetNextProjectile(projectile)) {
+    const plCollisionHelper* helper = projectile->GetCollisionHelper();
+    if (helper != nullptr && helper->model != nullptr) {
+      m_projectileRadius = helper->model->GetRadius();
+      return;
+    }
+  }
+}
+
+float gmWeaponManagerBase2::GetExplosionRadius() const {
+  if (m_attribute == nullptr || m_attribute->damageAttribute == nullptr) return 0.0f;
+  return m_attribute->damageAttribute->GetExplosionRadius();
+}
+
+int gmWeaponManagerBase2::HeapFree() {
+  int total = 0;
+  for (qorMemoryPool pool : {qorMemoryPool_Normal, qorMemoryPool_DmaTransfer, qorMemoryPool_RealTime}) {
+    if (const qorMemoryAllocator* allocator = qorMemoryManager::GetAllocatorForPool(pool))
+      total += static_cast<int>(allocator->GetFreeBytes());
+  }
+  return total;
+}
+
+void gmWeaponManagerBase2::PreCreateVisualEffects() {
+  m_effectsMemory = HeapFree();
+}
+
+void gmWeaponManagerBase2::PostCreateVisualEffects() {
+  m_effectsMemory -= HeapFree();
 }

@@ -1,30 +1,108 @@
-// Lends the weapons of one weapon type and takes them back.
-// Least form: it lends the weapons it was given (owning them) and records each reservation and reclaim.
+// The base of every weapon manager: one per weapon type a level uses, built by the weapon system. It owns
+// three pools of ready-made objects of its family (weapons, projectiles, impacts), updates them every frame,
+// lends weapons to their holders and projectiles to the weapons that fire, and scatters shots by the type's
+// inaccuracy. Families fill the pools in Startup.
+// Least form: it also lends weapons handed to it (AddWeapon), and answers CanFire (the launchers' question,
+// whether another mine may go out) with what it was last told.
 #pragma once
-#include <vector>
+#include "foundation/maths/ML_Matrix3x4.h"
+#include "foundation/maths/ML_Quaternion.h"
+#include "foundation/maths/ML_Vector3D.h"
+#include "game/weapons/GM_SurfaceImpactManager.h"
+#include "game/weapons/GM_WeaponTypes.h"
 
+class gmWeapon2Pool;
+class gmWeaponAttribute;
 class gmWeaponBase2;
+class gmWeaponImpactBase;
+class gmWeaponImpactPool;
+class gmWeaponProjectile2Pool;
+class gmWeaponProjectileBase2;
 
 class gmWeaponManagerBase2 {
  public:
+  // Weapon type -1, hit type 0x1, impact type 0, no pools.
   gmWeaponManagerBase2() = default;
+  gmWeaponManagerBase2(gmWeaponTypes::HitType hitType, gmWeaponTypes::WeaponType weaponType,
+                       gmSurfaceImpactManager::gmImpactType impactType);
+  // Deletes the pools that remain.
   virtual ~gmWeaponManagerBase2();
   gmWeaponManagerBase2(const gmWeaponManagerBase2&) = delete;
   gmWeaponManagerBase2& operator=(const gmWeaponManagerBase2&) = delete;
 
-  // The manager owns the weapon from then on.
+  // Keeps the attribute (the weapon system's); families make their pools and objects here. An attribute
+  // whose material type names no collision material gets one debug line.
+  virtual void Startup(gmWeaponAttribute* attribute, int weaponCount, int projectileCount);
+  // Deletes the pools and everything in them.
+  virtual void Shutdown();
+  // Projectiles (an ended one is free before the next is updated), then weapons, then impacts.
+  virtual void Update(float dt);
+  virtual void UpdateEffects();
+  // Free projectiles up to the limit (all for 0 or less); 0 without a pool. The name is the game's.
+  virtual int GetFreeProjecitleCount(int limit);
+  virtual int GetWeaponLevel() { return -1; }
+  // A random small rotation within the type's "Inaccuracy" (three draws); the identity, with no draw, for an
+  // inaccuracy of 0 or less.
+  virtual mlQuaternion GetInaccuracyOrientation();
+  // Scatters the firing axis (the first row) in place and rebuilds the other two rows square to it.
+  virtual void ApplyInaccuracy(mlMatrix3x4& muzzle);
+  virtual void ResetWeapon();
+  virtual void ReclaimAllProjectile();
+  virtual void ReclaimAllImpact();
+
+  // A free weapon made active, or null.
+  gmWeaponBase2* ReserveWeapon();
+  void ReclaimWeapon(gmWeaponBase2* weapon);
+  gmWeaponProjectileBase2* ReserveProjectile();
+  void ReclaimProjectile(gmWeaponProjectileBase2* projectile);
+  gmWeaponImpactBase* ReserveImpact();
+  void ReclaimImpact(gmWeaponImpactBase* impact);
+  // The radius of an active projectile's collision model, when one has collision data.
+  void SetProjectileRadius();
+  float GetProjectileRadius() const { return m_projectileRadius; }
+  // The damage attribute's explosion radius; 0 without one.
+  float GetExplosionRadius() const;
+  // Bracket a family's effect creation: the effects memory becomes the heap bytes (pools 16, 8 and 4) it took.
+  void PreCreateVisualEffects();
+  void PostCreateVisualEffects();
+  int GetEffectsMemory() const { return m_effectsMemory; }
+
+  gmWeaponTypes::WeaponType GetWeaponType() const { return m_weaponType; }
+  gmWeaponTypes::HitType GetHitType() const { return m_hitType; }
+  gmSurfaceImpactManager::gmImpactType GetImpactType() const { return m_impactType; }
+  gmWeaponAttribute* GetAttribute() const { return m_attribute; }
+  gmWeapon2Pool* GetWeaponPool() const { return m_weaponPool; }
+  gmWeaponProjectile2Pool* GetProjectilePool() const { return m_projectilePool; }
+  gmWeaponImpactPool* GetImpactPool() const { return m_impactPool; }
+  bool HasProjectilePool() const { return m_projectilePool != nullptr; }
+
+  // The pools a family's Startup makes (each replaces a pool already there).
+  void CreatePools(bool weapons, bool projectiles, bool impacts);
+  // A made weapon joins the weapon pool (made when missing), lent by this manager from then on.
   void AddWeapon(gmWeaponBase2* weapon);
-  // A free weapon, or null when all are lent.
-  virtual gmWeaponBase2* ReserveWeapon();
-  virtual void ReclaimWeapon(gmWeaponBase2* weapon);
+  void AddProjectile(gmWeaponProjectileBase2* projectile);
+  void AddImpact(gmWeaponImpactBase* impact);
+  // Free weapons.
   int GetFreeCount() const;
-  // Whether the type's launcher may fire again (a mine launcher refuses while too many of its mines are out);
-  // the least form answers what it was last told.
+  // Whether the type's launcher may fire again; the least form answers what it was last told.
   virtual bool CanFire() const { return m_canFire; }
   void SetCanFire(bool canFire) { m_canFire = canFire; }
 
+ protected:
+  int m_effectsMemory = 0;
+  gmWeaponTypes::WeaponType m_weaponType = gmWeaponTypes::WeaponType_None;
+  gmWeaponTypes::HitType m_hitType = gmWeaponTypes::HitType_Default;
+  gmWeaponAttribute* m_attribute = nullptr;
+  gmWeapon2Pool* m_weaponPool = nullptr;
+  gmWeaponProjectile2Pool* m_projectilePool = nullptr;
+  gmWeaponImpactPool* m_impactPool = nullptr;
+  float m_projectileRadius = -1.0f;
+  gmSurfaceImpactManager::gmImpactType m_impactType = gmSurfaceImpactManager::ImpactType_Default;
+
  private:
-  std::vector<gmWeaponBase2*> m_weapons;
-  std::vector<bool> m_lent;
+  // One inaccuracy draw, evenly over [-a, a].
+  static float Draw(float a);
+  static int HeapFree();
+
   bool m_canFire = true;
 };

@@ -1,5 +1,7 @@
 #include "game/weapons/GM_WeaponTypes.h"
 
+#include "foundation/support/QOR_FatalError.h"
+
 const char* const g_weaponNames[gmWeaponTypes::c_weaponTypeCount] = {
     "TestWeapon",
     "TurretLaserBolt",
@@ -71,6 +73,45 @@ const char* const g_weaponNames[gmWeaponTypes::c_weaponTypeCount] = {
     "",
 };
 
+const char* const g_meleeNames[gmWeaponTypes::c_meleeTypeCount] = {
+    "Brisko_StandardAttack",
+    "Valcor_StandardAttack",
+    "Medrix_StandardAttack",
+    "MediumGrunt_StandardAttack",
+    "HeavyGrunt_StandardAttack",
+    "Sarge_StandardAttack",
+    "Guerrilla_StandardAttack",
+    "Galeth_GroundDash",
+    "Galeth_WhirlwindGrab",
+    "Galeth_HookPunch",
+    "Galeth_RotorBlast",
+    "Galeth_DeathFromAbove",
+    "Galeth_RotorRam",
+    "Galeth_StrafingRun",
+    "Skyrend_GroundStab",
+    "Skyrend_SwordSlash",
+    "Gravmaul_KnifeMelee",
+    "Gravmaul_HornRam",
+    "Gravmaul_PileDriver",
+    "Gravmaul_BarrelSwing",
+    "Gravmaul_BackBreaker",
+    "Gravmaul_ChokeSlam",
+    "Gravmaul_Kick",
+    "Gravmaul_Throttle",
+};
+
+// First and last weapon type, first and last melee type of each group.
+const gmWeaponTypes::WeaponGroup g_weaponGroup[gmWeaponTypes::c_weaponGroupCount] = {
+    {3, 27, 0, 2},     // the player robots and their companions
+    {28, 47, 3, 6},    // enemy soldiers, vehicles, turrets and drones
+    {48, 50, 7, 13},   // Galeth
+    {51, 54, 14, 15},  // Skyrend
+    {55, 57, 16, 23},  // Gravmaul
+    {58, 62, -1, -1},  // Hullox
+    {-1, -1, -1, -1},  // nobody
+    {63, 63, -1, -1},  // no mask bit builds it
+};
+
 namespace gmWeaponTypesImpl {
 
 struct GizmiteWeapon {
@@ -113,6 +154,15 @@ constexpr GizmiteWeapon c_gizmiteWeapons[] = {
 
 const char* gmWeaponTypes::GetWeaponStringFromType(WeaponType type) {
   return g_weaponNames[type];
+}
+
+const char* gmWeaponTypes::GetMeleeStringFromType(MeleeType type) {
+  return g_meleeNames[type];
+}
+
+const gmWeaponTypes::WeaponGroup* gmWeaponTypes::GetWeaponGroup(WeaponGroupType group) {
+  if (group < 0 || group >= c_weaponGroupCount) qorFatalErrorMinimal();
+  return &g_weaponGroup[group];
 }
 
 gmWeaponTypes::WeaponType gmWeaponTypes::GizmiteWeaponToWeaponType(std::uint64_t gizmite, bool secondary) {

@@ -41,6 +41,10 @@ float g_gxVertexDecompressionScale = 16.0f / 32767.0f;
 float g_gxVertexDecompressionScaleRadius = 1.0f / 64.0f / 32767.0f;
 gxTextureNative_Playstation2_Notify* gxMicrocodeClient::ms_DMAMemAllocator = nullptr;
 
+gxTextureNative_Playstation2_Notify* gxMicrocodeClient::GetDMAMemAllocator() {
+  return ms_DMAMemAllocator != nullptr ? ms_DMAMemAllocator : gxTexturePS2::ms_notify;
+}
+
 const gxMicrocodeClient::PrimitiveType gxMicrocodeClient::m_primitiveTypeList[7] = {
     {0, 1, 0, 0}, {1, 2, 0, 0}, {2, 1, 1, 1}, {3, 3, 0, 0}, {4, 1, 2, 1}, {5, 1, 2, 1}, {6, 2, 0, 0},
 };
@@ -762,12 +766,12 @@ gxMicrocodeClientPermanent::gxMicrocodeClientPermanent(unsigned int primType, bo
 gxMicrocodeClientPermanent::gxMicrocodeClientPermanent() : gxMicrocodeClient(4, false, false, false, false) {}
 
 gxMicrocodeClientPermanent::~gxMicrocodeClientPermanent() {
-  gxTextureNative_Playstation2_Notify* allocator = ms_DMAMemAllocator ? ms_DMAMemAllocator : gxTexturePS2::ms_notify;
+  gxTextureNative_Playstation2_Notify* allocator = GetDMAMemAllocator();
   if (allocator != nullptr && m_packet != nullptr) allocator->FreeDMAMem(m_packet, gxPS2_DMAMemAlign_None);
 }
 
 std::uint32_t* gxMicrocodeClientPermanent::AllocatePacketMemory(int words) {
-  gxTextureNative_Playstation2_Notify* allocator = ms_DMAMemAllocator ? ms_DMAMemAllocator : gxTexturePS2::ms_notify;
+  gxTextureNative_Playstation2_Notify* allocator = GetDMAMemAllocator();
   if (allocator == nullptr) {
     qorPlatformOutputDebugString("gxMicrocodeClientPermanent: no DMA memory without a render device\n");
     qorFatalErrorMinimal();

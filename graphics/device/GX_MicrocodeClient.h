@@ -98,6 +98,8 @@ class gxMicrocodeClient {
   static const PrimitiveType m_primitiveTypeList[7];
   // DMA memory of permanent packets (null: the textures' interface to the device).
   static gxTextureNative_Playstation2_Notify* ms_DMAMemAllocator;
+  // The allocator DMA-read arrays come from: ms_DMAMemAllocator, else the device's; null before the device.
+  static gxTextureNative_Playstation2_Notify* GetDMAMemAllocator();
 
   // A primitive type outside 0..6 is fatal.
   gxMicrocodeClient(unsigned int primType, bool texCoords, bool normals, bool colours, bool intensities);

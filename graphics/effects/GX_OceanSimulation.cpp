@@ -1,6 +1,8 @@
 #include "graphics/effects/GX_OceanSimulation.h"
 
 #include "foundation/maths/ML_Vector3D.h"
+#include "foundation/support/QOR_FatalError.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_ColorManager.h"
 #include "graphics/effects/GX_OceanFourierTransform.h"
@@ -103,6 +105,15 @@ std::uint32_t Byte(float component) {
 }
 
 }  // namespace
+
+gxTextureNative_Playstation2_Notify& gxxWaterInternal_DMAAllocator() {
+  gxTextureNative_Playstation2_Notify* allocator = gxMicrocodeClient::GetDMAMemAllocator();
+  if (allocator == nullptr) {
+    qorPlatformOutputDebugString("gxxWaterEffect: no DMA memory without a render device\n");
+    qorFatalErrorMinimal();
+  }
+  return *allocator;
+}
 
 void gxxOceanSimulation_InitialiseVU0() {
   mlInternal_FFT_Initialise();

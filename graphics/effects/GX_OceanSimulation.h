@@ -12,16 +12,20 @@
 #include <complex>
 #include <cstdint>
 
+// The allocator of the water's DMA-read arrays (gxMicrocodeClient::GetDMAMemAllocator); with no render device
+// there is none, which is fatal.
+gxTextureNative_Playstation2_Notify& gxxWaterInternal_DMAAllocator();
+
 // Arrays the device's DMA reads: words from the device's DMA memory allocator.
 template <typename T>
 T* gxxWaterInternal_CreateArrayDMA(int count) {
   const int words = static_cast<int>((count * sizeof(T) + 3) / 4);
-  return reinterpret_cast<T*>(gxMicrocodeClient::ms_DMAMemAllocator->AllocDMAMemWords(words, gxPS2_DMAMemAlign_None));
+  return reinterpret_cast<T*>(gxxWaterInternal_DMAAllocator().AllocDMAMemWords(words, gxPS2_DMAMemAlign_None));
 }
 template <typename T>
 void gxxWaterInternal_DeleteArrayDMA(T* array) {
   if (array != nullptr) {
-    gxMicrocodeClient::ms_DMAMemAllocator->FreeDMAMem(reinterpret_cast<std::uint32_t*>(array), gxPS2_DMAMemAlign_None);
+    gxxWaterInternal_DMAAllocator().FreeDMAMem(reinterpret_cast<std::uint32_t*>(array), gxPS2_DMAMemAlign_None);
   }
 }
 

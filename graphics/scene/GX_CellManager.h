@@ -53,6 +53,8 @@ class gxCellManager : public gxSceneNode {
 
   // The view the next cull is made from; the game copies its camera's in.
   void SetCameraView(const mlxFrustum& frustum, const mlVector3D& position, const mlVector3D& direction);
+  const mlVector3D& GetCameraPosition() const { return m_cameraPosition; }
+  const mlVector3D& GetCameraDirection() const { return m_cameraDirection; }
   // Opens or closes the portal and its opposite.
   void SetPortalOpen(int index, bool open);
   std::vector<gxPortal>& GetPortals() { return m_portals; }

@@ -9,6 +9,7 @@
 #include "graphics/scene/GX_SceneUtil.h"
 
 bool gxSceneNodeMotionInterpolator::s_freezeInterpolation = false;
+gxSceneNodeMotionInterpolator* gxSceneNodeMotionInterpolator::s_applied = nullptr;
 
 namespace {
 
@@ -45,6 +46,8 @@ void gxSceneNodeMotionInterpolator::Teleport(const mlTransform& worldTransform) 
 }
 
 void gxSceneNodeMotionInterpolator::PreRenderTree() {
+  m_outer = s_applied;
+  s_applied = this;
   if (g_lastCameraMotionInterpolator == nullptr) return;
   Context& c = m_context;
   const int frame = CurrentDisplayFrame();
@@ -65,6 +68,8 @@ void gxSceneNodeMotionInterpolator::PreRenderTree() {
 }
 
 void gxSceneNodeMotionInterpolator::PostRenderTree() {
+  if (s_applied == this) s_applied = m_outer;
+  m_outer = nullptr;
   Context& c = m_context;
   if (c.lastFrame == CurrentDisplayFrame()) {
     c.previous = c.current;
@@ -72,4 +77,19 @@ void gxSceneNodeMotionInterpolator::PostRenderTree() {
   }
   gxInternal_GetRenderDevice("gxSceneNodeMotionInterpolator::PostRenderTree")
       .SetTransform(gxRenderTransformState_Camera1ToCamera2, c.savedCamera1ToCamera2);
+}
+
+gxSceneNodeMotionInterpolator::FieldScope::FieldScope(const gxSceneNode& node) {
+  for (gxSceneNode* above = node.GetParent(); above != nullptr; above = above->GetParent()) {
+    if (auto* interpolator = dynamic_cast<gxSceneNodeMotionInterpolator*>(above)) {
+      if (interpolator == s_applied) return;
+      m_interpolator = interpolator;
+      m_interpolator->PreRenderTree();
+      return;
+    }
+  }
+}
+
+gxSceneNodeMotionInterpolator::FieldScope::~FieldScope() {
+  if (m_interpolator != nullptr) m_interpolator->PostRenderTree();
 }

@@ -38,6 +38,20 @@ class gxSceneNodeMotionInterpolator : public gxSceneStateSwitcher {
   // screen.
   void Teleport(const mlTransform& worldTransform);
 
+  // For a node a display list draws apart from the tree walk (filed into a later phase or sub-list, away from
+  // the interpolator's own entries): while it lives, the second-field transform of the nearest interpolator
+  // above the node is applied, unless that interpolator's is applied already.
+  class FieldScope {
+   public:
+    explicit FieldScope(const gxSceneNode& node);
+    ~FieldScope();
+    FieldScope(const FieldScope&) = delete;
+    FieldScope& operator=(const FieldScope&) = delete;
+
+   private:
+    gxSceneNodeMotionInterpolator* m_interpolator = nullptr;
+  };
+
   gxSceneNode* GetTarget() const { return m_target; }
   const Context& GetContext() const { return m_context; }
 
@@ -47,4 +61,8 @@ class gxSceneNodeMotionInterpolator : public gxSceneStateSwitcher {
  private:
   gxSceneNode* m_target;
   Context m_context;
+  // The interpolator whose transform was applied when this one's was (the drawing nests them).
+  gxSceneNodeMotionInterpolator* m_outer = nullptr;
+  // The interpolator whose second-field transform is applied now, between its PreRenderTree and PostRenderTree.
+  static gxSceneNodeMotionInterpolator* s_applied;
 };

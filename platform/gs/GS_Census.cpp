@@ -130,7 +130,7 @@ std::string GS_Census::Name(const GS_CensusState& s) {
   if (s.blend) name += " blend";
   if (s.fog) name += " fog";
   if (s.alphaTest) name += " atest";
-  if (s.depthTest >= 0) name += std::string(" ") + kDepthTests[s.depthTest & 3];
+  if (s.depthTest >= 0) name += std::string(" ") + PsmName(s.depthPsm) + " " + kDepthTests[s.depthTest & 3];
   if (s.depthWrite) name += " zwrite";
   if (s.wholeScissor) name += " whole";
   return name;

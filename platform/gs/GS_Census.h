@@ -18,6 +18,7 @@ struct GS_CensusState {
   const char* filter = "";
   bool blend = false, fog = false, alphaTest = false;
   int depthTest = -1;  // ZTST, -1 without a depth buffer
+  int depthPsm = 0;
   bool depthWrite = false;
   bool wholeScissor = false;  // covers the whole scissor rectangle: a full-screen pass
 };

@@ -102,9 +102,10 @@ struct Quad {
 [[gnu::always_inline]] inline __m128i QuadMin(__m128i v, int limit) {
   return _mm_min_epi16(v, _mm_set1_epi32(limit));
 }
-// Lanes 0 … count - 1 all ones.
-[[gnu::always_inline]] inline __m128i QuadFirst(int count) {
-  return _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_set_epi32(3, 2, 1, 0));
+// All ones in lane k where bit k of `lanes` is set.
+[[gnu::always_inline]] inline __m128i QuadLanes(int lanes) {
+  const __m128i bits = _mm_set_epi32(8, 4, 2, 1);
+  return _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(lanes), bits), bits);
 }
 
 std::uint16_t Mask16(std::uint32_t m) {
@@ -129,20 +130,30 @@ struct Blocks {
   }
 };
 
-// What drawing some pixels writes (the frame and depth blocks) and reads besides them (the texture blocks).
+// What drawing some pixels writes (the frame blocks, and the depth blocks unless depth writes are masked) and reads
+// besides them (the depth and texture blocks), with the bits of the 32-bit words each touches at most: a texture of
+// indices in the words' top bits may share its words with a 24-bit depth buffer or frame.
 struct Footprint {
   Blocks frame, depth, texture;
+  std::uint32_t frameBits = ~0u, depthBits = ~0u, textureBits = ~0u;
+  bool depthWritten = false;
   bool readsKnown = true;  // false when the texture wraps past the end of local memory
 
-  // True when the pixels may be drawn in any order, or at once: no pixel reads what another writes (the
-  // texture lies apart from the frame and depth buffers, and those apart from each other).
+  // True when the pixels may be drawn in any order, or at once: no pixel reads bits another writes, and no two
+  // buffers written share a word (a write stores its whole word back, the bits it keeps included).
   bool Independent() const {
-    return readsKnown && !frame.Meets(depth) && !texture.Meets(frame) && !texture.Meets(depth);
+    return readsKnown && !(frame.Meets(depth) && (depthWritten || (frameBits & depthBits) != 0)) &&
+           !(texture.Meets(frame) && (textureBits & frameBits) != 0) &&
+           !(depthWritten && texture.Meets(depth) && (textureBits & depthBits) != 0);
   }
   void Add(const Footprint& other) {
     frame.Add(other.frame);
     depth.Add(other.depth);
     texture.Add(other.texture);
+    frameBits |= other.frameBits;
+    depthBits |= other.depthBits;
+    textureBits |= other.textureBits;
+    depthWritten = depthWritten || other.depthWritten;
     readsKnown = readsKnown && other.readsKnown;
   }
 };
@@ -346,8 +357,14 @@ class Pipeline {
   Footprint FootprintOf(int x0, int y0, const TexelBounds& texels = {}) const {
     Footprint f;
     f.frame = {gsFirstBlock(*frameLayout_, fbp_, fbw_, x0, y0), frameLast_};
-    if (useDepth_) f.depth = {gsFirstBlock(*zLayout_, zbp_, fbw_, x0, y0), depthLast_};
+    f.frameBits = frame16_ ? ~0u : ~fbmsk_;
+    if (useDepth_) {
+      f.depth = {gsFirstBlock(*zLayout_, zbp_, fbw_, x0, y0), depthLast_};
+      f.depthBits = zPsm_ == PSMZ24 ? 0xFFFFFFu : ~0u;
+      f.depthWritten = !zmsk_;
+    }
     if (prim_.TME) {
+      f.textureBits = sampler_.WordBits();
       f.readsKnown = texels.known && Level0Only() ? sampler_.Level0Blocks(texels.u0, texels.v0, texels.u1, texels.v1,
                                                                           mode_.linear, f.texture.first, f.texture.last)
                                                   : AllTextureBlocks(f.texture.first, f.texture.last);
@@ -414,6 +431,7 @@ class Pipeline {
     c.fog = prim_.FGE;
     c.alphaTest = ate_ && atst_ != 1;
     c.depthTest = useDepth_ ? ztst_ : -1;
+    c.depthPsm = static_cast<int>(zPsm_);
     c.depthWrite = useDepth_ && !zmsk_;
     c.wholeScissor = x0 == scissorX0_ && y0 == scissorY0_ && x1 == scissorX1_ && y1 == scissorY1_;
     return c;
@@ -470,10 +488,12 @@ class Pipeline {
   }
   void SetIndependent(bool independent) { independent_ = independent; }
 
-  // FastPixel for pixels x … x + count - 1 (count 1 … 4) of row y at once: the same writes, as every pixel
-  // touches words of its own (QuadsDraw).
+  // FastPixel for the pixels of `lanes` (bit k: pixel x + k) of x … x + 3 of row y at once, x a multiple of 4: the
+  // same writes, as every pixel touches words of its own (QuadsDraw). The four lie in one block row of one column of
+  // the frame and of the depth buffer, whose element indices are the first's plus gsQuadOffsets: a lane left out
+  // reads a word of its own row, which only the thread drawing the row writes.
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
-  [[gnu::always_inline]] void FastQuad(int x, int y, int count, const Quad& in) {
+  [[gnu::always_inline]] void FastQuad(int x, int y, int lanes, const Quad& in) {
     __m128i r = in.r, g = in.g, b = in.b, a = in.a;
     constexpr bool kWordTexels =
         K == GS_Sampler::Kind::k32 || K == GS_Sampler::Kind::kIndexed32 || K == GS_Sampler::Kind::kIndexed16;
@@ -495,7 +515,8 @@ class Pipeline {
                   _mm_and_si128(_mm_srli_epi32(texels, 16), byte), _mm_srli_epi32(texels, 24), r, g, b, a);
     } else if constexpr (kTexture) {
       alignas(16) int texels[4][4] = {};
-      for (int k = 0; k < count; ++k) {
+      for (int k = 0; k < 4; ++k) {
+        if (((lanes >> k) & 1) == 0) continue;
         const GS_Colour t = sampler_.SampleLevel0<K>(in.u[k], in.v[k], mode_.linear);
         texels[0][k] = t.r;
         texels[1][k] = t.g;
@@ -516,7 +537,7 @@ class Pipeline {
       g = fog(g, fogG_);
       b = fog(b, fogB_);
     }
-    const __m128i live = QuadFirst(count);
+    const __m128i live = QuadLanes(lanes);
     __m128i frameLanes = live, depthLanes = kDepth && !zmsk_ ? live : _mm_setzero_si128();
     __m128i alphaLanes = _mm_set1_epi32(-1);
     if (ate_) {
@@ -545,10 +566,11 @@ class Pipeline {
     }
     alignas(16) std::uint32_t zIndex[4] = {}, z[4] = {};
     if constexpr (kDepth) {
+      const std::uint32_t first = depthRow_.Index(x);
+      const std::uint32_t* offsets = gsQuadOffsets(*zLayout_);
 #pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
-        // A lane past the row's end reads its first pixel's word: the word past it may be another thread's.
-        zIndex[k] = depthRow_.Index(k < count ? x + k : x);
+        zIndex[k] = first + offsets[k];
         const double clamped = std::min(in.z[k], zMax_);
         z[k] = clamped <= 0 ? 0u : static_cast<std::uint32_t>(clamped);
       }
@@ -700,9 +722,10 @@ class Pipeline {
   [[gnu::always_inline]] void WriteColourQuad(int x, int lanes, __m128i r, __m128i g, __m128i b, __m128i a,
                                               __m128i alphaLanes) {
     std::uint32_t index[4];
+    const std::uint32_t first = frameRow_.Index(x);
+    constexpr const std::uint32_t* kOffsets = kFrame16 ? kQuadOffsets16 : kQuadOffsets32;
 #pragma GCC unroll 4
-    // A lane left out reads the first pixel's word: the word past the row's end may be another thread's.
-    for (int k = 0; k < 4; ++k) index[k] = frameRow_.Index((lanes >> k) & 1 ? x + k : x);
+    for (int k = 0; k < 4; ++k) index[k] = first + kOffsets[k];
     const __m128i byte = _mm_set1_epi32(0xFF), ones = _mm_set1_epi32(-1);
     if constexpr (kFrame16) {
       std::uint16_t* pixels = reinterpret_cast<std::uint16_t*>(memory_);
@@ -1700,10 +1723,12 @@ struct TriangleDrawer {
         if (pipeline.RowMasked(j)) return;
         std::int64_t lo = x0, hi = x1;
         spans.Span(j, lo, hi);
-        for (int i = static_cast<int>(lo); i <= hi; i += 4) {
+        // Quads from multiples of 4, their lanes outside the span left out.
+        for (int i = static_cast<int>(lo) & ~3; i <= hi; i += 4) {
           tri.InterpolateQuad<kDepth>(i, j, frag, quad);
-          const int count = static_cast<int>(std::min<std::int64_t>(4, hi - i + 1));
-          pipeline.FastQuad<kTexture, K, kDepth, kFrame16, kBlend>(i, j, count, quad);
+          const int from = std::max(static_cast<int>(lo) - i, 0);
+          const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 3));
+          pipeline.FastQuad<kTexture, K, kDepth, kFrame16, kBlend>(i, j, (0xF >> (3 - to)) & (0xF << from), quad);
         }
       });
       return;

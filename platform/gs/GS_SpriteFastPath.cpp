@@ -1445,6 +1445,7 @@ void Count(const GS_State& gs, const GS_PRIM& prim, const RectState& s, const GS
   c.blend = prim.ABE;
   c.alphaTest = s.ate && s.atst != 1;
   c.depthTest = s.depth ? 1 : -1;
+  c.depthPsm = static_cast<int>(s.zPsm);
   c.depthWrite = s.depth;
   c.wholeScissor = rect.x0 == static_cast<int>(scissor.SCAX0) && rect.y0 == static_cast<int>(scissor.SCAY0) &&
                    rect.x1 == static_cast<int>(scissor.SCAX1) && rect.y1 == static_cast<int>(scissor.SCAY1);

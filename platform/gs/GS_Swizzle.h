@@ -123,6 +123,14 @@ struct GS_SplitIndex {
   }
 };
 
+// Element offsets of pixels x … x + 3 of a row from pixel x's, for x a multiple of 4, in the formats of 32 and 16
+// bits a pixel: the four lie in one block, in one row of one of its columns.
+inline constexpr std::uint32_t kQuadOffsets32[4] = {0, 1, 4, 5};
+inline constexpr std::uint32_t kQuadOffsets16[4] = {0, 2, 8, 10};
+inline const std::uint32_t* gsQuadOffsets(const GS_PsmLayout& layout) {
+  return layout.bits == 16 ? kQuadOffsets16 : kQuadOffsets32;
+}
+
 // A block no lower than the lowest one a rectangle of a buffer from (x0, y0) touches: the first of its first page.
 inline std::uint32_t gsFirstBlock(const GS_PsmLayout& layout, std::uint32_t bp, std::uint32_t bw, int x0, int y0) {
   const std::uint32_t pagesPerRow = (bw * 64 + layout.pageWidth - 1) >> layout.pageWidthShift;

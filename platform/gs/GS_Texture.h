@@ -100,6 +100,9 @@ class GS_Sampler {
   bool Reads4() const {
     return (kind_ == Kind::k32 || (indexBits_ != 0 && layout_->bits == 32)) && layout_->columnOffsets != nullptr;
   }
+  // The bits of the 32-bit words of local memory the texels are read from: the indexed formats kept in the words'
+  // top bits read those alone.
+  std::uint32_t WordBits() const { return indexBits_ == 0 ? ~0u : indexMask_ << indexShift_; }
   // Four raw texels of kind `K` as the four-pixel reads give them (Reads4), as 32-bit colours: R in the low byte,
   // A in the top one, each channel as Expand makes it.
   template <Kind K>

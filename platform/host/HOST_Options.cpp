@@ -21,6 +21,7 @@ namespace {
 constexpr int kDefaultSystemLanguage = 1;  // English
 constexpr unsigned long kLargestFrame = 0xFFFFFFFFul;
 
+std::string g_programName = "game";
 std::string g_dataRoot;
 bool g_dataRootSet = false;
 bool g_dataRootNamed = false;
@@ -51,7 +52,7 @@ std::string OptionsProgramName(int argc, char** argv) {
 }
 
 // One line on standard error: what is wrong, and where the flags are listed. Always false.
-bool Refuse(const OptionsLine& line, const std::string& what) {
+bool RefuseOption(const OptionsLine& line, const std::string& what) {
   std::fprintf(stderr, "%s: %s (\"%s --help\" lists the flags)\n", line.program.c_str(), what.c_str(),
                line.program.c_str());
   return false;
@@ -68,10 +69,19 @@ bool OptionsNumber(const char* text, unsigned long lowest, unsigned& out) {
   return true;
 }
 
-bool TakeFrameCount(const OptionsLine& line, const char* flag, const char* value, unsigned long lowest, unsigned& out) {
+bool TakeOptionFrameCount(const OptionsLine& line, const char* flag, const char* value, unsigned long lowest,
+                          unsigned& out) {
   if (OptionsNumber(value, lowest, out)) return true;
-  return Refuse(line, std::string(flag) + " needs a frame count " + std::to_string(lowest) + " to " +
-                          std::to_string(kLargestFrame) + ", not \"" + value + "\"");
+  return RefuseOption(line, std::string(flag) + " needs a frame count " + std::to_string(lowest) + " to " +
+                                std::to_string(kLargestFrame) + ", not \"" + value + "\"");
+}
+
+// A repeatable frame number from 0, added to `frames`.
+bool TakeOptionFrame(const OptionsLine& line, const char* flag, const char* value, std::vector<unsigned>& frames) {
+  unsigned frame = 0;
+  if (!TakeOptionFrameCount(line, flag, value, 0, frame)) return false;
+  frames.push_back(frame);
+  return true;
 }
 
 bool OptionsFileThere(const char* path) {
@@ -84,9 +94,9 @@ bool OptionsFolderThere(const char* path) {
   return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool TakeFile(const OptionsLine& line, const char* flag, const char* value, std::string& out) {
+bool TakeOptionFile(const OptionsLine& line, const char* flag, const char* value, std::string& out) {
   if (line.checkPaths && !OptionsFileThere(value))
-    return Refuse(line, std::string(flag) + ": there is no file \"" + value + "\" to read");
+    return RefuseOption(line, std::string(flag) + ": there is no file \"" + value + "\" to read");
   out = value;
   return true;
 }
@@ -109,7 +119,7 @@ const HostFlag kHostFlags[] = {
      }},
     {"--disc-image", "FILE", "put this ISO-9660 image in the drive instead of the data root's \"game.iso\"",
      [](const OptionsLine& line, const char* flag, const char* value) {
-       return TakeFile(line, flag, value, g_discImage);
+       return TakeOptionFile(line, flag, value, g_discImage);
      }},
     {"--host-files", nullptr, "leave the drive empty and read the files from the data root folder",
      [](const OptionsLine&, const char*, const char*) { return g_hostFiles = true; }},
@@ -117,38 +127,32 @@ const HostFlag kHostFlags[] = {
      "the console's language 0 to 7: 1 English (the default), 2 French, 3 Spanish, 4 German, ...",
      [](const OptionsLine& line, const char* flag, const char* value) {
        if (value[0] < '0' || value[0] > '7' || value[1] != 0)
-         return Refuse(line, std::string(flag) + " needs a language 0 to 7, not \"" + value + "\"");
+         return RefuseOption(line, std::string(flag) + " needs a language 0 to 7, not \"" + value + "\"");
        g_systemLanguage = value[0] - '0';
        return true;
      }},
     {"--pad-script", "FILE", "play the controllers from a pad script instead of the keyboard and game controllers",
      [](const OptionsLine& line, const char* flag, const char* value) {
-       return TakeFile(line, flag, value, g_padScript);
+       return TakeOptionFile(line, flag, value, g_padScript);
      }},
     {"--headless", nullptr, "no window, even where a display exists",
      [](const OptionsLine&, const char*, const char*) { return g_headless = true; }},
     {"--frames", "N", "end (status 0) after N display refreshes; headless without it, after the game's first frame",
      [](const OptionsLine& line, const char* flag, const char* value) {
-       return TakeFrameCount(line, flag, value, 1, g_frameLimit);
+       return TakeOptionFrameCount(line, flag, value, 1, g_frameLimit);
      }},
     {"--screenshot", "N", "write refresh N (from 0) to screenshot-N.png in the working folder; repeatable",
      [](const OptionsLine& line, const char* flag, const char* value) {
-       unsigned frame = 0;
-       if (!TakeFrameCount(line, flag, value, 0, frame)) return false;
-       g_screenshots.push_back(frame);
-       return true;
+       return TakeOptionFrame(line, flag, value, g_screenshots);
      }},
     {"--game-screenshot", "N", "write the game's frame N to game-screenshot-N.png in the working folder; repeatable",
      [](const OptionsLine& line, const char* flag, const char* value) {
-       unsigned frame = 0;
-       if (!TakeFrameCount(line, flag, value, 0, frame)) return false;
-       g_gameScreenshots.push_back(frame);
-       return true;
+       return TakeOptionFrame(line, flag, value, g_gameScreenshots);
      }},
     {"--dump-frames", "DIR", "write every refresh to DIR/frame-NNNNNN.png",
      [](const OptionsLine& line, const char* flag, const char* value) {
        if (line.checkPaths && !OptionsFolderThere(value))
-         return Refuse(line, std::string(flag) + ": there is no folder \"" + value + "\"");
+         return RefuseOption(line, std::string(flag) + ": there is no folder \"" + value + "\"");
        g_dumpFrames = value;
        return true;
      }},
@@ -203,7 +207,7 @@ bool HelpAsked(int argc, char** argv) {
   return false;
 }
 
-void PrintHelp(const std::string& program, const char* about, std::span<const ProgramFlag> programFlags) {
+void PrintOptionsHelp(const std::string& program, const char* about, std::span<const ProgramFlag> programFlags) {
   std::printf("Usage: %s [flags]\n", program.c_str());
   if (about != nullptr && about[0] != 0) std::printf("%s\n", about);
   std::printf("\nFlags:\n");
@@ -235,7 +239,7 @@ void ClearOptions() {
 
 // Takes the host's flags out of argv; with `programFlags`, refuses any other argument that starts with "-".
 // False after the first refusal's line.
-bool TakeFlags(int& argc, char** argv, const OptionsLine& line, const std::span<const ProgramFlag>* programFlags) {
+bool TakeHostFlags(int& argc, char** argv, const OptionsLine& line, const std::span<const ProgramFlag>* programFlags) {
   ClearOptions();
   int kept = argc > 0 ? 1 : 0;
   for (int i = kept; i < argc; ++i) {
@@ -244,18 +248,18 @@ bool TakeFlags(int& argc, char** argv, const OptionsLine& line, const std::span<
     const HostFlag* flag = FindHostFlag(argument, value);
     if (flag == nullptr) {
       if (programFlags != nullptr && argument[0] == '-' && !IsProgramFlag(argument, *programFlags))
-        return Refuse(line, std::string("unknown flag \"") + argument + "\"");
+        return RefuseOption(line, std::string("unknown flag \"") + argument + "\"");
       argv[kept++] = argv[i];
       continue;
     }
     if (flag->value == nullptr && value != nullptr)
-      return Refuse(line, std::string(flag->name) + " takes no value, not \"" + value + "\"");
+      return RefuseOption(line, std::string(flag->name) + " takes no value, not \"" + value + "\"");
     if (flag->value != nullptr && value == nullptr) {
-      if (i + 1 >= argc) return Refuse(line, std::string(flag->name) + " needs its value " + flag->value);
+      if (i + 1 >= argc) return RefuseOption(line, std::string(flag->name) + " needs its value " + flag->value);
       value = argv[++i];
     }
     if (value != nullptr && value[0] == 0)
-      return Refuse(line, std::string(flag->name) + " needs its value " + flag->value);
+      return RefuseOption(line, std::string(flag->name) + " needs its value " + flag->value);
     if (!flag->take(line, flag->name, value)) return false;
   }
   if (argc > 0) argv[kept] = nullptr;
@@ -280,19 +284,23 @@ std::string DefaultDataRoot() {
 
 bool TakeOptions(int& argc, char** argv) {
   OptionsLine line;
-  line.program = OptionsProgramName(argc, argv);
-  return TakeFlags(argc, argv, line, nullptr);
+  line.program = g_programName = OptionsProgramName(argc, argv);
+  return TakeHostFlags(argc, argv, line, nullptr);
 }
 
 int TakeCommandLine(int& argc, char** argv, const char* about, std::span<const ProgramFlag> programFlags) {
   OptionsLine line;
-  line.program = OptionsProgramName(argc, argv);
+  line.program = g_programName = OptionsProgramName(argc, argv);
   line.checkPaths = true;
   if (HelpAsked(argc, argv)) {
-    PrintHelp(line.program, about, programFlags);
+    PrintOptionsHelp(line.program, about, programFlags);
     return kExitAfterHelp;
   }
-  return TakeFlags(argc, argv, line, &programFlags) ? kRunProgram : kExitRefused;
+  return TakeHostFlags(argc, argv, line, &programFlags) ? kRunProgram : kExitRefused;
+}
+
+const char* ProgramName() {
+  return g_programName.c_str();
 }
 
 const char* DataRoot() {

@@ -35,6 +35,10 @@ constexpr int kRunProgram = -1;
 // there. kRunProgram: run; the program's flags and its other arguments (values, not flags) stay in argv.
 int TakeCommandLine(int& argc, char** argv, const char* about, std::span<const ProgramFlag> programFlags);
 
+// The program's name for the lines it writes about its command line and its disc: the last part of argv[0]
+// as the last TakeOptions or TakeCommandLine found it ("game" before).
+const char* ProgramName();
+
 // The host folder that stands in for the disc and the development host: "--data-root" when given,
 // otherwise "<folder of the executable>/../disc". Never null.
 const char* DataRoot();

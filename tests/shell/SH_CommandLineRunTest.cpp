@@ -1,10 +1,13 @@
 // The game program's command line as a newcomer meets it: "--help" lists the flags and starts nothing, a wrong
 // flag or value ends the program at once with one line naming it, and the demo-disc launcher's values, which
 // are not flags, still reach the game.
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
+#include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,6 +63,33 @@ TEST(GameCommandLineRun, TheLaunchersValuesAreNoFlagsAndTheGameRuns) {
     const bool refused = std::string(last) == "70000";
     EXPECT_EQ(run.output.find("launcher value 5 \"70000\" is not a decimal number") != std::string::npos, refused)
         << run.output;
+  }
+}
+
+TEST(GameCommandLineRun, ADataRootOrDiscImageThatCannotBootEndsWithStatusOneAndOneLineNamingIt) {
+  const std::string gmd = (ts::BuiltDisc() / "GMD").string();
+  ASSERT_TRUE(std::filesystem::exists(gmd + "/gmd.zip"));
+  tsTempDataRoot empty;
+  const std::string notAnImage = empty.Folder() + "/notes.iso";
+  empty.Write("notes.iso", "not a disc\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--data-root", "/nonexistent"}, "the data root \"/nonexistent\": there is no such folder"},
+      {{"--data-root", gmd}, "the data root \"" + gmd + "\": it has neither \"game.iso\" nor \"GMD/IOP/IOPRP280.IMG\""},
+      {{"--data-root", empty.Folder(), "--host-files"},
+       "the data root \"" + empty.Folder() + "\": it has no \"GMD/IOP/IOPRP280.IMG\""},
+      {{"--disc-image", notAnImage}, "the disc image \"" + notAnImage + "\": it is not an ISO-9660 image"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> arguments = {"--headless", "--frames", "10"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const tsGameRun run = tsRunGame(ROBOTS_GAME_PROGRAM, arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "game: cannot boot from " + c.line + "\n") << "one line, no fatal report, no stack dump";
   }
 }
 

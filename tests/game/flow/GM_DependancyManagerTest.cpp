@@ -2,6 +2,7 @@
 // gun, and the enemies' weapons by actor pool sizes and the actors the level needs.
 #include "game/flow/GM_DependancyManager.h"
 
+#include "game/actors/GM_ActorPoolManager.h"
 #include "game/flow/GM_AnimLevelData.h"
 #include "game/flow/GM_MetaGame.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -31,10 +32,10 @@ class DependancyManager : public ::testing::Test {
     ts::WriteSampleMetaGame(m_root);
     gmMetaGame::Startup();
     gmAnimLevelData::Startup();
-    gmDependancyManager::ClearActorPoolSizes();
+    gmActorPoolManager::Startup();
   }
   void TearDown() override {
-    gmDependancyManager::ClearActorPoolSizes();
+    gmActorPoolManager::Shutdown();
     gmAnimLevelData::Shutdown();
     gmMetaGame::Shutdown();
     dbDictionaryManager::Shutdown();
@@ -48,7 +49,8 @@ class DependancyManager : public ::testing::Test {
   static void AddToLevel(std::uint64_t gizmites) { gmMetaGame::GetEpisodeData()->AddGizmiteToLevel(gizmites); }
   tsTempDataRoot m_root;
   static void Need(const std::vector<std::string>& actors) { gmAnimLevelData::ActorNames(0) = actors; }
-  static void Pool(const char* actorClass, int size) { gmDependancyManager::SetActorPoolSize(actorClass, size); }
+  // The level's pool of the actor class, made with `size` actors.
+  static void Pool(const char* actorClass, int size) { gmActorPoolManager::SetPoolCapacity(actorClass, size); }
   // Every count that is not 0, by weapon name.
   Counts Reserved() const {
     Counts counts;
@@ -182,7 +184,8 @@ TEST_F(DependancyManager, SynchronisingGivesEachAttachedCompanionsMainWeaponOneA
   Attach(0, 0x8);
   m_weapons.SetWeaponCount(WT::WeaponType_Cannon, 5);
   m_manager.SynchronisePlayerGizmiteWeapon();
-  EXPECT_EQ(Reserved(), (Counts{{"MachineGun1", 1}, {"Cannon", 1}}));
+  // Building a group always counts the explosions' one weapon.
+  EXPECT_EQ(Reserved(), (Counts{{"MachineGun1", 1}, {"Cannon", 1}, {"ExplosionBlast", 1}}));
   EXPECT_EQ(m_weapons.GetCreatedGroups(), 1);
   EXPECT_EQ(m_weapons.GetCreateCalls(), 1);
 }

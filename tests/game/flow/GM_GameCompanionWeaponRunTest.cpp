@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -44,30 +45,45 @@ std::vector<std::string> Events(const std::string& output) {
   return events;
 }
 
-TEST(GameCompanionWeapon, R1FiresTheBlasterAndAfterThePickupOnlyTheHeavyBlaster) {
+// Plays the fire script on a copy of the disc with the heavy blaster at the glide pack's place; with
+// `withoutWeapons` the copy's archive loses the weapon attribute database. The program's output, or "" when
+// the run could not be made (the failure recorded).
+std::string PlayFireScript(bool withoutWeapons) {
   const std::filesystem::path disc = ts::BuiltDisc();
-  ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
+  EXPECT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
   // The blaster's record (companion ordinal 1), copied for the heavy blaster (ordinal 2) under a free id.
   const std::string metaGame = ts::SampleDataFile("MetaGame.tdb");
   const std::string blasterHead = "\t~Gizmite\n\t{\n\t\tObjectId:       10\n\t\tNotDefault 1\n";
   const std::size_t at = metaGame.find(blasterHead);
-  ASSERT_NE(at, std::string::npos);
   const std::size_t end = metaGame.find("\t}\n", at);
-  ASSERT_NE(end, std::string::npos);
+  if (at == std::string::npos || end == std::string::npos) {
+    ADD_FAILURE() << "no blaster record";
+    return "";
+  }
   std::string heavyRecord = metaGame.substr(at, end + 3 - at);
   heavyRecord.replace(0, blasterHead.size(), "\t~Gizmite\n\t{\n\t\tObjectId:       9001\n\t\tNotDefault 2\n");
   tsTempDataRoot root;
-  ASSERT_EQ(tsCopyDiscWithChanges(disc, root.Folder(),
-                                  {{"Levels/Sample/creature.tdb",
-                                    "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 24\n\t\tNotDefault 1",
-                                    "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 1\n\t\tNotDefault 0"},
-                                   {"MetaGame.tdb", blasterHead, heavyRecord + blasterHead}}),
-            "");
+  const std::string copied = tsCopyDiscWithChanges(disc, root.Folder(),
+                                                    {{"Levels/Sample/creature.tdb",
+                                                      "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 24\n\t\tNotDefault 1",
+                                                      "\t\tNotDefault -0.5 -2.2 0\n\t\tNotDefault 1\n\t\tNotDefault 0"},
+                                                     {"MetaGame.tdb", blasterHead, heavyRecord + blasterHead}});
+  EXPECT_EQ(copied, "");
+  if (withoutWeapons) {
+    const std::string remove = "zip -q -d '" + root.Folder() +
+                               "/GMD/gmd.zip' WeaponAttribute.tdb WeaponAttribute.bdb >/dev/null 2>&1";
+    EXPECT_EQ(std::system(remove.c_str()), 0);
+  }
   root.Write("fire.pad", kFireScript);
   const std::string command = "cd '" + root.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
                               "' --no-intro --data-root . --host-files --headless --pad-script fire.pad 2>&1";
   std::string output;
-  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  EXPECT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  return output;
+}
+
+TEST(GameCompanionWeapon, R1FiresTheBlasterAndAfterThePickupOnlyTheHeavyBlaster) {
+  const std::string output = PlayFireScript(false);
   const std::vector<std::string> events = Events(output);
   const std::string pickup = "gmPickupManager: companion 2 to slot 0";
   const auto taken = std::find(events.begin(), events.end(), pickup);
@@ -79,6 +95,12 @@ TEST(GameCompanionWeapon, R1FiresTheBlasterAndAfterThePickupOnlyTheHeavyBlaster)
   for (const std::string& event : after) EXPECT_EQ(event, "gmWeaponBase2: MachineGun2 Fire");
   EXPECT_EQ(after.size() % 4, 0u) << "each pulse with its burst of three";
   EXPECT_GE(after.size(), 8u) << "held for two seconds";
+}
+
+TEST(GameCompanionWeapon, WithoutTheWeaponAttributeDatabaseNoManagerIsBuiltAndR1FiresNothing) {
+  const std::string output = PlayFireScript(true);
+  const std::vector<std::string> events = Events(output);
+  EXPECT_EQ(events, std::vector<std::string>{"gmPickupManager: companion 2 to slot 0"}) << output;
 }
 
 }  // namespace gameCompanionWeaponRunTest

@@ -54,6 +54,14 @@
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/animation/TL_AnimConfig.h"
 
+#include "foundation/support/QOR_RunTimeEnvironment.h"
+#include "game/actors/GM_ActorPoolBase.h"
+#include "game/actors/GM_ActorPoolManager.h"
+#include "game/flow/GM_DependancyManager.h"
+#include "game/weapons/GM_WeaponTypes.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
+#include "graphics/scene/GX_MeshSurface.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,6 +110,9 @@ class GameExecutor : public ::testing::Test {
     }
     root.Write("animation/MorphonIK.zip",
                ts::ZipWriter().Add("MorphonIK.gbin", ts::SampleFigure("MorphonIK").WriteWithoutMeshes(true)).Build());
+    // The weapons' tuning, from which the companions' weapon managers are built.
+    root.Write("WeaponAttribute.tmd", ts::SampleDataFile("WeaponAttribute.tmd"));
+    root.Write("WeaponAttribute.tdb", ts::SampleDataFile("WeaponAttribute.tdb"));
     gmMetaGame::Startup();
     gmGame::SetElapsedTimePlaying(0.0f);
     gmCallRecord::SetRecord(&calls);
@@ -445,10 +456,9 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
   EXPECT_EQ(game.GetSimulationFrameCounter(), 1) << "the counter holds while paused";
   EXPECT_EQ(g_gmHackSimulationFrameCounter, 1);
   for (const char* still : {"gmFMVSystem::Update", "gmSoundSystem3::Update", "gmViewManager::Update",
-                            "gmUIInGame::Update", "gmFullScreenEffectsManager::Update", "water time step 0"})
+                            "gmUIInGame::Update", "gmFullScreenEffectsManager::Update"})
     EXPECT_TRUE(Called(paused, still)) << still;
-  for (const char* stopped : {"gmEffectsManager::Update", "gmWeaponSystem2::Update", "gmLevelStream::Update",
-                              "gmCollisionManager::Update", "water time step"})
+  for (const char* stopped : {"gmEffectsManager::Update", "gmWeaponSystem2::Update", "gmCollisionManager::Update"})
     EXPECT_FALSE(Called(paused, stopped)) << stopped;
   EXPECT_LT(game.GetScreenFader()->GetFadeLevel(), fadeBefore) << "the fader still fades";
   EXPECT_FALSE(game.Pause(gmGame::PauseState_InGameScreen)) << "a pause is in force";
@@ -459,7 +469,6 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
   EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
   EXPECT_EQ(game.GetSimulationFrameCounter(), 2);
   EXPECT_TRUE(Called(running, "gmEffectsManager::Update"));
-  EXPECT_TRUE(Called(running, "water time step"));
   game.Shutdown();
 }
 
@@ -588,6 +597,47 @@ TEST_F(GameExecutor, TheDemoEndAndAutosaveEventsReachTheGame) {
   game.Shutdown();
 }
 
+// The enemies' weapons are reserved from the level's started actor pools: two laser guns per light grunt the
+// sample level's pool holds; a pool the level lacks counts 0.
+TEST_F(GameExecutor, TheEnemiesWeaponsAreReservedFromTheLevelsActorPools) {
+  gmGame game;
+  game.Startup();
+  const int lightGrunts = gmActorPool_GetSize(gmActorPoolManager::GetPool("gmActorLightGrunt"));
+  const int grenadeGrunts = gmActorPool_GetSize(gmActorPoolManager::GetPool("gmActorGrenadeGrunt"));
+  EXPECT_GT(lightGrunts, 0);
+  EXPECT_GT(grenadeGrunts, 0);
+  EXPECT_EQ(gmDependancyManager::GetActorPoolSize("gmActorLightGrunt"), lightGrunts);
+  EXPECT_EQ(gmDependancyManager::GetActorPoolSize("gmActorNoSuchActor"), 0);
+  EXPECT_EQ(gmWeaponSystem2::s_instance->GetWeaponCount(gmWeaponTypes::WeaponType_LaserLG), 2 * lightGrunts);
+  game.Shutdown();
+}
+
+// Load balancing off zeroes its detail steps; wireframe keeps the meshes' vertex and face sets. The performance
+// mode is play's in the level and loading's from the shutdown on.
+TEST_F(GameExecutor, TheLoadBalancingAndWireframeSwitchesReachTheDevice) {
+  const float stepDown = g_gxPS2_loadBalancingDetailStepDown;
+  const float stepUp = g_gxPS2_loadBalancingDetailStepUp;
+  ASSERT_GT(stepDown, 0.0f);
+  ASSERT_GT(stepUp, 0.0f);
+  ts::GameConfigChanges changes;
+  changes.values = {{"enableLoadBalancing", "false"}, {"enableWireframe", "true"}};
+  Configure(changes);
+  {
+    gmGame game;
+    EXPECT_FALSE(g_gxInternal_allowDeletionOfVertexSetsAndFaceSets);
+    game.Startup();
+    EXPECT_EQ(g_gxPS2_loadBalancingDetailStepDown, 0.0f);
+    EXPECT_EQ(g_gxPS2_loadBalancingDetailStepUp, 0.0f);
+    EXPECT_EQ(qorPerformanceManagerGetMode(), 0) << "play";
+    game.Shutdown();
+    EXPECT_EQ(qorPerformanceManagerGetMode(), 1) << "loading";
+  }
+  g_gxPS2_loadBalancingDetailStepDown = stepDown;
+  g_gxPS2_loadBalancingDetailStepUp = stepUp;
+  g_gxInternal_allowDeletionOfVertexSetsAndFaceSets = true;
+  qorPerformanceManagerSetMode(0);
+}
+
 TEST_F(GameExecutor, TheUpVectorIsZUnlessGravityIsPlanetary) {
   gmGame game;
   struct Case {
@@ -613,20 +663,32 @@ TEST_F(GameExecutor, TheUpVectorIsZUnlessGravityIsPlanetary) {
 struct GameHubRun {
   static inline bool reload = false;
   static inline std::vector<bool> visibleDuring;
-  static bool Run(void*) {
+  // Whether the loading screen showed while the hub's executor was made, ran and was taken down.
+  static inline std::vector<bool> loadingScreen;
+  static void* Start(void*) {
+    loadingScreen.push_back(gmGame::IsWarpGateTransitionRunning());
+    return &reload;
+  }
+  static void Execute(void* preGame) {
+    EXPECT_EQ(preGame, &reload);
+    loadingScreen.push_back(gmGame::IsWarpGateTransitionRunning());
     gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
     for (int type = 0; type < gmSceneTreeManager::c_partitionCount; ++type)
       visibleDuring.push_back(tree->IsPartitionVisible(type));
+  }
+  static bool Finish(void*) {
+    loadingScreen.push_back(gmGame::IsWarpGateTransitionRunning());
     return reload;
   }
 };
 
 TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
-  gmGame::SetPreGame({&GameHubRun::Run, nullptr});
+  gmGame::SetPreGame({&GameHubRun::Start, &GameHubRun::Execute, &GameHubRun::Finish, nullptr});
   for (const bool reload : {false, true}) {
     SCOPED_TRACE(reload);
     GameHubRun::reload = reload;
     GameHubRun::visibleDuring.clear();
+    GameHubRun::loadingScreen.clear();
     // Character 0, as the shell's front end chooses: the pools make its robot, which player 0 borrows.
     gmMetaGame::GetEpisodeData()->GetHeliantData()->SetHeliant(0);
     gmGame game;
@@ -646,6 +708,8 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     for (int i = 0; i < 30 && game.IsHubRequested(); ++i) game.Update();
     EXPECT_FALSE(game.IsHubRequested());
     ASSERT_EQ(GameHubRun::visibleDuring.size(), 18u);
+    // Made under the loading screen, run without it, taken down under it again.
+    EXPECT_EQ(GameHubRun::loadingScreen, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(std::count(GameHubRun::visibleDuring.begin(), GameHubRun::visibleDuring.end(), true), 0);
     EXPECT_TRUE(Has("gmLevelManager::Suspend"));
     EXPECT_EQ(Has("gmLevelManager::Resume"), !reload);

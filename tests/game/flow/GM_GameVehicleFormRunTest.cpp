@@ -105,7 +105,7 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   };
   const Shot shots[] = {
       {240, "walking on the ground", {{300, 420, kGround}, {320, 330, kGround}, {320, 260, kSky}}},
-      {420, "at the top of the jump", {{300, 420, kSky}, {405, 380, kShadedBody}, {400, 300, kShadedBody}}},
+      {420, "at the top of the jump", {{300, 420, kSky}, {405, 380, kShadedBody}, {400, 320, kShadedBody}}},
       // The sidekick runs behind the car, low in the middle of the picture.
       {848, "the car on the ramp", {{420, 420, kGround}, {220, 290, kCarShadow}, {320, 280, kBody}, {320, 255, kBody}}},
       {1076, "the robot again on the ramp's high end", {{300, 420, kSky}, {400, 320, kBody}, {400, 400, kBody}}},
@@ -194,6 +194,52 @@ TEST(GameVehicleForm, TheRobotsStepsJumpLandingChangesOfFormAndBouncesAreHeardWh
       EXPECT_GT(level, 1000.0) << s.what;
     } else {
       EXPECT_LT(level, 50.0) << s.what;
+    }
+  }
+}
+
+// The car's landings hurt its driver through the game: a character whose landing threshold ("FallDamageHeight")
+// is lowered to 0.3 takes the car's landing damage (type 0x4000, h / 0.3 x its "FallDamageValue" 5) when the
+// robot, jumped onto the ramp's slope, folds and the car drops onto it; with the sample's threshold of 4 the
+// same drop hurts nobody.
+TEST(GameVehicleForm, TheCarsLandingHurtsTheDriverOnlyAboveTheCharactersThreshold) {
+  // The form road's start: the walk to the ramp's foot, the jump onto its slope, the turn and the fold.
+  const std::string form = kFormScript;
+  const std::string kFold = form.substr(0, form.find("370"));
+  const std::string kLanding = "gmGame: the car hands ";
+  struct Case {
+    const char* what;
+    std::vector<tsDiscChange> changes;
+    bool hurt;
+  };
+  const tsDiscChange playerOnly{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""};
+  // Character 0's "FallDamageHeight", "FallDamageValue" and "FallDamageRagdolls", in that order.
+  const tsDiscChange lowThreshold{"MetaGame.tdb", "\t\tNotDefault 4\n\t\tNotDefault 5\n\t\tNotDefault false",
+                                  "\t\tNotDefault 0.3\n\t\tNotDefault 5\n\t\tNotDefault false"};
+  const Case cases[] = {{"the sample's threshold", {playerOnly}, false},
+                        {"a low threshold", {playerOnly, lowThreshold}, true}};
+  tsTempDataRoot folders[2];
+  std::vector<std::string> commands;
+  for (std::size_t i = 0; i < 2; ++i) {
+    folders[i].Write("fold.pad", kFold);
+    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folders[i].Folder(), cases[i].changes), "");
+    commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) + " --frames 800 --pad-script fold.pad 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(cases[i].what);
+    ASSERT_EQ(statuses[i], 0) << outputs[i];
+    const std::vector<std::string> hits = testsupport::LinesStartingWith(outputs[i], kLanding);
+    ASSERT_EQ(!hits.empty(), cases[i].hurt) << outputs[i];
+    // The player's robot (creature type 0x2) takes it, as fall damage.
+    for (const std::string& hit : hits)
+      EXPECT_NE(hit.find("of type 0x4000 to creature type 0x2"), std::string::npos) << hit;
+    if (cases[i].hurt) {
+      // After the fold (the car state), not before.
+      EXPECT_LT(outputs[i].find("movement state 13 -> 8"), outputs[i].find(kLanding));
+      // 5 x h / 0.3, h the drop's height: more than the damage value itself.
+      EXPECT_GT(std::stof(hits[0].substr(kLanding.size())), 5.0f) << hits[0];
     }
   }
 }

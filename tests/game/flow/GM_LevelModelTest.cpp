@@ -17,6 +17,8 @@
 #include "tests/support/TS_TextScene.h"
 #include "tests/support/TS_WritingSerialiser.h"
 
+#include "game/world/GM_FerronisTowerManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,6 +95,25 @@ TEST(LevelModel, NodesWhoseTransformComposesToTheIdentityAreFlagged) {
     EXPECT_EQ(Flagged(parent), c.parentFlagged);
     EXPECT_EQ(Flagged(child), c.childFlagged);
   }
+}
+
+// The towers' manager places its own subtree: the walk flags neither it nor what lies below it, though every
+// transform there is the identity, and goes on to the manager's siblings.
+TEST(LevelModel, TheWorldSpaceWalkLeavesTheTowerManagersSubtreeAlone) {
+  gmLevelModel model;
+  auto* scene = new gxSceneNode;
+  gxSceneNode* group = ts::AddNode(scene, "Group");
+  auto* towers = new gmFerronisTowerManager;
+  towers->SetName("TowerManager");
+  towers->SetParent(group, gxSceneNode::kLastChild);
+  gxSceneNode* tower = ts::AddNode(towers, "Tower");
+  gxSceneNode* after = ts::AddNode(group, "After");
+  model.ProcessScene(scene);
+  delete scene;
+  EXPECT_TRUE(Flagged(group));
+  EXPECT_FALSE(Flagged(towers));
+  EXPECT_FALSE(Flagged(tower));
+  EXPECT_TRUE(Flagged(after));
 }
 
 TEST(LevelModel, TheMasterGroupsLoseTheirFirstTwoAttributes) {

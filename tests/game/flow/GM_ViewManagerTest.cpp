@@ -14,6 +14,7 @@
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
 #include "game/render/GM_View.h"
 #include "graphics/device/GX_Viewport.h"
+#include "graphics/scene/GX_CellManager.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +99,49 @@ TEST_F(Views, CountsOutsideOneToFourAreKeptWithin) {
     EXPECT_EQ(views.GetViewCount(), count < 1 ? 1 : 4) << count;
   }
   EXPECT_EQ(gmViewManager::GetInstance(), nullptr) << "the instance goes with the manager";
+}
+
+// Keeps the depth layer of every viewport set.
+class LayerDevice : public tsRecordingDevice {
+ public:
+  void SetViewport(const gxDeviceViewport& viewport) override {
+    layers.push_back(viewport.passThrough);
+    tsRecordingDevice::SetViewport(viewport);
+  }
+  std::vector<std::uint32_t> layers;
+};
+
+// A view draws its scene on the device viewport's depth layer 4 and then puts the old layer back on the viewport
+// the device holds; the level's cells take the view's camera (where it stands and where it looks) for their
+// portal walk.
+TEST(ViewRender, ARenderUsesDepthLayerFourAndHandsTheCameraToTheCells) {
+  LayerDevice device;
+  device.displayModeInfo.width = 640;
+  device.displayModeInfo.height = 448;
+  gxScene scene;
+  gmViewManager views;
+  views.CreateView(1, &scene);
+  views.ActivateAllViews();
+  gmView* view = views.GetView(0);
+  gxCamera* camera = view->GetSceneDisplay()->GetCamera();
+  ASSERT_NE(camera, nullptr);
+  camera->SetPosition(3.0f, -4.0f, 1.5f);
+  gxCellManager cells;
+  device.viewportAnswer.passThrough = 2;
+  device.layers.clear();
+  view->Render();
+  // Layer 4 first; the scene display sets a viewport of its own; the old layer goes back on the viewport before
+  // the HUD draws with its own.
+  ASSERT_GE(device.layers.size(), 2u);
+  EXPECT_EQ(device.layers[0], 4u);
+  EXPECT_NE(std::find(device.layers.begin() + 1, device.layers.end(), 2u), device.layers.end());
+  const mlVector3D at = cells.GetCameraPosition();
+  EXPECT_NEAR(at.x, 3.0f, 1e-4f);
+  EXPECT_NEAR(at.y, -4.0f, 1e-4f);
+  EXPECT_NEAR(at.z, 1.5f, 1e-4f);
+  const mlVector3D looks = cells.GetCameraDirection();
+  EXPECT_NEAR(looks.x * looks.x + looks.y * looks.y + looks.z * looks.z, 1.0f, 1e-4f);
+  gmCallRecord::SetRecord(nullptr);
 }
 
 TEST_F(Views, EachViewHasItsHUDOverItsRectAndItsCameraJoinsTheScene) {

@@ -116,8 +116,9 @@ TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAnd
   // The main ring: the rings about the hero in their blue, turning, while the floor beside him stands still.
   EXPECT_GT(CountColour(main, 15, 195, 640, 260, kRoomRingBlue), 500);
   EXPECT_GT(Differing(main, mainLater, 15, 195, 640, 260), 1000) << "the rings turn";
-  EXPECT_EQ(CountColour(main, 15, 300, 240, 410, kRoomFloor), 225 * 110) << "floor only, left of the hero";
-  EXPECT_EQ(Differing(main, mainLater, 15, 300, 240, 410), 0) << "the floor does not turn";
+  // Left of the heroes on the turntable (Valcor, a third of a turn round, stands to the left of Brisko).
+  EXPECT_EQ(CountColour(main, 15, 300, 170, 410, kRoomFloor), 155 * 110) << "floor only, left of the heroes";
+  EXPECT_EQ(Differing(main, mainLater, 15, 300, 170, 410), 0) << "the floor does not turn";
   EXPECT_EQ(At(main, 335, 80), 0u) << "no globe over the main ring";
 
   // The label ring at rest at the hero's feet, to the right: the missions face's label in light letters on the
@@ -152,7 +153,10 @@ TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAnd
   EXPECT_GT(Differing(settled, globeLater, 260, 55, 410, 130), 1500) << "the globe's rows move";
   EXPECT_GT(CountColour(settled, 260, 55, 410, 130, kGlobeLight), 500);
   EXPECT_GT(CountColour(settled, 260, 55, 410, 130, kGlobeDark), 300);
-  EXPECT_EQ(Differing(settled, globeLater, 15, 340, 640, 430), 0) << "the floor";
+  // The floor, beside the feet of Valcor (left) and Medrix (right), who stand on it in their idles.
+  EXPECT_EQ(Differing(settled, globeLater, 15, 340, 170, 430), 0) << "the floor";
+  EXPECT_EQ(Differing(settled, globeLater, 190, 340, 445, 430), 0) << "the floor";
+  EXPECT_EQ(Differing(settled, globeLater, 485, 340, 640, 430), 0) << "the floor";
   struct Point {
     int y;
     std::uint32_t colour;

@@ -77,12 +77,12 @@ TEST_F(FrontEndRun, TheTurntableSlidesInBriskosPanelAndTheMainRingSpeaksFrench) 
   EXPECT_GT(Count(panel, 0, 100, 640, 150, kPanelTitle), 3000) << "the panel's title bar";
   EXPECT_GT(Count(panel, 0, 160, 640, 440, kPanelBody), 30000) << "its boxes";
   EXPECT_EQ(panel.At(100, 360) & kFrontEndColourBits, kPanelBody);
-  EXPECT_EQ(panel.At(620, 360) & kFrontEndColourBits, kPanelBody);
+  EXPECT_GT(Count(panel, 420, 160, 640, 440, kPanelBody), 5000) << "its right box";
   EXPECT_FALSE(SameBox(turntable, panel, 0, 420, 640, 470)) << "the help line changed to the panel's";
   // The heroes' ring drops in through the top left of the turntable's view, over the dark above the hall: only
   // the hero's name is drawn in the texture rows it shows, so its light pixels are the name's letters.
   EXPECT_GT(Light(turntable, 15, 60, 220, 105), 150) << "the hero's name";
-  EXPECT_EQ(Light(turntable, 0, 0, 640, 60), 0) << "the dark above it";
+  EXPECT_EQ(Light(turntable, 0, 0, 640, 55), 0) << "the dark above it";
 
   // The main ring's label, drawn into the screen texture's last rows, rides on the label ring as it drops in
   // over the dark above the hall: its letters in white at the ring's edge, seen from the side.

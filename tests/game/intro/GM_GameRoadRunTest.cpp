@@ -286,4 +286,74 @@ TEST_F(GameRoadRun, TheLoadoutAndTheRobotRingShowInTheRoom) {
   EXPECT_GT(Count(robots, 0, 150, 640, 300, 0xF8F890), 200) << "the robots' symbols";
 }
 
+// From the main ring two faces left (the heroes), Cross for the turntable: Brisko stands at its front, framed by
+// the character select camera, moving in his idle; Left turns the turntable a third, the heroes passing to either
+// side, until Valcor stands where Brisko stood. In English and in French, whose help lines differ.
+TEST_F(GameRoadRun, TheTurntableTurnsTheNextHeroToTheFrontInEnglishAndFrench) {
+  const std::string script = std::string(ts::kRoadToTheFrontEnd) + "700 0 Left\n702 0 -\n740 0 Left\n742 0 -\n" +
+                             "790 0 Cross\n792 0 -\n840 0 Left\n842 0 -\n";
+  constexpr int kBrisko = 1850;
+  constexpr int kBriskoLater = 1870;
+  constexpr int kTurning = 1930;
+  constexpr int kValcor = 2090;
+  const std::string shots = " --frame-hash" + Shots({kBrisko, kBriskoLater, kTurning, kValcor});
+  const std::vector<std::string> outputs =
+      RunTwo({script, shots, kValcor + 1}, {script, shots + " --system-language 2", kValcor + 1});
+  const GameRoadLog en = ReadGameRoadLog(outputs[0]);
+  const GameRoadLog fr = ReadGameRoadLog(outputs[1]);
+  // The heroes' dark blue and light checks.
+  const auto GameRoadHeroPixels = [](const tlImage& image, int x0, int y0, int x1, int y1) {
+    return Count(image, x0, y0, x1, y1, 0x203850) + Count(image, x0, y0, x1, y1, 0xF8F8E8);
+  };
+  for (int refresh : {kBrisko, kBriskoLater, kTurning, kValcor}) {
+    SCOPED_TRACE(refresh);
+    EXPECT_EQ(en.screens.at(refresh), "CharacterSelectRing");
+    EXPECT_EQ(fr.screens.at(refresh), "CharacterSelectRing");
+  }
+  for (const bool french : {false, true}) {
+    SCOPED_TRACE(french ? "French" : "English");
+    const auto picture = [&](int refresh) -> const tlImage& { return french ? French(refresh) : English(refresh); };
+    // The hero at the turntable's front, in the middle of the picture, and no hero beside him there.
+    EXPECT_GT(GameRoadHeroPixels(picture(kBrisko), 290, 240, 390, 400), 250) << "Brisko at the front";
+    EXPECT_EQ(GameRoadHeroPixels(picture(kBrisko), 0, 240, 270, 400), 0);
+    EXPECT_EQ(GameRoadHeroPixels(picture(kBrisko), 410, 240, 640, 400), 0);
+    // His idle moves him: his pixels change from one picture to the next.
+    int moved = 0;
+    for (int y = 240; y < 400; ++y) {
+      for (int x = 290; x < 390; ++x) moved += picture(kBrisko).At(x, y) != picture(kBriskoLater).At(x, y);
+    }
+    EXPECT_GT(moved, 20) << "Brisko's idle";
+    // Turning: the front is empty, the heroes pass to either side.
+    EXPECT_LT(GameRoadHeroPixels(picture(kTurning), 290, 240, 390, 400), 20) << "the front, mid-turn";
+    EXPECT_GT(GameRoadHeroPixels(picture(kTurning), 80, 240, 200, 400), 100) << "a hero passing on the left";
+    EXPECT_GT(GameRoadHeroPixels(picture(kTurning), 440, 240, 560, 400), 100) << "a hero passing on the right";
+    // Valcor now stands at the front.
+    EXPECT_GT(GameRoadHeroPixels(picture(kValcor), 290, 240, 390, 400), 250) << "Valcor at the front";
+  }
+  // The help lines (Valcor's reads as disabled) are each language's.
+  EXPECT_FALSE(GameRoadSameWhite(English(kValcor), French(kValcor), 0, 418, 640, 462));
+}
+
+// A new game from the sample disc's starting progress: the level ring offers episodes 0, 2 and 7. Right twice steps
+// to the home world, which Cross refuses with the panel that says how many companions it needs (the ring stays);
+// Triangle closes the panel, a third Right comes round to episode 0, and Cross opens the warp gate.
+TEST_F(GameRoadRun, ANewGameOffersThreeEpisodesAndRefusesTheHomeWorldShortOfCompanions) {
+  const std::string script = std::string(ts::kRoadToTheFrontEnd) + "700 0 Cross\n702 0 -\n780 0 Right\n782 0 -\n" +
+                             "820 0 Right\n822 0 -\n860 0 Cross\n862 0 -\n920 0 Triangle\n922 0 -\n" +
+                             "960 0 Right\n962 0 -\n1000 0 Cross\n1002 0 -\n";
+  constexpr int kOnTheRing = 1900;
+  constexpr int kRefused = 2000;
+  constexpr int kClosed = 2200;
+  constexpr int kGate = 2290;
+  constexpr std::uint32_t kPanelBlue = 0x206098;
+  const GameRoadLog log =
+      ReadGameRoadLog(Run(script, " --frame-hash" + Shots({kOnTheRing, kRefused, kClosed}), kGate + 1));
+  for (int refresh : {kOnTheRing, kRefused, kClosed}) EXPECT_EQ(log.screens.at(refresh), "LevelSelectRing") << refresh;
+  EXPECT_EQ(log.screens.at(kGate), "WarpGate");
+  // The refusal's panel, its title tab across the top left, only while it is open.
+  EXPECT_EQ(Count(English(kOnTheRing), 150, 105, 300, 140, kPanelBlue), 0);
+  EXPECT_GT(Count(English(kRefused), 150, 105, 300, 140, kPanelBlue), 4000);
+  EXPECT_EQ(Count(English(kClosed), 150, 105, 300, 140, kPanelBlue), 0);
+}
+
 }  // namespace

@@ -110,12 +110,12 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   EXPECT_EQ(Bright(frenchDifficulty, 250, 385, 420, 430), 0) << "Hard and Extreme not";
 }
 
-TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHeroesThenTheLevel) {
+TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHeroesOnTheTurntableThenTheLevel) {
   // The room's first picture is from "UIMainMenuCam" (14 units back from the centre, 3 up, 10 degrees down): the
   // hall's far wall dark grey against the black above it, the floor's darker grey below the horizon with white
-  // rings across it, and the heroes standing on it side by side, Medrix to the left, Brisko (the current one, on
-  // "UIIdle02") in the middle, Valcor to the right, each in its dark blue and its light checks. The main ring then
-  // flies the camera to Brisko, who faces it ("UIMainMenuBK"), under the missions face's help line. Then the level's
+  // rings across it, and the heroes on the turntable at its centre, Valcor to the left, Brisko (the current one, on
+  // "UIIdle02") in the middle at its front, Medrix to the right, each in its dark blue and its light checks. The main
+  // ring then flies the camera to Brisko, who faces it ("UIMainMenuBK"), under the missions face's help line. Then the level's
   // first frame. The room's first frame comes when loading ends: every other refresh round it is taken.
   std::string shots;
   for (int refresh = kFrontEndFirstRefreshes[0]; refresh <= kFrontEndFirstRefreshes[1]; refresh += 2) {
@@ -137,20 +137,22 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   EXPECT_EQ(room.At(320, 400) & kColourBits, kFloor) << "the floor";
   EXPECT_EQ(room.At(100, 380) & kColourBits, kFloor) << "the floor";
   EXPECT_EQ(room.At(560, 400) & kColourBits, kFloor) << "the floor";
-  EXPECT_EQ(room.At(100, 450) & kColourBits, kWhite) << "a ring in front of the heroes";
+  EXPECT_GT(Count(room, 0, 240, 200, 300, kWhite), 30) << "the rings round the heroes";
   constexpr std::uint32_t kHeroBlue = 0x203850;
   constexpr std::uint32_t kHeroLight = 0xF8F8E8;
+  // The three heroes on the turntable at the room's centre: Brisko at its front, Valcor a third of a turn round to
+  // the left, Medrix two thirds to the right, further away.
   struct Hero {
     const char* name;
     int x0, x1;
-  } heroes[] = {{"Medrix", 140, 190}, {"Brisko", 310, 360}, {"Valcor", 480, 540}};
+  } heroes[] = {{"Valcor", 215, 265}, {"Brisko", 310, 365}, {"Medrix", 405, 455}};
   for (const Hero& hero : heroes) {
-    EXPECT_GT(Count(room, hero.x0, 250, hero.x1, 290, kHeroBlue), 40) << hero.name;
-    EXPECT_GT(Count(room, hero.x0, 250, hero.x1, 290, kHeroLight), 20) << hero.name;
+    EXPECT_GT(Count(room, hero.x0, 220, hero.x1, 360, kHeroBlue), 5) << hero.name;
+    EXPECT_GT(Count(room, hero.x0, 220, hero.x1, 360, kHeroLight), 5) << hero.name;
   }
   // Between the heroes, only the floor.
-  EXPECT_EQ(Count(room, 200, 255, 300, 290, kHeroBlue), 0);
-  EXPECT_EQ(Count(room, 370, 255, 470, 290, kHeroBlue), 0);
+  EXPECT_EQ(Count(room, 275, 220, 305, 360, kHeroBlue), 0);
+  EXPECT_EQ(Count(room, 370, 220, 400, 360, kHeroBlue), 0);
   // The rings round the heroes glow in their own texture's light blue, never in the magenta that stands in for
   // a texture the disc does not hold.
   int magenta = 0;
@@ -166,11 +168,16 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   EXPECT_EQ(magenta, 0);
   EXPECT_GT(ringBlue, 500);
 
-  // On the main ring: Brisko alone, in the middle, and the help line in white on its grey band.
+  // On the main ring, nearer: Brisko in the middle at the turntable's front, the other two to either side, and the
+  // help line in white on its grey band.
   const tlImage ring = Picture(kFrontEndRefresh);
-  EXPECT_GT(Count(ring, 300, 250, 380, 330, kHeroBlue), 200);
-  EXPECT_EQ(Count(ring, 0, 250, 290, 330, kHeroBlue), 0);
-  EXPECT_EQ(Count(ring, 390, 250, 640, 330, kHeroBlue), 0);
+  EXPECT_GT(Count(ring, 310, 220, 360, 340, kHeroBlue), 100) << "Brisko";
+  EXPECT_GT(Count(ring, 180, 220, 230, 340, kHeroBlue), 50) << "Valcor";
+  EXPECT_GT(Count(ring, 440, 220, 490, 340, kHeroBlue), 50) << "Medrix";
+  EXPECT_EQ(Count(ring, 0, 220, 170, 340, kHeroBlue), 0);
+  EXPECT_EQ(Count(ring, 235, 220, 305, 340, kHeroBlue), 0);
+  EXPECT_EQ(Count(ring, 365, 220, 435, 340, kHeroBlue), 0);
+  EXPECT_EQ(Count(ring, 500, 220, 640, 340, kHeroBlue), 0);
   EXPECT_EQ(ring.At(20, 445) & kColourBits, 0x585858u) << "the help line's band";
   EXPECT_GT(Count(ring, 100, 440, 540, 470, kWhite), 500) << "its text";
 }

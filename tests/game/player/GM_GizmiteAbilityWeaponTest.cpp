@@ -3,6 +3,7 @@
 // firing ends, the charge a held charge-up weapon gets, the attack records of a shot, the mines' launcher,
 // the EMP blast, and the fire node turned at a point.
 #include "animation/AN_AnimationActor.h"
+#include "files/data/DB_DictionaryManager.h"
 #include "animation/AN_AnimationActorNodeData.h"
 #include "animation/AN_AnimationManager.h"
 #include "foundation/maths/ML_Transform.h"
@@ -46,11 +47,13 @@
 #include "game/player/GM_MorphonStateHost.h"
 #include "game/weapons/GM_EMPManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
-#include "game/weapons/GM_WeaponLogicAttribute.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "tests/support/TS_RobotFigures.h"
+#include "tests/support/TS_SampleDataFile.h"
+#include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,7 +99,7 @@ class Weapons : public ::testing::Test {
       system->SetWeaponManager(static_cast<gmWeaponTypes::WeaponType>(type), manager.get());
       managers.push_back(std::move(manager));
     }
-    attribute.SetRange(40.0f);
+    attribute.maxTravelDistance = 40.0f;
     robot = std::make_unique<gmMorphonActor>(0);
     creature = std::make_unique<gmMorphonCreature>(0, scene, 0, mlVector3DZero, 0.0f, 1.0f);
     robot->Initialise(mlVector3DZero, mlQuaternionIdentity, creature.get());
@@ -117,7 +121,7 @@ class Weapons : public ::testing::Test {
 
   ts::RobotFigures figures;
   gxSceneNode scene;
-  gmWeaponLogicAttribute attribute;
+  gmWeaponLogicAttribute_StraightProjectile attribute;
   std::vector<std::unique_ptr<gmWeaponManagerBase2>> managers;
   std::unique_ptr<gmWeaponSystem2> system;
   std::unique_ptr<gmMorphonCreature> creature;
@@ -435,6 +439,12 @@ class WeaponsOfLaterCompanions : public ::testing::Test {
     heliant->SetHeliant(0);
     for (int slot = 0; slot < gmMorphonGizmiteSlots::c_slotCount; ++slot) heliant->AttachGizmite(slot, 0);
     heliant->AttachGizmite(0, kBlaster);
+    // The managers are built from the sample disc's weapon attribute database.
+    dbDictionaryManager::Startup(true);
+    dictionaries = true;
+    weaponData.emplace();
+    weaponData->Write("WeaponAttribute.tmd", ts::SampleDataFile("WeaponAttribute.tmd"));
+    weaponData->Write("WeaponAttribute.tdb", ts::SampleDataFile("WeaponAttribute.tdb"));
     system = std::make_unique<gmWeaponSystem2>();
     dependancies = std::make_unique<gmDependancyManager>();
     system->IncreaseWeaponCount(gmWeaponTypes::WeaponType_MachineGun1, 1);
@@ -451,8 +461,10 @@ class WeaponsOfLaterCompanions : public ::testing::Test {
     system.reset();
     if (heliant != nullptr) *heliant = saved;
     gmGizmiteFactory::Shutdown();
+    weaponData.reset();
     figures.Release();
     anAnimationManager::Shutdown();
+    if (dictionaries) dbDictionaryManager::Shutdown();
   }
   gmWeaponManagerBase2* Manager(gmWeaponTypes::WeaponType type) const { return system->GetWeaponManager(type); }
   gmGizmiteAbilityWeapon* WeaponIn(int slot) const {
@@ -461,6 +473,8 @@ class WeaponsOfLaterCompanions : public ::testing::Test {
   float RangeOf(int slot) { return gmMorphonStateHost::Of(robot->GetMorphonData()).WeaponRange(slot); }
 
   ts::RobotFigures figures;
+  std::optional<tsTempDataRoot> weaponData;
+  bool dictionaries = false;
   gxSceneNode scene;
   gmMetaGameHeliantData* heliant = nullptr;
   gmMetaGameHeliantData saved;

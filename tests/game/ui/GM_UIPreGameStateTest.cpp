@@ -88,11 +88,13 @@ TEST_F(PreGameState, TheNextScreenIsTheMainMenuRingAndSurvivesFrontEndRunsUntilS
 #include "tests/support/TS_RecordingMeshDevice.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "game/render/GM_SceneTreeManager.h"
+#include "graphics/device/GX_PS2FrameRateControl.h"
 #include "graphics/device/GX_TextureGroupRegion.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -116,13 +118,26 @@ class PreGameMovie : public ::testing::Test {
     utGameConfig::Startup("/configs/0_defs.tmd");
     fmvSystem::Startup(false);
   }
+  // The front end's UI data and model list, without the models (listed, never loaded), and the room the effects
+  // look into, a stand-in; the front end then runs with no device, as before the room was made.
+  void StartSampleRoom(bool runFMV) {
+    ts::WriteSampleUI(root);
+    Start(runFMV);
+    device = std::make_unique<tsRecordingMeshDevice>();
+    room = std::make_unique<ts::FrontEndRoom>(*device);
+    gxRenderDeviceBase::s_instance = nullptr;
+  }
   void TearDown() override {
+    room.reset();
+    device.reset();
     fmvSystem::Shutdown();
     if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
     dbDictionaryManager::Shutdown();
     utLocalisation_ResetForTesting();
   }
   tsTempDataRoot root;
+  std::unique_ptr<tsRecordingMeshDevice> device;
+  std::unique_ptr<ts::FrontEndRoom> room;
 };
 
 TEST_F(PreGameMovie, WithRunFMVOffNoStreamStartsAndTheFinishedFlagStays) {
@@ -178,14 +193,7 @@ TEST_F(PreGameMovie, AMoviePathOutsideTheDiscOrMissingGivesNoStream) {
 
 TEST_F(PreGameMovie, APulledControllerShowsTheMessageWithoutStoppingTheFrame) {
   if (SourceDataFile("userinterface/UIData/PreGame/UIModels.tmd").empty()) GTEST_SKIP() << "no source folder";
-  // The front end's UI data and model list, without the models (listed, never loaded).
-  ts::WriteSampleUI(root);
-  Start(true);
-  // The room the effects look into: a stand-in, as the models are never loaded here.
-  tsRecordingMeshDevice device;
-  ts::FrontEndRoom room(device);
-  // The front end runs with no device here, as before the room was made.
-  gxRenderDeviceBase::s_instance = nullptr;
+  StartSampleRoom(true);
   gmUIPreGame preGame;
   preGame.Startup(2);
   ASSERT_NE(preGame.GetPopUpOverlay(), nullptr);
@@ -199,6 +207,24 @@ TEST_F(PreGameMovie, APulledControllerShowsTheMessageWithoutStoppingTheFrame) {
   preGame.Shutdown();
   EXPECT_EQ(preGame.GetPopUpOverlay(), nullptr);
   EXPECT_EQ(preGame.GetFMVStream(), nullptr);
+}
+
+// The device's load-balancing and frame-tearing switch is off while the front end runs, whatever it was, and goes
+// back to what it was when the front end shuts down.
+TEST_F(PreGameMovie, TheFrontEndSwitchesLoadBalancingOffAndGivesItBackAtShutDown) {
+  if (SourceDataFile("userinterface/UIData/PreGame/UIModels.tmd").empty()) GTEST_SKIP() << "no source folder";
+  StartSampleRoom(true);
+  const bool original = g_gxPS2_loadBalancingAndFrameTearingEnabled;
+  for (const bool before : {true, false}) {
+    SCOPED_TRACE(before);
+    g_gxPS2_loadBalancingAndFrameTearingEnabled = before;
+    gmUIPreGame preGame;
+    preGame.Startup(2);
+    EXPECT_FALSE(g_gxPS2_loadBalancingAndFrameTearingEnabled);
+    preGame.Shutdown();
+    EXPECT_EQ(g_gxPS2_loadBalancingAndFrameTearingEnabled, before);
+  }
+  g_gxPS2_loadBalancingAndFrameTearingEnabled = original;
 }
 
 // A mesh device whose texture-group regions are real, and which notes where each render surface is asked to go

@@ -1,141 +1,315 @@
-// The weapon system's group 0: a manager for each companion weapon type the level counted, holding that many
-// weapons that report their shots; asking again builds only what is missing; managers lent by others stay.
+// The weapon system over the sample disc's "WeaponAttribute.tdb" and small databases of its own: which
+// managers each group builds with which counts and tuning kinds, the projectile cap, the range bonus, the
+// melee tuning, the frame passes and the reset, and the end of a level.
 #include "game/weapons/GM_WeaponSystem2.h"
 
+#include "files/data/DB_DictionaryManager.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameProgressData.h"
+#include "game/weapons/GM_AreaDamageSystem.h"
+#include "game/weapons/GM_EMPManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponLogicAttribute.h"
+#include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
+#include "game/weapons/attributes/GM_MeleeAttribute.h"
+#include "game/weapons/attributes/GM_WeaponAttribute.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_Area.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_Cannon.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_Direct.h"
+#include "game/weapons/attributes/GM_WeaponDamageAttribute_DirectChargeUp.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_Launcher.h"
+#include "game/weapons/attributes/GM_WeaponLogicAttribute_StraightProjectile.h"
+#include "game/weapons/managers/GM_WeaponManagerRecording.h"
+#include "tests/support/TS_MetaGameData.h"
+#include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
-namespace weaponSystemGroupTest {
+namespace weaponSystemTest {
 
 using WT = gmWeaponTypes;
 
-// Every weapon a manager lends, taken out and given back.
-std::vector<gmWeaponBase2*> LendAll(gmWeaponManagerBase2& manager) {
-  std::vector<gmWeaponBase2*> weapons;
-  while (gmWeaponBase2* weapon = manager.ReserveWeapon()) weapons.push_back(weapon);
-  for (gmWeaponBase2* weapon : weapons) manager.ReclaimWeapon(weapon);
-  return weapons;
+class WeaponSystem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dbDictionaryManager::Startup(true);
+    root.Write("WeaponAttribute.tmd", ts::SampleDataFile("WeaponAttribute.tmd"));
+    root.Write("WeaponAttribute.tdb", ts::SampleDataFile("WeaponAttribute.tdb"));
+  }
+  void TearDown() override { dbDictionaryManager::Shutdown(); }
+
+  // A database of its own over the sample dictionary.
+  void WriteDatabase(const std::vector<ts::MetaGameObject>& objects) {
+    root.Write("WeaponAttribute.tdb", ts::MetaGameDatabase(objects, {"WeaponAttribute.tmd"}));
+  }
+  // The types with a manager.
+  static std::vector<int> Built(const gmWeaponSystem2& system) {
+    std::vector<int> types;
+    for (int type = 0; type < WT::c_weaponTypeCount; ++type) {
+      if (system.GetWeaponManager(static_cast<WT::WeaponType>(type)) != nullptr) types.push_back(type);
+    }
+    return types;
+  }
+  static int FreeProjectiles(gmWeaponManagerBase2* manager) { return manager->GetFreeProjecitleCount(0); }
+
+  tsTempDataRoot root;
+};
+
+TEST_F(WeaponSystem, ALevelWithoutCompanionsOrEnemiesBuildsOnlyTheExplosionsManager) {
+  gmWeaponSystem2 system;
+  system.CreateWeaponGroup(0x7);
+  EXPECT_EQ(Built(system), std::vector<int>{WT::WeaponType_ExplosionBlast});
+  gmWeaponManagerBase2* explosions = system.GetWeaponManager(WT::WeaponType_ExplosionBlast);
+  EXPECT_EQ(FreeProjectiles(explosions), 8);
+  EXPECT_EQ(explosions->GetFreeCount(), 1) << "weapon count 1";
+  EXPECT_EQ(explosions->GetHitType(), WT::HitType_Explosion);
+  ASSERT_NE(system.GetWeaponAttribute(WT::WeaponType_ExplosionBlast), nullptr);
+  EXPECT_NE(dynamic_cast<gmWeaponDamageAttribute_Area*>(
+                system.GetWeaponAttribute(WT::WeaponType_ExplosionBlast)->damageAttribute),
+            nullptr);
+  EXPECT_EQ(system.GetWeaponCount(WT::WeaponType_HulloxBBExplosion), 0);
 }
 
-TEST(WeaponSystemGroups, GroupZeroBuildsAManagerForEachCountedCompanionTypeWithThatManyWeapons) {
+TEST_F(WeaponSystem, EachCountedTypeGetsItsManagerWithItsCountsAndTheKindsItsTypeFixes) {
   gmWeaponSystem2 system;
-  system.IncreaseWeaponCount(WT::WeaponType_MachineGun1, 2);
-  system.IncreaseWeaponCount(WT::WeaponType_RibbonBeam2, 1);
-  system.IncreaseWeaponCount(WT::WeaponType_MachineGun1S, 1);
-  // Counted, but outside group 0 (an enemy's laser), and a group-0 type counted to nothing.
-  system.IncreaseWeaponCount(WT::WeaponType_LaserLG, 3);
-  system.SetWeaponCount(WT::WeaponType_Cannon, 0);
-
-  system.CreateWeaponGroup(0x4);
-  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_MachineGun1), nullptr) << "another group builds none of them";
-
-  system.CreateWeaponGroup(0x1);
-  struct Case {
+  const struct Case {
     WT::WeaponType type;
-    int weapons;  // 0: no manager
-    float range;
+    int weapons;
+    int projectiles;
+    const std::type_info& logic;
+    const std::type_info* damage;  // null: none
+  } cases[] = {
+      {WT::WeaponType_MachineGun1, 2, 12, typeid(gmWeaponLogicAttribute_StraightProjectile),
+       &typeid(gmWeaponDamageAttribute_Direct)},
+      {WT::WeaponType_MachineGun3, 1, 12, typeid(gmWeaponLogicAttribute_StraightProjectile),
+       &typeid(gmWeaponDamageAttribute_DirectChargeUp)},
+      {WT::WeaponType_Cannon, 1, 6, typeid(gmWeaponLogicAttribute_Launcher), nullptr},
+      {WT::WeaponType_GrenadeLauncher, 1, 10, typeid(gmWeaponLogicAttributeArtillery),
+       &typeid(gmWeaponDamageAttribute_Area)},
+      {WT::WeaponType_LaserLG, 3, 16, typeid(gmWeaponLogicAttribute_StraightProjectile),
+       &typeid(gmWeaponDamageAttribute_Direct)},
+      {WT::WeaponType_GrenadeMG, 1, 6, typeid(gmWeaponLogicAttributeArtillery), &typeid(gmWeaponDamageAttribute_Area)},
   };
-  const Case cases[] = {
-      {WT::WeaponType_MachineGun1, 2, 200.0f},  {WT::WeaponType_RibbonBeam2, 1, 400.0f},
-      {WT::WeaponType_MachineGun1S, 1, 200.0f}, {WT::WeaponType_LaserLG, 0, 0.0f},
-      {WT::WeaponType_Cannon, 0, 0.0f},         {WT::WeaponType_MachineGun2, 0, 0.0f},
-  };
+  for (const Case& c : cases) system.IncreaseWeaponCount(c.type, c.weapons);
+  // Counted, but without a row in the kinds' table: never built.
+  system.IncreaseWeaponCount(WT::WeaponType_LaserTankHeavy, 1);
+  system.CreateWeaponGroup(0x5);
   for (const Case& c : cases) {
     SCOPED_TRACE(WT::GetWeaponStringFromType(c.type));
     gmWeaponManagerBase2* manager = system.GetWeaponManager(c.type);
-    if (c.weapons == 0) {
-      EXPECT_EQ(manager, nullptr);
-      continue;
-    }
     ASSERT_NE(manager, nullptr);
-    const std::vector<gmWeaponBase2*> weapons = LendAll(*manager);
-    ASSERT_EQ(static_cast<int>(weapons.size()), c.weapons);
-    for (gmWeaponBase2* weapon : weapons) {
-      EXPECT_EQ(weapon->GetReportName(), WT::GetWeaponStringFromType(c.type));
-      ASSERT_NE(weapon->GetLogicAttribute(), nullptr);
-      EXPECT_FLOAT_EQ(weapon->GetLogicAttribute()->GetRange(), c.range);
-    }
-    EXPECT_EQ(manager->GetFreeCount(), c.weapons) << "all given back";
+    EXPECT_EQ(manager->GetFreeCount(), c.weapons);
+    EXPECT_EQ(FreeProjectiles(manager), c.projectiles);
+    const gmWeaponAttribute* attribute = system.GetWeaponAttribute(c.type);
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(manager->GetAttribute(), attribute);
+    EXPECT_EQ(typeid(*attribute->logicAttribute), c.logic);
+    if (c.damage == nullptr)
+      EXPECT_EQ(attribute->damageAttribute, nullptr);
+    else
+      EXPECT_EQ(typeid(*attribute->damageAttribute), *c.damage);
   }
+  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_LaserTankHeavy), nullptr);
+
+  // The disc's tuning reached the copies: the cannon's sub-damages, the enemy laser's range and damage.
+  const auto* cannon =
+      static_cast<gmWeaponLogicAttribute_Launcher*>(system.GetWeaponAttribute(WT::WeaponType_Cannon)->logicAttribute);
+  ASSERT_NE(dynamic_cast<gmWeaponDamageAttribute_Cannon*>(cannon->GetDamage(1)), nullptr);
+  EXPECT_EQ(static_cast<gmWeaponDamageAttribute_Cannon*>(cannon->GetDamage(1))->damageMin, 80.0f);
+  EXPECT_EQ(system.GetWeaponAttribute(WT::WeaponType_LaserLG)->logicAttribute->GetRange(), 160.0f)
+      << "group 1 takes no range bonus";
+  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_LaserLG)->GetWeaponType(), WT::WeaponType_LaserLG);
+  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_GrenadeMG)->GetHitType(), WT::HitType_Explosion);
+  EXPECT_FLOAT_EQ(system.GetWeaponAttribute(WT::WeaponType_MachineGun1)->inaccuracy, 0.02f);
+  EXPECT_EQ(system.GetWeaponAttribute(WT::WeaponType_MachineGun1)->GetWeaponMaterialType(), "PlayerVitrionWeapon");
 }
 
-TEST(WeaponSystemGroups, AskingAgainBuildsOnlyTheTypesStillMissingAndLeavesLentManagersAlone) {
+TEST_F(WeaponSystem, AskingForAGroupAgainBuildsOnlyTheTypesRaisedInBetween) {
   gmWeaponSystem2 system;
-  gmWeaponManagerBase2 lent;
-  lent.AddWeapon(new gmWeaponBase2);
-  system.SetWeaponManager(WT::WeaponType_SniperRifle, &lent);
-  system.IncreaseWeaponCount(WT::WeaponType_SniperRifle, 4);
   system.IncreaseWeaponCount(WT::WeaponType_MachineGun1, 1);
+  system.SetWeaponCount(WT::WeaponType_MachineGun2, 0);
   system.CreateWeaponGroup(0x1);
   gmWeaponManagerBase2* first = system.GetWeaponManager(WT::WeaponType_MachineGun1);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_SniperRifle), &lent);
-  // A companion picked up later: its count rises and the group is asked for again.
-  gmWeaponBase2* held = first->ReserveWeapon();
-  system.SetWeaponCount(WT::WeaponType_MachineGun1, 3);
-  system.SetWeaponCount(WT::WeaponType_MachineGun2, 1);
+  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_MachineGun2), nullptr) << "a count of 0 builds nothing";
+
   system.CreateWeaponGroup(0x1);
-  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_MachineGun1), first) << "a built manager is kept";
-  EXPECT_EQ(first->GetFreeCount(), 0) << "with its one weapon still lent";
-  first->ReclaimWeapon(held);
+  EXPECT_EQ(Built(system), (std::vector<int>{WT::WeaponType_ExplosionBlast, WT::WeaponType_MachineGun1}));
+  system.IncreaseWeaponCount(WT::WeaponType_MachineGun2, 1);
+  system.IncreaseWeaponCount(WT::WeaponType_MachineGun1, 4);
+  system.CreateWeaponGroup(0x1);
+  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_MachineGun1), first) << "kept, not rebuilt";
+  EXPECT_EQ(first->GetFreeCount(), 1);
   ASSERT_NE(system.GetWeaponManager(WT::WeaponType_MachineGun2), nullptr);
-  EXPECT_EQ(LendAll(*system.GetWeaponManager(WT::WeaponType_MachineGun2)).size(), 1u);
-  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_SniperRifle), &lent);
-  EXPECT_EQ(lent.GetFreeCount(), 1);
-  // A lent manager put over a built one replaces it.
-  gmWeaponManagerBase2 other;
-  system.SetWeaponManager(WT::WeaponType_MachineGun1, &other);
-  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_MachineGun1), &other);
-  system.SetWeaponManager(WT::WeaponType_MachineGun1, nullptr);
-  system.SetWeaponManager(WT::WeaponType_SniperRifle, nullptr);
+  EXPECT_EQ(system.GetCreateCalls(), 3);
+  EXPECT_EQ(system.GetCreatedGroups(), 0x1);
 }
 
-TEST(WeaponSystemGroups, ABuiltWeaponRecordsItsShotsAndReportsThemByItsTypesName) {
+TEST_F(WeaponSystem, TheHulloxExplosionNeedsItsBitAndNoManagerTakesMoreThanThirtyProjectiles) {
+  WriteDatabase({
+      {"WeaponAttributeBase", 1, {{"Name", "\"ExplosionBlast\""}}},
+      {"WeaponAttributeBase", 2, {{"Name", "\"HulloxBBExplosion\""}}},
+      {"WeaponAttributeBase", 3, {{"Name", "\"HulloxLaser\""}, {"Logic", "4"}}},
+      {"Logic_Projectile", 4, {{"MaxTravelDistance", "90"}}},
+  });
+  for (const int mask : {0x3F, 0x40}) {
+    SCOPED_TRACE(mask);
+    gmWeaponSystem2 system;
+    system.SetWeaponCount(WT::WeaponType_HulloxBBExplosion, 3);
+    system.IncreaseWeaponCount(WT::WeaponType_HulloxLaser, 1);
+    system.SetProjectileCount(WT::WeaponType_HulloxLaser, 45);
+    system.CreateWeaponGroup(mask);
+    const bool hullox = mask == 0x40;
+    EXPECT_EQ(system.GetWeaponCount(WT::WeaponType_HulloxBBExplosion), hullox ? 1 : 0);
+    EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_HulloxBBExplosion) != nullptr, hullox);
+    ASSERT_EQ(system.GetWeaponManager(WT::WeaponType_HulloxLaser) != nullptr, hullox);
+    if (!hullox) continue;
+    EXPECT_EQ(FreeProjectiles(system.GetWeaponManager(WT::WeaponType_HulloxLaser)), 30);
+    EXPECT_EQ(FreeProjectiles(system.GetWeaponManager(WT::WeaponType_HulloxBBExplosion)), 25);
+    EXPECT_EQ(system.GetWeaponAttribute(WT::WeaponType_HulloxLaser)->logicAttribute->GetRange(), 90.0f);
+  }
+}
+
+TEST_F(WeaponSystem, AnEmptyOrMissingLogicLinkKeepsTheKindsDefaults) {
+  // The second record's type lacks the links altogether.
+  root.Write("Extra.tmd",
+             "3523\n~IncludedFiles\n{\n}\n~Dictionary\n{\n\t~WEAPONATTRIBUTEBASE\n\t{\n"
+             "\t\tString \"False\" \"Name\" \"\" \"\"\n\t}\n}\n");
+  root.Write("WeaponAttribute.tdb", ts::MetaGameDatabase({{"WeaponAttributeBase", 1, {{"Name", "\"ExplosionBlast\""}}},
+                                                          {"WeaponAttributeBase", 2, {{"Name", "\"MachineGun1\""}}},
+                                                          {"WEAPONATTRIBUTEBASE", 3, {{"Name", "\"MachineGun2\""}}}},
+                                                         {"WeaponAttribute.tmd", "Extra.tmd"}));
   gmWeaponSystem2 system;
+  system.IncreaseWeaponCount(WT::WeaponType_MachineGun1, 1);
   system.IncreaseWeaponCount(WT::WeaponType_MachineGun2, 1);
+  system.CreateWeaponGroup(0x4);
+  system.CreateWeaponsInRange(WT::WeaponType_MachineGun1, WT::WeaponType_MachineGun2);
+  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_MachineGun1), nullptr) << "the database lives only in a group call";
   system.CreateWeaponGroup(0x1);
-  gmWeaponBase2* weapon = system.GetWeaponManager(WT::WeaponType_MachineGun2)->ReserveWeapon();
-  ASSERT_NE(weapon, nullptr);
+  for (const WT::WeaponType type : {WT::WeaponType_MachineGun1, WT::WeaponType_MachineGun2}) {
+    const gmWeaponAttribute* attribute = system.GetWeaponAttribute(type);
+    ASSERT_NE(attribute, nullptr) << type;
+    const auto* logic = static_cast<gmWeaponLogicAttribute_StraightProjectile*>(attribute->logicAttribute);
+    EXPECT_EQ(logic->maxTravelDistance, 200.0f);
+    EXPECT_EQ(logic->startingSpeed, 1.0f);
+    EXPECT_EQ(static_cast<gmWeaponDamageAttribute_Direct*>(attribute->damageAttribute)->damageValue, 0.0f);
+  }
+}
+
+TEST_F(WeaponSystem, EpisodeThreeFromItsAlternativeDirectoryLengthensGroupZeroByOnePointSevenSeven) {
+  ts::WriteSampleMetaGame(root);
+  gmMetaGame::Startup();
+  const struct {
+    int episode;
+    bool alternative;
+    float factor;
+  } cases[] = {{3, true, 1.77f}, {3, false, 1.0f}, {2, true, 1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.episode);
+    gmMetaGame::GetEpisodeData()->SetEpisode(c.episode);
+    gmMetaGame::GetProgressData()->SetUseAlternativeEpisodeDirectory(3, c.alternative);
+    gmWeaponSystem2 bonusOnly;
+    bonusOnly.ModifyWeaponRange(WT::WeaponType_MachineGun1, WT::WeaponType_MachineGun2);
+    const float bonus = bonusOnly.GetRangeMultiplier();
+
+    gmWeaponSystem2 system;
+    system.IncreaseWeaponCount(WT::WeaponType_MachineGun1, 1);
+    system.IncreaseWeaponCount(WT::WeaponType_LaserLG, 1);
+    system.CreateWeaponGroup(0x5);
+    EXPECT_FLOAT_EQ(system.GetRangeMultiplier(), bonus * c.factor);
+    EXPECT_FLOAT_EQ(system.GetWeaponAttribute(WT::WeaponType_MachineGun1)->logicAttribute->GetRange(),
+                    200.0f * bonus * c.factor);
+    EXPECT_FLOAT_EQ(system.GetWeaponAttribute(WT::WeaponType_LaserLG)->logicAttribute->GetRange(), 160.0f);
+    // A range without the rocket launcher takes the bonus alone.
+    system.ModifyWeaponRange(WT::WeaponType_HomingMissile1, WT::WeaponType_MachineGun1S);
+    EXPECT_FLOAT_EQ(system.GetRangeMultiplier(), bonus);
+  }
+  gmMetaGame::Shutdown();
+}
+
+TEST_F(WeaponSystem, MeleeTuningIsBuiltWithItsGroupAndReadByBlow) {
+  gmWeaponSystem2 system;
+  system.CreateWeaponGroup(0x1);
+  EXPECT_EQ(system.GetMeleeAttribute(WT::MeleeType_MediumGruntStandardAttack), nullptr) << "group 1's";
+  const struct {
+    WT::MeleeType type;
+    float blows[3];
+  } cases[] = {{WT::MeleeType_BriskoStandardAttack, {20.0f, 25.0f, 40.0f}},
+               {WT::MeleeType_MedrixStandardAttack, {15.0f, 20.0f, 30.0f}}};
+  for (const auto& c : cases) {
+    for (int blow = 0; blow < 3; ++blow) EXPECT_EQ(system.GetMeleeDamage(c.type, blow), c.blows[blow]) << blow;
+  }
+  system.CreateWeaponGroup(0x4);
+  ASSERT_NE(system.GetMeleeAttribute(WT::MeleeType_GuerrillaStandardAttack), nullptr);
+  EXPECT_EQ(system.GetMeleeDamage(WT::MeleeType_GuerrillaStandardAttack, 2), 12.0f);
+}
+
+TEST_F(WeaponSystem, UpdateFreesEndedShotsResetFreesEveryShotAndShutdownFreesEverything) {
   std::vector<std::string> record;
   gmCallRecord::SetRecord(&record);
-  testing::internal::CaptureStderr();
-  testing::internal::CaptureStdout();
-  EXPECT_TRUE(weapon->Fire());
-  EXPECT_TRUE(weapon->Fire());
-  const std::string output = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  {
+    gmWeaponSystem2 system;
+    system.Startup();
+    ASSERT_NE(system.GetAreaDamageSystem(), nullptr);
+    EXPECT_EQ(system.GetAreaDamageSystem()->GetAreaCount(), 20);
+    EXPECT_EQ(system.GetAreaDamageSystem()->GetMeleeHandlerCount(), 10);
+    system.IncreaseWeaponCount(WT::WeaponType_MachineGun1, 1);
+    system.IncreaseWeaponCount(WT::WeaponType_EMPBlast, 1);
+    system.CreateWeaponGroup(0x1);
+    EXPECT_NE(dynamic_cast<gmEMPManager*>(system.GetWeaponManager(WT::WeaponType_EMPBlast)), nullptr);
+    gmWeaponManagerBase2* guns = system.GetWeaponManager(WT::WeaponType_MachineGun1);
+    gmWeaponBase2* weapon = guns->ReserveWeapon();
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->GetWeaponManager(), guns);
+    EXPECT_EQ(weapon->GetLogicAttribute(), system.GetWeaponAttribute(WT::WeaponType_MachineGun1)->logicAttribute)
+        << "the weapon reads its manager's tuning";
+    ASSERT_TRUE(weapon->Fire());
+    ASSERT_TRUE(weapon->Fire());
+    EXPECT_EQ(FreeProjectiles(guns), 10);
+    system.Reset();
+    EXPECT_EQ(FreeProjectiles(guns), 12) << "reset: every shot freed";
+    EXPECT_EQ(weapon->calls.back(), "Reset") << "the lent weapon stays lent and is reset";
+    ASSERT_TRUE(weapon->Fire());
+    system.UpdateEffects();
+    system.Update(1.0f / 60.0f);
+    EXPECT_EQ(FreeProjectiles(guns), 12) << "a shot without a motion ends at its first update";
+    system.ReclaimWeapon(weapon);
+    EXPECT_EQ(guns->GetFreeCount(), 1);
+
+    system.Shutdown();
+    EXPECT_EQ(Built(system), std::vector<int>{});
+    EXPECT_EQ(system.GetWeaponAttribute(WT::WeaponType_MachineGun1), nullptr);
+    EXPECT_EQ(system.GetMeleeAttribute(WT::MeleeType_BriskoStandardAttack), nullptr);
+    EXPECT_EQ(system.GetWeaponCount(WT::WeaponType_MachineGun1), 0);
+    EXPECT_EQ(system.GetAreaDamageSystem(), nullptr);
+  }
   gmCallRecord::SetRecord(nullptr);
-  EXPECT_EQ(weapon->calls, (std::vector<std::string>{"Fire", "Fire"}));
-  EXPECT_EQ(record, (std::vector<std::string>{"gmWeaponBase2::Fire", "gmWeaponBase2::Fire"}));
-  EXPECT_EQ(output, "gmWeaponBase2: MachineGun2 Fire\ngmWeaponBase2: MachineGun2 Fire\n");
-  // A weapon without a report name (one a caller made) stays quiet.
-  gmWeaponBase2 plain;
-  testing::internal::CaptureStderr();
-  testing::internal::CaptureStdout();
-  plain.Fire();
-  EXPECT_EQ(testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(gmWeaponSystem2::s_instance, nullptr);
+  EXPECT_EQ(record.front(), "gmAreaDamageSystem::Startup 20 10");
+  EXPECT_EQ(record.back(), "gmAreaDamageSystem::Shutdown");
 }
 
-TEST(WeaponSystemGroups, DefaultRangesFollowEachTypesLogicKind) {
-  const struct {
-    WT::WeaponType type;
-    float range;
-  } cases[] = {
-      {WT::WeaponType_MachineGun3, 200.0f},   {WT::WeaponType_RocketLauncher1, 200.0f},
-      {WT::WeaponType_HomingMissile2, 600.0f}, {WT::WeaponType_RibbonBeam3, 400.0f},
-      {WT::WeaponType_ElectricArc1, 100.0f},  {WT::WeaponType_TractorBeam, 100.0f},
-      {WT::WeaponType_FlakBurst, 0.0f},       {WT::WeaponType_EMPBlast, 0.0f},
-      {WT::WeaponType_GrenadeLauncher, 0.0f}, {WT::WeaponType_Cannon, 1.0f},
-      {WT::WeaponType_VortexCannon, 1.0f},    {WT::WeaponType_UltimateSecondary, 200.0f},
-  };
-  for (const auto& c : cases)
-    EXPECT_FLOAT_EQ(gmWeaponSystem2::DefaultRange(c.type), c.range) << WT::GetWeaponStringFromType(c.type);
+TEST_F(WeaponSystem, AManagerLentByATestTakesThePlaceOfTheBuiltOne) {
+  gmWeaponSystem2 system;
+  system.IncreaseWeaponCount(WT::WeaponType_MachineGun1, 1);
+  system.CreateWeaponGroup(0x1);
+  gmWeaponManagerBase2 lent;
+  lent.AddWeapon(new gmWeaponBase2);
+  system.SetWeaponManager(WT::WeaponType_MachineGun1, &lent);
+  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_MachineGun1), &lent);
+  EXPECT_EQ(system.GetWeaponAttribute(WT::WeaponType_MachineGun1), nullptr) << "the built one's tuning went with it";
+  system.Shutdown();
+  EXPECT_EQ(lent.GetFreeCount(), 1) << "not the system's to destroy";
+  system.SetWeaponManager(WT::WeaponType_MachineGun1, &lent);
+  system.SetWeaponManager(WT::WeaponType_MachineGun1, nullptr);
+  EXPECT_EQ(system.GetWeaponManager(WT::WeaponType_MachineGun1), nullptr);
 }
 
-}  // namespace weaponSystemGroupTest
+}  // namespace weaponSystemTest

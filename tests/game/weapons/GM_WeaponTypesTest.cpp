@@ -30,6 +30,56 @@ TEST(WeaponTypes, NamesStandAtTheirTypesAndTheSpareEntriesAreEmpty) {
   for (int type = 64; type < gmWeaponTypes::c_weaponTypeCount; ++type) EXPECT_STREQ(g_weaponNames[type], "");
 }
 
+TEST(WeaponTypes, MeleeNamesStandAtTheirTypes) {
+  const struct {
+    gmWeaponTypes::MeleeType type;
+    const char* name;
+  } cases[] = {
+      {gmWeaponTypes::MeleeType_BriskoStandardAttack, "Brisko_StandardAttack"},
+      {gmWeaponTypes::MeleeType_GuerrillaStandardAttack, "Guerrilla_StandardAttack"},
+      {gmWeaponTypes::MeleeType_GalethStrafingRun, "Galeth_StrafingRun"},
+      {gmWeaponTypes::MeleeType_SkyrendGroundStab, "Skyrend_GroundStab"},
+      {gmWeaponTypes::MeleeType_GravmaulThrottle, "Gravmaul_Throttle"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(gmWeaponTypes::GetMeleeStringFromType(c.type), c.name);
+  EXPECT_EQ(static_cast<int>(gmWeaponTypes::MeleeType_GravmaulThrottle), 23);
+}
+
+TEST(WeaponTypes, GroupsHoldTheirWeaponAndMeleeRanges) {
+  const struct {
+    int group;
+    gmWeaponTypes::WeaponGroup record;
+  } cases[] = {
+      {0, {3, 27, 0, 2}},    {1, {28, 47, 3, 6}},   {2, {48, 50, 7, 13}},  {3, {51, 54, 14, 15}},
+      {4, {55, 57, 16, 23}}, {5, {58, 62, -1, -1}}, {6, {-1, -1, -1, -1}}, {7, {63, 63, -1, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    const gmWeaponTypes::WeaponGroup* record =
+        gmWeaponTypes::GetWeaponGroup(static_cast<gmWeaponTypes::WeaponGroupType>(c.group));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->firstWeapon, c.record.firstWeapon);
+    EXPECT_EQ(record->lastWeapon, c.record.lastWeapon);
+    EXPECT_EQ(record->firstMelee, c.record.firstMelee);
+    EXPECT_EQ(record->lastMelee, c.record.lastMelee);
+  }
+  // Every named weapon type below 63 but the always-built ones lies in exactly one of groups 0 to 5.
+  for (int type = 3; type <= 62; ++type) {
+    int groups = 0;
+    for (int group = 0; group <= 5; ++group)
+      groups += type >= g_weaponGroup[group].firstWeapon && type <= g_weaponGroup[group].lastWeapon;
+    EXPECT_EQ(groups, 1) << type;
+  }
+}
+
+TEST(WeaponTypesDeathTest, AGroupOutsideTheTableIsFatal) {
+  for (int group : {8, -1}) {
+    EXPECT_EXIT(gmWeaponTypes::GetWeaponGroup(static_cast<gmWeaponTypes::WeaponGroupType>(group)),
+                ::testing::ExitedWithCode(1), "Generic fatal error")
+        << group;
+  }
+}
+
 TEST(WeaponTypes, CompanionAbilitiesMapToTheirWeapons) {
   const struct {
     std::uint64_t gizmite;
@@ -57,7 +107,7 @@ TEST(WeaponTypes, CompanionAbilitiesMapToTheirWeapons) {
   }
 }
 
-TEST(WeaponSystem, CountsAddUpAndSetAndIgnoreTypesOutsideTheTable) {
+TEST(WeaponSystemCounts, CountsAddUpAndSetAndIgnoreTypesOutsideTheTable) {
   EXPECT_EQ(gmWeaponSystem2::s_instance, nullptr);
   {
     gmWeaponSystem2 weapons;

@@ -170,6 +170,76 @@ TEST_F(MotionInterpolation, ACameraTurnOfHalfACircleIsACut) {
   EXPECT_FALSE(IsIdentity(device.transforms[gxRenderTransformState_Camera1ToCamera2]));
 }
 
+// Draws a node of the interpolator's subtree away from the interpolator's own entries (as a display list that
+// files a creature's nodes into a later phase does), through the field scope: what the device holds for the
+// second field while that node is drawn, and after.
+class DetachedDrawer : public gxSceneNode {
+ public:
+  DetachedDrawer(const tsRecordingDevice& device, gxSceneNode& node) : m_device(device), m_node(node) {
+    SetFlags(GetFlags() | kNodeRenderable);
+  }
+  void Render() override {
+    before = m_device.transforms[gxRenderTransformState_Camera1ToCamera2];
+    {
+      const gxSceneNodeMotionInterpolator::FieldScope field(m_node);
+      seen = m_device.transforms[gxRenderTransformState_Camera1ToCamera2];
+    }
+    after = m_device.transforms[gxRenderTransformState_Camera1ToCamera2];
+  }
+  mlMatrix4x4 before = mlMatrix4x4Identity;
+  mlMatrix4x4 seen = mlMatrix4x4Identity;
+  mlMatrix4x4 after = mlMatrix4x4Identity;
+
+ private:
+  const tsRecordingDevice& m_device;
+  gxSceneNode& m_node;
+};
+
+bool SameMatrix(const mlMatrix4x4& a, const mlMatrix4x4& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Drawn before the interpolator's entries or after them, a node of its subtree shows the moving object's second
+// field, the one the walk gives the subtree, and the device has the camera's own back afterwards; a node outside
+// any interpolator, or one drawn while its interpolator's transform is applied, changes nothing.
+TEST_F(MotionInterpolation, ANodeDrawnApartFromTheWalkTakesItsInterpolatorsSecondField) {
+  auto* detached = new gxSceneNode;
+  detached->SetParent(interpolator, gxSceneNode::kLastChild);
+  auto* outside = new gxSceneNode;
+  outside->SetParent(&scene, gxSceneNode::kLastChild);
+  // One drawer ahead of the object in the walk, one behind it, one for a node no interpolator holds.
+  auto* ahead = new DetachedDrawer(device, *detached);
+  ahead->SetParent(&scene, 0);
+  auto* behind = new DetachedDrawer(device, *detached);
+  behind->SetParent(&scene, gxSceneNode::kLastChild);
+  auto* plain = new DetachedDrawer(device, *outside);
+  plain->SetParent(&scene, gxSceneNode::kLastChild);
+  Frame();
+  for (int move : {4, -2, 6}) {
+    SCOPED_TRACE(move);
+    target->Translate(mlVector3D(static_cast<float>(move), 0, 0));
+    Frame();
+    ASSERT_FALSE(IsIdentity(probe->seen));
+    for (const DetachedDrawer* drawer : {ahead, behind}) {
+      EXPECT_TRUE(SameMatrix(drawer->seen, probe->seen));
+      EXPECT_TRUE(SameMatrix(drawer->after, drawer->before));
+    }
+    EXPECT_TRUE(SameMatrix(plain->seen, plain->before));
+  }
+  // The walk's history is the same as without the drawers: half of the last move less in the second field.
+  target->Translate(mlVector3D(4, 0, 0));
+  EXPECT_NEAR(Frame(), ObjectX() - 2.0f, 1e-4f);
+  // Inside the interpolator's own bracket the scope leaves its transform alone.
+  interpolator->PreRenderTree();
+  const mlMatrix4x4 applied = device.transforms[gxRenderTransformState_Camera1ToCamera2];
+  {
+    const gxSceneNodeMotionInterpolator::FieldScope field(*detached);
+    EXPECT_TRUE(SameMatrix(device.transforms[gxRenderTransformState_Camera1ToCamera2], applied));
+  }
+  EXPECT_TRUE(SameMatrix(device.transforms[gxRenderTransformState_Camera1ToCamera2], applied));
+  interpolator->PostRenderTree();
+}
+
 // A node that counts its own deletion.
 class CountedSubtreeNode : public gxSceneNode {
  public:

@@ -199,6 +199,24 @@ bool Same(std::uint32_t seed, const std::vector<std::uint32_t>& expected, const 
   return tsSameWords("seed " + std::to_string(seed), expected, actual);
 }
 
+// Each state drawn by `draw(state, seed, fast)` over seeds 1 … `seeds`: the fast paths on one thread and on all leave
+// the memory the general path leaves (a state stops at its first difference).
+template <class State, std::size_t kCount, class DrawState>
+void ExpectFastAsGeneral(const State (&states)[kCount], std::uint32_t seeds, DrawState draw) {
+  GS_BandWorkers& workers = GS_BandWorkers::Instance();
+  const int threads = workers.Threads();
+  for (const State& state : states) {
+    SCOPED_TRACE(state.name);
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+      const std::vector<std::uint32_t> general = draw(state, seed, false);
+      workers.Limit(1);
+      const bool alone = Same(seed, general, draw(state, seed, true));
+      workers.Limit(threads);
+      if (!alone || !Same(seed, general, draw(state, seed, true))) break;
+    }
+  }
+}
+
 TEST(GSRasteriserFastPath, DrawsEveryWordAsTheGeneralPath) {
   int differing = 0;
   for (std::uint32_t seed = 1; seed <= 400 && differing < 5; ++seed) {
@@ -595,18 +613,7 @@ TEST(GSRasteriserFastPath, FourPixelsAtATimeDrawAsTheGeneralPath) {
       {"4-bit indices below the top nibble, 16-bit CLUT, blended", PSMCT32, PSMZ32, 2, false, -1, 0, kTex | kTsAbe,
        0x0141, true, false, true, false, PSMT4HL, 0, false, true},
   };
-  GS_BandWorkers& workers = GS_BandWorkers::Instance();
-  const int threads = workers.Threads();
-  for (const QuadState& state : states) {
-    SCOPED_TRACE(state.name);
-    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-      const std::vector<std::uint32_t> general = DrawQuadState(state, seed, false);
-      workers.Limit(1);
-      const bool alone = Same(seed, general, DrawQuadState(state, seed, true));
-      workers.Limit(threads);
-      if (!alone || !Same(seed, general, DrawQuadState(state, seed, true))) break;
-    }
-  }
+  ExpectFastAsGeneral(states, 4, DrawQuadState);
 }
 
 // Triangles waiting in batches between transfers, CLUT loads and other primitives are drawn as one thread
@@ -769,18 +776,83 @@ TEST(GSRasteriserFastPath, FourPixelsReadTexelsAsTheGeneralPath) {
       {"8-bit indices in the top byte, region clamp across, repeat down, bilinear", PSMT8H, 3, 6, 6, 2, 0, true},
       {"4-bit indices in the top nibble, region repeat both ways, nearest", PSMT4HH, 2, 7, 7, 3, 3, false},
   };
-  GS_BandWorkers& workers = GS_BandWorkers::Instance();
-  const int threads = workers.Threads();
-  for (const TexelState& state : states) {
-    SCOPED_TRACE(state.name);
-    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
-      const std::vector<std::uint32_t> general = DrawTexels(state, seed, false);
-      workers.Limit(1);
-      const bool alone = Same(seed, general, DrawTexels(state, seed, true));
-      workers.Limit(threads);
-      if (!alone || !Same(seed, general, DrawTexels(state, seed, true))) break;
+  ExpectFastAsGeneral(states, 4, DrawTexels);
+}
+
+}  // namespace
+
+namespace {
+
+// Indices kept in the top bits of the words of a 24-bit buffer: the texture shares its words with the depth buffer
+// or the frame. Where only the bits below are written the texels never change, and the triangles may be drawn in
+// any order; where the frame writes the whole word they read what other triangles wrote.
+struct SharedWordsState {
+  const char* name;
+  std::uint32_t texturePsm;
+  bool inFrame;  // the texture lies in the frame's words (else in the depth buffer's)
+  std::uint32_t framePsm;
+  bool zmsk;
+};
+
+std::vector<std::uint32_t> DrawSharedWords(const SharedWordsState& state, std::uint32_t seed, bool fast) {
+  // A 128 × 128 frame at block 0 (a 24- or 32-bit one reaching block 255), 24-bit depth at 256, CLUT at 640.
+  constexpr std::uint32_t kWords = 704 * 64;
+  Case c(seed);
+  StartSmallDraw(c, fast, kWords);
+  GS_FRAME frame{};
+  frame.FBW = 2;
+  frame.PSM = state.framePsm;
+  GS_ZBUF zbuf{};
+  zbuf.ZBP = 8;
+  zbuf.PSM = PSMZ24 & 0xF;
+  zbuf.ZMSK = state.zmsk;
+  GS_TEST test{};
+  test.ZTE = 1;
+  test.ZTST = 2 + c.Next(2);
+  GS_TEX0 tex0{};
+  tex0.TBP0 = state.inFrame ? 0 : 256;
+  tex0.TBW = 2;
+  tex0.PSM = state.texturePsm;
+  tex0.TW = 7;
+  tex0.TH = 7;
+  tex0.TCC = 1;
+  tex0.CBP = 640;
+  tex0.CSA = c.Next(16);
+  tex0.CLD = 1;
+  const GS_SCISSOR scissor = SmallScissor(c);
+  tsGsWrite({{FRAME_1, gsValue(frame)},
+             {ZBUF_1, gsValue(zbuf)},
+             {XYOFFSET_1, 0},
+             {SCISSOR_1, gsValue(scissor)},
+             {TEST_1, gsValue(test)},
+             {ALPHA_1, tsAlpha(0, 1, 0, 1)},
+             {TEX0_1, gsValue(tex0)},
+             {TEX1_1, c.Next(2) ? 0x60 : 0},
+             {PRMODECONT, 1},
+             {PRIM, tsPrim(kTriangle, kTsIip | kTsTme | kTsAbe | kTsFst)}});
+  for (int triangle = 0; triangle < 300; ++triangle) {
+    const int size = c.Chance(50) ? 16 * 16 : 96 * 16;
+    const int cx = static_cast<int>(c.Next(128 * 16)), cy = static_cast<int>(c.Next(128 * 16));
+    for (int vertex = 0; vertex < 3; ++vertex) {
+      tsGsWrite({{RGBAQ, tsRgbaq(c.Next(256), c.Next(256), c.Next(256), c.Next(256))},
+                 {UV, tsUv(c.Next(128 * 16), c.Next(128 * 16))},
+                 {XYZ2, tsXyz(cx + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
+                              cy + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
+                              c.random()())}});
     }
   }
+  return FinishSmallDraw(kWords);
+}
+
+TEST(GSRasteriserFastPath, IndicesInTheTopBitsOfWrittenWordsDrawAsTheGeneralPath) {
+  const SharedWordsState states[] = {
+      {"8-bit indices over the depth written", PSMT8H, false, PSMCT16S, false},
+      {"4-bit indices over the depth tested only", PSMT4HH, false, PSMCT16, true},
+      {"4-bit indices over a 24-bit frame", PSMT4HL, true, PSMCT24, true},
+      {"8-bit indices in a 32-bit frame's own alpha", PSMT8H, true, PSMCT32, true},
+      {"8-bit indices in a 32-bit frame, depth written", PSMT8H, true, PSMCT32, false},
+  };
+  ExpectFastAsGeneral(states, 3, DrawSharedWords);
 }
 
 }  // namespace

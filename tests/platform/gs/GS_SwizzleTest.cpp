@@ -148,4 +148,23 @@ TEST(GSSwizzle, SplitIndexIsThePixelIndex) {
   }
 }
 
+// Four pixels of a row from a multiple of 4 lie at the first one's element index plus the quad offsets, in every
+// format the GS draws into, anywhere in a buffer of any width.
+TEST(GSSwizzle, QuadOffsetsPlaceFourPixelsFromAMultipleOfFour) {
+  std::mt19937 random(12);
+  for (const std::uint32_t psm : {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMZ32, PSMZ24, PSMZ16, PSMZ16S}) {
+    const GS_PsmLayout& layout = *gsLayout(psm);
+    const std::uint32_t* offsets = gsQuadOffsets(layout);
+    for (int trial = 0; trial < 4000; ++trial) {
+      const std::uint32_t bp = random() % 8192, bw = 1 + random() % 16;
+      const int x = static_cast<int>(random() % (bw * 64)) & ~3, y = static_cast<int>(random() % 512);
+      const std::uint32_t first = gsPixelIndex(layout, bp, bw, x, y);
+      for (int k = 1; k < 4; ++k) {
+        ASSERT_EQ(first + offsets[k], gsPixelIndex(layout, bp, bw, x + k, y))
+            << "PSM 0x" << std::hex << psm << std::dec << " bw " << bw << " (" << x << "+" << k << "," << y << ")";
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -14,20 +14,20 @@ namespace {
 const platform::host::ProgramFlag kOptionsTestFlags[] = {{"--no-intro", "start at the level"}};
 
 // A program's command line through TakeCommandLine: its answer, what stays for main, and what it printed.
-struct CommandLine {
+struct OptionsCommandLine {
   int answer = 0;
   std::vector<std::string> left;
   std::string out;
   std::string err;
 };
 
-CommandLine TakeCommandLine(std::vector<std::string> arguments) {
+OptionsCommandLine TakeCommandLine(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "build/bin/game");
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   int argc = static_cast<int>(arguments.size());
-  CommandLine line;
+  OptionsCommandLine line;
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   line.answer = platform::host::TakeCommandLine(argc, argv.data(), "About the game.", kOptionsTestFlags);
@@ -37,14 +37,14 @@ CommandLine TakeCommandLine(std::vector<std::string> arguments) {
   return line;
 }
 
-int Lines(const std::string& text) {
+int OptionsLineCount(const std::string& text) {
   int count = 0;
   for (char c : text) count += c == '\n';
   return count;
 }
 
 // The flags "--help" lists with the name of their value ("" for none).
-std::vector<std::pair<std::string, std::string>> ListedFlags(const std::string& help) {
+std::vector<std::pair<std::string, std::string>> OptionsListedFlags(const std::string& help) {
   std::vector<std::pair<std::string, std::string>> flags;
   std::istringstream in(help);
   std::string line;
@@ -60,11 +60,11 @@ std::vector<std::pair<std::string, std::string>> ListedFlags(const std::string& 
 }
 
 TEST(HostCommandLine, HelpListsEveryFlagOnceAndEachListedFlagIsTaken) {
-  const CommandLine help = TakeCommandLine({"--help"});
+  const OptionsCommandLine help = TakeCommandLine({"--help"});
   EXPECT_EQ(help.answer, platform::host::kExitAfterHelp);
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("Usage: game [flags]\nAbout the game.\n", 0), 0u) << help.out;
-  const auto flags = ListedFlags(help.out);
+  const auto flags = OptionsListedFlags(help.out);
   std::vector<std::string> names;
   for (const auto& [name, value] : flags) names.push_back(name);
   // The flags the host's door names, the program's own, and help itself: each on one line.
@@ -85,7 +85,7 @@ TEST(HostCommandLine, HelpListsEveryFlagOnceAndEachListedFlagIsTaken) {
     if (value == "DIR") arguments.push_back(folder.Folder());
     if (value == "FILE")
       arguments.push_back(name == "--audio-out" ? folder.Folder() + "/out.wav" : folder.Folder() + "/run.pad");
-    const CommandLine taken = TakeCommandLine(arguments);
+    const OptionsCommandLine taken = TakeCommandLine(arguments);
     EXPECT_EQ(taken.answer, platform::host::kRunProgram) << taken.err;
     const bool programs = name == "--no-intro";
     EXPECT_EQ(taken.left.size(), programs ? 2u : 1u);
@@ -96,13 +96,13 @@ TEST(HostCommandLine, HelpListsEveryFlagOnceAndEachListedFlagIsTaken) {
 TEST(HostCommandLine, HelpWinsOverEverythingElseButIsNotTakenAsAValue) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{"-h"}, {"--frame", "100", "--help"}, {"--frames", "x", "-h", "--data-root", "/x"}}) {
-    const CommandLine line = TakeCommandLine(arguments);
+    const OptionsCommandLine line = TakeCommandLine(arguments);
     EXPECT_EQ(line.answer, platform::host::kExitAfterHelp) << arguments[0];
     EXPECT_NE(line.out.find("--data-root DIR"), std::string::npos);
     EXPECT_EQ(line.err, "") << "nothing refused, nothing started";
   }
   // "-h" after a flag that takes a file is that file's name.
-  const CommandLine value = TakeCommandLine({"--pad-script", "-h"});
+  const OptionsCommandLine value = TakeCommandLine({"--pad-script", "-h"});
   EXPECT_EQ(value.answer, platform::host::kExitRefused);
   EXPECT_NE(value.err.find("there is no file \"-h\""), std::string::npos) << value.err;
 }
@@ -147,27 +147,29 @@ TEST(HostCommandLine, EachWrongFlagOrValueIsRefusedWithOneLineNamingIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    const CommandLine line = TakeCommandLine(c.arguments);
+    const OptionsCommandLine line = TakeCommandLine(c.arguments);
     EXPECT_EQ(line.answer, platform::host::kExitRefused);
     EXPECT_EQ(line.err, c.line + hint);
     EXPECT_EQ(line.out, "");
   }
   // The audio file that cannot be made is named by the writer's own line.
-  const CommandLine audio = TakeCommandLine({"--audio-out", "/nonexistent/out.wav"});
+  const OptionsCommandLine audio = TakeCommandLine({"--audio-out", "/nonexistent/out.wav"});
   EXPECT_EQ(audio.answer, platform::host::kExitRefused);
-  EXPECT_EQ(Lines(audio.err), 1) << audio.err;
+  EXPECT_EQ(OptionsLineCount(audio.err), 1) << audio.err;
   EXPECT_NE(audio.err.find("/nonexistent/out.wav"), std::string::npos) << audio.err;
 }
 
 TEST(HostCommandLine, TheProgramsFlagsAndTheLaunchersValuesStayForMain) {
-  const CommandLine line = TakeCommandLine({"1", "--headless", "0", "--no-intro", "2", "--frames=30", "300", "600"});
+  const OptionsCommandLine line =
+      TakeCommandLine({"1", "--headless", "0", "--no-intro", "2", "--frames=30", "300", "600"});
   EXPECT_EQ(line.answer, platform::host::kRunProgram) << line.err;
   EXPECT_EQ(line.left, (std::vector<std::string>{"build/bin/game", "1", "0", "--no-intro", "2", "300", "600"}));
   EXPECT_TRUE(platform::host::Headless());
   EXPECT_EQ(platform::host::FrameLimit(), 30u);
   EXPECT_EQ(line.err, "");
   // Every value flag takes its value after "=" as after a space; the largest frame count is taken.
-  const CommandLine joined = TakeCommandLine({"--system-language=2", "--screenshot=0", "--frames", "4294967295"});
+  const OptionsCommandLine joined =
+      TakeCommandLine({"--system-language=2", "--screenshot=0", "--frames", "4294967295"});
   EXPECT_EQ(joined.answer, platform::host::kRunProgram) << joined.err;
   EXPECT_EQ(platform::host::SystemLanguage(), 2);
   EXPECT_TRUE(platform::host::ScreenshotWanted(0));

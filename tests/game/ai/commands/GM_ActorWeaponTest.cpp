@@ -34,8 +34,9 @@ class ActorWeapon : public tsCommand::Fixture {
  protected:
   ActorWeapon() : actor(Make()) {
     artillery.projectileMass = 1.0f;
-    manager.AddWeapon(new gmWeaponBase2(&artillery));
+    // The pool lends the weapon added last first: the plain one, then the homing one.
     manager.AddWeapon(new gmHomingMissileWeapon(&artillery));
+    manager.AddWeapon(new gmWeaponBase2(&artillery));
     weapons.SetWeaponManager(gmWeaponTypes::WeaponType_TestWeapon, &manager);
   }
   template <class W>

@@ -1,0 +1,8 @@
+#include "game/weapons/GM_WeaponLogicAttributeArtillery.h"
+
+#include "game/weapons/attributes/GM_WeaponAttributeReader.h"
+
+void gmWeaponLogicAttributeArtillery::LoadAttribute(dbObject* object) {
+  gmWeaponAttributeReader::ReadFloat(object, "ProjectileMass", projectileMass);
+  gmWeaponAttributeReader::ReadFloat(object, "StartingSpeed", startingSpeed);
+}
