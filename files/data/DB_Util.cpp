@@ -122,3 +122,22 @@ void dbUtil::StringSplit(const qorString& text, const qorString& separators, std
     start = text.find_first_not_of(separators, end);
   }
 }
+
+const char* dbUtil::TypeWord(int type, const char* otherwise) {
+  switch (type) {
+    case dbDataType_Enum:
+      return "an enumeration";
+    case dbDataType_Long:
+      return "an integer";
+    case dbDataType_Float:
+      return "a float";
+    case dbDataType_Bool:
+      return "a boolean";
+    case dbDataType_String:
+      return "a string";
+    case dbDataType_Link:
+      return "a link";
+    default:
+      return otherwise;
+  }
+}

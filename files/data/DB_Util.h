@@ -24,6 +24,8 @@ class dbUtil {
   static mlQuaternion Get(const dbObject* object, const qorString& label, const mlQuaternion& defaultValue);
   static gxColor Get(const dbObject* object, const qorString& label, const gxColor& defaultValue);
   static dbObject* Get(const dbObject* object, const qorString& label, dbObject* defaultValue);
+  // The words debug lines use for a data type ("an integer", "a float", ...); `otherwise` for the rest.
+  static const char* TypeWord(int type, const char* otherwise);
   // The transform of a quaternion, a vector and a float field; the default's parts when any is missing.
   static mlTransform Get(const dbObject* object, const qorString& translationLabel, const qorString& rotationLabel,
                          const qorString& scaleLabel, const mlTransform& defaultValue);

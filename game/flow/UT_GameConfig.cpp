@@ -4,6 +4,7 @@
 #include "files/data/DB_Dictionary.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "files/data/DB_Object.h"
+#include "files/data/DB_Util.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/support/QOR_StringFunctions.h"
 
@@ -11,20 +12,7 @@ namespace utGameConfigImpl {
 
 // The words the debug lines use for the data types a reader can ask for.
 const char* TypeWord(int type) {
-  switch (type) {
-    case dbDataType_Enum:
-      return "an enumeration";
-    case dbDataType_Long:
-      return "an integer";
-    case dbDataType_Float:
-      return "a float";
-    case dbDataType_Bool:
-      return "a boolean";
-    case dbDataType_String:
-      return "a string";
-    default:
-      return "of another type";
-  }
+  return dbUtil::TypeWord(type, "of another type");
 }
 
 [[noreturn]] void Fail(const char* line) {

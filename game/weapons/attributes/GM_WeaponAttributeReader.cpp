@@ -2,6 +2,7 @@
 
 #include "files/data/DB_Data.h"
 #include "files/data/DB_Object.h"
+#include "files/data/DB_Util.h"
 #include "foundation/support/QOR_FatalError.h"
 
 #include <cmath>
@@ -13,20 +14,7 @@ const char* gmWeaponAttributeReader::s_record = nullptr;
 namespace gmWeaponAttributeReaderImpl {
 
 const char* TypeWord(int type) {
-  switch (type) {
-    case dbDataType_Enum:
-      return "an enumeration";
-    case dbDataType_Long:
-      return "an integer";
-    case dbDataType_Float:
-      return "a float";
-    case dbDataType_String:
-      return "a string";
-    case dbDataType_Link:
-      return "a link";
-    default:
-      return "another type";
-  }
+  return dbUtil::TypeWord(type, "another type");
 }
 
 // The key's element when it has the type asked for; null when absent; fatal when of another type.
