@@ -112,8 +112,10 @@ void gmUITextureScrollController::SetUpTunnelLayer(const char* textureName, cons
   for (int i = 0; i < mesh->GetElementCount(); ++i) {
     gxSurfaceProperties* properties = mesh->GetElement(i).GetSurfaceProperties();
     if (properties == nullptr) continue;
-    properties->SetMaterial(material);
+    // The texture first: the material's blend update reads the texture, and the one left from an earlier
+    // front end may be gone with its archive.
     properties->SetTexture(0, texture);
+    properties->SetMaterial(material);
     gxRenderStatePackedGroup& state = properties->GetRenderStateGroup(0);
     state.SetPixelBlend(pixelBlend);
     state.SetTextureBlend(0);
