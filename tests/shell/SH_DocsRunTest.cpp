@@ -200,6 +200,9 @@ TEST(GameDocsRun, EveryFileProgramAndLinkTheDocsNameIsThere) {
       if (line.rfind("|", 0) != 0) programTable = false;
       if (programTable && line.rfind("| `", 0) == 0) {
         const std::string program = line.substr(3, line.find('`', 3) - 3);
+        // A tree built without the benchmarks (the sanitized one) has only their sources to show.
+        const bool benchmark = fs::exists(checkout / "bench" / (program + ".cpp"));
+        if (benchmark && !fs::exists(build / "bin" / "level_frame")) continue;
         EXPECT_TRUE(fs::exists(build / "bin" / program)) << page.name << " names the program " << program;
         ++checked;
       }
