@@ -18,10 +18,10 @@
 #include "game/flow/GM_ModelDescription.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
+#include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/weapons/GM_RagDollManager.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
-#include "game/render/GM_CreatureEffectsManager.h"
 
 #include <algorithm>
 
@@ -55,9 +55,8 @@ constexpr gmManagedNodeType kCompiledTypes[] = {gmManagedNodeType_Boss0, gmManag
 gmRagDollManager* s_ragDolls = nullptr;
 
 [[noreturn]] void NoActor(const std::string& prototype) {
-  qorPlatformOutputDebugString(
-      qorInternal::FormatDebugString("gmAnimationManager: no actor of prototype \"%s\" could be made\n",
-                                     prototype.c_str()));
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmAnimationManager: no actor of prototype \"%s\" could be made\n", prototype.c_str()));
   qorFatalErrorMinimal();
 }
 
@@ -111,9 +110,8 @@ bool gmAnimationManager::DescribeAnimationDataFile(const std::string& directory,
     return false;
   }
   const std::string model = fileName.substr(0, dot);
-  description = gmModelDescription(qorString(model.data(), model.size()),
-                                   qorString(directory.data(), directory.size()), c_descriptionFlags, type, fileType,
-                                   c_lightingDomain, c_displayList);
+  description = gmModelDescription(qorString(model.data(), model.size()), qorString(directory.data(), directory.size()),
+                                   c_descriptionFlags, type, fileType, c_lightingDomain, c_displayList);
   textureClass = c_textureClass;
   if (type == gmManagedNodeType_Pickup) {
     textureClass = c_textureClassPickup;
@@ -203,7 +201,11 @@ void gmAnimationManager::Startup(gxSceneNode*) {
   gmModelArchive* archive = gmModelArchive::GetInstance();
   if (archive != nullptr) {
     for (const gmManagedNodeType type : kCompiledTypes) archive->ResolveManagedTextureGroup(type);
-    for (const gmManagedNodeType type : kCompiledTypes) archive->CompileManagedStateBlocks(type);
+    for (const gmManagedNodeType type : kCompiledTypes) {
+      if (const int models = archive->CompileManagedStateBlocks(type))
+        qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+            "gmAnimationManager: state blocks compiled for %d models of partition %d\n", models, type));
+    }
   }
   gmCallRecord::Note("gmCreatureEffectsManager::CompileStateBlocks");
   if (gmCreatureEffectsManager::s_instance != nullptr) gmCreatureEffectsManager::s_instance->CompileStateBlocks();
