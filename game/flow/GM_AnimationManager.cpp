@@ -10,7 +10,6 @@
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/flow/GM_ActorLODManager.h"
 #include "game/flow/GM_AnimLevelData.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
@@ -196,7 +195,6 @@ void gmAnimationManager::Startup(gxSceneNode*) {
     s_data->startedActorPools = true;
   }
   s_ragDolls->Startup();
-  gmCallRecord::Note("gmCreatureEffectsManager::LoadTextures");
   if (gmCreatureEffectsManager::s_instance != nullptr) gmCreatureEffectsManager::s_instance->LoadTextures();
   gmModelArchive* archive = gmModelArchive::GetInstance();
   if (archive != nullptr) {
@@ -207,19 +205,16 @@ void gmAnimationManager::Startup(gxSceneNode*) {
             "gmAnimationManager: state blocks compiled for %d models of partition %d\n", models, type));
     }
   }
-  gmCallRecord::Note("gmCreatureEffectsManager::CompileStateBlocks");
   if (gmCreatureEffectsManager::s_instance != nullptr) gmCreatureEffectsManager::s_instance->CompileStateBlocks();
 }
 
 void gmAnimationManager::StartLODManager() {
-  gmCallRecord::Note("gmActorLODManager");
   if (s_data->lodManager == nullptr && gmActorLODManager::s_instance == nullptr)
     s_data->lodManager = new gmActorLODManager;
 }
 
 void gmAnimationManager::StopLODManager() {
   if (s_data->lodManager == nullptr) return;
-  gmCallRecord::Note("~gmActorLODManager");
   delete s_data->lodManager;
   s_data->lodManager = nullptr;
 }
@@ -239,7 +234,6 @@ void gmAnimationManager::Suspend() {
   for (int player = 0; player < gmPlayerManager::c_maxPlayers; ++player) {
     if (gmMorphonCreature* creature = gmPlayerManager::GetPlayerCreature(player)) creature->SuspendActor();
   }
-  gmCallRecord::Note("gmActorPoolManager::Suspend");
   if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Suspend();
   ReleaseNodes(s_data->levelAnimationNodes);
   ReleaseNodes(s_data->playerAnimationNodes);
@@ -254,7 +248,6 @@ void gmAnimationManager::Resume() {
     LoadInto(s_data->levelAnimationNodes, name, gmManagedNodeType_Creature);
   LoadPlayerAnimationFiles();
   LoadCommonFiles(s_data->levelAnimationNodes);
-  gmCallRecord::Note("gmActorPoolManager::Resume");
   if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Resume();
   for (int player = 0; player < gmPlayerManager::c_maxPlayers; ++player) {
     if (gmMorphonCreature* creature = gmPlayerManager::GetPlayerCreature(player)) creature->ResumeActor();

@@ -29,6 +29,7 @@
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_ReenableDepthWrite.h"
 #include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_ShaderManager.h"
 #include "game/flow/GM_Visitor_AddNodeToVector.h"
 #include "game/flow/GM_Visitor_ForEachNodeInTreeWithNameContaining.h"
 #include "game/render/GM_VisualEnvironmentState.h"
@@ -342,9 +343,9 @@ void gmLevelManager::Startup_OceanSimulation() {
   auto* water = new gxxWaterEffect;
   water->SetParent(container, gxSceneNode::kLastChild);
 
-  // The shader manager keeps no shader blocks by name yet: the ocean fades without its own block.
-  gmCallRecord::Note(std::string("gmShaderManager::GetShaderBlock ") + std::to_string(kOceanShaderGroup) + " " +
-                     kAlphaFogShaderName);
+  if (const gmShaderManager* shaders = gmShaderManager::GetInstance())
+    g_oceanAlphaFadeShaderBlock =
+        shaders->GetShaderBlock(static_cast<gmShaderGroup>(kOceanShaderGroup), kAlphaFogShaderName);
 
   water->SetDisplayListIndex(c_waterDisplayList);
   if (gxSceneNode* first = water->GetFirstChild()) first->SetDisplayListIndex(c_waterChildDisplayList);
@@ -442,7 +443,6 @@ void gmLevelManager::Startup_InitWeapons() {
   // An episode without a static record (none chosen) has no boss.
   const gmMetaGameEpisodeStaticData* record = gmMetaGame::GetStaticData()->GetEpisodeStaticData(Episode());
   const int groups = c_baseWeaponGroups | (record != nullptr ? BossWeaponGroup(record->m_bossType) : 0);
-  gmCallRecord::Note("gmWeaponSystem2::CreateWeaponGroup " + std::to_string(groups));
   if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->CreateWeaponGroup(groups);
 }
 
