@@ -386,13 +386,11 @@ void gmLevelManager::LoadIncidentalScene() {
 void gmLevelManager::Update(float dt) {
   gmPlayerManager::ClearContextMessages();
   if (gmModelArchive* archive = gmModelArchive::GetInstance()) {
-    gmCallRecord::Note("gmModelArchive::Update");
     archive->Update(dt);
     InitialiseLevelModel(archive->GetStreamedScene());
   }
   if (m_incidentalScene != nullptr) m_incidentalScene->UpdateIncidentals(dt);
   // The creature system updates player 0 with the level's other creatures; without it, player 0 alone walks.
-  gmCallRecord::Note("gmCreatureSystem::Update");
   if (gmCreatureSystem::IsStarted())
     gmCreatureSystem::Update(dt);
   else
@@ -415,7 +413,6 @@ void gmLevelManager::Shutdown() {
   m_weatherManager = nullptr;
   m_towerManager = nullptr;
   m_locationManager = nullptr;
-  gmCallRecord::Note("gmVisualEnvironmentState::Shutdown");
   gmVisualEnvironmentState::Shutdown();
   if (m_incidentalScene != nullptr) {
     m_incidentalScene->Shutdown();
@@ -478,8 +475,6 @@ void gmLevelManager::CompileIncidentalStateBlocks() {
   if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) {
     // The level's sky dome, moved into the sky's partition when the level model was loaded.
     tree->CompileStateBlocks(gmManagedNodeType_Sky, c_skyDisplayList);
-    gmCallRecord::Note("gmSceneTreeManager::CompileStateBlocks " + std::to_string(gmManagedNodeType_Creature) + " " +
-                       std::to_string(c_creatureDisplayList));
     tree->CompileStateBlocks(gmManagedNodeType_Creature, c_creatureDisplayList);
   }
 }
