@@ -59,7 +59,6 @@ void gmUIInGame::Shutdown(bool keepResources) {
 }
 
 void gmUIInGame::GoToScreen(const std::string& name) {
-  gmCallRecord::Note("gmUIInGame::GoToScreen " + name);
   if (gmInputManager* input = gmInputManager::GetInstance()) {
     input->SetCommandMode(c_commandModeMenu);
     input->StopAllVibrating();

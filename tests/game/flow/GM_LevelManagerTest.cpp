@@ -19,6 +19,7 @@
 #include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_ReenableDepthWrite.h"
 #include "game/actors/GM_CreatureSystem.h"
+#include "game/render/GM_RegulatedRenderStateEnvironment.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/render/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_GameConfig.h"
@@ -45,6 +46,8 @@
 #include "tests/support/TS_WaterState.h"
 #include "tests/support/TS_WritingSerialiser.h"
 #include "tests/support/TS_ZipWriter.h"
+
+#include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -196,9 +199,14 @@ TEST_F(LevelManager, TheBackgroundSceneHoldsTheLevelModelAndEndsWithADepthWriteR
   auto* reset = dynamic_cast<gmReenableDepthWrite*>(background->GetChild(1));
   ASSERT_NE(reset, nullptr);
   EXPECT_NE(reset->GetFlags() & 0x1, 0u);
-  calls.clear();
-  reset->Render();
-  EXPECT_EQ(calls, std::vector<std::string>{"gmRegulatedRenderStateEnvironment::ResetRenderOption 1"});
+  {
+    // Drawn after the level, it gives the device its depth writes back.
+    tsRecordingDevice device;
+    gmRegulatedRenderStateEnvironment regulations;
+    device.ClearCalls();
+    reset->Render();
+    EXPECT_EQ(device.CallsNamed("SetRenderOption"), std::vector<std::string>{"SetRenderOption(7, 1)"});
+  }
   EXPECT_EQ(textures.GetClassForNewTextures(), 2) << "the level loads with class 6 and puts the old one back";
   EXPECT_TRUE(gxNameRegistry::IsRegisteredName(gxNameRegistry::kCategorySceneNode, "ExporterInfo"));
   EXPECT_TRUE(gxNameRegistry::IsRegisteredName(gxNameRegistry::kCategorySceneNode, "Significant"));
