@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_Census.h"
+#include "platform/gs/GS_SimdLevel.h"
 #include "platform/gs/GS_PixelRules.h"
 #include "platform/gs/GS_SpriteBatch.h"
 #include "platform/gs/GS_SpriteFastPath.h"
@@ -1043,11 +1044,18 @@ void DrawBands(const Pipeline& pipeline, int x0, int y0, int x1, int y1, const B
 }
 
 // The instance of `Drawer::Rows` for the primitive's texturing, texel kind, depth buffer, frame size and
-// blending.
+// blending, built for the instruction set drawing uses (drawers with `kAvx2` have an AVX2 build, `RowsAvx2`).
+template <class Drawer, bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+typename Drawer::Function PickSimd() {
+  if constexpr (Drawer::kAvx2) {
+    if (GS_SimdLevel::Current() == GS_Simd::kAvx2) return &Drawer::template RowsAvx2<kTexture, K, kDepth, kFrame16, kBlend>;
+  }
+  return &Drawer::template Rows<kTexture, K, kDepth, kFrame16, kBlend>;
+}
 template <class Drawer, bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16>
 typename Drawer::Function PickBlend(const Pipeline& p) {
-  return p.Blends() ? &Drawer::template Rows<kTexture, K, kDepth, kFrame16, true>
-                    : &Drawer::template Rows<kTexture, K, kDepth, kFrame16, false>;
+  return p.Blends() ? PickSimd<Drawer, kTexture, K, kDepth, kFrame16, true>()
+                    : PickSimd<Drawer, kTexture, K, kDepth, kFrame16, false>();
 }
 template <class Drawer, bool kTexture, GS_Sampler::Kind K>
 typename Drawer::Function PickTarget(const Pipeline& p) {
@@ -1106,6 +1114,7 @@ struct Sprite {
     }
   }
 
+  static constexpr bool kAvx2 = false;
   using Function = void (*)(const Pipeline&, const Sprite&, const Fragment&, int, int, int, int);
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   static void Rows(const Pipeline& shared, const Sprite& sprite, const Fragment& f, int x0, int y0, int x1, int y1) {
@@ -1682,7 +1691,7 @@ template <bool kDepth, bool kFour, class DrawPixel>
                                                 int y0, int x1, int y1, int stripe, int stripes, DrawPixel&& draw) {
   // The general path finds each row's span on its own: the fast ones walk, and are compared with it.
   RowSpans spans(tri);
-  StripeRows(y0, y1, stripe, stripes, [&](int j) {
+  StripeRows(y0, y1, stripe, stripes, [&](int j) __attribute__((always_inline)) {
     if (pipeline.RowMasked(j)) return;
     std::int64_t lo = x0, hi = x1;
     if constexpr (kFour) {
@@ -1707,19 +1716,33 @@ template <bool kDepth, bool kFour, class DrawPixel>
 }
 
 struct TriangleDrawer {
+  static constexpr bool kAvx2 = true;
   // `pipeline` is the drawing thread's own copy (the compiler then knows that pixel writes leave it alone), kept
   // from one triangle to the next of the same state.
   using Function = void (*)(Pipeline& pipeline, const Triangle&, const Fragment&, int, int, int, int, int, int);
-  // Rows of stripe `stripe` of `stripes` (0 of 1: all of them).
+  // Rows of stripe `stripe` of `stripes` (0 of 1: all of them), built for the baseline and for AVX2.
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   static void Rows(Pipeline& pipeline, const Triangle& triangle, const Fragment& frag, int x0, int y0, int x1, int y1,
                    int stripe, int stripes) {
+    RowsOf<kTexture, K, kDepth, kFrame16, kBlend>(pipeline, triangle, frag, x0, y0, x1, y1, stripe, stripes);
+  }
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::target("avx2")]] static void RowsAvx2(Pipeline& pipeline, const Triangle& triangle, const Fragment& frag,
+                                               int x0, int y0, int x1, int y1, int stripe, int stripes) {
+    RowsOf<kTexture, K, kDepth, kFrame16, kBlend>(pipeline, triangle, frag, x0, y0, x1, y1, stripe, stripes);
+  }
+
+ private:
+  // Everything inlined into the entry points, so that each is compiled whole for its instruction set.
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::always_inline]] static void RowsOf(Pipeline& pipeline, const Triangle& triangle, const Fragment& frag, int x0,
+                                            int y0, int x1, int y1, int stripe, int stripes) {
     if (!StripeHasRows(y0, y1, stripe, stripes)) return;
     const Triangle tri = triangle;
     if (pipeline.QuadsDraw<kTexture, K>()) {
       RowSpans spans(tri);
       Quad quad{};
-      StripeRows(y0, y1, stripe, stripes, [&](int j) {
+      StripeRows(y0, y1, stripe, stripes, [&](int j) __attribute__((always_inline)) {
         if (pipeline.RowMasked(j)) return;
         std::int64_t lo = x0, hi = x1;
         spans.Span(j, lo, hi);
@@ -1734,7 +1757,7 @@ struct TriangleDrawer {
       return;
     }
     TriangleRows<kDepth, true>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes,
-                               [&pipeline](int i, int j, const Fragment& f) {
+                               [&pipeline](int i, int j, const Fragment& f) __attribute__((always_inline)) {
                                  pipeline.FastPixel<kTexture, K, kDepth, kFrame16, kBlend>(i, j, f);
                                });
   }
