@@ -3,7 +3,7 @@
 // ring, heroes' turntable, level ring, warp gate), the sample level, its pause menu and the quit question, "yes"
 // back to the start menu and Continue into the main ring. One run in English and one in French side by side,
 // each printing every frame's hash and a line whenever a screen becomes active. Then the companion robots' loadout
-// and robot ring in the room.
+// and robot ring in the room, and a companion chosen there showing in the level's HUD.
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_SampleDataFile.h"
 
@@ -354,6 +354,43 @@ TEST_F(GameRoadRun, ANewGameOffersThreeEpisodesAndRefusesTheHomeWorldShortOfComp
   EXPECT_EQ(Count(English(kOnTheRing), 150, 105, 300, 140, kPanelBlue), 0);
   EXPECT_GT(Count(English(kRefused), 150, 105, 300, 140, kPanelBlue), 4000);
   EXPECT_EQ(Count(English(kClosed), 150, 105, 300, 140, kPanelBlue), 0);
+}
+
+// A new game's companion robot chosen in the loadout goes with the robot into the level: Down to the R2 slot,
+// Cross for the robot choice, Cross on the robot found at the start, back to the main ring and through the level
+// ring and the gate into the level. The HUD's lower row of companion slots shows it in its green frame; a second
+// run that leaves the choice with Triangle instead shows that row empty, the rest of the road alike.
+TEST_F(GameRoadRun, ACompanionChosenInTheLoadoutShowsInTheLevelsHUD) {
+  const auto road = [](const char* onTheRobot) {
+    return std::string(ts::kRoadToTheFrontEnd) + "700 0 Left\n702 0 -\n760 0 Cross\n762 0 -\n840 0 Down\n" +
+           "842 0 -\n880 0 Cross\n882 0 -\n1000 0 " + onTheRobot + "\n1002 0 -\n1300 0 Triangle\n1302 0 -\n" +
+           "1500 0 Right\n1502 0 -\n1560 0 Cross\n1562 0 -\n1700 0 Cross\n1702 0 -\n1800 0 Cross\n1802 0 -\n";
+  };
+  constexpr int kInTheLevel = 4390;
+  const std::string shots = " --frame-hash" + Shots({kInTheLevel});
+  const std::vector<std::string> outputs =
+      RunTwo({road("Cross"), shots, kInTheLevel + 1}, {road("Triangle"), shots, kInTheLevel + 1});
+  const GameRoadLog chosen = ReadGameRoadLog(outputs[0]);
+  const GameRoadLog none = ReadGameRoadLog(outputs[1]);
+  ASSERT_GT(chosen.firstGameFrame, 0);
+  EXPECT_EQ(chosen.firstGameFrame, none.firstGameFrame) << "both roads reach the level together";
+  EXPECT_EQ(chosen.screens.at(kInTheLevel), "level");
+  // The frame's green: channels of five bits, green above both others.
+  const auto GameRoadGreen = [](const tlImage& image, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1 && y < image.height; ++y) {
+      for (int x = x0; x < x1 && x < image.width; ++x) {
+        const std::uint32_t p = image.At(x, y) & ts::kPictureColourBits;
+        const int r = static_cast<int>((p >> 16) & 0xFF);
+        const int g = static_cast<int>((p >> 8) & 0xFF);
+        const int b = static_cast<int>(p & 0xFF);
+        count += g > r + 8 && g > b + 8;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(GameRoadGreen(Picture(kInTheLevel), 530, 140, 600, 170), 300) << "the chosen companion's slot";
+  EXPECT_EQ(GameRoadGreen(PictureIn(other, kInTheLevel), 530, 140, 600, 170), 0) << "no companion there";
 }
 
 }  // namespace
