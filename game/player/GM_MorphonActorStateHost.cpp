@@ -137,6 +137,12 @@ void gmMorphonActorStateHost::SetAnimationDetails(const char* name, float tweenO
   if (neutral && still != nullptr && still != state) state->SetNeutral(still);
 }
 
+void gmMorphonActorStateHost::SynchroniseAnimationToNeutral(const char* name) {
+  hiState* state = Animation(name);
+  hiState* still = m_actor.GetMorphonData().neutralState;
+  if (state != nullptr && still != state) state->SynchronisePercentTo(still);
+}
+
 void gmMorphonActorStateHost::FadeInAnimation(const char* name, float time) {
   if (hiState* state = Animation(name)) state->FadeIn(time);
 }

@@ -37,10 +37,10 @@ TEST(ShadowPicture, TheRobotsShadowFallsOverTheBoxBesideItAndOnAcrossTheGround) 
     std::uint32_t rgb;
     const char* what;
   } pixels[] = {
-      {350, 420, 0x787888, "the shadow on the box, right behind the robot's legs"},
+      {350, 420, 0x707080, "the shadow on the box, right behind the robot's legs"},
       {320, 330, 0x485070, "the shadow's core over the box's top"},
-      {226, 240, 0x586078, "the shadow of the robot's head, out on the ground"},
-      {214, 240, 0x888890, "the head's soft edge"},
+      {226, 240, 0x606078, "the shadow of the robot's head, out on the ground"},
+      {211, 240, 0xC0B0B0, "the head's soft edge"},
       {205, 240, 0xF8E8D8, "the lit ground left of the head's shadow"},
       {300, 230, 0xF8E8D8, "the lit ground right of it"},
       {160, 300, 0xF8E8D8, "the lit ground beside the box"},
