@@ -114,7 +114,6 @@ const char* gmMorphonActor::CharacterName(unsigned short characterId) {
 }
 
 gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(characterId) {
-  gmCallRecord::Note("gmMorphonActor(" + std::to_string(characterId) + ")");
   m_firstUpdate = true;
   m_data.characterIndex = characterId;
   m_data.actor = this;
@@ -608,7 +607,7 @@ void gmMorphonActor::SynchroniseGizmitesWithMetaGame() {
 void gmMorphonActor::HideDetachedProps() {
   for (int prop = 0; prop < gmMorphonProps::c_propCount; ++prop)
     if (m_gizmites->PropDetached(prop))
-      gmCallRecord::Note(prop == 0 ? "gmMorphonActor::DetachProp(GlidePack)" : "gmMorphonActor::DetachProp(JetPack)");
+      m_props.Detach(prop);
   m_gizmites->ClearPropDetached();
 }
 

@@ -562,7 +562,6 @@ void gmMorphonCreature::TakeDamage(const gmDamageDetails& damage) {
     if (current == segments) current -= 1;
     const float drain = static_cast<float>(segments) * copy.amount;
     if (drain > 0.0f) {
-      gmCallRecord::Note("gmMorphonCreature::DrainSound " + std::to_string(c_drainSound));
       if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
         player->PlayVoice(static_cast<gmSoundID>(c_drainSound), m_position, true,
                           static_cast<gmSoundList::soundPriority>(5), false, false);
