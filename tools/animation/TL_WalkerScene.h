@@ -16,8 +16,8 @@
 // "walk" also holds a material channel that scrolls the head's texture (the disc's checker board) along U and
 // fades the head half out and in again each second. The sample bird (data/Anim/Bird.figure) is written by the same
 // class: its set "BirdMoves" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body
-// bobs. The player robots (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure) take the walker's body and moves
-// with a still "Neutral" beside them, their moves on foot, changes of form, aim poses, shots, flinches and get-ups, and their
+// bobs. The player robots (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure) take the walker's body, with a still
+// "Neutral", their moves on foot, changes of form, aim poses, shots, flinches and get-ups, and their
 // rules "MorphonIK".
 #pragma once
 #include "tests/animation/TS_AnimationStream.h"
@@ -36,7 +36,7 @@ class WalkerScene : public SceneClassWriter {
   static constexpr int kKeysPerSecond = 8;
   // The joint whose material the walk animates.
   static constexpr const char* kMaterialJoint = "Head";
-  // The player robots' sets: "AnimSourceSet_" + name holds the walker's moves and the still "Neutral";
+  // The player robots' sets: "AnimSourceSet_" + name holds the still "Neutral" and the robot's moves;
   // "MorphonIK" the spine's turn.
   static constexpr const char* kRobotMovesPrefix = "AnimSourceSet_";
   static constexpr const char* kRobotRules = "MorphonIK";
@@ -170,18 +170,15 @@ class WalkerScene : public SceneClassWriter {
     w.EndBlock();
   }
 
-  // A player robot's moves (data/Anim/Valcor.figure and the others): the walker's three and "Neutral", a 1 s
+  // A player robot's moves (data/Anim/Valcor.figure and the others): "Neutral", a 1 s
   // loop that holds the body in its rest pose (the pose every other animation of the robot blends from), its
   // moves on foot, its changes of form, aim poses, dashes, glide, melee combo, seat and
   // get-ups.
   void WriteRobotMoves(ts::SerialiserWriter& w, int depth) {
     Line(w, depth, "Version\t").Int(1).NewLine();
-    Line(w, depth, "sourceCount\t").Int(31).NewLine();
+    Line(w, depth, "sourceCount\t").Int(28).NewLine();
     w.BeginBlock("StreamArray");
     ts::AnimationStreamWriter streams(w, depth + 1);
-    WriteWalk(streams);
-    WriteWave(streams);
-    WriteDuck(streams);
     streams.BeginStream("anAnimationStream", "Neutral", 1, 4, 4, 2, 1.0f);
     streams.Rotation("Hips", "Linear", {Pitch(0.0f, 0.0f), Pitch(1.0f, 0.0f)});
     streams.EndStream();
@@ -208,7 +205,7 @@ class WalkerScene : public SceneClassWriter {
     bool backward;
   };
   static constexpr float kLegLength = 0.8f;
-  static constexpr int kKeysPerCycle = 24;
+  static constexpr int kKeysPerCycle = 16;
 
   // Where a foot is along the ground (ahead of the hip positive) and how far its knee is bent at `phase` of
   // its own cycle, which starts as it comes down.
