@@ -11,6 +11,7 @@
 #include "collision/PL_CollisionResult.h"
 #include "collision/PL_CollisionScene.h"
 #include "foundation/maths/ML_EulerAngles.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/flow/GM_AnimationManager.h"
@@ -113,7 +114,6 @@ const char* gmMorphonActor::CharacterName(unsigned short characterId) {
 }
 
 gmMorphonActor::gmMorphonActor(unsigned short characterId) : m_characterId(characterId) {
-  gmCallRecord::Note("gmMorphonActor(" + std::to_string(characterId) + ")");
   m_firstUpdate = true;
   m_data.characterIndex = characterId;
   m_data.actor = this;
@@ -335,11 +335,6 @@ void gmMorphonActor::InitAnimation() {
   gmAnimationManager::ApplySourceSet(model, c_rulesSourceSet);
   gmActorBase::SetAnimationActor(model);
   m_ownsModel = true;
-  // Until the walking states play their own, the model walks by its set's walk.
-  if (anAnimationController* walk = model->GetController(qorString(c_walkAnimation))) {
-    walk->SetPlaying(true);
-    walk->SetTime(0.0f);
-  }
   if (gmShadowManager* shadows = gmShadowManager::s_instance) {
     m_projectedShadow = shadows->AllocateProjectedShadow();
     if (m_projectedShadow != nullptr) m_projectedShadow->SetActor(model);
@@ -612,7 +607,7 @@ void gmMorphonActor::SynchroniseGizmitesWithMetaGame() {
 void gmMorphonActor::HideDetachedProps() {
   for (int prop = 0; prop < gmMorphonProps::c_propCount; ++prop)
     if (m_gizmites->PropDetached(prop))
-      gmCallRecord::Note(prop == 0 ? "gmMorphonActor::DetachProp(GlidePack)" : "gmMorphonActor::DetachProp(JetPack)");
+      m_props.Detach(prop);
   m_gizmites->ClearPropDetached();
 }
 
@@ -723,6 +718,7 @@ void gmMorphonActor::MorphonUpdate(float dt) {
   // 9. Melee: the stride as it was before the frame's states; the button asks the current state to strike the
   // enemy the creature's target list picks close ahead.
   const float stride = m_data.stride;
+  ReportStride();
   if (m_data.input != nullptr && m_data.input->WasPressed(c_commandMelee)) {
     const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_data.creature);
     gmCreatureBase* target =
@@ -767,6 +763,27 @@ void gmMorphonActor::MorphonUpdate(float dt) {
       SetState(State_PoweredGlide);
     m_startFlightPending = false;
   }
+}
+
+void gmMorphonActor::ReportStride() const {
+  const int state = GetCurrentStateIndex();
+  anAnimationActor* model = GetAnimationActor();
+  anAnimationActorNodeData* feet[2] = {model != nullptr ? model->GetNodeData(qorString("RFoot")) : nullptr,
+                                       model != nullptr ? model->GetNodeData(qorString("LFoot")) : nullptr};
+  if ((state != State_Walk && state != State_Run) || m_pelvisNode == nullptr || feet[0] == nullptr ||
+      feet[1] == nullptr)
+    return;
+  mlTransform pelvis;
+  model->BuildLocalToWorldTransform(pelvis, m_pelvisNode);
+  const mlVector3D ahead = GetOrientation().TransformVector(mlVector3D(1.0f, 0.0f, 0.0f));
+  float along[2] = {0.0f, 0.0f};
+  for (int i = 0; i < 2; ++i) {
+    mlTransform foot;
+    model->BuildLocalToWorldTransform(foot, feet[i]);
+    along[i] = (foot.GetTranslation() - pelvis.GetTranslation()) * ahead;
+  }
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmMorphonActor.stride %d %.3f feet %.3f %.3f\n", state, m_data.stride, along[0], along[1]));
 }
 
 void gmMorphonActor::DoInitialise(const mlVector3D& position, const mlQuaternion& orientation,

@@ -56,7 +56,6 @@ class gmMorphonActor : public gmActorBase {
   static constexpr const char* c_sourceSetPrefix = "AnimSourceSet_";
   static constexpr const char* c_rulesSourceSet = "MorphonIK";
   static constexpr unsigned int c_actorKind = 0;
-  static constexpr const char* c_walkAnimation = "walk";
   static constexpr const char* c_rootInstrument = "GOD";
   static constexpr const char* c_gunArmInstrument = "GunArm";
   // Characters 0 to 2; another id takes the first's name.
@@ -257,6 +256,9 @@ class gmMorphonActor : public gmActorBase {
   // The ground's slope limits as cosines when the game slides the robot off steep surfaces; else all 0.
   void InitSlopes();
   void DebugRagdoll();
+  // Walking or running, a debug line with the stride and how far each foot (right, left) is ahead of the pelvis
+  // along the robot's facing: the locomotion cycle as the model shows it.
+  void ReportStride() const;
   // Notes the props of companions that went off the robot (the slots took them off).
   void HideDetachedProps();
   // Each attached prop's offset from the character's tuning.

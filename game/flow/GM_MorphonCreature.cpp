@@ -197,7 +197,6 @@ void gmMorphonCreature::SetActor(gmActorBase* actor) {
     m_walker->SetScale(m_scale);
   }
   Place();
-  PlayWalk();
 }
 
 void gmMorphonCreature::CreateActor() {
@@ -301,7 +300,6 @@ void gmMorphonCreature::Update(float dt) {
     WalkWithoutModel(dt);
   }
   m_timeSinceRagdoll = IsRagdoll() ? 0.0f : m_timeSinceRagdoll + dt;
-  PlayWalk();
   // Walking, standing, skidding or in a melee the robot leaves pickups be; in any other state it collects them.
   const int state = GetCurrentStateIndex();
   const bool flag = !(state == 0 || state == 1 || state == 2 || state == 6 || state == 7);
@@ -340,16 +338,6 @@ void gmMorphonCreature::WalkWithoutModel(float dt) {
   m_headingDegrees = std::atan2(dy, dx) * gmMorphonCreatureImpl::kDegrees;
   StandOnGround();
   Place();
-}
-
-void gmMorphonCreature::PlayWalk() {
-  anAnimationController* walk = m_walker != nullptr ? m_walker->GetController(c_walkAnimation) : nullptr;
-  if (walk != nullptr && walk->IsPaused() == m_moving) walk->SetPaused(!m_moving);
-}
-
-bool gmMorphonCreature::IsWalkPlaying() const {
-  anAnimationController* walk = m_walker != nullptr ? m_walker->GetController(c_walkAnimation) : nullptr;
-  return walk != nullptr && !walk->IsPaused();
 }
 
 bool gmMorphonCreature::StandOnGround() {

@@ -52,8 +52,6 @@ class gmMorphonCreature : public gmCreatureBase {
   static constexpr float c_walkSpeed = 3.0f;
   // Stick values below this leave the creature standing.
   static constexpr float c_deadZone = 0.2f;
-  // The walker's animation, played while it moves and held while it stands.
-  static constexpr const char* c_walkAnimation = gmMorphonActor::c_walkAnimation;
 
   // The walker under `scene` at `position` (on what is within a step below it; on z 0 without a collision
   // scene), facing `headingDegrees` about +Z. Its actor is the episode character's robot, borrowed from the
@@ -170,7 +168,6 @@ class gmMorphonCreature : public gmCreatureBase {
   bool IsMoving() const { return m_moving; }
   bool HasActor() const { return m_walker != nullptr; }
   anAnimationActor* GetAnimationActor() const { return m_walker; }
-  bool IsWalkPlaying() const;
   // Around a visit to the hub, while the animation manager lets its files go: the robot goes back to the pool
   // manager before its suspend destroys it, and is borrowed again (made anew) where the creature stands.
   void SuspendActor();
@@ -246,7 +243,6 @@ class gmMorphonCreature : public gmCreatureBase {
   // with neither the height stays. False without a collision scene.
   bool StandOnGround();
   static mlVector3D CameraForward();
-  void PlayWalk();
   // Borrows the robot (when it holds none) and puts its model in the scene; gives it back.
   void CreateActor();
   void DestroyActor();

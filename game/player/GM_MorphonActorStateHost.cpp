@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "animation/AN_AnimationActor.h"
+#include "animation/AN_AnimationController.h"
 #include "animation/instruments/HI_Actor.h"
 #include "animation/instruments/HI_State.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "animation/AN_AnimationActorNodeData.h"
 #include "game/actors/GM_MorphonActor.h"
+#include "game/effects/GM_CreatureEffectSwitcher.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_Game.h"
@@ -135,6 +137,12 @@ void gmMorphonActorStateHost::SetAnimationDetails(const char* name, float tweenO
   if (animationPriority >= 0.0f) state->SetAnimationPriority(animationPriority);
   hiState* still = m_actor.GetMorphonData().neutralState;
   if (neutral && still != nullptr && still != state) state->SetNeutral(still);
+}
+
+void gmMorphonActorStateHost::SynchroniseAnimationToNeutral(const char* name) {
+  hiState* state = Animation(name);
+  hiState* still = m_actor.GetMorphonData().neutralState;
+  if (state != nullptr && still != state) state->SynchronisePercentTo(still);
 }
 
 void gmMorphonActorStateHost::FadeInAnimation(const char* name, float time) {
@@ -320,17 +328,26 @@ void gmMorphonActorStateHost::SuspendAnimation(bool suspend) {
   instruments->Suspend(suspend);
 }
 
-void gmMorphonActorStateHost::LimbControllers(bool on, float fadeTime) {
-  // The limbs' controllers come with the model's limb set-up; their switching is noted.
-  gmCallRecord::Note(on ? "gmMorphonActor::LimbControllers(on " + std::to_string(fadeTime) + ")"
-                        : std::string("gmMorphonActor::LimbControllers(off)"));
+// The limbs' controllers, where the model has them: stopped, or playing again at full weight.
+void gmMorphonActorStateHost::LimbControllers(bool on, float) {
+  anAnimationActor* model = m_actor.GetMorphonData().model;
+  if (model == nullptr) return;
+  for (const char* name : {"leftArm", "rightArm", "leftLeg", "rightLeg"}) {
+    anAnimationController* limb = model->GetController(qorString(name));
+    if (limb == nullptr) continue;
+    if (!on) {
+      limb->SetPlaying(false);
+      continue;
+    }
+    limb->SetWeight(1.0f);
+    limb->SetPlaying(true);
+  }
 }
 
 void gmMorphonActorStateHost::ShowVehicleBody(bool show) {
   anAnimationActor* model = m_actor.GetMorphonData().model;
   anAnimationActorNodeData* node = model != nullptr ? model->GetNodeData(qorString("CarBody_geo")) : nullptr;
-  if (node == nullptr) return;
-  gmCallRecord::Note(show ? "gmMorphonActor::ShowVehicleBody(on)" : "gmMorphonActor::ShowVehicleBody(off)");
+  if (node != nullptr) node->SetVisibleTree(show);
 }
 
 void gmMorphonActorStateHost::LensFilterLevel(float target, float rate) {
@@ -346,7 +363,6 @@ void gmMorphonActorStateHost::BeginDeathSequenceScreen() {
     if (gmLetterboxBars* bars = game->GetLetterboxBars()) bars->SetLetterbox(true, 0.5f, false);
   }
   if (gmPlayerHUD* hud = gmPlayerHUD::GetMain()) hud->SetComponentsVisible(0x90);
-  gmCallRecord::Note("gmMorphonActor::BeginDeathSequenceScreen");
 }
 
 void gmMorphonActorStateHost::RequestTimeScale(int scale, float value) {
@@ -372,7 +388,7 @@ gmGizmiteAbility* gmMorphonActorStateHost::FindGizmite(std::uint64_t id) const {
 }
 
 void gmMorphonActorStateHost::SetRenderEffect(int effect) {
-  gmCallRecord::Note("gmCreatureEffectSwitcher::SetEffect(" + std::to_string(effect) + ")");
+  if (gmCreatureEffectSwitcher* switcher = m_actor.GetEffectSwitcher()) switcher->SetEffect(effect);
 }
 
 float gmMorphonActorStateHost::MaxHealth() const {

@@ -64,6 +64,7 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void AddAnimation(const char* name, bool root, bool gunArm, float speed, int playbackType, float priority,
                     int mixType, float weight) override;
   void SetAnimationDetails(const char* name, float tweenOut, float animationPriority, bool neutral) override;
+  void SynchroniseAnimationToNeutral(const char* name) override;
   void FadeInAnimation(const char* name, float time) override;
   void FadeOutAnimation(const char* name) override;
   void SetAnimationPercent(const char* name, float percent) override;

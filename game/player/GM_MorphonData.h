@@ -199,8 +199,7 @@ struct gmMorphonData {
   // The jump record the sidekick reads next (it clears each it acts on and moves on by IncrementJumpIndex).
   int jumpReadIndex = 0;
 
-  // Read by the cameras while the states that own them are stand-ins: the look stick's axes, the turn of world
-  // up into the robot's up, the robot's scale, whether it stands on something moving, the up of the ground, the
+  // Read by the cameras: the look stick's axes, the turn of world up into the robot's up, the robot's scale, whether it stands on something moving, the up of the ground, the
   // dash time left, the camera's hold at ground height during a change of form and that change's progress.
   float lookHorizontal = 0.0f;
   float lookVertical = 0.0f;

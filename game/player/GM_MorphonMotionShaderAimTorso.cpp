@@ -350,8 +350,9 @@ bool gmMorphonMotionShaderAimTorso::CalculateCollisionPoint(gmMorphonData& data,
   mlVector3D targetPosition = mlVector3DZero;
   bool hasTargetPosition = false;
   const bool creature = host.LineHitsCreature(start, end, creaturePoint, targetPosition, hasTargetPosition);
-  mlVector3D levelPoint = end;
-  if (host.LineHitsLevel(start, end, levelPoint)) {
+  // The level only up to the creature the line met: a wall behind it does not hide it.
+  mlVector3D levelPoint = creaturePoint;
+  if (host.LineHitsLevel(start, creaturePoint, levelPoint)) {
     point = aimPoint = levelPoint;
     distance = (levelPoint - start).Magnitude();
     return true;

@@ -1,5 +1,4 @@
-// The movement states that are built, by index: the robot on foot (Idle, Walk, Run, Jump, DoubleJump, Fall,
-// Skid) and the stand-ins that hand melee and look back to Idle. The others stay empty stand-ins.
+// The robot's thirty movement states, made by index (gmMorphonActor::State).
 #pragma once
 #include "game/player/GM_MorphonState.h"
 
@@ -7,6 +6,6 @@
 
 class gmMorphonStateFactory {
  public:
-  // Null for an index whose state is not built.
+  // Null for an index outside 0 to 29.
   static std::unique_ptr<gmMorphonState> Make(int index, gmMorphonData& data);
 };

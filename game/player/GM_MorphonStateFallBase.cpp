@@ -23,6 +23,8 @@ gmMorphonStateFallBase::gmMorphonStateFallBase(const char* name, gmMorphonData* 
     data->appliedGravity = Character(*data).m_gravity;
     // The landing: slowed, half weight over the still, fading itself out a third of a second before its end.
     gmMorphonStateHost& host = Host(*data);
+    // The arc is a pose the fall scrubs by its vertical speed.
+    host.AddAnimation(c_arcAnimation, true, true, 0.0f, 1, 1.0f);
     host.AddAnimation(c_landAnimation, true, true, c_landSpeed, 1, c_landPriority, -1, c_landWeight);
     host.SetAnimationDetails(c_landAnimation, c_landTweenOut, -1.0f, true);
   }

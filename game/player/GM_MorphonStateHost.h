@@ -79,6 +79,8 @@ class gmMorphonStateHost {
   // (none when negative), the priority of its animations among the model's controllers (left when negative),
   // and the movement data's neutral state as the one it fades with (when `neutral`).
   virtual void SetAnimationDetails(const char*, float, float, bool) {}
+  // The state's percent follows the movement data's neutral state every frame (the stride of a locomotion cycle).
+  virtual void SynchroniseAnimationToNeutral(const char*) {}
   // More of the states: the state's percent (0 when the figure has none), whether it is in control (faded
   // in and wanting to be), whether it ends within `dt`; its speed and direction; a fade-out over a time.
   virtual float GetAnimationPercent(const char*) const { return 0.0f; }

@@ -6,18 +6,8 @@
 #include "game/player/GM_MorphonMotionShaderJetpack.h"
 #include "game/player/GM_MorphonMotionShaderPain.h"
 #include "game/player/GM_MorphonStateFactory.h"
-#include "game/player/GM_MorphonStateStandIn.h"
 
 namespace gmMorphonStateMachineImpl {
-constexpr const char* kStateNames[gmMorphonStateMachine::c_stateCount] = {
-    "Idle",           "Walk",           "Run",           "Jump",         "DoubleJump",
-    "Fall",           "Skid",           "Idle",          "Car",          "Look",
-    "Ragdoll",        "Ragdoll",        "TransformRobot", "TransformVehicle", "TransformRobotInAir",
-    "TransformVehicleInAir", "Hover",   "Glide",         "GlideFall",    "PoweredGlide",
-    "FlightFlip",     "Dash",           "JetBike",       "Turret",       "Hoverboard",
-    "FerronisRecover", "TractorBeam",   "WarpIn",        "WarpOut",      "Suspended"};
-constexpr const char* kShaderNames[gmMorphonStateMachine::c_shaderCount] = {"Footslide", "AimTorso", "Pain",
-                                                                            "GlidePack", "Jetpack"};
 // The order in which the states are built.
 constexpr int kBuildOrder[gmMorphonStateMachine::c_stateCount] = {0,  1,  2,  3,  4,  5,  18, 6,  7,  8,
                                                                   9,  10, 11, 13, 12, 15, 14, 16, 17, 19,
@@ -31,11 +21,7 @@ gmMorphonStateMachine::gmMorphonStateMachine(gmMorphonData& data) : m_data(data)
   m_shaders[3] = std::make_unique<gmMorphonMotionShaderGlidePack>(&data);
   m_shaders[4] = std::make_unique<gmMorphonMotionShaderJetpack>(&data);
   for (int i = 1; i < c_shaderCount; ++i) m_shaders[i]->Start(data);
-  for (int index : gmMorphonStateMachineImpl::kBuildOrder) {
-    m_states[index] = gmMorphonStateFactory::Make(index, data);
-    if (m_states[index] == nullptr)
-      m_states[index] = std::make_unique<gmMorphonStateStandIn>(gmMorphonStateMachineImpl::kStateNames[index], &data);
-  }
+  for (int index : gmMorphonStateMachineImpl::kBuildOrder) m_states[index] = gmMorphonStateFactory::Make(index, data);
 }
 
 gmMorphonStateMachine::~gmMorphonStateMachine() = default;

@@ -8,6 +8,7 @@
 
 gmMorphonStateSkid::gmMorphonStateSkid(gmMorphonData* data) : gmMorphonStateMoveOnGround(c_name, data) {
   m_allowedGizmites = c_allowedGizmites;
+  if (data != nullptr) Host(*data).AddAnimation(c_animation, true, true, 1.0f, 1, 1.0f);
 }
 
 bool gmMorphonStateSkid::RechargeGizmite(gmMorphonData&, std::uint64_t id) {

@@ -4,6 +4,7 @@
 #include "game/render/GM_ShaderLighting.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
+#include "graphics/scene/GX_SceneLighting.h"
 
 // gxColor takes red, green, blue, then alpha.
 gxColor gmUICharacterLightSetupBehaviour::m_BackLight(0.6f, 0.3f, 0.3f, 1.0f);
@@ -14,6 +15,9 @@ namespace gmUICharacterLightSetupBehaviourImpl {
 constexpr float kAmbient = 0.2f;
 constexpr float kDiffuse = 2.6f;
 constexpr float kReflective = 0.9f;
+// The scene's own light while a hero is drawn: straight down, white, with these ambient and light factors.
+constexpr float kSceneAmbient = 0.1f;
+constexpr float kSceneLight = 1.0f;
 
 gxColor Scaled(const gxColor& colour, float factor) {
   return gxColor(colour.r * factor, colour.g * factor, colour.b * factor, colour.a);
@@ -53,6 +57,7 @@ void gmUICharacterLightSetupBehaviour::PreRender() {
   l.reflectiveBlock.ambientFactor = kAmbient;
   l.reflectiveBlock.changed = true;
   if (s_environment == nullptr) return;
+  s_environment->GetLighting()->SetLightState(mlVector3D(0.0f, 0.0f, -1.0f), gxColorWhite, kSceneAmbient, kSceneLight);
   s_environment->ApplyRenderState();
   if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
     mlMatrix4x4 transform;

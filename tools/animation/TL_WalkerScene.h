@@ -16,8 +16,8 @@
 // "walk" also holds a material channel that scrolls the head's texture (the disc's checker board) along U and
 // fades the head half out and in again each second. The sample bird (data/Anim/Bird.figure) is written by the same
 // class: its set "BirdMoves" holds "flap", a 1 s loop in which both wings beat (the tips a little behind) and the body
-// bobs. The player robots (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure) take the walker's body and moves
-// with a still "Neutral" beside them, their changes of form, aim poses, shots, flinches and get-ups, and their
+// bobs. The player robots (data/Anim/Valcor.figure, Brisko.figure, Medrix.figure) take the walker's body, with a still
+// "Neutral", their moves on foot, changes of form, aim poses, shots, flinches and get-ups, and their
 // rules "MorphonIK".
 #pragma once
 #include "tests/animation/TS_AnimationStream.h"
@@ -36,7 +36,7 @@ class WalkerScene : public SceneClassWriter {
   static constexpr int kKeysPerSecond = 8;
   // The joint whose material the walk animates.
   static constexpr const char* kMaterialJoint = "Head";
-  // The player robots' sets: "AnimSourceSet_" + name holds the walker's moves and the still "Neutral";
+  // The player robots' sets: "AnimSourceSet_" + name holds the still "Neutral" and the robot's moves;
   // "MorphonIK" the spine's turn.
   static constexpr const char* kRobotMovesPrefix = "AnimSourceSet_";
   static constexpr const char* kRobotRules = "MorphonIK";
@@ -170,26 +170,135 @@ class WalkerScene : public SceneClassWriter {
     w.EndBlock();
   }
 
-  // A player robot's moves (data/Anim/Valcor.figure and the others): the walker's three and "Neutral", a 1 s
+  // A player robot's moves (data/Anim/Valcor.figure and the others): "Neutral", a 1 s
   // loop that holds the body in its rest pose (the pose every other animation of the robot blends from), its
-  // changes of form, aim poses, dashes, glide, melee combo, seat and
+  // moves on foot, its changes of form, aim poses, dashes, glide, melee combo, seat and
   // get-ups.
   void WriteRobotMoves(ts::SerialiserWriter& w, int depth) {
     Line(w, depth, "Version\t").Int(1).NewLine();
-    Line(w, depth, "sourceCount\t").Int(22).NewLine();
+    Line(w, depth, "sourceCount\t").Int(28).NewLine();
     w.BeginBlock("StreamArray");
     ts::AnimationStreamWriter streams(w, depth + 1);
-    WriteWalk(streams);
-    WriteWave(streams);
-    WriteDuck(streams);
     streams.BeginStream("anAnimationStream", "Neutral", 1, 4, 4, 2, 1.0f);
     streams.Rotation("Hips", "Linear", {Pitch(0.0f, 0.0f), Pitch(1.0f, 0.0f)});
     streams.EndStream();
+    WriteRobotOnFoot(streams);
     WriteRobotForms(streams);
     WriteRobotAims(streams);
     WriteRobotActions(streams);
     WriteRobotGetUps(streams);
     w.EndBlock();
+  }
+
+  // One locomotion cycle of the robot's moves on foot, scrubbed by the walking states' stride (0 to 1 over the
+  // distance the character's data says a cycle covers). Each foot is planted from the start of its window for
+  // `stance` of the cycle, sliding straight back under the hips (forward when walking backward) so that it
+  // stays where it stood; then it swings through with the knee bent. The right foot's window starts at 0, the
+  // left one's half a cycle later: the walking and running states tell the foot-slip shader the same windows.
+  struct Gait {
+    const char* name;
+    float stance;      // the part of the cycle a foot is down
+    float halfStep;    // how far ahead of the hip the foot comes down, in units along the ground
+    float knee;        // the knee's bend at the middle of the swing, in degrees
+    float lean;        // the body's lean forward, in degrees
+    float bob;         // how far the hips rise and sink, twice a cycle
+    bool backward;
+  };
+  static constexpr float kLegLength = 0.8f;
+  static constexpr int kKeysPerCycle = 16;
+
+  // Where a foot is along the ground (ahead of the hip positive) and how far its knee is bent at `phase` of
+  // its own cycle, which starts as it comes down.
+  static void FootAt(const Gait& g, float phase, float& along, float& knee) {
+    const float direction = g.backward ? -1.0f : 1.0f;
+    if (phase < g.stance) {
+      along = direction * g.halfStep * (1.0f - 2.0f * phase / g.stance);
+      knee = 0.0f;
+      return;
+    }
+    const float swing = (phase - g.stance) / (1.0f - g.stance);
+    along = -direction * g.halfStep * std::cos(3.14159265f * swing);
+    knee = g.knee * std::sin(3.14159265f * swing);
+  }
+
+  static void WriteGait(ts::AnimationStreamWriter& s, const Gait& g) {
+    s.BeginStream("anAnimationStream", g.name, 8, 4, 4, 2, 1.0f);
+    struct Leg {
+      const char* thigh;
+      const char* shin;
+      const char* arm;
+      float offset;
+    };
+    std::vector<float> times;
+    std::vector<mlVector3D> bob;
+    for (const Leg leg : {Leg{"RightThigh", "RightShin", "LeftUpperArm", 0.0f},
+                          Leg{"LeftThigh", "LeftShin", "RightUpperArm", 0.5f}}) {
+      std::vector<ts::RotationKey> thigh, shin, arm;
+      for (int i = 0; i <= kKeysPerCycle; ++i) {
+        const float t = static_cast<float>(i) / kKeysPerCycle;
+        float phase = t - leg.offset;
+        phase -= std::floor(phase);
+        float along = 0.0f;
+        float knee = 0.0f;
+        FootAt(g, phase, along, knee);
+        // A thigh turned by a positive pitch puts the foot behind the hip; while the knee bends (drawing the
+        // foot back) the thigh lifts forward.
+        const float swing = std::asin(-along / kLegLength) * 180.0f / 3.14159265f;
+        thigh.push_back(Pitch(t, swing - 0.5f * knee));
+        shin.push_back(Pitch(t, knee));
+        // The arm on the other side swings with the leg.
+        arm.push_back(Pitch(t, 0.5f * swing));
+      }
+      s.Rotation(leg.thigh, "Linear", thigh);
+      s.Rotation(leg.shin, "Linear", shin);
+      s.Rotation(leg.arm, "Linear", arm);
+    }
+    for (int i = 0; i <= kKeysPerCycle; ++i) {
+      const float t = static_cast<float>(i) / kKeysPerCycle;
+      times.push_back(t);
+      bob.push_back(mlVector3D(0.0f, 0.0f, g.bob * std::cos(4.0f * 3.14159265f * t)));
+    }
+    s.Translation("Hips", "Linear", times, bob);
+    s.Rotation("Spine", "Linear", {Pitch(0.0f, g.lean), Pitch(1.0f, g.lean)});
+    s.EndStream();
+  }
+
+  // The standing, walking, running, skidding and jumping moves:
+  //   IdleOne, IdleTwo       2 s and 3 s loops: the chest breathes; the head looks left, then right
+  //   WalkStrafeForward/Backward, StrafeForward/Backward   the locomotion cycles (above), the run's feet down for
+  //                          a third of the cycle each, with the body in the air between
+  //   Skid                   half a second, held: the body leans back and the feet brace ahead of it
+  //   JumpArc                a pose scrubbed by the height of the jump: the knees draw up, then reach down
+  //   JumpLand               the knees give and the hips sink as the feet touch down, and rise again
+  static void WriteRobotOnFoot(ts::AnimationStreamWriter& s) {
+    s.BeginStream("anAnimationStream", "IdleOne", 1, 4, 4, 2, 1.0f);
+    s.Rotation("Spine", "Linear", {Pitch(0.0f, 0.0f), Pitch(1.0f, -4.0f), Pitch(2.0f, 0.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "IdleTwo", 1, 4, 4, 2, 1.0f);
+    s.Rotation("Head", "Linear", {Yaw(0.0f, 0.0f), Yaw(1.0f, 35.0f), Yaw(2.0f, -35.0f), Yaw(3.0f, 0.0f)});
+    s.EndStream();
+    for (const Gait& g : {Gait{"WalkStrafeForward", 0.5f, 0.3f, 45.0f, 0.0f, 0.02f, false},
+                          Gait{"WalkStrafeBackward", 0.5f, 0.3f, 45.0f, 0.0f, 0.02f, true},
+                          Gait{"StrafeForward", 0.34f, 0.4f, 80.0f, 12.0f, 0.05f, false},
+                          Gait{"StrafeBackward", 0.34f, 0.4f, 80.0f, -6.0f, 0.05f, true}})
+      WriteGait(s, g);
+    s.BeginStream("anAnimationStream", "Skid", 3, 4, 4, 1, 1.0f);
+    s.Rotation("Spine", "Linear", {Pitch(0.0f, 0.0f), Pitch(0.25f, -20.0f), Pitch(0.5f, -20.0f)});
+    s.Rotation("LeftThigh", "Linear", {Pitch(0.0f, 0.0f), Pitch(0.25f, -25.0f), Pitch(0.5f, -25.0f)});
+    s.Rotation("RightThigh", "Linear", {Pitch(0.0f, 0.0f), Pitch(0.25f, -15.0f), Pitch(0.5f, -15.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "JumpArc", 4, 4, 4, 1, 0.0f);
+    for (const char* thigh : {"LeftThigh", "RightThigh"})
+      s.Rotation(thigh, "Linear", {Pitch(0.0f, 0.0f), Pitch(0.5f, -50.0f), Pitch(1.0f, -10.0f)});
+    for (const char* shin : {"LeftShin", "RightShin"})
+      s.Rotation(shin, "Linear", {Pitch(0.0f, 0.0f), Pitch(0.5f, 80.0f), Pitch(1.0f, 10.0f)});
+    s.EndStream();
+    s.BeginStream("anAnimationStream", "JumpLand", 3, 4, 4, 1, 1.0f);
+    s.Translation("Hips", "Linear", {0.0f, 0.2f, 0.5f},
+                  {mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(0.0f, 0.0f, -0.2f), mlVector3D(0.0f, 0.0f, 0.0f)});
+    s.Rotation("LeftShin", "Linear", {Pitch(0.0f, 0.0f), Pitch(0.2f, 40.0f), Pitch(0.5f, 0.0f)});
+    s.Rotation("RightShin", "Linear", {Pitch(0.0f, 0.0f), Pitch(0.2f, 40.0f), Pitch(0.5f, 0.0f)});
+    s.EndStream();
   }
 
   // The dashes lean the body into the burst (looping while it lasts); the glide's start raises the arms out

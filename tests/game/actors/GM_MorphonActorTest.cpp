@@ -6,6 +6,8 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
 #include "animation/AN_AnimationManager.h"
+#include "animation/instruments/HI_Actor.h"
+#include "animation/instruments/HI_State.h"
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
@@ -92,8 +94,26 @@ TEST_F(PlayerRobot, PlayerZeroBorrowsItsCharactersRobotWithItsFigureAsItsModel) 
   EXPECT_EQ(model->GetParent(), m_scene.get()) << "the model stands in the creature's scene";
   EXPECT_FLOAT_EQ(model->GetLocalToParentTransform()->GetTranslation().x, 1.0f);
   EXPECT_FLOAT_EQ(model->GetLocalToParentTransform()->GetTranslation().y, 2.0f);
-  ASSERT_NE(model->GetController(qorString(gmMorphonActor::c_walkAnimation)), nullptr) << "the character's moves";
-  EXPECT_FALSE(player.IsWalkPlaying()) << "held while it stands";
+  // The moves on foot come from the character's set, and the locomotion cycles follow the stride.
+  hiActor* instruments = robot->GetInstrumentActor();
+  ASSERT_NE(instruments, nullptr);
+  for (const char* name : {"IdleOne", "IdleTwo", "WalkStrafeForward", "WalkStrafeBackward", "StrafeForward",
+                           "StrafeBackward", "Skid", "JumpArc", "JumpLand"}) {
+    SCOPED_TRACE(name);
+    const hiState* state = instruments->GetState(qorString(name));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->GetComponentCount(), 2) << "on the body and on the gun arm";
+    EXPECT_GT(state->GetLength(), 0.0f) << "an animation of the figure's set";
+  }
+  hiState* neutral = robot->GetMorphonData().neutralState;
+  ASSERT_NE(neutral, nullptr);
+  for (const float stride : {0.1f, 0.45f, 0.8f}) {
+    neutral->SetPercent(stride);
+    instruments->UpdateAnimation(0.0f);
+    for (const char* name : {"WalkStrafeForward", "WalkStrafeBackward", "StrafeForward", "StrafeBackward"})
+      EXPECT_NEAR(instruments->GetState(qorString(name))->GetPercent(), stride, 1e-4f) << name;
+    EXPECT_NEAR(instruments->GetState(qorString("IdleOne"))->GetPercent(), 0.0f, 1e-4f) << "an idle runs by itself";
+  }
 
   // The creature's own life: a resume gives the robot back and borrows it again, initialised for it.
   player.Resume();

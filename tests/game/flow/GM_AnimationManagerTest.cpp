@@ -17,7 +17,6 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_ModelArchive.h"
-#include "game/flow/GM_MorphonCreature.h"
 #include "game/render/GM_SceneTreeManager.h"
 #include "graphics/device/GX_TextureArchiveSimple.h"
 #include "graphics/device/GX_TextureGroup.h"
@@ -104,7 +103,7 @@ class WalkerActorScreenshot : public SceneScreenshot {
     if (m_node == nullptr) return false;
     m_actor = gmAnimationManager::CreateActor("AnimProto_Walker", 0, false);
     gmAnimationManager::ApplySourceSet(m_actor, "WalkerMoves");
-    anAnimationController* walk = m_actor->GetController(qorString(gmMorphonCreature::c_walkAnimation));
+    anAnimationController* walk = m_actor->GetController(qorString("walk"));
     EXPECT_NE(walk, nullptr);
     if (walk != nullptr) walk->SetPlaying(true);
     const float half = 0.5f * -90.0f * 3.14159265f / 180.0f;

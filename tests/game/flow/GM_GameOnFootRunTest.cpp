@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +47,14 @@ std::vector<std::string> States(const std::string& output) {
     if (line.rfind(prefix, 0) == 0) states.push_back(line.substr(prefix.size()));
   }
   return states;
+}
+
+std::vector<std::string> Lines(const std::string& output, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
+  return found;
 }
 
 // The sky's horizon colour and the ground as the Sun lights it.
@@ -84,6 +94,102 @@ TEST(GameOnFoot, TheStickWalksRunsAndJumpsTheRobotAndTheViewRisesWithIt) {
   const std::vector<std::string> hashes = tsFrameHashes(first);
   ASSERT_GT(hashes.size(), 400u);
   EXPECT_EQ(tsFrameHashes(run("")), hashes) << "a second run shows the same pictures";
+}
+
+// Walking, then running: each frame the robot reports its stride and how far each foot stands ahead of the
+// pelvis. A foot planted in its state's window slides straight back under the body (from ahead at the window's
+// start to behind at its end) and swings forward again outside it: the walk's right foot is down from stride 0
+// to 0.48 and the left from 0.53 to 0.98, the run's from 0 to 0.31 and from 0.5 to 0.86. The feet follow that
+// shape frame by frame only when the walking state plays "WalkStrafeForward" and the running one "StrafeForward"
+// by the stride: each other's windows, or the stride a quarter off, fit them far worse.
+constexpr const char* kStrideScript = "0 0 -\n20 0 - 128 128 243 128\n90 0 - 128 128 255 128\n125 0 -\n200 0 -\n";
+
+struct StrideSample {
+  int state;
+  float stride;
+  float feet[2];  // right, left
+};
+
+// Ahead of the pelvis (1) at the start of the window the foot is planted in, behind it (-1) at its end, and back
+// ahead along a half cosine while it swings.
+float FootAhead(float stride, float start, float end) {
+  const float length = end - start;
+  float into = stride - start;
+  into -= std::floor(into);
+  if (into <= length) return 1.0f - 2.0f * into / length;
+  return -std::cos(3.14159265f * (into - length) / (1.0f - length));
+}
+
+double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
+  double ma = 0.0, mb = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) ma += a[i], mb += b[i];
+  ma /= static_cast<double>(a.size());
+  mb /= static_cast<double>(b.size());
+  double ab = 0.0, aa = 0.0, bb = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ab += (a[i] - ma) * (b[i] - mb);
+    aa += (a[i] - ma) * (a[i] - ma);
+    bb += (b[i] - mb) * (b[i] - mb);
+  }
+  return ab / std::sqrt(aa * bb);
+}
+
+TEST(GameOnFoot, WalkingAndRunningTheFeetKeepStepWithTheStride) {
+  tsTempDataRoot folder;
+  folder.Write("stride.pad", kStrideScript);
+  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
+                              "' --no-intro --headless --frames 700 --pad-script stride.pad 2>&1";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
+  const std::vector<std::string> states = States(output);
+  ASSERT_GE(states.size(), 2u);
+  EXPECT_EQ(states[0], "0 -> 1");
+  EXPECT_EQ(states[1], "1 -> 2");
+  std::vector<StrideSample> samples;
+  for (const std::string& line : Lines(output, "gmMorphonActor.stride ")) {
+    StrideSample s{};
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %f feet %f %f", &s.state, &s.stride, &s.feet[0], &s.feet[1]), 4) << line;
+    samples.push_back(s);
+  }
+  struct Windows {
+    float right[2];
+    float left[2];
+  };
+  const Windows walk{{0.0f, 0.48f}, {0.53f, 0.98f}};
+  const Windows run{{0.0f, 0.31f}, {0.5f, 0.86f}};
+  // The first third of a second of each state fades its cycle in over the last one.
+  constexpr std::size_t kFadeFrames = 10;
+  struct Case {
+    int state;
+    const Windows& own;
+    const Windows& other;
+  };
+  float reach[3] = {};
+  for (const Case& c : {Case{1, walk, run}, Case{2, run, walk}}) {
+    SCOPED_TRACE(c.state == 1 ? "walking" : "running");
+    std::vector<StrideSample> held;
+    for (const StrideSample& s : samples)
+      if (s.state == c.state) held.push_back(s);
+    ASSERT_GT(held.size(), kFadeFrames + 20);
+    held.erase(held.begin(), held.begin() + kFadeFrames);
+    for (int foot = 0; foot < 2; ++foot) {
+      const float* window = foot == 0 ? c.own.right : c.own.left;
+      const float* otherWindow = foot == 0 ? c.other.right : c.other.left;
+      std::vector<double> measured, own, other, shifted;
+      for (const StrideSample& s : held) {
+        measured.push_back(s.feet[foot]);
+        own.push_back(FootAhead(s.stride, window[0], window[1]));
+        other.push_back(FootAhead(s.stride, otherWindow[0], otherWindow[1]));
+        shifted.push_back(FootAhead(s.stride + 0.25f, window[0], window[1]));
+        reach[c.state] = std::max(reach[c.state], std::fabs(s.feet[foot]));
+      }
+      EXPECT_GT(Correlation(measured, own), 0.95) << "foot " << foot;
+      EXPECT_LT(Correlation(measured, other), 0.92) << "foot " << foot;
+      EXPECT_LT(Correlation(measured, shifted), 0.5) << "foot " << foot;
+    }
+  }
+  EXPECT_GT(reach[1], 0.2f) << "the walk's feet reach out";
+  EXPECT_GT(reach[2], reach[1] + 0.05f) << "the run's stride is the longer";
 }
 
 TEST(GameOnFoot, TheDiscsRecordedInputWalksTheSameRoadInAttractMode) {
@@ -166,14 +272,6 @@ constexpr const char* kGlideScript = R"(0   0  -
 297 0  -
 400 0  -
 )";
-
-std::vector<std::string> Lines(const std::string& output, const std::string& prefix) {
-  std::vector<std::string> found;
-  std::istringstream lines(output);
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
-  return found;
-}
 
 TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackIntoIt) {
   const std::filesystem::path disc = ts::BuiltDisc();

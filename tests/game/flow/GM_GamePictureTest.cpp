@@ -59,7 +59,7 @@ TEST(GamePicture, BothFieldsOfTheSampleLevelsFramesAreWhole) {
       {392, 215, 0x383830, "the walker's chrome head"}, {392, 216, 0x383830, "the walker's chrome head"},
       {405, 380, 0x787878, "the walker's body"}, {405, 381, 0x787878, "the walker's body"},
       // (Its raised gun arm, in the aim pose the torso holds for its first seconds, stands just above.)
-      {405, 290, 0xF8F8F8, "the top of the walker's body"}, {405, 291, 0xF8F8F8, "the top of the walker's body"},
+      {405, 294, 0xF8F8F8, "the top of the walker's body"}, {405, 295, 0xF8F8F8, "the top of the walker's body"},
       {160, 40, 0x787878, "a bird"},           {160, 41, 0x787878, "a bird"},
   };
   for (const Point& p : points) {

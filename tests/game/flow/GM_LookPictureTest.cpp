@@ -67,7 +67,7 @@ TEST(LookPicture, TheLookButtonShowsTheLevelFromTheWalkersEyesAndBackOverItsShou
   // Over the shoulder: the walker's body fills the lower middle.
   EXPECT_GT(WalkerPixels(first.shoulder), 5000);
   EXPECT_EQ(first.shoulder.At(400, 380) & 0xFFFFFF, kWalkerGrey);
-  EXPECT_EQ(first.shoulder.At(400, 300) & 0xFFFFFF, kWalkerGrey);
+  EXPECT_EQ(first.shoulder.At(400, 330) & 0xFFFFFF, kWalkerGrey);
   // Through its eyes, a unit ahead of it at eye height (1.8): no part of the walker shows; BoxA, three units
   // ahead, fills the lower middle with its face away from the Sun seen through the window pane, the sky
   // dome above it.

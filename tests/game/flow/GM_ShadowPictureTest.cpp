@@ -39,7 +39,7 @@ TEST(ShadowPicture, TheRobotsShadowFallsOverTheBoxBesideItAndOnAcrossTheGround) 
     std::uint32_t rgb;
     const char* what;
   } pixels[] = {
-      {350, 420, 0x909090, "the shadow on the box, right behind the robot's legs"},
+      {350, 420, 0x707080, "the shadow on the box, right behind the robot's legs"},
       {320, 330, 0x485070, "the shadow's core over the box's top"},
       {226, 240, 0x606078, "the shadow of the robot's head, out on the ground"},
       {214, 240, 0x908898, "the head's soft edge"},

@@ -196,7 +196,9 @@ TEST_F(AimTorso, TheCrosshairStopsAtTheLevelOrAtACreatureWithTheAimPointAFifthTo
       {100.0f, 60.0f, 0.0f, 50.0f, 50.0f, false, true, true},
       {100.0f, 60.0f, 0.0f, 80.0f, 80.0f, false, true, false},
       {100.0f, -1.0f, 0.0f, 80.0f, 80.0f, false, true, true},
-      {100.0f, 60.0f, 70.0f, 50.0f, 70.0f, true, false, false},
+      // A wall behind the creature leaves it aimed at; one before it hides it.
+      {100.0f, 60.0f, 70.0f, 50.0f, 50.0f, false, true, true},
+      {100.0f, 60.0f, 40.0f, 50.0f, 40.0f, true, false, false},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -3,7 +3,10 @@
 #include "game/ui/GM_SniperCrosshair.h"
 #include "game/ui/GM_UICharacterLightSetupBehaviour.h"
 #include "game/ui/GM_Visitor_ApplyRenderBehaviour.h"
+#include "graphics/scene/GX_SceneEnvironment.h"
+#include "graphics/scene/GX_SceneLighting.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "tests/support/TS_RecordingDevice.h"
 #include "graphics/scene/GX_VisitorForEachNodeInTree.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +45,35 @@ TEST_F(CharacterLight, PreRenderWritesTheStudioSetUpAndMarksBothBlocksChanged) {
   EXPECT_FLOAT_EQ(l.normalBlock.ambientColour.r, 0.1f) << "the ambient colour scaled by 0.2";
   EXPECT_FLOAT_EQ(l.normalBlock.diffuseIntensity, 2.6f);
   EXPECT_EQ(l.reflectiveBlock.diffuseColour, l.reflectiveDiffuseColour);
+}
+
+// With the front end's scene registered, a hero drawn lights the scene straight down in white; without one
+// the scene is left alone.
+TEST_F(CharacterLight, WithTheFrontEndsSceneRegisteredTheSceneLightShinesStraightDownInWhite) {
+  tsRecordingDevice device;
+  gxSceneEnvironment environment;
+  environment.GetLighting()->SetLightState(mlVector3D(1.0f, 0.0f, 0.0f), gxColor(0.2f, 0.3f, 0.4f, 1.0f), 0.7f, 0.3f);
+  gmUICharacterLightSetupBehaviour behaviour;
+  behaviour.PreRender();
+  mlVector3D direction;
+  gxColor colour;
+  float ambient = -1.0f;
+  float light = -1.0f;
+  environment.GetLighting()->GetLightState(direction, colour, ambient, light);
+  EXPECT_EQ(direction.x, 1.0f) << "not registered: untouched";
+  EXPECT_TRUE(device.CallsNamed("SetTransform").empty());
+
+  gmUICharacterLightSetupBehaviour::SetEnvironment(&environment);
+  behaviour.PreRender();
+  gmUICharacterLightSetupBehaviour::SetEnvironment(nullptr);
+  environment.GetLighting()->GetLightState(direction, colour, ambient, light);
+  EXPECT_EQ(direction.x, 0.0f);
+  EXPECT_EQ(direction.y, 0.0f);
+  EXPECT_EQ(direction.z, -1.0f);
+  EXPECT_EQ(colour, gxColor(1.0f, 1.0f, 1.0f, 1.0f));
+  EXPECT_FLOAT_EQ(ambient, 0.1f);
+  EXPECT_FLOAT_EQ(light, 1.0f);
+  EXPECT_EQ(device.CallsNamed("SetTransform").size(), 1u) << "the device takes up the new light";
 }
 
 TEST_F(CharacterLight, TheVisitorGivesEveryNodeItsOwnBehaviour) {
