@@ -43,6 +43,7 @@ void gmActorBase::Uninitialise() {
 void gmActorBase::DoInitialise(const mlVector3D&, const mlQuaternion&, gmCreatureBase* creature) {
   if (creature == nullptr) qorFatalErrorMinimal();
   m_creature = creature;
+  m_navigationSector = nullptr;
   if (creature->GetInitialData() != nullptr) {
     const float health =
         static_cast<float>(gmCreatureDataManager::GetInteger(creature, DataElement_Health, c_defaultHealth)) *

@@ -14,6 +14,7 @@ class anAnimationActor;
 class gmCreatureBase;
 class gmDamageDetails;
 class gmHitLocationCollisionHelper;
+class gmPathfindSector;
 class gxSceneNode;
 class plCollisionEvent;
 
@@ -90,6 +91,9 @@ class gmActorBase {
   void SetMaxHealth(float health) { m_maxHealth = health; }
   // Frames updated since the actor was last initialised.
   int GetUpdateCount() const { return m_updateCount; }
+  // The navigation sector the actor last stood in; null until known, and again once lent to another creature.
+  gmPathfindSector* GetNavigationSector() const { return m_navigationSector; }
+  void SetNavigationSector(gmPathfindSector* sector) { m_navigationSector = sector; }
   void EnableCollision(bool enable);
   void UpdateCollision();
   gmHitLocationCollisionHelper* GetHitLocationCollision() const { return m_hitLocationCollision; }
@@ -117,4 +121,5 @@ class gmActorBase {
   std::uint8_t m_damageEventCapacity = 0;
   gmDamageDetails* m_damageEvents = nullptr;
   int m_updateCount = 0;
+  gmPathfindSector* m_navigationSector = nullptr;
 };

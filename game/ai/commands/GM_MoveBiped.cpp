@@ -267,8 +267,10 @@ void gmMoveBiped::UpdateAnimation(float dt) {
     const bool knowsEnemy = knows != nullptr && knows->IsFlagSet(gmKnowledgeModel::KNOW_HAS_SEEN) &&
                             knows->IsFlagSet(gmKnowledgeModel::KNOW_IN_VIEW);
     gmCreatureBase* enemy = knows != nullptr ? knows->GetEnemyInterest() : nullptr;
-    if (!noCycles && knowsEnemy && enemy != nullptr && GetAnimActor() != nullptr) {
-      mlVector3D toEnemy = enemy->GetPosition() - GetAnimActor()->GetLocalToParentTransform()->GetTranslation();
+    const anAnimationActor* body = GetAnimActor();
+    const mlTransform* bodyTransform = body != nullptr ? body->GetLocalToParentTransform() : nullptr;
+    if (!noCycles && knowsEnemy && enemy != nullptr && bodyTransform != nullptr) {
+      mlVector3D toEnemy = enemy->GetPosition() - bodyTransform->GetTranslation();
       toEnemy.NormaliseSafe();
       const mlVector3D facing = Facing();
       const float angle = std::fabs(std::acos(std::clamp(toEnemy * facing, -1.0f, 1.0f)));
@@ -302,6 +304,8 @@ void gmMoveBiped::UpdateAnimation(float dt) {
         }
       }
     } else {
+      // With the enemy out of view the body walks plainly: a sidestep or aiming cycle held on would carry it
+      // sideways or aiming down its path at nobody until the enemy came back into view.
       SwitchCycle(anims[gmMoveBipedStaticData::Anim_Walk]);
     }
     // Hit reaction.

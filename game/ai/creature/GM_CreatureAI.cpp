@@ -366,8 +366,9 @@ void gmCreatureAI::CheckForDeath(float dt) {
   Count(Hook_CheckForDeath, dt);
   gmActorBase* actor = GetActor();
   if (actor == nullptr || actor->IsSuspendedActor() || !actor->IsDead() || !IsStatus(Status_Active)) return;
-  // A death through TakeDamage has told the parent and the morgue already; a body emptied some other way
-  // does that here.
+  // A death through TakeDamage has told the parent and the morgue already; a body emptied some other way (the
+  // die action, a script) does that here, or its generator would never learn that all its creatures died and
+  // the kill would not count towards the player's pressure.
   if (!IsStateFlagSet(AISTATE_DYING)) {
     SetStateFlag(AISTATE_DYING);
     gmCreatureMessageManager::SendMessage(GetParent(), gmCreatureMessage::MSG_CHILD_DYING, this);

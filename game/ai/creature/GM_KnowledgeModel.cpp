@@ -1,11 +1,13 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 
 #include "foundation/maths/ML_Scalar.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureBaseStaticData.h"
 #include "game/actors/GM_CreatureDataManager.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/actors/GM_DamageDetails.h"
+#include "game/actors/GM_InitialCreatureData.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
@@ -15,6 +17,8 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_GizmiteAbilityStealth.h"
+#include "game/player/GM_MorphonData.h"
 #include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_SoundRandom.h"
 #include "sound/game/GM_SoundSystem3.h"
@@ -52,6 +56,16 @@ mlVector3D TargetPoint(const gmCreatureBase& creature) {
   mlVector3D point;
   if (creature.GetTargetPosition(0, point)) return point;
   return creature.GetPosition();
+}
+
+// Whether one of the robot's four companion slots holds the stealth companion, switched on.
+bool StealthActive(gmMorphonCreature& robot) {
+  for (int slot = 0; slot < 4; ++slot) {
+    const gmGizmiteAbility* ability = robot.GetGizmiteAbility(slot);
+    if (ability != nullptr && ability->GetMetaGameType() == gmGizmiteAbilityStealth::c_id && ability->GetActivated())
+      return true;
+  }
+  return false;
 }
 
 // Its eye; its aim point when it has no actor to see with.
@@ -192,8 +206,8 @@ gmCreatureBase* gmKnowledgeModel::GetEnemyInterest() const {
 }
 
 bool gmKnowledgeModel::BeingTargetted() const {
-  // The player robot does not say what it targets yet: nobody is its target.
-  return false;
+  const gmMorphonCreature* player = gmKnowledgeModelImpl::FirstPlayerCreature();
+  return player != nullptr && player->GetTarget() == m_owner;
 }
 
 float gmKnowledgeModel::TimeSinceLastHadPlayerInSight() const {
@@ -233,12 +247,17 @@ gmBlockedAttackKnowledge* gmKnowledgeModel::GetLastBlockedAttackKnowledge() {
 }
 
 bool gmKnowledgeModel::OpponentIsStealthed() const {
-  // The player robot's stealth companion does not exist yet: the opponent is never stealthed.
-  return false;
+  gmCreatureBase* opponent = GetEnemyInterest();
+  if (opponent == nullptr || !opponent->IsOfCreatureType(c_playerType)) return false;
+  auto* robot = dynamic_cast<gmMorphonCreature*>(opponent);
+  return robot != nullptr && gmKnowledgeModelImpl::StealthActive(*robot);
 }
 
 bool gmKnowledgeModel::TargetIsUsingEvasionAbility() const {
-  return OpponentIsStealthed();
+  auto* robot = dynamic_cast<gmMorphonCreature*>(GetEnemyInterest());
+  if (robot == nullptr) return false;
+  // The dash is the robot's evasion: its timer runs while it dashes (and through a car's dash chain).
+  return gmKnowledgeModelImpl::StealthActive(*robot) || robot->GetMorphonData().dashTimer > 0.0f;
 }
 
 mlVector3D gmKnowledgeModel::OpponentTargetOffset() const {
@@ -322,6 +341,7 @@ void gmKnowledgeModel::Update(float dt) {
   const float step = 5.0f * dt;
   m_idealDistance += Clamp(target - m_idealDistance, -step, step);
   UpdateThreatLevel();
+  ReportTargetted();
   m_suppression -= 0.05f * dt;
   if (TimeSinceLastHit() < 0.01f + dt) m_suppression += 0.05f + 0.15f * Unit();
   m_suppression = Clamp(m_suppression, 0.0f, 1.0f);
@@ -455,6 +475,15 @@ void gmKnowledgeModel::UpdateThreatLevel() {
   m_threatLevel = Clamp(threat, 0.0f, 100.0f);
 }
 
+void gmKnowledgeModel::ReportTargetted() {
+  const bool targetted = BeingTargetted();
+  if (targetted == m_reportedTargetted) return;
+  m_reportedTargetted = targetted;
+  const int id = m_owner->GetInitialData() != nullptr ? m_owner->GetInitialData()->GetObjectID() : -1;
+  qorPlatformOutputDebugString(
+      qorInternal::FormatDebugString("gmKnowledgeModel.targetted %d %d\n", id, targetted ? 1 : 0));
+}
+
 void gmKnowledgeModel::UpdateEnemyInterest(float dt) {
   m_enemyInterest = gmKnowledgeModelImpl::FirstPlayerCreature();
   if (m_enemyInterestTime <= 0.0f) return;
@@ -482,6 +511,7 @@ void gmKnowledgeModel::UpdateSector() {
       m_previousSector = m_currentSector;
       m_currentSector = sector;
     }
+    if (gmActorBase* actor = m_owner->GetActor()) actor->SetNavigationSector(sector);
   } else if (m_currentSector != nullptr) {
     m_previousSector = m_currentSector;
     m_currentSector = nullptr;

@@ -198,6 +198,8 @@ class gmKnowledgeModel {
   void AlterAwarenessBasedOnStealth(float dt);
   void UpdateThreatLevel();
   void UpdateEnemyInterest(float dt);
+  // A debug line "gmKnowledgeModel.targetted <id> <0|1>" each time BeingTargetted changes its answer.
+  void ReportTargetted();
   // The navigation sector the owner stands in (the actor's sector is the knowledge model's).
   void UpdateSector();
   void Forget();
@@ -210,4 +212,5 @@ class gmKnowledgeModel {
   int m_nextMessageSlot = 0;
   ProximalProjectile m_proximalProjectile;
   gmLastKnownPlayerPosition m_lastKnownPlayerPosition;
+  bool m_reportedTargetted = false;
 };

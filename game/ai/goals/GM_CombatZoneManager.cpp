@@ -3,6 +3,7 @@
 #include "files/data/DB_Database.h"
 #include "files/data/DB_Object.h"
 #include "foundation/support/QOR_FatalError.h"
+#include "game/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureMorgue.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/ai/creature/GM_CreatureAI.h"
@@ -148,7 +149,13 @@ void gmCombatZoneManager::Update(float dt) {
   gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
   if (player == nullptr) return;
   const mlVector3D at = player->GetPosition();
-  const gmPathfindSector* playerSector = gmPathfinderManager::OnMap(at, 0);
+  // The zones read the sector the robot's body last stood in: off the map (in the air over a gap, say) it keeps
+  // the last one. The robot's body learns it here, the zones being its only reader.
+  gmActorBase* body = player->GetActor();
+  if (gmPathfindSector* under = gmPathfinderManager::OnMap(at, 0); under != nullptr && body != nullptr)
+    body->SetNavigationSector(under);
+  const gmPathfindSector* playerSector =
+      body != nullptr ? body->GetNavigationSector() : gmPathfinderManager::OnMap(at, 0);
 
   gmCombatZone* nearest = nullptr;
   float best = c_noDistance;

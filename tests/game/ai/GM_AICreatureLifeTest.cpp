@@ -17,7 +17,13 @@
 #include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
+#include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MorphonCreature.h"
+#include "game/flow/GM_GizmiteAbility.h"
+#include "game/player/GM_GizmiteAbilityDash.h"
+#include "game/player/GM_GizmiteAbilityStealth.h"
+#include "game/player/GM_MorphonData.h"
+#include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundSystemHooks.h"
@@ -537,6 +543,89 @@ TEST_F(AIKnowledge, AfterASightingTheViewTurnsAlmostFullCircle) {
   }
   Player()->Teleport({-60, 0, 0});
   EXPECT_FALSE(Knows(1)->IsTargetWithinVisibleRange(*Player())) << "straight behind stays out";
+}
+
+// The player's companions as the knowledge model sees them: one attached in `slot` and held down (or let go).
+class AIKnowledgeOfCompanions : public AIKnowledge {
+ protected:
+  void SetUp() override {
+    AIKnowledge::SetUp();
+    m_saved = *Heliant();
+    Heliant()->SetHeliant(0);
+  }
+  void TearDown() override {
+    Hold(0, 0, false);
+    *Heliant() = m_saved;
+    AIKnowledge::TearDown();
+  }
+  static gmMetaGameHeliantData* Heliant() { return gmMetaGame::GetEpisodeData()->GetHeliantData(); }
+  void Hold(int slot, std::uint64_t id, bool down) {
+    for (int i = 0; i < 4; ++i) Heliant()->AttachGizmite(i, i == slot ? id : 0);
+    if (gmGizmiteAbility* ability = Player()->GetGizmiteAbility(slot)) {
+      ability->SetButtonDown(down);
+      ability->Update(Player()->GetMorphonData(), 0.1f);
+    }
+  }
+  gmMetaGameHeliantData m_saved;
+};
+
+TEST_F(AIKnowledge, TargettedWhileThePlayerAimsAtThisCreatureAndMoreThreatenedThen) {
+  ASSERT_TRUE(SeesAt({20, 0, 0}, 1.0f));
+  EXPECT_FALSE(Knows(1)->BeingTargetted());
+  const float unaimed = Knows(1)->m_threatLevel;
+  struct Case {
+    gmCreatureBase* target;
+    bool targetted;
+  };
+  for (const Case& c : {Case{AI(1), true}, Case{Player(), false}, Case{nullptr, false}, Case{AI(1), true}}) {
+    Player()->SetTarget(c.target);
+    EXPECT_EQ(Knows(1)->BeingTargetted(), c.targetted);
+    Look(1, 1.1f);
+    EXPECT_EQ(Knows(1)->m_threatLevel, c.targetted ? unaimed + 25.0f : unaimed);
+  }
+  Player()->SetTarget(nullptr);
+}
+
+TEST_F(AIKnowledgeOfCompanions, TheStealthCompanionHeldInAnySlotStealthsThePlayerAndTheDashEvades) {
+  struct Case {
+    const char* name;
+    int slot;
+    std::uint64_t id;
+    bool down;
+    float dash;
+    bool stealthed;
+    bool evading;
+  };
+  const Case cases[] = {{"stealth held in slot 0", 0, gmGizmiteAbilityStealth::c_id, true, 0.0f, true, true},
+                        {"stealth held in slot 3", 3, gmGizmiteAbilityStealth::c_id, true, 0.0f, true, true},
+                        {"stealth attached, let go", 2, gmGizmiteAbilityStealth::c_id, false, 0.0f, false, false},
+                        {"the dash under way", 1, gmGizmiteAbilityDash::c_id, true, 0.3f, false, true},
+                        {"another companion held", 1, gmMorphonGizmiteSlots::c_glideId, true, 0.0f, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Hold(c.slot, c.id, c.down);
+    Player()->GetMorphonData().dashTimer = c.dash;
+    EXPECT_EQ(Knows(1)->OpponentIsStealthed(), c.stealthed);
+    EXPECT_EQ(Knows(1)->TargetIsUsingEvasionAbility(), c.evading);
+  }
+  Player()->GetMorphonData().dashTimer = 0.0f;
+}
+
+TEST_F(AIKnowledgeOfCompanions, AStealthedPlayerIsUnseenByTheUnawareAndSeenForThreeSecondsByTheAware) {
+  Hold(0, gmGizmiteAbilityStealth::c_id, true);
+  ASSERT_TRUE(Knows(1)->OpponentIsStealthed());
+  EXPECT_FALSE(SeesAt({2, 0, 0}, 1.0f)) << "point-blank, unaware";
+  EXPECT_FALSE(SeesAt({20, 0, 0}, 2.0f)) << "in the cone, unaware";
+  Hold(0, gmGizmiteAbilityStealth::c_id, false);
+  ASSERT_TRUE(SeesAt({20, 0, 0}, 3.0f));
+  ASSERT_EQ(Knows(1)->m_awareness, gmKnowledgeModel::Awareness_Aware);
+  Hold(0, gmGizmiteAbilityStealth::c_id, true);
+  float time = 3.1f;
+  for (int i = 0; i < 29; ++i, time += 0.1f) ASSERT_TRUE(SeesAt({20, 0, 0}, time)) << time;
+  bool lost = false;
+  for (int i = 0; i < 3 && !lost; ++i, time += 0.1f) lost = !SeesAt({20, 0, 0}, time);
+  EXPECT_TRUE(lost) << "three seconds on";
+  EXPECT_EQ(Knows(1)->m_awareness, gmKnowledgeModel::Awareness_Lost);
 }
 
 TEST_F(AIKnowledge, TheSoundLayerHearsThroughTheCreatureSystemsHooks) {

@@ -565,6 +565,59 @@ TEST_F(FromCover, ASquadMemberSkipsTheWaitAndAPointThatNoLongerCoversEndsIt) {
   }
 }
 
+// The player's current target is what the soldier asks to learn it is targeted: the one he aims at ducks back
+// after its first shot and, still aimed at, gives the point up rather than step out again; a soldier he does not
+// aim at fires its full volley and waits in cover to come out again.
+TEST_F(FromCover, ASoldierThePlayerAimsAtHidesAfterOneShotAndStaysIn) {
+  struct Case {
+    const char* name;
+    int target;  // 0 nobody, 1 this soldier, 2 the other
+    int shots;
+    bool goesOn;
+  };
+  const Case cases[] = {{"nobody aimed at", 0, gmAction_AttackFromCover::c_shots, true},
+                        {"this soldier aimed at", 1, 1, false},
+                        {"the other soldier aimed at", 2, gmAction_AttackFromCover::c_shots, true}};
+  auto player = std::make_unique<gmMorphonCreature>(nullptr);
+  gmMorphonCreature* robot = player.get();
+  gmPlayerManager::SetPlayer(std::move(player));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    tsCommand::Actor& actor = Make();
+    tsCommand::Actor& enemyBody = Make();
+    gmCommandTurn turn(&actor);
+    Gun gun(&actor);
+    actor.turn = &turn;
+    actor.attack = &gun;
+    Soldier soldier(actor);
+    Soldier enemy(enemyBody);
+    enemyBody.SetPosition(mlVector3D(20.0f, 0.0f, 0.0f));
+    gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
+    knows->m_enemyInterest = &enemy;
+    knows->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW, true);
+    robot->SetTarget(c.target == 1 ? static_cast<gmCreatureBase*>(&soldier) : c.target == 2 ? &enemy : nullptr);
+    EXPECT_EQ(knows->BeingTargetted(), c.target == 1);
+    gmCoverPoint point(gmCoverPoint::c_typeRow, mlVector3DZero, 0, 0);
+    soldier.AddToPlan(gmAction_AttackFromCover::GetAction(&soldier, &point, mlVector3DZero));
+    int hides = 0;
+    Run(soldier, turn, gun, hides);
+    EXPECT_EQ(gun.starts, c.shots);
+    EXPECT_EQ(hides, 2) << "out, and back into cover";
+    if (c.goesOn) {
+      ASSERT_NE(soldier.GetCurrentAction(), nullptr);
+      soldier.GetCurrentAction()->Update(0.1f);
+      EXPECT_NE(soldier.GetCurrentAction(), nullptr) << "waits in cover";
+    } else {
+      EXPECT_EQ(soldier.GetCurrentAction(), nullptr) << "gave the point up, targeted in cover";
+      EXPECT_EQ(point.CurrentlyAllocatedTo(), nullptr);
+    }
+    soldier.ClearPlan(true);
+    robot->SetTarget(nullptr);
+  }
+  gmPlayerManager::Clear();
+}
+
 TEST_F(Actions, DivesAndUnwrapsLeapThroughTheirIndexedCommandsOverTheMidpoint) {
   struct Case {
     bool unwrap;
