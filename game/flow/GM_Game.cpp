@@ -177,6 +177,7 @@ constexpr unsigned int kFlushLoading = 4;
 constexpr int kEpisodeState = 1;
 // The sky behind the sample level.
 constexpr unsigned int kSkyColour = 0xFF4D7399;
+constexpr unsigned int kBlack = 0xFF000000;
 // The UI data of the game's screens.
 constexpr int kUIDataType = 2;
 // The input command modes of the front end, the game, and movies and cut scenes.
@@ -244,6 +245,20 @@ void PublishSunWithoutTrees() {
   const gmCollisionSceneManager* scene = gmCollisionSceneManager::GetInstance();
   const gmEcoCollisionSystem* trees = scene != nullptr ? scene->GetEcoCollisionSystem() : nullptr;
   if (trees == nullptr || !trees->IsStarted()) gmEcoCollisionSystem::PublishSunDirection();
+}
+
+// The loading screen gives the display back to the device, whose buffers still hold what was cleared there
+// under it (the sky's plain blue): the flush after it clears them to black, where the level's fade-in begins,
+// and the sky colour comes back for the level's own frames.
+void ShowBlackUntilTheFirstFrame() {
+  gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
+  if (device == nullptr) {
+    Flush(kFlushFrame);
+    return;
+  }
+  device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kBlack));
+  Flush(kFlushFrame | kFlushTwoFrames);
+  device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kSkyColour));
 }
 
 void Note(const char* call) {
@@ -333,7 +348,7 @@ void gmGame::Startup() {
   m_letterbox = new gmLetterboxBars;
   m_letterbox->SetLetterboxLevel(0.0f);
   StopWarpGateTransition();
-  Flush(kFlushFrame);
+  ShowBlackUntilTheFirstFrame();
   if (ConfigHas("enableLoadBalancing") && !ConfigBool("enableLoadBalancing", true)) {
     g_gxPS2_loadBalancingDetailStepDown = 0.0f;
     g_gxPS2_loadBalancingDetailStepUp = 0.0f;
@@ -471,8 +486,6 @@ void gmGame::Startup2() {
   StartConstructionPhase("Startup Level Manager...");
   m_levelManager = new gmLevelManager;
   m_levelManager->Startup(m_scene);
-  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance())
-    device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kSkyColour));
 }
 
 void gmGame::CreateDownsampleSurfaces() {

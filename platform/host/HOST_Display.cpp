@@ -85,6 +85,15 @@ bool GameScreenshotAt(unsigned frame, unsigned& gameFrame) {
 // The run's end: the window closes and the audio file stops here.
 void DisplayEnd() {
   g_display.ended = true;
+  // The end holds: a game that starts during its own shutdown (the limit came while it loaded) must not make
+  // the run wait for its screenshots, since no refresh is counted or shown from here on.
+  RequestQuit();
+  for (unsigned frame : GameScreenshotFrames()) {
+    if (g_display.gameStart >= 0 && g_display.gameStart + static_cast<long>(frame) < static_cast<long>(g_display.frames))
+      continue;
+    std::fprintf(stderr, "%s was not written: the run ended at refresh %u, before game frame %u\n",
+                 GameScreenshotName(frame).c_str(), g_display.frames, frame);
+  }
   EndAudioOutput(platform::ee::PlatformTime());
   Window::Close();
 }
@@ -158,7 +167,7 @@ unsigned Display::FramesShown() {
 }
 
 void Display::MarkGameStart() {
-  if (g_display.gameStart >= 0) return;
+  if (g_display.gameStart >= 0 || g_display.ended) return;
   g_display.gameStart = static_cast<long>(g_display.frames);
   if (IsHeadless()) {
     std::printf("first game frame at refresh %ld\n", g_display.gameStart);

@@ -131,9 +131,12 @@ TEST(GamePicture, TheLevelLoadsUnderTheBootPictureThenTheGameShows) {
   }
   std::snprintf(name, sizeof name, "/frame-%06zu.png", game);
   ASSERT_TRUE(tlReadPng(folder.Folder() + name, picture));
-  // Before the level's first view draws (and its fade in from black), the device's background: the level's
-  // sky colour.
-  EXPECT_EQ(picture.At(10, 10) & 0xFFFFFF, 0x487098u) << "the device's background";
+  // The loading screen gives way to black, where the level's fade-in begins: not the plain sky colour of the
+  // device's background (0x487098), which used to show for a few refreshes first.
+  for (int shift : {0, 8, 16}) {
+    EXPECT_LE((picture.At(10, 10) >> shift) & 0xFF, 0x08u) << "black at the game's first refresh: 0x" << std::hex
+                                                            << (picture.At(10, 10) & 0xFFFFFF);
+  }
 }
 
 }  // namespace

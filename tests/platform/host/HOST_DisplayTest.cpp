@@ -162,6 +162,34 @@ TEST_F(HostQuit, TheFrameLimitWaitsForTheGameScreenshotsStillToCome) {
   }
 }
 
+// The limit comes while the game still loads and the run's end is seen: the game's first frame, marked during
+// its shutdown, must not bring the run back to wait for a screenshot that no refresh will show any more (the
+// run never ended). The end holds, and the screenshot that never came is named.
+TEST_F(HostQuit, AGameThatStartsAfterTheEndDoesNotHoldTheRunForItsScreenshot) {
+  tsTempDataRoot folder;
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Folder());
+  std::vector<std::string> left;
+  ASSERT_TRUE(Take({"game", "--headless", "--frames", "10", "--game-screenshot", "6"}, left));
+  platform::ee::StartDisplayClock(false);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  RunRefreshes(12);
+  ASSERT_TRUE(platform::host::QuitRequested());
+  platform::host::Display::MarkGameStart();
+  RunRefreshes(40);
+  ::testing::internal::GetCapturedStdout();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(platform::host::QuitRequested()) << "the end holds";
+  EXPECT_EQ(platform::host::Display::FramesShown(), 10u);
+  EXPECT_EQ(platform::host::Display::GameStartFrame(), -1) << "no game frame was shown";
+  EXPECT_FALSE(std::filesystem::exists("game-screenshot-6.png"));
+  EXPECT_NE(said.find("game-screenshot-6.png was not written: the run ended at refresh 10, before game frame 6"),
+            std::string::npos)
+      << said;
+  std::filesystem::current_path(here);
+}
+
 TEST_F(HostQuit, HeadlessWithoutAFrameLimitTheGamesFramesEndTheRun) {
   std::vector<std::string> left;
   ASSERT_TRUE(Take({"game", "--headless"}, left));
