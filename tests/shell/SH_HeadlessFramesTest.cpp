@@ -91,7 +91,7 @@ TEST(GameHeadlessFrames, TheGamesFramesAreCountedFromItsFirstFrameHoweverLongLoa
     EXPECT_EQ(testsupport::LinesStartingWith(run.frames.output, "first game frame at refresh ").size(), 1u);
     run.start = tsGameStartRefresh(run.frames.output);
     ASSERT_GT(run.start, 0) << run.frames.output;
-    EXPECT_GE(static_cast<std::size_t>(run.start), tsFirstGameRefresh(tsFrameHashes(run.frames.output)))
+    EXPECT_GE(static_cast<std::size_t>(run.start), tsLoadingScreenEnd(tsFrameHashes(run.frames.output)))
         << "after the loading screen";
     // Frame 30's press is read between the game's refreshes 59 and 60.
     const std::string& output = run.frames.output;

@@ -24,25 +24,40 @@ std::vector<std::string> tsFrameHashes(const std::string& output) {
 
 namespace {
 
-// The refresh after the next run of more than two refreshes of one picture, from `at` on.
-std::size_t AfterStillPicture(const std::vector<std::string>& hashes, std::size_t at) {
+// The next run of more than two refreshes of one picture from `at` on, [begin, end); both at the end if none.
+struct tsStillRun {
+  std::size_t begin;
+  std::size_t end;
+};
+
+tsStillRun NextStillPicture(const std::vector<std::string>& hashes, std::size_t at) {
   while (at < hashes.size()) {
     std::size_t end = at;
     while (end < hashes.size() && hashes[end] == hashes[at]) ++end;
-    const bool still = end - at > 2;
+    if (end - at > 2) return {at, end};
     at = end;
-    if (still) break;
   }
-  return at;
+  return {at, at};
+}
+
+// The black the level's loading screen ends in: after the boot loading screen (a picture a refresh) the device's
+// start-up holds one picture; the level's loading screen, when it shows, changes a picture a refresh again.
+tsStillRun LoadingScreenBlack(const std::vector<std::string>& hashes) {
+  tsStillRun still = NextStillPicture(hashes, 0);
+  if (still.end + 1 < hashes.size() && hashes[still.end] != hashes[still.end + 1]) {
+    still = NextStillPicture(hashes, still.end);
+  }
+  return still;
 }
 
 }  // namespace
 
+std::size_t tsLoadingScreenEnd(const std::vector<std::string>& hashes) {
+  return LoadingScreenBlack(hashes).begin;
+}
+
 std::size_t tsFirstGameRefresh(const std::vector<std::string>& hashes) {
-  std::size_t at = AfterStillPicture(hashes, 0);
-  // The level's loading screen, a picture a refresh again, ends in black held for some refreshes.
-  if (at + 1 < hashes.size() && hashes[at] != hashes[at + 1]) at = AfterStillPicture(hashes, at);
-  return at;
+  return LoadingScreenBlack(hashes).end;
 }
 
 long tsGameStartRefresh(const std::string& output) {
