@@ -1,12 +1,13 @@
 // Fill rate of the graphics synthesiser model, one way of drawing at a time: each way the sample level's frame
 // draws with (as the pixel census, gs_census, names them) covers a whole 640 × 448 frame per iteration, as two
 // triangles or a sprite, and prints Mpixels/s beside memcpy of the frame's bytes (two or four a pixel), measured
-// in the same run, as a ratio. One thread draws, and the figures are CPU time: on a machine shared with other work
+// in the same run, as a ratio, with the pixel paths built for each instruction set the CPU runs. One thread draws, and the figures are CPU time: on a machine shared with other work
 // the wall time says more about the others than about the rasteriser.
 #include "bench/BN_MedianRecorder.h"
 #include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Registers.h"
+#include "platform/gs/GS_SimdLevel.h"
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Synthesiser.h"
 #include "tests/support/TS_GsPackets.h"
@@ -158,8 +159,20 @@ int BytesPerPixel(const Way& way) {
   return way.framePsm == PSMCT32 ? 4 : 2;
 }
 
+// The instruction sets timed: the baseline, and AVX2 where the CPU runs it.
+std::vector<GS_Simd> SimdSets() {
+  std::vector<GS_Simd> sets = {GS_Simd::kBaseline};
+  if (GS_SimdLevel::Widest() == GS_Simd::kAvx2) sets.push_back(GS_Simd::kAvx2);
+  return sets;
+}
+
 void BM_Way(benchmark::State& state) {
   const Way& way = Ways()[static_cast<std::size_t>(state.range(0))];
+  const auto simd = static_cast<GS_Simd>(state.range(1));
+  if (!GS_SimdLevel::Use(simd)) {
+    state.SkipWithError("the CPU does not run this instruction set");
+    return;
+  }
   Prepare(way);
   const std::vector<std::uint64_t> packet = Packet(way);
   for (auto _ : state) {
@@ -168,6 +181,7 @@ void BM_Way(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
   state.SetLabel(way.name);
+  GS_SimdLevel::Use(GS_SimdLevel::Widest());
 }
 
 void BM_MemcpyReference(benchmark::State& state) {
@@ -180,7 +194,7 @@ void BM_MemcpyReference(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-BENCHMARK(BM_Way)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Way)->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {static_cast<int>(GS_Simd::kBaseline), static_cast<int>(GS_Simd::kAvx2)}})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MemcpyReference)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
@@ -196,11 +210,15 @@ int main(int argc, char** argv) {
               "run:\n");
   for (std::size_t k = 0; k < Ways().size(); ++k) {
     const Way& way = Ways()[k];
-    const double oursMs = recorder.CpuMedian("BM_Way/" + std::to_string(k));
     const double referenceMs = recorder.CpuMedian("BM_MemcpyReference/" + std::to_string(BytesPerPixel(way)));
-    if (oursMs <= 0.0 || referenceMs <= 0.0) continue;
-    std::printf("  %-88s %7.1f Mpixels/s; memcpy %7.1f Mpixels/s; ratio %5.1fx slower\n", way.name,
-                pixels / (oursMs * 1000.0), pixels / (referenceMs * 1000.0), oursMs / referenceMs);
+    for (GS_Simd simd : SimdSets()) {
+      const double oursMs =
+          recorder.CpuMedian("BM_Way/" + std::to_string(k) + "/" + std::to_string(static_cast<int>(simd)));
+      if (oursMs <= 0.0 || referenceMs <= 0.0) continue;
+      std::printf("  %-88s %-8s %7.1f Mpixels/s; memcpy %7.1f Mpixels/s; ratio %5.1fx slower\n", way.name,
+                  GS_SimdLevel::Name(simd), pixels / (oursMs * 1000.0), pixels / (referenceMs * 1000.0),
+                  oursMs / referenceMs);
+    }
   }
   return 0;
 }

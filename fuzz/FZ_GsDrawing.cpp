@@ -2,11 +2,12 @@
 // depth buffer whose words' top bytes hold an indexed texture, its CLUT, a 32-bit texture): each byte picks a step,
 // taking what it needs from the bytes after it: a write of one of the registers the drawing paths are chosen by
 // (PRIM, TEX0 … SCISSOR), a vertex (colour, texel coordinates and position, a kick), a primitive kind, or drawing
-// what waits. Degenerate, huge and NaN coordinates, textures past the end of memory and scissors outside the frame
+// what waits and going on with the pixel paths of another instruction set (the baseline or the widest). Degenerate, huge and NaN coordinates, textures past the end of memory and scissors outside the frame
 // draw nothing or clip; a state the GS cannot draw with ends in the fatal path.
 #include "fuzz/support/FZ_Harness.h"
 #include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Registers.h"
+#include "platform/gs/GS_SimdLevel.h"
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
@@ -73,6 +74,7 @@ void fzGsDrawing_Run(const std::uint8_t* data, std::size_t size) {
         break;
       case 2:
         gsFlushDrawing();
+        GS_SimdLevel::Use((step & 0x80) != 0 ? GS_Simd::kBaseline : GS_SimdLevel::Widest());
         break;
       default: {
         // A vertex: colour, texel coordinates, and a position near the frame (or anywhere, one time in four).
@@ -96,6 +98,7 @@ void fzGsDrawing_Run(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::gs::Reset();
+  platform::gs::GS_SimdLevel::Use(platform::gs::GS_SimdLevel::Widest());
   fzRunSurvivingFatalErrors(fzGsDrawing_Run, data, size);
   return 0;
 }

@@ -10,7 +10,6 @@
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/flow/GM_ActorLODManager.h"
 #include "game/flow/GM_AnimLevelData.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
@@ -18,10 +17,10 @@
 #include "game/flow/GM_ModelDescription.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
+#include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/weapons/GM_RagDollManager.h"
 #include "game/weapons/GM_ShadelingExplosionManager.h"
-#include "game/render/GM_CreatureEffectsManager.h"
 
 #include <algorithm>
 
@@ -55,9 +54,8 @@ constexpr gmManagedNodeType kCompiledTypes[] = {gmManagedNodeType_Boss0, gmManag
 gmRagDollManager* s_ragDolls = nullptr;
 
 [[noreturn]] void NoActor(const std::string& prototype) {
-  qorPlatformOutputDebugString(
-      qorInternal::FormatDebugString("gmAnimationManager: no actor of prototype \"%s\" could be made\n",
-                                     prototype.c_str()));
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmAnimationManager: no actor of prototype \"%s\" could be made\n", prototype.c_str()));
   qorFatalErrorMinimal();
 }
 
@@ -111,9 +109,8 @@ bool gmAnimationManager::DescribeAnimationDataFile(const std::string& directory,
     return false;
   }
   const std::string model = fileName.substr(0, dot);
-  description = gmModelDescription(qorString(model.data(), model.size()),
-                                   qorString(directory.data(), directory.size()), c_descriptionFlags, type, fileType,
-                                   c_lightingDomain, c_displayList);
+  description = gmModelDescription(qorString(model.data(), model.size()), qorString(directory.data(), directory.size()),
+                                   c_descriptionFlags, type, fileType, c_lightingDomain, c_displayList);
   textureClass = c_textureClass;
   if (type == gmManagedNodeType_Pickup) {
     textureClass = c_textureClassPickup;
@@ -198,26 +195,26 @@ void gmAnimationManager::Startup(gxSceneNode*) {
     s_data->startedActorPools = true;
   }
   s_ragDolls->Startup();
-  gmCallRecord::Note("gmCreatureEffectsManager::LoadTextures");
   if (gmCreatureEffectsManager::s_instance != nullptr) gmCreatureEffectsManager::s_instance->LoadTextures();
   gmModelArchive* archive = gmModelArchive::GetInstance();
   if (archive != nullptr) {
     for (const gmManagedNodeType type : kCompiledTypes) archive->ResolveManagedTextureGroup(type);
-    for (const gmManagedNodeType type : kCompiledTypes) archive->CompileManagedStateBlocks(type);
+    for (const gmManagedNodeType type : kCompiledTypes) {
+      if (const int models = archive->CompileManagedStateBlocks(type))
+        qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+            "gmAnimationManager: state blocks compiled for %d models of partition %d\n", models, type));
+    }
   }
-  gmCallRecord::Note("gmCreatureEffectsManager::CompileStateBlocks");
   if (gmCreatureEffectsManager::s_instance != nullptr) gmCreatureEffectsManager::s_instance->CompileStateBlocks();
 }
 
 void gmAnimationManager::StartLODManager() {
-  gmCallRecord::Note("gmActorLODManager");
   if (s_data->lodManager == nullptr && gmActorLODManager::s_instance == nullptr)
     s_data->lodManager = new gmActorLODManager;
 }
 
 void gmAnimationManager::StopLODManager() {
   if (s_data->lodManager == nullptr) return;
-  gmCallRecord::Note("~gmActorLODManager");
   delete s_data->lodManager;
   s_data->lodManager = nullptr;
 }
@@ -237,7 +234,6 @@ void gmAnimationManager::Suspend() {
   for (int player = 0; player < gmPlayerManager::c_maxPlayers; ++player) {
     if (gmMorphonCreature* creature = gmPlayerManager::GetPlayerCreature(player)) creature->SuspendActor();
   }
-  gmCallRecord::Note("gmActorPoolManager::Suspend");
   if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Suspend();
   ReleaseNodes(s_data->levelAnimationNodes);
   ReleaseNodes(s_data->playerAnimationNodes);
@@ -252,7 +248,6 @@ void gmAnimationManager::Resume() {
     LoadInto(s_data->levelAnimationNodes, name, gmManagedNodeType_Creature);
   LoadPlayerAnimationFiles();
   LoadCommonFiles(s_data->levelAnimationNodes);
-  gmCallRecord::Note("gmActorPoolManager::Resume");
   if (gmActorPoolManager* pools = gmActorPoolManager::GetInstance()) pools->Resume();
   for (int player = 0; player < gmPlayerManager::c_maxPlayers; ++player) {
     if (gmMorphonCreature* creature = gmPlayerManager::GetPlayerCreature(player)) creature->ResumeActor();

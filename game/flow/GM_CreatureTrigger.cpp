@@ -16,6 +16,7 @@
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_TriggerQuad.h"
 #include "game/player/GM_PlayerManager.h"
+#include "game/player/GM_WarpgateStartInfo.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventSystem.h"
 
@@ -140,9 +141,12 @@ void gmCreatureTrigger::Reset() {
     m_mode = &gmCreatureTrigger::WaitingInQuadMode;
     return;
   }
-  // Where the player stands now (a player starting at a warp gate is not placed there by the sample level).
+  // Where the player starts: in front of its warp gate when the level has one, else where the closest one stands.
   mlVector3D player;
-  const bool inside = gmCreatureTriggerImpl::ClosestPlayerPosition(m_position, player) && PlayerInsideProximity(player);
+  mlQuaternion orientation;
+  bool known = gmMorphonCreature_ComputeWarpgateStartInfo(player, orientation, false) != nullptr;
+  if (!known) known = gmCreatureTriggerImpl::ClosestPlayerPosition(m_position, player);
+  const bool inside = known && PlayerInsideProximity(player);
   m_mode = inside ? &gmCreatureTrigger::WaitingForPlayerToExitMode : &gmCreatureTrigger::WaitingForPlayerToEnterMode;
 }
 

@@ -89,9 +89,8 @@ void gmEcoCollisionSystem::Update(const mlVector3D& position) {
   Update(position, frustum);
 }
 
-void gmEcoCollisionSystem::Update(const mlVector3D& position, const mlxFrustum& frustum) {
+void gmEcoCollisionSystem::PublishSunDirection() {
   using namespace gmEcoCollisionSystemImpl;
-  if (!m_started) return;
   const gmVisualEnvironmentState* state = gmVisualEnvironmentState::s_instance;
   g_gmSunDirection = state != nullptr ? state->GetSunDirection() : mlVector3D(0.0f, 0.0f, 1.0f);
   if (const mlTransform* camera = CameraTransform()) {
@@ -101,6 +100,12 @@ void gmEcoCollisionSystem::Update(const mlVector3D& position, const mlxFrustum& 
     g_gmSunDirectionCameraSpace[1] = sun.y;
     g_gmSunDirectionCameraSpace[2] = sun.z;
   }
+}
+
+void gmEcoCollisionSystem::Update(const mlVector3D& position, const mlxFrustum& frustum) {
+  using namespace gmEcoCollisionSystemImpl;
+  if (!m_started) return;
+  PublishSunDirection();
   const mlVector3D observer = position + g_gmSunDirection * g_treeProximityObserverOffset;
   g_gmEcoTreeEffectWeight = 0.0f;
   m_nearestDistance = kNoDistance;

@@ -50,6 +50,8 @@ class gmEcoCollisionSystem {
   void Update(const mlVector3D& position);
   // The same with a given frustum for this frame.
   void Update(const mlVector3D& position, const mlxFrustum& frustum);
+  // The sun's direction in the world, and in view 0's camera space while that camera exists, for the blur.
+  static void PublishSunDirection();
   // View 0's camera's frustum, moved back so that trees beside the camera are in it; false without a camera.
   static bool BuildCameraFrustum(mlxFrustum& frustum);
 

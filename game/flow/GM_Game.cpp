@@ -20,6 +20,7 @@
 #include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_CollisionManager.h"
 #include "game/flow/GM_CollisionSceneManager.h"
+#include "game/flow/GM_EcoCollisionSystem.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/actors/GM_DamageDetails.h"
@@ -68,6 +69,7 @@
 #include "graphics/device/GX_SupersamplingRenderScheme.h"
 #include "graphics/device/GX_RenderScheme.h"
 #include "graphics/device/GX_RenderSurface.h"
+#include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
 #include "graphics/effects/GX_EffectManager.h"
 #include "graphics/effects/GX_WaterEffect.h"
@@ -234,6 +236,14 @@ bool MusicPlayer(mlVector3D& position, float& vehicleSpeed, float& rangeScale) {
   vehicleSpeed = 0.0f;
   rangeScale = 1.0f;
   return true;
+}
+
+// The glare follows the sun: a level with trees has their collision system publish its direction each frame,
+// one without gets it here, or the glare would keep the direction it starts with, straight up the picture.
+void PublishSunWithoutTrees() {
+  const gmCollisionSceneManager* scene = gmCollisionSceneManager::GetInstance();
+  const gmEcoCollisionSystem* trees = scene != nullptr ? scene->GetEcoCollisionSystem() : nullptr;
+  if (trees == nullptr || !trees->IsStarted()) gmEcoCollisionSystem::PublishSunDirection();
 }
 
 void Note(const char* call) {
@@ -514,6 +524,9 @@ void gmGame::Startup3() {
   }
   StartConstructionPhase("Startup Effects management : Phase 2");
   Note("gmEffectsManager::StartupPhaseTwo");
+  // The level's glare starts from the effect's own settings, whatever the screens before it left in force.
+  gxRenderSurfaceBlurEffects::RestoreDefaultSettings();
+  gxRenderSurfaceBlurEffects::g_enableBlurEffects = ConfigBool("sunGlareEffectsEnabled", false);
   StartConstructionPhase("Startup Surface Impacts...");
   Note("gmSurfaceImpactManager");
   StartConstructionPhase("Startup DDFX : Phase 2");
@@ -761,6 +774,7 @@ bool gmGame::Update() {
   }
   if (m_viewManager != nullptr) m_viewManager->Update(viewTime);
   Note("gmViewManager::Update");
+  PublishSunWithoutTrees();
   if (gxxWaterEffect* water = gxxWaterEffect::s_instance)
     water->SetTimeStep(m_pauseState == PauseState_None ? simulationTime : 0.0f);
   if (m_ui != nullptr) m_ui->Update();

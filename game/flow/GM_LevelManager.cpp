@@ -29,6 +29,7 @@
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_ReenableDepthWrite.h"
 #include "game/flow/GM_SceneTreeManager.h"
+#include "game/render/GM_ShaderManager.h"
 #include "game/flow/GM_Visitor_AddNodeToVector.h"
 #include "game/flow/GM_Visitor_ForEachNodeInTreeWithNameContaining.h"
 #include "game/render/GM_VisualEnvironmentState.h"
@@ -342,9 +343,9 @@ void gmLevelManager::Startup_OceanSimulation() {
   auto* water = new gxxWaterEffect;
   water->SetParent(container, gxSceneNode::kLastChild);
 
-  // The shader manager keeps no shader blocks by name yet: the ocean fades without its own block.
-  gmCallRecord::Note(std::string("gmShaderManager::GetShaderBlock ") + std::to_string(kOceanShaderGroup) + " " +
-                     kAlphaFogShaderName);
+  if (const gmShaderManager* shaders = gmShaderManager::GetInstance())
+    g_oceanAlphaFadeShaderBlock =
+        shaders->GetShaderBlock(static_cast<gmShaderGroup>(kOceanShaderGroup), kAlphaFogShaderName);
 
   water->SetDisplayListIndex(c_waterDisplayList);
   if (gxSceneNode* first = water->GetFirstChild()) first->SetDisplayListIndex(c_waterChildDisplayList);
@@ -385,13 +386,11 @@ void gmLevelManager::LoadIncidentalScene() {
 void gmLevelManager::Update(float dt) {
   gmPlayerManager::ClearContextMessages();
   if (gmModelArchive* archive = gmModelArchive::GetInstance()) {
-    gmCallRecord::Note("gmModelArchive::Update");
     archive->Update(dt);
     InitialiseLevelModel(archive->GetStreamedScene());
   }
   if (m_incidentalScene != nullptr) m_incidentalScene->UpdateIncidentals(dt);
   // The creature system updates player 0 with the level's other creatures; without it, player 0 alone walks.
-  gmCallRecord::Note("gmCreatureSystem::Update");
   if (gmCreatureSystem::IsStarted())
     gmCreatureSystem::Update(dt);
   else
@@ -414,7 +413,6 @@ void gmLevelManager::Shutdown() {
   m_weatherManager = nullptr;
   m_towerManager = nullptr;
   m_locationManager = nullptr;
-  gmCallRecord::Note("gmVisualEnvironmentState::Shutdown");
   gmVisualEnvironmentState::Shutdown();
   if (m_incidentalScene != nullptr) {
     m_incidentalScene->Shutdown();
@@ -442,7 +440,6 @@ void gmLevelManager::Startup_InitWeapons() {
   // An episode without a static record (none chosen) has no boss.
   const gmMetaGameEpisodeStaticData* record = gmMetaGame::GetStaticData()->GetEpisodeStaticData(Episode());
   const int groups = c_baseWeaponGroups | (record != nullptr ? BossWeaponGroup(record->m_bossType) : 0);
-  gmCallRecord::Note("gmWeaponSystem2::CreateWeaponGroup " + std::to_string(groups));
   if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->CreateWeaponGroup(groups);
 }
 
@@ -478,8 +475,6 @@ void gmLevelManager::CompileIncidentalStateBlocks() {
   if (gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance()) {
     // The level's sky dome, moved into the sky's partition when the level model was loaded.
     tree->CompileStateBlocks(gmManagedNodeType_Sky, c_skyDisplayList);
-    gmCallRecord::Note("gmSceneTreeManager::CompileStateBlocks " + std::to_string(gmManagedNodeType_Creature) + " " +
-                       std::to_string(c_creatureDisplayList));
     tree->CompileStateBlocks(gmManagedNodeType_Creature, c_creatureDisplayList);
   }
 }

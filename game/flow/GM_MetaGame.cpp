@@ -112,9 +112,6 @@ class SoundFrame {
 };
 
 void TriggerEvent(const char* name) {
-  std::string call = "event ";
-  call += name;
-  Note(call);
   if (!gmEventSystem::IsStarted()) return;
   if (gmEvent* event = gmEventSystem::RegisterEvent(name)) event->Trigger();
 }
@@ -316,7 +313,6 @@ bool gmMetaGame::IsFrontEndRunning() {
 }
 
 void gmMetaGame::PlayHQCommInFrontEnd() {
-  gmMetaGameImpl::Note("gmUIPreGame::s_playHQComm");
   if (s_frontEnd.playHQComm != nullptr) s_frontEnd.playHQComm();
 }
 
@@ -456,7 +452,6 @@ void gmMetaGame::RunState(int state, bool fromUpdate, float dt) {
       m_gameMode = 0;
       m_state = State_StartPlaying;
       RequestExit();
-      Note("gmUIPreGame::SetNextScreen MainMenuRing");
       if (s_frontEnd.setNextScreen != nullptr) s_frontEnd.setNextScreen(kMainMenuScreen);
       break;
     }
@@ -480,7 +475,6 @@ void gmMetaGame::RunState(int state, bool fromUpdate, float dt) {
           SynchroniseLastSave();
         }
         RequestExit();
-        Note("gmUIPreGame::s_RunIntro");
         if (s_frontEnd.runIntro != nullptr) s_frontEnd.runIntro();
       }
       SetCurrentState(State_Left);

@@ -8,6 +8,7 @@
 #include "game/flow/GM_MaterialAssignmentArchive.h"
 #include "game/flow/GM_PrototypeSet.h"
 #include "game/render/GM_InitialiseDisplayLists.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_TextureGroupUtil.h"
 #include "graphics/device/GX_Texture.h"
 #include "graphics/scene/GX_PrototypeArchive.h"
@@ -274,12 +275,21 @@ void gmModelArchive::ReleaseAndRemoveFromCache(gxSceneNode& node) {
   delete &node;
 }
 
-void gmModelArchive::CompileManagedStateBlocks(gmManagedNodeType type) {
-  for (const ManagedClientModel& model : m_managedClientModels)
-    if (model.type == type) gmTextureGroupUtil::CompileStateBlocks(model.node, type, true, c_compileDisplayList);
+int gmModelArchive::CompileManagedStateBlocks(gmManagedNodeType type) {
+  int models = 0;
+  for (const ManagedClientModel& model : m_managedClientModels) {
+    if (model.type != type) continue;
+    gmTextureGroupUtil::CompileStateBlocks(model.node, type, true, c_compileDisplayList);
+    ++models;
+  }
+  const gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
+  return tree != nullptr && tree->IsTextureGroupResolved(type) ? models : 0;
 }
 
-void gmModelArchive::ResolveManagedTextureGroup(gmManagedNodeType) {}
+void gmModelArchive::ResolveManagedTextureGroup(gmManagedNodeType type) {
+  gmSceneTreeManager* tree = gmSceneTreeManager::GetInstance();
+  if (tree != nullptr && !tree->IsTextureGroupResolved(type)) tree->ResolveTextureGroup(type);
+}
 
 anAnimationActor* gmModelArchive::CreateActor(const qorString& prototypeName, unsigned int kind, bool,
                                               gmManagedNodeType) {

@@ -50,7 +50,10 @@ class gmModelArchive {
   void ReleaseModel(gxSceneNode& node);
   // As ReleaseModel, but a source is deleted and its entry dropped.
   void ReleaseAndRemoveFromCache(gxSceneNode& node);
-  void CompileManagedStateBlocks(gmManagedNodeType type);
+  // The state blocks of the type's client models, against its group (nothing while the group is unresolved);
+  // the number of models compiled.
+  int CompileManagedStateBlocks(gmManagedNodeType type);
+  // Captures the type's texture group into the shared region unless it is resolved already.
   void ResolveManagedTextureGroup(gmManagedNodeType type);
 
   // Kind 1: an instanced actor, 0: a copied one; any other kind or an unknown prototype: null.

@@ -33,6 +33,11 @@ namespace {
 constexpr std::uint64_t kFrameBaseAndWidth = 0x3F3F01FFull;
 // A scale whose squared axis length is within this of 1 is taken as no scale.
 constexpr float kUnitScaleTolerance = 0.001f;
+// TEX1 of the two drawing contexts: MMAG (bit 5) and MMIN (bits 6-8), MMIN 1 being LINEAR.
+constexpr unsigned long kStaticSceneTex1[2] = {0x14, 0x15};
+constexpr std::uint64_t kStaticSceneTex1MagLinear = 1ull << 5;
+constexpr std::uint64_t kStaticSceneTex1MinMask = 7ull << 6;
+constexpr std::uint64_t kStaticSceneTex1MinLinear = 1ull << 6;
 
 unsigned int Block(gmShaderGroup group, const char* name) {
   gmShaderManager* manager = gmShaderManager::GetInstance();
@@ -283,6 +288,16 @@ void gmDisplayList_StaticScene::SplatShadowsOntoNode(StaticSceneData* record) {
   const gmStaticSceneSplatSources::ShadowCasters* casters = gmStaticSceneSplatSources::GetShadowCasters();
   if (casters == nullptr) return;
   gxRenderDeviceBase& device = gxInternal_GetRenderDevice("gmDisplayList_StaticScene::SplatShadowsOntoNode");
+  // The casters' textures have no mip levels, and the GS takes the level of detail from Q alone: seen in
+  // perspective the ground reads the shadow "minified", where the bilinear state's nearest-mip filter is plain
+  // nearest and the soft edge shows steps a few pixels wide. While the shadows splat, a bilinear context reads
+  // them bilinear when minified too; the contexts get their filters back afterwards.
+  const std::uint64_t savedTex1[2] = {g_ps2GSRegisterArray[kStaticSceneTex1[0]],
+                                      g_ps2GSRegisterArray[kStaticSceneTex1[1]]};
+  for (int context = 0; context < 2; ++context) {
+    if (savedTex1[context] & kStaticSceneTex1MagLinear)
+      SetGSRegister(kStaticSceneTex1[context], (savedTex1[context] & ~kStaticSceneTex1MinMask) | kStaticSceneTex1MinLinear);
+  }
   for (int k = 0; k < record->shadowCasterCount && k < kMaxCastersPerNode; ++k) {
     const int caster = record->shadowCasters[k];
     // A caster gone since the mark (fewer allocated now) is passed over.
@@ -299,6 +314,10 @@ void gmDisplayList_StaticScene::SplatShadowsOntoNode(StaticSceneData* record) {
     g_gmBetwixtShadow_Intensity = casters->GetIntensity(caster);
     gmShaderContextSource::BetwixtShadow_Intensity.MarkChanged();
     SplatElements(device, *record, kElementReceivesShadows, m_projectedShadowShaderBlock);
+  }
+  for (int context = 0; context < 2; ++context) {
+    if (g_ps2GSRegisterArray[kStaticSceneTex1[context]] != savedTex1[context])
+      SetGSRegister(kStaticSceneTex1[context], savedTex1[context]);
   }
 }
 

@@ -10,12 +10,11 @@
 #include "game/player/GM_PlayerManager.h"
 #include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_ScreenInGConfirm.h"
+#include "game/ui/GM_UIFrontEnd.h"
 #include "game/ui/GM_UIPreGame.h"
 #include "game/ui/framework/FE_System.h"
 #include "sound/game/GM_MusicManager.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
-#include "sound/game/GM_SoundSystem3.h"
-#include "sound/library/AU_AudioDeviceBase.h"
 
 namespace {
 
@@ -31,11 +30,7 @@ void StopSting() {
 
 void gmScreenInGPause::FlushAudioFrame() {
   gmCallRecord::Note("audio frame flush");
-  const auAudioDeviceBase* device = gmSoundSystem3::GetAudioDevice();
-  // Only a frame that is open can be ended and opened again.
-  if (!gmSoundSystem3::IsWarblixEnabled() || device == nullptr || !device->IsInFrame()) return;
-  gmSoundSystem3::EndFrame();
-  gmSoundSystem3::BeginFrame();
+  gmUIFrontEnd::FlushSoundFrame();
 }
 
 void gmScreenInGPause::PlaySelect() {

@@ -10,6 +10,8 @@
 #include "graphics/device/GX_RenderScheme.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundList.h"
+#include "sound/game/GM_SoundSystem3.h"
+#include "sound/library/AU_AudioDeviceBase.h"
 
 gmUIFrontEnd::DisplayModeSetter gmUIFrontEnd::s_displayModeSetter = nullptr;
 
@@ -18,11 +20,17 @@ void gmUIFrontEnd::PlaySound(gmSoundID id, bool unscaledPitch) {
     const char* name = gmSoundList::GetSoundIDName(id);
     gmCallRecord::Note(std::string("sound ") + (name != nullptr ? name : "?"));
   }
-  if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance()) player->PlayVoiceImmediate(id, 0.0f, unscaledPitch);
+  if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
+    player->PlayVoiceImmediate(id, 0.0f, unscaledPitch);
 }
 
 void gmUIFrontEnd::FlushSoundFrame() {
   gmCallRecord::Note("sound frame flushed");
+  const auAudioDeviceBase* device = gmSoundSystem3::GetAudioDevice();
+  // Only a frame that is open can be ended and opened again.
+  if (!gmSoundSystem3::IsWarblixEnabled() || device == nullptr || !device->IsInFrame()) return;
+  gmSoundSystem3::EndFrame();
+  gmSoundSystem3::BeginFrame();
 }
 
 void gmUIFrontEnd::SetDisplayMode(int mode, bool showBlankFrames) {

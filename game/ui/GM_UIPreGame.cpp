@@ -507,6 +507,7 @@ void gmUIPreGame::ShutdownCommon() {
     environment->GetFog()->SetType(static_cast<gxFogType>(m_savedFogType));
   }
   m_savedLight = false;
+  gxRenderSurfaceBlurEffects::RestoreDefaultSettings();
   gxRenderSurfaceBlurEffects::g_enableBlurEffects = PreGameConfigBoolean("sunGlareEffectsEnabled", false);
   g_gxPS2_loadBalancingAndFrameTearingEnabled = m_savedLoadBalancing != 0;
   if (m_movieStream != nullptr) fmvSystem::DeleteStream(m_movieStream);

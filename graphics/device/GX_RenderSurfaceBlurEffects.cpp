@@ -55,6 +55,95 @@ float g_trapezoidalWarpMax = 1.0f;
 float g_gmEcoTreeEffectWeight = 0.0f;
 float g_gmSunDirectionCameraSpace[3] = {0.0f, 0.0f, 1.0f};
 
+namespace gxRenderSurfaceBlurEffectsSettings {
+
+// Every setting a screen or a level may change, as one record.
+struct Settings {
+  int effectStage, blurCoordinateSystem, blurPassCount, blurLevelCount, spectrumLevel;
+  float feedbackEffectWeight, backgroundSceneBrightness;
+  bool radialUseFrontBuffer, rotate90BeforeBlur, resampleBothWays, showRadialBuffer;
+  float trapezoidalScaleX, trapezoidalScaleY, trapezoidalWarp, trapezoidalRotate, imageZoom;
+  gxColor radialEffectColor, highlightLevel;
+  gxViewport loresViewport;
+  int toTrapezoidalSubdivisions, fromTrapezoidalSubdivisions;
+  float blurEffectOffset, radiusScale;
+  bool automaticWeighting, automaticDirection, automaticDirectionLighting;
+  float automaticWeightScale, automaticWeightMin, automaticWeightMax, trapezoidalWarpMax;
+};
+
+Settings Current() {
+  using namespace gxRenderSurfaceBlurEffects;
+  return Settings{g_effectStage,
+                  g_blurCoordinateSystem,
+                  g_blurPassCount,
+                  g_blurLevelCount,
+                  g_spectrumLevel,
+                  g_feedbackEffectWeight,
+                  g_backgroundSceneBrightness,
+                  g_radialUseFrontBuffer,
+                  g_rotate90BeforeBlur,
+                  g_resampleBothWays,
+                  g_showRadialBuffer,
+                  g_trapezoidalScaleX,
+                  g_trapezoidalScaleY,
+                  g_trapezoidalWarp,
+                  g_trapezoidalRotate,
+                  g_imageZoom,
+                  g_radialEffectColor,
+                  g_highlightLevel,
+                  g_loresViewport,
+                  g_gxInternal_convertToTrapezoidalSubdivisions,
+                  g_gxInternal_convertFromTrapezoidalSubdivisions,
+                  g_blurEffectOffset,
+                  g_radiusScale,
+                  g_automaticTreeEffectWeighting,
+                  g_automaticTreeEffectDirection,
+                  g_automaticTreeEffectDirectionLighting,
+                  g_automaticTreeEffectWeightScale,
+                  g_automaticTreeEffectWeightMin,
+                  g_automaticTreeEffectWeightMax,
+                  g_trapezoidalWarpMax};
+}
+
+// The values above as the program starts (this file's variables are set before this line runs).
+const Settings c_startSettings = Current();
+
+}  // namespace gxRenderSurfaceBlurEffectsSettings
+
+void gxRenderSurfaceBlurEffects::RestoreDefaultSettings() {
+  const gxRenderSurfaceBlurEffectsSettings::Settings& s = gxRenderSurfaceBlurEffectsSettings::c_startSettings;
+  g_effectStage = s.effectStage;
+  g_blurCoordinateSystem = s.blurCoordinateSystem;
+  g_blurPassCount = s.blurPassCount;
+  g_blurLevelCount = s.blurLevelCount;
+  g_spectrumLevel = s.spectrumLevel;
+  g_feedbackEffectWeight = s.feedbackEffectWeight;
+  g_backgroundSceneBrightness = s.backgroundSceneBrightness;
+  g_radialUseFrontBuffer = s.radialUseFrontBuffer;
+  g_rotate90BeforeBlur = s.rotate90BeforeBlur;
+  g_resampleBothWays = s.resampleBothWays;
+  g_showRadialBuffer = s.showRadialBuffer;
+  g_trapezoidalScaleX = s.trapezoidalScaleX;
+  g_trapezoidalScaleY = s.trapezoidalScaleY;
+  g_trapezoidalWarp = s.trapezoidalWarp;
+  g_trapezoidalRotate = s.trapezoidalRotate;
+  g_imageZoom = s.imageZoom;
+  g_radialEffectColor = s.radialEffectColor;
+  g_highlightLevel = s.highlightLevel;
+  g_loresViewport = s.loresViewport;
+  g_gxInternal_convertToTrapezoidalSubdivisions = s.toTrapezoidalSubdivisions;
+  g_gxInternal_convertFromTrapezoidalSubdivisions = s.fromTrapezoidalSubdivisions;
+  g_blurEffectOffset = s.blurEffectOffset;
+  g_radiusScale = s.radiusScale;
+  g_automaticTreeEffectWeighting = s.automaticWeighting;
+  g_automaticTreeEffectDirection = s.automaticDirection;
+  g_automaticTreeEffectDirectionLighting = s.automaticDirectionLighting;
+  g_automaticTreeEffectWeightScale = s.automaticWeightScale;
+  g_automaticTreeEffectWeightMin = s.automaticWeightMin;
+  g_automaticTreeEffectWeightMax = s.automaticWeightMax;
+  g_trapezoidalWarpMax = s.trapezoidalWarpMax;
+}
+
 namespace {
 
 using namespace gxRenderSurfaceBlurEffects;

@@ -38,6 +38,10 @@ void DownsampleSurface(gxRenderSurface* a, gxRenderSurface* b);
 // A chromatic fringe: red and blue moved apart (the second surface is not used).
 void ApplySpectralShift(gxRenderSurface* a, gxRenderSurface* b);
 
+// Every tuning setting, and the automatic control's, back to its value at start (not the switch, nor the
+// inputs from the game): a level starts from these, whatever a screen before it left.
+void RestoreDefaultSettings();
+
 }  // namespace gxRenderSurfaceBlurEffects
 
 // Warp grid steps into and out of trapezoidal blur space.

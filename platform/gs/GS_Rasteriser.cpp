@@ -3,6 +3,7 @@
 #include "platform/ee/EE_Process.h"
 #include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_Census.h"
+#include "platform/gs/GS_SimdLevel.h"
 #include "platform/gs/GS_PixelRules.h"
 #include "platform/gs/GS_SpriteBatch.h"
 #include "platform/gs/GS_SpriteFastPath.h"
@@ -564,24 +565,19 @@ class Pipeline {
       frameRow_ = GS_RowIndex(*frameLayout_, fbp_, fbw_, y);
       if constexpr (kDepth) depthRow_ = GS_RowIndex(*zLayout_, zbp_, fbw_, y);
     }
-    alignas(16) std::uint32_t zIndex[4] = {}, z[4] = {};
+    alignas(16) std::uint32_t z[4] = {};
+    std::uint32_t zFirst = 0;
     if constexpr (kDepth) {
-      const std::uint32_t first = depthRow_.Index(x);
-      const std::uint32_t* offsets = gsQuadOffsets(*zLayout_);
-#pragma GCC unroll 4
-      for (int k = 0; k < 4; ++k) {
-        zIndex[k] = first + offsets[k];
-        const double clamped = std::min(in.z[k], zMax_);
-        z[k] = clamped <= 0 ? 0u : static_cast<std::uint32_t>(clamped);
-      }
+      zFirst = depthRow_.Index(x);
+      const __m128i depths = DepthQuad(in.z);
+      _mm_store_si128(reinterpret_cast<__m128i*>(z), depths);
       if (ztst_ != 1) {
         __m128i pass = _mm_setzero_si128();
         if (ztst_ >= 2) {
-          const __m128i stored = QuadOf(static_cast<int>(ReadDepth(zIndex[0])), static_cast<int>(ReadDepth(zIndex[1])),
-                                        static_cast<int>(ReadDepth(zIndex[2])), static_cast<int>(ReadDepth(zIndex[3])));
+          const __m128i stored = ReadDepthQuad(zFirst);
           // Unsigned comparison through the signed one, the top bits turned over.
           const __m128i top = _mm_set1_epi32(static_cast<int>(0x80000000u));
-          const __m128i zs = _mm_xor_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(z)), top);
+          const __m128i zs = _mm_xor_si128(depths, top);
           const __m128i ss = _mm_xor_si128(stored, top);
           pass = ztst_ == 2 ? _mm_andnot_si128(_mm_cmplt_epi32(zs, ss), _mm_set1_epi32(-1)) : _mm_cmpgt_epi32(zs, ss);
         }
@@ -593,10 +589,7 @@ class Pipeline {
     if (frameMask != 0) WriteColourQuad<kFrame16, kBlend>(x, frameMask, r, g, b, a, alphaLanes);
     if constexpr (kDepth) {
       const int depthMask = _mm_movemask_ps(_mm_castsi128_ps(depthLanes));
-#pragma GCC unroll 4
-      for (int k = 0; k < 4; ++k) {
-        if (depthMask & (1 << k)) WriteDepth(zIndex[k], z[k]);
-      }
+      if (depthMask != 0) WriteDepthQuad(zFirst, depthMask, z);
     }
   }
 
@@ -730,8 +723,7 @@ class Pipeline {
     if constexpr (kFrame16) {
       std::uint16_t* pixels = reinterpret_cast<std::uint16_t*>(memory_);
       constexpr std::uint32_t kMask = kLocalMemoryBytes / 2 - 1;
-      const __m128i d = QuadOf(pixels[index[0] & kMask], pixels[index[1] & kMask], pixels[index[2] & kMask],
-                               pixels[index[3] & kMask]);
+      const __m128i d = LoadHalfQuad(first);
       if constexpr (kBlend) {
         const __m128i five = _mm_set1_epi32(0x1F);
         const __m128i dr = _mm_slli_epi32(_mm_and_si128(d, five), 3);
@@ -759,9 +751,7 @@ class Pipeline {
       }
     } else {
       constexpr std::uint32_t kMask = kLocalMemoryWords - 1;
-      const __m128i d =
-          QuadOf(static_cast<int>(memory_[index[0] & kMask]), static_cast<int>(memory_[index[1] & kMask]),
-                 static_cast<int>(memory_[index[2] & kMask]), static_cast<int>(memory_[index[3] & kMask]));
+      const __m128i d = LoadWordQuad(first);
       if constexpr (kBlend) {
         const __m128i da = frame24_ ? _mm_set1_epi32(0x80) : _mm_srli_epi32(d, 24);
         __m128i blended = ones;
@@ -776,13 +766,79 @@ class Pipeline {
                        _mm_or_si128(_mm_slli_epi32(_mm_and_si128(b, byte), 16), _mm_slli_epi32(a, 24)));
       const __m128i mask = _mm_or_si128(_mm_set1_epi32(static_cast<int>(fbmsk_)),
                                         _mm_andnot_si128(alphaLanes, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+      const __m128i words = _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value));
+      if (lanes == 0xF) {
+        std::uint32_t* quad = memory_ + (first & kMask);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(quad), words);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(quad + 4), _mm_unpackhi_epi64(words, words));
+        return;
+      }
       alignas(16) std::uint32_t out[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(out),
-                      _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value)));
+      _mm_store_si128(reinterpret_cast<__m128i*>(out), words);
 #pragma GCC unroll 4
       for (int k = 0; k < 4; ++k) {
         if (lanes & (1 << k)) memory_[index[k] & kMask] = out[k];
       }
+    }
+  }
+
+  // The words of a quad of a 32-bit buffer whose first element is `first`: they lie in one column of one block, two
+  // and two side by side (kQuadOffsets32).
+  [[gnu::always_inline]] __m128i LoadWordQuad(std::uint32_t first) const {
+    const std::uint32_t* words = memory_ + (first & (kLocalMemoryWords - 1));
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + 4)));
+  }
+  // The halves of a quad of a 16-bit buffer (kQuadOffsets16), in the low halves of the lanes.
+  [[gnu::always_inline]] __m128i LoadHalfQuad(std::uint32_t first) const {
+    const std::uint16_t* halves = reinterpret_cast<const std::uint16_t*>(memory_);
+    constexpr std::uint32_t kMask = kLocalMemoryBytes / 2 - 1;
+    if ((first & 1) == 0) {
+      const __m128i words = LoadWordQuad(first >> 1);
+      return _mm_and_si128(words, _mm_set1_epi32(0xFFFF));
+    }
+    return QuadOf(halves[first & kMask], halves[(first + 2) & kMask], halves[(first + 8) & kMask],
+                  halves[(first + 10) & kMask]);
+  }
+
+  // What DepthPasses makes of four depths: clamped to the format's largest, 0 for none above 0 (a NaN included),
+  // truncated. Values of 2^31 and more are brought below it to convert, exactly, and put back.
+  [[gnu::always_inline]] __m128i DepthQuad(const double (&depths)[4]) const {
+    const __m128d most = _mm_set1_pd(zMax_), zero = _mm_setzero_pd(), half = _mm_set1_pd(2147483648.0);
+    __m128i pairs[2];
+#pragma GCC unroll 2
+    for (int k = 0; k < 2; ++k) {
+      // std::min(v, most): `most` where it is below v, else v (a NaN stays).
+      __m128d v = _mm_min_pd(most, _mm_load_pd(depths + 2 * k));
+      v = _mm_and_pd(v, _mm_cmpgt_pd(v, zero));
+      const __m128d high = _mm_cmpge_pd(v, half);
+      const __m128i truncated = _mm_cvttpd_epi32(_mm_sub_pd(v, _mm_and_pd(high, half)));
+      const __m128i top = _mm_slli_epi32(_mm_shuffle_epi32(_mm_castpd_si128(high), _MM_SHUFFLE(3, 3, 2, 0)), 31);
+      pairs[k] = _mm_xor_si128(truncated, top);
+    }
+    return _mm_unpacklo_epi64(pairs[0], pairs[1]);
+  }
+
+  // ReadDepth of a quad whose first element is `first`.
+  [[gnu::always_inline]] __m128i ReadDepthQuad(std::uint32_t first) const {
+    if (zLayout_->bits == 16) return LoadHalfQuad(first);
+    const __m128i words = LoadWordQuad(first);
+    return zPsm_ == PSMZ24 ? _mm_and_si128(words, _mm_set1_epi32(0xFFFFFF)) : words;
+  }
+
+  // WriteDepth of the pixels of `lanes` of a quad whose first element is `first`.
+  [[gnu::always_inline]] void WriteDepthQuad(std::uint32_t first, int lanes, const std::uint32_t (&z)[4]) {
+    const std::uint32_t* offsets = gsQuadOffsets(*zLayout_);
+    if (lanes == 0xF && zLayout_->bits == 32 && zPsm_ != PSMZ24) {
+      std::uint32_t* words = memory_ + (first & (kLocalMemoryWords - 1));
+      const __m128i values = _mm_load_si128(reinterpret_cast<const __m128i*>(z));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(words), values);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(words + 4), _mm_unpackhi_epi64(values, values));
+      return;
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      if (lanes & (1 << k)) WriteDepth(first + offsets[k], z[k]);
     }
   }
 
@@ -1043,11 +1099,18 @@ void DrawBands(const Pipeline& pipeline, int x0, int y0, int x1, int y1, const B
 }
 
 // The instance of `Drawer::Rows` for the primitive's texturing, texel kind, depth buffer, frame size and
-// blending.
+// blending, built for the instruction set drawing uses (drawers with `kAvx2` have an AVX2 build, `RowsAvx2`).
+template <class Drawer, bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+typename Drawer::Function PickSimd() {
+  if constexpr (Drawer::kAvx2) {
+    if (GS_SimdLevel::Current() == GS_Simd::kAvx2) return &Drawer::template RowsAvx2<kTexture, K, kDepth, kFrame16, kBlend>;
+  }
+  return &Drawer::template Rows<kTexture, K, kDepth, kFrame16, kBlend>;
+}
 template <class Drawer, bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16>
 typename Drawer::Function PickBlend(const Pipeline& p) {
-  return p.Blends() ? &Drawer::template Rows<kTexture, K, kDepth, kFrame16, true>
-                    : &Drawer::template Rows<kTexture, K, kDepth, kFrame16, false>;
+  return p.Blends() ? PickSimd<Drawer, kTexture, K, kDepth, kFrame16, true>()
+                    : PickSimd<Drawer, kTexture, K, kDepth, kFrame16, false>();
 }
 template <class Drawer, bool kTexture, GS_Sampler::Kind K>
 typename Drawer::Function PickTarget(const Pipeline& p) {
@@ -1106,6 +1169,7 @@ struct Sprite {
     }
   }
 
+  static constexpr bool kAvx2 = false;
   using Function = void (*)(const Pipeline&, const Sprite&, const Fragment&, int, int, int, int);
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   static void Rows(const Pipeline& shared, const Sprite& sprite, const Fragment& f, int x0, int y0, int x1, int y1) {
@@ -1682,7 +1746,7 @@ template <bool kDepth, bool kFour, class DrawPixel>
                                                 int y0, int x1, int y1, int stripe, int stripes, DrawPixel&& draw) {
   // The general path finds each row's span on its own: the fast ones walk, and are compared with it.
   RowSpans spans(tri);
-  StripeRows(y0, y1, stripe, stripes, [&](int j) {
+  StripeRows(y0, y1, stripe, stripes, [&](int j) __attribute__((always_inline)) {
     if (pipeline.RowMasked(j)) return;
     std::int64_t lo = x0, hi = x1;
     if constexpr (kFour) {
@@ -1707,19 +1771,33 @@ template <bool kDepth, bool kFour, class DrawPixel>
 }
 
 struct TriangleDrawer {
+  static constexpr bool kAvx2 = true;
   // `pipeline` is the drawing thread's own copy (the compiler then knows that pixel writes leave it alone), kept
   // from one triangle to the next of the same state.
   using Function = void (*)(Pipeline& pipeline, const Triangle&, const Fragment&, int, int, int, int, int, int);
-  // Rows of stripe `stripe` of `stripes` (0 of 1: all of them).
+  // Rows of stripe `stripe` of `stripes` (0 of 1: all of them), built for the baseline and for AVX2.
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   static void Rows(Pipeline& pipeline, const Triangle& triangle, const Fragment& frag, int x0, int y0, int x1, int y1,
                    int stripe, int stripes) {
+    RowsOf<kTexture, K, kDepth, kFrame16, kBlend>(pipeline, triangle, frag, x0, y0, x1, y1, stripe, stripes);
+  }
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::target("avx2")]] static void RowsAvx2(Pipeline& pipeline, const Triangle& triangle, const Fragment& frag,
+                                               int x0, int y0, int x1, int y1, int stripe, int stripes) {
+    RowsOf<kTexture, K, kDepth, kFrame16, kBlend>(pipeline, triangle, frag, x0, y0, x1, y1, stripe, stripes);
+  }
+
+ private:
+  // Everything inlined into the entry points, so that each is compiled whole for its instruction set.
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::always_inline]] static void RowsOf(Pipeline& pipeline, const Triangle& triangle, const Fragment& frag, int x0,
+                                            int y0, int x1, int y1, int stripe, int stripes) {
     if (!StripeHasRows(y0, y1, stripe, stripes)) return;
     const Triangle tri = triangle;
     if (pipeline.QuadsDraw<kTexture, K>()) {
       RowSpans spans(tri);
       Quad quad{};
-      StripeRows(y0, y1, stripe, stripes, [&](int j) {
+      StripeRows(y0, y1, stripe, stripes, [&](int j) __attribute__((always_inline)) {
         if (pipeline.RowMasked(j)) return;
         std::int64_t lo = x0, hi = x1;
         spans.Span(j, lo, hi);
@@ -1734,7 +1812,7 @@ struct TriangleDrawer {
       return;
     }
     TriangleRows<kDepth, true>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes,
-                               [&pipeline](int i, int j, const Fragment& f) {
+                               [&pipeline](int i, int j, const Fragment& f) __attribute__((always_inline)) {
                                  pipeline.FastPixel<kTexture, K, kDepth, kFrame16, kBlend>(i, j, f);
                                });
   }

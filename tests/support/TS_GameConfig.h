@@ -36,7 +36,7 @@ inline const std::vector<GameConfigEntry>& SampleGameConfig() {
       {"Bool", "enableWireframe", "false", ""},
       {"Bool", "enableLoadBalancing", "true", ""},
       {"Integer", "numPlayers", "1", ""},
-      {"Bool", "sunGlareEffectsEnabled", "true", ""},
+      {"Bool", "sunGlareEffectsEnabled", "false", ""},
       {"Bool", "reportAnimationUsageOnShutdown", "false", ""},
       {"Integer", "randomSeed", "0", ""},
       {"Enum", "difficulty", "Normal", "Normal,Hard,Extreme"},

@@ -443,6 +443,47 @@ TEST_F(Spawners, ATriggerWakesASpawnerAndKillsItsLinkedTrigger) {
   EXPECT_EQ(C(31)->GetStatus(), gmCreatureBase::Status_Dead) << "the link dies with it";
 }
 
+// An entering trigger round the warp gate's start: the robot arrives inside it, so it fires only once the robot
+// has left and come back. A resume sets the trigger from the gate's start, not from where the robot happens to
+// stand: resumed while the robot is far away, it still waits for the robot to leave the start first.
+TEST_F(Spawners, AnEnteringTriggerRoundTheGatesStartWaitsForTheRobotToLeaveAndComeBack) {
+  Start({{"CreatureWarpGate", 50, {{"Position", "-16 1 0"}}},
+         {"CreatureTrigger",
+          30,
+          {{"Position", "-2 1 0.5"}, {"Radius", "1.5"}, {"RepeatCount", "5"}, {"TriggerEvent", InQuotes("Arrive")}}}});
+  EventHits arrive("Arrive");
+  gmMorphonCreature* player = gmPlayerManager::GetPlayerCreature(0);
+  ASSERT_NE(player, nullptr);
+  const auto at = [player](float x, float y) { player->Teleport(mlVector3D(x, y, 0.0f), player->GetOrientation()); };
+  Frames(3);
+  EXPECT_NEAR(player->GetPosition().x, -2.0f, 1e-4f) << "14 units before the gate";
+  EXPECT_EQ(arrive.hits, 0) << "arrived inside";
+  at(20.0f, 20.0f);
+  Frames(2);
+  at(-2.0f, 1.0f);
+  Frames(2);
+  EXPECT_EQ(arrive.hits, 1) << "left and came back";
+
+  at(20.0f, 20.0f);
+  Frames(2);
+  C(30)->Suspend();
+  C(30)->Resume();
+  at(-2.0f, 1.0f);
+  Frames(2);
+  EXPECT_EQ(arrive.hits, 1) << "resumed as if the robot stood at the start";
+
+  gmCreatureSystem::SuspendAll(0x7FFFFFFFEull);
+  gmCreatureSystem::ResumeAll();
+  Frames(3);
+  EXPECT_NEAR(player->GetPosition().x, -2.0f, 1e-4f) << "back at the gate after a hub visit";
+  EXPECT_EQ(arrive.hits, 1);
+  at(20.0f, 20.0f);
+  Frames(2);
+  at(-2.0f, 1.0f);
+  Frames(2);
+  EXPECT_EQ(arrive.hits, 2);
+}
+
 }  // namespace
 
 namespace {

@@ -8,10 +8,8 @@
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
 #include "animation/AN_AnimationManager.h"
-#include "foundation/maths/ML_Quaternion.h"
 #include "files/data/DB_DictionaryManager.h"
-#include "game/actors/GM_ActorPoolBase.h"
-#include "game/actors/GM_ActorPoolManager.h"
+#include "foundation/maths/ML_Quaternion.h"
 #include "game/actors/GM_ActorPoolBase.h"
 #include "game/actors/GM_ActorPoolManager.h"
 #include "game/flow/GM_ActorLODManager.h"
@@ -20,10 +18,14 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_MorphonCreature.h"
+#include "game/render/GM_SceneTreeManager.h"
 #include "graphics/device/GX_TextureArchiveSimple.h"
+#include "graphics/device/GX_TextureGroup.h"
 #include "graphics/effects/GX_EffectGroup.h"
 #include "graphics/effects/GX_EffectManager.h"
 #include "graphics/effects/GX_ParticleEmitterBase.h"
+#include "graphics/scene/GX_MeshElement.h"
+#include "graphics/scene/GX_MeshSurface.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "tests/support/TS_AnimationLevel.h"
 #include "tests/support/TS_GraphicsLibrary.h"
@@ -68,6 +70,9 @@ class WalkerActorScreenshot : public SceneScreenshot {
     }
     if (m_node != nullptr) m_archive->ReleaseAndRemoveFromCache(*m_node);
     m_archive.reset();
+    // The groups let their captures go while the textures are there.
+    m_tree.reset();
+    delete m_treeRoot.release();
     anAnimationManager::Shutdown();
     gxxEffectManager::Shutdown();
     // The textures go while the device that holds them is still there.
@@ -128,9 +133,17 @@ class WalkerActorScreenshot : public SceneScreenshot {
     return Screen(p.x, p.y, p.z);
   }
 
+  // The game's partitions and their texture groups, for the walker to join as a managed creature model.
+  void AddSceneTree() {
+    m_treeRoot = std::make_unique<gxSceneNode>();
+    m_tree = std::make_unique<gmSceneTreeManager>(*m_treeRoot, true, false);
+  }
+
   std::unique_ptr<gmModelArchive> m_archive;
   gxSceneNode* m_node = nullptr;
   anAnimationActor* m_actor = nullptr;
+  std::unique_ptr<gxSceneNode> m_treeRoot;
+  std::unique_ptr<gmSceneTreeManager> m_tree;
 
  private:
   std::optional<ts::GraphicsLibrary> m_library;
@@ -176,6 +189,50 @@ TEST_F(WalkerActorScreenshot, TheTorchReleasesParticlesThatAreDrawn) {
   // depth writes, so the flames crowding at the hand (quads stretched along their motion) all add up, nearly to
   // white at the newest.
   EXPECT_EQ(lit, (std::vector<std::uint32_t>{0xBBFFFF, 0xFBFFFF}));
+}
+
+void CollectMeshes(gxSceneNode& node, std::vector<gxMeshSurface*>& meshes) {
+  if (auto* mesh = dynamic_cast<gxMeshSurface*>(&node)) meshes.push_back(mesh);
+  for (gxSceneNode* child = node.GetFirstChild(); child; child = node.GetNextChild(child))
+    CollectMeshes(*child, meshes);
+}
+
+// Elements of the meshes that carry a compiled render-state block.
+int CompiledElements(const std::vector<gxMeshSurface*>& meshes) {
+  int compiled = 0;
+  for (gxMeshSurface* mesh : meshes)
+    for (int i = 0; i < mesh->GetElementCount(); ++i)
+      compiled += mesh->GetElement(i).GetCurrentRenderStateBlock() != nullptr;
+  return compiled;
+}
+
+// The walker as the level loads it, a managed creature model: its checker joins the creature group, and its
+// blocks compile only once that group is captured; a second resolve leaves the capture as it was.
+TEST_F(WalkerActorScreenshot, TheWalkersBlocksCompileOnceTheCreatureGroupIsResolved) {
+  AddSceneTree();
+  if (!AddWalker()) GTEST_SKIP() << "ROBOTS_SOURCE_DIR is not set";
+  std::vector<gxMeshSurface*> meshes;
+  CollectMeshes(*m_node, meshes);
+  ASSERT_FALSE(meshes.empty());
+  int elements = 0;
+  for (gxMeshSurface* mesh : meshes) elements += mesh->GetElementCount();
+  gxTextureGroup* group = m_tree->GetTextureGroup(gmManagedNodeType_Creature);
+  ASSERT_NE(group, nullptr);
+  EXPECT_GE(group->GetTextureCount(), 1) << "the head's checker";
+
+  EXPECT_EQ(m_archive->CompileManagedStateBlocks(gmManagedNodeType_Creature), 0);
+  EXPECT_EQ(CompiledElements(meshes), 0) << "nothing compiles against a group not captured";
+
+  m_archive->ResolveManagedTextureGroup(gmManagedNodeType_Creature);
+  ASSERT_TRUE(m_tree->IsTextureGroupResolved(gmManagedNodeType_Creature));
+  const gxTextureGroupCapture* capture = group->GetCapture();
+  ASSERT_NE(capture, nullptr);
+  m_archive->ResolveManagedTextureGroup(gmManagedNodeType_Creature);
+  EXPECT_EQ(group->GetCapture(), capture);
+  EXPECT_FALSE(m_tree->IsTextureGroupResolved(gmManagedNodeType_Boss0)) << "one type at a time";
+
+  EXPECT_EQ(m_archive->CompileManagedStateBlocks(gmManagedNodeType_Creature), 1);
+  EXPECT_EQ(CompiledElements(meshes), elements);
 }
 
 TEST_F(WalkerActorScreenshot, TheHeadsCheckerScrollsAlongTheWalk) {
@@ -256,9 +313,9 @@ TEST(AnimationManager, TheExtensionChoosesTheFileTypeAndThePartitionTheTextures)
     SCOPED_TRACE(c.fileName);
     gmModelDescription description;
     int textureClass = -1;
-    ASSERT_EQ(gmAnimationManager::DescribeAnimationDataFile("animation/x/", c.fileName, c.type, description,
-                                                            textureClass),
-              c.loads);
+    ASSERT_EQ(
+        gmAnimationManager::DescribeAnimationDataFile("animation/x/", c.fileName, c.type, description, textureClass),
+        c.loads);
     if (!c.loads) continue;
     EXPECT_EQ(description.name, c.model);
     EXPECT_EQ(description.directory, "animation/x/");
@@ -270,17 +327,21 @@ TEST(AnimationManager, TheExtensionChoosesTheFileTypeAndThePartitionTheTextures)
     EXPECT_EQ(textureClass, c.textureClass);
   }
   // A file it does not load reaches no archive.
-  EXPECT_EQ(gmAnimationManager::SerialiseAnimationDataFile("animation/", "Walker.zipzipzipzip",
-                                                           gmManagedNodeType_Creature),
-            nullptr);
+  EXPECT_EQ(
+      gmAnimationManager::SerialiseAnimationDataFile("animation/", "Walker.zipzipzipzip", gmManagedNodeType_Creature),
+      nullptr);
 }
 
 TEST(AnimationManager, TheLevelsDevouraxFilesGoToTheBossPartitions) {
   const std::pair<const char*, gmManagedNodeType> cases[] = {
-      {"DEVOURAXTHROAT_Neck.zip", gmManagedNodeType_Boss1},   {"devouraxthroat.zip", gmManagedNodeType_Boss1},
-      {"DevouraxChamberWalls.zip", gmManagedNodeType_Boss2},  {"devouraxIris.zip", gmManagedNodeType_Boss0},
-      {"DEVOURAX.zip", gmManagedNodeType_Boss0},              {"devouraxthroa.zip", gmManagedNodeType_Boss0},
-      {"devoura.zip", gmManagedNodeType_Creature},            {"Walker.zip", gmManagedNodeType_Creature},
+      {"DEVOURAXTHROAT_Neck.zip", gmManagedNodeType_Boss1},
+      {"devouraxthroat.zip", gmManagedNodeType_Boss1},
+      {"DevouraxChamberWalls.zip", gmManagedNodeType_Boss2},
+      {"devouraxIris.zip", gmManagedNodeType_Boss0},
+      {"DEVOURAX.zip", gmManagedNodeType_Boss0},
+      {"devouraxthroa.zip", gmManagedNodeType_Boss0},
+      {"devoura.zip", gmManagedNodeType_Creature},
+      {"Walker.zip", gmManagedNodeType_Creature},
       {"bosses/devouraxthroat.zip", gmManagedNodeType_Creature},
   };
   for (const auto& [name, type] : cases) {
@@ -299,8 +360,7 @@ class AnimationManagerLevel : public ts::AnimationLevelTest {
     for (const std::string& file : files) list += "\t\t\t" + file + "\n";
     std::string actorList;
     for (const std::string& actor : actors) actorList += "\t\t\t" + actor + "\n";
-    const std::string sets =
-        "\t\t~ZipNames\n\t\t{\n" + list + "\t\t}\n\t\t~ActorPool\n\t\t{\n" + actorList + "\t\t}\n";
+    const std::string sets = "\t\t~ZipNames\n\t\t{\n" + list + "\t\t}\n\t\t~ActorPool\n\t\t{\n" + actorList + "\t\t}\n";
     root.Write(directory + "AnimConfig.gtxt", "~AnimConfig\n{\n\t3\n\t~Level_Not_Complete\n\t{\n" + sets +
                                                   "\t}\n\t~Level_Complete\n\t{\n" + sets + "\t}\n}\n");
   }
@@ -324,7 +384,6 @@ class AnimationManagerLevel : public ts::AnimationLevelTest {
                           model.description.nodeType);
     return cached;
   }
-
 };
 
 TEST_F(AnimationManagerLevel, TheLevelsFilesLoadFromAnimationInTheirPartitionsAndGoAtShutdown) {

@@ -60,6 +60,7 @@
 #include "game/flow/GM_DependancyManager.h"
 #include "game/weapons/GM_WeaponTypes.h"
 #include "graphics/device/GX_PS2FrameRateControl.h"
+#include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "graphics/scene/GX_MeshSurface.h"
 
 #include <gtest/gtest.h>
@@ -360,6 +361,43 @@ TEST_F(GameExecutor, ASunlessEnvironmentMakesNoSunOrFlare) {
     EXPECT_EQ(game.GetUpVector(mlVector3D(2.0f, 0.0f, 0.0f)).x, sun ? 0.0f : 1.0f);
     game.Shutdown();
   }
+}
+
+// The level's glare: switched on as the configuration says, from the effect's own settings whatever the front
+// end left in force (its polar glare with feedback 0.788 washed most of the level white); and, in a level
+// without trees, pointed each frame at the sun as view 0's camera sees it.
+TEST_F(GameExecutor, TheLevelsGlareStartsFromTheEffectsDefaultsAndFollowsTheSun) {
+  using namespace gxRenderSurfaceBlurEffects;
+  for (const bool glare : {true, false}) {
+    SCOPED_TRACE(glare);
+    // On: the switch turned on in the sample configuration; off: no configuration at all.
+    if (glare) {
+      ts::GameConfigChanges changes;
+      changes.values = {{"sunGlareEffectsEnabled", "true"}};
+      Configure(changes);
+    }
+    g_enableBlurEffects = !glare;
+    g_blurCoordinateSystem = 1;
+    g_feedbackEffectWeight = 0.788f;
+    g_backgroundSceneBrightness = 0.998f;
+    g_automaticTreeEffectWeighting = false;
+    g_automaticTreeEffectDirectionLighting = false;
+    gmGame game;
+    game.Startup();
+    EXPECT_EQ(g_enableBlurEffects, glare);
+    EXPECT_EQ(g_blurCoordinateSystem, 2);
+    EXPECT_FLOAT_EQ(g_feedbackEffectWeight, 1.4f);
+    EXPECT_FLOAT_EQ(g_backgroundSceneBrightness, 1.0f);
+    EXPECT_TRUE(g_automaticTreeEffectWeighting);
+    EXPECT_TRUE(g_automaticTreeEffectDirectionLighting);
+    for (float& axis : g_gmSunDirectionCameraSpace) axis = 0.0f;
+    game.Update();
+    const float* sun = g_gmSunDirectionCameraSpace;
+    EXPECT_NEAR(sun[0] * sun[0] + sun[1] * sun[1] + sun[2] * sun[2], 1.0f, 1e-4f) << "a direction was published";
+    game.Shutdown();
+    if (utGameConfig::IsStarted()) utGameConfig::Shutdown();
+  }
+  g_enableBlurEffects = false;
 }
 
 // A sub-scene that logs its update on the device, and a node of the level's tree that logs its cull there:

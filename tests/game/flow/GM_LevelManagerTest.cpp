@@ -18,6 +18,7 @@
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_ReenableDepthWrite.h"
+#include "game/actors/GM_CreatureSystem.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/render/GM_VisualEnvironmentState.h"
 #include "game/flow/UT_GameConfig.h"
@@ -511,12 +512,12 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   level.Startup_CreatureSystem();
   level.Startup_CutSceneSystem();
   calls.clear();
+  const int creatureFrames = gmCreatureSystem::GetFrameCount();
   level.Update(1.0f / 30.0f);
+  EXPECT_EQ(gmCreatureSystem::GetFrameCount(), creatureFrames + 1) << "the creatures' frame runs once";
   const std::vector<std::string> frame = {
       "gmPlayerManager::ClearContextMessages",
-      "gmModelArchive::Update",
       "gmIncidentalSceneInGame::UpdateIncidentals",
-      "gmCreatureSystem::Update",
       "gmPickupManager::UpdatePickups",
       "gmWeatherManager::Update",
       "gmFerronisTowerManager::Update",
@@ -529,7 +530,7 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   calls.clear();
   level.Shutdown();
   const std::vector<std::string> shutdown = {
-      "gmWeatherManager::Shutdown", "gmVisualEnvironmentState::Shutdown", "gmIncidentalSceneInGame::Shutdown",
+      "gmWeatherManager::Shutdown", "gmIncidentalSceneInGame::Shutdown",
       "gmCutSceneSystem::Shutdown", "gmCreatureSystem::Shutdown",
   };
   EXPECT_EQ(CallsFrom(shutdown), shutdown);
@@ -546,7 +547,6 @@ TEST_F(LevelManager, CompilingTheStateBlocksResolvesTheIncidentalsThenTheCreatur
   const std::vector<std::string> expected = {
       "gmIncidentalSceneInGame::AddPrototypeTexturesToGroup", "gmIncidentalSceneInGame::ResolveTextureGroup",
       "gmIncidentalSceneInGame::ResolvePrototypes",           "gmIncidentalSceneInGame::ResolveObjects",
-      "gmSceneTreeManager::CompileStateBlocks 6 27",
   };
   EXPECT_EQ(calls, expected);
   level.Shutdown();

@@ -12,6 +12,8 @@
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_MetaGameStatistics.h"
 #include "game/flow/UT_GameConfig.h"
+#include "sound/game/GM_Event.h"
+#include "sound/game/GM_EventCallback.h"
 #include "sound/game/GM_EventSystem.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "tests/support/TS_GameConfig.h"
@@ -38,6 +40,26 @@ struct MetaGameFrontEnd {
   }
 };
 
+// The movie events the meta game triggers, in order.
+struct MovieEvents {
+  MovieEvents() {
+    credits.Initialise("FMV_Credits", this, &MovieEvents::Heard);
+    credits.Wait(true);
+    bonus.Initialise("FMV_Bonus", this, &MovieEvents::Heard);
+    bonus.Wait(true);
+  }
+  ~MovieEvents() {
+    credits.UnInitialise();
+    bonus.UnInitialise();
+  }
+  MovieEvents(const MovieEvents&) = delete;
+  MovieEvents& operator=(const MovieEvents&) = delete;
+  void Heard(gmEvent* event) { heard.push_back(event->GetName().c_str()); }
+  std::vector<std::string> heard;
+  gmEventCallback<MovieEvents> credits;
+  gmEventCallback<MovieEvents> bonus;
+};
+
 class MetaGame : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,7 +68,10 @@ class MetaGame : public ::testing::Test {
     gmEventSystem::Startup();
     MetaGameFrontEnd::Reset();
     gmMetaGame::SetFrontEnd({[] { return MetaGameFrontEnd::running; }, [] { MetaGameFrontEnd::playHQComm = true; },
-                             [] { MetaGameFrontEnd::runIntro = true; },
+                             [] {
+                               MetaGameFrontEnd::runIntro = true;
+                               gmCallRecord::Note("front end runs the intro");
+                             },
                              [](const char* screen) { MetaGameFrontEnd::nextScreen = screen; }});
     // An earlier start in this process leaves its static data behind until the next read.
     versionBeforeStartup = gmMetaGame::GetStaticData()->GetGlobalData()->GetDataVersionNumber();
@@ -356,14 +381,12 @@ TEST_F(MetaGame, CompletingTheFinalEpisodePlaysCreditsAndTheBonusWhenAllAreFound
     Episode().SetMissionStatus(3);
     EXPECT_TRUE(Progress().IsEpisodeCompleted(7));
     calls.clear();
+    MovieEvents movies;
     EXPECT_EQ(Run(3), (std::vector<int>{2, 3, 7}));
-    EXPECT_TRUE(Has("event FMV_Credits"));
-    EXPECT_EQ(Has("event FMV_Bonus"), found == 3);
-    if (found == 3) {
-      EXPECT_LT(Position("event FMV_Credits"), Position("event FMV_Bonus"));
-    }
+    EXPECT_EQ(movies.heard, found == 3 ? (std::vector<std::string>{"FMV_Credits", "FMV_Bonus"})
+                                       : (std::vector<std::string>{"FMV_Credits"}));
     EXPECT_TRUE(MetaGameFrontEnd::runIntro);
-    EXPECT_LT(Position("gmGame::RequestAutosave"), Position("gmUIPreGame::s_RunIntro"));
+    EXPECT_LT(Position("gmGame::RequestAutosave"), Position("front end runs the intro"));
   }
 }
 

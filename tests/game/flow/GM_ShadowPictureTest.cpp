@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <string>
 
 namespace {
@@ -37,10 +39,10 @@ TEST(ShadowPicture, TheRobotsShadowFallsOverTheBoxBesideItAndOnAcrossTheGround) 
     std::uint32_t rgb;
     const char* what;
   } pixels[] = {
-      {350, 420, 0x787888, "the shadow on the box, right behind the robot's legs"},
+      {350, 420, 0x909090, "the shadow on the box, right behind the robot's legs"},
       {320, 330, 0x485070, "the shadow's core over the box's top"},
-      {226, 240, 0x586078, "the shadow of the robot's head, out on the ground"},
-      {214, 240, 0x888890, "the head's soft edge"},
+      {226, 240, 0x606078, "the shadow of the robot's head, out on the ground"},
+      {214, 240, 0x908898, "the head's soft edge"},
       {205, 240, 0xF8E8D8, "the lit ground left of the head's shadow"},
       {300, 230, 0xF8E8D8, "the lit ground right of it"},
       {160, 300, 0xF8E8D8, "the lit ground beside the box"},
@@ -50,6 +52,28 @@ TEST(ShadowPicture, TheRobotsShadowFallsOverTheBoxBesideItAndOnAcrossTheGround) 
     EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.rgb)
         << p.what << " at " << p.x << "," << p.y << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
   }
+  // Across the head's shadow out on the ground, from the lit ground through the soft edge into the core and
+  // out again, neighbouring pixels differ by four steps of the 16-bit picture at most, along the lines and
+  // across them: the shadow's texture is read filtered although the perspective has the GS read it minified
+  // (read unfiltered, its texels show as steps of up to eighty levels, a few pixels wide).
+  int largest = 0;
+  std::string where;
+  for (int y = 216; y <= 262; ++y) {
+    for (int x = 196; x < 252; ++x) {
+      for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        for (int shift : {0, 8, 16}) {
+          const int a = static_cast<int>((picture.At(x, y) >> shift) & 0xFF);
+          const int b = static_cast<int>((picture.At(x + dx, y + dy) >> shift) & 0xFF);
+          if (std::abs(a - b) > largest) {
+            largest = std::abs(a - b);
+            where = std::to_string(x) + "," + std::to_string(y) + " to " + std::to_string(x + dx) + "," +
+                    std::to_string(y + dy);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_LE(largest, 32) << "a step of " << largest << " levels from " << where;
 }
 
 }  // namespace

@@ -12,15 +12,16 @@
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "tests/game/ui/framework/FE_TestUI.h"
-#include "tests/support/TS_UIPicture.h"
+#include "tests/support/TS_PanelPictureTextures.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_SampleUI.h"
-#include "tests/support/TS_PanelPictureTextures.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_UIPicture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -140,6 +141,30 @@ TEST_F(PanelPicture, TheControllerDiagramWithItsLegend) {
   EXPECT_NE(At({340, 328}), kBackground & 0xFFFFFF) << "the frame's top line";
 }
 
+// In every language the diagram's labels stay on the screen: the ones that end at a button (right-aligned) must
+// not run off the left edge, the others not off the right edge.
+TEST_F(PanelPicture, TheControllerDiagramsLabelsStayOnTheScreenInEveryLanguage) {
+  diagram = new gmScreenControlConfigOptions;
+  system.AddScreen("ControllerConfiguration", diagram);
+  diagram->LoadResources();
+  for (const char* language : {"English", "French", "German", "Italian", "Spanish"}) {
+    SCOPED_TRACE(language);
+    const std::string name = std::string("Strings/") + language + ".txt";
+    root.Write(name, ts::SampleDataFile(name));
+    parlix::stringtable::StringTable table;
+    ASSERT_TRUE(table.SerialiseFromFilename(name.c_str()));
+    parlix::stringtable::SetDefaultStringTable(table);
+    Draw([&] { diagram->RenderControllerConfig(); });
+    Save((std::string("controller-diagram-") + language).c_str());
+    parlix::stringtable::SetDefaultStringTable(english);
+    int atTheEdges = 0;
+    for (int y = 0; y < 448; ++y) {
+      for (int x : {0, 1, 2, 637, 638, 639}) atTheEdges += At({x, y}) != (kBackground & 0xFFFFFF);
+    }
+    EXPECT_EQ(atTheEdges, 0) << "a label reaches the screen's edge";
+  }
+}
+
 TEST_F(PanelPicture, TheAudioScreensSlidersShowTheVolumesAsNotches) {
   gmOptions::Startup();
   gmOptions::SetOptionFloat(gmOptions::NameFloat_MusicVolume, 0.25f);
@@ -159,7 +184,8 @@ TEST_F(PanelPicture, TheAudioScreensSlidersShowTheVolumesAsNotches) {
   // A notch's middle, in device rows counted from the top.
   const auto notch = [&](int row, int k) {
     const gmScreenInGMenu::Bar bar = audio->NotchBar(row, k);
-    return std::array<int, 2>{static_cast<int>((bar.x1 + bar.x2) / 2.0f), 448 - static_cast<int>((bar.y1 + bar.y2) / 2.0f)};
+    return std::array<int, 2>{static_cast<int>((bar.x1 + bar.x2) / 2.0f),
+                              448 - static_cast<int>((bar.y1 + bar.y2) / 2.0f)};
   };
   constexpr std::uint32_t kNotchLit = 0x9B6521;
   constexpr std::uint32_t kNotchDark = 0x654B03;

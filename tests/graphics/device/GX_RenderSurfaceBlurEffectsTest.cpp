@@ -215,4 +215,55 @@ TEST_F(LightShaft, DimmingShowsOnTheFrame) {
   }
 }
 
+
+// A screen that tunes the effect for itself (the front end's polar glare, its weights and thresholds) leaves
+// them behind; restoring the defaults gives the next user the effect's start values, and leaves alone the
+// switch and what the game feeds in each frame.
+TEST(LightShaftSettings, RestoringTheDefaultsUndoesWhatAScreenLeft) {
+  g_enableBlurEffects = true;
+  g_gmSunDirectionCameraSpace[0] = 0.25f;
+  g_gmEcoTreeEffectWeight = 0.5f;
+  g_highlightLevel = gxColor(0.718f, 0.715f, 0.388f, 1.0f);
+  g_blurPassCount = 2;
+  g_blurLevelCount = 1;
+  g_feedbackEffectWeight = 0.788f;
+  g_backgroundSceneBrightness = 0.998f;
+  g_spectrumLevel = -2;
+  g_blurCoordinateSystem = 1;
+  g_resampleBothWays = true;
+  g_rotate90BeforeBlur = false;
+  g_trapezoidalRotate = 1.0f;
+  g_trapezoidalWarp = 0.9f;
+  g_automaticTreeEffectWeighting = false;
+  g_automaticTreeEffectDirectionLighting = false;
+  g_automaticTreeEffectWeightMin = 0.0f;
+  g_automaticTreeEffectWeightMax = 1.0f;
+
+  RestoreDefaultSettings();
+
+  EXPECT_FLOAT_EQ(g_highlightLevel.r, 0.67f);
+  EXPECT_FLOAT_EQ(g_highlightLevel.g, 0.58f);
+  EXPECT_FLOAT_EQ(g_highlightLevel.b, 0.54f);
+  EXPECT_EQ(g_blurPassCount, 4);
+  EXPECT_EQ(g_blurLevelCount, 2);
+  EXPECT_FLOAT_EQ(g_feedbackEffectWeight, 1.4f);
+  EXPECT_FLOAT_EQ(g_backgroundSceneBrightness, 1.0f);
+  EXPECT_EQ(g_spectrumLevel, 0);
+  EXPECT_EQ(g_blurCoordinateSystem, 2) << "trapezoidal";
+  EXPECT_FALSE(g_resampleBothWays);
+  EXPECT_TRUE(g_rotate90BeforeBlur);
+  EXPECT_FLOAT_EQ(g_trapezoidalRotate, 0.0f);
+  EXPECT_FLOAT_EQ(g_trapezoidalWarp, 0.5f);
+  EXPECT_TRUE(g_automaticTreeEffectWeighting);
+  EXPECT_TRUE(g_automaticTreeEffectDirectionLighting);
+  EXPECT_FLOAT_EQ(g_automaticTreeEffectWeightMin, 0.2f);
+  EXPECT_FLOAT_EQ(g_automaticTreeEffectWeightMax, 1.1f);
+  EXPECT_TRUE(g_enableBlurEffects) << "the switch is the caller's";
+  EXPECT_FLOAT_EQ(g_gmSunDirectionCameraSpace[0], 0.25f);
+  EXPECT_FLOAT_EQ(g_gmEcoTreeEffectWeight, 0.5f);
+  g_enableBlurEffects = false;
+  g_gmSunDirectionCameraSpace[0] = 0.0f;
+  g_gmEcoTreeEffectWeight = 0.0f;
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
-// The short pixel path must draw exactly what the general one draws, and primitives drawn in bands on the
-// worker threads exactly what one thread draws: random register states and primitives over random memory,
-// drawn both ways, must leave every word of memory the same.
+// The short pixel path must draw exactly what the general one draws, built for every instruction set the CPU runs,
+// and primitives drawn in bands on the worker threads exactly what one thread draws: random register states and
+// primitives over random memory, drawn both ways, must leave every word of memory the same.
 #include "platform/gs/GS_BandWorkers.h"
 #include "platform/gs/GS_Rasteriser.h"
 #include "platform/gs/GS_Registers.h"
+#include "platform/gs/GS_SimdLevel.h"
 #include "platform/gs/GS_Swizzle.h"
 #include "platform/gs/GS_Synthesiser.h"
 #include "platform/gs/GS_Testing.h"
@@ -199,8 +200,9 @@ bool Same(std::uint32_t seed, const std::vector<std::uint32_t>& expected, const 
   return tsSameWords("seed " + std::to_string(seed), expected, actual);
 }
 
-// Each state drawn by `draw(state, seed, fast)` over seeds 1 … `seeds`: the fast paths on one thread and on all leave
-// the memory the general path leaves (a state stops at its first difference).
+// Each state drawn by `draw(state, seed, fast)` over seeds 1 … `seeds`: the fast paths on one thread and on all,
+// built for the baseline and for the widest instruction set the CPU runs, leave the memory the general path leaves
+// (a state stops at its first difference).
 template <class State, std::size_t kCount, class DrawState>
 void ExpectFastAsGeneral(const State (&states)[kCount], std::uint32_t seeds, DrawState draw) {
   GS_BandWorkers& workers = GS_BandWorkers::Instance();
@@ -209,8 +211,12 @@ void ExpectFastAsGeneral(const State (&states)[kCount], std::uint32_t seeds, Dra
     SCOPED_TRACE(state.name);
     for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
       const std::vector<std::uint32_t> general = draw(state, seed, false);
+      GS_SimdLevel::Use(GS_Simd::kBaseline);
       workers.Limit(1);
-      const bool alone = Same(seed, general, draw(state, seed, true));
+      const bool baseline = Same(seed, general, draw(state, seed, true));
+      GS_SimdLevel::Use(GS_SimdLevel::Widest());
+      SCOPED_TRACE(GS_SimdLevel::Name(GS_SimdLevel::Widest()));
+      const bool alone = baseline && Same(seed, general, draw(state, seed, true));
       workers.Limit(threads);
       if (!alone || !Same(seed, general, draw(state, seed, true))) break;
     }
@@ -469,12 +475,7 @@ TEST(GSRasteriserFastPath, TrianglesOfCommonStatesDrawAsTheGeneralPath) {
       {"Gouraud with fog, untextured", PSMCT32, 2, kTsIip | kTsFge | kTsAbe, 0},
       {"flat, textured, fogged", PSMCT24, 2, kTsTme | kTsFge, 1},
   };
-  for (const TriangleState& state : states) {
-    SCOPED_TRACE(state.name);
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-      if (!Same(seed, DrawTriangles(state, seed, false), DrawTriangles(state, seed, true))) break;
-    }
-  }
+  ExpectFastAsGeneral(states, 6, DrawTriangles);
 }
 
 // The states the four-pixel back end draws: each row names the ones it is about, the seed picks the rest.
