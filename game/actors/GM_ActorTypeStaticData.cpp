@@ -6,9 +6,6 @@
 #include "game/actors/GM_AnimationMixer.h"
 #include "game/actors/GM_AnimationMixer_Template.h"
 #include "game/flow/GM_AnimationManager.h"
-#include "game/flow/GM_CallRecord.h"
-
-#include <string>
 
 namespace {
 
@@ -22,7 +19,6 @@ std::int16_t NodeIndex(const anAnimationActor* actor, const char* name) {
 gmActorTypeStaticData::gmActorTypeStaticData(const char* typeName, const char* prototypeName, const char* sourceSetName,
                                              const char* mixerSourceSet, const gmAnimData* animTable, int animCount)
     : m_typeName(typeName), m_mixerSourceSet(mixerSourceSet) {
-  gmCallRecord::Note(std::string(typeName) + "::StaticStartup");
   m_prototypeName = prototypeName;
   m_sourceSetName = sourceSetName;
   if (anAnimationManager::FindPrototype(qorString(prototypeName)) == nullptr) return;
@@ -39,7 +35,6 @@ gmActorTypeStaticData::gmActorTypeStaticData(const char* typeName, const char* p
 }
 
 gmActorTypeStaticData::~gmActorTypeStaticData() {
-  gmCallRecord::Note(std::string(m_typeName) + "::StaticShutdown");
   // The template first, while the prototype mixer it was taken from still lives.
   delete m_mixerTemplate;
   m_mixerTemplate = nullptr;

@@ -6,7 +6,8 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/flow/GM_CallRecord.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_MorphonCreature.h"
 #include "game/player/GM_MorphonData.h"
@@ -15,8 +16,6 @@
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/weapons/GM_WeaponTypes.h"
-
-#include <string>
 
 namespace gmGizmiteAbilityWeaponImpl {
 
@@ -85,7 +84,7 @@ void gmGizmiteAbilityWeapon::RecordAttack() {
   gmMorphonCreature* creature = gmGizmiteAbilityWeaponImpl::PlayerCreature(m_actor);
   if (creature == nullptr) return;
   gmMorphonCreature::AttackHistory* history = creature->GetAttackHistory(0);
-  history->creature = creature->GetTargetList().GetCurrentTarget();
+  history->creature = creature->GetTarget();
   history->time = gmGizmiteAbilityWeaponImpl::GameTimeNow();
   history->kind = c_attackKind;
 }
@@ -101,11 +100,11 @@ bool gmGizmiteAbilityWeapon::Fire(gmMorphonData& data, float) {
   }
   m_weapon->Fire();
   gmMorphonCreature* creature = gmGizmiteAbilityWeaponImpl::PlayerCreature(m_actor);
-  gmCreatureBase* target = creature != nullptr ? creature->GetTargetList().GetCurrentTarget() : nullptr;
-  if (target != nullptr && target->IsOfCreatureType(c_aiCreatureTypes)) {
-    // The target's knowledge model hears of the attack.
-    gmCallRecord::Note("gmKnowledgeModel::RecordAttack " + std::to_string(c_attackKind));
-  }
+  gmCreatureBase* target = creature != nullptr ? creature->GetTarget() : nullptr;
+  // An AI target's knowledge model learns of the attack.
+  if (target != nullptr && target->IsOfCreatureType(c_aiCreatureTypes))
+    if (auto* ai = dynamic_cast<gmCreatureAI*>(target); ai != nullptr && ai->GetKnowledgeModel() != nullptr)
+      ai->GetKnowledgeModel()->RecordAttack(c_attackKind, gmGizmiteAbilityWeaponImpl::GameTimeNow());
   return true;
 }
 

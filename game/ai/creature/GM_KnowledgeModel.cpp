@@ -603,6 +603,14 @@ void gmKnowledgeModel::RecordBlockedAttack(const gmDamageDetails& details) {
                          gmKnowledgeModelImpl::Now());
 }
 
+void gmKnowledgeModel::RecordAttack(int type, float gameTime) {
+  m_lastAttack.type = type;
+  m_lastAttack.time = gameTime;
+  const int id = m_owner->GetInitialData() != nullptr ? m_owner->GetInitialData()->GetObjectID() : -1;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmKnowledgeModel.attacked %d %d at %.3f\n", id, type,
+                                                              static_cast<double>(gameTime)));
+}
+
 // --- messages ---
 
 void gmKnowledgeModel::StoreMessage(const gmCreatureMessageHandle& handle) {

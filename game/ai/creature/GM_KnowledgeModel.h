@@ -68,7 +68,7 @@ class gmKnowledgeModel {
     mlVector3D direction = mlVector3DZero;
     mlVector3D predicted = mlVector3DZero;
   };
-  // A last-attack record: nothing writes it yet.
+  // A last-attack record: the player's weapon fire writes it (kind and game time).
   struct LastAttack {
     std::int32_t type = 1;
     float time = -1.0f;
@@ -121,6 +121,9 @@ class gmKnowledgeModel {
   void ShareKnowledge(const gmKnowledgeModel* other, const mlVector3D* offset);
   void TakeDamage(const gmDamageDetails& details);
   void RecordBlockedAttack(const gmDamageDetails& details);
+  // An attack aimed at the creature: its kind and the game time (not the creature time) it came. A debug line
+  // "gmKnowledgeModel.attacked <id> <kind> at <time>" says so.
+  void RecordAttack(int type, float gameTime);
 
   // The message queue.
   void StoreMessage(const gmCreatureMessageHandle& handle);

@@ -146,8 +146,6 @@ TEST_F(ActorSimple, OnlyTheShapeChangingBossesTransform) {
 }
 
 TEST_F(ActorSimple, TypedActorsShareTheirTypesDataAndFreeItAtShutdown) {
-  std::vector<std::string> record;
-  gmCallRecord::SetRecord(&record);
   gmActorJetSniper::StaticStartup();
   const gmActorTypeStaticData* data = gmActorJetSniper::GetStaticDataOfType();
   ASSERT_NE(data, nullptr);
@@ -164,11 +162,6 @@ TEST_F(ActorSimple, TypedActorsShareTheirTypesDataAndFreeItAtShutdown) {
   }
   gmActorJetSniper::StaticShutdown();
   EXPECT_EQ(gmActorJetSniper::GetStaticDataOfType(), nullptr);
-  gmCallRecord::SetRecord(nullptr);
-  std::vector<std::string> statics;
-  for (const std::string& call : record)
-    if (call.find("::Static") != std::string::npos) statics.push_back(call);
-  EXPECT_EQ(statics, (std::vector<std::string>{"gmActorJetSniper::StaticStartup", "gmActorJetSniper::StaticShutdown"}));
 }
 
 TEST_F(ActorSimple, APlaceholderHangsUnderTheNonRenderingPartitionWhileInitialised) {

@@ -9,8 +9,11 @@
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_MorphonActor.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_DependancyManager.h"
+#include "game/flow/GM_GameTime.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
@@ -51,6 +54,7 @@
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "tests/game/ai/TS_AICreature.h"
 #include "tests/support/TS_RobotFigures.h"
 #include "tests/support/TS_SampleDataFile.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -324,23 +328,31 @@ TEST_F(Weapons, AShotWritesTheAttackHistoryAndOnlyAnAITargetHearsOfIt) {
   struct Case {
     const char* name;
     std::uint64_t targetType;
+    bool thinking;  // an AI creature, with a knowledge model
     int activationType;
     bool history;
-    bool knowledge;
   };
   const Case cases[] = {
-      {"no target", 0, 0, true, false},
-      {"a target that is no AI", 0x1, 0, true, false},
-      {"an AI target", 0x400, 0, true, true},
-      {"an AI target of the highest type", 0x400000000ull, 0, true, true},
-      {"a charge-up shot at an AI target", 0x400, 6, false, true},
+      {"no target", 0, false, 0, true},
+      {"a target that is no AI", 0x1, false, 0, true},
+      {"an AI target", 0x400, true, 0, true},
+      {"an AI target of the highest type", 0x400000000ull, true, 0, true},
+      {"a charge-up shot at an AI target", 0x400, true, 6, false},
   };
+  gmGameTime clock;
+  float now = 0.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    record.clear();
+    now += 2.5f;
+    clock.SetTickDuration(now - clock.Get(0.0f));
+    clock.Tick();
+    clock.Tick();
     std::unique_ptr<gmCreatureBase> target;
-    if (c.targetType != 0) target = std::make_unique<gmCreatureBase>(nullptr, c.targetType);
-    creature->GetTargetList().SetCurrentTarget(target.get());
+    if (c.thinking)
+      target = std::make_unique<tsAI::Thinker>(c.targetType);
+    else if (c.targetType != 0)
+      target = std::make_unique<gmCreatureBase>(nullptr, c.targetType);
+    creature->SetTarget(target.get());
     gmMorphonCreature::AttackHistory* history = creature->GetAttackHistory(0);
     *history = gmMorphonCreature::AttackHistory();
     Data().fireFeedback = false;
@@ -355,9 +367,16 @@ TEST_F(Weapons, AShotWritesTheAttackHistoryAndOnlyAnAITargetHearsOfIt) {
     EXPECT_EQ(history->kind, c.history ? 8 : 1);
     EXPECT_EQ(history->creature, c.history ? target.get() : nullptr);
     EXPECT_EQ(Data().fireFeedback, c.history);
-    EXPECT_EQ(Noted("gmKnowledgeModel::RecordAttack 8"), c.knowledge);
+    if (c.thinking) {
+      // Every shot at it, a charge-up shot too: kind 8 at the game clock's time.
+      gmKnowledgeModel::LastAttack* attack =
+          static_cast<gmCreatureAI*>(target.get())->GetKnowledgeModel()->GetLastAttackKnowledge();
+      ASSERT_NE(attack, nullptr);
+      EXPECT_EQ(attack->type, 8);
+      EXPECT_FLOAT_EQ(attack->time, now);
+    }
     EXPECT_EQ(Count(rifle.GetWeapon()->calls, "Fire"), 1);
-    creature->GetTargetList().SetCurrentTarget(nullptr);
+    creature->SetTarget(nullptr);
   }
 }
 

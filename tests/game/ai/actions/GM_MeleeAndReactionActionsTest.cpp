@@ -497,6 +497,25 @@ class SquadSoldier : public Soldier {
 // An attack from the cover point at the soldier's feet, the enemy 20 away, stepped through to the hiding.
 class FromCover : public Actions {
  protected:
+  // The soldier with its turn and gun, and its enemy 20 away, known in view.
+  struct Scene {
+    explicit Scene(FromCover& test)
+        : actor(test.Make()), enemyBody(test.Make()), turn(&actor), gun(&actor), soldier(actor), enemy(enemyBody) {
+      actor.turn = &turn;
+      actor.attack = &gun;
+      enemyBody.SetPosition(mlVector3D(20.0f, 0.0f, 0.0f));
+      knows = soldier.GetKnowledgeModel();
+      knows->m_enemyInterest = &enemy;
+      knows->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW, true);
+    }
+    tsCommand::Actor& actor;
+    tsCommand::Actor& enemyBody;
+    gmCommandTurn turn;
+    Gun gun;
+    SquadSoldier soldier;
+    Soldier enemy;
+    gmKnowledgeModel* knows = nullptr;
+  };
   void Run(Soldier& soldier, gmCommandTurn& turn, Gun& gun, int& hides) {
     auto step = [&](float dt) {
       if (soldier.GetCurrentAction() != nullptr) soldier.GetCurrentAction()->Update(dt);
@@ -524,25 +543,16 @@ TEST_F(FromCover, ASquadMemberSkipsTheWaitAndAPointThatNoLongerCoversEndsIt) {
   for (const Case c : {Case{false, mlVector3DZero, true}, Case{true, mlVector3DZero, true}, Case{false, mlVector3D(0.3f, 0, 0), false}}) {
     SCOPED_TRACE(std::to_string(c.inSquad) + " " + std::to_string(c.coverAt.x));
     calls.clear();
-    tsCommand::Actor& actor = Make();
-    tsCommand::Actor& enemyBody = Make();
-    gmCommandTurn turn(&actor);
-    Gun gun(&actor);
-    actor.turn = &turn;
-    actor.attack = &gun;
-    SquadSoldier soldier(actor);
-    Soldier enemy(enemyBody);
-    enemyBody.SetPosition(mlVector3D(20.0f, 0.0f, 0.0f));
+    Scene scene(*this);
+    SquadSoldier& soldier = scene.soldier;
+    Gun& gun = scene.gun;
     gmSquad squad(0, 2);
     if (c.inSquad) soldier.Join(squad);
-    gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
-    knows->m_enemyInterest = &enemy;
-    knows->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW, true);
     gmCoverPoint point(gmCoverPoint::c_typeRow, mlVector3DZero, 0, 0);
     soldier.AddToPlan(gmAction_AttackFromCover::GetAction(&soldier, &point, c.coverAt));
     EXPECT_EQ(point.CurrentlyAllocatedTo(), &soldier);
     int hides = 0;
-    Run(soldier, turn, gun, hides);
+    Run(soldier, scene.turn, gun, hides);
     EXPECT_EQ(gun.starts, gmAction_AttackFromCover::c_shots);
     if (c.hides) {
       EXPECT_EQ(hides, 2) << "out, and back into cover";
@@ -584,25 +594,15 @@ TEST_F(FromCover, ASoldierThePlayerAimsAtHidesAfterOneShotAndStaysIn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     calls.clear();
-    tsCommand::Actor& actor = Make();
-    tsCommand::Actor& enemyBody = Make();
-    gmCommandTurn turn(&actor);
-    Gun gun(&actor);
-    actor.turn = &turn;
-    actor.attack = &gun;
-    Soldier soldier(actor);
-    Soldier enemy(enemyBody);
-    enemyBody.SetPosition(mlVector3D(20.0f, 0.0f, 0.0f));
-    gmKnowledgeModel* knows = soldier.GetKnowledgeModel();
-    knows->m_enemyInterest = &enemy;
-    knows->SetFlag(gmKnowledgeModel::KNOW_IN_VIEW, true);
-    robot->SetTarget(c.target == 1 ? static_cast<gmCreatureBase*>(&soldier) : c.target == 2 ? &enemy : nullptr);
-    EXPECT_EQ(knows->BeingTargetted(), c.target == 1);
+    Scene scene(*this);
+    Soldier& soldier = scene.soldier;
+    robot->SetTarget(c.target == 1 ? static_cast<gmCreatureBase*>(&soldier) : c.target == 2 ? &scene.enemy : nullptr);
+    EXPECT_EQ(scene.knows->BeingTargetted(), c.target == 1);
     gmCoverPoint point(gmCoverPoint::c_typeRow, mlVector3DZero, 0, 0);
     soldier.AddToPlan(gmAction_AttackFromCover::GetAction(&soldier, &point, mlVector3DZero));
     int hides = 0;
-    Run(soldier, turn, gun, hides);
-    EXPECT_EQ(gun.starts, c.shots);
+    Run(soldier, scene.turn, scene.gun, hides);
+    EXPECT_EQ(scene.gun.starts, c.shots);
     EXPECT_EQ(hides, 2) << "out, and back into cover";
     if (c.goesOn) {
       ASSERT_NE(soldier.GetCurrentAction(), nullptr);

@@ -12,6 +12,7 @@
 #include "game/ai/creature/GM_KnowledgeModel.h"
 #include "game/ai/pathfinding/GM_PathfindPositionManager.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
+#include "game/ai/squads/GM_Squad.h"
 #include "sound/game/GM_EventSystem.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundID.h"
@@ -385,4 +386,79 @@ TEST_F(FootstepVoices, TheEleventhFootstepTakesTheOldestVoice) {
   EXPECT_FALSE(player->IsVoicePlaying(handles[0], false)) << "the oldest was stopped";
   EXPECT_GT(gmMoveBiped::GetFootstepVoice(0), handles[9]) << "and its slot holds the new voice";
   for (int i = 1; i < gmMoveBiped::c_footstepVoices; ++i) EXPECT_EQ(gmMoveBiped::GetFootstepVoice(i), handles[i]);
+}
+
+// Squad members keep together: in formation each walks no faster than the squad's slowest patrol speed (but never
+// below half its own), sent to find the enemy each keeps to its slowest active, alert walker; otherwise, or out of
+// a squad, each walks at its own speed.
+namespace bipedTest {
+// A soldier that joins squads.
+class SquadWalker : public tsCommand::Soldier {
+ public:
+  using tsCommand::Soldier::Soldier;
+  void Join(gmSquad& squad) { JoinedSquad(&squad, squad.AddMember(this)); }
+};
+}  // namespace bipedTest
+
+TEST_F(BipedFixture, SquadMembersMatchTheirWalkingSpeed) {
+  // Top speeds 2, 1.5 and 0.8 (no pauses: each average is its top speed).
+  const float tops[] = {2.0f, 1.5f, 0.8f};
+  std::vector<std::unique_ptr<utSteeringPath_StaticData>> tunings;
+  std::vector<std::unique_ptr<SquadWalker>> soldiers;
+  std::vector<gmMoveBiped*> bipeds;
+  for (int i = 0; i < 3; ++i) {
+    m_bodies.push_back(std::make_unique<tsMove::Actor>(m_prototype.get()));
+    tsMove::Actor& body = *m_bodies.back();
+    body.Startup();
+    soldiers.push_back(std::make_unique<SquadWalker>(body));
+    SquadWalker& soldier = *soldiers.back();
+    body.SetPosition(mlVector3D(0.0f, 5.0f * static_cast<float>(i), 0.0f));
+    tunings.push_back(std::make_unique<utSteeringPath_StaticData>(m_tuning));
+    tunings.back()->maxSpeed = tops[i];
+    auto* biped = new gmMoveBiped(&BodyOf(soldier), tunings.back().get());
+    biped->GetStaticData().anims[gmMoveBipedStaticData::Anim_Walk] = Anim::Loop;
+    BodyOf(soldier).AddCommand(biped);
+    BodyOf(soldier).move = biped;
+    soldier.SetStatus(gmCreatureBase::Status_Active);
+    soldier.SetStateFlag(gmCreatureAI::AISTATE_ALERT);
+    bipeds.push_back(biped);
+  }
+  struct Case {
+    const char* name;
+    bool squad;
+    bool formation;
+    int manoeuvre;
+    bool slowestAlert;  // the slowest walker (0.8) alert
+    float scales[3];
+  };
+  const int find = gmSquad::c_manoeuvreFindEnemy;
+  const Case cases[] = {
+      {"no squad", false, false, 0, true, {1.0f, 1.0f, 1.0f}},
+      {"in formation", true, true, 0, true, {0.5f, 0.8f / 1.5f, 1.0f}},
+      {"sent to find the enemy", true, false, find, true, {0.5f, 0.8f / 1.5f, 1.0f}},
+      {"sent to find it, the slowest not alert", true, false, find, false, {0.75f, 1.0f, 1.0f}},
+      {"another manoeuvre out of formation", true, false, find + 1, true, {1.0f, 1.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gmSquad squad(0, 3);
+    if (c.squad)
+      for (auto& soldier : soldiers) soldier->Join(squad);
+    squad.SetInFormation(c.formation);
+    squad.SetManoeuvre(c.manoeuvre);
+    if (c.slowestAlert)
+      soldiers[2]->SetStateFlag(gmCreatureAI::AISTATE_ALERT);
+    else
+      soldiers[2]->ClearStateFlag(gmCreatureAI::AISTATE_ALERT);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(bipeds[static_cast<std::size_t>(i)]->CalculateSpeedScaler(), c.scales[i], 1e-5f) << i;
+    // The fastest walks at its scaled speed once it has picked up.
+    gmMoveBiped& fastest = *bipeds[0];
+    fastest.Start(&Path(*soldiers[0], soldiers[0]->GetPosition() + mlVector3D(200, 0, 0)));
+    for (int frame = 0; frame < 40; ++frame) fastest.Update(0.1f);
+    EXPECT_NEAR(fastest.GetSteeringPath()->speed, 2.0f * c.scales[0], 1e-3f);
+    fastest.SnapStop();
+    for (auto& soldier : soldiers)
+      if (soldier->GetSquad() != nullptr) soldier->LeaveSquad();
+  }
+  soldiers.clear();
 }
