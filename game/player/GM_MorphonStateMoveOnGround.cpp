@@ -16,6 +16,14 @@ constexpr float kProbeReach = 5.0f;
 gmMorphonStateMoveOnGround::gmMorphonStateMoveOnGround(const char* name, gmMorphonData* data)
     : gmMorphonStateAim(name, data) {}
 
+void gmMorphonStateMoveOnGround::AddLocomotionCycles(gmMorphonData& data, const char* forward, const char* backward) {
+  gmMorphonStateHost& host = Host(data);
+  for (const char* name : {forward, backward}) {
+    host.AddAnimation(name, true, true, 0.0f, 2, 1.0f);
+    host.SynchroniseAnimationToNeutral(name);
+  }
+}
+
 void gmMorphonStateMoveOnGround::DoStart(gmMorphonData& data) {
   gmMorphonStateHost& host = Host(data);
   host.StartMotionShader(0);

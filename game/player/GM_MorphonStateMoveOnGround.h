@@ -64,6 +64,9 @@ class gmMorphonStateMoveOnGround : public gmMorphonStateAim {
   static void HandleJump(gmMorphonData& data, bool alongGroundNormal);
 
  protected:
+  // Walk's and Run's two locomotion cycles: they stand still by themselves and show the stride the movement step
+  // advances, in step with the neutral state.
+  static void AddLocomotionCycles(gmMorphonData& data, const char* forward, const char* backward);
   void DoStart(gmMorphonData& data) override;
   void DoStop(gmMorphonData& data) override;
   bool DoPulseGizmite(gmMorphonData& data, std::uint64_t id, std::uint32_t flags) override;

@@ -8,13 +8,7 @@
 #include <cmath>
 
 gmMorphonStateRun::gmMorphonStateRun(gmMorphonData* data) : gmMorphonStateMoveOnGround(c_name, data) {
-  if (data == nullptr) return;
-  // Both locomotion cycles stand still by themselves and show the stride the movement step advances.
-  gmMorphonStateHost& host = Host(*data);
-  for (const char* name : {c_forwardAnimation, c_backwardAnimation}) {
-    host.AddAnimation(name, true, true, 0.0f, 2, 1.0f);
-    host.SynchroniseAnimationToNeutral(name);
-  }
+  if (data != nullptr) AddLocomotionCycles(*data, c_forwardAnimation, c_backwardAnimation);
 }
 
 void gmMorphonStateRun::DoStart(gmMorphonData& data) {
