@@ -32,9 +32,6 @@ struct Point {
 // reflected about each face, a light square, lit at a quarter), and BoxA's face away from the Sun seen through
 // the window pane, white at half opacity: (0x685858 + 0xF8F8F8) / 2.
 constexpr std::uint32_t kChromeHead = 0x383830;
-// The same head seen from close behind and below once the aim is pitched up: the view reflected about its
-// back face falls on a dark square of the chrome's board.
-constexpr std::uint32_t kChromeHeadFromBelow = 0x080810;
 constexpr std::uint32_t kBoxThroughPane = 0xB0A8A8;
 constexpr std::uint32_t kSky = 0xB8D8F0;     // the sky dome's horizon colour, down from just above the horizon
 constexpr std::uint32_t kGround = 0xF8E8D8;  // the ground as the Sun lights it
@@ -87,10 +84,10 @@ TEST(CameraViewRun, BackedAgainstBoxATheCameraComesInBeforeTheBox) {
                                                             {475, 430, kGround, "the ground"}});
   // Pitched up, the camera's swing down meets the box: it stops before the box, right behind the walker,
   // whose head fills the foot of the picture; no box face between.
-  ExpectPoints(box.Folder() + "/game-screenshot-500.png", {{450, 380, kChromeHeadFromBelow, "the robot's head, close"},
-                                                            {470, 400, kChromeHeadFromBelow, "the robot's head, close"},
-                                                            {465, 420, kChromeHeadFromBelow, "the robot's head, close"},
-                                                            {475, 430, kChromeHeadFromBelow, "the robot's head, close"}});
+  ExpectPoints(box.Folder() + "/game-screenshot-500.png", {{450, 380, kChromeHead, "the robot's head, close"},
+                                                            {470, 400, kChromeHead, "the robot's head, close"},
+                                                            {465, 420, kChromeHead, "the robot's head, close"},
+                                                            {475, 430, kChromeHead, "the robot's head, close"}});
   // The same pitch in the open: the camera swings on down and back, and the same pixels show the sky.
   ExpectPoints(open.Folder() + "/game-screenshot-300.png", {{450, 380, 0xB8D8F0, "the sky, in the level's fog"},
                                                              {470, 400, 0xB8D8F0, "the sky, in the level's fog"},

@@ -62,6 +62,8 @@ constexpr std::uint32_t kBody = 0xF8F8F8;
 constexpr std::uint32_t kShadedBody = 0x787878;
 // The car's projected shadow on the ramp beside it.
 constexpr std::uint32_t kCarShadow = 0x686880;
+// The car's own body, shown in the car form, dark over the robot's white.
+constexpr std::uint32_t kCarBody = 0x101828;
 
 TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   // The road is played twice side by side, each run in a copy of its own: the second shows the same pictures.
@@ -107,7 +109,7 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
       {240, "walking on the ground", {{300, 420, kGround}, {320, 330, kGround}, {320, 260, kSky}}},
       {420, "at the top of the jump", {{300, 420, kSky}, {405, 380, kShadedBody}, {400, 320, kShadedBody}}},
       // The sidekick runs behind the car, low in the middle of the picture.
-      {848, "the car on the ramp", {{420, 420, kGround}, {220, 290, kCarShadow}, {320, 280, kBody}, {320, 255, kBody}}},
+      {848, "the car on the ramp", {{420, 420, kGround}, {220, 290, kCarShadow}, {320, 280, kBody}, {320, 255, kCarBody}}},
       {1076, "the robot again on the ramp's high end", {{300, 420, kSky}, {400, 320, kBody}, {400, 400, kBody}}},
   };
   for (const Shot& shot : shots) {
