@@ -235,9 +235,12 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
     int x, y;
     std::uint32_t colour;
   };
-  for (const Point& p : {Point{318, 352, 0x383830}, Point{318, 245, 0xB8D8F0}, Point{260, 300, 0xB8D8F0}})
+  for (const Point& p : {Point{318, 245, 0xB8D8F0}, Point{260, 300, 0xB8D8F0}})
     EXPECT_EQ(picture.At(p.x, p.y) & 0xFFFFFF, p.colour)
         << p.x << "," << p.y << ": 0x" << std::hex << (picture.At(p.x, p.y) & 0xFFFFFF);
+  // The robot's chrome head: a light or a dark square of its board, as its idle pose turns it to the camera.
+  const std::uint32_t head = picture.At(318, 352) & 0xFFFFFF;
+  EXPECT_TRUE(head == 0x383830 || head == 0x080810) << "318,352: 0x" << std::hex << head;
 }
 
 // The glide: the robot walks over the companion pickup west of the pool (the glide pack goes to slot 1 and its
