@@ -47,6 +47,11 @@ TEST_F(FrontEndSoundFrame, FlushLeavesAClosedFrameOrASwitchedOffLibraryAlone) {
   gmUIFrontEnd::FlushSoundFrame();
   gmSoundSystem3::EndFrame();
   EXPECT_EQ(game.driver.packets.size(), off) << "no library calls while it is off";
+  // Its frames over, the library comes back on, and the sound system shuts down through it.
+  for (int frame = 0; frame < 3; ++frame) game.Frame();
+  gmSoundSystem3::BeginFrame();
+  EXPECT_TRUE(gmSoundSystem3::IsWarblixEnabled());
+  gmSoundSystem3::EndFrame();
 }
 
 }  // namespace
