@@ -465,14 +465,17 @@ void gmGame::Startup2() {
     gxVisibilityManager::Startup(after != nullptr ? &context : nullptr);
   }
   Flush(kFlushLoading);
-  Note("gmTextureArchive::SetClassForNewTextures 1");
-  if (gmVisualEnvironmentState::s_instance == nullptr || gmVisualEnvironmentState::s_instance->GetDrawSun()) {
-    Note("gmSun");
-    Note("gmSunLensFlare");
-    if (m_sceneTreeManager != nullptr) {
+  {
+    // The sun's and the flare's textures are effect textures.
+    gmTextureArchive* textures = gmTextureArchive::GetInstance();
+    const int savedClass = textures != nullptr ? textures->GetClassForNewTextures() : 0;
+    if (textures != nullptr) textures->SetClassForNewTextures(gmTextureArchive::FX);
+    if ((gmVisualEnvironmentState::s_instance == nullptr || gmVisualEnvironmentState::s_instance->GetDrawSun()) &&
+        m_sceneTreeManager != nullptr) {
       m_sceneTreeManager->AttachNode(new gmSun, gmManagedNodeType_Effects);
       m_sceneTreeManager->AttachNode(new gmSunLensFlare, gmManagedNodeType_Effects);
     }
+    if (textures != nullptr) textures->SetClassForNewTextures(savedClass);
   }
   anAnimationManager::Startup(500, 50, 50);
   Note("anAnimationEffect::Startup");

@@ -22,6 +22,7 @@
 #include "game/ui/GM_ScreenInGPause.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_SubScene.h"
+#include "game/render/GM_Sun.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/render/GM_UncullableNodeNoTransform.h"
 #include "game/ui/GM_UIPopUpOverlay.h"
@@ -355,8 +356,21 @@ TEST_F(GameExecutor, ASunlessEnvironmentMakesNoSunOrFlare) {
                    (sun ? "false" : "true") + "\n\t}\n}\n");
     gmGame game;
     game.Startup();
-    EXPECT_EQ(Has("gmSun"), sun);
-    EXPECT_EQ(Has("gmSunLensFlare"), sun);
+    EXPECT_EQ(gmSun::s_instance != nullptr, sun);
+    gmTextureArchive* textures = gmTextureArchive::GetInstance();
+    ASSERT_NE(textures, nullptr);
+    // The sun's and the flare's textures are effect textures, made while the class for new textures is 1.
+    int sunTextures = 0;
+    for (const gmTextureArchive::gmTextureDescription& description : textures->GetDescriptions()) {
+      std::string name = description.texture->GetName().c_str();
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
+      if (name.find("SUN_") == std::string::npos) continue;
+      ++sunTextures;
+      EXPECT_EQ(name.rfind("FX_", 0), 0u) << name;
+      EXPECT_EQ(description.textureClass, gmTextureArchive::FX) << name;
+    }
+    EXPECT_EQ(sunTextures, sun ? 4 : 0) << "the glow, the spike and the flare's two";
+    EXPECT_NE(textures->GetClassForNewTextures(), gmTextureArchive::FX) << "the class is put back";
     // Planetary gravity comes from the environment too.
     EXPECT_EQ(game.GetUpVector(mlVector3D(2.0f, 0.0f, 0.0f)).x, sun ? 0.0f : 1.0f);
     game.Shutdown();
