@@ -95,12 +95,9 @@ void gmMaterialAssignmentArchive::ReadDatabase(const qorString& name) {
 }
 
 void gmMaterialAssignmentArchive::AssignMaterialProperties(gxSceneNode& node, const qorString& modelName) {
-  if (!(node.GetFlags() & gxSceneNode::kNodeMeshSurface)) {
-    for (gxSceneNode* child = node.GetFirstChild(); child != nullptr; child = node.GetNextChild(child))
-      AssignMaterialProperties(*child, modelName);
-    return;
-  }
-  auto* mesh = dynamic_cast<gxMeshSurface*>(&node);
+  // The vertex and surface attributes go to mesh surfaces; the rules' own properties to every node that suits
+  // them (a heat haze or a warp gate suits every node of its model and marks each).
+  auto* mesh = (node.GetFlags() & gxSceneNode::kNodeMeshSurface) ? dynamic_cast<gxMeshSurface*>(&node) : nullptr;
   if (mesh != nullptr && mesh->GetVertexSet() != nullptr) {
     unsigned int vertexAttributes = c_vertexAttributesAlways;
     unsigned int surfaceAttributes = 0;

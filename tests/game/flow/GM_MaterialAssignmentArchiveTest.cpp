@@ -223,9 +223,62 @@ TEST_F(MaterialAssignment, ThePrototypeSetFormsReachEveryPrototypeScene) {
   }
   archive.AssignMaterialProperties(set, "Model");
   archive.ApplyMaterialShaders(set, "Model");
-  const std::vector<std::string> expected = {"properties  FirstMesh", "properties  SecondMesh", "shaders  First",
-                                             "shaders  FirstMesh",    "shaders  Second",        "shaders  SecondMesh"};
-  EXPECT_EQ(g_record, expected) << "properties go to mesh surfaces only; shaders to every node";
+  const std::vector<std::string> expected = {"properties  First", "properties  FirstMesh", "properties  Second",
+                                             "properties  SecondMesh", "shaders  First", "shaders  FirstMesh",
+                                             "shaders  Second", "shaders  SecondMesh"};
+  EXPECT_EQ(g_record, expected) << "properties and shaders to every node that suits, parents first";
+}
+
+// A rule that suits nodes other than mesh surfaces gives them its properties too; the vertex and surface
+// attributes stay the mesh surfaces' own.
+TEST_F(MaterialAssignment, PropertiesReachEverySuitingNodeNotOnlyMeshes) {
+  m_root.Write("MATERIALS/RULES.TDB", RecordingDatabase(Rule(1, "Haze", 0x10000, 0x24, true)));
+  gmMaterialAssignmentArchive archive;
+  archive.Register("Recording", &RecordingRule::CreationMethod);
+  archive.ReadDatabase("/Materials/Rules");
+  gxSceneNode root;
+  root.SetName("HazeRoot");
+  auto* group = new gxSceneNode;
+  group->SetName("HazeGroup");
+  group->SetParent(&root, gxSceneNode::kLastChild);
+  gxMeshSurface* mesh = Mesh(group, "HazeMesh");
+  gxMeshSurface* other = Mesh(group, "Rock");
+  archive.AssignMaterialProperties(root, "Model");
+  const std::vector<std::string> expected = {"properties Haze HazeRoot", "properties Haze HazeGroup",
+                                             "properties Haze HazeMesh"};
+  EXPECT_EQ(g_record, expected);
+  EXPECT_TRUE(mesh->GetVertexSet()->GetAttributes() & 0x10000);
+  EXPECT_FALSE(other->GetVertexSet()->GetAttributes() & 0x10000);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(mesh->GetElement(i).GetSurfaceProperties()->GetAttributes() & 0x24, 0x24u) << i;
+    EXPECT_TRUE(mesh->GetElement(i).GetAttributes() & 0x80) << i;
+    EXPECT_FALSE(other->GetElement(i).GetAttributes() & 0x80) << i;
+  }
+}
+
+// The effect kinds that suit a whole model mark every node of it, groups as well as meshes, and only that model.
+TEST_F(MaterialAssignment, AHeatHazeOrWarpGateMarksEveryNodeOfItsModel) {
+  for (const char* kind : {"HeatHaze", "WarpGate"}) {
+    SCOPED_TRACE(kind);
+    m_root.Write("LEVELS/SAMPLE/MATERIALS/EFFECTSMATERIALASSIGNMENT.TDB",
+                 std::string("3507\n~IncludedFiles\n{\n\t\"materials.tmd\"\n}\n~FileDictionary\n{\n\t~") + kind +
+                     "\n\t{\n\t\t\"ModelName\"\n\t}\n}\n~Instances\n{\n\t~" + kind +
+                     "\n\t{\n\t\tObjectId:       1\n\t\tNotDefault \"Shimmer\"\n\t}\n}\n");
+    gmMaterialAssignmentArchive archive;
+    gmInitialiseMaterialAssignmentArchiveForEffects(archive);
+    ASSERT_EQ(archive.GetRuleCount(), 1);
+    for (const bool ofTheModel : {true, false}) {
+      gxSceneNode root;
+      root.SetName("Root");
+      auto* group = new gxSceneNode;
+      group->SetName("Group");
+      group->SetParent(&root, gxSceneNode::kLastChild);
+      gxMeshSurface* mesh = Mesh(group, "Surface");
+      archive.AssignMaterialProperties(root, ofTheModel ? "shimmer" : "Other");
+      for (const gxSceneNode* node : {&root, group, static_cast<gxSceneNode*>(mesh)})
+        EXPECT_EQ((node->GetFlags() & 0x20000) != 0, ofTheModel) << node->GetName();
+    }
+  }
 }
 
 // Each kind's choice of nodes, by model name and node name, from a database of one rule read by its archive.
