@@ -548,9 +548,14 @@ void gmGame::Startup3() {
   StartConstructionPhase("Startup DDFX : Phase 2");
   Note("gmEffectSystem::StartupPhaseTwo");
   if (gmVisualEnvironmentState::s_instance != nullptr) gmVisualEnvironmentState::s_instance->ApplyFog(m_scene);
-  const int displayListMemory = gmMetaGame::GetEpisodeData()->GetEpisode() == kEpisodeWithLargeDisplayLists
-                                    ? c_displayListMemoryEpisode7
-                                    : c_displayListMemory;
+  int displayListMemory = gmMetaGame::GetEpisodeData()->GetEpisode() == kEpisodeWithLargeDisplayLists
+                              ? c_displayListMemoryEpisode7
+                              : c_displayListMemory;
+  // The budget is one view's: every view's lists hold their blocks at once, and each list that draws anything
+  // holds at least one, so a split screen gets the budget once per view (one view of the sample level holds
+  // 22 of its 75 blocks; four held 88 and stopped the first frame).
+  if (m_viewManager != nullptr)
+    displayListMemory *= std::clamp(m_viewManager->GetViewCount(), 1, gmViewManager::c_maxViews);
   gmCallRecord::Note("gmDisplayListMemoryManager::Startup " + std::to_string(displayListMemory));
   gmDisplayListMemoryManager::Startup(static_cast<unsigned int>(displayListMemory));
   m_autosaveCallback.Initialise("GM_AUTOSAVE", this, &gmGame::AutosaveCallback);

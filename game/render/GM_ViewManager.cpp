@@ -64,9 +64,9 @@ gmViewManager::~gmViewManager() {
 }
 
 void gmViewManager::CreateView(int count, gxSceneNode* sceneRoot) {
-  // A level is always seen through at least one view, and the screen splits four ways at most.
-  count = std::clamp(count, 1, c_maxViews);
-  for (int i = 0; i < count; ++i) {
+  // Views 0 to count - 1, in the four slots there are: a count above four makes four views, and the layout
+  // gives every view of a count outside 1..4 no area.
+  for (int i = 0; i < count && i < c_maxViews; ++i) {
     if (m_views[i] == nullptr) m_views[i] = new gmView(sceneRoot, i);
   }
   m_viewCount = count;

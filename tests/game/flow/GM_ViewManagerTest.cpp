@@ -92,11 +92,22 @@ TEST_F(Views, TheScreenSplitsByTheNumberOfViews) {
   }
 }
 
-TEST_F(Views, CountsOutsideOneToFourAreKeptWithin) {
-  for (const int count : {0, -3, 7}) {
+// A count outside 1..4 is kept as it is; the views stop at the four slots there are, and the layout gives each
+// view it made no area.
+TEST_F(Views, CountsOutsideOneToFourMakeAtMostFourViewsOfNoArea) {
+  for (const int count : {0, -3, 5, 7}) {
+    SCOPED_TRACE(count);
     gmViewManager views;
     views.CreateView(count, &scene);
-    EXPECT_EQ(views.GetViewCount(), count < 1 ? 1 : 4) << count;
+    EXPECT_EQ(views.GetViewCount(), count);
+    for (int i = 0; i < gmViewManager::c_maxViews; ++i) EXPECT_EQ(views.GetView(i) != nullptr, i < count) << i;
+    views.ActivateAllViews();
+    EXPECT_EQ(views.GetActiveCount(), std::clamp(count, 0, gmViewManager::c_maxViews));
+    for (int i = 0; i < views.GetActiveCount(); ++i) {
+      const gxDeviceRect r = Rect(views, i);
+      EXPECT_EQ(r.right - r.left, 0.0f) << i;
+      EXPECT_EQ(r.bottom - r.top, 0.0f) << i;
+    }
   }
   EXPECT_EQ(gmViewManager::GetInstance(), nullptr) << "the instance goes with the manager";
 }
