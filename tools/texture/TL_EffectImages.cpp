@@ -47,16 +47,12 @@ tlImage DrawWater() {
   return image;
 }
 
-// The crystal's own face: a pale blue-white, mostly clear so that what lies behind it shows through, crossed by
-// two brighter facet edges.
+// The crystal's own face: a pale blue-white, mostly clear so that what lies behind it shows through, the same
+// all over, so each face of the pillar is whole (lines across the texture would run from corner to corner of
+// every face).
 tlImage DrawCrystal() {
   tlImage image{32, 32, {}};
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const bool edge = x == y || x + y == 31;
-      image.pixels.push_back(edge ? Pack(0.5f, 0.9f, 0.95f, 1.0f) : Pack(0.2f, 0.8f, 0.9f, 1.0f));
-    }
-  }
+  image.pixels.assign(32 * 32, Pack(0.2f, 0.8f, 0.9f, 1.0f));
   return image;
 }
 

@@ -42,9 +42,10 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
   EXPECT_GT(changed, 5) << "the water scrolls between the shots";
 
   // The crystal pillar, right of the walker beyond the pool, shows the screen copy, bent by its refraction, in
-  // both fields alike (a field of grey, the other of the sky alone, was the fault), under its own faint
-  // facets (its second pass, which once sampled the place its texture had left): its front face the pale
-  // light and the sky behind it, tinted, the crossing of its facet edges deeper, its side, seen edge on,
+  // both fields alike (a field of grey, the other of the sky alone, was the fault), under its own faint face
+  // (its second pass, which once sampled the place its texture had left): its front face the pale light and
+  // the sky behind it, tinted, and whole: on both its diagonals and where they cross the face's own colour
+  // (its texture's lines from corner to corner once drew a dark cross on every face); its side, seen edge on,
   // its glint.
   constexpr std::uint32_t kSkyThroughCrystal = 0xA0C0D8;
   const struct {
@@ -54,7 +55,9 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
   } crystal[] = {{510, 270, 0xB8C8D8, "the pale light behind, through the front face"},
                  {515, 240, kSkyThroughCrystal, "the fogged sky through the front face, higher"},
                  {565, 270, kSkyThroughCrystal, "the sky through the front face"},
-                 {548, 263, 0x90A0B0, "the facet edges' crossing on the front face"},
+                 {548, 263, kSkyThroughCrystal, "the front face where its diagonals cross"},
+                 {544, 258, kSkyThroughCrystal, "the front face on one diagonal"},
+                 {555, 256, kSkyThroughCrystal, "the front face on the other diagonal"},
                  {485, 260, 0xA8B8C8, "the side's glint"}};
   for (const auto& c : crystal)
     for (const int line : {c.y, c.y + 1})
