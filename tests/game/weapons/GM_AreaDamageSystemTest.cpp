@@ -225,8 +225,10 @@ TEST_F(AreaDamage, TheCollisionTicksDeliverTheAreaToACreatureWithinItOnce) {
   // Rated at the centre of whichever of its volumes was met first, with that volume's own radius.
   const tsDamage::FixedDamage::Question& asked = shot.damage.asked[0];
   EXPECT_NEAR(asked.second.x, 2.0f, 1e-4f);
-  const bool body = std::fabs(asked.second.z - 1.0f) < 1e-4f && std::fabs(asked.radius - std::sqrt(3.0f) * 0.5f) < 1e-3f;
-  const bool head = std::fabs(asked.second.z - 1.8f) < 1e-4f && std::fabs(asked.radius - std::sqrt(3.0f) * 0.3f) < 1e-3f;
+  const bool body =
+      std::fabs(asked.second.z - 1.0f) < 1e-4f && std::fabs(asked.radius - std::sqrt(3.0f) * 0.5f) < 1e-3f;
+  const bool head =
+      std::fabs(asked.second.z - 1.8f) < 1e-4f && std::fabs(asked.radius - std::sqrt(3.0f) * 0.3f) < 1e-3f;
   EXPECT_TRUE(body || head) << asked.second.z << " " << asked.radius;
 }
 
