@@ -4,6 +4,8 @@
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionModel.h"
+#include "collision/PL_CollisionSceneDynamic_MessageHandler.h"
+#include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "game/actors/GM_ActorMediumGrunt.h"
 #include "game/actors/GM_CreatureBase.h"
@@ -148,12 +150,28 @@ void gmAreaDamageCollisionHandler::ObjectCollisionHandler(const plCollisionEvent
   }
 }
 
+gmTakeDamageBase* gmAreaDamageCollisionHandler::SceneDamageTaker(const plCollisionEvent& event, mlVector3D& centre,
+                                                                 float& radius) {
+  // A scene report's user data is the scene's moving object (none for the static scene).
+  const auto* object = static_cast<const plCollisionSceneDynamic_Object*>(event.GetUserData());
+  if (object == nullptr) return nullptr;
+  auto* taker = dynamic_cast<gmTakeDamageBase*>(object->messageHandler);
+  if (taker == nullptr) return nullptr;
+  if (object->worldModel != nullptr) {
+    centre = object->worldModel->GetCenter();
+    radius = object->worldModel->GetRadius();
+  } else {
+    centre = taker->GetPosition();
+    radius = 0.0f;
+  }
+  return taker;
+}
+
 void gmAreaDamageCollisionHandler::SceneCollisionHandler(const plCollisionEvent& event) {
-  if (m_projectile == nullptr) return;
-  if ((AreaTypeBits(event) & c_backgroundObject) == 0 || event.GetUserData() == nullptr) return;
-  auto* object = static_cast<gmTakeDamageBase*>(event.GetUserData());
+  if (m_projectile == nullptr || (AreaTypeBits(event) & c_backgroundObject) == 0) return;
   mlVector3D centre;
   float radius = 0.0f;
-  AreaModelCentre(event, object, centre, radius);
+  gmTakeDamageBase* object = SceneDamageTaker(event, centre, radius);
+  if (object == nullptr) return;
   gmDamageDetails::ApplyIncidental(event, m_projectile, m_centre, centre, radius, object);
 }

@@ -1,6 +1,8 @@
 // The collision handler of one area-damage slot: while the slot's sphere is live, every creature it touches
 // is damaged once (rated by the detonating projectile's weapon by its distance from the centre) and every
-// destructible background object it touches takes the projectile's damage.
+// destructible background object it touches takes the projectile's damage. A collision entity of a creature's
+// material carries its creature, one of a background object's material its damage taker; a moving scene
+// object takes damage when its message handler is a damage taker.
 #pragma once
 #include "collision/PL_CollisionEntity_EventHandler.h"
 #include "foundation/maths/ML_Vector3D.h"
@@ -46,6 +48,10 @@ class gmAreaDamageCollisionHandler final : public plCollisionEntity_EventHandler
   const mlVector3D& GetCentre() const { return m_centre; }
   float GetRadius() const { return m_radius; }
   const gmTakeDamageList& GetDamagedList() const { return m_damaged; }
+
+  // The damage taker of a background object a scene report names: the scene's moving object whose message
+  // handler is a damage taker (checked), with its model's centre and radius; null for any other.
+  static gmTakeDamageBase* SceneDamageTaker(const plCollisionEvent& event, mlVector3D& centre, float& radius);
 
   // What a victim of the creature mask is rated as: the area's record for `creature` at `victimCentre`
   // (of a model of `victimRadius`), before its special rules.

@@ -9,6 +9,7 @@
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
 #include "game/flow/GM_MorphonCreature.h"
+#include "game/weapons/GM_AreaDamageCollisionHandler.h"
 #include "game/weapons/GM_WeaponTypes.h"
 #include "graphics/scene/GX_SceneNode.h"
 
@@ -60,7 +61,8 @@ void gmMeleeAreaDamageCollisionHandler::ObjectCollisionHandler(const plCollision
   // Only entities of a creature's material carry a creature; a destructible object's is a damage taker
   // and is struck as the scene's are.
   if ((bits & c_creatureMask) == 0) {
-    SceneCollisionHandler(event);
+    if (m_inUse && (bits & c_backgroundObject) != 0 && event.GetUserData() != nullptr)
+      StrikeObject(static_cast<gmTakeDamageBase*>(event.GetUserData()), event);
     return;
   }
   const plCollisionSubEntity* sub = event.GetSubEntityThat();
@@ -119,9 +121,14 @@ void gmMeleeAreaDamageCollisionHandler::ApplyDamage(gmCreatureBase* victim, cons
 }
 
 void gmMeleeAreaDamageCollisionHandler::SceneCollisionHandler(const plCollisionEvent& event) {
-  if (!m_inUse) return;
-  if ((MeleeTypeBits(event) & c_backgroundObject) == 0 || event.GetUserData() == nullptr) return;
-  auto* object = static_cast<gmTakeDamageBase*>(event.GetUserData());
+  if (!m_inUse || (MeleeTypeBits(event) & c_backgroundObject) == 0) return;
+  mlVector3D centre;
+  float radius = 0.0f;
+  gmTakeDamageBase* object = gmAreaDamageCollisionHandler::SceneDamageTaker(event, centre, radius);
+  if (object != nullptr) StrikeObject(object, event);
+}
+
+void gmMeleeAreaDamageCollisionHandler::StrikeObject(gmTakeDamageBase* object, const plCollisionEvent& event) {
   gmDamageDetails record;
   record.amount = m_damage;
   record.position = event.GetPosition();

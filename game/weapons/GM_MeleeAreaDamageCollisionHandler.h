@@ -11,6 +11,7 @@
 
 class gmCreatureBase;
 class gmSceneNodeHeightMapHelper;
+class plCollisionEvent;
 class gmTakeDamageBase;
 class gxSceneNode;
 
@@ -69,6 +70,8 @@ class gmMeleeAreaDamageCollisionHandler final : public plCollisionEntity_EventHa
   // The victim's height above the ground.
   float HeightOf(gmCreatureBase* victim);
   int HitType() const;
+  // A blow on a background object: no victim list, direction or push.
+  void StrikeObject(gmTakeDamageBase* object, const plCollisionEvent& event);
 
   mlVector3D m_direction = mlVector3DZero;
   gmCreatureBase* m_attacker = nullptr;

@@ -13,6 +13,8 @@
 #include "collision/PL_CollisionModelPath.h"
 #include "collision/PL_CollisionModelSphere.h"
 #include "collision/PL_CollisionScene.h"
+#include "collision/PL_CollisionSceneDynamic_MessageHandler.h"
+#include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/flow/GM_CollisionManager.h"
 #include "game/flow/GM_CollisionMaterial.h"
@@ -36,6 +38,17 @@ using WT = gmWeaponTypes;
 using tsDamage::Object;
 using tsDamage::Shot;
 using tsDamage::Victim;
+
+// A moving scene object of the world whose message handler takes damage (a destructible crate), and one
+// whose handler does not.
+class SceneCrate : public plCollisionSceneDynamic_MessageHandler, public Object {
+ public:
+  explicit SceneCrate(const mlVector3D& place) : Object(place), object(nullptr) {
+    object.messageHandler = this;
+    object.worldModel = new plCollisionModelSphere(place + mlVector3D(0, 0, 0.5f), 0.75f);
+  }
+  plCollisionSceneDynamic_Object object;
+};
 
 // The level's collision (its materials) over flat ground at z 0, and the system started as the weapon
 // system starts it.
@@ -305,7 +318,7 @@ TEST_F(AreaDamage, AFlakBurstSparesItsFirerAndCountsAsAnExplosionOnFlyers) {
   }
 }
 
-TEST_F(AreaDamage, ADestructibleObjectTakesTheProjectilesDamageFromItsFlightPosition) {
+TEST_F(AreaDamage, ADestructibleObjectTakesTheProjectilesDamageOnceByItsEntityAndOnEachSceneReport) {
   Victim owner(0x2, mlVector3D(-20, 0, 0));
   Shot shot(WT::HitType_Explosion, WT::WeaponType_RocketLauncher1, &owner);
   system.RegisterAreaDamage(mlVector3D(0, 0, 1), 3.0f, &shot.projectile);
@@ -318,10 +331,26 @@ TEST_F(AreaDamage, ADestructibleObjectTakesTheProjectilesDamageFromItsFlightPosi
   ASSERT_EQ(crate.hits.size(), 1u) << "once through the object's entity";
   EXPECT_EQ(crate.hits[0].victim, &crate);
   EXPECT_EQ(crate.hits[0].amount, 7.0f);
-  // The scene's reports keep no list: each one damages.
-  handler->SceneCollisionHandler(Touch(&background, &crate));
-  handler->SceneCollisionHandler(Touch(&background, &crate));
-  EXPECT_EQ(crate.hits.size(), 3u);
+  EXPECT_EQ(shot.damage.asked.back().creature, nullptr);
+  // The scene's reports keep no list: each one damages, rated at the object's model.
+  SceneCrate sceneCrate(mlVector3D(0, 2, 0));
+  handler->SceneCollisionHandler(Touch(&background, &sceneCrate.object));
+  handler->SceneCollisionHandler(Touch(&background, &sceneCrate.object));
+  ASSERT_EQ(sceneCrate.hits.size(), 2u);
+  EXPECT_EQ(sceneCrate.hits[0].victim, static_cast<gmTakeDamageBase*>(&sceneCrate));
+  EXPECT_EQ(shot.damage.asked.back().second.z, 0.5f);
+  EXPECT_EQ(shot.damage.asked.back().radius, 0.75f);
+  // A scene object without a damage taker, the static scene and other materials: nothing.
+  plCollisionSceneDynamic_MessageHandler plain;
+  plCollisionSceneDynamic_Object platform(nullptr);
+  platform.messageHandler = &plain;
+  handler->SceneCollisionHandler(Touch(&background, &platform));
+  handler->SceneCollisionHandler(Touch(&background, nullptr));
+  plCollisionMaterial ground;
+  ground.typeAttributes = 0x0F000000;
+  handler->SceneCollisionHandler(Touch(&ground, &sceneCrate.object));
+  EXPECT_EQ(sceneCrate.hits.size(), 2u);
+  EXPECT_EQ(shot.damage.asked.size(), 3u);
 }
 
 // Melee: a handler lent for a strike.
@@ -446,22 +475,32 @@ TEST_F(AreaDamage, TheHeavySoldiersAttackMissesATargetTwoUnitsUp) {
   EXPECT_EQ(high.hits.size(), 1u);
 }
 
-TEST_F(AreaDamage, AMeleeBlowOnABackgroundObjectHasNoDirectionOrPush) {
+TEST_F(AreaDamage, AMeleeBlowOnABackgroundObjectHasNoDirectionOrPushAndNoVictimList) {
   Victim attacker(0x2, mlVector3D(0, 0, 0));
   Object crate(mlVector3D(3, 0, 0));
+  SceneCrate sceneCrate(mlVector3D(0, 3, 0));
   plCollisionMaterial background;
   background.typeAttributes = 0x1000;
   gmMeleeAreaDamageCollisionHandler* handler = system.ReserveMeleeCollisionHandler(&attacker, 25.0f);
-  handler->SceneCollisionHandler(Touch(&background, &crate));
   handler->ObjectCollisionHandler(Touch(&background, &crate));
+  handler->ObjectCollisionHandler(Touch(&background, &crate));
+  handler->SceneCollisionHandler(Touch(&background, &sceneCrate.object));
   ASSERT_EQ(crate.hits.size(), 2u) << "no victim list for objects";
-  for (const gmDamageDetails& d : crate.hits) {
+  ASSERT_EQ(sceneCrate.hits.size(), 1u);
+  for (const gmDamageDetails& d : {crate.hits[0], crate.hits[1], sceneCrate.hits[0]}) {
     EXPECT_EQ(d.amount, 25.0f);
     EXPECT_EQ(d.hitType, 4);
     EXPECT_EQ(d.pushStrength, 0.0f);
     EXPECT_EQ(d.direction.x, 1.0f);
-    EXPECT_EQ(d.victim, &crate);
+    EXPECT_EQ(d.attacker, &attacker);
   }
+  EXPECT_EQ(crate.hits[0].victim, &crate);
+  // Idle, it strikes nothing.
+  system.ReleaseMeleeCollisionHandler(handler);
+  handler->SceneCollisionHandler(Touch(&background, &sceneCrate.object));
+  handler->ObjectCollisionHandler(Touch(&background, &crate));
+  EXPECT_EQ(crate.hits.size(), 2u);
+  EXPECT_EQ(sceneCrate.hits.size(), 1u);
 }
 
 }  // namespace areaDamageTest
