@@ -3,6 +3,7 @@
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionModelSphere.h"
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/flow/GM_CollisionMaterial.h"
 #include "game/weapons/GM_AreaDamageSystem.h"
 #include "game/weapons/GM_MeleeAreaDamageCollisionHandler.h"
@@ -32,6 +33,9 @@ void gmMorphonMeleeSphere::On(gmCreatureBase* attacker, const mlVector3D& positi
   m_helper.SetEventHandler(m_handler);
   m_helper.Enable();
   m_helper.entity->Teleport();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmMorphonMeleeSphere: blow %d of %.2f on at %.2f %.2f %.2f\n", hit, static_cast<double>(damage),
+      static_cast<double>(position.x), static_cast<double>(position.y), static_cast<double>(position.z)));
 }
 
 void gmMorphonMeleeSphere::Move(const mlVector3D& position, const mlVector3D& direction) {

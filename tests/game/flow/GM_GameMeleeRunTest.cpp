@@ -1,8 +1,9 @@
 // The robot's melee in the headless game: on a disc copy where the robot arrives beside BoxC and the soldier
 // that walks round the box stands on its top, a step ahead of the robot and within the melee pick's cone, R1
-// picks it as the melee target and the robot enters its melee state (7), asks for the second blow inside the
-// first blow's window and returns to Idle when the combo ends; on the sample disc, with nobody within reach,
-// the same button never enters it.
+// picks it as the melee target and the robot enters its melee state (7); its first blow switches the damage
+// sphere on at the striking hand with the weapon system's first blow of melee type 0 (20), and the robot
+// returns to Idle when the melee animation ends. With the robot alone beside the box, the same button never
+// enters the melee state.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -74,6 +75,16 @@ TEST(GameMelee, R1BesideASoldierEntersTheMeleeStateAndItsComboEndsInIdle) {
   const std::vector<std::string> beside = Lines(outputs[1], kState);
   ASSERT_TRUE(Contains(beside, "0 -> 7")) << outputs[1];
   EXPECT_TRUE(Contains(beside, "7 -> 0")) << "the combo ends in Idle";
+  // The first blow's sphere: on the right hand, between the robot (-1.9, -4) and the soldier (-1, -4, 2).
+  const std::vector<std::string> spheres = Lines(outputs[1], "gmMorphonMeleeSphere: blow ");
+  ASSERT_FALSE(spheres.empty()) << outputs[1];
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  ASSERT_EQ(std::sscanf(spheres[0].c_str(), "0 of 20.00 on at %f %f %f", &x, &y, &z), 3) << spheres[0];
+  EXPECT_GT(x, -1.9f);
+  EXPECT_LT(x, -1.0f);
+  EXPECT_NEAR(y, -4.0f, 0.5f);
+  EXPECT_GT(z, 0.5f);
+  EXPECT_TRUE(Lines(outputs[0], "gmMorphonMeleeSphere: ").empty());
 }
 
 // The blows' damage reaches the soldier only through its hit-location volumes, which the melee sphere (of the
