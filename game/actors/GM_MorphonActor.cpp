@@ -975,13 +975,13 @@ void gmMorphonActor::TakeDamage(const gmDamageDetails& damage) {
     return;
   }
   if (type == 0x20000) {
-    m_data.SetVelocity(damage.direction * damage.force);
+    m_data.SetVelocity(damage.direction * damage.pushStrength);
     SetState(State_FerronisRagdoll);
     return;
   }
   if (type == 0x4) {
     const float floor = (weapon == 4 || weapon == 7) ? 2000.0f : 1500.0f;
-    thrown(damage.direction * std::max(damage.force, floor), 0, mlVector3DZero, true);
+    thrown(damage.direction * std::max(damage.pushStrength, floor), 0, mlVector3DZero, true);
     return;
   }
   const bool lobbed = In(weapon, std::begin(kLobbedWeapons), std::end(kLobbedWeapons));
@@ -989,12 +989,12 @@ void gmMorphonActor::TakeDamage(const gmDamageDetails& damage) {
     // The hit-location model's radius is not kept yet: the point stays at the hit.
     const float radius = 0.0f;
     const mlVector3D p = damage.position - up * (0.1f * radius);
-    thrown(lobbed ? mlVector3D(2400.0f, 0.0f, 0.0f) : mlVector3D(damage.force, 0.0f, 0.0f), 2, p, true);
+    thrown(lobbed ? mlVector3D(2400.0f, 0.0f, 0.0f) : mlVector3D(damage.pushStrength, 0.0f, 0.0f), 2, p, true);
     return;
   }
   mlVector3D d = flat(damage.direction);
-  if (damage.force > 0.0f) {
-    d = d * std::max(damage.force, 2500.0f);
+  if (damage.pushStrength > 0.0f) {
+    d = d * std::max(damage.pushStrength, 2500.0f);
   } else {
     d = Normalised(Normalised(d) + up * 0.2f) * 2500.0f;
   }
@@ -1044,7 +1044,7 @@ void gmMorphonActor::DoHandleObjectCollision(const plCollisionEvent& event) {
       details.hitType = s < 6000.0f ? 0x40 : 0x80;
       details.weaponType = 64;
       details.direction = dir;
-      details.force = m_data.speed;
+      details.pushStrength = m_data.speed;
       if (owner != nullptr) owner->TakeDamage(details);
       details.direction = dir * -1.0f;
       details.amount *= 0.05f;
@@ -1060,7 +1060,7 @@ void gmMorphonActor::DoHandleObjectCollision(const plCollisionEvent& event) {
       details.hitType = 0x40;
       details.weaponType = 64;
       details.direction = dir;
-      details.force = m_data.speed;
+      details.pushStrength = m_data.speed;
       if (owner != nullptr) owner->TakeDamage(details);
       gmCallRecord::Note("gmMorphonActor::StartElectroFieldHitEffect");
       PlayHitSound("ElectroField_Hit", GetPosition());
@@ -1074,7 +1074,7 @@ void gmMorphonActor::DoHandleObjectCollision(const plCollisionEvent& event) {
     details.hitType = 0x40;
     details.weaponType = 64;
     details.direction = Normalised(u);
-    details.force = u.Magnitude();
+    details.pushStrength = u.Magnitude();
     owner->TakeDamage(details);
   }
 }

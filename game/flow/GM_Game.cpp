@@ -136,13 +136,13 @@ void CarTakeDamage(void* creature, const reDamage& damage) {
   gmCreatureBase* target = static_cast<gmCreatureBase*>(creature);
   gmDamageDetails details;
   details.attacker = static_cast<gmCreatureBase*>(damage.source);
-  details.target = target;
+  details.victim = target;
   details.hitType = damage.type;
   details.weaponType = damage.code;
   details.position = damage.position;
   details.amount = damage.amount;
   details.direction = damage.direction;
-  details.force = damage.speed;
+  details.pushStrength = damage.speed;
   qorPlatformOutputDebugString(qorInternal::FormatDebugString(
       "gmGame: the car hands %.2f damage of type 0x%X to creature type 0x%llX\n", static_cast<double>(damage.amount),
       static_cast<unsigned int>(damage.type), static_cast<unsigned long long>(target->GetCreatureType())));

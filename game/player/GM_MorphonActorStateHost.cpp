@@ -15,6 +15,7 @@
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_LetterboxBars.h"
 #include "game/flow/GM_MetaGame.h"
+#include "game/flow/GM_MetaGameBonusModifiers.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
@@ -191,6 +192,26 @@ float gmMorphonActorStateHost::GetAnimationTime(const char* name) const {
   hiState* state = Animation(name);
   return state != nullptr ? state->GetTime() : 0.0f;
 }
+
+float gmMorphonActorStateHost::MeleeDamage(bool finalHit) const {
+  float damage = gmMorphonStateHost::MeleeDamage(finalHit);
+  const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  if (creature != nullptr && creature->GetPlayer() != nullptr)
+    if (const gmMetaGameBonusModifiers* bonus = gmMetaGame::GetBonusModifiers())
+      damage *= bonus->GetTotalMeleeDamageBonusMultiplier();
+  return damage;
+}
+
+void gmMorphonActorStateHost::MeleeSphereOn(const mlVector3D& position, const mlVector3D& direction, int hit,
+                                            float damage) {
+  m_meleeSphere.On(m_actor.GetMorphonData().creature, position, direction, hit, damage);
+}
+
+void gmMorphonActorStateHost::MeleeSphereMove(const mlVector3D& position, const mlVector3D& direction) {
+  m_meleeSphere.Move(position, direction);
+}
+
+void gmMorphonActorStateHost::MeleeSphereOff() { m_meleeSphere.Off(); }
 
 mlVector3D gmMorphonActorStateHost::AimDirection() const {
   const auto* creature = dynamic_cast<const gmMorphonCreature*>(m_actor.GetMorphonData().creature);

@@ -3,6 +3,7 @@
 // ground its movement data's probe found, and its creature's zoom, targets and damage.
 #pragma once
 #include "game/player/GM_MorphonEffectHooks.h"
+#include "game/player/GM_MorphonMeleeSphere.h"
 #include "game/player/GM_MorphonStateHost.h"
 
 class gmMorphonActor;
@@ -77,6 +78,13 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   void SetZoomFactor(float zoom) override;
   float GetAnimationTime(const char* name) const override;
   mlVector3D AimDirection() const override;
+  // The weapon system's blow times the meta game's melee bonus when the creature has a player; the damage
+  // sphere of the creature on the striking node.
+  float MeleeDamage(bool finalHit) const override;
+  void MeleeSphereOn(const mlVector3D& position, const mlVector3D& direction, int hit, float damage) override;
+  void MeleeSphereMove(const mlVector3D& position, const mlVector3D& direction) override;
+  void MeleeSphereOff() override;
+  const gmMorphonMeleeSphere& GetMeleeSphere() const { return m_meleeSphere; }
   void AdjustForStandingOnDynamicObjects(bool asVelocity) override;
   void TakeDamage(const gmDamageDetails& damage) override;
   bool IsGlideLegal() const override;
@@ -143,4 +151,5 @@ class gmMorphonActorStateHost : public gmMorphonStateHost {
   gmMorphonEffectHooks m_effectHooks;
   // The creature the last LineHitsCreature met; null when it met none.
   mutable gmCreatureBase* m_lineCreature = nullptr;
+  gmMorphonMeleeSphere m_meleeSphere;
 };

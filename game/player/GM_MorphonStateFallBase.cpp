@@ -198,7 +198,7 @@ void gmMorphonStateFallBase::ExitState(gmMorphonData& data, float) {
     damage.position = mlVector3DZero;
     damage.amount = data.fallDistance / c.m_fallDamageHeight * c.m_fallDamageValue;
     damage.direction = mlVector3D(0.0f, 0.0f, 1.0f);
-    damage.force = data.worldSpeed;
+    damage.pushStrength = data.worldSpeed;
     host.TakeDamage(damage);
     if (c.m_fallDamageRagdolls && !onCreature) {
       ChangeState(data, G::State_Ragdoll);

@@ -14,6 +14,8 @@
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/ui/GM_PlayerHUD.h"
 #include "game/player/GM_MorphonData.h"
+#include "game/player/GM_MorphonMeleeSphere.h"
+#include "game/weapons/GM_WeaponSystem2.h"
 
 #include <string>
 
@@ -111,19 +113,17 @@ void gmMorphonStateHost::ResetForWarpIn() {
 }
 
 float gmMorphonStateHost::MeleeDamage(bool finalHit) const {
-  gmCallRecord::Note(std::string("gmWeaponSystem2::GetMeleeDamage(0, ") + (finalHit ? "true" : "false") + ")");
-  return finalHit ? c_standInFinalMeleeDamage : c_standInMeleeDamage;
+  const gmWeaponSystem2* weapons = gmWeaponSystem2::s_instance;
+  const auto type = static_cast<gmWeaponTypes::MeleeType>(gmMorphonMeleeSphere::c_meleeType);
+  if (weapons == nullptr || weapons->GetMeleeAttribute(type) == nullptr) return 0.0f;
+  return weapons->GetMeleeDamage(type, finalHit ? 1 : 0);
 }
 
-void gmMorphonStateHost::MeleeSphereOn(const mlVector3D&, const mlVector3D&, int hit, float) {
-  gmCallRecord::Note("gmAreaDamageSystem::ReserveMeleeCollisionHandler hit " + std::to_string(hit));
-}
+void gmMorphonStateHost::MeleeSphereOn(const mlVector3D&, const mlVector3D&, int, float) {}
 
 void gmMorphonStateHost::MeleeSphereMove(const mlVector3D&, const mlVector3D&) {}
 
-void gmMorphonStateHost::MeleeSphereOff() {
-  gmCallRecord::Note("gmAreaDamageSystem::ReleaseMeleeCollisionHandler");
-}
+void gmMorphonStateHost::MeleeSphereOff() {}
 
 void gmMorphonStateHost::HookMeleeImpactAt(const mlVector3D& position, const mlVector3D&, bool) {
   HookAt("MeleeImpactAt", position);

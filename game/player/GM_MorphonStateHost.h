@@ -26,9 +26,6 @@ class gmMorphonStateHost {
  public:
   // The planted foot the foot-slip shader is told of.
   enum Foot : int { Foot_None = -1, Foot_Right = 0, Foot_Left = 1 };
-  // The blows this base answers until the weapon system rates them.
-  static constexpr float c_standInMeleeDamage = 25.0f;
-  static constexpr float c_standInFinalMeleeDamage = 50.0f;
 
   gmMorphonStateHost() = default;
   virtual ~gmMorphonStateHost() = default;
@@ -148,8 +145,9 @@ class gmMorphonStateHost {
   // The melee: a blow's damage (the weapon system's of melee type 0, the final-hit flag on the combo's last
   // blow, times the player's melee bonus); the damage sphere (radius 2.5, the player's melee-weapon material)
   // switched on at a place with the damage handler reserved and filled (aim direction, hit index), moved along
-  // with the striking node, and switched off with the handler released; the aim's direction. This base notes
-  // the calls and answers a fixed blow.
+  // with the striking node, and switched off with the handler released; the aim's direction. This base rates
+  // the blow without a bonus (0 without the weapon system or its tuning of the attack) and, having no body in
+  // the collision, strikes nothing.
   virtual float MeleeDamage(bool finalHit) const;
   virtual void MeleeSphereOn(const mlVector3D& position, const mlVector3D& direction, int hit, float damage);
   virtual void MeleeSphereMove(const mlVector3D& position, const mlVector3D& direction);

@@ -277,10 +277,10 @@ void gmMorphonStateRagdoll::HandleCollisionDamage(gmMorphonData& data) {
   details.hitType = c_fallDamage;
   details.weaponType = c_fallWeaponType;
   details.position = host.GetPosition();
-  details.normal = n;
+  details.secondVector = n;
   details.amount = damage;
   details.direction = Normalised(i);
-  details.force = i.Magnitude();
+  details.pushStrength = i.Magnitude();
   host.TakeDamage(details);
 }
 

@@ -21,7 +21,7 @@ gmAction_MeleeHitReaction* gmAction_MeleeHitReaction::GetAction(gmCreatureAI* cr
   action->m_flags = 0;
   action->m_owner = creature;
   if (gmShadelingMeleeHitReaction* command = Reaction(creature->GetActor()))
-    command->Start(details.direction * details.force, details.amount);
+    command->Start(details.direction * details.pushStrength, details.amount);
   return action;
 }
 

@@ -10,7 +10,7 @@ void gmBlockedAttackKnowledge::Record(const gmDamageDetails& details, float maxH
   damageType = type;
   flags |= c_flagRecorded;
   if (maxHealth > 0.0f && details.amount / maxHealth >= bigHitFraction) flags |= c_flagBigHit;
-  if (details.attacker == nullptr && details.projectile == nullptr) {
+  if (details.attacker == nullptr && details.weapon == nullptr) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(
         "gmBlockedAttackKnowledge: blocked damage of type 0x%X names no attacker\n", static_cast<unsigned>(type)));
     qorFatalErrorMinimal();

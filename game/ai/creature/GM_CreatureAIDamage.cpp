@@ -62,9 +62,9 @@ void gmCreatureAI::TakeDamage(const gmDamageDetails& details) {
   if ((CurrentlyPerformingAction(AIACTION_KNOCK_DOWN) || IsStateFlagSet(AISTATE_DYING | AISTATE_DROPPING)) &&
       (type & c_damageThroughFilter) == 0)
     return;
-  gmCreatureBase* attacker = copy.projectile != nullptr ? copy.projectileOwner : copy.attacker;
+  gmCreatureBase* attacker = copy.weapon != nullptr ? copy.weaponOwner : copy.attacker;
   if (attacker != this && (type & c_impactTypes) != 0) {
-    gmSurfaceImpactManager::ImpactEvent event{copy.position, copy.normal, copy.direction, c_impactType, c_impactFlags};
+    gmSurfaceImpactManager::ImpactEvent event{copy.position, copy.secondVector, copy.direction, c_impactType, c_impactFlags};
     gmSurfaceImpactManager::SpawnImpact(event, 0, 0);
   }
   if (attacker == this) return;
@@ -103,11 +103,11 @@ void gmCreatureAI::TakeDamage(const gmDamageDetails& details) {
   if (IsStateFlagSet(AISTATE_TRANSFORMING | AISTATE_VEHICLE_FORM | AISTATE_DYING | AISTATE_PUNCHING | AISTATE_DROPPING |
                      AISTATE_SCRIPTED))
     return;
-  if (IsStateFlagSet(AISTATE_MELEE_COMBO) && copy.comboIndex != lastComboHit && reaction != c_reactionKnockDown) return;
+  if (IsStateFlagSet(AISTATE_MELEE_COMBO) && copy.attackValue != lastComboHit && reaction != c_reactionKnockDown) return;
   const float threshold =
       attacker != nullptr && attacker->IsOfCreatureType(c_playerRobotType | c_mannedTurretType) ? 0.0f : c_knockDownThreshold;
   const bool playerMelee = (type & c_meleeTypes) != 0 && byRobot;
-  const bool finalComboHit = playerMelee && copy.comboIndex == lastComboHit;
+  const bool finalComboHit = playerMelee && copy.attackValue == lastComboHit;
   const bool shieldFront = CurrentlyPerformingAction(AIACTION_SHIELD);
   bool knockDown = copy.amount >= threshold && reaction == c_reactionKnockDown;
   if (finalComboHit && !IsOfCreatureType(c_heavyKnockDownTypes)) knockDown = true;
@@ -154,7 +154,7 @@ void gmCreatureAI::StartDeath(gmDamageDetails& copy) {
     mlVector3D away = GetPosition() - killer->GetPosition();
     away.NormaliseSafe();
     copy.direction = away;
-    copy.force = c_explosiveDeathForce;
+    copy.pushStrength = c_explosiveDeathForce;
   }
   std::vector<mlVector3D> velocities;
   if (CurrentlyPerformingAction(AIACTION_KNOCK_DOWN))

@@ -28,22 +28,22 @@ void gmCreatureDamageKnowledge::Record(const gmDamageDetails& details, float max
   damageType = type;
   flags |= c_flagRecorded;
   if (maxHealth > 0.0f && details.amount / maxHealth >= bigHitFraction) flags |= c_flagBigHit;
-  const bool hasProjectile = details.projectile != nullptr;
+  const bool hasProjectile = details.weapon != nullptr;
   if (type == 0x10u) {
     if (!hasProjectile && details.attacker == nullptr) gmCreatureDamageKnowledgeImpl::MissingAttacker(type);
-    attacker = details.projectileOwner;
+    attacker = details.weaponOwner;
   } else if (type == 0x6u || type == 0x2C0u || type == 0x100u) {
     if (details.attacker == nullptr) gmCreatureDamageKnowledgeImpl::MissingAttacker(type);
     attacker = details.attacker;
   }
   if (hasProjectile)
-    attacker = details.projectileOwner;
+    attacker = details.weaponOwner;
   else if (details.attacker != nullptr)
     attacker = details.attacker;
   else if ((type & 0x4000u) == 0)
     gmCreatureDamageKnowledgeImpl::MissingAttacker(type);
   direction = details.direction;
   weaponType = details.weaponType;
-  comboIndex = details.comboIndex;
+  comboIndex = details.attackValue;
   time = now;
 }

@@ -25,6 +25,7 @@
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/player/GM_PlayerManager.h"
+#include "game/weapons/GM_WeaponBase2.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundSystemHooks.h"
 #include "tests/game/actors/TS_ActorsData.h"
@@ -511,14 +512,14 @@ TEST_F(AIKnowledge, DamageWithoutTheAttackerItsTypeNeedsIsFatal) {
       {0x10, false, false, true}, {0x10, false, true, false}, {0x4000, false, false, false},
       {0x8, false, false, true},  {0x8, false, true, false},
   };
-  int projectileStandIn = 0;
+  gmWeaponBase2 projectileStandIn;
   for (const Case& c : cases) {
     gmCreatureBase* const before = Knows(1)->m_damageKnowledge.attacker;
     gmDamageDetails hit;
     hit.hitType = static_cast<int>(c.type);
     hit.attacker = c.attacker ? Player() : nullptr;
-    hit.projectile = c.projectile ? &projectileStandIn : nullptr;
-    hit.projectileOwner = c.projectile ? Player() : nullptr;
+    hit.weapon = c.projectile ? &projectileStandIn : nullptr;
+    hit.weaponOwner = c.projectile ? Player() : nullptr;
     if (c.fatal) {
       char hex[32];
       std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(c.type));

@@ -12,6 +12,7 @@
 #include "game/ai/commands/GM_ShadelingShield.h"
 #include "game/ai/squads/GM_Squad.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/weapons/GM_WeaponBase2.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
 
@@ -70,7 +71,7 @@ gmDamageDetails Hit(gmCreatureBase* attacker, int type, float amount, int combo 
   d.attacker = attacker;
   d.hitType = type;
   d.amount = amount;
-  d.comboIndex = combo;
+  d.attackValue = combo;
   d.direction = mlVector3D(1, 0, 0);
   return d;
 }
@@ -113,15 +114,15 @@ TEST_F(Damage, ItsOwnHitsDirectOrByItsProjectileDoNothing) {
   gmDamageDetails own = Hit(&v, kMelee, 30.0f);
   v.TakeDamage(own);
   gmDamageDetails shot = Hit(&soldier, kMelee | 0x40, 30.0f);
-  int projectile = 0;
-  shot.projectile = &projectile;
-  shot.projectileOwner = &v;
+  gmWeaponBase2 projectile;
+  shot.weapon = &projectile;
+  shot.weaponOwner = &v;
   v.TakeDamage(shot);
   EXPECT_EQ(v.m_actor.GetHealth(), 100.0f);
   EXPECT_EQ(Count("SpawnImpact"), 0);
   EXPECT_EQ(v.GetPlanSize(), 0);
   // Another's shot is shown and taken.
-  shot.projectileOwner = &soldier;
+  shot.weaponOwner = &soldier;
   v.TakeDamage(shot);
   EXPECT_EQ(v.m_actor.GetHealth(), 70.0f);
   EXPECT_EQ(Count("SpawnImpact"), 1);
@@ -228,14 +229,14 @@ TEST_F(Damage, AnExplosiveKillingBlowThrowsTheBodyAwayFromTheAttacker) {
   Victim attacker(attackerBody, kGrunt, mlVector3D(-3.0f, 4.0f, 0.0f));
   Victim& v = MakeVictim(kGrunt, mlVector3D(0.0f, 0.0f, 0.0f));
   gmDamageDetails blast = Hit(nullptr, kExplosive, 150.0f);
-  int grenade = 0;
-  blast.projectile = &grenade;
-  blast.projectileOwner = &attacker;
+  gmWeaponBase2 grenade;
+  blast.weapon = &grenade;
+  blast.weaponOwner = &attacker;
   v.TakeDamage(blast);
   ASSERT_EQ(v.death.starts, 1);
   EXPECT_NEAR(v.death.last.direction.x, 0.6f, 1e-5f);
   EXPECT_NEAR(v.death.last.direction.y, -0.8f, 1e-5f);
-  EXPECT_EQ(v.death.last.force, 25.0f);
+  EXPECT_EQ(v.death.last.pushStrength, 25.0f);
   EXPECT_TRUE(v.IsStateFlagSet(gmCreatureAI::AISTATE_DYING | gmCreatureAI::AISTATE_ROBOT_FORM));
   EXPECT_EQ(morgue.GetDeathCount(1000.0f), 0) << "a death at time 0 never counts";
 }

@@ -85,7 +85,7 @@ class Robot : public ::testing::Test {
     damage.hitType = type;
     damage.amount = amount;
     damage.weaponType = weapon;
-    damage.force = force;
+    damage.pushStrength = force;
     damage.direction = direction;
     damage.position = mlVector3D(0.0f, 0.0f, 1.0f);
     return damage;

@@ -246,7 +246,7 @@ TEST_F(Ragdoll, HardImpactsHurtUpToATwentiethOfTheMaximumHealth) {
       EXPECT_EQ(host.damages[0].hitType, 0x4000) << "fall damage, which never pushes";
       EXPECT_EQ(host.damages[0].weaponType, 67);
       EXPECT_FLOAT_EQ(host.damages[0].direction.z, -1.0f);
-      EXPECT_FLOAT_EQ(host.damages[0].force, c.impact);
+      EXPECT_FLOAT_EQ(host.damages[0].pushStrength, c.impact);
     }
     ragdoll->SetAnyJointFixed(false);
     machine->SetState(0);

@@ -252,14 +252,14 @@ TEST_F(WeaponSystem, MeleeTuningIsBuiltWithItsGroupAndReadByBlow) {
 }
 
 TEST_F(WeaponSystem, UpdateFreesEndedShotsResetFreesEveryShotAndShutdownFreesEverything) {
-  std::vector<std::string> record;
-  gmCallRecord::SetRecord(&record);
   {
     gmWeaponSystem2 system;
     system.Startup();
     ASSERT_NE(system.GetAreaDamageSystem(), nullptr);
+    EXPECT_EQ(gmAreaDamageSystem::s_instance, system.GetAreaDamageSystem());
     EXPECT_EQ(system.GetAreaDamageSystem()->GetAreaCount(), 20);
     EXPECT_EQ(system.GetAreaDamageSystem()->GetMeleeHandlerCount(), 10);
+    EXPECT_NE(system.GetAreaDamageSystem()->GetMeleeHandler(9), nullptr);
     system.IncreaseWeaponCount(WT::WeaponType_MachineGun1, 1);
     system.IncreaseWeaponCount(WT::WeaponType_EMPBlast, 1);
     system.CreateWeaponGroup(0x1);
@@ -289,11 +289,9 @@ TEST_F(WeaponSystem, UpdateFreesEndedShotsResetFreesEveryShotAndShutdownFreesEve
     EXPECT_EQ(system.GetMeleeAttribute(WT::MeleeType_BriskoStandardAttack), nullptr);
     EXPECT_EQ(system.GetWeaponCount(WT::WeaponType_MachineGun1), 0);
     EXPECT_EQ(system.GetAreaDamageSystem(), nullptr);
+    EXPECT_EQ(gmAreaDamageSystem::s_instance, nullptr);
   }
-  gmCallRecord::SetRecord(nullptr);
   EXPECT_EQ(gmWeaponSystem2::s_instance, nullptr);
-  EXPECT_EQ(record.front(), "gmAreaDamageSystem::Startup 20 10");
-  EXPECT_EQ(record.back(), "gmAreaDamageSystem::Shutdown");
 }
 
 TEST_F(WeaponSystem, AManagerLentByATestTakesThePlaceOfTheBuiltOne) {

@@ -368,7 +368,7 @@ TEST_F(Actions, KnockDownsAndHitReactionsStartAsTheyAreMadeAndWaitForTheirComman
   gmDamageDetails details;
   details.amount = 12.0f;
   details.direction = mlVector3D(0, 1, 0);
-  details.force = 3.0f;
+  details.pushStrength = 3.0f;
   soldier.AddToPlan(gmAction_MeleeHitReaction::GetAction(&soldier, details));
   EXPECT_EQ(hit.GetStartCount(), 1);
   EXPECT_EQ(hit.GetImpulse().y, 3.0f);

@@ -1,0 +1,106 @@
+// The robot's melee in the headless game: on a disc copy where the robot arrives beside BoxC and the soldier
+// that walks round the box stands on its top, a step ahead of the robot and within the melee pick's cone, R1
+// picks it as the melee target and the robot enters its melee state (7); its first blow switches the damage
+// sphere on at the striking hand with the weapon system's first blow of melee type 0 (20), and the robot
+// returns to Idle when the melee animation ends. With the robot alone beside the box, the same button never
+// enters the melee state.
+#include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_TempDataRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace gameMeleeRunTest {
+
+// R1 tapped once the level has settled, and again inside the first blow's combo window (frames 12 to 18 of
+// the melee animation).
+constexpr const char* kMeleeScript = R"(0   0  -
+60  0  R1
+62  0  -
+75  0  R1
+77  0  -
+200 0  -
+)";
+
+// Warp gate 0 moved so that the robot arrives at (-1.9, -4), facing +x at BoxC's west corner, and soldier 50
+// (beyond BoxC on the sample disc) standing on the box's top (2 up) just inside that corner. The melee pick
+// measures from the robot's eye 4 above its feet and reaches 1.5 between target points: a soldier on the
+// ground beside the 1.8-high sample figure is below its cone.
+const tsDiscChange kGateBesideBoxC{"Levels/Sample/creature.tdb", "\t\tObjectId:       46\n\t\tNotDefault -16 1 0",
+                                   "\t\tObjectId:       46\n\t\tNotDefault -15.9 -4 0"};
+const tsDiscChange kSoldierOnBoxC{"Levels/Sample/creature.tdb", "\t\tObjectId:       50\n\t\tNotDefault 1.5 -7.5 0",
+                                  "\t\tObjectId:       50\n\t\tNotDefault -1 -4 2"};
+
+std::vector<std::string> Lines(const std::string& output, const std::string& prefix) {
+  std::vector<std::string> found;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
+  return found;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+  for (const std::string& l : lines)
+    if (l == line) return true;
+  return false;
+}
+
+// The melee script with the robot beside BoxC, alone and with the soldier on the box, side by side.
+std::vector<std::string> PlayBoth() {
+  tsTempDataRoot folders[2];
+  const std::vector<tsDiscChange> changes[2] = {{kGateBesideBoxC}, {kGateBesideBoxC, kSoldierOnBoxC}};
+  std::vector<std::string> commands;
+  for (int i = 0; i < 2; ++i) {
+    folders[i].Write("melee.pad", kMeleeScript);
+    EXPECT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folders[i].Folder(), changes[i]), "");
+    commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) + " --frames 400 --pad-script melee.pad 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(statuses[i], 0) << outputs[i];
+  return outputs;
+}
+
+TEST(GameMelee, R1BesideASoldierEntersTheMeleeStateAndItsComboEndsInIdle) {
+  const std::vector<std::string> outputs = PlayBoth();
+  const std::string kState = "gmMorphonActor: movement state ";
+  const std::vector<std::string> alone = Lines(outputs[0], kState);
+  for (const std::string& change : alone) EXPECT_EQ(change.find("-> 7"), std::string::npos) << change;
+  const std::vector<std::string> beside = Lines(outputs[1], kState);
+  ASSERT_TRUE(Contains(beside, "0 -> 7")) << outputs[1];
+  EXPECT_TRUE(Contains(beside, "7 -> 0")) << "the combo ends in Idle";
+  // The first blow's sphere: on the right hand, between the robot (-1.9, -4) and the soldier (-1, -4, 2).
+  const std::vector<std::string> spheres = Lines(outputs[1], "gmMorphonMeleeSphere: blow ");
+  ASSERT_FALSE(spheres.empty()) << outputs[1];
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  ASSERT_EQ(std::sscanf(spheres[0].c_str(), "0 of 20.00 on at %f %f %f", &x, &y, &z), 3) << spheres[0];
+  EXPECT_GT(x, -1.9f);
+  EXPECT_LT(x, -1.0f);
+  EXPECT_NEAR(y, -4.0f, 0.5f);
+  EXPECT_GT(z, 0.5f);
+  EXPECT_TRUE(Lines(outputs[0], "gmMorphonMeleeSphere: ").empty());
+}
+
+// The blows' damage reaches the soldier only through its hit-location volumes, which the melee sphere (of the
+// player's melee-weapon material) meets; without them the soldier offers the sphere nothing to strike.
+TEST(GameMelee, DISABLED_TheComboTakesTheMeleeDamageOffTheSoldier) {
+  const std::vector<std::string> outputs = PlayBoth();
+  const std::vector<std::string> blows = Lines(outputs[1], "gmMeleeAreaDamageCollisionHandler: melee 0 blow ");
+  ASSERT_FALSE(blows.empty()) << outputs[1];
+  // The first blow: melee type 0's first damage (20), heavy, off the light soldier's health.
+  float before = 0.0f, after = 0.0f;
+  ASSERT_EQ(
+      std::sscanf(blows[0].c_str(), "0 of 20.00 (hit type 4) on creature type 0x400, health %f -> %f", &before, &after),
+      2)
+      << blows[0];
+  EXPECT_LT(after, before);
+  EXPECT_TRUE(Lines(outputs[0], "gmMeleeAreaDamageCollisionHandler: ").empty());
+}
+
+}  // namespace gameMeleeRunTest
