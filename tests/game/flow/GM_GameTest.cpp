@@ -927,9 +927,9 @@ float Distance(const mlVector3D& a, const mlVector3D& b) {
   return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 
-// The level's creatures are suspended for the hub and resumed after it: player 0, walking with the stick held
-// up, stands still across the visit however long its creatures' frames run, and walks on after; the pad that
-// was vibrating stops.
+// A mission that ends warped out takes the game to the hub at once (no UI is up). The level's creatures are
+// suspended for the hub and resumed after it: player 0, walking with the stick held up, stands still across the
+// visit however long its creatures' frames run, and walks on after; the pad that was vibrating stops.
 TEST_F(InGameUI, AHubVisitHoldsTheWalkingCreaturesStillAndStopsTheVibration) {
   root.Write("creature.tmd", ts::SampleDataFile("creature.tmd"));
   root.Write("Levels/Sample/creature.tdb",
@@ -959,17 +959,26 @@ TEST_F(InGameUI, AHubVisitHoldsTheWalkingCreaturesStillAndStopsTheVibration) {
     return false;
   };
   ASSERT_TRUE(vibrating());
-  game.Suspend();
+  HubVisitProbe::status = 0;
+  gmMetaGame::GetEpisodeData()->SetMissionStatus(gmMetaGameEpisodeData::c_statusWarpedOut);
   Step(game);
   EXPECT_FALSE(game.IsHubRequested()) << "no UI was up: the hub ran";
+  EXPECT_NE(HubVisitProbe::status, 0u) << "the hub's executor ran";
   EXPECT_EQ(HubVisitProbe::status, static_cast<std::uint32_t>(gmCreatureBase::Status_Suspended));
   EXPECT_EQ(Distance(HubVisitProbe::after, HubVisitProbe::before), 0.0f) << "still across the visit";
   EXPECT_FALSE(vibrating());
   EXPECT_EQ(HubVisitProbe::walker->GetStatus(), static_cast<std::uint32_t>(gmCreatureBase::Status_Active));
 
+  gmMetaGame::GetEpisodeData()->SetMissionStatus(gmMetaGameEpisodeData::c_statusPlaying);
+  // Walking, not placed: a step a frame, and the steps add up.
   const mlVector3D back = HubVisitProbe::walker->GetPosition();
-  for (int i = 0; i < 10; ++i) Step(game);
-  EXPECT_GT(Distance(HubVisitProbe::walker->GetPosition(), back), 0.2f) << "walks on after the visit";
+  mlVector3D last = back;
+  for (int i = 0; i < 10; ++i) {
+    Step(game);
+    EXPECT_LT(Distance(HubVisitProbe::walker->GetPosition(), last), 0.5f) << "frame " << i;
+    last = HubVisitProbe::walker->GetPosition();
+  }
+  EXPECT_GT(Distance(last, back), 0.2f) << "walks on after the visit";
   game.Shutdown();
   HubVisitProbe::walker = nullptr;
 }
