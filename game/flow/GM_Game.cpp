@@ -37,7 +37,10 @@
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
+#include "game/effects/GM_DetailTextureManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
+#include "game/environment/GM_EcosystemManager.h"
+#include "foundation/util/UT_PerformanceCounterManager.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/player/GM_GizmiteFactory.h"
 #include "game/player/GM_PlayerManager.h"
@@ -68,6 +71,7 @@
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_SupersamplingRenderScheme.h"
 #include "graphics/device/GX_RenderScheme.h"
+#include "graphics/device/GX_Shader.h"
 #include "graphics/device/GX_RenderSurface.h"
 #include "graphics/device/GX_RenderSurfaceBlurEffects.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
@@ -210,7 +214,6 @@ int ConfigEnum(const char* label) {
 
 // A flush of the render device while it runs.
 void Flush(unsigned int flags) {
-  gmCallRecord::Note("Flush " + std::to_string(flags));
   gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance();
   if (device != nullptr && device->IsRunning()) device->Flush(flags);
 }
@@ -220,12 +223,10 @@ bool SoundStarted() {
 }
 
 void BeginSoundFrame() {
-  gmCallRecord::Note("sound BeginFrame");
   if (SoundStarted()) gmSoundSystem3::BeginFrame();
 }
 
 void EndSoundFrame() {
-  gmCallRecord::Note("sound EndFrame");
   if (SoundStarted()) gmSoundSystem3::EndFrame();
 }
 
@@ -261,6 +262,7 @@ void ShowBlackUntilTheFirstFrame() {
   device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kSkyColour));
 }
 
+// Steps whose service is still being built keep a record of the call.
 void Note(const char* call) {
   gmCallRecord::Note(call);
 }
@@ -289,11 +291,9 @@ void gmGame::SetPreGame(const PreGame& preGame) {
 void gmGame::StartWarpGateTransition() {
   if (s_warpGateTransitionRunning) return;
   if (gmGameImpl::ConfigBool("warpGateTransition", false)) {
-    gmGameImpl::Note("uberZipCommonManager::StealDMABuffers");
     uberZipCommonManager::StealDMABuffers();
     gmWarpTransitionEffect::Startup();
     gmWarpTransitionEffect::Start(c_warpEffectArena);
-    gmGameImpl::Note("uberZipCommonManager::LoadMemoryZips");
     uberZipCommonManager::LoadMemoryZips();
   } else {
     gmLoadingBar::Startup(1);
@@ -306,7 +306,6 @@ void gmGame::StopWarpGateTransition() {
   if (gmGameImpl::ConfigBool("warpGateTransition", false)) {
     gmWarpTransitionEffect::Stop();
     gmWarpTransitionEffect::Shutdown();
-    gmGameImpl::Note("uberZipCommonManager::RestoreDMABuffers");
     uberZipCommonManager::RestoreDMABuffers();
   } else {
     gmLoadingBar::Shutdown(false);
@@ -325,8 +324,7 @@ void gmGame::Startup() {
   m_gameClock->SetTickDuration(m_timeStep);
   m_simulationFrameCounter = 0;
   g_gmHackSimulationFrameCounter = 0;
-  Note("gxShaderContextSource");
-  Note("shRandomGenerator::SetSeed");
+  m_shaderContextSource = new gxShaderContextSource<int>(&m_simulationFrameCounter);
   SeedRandomGenerator();
   if (gmMetaGame::GetGameMode() == 0) gmMetaGame::SetGameMode(1);
   StartConstructionPhase("Loading bar");
@@ -378,24 +376,18 @@ void gmGame::Startup1() {
   gmEventSystem::Startup();
   Flush(kFlushLoading);
   StartConstructionPhase("Dependancy manager");
-  Note("gmDependancyManager");
   if (gmDependancyManager::s_instance == nullptr) new gmDependancyManager;
   Flush(kFlushLoading);
   StartConstructionPhase("gxxEffectManager");
   gxxEffectManager::Startup();
-  Note("gmOcclusionManager::Startup");
   gmOcclusionManager::Startup();
-  Note("gmObserverVolumeManager::Startup");
   gmObserverVolumeManager::Startup();
-  Note("gmDetailTextureManager");
+  if (gmDetailTextureManager::s_instance == nullptr) new gmDetailTextureManager;
   Flush(kFlushLoading);
   StartConstructionPhase("Creating scene/viewport/camera/display");
   m_scene = new gxScene;
-  Note("gmDetailLevels::Startup");
   gmDetailLevels::Startup();
-  Note("gmLevelStream::Startup");
   gmLevelStream::Startup();
-  Note("gmGizmiteFactory::Startup");
   gmGizmiteFactory::Startup();
   Flush(kFlushLoading);
 }
@@ -408,24 +400,20 @@ void gmGame::Startup2() {
   gmVisualEnvironmentState::Startup();
   gmVisualEnvironmentState::s_instance->LoadState(directory);
   StartConstructionPhase("Startup shadow manager...");
-  Note("gmShadowManager::Startup");
   (new gmShadowManager)->Startup();
   StartConstructionPhase("Startup ecosystem manager...");
-  Note("gmEcosystemManager_Startup");
-  Note("gmModelArchive");
+  gmEcosystemManager_Startup();
   m_modelArchive = new gmModelArchive;
   StartConstructionPhase("Startup Particle Pipeline Manager...");
   Flush(kFlushLoading);
-  Note("gmParticlePipelineManager::Startup");
+  gmCallRecord::Note("gmParticlePipelineManager::Startup");
   Flush(kFlushLoading);
   StartConstructionPhase("Startup view manager...");
   m_viewManager = new gmViewManager;
   m_viewManager->CreateView(ConfigInteger("numPlayers", 1), m_scene);
   Flush(kFlushLoading);
-  Note("gmCameraScriptOptions::Startup");
   gmCameraScriptOptions::Startup();
   Flush(kFlushLoading);
-  Note("gmCameraRegionManager::Startup");
   {
     // The regions are read from the level's own folder.
     const utDirectoryContext level(utDirectoryContext::Context_Episode, directory);
@@ -433,10 +421,9 @@ void gmGame::Startup2() {
   }
   if (gxDisplayList* list = gxSceneDisplay::GetDefaultDisplayList()) list->Reserve(kDefaultDisplayListEntries);
   StartConstructionPhase("Startup Collision Manager...");
-  Note("gmCollisionManager::Startup");
   gmCollisionManager::Startup();
   Flush(kFlushLoading);
-  Note("gmFMVSystem::Startup");
+  gmCallRecord::Note("gmFMVSystem::Startup");
   Flush(kFlushLoading);
   StartConstructionPhase("Startup Effects management phase one...");
   Startup_EffectsManagementPhaseOne();
@@ -478,13 +465,10 @@ void gmGame::Startup2() {
     if (textures != nullptr) textures->SetClassForNewTextures(savedClass);
   }
   anAnimationManager::Startup(500, 50, 50);
-  Note("anAnimationEffect::Startup");
   StartConstructionPhase("Startup Weapons...");
-  Note("gmWeaponSystem2::Startup");
   if (gmWeaponSystem2::s_instance == nullptr) new gmWeaponSystem2;
   gmWeaponSystem2::s_instance->Startup();
   StartConstructionPhase("Resolving level dependancies...");
-  Note("gmDependancyManager::ResolveLevelDependancies");
   gmDependancyManager::s_instance->ResolveLevelDependancies();
   StartConstructionPhase("Startup Level Manager...");
   m_levelManager = new gmLevelManager;
@@ -502,35 +486,31 @@ void gmGame::CreateDownsampleSurfaces() {
 void gmGame::Startup_EffectsManagementPhaseOne() {
   using namespace gmGameImpl;
   gmImmediate::Startup();
-  Note("gmCreatureEffectsManager::Startup");
   gmCreatureEffectsManager::Startup();
-  Note("gmCreatureEffectsManager::CreateDownsampleSurface 256 16");
   CreateDownsampleSurfaces();
-  Note("gmFullScreenEffectsManager::Startup");
-  Note("gmEffectsManager::StartupPhaseOne");
+  gmFullScreenEffectsManager::GetInstance().Reset();
+  gmCallRecord::Note("gmEffectsManager::StartupPhaseOne");
   // The level's scheduled objects (its decal layers) by the distribution table for the episode.
   gmScheduledObjectArchive::StartupForLevel(gmMetaGame::GetEpisodeData()->GetEpisode());
-  Note("gmEffectSystem::StartupPhaseOne");
-  Note("utNoise::Startup");
+  gmCallRecord::Note("gmEffectSystem::StartupPhaseOne");
+  // The noise table's refill takes 256 draws of the shell's shared generator: it waits until the level's
+  // random-driven runs (the soldiers' cover choices, the pictures) are set against the sequence it leaves.
+  gmCallRecord::Note("utNoise::Startup");
 }
 
 void gmGame::Startup3() {
   using namespace gmGameImpl;
-  Note("gmIncidentalScene::Startup3");
   if (gmIncidentalSceneInGame* incidentals = m_levelManager->GetIncidentalSceneInGame()) incidentals->Startup3();
   StartConstructionPhase("Startup animation manager/animation events");
   gmAnimationManager::Startup(m_scene);
   StartConstructionPhase("Resolving actor dependancies...");
-  Note("ResolveActorDependancies");
   gmDependancyManager::s_instance->ResolveActorDependancies();
   m_levelManager->Startup_InitWeapons();
   m_levelManager->Startup_CreatureSystem();
   StartConstructionPhase("Startup birdies ...");
   gmBirdies_Startup(gmMetaGame::GetEpisodeData()->GetEpisodeDirectoryName().c_str());
   StartConstructionPhase("Resolving gizmite pickup weapon depenancies...");
-  Note("ResolvePostCreatureStartupGizmiteDependancies");
   gmDependancyManager::s_instance->ResolvePostCreatureStartupGizmiteDependancies();
-  Note("gmWeaponSystem2::CreateWeaponGroup 1");
   gmWeaponSystem2::s_instance->CreateWeaponGroup(1);
   m_levelManager->Startup_CutSceneSystem();
   m_levelManager->CompileIncidentalStateBlocks();
@@ -539,14 +519,14 @@ void gmGame::Startup3() {
     qorFatalErrorMinimal();
   }
   StartConstructionPhase("Startup Effects management : Phase 2");
-  Note("gmEffectsManager::StartupPhaseTwo");
+  gmCallRecord::Note("gmEffectsManager::StartupPhaseTwo");
   // The level's glare starts from the effect's own settings, whatever the screens before it left in force.
   gxRenderSurfaceBlurEffects::RestoreDefaultSettings();
   gxRenderSurfaceBlurEffects::g_enableBlurEffects = ConfigBool("sunGlareEffectsEnabled", false);
   StartConstructionPhase("Startup Surface Impacts...");
-  Note("gmSurfaceImpactManager");
+  gmCallRecord::Note("gmSurfaceImpactManager");
   StartConstructionPhase("Startup DDFX : Phase 2");
-  Note("gmEffectSystem::StartupPhaseTwo");
+  gmCallRecord::Note("gmEffectSystem::StartupPhaseTwo");
   if (gmVisualEnvironmentState::s_instance != nullptr) gmVisualEnvironmentState::s_instance->ApplyFog(m_scene);
   int displayListMemory = gmMetaGame::GetEpisodeData()->GetEpisode() == kEpisodeWithLargeDisplayLists
                               ? c_displayListMemoryEpisode7
@@ -556,7 +536,6 @@ void gmGame::Startup3() {
   // 22 of its 75 blocks; four held 88 and stopped the first frame).
   if (m_viewManager != nullptr)
     displayListMemory *= std::clamp(m_viewManager->GetViewCount(), 1, gmViewManager::c_maxViews);
-  gmCallRecord::Note("gmDisplayListMemoryManager::Startup " + std::to_string(displayListMemory));
   gmDisplayListMemoryManager::Startup(static_cast<unsigned int>(displayListMemory));
   m_autosaveCallback.Initialise("GM_AUTOSAVE", this, &gmGame::AutosaveCallback);
   m_autosaveCallback.Wait(true);
@@ -585,7 +564,7 @@ void gmGame::Shutdown() {
   StartWarpGateTransition();
   qorPerformanceManagerSetMode(kPerformanceModeLoading);
   StartDestructionPhase("Destruction Begun");
-  Note("gmFMVSystem::Shutdown");
+  gmCallRecord::Note("gmFMVSystem::Shutdown");
   delete m_fader;
   m_fader = nullptr;
   delete m_letterbox;
@@ -606,21 +585,19 @@ void gmGame::Shutdown() {
   StartDestructionPhase("Destroying Animation Manager");
   gmAnimationManager::Shutdown();
   StartDestructionPhase("Destroying Weapon System...");
-  Note("gmWeaponSystem2::Shutdown");
   if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->Shutdown();
   delete gmWeaponSystem2::s_instance;
   StartDestructionPhase("Destroying Surface Impacts...");
   StartDestructionPhase("Destroying Effects / managers");
   gmScheduledObjectArchive::Shutdown();
   gmCreatureEffectsManager::Shutdown();
-  Note("utNoise::Shutdown");
+  gmCallRecord::Note("utNoise::Shutdown");
   StartDestructionPhase("Destroying RE Car Physics Manager...");
   if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Shutdown();
   delete m_carPhysicsManager;
   m_carPhysicsManager = nullptr;
   reSetGameServices(nullptr);
   StartDestructionPhase("Destroying collision Manager...");
-  Note("gmCollisionManager::Shutdown");
   if (gmCollisionManager::IsStartedUp()) gmCollisionManager::Shutdown();
   StartDestructionPhase("Destroying Scene Tree Manager");
   gmLevelStream::Shutdown();
@@ -629,14 +606,13 @@ void gmGame::Shutdown() {
   delete m_sceneTreeManager;
   m_sceneTreeManager = nullptr;
   StartDestructionPhase("Destroying shadow and ecosystem managers");
-  Note("gmEcosystemManager_Shutdown");
+  gmEcosystemManager_Shutdown();
   if (gmShadowManager* shadows = gmShadowManager::s_instance) {
     shadows->Shutdown();
     delete shadows;
   }
   gmVisualEnvironmentState::Shutdown();
   StartDestructionPhase("Destroying camera/display/viewport/scene");
-  Note("gmCameraScriptOptions::Shutdown");
   if (gmCameraScriptOptions::GetInstance() != nullptr) gmCameraScriptOptions::Shutdown();
   if (gmCameraRegionManager* regions = gmCameraRegionManager::GetInstance()) {
     regions->Shutdown();
@@ -645,11 +621,14 @@ void gmGame::Shutdown() {
   StartDestructionPhase("Destroying view manager..");
   delete m_viewManager;
   m_viewManager = nullptr;
+  delete m_shaderContextSource;
+  m_shaderContextSource = nullptr;
   delete m_scene;
   m_scene = nullptr;
   gmDetailLevels::Shutdown();
   gmOcclusionManager::Shutdown();
   gmObserverVolumeManager::Shutdown();
+  delete gmDetailTextureManager::s_instance;
   anAnimationManager::Shutdown();
   gxxEffectManager::Shutdown();
   StartDestructionPhase("Destroying Dependancy manager");
@@ -672,7 +651,6 @@ void gmGame::Shutdown() {
   // The loading bar draws its corner pictures from the executor's texture archive: it ends before they go.
   StopWarpGateTransition();
   gmExecutor::Shutdown();
-  Note("gmDisplayListMemoryManager::Shutdown");
   gmDisplayListMemoryManager::Shutdown();
   StartDestructionPhase("Destruction Complete");
 }
@@ -762,39 +740,35 @@ bool gmGame::Update() {
   const bool ok = gmExecutor::Update();
   if (!m_exitRequested && !m_exiting) gmMetaGame::Update(dt * m_simulationTimeScale);
   if (!ok) return false;
-  Note("utPerformanceCounterManager::ResetSimulationCounters");
+  utPerformanceCounterManager::ResetSimulationCounters();
   BeginSoundFrame();
   if (IsRunning()) {
     ++m_simulationFrameCounter;
     g_gmHackSimulationFrameCounter = m_simulationFrameCounter;
     plCollisionProfiler::BeginFrame();
   }
-  Note("gmFMVSystem::Update");
+  gmCallRecord::Note("gmFMVSystem::Update");
   if (IsRunning()) {
     gxxEffectManager::Update(simulationTime);
-    Note("gmEffectsManager::Update");
+    gmCallRecord::Note("gmEffectsManager::Update");
     gmAnimationManager::Update(simulationTime);
     if (m_levelManager != nullptr) m_levelManager->Update(simulationTime);
-    Note("gmWeaponSystem2::Update");
     if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->Update(simulationTime);
     if (m_gameClock != nullptr) m_gameClock->Tick();
     gmLevelStream::Update();
   }
   if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) sound->Update(soundTime);
-  Note("gmSoundSystem3::Update");
   if (IsRunning()) {
     if (m_carPhysicsManager != nullptr) m_carPhysicsManager->Update(simulationTime);
-    Note("gmCollisionManager::Update");
     if (gmCollisionManager::IsStartedUp()) gmCollisionManager::Update(simulationTime);
     if (gmWeaponSystem2* weapons = gmWeaponSystem2::s_instance) {
       weapons->UpdateEffects();
       if (gmAreaDamageSystem* areas = weapons->GetAreaDamageSystem()) areas->CleanupAfterCallbacks();
     }
-    Note("gmDataDrivenEffectSystem::Update");
+    gmCallRecord::Note("gmDataDrivenEffectSystem::Update");
     if (m_carPhysicsManager != nullptr) m_carPhysicsManager->PostCollisionUpdate();
   }
   if (m_viewManager != nullptr) m_viewManager->Update(viewTime);
-  Note("gmViewManager::Update");
   PublishSunWithoutTrees();
   if (gxxWaterEffect* water = gxxWaterEffect::s_instance)
     water->SetTimeStep(m_pauseState == PauseState_None ? simulationTime : 0.0f);
@@ -803,7 +777,6 @@ bool gmGame::Update() {
   if (m_fader != nullptr) m_fader->Update(dt);
   if (m_letterbox != nullptr) m_letterbox->Update(dt);
   gmFullScreenEffectsManager::GetInstance().Update(dt);
-  Note("gmFullScreenEffectsManager::Update");
   if (IsRunning()) plCollisionProfiler::EndFrame();
   if (m_hubRequested) {
     if (m_ui != nullptr && m_ui->IsActive()) {
@@ -839,6 +812,7 @@ void gmGame::Render() {
   if (device != nullptr) device->BeginFrame();
   gmRenderStateManager* states = gmRenderStateManager::GetInstance();
   if (states != nullptr) states->BeginFrame();
+  utPerformanceCounterManager::ResetRenderCounters();
   // The sub-scenes' surfaces first, so that the views can draw what they hold this frame.
   for (gmSubScene* subScene : m_subScenes)
     if (subScene != nullptr) subScene->UpdateRenderSurface(true);
@@ -914,7 +888,6 @@ void gmGame::RunHQ() {
   gmCreatureSystem::SuspendAll(c_hubSuspendedCreatureTypes);
   EndSoundFrame();
   gmAnimationManager::Suspend();
-  Note("gmWeaponSystem2::Reset");
   if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->Reset();
   Flush(kFlushLoading);
   const bool hasPreGame = s_preGame.start != nullptr && s_preGame.execute != nullptr && s_preGame.finish != nullptr;

@@ -20,6 +20,7 @@ class gmScreenFader;
 class gmUIInGame;
 class gmViewManager;
 class gxScene;
+class gxShaderContextSourceBase;
 class reCarPhysicsManager;
 
 class gmGame : public gmExecutor {
@@ -96,6 +97,7 @@ class gmGame : public gmExecutor {
 
   // Frames simulated while running; the drawing layer reads it as g_gmHackSimulationFrameCounter.
   int GetSimulationFrameCounter() const { return m_simulationFrameCounter; }
+  gxShaderContextSourceBase* GetShaderContextSource() const { return m_shaderContextSource; }
   // The world's +Z; with planetary gravity, away from the world's origin (+Z at the origin).
   mlVector3D GetUpVector(const mlVector3D& position) const;
   void SetPlanetaryGravity(bool on) { m_planetaryGravity = on; }
@@ -165,6 +167,8 @@ class gmGame : public gmExecutor {
   float m_pendingSimulationTimeScale = 1.0f;
   float m_pendingSoundTimeScale = 1.0f;
   int m_simulationFrameCounter = 0;
+  // Shows the simulation frame counter to the shaders.
+  gxShaderContextSourceBase* m_shaderContextSource = nullptr;
   gmScreenFader* m_fader = nullptr;
   gmLetterboxBars* m_letterbox = nullptr;
   gmGameTime* m_gameClock = nullptr;

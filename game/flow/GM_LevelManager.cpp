@@ -480,11 +480,9 @@ void gmLevelManager::CompileIncidentalStateBlocks() {
 }
 
 void gmLevelManager::Suspend() {
-  gmCallRecord::Note("gmLevelManager::Suspend");
   if (m_levelModel != nullptr) m_levelModel->Suspend();
 }
 
 void gmLevelManager::Resume() {
-  gmCallRecord::Note("gmLevelManager::Resume");
   if (m_levelModel != nullptr) m_levelModel->Resume();
 }

@@ -2,7 +2,6 @@
 
 #include "files/PK_File.h"
 #include "foundation/support/QOR_TimeMark.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/render/GM_RenderStateManager.h"
 #include "game/render/GM_TextureArchive.h"
 #include "graphics/device/GX_Immediate.h"
@@ -92,7 +91,6 @@ void gmLoadingBar::FlushAudioFrame() {
 
 void gmLoadingBar::Startup(gmLoadingBarSection section) {
   if (s_started) return;
-  gmCallRecord::Note("gmLoadingBar::Startup " + std::to_string(section));
   SetSupersamplingMode(kSupersamplingLoading);
   float width = 640.0f;
   float height = 448.0f;
@@ -178,7 +176,6 @@ void gmLoadingBar::Render(int bytesRead) {
 
 void gmLoadingBar::Shutdown(bool keepDisplayState) {
   if (!s_started) return;
-  gmCallRecord::Note("gmLoadingBar::Shutdown");
   gxPerformanceManager::SetSwitch(gxPerformanceSwitch_WaitForVerticalBlank, true);
   for (int i = 0; i < c_forcedFrames; ++i) {
     s_forcerender = true;

@@ -392,7 +392,6 @@ void gmMetaGame::RunState(int state, bool fromUpdate, float dt) {
         m_state = State_MissionOver;
       } else if (status == gmMetaGameEpisodeData::c_statusWarpedOut) {
         SetFadeLevel(1.0f);
-        Note("gmGame::Suspend");
         if (gmGame* game = Game()) game->Suspend();
         m_state = State_StartPlaying;
       }

@@ -9,7 +9,19 @@
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_DemoDiscSegmentManager.h"
 #include "game/flow/GM_DependancyManager.h"
+#include "game/flow/GM_GameTime.h"
+#include "game/flow/GM_InputManager.h"
+#include "game/flow/GM_InputPortData.h"
+#include "game/actors/GM_CreatureSystem.h"
 #include "game/flow/GM_LetterboxBars.h"
+#include "game/flow/GM_LoadingBar.h"
+#include "game/flow/GM_UberZipCommonManager.h"
+#include "game/flow/GM_WarpTransitionEffect.h"
+#include "game/effects/GM_DetailTextureManager.h"
+#include "game/environment/GM_EcosystemManager.h"
+#include "game/environment/GM_FullScreenEffectsManager.h"
+#include "game/render/GM_DisplayListMemoryManager.h"
+#include "graphics/device/GX_Shader.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
@@ -214,6 +226,13 @@ TEST_F(GameExecutor, StartupAndShutdownRunTheirPhasesInOrder) {
   EXPECT_EQ(gmWeaponSystem2::s_instance->GetWeaponCount(gmWeaponTypes::WeaponType_MachineGun1S), 1);
   EXPECT_EQ(gmWeaponSystem2::s_instance->GetCreatedGroups(), 7);
   EXPECT_EQ(gmWeaponSystem2::s_instance->GetCreateCalls(), 2);
+  // The managers that live as long as the level.
+  EXPECT_NE(gmDetailTextureManager::s_instance, nullptr);
+  EXPECT_NE(gmEcosystemManager::s_instance, nullptr);
+  ASSERT_NE(game.GetShaderContextSource(), nullptr);
+  const int* counter = static_cast<const int*>(game.GetShaderContextSource()->GetDataPointer());
+  game.Update();
+  EXPECT_EQ(*counter, 1) << "the shaders see the simulation frame counter";
 
   calls.clear();
   game.Shutdown();
@@ -243,8 +262,10 @@ TEST_F(GameExecutor, StartupAndShutdownRunTheirPhasesInOrder) {
   EXPECT_FALSE(gmEventSystem::IsStarted());
   EXPECT_EQ(gmDependancyManager::s_instance, nullptr);
   EXPECT_EQ(gmWeaponSystem2::s_instance, nullptr);
-  // Without a loading screen showing, two double flushes go before it starts.
-  EXPECT_EQ(Count("Flush 2"), 2);
+  EXPECT_EQ(gmDetailTextureManager::s_instance, nullptr);
+  EXPECT_EQ(gmEcosystemManager::s_instance, nullptr);
+  EXPECT_EQ(game.GetShaderContextSource(), nullptr);
+  EXPECT_EQ(gmDisplayListMemoryManager::GetInstance(), nullptr);
 }
 
 TEST_F(GameExecutor, TheLoadingScreenIsTheWarpTunnelOrTheBarAndStartsOnce) {
@@ -253,21 +274,24 @@ TEST_F(GameExecutor, TheLoadingScreenIsTheWarpTunnelOrTheBarAndStartsOnce) {
     ts::GameConfigChanges changes;
     changes.values["warpGateTransition"] = warp ? "true" : "false";
     Configure(changes);
-    calls.clear();
-    gmGame::StartWarpGateTransition();
-    gmGame::StartWarpGateTransition();
-    EXPECT_TRUE(gmGame::IsWarpGateTransitionRunning());
-    gmGame::StopWarpGateTransition();
-    gmGame::StopWarpGateTransition();
-    EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
-    const std::vector<std::string> tunnel = {
-        "uberZipCommonManager::StealDMABuffers", "gmWarpTransitionEffect::Startup",
-        "gmWarpTransitionEffect::Start 20971520",  "uberZipCommonManager::LoadMemoryZips",
-        "gmWarpTransitionEffect::Stop",            "gmWarpTransitionEffect::Shutdown",
-        "uberZipCommonManager::RestoreDMABuffers",
-    };
-    const std::vector<std::string> bar = {"gmLoadingBar::Startup 1", "gmLoadingBar::Shutdown"};
-    EXPECT_EQ(calls, warp ? tunnel : bar);
+    for (int start = 0; start < 2; ++start) {
+      gmGame::StartWarpGateTransition();
+      EXPECT_TRUE(gmGame::IsWarpGateTransitionRunning());
+      // The bar borrows nothing (the tunnel borrows the DMA buffers of a running device, which this run lacks).
+      EXPECT_FALSE(uberZipCommonManager::IsBorrowed());
+      EXPECT_EQ(gmWarpTransitionEffect::IsRunning(), warp);
+      EXPECT_EQ(gmLoadingBar::IsShowing(), !warp);
+      if (!warp) {
+        EXPECT_EQ(gmLoadingBar::GetSection(), 1);
+      }
+    }
+    for (int stop = 0; stop < 2; ++stop) {
+      gmGame::StopWarpGateTransition();
+      EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
+      EXPECT_FALSE(uberZipCommonManager::IsBorrowed());
+      EXPECT_FALSE(gmWarpTransitionEffect::IsRunning());
+      EXPECT_FALSE(gmLoadingBar::IsShowing());
+    }
     utGameConfig::Shutdown();
     dbDictionaryManager::FlushUnusedDictionaries(true);
   }
@@ -322,8 +346,9 @@ TEST_F(GameExecutor, ALoadingScreenStartedBeforeTheGameIsTakenOverAndStopped) {
   gmGame::StartWarpGateTransition();
   gmGame game;
   game.Startup();
-  EXPECT_EQ(Count("uberZipCommonManager::StealDMABuffers"), 1) << "a double steal borrows once";
   EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());
+  EXPECT_FALSE(uberZipCommonManager::IsBorrowed()) << "the DMA buffers went back with the screen";
+  EXPECT_FALSE(gmWarpTransitionEffect::IsRunning());
   game.Shutdown();
 }
 
@@ -335,8 +360,9 @@ TEST_F(GameExecutor, DisplayListMemoryIsLargerInEpisode7) {
     gmMetaGame::GetEpisodeData()->SetEpisode(episode);
     gmGame game;
     game.Startup();
-    EXPECT_TRUE(Has(episode == 7 ? "gmDisplayListMemoryManager::Startup 512000"
-                                  : "gmDisplayListMemoryManager::Startup 307200"));
+    // 512,000 bytes or 307,200 in blocks of 4,076 payload bytes.
+    ASSERT_NE(gmDisplayListMemoryManager::GetInstance(), nullptr);
+    EXPECT_EQ(gmDisplayListMemoryManager::GetInstance()->GetBlockCount(), episode == 7 ? 125 : 75);
     game.Shutdown();
   }
 }
@@ -503,15 +529,18 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
   EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
 
   const float fadeBefore = game.GetScreenFader()->GetFadeLevel();
+  const int ticksBefore = gmGameTime::s_instance->GetTickCount();
+  gmFullScreenEffectsManager::GetInstance().GetLensFilter().SetLevel(1.0f, 1.0f);
+  const float filterBefore = gmFullScreenEffectsManager::GetInstance().GetLensFilter().GetLevel();
   const std::vector<std::string> paused = Frame(game);
   EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_Movie);
   EXPECT_EQ(game.GetSimulationFrameCounter(), 1) << "the counter holds while paused";
   EXPECT_EQ(g_gmHackSimulationFrameCounter, 1);
-  for (const char* still : {"gmFMVSystem::Update", "gmSoundSystem3::Update", "gmViewManager::Update",
-                            "gmUIInGame::Update", "gmFullScreenEffectsManager::Update"})
-    EXPECT_TRUE(Called(paused, still)) << still;
-  for (const char* stopped : {"gmEffectsManager::Update", "gmWeaponSystem2::Update", "gmCollisionManager::Update"})
-    EXPECT_FALSE(Called(paused, stopped)) << stopped;
+  EXPECT_EQ(gmGameTime::s_instance->GetTickCount(), ticksBefore) << "the game clock holds while paused";
+  EXPECT_TRUE(Called(paused, "gmUIInGame::Update"));
+  EXPECT_NE(gmFullScreenEffectsManager::GetInstance().GetLensFilter().GetLevel(), filterBefore)
+      << "the full-screen effects still move on";
+  gmFullScreenEffectsManager::GetInstance().Reset();
   EXPECT_LT(game.GetScreenFader()->GetFadeLevel(), fadeBefore) << "the fader still fades";
   EXPECT_FALSE(game.Pause(gmGame::PauseState_InGameScreen)) << "a pause is in force";
   EXPECT_FALSE(game.UnPause(gmGame::PauseState_InGameScreen)) << "not the kind in force";
@@ -520,7 +549,7 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
   const std::vector<std::string> running = Frame(game);
   EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
   EXPECT_EQ(game.GetSimulationFrameCounter(), 2);
-  EXPECT_TRUE(Called(running, "gmEffectsManager::Update"));
+  EXPECT_EQ(gmGameTime::s_instance->GetTickCount(), ticksBefore + 1) << "the clock ticks again";
   game.Shutdown();
 }
 
@@ -536,9 +565,10 @@ TEST_F(GameExecutor, AnExitStopsTheSimulationFadesHalfASecondAndEnds) {
   EXPECT_EQ(game.GetScreenFader()->GetFadeTarget(), 1.0f);
   int frames = 1;
   while (game.GetExecutionState() == gmExecutor::State_Running && frames < 100) {
-    const std::vector<std::string> exiting = Frame(game);
+    const int ticks = gmGameTime::s_instance->GetTickCount();
+    Frame(game);
     EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_StartPlaying) << "the meta game is not updated";
-    EXPECT_FALSE(Called(exiting, "gmEffectsManager::Update"));
+    EXPECT_EQ(gmGameTime::s_instance->GetTickCount(), ticks) << "the game clock holds while exiting";
     EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_None);
     ++frames;
   }
@@ -569,12 +599,13 @@ TEST_F(GameExecutor, TheQuitCombinationSkipsTheRestOfTheFrameWithoutASoundFrame)
   gmGame game;
   game.Startup();
   GameTestShell::quit = true;
+  const float fade = game.GetScreenFader()->GetFadeLevel();
   const std::vector<std::string> frame = Frame(game);
   EXPECT_EQ(game.GetExecutionState(), gmExecutor::State_Quit);
   EXPECT_EQ(gmMetaGame::GetCurrentState(), gmMetaGame::State_Playing) << "the meta game's update ran";
-  EXPECT_FALSE(Called(frame, "sound BeginFrame"));
-  EXPECT_FALSE(Called(frame, "sound EndFrame"));
-  EXPECT_FALSE(Called(frame, "gmViewManager::Update"));
+  EXPECT_FALSE(Called(frame, "gmUIInGame::Update"));
+  EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), fade) << "the fader's update was skipped";
+  EXPECT_EQ(gmGameTime::s_instance->GetTickCount(), 0);
   EXPECT_EQ(game.GetSimulationFrameCounter(), 0);
   GameTestShell::quit = false;
   game.Shutdown();
@@ -763,8 +794,6 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     // Made under the loading screen, run without it, taken down under it again.
     EXPECT_EQ(GameHubRun::loadingScreen, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(std::count(GameHubRun::visibleDuring.begin(), GameHubRun::visibleDuring.end(), true), 0);
-    EXPECT_TRUE(Has("gmLevelManager::Suspend"));
-    EXPECT_EQ(Has("gmLevelManager::Resume"), !reload);
     // The level's animation file went with the hub and came back with the level, player 0's walker with it.
     EXPECT_EQ(gmAnimationManager::GetLevelAnimationNodes().size(), reload ? 0u : 1u);
     EXPECT_EQ(gmPlayerManager::GetPlayerCreature(0)->HasActor(), !reload);
@@ -888,6 +917,84 @@ TEST_F(InGameUI, ShutdownFreesTheUITexturesByClass) {
   EXPECT_EQ(archive->GetTextureClass(other), 0);
   game.GetUI()->Startup(2, false);
   game.Shutdown();
+}
+
+// What a hub visit leaves of player 0: its status and place as the hub's executor starts, and its place after
+// a second of the creatures' frames run inside the visit.
+struct HubVisitProbe {
+  static inline gmCreatureBase* walker = nullptr;
+  static inline std::uint32_t status = 0;
+  static inline mlVector3D before;
+  static inline mlVector3D after;
+  static void* Start(void*) { return &walker; }
+  static void Execute(void*) {
+    status = walker->GetStatus();
+    before = walker->GetPosition();
+    for (int i = 0; i < 30; ++i) gmCreatureSystem::Update(1.0f / 30.0f);
+    after = walker->GetPosition();
+  }
+  static bool Finish(void*) { return false; }
+};
+
+float Distance(const mlVector3D& a, const mlVector3D& b) {
+  const mlVector3D d(a.x - b.x, a.y - b.y, a.z - b.z);
+  return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+}
+
+// A mission that ends warped out takes the game to the hub at once (no UI is up). The level's creatures are
+// suspended for the hub and resumed after it: player 0, walking with the stick held up, stands still across the
+// visit however long its creatures' frames run, and walks on after; the pad that was vibrating stops.
+TEST_F(InGameUI, AHubVisitHoldsTheWalkingCreaturesStillAndStopsTheVibration) {
+  root.Write("creature.tmd", ts::SampleDataFile("creature.tmd"));
+  root.Write("Levels/Sample/creature.tdb",
+             "3507\n~IncludedFiles\n{\n\t\"creature.tmd\"\n}\n~FileDictionary\n{\n}\n~Instances\n{\n}\n");
+  gmGame::SetPreGame({&HubVisitProbe::Start, &HubVisitProbe::Execute, &HubVisitProbe::Finish, nullptr});
+  // The creatures' frame sorts them by the view's frustum, which asks the device's pixel shape.
+  tsRecordingDevice device;
+  device.displayModeInfo.pixelAspectRatio = 1.0f;
+  gmGame game;
+  game.Startup();
+  ASSERT_TRUE(gmCreatureSystem::IsStarted());
+  HubVisitProbe::walker = gmPlayerManager::GetPlayerCreature(0);
+  ASSERT_NE(HubVisitProbe::walker, nullptr);
+  pad.pads.pads[0].axes[2] = 128;
+  pad.pads.pads[0].axes[3] = 0x00;
+  for (int i = 0; i < 20; ++i) Step(game);
+  const mlVector3D walking = HubVisitProbe::walker->GetPosition();
+  for (int i = 0; i < 10; ++i) Step(game);
+  ASSERT_GT(Distance(HubVisitProbe::walker->GetPosition(), walking), 0.2f) << "mid-walk before the visit";
+
+  gmInputManager* input = gmInputManager::GetInstance();
+  input->Vibrate(0, 1.0f, 30.0f);
+  const auto vibrating = [input] {
+    const gmInputVibration* slots = input->GetPortData().m_vibration;
+    for (int i = 0; slots != nullptr && i < gmInputPortData::c_vibrationSlots; ++i)
+      if (slots[i].strength > 0.0f) return true;
+    return false;
+  };
+  ASSERT_TRUE(vibrating());
+  HubVisitProbe::status = 0;
+  gmMetaGame::GetEpisodeData()->SetMissionStatus(gmMetaGameEpisodeData::c_statusWarpedOut);
+  Step(game);
+  EXPECT_FALSE(game.IsHubRequested()) << "no UI was up: the hub ran";
+  EXPECT_NE(HubVisitProbe::status, 0u) << "the hub's executor ran";
+  EXPECT_EQ(HubVisitProbe::status, static_cast<std::uint32_t>(gmCreatureBase::Status_Suspended));
+  EXPECT_EQ(Distance(HubVisitProbe::after, HubVisitProbe::before), 0.0f) << "still across the visit";
+  EXPECT_FALSE(vibrating());
+  EXPECT_EQ(HubVisitProbe::walker->GetStatus(), static_cast<std::uint32_t>(gmCreatureBase::Status_Active));
+
+  gmMetaGame::GetEpisodeData()->SetMissionStatus(gmMetaGameEpisodeData::c_statusPlaying);
+  // Walking, not placed: a step a frame, and the steps add up.
+  const mlVector3D back = HubVisitProbe::walker->GetPosition();
+  mlVector3D last = back;
+  for (int i = 0; i < 10; ++i) {
+    Step(game);
+    EXPECT_LT(Distance(HubVisitProbe::walker->GetPosition(), last), 0.5f) << "frame " << i;
+    last = HubVisitProbe::walker->GetPosition();
+  }
+  EXPECT_GT(Distance(last, back), 0.2f) << "walks on after the visit";
+  game.Shutdown();
+  HubVisitProbe::walker = nullptr;
 }
 
 }  // namespace
