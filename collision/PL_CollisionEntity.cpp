@@ -207,7 +207,8 @@ void plCollisionEntity::TickUpdate() {
     const mlQuaternion& q = body->GetOrientation();
     const float dw = q.w - restOrientation.w, dx = q.x - restOrientation.x;
     const float dy = q.y - restOrientation.y, dz = q.z - restOrientation.z;
-    if (pushedOut && dw * dw + dx * dx + dy * dy + dz * dz < orientationTolerance * orientationTolerance) {
+    if (pushedOut && dw * dw + dx * dx + dy * dy + dz * dz < orientationTolerance * orientationTolerance &&
+        RestsInPlace()) {
       body->SetOrientation(restOrientation);
       body->SetAngularMomentum(mlVector3DZero);
     }
@@ -226,7 +227,8 @@ void plCollisionEntity::TickUpdate() {
   const float positionTolerance = material->restPositionTolerance;
   if (positionTolerance > 0.0f) {
     const mlVector3D position = body->GetPosition();
-    if (pushedOut && (position - restPosition).MagnitudeSquared() < positionTolerance * positionTolerance) {
+    if (pushedOut && (position - restPosition).MagnitudeSquared() < positionTolerance * positionTolerance &&
+        RestsInPlace()) {
       body->SetPosition(restPosition);
     }
     restPosition = (restPosition + body->GetPosition() * kRestFollow) * kRestRenormalise;

@@ -153,4 +153,8 @@ class plCollisionEntity {
   // Out of the scene by `depth` along `normal` at the contact point: a body rises and turns about its
   // centre of mass as a push at that point would move it, so the point itself comes out by the depth.
   void PushOut(const mlVector3D& contact, const mlVector3D& normal, float depth);
+  // Whether the body, held still where it stands, would stay: this tick's contacts that push against gravity
+  // (a box by its corners that lie on them) hold it up under its centre of mass. Only such a pose may be
+  // kept by the rest snap: a body balanced on an edge or a corner, or a ball on a slope, moves on.
+  bool RestsInPlace() const;
 };

@@ -2,6 +2,7 @@
 // response to each hit.
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionEntity_EventHandler.h"
+#include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionManager.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionModelBoxGeneric.h"
@@ -53,6 +54,13 @@ constexpr int kSpreadSteps = 10;
 // in the body's own size: a body whose fall alone does not push it into the surface is held at the edge of
 // its region that comes down fastest.
 constexpr float kFarOutside = 1e6f;
+
+// A contact holds a body up when its normal leans less than this cosine from straight up; a round body's
+// centre of mass must lie within this distance over the point it touches at for it to stay where it stands.
+constexpr float kHoldsUpCosine = 0.7f;
+constexpr float kOverSupport = 0.01f;
+// Room for the supports of a body at rest: the points of its contacts and the corners of a box on them.
+constexpr int kSupportsMost = 32;
 
 // Room for the points of where two box faces meet: the corners of each inside the other and the crossings
 // of their sides.
@@ -243,6 +251,45 @@ bool plCollisionEntity_BoxSupport(mlVector3D& point, mlVector3D& spread, const p
 }
 
 }  // namespace
+
+bool plCollisionEntity::RestsInPlace() const {
+  if (body == nullptr) return false;
+  mlVector3D up = plCollisionManager::GetGravityAccelerationPerFrame() * -1.0f;
+  if (!up.NormaliseSafe()) return true;
+  const plCollisionModel* model = modelPath->GetModelT1();
+  const int type = model->GetType();
+  const auto* box = type == plCollisionModel::kTypeBox || type == plCollisionModel::kTypeBoxAA
+                        ? static_cast<const plCollisionModelBoxGeneric*>(model)
+                        : nullptr;
+  mlVector3D supports[kSupportsMost];
+  int count = 0;
+  const auto add = [&](const mlVector3D& p) {
+    for (int i = 0; i < count; ++i) {
+      if ((supports[i] - p).MagnitudeSquared() < kRegionSame) return;
+    }
+    if (count < kSupportsMost) supports[count++] = p;
+  };
+  for (const plCollisionEvent* event = events; event != nullptr; event = event->GetNext()) {
+    const mlVector3D& n = event->GetNormal();
+    if (!(n * up > kHoldsUpCosine)) continue;
+    add(event->GetPosition());
+    if (box == nullptr) continue;
+    // The corners that lie on the surface the contact is with: within the clearance of the lowest along n.
+    float lowest = n * box->GetPoint(0);
+    for (int i = 1; i < plCollisionModelBoxGeneric::kPointCount; ++i) lowest = std::fmin(lowest, n * box->GetPoint(i));
+    for (int i = 0; i < plCollisionModelBoxGeneric::kPointCount; ++i) {
+      if (n * box->GetPoint(i) < lowest + kSupportClearance) add(box->GetPoint(i));
+    }
+  }
+  if (count == 0) return false;
+  // All in the plane square to gravity through the centre of mass.
+  const mlVector3D centre = body->GetCenterOfMass();
+  for (int i = 0; i < count; ++i) supports[i] -= up * (up * (supports[i] - centre));
+  const float off = (plCollisionEntity_NearestInRegion(supports, count, up, centre) - centre).MagnitudeSquared();
+  // A box stands only on a face of it (an edge or a corner under the centre is a balance it falls from); a
+  // round body touches at a point, which must lie under its centre.
+  return box != nullptr ? off < kSupportSmallest * kSupportSmallest : off < kOverSupport * kOverSupport;
+}
 
 void plCollisionEntity::SceneTest() {
   if ((flags & (kFlagHiddenFromScene | kFlagImmovable)) != 0) return;

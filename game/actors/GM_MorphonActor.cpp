@@ -841,7 +841,6 @@ gmCreatureBase* FirstPlayerCreature() {
 }  // namespace gmMorphonActorImpl
 
 void gmMorphonActor::PlayHitSound(const char* name, const mlVector3D& position) {
-  gmCallRecord::Note(std::string("Sound ") + name);
   gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
   if (player == nullptr) return;
   const gmSoundID id = gmSoundList::GetSoundIDFromStringNoFatalError(qorString(name));

@@ -19,6 +19,27 @@ constexpr float kReflective = 0.9f;
 constexpr float kSceneAmbient = 0.1f;
 constexpr float kSceneLight = 1.0f;
 
+// The environment's own light while a lit node draws.
+struct SavedLight {
+  bool held = false;
+  mlVector3D direction;
+  gxColor colour;
+  float ambientScale = 0.0f;
+  float lightScale = 0.0f;
+};
+SavedLight s_saved;
+
+// The environment's render state applied, and the device's transform 1 read and set again so that the
+// device takes up its lighting.
+void TakeUpLighting(gxSceneEnvironment& environment) {
+  environment.ApplyRenderState();
+  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
+    mlMatrix4x4 transform;
+    device->GetTransform(static_cast<gxRenderTransformState>(1), &transform);
+    device->SetTransform(static_cast<gxRenderTransformState>(1), transform);
+  }
+}
+
 gxColor Scaled(const gxColor& colour, float factor) {
   return gxColor(colour.r * factor, colour.g * factor, colour.b * factor, colour.a);
 }
@@ -56,14 +77,38 @@ void gmUICharacterLightSetupBehaviour::PreRender() {
   l.reflectiveBlock.ambientColour = Scaled(l.ambientColour, kAmbient);
   l.reflectiveBlock.ambientFactor = kAmbient;
   l.reflectiveBlock.changed = true;
+  LightEnvironment(mlVector3D(0.0f, 0.0f, -1.0f), gxColorWhite, kSceneAmbient, kSceneLight);
+}
+
+void gmUICharacterLightSetupBehaviour::PostRender() { RestoreEnvironment(); }
+
+void gmUICharacterLightSetupBehaviour::SetEnvironment(gxSceneEnvironment* environment) {
+  gmUICharacterLightSetupBehaviourImpl::s_saved.held = false;
+  s_environment = environment;
+}
+
+void gmUICharacterLightSetupBehaviour::LightEnvironment(const mlVector3D& direction, const gxColor& colour,
+                                                        float ambientScale, float lightScale) {
+  using namespace gmUICharacterLightSetupBehaviourImpl;
   if (s_environment == nullptr) return;
-  s_environment->GetLighting()->SetLightState(mlVector3D(0.0f, 0.0f, -1.0f), gxColorWhite, kSceneAmbient, kSceneLight);
-  s_environment->ApplyRenderState();
-  if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
-    mlMatrix4x4 transform;
-    device->GetTransform(static_cast<gxRenderTransformState>(1), &transform);
-    device->SetTransform(static_cast<gxRenderTransformState>(1), transform);
+  gxSceneLighting* lighting = s_environment->GetLighting();
+  // A node drawn inside another lit one keeps the scene's own light, not the outer node's.
+  if (!s_saved.held) {
+    lighting->GetLightState(s_saved.direction, s_saved.colour, s_saved.ambientScale, s_saved.lightScale);
+    s_saved.held = true;
   }
+  lighting->SetLightState(direction, colour, ambientScale, lightScale);
+  TakeUpLighting(*s_environment);
+}
+
+void gmUICharacterLightSetupBehaviour::RestoreEnvironment() {
+  using namespace gmUICharacterLightSetupBehaviourImpl;
+  if (!s_saved.held) return;
+  s_saved.held = false;
+  if (s_environment == nullptr) return;
+  s_environment->GetLighting()->SetLightState(s_saved.direction, s_saved.colour, s_saved.ambientScale,
+                                              s_saved.lightScale);
+  TakeUpLighting(*s_environment);
 }
 
 gxSceneNodeBehaviour* gmUICharacterLightSetupBehaviour::Clone() const {

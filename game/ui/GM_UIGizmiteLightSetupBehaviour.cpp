@@ -56,10 +56,8 @@ void gmUIGizmiteLightSetupBehaviour::PreRender() {
   l.specularIntensityFactor = l.specularIntensity;
   FillBlock(l.normalBlock, l);
   FillBlock(l.reflectiveBlock, l);
-  if (gxSceneEnvironment* environment = gmUICharacterLightSetupBehaviour::GetEnvironment()) {
-    environment->GetLighting()->SetLightState(d, gxColorWhite, kSceneAmbientShare * s_LightFactor, s_LightFactor);
-    environment->ApplyRenderState();
-  }
+  gmUICharacterLightSetupBehaviour::LightEnvironment(d, gxColorWhite, kSceneAmbientShare * s_LightFactor,
+                                                     s_LightFactor);
   if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {
     mlMatrix4x4 transform;
     device->GetTransform(static_cast<gxRenderTransformState>(1), &transform);
@@ -67,3 +65,5 @@ void gmUIGizmiteLightSetupBehaviour::PreRender() {
     device->SetRenderOption(gxRenderOption_DepthWriteEnable, false);
   }
 }
+
+void gmUIGizmiteLightSetupBehaviour::PostRender() { gmUICharacterLightSetupBehaviour::RestoreEnvironment(); }

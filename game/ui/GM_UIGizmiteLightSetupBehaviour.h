@@ -10,5 +10,6 @@ class gmUIGizmiteLightSetupBehaviour : public gxSceneNodeRenderBehaviour {
   static gxColor m_BackLight;
 
   void PreRender() override;
+  void PostRender() override;
   gxSceneNodeBehaviour* Clone() const override { return new gmUIGizmiteLightSetupBehaviour; }
 };

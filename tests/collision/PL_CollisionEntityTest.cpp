@@ -79,21 +79,42 @@ TEST(CollisionEntity, EveryContactPushesTheBodyAtItsOwnPoint) {
   EXPECT_EQ(body.step, 1.0f);
 }
 
-TEST(CollisionEntity, ABodyPushedOutNearItsRestIsPutBack) {
-  ts::CollisionWorld world;
-  plCollisionMaterial* m = world.Material("Robot", 1);
-  m->restPositionTolerance = 0.1f;
-  plPhysicsKinematicParticle body;
-  plCollisionModelPath* path = world.Path(std::make_unique<plCollisionModelSphere>(mlVector3DZero, 1.0f));
-  plCollisionEntity* e = plCollisionManager::CreateCollisionEntity(&body, path, m);
-  body.SetPosition(mlVector3D(0.05f, 0, 0));
-  e->TickUpdate();
-  EXPECT_EQ(body.GetPosition().x, 0.05f);
-  EXPECT_NEAR(e->restPosition.x, 0.005f * 0.90909088f, 1e-7f);
-  const float rest = e->restPosition.x;
-  e->Translate(mlVector3DZero);
-  e->TickUpdate();
-  EXPECT_EQ(body.GetPosition().x, rest);
+// A ball pushed out near its resting place is put back there only when what it touches holds it up: a
+// contact under its centre; one off to its side (a slope), a wall, or none leaves it where it is.
+TEST(CollisionEntity, ABodyPushedOutNearItsRestIsPutBackOnlyWhereItIsHeldUp) {
+  struct Case {
+    const char* what;
+    mlVector3D contact;
+    mlVector3D normal;
+    bool putBack;
+  };
+  const mlVector3D slope(0.6f, 0.0f, 0.8f);
+  for (const Case& c : {Case{"on the ground", mlVector3D(0.05f, 0, -1), mlVectorZ, true},
+                        Case{"on a slope", slope * -1.0f, slope, false},
+                        Case{"against a wall", mlVector3D(-1, 0, 0), mlVectorX, false},
+                        Case{"touching nothing", mlVector3DZero, mlVector3DZero, false}}) {
+    SCOPED_TRACE(c.what);
+    ts::CollisionWorld world;
+    plCollisionMaterial* m = world.Material("Robot", 1);
+    m->restPositionTolerance = 0.1f;
+    plPhysicsKinematicParticle body;
+    plCollisionModelPath* path = world.Path(std::make_unique<plCollisionModelSphere>(mlVector3DZero, 1.0f));
+    plCollisionEntity* e = plCollisionManager::CreateCollisionEntity(&body, path, m);
+    body.SetPosition(mlVector3D(0.05f, 0, 0));
+    e->TickUpdate();
+    EXPECT_EQ(body.GetPosition().x, 0.05f) << "not pushed out: not put back";
+    EXPECT_NEAR(e->restPosition.x, 0.005f * 0.90909088f, 1e-7f);
+    const float rest = e->restPosition.x;
+    e->Translate(mlVector3DZero);
+    if (c.normal.MagnitudeSquared() > 0.0f) {
+      plCollisionResult hit = At(0.5f);
+      hit.point = c.contact;
+      hit.normal = c.normal;
+      e->AddEventScene(hit, 0.0f, mlVector3DZero, mlVector3DZero);
+    }
+    e->TickUpdate();
+    EXPECT_EQ(body.GetPosition().x, c.putBack ? rest : 0.05f);
+  }
 }
 
 TEST(CollisionEntity, VisibilityImmovabilityAndSubEntityUpdates) {

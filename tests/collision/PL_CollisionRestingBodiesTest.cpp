@@ -76,6 +76,8 @@ struct Scenario {
   bool turns;
   int seconds;
   std::vector<Drop> drops;
+  // The bodies' rest snap (position and orientation tolerance); 0 leaves them free.
+  float restTolerance = 0.0f;
 };
 
 Drop SphereAt(float x, float y, const mlVector3D& velocity = mlVector3DZero) {
@@ -290,6 +292,8 @@ class Landing {
     plCollisionMaterial* material = world.Material("Body", 1);
     if (scenario.bounce == Bounce::kDull) material->SetRebound(0.1f);
     if (scenario.bounce == Bounce::kDead) material->SetRebound(0.0f);
+    material->restPositionTolerance = scenario.restTolerance;
+    material->restOrientationTolerance = scenario.restTolerance;
     for (const Drop& drop : scenario.drops) {
       plCollisionEntity* entity = nullptr;
       if (drop.shape == Shape::kSphere) {
@@ -364,7 +368,16 @@ void ExpectEachComesToRest(const std::vector<Scenario>& scenarios) {
     Landing run(scenario);
     const double allowed = run.Mass() * (scenario.turns ? kTurningRise : kSquareRise);
     double before = run.Energy();
-    for (int tick = 0; tick < scenario.seconds * kTicksPerSecond; ++tick) {
+    const int ticks = scenario.seconds * kTicksPerSecond;
+    std::vector<mlVector3D> lastSecondFrom;
+    std::vector<mlQuaternion> lastSecondTurn;
+    for (int tick = 0; tick < ticks; ++tick) {
+      if (tick == ticks - kTicksPerSecond) {
+        for (const auto& body : run.world.bodies) {
+          lastSecondFrom.push_back(body->GetPosition());
+          lastSecondTurn.push_back(body->GetOrientation());
+        }
+      }
       run.Tick();
       const double now = run.Energy();
       EXPECT_LE(now - before, allowed) << "tick " << tick;
@@ -377,8 +390,17 @@ void ExpectEachComesToRest(const std::vector<Scenario>& scenarios) {
       const float surface = drop.on < 0 ? 0.0f : run.Highest(static_cast<std::size_t>(drop.on));
       EXPECT_GE(run.Lowest(i), surface - kSinkAllowed);
       EXPECT_LT(run.Lowest(i), surface + kSinkAllowed) << "not on what it landed on";
-      EXPECT_LT(body.GetAngularVelocity().Magnitude(), kRestingSpin);
-      EXPECT_LT(body.GetVelocity().Magnitude(), kRestingSpeed);
+      if (scenario.restTolerance == 0.0f) {
+        EXPECT_LT(body.GetAngularVelocity().Magnitude(), kRestingSpin);
+        EXPECT_LT(body.GetVelocity().Magnitude(), kRestingSpeed);
+      } else {
+        // Snapped to rest, a body is held where it lies whatever the last contacts left in its velocities.
+        const mlQuaternion& q = body.GetOrientation();
+        const mlQuaternion& q0 = lastSecondTurn[i];
+        const float turned = std::fabs(q.w * q0.w + q.x * q0.x + q.y * q0.y + q.z * q0.z);
+        EXPECT_GT(turned, 1.0f - scenario.restTolerance) << "still turning";
+        EXPECT_LT((body.GetPosition() - lastSecondFrom[i]).Magnitude(), scenario.restTolerance) << "still moving";
+      }
       const mlVector3D& p = body.GetPosition();
       EXPECT_LT(std::hypot(p.x - drop.at.x, p.y - drop.at.y), kDriftAllowed);
       if (drop.shape == Shape::kCrate) {
@@ -393,6 +415,32 @@ void ExpectEachComesToRest(const std::vector<Scenario>& scenarios) {
 TEST(RestingBodies, EveryDroppedBodyComesToRestOnWhatItLandsOnWithoutGainingEnergy) {
   ExpectEachComesToRest(Scenarios());
 }
+
+// Crates dropped tilted onto a box floor, about axes square to the fall and leaning into it: each must
+// settle on a face, not balance on an edge or a corner and stay there; snapped to rest as well, the snap
+// holding the pose whenever it turns less than this in a tick.
+constexpr float kSnapTolerance = 0.02f;
+
+std::vector<Scenario> TiltedOntoABoxFloor() {
+  mlVector3D leaning(0.6f, -0.7f, 0.4f);
+  leaning.Normalise();
+  std::vector<Scenario> scenarios;
+  for (const float tilt : {0.2f, 0.4f, 0.6f, 0.8f, 1.0f, 1.2f}) {
+    for (const mlVector3D& axis : {mlVectorX, kDiagonal, leaning}) {
+      const std::string name = "crate tilted " + std::to_string(tilt).substr(0, 3) + " about (" +
+                               std::to_string(axis.x).substr(0, 4) + ", " + std::to_string(axis.y).substr(0, 4) +
+                               ", " + std::to_string(axis.z).substr(0, 4) + ") onto a box floor";
+      scenarios.push_back({name, Ground::kBoxFloor, Bounce::kDull, true, 20,
+                           {CrateAt(mlVector3D(2, 3, 2), -1, tilt, axis)}});
+      // The same crate snapped to rest once it lies still: it may only sleep where it would stay.
+      scenarios.push_back({name + ", snapped to rest", Ground::kBoxFloor, Bounce::kDull, true, 20,
+                           {CrateAt(mlVector3D(2, 3, 2), -1, tilt, axis)}, kSnapTolerance});
+    }
+  }
+  return scenarios;
+}
+
+TEST(RestingBodies, CratesDroppedTiltedOntoABoxFloorSettleOnAFace) { ExpectEachComesToRest(TiltedOntoABoxFloor()); }
 
 TEST(RestingBodies, DISABLED_CratesLandingOnACornerOfAStackComeToRestOnIt) {
   ExpectEachComesToRest(StillFailing());

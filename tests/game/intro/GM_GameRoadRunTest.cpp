@@ -249,8 +249,10 @@ TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAn
   // The warp gate: the gate's dark grey body over the floor, no help band.
   EXPECT_GT(Count(English(2400), 0, 0, 640, 512, kGameRoadRoomGrey), 30000);
   EXPECT_EQ(English(2400).At(320, 400) & ts::kPictureColourBits, kGameRoadFloor);
+  // A band would fill its rows across the picture; the hero walking into the gate, lit by its studio light,
+  // may shade a few of its own pixels alike.
   for (std::uint32_t band : {kGameRoadHelpBandOverFloor, kGameRoadHelpBandOverWhite, kGameRoadHelpBandOverBlue}) {
-    EXPECT_EQ(Count(English(2400), 0, 420, 640, 470, band), 0);
+    EXPECT_LT(Count(English(2400), 0, 420, 640, 470, band), 100);
   }
   // The level under its sky; the pause menu's bars over it; the question's fewer bars.
   EXPECT_EQ(English(2540).At(100, 100) & ts::kPictureColourBits, 0xB8D8F0u);

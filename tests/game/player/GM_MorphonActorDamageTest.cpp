@@ -34,6 +34,12 @@
 #include "tests/game/player/TS_AxisInput.h"
 #include "tests/support/TS_RobotFigures.h"
 
+#include "sound/game/GM_OneShotSoundPlayer.h"
+#include "sound/game/GM_SoundList.h"
+#include "sound/game/GM_SoundNode.h"
+#include "sound/game/GM_SoundSystem3.h"
+#include "tests/sound/TS_SoundGame.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,8 +141,46 @@ TEST_F(Robot, LightHitsFlinchOrNotAndHeavyOnesThrowItWhenARagdollIsFree) {
     EXPECT_FLOAT_EQ(data.moveInputBlockTimer, c.flinch ? 0.3f : 0.0f);
     EXPECT_EQ(robot->GetCurrentStateIndex(), c.thrown ? 10 : 0);
     EXPECT_FLOAT_EQ(data.damageFlash, c.flash);
-    EXPECT_EQ(Noted("Sound Player_Impact_Weapon"), c.hit.amount > 0.0f);
   }
+}
+
+// The hit sounds are heard through the game's sound layer over the fake driver: each hit that costs health
+// gives a positional voice the impact sound at the hit; a hit of nothing, or one of another kind, is silent.
+TEST_F(Robot, HitsThatCostHealthPlayTheImpactSoundWhereTheyLand) {
+  tsSoundGame sounds;
+  sounds.Start(tsSoundListFile({{"Player_Impact_Weapon", 10.0f, 1.0f, 1.0f, 1.0f, 2, {"Impact"}}}));
+  ASSERT_NE(gmOneShotSoundPlayer::Instance(), nullptr);
+  const gmSoundID impact = gmSoundList::GetSoundIDFromStringNoFatalError(qorString("Player_Impact_Weapon"));
+  ASSERT_NE(impact, 0);
+  const auto played = [&] {
+    int count = 0;
+    for (int i = 0; i < gmOneShotSoundPlayer::kPositionalNodeCount; ++i) {
+      const gmSoundNode& node = gmOneShotSoundPlayer::GetNode(i);
+      if (node.GetSoundID() == impact && node.GetUniqueID() != 0) ++count;
+    }
+    return count;
+  };
+  struct Case {
+    const char* name;
+    gmDamageDetails hit;
+    int sounds;
+  };
+  AddRagdolls(0);
+  const Case cases[] = {
+      {"plain hit", Hit(0x8, 5.0f), 1},
+      {"plain hit of nothing", Hit(0x8, 0.0f), 0},
+      {"sword hit", Hit(0x2, 5.0f), 1},
+      {"machine gun", Hit(0x10, 5.0f, 4), 1},
+      {"shock, no hit sound", Hit(0x100, 5.0f), 0},
+  };
+  gmSoundSystem3::BeginFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = played();
+    robot->TakeDamage(c.hit);
+    EXPECT_EQ(played() - before, c.sounds);
+  }
+  gmSoundSystem3::EndFrame();
 }
 
 TEST_F(Robot, APushSuitsTheWeaponAndHasAFloor) {

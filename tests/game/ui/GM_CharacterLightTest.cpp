@@ -2,6 +2,7 @@
 #include "game/render/GM_ShaderLighting.h"
 #include "game/ui/GM_SniperCrosshair.h"
 #include "game/ui/GM_UICharacterLightSetupBehaviour.h"
+#include "game/ui/GM_UIGizmiteLightSetupBehaviour.h"
 #include "game/ui/GM_Visitor_ApplyRenderBehaviour.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
 #include "graphics/scene/GX_SceneLighting.h"
@@ -74,6 +75,51 @@ TEST_F(CharacterLight, WithTheFrontEndsSceneRegisteredTheSceneLightShinesStraigh
   EXPECT_FLOAT_EQ(ambient, 0.1f);
   EXPECT_FLOAT_EQ(light, 1.0f);
   EXPECT_EQ(device.CallsNamed("SetTransform").size(), 1u) << "the device takes up the new light";
+}
+
+// The scene's own light comes back once a hero or a companion has drawn, so that what the scene draws after
+// them (the warp gate) is lit as before; a companion drawn inside a hero gives back the scene's light, not
+// the hero's.
+TEST_F(CharacterLight, TheScenesOwnLightComesBackAfterTheHeroOrCompanionHasDrawn) {
+  tsRecordingDevice device;
+  gxSceneEnvironment environment;
+  const mlVector3D own(0.6f, 0.0f, -0.8f);
+  const gxColor ownColour(0.2f, 0.3f, 0.4f, 1.0f);
+  environment.GetLighting()->SetLightState(own, ownColour, 0.7f, 0.3f);
+  const auto expectOwn = [&](const char* when) {
+    SCOPED_TRACE(when);
+    mlVector3D direction;
+    gxColor colour;
+    float ambient = -1.0f;
+    float light = -1.0f;
+    environment.GetLighting()->GetLightState(direction, colour, ambient, light);
+    EXPECT_EQ(direction.x, own.x);
+    EXPECT_EQ(direction.z, own.z);
+    EXPECT_EQ(colour, ownColour);
+    EXPECT_FLOAT_EQ(ambient, 0.7f);
+    EXPECT_FLOAT_EQ(light, 0.3f);
+  };
+  gmUICharacterLightSetupBehaviour hero;
+  gmUIGizmiteLightSetupBehaviour companion;
+  gmUICharacterLightSetupBehaviour::SetEnvironment(&environment);
+  for (gxSceneNodeRenderBehaviour* behaviour : std::vector<gxSceneNodeRenderBehaviour*>{&hero, &companion}) {
+    behaviour->PreRender();
+    mlVector3D direction;
+    gxColor colour;
+    float ambient, light;
+    environment.GetLighting()->GetLightState(direction, colour, ambient, light);
+    EXPECT_NE(direction.x, own.x) << "lit for the node";
+    behaviour->PostRender();
+    expectOwn("after one node");
+  }
+  hero.PreRender();
+  companion.PreRender();
+  companion.PostRender();
+  hero.PostRender();
+  expectOwn("after a companion inside a hero");
+  companion.PostRender();
+  expectOwn("a second give-back changes nothing");
+  gmUICharacterLightSetupBehaviour::SetEnvironment(nullptr);
 }
 
 TEST_F(CharacterLight, TheVisitorGivesEveryNodeItsOwnBehaviour) {
