@@ -86,10 +86,6 @@ struct Quad {
   alignas(16) double z[4];
 };
 
-// The four lanes' values of a vector of 32-bit lanes, and back.
-[[gnu::always_inline]] inline __m128i QuadOf(int a, int b, int c, int d) {
-  return _mm_set_epi32(d, c, b, a);
-}
 // Lanes of 0 … 255 from four bytes, lowest first.
 [[gnu::always_inline]] inline __m128i QuadBytes(std::uint32_t bytes) {
   const __m128i zero = _mm_setzero_si128();
@@ -491,8 +487,9 @@ class Pipeline {
 
   // FastPixel for the pixels of `lanes` (bit k: pixel x + k) of x … x + 3 of row y at once, x a multiple of 4: the
   // same writes, as every pixel touches words of its own (QuadsDraw). The four lie in one block row of one column of
-  // the frame and of the depth buffer, whose element indices are the first's plus gsQuadOffsets: a lane left out
-  // reads a word of its own row, which only the thread drawing the row writes.
+  // the frame and of the depth buffer, whose element indices are the first's plus gsQuadOffsets: the quad's words are
+  // read and written back whole, a lane left out unchanged. They hold pixels of the quad's own pair of rows alone,
+  // which only the thread drawing those rows writes (stripes and bands start on even rows).
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   [[gnu::always_inline]] void FastQuad(int x, int y, int lanes, const Quad& in) {
     __m128i r = in.r, g = in.g, b = in.b, a = in.a;
@@ -714,16 +711,11 @@ class Pipeline {
   template <bool kFrame16, bool kBlend>
   [[gnu::always_inline]] void WriteColourQuad(int x, int lanes, __m128i r, __m128i g, __m128i b, __m128i a,
                                               __m128i alphaLanes) {
-    std::uint32_t index[4];
     const std::uint32_t first = frameRow_.Index(x);
-    constexpr const std::uint32_t* kOffsets = kFrame16 ? kQuadOffsets16 : kQuadOffsets32;
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) index[k] = first + kOffsets[k];
     const __m128i byte = _mm_set1_epi32(0xFF), ones = _mm_set1_epi32(-1);
     if constexpr (kFrame16) {
-      std::uint16_t* pixels = reinterpret_cast<std::uint16_t*>(memory_);
-      constexpr std::uint32_t kMask = kLocalMemoryBytes / 2 - 1;
-      const __m128i d = LoadHalfQuad(first);
+      const __m128i words = LoadWordQuad(first >> 1);
+      const __m128i d = HalvesOf(words, first);
       if constexpr (kBlend) {
         const __m128i five = _mm_set1_epi32(0x1F);
         const __m128i dr = _mm_slli_epi32(_mm_and_si128(d, five), 3);
@@ -742,15 +734,8 @@ class Pipeline {
                        _mm_or_si128(_mm_slli_epi32(_mm_srli_epi32(b, 3), 10),
                                     _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(a, 7), _mm_set1_epi32(1)), 15)));
       const __m128i mask = _mm_or_si128(_mm_set1_epi32(fbmsk16_), _mm_andnot_si128(alphaLanes, _mm_set1_epi32(0x8000)));
-      alignas(16) std::uint32_t out[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(out),
-                      _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value)));
-#pragma GCC unroll 4
-      for (int k = 0; k < 4; ++k) {
-        if (lanes & (1 << k)) pixels[index[k] & kMask] = static_cast<std::uint16_t>(out[k]);
-      }
+      StoreHalfQuad(first, lanes, words, _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value)));
     } else {
-      constexpr std::uint32_t kMask = kLocalMemoryWords - 1;
       const __m128i d = LoadWordQuad(first);
       if constexpr (kBlend) {
         const __m128i da = frame24_ ? _mm_set1_epi32(0x80) : _mm_srli_epi32(d, 24);
@@ -767,18 +752,7 @@ class Pipeline {
       const __m128i mask = _mm_or_si128(_mm_set1_epi32(static_cast<int>(fbmsk_)),
                                         _mm_andnot_si128(alphaLanes, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
       const __m128i words = _mm_or_si128(_mm_and_si128(d, mask), _mm_andnot_si128(mask, value));
-      if (lanes == 0xF) {
-        std::uint32_t* quad = memory_ + (first & kMask);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(quad), words);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(quad + 4), _mm_unpackhi_epi64(words, words));
-        return;
-      }
-      alignas(16) std::uint32_t out[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(out), words);
-#pragma GCC unroll 4
-      for (int k = 0; k < 4; ++k) {
-        if (lanes & (1 << k)) memory_[index[k] & kMask] = out[k];
-      }
+      StoreWordQuad(first, lanes == 0xF ? words : Select(QuadLanes(lanes), words, d));
     }
   }
 
@@ -789,16 +763,31 @@ class Pipeline {
     return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(words)),
                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(words + 4)));
   }
-  // The halves of a quad of a 16-bit buffer (kQuadOffsets16), in the low halves of the lanes.
+  // Stores the words of a quad LoadWordQuad(first) reads.
+  [[gnu::always_inline]] void StoreWordQuad(std::uint32_t first, __m128i words) {
+    std::uint32_t* quad = memory_ + (first & (kLocalMemoryWords - 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(quad), words);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(quad + 4), _mm_unpackhi_epi64(words, words));
+  }
+  // A quad of a 16-bit buffer whose first element is `first` (kQuadOffsets16) lies in the words of the 32-bit quad
+  // from element first / 2, all in their low halves or all in their high ones as `first` is even or odd. The other
+  // halves hold pixels of the same pair of rows, which the thread drawing these rows alone writes: a quad is read
+  // and written back as whole words.
+  // The halves of `first`'s quad in `words` (LoadWordQuad(first / 2)), in the low halves of the lanes.
+  [[gnu::always_inline]] static __m128i HalvesOf(__m128i words, std::uint32_t first) {
+    return _mm_and_si128(_mm_srl_epi32(words, _mm_cvtsi32_si128(static_cast<int>(first & 1) * 16)),
+                         _mm_set1_epi32(0xFFFF));
+  }
   [[gnu::always_inline]] __m128i LoadHalfQuad(std::uint32_t first) const {
-    const std::uint16_t* halves = reinterpret_cast<const std::uint16_t*>(memory_);
-    constexpr std::uint32_t kMask = kLocalMemoryBytes / 2 - 1;
-    if ((first & 1) == 0) {
-      const __m128i words = LoadWordQuad(first >> 1);
-      return _mm_and_si128(words, _mm_set1_epi32(0xFFFF));
-    }
-    return QuadOf(halves[first & kMask], halves[(first + 2) & kMask], halves[(first + 8) & kMask],
-                  halves[(first + 10) & kMask]);
+    return HalvesOf(LoadWordQuad(first >> 1), first);
+  }
+  // Writes the low halves of `halves` into the pixels of `lanes` of `first`'s quad, whose words are `words`.
+  [[gnu::always_inline]] void StoreHalfQuad(std::uint32_t first, int lanes, __m128i words, __m128i halves) {
+    const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(first & 1) * 16);
+    const __m128i place = _mm_sll_epi32(_mm_set1_epi32(0xFFFF), shift);
+    const __m128i merged =
+        _mm_or_si128(_mm_andnot_si128(place, words), _mm_sll_epi32(_mm_and_si128(halves, _mm_set1_epi32(0xFFFF)), shift));
+    StoreWordQuad(first >> 1, lanes == 0xF ? merged : Select(QuadLanes(lanes), merged, words));
   }
 
   // What DepthPasses makes of four depths: clamped to the format's largest, 0 for none above 0 (a NaN included),
@@ -827,19 +816,23 @@ class Pipeline {
   }
 
   // WriteDepth of the pixels of `lanes` of a quad whose first element is `first`.
+  // The depths (at most the format's largest) are written as WriteDepth writes them: a 24-bit depth keeps its word's
+  // top byte.
   [[gnu::always_inline]] void WriteDepthQuad(std::uint32_t first, int lanes, const std::uint32_t (&z)[4]) {
-    const std::uint32_t* offsets = gsQuadOffsets(*zLayout_);
-    if (lanes == 0xF && zLayout_->bits == 32 && zPsm_ != PSMZ24) {
-      std::uint32_t* words = memory_ + (first & (kLocalMemoryWords - 1));
-      const __m128i values = _mm_load_si128(reinterpret_cast<const __m128i*>(z));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(words), values);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(words + 4), _mm_unpackhi_epi64(values, values));
+    const __m128i values = _mm_load_si128(reinterpret_cast<const __m128i*>(z));
+    if (zLayout_->bits == 16) {
+      StoreHalfQuad(first, lanes, LoadWordQuad(first >> 1), values);
       return;
     }
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k) {
-      if (lanes & (1 << k)) WriteDepth(first + offsets[k], z[k]);
+    if (zPsm_ != PSMZ24 && lanes == 0xF) {
+      StoreWordQuad(first, values);
+      return;
     }
+    const __m128i words = LoadWordQuad(first);
+    const __m128i merged =
+        zPsm_ == PSMZ24 ? _mm_or_si128(_mm_and_si128(words, _mm_set1_epi32(static_cast<int>(0xFF000000u))), values)
+                        : values;
+    StoreWordQuad(first, lanes == 0xF ? merged : Select(QuadLanes(lanes), merged, words));
   }
 
   [[gnu::always_inline]] static __m128i Select(__m128i where, __m128i yes, __m128i no) {
