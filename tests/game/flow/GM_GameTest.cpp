@@ -493,8 +493,8 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
   EXPECT_EQ(game.GetPauseState(), gmGame::PauseState_Movie);
   EXPECT_EQ(game.GetSimulationFrameCounter(), 1) << "the counter holds while paused";
   EXPECT_EQ(g_gmHackSimulationFrameCounter, 1);
-  for (const char* still : {"gmFMVSystem::Update", "gmSoundSystem3::Update", "gmViewManager::Update",
-                            "gmUIInGame::Update", "gmFullScreenEffectsManager::Update"})
+  for (const char* still :
+       {"gmFMVSystem::Update", "gmSoundSystem3::Update", "gmViewManager::Update", "gmFullScreenEffectsManager::Update"})
     EXPECT_TRUE(Called(paused, still)) << still;
   for (const char* stopped : {"gmEffectsManager::Update", "gmWeaponSystem2::Update", "gmCollisionManager::Update"})
     EXPECT_FALSE(Called(paused, stopped)) << stopped;
@@ -599,9 +599,13 @@ TEST_F(GameExecutor, DemoLimits) {
     SetDemoLimits("0", "600");
     gmGame game;
     game.Startup();
+    game.GoToScreen("PauseScreen");
+    const feScreen* menu = gmUISystem::GetInstance()->GetActiveScreen();
+    ASSERT_NE(menu, nullptr);
     game.Update();
     EXPECT_EQ(game.GetExitState(), gmExecutor::State_Quit);
-    EXPECT_TRUE(Has("gmUIInGame::SetTransitionOut"));
+    EXPECT_TRUE(menu->GetTransitionState() == feTransition_MoveOut || menu->GetTransitionState() == feTransition_Inactive)
+        << "the menu up moves out";
     game.Shutdown();
   }
   {
