@@ -2,7 +2,6 @@
 
 #include "files/data/DB_DictionaryManager.h"
 #include "foundation/util/UT_Localisation.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_MetaGame.h"
@@ -72,7 +71,6 @@ void gmUIInGame::GoToScreen(const std::string& name) {
 }
 
 void gmUIInGame::Update() {
-  gmCallRecord::Note("gmUIInGame::Update");
   const gmGame::PauseState atStart = GamePause();
   gmInputManager* input = gmInputManager::GetInstance();
   // Without an input manager there is no port to watch.
@@ -120,6 +118,5 @@ bool gmUIInGame::IsActive() const {
 }
 
 void gmUIInGame::SetTransitionOut() {
-  gmCallRecord::Note("gmUIInGame::SetTransitionOut");
   if (gmUISystem* ui = gmUISystem::GetInstance()) ui->SetTransitionOut();
 }

@@ -1,6 +1,5 @@
 #include "game/ui/GM_FmvStream.h"
 
-#include "game/flow/GM_CallRecord.h"
 #include "graphics/device/GX_Texture.h"
 
 namespace {
@@ -25,7 +24,6 @@ void fmvStream::Play(bool loop) {
   m_frame = 0;
   m_playing = true;
   if (m_texture == nullptr) m_texture = std::make_unique<fmvFrameTexture>();
-  gmCallRecord::Note(std::string("fmvStream::Play ") + m_path + (loop ? " looped" : ""));
 }
 
 void fmvStream::Stop() {

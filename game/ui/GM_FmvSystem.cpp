@@ -4,7 +4,6 @@
 #include "files/PK_File.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/ui/GM_FmvStream.h"
 
 bool fmvSystem::s_started = false;
@@ -12,13 +11,11 @@ fmvStream* fmvSystem::s_stream = nullptr;
 
 void fmvSystem::Startup(bool) {
   s_started = true;
-  gmCallRecord::Note("fmvSystem::Startup");
 }
 
 void fmvSystem::Shutdown() {
   DeleteStream(s_stream);
   s_started = false;
-  gmCallRecord::Note("fmvSystem::Shutdown");
 }
 
 void fmvSystem::Update() {
@@ -45,7 +42,6 @@ fmvStream* fmvSystem::CreateStream(const std::string& path, float framesPerSecon
     }
   }
   s_stream = new fmvStream(path, framesPerSecond, volume, readBufferBytes);
-  gmCallRecord::Note("fmvSystem::CreateStream " + path);
   return s_stream;
 }
 

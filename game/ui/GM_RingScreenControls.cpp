@@ -2,7 +2,6 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/ui/GM_ItemExtraInfo.h"
 #include "game/ui/GM_ItemHelpText.h"
@@ -49,10 +48,6 @@ void gmRingScreenControls::StopLoop(unsigned int voice) {
 
 void gmRingScreenControls::UpdateRotationSound(float rotationToGo, gmSoundID loop) {
   if (rotationToGo > c_rotationStart && m_rotationVoice == 0) {
-    if (gmCallRecord::IsRecording()) {
-      const char* name = gmSoundList::GetSoundIDName(loop);
-      gmCallRecord::Note(std::string("loop ") + (name != nullptr ? name : "?"));
-    }
     m_rotationVoice = StartLoop(loop);
   } else if (rotationToGo < c_rotationStop) {
     StopRotationSound();
@@ -61,7 +56,6 @@ void gmRingScreenControls::UpdateRotationSound(float rotationToGo, gmSoundID loo
 
 void gmRingScreenControls::StopRotationSound() {
   if (m_rotationVoice == 0) return;
-  gmCallRecord::Note("loop stopped");
   StopLoop(m_rotationVoice);
   m_rotationVoice = 0;
 }

@@ -1,6 +1,5 @@
 #include "game/ui/GM_ScreenInGPause.h"
 
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CutSceneSystem.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_MetaGame.h"
@@ -29,7 +28,6 @@ void StopSting() {
 }  // namespace
 
 void gmScreenInGPause::FlushAudioFrame() {
-  gmCallRecord::Note("audio frame flush");
   gmUIFrontEnd::FlushSoundFrame();
 }
 

@@ -1,6 +1,5 @@
 #include "game/ui/GM_ScreenPrGHQComm.h"
 
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeStaticData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
@@ -31,7 +30,6 @@ gmMovingObjectState* HQCommRing(const char* name) {
 }
 
 void HQCommCamera(gmUICameraWayPoints wayPoint) {
-  gmCallRecord::Note(std::string("camera ") + gmUICameraHandler::c_wayPointNames[wayPoint]);
   gmUICameraHandler* handler = gmUICameraHandler::GetInstance();
   if (handler == nullptr || handler->GetCurrentCamera() == nullptr) return;
   handler->GetCurrentCamera()->SetTargetNode(handler->FindWayPoint(wayPoint));
@@ -70,7 +68,6 @@ void gmScreenPrGHQComm::ExecTransition_Active() {
   const int found = progress != nullptr ? progress->GetTotalNumberOfGizmitesFound() : 0;
   const int needed = ferronis != nullptr ? ferronis->m_gizmiteUnlockCount : 0;
   const gmSoundID sting = found < needed ? gmSoundID_VC_HQ_GizmiteQuest : gmSoundID_VC_HQ_ToFerronis2;
-  gmCallRecord::Note(std::string("sting ") + gmSoundList::GetSoundIDName(sting));
   if (gmMusicManager* music = gmMusicManager::Instance()) music->PlaySting(sting, true);
 }
 

@@ -2,7 +2,6 @@
 
 #include "animation/AN_AnimationController.h"
 #include "foundation/maths/ML_Vector2D.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
@@ -90,10 +89,6 @@ int CharRingAcknowledgeDraw() {
 }
 
 void CharRingSting(gmSoundID sting) {
-  if (gmCallRecord::IsRecording()) {
-    const char* name = gmSoundList::GetSoundIDName(sting);
-    gmCallRecord::Note(std::string("sting ") + (name != nullptr ? name : "?"));
-  }
   if (gmMusicManager* music = gmMusicManager::Instance()) {
     music->StopSting(false);
     music->PlaySting(sting, false);

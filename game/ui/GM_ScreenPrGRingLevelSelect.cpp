@@ -4,7 +4,6 @@
 #include "foundation/maths/ML_Vector2D.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -186,7 +185,6 @@ void gmScreenPrGRingLevelSelect::ExecTransition_MoveIn() {
     if (gmMovingObjectState* marker = LevelMarker(c_firstMarkerRing + m)) marker->SetColorShift(kLevelWhite);
   }
   if (gmMovingObjectState* screen = LevelRing("A_FMV_Screen")) screen->SlideRingDown(0.0f);
-  gmCallRecord::Note(std::string("camera ") + gmUICameraHandler::c_wayPointNames[UIEpisodeSelectCam]);
   if (gmUICameraHandler* handler = gmUICameraHandler::GetInstance()) {
     if (gmUICamera* camera = handler->GetCurrentCamera())
       camera->SetTargetNode(handler->FindWayPoint(UIEpisodeSelectCam));
@@ -195,7 +193,6 @@ void gmScreenPrGRingLevelSelect::ExecTransition_MoveIn() {
   LevelHideMarkers();
   for (int entry = 0; entry < m_count; ++entry) LevelMarkerShown(c_locationMarkers[m_episodes[entry]], true);
   m_globeTarget = mlQuaternionFromEulerAngles(c_globeLocationAngles[GetSelectedEpisode()]);
-  gmCallRecord::Note("music closed");
   if (gmMusicManager* music = gmMusicManager::Instance()) music->CloseMusicForEEAccess();
   const gmSoundID loops[2] = {gmSoundID_LevelSelectMusic_L, gmSoundID_LevelSelectMusic_R};
   const float pans[2] = {-1.0f, 1.0f};
@@ -227,7 +224,6 @@ void gmScreenPrGRingLevelSelect::ExecTransition_Inactive() {
     if (voice != 0) StopLoop(voice);
     voice = 0;
   }
-  gmCallRecord::Note("music restored");
   if (gmMusicManager* music = gmMusicManager::Instance()) music->RestoreMusicAfterFMV();
 }
 

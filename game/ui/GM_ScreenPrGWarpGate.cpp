@@ -1,7 +1,6 @@
 #include "game/ui/GM_ScreenPrGWarpGate.h"
 
 #include "foundation/maths/ML_Vector2D.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameEpisodeStaticData.h"
@@ -45,7 +44,6 @@ gmUICamera* WarpGateCamera() {
 }
 
 void WarpGateCameraTo(gmUICameraWayPoints wayPoint) {
-  gmCallRecord::Note(std::string("camera ") + gmUICameraHandler::c_wayPointNames[wayPoint]);
   if (gmUICamera* camera = WarpGateCamera())
     camera->SetTargetNode(gmUICameraHandler::GetInstance()->FindWayPoint(wayPoint));
 }
@@ -97,7 +95,6 @@ void gmScreenPrGWarpGate::ExecTransition_Active() {
   using namespace gmScreenPrGWarpGateImpl;
   if (gmUIWarpGateEffects* gate = gmUIWarpGateEffects::GetInstance()) gate->SetState(kWGGateEffectsOpen);
   if (m_idleVoice == 0) {
-    gmCallRecord::Note("loop UI_WarpGate_Idle");
     m_idleVoice = StartLoop(gmSoundID_UI_WarpGate_Idle);
   }
 }
@@ -187,7 +184,6 @@ void gmScreenPrGWarpGate::StopLoop(unsigned int voice) {
 
 void gmScreenPrGWarpGate::stopIdleVoice() {
   if (m_idleVoice == 0) return;
-  gmCallRecord::Note("loop stopped");
   StopLoop(m_idleVoice);
   m_idleVoice = 0;
 }

@@ -3,7 +3,6 @@
 #include "files/ST_StringTable.h"
 #include "files/ST_StringTableString.h"
 #include "foundation/util/UT_Localisation.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_Options.h"
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
@@ -16,16 +15,11 @@
 gmUIFrontEnd::DisplayModeSetter gmUIFrontEnd::s_displayModeSetter = nullptr;
 
 void gmUIFrontEnd::PlaySound(gmSoundID id, bool unscaledPitch) {
-  if (gmCallRecord::IsRecording()) {
-    const char* name = gmSoundList::GetSoundIDName(id);
-    gmCallRecord::Note(std::string("sound ") + (name != nullptr ? name : "?"));
-  }
   if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
     player->PlayVoiceImmediate(id, 0.0f, unscaledPitch);
 }
 
 void gmUIFrontEnd::FlushSoundFrame() {
-  gmCallRecord::Note("sound frame flushed");
   const auAudioDeviceBase* device = gmSoundSystem3::GetAudioDevice();
   // Only a frame that is open can be ended and opened again.
   if (!gmSoundSystem3::IsWarblixEnabled() || device == nullptr || !device->IsInFrame()) return;
@@ -34,7 +28,6 @@ void gmUIFrontEnd::FlushSoundFrame() {
 }
 
 void gmUIFrontEnd::SetDisplayMode(int mode, bool showBlankFrames) {
-  gmCallRecord::Note("display mode " + std::to_string(mode));
   if (s_displayModeSetter != nullptr) s_displayModeSetter(mode, showBlankFrames);
 }
 
@@ -77,6 +70,5 @@ void gmUIFrontEnd::SetPlayerOffset(const mlVector2D& offset) {
 }
 
 void gmUIFrontEnd::SetWidescreen(bool on) {
-  gmCallRecord::Note(std::string("widescreen ") + (on ? "1" : "0"));
   gmOptions::SetOptionBool(gmOptions::NameBool_Widescreen, on);
 }

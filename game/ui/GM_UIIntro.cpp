@@ -4,7 +4,6 @@
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "foundation/util/UT_Localisation.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_DemoDiscSegmentManager.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
@@ -61,12 +60,10 @@ constexpr gxColor kIntroSceneBackground(0.5f, 0.5f, 0.5f, 0.0f);
 const std::string kIntroUIDataFiles[] = {gmUIIntro::c_uiDataIntro, gmUIIntro::c_uiDataDemo, ""};
 
 void IntroBeginSoundFrame() {
-  gmCallRecord::Note("sound BeginFrame");
   if (gmSoundSystem3::Instance() != nullptr) gmSoundSystem3::BeginFrame();
 }
 
 void IntroEndSoundFrame() {
-  gmCallRecord::Note("sound EndFrame");
   if (gmSoundSystem3::Instance() != nullptr) gmSoundSystem3::EndFrame();
 }
 

@@ -537,7 +537,6 @@ TEST_F(GameExecutor, APauseAskedInAFrameActsInTheNext) {
   EXPECT_EQ(game.GetSimulationFrameCounter(), 1) << "the counter holds while paused";
   EXPECT_EQ(g_gmHackSimulationFrameCounter, 1);
   EXPECT_EQ(gmGameTime::s_instance->GetTickCount(), ticksBefore) << "the game clock holds while paused";
-  EXPECT_TRUE(Called(paused, "gmUIInGame::Update"));
   EXPECT_NE(gmFullScreenEffectsManager::GetInstance().GetLensFilter().GetLevel(), filterBefore)
       << "the full-screen effects still move on";
   gmFullScreenEffectsManager::GetInstance().Reset();
@@ -644,9 +643,13 @@ TEST_F(GameExecutor, DemoLimits) {
     SetDemoLimits("0", "600");
     gmGame game;
     game.Startup();
+    game.GoToScreen("PauseScreen");
+    const feScreen* menu = gmUISystem::GetInstance()->GetActiveScreen();
+    ASSERT_NE(menu, nullptr);
     game.Update();
     EXPECT_EQ(game.GetExitState(), gmExecutor::State_Quit);
-    EXPECT_TRUE(Has("gmUIInGame::SetTransitionOut"));
+    EXPECT_TRUE(menu->GetTransitionState() == feTransition_MoveOut || menu->GetTransitionState() == feTransition_Inactive)
+        << "the menu up moves out";
     game.Shutdown();
   }
   {

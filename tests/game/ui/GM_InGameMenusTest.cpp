@@ -225,7 +225,6 @@ TEST_F(InGameMenus, ResumeAndTheMessageRowMoveTheMenuOutAndTheAudioRowPushesItsS
   auto* pause = fresh();
   EXPECT_EQ(pause->ProcessInput(feInput_Select, 0), nullptr);
   EXPECT_EQ(pause->GetTransitionState(), feTransition_MoveOut);
-  EXPECT_GE(Count("audio frame flush"), 2);  // the move-in's and the resume's
 
   pause = fresh();
   pause->SetCurrentRow(gmScreenInGPause::Row_LastHQComm);

@@ -5,7 +5,6 @@
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/util/UT_Localisation.h"
 #include "foundation/util/UT_Localisation_Testing.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
@@ -20,6 +19,7 @@
 #include "game/ui/GM_UIDepthOfFieldEffect.h"
 #include "game/ui/GM_UIEffectSystem.h"
 #include "game/ui/GM_UIFrontEnd.h"
+#include "sound/game/GM_SoundSystem3.h"
 #include "game/ui/GM_UIIntro.h"
 #include "game/ui/GM_UIIntroBackdropSystem.h"
 #include "game/ui/GM_UIPopUpOverlay.h"
@@ -34,6 +34,7 @@
 #include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
+#include "tests/game/ui/TS_UISoundsHeard.h"
 #include "tests/support/TS_FrontEndRoom.h"
 #include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_RecordingDevice.h"
@@ -71,16 +72,13 @@ class IntroMovieRun : public ::testing::Test {
   void SetUp() override {
     root.Write("FMV/NINTRO.PSS", "movie");
     root.Write("FMV/PINTRO.PSS", "movie");
-    gmCallRecord::SetRecord(&record);
     fmvSystem::Startup(false);
   }
   void TearDown() override {
     fmvSystem::Shutdown();
-    gmCallRecord::SetRecord(nullptr);
     utLocalisation_ResetForTesting();
   }
   tsTempDataRoot root;
-  std::vector<std::string> record;
 };
 
 TEST_F(IntroMovieRun, TheRegionChoosesTheFileAndTheRate) {
@@ -378,10 +376,11 @@ class CodeMenus : public ::testing::Test {
     gxImmediate::SetDevice(&device);
     device.displayModeInfo.width = 512;
     device.displayModeInfo.height = 448;
-    gmCallRecord::SetRecord(&record);
+    s_modes.clear();
+    gmUIFrontEnd::SetDisplayModeSetter([](int mode, bool) { s_modes.push_back(mode); });
   }
   void TearDown() override {
-    gmCallRecord::SetRecord(nullptr);
+    gmUIFrontEnd::SetDisplayModeSetter(nullptr);
     gxImmediate::SetDevice(nullptr);
     utLocalisation::SetPAL60Mode(false);
     utLocalisation::SetHalfFrameRate(false);
@@ -400,10 +399,12 @@ class CodeMenus : public ::testing::Test {
     screen->SetTransition(feTransition_MoveIn);
     screen->SetTransition(feTransition_Active);
   }
-  int Count(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
+  int Count(const std::string& sound) { return sounds.Count(sound); }
+  // First: the sound system over the driver starts from a fresh platform.
+  tsUISoundsHeard sounds{true};
   tsRecordingDevice device;
   feSystem system{nullptr, nullptr};
-  std::vector<std::string> record;
+  static inline std::vector<int> s_modes;  // the display modes asked of the device
 };
 
 TEST_F(CodeMenus, UpOnTheFirstItemAndDownOnTheLastChangeNothing) {
@@ -470,7 +471,7 @@ TEST_F(CodeMenus, TheFrequenciesTimeOutAfter30SecondsToFiftyHertzAndAnyInputRest
     ASSERT_EQ(select->ProcessInput(feInput_None, 0), nullptr);
   }
   select->ProcessInput(feInput_Up, 0);
-  EXPECT_EQ(Count("sound UI_Intro_Scroll"), 1) << "a blocked move still plays";
+  EXPECT_EQ(Count("UI_Intro_Scroll"), 1) << "a blocked move still plays";
   EXPECT_EQ(select->GetTimeOut(), 30.0f);
   EXPECT_EQ(select->GetSelected(), 0);
   int frames = 0;
@@ -483,9 +484,7 @@ TEST_F(CodeMenus, TheFrequenciesTimeOutAfter30SecondsToFiftyHertzAndAnyInputRest
   ASSERT_NE(answer, nullptr);
   EXPECT_STREQ(answer, "%Legal");
   EXPECT_NEAR(frames / 30.0f, 30.0f, 2.0f / 30.0f);
-  EXPECT_EQ(Count("display mode " + std::to_string(utLocalisation::GetGlintorDisplayMode(
-                                         utLocalisation::BroadcastStandard_PAL))),
-            1);
+  EXPECT_EQ(s_modes, std::vector<int>{utLocalisation::GetGlintorDisplayMode(utLocalisation::BroadcastStandard_PAL)});
 }
 
 TEST_F(CodeMenus, SelectChoosesByTheHighlightedItemOnlyOnTheNamedScreen) {
@@ -495,21 +494,27 @@ TEST_F(CodeMenus, SelectChoosesByTheHighlightedItemOnlyOnTheNamedScreen) {
   EXPECT_EQ(other->ProcessInput(feInput_Select, 0), nullptr);
   auto* select = Make<gmScreenFrequencySelect>(gmScreenFrequencySelect::c_screenName);
   Show(select);
+  // Inside a game frame: each choice sends its click to the driver at once, before the display changes.
+  gmSoundSystem3::BeginFrame();
+  const std::size_t sent = sounds.FramesSent();
   select->ProcessInput(feInput_Down, 0);
   EXPECT_STREQ(select->ProcessInput(feInput_Select, 0), "%Legal");
+  EXPECT_EQ(sounds.FramesSent(), sent + 1);
   select->ProcessInput(feInput_Down, 0);
   EXPECT_STREQ(select->ProcessInput(feInput_Select, 0), "%PAL60HzFreqTest");
-  EXPECT_EQ(Count("sound UI_Intro_Select"), 2);
-  EXPECT_EQ(Count("sound frame flushed"), 2);
+  EXPECT_EQ(sounds.FramesSent(), sent + 2);
+  gmSoundSystem3::EndFrame();
+  EXPECT_EQ(Count("UI_Intro_Select"), 2);
 }
 
 TEST_F(CodeMenus, TheTestCountsDownWithoutANegativeNumberAndLeavesAtFiftyHertz) {
   auto* test = Make<gmScreenFrequencyTest>("PAL60HzFreqTest");
   test->SetTransition(feTransition_MoveIn);
   EXPECT_EQ(test->GetCountdown(), 5.0f);
-  record.clear();
+  s_modes.clear();
   test->SetTransition(feTransition_Active);
-  EXPECT_EQ(record.front().rfind("display mode", 0), 0u) << "60 Hz while active";
+  EXPECT_EQ(s_modes, std::vector<int>{utLocalisation::GetGlintorDisplayMode(utLocalisation::BroadcastStandard_NTSC)})
+      << "60 Hz while active";
   int frames = 0;
   const char* answer = nullptr;
   while (answer == nullptr && frames < 10 * 30) {
@@ -526,7 +531,7 @@ TEST_F(CodeMenus, TheTestCountsDownWithoutANegativeNumberAndLeavesAtFiftyHertz) 
   test->SetTransition(feTransition_MoveOut);
   test->SetTransition(feTransition_Inactive);
   EXPECT_STREQ(test->ProcessInput(feInput_Cancel, 0), "%PAL_FrequencySelect");
-  EXPECT_EQ(Count("sound UI_Intro_Cancel"), 1);
+  EXPECT_EQ(Count("UI_Intro_Cancel"), 1);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -600,11 +605,9 @@ class IntroExecutor : public ::testing::Test {
     for (const tlUIData::Texture& texture : tlUIData::IntroTextures()) {
       root.Write(texture.path + ".qtf", std::string(texture.bytes.begin(), texture.bytes.end()));
     }
-    gmCallRecord::SetRecord(&record);
     episode = gmMetaGame::GetEpisodeData()->GetEpisode();
   }
   void TearDown() override {
-    gmCallRecord::SetRecord(nullptr);
     gmMetaGame::GetEpisodeData()->SetEpisode(episode);
     gmUIIntro::s_gameStarted = false;
     gmUIPreGame::s_RunIntro = false;
@@ -616,7 +619,6 @@ class IntroExecutor : public ::testing::Test {
     return screen != nullptr && screen->GetName() != nullptr ? *screen->GetName() : "";
   }
   tsTempDataRoot root;
-  std::vector<std::string> record;
   int episode = 0;
 };
 

@@ -7,7 +7,6 @@
 #include "foundation/maths/ML_Matrix4x4.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/util/UT_Localisation_Testing.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameEpisodeStaticData.h"
@@ -35,6 +34,7 @@
 #include "graphics/device/GX_Texture.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
+#include "tests/game/ui/TS_UISoundsHeard.h"
 #include "tests/support/TS_FrontEndRoom.h"
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_GraphicsLibrary.h"
@@ -102,7 +102,6 @@ class LevelScreens : public ::testing::Test {
     dbDictionaryManager::Startup(true);
     ts::WriteSampleMetaGame(root);
     gmMetaGame::Startup();
-    gmCallRecord::SetRecord(&record);
     parlix::stringtable::SetDefaultStringTable(table);
     rings.StartUp();
     for (int i = 0; i < UICameraWayPointCount; ++i) {
@@ -127,7 +126,6 @@ class LevelScreens : public ::testing::Test {
     system.DeleteAllScreens();
     rings.Shutdown();
     parlix::stringtable::SetDefaultStringTable(parlix::stringtable::Default_StringTable);
-    gmCallRecord::SetRecord(nullptr);
     gmUIPreGame::s_ReloadLevel = false;
     for (int& gate : gmUITempData::m_LastWarpGate) gate = 0;
     for (int episode = 0; episode < static_cast<int>(savedRecords.size()); ++episode) {
@@ -150,7 +148,14 @@ class LevelScreens : public ::testing::Test {
   static void FindGizmites(int count) {
     for (int i = 0; i < count; ++i) progress()->IncrementNumberOfGizmitesFound(i % 3, 1ull << i);
   }
-  int Count(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
+  // A sound heard, or a loop voice the screens' stand-ins noted.
+  int Count(const std::string& what) {
+    return sounds.Count(what) + static_cast<int>(std::count(loops.begin(), loops.end(), what));
+  }
+  void Clear() {
+    sounds.Clear();
+    loops.clear();
+  }
   std::string CameraTarget() const {
     const gmUICameraWayPoint* target = handler.GetCurrentCamera()->GetTargetNode();
     return target != nullptr ? target->GetName() : "";
@@ -159,7 +164,7 @@ class LevelScreens : public ::testing::Test {
   // The level ring with its help line and level panel, loaded, and the screens around it.
   NotingLevelRing* MakeLevelRing() {
     ring = new NotingLevelRing;
-    ring->notes = &record;
+    ring->notes = &loops;
     system.AddScreen("LevelSelectRing", ring);
     help = new gmItemHelpText;
     help->Initialise(ring, ring->AddItem("HelpText", help));
@@ -167,16 +172,16 @@ class LevelScreens : public ::testing::Test {
     panel->Initialise(ring, ring->AddItem("ExtraInfo", panel));
     system.AddScreen("MainMenuRing", new gmScreen);
     gate = new NotingWarpGate;
-    gate->notes = &record;
+    gate->notes = &loops;
     system.AddScreen("WarpGate", gate);
     ring->LoadResources();
     return ring;
   }
-  // The ring opened (moved in and active at once) with the record cleared.
+  // The ring opened (moved in and active at once) with what it played cleared.
   void OpenRing() {
     system.GoToScreen("LevelSelectRing", false);
     ASSERT_EQ(ring->GetTransitionState(), feTransition_Active);
-    record.clear();
+    Clear();
   }
   void Slide(float seconds) {
     for (float t = 0.0f; t < seconds; t += 0.05f) panel->Update(0.05f);
@@ -191,7 +196,8 @@ class LevelScreens : public ::testing::Test {
   gxSceneNode& cameras = handler;
   tsTempDataRoot root;
   parlix::stringtable::StringTable table;
-  std::vector<std::string> record;
+  tsUISoundsHeard sounds;
+  std::vector<std::string> loops;
   std::vector<gmMetaGameEpisodeStaticData> savedRecords;
   feSystem system{nullptr, nullptr};
   NotingLevelRing* ring = nullptr;
@@ -222,8 +228,8 @@ TEST_F(LevelScreens, TheRingOpensOnTheEpisodeOfTheLastGateUsedAndWrapsBothWays) 
     EXPECT_EQ(ring->GetSelectedEpisode(), step.episode);
     EXPECT_EQ(ring->GetPrevious(), before);
   }
-  EXPECT_EQ(Count("sound UI_Scroll"), 4) << "a button step clicks once";
-  EXPECT_EQ(Count("sound UI_Dead"), 0);
+  EXPECT_EQ(Count("UI_Scroll"), 4) << "a button step clicks once";
+  EXPECT_EQ(Count("UI_Dead"), 0);
 }
 
 TEST_F(LevelScreens, TheSelectionStartsOnTheFirstEntryWhenTheLastGatesEpisodeIsNotListed) {
@@ -256,8 +262,8 @@ TEST_F(LevelScreens, WithASingleEpisodeLeftAndRightPlayTheDeadSound) {
   ring->ProcessInput(feInput_Left, 0);
   ring->ProcessInput(feInput_Right, 0);
   EXPECT_EQ(ring->GetSelectedEpisode(), 0);
-  EXPECT_EQ(Count("sound UI_Dead"), 2);
-  EXPECT_EQ(Count("sound UI_Scroll"), 0);
+  EXPECT_EQ(Count("UI_Dead"), 2);
+  EXPECT_EQ(Count("UI_Scroll"), 0);
 }
 
 TEST_F(LevelScreens, AnEmptyEpisodeListIsFatalNamingTheScreen) {
@@ -280,7 +286,7 @@ TEST_F(LevelScreens, FerronisShortOfCompanionsIsRefusedWithTheCountsAndCancelOnl
   OpenRing();
   ASSERT_EQ(ring->GetSelectedEpisode(), 7);
   ring->ProcessInput(feInput_Select, 0);
-  EXPECT_EQ(record, (std::vector<std::string>{"sound UI_Cancel"}));
+  EXPECT_EQ(sounds.Heard(), (std::vector<std::string>{"UI_Cancel"}));
   EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_In);
   EXPECT_EQ(panel->GetDescription(), "Needs 3, found 2.");
   EXPECT_EQ(panel->GetPageIcon(), gmItemExtraInfo::Icon_Level);
@@ -290,9 +296,9 @@ TEST_F(LevelScreens, FerronisShortOfCompanionsIsRefusedWithTheCountsAndCancelOnl
   EXPECT_FALSE(gmUIPreGame::s_ReloadLevel);
   Slide(0.5f);
   // The panel holds every input but Cancel, which only closes it.
-  record.clear();
+  Clear();
   for (feInput input : {feInput_Left, feInput_Right, feInput_Select}) ring->ProcessInput(input, 0);
-  EXPECT_TRUE(record.empty());
+  EXPECT_TRUE(sounds.Heard().empty());
   EXPECT_EQ(ring->GetSelectedEpisode(), 7);
   ring->ProcessInput(feInput_Cancel, 0);
   EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_Out);
@@ -332,13 +338,13 @@ TEST_F(LevelScreens, EnoughCompanionsOpenFerronisAndTheReloadFlagFollowsTheCurre
     gmMetaGame::GetEpisodeData()->SetEpisode(c.current);
     progress()->SetLastWarpGateUsed(c.lastEpisode, 0, false);
     system.GoToScreen("LevelSelectRing", false);
-    record.clear();
+    Clear();
     ring->ProcessInput(feInput_Select, 0);
     EXPECT_EQ(gmUIPreGame::s_ReloadLevel, c.reload);
     EXPECT_EQ(gmMetaGame::GetEpisodeData()->GetEpisode(), c.currentAfter);
     EXPECT_EQ(system.GetActiveScreen(), gate);
-    EXPECT_EQ(Count("sound UI_Select"), 1);
-    EXPECT_EQ(Count("sound UI_WarpGate_Open"), 3);
+    EXPECT_EQ(Count("UI_Select"), 1);
+    EXPECT_EQ(Count("UI_WarpGate_Open"), 3);
   }
 }
 
@@ -347,27 +353,27 @@ TEST_F(LevelScreens, CancelStopsBothMusicLoopsAndSelectKeepsThemIntoTheWarpGate)
   system.GoToScreen("LevelSelectRing", false);
   EXPECT_EQ(Count("start 1 L pan -1"), 1);
   EXPECT_EQ(Count("start 2 R pan 1"), 1);
-  EXPECT_EQ(Count("music closed"), 1);
+  EXPECT_TRUE(tsUISoundsHeard::MusicClosed()) << "the streams are the movie's";
   // Select: on to the warp gate with both loops playing.
-  record.clear();
+  Clear();
   ring->ProcessInput(feInput_Select, 0);
   ASSERT_EQ(system.GetActiveScreen(), gate);
   EXPECT_EQ(ring->GetTransitionState(), feTransition_Inactive);
   EXPECT_EQ(Count("stop 1") + Count("stop 2"), 0);
-  EXPECT_EQ(Count("music restored"), 0);
+  EXPECT_TRUE(tsUISoundsHeard::MusicClosed());
   EXPECT_EQ(ring->GetMusicVoice(0), 1u);
   // Back from the warp gate: the loops still play, so none starts again.
   gate->ProcessInput(feInput_Cancel, 0);
   ASSERT_EQ(system.GetActiveScreen(), ring);
   EXPECT_EQ(ring->next, 2u);
   // Cancel: to the main ring, both loops stopped and the music given back.
-  record.clear();
+  Clear();
   ring->ProcessInput(feInput_Cancel, 0);
   EXPECT_EQ(system.GetActiveScreen(), system.GetScreen("MainMenuRing"));
-  EXPECT_EQ(Count("sound UI_Cancel"), 1);
+  EXPECT_EQ(Count("UI_Cancel"), 1);
   EXPECT_EQ(Count("stop 1"), 1);
   EXPECT_EQ(Count("stop 2"), 1);
-  EXPECT_EQ(Count("music restored"), 1);
+  EXPECT_FALSE(tsUISoundsHeard::MusicClosed()) << "the music given back";
   EXPECT_EQ(ring->GetMusicVoice(0), 0u);
   EXPECT_EQ(ring->GetMusicVoice(1), 0u);
   // Opened again, the loops start afresh.
@@ -656,19 +662,19 @@ TEST_F(WarpGateScreen, TheOpenGatesAreListedInOrderAndTheLastOneUsedInThisEpisod
 
 TEST_F(WarpGateScreen, LeftAndRightWrapAndASingleGatePlaysTheDeadSound) {
   Open({0, 3, 7});
-  record.clear();
+  Clear();
   gate->ProcessInput(feInput_Right, 0);
   EXPECT_EQ(gate->GetSelectedGate(), 0);
   gate->ProcessInput(feInput_Left, 0);
   EXPECT_EQ(gate->GetSelectedGate(), 7);
-  EXPECT_EQ(Count("sound UI_Scroll"), 2);
+  EXPECT_EQ(Count("UI_Scroll"), 2);
   system.GoToScreen("MainMenuRing", false);
   Open({4});
-  record.clear();
+  Clear();
   gate->ProcessInput(feInput_Right, 0);
   gate->ProcessInput(feInput_Left, 0);
   EXPECT_EQ(gate->GetSelectedGate(), 4);
-  EXPECT_EQ(Count("sound UI_Dead"), 2);
+  EXPECT_EQ(Count("UI_Dead"), 2);
 }
 
 TEST_F(WarpGateScreen, TheCameraFliesAtTwiceItsSpeedWhileTheScreenIsOpen) {
@@ -726,7 +732,7 @@ TEST_F(WarpGateScreen, SelectRecordsTheGateSynchronisesTheLastSaveAndExits) {
   ASSERT_EQ(Count("start idle 101"), 1);
   gate->ProcessInput(feInput_Left, 0);
   ASSERT_EQ(gate->GetSelectedGate(), 3);
-  record.clear();
+  Clear();
   const char* answer = gate->ProcessInput(feInput_Select, 0);
   ASSERT_NE(answer, nullptr);
   EXPECT_STREQ(answer, "@exit");
@@ -742,8 +748,8 @@ TEST_F(WarpGateScreen, SelectRecordsTheGateSynchronisesTheLastSaveAndExits) {
   EXPECT_EQ(gateUsed, 3) << "the snapshot taken";
   EXPECT_EQ(gmUITempData::m_LastWarpGate[2], 3);
   EXPECT_EQ(CameraTarget(), "UIWarpGateEntryCam");
-  EXPECT_EQ(record, (std::vector<std::string>{"camera UIWarpGateEntryCam", "loop stopped", "stop 101"}))
-      << "no sound here";
+  EXPECT_EQ(loops, (std::vector<std::string>{"stop 101"}));
+  EXPECT_TRUE(sounds.Heard().empty()) << "no sound here";
   EXPECT_EQ(gate->GetIdleVoice(), 0u);
 }
 
@@ -754,12 +760,12 @@ TEST_F(WarpGateScreen, AnEpisodeWithoutAnOpenGateDrawsAnEmptyStripAndSelectGoesN
   EXPECT_EQ(gate->GetSelectedGate(), -1);
   gate->Render();
   EXPECT_TRUE(gate->draws.empty());
-  record.clear();
+  Clear();
   for (feInput input : {feInput_Left, feInput_Right, feInput_Select}) {
     EXPECT_EQ(gate->ProcessInput(input, 0), nullptr) << input;
     EXPECT_EQ(gate->GetSelected(), 0) << input;
   }
-  EXPECT_EQ(Count("sound UI_Dead"), 3);
+  EXPECT_EQ(Count("UI_Dead"), 3);
   int episode = -1;
   int gateUsed = -1;
   bool alternative = true;
@@ -787,15 +793,14 @@ TEST_F(HQMessage, TheStingIsTheQuestBelowFerronissCountAndTheCallToFerronisAtIt)
   const struct {
     int found;
     const char* sting;
-  } cases[] = {{0, "sting VC_HQ_GizmiteQuest"}, {2, "sting VC_HQ_GizmiteQuest"}, {3, "sting VC_HQ_ToFerronis2"}};
+  } cases[] = {{0, "VC_HQ_GizmiteQuest"}, {2, "VC_HQ_GizmiteQuest"}, {3, "VC_HQ_ToFerronis2"}};
   int found = 0;
   for (const auto& c : cases) {
     FindGizmites(c.found - found);
     found = c.found;
-    record.clear();
+    gmMusicManager::Instance()->StopSting(true);
     system.GoToScreen("HQComms", false);
-    EXPECT_EQ(Count(c.sting), 1) << c.found;
-    EXPECT_EQ(Count("sting VC_HQ_GizmiteQuest") + Count("sting VC_HQ_ToFerronis2"), 1);
+    EXPECT_EQ(tsUISoundsHeard::Sting(), c.sting) << c.found;
     system.GoToScreen("MainMenuRing", false);
   }
 }
@@ -822,9 +827,12 @@ TEST_F(HQMessage, TheCameraMovesAtFiveAndTenSecondsAndTheScreenLeavesForTheRingO
   }
   EXPECT_EQ(hq->GetFirstCameraTimer(), gmScreenPrGHQComm::c_timerOff);
   EXPECT_EQ(hq->GetSecondCameraTimer(), gmScreenPrGHQComm::c_timerOff);
-  EXPECT_EQ(Count("camera UIHQCommFerronis2"), 1);
-  EXPECT_EQ(Count("camera UIHQCommFerronis3"), 1);
-  // No sting plays: the first input frame leaves for the level ring, which opens on Ferronis.
+  // While the sting plays the screen stays; once it is over the next input frame leaves for the level ring, which
+  // opens on Ferronis.
+  EXPECT_EQ(tsUISoundsHeard::Sting(), "VC_HQ_GizmiteQuest");
+  hq->ProcessInput(feInput_None, 0);
+  EXPECT_EQ(system.GetActiveScreen(), hq);
+  gmMusicManager::Instance()->StopSting(true);
   hq->ProcessInput(feInput_None, 0);
   EXPECT_EQ(hq->GetTransitionState(), feTransition_Inactive);
   ASSERT_EQ(system.GetActiveScreen(), ring);

@@ -3,11 +3,11 @@
 // and the items a ring screen cannot run without.
 #include "game/ui/GM_RingScreenControls.h"
 
-#include "game/flow/GM_CallRecord.h"
 #include "game/ui/GM_ItemExtraInfo.h"
 #include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_Screen.h"
 #include "game/ui/framework/FE_System.h"
+#include "tests/game/ui/TS_UISoundsHeard.h"
 #include "tests/support/TS_GameCommandPad.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +22,11 @@ namespace {
 class CountingControls : public gmRingScreenControls {
  public:
   std::vector<std::string> voices;
+  std::vector<gmSoundID> loops;  // the sound of each voice started
 
  protected:
-  unsigned int StartLoop(gmSoundID) override {
+  unsigned int StartLoop(gmSoundID loop) override {
+    loops.push_back(loop);
     voices.push_back("start " + std::to_string(++next));
     return next;
   }
@@ -36,14 +38,12 @@ class CountingControls : public gmRingScreenControls {
 
 class RingControls : public ::testing::Test {
  protected:
-  void SetUp() override { gmCallRecord::SetRecord(&record); }
   void TearDown() override {
     // The panel gives its fonts back before the screens go.
     if (panel != nullptr) panel->UnloadResources();
     system.DeleteAllScreens();
-    gmCallRecord::SetRecord(nullptr);
   }
-  int Count(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
+  int Count(const std::string& sound) { return sounds.Count(sound); }
   // A screen with a help text and a loaded panel.
   feScreen* Screen(const std::string& name) {
     auto* screen = new gmScreen;
@@ -59,7 +59,7 @@ class RingControls : public ::testing::Test {
     for (float t = 0.0f; t < seconds; t += 0.05f) panel->Update(0.05f);
   }
 
-  std::vector<std::string> record;
+  tsUISoundsHeard sounds;
   feSystem system{nullptr, nullptr};
   gmItemHelpText* help = nullptr;
   gmItemExtraInfo* panel = nullptr;
@@ -83,7 +83,7 @@ TEST_F(RingControls, TheLoopStartsAboveThreeTenthsStopsBelowTwoAndNeverTwice) {
     EXPECT_EQ(controls.GetRotationVoice(), f.voice) << f.toGo;
   }
   EXPECT_EQ(controls.voices, (std::vector<std::string>{"start 1", "stop 1", "start 2"}));
-  EXPECT_EQ(Count("loop UI_Menu_Rotate"), 2);
+  EXPECT_EQ(controls.loops, (std::vector<gmSoundID>{gmSoundID_UI_Menu_Rotate, gmSoundID_UI_Menu_Rotate}));
   controls.StopRotationSound();
   controls.StopRotationSound();
   EXPECT_EQ(controls.voices.back(), "stop 2");
@@ -121,11 +121,11 @@ TEST_F(RingControls, APanelNotHiddenHoldsEveryInputAndCancelClosesIt) {
     EXPECT_TRUE(controls.PanelHoldsInput(input, *panel, *help, "KEY_OWN", "")) << input;
     EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_In);
   }
-  EXPECT_TRUE(record.empty());
+  EXPECT_TRUE(sounds.Heard().empty());
   EXPECT_TRUE(controls.PanelHoldsInput(feInput_Cancel, *panel, *help, "KEY_OWN", "KEY_OWN2"));
   EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_Out);
   EXPECT_EQ(help->GetPendingLine1(), "KEY_OWN");
-  EXPECT_EQ(record, std::vector<std::string>{"sound UI_Cancel"});
+  EXPECT_EQ(sounds.Heard(), std::vector<std::string>{"UI_Cancel"});
   // Sliding out still holds the input until it is gone.
   EXPECT_TRUE(controls.PanelHoldsInput(feInput_Left, *panel, *help, "KEY_OWN", ""));
   Slide(0.3f);
@@ -198,7 +198,7 @@ TEST_F(RingControlsPad, TheStickClicksOnceADeflectionAndTheButtonsAreReportedOnT
   for (const auto& f : frames) {
     SCOPED_TRACE("buttons " + std::to_string(f.buttons) + " x " + std::to_string(f.x));
     EXPECT_EQ(Frame(f.buttons, f.x), f.pressed);
-    EXPECT_EQ(Count("sound UI_Scroll"), f.clicks);
+    EXPECT_EQ(Count("UI_Scroll"), f.clicks);
   }
 }
 

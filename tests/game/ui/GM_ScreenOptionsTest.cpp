@@ -4,7 +4,6 @@
 #include "game/ui/GM_ScreenOptions.h"
 
 #include "files/ST_StringTable.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_Options.h"
 #include "game/render/GM_TextureArchive.h"
 #include "game/ui/GM_ItemHelpText.h"
@@ -17,6 +16,7 @@
 #include "graphics/device/GX_FontManager.h"
 #include "sound/game/GM_MusicManager.h"
 #include "graphics/device/GX_Immediate.h"
+#include "tests/game/ui/TS_UISoundsHeard.h"
 #include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -36,7 +36,6 @@ class OptionScreens : public ::testing::Test {
     ts::WriteSampleUIFonts(root);
     gxxFontManager::Startup("/fonts", true);
     gmOptions::Startup();
-    gmCallRecord::SetRecord(&record);
     device.displayModeInfo.width = 640;
     device.displayModeInfo.height = 448;
   }
@@ -44,7 +43,6 @@ class OptionScreens : public ::testing::Test {
     Clear();
     gxxFontManager::Shutdown();
     gxxFontManager::Startup("", true);
-    gmCallRecord::SetRecord(nullptr);
     gmUIPreGame::s_RunIntro = false;
     gmOptions::Shutdown();
   }
@@ -76,7 +74,7 @@ class OptionScreens : public ::testing::Test {
     system.GoToScreen(*screen->GetName(), false);
     screen->SetTransition(feTransition_Active);
   }
-  int Count(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
+  int Count(const std::string& sound) { return sounds.Count(sound); }
   // The screen the system goes to, or "" when the shown one stays.
   std::string Pending() const {
     const feScreen* screen = system.GetPendingScreen();
@@ -89,7 +87,7 @@ class OptionScreens : public ::testing::Test {
   tsRecordingDevice device;
   feSystem system{nullptr, nullptr};
   feScreen* made = nullptr;
-  std::vector<std::string> record;
+  tsUISoundsHeard sounds;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -102,20 +100,20 @@ TEST_F(OptionScreens, TheOptionsRowsLeadToTheirScreensAndCancelToTheRing) {
     const char* to;
     const char* sound;
   } cases[] = {
-      {0, feInput_Select, "AudioSettings", "sound UI_Select"},
-      {1, feInput_Select, "ControllerSettings", "sound UI_Select"},
-      {0, feInput_Cancel, "MainMenuRing", "sound UI_Cancel"},
-      {1, feInput_Down, "", "sound UI_Scroll"},
+      {0, feInput_Select, "AudioSettings", "UI_Select"},
+      {1, feInput_Select, "ControllerSettings", "UI_Select"},
+      {0, feInput_Cancel, "MainMenuRing", "UI_Cancel"},
+      {1, feInput_Down, "", "UI_Scroll"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.to) + " " + std::to_string(c.input));
-    record.clear();
+    sounds.Clear();
     auto* options = Make<gmScreenOptions>("OptionsScreen");
     EXPECT_EQ(options->GetRowCount(), 2);
     options->SetCurrentRow(c.row);
     options->ProcessInput(c.input, 0);
     EXPECT_EQ(Pending(), c.to);
-    EXPECT_EQ(record, std::vector<std::string>{c.sound});
+    EXPECT_EQ(sounds.Heard(), std::vector<std::string>{c.sound});
   }
 }
 
@@ -157,12 +155,12 @@ TEST_F(OptionScreens, SlidersApplyAtOnceAndCancelRestoresBothVolumesInTheFrontEn
     int scrolls;  // the front end's screen clicks on Down too
     const char* cancel;
   } cases[] = {
-      {"AudioSettings", nullptr, "OptionsScreen", "sound UI_Scroll", 4, "sound UI_Cancel"},
-      {"InGAudioSettings", "@pop", "", "sound UI_InGame_Scroll", 3, "sound UI_InGame_Cancel"},
+      {"AudioSettings", nullptr, "OptionsScreen", "UI_Scroll", 4, "UI_Cancel"},
+      {"InGAudioSettings", "@pop", "", "UI_InGame_Scroll", 3, "UI_InGame_Cancel"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    record.clear();
+    sounds.Clear();
     gmOptions::SetOptionFloat(gmOptions::NameFloat_MusicVolume, 0.5f);
     gmOptions::SetOptionFloat(gmOptions::NameFloat_EffectsVolume, 0.8f);
     gmOptions::SetOptionFloat(gmOptions::NameFloat_DialogueVolume, 0.1f);
@@ -191,13 +189,13 @@ TEST_F(OptionScreens, InGameTheAudioScreenConfirmsWithPopAndLeavesUpAndDownToThe
   auto* audio = Make<gmScreenAudioOptions>("InGAudioSettings");
   EXPECT_TRUE(audio->IsInGame());
   audio->ProcessInput(feInput_Down, 0);
-  EXPECT_EQ(Count("sound UI_Scroll"), 0);
+  EXPECT_EQ(Count("UI_Scroll"), 0);
   audio->ProcessInput(feInput_Right, 0);
   const char* response = audio->ProcessInput(feInput_Select, 0);
   ASSERT_NE(response, nullptr);
   EXPECT_STREQ(response, "@pop");
-  EXPECT_EQ(Count("sound UI_InGame_Select"), 1);
-  EXPECT_EQ(Count("sound UI_Select"), 0);
+  EXPECT_EQ(Count("UI_InGame_Select"), 1);
+  EXPECT_EQ(Count("UI_Select"), 0);
   EXPECT_EQ(Pending(), "");
 }
 
@@ -310,12 +308,12 @@ TEST_F(OptionScreens, TheExitQuestionOpensOnNoAndYesGoesBackToTheIntro) {
   EXPECT_EQ(exit->GetCurrentRow(), gmScreenExit::Row_No);
   exit->ProcessInput(feInput_Up, 0);
   EXPECT_EQ(exit->GetCurrentRow(), gmScreenExit::Row_Yes);
-  record.clear();
+  sounds.Clear();
   const char* response = exit->ProcessInput(feInput_Select, 0);
   ASSERT_NE(response, nullptr);
   EXPECT_STREQ(response, "@exit");
   EXPECT_TRUE(gmUIPreGame::s_RunIntro);
-  EXPECT_EQ(record, std::vector<std::string>{"sound UI_Select"});
+  EXPECT_EQ(sounds.Heard(), std::vector<std::string>{"UI_Select"});
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -329,10 +327,10 @@ TEST_F(OptionScreens, TheDiagramOnlyAnswersCancelWhichGoesBackToTheControlSettin
     diagram->ProcessInput(input, 0);
     EXPECT_EQ(Pending(), "") << input;
   }
-  EXPECT_TRUE(record.empty());
+  EXPECT_TRUE(sounds.Heard().empty());
   diagram->ProcessInput(feInput_Cancel, 0);
   EXPECT_EQ(Pending(), "ControllerSettings");
-  EXPECT_EQ(record, std::vector<std::string>{"sound UI_Cancel"});
+  EXPECT_EQ(sounds.Heard(), std::vector<std::string>{"UI_Cancel"});
 }
 
 TEST_F(OptionScreens, ALongerVehicleLegendWidensItsFrame) {

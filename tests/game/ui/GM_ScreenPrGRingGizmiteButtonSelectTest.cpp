@@ -3,7 +3,6 @@
 // without a changed set, and the team lines.
 #include "game/ui/GM_ScreenPrGRingGizmiteButtonSelect.h"
 
-#include "game/flow/GM_CallRecord.h"
 #include "game/ui/GM_ItemExtraInfo.h"
 #include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_UIPreGame.h"
@@ -12,6 +11,7 @@
 #include "graphics/device/GX_Texture.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
+#include "tests/game/ui/TS_UISoundsHeard.h"
 #include "tests/support/TS_GameCommandPad.h"
 #include "tests/support/TS_LoadoutRoom.h"
 
@@ -33,7 +33,6 @@ gxTexture* LoadoutTexture(const gxSceneNode* node) {
 class LoadoutScreen : public ::testing::Test, public ts::LoadoutRoom {
  protected:
   void SetUp() override {
-    gmCallRecord::SetRecord(&record);
     pad.Start();
     pad.input.SetCommandMode(gmInputCmdMode_FrontEnd);
     pad.Frame();
@@ -60,7 +59,6 @@ class LoadoutScreen : public ::testing::Test, public ts::LoadoutRoom {
     panel->UnloadResources();
     system.DeleteAllScreens();
     pad.Stop();
-    gmCallRecord::SetRecord(nullptr);
     gmUIPreGame::s_ReloadLevel = false;
     gmUITempData::m_Slot = gmUITempData::c_noSlot;
     Loadout::m_MoveInEquippedSet = 0;
@@ -81,7 +79,7 @@ class LoadoutScreen : public ::testing::Test, public ts::LoadoutRoom {
     Loadout::m_MoveInEquippedSet = Hero().GetAttachedGizmites();
     system.GoToScreen(Loadout::c_screenName, false);
     screen->SetTransition(feTransition_Active);
-    record.clear();
+    sounds.Clear();
   }
   // One frame with the buttons held: the screens' update, then the input for the active one.
   void Frame(std::uint16_t buttons, feInput input = feInput_None) {
@@ -99,7 +97,7 @@ class LoadoutScreen : public ::testing::Test, public ts::LoadoutRoom {
     Frame(buttons, input);
     Frame(0);
   }
-  int Count(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
+  int Count(const std::string& sound) { return sounds.Count(sound); }
   std::string ActiveName() const {
     const feScreen* active = system.GetActiveScreen();
     return active != nullptr && active->GetName() != nullptr ? *active->GetName() : "";
@@ -112,7 +110,7 @@ class LoadoutScreen : public ::testing::Test, public ts::LoadoutRoom {
   const gxColor& LinkColour(int link) const { return ts::Diffuse(console.m_Pieces[link].m_Node); }
   bool LinkLit(int link) const { return LinkColour(link).r > 0.1f || LinkColour(link).g > 0.1f; }
 
-  std::vector<std::string> record;
+  tsUISoundsHeard sounds;
   testsupport::GameCommandPad pad;
   feSystem system{nullptr, nullptr};
   Loadout* screen = nullptr;
@@ -138,13 +136,13 @@ TEST_F(LoadoutScreen, ASlotButtonAlonePicksItsSlotAndTwoAtOnceKeepTheSlotButStil
   for (const Case& c : cases) {
     Press(c.buttons);
     EXPECT_EQ(screen->GetSelectedSlot(), c.slot) << "buttons " << c.buttons;
-    EXPECT_EQ(Count("sound UI_Scroll"), ++clicks) << "buttons " << c.buttons;
+    EXPECT_EQ(Count("UI_Scroll"), ++clicks) << "buttons " << c.buttons;
     EXPECT_TRUE(console.m_Pieces[gmUIGizmiteEffects::SlotBody(c.slot)].m_ColorPulsing) << "buttons " << c.buttons;
   }
   // Held, the button does not press again.
   Frame(platform::pad::kL2);
   Frame(platform::pad::kL2);
-  EXPECT_EQ(Count("sound UI_Scroll"), clicks + 1);
+  EXPECT_EQ(Count("UI_Scroll"), clicks + 1);
 }
 
 TEST_F(LoadoutScreen, TheDirectionsMoveWithinTheTwoColumnsAndClickOnlyWhenTheyMove) {
@@ -162,10 +160,10 @@ TEST_F(LoadoutScreen, TheDirectionsMoveWithinTheTwoColumnsAndClickOnlyWhenTheyMo
   };
   for (const Case& c : cases) {
     ASSERT_EQ(screen->GetSelectedSlot(), c.from);
-    record.clear();
+    sounds.Clear();
     Frame(0, c.input);
     EXPECT_EQ(screen->GetSelectedSlot(), c.to) << c.from << " input " << c.input;
-    EXPECT_EQ(Count("sound UI_Scroll"), c.from != c.to ? 1 : 0) << c.from << " input " << c.input;
+    EXPECT_EQ(Count("UI_Scroll"), c.from != c.to ? 1 : 0) << c.from << " input " << c.input;
     EXPECT_TRUE(console.m_Pieces[gmUIGizmiteEffects::SlotBody(c.to)].m_ColorPulsing);
   }
 }
@@ -179,7 +177,7 @@ TEST_F(LoadoutScreen, ClearingSlotZeroLeavesTheFirstRobotThereWithIconTwoAndOthe
   EXPECT_EQ(Hero().GetAttachedGizmiteUI(0), GizmiteBit(0)) << "robot 1 goes back on R1";
   EXPECT_EQ(screen->GetAttached(0), GizmiteBit(0));
   EXPECT_EQ(LoadoutTexture(console.m_Pieces[66].m_Node), archive.GetTexture("GZ_BLS")) << "icon 2";
-  EXPECT_EQ(Count("sound UI_Select"), 1);
+  EXPECT_EQ(Count("UI_Select"), 1);
   Advance(1.0f);
   EXPECT_EQ(ts::Diffuse(console.m_Pieces[62].m_Node).r, 0.0f) << "R1's badge dark";
   for (int pip = 0; pip < 3; ++pip) {
@@ -202,15 +200,15 @@ TEST_F(LoadoutScreen, AboveTheCapacityCancelIsRefusedUntilAClearBringsTheLoadDow
   Advance(1.0f);
   EXPECT_EQ(LoadoutTexture(console.m_Pieces[45].m_Node), archive.GetTexture("Tabby2"));
   Frame(0, feInput_Cancel);
-  EXPECT_EQ(Count("sound UI_Dead"), 1);
+  EXPECT_EQ(Count("UI_Dead"), 1);
   EXPECT_EQ(Left(), Loadout::c_screenName) << "the loadout stays";
   // Emptying L2 brings it to 70.
   Press(platform::pad::kL2);
   Press(platform::pad::kSquare);
   EXPECT_FALSE(screen->IsOverPower());
-  record.clear();
+  sounds.Clear();
   Frame(0, feInput_Cancel);
-  EXPECT_EQ(record, std::vector<std::string>{"sound UI_Cancel"});
+  EXPECT_EQ(sounds.Heard(), std::vector<std::string>{"UI_Cancel"});
   EXPECT_EQ(Left(), Loadout::c_mainMenuScreen);
   EXPECT_TRUE(gmUIPreGame::s_ReloadLevel) << "L2 changed";
 }
@@ -231,7 +229,7 @@ TEST_F(LoadoutScreen, SelectHandsTheSlotToTheRobotChoice) {
   Frame(0, feInput_Down);
   Frame(0, feInput_Select);
   EXPECT_EQ(gmUITempData::m_Slot, 1);
-  EXPECT_EQ(Count("sound UI_Select"), 1);
+  EXPECT_EQ(Count("UI_Select"), 1);
   EXPECT_EQ(Left(), Loadout::c_robotChoiceScreen);
 }
 

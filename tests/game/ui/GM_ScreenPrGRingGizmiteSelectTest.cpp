@@ -3,7 +3,6 @@
 // power caption with its pips, and the slot the loadout must have chosen.
 #include "game/ui/GM_ScreenPrGRingGizmiteSelect.h"
 
-#include "game/flow/GM_CallRecord.h"
 #include "game/ui/GM_ItemExtraInfoGizmite.h"
 #include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_UITempData.h"
@@ -12,6 +11,7 @@
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Text2D.h"
 #include "graphics/device/GX_Text2DStyle.h"
+#include "tests/game/ui/TS_UISoundsHeard.h"
 #include "tests/support/TS_GameCommandPad.h"
 #include "tests/support/TS_LoadoutRoom.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -35,7 +35,6 @@ using Choice = gmScreenPrGRingGizmiteSelect;
 class RobotChoice : public ::testing::Test, public ts::LoadoutRoom {
  protected:
   void SetUp() override {
-    gmCallRecord::SetRecord(&record);
     pad.Start();
     pad.input.SetCommandMode(gmInputCmdMode_FrontEnd);
     pad.Frame();
@@ -64,7 +63,6 @@ class RobotChoice : public ::testing::Test, public ts::LoadoutRoom {
     panel->UnloadResources();
     system.DeleteAllScreens();
     pad.Stop();
-    gmCallRecord::SetRecord(nullptr);
     gmUITempData::m_Slot = gmUITempData::c_noSlot;
   }
   void Find(std::uint64_t ids) {
@@ -78,7 +76,7 @@ class RobotChoice : public ::testing::Test, public ts::LoadoutRoom {
     loaded = true;
     system.GoToScreen(Choice::c_screenName, false);
     screen->SetTransition(feTransition_Active);
-    record.clear();
+    sounds.Clear();
   }
   void Frame(std::uint16_t buttons = 0, feInput input = feInput_None) {
     platform::pad::State& state = pad.pads.pads[0];
@@ -99,7 +97,7 @@ class RobotChoice : public ::testing::Test, public ts::LoadoutRoom {
   void Frames(float seconds) {
     for (float t = 0.0f; t < seconds; t += ts::kFrontEndFrame) Frame();
   }
-  int Count(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
+  int Count(const std::string& sound) { return sounds.Count(sound); }
   std::string ActiveName() const {
     const feScreen* active = system.GetActiveScreen();
     return active != nullptr && active->GetName() != nullptr ? *active->GetName() : "";
@@ -108,7 +106,7 @@ class RobotChoice : public ::testing::Test, public ts::LoadoutRoom {
     return std::vector<std::uint64_t>(ring.m_Ids, ring.m_Ids + ring.m_Count);
   }
 
-  std::vector<std::string> record;
+  tsUISoundsHeard sounds;
   testsupport::GameCommandPad pad;
   feSystem system{nullptr, nullptr};
   Choice* screen = nullptr;
@@ -141,7 +139,7 @@ TEST_F(RobotChoice, TheR2SlotShowsTwoRingsAndUpAndDownMoveTheFocusBetweenThem) {
   Frames(1.0f);
   Frame(0, feInput_Down);
   EXPECT_EQ(screen->GetSelected(), GizmiteBit(14)) << "ring 2's highlight";
-  EXPECT_EQ(Count("sound UI_Scroll"), 0) << "no left or right press came with it";
+  EXPECT_EQ(Count("UI_Scroll"), 0) << "no left or right press came with it";
   Frames(1.0f);
   Frame(0, feInput_Up);
   EXPECT_EQ(screen->GetSelected(), GizmiteBit(5));
@@ -165,7 +163,7 @@ TEST_F(RobotChoice, AnL2RobotPutOnR2LeavesL2AndTheReverse) {
   Frame(0, feInput_Select);
   EXPECT_EQ(Hero().GetAttachedGizmiteUI(1), GizmiteBit(14));
   EXPECT_EQ(Hero().GetAttachedGizmiteUI(3), 0u) << "taken off L2";
-  EXPECT_EQ(Count("sound UI_Select"), 1);
+  EXPECT_EQ(Count("UI_Select"), 1);
   Frames(0.2f);
   EXPECT_EQ(ActiveName(), Choice::c_loadoutScreen);
   // And back: on L2 it leaves R2.
@@ -190,8 +188,8 @@ TEST_F(RobotChoice, ARobotNotFoundIsRefusedAndTheScreenStays) {
   Enter(2);
   EXPECT_EQ(screen->GetSelected(), 0u);
   Frame(0, feInput_Select);
-  EXPECT_EQ(Count("sound UI_Cancel"), 1);
-  EXPECT_EQ(Count("sound UI_Select"), 0);
+  EXPECT_EQ(Count("UI_Cancel"), 1);
+  EXPECT_EQ(Count("UI_Select"), 0);
   EXPECT_EQ(Hero().GetAttachedGizmiteUI(2), 0u);
   Frames(0.2f);
   EXPECT_EQ(ActiveName(), Choice::c_screenName);
@@ -221,10 +219,10 @@ TEST_F(RobotChoice, CancelGoesBackToTheLoadoutAndTheRingsLeave) {
   Find(GizmiteBit(7));
   Enter(2);
   Frames(1.0f);
-  record.clear();
+  sounds.Clear();
   Frame(0, feInput_Cancel);
-  EXPECT_EQ(Count("sound UI_Cancel"), 1);
-  EXPECT_EQ(Count("sound UI_Select"), 0);
+  EXPECT_EQ(Count("UI_Cancel"), 1);
+  EXPECT_EQ(Count("UI_Select"), 0);
   Frames(0.2f);
   EXPECT_EQ(ActiveName(), Choice::c_loadoutScreen);
   EXPECT_FALSE(console.m_Ring1.m_Active);
@@ -242,7 +240,7 @@ TEST_F(RobotChoice, TheInfoCommandFillsThePanelFromTheHighlightedRobotOrWithNone
   EXPECT_EQ(help->GetPendingLine1(), "KEY_HELPTEXT_EXTRAINFO");
   for (int i = 0; i < 15; ++i) Frame();
   Frame(0, feInput_Right);
-  EXPECT_EQ(Count("sound UI_Dead"), 0) << "held by the panel";
+  EXPECT_EQ(Count("UI_Dead"), 0) << "held by the panel";
   Frame(0, feInput_Cancel);
   EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_Out);
   EXPECT_EQ(help->GetPendingLine1(), Choice::c_helpKey);
@@ -268,14 +266,14 @@ TEST_F(RobotChoice, TheStickClicksOnceADeflectionAndOnlyWhenTheHighlightMoved) {
     Frame(0, input);
   };
   stick(255, feInput_Right);
-  EXPECT_EQ(Count("sound UI_Scroll"), 1) << "the stick moved the highlight";
+  EXPECT_EQ(Count("UI_Scroll"), 1) << "the stick moved the highlight";
   stick(255, feInput_None);
   stick(255, feInput_None);
-  EXPECT_EQ(Count("sound UI_Scroll"), 1) << "held: no second click";
+  EXPECT_EQ(Count("UI_Scroll"), 1) << "held: no second click";
   stick(128, feInput_None);
   stick(255, feInput_Right);
-  EXPECT_EQ(Count("sound UI_Scroll"), 2) << "a new deflection that moved it";
-  EXPECT_EQ(Count("sound UI_Dead"), 0);
+  EXPECT_EQ(Count("UI_Scroll"), 2) << "a new deflection that moved it";
+  EXPECT_EQ(Count("UI_Dead"), 0);
 }
 
 using RobotChoiceDeathTest = RobotChoice;

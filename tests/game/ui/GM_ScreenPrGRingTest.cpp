@@ -7,7 +7,6 @@
 
 #include "files/ST_StringTable.h"
 #include "files/data/DB_DictionaryManager.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
@@ -25,6 +24,7 @@
 #include "game/ui/GM_UISystem.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
+#include "tests/game/ui/TS_UISoundsHeard.h"
 #include "tests/support/TS_FrontEndRoom.h"
 #include "tests/support/TS_GameCommandPad.h"
 #include "tests/support/TS_GraphicsLibrary.h"
@@ -69,7 +69,6 @@ class PrGRingScreens : public ::testing::Test {
   PrGRingScreens() : room(device), handler(nullptr, &cameraRoom) {}
   void SetUp() override {
     gxRenderDeviceBase::s_instance = nullptr;
-    gmCallRecord::SetRecord(&record);
     rings.StartUp();
     characters.StartUp();
     options.StartUp();
@@ -99,7 +98,6 @@ class PrGRingScreens : public ::testing::Test {
     ring->UnloadResources();
     heroes->UnloadResources();
     system.DeleteAllScreens();
-    gmCallRecord::SetRecord(nullptr);
     Hero().ClearData();
     gmUIPreGame::s_ReloadLevel = false;
   }
@@ -115,7 +113,7 @@ class PrGRingScreens : public ::testing::Test {
     if (screen->GetTransitionState() != feTransition_Inactive) screen->SetTransition(feTransition_Inactive);
     system.GoToScreen(*screen->GetName(), false);
     screen->SetTransition(feTransition_Active);
-    record.clear();
+    sounds.Clear();
   }
   // The main ring shown on a face, the ring settled there.
   void ShowRingOn(int face) {
@@ -134,7 +132,7 @@ class PrGRingScreens : public ::testing::Test {
     characters.SetCharacterFacingCameraInstant(hero);
     Show(heroes);
     SettleHub();
-    record.clear();
+    sounds.Clear();
   }
   void SettleHub() {
     for (int i = 0; i < 2000 && characters.m_HubState.m_Turning; ++i) characters.Update(kPrGRingFrame);
@@ -149,7 +147,7 @@ class PrGRingScreens : public ::testing::Test {
     const feScreen* screen = system.GetPendingScreen();
     return screen != nullptr && screen->GetName() != nullptr ? *screen->GetName() : "";
   }
-  int Count(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
+  int Count(const std::string& sound) { return sounds.Count(sound); }
   void PanelSlide(float seconds) {
     for (float t = 0.0f; t < seconds; t += 0.05f) panel->Update(0.05f);
   }
@@ -162,7 +160,7 @@ class PrGRingScreens : public ::testing::Test {
   gmUIOptionsScreensEffects options;
   gxSceneNode cameraRoom;
   gmUICameraHandler handler;
-  std::vector<std::string> record;
+  tsUISoundsHeard sounds;
   feSystem system{nullptr, nullptr};
   gmScreenPrGRing* ring = nullptr;
   gmItemHelpText* ringHelp = nullptr;
@@ -193,7 +191,7 @@ TEST_F(PrGRingScreens, RightAndLeftTurnTheRingOneFaceAroundBothEndsAndTheLabelFo
     EXPECT_TRUE(rings.m_Rings[kPrGRingTitle].m_Turning);
     EXPECT_EQ(ringHelp->GetPendingLine1(), gmScreenPrGRing::c_RingHelpTextKeys[c.to]);
     EXPECT_EQ(ringHelp->GetPendingLine2(), "");
-    EXPECT_EQ(Count("sound UI_Scroll"), 0) << "no button was pressed";
+    EXPECT_EQ(Count("UI_Scroll"), 0) << "no button was pressed";
     // The label ring fades out and drops back in: the old label until it has settled.
     EXPECT_EQ(ring->GetShownLabel(), gmScreenPrGRing::c_RingKeys[c.from]) << "no string table: the keys";
     SettleRings();
@@ -207,7 +205,7 @@ TEST_F(PrGRingScreens, SelectLeavesForTheScreenOfTheFaceShown) {
     ShowRingOn(face);
     ring->ProcessInput(feInput_Select, 0);
     EXPECT_EQ(Pending(), gmScreenPrGRing::c_RingScreens[face]);
-    EXPECT_EQ(record, std::vector<std::string>{"sound UI_Select"});
+    EXPECT_EQ(sounds.Heard(), std::vector<std::string>{"UI_Select"});
     system.Update(1.0f);
     system.Update(1.0f);
   }
@@ -370,7 +368,7 @@ TEST_F(PrGRingScreens, SelectRefusesEveryHeroButBrisko) {
     SCOPED_TRACE(hero);
     ShowHeroes(hero);
     heroes->ProcessInput(feInput_Select, 0);
-    EXPECT_EQ(record, std::vector<std::string>{"sound UI_Dead"});
+    EXPECT_EQ(sounds.Heard(), std::vector<std::string>{"UI_Dead"});
     EXPECT_EQ(Pending(), "");
     EXPECT_EQ(heroes->GetTransitionState(), feTransition_Active);
     EXPECT_EQ(Hero().GetHeliant(), 1);
@@ -388,7 +386,9 @@ TEST_F(PrGRingScreens, ChoosingBriskoReturnsToTheRingAndAsksForAReloadOnlyWhenTh
     EXPECT_EQ(gmUIPreGame::s_ReloadLevel, before != 1);
     EXPECT_EQ(Hero().GetHeliant(), 1);
     EXPECT_EQ(Pending(), "MainMenuRing");
-    EXPECT_EQ(record, (std::vector<std::string>{"sound UI_Select", "sting BK_Quip_Selected"}));
+    EXPECT_EQ(sounds.Heard(), (std::vector<std::string>{"UI_Select"}));
+    EXPECT_EQ(tsUISoundsHeard::Sting(), "BK_Quip_Selected");
+    gmMusicManager::Instance()->StopSting(true);
     EXPECT_EQ(characters.m_BarState, 0) << "the bars hidden and left so";
     EXPECT_EQ(Camera(), "UIMainMenuBK");
     // No acknowledge here: the move-out still lasts its one frame.
@@ -420,13 +420,13 @@ TEST_F(PrGRingScreens, CancelTurnsBackToTheHeroOfEntryWithAQuarterSecondMoveOut)
   heroes->ProcessInput(feInput_Right, 0);
   ASSERT_EQ(heroes->GetCurrent(), 2);
   SettleHub();
-  record.clear();
+  sounds.Clear();
   heroes->ProcessInput(feInput_Cancel, 0);
   EXPECT_EQ(heroes->GetCurrent(), 1);
   EXPECT_EQ(heroes->GetPrevious(), 2);
   EXPECT_EQ(characters.m_Character, 1);
   EXPECT_EQ(Pending(), "MainMenuRing");
-  EXPECT_EQ(record, std::vector<std::string>{"sound UI_Cancel"});
+  EXPECT_EQ(sounds.Heard(), std::vector<std::string>{"UI_Cancel"});
   EXPECT_FLOAT_EQ(heroes->GetMoveOutSpeed(), 4.0f);
   EXPECT_EQ(Hero().GetHeliant(), 1) << "nothing chosen";
   EXPECT_FALSE(gmUIPreGame::s_ReloadLevel);
@@ -443,11 +443,11 @@ TEST_F(PrGRingScreens, AnOpenPanelLetsOnlyCancelThroughAndCancelOnlyClosesIt) {
   }
   EXPECT_EQ(heroes->GetCurrent(), 0);
   EXPECT_EQ(characters.m_Character, 0);
-  EXPECT_TRUE(record.empty()) << "not even UI_Dead";
+  EXPECT_TRUE(sounds.Heard().empty()) << "not even UI_Dead";
   heroes->ProcessInput(feInput_Cancel, 0);
   EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_Out);
   EXPECT_EQ(heroHelp->GetPendingLine1(), "KEY_HELPTEXT_HELIANTSELECT_DISABLED");
-  EXPECT_EQ(record, std::vector<std::string>{"sound UI_Cancel"});
+  EXPECT_EQ(sounds.Heard(), std::vector<std::string>{"UI_Cancel"});
   EXPECT_EQ(Pending(), "") << "the screen stays";
   EXPECT_EQ(heroes->GetTransitionState(), feTransition_Active);
 }
@@ -500,7 +500,7 @@ TEST_F(PrGRingScreensPad, TheStickClicksOnceADeflectionWhileTheButtonClicksEvery
     SettleRings();
   }
   EXPECT_EQ(ring->GetCurrentFace(), 4);
-  EXPECT_EQ(Count("sound UI_Scroll"), 1);
+  EXPECT_EQ(Count("UI_Scroll"), 1);
   Frame(0, 128);
   ring->ProcessInput(feInput_None, 0);
   // The left button tapped three times: a click on each step.
@@ -511,7 +511,7 @@ TEST_F(PrGRingScreensPad, TheStickClicksOnceADeflectionWhileTheButtonClicksEvery
     ring->ProcessInput(feInput_None, 0);
   }
   EXPECT_EQ(ring->GetCurrentFace(), 2);
-  EXPECT_EQ(Count("sound UI_Scroll"), 4);
+  EXPECT_EQ(Count("UI_Scroll"), 4);
 }
 
 TEST_F(PrGRingScreensPad, TheInfoCommandFillsThePanelForTheHeroAndShowsItOncePerPress) {
@@ -521,7 +521,7 @@ TEST_F(PrGRingScreensPad, TheInfoCommandFillsThePanelForTheHeroAndShowsItOncePer
   heroes->ProcessInput(feInput_None, 0);
   heroes->ProcessInput(feInput_None, 0);
   EXPECT_EQ(panel->GetSlideState(), gmItemExtraInfo::Slide_In);
-  EXPECT_EQ(record, std::vector<std::string>{"sound UI_Select"});
+  EXPECT_EQ(sounds.Heard(), std::vector<std::string>{"UI_Select"});
   EXPECT_EQ(heroHelp->GetPendingLine1(), "KEY_HELPTEXT_EXTRAINFO");
   EXPECT_NE(panel->GetLine(0), "");
   PanelSlide(0.5f);

@@ -2,7 +2,6 @@
 // new-game slot screens, and the sound and picture set-up with its picture steps, tint and option writes.
 #include "foundation/util/UT_Localisation.h"
 #include "foundation/util/UT_Localisation_Testing.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -20,6 +19,7 @@
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_RenderScheme.h"
+#include "tests/game/ui/TS_UISoundsHeard.h"
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -57,15 +57,16 @@ class StartScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     gmOptions::Startup();
-    gmCallRecord::SetRecord(&record);
+    s_modes.clear();
+    gmUIFrontEnd::SetDisplayModeSetter([](int mode, bool) { s_modes.push_back(mode); });
     device.renderSchemeAnswer = &scheme;
     episode = gmMetaGame::GetEpisodeData()->GetEpisode();
   }
   void TearDown() override {
+    gmUIFrontEnd::SetDisplayModeSetter(nullptr);
     system.DeleteAllScreens();
     // The screens' texts loaded their font; none is left loaded for the tests after.
     gxxFontManager::Shutdown();
-    gmCallRecord::SetRecord(nullptr);
     gmMetaGame::GetEpisodeData()->SetEpisode(episode);
     gmUIIntro::s_gameStarted = false;
     gmOptions::Shutdown();
@@ -88,7 +89,7 @@ class StartScreens : public ::testing::Test {
   }
   // A plain screen to go to.
   void Target(const std::string& name) { system.AddScreen(name, new gmScreen); }
-  int Count(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
+  int Count(const std::string& sound) { return sounds.Count(sound); }
   // The screen the system goes to: the one waiting, or the one already shown when nothing held it up.
   std::string Pending() const {
     const feScreen* screen = system.GetPendingScreen() != nullptr ? system.GetPendingScreen() : system.GetActiveScreen();
@@ -98,8 +99,9 @@ class StartScreens : public ::testing::Test {
   tsRecordingDevice device;
   TestScheme scheme;
   feSystem system{nullptr, nullptr};
-  std::vector<std::string> record;
+  tsUISoundsHeard sounds;
   int episode = 0;
+  static inline std::vector<int> s_modes;  // the display modes asked of the device
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -148,7 +150,7 @@ TEST_F(StartScreens, ReenteringOnContinueBeforeAnyGameMovesTheSelectionToNewGame
   Show(menu);
   EXPECT_EQ(menu->GetCurrentRow(), gmScreenStartMenu::Row_Continue);
   EXPECT_STREQ(menu->ProcessInput(feInput_Select, 0), "@exit");
-  EXPECT_EQ(Count("sound UI_Intro_Select"), 1);
+  EXPECT_EQ(Count("UI_Intro_Select"), 1);
 }
 
 TEST_F(StartScreens, SelectLeadsToDifficultyWithTheClockAtZeroOrToTheOptions) {
@@ -227,12 +229,12 @@ TEST_F(StartScreens, HardAndExtremeAreNeverSelectableSoANewGameIsAtNormal) {
     difficulty->ProcessInput(input, 0);
     EXPECT_EQ(difficulty->GetCurrentRow(), gmScreenStartDifficulty::Row_Normal);
   }
-  EXPECT_EQ(Count("sound UI_Dead"), 5);
+  EXPECT_EQ(Count("UI_Dead"), 5);
   EXPECT_STREQ(difficulty->ProcessInput(feInput_Select, 0), "@exit");
   EXPECT_EQ(gmOptions::GetOptionInt(gmOptions::NameInt_Difficulty), 0);
   EXPECT_EQ(gmMetaGame::GetEpisodeData()->GetEpisode(), gmMetaGameEpisodeData::c_noEpisode);
   EXPECT_EQ(gmMetaGame::GetEpisodeData()->GetHeliantData()->GetHeliant(), 0);
-  EXPECT_EQ(Count("sound UI_Intro_Select"), 1);
+  EXPECT_EQ(Count("UI_Intro_Select"), 1);
 }
 
 TEST_F(StartScreens, CancelOnTheDifficultyGoesBackWithoutTouchingTheProgress) {
@@ -244,7 +246,7 @@ TEST_F(StartScreens, CancelOnTheDifficultyGoesBackWithoutTouchingTheProgress) {
   EXPECT_EQ(Pending(), "StartMenu");
   EXPECT_EQ(gmMetaGame::GetEpisodeData()->GetEpisode(), 3);
   EXPECT_EQ(gmOptions::GetOptionInt(gmOptions::NameInt_Difficulty), 1);
-  EXPECT_EQ(Count("sound UI_Intro_Cancel"), 1);
+  EXPECT_EQ(Count("UI_Intro_Cancel"), 1);
 }
 
 TEST_F(StartScreens, TheSlotItemsFollowTheSelectionAndSelectOrCancelLeave) {
@@ -265,7 +267,7 @@ TEST_F(StartScreens, TheSlotItemsFollowTheSelectionAndSelectOrCancelLeave) {
           << "slot " << slot << " row " << slots->GetCurrentRow();
     }
   }
-  EXPECT_EQ(Count("sound UI_Intro_Scroll"), 4);
+  EXPECT_EQ(Count("UI_Intro_Scroll"), 4);
   slots->ProcessInput(feInput_Select, 0);
   EXPECT_EQ(Pending(), "StartDifficulty");
   system.DeleteAllScreens();
@@ -307,20 +309,22 @@ TEST_F(StartOptions, ThePictureMovesSixteenAcrossByOneAndThirtyTwoUpAndDownByTwo
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.input));
     gmUIFrontEnd::SetPlayerOffset(mlVector2D(0.0f, 0.0f));
-    record.clear();
+    sounds.Clear();
     Adjust();
-    record.clear();
+    sounds.Clear();
     int steps = 0;
     // Every press until the limit is one step with a click; the one after it plays nothing.
     for (; steps < 40; ++steps) {
       const mlVector2D before = Player();
       EXPECT_STREQ(options->ProcessInput(c.input, 0), "");
-      if (before.x == Player().x && before.y == Player().y) break;
+      const bool moved = before.x != Player().x || before.y != Player().y;
+      EXPECT_EQ(Count("UI_Intro_Scroll"), moved ? steps + 1 : steps) << "one click a step";
+      if (!moved) break;
     }
     EXPECT_EQ(steps, 16);
     EXPECT_FLOAT_EQ(Player().x, c.x);
     EXPECT_FLOAT_EQ(Player().y, c.y);
-    EXPECT_EQ(Count("sound UI_Intro_Scroll"), 16) << "a step past the limit plays nothing";
+    EXPECT_EQ(Count("UI_Intro_Scroll"), 16) << "a step past the limit plays nothing";
     options->ProcessInput(feInput_Cancel, 0);
   }
 }
@@ -407,26 +411,21 @@ TEST_F(StartOptions, TheTintBlendsEachChannelInStepsOfAHundredAndTwentyEighth) {
   EXPECT_EQ(options->GetTint(), 0xFF313131u);  // k = trunc(25.6) = 25: 255 * 25 / 128 = 49
 }
 
-TEST_F(StartOptions, SaveWritesEachOptionOnceWithWideScreenWrittenOnce) {
+TEST_F(StartOptions, SaveWritesEachOptionAndSetsTheDisplayModeOnce) {
   const struct {
     int soundChoice;
     int widescreenChoice;
     int soundMode;
-    const char* widescreenNote;
-  } cases[] = {{0, 0, 1, "widescreen 0"}, {1, 1, 2, "widescreen 1"}, {2, 1, 3, "widescreen 1"}};
+  } cases[] = {{0, 0, 1}, {1, 1, 2}, {2, 1, 3}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.widescreenNote);
-    record.clear();
+    SCOPED_TRACE(c.soundChoice);
+    s_modes.clear();
     options->SetCurrentChoice(gmScreenStartOptionsMenu::Row_SoundMode, c.soundChoice);
     options->SetCurrentChoice(gmScreenStartOptionsMenu::Row_Widescreen, c.widescreenChoice);
     options->SaveOptions();
     EXPECT_EQ(gmOptions::GetOptionInt(gmOptions::NameInt_SoundMode), c.soundMode);
     EXPECT_EQ(gmOptions::GetOptionBool(gmOptions::NameBool_Widescreen), c.widescreenChoice == 1);
-    EXPECT_EQ(Count(c.widescreenNote), 1);
-    EXPECT_EQ(Count("widescreen 0") + Count("widescreen 1"), 1);
-    EXPECT_EQ(std::count_if(record.begin(), record.end(),
-                            [](const std::string& s) { return s.rfind("display mode", 0) == 0; }),
-              1);
+    EXPECT_EQ(s_modes.size(), 1u) << "the display mode set once";
   }
 }
 
@@ -488,14 +487,15 @@ TEST_F(StartScreens, VideoOptionsApplyWideScreenAtOnceAndCancelRestoresOnlyWhatD
     video->ProcessInput(input, 0);
     EXPECT_EQ(video->GetCurrentRow(), gmScreenStartVideoOptions::Row_Widescreen) << "the position row is never chosen";
   }
+  s_modes.clear();
   video->ProcessInput(feInput_Right, 0);
   EXPECT_TRUE(gmOptions::GetOptionBool(gmOptions::NameBool_Widescreen));
-  EXPECT_EQ(Count("widescreen 1"), 1);
+  EXPECT_EQ(s_modes.size(), 1u) << "the display set again at once";
   video->ProcessInput(feInput_Left, 0);
   EXPECT_FALSE(gmOptions::GetOptionBool(gmOptions::NameBool_Widescreen));
-  record.clear();
+  s_modes.clear();
   video->ProcessInput(feInput_Cancel, 0);
-  EXPECT_EQ(Count("widescreen 0") + Count("widescreen 1"), 0) << "nothing differs after two changes";
+  EXPECT_TRUE(s_modes.empty()) << "nothing differs after two changes";
   EXPECT_EQ(Pending(), "StartOptions");
   // One change then Cancel puts it back.
   system.Update(1.0f);
@@ -504,8 +504,10 @@ TEST_F(StartScreens, VideoOptionsApplyWideScreenAtOnceAndCancelRestoresOnlyWhatD
   Show(video);
   video->ProcessInput(feInput_Left, 0);
   EXPECT_TRUE(gmOptions::GetOptionBool(gmOptions::NameBool_Widescreen));
+  s_modes.clear();
   video->ProcessInput(feInput_Cancel, 0);
   EXPECT_FALSE(gmOptions::GetOptionBool(gmOptions::NameBool_Widescreen));
+  EXPECT_EQ(s_modes.size(), 1u) << "the display set back";
 }
 
 }  // namespace

@@ -16,10 +16,12 @@
 #include "game/ui/GM_ItemExtraInfoGizmite.h"
 #include "game/ui/GM_ItemExtraInfoLevel.h"
 #include "game/ui/GM_RingScreenControls.h"
+#include "game/ui/GM_Screen.h"
 #include "game/ui/GM_ScreenPrGRingCharacterSelect.h"
 #include "game/ui/GM_ScreenPrGRingGizmiteButtonSelect.h"
 #include "game/ui/GM_ScreenPrGWarpGate.h"
 #include "game/ui/GM_UISystemBase.h"
+#include "game/ui/framework/FE_System.h"
 #include "game/ui/system/GM_TextFormat.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_SampleDataFile.h"
@@ -159,6 +161,69 @@ TEST_F(StringTableKeys, EveryKeyBuiltFromTheMetaGamesRecordsIsInEveryTable) {
     }
   }
   EXPECT_GT(robots, 2);
+  gmMetaGame::Shutdown();
+}
+
+// What the player reads on the level ring's mission report and on the companion robot panel, in every language,
+// for every episode (before and after its boss) and every companion robot of the sample: no text shows a raw key.
+TEST_F(StringTableKeys, TheMissionReportAndTheRobotPanelShowNoRawKeyInAnyLanguage) {
+  gmMetaGame::Startup();
+  const gmMetaGameStaticData* statics = gmMetaGame::GetStaticData();
+  ASSERT_NE(statics, nullptr);
+  feSystem system{nullptr, nullptr};
+  auto* screen = new gmScreen;
+  system.AddScreen("LevelSelectRing", screen);
+  auto* report = new gmItemExtraInfoLevel;
+  report->Initialise(screen, screen->AddItem("ExtraInfo", report));
+  auto* robot = new gmItemExtraInfoGizmite;
+  robot->Initialise(screen, screen->AddItem("ExtraInfo2", robot));
+  report->LoadResources();
+  robot->LoadResources();
+  const auto expectNoKey = [](const std::string& shown, const std::string& where) {
+    EXPECT_EQ(shown.find("KEY_"), std::string::npos) << where << " shows \"" << shown << "\"";
+    EXPECT_FALSE(shown.empty()) << where << " shows nothing";
+  };
+  int reports = 0;
+  int robots = 0;
+  for (bool completed : {false, true}) {
+    for (int episode = 0; completed && episode < gmItemExtraInfoLevel::c_namedEpisodes; ++episode) {
+      gmMetaGame::GetProgressData()->SetEpisodeCompleted(episode);
+    }
+    for (const auto& [language, table] : tables) {
+      parlix::stringtable::SetDefaultStringTable(*table);
+      for (int episode = 0; episode < gmItemExtraInfoLevel::c_namedEpisodes; ++episode) {
+        const gmMetaGameEpisodeStaticData* record = statics->GetEpisodeStaticData(episode);
+        if (record == nullptr || record->GetNameKey().empty()) continue;
+        report->SetInfoLevel(episode);
+        ++reports;
+        const std::string where =
+            language + " episode " + std::to_string(episode) + (completed ? " after its boss" : " before its boss");
+        expectNoKey(report->GetTitle(), where + ": the title");
+        expectNoKey(report->GetDescription(), where + ": the description");
+        expectNoKey(report->GetSituationLabel(), where + ": the situation label");
+        expectNoKey(report->GetSituationDescription(), where + ": the situation");
+        for (int line = 0; line < 8; ++line) expectNoKey(report->GetLine(line), where + ": line " + std::to_string(line));
+      }
+      for (int bit = 0; !completed && bit < gmMetaGameStaticData::c_gizmiteCount; ++bit) {
+        const gmMetaGameGizmiteStaticData* record = statics->GetGizmiteStaticData(std::uint64_t{1} << bit);
+        if (record == nullptr || record->GetNameKey().empty()) continue;
+        robot->SetInfo(record->GetNameKey().c_str(), record->m_icon, record->m_team, true, std::uint64_t{1} << bit);
+        ++robots;
+        const std::string where = language + " robot " + record->GetNameKey().c_str();
+        expectNoKey(robot->GetTitle(), where + ": the name");
+        expectNoKey(robot->GetDescription(), where + ": the description");
+        for (int row = 0; row < gmItemExtraInfoGizmite::c_rowCount; ++row) {
+          expectNoKey(robot->GetLabel(row), where + ": row " + std::to_string(row));
+          expectNoKey(robot->GetValue(row), where + ": value " + std::to_string(row));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(reports, 5 * 3 * 2) << "five languages, the sample's three episodes, before and after";
+  EXPECT_GT(robots, 5 * 2);
+  report->UnloadResources();
+  robot->UnloadResources();
+  system.DeleteAllScreens();
   gmMetaGame::Shutdown();
 }
 

@@ -1,5 +1,6 @@
 // The front end's sound frame flush: a click started inside the current sound frame goes to the driver at once,
 // and the frame stays open for the rest of the game's frame.
+#include "game/ui/GM_ScreenInGPause.h"
 #include "game/ui/GM_UIFrontEnd.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/AU_AudioDeviceBase.h"
@@ -19,14 +20,17 @@ class FrontEndSoundFrame : public ::testing::Test {
   tsSoundGame game;
 };
 
+// The front end's flush and the pause menu's, which its move-in and its resume use.
 TEST_F(FrontEndSoundFrame, FlushSendsTheOpenFrameAndOpensAnother) {
-  gmSoundSystem3::BeginFrame();
-  const std::size_t before = game.driver.packets.size();
-  gmUIFrontEnd::FlushSoundFrame();
-  EXPECT_EQ(game.driver.packets.size(), before + 1) << "the frame so far went to the driver";
-  EXPECT_TRUE(gmSoundSystem3::GetAudioDevice()->IsInFrame()) << "a new frame is open";
-  gmSoundSystem3::EndFrame();
-  EXPECT_FALSE(gmSoundSystem3::GetAudioDevice()->IsInFrame()) << "the game's frame closes it as usual";
+  for (void (*flush)() : {&gmUIFrontEnd::FlushSoundFrame, &gmScreenInGPause::FlushAudioFrame}) {
+    gmSoundSystem3::BeginFrame();
+    const std::size_t before = game.driver.packets.size();
+    flush();
+    EXPECT_EQ(game.driver.packets.size(), before + 1) << "the frame so far went to the driver";
+    EXPECT_TRUE(gmSoundSystem3::GetAudioDevice()->IsInFrame()) << "a new frame is open";
+    gmSoundSystem3::EndFrame();
+    EXPECT_FALSE(gmSoundSystem3::GetAudioDevice()->IsInFrame()) << "the game's frame closes it as usual";
+  }
 }
 
 // Outside a frame, or while the library is switched off, there is nothing to flush and no frame is left open.
