@@ -83,8 +83,7 @@ anAnimationActor* gmActorEvenSimpler::CreateAnimActor(gmActorSimpleStaticData* s
   anAnimationActor* actor = gmAnimationManager::CreateActor(
       staticData->m_prototypeName != nullptr ? staticData->m_prototypeName : "", c_createInstanced, compileStateBlocks);
   gmAnimationManager::ApplySourceSet(actor, staticData->m_sourceSetName != nullptr ? staticData->m_sourceSetName : "");
-  if (staticData->m_hitLocationDatabaseInfo == nullptr)
-    staticData->m_hitLocationDatabaseInfo = gmHitLocationManager::FindDatabaseInfo(actor, "");
+  if (actor != nullptr && staticData->m_actorName != nullptr) actor->SetName(staticData->m_actorName);
   return actor;
 }
 
@@ -108,7 +107,8 @@ void gmActorEvenSimpler::Startup() {
     // A bare node keeps no switchers: the actor keeps its effect's switcher itself.
     m_ownsEffectSwitcher = true;
   }
-  SetHitLocationCollision(gmHitLocationManager::CreateHitLocation(this, m_staticData->m_hitLocationDatabaseInfo));
+  // The manager keeps each file loaded for the level: every actor of a name shares it.
+  SetHitLocationCollision(gmHitLocationManager::CreateHitLocation(this, gmHitLocationManager::FindDatabaseInfo(actor, "")));
   m_heightMapHelper = new gmSceneNodeHeightMapHelper(actor);
   // A node the model does not have is none.
   auto node = [actor](int index) { return index < actor->GetNodeCount() ? actor->GetNodeData(index) : nullptr; };

@@ -81,9 +81,11 @@ const plCollisionModelBox& gmActorJetBike::GetShape() {
 
 void gmActorJetBike::Startup() {
   gmActorGruntForm::Startup();
+  // The bike's body entity is its own (CreateBodyEntity): the hit location only lends the ride its shape.
   gmHitLocationCollisionHelper* hitLocation = GetHitLocationCollision();
-  gmCollisionHelper* body = hitLocation != nullptr ? hitLocation->GetCollisionHelper() : nullptr;
-  if (body != nullptr && body->GetCollisionModel() == nullptr) body->SetCollisionModel(&GetShape());
+  const gmCollisionHelper* body = hitLocation != nullptr ? hitLocation->GetCollisionHelper() : nullptr;
+  if (hitLocation != nullptr && (body == nullptr || body->GetCollisionModel() == nullptr))
+    hitLocation->ShareMainShape(&GetShape(), nullptr);
 }
 
 void gmActorJetBike::GetSeatPosition(int, mlVector3D& position) const {

@@ -8,7 +8,6 @@
 
 class anAnimationActor_Template;
 class gmAnimationMixer_Template;
-class gmHitLocationDatabaseInfo;
 
 class gmActorSimpleStaticData {
  public:
@@ -20,6 +19,9 @@ class gmActorSimpleStaticData {
 
   const char* m_prototypeName = nullptr;
   const char* m_sourceSetName = nullptr;
+  // The name the type's actors carry (their hit-location file and collision materials are chosen by it);
+  // null keeps the prototype's.
+  const char* m_actorName = nullptr;
   std::int16_t m_centreNode = -1;
   std::int16_t m_fireNode = -1;
   std::int16_t m_sensorNode = -1;
@@ -33,6 +35,5 @@ class gmActorSimpleStaticData {
   float m_shadowSpotSize = -1.0f;
   anAnimationActor_Template* m_animationActorTemplate = nullptr;
   gmAnimationMixer_Template* m_mixerTemplate = nullptr;
-  gmHitLocationDatabaseInfo* m_hitLocationDatabaseInfo = nullptr;
   void* m_typeData = nullptr;
 };

@@ -7,6 +7,8 @@
 #include "game/actors/GM_AnimationMixer_Template.h"
 #include "game/flow/GM_AnimationManager.h"
 
+#include <string_view>
+
 namespace {
 
 // The node of that name on the prototype, -1 when it has none.
@@ -21,6 +23,9 @@ gmActorTypeStaticData::gmActorTypeStaticData(const char* typeName, const char* p
     : m_typeName(typeName), m_mixerSourceSet(mixerSourceSet) {
   m_prototypeName = prototypeName;
   m_sourceSetName = sourceSetName;
+  // "gmActorLightGrunt" carries the name "LightGrunt".
+  constexpr std::string_view c_typePrefix = "gmActor";
+  if (typeName != nullptr && std::string_view(typeName).starts_with(c_typePrefix)) m_actorName = typeName + c_typePrefix.size();
   if (anAnimationManager::FindPrototype(qorString(prototypeName)) == nullptr) return;
   m_prototypeActor = gmActorEvenSimpler::CreateAnimActor(this, false);
   // The grunt's joints: its spine is the centre and what others aim at, its head sees, its right forearm fires.

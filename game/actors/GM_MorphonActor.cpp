@@ -53,6 +53,7 @@
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
+#include "collision/PL_CollisionModel.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/environment/GM_FullScreenEffectsManager.h"
 #include "game/flow/GM_CollisionManager.h"
@@ -61,6 +62,8 @@
 #include "game/player/GM_PlayerManager.h"
 #include "game/ui/GM_VibrationManager.h"
 #include "game/weapons/GM_AnimationControllerRagdoll.h"
+#include "game/flow/GM_CollisionMaterial.h"
+#include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
 #include "game/weapons/GM_RagDollManager.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"
@@ -491,9 +494,12 @@ void gmMorphonActor::EnableCollision(bool enable, bool gliding) {
   }
   const bool wasDisabled = !collision->IsEnabled();
   const bool glidingMaterial = gliding && !m_data.glideSlidesOnInvisibleWalls;
-  gmCallRecord::Note(glidingMaterial ? "gmMorphonActor::EnableCollision(GlidingPlayerVSWorld)"
-                                     : "gmMorphonActor::EnableCollision(PlayerVSWorld)");
   collision->Enable();
+  // The body against the world takes the walking or the gliding material.
+  if (gmCollisionHelper* body = collision->GetCollisionHelper()) {
+    body->material = glidingMaterial ? gmCollisionMaterial::s_cmGlidingPlayerVSWorld : gmCollisionMaterial::s_cmPlayerVSWorld;
+    if (body->entity != nullptr && body->material != nullptr) body->entity->SetMaterial(body->material);
+  }
   collision->SetUserData(GetCreature());
   if (wasDisabled) {
     UpdateCollision();
@@ -682,8 +688,27 @@ void gmMorphonActor::DebugRagdoll() {
   if (mode == 0 || input == nullptr) return;
   if (!input->WasPressed(c_commandDebugRagdoll) || !input->IsDown(c_commandDebugRagdollHold)) return;
   if (GetCurrentStateIndex() != State_Ragdoll) SetState(State_Ragdoll);
-  // The pushes go to the ragdoll once it is built.
-  if (mode == 2 || mode == 3) gmCallRecord::Note("gmMorphonActor::DebugRagdoll(push " + std::to_string(mode) + ")");
+  gmMorphonStateRagdoll* ragdoll = GetRagdollState();
+  if (ragdoll == nullptr) return;
+  if (mode == 2) {
+    // An explosion just below the robot's middle, by a tenth of its body's radius.
+    const gmHitLocationCollisionHelper* collision = GetHitLocationCollision();
+    const gmCollisionHelper* body = collision != nullptr ? collision->GetCollisionHelper() : nullptr;
+    const float radius = body != nullptr && body->GetCollisionModel() != nullptr ? body->GetCollisionModel()->GetRadius() : 0.0f;
+    ragdoll->ApplyRagdollForce(m_data, mlVector3D(2400.0f, 0.0f, 0.0f), 2,
+                               GetPosition() - mlVector3D(0.0f, 0.0f, 0.1f * radius));
+  } else if (mode == 3) {
+    // A blow from where the robot aims, back towards it and lifted.
+    const mlVector3D aim =
+        m_data.frameRotation.TransformVector(mlQuaternionFromEulerAngles(m_data.aimAngles).TransformVector(mlVector3D(1.0f, 0.0f, 0.0f)));
+    mlVector3D d = aim * -1.0f;
+    if (d.z < 0.0f) d.z = 0.0f;
+    // Aimed straight up, nothing of the aim is left: the blow only lifts.
+    if (d.MagnitudeSquared() > 0.0f) d.Normalise();
+    mlVector3D push = d + mlVector3D(0.0f, 0.0f, 0.4f);
+    push.Normalise();
+    ragdoll->ApplyRagdollForce(m_data, push * 2500.0f, 0, mlVector3DZero);
+  }
 }
 
 void gmMorphonActor::MorphonUpdate(float dt) {

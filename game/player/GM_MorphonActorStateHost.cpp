@@ -7,6 +7,9 @@
 #include "animation/instruments/HI_Actor.h"
 #include "animation/instruments/HI_State.h"
 #include "foundation/support/QOR_DebugOutput.h"
+#include "game/actors/GM_InitialCreatureData.h"
+#include "game/ai/creature/GM_CreatureAI.h"
+#include "game/ai/creature/GM_KnowledgeModel.h"
 #include "animation/AN_AnimationActorNodeData.h"
 #include "game/actors/GM_MorphonActor.h"
 #include "game/effects/GM_CreatureEffectSwitcher.h"
@@ -463,8 +466,24 @@ bool gmMorphonActorStateHost::LineHitsCreature(const mlVector3D& start, const ml
 }
 
 void gmMorphonActorStateHost::SetTarget(bool hit) {
-  if (auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature))
-    creature->SetTarget(hit ? m_lineCreature : nullptr);
+  auto* creature = dynamic_cast<gmMorphonCreature*>(m_actor.GetMorphonData().creature);
+  if (creature == nullptr) return;
+  gmCreatureBase* target = hit ? m_lineCreature : nullptr;
+  if (target == creature->GetTarget()) return;
+  creature->SetTarget(target);
+  // A new target: who it is, and whether it knows it is aimed at.
+  if (target == nullptr) {
+    qorPlatformOutputDebugString("gmMorphonActorStateHost: target none\n");
+    return;
+  }
+  const gmInitialCreatureData* initial = target->GetInitialData();
+  const auto* ai = dynamic_cast<const gmCreatureAI*>(target);
+  const gmKnowledgeModel* knows = ai != nullptr ? ai->GetKnowledgeModel() : nullptr;
+  const mlVector3D at = target->GetPosition();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmMorphonActorStateHost: target %d at %.2f %.2f %.2f, %s\n", initial != nullptr ? initial->GetObjectID() : -1,
+      static_cast<double>(at.x), static_cast<double>(at.y), static_cast<double>(at.z),
+      knows == nullptr ? "no knowledge" : knows->BeingTargetted() ? "targeted" : "not targeted"));
 }
 
 namespace gmMorphonActorStateHostImpl {

@@ -1,14 +1,27 @@
-// The hit-location layout found for one kind of animated model: which of its nodes carry which hit
-// locations.
-// Stand-in: it keeps only the name it was found by.
+// One loaded hit-location file, shared by every actor of its key: the volumes read from it, the database
+// they were read from and the key it was found by.
 #pragma once
-#include <string>
+#include "foundation/support/QOR_String.h"
+#include "game/weapons/GM_HitLocationDescriptionGroup.h"
+
+#include <memory>
+
+class dbDatabase;
 
 class gmHitLocationDatabaseInfo {
  public:
-  explicit gmHitLocationDatabaseInfo(const std::string& name) : m_name(name) {}
-  const std::string& GetName() const { return m_name; }
+  explicit gmHitLocationDatabaseInfo(const qorString& name);
+  ~gmHitLocationDatabaseInfo();
+  gmHitLocationDatabaseInfo(const gmHitLocationDatabaseInfo&) = delete;
+  gmHitLocationDatabaseInfo& operator=(const gmHitLocationDatabaseInfo&) = delete;
+
+  const qorString& GetName() const { return m_name; }
+  gmHitLocationDescriptionGroup& GetGroup() { return m_group; }
+  const gmHitLocationDescriptionGroup& GetGroup() const { return m_group; }
+  dbDatabase& GetDatabase() { return *m_database; }
 
  private:
-  std::string m_name;
+  gmHitLocationDescriptionGroup m_group;
+  std::unique_ptr<dbDatabase> m_database;
+  qorString m_name;
 };

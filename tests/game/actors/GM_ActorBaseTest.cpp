@@ -10,6 +10,12 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameDifficultyData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
+#include "collision/PL_CollisionEntity.h"
+#include "collision/PL_CollisionModelPath.h"
+#include "collision/PL_CollisionModelSphere.h"
+#include "game/flow/GM_CollisionManager.h"
+#include "game/flow/GM_CollisionMaterial.h"
+#include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
 #include "tests/game/actors/TS_CreatureLife.h"
 
@@ -49,7 +55,12 @@ class TestActor : public gmActorBase {
  public:
   explicit TestActor(bool withCollision = false) {
     SetAnimationActor(new anAnimationActor());
-    if (withCollision) SetHitLocationCollision(new gmHitLocationCollisionHelper(true));
+    if (withCollision) {
+      // A ball on the actor, of the soldiers' main material.
+      auto* collision = new gmHitLocationCollisionHelper(this);
+      collision->ShareMainShape(&shape, gmCollisionMaterial::s_cmEnemyLightGrunt);
+      SetHitLocationCollision(collision);
+    }
   }
   ~TestActor() override {
     gmHitLocationCollisionHelper* collision = GetHitLocationCollision();
@@ -60,6 +71,7 @@ class TestActor : public gmActorBase {
     gmActorBase::DoHandleCollisionNormalisation(m);
   }
   int normalisations = 0;
+  plCollisionModelSphere shape{mlVector3D(0, 0, 1), 0.5f};
 };
 
 class ActorBase : public tsCreatureLife::CreatureLife {
@@ -169,17 +181,18 @@ TEST_F(ActorBase, DeathDropsTheNodeOutOfTheLiveWalksAndLifeDoesNotPutItBack) {
 TEST_F(ActorBase, NormalisationMovesTheNodeByTheBodysCorrection) {
   TestActor actor(true);
   actor.SetPosition(mlVector3D(10, 0, 0));
-  gmCollisionHelper* body = actor.GetHitLocationCollision()->GetCollisionHelper();
-  // The body's origin stands 1 above and 2 aside of the node's.
-  body->SetTransform(mlTransform(mlQuaternionIdentity, mlVector3D(12, 0, 1), 1.0f));
+  // The body follows the actor: its place is the node's.
+  mlTransform body;
+  actor.GetHitLocationCollision()->GetCollisionHelper()->ComputeTransform(body);
+  EXPECT_EQ(body.GetTranslation().x, 10.0f);
   mlMatrix3x4 same = mlMatrix3x4Identity;
-  same.row3 = mlVector3D(12, 0, 1);
+  same.row3 = mlVector3D(10, 0, 0);
   actor.HandleCollisionNormalisation(same);
   EXPECT_EQ(actor.normalisations, 1);
   EXPECT_EQ(actor.GetPosition().x, 10.0f) << "a correction of nothing leaves the node";
   EXPECT_EQ(actor.GetPosition().z, 0.0f);
   mlMatrix3x4 pushed = mlMatrix3x4Identity;
-  pushed.row3 = mlVector3D(12.5f, -1, 1.25f);
+  pushed.row3 = mlVector3D(10.5f, -1, 0.25f);
   actor.HandleCollisionNormalisation(pushed);
   EXPECT_FLOAT_EQ(actor.GetPosition().x, 10.5f);
   EXPECT_FLOAT_EQ(actor.GetPosition().y, -1.0f);
@@ -191,20 +204,29 @@ TEST_F(ActorBase, NormalisationMovesTheNodeByTheBodysCorrection) {
 }
 
 TEST_F(ActorBase, EnablingTheCollisionHandsItTheCreatureAndJumpsIt) {
-  TestActor actor(true);
-  std::vector<std::string> record;
-  gmCallRecord::SetRecord(&record);
-  actor.Initialise(mlVector3DZero, mlQuaternionIdentity, Creature(1));
-  actor.EnableCollision(true);
-  EXPECT_EQ(actor.GetHitLocationCollision()->GetUserData(), static_cast<void*>(Creature(1)));
-  EXPECT_EQ(record, (std::vector<std::string>{"gmHitLocationCollisionHelper::Enable",
-                                              "gmHitLocationCollisionHelper::Update",
-                                              "gmHitLocationCollisionHelper::Teleport"}));
-  actor.EnableCollision(false);
-  record.clear();
-  actor.TeleportCollisionModel();
-  EXPECT_TRUE(record.empty()) << "a disabled body does not jump";
-  gmCallRecord::SetRecord(nullptr);
+  gmCollisionManager::Startup();
+  {
+    TestActor actor(true);
+    actor.Initialise(mlVector3D(4, 5, 0), mlQuaternionIdentity, Creature(1));
+    actor.SetPosition(mlVector3D(7, 5, 0));
+    actor.EnableCollision(true);
+    gmHitLocationCollisionHelper* collision = actor.GetHitLocationCollision();
+    ASSERT_TRUE(collision->IsEnabled());
+    const plCollisionEntity* entity = collision->GetCollisionHelper()->entity;
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(collision->GetUserData(), static_cast<void*>(Creature(1)));
+    EXPECT_EQ(entity->userData, static_cast<void*>(Creature(1)));
+    // Jumped to where the actor stands, with no sweep from where it was made.
+    EXPECT_FLOAT_EQ(entity->GetPosition().x, 7.0f);
+    EXPECT_FLOAT_EQ(entity->modelPath->GetModelT0()->GetCenter().x, 7.0f);
+    EXPECT_FLOAT_EQ(entity->modelPath->GetModelT1()->GetCenter().z, 1.0f);
+    actor.EnableCollision(false);
+    EXPECT_FALSE(collision->IsEnabled());
+    EXPECT_EQ(collision->GetCollisionHelper()->entity, nullptr);
+    actor.TeleportCollisionModel();
+    EXPECT_EQ(collision->GetCollisionHelper()->entity, nullptr) << "a disabled body does not come back by a jump";
+  }
+  gmCollisionManager::Shutdown();
 }
 
 TEST_F(ActorBase, ActorsStartingWithoutACreatureStop) {

@@ -23,6 +23,9 @@
 #include "game/flow/GM_LODAnimationActor.h"
 #include "game/flow/GM_LevelStream.h"
 #include "game/flow/GM_ModelArchive.h"
+#include "collision/PL_CollisionModelSphere.h"
+#include "game/flow/GM_CollisionManager.h"
+#include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
 #include "game/world/GM_IncidentalObjectRicketyBridge.h"
 #include "graphics/scene/GX_SceneManager.h"
@@ -171,7 +174,11 @@ TEST_F(CommandActor, ACommandAddedTwiceIsListedOnceAndInitialisedTwice) {
 }
 
 TEST_F(CommandActor, PlacingShowsAndLinksTheBodyAndReleasingHidesItDead) {
+  // The test figure has no hit-location file: its main volume is a ball of the soldiers' material.
+  gmCollisionManager::Startup();
+  const plCollisionModelSphere ball(mlVector3D(0, 0, 1), 0.5f);
   TestActor& a = Make(0, 0, 2, 1);
+  a.GetHitLocationCollision()->ShareMainShape(&ball, gmCollisionMaterial::s_cmEnemyLightGrunt);
   auto* lod = dynamic_cast<gmLODAnimationActor*>(a.GetAnimationActor());
   ASSERT_NE(lod, nullptr);
   EXPECT_EQ(dynamic_cast<gmSwitcherAnimationActor*>(lod)->GetSwitchers().size(), 2u) << "effects and motion";
@@ -181,7 +188,8 @@ TEST_F(CommandActor, PlacingShowsAndLinksTheBodyAndReleasingHidesItDead) {
   EXPECT_TRUE(a.ValidTarget());
   EXPECT_EQ(a.GetGlobalSpeedScale(), 1.0f);
   EXPECT_EQ(a.GetGroundMode(), 1);
-  EXPECT_TRUE(a.GetHitLocationCollision()->IsEnabled());
+  ASSERT_TRUE(a.GetHitLocationCollision()->IsEnabled());
+  EXPECT_EQ(a.GetHitLocationCollision()->GetCollisionHelper()->entity->userData, static_cast<void*>(Grunt()));
   EXPECT_EQ(lod->GetParent(), lodManager->GetSwitcher());
   EXPECT_EQ(lod->GetFlags() & 0x3, 0x3u);
   EXPECT_EQ(a.GetPosition().x, 3.0f);
@@ -194,6 +202,7 @@ TEST_F(CommandActor, PlacingShowsAndLinksTheBodyAndReleasingHidesItDead) {
   EXPECT_TRUE(lodManager->GetSwitcher()->GetActors().empty());
   EXPECT_EQ(lod->GetFlags() & 0x3, 0x0u);
   EXPECT_FALSE(a.GetShadowSprites().IsEnabled());
+  gmCollisionManager::Shutdown();
 }
 
 TEST_F(CommandActor, AStillFrameKeepsTheCentreVelocityAtZero) {
@@ -303,7 +312,9 @@ TEST_F(CommandActor, OnARicketyBridgeItPushesHalfItsWeightEveryFrame) {
   bridge->Teleport();
   gmIncidentalObjectRicketyBridge::s_material = gmCollisionMaterial::s_cmMovingPlatformBridge;
   TestActor& a = Make(0, -1, -1, -1);
-  a.GetHitLocationCollision()->GetCollisionHelper()->SetMass(4.0f);
+  // Its body weighs what the soldiers' main material suggests (500).
+  const plCollisionModelSphere ball(mlVector3D(0, 0, 1), 0.5f);
+  a.GetHitLocationCollision()->ShareMainShape(&ball, gmCollisionMaterial::s_cmEnemyLightGrunt);
   a.Initialise(mlVector3D(1, 0, 2.5f), mlQuaternionIdentity, Grunt());
   std::vector<std::string> record;
   gmCallRecord::SetRecord(&record);
@@ -312,8 +323,8 @@ TEST_F(CommandActor, OnARicketyBridgeItPushesHalfItsWeightEveryFrame) {
   gmCallRecord::SetRecord(nullptr);
   int pushes = 0;
   for (const std::string& call : record)
-    if (call.rfind("gmIncidentalObjectRicketyBridge::ApplyForce(1 0 2.25, 0 0 -19.6)", 0) == 0) ++pushes;
-  EXPECT_EQ(pushes, 2) << "-(0.5 x 4 x 9.8) each frame, where it stands on the plank";
+    if (call.rfind("gmIncidentalObjectRicketyBridge::ApplyForce(1 0 2.25, 0 0 -2450)", 0) == 0) ++pushes;
+  EXPECT_EQ(pushes, 2) << "-(0.5 x 500 x 9.8) each frame, where it stands on the plank";
   EXPECT_NEAR(a.GetGroundCorrection(), 0.0f, 1e-4f);
 
   a.SetPosition(mlVector3D(20, 0, 0.5f));

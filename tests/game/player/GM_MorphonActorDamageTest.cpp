@@ -271,8 +271,8 @@ TEST_F(Robot, TheImpulseOfAContactIsZeroWhenTheBodiesPart) {
 class RiddenBike : public gmCreatureJetBike {
  public:
   RiddenBike() : gmCreatureJetBike(nullptr) {
-    auto* hitLocation = new gmHitLocationCollisionHelper(true);
-    hitLocation->GetCollisionHelper()->SetCollisionModel(&shape);
+    auto* hitLocation = new gmHitLocationCollisionHelper(&body);
+    hitLocation->ShareMainShape(&shape, nullptr);
     body.SetHitLocation(hitLocation);
     gmCreatureJetBike::SetActor(&body);
   }

@@ -51,8 +51,8 @@ class TestBike : public gmActorJetBike {
  public:
   explicit TestBike(bool withShape) {
     SetAnimationActor(&model);
-    auto* hitLocation = new gmHitLocationCollisionHelper(true);
-    if (withShape) hitLocation->GetCollisionHelper()->SetCollisionModel(&shape);
+    auto* hitLocation = new gmHitLocationCollisionHelper(this);
+    if (withShape) hitLocation->ShareMainShape(&shape, nullptr);
     SetHitLocation(hitLocation);
   }
   ~TestBike() override { SetAnimationActor(nullptr); }

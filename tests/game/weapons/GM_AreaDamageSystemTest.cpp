@@ -194,8 +194,7 @@ TEST_F(AreaDamage, ACreatureTouchedThroughItsBodyAndAHitLocationIsDamagedOnce) {
   system.RegisterAreaDamage(mlVector3D(0, 0, 1), 5.0f, &shot.projectile);
   gmAreaDamageCollisionHandler* handler = system.GetAreaHandler(0);
   Victim soldier(0x400, mlVector3D(3, 4, 1));
-  gmHitLocationCollisionSubEntity head;
-  head.SetBodyPart(0x10);
+  gmHitLocationCollisionSubEntity head(nullptr, nullptr, 0x10, 1.0f);
   head.userData = &soldier;
   handler->ObjectCollisionHandler(Touch(gmCollisionMaterial::s_cmEnemyHitLocation, &soldier, &head));
   handler->ObjectCollisionHandler(Touch(gmCollisionMaterial::s_cmEnemyHitLocationContainer, &soldier));
@@ -425,7 +424,7 @@ TEST_F(AreaDamage, AStrikeHitsEachVictimOnceNeverItsAttackerAndAtMostTen) {
   EXPECT_TRUE(crowd[10]->hits.empty()) << "the strike's list is full";
   // A victim met through a hit location is the sub-entity's creature.
   gmMeleeAreaDamageCollisionHandler* next = system.ReserveMeleeCollisionHandler(&attacker, 10.0f);
-  gmHitLocationCollisionSubEntity arm;
+  gmHitLocationCollisionSubEntity arm(nullptr, nullptr, 0, 1.0f);
   arm.userData = crowd[10].get();
   next->ObjectCollisionHandler(Touch(gmCollisionMaterial::s_cmEnemyHitLocation, crowd[0].get(), &arm));
   EXPECT_EQ(crowd[10]->hits.size(), 1u);

@@ -46,9 +46,8 @@ TEST(DamageDetails, ADefaultRecordIsAPlainHitOfNoWeaponAlongX) {
 // An event that struck a hit location of the given body part through a material of the given type bits.
 class StruckLocation {
  public:
-  StruckLocation(int materialBits, std::int32_t bodyPart) {
+  StruckLocation(int materialBits, std::int32_t bodyPart) : location(nullptr, nullptr, bodyPart, 1.0f) {
     material.typeAttributes = materialBits;
-    location.SetBodyPart(bodyPart);
     location.userData = &dataWord;
     event.material = &material;
     event.subEntityThat = &location;

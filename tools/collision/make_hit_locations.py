@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Writes the sample disc's hit-location files, data/collision/HitLocation/HitLocation_<actor>.tdb, and
+their dictionary hitlocation.tmd, from the figures' joints (data/Anim/*.figure).
+
+    tools/collision/make_hit_locations.py [DATA_DIR]
+
+Each file holds one object per volume: the main volume ("Standard", on the actor), the container
+("SubEntityContainer", round the whole figure) and one body part per joint it covers. The robots and the
+soldiers share the grunt's joints; the sidekicks have a body, a head and two legs, and a main volume only
+(their material rule gives them neither a container nor body parts)."""
+import os
+import sys
+
+DICTIONARY = """3523
+// The hit-location files' schema (written by tools/collision/make_hit_locations.py): one object per volume of an
+// actor. "Name" is the volume's kind or body part, "AttachNodeName" the figure's node it follows ("Actor": the
+// actor itself; "NoAutoUpdate": never moves).
+~IncludedFiles
+{
+}
+~Dictionary
+{
+\t~HitLocation
+\t{
+\t\tString "False" "Name" "Invalid" ""
+\t\tPoint "False" "Centre" 0 0 0 ""
+\t\tPoint "False" "Radii" 0 0 0 ""
+\t\tQuaternion "False" "Orientation" 1 0 0 0 ""
+\t\tString "False" "ModelType" "Invalid" ""
+\t\tString "False" "MaterialType" "" ""
+\t\tString "False" "AttachNodeName" "" ""
+\t}
+}
+"""
+
+LABELS = ["Name", "Centre", "Radii", "ModelType", "AttachNodeName"]
+
+
+def volume(name, model, node, centre, radii):
+    return (name, model, node, centre, radii)
+
+
+def biped(height_scale, main_radius):
+    """The 1.8-high two-legged figure (hips at 1.0, spine 0.3 above, head 0.4 above the spine)."""
+    s = height_scale
+    return [
+        volume("Standard", "Sphere", "Actor", (0, 0, 1.0 * s), (main_radius, 0, 0)),
+        volume("SubEntityContainer", "Sphere", "Actor", (0, 0, 0.95 * s), (1.25 * s, 0, 0)),
+        volume("Head", "Sphere", "Head", (0, 0, 0.12), (0.16, 0, 0)),
+        volume("UpperBody", "Capsule", "Spine", (0, 0, 0.15), (0.2, 0, 0.12)),
+        volume("LowerBody", "Sphere", "Hips", (0, 0, 0), (0.2, 0, 0)),
+        volume("LeftUpperArm", "Capsule", "LeftUpperArm", (0, 0, -0.15), (0.07, 0, 0.1)),
+        volume("LeftForeArm", "Capsule", "LeftForearm", (0, 0, -0.15), (0.06, 0, 0.1)),
+        volume("RightUpperArm", "Capsule", "RightUpperArm", (0, 0, -0.15), (0.07, 0, 0.1)),
+        volume("RightForeArm", "Capsule", "RightForearm", (0, 0, -0.15), (0.06, 0, 0.1)),
+        volume("LeftThigh", "Capsule", "LeftThigh", (0, 0, -0.2), (0.09, 0, 0.12)),
+        volume("LeftShin", "Capsule", "LeftShin", (0, 0, -0.2), (0.07, 0, 0.13)),
+        volume("LeftFoot", "Box", "LeftFoot", (0.04, 0, -0.03), (0.1, 0.05, 0.04)),
+        volume("RightThigh", "Capsule", "RightThigh", (0, 0, -0.2), (0.09, 0, 0.12)),
+        volume("RightShin", "Capsule", "RightShin", (0, 0, -0.2), (0.07, 0, 0.13)),
+        volume("RightFoot", "Box", "RightFoot", (0.04, 0, -0.03), (0.1, 0.05, 0.04)),
+    ]
+
+
+def sidekick():
+    return [volume("Standard", "Sphere", "Actor", (0, 0, 0.8), (0.45, 0, 0))]
+
+
+ACTORS = {
+    "Valcor": biped(1.0, 0.5),
+    "Brisko": biped(1.0, 0.5),
+    "Medrix": biped(1.0, 0.5),
+    "Zapkin": sidekick(),
+    "Tinderlet": sidekick(),
+    "Gantrix": sidekick(),
+    "LightGrunt": biped(1.0, 0.45),
+    "MediumGrunt": biped(1.0, 0.5),
+}
+
+
+def number(v):
+    return ("%.6f" % v).rstrip("0").rstrip(".") if v != int(v) else str(int(v))
+
+
+def database(actor, volumes):
+    lines = [
+        "3507",
+        "// The hit locations of \"%s\" (written by tools/collision/make_hit_locations.py)." % actor,
+        "~IncludedFiles",
+        "{",
+        "\t\"hitlocation.tmd\"",
+        "}",
+        "~FileDictionary",
+        "{",
+        "\t~HitLocation",
+        "\t{",
+    ]
+    lines += ["\t\t\"%s\"" % label for label in LABELS]
+    lines += ["\t}", "}", "~Instances", "{"]
+    for i, (name, model, node, centre, radii) in enumerate(volumes, start=1):
+        lines += ["\t~HitLocation", "\t{", "\t\tObjectId:       %d" % i]
+        lines.append("\t\tNotDefault \"%s\"" % name)
+        lines.append("\t\tNotDefault " + " ".join(number(c) for c in centre))
+        lines.append("\t\tNotDefault " + " ".join(number(r) for r in radii))
+        lines.append("\t\tNotDefault \"%s\"" % model)
+        lines.append("\t\tNotDefault \"%s\"" % node)
+        lines += ["\t}"]
+    lines += ["}", ""]
+    return "\n".join(lines)
+
+
+def main():
+    repository = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    data_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(repository, "data")
+    out = os.path.join(data_dir, "collision", "HitLocation")
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, "hitlocation.tmd"), "w") as f:
+        f.write(DICTIONARY)
+    for actor, volumes in ACTORS.items():
+        with open(os.path.join(out, "HitLocation_%s.tdb" % actor), "w") as f:
+            f.write(database(actor, volumes))
+
+
+if __name__ == "__main__":
+    main()
