@@ -125,7 +125,6 @@ void StartPlaying() {
 
 // The fade to black that ends a mission.
 void FadeOut() {
-  Note("gmScreenFader::SetFadeTarget 1 0.2");
   if (gmScreenFader* fader = Fader()) {
     fader->SetFadeTarget(1.0f, kEndFadeSeconds);
     fader->m_colour = gxColorBlack;
@@ -133,25 +132,21 @@ void FadeOut() {
 }
 
 void StopVibrating() {
-  Note("gmInputManager::StopVibrating 0");
   if (gmInputManager* input = gmInputManager::GetInstance()) input->StopVibrating(kVibrationPort);
 }
 
 void ShowLostScreen() {
   {
     SoundFrame frame;
-    Note("gmGame::GoToScreen EpisodeLostScreen");
     if (gmGame* game = Game()) game->GoToScreen(kLostScreen);
   }
 }
 
 void SetFadeLevel(float level) {
-  Note("gmScreenFader::SetFadeLevel " + std::to_string(static_cast<int>(level)));
   if (gmScreenFader* fader = Fader()) fader->SetFadeLevel(level);
 }
 
 void RequestExit() {
-  Note("gmGame::RequestExit");
   if (gmGame* game = Game()) game->RequestExit();
 }
 
@@ -322,9 +317,7 @@ void gmMetaGame::ResetEpisode(bool restart) {
   if (!restart) return;
   m_state = State_Playing;
   s_episodeData.SetMissionStatus(gmMetaGameEpisodeData::c_statusPlaying);
-  Note("gmPlayerHUD::SetComponentsVisible " + std::to_string(kHUDComponents));
   if (gmPlayerHUD* hud = gmPlayerHUD::GetMain()) hud->SetComponentsVisible(kHUDComponents);
-  Note("gmLetterboxBars::SetLetterbox out 0.5");
   if (gmGame* game = Game()) {
     if (gmLetterboxBars* bars = game->GetLetterboxBars()) bars->SetLetterboxTarget(0.0f, kLetterboxOutSeconds);
   }

@@ -31,6 +31,7 @@
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
 #include "game/flow/GM_Options.h"
+#include "game/ui/GM_PlayerHUD.h"
 #include "game/ui/GM_ScreenInGPause.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_SubScene.h"
@@ -724,6 +725,26 @@ TEST_F(GameExecutor, TheLoadBalancingAndWireframeSwitchesReachTheDevice) {
   qorPerformanceManagerSetMode(0);
 }
 
+// A restarted episode shows the player's whole HUD again and takes the letterbox bars out over half a second.
+TEST_F(GameExecutor, ARestartedEpisodeShowsTheHUDAndTakesTheLetterboxOut) {
+  gmGame game;
+  game.Startup();
+  game.Update();
+  gmPlayerHUD* hud = gmPlayerHUD::GetMain();
+  ASSERT_NE(hud, nullptr);
+  hud->SetComponentsVisible(0);
+  game.GetLetterboxBars()->SetLetterboxLevel(1.0f);
+  gmMetaGame::ResetEpisode(true);
+  EXPECT_EQ(hud->GetComponentsVisible(), 895);
+  const int frames = static_cast<int>(std::lround(0.5f / game.GetTimeStep()));
+  for (int i = 0; i < frames - 1; ++i) game.Update();
+  EXPECT_GT(game.GetLetterboxBars()->GetLetterboxLevel(), 0.0f) << "still going out";
+  game.Update();
+  game.Update();
+  EXPECT_EQ(game.GetLetterboxBars()->GetLetterboxLevel(), 0.0f);
+  game.Shutdown();
+}
+
 TEST_F(GameExecutor, TheUpVectorIsZUnlessGravityIsPlanetary) {
   gmGame game;
   struct Case {
@@ -1106,6 +1127,63 @@ TEST_F(InGamePause, TheAudioRowOpensTheAudioScreenOverThePauseWithTheMusicPlayin
   music->PauseMusic(false, 3, -1);
   game.Shutdown();
   if (started) gmMusicManager::Shutdown();
+}
+
+// A mission lost in play: the pad stops vibrating and the screen fades to black over 0.2 s. With the death menu
+// switched on the lost screen then comes up over the level shown again; in the final episode the game fades
+// out and ends instead.
+TEST_F(InGamePause, ALostMissionShowsTheLostScreenOrEndsTheFinalEpisode) {
+  struct Case {
+    int episode;
+    bool lostScreen;
+  };
+  for (const Case c : {Case{2, true}, Case{7, false}}) {
+    SCOPED_TRACE(c.episode);
+    ts::GameConfigChanges changes;
+    changes.values["restoreVitrionOnDeathMenu"] = "true";
+    Configure(changes);
+    gmMetaGame::GetEpisodeData()->SetEpisode(c.episode);
+    gmGame game;
+    game.Startup();
+    for (int i = 0; i < 20; ++i) Step(game);  // the entry fade is done
+    ASSERT_EQ(game.GetScreenFader()->GetFadeLevel(), 0.0f);
+    gmInputManager* input = gmInputManager::GetInstance();
+    input->Vibrate(0, 1.0f, 30.0f);
+    const auto vibrating = [input] {
+      const gmInputVibration* slots = input->GetPortData().m_vibration;
+      for (int i = 0; slots != nullptr && i < gmInputPortData::c_vibrationSlots; ++i)
+        if (slots[i].strength > 0.0f) return true;
+      return false;
+    };
+    ASSERT_TRUE(vibrating());
+    gmMetaGame::GetEpisodeData()->SetMissionStatus(gmMetaGameEpisodeData::c_statusLost);
+    // The frame that sees the loss ends the mission; the next one acts on it.
+    Step(game);
+    EXPECT_TRUE(vibrating());
+    Step(game);
+    EXPECT_FALSE(vibrating());
+    if (c.lostScreen) {
+      for (int i = 0; i < 5 && !SettleOn(game, "EpisodeLostScreen"); ++i) Step(game);
+      ASSERT_NE(UI()->GetActiveScreen(), nullptr);
+      EXPECT_EQ(*UI()->GetActiveScreen()->GetName(), "EpisodeLostScreen");
+      EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 0.0f) << "the level shows under the menu";
+      EXPECT_FALSE(game.IsExitRequested() || game.IsExiting());
+    } else {
+      EXPECT_EQ(game.GetScreenFader()->GetFadeTarget(), 1.0f);
+      EXPECT_GT(game.GetScreenFader()->GetFadeLevel(), 0.0f) << "fading to black";
+      int frames = 0;
+      while (game.GetExecutionState() == gmExecutor::State_Running && frames < 60) {
+        Step(game);
+        ++frames;
+      }
+      EXPECT_EQ(game.GetExecutionState(), gmExecutor::State_Finished) << "the game ended";
+      EXPECT_EQ(game.GetScreenFader()->GetFadeLevel(), 1.0f);
+    }
+    game.Shutdown();
+    gmMetaGame::GetEpisodeData()->SetMissionStatus(gmMetaGameEpisodeData::c_statusNone);
+    utGameConfig::Shutdown();
+    dbDictionaryManager::FlushUnusedDictionaries(true);
+  }
 }
 
 TEST_F(InGamePause, ThePauseButtonClosesTheMenuOnlyOnceItIsFullyIn) {

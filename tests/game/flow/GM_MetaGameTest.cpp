@@ -333,7 +333,6 @@ TEST_F(MetaGame, LosingWithoutTheLostScreenRestartsAtTheLastWarpGate) {
   EXPECT_EQ(Run(4), (std::vector<int>{2, 8, 0, 1}));
   EXPECT_FALSE(Has("gmSoundSystem3::MuteSFX true 50")) << "a loss outside the final episode keeps the effects";
   EXPECT_EQ(Progress().GetUnlockedGizmites(), 0u) << "the snapshot restored";
-  EXPECT_TRUE(Has("gmInputManager::StopVibrating 0"));
   EXPECT_TRUE(Has("gmMusicManager::OpenStreams 5")) << "gate 2's music in episode 2";
   EXPECT_TRUE(Has("gmCutSceneSystem::Resume"));
   EXPECT_TRUE(g_hackStartWarpGateOpen);
@@ -350,8 +349,7 @@ TEST_F(MetaGame, LosingWithTheLostScreen) {
   Episode().SetMissionStatus(2);
   calls.clear();
   EXPECT_EQ(Run(2), (std::vector<int>{2, 0}));
-  EXPECT_TRUE(Has("gmGame::GoToScreen EpisodeLostScreen"));
-  EXPECT_TRUE(Has("gmScreenFader::SetFadeLevel 0"));
+  // (The lost screen over the level, the pad stopped and the fade are shown in a game: the game executor's tests.)
   EXPECT_EQ(Progress().GetUnlockedGizmites(), 4u) << "the lost screen restores on retry";
 }
 
@@ -366,7 +364,6 @@ TEST_F(MetaGame, LosingTheFinalEpisodeGoesBackToTheMainMenu) {
   EXPECT_TRUE(Has("gmSoundSystem3::MuteSFX true 50"));
   EXPECT_EQ(Progress().GetUnlockedGizmites(), 0u);
   EXPECT_EQ(MetaGameFrontEnd::nextScreen, "MainMenuRing");
-  EXPECT_TRUE(Has("gmGame::RequestExit"));
 }
 
 TEST_F(MetaGame, CompletingTheFinalEpisodePlaysCreditsAndTheBonusWhenAllAreFound) {
@@ -411,7 +408,6 @@ TEST_F(MetaGame, ACutSceneHoldsTheMissionsEndAndAWarpOutGoesToTheHub) {
   Episode().SetMissionStatus(4);
   calls.clear();
   EXPECT_EQ(Run(1), (std::vector<int>{0}));
-  EXPECT_TRUE(Has("gmScreenFader::SetFadeLevel 1"));
   // (The game's hub visit that follows is shown by the game executor's tests.)
   const float played = gmMetaGame::GetStatistics()->GetPlayTime();
   EXPECT_GT(played, 0.0f) << "the statistics count while playing";
@@ -447,7 +443,7 @@ TEST_F(MetaGame, ExitAndResetEpisode) {
   EXPECT_EQ(gmMetaGame::GetCurrentState(), 1);
   EXPECT_EQ(Episode().GetMissionStatus(), 0);
   EXPECT_EQ(Episode().GetOpenObjectives(0), 0);
-  EXPECT_TRUE(Has("gmPlayerHUD::SetComponentsVisible 895"));
+  // (The HUD and the letterbox of the restart are shown in a game: the game executor's tests.)
   gmMetaGame::ResetEpisode(false);
   EXPECT_EQ(Episode().GetMissionStatus(), -1);
 }
