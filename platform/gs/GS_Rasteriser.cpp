@@ -12,7 +12,7 @@
 #include "platform/gs/GS_Testing.h"
 #include "platform/gs/GS_Texture.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <bit>
@@ -1058,6 +1058,28 @@ struct Plane {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Floor4(v));
 }
 
+// The same for the AVX2 build, four doubles a register: every lane computed as the two-lane forms compute it.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d PlaneAt4Wide(const Plane& plane, __m256d columns, int j) {
+  return _mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(plane.base), _mm256_mul_pd(_mm256_set1_pd(plane.di), columns)),
+                       _mm256_set1_pd(plane.dj * j));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i Floor4Wide(__m256d v) {
+  const __m128i truncated = _mm256_cvttpd_epi32(v);
+  const __m256d below = _mm256_cmp_pd(v, _mm256_cvtepi32_pd(truncated), _CMP_LT_OS);
+  // The low halves of the four 64-bit masks.
+  const __m256i low = _mm256_permutevar8x32_epi32(_mm256_castpd_si256(below), _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6));
+  return _mm_add_epi32(truncated, _mm256_castsi256_si128(low));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t Channel4Wide(__m256d v) {
+  const __m128i floors = Floor4Wide(_mm256_add_pd(v, _mm256_set1_pd(kTruncationBias)));
+  const __m128i words = _mm_packs_epi32(floors, floors);
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline void TexelFloor4Wide(__m256d v, int (&out)[4]) {
+  v = _mm256_min_pd(_mm256_set1_pd(1e9), _mm256_max_pd(_mm256_set1_pd(-1e9), v));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Floor4Wide(v));
+}
+
 // Draws rows y0 … y1 of the rectangle (x0, y0)-(x1, y1) through band(first, last): all at once on this
 // thread, or, for a big primitive whose rows do not depend on one another, in horizontal bands on the
 // worker threads. Either way every row is drawn once and the call returns when all are done.
@@ -1385,6 +1407,53 @@ struct Triangle {
     if (!tme) return;
     alignas(16) float qs[4];
     Texels4(columns, j, out.u, out.v, qs);
+  }
+
+  // InterpolateQuad for the AVX2 build: the same values, four doubles a register.
+  template <bool kDepth>
+  [[gnu::target("avx2"), gnu::always_inline]] void InterpolateQuadWide(int i, int j, const Fragment& frag,
+                                                                        Quad& out) const {
+    const __m256d columns = _mm256_setr_pd(i, i + 1, i + 2, i + 3);
+    if constexpr (kDepth) {
+      if (constantZ) {
+        for (double& value : out.z) value = frag.z;
+      } else {
+        _mm256_storeu_pd(out.z, PlaneAt4Wide(z, columns, j));
+      }
+    }
+    if (iip) {
+      // No lambda: its body would be built for the baseline, and could not take in the AVX2 forms.
+      out.r = QuadBytes(Channel4Wide(PlaneAt4Wide(r, columns, j)));
+      out.g = QuadBytes(Channel4Wide(PlaneAt4Wide(g, columns, j)));
+      out.b = QuadBytes(Channel4Wide(PlaneAt4Wide(b, columns, j)));
+      out.a = QuadBytes(Channel4Wide(PlaneAt4Wide(a, columns, j)));
+      out.f = fog ? QuadBytes(Channel4Wide(PlaneAt4Wide(f, columns, j))) : _mm_set1_epi32(frag.f);
+    } else {
+      out.r = _mm_set1_epi32(frag.r);
+      out.g = _mm_set1_epi32(frag.g);
+      out.b = _mm_set1_epi32(frag.b);
+      out.a = _mm_set1_epi32(frag.a);
+      out.f = _mm_set1_epi32(frag.f);
+    }
+    if (!tme) return;
+    __m256d sv = PlaneAt4Wide(s, columns, j), tv = PlaneAt4Wide(t, columns, j);
+    const __m256d bias = _mm256_set1_pd(kTruncationBias);
+    if (fst) {
+      sv = _mm256_add_pd(sv, bias);
+      tv = _mm256_add_pd(tv, bias);
+    } else {
+      __m256d inverse = _mm256_set1_pd(inverseQ);
+      if (!constantQ) {
+        const __m256d qv = PlaneAt4Wide(q, columns, j);
+        const __m256d isZero = _mm256_cmp_pd(qv, _mm256_setzero_pd(), _CMP_EQ_OQ);
+        inverse = _mm256_or_pd(_mm256_and_pd(isZero, _mm256_set1_pd(1e30)),
+                               _mm256_andnot_pd(isZero, _mm256_div_pd(_mm256_set1_pd(1.0), qv)));
+      }
+      sv = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(sv, inverse), _mm256_set1_pd(width16)), bias);
+      tv = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(tv, inverse), _mm256_set1_pd(height16)), bias);
+    }
+    TexelFloor4Wide(sv, out.u);
+    TexelFloor4Wide(tv, out.v);
   }
 
   // Texel coordinates of pixels (i … i + 3, j) (`columns` as At4 takes them), as Interpolate finds them; true
@@ -1772,22 +1841,53 @@ struct TriangleDrawer {
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   static void Rows(Pipeline& pipeline, const Triangle& triangle, const Fragment& frag, int x0, int y0, int x1, int y1,
                    int stripe, int stripes) {
-    RowsOf<kTexture, K, kDepth, kFrame16, kBlend>(pipeline, triangle, frag, x0, y0, x1, y1, stripe, stripes);
+    RowsOf<kTexture, K, kDepth, kFrame16, kBlend, false>(pipeline, triangle, frag, x0, y0, x1, y1, stripe, stripes);
   }
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
   [[gnu::target("avx2")]] static void RowsAvx2(Pipeline& pipeline, const Triangle& triangle, const Fragment& frag,
                                                int x0, int y0, int x1, int y1, int stripe, int stripes) {
-    RowsOf<kTexture, K, kDepth, kFrame16, kBlend>(pipeline, triangle, frag, x0, y0, x1, y1, stripe, stripes);
+    RowsOf<kTexture, K, kDepth, kFrame16, kBlend, true>(pipeline, triangle, frag, x0, y0, x1, y1, stripe, stripes);
   }
 
  private:
-  // Everything inlined into the entry points, so that each is compiled whole for its instruction set.
+  // The quads of RowsOf for the AVX2 build, their values found four doubles a register (InterpolateQuadWide). Built
+  // for AVX2 as a whole, and so written without lambdas, whose bodies would be built for the baseline: called once
+  // a triangle.
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::target("avx2"), gnu::noinline]] static void QuadRowsWide(Pipeline& pipeline, const Triangle& triangle,
+                                                                   const Fragment& frag, int x0, int y0, int x1,
+                                                                   int y1, int stripe, int stripes) {
+    const Triangle tri = triangle;
+    RowSpans spans(tri);
+    Quad quad{};
+    // StripeRows' rows, in its order.
+    for (int run = FirstRunOfStripe(y0, stripe, stripes); run << kStripeRowsShift <= y1; run += stripes) {
+      const int last = std::min((run << kStripeRowsShift) + kStripeRows - 1, y1);
+      for (int j = std::max(run << kStripeRowsShift, y0); j <= last; ++j) {
+        if (pipeline.RowMasked(j)) continue;
+        std::int64_t lo = x0, hi = x1;
+        spans.Span(j, lo, hi);
+        for (int i = static_cast<int>(lo) & ~3; i <= hi; i += 4) {
+          tri.InterpolateQuadWide<kDepth>(i, j, frag, quad);
+          const int from = std::max(static_cast<int>(lo) - i, 0);
+          const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 3));
+          pipeline.FastQuad<kTexture, K, kDepth, kFrame16, kBlend>(i, j, (0xF >> (3 - to)) & (0xF << from), quad);
+        }
+      }
+    }
+  }
+
+  // Everything inlined into the entry points, so that each is compiled whole for its instruction set.
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend, bool kWide>
   [[gnu::always_inline]] static void RowsOf(Pipeline& pipeline, const Triangle& triangle, const Fragment& frag, int x0,
                                             int y0, int x1, int y1, int stripe, int stripes) {
     if (!StripeHasRows(y0, y1, stripe, stripes)) return;
     const Triangle tri = triangle;
     if (pipeline.QuadsDraw<kTexture, K>()) {
+      if constexpr (kWide) {
+        QuadRowsWide<kTexture, K, kDepth, kFrame16, kBlend>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes);
+        return;
+      }
       RowSpans spans(tri);
       Quad quad{};
       StripeRows(y0, y1, stripe, stripes, [&](int j) __attribute__((always_inline)) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -402,7 +403,16 @@ struct TriangleState {
   int ztst;  // 0: no depth buffer
   std::uint32_t flags;
   int qSpread;  // 0: one Q over the triangle
+  // Some S, T and Q out of every range: NaN, infinite, huge and tiny.
+  bool wild = false;
 };
+
+// A float out of every range, for S, T or Q.
+float WildValue(Case& c) {
+  constexpr float kValues[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(), 3e38f, -3e38f, 1e-38f, -1e-30f, 2e9f};
+  return kValues[c.Next(static_cast<std::uint32_t>(std::size(kValues)))];
+}
 
 std::vector<std::uint32_t> DrawTriangles(const TriangleState& state, std::uint32_t seed, bool fast) {
   // A 128 × 128 frame at block 0, depth at 256, a 64 × 64 texture at 512.
@@ -451,9 +461,14 @@ std::vector<std::uint32_t> DrawTriangles(const TriangleState& state, std::uint32
         q = c.Chance(5) ? 0.0f : q0 * (1.0f + static_cast<float>(c.Next(64)) / 16.0f);
         if (state.qSpread < 0 && c.Chance(20)) q = -q;
       }
+      float s = q * static_cast<float>(c.Next(4096)) / 512.0f - q, t = q * static_cast<float>(c.Next(4096)) / 512.0f - q;
+      if (state.wild) {
+        if (c.Chance(15)) s = WildValue(c);
+        if (c.Chance(15)) t = WildValue(c);
+        if (c.Chance(10)) q = WildValue(c);
+      }
       tsGsWrite({{RGBAQ, tsRgbaq(c.Next(256), c.Next(256), c.Next(256), c.Next(256), q)},
-                 {ST, tsSt(q * static_cast<float>(c.Next(4096)) / 512.0f - q,
-                           q * static_cast<float>(c.Next(4096)) / 512.0f - q)},
+                 {ST, tsSt(s, t)},
                  {UV, tsUv(c.Next(4096), c.Next(4096))},
                  {FOG, static_cast<std::uint64_t>(c.Next(256)) << 56},
                  {XYZ2, tsXyz(cx + static_cast<int>(c.Next(static_cast<std::uint32_t>(size))) - size / 2,
@@ -474,6 +489,8 @@ TEST(GSRasteriserFastPath, TrianglesOfCommonStatesDrawAsTheGeneralPath) {
       {"Q of both signs and zero", PSMCT16, 2, kTsIip | kTsTme, -1},
       {"Gouraud with fog, untextured", PSMCT32, 2, kTsIip | kTsFge | kTsAbe, 0},
       {"flat, textured, fogged", PSMCT24, 2, kTsTme | kTsFge, 1},
+      {"S, T and Q out of range, 16-bit frame, depth test", PSMCT16, 2, kTsIip | kTsTme | kTsAbe, -1, true},
+      {"S and T out of range, one Q, no depth", PSMCT32, 0, kTsTme, 0, true},
   };
   ExpectFastAsGeneral(states, 6, DrawTriangles);
 }
