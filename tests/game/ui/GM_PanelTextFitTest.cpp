@@ -1,12 +1,9 @@
 // The information panels and the pop-up message drawn with the disc's fonts in every language, every glyph caught
 // as it is drawn: no two lines of text overlap and no text leaves the screen or its panel's area.
 //
-// Switched off until the panels' layout follows the disc's fonts. What they find today (glyph cells 12 x 23 pixels
-// at the body scale):
-// - every wrapped body text steps 15 pixels a line, so its lines overlap by a third; the mission report's fixed
-//   lines 3 and 5 sit 15 pixels below the line above them;
-// - long companion robot names run off the left edge of the tab;
-// - the pop-up's controller message is wider than the screen and starts left of it.
+// Two are switched off until their layout follows the disc's fonts (glyph cells 12 x 23 pixels at the body scale):
+// - the robot panel: long companion robot names, right-aligned in the tab, run off its left end and the screen's;
+// - the pop-up: the controller message is wider than the screen and starts left of it, its lines overlapping.
 #include "files/ST_StringTable.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/GM_MetaGame.h"
@@ -208,7 +205,7 @@ FitRect PanelArea(const gmItemExtraInfo& panel) {
   return {0.0f, kFitScreenHeight - panel.GetPanelTop(), kFitScreenWidth, kFitScreenHeight};
 }
 
-TEST_F(PanelTextFit, DISABLED_TheMissionReportsTextsFitInEveryLanguage) {
+TEST_F(PanelTextFit, TheMissionReportsTextsFitInEveryLanguage) {
   auto* report = Add<gmItemExtraInfoLevel>("ExtraInfo");
   const gmMetaGameStaticData* statics = gmMetaGame::GetStaticData();
   int shown = 0;
@@ -248,7 +245,7 @@ TEST_F(PanelTextFit, DISABLED_TheRobotPanelsTextsFitInEveryLanguage) {
   EXPECT_GT(shown, 5 * 2);
 }
 
-TEST_F(PanelTextFit, DISABLED_TheHeroPanelsTextsFitInEveryLanguage) {
+TEST_F(PanelTextFit, TheHeroPanelsTextsFitInEveryLanguage) {
   auto* panel = Add<gmItemExtraInfoHeliant>("ExtraInfo");
   ForEachLanguage([&](const std::string& language) {
     for (unsigned short hero = 0; hero < gmItemExtraInfoHeliant::c_heliantCount; ++hero) {
@@ -259,7 +256,7 @@ TEST_F(PanelTextFit, DISABLED_TheHeroPanelsTextsFitInEveryLanguage) {
   });
 }
 
-TEST_F(PanelTextFit, DISABLED_TheTwoSmallRobotPanelsTextsFitInEveryLanguage) {
+TEST_F(PanelTextFit, TheTwoSmallRobotPanelsTextsFitInEveryLanguage) {
   auto* left = Add<gmItemExtraInfoGizmiteSmall>("ExtraInfo1");
   auto* right = Add<gmItemExtraInfoGizmiteSmall>("ExtraInfo2");
   const gmMetaGameStaticData* statics = gmMetaGame::GetStaticData();
