@@ -2,7 +2,8 @@
 // as it is drawn: no two lines of text overlap and no text leaves the screen or its panel's area.
 //
 // Two are switched off until their layout follows the disc's fonts (glyph cells 12 x 23 pixels at the body scale):
-// - the robot panel: long companion robot names, right-aligned in the tab, run off its left end and the screen's;
+// - the robot panel: a long companion robot's short description, its subtitle right-aligned in the left box, runs
+//   off the screen's left edge;
 // - the pop-up: the controller message is wider than the screen and starts left of it, its lines overlapping.
 #include "files/ST_StringTable.h"
 #include "files/data/DB_DictionaryManager.h"
@@ -46,7 +47,7 @@ namespace {
 constexpr float kFitScreenWidth = 640.0f;
 constexpr float kFitScreenHeight = 448.0f;
 
-// A rectangle in screen pixels, y down.
+// A rectangle in the screen's pixels, y up from the bottom edge.
 struct FitRect {
   float x0, y0, x1, y1;
   float Area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
@@ -200,9 +201,9 @@ class PanelTextFit : public ::testing::Test {
   std::vector<feItem*> loaded;
 };
 
-// The panel area: the whole width below the panel's top, down to the screen's bottom.
+// The panel area: the whole width from the screen's bottom up to the panel's top.
 FitRect PanelArea(const gmItemExtraInfo& panel) {
-  return {0.0f, kFitScreenHeight - panel.GetPanelTop(), kFitScreenWidth, kFitScreenHeight};
+  return {0.0f, 0.0f, kFitScreenWidth, panel.GetPanelTop()};
 }
 
 TEST_F(PanelTextFit, TheMissionReportsTextsFitInEveryLanguage) {
