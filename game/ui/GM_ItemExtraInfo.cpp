@@ -3,12 +3,16 @@
 #include "game/render/GM_TextureArchive.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/system/GM_StringTable.h"
+#include "graphics/device/GX_Font.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_Text2D.h"
 #include "graphics/device/GX_Text2DContext.h"
 #include "graphics/device/GX_Text2DStyle.h"
+#include "graphics/device/GX_Texture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +42,13 @@ constexpr float kInfoBodyHeight = 15.0f;
 constexpr float kInfoBodyScale = 0.8f;
 constexpr float kInfoBodyContextWidth = 400.0f;
 constexpr int kInfoTitleBlendMode = 2;
+
+// Wrapped body lines step by the body font's tallest glyph at the body scale, never closer than the standard step.
+float InfoBodyLineHeight(const gxxFont* font) {
+  const gxTexture* texture = font != nullptr ? font->GetTexture() : nullptr;
+  if (texture == nullptr) return kInfoBodyHeight;
+  return std::max(kInfoBodyHeight, font->GetMaxHeight() * static_cast<float>(texture->GetHeight()) * kInfoBodyScale);
+}
 constexpr int kInfoPanelBlendMode = 1;
 
 // Texture coordinates of one rectangle: top-left (or first) vertex, then bottom-right (or second).
@@ -122,7 +133,7 @@ bool gmItemExtraInfo::LoadResources() {
   m_bodyText->SetFont(m_bodyFont);
   m_bodyStyle->SetType(gxxText2DStyle::TextTypeWrapped);
   m_bodyStyle->SetAlignment(kInfoBodyAlignment);
-  m_bodyStyle->SetHeight(kInfoBodyHeight);
+  m_bodyStyle->SetHeight(InfoBodyLineHeight(m_bodyFont));
   m_bodyStyle->SetColor(kInfoWhiteColour);
   m_bodyStyle->SetSizeScale(kInfoBodyScale);
   m_bodyText->SetStyle(*m_bodyStyle);

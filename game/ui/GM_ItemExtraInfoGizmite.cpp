@@ -30,7 +30,9 @@ void gmItemExtraInfoGizmite::Render() {
   const float top = GetPanelTop();
   RenderTabAndBadge(x, top);
   RenderBox(mlVector2D(x, top - 60.0f), mlVector2D(300.0f, 170.0f), Box_LeftOpen);
-  RenderBox(mlVector2D(x + 300.0f, top - 60.0f), mlVector2D(200.0f, 170.0f), Box_Closed);
+  // The rows' box runs to the screen's right edge, so that a label and its value stay apart in every language.
+  const float w = GetDisplayWidth();
+  RenderBox(mlVector2D(x + 300.0f, top - 60.0f), mlVector2D(w - 300.0f, 170.0f), Box_Closed);
   RenderTitle(x, top);
   DrawTitleText(GetSubtitle(), x + 300.0f - GetSubtitleWidth() - 10.0f, top - 70.0f);
   UseBodyStyle(x + 30.0f, top - 60.0f, 260.0f, 170.0f);
@@ -38,6 +40,6 @@ void gmItemExtraInfoGizmite::Render() {
   UseLineStyle();
   for (int row = 0; row < c_rowCount; ++row) {
     DrawBodyText(m_labels[row], x + 310.0f, top - kInfoGizmiteRowDrops[row]);
-    DrawBodyText(m_values[row], x + 490.0f - m_valueWidths[row], top - kInfoGizmiteRowDrops[row]);
+    DrawBodyText(m_values[row], x + w - 10.0f - m_valueWidths[row], top - kInfoGizmiteRowDrops[row]);
   }
 }

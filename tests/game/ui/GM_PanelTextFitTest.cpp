@@ -1,12 +1,10 @@
 // The information panels and the pop-up message drawn with the disc's fonts in every language, every glyph caught
 // as it is drawn: no two lines of text overlap and no text leaves the screen or its panel's area.
 //
-// Switched off until the panels' layout follows the disc's fonts. What they find today (glyph cells 12 x 23 pixels
-// at the body scale):
-// - every wrapped body text steps 15 pixels a line, so its lines overlap by a third; the mission report's fixed
-//   lines 3 and 5 sit 15 pixels below the line above them;
-// - long companion robot names run off the left edge of the tab;
-// - the pop-up's controller message is wider than the screen and starts left of it.
+// Two are switched off until their layout follows the disc's fonts (glyph cells 12 x 23 pixels at the body scale):
+// - the robot panel: a long companion robot's short description, its subtitle right-aligned in the left box, runs
+//   off the screen's left edge;
+// - the pop-up: the controller message is wider than the screen and starts left of it, its lines overlapping.
 #include "files/ST_StringTable.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/GM_MetaGame.h"
@@ -49,7 +47,7 @@ namespace {
 constexpr float kFitScreenWidth = 640.0f;
 constexpr float kFitScreenHeight = 448.0f;
 
-// A rectangle in screen pixels, y down.
+// A rectangle in the screen's pixels, y up from the bottom edge.
 struct FitRect {
   float x0, y0, x1, y1;
   float Area() const { return std::max(0.0f, x1 - x0) * std::max(0.0f, y1 - y0); }
@@ -203,12 +201,12 @@ class PanelTextFit : public ::testing::Test {
   std::vector<feItem*> loaded;
 };
 
-// The panel area: the whole width below the panel's top, down to the screen's bottom.
+// The panel area: the whole width from the screen's bottom up to the panel's top.
 FitRect PanelArea(const gmItemExtraInfo& panel) {
-  return {0.0f, kFitScreenHeight - panel.GetPanelTop(), kFitScreenWidth, kFitScreenHeight};
+  return {0.0f, 0.0f, kFitScreenWidth, panel.GetPanelTop()};
 }
 
-TEST_F(PanelTextFit, DISABLED_TheMissionReportsTextsFitInEveryLanguage) {
+TEST_F(PanelTextFit, TheMissionReportsTextsFitInEveryLanguage) {
   auto* report = Add<gmItemExtraInfoLevel>("ExtraInfo");
   const gmMetaGameStaticData* statics = gmMetaGame::GetStaticData();
   int shown = 0;
@@ -248,7 +246,7 @@ TEST_F(PanelTextFit, DISABLED_TheRobotPanelsTextsFitInEveryLanguage) {
   EXPECT_GT(shown, 5 * 2);
 }
 
-TEST_F(PanelTextFit, DISABLED_TheHeroPanelsTextsFitInEveryLanguage) {
+TEST_F(PanelTextFit, TheHeroPanelsTextsFitInEveryLanguage) {
   auto* panel = Add<gmItemExtraInfoHeliant>("ExtraInfo");
   ForEachLanguage([&](const std::string& language) {
     for (unsigned short hero = 0; hero < gmItemExtraInfoHeliant::c_heliantCount; ++hero) {
@@ -259,7 +257,7 @@ TEST_F(PanelTextFit, DISABLED_TheHeroPanelsTextsFitInEveryLanguage) {
   });
 }
 
-TEST_F(PanelTextFit, DISABLED_TheTwoSmallRobotPanelsTextsFitInEveryLanguage) {
+TEST_F(PanelTextFit, TheTwoSmallRobotPanelsTextsFitInEveryLanguage) {
   auto* left = Add<gmItemExtraInfoGizmiteSmall>("ExtraInfo1");
   auto* right = Add<gmItemExtraInfoGizmiteSmall>("ExtraInfo2");
   const gmMetaGameStaticData* statics = gmMetaGame::GetStaticData();
