@@ -66,6 +66,11 @@ class FuzzActor : public gmActorBase {
     model->SetParent(&m_world, gxSceneNode::kLastChild);
     SetAnimationActor(model);
   }
+  gmHitLocationCollisionHelper* Build() {
+    gmHitLocationDatabaseInfo* info = gmHitLocationManager::FindDatabaseInfo(GetAnimationActor(), "");
+    SetHitLocationCollision(gmHitLocationManager::CreateHitLocation(this, info));
+    return GetHitLocationCollision();
+  }
   ~FuzzActor() override {
     gmHitLocationManager::ReleaseHitLocation(HitLocationCollisionSlot());
     anAnimationActor* model = GetAnimationActor();
@@ -93,9 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fz::RunWithFiles({{"collision/HitLocation/HitLocation_LightGrunt.tdb", fz::Input(data, size)}}, [] {
     CollisionRun run;
     FuzzActor actor;
-    gmHitLocationDatabaseInfo* info = gmHitLocationManager::FindDatabaseInfo(actor.GetAnimationActor(), "");
-    actor.SetHitLocationCollision(gmHitLocationManager::CreateHitLocation(&actor, info));
-    gmHitLocationCollisionHelper* helper = actor.GetHitLocationCollision();
+    gmHitLocationCollisionHelper* helper = actor.Build();
     int user = 0;
     helper->Enable();
     helper->SetUserData(&user);

@@ -53,6 +53,8 @@ class RobotFigures {
     return true;
   }
   ~RobotFigures() { Release(); }
+  // The data root the figures were written to (null before Load); tests add the files the robots read.
+  const tsTempDataRoot* Root() const { return m_root ? &*m_root : nullptr; }
   void Release() {
     m_nodes.clear();
     m_archive.reset();

@@ -6,8 +6,7 @@ their dictionary hitlocation.tmd, from the figures' joints (data/Anim/*.figure).
 
 Each file holds one object per volume: the main volume ("Standard", on the actor), the container
 ("SubEntityContainer", round the whole figure) and one body part per joint it covers. The robots and the
-soldiers share the grunt's joints; the sidekicks have a body, a head and two legs, and a main volume only
-(their material rule gives them neither a container nor body parts)."""
+soldiers share the grunt's joints."""
 import os
 import sys
 
@@ -40,12 +39,12 @@ def volume(name, model, node, centre, radii):
     return (name, model, node, centre, radii)
 
 
-def biped(height_scale, main_radius):
-    """The 1.8-high two-legged figure (hips at 1.0, spine 0.3 above, head 0.4 above the spine)."""
-    s = height_scale
+def biped(main_centre, main_radius):
+    """The 1.8-high two-legged figure (hips at 1.0, spine 0.3 above, head 0.4 above the spine). The main volume
+    is a ball round the body at `main_centre` up."""
     return [
-        volume("Standard", "Sphere", "Actor", (0, 0, 1.0 * s), (main_radius, 0, 0)),
-        volume("SubEntityContainer", "Sphere", "Actor", (0, 0, 0.95 * s), (1.25 * s, 0, 0)),
+        volume("Standard", "Sphere", "Actor", (0, 0, main_centre), (main_radius, 0, 0)),
+        volume("SubEntityContainer", "Sphere", "Actor", (0, 0, 0.95), (1.25, 0, 0)),
         volume("Head", "Sphere", "Head", (0, 0, 0.12), (0.16, 0, 0)),
         volume("UpperBody", "Capsule", "Spine", (0, 0, 0.15), (0.2, 0, 0.12)),
         volume("LowerBody", "Sphere", "Hips", (0, 0, 0), (0.2, 0, 0)),
@@ -62,17 +61,12 @@ def biped(height_scale, main_radius):
     ]
 
 
-def sidekick():
-    return [volume("Standard", "Sphere", "Actor", (0, 0, 0.8), (0.45, 0, 0))]
-
-
+# The robots' ball meets the world round the chest, clear of steps and of the pool's 1.0-deep edge, which the
+# robot's ground probe takes.
 ACTORS = {
-    "Valcor": biped(1.0, 0.5),
-    "Brisko": biped(1.0, 0.5),
-    "Medrix": biped(1.0, 0.5),
-    "Zapkin": sidekick(),
-    "Tinderlet": sidekick(),
-    "Gantrix": sidekick(),
+    "Valcor": biped(1.4, 0.35),
+    "Brisko": biped(1.4, 0.35),
+    "Medrix": biped(1.4, 0.35),
     "LightGrunt": biped(1.0, 0.45),
     "MediumGrunt": biped(1.0, 0.5),
 }

@@ -3,6 +3,13 @@
 // new one after their resume; a robot destroyed while still lent is first taken back from its creature.
 #include "game/actors/GM_MorphonActor.h"
 
+#include "collision/PL_CollisionEntity.h"
+#include "collision/PL_CollisionManager.h"
+#include "game/flow/GM_CollisionManager.h"
+#include "game/flow/GM_CollisionMaterial.h"
+#include "game/weapons/GM_CollisionHelper.h"
+#include "game/weapons/GM_HitLocationCollisionHelper.h"
+
 #include "animation/AN_AnimationActor.h"
 #include "animation/AN_AnimationController.h"
 #include "animation/AN_AnimationManager.h"
@@ -26,6 +33,12 @@
 #include "tests/support/TS_RobotFigures.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <iterator>
+
+#include <fstream>
 
 #include <cmath>
 #include <memory>
@@ -293,6 +306,48 @@ TEST_F(PlayerRobotAnswers, ATeleportPlacesTheRobotStillInItsStateWithItsFootLetG
   EXPECT_EQ(robot->GetCurrentStateIndex(), gmMorphonActor::State_Walk) << "a teleport keeps the state";
   EXPECT_TRUE(robot->IsFirstUpdate()) << "its aim is read again";
   EXPECT_TRUE(footslip->IsPinReleased());
+}
+
+TEST_F(PlayerRobotAnswers, ItsBodyMeetsTheWorldInTheWalkingOrTheGlidingMaterial) {
+  if (!LoadRobots()) GTEST_SKIP() << "no source folder";
+  // The robot's hit locations as the disc gives them.
+  for (const char* name : {"hitlocation.tmd", "HitLocation_Valcor.tdb"}) {
+    std::ifstream in(std::string(std::getenv("ROBOTS_SOURCE_DIR")) + "/data/collision/HitLocation/" + name, std::ios::binary);
+    m_robots.Root()->Write(std::string("collision/HitLocation/") + name,
+                           std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+  gmCollisionManager::Startup();
+  StartPools();
+  gmMorphonCreature& player = MakePlayer();
+  gmMorphonActor* robot = player.GetRobot();
+  ASSERT_NE(robot, nullptr);
+  const gmCollisionHelper* body = robot->GetHitLocationCollision()->GetCollisionHelper();
+  ASSERT_NE(body, nullptr) << "the robot's main volume";
+  EXPECT_EQ(robot->GetHitLocationCollision()->GetHitLocationCount(), 13);
+  struct Case {
+    bool gliding;
+    bool slides;
+    plCollisionMaterial* material;
+  };
+  const Case cases[] = {{false, false, gmCollisionMaterial::s_cmPlayerVSWorld},
+                        {true, false, gmCollisionMaterial::s_cmGlidingPlayerVSWorld},
+                        {true, true, gmCollisionMaterial::s_cmPlayerVSWorld},
+                        {false, true, gmCollisionMaterial::s_cmPlayerVSWorld}};
+  for (const Case& c : cases) {
+    robot->GetMorphonData().glideSlidesOnInvisibleWalls = c.slides;
+    robot->EnableCollision(true, c.gliding);
+    ASSERT_NE(body->entity, nullptr);
+    EXPECT_EQ(body->entity->GetMaterial(), c.material) << c.gliding << c.slides;
+  }
+  // Enabled again while enabled: still one entity, now back to walking.
+  const std::size_t entities = plCollisionManager::GetActiveEntities().size();
+  robot->EnableCollision(true, false);
+  EXPECT_EQ(plCollisionManager::GetActiveEntities().size(), entities);
+  robot->EnableCollision(false, false);
+  EXPECT_EQ(body->entity, nullptr);
+  m_creature.reset();
+  gmActorPoolManager::Shutdown();
+  gmCollisionManager::Shutdown();
 }
 
 TEST_F(PlayerRobotAnswers, WithoutALentRagdollTheJointsStandUpOverTheRobotAndItIsRagdollOnlyInStateTen) {

@@ -464,9 +464,11 @@ TEST_F(HitLocations, TheSampleFilesPutEveryBodyPartOnANodeOfItsFigure) {
     const char* figure;
     int bodyParts;
   };
-  const Case cases[] = {{"Valcor", "Valcor", 13},     {"Brisko", "Brisko", 13},       {"Medrix", "Medrix", 13},
-                        {"LightGrunt", "Grunt", 13},  {"MediumGrunt", "MediumGrunt", 13}, {"Zapkin", "Zapkin", 0},
-                        {"Tinderlet", "Tinderlet", 0}, {"Gantrix", "Gantrix", 0}};
+  const Case cases[] = {{"Valcor", "Valcor", 13},
+                        {"Brisko", "Brisko", 13},
+                        {"Medrix", "Medrix", 13},
+                        {"LightGrunt", "Grunt", 13},
+                        {"MediumGrunt", "MediumGrunt", 13}};
   for (const Case& c : cases) {
     const std::string name = std::string("HitLocation_") + c.actor;
     root.Write("collision/HitLocation/" + name + ".tdb", ReadDataFile("collision/HitLocation/" + name + ".tdb"));
