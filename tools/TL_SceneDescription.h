@@ -23,7 +23,7 @@ struct SceneDescriptionNode {
   float position[3] = {0.0f, 0.0f, 0.0f};
   float headingDegrees = 0.0f;
   float scale = 1.0f;
-  // "grid", "box", "ramp", "dome", "globe", "pane", "ring", "light", "softlight", "camera", "lod", "exporter", an instance's
+  // "grid", "box", "ramp", "dome", "globe", "pane", "strip", "ring", "light", "softlight", "camera", "lod", "exporter", an instance's
   // prototype name, or empty.
   std::string shape;
   std::vector<float> shapeValues;
@@ -538,12 +538,35 @@ class SceneWriter {
         }
     } else if (node.shape == "pane") {
       // An upright pane ("pane <width> <height>") in the node's YZ plane, standing on its origin and facing -x.
+      // It shows its texture from v 0 at its top edge to 1 at its bottom one and from u 0 at its left edge to 1
+      // at its right one (seen from the front), unless two more values give the v of its top and bottom edges
+      // and two more after them the u of its left and right edges: a pane can show one block of its texture,
+      // such as one line of the words drawn into the front end's screen texture.
       const float hw = 0.5f * Value(node, 0, 1.0f), h = Value(node, 1, 1.0f);
-      g.Vertex(0, hw, 0, -1, 0, 0, 0, 1);
-      g.Vertex(0, -hw, 0, -1, 0, 0, 1, 1);
-      g.Vertex(0, -hw, h, -1, 0, 0, 1, 0);
-      g.Vertex(0, hw, h, -1, 0, 0, 0, 0);
+      const float topV = Value(node, 2, 0.0f), bottomV = Value(node, 3, 1.0f);
+      const float leftU = Value(node, 4, 0.0f), rightU = Value(node, 5, 1.0f);
+      g.Vertex(0, hw, 0, -1, 0, 0, leftU, bottomV);
+      g.Vertex(0, -hw, 0, -1, 0, 0, rightU, bottomV);
+      g.Vertex(0, -hw, h, -1, 0, 0, rightU, topV);
+      g.Vertex(0, hw, h, -1, 0, 0, leftU, topV);
       g.Quad(0, 1, 2, 3);
+    } else if (node.shape == "strip") {
+      // An upright strip ("strip <width> <height> <top v> <bottom v> <top v> <bottom v>") standing and facing as
+      // a pane, in two halves side by side: the left half shows the texture's whole width between the first two
+      // v, the right half between the last two. A line of words written across two rows of the texture, the
+      // right row carrying on in the left one, reads along it as one line twice the texture's width.
+      const float hw = 0.5f * Value(node, 0, 2.0f), h = Value(node, 1, 1.0f);
+      for (int half = 0; half < 2; ++half) {
+        const float left = half == 0 ? hw : 0.0f, right = half == 0 ? 0.0f : -hw;
+        const float topV = Value(node, 2 + 2 * static_cast<std::size_t>(half), 0.0f);
+        const float bottomV = Value(node, 3 + 2 * static_cast<std::size_t>(half), 1.0f);
+        const int first = g.Count();
+        g.Vertex(0, left, 0, -1, 0, 0, 0, bottomV);
+        g.Vertex(0, right, 0, -1, 0, 0, 1, bottomV);
+        g.Vertex(0, right, h, -1, 0, 0, 1, topV);
+        g.Vertex(0, left, h, -1, 0, 0, 0, topV);
+        g.Quad(first, first + 1, first + 2, first + 3);
+      }
     } else if (node.shape == "ring") {
       // A flat ring ("ring <inner radius> <outer radius> <segments>") about the node's origin in its XZ plane,
       // seen from both sides: the HUD's sights, which the game turns a quarter about z to face the camera.
@@ -775,8 +798,8 @@ class SceneWriter {
     if (node.shape == "dome") return Value(node, 0, 100.0f);
     if (node.shape == "globe") return Value(node, 0, 1.0f);
     if (node.shape == "ring") return Value(node, 1, 0.5f);
-    if (node.shape == "pane") {
-      const float hw = 0.5f * Value(node, 0, 1.0f), h = Value(node, 1, 1.0f);
+    if (node.shape == "pane" || node.shape == "strip") {
+      const float hw = 0.5f * Value(node, 0, node.shape == "pane" ? 1.0f : 2.0f), h = Value(node, 1, 1.0f);
       return std::sqrt(hw * hw + h * h);
     }
     if (node.shape == "grid") {

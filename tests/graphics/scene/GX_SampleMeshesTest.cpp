@@ -241,6 +241,111 @@ TEST(SampleMeshes, AGlobeShowsItsTextureFromPoleToPoleAndFacesOut) {
   }
 }
 
+// A pane shows the whole texture, or the block of it that its further values name (top and bottom v, then left and
+// right u), its left edge as seen from its front (-x) at +y; a flat ring shows the band of rows that its values
+// name from its inner to its outer edge. What the room's panes and rings show of the screen texture's words.
+TEST(SampleMeshes, APaneOrARingShowsTheBlockOfItsTextureItsValuesName) {
+  struct Case {
+    const char* line;
+    float leftU, rightU, topV, bottomV;  // for a ring: top is the inner edge, bottom the outer
+  } const cases[] = {
+      {"pane 2 1", 0.0f, 1.0f, 0.0f, 1.0f},
+      {"pane 2 1 0.75 0.8125", 0.0f, 1.0f, 0.75f, 0.8125f},
+      {"pane 2 1 0.75 0.8125 0.125 0.5", 0.125f, 0.5f, 0.75f, 0.8125f},
+      {"pane 2 1 0.25 0 0.5 1", 0.5f, 1.0f, 0.25f, 0.0f},
+      {"ring 1 2 8 1", 0.0f, 1.0f, 0.0f, 1.0f},
+      {"ring 1 2 8 1 0.875 0.9375", 0.0f, 1.0f, 0.875f, 0.9375f},
+  };
+  ts::GraphicsLibrary library;
+  ts::SampleSceneArchive archive;
+  tsRecordingMeshDevice device;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string error;
+    const std::vector<tl::SceneDescriptionNode> nodes =
+        tl::ParseSceneDescription(std::string("Scene S - 0 0 0 0 1\nMesh M S 0 0 0 0 1 ") + c.line + "\n", error);
+    ASSERT_EQ(error, "");
+    const bool ring = std::string(c.line).rfind("ring", 0) == 0;
+    for (const bool binary : {false, true}) {
+      ts::SerialiserReader s(tl::SceneWriter(nodes, binary).Write(), binary);
+      std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
+      ASSERT_NE(root, nullptr);
+      auto* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(root->GetFirstChild());
+      ASSERT_NE(mesh, nullptr);
+      gxVertexSet* set = mesh->GetVertexSet();
+      ASSERT_NE(set, nullptr);
+      const int count = set->GetVertexCount();
+      ASSERT_GE(count, 4);
+      float lowestU = 2.0f, highestU = -1.0f;
+      {
+        gxVertexIteratorGroup g(*set, gxVertexSet::kAccessRead);
+        for (int i = 0; i < count; ++i) {
+          const mlVector3D p = g.position[i];
+          const float u = g.textureCoords[i][0].x, v = g.textureCoords[i][0].y;
+          if (ring) {
+            const float radius = std::sqrt(p.x * p.x + p.y * p.y);
+            EXPECT_NEAR(v, radius < 1.5f ? c.topV : c.bottomV, 1e-6f) << i;
+            lowestU = std::min(lowestU, u);
+            highestU = std::max(highestU, u);
+          } else {
+            EXPECT_NEAR(u, p.y > 0.0f ? c.leftU : c.rightU, 1e-6f) << i;
+            EXPECT_NEAR(v, p.z > 0.5f ? c.topV : c.bottomV, 1e-6f) << i;
+          }
+        }
+      }
+      set->Unlock();
+      if (ring) {
+        EXPECT_EQ(lowestU, c.leftU);
+        EXPECT_EQ(highestU, c.rightU);
+      }
+    }
+  }
+}
+
+// A strip is a pane of two halves: the left half (+y, seen from the front) shows the whole width of the first band
+// of rows, the right half the second band, so that a line written across two rows of the texture reads along it.
+TEST(SampleMeshes, AStripShowsItsFirstBandOnItsLeftHalfAndItsSecondOnItsRight) {
+  std::string error;
+  const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(
+      "Scene S - 0 0 0 0 1\nMesh M S 0 0 0 0 1 strip 8 0.5 0.125 0.1875 0 0.0625\n", error);
+  ASSERT_EQ(error, "");
+  ts::GraphicsLibrary library;
+  ts::SampleSceneArchive archive;
+  tsRecordingMeshDevice device;
+  for (const bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    ts::SerialiserReader s(tl::SceneWriter(nodes, binary).Write(), binary);
+    std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
+    ASSERT_NE(root, nullptr);
+    auto* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(root->GetFirstChild());
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_NEAR(mesh->GetBoundingVolume().GetSphereRadius(), std::sqrt(16.0f + 0.25f), 1e-4f);
+    gxVertexSet* set = mesh->GetVertexSet();
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->GetVertexCount(), 8);
+    int corners[2][2][2] = {};  // [half: left, right][u: 0, 1][top]
+    {
+      gxVertexIteratorGroup g(*set, gxVertexSet::kAccessRead);
+      for (int i = 0; i < 8; ++i) {
+        const mlVector3D p = g.position[i];
+        const float u = g.textureCoords[i][0].x, v = g.textureCoords[i][0].y;
+        EXPECT_NEAR(p.x, 0.0f, 1e-6f);
+        const bool leftHalf = i < 4;
+        // The left half runs from y 4 (u 0) to 0 (u 1), the right half from 0 (u 0) to -4 (u 1).
+        EXPECT_NEAR(p.y, (leftHalf ? 4.0f : 0.0f) - 4.0f * u, 1e-6f) << i;
+        const bool top = p.z > 0.25f;
+        EXPECT_NEAR(v, leftHalf ? (top ? 0.125f : 0.1875f) : (top ? 0.0f : 0.0625f), 1e-6f) << i;
+        ++corners[leftHalf ? 0 : 1][u > 0.5f ? 1 : 0][top ? 1 : 0];
+      }
+    }
+    set->Unlock();
+    for (auto& half : corners)
+      for (auto& u : half)
+        for (int count : u) EXPECT_EQ(count, 1);
+    EXPECT_EQ(mesh->GetElement(0).GetFaceSet()->GetTriangleCount(), 4);
+  }
+}
+
 // A receiver of the projected shadows carries the mark on its node and on its element, in both forms; a
 // mesh without the word carries neither.
 TEST(SampleMeshes, AShadowReceiverIsMarkedOnItsNodeAndItsElement) {
