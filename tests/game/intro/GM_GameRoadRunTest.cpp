@@ -24,7 +24,6 @@ constexpr std::uint32_t kGameRoadWhite = 0xF8F8F8;
 constexpr std::uint32_t kGameRoadHelpBandOverFloor = 0x101010;
 constexpr std::uint32_t kGameRoadHelpBandOverWhite = 0x585858;
 constexpr std::uint32_t kGameRoadHelpBandOverBlue = 0x385858;
-constexpr std::uint32_t kGameRoadFloor = 0x282828;
 constexpr std::uint32_t kGameRoadRoomGrey = 0x303030;
 constexpr std::uint32_t kGameRoadMenuBlue = 0x206098;
 constexpr int kGameRoadFrames = 3390;
@@ -138,7 +137,7 @@ constexpr GameRoadShot kGameRoadShots[] = {
     {1900, "CharacterSelectRing", 512, true},    // the turntable
     {2040, "MainMenuRing", 512, true},           // back on the heroes' face
     {2320, "LevelSelectRing", 512, true},        // the globe and the preview
-    {2400, "WarpGate", 512, false},              // the gate, waiting for Cross
+    {2400, "WarpGate", 512, false},              // the gate opening: its name strip still hidden
     {2540, "level", 512, false},                 // the sample level
     {2640, "PauseScreen", 512, true},
     {2760, "ConfirmQuit", 512, true},
@@ -188,7 +187,8 @@ TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAn
     }
   }
   // The runs keep step: the screens change at the same refreshes, and every picture without texts (the boot,
-  // the logos, the gate, the level with its creatures moving) hashes alike in both.
+  // the logos, the level with its creatures moving) hashes alike in both. The gate's name strip shows only once
+  // the gate stands open, after the road has gone through it: TheEpisodeAndTheGateNameReadInEachLanguage.
   EXPECT_EQ(en.screens, fr.screens);
   EXPECT_GT(en.firstGameFrame, 2400);
   EXPECT_EQ(en.firstGameFrame, fr.firstGameFrame);
@@ -246,9 +246,8 @@ TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAn
   }
   // The globe's checker board, a dark square there at this refresh.
   EXPECT_EQ(English(2320).At(335, 80) & ts::kPictureColourBits, 0x204058u) << "the globe";
-  // The warp gate: the gate's dark grey body over the floor, no help band.
+  // The warp gate: the tunnel's dark grey behind the gate, no help band.
   EXPECT_GT(Count(English(2400), 0, 0, 640, 512, kGameRoadRoomGrey), 30000);
-  EXPECT_EQ(English(2400).At(320, 400) & ts::kPictureColourBits, kGameRoadFloor);
   // A band would fill its rows across the picture; the hero walking into the gate, lit by its studio light,
   // may shade a few of its own pixels alike.
   for (std::uint32_t band : {kGameRoadHelpBandOverFloor, kGameRoadHelpBandOverWhite, kGameRoadHelpBandOverBlue}) {
@@ -263,18 +262,32 @@ TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAn
   EXPECT_LT(questionBars, pauseBars - 30000);
 }
 
+// Pixels that differ between the two pictures in the box: where each language's words stand.
+int GameRoadDifferingIn(const tlImage& a, const tlImage& b, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1 && y < a.height && y < b.height; ++y) {
+    for (int x = x0; x < x1 && x < a.width && x < b.width; ++x) count += a.At(x, y) != b.At(x, y);
+  }
+  return count;
+}
+
 // From the main ring one face left (the companion robots), Cross for the loadout, Cross on its first slot for
 // the robot ring: each becomes active and shows in the room, the loadout with its two rows of help, the robot
-// ring with its one row and the robots' symbols in their yellow on the ring.
-TEST_F(GameRoadRun, TheLoadoutAndTheRobotRingShowInTheRoom) {
+// ring with its one row and the robots' symbols in their yellow on the console's ring. The words the screens write
+// into the room's screen texture stand on the room's pieces in each language: the loadout's caption over its
+// buttons and its slot labels under them, the robot ring's words on the rings round the turntable.
+TEST_F(GameRoadRun, TheLoadoutAndTheRobotRingShowInTheRoomWithEachLanguagesWords) {
   const std::string script = std::string(ts::kRoadToTheFrontEnd) + "700 0 Left\n702 0 -\n760 0 Cross\n762 0 -\n" +
                              "840 0 Cross\n842 0 -\n";
   constexpr int kLoadoutRefresh = 1840;
   constexpr int kRobotRingRefresh = 2100;
-  const GameRoadLog log =
-      ReadGameRoadLog(Run(script, " --frame-hash" + Shots({kLoadoutRefresh, kRobotRingRefresh}), kRobotRingRefresh + 1));
+  const std::string shots = " --frame-hash" + Shots({kLoadoutRefresh, kRobotRingRefresh});
+  const std::vector<std::string> outputs = RunTwo({script, shots, kRobotRingRefresh + 1},
+                                                  {script, shots + " --system-language 2", kRobotRingRefresh + 1});
+  const GameRoadLog log = ReadGameRoadLog(outputs[0]);
   EXPECT_EQ(log.screens.at(kLoadoutRefresh), "GizmiteButtonSelect");
   EXPECT_EQ(log.screens.at(kRobotRingRefresh), "GizmiteSelectRing");
+  EXPECT_EQ(ReadGameRoadLog(outputs[1]).screens, log.screens);
   const tlImage& loadout = English(kLoadoutRefresh);
   const tlImage& robots = English(kRobotRingRefresh);
   ASSERT_EQ(loadout.height, 512);
@@ -284,8 +297,26 @@ TEST_F(GameRoadRun, TheLoadoutAndTheRobotRingShowInTheRoom) {
   EXPECT_TRUE(GameRoadHelpBand(robots, 20, 445));
   EXPECT_EQ(Count(robots, 0, 415, 640, 437, kGameRoadHelpBandOverFloor), 0) << "one row";
   EXPECT_GT(Count(robots, 0, 440, 640, 470, kGameRoadWhite), 500);
-  EXPECT_EQ(Count(loadout, 0, 150, 640, 300, 0xF8F890), 0);
-  EXPECT_GT(Count(robots, 0, 150, 640, 300, 0xF8F890), 200) << "the robots' symbols";
+  EXPECT_GT(Count(robots, 400, 60, 640, 140, 0xF8F890), 200) << "the robots' symbols";
+
+  // The loadout's caption, above the buttons, and the labels of its upper and lower rows of slots (L1 "Empty",
+  // R1 the robot found at the start; L2 and R2 "Empty"), each in both languages and different between them; the
+  // buttons themselves alike.
+  struct Words {
+    const char* what;
+    int x0, y0, x1, y1;
+  };
+  for (const Words& w : {Words{"the load caption", 260, 68, 420, 96}, Words{"the upper labels", 240, 250, 450, 278},
+                         Words{"the lower labels", 240, 345, 450, 372}}) {
+    SCOPED_TRACE(w.what);
+    EXPECT_GT(GameRoadBright(loadout, w.x0, w.y0, w.x1, w.y1, 400), 60) << "English";
+    EXPECT_GT(GameRoadBright(French(kLoadoutRefresh), w.x0, w.y0, w.x1, w.y1, 400), 60) << "French";
+    EXPECT_GT(GameRoadDifferingIn(loadout, French(kLoadoutRefresh), w.x0, w.y0, w.x1, w.y1), 60);
+  }
+  EXPECT_EQ(GameRoadDifferingIn(loadout, French(kLoadoutRefresh), 160, 180, 520, 245), 0) << "the buttons";
+  // The robot ring's words on the rings' near side, under the turntable; the turntable and the console alike.
+  EXPECT_GT(GameRoadDifferingIn(robots, French(kRobotRingRefresh), 20, 320, 520, 385), 300);
+  EXPECT_EQ(GameRoadDifferingIn(robots, French(kRobotRingRefresh), 0, 60, 640, 180), 0);
 }
 
 // From the main ring two faces left (the heroes), Cross for the turntable: Brisko stands at its front, framed by
@@ -334,6 +365,29 @@ TEST_F(GameRoadRun, TheTurntableTurnsTheNextHeroToTheFrontInEnglishAndFrench) {
   }
   // The help lines (Valcor's reads as disabled) are each language's.
   EXPECT_FALSE(GameRoadSameWhite(English(kValcor), French(kValcor), 0, 418, 640, 462));
+}
+
+// Cross on the main ring's missions face for the level ring, Cross on its episode for the warp gate, which opens
+// and waits. The gate's name scrolls along the strip under the gate once the gate stands open: "Landing Site" in
+// English, "Point d'arrivee" in French. Each language's words there, the rest of the pictures alike.
+TEST_F(GameRoadRun, TheGateNameReadsInEachLanguage) {
+  const std::string script = std::string(ts::kRoadToTheFrontEnd) + "700 0 Cross\n702 0 -\n800 0 Cross\n802 0 -\n";
+  constexpr int kOnTheRing = 1740;
+  constexpr int kGateOpening = 1900;
+  constexpr int kGateOpen = 2150;
+  const std::string shots = " --frame-hash" + Shots({kGateOpening, kGateOpen});
+  const std::vector<std::string> outputs =
+      RunTwo({script, shots, kGateOpen + 1}, {script, shots + " --system-language 2", kGateOpen + 1});
+  const GameRoadLog en = ReadGameRoadLog(outputs[0]);
+  EXPECT_EQ(en.screens.at(kOnTheRing), "LevelSelectRing");
+  EXPECT_EQ(en.screens.at(kGateOpening), "WarpGate");
+  EXPECT_EQ(en.screens.at(kGateOpen), "WarpGate");
+  EXPECT_EQ(ReadGameRoadLog(outputs[1]).screens, en.screens);
+  // The gate: while it opens its strip is hidden and both pictures are alike; open, the strip's rows differ, and
+  // nothing else does.
+  EXPECT_EQ(GameRoadDiffering(English(kGateOpening), French(kGateOpening)), 0);
+  EXPECT_GT(GameRoadDifferingIn(English(kGateOpen), French(kGateOpen), 0, 398, 640, 432), 1000) << "the gate's name";
+  EXPECT_EQ(GameRoadDifferingIn(English(kGateOpen), French(kGateOpen), 0, 0, 640, 396), 0);
 }
 
 // A new game from the sample disc's starting progress: the level ring offers episodes 0, 2 and 7. Right twice steps
