@@ -48,6 +48,20 @@ void DamageFillHitLocation(gmDamageDetails& record, const plCollisionEvent& even
   record.hitLocationData = location->userData;
 }
 
+// A record of the given kind and amount, struck at a point by an attacker.
+gmDamageDetails DamageRecordOf(const mlVector3D& position, gmWeaponTypes::WeaponType type,
+                               gmWeaponTypes::HitType hit, float amount, gmCreatureBase* attacker,
+                               gmTakeDamageBase* victim) {
+  gmDamageDetails record;
+  record.attacker = attacker;
+  record.victim = victim;
+  record.hitType = static_cast<int>(hit);
+  record.weaponType = static_cast<int>(type);
+  record.amount = amount;
+  record.position = position;
+  return record;
+}
+
 }  // namespace
 
 mlVector3D gmDamageDetails::DirectionBetween(const mlVector3D& from, const mlVector3D& to) {
@@ -60,13 +74,7 @@ void gmDamageDetails::ApplyIncidental(const plCollisionEvent&, mlVector3D positi
                                       gmWeaponTypes::HitType hit, float amount, gmCreatureBase* attacker,
                                       gmTakeDamageBase* target) {
   if (target == nullptr) return;
-  gmDamageDetails record;
-  record.attacker = attacker;
-  record.victim = target;
-  record.hitType = static_cast<int>(hit);
-  record.weaponType = static_cast<int>(type);
-  record.amount = amount;
-  record.position = position;
+  gmDamageDetails record = DamageRecordOf(position, type, hit, amount, attacker, target);
   target->TakeDamage(record);
 }
 
@@ -74,13 +82,7 @@ void gmDamageDetails::Apply(const plCollisionEvent& event, mlVector3D position, 
                             gmWeaponTypes::HitType hit, float amount, gmCreatureBase* attacker,
                             gmCreatureBase* victim) {
   if (victim == nullptr) return;
-  gmDamageDetails record;
-  record.attacker = attacker;
-  record.victim = victim;
-  record.hitType = static_cast<int>(hit);
-  record.weaponType = static_cast<int>(type);
-  record.amount = amount;
-  record.position = position;
+  gmDamageDetails record = DamageRecordOf(position, type, hit, amount, attacker, victim);
   DamageFillHitLocation(record, event);
   victim->TakeDamage(record);
 }

@@ -1373,6 +1373,15 @@ struct Triangle {
     }
   }
 
+  // The fragment's one colour and fog in every lane, for primitives shaded flat.
+  [[gnu::always_inline]] static void FlatColours(const Fragment& frag, Quad& out) {
+    out.r = _mm_set1_epi32(frag.r);
+    out.g = _mm_set1_epi32(frag.g);
+    out.b = _mm_set1_epi32(frag.b);
+    out.a = _mm_set1_epi32(frag.a);
+    out.f = _mm_set1_epi32(frag.f);
+  }
+
   // Interpolate4 into a quad.
   template <bool kDepth>
   [[gnu::always_inline]] void InterpolateQuad(int i, int j, const Fragment& frag, Quad& out) const {
@@ -1398,11 +1407,7 @@ struct Triangle {
       out.a = channel(a);
       out.f = fog ? channel(f) : _mm_set1_epi32(frag.f);
     } else {
-      out.r = _mm_set1_epi32(frag.r);
-      out.g = _mm_set1_epi32(frag.g);
-      out.b = _mm_set1_epi32(frag.b);
-      out.a = _mm_set1_epi32(frag.a);
-      out.f = _mm_set1_epi32(frag.f);
+      FlatColours(frag, out);
     }
     if (!tme) return;
     alignas(16) float qs[4];
@@ -1429,11 +1434,7 @@ struct Triangle {
       out.a = QuadBytes(Channel4Wide(PlaneAt4Wide(a, columns, j)));
       out.f = fog ? QuadBytes(Channel4Wide(PlaneAt4Wide(f, columns, j))) : _mm_set1_epi32(frag.f);
     } else {
-      out.r = _mm_set1_epi32(frag.r);
-      out.g = _mm_set1_epi32(frag.g);
-      out.b = _mm_set1_epi32(frag.b);
-      out.a = _mm_set1_epi32(frag.a);
-      out.f = _mm_set1_epi32(frag.f);
+      FlatColours(frag, out);
     }
     if (!tme) return;
     __m256d sv = PlaneAt4Wide(s, columns, j), tv = PlaneAt4Wide(t, columns, j);

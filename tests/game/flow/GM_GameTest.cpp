@@ -178,6 +178,14 @@ bool Called(const std::vector<std::string>& calls, const std::string& call) {
   return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
+// Whether any vibration slot of the input's port is still running.
+bool AnySlotVibrates(gmInputManager& input) {
+  const gmInputVibration* slots = input.GetPortData().m_vibration;
+  for (int i = 0; slots != nullptr && i < gmInputPortData::c_vibrationSlots; ++i)
+    if (slots[i].strength > 0.0f) return true;
+  return false;
+}
+
 TEST_F(GameExecutor, StartupAndShutdownRunTheirPhasesInOrder) {
   Configure();
   gmGame game;
@@ -990,12 +998,7 @@ TEST_F(InGameUI, AHubVisitHoldsTheWalkingCreaturesStillAndStopsTheVibration) {
 
   gmInputManager* input = gmInputManager::GetInstance();
   input->Vibrate(0, 1.0f, 30.0f);
-  const auto vibrating = [input] {
-    const gmInputVibration* slots = input->GetPortData().m_vibration;
-    for (int i = 0; slots != nullptr && i < gmInputPortData::c_vibrationSlots; ++i)
-      if (slots[i].strength > 0.0f) return true;
-    return false;
-  };
+  const auto vibrating = [input] { return AnySlotVibrates(*input); };
   ASSERT_TRUE(vibrating());
   HubVisitProbe::status = 0;
   gmMetaGame::GetEpisodeData()->SetMissionStatus(gmMetaGameEpisodeData::c_statusWarpedOut);
@@ -1149,12 +1152,7 @@ TEST_F(InGamePause, ALostMissionShowsTheLostScreenOrEndsTheFinalEpisode) {
     ASSERT_EQ(game.GetScreenFader()->GetFadeLevel(), 0.0f);
     gmInputManager* input = gmInputManager::GetInstance();
     input->Vibrate(0, 1.0f, 30.0f);
-    const auto vibrating = [input] {
-      const gmInputVibration* slots = input->GetPortData().m_vibration;
-      for (int i = 0; slots != nullptr && i < gmInputPortData::c_vibrationSlots; ++i)
-        if (slots[i].strength > 0.0f) return true;
-      return false;
-    };
+    const auto vibrating = [input] { return AnySlotVibrates(*input); };
     ASSERT_TRUE(vibrating());
     gmMetaGame::GetEpisodeData()->SetMissionStatus(gmMetaGameEpisodeData::c_statusLost);
     // The frame that sees the loss ends the mission; the next one acts on it.
