@@ -463,26 +463,30 @@ TEST_F(HitLocations, TheSampleFilesPutEveryBodyPartOnANodeOfItsFigure) {
     const char* actor;
     const char* figure;
     int bodyParts;
+    bool hasMain;
   };
-  const Case cases[] = {{"Valcor", "Valcor", 13},
-                        {"Brisko", "Brisko", 13},
-                        {"Medrix", "Medrix", 13},
-                        {"LightGrunt", "Grunt", 13},
-                        {"MediumGrunt", "MediumGrunt", 13}};
+  const Case cases[] = {{"Valcor", "Valcor", 13, false},
+                        {"Brisko", "Brisko", 13, false},
+                        {"Medrix", "Medrix", 13, false},
+                        {"LightGrunt", "Grunt", 13, false},
+                        {"MediumGrunt", "MediumGrunt", 13, false}};
   for (const Case& c : cases) {
     const std::string name = std::string("HitLocation_") + c.actor;
     root.Write("collision/HitLocation/" + name + ".tdb", ReadDataFile("collision/HitLocation/" + name + ".tdb"));
     FixtureActor& actor = Actor(c.actor);
     const gmHitLocationDatabaseInfo* info = gmHitLocationManager::FindDatabaseInfo(actor.GetAnimationActor(), "");
     const gmHitLocationDescriptionGroup& group = info->GetGroup();
-    ASSERT_GE(group.GetCount(), 1) << c.actor;
-    EXPECT_EQ(group.Get(0).hitLocationId, 0x1) << c.actor << ": the main volume";
-    EXPECT_NE(group.Get(0).material, nullptr) << c.actor;
-    EXPECT_EQ(group.GetSubEntityCount(), c.bodyParts) << c.actor;
-    if (c.bodyParts > 0) {
-      EXPECT_EQ(group.Get(1).hitLocationId, 0x2) << c.actor << ": the container";
-      EXPECT_NE(group.Get(1).material, nullptr) << c.actor;
+    ASSERT_GE(group.GetCount(), 2) << c.actor;
+    // Files without a main volume begin with their container.
+    const int container = c.hasMain ? 1 : 0;
+    if (c.hasMain) {
+      EXPECT_EQ(group.Get(0).hitLocationId, 0x1) << c.actor << ": the main volume";
+      EXPECT_NE(group.Get(0).material, nullptr) << c.actor;
     }
+    EXPECT_EQ(group.GetSubEntityCount(), c.bodyParts) << c.actor;
+    EXPECT_EQ(group.Get(container).hitLocationId, 0x2) << c.actor << ": the container";
+    EXPECT_NE(group.Get(container).material, nullptr) << c.actor;
+    EXPECT_NE(group.Get(container + 1).material, nullptr) << c.actor << ": a body part";
     // Every body part follows a node the figure has, and has a shape.
     const std::vector<std::string> nodes = FigureNodes(c.figure);
     ASSERT_FALSE(nodes.empty()) << c.figure;
