@@ -25,11 +25,13 @@ struct Circuit {
   GS_DISPLAY display{};
   const GS_PsmLayout* layout = nullptr;
   bool lineDoubled = false;  // frame mode (FFMD = 1) of an interlaced display: each buffer line shows twice
+  int originX = kDisplayOriginX;  // the clock and line of the picture's top-left
+  int originY = kDisplayOriginY;
 
   // The colour (0xAABBGGRR) at picture position (column, row), or false when outside the circuit's area.
   bool Read(const std::uint32_t* memory, int column, int row, std::uint32_t& colour) const {
-    const int clock = kDisplayOriginX + column * kClocksPerColumn - static_cast<int>(display.DX);
-    const int line = kDisplayOriginY + row - static_cast<int>(display.DY);
+    const int clock = originX + column * kClocksPerColumn - static_cast<int>(display.DX);
+    const int line = originY + row - static_cast<int>(display.DY);
     if (clock < 0 || line < 0 || clock > static_cast<int>(display.DW) || line > static_cast<int>(display.DH)) {
       return false;
     }
@@ -61,7 +63,7 @@ std::vector<int> BufferColumns(const Circuit& c, int width) {
   std::vector<int> columns(static_cast<std::size_t>(width), -1);
   if (!c.enabled) return columns;
   for (int column = 0; column < width; ++column) {
-    const int clock = kDisplayOriginX + column * kClocksPerColumn - static_cast<int>(c.display.DX);
+    const int clock = c.originX + column * kClocksPerColumn - static_cast<int>(c.display.DX);
     if (clock >= 0 && clock <= static_cast<int>(c.display.DW))
       columns[static_cast<std::size_t>(column)] = c.BufferX(clock);
   }
@@ -71,14 +73,17 @@ std::vector<int> BufferColumns(const Circuit& c, int width) {
 // One picture row of a circuit: false when the row lies outside its area, else where its buffer row lives.
 bool BufferRow(const Circuit& c, int row, GS_RowIndex& index) {
   if (!c.enabled) return false;
-  const int line = kDisplayOriginY + row - static_cast<int>(c.display.DY);
+  const int line = c.originY + row - static_cast<int>(c.display.DY);
   if (line < 0 || line > static_cast<int>(c.display.DH)) return false;
   index = GS_RowIndex(*c.layout, c.Base(), c.Width(), c.BufferY(line));
   return true;
 }
 
-Circuit MakeCircuit(const GS_State& gs, bool enabled, std::uint64_t dispfb, std::uint64_t display, bool doubled) {
+Circuit MakeCircuit(const GS_State& gs, bool enabled, std::uint64_t dispfb, std::uint64_t display, bool doubled,
+                    bool pal) {
   Circuit c;
+  c.originX = pal ? kPalDisplayOriginX : kDisplayOriginX;
+  c.originY = pal ? kPalDisplayOriginY : kDisplayOriginY;
   c.fb = gsFields<GS_DISPFB>(dispfb);
   c.display = gsFields<GS_DISPLAY>(display);
   c.layout = gsLayout(static_cast<std::uint32_t>(c.fb.PSM));
@@ -197,9 +202,9 @@ void gsComposeDisplay(const GS_State& gs, Picture& picture, bool pal) {
   const GS_SMODE2 smode2 = gsFields<GS_SMODE2>(gs.privileged[2]);
   const bool doubled = smode2.INT && smode2.FFMD;
   const Circuit one = MakeCircuit(gs, pmode.EN1, gs.privileged[(DISPFB1_ADDRESS - PMODE_ADDRESS) / 16],
-                                  gs.privileged[(DISPLAY1_ADDRESS - PMODE_ADDRESS) / 16], doubled);
+                                  gs.privileged[(DISPLAY1_ADDRESS - PMODE_ADDRESS) / 16], doubled, pal);
   const Circuit two = MakeCircuit(gs, pmode.EN2, gs.privileged[(DISPFB2_ADDRESS - PMODE_ADDRESS) / 16],
-                                  gs.privileged[(DISPLAY2_ADDRESS - PMODE_ADDRESS) / 16], doubled);
+                                  gs.privileged[(DISPLAY2_ADDRESS - PMODE_ADDRESS) / 16], doubled, pal);
   const GS_BGCOLOR bg = gsFields<GS_BGCOLOR>(gs.privileged[(BGCOLOR_ADDRESS - PMODE_ADDRESS) / 16]);
   const std::uint32_t background = static_cast<std::uint32_t>(bg.R | (bg.G << 8) | (bg.B << 16));
   const std::uint32_t* memory = gs.memory.data();

@@ -1,5 +1,6 @@
 // The sample level as the whole picture shows it: split four ways for four players, for 600 refreshes, each
-// quarter its own player's view of the level.
+// quarter its own player's view of the level; and at 50 Hz (a disc with "PAL.TXT") centred in the picture the
+// television shows, its black margins alike left and right, top and bottom.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -9,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -23,6 +26,18 @@ int Count(const tlImage& picture, int left, int top, int right, int bottom, std:
     for (int x = left; x < right; ++x)
       if ((picture.At(x, y) & 0xFFFFFF) == rgb) ++count;
   return count;
+}
+
+bool BlackColumn(const tlImage& picture, int x) {
+  for (int y = 0; y < picture.height; ++y)
+    if ((picture.At(x, y) & 0xFFFFFF) != 0) return false;
+  return true;
+}
+
+bool BlackRow(const tlImage& picture, int y) {
+  for (int x = 0; x < picture.width; ++x)
+    if ((picture.At(x, y) & 0xFFFFFF) != 0) return false;
+  return true;
 }
 
 TEST(ViewsPicture, FourPlayersSeeTheLevelInFourQuartersFor600Refreshes) {
@@ -56,6 +71,34 @@ TEST(ViewsPicture, FourPlayersSeeTheLevelInFourQuartersFor600Refreshes) {
     }
     EXPECT_GT(Count(picture, 0, 0, 320, 224, kGround), 320 * 224 / 10) << "the sand round player 0's robot";
   }
+}
+
+TEST(ViewsPicture, At50HzTheLevelSitsInTheMiddleOfThePicture) {
+  const std::filesystem::path disc = ts::BuiltDisc();
+  ASSERT_TRUE(std::filesystem::exists(disc / "GMD/gmd.zip"));
+  tsTempDataRoot copy;
+  std::filesystem::copy(disc / "GMD", std::filesystem::path(copy.Folder()) / "GMD",
+                        std::filesystem::copy_options::recursive);
+  std::ofstream(copy.Folder() + "/GMD/PAL.TXT") << "PAL\n";
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(ts::GameOnDiscCopyCommand(copy) + " --frames 500 --game-screenshot 200 2>&1",
+                                    output),
+            0)
+      << output;
+  tlImage picture;
+  ASSERT_TRUE(tlReadPng(copy.Folder() + "/game-screenshot-200.png", picture)) << output;
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 512) << "a 50 Hz picture";
+  int left = 0, right = 0, top = 0, bottom = 0;
+  while (left < picture.width && BlackColumn(picture, left)) ++left;
+  while (right < picture.width && BlackColumn(picture, picture.width - 1 - right)) ++right;
+  while (top < picture.height && BlackRow(picture, top)) ++top;
+  while (bottom < picture.height && BlackRow(picture, picture.height - 1 - bottom)) ++bottom;
+  ASSERT_LT(left, picture.width) << "the level shows";
+  EXPECT_LE(std::abs(left - right), 2) << left << " left, " << right << " right";
+  EXPECT_LE(std::abs(top - bottom), 2) << top << " top, " << bottom << " bottom";
+  // The game's 448 lines but the three the display drops at the foot, all of them shown.
+  EXPECT_EQ(picture.height - top - bottom, 445);
 }
 
 }  // namespace

@@ -109,62 +109,62 @@ TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAnd
   for (const tlImage* picture : {&main, &mainLater, &dropping, &settled, &globeLater}) {
     ASSERT_EQ(picture->height, 512);
     EXPECT_EQ(Magenta(*picture), 0);
-    EXPECT_EQ(At(*picture, 100, 380), kRoomFloor) << "the floor";
-    EXPECT_EQ(At(*picture, 100, 100), kRoomWallGrey) << "the hall's wall";
+    EXPECT_EQ(At(*picture, 88, 355), kRoomFloor) << "the floor";
+    EXPECT_EQ(At(*picture, 88, 75), kRoomWallGrey) << "the hall's wall";
   }
 
   // The main ring: the rings about the hero in their blue, turning, while the floor beside him stands still.
-  EXPECT_GT(CountColour(main, 15, 195, 640, 260, kRoomRingBlue), 500);
-  EXPECT_GT(Differing(main, mainLater, 15, 195, 640, 260), 1000) << "the rings turn";
+  EXPECT_GT(CountColour(main, 3, 170, 628, 235, kRoomRingBlue), 500);
+  EXPECT_GT(Differing(main, mainLater, 3, 170, 628, 235), 1000) << "the rings turn";
   // Left of the heroes on the turntable (Valcor, a third of a turn round, stands to the left of Brisko).
-  EXPECT_EQ(CountColour(main, 15, 300, 170, 410, kRoomFloor), 155 * 110) << "floor only, left of the heroes";
-  EXPECT_EQ(Differing(main, mainLater, 15, 300, 170, 410), 0) << "the floor does not turn";
-  EXPECT_EQ(At(main, 335, 80), 0u) << "no globe over the main ring";
+  EXPECT_EQ(CountColour(main, 3, 275, 158, 385, kRoomFloor), 155 * 110) << "floor only, left of the heroes";
+  EXPECT_EQ(Differing(main, mainLater, 3, 275, 158, 385), 0) << "the floor does not turn";
+  EXPECT_EQ(At(main, 323, 55), 0u) << "no globe over the main ring";
 
   // The label ring at rest at the hero's feet, to the right: the missions face's label in light letters on the
   // dark floor, the floor showing through between their strokes (inside the "O").
   struct LabelPixel {
     int x, y;
     std::uint32_t colour;
-  } label[] = {{580, 344, kRoomLabelLetter},
-               {600, 344, kRoomLabelLetter},
-               {612, 368, kRoomLabelLetter},
-               {602, 353, kRoomFloor},
-               {590, 340, kRoomFloor}};
+  } label[] = {{568, 319, kRoomLabelLetter},
+               {588, 319, kRoomLabelLetter},
+               {600, 343, kRoomLabelLetter},
+               {590, 328, kRoomFloor},
+               {578, 315, kRoomFloor}};
   for (const LabelPixel& pixel : label)
     EXPECT_EQ(At(main, pixel.x, pixel.y), pixel.colour) << pixel.x << "," << pixel.y;
-  EXPECT_GT(CountColour(main, 370, 320, 640, 400, kRoomLabelLetter), 700) << "the whole label";
+  EXPECT_GT(CountColour(main, 358, 295, 628, 375, kRoomLabelLetter), 700) << "the whole label";
 
   // The level ring: the globe is still above the picture while its pieces drop, then hangs over the ring's
   // middle; under it the level rings at rest, two lines of their blue, then the floor.
-  EXPECT_EQ(At(dropping, 335, 80), 0u);
+  EXPECT_EQ(At(dropping, 323, 55), 0u);
   // The globe's checker board scrolls: between two refreshes its squares move on over the whole globe (light
   // to dark here, dark to light there) while the floor under it stands still.
-  EXPECT_EQ(At(settled, 335, 80), kGlobeDarkFront) << "the globe";
+  EXPECT_EQ(At(settled, 323, 55), kGlobeDarkFront) << "the globe";
   struct GlobePixel {
     int x, y;
     std::uint32_t before, after;
-  } globe[] = {{308, 88, kGlobeLight, kGlobeDarkLit}, {348, 80, kGlobeDark, kGlobeLightEdge},
-               {370, 90, kGlobeDarkLit, kGlobeDark}};
+  } globe[] = {{296, 63, kGlobeLight, kGlobeDarkLit}, {336, 55, kGlobeDark, kGlobeLightEdge},
+               {358, 65, kGlobeDarkLit, kGlobeDark}};
   for (const GlobePixel& p : globe) {
     EXPECT_EQ(At(settled, p.x, p.y), p.before) << p.x << "," << p.y;
     EXPECT_EQ(At(globeLater, p.x, p.y), p.after) << p.x << "," << p.y;
   }
-  EXPECT_GT(Differing(settled, globeLater, 260, 55, 410, 130), 1500) << "the globe's rows move";
-  EXPECT_GT(CountColour(settled, 260, 55, 410, 130, kGlobeLight), 500);
-  EXPECT_GT(CountColour(settled, 260, 55, 410, 130, kGlobeDark), 300);
+  EXPECT_GT(Differing(settled, globeLater, 248, 30, 398, 105), 1500) << "the globe's rows move";
+  EXPECT_GT(CountColour(settled, 248, 30, 398, 105, kGlobeLight), 500);
+  EXPECT_GT(CountColour(settled, 248, 30, 398, 105, kGlobeDark), 300);
   // The floor, beside the feet of Valcor (left) and Medrix (right), who stand on it in their idles.
-  EXPECT_EQ(Differing(settled, globeLater, 15, 340, 170, 430), 0) << "the floor";
-  EXPECT_EQ(Differing(settled, globeLater, 190, 340, 445, 430), 0) << "the floor";
-  EXPECT_EQ(Differing(settled, globeLater, 485, 340, 640, 430), 0) << "the floor";
+  EXPECT_EQ(Differing(settled, globeLater, 3, 315, 158, 405), 0) << "the floor";
+  EXPECT_EQ(Differing(settled, globeLater, 178, 315, 433, 405), 0) << "the floor";
+  EXPECT_EQ(Differing(settled, globeLater, 473, 315, 628, 405), 0) << "the floor";
   struct Point {
     int y;
     std::uint32_t colour;
-  } column[] = {{141, kRoomRingBlue}, {153, kRoomRingBlue}, {147, 0u}, {162, kRoomFloor}};
-  for (const Point& point : column) EXPECT_EQ(At(settled, 320, point.y), point.colour) << point.y;
-  EXPECT_GT(CountColour(settled, 15, 120, 640, 200, kRoomRingBlue), 1500);
+  } column[] = {{116, kRoomRingBlue}, {128, kRoomRingBlue}, {122, 0u}, {137, kRoomFloor}};
+  for (const Point& point : column) EXPECT_EQ(At(settled, 308, point.y), point.colour) << point.y;
+  EXPECT_GT(CountColour(settled, 3, 95, 628, 175, kRoomRingBlue), 1500);
   // Above the floor, where the wall's screens would stand (the label's letters below take a blue edge).
-  EXPECT_EQ(ScreenBlues(main, 300), 0) << "the television wall is behind the main ring's camera";
+  EXPECT_EQ(ScreenBlues(main, 275), 0) << "the television wall is behind the main ring's camera";
 
   // Passing the television wall: its screens in the screen texture's blues over the wall's grey.
   for (int refresh : kTelevisionWallRefreshes) {

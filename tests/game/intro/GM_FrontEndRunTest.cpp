@@ -69,35 +69,35 @@ TEST_F(FrontEndRun, TheTurntableSlidesInBriskosPanelAndTheMainRingSpeaksFrench) 
   const tlImage panel = PictureIn(root, kPanelRefresh);
   ASSERT_EQ(panel.height, 512);
   // The turntable: the help line in two rows on its band, no panel yet.
-  EXPECT_EQ(turntable.At(20, 430) & kFrontEndColourBits, kTurntableHelpBand);
-  EXPECT_GT(Count(turntable, 0, 420, 640, 470, kWhite), 800) << "two rows of help";
-  EXPECT_EQ(Count(turntable, 0, 100, 640, 440, kPanelTitle), 0);
-  EXPECT_EQ(Count(turntable, 0, 100, 640, 440, kPanelBody), 0);
+  EXPECT_EQ(turntable.At(8, 405) & kFrontEndColourBits, kTurntableHelpBand);
+  EXPECT_GT(Count(turntable, 0, 395, 640, 445, kWhite), 800) << "two rows of help";
+  EXPECT_EQ(Count(turntable, 0, 75, 640, 415, kPanelTitle), 0);
+  EXPECT_EQ(Count(turntable, 0, 75, 640, 415, kPanelBody), 0);
   // Circle: Brisko's panel has slid in over the room, its title bar across the top and its two boxes below.
-  EXPECT_GT(Count(panel, 0, 100, 640, 150, kPanelTitle), 3000) << "the panel's title bar";
-  EXPECT_GT(Count(panel, 0, 160, 640, 440, kPanelBody), 30000) << "its boxes";
-  EXPECT_EQ(panel.At(100, 360) & kFrontEndColourBits, kPanelBody);
-  EXPECT_GT(Count(panel, 420, 160, 640, 440, kPanelBody), 5000) << "its right box";
-  EXPECT_FALSE(SameBox(turntable, panel, 0, 420, 640, 470)) << "the help line changed to the panel's";
+  EXPECT_GT(Count(panel, 0, 75, 640, 125, kPanelTitle), 3000) << "the panel's title bar";
+  EXPECT_GT(Count(panel, 0, 135, 640, 415, kPanelBody), 30000) << "its boxes";
+  EXPECT_EQ(panel.At(88, 335) & kFrontEndColourBits, kPanelBody);
+  EXPECT_GT(Count(panel, 408, 135, 628, 415, kPanelBody), 5000) << "its right box";
+  EXPECT_FALSE(SameBox(turntable, panel, 0, 395, 640, 445)) << "the help line changed to the panel's";
   // The heroes' ring drops in through the top left of the turntable's view, over the dark above the hall: only
   // the hero's name is drawn in the texture rows it shows, so its light pixels are the name's letters.
-  EXPECT_GT(Light(turntable, 15, 60, 220, 105), 150) << "the hero's name";
-  EXPECT_EQ(Light(turntable, 0, 0, 640, 55), 0) << "the dark above it";
+  EXPECT_GT(Light(turntable, 3, 35, 208, 80), 150) << "the hero's name";
+  EXPECT_EQ(Light(turntable, 0, 0, 640, 30), 0) << "the dark above it";
 
   // The main ring's label, drawn into the screen texture's last rows, rides on the label ring as it drops in
   // over the dark above the hall: its letters in white at the ring's edge, seen from the side.
   const tlImage labelRing = PictureIn(root, kLabelRingRefresh);
-  EXPECT_GT(Light(labelRing, 500, 40, 620, 110), 80) << "the label's letters";
-  EXPECT_EQ(Light(labelRing, 0, 0, 640, 40), 0) << "the dark above it";
+  EXPECT_GT(Light(labelRing, 488, 15, 608, 85), 80) << "the label's letters";
+  EXPECT_EQ(Light(labelRing, 0, 0, 640, 15), 0) << "the dark above it";
 
   // The main ring's help line on its band, in French in the second run.
   const tlImage french = PictureIn(other, kFrontEndMainRingRefresh);
-  EXPECT_EQ(ring.At(20, 445) & kFrontEndColourBits, kHelpBand);
-  EXPECT_EQ(french.At(20, 445) & kFrontEndColourBits, kHelpBand);
-  EXPECT_GT(Count(ring, 100, 440, 540, 470, kWhite), 500);
-  EXPECT_GT(Count(french, 0, 440, 640, 470, kWhite), 500);
-  EXPECT_FALSE(SameBox(ring, french, 0, 440, 640, 470)) << "the help line is French";
-  EXPECT_TRUE(SameBox(ring, french, 0, 0, 640, 430)) << "the room alike";
+  EXPECT_EQ(ring.At(8, 420) & kFrontEndColourBits, kHelpBand);
+  EXPECT_EQ(french.At(8, 420) & kFrontEndColourBits, kHelpBand);
+  EXPECT_GT(Count(ring, 88, 415, 528, 445, kWhite), 500);
+  EXPECT_GT(Count(french, 0, 415, 640, 445, kWhite), 500);
+  EXPECT_FALSE(SameBox(ring, french, 0, 415, 640, 445)) << "the help line is French";
+  EXPECT_TRUE(SameBox(ring, french, 0, 0, 640, 405)) << "the room alike";
 }
 
 TEST_F(FrontEndRun, TheOptionsAndExitScreensShowOnTheTelevisionWallAndYesLeavesForTheStartMenu) {
@@ -112,23 +112,23 @@ TEST_F(FrontEndRun, TheOptionsAndExitScreensShowOnTheTelevisionWallAndYesLeavesF
   const tlImage audio = PictureIn(root, kAudioRefresh);
   ASSERT_EQ(audio.height, 512);
   EXPECT_GT(Count(audio, 0, 0, 640, 512, kGrid), 100000) << "the grid fills the view";
-  EXPECT_GT(Count(audio, 0, 40, 640, 80, kTitleBar), 8000) << "the title bar";
+  EXPECT_GT(Count(audio, 0, 15, 640, 55, kTitleBar), 8000) << "the title bar";
   // The music slider at 8 of 10: its last two notches dark; the effects slider full.
-  EXPECT_EQ(audio.At(400, 160) & kFrontEndColourBits, kRow);
-  EXPECT_EQ(audio.At(540, 160) & kFrontEndColourBits, kDarkNotch);
-  EXPECT_EQ(audio.At(560, 160) & kFrontEndColourBits, kDarkNotch);
-  EXPECT_GT(Count(audio, 355, 150, 580, 170, kDarkNotch), 600);
-  EXPECT_LT(Count(audio, 355, 150, 580, 170, kDarkNotch), 1200);
-  EXPECT_EQ(Count(audio, 355, 195, 580, 215, kDarkNotch), 0);
+  EXPECT_EQ(audio.At(388, 135) & kFrontEndColourBits, kRow);
+  EXPECT_EQ(audio.At(528, 135) & kFrontEndColourBits, kDarkNotch);
+  EXPECT_EQ(audio.At(548, 135) & kFrontEndColourBits, kDarkNotch);
+  EXPECT_GT(Count(audio, 343, 125, 568, 145, kDarkNotch), 600);
+  EXPECT_LT(Count(audio, 343, 125, 568, 145, kDarkNotch), 1200);
+  EXPECT_EQ(Count(audio, 343, 170, 568, 190, kDarkNotch), 0);
 
   const tlImage question = PictureIn(other, kQuestionRefresh);
   EXPECT_GT(Count(question, 0, 0, 640, 512, kGrid), 100000);
-  EXPECT_GT(Count(question, 0, 40, 640, 80, kTitleBar), 7000);
-  EXPECT_EQ(Count(question, 355, 150, 580, 170, kDarkNotch), 0) << "two rows, no sliders";
-  EXPECT_EQ(question.At(540, 160) & kFrontEndColourBits, kRow);
+  EXPECT_GT(Count(question, 0, 15, 640, 55, kTitleBar), 7000);
+  EXPECT_EQ(Count(question, 343, 125, 568, 145, kDarkNotch), 0) << "two rows, no sliders";
+  EXPECT_EQ(question.At(528, 135) & kFrontEndColourBits, kRow);
   // "Yes" ends the front end and the intro comes back on its start menu, its grey message under the rows.
   const tlImage start = PictureIn(other, kStartMenuRefresh);
-  EXPECT_GT(Count(start, 110, 435, 360, 465, 0xA8A8A8), 200);
+  EXPECT_GT(Count(start, 98, 410, 348, 440, 0xA8A8A8), 200);
   EXPECT_LT(Count(start, 0, 0, 640, 512, kGrid), 100) << "no grid: the backdrop";
 }
 

@@ -202,59 +202,59 @@ TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAn
 
   // The boot screen: the ring and "LOADING" in the middle, black above; the loading bar's white bar at the
   // bottom right of its frame.
-  EXPECT_GT(GameRoadBright(English(20), 220, 180, 420, 330, 150), 1000);
-  EXPECT_EQ(GameRoadBright(English(20), 0, 0, 640, 170, 30), 0);
+  EXPECT_GT(GameRoadBright(English(20), 208, 155, 408, 305, 150), 1000);
+  EXPECT_EQ(GameRoadBright(English(20), 0, 0, 640, 145, 30), 0);
   EXPECT_GT(Count(English(90), 480, 365, 620, 390, kGameRoadWhite), 600);
   EXPECT_EQ(English(90).At(100, 100) & ts::kPictureColourBits, 0x081030u);
   // The intro's screens: the chosen "50 Hz", the notice's text, the three logos (white ring, yellow diamond,
   // green bar), the title's grey bar and its prompt.
   EXPECT_GT(Count(English(150), 240, 140, 400, 172, kGameRoadWhite), 200);
-  EXPECT_GT(Count(English(380), 80, 225, 560, 310, kGameRoadWhite), 3000);
-  EXPECT_GT(Count(English(500), 180, 160, 490, 400, kGameRoadWhite), 15000);
-  EXPECT_GT(Count(English(620), 180, 160, 490, 400, 0xF0C838), 15000);
-  EXPECT_GT(Count(English(750), 180, 160, 490, 400, 0x50C878), 10000);
-  EXPECT_GT(Count(English(900), 90, 250, 580, 310, 0xC8C8C8), 20000);
-  EXPECT_GT(GameRoadBright(English(900), 250, 420, 400, 445, 300), 100);
-  EXPECT_GT(GameRoadBright(English(1180), 40, 440, 620, 470, 400), 1000) << "the options' help line";
-  EXPECT_GT(GameRoadBright(English(1380), 250, 330, 420, 352, 400), 300) << "the difficulty's title";
+  EXPECT_GT(Count(English(380), 68, 200, 548, 285, kGameRoadWhite), 3000);
+  EXPECT_GT(Count(English(500), 168, 135, 478, 375, kGameRoadWhite), 15000);
+  EXPECT_GT(Count(English(620), 168, 135, 478, 375, 0xF0C838), 15000);
+  EXPECT_GT(Count(English(750), 168, 135, 478, 375, 0x50C878), 10000);
+  EXPECT_GT(Count(English(900), 78, 225, 568, 285, 0xC8C8C8), 20000);
+  EXPECT_GT(GameRoadBright(English(900), 238, 395, 388, 420, 300), 100);
+  EXPECT_GT(GameRoadBright(English(1180), 28, 415, 608, 445, 400), 1000) << "the options' help line";
+  EXPECT_GT(GameRoadBright(English(1380), 238, 305, 408, 327, 400), 300) << "the difficulty's title";
   // The start menu: Continue disabled (dark) on the first visit, enabled after the game was left.
-  EXPECT_GT(GameRoadBright(English(1030), 280, 335, 390, 355, 400), 100) << "New Game";
-  EXPECT_EQ(GameRoadBright(English(1030), 280, 360, 390, 380, 250), 0) << "Continue disabled";
-  EXPECT_GT(GameRoadBright(English(3050), 280, 360, 390, 380, 250), 100) << "Continue enabled";
+  EXPECT_GT(GameRoadBright(English(1030), 268, 310, 378, 330, 400), 100) << "New Game";
+  EXPECT_EQ(GameRoadBright(English(1030), 268, 335, 378, 355, 250), 0) << "Continue disabled";
+  EXPECT_GT(GameRoadBright(English(3050), 268, 335, 378, 355, 250), 100) << "Continue enabled";
 
   // The room: the main ring's help line on its band; on the heroes' turntable two rows; back on the main ring
   // its heroes' face ("Choose your Heliant.", not the missions' line); the level ring with the globe over it;
   // after Continue the missions face again.
   for (int refresh : {1560, 2040, 2320, 3380}) {
-    EXPECT_TRUE(GameRoadHelpBand(English(refresh), 20, 445)) << refresh;
-    EXPECT_GT(Count(English(refresh), 0, 440, 640, 470, kGameRoadWhite), 500) << refresh;
+    EXPECT_TRUE(GameRoadHelpBand(English(refresh), 8, 420)) << refresh;
+    EXPECT_GT(Count(English(refresh), 0, 415, 640, 445, kGameRoadWhite), 500) << refresh;
   }
-  EXPECT_TRUE(GameRoadHelpBand(English(1900), 20, 430));
-  EXPECT_GT(Count(English(1900), 0, 420, 640, 470, kGameRoadWhite), 800);
+  EXPECT_TRUE(GameRoadHelpBand(English(1900), 8, 405));
+  EXPECT_GT(Count(English(1900), 0, 395, 640, 445, kGameRoadWhite), 800);
   // The help line's rows (the rings turning below them cross the band's lowest rows).
-  EXPECT_FALSE(GameRoadSameWhite(English(1560), English(2040), 0, 440, 640, 461)) << "the heroes' face";
-  EXPECT_TRUE(GameRoadSameWhite(English(1560), English(3380), 0, 440, 640, 461)) << "the missions face";
-  EXPECT_EQ(English(1560).At(335, 80) & ts::kPictureColourBits, 0u);
+  EXPECT_FALSE(GameRoadSameWhite(English(1560), English(2040), 0, 415, 640, 436)) << "the heroes' face";
+  EXPECT_TRUE(GameRoadSameWhite(English(1560), English(3380), 0, 415, 640, 436)) << "the missions face";
+  EXPECT_EQ(English(1560).At(323, 55) & ts::kPictureColourBits, 0u);
   // Every help line fits inside the screen, in both languages: the level ring's, and the turntable's two rows.
   struct HelpRows {
     int refresh;
     int top;
   };
-  for (const HelpRows& rows : {HelpRows{2320, 440}, HelpRows{1900, 418}}) {
-    EXPECT_EQ(GameRoadWhiteAtTheSides(English(rows.refresh), rows.top, 462), 0) << rows.refresh;
-    EXPECT_EQ(GameRoadWhiteAtTheSides(French(rows.refresh), rows.top, 462), 0) << rows.refresh << " in French";
+  for (const HelpRows& rows : {HelpRows{2320, 415}, HelpRows{1900, 393}}) {
+    EXPECT_EQ(GameRoadWhiteAtTheSides(English(rows.refresh), rows.top, 437), 0) << rows.refresh;
+    EXPECT_EQ(GameRoadWhiteAtTheSides(French(rows.refresh), rows.top, 437), 0) << rows.refresh << " in French";
   }
   // The globe's checker board, a dark square there at this refresh.
-  EXPECT_EQ(English(2320).At(335, 80) & ts::kPictureColourBits, 0x204058u) << "the globe";
+  EXPECT_EQ(English(2320).At(323, 55) & ts::kPictureColourBits, 0x204058u) << "the globe";
   // The warp gate: the tunnel's dark grey behind the gate, no help band.
   EXPECT_GT(Count(English(2400), 0, 0, 640, 512, kGameRoadRoomGrey), 30000);
   // A band would fill its rows across the picture; the hero walking into the gate, lit by its studio light,
   // may shade a few of its own pixels alike.
   for (std::uint32_t band : {kGameRoadHelpBandOverFloor, kGameRoadHelpBandOverWhite, kGameRoadHelpBandOverBlue}) {
-    EXPECT_LT(Count(English(2400), 0, 420, 640, 470, band), 100);
+    EXPECT_LT(Count(English(2400), 0, 395, 640, 445, band), 100);
   }
   // The level under its sky; the pause menu's bars over it; the question's fewer bars.
-  EXPECT_EQ(English(2540).At(100, 100) & ts::kPictureColourBits, 0xB8D8F0u);
+  EXPECT_EQ(English(2540).At(88, 75) & ts::kPictureColourBits, 0xB8D8F0u);
   const int pauseBars = Count(English(2640), 0, 0, 640, 512, kGameRoadMenuBlue);
   const int questionBars = Count(English(2760), 0, 0, 640, 512, kGameRoadMenuBlue);
   EXPECT_GT(pauseBars, 80000);
@@ -292,12 +292,12 @@ TEST_F(GameRoadRun, TheLoadoutAndTheRobotRingShowInTheRoomWithEachLanguagesWords
   const tlImage& robots = English(kRobotRingRefresh);
   ASSERT_EQ(loadout.height, 512);
   ASSERT_EQ(robots.height, 512);
-  EXPECT_GT(Count(loadout, 0, 420, 640, 470, kGameRoadWhite), 800) << "two rows of help";
-  EXPECT_EQ(GameRoadWhiteAtTheSides(loadout, 418, 462), 0) << "the help fits inside the screen";
-  EXPECT_TRUE(GameRoadHelpBand(robots, 20, 445));
-  EXPECT_EQ(Count(robots, 0, 415, 640, 437, kGameRoadHelpBandOverFloor), 0) << "one row";
-  EXPECT_GT(Count(robots, 0, 440, 640, 470, kGameRoadWhite), 500);
-  EXPECT_GT(Count(robots, 400, 60, 640, 140, 0xF8F890), 200) << "the robots' symbols";
+  EXPECT_GT(Count(loadout, 0, 395, 640, 445, kGameRoadWhite), 800) << "two rows of help";
+  EXPECT_EQ(GameRoadWhiteAtTheSides(loadout, 393, 437), 0) << "the help fits inside the screen";
+  EXPECT_TRUE(GameRoadHelpBand(robots, 8, 420));
+  EXPECT_EQ(Count(robots, 0, 390, 640, 412, kGameRoadHelpBandOverFloor), 0) << "one row";
+  EXPECT_GT(Count(robots, 0, 415, 640, 445, kGameRoadWhite), 500);
+  EXPECT_GT(Count(robots, 388, 35, 628, 115, 0xF8F890), 200) << "the robots' symbols";
 
   // The loadout's caption, above the buttons, and the labels of its upper and lower rows of slots (L1 "Empty",
   // R1 the robot found at the start; L2 and R2 "Empty"), each in both languages and different between them; the
@@ -306,17 +306,17 @@ TEST_F(GameRoadRun, TheLoadoutAndTheRobotRingShowInTheRoomWithEachLanguagesWords
     const char* what;
     int x0, y0, x1, y1;
   };
-  for (const Words& w : {Words{"the load caption", 260, 68, 420, 96}, Words{"the upper labels", 240, 250, 450, 278},
-                         Words{"the lower labels", 240, 345, 450, 372}}) {
+  for (const Words& w : {Words{"the load caption", 248, 43, 408, 71}, Words{"the upper labels", 228, 225, 438, 253},
+                         Words{"the lower labels", 228, 320, 438, 347}}) {
     SCOPED_TRACE(w.what);
     EXPECT_GT(GameRoadBright(loadout, w.x0, w.y0, w.x1, w.y1, 400), 60) << "English";
     EXPECT_GT(GameRoadBright(French(kLoadoutRefresh), w.x0, w.y0, w.x1, w.y1, 400), 60) << "French";
     EXPECT_GT(GameRoadDifferingIn(loadout, French(kLoadoutRefresh), w.x0, w.y0, w.x1, w.y1), 60);
   }
-  EXPECT_EQ(GameRoadDifferingIn(loadout, French(kLoadoutRefresh), 160, 180, 520, 245), 0) << "the buttons";
+  EXPECT_EQ(GameRoadDifferingIn(loadout, French(kLoadoutRefresh), 148, 155, 508, 220), 0) << "the buttons";
   // The robot ring's words on the rings' near side, under the turntable; the turntable and the console alike.
-  EXPECT_GT(GameRoadDifferingIn(robots, French(kRobotRingRefresh), 20, 320, 520, 385), 300);
-  EXPECT_EQ(GameRoadDifferingIn(robots, French(kRobotRingRefresh), 0, 60, 640, 180), 0);
+  EXPECT_GT(GameRoadDifferingIn(robots, French(kRobotRingRefresh), 8, 295, 508, 360), 300);
+  EXPECT_EQ(GameRoadDifferingIn(robots, French(kRobotRingRefresh), 0, 35, 628, 155), 0);
 }
 
 // From the main ring two faces left (the heroes), Cross for the turntable: Brisko stands at its front, framed by
@@ -347,24 +347,24 @@ TEST_F(GameRoadRun, TheTurntableTurnsTheNextHeroToTheFrontInEnglishAndFrench) {
     SCOPED_TRACE(french ? "French" : "English");
     const auto picture = [&](int refresh) -> const tlImage& { return french ? French(refresh) : English(refresh); };
     // The hero at the turntable's front, in the middle of the picture, and no hero beside him there.
-    EXPECT_GT(GameRoadHeroPixels(picture(kBrisko), 290, 240, 390, 400), 250) << "Brisko at the front";
-    EXPECT_EQ(GameRoadHeroPixels(picture(kBrisko), 0, 240, 270, 400), 0);
-    EXPECT_EQ(GameRoadHeroPixels(picture(kBrisko), 410, 240, 640, 400), 0);
+    EXPECT_GT(GameRoadHeroPixels(picture(kBrisko), 278, 215, 378, 375), 250) << "Brisko at the front";
+    EXPECT_EQ(GameRoadHeroPixels(picture(kBrisko), 0, 215, 258, 375), 0);
+    EXPECT_EQ(GameRoadHeroPixels(picture(kBrisko), 398, 215, 628, 375), 0);
     // His idle moves him: his pixels change from one picture to the next.
     int moved = 0;
-    for (int y = 240; y < 400; ++y) {
-      for (int x = 290; x < 390; ++x) moved += picture(kBrisko).At(x, y) != picture(kBriskoLater).At(x, y);
+    for (int y = 215; y < 375; ++y) {
+      for (int x = 278; x < 378; ++x) moved += picture(kBrisko).At(x, y) != picture(kBriskoLater).At(x, y);
     }
     EXPECT_GT(moved, 20) << "Brisko's idle";
     // Turning: the front is empty, the heroes pass to either side.
-    EXPECT_LT(GameRoadHeroPixels(picture(kTurning), 290, 240, 390, 400), 20) << "the front, mid-turn";
-    EXPECT_GT(GameRoadHeroPixels(picture(kTurning), 80, 240, 200, 400), 100) << "a hero passing on the left";
-    EXPECT_GT(GameRoadHeroPixels(picture(kTurning), 440, 240, 560, 400), 100) << "a hero passing on the right";
+    EXPECT_LT(GameRoadHeroPixels(picture(kTurning), 278, 215, 378, 375), 20) << "the front, mid-turn";
+    EXPECT_GT(GameRoadHeroPixels(picture(kTurning), 68, 215, 188, 375), 100) << "a hero passing on the left";
+    EXPECT_GT(GameRoadHeroPixels(picture(kTurning), 428, 215, 548, 375), 100) << "a hero passing on the right";
     // Valcor now stands at the front.
-    EXPECT_GT(GameRoadHeroPixels(picture(kValcor), 290, 240, 390, 400), 250) << "Valcor at the front";
+    EXPECT_GT(GameRoadHeroPixels(picture(kValcor), 278, 215, 378, 375), 250) << "Valcor at the front";
   }
   // The help lines (Valcor's reads as disabled) are each language's.
-  EXPECT_FALSE(GameRoadSameWhite(English(kValcor), French(kValcor), 0, 418, 640, 462));
+  EXPECT_FALSE(GameRoadSameWhite(English(kValcor), French(kValcor), 0, 393, 640, 437));
 }
 
 // Cross on the main ring's missions face for the level ring, Cross on its episode for the warp gate, which opens
@@ -386,8 +386,8 @@ TEST_F(GameRoadRun, TheGateNameReadsInEachLanguage) {
   // The gate: while it opens its strip is hidden and both pictures are alike; open, the strip's rows differ, and
   // nothing else does.
   EXPECT_EQ(GameRoadDiffering(English(kGateOpening), French(kGateOpening)), 0);
-  EXPECT_GT(GameRoadDifferingIn(English(kGateOpen), French(kGateOpen), 0, 398, 640, 432), 1000) << "the gate's name";
-  EXPECT_EQ(GameRoadDifferingIn(English(kGateOpen), French(kGateOpen), 0, 0, 640, 396), 0);
+  EXPECT_GT(GameRoadDifferingIn(English(kGateOpen), French(kGateOpen), 0, 373, 640, 407), 1000) << "the gate's name";
+  EXPECT_EQ(GameRoadDifferingIn(English(kGateOpen), French(kGateOpen), 0, 0, 628, 371), 0);
 }
 
 // A new game from the sample disc's starting progress: the level ring offers episodes 0, 2 and 7. Right twice steps
@@ -407,9 +407,9 @@ TEST_F(GameRoadRun, ANewGameOffersThreeEpisodesAndRefusesTheHomeWorldShortOfComp
   for (int refresh : {kOnTheRing, kRefused, kClosed}) EXPECT_EQ(log.screens.at(refresh), "LevelSelectRing") << refresh;
   EXPECT_EQ(log.screens.at(kGate), "WarpGate");
   // The refusal's panel, its title tab across the top left, only while it is open.
-  EXPECT_EQ(Count(English(kOnTheRing), 150, 105, 300, 140, kPanelBlue), 0);
-  EXPECT_GT(Count(English(kRefused), 150, 105, 300, 140, kPanelBlue), 4000);
-  EXPECT_EQ(Count(English(kClosed), 150, 105, 300, 140, kPanelBlue), 0);
+  EXPECT_EQ(Count(English(kOnTheRing), 138, 80, 288, 115, kPanelBlue), 0);
+  EXPECT_GT(Count(English(kRefused), 138, 80, 288, 115, kPanelBlue), 4000);
+  EXPECT_EQ(Count(English(kClosed), 138, 80, 288, 115, kPanelBlue), 0);
 }
 
 // A new game's companion robot chosen in the loadout goes with the robot into the level: Down to the R2 slot,
@@ -445,8 +445,8 @@ TEST_F(GameRoadRun, ACompanionChosenInTheLoadoutShowsInTheLevelsHUD) {
     }
     return count;
   };
-  EXPECT_GT(GameRoadGreen(Picture(kInTheLevel), 530, 140, 600, 170), 300) << "the chosen companion's slot";
-  EXPECT_EQ(GameRoadGreen(PictureIn(other, kInTheLevel), 530, 140, 600, 170), 0) << "no companion there";
+  EXPECT_GT(GameRoadGreen(Picture(kInTheLevel), 518, 115, 588, 145), 300) << "the chosen companion's slot";
+  EXPECT_EQ(GameRoadGreen(PictureIn(other, kInTheLevel), 518, 115, 588, 145), 0) << "no companion there";
 }
 
 }  // namespace

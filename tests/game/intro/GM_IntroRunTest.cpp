@@ -82,13 +82,13 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   EXPECT_GT(backdrop & 0xFF, 2 * ((backdrop >> 16) & 0xFF) + 16) << std::hex << backdrop;
   // After the 50 Hz choice the screens are PAL: 512 lines.
   for (std::size_t i = 1; i < pictures.size(); ++i) EXPECT_EQ(pictures[i].height, 512) << i;
-  EXPECT_GT(Count(pictures[1], 0, 220, 640, 320, kWhite), 100) << "the legal text";
-  EXPECT_GT(Count(pictures[3], 0, 430, 640, 480, kWhite), 100) << "the help text near the bottom";
-  EXPECT_GT(Count(pictures[2], 110, 435, 360, 465, 0xA8A8A8), 200) << "the start menu's grey message under its rows";
+  EXPECT_GT(Count(pictures[1], 0, 195, 640, 295, kWhite), 100) << "the legal text";
+  EXPECT_GT(Count(pictures[3], 0, 405, 640, 455, kWhite), 100) << "the help text near the bottom";
+  EXPECT_GT(Count(pictures[2], 98, 410, 348, 440, 0xA8A8A8), 200) << "the start menu's grey message under its rows";
   // The difficulty draws its own rows: its light blue title, Normal lit, Hard and Extreme in the disabled style.
-  EXPECT_GT(Count(pictures[4], 250, 325, 420, 352, 0xA0F8F8), 150) << "the difficulty's title";
-  EXPECT_GT(Bright(pictures[4], 290, 360, 380, 380), 100) << "Normal";
-  EXPECT_EQ(Bright(pictures[4], 290, 385, 380, 430), 0) << "Hard and Extreme";
+  EXPECT_GT(Count(pictures[4], 238, 300, 408, 327, 0xA0F8F8), 150) << "the difficulty's title";
+  EXPECT_GT(Bright(pictures[4], 278, 335, 368, 355), 100) << "Normal";
+  EXPECT_EQ(Bright(pictures[4], 278, 360, 368, 405), 0) << "Hard and Extreme";
 
   // French: the same pictures but for their texts.
   const std::string& french = outputs[1];
@@ -100,14 +100,14 @@ TEST_F(IntroRun, EachScreenShowsItsTextsOverTheBackdropInEnglishAndFrench) {
   EXPECT_FALSE(SameBox(frequency, frenchFrequency, 0, 99, 640, 130)) << "the title is French";
   EXPECT_FALSE(SameBox(frequency, frenchFrequency, 0, 240, 640, 300)) << "the explanation is French";
   EXPECT_TRUE(SameBox(frequency, frenchFrequency, 250, 140, 390, 172)) << "\"50 Hz\" reads alike";
-  EXPECT_FALSE(SameBox(pictures[1], frenchLegal, 0, 150, 640, 320));
-  EXPECT_FALSE(SameBox(pictures[3], frenchOptions, 0, 430, 640, 480));
+  EXPECT_FALSE(SameBox(pictures[1], frenchLegal, 0, 125, 640, 295));
+  EXPECT_FALSE(SameBox(pictures[3], frenchOptions, 0, 405, 640, 455));
   const tlImage frenchStart = PictureIn(other, kStartRefresh);
   const tlImage frenchDifficulty = PictureIn(other, kDifficultyRefresh);
-  EXPECT_FALSE(SameBox(pictures[2], frenchStart, 110, 435, 530, 465)) << "the start menu's message is French";
-  EXPECT_FALSE(SameBox(pictures[4], frenchDifficulty, 200, 325, 440, 352)) << "the difficulty's title is French";
-  EXPECT_GT(Bright(frenchDifficulty, 250, 360, 420, 380), 100) << "its Normal lit";
-  EXPECT_EQ(Bright(frenchDifficulty, 250, 385, 420, 430), 0) << "Hard and Extreme not";
+  EXPECT_FALSE(SameBox(pictures[2], frenchStart, 98, 410, 518, 440)) << "the start menu's message is French";
+  EXPECT_FALSE(SameBox(pictures[4], frenchDifficulty, 188, 300, 428, 327)) << "the difficulty's title is French";
+  EXPECT_GT(Bright(frenchDifficulty, 238, 335, 408, 355), 100) << "its Normal lit";
+  EXPECT_EQ(Bright(frenchDifficulty, 238, 360, 408, 405), 0) << "Hard and Extreme not";
 }
 
 TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHeroesOnTheTurntableThenTheLevel) {
@@ -127,17 +127,17 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   for (int refresh = kFrontEndFirstRefreshes[0]; refresh <= kFrontEndFirstRefreshes[1] && room.height == 0;
        refresh += 2) {
     tlImage picture = Picture(refresh);
-    if (picture.height > 150 && (picture.At(320, 150) & kColourBits) != 0u) room = picture;
+    if (picture.height > 150 && (picture.At(308, 125) & kColourBits) != 0u) room = picture;
   }
   ASSERT_NE(room.height, 0) << "no picture of the room round its first frame";
   ASSERT_EQ(room.height, 512);
-  EXPECT_EQ(room.At(320, 50) & kColourBits, 0u) << "above the hall's wall";
-  EXPECT_EQ(room.At(320, 150) & kColourBits, 0x303030u) << "the far wall";
+  EXPECT_EQ(room.At(308, 25) & kColourBits, 0u) << "above the hall's wall";
+  EXPECT_EQ(room.At(308, 125) & kColourBits, 0x303030u) << "the far wall";
   constexpr std::uint32_t kFloor = 0x282828;
-  EXPECT_EQ(room.At(320, 400) & kColourBits, kFloor) << "the floor";
-  EXPECT_EQ(room.At(100, 380) & kColourBits, kFloor) << "the floor";
-  EXPECT_EQ(room.At(560, 400) & kColourBits, kFloor) << "the floor";
-  EXPECT_GT(Count(room, 0, 240, 200, 300, kWhite), 30) << "the rings round the heroes";
+  EXPECT_EQ(room.At(308, 375) & kColourBits, kFloor) << "the floor";
+  EXPECT_EQ(room.At(88, 355) & kColourBits, kFloor) << "the floor";
+  EXPECT_EQ(room.At(548, 375) & kColourBits, kFloor) << "the floor";
+  EXPECT_GT(Count(room, 0, 215, 188, 275, kWhite), 30) << "the rings round the heroes";
   constexpr std::uint32_t kHeroBlue = 0x203850;
   constexpr std::uint32_t kHeroLight = 0xF8F8E8;
   // The three heroes on the turntable at the room's centre: Brisko at its front, Valcor a third of a turn round to
@@ -145,19 +145,19 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   struct Hero {
     const char* name;
     int x0, x1;
-  } heroes[] = {{"Valcor", 215, 265}, {"Brisko", 310, 365}, {"Medrix", 405, 455}};
+  } heroes[] = {{"Valcor", 203, 253}, {"Brisko", 298, 353}, {"Medrix", 393, 443}};
   for (const Hero& hero : heroes) {
-    EXPECT_GT(Count(room, hero.x0, 220, hero.x1, 360, kHeroBlue), 5) << hero.name;
-    EXPECT_GT(Count(room, hero.x0, 220, hero.x1, 360, kHeroLight), 5) << hero.name;
+    EXPECT_GT(Count(room, hero.x0, 195, hero.x1, 335, kHeroBlue), 5) << hero.name;
+    EXPECT_GT(Count(room, hero.x0, 195, hero.x1, 335, kHeroLight), 5) << hero.name;
   }
   // Between the heroes, only the floor.
-  EXPECT_EQ(Count(room, 275, 220, 305, 360, kHeroBlue), 0);
-  EXPECT_EQ(Count(room, 370, 220, 400, 360, kHeroBlue), 0);
+  EXPECT_EQ(Count(room, 263, 195, 293, 335, kHeroBlue), 0);
+  EXPECT_EQ(Count(room, 358, 195, 388, 335, kHeroBlue), 0);
   // The rings round the heroes glow in their own texture's light blue, never in the magenta that stands in for
   // a texture the disc does not hold.
   int magenta = 0;
   int ringBlue = 0;
-  for (int y = 195; y < 260; ++y) {
+  for (int y = 170; y < 235; ++y) {
     for (int x = 0; x < 640; ++x) {
       const std::uint32_t p = room.At(x, y) & kColourBits;
       const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
@@ -171,15 +171,15 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   // On the main ring, nearer: Brisko in the middle at the turntable's front, the other two to either side, and the
   // help line in white on its grey band.
   const tlImage ring = Picture(kFrontEndRefresh);
-  EXPECT_GT(Count(ring, 310, 220, 360, 340, kHeroBlue), 100) << "Brisko";
-  EXPECT_GT(Count(ring, 180, 220, 230, 340, kHeroBlue), 50) << "Valcor";
-  EXPECT_GT(Count(ring, 440, 220, 490, 340, kHeroBlue), 50) << "Medrix";
-  EXPECT_EQ(Count(ring, 0, 220, 170, 340, kHeroBlue), 0);
-  EXPECT_EQ(Count(ring, 235, 220, 305, 340, kHeroBlue), 0);
-  EXPECT_EQ(Count(ring, 365, 220, 435, 340, kHeroBlue), 0);
-  EXPECT_EQ(Count(ring, 500, 220, 640, 340, kHeroBlue), 0);
-  EXPECT_EQ(ring.At(20, 445) & kColourBits, 0x585858u) << "the help line's band";
-  EXPECT_GT(Count(ring, 100, 440, 540, 470, kWhite), 500) << "its text";
+  EXPECT_GT(Count(ring, 298, 195, 348, 315, kHeroBlue), 100) << "Brisko";
+  EXPECT_GT(Count(ring, 168, 195, 218, 315, kHeroBlue), 50) << "Valcor";
+  EXPECT_GT(Count(ring, 428, 195, 478, 315, kHeroBlue), 50) << "Medrix";
+  EXPECT_EQ(Count(ring, 0, 195, 158, 315, kHeroBlue), 0);
+  EXPECT_EQ(Count(ring, 223, 195, 293, 315, kHeroBlue), 0);
+  EXPECT_EQ(Count(ring, 353, 195, 423, 315, kHeroBlue), 0);
+  EXPECT_EQ(Count(ring, 488, 195, 628, 315, kHeroBlue), 0);
+  EXPECT_EQ(ring.At(8, 420) & kColourBits, 0x585858u) << "the help line's band";
+  EXPECT_GT(Count(ring, 88, 415, 528, 445, kWhite), 500) << "its text";
 }
 
 TEST_F(IntroRun, TheStartUpLoadsBehindTheBarAndTheLogosLeadToThePulsingTitle) {
@@ -201,14 +201,14 @@ TEST_F(IntroRun, TheStartUpLoadsBehindTheBarAndTheLogosLeadToThePulsingTitle) {
   // Full: 90 units, 112 pixels of the 640-wide display.
   EXPECT_EQ(Count(ends, 300, 377, 640, 378, kWhite), 112);
   const tlImage logo = Picture(kFirstLogo);
-  EXPECT_EQ(logo.At(210, 280) & kColourBits, kWhite);
-  EXPECT_EQ(logo.At(320, 180) & kColourBits, kWhite);
-  EXPECT_EQ(logo.At(320, 280) & kColourBits, 0u);
+  EXPECT_EQ(logo.At(198, 255) & kColourBits, kWhite);
+  EXPECT_EQ(logo.At(308, 155) & kColourBits, kWhite);
+  EXPECT_EQ(logo.At(308, 255) & kColourBits, 0u);
   const tlImage title = Picture(kTitle);
-  EXPECT_EQ(title.At(320, 280) & kColourBits, 0xC8C8C8u);
+  EXPECT_EQ(title.At(308, 255) & kColourBits, 0xC8C8C8u);
   // The press-start text is there, dimmed or bright by its pulse, below the picture.
-  EXPECT_GT(Count(title, 250, 420, 420, 445, 0), 0);
-  EXPECT_LT(Count(title, 250, 420, 420, 445, 0), 170 * 25);
+  EXPECT_GT(Count(title, 238, 395, 408, 420, 0), 0);
+  EXPECT_LT(Count(title, 238, 395, 408, 420, 0), 170 * 25);
 }
 
 TEST_F(IntroRun, WithoutAControllerTheCheckStaysWithItsMessageUntilOneIsPluggedIn) {
@@ -258,40 +258,40 @@ TEST_F(IntroRun, TheScreenPositionStepShowsTheMirroredImageAndMovesThePicture) {
   // The image's white frame at the picture's left and top edges, its two halves meeting in a white seam at the
   // centre, and its white band across; the television's black outside the picture.
   const Edge before[] = {
-      {"left of the picture", 14, 80, 0x000000},
-      {"left frame", 15, 80, kWhite},
-      {"left frame", 18, 80, kWhite},
-      {"above the picture", 100, 57, 0x000000},
-      {"top frame", 100, 58, kWhite},
-      {"top frame", 100, 63, kWhite},
-      {"seam", 332, 200, kWhite},
-      {"seam", 338, 200, kWhite},
-      {"band", 200, 311, kWhite},
-      {"band", 200, 314, kWhite},
+      {"left of the picture", 2, 55, 0x000000},
+      {"left frame", 3, 55, kWhite},
+      {"left frame", 6, 55, kWhite},
+      {"above the picture", 88, 32, 0x000000},
+      {"top frame", 88, 33, kWhite},
+      {"top frame", 88, 38, kWhite},
+      {"seam", 320, 175, kWhite},
+      {"seam", 326, 175, kWhite},
+      {"band", 188, 286, kWhite},
+      {"band", 188, 289, kWhite},
   };
   for (const Edge& edge : before) {
     EXPECT_EQ(adjusting.At(edge.x, edge.y) & kColourBits, edge.colour) << edge.what << " " << edge.x << "," << edge.y;
   }
-  EXPECT_NE(adjusting.At(331, 200) & kColourBits, kWhite);
-  EXPECT_NE(adjusting.At(200, 315) & kColourBits, kWhite);
+  EXPECT_NE(adjusting.At(319, 175) & kColourBits, kWhite);
+  EXPECT_NE(adjusting.At(188, 290) & kColourBits, kWhite);
   // Three steps right and two steps down (2 units each) move the whole picture four pixels each way.
   const Edge after[] = {
-      {"left of the picture", 18, 80, 0x000000},
-      {"left frame", 19, 80, kWhite},
-      {"left frame", 22, 80, kWhite},
-      {"above the picture", 100, 61, 0x000000},
-      {"top frame", 100, 62, kWhite},
-      {"top frame", 100, 67, kWhite},
-      {"seam", 335, 200, kWhite},
-      {"seam", 342, 200, kWhite},
-      {"band", 200, 315, kWhite},
-      {"band", 200, 318, kWhite},
+      {"left of the picture", 6, 55, 0x000000},
+      {"left frame", 7, 55, kWhite},
+      {"left frame", 10, 55, kWhite},
+      {"above the picture", 88, 36, 0x000000},
+      {"top frame", 88, 37, kWhite},
+      {"top frame", 88, 42, kWhite},
+      {"seam", 323, 175, kWhite},
+      {"seam", 330, 175, kWhite},
+      {"band", 188, 290, kWhite},
+      {"band", 188, 293, kWhite},
   };
   for (const Edge& edge : after) {
     EXPECT_EQ(moved.At(edge.x, edge.y) & kColourBits, edge.colour) << edge.what << " " << edge.x << "," << edge.y;
   }
-  EXPECT_NE(moved.At(334, 200) & kColourBits, kWhite);
-  EXPECT_NE(moved.At(200, 314) & kColourBits, kWhite);
+  EXPECT_NE(moved.At(322, 175) & kColourBits, kWhite);
+  EXPECT_NE(moved.At(188, 289) & kColourBits, kWhite);
 }
 
 TEST_F(IntroRun, TheSixtyHertzTestCountsDownToNoughtInEnglishAndFrenchAndReturnsAtFiftyHertz) {
@@ -327,7 +327,7 @@ TEST_F(IntroRun, TheSixtyHertzTestCountsDownToNoughtInEnglishAndFrenchAndReturns
   EXPECT_GT(orange(counting), 100) << "the count";
   EXPECT_GT(orange(nought), 60) << "nought, never below";
   EXPECT_FALSE(SameBox(counting, nought, 290, 170, 350, 230)) << "the count went down";
-  EXPECT_GT(Count(back, 240, 200, 400, 232, kWhite), 40) << "\"50 Hz\" chosen";
+  EXPECT_GT(Count(back, 228, 175, 388, 207, kWhite), 40) << "\"50 Hz\" chosen";
 
   const tlImage french = PictureIn(other, kCounting);
   EXPECT_GT(Count(french, 80, 250, 560, 340, kExplanationBlue), 1000) << "the French explanation";

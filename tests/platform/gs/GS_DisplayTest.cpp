@@ -93,13 +93,45 @@ TEST(GSDisplay, HalfHeightFrameModeShowsEachLineTwiceInPal) {
   WritePrivileged(PMODE_ADDRESS, 0x2 | 1 << 5);
   WritePrivileged(SMODE2_ADDRESS, 3);  // interlaced, frame mode
   WritePrivileged(DISPFB2_ADDRESS, Dispfb(0, 10, PSMCT32, 0, 0));
-  WritePrivileged(DISPLAY2_ADDRESS, Display(638, 50, 3, 0, 2559, 511));
+  WritePrivileged(DISPLAY2_ADDRESS, Display(kPalDisplayOriginX, kPalDisplayOriginY, 3, 0, 2559, 511));
   Picture picture;
   ComposeDisplay(picture, true);
   ASSERT_EQ(picture.height, 512);
   EXPECT_EQ(picture.pixels[20 * 640] & 0xFF, 10u);
   EXPECT_EQ(picture.pixels[21 * 640] & 0xFF, 10u);
   EXPECT_EQ(picture.pixels[511 * 640] & 0xFF, 255u);
+}
+
+// The frame the game shows at 50 Hz (640 × 448, moved 12 columns and 58 lines from the device's origin, the
+// display's last three lines dropped) sits in the middle of the 50 Hz picture: no margin left or right, 33
+// lines above and 34 below. At 60 Hz the same origin shows the frame from the top-left corner.
+TEST(GSDisplay, TheGamesFrameSitsInTheMiddleOfThe50HzPicture) {
+  Reset();
+  FillFrame();
+  WritePrivileged(PMODE_ADDRESS, 0x2 | 1 << 5);
+  WritePrivileged(SMODE2_ADDRESS, 1);  // interlaced, field mode
+  WritePrivileged(DISPFB2_ADDRESS, Dispfb(0, 10, PSMCT32, 0, 0));
+  WritePrivileged(BGCOLOR_ADDRESS, 0);
+  for (const bool pal : {true, false}) {
+    SCOPED_TRACE(pal);
+    const int dx = pal ? 638 + 4 * 12 : 638, dy = pal ? 50 + 58 : 50;
+    WritePrivileged(DISPLAY2_ADDRESS, Display(dx, dy, 3, 0, 2559, 444));
+    Picture picture;
+    ComposeDisplay(picture, pal);
+    const auto shown = [&](int x, int y) { return (picture.pixels[y * 640 + x] & 0xFFFFFF) != 0; };
+    int top = 0, bottom = 0;
+    while (top < picture.height && !shown(320, top)) ++top;
+    while (bottom < picture.height && !shown(320, picture.height - 1 - bottom)) ++bottom;
+    EXPECT_EQ(top, pal ? 33 : 0);
+    EXPECT_EQ(bottom, pal ? 34 : 3);
+    EXPECT_TRUE(shown(0, top + 100) && shown(639, top + 100)) << "no margin left or right";
+    // The frame's first line on the first row shown, its last shown line (444) on the last; its first and
+    // last columns at the picture's edges.
+    EXPECT_EQ(picture.pixels[top * 640 + 320] & 0xFF, 0u);
+    EXPECT_EQ(picture.pixels[(picture.height - 1 - bottom) * 640 + 320] & 0xFFFFFF, (444u & 0xFF) | 64u << 8 | 1u << 16);
+    EXPECT_EQ((picture.pixels[(top + 100) * 640] >> 8) & 0xFF, 0u);
+    EXPECT_EQ((picture.pixels[(top + 100) * 640 + 639] >> 8) & 0xFF, 639u & 0xFF);
+  }
 }
 
 TEST(GSDisplay, BlankEnvironmentShowsOnlyTheBackground) {
