@@ -623,9 +623,6 @@ void gmMorphonCreature::UpdateTargets(float range) {
   viewer.player = this;
   if (!GetTargetPosition(0, viewer.targetPoint)) viewer.targetPoint = GetPosition();
   viewer.position = GetPosition();
-  // The eye stands where the figure's own aim point does: a 4-high eye looks down past a soldier beside a
-  // small figure.
-  viewer.eyeHeight = mlVector3D(viewer.targetPoint - viewer.position).Magnitude();
   viewer.aim = mlQuaternionFromEulerAngles(data.aimAngles);
   viewer.frameRotation = data.frameRotation;
   // The player's camera; the aim itself without a player, the identity without a camera transform.

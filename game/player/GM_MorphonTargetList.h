@@ -27,7 +27,7 @@ class gmMorphonTargetList {
   static constexpr std::uint64_t c_typeCompanion = 0x40000000;
   static constexpr std::uint64_t c_typeDropShip = 0x200000;
   static constexpr int c_reserved = 32;
-  // The eye the points are seen from: this far above the player's position, unless the figure gives its own.
+  // The eye the points are seen from: this far above the player's position.
   static constexpr float c_eyeHeight = 4.0f;
 
   // Where the player stands and looks from.
@@ -35,7 +35,6 @@ class gmMorphonTargetList {
     const gmCreatureBase* player = nullptr;
     mlVector3D targetPoint = mlVector3DZero;  // the player's target position 0
     mlVector3D position = mlVector3DZero;     // the player creature's position
-    float eyeHeight = c_eyeHeight;            // the eye above the position (the figure's aim height)
     mlQuaternion aim = mlQuaternionIdentity;  // from the aim angles
     mlQuaternion camera = mlQuaternionIdentity;
     mlQuaternion frameRotation = mlQuaternionIdentity;

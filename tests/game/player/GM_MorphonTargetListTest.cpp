@@ -40,7 +40,7 @@ class Target : public gmCreatureBase {
   gmActorBase m_body;
 };
 
-// The robot at (20, -7), its eye 4 above (unless a test sets it), aiming `aimYaw`; the camera turned `cameraYaw`.
+// The robot at (20, -7), its eye 4 above, aiming `aimYaw`; the camera turned `cameraYaw`.
 class TargetList : public ::testing::Test {
  protected:
   mlVector3D Ahead(float yaw, float distance, float rise = 4.0f) const {
@@ -105,29 +105,6 @@ TEST_F(TargetList, AnglesComeFromTheAimAndTheCameraAndTheListSortsByAim) {
   EXPECT_NEAR(targets[1].aimAngle, 0.4f, 1e-4f);
   EXPECT_NEAR(targets[1].distance, 12.0f, 1e-3f) << "both points of a creature carry its distance";
   for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LE(all[i - 1].aimAngle, all[i].aimAngle);
-}
-
-// The elevation is seen from the viewer's eye, as high above its feet as the figure says: a soldier's point a
-// step ahead and a unit up is within the melee pick's 50 degrees of a small figure's eye, and far below a
-// 4-high one.
-TEST_F(TargetList, TheElevationIsSeenFromTheViewersEye) {
-  struct Case {
-    float eyeHeight;
-    float elevation;
-    bool picked;
-  };
-  for (const Case& c : {Case{4.0f, std::atan2(-3.0f, 1.0f), false}, Case{1.2f, std::atan2(-0.2f, 1.0f), true},
-                        Case{0.0f, std::atan2(1.0f, 1.0f), true}}) {
-    SCOPED_TRACE(c.eyeHeight);
-    m_targets.clear();
-    m_viewer.eyeHeight = c.eyeHeight;
-    m_viewer.targetPoint = m_viewer.position + mlVector3D(0.0f, 0.0f, 1.2f);
-    Target* soldier = Add(0x400, {Ahead(0.0f, 1.0f, 1.0f)});
-    Update();
-    ASSERT_EQ(m_list.GetTargets().size(), 1u);
-    EXPECT_NEAR(m_list.GetTargets()[0].elevation, c.elevation, 1e-4f);
-    EXPECT_EQ(m_list.PickTarget(1.5f, 0.7853982f, 0.8726646f, false), c.picked ? soldier : nullptr);
-  }
 }
 
 TEST_F(TargetList, ACreatureBeyondTheRangeIsLeftOutWhole) {
