@@ -1,14 +1,23 @@
 // The alert voice lines, heard through the game's sound layer over the fake driver.
+#include "game/actors/GM_CreatureBase.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundID.h"
+#include "sound/game/GM_SoundList.h"
 #include "sound/game/GM_SoundNode.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/library/AU_AudioDeviceBase.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/sound/TS_SoundGame.h"
+#include "tests/support/TS_SampleDataFile.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +73,44 @@ TEST_F(AlertVoices, EachSoldierSaysItsAlertLineOnlyWhenItsAlertRises) {
     creature.UpdateKnowledgeModel(0.1f);  // rises again through a state change: a line
     EXPECT_EQ(Played(gmSoundID_Alert_Light) - lightBefore, c.light) << std::hex << c.type;
     EXPECT_EQ(Played(gmSoundID_Alert_Heavy) - heavyBefore, c.heavy) << std::hex << c.type;
+  }
+}
+
+// The sample disc plays every sound a soldier starts by its number (a hard hit, the pain cry, the alert lines,
+// the steps): a number the list does not define stops the game the first time it sounds, so each must name a
+// block of "soundlst.txt" whose tones the level's bank holds.
+TEST(SampleSoldierSounds, EachNumberedSoundIsInTheListWithTonesOfTheLevelBank) {
+  std::map<std::string, std::vector<std::string>> tones;  // each "~NAME" block's quoted tone names
+  std::istringstream list(ts::SampleDataFile("soundlst.txt"));
+  std::string current;
+  for (std::string line; std::getline(list, line);) {
+    const std::size_t tilde = line.find('~');
+    if (tilde != std::string::npos) {
+      current = line.substr(tilde + 1);
+      tones[current];
+    } else if (!current.empty() && line.find('"') != std::string::npos && line.find(':') == std::string::npos) {
+      const std::size_t open = line.find('"');
+      tones[current].push_back(line.substr(open + 1, line.rfind('"') - open - 1));
+    } else if (line.find('}') != std::string::npos) {
+      current.clear();
+    }
+  }
+  std::set<std::string> bank;
+  std::istringstream level(ts::SampleDataFile("sounde/Level.txt"));
+  for (std::string word, line; std::getline(level, line);) {
+    std::istringstream words(line);
+    if (words >> word && word == "tone" && words >> word) bank.insert(word);
+  }
+  ASSERT_FALSE(bank.empty());
+  const int sounds[] = {gmCreatureBase::c_hitSound, gmCreatureAI::c_painSound, gmCreatureAI::c_smallGruntAlertSound,
+                        gmCreatureAI::c_otherSoldierAlertSound, gmSoundID_BadBot_Footstep_Light};
+  for (const int sound : sounds) {
+    const std::string name = gmSoundList::GetSoundIDName(static_cast<gmSoundID>(sound));
+    SCOPED_TRACE(std::to_string(sound) + " " + name);
+    ASSERT_FALSE(name.empty());
+    ASSERT_EQ(tones.count(name), 1u) << "not in the list";
+    ASSERT_FALSE(tones[name].empty());
+    for (const std::string& tone : tones[name]) EXPECT_EQ(bank.count(tone), 1u) << tone;
   }
 }
 

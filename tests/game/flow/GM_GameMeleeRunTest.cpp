@@ -2,8 +2,8 @@
 // that walks round the box stands on its top, a step ahead of the robot and within the melee pick's cone, R1
 // picks it as the melee target and the robot enters its melee state (7); its first blow switches the damage
 // sphere on at the striking hand with the weapon system's first blow of melee type 0 (20), and the robot
-// returns to Idle when the melee animation ends. With the robot alone beside the box, the same button never
-// enters the melee state.
+// returns to Idle when the melee animation ends; the blow takes its damage off the soldier's health. With the
+// robot alone beside the box, the same button never enters the melee state.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -87,9 +87,10 @@ TEST(GameMelee, R1BesideASoldierEntersTheMeleeStateAndItsComboEndsInIdle) {
   EXPECT_TRUE(Lines(outputs[0], "gmMorphonMeleeSphere: ").empty());
 }
 
-// The blows' damage reaches the soldier only through its hit-location volumes, which the melee sphere (of the
-// player's melee-weapon material) meets; without them the soldier offers the sphere nothing to strike.
-TEST(GameMelee, DISABLED_TheComboTakesTheMeleeDamageOffTheSoldier) {
+// The blows' damage reaches the soldier through its hit-location volumes, which the melee sphere (of the
+// player's melee-weapon material) meets; the hard hit also sounds the soldier's hit and pain sounds, which the
+// sample list must define for the game to go on.
+TEST(GameMelee, TheComboTakesTheMeleeDamageOffTheSoldier) {
   const std::vector<std::string> outputs = PlayBoth();
   const std::vector<std::string> blows = Lines(outputs[1], "gmMeleeAreaDamageCollisionHandler: melee 0 blow ");
   ASSERT_FALSE(blows.empty()) << outputs[1];
