@@ -223,8 +223,6 @@ void gmUIPreGame::StartupCommon(bool loadingBar) {
   m_savedLoadBalancing = g_gxPS2_loadBalancingAndFrameTearingEnabled ? 1 : 0;
   g_gxPS2_loadBalancingAndFrameTearingEnabled = false;
   gxSceneEnvironment* environment = m_scene != nullptr ? m_scene->GetEnvironment() : nullptr;
-  // The heroes' and companions' studio lights light them in this scene, and only them.
-  gmUICharacterLightSetupBehaviour::SetEnvironment(environment);
   if (environment != nullptr) {
     m_savedFogType = environment->GetFog()->GetType();
     environment->GetFog()->SetType(static_cast<gxFogType>(0));
@@ -473,7 +471,6 @@ void gmUIPreGame::Render() {
 }
 
 void gmUIPreGame::ShutdownCommon() {
-  gmUICharacterLightSetupBehaviour::SetEnvironment(nullptr);
   gxPS2Internal_UnsetDefaultTextureRegionSize();
   if (gmTextureArchive* textures = gmTextureArchive::GetInstance()) {
     textures->SetClassForNewTextures(gmUIModel::c_textureClass);
