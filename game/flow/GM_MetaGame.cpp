@@ -3,7 +3,6 @@
 
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CutSceneSystem.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
@@ -62,10 +61,6 @@ constexpr const char* kBonusEvent = "FMV_Bonus";
 // The character numbers of the engine sound: 0 Brisko, 1 Valcor, 2 Medrix, by the meta game's character.
 constexpr int kEngineCharacter[] = {1, 0, 2};
 
-void Note(const std::string& call) {
-  gmCallRecord::Note(call);
-}
-
 gmGame* Game() {
   return gmGame::GetInstance();
 }
@@ -91,7 +86,6 @@ gmMetaGameHeliantData& Heliant() {
 }
 
 void SetHoldFrames(int frames) {
-  Note("gmMusicManager hold frames " + std::to_string(frames));
   if (gmMusicManager* music = gmMusicManager::Instance()) music->m_holdFrames = frames;
 }
 
@@ -170,7 +164,6 @@ void ReturnToWarpGate(bool withSoundFrame) {
   const int track = WarpGateMusicTrack(episode, gate);
   {
     std::unique_ptr<SoundFrame> frame(withSoundFrame ? new SoundFrame : nullptr);
-    Note("gmMusicManager::OpenStreams " + std::to_string(track));
     if (gmMusicManager* music = gmMusicManager::Instance()) {
       music->SetMusicMode(gmMusicManager::Auto);
       music->CloseMusicForEEAccess();
@@ -327,7 +320,6 @@ void gmMetaGame::ExitEpisode() {
   using namespace gmMetaGameImpl;
   m_gameMode = 0;
   m_state = State_StartPlaying;
-  Note("gmMetaGame::ExitEpisode");
   RequestExit();
 }
 
@@ -378,7 +370,6 @@ void gmMetaGame::RunState(int state, bool fromUpdate, float dt) {
       if ((status == gmMetaGameEpisodeData::c_statusLost || status == gmMetaGameEpisodeData::c_statusCompleted) &&
           !gmCutSceneSystem::IsCutSceneActive()) {
         if (status == gmMetaGameEpisodeData::c_statusCompleted || episode == c_finalEpisode) {
-          Note("gmSoundSystem3::MuteSFX true 50");
           if (gmSoundSystem3* sound = gmSoundSystem3::Instance()) sound->MuteSFX(true, kMuteFramesEnd);
           SetHoldFrames(kHoldFramesEnd);
         }
@@ -456,11 +447,9 @@ void gmMetaGame::RunState(int state, bool fromUpdate, float dt) {
       }
       {
         SoundFrame frame;
-        Note("sound players and music suspended");
         if (gmOneShotSoundPlayer* oneShot = gmOneShotSoundPlayer::Instance()) oneShot->Suspend();
         if (gmLoopingSoundPlayer* looping = gmLoopingSoundPlayer::Instance()) looping->Suspend();
         if (gmMusicManager* music = gmMusicManager::Instance()) music->Suspend();
-        Note("gmGame::RequestAutosave");
         if (gmGame* game = Game()) {
           game->RequestAutosave();
         } else {

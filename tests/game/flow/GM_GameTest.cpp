@@ -835,7 +835,7 @@ TEST_F(GameExecutor, TheHubWaitsForTheUIAndRunsThePreGame) {
     EXPECT_EQ(gmSceneTreeManager::GetInstance()->IsPartitionVisible(0), !reload);
     EXPECT_EQ(gmGame::IsWarpGateTransitionRunning(), reload) << "a reload keeps the loading screen";
     // A reload ends the episode: the screen is already black, so the game ends in this frame.
-    EXPECT_TRUE(Has("gmMetaGame::ExitEpisode") == reload);
+    EXPECT_EQ(gmMetaGame::GetGameMode(), reload ? 0u : 1u) << "the episode left";
     EXPECT_EQ(game.GetExecutionState(), reload ? gmExecutor::State_Finished : gmExecutor::State_Running);
     game.Shutdown();
     EXPECT_FALSE(gmGame::IsWarpGateTransitionRunning());

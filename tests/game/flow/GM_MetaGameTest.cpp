@@ -1,7 +1,7 @@
 // The meta game over the sample disc's static data: the progress after start-up, the character's gauges,
 // Gizmite slots and sidekick, objectives, HQ messages, the snapshot, the state machine around an episode's
-// end (what it calls of services not built yet is read from the call record), the directory of the episode
-// and the sound layer's hooks.
+// end (the music it holds and opens read back from the music manager, the autosave from the last saved
+// progress), the directory of the episode and the sound layer's hooks.
 #include "game/flow/GM_MetaGame.h"
 
 #include "files/data/DB_DictionaryManager.h"
@@ -15,10 +15,13 @@
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventCallback.h"
 #include "sound/game/GM_EventSystem.h"
+#include "sound/game/GM_MusicManager.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_MetaGameData.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_UISoundsHeard.h"
+#include "tests/sound/TS_SoundLevelWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +37,10 @@ struct MetaGameFrontEnd {
   static inline bool runIntro = false;
   static inline bool playHQComm = false;
   static inline std::string nextScreen;
+  // Whether the last saved progress matched the progress when the intro was asked for: the autosave came first.
+  static inline bool savedBeforeIntro = false;
   static void Reset() {
-    running = runIntro = playHQComm = false;
+    running = runIntro = playHQComm = savedBeforeIntro = false;
     nextScreen.clear();
   }
 };
@@ -70,7 +75,11 @@ class MetaGame : public ::testing::Test {
     gmMetaGame::SetFrontEnd({[] { return MetaGameFrontEnd::running; }, [] { MetaGameFrontEnd::playHQComm = true; },
                              [] {
                                MetaGameFrontEnd::runIntro = true;
-                               gmCallRecord::Note("front end runs the intro");
+                               MetaGameFrontEnd::savedBeforeIntro =
+                                   gmMetaGame::GetLastSavedProgressData()->GetTotalNumberOfGizmitesFound() ==
+                                       gmMetaGame::GetProgressData()->GetTotalNumberOfGizmitesFound() &&
+                                   gmMetaGame::GetLastSavedProgressData()->IsEpisodeCompleted(7) ==
+                                       gmMetaGame::GetProgressData()->IsEpisodeCompleted(7);
                              },
                              [](const char* screen) { MetaGameFrontEnd::nextScreen = screen; }});
     // An earlier start in this process leaves its static data behind until the next read.
@@ -79,6 +88,7 @@ class MetaGame : public ::testing::Test {
     gmCallRecord::SetRecord(&calls);
   }
   void TearDown() override {
+    if (gmMusicManager* music = gmMusicManager::Instance()) music->Uninitialise();
     gmCallRecord::SetRecord(nullptr);
     // The episode outlives the meta game's shutdown: a mission left ended would stop a later test's creature.
     if (gmMetaGame::GetEpisodeData() != nullptr) Episode().SetMissionStatus(gmMetaGameEpisodeData::c_statusNone);
@@ -114,7 +124,18 @@ class MetaGame : public ::testing::Test {
     return states;
   }
   bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
-  long Position(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) - calls.begin(); }
+
+  // The music manager in `episode`, its style six tracks "Track0".."Track5" in the episode's directory, so that
+  // the track a warp gate opens is read back.
+  gmMusicManager& EpisodeMusic(int episode) {
+    std::vector<tsMusicTrackData> tracks;
+    for (int i = 0; i < 6; ++i) tracks.push_back({"Track" + std::to_string(i), 1.0f, false, 0.5f});
+    const std::string directory = Episode().GetEpisodeDirectoryName().c_str();
+    root.Write(directory + "musicstyle.txt", tsMusicStyleFile(gmMusicManager::Auto, 0, 0, tracks));
+    gmMusicManager& music = *gmMusicManager::Instance();
+    music.Initialise(episode);
+    return music;
+  }
 
   tsTempDataRoot root;
   std::vector<std::string> calls;
@@ -320,8 +341,11 @@ TEST_F(MetaGame, SetHeliantFillsTheGaugesWithTheHealthBonus) {
 }
 
 TEST_F(MetaGame, LosingWithoutTheLostScreenRestartsAtTheLastWarpGate) {
+  tsUISoundsHeard sounds;
   Episode().SetEpisode(2);
   Heliant().SetHeliant(0);
+  gmMusicManager& music = EpisodeMusic(2);
+  ASSERT_NE(music.GetCurrentTrack(), 5);
   Progress().SetLastWarpGateUsed(2, 2, true);
   gmMetaGame::SynchroniseLastSave();
   Progress().UnlockGizmite(4);
@@ -330,10 +354,13 @@ TEST_F(MetaGame, LosingWithoutTheLostScreenRestartsAtTheLastWarpGate) {
   EXPECT_EQ(Episode().GetMissionStatus(), 0);
   Episode().SetMissionStatus(2);
   calls.clear();
+  EXPECT_EQ(music.m_holdFrames, 20) << "held as play started";
   EXPECT_EQ(Run(4), (std::vector<int>{2, 8, 0, 1}));
-  EXPECT_FALSE(Has("gmSoundSystem3::MuteSFX true 50")) << "a loss outside the final episode keeps the effects";
+  EXPECT_EQ(music.m_holdFrames, 20) << "a loss outside the final episode neither mutes nor holds the music again";
   EXPECT_EQ(Progress().GetUnlockedGizmites(), 0u) << "the snapshot restored";
-  EXPECT_TRUE(Has("gmMusicManager::OpenStreams 5")) << "gate 2's music in episode 2";
+  EXPECT_EQ(music.GetCurrentTrack(), 5) << "gate 2's music in episode 2";
+  EXPECT_EQ(music.GetMusicMode(), gmMusicManager::Auto);
+  EXPECT_FALSE(music.IsSuspended()) << "opened again";
   EXPECT_TRUE(Has("gmCutSceneSystem::Resume"));
   EXPECT_TRUE(g_hackStartWarpGateOpen);
   EXPECT_EQ(Episode().GetMissionStatus(), 0) << "playing again";
@@ -354,14 +381,17 @@ TEST_F(MetaGame, LosingWithTheLostScreen) {
 }
 
 TEST_F(MetaGame, LosingTheFinalEpisodeGoesBackToTheMainMenu) {
+  tsUISoundsHeard sounds;
   Episode().SetEpisode(7);
+  gmMusicManager& music = EpisodeMusic(7);
   gmMetaGame::SynchroniseLastSave();
   Progress().UnlockGizmite(4);
   Run(1);
   Episode().SetMissionStatus(2);
   calls.clear();
+  EXPECT_EQ(music.m_holdFrames, 20) << "held as play started";
   EXPECT_EQ(Run(3), (std::vector<int>{2, 5, 0}));
-  EXPECT_TRUE(Has("gmSoundSystem3::MuteSFX true 50"));
+  EXPECT_EQ(music.m_holdFrames, 50) << "the final episode's end holds the music";
   EXPECT_EQ(Progress().GetUnlockedGizmites(), 0u);
   EXPECT_EQ(MetaGameFrontEnd::nextScreen, "MainMenuRing");
 }
@@ -378,12 +408,16 @@ TEST_F(MetaGame, CompletingTheFinalEpisodePlaysCreditsAndTheBonusWhenAllAreFound
     Episode().SetMissionStatus(3);
     EXPECT_TRUE(Progress().IsEpisodeCompleted(7));
     calls.clear();
+    EXPECT_NE(gmMetaGame::GetLastSavedProgressData()->GetTotalNumberOfGizmitesFound(), found) << "not saved yet";
+    tsUISoundsHeard sounds;
     MovieEvents movies;
     EXPECT_EQ(Run(3), (std::vector<int>{2, 3, 7}));
     EXPECT_EQ(movies.heard, found == 3 ? (std::vector<std::string>{"FMV_Credits", "FMV_Bonus"})
                                        : (std::vector<std::string>{"FMV_Credits"}));
     EXPECT_TRUE(MetaGameFrontEnd::runIntro);
-    EXPECT_LT(Position("gmGame::RequestAutosave"), Position("front end runs the intro"));
+    EXPECT_TRUE(MetaGameFrontEnd::savedBeforeIntro) << "the autosave comes before the intro";
+    EXPECT_EQ(gmMetaGame::GetLastSavedProgressData()->GetTotalNumberOfGizmitesFound(), found);
+    EXPECT_TRUE(tsUISoundsHeard::MusicClosed()) << "the music suspended for the intro";
   }
 }
 
@@ -424,12 +458,15 @@ TEST_F(MetaGame, EnteringStatesByCall) {
   Episode().SetEpisode(2);
   gmMetaGame::SetCurrentState(2);
   EXPECT_EQ(gmMetaGame::GetCurrentState(), 5) << "the snapshot restored, back to the main menu";
+  tsUISoundsHeard sounds;
+  gmMusicManager& music = EpisodeMusic(2);
+  ASSERT_NE(music.GetCurrentTrack(), 1);
   Progress().SetLastWarpGateUsed(5, 0, true);
   Progress().SetUseAlternativeEpisodeDirectory(5, true);
   calls.clear();
   gmMetaGame::SetCurrentState(8);
   EXPECT_EQ(gmMetaGame::GetCurrentState(), 1);
-  EXPECT_TRUE(Has("gmMusicManager::OpenStreams 1")) << "episode 5's alternative music";
+  EXPECT_EQ(music.GetCurrentTrack(), 1) << "episode 5's alternative music";
 }
 
 TEST_F(MetaGame, ExitAndResetEpisode) {

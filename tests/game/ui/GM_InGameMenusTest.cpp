@@ -62,6 +62,7 @@ class InGameMenus : public ::testing::Test {
     dbDictionaryManager::Startup(true);
     ts::WriteSampleMetaGame(root);
     gmMetaGame::Startup();
+    gmMetaGame::SetGameMode(kPlaying);
     gmOptions::Startup();
     gmCallRecord::SetRecord(&record);
     device.displayModeInfo.width = 640;
@@ -78,6 +79,7 @@ class InGameMenus : public ::testing::Test {
     gmUIPreGame::s_RunIntro = false;
     gmUIPreGame::SetNextScreen("MainMenuRing");
     gmOptions::Shutdown();
+    gmMetaGame::SetGameMode(0);
     gmMetaGame::Shutdown();
     dbDictionaryManager::Shutdown();
   }
@@ -119,6 +121,11 @@ class InGameMenus : public ::testing::Test {
                                           [&](const std::string& call) { return call.rfind(prefix, 0) == 0; }));
   }
   void Select() { system.ProcessInput(feInput_Select, 0); }
+  // Whether the meta game left the episode: its game mode back to none, its state back to the start of play.
+  static bool EpisodeLeft() {
+    return gmMetaGame::GetGameMode() == 0 && gmMetaGame::GetCurrentState() == gmMetaGame::State_StartPlaying;
+  }
+  static constexpr unsigned kPlaying = 1;  // as the game sets it when it starts
 
   tsTempDataRoot root;
   tsRecordingDevice device;
@@ -190,7 +197,7 @@ TEST_F(InGameMenus, QuitAnsweredNoReturnsToTheQuitRowWithTheEpisodeRunning) {
   EXPECT_EQ(pause->GetCurrentRow(), gmScreenInGPause::Row_Quit);
   EXPECT_EQ(pause->GetTransitionState(), feTransition_Active);
   EXPECT_FALSE(pause->IsQuitReturn());
-  EXPECT_EQ(Count("gmMetaGame::ExitEpisode"), 0);
+  EXPECT_FALSE(EpisodeLeft());
   EXPECT_FALSE(gmUIPreGame::s_RunIntro);
 }
 
@@ -208,7 +215,7 @@ TEST_F(InGameMenus, QuitAnsweredYesEndsTheEpisodeAsThePauseMenuSlidesOut) {
   system.Update(0.1f);
   for (int i = 0; i < 3 && Active() != "PauseScreen"; ++i) system.Update(0.1f);
   ASSERT_EQ(Active(), "PauseScreen");
-  EXPECT_EQ(Count("gmMetaGame::ExitEpisode"), 1);
+  EXPECT_TRUE(EpisodeLeft());
   EXPECT_TRUE(gmUIPreGame::s_RunIntro);
   EXPECT_FALSE(gmScreenInGConfirm::m_confirmed);
   EXPECT_NE(pause->GetTransitionState(), feTransition_Active);
@@ -503,7 +510,7 @@ TEST_F(InGameMenus, TheClearScreenIgnoresUpAndDownAndContinueGoesToTheAutosave) 
   }
   EXPECT_EQ(static_cast<CountingClear*>(clear)->clicks, 0);
   Select();
-  EXPECT_EQ(Count("gmMetaGame::ExitEpisode"), 1);
+  EXPECT_TRUE(EpisodeLeft());
   Settle();
   EXPECT_EQ(Active(), "CardAutosaveTest");
 }
@@ -544,13 +551,13 @@ TEST_F(InGameMenus, TheLostScreensQuitAnsweredNoComesBackOnTheQuitRowAndHeadquar
   Settle();
   ASSERT_EQ(Active(), "EpisodeLostScreen");
   EXPECT_EQ(lost->GetCurrentRow(), gmScreenInGEpisodeLost::Row_Quit);
-  EXPECT_EQ(Count("gmMetaGame::ExitEpisode"), 0);
+  EXPECT_FALSE(EpisodeLeft());
 
   gmUIPreGame::SetNextScreen("Elsewhere");
   lost->SetCurrentRow(gmScreenInGEpisodeLost::Row_ReturnToHQ);
   lost->ProcessInput(feInput_Select, 0);
   EXPECT_EQ(gmUIPreGame::GetNextScreen(), "MainMenuRing");
-  EXPECT_EQ(Count("gmMetaGame::ExitEpisode"), 1);
+  EXPECT_TRUE(EpisodeLeft());
 }
 
 }  // namespace

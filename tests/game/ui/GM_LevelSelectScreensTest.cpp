@@ -34,7 +34,7 @@
 #include "graphics/device/GX_Texture.h"
 #include "graphics/scene/GX_MeshElement.h"
 #include "graphics/scene/GX_SurfaceProperties.h"
-#include "tests/game/ui/TS_UISoundsHeard.h"
+#include "tests/support/TS_UISoundsHeard.h"
 #include "tests/support/TS_FrontEndRoom.h"
 #include "tests/support/TS_GameConfig.h"
 #include "tests/support/TS_GraphicsLibrary.h"

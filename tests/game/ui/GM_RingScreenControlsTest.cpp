@@ -7,7 +7,7 @@
 #include "game/ui/GM_ItemHelpText.h"
 #include "game/ui/GM_Screen.h"
 #include "game/ui/framework/FE_System.h"
-#include "tests/game/ui/TS_UISoundsHeard.h"
+#include "tests/support/TS_UISoundsHeard.h"
 #include "tests/support/TS_GameCommandPad.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "graphics/device/GX_FontManager.h"
 #include "sound/game/GM_MusicManager.h"
 #include "graphics/device/GX_Immediate.h"
-#include "tests/game/ui/TS_UISoundsHeard.h"
+#include "tests/support/TS_UISoundsHeard.h"
 #include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_SampleUI.h"
 #include "tests/support/TS_TempDataRoot.h"

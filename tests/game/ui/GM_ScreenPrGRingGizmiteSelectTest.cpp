@@ -11,7 +11,7 @@
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_Text2D.h"
 #include "graphics/device/GX_Text2DStyle.h"
-#include "tests/game/ui/TS_UISoundsHeard.h"
+#include "tests/support/TS_UISoundsHeard.h"
 #include "tests/support/TS_GameCommandPad.h"
 #include "tests/support/TS_LoadoutRoom.h"
 #include "tests/support/TS_SampleDataFile.h"

@@ -24,7 +24,7 @@
 #include "game/ui/GM_UISystem.h"
 #include "game/ui/framework/FE_System.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
-#include "tests/game/ui/TS_UISoundsHeard.h"
+#include "tests/support/TS_UISoundsHeard.h"
 #include "tests/support/TS_FrontEndRoom.h"
 #include "tests/support/TS_GameCommandPad.h"
 #include "tests/support/TS_GraphicsLibrary.h"

@@ -19,7 +19,7 @@
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_FrameBuffer.h"
 #include "graphics/device/GX_RenderScheme.h"
-#include "tests/game/ui/TS_UISoundsHeard.h"
+#include "tests/support/TS_UISoundsHeard.h"
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
