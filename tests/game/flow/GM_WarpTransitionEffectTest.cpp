@@ -142,10 +142,13 @@ TEST_F(WarpTransitionEffect, PlaysTheBootPictureWhileLoadingThenHandsTheDeviceBa
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, signal.height);
     // "LOADING" below the ring: the L's stem lit, the ring's middle and the corners black, the device's
-    // picture gone.
-    const int centreY = signal.height / 2;
-    EXPECT_NE(PixelAt(picture, 237, centreY + 46), 0u) << "the L's stem";
-    EXPECT_EQ(PixelAt(picture, 320, centreY - 24), 0u) << "inside the ring";
+    // picture gone. The program's display stands at one place for both signals, centred in the 60 Hz picture;
+    // the 50 Hz picture is centred on the game's own display, which the program's lies 12 columns left of and
+    // 25 rows above.
+    const int centreX = signal.pal ? 320 - 12 : 320;
+    const int centreY = signal.pal ? signal.height / 2 - 25 : signal.height / 2;
+    EXPECT_NE(PixelAt(picture, centreX - 83, centreY + 46), 0u) << "the L's stem";
+    EXPECT_EQ(PixelAt(picture, centreX, centreY - 24), 0u) << "inside the ring";
     EXPECT_EQ(PixelAt(picture, 10, 10), 0u);
     EXPECT_EQ(PixelAt(picture, 630, signal.height - 10), 0u);
     platform::ee::SetRefreshHook(nullptr);
