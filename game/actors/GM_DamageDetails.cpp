@@ -62,6 +62,17 @@ gmDamageDetails DamageRecordOf(const mlVector3D& position, gmWeaponTypes::Weapon
   return record;
 }
 
+// A projectile's record on a creature, pointing from the weapon's owner to it.
+gmDamageDetails ProjectileRecordOn(gmWeaponProjectileBase2* projectile, const mlVector3D& a, const mlVector3D& b,
+                                   float charge, gmCreatureBase* victim) {
+  gmDamageDetails record;
+  DamageFillFromProjectile(record, projectile, a, b, charge, victim);
+  record.victim = victim;
+  if (record.attacker != nullptr)
+    record.direction = gmDamageDetails::DirectionBetween(record.attacker->GetPosition(), victim->GetPosition());
+  return record;
+}
+
 }  // namespace
 
 mlVector3D gmDamageDetails::DirectionBetween(const mlVector3D& from, const mlVector3D& to) {
@@ -99,11 +110,7 @@ void gmDamageDetails::ApplyIncidental(const plCollisionEvent&, gmWeaponProjectil
 void gmDamageDetails::Apply(const plCollisionEvent& event, gmWeaponProjectileBase2* projectile, mlVector3D a,
                             mlVector3D b, float charge, gmCreatureBase* victim) {
   if (projectile == nullptr || victim == nullptr) return;
-  gmDamageDetails record;
-  DamageFillFromProjectile(record, projectile, a, b, charge, victim);
-  record.victim = victim;
-  if (record.attacker != nullptr)
-    record.direction = DirectionBetween(record.attacker->GetPosition(), victim->GetPosition());
+  gmDamageDetails record = ProjectileRecordOn(projectile, a, b, charge, victim);
   DamageFillHitLocation(record, event);
   if ((record.bodyPart & c_bodyPartHead) != 0 && record.weaponType == gmWeaponTypes::WeaponType_SniperRifle)
     record.amount *= c_headShotFactor;
@@ -113,11 +120,7 @@ void gmDamageDetails::Apply(const plCollisionEvent& event, gmWeaponProjectileBas
 void gmDamageDetails::Apply(gmWeaponProjectileBase2* projectile, mlVector3D a, mlVector3D b, float charge, int bodyPart,
                             void* hitLocationData, gmCreatureBase* victim) {
   if (projectile == nullptr || victim == nullptr) return;
-  gmDamageDetails record;
-  DamageFillFromProjectile(record, projectile, a, b, charge, victim);
-  record.victim = victim;
-  if (record.attacker != nullptr)
-    record.direction = DirectionBetween(record.attacker->GetPosition(), victim->GetPosition());
+  gmDamageDetails record = ProjectileRecordOn(projectile, a, b, charge, victim);
   record.bodyPart = bodyPart;
   record.hitLocationData = hitLocationData;
   victim->TakeDamage(record);

@@ -1,4 +1,5 @@
 // The alert voice lines, heard through the game's sound layer over the fake driver.
+#include "tests/support/TS_SoundListTones.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
@@ -80,27 +81,8 @@ TEST_F(AlertVoices, EachSoldierSaysItsAlertLineOnlyWhenItsAlertRises) {
 // the steps): a number the list does not define stops the game the first time it sounds, so each must name a
 // block of "soundlst.txt" whose tones the level's bank holds.
 TEST(SampleSoldierSounds, EachNumberedSoundIsInTheListWithTonesOfTheLevelBank) {
-  std::map<std::string, std::vector<std::string>> tones;  // each "~NAME" block's quoted tone names
-  std::istringstream list(ts::SampleDataFile("soundlst.txt"));
-  std::string current;
-  for (std::string line; std::getline(list, line);) {
-    const std::size_t tilde = line.find('~');
-    if (tilde != std::string::npos) {
-      current = line.substr(tilde + 1);
-      tones[current];
-    } else if (!current.empty() && line.find('"') != std::string::npos && line.find(':') == std::string::npos) {
-      const std::size_t open = line.find('"');
-      tones[current].push_back(line.substr(open + 1, line.rfind('"') - open - 1));
-    } else if (line.find('}') != std::string::npos) {
-      current.clear();
-    }
-  }
-  std::set<std::string> bank;
-  std::istringstream level(ts::SampleDataFile("sounde/Level.txt"));
-  for (std::string word, line; std::getline(level, line);) {
-    std::istringstream words(line);
-    if (words >> word && word == "tone" && words >> word) bank.insert(word);
-  }
+  std::map<std::string, std::vector<std::string>> tones = ts::SoundListTones(ts::SampleDataFile("soundlst.txt"));
+  const std::set<std::string> bank = ts::SoundBankTones(ts::SampleDataFile("sounde/Level.txt"));
   ASSERT_FALSE(bank.empty());
   const int sounds[] = {gmCreatureBase::c_hitSound, gmCreatureAI::c_painSound, gmCreatureAI::c_smallGruntAlertSound,
                         gmCreatureAI::c_otherSoldierAlertSound, gmSoundID_BadBot_Footstep_Light};

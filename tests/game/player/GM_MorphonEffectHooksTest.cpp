@@ -2,6 +2,7 @@
 // stealth silence that keeps the footprint, the leg moves' crossings, the landings' impacts, the wheel voices'
 // reuse, the vehicle knocks' thresholds; the body look's order, the dash glow's fade and the warp's clip side;
 // and the sample disc's list naming each of the hooks' sounds with tones its player bank holds.
+#include "tests/support/TS_SoundListTones.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/GM_CallRecord.h"
@@ -311,27 +312,8 @@ TEST(SampleDisc, TheListNamesEachHookSoundWithTonesOfThePlayerBank) {
   // The jet bike's engines start sound 45 by its number.
   EXPECT_EQ(static_cast<int>(gmSoundList::GetSoundIDFromStringNoFatalError(qorString("Dropship"))), 45);
   // Each "~NAME" block's quoted tone names.
-  std::map<std::string, std::vector<std::string>> tones;
-  std::istringstream list(SampleFile("soundlst.txt"));
-  std::string current;
-  for (std::string line; std::getline(list, line);) {
-    const std::size_t tilde = line.find('~');
-    if (tilde != std::string::npos) {
-      current = line.substr(tilde + 1);
-      tones[current];
-    } else if (!current.empty() && line.find('"') != std::string::npos && line.find(':') == std::string::npos) {
-      const std::size_t open = line.find('"');
-      tones[current].push_back(line.substr(open + 1, line.rfind('"') - open - 1));
-    } else if (line.find('}') != std::string::npos) {
-      current.clear();
-    }
-  }
-  std::set<std::string> bank;
-  std::istringstream player(SampleFile("sounde/Player.txt"));
-  for (std::string word, line; std::getline(player, line);) {
-    std::istringstream words(line);
-    if (words >> word && word == "tone" && words >> word) bank.insert(word);
-  }
+  std::map<std::string, std::vector<std::string>> tones = ts::SoundListTones(SampleFile("soundlst.txt"));
+  const std::set<std::string> bank = ts::SoundBankTones(SampleFile("sounde/Player.txt"));
   ASSERT_FALSE(bank.empty());
   const char* sounds[] = {"Rock_Footstep_Light", "Rock_Footstep_Heavy", "Jungle_Footstep_Light", "Jungle_Footstep_Heavy",
                           "Snow_Footstep_Light", "Snow_Footstep_Heavy", "LegMove", "Rock_Jump_LiftOff",
