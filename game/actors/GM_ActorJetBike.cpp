@@ -8,7 +8,6 @@
 #include "game/flow/GM_CollisionMaterial.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "game/actors/GM_ActorTypeStaticData.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/weapons/GM_CollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionHelper.h"
 
@@ -97,6 +96,5 @@ void gmActorJetBike::GetSeatOrientation(int, mlQuaternion& orientation) const { 
 void gmActorJetBike::FireWeapon(int weapon) {
   if (weapon != 0 && weapon != 1) return;
   ++m_shots[weapon];
-  gmCallRecord::Note("gmActorJetBike::FireWeapon(" + std::to_string(weapon) + ")");
   qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmActorJetBike: gun %d fires\n", weapon));
 }

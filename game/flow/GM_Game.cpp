@@ -262,11 +262,6 @@ void ShowBlackUntilTheFirstFrame() {
   device->SetRenderState(gxRenderState_BackgroundColor, static_cast<int>(kSkyColour));
 }
 
-// Steps whose service is still being built keep a record of the call.
-void Note(const char* call) {
-  gmCallRecord::Note(call);
-}
-
 }  // namespace gmGameImpl
 
 gmGame* gmGame::s_instance = nullptr;
