@@ -34,15 +34,15 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 // A light grunt's AI creature, with the given body.
-class Grunt : public gmCreatureAI {
+class GruntCreature : public gmCreatureAI {
  public:
-  explicit Grunt(gmActorBase& actor) : gmCreatureAI(nullptr, 0x400, "gmActorLightGrunt"), m_actor(actor) {
+  explicit GruntCreature(gmActorBase& actor) : gmCreatureAI(nullptr, 0x400, "gmActorLightGrunt"), m_actor(actor) {
     // 3 ahead of the camera, its feet 1.2 below it, facing it.
     const float half = 0.5f * 3.14159265f;
     actor.Initialise(mlVector3D(3.0f, 0.0f, -1.2f), mlQuaternion(std::cos(half), 0.0f, 0.0f, std::sin(half)), this);
     SetActor(&actor);
   }
-  ~Grunt() override {
+  ~GruntCreature() override {
     m_actor.Uninitialise();
     SetActor(nullptr);
   }
@@ -69,15 +69,15 @@ class GruntPicture : public SceneScreenshot {
     SceneScreenshot::TearDown();
     m_library.reset();
   }
-  // The disc's grunt as the disc holds it (animation/Grunt.zip), loaded through the animation manager;
+  // The disc's grunt as the disc holds it (animation/GruntCreature.zip), loaded through the animation manager;
   // false without the source folder.
   bool LoadGrunt() {
-    const ts::SampleFigure figure("Grunt");
+    const ts::SampleFigure figure("GruntCreature");
     if (!figure.Found()) return false;
     EXPECT_EQ(figure.error, "");
-    m_data.Write("animation/Grunt.zip", ts::ZipWriter().Add("Grunt.gbin", figure.Write(true)).Build());
+    m_data.Write("animation/GruntCreature.zip", ts::ZipWriter().Add("GruntCreature.gbin", figure.Write(true)).Build());
     m_archive = std::make_unique<gmModelArchive>();
-    m_node = gmAnimationManager::LoadFile("Grunt.zip", gmManagedNodeType_Creature);
+    m_node = gmAnimationManager::LoadFile("GruntCreature.zip", gmManagedNodeType_Creature);
     EXPECT_NE(m_node, nullptr);
     return m_node != nullptr;
   }
@@ -103,7 +103,7 @@ TEST_F(GruntPicture, TwoPicturesThirtyFramesApartDifferWhereTheIdleGruntBreathes
   gmActorLightGrunt actor;
   actor.Startup();
   ASSERT_NE(actor.GetMixer(), nullptr);
-  Grunt grunt(actor);
+  GruntCreature grunt(actor);
   anAnimationActor* body = actor.GetAnimationActor();
   body->SetParent(scene.get(), gxSceneNode::kLastChild);
   ASSERT_TRUE(actor.GetMixer()->IsPlaying(gmActorGruntForm::Anim_Idle));
@@ -144,7 +144,7 @@ TEST_F(GruntPicture, AnInitialisedGruntHangsUnderTheLevelOfDetailSwitcher) {
   actor.Startup();
   ASSERT_NE(dynamic_cast<gmLODAnimationActor*>(actor.GetAnimationActor()), nullptr) << "made by the model archive";
   {
-    Grunt grunt(actor);
+    GruntCreature grunt(actor);
     EXPECT_EQ(actor.GetAnimationActor()->GetParent(), lod.GetSwitcher());
     EXPECT_EQ(actor.GetActiveCommand(), actor.GetIdleCommand());
   }

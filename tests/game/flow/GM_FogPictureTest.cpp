@@ -3,6 +3,7 @@
 // colour; the level itself lies inside the fog's start and keeps its colours; the sky, beyond all of it, is
 // the fog's colour; and both fields of the picture (even and odd lines) are fogged alike.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_PicturePixels.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
 
@@ -13,14 +14,6 @@
 #include <string>
 
 namespace {
-
-std::uint32_t Rgb(const tlImage& picture, int x, int y) {
-  return picture.At(x, y) & 0xFFFFFF;
-}
-
-int Channel(std::uint32_t rgb, int shift) {
-  return static_cast<int>((rgb >> shift) & 0xFF);
-}
 
 constexpr std::uint32_t kFogColour = 0xB8D8F0;
 // The posts' sides towards the camera lie away from the sun: the baked ambient light alone, unfogged.
@@ -57,15 +50,15 @@ TEST(FogPicture, TheFarPostTakesTheFogTheNearOneBarelyAndTheSkyIsTheFogsColourOn
   for (const Case& c : cases) {
     // Each pixel on both fields' lines.
     for (const int y : {c.y, c.y + 1})
-      EXPECT_EQ(Rgb(picture, c.x, y), c.rgb) << c.what << " at " << c.x << "," << y << ": " << std::hex
-                                             << Rgb(picture, c.x, y);
+      EXPECT_EQ(tsRgb(picture, c.x, y), c.rgb) << c.what << " at " << c.x << "," << y << ": " << std::hex
+                                             << tsRgb(picture, c.x, y);
   }
   // The near post keeps most of its own colour, the far one lies within 0x20 of the fog's on every channel.
   for (const int shift : {0, 8, 16}) {
-    const int own = Channel(kPostUnfogged, shift);
-    const int fog = Channel(kFogColour, shift);
-    const int nearPost = Channel(Rgb(picture, 225, 180), shift);
-    const int farPost = Channel(Rgb(picture, 410, 170), shift);
+    const int own = tsChannel(kPostUnfogged, shift);
+    const int fog = tsChannel(kFogColour, shift);
+    const int nearPost = tsChannel(tsRgb(picture, 225, 180), shift);
+    const int farPost = tsChannel(tsRgb(picture, 410, 170), shift);
     EXPECT_LT(std::abs(nearPost - own), (fog - own) / 4) << shift;
     EXPECT_LT(std::abs(farPost - fog), 0x20) << shift;
   }

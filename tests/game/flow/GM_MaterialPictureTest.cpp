@@ -1,6 +1,7 @@
 // The sample level's special materials as the player sees them: the flowing pool, the crystal pillar that
 // shows the picture behind it bent, the glass crate and the walker's chrome head.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_PicturePixels.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
 
@@ -10,14 +11,6 @@
 #include <string>
 
 namespace {
-
-std::uint32_t Rgb(const tlImage& picture, int x, int y) {
-  return picture.At(x, y) & 0xFFFFFF;
-}
-
-int Channel(std::uint32_t rgb, int shift) {
-  return static_cast<int>((rgb >> shift) & 0xFF);
-}
 
 // Two shots of the walker standing among the boxes, 60 refreshes apart (30 game frames, a second of game time:
 // the pool's flow moves its ripples half a texture on).
@@ -36,8 +29,8 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
   // its ripples move with the flow.
   int changed = 0;
   for (int x = 564; x < 636; x += 4) {
-    EXPECT_NE(Rgb(first, x, 286), kGround) << x;
-    if (Rgb(first, x, 286) != Rgb(second, x, 286)) ++changed;
+    EXPECT_NE(tsRgb(first, x, 286), kGround) << x;
+    if (tsRgb(first, x, 286) != tsRgb(second, x, 286)) ++changed;
   }
   EXPECT_GT(changed, 5) << "the water scrolls between the shots";
 
@@ -61,18 +54,18 @@ TEST(MaterialPicture, ThePoolFlowsTheCrystalShowsWhatIsBehindItTheHeadIsChrome) 
                  {485, 260, 0xA8B8C8, "the side's glint"}};
   for (const auto& c : crystal)
     for (const int line : {c.y, c.y + 1})
-      EXPECT_EQ(Rgb(first, c.x, line), c.rgb) << c.what << " at " << c.x << "," << line << std::hex << ": 0x"
-                                              << Rgb(first, c.x, line);
+      EXPECT_EQ(tsRgb(first, c.x, line), c.rgb) << c.what << " at " << c.x << "," << line << std::hex << ": 0x"
+                                              << tsRgb(first, c.x, line);
   // The front face is no one colour: it carries the picture behind it.
-  EXPECT_NE(Rgb(first, 510, 270), Rgb(first, 565, 270));
+  EXPECT_NE(tsRgb(first, 510, 270), tsRgb(first, 565, 270));
 
   // The walker's head is chrome: its checker board mapped by the view reflected about each face and lit, so a
   // light square at a quarter, the same in both fields.
-  for (const int y : {215, 216, 230}) EXPECT_EQ(Rgb(first, 392, y), 0x383830u) << y;
+  for (const int y : {215, 216, 230}) EXPECT_EQ(tsRgb(first, 392, y), 0x383830u) << y;
 
   // The glass crate adds its light to what lies behind it: over the ground no channel is darker than the ground.
-  const std::uint32_t crate = Rgb(first, 205, 296);
-  for (const int shift : {0, 8, 16}) EXPECT_GE(Channel(crate, shift), Channel(kGround, shift)) << std::hex << crate;
+  const std::uint32_t crate = tsRgb(first, 205, 296);
+  for (const int shift : {0, 8, 16}) EXPECT_GE(tsChannel(crate, shift), tsChannel(kGround, shift)) << std::hex << crate;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // post would show its top over both. The level's one observer cell hides the group: with occlusion on the post
 // is culled and the plane never drawn, so the sky shows above the wall; with it off both are drawn.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_PicturePixels.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -19,10 +20,6 @@
 namespace occlusionPictureTest {
 
 constexpr const char* kShot = "267";
-
-std::uint32_t Rgb(const tlImage& picture, int x, int y) {
-  return picture.At(x, y) & 0xFFFFFF;
-}
 
 tlImage Shot(const tsTempDataRoot& folder, const std::string& dataRoot) {
   const std::string root = dataRoot.empty() ? "" : " --data-root '" + dataRoot + "' --host-files";
@@ -66,10 +63,10 @@ TEST(OcclusionPicture, WithOcclusionOnTheHiddenPostIsCulledAndTheOccluderPlaneNe
   };
   for (const Case& c : cases) {
     for (const int y : {c.y, c.y + 1}) {
-      EXPECT_EQ(Rgb(on, c.x, y), c.on) << "on: " << c.what << " at " << c.x << "," << y << ": " << std::hex
-                                       << Rgb(on, c.x, y);
-      EXPECT_EQ(Rgb(off, c.x, y), c.off) << "off: " << c.what << " at " << c.x << "," << y << ": " << std::hex
-                                         << Rgb(off, c.x, y);
+      EXPECT_EQ(tsRgb(on, c.x, y), c.on) << "on: " << c.what << " at " << c.x << "," << y << ": " << std::hex
+                                       << tsRgb(on, c.x, y);
+      EXPECT_EQ(tsRgb(off, c.x, y), c.off) << "off: " << c.what << " at " << c.x << "," << y << ": " << std::hex
+                                         << tsRgb(off, c.x, y);
     }
   }
 }
