@@ -936,9 +936,10 @@ void gmMorphonActor::TakeDamage(const gmDamageDetails& damage) {
     event.position = damage.position;
     event.normal = mlVector3D(0.0f, 0.0f, 1.0f);
     event.direction = mlVector3D(0.0f, 0.0f, 1.0f);
-    event.count = 0;
+    event.hitCode = 0;
     event.surfaceFlags = 0x800;
-    gmSurfaceImpactManager::SpawnImpact(event, 0, 0);
+    if (gmSurfaceImpactManager* impacts = gmSurfaceImpactManager::s_instance)
+      impacts->SpawnImpact(event, gmSurfaceImpactManager::ImpactType_Default, 0);
   };
   // 3. By damage type.
   const bool heavy = type == 0x4 || type == 0x20000;

@@ -1,14 +1,14 @@
-// A layer of marks on the ground (footprints, tyre treads): each mark a place, a direction along it, the
-// ground's normal, a width and a colour word (alpha in the top byte, red in the bottom). Least form: the
-// marks are kept (the last 256) and recorded.
+// A layer of marks on the ground (footprints, tyre treads, impact marks): each mark a place, a direction
+// along it, the ground's normal, a width and a colour word (alpha in the top byte). Each mark becomes a decal
+// of the set, drawn with the set's state block; the last 256 marks are also kept as given.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
-#include "game/effects/GM_ScheduledObject.h"
+#include "game/effects/GM_OrientedDecalSet.h"
 
 #include <cstdint>
 #include <deque>
 
-class gmFootstepAttachment : public gmScheduledObject {
+class gmFootstepAttachment : public gmOrientedDecalSet {
  public:
   struct Mark {
     mlVector3D position;
@@ -18,12 +18,15 @@ class gmFootstepAttachment : public gmScheduledObject {
     std::uint32_t colour;
   };
   static constexpr std::size_t c_keptMarks = 256;
+  static constexpr int c_defaultCapacity = 256;
 
-  explicit gmFootstepAttachment(CreationMethod method, const char* name) : gmScheduledObject(method), m_name(name) {}
+  gmFootstepAttachment(CreationMethod method, const char* name, int capacity = c_defaultCapacity)
+      : gmOrientedDecalSet(method, capacity), m_name(name) {}
 
   void AddFootstep(const mlVector3D& position, const mlVector3D& direction, const mlVector3D& normal, float width,
                    std::uint32_t colour);
   const std::deque<Mark>& GetMarks() const { return m_marks; }
+  const char* GetName() const { return m_name; }
 
  private:
   const char* m_name;

@@ -1,5 +1,5 @@
 // An object the level schedules (decal layers, attachments ...), made by its class's creation method and
-// begun once (state 1). Least form: the state and the creation method it was made by.
+// begun once (state 1). The archive updates and draws every object it holds; the base does neither.
 #pragma once
 
 class gmScheduledObject {
@@ -12,6 +12,8 @@ class gmScheduledObject {
   gmScheduledObject(const gmScheduledObject&) = delete;
   gmScheduledObject& operator=(const gmScheduledObject&) = delete;
 
+  virtual void Update(float) {}
+  virtual void Render() {}
   virtual void Begin() { m_state = c_stateBegun; }
   int GetState() const { return m_state; }
   CreationMethod GetCreationMethod() const { return m_method; }

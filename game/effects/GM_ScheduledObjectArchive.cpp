@@ -3,6 +3,9 @@
 #include "game/effects/GM_SnowFootstepAttachment.h"
 #include "game/effects/GM_SnowTreads2Attachment.h"
 #include "game/effects/GM_SnowTreadsAttachment.h"
+#include "game/weapons/GM_DirtImpactAttachment.h"
+#include "game/weapons/GM_MetalImpactAttachment.h"
+#include "game/weapons/GM_RockImpactAttachment.h"
 
 namespace gmScheduledObjectArchiveImpl {
 // A row of the distribution table: one object made by `method`, in every level (`episode` -1) or only in the
@@ -18,6 +21,9 @@ const Row c_distribution[] = {
     {&gmSnowFootstepAttachment::CreationMethod, 6},
     {&gmSnowTreadsAttachment::CreationMethod, c_everyEpisode},
     {&gmSnowTreads2Attachment::CreationMethod, c_everyEpisode},
+    {&gmRockImpactAttachment::CreationMethod, c_everyEpisode},
+    {&gmDirtImpactAttachment::CreationMethod, c_everyEpisode},
+    {&gmMetalImpactAttachment::CreationMethod, c_everyEpisode},
 };
 }  // namespace gmScheduledObjectArchiveImpl
 
@@ -57,4 +63,12 @@ gmScheduledObject* gmScheduledObjectArchive::FindFirstObject(gmScheduledObject::
   for (const auto& object : m_objects)
     if (object->GetCreationMethod() == method) return object.get();
   return nullptr;
+}
+
+void gmScheduledObjectArchive::Update(float timeStep) {
+  for (const auto& object : m_objects) object->Update(timeStep);
+}
+
+void gmScheduledObjectArchive::Render() {
+  for (const auto& object : m_objects) object->Render();
 }

@@ -1,7 +1,7 @@
 // The level's scheduled objects, each made by a creation method. Least form: the objects added to it (it
 // owns them), found by creation method; made by Startup, freed by Shutdown. At level start the distribution
 // table makes the level's own: the snow footprints only in the episodes with snow, the vehicle's snow treads in
-// every level.
+// every level, and the impact marks of dirt, rock and metal in every level.
 #pragma once
 #include "game/effects/GM_ScheduledObject.h"
 
@@ -26,6 +26,13 @@ class gmScheduledObjectArchive {
   gmScheduledObject* Create(gmScheduledObject::CreationMethod method);
   // The first object made by `method`, or null.
   gmScheduledObject* FindFirstObject(gmScheduledObject::CreationMethod method) const;
+
+  // Every object in the order made: advanced by the frame's time step, drawn into the view being rendered.
+  void Update(float timeStep);
+  void Render();
+  static void RenderInstance() {
+    if (s_instance != nullptr) s_instance->Render();
+  }
 
  private:
   std::vector<std::unique_ptr<gmScheduledObject>> m_objects;

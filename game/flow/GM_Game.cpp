@@ -63,6 +63,7 @@
 #include "game/render/GM_RenderStateManager.h"
 #include "game/render/GM_ShaderManager.h"
 #include "game/weapons/GM_AreaDamageSystem.h"
+#include "game/weapons/GM_SurfaceImpactManager.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/GM_SubScene.h"
@@ -519,7 +520,7 @@ void gmGame::Startup3() {
   gxRenderSurfaceBlurEffects::RestoreDefaultSettings();
   gxRenderSurfaceBlurEffects::g_enableBlurEffects = ConfigBool("sunGlareEffectsEnabled", false);
   StartConstructionPhase("Startup Surface Impacts...");
-  gmCallRecord::Note("gmSurfaceImpactManager");
+  if (gmSurfaceImpactManager::s_instance == nullptr) new gmSurfaceImpactManager;
   StartConstructionPhase("Startup DDFX : Phase 2");
   gmCallRecord::Note("gmEffectSystem::StartupPhaseTwo");
   if (gmVisualEnvironmentState::s_instance != nullptr) gmVisualEnvironmentState::s_instance->ApplyFog(m_scene);
@@ -583,6 +584,7 @@ void gmGame::Shutdown() {
   if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->Shutdown();
   delete gmWeaponSystem2::s_instance;
   StartDestructionPhase("Destroying Surface Impacts...");
+  delete gmSurfaceImpactManager::s_instance;
   StartDestructionPhase("Destroying Effects / managers");
   gmScheduledObjectArchive::Shutdown();
   gmCreatureEffectsManager::Shutdown();
@@ -761,6 +763,9 @@ bool gmGame::Update() {
       if (gmAreaDamageSystem* areas = weapons->GetAreaDamageSystem()) areas->CleanupAfterCallbacks();
     }
     gmCallRecord::Note("gmDataDrivenEffectSystem::Update");
+    // The level's decal sets age with the effects; the surface impacts follow with the same step.
+    if (gmScheduledObjectArchive* scheduled = gmScheduledObjectArchive::GetInstance()) scheduled->Update(simulationTime);
+    if (gmSurfaceImpactManager* impacts = gmSurfaceImpactManager::s_instance) impacts->Update(simulationTime);
     if (m_carPhysicsManager != nullptr) m_carPhysicsManager->PostCollisionUpdate();
   }
   if (m_viewManager != nullptr) m_viewManager->Update(viewTime);

@@ -56,9 +56,10 @@ void GroundImpact(const gmMorphonData& data, const mlVector3D& position) {
   event.position = position;
   event.normal = data.groundNormal;
   event.direction = mlVector3D(0.0f, 0.0f, -1.0f);
-  event.count = 1;
+  event.hitCode = 1;
   event.surfaceFlags = data.groundFlags;
-  gmSurfaceImpactManager::SpawnImpact(event, c_landingImpact, 0);
+  if (gmSurfaceImpactManager* impacts = gmSurfaceImpactManager::s_instance)
+    impacts->SpawnImpact(event, static_cast<gmSurfaceImpactManager::gmImpactType>(c_landingImpact), 0);
 }
 
 mlVector3D Normalised(const mlVector3D& v) {
@@ -207,9 +208,10 @@ float gmMorphonEffectHooks::CarCollision(const reCarCollisionInfo& contact, bool
     event.position = contact.position;
     event.normal = Normalised(d);
     event.direction = d;
-    event.count = 1;
+    event.hitCode = 1;
     event.surfaceFlags = c_metal;
-    gmSurfaceImpactManager::SpawnImpact(event, c_defaultImpact, 0);
+    if (gmSurfaceImpactManager* impacts = gmSurfaceImpactManager::s_instance)
+      impacts->SpawnImpact(event, static_cast<gmSurfaceImpactManager::gmImpactType>(c_defaultImpact), 0);
   }
   const plCollisionMaterial* material = contact.material;
   if (material == nullptr) return 0.0f;
@@ -223,9 +225,10 @@ float gmMorphonEffectHooks::CarCollision(const reCarCollisionInfo& contact, bool
     event.position = contact.position;
     event.normal = Normalised(n);
     event.direction = n;
-    event.count = 1;
+    event.hitCode = 1;
     event.surfaceFlags = static_cast<unsigned int>(material->surfaceType);
-    gmSurfaceImpactManager::SpawnImpact(event, c_defaultImpact, 0);
+    if (gmSurfaceImpactManager* impacts = gmSurfaceImpactManager::s_instance)
+      impacts->SpawnImpact(event, static_cast<gmSurfaceImpactManager::gmImpactType>(c_defaultImpact), 0);
   }
   float strength = 0.0f;
   if (j > 600.0f) strength = 0.04f + 0.05f * std::clamp((j - 600.0f) / 8400.0f, 0.0f, 1.0f);

@@ -174,8 +174,9 @@ void gmMorphonLiquids::Damage(const gmMorphonData& data, const gmDamageDetails& 
 
 void gmMorphonLiquids::Splash(const mlVector3D& position, unsigned int surface, int size) {
   gmSurfaceImpactManager::ImpactEvent event{position, mlVector3D(0.0f, 0.0f, 1.0f), mlVector3D(0.0f, 0.0f, -1.0f),
-                                            1, surface};
-  gmSurfaceImpactManager::SpawnImpact(event, c_impactSplash, size);
+                                            1, nullptr, surface, 0};
+  if (gmSurfaceImpactManager* impacts = gmSurfaceImpactManager::s_instance)
+    impacts->SpawnImpact(event, static_cast<gmSurfaceImpactManager::gmImpactType>(c_impactSplash), size);
   qorPlatformOutputDebugString(qorInternal::FormatDebugString("gmMorphonActor: splash 0x%x size %d at %.1f %.1f\n",
                                                               surface, size, position.x, position.y));
 }

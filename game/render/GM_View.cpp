@@ -1,6 +1,7 @@
 #include "game/render/GM_View.h"
 
 #include "foundation/maths/ML_Transform.h"
+#include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/flow/GM_FMVSystem.h"
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_MorphonCreature.h"
@@ -326,6 +327,8 @@ void gmView::RenderScene() {
     // The projected shadows first; then the scene through the display lists of layout 0.
     if (gmShadowManager* shadows = gmShadowManager::s_instance) shadows->Render();
     m_sceneDisplay->Render();
+    // The level's decals (footprints, treads, impact marks) on what the scene drew.
+    gmScheduledObjectArchive::RenderInstance();
   }
   if (gmCameraRegionManager* regions = gmCameraRegionManager::GetInstance()) regions->Render();
   gmImmediate::Render();

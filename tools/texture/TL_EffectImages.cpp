@@ -85,6 +85,30 @@ tlImage DrawStudioReflection() {
   return image;
 }
 
+// An impact mark: a round splat of one dark colour, solid in the middle and clear at the rim. With `glow`,
+// the right half of the picture holds a hot orange ring instead, which fades sooner than the mark.
+tlImage DrawImpactMark(float r, float g, float b, bool glow) {
+  constexpr int kSize = 32;
+  tlImage image{kSize, kSize, {}};
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const bool right = glow && x >= kSize / 2;
+      const float half = glow ? kSize / 2.0f : static_cast<float>(kSize);
+      const float u = (static_cast<float>(right ? x - kSize / 2 : x) + 0.5f) / half * 2.0f - 1.0f;
+      const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(kSize) * 2.0f - 1.0f;
+      const float d = std::sqrt(u * u + v * v);
+      if (right) {
+        const float ring = std::fmax(0.0f, 1.0f - std::fabs(d - 0.45f) * 4.0f);
+        image.pixels.push_back(Pack(ring, 1.0f, 0.55f, 0.1f));
+      } else {
+        const float solid = std::fmin(1.0f, std::fmax(0.0f, (1.0f - d) * 2.5f));
+        image.pixels.push_back(Pack(solid, r, g, b));
+      }
+    }
+  }
+  return image;
+}
+
 }  // namespace
 
 std::vector<tlNamedImage> tlEffectImages() {
@@ -104,6 +128,10 @@ std::vector<tlNamedImage> tlEffectImages() {
          const float band = std::sin(v * 4.0f * kPi + u * 2.0f * kPi);
          return 0.35f + 0.65f * band * band;
        })},
+      {"FXtxtr/ImpactMark_Dirt", DrawImpactMark(0.22f, 0.14f, 0.06f, false)},
+      {"FXtxtr/ImpactMark_Rock", DrawImpactMark(0.16f, 0.16f, 0.17f, false)},
+      {"FXtxtr/ImpactMark_Metal", DrawImpactMark(0.08f, 0.08f, 0.1f, true)},
+      {"FXtxtr/Scorch", DrawImpactMark(0.05f, 0.04f, 0.03f, false)},
       {"Textures/water", DrawWater()},
       {"Textures/crystal", DrawCrystal()},
       {"reflections/amazon1", DrawReflection()},

@@ -413,7 +413,9 @@ void gmMoveBiped::UpdateSounds(float) {
       const float a = d.shakeAmplitude;
       gmScriptRoutines::AddWorldShake(position, 0.3f * d.shakeRange, d.shakeRange,
                                       mlVector3D(-0.2f * a * side, -0.2f * a * side, a * side));
-      gmSurfaceImpactManager::SpawnImpact({position, normal, mlVector3D(0, 0, -1), 1, surface}, 5, 0);
+      if (gmSurfaceImpactManager* impacts = gmSurfaceImpactManager::s_instance)
+        impacts->SpawnImpact({position, normal, mlVector3D(0, 0, -1), 1, nullptr, surface, 0},
+                             gmSurfaceImpactManager::ImpactType_Footstep, 0);
     }
     if (d.footNodes != nullptr && GetAnimActor() != nullptr) {
       anAnimationActor* node = GetAnimActor();
@@ -425,8 +427,11 @@ void gmMoveBiped::UpdateSounds(float) {
         p.z = c_footFloor;
         flags = c_footFloorSurface;
       }
-      if (!raised) gmSurfaceImpactManager::SpawnImpact({p, mlVectorZ, mlVector3D(0, 0, -1), 1, flags}, 8, 0);
-      gmSurfaceImpactManager::SpawnImpact({p, mlVectorZ, mlVector3D(0, 0, -1), 1, flags}, 7, 0);
+      if (gmSurfaceImpactManager* impacts = gmSurfaceImpactManager::s_instance) {
+        const gmSurfaceImpactManager::ImpactEvent step{p, mlVectorZ, mlVector3D(0, 0, -1), 1, nullptr, flags, 0};
+        if (!raised) impacts->SpawnImpact(step, gmSurfaceImpactManager::ImpactType_MightyStomp, 0);
+        impacts->SpawnImpact(step, gmSurfaceImpactManager::ImpactType_HulloxStep, 0);
+      }
     }
   }
   int ignored = 0;

@@ -64,8 +64,10 @@ void gmCreatureAI::TakeDamage(const gmDamageDetails& details) {
     return;
   gmCreatureBase* attacker = copy.weapon != nullptr ? copy.weaponOwner : copy.attacker;
   if (attacker != this && (type & c_impactTypes) != 0) {
-    gmSurfaceImpactManager::ImpactEvent event{copy.position, copy.secondVector, copy.direction, c_impactType, c_impactFlags};
-    gmSurfaceImpactManager::SpawnImpact(event, 0, 0);
+    const gmSurfaceImpactManager::ImpactEvent event{copy.position, copy.secondVector, copy.direction, c_impactType,
+                                                    nullptr, c_impactFlags, 0};
+    if (gmSurfaceImpactManager* impacts = gmSurfaceImpactManager::s_instance)
+      impacts->SpawnImpact(event, gmSurfaceImpactManager::ImpactType_Default, 0);
   }
   if (attacker == this) return;
 

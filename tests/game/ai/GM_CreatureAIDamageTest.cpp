@@ -12,6 +12,7 @@
 #include "game/ai/commands/GM_ShadelingShield.h"
 #include "game/ai/squads/GM_Squad.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/weapons/GM_SurfaceImpactManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
@@ -102,6 +103,12 @@ class Damage : public tsCommand::Fixture {
   int Count(const std::string& prefix) const {
     return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
   }
+  // The metal reactions running: a creature struck shows sparks.
+  int Sparks() { return impacts.GetPool(gmSurfaceImpactManager::c_metalSlot).GetActiveCount(); }
+  struct EffectArchiveGuard {
+    ~EffectArchiveGuard() { gmDataDrivenEffectArchive::Shutdown(); }
+  } effectArchive;
+  gmSurfaceImpactManager impacts;
   std::vector<std::string> calls;
   gmCreatureMorgue morgue;
   tsAI::Thinker robot{kRobot};
@@ -119,13 +126,13 @@ TEST_F(Damage, ItsOwnHitsDirectOrByItsProjectileDoNothing) {
   shot.weaponOwner = &v;
   v.TakeDamage(shot);
   EXPECT_EQ(v.m_actor.GetHealth(), 100.0f);
-  EXPECT_EQ(Count("SpawnImpact"), 0);
+  EXPECT_EQ(Sparks(), 0);
   EXPECT_EQ(v.GetPlanSize(), 0);
   // Another's shot is shown and taken.
   shot.weaponOwner = &soldier;
   v.TakeDamage(shot);
   EXPECT_EQ(v.m_actor.GetHealth(), 70.0f);
-  EXPECT_EQ(Count("SpawnImpact"), 1);
+  EXPECT_EQ(Sparks(), 1) << "a metal reaction where it was struck";
 }
 
 TEST_F(Damage, AShieldTakesThreeQuartersAndASargesTwoThirds) {

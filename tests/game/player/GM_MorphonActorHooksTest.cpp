@@ -27,6 +27,9 @@
 #include "game/player/GM_MorphonEffectInstances.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/player/GM_MorphonMeleeEffects.h"
+#include "game/weapons/GM_DirtImpactAttachment.h"
+#include "game/weapons/GM_MetalImpactAttachment.h"
+#include "game/weapons/GM_RockImpactAttachment.h"
 #include "graphics/scene/GX_SceneNode.h"
 #include "tests/support/TS_RobotFigures.h"
 #include "tests/support/TS_StripScene.h"
@@ -323,7 +326,7 @@ TEST(Footprints, TheLevelsAttachmentIsBegunOnTheFirstStepAndBareGroundTakesNone)
 }
 
 // The level's archive makes the snow footprint layer only in the episodes with snow, once; the vehicle's two
-// tread layers in every level.
+// tread layers and the impact marks of rock, dirt and metal in every level.
 TEST(Footprints, OnlyTheSnowEpisodesLevelsHaveAFootprintLayer) {
   for (int episode = 0; episode <= 7; ++episode) {
     SCOPED_TRACE(episode);
@@ -336,6 +339,9 @@ TEST(Footprints, OnlyTheSnowEpisodesLevelsHaveAFootprintLayer) {
     if (snowy) expected.push_back(&gmSnowFootstepAttachment::CreationMethod);
     expected.push_back(&gmSnowTreadsAttachment::CreationMethod);
     expected.push_back(&gmSnowTreads2Attachment::CreationMethod);
+    expected.push_back(&gmRockImpactAttachment::CreationMethod);
+    expected.push_back(&gmDirtImpactAttachment::CreationMethod);
+    expected.push_back(&gmMetalImpactAttachment::CreationMethod);
     EXPECT_EQ(rows, expected);
     gmScheduledObject* footprints = archive.FindFirstObject(&gmSnowFootstepAttachment::CreationMethod);
     EXPECT_EQ(footprints != nullptr, snowy);

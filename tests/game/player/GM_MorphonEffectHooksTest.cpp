@@ -4,12 +4,14 @@
 // and the sample disc's list naming each of the hooks' sounds with tones its player bank holds.
 #include "tests/support/TS_SoundListTones.h"
 #include "collision/PL_CollisionMaterial.h"
+#include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonEffectHooks.h"
+#include "game/weapons/GM_SurfaceImpactManager.h"
 #include "sound/game/GM_SoundList.h"
 #include "vehicle/RE_CarCollisionInfo.h"
 
@@ -67,10 +69,18 @@ class Hooks : public ::testing::Test {
     gmCallRecord::SetRecord(nullptr);
     gmMetaGame::GetEpisodeData()->SetEpisode(episode);
   }
-  int Impacts() const {
-    return static_cast<int>(std::count_if(record.begin(), record.end(),
-                                          [](const std::string& call) { return call.rfind("SpawnImpact", 0) == 0; }));
+  // The surface reactions started since the last call: each is then run to its end.
+  int Impacts() {
+    int running = 0;
+    for (int slot = 0; slot < gmSurfaceImpactManager::c_slotCount; ++slot)
+      running += impacts.GetPool(slot).GetActiveCount();
+    impacts.Update(60.0f);
+    return running;
   }
+  struct EffectArchiveGuard {
+    ~EffectArchiveGuard() { gmDataDrivenEffectArchive::Shutdown(); }
+  } effectArchive;
+  gmSurfaceImpactManager impacts;
   int episode = 0;
   std::vector<std::string> record;
   gmMorphonData data;
@@ -193,6 +203,7 @@ TEST_F(Hooks, TwoQuickBouncesStopTheOlderWheelVoice) {
 
 TEST_F(Hooks, AVehicleKnockSoundsAbove4000AndRumblesAbove600) {
   plCollisionMaterial ground(qorString("ground"), 0x1000, true);
+  ground.surfaceType = 0x1;  // dirt: the knock on it shows a reaction
   plCollisionMaterial crate(qorString("crate"), 0x8, true);
   struct Case {
     const char* name;

@@ -332,18 +332,20 @@ TEST_F(CarState, RoadMarksOnlyWhileSkiddingFadingInBetweenOneAndEightTenths) {
   };
   for (const Case c : {Case{0.05f, false, 0}, Case{0.1f, true, static_cast<unsigned>(255.0f * 0.1f / 0.8f)},
                        Case{0.4f, true, static_cast<unsigned>(255.0f * 0.4f / 0.8f)}, Case{0.9f, true, 255}}) {
-    const std::size_t before = one->GetMarks().size() + two->GetMarks().size();
+    const std::size_t beforeOne = one->GetMarks().size(), beforeTwo = two->GetMarks().size();
     Wheels(false);
     Frame();  // off the ground: the trails start again
     Wheels(true, Car::c_road, c.skid);
     Frame();
-    const std::size_t after = one->GetMarks().size() + two->GetMarks().size();
-    EXPECT_EQ(after > before, c.marks) << c.skid;
+    const bool grewOne = one->GetMarks().size() > beforeOne, grewTwo = two->GetMarks().size() > beforeTwo;
+    EXPECT_EQ(grewOne || grewTwo, c.marks) << c.skid;
     if (!c.marks) continue;
-    const gmFootstepAttachment* latest = one->GetMarks().size() > 0 && two->GetMarks().size() > 0
-                                             ? (calls.back() == "gmSnowTreadsAttachment::AddFootstep" ? one : two)
-                                             : (one->GetMarks().empty() ? two : one);
-    EXPECT_EQ(latest->GetMarks().back().colour >> 24, c.alpha) << c.skid;
+    // Each layer that took a mark this frame took it at the skid's strength.
+    if (grewOne) EXPECT_EQ(one->GetMarks().back().colour >> 24, c.alpha) << c.skid;
+    if (grewTwo) EXPECT_EQ(two->GetMarks().back().colour >> 24, c.alpha) << c.skid;
+    EXPECT_EQ(one->GetDecalCount() + two->GetDecalCount(),
+              static_cast<int>(one->GetMarks().size() + two->GetMarks().size()))
+        << "every mark is a decal of its layer";
   }
   EXPECT_EQ(one->GetState(), gmScheduledObject::c_stateBegun);
 }
@@ -368,11 +370,12 @@ TEST_F(CarState, ReversingOnSnowDrawsFourTimesAsStrongUpToFullAlpha) {
     Wheels(true, Car::c_snow);
     for (int i = 0; i < 4; ++i) Physics().Wheel(i).contactVelocity = mlVector3D(-c.speed, 0.0f, 0.0f);
     Physics().engine.gear = c.gear;
-    const std::size_t before = one->GetMarks().size() + two->GetMarks().size();
+    const std::size_t beforeOne = one->GetMarks().size(), beforeTwo = two->GetMarks().size();
     Frame();
-    ASSERT_GT(one->GetMarks().size() + two->GetMarks().size(), before);
-    const gmFootstepAttachment* latest = calls.back() == "gmSnowTreadsAttachment::AddFootstep" ? one : two;
-    EXPECT_EQ(latest->GetMarks().back().colour >> 24, std::min(255u, c.alpha)) << c.gear << " " << c.speed;
+    const bool grewOne = one->GetMarks().size() > beforeOne, grewTwo = two->GetMarks().size() > beforeTwo;
+    ASSERT_TRUE(grewOne || grewTwo);
+    if (grewOne) EXPECT_EQ(one->GetMarks().back().colour >> 24, std::min(255u, c.alpha)) << c.gear << " " << c.speed;
+    if (grewTwo) EXPECT_EQ(two->GetMarks().back().colour >> 24, std::min(255u, c.alpha)) << c.gear << " " << c.speed;
   }
 }
 

@@ -1,0 +1,9 @@
+// The marks that impacts leave on dirt, with the "ImpactMark_Dirt" texture.
+#pragma once
+#include "game/weapons/GM_SurfaceImpactAttachment.h"
+
+class gmDirtImpactAttachment : public gmSurfaceImpactAttachment {
+ public:
+  gmDirtImpactAttachment() : gmSurfaceImpactAttachment(&CreationMethod, "gmDirtImpactAttachment", "ImpactMark_Dirt") {}
+  static gmScheduledObject* CreationMethod();
+};

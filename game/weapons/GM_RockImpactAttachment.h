@@ -1,0 +1,9 @@
+// The marks that impacts leave on rock, with the "ImpactMark_Rock" texture.
+#pragma once
+#include "game/weapons/GM_SurfaceImpactAttachment.h"
+
+class gmRockImpactAttachment : public gmSurfaceImpactAttachment {
+ public:
+  gmRockImpactAttachment() : gmSurfaceImpactAttachment(&CreationMethod, "gmRockImpactAttachment", "ImpactMark_Rock") {}
+  static gmScheduledObject* CreationMethod();
+};

@@ -1,0 +1,11 @@
+#include "game/weapons/GM_SurfaceImpactScorch.h"
+
+#include "game/effects/GM_ProjectedSprite.h"
+
+gmSurfaceImpactScorch::gmSurfaceImpactScorch() : m_sprite(gmProjectedSprite_CreateScorch(c_size, 255)) {
+  m_sprite->SetEnabled(false);
+}
+
+gmSurfaceImpactScorch::~gmSurfaceImpactScorch() {
+  delete m_sprite;
+}
