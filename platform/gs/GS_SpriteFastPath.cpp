@@ -1052,8 +1052,31 @@ bool RowReadsItsPages(const RectState& s, int y, int first, int last, int row0, 
   return false;
 }
 
+// Lanes j of a group whose texel element (`texels`, lanes past `live` aside) is the frame element an earlier
+// pixel i < j of the group writes (`frame`): all ones where pixel j would read what the group has just written
+// when its pixels go one at a time. Both hold element indices of one size, already wrapped to local memory.
+[[gnu::always_inline]] inline __m128i ReadsEarlierWrites(const std::uint32_t* frame, __m128i texelsLo,
+                                                         __m128i texelsHi, __m128i liveLo, __m128i liveHi, int n) {
+  // Lanes after lane i, in each half.
+  alignas(16) static constexpr std::int32_t kAfter[kGroup][kGroup] = {
+      {0, -1, -1, -1, -1, -1, -1, -1}, {0, 0, -1, -1, -1, -1, -1, -1}, {0, 0, 0, -1, -1, -1, -1, -1},
+      {0, 0, 0, 0, -1, -1, -1, -1},    {0, 0, 0, 0, 0, -1, -1, -1},    {0, 0, 0, 0, 0, 0, -1, -1},
+      {0, 0, 0, 0, 0, 0, 0, -1},       {0, 0, 0, 0, 0, 0, 0, 0}};
+  __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
+  for (int i = 0; i + 1 < n; ++i) {
+    const __m128i written = _mm_set1_epi32(static_cast<int>(frame[i]));
+    const auto* after = reinterpret_cast<const __m128i*>(kAfter[i]);
+    lo = _mm_or_si128(lo, _mm_and_si128(_mm_cmpeq_epi32(written, texelsLo), _mm_load_si128(after)));
+    hi = _mm_or_si128(hi, _mm_and_si128(_mm_cmpeq_epi32(written, texelsHi), _mm_load_si128(after + 1)));
+  }
+  return _mm_or_si128(_mm_and_si128(lo, liveLo), _mm_and_si128(hi, liveHi));
+}
+
 template <Texels T, bool kLinear, bool kFrame16, bool kBlend>
 void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
+  // Texel and frame elements of one size: a group's reads can be matched against its writes one by one.
+  constexpr bool kSameElements = (T == Texels::k16) == kFrame16;
+  constexpr std::uint32_t kElements = kFrame16 ? kLocalMemoryBytes / 2 - 1 : kLocalMemoryWords - 1;
   const VertexLanes vertex(s);
   const __m128i zero = _mm_setzero_si128(), sixteen = Lane16(16);
   alignas(16) std::uint32_t t00[kGroup], t10[kGroup], t01[kGroup], t11[kGroup], index[kGroup];
@@ -1069,8 +1092,12 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
     // A texture that is the frame: a pixel that reads its own row may read what an earlier pixel of its
     // group has just written, and such groups go one pixel at a time.
     const bool ownRow = s.sameBuffer && (p.texelRow0 == y || (p.fv != 0 && p.texelRow1 == y));
-    // Any other texture over the frame: a row that reads the pages it writes goes one pixel at a time.
-    if (s.rowChecks && !s.sameBuffer && RowReadsItsPages(s, y, first, last, p.texelRow0, p.texelRow1)) {
+    // Any other texture over the frame: a row that reads the pages it writes checks each group for a texel an
+    // earlier pixel of the group writes (such a group goes one pixel at a time), or, with texels and pixels of
+    // different sizes, goes one pixel at a time.
+    const bool groupChecks =
+        s.rowChecks && !s.sameBuffer && RowReadsItsPages(s, y, first, last, p.texelRow0, p.texelRow1);
+    if (groupChecks && !kSameElements) {
       for (int x = first; x <= last; ++x) {
         DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, static_cast<std::size_t>(x - rect.x0));
       }
@@ -1119,6 +1146,30 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         if (between) indices(t11, texRow1, t.tex1);
       }
       indices(index, frameRow, t.frame);
+      if (groupChecks) {
+        const __m128i wrap = _mm_set1_epi32(static_cast<int>(kElements));
+        alignas(16) std::uint32_t written[kGroup];
+        _mm_store_si128(reinterpret_cast<__m128i*>(written),
+                        _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(index)), wrap));
+        _mm_store_si128(reinterpret_cast<__m128i*>(written + 4),
+                        _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(index + 4)), wrap));
+        auto reads = [&](const std::uint32_t* texels) {
+          return ReadsEarlierWrites(
+              written, _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(texels)), wrap),
+              _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(texels + 4)), wrap), liveLow, liveHigh, n);
+        };
+        // Texels of weight 0 are not read.
+        __m128i clash = reads(t00);
+        if (between) clash = _mm_or_si128(clash, reads(t10));
+        if (below) clash = _mm_or_si128(clash, reads(t01));
+        if (below && between) clash = _mm_or_si128(clash, reads(t11));
+        if (_mm_movemask_epi8(clash) != 0) {
+          for (int j = 0; j < n; ++j) {
+            DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, k0 + static_cast<std::size_t>(j));
+          }
+          continue;
+        }
+      }
       auto fetch = [&](const std::uint32_t* texels) { return Texels8<T>(s, texels); };
       Lanes c = fetch(t00);
       if constexpr (kLinear) {

@@ -110,6 +110,14 @@ const State kStates[] = {
      kAlwaysNoDepthTest, false, 3, true, false, false, 0, 0, true, 8},
     {"nearest 32-bit decal on the pixels' own columns", PSMCT32, PSMCT32, true, false, 1, false, true, kAdd,
      kAlwaysNoDepthTest, false, 0, false, false, true, 0, 2, false, 8},
+    // A frame read through another layout of its own memory, texels and pixels of one size: some pixels read what
+    // a pixel just before them wrote, others not.
+    {"green into alpha: one 16-bit view of a frame onto the other, 8 pixels back", PSMZ16, PSMCT16, true, false, 1,
+     true, true, kOpaque, kAlwaysNoDepthTest, false, 0, false, false, true, 0x3FFF, 0, true, -128},
+    {"16-bit frame over its other 16-bit layout 2.5 pixels back, bilinear", PSMCT16S, PSMCT16, true, true, 0, true,
+     true, kAlphaLerp, kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, true, -40},
+    {"32-bit frame over its depth layout 1.5 pixels on, nearest, odd rows", PSMCT32, PSMZ32, true, false, 1, true,
+     true, kAdd, kAlwaysNoDepthTest, false, 2, false, true, false, 0, 1, true, 24},
 };
 
 GS_TEX0 Texture(const State& s) {
