@@ -714,9 +714,17 @@ FlatWrite FlatValue(const RectState& s, bool blend) {
   return w;
 }
 
+// Eight bytes of local memory at `at` set to `value` where `keep` is clear.
+[[gnu::always_inline]] inline void MergePiece(void* at, std::uint64_t value, std::uint64_t keep) {
+  std::uint64_t piece = 0;
+  std::memcpy(&piece, at, sizeof piece);
+  piece = (piece & keep) | value;
+  std::memcpy(at, &piece, sizeof piece);
+}
+
 // Pixels k0 … k1 of a row of 16-bit or 32-bit elements set to `value` where `mask` is clear. Pixel k is column
-// x0 + k; with `groups` (HasRuns) and no mask, each whole run of sixteen columns from a multiple of 16 (16-bit) or
-// eight from a multiple of 8 (32-bit) takes four stores.
+// x0 + k; with `groups` (HasRuns), each whole run of sixteen columns from a multiple of 16 (16-bit) or eight from a
+// multiple of 8 (32-bit) takes four stores of eight bytes (under a mask, four merges).
 template <bool k16>
 void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* columns, std::size_t k0, std::size_t k1,
               std::uint32_t value, std::uint32_t mask, int x0 = 0, bool groups = false) {
@@ -758,10 +766,28 @@ void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* co
       }
       if (k <= k1) pixels(k, k1);
     } else {
-      for (std::size_t k = k0; k <= k1; ++k) {
-        std::uint16_t& pixel = halves[row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1)];
-        pixel = static_cast<std::uint16_t>((pixel & m) | v);
+      auto pixels = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k <= to; ++k) {
+          std::uint16_t& pixel = halves[row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1)];
+          pixel = static_cast<std::uint16_t>((pixel & m) | v);
+        }
+      };
+      const std::size_t aligned = k0 + ((16 - ((x0 + static_cast<int>(k0)) & 15)) & 15);
+      if (!groups || aligned + 15 > k1) {
+        pixels(k0, k1);
+        return;
       }
+      if (aligned > k0) pixels(k0, aligned - 1);
+      // A whole run's four pieces of eight bytes hold its sixteen pixels and nothing else: each is read, merged under
+      // the mask and written back whole.
+      const std::uint64_t quad = v * std::uint64_t{0x0001000100010001};
+      const std::uint64_t keep = m * std::uint64_t{0x0001000100010001};
+      std::size_t k = aligned;
+      for (; k + 15 <= k1; k += 16) {
+        std::uint16_t* run = halves + (row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1));
+        for (int piece = 0; piece < 4; ++piece) MergePiece(run + 8 * piece, quad, keep);
+      }
+      if (k <= k1) pixels(k, k1);
     }
   } else if (mask == 0) {
     // Two pixels side by side in memory (an even column and the next, in the 32-bit layouts) take one store.
@@ -795,10 +821,28 @@ void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* co
     }
     if (k <= k1) pixels(k, k1);
   } else {
-    for (std::size_t k = k0; k <= k1; ++k) {
-      std::uint32_t& word = memory[row.Index(columns[k]) & (kLocalMemoryWords - 1)];
-      word = (word & mask) | value;
+    auto pixels = [&](std::size_t from, std::size_t to) {
+      for (std::size_t k = from; k <= to; ++k) {
+        std::uint32_t& word = memory[row.Index(columns[k]) & (kLocalMemoryWords - 1)];
+        word = (word & mask) | value;
+      }
+    };
+    const std::size_t aligned = k0 + ((8 - ((x0 + static_cast<int>(k0)) & 7)) & 7);
+    if (!groups || aligned + 7 > k1) {
+      pixels(k0, k1);
+      return;
     }
+    if (aligned > k0) pixels(k0, aligned - 1);
+    // A whole run's four pairs of words are its eight pixels and nothing else: each pair is read, merged under the
+    // mask and written back whole.
+    const std::uint64_t pair = value | (std::uint64_t{value} << 32);
+    const std::uint64_t keep = mask | (std::uint64_t{mask} << 32);
+    std::size_t k = aligned;
+    for (; k + 7 <= k1; k += 8) {
+      std::uint32_t* run = memory + (row.Index(columns[k]) & (kLocalMemoryWords - 1));
+      for (int piece = 0; piece < 4; ++piece) MergePiece(run + 4 * piece, pair, keep);
+    }
+    if (k <= k1) pixels(k, k1);
   }
 }
 

@@ -85,6 +85,8 @@ const State kStates[] = {
      true, 0, false, false, true, 0xFF000000, 0, false},
     {"fill under a write mask", PSMCT32, PSMCT32, false, false, 0, false, false, kOpaque, kAlwaysNoDepthTest, true, 0,
      false, true, false, 0x00FF00F0, 0, false},
+    {"16-bit fill under a write mask", PSMCT16S, PSMCT16S, false, false, 0, false, false, kOpaque, kAlwaysNoDepthTest,
+     true, 0, false, true, false, 0x8000F800, 0, false},
     {"untextured, alpha test keeping depth only", PSMCT32, PSMCT32, false, false, 0, false, false, kOpaque,
      0x30000 | 0x1 | (2 << 12), true, 0, false, false, false, 0, 0, false},
     {"16-bit resample a fraction of a texel over", PSMCT16, PSMCT16, true, true, 0, true, false, kOpaque,
