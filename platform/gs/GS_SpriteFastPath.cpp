@@ -1232,23 +1232,42 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
       const __m128i pass = s.ate ? AlphaPasses8(s, p.a) : _mm_set1_epi32(-1);
       // The pixels of a row lie at different addresses: a masked store may read its pixel as it writes it.
       const bool keepsBits = kFrame16 ? s.fbmsk16 != 0 : s.fbmsk != 0;
+      // Blending reads the pixels there; under a write mask their kept bits are merged in here, as nothing else
+      // writes them before the group's stores.
+      [[maybe_unused]] __m128i there16;
+      [[maybe_unused]] Words8 there32;
       if constexpr (kBlend) {
         Lanes d;
         if constexpr (kFrame16) {
-          d = Destination16(GatherHalves(s.memory, index));
+          there16 = GatherHalves(s.memory, index);
+          d = Destination16(there16);
         } else {
-          d = Split32(GatherWords(s.memory, index));
+          there32 = GatherWords(s.memory, index);
+          d = Split32(there32);
           if (s.frame24) d.a = Lane16(0x80);
         }
         Blend8(s, p, d);
       }
       if (s.fba) p.a = _mm_or_si128(p.a, Lane16(0x80));
       _mm_store_si128(reinterpret_cast<__m128i*>(keep), pass);
-      // A whole group kept, written over with nothing kept and no depth: plain stores.
-      const bool whole = n == kGroup && !keepsBits && !s.depth && _mm_movemask_epi8(pass) == 0xFFFF;
+      // Pixels merged under the mask already, or written whole.
+      const bool merged = kBlend || !keepsBits;
+      // The stores stay one pixel at a time: in the 16-bit layouts a group's pixels share their words with the
+      // pixels eight columns on, and in every layout their pieces of eight bytes with pixels of other groups, which
+      // the rectangle may not cover. A store of whole words would write those back as read, and lose what another
+      // band or rectangle drawing on another thread writes there meanwhile.
+      // A whole group kept and no depth: plain stores.
+      const bool whole = n == kGroup && merged && !s.depth && _mm_movemask_epi8(pass) == 0xFFFF;
+      auto mergeMask = [](__m128i value, __m128i there, __m128i mask) {
+        return _mm_or_si128(_mm_andnot_si128(mask, value), _mm_and_si128(mask, there));
+      };
       if constexpr (kFrame16) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(result), Pack16(p));
-        const std::uint16_t mask = s.fbmsk16;
+        __m128i packed = Pack16(p);
+        if constexpr (kBlend) {
+          if (keepsBits) packed = mergeMask(packed, there16, Lane16(static_cast<std::int16_t>(s.fbmsk16)));
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(result), packed);
+        const std::uint16_t mask = merged ? 0 : s.fbmsk16;
         if (whole) {
           auto* halves = reinterpret_cast<std::uint16_t*>(s.memory);
 #pragma GCC unroll 8
@@ -1258,15 +1277,22 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         for (int j = 0; j < n; ++j) {
           if (!keep[j]) continue;
           std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(s.memory)[index[j] & (kLocalMemoryBytes / 2 - 1)];
-          pixel = keepsBits ? static_cast<std::uint16_t>((pixel & mask) | (result[j] & ~mask)) : result[j];
+          pixel = static_cast<std::uint16_t>((pixel & mask) | (result[j] & ~mask));
         }
       } else {
         __m128i lo, hi;
         Pack32(p, lo, hi);
+        if constexpr (kBlend) {
+          if (keepsBits) {
+            const __m128i mask = _mm_set1_epi32(static_cast<int>(s.fbmsk));
+            lo = mergeMask(lo, there32.lo, mask);
+            hi = mergeMask(hi, there32.hi, mask);
+          }
+        }
         _mm_store_si128(reinterpret_cast<__m128i*>(result), lo);
         _mm_store_si128(reinterpret_cast<__m128i*>(result + kGroup), hi);
         const std::uint32_t* words = reinterpret_cast<const std::uint32_t*>(result);
-        const std::uint32_t mask = s.fbmsk;
+        const std::uint32_t mask = merged ? 0 : s.fbmsk;
         if (whole) {
 #pragma GCC unroll 8
           for (int j = 0; j < kGroup; ++j) s.memory[index[j] & (kLocalMemoryWords - 1)] = words[j];
@@ -1275,7 +1301,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         for (int j = 0; j < n; ++j) {
           if (!keep[j]) continue;
           std::uint32_t& word = s.memory[index[j] & (kLocalMemoryWords - 1)];
-          word = keepsBits ? (word & mask) | (words[j] & ~mask) : words[j];
+          word = (word & mask) | (words[j] & ~mask);
         }
       }
       if (s.depth) {
