@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <typeinfo>
@@ -666,7 +667,7 @@ constexpr std::uint32_t kGroup32Offsets[8] = {0, 1, 4, 5, 8, 9, 12, 13};
 
 // True when every run of columns from a multiple of the run's width lies in memory as the offsets of the layout's
 // element size say: sixteen columns as kGroup16Offsets, or eight as kGroup32Offsets.
-bool HasRuns(const GS_PsmLayout& layout) {
+bool FindRuns(const GS_PsmLayout& layout) {
   const bool halves = layout.bits == 16;
   if ((!halves && layout.bits != 32) || layout.columnOffsets == nullptr) return false;
   const int width = halves ? 16 : 8;
@@ -678,6 +679,19 @@ bool HasRuns(const GS_PsmLayout& layout) {
     }
   }
   return true;
+}
+
+// FindRuns of a layout, found once for each format.
+bool HasRuns(const GS_PsmLayout& layout) {
+  static const std::array<bool, 64> runs = [] {
+    std::array<bool, 64> found{};
+    for (std::uint32_t psm = 0; psm < found.size(); ++psm) {
+      const GS_PsmLayout* each = gsLayout(psm);
+      found[psm] = each != nullptr && FindRuns(*each);
+    }
+    return found;
+  }();
+  return layout.psm < runs.size() && gsLayout(layout.psm) == &layout ? runs[layout.psm] : FindRuns(layout);
 }
 
 bool ReadsDestination(const RectState& s, bool blend) {
