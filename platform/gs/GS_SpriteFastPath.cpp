@@ -31,8 +31,9 @@ constexpr std::int64_t kRectPixelsPerBand = 16384;
 constexpr int kRectBandsPerThread = 4;
 constexpr int kRectMinRowsPerBand = 8;
 
-// How raw texels become colours: 32-bit colour, 24-bit colour with TEXA alpha, 16-bit colour.
-enum class Texels { k32, k24, k16 };
+// How raw texels become colours: 32-bit colour, 24-bit colour with TEXA alpha, 16-bit colour; or no texture (the
+// vertex colour alone).
+enum class Texels { k32, k24, k16, kNone };
 
 // Everything a pixel needs, read once per primitive.
 struct RectState {
@@ -1134,6 +1135,7 @@ template <Texels T, bool kLinear, bool kFrame16, bool kBlend>
 void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
   // Texel and frame elements of one size: a group's reads can be matched against its writes one by one.
   constexpr bool kSameElements = (T == Texels::k16) == kFrame16;
+  constexpr bool kTexture = T != Texels::kNone;
   constexpr std::uint32_t kElements = kFrame16 ? kLocalMemoryBytes / 2 - 1 : kLocalMemoryWords - 1;
   const VertexLanes vertex(s);
   const __m128i zero = _mm_setzero_si128(), sixteen = Lane16(16);
@@ -1142,7 +1144,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
   for (int y = area.yFirst; y <= area.yLast; ++y) {
     int first = 0, last = 0;
     if (!RowSpan(s, rect, area, y, first, last)) continue;
-    const RowParts p = Row<true, kLinear>(s, rect, y);
+    const RowParts p = Row<kTexture, kLinear>(s, rect, y);
     const RowPart& frameRow = p.frame;
     const RowPart& depthRow = p.depth;
     const RowPart& texRow0 = p.tex0;
@@ -1154,10 +1156,10 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
     // earlier pixel of the group writes (such a group goes one pixel at a time), or, with texels and pixels of
     // different sizes, goes one pixel at a time.
     const bool groupChecks =
-        s.rowChecks && !s.sameBuffer && RowReadsItsPages(s, y, first, last, p.texelRow0, p.texelRow1);
+        kTexture && s.rowChecks && !s.sameBuffer && RowReadsItsPages(s, y, first, last, p.texelRow0, p.texelRow1);
     if (groupChecks && !kSameElements) {
       for (int x = first; x <= last; ++x) {
-        DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, static_cast<std::size_t>(x - rect.x0));
+        DrawPixel<kTexture, T, kLinear, kFrame16, kBlend>(s, t, p, static_cast<std::size_t>(x - rect.x0));
       }
       continue;
     }
@@ -1172,7 +1174,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         const bool backward = (flags & (~std::uint64_t{0} >> (8 * (kGroup - n)))) != 0;
         if (backward) {
           for (int j = 0; j < n; ++j) {
-            DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, k0 + static_cast<std::size_t>(j));
+            DrawPixel<kTexture, T, kLinear, kFrame16, kBlend>(s, t, p, k0 + static_cast<std::size_t>(j));
           }
           continue;
         }
@@ -1197,11 +1199,13 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         _mm_store_si128(reinterpret_cast<__m128i*>(out), live(liveLow, _mm_loadu_si128(four)));
         _mm_store_si128(reinterpret_cast<__m128i*>(out + 4), live(liveHigh, _mm_loadu_si128(four + 1)));
       };
-      indices(t00, texRow0, t.tex0);
-      if (between) indices(t10, texRow0, t.tex1);
-      if (below) {
-        indices(t01, texRow1, t.tex0);
-        if (between) indices(t11, texRow1, t.tex1);
+      if constexpr (kTexture) {
+        indices(t00, texRow0, t.tex0);
+        if (between) indices(t10, texRow0, t.tex1);
+        if (below) {
+          indices(t01, texRow1, t.tex0);
+          if (between) indices(t11, texRow1, t.tex1);
+        }
       }
       indices(index, frameRow, t.frame);
       if (groupChecks) {
@@ -1223,26 +1227,34 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         if (below && between) clash = _mm_or_si128(clash, reads(t11));
         if (_mm_movemask_epi8(clash) != 0) {
           for (int j = 0; j < n; ++j) {
-            DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, k0 + static_cast<std::size_t>(j));
+            DrawPixel<kTexture, T, kLinear, kFrame16, kBlend>(s, t, p, k0 + static_cast<std::size_t>(j));
           }
           continue;
         }
       }
-      auto fetch = [&](const std::uint32_t* texels) { return Texels8<T>(s, texels); };
-      Lanes c = fetch(t00);
-      if constexpr (kLinear) {
-        const Lanes c10 = between ? fetch(t10) : c;
-        const Lanes c01 = below ? fetch(t01) : c;
-        const Lanes c11 = below && between ? fetch(t11) : c01;
-        const __m128i gu = _mm_sub_epi16(sixteen, fu), gv = _mm_sub_epi16(sixteen, fvLanes);
-        const __m128i w00 = _mm_mullo_epi16(gu, gv), w10 = _mm_mullo_epi16(fu, gv);
-        const __m128i w01 = _mm_mullo_epi16(gu, fvLanes), w11 = _mm_mullo_epi16(fu, fvLanes);
-        c = {Weighted(c.r, c10.r, c01.r, c11.r, w00, w10, w01, w11),
-             Weighted(c.g, c10.g, c01.g, c11.g, w00, w10, w01, w11),
-             Weighted(c.b, c10.b, c01.b, c11.b, w00, w10, w01, w11),
-             Weighted(c.a, c10.a, c01.a, c11.a, w00, w10, w01, w11)};
-      }
-      Lanes p = TextureFunction8(s, vertex, c);
+      // The filtered texels through the texture function, or the vertex colour.
+      auto colour = [&]() __attribute__((always_inline)) {
+        if constexpr (!kTexture) {
+          return Lanes{vertex.r, vertex.g, vertex.b, vertex.a};
+        } else {
+          auto fetch = [&](const std::uint32_t* texels) { return Texels8<T>(s, texels); };
+          Lanes c = fetch(t00);
+          if constexpr (kLinear) {
+            const Lanes c10 = between ? fetch(t10) : c;
+            const Lanes c01 = below ? fetch(t01) : c;
+            const Lanes c11 = below && between ? fetch(t11) : c01;
+            const __m128i gu = _mm_sub_epi16(sixteen, fu), gv = _mm_sub_epi16(sixteen, fvLanes);
+            const __m128i w00 = _mm_mullo_epi16(gu, gv), w10 = _mm_mullo_epi16(fu, gv);
+            const __m128i w01 = _mm_mullo_epi16(gu, fvLanes), w11 = _mm_mullo_epi16(fu, fvLanes);
+            c = {Weighted(c.r, c10.r, c01.r, c11.r, w00, w10, w01, w11),
+                 Weighted(c.g, c10.g, c01.g, c11.g, w00, w10, w01, w11),
+                 Weighted(c.b, c10.b, c01.b, c11.b, w00, w10, w01, w11),
+                 Weighted(c.a, c10.a, c01.a, c11.a, w00, w10, w01, w11)};
+          }
+          return TextureFunction8(s, vertex, c);
+        }
+      };
+      Lanes p = colour();
       const __m128i pass = s.ate ? AlphaPasses8(s, p.a) : _mm_set1_epi32(-1);
       // The pixels of a row lie at different addresses: a masked store may read its pixel as it writes it.
       const bool keepsBits = kFrame16 ? s.fbmsk16 != 0 : s.fbmsk != 0;
@@ -1457,17 +1469,20 @@ RowsFunction PickSimd(bool linear, bool frame16, bool blend) {
   return linear ? PickSimdTarget<T, true>(frame16, blend) : PickSimdTarget<T, false>(frame16, blend);
 }
 
-// Groups of pixels for textured rectangles whose pixels are independent, or read the frame they draw
-// through its own layout, and whose alpha test keeps or drops a pixel whole (whole runs of columns for passes on
-// their own columns); one pixel at a time for the rest.
+// Groups of pixels for rectangles whose pixels are independent, or read the frame they draw through its own layout,
+// and whose alpha test keeps or drops a pixel whole (whole runs of columns for passes on their own columns; untextured
+// ones that do not read the frame are flat fills); one pixel at a time for the rest.
 // `path` names the way chosen, for the census.
 RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool groups, bool ownColumns,
                       const char*& path) {
   const bool frame16 = s.frameLayout->bits == 16;
   const bool blend = prim.ABE;
   path = "pixels";
-  if (!prim.TME) return PickFrame<false, Texels::k32, false>(frame16, blend);
   if (groups && (!s.ate || s.afail == 0)) {
+    if (!prim.TME) {
+      path = "groups of eight";
+      return PickSimdTarget<Texels::kNone, false>(frame16, blend);
+    }
     if (texels == (frame16 ? Texels::k16 : Texels::k32) && ownColumns && !s.ate && !s.depth && !s.frame24 &&
         s.texLayout == s.frameLayout && HasRuns(*s.frameLayout)) {
       path = "runs of own columns";
@@ -1483,6 +1498,7 @@ RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bo
         return PickSimd<Texels::k32>(s.linear, frame16, blend);
     }
   }
+  if (!prim.TME) return PickFrame<false, Texels::k32, false>(frame16, blend);
   switch (texels) {
     case Texels::k16:
       return PickFilter<Texels::k16>(s.linear, frame16, blend);
