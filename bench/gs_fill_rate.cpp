@@ -1,6 +1,7 @@
 // Fill rate of the graphics synthesiser model, one way of drawing at a time: each way the sample level's frame
 // draws with (as the pixel census, gs_census, names them) covers a whole 640 × 448 frame per iteration, as two
-// triangles or a sprite, and prints Mpixels/s beside memcpy of the frame's bytes (two or four a pixel), measured
+// triangles or a sprite (or half of it, in columns of sprites as the green-into-alpha pass draws), and prints
+// Mpixels/s beside memcpy of the bytes drawn (two or four a pixel), measured
 // in the same run, as a ratio, with the pixel paths built for each instruction set the CPU runs. One thread draws, and the figures are CPU time: on a machine shared with other work
 // the wall time says more about the others than about the rasteriser.
 #include "bench/BN_MedianRecorder.h"
@@ -38,6 +39,7 @@ struct Way {
   bool gouraud;        // vertex colours differ
   int uvShift;         // texture coordinates: screen pixels × 16 >> uvShift (texture pixels as UV)
   int vOffset;         // added to V (1/16 texel), a half texel for a vertical filter
+  bool halfColumns;    // sprites 8 pixels wide every 16, each reading the 8 columns before it (u = x − 8)
 };
 
 std::uint64_t Frame(std::uint32_t psm) {
@@ -58,42 +60,42 @@ std::uint64_t Tex0(std::uint32_t tbp, std::uint64_t tbw, std::uint32_t psm, int 
 const std::vector<Way>& Ways() {
   static const std::vector<Way> ways = {
       {"sprite flat fill | CT32", PSMCT32, {{TEST_1, Test(false, 1)}, {ZBUF_1, Zbuf(PSMZ24, true)}}, kSprite, false, 0,
-       0},
+       0, false},
       {"triangles | CT32 <- CT32 nearest",
        PSMCT32,
        {{TEST_1, Test(false, 1)}, {ZBUF_1, Zbuf(PSMZ24, true)}, {TEX0_1, Tex0(kTexture, 1, PSMCT32, 6, 6)}},
        kTriangleStrip | kTsTme | kTsFst,
        false,
        3,
-       0},
+       0, false},
       {"triangles Gouraud | CT16S <- CT32 nearest | blend atest Z24 depth>= zwrite",
        PSMCT16S,
        {{TEST_1, Test(true, 2)}, {ZBUF_1, Zbuf(PSMZ24, false)}, {TEX0_1, Tex0(kTexture, 1, PSMCT32, 6, 6)}},
        kTriangleStrip | kTsIip | kTsTme | kTsAbe | kTsFst,
        true,
        3,
-       0},
+       0, false},
       {"triangles Gouraud | CT16S <- T8H (in the depth's words) nearest | blend atest Z24 depth>=",
        PSMCT16S,
        {{TEST_1, Test(true, 2)}, {ZBUF_1, Zbuf(PSMZ24, true)}, {TEX0_1, Tex0(kZbp, kFbw, PSMT8H, 10, 9)}},
        kTriangleStrip | kTsIip | kTsTme | kTsAbe | kTsFst,
        true,
        0,
-       0},
+       0, false},
       {"triangles Gouraud | CT16S | blend atest Z24 depth>=",
        PSMCT16S,
        {{TEST_1, Test(true, 2)}, {ZBUF_1, Zbuf(PSMZ24, true)}},
        kTriangleStrip | kTsIip | kTsAbe,
        true,
        0,
-       0},
+       0, false},
       {"rectangle of triangles | CT16S | blend (Cs x FIX)",
        PSMCT16S,
        {{TEST_1, Test(false, 1)}, {ZBUF_1, Zbuf(PSMZ24, true)}, {ALPHA_1, tsAlpha(0, 2, 2, 2, 0x80)}},
        kTriangleStrip | kTsAbe,
        false,
        0,
-       0},
+       0, false},
       {"rectangle of triangles | CT16S <- CT16S bilinear (a surface's vertical filter)",
        PSMCT16S,
        {{TEST_1, Test(false, 1)},
@@ -103,7 +105,19 @@ const std::vector<Way>& Ways() {
        kTriangleStrip | kTsTme | kTsFst,
        false,
        0,
-       8},
+       8, false},
+      {"sprite columns | Z16 <- CT16 (its own words) nearest | blend (Cs x FIX) under a mask (green into alpha)",
+       PSMZ16,
+       {{FRAME_1, Frame(PSMZ16) | 0x3FFFull << 32},
+        {TEST_1, Test(false, 1)},
+        {ZBUF_1, Zbuf(PSMZ24, true)},
+        {ALPHA_1, tsAlpha(0, 2, 2, 2, 0x80)},
+        {TEX0_1, Tex0(0, kFbw, PSMCT16, 10, 9)}},
+       kSprite | kTsTme | kTsAbe | kTsFst,
+       false,
+       0,
+       0,
+       true},
   };
   return ways;
 }
@@ -133,6 +147,19 @@ void Prepare(const Way& way) {
 
 // The whole frame: a sprite, or a strip of two triangles with colours and texture coordinates along it.
 std::vector<std::uint64_t> Packet(const Way& way) {
+  if (way.halfColumns) {
+    constexpr std::uint32_t kSprites = kWidth / 16;
+    std::vector<std::uint64_t> q = {tsGifTag(kSprites, true, 0, 5, true, way.prim),
+                                    RGBAQ | UV << 4 | XYZ2 << 8 | UV << 12 | XYZ2 << 16};
+    for (std::uint64_t k = 0; k < kSprites; ++k) {
+      const std::uint64_t x = 16 * k + 8;
+      const std::uint64_t bottom = static_cast<std::uint64_t>(kHeight * 16) << 32;
+      // Colour; the top corner and its texel; the bottom corner and its texel.
+      q.insert(q.end(), {0x80 | 0x80ull << 32, 0x80 | 0x80ull << 32, (x - 8) * 16, 0, x * 16, 0, x * 16 | bottom, 0,
+                         (x + 8) * 16 | bottom, 0});
+    }
+    return q;
+  }
   if ((way.prim & 7) == kSprite) {
     return {tsGifTag(1, true, 0, 3, true, way.prim),
             RGBAQ | XYZ2 << 4 | XYZ2 << 8,
@@ -153,6 +180,11 @@ std::vector<std::uint64_t> Packet(const Way& way) {
     q.insert(q.end(), {colour & 0xFFFFFFFFu, colour >> 32, u | v << 32, 0, x * 16 | y * 16 << 32, 0x100000});
   }
   return q;
+}
+
+// The pixels a way draws in an iteration.
+double PixelsOf(const Way& way) {
+  return static_cast<double>(kWidth) * kHeight / (way.halfColumns ? 2 : 1);
 }
 
 int BytesPerPixel(const Way& way) {
@@ -179,7 +211,7 @@ void BM_Way(benchmark::State& state) {
     Transfer(3, packet.data(), static_cast<std::uint32_t>(packet.size() / 2));
     gsFlushDrawing();
   }
-  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(PixelsOf(way)));
   state.SetLabel(way.name);
   GS_SimdLevel::Use(GS_SimdLevel::Widest());
 }
@@ -194,7 +226,7 @@ void BM_MemcpyReference(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
-BENCHMARK(BM_Way)->ArgsProduct({benchmark::CreateDenseRange(0, 6, 1), {static_cast<int>(GS_Simd::kBaseline), static_cast<int>(GS_Simd::kAvx2)}})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Way)->ArgsProduct({benchmark::CreateDenseRange(0, 7, 1), {static_cast<int>(GS_Simd::kBaseline), static_cast<int>(GS_Simd::kAvx2)}})->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MemcpyReference)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
@@ -205,12 +237,13 @@ int main(int argc, char** argv) {
   bnMedianRecorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
-  const double pixels = static_cast<double>(kWidth) * kHeight;
-  std::printf("\n640x448 frame per iteration on one thread (CPU time), beside memcpy of the frame's bytes in the same "
+  std::printf("\n640x448 frame per iteration on one thread (CPU time), beside memcpy of the bytes drawn in the same "
               "run:\n");
   for (std::size_t k = 0; k < Ways().size(); ++k) {
     const Way& way = Ways()[k];
-    const double referenceMs = recorder.CpuMedian("BM_MemcpyReference/" + std::to_string(BytesPerPixel(way)));
+    const double pixels = PixelsOf(way);
+    const double referenceMs = recorder.CpuMedian("BM_MemcpyReference/" + std::to_string(BytesPerPixel(way))) *
+                               pixels / (static_cast<double>(kWidth) * kHeight);
     for (GS_Simd simd : SimdSets()) {
       const double oursMs =
           recorder.CpuMedian("BM_Way/" + std::to_string(k) + "/" + std::to_string(static_cast<int>(simd)));

@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <typeinfo>
@@ -30,8 +31,9 @@ constexpr std::int64_t kRectPixelsPerBand = 16384;
 constexpr int kRectBandsPerThread = 4;
 constexpr int kRectMinRowsPerBand = 8;
 
-// How raw texels become colours: 32-bit colour, 24-bit colour with TEXA alpha, 16-bit colour.
-enum class Texels { k32, k24, k16 };
+// How raw texels become colours: 32-bit colour, 24-bit colour with TEXA alpha, 16-bit colour; or no texture (the
+// vertex colour alone).
+enum class Texels { k32, k24, k16, kNone };
 
 // Everything a pixel needs, read once per primitive.
 struct RectState {
@@ -666,7 +668,7 @@ constexpr std::uint32_t kGroup32Offsets[8] = {0, 1, 4, 5, 8, 9, 12, 13};
 
 // True when every run of columns from a multiple of the run's width lies in memory as the offsets of the layout's
 // element size say: sixteen columns as kGroup16Offsets, or eight as kGroup32Offsets.
-bool HasRuns(const GS_PsmLayout& layout) {
+bool FindRuns(const GS_PsmLayout& layout) {
   const bool halves = layout.bits == 16;
   if ((!halves && layout.bits != 32) || layout.columnOffsets == nullptr) return false;
   const int width = halves ? 16 : 8;
@@ -678,6 +680,19 @@ bool HasRuns(const GS_PsmLayout& layout) {
     }
   }
   return true;
+}
+
+// FindRuns of a layout, found once for each format.
+bool HasRuns(const GS_PsmLayout& layout) {
+  static const std::array<bool, 64> runs = [] {
+    std::array<bool, 64> found{};
+    for (std::uint32_t psm = 0; psm < found.size(); ++psm) {
+      const GS_PsmLayout* each = gsLayout(psm);
+      found[psm] = each != nullptr && FindRuns(*each);
+    }
+    return found;
+  }();
+  return layout.psm < runs.size() && gsLayout(layout.psm) == &layout ? runs[layout.psm] : FindRuns(layout);
 }
 
 bool ReadsDestination(const RectState& s, bool blend) {
@@ -714,9 +729,17 @@ FlatWrite FlatValue(const RectState& s, bool blend) {
   return w;
 }
 
+// Eight bytes of local memory at `at` set to `value` where `keep` is clear.
+[[gnu::always_inline]] inline void MergePiece(void* at, std::uint64_t value, std::uint64_t keep) {
+  std::uint64_t piece = 0;
+  std::memcpy(&piece, at, sizeof piece);
+  piece = (piece & keep) | value;
+  std::memcpy(at, &piece, sizeof piece);
+}
+
 // Pixels k0 … k1 of a row of 16-bit or 32-bit elements set to `value` where `mask` is clear. Pixel k is column
-// x0 + k; with `groups` (HasRuns) and no mask, each whole run of sixteen columns from a multiple of 16 (16-bit) or
-// eight from a multiple of 8 (32-bit) takes four stores.
+// x0 + k; with `groups` (HasRuns), each whole run of sixteen columns from a multiple of 16 (16-bit) or eight from a
+// multiple of 8 (32-bit) takes four stores of eight bytes (under a mask, four merges).
 template <bool k16>
 void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* columns, std::size_t k0, std::size_t k1,
               std::uint32_t value, std::uint32_t mask, int x0 = 0, bool groups = false) {
@@ -758,10 +781,28 @@ void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* co
       }
       if (k <= k1) pixels(k, k1);
     } else {
-      for (std::size_t k = k0; k <= k1; ++k) {
-        std::uint16_t& pixel = halves[row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1)];
-        pixel = static_cast<std::uint16_t>((pixel & m) | v);
+      auto pixels = [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k <= to; ++k) {
+          std::uint16_t& pixel = halves[row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1)];
+          pixel = static_cast<std::uint16_t>((pixel & m) | v);
+        }
+      };
+      const std::size_t aligned = k0 + ((16 - ((x0 + static_cast<int>(k0)) & 15)) & 15);
+      if (!groups || aligned + 15 > k1) {
+        pixels(k0, k1);
+        return;
       }
+      if (aligned > k0) pixels(k0, aligned - 1);
+      // A whole run's four pieces of eight bytes hold its sixteen pixels and nothing else: each is read, merged under
+      // the mask and written back whole.
+      const std::uint64_t quad = v * std::uint64_t{0x0001000100010001};
+      const std::uint64_t keep = m * std::uint64_t{0x0001000100010001};
+      std::size_t k = aligned;
+      for (; k + 15 <= k1; k += 16) {
+        std::uint16_t* run = halves + (row.Index(columns[k]) & (kLocalMemoryBytes / 2 - 1));
+        for (int piece = 0; piece < 4; ++piece) MergePiece(run + 8 * piece, quad, keep);
+      }
+      if (k <= k1) pixels(k, k1);
     }
   } else if (mask == 0) {
     // Two pixels side by side in memory (an even column and the next, in the 32-bit layouts) take one store.
@@ -795,10 +836,28 @@ void FillSpan(std::uint32_t* memory, const RowPart& row, const std::uint32_t* co
     }
     if (k <= k1) pixels(k, k1);
   } else {
-    for (std::size_t k = k0; k <= k1; ++k) {
-      std::uint32_t& word = memory[row.Index(columns[k]) & (kLocalMemoryWords - 1)];
-      word = (word & mask) | value;
+    auto pixels = [&](std::size_t from, std::size_t to) {
+      for (std::size_t k = from; k <= to; ++k) {
+        std::uint32_t& word = memory[row.Index(columns[k]) & (kLocalMemoryWords - 1)];
+        word = (word & mask) | value;
+      }
+    };
+    const std::size_t aligned = k0 + ((8 - ((x0 + static_cast<int>(k0)) & 7)) & 7);
+    if (!groups || aligned + 7 > k1) {
+      pixels(k0, k1);
+      return;
     }
+    if (aligned > k0) pixels(k0, aligned - 1);
+    // A whole run's four pairs of words are its eight pixels and nothing else: each pair is read, merged under the
+    // mask and written back whole.
+    const std::uint64_t pair = value | (std::uint64_t{value} << 32);
+    const std::uint64_t keep = mask | (std::uint64_t{mask} << 32);
+    std::size_t k = aligned;
+    for (; k + 7 <= k1; k += 8) {
+      std::uint32_t* run = memory + (row.Index(columns[k]) & (kLocalMemoryWords - 1));
+      for (int piece = 0; piece < 4; ++piece) MergePiece(run + 4 * piece, pair, keep);
+    }
+    if (k <= k1) pixels(k, k1);
   }
 }
 
@@ -1052,8 +1111,32 @@ bool RowReadsItsPages(const RectState& s, int y, int first, int last, int row0, 
   return false;
 }
 
+// Lanes j of a group whose texel element (`texels`, lanes past `live` aside) is the frame element an earlier
+// pixel i < j of the group writes (`frame`): all ones where pixel j would read what the group has just written
+// when its pixels go one at a time. Both hold element indices of one size, already wrapped to local memory.
+[[gnu::always_inline]] inline __m128i ReadsEarlierWrites(const std::uint32_t* frame, __m128i texelsLo,
+                                                         __m128i texelsHi, __m128i liveLo, __m128i liveHi, int n) {
+  // Lanes after lane i, in each half.
+  alignas(16) static constexpr std::int32_t kAfter[kGroup][kGroup] = {
+      {0, -1, -1, -1, -1, -1, -1, -1}, {0, 0, -1, -1, -1, -1, -1, -1}, {0, 0, 0, -1, -1, -1, -1, -1},
+      {0, 0, 0, 0, -1, -1, -1, -1},    {0, 0, 0, 0, 0, -1, -1, -1},    {0, 0, 0, 0, 0, 0, -1, -1},
+      {0, 0, 0, 0, 0, 0, 0, -1},       {0, 0, 0, 0, 0, 0, 0, 0}};
+  __m128i lo = _mm_setzero_si128(), hi = _mm_setzero_si128();
+  for (int i = 0; i + 1 < n; ++i) {
+    const __m128i written = _mm_set1_epi32(static_cast<int>(frame[i]));
+    const auto* after = reinterpret_cast<const __m128i*>(kAfter[i]);
+    lo = _mm_or_si128(lo, _mm_and_si128(_mm_cmpeq_epi32(written, texelsLo), _mm_load_si128(after)));
+    hi = _mm_or_si128(hi, _mm_and_si128(_mm_cmpeq_epi32(written, texelsHi), _mm_load_si128(after + 1)));
+  }
+  return _mm_or_si128(_mm_and_si128(lo, liveLo), _mm_and_si128(hi, liveHi));
+}
+
 template <Texels T, bool kLinear, bool kFrame16, bool kBlend>
 void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTables& t, const Area& area) {
+  // Texel and frame elements of one size: a group's reads can be matched against its writes one by one.
+  constexpr bool kSameElements = (T == Texels::k16) == kFrame16;
+  constexpr bool kTexture = T != Texels::kNone;
+  constexpr std::uint32_t kElements = kFrame16 ? kLocalMemoryBytes / 2 - 1 : kLocalMemoryWords - 1;
   const VertexLanes vertex(s);
   const __m128i zero = _mm_setzero_si128(), sixteen = Lane16(16);
   alignas(16) std::uint32_t t00[kGroup], t10[kGroup], t01[kGroup], t11[kGroup], index[kGroup];
@@ -1061,7 +1144,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
   for (int y = area.yFirst; y <= area.yLast; ++y) {
     int first = 0, last = 0;
     if (!RowSpan(s, rect, area, y, first, last)) continue;
-    const RowParts p = Row<true, kLinear>(s, rect, y);
+    const RowParts p = Row<kTexture, kLinear>(s, rect, y);
     const RowPart& frameRow = p.frame;
     const RowPart& depthRow = p.depth;
     const RowPart& texRow0 = p.tex0;
@@ -1069,10 +1152,14 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
     // A texture that is the frame: a pixel that reads its own row may read what an earlier pixel of its
     // group has just written, and such groups go one pixel at a time.
     const bool ownRow = s.sameBuffer && (p.texelRow0 == y || (p.fv != 0 && p.texelRow1 == y));
-    // Any other texture over the frame: a row that reads the pages it writes goes one pixel at a time.
-    if (s.rowChecks && !s.sameBuffer && RowReadsItsPages(s, y, first, last, p.texelRow0, p.texelRow1)) {
+    // Any other texture over the frame: a row that reads the pages it writes checks each group for a texel an
+    // earlier pixel of the group writes (such a group goes one pixel at a time), or, with texels and pixels of
+    // different sizes, goes one pixel at a time.
+    const bool groupChecks =
+        kTexture && s.rowChecks && !s.sameBuffer && RowReadsItsPages(s, y, first, last, p.texelRow0, p.texelRow1);
+    if (groupChecks && !kSameElements) {
       for (int x = first; x <= last; ++x) {
-        DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, static_cast<std::size_t>(x - rect.x0));
+        DrawPixel<kTexture, T, kLinear, kFrame16, kBlend>(s, t, p, static_cast<std::size_t>(x - rect.x0));
       }
       continue;
     }
@@ -1087,7 +1174,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         const bool backward = (flags & (~std::uint64_t{0} >> (8 * (kGroup - n)))) != 0;
         if (backward) {
           for (int j = 0; j < n; ++j) {
-            DrawPixel<true, T, kLinear, kFrame16, kBlend>(s, t, p, k0 + static_cast<std::size_t>(j));
+            DrawPixel<kTexture, T, kLinear, kFrame16, kBlend>(s, t, p, k0 + static_cast<std::size_t>(j));
           }
           continue;
         }
@@ -1112,48 +1199,101 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         _mm_store_si128(reinterpret_cast<__m128i*>(out), live(liveLow, _mm_loadu_si128(four)));
         _mm_store_si128(reinterpret_cast<__m128i*>(out + 4), live(liveHigh, _mm_loadu_si128(four + 1)));
       };
-      indices(t00, texRow0, t.tex0);
-      if (between) indices(t10, texRow0, t.tex1);
-      if (below) {
-        indices(t01, texRow1, t.tex0);
-        if (between) indices(t11, texRow1, t.tex1);
+      if constexpr (kTexture) {
+        indices(t00, texRow0, t.tex0);
+        if (between) indices(t10, texRow0, t.tex1);
+        if (below) {
+          indices(t01, texRow1, t.tex0);
+          if (between) indices(t11, texRow1, t.tex1);
+        }
       }
       indices(index, frameRow, t.frame);
-      auto fetch = [&](const std::uint32_t* texels) { return Texels8<T>(s, texels); };
-      Lanes c = fetch(t00);
-      if constexpr (kLinear) {
-        const Lanes c10 = between ? fetch(t10) : c;
-        const Lanes c01 = below ? fetch(t01) : c;
-        const Lanes c11 = below && between ? fetch(t11) : c01;
-        const __m128i gu = _mm_sub_epi16(sixteen, fu), gv = _mm_sub_epi16(sixteen, fvLanes);
-        const __m128i w00 = _mm_mullo_epi16(gu, gv), w10 = _mm_mullo_epi16(fu, gv);
-        const __m128i w01 = _mm_mullo_epi16(gu, fvLanes), w11 = _mm_mullo_epi16(fu, fvLanes);
-        c = {Weighted(c.r, c10.r, c01.r, c11.r, w00, w10, w01, w11),
-             Weighted(c.g, c10.g, c01.g, c11.g, w00, w10, w01, w11),
-             Weighted(c.b, c10.b, c01.b, c11.b, w00, w10, w01, w11),
-             Weighted(c.a, c10.a, c01.a, c11.a, w00, w10, w01, w11)};
+      if (groupChecks) {
+        const __m128i wrap = _mm_set1_epi32(static_cast<int>(kElements));
+        alignas(16) std::uint32_t written[kGroup];
+        _mm_store_si128(reinterpret_cast<__m128i*>(written),
+                        _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(index)), wrap));
+        _mm_store_si128(reinterpret_cast<__m128i*>(written + 4),
+                        _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(index + 4)), wrap));
+        auto reads = [&](const std::uint32_t* texels) {
+          return ReadsEarlierWrites(
+              written, _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(texels)), wrap),
+              _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(texels + 4)), wrap), liveLow, liveHigh, n);
+        };
+        // Texels of weight 0 are not read.
+        __m128i clash = reads(t00);
+        if (between) clash = _mm_or_si128(clash, reads(t10));
+        if (below) clash = _mm_or_si128(clash, reads(t01));
+        if (below && between) clash = _mm_or_si128(clash, reads(t11));
+        if (_mm_movemask_epi8(clash) != 0) {
+          for (int j = 0; j < n; ++j) {
+            DrawPixel<kTexture, T, kLinear, kFrame16, kBlend>(s, t, p, k0 + static_cast<std::size_t>(j));
+          }
+          continue;
+        }
       }
-      Lanes p = TextureFunction8(s, vertex, c);
+      // The filtered texels through the texture function, or the vertex colour.
+      auto colour = [&]() __attribute__((always_inline)) {
+        if constexpr (!kTexture) {
+          return Lanes{vertex.r, vertex.g, vertex.b, vertex.a};
+        } else {
+          auto fetch = [&](const std::uint32_t* texels) { return Texels8<T>(s, texels); };
+          Lanes c = fetch(t00);
+          if constexpr (kLinear) {
+            const Lanes c10 = between ? fetch(t10) : c;
+            const Lanes c01 = below ? fetch(t01) : c;
+            const Lanes c11 = below && between ? fetch(t11) : c01;
+            const __m128i gu = _mm_sub_epi16(sixteen, fu), gv = _mm_sub_epi16(sixteen, fvLanes);
+            const __m128i w00 = _mm_mullo_epi16(gu, gv), w10 = _mm_mullo_epi16(fu, gv);
+            const __m128i w01 = _mm_mullo_epi16(gu, fvLanes), w11 = _mm_mullo_epi16(fu, fvLanes);
+            c = {Weighted(c.r, c10.r, c01.r, c11.r, w00, w10, w01, w11),
+                 Weighted(c.g, c10.g, c01.g, c11.g, w00, w10, w01, w11),
+                 Weighted(c.b, c10.b, c01.b, c11.b, w00, w10, w01, w11),
+                 Weighted(c.a, c10.a, c01.a, c11.a, w00, w10, w01, w11)};
+          }
+          return TextureFunction8(s, vertex, c);
+        }
+      };
+      Lanes p = colour();
       const __m128i pass = s.ate ? AlphaPasses8(s, p.a) : _mm_set1_epi32(-1);
       // The pixels of a row lie at different addresses: a masked store may read its pixel as it writes it.
       const bool keepsBits = kFrame16 ? s.fbmsk16 != 0 : s.fbmsk != 0;
+      // Blending reads the pixels there; under a write mask their kept bits are merged in here, as nothing else
+      // writes them before the group's stores.
+      [[maybe_unused]] __m128i there16;
+      [[maybe_unused]] Words8 there32;
       if constexpr (kBlend) {
         Lanes d;
         if constexpr (kFrame16) {
-          d = Destination16(GatherHalves(s.memory, index));
+          there16 = GatherHalves(s.memory, index);
+          d = Destination16(there16);
         } else {
-          d = Split32(GatherWords(s.memory, index));
+          there32 = GatherWords(s.memory, index);
+          d = Split32(there32);
           if (s.frame24) d.a = Lane16(0x80);
         }
         Blend8(s, p, d);
       }
       if (s.fba) p.a = _mm_or_si128(p.a, Lane16(0x80));
       _mm_store_si128(reinterpret_cast<__m128i*>(keep), pass);
-      // A whole group kept, written over with nothing kept and no depth: plain stores.
-      const bool whole = n == kGroup && !keepsBits && !s.depth && _mm_movemask_epi8(pass) == 0xFFFF;
+      // Pixels merged under the mask already, or written whole.
+      const bool merged = kBlend || !keepsBits;
+      // The stores stay one pixel at a time: in the 16-bit layouts a group's pixels share their words with the
+      // pixels eight columns on, and in every layout their pieces of eight bytes with pixels of other groups, which
+      // the rectangle may not cover. A store of whole words would write those back as read, and lose what another
+      // band or rectangle drawing on another thread writes there meanwhile.
+      // A whole group kept and no depth: plain stores.
+      const bool whole = n == kGroup && merged && !s.depth && _mm_movemask_epi8(pass) == 0xFFFF;
+      auto mergeMask = [](__m128i value, __m128i there, __m128i mask) {
+        return _mm_or_si128(_mm_andnot_si128(mask, value), _mm_and_si128(mask, there));
+      };
       if constexpr (kFrame16) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(result), Pack16(p));
-        const std::uint16_t mask = s.fbmsk16;
+        __m128i packed = Pack16(p);
+        if constexpr (kBlend) {
+          if (keepsBits) packed = mergeMask(packed, there16, Lane16(static_cast<std::int16_t>(s.fbmsk16)));
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(result), packed);
+        const std::uint16_t mask = merged ? 0 : s.fbmsk16;
         if (whole) {
           auto* halves = reinterpret_cast<std::uint16_t*>(s.memory);
 #pragma GCC unroll 8
@@ -1163,15 +1303,22 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         for (int j = 0; j < n; ++j) {
           if (!keep[j]) continue;
           std::uint16_t& pixel = reinterpret_cast<std::uint16_t*>(s.memory)[index[j] & (kLocalMemoryBytes / 2 - 1)];
-          pixel = keepsBits ? static_cast<std::uint16_t>((pixel & mask) | (result[j] & ~mask)) : result[j];
+          pixel = static_cast<std::uint16_t>((pixel & mask) | (result[j] & ~mask));
         }
       } else {
         __m128i lo, hi;
         Pack32(p, lo, hi);
+        if constexpr (kBlend) {
+          if (keepsBits) {
+            const __m128i mask = _mm_set1_epi32(static_cast<int>(s.fbmsk));
+            lo = mergeMask(lo, there32.lo, mask);
+            hi = mergeMask(hi, there32.hi, mask);
+          }
+        }
         _mm_store_si128(reinterpret_cast<__m128i*>(result), lo);
         _mm_store_si128(reinterpret_cast<__m128i*>(result + kGroup), hi);
         const std::uint32_t* words = reinterpret_cast<const std::uint32_t*>(result);
-        const std::uint32_t mask = s.fbmsk;
+        const std::uint32_t mask = merged ? 0 : s.fbmsk;
         if (whole) {
 #pragma GCC unroll 8
           for (int j = 0; j < kGroup; ++j) s.memory[index[j] & (kLocalMemoryWords - 1)] = words[j];
@@ -1180,7 +1327,7 @@ void DrawRowsSimd(const RectState& s, const GS_FastRect& rect, const ColumnTable
         for (int j = 0; j < n; ++j) {
           if (!keep[j]) continue;
           std::uint32_t& word = s.memory[index[j] & (kLocalMemoryWords - 1)];
-          word = keepsBits ? (word & mask) | (words[j] & ~mask) : words[j];
+          word = (word & mask) | (words[j] & ~mask);
         }
       }
       if (s.depth) {
@@ -1322,17 +1469,20 @@ RowsFunction PickSimd(bool linear, bool frame16, bool blend) {
   return linear ? PickSimdTarget<T, true>(frame16, blend) : PickSimdTarget<T, false>(frame16, blend);
 }
 
-// Groups of pixels for textured rectangles whose pixels are independent, or read the frame they draw
-// through its own layout, and whose alpha test keeps or drops a pixel whole (whole runs of columns for passes on
-// their own columns); one pixel at a time for the rest.
+// Groups of pixels for rectangles whose pixels are independent, or read the frame they draw through its own layout,
+// and whose alpha test keeps or drops a pixel whole (whole runs of columns for passes on their own columns; untextured
+// ones that do not read the frame are flat fills); one pixel at a time for the rest.
 // `path` names the way chosen, for the census.
 RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bool groups, bool ownColumns,
                       const char*& path) {
   const bool frame16 = s.frameLayout->bits == 16;
   const bool blend = prim.ABE;
   path = "pixels";
-  if (!prim.TME) return PickFrame<false, Texels::k32, false>(frame16, blend);
   if (groups && (!s.ate || s.afail == 0)) {
+    if (!prim.TME) {
+      path = "groups of eight";
+      return PickSimdTarget<Texels::kNone, false>(frame16, blend);
+    }
     if (texels == (frame16 ? Texels::k16 : Texels::k32) && ownColumns && !s.ate && !s.depth && !s.frame24 &&
         s.texLayout == s.frameLayout && HasRuns(*s.frameLayout)) {
       path = "runs of own columns";
@@ -1348,6 +1498,7 @@ RowsFunction PickRows(const GS_PRIM& prim, const RectState& s, Texels texels, bo
         return PickSimd<Texels::k32>(s.linear, frame16, blend);
     }
   }
+  if (!prim.TME) return PickFrame<false, Texels::k32, false>(frame16, blend);
   switch (texels) {
     case Texels::k16:
       return PickFilter<Texels::k16>(s.linear, frame16, blend);

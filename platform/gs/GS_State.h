@@ -50,6 +50,8 @@ struct GS_State {
   int queued = 0;
   GS_Vertex current;  // attributes the next vertex kick takes
   std::uint16_t clut[512] = {};
+  // The 32-bit colours of the CLUT's 256 entries, entry e being clut[e] | clut[e + 256] << 16: kept with it.
+  std::uint32_t clutColours[256] = {};
   std::uint32_t cbp0 = 0, cbp1 = 0;
   GS_GifPath paths[3];
   GS_TransferState transfer;

@@ -71,12 +71,15 @@ void gsLoadClut(GS_State& gs, const GS_TEX0& tex0) {
     const int slot = (offset + i) & 511;
     gs.clut[slot] = static_cast<std::uint16_t>(value);
     if (clut32) gs.clut[(slot + 256) & 511] = static_cast<std::uint16_t>(value >> 16);
+    const int entry = slot & 255;
+    gs.clutColours[entry] = gs.clut[entry] | (static_cast<std::uint32_t>(gs.clut[entry + 256]) << 16);
   }
 }
 
 void GS_Sampler::Setup(const GS_State& gs, int context) {
   memory_ = gs.memory.data();
   clut_ = gs.clut;
+  clutColours_ = gs.clutColours;
   const GS_TEX0 tex0 = gsFields<GS_TEX0>(gs.regs[context ? TEX0_2 : TEX0_1]);
   tex1_ = gsFields<GS_TEX1>(gs.regs[context ? TEX1_2 : TEX1_1]);
   const GS_CLAMP clamp = gsFields<GS_CLAMP>(gs.regs[context ? CLAMP_2 : CLAMP_1]);

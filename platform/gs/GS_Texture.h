@@ -118,7 +118,7 @@ class GS_Sampler {
       for (int k = 0; k < 4; ++k) {
         const int entry = clutOffset_ + static_cast<int>(index[k] & indexMask_);
         if constexpr (K == Kind::kIndexed32) {
-          colour[k] = clut_[entry & 255] | (static_cast<std::uint32_t>(clut_[(entry & 255) + 256]) << 16);
+          colour[k] = clutColours_[entry & 255];
         } else {
           const GS_Colour c = Expand16(clut_[entry & 511]);
           colour[k] = static_cast<std::uint32_t>(c.r | (c.g << 8) | (c.b << 16) | (c.a << 24));
@@ -264,8 +264,7 @@ class GS_Sampler {
     } else if constexpr (K == Kind::k16) {
       return Expand16(raw);
     } else if constexpr (K == Kind::kIndexed32) {
-      const int index = (clutOffset_ + static_cast<int>(raw)) & 255;
-      return Expand32(clut_[index] | (static_cast<std::uint32_t>(clut_[index + 256]) << 16));
+      return Expand32(clutColours_[(clutOffset_ + static_cast<int>(raw)) & 255]);
     } else if constexpr (K == Kind::kIndexed16) {
       return Expand16(clut_[(clutOffset_ + static_cast<int>(raw)) & 511]);
     } else {
@@ -311,6 +310,7 @@ class GS_Sampler {
 
   const std::uint32_t* memory_ = nullptr;
   const std::uint16_t* clut_ = nullptr;
+  const std::uint32_t* clutColours_ = nullptr;  // the 32-bit entries (GS_State::clutColours)
   const GS_PsmLayout* layout_ = nullptr;
   Level levels_[7] = {};
   Kind kind_ = Kind::k32;

@@ -417,6 +417,64 @@ TEST_F(GSTexturing, FourBitTextureWithSixteenBitPaletteAtAnOffsetAndTexa) {
   EXPECT_EQ(FramePixel(2, 0), 0x00000000u);
 }
 
+// A 16-bit palette loaded at slots 320 … 335 is the top halves of the 32-bit palette's entries 64 … 79: textures
+// that read the 32-bit palette afterwards, without loading it, see entries of one half each.
+TEST_F(GSTexturing, ASixteenBitPaletteOverTheTopHalvesChangesThirtyTwoBitEntries) {
+  std::uint32_t palette32[256];
+  for (std::uint32_t i = 0; i < 256; ++i) palette32[i] = 0x80400000u | i << 8 | i;
+  tsGsUpload(PSMCT32, 96, 1, 0, 0, 16, 16, palette32, sizeof palette32);
+  std::uint16_t palette16[16];
+  for (std::uint16_t k = 0; k < 16; ++k) palette16[k] = static_cast<std::uint16_t>(0x1230 + k);
+  tsGsUpload(PSMCT16, 112, 1, 0, 0, 8, 2, palette16, sizeof palette16);
+  // Load the 32-bit palette (CLD 1), then the 16-bit one at CSA 20 (slot 320) through a 4-bit texture.
+  tsGsWrite({{TEX0_1, 128 | 2ull << 14 | std::uint64_t{PSMT8} << 20 | 96ull << 37 | 1ull << 61},
+             {TEX0_1, 128 | 2ull << 14 | std::uint64_t{PSMT4} << 20 | 112ull << 37 | 2ull << 51 | 20ull << 56 |
+                          1ull << 61}});
+  // Indices 64, 70, 79 and 80 (the first past the 16-bit palette's reach); palette entry n comes from pixel n of
+  // the image with bits 3 and 4 exchanged: 79 from pixel 87, 80 from pixel 72.
+  const std::uint8_t indices[4] = {64, 70, 79, 80};
+  const std::uint32_t expected[4] = {0x12304040u, 0x12364646u, 0x123F5757u, 0x80404848u};
+  // The same indices in the top bytes of 32-bit words, for the format that reads them there.
+  std::uint32_t topIndices[4];
+  for (int k = 0; k < 4; ++k) topIndices[k] = static_cast<std::uint32_t>(indices[k]) << 24 | 0x00ABCDEFu;
+  tsGsUpload(PSMT8, 128, 2, 0, 0, 4, 1, indices, sizeof indices);
+  tsGsUpload(PSMCT32, 160, 1, 0, 0, 4, 1, topIndices, sizeof topIndices);
+  struct Case {
+    const char* name;
+    std::uint64_t texture;  // TBP0, TBW, PSM
+    bool strip;             // two triangles instead of a sprite
+  };
+  const Case cases[] = {
+      {"8-bit sprite", 128 | 2ull << 14 | std::uint64_t{PSMT8} << 20, false},
+      {"8-bit in the top bytes, sprite", 160 | 1ull << 14 | std::uint64_t{PSMT8H} << 20, false},
+      {"8-bit in the top bytes, triangles", 160 | 1ull << 14 | std::uint64_t{PSMT8H} << 20, true},
+  };
+  for (const Case& c : cases) {
+    // 4 × 4 texels, TCC, decal, the 32-bit palette at CBP 96 not loaded again (CLD 0).
+    tsGsWrite({{TEX0_1, c.texture | 2ull << 26 | 2ull << 30 | 1ull << 34 | 1ull << 35 | 96ull << 37},
+               {CLAMP_1, 1 | 1 << 2},
+               {TEX1_1, 0}});
+    if (c.strip) {
+      tsGsWrite({{PRIM, tsPrim(kTriangleStrip, kTsTme | kTsFst)},
+                 {UV, tsUv(0, 0)},
+                 {XYZ2, tsXyz(0, 0, 0)},
+                 {UV, tsUv(64, 0)},
+                 {XYZ2, tsXyz(64, 0, 0)},
+                 {UV, tsUv(0, 16)},
+                 {XYZ2, tsXyz(0, 16, 0)},
+                 {UV, tsUv(64, 16)},
+                 {XYZ2, tsXyz(64, 16, 0)}});
+    } else {
+      tsGsWrite({{PRIM, tsPrim(kSprite, kTsTme | kTsFst)},
+                 {UV, tsUv(0, 0)},
+                 {XYZ2, tsXyz(0, 0, 0)},
+                 {UV, tsUv(64, 16)},
+                 {XYZ2, tsXyz(64, 16, 0)}});
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(FramePixel(k, 0), expected[k]) << c.name << ", pixel " << k;
+  }
+}
+
 TEST_F(GSTexturing, TwentyFourBitTexturesTakeAlphaFromTexa) {
   const std::uint32_t texels[2] = {0x00123456, 0x00000000};
   tsGsUpload(PSMCT32, 64, 1, 0, 0, 2, 1, texels, sizeof texels);

@@ -83,8 +83,15 @@ const State kStates[] = {
      true, true, 0, 0, false},
     {"untextured blend over the frame", PSMCT32, PSMCT32, false, false, 0, false, true, kSubtract, kAlwaysNoDepthTest,
      true, 0, false, false, true, 0xFF000000, 0, false},
+    {"untextured 16-bit blend over the frame under a mask, odd rows", PSMCT16S, PSMCT16S, false, false, 0, false, true,
+     kAlphaLerp, kAlwaysNoDepthTest, true, 2, true, true, true, 0x80F800F8, 0, false},
+    {"untextured 32-bit blend by the frame's alpha, alpha test failing to the frame only", PSMCT32, PSMCT32, false,
+     false, 0, false, true, kDestAlpha, 0x30000 | 0x1 | (6 << 1) | (0x80 << 4) | (1 << 12), false, 0, false, false,
+     false, 0, 0, false},
     {"fill under a write mask", PSMCT32, PSMCT32, false, false, 0, false, false, kOpaque, kAlwaysNoDepthTest, true, 0,
      false, true, false, 0x00FF00F0, 0, false},
+    {"16-bit fill under a write mask", PSMCT16S, PSMCT16S, false, false, 0, false, false, kOpaque, kAlwaysNoDepthTest,
+     true, 0, false, true, false, 0x8000F800, 0, false},
     {"untextured, alpha test keeping depth only", PSMCT32, PSMCT32, false, false, 0, false, false, kOpaque,
      0x30000 | 0x1 | (2 << 12), true, 0, false, false, false, 0, 0, false},
     {"16-bit resample a fraction of a texel over", PSMCT16, PSMCT16, true, true, 0, true, false, kOpaque,
@@ -110,6 +117,14 @@ const State kStates[] = {
      kAlwaysNoDepthTest, false, 3, true, false, false, 0, 0, true, 8},
     {"nearest 32-bit decal on the pixels' own columns", PSMCT32, PSMCT32, true, false, 1, false, true, kAdd,
      kAlwaysNoDepthTest, false, 0, false, false, true, 0, 2, false, 8},
+    // A frame read through another layout of its own memory, texels and pixels of one size: some pixels read what
+    // a pixel just before them wrote, others not.
+    {"green into alpha: one 16-bit view of a frame onto the other, 8 pixels back", PSMZ16, PSMCT16, true, false, 1,
+     true, true, kOpaque, kAlwaysNoDepthTest, false, 0, false, false, true, 0x3FFF, 0, true, -128},
+    {"16-bit frame over its other 16-bit layout 2.5 pixels back, bilinear", PSMCT16S, PSMCT16, true, true, 0, true,
+     true, kAlphaLerp, kAlwaysNoDepthTest, false, 0, false, false, true, 0, 0, true, -40},
+    {"32-bit frame over its depth layout 1.5 pixels on, nearest, odd rows", PSMCT32, PSMZ32, true, false, 1, true,
+     true, kAdd, kAlwaysNoDepthTest, false, 2, false, true, false, 0, 1, true, 24},
 };
 
 GS_TEX0 Texture(const State& s) {
