@@ -1,15 +1,24 @@
 #include "game/ui/GM_FmvStream.h"
 
-#include "graphics/device/GX_Texture.h"
+#include "graphics/device/GX_TexturePS2.h"
+
+#include <algorithm>
 
 namespace {
 
-// The frames' texture: its size only; the stand-in decodes no pictures.
-class fmvFrameTexture : public gxTexture {
+// The frames' texture: a device texture of the movie's size, whose every texel is opaque black until a frame is
+// decoded into it (the stand-in decodes none), so that a screen showing the movie shows black, never an empty
+// texture.
+class fmvFrameTexture : public gxTexturePS2 {
  public:
-  fmvFrameTexture() : gxTexture("FMVFrame", "") {}
-  int GetWidth() const override { return fmvStream::c_width; }
-  int GetHeight() const override { return fmvStream::c_height; }
+  static constexpr int c_depth = 4;
+  static constexpr unsigned int c_black = 0xFF000000u;
+  fmvFrameTexture() : gxTexturePS2(fmvStream::c_width, fmvStream::c_height, c_depth) {
+    SetName("FMVFrame");
+    unsigned int palette[1 << c_depth];
+    std::fill_n(palette, 1 << c_depth, c_black);
+    SetPaletteEntryArray(palette);
+  }
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // One movie being played: its frames' texture, its size, and whether it still plays.
-// Stand-in until the movie player is built: a stream plays c_frameCount frames of one generated texture of
+// Stand-in until the movie player is built: a stream plays c_frameCount frames of one black texture of
 // c_width by c_height texels, whose picture covers c_shareU by c_shareV of it, at the rate it was made with.
 #pragma once
 #include <memory>

@@ -1,6 +1,7 @@
 #include "game/ui/GM_ItemExtraInfo.h"
 
 #include "game/render/GM_TextureArchive.h"
+#include "game/ui/GM_TextLineStep.h"
 #include "game/ui/framework/FE_Screen.h"
 #include "game/ui/system/GM_StringTable.h"
 #include "graphics/device/GX_Font.h"
@@ -43,12 +44,6 @@ constexpr float kInfoBodyScale = 0.8f;
 constexpr float kInfoBodyContextWidth = 400.0f;
 constexpr int kInfoTitleBlendMode = 2;
 
-// Wrapped body lines step by the body font's tallest glyph at the body scale, never closer than the standard step.
-float InfoBodyLineHeight(const gxxFont* font) {
-  const gxTexture* texture = font != nullptr ? font->GetTexture() : nullptr;
-  if (texture == nullptr) return kInfoBodyHeight;
-  return std::max(kInfoBodyHeight, font->GetMaxHeight() * static_cast<float>(texture->GetHeight()) * kInfoBodyScale);
-}
 constexpr int kInfoPanelBlendMode = 1;
 
 // Texture coordinates of one rectangle: top-left (or first) vertex, then bottom-right (or second).
@@ -133,7 +128,7 @@ bool gmItemExtraInfo::LoadResources() {
   m_bodyText->SetFont(m_bodyFont);
   m_bodyStyle->SetType(gxxText2DStyle::TextTypeWrapped);
   m_bodyStyle->SetAlignment(kInfoBodyAlignment);
-  m_bodyStyle->SetHeight(InfoBodyLineHeight(m_bodyFont));
+  m_bodyStyle->SetHeight(gmTextLineStep(m_bodyFont, kInfoBodyScale, kInfoBodyHeight));
   m_bodyStyle->SetColor(kInfoWhiteColour);
   m_bodyStyle->SetSizeScale(kInfoBodyScale);
   m_bodyText->SetStyle(*m_bodyStyle);
@@ -416,6 +411,28 @@ void gmItemExtraInfo::DrawTitleText(const std::string& text, float x, float y) {
 
 void gmItemExtraInfo::DrawBodyText(const std::string& text, float x, float y) {
   m_bodyText->RenderImmediate(text.c_str(), mlVector2D(x, y), 0.0f);
+}
+
+namespace {
+
+void DrawLineFitted(gxxText2D& renderer, const std::string& text, float x, float y, float room) {
+  const float width = renderer.GetLength(text.c_str(), nullptr);
+  gxxText2DStyle& style = renderer.GetStyle();
+  const float scale = style.sizeScale;
+  // The widths of a line's glyphs, offsets and advances all grow with the scale.
+  if (width > room && room > 0.0f) style.SetSizeScale(scale * room / width);
+  renderer.RenderImmediate(text.c_str(), mlVector2D(x, y), 0.0f);
+  style.SetSizeScale(scale);
+}
+
+}  // namespace
+
+void gmItemExtraInfo::DrawTitleLineFitted(const std::string& text, float x, float y, float room) {
+  DrawLineFitted(*m_titleText, text, x, y, room);
+}
+
+void gmItemExtraInfo::DrawBodyLineFitted(const std::string& text, float x, float y, float room) {
+  DrawLineFitted(*m_bodyText, text, x, y, room);
 }
 
 void gmItemExtraInfo::UseBodyStyle(float x, float y, float w, float h) {

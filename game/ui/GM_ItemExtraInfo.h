@@ -127,6 +127,10 @@ class gmItemExtraInfo : public feItem {
   // Text drawn with one of the renderers at (x, y), keeping the style's scale.
   void DrawTitleText(const std::string& text, float x, float y);
   void DrawBodyText(const std::string& text, float x, float y);
+  // One line of text drawn from (x, y), no wider than `room`: a wider one is drawn smaller, to fill the room, so
+  // that it never runs out of its box in any language. The renderer's style keeps its scale.
+  void DrawTitleLineFitted(const std::string& text, float x, float y, float room);
+  void DrawBodyLineFitted(const std::string& text, float x, float y, float room);
   // The body style set again on its renderer and the body context placed at (x, y), w by h.
   void UseBodyStyle(float x, float y, float w, float h);
   // The line style on the body renderer.

@@ -120,5 +120,6 @@ void gmItemExtraInfoLevel::Render() {
   DrawBodyText(m_situationDescription, x + 20.0f, top - 90.0f);
   UseLineStyle();
   static const float kInfoLevelLineDrops[8] = {70.0f, 93.0f, 116.0f, 139.0f, 162.0f, 185.0f, 208.0f, 231.0f};
-  for (int i = 0; i < 8; ++i) DrawBodyText(m_lines[i], x + 330.0f, top - kInfoLevelLineDrops[i]);
+  // The facts stay inside their box, 10 pixels from either side.
+  for (int i = 0; i < 8; ++i) DrawBodyLineFitted(m_lines[i], x + 330.0f, top - kInfoLevelLineDrops[i], w - 340.0f);
 }

@@ -1,6 +1,7 @@
 #include "game/ui/GM_UIPopUpOverlay.h"
 
 #include "foundation/maths/ML_Vector2D.h"
+#include "game/ui/GM_TextLineStep.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
 #include "graphics/device/GX_Text2D.h"
@@ -46,6 +47,8 @@ void gmUIPopUpOverlay::RenderMessage() {
   const float width = static_cast<float>(viewport.width);
   const float height = static_cast<float>(viewport.height);
   m_text->SetFont(font);
+  // Wrapped lines of a font taller than the line height would overlap: they step by its tallest glyph.
+  m_text->GetStyle().SetHeight(gmTextLineStep(font, kPopUpSizeScale, kPopUpLineHeight));
   m_context->Init(c_textMargin, c_textMargin, width - 2.0f * c_textMargin, height - 2.0f * c_textMargin);
   m_text->SetContext(*m_context);
   mlVector2D size(0.0f, 0.0f);

@@ -113,36 +113,41 @@ int GameRoadDiffering(const tlImage& a, const tlImage& b) {
   return count + (a.height != b.height ? 1 : 0);
 }
 
-// A picture a screen: the refresh, the screen the log names then, the height of the picture, whether the
-// picture holds texts (and so differs in French).
+// What the French picture shows beside the English one: the same pixels (no texts), texts of its own, or either
+// (the gate's name strip, whose words TheGateNameReadsInEachLanguage reads once it shows).
+enum GameRoadLanguages { kAlike, kTexts, kEither };
+
+// A picture a screen: the refresh, the screen the log names then, the height of the picture, how the French one
+// compares.
 struct GameRoadShot {
   int refresh;
   const char* screen;
   int height;
-  bool texts;
+  GameRoadLanguages languages;
 };
 constexpr GameRoadShot kGameRoadShots[] = {
-    {20, "", 512, false},                        // the boot screen's ring over "LOADING"
-    {90, "", 448, false},                        // the loading bar
-    {150, "PAL_FrequencySelect", 448, true},     // 50 or 60 Hz
-    {380, "Legal", 512, true},                   // the notice
-    {500, "BrantickLogo", 512, false},           // three logos
-    {620, "PelloraLogo", 512, false},
-    {750, "DorvikSplash", 512, false},
-    {900, "TitleScreen", 512, true},             // "Press START"
-    {1030, "StartMenu", 512, true},              // Continue disabled
-    {1180, "StartOptions", 512, true},
-    {1380, "StartDifficulty", 512, true},
-    {1560, "MainMenuRing", 512, true},           // missions face
-    {1900, "CharacterSelectRing", 512, true},    // the turntable
-    {2040, "MainMenuRing", 512, true},           // back on the heroes' face
-    {2320, "LevelSelectRing", 512, true},        // the globe and the preview
-    {2400, "WarpGate", 512, false},              // the gate opening: its name strip still hidden
-    {2540, "level", 512, false},                 // the sample level
-    {2640, "PauseScreen", 512, true},
-    {2760, "ConfirmQuit", 512, true},
-    {3050, "StartMenu", 512, true},              // after "yes": Continue enabled
-    {3380, "MainMenuRing", 512, true},           // after Continue
+    {20, "", 512, kAlike},                      // the boot screen's ring over "LOADING"
+    {90, "", 448, kAlike},                      // the loading bar
+    {150, "PAL_FrequencySelect", 448, kTexts},  // 50 or 60 Hz
+    {380, "Legal", 512, kTexts},                // the notice
+    {500, "BrantickLogo", 512, kAlike},         // three logos
+    {620, "PelloraLogo", 512, kAlike},
+    {750, "DorvikSplash", 512, kAlike},
+    {900, "TitleScreen", 512, kTexts},  // "Press START"
+    {1030, "StartMenu", 512, kTexts},   // Continue disabled
+    {1180, "StartOptions", 512, kTexts},
+    {1380, "StartDifficulty", 512, kTexts},
+    {1560, "MainMenuRing", 512, kTexts},         // missions face
+    {1900, "CharacterSelectRing", 512, kTexts},  // the turntable
+    {2040, "MainMenuRing", 512, kTexts},         // back on the heroes' face
+    {2320, "LevelSelectRing", 512, kTexts},      // the globe and the preview
+    {2340, "LevelSelectRing", 512, kTexts},      // the preview screen come down
+    {2400, "WarpGate", 512, kEither},            // the gate opening
+    {2540, "level", 512, kAlike},                // the sample level
+    {2640, "PauseScreen", 512, kTexts},
+    {2760, "ConfirmQuit", 512, kTexts},
+    {3050, "StartMenu", 512, kTexts},     // after "yes": Continue enabled
+    {3380, "MainMenuRing", 512, kTexts},  // after Continue
 };
 
 class GameRoadRun : public ts::GameProgramRun {
@@ -180,15 +185,15 @@ TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAn
     const tlImage& picture = English(shot.refresh);
     ASSERT_EQ(picture.width, 640);
     ASSERT_EQ(picture.height, shot.height);
-    if (shot.texts) {
+    if (shot.languages == kTexts) {
       EXPECT_GT(GameRoadDiffering(picture, French(shot.refresh)), 200) << "the texts are French";
-    } else {
+    } else if (shot.languages == kAlike) {
       EXPECT_EQ(GameRoadDiffering(picture, French(shot.refresh)), 0);
     }
   }
   // The runs keep step: the screens change at the same refreshes, and every picture without texts (the boot,
   // the logos, the level with its creatures moving) hashes alike in both. The gate's name strip shows only once
-  // the gate stands open, after the road has gone through it: TheEpisodeAndTheGateNameReadInEachLanguage.
+  // the gate stands open, after the road has gone through it: TheGateNameReadsInEachLanguage.
   EXPECT_EQ(en.screens, fr.screens);
   EXPECT_GT(en.firstGameFrame, 2400);
   EXPECT_EQ(en.firstGameFrame, fr.firstGameFrame);
@@ -246,6 +251,9 @@ TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAn
   }
   // The globe's checker board, a dark square there at this refresh.
   EXPECT_EQ(English(2320).At(323, 55) & ts::kPictureColourBits, 0x204058u) << "the globe";
+  // The preview screen, its movie's texture on it: black while no picture is decoded, never the device's mark of a
+  // texture it cannot show.
+  EXPECT_EQ(English(2340).At(450, 60) & ts::kPictureColourBits, 0u) << "the preview screen";
   // The warp gate: the tunnel's dark grey behind the gate, no help band.
   EXPECT_GT(Count(English(2400), 0, 0, 640, 512, kGameRoadRoomGrey), 30000);
   // A band would fill its rows across the picture; the hero walking into the gate, lit by its studio light,
@@ -277,13 +285,13 @@ int GameRoadDifferingIn(const tlImage& a, const tlImage& b, int x0, int y0, int 
 // into the room's screen texture stand on the room's pieces in each language: the loadout's caption over its
 // buttons and its slot labels under them, the robot ring's words on the rings round the turntable.
 TEST_F(GameRoadRun, TheLoadoutAndTheRobotRingShowInTheRoomWithEachLanguagesWords) {
-  const std::string script = std::string(ts::kRoadToTheFrontEnd) + "700 0 Left\n702 0 -\n760 0 Cross\n762 0 -\n" +
-                             "840 0 Cross\n842 0 -\n";
+  const std::string script =
+      std::string(ts::kRoadToTheFrontEnd) + "700 0 Left\n702 0 -\n760 0 Cross\n762 0 -\n" + "840 0 Cross\n842 0 -\n";
   constexpr int kLoadoutRefresh = 1840;
   constexpr int kRobotRingRefresh = 2100;
   const std::string shots = " --frame-hash" + Shots({kLoadoutRefresh, kRobotRingRefresh});
-  const std::vector<std::string> outputs = RunTwo({script, shots, kRobotRingRefresh + 1},
-                                                  {script, shots + " --system-language 2", kRobotRingRefresh + 1});
+  const std::vector<std::string> outputs =
+      RunTwo({script, shots, kRobotRingRefresh + 1}, {script, shots + " --system-language 2", kRobotRingRefresh + 1});
   const GameRoadLog log = ReadGameRoadLog(outputs[0]);
   EXPECT_EQ(log.screens.at(kLoadoutRefresh), "GizmiteButtonSelect");
   EXPECT_EQ(log.screens.at(kRobotRingRefresh), "GizmiteSelectRing");
@@ -388,6 +396,20 @@ TEST_F(GameRoadRun, TheGateNameReadsInEachLanguage) {
   EXPECT_EQ(GameRoadDiffering(English(kGateOpening), French(kGateOpening)), 0);
   EXPECT_GT(GameRoadDifferingIn(English(kGateOpen), French(kGateOpen), 0, 373, 640, 407), 1000) << "the gate's name";
   EXPECT_EQ(GameRoadDifferingIn(English(kGateOpen), French(kGateOpen), 0, 0, 628, 371), 0);
+  // Each language's letters in the strip: white strokes of "Landing Site" and of "Point d'arrivee" in the middle of
+  // the picture, each where the other language has none.
+  EXPECT_GT(Count(English(kGateOpen), 0, 373, 640, 407, kGameRoadWhite), 300);
+  EXPECT_GT(Count(French(kGateOpen), 0, 373, 640, 407, kGameRoadWhite), 300);
+  struct Stroke {
+    int x, y;
+    bool english;
+  };
+  for (const Stroke& stroke :
+       {Stroke{298, 382, true}, Stroke{310, 383, true}, Stroke{357, 381, false}, Stroke{278, 382, false}}) {
+    SCOPED_TRACE(std::to_string(stroke.x) + ", " + std::to_string(stroke.y));
+    EXPECT_EQ((English(kGateOpen).At(stroke.x, stroke.y) & ts::kPictureColourBits) == kGameRoadWhite, stroke.english);
+    EXPECT_EQ((French(kGateOpen).At(stroke.x, stroke.y) & ts::kPictureColourBits) == kGameRoadWhite, !stroke.english);
+  }
 }
 
 // A new game from the sample disc's starting progress: the level ring offers episodes 0, 2 and 7. Right twice steps

@@ -115,8 +115,8 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   // hall's far wall dark grey against the black above it, the floor's darker grey below the horizon with white
   // rings across it, and the heroes on the turntable at its centre, Valcor to the left, Brisko (the current one, on
   // "UIIdle02") in the middle at its front, Medrix to the right, each in its dark blue and its light checks. The main
-  // ring then flies the camera to Brisko, who faces it ("UIMainMenuBK"), under the missions face's help line. Then the level's
-  // first frame. The room's first frame comes when loading ends: every other refresh round it is taken.
+  // ring then flies the camera to Brisko, who faces it ("UIMainMenuBK"), under the missions face's help line. Then the
+  // level's first frame. The room's first frame comes when loading ends: every other refresh round it is taken.
   std::string shots;
   for (int refresh = kFrontEndFirstRefreshes[0]; refresh <= kFrontEndFirstRefreshes[1]; refresh += 2) {
     shots += " --screenshot " + std::to_string(refresh);
@@ -216,12 +216,12 @@ TEST_F(IntroRun, WithoutAControllerTheCheckStaysWithItsMessageUntilOneIsPluggedI
   Run("0 0 kind none\n0 1 -\n150 0 kind dualshock2\n", Shots({250, 420}), 430);
   const tlImage waiting = Picture(250);
   const tlImage moved = Picture(420);
-  // The message box's white frame: its top edge crosses the middle column at row 184.
-  EXPECT_EQ(waiting.At(320, 184) & kColourBits, kWhite);
+  // The message box's white frame, round its three lines: its top edge crosses the middle column at row 161.
+  EXPECT_EQ(waiting.At(320, 161) & kColourBits, kWhite);
   EXPECT_GT(Count(waiting, 100, 190, 540, 270, kWhite), 300) << "the message";
   EXPECT_NE(waiting.At(320, kRuleRow) & kColourBits, kRuleGrey) << "still the controller check";
   EXPECT_EQ(moved.At(320, kRuleRow) & kColourBits, kRuleGrey) << "the frequency menu";
-  EXPECT_NE(moved.At(320, 184) & kColourBits, kWhite) << "the message is gone";
+  EXPECT_NE(moved.At(320, 161) & kColourBits, kWhite) << "the message is gone";
 }
 
 TEST_F(IntroRun, TheLegalNoticeNeverShowsTheMessage) {
@@ -241,7 +241,8 @@ TEST_F(IntroRun, TheScreenPositionStepShowsTheMirroredImageAndMovesThePicture) {
   // Past the logos and the title to the options, down to the screen position, Cross: the image fades to
   // white; then three steps right and two down.
   const std::string script =
-      "0 0 -\n60 0 Cross\n62 0 -\n110 0 Cross\n112 0 -\n400 0 Start\n402 0 -\n440 0 Down\n442 0 -\n460 0 Cross\n462 0 -\n"
+      "0 0 -\n60 0 Cross\n62 0 -\n110 0 Cross\n112 0 -\n400 0 Start\n402 0 -\n440 0 Down\n442 0 -\n460 0 Cross\n462 0 "
+      "-\n"
       "510 0 Down\n512 0 -\n520 0 Down\n522 0 -\n530 0 Cross\n532 0 -\n"
       "580 0 Right\n582 0 -\n584 0 Right\n586 0 -\n588 0 Right\n590 0 -\n592 0 Down\n594 0 -\n596 0 Down\n598 0 -\n";
   constexpr int kAdjusting = 1280;

@@ -1,10 +1,5 @@
 // The information panels and the pop-up message drawn with the disc's fonts in every language, every glyph caught
 // as it is drawn: no two lines of text overlap and no text leaves the screen or its panel's area.
-//
-// Two are switched off until their layout follows the disc's fonts (glyph cells 12 x 23 pixels at the body scale):
-// - the robot panel: a long companion robot's short description, its subtitle right-aligned in the left box, runs
-//   off the screen's left edge;
-// - the pop-up: the controller message is wider than the screen and starts left of it, its lines overlapping.
 #include "files/ST_StringTable.h"
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/GM_MetaGame.h"
@@ -44,7 +39,8 @@
 
 namespace {
 
-constexpr float kFitScreenWidth = 640.0f;
+// The game's display: 512 by 448 pixels, shown stretched to the 640 columns of the picture.
+constexpr float kFitScreenWidth = 512.0f;
 constexpr float kFitScreenHeight = 448.0f;
 
 // A rectangle in the screen's pixels, y up from the bottom edge.
@@ -104,6 +100,8 @@ class PanelTextFit : public ::testing::Test {
     }
     device.displayModeInfo.width = static_cast<int>(kFitScreenWidth);
     device.displayModeInfo.height = static_cast<int>(kFitScreenHeight);
+    device.viewportAnswer.width = static_cast<int>(kFitScreenWidth);
+    device.viewportAnswer.height = static_cast<int>(kFitScreenHeight);
     gxRenderDeviceBase::s_instance = &device;
     gxImmediate::SetDevice(&device);
     gxImmediate::SetCoordinateRange(gxImmediate::Pixels, gxImmediate::Display);
@@ -137,6 +135,7 @@ class PanelTextFit : public ::testing::Test {
   // Shows the panels fully slid in and catches the glyphs they draw.
   void Draw(const std::vector<gmItemExtraInfo*>& panels) {
     for (gmItemExtraInfo* panel : panels) {
+      panel->ExecTransition_MoveIn();  // takes the display's size
       panel->SetState(true);
       for (int i = 0; i < 30; ++i) panel->Update(0.05f);
     }
@@ -159,13 +158,13 @@ class PanelTextFit : public ::testing::Test {
     ASSERT_FALSE(device.glyphs.empty()) << what << ": nothing was written";
     int off = 0;
     for (const GlyphDevice::Glyph& g : device.glyphs) {
-      const bool onScreen = g.rect.x0 >= 0.0f && g.rect.x1 <= kFitScreenWidth && g.rect.y0 >= 0.0f &&
-                            g.rect.y1 <= kFitScreenHeight;
+      const bool onScreen =
+          g.rect.x0 >= 0.0f && g.rect.x1 <= kFitScreenWidth && g.rect.y0 >= 0.0f && g.rect.y1 <= kFitScreenHeight;
       const bool inBox = g.rect.x0 >= inside.x0 - 0.5f && g.rect.x1 <= inside.x1 + 0.5f &&
                          g.rect.y0 >= inside.y0 - 0.5f && g.rect.y1 <= inside.y1 + 0.5f;
       if ((!onScreen || !inBox) && off++ < 3) {
-        ADD_FAILURE() << what << ": a glyph of text " << g.text << " at (" << g.rect.x0 << ", " << g.rect.y0
-                      << ")-(" << g.rect.x1 << ", " << g.rect.y1 << ") lies outside its box";
+        ADD_FAILURE() << what << ": a glyph of text " << g.text << " at (" << g.rect.x0 << ", " << g.rect.y0 << ")-("
+                      << g.rect.x1 << ", " << g.rect.y1 << ") lies outside its box";
       }
     }
     int overlaps = 0;
@@ -229,7 +228,7 @@ TEST_F(PanelTextFit, TheMissionReportsTextsFitInEveryLanguage) {
   EXPECT_EQ(shown, 5 * 3 * 2);
 }
 
-TEST_F(PanelTextFit, DISABLED_TheRobotPanelsTextsFitInEveryLanguage) {
+TEST_F(PanelTextFit, TheRobotPanelsTextsFitInEveryLanguage) {
   auto* panel = Add<gmItemExtraInfoGizmite>("ExtraInfo");
   const gmMetaGameStaticData* statics = gmMetaGame::GetStaticData();
   int shown = 0;
@@ -281,7 +280,7 @@ TEST_F(PanelTextFit, TheTwoSmallRobotPanelsTextsFitInEveryLanguage) {
 }
 
 // Every message the pop-up shows, in every language: its lines stay apart and on the screen.
-TEST_F(PanelTextFit, DISABLED_ThePopUpMessagesLinesFitInEveryLanguage) {
+TEST_F(PanelTextFit, ThePopUpMessagesLinesFitInEveryLanguage) {
   gmUIPopUpOverlay popUp;
   Add<gmItemExtraInfo>("ExtraInfo");  // loads the fonts
   ForEachLanguage([&](const std::string& language) {
