@@ -3,6 +3,7 @@
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_FatalError.h"
 
+#include <cstring>
 #include <string>
 
 const char* g_currentDDEFileName = "<no file>";
@@ -16,9 +17,18 @@ qorString gmDDE_EffectBinaryPathname(const char* name) {
 }
 
 void gmDDE_FatalBadData(pkSerialiser& s, const char* check) {
-  qorString file = s.FileName();
-  if (file.empty()) file = gmDDE_EffectBinaryPathname(g_currentDDEFileName);
+  // The effect being read names its file; the stream itself is only a copy in memory.
+  const bool reading = std::strcmp(g_currentDDEFileName, "<no file>") != 0;
+  const qorString file = reading ? gmDDE_EffectBinaryPathname(g_currentDDEFileName) : s.FileName();
   qorFatalBadData(file.c_str(), s.Tell(), check);
+}
+
+void gmDDE_LeaveBlock(pkSerialiser& s) {
+  if (!s.Binary() && s.BlockEnded()) {
+    s.EndBlock(static_cast<const char*>(nullptr));
+  } else {
+    s.ExitBlock();
+  }
 }
 
 void gmSerialiseFloats(pkSerialiser& s, float* values, int count) {
@@ -90,7 +100,7 @@ void gmDDEFileFX::SerialiseFileStart(gmDDEFileFX_FileStart* start) {
           s.TextNewLine();
       }
       if (s.Input())
-        s.ExitBlock();
+        gmDDE_LeaveBlock(s);
       else
         s.EndBlock(static_cast<const char*>(nullptr));
     }

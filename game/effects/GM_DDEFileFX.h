@@ -21,6 +21,9 @@ qorString gmDDE_EffectBinaryPathname(const char* name);
 // Stops on damaged effect data, naming the effect file and the check.
 [[noreturn]] void gmDDE_FatalBadData(pkSerialiser& s, const char* check);
 
+// Closes the block being read, passing over whatever of it is left unread.
+void gmDDE_LeaveBlock(pkSerialiser& s);
+
 // Binary: the floats as raw bytes; text: "( ", the floats, ")" and a line break.
 void gmSerialiseFloats(pkSerialiser& s, float* values, int count);
 // The value of a constant of the type (nothing for texture, model, mesh and unknown types).

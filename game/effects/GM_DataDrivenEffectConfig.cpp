@@ -95,7 +95,7 @@ void gmDataDrivenEffectConfig::Serialise(gmDDEFileFX* file, pkSerialiser& s, con
     } else if (system != nullptr) {
       system->GetNullComponent()->SerialiseVersion(s, file->GetVersion(), actual, meshes);
     }
-    s.ExitBlock();
+    gmDDE_LeaveBlock(s);
     if (component == nullptr) continue;
     if (!keepAll && !component->m_enabled) {
       delete component;
@@ -103,5 +103,5 @@ void gmDataDrivenEffectConfig::Serialise(gmDDEFileFX* file, pkSerialiser& s, con
     }
     m_components.push_back(component);
   }
-  s.ExitBlock();
+  gmDDE_LeaveBlock(s);
 }

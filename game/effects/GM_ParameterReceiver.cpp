@@ -442,14 +442,14 @@ bool gmParameterReceiver::SerialiseRecordValue(pkSerialiser& s, int version, int
             gmParameterBehaviorSystem* system = gmParameterBehaviorSystem::GetInstance();
             if (system != nullptr) system->GetNullBehavior()->Serialise(s, actual, nullptr);
           }
-          s.ExitBlock();
+          gmDDE_LeaveBlock(s);
         } else {
           if (record.behaviors[b] != nullptr) record.behaviors[b]->Serialise(s, actual, nullptr);
           s.EndBlock(static_cast<const char*>(nullptr));
         }
       }
       if (reading)
-        s.ExitBlock();
+        gmDDE_LeaveBlock(s);
       else
         s.EndBlock(static_cast<const char*>(nullptr));
       break;
@@ -535,7 +535,7 @@ void gmParameterReceiver::Serialise(pkSerialiser& s, const gmParameterDescriptio
       } else {
         s.TextLabel("IntConstant").Serialise(s_infiniteLoop).TextNewLine();
       }
-      s.ExitBlock();
+      gmDDE_LeaveBlock(s);
       continue;
     }
 
@@ -564,7 +564,7 @@ void gmParameterReceiver::Serialise(pkSerialiser& s, const gmParameterDescriptio
     record.mapping = 0;
     bool accepted = SerialiseRecordValue(s, version, kind, type, name.c_str(), actual, meshes, record, slot) &&
                     matches && kind >= MetaType_None && kind <= MetaType_GraphConstant;
-    s.ExitBlock();
+    gmDDE_LeaveBlock(s);
     if (!matches) {
       DeleteBehaviors(scratch);
       continue;
