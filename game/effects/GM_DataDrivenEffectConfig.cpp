@@ -2,6 +2,7 @@
 
 #include "files/PK_Serialiser.h"
 #include "foundation/support/QOR_CurrentDateAndTime.h"
+#include "game/effects/GM_Component_Null.h"
 #include "game/effects/GM_DDEFileFX.h"
 #include "game/effects/GM_DataDrivenEffectComponent.h"
 #include "game/effects/GM_DataDrivenEffectComponentContext.h"

@@ -212,6 +212,8 @@ void gmEffectSceneNode::UpdateEffectComponents(EI* instance, float frameTime, bo
 }
 
 void gmEffectSceneNode::Render() {
+  // With nothing running the device is left as it is.
+  if (m_head == nullptr) return;
   gmRenderingInfo* info = gmRenderingInfo::GetInstance();
   if (info == nullptr) {
     RenderWith(nullptr, nullptr, mlVector3D(0.0f, 0.0f, 0.0f));

@@ -1,5 +1,7 @@
 #include "game/effects/GM_EffectSystem.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_TextureArchive.h"
@@ -22,13 +24,25 @@ void gmEffectSystem::StartupForLevel() {
   for (int type = 0; type < c_particleBufferTypeCount; ++type)
     system->InitialiseDynamicParticleBuffers(counts[type], type);
   system->EndStartupPhaseOne();
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "Effect system: phase one, wheel snow (256, 2.0), particle buffers %d/%d/%d/%d/%d\n", system->GetPoolCount(0),
+      system->GetPoolCount(1), system->GetPoolCount(2), system->GetPoolCount(3), system->GetPoolCount(4)));
 }
 
 void gmEffectSystem::ShutdownForLevel() {
   if (s_instance == nullptr) return;
+  gmDataDrivenEffectSystem* system = s_instance->m_system;
+  gmDataDrivenEffectArchive* archive = system != nullptr ? system->GetArchive() : nullptr;
+  const int asked = archive != nullptr ? archive->GetEntryCount() : 0;
+  const int loaded = system != nullptr ? static_cast<int>(system->GetEffectsList().size()) : 0;
   s_instance->ShutdownPhaseTwo();
+  // The data-driven system's shut-down deletes the archive and with it every effect.
+  if (system != nullptr) system->Shutdown();
+  const int left = system != nullptr ? static_cast<int>(system->GetEffectsList().size()) : 0;
   s_instance->Shutdown();
   delete s_instance;
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "Effect system: shut down; %d effect names asked for, %d loaded, %d left\n", asked, loaded, left));
 }
 
 gmEffectSystem::~gmEffectSystem() {
@@ -56,6 +70,7 @@ void gmEffectSystem::InitialiseDynamicParticleBuffers(int count, gmParticleManag
 
 void gmEffectSystem::StartupPhaseTwo() {
   if (m_system != nullptr) m_system->StartupPhase2();
+  qorPlatformOutputDebugString("Effect system: phase two\n");
   gmSceneTreeManager* trees = gmSceneTreeManager::GetInstance();
   gmTextureArchive* textures = gmTextureArchive::GetInstance();
   if (trees == nullptr) return;

@@ -1,5 +1,6 @@
 #include "game/effects/GM_EffectsManager.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/render/GM_RenderStateBlockArchive.h"
 
@@ -25,9 +26,13 @@ void gmEffectsManager::ShutdownForLevel() {
 
 void gmEffectsManager::StartupPhaseOne() {
   if (m_renderStateBlocks == nullptr) m_renderStateBlocks = new gmRenderStateBlockArchive;
+  qorPlatformOutputDebugString("Effects manager: phase one\n");
 }
 
-void gmEffectsManager::StartupPhaseTwo() { m_scheduledObjects = gmScheduledObjectArchive::GetInstance(); }
+void gmEffectsManager::StartupPhaseTwo() {
+  m_scheduledObjects = gmScheduledObjectArchive::GetInstance();
+  qorPlatformOutputDebugString("Effects manager: phase two\n");
+}
 
 void gmEffectsManager::Update() { ++m_updates; }
 
