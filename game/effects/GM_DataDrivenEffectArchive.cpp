@@ -4,6 +4,7 @@
 #include "game/effects/GM_DataDrivenEffect.h"
 #include "game/effects/GM_DataDrivenEffectInstance.h"
 
+#include <memory>
 #include <strings.h>
 
 gmDataDrivenEffectArchive* gmDataDrivenEffectArchive::s_instance = nullptr;
@@ -103,14 +104,11 @@ const gmDataDrivenEffectHandle* gmDataDrivenEffectArchive::GetEffect(const std::
   gmDataDrivenEffectHandle& handle = it->second;
   if (handle.GetEffect() == nullptr) {
     s_loading = it->first.c_str();
-    auto* effect = new gmDataDrivenEffect(it->first.c_str(), actual, flag);
+    // Held here until it has loaded, so that nothing is left behind when a fatal error ends the load.
+    auto effect = std::make_unique<gmDataDrivenEffect>(it->first.c_str(), actual, flag);
     if (meshes != nullptr) effect->SetSubSurfacesList(meshes);
     effect->LoadCurrentConfig();
-    if (effect->GetCurrentConfig() == nullptr) {
-      delete effect;
-    } else {
-      handle.SetEffect(effect);
-    }
+    if (effect->GetCurrentConfig() != nullptr) handle.SetEffect(effect.release());
     s_loading = nullptr;
   }
   ReleaseGuard();

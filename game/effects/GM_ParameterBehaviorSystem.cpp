@@ -1,6 +1,5 @@
 #include "game/effects/GM_ParameterBehaviorSystem.h"
 
-#include <cstring>
 
 gmParameterBehaviorSystem* gmParameterBehaviorSystem::m_instance = nullptr;
 
@@ -28,11 +27,4 @@ gmParameterBehaviorSystem::~gmParameterBehaviorSystem() {
   for (auto* type : m_vector3D) delete type;
   for (auto* type : m_vector4D) delete type;
   if (m_instance == this) m_instance = nullptr;
-}
-
-template <typename T>
-gmParameterBehaviorType* gmParameterBehaviorSystem::Find(const std::vector<T*>& list, const char* name) {
-  for (T* type : list)
-    if (std::strcmp(type->GetName(), name) == 0) return type;
-  return nullptr;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include "game/effects/GM_ParameterBehaviorKinds.h"
 
+#include <cstring>
 #include <vector>
 
 // Reads and discards; gives 0.
@@ -41,7 +42,11 @@ class gmParameterBehaviorSystem {
 
  private:
   template <typename T>
-  static gmParameterBehaviorType* Find(const std::vector<T*>& list, const char* name);
+  static gmParameterBehaviorType* Find(const std::vector<T*>& list, const char* name) {
+    for (T* type : list)
+      if (std::strcmp(type->GetName(), name) == 0) return type;
+    return nullptr;
+  }
 
   std::vector<gmIntBehaviorType*> m_int;
   std::vector<gmFloatBehaviorType*> m_float;
