@@ -76,7 +76,8 @@ void gmEffectSystem::StartupPhaseTwo() {
   if (trees == nullptr) return;
   if (textures != nullptr) textures->AddTexturesToGroupByClass(trees->GetTextureGroup(14), 1);
   trees->ResolveTextureGroup(14);
-  trees->OptimisePartition(14, 0x20200u);
+  // The partition is not optimised again here: its nodes keep the optimisation they were attached with (a
+  // second pass with state-block compilation changes how the lens flare below it draws).
 }
 
 gmEffectSystemParticleBuffer* gmEffectSystem::AllocateDynamicParticleBuffer(gmParticleManagerBufferType type) {
