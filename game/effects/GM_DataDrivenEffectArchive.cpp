@@ -38,26 +38,6 @@ void ReleaseGuard() {
 }
 }  // namespace
 
-// Position first, then the values the callers' blocks carry.
-const gmParameterDescription s_MotionTrailParametersDescription[] = {
-    {ParameterType_Vector3D, "Position", nullptr},
-    {ParameterType_Vector3D, "CenterPosition", nullptr},
-    {ParameterType_Float, "AlphaMultiplier", nullptr},
-    {ParameterType_None, nullptr, nullptr},
-};
-const gmParameterDescription s_KickupChunkParametersDescription[] = {
-    {ParameterType_Vector3D, "Position", nullptr},
-    {ParameterType_Vector3D, "Velocity", nullptr},
-    {ParameterType_Float, "Power", nullptr},
-    {ParameterType_Int, "Surface Type", nullptr},
-    {ParameterType_None, nullptr, nullptr},
-};
-const gmParameterDescription s_PositionPowerParametersDescription[] = {
-    {ParameterType_Vector3D, "Position", nullptr},
-    {ParameterType_Float, "Power", nullptr},
-    {ParameterType_None, nullptr, nullptr},
-};
-
 gmDataDrivenEffectHandle::gmDataDrivenEffectHandle() { RequireGuard("make"); }
 
 gmDataDrivenEffectHandle::gmDataDrivenEffectHandle(const gmDataDrivenEffectHandle& other) : m_effect(other.m_effect) {

@@ -77,6 +77,13 @@ struct gmParameterDescription {
   const char* const* labels;
 };
 
+// The entries of a list before its end entry, for static checks of the structures laid out as its slots.
+constexpr int gmParameterCount(const gmParameterDescription* list) {
+  int count = 0;
+  while (list[count].type != ParameterType_None) ++count;
+  return count;
+}
+
 // Counts the entries of a list before its end entry.
 int gmCountParameters(const gmParameterDescription* list);
 int gmCountParameters(const gmParameterDescriptionFormal* list);
