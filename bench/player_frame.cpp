@@ -9,7 +9,6 @@
 #include "collision/PL_CollisionScene.h"
 #include "collision/PL_HeightMapResult.h"
 #include "files/PK_Directory.h"
-#include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonInput.h"
 #include "game/player/GM_MorphonSceneGroundTest.h"
@@ -133,7 +132,6 @@ int main() {
 
   manager.Shutdown();
   gmEngineSoundDatabase::Shutdown();
-  gmDataDrivenEffectArchive::Shutdown();
   plCollisionManager::Shutdown();
   plCollisionScene::Shutdown();
   reSetGameServices(nullptr);

@@ -2,7 +2,7 @@
 // running (a node whose effect has ended is started again at once), the 32 scorch marks fading (relit when
 // out), and the three impact-mark sets full with 32 marks each, aged and drawn on a device that draws nothing.
 // Prints the median and worst time per frame beside the console's frame of 33.4 ms.
-#include "game/effects/GM_DataDrivenEffectArchive.h"
+#include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_ProjectedSprite.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/weapons/GM_SurfaceImpact.h"
@@ -27,6 +27,9 @@ constexpr double kConsoleFrameMs = 33.4;
 int main() {
   gxRenderDeviceBase device;
   gmScheduledObjectArchive::StartupForLevel(0);
+  // The level's effect services hand the reactions their effects.
+  gmDataDrivenEffectSystem effects;
+  effects.StartupPhase1();
   auto* manager = new gmSurfaceImpactManager;
   using M = gmSurfaceImpactManager;
   // The slots this episode leaves empty get their nodes too, so that every named slot runs its full pool.
@@ -87,6 +90,6 @@ int main() {
               times[times.size() / 2], times.back(), kConsoleFrameMs, 100.0 * times[times.size() / 2] / kConsoleFrameMs);
   delete manager;
   gmScheduledObjectArchive::Shutdown();
-  gmDataDrivenEffectArchive::Shutdown();
+  effects.Shutdown();
   return 0;
 }

@@ -50,6 +50,8 @@
 #include "tests/support/TS_SplineWriter.h"
 #include "tests/support/TS_TextScene.h"
 #include "tests/support/TS_WritingSerialiser.h"
+
+#include <functional>
 #include "tests/support/TS_ZipWriter.h"
 #include "tools/TL_SceneDescription.h"
 #include "tools/TL_SceneStreamBinary.h"
@@ -669,6 +671,129 @@ void fzMakeSeeds_VU1Module(const std::filesystem::path& root) {
 
 // The effect group and the spline node of the sample disc's effects scene (data/Scenes/Effects.gtxt), each
 // as a block of its own in both forms (first byte: 1 binary), written again by the engine's node classes.
+// Effect files of versions 1 to 5 in binary and one in text, as the effect writer lays them out: one
+// configuration of fuzz components whose records hold constants of every kind, a mapped position and
+// behaviours, and a component of an unknown type.
+std::string fzMakeSeeds_EffectFile(int version, bool binary) {
+  tsWritingSerialiser s(binary);
+  s.SetLabelWidth(18);
+  auto block = [&s] { s.BeginBlock(static_cast<const char*>(nullptr), nullptr); };
+  auto end = [&s] { s.EndBlock(static_cast<const char*>(nullptr)); };
+  auto text = [&s](const char* label, const char* value) {
+    qorString v = value;
+    s.TextLabel(label).StringData(v).TextNewLine();
+  };
+  auto integer = [&s](const char* label, int value) { s.TextLabel(label).Serialise(value).TextNewLine(); };
+  auto real = [&s](const char* label, float value) { s.TextLabel(label).Serialise(value).TextNewLine(); };
+  auto floats = [&s, binary](const char* label, std::vector<float> values) {
+    s.TextLabel(label);
+    if (binary) {
+      s.BinaryData(values.data(), static_cast<int>(values.size() * sizeof(float)));
+      return;
+    }
+    s.TextFormatting("( ");
+    for (float& v : values) s.Serialise(v);
+    s.TextFormatting(")");
+    s.TextNewLine();
+  };
+  // Records: (name, kind, type, writer of the value).
+  struct Record {
+    const char* name;
+    int kind;
+    int type;
+    std::function<void()> value;
+  };
+  std::function<void(int, const std::vector<Record>&)> records = [&](int recordVersion,
+                                                                      const std::vector<Record>& list) {
+    integer("Version", recordVersion);
+    if (!binary || recordVersion >= 4) integer("ParameterCount", static_cast<int>(list.size()));
+    if (binary && recordVersion >= 4)
+      for (const Record& r : list) {
+        qorString name = r.name;
+        s.StringData(name);
+      }
+    if (binary) {
+      s.TextLabel("ResolveEnd");
+      for (int e : {2, 9, 9, 7}) s.Serialise(e);
+      s.TextNewLine();
+    }
+    for (const Record& r : list) {
+      block();
+      if (!binary) text("ParameterName", r.name);
+      integer("MetaType", r.kind);
+      if (!binary || recordVersion >= 4) integer("Type", r.type);
+      if (r.value) r.value();
+      end();
+    }
+  };
+  auto offset = [&](float start, float value) {
+    block();
+    text("TypeName", "Offset");
+    real("StartTime", start);
+    real("LengthTime", 1.0f);
+    records(5, {{"Offset", 2, 2, [&] { real("FloatConstant", value); }}});
+    end();
+  };
+  const int recordVersion = binary && version < 4 ? 4 : 5;
+  const std::vector<Record> fuzzRecords = {
+      {"Size", 3, 2, [&] { block(); integer("BehaviorCount", 2); offset(0.0f, 0.25f); offset(0.5f, 1.0f); end(); }},
+      {"Position", 1, 5, [&] { text("ActualParameterName", "Position"); }},
+      {"Color", 2, 1, [&] { integer("IntConstant", -1); }},
+      {"Scale", 2, 4, [&] { floats("Vector2DConstant", {1.0f, 2.0f}); }},
+      {"Graph", 4, 9, [&] { floats("PPPSimpleGraphConstant", {0.0f, 0.5f, 1.0f, 0.25f}); }},
+      {"Turn", 2, 6, [&] { floats("QuaternionConstant", {1.0f, 0.0f, 0.0f, 0.0f}); }},
+      {"Count", 3, 1, [&] { block(); integer("BehaviorCount", 1); offset(0.0f, 3.0f); end(); }},
+      {"Life", 1, 3, [&] { text("ActualParameterName", "Power"); }},
+      {"Mesh", 2, 10, [&] { text("MeshConstant", "Hull"); }},
+  };
+  integer("Version", version);
+  if (version >= 5) {
+    integer("ParameterCount", 1);
+    block();
+    text("Name", "Tint");
+    integer("Type", 5);
+    floats("Default", {1.0f, 2.0f, 3.0f});
+    end();
+  }
+  integer("ConfigCount", 1);
+  block();
+  if (version >= 5) real("DefaultBoundingRadius", 40.0f);
+  text("Name", "Default");
+  for (const char* label : {"CreatedDateTime", "ModifiedDateTime"}) {
+    s.TextLabel(label);
+    for (unsigned char b : {26, 12, 18, 1, 2, 3}) s.Serialise(b);
+    s.TextNewLine();
+  }
+  real("LifeTime", 2.0f);
+  integer("ComponentCount", 3);
+  for (const char* type : {"Fuzz", "Unknown Type", "Fuzz"}) {
+    block();
+    text("TypeName", type);
+    text("Name", type);
+    real("StartTime", 0.0f);
+    real("EndTime", 1.5f);
+    bool yes = true, looping = type[0] == 'F' && version >= 3;
+    if (version >= 2) s.TextLabel("Enabled").Serialise(yes).TextNewLine();
+    if (version >= 3) s.TextLabel("Looping").Serialise(looping).TextNewLine();
+    if (version >= 4) {
+      real("LODNearClip", 0.0f);
+      real("LODFarClip", 500.0f);
+    }
+    records(recordVersion, fuzzRecords);
+    end();
+  }
+  end();
+  return s.Bytes();
+}
+
+void fzMakeSeeds_EffectFiles(const std::filesystem::path& root) {
+  for (int version = 1; version <= 5; ++version)
+    fzMakeSeeds_Write(root / "FZ_EffectFile", "version" + std::to_string(version) + ".fxb",
+                      fzMakeSeeds_EffectFile(version, true));
+  fzMakeSeeds_Write(root / "FZ_EffectFile", "version5.txt", fzMakeSeeds_EffectFile(5, false));
+  fzMakeSeeds_Write(root / "FZ_EffectFile", "version3.txt", fzMakeSeeds_EffectFile(3, false));
+}
+
 void fzMakeSeeds_EffectNodes(const std::filesystem::path& root) {
   const std::filesystem::path data = std::filesystem::path(ROBOTS_SAMPLE_SCENE).parent_path().parent_path();
   std::ifstream in(data / "Scenes/Effects.gtxt", std::ios::binary);
@@ -1218,6 +1343,7 @@ int main(int argc, char** argv) {
   }
   fzMakeSeeds_MeshScenes(root);
   fzMakeSeeds_EffectNodes(root);
+  fzMakeSeeds_EffectFiles(root);
 
   // The sample level's collision world in both forms; scene files whose root is a collision node holding a
   // sphere at its origin or a box.

@@ -185,8 +185,9 @@ void gmActorPoolManager::ResolveDependencies() {
   };
   for (const Dependency& d : c_dependencies) {
     if (s_data->poolsByType[d.bit] == nullptr) continue;
+    gmDataDrivenEffectArchive* archive = gmDataDrivenEffectArchive::GetInstance();
     const gmDataDrivenEffectArchive::Effect* effect =
-        gmDataDrivenEffectArchive::GetInstance()->GetEffect(d.effect, s_MotionTrailParametersDescription);
+        archive != nullptr ? archive->GetEffect(d.effect, s_MotionTrailParametersDescription) : nullptr;
     gmEffectInstancePoolManager::SetPool(d.slot, new gmEffectInstancePool<gmMotionTrailParameters>(d.instances, effect));
   }
 }

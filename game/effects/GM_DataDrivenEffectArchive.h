@@ -1,34 +1,94 @@
-// The archive of data-driven effects by name. Least form: an effect is a named record made on first request
-// under a parameter description; the archive keeps them until shutdown.
+// The level's effects by name: each effect file is loaded on the first request and kept, under a handle
+// that stays where it is, until the archive goes at level end. Names match without regard to case.
 #pragma once
-#include <memory>
+#include "foundation/support/QOR_MemoryManager.h"
+#include "game/effects/GM_ParameterTypes.h"
+
+#include <map>
 #include <string>
-#include <vector>
+
+class gmDataDrivenEffect;
+class gmDataDrivenEffectInstance;
+class gmDDE_MeshList;
+class gmEffectSceneNode;
+
+// True while the archive makes, copies or destroys handles; anything else doing so is fatal.
+extern bool g_onlyTheArchiveCan;
+
+class gmDataDrivenEffectHandle {
+ public:
+  gmDataDrivenEffectHandle();
+  gmDataDrivenEffectHandle(const gmDataDrivenEffectHandle& other);
+  gmDataDrivenEffectHandle& operator=(const gmDataDrivenEffectHandle&) = delete;
+  // Deletes the effect.
+  ~gmDataDrivenEffectHandle();
+
+  gmDataDrivenEffect* GetEffect() const { return m_effect; }
+  void SetEffect(gmDataDrivenEffect* effect) { m_effect = effect; }
+
+  // Null for an empty handle; `host` null is the default effect scene node. The caller owns the instance.
+  gmDataDrivenEffectInstance* CreateInstance_Internal(void* parameters, gmEffectSceneNode* host) const;
+  // `parameters` is laid out as the slots of the actual list the effect was asked for, position first.
+  template <typename T>
+  gmDataDrivenEffectInstance* CreateInstance(T& parameters, gmEffectSceneNode* host = nullptr) const {
+    return CreateInstance_Internal(&parameters, host);
+  }
+
+ private:
+  gmDataDrivenEffect* m_effect = nullptr;
+};
 
 class gmDataDrivenEffectArchive {
  public:
-  struct Effect {
-    std::string name;
-    const char* description;
-  };
+  // Older name of the handle.
+  using Effect = gmDataDrivenEffectHandle;
 
-  // Made on first use; Shutdown frees it with its effects.
-  static gmDataDrivenEffectArchive* GetInstance();
-  static void Shutdown();
+  gmDataDrivenEffectArchive();
+  ~gmDataDrivenEffectArchive();
+  gmDataDrivenEffectArchive(const gmDataDrivenEffectArchive&) = delete;
+  gmDataDrivenEffectArchive& operator=(const gmDataDrivenEffectArchive&) = delete;
 
-  // The effect of that name under the parameter description; the same record on every request.
-  const Effect* GetEffect(const std::string& name, const char* description);
+  // Null before the effect system has made it and after it has gone.
+  static gmDataDrivenEffectArchive* GetInstance() { return s_instance; }
+
+  // The handle of the name, loading the effect the first time (and again after a failed load). A loaded
+  // effect keeps the actual list, flag and meshes it was first asked with; the effect takes the mesh list.
+  const gmDataDrivenEffectHandle* GetEffect(const std::string& name, const gmParameterDescription* actual,
+                                            bool flag = false, gmDDE_MeshList* meshes = nullptr);
+  // For callers whose blocks are not laid out as slots yet: the effect has no actual list, so its
+  // instances fill nothing in the block and are never drawn.
+  const gmDataDrivenEffectHandle* GetEffect(const std::string& name, const char* legacyDescription);
+  // Without loading; null when never asked for.
+  const gmDataDrivenEffectHandle* FindEffect(const std::string& name) const;
+  int GetEntryCount() const { return static_cast<int>(m_effects.size()); }
 
  private:
-  std::vector<std::unique_ptr<Effect>> m_effects;
+  struct CaseInsensitiveLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  std::map<std::string, gmDataDrivenEffectHandle, CaseInsensitiveLess> m_effects;
+  qorAllocateCallback m_allocate;
+  qorDeallocateCallback m_deallocate;
   static gmDataDrivenEffectArchive* s_instance;
 };
 
-// The parameter description of the motion-trail effects.
-extern const char* const s_MotionTrailParametersDescription;
-// The layouts of the car's wheel kick-up chunks (position, velocity, power, surface type) and of the
-// effects that take a position and a power (kick-up clouds, exhaust flames).
-extern const char* const s_KickupChunkParametersDescription;
-extern const char* const s_PositionPowerParametersDescription;
-// Set while permanent effects are made, so that their buffers are taken for good.
-extern bool g_DDE_allocPermanentBuffers;
+// The actual lists of the motion trails, the car's kick-up chunks and the effects that take a position
+// and a power.
+inline constexpr gmParameterDescription s_MotionTrailParametersDescription[] = {
+    {ParameterType_Vector3D, "Position", nullptr},
+    {ParameterType_Vector3D, "CenterPosition", nullptr},
+    {ParameterType_Float, "AlphaMultiplier", nullptr},
+    {ParameterType_None, nullptr, nullptr},
+};
+inline constexpr gmParameterDescription s_KickupChunkParametersDescription[] = {
+    {ParameterType_Vector3D, "Position", nullptr},
+    {ParameterType_Vector3D, "Velocity", nullptr},
+    {ParameterType_Float, "Power", nullptr},
+    {ParameterType_Int, "Surface Type", nullptr},
+    {ParameterType_None, nullptr, nullptr},
+};
+inline constexpr gmParameterDescription s_PositionPowerParametersDescription[] = {
+    {ParameterType_Vector3D, "Position", nullptr},
+    {ParameterType_Float, "Power", nullptr},
+    {ParameterType_None, nullptr, nullptr},
+};

@@ -2,24 +2,35 @@
 
 #include "game/effects/GM_EffectInstancePoolBase.h"
 
-gmEffectInstancePoolBase* gmEffectInstancePoolManager::s_pools[c_slotCount] = {};
+gmEffectInstancePoolManager* gmEffectInstancePoolManager::s_instance = nullptr;
+
+gmEffectInstancePoolManager::gmEffectInstancePoolManager() : m_pools(new gmEffectInstancePoolBase*[c_slotCount]()) {
+  s_instance = this;
+}
+
+gmEffectInstancePoolManager::~gmEffectInstancePoolManager() {
+  if (s_instance == this) s_instance = nullptr;
+  for (int i = 0; i < c_slotCount; ++i) delete m_pools[i];
+  delete[] m_pools;
+}
 
 void gmEffectInstancePoolManager::SetPool(int slot, gmEffectInstancePoolBase* pool) {
-  if (slot < 0 || slot >= c_slotCount) {
+  if (s_instance == nullptr || slot < 0 || slot >= c_slotCount) {
     delete pool;
     return;
   }
-  delete s_pools[slot];
-  s_pools[slot] = pool;
+  delete s_instance->m_pools[slot];
+  s_instance->m_pools[slot] = pool;
 }
 
 gmEffectInstancePoolBase* gmEffectInstancePoolManager::GetPool(int slot) {
-  return slot >= 0 && slot < c_slotCount ? s_pools[slot] : nullptr;
+  return s_instance != nullptr && slot >= 0 && slot < c_slotCount ? s_instance->m_pools[slot] : nullptr;
 }
 
 void gmEffectInstancePoolManager::Clear() {
-  for (gmEffectInstancePoolBase*& pool : s_pools) {
-    delete pool;
-    pool = nullptr;
+  if (s_instance == nullptr) return;
+  for (int i = 0; i < c_slotCount; ++i) {
+    delete s_instance->m_pools[i];
+    s_instance->m_pools[i] = nullptr;
   }
 }

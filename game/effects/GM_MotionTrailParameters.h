@@ -1,4 +1,16 @@
-// The parameters of a motion-trail effect instance (sword and slap trails). Least form: none yet.
+// The parameter block of a motion-trail effect instance (sword and slap trails), laid out as the slots of
+// s_MotionTrailParametersDescription: the position and the trail's centre (each pointing at a vector) and
+// the alpha multiplier.
 #pragma once
+#include "game/effects/GM_DataDrivenEffectArchive.h"
 
-struct gmMotionTrailParameters {};
+class mlVector3D;
+
+struct gmMotionTrailParameters {
+  mlVector3D* position = nullptr;
+  mlVector3D* centerPosition = nullptr;
+  gmParameterSlot alphaMultiplier = gmFloatSlot(1.0f);
+};
+static_assert(sizeof(gmMotionTrailParameters) ==
+                  gmParameterCount(s_MotionTrailParametersDescription) * sizeof(gmParameterSlot),
+              "one slot per actual parameter");

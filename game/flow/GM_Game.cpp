@@ -38,6 +38,9 @@
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"
 #include "game/effects/GM_DetailTextureManager.h"
+#include "game/effects/GM_DataDrivenEffectSystem.h"
+#include "game/effects/GM_EffectSystem.h"
+#include "game/effects/GM_EffectsManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "foundation/util/UT_PerformanceCounterManager.h"
@@ -485,10 +488,10 @@ void gmGame::Startup_EffectsManagementPhaseOne() {
   gmCreatureEffectsManager::Startup();
   CreateDownsampleSurfaces();
   gmFullScreenEffectsManager::GetInstance().Reset();
-  gmCallRecord::Note("gmEffectsManager::StartupPhaseOne");
+  gmEffectsManager::StartupForLevel();
   // The level's scheduled objects (its decal layers) by the distribution table for the episode.
   gmScheduledObjectArchive::StartupForLevel(gmMetaGame::GetEpisodeData()->GetEpisode());
-  gmCallRecord::Note("gmEffectSystem::StartupPhaseOne");
+  gmEffectSystem::StartupForLevel();
   // The noise table's refill takes 256 draws of the shell's shared generator: it waits until the level's
   // random-driven runs (the soldiers' cover choices, the pictures) are set against the sequence it leaves.
   gmCallRecord::Note("utNoise::Startup");
@@ -515,14 +518,14 @@ void gmGame::Startup3() {
     qorFatalErrorMinimal();
   }
   StartConstructionPhase("Startup Effects management : Phase 2");
-  gmCallRecord::Note("gmEffectsManager::StartupPhaseTwo");
+  if (gmEffectsManager* effects = gmEffectsManager::GetInstance()) effects->StartupPhaseTwo();
   // The level's glare starts from the effect's own settings, whatever the screens before it left in force.
   gxRenderSurfaceBlurEffects::RestoreDefaultSettings();
   gxRenderSurfaceBlurEffects::g_enableBlurEffects = ConfigBool("sunGlareEffectsEnabled", false);
   StartConstructionPhase("Startup Surface Impacts...");
   if (gmSurfaceImpactManager::s_instance == nullptr) new gmSurfaceImpactManager;
   StartConstructionPhase("Startup DDFX : Phase 2");
-  gmCallRecord::Note("gmEffectSystem::StartupPhaseTwo");
+  if (gmEffectSystem* effects = gmEffectSystem::GetInstance()) effects->StartupPhaseTwo();
   if (gmVisualEnvironmentState::s_instance != nullptr) gmVisualEnvironmentState::s_instance->ApplyFog(m_scene);
   int displayListMemory = gmMetaGame::GetEpisodeData()->GetEpisode() == kEpisodeWithLargeDisplayLists
                               ? c_displayListMemoryEpisode7
@@ -586,6 +589,8 @@ void gmGame::Shutdown() {
   StartDestructionPhase("Destroying Surface Impacts...");
   delete gmSurfaceImpactManager::s_instance;
   StartDestructionPhase("Destroying Effects / managers");
+  gmEffectSystem::ShutdownForLevel();
+  gmEffectsManager::ShutdownForLevel();
   gmScheduledObjectArchive::Shutdown();
   gmCreatureEffectsManager::Shutdown();
   gmCallRecord::Note("utNoise::Shutdown");
@@ -747,7 +752,7 @@ bool gmGame::Update() {
   gmCallRecord::Note("gmFMVSystem::Update");
   if (IsRunning()) {
     gxxEffectManager::Update(simulationTime);
-    gmCallRecord::Note("gmEffectsManager::Update");
+    if (gmEffectsManager* effects = gmEffectsManager::GetInstance()) effects->Update();
     gmAnimationManager::Update(simulationTime);
     if (m_levelManager != nullptr) m_levelManager->Update(simulationTime);
     if (gmWeaponSystem2::s_instance != nullptr) gmWeaponSystem2::s_instance->Update(simulationTime);
@@ -762,7 +767,7 @@ bool gmGame::Update() {
       weapons->UpdateEffects();
       if (gmAreaDamageSystem* areas = weapons->GetAreaDamageSystem()) areas->CleanupAfterCallbacks();
     }
-    gmCallRecord::Note("gmDataDrivenEffectSystem::Update");
+    if (gmDataDrivenEffectSystem* effects = gmDataDrivenEffectSystem::GetInstance()) effects->Update(simulationTime);
     // The level's decal sets age with the effects; the surface impacts follow with the same step.
     if (gmScheduledObjectArchive* scheduled = gmScheduledObjectArchive::GetInstance()) scheduled->Update(simulationTime);
     if (gmSurfaceImpactManager* impacts = gmSurfaceImpactManager::s_instance) impacts->Update(simulationTime);

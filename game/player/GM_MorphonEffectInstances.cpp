@@ -28,7 +28,8 @@ gmDataDrivenEffectInstance* gmMorphonEffectInstances::Make(const std::string& na
                                                            void* block) {
   gmDataDrivenEffectArchive* archive = gmDataDrivenEffectArchive::GetInstance();
   const gmDataDrivenEffectArchive::Effect* effect = archive != nullptr ? archive->GetEffect(name, description) : nullptr;
-  return effect != nullptr ? new gmDataDrivenEffectInstance(effect, block) : nullptr;
+  // Without the effect (no archive, or no file) the instance is inert: it starts and ends and draws nothing.
+  return new gmDataDrivenEffectInstance(effect, block);
 }
 
 void gmMorphonEffectInstances::Startup() {

@@ -80,14 +80,17 @@ gmMorphonStateCar::gmMorphonStateCar(gmMorphonData* data) : gmMorphonState("Car"
   if (model != nullptr) m_carBody = model->GetNodeData(qorString(c_carBodyNode));
   gmDataDrivenEffectArchive* archive = gmDataDrivenEffectArchive::GetInstance();
   g_DDE_allocPermanentBuffers = true;
-  const auto* chunk = archive->GetEffect("Car Kickup Chunk Effect", s_KickupChunkParametersDescription);
-  const auto* cloud = archive->GetEffect("Car Kickup Cloud Effect", s_PositionPowerParametersDescription);
+  const auto* chunk =
+      archive != nullptr ? archive->GetEffect("Car Kickup Chunk Effect", s_KickupChunkParametersDescription) : nullptr;
+  const auto* cloud =
+      archive != nullptr ? archive->GetEffect("Car Kickup Cloud Effect", s_PositionPowerParametersDescription) : nullptr;
   for (int i = 0; i < 2; ++i) {
     m_effects[i] = std::make_unique<gmDataDrivenEffectInstance>(chunk, &m_chunks[i]);
     m_effects[2 + i] = std::make_unique<gmDataDrivenEffectInstance>(cloud, &m_clouds[i]);
   }
   if (data != nullptr && data->characterIndex == 0) {
-    const auto* exhaust = archive->GetEffect("Valcor Exhaust Effect", s_PositionPowerParametersDescription);
+    const auto* exhaust =
+        archive != nullptr ? archive->GetEffect("Valcor Exhaust Effect", s_PositionPowerParametersDescription) : nullptr;
     for (int i = 0; i < 2; ++i) {
       m_exhausts[i].power = 0.0f;
       m_effects[4 + i] = std::make_unique<gmDataDrivenEffectInstance>(exhaust, &m_exhausts[i]);

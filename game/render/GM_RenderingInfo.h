@@ -28,6 +28,7 @@ class gmRenderingInfo {
   static gmRenderingInfo* GetInstance() { return s_instance; }
 
   const mlMatrix3x4& GetWorldToCameraFrustumSpace() const { return m_worldToCameraFrustumSpace; }
+  const gxCameraSpaceFrustum& GetCameraSpaceFrustum() const { return m_cameraSpaceFrustum; }
   const mlMatrix4x4& GetCameraFrustumToWorldSpace() const { return m_cameraFrustumToWorldSpace; }
   // The device's world-to-camera and projection transforms with the screen offset, over the near clip;
   // made the first time it is asked for.

@@ -9,6 +9,7 @@
 #include "game/actors/GM_MorphonActor.h"
 #include "game/player/GM_SidekickActor.h"
 #include "game/effects/GM_DataDrivenEffectArchive.h"
+#include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_EffectInstancePoolBase.h"
 #include "game/effects/GM_EffectInstancePoolManager.h"
 #include "game/flow/GM_AnimLevelData.h"
@@ -41,7 +42,6 @@ class ActorPoolManager : public ::testing::Test {
     gmActorPoolManager::Shutdown();
     if (gmAnimLevelData::IsStarted()) gmAnimLevelData::Shutdown();
     gmMetaGame::GetEpisodeData()->GetHeliantData()->ClearData();
-    gmDataDrivenEffectArchive::Shutdown();
     gmCallRecord::SetRecord(nullptr);
     m_robots.Release();
     anAnimationManager::Shutdown();
@@ -157,14 +157,19 @@ TEST_F(ActorPoolManager, TheCompanionsActorIsLentOnceUntilReleased) {
 }
 
 TEST_F(ActorPoolManager, ASargePoolBringsItsSwordTrailEffectPool) {
+  gmDataDrivenEffectSystem effects;
+  effects.StartupPhase1();
   Level({"gmActorSarge"});
   gmEffectInstancePoolBase* trails = gmEffectInstancePoolManager::GetPool(0);
   ASSERT_NE(trails, nullptr);
   EXPECT_EQ(trails->GetCount(), 3);
-  EXPECT_EQ(trails->GetEffect()->name, "SargeSwordMotionTrail");
+  // The pool's effect is the archive's entry of that name (empty: the test disc has no effect file).
+  EXPECT_EQ(trails->GetEffect(), gmDataDrivenEffectArchive::GetInstance()->FindEffect("SargeSwordMotionTrail"));
+  EXPECT_EQ(trails->GetEffect()->GetEffect(), nullptr);
   EXPECT_EQ(gmEffectInstancePoolManager::GetPool(1), nullptr);
   gmActorPoolManager::Shutdown();
   EXPECT_EQ(gmEffectInstancePoolManager::GetPool(0), nullptr);
+  effects.Shutdown();
 }
 
 TEST_F(ActorPoolManager, NamesWithoutAPoolAreFatal) {

@@ -11,6 +11,7 @@
 #include "game/ai/commands/GM_ShadelingMeleeHitReaction.h"
 #include "game/ai/commands/GM_ShadelingShield.h"
 #include "game/ai/squads/GM_Squad.h"
+#include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
@@ -105,9 +106,12 @@ class Damage : public tsCommand::Fixture {
   }
   // The metal reactions running: a creature struck shows sparks.
   int Sparks() { return impacts.GetPool(gmSurfaceImpactManager::c_metalSlot).GetActiveCount(); }
-  struct EffectArchiveGuard {
-    ~EffectArchiveGuard() { gmDataDrivenEffectArchive::Shutdown(); }
-  } effectArchive;
+  // The level's effect services, made before the surface impacts that borrow their effects and gone after.
+  struct EffectServices {
+    EffectServices() { system.StartupPhase1(); }
+    ~EffectServices() { system.Shutdown(); }
+    gmDataDrivenEffectSystem system;
+  } effectServices;
   gmSurfaceImpactManager impacts;
   std::vector<std::string> calls;
   gmCreatureMorgue morgue;

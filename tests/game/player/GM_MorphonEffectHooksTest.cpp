@@ -5,6 +5,7 @@
 #include "tests/support/TS_SoundListTones.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "game/effects/GM_DataDrivenEffectArchive.h"
+#include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
@@ -77,8 +78,11 @@ class Hooks : public ::testing::Test {
     impacts.Update(60.0f);
     return running;
   }
-  struct EffectArchiveGuard {
-    ~EffectArchiveGuard() { gmDataDrivenEffectArchive::Shutdown(); }
+  // The level's effect services, made before the surface impacts that borrow their effects and gone after.
+  struct EffectServices {
+    EffectServices() { system.StartupPhase1(); }
+    ~EffectServices() { system.Shutdown(); }
+    gmDataDrivenEffectSystem system;
   } effectArchive;
   gmSurfaceImpactManager impacts;
   int episode = 0;

@@ -2,7 +2,9 @@
 // first hit, the jet pack's boosters burning from the start in episode 7 and driven by engines 3 and 1 only,
 // the contrails' blocks from the wing tips, the boost jump's fading power, one fist glow per "Hand" name lit and
 // put out with the melee companion, and nothing left after the release.
+#include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/player/GM_GizmiteShieldEffectBlock.h"
 #include "game/player/GM_MorphonEffectInstances.h"
 
@@ -19,10 +21,14 @@ constexpr std::uint64_t Bit(int bit) { return std::uint64_t(1) << bit; }
 
 TEST(MorphonEffectInstances, EachCompanionOfTheLevelGetsItsInstancesAndTheReleaseLeavesOnlyTheWake) {
   gmGizmiteShieldEffectBlock::Reset();
+  gmDataDrivenEffectSystem system;
+  system.StartupPhase1();
   gmMorphonEffectInstances effects;
   effects.Startup();
   ASSERT_NE(effects.GetWake(), nullptr);
-  EXPECT_EQ(effects.GetWake()->GetEffect()->name, "Player Ripple");
+  // Asked for by name: the test disc has no effect file, so the entry stays empty and the wake inert.
+  ASSERT_NE(gmDataDrivenEffectArchive::GetInstance()->FindEffect("Player Ripple"), nullptr);
+  EXPECT_EQ(effects.GetWake()->GetEffect(), nullptr);
   effects.Init(Bit(24) | Bit(35) | Bit(46), 0, {});
   EXPECT_NE(effects.GetContrail(0), nullptr);
   EXPECT_NE(effects.GetContrail(1), nullptr);
@@ -45,6 +51,7 @@ TEST(MorphonEffectInstances, EachCompanionOfTheLevelGetsItsInstancesAndTheReleas
   EXPECT_EQ(effects.GetShield(0), nullptr);
   EXPECT_EQ(effects.GetBoostSmoke(), nullptr);
   EXPECT_NE(effects.GetWake(), nullptr) << "the wake lives with the actor";
+  system.Shutdown();
 }
 
 TEST(MorphonEffectInstances, TheBoostersBurnFromTheStartInEpisodeSevenAndFollowEnginesThreeAndOne) {

@@ -186,7 +186,6 @@ class CarState : public ::testing::Test {
     gmEngineSoundDatabase::Shutdown();
     plCollisionManager::Shutdown();
     reSetGameServices(nullptr);
-    gmDataDrivenEffectArchive::Shutdown();
     gmScheduledObjectArchive::Shutdown();
   }
   void Make(unsigned short character) {
@@ -409,7 +408,7 @@ TEST_F(CarState, OnlyValcorHasExhaustsAndTheirPowerEasesAHundredthAFrame) {
     calls.clear();
     Enter();
     int started = 0;
-    for (const std::string& call : calls) started += call.rfind("gmDataDrivenEffectInstance::StartEffect", 0) == 0;
+    for (int i = 0; i < 6; ++i) started += state->GetEffectInstance(i) != nullptr && state->GetEffectInstance(i)->IsStarted();
     EXPECT_EQ(started, character == 0 ? 6 : 4);
     EXPECT_EQ(state->GetEffectInstance(4) != nullptr, character == 0);
     Wheels(true);
@@ -428,9 +427,11 @@ TEST_F(CarState, OnlyValcorHasExhaustsAndTheirPowerEasesAHundredthAFrame) {
     if (character == 0) {
       EXPECT_FLOAT_EQ(state->GetExhaustParameters(1).power, last);
     }
+    gmDataDrivenEffectInstance* instances[6];
+    for (int i = 0; i < 6; ++i) instances[i] = state->GetEffectInstance(i);
     machine->SetState(-1);
     int ended = 0;
-    for (const std::string& call : calls) ended += call.rfind("gmDataDrivenEffectInstance::EndEffect", 0) == 0;
+    for (gmDataDrivenEffectInstance* instance : instances) ended += instance != nullptr && !instance->IsStarted();
     EXPECT_EQ(ended, started);
   }
 }

@@ -4,6 +4,7 @@
 // fallback sound play. The episode decides which of the reaction slots get nodes.
 #include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
@@ -36,6 +37,7 @@ constexpr std::uint32_t kDirt = 0x1, kGlass = 0x2, kGrass = 0x4, kLava = 0x400, 
 class SurfaceImpacts : public ::testing::Test {
  protected:
   void SetUp() override {
+    m_effects.StartupPhase1();
     m_game.Start(tsSoundListFile({
         {"Impact_Earth", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"ImpactEarth"}},
         {"Impact_Rock", 10.0f, 0.8f, 1.0f, 1.0f, 2, {"ImpactRock"}},
@@ -52,7 +54,7 @@ class SurfaceImpacts : public ::testing::Test {
   void TearDown() override {
     m_manager.reset();
     gmScheduledObjectArchive::Shutdown();
-    gmDataDrivenEffectArchive::Shutdown();
+    m_effects.Shutdown();
     gmMetaGame::GetEpisodeData()->SetEpisode(m_episode);
     gmMetaGame::GetProgressData()->SetUseAlternativeEpisodeDirectory(3, false);
     if (gmSoundSystem3::GetAudioDevice() && gmSoundSystem3::GetAudioDevice()->IsInFrame()) gmSoundSystem3::EndFrame();
@@ -102,6 +104,7 @@ class SurfaceImpacts : public ::testing::Test {
   }
 
   tsSoundGame m_game;
+  gmDataDrivenEffectSystem m_effects;
   std::unique_ptr<Manager> m_manager;
   int m_episode = 0;
   unsigned int m_nextVoice = 0;
@@ -196,8 +199,9 @@ TEST_F(SurfaceImpacts, AReactionStartsAtTheImpactWithTheDirectionReflectedAboutT
   ASSERT_EQ(pool.GetActiveCount(), 1);
   auto* node = static_cast<gmSurfaceImpact*>(pool.GetActiveList().GetNext());
   EXPECT_TRUE(node->GetInstance()->IsStarted());
-  EXPECT_EQ(node->GetInstance()->GetEffect()->name, "Metal Reaction");
-  EXPECT_EQ(node->GetInstance()->GetEffect()->description, s_SurfaceImpactEffectParametersDescription);
+  // The sample has no effect file: the archive holds the name asked for, and the instance runs inert.
+  EXPECT_NE(gmDataDrivenEffectArchive::GetInstance()->FindEffect("Metal Reaction"), nullptr);
+  EXPECT_EQ(node->GetInstance()->GetEffect(), nullptr);
   const gmSurfaceImpact::Parameters& p = node->GetParameters();
   EXPECT_EQ(p.position.x, 1.0f);
   EXPECT_EQ(p.position.y, 2.0f);

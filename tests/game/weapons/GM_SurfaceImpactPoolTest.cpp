@@ -4,6 +4,7 @@
 // scorch marks fades through grey and reuses the mark closest to expiry.
 #include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/effects/GM_DataDrivenEffectInstance.h"
+#include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_ProjectedSprite.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/render/GM_RegulatedRenderStateEnvironment.h"
@@ -23,9 +24,23 @@
 
 namespace surfaceImpactPoolTest {
 
-const gmDataDrivenEffectArchive::Effect kEffect{"Dirt Reaction", "test"};
+// The effect services of a level, for the time of a test: the archive hands out the reactions' effects.
+class EffectServices {
+ public:
+  EffectServices() { m_system.StartupPhase1(); }
+  ~EffectServices() { m_system.Shutdown(); }
+  // The dirt reaction's handle: empty on a disc without its file, so its instances are inert.
+  static const gmDataDrivenEffectHandle* Dirt() {
+    return gmDataDrivenEffectArchive::GetInstance()->GetEffect("Dirt Reaction", s_SurfaceImpactEffectParametersDescription);
+  }
+
+ private:
+  gmDataDrivenEffectSystem m_system;
+};
 
 TEST(SurfaceImpactPool, TheNodeReturnedLastIsLentFirst) {
+  EffectServices services;
+  const gmDataDrivenEffectHandle* const kEffect = EffectServices::Dirt();
   struct Case {
     const char* name;
     float endA, endB;
@@ -42,8 +57,8 @@ TEST(SurfaceImpactPool, TheNodeReturnedLastIsLentFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     gmSurfaceImpactPool pool;
-    auto* a = new gmSurfaceImpact(&kEffect, c.endA);
-    auto* b = new gmSurfaceImpact(&kEffect, c.endB);
+    auto* a = new gmSurfaceImpact(kEffect, c.endA);
+    auto* b = new gmSurfaceImpact(kEffect, c.endB);
     pool.Add(b);
     pool.Add(a);
     ASSERT_EQ(pool.GetNewImpact(), a) << "the last of the free list";
@@ -61,8 +76,10 @@ TEST(SurfaceImpactPool, TheNodeReturnedLastIsLentFirst) {
 }
 
 TEST(SurfaceImpactPool, ANodeLivesAsLongAsItsEffectsLongestComponent) {
+  EffectServices services;
+  const gmDataDrivenEffectHandle* const kEffect = EffectServices::Dirt();
   gmSurfaceImpactPool pool;
-  auto* node = new gmSurfaceImpact(&kEffect, 2.0f);
+  auto* node = new gmSurfaceImpact(kEffect, 2.0f);
   pool.Add(node);
   ASSERT_EQ(pool.GetNewImpact(), node);
   node->Start(mlVector3D(1, 2, 3), mlVectorZ, mlVectorX);
@@ -79,13 +96,15 @@ TEST(SurfaceImpactPool, ANodeLivesAsLongAsItsEffectsLongestComponent) {
 }
 
 TEST(SurfaceImpactPool, WithoutAConfigurationOrWithAnEndOfZeroANodeEndsAtItsFirstUpdate) {
+  EffectServices services;
+  const gmDataDrivenEffectHandle* const kEffect = EffectServices::Dirt();
   struct Case {
     const char* name;
-    const gmDataDrivenEffectArchive::Effect* effect;
+    const gmDataDrivenEffectHandle* effect;
     float end;
     bool starts;
   };
-  for (const Case& c : {Case{"no configuration", nullptr, 2.0f, false}, Case{"ends at 0", &kEffect, 0.0f, true}}) {
+  for (const Case& c : {Case{"no configuration", nullptr, 2.0f, false}, Case{"ends at 0", kEffect, 0.0f, true}}) {
     SCOPED_TRACE(c.name);
     gmSurfaceImpactPool pool;
     auto* node = new gmSurfaceImpact(c.effect, c.end);
@@ -101,7 +120,9 @@ TEST(SurfaceImpactPool, WithoutAConfigurationOrWithAnEndOfZeroANodeEndsAtItsFirs
 }
 
 TEST(SurfaceImpact, StartWritesTheImpactsValuesAndTheRotationOfZOntoTheNormal) {
-  gmSurfaceImpact node(&kEffect, 1.0f);
+  EffectServices services;
+  const gmDataDrivenEffectHandle* const kEffect = EffectServices::Dirt();
+  gmSurfaceImpact node(kEffect, 1.0f);
   node.GetParameters().life = 0.6f;
   const mlVector3D normal(1.0f, 0.0f, 0.0f);
   node.Start(mlVector3D(4, 5, 6), normal, mlVector3D(0, 1, 0));
@@ -270,14 +291,11 @@ TEST(ImpactMarkSets, EveryLevelHoldsTheThreeSetsAndTheyAreBegunWhenFirstAskedFor
   }
 }
 
-// The effect archive goes once the manager that borrowed its effects has gone.
-struct EffectArchiveGuard {
-  ~EffectArchiveGuard() { gmDataDrivenEffectArchive::Shutdown(); }
-};
 
 class Scorches : public ::testing::Test {
  protected:
-  EffectArchiveGuard archive;
+  // The effect services go once the manager that borrowed their effects has gone.
+  EffectServices services;
   gmSurfaceImpactManager manager;
   static std::uint32_t Grey(unsigned g) { return 0xFF000000u | g << 16 | g << 8 | g; }
 };

@@ -1,0 +1,43 @@
+#include "game/effects/GM_EffectsManager.h"
+
+#include "foundation/support/QOR_DebugOutput.h"
+#include "game/effects/GM_ScheduledObjectArchive.h"
+#include "game/render/GM_RenderStateBlockArchive.h"
+
+gmEffectsManager* gmEffectsManager::s_instance = nullptr;
+
+gmEffectsManager::gmEffectsManager() { s_instance = this; }
+
+gmEffectsManager::~gmEffectsManager() {
+  Shutdown();
+  if (s_instance == this) s_instance = nullptr;
+}
+
+void gmEffectsManager::StartupForLevel() {
+  delete s_instance;
+  (new gmEffectsManager)->StartupPhaseOne();
+}
+
+void gmEffectsManager::ShutdownForLevel() {
+  if (s_instance == nullptr) return;
+  s_instance->Shutdown();
+  delete s_instance;
+}
+
+void gmEffectsManager::StartupPhaseOne() {
+  if (m_renderStateBlocks == nullptr) m_renderStateBlocks = new gmRenderStateBlockArchive;
+  qorPlatformOutputDebugString("Effects manager: phase one\n");
+}
+
+void gmEffectsManager::StartupPhaseTwo() {
+  m_scheduledObjects = gmScheduledObjectArchive::GetInstance();
+  qorPlatformOutputDebugString("Effects manager: phase two\n");
+}
+
+void gmEffectsManager::Update() { ++m_updates; }
+
+void gmEffectsManager::Shutdown() {
+  delete m_renderStateBlocks;
+  m_renderStateBlocks = nullptr;
+  m_scheduledObjects = nullptr;
+}

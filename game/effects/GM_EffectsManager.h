@@ -1,0 +1,34 @@
+// The game's owner of the level's effect services beside the data-driven effects: the render state block
+// archive (phase one) and, in phase two, the scene-node side of the level's effects.
+#pragma once
+
+class gmRenderStateBlockArchive;
+class gmScheduledObjectArchive;
+
+class gmEffectsManager {
+ public:
+  gmEffectsManager();
+  ~gmEffectsManager();
+  gmEffectsManager(const gmEffectsManager&) = delete;
+  gmEffectsManager& operator=(const gmEffectsManager&) = delete;
+
+  // The game's one manager: made with phase one at level start, shut down and destroyed at level end.
+  static gmEffectsManager* GetInstance() { return s_instance; }
+  static void StartupForLevel();
+  static void ShutdownForLevel();
+
+  void StartupPhaseOne();
+  void StartupPhaseTwo();
+  void Update();
+  void Shutdown();
+
+  gmRenderStateBlockArchive* GetRenderStateBlockArchive() const { return m_renderStateBlocks; }
+  int GetUpdateCount() const { return m_updates; }
+
+ private:
+  gmScheduledObjectArchive* m_scheduledObjects = nullptr;
+  gmRenderStateBlockArchive* m_renderStateBlocks = nullptr;
+  void* m_snow = nullptr;
+  int m_updates = 0;
+  static gmEffectsManager* s_instance;
+};
