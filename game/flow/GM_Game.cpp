@@ -151,10 +151,13 @@ void CarTakeDamage(void* creature, const reDamage& damage) {
   details.amount = damage.amount;
   details.direction = damage.direction;
   details.pushStrength = damage.speed;
-  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
-      "gmGame: the car hands %.2f damage of type 0x%X to creature type 0x%llX\n", static_cast<double>(damage.amount),
-      static_cast<unsigned int>(damage.type), static_cast<unsigned long long>(target->GetCreatureType())));
+  const float before = target->GetCurrentHealth();
   target->TakeDamage(details);
+  qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+      "gmGame: the car hands %.2f damage of type 0x%X to creature type 0x%llX, health %.2f -> %.2f\n",
+      static_cast<double>(damage.amount), static_cast<unsigned int>(damage.type),
+      static_cast<unsigned long long>(target->GetCreatureType()), static_cast<double>(before),
+      static_cast<double>(target->GetCurrentHealth())));
 }
 
 int CarViewIndex(void* owner) {

@@ -3,7 +3,6 @@
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "foundation/support/QOR_FatalError.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/render/GM_Camera.h"
@@ -14,14 +13,6 @@
 #include <cmath>
 
 namespace gmShakeScriptImpl {
-
-const char* PresetName(const gmCameraShakeParameters& parameters) {
-  return &parameters == &gmCameraShakeParameters_HighFrequencyShake  ? "HighFrequencyShake"
-         : &parameters == &gmCameraShakeParameters_LowFrequencyShake ? "LowFrequencyShake"
-         : &parameters == &gmCameraShakeParameters_HighFrequencyPositionShake
-             ? "HighFrequencyPositionShake"
-             : "other";
-}
 
 bool SameShake(const gmCameraShakeParameters& a, const gmCameraShakeParameters& b) {
   return a.period.x == b.period.x && a.period.y == b.period.y && a.period.z == b.period.z && a.decay == b.decay &&
@@ -53,8 +44,6 @@ gmShakeScript* gmShakeScript::GetViewShakeScript(int view) {
 
 void gmShakeScript::AddShake(const mlVector3D& amplitude, const gmCameraShakeParameters& parameters) {
   using namespace gmShakeScriptImpl;
-  gmCallRecord::Note(qorInternal::FormatDebugString("gmShakeScript::AddShake (%g, %g, %g) %s", amplitude.x,
-                                                    amplitude.y, amplitude.z, PresetName(parameters)));
   // The phase wraps by whole periods: a period that is not positive would never end it.
   if (!(parameters.period.x > 0.0f) || !(parameters.period.y > 0.0f) || !(parameters.period.z > 0.0f)) {
     qorPlatformOutputDebugString(qorInternal::FormatDebugString(

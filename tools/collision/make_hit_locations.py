@@ -61,15 +61,16 @@ def biped(main_centre, main_radius):
     ]
 
 
-# The robots and the soldiers carry their container and body parts only (what weapons and the aim meet): a main
-# ball meeting the world and the other bodies would push the robot off the roads its movement keeps today (onto
-# the jet bike, along its strides, onto the lava), so their files give none yet.
+# The robots carry their container and body parts only (what weapons and the aim meet): a main ball meeting the
+# world and the other bodies would push the robot off the roads its movement keeps today (onto the jet bike,
+# along its strides, onto the lava), so their files give none yet. The soldiers' main ball (of the soldier's own
+# material, which tests nothing itself) is what a car or a jet bike rams.
 ACTORS = {
     "Valcor": biped(1.4, 0.35)[1:],
     "Brisko": biped(1.4, 0.35)[1:],
     "Medrix": biped(1.4, 0.35)[1:],
-    "LightGrunt": biped(1.0, 0.45)[1:],
-    "MediumGrunt": biped(1.0, 0.5)[1:],
+    "LightGrunt": biped(1.0, 0.45),
+    "MediumGrunt": biped(1.0, 0.5),
 }
 
 

@@ -5,7 +5,6 @@
 #include "files/data/DB_Object.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_CreatureLightGrunt.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_ShakeScript.h"
 #include "game/render/GM_ViewManager.h"
 #include "graphics/scene/GX_Camera.h"
@@ -167,39 +166,50 @@ TEST(ScriptRoutines, NodesTurnTowardsAPointInTheirSense) {
   EXPECT_FLOAT_EQ(gmScriptRoutines::AngleToWorldPosition(&here, mlVector3DZero), 0.0f);
 }
 
-TEST(ScriptRoutines, WorldShakesFadeWithTheDistanceFromView0sCamera) {
+// View 0 over a scene of its own, its camera at the origin.
+struct tsShakeViews {
   gxScene scene;
   gmViewManager views;
-  views.CreateView(1, &scene);
-  views.ActivateAllViews();
-  views.GetCamera(0)->SetPosition(0.0f, 0.0f, 0.0f);
-  views.Update(0.1f);
-  ASSERT_NE(views.GetCamera(0), nullptr);
-  std::vector<std::string> record;
-  gmCallRecord::SetRecord(&record);
+  tsShakeViews() {
+    views.CreateView(1, &scene);
+    views.ActivateAllViews();
+    views.GetCamera(0)->SetPosition(0.0f, 0.0f, 0.0f);
+    views.Update(0.1f);
+  }
+};
+
+TEST(ScriptRoutines, WorldShakesFadeWithTheDistanceFromView0sCamera) {
   struct Case {
     float distance;
-    const char* expected;  // null: no shake
+    float shake;  // 0: no shake
   };
-  const Case cases[] = {
-      {2.0f, "gmShakeScript::AddShake (0, 0, 1) HighFrequencyShake"},
-      {5.0f, "gmShakeScript::AddShake (0, 0, 1) HighFrequencyShake"},
-      {10.0f, "gmShakeScript::AddShake (0, 0, 0.5) HighFrequencyShake"},
-      {15.0f, nullptr},
-      {40.0f, nullptr},
-  };
+  const Case cases[] = {{2.0f, 1.0f}, {5.0f, 1.0f}, {10.0f, 0.5f}, {15.0f, 0.0f}, {40.0f, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.distance);
-    record.clear();
+    tsShakeViews fresh;
     gmScriptRoutines::AddWorldShake(mlVector3D(0.0f, c.distance, 0.0f), 5.0f, 15.0f, mlVector3D(0, 0, 1));
-    if (c.expected == nullptr) {
-      EXPECT_TRUE(record.empty());
-    } else {
-      EXPECT_EQ(record, std::vector<std::string>{c.expected});
+    const gmShakeScript* shake = gmShakeScript::GetViewShakeScript(0);
+    ASSERT_NE(shake, nullptr);
+    if (c.shake == 0.0f) {
+      EXPECT_EQ(shake->GetRecordCount(), 0);
+      continue;
     }
+    ASSERT_EQ(shake->GetRecordCount(), 1);
+    const gmShakeScript::ShakeRecord& record = shake->GetRecord(0);
+    EXPECT_FLOAT_EQ(record.amplitude.x, 0.0f);
+    EXPECT_FLOAT_EQ(record.amplitude.y, 0.0f);
+    EXPECT_FLOAT_EQ(record.amplitude.z, c.shake);
+    // The world's shakes take the high-frequency preset.
+    const gmCameraShakeParameters& preset = gmCameraShakeParameters_HighFrequencyShake;
+    EXPECT_EQ(record.parameters.period.x, preset.period.x);
+    EXPECT_EQ(record.parameters.period.y, preset.period.y);
+    EXPECT_EQ(record.parameters.period.z, preset.period.z);
+    EXPECT_EQ(record.parameters.decay, preset.decay);
   }
-  gmCallRecord::SetRecord(nullptr);
-  // The shakes gathered in view 0's shake script: 1 + 1 + 0.5 up, held to the preset's limit of 2.
+  // In one view the shakes gather: 1 + 1 + 0.5 up, held to the preset's limit of 2.
+  tsShakeViews one;
+  for (const Case& c : cases)
+    gmScriptRoutines::AddWorldShake(mlVector3D(0.0f, c.distance, 0.0f), 5.0f, 15.0f, mlVector3D(0, 0, 1));
   const gmShakeScript* shake = gmShakeScript::GetViewShakeScript(0);
   ASSERT_NE(shake, nullptr);
   ASSERT_EQ(shake->GetRecordCount(), 1);

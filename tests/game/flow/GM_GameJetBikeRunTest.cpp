@@ -131,13 +131,15 @@ TEST(GameJetBike, TheRobotJumpsOntoTheBikeRidesItFiresBothGunsInTurnAndJumpsOff)
   ASSERT_GE(events.size(), expected.size()) << run.output;
   EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + static_cast<long>(expected.size())), expected);
 
-  // Riding and firing (game frame 115): the robot's white body and grey joints on the bike in the middle, the
-  // sunlit ground below, the sky at the right beyond the ground's edge, a box's shaded side at the left.
+  // Riding and firing (game frame 115): the robot's grey joints and white body on the bike in the middle, the
+  // sunlit ground below it and across the level at the right (soldier 62, walking up to the robot, stands in the
+  // bike's road and turns it, since a soldier's body meets the bike as a wall does), the sky high at the left,
+  // a box's shaded side at the left.
   tlImage picture;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-230.png", picture));
   const std::pair<std::pair<int, int>, std::uint32_t> pixels[] = {
-      {{320, 300}, 0xF0F0F0}, {{320, 301}, 0x787878}, {{300, 380}, 0xF8F8F8},
-      {{200, 400}, 0xF8E8D8}, {{600, 300}, 0xB8D8F0}, {{170, 230}, 0x685858},
+      {{320, 330}, 0x787878}, {{320, 331}, 0xF0F0F0}, {{300, 380}, 0xF8E8D8},
+      {{600, 300}, 0xF8E8D8}, {{100, 150}, 0xB8D8F0}, {{170, 230}, 0x685858},
   };
   for (const auto& [at, colour] : pixels)
     EXPECT_EQ(picture.At(at.first, at.second) & 0xFFFFFF, colour)

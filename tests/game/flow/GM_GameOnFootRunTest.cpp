@@ -135,10 +135,14 @@ double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 TEST(GameOnFoot, WalkingAndRunningTheFeetKeepStepWithTheStride) {
+  // The player alone: a soldier walking up to the robot would stand in its road (it meets a soldier's body as a
+  // wall) and cut the run short.
   tsTempDataRoot folder;
   folder.Write("stride.pad", kStrideScript);
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --no-intro --headless --frames 700 --pad-script stride.pad 2>&1";
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
+                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+            "");
+  const std::string command = ts::GameOnDiscCopyCommand(folder) + " --frames 700 --pad-script stride.pad 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const std::vector<std::string> states = States(output);
@@ -380,10 +384,13 @@ constexpr const char* kLavaScript = R"(0   0  -
 )";
 
 TEST(GameLava, TheRobotWalkingOntoTheLavaIsBurntWhileItStandsInItAndWalksOutAgain) {
+  // The player alone: a soldier walking up to the robot would stand in its road as a wall does.
   tsTempDataRoot folder;
   folder.Write("lava.pad", kLavaScript);
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                              "' --no-intro --headless --pad-script lava.pad 2>&1";
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
+                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+            "");
+  const std::string command = ts::GameOnDiscCopyCommand(folder) + " --pad-script lava.pad 2>&1";
   std::string output;
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   // Walk, run, walk, stand; walk, run, walk, stand: no ragdoll.

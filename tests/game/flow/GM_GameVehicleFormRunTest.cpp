@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -244,6 +245,83 @@ TEST(GameVehicleForm, TheCarsLandingHurtsTheDriverOnlyAboveTheCharactersThreshol
       EXPECT_GT(std::stof(hits[0].substr(kLanding.size())), 5.0f) << hits[0];
     }
   }
+}
+
+// The car rams a soldier through the game: on a disc copy where the robot arrives at the level's south-west
+// corner facing +x along the south edge, with soldier 50 standing 11 m ahead and the others left out, the robot
+// folds into its car and R1 drives it at the soldier, who walks towards the player. The car meets the soldier's
+// main volume (its own material, of suggested mass 500) fast enough to hurt: the soldier (a light grunt, creature
+// type 0x400) takes the ram's damage off its health, and the driver a twentieth of it, from the soldier.
+TEST(GameVehicleForm, TheCarDrivenIntoASoldierTakesTheRamOffItsHealthAndATwentiethOffTheDriver) {
+  constexpr const char* kRamScript = R"(0    0  -
+30   0  TRIANGLE
+32   0  -
+40   0  R1
+200  0  -
+)";
+  std::vector<tsDiscChange> changes = {
+      {"Levels/Sample/creature.tdb", "\t\tObjectId:       46\n\t\tNotDefault -16 1 0",
+       "\t\tObjectId:       46\n\t\tNotDefault -21 -7 0"},
+      {"Levels/Sample/creature.tdb", "\t\tObjectId:       50\n\t\tNotDefault 1.5 -7.5 0",
+       "\t\tObjectId:       50\n\t\tNotDefault 4 -7 0"}};
+  // The other soldiers out: each one's "Generate" turned off.
+  const struct {
+    int id;
+    const char* place;
+  } left[] = {{31, "5.6 3.2 0.3\n\t\tDefault"},
+              {60, "-7.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {61, "0.5 5.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {62, "-7.5 -2.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"},
+              {63, "-6 -6 0\n\t\tNotDefault 0.7071068 0 0 -0.7071068"},
+              {80, "4 -7 0\n\t\tNotDefault 0.7071068 0 0 0.7071068"}};
+  for (const auto& soldier : left) {
+    const std::string head = "ObjectId:       " + std::to_string(soldier.id) + "\n\t\tNotDefault " + soldier.place;
+    changes.push_back({"Levels/Sample/creature.tdb", head + "\n\t\tNotDefault true\n", head + "\n\t\tNotDefault false\n"});
+  }
+  tsTempDataRoot folder;
+  folder.Write("ram.pad", kRamScript);
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), changes), "");
+  std::string output;
+  ASSERT_EQ(testsupport::RunCommand(ts::GameOnDiscCopyCommand(folder) + " --frames 500 --pad-script ram.pad 2>&1", output),
+            0)
+      << output;
+  struct Hit {
+    float amount;
+    unsigned type;
+    unsigned long long creature;
+    float before, after;
+  };
+  const std::string kHands = "gmGame: the car hands ";
+  std::vector<Hit> hits;
+  for (const std::string& line : testsupport::LinesStartingWith(output, kHands)) {
+    Hit hit{};
+    ASSERT_EQ(std::sscanf(line.c_str() + kHands.size(), "%f damage of type 0x%X to creature type 0x%llX, health %f -> %f",
+                          &hit.amount, &hit.type, &hit.creature, &hit.before, &hit.after),
+              5)
+        << line;
+    hits.push_back(hit);
+  }
+  // Rams come in pairs: the soldier's hit, then the driver's share of it.
+  ASSERT_GE(hits.size(), 2u) << output;
+  ASSERT_EQ(hits.size() % 2, 0u) << output;
+  EXPECT_LT(output.find("movement state 13 -> 8"), output.find(kHands)) << "rammed from the car";
+  for (std::size_t i = 0; i < hits.size(); i += 2) {
+    SCOPED_TRACE("ram " + std::to_string(i / 2));
+    const Hit& soldier = hits[i];
+    const Hit& driver = hits[i + 1];
+    EXPECT_EQ(soldier.creature, 0x400u);
+    // Light below a force of 10000 (50 x 10000 / 18000 damage), heavy from it; never more than 50.
+    EXPECT_EQ(soldier.type, soldier.amount < 50.0f * 10000.0f / 18000.0f ? 0x40u : 0x80u);
+    EXPECT_GT(soldier.amount, 50.0f * 6000.0f / 18000.0f);
+    EXPECT_LE(soldier.amount, 50.0f);
+    EXPECT_NEAR(soldier.after, soldier.before - soldier.amount, 0.02f);
+    EXPECT_EQ(driver.creature, 0x2u);
+    EXPECT_EQ(driver.type, soldier.type);
+    EXPECT_NEAR(driver.amount, 0.05f * soldier.amount, 0.01f);
+    EXPECT_LT(driver.after, driver.before);
+  }
+  // The light soldier's full health before the first ram.
+  EXPECT_FLOAT_EQ(hits[0].before, 60.0f);
 }
 
 }  // namespace gameVehicleFormRunTest

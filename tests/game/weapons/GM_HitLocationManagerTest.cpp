@@ -468,8 +468,8 @@ TEST_F(HitLocations, TheSampleFilesPutEveryBodyPartOnANodeOfItsFigure) {
   const Case cases[] = {{"Valcor", "Valcor", 13, false},
                         {"Brisko", "Brisko", 13, false},
                         {"Medrix", "Medrix", 13, false},
-                        {"LightGrunt", "Grunt", 13, false},
-                        {"MediumGrunt", "MediumGrunt", 13, false}};
+                        {"LightGrunt", "Grunt", 13, true},
+                        {"MediumGrunt", "MediumGrunt", 13, true}};
   for (const Case& c : cases) {
     const std::string name = std::string("HitLocation_") + c.actor;
     root.Write("collision/HitLocation/" + name + ".tdb", ReadDataFile("collision/HitLocation/" + name + ".tdb"));
@@ -481,7 +481,10 @@ TEST_F(HitLocations, TheSampleFilesPutEveryBodyPartOnANodeOfItsFigure) {
     const int container = c.hasMain ? 1 : 0;
     if (c.hasMain) {
       EXPECT_EQ(group.Get(0).hitLocationId, 0x1) << c.actor << ": the main volume";
-      EXPECT_NE(group.Get(0).material, nullptr) << c.actor;
+      ASSERT_NE(group.Get(0).material, nullptr) << c.actor;
+      // A soldier's main volume is of its own material, whose suggested mass a ramming car weighs.
+      EXPECT_EQ(group.Get(0).material->name, qorString("Enemy") + c.actor);
+      EXPECT_GT(group.Get(0).material->suggestedMass, 0.0f) << c.actor;
     }
     EXPECT_EQ(group.GetSubEntityCount(), c.bodyParts) << c.actor;
     EXPECT_EQ(group.Get(container).hitLocationId, 0x2) << c.actor << ": the container";
