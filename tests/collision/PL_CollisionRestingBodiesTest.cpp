@@ -249,23 +249,21 @@ std::vector<Scenario> Scenarios() {
       TiltedOntoCrates("about x onto a stack of two", 2, mlVector3D(-5, -5, 0), 0.2f, mlVectorX),
       TiltedOntoCrates("about x onto a stack of two", 2, mlVector3D(-5, -5, 0), 0.6f, mlVectorX),
       TiltedOntoCrates("about x onto a stack of two", 2, mlVector3D(-5, -5, 0), 0.8f, mlVectorX),
+      // Tilted about a diagonal, the crate reaches further along x than the stack, so its pair comes first
+      // in the broad phase's order: it must still be met after the stack's own contacts.
+      TiltedOntoCrates("about a diagonal onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.2f, kDiagonal),
       TiltedOntoCrates("about a diagonal onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.6f, kDiagonal),
+      TiltedOntoCrates("about a diagonal onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.8f, kDiagonal),
       TiltedOntoCrates("about x off-centre onto a stack of two", 2, mlVector3D(-5, -5, 0), 0.6f, mlVectorX, kOffCentre),
   };
 }
 
-// Crates tilted about a diagonal that do not yet come to rest where they land. On a stack, the first pair
-// pass meets the top crate's contact before the pair below it has recorded that the middle crate rests, so
-// that pass shares the contact through the two centres of mass and splits the separation between them:
-// the top crate creeps and the middle one is knocked; landing steeply on a corner, the box-box push can
-// lean further than the resting cosine, and the middle crate is not held at all. Off-centre onto one
-// crate, it rolls from its corner onto an edge and over the lower crate's edge.
+// Crates tilted about a diagonal, dropped off-centre, that do not yet come to rest where they land: from its
+// corner the crate rolls onto an edge of the one below, slides along it turning, and goes over its edge.
 std::vector<Scenario> StillFailing() {
   return {
       TiltedOntoCrates("about a diagonal off-centre onto a crate", 1, mlVector3D(-5.5f, 5, 0), 0.6f, kDiagonal,
                        kOffCentre),
-      TiltedOntoCrates("about a diagonal onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.2f, kDiagonal),
-      TiltedOntoCrates("about a diagonal onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.8f, kDiagonal),
       TiltedOntoCrates("about a diagonal off-centre onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.6f, kDiagonal,
                        kOffCentre),
   };
