@@ -258,8 +258,13 @@ std::vector<Scenario> Scenarios() {
   };
 }
 
-// Crates tilted about a diagonal, dropped off-centre, that do not yet come to rest where they land: from its
-// corner the crate rolls onto an edge of the one below, slides along it turning, and goes over its edge.
+// Crates tilted about a diagonal, dropped off-centre, that do not yet come to rest where they land. Such a
+// crate lands on a corner, not an edge, so moving it along its axis moves that corner 0.07 past the side of
+// the crate below: it catches that crate's edge with a face and goes over it, as a real one would, and the
+// case itself has to change. On the stack the crate first settles on the middle one; then a corner of the
+// middle crate, still inside the top one's bottom by the resting overlap, is met crossing the top crate's
+// side as it turns, and the pair is pushed apart sideways (normal (0, 0.96, 0.28)): too steep for the chain
+// of resting bodies, the push is shared, the middle crate is knocked and the stack gains energy.
 std::vector<Scenario> StillFailing() {
   return {
       TiltedOntoCrates("about a diagonal off-centre onto a crate", 1, mlVector3D(-5.5f, 5, 0), 0.6f, kDiagonal,
