@@ -29,7 +29,7 @@
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/ui/GM_PlayerHUD.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
 #include "collision/PL_CollisionEntity.h"

@@ -16,7 +16,7 @@
 #include "game/actors/GM_CreatureBossGaleth.h"
 #include "game/actors/GM_CreatureBossGravmaul.h"
 #include "game/actors/GM_CreatureBossSkyrend.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"

@@ -14,7 +14,7 @@
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/flow/GM_CreatureTrigger.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/world/GM_PickupManager.h"
 #include "tests/game/actors/TS_CreatureLife.h"
 #include "tests/support/TS_UISoundsHeard.h"
