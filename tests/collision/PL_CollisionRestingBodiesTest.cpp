@@ -255,20 +255,10 @@ std::vector<Scenario> Scenarios() {
       TiltedOntoCrates("about a diagonal onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.6f, kDiagonal),
       TiltedOntoCrates("about a diagonal onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.8f, kDiagonal),
       TiltedOntoCrates("about x off-centre onto a stack of two", 2, mlVector3D(-5, -5, 0), 0.6f, mlVectorX, kOffCentre),
-  };
-}
-
-// Crates tilted about a diagonal, dropped off-centre, that do not yet come to rest where they land. Such a
-// crate lands on a corner, not an edge, so moving it along its axis moves that corner 0.07 past the side of
-// the crate below: it catches that crate's edge with a face and goes over it, as a real one would, and the
-// case itself has to change. On the stack the crate first settles on the middle one; then a corner of the
-// middle crate, still inside the top one's bottom by the resting overlap, is met crossing the top crate's
-// side as it turns, and the pair is pushed apart sideways (normal (0, 0.96, 0.28)): too steep for the chain
-// of resting bodies, the push is shared, the middle crate is knocked and the stack gains energy.
-std::vector<Scenario> StillFailing() {
-  return {
-      TiltedOntoCrates("about a diagonal off-centre onto a crate", 1, mlVector3D(-5.5f, 5, 0), 0.6f, kDiagonal,
-                       kOffCentre),
+      // Tilted about a diagonal the crate lands on a corner: moved along its axis, that corner passes the side
+      // of the crate below by 0.07, so it lands on its face across that crate's edge. On one crate its centre
+      // of mass then lies past the edge and it rightly goes over (no case); on the stack it settles on the
+      // middle crate, whose top corners graze its bottom as it turns and must not push it aside.
       TiltedOntoCrates("about a diagonal off-centre onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.6f, kDiagonal,
                        kOffCentre),
   };
@@ -444,9 +434,5 @@ std::vector<Scenario> TiltedOntoABoxFloor() {
 }
 
 TEST(RestingBodies, CratesDroppedTiltedOntoABoxFloorSettleOnAFace) { ExpectEachComesToRest(TiltedOntoABoxFloor()); }
-
-TEST(RestingBodies, DISABLED_CratesLandingOnACornerOfAStackComeToRestOnIt) {
-  ExpectEachComesToRest(StillFailing());
-}
 
 }  // namespace plCollisionRestingBodiesTest
