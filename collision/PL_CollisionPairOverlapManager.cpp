@@ -1,7 +1,9 @@
 #include "collision/PL_CollisionPairOverlapManager.h"
 
+#include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -56,6 +58,7 @@ void plCollisionPairOverlapManager::Startup(int maxPairs, int maxEntities) {
   }
   s_data.pairsUsed = 0;
   s_data.unrecordedOverlaps = 0;
+  s_data.testOrder = new Data::Tested[maxPairs];
   for (int axis = 0; axis < kAxisCount; ++axis) {
     s_data.extents[axis] = new plxSPExtent[2 * maxEntities + 1];
     s_data.extentCount[axis] = 0;
@@ -71,6 +74,8 @@ void plCollisionPairOverlapManager::Shutdown() {
   }
   delete[] s_data.pairPool;
   s_data.pairPool = nullptr;
+  delete[] s_data.testOrder;
+  s_data.testOrder = nullptr;
   s_data.freePairs = nullptr;
   s_data.pairsUsed = 0;
   s_data.maxPairs = 0;
@@ -174,18 +179,32 @@ void plCollisionPairOverlapManager::ReleaseSpaabbExtents(plxSPAABB* box) {
 }
 
 bool plCollisionPairOverlapManager::Test() {
-  bool reacted = false;
+  // The pairs to test, ordered by how high the lower of their two entities stands against gravity (along z
+  // when there is none), pairs at one height in extent order.
+  mlVector3D up = plCollisionManager::GetGravityAccelerationPerFrame() * -1.0f;
+  if (!up.NormaliseSafe()) up = mlVector3D(0.0f, 0.0f, 1.0f);
+  Data::Tested* order = s_data.testOrder;
+  int count = 0;
   for (const plxSPExtent* e = s_data.extents[0]; e->box != nullptr; ++e) {
     if (plxSPAABB_IsMax(e->value)) continue;
-    plxSPAABB* box = e->box;
-    for (plxSPAABBPair* pair = box->pairs; pair != nullptr; pair = pair->next) {
-      if (pair->overlapAxes != 3) continue;
-      int lastOutcode = pair->lastOutcode;
-      if (plCollisionManager::PairTest(box->entity, pair->other->entity, pair->wasInContact, lastOutcode)) {
-        reacted = true;
-      }
-      pair->lastOutcode = static_cast<std::int16_t>(lastOutcode);
+    for (plxSPAABBPair* pair = e->box->pairs; pair != nullptr; pair = pair->next) {
+      if (pair->overlapAxes != 3 || count == s_data.maxPairs) continue;
+      const float height = std::fmin(e->box->entity->GetPosition() * up, pair->other->entity->GetPosition() * up);
+      order[count] = {height, count, e->box, pair};
+      ++count;
     }
+  }
+  std::sort(order, order + count, [](const Data::Tested& a, const Data::Tested& b) {
+    return a.height != b.height ? a.height < b.height : a.extentOrder < b.extentOrder;
+  });
+  bool reacted = false;
+  for (int i = 0; i < count; ++i) {
+    plxSPAABBPair* pair = order[i].pair;
+    int lastOutcode = pair->lastOutcode;
+    if (plCollisionManager::PairTest(order[i].box->entity, pair->other->entity, pair->wasInContact, lastOutcode)) {
+      reacted = true;
+    }
+    pair->lastOutcode = static_cast<std::int16_t>(lastOutcode);
   }
   return reacted;
 }

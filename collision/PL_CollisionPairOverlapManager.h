@@ -17,6 +17,14 @@ class plCollisionPairOverlapManager {
     plxSPAABBPair* freePairs;
     // Overlaps left unrecorded because the pair pool was empty, since the count was last taken.
     int unrecordedOverlaps;
+    // Room for every pair of the pool: the pairs of one Test, in the order they are tested.
+    struct Tested {
+      float height;
+      int extentOrder;
+      plxSPAABB* box;
+      plxSPAABBPair* pair;
+    };
+    Tested* testOrder;
   };
 
   // Every pair zeroed and free; both extent arrays empty.
@@ -24,7 +32,9 @@ class plCollisionPairOverlapManager {
   static void Shutdown();
   // Re-sorts the extents and brings the pairs up to date.
   static void Update();
-  // Runs the pair test on every pair overlapping on both axes; true when any test reported a reaction.
+  // Runs the pair test on every pair overlapping on both axes, from the ground up: the pair whose lower
+  // entity stands lower is tested first, so that a body resting on another is met after that one has met
+  // what holds it up. True when any test reported a reaction.
   static bool Test();
 
   // Insertion sort of both axes; every min and max that pass each other update their boxes' pair.

@@ -32,6 +32,10 @@ constexpr float kEdgeAxisPreference = 0.95f;
 // How far outside the other box a corner may lie and still count as touching it (a corner on the other's
 // face or edge, as where equal boxes are stacked).
 constexpr float kTouching = 1e-3f;
+// A corner that starts the step inside a face's band this deep (in the box's unit space) along another
+// axis grazes that face: a box resting on another keeps such corners just inside its bottom. Crossing a
+// side of the box as the boxes turn, it is met by the resting pushes, not as an entry through the side.
+constexpr float kGrazing = 0.1f;
 
 // Face index of each outcode bit, lowest bit first: +x, -x, +y, -y, +z, -z.
 constexpr int kFaceOfBit[6] = {0, 3, 1, 4, 2, 5};
@@ -225,6 +229,8 @@ bool GetFirstCollisionBoxPointPlane(float& t, int& face, int& corner, const plCo
     for (int axis = 0; axis < 3; ++axis) {
       const int a = (axis + 1) % 3;
       const int b = (axis + 2) % 3;
+      const auto grazes = [](float c) { return std::fabs(c) < 1.0f && std::fabs(c) > 1.0f - kGrazing; };
+      if (grazes(p[a]) || grazes(p[b])) continue;
       if (s & ~e & (1 << (2 * axis))) {
         CheckIntersection(t, p[axis] - 1.0f, p[axis] - q[axis], p[a], q[a], p[b], q[b], crossed, axis);
       } else if (s & ~e & (2 << (2 * axis))) {

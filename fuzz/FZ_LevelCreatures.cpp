@@ -9,7 +9,7 @@
 #include "game/actors/GM_CreatureSpawnerBalanced.h"
 #include "game/actors/GM_CreatureSystem.h"
 #include "game/flow/GM_MetaGame.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_EventSystem.h"
 #include "tests/support/TS_SampleDataFile.h"

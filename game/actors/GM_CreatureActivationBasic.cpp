@@ -4,7 +4,7 @@
 #include "game/actors/GM_CreatureDB.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 
 gmCreatureActivationBasic::gmCreatureActivationBasic(gmCreatureBase* creature, const dbObject* object)

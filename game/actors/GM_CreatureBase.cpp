@@ -12,13 +12,11 @@
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/UT_GameConfig.h"
 #include "game/world/GM_PickupManager.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
 #include <cmath>
-#include <string>
 
 namespace gmCreatureBaseImpl {
 constexpr float kTwoPi = 6.28318530717958647692f;
@@ -75,7 +73,6 @@ mlQuaternion gmCreatureBase::GetOrientation() const {
 void gmCreatureBase::TakeDamage(const gmDamageDetails& damage) {
   using namespace gmCreatureBaseImpl;
   if (damage.amount > c_hitSoundDamage) {
-    gmCallRecord::Note("gmOneShotSoundPlayer::PlayVoice " + std::to_string(c_hitSound));
     if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
       player->PlayVoice(static_cast<gmSoundID>(c_hitSound), damage.position, true, kHitSoundPriority, false, false);
   }

@@ -34,7 +34,7 @@
 #include "game/actors/GM_PickupPlaced.h"
 #include "game/actors/GM_TempCreatureBarrier.h"
 #include "game/flow/GM_CreatureTrigger.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 
 namespace gmCreatureFactoryImpl {
 

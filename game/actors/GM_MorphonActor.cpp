@@ -23,7 +23,7 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_SwitcherAnimationActor.h"
 #include "game/actors/GM_CreatureWarpGate.h"

@@ -15,7 +15,7 @@
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_ModelDescription.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CreatureEffectsManager.h"
 #include "game/render/GM_TextureArchive.h"

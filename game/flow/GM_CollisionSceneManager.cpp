@@ -15,7 +15,7 @@
 #include "game/environment/ECO_Collection.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/GM_EcoCollisionSystem.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_ViewManager.h"
 #include "game/flow/UT_DirectoryContext.h"

@@ -13,7 +13,7 @@
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/flow/GM_TriggerQuad.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/player/GM_WarpgateStartInfo.h"

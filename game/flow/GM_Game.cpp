@@ -32,7 +32,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_ModelArchive.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_UberZipCommonManager.h"
 #include "game/flow/GM_ScreenFader.h"

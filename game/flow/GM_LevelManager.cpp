@@ -26,7 +26,7 @@
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/flow/GM_MaterialAssignmentArchive.h"
 #include "game/flow/GM_ModelArchive.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/flow/GM_ReenableDepthWrite.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/render/GM_ShaderManager.h"

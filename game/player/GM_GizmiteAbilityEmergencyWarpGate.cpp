@@ -11,8 +11,8 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameGizmiteStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_UIInGame.h"
+#include "game/player/GM_MorphonCreature.h"
 
 namespace gmGizmiteAbilityEmergencyWarpGateImpl {
 

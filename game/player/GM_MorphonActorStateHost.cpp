@@ -29,7 +29,7 @@
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/ui/GM_PlayerHUD.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
 #include "collision/PL_CollisionEntity.h"
@@ -328,7 +328,6 @@ void gmMorphonActorStateHost::Vibrate(int action) {
 }
 
 void gmMorphonActorStateHost::ShakeCamera(const mlVector3D& axis) {
-  gmMorphonStateHost::ShakeCamera(axis);
   if (gmShakeScript* shake = gmShakeScript::GetViewShakeScript(0))
     shake->AddShake(axis, gmCameraShakeParameters_HighFrequencyShake);
 }
@@ -500,7 +499,6 @@ bool JetPackInSlot2() {
 }  // namespace gmMorphonActorStateHostImpl
 
 void gmMorphonActorStateHost::Hook(const char* name) {
-  gmMorphonStateHost::Hook(name);
   const std::string hook(name);
   const gmMorphonData& data = m_actor.GetMorphonData();
   const bool stealth = gmMorphonEffectHooks::StealthSilence(&m_actor.GetGizmiteSlots());

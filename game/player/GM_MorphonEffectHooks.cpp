@@ -11,7 +11,7 @@
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"

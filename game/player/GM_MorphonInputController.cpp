@@ -1,7 +1,7 @@
 #include "game/player/GM_MorphonInputController.h"
 
 #include "game/flow/GM_InputManager.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_Player.h"
 
 bool gmMorphonInputController::PlayerId(int& id) const {

@@ -17,11 +17,10 @@
 #include "game/player/GM_MorphonMeleeSphere.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 
-#include <string>
 
-void gmMorphonStateHost::Hook(const char* name) {
-  gmCallRecord::Note(std::string("gmMorphonActor::Hook_") + name);
-}
+// A host without an actor has no effects, sounds, controller or view: its hooks, rumbles and shakes do
+// nothing. The actor's host gives them their effects.
+void gmMorphonStateHost::Hook(const char*) {}
 
 void gmMorphonStateHost::HookAt(const char* name, const mlVector3D&) {
   Hook(name);
@@ -47,13 +46,9 @@ void gmMorphonStateHost::HookBoostJump(const char* name, float) {
   Hook(name);
 }
 
-void gmMorphonStateHost::Vibrate(int action) {
-  gmCallRecord::Note("gmVibrationManager::Vibrate(0, " + std::to_string(action) + ")");
-}
+void gmMorphonStateHost::Vibrate(int) {}
 
-void gmMorphonStateHost::ShakeCamera(const mlVector3D&) {
-  gmCallRecord::Note("gmView::Shake");
-}
+void gmMorphonStateHost::ShakeCamera(const mlVector3D&) {}
 
 const gmMetaGameHeliantStaticData& gmMorphonStateHost::Character(const gmMorphonData& data) const {
   static const gmMetaGameHeliantStaticData defaults;

@@ -87,14 +87,15 @@ class gmMorphonStateHost {
   virtual bool AnimationFinishesWithin(const char*, float) const { return false; }
   virtual void SetAnimationPlayback(const char*, float, bool) {}
   virtual void FadeOutAnimationOver(const char* name, float) { FadeOutAnimation(name); }
-  // The actor's effect and sound hooks ("JumpLiftOff", "JumpLand", "StartSkid" ...) at its position.
+  // The actor's effect and sound hooks ("JumpLiftOff", "JumpLand", "StartSkid" ...) at its position; this
+  // base, with no actor, shows none.
   virtual void Hook(const char* name);
   // The boost jump's flames ("BoostJumpStartAt", "BoostJumpingAt", "BoostJumpStopAt") with the jump's
-  // intensity (0 to 1); this base notes Hook(name).
+  // intensity (0 to 1); this base passes Hook(name).
   virtual void HookBoostJump(const char* name, float intensity);
   // Hooks at a place ("StartGlideAt", "StopGlideAt", "FootDownAt", "FootDownHardAt", "TransformToVehicleAt",
   // "TransformToRobotAt", "DashAt" ...), the glide's own, the jet pack's engines and the car's wheels. This
-  // base notes each as Hook(name).
+  // base passes each as Hook(name).
   virtual void HookAt(const char* name, const mlVector3D& position);
   virtual void HookUpdateGlideAt(const mlVector3D& position, const mlVector3D& velocity);
   virtual void HookGliderWingtip(const mlVector3D& tip, const mlVector3D& wing, float intensity, int side,
@@ -108,7 +109,7 @@ class gmMorphonStateHost {
   // A node of the robot's model in the world; false when the model has none.
   virtual bool NodeWorldPosition(const char*, mlVector3D&) const { return false; }
   // The pad's vibration action (6 light, 7 heavy shot) for player 0, and the player's view shaken along `axis`
-  // with the high-frequency parameters. This base notes both.
+  // with the high-frequency parameters. This base, with no controller or view, does neither.
   virtual void Vibrate(int action);
   virtual void ShakeCamera(const mlVector3D& axis);
   // The aim: the third-person camera's pivot, the companions' weapon ranges in slots 0 and 1 (−1 for none),

@@ -2,7 +2,7 @@
 
 #include "foundation/maths/ML_EulerAngles.h"
 #include "foundation/maths/ML_Transform.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"

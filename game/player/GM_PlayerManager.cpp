@@ -1,7 +1,7 @@
 #include "game/player/GM_PlayerManager.h"
 
 #include "game/flow/GM_CallRecord.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_Player.h"
 
 #include <list>

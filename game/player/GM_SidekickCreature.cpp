@@ -8,9 +8,9 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_Player.h"
 #include "game/player/GM_PlayerManager.h"
-#include "game/flow/GM_MorphonCreature.h"
 #include "game/player/GM_SidekickActor.h"
 
 namespace gmSidekickCreatureImpl {

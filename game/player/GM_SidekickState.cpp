@@ -8,7 +8,7 @@
 #include "game/actors/GM_MorphonActor.h"
 #include "game/actors/GM_ScriptRoutines.h"
 #include "game/flow/GM_Game.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_Player.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"

@@ -1,6 +1,6 @@
 #include "game/render/GM_FerronisRagdollCameraScript.h"
 
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_CameraScriptUtil.h"
 
 #include <algorithm>

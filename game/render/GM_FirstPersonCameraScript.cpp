@@ -1,7 +1,7 @@
 #include "game/render/GM_FirstPersonCameraScript.h"
 
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_CameraScriptUtil.h"
 
 #include <cmath>

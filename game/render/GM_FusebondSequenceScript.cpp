@@ -3,7 +3,7 @@
 #include "foundation/maths/ML_Scalar.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_CameraScriptUtil.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
 #include "graphics/scene/GX_SceneNode.h"

@@ -1,8 +1,8 @@
 #include "game/render/GM_GlideCameraScript.h"
 
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
 #include "game/flow/GM_Options.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_CameraScriptUtil.h"
 #include "game/render/GM_ThirdPersonCameraScriptThree.h"
 

@@ -1,7 +1,7 @@
 #include "game/render/GM_JetBikeCameraScript.h"
 
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_CameraScriptUtil.h"
 
 void gmJetBikeCameraScript::SetTarget(gmCreatureBase* creature, gxSceneNode* node) {

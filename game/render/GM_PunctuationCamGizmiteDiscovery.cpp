@@ -4,7 +4,7 @@
 #include "game/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraScriptUtil.h"
 

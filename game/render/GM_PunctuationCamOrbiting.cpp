@@ -2,7 +2,7 @@
 
 #include "foundation/maths/ML_Scalar.h"
 #include "game/actors/GM_CreatureBase.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_CameraScriptUtil.h"
 #include "game/render/GM_View.h"

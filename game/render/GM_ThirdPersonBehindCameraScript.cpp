@@ -1,7 +1,7 @@
 #include "game/render/GM_ThirdPersonBehindCameraScript.h"
 
 #include "foundation/maths/ML_Scalar.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_CameraScriptUtil.h"
 
 gmThirdPersonBehindCameraScript::gmThirdPersonBehindCameraScript() {

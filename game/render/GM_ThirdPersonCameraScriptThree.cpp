@@ -7,7 +7,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_View.h"
 #include "game/render/GM_ViewManager.h"

@@ -1,6 +1,6 @@
 #include "game/render/GM_ThirdPersonMultiplayerCameraScript.h"
 
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_CameraScriptUtil.h"
 
 void gmThirdPersonMultiplayerCameraScript::DoUpdate(float, const mlVector3D&, const mlQuaternion&, float) {}

@@ -4,7 +4,7 @@
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/flow/GM_FMVSystem.h"
 #include "game/flow/GM_Game.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/ui/GM_PlayerHUD.h"
 #include "game/flow/GM_ShakeScript.h"
 #include "game/render/GM_Camera.h"

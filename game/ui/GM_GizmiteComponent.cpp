@@ -2,7 +2,7 @@
 
 #include "foundation/maths/ML_Vector2D.h"
 #include "game/flow/GM_GizmiteAbility.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_Immediate.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"

@@ -6,7 +6,7 @@
 #include "game/flow/GM_MetaGameGizmiteStaticData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "graphics/device/GX_Texture.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "game/flow/GM_Game.h"
 #include "game/flow/GM_InputManager.h"
 #include "game/player/GM_MorphonContextMessageBase.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/ui/GM_PlayerHUD.h"
 #include "graphics/device/GX_FontManager.h"
 #include "graphics/device/GX_Immediate.h"

@@ -10,7 +10,7 @@
 #include "game/flow/GM_ModelArchive.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_ModelDescription.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_Camera.h"
 #include "game/render/GM_SceneTreeManager.h"
 #include "game/render/GM_TextureArchive.h"

@@ -8,7 +8,7 @@
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_SceneNodeHeightMapHelper.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/weapons/GM_AreaDamageCollisionHandler.h"
 #include "game/weapons/GM_WeaponTypes.h"
 #include "graphics/scene/GX_SceneNode.h"

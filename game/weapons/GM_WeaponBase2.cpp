@@ -7,7 +7,7 @@
 #include "game/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/flow/GM_CallRecord.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/weapons/GM_WeaponLogicAttribute.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"

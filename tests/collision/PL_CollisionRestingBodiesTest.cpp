@@ -249,23 +249,16 @@ std::vector<Scenario> Scenarios() {
       TiltedOntoCrates("about x onto a stack of two", 2, mlVector3D(-5, -5, 0), 0.2f, mlVectorX),
       TiltedOntoCrates("about x onto a stack of two", 2, mlVector3D(-5, -5, 0), 0.6f, mlVectorX),
       TiltedOntoCrates("about x onto a stack of two", 2, mlVector3D(-5, -5, 0), 0.8f, mlVectorX),
-      TiltedOntoCrates("about a diagonal onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.6f, kDiagonal),
-      TiltedOntoCrates("about x off-centre onto a stack of two", 2, mlVector3D(-5, -5, 0), 0.6f, mlVectorX, kOffCentre),
-  };
-}
-
-// Crates tilted about a diagonal that do not yet come to rest where they land. On a stack, the first pair
-// pass meets the top crate's contact before the pair below it has recorded that the middle crate rests, so
-// that pass shares the contact through the two centres of mass and splits the separation between them:
-// the top crate creeps and the middle one is knocked; landing steeply on a corner, the box-box push can
-// lean further than the resting cosine, and the middle crate is not held at all. Off-centre onto one
-// crate, it rolls from its corner onto an edge and over the lower crate's edge.
-std::vector<Scenario> StillFailing() {
-  return {
-      TiltedOntoCrates("about a diagonal off-centre onto a crate", 1, mlVector3D(-5.5f, 5, 0), 0.6f, kDiagonal,
-                       kOffCentre),
+      // Tilted about a diagonal, the crate reaches further along x than the stack, so its pair comes first
+      // in the broad phase's order: it must still be met after the stack's own contacts.
       TiltedOntoCrates("about a diagonal onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.2f, kDiagonal),
+      TiltedOntoCrates("about a diagonal onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.6f, kDiagonal),
       TiltedOntoCrates("about a diagonal onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.8f, kDiagonal),
+      TiltedOntoCrates("about x off-centre onto a stack of two", 2, mlVector3D(-5, -5, 0), 0.6f, mlVectorX, kOffCentre),
+      // Tilted about a diagonal the crate lands on a corner: moved along its axis, that corner passes the side
+      // of the crate below by 0.07, so it lands on its face across that crate's edge. On one crate its centre
+      // of mass then lies past the edge and it rightly goes over (no case); on the stack it settles on the
+      // middle crate, whose top corners graze its bottom as it turns and must not push it aside.
       TiltedOntoCrates("about a diagonal off-centre onto a stack of two", 2, mlVector3D(-5.5f, 5, 0), 0.6f, kDiagonal,
                        kOffCentre),
   };
@@ -441,9 +434,5 @@ std::vector<Scenario> TiltedOntoABoxFloor() {
 }
 
 TEST(RestingBodies, CratesDroppedTiltedOntoABoxFloorSettleOnAFace) { ExpectEachComesToRest(TiltedOntoABoxFloor()); }
-
-TEST(RestingBodies, DISABLED_CratesLandingOnACornerOfAStackComeToRestOnIt) {
-  ExpectEachComesToRest(StillFailing());
-}
 
 }  // namespace plCollisionRestingBodiesTest

@@ -9,6 +9,7 @@
 #include "sound/game/GM_MusicManager.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 #include "sound/game/GM_SoundList.h"
+#include "sound/game/GM_SoundNode.h"
 #include "sound/game/GM_SoundNodeImmediate.h"
 #include "sound/game/GM_Stream.h"
 #include "tests/sound/TS_SoundDataWriter.h"
@@ -47,6 +48,7 @@ class tsUISoundsHeard {
     m_ownMusic = gmMusicManager::Instance() == nullptr;
     if (m_ownMusic) gmMusicManager::Startup();
     m_next = gmOneShotSoundPlayer::GetNextUniqueID();
+    m_firstPositional = m_next;
   }
   ~tsUISoundsHeard() {
     if (m_ownMusic) gmMusicManager::Shutdown();
@@ -68,6 +70,17 @@ class tsUISoundsHeard {
   void Clear() {
     Collect();
     m_heard.clear();
+  }
+
+  // How many of the positional voices hold the sound, started since the fixture was made (the player keeps
+  // the latest kPositionalNodeCount positional sounds).
+  int Positional(gmSoundID id) const {
+    int count = 0;
+    for (int i = 0; i < gmOneShotSoundPlayer::kPositionalNodeCount; ++i) {
+      const gmSoundNode& node = gmOneShotSoundPlayer::GetNode(i);
+      if (node.GetSoundID() == id && node.GetUniqueID() >= m_firstPositional) ++count;
+    }
+    return count;
   }
 
   // The sting the music manager plays, or "".
@@ -105,5 +118,6 @@ class tsUISoundsHeard {
   bool m_ownPlayer = false;
   bool m_ownMusic = false;
   unsigned int m_next = 1;
+  unsigned int m_firstPositional = 1;
   std::vector<std::string> m_heard;
 };

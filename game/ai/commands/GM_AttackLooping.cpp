@@ -9,7 +9,7 @@
 #include "game/ai/commands/GM_AnimationTimeTrigger.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 #include "game/ai/pathfinding/GM_PathfindPortalBase.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
 #include "game/ai/pathfinding/UT_PathResult.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 
 #include <algorithm>

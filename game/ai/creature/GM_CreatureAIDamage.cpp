@@ -16,13 +16,11 @@
 #include "game/actors/GM_CreatureBossGaleth.h"
 #include "game/actors/GM_CreatureBossGravmaul.h"
 #include "game/actors/GM_CreatureBossSkyrend.h"
-#include "game/flow/GM_CallRecord.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"
 
-#include <string>
 #include <vector>
 
 namespace gmCreatureAIDamageImpl {
@@ -41,7 +39,6 @@ gmKnockDownCommand* KnockDownCommand(gmActorBase* actor) {
 }
 
 void PlayPain(const mlVector3D& at) {
-  gmCallRecord::Note("gmOneShotSoundPlayer::PlayVoice " + std::to_string(gmCreatureAI::c_painSound));
   if (gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance())
     player->PlayVoice(static_cast<gmSoundID>(gmCreatureAI::c_painSound), at, true,
                       static_cast<gmSoundList::soundPriority>(c_painPriority), false, false);

@@ -27,7 +27,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "sound/game/GM_SoundRandom.h"
 
 namespace gmCreatureAIDecisionImpl {

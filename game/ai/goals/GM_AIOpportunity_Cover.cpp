@@ -8,7 +8,7 @@
 #include "game/ai/goals/GM_CoverPointGroup.h"
 #include "game/ai/goals/GM_CoverPointManager.h"
 #include "game/ai/pathfinding/GM_PathfindManager.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 
 #include <cmath>

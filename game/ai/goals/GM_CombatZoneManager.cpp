@@ -12,7 +12,7 @@
 #include "game/ai/pathfinding/GM_PathfindManager.h"
 #include "game/ai/pathfinding/GM_PathfindMap.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 
 #include <algorithm>

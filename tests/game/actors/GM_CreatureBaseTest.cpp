@@ -14,9 +14,10 @@
 #include "game/ai/creature/GM_CreatureMessageHandle.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/flow/GM_CreatureTrigger.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/world/GM_PickupManager.h"
 #include "tests/game/actors/TS_CreatureLife.h"
+#include "tests/support/TS_UISoundsHeard.h"
 
 #include <gtest/gtest.h>
 
@@ -98,20 +99,32 @@ TEST_F(CreatureBase, GodModeEnemiesStopsAllDamageThePlayersToo) {
 }
 
 TEST_F(CreatureBase, DamageTakesHealthButNotFromTheDeadWhoStillSoundAboveTwo) {
-  std::vector<std::string>& record = m_record;
-  gmCallRecord::SetRecord(&record);
+  tsUISoundsHeard sounds;
+  const auto hits = [&] { return sounds.Positional(static_cast<gmSoundID>(gmCreatureBase::c_hitSound)); };
   gmCreatureLightGrunt grunt(nullptr);
   EXPECT_FALSE(grunt.IsCreatureState(gmCreatureBase::State_Invulnerable));
   Stand(grunt, mlVector3DZero);
   grunt.TakeDamage(Hit(25.0f));
   EXPECT_EQ(grunt.GetCurrentHealth(), grunt.GetMaxHealth() - 25.0f);
+  EXPECT_EQ(hits(), 1);
   grunt.Kill(false);
   EXPECT_EQ(grunt.GetCurrentHealth(), -1.0f) << "no body once dead";
-  record.clear();
   grunt.TakeDamage(Hit(2.0f));
-  EXPECT_TRUE(record.empty()) << "2.0 is not above 2.0";
-  grunt.TakeDamage(Hit(2.5f));
-  EXPECT_EQ(record, std::vector<std::string>{"gmOneShotSoundPlayer::PlayVoice 352"});
+  EXPECT_EQ(hits(), 1) << "2.0 is not above 2.0";
+  gmDamageDetails hard = Hit(2.5f);
+  hard.position = mlVector3D(4.0f, 5.0f, 6.0f);
+  grunt.TakeDamage(hard);
+  ASSERT_EQ(hits(), 2);
+  // The newest voice plays where the hit landed.
+  const gmSoundNode* newest = nullptr;
+  for (int i = 0; i < gmOneShotSoundPlayer::kPositionalNodeCount; ++i) {
+    const gmSoundNode& node = gmOneShotSoundPlayer::GetNode(i);
+    if (node.GetSoundID() == gmCreatureBase::c_hitSound && (newest == nullptr || node.GetUniqueID() > newest->GetUniqueID()))
+      newest = &node;
+  }
+  ASSERT_NE(newest, nullptr);
+  EXPECT_EQ(newest->GetPosition().x, 4.0f);
+  EXPECT_EQ(newest->GetPosition().z, 6.0f);
 }
 
 TEST_F(CreatureBase, AddChildPutsChildrenWhereTheIndexSays) {

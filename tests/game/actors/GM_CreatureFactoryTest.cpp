@@ -8,7 +8,7 @@
 #include "game/actors/GM_CreatureJetSniper.h"
 #include "game/actors/GM_CreatureMediumGrunt.h"
 #include "game/actors/GM_CreatureTurretManned.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 
 #include <gtest/gtest.h>
 

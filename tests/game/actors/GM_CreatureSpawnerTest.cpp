@@ -10,7 +10,7 @@
 #include "game/actors/GM_InitialCreatureData.h"
 #include "game/ai/creature/GM_CreatureAI.h"
 #include "game/flow/GM_CreatureTrigger.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "sound/game/GM_Event.h"
 #include "sound/game/GM_EventCallback.h"

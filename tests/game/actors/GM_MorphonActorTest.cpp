@@ -25,7 +25,7 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_ModelArchive.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "graphics/scene/GX_SceneManager.h"
 #include "graphics/scene/GX_SceneNodeMotionInterpolator.h"
 #include "game/flow/GM_SwitcherAnimationActor.h"

@@ -18,7 +18,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/player/GM_GizmiteAbilityDash.h"
 #include "game/player/GM_GizmiteAbilityStealth.h"

@@ -17,6 +17,7 @@
 #include "game/weapons/GM_WeaponBase2.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/game/ai/commands/TS_CommandActor.h"
+#include "tests/support/TS_UISoundsHeard.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,10 @@ class Damage : public tsCommand::Fixture {
     gmDataDrivenEffectSystem system;
   } effectServices;
   gmSurfaceImpactManager impacts;
+  // The pain lines heard: positional voices where the hit lands.
+  int Pains() const { return sounds.Positional(static_cast<gmSoundID>(gmCreatureAI::c_painSound)); }
   std::vector<std::string> calls;
+  tsUISoundsHeard sounds;
   gmCreatureMorgue morgue;
   tsAI::Thinker robot{kRobot};
   tsAI::Thinker soldier{kGrunt};
@@ -260,13 +264,13 @@ TEST_F(Damage, ADyingCreatureIsHurtButNeverDiesTwice) {
   v.TakeDamage(Hit(&soldier, kThroughFilter, 60.0f));
   EXPECT_EQ(v.death.starts, 1);
   EXPECT_EQ(v.death.velocityCount, 2) << "the falling body keeps its ragdoll's motion";
-  EXPECT_EQ(Count("gmOneShotSoundPlayer::PlayVoice 351"), 0) << "no pain line for this damage type";
+  EXPECT_EQ(Pains(), 0) << "no pain line for this damage type";
   // Revived by nothing: its body has health again, yet the hit that passes the filter starts no death.
   v.m_actor.SetHealth(30.0f);
   v.TakeDamage(Hit(&robot, 0x40 | kThroughFilter, 50.0f));
   EXPECT_EQ(v.m_actor.GetHealth(), 0.0f);
   EXPECT_EQ(v.death.starts, 1);
-  EXPECT_EQ(Count("gmOneShotSoundPlayer::PlayVoice 351"), 3);
+  EXPECT_EQ(Pains(), 3);
   EXPECT_EQ(v.GetPlanSize(), 0) << "no reaction";
   // Melee passes no more.
   v.m_actor.SetHealth(30.0f);

@@ -14,7 +14,7 @@
 #include "game/flow/GM_CollisionManager.h"
 #include "game/flow/GM_CollisionMaterial.h"
 #include "game/flow/GM_CollisionSceneManager.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_ViewManager.h"
 #include "game/render/GM_VisualEnvironmentState.h"

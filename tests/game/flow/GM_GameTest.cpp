@@ -26,7 +26,7 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/flow/GM_SceneTreeManager.h"
 #include "game/flow/GM_ScreenFader.h"
 #include "game/flow/GM_UIInGame.h"

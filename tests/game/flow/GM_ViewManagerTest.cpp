@@ -6,7 +6,7 @@
 
 #include "foundation/maths/ML_Transform.h"
 #include "game/flow/GM_CallRecord.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/flow/GM_ShakeScript.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/render/GM_Camera.h"

@@ -17,7 +17,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_GizmiteAbilityAreaEffectScrambler.h"
 #include "game/player/GM_GizmiteAbilityAssaultBlaster.h"
 #include "game/player/GM_GizmiteAbilityClusterRocket.h"

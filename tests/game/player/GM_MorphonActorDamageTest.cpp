@@ -17,7 +17,7 @@
 #include "game/flow/GM_MetaGameEpisodeData.h"
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonMotionShaderAimTorso.h"
 #include "game/player/GM_MorphonState.h"

@@ -19,18 +19,22 @@
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/flow/GM_ShakeScript.h"
 #include "game/player/GM_GizmiteFactory.h"
 #include "game/player/GM_MorphonActorStateHost.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonEffectHooks.h"
 #include "game/player/GM_MorphonEffectInstances.h"
 #include "game/player/GM_MorphonGizmiteSlots.h"
 #include "game/player/GM_MorphonMeleeEffects.h"
+#include "game/render/GM_ViewManager.h"
 #include "game/weapons/GM_DirtImpactAttachment.h"
 #include "game/weapons/GM_MetalImpactAttachment.h"
 #include "game/weapons/GM_RockImpactAttachment.h"
+#include "graphics/scene/GX_Scene.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "tests/support/TS_RecordingDevice.h"
 #include "tests/support/TS_RobotFigures.h"
 #include "tests/support/TS_StripScene.h"
 
@@ -119,7 +123,6 @@ TEST_F(ActorHooks, TheBoostJumpsFlamesBurnAtTheFeetAndFadeWithTheJump) {
   EXPECT_FLOAT_EQ(Effects().GetBoostBlock(1).power, 0.25f);
   Host().HookBoostJump("BoostJumpStopAt", 0.0f);
   EXPECT_FALSE(Effects().GetBoost(0)->IsStarted());
-  EXPECT_EQ(Noted("gmMorphonActor::Hook_BoostJumpStopAt"), 1) << "still noted as a hook";
 }
 
 TEST_F(ActorHooks, OnlyTheBoostJumpInSlotTwoCounts) {
@@ -130,12 +133,23 @@ TEST_F(ActorHooks, OnlyTheBoostJumpInSlotTwoCounts) {
 TEST_F(ActorHooks, ALandingShakesTheViewEvenWhenStealthSilencesIt) {
   Start({});
   ASSERT_TRUE(creature->IsPlayerControlled());
+  tsRecordingDevice device;
+  device.displayModeInfo.width = 640;
+  device.displayModeInfo.height = 448;
+  gxScene viewScene;
+  gmViewManager views;
+  views.CreateView(1, &viewScene);
+  const gmShakeScript* shake = gmShakeScript::GetViewShakeScript(0);
+  ASSERT_NE(shake, nullptr);
+  ASSERT_EQ(shake->GetRecordCount(), 0);
   Host().Hook("JumpLandAt");
-  EXPECT_EQ(Noted("gmView::Shake"), 1);
   // (The stealth test itself is the hooks' own; the shake comes before it.)
-  record.clear();
+  ASSERT_EQ(shake->GetRecordCount(), 1);
+  EXPECT_FLOAT_EQ(shake->GetRecord(0).amplitude.z, gmMorphonActorStateHost::c_landingShake);
+  EXPECT_FLOAT_EQ(shake->GetRecord(0).amplitude.x, 0.0f);
   Host().HookAt("FootDownAt", robot->GetPosition());
-  EXPECT_EQ(Noted("gmView::Shake"), 0) << "a footstep does not shake";
+  EXPECT_EQ(shake->GetRecordCount(), 1) << "a footstep does not shake";
+  EXPECT_FLOAT_EQ(shake->GetRecord(0).amplitude.z, gmMorphonActorStateHost::c_landingShake);
   EXPECT_EQ(Noted("gmPlaceFootprintDecal"), 1);
 }
 

@@ -13,7 +13,7 @@
 #include "tests/support/TS_RobotFigures.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameEpisodeData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_VisualEnvironmentState.h"
 #include "game/player/GM_PlayerManager.h"
 #include "graphics/scene/GX_SceneNode.h"

@@ -18,7 +18,7 @@
 #include "game/flow/GM_MetaGameHeliantData.h"
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/flow/UT_RandomSeed.h"
 #include "game/player/GM_GizmiteAbilityStealth.h"
 #include "game/player/GM_GizmiteFactory.h"

@@ -8,7 +8,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "graphics/scene/GX_Scene.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/render/GM_CameraScript.h"
 #include "graphics/scene/GX_Scene.h"
 #include "tests/support/TS_GameCommandPad.h"

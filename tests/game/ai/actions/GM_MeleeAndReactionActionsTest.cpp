@@ -25,7 +25,7 @@
 #include "game/actors/GM_ActorGuerrilla.h"
 #include "game/ai/commands/GM_GuerrillaMeleeUp.h"
 #include "game/ai/commands/GM_MeleeGrabAndSlamCommand.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/ai/actions/GM_Action_SargeTumbleRoll.h"
 #include "game/ai/commands/GM_TumbleRollCommand.h"

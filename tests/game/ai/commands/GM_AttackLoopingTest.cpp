@@ -13,7 +13,7 @@
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
 #include "game/ai/creature/GM_CreatureMessageManager.h"
 #include "game/ai/creature/GM_KnowledgeModel.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponLogicAttributeArtillery.h"

@@ -11,7 +11,7 @@
 #include "game/ai/goals/GM_BossNodeManager.h"
 #include "game/ai/goals/GM_CombatZoneManager.h"
 #include "game/ai/goals/GM_CoverPointManager.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "tests/game/ai/TS_AICreature.h"
 #include "tests/support/TS_TempDataRoot.h"

@@ -11,7 +11,7 @@
 #include "game/ai/goals/GM_AIGoal_Kamikaze2.h"
 #include "game/ai/goals/GM_AIGoal_RoundUpOpponent.h"
 #include "game/ai/pathfinding/GM_PathfindSector.h"
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 #include "game/player/GM_PlayerManager.h"
 #include "tests/game/actors/TS_LevelCollision.h"
 #include "tests/game/ai/TS_AICreature.h"

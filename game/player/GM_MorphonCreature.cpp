@@ -1,4 +1,4 @@
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 
 #include "game/flow/GM_GizmiteAbility.h"
 #include "sound/game/GM_OneShotSoundPlayer.h"

@@ -1,7 +1,7 @@
 // Player 0's creature walked by the left stick as the game's input hands it on (commands 74 and 75, game
 // mode): away from the camera for the stick pushed up, to its right for the stick pushed right, standing
 // inside the dead zone and in any other command mode, turned the way it walks.
-#include "game/flow/GM_MorphonCreature.h"
+#include "game/player/GM_MorphonCreature.h"
 
 #include "files/data/DB_DictionaryManager.h"
 #include "game/flow/GM_CollisionManager.h"
