@@ -45,15 +45,43 @@
 #include "game/render/GM_VisualEnvironmentState.h"
 #include "graphics/device/GX_Color.h"
 #include "graphics/device/GX_RenderDeviceBase.h"
+#include "graphics/device/GX_PS2DualTransform.h"
+#include "graphics/device/GX_PS2GSRegisters.h"
 #include "graphics/device/GX_RenderDevicePS2.h"
 #include "graphics/device/GX_Viewport.h"
 #include "graphics/scene/GX_CellManager.h"
 #include "graphics/scene/GX_SceneDisplay.h"
 #include "graphics/scene/GX_SceneDisplayUtil.h"
+#include "graphics/scene/GX_SceneDisplayView.h"
 
 #include <algorithm>
 
 namespace gmViewImpl {
+
+// The scheduled objects draw world-space quads after the scene, one draw each: while the view draws both video
+// fields, the scene's dual-field context goes back on (its camera and the two fields' scissor and offset set-ups)
+// and the objects draw once per field, the second field's set-up first, then the first's, which the scene's
+// own passes leave in force as well. The context is left off again afterwards, as the scene display leaves it.
+void RenderScheduledObjectsInFields(gxSceneDisplay& display) {
+  if (gmScheduledObjectArchive::GetInstance() == nullptr) return;
+  gxSceneDisplay* previous = g_currentSceneDisplay;
+  display.RestoreThisContext();
+  const bool dual = g_gxInternal_dualFieldRenderingEnabled;
+  for (int field = dual ? 1 : 0; field >= 0; --field) {
+    if (dual) {
+      const gxPS2_GSPacketQuadword* setup = field == 1 ? g_secondFieldRegisterSetup : g_firstFieldRegisterSetup;
+      for (int k = 1; k < gxPS2_fieldRegisterSetupQuadwords; ++k)
+        SetGSRegister(static_cast<unsigned long>(setup[k].high), static_cast<unsigned long>(setup[k].low));
+    }
+    gmScheduledObjectArchive::RenderInstance();
+  }
+  gxSceneDisplay::SetDualTransformRenderMode(false, false, true, true);
+  if (previous != nullptr) {
+    previous->RestoreThisContext();
+  } else {
+    g_currentSceneDisplay = nullptr;
+  }
+}
 
 // gxColor takes red, green, blue, then alpha.
 constexpr gxColor kStartBackground(0.0f, 0.25098f, 0.25098f, 1.0f);
@@ -328,7 +356,7 @@ void gmView::RenderScene() {
     if (gmShadowManager* shadows = gmShadowManager::s_instance) shadows->Render();
     m_sceneDisplay->Render();
     // The level's decals (footprints, treads, impact marks) on what the scene drew.
-    gmScheduledObjectArchive::RenderInstance();
+    gmViewImpl::RenderScheduledObjectsInFields(*m_sceneDisplay);
   }
   if (gmCameraRegionManager* regions = gmCameraRegionManager::GetInstance()) regions->Render();
   gmImmediate::Render();
