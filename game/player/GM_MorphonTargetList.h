@@ -69,4 +69,5 @@ class gmMorphonTargetList {
   gmCreatureBase* m_currentTarget = nullptr;
   float m_currentTargetDistance = 0.0f;
   mlVector3D m_playerPoint = mlVector3DZero;
+  float m_playerRadius = 0.0f;
 };
