@@ -489,8 +489,9 @@ class Pipeline {
   // same writes, as every pixel touches words of its own (QuadsDraw). The four lie in one block row of one column of
   // the frame and of the depth buffer, whose element indices are the first's plus gsQuadOffsets: the quad's words are
   // read and written back whole, a lane left out unchanged. They hold pixels of the quad's own pair of rows alone,
-  // which only the thread drawing those rows writes (stripes and bands start on even rows).
-  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  // which only the thread drawing those rows writes (stripes and bands start on even rows). `kWide`: called from
+  // code built for AVX2, whose gathers read the texels and the CLUT.
+  template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend, bool kWide = false>
   [[gnu::always_inline]] void FastQuad(int x, int y, int lanes, const Quad& in) {
     __m128i r = in.r, g = in.g, b = in.b, a = in.a;
     constexpr bool kWordTexels =
@@ -501,12 +502,13 @@ class Pipeline {
       __m128i texels;
       if (mode_.linear) {
         __m128i raw[4], fu, fv;
-        sampler_.Level0Bilinear4(in.u, in.v, raw, fu, fv);
+        sampler_.Level0Bilinear4<kWide>(in.u, in.v, raw, fu, fv);
 #pragma GCC unroll 4
-        for (__m128i& corner : raw) corner = sampler_.Colours4<kWordTexels ? K : GS_Sampler::Kind::k32>(corner);
+        for (__m128i& corner : raw) corner = sampler_.Colours4<kWordTexels ? K : GS_Sampler::Kind::k32, kWide>(corner);
         texels = BilinearQuad(raw, fu, fv);
       } else {
-        texels = sampler_.Colours4<kWordTexels ? K : GS_Sampler::Kind::k32>(sampler_.Level0Nearest4(in.u, in.v));
+        texels = sampler_.Colours4<kWordTexels ? K : GS_Sampler::Kind::k32, kWide>(
+            sampler_.Level0Nearest4<kWide>(in.u, in.v));
       }
       const __m128i byte = _mm_set1_epi32(0xFF);
       CombineQuad(_mm_and_si128(texels, byte), _mm_and_si128(_mm_srli_epi32(texels, 8), byte),
@@ -1872,7 +1874,7 @@ struct TriangleDrawer {
           tri.InterpolateQuadWide<kDepth>(i, j, frag, quad);
           const int from = std::max(static_cast<int>(lo) - i, 0);
           const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 3));
-          pipeline.FastQuad<kTexture, K, kDepth, kFrame16, kBlend>(i, j, (0xF >> (3 - to)) & (0xF << from), quad);
+          pipeline.FastQuad<kTexture, K, kDepth, kFrame16, kBlend, true>(i, j, (0xF >> (3 - to)) & (0xF << from), quad);
         }
       }
     }

@@ -4,7 +4,7 @@
 #include "platform/gs/GS_Registers.h"
 #include "platform/gs/GS_Swizzle.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstdint>
 
@@ -69,14 +69,17 @@ class GS_Sampler {
   // Level 0's raw 32-bit texels (kind k32) that the filters read for four pixels at texture coordinates u[k], v[k]
   // (1/16 texel), pixel k in lane k: the one nearest, or the four bilinear mixes (x, y), (x + 1, y), (x, y + 1),
   // (x + 1, y + 1) in raw[0 … 3] with the fractions `fu` and `fv` (sixteenths) of the second column and row.
+  // `kWide`: read with AVX2 gathers (only from code built for AVX2); the same words either way.
+  template <bool kWide = false>
   [[gnu::always_inline]] __m128i Level0Nearest4(const int (&u)[4], const int (&v)[4]) const {
     const Level& level = levels_[0];
     const __m128i us = _mm_load_si128(reinterpret_cast<const __m128i*>(u));
     const __m128i vs = _mm_load_si128(reinterpret_cast<const __m128i*>(v));
-    const __m128i columns = ColumnParts4(level, WrapU4(level, _mm_srai_epi32(us, 4)));
-    const __m128i rows = RowParts4(level, WrapV4(level, _mm_srai_epi32(vs, 4)));
-    return Gather4(_mm_add_epi32(rows, columns));
+    const __m128i columns = ColumnParts4<kWide>(level, WrapU4(level, _mm_srai_epi32(us, 4)));
+    const __m128i rows = RowParts4<kWide>(level, WrapV4(level, _mm_srai_epi32(vs, 4)));
+    return Gather4<kWide>(_mm_add_epi32(rows, columns));
   }
+  template <bool kWide = false>
   [[gnu::always_inline]] void Level0Bilinear4(const int (&u)[4], const int (&v)[4], __m128i (&raw)[4], __m128i& fu,
                                               __m128i& fv) const {
     const Level& level = levels_[0];
@@ -86,14 +89,14 @@ class GS_Sampler {
     fu = _mm_and_si128(us, fifteen);
     fv = _mm_and_si128(vs, fifteen);
     const __m128i x = _mm_srai_epi32(us, 4), y = _mm_srai_epi32(vs, 4);
-    const __m128i column0 = ColumnParts4(level, WrapU4(level, x));
-    const __m128i column1 = ColumnParts4(level, WrapU4(level, _mm_add_epi32(x, one)));
-    const __m128i row0 = RowParts4(level, WrapV4(level, y));
-    const __m128i row1 = RowParts4(level, WrapV4(level, _mm_add_epi32(y, one)));
-    raw[0] = Gather4(_mm_add_epi32(row0, column0));
-    raw[1] = Gather4(_mm_add_epi32(row0, column1));
-    raw[2] = Gather4(_mm_add_epi32(row1, column0));
-    raw[3] = Gather4(_mm_add_epi32(row1, column1));
+    const __m128i column0 = ColumnParts4<kWide>(level, WrapU4(level, x));
+    const __m128i column1 = ColumnParts4<kWide>(level, WrapU4(level, _mm_add_epi32(x, one)));
+    const __m128i row0 = RowParts4<kWide>(level, WrapV4(level, y));
+    const __m128i row1 = RowParts4<kWide>(level, WrapV4(level, _mm_add_epi32(y, one)));
+    raw[0] = Gather4<kWide>(_mm_add_epi32(row0, column0));
+    raw[1] = Gather4<kWide>(_mm_add_epi32(row0, column1));
+    raw[2] = Gather4<kWide>(_mm_add_epi32(row1, column0));
+    raw[3] = Gather4<kWide>(_mm_add_epi32(row1, column1));
   }
   // True when the four-pixel reads above serve this texture: texels in 32-bit words (32-bit colour, or the indices
   // the indexed formats keep in the words' top bits) in a format whose places split.
@@ -104,11 +107,16 @@ class GS_Sampler {
   // top bits read those alone.
   std::uint32_t WordBits() const { return indexBits_ == 0 ? ~0u : indexMask_ << indexShift_; }
   // Four raw texels of kind `K` as the four-pixel reads give them (Reads4), as 32-bit colours: R in the low byte,
-  // A in the top one, each channel as Expand makes it.
-  template <Kind K>
+  // A in the top one, each channel as Expand makes it. `kWide` as for Level0Nearest4.
+  template <Kind K, bool kWide = false>
   [[gnu::always_inline]] __m128i Colours4(__m128i raw) const {
     if constexpr (K == Kind::k32) {
       return raw;
+    } else if constexpr (K == Kind::kIndexed32 && kWide) {
+      const __m128i entries = _mm_add_epi32(_mm_set1_epi32(clutOffset_),
+                                            _mm_and_si128(_mm_srli_epi32(raw, indexShift_),
+                                                          _mm_set1_epi32(static_cast<int>(indexMask_))));
+      return GatherWide(clutColours_, _mm_and_si128(entries, _mm_set1_epi32(255)));
     } else {
       static_assert(K == Kind::kIndexed32 || K == Kind::kIndexed16, "only 32-bit and indexed texels come in words");
       alignas(16) std::uint32_t index[4];
@@ -193,19 +201,23 @@ class GS_Sampler {
   }
   // GS_SplitIndex's parts for four texel columns or rows of 0 … 2,047: the page's worked out in the lanes, the
   // place inside it from the tables.
+  template <bool kWide>
   [[gnu::always_inline]] static __m128i Lookup4(const std::uint32_t* table, __m128i places) {
+    if constexpr (kWide) return GatherWide(table, places);
     alignas(16) std::uint32_t at[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(at), places);
     return _mm_setr_epi32(static_cast<int>(table[at[0]]), static_cast<int>(table[at[1]]),
                           static_cast<int>(table[at[2]]), static_cast<int>(table[at[3]]));
   }
+  template <bool kWide>
   [[gnu::always_inline]] static __m128i ColumnParts4(const Level& level, __m128i x) {
     const GS_SplitIndex& split = level.split;
     const __m128i page = _mm_sll_epi32(_mm_srl_epi32(x, _mm_cvtsi32_si128(split.pageWidthShift)),
                                        _mm_cvtsi32_si128(split.pageElementsShift));
     return _mm_add_epi32(
-        page, Lookup4(split.columnOffsets, _mm_and_si128(x, _mm_set1_epi32(static_cast<int>(split.pageWidthMask)))));
+        page, Lookup4<kWide>(split.columnOffsets, _mm_and_si128(x, _mm_set1_epi32(static_cast<int>(split.pageWidthMask)))));
   }
+  template <bool kWide>
   [[gnu::always_inline]] static __m128i RowParts4(const Level& level, __m128i y) {
     const GS_SplitIndex& split = level.split;
     // Page rows (below 64) times pages a row (below 64): the 16-bit multiply-add is the product.
@@ -214,14 +226,22 @@ class GS_Sampler {
     const __m128i page = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(split.base)),
                                        _mm_sll_epi32(pageRow, _mm_cvtsi32_si128(split.pageElementsShift)));
     return _mm_add_epi32(
-        page, Lookup4(split.rowOffsets, _mm_and_si128(y, _mm_set1_epi32(static_cast<int>(split.pageHeightMask)))));
+        page, Lookup4<kWide>(split.rowOffsets, _mm_and_si128(y, _mm_set1_epi32(static_cast<int>(split.pageHeightMask)))));
   }
   // The 32-bit words at four element indices, wrapped at the end of local memory.
+  template <bool kWide>
   [[gnu::always_inline]] __m128i Gather4(__m128i index) const {
+    if constexpr (kWide) return GatherWide(memory_, _mm_and_si128(index, _mm_set1_epi32(kLocalMemoryWords - 1)));
     alignas(16) std::uint32_t at[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_and_si128(index, _mm_set1_epi32(kLocalMemoryWords - 1)));
     return _mm_setr_epi32(static_cast<int>(memory_[at[0]]), static_cast<int>(memory_[at[1]]),
                           static_cast<int>(memory_[at[2]]), static_cast<int>(memory_[at[3]]));
+  }
+
+  // table[index[k]] in lane k, by one AVX2 gather. Not forced inline: the baseline code that names it for its AVX2
+  // build cannot take in its body, the AVX2 functions that inline that code do.
+  [[gnu::target("avx2")]] static __m128i GatherWide(const std::uint32_t* table, __m128i index) {
+    return _mm_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
   }
 
   // Region modes can name texels outside the texture; memory wraps like the hardware's.

@@ -705,7 +705,7 @@ TEST(GSRasteriserFastPath, TrianglesPastTheFrameWidthDrawWhatOneThreadDraws) {
 namespace {
 
 // 32-bit textures as the four-pixel path reads them: every wrap mode on either axis, odd buffer widths, the depth
-// format's turned-round pages, one texel or four.
+// format's turned-round pages, one texel or four, 4-bit indices from a CLUT entry other than the first.
 struct TexelState {
   const char* name;
   std::uint32_t texturePsm;
@@ -713,6 +713,7 @@ struct TexelState {
   int tw, th;
   int wms, wmt;
   bool linear;
+  std::uint32_t csa;
 };
 
 std::vector<std::uint32_t> DrawTexels(const TexelState& state, std::uint32_t seed, bool fast) {
@@ -741,6 +742,7 @@ std::vector<std::uint32_t> DrawTexels(const TexelState& state, std::uint32_t see
   tex0.CBP = 1472;
   tex0.CPSM = PSMCT32;
   tex0.CLD = 1;
+  tex0.CSA = state.csa;
   GS_TEX1 tex1{};
   tex1.MMAG = state.linear;
   tex1.MMIN = state.linear;
@@ -784,15 +786,19 @@ std::vector<std::uint32_t> DrawTexels(const TexelState& state, std::uint32_t see
 
 TEST(GSRasteriserFastPath, FourPixelsReadTexelsAsTheGeneralPath) {
   const TexelState states[] = {
-      {"repeat, bilinear", PSMCT32, 1, 6, 6, 0, 0, true},
-      {"clamp, bilinear, buffer three pages wide", PSMCT32, 3, 7, 5, 1, 1, true},
-      {"region clamp across, region repeat down, bilinear", PSMCT32, 2, 6, 7, 2, 3, true},
-      {"region repeat across, clamp down, nearest", PSMCT32, 5, 5, 6, 3, 1, false},
-      {"region clamp both ways, nearest", PSMCT32, 1, 6, 6, 2, 2, false},
-      {"depth-format texture, repeat across, region clamp down, bilinear", PSMZ32, 3, 6, 6, 0, 2, true},
-      {"depth-format texture, region repeat both ways, nearest", PSMZ32, 2, 7, 7, 3, 3, false},
-      {"8-bit indices in the top byte, region clamp across, repeat down, bilinear", PSMT8H, 3, 6, 6, 2, 0, true},
-      {"4-bit indices in the top nibble, region repeat both ways, nearest", PSMT4HH, 2, 7, 7, 3, 3, false},
+      {"repeat, bilinear", PSMCT32, 1, 6, 6, 0, 0, true, 0},
+      {"clamp, bilinear, buffer three pages wide", PSMCT32, 3, 7, 5, 1, 1, true, 0},
+      {"region clamp across, region repeat down, bilinear", PSMCT32, 2, 6, 7, 2, 3, true, 0},
+      {"region repeat across, clamp down, nearest", PSMCT32, 5, 5, 6, 3, 1, false, 0},
+      {"region clamp both ways, nearest", PSMCT32, 1, 6, 6, 2, 2, false, 0},
+      {"depth-format texture, repeat across, region clamp down, bilinear", PSMZ32, 3, 6, 6, 0, 2, true, 0},
+      {"depth-format texture, region repeat both ways, nearest", PSMZ32, 2, 7, 7, 3, 3, false, 0},
+      {"8-bit indices in the top byte, region clamp across, repeat down, bilinear", PSMT8H, 3, 6, 6, 2, 0, true, 0},
+      {"4-bit indices in the top nibble, region repeat both ways, nearest", PSMT4HH, 2, 7, 7, 3, 3, false, 0},
+      {"4-bit indices in the top nibble, CLUT from entry 112, clamp both ways, nearest", PSMT4HH, 2, 6, 6, 1, 1, false, 7},
+      {"4-bit indices below the top nibble, CLUT from entry 240, repeat both ways, bilinear", PSMT4HL, 1, 6, 6, 0, 0, true,
+       15},
+      {"8-bit indices in the top byte, repeat both ways, nearest", PSMT8H, 2, 7, 6, 0, 0, false, 0},
   };
   ExpectFastAsGeneral(states, 4, DrawTexels);
 }
