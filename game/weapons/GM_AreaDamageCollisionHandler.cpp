@@ -1,12 +1,12 @@
 #include "game/weapons/GM_AreaDamageCollisionHandler.h"
 
+#include "animation/AN_AnimationActor.h"
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
 #include "collision/PL_CollisionModel.h"
 #include "collision/PL_CollisionSceneDynamic_MessageHandler.h"
 #include "collision/PL_CollisionSceneDynamic_Object.h"
-#include "animation/AN_AnimationActor.h"
 #include "foundation/maths/ML_Matrix3x4.h"
 #include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_ActorMediumGrunt.h"
