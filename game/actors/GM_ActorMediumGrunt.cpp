@@ -10,6 +10,7 @@
 #include "game/ai/commands/GM_ActorWeaponBallistic.h"
 #include "game/ai/commands/UT_SteeringPath.h"
 #include "game/ai/commands/GM_ThrowGrenadeCommand.h"
+#include "foundation/maths/ML_Transform.h"
 #include "game/weapons/GM_WeaponTypes.h"
 #include "sound/game/GM_SoundID.h"
 
@@ -93,4 +94,13 @@ void gmActorMediumGrunt::DoInitialise(const mlVector3D& position, const mlQuater
 
 void gmActorMediumGrunt::SetRiotShieldHealth(float health, mlVector3D*) {
   m_riotShieldHealth = std::max(health, 0.0f);
+}
+
+mlVector3D gmActorMediumGrunt::GetRiotShieldPosition() const {
+  const anAnimationActor* body = GetAnimationActor();
+  const anAnimationActorNodeData* plate = body != nullptr ? body->GetNodeData(qorString(c_shieldNodeName)) : nullptr;
+  if (plate == nullptr) return GetPosition();
+  mlTransform world;
+  body->BuildLocalToWorldTransform(world, plate);
+  return world.GetTranslation();
 }

@@ -43,6 +43,10 @@ class gmActorMediumGrunt : public gmActorGruntForm {
   float GetRiotShieldHealth() const { return m_riotShieldHealth; }
   // Never below 0; `hit` (may be null) is where the shield was struck.
   void SetRiotShieldHealth(float health, mlVector3D* hit);
+  // Where the shield plate (the figure's "Shield" node) stands in the world; the actor's own place on a figure
+  // without one.
+  mlVector3D GetRiotShieldPosition() const;
+  static constexpr const char* c_shieldNodeName = "Shield";
 
   // Builds the type's shared data and prototype animation actor; shutdown frees them.
   static void StaticStartup();

@@ -70,7 +70,9 @@ class gmSidekickActor : public gmActorBase {
   void DoUninitialise() override;
   void SetPosition(const mlVector3D& position) { gmActorBase::SetPosition(position); }
   void SetOrientation(const mlQuaternion& orientation) { gmActorBase::SetOrientation(orientation); }
-  void Teleport() {}
+  // After the actor was placed: its main volume jumps there rather than sweeping across the level from where it
+  // stood (and stopping at whatever lies between).
+  void Teleport() { TeleportCollisionModel(); }
 
   gmSidekickData& GetData() { return *m_data; }
   hiActor* GetInstrumentActor() const { return m_instrumentActor.get(); }

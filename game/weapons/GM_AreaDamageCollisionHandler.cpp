@@ -1,5 +1,6 @@
 #include "game/weapons/GM_AreaDamageCollisionHandler.h"
 
+#include "animation/AN_AnimationActor.h"
 #include "collision/PL_CollisionEntity.h"
 #include "collision/PL_CollisionEvent.h"
 #include "collision/PL_CollisionMaterial.h"
@@ -7,11 +8,14 @@
 #include "collision/PL_CollisionSceneDynamic_MessageHandler.h"
 #include "collision/PL_CollisionSceneDynamic_Object.h"
 #include "foundation/maths/ML_Matrix3x4.h"
+#include "foundation/maths/ML_Transform.h"
 #include "game/actors/GM_ActorMediumGrunt.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_DamageDetails.h"
 #include "game/ai/creature/GM_CreatureAI.h"
+#include "game/weapons/GM_HitLocationCollisionHelper.h"
 #include "game/weapons/GM_HitLocationCollisionSubEntity.h"
+#include "game/weapons/GM_HitLocationTypes.h"
 #include "game/weapons/GM_WeaponBase2.h"
 #include "game/weapons/GM_WeaponManagerBase2.h"
 #include "game/weapons/attributes/GM_WeaponAttribute.h"
@@ -51,6 +55,30 @@ void AreaModelCentre(const plCollisionEvent& event, const gmTakeDamageBase* obje
   }
   centre = entity->GetMatrix().TransformPoint(model->GetCenter());
   radius = model->GetRadius();
+}
+
+// Where a body part stands now: the centre of its moved shape, else the node it follows.
+mlVector3D AreaHitLocationPosition(const gmHitLocationCollisionSubEntity& location, const gmActorBase& actor) {
+  if (const plCollisionModel* now = location.modelPath.GetModelT1()) return now->GetCenter();
+  const anAnimationActor* body = actor.GetAnimationActor();
+  if (body == nullptr || location.GetActorNode() == nullptr) return actor.GetPosition();
+  mlTransform world;
+  body->BuildLocalToWorldTransform(world, location.GetActorNode());
+  return world.GetTranslation();
+}
+
+// The soldier's hit locations in order: the first strictly nearer `centre` than the shield decides. None, or the
+// shield's own volume, leaves the shield covering the body.
+bool ShieldCovers(const gmActorMediumGrunt& soldier, const mlVector3D& centre) {
+  const float shield = (soldier.GetRiotShieldPosition() - centre).Magnitude();
+  const gmHitLocationCollisionHelper* locations = soldier.GetHitLocationCollision();
+  if (locations == nullptr) return true;
+  for (int i = 0; i < locations->GetHitLocationCount(); ++i) {
+    const gmHitLocationCollisionSubEntity* location = locations->GetHitLocation(i);
+    if ((AreaHitLocationPosition(*location, soldier) - centre).Magnitude() < shield)
+      return location->GetBodyPart() == gmHitLocationTypes::c_idShield;
+  }
+  return true;
 }
 
 mlVector3D AreaLogicPosition(const gmWeaponProjectileBase2* projectile, const mlVector3D& otherwise) {
@@ -114,11 +142,10 @@ void gmAreaDamageCollisionHandler::DamageCreature(const plCollisionEvent& event,
   if (event.GetSubEntityThat() != nullptr && (AreaTypeBits(event) & c_hitLocationMask) != 0)
     if (const auto* location = dynamic_cast<const gmHitLocationCollisionSubEntity*>(event.GetSubEntityThat()))
       record.bodyPart = location->GetBodyPart();
-  // A raised riot shield takes the blast. The hit locations nearer the centre than the shield would let it
-  // through; a soldier whose body offers none is covered by its shield.
+  // A standing riot shield takes the blast unless a part of the body is nearer the centre than the shield.
   if (creature->IsOfCreatureType(c_areaShieldSoldier))
     if (auto* grunt = dynamic_cast<gmActorMediumGrunt*>(creature->GetActor()))
-      if (grunt->GetRiotShieldHealth() > 0.0f) {
+      if (grunt->GetRiotShieldHealth() > 0.0f && ShieldCovers(*grunt, m_centre)) {
         grunt->SetRiotShieldHealth(grunt->GetRiotShieldHealth() - record.amount, nullptr);
         record.amount = 0.0f;
       }

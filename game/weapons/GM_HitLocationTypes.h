@@ -14,6 +14,8 @@ class gmHitLocationTypes {
   static constexpr int c_idStandard = 0x1;
   static constexpr int c_idSubEntityContainer = 0x2;
   static constexpr int c_idFirstBodyPart = 0x4;
+  // The riot shield's plate.
+  static constexpr int c_idShield = 0x8000000;
 
   static const char* const c_hitLocationNames[c_hitLocationCount];
   static const char* const c_collisionModelTypeNames[c_collisionModelTypeCount];

@@ -6,7 +6,8 @@ their dictionary hitlocation.tmd, from the figures' joints (data/Anim/*.figure).
 
 Each file holds one object per volume: the main volume ("Standard", on the actor), the container
 ("SubEntityContainer", round the whole figure) and one body part per joint it covers. The robots and the
-soldiers share the grunt's joints."""
+soldiers share the grunt's joints; the sidekicks have a body, a head, two legs and a gun (their material rule
+gives only the main volume a material: the rest stay out of the collision system)."""
 import os
 import sys
 
@@ -39,11 +40,11 @@ def volume(name, model, node, centre, radii):
     return (name, model, node, centre, radii)
 
 
-def biped(main_centre, main_radius):
-    """The 1.8-high two-legged figure (hips at 1.0, spine 0.3 above, head 0.4 above the spine). The main volume
-    is a ball round the body at `main_centre` up."""
+def biped(main):
+    """The 1.8-high two-legged figure (hips at 1.0, spine 0.3 above, head 0.4 above the spine), round its main
+    volume `main`."""
     return [
-        volume("Standard", "Sphere", "Actor", (0, 0, main_centre), (main_radius, 0, 0)),
+        main,
         volume("SubEntityContainer", "Sphere", "Actor", (0, 0, 0.95), (1.25, 0, 0)),
         volume("Head", "Sphere", "Head", (0, 0, 0.12), (0.16, 0, 0)),
         volume("UpperBody", "Capsule", "Spine", (0, 0, 0.15), (0.2, 0, 0.12)),
@@ -61,16 +62,45 @@ def biped(main_centre, main_radius):
     ]
 
 
-# The robots carry their container and body parts only (what weapons and the aim meet): a main ball meeting the
-# world and the other bodies would push the robot off the roads its movement keeps today (onto the jet bike,
-# along its strides, onto the lava), so their files give none yet. The soldiers' main ball (of the soldier's own
-# material, which tests nothing itself) is what a car or a jet bike rams.
+def robot_ball():
+    """The robots' main ball meets the world round the chest, clear of steps and of the pool's 1.0-deep edge,
+    which the robot's ground probe takes."""
+    return volume("Standard", "Sphere", "Actor", (0, 0, 1.4), (0.35, 0, 0))
+
+
+def soldier(main_radius):
+    """The soldiers' main ball round the body, of the soldier's own material (which tests nothing itself): what a
+    car or a jet bike rams."""
+    return biped(volume("Standard", "Sphere", "Actor", (0, 0, 1.0), (main_radius, 0, 0)))
+
+
+def medium_grunt():
+    """The grunt's volumes and the riot shield, the plate on the left forearm."""
+    return soldier(0.5) + [volume("Shield", "Box", "Shield", (0, 0, 0), (0.05, 0.2, 0.2))]
+
+
+def sidekick(main_radius):
+    """The small robot on two legs (body 0.75 up, head 0.4 above it). Its main ball sits on the body."""
+    return [
+        volume("Standard", "Sphere", "Actor", (0, 0, 0.8), (main_radius, 0, 0)),
+        volume("SubEntityContainer", "Sphere", "Actor", (0, 0, 0.6), (0.8, 0, 0)),
+        volume("Head", "Sphere", "Head", (0, 0, 0), (0.16, 0, 0)),
+        volume("UpperBody", "Sphere", "Body", (0, 0, 0), (0.25, 0, 0)),
+        volume("LeftLeg", "Capsule", "LLeg", (0, 0, -0.1), (0.1, 0, 0.15)),
+        volume("RightLeg", "Capsule", "RLeg", (0, 0, -0.1), (0.1, 0, 0.15)),
+        volume("Weapon_RightHand", "Box", "Gun", (0.1, 0, 0), (0.2, 0.06, 0.06)),
+    ]
+
+
 ACTORS = {
-    "Valcor": biped(1.4, 0.35)[1:],
-    "Brisko": biped(1.4, 0.35)[1:],
-    "Medrix": biped(1.4, 0.35)[1:],
-    "LightGrunt": biped(1.0, 0.45),
-    "MediumGrunt": biped(1.0, 0.5),
+    "Valcor": biped(robot_ball()),
+    "Brisko": biped(robot_ball()),
+    "Medrix": biped(robot_ball()),
+    "Zapkin": sidekick(0.35),
+    "Tinderlet": sidekick(0.38),
+    "Gantrix": sidekick(0.42),
+    "LightGrunt": soldier(0.45),
+    "MediumGrunt": medium_grunt(),
 }
 
 

@@ -310,20 +310,14 @@ TEST_F(PlayerRobotAnswers, ATeleportPlacesTheRobotStillInItsStateWithItsFootLetG
 
 TEST_F(PlayerRobotAnswers, ItsBodyMeetsTheWorldInTheWalkingOrTheGlidingMaterial) {
   if (!LoadRobots()) GTEST_SKIP() << "no source folder";
-  // The disc's dictionary and Valcor's body parts, with a main ball round its chest before them.
+  // The disc's dictionary and Valcor's file: its main ball round the chest, its container and body parts.
   auto read = [](const std::string& name) {
     std::ifstream in(std::string(std::getenv("ROBOTS_SOURCE_DIR")) + "/data/collision/HitLocation/" + name,
                      std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
   m_robots.Root()->Write("collision/HitLocation/hitlocation.tmd", read("hitlocation.tmd"));
-  std::string file = read("HitLocation_Valcor.tdb");
-  const std::size_t instances = file.find("~Instances\n{\n");
-  ASSERT_NE(instances, std::string::npos);
-  file.insert(instances + 13,
-              "\t~HitLocation\n\t{\n\t\tObjectId:       99\n\t\tNotDefault \"Standard\"\n\t\tNotDefault 0 0 1.4\n"
-              "\t\tNotDefault 0.35 0 0\n\t\tNotDefault \"Sphere\"\n\t\tNotDefault \"Actor\"\n\t}\n");
-  m_robots.Root()->Write("collision/HitLocation/HitLocation_Valcor.tdb", file);
+  m_robots.Root()->Write("collision/HitLocation/HitLocation_Valcor.tdb", read("HitLocation_Valcor.tdb"));
   gmCollisionManager::Startup();
   StartPools();
   gmMorphonCreature& player = MakePlayer();

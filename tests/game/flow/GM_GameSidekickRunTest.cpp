@@ -1,7 +1,8 @@
 // The sidekick in the headless game along the robot's walk of the on-foot run: it stands where the level puts
 // it beside the robot, runs after it when it jumps and jumps where it jumped; Square flies it onto the robot's
 // docking point while the world's time scale falls to 0, the world then runs at 0.3, and Square again lets it
-// go. Beside the robot it stands in the view (its checkered body); docked it is gone from there.
+// go. Beside the robot it stands in the view (its checkered body); docked it is gone from there. Its body meets
+// the world: on its way it keeps to the crate's side rather than walking over the crate.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -75,16 +77,28 @@ TEST(GameSidekick, ItFollowsJumpsWhereTheRobotJumpedAndSquareLinksAndUnlinksIt) 
   tsGameRun first;
   first.status = run("--game-screenshot 380 --game-screenshot 560", first.output);
   ASSERT_EQ(first.status, 0) << first.output;
+  // Each actor of the level with hit locations loads its own file from the disc: the robot and its sidekick
+  // with a main volume, a container and their body parts, the two kinds of soldier with a container and theirs.
+  std::vector<std::string> files;
+  {
+    std::istringstream lines(first.output);
+    const std::string prefix = "gmHitLocationManager: ";
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(prefix, 0) == 0) files.push_back(line.substr(prefix.size()));
+    std::sort(files.begin(), files.end());
+  }
+  EXPECT_EQ(files, (std::vector<std::string>{"\"HitLocation_LightGrunt\" gives 14 volumes, 13 body parts",
+                                             "\"HitLocation_MediumGrunt\" gives 15 volumes, 14 body parts",
+                                             "\"HitLocation_Tinderlet\" gives 7 volumes, 5 body parts",
+                                             "\"HitLocation_Valcor\" gives 15 volumes, 13 body parts"}));
   const std::vector<Change> changes = Changes(first.output);
   std::vector<std::pair<int, int>> road;
   for (const Change& c : changes) road.emplace_back(c.from, c.to);
-  // Follow from where the level puts it, over the crate's corner on its way (it keeps to the ground under it,
-  // the crate's lid there) and Fall off it, Idle; Follow after the first jump, Jump at its take-off point, Idle;
-  // after the jump on the spot Follow, Fall off BoxC it landed on, Idle, Follow, Jump, Idle; IntoFusebond,
-  // Fusebond, Follow.
-  const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 4}, {4, 0}, {0, 1}, {1, 3}, {3, 0},
-                                                     {0, 1}, {1, 4}, {4, 0}, {0, 1}, {1, 3}, {3, 0},
-                                                     {0, 9}, {9, 10}, {10, 1}};
+  // Follow from where the level puts it (its body slides along the crate's side on its way, never onto the
+  // crate's lid), Jump at the first take-off point, Idle; after the jump on the spot Follow, Fall off BoxC it
+  // landed on, Idle, Follow, Jump, Idle; IntoFusebond, Fusebond, Follow.
+  const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 3}, {3, 0},  {0, 1},  {1, 4},  {4, 0},
+                                                     {0, 1}, {1, 3}, {3, 0},  {0, 9},  {9, 10}, {10, 1}};
   EXPECT_EQ(road, expected);
   const std::vector<std::vector<float>> takeOffs = TakeOffs(first.output);
   ASSERT_EQ(takeOffs.size(), 2u);
@@ -95,11 +109,13 @@ TEST(GameSidekick, ItFollowsJumpsWhereTheRobotJumpedAndSquareLinksAndUnlinksIt) 
     EXPECT_LT(std::hypot(c.x - at[0], c.y - at[1]), 1.0f) << "jumps within a unit of where the robot did";
   }
   ASSERT_EQ(changes.size(), expected.size());
-  EXPECT_GT(changes[1].z, 2.0f) << "off the crate's lid";
-  EXPECT_FLOAT_EQ(changes[12].worldScale, 1.0f) << "Square: the world at full speed";
-  EXPECT_FLOAT_EQ(changes[13].worldScale, 0.0f) << "docking: the world stopped";
-  EXPECT_FLOAT_EQ(changes[14].worldScale, 0.3f) << "linked: the world at 0.3";
-  EXPECT_GT(changes[13].z, 4.0f) << "on the robot's docking point, above it";
+  EXPECT_FLOAT_EQ(changes[0].y, 6.0f) << "it starts where the level puts it";
+  EXPECT_FLOAT_EQ(changes[1].z, 0.0f) << "it ran round the crate on the ground";
+  EXPECT_FLOAT_EQ(changes[4].z, 2.0f) << "off BoxC's top";
+  EXPECT_FLOAT_EQ(changes[9].worldScale, 1.0f) << "Square: the world at full speed";
+  EXPECT_FLOAT_EQ(changes[10].worldScale, 0.0f) << "docking: the world stopped";
+  EXPECT_FLOAT_EQ(changes[11].worldScale, 0.3f) << "linked: the world at 0.3";
+  EXPECT_GT(changes[10].z, 4.0f) << "on the robot's docking point, above it";
 
   struct Shot {
     int refresh;
@@ -110,10 +126,10 @@ TEST(GameSidekick, ItFollowsJumpsWhereTheRobotJumpedAndSquareLinksAndUnlinksIt) 
   const std::uint32_t robot = 0x787878;
   const Shot shots[] = {
       // The sidekick's checkered body and its grey legs over the ground on the left; the robot on the right.
-      {380, "beside the robot", {{{255, 350}, 0x707060}, {{300, 350}, 0x101820}, {{240, 420}, 0x787878},
+      {380, "beside the robot", {{{230, 335}, 0x707060}, {{272, 335}, 0x101820}, {{240, 420}, 0x787878},
                                  {{180, 330}, ground}, {{400, 330}, robot}}},
       // Docked: the ground where it stood, the robot where it was.
-      {560, "docked", {{{255, 350}, ground}, {{300, 350}, ground}, {{240, 420}, ground}, {{400, 330}, robot}}},
+      {560, "docked", {{{230, 335}, ground}, {{272, 335}, ground}, {{240, 420}, ground}, {{400, 330}, robot}}},
   };
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.what);

@@ -25,6 +25,7 @@
 #include "game/weapons/GM_HitLocationDatabaseInfo.h"
 #include "game/weapons/GM_HitLocationMaterialRules.h"
 #include "game/weapons/GM_HitLocationTypes.h"
+#include "tests/game/weapons/TS_HitLocationFiles.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -39,39 +40,9 @@
 
 namespace {
 
-std::string ReadDataFile(const std::string& name) {
-  std::ifstream in(std::string(ROBOTS_DATA_DIR) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// One object of a hit-location file, its fields in the text form ("" leaves the field at its default).
-struct Volume {
-  std::string name;
-  std::string model = "Sphere";
-  std::string node = "Actor";
-  std::string centre = "0 0 0";
-  std::string radii = "0.5 0 0";
-  std::string material = "";
-};
-
-std::string HitLocationFile(const std::vector<Volume>& volumes) {
-  std::string text =
-      "3507\n~IncludedFiles\n{\n\t\"hitlocation.tmd\"\n}\n~FileDictionary\n{\n\t~HitLocation\n\t{\n"
-      "\t\t\"Name\"\n\t\t\"Centre\"\n\t\t\"Radii\"\n\t\t\"ModelType\"\n\t\t\"AttachNodeName\"\n\t\t\"MaterialType\"\n"
-      "\t}\n}\n~Instances\n{\n";
-  int id = 1;
-  for (const Volume& v : volumes) {
-    text += "\t~HitLocation\n\t{\n\t\tObjectId: " + std::to_string(id++) + "\n";
-    text += "\t\tNotDefault \"" + v.name + "\"\n";
-    text += "\t\tNotDefault " + v.centre + "\n";
-    text += "\t\tNotDefault " + v.radii + "\n";
-    text += "\t\tNotDefault \"" + v.model + "\"\n";
-    text += "\t\tNotDefault \"" + v.node + "\"\n";
-    text += v.material.empty() ? "\t\tDefault\n" : "\t\tNotDefault \"" + v.material + "\"\n";
-    text += "\t}\n";
-  }
-  return text + "}\n";
-}
+using tsHitLocation::HitLocationFile;
+using tsHitLocation::ReadDataFile;
+using tsHitLocation::Volume;
 
 // A body on an animated model of the prototype (a spine 1 up and a head 1.6 up), placed in a world.
 class FixtureActor : public gmActorBase {
@@ -464,32 +435,36 @@ TEST_F(HitLocations, TheSampleFilesPutEveryBodyPartOnANodeOfItsFigure) {
     const char* figure;
     int bodyParts;
     bool hasMain;
+    // The sidekicks' rules give only the main volume a material.
+    bool hitByWeapons;
   };
-  const Case cases[] = {{"Valcor", "Valcor", 13, false},
-                        {"Brisko", "Brisko", 13, false},
-                        {"Medrix", "Medrix", 13, false},
-                        {"LightGrunt", "Grunt", 13, true},
-                        {"MediumGrunt", "MediumGrunt", 13, true}};
+  const Case cases[] = {{"Valcor", "Valcor", 13, true, true},           {"Brisko", "Brisko", 13, true, true},
+                        {"Medrix", "Medrix", 13, true, true},           {"Zapkin", "Zapkin", 5, true, false},
+                        {"Tinderlet", "Tinderlet", 5, true, false},     {"Gantrix", "Gantrix", 5, true, false},
+                        {"LightGrunt", "Grunt", 13, true, true},        {"MediumGrunt", "MediumGrunt", 14, true, true}};
   for (const Case& c : cases) {
     const std::string name = std::string("HitLocation_") + c.actor;
     root.Write("collision/HitLocation/" + name + ".tdb", ReadDataFile("collision/HitLocation/" + name + ".tdb"));
     FixtureActor& actor = Actor(c.actor);
     const gmHitLocationDatabaseInfo* info = gmHitLocationManager::FindDatabaseInfo(actor.GetAnimationActor(), "");
     const gmHitLocationDescriptionGroup& group = info->GetGroup();
-    ASSERT_GE(group.GetCount(), 2) << c.actor;
     // Files without a main volume begin with their container.
     const int container = c.hasMain ? 1 : 0;
+    ASSERT_EQ(group.GetCount(), container + 1 + c.bodyParts) << c.actor;
     if (c.hasMain) {
       EXPECT_EQ(group.Get(0).hitLocationId, 0x1) << c.actor << ": the main volume";
       ASSERT_NE(group.Get(0).material, nullptr) << c.actor;
       // A soldier's main volume is of its own material, whose suggested mass a ramming car weighs.
-      EXPECT_EQ(group.Get(0).material->name, qorString("Enemy") + c.actor);
-      EXPECT_GT(group.Get(0).material->suggestedMass, 0.0f) << c.actor;
+      if (std::string(c.actor).find("Grunt") != std::string::npos) {
+        EXPECT_EQ(group.Get(0).material->name, qorString("Enemy") + c.actor);
+        EXPECT_GT(group.Get(0).material->suggestedMass, 0.0f) << c.actor;
+      }
     }
     EXPECT_EQ(group.GetSubEntityCount(), c.bodyParts) << c.actor;
     EXPECT_EQ(group.Get(container).hitLocationId, 0x2) << c.actor << ": the container";
-    EXPECT_NE(group.Get(container).material, nullptr) << c.actor;
-    EXPECT_NE(group.Get(container + 1).material, nullptr) << c.actor << ": a body part";
+    EXPECT_EQ(group.Get(container).material != nullptr, c.hitByWeapons) << c.actor;
+    for (int i = container + 1; i < group.GetCount(); ++i)
+      EXPECT_EQ(group.Get(i).material != nullptr, c.hitByWeapons) << c.actor << ": body part " << i;
     // Every body part follows a node the figure has, and has a shape.
     const std::vector<std::string> nodes = FigureNodes(c.figure);
     ASSERT_FALSE(nodes.empty()) << c.figure;
@@ -509,6 +484,9 @@ TEST_F(HitLocations, TheSampleFilesPutEveryBodyPartOnANodeOfItsFigure) {
     }
     EXPECT_EQ(parts, c.bodyParts) << c.actor;
   }
+  // The medium soldier's plate is a body part of its own.
+  const gmHitLocationDatabaseInfo* medium = gmHitLocationManager::FindDatabaseInfo(nullptr, "HitLocation_MediumGrunt");
+  EXPECT_EQ(medium->GetGroup().Get(medium->GetGroup().GetCount() - 1).hitLocationId, 0x8000000);
 }
 
 }  // namespace
