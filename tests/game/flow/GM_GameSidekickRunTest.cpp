@@ -78,7 +78,8 @@ TEST(GameSidekick, ItFollowsJumpsWhereTheRobotJumpedAndSquareLinksAndUnlinksIt) 
   first.status = run("--game-screenshot 380 --game-screenshot 560", first.output);
   ASSERT_EQ(first.status, 0) << first.output;
   // Each actor of the level with hit locations loads its own file from the disc: the robot and its sidekick
-  // with a main volume, a container and their body parts, the two kinds of soldier with a container and theirs.
+  // and the two kinds of soldier, each with a main volume, a container and its body parts (the medium soldier's
+  // riot shield among them).
   std::vector<std::string> files;
   {
     std::istringstream lines(first.output);
@@ -87,8 +88,8 @@ TEST(GameSidekick, ItFollowsJumpsWhereTheRobotJumpedAndSquareLinksAndUnlinksIt) 
       if (line.rfind(prefix, 0) == 0) files.push_back(line.substr(prefix.size()));
     std::sort(files.begin(), files.end());
   }
-  EXPECT_EQ(files, (std::vector<std::string>{"\"HitLocation_LightGrunt\" gives 14 volumes, 13 body parts",
-                                             "\"HitLocation_MediumGrunt\" gives 15 volumes, 14 body parts",
+  EXPECT_EQ(files, (std::vector<std::string>{"\"HitLocation_LightGrunt\" gives 15 volumes, 13 body parts",
+                                             "\"HitLocation_MediumGrunt\" gives 16 volumes, 14 body parts",
                                              "\"HitLocation_Tinderlet\" gives 7 volumes, 5 body parts",
                                              "\"HitLocation_Valcor\" gives 15 volumes, 13 body parts"}));
   const std::vector<Change> changes = Changes(first.output);

@@ -118,30 +118,31 @@ class IntroMovieSkip : public TitlePad {
 };
 
 TEST_F(IntroMovieSkip, OnAttractEveryButtonSkipsButNoStickElsewhereOnlySelectOrStart) {
-  using namespace platform::pad;
+  // Qualified: tests built into one unit with this one name a kCross of their own (a command number).
+  namespace pad = platform::pad;
   const struct {
     const char* what;
     std::uint16_t buttons;
     std::uint8_t leftX, rightX;
     bool skipsAttract, skipsOther;
   } cases[] = {
-      {"start", kStart, 128, 128, true, true},
-      {"cross", kCross, 128, 128, true, false},
-      {"triangle", kTriangle, 128, 128, true, false},
-      {"square", kSquare, 128, 128, true, false},
-      {"circle", kCircle, 128, 128, true, false},
-      {"left", kLeft, 128, 128, true, false},
-      {"right", kRight, 128, 128, true, false},
-      {"up", kUp, 128, 128, true, false},
-      {"down", kDown, 128, 128, true, false},
-      {"L1", kL1, 128, 128, true, false},
-      {"L2", kL2, 128, 128, true, false},
-      {"R1", kR1, 128, 128, true, false},
-      {"R2", kR2, 128, 128, true, false},
+      {"start", pad::kStart, 128, 128, true, true},
+      {"cross", pad::kCross, 128, 128, true, false},
+      {"triangle", pad::kTriangle, 128, 128, true, false},
+      {"square", pad::kSquare, 128, 128, true, false},
+      {"circle", pad::kCircle, 128, 128, true, false},
+      {"left", pad::kLeft, 128, 128, true, false},
+      {"right", pad::kRight, 128, 128, true, false},
+      {"up", pad::kUp, 128, 128, true, false},
+      {"down", pad::kDown, 128, 128, true, false},
+      {"L1", pad::kL1, 128, 128, true, false},
+      {"L2", pad::kL2, 128, 128, true, false},
+      {"R1", pad::kR1, 128, 128, true, false},
+      {"R2", pad::kR2, 128, 128, true, false},
       {"right stick right", 0, 128, 255, false, false},  // a stick is never pressed, only pushed
       {"left stick right", 0, 255, 128, false, false},
       {"left stick left", 0, 0, 128, false, false},
-      {"select button", kSelect, 128, 128, false, false},  // no command of 17 to 33
+      {"select button", pad::kSelect, 128, 128, false, false},  // no command of 17 to 33
       {"nothing", 0, 128, 128, false, false},
   };
   for (const auto& c : cases) {

@@ -31,29 +31,7 @@ using tsHitLocation::Volume;
 using WT = gmWeaponTypes;
 
 // The shield soldier's body on a figure of the prototype, standing at the world's origin facing +X.
-class ShieldBody : public gmActorMediumGrunt {
- public:
-  ShieldBody(anAnimationPrototype* prototype, const char* name) {
-    auto* model = new anAnimationActor(prototype, false);
-    model->SetName(name);
-    model->SetParent(&m_world, gxSceneNode::kLastChild);
-    SetAnimationActor(model);
-  }
-  ~ShieldBody() override {
-    gmHitLocationManager::ReleaseHitLocation(HitLocationCollisionSlot());
-    anAnimationActor* model = GetAnimationActor();
-    model->SetParent(nullptr, 0);
-    delete model;
-    SetAnimationActor(nullptr);
-  }
-  void BuildHitLocations(const std::string& key) {
-    gmHitLocationDatabaseInfo* info = gmHitLocationManager::FindDatabaseInfo(GetAnimationActor(), key.c_str());
-    SetHitLocationCollision(gmHitLocationManager::CreateHitLocation(this, info));
-  }
-
- private:
-  gxSceneNode m_world;
-};
+using ShieldBody = tsHitLocation::Body<gmActorMediumGrunt>;
 
 // The creature of the shield soldier (creature-type bit 0x800), on its body.
 class ShieldSoldier : public tsDamage::Victim {
@@ -102,7 +80,7 @@ class RiotShield : public ::testing::Test {
     const std::string key = "HitLocation_Shield" + std::to_string(bodies.size());
     root.Write("collision/HitLocation/" + key + ".tdb", tsHitLocation::HitLocationFile(volumes));
     bodies.push_back(std::make_unique<ShieldBody>(&Figure(plate), "MediumGrunt"));
-    bodies.back()->BuildHitLocations(key);
+    bodies.back()->Build(key.c_str());
     return *bodies.back();
   }
   // The blast of a rocket (7 damage) centred at `centre`, touching the soldier's container.

@@ -45,33 +45,7 @@ using tsHitLocation::ReadDataFile;
 using tsHitLocation::Volume;
 
 // A body on an animated model of the prototype (a spine 1 up and a head 1.6 up), placed in a world.
-class FixtureActor : public gmActorBase {
- public:
-  FixtureActor(anAnimationPrototype* prototype, const char* name) {
-    auto* model = new anAnimationActor(prototype, false);
-    model->SetName(name);
-    model->SetParent(&m_world, gxSceneNode::kLastChild);
-    SetAnimationActor(model);
-  }
-  ~FixtureActor() override {
-    gmHitLocationCollisionHelper*& collision = HitLocationCollisionSlot();
-    gmHitLocationManager::ReleaseHitLocation(collision);
-    anAnimationActor* model = GetAnimationActor();
-    model->SetParent(nullptr, 0);
-    delete model;
-    SetAnimationActor(nullptr);
-  }
-
- private:
-  gxSceneNode m_world;
- public:
-  // The helper built from the actor's file (or the key given).
-  gmHitLocationCollisionHelper* Build(const char* key = "") {
-    gmHitLocationDatabaseInfo* info = gmHitLocationManager::FindDatabaseInfo(GetAnimationActor(), key);
-    SetHitLocationCollision(gmHitLocationManager::CreateHitLocation(this, info));
-    return GetHitLocationCollision();
-  }
-};
+using FixtureActor = tsHitLocation::Body<gmActorBase>;
 
 class HitLocations : public ::testing::Test {
  protected:

@@ -1,6 +1,10 @@
 // Hit-location files for the weapons tests: one object per volume in the disc's text form, and the disc's own
-// data files read from data/. Header-only.
+// data files read from data/; a body of any actor class on a figure of a prototype. Header-only.
 #pragma once
+#include "animation/AN_AnimationActor.h"
+#include "game/weapons/GM_HitLocationManager.h"
+#include "graphics/scene/GX_SceneNode.h"
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -41,5 +45,33 @@ inline std::string HitLocationFile(const std::vector<Volume>& volumes) {
   }
   return text + "}\n";
 }
+
+// An actor of class `Actor` on a model of the prototype, placed in a world of its own at the origin; its hit
+// locations are built from the file the actor's name (or the key given) finds, and released with it.
+template <typename Actor>
+class Body : public Actor {
+ public:
+  Body(anAnimationPrototype* prototype, const char* name) {
+    auto* model = new anAnimationActor(prototype, false);
+    model->SetName(name);
+    model->SetParent(&m_world, gxSceneNode::kLastChild);
+    this->SetAnimationActor(model);
+  }
+  ~Body() override {
+    gmHitLocationManager::ReleaseHitLocation(this->HitLocationCollisionSlot());
+    anAnimationActor* model = this->GetAnimationActor();
+    model->SetParent(nullptr, 0);
+    delete model;
+    this->SetAnimationActor(nullptr);
+  }
+  gmHitLocationCollisionHelper* Build(const char* key = "") {
+    gmHitLocationDatabaseInfo* info = gmHitLocationManager::FindDatabaseInfo(this->GetAnimationActor(), key);
+    this->SetHitLocationCollision(gmHitLocationManager::CreateHitLocation(this, info));
+    return this->GetHitLocationCollision();
+  }
+
+ private:
+  gxSceneNode m_world;
+};
 
 }  // namespace tsHitLocation
