@@ -573,15 +573,18 @@ class SceneWriter {
       // Three or four segments make a triangle or a diamond.
       // A fourth value other than 0 lays it flat in the XY plane, facing up: the front-end room's rings.
       // Around the ring u runs from 0 to 1; across it v runs from a fifth value (0) at the inner edge to a sixth
-      // (1) at the outer edge, so that a ring can show one band of rows of its texture.
+      // (1) at the outer edge, so that a ring can show one band of rows of its texture. A seventh value (1) is
+      // the number of times the texture's width goes round: a line of words on a narrow band keeps its letters'
+      // shape when the texture repeats round a long circumference instead of stretching once round it.
       const float inner = Value(node, 0, 0.4f), outer = Value(node, 1, 0.5f);
       const float innerV = Value(node, 4, 0.0f), outerV = Value(node, 5, 1.0f);
+      const float repeats = std::max(1.0f, std::round(Value(node, 6, 1.0f)));
       const int segments = std::max(3, static_cast<int>(Value(node, 2, 24.0f)));
       const bool flat = Value(node, 3, 0.0f) != 0.0f;
       for (int segment = 0; segment <= segments; ++segment) {
         const float around = 2.0f * 3.14159265358979f * static_cast<float>(segment) / static_cast<float>(segments);
         const float c = std::cos(around), s = std::sin(around);
-        const float u = static_cast<float>(segment) / static_cast<float>(segments);
+        const float u = repeats * static_cast<float>(segment) / static_cast<float>(segments);
         if (flat) {
           g.Vertex(inner * c, inner * s, 0, 0, 0, 1, u, innerV);
           g.Vertex(outer * c, outer * s, 0, 0, 0, 1, u, outerV);

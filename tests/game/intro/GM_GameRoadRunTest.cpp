@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -279,6 +280,20 @@ int GameRoadDifferingIn(const tlImage& a, const tlImage& b, int x0, int y0, int 
   return count;
 }
 
+// The longest run of bright pixels (channels summing above `threshold`) along any row of the box: a few pixels
+// for upright letters, many for letters stretched along a ring.
+int GameRoadLongestBrightRun(const tlImage& image, int x0, int y0, int x1, int y1, int threshold) {
+  int longest = 0;
+  for (int y = y0; y < y1 && y < image.height; ++y) {
+    int run = 0;
+    for (int x = x0; x < x1 && x < image.width; ++x) {
+      run = GameRoadBright(image, x, y, x + 1, y + 1, threshold) == 1 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  return longest;
+}
+
 // From the main ring one face left (the companion robots), Cross for the loadout, Cross on its first slot for
 // the robot ring: each becomes active and shows in the room, the loadout with its two rows of help, the robot
 // ring with its one row and the robots' symbols in their yellow on the console's ring. The words the screens write
@@ -322,9 +337,17 @@ TEST_F(GameRoadRun, TheLoadoutAndTheRobotRingShowInTheRoomWithEachLanguagesWords
     EXPECT_GT(GameRoadDifferingIn(loadout, French(kLoadoutRefresh), w.x0, w.y0, w.x1, w.y1), 60);
   }
   EXPECT_EQ(GameRoadDifferingIn(loadout, French(kLoadoutRefresh), 148, 155, 508, 220), 0) << "the buttons";
-  // The robot ring's words on the rings' near side, under the turntable; the turntable and the console alike.
+  // The robot ring's words on the rings' near side, under the turntable; the turntable and the console alike
+  // (the name, going round its ring, passes above and beside them on the far side).
   EXPECT_GT(GameRoadDifferingIn(robots, French(kRobotRingRefresh), 8, 295, 508, 360), 300);
-  EXPECT_EQ(GameRoadDifferingIn(robots, French(kRobotRingRefresh), 0, 35, 628, 155), 0);
+  EXPECT_EQ(GameRoadDifferingIn(robots, French(kRobotRingRefresh), 100, 80, 400, 200), 0) << "the turntable";
+  EXPECT_EQ(GameRoadDifferingIn(robots, French(kRobotRingRefresh), 470, 35, 628, 115), 0) << "the console";
+  // The robot's name on the near side of its ring, in letters about as wide as they are tall (the name goes round
+  // the ring several times), not smeared along it: strokes a few pixels long, in both languages.
+  for (const tlImage* picture : {&robots, &French(kRobotRingRefresh)}) {
+    EXPECT_GT(GameRoadBright(*picture, 230, 310, 310, 337, 400), 60) << "the robot's name";
+    EXPECT_LT(GameRoadLongestBrightRun(*picture, 230, 310, 310, 337, 400), 10) << "letters, not smears";
+  }
 }
 
 // From the main ring two faces left (the heroes), Cross for the turntable: Brisko stands at its front, framed by
