@@ -424,7 +424,9 @@ TEST_F(RobotChoicePower, TheNameDescriptionAndCaptionEachLieInTheBandOfTextureRo
     const auto at = std::find_if(nodes.begin(), nodes.end(),
                                  [&band](const tl::SceneDescriptionNode& n) { return n.name == band.ring; });
     ASSERT_NE(at, nodes.end()) << band.ring;
-    ASSERT_EQ(at->shapeValues.size(), 6u) << band.ring << ": a flat ring with its band of rows";
+    // A flat ring with its band of rows, and for the name and description how often its texture goes round.
+    ASSERT_GE(at->shapeValues.size(), 6u) << band.ring << ": a flat ring with its band of rows";
+    ASSERT_LE(at->shapeValues.size(), 7u) << band.ring;
     // Texture rows v * 512 at the inner and outer edges, as layout heights.
     band.low = 448.0f - std::max(at->shapeValues[4], at->shapeValues[5]) * 512.0f;
     band.high = 448.0f - std::min(at->shapeValues[4], at->shapeValues[5]) * 512.0f;
