@@ -7,6 +7,8 @@
 #include "files/PK_TextMemoryInputStream.h"
 #include "foundation/support/QOR_MemoryManager.h"
 
+#include <memory>
+
 utBufferedSerialiser::utBufferedSerialiser(const qorString& fileName, Mode mode, bool fromRoot)
     : m_serialiser(nullptr),
       m_binaryStream(nullptr),
@@ -28,18 +30,23 @@ utBufferedSerialiser::utBufferedSerialiser(const qorString& fileName, Mode mode,
     const long size = file.Size();
     if (size > 0 && size <= 0x7FFFFFFF) {
       m_size = static_cast<int>(size);
-      m_buffer = new char[static_cast<std::size_t>(m_size)];
+      // Held here until the serialiser is made: a file it refuses (no signature) ends through the fatal path
+      // inside this constructor, and a harness that survives that must get the buffer and stream back.
+      std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(m_size)]);
       // A short read would leave the tail of the buffer unread: the file counts as unreadable.
-      if (file.Read(m_buffer, 1, m_size) == m_size) {
+      if (file.Read(buffer.get(), 1, m_size) == m_size) {
         if (mode == Mode_Binary) {
-          m_binaryStream = new pkBinaryMemoryInputStream(m_buffer, m_size);
-          m_serialiser = new pkSerialiser(*m_binaryStream);
+          std::unique_ptr<pkBinaryMemoryInputStream> stream(new pkBinaryMemoryInputStream(buffer.get(), m_size));
+          m_serialiser = new pkSerialiser(*stream);
+          m_binaryStream = stream.release();
         } else {
-          m_textStream = new pkTextMemoryInputStream(m_buffer, m_size, false);
-          m_serialiser = new pkSerialiser(*m_textStream);
+          std::unique_ptr<pkTextMemoryInputStream> stream(new pkTextMemoryInputStream(buffer.get(), m_size, false));
+          m_serialiser = new pkSerialiser(*stream);
+          m_textStream = stream.release();
         }
         m_good = true;
       }
+      m_buffer = buffer.release();
     }
   }
   qorMemoryManager::SetAllocateHigh(false);

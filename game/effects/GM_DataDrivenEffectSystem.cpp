@@ -31,7 +31,9 @@ void gmDataDrivenEffectSystem::StartupPhase1() {
     trees->AttachNode(m_defaultNode, c_effectsNodeType);
     trees->AttachNode(m_screenNode, c_effectsNodeType);
   } else {
-    m_ownedNodes = {m_defaultNode, m_screenNode};
+    // Without a scene tree the system keeps its nodes, from every start-up, until it goes.
+    m_ownedNodes.push_back(m_defaultNode);
+    m_ownedNodes.push_back(m_screenNode);
   }
   m_nullComponent = new gmComponent_Null(nullptr);
   m_archive = new gmDataDrivenEffectArchive;
