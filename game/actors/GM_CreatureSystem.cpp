@@ -428,7 +428,6 @@ void gmCreatureSystem::Shutdown() {
   gmCombatZoneManager::Shutdown();
   gmBossNodeManager::Shutdown();
   gmCommandNodeSystem::Shutdown();
-  gmCallRecord::Note("gmCreatureSystem::Shutdown");
   d.spawnQueue.clear();
   d.freeSpawns.clear();
   d.tableSize = 0;

@@ -2,7 +2,6 @@
 
 #include "game/actors/GM_DamageDetails.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
 #include "game/flow/GM_MetaGameGizmiteStaticData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
@@ -43,7 +42,6 @@ void gmGizmiteAbilityArmorBase::ModifyDamage(gmDamageDetails& details) {
     if (m_partialCharge < 1.0f) m_currentSegments = 0;
   }
   if (m_hitSound == nullptr || HitSoundSilenced(details)) return;
-  gmCallRecord::Note(std::string("Sound ") + m_hitSound);
   gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
   if (player == nullptr) return;
   const gmSoundID sound = gmSoundList::GetSoundIDFromStringNoFatalError(qorString(m_hitSound));

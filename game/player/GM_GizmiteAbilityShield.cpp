@@ -39,7 +39,6 @@ mlVector3D gmGizmiteAbilityShield::HitSoundPosition(const gmDamageDetails&) cons
 }
 
 void gmGizmiteAbilityShield::PlaySound(const char* name, const mlVector3D& position) {
-  gmCallRecord::Note(std::string("Sound ") + name);
   gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
   if (player == nullptr) return;
   const gmSoundID sound = gmSoundList::GetSoundIDFromStringNoFatalError(qorString(name));

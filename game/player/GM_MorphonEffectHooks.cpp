@@ -6,7 +6,6 @@
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/effects/GM_SnowFootstepAttachment.h"
 #include "game/environment/GM_EcosystemManager.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CollisionManager.h"
 #include "game/flow/GM_GizmiteAbility.h"
 #include "game/flow/GM_MetaGame.h"
@@ -22,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace gmMorphonEffectHooksImpl {
@@ -119,7 +117,6 @@ bool gmMorphonEffectHooks::LayFootprint(gmFootstepAttachment& attachment, const 
 }
 
 void gmPlaceFootprintDecal(const mlVector3D& position, const mlVector3D& forward, const gmCreatureBase* creature) {
-  gmCallRecord::Note("gmPlaceFootprintDecal");
   gmScheduledObjectArchive* archive = gmScheduledObjectArchive::GetInstance();
   gmScheduledObject* object =
       archive != nullptr ? archive->FindFirstObject(&gmSnowFootstepAttachment::CreationMethod) : nullptr;
@@ -335,17 +332,6 @@ void gmMorphonEffectHooks::FadeVegetation(const mlVector3D& robot, const mlVecto
 }
 
 unsigned int gmMorphonEffectHooks::PlayAt(const char* name, const mlVector3D& position, float factor, float volume) {
-  std::string note = std::string("Sound ") + name;
-  char text[32];
-  if (factor >= 0.0f) {
-    std::snprintf(text, sizeof(text), " x %.2f", factor);
-    note += text;
-  }
-  if (volume >= 0.0f) {
-    std::snprintf(text, sizeof(text), " = %.2f", volume);
-    note += text;
-  }
-  gmCallRecord::Note(note);
   gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
   const gmSoundID id = gmSoundList::GetSoundIDFromStringNoFatalError(qorString(name));
   if (player == nullptr || id == gmSoundID_None) return 0;
@@ -362,7 +348,6 @@ unsigned int gmMorphonEffectHooks::PlayAt(const char* name, const mlVector3D& po
 }
 
 unsigned int gmMorphonEffectHooks::PlayImmediate(const char* name, bool unbent) {
-  gmCallRecord::Note(std::string("Sound ") + name);
   gmOneShotSoundPlayer* player = gmOneShotSoundPlayer::Instance();
   const gmSoundID id = gmSoundList::GetSoundIDFromStringNoFatalError(qorString(name));
   if (player == nullptr || id == gmSoundID_None) return 0;
@@ -380,7 +365,6 @@ void gmMorphonEffectHooks::StopVoice(unsigned int voice) {
 }
 
 unsigned int gmMorphonEffectHooks::PlayLooping(const char* name, float angle) {
-  gmCallRecord::Note(std::string("Loop ") + name);
   gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance();
   const gmSoundID id = gmSoundList::GetSoundIDFromStringNoFatalError(qorString(name));
   if (player == nullptr || id == gmSoundID_None) return 0;
@@ -400,7 +384,6 @@ void gmMorphonEffectHooks::StopLooping(unsigned int voice) {
 }
 
 void gmMorphonEffectHooks::SoundBendy(bool on) {
-  gmCallRecord::Note(on ? "Sound bend on" : "Sound bend off");
   gmOneShotSoundPlayer* oneShots = gmOneShotSoundPlayer::Instance();
   gmLoopingSoundPlayer* loops = gmLoopingSoundPlayer::Instance();
   if (on) {

@@ -11,6 +11,9 @@
 #include "game/weapons/GM_SurfaceImpactManager.h"
 #include "foundation/support/QOR_DebugOutput.h"
 #include "graphics/effects/GX_WaterEffect.h"
+#include "sound/game/GM_MorphonEngineSound.h"
+#include "vehicle/RE_Car.h"
+#include "vehicle/RE_CarPhysicsManager.h"
 
 #include <algorithm>
 #include <string>
@@ -199,5 +202,8 @@ void gmMorphonLiquids::EndWake() {
 }
 
 void gmMorphonLiquids::SetEngineLoudness(float loudness) {
-  gmCallRecord::Note("reCarPhysicsManager car 0 engine loudness " + std::to_string(loudness));
+  const reCarPhysicsManager* cars = reCarPhysicsManager::GetInstance();
+  if (cars == nullptr || cars->GetCarCapacity() == 0) return;
+  gmMorphonEngineSound* sound = cars->GetCar(0)->GetEngineSound();
+  if (sound != nullptr && sound->GetImpl() != nullptr) sound->SetLoudness(loudness);
 }

@@ -2,8 +2,8 @@
 // surface above or below it, the in-water and in-lava flags and the height above the liquid, depth damage, the
 // entry splash and the wake that follows it, the car's engine muffled under the surface, and a 1 % loss of
 // velocity each frame in the liquid. This base asks the collision scene, the ocean, the creature and the
-// surface impacts; the wake and the engine loudness are noted in the call record until they exist. Tests
-// answer for the world themselves.
+// surface impacts and the engine sound of the car physics' car 0; the wake is noted in the call record until
+// its effect exists. Tests answer for the world themselves.
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 

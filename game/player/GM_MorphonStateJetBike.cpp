@@ -10,7 +10,6 @@
 #include "game/actors/GM_ActorJetBike.h"
 #include "game/actors/GM_CreatureJetBike.h"
 #include "game/actors/GM_MorphonActor.h"
-#include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_CollisionMaterial.h"
 #include "game/flow/GM_MetaGameHeliantStaticData.h"
 #include "game/player/GM_MorphonData.h"
@@ -104,7 +103,6 @@ void gmMorphonStateJetBike::DoStart(gmMorphonData& data) {
   for (int voice = 0; voice < 2; ++voice) {
     if (m_voices[voice] != 0) continue;
     m_pitch[voice] = gmMorphonRideModel::EnginePitch(voice, 0.0f);
-    gmCallRecord::Note(voice == 0 ? "Sound Dropship left" : "Sound Dropship right");
     if (player != nullptr) {
       m_voices[voice] = player->PlayVoiceImmediate(static_cast<gmSoundID>(c_engineSound), voice == 0 ? -1.0f : 1.0f, false);
       player->SetVoiceVolume(m_voices[voice], c_engineVolume, true, true);
@@ -117,7 +115,6 @@ void gmMorphonStateJetBike::DoStart(gmMorphonData& data) {
 
 void gmMorphonStateJetBike::StopVoice(unsigned int& voice) {
   if (voice == 0) return;
-  gmCallRecord::Note("Sound Dropship stop");
   if (gmLoopingSoundPlayer* player = gmLoopingSoundPlayer::Instance()) {
     player->SetVoiceVolume(voice, c_stopVolume, true, true);
     player->StopVoice(voice, true);

@@ -1,5 +1,10 @@
 #include "tests/sound/TS_SoundGame.h"
 
+#include "sound/game/GM_LoopingSoundPlayer.h"
+#include "sound/game/GM_OneShotSoundPlayer.h"
+#include "sound/game/GM_SoundList.h"
+#include "sound/game/GM_SoundNode.h"
+#include "sound/game/GM_SoundNodeImmediate.h"
 #include "sound/game/GM_SoundSubSystems.h"
 #include "sound/game/GM_SoundSystem3.h"
 #include "sound/game/GM_SoundSystem3_Testing.h"
@@ -69,4 +74,32 @@ void tsSoundGame::Frame(float dt) {
 
 auAudioDevice_PlayStation2* tsSoundGame::Device() const {
   return static_cast<auAudioDevice_PlayStation2*>(gmSoundSystem3::GetAudioDevice());
+}
+
+int tsSoundGame::Voices(const std::string& name) {
+  const gmSoundID id = gmSoundList::GetSoundIDFromStringNoFatalError(qorString(name.c_str()));
+  if (id == gmSoundID_None) return 0;
+  int count = 0;
+  if (gmOneShotSoundPlayer::Instance() != nullptr) {
+    for (int i = 0; i < gmOneShotSoundPlayer::kPositionalNodeCount; ++i) {
+      const gmSoundNode& node = gmOneShotSoundPlayer::GetNode(i);
+      count += node.GetSoundID() == id && node.GetUniqueID() != 0;
+    }
+    for (int i = 0; i < gmOneShotSoundPlayer::kImmediateNodeCount; ++i) {
+      const gmSoundNodeImmediate& node = gmOneShotSoundPlayer::GetImmediateNode(i);
+      count += node.GetSoundToPlay() == id && node.GetSoundNodeState() != 0;
+    }
+  }
+  if (gmLoopingSoundPlayer::Instance() != nullptr) {
+    for (int i = 0; i < gmLoopingSoundPlayer::kSlotCount; ++i) {
+      const gmLoopingSoundPlayer::loopingSoundParams& slot = gmLoopingSoundPlayer::GetSlot(i);
+      count += (slot.flags & gmLoopingSoundPlayer::Flag_InUse) != 0 && slot.node != nullptr &&
+               slot.node->GetSoundID() == id && slot.node->GetUniqueID() != 0;
+    }
+    for (int i = 0; i < gmLoopingSoundPlayer::kImmediateNodeCount; ++i) {
+      const gmSoundNodeImmediate& node = gmLoopingSoundPlayer::GetImmediateNode(i);
+      count += node.GetSoundToPlay() == id && node.GetSoundNodeState() != 0;
+    }
+  }
+  return count;
 }

@@ -27,6 +27,9 @@ class tsSoundGame {
   // One game frame: the bracket and the sound system's update.
   void Frame(float dt = 1.0f / 60.0f);
   auAudioDevice_PlayStation2* Device() const;
+  // How many one-shot (positional and immediate) and looping voices hold the sound `name` now; 0 for a name
+  // the list does not have.
+  static int Voices(const std::string& name);
 
   // The game's side, read by the hooks.
   static std::uint32_t seed;

@@ -539,9 +539,10 @@ TEST_F(LevelManager, TheFrameAndTheShutdownKeepTheirOrder) {
   level.Shutdown();
   const std::vector<std::string> shutdown = {
       "gmWeatherManager::Shutdown", "gmIncidentalSceneInGame::Shutdown",
-      "gmCutSceneSystem::Shutdown", "gmCreatureSystem::Shutdown",
+      "gmCutSceneSystem::Shutdown",
   };
   EXPECT_EQ(CallsFrom(shutdown), shutdown);
+  EXPECT_FALSE(gmCreatureSystem::IsStarted()) << "the creatures go with the level";
   EXPECT_EQ(gmPlayerManager::GetPlayerCreature(0), nullptr);
   EXPECT_EQ(gmVisualEnvironmentState::s_instance, nullptr);
 }

@@ -13,11 +13,14 @@
 #include "game/player/GM_GizmiteShieldEffectBlock.h"
 #include "game/player/GM_MorphonData.h"
 #include "game/player/GM_MorphonStateHost.h"
+#include "tests/sound/TS_SoundDataWriter.h"
+#include "tests/sound/TS_SoundGame.h"
 #include "tests/support/TS_CollisionWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,10 +71,19 @@ class Armour : public ::testing::Test {
     ability.Update(data, dt);
     ability.PostUpdate(data, dt);
   }
-  int Sounds(const std::string& name) const {
-    int count = 0;
-    for (const std::string& call : record) count += call == "Sound " + name;
-    return count;
+  // The hit sounds of the armours and shields that start on a sound system of their own while `hit` runs.
+  static std::vector<std::string> SoundsOf(const std::function<void()>& hit) {
+    static const char* const names[] = {"BasicArmour_Hit", "SuperHeavyArmour_Hit", "VitrionShield_Hit",
+                                        "Player_Impact_VitrionScreen"};
+    tsSoundGame sounds;
+    std::vector<tsSoundDefinition> list;
+    for (const char* name : names) list.push_back({name, 10.0f, 1.0f, 1.0f, 1.0f, 2, {"Hit"}});
+    sounds.Start(tsSoundListFile(list));
+    hit();
+    std::vector<std::string> started;
+    for (const char* name : names)
+      for (int i = 0; i < tsSoundGame::Voices(name); ++i) started.emplace_back(name);
+    return started;
   }
 
   Host host;
@@ -130,16 +142,11 @@ TEST_F(Armour, EachArmourSoundsItsHitButWaterLavaAndHeavyArmourAreSilent) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
-    record.clear();
     c.armour->SetAbsorption(100.0f, 0.5f, 10.0f);
     gmDamageDetails hit = Hit(10.0f, c.hitType);
-    c.armour->ModifyDamage(hit);
+    const std::vector<std::string> sounds = SoundsOf([&] { c.armour->ModifyDamage(hit); });
     EXPECT_FLOAT_EQ(hit.amount, 5.0f);
-    if (c.sound == nullptr) {
-      EXPECT_TRUE(record.empty());
-    } else {
-      EXPECT_EQ(record, std::vector<std::string>{std::string("Sound ") + c.sound});
-    }
+    EXPECT_EQ(sounds, c.sound == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.sound});
   }
 }
 
@@ -180,13 +187,10 @@ TEST_F(Armour, ShieldsStopTheirKindOfHitOnlyWhileActivated) {
     gmGizmiteShieldEffectBlock::Get().impactIntensity = 0.5f;
     gmDamageDetails hit = c.hit;
     hit.position = mlVector3D(3.0f, 0.0f, 0.0f) + gmGizmiteShieldEffectBlock::Get().position;
-    shield->ModifyDamage(hit);
+    const std::vector<std::string> sounds = SoundsOf([&] { shield->ModifyDamage(hit); });
     EXPECT_FLOAT_EQ(hit.amount, c.left);
-    if (c.sound == nullptr) {
-      EXPECT_TRUE(record.empty());
-    } else {
-      EXPECT_EQ(record, std::vector<std::string>{std::string("Sound ") + c.sound});
-    }
+    EXPECT_EQ(sounds, c.sound == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.sound});
+    EXPECT_TRUE(record.empty()) << "no effect starts or ends on a hit";
     // Every hit on an activated shield turns the shared block towards it.
     const gmGizmiteShieldEffectBlock& block = gmGizmiteShieldEffectBlock::Get();
     EXPECT_FLOAT_EQ(block.impactIntensity, c.activated ? 1.0f : 0.5f);

@@ -94,7 +94,6 @@ class ActorHooks : public ::testing::Test {
     EXPECT_TRUE(Host().NodeWorldPosition(name, at)) << name;
     return at;
   }
-  int Noted(const std::string& call) const { return static_cast<int>(std::count(record.begin(), record.end(), call)); }
 
   bool started = false;
   ts::RobotFigures figures;
@@ -150,7 +149,6 @@ TEST_F(ActorHooks, ALandingShakesTheViewEvenWhenStealthSilencesIt) {
   Host().HookAt("FootDownAt", robot->GetPosition());
   EXPECT_EQ(shake->GetRecordCount(), 1) << "a footstep does not shake";
   EXPECT_FLOAT_EQ(shake->GetRecord(0).amplitude.z, gmMorphonActorStateHost::c_landingShake);
-  EXPECT_EQ(Noted("gmPlaceFootprintDecal"), 1);
 }
 
 // The robot's steps on a small world: rock up to x = 2 and snow beyond it (flat, 0 < y < 6), and a snow slope
@@ -319,9 +317,7 @@ TEST(Footprints, SnowGroundTakesAWhiteFootprintLiftedOffItAndOtherGroundNone) {
 }
 
 TEST(Footprints, TheLevelsAttachmentIsBegunOnTheFirstStepAndBareGroundTakesNone) {
-  std::vector<std::string> record;
-  gmCallRecord::SetRecord(&record);
-  // No attachment in the level: only the note.
+  // No attachment in the level: nothing to lay into, and no fault.
   gmPlaceFootprintDecal(mlVector3D(0.0f, 0.0f, 0.0f), mlVector3D(1.0f, 0.0f, 0.0f), nullptr);
   gmScheduledObjectArchive::Startup();
   gmScheduledObject* object =
@@ -335,8 +331,6 @@ TEST(Footprints, TheLevelsAttachmentIsBegunOnTheFirstStepAndBareGroundTakesNone)
   EXPECT_EQ(object->GetState(), gmScheduledObject::c_stateBegun);
   EXPECT_TRUE(static_cast<gmSnowFootstepAttachment*>(object)->GetMarks().empty());
   gmScheduledObjectArchive::Shutdown();
-  gmCallRecord::SetRecord(nullptr);
-  EXPECT_EQ(std::count(record.begin(), record.end(), "gmPlaceFootprintDecal"), 2);
 }
 
 // The level's archive makes the snow footprint layer only in the episodes with snow, once; the vehicle's two

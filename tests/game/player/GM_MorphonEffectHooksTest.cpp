@@ -6,6 +6,8 @@
 #include "collision/PL_CollisionMaterial.h"
 #include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/effects/GM_DataDrivenEffectSystem.h"
+#include "game/effects/GM_ScheduledObjectArchive.h"
+#include "game/effects/GM_SnowFootstepAttachment.h"
 #include "game/environment/GM_EcosystemManager.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_MetaGame.h"
@@ -122,11 +124,15 @@ TEST_F(Hooks, AFootstepPlaysItsSurfacesRowOrTheLiquidsByEpisodeAndStealthKeepsOn
     gmMetaGame::GetEpisodeData()->SetEpisode(c.episode);
     data.groundFlags = c.ground;
     data.inWater = c.water;
-    record.clear();
+    gmScheduledObjectArchive::Startup();
+    gmScheduledObject* footprints =
+        gmScheduledObjectArchive::GetInstance()->Create(&gmSnowFootstepAttachment::CreationMethod);
+    ASSERT_NE(footprints, nullptr);
     Recording hooks;
     hooks.FootDown(data, at, c.hard, c.stealth);
     EXPECT_EQ(hooks.played, c.expected);
-    EXPECT_EQ(record, std::vector<std::string>{"gmPlaceFootprintDecal"}) << "the footprint in every case";
+    EXPECT_EQ(footprints->GetState(), gmScheduledObject::c_stateBegun) << "the footprint layer is asked in every case";
+    gmScheduledObjectArchive::Shutdown();
   }
 }
 

@@ -10,8 +10,11 @@
 #include "game/effects/GM_SnowTreads2Attachment.h"
 #include "game/effects/GM_SnowTreadsAttachment.h"
 #include "game/flow/GM_CallRecord.h"
+#include "game/player/GM_MorphonLiquids.h"
 #include "game/player/GM_MorphonStateCar.h"
 #include "sound/game/GM_EngineSoundDatabase.h"
+#include "sound/game/GM_EngineSoundImpl.h"
+#include "sound/game/GM_MorphonEngineSound.h"
 #include "tests/game/player/TS_FormHost.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tests/support/TS_VehicleFiles.h"
@@ -237,6 +240,20 @@ class CarState : public ::testing::Test {
   Car* state = nullptr;
   std::vector<std::string> calls;
 };
+
+// The robot's liquids muffle the engine of the car physics' first car.
+TEST_F(CarState, TheLiquidsSetTheLoudnessOfTheFirstCarsEngine) {
+  gmMorphonEngineSound* sound = car->GetEngineSound();
+  ASSERT_NE(sound, nullptr);
+  ASSERT_NE(sound->GetImpl(), nullptr);
+  struct Liquids : gmMorphonLiquids {
+    using gmMorphonLiquids::SetEngineLoudness;
+  } liquids;
+  for (const float loudness : {0.6f, 0.1f, 1.0f}) {
+    liquids.SetEngineLoudness(loudness);
+    EXPECT_FLOAT_EQ(sound->GetImpl()->GetLoudness(), loudness);
+  }
+}
 
 TEST_F(CarState, TheFirstFrameOnlySetsTheCarUpWithThePedalsHeldAndTheNextDrives) {
   pad.held.insert(Car::c_commandAccelerate);

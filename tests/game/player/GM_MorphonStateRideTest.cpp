@@ -116,8 +116,9 @@ class Ride : public ::testing::Test {
 
 TEST_F(Ride, HeldAccelerateOpensTheThrottleAndTheEnginesPitchUp) {
   Mount();
-  EXPECT_EQ(Count("Sound Dropship left"), 1);
-  EXPECT_EQ(Count("Sound Dropship right"), 1);
+  EXPECT_NE(JetBike().GetEngineVoice(0), 0u) << "the left engine's voice";
+  EXPECT_NE(JetBike().GetEngineVoice(1), 0u) << "the right engine's voice";
+  EXPECT_NE(JetBike().GetEngineVoice(0), JetBike().GetEngineVoice(1));
   EXPECT_FLOAT_EQ(JetBike().GetEnginePitch(0), 0.5f);
   EXPECT_FLOAT_EQ(JetBike().GetEnginePitch(1), 0.7f);
   for (const int command : {48, 50}) {
@@ -212,7 +213,8 @@ TEST_F(Ride, JumpingOffAddsTheJumpSpeedAlongUpMoreWithTheBoostJump) {
     EXPECT_NEAR(atJump.z - body.z, speed, 0.3f);
     EXPECT_FALSE(creature.IsPlayerControlled()) << "the bike handed back";
     EXPECT_EQ(data.jetBikeLink, nullptr);
-    EXPECT_EQ(Count("Sound Dropship stop"), 2) << "leaving stops both voices";
+    EXPECT_EQ(JetBike().GetEngineVoice(0), 0u) << "leaving stops both voices";
+    EXPECT_EQ(JetBike().GetEngineVoice(1), 0u);
   }
 }
 
@@ -271,7 +273,7 @@ TEST_F(Ride, TheHoverBoardRidesWithoutThrustAndStepsOffOnJump) {
   EXPECT_NEAR(data.worldVelocity.x, 0.0f, 0.05f) << "no thrust";
   EXPECT_NEAR(data.worldVelocity.y, 0.0f, 0.05f);
   EXPECT_GT(host.GetPosition().z, 0.5f) << "hovering";
-  EXPECT_EQ(Count("Sound Dropship left"), 0);
+  EXPECT_EQ(JetBike().GetEngineVoice(0), 0u) << "no jet engines on the board";
   pad.pressed = {47};
   Frame();
   EXPECT_EQ(machine->GetPreviousState(), kHoverBoard);
