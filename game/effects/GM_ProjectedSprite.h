@@ -1,6 +1,8 @@
 // A spot projected onto the ground below something: its size, its intensity (0 to 255), an enabled bit
 // (bit 0 of its flags), a packed colour and the ground position (x, y) it lies at.
-// Stand-in: it keeps these values; nothing projects it onto the ground yet.
+// The scorches are kept in creation order in one list (a sprite leaves it when it is deleted) and drawn by
+// gmProjectedSpriteManager as flat quads on the ground at their ground height. The round shadow spots are not
+// drawn through this list.
 #pragma once
 #include <cstdint>
 
@@ -9,7 +11,9 @@ class gmProjectedSprite {
   static constexpr std::uint8_t c_enabled = 0x1;
 
   gmProjectedSprite(float size, int intensity) : m_size(size), m_intensity(intensity) {}
-  virtual ~gmProjectedSprite() = default;
+  virtual ~gmProjectedSprite();
+  gmProjectedSprite(const gmProjectedSprite&) = delete;
+  gmProjectedSprite& operator=(const gmProjectedSprite&) = delete;
 
   float GetSize() const { return m_size; }
   void SetSize(float size) { m_size = size; }
@@ -29,10 +33,19 @@ class gmProjectedSprite {
     m_groundX = x;
     m_groundY = y;
   }
+  // The height of the ground under (x, y), where a ground quad is laid.
+  float GetGroundHeight() const { return m_groundZ; }
+  void SetGroundHeight(float z) { m_groundZ = z; }
   // The scorch texture's sprite; the others have none.
   bool IsScorch() const { return m_scorch; }
 
+  // The scorches alive, first made first; null after the last.
+  static gmProjectedSprite* FirstScorch() { return s_firstScorch; }
+  gmProjectedSprite* NextScorch() const { return m_next; }
+
  protected:
+  // Puts this sprite at the tail of the scorch list.
+  void LinkAsScorch();
   bool m_scorch = false;
 
  private:
@@ -42,6 +55,11 @@ class gmProjectedSprite {
   std::uint32_t m_colour = 0xFFFFFFFFu;
   float m_groundX = 0.0f;
   float m_groundY = 0.0f;
+  float m_groundZ = 0.0f;
+  gmProjectedSprite* m_next = nullptr;
+  gmProjectedSprite* m_previous = nullptr;
+  static gmProjectedSprite* s_firstScorch;
+  static gmProjectedSprite* s_lastScorch;
 };
 
 // The standard round shadow spot.

@@ -66,6 +66,7 @@
 #include "game/render/GM_RenderStateManager.h"
 #include "game/render/GM_ShaderManager.h"
 #include "game/weapons/GM_AreaDamageSystem.h"
+#include "game/effects/GM_ProjectedSpriteManager.h"
 #include "game/weapons/GM_SurfaceImpactManager.h"
 #include "game/weapons/GM_WeaponSystem2.h"
 #include "game/render/GM_CreatureEffectsManager.h"
@@ -526,6 +527,7 @@ void gmGame::Startup3() {
   gxRenderSurfaceBlurEffects::RestoreDefaultSettings();
   gxRenderSurfaceBlurEffects::g_enableBlurEffects = ConfigBool("sunGlareEffectsEnabled", false);
   StartConstructionPhase("Startup Surface Impacts...");
+  if (gmProjectedSpriteManager::GetInstance() == nullptr) (new gmProjectedSpriteManager)->LoadTextures();
   if (gmSurfaceImpactManager::s_instance == nullptr) new gmSurfaceImpactManager;
   StartConstructionPhase("Startup DDFX : Phase 2");
   if (gmEffectSystem* effects = gmEffectSystem::GetInstance()) effects->StartupPhaseTwo();
@@ -591,6 +593,7 @@ void gmGame::Shutdown() {
   delete gmWeaponSystem2::s_instance;
   StartDestructionPhase("Destroying Surface Impacts...");
   delete gmSurfaceImpactManager::s_instance;
+  delete gmProjectedSpriteManager::GetInstance();
   StartDestructionPhase("Destroying Effects / managers");
   gmEffectSystem::ShutdownForLevel();
   gmEffectsManager::ShutdownForLevel();

@@ -1,6 +1,7 @@
 #include "game/render/GM_View.h"
 
 #include "foundation/maths/ML_Transform.h"
+#include "game/effects/GM_ProjectedSpriteManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/flow/GM_FMVSystem.h"
 #include "game/flow/GM_Game.h"
@@ -74,6 +75,7 @@ void RenderScheduledObjectsInFields(gxSceneDisplay& display) {
         SetGSRegister(static_cast<unsigned long>(setup[k].high), static_cast<unsigned long>(setup[k].low));
     }
     gmScheduledObjectArchive::RenderInstance();
+    gmProjectedSpriteManager::RenderInstance();
   }
   gxSceneDisplay::SetDualTransformRenderMode(false, false, true, true);
   if (previous != nullptr) {

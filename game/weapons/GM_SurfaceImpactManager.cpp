@@ -460,4 +460,5 @@ void gmSurfaceImpactManager::SpawnScorch(const mlVector3D& position) {
   sprite->SetSize(gmSurfaceImpactScorch::c_size);
   sprite->SetColour(0xFFFFFFFFu);
   sprite->SetGroundPosition(position.x, position.y);
+  sprite->SetGroundHeight(position.z);
 }

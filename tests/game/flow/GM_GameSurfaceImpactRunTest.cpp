@@ -1,15 +1,23 @@
 // Surface impacts in the headless game: the robot, turned into its car beside the ramp, drops onto the ground
 // and its hard landing strikes the ground through the car's collision: the ground's dirt takes an impact
 // mark where the car fell, lying on the ground (0.05 above it, facing up), and the car's body a metal one.
-// The same run laid again lays the same marks at the same places.
+// The same run laid again lays the same marks at the same places. The impacts are heard: the dirt's
+// "Impact_Earth" and the metal's "Robot_Impact_Weapon" sound in the game's mix from the car's fall on.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
+#include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,6 +95,90 @@ TEST(GameSurfaceImpact, TheCarsHardLandingMarksTheGroundWhereItFell) {
     EXPECT_EQ(again[i].x, marks[i].x);
     EXPECT_EQ(again[i].y, marks[i].y);
   }
+}
+
+
+std::vector<std::int16_t> WavSamples(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    std::uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    if (bytes.compare(at, 4, "data") == 0) {
+      samples.resize(std::min<std::size_t>(size, bytes.size() - at - 8) / 2);
+      std::memcpy(samples.data(), bytes.data() + at + 8, samples.size() * 2);
+      break;
+    }
+    at += 8 + size;
+  }
+  return samples;
+}
+
+// The sound list's entry of one sound made silent.
+tsDiscChange Silenced(const std::string& sound) {
+  return {"soundlst.txt", "~" + sound + "\n\t{\n\t\tMinDist:        3\n\t\tVolume:         0.8",
+          "~" + sound + "\n\t{\n\t\tMinDist:        3\n\t\tVolume:         0"};
+}
+
+
+// The car drop three times side by side: as built, with "Impact_Earth" silent, and with "Robot_Impact_Weapon"
+// silent. Each silenced run's mix is the built one's up to the car's fall and loses a sound from then on.
+TEST(GameSurfaceImpact, TheCarsHardLandingIsHeardThroughTheDirtsAndTheMetalsImpactSounds) {
+  const tsDiscChange playerOnly{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""};
+  const tsDiscChange noMusic{"configs/0_defs.tmd", "\"soundVolumeMusic\" 0.800000012", "\"soundVolumeMusic\" 0"};
+  const std::vector<tsDiscChange> changes[3] = {
+      {playerOnly, noMusic}, {playerOnly, noMusic, Silenced("Impact_Earth")}, {playerOnly, noMusic, Silenced("Robot_Impact_Weapon")}};
+  tsTempDataRoot folders[3];
+  std::vector<std::string> commands;
+  for (int i = 0; i < 3; ++i) {
+    folders[i].Write("drop.pad", kCarDropScript);
+    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folders[i].Folder(), changes[i]), "");
+    commands.push_back(ts::GameOnDiscCopyCommand(folders[i]) + " --frames 900 --pad-script drop.pad --audio-out drop.wav 2>&1");
+  }
+  std::vector<std::string> outputs;
+  const std::vector<int> statuses = testsupport::RunCommands(commands, outputs);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(statuses[i], 0) << outputs[i];
+  const long start = tsGameStartRefresh(outputs[0]);
+  ASSERT_GE(start, 0) << outputs[0];
+  ASSERT_FALSE(Marks(outputs[0]).empty()) << "the car fell hard: " << outputs[0];
+  std::vector<std::int16_t> mixes[3];
+  for (int i = 0; i < 3; ++i) {
+    mixes[i] = WavSamples(folders[i].Folder() + "/drop.wav");
+    ASSERT_FALSE(mixes[i].empty());
+  }
+  // The pad frame a sample index (both channels) falls in: frame K is read before refresh start + 2K.
+  const auto frameOf = [&](std::size_t sample) {
+    return (static_cast<double>(sample / 2) / 48000.0 * 60000.0 / 1001.0 - static_cast<double>(start)) / 2.0;
+  };
+  const char* silenced[3] = {"", "Impact_Earth", "Robot_Impact_Weapon"};
+  double firstFrames[3] = {};
+  for (int i = 1; i < 3; ++i) {
+    SCOPED_TRACE(silenced[i]);
+    const std::size_t length = std::min(mixes[0].size(), mixes[i].size());
+    std::size_t first = length;
+    for (std::size_t k = 0; k < length && first == length; ++k)
+      if (mixes[0][k] != mixes[i][k]) first = k;
+    ASSERT_LT(first, length) << "the sound is heard";
+    // Triangle at frame 300 folds the robot into the car, which falls onto the ground some 40 frames later.
+    firstFrames[i] = frameOf(first);
+    EXPECT_GE(firstFrames[i], 330.0);
+    EXPECT_LE(firstFrames[i], 360.0);
+    // What the sound added: the loudest 50 ms of the difference.
+    double loudest = 0.0;
+    const std::size_t window = 4800;
+    for (std::size_t at = first; at + window <= length; at += window / 2) {
+      double sum = 0.0;
+      for (std::size_t k = at; k < at + window; ++k) {
+        const double d = double(mixes[0][k]) - double(mixes[i][k]);
+        sum += d * d;
+      }
+      loudest = std::max(loudest, std::sqrt(sum / window));
+    }
+    EXPECT_GT(loudest, 300.0);
+  }
+  // The dirt and the car's metal are struck by the same landing: both sounds start within a frame.
+  EXPECT_NEAR(firstFrames[1], firstFrames[2], 1.0);
 }
 
 }  // namespace gameSurfaceImpactRunTest

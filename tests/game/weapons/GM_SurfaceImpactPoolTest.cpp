@@ -6,6 +6,7 @@
 #include "game/effects/GM_DataDrivenEffectInstance.h"
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 #include "game/effects/GM_ProjectedSprite.h"
+#include "game/effects/GM_ProjectedSpriteManager.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/render/GM_RegulatedRenderStateEnvironment.h"
 #include "game/weapons/GM_DirtImpactAttachment.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -340,6 +342,100 @@ TEST_F(Scorches, WhenAllAreLitTheOneClosestToExpiryTheLowestAmongEqualsIsReused)
   manager.Update(9.5f);
   manager.SpawnScorch(mlVector3D(300.0f, 0.0f, 0.0f));
   EXPECT_EQ(manager.GetScorch(2).GetSprite()->GetGroundX(), 300.0f);
+}
+
+
+// The scorches drawn on the ground: each lit one a flat square of its size across, centred on its point just
+// above the ground's height there, with the whole texture, its strength the grey the fade has reached; the
+// ones gone out, and those of a manager that has gone, are not drawn.
+class ScorchQuads : public Scorches {
+ protected:
+  ScorchQuads() { sprites.LoadTextures(); }
+  QuadDevice device;
+  gmRegulatedRenderStateEnvironment environment;
+  gmProjectedSpriteManager sprites;
+  std::vector<std::vector<gxPrimitiveVertex>> Draw() {
+    device.quads.clear();
+    gmProjectedSpriteManager::RenderInstance();
+    return device.quads;
+  }
+};
+
+TEST_F(ScorchQuads, ALitScorchIsASquareOnTheGroundAtItsPoint) {
+  EXPECT_TRUE(Draw().empty()) << "none lit";
+  manager.SpawnScorch(mlVector3D(7.0f, -2.0f, 1.5f));
+  manager.SpawnScorch(mlVector3D(-3.0f, 4.0f, 0.0f));
+  const std::vector<std::vector<gxPrimitiveVertex>> quads = Draw();
+  ASSERT_EQ(quads.size(), 2u);
+  const struct {
+    float x, y, z;
+  } points[] = {{7.0f, -2.0f, 1.5f}, {-3.0f, 4.0f, 0.0f}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const std::vector<gxPrimitiveVertex>& q = quads[i];
+    ASSERT_EQ(q.size(), 4u);
+    float minX = q[0].x, maxX = q[0].x, minY = q[0].y, maxY = q[0].y;
+    for (const gxPrimitiveVertex& v : q) {
+      EXPECT_FLOAT_EQ(v.z, points[i].z + gmProjectedSpriteManager::c_lift) << "flat, just above the ground";
+      minX = std::min(minX, v.x), maxX = std::max(maxX, v.x), minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+      EXPECT_EQ(v.colour, 0xFFFFFFFFu) << "full strength when lit";
+    }
+    EXPECT_FLOAT_EQ(maxX - minX, 6.0f);
+    EXPECT_FLOAT_EQ(maxY - minY, 6.0f);
+    EXPECT_FLOAT_EQ(0.5f * (minX + maxX), points[i].x);
+    EXPECT_FLOAT_EQ(0.5f * (minY + maxY), points[i].y);
+    EXPECT_EQ(q[0].u, 0.0f);
+    EXPECT_EQ(q[3].u, 1.0f);
+    EXPECT_EQ(q[3].v, 1.0f) << "the whole texture";
+  }
+}
+
+TEST_F(ScorchQuads, TheSquareFadesWithTheScorchAndGoesWithIt) {
+  manager.SpawnScorch(mlVector3D(1.0f, 1.0f, 0.0f));
+  struct Case {
+    float step;
+    int alpha;  // -1: not drawn
+  };
+  const Case cases[] = {{0.0f, 255}, {3.0f, 100}, {3.5f, 50}, {2.5f, 14}, {1.0f, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    manager.Update(c.step);
+    const std::vector<std::vector<gxPrimitiveVertex>> quads = Draw();
+    if (c.alpha < 0) {
+      EXPECT_TRUE(quads.empty());
+      continue;
+    }
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(static_cast<int>(quads[0][0].colour >> 24), c.alpha);
+    EXPECT_EQ(quads[0][0].colour & 0xFFFFFFu, 0xFFFFFFu) << "the texture's own dark colour shows";
+  }
+}
+
+TEST(ProjectedSprites, AScorchDeletedLeavesTheListTheOthersKeepTheirOrder) {
+  EXPECT_EQ(gmProjectedSprite::FirstScorch(), nullptr);
+  gmProjectedSprite* made[3];
+  for (gmProjectedSprite*& sprite : made) sprite = gmProjectedSprite_CreateScorch(6.0f, 255);
+  const auto listed = [] {
+    std::vector<const gmProjectedSprite*> list;
+    for (const gmProjectedSprite* s = gmProjectedSprite::FirstScorch(); s != nullptr; s = s->NextScorch())
+      list.push_back(s);
+    return list;
+  };
+  EXPECT_EQ(listed(), (std::vector<const gmProjectedSprite*>{made[0], made[1], made[2]}));
+  for (int gone : {1, 2, 0}) {
+    SCOPED_TRACE(gone);
+    std::vector<const gmProjectedSprite*> expected = listed();
+    expected.erase(std::find(expected.begin(), expected.end(), made[gone]));
+    delete made[gone];
+    EXPECT_EQ(listed(), expected);
+  }
+  EXPECT_EQ(gmProjectedSprite::FirstScorch(), nullptr);
+  // A round spot is not a scorch.
+  gmProjectedSprite* spot = gmProjectedSprite_CreateStandardSpot(2.0f, 255);
+  EXPECT_EQ(gmProjectedSprite::FirstScorch(), nullptr);
+  delete spot;
+  EXPECT_EQ(gmProjectedSpriteManager::GetInstance(), nullptr);
+  gmProjectedSpriteManager::RenderInstance();  // no manager: nothing to draw with
 }
 
 }  // namespace surfaceImpactPoolTest
