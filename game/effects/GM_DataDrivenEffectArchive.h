@@ -72,23 +72,10 @@ class gmDataDrivenEffectArchive {
   static gmDataDrivenEffectArchive* s_instance;
 };
 
-// The actual lists of the motion trails, the car's kick-up chunks and the effects that take a position
-// and a power.
+// The actual list of the motion trails.
 inline constexpr gmParameterDescription s_MotionTrailParametersDescription[] = {
     {ParameterType_Vector3D, "Position", nullptr},
     {ParameterType_Vector3D, "CenterPosition", nullptr},
     {ParameterType_Float, "AlphaMultiplier", nullptr},
-    {ParameterType_None, nullptr, nullptr},
-};
-inline constexpr gmParameterDescription s_KickupChunkParametersDescription[] = {
-    {ParameterType_Vector3D, "Position", nullptr},
-    {ParameterType_Vector3D, "Velocity", nullptr},
-    {ParameterType_Float, "Power", nullptr},
-    {ParameterType_Int, "Surface Type", nullptr},
-    {ParameterType_None, nullptr, nullptr},
-};
-inline constexpr gmParameterDescription s_PositionPowerParametersDescription[] = {
-    {ParameterType_Vector3D, "Position", nullptr},
-    {ParameterType_Float, "Power", nullptr},
     {ParameterType_None, nullptr, nullptr},
 };

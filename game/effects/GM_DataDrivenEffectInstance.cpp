@@ -1,5 +1,6 @@
 #include "game/effects/GM_DataDrivenEffectInstance.h"
 
+#include "foundation/support/QOR_DebugOutput.h"
 #include "game/effects/GM_DataDrivenEffect.h"
 #include "game/effects/GM_DataDrivenEffectArchive.h"
 #include "game/effects/GM_DataDrivenEffectComponent.h"
@@ -35,6 +36,36 @@ gmDataDrivenEffectInstance::gmDataDrivenEffectInstance(gmDataDrivenEffect* effec
 gmDataDrivenEffectInstance::gmDataDrivenEffectInstance(const gmDataDrivenEffectHandle* handle, void* parameters)
     : gmDataDrivenEffectInstance(handle != nullptr ? handle->GetEffect() : nullptr, nullptr, nullptr) {
   m_callerBlock = parameters;
+}
+
+gmDataDrivenEffectInstance::gmDataDrivenEffectInstance(const gmDataDrivenEffectHandle* handle, gmParameterSlot* block,
+                                                       const gmParameterDescription* actual)
+    : gmParameterSender(nullptr, nullptr),
+      m_host(nullptr),
+      m_values(block),
+      m_effect(nullptr),
+      m_meshDataSource(g_DDE_CurrentMeshDataSource),
+      m_permanentBuffers(g_DDE_allocPermanentBuffers),
+      m_callerBlock(block) {
+  gmDataDrivenEffect* effect = handle != nullptr ? handle->GetEffect() : nullptr;
+  if (effect == nullptr || block == nullptr) return;
+  if (!SameTypes(effect->GetActualParameterList(), actual)) {
+    qorPlatformOutputDebugString(qorInternal::FormatDebugString(
+        "Effect \"%s\": asked with another parameter list; its instance draws nothing\n", effect->GetName()));
+    return;
+  }
+  m_effect = effect;
+  m_host = DefaultHost(nullptr);
+  m_effect->AddInstance(this);
+  AddInstances(m_effect);
+}
+
+bool gmDataDrivenEffectInstance::SameTypes(const gmParameterDescription* a, const gmParameterDescription* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  for (int i = 0;; ++i) {
+    if (a[i].type != b[i].type) return false;
+    if (a[i].type == ParameterType_None) return true;
+  }
 }
 
 gmDataDrivenEffectInstance::~gmDataDrivenEffectInstance() {

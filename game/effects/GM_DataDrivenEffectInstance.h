@@ -25,6 +25,17 @@ class gmDataDrivenEffectInstance : public gmParameterSender {
   // block is not laid out as slots yet: the block is kept but neither filled nor read, so the instance runs
   // its components' times and is never drawn.
   gmDataDrivenEffectInstance(const gmDataDrivenEffectHandle* handle, void* parameters);
+  // The instance of a handle's effect on the default node over a caller's block that is already bound: laid
+  // out as the slots of `actual`, its vector slots pointing at the caller's own stores. The block is read as
+  // it stands, never filled. The instance takes the effect only when the effect was loaded with a list of the
+  // same types; otherwise (or for an empty handle) it is inert.
+  gmDataDrivenEffectInstance(const gmDataDrivenEffectHandle* handle, gmParameterSlot* block,
+                             const gmParameterDescription* actual);
+  template <typename Block>
+  gmDataDrivenEffectInstance(const gmDataDrivenEffectHandle* handle, Block& block, const gmParameterDescription* actual)
+      : gmDataDrivenEffectInstance(handle, reinterpret_cast<gmParameterSlot*>(&block), actual) {}
+  // Whether two actual lists hold the same types in the same order.
+  static bool SameTypes(const gmParameterDescription* a, const gmParameterDescription* b);
   ~gmDataDrivenEffectInstance() override;
 
   void AddInstances(gmDataDrivenEffect* effect);

@@ -76,8 +76,9 @@ void gmEffectSystem::StartupPhaseTwo() {
   if (trees == nullptr) return;
   if (textures != nullptr) textures->AddTexturesToGroupByClass(trees->GetTextureGroup(14), 1);
   trees->ResolveTextureGroup(14);
-  // The partition is not optimised again here: its nodes keep the optimisation they were attached with (a
-  // second pass with state-block compilation changes how the lens flare below it draws).
+  // The partition is not optimised again here: its nodes keep the optimisation they were attached with. A
+  // second pass with state-block compilation gives the lens flare state blocks that lose its textures: its
+  // rings and discs then draw as plain rectangles.
 }
 
 gmEffectSystemParticleBuffer* gmEffectSystem::AllocateDynamicParticleBuffer(gmParticleManagerBufferType type) {

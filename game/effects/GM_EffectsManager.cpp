@@ -1,8 +1,10 @@
 #include "game/effects/GM_EffectsManager.h"
 
 #include "foundation/support/QOR_DebugOutput.h"
+#include "foundation/util/UT_Localisation.h"
 #include "game/effects/GM_ScheduledObjectArchive.h"
 #include "game/render/GM_RenderStateBlockArchive.h"
+#include "graphics/effects/GX_ParticleEmitterBase.h"
 
 gmEffectsManager* gmEffectsManager::s_instance = nullptr;
 
@@ -25,6 +27,8 @@ void gmEffectsManager::ShutdownForLevel() {
 }
 
 void gmEffectsManager::StartupPhaseOne() {
+  // Particle emitters step by the game's fixed frame.
+  gxxParticleEmitterBase::SetTimeStep(utLocalisation::GetTimeStep());
   if (m_renderStateBlocks == nullptr) m_renderStateBlocks = new gmRenderStateBlockArchive;
   qorPlatformOutputDebugString("Effects manager: phase one\n");
 }
@@ -34,7 +38,12 @@ void gmEffectsManager::StartupPhaseTwo() {
   qorPlatformOutputDebugString("Effects manager: phase two\n");
 }
 
-void gmEffectsManager::Update() { ++m_updates; }
+void gmEffectsManager::Update() {
+  ++m_updates;
+  // The level's scheduled objects (its decal sets) age by the fixed frame. The particle pipelines have
+  // nothing to step until they are made.
+  if (m_scheduledObjects != nullptr) m_scheduledObjects->Update(utLocalisation::GetTimeStep());
+}
 
 void gmEffectsManager::Shutdown() {
   delete m_renderStateBlocks;

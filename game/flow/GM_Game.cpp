@@ -774,8 +774,7 @@ bool gmGame::Update() {
       if (gmAreaDamageSystem* areas = weapons->GetAreaDamageSystem()) areas->CleanupAfterCallbacks();
     }
     if (gmDataDrivenEffectSystem* effects = gmDataDrivenEffectSystem::GetInstance()) effects->Update(simulationTime);
-    // The level's decal sets age with the effects; the surface impacts follow with the same step.
-    if (gmScheduledObjectArchive* scheduled = gmScheduledObjectArchive::GetInstance()) scheduled->Update(simulationTime);
+    // The level's decal sets age in the effects manager's update; the surface impacts follow the effects.
     if (gmSurfaceImpactManager* impacts = gmSurfaceImpactManager::s_instance) impacts->Update(simulationTime);
     if (m_carPhysicsManager != nullptr) m_carPhysicsManager->PostCollisionUpdate();
   }

@@ -24,17 +24,18 @@ gmMorphonEffectInstances::gmMorphonEffectInstances() = default;
 
 gmMorphonEffectInstances::~gmMorphonEffectInstances() { Uninit(); }
 
-gmDataDrivenEffectInstance* gmMorphonEffectInstances::Make(const std::string& name, const char* description,
-                                                           void* block) {
+template <typename Block>
+gmDataDrivenEffectInstance* gmMorphonEffectInstances::Make(const std::string& name,
+                                                           const gmParameterDescription* actual, Block& block) {
   gmDataDrivenEffectArchive* archive = gmDataDrivenEffectArchive::GetInstance();
-  const gmDataDrivenEffectArchive::Effect* effect = archive != nullptr ? archive->GetEffect(name, description) : nullptr;
+  const gmDataDrivenEffectArchive::Effect* effect = archive != nullptr ? archive->GetEffect(name, actual) : nullptr;
   // Without the effect (no archive, or no file) the instance is inert: it starts and ends and draws nothing.
-  return new gmDataDrivenEffectInstance(effect, block);
+  return new gmDataDrivenEffectInstance(effect, block, actual);
 }
 
 void gmMorphonEffectInstances::Startup() {
   if (m_wake != nullptr) return;
-  m_wake.reset(Make(c_wakeEffect, c_rippleDescription, &m_wakeBlock));
+  m_wake.reset(Make(c_wakeEffect, s_RippleEffectParametersDescription, m_wakeBlock));
 }
 
 void gmMorphonEffectInstances::Init(std::uint64_t ids, int episode, const std::vector<std::string>& meleeHitNodes) {
@@ -44,25 +45,25 @@ void gmMorphonEffectInstances::Init(std::uint64_t ids, int episode, const std::v
   int contrails = 0, boosts = 0, boosters = 0;
   for (const std::string& name : gmMorphonGraphicFXSet::Instances(ids, episode)) {
     if (name == "Glide Contrail" && contrails < 2) {
-      m_contrails[contrails] = Make(name, c_contrailDescription, &m_contrailBlocks[contrails]);
+      m_contrails[contrails] = Make(name, s_GlideContrailsEffectParametersDescription, m_contrailBlocks[contrails]);
       ++contrails;
     } else if (name == "ElectroField Impact") {
-      m_electroFieldImpact = Make(name, c_weaponImpactDescription, &m_electroFieldBlock);
+      m_electroFieldImpact = Make(name, s_WeaponImpactEffectParametersDescription, m_electroFieldBlock);
     } else if (name == "Revive") {
-      m_revive = Make(name, c_shieldDescription, &m_reviveBlock);
+      m_revive = Make(name, s_ShieldEffectParametersDescription, m_reviveBlock);
     } else if (name == "Vitrion Shield Effect") {
-      m_shields[0] = Make(name, c_shieldDescription, &shared);
+      m_shields[0] = Make(name, s_ShieldEffectParametersDescription, shared);
     } else if (name == "Vitrion Screen Effect") {
-      m_shields[1] = Make(name, c_shieldDescription, &shared);
+      m_shields[1] = Make(name, s_ShieldEffectParametersDescription, shared);
     } else if (name == "Reflection Shield Effect") {
-      m_shields[2] = Make(name, c_shieldDescription, &shared);
+      m_shields[2] = Make(name, s_ShieldEffectParametersDescription, shared);
     } else if (name == "Boost Jump" && boosts < 2) {
-      m_boosts[boosts] = Make(name, c_positionalPowerDescription, &m_boostBlocks[boosts]);
+      m_boosts[boosts] = Make(name, s_PositionalWithPowerEffectParametersDescription, m_boostBlocks[boosts]);
       ++boosts;
     } else if (name == "Boost Jump Smoke") {
-      m_boostSmoke = Make(name, c_positionalDescription, &m_boostSmokeBlock);
+      m_boostSmoke = Make(name, s_PositionalEffectParametersDescription, m_boostSmokeBlock);
     } else if (name == "Ultimate Glide Booster Lower" && boosters < 2) {
-      m_boosters[boosters] = Make(name, c_positionalPowerDescription, &m_boosterBlocks[boosters]);
+      m_boosters[boosters] = Make(name, s_PositionalWithPowerEffectParametersDescription, m_boosterBlocks[boosters]);
       ++boosters;
     } else if (name == "Melee Enhance Effect") {
       melee = true;
@@ -79,9 +80,9 @@ void gmMorphonEffectInstances::Init(std::uint64_t ids, int episode, const std::v
     for (int i = 0; i < m_meleeCount; ++i) {
       gmMorphonMeleeEffects& record = m_melee[static_cast<std::size_t>(i)];
       if (enhanced[static_cast<std::size_t>(i)])
-        record.enhance = Make("Melee Enhance Effect", c_meleePositionDescription, &record.enhanceBlock);
-      record.swing = Make("Melee Swing Effect", c_meleeTrailDescription, &record.swingBlock);
-      record.impact = Make("Melee Impact Effect", c_meleeImpactDescription, &record.impactBlock);
+        record.enhance = Make("Melee Enhance Effect", s_MeleePositionEffectParametersDescription, record.enhanceBlock);
+      record.swing = Make("Melee Swing Effect", s_MeleeMotionTrailEffectParametersDescription, record.swingBlock);
+      record.impact = Make("Melee Impact Effect", s_MeleeImpactEffectParametersDescription, record.impactBlock);
     }
   }
   // The boosters burn from the start.

@@ -7,6 +7,10 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Transform.h"
 #include "foundation/maths/ML_Vector3D.h"
+#include "game/effects/GM_EffectParameterDescriptions.h"
+#include "game/effects/GM_StoredParameter.h"
+#include "game/effects/GM_ValueParameter.h"
+#include "game/player/GM_GizmiteShieldEffectBlock.h"
 #include "game/player/GM_MorphonMeleeEffects.h"
 
 #include <cstdint>
@@ -18,57 +22,42 @@ class gmDataDrivenEffectInstance;
 
 class gmMorphonEffectInstances {
  public:
-  // The parameter descriptions the blocks follow.
-  static constexpr const char* c_contrailDescription = "gmGlideContrailParameters";
-  static constexpr const char* c_weaponImpactDescription = "gmWeaponImpactParameters";
-  static constexpr const char* c_shieldDescription = "gmShieldParameters";
-  static constexpr const char* c_positionalPowerDescription = "gmPositionPowerParameters";
-  static constexpr const char* c_positionalDescription = "gmPositionalParameters";
-  static constexpr const char* c_rippleDescription = "gmRippleParameters";
-  static constexpr const char* c_meleePositionDescription = "gmMeleePositionParameters";
-  static constexpr const char* c_meleeTrailDescription = "gmMeleeMotionTrailParameters";
-  static constexpr const char* c_meleeImpactDescription = "gmMeleeImpactParameters";
   static constexpr const char* c_wakeEffect = "Player Ripple";
   // Boost flames' nozzle offsets of the two driven engines (3 and 1), in the engine's frame.
   static const mlVector3D c_boosterOffsets[2];
 
+  // The blocks, laid out as the slots of their actual lists (checked below the class).
   struct ContrailBlock {
-    mlVector3D position = mlVector3DZero;
-    mlVector3D centerPosition = mlVector3DZero;
-    float contrailDensity = 0.0f;
-    mlVector3D positionOffset1 = mlVector3DZero;
-    mlVector3D positionOffset2 = mlVector3DZero;
-    mlVector3D positionOffset3 = mlVector3DZero;
-    mlQuaternion orientation = mlQuaternionIdentity;
+    gmStoredParameter<mlVector3D> position = mlVector3DZero;
+    gmStoredParameter<mlVector3D> centerPosition = mlVector3DZero;
+    gmFloatParameter contrailDensity = 0.0f;
+    gmStoredParameter<mlVector3D> positionOffset1 = mlVector3DZero;
+    gmStoredParameter<mlVector3D> positionOffset2 = mlVector3DZero;
+    gmStoredParameter<mlVector3D> positionOffset3 = mlVector3DZero;
+    gmStoredParameter<mlQuaternion> orientation = mlQuaternionIdentity;
   };
   struct WeaponImpactBlock {
-    mlVector3D position = mlVector3DZero;
-    mlVector3D normal = mlVector3DZero;
-    mlQuaternion orientation = mlQuaternionIdentity;
+    gmStoredParameter<mlVector3D> position = mlVector3DZero;
+    gmStoredParameter<mlVector3D> normal = mlVector3DZero;
+    gmStoredParameter<mlQuaternion> orientation = mlQuaternionIdentity;
   };
-  struct ShieldBlock {
-    mlVector3D position = mlVector3DZero;
-    mlQuaternion orientation = mlQuaternionIdentity;
-    mlVector3D scale = mlVector3D(1.0f, 1.0f, 1.0f);
-    mlVector3D impactDirection = mlVector3D(0.0f, 0.0f, 1.0f);
-    float impactIntensity = 0.0f;
-  };
+  using ShieldBlock = gmGizmiteShieldEffectBlock;
   struct PositionalPowerBlock {
-    mlVector3D position = mlVector3DZero;
-    mlQuaternion orientation = mlQuaternionIdentity;
-    mlVector3D scale = mlVector3D(1.0f, 1.0f, 1.0f);
-    float power = 0.0f;
+    gmStoredParameter<mlVector3D> position = mlVector3DZero;
+    gmStoredParameter<mlQuaternion> orientation = mlQuaternionIdentity;
+    gmStoredParameter<mlVector3D> scale = mlVector3D(1.0f, 1.0f, 1.0f);
+    gmFloatParameter power = 0.0f;
   };
   struct PositionalBlock {
-    mlVector3D position = mlVector3DZero;
-    mlQuaternion orientation = mlQuaternionIdentity;
-    mlVector3D scale = mlVector3D(1.0f, 1.0f, 1.0f);
+    gmStoredParameter<mlVector3D> position = mlVector3DZero;
+    gmStoredParameter<mlQuaternion> orientation = mlQuaternionIdentity;
+    gmStoredParameter<mlVector3D> scale = mlVector3D(1.0f, 1.0f, 1.0f);
   };
   struct RippleBlock {
-    mlVector3D position = mlVector3DZero;
-    mlVector3D normal = mlVector3D(0.0f, 0.0f, 1.0f);
-    mlVector3D direction = mlVector3DZero;
-    float rippleStrength = 0.0f;
+    gmStoredParameter<mlVector3D> position = mlVector3DZero;
+    gmStoredParameter<mlVector3D> normal = mlVector3D(0.0f, 0.0f, 1.0f);
+    gmStoredParameter<mlVector3D> direction = mlVector3DZero;
+    gmFloatParameter rippleStrength = 0.0f;
   };
 
   gmMorphonEffectInstances();
@@ -121,7 +110,8 @@ class gmMorphonEffectInstances {
   gmMorphonMeleeEffects* GetMelee(int index) const;
 
  private:
-  gmDataDrivenEffectInstance* Make(const std::string& name, const char* description, void* block);
+  template <typename Block>
+  static gmDataDrivenEffectInstance* Make(const std::string& name, const gmParameterDescription* actual, Block& block);
 
   std::unique_ptr<gmDataDrivenEffectInstance> m_wake;
   RippleBlock m_wakeBlock;
@@ -142,3 +132,11 @@ class gmMorphonEffectInstances {
   gmDataDrivenEffectInstance* m_boosters[2] = {nullptr, nullptr};
   PositionalPowerBlock m_boosterBlocks[2];
 };
+
+static_assert(gmBlockMatches<gmMorphonEffectInstances::ContrailBlock>(s_GlideContrailsEffectParametersDescription));
+static_assert(gmBlockMatches<gmMorphonEffectInstances::WeaponImpactBlock>(s_WeaponImpactEffectParametersDescription));
+static_assert(gmBlockMatches<gmMorphonEffectInstances::ShieldBlock>(s_ShieldEffectParametersDescription));
+static_assert(
+    gmBlockMatches<gmMorphonEffectInstances::PositionalPowerBlock>(s_PositionalWithPowerEffectParametersDescription));
+static_assert(gmBlockMatches<gmMorphonEffectInstances::PositionalBlock>(s_PositionalEffectParametersDescription));
+static_assert(gmBlockMatches<gmMorphonEffectInstances::RippleBlock>(s_RippleEffectParametersDescription));

@@ -4,30 +4,34 @@
 #pragma once
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_Vector3D.h"
+#include "game/effects/GM_EffectParameterDescriptions.h"
+#include "game/effects/GM_StoredParameter.h"
+#include "game/effects/GM_ValueParameter.h"
 
 class gmDataDrivenEffectInstance;
 
 class gmMorphonMeleeEffects {
  public:
+  // The blocks are laid out as the slots of their actual lists (checked below the class).
   // The melee-position block (the fist glow).
   struct EnhanceBlock {
-    mlVector3D position = mlVector3DZero;
-    mlQuaternion orientation = mlQuaternionIdentity;
-    int type = 0;
+    gmStoredParameter<mlVector3D> position = mlVector3DZero;
+    gmStoredParameter<mlQuaternion> orientation = mlQuaternionIdentity;
+    gmIntParameter type = 0;
   };
   // The melee motion-trail block (the swing).
   struct SwingBlock {
-    mlVector3D position = mlVector3DZero;
-    mlVector3D centerPosition = mlVector3DZero;
-    int type = 0;
+    gmStoredParameter<mlVector3D> position = mlVector3DZero;
+    gmStoredParameter<mlVector3D> centerPosition = mlVector3DZero;
+    gmIntParameter type = 0;
   };
   // The melee-impact block.
   struct ImpactBlock {
-    mlVector3D position = mlVector3DZero;
-    mlVector3D normal = mlVector3DZero;
-    mlQuaternion normalQuaternion = mlQuaternionIdentity;
-    mlVector3D direction = mlVector3DZero;
-    int type = 0;
+    gmStoredParameter<mlVector3D> position = mlVector3DZero;
+    gmStoredParameter<mlVector3D> normal = mlVector3DZero;
+    gmStoredParameter<mlQuaternion> normalQuaternion = mlQuaternionIdentity;
+    gmStoredParameter<mlVector3D> direction = mlVector3DZero;
+    gmIntParameter type = 0;
   };
   // The character-and-companion value the three blocks carry: two per character, + 1 for the melee weapon.
   static int EffectType(int characterId, bool weapon) { return 2 * characterId + (weapon ? 1 : 0); }
@@ -45,3 +49,7 @@ class gmMorphonMeleeEffects {
   gmDataDrivenEffectInstance* swing = nullptr;
   gmDataDrivenEffectInstance* impact = nullptr;
 };
+
+static_assert(gmBlockMatches<gmMorphonMeleeEffects::EnhanceBlock>(s_MeleePositionEffectParametersDescription));
+static_assert(gmBlockMatches<gmMorphonMeleeEffects::SwingBlock>(s_MeleeMotionTrailEffectParametersDescription));
+static_assert(gmBlockMatches<gmMorphonMeleeEffects::ImpactBlock>(s_MeleeImpactEffectParametersDescription));

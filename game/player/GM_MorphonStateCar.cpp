@@ -80,20 +80,26 @@ gmMorphonStateCar::gmMorphonStateCar(gmMorphonData* data) : gmMorphonState("Car"
   if (model != nullptr) m_carBody = model->GetNodeData(qorString(c_carBodyNode));
   gmDataDrivenEffectArchive* archive = gmDataDrivenEffectArchive::GetInstance();
   g_DDE_allocPermanentBuffers = true;
-  const auto* chunk =
-      archive != nullptr ? archive->GetEffect("Car Kickup Chunk Effect", s_KickupChunkParametersDescription) : nullptr;
-  const auto* cloud =
-      archive != nullptr ? archive->GetEffect("Car Kickup Cloud Effect", s_PositionPowerParametersDescription) : nullptr;
+  const auto* chunk = archive != nullptr
+                          ? archive->GetEffect("Car Kickup Chunk Effect", s_KickupChunkEffectParametersDescription)
+                          : nullptr;
+  const auto* cloud = archive != nullptr
+                          ? archive->GetEffect("Car Kickup Cloud Effect", s_KickupCloudEffectParametersDescription)
+                          : nullptr;
   for (int i = 0; i < 2; ++i) {
-    m_effects[i] = std::make_unique<gmDataDrivenEffectInstance>(chunk, &m_chunks[i]);
-    m_effects[2 + i] = std::make_unique<gmDataDrivenEffectInstance>(cloud, &m_clouds[i]);
+    m_effects[i] =
+        std::make_unique<gmDataDrivenEffectInstance>(chunk, m_chunks[i], s_KickupChunkEffectParametersDescription);
+    m_effects[2 + i] =
+        std::make_unique<gmDataDrivenEffectInstance>(cloud, m_clouds[i], s_KickupCloudEffectParametersDescription);
   }
   if (data != nullptr && data->characterIndex == 0) {
-    const auto* exhaust =
-        archive != nullptr ? archive->GetEffect("Valcor Exhaust Effect", s_PositionPowerParametersDescription) : nullptr;
+    const auto* exhaust = archive != nullptr
+                              ? archive->GetEffect("Valcor Exhaust Effect", s_PositionPowerEffectParametersDescription)
+                              : nullptr;
     for (int i = 0; i < 2; ++i) {
       m_exhausts[i].power = 0.0f;
-      m_effects[4 + i] = std::make_unique<gmDataDrivenEffectInstance>(exhaust, &m_exhausts[i]);
+      m_effects[4 + i] = std::make_unique<gmDataDrivenEffectInstance>(exhaust, m_exhausts[i],
+                                                                      s_PositionPowerEffectParametersDescription);
     }
   }
   g_DDE_allocPermanentBuffers = false;

@@ -7,6 +7,9 @@
 #pragma once
 #include "animation/AN_AnimationProcedural.h"
 #include "foundation/maths/ML_Vector3D.h"
+#include "game/effects/GM_EffectParameterDescriptions.h"
+#include "game/effects/GM_StoredParameter.h"
+#include "game/effects/GM_ValueParameter.h"
 #include "game/player/GM_MorphonState.h"
 
 #include <array>
@@ -59,15 +62,16 @@ class gmMorphonStateCar : public gmMorphonState {
                             c_riverBed = 1u << 13, c_road = 1u << 14, c_rock = 1u << 15, c_sand = 1u << 16,
                             c_snow = 1u << 17;
 
+  // The effects' blocks, laid out as the slots of their actual lists (checked below the class).
   struct KickupChunkParameters {
-    mlVector3D position = mlVector3DZero;
-    mlVector3D velocity = mlVector3DZero;
-    float power = 0.0f;
-    int surfaceType = 0;
+    gmStoredParameter<mlVector3D> position = mlVector3DZero;
+    gmStoredParameter<mlVector3D> velocity = mlVector3DZero;
+    gmFloatParameter power = 0.0f;
+    gmIntParameter surfaceType = 0;
   };
   struct PositionPowerParameters {
-    mlVector3D position = mlVector3DZero;
-    float power = 0.0f;
+    gmStoredParameter<mlVector3D> position = mlVector3DZero;
+    gmFloatParameter power = 0.0f;
   };
   // How a surface marks: the colour and opacity, whether it marks only while skidding; `marks` false for none.
   struct TreadLook {
@@ -141,3 +145,7 @@ class gmMorphonStateCar : public gmMorphonState {
   // Chunks (rear left, rear right), clouds, exhausts (left, right; Valcor's only).
   std::array<std::unique_ptr<gmDataDrivenEffectInstance>, 6> m_effects;
 };
+
+static_assert(gmBlockMatches<gmMorphonStateCar::KickupChunkParameters>(s_KickupChunkEffectParametersDescription));
+static_assert(gmBlockMatches<gmMorphonStateCar::PositionPowerParameters>(s_KickupCloudEffectParametersDescription));
+static_assert(gmBlockMatches<gmMorphonStateCar::PositionPowerParameters>(s_PositionPowerEffectParametersDescription));

@@ -195,7 +195,7 @@ TEST_F(Armour, ShieldsStopTheirKindOfHitOnlyWhileActivated) {
     const gmGizmiteShieldEffectBlock& block = gmGizmiteShieldEffectBlock::Get();
     EXPECT_FLOAT_EQ(block.impactIntensity, c.activated ? 1.0f : 0.5f);
     if (c.activated) {
-      EXPECT_NEAR(block.impactDirection.x, 1.0f, 1e-5f);
+      EXPECT_NEAR(block.impactDirection->x, 1.0f, 1e-5f);
     }
   }
 }
@@ -282,11 +282,11 @@ TEST_F(Armour, TheEnergyShieldFacesAHitForOneSecond) {
     shield.PassiveUpdate(data, 0.1f);
     // The block faces the hit (towards +Y) while the timer runs.
     const mlQuaternion facing = mlLookAtConstrainedToZ(mlVector3D(0.0f, 1.0f, 0.0f));
-    if (std::fabs(block.orientation.w - facing.w) < 1e-5f && std::fabs(block.orientation.z - facing.z) < 1e-5f)
+    if (std::fabs(block.orientation->w - facing.w) < 1e-5f && std::fabs(block.orientation->z - facing.z) < 1e-5f)
       ++facingFrames;
   }
   EXPECT_EQ(facingFrames, 10);
-  EXPECT_FLOAT_EQ(block.orientation.w, 1.0f);
+  EXPECT_FLOAT_EQ(block.orientation->w, 1.0f);
   // Intensity falls back to its floor of 0.1.
   EXPECT_FLOAT_EQ(block.impactIntensity, 0.1f);
 }
@@ -298,7 +298,7 @@ TEST_F(Armour, TheBallisticScreenSitsAboveTheRobotAtItsScale) {
   gmGizmiteShieldEffectBlock::Get().impactIntensity = 0.05f;
   screen.PassiveUpdate(data, 0.1f);
   EXPECT_FLOAT_EQ(gmGizmiteShieldEffectBlock::Get().impactIntensity, 0.0f);
-  EXPECT_FLOAT_EQ(gmGizmiteShieldEffectBlock::Get().scale.x, 1.0f);
+  EXPECT_FLOAT_EQ(gmGizmiteShieldEffectBlock::Get().scale->x, 1.0f);
   Held<gmGizmiteAbilityReflectionShield> reflection;
   reflection.PassiveUpdate(data, 0.1f);
   EXPECT_FLOAT_EQ(reflection.GetSphereCentre().z, 5.0f);

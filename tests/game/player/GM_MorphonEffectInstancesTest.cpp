@@ -37,7 +37,7 @@ TEST(MorphonEffectInstances, EachCompanionOfTheLevelGetsItsInstancesAndTheReleas
   EXPECT_EQ(effects.GetShield(1), nullptr);
   EXPECT_EQ(effects.GetShield(0)->GetParameters(), &gmGizmiteShieldEffectBlock::Get()) << "the shared block";
   EXPECT_FLOAT_EQ(gmGizmiteShieldEffectBlock::Get().impactIntensity, 0.1f);
-  EXPECT_FLOAT_EQ(gmGizmiteShieldEffectBlock::Get().impactDirection.z, 1.0f);
+  EXPECT_FLOAT_EQ(gmGizmiteShieldEffectBlock::Get().impactDirection->z, 1.0f);
   EXPECT_NE(effects.GetBoost(0), nullptr);
   EXPECT_NE(effects.GetBoostSmoke(), nullptr);
   EXPECT_EQ(effects.GetRevive(), nullptr);
@@ -78,16 +78,16 @@ TEST(MorphonEffectInstances, TheBoostersBurnFromTheStartInEpisodeSevenAndFollowE
   for (const Case c : {Case{3, 0, 10.0f - 1.86f, 0.3f}, Case{1, 1, 10.0f + 1.86f, 0.3f}}) {
     effects.UltimateGlideEngine(c.engine, world, 0.25f * static_cast<float>(c.engine));
     const auto& block = effects.GetBoosterBlock(c.booster);
-    EXPECT_NEAR(block.position.x, c.x, 2e-3f) << c.engine;
-    EXPECT_NEAR(block.position.y, c.y, 2e-3f) << c.engine;
-    EXPECT_NEAR(block.position.z, -1.7f, 2e-3f) << c.engine;
+    EXPECT_NEAR(block.position->x, c.x, 2e-3f) << c.engine;
+    EXPECT_NEAR(block.position->y, c.y, 2e-3f) << c.engine;
+    EXPECT_NEAR(block.position->z, -1.7f, 2e-3f) << c.engine;
     EXPECT_FLOAT_EQ(block.power, 0.25f * static_cast<float>(c.engine));
   }
   // Engines 0 and 2 drive nothing.
   const mlVector3D before = effects.GetBoosterBlock(0).position;
   effects.UltimateGlideEngine(0, mlTransform(), 9.0f);
   effects.UltimateGlideEngine(2, mlTransform(), 9.0f);
-  EXPECT_FLOAT_EQ(effects.GetBoosterBlock(0).position.x, before.x);
+  EXPECT_FLOAT_EQ(effects.GetBoosterBlock(0).position->x, before.x);
   EXPECT_FLOAT_EQ(effects.GetBoosterBlock(0).power, 0.75f);
   EXPECT_FLOAT_EQ(effects.GetBoosterBlock(1).power, 0.25f);
 }
@@ -98,17 +98,17 @@ TEST(MorphonEffectInstances, AWingTipWritesItsOwnSidesContrail) {
   effects.GliderWingtip(mlVector3D(0.0f, 2.0f, 0.0f), mlVector3D(0.0f, 1.0f, 0.0f), 0.5f, 1,
                         mlVector3D(1.0f, 0.0f, 0.0f));
   const auto& right = effects.GetContrailBlock(1);
-  EXPECT_FLOAT_EQ(right.position.y, 2.0f);
-  EXPECT_FLOAT_EQ(right.centerPosition.y, 1.0f);
+  EXPECT_FLOAT_EQ(right.position->y, 2.0f);
+  EXPECT_FLOAT_EQ(right.centerPosition->y, 1.0f);
   EXPECT_FLOAT_EQ(right.contrailDensity, 0.5f);
   // d = wing − rudder = (0, −1, 0): v = 0.28 × |d| along d.
-  EXPECT_NEAR(right.positionOffset1.y, -0.28f, 1e-6f);
-  EXPECT_NEAR(right.positionOffset2.y, -0.56f, 1e-6f);
-  EXPECT_NEAR(right.positionOffset3.y, -1.12f, 1e-6f);
+  EXPECT_NEAR(right.positionOffset1->y, -0.28f, 1e-6f);
+  EXPECT_NEAR(right.positionOffset2->y, -0.56f, 1e-6f);
+  EXPECT_NEAR(right.positionOffset3->y, -1.12f, 1e-6f);
   EXPECT_FLOAT_EQ(effects.GetContrailBlock(0).contrailDensity, 0.0f) << "the left side untouched";
   // The tip on the wing: no length, the offsets along X by nothing; a side of 2 writes nothing.
   effects.GliderWingtip(mlVector3D(1.0f, 1.0f, 1.0f), mlVector3D(1.0f, 1.0f, 1.0f), 0.2f, 0, mlVector3D());
-  EXPECT_FLOAT_EQ(effects.GetContrailBlock(0).positionOffset3.Magnitude(), 0.0f);
+  EXPECT_FLOAT_EQ(effects.GetContrailBlock(0).positionOffset3->Magnitude(), 0.0f);
   effects.GliderWingtip(mlVector3D(), mlVector3D(), 0.9f, 2, mlVector3D());
   EXPECT_FLOAT_EQ(effects.GetContrailBlock(0).contrailDensity, 0.2f);
   EXPECT_FLOAT_EQ(effects.GetContrailBlock(1).contrailDensity, 0.5f);
@@ -126,8 +126,8 @@ TEST(MorphonEffectInstances, TheBoostJumpsFlamesFadeWithTheJump) {
   b.SetTranslation(mlVector3D(-1.0f, 0.0f, 0.0f));
   effects.BoostJumpStart(a, b, mlVector3D(0.0f, 0.0f, -3.0f));
   EXPECT_FLOAT_EQ(effects.GetBoostBlock(0).power, 1.0f);
-  EXPECT_FLOAT_EQ(effects.GetBoostBlock(1).position.x, -1.0f);
-  EXPECT_FLOAT_EQ(effects.GetBoostSmokeBlock().position.z, -3.0f);
+  EXPECT_FLOAT_EQ(effects.GetBoostBlock(1).position->x, -1.0f);
+  EXPECT_FLOAT_EQ(effects.GetBoostSmokeBlock().position->z, -3.0f);
   EXPECT_TRUE(effects.GetBoost(0)->IsStarted() && effects.GetBoost(1)->IsStarted() && effects.GetBoostSmoke()->IsStarted());
   effects.BoostJumping(a, b, 0.75f);
   EXPECT_FLOAT_EQ(effects.GetBoostBlock(1).power, 0.25f);
@@ -153,7 +153,7 @@ TEST(MorphonEffectInstances, OneFistGlowPerHandNameLitAndPutOutTheSwingAndImpact
   effects.MeleeFists(true, places, gmMorphonMeleeEffects::EffectType(1, true));
   EXPECT_TRUE(effects.GetMelee(0)->enhance->IsStarted());
   EXPECT_TRUE(effects.GetMelee(3)->enhance->IsStarted());
-  EXPECT_FLOAT_EQ(effects.GetMelee(3)->enhanceBlock.position.x, 3.0f);
+  EXPECT_FLOAT_EQ(effects.GetMelee(3)->enhanceBlock.position->x, 3.0f);
   EXPECT_EQ(effects.GetMelee(3)->enhanceBlock.type, 3);
   effects.MeleeFists(false, {}, 0);
   EXPECT_FALSE(effects.GetMelee(0)->enhance->IsStarted());
@@ -163,7 +163,7 @@ TEST(MorphonEffectInstances, OneFistGlowPerHandNameLitAndPutOutTheSwingAndImpact
   EXPECT_TRUE(effects.GetMelee(2)->swing->IsStarted());
   EXPECT_EQ(effects.GetMelee(2)->swingBlock.type, 4);
   effects.MeleeImpact(1, mlVector3D(), mlVector3D(0.0f, 1.0f, 0.0f), 2);
-  EXPECT_FLOAT_EQ(effects.GetMelee(1)->impactBlock.direction.y, -1.0f);
+  EXPECT_FLOAT_EQ(effects.GetMelee(1)->impactBlock.direction->y, -1.0f);
   EXPECT_TRUE(effects.GetMelee(1)->impact->IsStarted());
   effects.MeleeSwing(9, mlVector3D(), mlVector3D(), 0);  // no such node: nothing
   effects.Init(Bit(37), 0, {});

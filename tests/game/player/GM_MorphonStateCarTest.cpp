@@ -408,7 +408,7 @@ TEST_F(CarState, WheelsTouchingDownFireTheirHookOnceAndTheRearOnesKickUpOnDirt) 
   EXPECT_EQ(chunk.surfaceType, Car::Chunk_Dirt);
   const float s = Physics().Body().GetVelocity().Magnitude();
   EXPECT_NEAR(chunk.power, 1.3333334f * s * 3.6f + 50.0f * 0.5f, 1e-3f);
-  EXPECT_FLOAT_EQ(chunk.velocity.z, 7.0f);
+  EXPECT_FLOAT_EQ(chunk.velocity->z, 7.0f);
   EXPECT_EQ(state->GetCloudParameters(0).power, 0.0f);
   Wheels(true, Car::c_dirt, 0.5f);
   Frame();
