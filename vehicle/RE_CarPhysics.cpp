@@ -531,8 +531,19 @@ void reCarPhysics::StartUpdate(float dt) {
 void reCarPhysics::RollResistance() {
   float resistance = 0.0f;
   if (wheelsOnGround > 0 && acceleratorPosition <= 0.0f && brakePosition <= 0.0f) {
-    const float fade = 0.1f * (localVelocity.x - 0.1f > 0.0f ? localVelocity.x - 0.1f : 0.0f);
-    resistance = (fade < 1.0f ? fade : 1.0f) * kGravity * 0.25f * staticData->tyreRollResistance * m_body->GetMass();
+    // The resistance opposes the roll whichever way the car rolls, fading in over the first 10 m/s. Below
+    // 1 m/s, where the fade gives almost nothing, it takes the slow roll off within the step, never pushing
+    // harder than the full resistance: left on flat ground the car comes to rest instead of rolling on for
+    // ever, and on a slope steeper than the resistance it still rolls.
+    const float full = kGravity * 0.25f * staticData->tyreRollResistance * m_body->GetMass();
+    const float speed = localVelocity.x;
+    const float magnitude = speed < 0.0f ? -speed : speed;
+    if (magnitude > 1.0f) {
+      const float fade = 0.1f * (magnitude - 0.1f);
+      resistance = (fade < 1.0f ? fade : 1.0f) * full * (speed < 0.0f ? -1.0f : 1.0f);
+    } else {
+      resistance = std::clamp(0.25f * m_body->GetMass() * speed * inverseTimeStep, -full, full);
+    }
   }
   for (int i = 0; i < 4; ++i) m_wheels[i].rollingResistance = resistance;
 }

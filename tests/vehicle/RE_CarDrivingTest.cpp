@@ -133,4 +133,65 @@ TEST_F(CarDriving, ClimbsTheSampleLevelsRamp) {
   EXPECT_GT(highest, 0.6f);
 }
 
+// A car left with both pedals released on flat ground comes to rest and stays there, whichever way it was
+// rolling and however slowly: the rolling resistance holds it both ways, and a slow roll, where the
+// resistance's fade gives almost nothing, is stopped rather than kept up for ever.
+TEST_F(CarDriving, LeftWithThePedalsReleasedOnFlatGroundItComesToRestAndStays) {
+  ASSERT_NE(ts::LoadStripScene(LongFlatWorld(), {"Ground"}), nullptr);
+  for (const float start : {6.0f, 0.9f, 0.27f, 0.05f, -0.05f, -0.27f, -0.9f, -6.0f}) {
+    SCOPED_TRACE("rolling at " + std::to_string(start) + " m/s");
+    Place(500.0f, 0.0f, 0.0f);
+    physics->Body().SetVelocity(mlVector3D(start, 0.0f, 0.0f));
+    // Its speed keeps falling, never turning it the other way, until it is at rest.
+    float previous = std::fabs(start);
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      Pedals(0.0f, 0.0f);
+      Frame();
+      ASSERT_EQ(physics->GetGear(), 0) << "at " << frame / 60.0f << " s";
+      ASSERT_GE(Speed() * start, -1e-3f) << "at " << frame / 60.0f << " s";
+      ASSERT_LE(std::fabs(Speed()), previous + 1e-3f) << "at " << frame / 60.0f << " s";
+      previous = std::fabs(Speed());
+    }
+    EXPECT_LT(physics->Body().GetVelocity().Magnitude(), 0.005f);
+    // Parked: ten more seconds move it less than a centimetre.
+    const mlVector3D parked = physics->Body().GetPosition();
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+      Pedals(0.0f, 0.0f);
+      Frame();
+    }
+    EXPECT_LT((physics->Body().GetPosition() - parked).Magnitude(), 0.01f);
+    EXPECT_EQ(physics->wheelsOnGround, 4);
+  }
+}
+
+// Left facing up a slope of 10 degrees, the car rolls back down it (the resistance holds no such slope) and
+// out across the flat ground behind, and there it comes to rest and stays.
+TEST_F(CarDriving, LeftOnASlopeItRollsBackDownAndComesToRestOnTheFlatBehind) {
+  const float rise = 10.0f * std::tan(10.0f * mlPi / 180.0f);
+  ASSERT_NE(ts::LoadStripScene({ts::FlatStrip(-400.0f, -20.0f, 0.0f, 20.0f, 0.0f, "Ground"),
+                                ts::Quad(mlVector3D(0.0f, -20.0f, 0.0f), mlVector3D(0.0f, 20.0f, 0.0f),
+                                         mlVector3D(10.0f, -20.0f, rise), mlVector3D(10.0f, 20.0f, rise), "Ground")},
+                               {"Ground"}),
+           nullptr);
+  physics->Reset();
+  physics->TeleportCar(mlVector3D(6.0f, 0.0f, 2.0f), mlQuaternion(mlVectorY, -10.0f * mlPi / 180.0f));
+  physics->PutOnGround();
+  physics->PostCollisionUpdate();
+  float fastest = 0.0f;
+  for (int frame = 0; frame < 60 * 120; ++frame) {
+    Pedals(0.0f, 0.0f);
+    Frame();
+    fastest = std::max(fastest, -Speed());
+  }
+  EXPECT_GT(fastest, 3.0f) << "it rolled back down the slope";
+  EXPECT_LT(physics->Body().GetPosition().x, -5.0f);
+  EXPECT_LT(physics->Body().GetVelocity().Magnitude(), 0.005f);
+  const mlVector3D parked = physics->Body().GetPosition();
+  for (int frame = 0; frame < 60 * 10; ++frame) {
+    Pedals(0.0f, 0.0f);
+    Frame();
+  }
+  EXPECT_LT((physics->Body().GetPosition() - parked).Magnitude(), 0.01f);
+}
+
 }  // namespace

@@ -62,11 +62,16 @@ constexpr std::uint32_t kSky = 0xB8D8F0;
 constexpr std::uint32_t kGround = 0xF8E8D8;
 
 TEST(GameOnFoot, TheStickWalksRunsAndJumpsTheRobotAndTheViewRisesWithIt) {
+  // On a disc copy that spawns the player alone: the squad's soldiers walk roads of their own that would cross
+  // the picture's points.
   tsTempDataRoot folder;
   folder.Write("foot.pad", kFootScript);
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
+                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+            "");
   auto run = [&folder](const std::string& flags) {
-    const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM +
-                                "' --no-intro --headless --pad-script foot.pad --frame-hash " + flags + " 2>&1";
+    const std::string command =
+        ts::GameOnDiscCopyCommand(folder) + " --pad-script foot.pad --frame-hash " + flags + " 2>&1";
     std::string output;
     EXPECT_EQ(testsupport::RunCommand(command, output), 0) << output;
     return output;
@@ -84,8 +89,7 @@ TEST(GameOnFoot, TheStickWalksRunsAndJumpsTheRobotAndTheViewRisesWithIt) {
     SCOPED_TRACE(shot.where);
     tlImage picture;
     ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-" + std::to_string(shot.refresh) + ".png", picture));
-    // Left of where the sidekick stands beside the robot once it has landed, and of the squad's soldier walking to
-    // the player (x 230 to 255 at the top of the jump).
+    // Left of where the sidekick stands beside the robot once it has landed.
     for (const auto& [x, y] : {std::pair{190, 340}, std::pair{200, 360}, std::pair{280, 300}}) {
       EXPECT_EQ(picture.At(x, y) & 0xFFFFFF, shot.colour) << x << "," << y << ": 0x" << std::hex
                                                           << (picture.At(x, y) & 0xFFFFFF);

@@ -3,8 +3,8 @@
 // ramp and L1 stops it there, and Triangle unfolds the robot again on the ramp. The disc's configuration
 // spawns the player alone. The pictures: walking on the ground, the top of the jump (the ground gone from the
 // bottom of the picture), the car low and long on the ramp, the robot standing again on the ramp's high end.
-// The car comes down with its nose on the ramp's foot and rolls back off it across the flat ground (past the
-// pool's corner: water holds no car) until R1 brings it round.
+// The car comes down with its nose on the ramp's foot and rolls back off it; left with the pedals released it
+// slows on the flat ground behind until R1 drives it up again.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -37,7 +37,7 @@ constexpr const char* kFormScript = R"(0    0  -
 290  0  -  128 128 128 128
 300  0  TRIANGLE
 302  0  -
-370  0  R1
+375  0  R1
 410  0  L1
 430  0  TRIANGLE
 432  0  -
@@ -64,7 +64,7 @@ constexpr std::uint32_t kShadedBody = 0x787878;
 // The car's projected shadow on the ramp beside it.
 constexpr std::uint32_t kCarShadow = 0x686880;
 // The car's own body, shown in the car form, dark over the robot's white.
-constexpr std::uint32_t kCarBody = 0x101828;
+constexpr std::uint32_t kCarBody = 0x101820;
 
 TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
   // The road is played twice side by side, each run in a copy of its own: the second shows the same pictures.
@@ -110,7 +110,7 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
       {240, "walking on the ground", {{300, 420, kGround}, {320, 330, kGround}, {320, 260, kSky}}},
       {420, "at the top of the jump", {{300, 420, kSky}, {405, 380, kShadedBody}, {400, 320, kShadedBody}}},
       // The sidekick runs behind the car, low in the middle of the picture.
-      {848, "the car on the ramp", {{420, 420, kGround}, {220, 290, kCarShadow}, {320, 280, kBody}, {320, 255, kCarBody}}},
+      {848, "the car on the ramp", {{420, 420, kGround}, {250, 300, kCarShadow}, {320, 280, kBody}, {290, 255, kCarBody}}},
       {1076, "the robot again on the ramp's high end", {{300, 420, kSky}, {400, 320, kBody}, {400, 400, kBody}}},
   };
   for (const Shot& shot : shots) {
