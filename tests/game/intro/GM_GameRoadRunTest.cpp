@@ -114,6 +114,29 @@ int GameRoadDiffering(const tlImage& a, const tlImage& b) {
   return count + (a.height != b.height ? 1 : 0);
 }
 
+// Pixels that differ between the two pictures in the box: where each language's words stand.
+int GameRoadDifferingIn(const tlImage& a, const tlImage& b, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1 && y < a.height && y < b.height; ++y) {
+    for (int x = x0; x < x1 && x < a.width && x < b.width; ++x) count += a.At(x, y) != b.At(x, y);
+  }
+  return count;
+}
+
+// The longest run of bright pixels (channels summing above `threshold`) along any row of the box: a few pixels
+// for upright letters, many for letters stretched along a ring.
+int GameRoadLongestBrightRun(const tlImage& image, int x0, int y0, int x1, int y1, int threshold) {
+  int longest = 0;
+  for (int y = y0; y < y1 && y < image.height; ++y) {
+    int run = 0;
+    for (int x = x0; x < x1 && x < image.width; ++x) {
+      run = GameRoadBright(image, x, y, x + 1, y + 1, threshold) == 1 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  }
+  return longest;
+}
+
 // What the French picture shows beside the English one: the same pixels (no texts), texts of its own, or either
 // (the gate's name strip, whose words TheGateNameReadsInEachLanguage reads once it shows).
 enum GameRoadLanguages { kAlike, kTexts, kEither };
@@ -141,8 +164,8 @@ constexpr GameRoadShot kGameRoadShots[] = {
     {1560, "MainMenuRing", 512, kTexts},         // missions face
     {1900, "CharacterSelectRing", 512, kTexts},  // the turntable
     {2040, "MainMenuRing", 512, kTexts},         // back on the heroes' face
-    {2320, "LevelSelectRing", 512, kTexts},      // the globe and the preview
-    {2340, "LevelSelectRing", 512, kTexts},      // the preview screen come down
+    {2320, "LevelSelectRing", 512, kTexts},      // the globe, the episode's name dropping in
+    {2340, "LevelSelectRing", 512, kTexts},      // the name and the count settled
     {2400, "WarpGate", 512, kEither},            // the gate opening
     {2540, "level", 512, kAlike},                // the sample level
     {2640, "PauseScreen", 512, kTexts},
@@ -250,11 +273,45 @@ TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAn
     EXPECT_EQ(GameRoadWhiteAtTheSides(English(rows.refresh), rows.top, 437), 0) << rows.refresh;
     EXPECT_EQ(GameRoadWhiteAtTheSides(French(rows.refresh), rows.top, 437), 0) << rows.refresh << " in French";
   }
-  // The globe's checker board, a dark square there at this refresh.
-  EXPECT_EQ(English(2320).At(323, 55) & ts::kPictureColourBits, 0x204058u) << "the globe";
+  // The globe's checker board above the turntable, a blue-grey square there at this refresh.
+  EXPECT_EQ(English(2320).At(270, 70) & ts::kPictureColourBits, 0x486880u) << "the globe";
   // The preview screen, its movie's texture on it: black while no picture is decoded, never the device's mark of a
-  // texture it cannot show.
-  EXPECT_EQ(English(2340).At(450, 60) & ts::kPictureColourBits, 0u) << "the preview screen";
+  // texture it cannot show (red and blue far above green).
+  for (const tlImage* picture : {&English(2320), &English(2340)}) {
+    int marked = 0;
+    for (int y = 0; y < picture->height; ++y) {
+      for (int x = 0; x < picture->width; ++x) {
+        const std::uint32_t p = picture->At(x, y) & ts::kPictureColourBits;
+        const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF);
+        const int b = static_cast<int>(p & 0xFF);
+        marked += r > g + 100 && b > g + 100;
+      }
+    }
+    EXPECT_EQ(marked, 0) << "no texture missing";
+  }
+  // The level ring's episode name and its companion robots' count, on the near side of the name ring and of the ring
+  // round it, while the rings drop in (2320) and once they have settled (2340): the name in letters about as wide as
+  // they are tall, each language its own; the count, digits alike in both languages.
+  struct LevelRingWords {
+    int refresh;
+    int name[4];
+    int count[4];
+  };
+  for (const LevelRingWords& words : {LevelRingWords{2320, {215, 372, 365, 400}, {405, 352, 442, 380}},
+                                      LevelRingWords{2340, {215, 340, 350, 366}, {388, 338, 418, 356}}}) {
+    SCOPED_TRACE(words.refresh);
+    const int* n = words.name;
+    const int* c = words.count;
+    for (const tlImage* picture : {&English(words.refresh), &French(words.refresh)}) {
+      EXPECT_GT(GameRoadBright(*picture, n[0], n[1], n[2], n[3], 400), 200) << "the episode's name";
+      EXPECT_LT(GameRoadLongestBrightRun(*picture, n[0], n[1], n[2], n[3], 400), 12) << "letters, not smears";
+      EXPECT_GT(GameRoadBright(*picture, c[0], c[1], c[2], c[3], 400), 50) << "the count";
+    }
+    EXPECT_GT(GameRoadDifferingIn(English(words.refresh), French(words.refresh), n[0], n[1], n[2], n[3]), 400)
+        << "the name in each language";
+    EXPECT_EQ(GameRoadDifferingIn(English(words.refresh), French(words.refresh), c[0], c[1], c[2], c[3]), 0)
+        << "the count";
+  }
   // The warp gate: the tunnel's dark grey behind the gate, no help band.
   EXPECT_GT(Count(English(2400), 0, 0, 640, 512, kGameRoadRoomGrey), 30000);
   // A band would fill its rows across the picture; the hero walking into the gate, lit by its studio light,
@@ -269,29 +326,6 @@ TEST_F(GameRoadRun, FromTheBootScreenIntoTheLevelAndBackToTheMainRingInEnglishAn
   EXPECT_GT(pauseBars, 80000);
   EXPECT_GT(questionBars, 30000);
   EXPECT_LT(questionBars, pauseBars - 30000);
-}
-
-// Pixels that differ between the two pictures in the box: where each language's words stand.
-int GameRoadDifferingIn(const tlImage& a, const tlImage& b, int x0, int y0, int x1, int y1) {
-  int count = 0;
-  for (int y = y0; y < y1 && y < a.height && y < b.height; ++y) {
-    for (int x = x0; x < x1 && x < a.width && x < b.width; ++x) count += a.At(x, y) != b.At(x, y);
-  }
-  return count;
-}
-
-// The longest run of bright pixels (channels summing above `threshold`) along any row of the box: a few pixels
-// for upright letters, many for letters stretched along a ring.
-int GameRoadLongestBrightRun(const tlImage& image, int x0, int y0, int x1, int y1, int threshold) {
-  int longest = 0;
-  for (int y = y0; y < y1 && y < image.height; ++y) {
-    int run = 0;
-    for (int x = x0; x < x1 && x < image.width; ++x) {
-      run = GameRoadBright(image, x, y, x + 1, y + 1, threshold) == 1 ? run + 1 : 0;
-      longest = std::max(longest, run);
-    }
-  }
-  return longest;
 }
 
 // From the main ring one face left (the companion robots), Cross for the loadout, Cross on its first slot for
