@@ -571,18 +571,188 @@ class Pipeline {
       g = FogOct(in.f, rest, g, fogG_);
       b = FogOct(in.f, rest, b, fogB_);
     }
-    if ((lanes & 0xF) != 0) {
-      OutputQuad<kDepth, kFrame16, kBlend>(x, y, lanes & 0xF, _mm256_castsi256_si128(r), _mm256_castsi256_si128(g),
-                                           _mm256_castsi256_si128(b), _mm256_castsi256_si128(a), in.z);
-    }
-    if ((lanes >> 4) != 0) {
-      OutputQuad<kDepth, kFrame16, kBlend>(x + 4, y, lanes >> 4, _mm256_extracti128_si256(r, 1),
-                                           _mm256_extracti128_si256(g, 1), _mm256_extracti128_si256(b, 1),
-                                           _mm256_extracti128_si256(a, 1), in.z + 4);
-    }
+    OutputOct<kDepth, kFrame16, kBlend>(x, y, lanes, r, g, b, a, in.z);
   }
   // True when the sampler's four-pixel reads serve the primitive's texture (settled by PrepareFastPixels).
   bool Words4() const { return words4_; }
+
+  // OutputQuad for the pixels of `lanes` of x … x + 7 of row y, x a multiple of 8, for code built for AVX2: the tests
+  // and the blend of the eight at once, their frame and depth words read and written as two quads.
+  template <bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::target("avx2"), gnu::always_inline]] void OutputOct(int x, int y, int lanes, __m256i r, __m256i g, __m256i b,
+                                                             __m256i a, const double* z8) {
+    const __m256i ones = _mm256_set1_epi32(-1);
+    const __m256i live = OctLanes(lanes);
+    __m256i frameLanes = live, depthLanes = kDepth && !zmsk_ ? live : _mm256_setzero_si256();
+    __m256i alphaLanes = ones;
+    if (ate_) {
+      const __m256i pass = AlphaPasses8(a);
+      switch (afail_) {
+        case 0:
+          frameLanes = _mm256_and_si256(frameLanes, pass);
+          depthLanes = _mm256_and_si256(depthLanes, pass);
+          break;
+        case 1:  // frame only
+          depthLanes = _mm256_and_si256(depthLanes, pass);
+          break;
+        case 2:  // depth only
+          frameLanes = _mm256_and_si256(frameLanes, pass);
+          break;
+        default:  // colour without alpha
+          depthLanes = _mm256_and_si256(depthLanes, pass);
+          alphaLanes = pass;
+          break;
+      }
+    }
+    if (y != rowY_) {
+      rowY_ = y;
+      frameRow_ = GS_RowIndex(*frameLayout_, fbp_, fbw_, y);
+      if constexpr (kDepth) depthRow_ = GS_RowIndex(*zLayout_, zbp_, fbw_, y);
+    }
+    alignas(32) std::uint32_t z[8] = {};
+    std::uint32_t zFirst[2] = {0, 0};
+    if constexpr (kDepth) {
+      zFirst[0] = depthRow_.Index(x);
+      zFirst[1] = depthRow_.Index(x + 4);
+      const __m256i depths = _mm256_set_m128i(DepthQuad(z8 + 4), DepthQuad(z8));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(z), depths);
+      if (ztst_ != 1) {
+        __m256i pass = _mm256_setzero_si256();
+        if (ztst_ >= 2) {
+          const __m256i stored = _mm256_set_m128i(ReadDepthQuad(zFirst[1]), ReadDepthQuad(zFirst[0]));
+          const __m256i top = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+          const __m256i zs = _mm256_xor_si256(depths, top), ss = _mm256_xor_si256(stored, top);
+          pass = ztst_ == 2 ? _mm256_andnot_si256(_mm256_cmpgt_epi32(ss, zs), ones) : _mm256_cmpgt_epi32(zs, ss);
+        }
+        frameLanes = _mm256_and_si256(frameLanes, pass);
+        depthLanes = _mm256_and_si256(depthLanes, pass);
+      }
+    }
+    const int frameMask = _mm256_movemask_ps(_mm256_castsi256_ps(frameLanes));
+    if (frameMask != 0) WriteColourOct<kFrame16, kBlend>(x, frameMask, r, g, b, a, alphaLanes);
+    if constexpr (kDepth) {
+      const int depthMask = _mm256_movemask_ps(_mm256_castsi256_ps(depthLanes));
+      if ((depthMask & 0xF) != 0) WriteDepthQuad(zFirst[0], depthMask & 0xF, *reinterpret_cast<const std::uint32_t(*)[4]>(z));
+      if ((depthMask >> 4) != 0) {
+        WriteDepthQuad(zFirst[1], depthMask >> 4, *reinterpret_cast<const std::uint32_t(*)[4]>(z + 4));
+      }
+    }
+  }
+
+  // All ones in lane k of eight where bit k of `lanes` is set.
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i OctLanes(int lanes) {
+    const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(lanes), bits), bits);
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] __m256i AlphaPasses8(__m256i a) const {
+    const __m256i ref = _mm256_set1_epi32(aref_), ones = _mm256_set1_epi32(-1);
+    switch (atst_) {
+      case 0:
+        return _mm256_setzero_si256();
+      case 1:
+        return ones;
+      case 2:
+        return _mm256_cmpgt_epi32(ref, a);
+      case 3:
+        return _mm256_andnot_si256(_mm256_cmpgt_epi32(a, ref), ones);
+      case 4:
+        return _mm256_cmpeq_epi32(a, ref);
+      case 5:
+        return _mm256_andnot_si256(_mm256_cmpgt_epi32(ref, a), ones);
+      case 6:
+        return _mm256_cmpgt_epi32(a, ref);
+      default:
+        return _mm256_andnot_si256(_mm256_cmpeq_epi32(a, ref), ones);
+    }
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] __m256i BlendOct(__m256i s, __m256i d, __m256i as, __m256i ad) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i factor = blendC_ == 0 ? as : blendC_ == 1 ? ad : _mm256_set1_epi32(blendFix_);
+    const __m256i pa = blendA_ == 0 ? s : blendA_ == 1 ? d : zero;
+    const __m256i pb = blendB_ == 0 ? s : blendB_ == 1 ? d : zero;
+    const __m256i pd = blendD_ == 0 ? s : blendD_ == 1 ? d : zero;
+    const __m256i v = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(_mm256_sub_epi32(pa, pb), factor), 7), pd);
+    return clamp_ ? _mm256_min_epi16(_mm256_max_epi16(v, zero), _mm256_set1_epi32(255))
+                  : _mm256_and_si256(v, _mm256_set1_epi32(0xFF));
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i SelectOct(__m256i where, __m256i yes, __m256i no) {
+    return _mm256_blendv_epi8(no, yes, where);
+  }
+  // WriteColourQuad for the pixels of `lanes` of x … x + 7.
+  template <bool kFrame16, bool kBlend>
+  [[gnu::target("avx2"), gnu::always_inline]] void WriteColourOct(int x, int lanes, __m256i r, __m256i g, __m256i b,
+                                                                  __m256i a, __m256i alphaLanes) {
+    const std::uint32_t first[2] = {frameRow_.Index(x), frameRow_.Index(x + 4)};
+    const __m256i byte = _mm256_set1_epi32(0xFF), ones = _mm256_set1_epi32(-1);
+    __m256i blended = ones;
+    if (kBlend && pabe_) {
+      blended = _mm256_cmpeq_epi32(_mm256_and_si256(a, _mm256_set1_epi32(0x80)), _mm256_set1_epi32(0x80));
+    }
+    if constexpr (kFrame16) {
+      // Two quads of a 16-bit frame whose words meet are written one after the other, as the second reads the first.
+      const std::uint32_t gap = (first[1] >> 1) - (first[0] >> 1) + 5u;
+      if (gap <= 10u && gap != 3u && gap != 7u) {
+        const __m128i alpha[2] = {_mm256_castsi256_si128(alphaLanes), _mm256_extracti128_si256(alphaLanes, 1)};
+        if ((lanes & 0xF) != 0) {
+          WriteColourQuad<kFrame16, kBlend>(x, lanes & 0xF, _mm256_castsi256_si128(r), _mm256_castsi256_si128(g),
+                                            _mm256_castsi256_si128(b), _mm256_castsi256_si128(a), alpha[0]);
+        }
+        if ((lanes >> 4) != 0) {
+          WriteColourQuad<kFrame16, kBlend>(x + 4, lanes >> 4, _mm256_extracti128_si256(r, 1),
+                                            _mm256_extracti128_si256(g, 1), _mm256_extracti128_si256(b, 1),
+                                            _mm256_extracti128_si256(a, 1), alpha[1]);
+        }
+        return;
+      }
+      const __m256i words = _mm256_set_m128i(LoadWordQuad(first[1] >> 1), LoadWordQuad(first[0] >> 1));
+      const __m256i shift = _mm256_set_m128i(_mm_set1_epi32(static_cast<int>(first[1] & 1) * 16),
+                                             _mm_set1_epi32(static_cast<int>(first[0] & 1) * 16));
+      const __m256i d = _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(0xFFFF));
+      if constexpr (kBlend) {
+        const __m256i five = _mm256_set1_epi32(0x1F);
+        const __m256i dr = _mm256_slli_epi32(_mm256_and_si256(d, five), 3);
+        const __m256i dg = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(d, 5), five), 3);
+        const __m256i db = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(d, 10), five), 3);
+        const __m256i da = _mm256_and_si256(_mm256_srli_epi32(d, 8), _mm256_set1_epi32(0x80));
+        r = SelectOct(blended, BlendOct(r, dr, a, da), r);
+        g = SelectOct(blended, BlendOct(g, dg, a, da), g);
+        b = SelectOct(blended, BlendOct(b, db, a, da), b);
+      }
+      if (fba_) a = _mm256_or_si256(a, _mm256_set1_epi32(0x80));
+      const __m256i value = _mm256_or_si256(
+          _mm256_or_si256(_mm256_srli_epi32(r, 3), _mm256_slli_epi32(_mm256_srli_epi32(g, 3), 5)),
+          _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(b, 3), 10),
+                          _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(a, 7), _mm256_set1_epi32(1)), 15)));
+      const __m256i mask =
+          _mm256_or_si256(_mm256_set1_epi32(fbmsk16_), _mm256_andnot_si256(alphaLanes, _mm256_set1_epi32(0x8000)));
+      const __m256i halves = _mm256_and_si256(
+          _mm256_or_si256(_mm256_and_si256(d, mask), _mm256_andnot_si256(mask, value)), _mm256_set1_epi32(0xFFFF));
+      const __m256i place = _mm256_sllv_epi32(_mm256_set1_epi32(0xFFFF), shift);
+      __m256i merged = _mm256_or_si256(_mm256_andnot_si256(place, words), _mm256_sllv_epi32(halves, shift));
+      if (lanes != 0xFF) merged = SelectOct(OctLanes(lanes), merged, words);
+      if ((lanes & 0xF) != 0) StoreWordQuad(first[0] >> 1, _mm256_castsi256_si128(merged));
+      if ((lanes >> 4) != 0) StoreWordQuad(first[1] >> 1, _mm256_extracti128_si256(merged, 1));
+    } else {
+      const __m256i d = _mm256_set_m128i(LoadWordQuad(first[1]), LoadWordQuad(first[0]));
+      if constexpr (kBlend) {
+        const __m256i da = frame24_ ? _mm256_set1_epi32(0x80) : _mm256_srli_epi32(d, 24);
+        r = SelectOct(blended, BlendOct(r, _mm256_and_si256(d, byte), a, da), r);
+        g = SelectOct(blended, BlendOct(g, _mm256_and_si256(_mm256_srli_epi32(d, 8), byte), a, da), g);
+        b = SelectOct(blended, BlendOct(b, _mm256_and_si256(_mm256_srli_epi32(d, 16), byte), a, da), b);
+      }
+      if (fba_) a = _mm256_or_si256(a, _mm256_set1_epi32(0x80));
+      const __m256i value =
+          _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(r, byte), _mm256_slli_epi32(_mm256_and_si256(g, byte), 8)),
+                          _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(b, byte), 16), _mm256_slli_epi32(a, 24)));
+      const __m256i mask =
+          _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(fbmsk_)),
+                          _mm256_andnot_si256(alphaLanes, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+      __m256i words = _mm256_or_si256(_mm256_and_si256(d, mask), _mm256_andnot_si256(mask, value));
+      if (lanes != 0xFF) words = SelectOct(OctLanes(lanes), words, d);
+      if ((lanes & 0xF) != 0) StoreWordQuad(first[0], _mm256_castsi256_si128(words));
+      if ((lanes >> 4) != 0) StoreWordQuad(first[1], _mm256_extracti128_si256(words, 1));
+    }
+  }
 
   // The tests and writes of FastQuad for the pixels of `lanes` of x … x + 3 of row y, coloured (r, g, b, a) after
   // texturing and fog, at depths z[0 … 3].
