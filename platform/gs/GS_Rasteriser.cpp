@@ -86,6 +86,12 @@ struct Quad {
   alignas(16) double z[4];
 };
 
+// Eight pixels of a row side by side, as the AVX2 build's eight-pixel rows take them: as a quad's, a lane each.
+struct Oct {
+  __m256i r, g, b, a, f, u, v;
+  alignas(32) double z[8];
+};
+
 // Lanes of 0 … 255 from four bytes, lowest first.
 [[gnu::always_inline]] inline __m128i QuadBytes(std::uint32_t bytes) {
   const __m128i zero = _mm_setzero_si128();
@@ -537,6 +543,222 @@ class Pipeline {
       g = fog(g, fogG_);
       b = fog(b, fogB_);
     }
+    OutputQuad<kDepth, kFrame16, kBlend>(x, y, lanes, r, g, b, a, in.z);
+  }
+
+  // FastQuad for the pixels of `lanes` (bit k: pixel x + k) of x … x + 7 of row y, x a multiple of 8, for code built
+  // for AVX2: texels of kind `K` (32-bit, or indices into 32-bit colours) read through the sampler's four-pixel reads
+  // (Words4), eight at a time, and textured, fogged and tested as two quads.
+  template <GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::target("avx2"), gnu::always_inline]] void FastOct(int x, int y, int lanes, const Oct& in) {
+    __m256i r = in.r, g = in.g, b = in.b, a = in.a;
+    __m256i texels;
+    if (mode_.linear) {
+      __m256i raw[4], fu, fv;
+      sampler_.Level0Bilinear8(in.u, in.v, raw, fu, fv);
+#pragma GCC unroll 4
+      for (__m256i& corner : raw) corner = sampler_.Colours8<K>(corner);
+      texels = BilinearOct(raw, fu, fv);
+    } else {
+      texels = sampler_.Colours8<K>(sampler_.Level0Nearest8(in.u, in.v));
+    }
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    CombineOct(_mm256_and_si256(texels, byte), _mm256_and_si256(_mm256_srli_epi32(texels, 8), byte),
+               _mm256_and_si256(_mm256_srli_epi32(texels, 16), byte), _mm256_srli_epi32(texels, 24), r, g, b, a);
+    if (prim_.FGE) {
+      const __m256i rest = _mm256_sub_epi32(_mm256_set1_epi32(255), in.f);
+      r = FogOct(in.f, rest, r, fogR_);
+      g = FogOct(in.f, rest, g, fogG_);
+      b = FogOct(in.f, rest, b, fogB_);
+    }
+    OutputOct<kDepth, kFrame16, kBlend>(x, y, lanes, r, g, b, a, in.z);
+  }
+  // True when the sampler's four-pixel reads serve the primitive's texture (settled by PrepareFastPixels).
+  bool Words4() const { return words4_; }
+
+  // OutputQuad for the pixels of `lanes` of x … x + 7 of row y, x a multiple of 8, for code built for AVX2: the tests
+  // and the blend of the eight at once, their frame and depth words read and written as two quads.
+  template <bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::target("avx2"), gnu::always_inline]] void OutputOct(int x, int y, int lanes, __m256i r, __m256i g, __m256i b,
+                                                             __m256i a, const double* z8) {
+    const __m256i ones = _mm256_set1_epi32(-1);
+    const __m256i live = OctLanes(lanes);
+    __m256i frameLanes = live, depthLanes = kDepth && !zmsk_ ? live : _mm256_setzero_si256();
+    __m256i alphaLanes = ones;
+    if (ate_) {
+      const __m256i pass = AlphaPasses8(a);
+      switch (afail_) {
+        case 0:
+          frameLanes = _mm256_and_si256(frameLanes, pass);
+          depthLanes = _mm256_and_si256(depthLanes, pass);
+          break;
+        case 1:  // frame only
+          depthLanes = _mm256_and_si256(depthLanes, pass);
+          break;
+        case 2:  // depth only
+          frameLanes = _mm256_and_si256(frameLanes, pass);
+          break;
+        default:  // colour without alpha
+          depthLanes = _mm256_and_si256(depthLanes, pass);
+          alphaLanes = pass;
+          break;
+      }
+    }
+    if (y != rowY_) {
+      rowY_ = y;
+      frameRow_ = GS_RowIndex(*frameLayout_, fbp_, fbw_, y);
+      if constexpr (kDepth) depthRow_ = GS_RowIndex(*zLayout_, zbp_, fbw_, y);
+    }
+    alignas(32) std::uint32_t z[8] = {};
+    std::uint32_t zFirst[2] = {0, 0};
+    if constexpr (kDepth) {
+      zFirst[0] = depthRow_.Index(x);
+      zFirst[1] = depthRow_.Index(x + 4);
+      const __m256i depths = _mm256_set_m128i(DepthQuad(z8 + 4), DepthQuad(z8));
+      _mm256_store_si256(reinterpret_cast<__m256i*>(z), depths);
+      if (ztst_ != 1) {
+        __m256i pass = _mm256_setzero_si256();
+        if (ztst_ >= 2) {
+          const __m256i stored = _mm256_set_m128i(ReadDepthQuad(zFirst[1]), ReadDepthQuad(zFirst[0]));
+          const __m256i top = _mm256_set1_epi32(static_cast<int>(0x80000000u));
+          const __m256i zs = _mm256_xor_si256(depths, top), ss = _mm256_xor_si256(stored, top);
+          pass = ztst_ == 2 ? _mm256_andnot_si256(_mm256_cmpgt_epi32(ss, zs), ones) : _mm256_cmpgt_epi32(zs, ss);
+        }
+        frameLanes = _mm256_and_si256(frameLanes, pass);
+        depthLanes = _mm256_and_si256(depthLanes, pass);
+      }
+    }
+    const int frameMask = _mm256_movemask_ps(_mm256_castsi256_ps(frameLanes));
+    if (frameMask != 0) WriteColourOct<kFrame16, kBlend>(x, frameMask, r, g, b, a, alphaLanes);
+    if constexpr (kDepth) {
+      const int depthMask = _mm256_movemask_ps(_mm256_castsi256_ps(depthLanes));
+      if ((depthMask & 0xF) != 0) WriteDepthQuad(zFirst[0], depthMask & 0xF, *reinterpret_cast<const std::uint32_t(*)[4]>(z));
+      if ((depthMask >> 4) != 0) {
+        WriteDepthQuad(zFirst[1], depthMask >> 4, *reinterpret_cast<const std::uint32_t(*)[4]>(z + 4));
+      }
+    }
+  }
+
+  // All ones in lane k of eight where bit k of `lanes` is set.
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i OctLanes(int lanes) {
+    const __m256i bits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+    return _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(lanes), bits), bits);
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] __m256i AlphaPasses8(__m256i a) const {
+    const __m256i ref = _mm256_set1_epi32(aref_), ones = _mm256_set1_epi32(-1);
+    switch (atst_) {
+      case 0:
+        return _mm256_setzero_si256();
+      case 1:
+        return ones;
+      case 2:
+        return _mm256_cmpgt_epi32(ref, a);
+      case 3:
+        return _mm256_andnot_si256(_mm256_cmpgt_epi32(a, ref), ones);
+      case 4:
+        return _mm256_cmpeq_epi32(a, ref);
+      case 5:
+        return _mm256_andnot_si256(_mm256_cmpgt_epi32(ref, a), ones);
+      case 6:
+        return _mm256_cmpgt_epi32(a, ref);
+      default:
+        return _mm256_andnot_si256(_mm256_cmpeq_epi32(a, ref), ones);
+    }
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] __m256i BlendOct(__m256i s, __m256i d, __m256i as, __m256i ad) const {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i factor = blendC_ == 0 ? as : blendC_ == 1 ? ad : _mm256_set1_epi32(blendFix_);
+    const __m256i pa = blendA_ == 0 ? s : blendA_ == 1 ? d : zero;
+    const __m256i pb = blendB_ == 0 ? s : blendB_ == 1 ? d : zero;
+    const __m256i pd = blendD_ == 0 ? s : blendD_ == 1 ? d : zero;
+    const __m256i v = _mm256_add_epi32(_mm256_srai_epi32(_mm256_madd_epi16(_mm256_sub_epi32(pa, pb), factor), 7), pd);
+    return clamp_ ? _mm256_min_epi16(_mm256_max_epi16(v, zero), _mm256_set1_epi32(255))
+                  : _mm256_and_si256(v, _mm256_set1_epi32(0xFF));
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i SelectOct(__m256i where, __m256i yes, __m256i no) {
+    return _mm256_blendv_epi8(no, yes, where);
+  }
+  // WriteColourQuad for the pixels of `lanes` of x … x + 7.
+  template <bool kFrame16, bool kBlend>
+  [[gnu::target("avx2"), gnu::always_inline]] void WriteColourOct(int x, int lanes, __m256i r, __m256i g, __m256i b,
+                                                                  __m256i a, __m256i alphaLanes) {
+    const std::uint32_t first[2] = {frameRow_.Index(x), frameRow_.Index(x + 4)};
+    const __m256i byte = _mm256_set1_epi32(0xFF), ones = _mm256_set1_epi32(-1);
+    __m256i blended = ones;
+    if (kBlend && pabe_) {
+      blended = _mm256_cmpeq_epi32(_mm256_and_si256(a, _mm256_set1_epi32(0x80)), _mm256_set1_epi32(0x80));
+    }
+    if constexpr (kFrame16) {
+      // Two quads of a 16-bit frame whose words meet are written one after the other, as the second reads the first.
+      const std::uint32_t gap = (first[1] >> 1) - (first[0] >> 1) + 5u;
+      if (gap <= 10u && gap != 3u && gap != 7u) {
+        const __m128i alpha[2] = {_mm256_castsi256_si128(alphaLanes), _mm256_extracti128_si256(alphaLanes, 1)};
+        if ((lanes & 0xF) != 0) {
+          WriteColourQuad<kFrame16, kBlend>(x, lanes & 0xF, _mm256_castsi256_si128(r), _mm256_castsi256_si128(g),
+                                            _mm256_castsi256_si128(b), _mm256_castsi256_si128(a), alpha[0]);
+        }
+        if ((lanes >> 4) != 0) {
+          WriteColourQuad<kFrame16, kBlend>(x + 4, lanes >> 4, _mm256_extracti128_si256(r, 1),
+                                            _mm256_extracti128_si256(g, 1), _mm256_extracti128_si256(b, 1),
+                                            _mm256_extracti128_si256(a, 1), alpha[1]);
+        }
+        return;
+      }
+      const __m256i words = _mm256_set_m128i(LoadWordQuad(first[1] >> 1), LoadWordQuad(first[0] >> 1));
+      const __m256i shift = _mm256_set_m128i(_mm_set1_epi32(static_cast<int>(first[1] & 1) * 16),
+                                             _mm_set1_epi32(static_cast<int>(first[0] & 1) * 16));
+      const __m256i d = _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(0xFFFF));
+      if constexpr (kBlend) {
+        const __m256i five = _mm256_set1_epi32(0x1F);
+        const __m256i dr = _mm256_slli_epi32(_mm256_and_si256(d, five), 3);
+        const __m256i dg = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(d, 5), five), 3);
+        const __m256i db = _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(d, 10), five), 3);
+        const __m256i da = _mm256_and_si256(_mm256_srli_epi32(d, 8), _mm256_set1_epi32(0x80));
+        r = SelectOct(blended, BlendOct(r, dr, a, da), r);
+        g = SelectOct(blended, BlendOct(g, dg, a, da), g);
+        b = SelectOct(blended, BlendOct(b, db, a, da), b);
+      }
+      if (fba_) a = _mm256_or_si256(a, _mm256_set1_epi32(0x80));
+      const __m256i value = _mm256_or_si256(
+          _mm256_or_si256(_mm256_srli_epi32(r, 3), _mm256_slli_epi32(_mm256_srli_epi32(g, 3), 5)),
+          _mm256_or_si256(_mm256_slli_epi32(_mm256_srli_epi32(b, 3), 10),
+                          _mm256_slli_epi32(_mm256_and_si256(_mm256_srli_epi32(a, 7), _mm256_set1_epi32(1)), 15)));
+      const __m256i mask =
+          _mm256_or_si256(_mm256_set1_epi32(fbmsk16_), _mm256_andnot_si256(alphaLanes, _mm256_set1_epi32(0x8000)));
+      const __m256i halves = _mm256_and_si256(
+          _mm256_or_si256(_mm256_and_si256(d, mask), _mm256_andnot_si256(mask, value)), _mm256_set1_epi32(0xFFFF));
+      const __m256i place = _mm256_sllv_epi32(_mm256_set1_epi32(0xFFFF), shift);
+      __m256i merged = _mm256_or_si256(_mm256_andnot_si256(place, words), _mm256_sllv_epi32(halves, shift));
+      if (lanes != 0xFF) merged = SelectOct(OctLanes(lanes), merged, words);
+      if ((lanes & 0xF) != 0) StoreWordQuad(first[0] >> 1, _mm256_castsi256_si128(merged));
+      if ((lanes >> 4) != 0) StoreWordQuad(first[1] >> 1, _mm256_extracti128_si256(merged, 1));
+    } else {
+      const __m256i d = _mm256_set_m128i(LoadWordQuad(first[1]), LoadWordQuad(first[0]));
+      if constexpr (kBlend) {
+        const __m256i da = frame24_ ? _mm256_set1_epi32(0x80) : _mm256_srli_epi32(d, 24);
+        r = SelectOct(blended, BlendOct(r, _mm256_and_si256(d, byte), a, da), r);
+        g = SelectOct(blended, BlendOct(g, _mm256_and_si256(_mm256_srli_epi32(d, 8), byte), a, da), g);
+        b = SelectOct(blended, BlendOct(b, _mm256_and_si256(_mm256_srli_epi32(d, 16), byte), a, da), b);
+      }
+      if (fba_) a = _mm256_or_si256(a, _mm256_set1_epi32(0x80));
+      const __m256i value =
+          _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(r, byte), _mm256_slli_epi32(_mm256_and_si256(g, byte), 8)),
+                          _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(b, byte), 16), _mm256_slli_epi32(a, 24)));
+      const __m256i mask =
+          _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(fbmsk_)),
+                          _mm256_andnot_si256(alphaLanes, _mm256_set1_epi32(static_cast<int>(0xFF000000u))));
+      __m256i words = _mm256_or_si256(_mm256_and_si256(d, mask), _mm256_andnot_si256(mask, value));
+      if (lanes != 0xFF) words = SelectOct(OctLanes(lanes), words, d);
+      if ((lanes & 0xF) != 0) StoreWordQuad(first[0], _mm256_castsi256_si128(words));
+      if ((lanes >> 4) != 0) StoreWordQuad(first[1], _mm256_extracti128_si256(words, 1));
+    }
+  }
+
+  // The tests and writes of FastQuad for the pixels of `lanes` of x … x + 3 of row y, coloured (r, g, b, a) after
+  // texturing and fog, at depths z[0 … 3].
+  template <bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::always_inline]] void OutputQuad(int x, int y, int lanes, __m128i r, __m128i g, __m128i b, __m128i a,
+                                         const double* z4) {
     const __m128i live = QuadLanes(lanes);
     __m128i frameLanes = live, depthLanes = kDepth && !zmsk_ ? live : _mm_setzero_si128();
     __m128i alphaLanes = _mm_set1_epi32(-1);
@@ -568,7 +790,7 @@ class Pipeline {
     std::uint32_t zFirst = 0;
     if constexpr (kDepth) {
       zFirst = depthRow_.Index(x);
-      const __m128i depths = DepthQuad(in.z);
+      const __m128i depths = DepthQuad(z4);
       _mm_store_si128(reinterpret_cast<__m128i*>(z), depths);
       if (ztst_ != 1) {
         __m128i pass = _mm_setzero_si128();
@@ -638,6 +860,69 @@ class Pipeline {
         if (tcc_) a = tfx_ == 2 ? QuadMin(_mm_add_epi32(ta, a), 255) : ta;
         break;
     }
+  }
+
+  // CombineQuad, BilinearQuad and FastQuad's fog for eight pixels: each 128-bit half as they do it.
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i OctByteProduct(__m256i x, __m256i y) {
+    return _mm256_min_epi16(_mm256_srli_epi32(_mm256_mullo_epi16(x, y), 7), _mm256_set1_epi32(255));
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i OctMin255(__m256i v) {
+    return _mm256_min_epi16(v, _mm256_set1_epi32(255));
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] void CombineOct(__m256i tr, __m256i tg, __m256i tb, __m256i ta,
+                                                              __m256i& r, __m256i& g, __m256i& b, __m256i& a) const {
+    switch (tfx_) {
+      case 0:  // modulate
+        r = OctByteProduct(tr, r);
+        g = OctByteProduct(tg, g);
+        b = OctByteProduct(tb, b);
+        if (tcc_) a = OctByteProduct(ta, a);
+        break;
+      case 1:  // decal
+        r = tr;
+        g = tg;
+        b = tb;
+        if (tcc_) a = ta;
+        break;
+      default:  // highlight (2) and highlight2 (3)
+        r = OctMin255(_mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi16(tr, r), 7), a));
+        g = OctMin255(_mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi16(tg, g), 7), a));
+        b = OctMin255(_mm256_add_epi32(_mm256_srli_epi32(_mm256_mullo_epi16(tb, b), 7), a));
+        if (tcc_) a = tfx_ == 2 ? OctMin255(_mm256_add_epi32(ta, a)) : ta;
+        break;
+    }
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i FogOct(__m256i f, __m256i rest, __m256i c, int colour) {
+    return _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi16(f, c), _mm256_mullo_epi16(rest, _mm256_set1_epi32(colour))), 8);
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] static void SpreadOct(__m256i f, __m256i& low, __m256i& high) {
+    const __m256i halves = _mm256_packs_epi32(f, f);
+    const __m256i pairs = _mm256_unpacklo_epi16(halves, halves);
+    low = _mm256_unpacklo_epi32(pairs, pairs);
+    high = _mm256_unpackhi_epi32(pairs, pairs);
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i BilinearOct(const __m256i (&raw)[4], __m256i fu,
+                                                                         __m256i fv) {
+    const __m256i zero = _mm256_setzero_si256(), sixteen = _mm256_set1_epi16(16);
+    __m256i u1[2], v1[2];
+    SpreadOct(fu, u1[0], u1[1]);
+    SpreadOct(fv, v1[0], v1[1]);
+    __m256i sum[2];
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+      const __m256i u0 = _mm256_sub_epi16(sixteen, u1[h]), v0 = _mm256_sub_epi16(sixteen, v1[h]);
+      const __m256i weights[4] = {_mm256_mullo_epi16(u0, v0), _mm256_mullo_epi16(u1[h], v0),
+                                  _mm256_mullo_epi16(u0, v1[h]), _mm256_mullo_epi16(u1[h], v1[h])};
+      __m256i total = zero;
+#pragma GCC unroll 4
+      for (int n = 0; n < 4; ++n) {
+        const __m256i channels = h == 0 ? _mm256_unpacklo_epi8(raw[n], zero) : _mm256_unpackhi_epi8(raw[n], zero);
+        total = _mm256_add_epi16(total, _mm256_mullo_epi16(channels, weights[n]));
+      }
+      sum[h] = _mm256_srli_epi16(total, 8);
+    }
+    return _mm256_packus_epi16(sum[0], sum[1]);
   }
 
   // The bilinear filter of four pixels' 32-bit texels raw[0 … 3] (as Level0Bilinear4 reads them) by the fractions
@@ -794,7 +1079,7 @@ class Pipeline {
 
   // What DepthPasses makes of four depths: clamped to the format's largest, 0 for none above 0 (a NaN included),
   // truncated. Values of 2^31 and more are brought below it to convert, exactly, and put back.
-  [[gnu::always_inline]] __m128i DepthQuad(const double (&depths)[4]) const {
+  [[gnu::always_inline]] __m128i DepthQuad(const double* depths) const {
     const __m128d most = _mm_set1_pd(zMax_), zero = _mm_setzero_pd(), half = _mm_set1_pd(2147483648.0);
     __m128i pairs[2];
 #pragma GCC unroll 2
@@ -1076,6 +1361,16 @@ struct Plane {
   const __m128i floors = Floor4Wide(_mm256_add_pd(v, _mm256_set1_pd(kTruncationBias)));
   const __m128i words = _mm_packs_epi32(floors, floors);
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i TexelFloors4Wide(__m256d v) {
+  return Floor4Wide(_mm256_min_pd(_mm256_set1_pd(1e9), _mm256_max_pd(_mm256_set1_pd(-1e9), v)));
+}
+// Channel of eight values, whose lower and upper four are `low` and `high`: 0 … 255 a lane.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Channel8Wide(__m256d low, __m256d high) {
+  const __m256d bias = _mm256_set1_pd(kTruncationBias);
+  const __m256i floors =
+      _mm256_set_m128i(Floor4Wide(_mm256_add_pd(high, bias)), Floor4Wide(_mm256_add_pd(low, bias)));
+  return _mm256_min_epi32(_mm256_max_epi32(floors, _mm256_setzero_si256()), _mm256_set1_epi32(255));
 }
 [[gnu::target("avx2"), gnu::always_inline]] inline void TexelFloor4Wide(__m256d v, int (&out)[4]) {
   v = _mm256_min_pd(_mm256_set1_pd(1e9), _mm256_max_pd(_mm256_set1_pd(-1e9), v));
@@ -1457,6 +1752,59 @@ struct Triangle {
     }
     TexelFloor4Wide(sv, out.u);
     TexelFloor4Wide(tv, out.v);
+  }
+
+  // InterpolateQuadWide for the eight pixels (i … i + 7, j) of a textured triangle.
+  template <bool kDepth>
+  [[gnu::target("avx2"), gnu::always_inline]] void InterpolateOctWide(int i, int j, const Fragment& frag,
+                                                                       Oct& out) const {
+    const __m256d low = _mm256_setr_pd(i, i + 1, i + 2, i + 3), high = _mm256_setr_pd(i + 4, i + 5, i + 6, i + 7);
+    if constexpr (kDepth) {
+      if (constantZ) {
+        for (double& value : out.z) value = frag.z;
+      } else {
+        _mm256_store_pd(out.z, PlaneAt4Wide(z, low, j));
+        _mm256_store_pd(out.z + 4, PlaneAt4Wide(z, high, j));
+      }
+    }
+    if (iip) {
+      out.r = Channel8Wide(PlaneAt4Wide(r, low, j), PlaneAt4Wide(r, high, j));
+      out.g = Channel8Wide(PlaneAt4Wide(g, low, j), PlaneAt4Wide(g, high, j));
+      out.b = Channel8Wide(PlaneAt4Wide(b, low, j), PlaneAt4Wide(b, high, j));
+      out.a = Channel8Wide(PlaneAt4Wide(a, low, j), PlaneAt4Wide(a, high, j));
+      out.f = fog ? Channel8Wide(PlaneAt4Wide(f, low, j), PlaneAt4Wide(f, high, j)) : _mm256_set1_epi32(frag.f);
+    } else {
+      out.r = _mm256_set1_epi32(frag.r);
+      out.g = _mm256_set1_epi32(frag.g);
+      out.b = _mm256_set1_epi32(frag.b);
+      out.a = _mm256_set1_epi32(frag.a);
+      out.f = _mm256_set1_epi32(frag.f);
+    }
+    __m128i us[2], vs[2];
+    const __m256d columns[2] = {low, high};
+    const __m256d bias = _mm256_set1_pd(kTruncationBias);
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+      __m256d sv = PlaneAt4Wide(s, columns[h], j), tv = PlaneAt4Wide(t, columns[h], j);
+      if (fst) {
+        sv = _mm256_add_pd(sv, bias);
+        tv = _mm256_add_pd(tv, bias);
+      } else {
+        __m256d inverse = _mm256_set1_pd(inverseQ);
+        if (!constantQ) {
+          const __m256d qv = PlaneAt4Wide(q, columns[h], j);
+          const __m256d isZero = _mm256_cmp_pd(qv, _mm256_setzero_pd(), _CMP_EQ_OQ);
+          inverse = _mm256_or_pd(_mm256_and_pd(isZero, _mm256_set1_pd(1e30)),
+                                 _mm256_andnot_pd(isZero, _mm256_div_pd(_mm256_set1_pd(1.0), qv)));
+        }
+        sv = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(sv, inverse), _mm256_set1_pd(width16)), bias);
+        tv = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(tv, inverse), _mm256_set1_pd(height16)), bias);
+      }
+      us[h] = TexelFloors4Wide(sv);
+      vs[h] = TexelFloors4Wide(tv);
+    }
+    out.u = _mm256_set_m128i(us[1], us[0]);
+    out.v = _mm256_set_m128i(vs[1], vs[0]);
   }
 
   // Texel coordinates of pixels (i … i + 3, j) (`columns` as At4 takes them), as Interpolate finds them; true
@@ -1880,6 +2228,30 @@ struct TriangleDrawer {
     }
   }
 
+  // QuadRowsWide for textured triangles whose texels FastOct reads: eight pixels at a time from multiples of 8.
+  template <GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend>
+  [[gnu::target("avx2"), gnu::noinline]] static void OctRowsWide(Pipeline& pipeline, const Triangle& triangle,
+                                                                  const Fragment& frag, int x0, int y0, int x1, int y1,
+                                                                  int stripe, int stripes) {
+    const Triangle tri = triangle;
+    RowSpans spans(tri);
+    Oct oct{};
+    for (int run = FirstRunOfStripe(y0, stripe, stripes); run << kStripeRowsShift <= y1; run += stripes) {
+      const int last = std::min((run << kStripeRowsShift) + kStripeRows - 1, y1);
+      for (int j = std::max(run << kStripeRowsShift, y0); j <= last; ++j) {
+        if (pipeline.RowMasked(j)) continue;
+        std::int64_t lo = x0, hi = x1;
+        spans.Span(j, lo, hi);
+        for (int i = static_cast<int>(lo) & ~7; i <= hi; i += 8) {
+          tri.InterpolateOctWide<kDepth>(i, j, frag, oct);
+          const int from = std::max(static_cast<int>(lo) - i, 0);
+          const int to = static_cast<int>(std::min<std::int64_t>(hi - i, 7));
+          pipeline.FastOct<K, kDepth, kFrame16, kBlend>(i, j, (0xFF >> (7 - to)) & (0xFF << from), oct);
+        }
+      }
+    }
+  }
+
   // Everything inlined into the entry points, so that each is compiled whole for its instruction set.
   template <bool kTexture, GS_Sampler::Kind K, bool kDepth, bool kFrame16, bool kBlend, bool kWide>
   [[gnu::always_inline]] static void RowsOf(Pipeline& pipeline, const Triangle& triangle, const Fragment& frag, int x0,
@@ -1887,6 +2259,12 @@ struct TriangleDrawer {
     if (!StripeHasRows(y0, y1, stripe, stripes)) return;
     const Triangle tri = triangle;
     if (pipeline.QuadsDraw<kTexture, K>()) {
+      if constexpr (kWide && kTexture && (K == GS_Sampler::Kind::k32 || K == GS_Sampler::Kind::kIndexed32)) {
+        if (pipeline.Words4()) {
+          OctRowsWide<K, kDepth, kFrame16, kBlend>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes);
+          return;
+        }
+      }
       if constexpr (kWide) {
         QuadRowsWide<kTexture, K, kDepth, kFrame16, kBlend>(pipeline, tri, frag, x0, y0, x1, y1, stripe, stripes);
         return;

@@ -136,6 +136,49 @@ class GS_Sampler {
     }
   }
 
+  // Level0Nearest4, Level0Bilinear4 and Colours4 for eight pixels, pixel k in lane k, by AVX2 gathers (only from code
+  // built for AVX2): the same words and colours, lane for lane.
+  [[gnu::target("avx2"), gnu::always_inline]] __m256i Level0Nearest8(__m256i u, __m256i v) const {
+    const Level& level = levels_[0];
+    const __m256i columns = ColumnParts8(level, Wrap8(_mm256_srai_epi32(u, 4), wms_, 1 << level.widthShift,
+                                                      level.minU, level.maxU));
+    const __m256i rows = RowParts8(level, Wrap8(_mm256_srai_epi32(v, 4), wmt_, 1 << level.heightShift,
+                                                level.minV, level.maxV));
+    return Gather8(memory_, _mm256_and_si256(_mm256_add_epi32(rows, columns), _mm256_set1_epi32(kLocalMemoryWords - 1)));
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] void Level0Bilinear8(__m256i u, __m256i v, __m256i (&raw)[4],
+                                                                   __m256i& fu, __m256i& fv) const {
+    const Level& level = levels_[0];
+    const __m256i eight = _mm256_set1_epi32(8), fifteen = _mm256_set1_epi32(15), one = _mm256_set1_epi32(1);
+    const __m256i us = _mm256_sub_epi32(u, eight), vs = _mm256_sub_epi32(v, eight);
+    fu = _mm256_and_si256(us, fifteen);
+    fv = _mm256_and_si256(vs, fifteen);
+    const __m256i x = _mm256_srai_epi32(us, 4), y = _mm256_srai_epi32(vs, 4);
+    const int width = 1 << level.widthShift, height = 1 << level.heightShift;
+    const __m256i column0 = ColumnParts8(level, Wrap8(x, wms_, width, level.minU, level.maxU));
+    const __m256i column1 = ColumnParts8(level, Wrap8(_mm256_add_epi32(x, one), wms_, width, level.minU, level.maxU));
+    const __m256i row0 = RowParts8(level, Wrap8(y, wmt_, height, level.minV, level.maxV));
+    const __m256i row1 = RowParts8(level, Wrap8(_mm256_add_epi32(y, one), wmt_, height, level.minV, level.maxV));
+    const __m256i memoryMask = _mm256_set1_epi32(kLocalMemoryWords - 1);
+    raw[0] = Gather8(memory_, _mm256_and_si256(_mm256_add_epi32(row0, column0), memoryMask));
+    raw[1] = Gather8(memory_, _mm256_and_si256(_mm256_add_epi32(row0, column1), memoryMask));
+    raw[2] = Gather8(memory_, _mm256_and_si256(_mm256_add_epi32(row1, column0), memoryMask));
+    raw[3] = Gather8(memory_, _mm256_and_si256(_mm256_add_epi32(row1, column1), memoryMask));
+  }
+  template <Kind K>
+  [[gnu::target("avx2"), gnu::always_inline]] __m256i Colours8(__m256i raw) const {
+    static_assert(K == Kind::k32 || K == Kind::kIndexed32, "eight at a time: 32-bit texels, or indices into 32-bit colours");
+    if constexpr (K == Kind::k32) {
+      return raw;
+    } else {
+      const __m256i entries =
+          _mm256_add_epi32(_mm256_set1_epi32(clutOffset_),
+                           _mm256_and_si256(_mm256_srl_epi32(raw, _mm_cvtsi32_si128(indexShift_)),
+                                            _mm256_set1_epi32(static_cast<int>(indexMask_))));
+      return Gather8(clutColours_, _mm256_and_si256(entries, _mm256_set1_epi32(255)));
+    }
+  }
+
   // The blocks texels can be read from, at most, over every level the filters can reach: first … last. False
   // when they wrap past the end of local memory.
   bool Blocks(std::uint32_t& first, std::uint32_t& last) const;
@@ -198,6 +241,47 @@ class GS_Sampler {
   }
   [[gnu::always_inline]] __m128i WrapV4(const Level& level, __m128i y) const {
     return Wrap4(y, wmt_, 1 << level.heightShift, level.minV, level.maxV);
+  }
+  // Wrap4 for eight coordinates.
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i Wrap8(__m256i c, int mode, int size, int minimum,
+                                                                   int maximum) {
+    const __m256i limit = _mm256_set1_epi32(2047);
+    if (mode == 0) return _mm256_and_si256(c, _mm256_set1_epi32((size - 1) & 2047));
+    if (mode == 3) {
+      return _mm256_and_si256(
+          _mm256_or_si256(_mm256_and_si256(c, _mm256_set1_epi32(minimum)), _mm256_set1_epi32(maximum)), limit);
+    }
+    if (mode == 1) {
+      minimum = 0;
+      maximum = size - 1;
+    }
+    const __m256i lo = _mm256_set1_epi32(minimum), hi = _mm256_set1_epi32(maximum);
+    const __m256i below = _mm256_cmpgt_epi32(lo, c), above = _mm256_cmpgt_epi32(c, hi);
+    const __m256i high = _mm256_blendv_epi8(c, hi, above);
+    return _mm256_and_si256(_mm256_blendv_epi8(high, lo, below), limit);
+  }
+  // ColumnParts4 and RowParts4 for eight columns or rows.
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i ColumnParts8(const Level& level, __m256i x) {
+    const GS_SplitIndex& split = level.split;
+    const __m256i page = _mm256_sll_epi32(_mm256_srl_epi32(x, _mm_cvtsi32_si128(split.pageWidthShift)),
+                                          _mm_cvtsi32_si128(split.pageElementsShift));
+    return _mm256_add_epi32(
+        page, Gather8(split.columnOffsets,
+                      _mm256_and_si256(x, _mm256_set1_epi32(static_cast<int>(split.pageWidthMask)))));
+  }
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i RowParts8(const Level& level, __m256i y) {
+    const GS_SplitIndex& split = level.split;
+    const __m256i pageRow = _mm256_madd_epi16(_mm256_srl_epi32(y, _mm_cvtsi32_si128(split.pageHeightShift)),
+                                              _mm256_set1_epi32(static_cast<int>(split.pagesPerRow)));
+    const __m256i page = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(split.base)),
+                                          _mm256_sll_epi32(pageRow, _mm_cvtsi32_si128(split.pageElementsShift)));
+    return _mm256_add_epi32(
+        page, Gather8(split.rowOffsets,
+                      _mm256_and_si256(y, _mm256_set1_epi32(static_cast<int>(split.pageHeightMask)))));
+  }
+  // table[index[k]] in lane k of eight.
+  [[gnu::target("avx2"), gnu::always_inline]] static __m256i Gather8(const std::uint32_t* table, __m256i index) {
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(table), index, 4);
   }
   // GS_SplitIndex's parts for four texel columns or rows of 0 … 2,047: the page's worked out in the lanes, the
   // place inside it from the tables.

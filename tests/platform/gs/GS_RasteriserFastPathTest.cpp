@@ -510,6 +510,7 @@ struct QuadState {
   int tfx;
   bool linear;
   bool clut16 = false;  // indexed textures: a CLUT of 16-bit colours (alpha from TEXA)
+  int wrap = -1;        // WMS and WMT, with a random region (-1: the seed picks repeat or clamp)
 };
 
 std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t seed, bool fast) {
@@ -556,6 +557,13 @@ std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t s
   GS_CLAMP clamp{};
   clamp.WMS = c.Next(2);
   clamp.WMT = c.Next(2);
+  if (state.wrap >= 0) {
+    clamp.WMS = clamp.WMT = static_cast<std::uint64_t>(state.wrap);
+    clamp.MINU = c.Next(64);
+    clamp.MAXU = c.Next(64);
+    clamp.MINV = c.Next(64);
+    clamp.MAXV = c.Next(64);
+  }
   GS_TEXA texa{};
   texa.TA0 = c.Next(256);
   texa.TA1 = c.Next(256);
@@ -588,6 +596,7 @@ std::vector<std::uint32_t> DrawQuadState(const QuadState& state, std::uint32_t s
       const float q = q0 * (1.0f + static_cast<float>(c.Next(16)) / 16.0f);
       // Alpha around the reference half the time, so alpha tests pass and fail inside one triangle.
       const int a = c.Chance(50) ? 0x60 + static_cast<int>(c.Next(64)) : static_cast<int>(c.Next(256));
+      if ((state.flags & kTsFst) != 0) tsGsWrite({{UV, tsUv(c.Next(2048), c.Next(2048))}});
       tsGsWrite(
           {{RGBAQ, flat ? tsRgbaq(0x40, 0x80, 0xC0, 0x80, q) : tsRgbaq(c.Next(256), c.Next(256), c.Next(256), a, q)},
            {ST,
@@ -630,6 +639,20 @@ TEST(GSRasteriserFastPath, FourPixelsAtATimeDrawAsTheGeneralPath) {
        0x0000, false, true, false, false, PSMT4HH, 2, true},
       {"4-bit indices below the top nibble, 16-bit CLUT, blended", PSMCT32, PSMZ32, 2, false, -1, 0, kTex | kTsAbe,
        0x0141, true, false, true, false, PSMT4HL, 0, false, true},
+      // Texels in 32-bit words are read eight pixels at a time where the CPU can: every wrap mode, both filters, the
+      // texture functions, fog, depth in either half of the eight, coordinates by UV and by S, T and Q.
+      {"32-bit texels clamped to a region, bilinear, 24-bit depth greater, fog", PSMCT32, PSMZ24, 3, false, -1, 0,
+       kTex | kTsFge, 0x0000, false, true, false, false, PSMCT32, 0, true, false, 2},
+      {"32-bit texels repeating a region, highlight, blended into a 16-bit frame", PSMCT16, PSMZ16, 2, false, 5, 1,
+       kTex | kTsAbe, 0x0141, false, false, false, false, PSMCT32, 2, false, false, 3},
+      {"32-bit texels by UV, bilinear, repeating, decal, 32-bit depth", PSMCT32, PSMZ32, 2, false, -1, 0,
+       kTex | kTsFst, 0x0000, false, true, false, false, PSMCT32, 1, true, false, 0},
+      {"flat colour, 32-bit texels by UV clamped, highlight2, alpha test", PSMCT24, PSMZ24, 1, false, 6, 3,
+       kTsTme | kTsFst | kTsAbe, 0x0102, true, true, true, false, PSMCT32, 3, false, false, 1},
+      {"8-bit indices in the top byte repeating a region, bilinear, fog, blended", PSMCT32, PSMZ32, 3, false, -1, 0,
+       kTex | kTsFge | kTsAbe, 0x0141, false, true, false, true, PSMT8H, 0, true, false, 3},
+      {"4-bit indices below the top nibble clamped to a region, 32-bit CLUT, highlight", PSMCT16S, PSMZ24, 2, true, 7,
+       2, kTex, 0x0000, false, true, false, false, PSMT4HL, 2, false, false, 2},
   };
   ExpectFastAsGeneral(states, 4, DrawQuadState);
 }

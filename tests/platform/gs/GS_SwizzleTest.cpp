@@ -167,4 +167,24 @@ TEST(GSSwizzle, QuadOffsetsPlaceFourPixelsFromAMultipleOfFour) {
   }
 }
 
+// The two quads of eight pixels of a row from a multiple of 8 share no 32-bit word in any format the GS draws into:
+// the eight are read together and written back as two quads, so a word of both would lose the first quad's pixels.
+TEST(GSSwizzle, TheTwoQuadsOfEightPixelsShareNoWord) {
+  std::mt19937 random(13);
+  for (const std::uint32_t psm : {PSMCT32, PSMCT24, PSMCT16, PSMCT16S, PSMZ32, PSMZ24, PSMZ16, PSMZ16S}) {
+    const GS_PsmLayout& layout = *gsLayout(psm);
+    const std::uint32_t wordShift = layout.bits == 16 ? 1 : 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+      const std::uint32_t bp = random() % 8192, bw = 1 + random() % 16;
+      const int x = static_cast<int>(random() % (bw * 64)) & ~7, y = static_cast<int>(random() % 512);
+      std::set<std::uint32_t> low;
+      for (int k = 0; k < 4; ++k) low.insert(gsPixelIndex(layout, bp, bw, x + k, y) >> wordShift);
+      for (int k = 4; k < 8; ++k) {
+        ASSERT_EQ(low.count(gsPixelIndex(layout, bp, bw, x + k, y) >> wordShift), 0u)
+            << "PSM 0x" << std::hex << psm << std::dec << " bw " << bw << " (" << x << "+" << k << "," << y << ")";
+      }
+    }
+  }
+}
+
 }  // namespace
