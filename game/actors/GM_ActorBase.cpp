@@ -1,6 +1,7 @@
 #include "game/actors/GM_ActorBase.h"
 
 #include "animation/AN_AnimationActor.h"
+#include "collision/PL_CollisionModel.h"
 #include "foundation/support/QOR_FatalError.h"
 #include "game/actors/GM_CreatureBase.h"
 #include "game/actors/GM_CreatureDataManager.h"
@@ -142,6 +143,12 @@ void gmActorBase::EnableCollision(bool enable) {
 
 void gmActorBase::UpdateCollision() {
   if (m_hitLocationCollision != nullptr) m_hitLocationCollision->Update();
+}
+
+float gmActorBase::GetCollisionRadius() const {
+  const gmCollisionHelper* body = m_hitLocationCollision != nullptr ? m_hitLocationCollision->GetCollisionHelper() : nullptr;
+  const plCollisionModel* model = body != nullptr ? body->GetCollisionModel() : nullptr;
+  return model != nullptr ? model->GetRadius() : 0.0f;
 }
 
 void gmActorBase::TeleportCollisionModel() {

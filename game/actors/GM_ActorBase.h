@@ -97,6 +97,8 @@ class gmActorBase {
   void EnableCollision(bool enable);
   void UpdateCollision();
   gmHitLocationCollisionHelper* GetHitLocationCollision() const { return m_hitLocationCollision; }
+  // The radius of the collision body (the hit locations' main volume); 0 without one.
+  float GetCollisionRadius() const;
   void HandleWorldCollision(const plCollisionEvent& event);
   void HandleObjectCollision(const plCollisionEvent& event);
   void HandleCollisionNormalisation(const mlMatrix3x4& matrix);

@@ -692,9 +692,7 @@ void gmMorphonActor::DebugRagdoll() {
   if (ragdoll == nullptr) return;
   if (mode == 2) {
     // An explosion just below the robot's middle, by a tenth of its body's radius.
-    const gmHitLocationCollisionHelper* collision = GetHitLocationCollision();
-    const gmCollisionHelper* body = collision != nullptr ? collision->GetCollisionHelper() : nullptr;
-    const float radius = body != nullptr && body->GetCollisionModel() != nullptr ? body->GetCollisionModel()->GetRadius() : 0.0f;
+    const float radius = GetCollisionRadius();
     ragdoll->ApplyRagdollForce(m_data, mlVector3D(2400.0f, 0.0f, 0.0f), 2,
                                GetPosition() - mlVector3D(0.0f, 0.0f, 0.1f * radius));
   } else if (mode == 3) {
@@ -1010,8 +1008,7 @@ void gmMorphonActor::TakeDamage(const gmDamageDetails& damage) {
   }
   const bool lobbed = In(weapon, std::begin(kLobbedWeapons), std::end(kLobbedWeapons));
   if (lobbed || weapon == 2) {
-    // The hit-location model's radius is not kept yet: the point stays at the hit.
-    const float radius = 0.0f;
+    const float radius = GetCollisionRadius();
     const mlVector3D p = damage.position - up * (0.1f * radius);
     thrown(lobbed ? mlVector3D(2400.0f, 0.0f, 0.0f) : mlVector3D(damage.pushStrength, 0.0f, 0.0f), 2, p, true);
     return;

@@ -25,16 +25,17 @@ mlVector3D Unit(mlVector3D v) {
   return v;
 }
 
-// The collision radius of a creature's actor: 0 while actors carry no collision object.
-float Radius(const gmCreatureBase*) {
-  return 0.0f;
+// The collision radius of a creature's actor: 0 without an actor or a collision body.
+float Radius(const gmCreatureBase* creature) {
+  const gmActorBase* actor = creature != nullptr ? creature->GetActor() : nullptr;
+  return actor != nullptr ? actor->GetCollisionRadius() : 0.0f;
 }
 }  // namespace gmMorphonTargetListImpl
 
 float gmMorphonTargetList::DistanceTo(const gmCreatureBase& creature) const {
   mlVector3D point = mlVector3DZero;
   creature.GetTargetPosition(0, point);
-  return (m_playerPoint - point).Magnitude() - gmMorphonTargetListImpl::Radius(&creature);
+  return (m_playerPoint - point).Magnitude() - (gmMorphonTargetListImpl::Radius(&creature) + m_playerRadius);
 }
 
 void gmMorphonTargetList::UpdateTargets(float range, const Viewer& viewer,
@@ -42,11 +43,12 @@ void gmMorphonTargetList::UpdateTargets(float range, const Viewer& viewer,
   using namespace gmMorphonTargetListImpl;
   m_targets.clear();
   m_playerPoint = viewer.targetPoint;
+  m_playerRadius = Radius(viewer.player);
   const mlQuaternion aimInverse = Conjugate(viewer.aim);
   const mlQuaternion cameraInverse = Conjugate(viewer.camera);
   const mlQuaternion frameInverse = Conjugate(viewer.frameRotation);
-  const mlVector3D eye = viewer.position + mlVector3D(0.0f, 0.0f, c_eyeHeight);
-  const float playerRadius = Radius(viewer.player);
+  const mlVector3D eye = viewer.position + mlVector3D(0.0f, 0.0f, viewer.eyeHeight);
+  const float playerRadius = m_playerRadius;
   for (gmCreatureBase* creature : creatures) {
     if (creature == nullptr) continue;
     const std::uint64_t type = creature->GetCreatureType();

@@ -2,8 +2,10 @@
 // the aim and the camera (the robot turned and off the origin), the sort, and the three picking questions.
 #include "game/player/GM_MorphonTargetList.h"
 
+#include "collision/PL_CollisionModelSphere.h"
 #include "game/actors/GM_ActorBase.h"
 #include "game/actors/GM_CreatureBase.h"
+#include "game/weapons/GM_HitLocationCollisionHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +19,26 @@ mlQuaternion Yaw(float angle) {
   return mlQuaternion(std::cos(0.5f * angle), 0.0f, 0.0f, std::sin(0.5f * angle));
 }
 
+// An actor whose collision body is a ball of the given radius (none for 0).
+class Body : public gmActorBase {
+ public:
+  explicit Body(float radius) : m_ball(mlVector3DZero, radius), m_hitLocations(this) {
+    if (radius <= 0.0f) return;
+    m_hitLocations.ShareMainShape(&m_ball, nullptr);
+    SetHitLocationCollision(&m_hitLocations);
+  }
+  ~Body() override { SetHitLocationCollision(nullptr); }
+
+ private:
+  plCollisionModelSphere m_ball;
+  gmHitLocationCollisionHelper m_hitLocations;
+};
+
 // A creature with an actor of some health and target points at fixed places.
 class Target : public gmCreatureBase {
  public:
-  Target(std::uint64_t type, std::vector<mlVector3D> points, float health = 100.0f)
-      : gmCreatureBase(nullptr, type), m_points(std::move(points)) {
+  Target(std::uint64_t type, std::vector<mlVector3D> points, float health = 100.0f, float radius = 0.0f)
+      : gmCreatureBase(nullptr, type), m_points(std::move(points)), m_body(radius) {
     m_body.SetHealth(health);
     SetActor(&m_body);
   }
@@ -37,10 +54,10 @@ class Target : public gmCreatureBase {
 
  private:
   std::vector<mlVector3D> m_points;
-  gmActorBase m_body;
+  Body m_body;
 };
 
-// The robot at (20, -7), its eye 4 above, aiming `aimYaw`; the camera turned `cameraYaw`.
+// The robot at (20, -7), its eye 4 above (unless a test sets it), aiming `aimYaw`; the camera turned `cameraYaw`.
 class TargetList : public ::testing::Test {
  protected:
   mlVector3D Ahead(float yaw, float distance, float rise = 4.0f) const {
@@ -55,8 +72,8 @@ class TargetList : public ::testing::Test {
     for (auto& t : m_targets) creatures.push_back(t.get());
     m_list.UpdateTargets(range, m_viewer, creatures);
   }
-  Target* Add(std::uint64_t type, std::vector<mlVector3D> points, float health = 100.0f) {
-    m_targets.push_back(std::make_unique<Target>(type, std::move(points), health));
+  Target* Add(std::uint64_t type, std::vector<mlVector3D> points, float health = 100.0f, float radius = 0.0f) {
+    m_targets.push_back(std::make_unique<Target>(type, std::move(points), health, radius));
     return m_targets.back().get();
   }
 
@@ -105,6 +122,56 @@ TEST_F(TargetList, AnglesComeFromTheAimAndTheCameraAndTheListSortsByAim) {
   EXPECT_NEAR(targets[1].aimAngle, 0.4f, 1e-4f);
   EXPECT_NEAR(targets[1].distance, 12.0f, 1e-3f) << "both points of a creature carry its distance";
   for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LE(all[i - 1].aimAngle, all[i].aimAngle);
+}
+
+// The elevation is seen from the viewer's eye, at four fifths of the figure's height (4 on the characters'
+// standard 5-high figure): a soldier's point a step ahead and a unit up lies far below the melee pick's 50
+// degrees from the eye of a 5-high figure and well within them from a 1.8-high one's; from a 0.5-high one it
+// lies above.
+TEST_F(TargetList, TheElevationIsSeenFromAnEyeAtTheFiguresHeight) {
+  struct Case {
+    float figureHeight;
+    float eyeHeight;
+    bool picked;
+  };
+  for (const Case& c : {Case{5.0f, 4.0f, false}, Case{1.8f, 1.44f, true}, Case{0.5f, 0.4f, true}}) {
+    SCOPED_TRACE(c.figureHeight);
+    m_targets.clear();
+    m_viewer.eyeHeight = gmMorphonTargetList::EyeHeight(c.figureHeight);
+    EXPECT_FLOAT_EQ(m_viewer.eyeHeight, c.eyeHeight);
+    m_viewer.targetPoint = m_viewer.position + mlVector3D(0.0f, 0.0f, 1.2f);
+    Target* soldier = Add(0x400, {Ahead(0.0f, 1.0f, 1.0f)});
+    Update();
+    ASSERT_EQ(m_list.GetTargets().size(), 1u);
+    EXPECT_NEAR(m_list.GetTargets()[0].elevation, std::atan2(1.0f - c.eyeHeight, 1.0f), 1e-4f);
+    EXPECT_EQ(m_list.PickTarget(1.5f, 0.7853982f, 0.8726646f, false), c.picked ? soldier : nullptr);
+  }
+}
+
+// The distance between the target points is less the collision radii of both actors: the range's cut, the
+// entries and the current target's distance alike. An actor without a collision body counts 0.
+TEST_F(TargetList, TheDistanceIsLessTheCollisionRadiiOfBothActors) {
+  struct Case {
+    float playerRadius;
+    float targetRadius;
+  };
+  for (const Case& c : {Case{0.0f, 0.0f}, Case{0.0f, 0.75f}, Case{0.5f, 0.0f}, Case{0.5f, 0.75f}}) {
+    SCOPED_TRACE(testing::Message() << c.playerRadius << " " << c.targetRadius);
+    m_targets.clear();
+    Target player(0x2, {m_viewer.targetPoint}, 100.0f, c.playerRadius);
+    m_viewer.player = &player;
+    Target* soldier = Add(0x400, {Ahead(0.0f, 10.0f)}, 100.0f, c.targetRadius);
+    const float expected = 10.0f - (c.playerRadius + c.targetRadius);
+    Update(expected + 0.01f);
+    ASSERT_EQ(m_list.GetTargets().size(), 1u);
+    EXPECT_NEAR(m_list.GetTargets()[0].distance, expected, 1e-4f);
+    m_list.SetCurrentTarget(soldier);
+    EXPECT_NEAR(m_list.GetCurrentTargetDistance(), expected, 1e-4f);
+    Update(expected - 0.01f);
+    EXPECT_TRUE(m_list.GetTargets().empty());
+    m_list.SetCurrentTarget(nullptr);
+    m_viewer.player = nullptr;
+  }
 }
 
 TEST_F(TargetList, ACreatureBeyondTheRangeIsLeftOutWhole) {
