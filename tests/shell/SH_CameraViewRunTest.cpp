@@ -51,12 +51,16 @@ void ExpectPoints(const std::string& file, const std::vector<Point>& points) {
   }
 }
 
+// The disc's configuration changed to spawn the player alone.
+const tsDiscChange kPlayerAlone{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"",
+                                "\"spawnCreatures\" \"PlayerOnly\""};
+
 // Runs the game in `folder` with the pad script and screenshots at the refreshes (counted from the game's
 // first frame), on a disc copy whose configuration spawns the player alone: a soldier crossing the aim would
 // slow the pitch, and the camera would swing less far.
 void RunWithScript(const tsTempDataRoot& folder, const std::string& script, const std::vector<int>& shots) {
   ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
-                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
+                                  {kPlayerAlone}),
             "");
   folder.Write("run.pad", Script(script));
   std::vector<std::string> arguments = {"--no-intro", "--data-root", folder.Folder(), "--host-files", "--headless",

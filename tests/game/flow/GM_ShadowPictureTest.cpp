@@ -15,8 +15,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -25,11 +25,13 @@ namespace {
 constexpr const char* kShadowScript = "0 0 -\n10 0 - 0 128 128 128\n34 0 - 128 0 128 128\n44 0 - 128 128 128 128\n";
 constexpr const char* kShadowFlags = "--frames 320 --pad-script shadow.pad --game-screenshot 120";
 
+// The disc's configuration changed to spawn the player alone.
+const tsDiscChange kShadowPlayerAlone{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"",
+                                      "\"spawnCreatures\" \"PlayerOnly\""};
+
 TEST(ShadowPicture, TheRobotsShadowFallsOverTheBoxBesideItAndOnAcrossTheGround) {
   tsTempDataRoot folder;
-  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
-                                  {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}}),
-            "");
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), {kShadowPlayerAlone}), "");
   folder.Write("shadow.pad", kShadowScript);
   std::string output;
   const std::string command = ts::GameOnDiscCopyCommand(folder) + " " + kShadowFlags + " 2>&1";

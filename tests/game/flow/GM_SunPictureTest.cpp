@@ -25,6 +25,10 @@ constexpr const char* kSunScript =
     "0 0 -\n10 0 - 255 128 128 128\n19 0 - 128 128 128 128\n24 0 - 128 255 128 128\n29 0 - 128 128 128 128\n";
 constexpr const char* kSunFlags = "--frames 300 --frame-hash --pad-script sun.pad --game-screenshot 80";
 
+// The disc's configuration changed to spawn the player alone.
+const tsDiscChange kSunPlayerAlone{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"",
+                                   "\"spawnCreatures\" \"PlayerOnly\""};
+
 struct SunRun {
   int status = -1;
   std::string output;
@@ -35,8 +39,7 @@ struct SunRun {
 SunRun RunSun() {
   tsTempDataRoot folder;
   SunRun run;
-  const std::string copied = tsCopyDiscWithChanges(
-      ts::BuiltDisc(), folder.Folder(), {{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"", "\"spawnCreatures\" \"PlayerOnly\""}});
+  const std::string copied = tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), {kSunPlayerAlone});
   if (!copied.empty()) {
     run.output = copied;
     return run;
