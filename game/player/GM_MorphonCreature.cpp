@@ -623,6 +623,7 @@ void gmMorphonCreature::UpdateTargets(float range) {
   viewer.player = this;
   if (!GetTargetPosition(0, viewer.targetPoint)) viewer.targetPoint = GetPosition();
   viewer.position = GetPosition();
+  viewer.eyeHeight = gmMorphonTargetList::EyeHeight(data.sensorHeight);
   viewer.aim = mlQuaternionFromEulerAngles(data.aimAngles);
   viewer.frameRotation = data.frameRotation;
   // The player's camera; the aim itself without a player, the identity without a camera transform.

@@ -47,7 +47,7 @@ void gmMorphonTargetList::UpdateTargets(float range, const Viewer& viewer,
   const mlQuaternion aimInverse = Conjugate(viewer.aim);
   const mlQuaternion cameraInverse = Conjugate(viewer.camera);
   const mlQuaternion frameInverse = Conjugate(viewer.frameRotation);
-  const mlVector3D eye = viewer.position + mlVector3D(0.0f, 0.0f, c_eyeHeight);
+  const mlVector3D eye = viewer.position + mlVector3D(0.0f, 0.0f, viewer.eyeHeight);
   const float playerRadius = m_playerRadius;
   for (gmCreatureBase* creature : creatures) {
     if (creature == nullptr) continue;

@@ -27,14 +27,19 @@ class gmMorphonTargetList {
   static constexpr std::uint64_t c_typeCompanion = 0x40000000;
   static constexpr std::uint64_t c_typeDropShip = 0x200000;
   static constexpr int c_reserved = 32;
-  // The eye the points are seen from: this far above the player's position.
+  // The eye the points are seen from: this far above the player's position on a figure of the characters'
+  // standard height (their tuning's default "Height", 5); a figure of another height has its eye at the same
+  // fraction of its own height (see EyeHeight).
   static constexpr float c_eyeHeight = 4.0f;
+  static constexpr float c_standardFigureHeight = 5.0f;
+  static float EyeHeight(float figureHeight) { return c_eyeHeight * figureHeight / c_standardFigureHeight; }
 
   // Where the player stands and looks from.
   struct Viewer {
     const gmCreatureBase* player = nullptr;
     mlVector3D targetPoint = mlVector3DZero;  // the player's target position 0
     mlVector3D position = mlVector3DZero;     // the player creature's position
+    float eyeHeight = c_eyeHeight;            // the eye above the position
     mlQuaternion aim = mlQuaternionIdentity;  // from the aim angles
     mlQuaternion camera = mlQuaternionIdentity;
     mlQuaternion frameRotation = mlQuaternionIdentity;

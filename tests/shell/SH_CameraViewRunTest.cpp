@@ -51,11 +51,20 @@ void ExpectPoints(const std::string& file, const std::vector<Point>& points) {
   }
 }
 
+// The disc's configuration changed to spawn the player alone.
+const tsDiscChange kPlayerAlone{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"",
+                                "\"spawnCreatures\" \"PlayerOnly\""};
+
 // Runs the game in `folder` with the pad script and screenshots at the refreshes (counted from the game's
-// first frame).
+// first frame), on a disc copy whose configuration spawns the player alone: a soldier crossing the aim would
+// slow the pitch, and the camera would swing less far.
 void RunWithScript(const tsTempDataRoot& folder, const std::string& script, const std::vector<int>& shots) {
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(),
+                                  {kPlayerAlone}),
+            "");
   folder.Write("run.pad", Script(script));
-  std::vector<std::string> arguments = {"--no-intro", "--headless", "--frames", "800", "--pad-script", "run.pad"};
+  std::vector<std::string> arguments = {"--no-intro", "--data-root", folder.Folder(), "--host-files", "--headless",
+                                        "--frames", "800", "--pad-script", "run.pad"};
   for (const int shot : shots) {
     arguments.push_back("--game-screenshot");
     arguments.push_back(std::to_string(shot));

@@ -239,13 +239,14 @@ TEST(Road, TheFarGruntWakesOnceItsKeyDropsBelow099AsTheWalkerNears) {
 
   // Where the grunt stands ahead on the right once awake: sky there before; its figure after, further right as
   // the walker walks on towards it (its left side's place shows the sky again). Before it wakes the sidekick
-  // stands by the camera with its visor's lower edge over row 225 there.
+  // stands by the camera with its visor's lower edge over row 225 there. Just awake, its head's top is near row
+  // 230, at 585.
   const struct {
     int refresh;
     int x;
     std::uint32_t colour;
     int top;
-  } shots[] = {{610, 580, kSky, 235}, {640, 575, kFigure, 225}, {700, 565, kSky, 225}, {700, 590, kFigure, 225}};
+  } shots[] = {{610, 580, kSky, 235}, {640, 585, kFigure, 235}, {700, 565, kSky, 225}, {700, 590, kFigure, 225}};
   for (const auto& shot : shots) {
     SCOPED_TRACE(shot.refresh);
     tlImage picture;

@@ -139,21 +139,24 @@ TEST(GameAIWalk, TheSoldierWalksRoundBoxCToThePlayerAndFollowsHimBehindTheCrate)
 }
 
 // The sample soldiers fighting as the headless game plays it: on a copy of the sample disc two light soldiers
-// are placed to fight (behaviour type 2), the one beyond BoxC and one of the sector generator's; the player
-// stands at his start. Once its alert reaction is over each takes a position round him and fires volleys of
-// its looping attack (a debug line a volley, with where it stands); and the run is the same twice over.
+// are placed to fight (behaviour type 2), the one beyond BoxC (moved beyond BoxA) and one of the sector
+// generator's (moved south), each where no box stands between it and the player's chest: the soldiers aim at
+// the robot's target point, 1.2 up in its 1.8-high body, and from their own places the 1-high BoxB and the
+// 2-high BoxC beside his start cover it. The player stands at his start. Once its alert reaction is over each
+// takes a position round him and fires volleys of its looping attack (a debug line a volley, with where it
+// stands); and the run is the same twice over.
 namespace gameFightTest {
 
-// The two soldiers' placements as the sample level has them, and placed to fight.
+// The two soldiers' placements as the sample level has them, and moved and placed to fight.
 const tsDiscChange kFighters[] = {
     {"Levels/Sample/creature.tdb",
      "ObjectId:       50\n\t\tNotDefault 1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n"
      "\t\tDefault\n\t\tNotDefault 1\n",
-     "ObjectId:       50\n\t\tNotDefault 1.5 -7.5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n"
+     "ObjectId:       50\n\t\tNotDefault 4 5 0\n\t\tNotDefault 0.7071068 0 0 0.7071068\n\t\tNotDefault true\n"
      "\t\tDefault\n\t\tNotDefault 2\n"},
     {"Levels/Sample/creature.tdb",
      "ObjectId:       23\n\t\tNotDefault -8 3 0\n\t\tDefault\n\t\tNotDefault false\n\t\tDefault\n\t\tDefault\n",
-     "ObjectId:       23\n\t\tNotDefault -8 3 0\n\t\tDefault\n\t\tNotDefault false\n\t\tDefault\n\t\tNotDefault 2\n"},
+     "ObjectId:       23\n\t\tNotDefault -8 -1 0\n\t\tDefault\n\t\tNotDefault false\n\t\tDefault\n\t\tNotDefault 2\n"},
 };
 
 using FightRun = soldierRuns::SoldierRun;
@@ -195,7 +198,7 @@ TEST(GameFight, TheFightersTakePositionsRoundThePlayerAndFireVolleys) {
     }
   }
   EXPECT_GE(volleys[23], 2) << "the one standing from the start fires again and again";
-  EXPECT_GE(volleys[50], 1) << "the one beyond BoxC fires once it has taken its position";
+  EXPECT_GE(volleys[50], 1) << "the one beyond BoxA fires once it has taken its position";
 
   const FightRun& second = runs[1];
   EXPECT_EQ(first.soldierLines, second.soldierLines);
@@ -206,7 +209,7 @@ TEST(GameFight, TheFightersTakePositionsRoundThePlayerAndFireVolleys) {
 // The same fight as the player sees it (tests/game/flow/fight-look.pad): he turns the camera back to the
 // west, where the soldier standing from the start fires at him and the soldiers that come for him gather. At
 // game frame 250, just as that soldier fires a volley, their white figures stand in the picture: one to the
-// left of the player, the others to his right, the sky round them.
+// left of the player, another to his right, the sky round them.
 namespace gameFightPictureTest {
 
 constexpr int kFightPictureFrame = 250;
@@ -261,16 +264,15 @@ TEST(GameFight, TurnedToTheWestTheCameraShowsTheSoldiersFiringRoundThePlayer) {
     std::uint32_t rgb;
     const char* what;
   } cases[] = {
-      {150, 280, kFightPictureSoldier, "the soldier on the left: body"},
-      {170, 240, kFightPictureSoldier, "the soldier on the left: head"},
-      {180, 320, kFightPictureSoldier, "the soldier on the left: legs"},
-      {130, 230, kFightPictureSky, "sky left of his head"},
-      {200, 250, kFightPictureSky, "sky right of his head"},
-      {472, 262, kFightPictureSoldier, "the soldiers on the right"},
-      {552, 262, kFightPictureSoldier, "the soldiers on the right"},
-      {520, 310, kFightPictureSoldier, "the soldiers on the right"},
-      {504, 262, kFightPictureSky, "sky between their heads"},
-      {520, 230, kFightPictureSky, "sky over their heads"},
+      {240, 300, kFightPictureSoldier, "the soldier on the left: body"},
+      {230, 245, kFightPictureSoldier, "the soldier on the left: head"},
+      {250, 380, kFightPictureSoldier, "the soldier on the left: legs"},
+      {170, 230, kFightPictureSky, "sky left of his head"},
+      {310, 240, kFightPictureSky, "sky right of his head"},
+      {520, 290, kFightPictureSoldier, "the soldier on the right: body"},
+      {525, 310, kFightPictureSoldier, "the soldier on the right: legs"},
+      {490, 290, kFightPictureSky, "sky left of him"},
+      {520, 250, kFightPictureSky, "sky over his head"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(picture.At(c.x, c.y) & 0xFFFFFF, c.rgb) << c.what << " at " << c.x << "," << c.y << ": " << std::hex

@@ -1,9 +1,10 @@
-// The robot's melee in the headless game: on a disc copy where the robot arrives beside BoxC and the soldier
-// that walks round the box stands on its top, a step ahead of the robot and within the melee pick's cone, R1
-// picks it as the melee target and the robot enters its melee state (7); its first blow switches the damage
-// sphere on at the striking hand with the weapon system's first blow of melee type 0 (20), and the robot
-// returns to Idle when the melee animation ends; the blow takes its damage off the soldier's health. With the
-// robot alone beside the box, the same button never enters the melee state.
+// The robot's melee in the headless game: on a disc copy where the soldier that walks round BoxC stands on the
+// ground a step ahead of the robot where it arrives, R1 picks it as the melee target (the pick looks from the
+// figure's own aim height, 1.2 in its 1.8-high body, so a soldier beside it lies within its cone) and the robot
+// enters its melee state (7); its first blow switches the damage sphere on at the striking hand with the weapon
+// system's first blow of melee type 0 (20), takes that damage off the soldier's health, and the robot returns
+// to Idle when the melee animation ends. With the soldier in its usual place, the same button never enters the
+// melee state.
 #include "tests/support/TS_ChildProcess.h"
 #include "tests/support/TS_DiscCopy.h"
 #include "tests/support/TS_GameProgramRun.h"
@@ -28,14 +29,12 @@ constexpr const char* kMeleeScript = R"(0   0  -
 200 0  -
 )";
 
-// Warp gate 0 moved so that the robot arrives at (-1.9, -4), facing +x at BoxC's west corner, and soldier 50
-// (beyond BoxC on the sample disc) standing on the box's top (2 up) just inside that corner. The melee pick
-// measures from the robot's eye 4 above its feet and reaches 1.5 between target points: a soldier on the
-// ground beside the 1.8-high sample figure is below its cone.
-const tsDiscChange kGateBesideBoxC{"Levels/Sample/creature.tdb", "\t\tObjectId:       46\n\t\tNotDefault -16 1 0",
-                                   "\t\tObjectId:       46\n\t\tNotDefault -15.9 -4 0"};
-const tsDiscChange kSoldierOnBoxC{"Levels/Sample/creature.tdb", "\t\tObjectId:       50\n\t\tNotDefault 1.5 -7.5 0",
-                                  "\t\tObjectId:       50\n\t\tNotDefault -1 -4 2"};
+// Soldier 50 (beyond BoxC on the sample disc) on the ground a step ahead of the robot's arrival at (-2, 1),
+// where the robot faces +x.
+const tsDiscChange kSoldierAhead{"Levels/Sample/creature.tdb", "\t\tObjectId:       50\n\t\tNotDefault 1.5 -7.5 0",
+                                 "\t\tObjectId:       50\n\t\tNotDefault -1 1 0"};
+// The same soldier left where it stands (a copy needs some change to make).
+const tsDiscChange kSoldierInPlace{kSoldierAhead.path, kSoldierAhead.from, kSoldierAhead.from};
 
 std::vector<std::string> Lines(const std::string& output, const std::string& prefix) {
   std::vector<std::string> found;
@@ -51,10 +50,10 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
   return false;
 }
 
-// The melee script with the robot beside BoxC, alone and with the soldier on the box, side by side.
+// The melee script with the soldier in its place and with it ahead of the robot, side by side.
 std::vector<std::string> PlayBoth() {
   tsTempDataRoot folders[2];
-  const std::vector<tsDiscChange> changes[2] = {{kGateBesideBoxC}, {kGateBesideBoxC, kSoldierOnBoxC}};
+  const std::vector<tsDiscChange> changes[2] = {{kSoldierInPlace}, {kSoldierAhead}};
   std::vector<std::string> commands;
   for (int i = 0; i < 2; ++i) {
     folders[i].Write("melee.pad", kMeleeScript);
@@ -75,19 +74,19 @@ TEST(GameMelee, R1BesideASoldierEntersTheMeleeStateAndItsComboEndsInIdle) {
   const std::vector<std::string> beside = Lines(outputs[1], kState);
   ASSERT_TRUE(Contains(beside, "0 -> 7")) << outputs[1];
   EXPECT_TRUE(Contains(beside, "7 -> 0")) << "the combo ends in Idle";
-  // The first blow's sphere: on the right hand, between the robot (-1.9, -4) and the soldier (-1, -4, 2).
+  // The first blow's sphere: on the right hand, between the robot (-2, 1) and the soldier (-1, 1).
   const std::vector<std::string> spheres = Lines(outputs[1], "gmMorphonMeleeSphere: blow ");
   ASSERT_FALSE(spheres.empty()) << outputs[1];
   float x = 0.0f, y = 0.0f, z = 0.0f;
   ASSERT_EQ(std::sscanf(spheres[0].c_str(), "0 of 20.00 on at %f %f %f", &x, &y, &z), 3) << spheres[0];
-  EXPECT_GT(x, -1.9f);
+  EXPECT_GT(x, -2.0f);
   EXPECT_LT(x, -1.0f);
-  EXPECT_NEAR(y, -4.0f, 0.5f);
+  EXPECT_NEAR(y, 1.0f, 0.5f);
   EXPECT_GT(z, 0.5f);
   EXPECT_TRUE(Lines(outputs[0], "gmMorphonMeleeSphere: ").empty());
 }
 
-// The blows' damage reaches the soldier through its hit-location volumes, which the melee sphere (of the
+// The blow's damage reaches the soldier on the ground through its hit-location volumes, which the melee sphere (of the
 // player's melee-weapon material) meets; the hard hit also sounds the soldier's hit and pain sounds, which the
 // sample list must define for the game to go on.
 TEST(GameMelee, TheComboTakesTheMeleeDamageOffTheSoldier) {

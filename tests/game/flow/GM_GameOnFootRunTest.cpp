@@ -260,7 +260,8 @@ TEST(GameRagdoll, TheDebugRagdollThrowsTheRobotAndItGetsUpAtOnce) {
 // all round, the box's top behind the robot too: the sample robot's jump of 2 lifts it only 2 over the box, so
 // the disc copy gives Valcor a jump of 12.
 // Right to the pickup's row, ahead over it and stop; L1 up, a touch of right in the air; north-east off the box
-// with L1, R2 held opens the wings, a touch ahead while falling; back into the pool, stop, L1 up.
+// with L1, R2 held opens the wings, a touch ahead while falling; back into the pool, stop, L1 up. The script
+// ends soon after the robot lands in the pool, before soldier 50, walking up to it, shoves it out of the water.
 constexpr const char* kGlideScript = R"(0   0  -
 20  0  -   128 128 255 128
 48  0  -   128 128 128 128
@@ -281,7 +282,7 @@ constexpr const char* kGlideScript = R"(0   0  -
 262 0  -   128 128 128 128
 295 0  L1  128 128 128 128
 297 0  -
-400 0  -
+375 0  -
 )";
 
 TEST(GameGlide, TheRobotTakesThePickupGlidesOffBoxCOverThePoolAndSplashesBackIntoIt) {

@@ -123,6 +123,31 @@ TEST_F(MetaGameStaticData, TheSampleDiscFillsEveryKindOfRecord) {
   EXPECT_EQ(data.GetGlobalData()->m_hulloxSpawnPosition.z, 60.0f);
 }
 
+// The sample characters' aim points lie inside their figures (data/Anim/Valcor.figure and its kin): standing,
+// within the 1.8-high body between the hips' foot (0.85) and the shoulders (1.55); in the car form, within the
+// body laid forward over the wheels, the hips lowered 0.55 to 0.45 with their 0.15 half-size round them. A
+// character that leaves either height at its default (3.8 and 2) would be aimed at above its head.
+TEST_F(MetaGameStaticData, TheSampleCharactersTargetHeightsLieInsideTheirFigures) {
+  root.Write("MetaGame.tdb", ts::SampleDataFile("MetaGame.tdb"));
+  gmMetaGameStaticData data;
+  data.BuildData();
+  struct Span {
+    float low, high;
+  };
+  const Span standing{0.85f, 1.55f};
+  const Span vehicle{0.3f, 0.6f};
+  for (const int character : {0, 1, 2}) {
+    SCOPED_TRACE(character);
+    const gmMetaGameHeliantStaticData* tuning = data.GetHeliantStaticData(character);
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_EQ(tuning->m_height, 1.8f);
+    EXPECT_GT(tuning->m_targetHeight, standing.low);
+    EXPECT_LT(tuning->m_targetHeight, standing.high);
+    EXPECT_GT(tuning->m_targetHeightVehicle, vehicle.low);
+    EXPECT_LT(tuning->m_targetHeightVehicle, vehicle.high);
+  }
+}
+
 TEST_F(MetaGameStaticData, EachObjectFillsTheRecordItsIndexNames) {
   root.Write("Extra.tmd",
              "3523\n~IncludedFiles\n{\n\t\"MetaGame.tmd\"\n}\n~Dictionary\n{\n\t~Gadget\n\t{\n\t\t:Gizmite\n\t}\n}\n");

@@ -5,8 +5,11 @@
 // world). Its pixels are
 // the slot colour (73, 178, 234) as the frame holds it: the constant-material stage gives the device 128 x
 // the colour cut to whole steps (36, 89, 117), the device doubles that to 71, 177, 233 and the 16-bit frame
-// keeps 0x40B0E8. The ring is a ring: the scene shows through its middle and beyond its rim.
+// keeps 0x40B0E8. The ring is a ring: the scene shows through its middle and beyond its rim. The disc's
+// configuration spawns the player alone: a soldier crossing the aim would slow the turn.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
@@ -21,6 +24,10 @@
 namespace reticlePicture {
 
 constexpr std::uint32_t kPrimary = 0x40B0E8;
+
+// The disc's configuration changed to spawn the player alone.
+const tsDiscChange kReticlePlayerAlone{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"",
+                                       "\"spawnCreatures\" \"PlayerOnly\""};
 
 struct Arrangement {
   const char* what;
@@ -46,12 +53,13 @@ TEST(ReticlePicture, TheRingDrawsOnTheRobotsAimInTheFirstSlotsColour) {
   for (const Arrangement& a : arrangements) {
     SCOPED_TRACE(a.what);
     tsTempDataRoot folder;
-    std::string flags = std::string("--no-intro --headless --frames ") + a.frames + " --game-screenshot " + a.shot;
+    ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), {kReticlePlayerAlone}), "");
+    std::string flags = std::string("--frames ") + a.frames + " --game-screenshot " + a.shot;
     if (a.script != nullptr) {
       folder.Write("turn.pad", a.script);
       flags += " --pad-script turn.pad";
     }
-    const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' " + flags + " 2>&1";
+    const std::string command = ts::GameOnDiscCopyCommand(folder) + " " + flags + " 2>&1";
     std::string output;
     ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
     ASSERT_GT(tsGameStartRefresh(output), 0) << "the picture is counted from the game's first frame\n" << output;

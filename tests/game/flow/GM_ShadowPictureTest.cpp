@@ -3,8 +3,11 @@
 // robot's feet away to the upper left), then pitches the view down a little (the stick pushed up, as the
 // invert option is off). The shadow, soft at its edges and in the level's shadow colour, falls from behind
 // the robot's legs over the box beside it and on across the ground, where the robot's head lies far out;
-// the lit ground and the box's lit face beside it keep their colours.
+// the lit ground and the box's lit face beside it keep their colours. The disc's configuration spawns the
+// player alone: a soldier crossing the aim would slow the turn, and the camera would stop short.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
 
@@ -12,22 +15,26 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 
 // Pad frames: turn left from 10 to 33, pitch down from 34 to 43; the picture at refresh 120 (pad frame 60),
 // once the camera has settled.
 constexpr const char* kShadowScript = "0 0 -\n10 0 - 0 128 128 128\n34 0 - 128 0 128 128\n44 0 - 128 128 128 128\n";
-constexpr const char* kShadowFlags =
-    "--no-intro --headless --frames 320 --pad-script shadow.pad --game-screenshot 120";
+constexpr const char* kShadowFlags = "--frames 320 --pad-script shadow.pad --game-screenshot 120";
+
+// The disc's configuration changed to spawn the player alone.
+const tsDiscChange kShadowPlayerAlone{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"",
+                                      "\"spawnCreatures\" \"PlayerOnly\""};
 
 TEST(ShadowPicture, TheRobotsShadowFallsOverTheBoxBesideItAndOnAcrossTheGround) {
   tsTempDataRoot folder;
+  ASSERT_EQ(tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), {kShadowPlayerAlone}), "");
   folder.Write("shadow.pad", kShadowScript);
   std::string output;
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' " + kShadowFlags + " 2>&1";
+  const std::string command = ts::GameOnDiscCopyCommand(folder) + " " + kShadowFlags + " 2>&1";
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   tlImage picture;
   ASSERT_TRUE(tlReadPng(folder.Folder() + "/game-screenshot-120.png", picture)) << output;

@@ -3,8 +3,11 @@
 // view) until the sun stands in the upper right, then pitches the view up a little (the stick pulled down,
 // as the invert option is off). The sun's glare and
 // spikes show there, drawn with the disc's sun textures, and the lens flare's rings and discs lie on the
-// line from the sun through the screen centre. Two runs print the same hashes.
+// line from the sun through the screen centre. Two runs print the same hashes. The disc's configuration
+// spawns the player alone: a soldier crossing the aim would slow the turn, and the sun would stand elsewhere.
 #include "tests/support/TS_ChildProcess.h"
+#include "tests/support/TS_DiscCopy.h"
+#include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_TempDataRoot.h"
 #include "tools/texture/TL_PngFile.h"
 
@@ -20,8 +23,11 @@ namespace {
 // once the camera has settled.
 constexpr const char* kSunScript =
     "0 0 -\n10 0 - 255 128 128 128\n19 0 - 128 128 128 128\n24 0 - 128 255 128 128\n29 0 - 128 128 128 128\n";
-constexpr const char* kSunFlags =
-    "--no-intro --headless --frames 300 --frame-hash --pad-script sun.pad --game-screenshot 80";
+constexpr const char* kSunFlags = "--frames 300 --frame-hash --pad-script sun.pad --game-screenshot 80";
+
+// The disc's configuration changed to spawn the player alone.
+const tsDiscChange kSunPlayerAlone{"configs/0_defs.tmd", "\"spawnCreatures\" \"All\"",
+                                   "\"spawnCreatures\" \"PlayerOnly\""};
 
 struct SunRun {
   int status = -1;
@@ -32,9 +38,14 @@ struct SunRun {
 
 SunRun RunSun() {
   tsTempDataRoot folder;
-  folder.Write("sun.pad", kSunScript);
   SunRun run;
-  const std::string command = "cd '" + folder.Folder() + "' && '" + ROBOTS_GAME_PROGRAM + "' " + kSunFlags + " 2>&1";
+  const std::string copied = tsCopyDiscWithChanges(ts::BuiltDisc(), folder.Folder(), {kSunPlayerAlone});
+  if (!copied.empty()) {
+    run.output = copied;
+    return run;
+  }
+  folder.Write("sun.pad", kSunScript);
+  const std::string command = ts::GameOnDiscCopyCommand(folder) + " " + kSunFlags + " 2>&1";
   run.status = testsupport::RunCommand(command, run.output);
   run.hashes = testsupport::LinesStartingWith(run.output, "frame ");
   tlReadPng(folder.Folder() + "/game-screenshot-80.png", run.picture);

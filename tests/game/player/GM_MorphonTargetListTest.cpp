@@ -57,7 +57,7 @@ class Target : public gmCreatureBase {
   Body m_body;
 };
 
-// The robot at (20, -7), its eye 4 above, aiming `aimYaw`; the camera turned `cameraYaw`.
+// The robot at (20, -7), its eye 4 above (unless a test sets it), aiming `aimYaw`; the camera turned `cameraYaw`.
 class TargetList : public ::testing::Test {
  protected:
   mlVector3D Ahead(float yaw, float distance, float rise = 4.0f) const {
@@ -122,6 +122,30 @@ TEST_F(TargetList, AnglesComeFromTheAimAndTheCameraAndTheListSortsByAim) {
   EXPECT_NEAR(targets[1].aimAngle, 0.4f, 1e-4f);
   EXPECT_NEAR(targets[1].distance, 12.0f, 1e-3f) << "both points of a creature carry its distance";
   for (std::size_t i = 1; i < all.size(); ++i) EXPECT_LE(all[i - 1].aimAngle, all[i].aimAngle);
+}
+
+// The elevation is seen from the viewer's eye, at four fifths of the figure's height (4 on the characters'
+// standard 5-high figure): a soldier's point a step ahead and a unit up lies far below the melee pick's 50
+// degrees from the eye of a 5-high figure and well within them from a 1.8-high one's; from a 0.5-high one it
+// lies above.
+TEST_F(TargetList, TheElevationIsSeenFromAnEyeAtTheFiguresHeight) {
+  struct Case {
+    float figureHeight;
+    float eyeHeight;
+    bool picked;
+  };
+  for (const Case& c : {Case{5.0f, 4.0f, false}, Case{1.8f, 1.44f, true}, Case{0.5f, 0.4f, true}}) {
+    SCOPED_TRACE(c.figureHeight);
+    m_targets.clear();
+    m_viewer.eyeHeight = gmMorphonTargetList::EyeHeight(c.figureHeight);
+    EXPECT_FLOAT_EQ(m_viewer.eyeHeight, c.eyeHeight);
+    m_viewer.targetPoint = m_viewer.position + mlVector3D(0.0f, 0.0f, 1.2f);
+    Target* soldier = Add(0x400, {Ahead(0.0f, 1.0f, 1.0f)});
+    Update();
+    ASSERT_EQ(m_list.GetTargets().size(), 1u);
+    EXPECT_NEAR(m_list.GetTargets()[0].elevation, std::atan2(1.0f - c.eyeHeight, 1.0f), 1e-4f);
+    EXPECT_EQ(m_list.PickTarget(1.5f, 0.7853982f, 0.8726646f, false), c.picked ? soldier : nullptr);
+  }
 }
 
 // The distance between the target points is less the collision radii of both actors: the range's cut, the
