@@ -2,31 +2,19 @@
 
 #include "game/flow/GM_CallRecord.h"
 
-namespace {
-class gmScorchSprite : public gmProjectedSprite {
- public:
-  gmScorchSprite(float size, int intensity) : gmProjectedSprite(size, intensity) {
-    m_scorch = true;
-    LinkAsScorch();
-  }
-};
-}  // namespace
+gmScorchSprite* gmScorchSprite::s_first = nullptr;
+gmScorchSprite* gmScorchSprite::s_last = nullptr;
 
-gmProjectedSprite* gmProjectedSprite::s_firstScorch = nullptr;
-gmProjectedSprite* gmProjectedSprite::s_lastScorch = nullptr;
-
-gmProjectedSprite::~gmProjectedSprite() {
-  if (!m_scorch) return;
-  (m_previous != nullptr ? m_previous->m_next : s_firstScorch) = m_next;
-  (m_next != nullptr ? m_next->m_previous : s_lastScorch) = m_previous;
-  m_next = m_previous = nullptr;
+gmScorchSprite::gmScorchSprite(float size, int intensity) : gmProjectedSprite(size, intensity) {
+  m_scorch = true;
+  m_previous = s_last;
+  (s_last != nullptr ? s_last->m_next : s_first) = this;
+  s_last = this;
 }
 
-void gmProjectedSprite::LinkAsScorch() {
-  m_previous = s_lastScorch;
-  m_next = nullptr;
-  (s_lastScorch != nullptr ? s_lastScorch->m_next : s_firstScorch) = this;
-  s_lastScorch = this;
+gmScorchSprite::~gmScorchSprite() {
+  (m_previous != nullptr ? m_previous->m_next : s_first) = m_next;
+  (m_next != nullptr ? m_next->m_previous : s_last) = m_previous;
 }
 
 gmProjectedSprite* gmProjectedSprite_CreateStandardSpot(float size, int intensity) {

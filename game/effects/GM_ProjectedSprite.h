@@ -1,8 +1,8 @@
 // A spot projected onto the ground below something: its size, its intensity (0 to 255), an enabled bit
 // (bit 0 of its flags), a packed colour and the ground position (x, y) it lies at.
-// The scorches are kept in creation order in one list (a sprite leaves it when it is deleted) and drawn by
-// gmProjectedSpriteManager as flat quads on the ground at their ground height. The round shadow spots are not
-// drawn through this list.
+// The scorches (gmScorchSprite) are kept in creation order in one list (a scorch leaves it when it is deleted)
+// and drawn by gmProjectedSpriteManager as flat quads on the ground at their ground height. The round shadow
+// spots, one in every actor, carry no list links and are not drawn through it.
 #pragma once
 #include <cstdint>
 
@@ -11,7 +11,7 @@ class gmProjectedSprite {
   static constexpr std::uint8_t c_enabled = 0x1;
 
   gmProjectedSprite(float size, int intensity) : m_size(size), m_intensity(intensity) {}
-  virtual ~gmProjectedSprite();
+  virtual ~gmProjectedSprite() = default;
   gmProjectedSprite(const gmProjectedSprite&) = delete;
   gmProjectedSprite& operator=(const gmProjectedSprite&) = delete;
 
@@ -39,13 +39,8 @@ class gmProjectedSprite {
   // The scorch texture's sprite; the others have none.
   bool IsScorch() const { return m_scorch; }
 
-  // The scorches alive, first made first; null after the last.
-  static gmProjectedSprite* FirstScorch() { return s_firstScorch; }
-  gmProjectedSprite* NextScorch() const { return m_next; }
 
  protected:
-  // Puts this sprite at the tail of the scorch list.
-  void LinkAsScorch();
   bool m_scorch = false;
 
  private:
@@ -56,10 +51,23 @@ class gmProjectedSprite {
   float m_groundX = 0.0f;
   float m_groundY = 0.0f;
   float m_groundZ = 0.0f;
-  gmProjectedSprite* m_next = nullptr;
-  gmProjectedSprite* m_previous = nullptr;
-  static gmProjectedSprite* s_firstScorch;
-  static gmProjectedSprite* s_lastScorch;
+};
+
+// A scorch mark: linked at the tail of the scorch list when made, unlinked when deleted.
+class gmScorchSprite : public gmProjectedSprite {
+ public:
+  gmScorchSprite(float size, int intensity);
+  ~gmScorchSprite() override;
+
+  // The scorches alive, first made first; null after the last.
+  static const gmScorchSprite* First() { return s_first; }
+  const gmScorchSprite* Next() const { return m_next; }
+
+ private:
+  gmScorchSprite* m_next = nullptr;
+  gmScorchSprite* m_previous = nullptr;
+  static gmScorchSprite* s_first;
+  static gmScorchSprite* s_last;
 };
 
 // The standard round shadow spot.

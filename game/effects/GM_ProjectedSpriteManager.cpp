@@ -41,8 +41,8 @@ std::uint32_t gmProjectedSpriteManager::ScorchQuadColour(std::uint32_t spriteCol
 
 void gmProjectedSpriteManager::RenderScorches() const {
   if (m_scorchBlock == nullptr) return;
-  const gmProjectedSprite* first = gmProjectedSprite::FirstScorch();
-  while (first != nullptr && !first->IsEnabled()) first = first->NextScorch();
+  const gmScorchSprite* first = gmScorchSprite::First();
+  while (first != nullptr && !first->IsEnabled()) first = first->Next();
   if (first == nullptr) return;
   gmRegulatedRenderStateEnvironment* environment = gmRegulatedRenderStateEnvironment::GetInstance();
   if (environment != nullptr) environment->SetRenderOption(gmRegulatedRenderOption_DepthWrite, false);
@@ -50,7 +50,7 @@ void gmProjectedSpriteManager::RenderScorches() const {
     device->SetRenderState(gxRenderState_TextureBlend, c_textureBlend);
   {
     gmPrimitiveDevicePS2_QuadStream stream(m_scorchBlock, true);
-    for (const gmProjectedSprite* sprite = first; sprite != nullptr; sprite = sprite->NextScorch()) {
+    for (const gmScorchSprite* sprite = first; sprite != nullptr; sprite = sprite->Next()) {
       if (!sprite->IsEnabled()) continue;
       const float half = 0.5f * sprite->GetSize();
       const float x = sprite->GetGroundX(), y = sprite->GetGroundY(), z = sprite->GetGroundHeight() + c_lift;

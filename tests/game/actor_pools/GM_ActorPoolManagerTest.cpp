@@ -113,6 +113,7 @@ TEST_F(ActorPoolManager, OtherPoolsOldestUnusedActorsGoFirstUntilThereIsRoom) {
   gmActorPoolBase* medium = gmActorPoolManager::GetPool("gmActorMediumGrunt");
   std::vector<gmActorBase*> lent;
   for (int i = 0; i < 4; ++i) lent.push_back(heavy->GetActorFromPool());
+  ASSERT_LT(heavy->GetInstanceCost(), gmActorPoolBase::c_keepBuiltBelowCost) << "cheap enough to stay built when returned";
   for (int i = 1; i < 4; ++i) heavy->ReturnActorToPool(lent[static_cast<std::size_t>(i)]);
   ASSERT_EQ(heavy->GetAvailableCount(), 3);
   medium->GetActorFromPool();

@@ -412,12 +412,12 @@ TEST_F(ScorchQuads, TheSquareFadesWithTheScorchAndGoesWithIt) {
 }
 
 TEST(ProjectedSprites, AScorchDeletedLeavesTheListTheOthersKeepTheirOrder) {
-  EXPECT_EQ(gmProjectedSprite::FirstScorch(), nullptr);
+  EXPECT_EQ(gmScorchSprite::First(), nullptr);
   gmProjectedSprite* made[3];
   for (gmProjectedSprite*& sprite : made) sprite = gmProjectedSprite_CreateScorch(6.0f, 255);
   const auto listed = [] {
     std::vector<const gmProjectedSprite*> list;
-    for (const gmProjectedSprite* s = gmProjectedSprite::FirstScorch(); s != nullptr; s = s->NextScorch())
+    for (const gmScorchSprite* s = gmScorchSprite::First(); s != nullptr; s = s->Next())
       list.push_back(s);
     return list;
   };
@@ -429,10 +429,10 @@ TEST(ProjectedSprites, AScorchDeletedLeavesTheListTheOthersKeepTheirOrder) {
     delete made[gone];
     EXPECT_EQ(listed(), expected);
   }
-  EXPECT_EQ(gmProjectedSprite::FirstScorch(), nullptr);
+  EXPECT_EQ(gmScorchSprite::First(), nullptr);
   // A round spot is not a scorch.
   gmProjectedSprite* spot = gmProjectedSprite_CreateStandardSpot(2.0f, 255);
-  EXPECT_EQ(gmProjectedSprite::FirstScorch(), nullptr);
+  EXPECT_EQ(gmScorchSprite::First(), nullptr);
   delete spot;
   EXPECT_EQ(gmProjectedSpriteManager::GetInstance(), nullptr);
   gmProjectedSpriteManager::RenderInstance();  // no manager: nothing to draw with
