@@ -16,6 +16,7 @@
 #include "game/weapons/GM_SurfaceImpactManager.h"
 #include "game/weapons/GM_SurfaceImpactPool.h"
 #include "game/weapons/GM_SurfaceImpactScorch.h"
+#include "graphics/device/GX_RenderDevicePrimitive.h"
 #include "tests/support/TS_RecordingDevice.h"
 
 #include <gtest/gtest.h>
@@ -140,14 +141,31 @@ TEST(SurfaceImpact, StartWritesTheImpactsValuesAndTheRotationOfZOntoTheNormal) {
   EXPECT_EQ(node.GetInstance()->GetParameters(), &p) << "the instance reads the node's block";
 }
 
-// Keeps the vertices of every primitive drawn.
+// Keeps the vertices of every strip its primitive batcher is given, one entry a strip, and counts the strips
+// begun outside an open set (which the batcher would never draw).
 class QuadDevice : public tsRecordingDevice {
  public:
-  void RenderPrimitive(gxRenderPrimitiveType type, const gxPrimitiveVertex* vertices, int count) override {
-    tsRecordingDevice::RenderPrimitive(type, vertices, count);
-    quads.emplace_back(vertices, vertices + count);
-  }
+  class Batcher : public gxRenderDevicePrimitive {
+   public:
+    explicit Batcher(QuadDevice& device) : m_device(device) {}
+    void PrimitiveStartTriStripSet() override { m_open = true; }
+    void PrimitiveStartTriStrip() override {
+      if (!m_open) ++m_device.outsideSet;
+      m_device.quads.emplace_back();
+    }
+    void PrimitiveAddTriStripVertex(float x, float y, float z, unsigned int colour, float u, float v) override {
+      m_device.quads.back().push_back({x, y, z, colour, u, v});
+    }
+    void PrimitiveEndTriStripSet() override { m_open = false; }
+
+   private:
+    QuadDevice& m_device;
+    bool m_open = false;
+  };
+  gxRenderDevicePrimitive* GetPrimitiveRenderer() override { return &batcher; }
   std::vector<std::vector<gxPrimitiveVertex>> quads;
+  int outsideSet = 0;
+  Batcher batcher{*this};
 };
 
 class ImpactMarks : public ::testing::Test {
