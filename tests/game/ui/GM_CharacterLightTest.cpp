@@ -6,21 +6,38 @@
 #include "game/ui/GM_SniperCrosshair.h"
 #include "game/ui/GM_UICharacterLightSetupBehaviour.h"
 #include "game/ui/GM_UIGizmiteLightSetupBehaviour.h"
+#include "game/ui/GM_Visitor_ApplyReflectionTexture.h"
 #include "game/ui/GM_Visitor_ApplyRenderBehaviour.h"
 #include "graphics/device/GX_PS2ShaderSources.h"
 #include "graphics/device/GX_ShaderManager.h"
 #include "graphics/device/GX_Shader_Light.h"
+#include "graphics/device/GX_Texture.h"
+#include "graphics/scene/GX_MeshElement.h"
+#include "graphics/scene/GX_MeshSurface.h"
+#include "graphics/scene/GX_MeshSurfaceUtil.h"
 #include "graphics/scene/GX_SceneEnvironment.h"
+#include "graphics/scene/GX_SceneManager.h"
+#include "graphics/scene/GX_SceneUtil.h"
+#include "graphics/scene/GX_SurfaceProperties.h"
+#include "graphics/scene/GX_VisitorForEachElement.h"
+#include "graphics/scene/GX_VisitorForEachMeshSurface.h"
 #include "graphics/scene/GX_SceneLighting.h"
 #include "graphics/scene/GX_SceneNode.h"
+#include "tests/support/TS_GraphicsLibrary.h"
 #include "tests/support/TS_RecordingDevice.h"
+#include "tests/support/TS_RecordingMeshDevice.h"
+#include "tests/support/TS_SampleFigure.h"
+#include "tests/support/TS_SampleScene.h"
+#include "tests/support/TS_SerialiserReader.h"
 #include "tests/support/TS_ShaderContext.h"
 #include "tests/support/TS_ShaderFamilyState.h"
 #include "graphics/scene/GX_VisitorForEachNodeInTree.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -189,6 +206,45 @@ TEST_F(CharacterLight, TheScenesOwnLightComesBackAfterTheHeroOrCompanionHasDrawn
   companion.PostRender();
   expectOwn("a second give-back changes nothing");
   gmUICharacterLightSetupBehaviour::SetEnvironment(nullptr);
+}
+
+// The sample disc's heroes as the front end loads them: the reflection goes on every body mesh, whose specular
+// colour marks it reflective and whose texture replaces the lit colour, and never on the head, which keeps its
+// checker board under the studio light.
+TEST(FrontEndHeroes, TheReflectionGoesOnEveryBodyMeshAndNeverOnTheHead) {
+  for (const char* hero : {"Char_Valcor", "Char_Brisko", "Char_Medrix"}) {
+    SCOPED_TRACE(hero);
+    const ts::SampleFigure figure(hero);
+    if (!figure.Found()) GTEST_SKIP() << "no source folder";
+    ts::GraphicsLibrary library;
+    ts::SampleSceneArchive archive;
+    tsRecordingMeshDevice device;
+    ts::SerialiserReader s(figure.Write(true), true);
+    std::unique_ptr<gxSceneNode> root(gxSceneManager::LoadSceneNode(&*s));
+    ASSERT_NE(root, nullptr);
+    gxTexture reflection("hqref", "");
+    const gmVisitor_ApplyReflectionTexture apply(&reflection);
+    const gxVisitor_ForEachElement elements(apply);
+    gxVisitor_ForEachNodeInTree(gxVisitor_ForEachMeshSurface(elements)).Visit(*root);
+    int bodies = 0;
+    for (gxSceneNode* node = root.get(); node; node = gxSceneUtil::GetNextInTreeTraversal(root.get(), node, false)) {
+      gxMeshSurface* mesh = gxMeshSurfaceUtil::DynamicCastToMeshSurface(node);
+      if (mesh == nullptr) continue;
+      SCOPED_TRACE(mesh->GetName());
+      const gxSurfaceProperties* properties = mesh->GetElement(0).GetSurfaceProperties();
+      ASSERT_NE(properties, nullptr);
+      if (std::string(mesh->GetName()) == "Head") {
+        EXPECT_NE(properties->GetTexture(0), &reflection);
+        EXPECT_EQ(properties->GetRenderStateGroup(0).GetTextureBlend(), 0);
+        continue;
+      }
+      ++bodies;
+      EXPECT_EQ(properties->GetTexture(0), &reflection);
+      EXPECT_GT(properties->GetMaterial().specular.r, 0.0f);
+      EXPECT_EQ(properties->GetRenderStateGroup(0).GetTextureBlend(), 1);
+    }
+    EXPECT_EQ(bodies, 12) << "hips, spine, two arms of two parts and two legs of three";
+  }
 }
 
 TEST_F(CharacterLight, TheVisitorGivesEveryNodeItsOwnBehaviour) {
