@@ -28,10 +28,14 @@ struct SceneDescriptionNode {
   std::string shape;
   std::vector<float> shapeValues;
   // A mesh's look, from the words after its shape values: "texture NAME", "blend MODE" (a pixel-blend mode),
-  // "opacity A", "unlit" (white vertex colours where the Sun would be baked in) and "receiver".
+  // "opacity A", "specular R G B" (its material's specular colour, alpha 1; a red above 0 marks the surface
+  // reflective, and its texture, the reflection put on it, replaces the lit colour instead of being shaded by
+  // it), "unlit" (white vertex colours where the Sun would be baked in) and "receiver".
   std::string texture;
   int pixelBlend = 0;
   float opacity = 1.0f;
+  bool hasSpecular = false;
+  float specular[3] = {0.0f, 0.0f, 0.0f};
   bool unlit = false;
   // "receiver": the level's projected shadows fall on it (node attribute 0x10000, element attribute 0x20000).
   bool receivesShadows = false;
@@ -72,6 +76,9 @@ inline std::vector<SceneDescriptionNode> ParseSceneDescription(const std::string
         ok = static_cast<bool>(fields >> node.pixelBlend);
       } else if (word == "opacity") {
         ok = static_cast<bool>(fields >> node.opacity);
+      } else if (word == "specular") {
+        ok = static_cast<bool>(fields >> node.specular[0] >> node.specular[1] >> node.specular[2]);
+        node.hasSpecular = ok;
       } else if (word == "unlit") {
         node.unlit = true;
       } else if (word == "receiver") {
@@ -621,12 +628,13 @@ class SceneWriter {
     Vector(values, 4);
   }
 
-  void RenderStateGroup(int pixelBlend = 0) {
+  void RenderStateGroup(int pixelBlend = 0, int textureBlend = 0) {
     m_w.BeginBlock("RenderStateGroup");
     ++m_depth;
     Version(2);
     m_w.Label("PixelBlend").Int(pixelBlend).NewLine();
-    for (const char* label : {"TextureBlend", "TextureClamp", "TextureFlip", "TextureFilter", "CullMode"})
+    m_w.Label("TextureBlend").Int(textureBlend).NewLine();
+    for (const char* label : {"TextureClamp", "TextureFlip", "TextureFilter", "CullMode"})
       m_w.Label(label).Int(0).NewLine();
     --m_depth;
     m_w.EndBlock();
@@ -687,6 +695,7 @@ class SceneWriter {
     MeshGeometry g = MeshShape(node);
     MeshSurfaceLook look = m_classes != nullptr ? m_classes->MeshSurface(node) : MeshSurfaceLook();
     if (look.texture.empty()) look.texture = node.texture;
+    if (node.hasSpecular) std::copy(node.specular, node.specular + 3, look.specular);
     for (float& coord : g.coords) coord *= look.textureRepeat;
     const SceneDescriptionNode* sun = m_bakeSun && !look.keepNormals ? FindSun() : nullptr;
     // Position 0x1, normal 0x4 (or colour 0x8 when baked), texture coordinates 0x40.
@@ -760,7 +769,7 @@ class SceneWriter {
     m_w.Label("specularPower").Float(0.0f).NewLine();
     --m_depth;
     m_w.EndBlock();
-    RenderStateGroup(node.pixelBlend);
+    RenderStateGroup(node.pixelBlend, node.hasSpecular ? 1 : 0);
     RenderStateGroup();
     m_w.Label("attributes").UInt(0).NewLine();
     --m_depth;

@@ -40,10 +40,6 @@ void TakeUpLighting(gxSceneEnvironment& environment) {
   }
 }
 
-gxColor Scaled(const gxColor& colour, float factor) {
-  return gxColor(colour.r * factor, colour.g * factor, colour.b * factor, colour.a);
-}
-
 }  // namespace gmUICharacterLightSetupBehaviourImpl
 
 void gmUICharacterLightSetupBehaviour::PreRender() {
@@ -64,19 +60,11 @@ void gmUICharacterLightSetupBehaviour::PreRender() {
   l.backLightColour = m_BackLight;
   l.reflectiveBackLightColour = gxColor(0.6f, 0.3f, 0.3f, 1.0f);
   l.secondLightDirection = mlVector3D(0.0f, 0.0f, -1.0f);
-  l.specularIntensityFactor = l.specularIntensity;
   l.currentReflectiveIntensity = kReflective;
+  l.ApplyParameters();
   // The blend towards the shadow values has a factor of 0: the plain values apply.
-  l.normalBlock.diffuseColour = l.diffuseColour;
-  l.normalBlock.diffuseIntensity = l.diffuseIntensity;
-  l.normalBlock.ambientColour = Scaled(l.ambientColour, kAmbient);
-  l.normalBlock.ambientFactor = kAmbient;
-  l.normalBlock.changed = true;
-  l.reflectiveBlock.diffuseColour = l.reflectiveDiffuseColour;
-  l.reflectiveBlock.diffuseIntensity = l.reflectiveDiffuseIntensity;
-  l.reflectiveBlock.ambientColour = Scaled(l.ambientColour, kAmbient);
-  l.reflectiveBlock.ambientFactor = kAmbient;
-  l.reflectiveBlock.changed = true;
+  l.shadowFactor = 0.0f;
+  l.RefreshLightStateBlocks();
   LightEnvironment(mlVector3D(0.0f, 0.0f, -1.0f), gxColorWhite, kSceneAmbient, kSceneLight);
 }
 

@@ -21,15 +21,6 @@ constexpr float kDiffuse = 2.6f;
 constexpr float kSceneAmbientShare = 0.25f;
 constexpr gxColor kDiffuseLight(1.0f, 0.97f, 0.87f, 1.0f);
 
-void FillBlock(gmShaderLighting::LightStateBlock& block, const gmShaderLighting& l) {
-  block.diffuseColour = kDiffuseLight;
-  block.diffuseIntensity = kDiffuse;
-  block.ambientColour = gxColor(l.ambientColour.r * kAmbient, l.ambientColour.g * kAmbient,
-                                l.ambientColour.b * kAmbient, l.ambientColour.a);
-  block.ambientFactor = kAmbient;
-  block.changed = true;
-}
-
 // The camera's x axis: the light comes from the side the current UI camera looks along.
 mlVector3D CameraSide() {
   gmUICameraHandler* handler = gmUICameraHandler::GetInstance();
@@ -53,9 +44,9 @@ void gmUIGizmiteLightSetupBehaviour::PreRender() {
   l.secondLightDirection = d;
   l.backLightColour = m_BackLight;
   l.reflectiveBackLightColour = m_BackLight;
-  l.specularIntensityFactor = l.specularIntensity;
-  FillBlock(l.normalBlock, l);
-  FillBlock(l.reflectiveBlock, l);
+  l.ApplyParameters();
+  l.shadowFactor = 0.0f;
+  l.RefreshLightStateBlocks();
   gmUICharacterLightSetupBehaviour::LightEnvironment(d, gxColorWhite, kSceneAmbientShare * s_LightFactor,
                                                      s_LightFactor);
   if (gxRenderDeviceBase* device = gxRenderDeviceBase::GetInstance()) {

@@ -145,6 +145,7 @@ gmUIPreGame::gmUIPreGame() {
 
 gmUIPreGame::~gmUIPreGame() {
   if (m_movieStream != nullptr) fmvSystem::DeleteStream(m_movieStream);
+  gmShaderLighting::Restore(m_savedShaderLighting);
   if (s_instance == this) s_instance = nullptr;
 }
 
@@ -242,6 +243,10 @@ void gmUIPreGame::StartupCommon(bool loadingBar) {
     m_savedLight = true;
     if (device != nullptr) environment->ApplyRenderState();
   }
+  // The heroes' and the companions' studio lights take the scene's light while they draw.
+  gmShaderLighting::Restore(m_savedShaderLighting);
+  m_savedShaderLighting = gmShaderLighting::Save();
+  gmUICharacterLightSetupBehaviour::SetEnvironment(environment);
 
   gmUIModelHandler::Startup(m_scene);
   if (gmUIModel* world = gmUIModelHandler::GetInstance()->GetModel(m_worldName)) {
@@ -499,6 +504,9 @@ void gmUIPreGame::ShutdownCommon() {
     PreGameEndSoundFrame();
   }
   if (gmTextureArchive* textures = gmTextureArchive::GetInstance()) textures->DeleteTexturesByClass(gmUIModel::c_textureClass);
+  gmUICharacterLightSetupBehaviour::SetEnvironment(nullptr);
+  gmShaderLighting::Restore(m_savedShaderLighting);
+  m_savedShaderLighting = nullptr;
   gxSceneEnvironment* environment = m_scene != nullptr ? m_scene->GetEnvironment() : nullptr;
   if (environment != nullptr) {
     if (m_savedLight)

@@ -4,6 +4,7 @@
 #pragma once
 #include "foundation/maths/ML_Vector3D.h"
 #include "game/flow/GM_Executor.h"
+#include "game/render/GM_ShaderLighting.h"
 #include "graphics/device/GX_Color.h"
 
 #include <memory>
@@ -149,6 +150,8 @@ class gmUIPreGame : public gmExecutor {
   gxColor m_savedLightColour = gxColor(1.0f, 1.0f, 1.0f, 1.0f);
   float m_savedLightValues[2] = {0.0f, 0.0f};
   bool m_savedLight = false;
+  // The game shaders' lighting as it stood before the heroes' and the companions' studio lights changed it.
+  gmShaderLighting::Saved* m_savedShaderLighting = nullptr;
   int m_savedFogType = 0;
   gxTexture* m_reflectionTexture = nullptr;
   std::string m_worldName;

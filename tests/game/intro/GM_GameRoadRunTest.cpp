@@ -399,9 +399,18 @@ TEST_F(GameRoadRun, TheTurntableTurnsTheNextHeroToTheFrontInEnglishAndFrench) {
       RunTwo({script, shots, kValcor + 1}, {script, shots + " --system-language 2", kValcor + 1});
   const GameRoadLog en = ReadGameRoadLog(outputs[0]);
   const GameRoadLog fr = ReadGameRoadLog(outputs[1]);
-  // The heroes' dark blue and light checks.
+  // The heroes' bodies show the studio in their chrome: greys tinted blue, from the ceiling light's near white to
+  // the floor's dark blue, on their fronts as on their sides, whatever the light from above leaves in shade.
   const auto GameRoadHeroPixels = [](const tlImage& image, int x0, int y0, int x1, int y1) {
-    return Count(image, x0, y0, x1, y1, 0x203850) + Count(image, x0, y0, x1, y1, 0xF8F8E8);
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t p = image.At(x, y) & ts::kPictureColourBits;
+        const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+        count += b >= r + 0x18 && g >= r && g < r + 0x30;
+      }
+    }
+    return count;
   };
   for (int refresh : {kBrisko, kBriskoLater, kTurning, kValcor}) {
     SCOPED_TRACE(refresh);
@@ -411,22 +420,33 @@ TEST_F(GameRoadRun, TheTurntableTurnsTheNextHeroToTheFrontInEnglishAndFrench) {
   for (const bool french : {false, true}) {
     SCOPED_TRACE(french ? "French" : "English");
     const auto picture = [&](int refresh) -> const tlImage& { return french ? French(refresh) : English(refresh); };
-    // The hero at the turntable's front, in the middle of the picture, and no hero beside him there.
-    EXPECT_GT(GameRoadHeroPixels(picture(kBrisko), 278, 215, 378, 375), 250) << "Brisko at the front";
-    EXPECT_EQ(GameRoadHeroPixels(picture(kBrisko), 0, 215, 258, 375), 0);
-    EXPECT_EQ(GameRoadHeroPixels(picture(kBrisko), 398, 215, 628, 375), 0);
+    // The hero at the turntable's front, in the middle of the picture, down to his feet; only floor between him
+    // and the heroes to either side.
+    EXPECT_GT(GameRoadHeroPixels(picture(kBrisko), 278, 300, 378, 375), 500) << "Brisko at the front";
+    EXPECT_GT(GameRoadHeroPixels(picture(kBrisko), 278, 215, 378, 300), 500) << "Brisko's body";
+    EXPECT_EQ(GameRoadHeroPixels(picture(kBrisko), 378, 215, 440, 375), 0);
+    EXPECT_EQ(GameRoadHeroPixels(picture(kBrisko), 0, 215, 150, 375), 0);
+    // Lit by the studio: his body's front shows the reflection's blue grey, though the light from straight above
+    // leaves a front in shade (the head, not reflective, shows the shade's near black), and the top of his head
+    // takes that light on its checker board's light and dark squares.
+    EXPECT_EQ(picture(kBrisko).At(320, 300) & ts::kPictureColourBits, 0x485878u) << "his body's front";
+    EXPECT_EQ(picture(kBrisko).At(330, 290) & ts::kPictureColourBits, 0xD0D0E0u) << "his body's front";
+    EXPECT_EQ(picture(kBrisko).At(318, 224) & ts::kPictureColourBits, 0u) << "his head's front, in shade";
+    EXPECT_EQ(picture(kBrisko).At(316, 222) & ts::kPictureColourBits, 0xE8E0C8u) << "his head's top, lit";
+    EXPECT_EQ(picture(kBrisko).At(316, 223) & ts::kPictureColourBits, 0x182840u) << "his head's top, lit";
     // His idle moves him: his pixels change from one picture to the next.
     int moved = 0;
     for (int y = 215; y < 375; ++y) {
       for (int x = 278; x < 378; ++x) moved += picture(kBrisko).At(x, y) != picture(kBriskoLater).At(x, y);
     }
     EXPECT_GT(moved, 20) << "Brisko's idle";
-    // Turning: the front is empty, the heroes pass to either side.
-    EXPECT_LT(GameRoadHeroPixels(picture(kTurning), 278, 215, 378, 375), 20) << "the front, mid-turn";
+    // Turning: nobody stands at the front (the third hero passes far behind, higher in the picture), the heroes
+    // pass to either side.
+    EXPECT_EQ(GameRoadHeroPixels(picture(kTurning), 278, 300, 378, 375), 0) << "the front, mid-turn";
     EXPECT_GT(GameRoadHeroPixels(picture(kTurning), 68, 215, 188, 375), 100) << "a hero passing on the left";
     EXPECT_GT(GameRoadHeroPixels(picture(kTurning), 428, 215, 548, 375), 100) << "a hero passing on the right";
     // Valcor now stands at the front.
-    EXPECT_GT(GameRoadHeroPixels(picture(kValcor), 278, 215, 378, 375), 250) << "Valcor at the front";
+    EXPECT_GT(GameRoadHeroPixels(picture(kValcor), 278, 300, 378, 375), 500) << "Valcor at the front";
   }
   // The help lines (Valcor's reads as disabled) are each language's.
   EXPECT_FALSE(GameRoadSameWhite(English(kValcor), French(kValcor), 0, 393, 640, 437));

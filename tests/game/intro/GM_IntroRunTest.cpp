@@ -114,7 +114,7 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   // The room's first picture is from "UIMainMenuCam" (14 units back from the centre, 3 up, 10 degrees down): the
   // hall's far wall dark grey against the black above it, the floor's darker grey below the horizon with white
   // rings across it, and the heroes on the turntable at its centre, Valcor to the left, Brisko (the current one, on
-  // "UIIdle02") in the middle at its front, Medrix to the right, each in its dark blue and its light checks. The main
+  // "UIIdle02") in the middle at its front, Medrix to the right, each showing the studio in its chrome. The main
   // ring then flies the camera to Brisko, who faces it ("UIMainMenuBK"), under the missions face's help line. Then the
   // level's first frame. The room's first frame comes when loading ends: every other refresh round it is taken.
   std::string shots;
@@ -138,21 +138,29 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   EXPECT_EQ(room.At(88, 355) & kColourBits, kFloor) << "the floor";
   EXPECT_EQ(room.At(548, 375) & kColourBits, kFloor) << "the floor";
   EXPECT_GT(Count(room, 0, 215, 188, 275, kWhite), 30) << "the rings round the heroes";
-  constexpr std::uint32_t kHeroBlue = 0x203850;
-  constexpr std::uint32_t kHeroLight = 0xF8F8E8;
+  // The heroes' bodies show the studio in their chrome: greys tinted blue, from the ceiling light's near white to
+  // the floor's dark blue, on their fronts as well as their sides.
+  const auto Chrome = [](const tlImage& image, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t p = image.At(x, y) & kColourBits;
+        const int r = static_cast<int>(p >> 16), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+        count += b >= r + 0x18 && g >= r && g < r + 0x30;
+      }
+    }
+    return count;
+  };
   // The three heroes on the turntable at the room's centre: Brisko at its front, Valcor a third of a turn round to
   // the left, Medrix two thirds to the right, further away.
   struct Hero {
     const char* name;
     int x0, x1;
   } heroes[] = {{"Valcor", 203, 253}, {"Brisko", 298, 353}, {"Medrix", 393, 443}};
-  for (const Hero& hero : heroes) {
-    EXPECT_GT(Count(room, hero.x0, 195, hero.x1, 335, kHeroBlue), 5) << hero.name;
-    EXPECT_GT(Count(room, hero.x0, 195, hero.x1, 335, kHeroLight), 5) << hero.name;
-  }
+  for (const Hero& hero : heroes) EXPECT_GT(Chrome(room, hero.x0, 195, hero.x1, 335), 200) << hero.name;
   // Between the heroes, only the floor.
-  EXPECT_EQ(Count(room, 263, 195, 293, 335, kHeroBlue), 0);
-  EXPECT_EQ(Count(room, 358, 195, 388, 335, kHeroBlue), 0);
+  EXPECT_EQ(Chrome(room, 263, 195, 293, 335), 0);
+  EXPECT_EQ(Chrome(room, 358, 195, 388, 335), 0);
   // The rings round the heroes glow in their own texture's light blue, never in the magenta that stands in for
   // a texture the disc does not hold.
   int magenta = 0;
@@ -171,13 +179,22 @@ TEST_F(IntroRun, TheRoadShowsTheFrontEndsRoomFromTheMainMenuCameraWithItsThreeHe
   // On the main ring, nearer: Brisko in the middle at the turntable's front, the other two to either side, and the
   // help line in white on its grey band.
   const tlImage ring = Picture(kFrontEndRefresh);
-  EXPECT_GT(Count(ring, 298, 195, 348, 315, kHeroBlue), 100) << "Brisko";
-  EXPECT_GT(Count(ring, 168, 195, 218, 315, kHeroBlue), 50) << "Valcor";
-  EXPECT_GT(Count(ring, 428, 195, 478, 315, kHeroBlue), 50) << "Medrix";
-  EXPECT_EQ(Count(ring, 0, 195, 158, 315, kHeroBlue), 0);
-  EXPECT_EQ(Count(ring, 223, 195, 293, 315, kHeroBlue), 0);
-  EXPECT_EQ(Count(ring, 353, 195, 423, 315, kHeroBlue), 0);
-  EXPECT_EQ(Count(ring, 488, 195, 628, 315, kHeroBlue), 0);
+  EXPECT_GT(Chrome(ring, 298, 195, 348, 315), 500) << "Brisko";
+  EXPECT_GT(Chrome(ring, 168, 195, 218, 315), 500) << "Valcor";
+  EXPECT_GT(Chrome(ring, 428, 195, 478, 315), 500) << "Medrix";
+  // Only floor left of the heroes, between them (Brisko's hands reach a little way out) and above the missions
+  // ring's letters right of them.
+  EXPECT_EQ(Chrome(ring, 0, 195, 158, 315), 0);
+  EXPECT_EQ(Chrome(ring, 228, 195, 280, 315), 0);
+  EXPECT_EQ(Chrome(ring, 365, 195, 420, 315), 0);
+  EXPECT_EQ(Chrome(ring, 488, 195, 628, 260), 0);
+  // The light from straight above: Brisko's body front shows the reflection's blue greys, the top of his head
+  // (not reflective) the light on its checker board's squares, and the head's front, facing the camera, the shade.
+  EXPECT_EQ(ring.At(322, 282) & kColourBits, 0x506080u) << "his body's front";
+  EXPECT_EQ(ring.At(322, 298) & kColourBits, 0xC8C8D8u) << "his body's front";
+  EXPECT_EQ(ring.At(318, 212) & kColourBits, 0xE8E0C8u) << "his head's top";
+  EXPECT_EQ(ring.At(318, 214) & kColourBits, 0x182840u) << "his head's top";
+  EXPECT_EQ(ring.At(318, 220) & kColourBits, 0u) << "his head's front";
   EXPECT_EQ(ring.At(8, 420) & kColourBits, 0x585858u) << "the help line's band";
   EXPECT_GT(Count(ring, 88, 415, 528, 445, kWhite), 500) << "its text";
 }

@@ -9,6 +9,7 @@
 #include "game/flow/GM_MetaGameProgressData.h"
 #include "game/flow/GM_MetaGameStaticData.h"
 #include "game/render/GM_TextureArchive.h"
+#include "game/render/GM_ShaderContextSource.h"
 #include "game/render/GM_ShaderLighting.h"
 #include "game/ui/GM_UICharacterLightSetupBehaviour.h"
 #include "game/ui/GM_UIGizmiteLightSetupBehaviour.h"
@@ -350,6 +351,7 @@ TEST(GizmiteLight, TheStudioLightAndTheSceneLightFollowTheLightFactor) {
   tsRecordingDevice device;
   gxSceneEnvironment environment;
   gmUICharacterLightSetupBehaviour::SetEnvironment(&environment);
+  gmShaderLighting::Saved* saved = gmShaderLighting::Save();
   gmShaderLighting::Reset();
   for (const float factor : {0.0f, 0.5f, 1.0f}) {
     gmUIGizmiteLightSetupBehaviour::s_LightFactor = factor;
@@ -358,11 +360,12 @@ TEST(GizmiteLight, TheStudioLightAndTheSceneLightFollowTheLightFactor) {
     const gmShaderLighting& l = gmShaderLighting::Get();
     EXPECT_FLOAT_EQ(l.diffuseIntensity, 2.6f);
     EXPECT_FLOAT_EQ(l.ambientIntensity, 0.2f);
-    EXPECT_FLOAT_EQ(l.normalBlock.diffuseColour.g, 0.97f);
-    EXPECT_FLOAT_EQ(l.normalBlock.ambientColour.r, 0.2f) << "the white ambient scaled by 0.2";
-    EXPECT_TRUE(l.normalBlock.changed);
-    EXPECT_TRUE(l.reflectiveBlock.changed);
-    EXPECT_FLOAT_EQ(l.backLightColour.r, 0.6f);
+    EXPECT_FLOAT_EQ(g_lightState.colour.g, 0.97f);
+    EXPECT_FLOAT_EQ(g_lightState.lightScale, 2.6f);
+    EXPECT_FLOAT_EQ(g_lightState.ambient.r, 0.2f) << "the white ambient scaled by 0.2";
+    EXPECT_FLOAT_EQ(g_lightState.ambientScale, 0.2f);
+    EXPECT_FLOAT_EQ(g_gmShader_backlightColor.r, 0.6f);
+    EXPECT_FLOAT_EQ(g_gm_lightDirection2.x, 1.0f);
     EXPECT_FLOAT_EQ(l.secondLightDirection.x, 1.0f) << "without a camera the light comes along x";
     mlVector3D direction;
     gxColor colour;
@@ -374,7 +377,7 @@ TEST(GizmiteLight, TheStudioLightAndTheSceneLightFollowTheLightFactor) {
     EXPECT_EQ(device.CallsNamed("SetRenderOption").size(), 1u) << "depth writes off";
   }
   gmUICharacterLightSetupBehaviour::SetEnvironment(nullptr);
-  gmShaderLighting::Reset();
+  gmShaderLighting::Restore(saved);
 }
 
 TEST(ConsoleDeath, APieceASymbolPartOrAModelTheRoomLacksStopsTheProgramNamingIt) {

@@ -114,16 +114,18 @@ TEST(SampleMeshes, GroundGridAndBoxesLoadAsMeshesFromBothForms) {
 }
 
 // A mesh's look after its shape: a texture, a pixel-blend mode kept whatever the texture would choose, an
-// opacity, unlit white; a word the description does not know, or one without its value, names its line.
+// opacity, unlit white, a specular colour that makes it reflective; a word the description does not know, or one
+// without its values, names its line.
 TEST(SampleMeshes, AMeshsLookFollowsItsShape) {
   std::string error;
   const std::vector<tl::SceneDescriptionNode> nodes = tl::ParseSceneDescription(
       "Scene S - 0 0 0 0 1\n"
       "Mesh Pane S 1 0 0 0 1 pane 2 1 texture Textures/pane blend 2 opacity 0.5 unlit\n"
-      "Mesh Dome S 0 0 0 0 1 dome 100 4 8\n",
+      "Mesh Dome S 0 0 0 0 1 dome 100 4 8\n"
+      "Mesh Chrome S 0 0 0 0 1 box 1 specular 1 0.5 0.25 texture Textures/pane\n",
       error);
   ASSERT_EQ(error, "");
-  ASSERT_EQ(nodes.size(), 3u);
+  ASSERT_EQ(nodes.size(), 4u);
   EXPECT_EQ(nodes[1].shapeValues, (std::vector<float>{2.0f, 1.0f}));
   EXPECT_EQ(nodes[1].texture, "Textures/pane");
   EXPECT_EQ(nodes[1].pixelBlend, 2);
@@ -132,7 +134,11 @@ TEST(SampleMeshes, AMeshsLookFollowsItsShape) {
   EXPECT_EQ(nodes[2].texture, "");
   EXPECT_EQ(nodes[2].pixelBlend, 0);
   EXPECT_FALSE(nodes[2].unlit);
-  for (const char* bad : {"Mesh M S 0 0 0 0 1 box 1 shiny\n", "Mesh M S 0 0 0 0 1 box 1 blend\n"}) {
+  EXPECT_FALSE(nodes[2].hasSpecular);
+  EXPECT_TRUE(nodes[3].hasSpecular);
+  EXPECT_EQ(nodes[3].texture, "Textures/pane");
+  for (const char* bad : {"Mesh M S 0 0 0 0 1 box 1 shiny\n", "Mesh M S 0 0 0 0 1 box 1 blend\n",
+                          "Mesh M S 0 0 0 0 1 box 1 specular 1 1\n", "Mesh M S 0 0 0 0 1 box 1 specular 1 x 1\n"}) {
     SCOPED_TRACE(bad);
     std::string why;
     EXPECT_TRUE(tl::ParseSceneDescription(std::string("Scene S - 0 0 0 0 1\n") + bad, why).empty());
@@ -154,6 +160,18 @@ TEST(SampleMeshes, AMeshsLookFollowsItsShape) {
     EXPECT_EQ(element.GetSurfaceProperties()->GetRenderStateGroup(0).GetPixelBlend(), 2);
     EXPECT_NE(element.GetAttributes() & gxMeshElement::kExplicitPixelBlend, 0u);
     EXPECT_EQ(element.GetSurfaceProperties()->GetMaterial().GetOpacity(), 0.5f);
+    EXPECT_EQ(element.GetSurfaceProperties()->GetMaterial().specular.r, 0.0f) << "not reflective";
+    EXPECT_EQ(element.GetSurfaceProperties()->GetRenderStateGroup(0).GetTextureBlend(), 0) << "shaded";
+    // The reflective box: its material's specular colour (alpha 1), and its texture replacing the lit colour.
+    gxSceneNode* box = root.get();
+    while (box != nullptr && std::string(box->GetName()) != "Chrome")
+      box = gxSceneUtil::GetNextInTreeTraversal(root.get(), box, false);
+    auto* chrome = gxMeshSurfaceUtil::DynamicCastToMeshSurface(box);
+    ASSERT_NE(chrome, nullptr);
+    const gxSurfaceProperties* properties = chrome->GetElement(0).GetSurfaceProperties();
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties->GetMaterial().specular, gxColor(1.0f, 0.5f, 0.25f, 1.0f));
+    EXPECT_EQ(properties->GetRenderStateGroup(0).GetTextureBlend(), 1);
   }
 }
 
