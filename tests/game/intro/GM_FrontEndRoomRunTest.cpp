@@ -43,12 +43,19 @@ constexpr int kLevelRingDroppingRefresh = 1700;
 constexpr int kLevelRingSettledRefresh = 1860;
 // The globe two refreshes later: its texture's rows have moved on over it.
 constexpr int kGlobeLaterRefresh = 1862;
-// The globe's checker board as its light shows it: the light squares and two tones of the dark ones.
+// The globe's checker board as its light shows it: the light squares and their two softer tones where a row
+// runs out, the dark squares and the tones of their leading and lit edges.
 constexpr std::uint32_t kGlobeLight = 0xF8F8F8;
-constexpr std::uint32_t kGlobeLightEdge = 0xF8F8F0;
-constexpr std::uint32_t kGlobeDark = 0x204058;
-constexpr std::uint32_t kGlobeDarkLit = 0x486070;
-constexpr std::uint32_t kGlobeDarkFront = 0x506878;
+constexpr std::uint32_t kGlobeLightEdge = 0xE8E8F0;
+constexpr std::uint32_t kGlobeLightLit = 0xE8F0F0;
+constexpr std::uint32_t kGlobeDark = 0x486880;
+constexpr std::uint32_t kGlobeDarkEdge = 0x507080;
+constexpr std::uint32_t kGlobeDarkLit = 0x708898;
+// The globe's middle, where it hangs over the level ring, and a box inside its outline (clear of the rings).
+constexpr int kGlobeX = 305, kGlobeY = 70;
+constexpr int kGlobeBox[] = {279, 52, 330, 82};
+// The level rings' screen texture as the level ring's camera sees it.
+constexpr std::uint32_t kLevelRingBlue = 0x98F8F8;
 
 // The level ring's road in `root`, the options' road beside it in `other`.
 class FrontEndRoomRun : public ts::GameProgramRun {
@@ -135,34 +142,49 @@ TEST_F(FrontEndRoomRun, TheRingsTurnRoundTheHeroThenTheLevelRingsPiecesDropInAnd
     EXPECT_EQ(At(main, pixel.x, pixel.y), pixel.colour) << pixel.x << "," << pixel.y;
   EXPECT_GT(CountColour(main, 358, 295, 628, 375, kRoomLabelLetter), 700) << "the whole label";
 
-  // The level ring: the globe is still above the picture while its pieces drop, then hangs over the ring's
-  // middle; under it the level rings at rest, two lines of their blue, then the floor.
-  EXPECT_EQ(At(dropping, 323, 55), 0u);
-  // The globe's checker board scrolls: between two refreshes its squares move on over the whole globe (light
-  // to dark here, dark to light there) while the floor under it stands still.
-  EXPECT_EQ(At(settled, 323, 55), kGlobeDarkFront) << "the globe";
+  // The level ring: while its pieces drop the globe is not yet where it hangs, over the ring's middle above
+  // Brisko; under it, in front of the heroes, the level rings at rest in their blue, then the floor.
+  EXPECT_EQ(At(dropping, kGlobeX, kGlobeY), kRoomFloor) << "no globe yet";
+  EXPECT_EQ(At(settled, kGlobeX, kGlobeY), kGlobeDark) << "the globe";
+  EXPECT_EQ(At(globeLater, kGlobeX, kGlobeY), kGlobeDark) << "the globe";
+  // The globe's checker board scrolls: between two refreshes its rows move on over the whole globe (light to
+  // dark here, dark to light there) while the floor under it stands still.
   struct GlobePixel {
     int x, y;
     std::uint32_t before, after;
-  } globe[] = {{296, 63, kGlobeLight, kGlobeDarkLit}, {336, 55, kGlobeDark, kGlobeLightEdge},
-               {358, 65, kGlobeDarkLit, kGlobeDark}};
+  } globe[] = {{323, 64, kGlobeLight, kGlobeDarkEdge},  {288, 58, kGlobeLight, kGlobeDarkEdge},
+               {304, 64, kGlobeDark, kGlobeLightEdge},  {316, 65, kGlobeDark, kGlobeLightEdge},
+               {285, 73, kGlobeDarkLit, kGlobeLightLit}};
   for (const GlobePixel& p : globe) {
     EXPECT_EQ(At(settled, p.x, p.y), p.before) << p.x << "," << p.y;
     EXPECT_EQ(At(globeLater, p.x, p.y), p.after) << p.x << "," << p.y;
   }
-  EXPECT_GT(Differing(settled, globeLater, 248, 30, 398, 105), 1500) << "the globe's rows move";
-  EXPECT_GT(CountColour(settled, 248, 30, 398, 105, kGlobeLight), 500);
-  EXPECT_GT(CountColour(settled, 248, 30, 398, 105, kGlobeDark), 300);
-  // The floor, beside the feet of Valcor (left) and Medrix (right), who stand on it in their idles.
-  EXPECT_EQ(Differing(settled, globeLater, 3, 315, 158, 405), 0) << "the floor";
-  EXPECT_EQ(Differing(settled, globeLater, 178, 315, 433, 405), 0) << "the floor";
-  EXPECT_EQ(Differing(settled, globeLater, 473, 315, 628, 405), 0) << "the floor";
+  const auto [gx0, gy0, gx1, gy1] = kGlobeBox;
+  EXPECT_GT(Differing(settled, globeLater, gx0, gy0, gx1, gy1), 350) << "the globe's rows move";
+  EXPECT_GT(CountColour(settled, gx0, gy0, gx1, gy1, kGlobeLight), 500);
+  EXPECT_GT(CountColour(settled, gx0, gy0, gx1, gy1, kGlobeDark), 250);
+  EXPECT_EQ(CountColour(settled, gx0, gy0, gx1, gy1, kRoomFloor), 0) << "inside the globe's outline";
+  // The floor inside the inner ring, left of Valcor, between Valcor and Medrix below Brisko, and right of
+  // Medrix, the three of them standing on it in their idles.
+  struct Box {
+    int x0, y0, x1, y1;
+  } floor[] = {{210, 120, 232, 160}, {252, 135, 344, 184}, {378, 115, 404, 156}};
+  for (const Box& box : floor) {
+    const int area = (box.x1 - box.x0) * (box.y1 - box.y0);
+    EXPECT_EQ(CountColour(settled, box.x0, box.y0, box.x1, box.y1, kRoomFloor), area) << box.x0 << "," << box.y0;
+    EXPECT_EQ(Differing(settled, globeLater, box.x0, box.y0, box.x1, box.y1), 0) << "the floor at " << box.x0;
+  }
+  // Below the labels, the level rings' four lines of blue one behind the other, then the floor: in the same
+  // places in both pictures, the rings at rest.
   struct Point {
     int y;
     std::uint32_t colour;
-  } column[] = {{116, kRoomRingBlue}, {128, kRoomRingBlue}, {122, 0u}, {137, kRoomFloor}};
-  for (const Point& point : column) EXPECT_EQ(At(settled, 308, point.y), point.colour) << point.y;
-  EXPECT_GT(CountColour(settled, 3, 95, 628, 175, kRoomRingBlue), 1500);
+  } column[] = {{326, kLevelRingBlue}, {340, kLevelRingBlue}, {352, kLevelRingBlue},
+                {367, kLevelRingBlue}, {380, kRoomFloor}};
+  for (const tlImage* picture : {&settled, &globeLater}) {
+    for (const Point& point : column) EXPECT_EQ(At(*picture, 308, point.y), point.colour) << point.y;
+  }
+  EXPECT_GT(CountColour(settled, 3, 280, 628, 400, kLevelRingBlue), 10000);
   // Above the floor, where the wall's screens would stand (the label's letters below take a blue edge).
   EXPECT_EQ(ScreenBlues(main, 275), 0) << "the television wall is behind the main ring's camera";
 
