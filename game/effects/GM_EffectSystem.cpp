@@ -76,9 +76,7 @@ void gmEffectSystem::StartupPhaseTwo() {
   if (trees == nullptr) return;
   if (textures != nullptr) textures->AddTexturesToGroupByClass(trees->GetTextureGroup(14), 1);
   trees->ResolveTextureGroup(14);
-  // The partition is not optimised again here: its nodes keep the optimisation they were attached with. A
-  // second pass with state-block compilation gives the lens flare state blocks that lose its textures: its
-  // rings and discs then draw as plain rectangles.
+  trees->OptimisePartition(14, 0x20200);
 }
 
 gmEffectSystemParticleBuffer* gmEffectSystem::AllocateDynamicParticleBuffer(gmParticleManagerBufferType type) {

@@ -126,6 +126,9 @@ class gxRenderDevicePS2 : public gxRenderDeviceBase {
   const gxTexture* GetBoundTexture(int stage);
   // Before a draw that samples an empty stage: the "<NULL>" texture placed and bound on the GS.
   void BindNullTextureIfEmpty(int stage);
+  // Whether a screen-space draw samples the stage: a texture set on it, or one a state block bound there
+  // since (the device's own record of the stage may then still be empty).
+  bool IsStageTextured(int stage) const;
   const gxTexture* GetNullTexture();
   const gxTexture* GetInvalidTexture();
   // The console's constant record: 0x40000000 in the second and seventh words.

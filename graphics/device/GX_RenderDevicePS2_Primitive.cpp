@@ -370,6 +370,10 @@ void gxRenderDevicePS2::BindNullTextureIfEmpty(int stage) {
   }
 }
 
+bool gxRenderDevicePS2::IsStageTextured(int stage) const {
+  return (stage == 0 || stage == 1) && (m_stageTexture[stage] != nullptr || m_stageFromBlock[stage]);
+}
+
 const gxTexture* gxRenderDevicePS2::GetTexture(int stage) const {
   return stage == 0 || stage == 1 ? m_stageTexture[stage] : nullptr;
 }

@@ -119,7 +119,7 @@ class RegListPacket {
 }  // namespace
 
 void gxRenderDevicePS2::RenderRect(const gxScreenVertex& a, const gxScreenVertex& b) {
-  const bool textured = GetTexture(0) != nullptr;
+  const bool textured = IsStageTextured(0);
   std::uint32_t colour[4];
   GsColour(a.colour, textured, colour);
   const int c0 = static_cast<int>(a.x) / kRectColumnWidth;
@@ -211,7 +211,7 @@ void gxRenderDevicePS2::RenderScreenSprites(const gxPrimitiveVertex* vertices, i
 
 void gxRenderDevicePS2::RenderScreenPrimitive(unsigned int gsPrim, const gxPrimitiveVertex* vertices, int count) {
   if (count <= 0) return;
-  const bool textured = GetTexture(0) != nullptr;
+  const bool textured = IsStageTextured(0);
   const int registers = textured ? 3 : 2;
   const int quadwords = 4 + (registers * count + 1) / 2;
   std::uint32_t* at = gxPS2Internal_ReserveQuadwords(quadwords);

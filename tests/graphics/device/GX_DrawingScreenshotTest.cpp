@@ -3,6 +3,9 @@
 #include "foundation/maths/ML_Vector3D.h"
 #include "graphics/device/GX_Immediate.h"
 #include "graphics/device/GX_MicrocodePrimitive.h"
+#include "graphics/device/GX_PS2RenderStates.h"
+#include "graphics/device/GX_TextureGroup.h"
+#include "graphics/device/GX_TextureGroupRegion.h"
 #include "graphics/device/GX_TexturePS2.h"
 #include "graphics/device/GX_Wireframe.h"
 #include "tests/support/TS_CubeScreenshot.h"
@@ -175,6 +178,76 @@ TEST_F(DrawingScreenshot, AnUnloadedTextureDrawsMagenta) {
   });
   EXPECT_EQ(At(50, 50), 0xFF00FFu);
   EXPECT_EQ(At(65, 50), kGrey);
+}
+
+// An 8 x 8 32-bit texture, its top four rows one colour and its bottom four another (0xAARRGGBB).
+void FillHalves(gxTexturePS2& texture, std::uint32_t top, std::uint32_t bottom) {
+  const gxTextureNative_Playstation2_ImageData* level = texture.ImageData(0);
+  const int width = level->width, height = level->height, column = level->columnWidth;
+  std::uint32_t* pixels = texture.BitmapImageData();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t c = y < height / 2 ? top : bottom;
+      // Stored as the GS reads it: red lowest, alpha halved (0x80 is opaque).
+      const std::uint32_t stored = ((c >> 24) / 2) << 24 | (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
+      pixels[(x / column) * column * height + y * column + x % column] = stored;
+    }
+}
+
+// A block compiled against a texture group's capture draws the group's texture where a screen rectangle is
+// drawn under it, whatever the stage held before the block: the group's upload list put the texture at the
+// capture address, and the rectangle samples it there. A texture set after the block takes over again, and an
+// emptied stage draws the rectangle flat.
+TEST_F(DrawingScreenshot, AStateBlockCompiledAgainstAGroupDrawsTheGroupsTexture) {
+  gxPerformanceManager::SetSwitch(static_cast<gxPerformanceSwitch>(11), true);
+  gxTexturePS2 halves(8, 8, 32);
+  FillHalves(halves, 0xFFFF0000, 0xFF0000FF);
+  gxTexturePS2 green(0xFF00FF00);
+  gxTextureGroupRegion* region = device->CreateTextureGroupRegion(0, nullptr);
+  gxTextureGroup group;
+  group.AddTexture(&halves);
+  region->AddTextureGroup(&group);
+  ASSERT_TRUE(region->CaptureTextureGroup(&group));
+
+  region->BeginStateBlockCompile(&group);
+  device->SetTexture(0, &halves);
+  device->SetTexture(1, nullptr);
+  device->SetRenderState(gxRenderState_PixelBlend, gxPixelBlend_Opaque);
+  void* block = device->CreateStateBlock();
+  ASSERT_NE(block, nullptr);
+  device->GetStateBlock(block);
+  region->EndStateBlockCompile(&group);
+  // The compile leaves the texture out of GS memory: only the group's upload list brings it back.
+  EXPECT_FALSE(halves.ImageData(0)->resident);
+
+  const struct {
+    const char* before;
+    const gxTexture* stage;
+  } cases[] = {{"an empty stage", nullptr}, {"another texture", &green}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    Draw([&] {
+      group.Unload();
+      group.Load(region);
+      device->SetTexture(0, c.stage);
+      device->SetStateBlock(block);
+      device->RenderRect(Corner(100, 100, 0xFFFFFFFF, 0.0f, 0.0f), Corner(164, 164, 0xFFFFFFFF, 1.0f, 1.0f));
+      device->SetTexture(0, &green);
+      device->RenderRect(Corner(200, 100, 0xFFFFFFFF, 0.0f, 0.0f), Corner(264, 164, 0xFFFFFFFF, 1.0f, 1.0f));
+      device->SetTexture(0, nullptr);
+      device->RenderRect(Corner(300, 100, 0xFF808080, 0.0f, 0.0f), Corner(364, 164, 0xFF808080, 1.0f, 1.0f));
+    });
+    Save("state-block-group-texture");
+    EXPECT_EQ(At(132, 110), 0x0000FFu) << "the top half: red";
+    EXPECT_EQ(At(132, 154), 0xFF0000u) << "the bottom half: blue";
+    EXPECT_EQ(At(232, 132), 0x00FF00u) << "a texture set after the block";
+    EXPECT_EQ(At(332, 132), 0x808080u) << "an emptied stage: flat";
+    EXPECT_EQ(At(96, 132), kGrey);
+  }
+  group.Unload();
+  device->DeleteStateBlock(block);
+  group.ReleaseCapture();
+  device->DeleteTextureGroupRegion(region);
 }
 
 TEST_F(DrawingScreenshot, PrimitiveArraysDrawThroughTheirTemporaryClients) {
