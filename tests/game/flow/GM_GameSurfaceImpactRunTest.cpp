@@ -8,6 +8,7 @@
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_WavSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -98,23 +99,6 @@ TEST(GameSurfaceImpact, TheCarsHardLandingMarksTheGroundWhereItFell) {
 }
 
 
-std::vector<std::int16_t> WavSamples(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples;
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
-    std::uint32_t size = 0;
-    std::memcpy(&size, bytes.data() + at + 4, 4);
-    if (bytes.compare(at, 4, "data") == 0) {
-      samples.resize(std::min<std::size_t>(size, bytes.size() - at - 8) / 2);
-      std::memcpy(samples.data(), bytes.data() + at + 8, samples.size() * 2);
-      break;
-    }
-    at += 8 + size;
-  }
-  return samples;
-}
-
 // The sound list's entry of one sound made silent.
 tsDiscChange Silenced(const std::string& sound) {
   return {"soundlst.txt", "~" + sound + "\n\t{\n\t\tMinDist:        3\n\t\tVolume:         0.8",
@@ -144,7 +128,7 @@ TEST(GameSurfaceImpact, TheCarsHardLandingIsHeardThroughTheDirtsAndTheMetalsImpa
   ASSERT_FALSE(Marks(outputs[0]).empty()) << "the car fell hard: " << outputs[0];
   std::vector<std::int16_t> mixes[3];
   for (int i = 0; i < 3; ++i) {
-    mixes[i] = WavSamples(folders[i].Folder() + "/drop.wav");
+    mixes[i] = ts::WavSamples(folders[i].Folder() + "/drop.wav");
     ASSERT_FALSE(mixes[i].empty());
   }
   // The pad frame a sample index (both channels) falls in: frame K is read before refresh start + 2K.

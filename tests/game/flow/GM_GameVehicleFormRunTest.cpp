@@ -10,6 +10,7 @@
 #include "tests/support/TS_GameProgramRun.h"
 #include "tests/support/TS_GameRun.h"
 #include "tests/support/TS_TempDataRoot.h"
+#include "tests/support/TS_WavSamples.h"
 #include "tools/texture/TL_PngFile.h"
 
 #include <gtest/gtest.h>
@@ -131,23 +132,6 @@ TEST(GameVehicleForm, TheRobotWalksJumpsDrivesUpTheRampAsACarAndStandsUpAgain) {
 // and plays no music, so what is heard is the robot. Its footsteps and leg moves while it walks, the jump's
 // lift-off and landing, both changes of form and the car's suspension bounces sound where they fall; standing
 // and driving without a change are quiet.
-// The WAV's 16-bit stereo samples at 48 kHz (empty when it is not that).
-std::vector<std::int16_t> Samples(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<std::int16_t> samples;
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
-    std::uint32_t size = 0;
-    std::memcpy(&size, bytes.data() + at + 4, 4);
-    if (bytes.compare(at, 4, "data") == 0) {
-      samples.resize(std::min<std::size_t>(size, bytes.size() - at - 8) / 2);
-      std::memcpy(samples.data(), bytes.data() + at + 8, samples.size() * 2);
-      break;
-    }
-    at += 8 + size;
-  }
-  return samples;
-}
 
 TEST(GameVehicleForm, TheRobotsStepsJumpLandingChangesOfFormAndBouncesAreHeardWhereTheyFall) {
   const std::filesystem::path disc = ts::BuiltDisc();
@@ -166,7 +150,7 @@ TEST(GameVehicleForm, TheRobotsStepsJumpLandingChangesOfFormAndBouncesAreHeardWh
   ASSERT_EQ(testsupport::RunCommand(command, output), 0) << output;
   const long start = tsGameStartRefresh(output);
   ASSERT_GE(start, 0) << output;
-  const std::vector<std::int16_t> samples = Samples(folder.Folder() + "/robot.wav");
+  const std::vector<std::int16_t> samples = ts::WavSamples(folder.Folder() + "/robot.wav");
   ASSERT_FALSE(samples.empty());
   // The loudest 50 ms (root mean square over both channels) between two of the script's frames; frame K is
   // read before refresh start + 2K, a refresh lasting 1001/60000 s.
