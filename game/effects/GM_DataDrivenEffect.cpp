@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 const char* const gmDataDrivenEffect::m_standardParameter_Position = "Position";
 const char* const gmDataDrivenEffect::m_standardParameter_Orientation = "Orientation";
@@ -80,9 +81,10 @@ void gmDataDrivenEffect::Serialise(pkSerialiser& s, bool all) {
   file.SerialiseFileStart(&start);
   if (!all) {
     if (start.configCount < 1) return;
-    auto* config = new gmDataDrivenEffectConfig(this, &s);
+    // Held until it is read: bad data ends on the fatal path inside its Serialise.
+    std::unique_ptr<gmDataDrivenEffectConfig> config(new gmDataDrivenEffectConfig(this, &s));
     config->Serialise(&file, s, m_actual, false, meshes);
-    m_configs.push_back(config);
+    m_configs.push_back(config.release());
     return;
   }
   if (!m_configs.empty()) {
@@ -91,9 +93,9 @@ void gmDataDrivenEffect::Serialise(pkSerialiser& s, bool all) {
     return;
   }
   for (int i = 0; i < start.configCount && s.Good(); ++i) {
-    auto* config = new gmDataDrivenEffectConfig(this, &s);
+    std::unique_ptr<gmDataDrivenEffectConfig> config(new gmDataDrivenEffectConfig(this, &s));
     config->Serialise(&file, s, m_actual, true, meshes);
-    m_configs.push_back(config);
+    m_configs.push_back(config.release());
   }
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/scene/GX_SceneNode.h"
 
 #include <cstring>
+#include <memory>
 #include <strings.h>
 #include <string>
 #include <vector>
@@ -433,10 +434,12 @@ bool gmParameterReceiver::SerialiseRecordValue(pkSerialiser& s, int version, int
         s.TextLabel("TypeName").StringData(typeName).TextNewLine();
         if (reading) {
           gmParameterBehaviorType* behaviorType = accepted ? FindBehaviorType(type, typeName.c_str()) : nullptr;
-          gmParameterBehavior* behavior = behaviorType != nullptr ? behaviorType->CreateBehavior() : nullptr;
+          // Held until it is read: bad data ends on the fatal path inside its Serialise.
+          std::unique_ptr<gmParameterBehavior> behavior(behaviorType != nullptr ? behaviorType->CreateBehavior()
+                                                                                : nullptr);
           if (behavior != nullptr) {
             behavior->Serialise(s, actual, nullptr);
-            record.behaviors[b] = behavior;
+            record.behaviors[b] = behavior.release();
           } else {
             accepted = false;
             gmParameterBehaviorSystem* system = gmParameterBehaviorSystem::GetInstance();
@@ -556,6 +559,11 @@ void gmParameterReceiver::Serialise(pkSerialiser& s, const gmParameterDescriptio
 
     const bool matches = index >= 0 && type == m_formal[index].type;
     gmParameterMetaType scratch;
+    // The behaviours read into the scratch record go with it, also when bad data ends on the fatal path.
+    struct ScratchBehaviors {
+      gmParameterMetaType& record;
+      ~ScratchBehaviors() { DeleteBehaviors(record); }
+    } scratchBehaviors{scratch};
     gmParameterSlot scratchSlot = gmPointerSlot(nullptr);
     if (matches) DeallocateParameterMetaType(index);
     gmParameterMetaType& record = matches ? m_records[index] : scratch;
