@@ -9,6 +9,7 @@
 #include "game/effects/GM_DataDrivenEffectComponentType.h"
 #include "game/effects/GM_DataDrivenEffectSystem.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -89,7 +90,9 @@ void gmDataDrivenEffectConfig::Serialise(gmDDEFileFX* file, pkSerialiser& s, con
     qorString typeName;
     s.TextLabel("TypeName").StringData(typeName).TextNewLine();
     gmDataDrivenEffectComponentType* type = system != nullptr ? system->GetComponentType(typeName) : nullptr;
-    gmDataDrivenEffectComponent* component = type != nullptr ? type->CreateComponent(m_context, false) : nullptr;
+    // Held until it is kept: bad data ends on the fatal path inside its Serialise.
+    std::unique_ptr<gmDataDrivenEffectComponent> component(type != nullptr ? type->CreateComponent(m_context, false)
+                                                                             : nullptr);
     if (component != nullptr) {
       component->SetContextIndex(i);
       component->SerialiseVersion(s, file->GetVersion(), actual, meshes);
@@ -98,11 +101,8 @@ void gmDataDrivenEffectConfig::Serialise(gmDDEFileFX* file, pkSerialiser& s, con
     }
     gmDDE_LeaveBlock(s);
     if (component == nullptr) continue;
-    if (!keepAll && !component->m_enabled) {
-      delete component;
-      continue;
-    }
-    m_components.push_back(component);
+    if (!keepAll && !component->m_enabled) continue;
+    m_components.push_back(component.release());
   }
   gmDDE_LeaveBlock(s);
 }
