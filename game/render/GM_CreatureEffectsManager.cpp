@@ -1,5 +1,7 @@
 #include "game/render/GM_CreatureEffectsManager.h"
 
+#include "game/effects/GM_DataDrivenEffectSystem.h"
+#include "game/effects/GM_EffectSceneNode.h"
 #include "game/flow/GM_CallRecord.h"
 #include "game/flow/GM_ManagedNodeType.h"
 #include "game/flow/GM_ModelArchive.h"
@@ -170,10 +172,13 @@ void gmCreatureEffectsManager::CompileStateBlocks() {
     if (m_effectStateBlocks[effect] != nullptr) device->DeleteStateBlock(m_effectStateBlocks[effect]);
     m_effectStateBlocks[effect] = block;
   }
-  gmCallRecord::Note("gmEffectSceneNode::Optimise 0x20200");
+  if (gmDataDrivenEffectSystem* effects = gmDataDrivenEffectSystem::GetInstance())
+    if (gmEffectSceneNode* node = effects->GetDefaultEffectSceneNode()) {
+      unsigned int flags = kCompileOptimiseFlags;
+      node->Optimise(flags);
+    }
   for (int slot : {c_modelWarpTunnel, c_modelWarpTunnelRing})
     if (m_models[slot] != nullptr) gxSceneOptimiser::OptimiseTree(m_models[slot], kCompileOptimiseFlags);
-  gmCallRecord::Note("gmSniperCrosshair::Optimise");
   gmSniperCrosshair::Optimise();
   if (region != nullptr) region->EndStateBlockCompile(group);
 }
