@@ -1,6 +1,9 @@
 #include "foundation/maths/ML_Quaternion.h"
 #include "foundation/maths/ML_RandomGeneratorRange.h"
+#include "game/effects/GM_DataDrivenEffect.h"
+#include "game/effects/GM_DataDrivenEffectInstance.h"
 #include "game/effects/GM_EffectParameterDescriptions.h"
+#include "game/effects/GM_EffectSceneNode.h"
 #include "game/effects/GM_FloatBehaviors.h"
 #include "game/effects/GM_IntBehaviors.h"
 #include "game/effects/GM_VectorBehaviors.h"
@@ -728,6 +731,55 @@ TEST_F(Behaviors, AParameterBindsToAnActualOnlyWhereTheEffectsListHasIt) {
     Host host(ParameterType_Float);
     host.Read({{"Constant", 0, 1, {Mapped("Value", ParameterType_Float, "Charge")}}}, c.actual);
     EXPECT_EQ(host.At(0, charging).f, c.value);
+  }
+}
+
+// A wake as the player's effects start one: its file's behaviours bound to the ripple list's names, run by an
+// effect scene node over the caller's block.
+TEST_F(Behaviors, AnEffectFilesBehavioursRunOnTheCallersRippleBlockThroughTheSceneNode) {
+  auto records = [](pkSerialiser& s) {
+    tsEffects::WriteRecords(
+        s, 5,
+        {{"Size", MetaType_Behaviors, ParameterType_Float,
+          BehaviorBlock({{"Linear Function",
+                          0,
+                          1,
+                          {Mapped("Input", ParameterType_Float, "Ripple Strength"), F("MinInput", 0), F("MaxInput", 2),
+                           F("MinOutput", 1), F("MaxOutput", 3)}}})},
+         {"Position", MetaType_Behaviors, ParameterType_Vector3D,
+          BehaviorBlock({{"Offset",
+                          0,
+                          1,
+                          {Mapped("Position", ParameterType_Vector3D, "Position"),
+                           Mapped("Direction", ParameterType_Vector3D, "Direction"), F("Start Offset", 0),
+                           F("End Offset", 1)}}})},
+         {"End Color", MetaType_Behaviors, ParameterType_Int,
+          BehaviorBlock({{"Constant", 0, 1, {I("Color", 0x11223344)}},
+                         {"Linear Alpha", 1, 2, {I("Color", 0x00FFFFFF), F("Start Alpha", 1), F("End Alpha", 0)}}})}});
+  };
+  for (bool binary : {true, false}) {
+    gmDataDrivenEffect effect("Player Ripple", s_RippleEffectParametersDescription, false);
+    ts::SerialiserReader reader(tsEffects::EffectFile(5, binary, {{.end = 10.0f, .records = records}}), binary);
+    effect.SerialiseCurrentConfig(*reader);
+    auto* component = static_cast<tsEffects::FixtureComponent*>(effect.GetCurrentComponentList()->front());
+    mlVector3D position(1.0f, 2.0f, 0.0f), normal(0.0f, 0.0f, 1.0f), direction(0.0f, 4.0f, 0.0f);
+    gmParameterSlot block[4];
+    gmEffectSceneNode node(14);
+    gmDataDrivenEffectInstance instance(&effect, block, &node);
+    block[0] = gmPointerSlot(&position);
+    block[1] = gmPointerSlot(&normal);
+    block[2] = gmPointerSlot(&direction);
+    block[3] = gmFloatSlot(1.5f);
+    instance.StartEffect();
+    node.UpdateEffects(0.5f);
+    EXPECT_FLOAT_EQ(component->Value(0).f, 2.5f) << binary << ": strength 1.5 of 0 to 2 onto 1 to 3";
+    const auto* at = static_cast<const float*>(component->Value(1).p);
+    EXPECT_FLOAT_EQ(at[1], 2.0f + 4.0f * 0.5f) << binary;
+    EXPECT_EQ(component->Value(3).i, 0x11223344) << binary << ": the first behaviour until the second starts";
+    block[3] = gmFloatSlot(0.5f);
+    node.UpdateEffects(1.5f);
+    EXPECT_FLOAT_EQ(component->Value(0).f, 1.5f) << binary << ": the strength the caller writes now";
+    EXPECT_EQ(static_cast<std::uint32_t>(component->Value(3).i), 0x7FFFFFFFu) << binary << ": halfway through the fade";
   }
 }
 
