@@ -8,8 +8,11 @@
 #include "game/effects/GM_IntBehaviors.h"
 #include "game/effects/GM_VectorBehaviors.h"
 #include "game/flow/UT_RandomSeed.h"
+#include "game/render/GM_ViewManager.h"
 #include "graphics/device/GX_PerformanceManager.h"
 #include "graphics/device/GX_SimulationFrameCounter.h"
+#include "graphics/scene/GX_Camera.h"
+#include "graphics/scene/GX_Scene.h"
 #include "tests/game/effects/TS_EffectFixture.h"
 #include "tests/support/TS_SerialiserReader.h"
 
@@ -494,6 +497,28 @@ TEST_F(Behaviors, RotateInvertedUndoesTheRotation) {
     EXPECT_NEAR(undone[1], v.y, 1e-4f);
     EXPECT_NEAR(undone[2], v.z, 1e-4f);
   }
+}
+
+TEST_F(Behaviors, OffsetToCameraLeansTowardViewZerosCamera) {
+  gxScene scene;
+  gmViewManager views;
+  views.CreateView(1, &scene);
+  auto offset = [](const mlVector3D& position) {
+    Host host(ParameterType_Vector3D);
+    host.Read({{"Offset To Camera",
+                0,
+                2,
+                {V3("Position", position.x, position.y, position.z), V3("Direction", 0, 0, 1), F("Start Offset", 0),
+                 F("End Offset", 2), F("Start Camera Offset", 0), F("End Camera Offset", 6)}}});
+    return host.Vector(1, 3);
+  };
+  views.GetCamera(0)->SetPosition(3.0f, 4.0f, 0.0f);
+  std::vector<float> v = offset(mlVector3D(0.0f, 0.0f, 0.0f));
+  EXPECT_NEAR(v[0], 3.0f * 0.6f, 1e-4f) << "3 toward the camera, 5 away";
+  EXPECT_NEAR(v[1], 3.0f * 0.8f, 1e-4f);
+  EXPECT_NEAR(v[2], 1.0f, 1e-4f) << "and 1 along the direction";
+  v = offset(mlVector3D(3.0f, 4.0f, 0.0f));
+  EXPECT_EQ(v, (std::vector<float>{3, 4, 1})) << "at the camera: no lean";
 }
 
 TEST_F(Behaviors, VectorInputsReadTheCallersValuesAndAnEmptyOneAsZero) {
