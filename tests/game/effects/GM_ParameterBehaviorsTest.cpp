@@ -114,8 +114,8 @@ class Behaviors : public ::testing::Test {
     SetRandomSeedWord(&SeedWord);
     g_seed = 99;
     g_gmHackSimulationFrameCounter = 0;
-    gmFloatBehavior_RandomPerFrame::ResetShared();
-    gmIntBehavior_RandomAlphaPerFrame::ResetShared();
+    gmFloatBehavior_RandomPerFrame::s_frame = -1;
+    gmIntBehavior_RandomAlphaPerFrame::s_frame = -1;
   }
   ~Behaviors() override {
     SetRandomSeedWord(nullptr);
@@ -633,7 +633,7 @@ TEST_F(Behaviors, RandomPerFrameRenewsOnMultiplesOfNumFramesAndEveryFrameForZero
       {1, {10, 11, 11}, {true, true, false}},
   };
   for (const Case& c : cases) {
-    gmFloatBehavior_RandomPerFrame::ResetShared();
+    gmFloatBehavior_RandomPerFrame::s_frame = -1;
     Host host(ParameterType_Float);
     host.Read({{"Random Per Frame",
                 0,
